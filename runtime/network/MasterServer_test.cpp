@@ -503,3 +503,28 @@ TEST(DatabaseTableTest, TablesAndRequestsRoundTrip)
     EXPECT_EQ(back.cells, update.cells);
     EXPECT_EQ(back.rowID, 5u);
 }
+
+TEST(DatabaseTableTest, ARowCountBeyondTheCellBoundIsRefusedBeforeAllocation)
+{
+    // Rows of empty cells cost 45 bits each on the wire; the cell bound, not the packet,
+    // is what stops this one.
+    struct Case
+    {
+        uint32_t rows;
+        bool accepted;
+    };
+    const DatabaseTable columns = ReplyTable();
+    const uint32_t columnCount = static_cast<uint32_t>(columns.columns.size());
+    for (const Case c : {Case{kMaxTableCells / columnCount, true}, Case{kMaxTableCells / columnCount + 1, false}})
+    {
+        DatabaseTable table = columns;
+        table.rows.resize(c.rows);
+        for (DatabaseRow& row : table.rows)
+            row.cells.resize(columnCount);
+        BitStream stream;
+        table.Write(stream);
+        DatabaseTable read;
+        EXPECT_EQ(read.Read(stream), c.accepted) << c.rows;
+        EXPECT_EQ(read.rows.size(), c.accepted ? c.rows : 0u);
+    }
+}

@@ -72,27 +72,8 @@ void ResolveHostAddress(vnet::SystemAddress& address, const char* defaultHost, c
 {
     if (address.binaryAddress != 0)
         return;
-    addrinfo hints{};
-    hints.ai_family = AF_INET;
-    hints.ai_socktype = SOCK_DGRAM;
-    addrinfo* result = nullptr;
-    bool resolved = false;
     uint32_t binary = 0;
-    if (defaultHost && *defaultHost && getaddrinfo(defaultHost, nullptr, &hints, &result) == 0)
-    {
-        for (const addrinfo* entry = result; entry; entry = entry->ai_next)
-        {
-            if (entry->ai_family != AF_INET || !entry->ai_addr)
-                continue;
-            binary = reinterpret_cast<const sockaddr_in*>(entry->ai_addr)->sin_addr.s_addr;
-            // Only this machine is reachable; any other address counts as offline.
-            resolved = IsLoopback(binary);
-            break;
-        }
-    }
-    if (result)
-        freeaddrinfo(result);
-    if (!resolved)
+    if (!defaultHost || !vnet::ResolveLoopback(defaultHost, binary))
     {
         ErrorString(failureMessage ? failureMessage : "");
         return;

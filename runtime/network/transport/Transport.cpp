@@ -2,6 +2,10 @@
 
 #include <enet/enet.h>
 
+#include <arpa/inet.h>
+#include <netdb.h>
+#include <netinet/in.h>
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -137,20 +141,30 @@ bool DecodeString(BitStream& in, std::string& text, size_t maxLength)
 
 bool ResolveLoopback(const std::string& host, uint32_t& binaryAddress)
 {
-    if (host == "localhost" || host.rfind("127.", 0) == 0)
+    if (host.empty())
+        return false;
+    addrinfo hints{};
+    hints.ai_family = AF_INET;
+    hints.ai_socktype = SOCK_DGRAM;
+    addrinfo* result = nullptr;
+    if (getaddrinfo(host.c_str(), nullptr, &hints, &result) != 0)
+        return false;
+    bool loopback = false;
+    for (const addrinfo* entry = result; entry; entry = entry->ai_next)
     {
-        if (host != "localhost")
-        {
-            unsigned a, b, c, d;
-            char tail;
-            if (std::sscanf(host.c_str(), "%u.%u.%u.%u%c", &a, &b, &c, &d, &tail) != 4 || a != 127 || b > 255 ||
-                c > 255 || d > 255)
-                return false;
-        }
-        binaryAddress = SystemAddress::Loopback(0).binaryAddress;
-        return true;
+        if (entry->ai_family != AF_INET || !entry->ai_addr)
+            continue;
+        const uint32_t found = reinterpret_cast<const sockaddr_in*>(entry->ai_addr)->sin_addr.s_addr;
+        // Only this machine is reachable; any other address counts as offline.
+        loopback = (ntohl(found) >> 24) == 127;
+        break;
     }
-    return false;
+    freeaddrinfo(result);
+    if (!loopback)
+        return false;
+    // Every peer binds 127.0.0.1, so that is the one address of this machine.
+    binaryAddress = SystemAddress::Loopback(0).binaryAddress;
+    return true;
 }
 
 struct Peer::Host

@@ -122,8 +122,9 @@ constexpr size_t kMaxCompressedString = 4095;
 void EncodeString(const std::string& text, BitStream& out);
 bool DecodeString(BitStream& in, std::string& text, size_t maxLength = kMaxCompressedString);
 
-// Resolves a host text to a loopback address: "127.0.0.1", any "127.x.y.z" and
-// "localhost" give 127.0.0.1; anything else fails.
+// Resolves a host name or dotted address through the system's resolver to this
+// machine's address: any name that resolves into 127.0.0.0/8 gives 127.0.0.1, the one
+// address every peer binds; anything else (or nothing) fails.
 bool ResolveLoopback(const std::string& host, uint32_t& binaryAddress);
 
 class Peer
