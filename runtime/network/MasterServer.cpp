@@ -21,15 +21,9 @@ using vnet::SystemAddress;
 
 namespace
 {
-int SystemClock()
-{
-    return static_cast<int>(std::time(nullptr));
-}
-int (*g_Clock)() = &SystemClock;
-
 int Now()
 {
-    return g_Clock();
+    return NetworkTimeOfDay();
 }
 
 constexpr const char* kCannotResolve =
@@ -309,7 +303,7 @@ MasterServerInterface* GetMasterServerInterface()
 
 void MasterServerInterface::SetClockForTests(int (*clock)())
 {
-    g_Clock = clock ? clock : &SystemClock;
+    SetNetworkClockForTests(clock);
 }
 
 void MasterServerInterface::SendEvent(const ComponentMessage& message, int value)

@@ -5,6 +5,7 @@
 #include <arpa/inet.h>
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <ifaddrs.h>
 #include <net/if.h>
 #include <netdb.h>
@@ -66,6 +67,25 @@ int GetInterfaceAddresses(InterfaceAddressBuffer& buffer)
     const int count = CollectInterfaceAddresses(list, buffer);
     freeifaddrs(list);
     return count;
+}
+
+namespace
+{
+int SystemTimeOfDay()
+{
+    return static_cast<int>(std::time(nullptr));
+}
+int (*g_NetworkClock)() = &SystemTimeOfDay;
+} // namespace
+
+int NetworkTimeOfDay()
+{
+    return g_NetworkClock();
+}
+
+void SetNetworkClockForTests(int (*clock)())
+{
+    g_NetworkClock = clock ? clock : &SystemTimeOfDay;
 }
 
 void ResolveHostAddress(vnet::SystemAddress& address, const char* defaultHost, const char* failureMessage)

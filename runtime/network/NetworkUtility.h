@@ -28,6 +28,12 @@ int CollectInterfaceAddresses(const ifaddrs* list, InterfaceAddressBuffer& buffe
 // at all, writes the failure message as an error.
 void ResolveHostAddress(vnet::SystemAddress& address, const char* defaultHost, const char* failureMessage);
 
+// Whole seconds of the time of day, which the master-server client, the connection
+// tester and the internal connect measure their limits by; tests install their own clock
+// (null restores the system's).
+int NetworkTimeOfDay();
+void SetNetworkClockForTests(int (*clock)());
+
 // The host name of the outside services when the project sets none.
 inline constexpr const char* kDefaultServiceHost = "127.0.0.1";
 
