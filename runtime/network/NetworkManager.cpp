@@ -859,8 +859,7 @@ void NetworkManager::RequestViewIDBatch(vnet::RPCParameters& parameters)
     const uint32_t batch = m_ViewIDAllocator.AllocateBatch(player);
     BitStream payload;
     payload.WriteU32(batch);
-    if (m_Peer->RPC(kReceiveViewIDBatch, &payload, vnet::HIGH_PRIORITY, vnet::RELIABLE_ORDERED, 0, parameters.sender,
-                    false, nullptr))
+    if (SendRpcTo(kReceiveViewIDBatch, payload, parameters.sender, nullptr))
         NetLogFull(nullptr, "Sent batch %d of size %d to %d\n", static_cast<int>(batch),
                    m_ViewIDAllocator.GetBatchSize(), player);
     else

@@ -136,6 +136,10 @@ void NetworkManager::RegisterBuiltInRpcs()
 bool NetworkManager::SendRpcTo(const std::string& name, const BitStream& payload, const SystemAddress& target,
                                const uint64_t* timestamp)
 {
+    // A player behind the proxy is reached through it.
+    const NetworkPlayerEntry* player = m_PeerType == 1 ? FindPlayer(target) : nullptr;
+    if (player && player->relayed)
+        return SendRpcThroughProxy(name, payload, target, timestamp);
     return m_Peer->RPC(name, &payload, vnet::HIGH_PRIORITY, vnet::RELIABLE_ORDERED, 0, target, false, timestamp);
 }
 

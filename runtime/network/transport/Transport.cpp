@@ -28,6 +28,7 @@ constexpr uint32_t kNotifyData = 0x4E4F5446u;
 // No message of ours needs more; ENet refuses larger ones before allocating them.
 constexpr size_t kMaximumPacketSize = 1u << 20;
 constexpr uint64_t kPingIntervalMs = 1000;
+constexpr size_t kOutgoingSlots = 4;
 
 enum ControlCode : uint8_t
 {
@@ -249,8 +250,10 @@ bool Peer::Startup(int maxConnections, uint16_t port)
     ENetAddress address;
     address.host = SystemAddress::Loopback(0).binaryAddress;
     address.port = port;
-    // One slot more than allowed, so that a system over the limit can be told so.
-    const size_t slots = static_cast<size_t>(maxConnections > 0 ? maxConnections : 0) + 1;
+    // One slot more than allowed, so that a system over the limit can be told so, and a
+    // few for this peer's own connections to the services (master server, facilitator,
+    // proxy), which the limit does not count.
+    const size_t slots = static_cast<size_t>(maxConnections > 0 ? maxConnections : 0) + 1 + kOutgoingSlots;
     ENetHost* host = enet_host_create(&address, slots, kChannelCount, 0, 0);
     if (!host)
         return false;
@@ -438,7 +441,7 @@ void Peer::HandleControl(Connection& connection, const uint8_t* data, size_t byt
         uint8_t refusal = 0;
         if (password != m_IncomingPassword)
             refusal = ID_INVALID_PASSWORD;
-        else if (NumberOfConnections() >= m_MaxIncoming)
+        else if (NumberOfIncomingConnections() >= m_MaxIncoming)
             refusal = ID_NO_FREE_INCOMING_CONNECTIONS;
         if (refusal)
         {
@@ -814,6 +817,14 @@ int Peer::NumberOfConnections() const
     int count = 0;
     for (const auto& connection : m_Connections)
         count += connection->state == Connection::kAccepted;
+    return count;
+}
+
+int Peer::NumberOfIncomingConnections() const
+{
+    int count = 0;
+    for (const auto& connection : m_Connections)
+        count += connection->state == Connection::kAccepted && !connection->outgoing;
     return count;
 }
 

@@ -164,7 +164,7 @@ public:
     Peer& operator=(const Peer&) = delete;
 
     // Binds 127.0.0.1 at the port (0: a free port) for up to maxConnections remote
-    // systems. False when the socket cannot be made or the peer is already active.
+    // systems connecting to it (and a few connections of its own). False when the socket cannot be made or the peer is already active.
     bool Startup(int maxConnections, uint16_t port);
     bool IsActive() const;
     uint16_t GetBoundPort() const;
@@ -209,6 +209,8 @@ public:
     // closes the socket; queued packets are dropped.
     void Shutdown(unsigned blockMs);
     int NumberOfConnections() const;
+    // The accepted connections other systems made; the incoming limit counts only these.
+    int NumberOfIncomingConnections() const;
     bool IsConnected(const SystemAddress& target) const;
     // The last measured round trip in milliseconds, -1 when not connected.
     int GetLastPing(const SystemAddress& target) const;
