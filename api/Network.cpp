@@ -268,8 +268,19 @@ void MasterServer::RequestHostList(objrt::Ref<String> gameTypeName)
 
 objrt::Ref<objrt::Array<objrt::Ref<HostData>>> MasterServer::PollHostList()
 {
-    static auto call = OBJRT_ICALL(objrt::ArrayObject*(), "VantaEngine.MasterServer::PollHostList()");
-    return objrt::Ref<objrt::Array<objrt::Ref<HostData>>>::FromRaw(call());
+    static auto count = OBJRT_ICALL(int32_t(), "VantaEngine.MasterServer::Internal_GetHostCount()");
+    static auto fill =
+        OBJRT_ICALL(bool(int32_t, System::Object*), "VantaEngine.MasterServer::Internal_FillHost(System.Int32,"
+                                                    "VantaEngine.HostData)");
+    const int32_t hosts = count();
+    auto list = objrt::Array<objrt::Ref<HostData>>::New(hosts > 0 ? hosts : 0);
+    for (int32_t i = 0; i < list->Length(); ++i)
+    {
+        objrt::Ref<HostData> host = objrt::New<HostData>();
+        fill(i, host.Get());
+        (*list)[i] = host;
+    }
+    return list;
 }
 
 void MasterServer::ClearHostList()

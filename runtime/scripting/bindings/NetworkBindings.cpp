@@ -609,18 +609,12 @@ void Network_CUSTOM_RemoveRPCs(int32_t player, int32_t* id, uint32_t groupMask)
 namespace
 {
 // The master server and host records. A script HostData is read and written through its
-// fields by name; a class without them (another image's) gives no hosts.
+// fields by name.
 template <class T>
 T* HostField(ScriptingObject* object, ScriptingClass* klass, const char* name)
 {
     const ScriptingField* field = ScriptingClassGetField(klass, name);
     return field ? reinterpret_cast<T*>(reinterpret_cast<char*>(object) + ScriptingFieldGetOffset(field)) : nullptr;
-}
-
-ScriptingClass* HostDataClass()
-{
-    RiziManager* manager = GetRiziManagerPtr();
-    return manager ? manager->GetCommonClasses().hostData : nullptr;
 }
 
 ScriptingString* NewString(const std::string& text)
@@ -654,45 +648,51 @@ void MasterServer_ClearHostList()
         master->ClearHostList();
 }
 
-ScriptingArray* MasterServer_PollHostList()
+int32_t MasterServer_GetHostCount()
 {
-    ScriptingClass* klass = HostDataClass();
     MasterServerInterface* master = GetMasterServerInterface();
-    const bool complete = klass && ScriptingClassGetField(klass, "m_IP") && ScriptingClassGetField(klass, "m_Comment");
-    const int count = master && complete ? static_cast<int>(master->GetHostList().size()) : 0;
-    ScriptingArray* array = ScriptingArrayNew(klass, sizeof(ScriptingObject*), count);
-    RiziManager* manager = GetRiziManagerPtr();
-    ScriptingClass* stringClass = manager ? manager->GetCommonClasses().systemString : nullptr;
-    for (int i = 0; i < count; ++i)
-    {
-        const HostData& host = master->GetHostList()[static_cast<size_t>(i)];
-        ScriptingObject* record = ScriptingObjectNew(klass);
-        // Each new object may collect: the array holds the finished ones.
-        ScriptingArraySetPtrElement(array, i, record);
-        *HostField<int32_t>(record, klass, "m_Nat") = host.useNat;
-        *HostField<ScriptingString*>(record, klass, "m_GameType") = NewString(host.gameType);
-        *HostField<ScriptingString*>(record, klass, "m_GameName") = NewString(host.gameName);
-        *HostField<int32_t>(record, klass, "m_ConnectedPlayers") = host.connectedPlayers;
-        *HostField<int32_t>(record, klass, "m_PlayerLimit") = host.playerLimit;
-        ScriptingArray* ips = ScriptingArrayNew(stringClass, sizeof(ScriptingObject*), static_cast<int>(host.ip.size()));
-        *HostField<ScriptingArray*>(record, klass, "m_IP") = ips;
-        for (size_t a = 0; a < host.ip.size(); ++a)
-            ScriptingArraySetPtrElement(ips, static_cast<int>(a), NewString(host.ip[a]));
-        *HostField<int32_t>(record, klass, "m_Port") = host.port;
-        *HostField<bool>(record, klass, "m_PasswordProtected") = host.passwordProtected;
-        *HostField<ScriptingString*>(record, klass, "m_Comment") = NewString(host.comment);
-    }
-    return array;
+    return master ? static_cast<int32_t>(master->GetHostList().size()) : 0;
+}
+
+// Fills the script's record with the host of the last answer at the index; false when
+// there is none or the record lacks a field.
+bool MasterServer_FillHost(int32_t index, ScriptingObject* record)
+{
+    MasterServerInterface* master = GetMasterServerInterface();
+    if (!master || !record || index < 0 || static_cast<size_t>(index) >= master->GetHostList().size())
+        return false;
+    ScriptingClass* klass = ScriptingObjectGetClass(record);
+    for (const char* name : {"m_Nat", "m_GameType", "m_GameName", "m_ConnectedPlayers", "m_PlayerLimit", "m_IP",
+                             "m_Port", "m_PasswordProtected", "m_Comment"})
+        if (!ScriptingClassGetField(klass, name))
+            return false;
+    // A copy: the allocations below may run a collection whose finalisers reach scripts.
+    const HostData host = master->GetHostList()[static_cast<size_t>(index)];
+    *HostField<int32_t>(record, klass, "m_Nat") = host.useNat;
+    ScriptingString* gameType = NewString(host.gameType);
+    *HostField<ScriptingString*>(record, klass, "m_GameType") = gameType;
+    // The addresses' array is one of the strings' class.
+    ScriptingClass* stringClass = ScriptingObjectGetClass(reinterpret_cast<ScriptingObject*>(gameType));
+    *HostField<ScriptingString*>(record, klass, "m_GameName") = NewString(host.gameName);
+    *HostField<int32_t>(record, klass, "m_ConnectedPlayers") = host.connectedPlayers;
+    *HostField<int32_t>(record, klass, "m_PlayerLimit") = host.playerLimit;
+    ScriptingArray* ips = ScriptingArrayNew(stringClass, sizeof(ScriptingObject*), static_cast<int>(host.ip.size()));
+    *HostField<ScriptingArray*>(record, klass, "m_IP") = ips;
+    for (size_t a = 0; a < host.ip.size(); ++a)
+        ScriptingArraySetPtrElement(ips, static_cast<int>(a), NewString(host.ip[a]));
+    *HostField<int32_t>(record, klass, "m_Port") = host.port;
+    *HostField<bool>(record, klass, "m_PasswordProtected") = host.passwordProtected;
+    *HostField<ScriptingString*>(record, klass, "m_Comment") = NewString(host.comment);
+    return true;
 }
 
 int32_t Network_ConnectToHostData(ScriptingObject* record)
 {
     NetworkManager* manager = GetNetworkManager();
-    ScriptingClass* klass = HostDataClass();
     if (!manager)
         return kNoManager;
     HostData host;
-    if (record && klass)
+    if (ScriptingClass* klass = record ? ScriptingObjectGetClass(record) : nullptr)
     {
         if (const int32_t* nat = HostField<int32_t>(record, klass, "m_Nat"))
             host.useNat = *nat;
@@ -774,7 +774,8 @@ void RegisterNetworkBindings()
     RegisterInternalCall("VantaEngine.MasterServer::RegisterHost", &MasterServer_RegisterHost);
     RegisterInternalCall("VantaEngine.MasterServer::UnregisterHost", &MasterServer_UnregisterHost);
     RegisterInternalCall("VantaEngine.MasterServer::RequestHostList", &MasterServer_RequestHostList);
-    RegisterInternalCall("VantaEngine.MasterServer::PollHostList", &MasterServer_PollHostList);
+    RegisterInternalCall("VantaEngine.MasterServer::Internal_GetHostCount", &MasterServer_GetHostCount);
+    RegisterInternalCall("VantaEngine.MasterServer::Internal_FillHost", &MasterServer_FillHost);
     RegisterInternalCall("VantaEngine.MasterServer::ClearHostList", &MasterServer_ClearHostList);
     RegisterInternalCall("VantaEngine.Network::Internal_ConnectToHostData", &Network_ConnectToHostData);
     RegisterInternalCall("VantaEngine.Network::TestConnection", &Network_TestConnection);
