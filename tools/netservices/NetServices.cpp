@@ -93,6 +93,7 @@ void NetServices::Stop()
             peer->reset();
         }
     m_Tables.clear();
+    m_RowCount = 0;
     m_FacilitatorSystems.clear();
     m_ProxyServers.clear();
     m_ProxyClients.clear();
@@ -117,6 +118,27 @@ void NetServices::Poll()
             HandleTester(*packet);
     for (vnet::Peer* peer : {m_MasterServer.get(), m_Facilitator.get(), m_Proxy.get(), m_Tester.get()})
         peer->Flush();
+}
+
+void NetServices::HandlePacket(Service service, Packet& packet)
+{
+    if (!m_MasterServer || packet.data.empty())
+        return;
+    switch (service)
+    {
+    case Service::kMasterServer:
+        HandleMasterServer(packet);
+        break;
+    case Service::kFacilitator:
+        HandleFacilitator(packet);
+        break;
+    case Service::kProxy:
+        HandleProxy(packet);
+        break;
+    case Service::kTester:
+        HandleTester(packet);
+        break;
+    }
 }
 
 size_t NetServices::CountHosts(const std::string& gameType) const
@@ -173,9 +195,10 @@ void NetServices::UpdateRow(const Packet& packet, BitStream& stream)
             row = &existing;
     if (!row)
     {
-        if (table.rows.size() >= kMaxRowsPerTable)
+        if (m_RowCount >= kMaxRows)
             return;
         table.rows.push_back(Row{m_NextRowID++, packet.systemAddress, {}});
+        ++m_RowCount;
         row = &table.rows.back();
     }
     row->cells = std::move(request.cells);
@@ -200,6 +223,7 @@ void NetServices::RemoveRow(const Packet& packet, BitStream& stream)
         if (row->id == request.rowID && row->owner == packet.systemAddress)
         {
             rows.erase(row);
+            --m_RowCount;
             break;
         }
 }
@@ -207,7 +231,7 @@ void NetServices::RemoveRow(const Packet& packet, BitStream& stream)
 void NetServices::ForgetRowsOf(const SystemAddress& owner)
 {
     for (auto& [name, table] : m_Tables)
-        std::erase_if(table.rows, [&](const Row& row) { return row.owner == owner; });
+        m_RowCount -= std::erase_if(table.rows, [&](const Row& row) { return row.owner == owner; });
 }
 
 void NetServices::AnswerQuery(const Packet& packet, BitStream& stream)

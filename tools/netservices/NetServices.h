@@ -26,8 +26,8 @@ struct Ports
 };
 
 // Bounds on what one registering system may keep at the master server.
-constexpr size_t kMaxTables = 256;
-constexpr size_t kMaxRowsPerTable = 1024;
+constexpr size_t kMaxTables = 64;
+constexpr size_t kMaxRows = 4096; // over every table
 constexpr size_t kMaxRowBytes = 4096;
 
 class NetServices
@@ -49,6 +49,19 @@ public:
 
     // The hosts registered for a game type, in registration order (for tests).
     size_t CountHosts(const std::string& gameType) const;
+    size_t CountTables() const { return m_Tables.size(); }
+    size_t CountRows() const { return m_RowCount; }
+
+    // One packet into a service's handling, as if its peer had received it (the fuzz
+    // target's way in). The services must be started.
+    enum class Service
+    {
+        kMasterServer,
+        kFacilitator,
+        kProxy,
+        kTester,
+    };
+    void HandlePacket(Service service, vnet::Packet& packet);
 
 private:
     struct Row
@@ -81,6 +94,7 @@ private:
     std::unique_ptr<vnet::Peer> m_Tester;
 
     std::map<std::string, Table> m_Tables;
+    size_t m_RowCount = 0;
     uint32_t m_NextRowID = 1;
 
     // The facilitator's connected systems by GUID.
