@@ -97,6 +97,7 @@ struct GraphValues
     const Graph* graph = nullptr;
     std::map<uint32_t, const float*> byUID;
     std::map<std::string, const float*> byName;
+    const float* outputSize = nullptr; // the last int2 "$outputsize"
 };
 
 float Clamp01(float v)
@@ -428,6 +429,10 @@ unsigned substanceHandleStart(SubstanceHandle* handle, unsigned)
         values[entry.graph].byUID[input.uid] = entry.value;
         values[entry.graph].byName[input.name] = entry.value;
     }
+    for (GraphValues& graph : values)
+        for (const Input& input : graph.graph->inputs)
+            if (input.type == proctex::kInputInt2 && input.name == "$outputsize")
+                graph.outputSize = graph.byUID[input.uid];
     const std::vector<unsigned> work = std::move(handle->pushed);
     handle->pushed.clear();
     for (unsigned uid : work)
@@ -441,13 +446,12 @@ unsigned substanceHandleStart(SubstanceHandle* handle, unsigned)
         OutputSource sources[4];
         for (int k = 0; k < 4; ++k)
             FindSource(handle->linked, output.entries[k].sourceUID, sources[k]);
-        // The size: the first source graph's "$outputsize" (log2 of each side).
+        // The size: the first source graph's "$outputsize" (two ints, log2 of each side).
         int widthLog2 = 8, heightLog2 = 8;
-        auto size = values[sources[0].graph].byName.find("$outputsize");
-        if (size != values[sources[0].graph].byName.end())
+        if (const float* size = values[sources[0].graph].outputSize)
         {
-            widthLog2 = OutputSizeLog2(size->second[0]);
-            heightLog2 = OutputSizeLog2(size->second[1]);
+            widthLog2 = OutputSizeLog2(size[0]);
+            heightLog2 = OutputSizeLog2(size[1]);
         }
         const int width = 1 << widthLog2, height = 1 << heightLog2;
         const size_t bytes = static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
