@@ -218,14 +218,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (const Ref<VE::GameObject>& object : made)
         VE::Object::DestroyImmediate(object);
     UlviBase::GameLoader::get_Instance()->m_metaDataManager = vanta::fuzz::GamePlayerWorld::Get().tables.Target();
-    // A full collection marks the whole engine's managed heap, most of an input's time
-    // when run for each: every 16 inputs one frees what they made (their objects are
-    // destroyed above, so the managed heap holds no native memory of theirs).
-    static int s_Inputs = 0;
-    if (++s_Inputs % 16 == 0)
-    {
-        objrt::gc::Collect();
-        objrt::gc::RunPendingFinalizers();
-    }
+    // Batched while fuzzing (see CollectAfterInput); the shared seed records checked
+    // at the same pace.
+    if (vanta::fuzz::CollectAfterInput(16))
+        vanta::fuzz::CheckSeededTablesUnchanged();
     return 0;
 }
