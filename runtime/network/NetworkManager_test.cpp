@@ -618,6 +618,55 @@ TEST_F(NetworkViewTest, TheServersTransformReachesAClientAsAnInitialStateThenOnl
     EXPECT_EQ(values[1], 2.0f);
 }
 
+TEST_F(NetworkViewTest, APlayerBehindTheProxyGetsTheStatesBehindTheRelayHeader)
+{
+    objects_test::LogCapture log;
+    vnet::Peer& proxy = RawPeer();
+    const size_t proxyIndex = m_Raw.size() - 1;
+    ASSERT_TRUE(proxy.Startup(4, 0));
+    m_Manager->SetUseProxy(true);
+    m_Manager->SetProxyAddress(SystemAddress::Loopback(proxy.GetBoundPort()));
+    ASSERT_EQ(m_Manager->InitializeServer(4, 0), 0);
+    auto init = Take(proxyIndex, ID_PROXY_SERVER_INIT);
+    ASSERT_NE(init, nullptr);
+    NetworkViewID id;
+    ASSERT_TRUE(m_Manager->AllocateViewID(id));
+    MakeView("cube", id, Vector3f(1, 2, 3));
+    // A client joins through the proxy.
+    const SystemAddress client{SystemAddress::Loopback(0).binaryAddress, 41001};
+    BitStream request;
+    WriteProxyAddressHeader(request, ID_PROXY_MESSAGE, client);
+    request.WriteU8(ID_REQUEST_CLIENT_INIT);
+    request.WriteU32(kProxyProtocolVersion);
+    request.WriteU32(kNetworkProtocolVersion);
+    ASSERT_TRUE(proxy.Send(request, vnet::HIGH_PRIORITY, vnet::RELIABLE_ORDERED, 0, init->systemAddress, false));
+    ASSERT_NE(Take(proxyIndex, ID_PROXY_SERVER_MESSAGE), nullptr);
+    ASSERT_EQ(m_Manager->GetPlayerCount(), 1);
+
+    Tick();
+    auto state = Take(proxyIndex, ID_PROXY_SERVER_MESSAGE);
+    ASSERT_NE(state, nullptr) << log.ConsoleText();
+    BitStream read(state->data.data(), state->data.size());
+    read.IgnoreBytes(1);
+    SystemAddress destination;
+    ASSERT_TRUE(ReadProxyAddressHeader(read, destination));
+    EXPECT_EQ(destination, client);
+    // The relayed message is the initial state as a direct player would get it.
+    Packet inner;
+    inner.data.assign(state->data.begin() + 7, state->data.end());
+    std::vector<uint8_t> reference;
+    float values[10];
+    uint8_t identifier = 0;
+    NetworkViewID viewID;
+    ASSERT_TRUE(DecodeTransform(inner, reference, values, identifier, viewID));
+    EXPECT_EQ(identifier, ID_STATE_INITIAL);
+    EXPECT_EQ(viewID, id);
+    EXPECT_EQ(values[1], 2.0f);
+    EXPECT_NE(log.ConsoleText().find("Sending initial state relay message through proxy, destination is " +
+                                     client.ToString()),
+              std::string::npos);
+}
+
 TEST_F(NetworkViewTest, ALateJoinerGetsTheInitialStateWhileOthersGetDeltas)
 {
     ASSERT_EQ(m_Manager->InitializeServer(4, 0), 0);
