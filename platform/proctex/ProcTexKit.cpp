@@ -475,10 +475,18 @@ unsigned substanceHandleStart(SubstanceHandle* handle, unsigned)
                 const float u = (static_cast<float>(x) + 0.5f) / static_cast<float>(width);
                 const float v = (static_cast<float>(y) + 0.5f) / static_cast<float>(height);
                 uint8_t* p = pixels + (static_cast<size_t>(y) * width + x) * 4;
+                float colours[4][4];
                 for (int k = 0; k < 4; ++k)
                 {
-                    float colour[4];
-                    renderers[sources[k].graph]->Evaluate(u, v, sources[k].node, colour);
+                    // Entries of one source share its evaluation.
+                    int same = 0;
+                    while (same < k && (sources[same].graph != sources[k].graph || sources[same].node != sources[k].node))
+                        ++same;
+                    float* colour = colours[k];
+                    if (same < k)
+                        std::copy(colours[same], colours[same] + 4, colour);
+                    else
+                        renderers[sources[k].graph]->Evaluate(u, v, sources[k].node, colour);
                     const proctex::ChannelEntry& entry = output.entries[k];
                     float value = colour[entry.channel];
                     if (output.useFloats)
