@@ -47,6 +47,9 @@ struct RenderedOutput
 {
     SubstanceTextureOutput texture;
     bool ready = false;
+    // The free call matching the allocation, so a handle outliving its context can still
+    // release what it holds.
+    SubstanceFreeFn release = nullptr;
 };
 } // namespace
 
@@ -496,8 +499,9 @@ unsigned substanceHandleStart(SubstanceHandle* handle, unsigned)
             }
         RenderedOutput& slot = handle->rendered[uid];
         if (slot.ready && slot.texture.buffer)
-            release(slot.texture.buffer);
+            slot.release(slot.texture.buffer);
         slot.texture = SubstanceTextureOutput{};
+        slot.release = release;
         slot.texture.buffer = pixels;
         slot.texture.width = static_cast<uint16_t>(width);
         slot.texture.height = static_cast<uint16_t>(height);
@@ -545,10 +549,9 @@ unsigned substanceHandleRelease(SubstanceHandle* handle)
 {
     if (!handle)
         return kSubstanceBadArgument;
-    SubstanceFreeFn release = handle->context->release ? handle->context->release : &DefaultFree;
     for (auto& [uid, rendered] : handle->rendered)
         if (rendered.ready && rendered.texture.buffer)
-            release(rendered.texture.buffer);
+            rendered.release(rendered.texture.buffer);
     delete handle;
     return kSubstanceOK;
 }

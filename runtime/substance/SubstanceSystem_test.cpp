@@ -1,0 +1,354 @@
+// The substance system over the real kit: materials linked and rendered on the worker
+// thread, their outputs uploaded on the main thread, input changes taken up or dropped,
+// broken materials ignored, a load batch waited for from a loading thread, and a quit with
+// work still queued.
+#include "runtime/substance/SubstanceSystem.h"
+
+#include "platform/proctex/ProcTexPackage.h"
+#include "runtime/core/threads/Thread.h"
+
+#include <gtest/gtest.h>
+
+#include <pthread.h>
+
+#include <chrono>
+#include <cstring>
+#include <thread>
+
+namespace
+{
+using namespace proctex;
+
+constexpr uint32_t kGradientUID = 11;
+
+// One graph: "$outputsize" (8 × 8) and "$time"; output 11 is a red-to-blue gradient that
+// "$time" scrolls.
+std::vector<uint8_t> PackageBytes()
+{
+    Package package;
+    Graph graph;
+    graph.name = "G";
+    Input size;
+    size.uid = 1;
+    size.name = "$outputsize";
+    size.type = kInputInt2;
+    size.value[0] = size.value[1] = 3;
+    Input time;
+    time.uid = 2;
+    time.name = "$time";
+    time.type = kInputFloat1;
+    graph.inputs = {size, time};
+    Node gradient;
+    gradient.kind = kNodeGradient;
+    const float red[4] = {1, 0, 0, 1}, blue[4] = {0, 0, 1, 1};
+    std::memcpy(gradient.colour, red, sizeof red);
+    std::memcpy(gradient.colourB, blue, sizeof blue);
+    gradient.offsetInput = 2;
+    gradient.offsetScale = 0.25f;
+    graph.nodes = {gradient};
+    graph.outputs = {{kGradientUID, "gradient", 0}};
+    package.graphs.push_back(graph);
+    return WritePackage(package);
+}
+
+uint64_t Checksum(const SubstanceTextureOutput& output)
+{
+    const auto* bytes = static_cast<const uint8_t*>(output.buffer);
+    uint64_t sum = 1469598103934665603ull;
+    for (size_t i = 0; i < static_cast<size_t>(output.width) * output.height * 4; ++i)
+        sum = (sum ^ bytes[i]) * 1099511628211ull;
+    return sum;
+}
+
+struct TestTexture : SubstanceTextureBase
+{
+    uint64_t GetSubstanceTextureUID() const override { return kGradientUID; }
+    void UploadComputedData(const SubstanceTextureOutput& output) override
+    {
+        ++uploads;
+        uploadedOnMain = Thread::IsMainThread();
+        width = output.width;
+        checksum = Checksum(output);
+    }
+    int uploads = 0;
+    bool uploadedOnMain = false;
+    int width = 0;
+    uint64_t checksum = 0;
+};
+
+struct TestMaterial : SubstanceMaterialBase
+{
+    ~TestMaterial() override
+    {
+        if (handle != nullptr)
+            substanceHandleRelease(handle);
+    }
+    SubstanceHandle* GetSubstanceHandle() const override { return handle; }
+    const void* GetLinkedDataRecord() const override { return handle; }
+    const void* GetResolvedPackage() const override { return archive; }
+
+    void ApplyInputValue(const std::string& name, const SubstanceValue& value) override
+    {
+        applied.push_back(name);
+        if (name == "$time")
+            time = value.scalar[0];
+    }
+    int StartComputation(SubstanceOutputs& outputs) override
+    {
+        char name[16] = {};
+        pthread_getname_np(pthread_self(), name, sizeof name);
+        threadName = name;
+        SubstanceSystem* system = GetSubstanceSystem();
+        system->GetOutputTextures()[kGradientUID] = &texture;
+        system->UpdateBudgetOwner();
+        substanceHandlePushInput(handle, 0, 1, kInputFloat1, &time, 0);
+        const unsigned uid = kGradientUID;
+        if (substanceHandlePushOutputs(handle, kSubstanceOutputsByUID, &uid, 1, 0) != 0 ||
+            substanceHandleStart(handle, 0) != 0)
+            return 0;
+        ++computations;
+        return outputs.empty() ? 0 : 1;
+    }
+
+    // Links each material of the batch on its own (the package has one graph).
+    static void LinkBatch(std::vector<SubstanceMaterialBase*>& batch)
+    {
+        for (SubstanceMaterialBase* base : batch)
+        {
+            auto* material = static_cast<TestMaterial*>(base);
+            ++material->links;
+            if (material->failLink)
+            {
+                material->m_Flags |= Flag_Broken;
+                continue;
+            }
+            material->Link();
+        }
+    }
+    void Link()
+    {
+        static const std::vector<uint8_t> bytes = PackageBytes();
+        SubstanceLinkerContext* context = nullptr;
+        SubstanceLinkerHandle* linker = nullptr;
+        substanceLinkerContextCreate(&context, kSubstanceLinkerVersion, kSubstanceLinkerPlatform);
+        substanceLinkerHandleCreate(&linker, context);
+        const void* data = nullptr;
+        size_t size = 0;
+        if (substanceLinkerHandlePushAssemblyMemory(linker, bytes.data(), bytes.size()) == 0 &&
+            substanceLinkerHandleSelectOutputs(linker, kSubstanceSelectNone, 0) == 0 &&
+            substanceLinkerHandleSelectOutputs(linker, kSubstanceSelectOne, kGradientUID) == 0 &&
+            substanceLinkerHandleLink(linker, &data, &size) == 0)
+        {
+            linked.assign(static_cast<const uint8_t*>(data), static_cast<const uint8_t*>(data) + size);
+            substanceHandleInit(&handle, GetSubstanceSystem()->GetContext(), linked.data(), linked.size(), 0);
+        }
+        substanceLinkerHandleRelease(linker);
+        substanceLinkerContextRelease(context);
+    }
+
+    TestTexture texture;
+    SubstanceHandle* handle = nullptr;
+    std::vector<uint8_t> linked;
+    const void* archive = nullptr;
+    float time = 0.0f;
+    bool failLink = false;
+    std::atomic<int> links{0};
+    std::atomic<int> computations{0};
+    std::vector<std::string> applied;
+    std::string threadName;
+};
+
+class SubstanceSystemTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        CreateSubstanceSystem();
+        GetSubstanceSystem()->SetLinkBatch(&TestMaterial::LinkBatch);
+    }
+    void TearDown() override { DestroySubstanceSystem(); }
+
+    // Runs the main-thread step until the system has nothing left (at most ten seconds).
+    static bool DrainUntilIdle()
+    {
+        SubstanceSystem* system = GetSubstanceSystem();
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (std::chrono::steady_clock::now() < end)
+        {
+            system->Update(false);
+            if (system->IsIdle())
+                return true;
+            Thread::Sleep(0.001);
+        }
+        return false;
+    }
+};
+
+// The checksum of the gradient the kit renders for the given time, without the system.
+uint64_t DirectChecksum(float time)
+{
+    TestMaterial material;
+    material.Link();
+    substanceHandlePushInput(material.handle, 0, 1, kInputFloat1, &time, 0);
+    const unsigned uid = kGradientUID;
+    substanceHandlePushOutputs(material.handle, kSubstanceOutputsByUID, &uid, 1, 0);
+    substanceHandleStart(material.handle, 0);
+    SubstanceTextureOutput output;
+    if (substanceHandleOutputData(material.handle, kSubstanceOutputDataByUID, uid, 1, &output) != 0)
+        return 0;
+    const uint64_t sum = Checksum(output);
+    std::free(output.buffer);
+    return sum;
+}
+
+TEST_F(SubstanceSystemTest, AMaterialIsLinkedAndRenderedOnTheWorkerAndUploadedOnTheMainThread)
+{
+    TestMaterial material;
+    GetSubstanceSystem()->QueueForComputation(&material);
+    ASSERT_TRUE(DrainUntilIdle());
+    EXPECT_EQ(material.links.load(), 1);
+    // The platform keeps fifteen characters of a thread's name.
+    EXPECT_EQ(material.threadName, std::string("VantaSubstanceThread").substr(0, 15));
+    EXPECT_EQ(material.texture.uploads, 1);
+    EXPECT_TRUE(material.texture.uploadedOnMain);
+    EXPECT_EQ(material.texture.width, 8);
+    EXPECT_EQ(material.texture.checksum, DirectChecksum(0.0f));
+    GetSubstanceSystem()->ForgetMaterial(&material);
+}
+
+TEST_F(SubstanceSystemTest, QueueingTwiceBeforeTheWorkerTakesItComputesOnce)
+{
+    TestMaterial material;
+    material.Link();
+    SubstanceSystem* system = GetSubstanceSystem();
+    system->QueueForComputation(&material);
+    system->QueueForComputation(&material);
+    ASSERT_TRUE(DrainUntilIdle());
+    EXPECT_EQ(material.computations.load(), 1);
+    system->ForgetMaterial(&material);
+}
+
+TEST_F(SubstanceSystemTest, AnInputChangeIsTakenUpByAComputationQueuedInTheSameFrameAndDroppedOtherwise)
+{
+    TestMaterial material;
+    material.Link();
+    SubstanceSystem* system = GetSubstanceSystem();
+    SubstanceValue late;
+    late.scalar[0] = 3.0f;
+    system->QueueInputChange(&material, "$time", late);
+    system->Update(false);
+    ASSERT_TRUE(DrainUntilIdle());
+    EXPECT_TRUE(material.applied.empty());
+    EXPECT_EQ(material.computations.load(), 0);
+
+    SubstanceValue value;
+    value.scalar[0] = 2.0f;
+    system->QueueInputChange(&material, "$time", value);
+    system->QueueForComputation(&material);
+    ASSERT_TRUE(DrainUntilIdle());
+    ASSERT_EQ(material.applied.size(), 1u);
+    EXPECT_EQ(material.applied[0], "$time");
+    EXPECT_EQ(material.texture.uploads, 1);
+    EXPECT_EQ(material.texture.checksum, DirectChecksum(2.0f));
+    EXPECT_NE(material.texture.checksum, DirectChecksum(0.0f));
+    system->ForgetMaterial(&material);
+}
+
+TEST_F(SubstanceSystemTest, AMaterialWhoseLinkFailsIsIgnoredFromThenOn)
+{
+    TestMaterial broken;
+    broken.failLink = true;
+    TestMaterial sound;
+    SubstanceSystem* system = GetSubstanceSystem();
+    system->QueueForComputation(&broken);
+    system->QueueForComputation(&sound);
+    ASSERT_TRUE(DrainUntilIdle());
+    EXPECT_NE(broken.m_Flags & SubstanceMaterialBase::Flag_Broken, 0u);
+    EXPECT_EQ(broken.texture.uploads, 0);
+    EXPECT_EQ(sound.texture.uploads, 1);
+    system->QueueForComputation(&broken);
+    system->QueueInputChange(&broken, "$time", SubstanceValue());
+    EXPECT_TRUE(system->IsIdle());
+    EXPECT_EQ(broken.links.load(), 1);
+    system->ForgetMaterial(&broken);
+    system->ForgetMaterial(&sound);
+}
+
+TEST_F(SubstanceSystemTest, ALoadingThreadWaitsForItsBatchWhileTheMainThreadIntegrates)
+{
+    SubstanceSystem* system = GetSubstanceSystem();
+    system->BeginLoadBatch();
+    std::vector<std::unique_ptr<TestMaterial>> materials;
+    for (int i = 0; i < 6; ++i)
+    {
+        materials.push_back(std::make_unique<TestMaterial>());
+        system->QueueForComputation(materials.back().get());
+    }
+    float progress = -1.0f;
+    std::atomic<bool> started{false};
+    std::atomic<bool> done{false};
+    // The worker wakes only from the main thread's update, so the loader counts all six
+    // materials as queued when it starts waiting.
+    std::thread loader([&] {
+        started.store(true);
+        SubstanceLoadProgress record;
+        record.out = &progress;
+        record.scale = 0.9f;
+        system->WaitForLoadBatch(&record);
+        done.store(true);
+    });
+    while (!started.load())
+        Thread::Sleep(0.001);
+    Thread::Sleep(0.005);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!done.load() && std::chrono::steady_clock::now() < end)
+    {
+        system->Update(false);
+        Thread::Sleep(0.001);
+    }
+    loader.join();
+    EXPECT_TRUE(done.load());
+    EXPECT_TRUE(system->IsLoadBatchDone());
+    for (const auto& material : materials)
+        EXPECT_EQ(material->texture.uploads, 1);
+    // The loader saw the batch unfinished at least once; the scale caps its progress.
+    EXPECT_GE(progress, 0.0f);
+    EXPECT_LE(progress, 0.9f);
+    for (const auto& material : materials)
+        system->ForgetMaterial(material.get());
+
+    // Nothing queued: the wait returns at once.
+    SubstanceLoadProgress empty;
+    empty.out = &progress;
+    system->WaitForLoadBatch(&empty);
+    EXPECT_TRUE(system->IsLoadBatchDone());
+}
+
+TEST_F(SubstanceSystemTest, DestroyingTheSystemWithWorkQueuedEnds)
+{
+    SubstanceSystem* system = GetSubstanceSystem();
+    std::vector<std::unique_ptr<TestMaterial>> materials;
+    for (int i = 0; i < 30; ++i)
+    {
+        materials.push_back(std::make_unique<TestMaterial>());
+        system->QueueForComputation(materials.back().get());
+    }
+    system->Update(false);
+    DestroySubstanceSystem();
+    EXPECT_EQ(GetSubstanceSystem(), nullptr);
+    for (const auto& material : materials)
+        EXPECT_EQ(material->texture.uploads, 0);
+    materials.clear();
+}
+
+TEST(SubstanceBudgetTest, LevelsGiveTheirBudgets)
+{
+    const struct
+    {
+        int level;
+        uint32_t bytes;
+    } cases[] = {{0, 0x4000000u}, {1, 0x8000000u}, {2, 0x10000000u}, {3, 0u}, {4, 1u}, {-1, 1u}};
+    for (const auto& c : cases)
+        EXPECT_EQ(MemoryBudgetForLevel(c.level), c.bytes) << c.level;
+}
+} // namespace
