@@ -17,6 +17,7 @@
 #include "runtime/render/RenderServices.h"
 #include "runtime/shaders/ProgramTextAsset.h"
 #include "runtime/shaders/Shader.h"
+#include "runtime/substance/SubstanceSystem.h"
 #include "runtime/scripting/GUIBehaviours.h"
 #include "runtime/scripting/ScriptingRuntime.h"
 #include "runtime/scripting/bindings/AssetLoadingBindings.h"
@@ -38,6 +39,8 @@ int main(int argc, char** argv)
     InstallRenderServices();
     // The particle steps of the player loop and the renderer flush's wait for their jobs.
     InstallParticleServices();
+    // The procedural materials' frame step, preload-queue step and level-load batches.
+    InstallSubstanceServices();
     // The text cache's per-frame purge and level-load flush.
     InstallTextServices();
     // The GUI dispatcher and state, and the loop's event and repaint steps.

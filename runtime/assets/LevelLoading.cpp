@@ -257,6 +257,8 @@ PreloadLevelOperation* PreloadLevelOperation::CreateCompleted()
 void PreloadLevelOperation::Perform()
 {
     PersistentManager& manager = GetPersistentManager();
+    if (g_LevelLoadServices.substanceBeginLoadBatch)
+        g_LevelLoadServices.substanceBeginLoadBatch();
 
     // The level's preload list: the PreloadData at path id 1 of the shared assets.
     if (!m_SharedAssetsPath.empty())
@@ -308,6 +310,8 @@ void PreloadLevelOperation::Perform()
     if (m_LevelPath.empty())
     {
         manager.WaitForIntegration();
+        if (g_LevelLoadServices.substanceWaitForLoadBatch)
+            g_LevelLoadServices.substanceWaitForLoadBatch();
         MarkDone();
         return;
     }
@@ -326,6 +330,8 @@ void PreloadLevelOperation::Perform()
         manager.MoveThreadedObjectsToQueue(m_Queue);
         manager.Unlock();
     }
+    if (g_LevelLoadServices.substanceWaitForLoadBatch)
+        g_LevelLoadServices.substanceWaitForLoadBatch();
     SetProgress(kLevelReadProgress);
 }
 

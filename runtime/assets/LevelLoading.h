@@ -126,6 +126,11 @@ struct LevelLoadServices
     // because its file could not be read as a level (the error is logged). The player's
     // scripted level loads learn their outcome here.
     void (*levelLoadEnded)(const PreloadLevelOperation* operation, bool loaded) = nullptr;
+    // Procedural materials, on the loading thread: a level load opens a new batch when it
+    // starts, and waits after its objects are read until the materials they queued are
+    // computed.
+    void (*substanceBeginLoadBatch)() = nullptr;
+    void (*substanceWaitForLoadBatch)() = nullptr;
 };
 LevelLoadServices& GetLevelLoadServices();
 

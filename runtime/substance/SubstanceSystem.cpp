@@ -1,9 +1,12 @@
 #include "runtime/substance/SubstanceSystem.h"
 
 #include "plat/system.h"
+#include "runtime/assets/LevelLoading.h"
+#include "runtime/assets/PreloadQueue.h"
 #include "runtime/core/files/Log.h"
 #include "runtime/core/memory/MemoryManager.h"
 #include "runtime/objects/Object.h"
+#include "runtime/player/PlayerLoop.h"
 #include "runtime/player/TimeManager.h"
 
 #include <algorithm>
@@ -44,6 +47,32 @@ void DestroySubstanceSystem()
 {
     delete g_SubstanceSystem;
     g_SubstanceSystem = nullptr;
+}
+
+void InstallSubstanceServices()
+{
+    GetPlayerLoopServices().substanceUpdate = [] {
+        if (SubstanceSystem* system = GetSubstanceSystem())
+            system->Update(false);
+    };
+    // The preload queue integrates while the current load batch is unfinished; its flag
+    // is set only when it shuts down.
+    GetPreloadQueueServices().substanceIsIdle = [] {
+        SubstanceSystem* system = GetSubstanceSystem();
+        return system == nullptr || system->IsLoadBatchDone();
+    };
+    GetPreloadQueueServices().substanceUpdate = [](bool stopping) {
+        if (SubstanceSystem* system = GetSubstanceSystem())
+            system->Update(stopping);
+    };
+    GetLevelLoadServices().substanceBeginLoadBatch = [] {
+        if (SubstanceSystem* system = GetSubstanceSystem())
+            system->BeginLoadBatch();
+    };
+    GetLevelLoadServices().substanceWaitForLoadBatch = [] {
+        if (SubstanceSystem* system = GetSubstanceSystem())
+            system->WaitForLoadBatch(nullptr);
+    };
 }
 
 SubstanceMaterialBase::SubstanceMaterialBase()

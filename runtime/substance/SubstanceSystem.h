@@ -187,3 +187,8 @@ private:
 SubstanceSystem* GetSubstanceSystem();
 void CreateSubstanceSystem();
 void DestroySubstanceSystem();
+
+// Installs the system's steps in the player loop (first in the frame), the preload
+// queue's integration and the level loads of the loading thread. Each does nothing while
+// there is no system.
+void InstallSubstanceServices();

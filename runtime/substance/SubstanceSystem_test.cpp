@@ -5,6 +5,9 @@
 #include "runtime/substance/SubstanceSystem.h"
 
 #include "platform/proctex/ProcTexPackage.h"
+#include "runtime/assets/LevelLoading.h"
+#include "runtime/assets/PreloadQueue.h"
+#include "runtime/player/PlayerLoop.h"
 #include "runtime/core/threads/Thread.h"
 
 #include <gtest/gtest.h>
@@ -339,6 +342,43 @@ TEST_F(SubstanceSystemTest, DestroyingTheSystemWithWorkQueuedEnds)
     for (const auto& material : materials)
         EXPECT_EQ(material->texture.uploads, 0);
     materials.clear();
+}
+
+TEST_F(SubstanceSystemTest, TheInstalledServicesOpenABatchAndDriveItToTheEnd)
+{
+    InstallSubstanceServices();
+    SubstanceSystem* system = GetSubstanceSystem();
+    const int before = system->GetLoadBatchID();
+    GetLevelLoadServices().substanceBeginLoadBatch();
+    EXPECT_EQ(system->GetLoadBatchID(), before + 1);
+    TestMaterial material;
+    EXPECT_EQ(material.m_LoadBatchID, before + 1);
+    system->QueueForComputation(&material);
+    PreloadQueueServices& queue = GetPreloadQueueServices();
+    EXPECT_FALSE(queue.substanceIsIdle());
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!queue.substanceIsIdle() && std::chrono::steady_clock::now() < end)
+    {
+        GetPlayerLoopServices().substanceUpdate();
+        Thread::Sleep(0.001);
+    }
+    EXPECT_TRUE(queue.substanceIsIdle());
+    EXPECT_EQ(material.texture.uploads, 1);
+    // The loading thread's wait returns at once for a finished batch.
+    GetLevelLoadServices().substanceWaitForLoadBatch();
+    system->ForgetMaterial(&material);
+    // Without a system every step does nothing.
+    DestroySubstanceSystem();
+    GetPlayerLoopServices().substanceUpdate();
+    queue.substanceUpdate(true);
+    EXPECT_TRUE(queue.substanceIsIdle());
+    GetLevelLoadServices().substanceBeginLoadBatch();
+    GetLevelLoadServices().substanceWaitForLoadBatch();
+    GetPlayerLoopServices().substanceUpdate = nullptr;
+    queue.substanceIsIdle = nullptr;
+    queue.substanceUpdate = nullptr;
+    GetLevelLoadServices().substanceBeginLoadBatch = nullptr;
+    GetLevelLoadServices().substanceWaitForLoadBatch = nullptr;
 }
 
 TEST(SubstanceBudgetTest, LevelsGiveTheirBudgets)
