@@ -65,7 +65,7 @@ uint64_t Checksum(const SubstanceTextureOutput& output)
 
 struct TestTexture : SubstanceTextureBase
 {
-    uint64_t GetSubstanceTextureUID() const override { return kGradientUID; }
+    uint64_t GetSubstanceTextureUID() const override { return uid; }
     void UploadComputedData(const SubstanceTextureOutput& output) override
     {
         ++uploads;
@@ -73,6 +73,7 @@ struct TestTexture : SubstanceTextureBase
         width = output.width;
         checksum = Checksum(output);
     }
+    uint64_t uid = (uint64_t{kGradientUID} << 32) | kGradientUID;
     int uploads = 0;
     bool uploadedOnMain = false;
     int width = 0;
@@ -101,8 +102,12 @@ struct TestMaterial : SubstanceMaterialBase
         char name[16] = {};
         pthread_getname_np(pthread_self(), name, sizeof name);
         threadName = name;
+        started.store(true);
+        while (gate != nullptr && !gate->load())
+            Thread::Sleep(0.001);
         SubstanceSystem* system = GetSubstanceSystem();
-        system->GetOutputTextures()[kGradientUID] = &texture;
+        if (mapOutput)
+            system->GetOutputTextures()[kGradientUID] = &texture;
         system->UpdateBudgetOwner();
         substanceHandlePushInput(handle, 0, 1, kInputFloat1, &time, 0);
         const unsigned uid = kGradientUID;
@@ -112,6 +117,8 @@ struct TestMaterial : SubstanceMaterialBase
         ++computations;
         return outputs.empty() ? 0 : 1;
     }
+
+    void UpdateAnimation(float) override { ++timeUpdates; }
 
     // Links each material of the batch on its own (the package has one graph).
     static void LinkBatch(std::vector<SubstanceMaterialBase*>& batch)
@@ -155,6 +162,11 @@ struct TestMaterial : SubstanceMaterialBase
     const void* archive = nullptr;
     float time = 0.0f;
     bool failLink = false;
+    bool mapOutput = true;
+    // When set, the computation waits until it turns true.
+    std::atomic<bool>* gate = nullptr;
+    int timeUpdates = 0;
+    std::atomic<bool> started{false};
     std::atomic<int> links{0};
     std::atomic<int> computations{0};
     std::vector<std::string> applied;
@@ -379,6 +391,111 @@ TEST_F(SubstanceSystemTest, TheInstalledServicesOpenABatchAndDriveItToTheEnd)
     queue.substanceUpdate = nullptr;
     GetLevelLoadServices().substanceBeginLoadBatch = nullptr;
     GetLevelLoadServices().substanceWaitForLoadBatch = nullptr;
+}
+
+TEST_F(SubstanceSystemTest, OnlyAnOutputMappedToATextureWithItsUIDIsUploaded)
+{
+    const struct
+    {
+        bool mapped;
+        uint64_t textureUID;
+        int uploads;
+    } cases[] = {
+        {true, kGradientUID, 1},
+        {false, kGradientUID, 0},      // not in the map: ignored
+        {true, kGradientUID + 1, 0},   // mapped to a texture of another UID: ignored
+    };
+    SubstanceSystem* system = GetSubstanceSystem();
+    for (const auto& c : cases)
+    {
+        TestMaterial material;
+        material.Link();
+        material.mapOutput = c.mapped;
+        material.texture.uid = c.textureUID;
+        system->QueueForComputation(&material);
+        ASSERT_TRUE(DrainUntilIdle());
+        EXPECT_EQ(material.computations.load(), 1);
+        EXPECT_EQ(material.texture.uploads, c.uploads) << c.mapped << " " << c.textureUID;
+        system->ForgetMaterial(&material);
+    }
+}
+
+TEST_F(SubstanceSystemTest, OneWakeUpComputesAtMostFortyItems)
+{
+    SubstanceSystem* system = GetSubstanceSystem();
+    std::atomic<bool> gate{false};
+    std::vector<std::unique_ptr<TestMaterial>> materials;
+    for (int i = 0; i < 45; ++i)
+    {
+        materials.push_back(std::make_unique<TestMaterial>());
+        materials.back()->Link();
+        system->QueueForComputation(materials.back().get());
+    }
+    // The first computation holds the worker until this update has integrated nothing.
+    materials[0]->gate = &gate;
+    system->Update(false);
+    gate.store(true);
+    auto computed = [&] {
+        int sum = 0;
+        for (const auto& material : materials)
+            sum += material->computations.load();
+        return sum;
+    };
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (computed() < 40 && std::chrono::steady_clock::now() < end)
+        Thread::Sleep(0.001);
+    Thread::Sleep(0.05);
+    EXPECT_EQ(computed(), 40);
+    ASSERT_TRUE(DrainUntilIdle());
+    EXPECT_EQ(computed(), 45);
+    for (const auto& material : materials)
+    {
+        EXPECT_EQ(material->texture.uploads, 1);
+        system->ForgetMaterial(material.get());
+    }
+}
+
+TEST_F(SubstanceSystemTest, ForgettingAMaterialWaitsForItsComputation)
+{
+    SubstanceSystem* system = GetSubstanceSystem();
+    std::atomic<bool> gate{false};
+    TestMaterial material;
+    material.Link();
+    material.gate = &gate;
+    system->QueueForComputation(&material);
+    system->Update(false);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!material.started.load() && std::chrono::steady_clock::now() < end)
+        Thread::Sleep(0.001);
+    std::thread opener([&] {
+        Thread::Sleep(0.02);
+        gate.store(true);
+    });
+    system->ForgetMaterial(&material);
+    EXPECT_EQ(material.computations.load(), 1);
+    EXPECT_NE(material.m_Flags & SubstanceMaterialBase::Flag_Forgotten, 0u);
+    opener.join();
+    // Its finished item went with it.
+    ASSERT_TRUE(DrainUntilIdle());
+    EXPECT_EQ(material.texture.uploads, 0);
+}
+
+TEST_F(SubstanceSystemTest, AnimatedMaterialsAdvanceOnNormalUpdatesOnly)
+{
+    SubstanceSystem* system = GetSubstanceSystem();
+    TestMaterial still, animated;
+    animated.m_Flags |= SubstanceMaterialBase::Flag_Animated;
+    system->RegisterAnimated(&still);
+    system->RegisterAnimated(&animated);
+    system->RegisterAnimated(&animated);
+    system->Update(false);
+    system->Update(true);
+    system->Update(false);
+    EXPECT_EQ(still.timeUpdates, 0);
+    EXPECT_EQ(animated.timeUpdates, 2);
+    system->ForgetMaterial(&animated);
+    system->Update(false);
+    EXPECT_EQ(animated.timeUpdates, 2);
 }
 
 TEST(SubstanceBudgetTest, LevelsGiveTheirBudgets)
