@@ -261,8 +261,10 @@ OBJRT_REGISTER(game::sk2dUIToggleButtonGroup, "", "sk2dUIToggleButtonGroup")
 {
     using T = game::sk2dUIToggleButtonGroup;
     c.Field("toggleBtns", &T::toggleBtns, Private);
+    c.Attr<VantaEngine::SerializeField>();
     c.Field("sendMessageTarget", &T::sendMessageTarget, Public);
     c.Field("selectedIndex", &T::selectedIndex, Private);
+    c.Attr<VantaEngine::SerializeField>();
     c.Field("selectedToggleButton", &T::selectedToggleButton, Private | NotSerialized);
     c.Field("SendMessageOnChangeMethodName", &T::SendMessageOnChangeMethodName, Public);
     c.Field("OnChange", &T::OnChange, Private | NotSerialized);
