@@ -1,7 +1,9 @@
 // The UI kit's controls on items under injected touches: state buttons, toggles
 // and groups, the press tween, the drag item and the progress bar's displays.
 #include "game/sprites/ui/sk2dUIButtons.h"
+#include "game/sprites/sk2dSlicedSprite.h"
 #include "game/sprites/ui/sk2dUIDragItem.h"
+#include "game/sprites/ui/sk2dUIProgressBar.h"
 #include "game/sprites/ui/sk2dUIToggles.h"
 #include "game/sprites/ui/sk2dUITweenItem.h"
 #include "objrt/type.h"
@@ -489,5 +491,105 @@ TEST_F(UIKitControlsTest, ADragKeepsTheGrabbedPointAndDepthUntilLiftedOrDisabled
     Touch().Move(0, At(0, 0));
     Frame();
     EXPECT_NEAR(pos().x, 190, 1e-3f);
+}
+} // namespace
+
+namespace
+{
+using game::sk2dUIProgressBar;
+
+// A collection of one 32-texel square at 100 texels a unit.
+Ref<game::sk2dSpriteCollectionData> SquareCollection(const Ref<VE::GameObject>& holder)
+{
+    using V3 = VE::Vector3;
+    Ref<game::sk2dSpriteCollectionData> c = holder->AddComponent<game::sk2dSpriteCollectionData>();
+    Ref<game::sk2dSpriteDefinition> d = objrt::New<game::sk2dSpriteDefinition>();
+    d->name = System::String::NewUtf8("square");
+    d->positions = objrt::Array<V3>::New(4);
+    d->uvs = objrt::Array<VE::Vector2>::New(4);
+    const V3 p[4] = {{-0.16f, -0.16f, 0}, {0.16f, -0.16f, 0}, {-0.16f, 0.16f, 0}, {0.16f, 0.16f, 0}};
+    const VE::Vector2 uv[4] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
+    for (int k = 0; k < 4; ++k)
+    {
+        (*d->positions)[k] = p[k];
+        (*d->uvs)[k] = uv[k];
+    }
+    d->boundsData = objrt::Array<V3>::New(2);
+    (*d->boundsData)[1] = V3(0.32f, 0.32f, 0);
+    d->untrimmedBoundsData = objrt::Array<V3>::New(2);
+    (*d->untrimmedBoundsData)[1] = V3(0.32f, 0.32f, 0);
+    d->texelSize = VE::Vector2(0.01f, 0.01f);
+    c->spriteDefinitions = objrt::Array<Ref<game::sk2dSpriteDefinition>>::New(1);
+    (*c->spriteDefinitions)[0] = d;
+    return c;
+}
+
+TEST_F(UIKitControlsTest, TheProgressBarShowsItsValueOnTheFirstBarThatIsSet)
+{
+    Ref<VE::GameObject> holder = Script(NewObject("Sheet"));
+    Ref<game::sk2dSpriteCollectionData> sheet = SquareCollection(holder);
+
+    // A clipped bar and a scaled bar both set: only the clipped one changes.
+    Ref<VE::GameObject> clippedObject = Script(NewObject("Clipped"));
+    Ref<game::sk2dClippedSprite> clipped =
+        game::sk2dBaseSprite::AddComponent<game::sk2dClippedSprite>(clippedObject, sheet, 0);
+    Ref<VE::GameObject> scaledObject = Script(NewObject("Scaled"));
+    Ref<sk2dUIProgressBar> both = Add<sk2dUIProgressBar>(NewObject("Both"));
+    both->clippedSpriteBar = clipped;
+    both->scalableBar = scaledObject->get_transform();
+    Frame();
+    both->set_Value(0.25f);
+    EXPECT_FLOAT_EQ(clipped->get_clipTopRight().x, 0.25f);
+    EXPECT_FLOAT_EQ(clipped->get_clipTopRight().y, 1.0f);
+    EXPECT_FLOAT_EQ(scaledObject->get_transform()->get_localScale().x, 1.0f);
+
+    // A sliced bar 60 x 20 with borders of 0.2 on each side: at 0 just its two
+    // borders (0.32 x 0.4 / 0.01 = 12.8 units), at 1 its first width, midway at 0.5.
+    Ref<VE::GameObject> slicedObject = Script(NewObject("Sliced"));
+    Ref<game::sk2dSlicedSprite> sliced =
+        game::sk2dBaseSprite::AddComponent<game::sk2dSlicedSprite>(slicedObject, sheet, 0);
+    sliced->borderLeft = sliced->borderRight = 0.2f;
+    sliced->set_dimensions(VE::Vector2(60, 20));
+    Ref<sk2dUIProgressBar> bar = Add<sk2dUIProgressBar>(NewObject("Bar"));
+    bar->slicedSpriteBar = sliced;
+    Frame();
+    struct Case
+    {
+        float value, width;
+    };
+    for (const Case& k : {Case{0, 12.8f}, Case{1, 60}, Case{0.5f, 36.4f}})
+    {
+        SCOPED_TRACE(k.value);
+        bar->set_Value(k.value);
+        EXPECT_NEAR(sliced->get_dimensions().x, k.width, 1e-3f);
+        EXPECT_FLOAT_EQ(sliced->get_dimensions().y, 20);
+    }
+}
+} // namespace
+
+namespace
+{
+TEST_F(UIKitControlsTest, ADragWithoutACameraForItsObjectLogsAndStays)
+{
+    // The control's object is on a layer no UI camera draws; its item (a child) is seen.
+    ::GameObject* holder = NewObject("Unseen");
+    Script(holder)->set_layer(31);
+    m_UICamera->get_HostCamera()->set_cullingMask(~(1 << 31));
+    Ref<sk2dUIItem> item = NewItem("Grip", 0, 0, 0, holder);
+    Ref<sk2dUIDragItem> d = Add<sk2dUIDragItem>(holder);
+    d->set_enabled(false);
+    d->uiItem = item;
+    d->set_enabled(true);
+    Frame();
+    vanta::test::LogCapture log;
+    Touch().Down(0, At(10, 10));
+    Frame();
+    Touch().Move(0, At(200, 100));
+    Frame();
+    EXPECT_NE(Logged(log).find("Unable to find UI camera for Unseen"), std::string::npos) << Logged(log);
+    EXPECT_EQ(Logged(log).find("Exception"), std::string::npos) << Logged(log);
+    const VE::Vector3 at = Script(holder)->get_transform()->get_position();
+    EXPECT_FLOAT_EQ(at.x, 0);
+    EXPECT_FLOAT_EQ(at.y, 0);
 }
 } // namespace

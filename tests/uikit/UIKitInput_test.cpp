@@ -4,6 +4,7 @@
 // camera at z -100 shows one world unit per pixel with the screen's centre at
 // the origin, and items are 100 x 100 box colliders whose events and messages a
 // probe records.
+#include "runtime/player/InputManager.h"
 #include "tests/uikit/UIKitTestSupport.h"
 
 OBJRT_REGISTER(uikit_test::MessageProbe, "UIKitTests", "MessageProbe")
@@ -292,5 +293,75 @@ TEST_F(UIKitInputTest, ASecondAudioManagerRemovesItsOwnComponent)
     EXPECT_EQ(game::sk2dUIAudioManager::get_Instance(), first);
     EXPECT_FALSE(Script(second)->GetComponent<game::sk2dUIAudioManager>());
     EXPECT_TRUE(first->audioSrc);
+}
+} // namespace
+
+namespace
+{
+// The mouse as the shell feeds it when no finger is down: the pointer button and
+// position written into the input manager before the frame.
+class UIKitMouseTest : public UIKitInputTest
+{
+protected:
+    static InputManager& Input() { return *GetInputManager(); }
+    // World (x, y) as the mouse position (pixels, bottom-left origin).
+    static void Pointer(float x, float y) { Input().SetPointerPosition(x + 320.0f, y + 480.0f); }
+    static void Button(bool down) { Input().SetKeyState(kFirstPointerButtonKey, down); }
+    void TearDown() override
+    {
+        Button(false);
+        Input().SetScrollDelta(0, 0);
+        UIKitInputTest::TearDown();
+    }
+};
+
+TEST_F(UIKitMouseTest, APressBegunOnEmptySpaceNeverReachesAnItem)
+{
+    NewItem("A", 0, 0);
+    Frame();
+    Seen().clear();
+    Pointer(300, 300);
+    Button(true);
+    Frame();
+    Pointer(0, 0);
+    Frame(2);
+    Button(false);
+    Frame();
+    EXPECT_EQ(Seen(), Lines{});
+}
+
+TEST_F(UIKitMouseTest, AHeldButtonIsStationaryUntilItMovesWithThePressMinusTheCurrentPoint)
+{
+    Ref<sk2dUIItem> a = NewItem("A", 0, 0);
+    Frame();
+    Pointer(10, 10);
+    Button(true);
+    EXPECT_EQ(Plain(FrameSeen()), (Lines{"A:down"}));
+    EXPECT_EQ(a->get_Touch().get_fingerId(), sk2dUIManager::kMouseFingerId);
+    Frame();
+    EXPECT_EQ(a->get_Touch().get_phase(), VE::TouchPhase::Stationary);
+    Pointer(30, 0);
+    Frame();
+    const sk2dUITouch t = a->get_Touch();
+    EXPECT_EQ(t.get_phase(), VE::TouchPhase::Moved);
+    EXPECT_FLOAT_EQ(t.get_deltaPosition().x, -20);
+    EXPECT_FLOAT_EQ(t.get_deltaPosition().y, 10);
+    Button(false);
+    EXPECT_EQ(Plain(FrameSeen()), (Lines{"A:up", "A:click", "A:release"}));
+}
+
+TEST_F(UIKitMouseTest, TheWheelIsReportedOnlyWhenItTurns)
+{
+    std::vector<float> turns;
+    m_Manager->add_OnScrollWheelChange(
+        objrt::NewDelegate<sk2dUIManager::WheelHandler>([&turns](float v) { turns.push_back(v); }));
+    Frame(2);
+    EXPECT_TRUE(turns.empty());
+    Input().SetScrollDelta(0, 1);
+    Frame();
+    Input().SetScrollDelta(0, 0);
+    Frame();
+    ASSERT_EQ(turns.size(), 1u);
+    EXPECT_GT(turns[0], 0.0f);
 }
 } // namespace
