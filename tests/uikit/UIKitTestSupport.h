@@ -36,6 +36,11 @@
 #include <string>
 #include <vector>
 
+// The test program's own script image (each program defines its own).
+#ifndef UIKIT_TEST_IMAGE
+#define UIKIT_TEST_IMAGE "uikit-tests.dll"
+#endif
+
 namespace uikit_test
 {
 namespace VE = VantaEngine;
@@ -100,7 +105,7 @@ protected:
         m_Registry = static_cast<RiziManager*>(
             Object::Produce(RiziManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
         m_Registry->SetAssemblyNames(
-            {"VantaEngine.dll", "VantaEngine.UI.dll", "MorvaKits.dll", "Morva.dll", "uikit-tests.dll"});
+            {"VantaEngine.dll", "VantaEngine.UI.dll", "MorvaKits.dll", "Morva.dll", UIKIT_TEST_IMAGE});
         m_Registry->PostLoad(0);
         const char* keep = "VantaEngine.Object::DontDestroyOnLoad(VantaEngine.Object)";
         if (objrt::icalls::Resolve(keep) == nullptr)
