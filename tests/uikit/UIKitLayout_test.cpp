@@ -6,9 +6,11 @@
 #include "game/sprites/ui/sk2dUIMask.h"
 #include "game/sprites/ui/sk2dUIScrollableArea.h"
 #include "game/sprites/ui/sk2dUIScrollbar.h"
+#include "api/services/Time.h"
 #include "runtime/player/InputManager.h"
 #include "tests/uikit/UIKitTestSupport.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -42,7 +44,7 @@ protected:
     {
         return Add<sk2dUILayout>(NewObject(name, parent));
     }
-    static Ref<sk2dUILayoutItem> Plain(const Ref<VE::GameObject>& go, bool left, bool right, bool top, bool bottom)
+    static Ref<sk2dUILayoutItem> PlainItem(const Ref<VE::GameObject>& go, bool left, bool right, bool top, bool bottom)
     {
         Ref<sk2dUILayoutItem> item = objrt::New<sk2dUILayoutItem>();
         item->gameObj = go;
@@ -121,8 +123,8 @@ TEST_F(UIKitLayoutTest, ALayoutMovesItsOriginAndGluesItsItemsToTheirEdges)
     // The top raised by 5: a bottom-only child stays in the world, a top-only child rises.
     ::GameObject* self = Native(layout);
     Ref<VE::GameObject> low = Script(NewObject("Low", self)), high = Script(NewObject("High", self));
-    layout->layoutItems->Add(Plain(low, false, false, false, true));
-    layout->layoutItems->Add(Plain(high, false, false, true, false));
+    layout->layoutItems->Add(PlainItem(low, false, false, false, true));
+    layout->layoutItems->Add(PlainItem(high, false, false, true, false));
     const V3 lowAt = Pos(low->get_transform()), highAt = Pos(high->get_transform());
     layout->Reshape(V3(0, 0, 0), V3(0, 5, 0), true);
     ExpectV3(Pos(layout), V3(-10, 5, 0));
@@ -133,7 +135,7 @@ TEST_F(UIKitLayoutTest, ALayoutMovesItsOriginAndGluesItsItemsToTheirEdges)
     // Snapped left and right, the edges moved -4 and +6: it ends 1 to the right.
     Ref<VE::GameObject> wide = Script(NewObject("Wide", self));
     layout->layoutItems->Clear();
-    layout->layoutItems->Add(Plain(wide, true, true, false, false));
+    layout->layoutItems->Add(PlainItem(wide, true, true, false, false));
     const V3 wideAt = Pos(wide->get_transform());
     layout->Reshape(V3(-4, 0, 0), V3(6, 0, 0), true);
     ExpectV3(Pos(wide->get_transform()), wideAt + V3(1, 0, 0));
@@ -250,5 +252,281 @@ TEST_F(UIKitSizerTest, SharesOfPercentagesAndWeights)
     m_Sizer->Refresh();
     EXPECT_EQ(m_Changes, before + 1);
     EXPECT_FLOAT_EQ(m_Sizer->GetInnerSize().x, 7);
+}
+} // namespace
+
+namespace
+{
+// Receives scroll messages.
+int& ScrollMessages()
+{
+    static int s_Count = 0;
+    return s_Count;
+}
+
+class UIKitScrollTest : public UIKitLayoutTest
+{
+protected:
+    void SetUp() override
+    {
+        UIKitLayoutTest::SetUp();
+        ScrollMessages() = 0;
+    }
+    static InputManager& Input() { return *GetInputManager(); }
+    void TearDown() override
+    {
+        Input().SetScrollDelta(0, 0);
+        UIKitLayoutTest::TearDown();
+    }
+    // A vertical bar: track 10, thumb 2, its thumb a child of the bar, a down button.
+    Ref<sk2dUIScrollbar> NewBar(sk2dUIScrollbar::Axes axes = sk2dUIScrollbar::Axes::YAxis)
+    {
+        ::GameObject* go = NewObject("Bar");
+        Ref<sk2dUIItem> track = NewItem("Track", 0, 0, 0, go);
+        Ref<sk2dUIItem> down = NewItem("Down", 300, 0, 0, go);
+        ::GameObject* thumb = NewObject("Thumb", go);
+        Ref<sk2dUIScrollbar> bar = Add<sk2dUIScrollbar>(go);
+        bar->set_enabled(false);
+        bar->barUIItem = track;
+        bar->downButton = down;
+        bar->thumbTransform = Script(thumb)->get_transform();
+        bar->scrollBarLength = 10;
+        bar->thumbLength = 2;
+        bar->scrollAxes = axes;
+        bar->set_enabled(true);
+        return bar;
+    }
+};
+
+TEST_F(UIKitScrollTest, TheBarReportsEveryAssignmentAndPlacesItsThumb)
+{
+    Ref<sk2dUIScrollbar> bar = NewBar();
+    int events = 0;
+    bar->add_OnScroll(objrt::NewDelegate<sk2dUIScrollbar::ScrollHandler>([&events](Ref<sk2dUIScrollbar>) { ++events; }));
+    bar->set_Value(2);
+    EXPECT_FLOAT_EQ(bar->get_Value(), 1);
+    bar->set_Value(1);
+    EXPECT_EQ(events, 2);
+    bar->set_Value(0.5f);
+    EXPECT_FLOAT_EQ(bar->thumbTransform->get_localPosition().y, -4);
+    bar->set_Value(-3);
+    EXPECT_FLOAT_EQ(bar->get_Value(), 0);
+}
+
+TEST_F(UIKitScrollTest, StepButtonsStepAndRepeatWhileHeld)
+{
+    for (auto axes : {sk2dUIScrollbar::Axes::YAxis, sk2dUIScrollbar::Axes::XAxis})
+    {
+        SCOPED_TRACE(static_cast<int>(axes));
+        Ref<sk2dUIScrollbar> bar = NewBar(axes);
+        Frame();
+        bar->set_Value(0.3f);
+        Touch().Down(0, At(300, 0));
+        Frame();
+        EXPECT_NEAR(bar->get_Value(), axes == sk2dUIScrollbar::Axes::YAxis ? 0.4f : 0.2f, 1e-5f);
+        Touch().Up(0, At(300, 0));
+        Frame();
+        DestroyObjectImmediate(Native(bar));
+    }
+    // Held: one step at the press, the first repeat only once 0.55 s of real time passed.
+    Ref<sk2dUIScrollbar> bar = NewBar();
+    Frame();
+    Touch().Down(0, At(300, 0));
+    Frame();
+    const float start = VE::Time::get_realtimeSinceStartup();
+    EXPECT_NEAR(bar->get_Value(), 0.1f, 1e-5f);
+    while (VE::Time::get_realtimeSinceStartup() - start < 0.5f)
+        Frame();
+    EXPECT_NEAR(bar->get_Value(), 0.1f, 1e-5f);
+    while (VE::Time::get_realtimeSinceStartup() - start < 0.62f)
+        Frame();
+    EXPECT_NEAR(bar->get_Value(), 0.2f, 1e-5f);
+    // Disabled while held: no more repeats.
+    bar->set_enabled(false);
+    while (VE::Time::get_realtimeSinceStartup() - start < 1.5f)
+        Frame();
+    EXPECT_NEAR(bar->get_Value(), 0.2f, 1e-5f);
+}
+
+TEST_F(UIKitScrollTest, TheWheelOverTheTrackStepsBack)
+{
+    Ref<sk2dUIScrollbar> bar = NewBar();
+    Frame();
+    bar->set_Value(0.5f);
+    bar->barUIItem->isHoverEnabled = true;
+    bar->barUIItem->HoverOver(nullptr);
+    Input().SetScrollDelta(0, 1);
+    Frame();
+    Input().SetScrollDelta(0, 0);
+    Frame();
+    EXPECT_NEAR(bar->get_Value(), 0.4f, 1e-5f);
+}
+
+// A vertical area at the origin: window 100, content 300, a 400 x 400 background
+// item, the content a child object holding a 100 x 100 button item.
+class UIKitAreaTest : public UIKitScrollTest
+{
+protected:
+    void SetUp() override
+    {
+        UIKitScrollTest::SetUp();
+        ::GameObject* go = NewObject("Area");
+        m_Background = NewItem("Background", 0, 0, 10, go);
+        m_Background->registerPressFromChildren = true;
+        m_Background->get_gameObject()->GetComponent<VE::BoxCollider>()->set_size(V3(400, 400, 0));
+        m_Content = Script(NewObject("Content", go));
+        m_Button = NewItem("Button", 0, 0, 0, Native(m_Content->get_transform()));
+        m_Button->ManuallySetParent(m_Background);
+        m_Area = Add<sk2dUIScrollableArea>(go);
+        m_Area->set_enabled(false);
+        m_Area->contentContainer = m_Content;
+        m_Area->backgroundUIItem = m_Background;
+        m_Area->contentLength = 300;
+        m_Area->visibleAreaLength = 100;
+        m_Area->set_enabled(true);
+        m_Area->add_OnScroll(objrt::NewDelegate<sk2dUIScrollableArea::ScrollHandler>(
+            [this](Ref<sk2dUIScrollableArea>) { ++m_Events; }));
+        Frame();
+    }
+    float OffsetY() { return m_Content->get_transform()->get_localPosition().y; }
+    // The point (0, y) in the shell's points (each point two world units).
+    void Drag(float fromY, float toY)
+    {
+        Touch().Down(0, At(0, fromY));
+        Frame();
+        Touch().Move(0, At(0, toY));
+        Frame();
+    }
+    Ref<sk2dUIItem> m_Background, m_Button;
+    Ref<VE::GameObject> m_Content;
+    Ref<sk2dUIScrollableArea> m_Area;
+    int m_Events = 0;
+};
+
+TEST_F(UIKitAreaTest, ValuesAreClampedAndEachChangeIsReportedOnce)
+{
+    struct Case
+    {
+        float write, reads, offset;
+        int events;
+    };
+    for (const Case& k : {Case{1.5f, 1, 200, 1}, Case{1, 1, 200, 1}, Case{-3, 0, 0, 2}, Case{0.5f, 0.5f, 100, 3}})
+    {
+        SCOPED_TRACE(k.write);
+        m_Area->set_Value(k.write);
+        EXPECT_FLOAT_EQ(m_Area->get_Value(), k.reads);
+        EXPECT_FLOAT_EQ(OffsetY(), k.offset);
+        EXPECT_EQ(m_Events, k.events);
+    }
+    // The window grows through the length rule, keeping the distance: 100 -> 150 gives
+    // (200 x 0.5) / 150; up to the content's length gives 0.
+    m_Area->set_VisibleAreaLength(150);
+    EXPECT_NEAR(m_Area->get_Value(), 0.6667f, 1e-4f);
+    EXPECT_NEAR(OffsetY(), 100, 1e-3f);
+    m_Area->set_VisibleAreaLength(300);
+    EXPECT_FLOAT_EQ(m_Area->get_Value(), 0);
+    EXPECT_FLOAT_EQ(OffsetY(), 0);
+}
+
+TEST_F(UIKitAreaTest, AShortMoveIsATapAndALongerOneASwipeThatTakesTheButtonsPress)
+{
+    // The area scaled up 100 times: a pixel of finger movement is 0.01 of its local
+    // units, under the 0.02 threshold; four pixels are past it.
+    m_Area->get_transform()->set_localScale(V3(100, 100, 1));
+    Frame();
+    Touch().Down(0, At(0, 0));
+    Frame();
+    Seen().clear();
+    Touch().Move(0, At(0, 1));
+    Frame();
+    EXPECT_TRUE(m_Button->get_IsPressed());
+    EXPECT_EQ(Plain(Seen()), Lines{});
+    Touch().Up(0, At(0, 1));
+    EXPECT_EQ(Plain(FrameSeen()),
+              (Lines{"Button:up", "Button:click", "Button:release", "Background:up", "Background:click",
+                     "Background:release"}));
+    EXPECT_FLOAT_EQ(OffsetY(), 0);
+
+    Touch().Down(0, At(0, 0));
+    Frame();
+    Touch().Move(0, At(0, 4));
+    const Lines moved = Plain(FrameSeen());
+    EXPECT_FALSE(m_Button->get_IsPressed());
+    EXPECT_EQ(std::count(moved.begin(), moved.end(), std::string("Button:up")), 1);
+    EXPECT_NEAR(OffsetY(), 0.04f, 1e-3f);
+    Touch().Up(0, At(0, 4));
+    const Lines lifted = FrameSeen();
+    EXPECT_EQ(std::count(lifted.begin(), lifted.end(), std::string("Button:click")), 0);
+}
+
+TEST_F(UIKitAreaTest, PastTheStartTheDragIsDampedAndSpringsBackToExactlyZero)
+{
+    Drag(0, -10); // content pulled down 10 past its start
+    EXPECT_NEAR(OffsetY(), -9.95f, 1e-3f);
+    Touch().Up(0, At(0, -10));
+    Frame();
+    for (int i = 0; i < 120 && OffsetY() != 0; ++i)
+        Frame();
+    EXPECT_EQ(OffsetY(), 0.0f);
+    EXPECT_EQ(m_Area->percent, 0.0f);
+    // At rest on the next update: the swipe and its per-frame work end.
+    Frame();
+    EXPECT_FALSE(m_Area->isSwipeScrollingInProgress);
+}
+
+TEST_F(UIKitAreaTest, ShortContentStartsNothingAndHidesTheBar)
+{
+    Ref<sk2dUIScrollbar> bar = NewBar();
+    m_Area->scrollBar = bar;
+    m_Area->set_ContentLength(80);
+    EXPECT_FALSE(bar->get_gameObject()->get_activeSelf());
+    Drag(0, 50);
+    EXPECT_FLOAT_EQ(OffsetY(), 0);
+    EXPECT_FALSE(m_Area->isBackgroundButtonDown);
+}
+
+TEST_F(UIKitAreaTest, TheWheelWithoutABarStepsATenth)
+{
+    m_Area->set_Value(0.5f);
+    m_Background->isHoverEnabled = true;
+    m_Background->HoverOver(nullptr);
+    for (float delta : {1.0f, -1.0f, -1.0f})
+    {
+        Input().SetScrollDelta(0, delta);
+        Frame();
+        Input().SetScrollDelta(0, 0);
+        Frame();
+    }
+    EXPECT_NEAR(m_Area->get_Value(), 0.6f, 1e-5f);
+}
+
+TEST_F(UIKitAreaTest, MeasuringWithoutMeshesLogsAndAnswersMostOfTheWindow)
+{
+    vanta::test::LogCapture log;
+    EXPECT_FLOAT_EQ(m_Area->MeasureContentLength(), 90);
+    EXPECT_NE(Logged(log).find("Unable to measure content length"), std::string::npos);
+}
+
+TEST_F(UIKitAreaTest, AlongXTheFullValuePutsTheContentToTheLeft)
+{
+    m_Area->scrollAxes = sk2dUIScrollableArea::Axes::XAxis;
+    m_Area->set_Value(1);
+    EXPECT_FLOAT_EQ(m_Content->get_transform()->get_localPosition().x, -200);
+}
+
+TEST_F(UIKitAreaTest, LengthsChangedMidCoastEndTheSwipeWithoutANaN)
+{
+    Drag(0, 40);
+    Touch().Move(0, At(0, 60));
+    Frame();
+    Touch().Up(0, At(0, 60));
+    Frame(); // coasting
+    ASSERT_TRUE(m_Area->isSwipeScrollingInProgress);
+    const float before = m_Area->percent;
+    m_Area->contentLength = 100; // nothing left to scroll, set under the running swipe
+    Frame(3);
+    EXPECT_FALSE(m_Area->isSwipeScrollingInProgress);
+    EXPECT_FALSE(std::isnan(m_Area->percent));
+    EXPECT_EQ(m_Area->percent, before);
 }
 } // namespace
