@@ -98,7 +98,7 @@ protected:
     void SetUp() override
     {
         objrt::ResetStatics();
-        m_Shell.Start(false);
+        m_Shell.Start(WithKeyboard());
         m_SavedWindow = GetWindowRect();
         SetCameraWindowRect(Rectf(0, 0, 640, 960));
         Seen().clear();
@@ -116,6 +116,8 @@ protected:
         Add<MessageProbe>(m_Target);
         Frame(2);
     }
+    // Whether the shell's on-screen keyboard is bound (the text field's tests).
+    virtual bool WithKeyboard() const { return false; }
     void TearDown() override
     {
         Touch().Reset();
