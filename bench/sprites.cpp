@@ -21,6 +21,11 @@
 // and its item's touch updated. The baseline reads the same five touches and casts the
 // same five rays from the first camera with Physics.Raycast onto the same colliders.
 // Both move the fingers through the shell before each frame, outside the timed part.
+//
+// Layout reshape: a vertical sizer of 100 row layouts, each stretching a sliced sprite
+// to all four edges, made one unit wider and narrower in turn (every row's bounds set,
+// every sprite reshaped: its dimensions and position). The baseline sets the same
+// sprites' dimensions and positions directly.
 #include <benchmark/benchmark.h>
 
 #include "Classes/UI/VantaView.h"
@@ -30,7 +35,9 @@
 #include "api/Camera.h"
 #include "api/Physics.h"
 #include "api/Transform.h"
+#include "game/sprites/sk2dSlicedSprite.h"
 #include "game/sprites/ui/sk2dUIItem.h"
+#include "game/sprites/ui/sk2dUILayout.h"
 #include "plat/profile.h"
 #include "plat/view.h"
 #include "runtime/gfx/surface/ScreenManager.h"
@@ -863,8 +870,87 @@ void BM_Baseline_UIKitRaycasts(benchmark::State& state)
     state.counters["hits_per_frame"] = state.iterations() ? static_cast<double>(hits) / state.iterations() : 0;
     state.SetItemsProcessed(state.iterations() * kUITouches);
 }
+
+// ---- Layout reshape ----
+
+constexpr int kRows = 100;
+
+struct LayoutWorld
+{
+    objrt::Handle<game::sk2dUILayoutContainerSizer> sizer;
+    std::vector<objrt::Handle<game::sk2dSlicedSprite>> sprites;
+    int step = 0;
+
+    LayoutWorld()
+    {
+        Scene& scene = TheScene();
+        Ref<VE::GameObject> holder = objrt::New<VE::GameObject>(System::String::NewUtf8("Sizer"));
+        sizer = objrt::Handle<game::sk2dUILayoutContainerSizer>(holder->AddComponent<game::sk2dUILayoutContainerSizer>());
+        Ref<game::sk2dUILayoutContainerSizer> s = sizer.Target();
+        s->bMin = VE::Vector3(0, -static_cast<float>(kRows), 0);
+        s->bMax = VE::Vector3(6, 0, 0);
+        for (int i = 0; i < kRows; ++i)
+        {
+            Ref<VE::GameObject> rowObject = objrt::New<VE::GameObject>(System::String::NewUtf8("Row"));
+            Ref<game::sk2dUILayout> row = rowObject->AddComponent<game::sk2dUILayout>();
+            Ref<VE::GameObject> spriteObject = objrt::New<VE::GameObject>(System::String::NewUtf8("Panel"));
+            spriteObject->get_transform()->set_parent(rowObject->get_transform());
+            Ref<game::sk2dSlicedSprite> sprite =
+                game::sk2dBaseSprite::AddComponent<game::sk2dSlicedSprite>(spriteObject, scene.sheet, 0);
+            sprite->set_anchor(game::sk2dBaseSprite::Anchor::UpperLeft);
+            sprite->borderLeft = sprite->borderRight = sprite->borderTop = sprite->borderBottom = 0.2f;
+            sprite->set_dimensions(VE::Vector2(100, 100));
+            sprites.emplace_back(sprite);
+            Ref<game::sk2dUILayoutItem> item = objrt::New<game::sk2dUILayoutItem>();
+            item->gameObj = spriteObject;
+            item->sprite = sprite;
+            item->snapLeft = item->snapRight = item->snapTop = item->snapBottom = true;
+            row->layoutItems->Add(item);
+            s->AddLayout(row, objrt::New<game::sk2dUILayoutItem>());
+        }
+    }
+    float NextWidthDelta() { return (step++ % 2 == 0) ? 1.0f : -1.0f; }
+};
+
+LayoutWorld& TheLayoutWorld()
+{
+    static LayoutWorld* s_World = new LayoutWorld();
+    return *s_World;
+}
+
+void BM_LayoutReshape(benchmark::State& state)
+{
+    LayoutWorld& world = TheLayoutWorld();
+    for (auto _ : state)
+    {
+        world.sizer.Target()->Reshape(VE::Vector3(0, 0, 0), VE::Vector3(world.NextWidthDelta(), 0, 0), true);
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * kRows);
+}
+
+void BM_Baseline_SpriteReshape(benchmark::State& state)
+{
+    LayoutWorld& world = TheLayoutWorld();
+    for (auto _ : state)
+    {
+        const float dx = world.NextWidthDelta();
+        for (auto& handle : world.sprites)
+        {
+            Ref<game::sk2dSlicedSprite> sprite = handle.Target();
+            const VE::Vector2 d = sprite->get_dimensions();
+            sprite->set_dimensions(VE::Vector2(d.x + dx / 0.01f, d.y));
+            Ref<VE::Transform> t = sprite->get_transform();
+            t->set_position(t->get_position());
+        }
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * kRows);
+}
 } // namespace
 
+BENCHMARK(BM_LayoutReshape)->Name("LayoutReshape/100");
+BENCHMARK(BM_Baseline_SpriteReshape)->Name("Baseline_SpriteReshape/100");
 BENCHMARK(BM_UIKitInput)->Name("UIKitInput/5_touches")->UseManualTime();
 BENCHMARK(BM_Baseline_UIKitRaycasts)->Name("Baseline_UIKitRaycasts/5_touches")->UseManualTime();
 BENCHMARK(BM_TileColliders2D)->Name("TileColliders2D/32x32");
@@ -897,6 +983,7 @@ int main(int argc, char** argv)
          {"StaticBatch/500", "Baseline/StaticBatch/plain_660_quads_into_one_mesh_of_2_submeshes"},
          {"TileMapBuild/64x64", "Baseline_TileMapQuads/64x64"},
          {"TileColliders2D/32x32", "Baseline_BoxPerTile2D/32x32"},
-         {"UIKitInput/5_touches/manual_time", "Baseline_UIKitRaycasts/5_touches/manual_time"}});
+         {"UIKitInput/5_touches/manual_time", "Baseline_UIKitRaycasts/5_touches/manual_time"},
+         {"LayoutReshape/100", "Baseline_SpriteReshape/100"}});
     return 0;
 }

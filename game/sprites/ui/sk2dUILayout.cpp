@@ -49,8 +49,11 @@ void sk2dUILayout::Reshape(Vector3 dMin, Vector3 dMax, bool updateChildren)
     bMin = bMin + dMin;
     bMax = bMax + dMax;
     const Vector3 origin(bMin.x, bMax.y, 0);
+    const Vector3 zero(0, 0, 0);
     Ref<VE::Transform> t = get_transform();
-    t->set_position(t->get_position() + t->get_localToWorldMatrix().MultiplyVector(origin));
+    // An unmoved top-left corner leaves the transform where it is.
+    if (origin != zero)
+        t->set_position(t->get_position() + t->get_localToWorldMatrix().MultiplyVector(origin));
     bMin = bMin - origin;
     bMax = bMax - origin;
     if (autoResizeCollider)
@@ -59,12 +62,20 @@ void sk2dUILayout::Reshape(Vector3 dMin, Vector3 dMax, bool updateChildren)
             box->set_center(box->get_center() + (dMin + dMax) * 0.5f - origin);
             box->set_size(box->get_size() + dMax - dMin);
         }
+    // The layout's own matrices after its move (the items' steps do not move it).
+    VE::Matrix4x4 l2w, w2l;
+    if (n > 0)
+    {
+        l2w = t->get_localToWorldMatrix();
+        w2l = t->get_worldToLocalMatrix();
+    }
     for (int32_t i = 0; i < n; ++i)
     {
         Ref<sk2dUILayoutItem> item = layoutItems->get_Item(i);
         Ref<VE::Transform> it = item->gameObj->get_transform();
-        const Vector3 move = t->get_worldToLocalMatrix().MultiplyVector(it->get_position() - item->oldPos);
-        Vector3 iMin = Vector3(0, 0, 0) - move;
+        const Vector3 itemPos = it->get_position();
+        const Vector3 move = w2l.MultiplyVector(itemPos - item->oldPos);
+        Vector3 iMin = zero - move;
         Vector3 iMax = iMin;
         if (updateChildren)
         {
@@ -78,7 +89,7 @@ void sk2dUILayout::Reshape(Vector3 dMin, Vector3 dMax, bool updateChildren)
         const bool layout = VE::Object::op_Implicit(item->layout);
         if (sprite || mask || layout)
         {
-            const VE::Matrix4x4 m = t->get_localToWorldMatrix() * it->get_worldToLocalMatrix();
+            const VE::Matrix4x4 m = l2w * it->get_worldToLocalMatrix();
             iMin = m.MultiplyVector(iMin);
             iMax = m.MultiplyVector(iMax);
         }
@@ -95,7 +106,7 @@ void sk2dUILayout::Reshape(Vector3 dMin, Vector3 dMax, bool updateChildren)
                 dPos.x = 0.5f * (iMin.x + iMax.x);
             if (item->snapTop && item->snapBottom)
                 dPos.y = 0.5f * (iMin.y + iMax.y);
-            it->set_position(it->get_position() + dPos);
+            it->set_position(itemPos + dPos);
         }
     }
     if (Ref<ReshapeHandler> h = OnReshape)
@@ -175,8 +186,11 @@ void sk2dUILayoutContainer::Reshape(Vector3 dMin, Vector3 dMax, bool)
     bMin = bMin + dMin;
     bMax = bMax + dMax;
     const Vector3 origin(bMin.x, bMax.y, 0);
-    Ref<VE::Transform> t = get_transform();
-    t->set_position(t->get_position() + origin);
+    if (origin != Vector3(0, 0, 0))
+    {
+        Ref<VE::Transform> t = get_transform();
+        t->set_position(t->get_position() + origin);
+    }
     bMin = bMin - origin;
     bMax = bMax - origin;
     DoChildLayout();
