@@ -281,6 +281,12 @@ void sk2dUIScrollbar::LayoutReshaped(Vector3 dMin, Vector3 dMax)
 
 using namespace objrt::attrs;
 
+OBJRT_REGISTER(game::sk2dUIScrollbar::Axes, "", "Axes")
+{
+    c.Nested<game::sk2dUIScrollbar>();
+    c.Enum({{"XAxis", 0}, {"YAxis", 1}});
+}
+
 OBJRT_REGISTER(game::sk2dUIScrollbar, "", "sk2dUIScrollbar")
 {
     using T = game::sk2dUIScrollbar;
