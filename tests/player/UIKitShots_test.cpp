@@ -1,13 +1,17 @@
 // The UI kit bundle in the player on a 480 x 320 screen, driven by the tap script:
 // the toggle group's start and its second toggle, four button clicks that fill the
 // progress bar and complete it once, the handle dragged across and the multi-state
-// button advanced; shots at ticks 10 and 160.
+// button advanced; shots at ticks 10 and 160. Level 1: the list swiped behind its masks
+// (rows outside the window not drawn), the drop-down's choice and the name typed on the
+// on-screen keyboard; shots at ticks 15 and 140.
 #include "tests/support/PngDecode.h"
 #include "tests/support/RunProgram.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -95,4 +99,48 @@ TEST(UIKitShotsTest, TapsDriveTheButtonTogglesBarHandleAndMultiStateButton)
     // The multi-state button: red, then green after one click.
     EXPECT_TRUE(Near(early, 420, 60, kRed));
     EXPECT_TRUE(Near(late, 420, 60, kGreen));
+}
+
+TEST(UIKitShotsTest, TheListScrollsBehindItsMasksAndTheDropDownAndFieldAnswer)
+{
+    vanta::test::TempDir temp;
+    const std::string run = temp / "run";
+    const std::vector<std::string> args = {VANTA_PLAYER, "--bundle", VANTA_UIKIT_BUNDLE, "--run-dir", run,
+                                           "--size", "480x320", "--scale", "1", "--frames", "150",
+                                           "--input", VANTA_UIKIT_LISTS, "--screenshot-at", "15:early.png",
+                                           "--screenshot-at", "140:late.png"};
+    ASSERT_EQ(vanta::test::RunProgram(args, run + ".log"), 0) << vanta::test::ReadFile(run + ".log");
+    const std::string log = vanta::test::ReadFile(run + ".log");
+    EXPECT_EQ(Count(log, "Selected Red\n"), 1) << log;
+    EXPECT_EQ(Count(log, "Selected Blue\n"), 1) << log;
+    EXPECT_EQ(Count(log, "Name Ada\n"), 1) << log;
+    const size_t scroll = log.find("Scroll value ");
+    ASSERT_NE(scroll, std::string::npos) << log;
+    EXPECT_GT(std::stod(log.substr(scroll + 13)), 0.0) << log;
+    EXPECT_EQ(log.find("Exception"), std::string::npos) << log;
+    EXPECT_EQ(log.find("Unable to measure content length"), std::string::npos) << log;
+    EXPECT_EQ(log.find("serialization layout"), std::string::npos) << log;
+
+    const Image early = Load(run + "/out/early.png"), late = Load(run + "/out/late.png");
+    ASSERT_EQ(early.width, 480);
+    ASSERT_EQ(late.width, 480);
+    constexpr Rgb kTeal{0, 150, 150}, kPurple{150, 0, 150};
+    // At the start: row 1 (teal) at the window's top, row 6 (purple) at its bottom; row 7
+    // lies behind the lower mask (view y 280-320) and is not drawn.
+    EXPECT_TRUE(Near(early, 200, 50, kTeal));
+    EXPECT_TRUE(Near(early, 200, 260, kPurple));
+    EXPECT_TRUE(Near(early, 200, 300, kBlack));
+    // Scrolled to the end: rows 7 to 12 fill the window, rows 1 to 6 lie behind the upper
+    // mask (view y 0-40), and the thumb moved down its track.
+    EXPECT_TRUE(Near(late, 200, 50, kTeal));
+    EXPECT_TRUE(Near(late, 200, 20, kBlack));
+    EXPECT_TRUE(Near(late, 200, 300, kBlack));
+    EXPECT_TRUE(Near(early, 300, 60, Rgb{200, 200, 200}));
+    EXPECT_TRUE(Near(late, 300, 260, Rgb{200, 200, 200}));
+    // The rows differ between the shots: the window's text pixels moved.
+    int differing = 0;
+    for (int y = 40; y < 280; ++y)
+        for (int x = 40; x < 280; ++x)
+            differing += std::memcmp(early.At(x, y), late.At(x, y), 3) != 0 ? 1 : 0;
+    EXPECT_GT(differing, 100);
 }
