@@ -151,6 +151,32 @@ TEST_F(UIKitLayoutTest, ALayoutMovesItsOriginAndGluesItsItemsToTheirEdges)
     ExpectV3(Pos(wide->get_transform()), wideAt + V3(1, 0, 0));
 }
 
+TEST_F(UIKitLayoutTest, ResetFitsTheBoundsToTheBoxColliderAndKeepsChildrenInPlace)
+{
+    // The engine sends the message only outside play mode; the step is called as it would.
+    ::GameObject* go = NewObject("Panel");
+    Ref<VE::BoxCollider> box = Script(go)->AddComponent<VE::BoxCollider>();
+    box->set_center(V3(20, 10, 0));
+    box->set_size(V3(40, 20, 0));
+    Ref<VE::GameObject> child = Script(NewObject("Child", go));
+    child->get_transform()->set_position(V3(3, 4, 0));
+    Ref<sk2dUILayout> layout = Add<sk2dUILayout>(go);
+    layout->Reset();
+    EXPECT_TRUE(layout->autoResizeCollider);
+    ExpectV3(Pos(layout), V3(0, 20, 0)); // the collider's top-left corner
+    ExpectV3(layout->bMin, V3(0, -20, 0));
+    ExpectV3(layout->bMax, V3(40, 0, 0));
+    ExpectV3(Pos(child->get_transform()), V3(3, 4, 0));
+    // The collider stays where it was in the world.
+    ExpectV3(box->get_bounds().get_min(), V3(0, 0, 0));
+    ExpectV3(box->get_bounds().get_max(), V3(40, 20, 0));
+    // Without a box collider nothing happens.
+    Ref<sk2dUILayout> bare = NewLayout("Bare");
+    bare->Reset();
+    EXPECT_FALSE(bare->autoResizeCollider);
+    ExpectV3(bare->bMin, V3(0, -1, 0));
+}
+
 // A vertical sizer with bounds x 0..100, y -200..0 and item layouts added to it.
 class UIKitSizerTest : public UIKitLayoutTest
 {
@@ -311,6 +337,49 @@ TEST_F(UIKitScrollTest, TheBarReportsEveryAssignmentAndPlacesItsThumb)
     EXPECT_FLOAT_EQ(bar->thumbTransform->get_localPosition().y, -4);
     bar->set_Value(-3);
     EXPECT_FLOAT_EQ(bar->get_Value(), 0);
+}
+
+TEST_F(UIKitScrollTest, ATrackPressJumpsAndADraggedThumbKeepsItsGrip)
+{
+    // A 200-long track from y 200 down, a 50-long thumb nearer the camera.
+    ::GameObject* go = NewObject("LongBar");
+    Script(go)->get_transform()->set_position(V3(0, 200, 0));
+    Ref<sk2dUIItem> track = NewItem("Track", 0, 100, 0, go);
+    track->get_gameObject()->GetComponent<VE::BoxCollider>()->set_size(V3(40, 200, 0));
+    // The thumb item is the moved transform; its collider hangs below its origin.
+    Ref<sk2dUIItem> grip = NewItem("Thumb", 0, 200, 0, go);
+    ::GameObject* thumb = Native(grip);
+    Ref<VE::BoxCollider> gripBox = grip->get_gameObject()->GetComponent<VE::BoxCollider>();
+    gripBox->set_size(V3(40, 50, 0));
+    gripBox->set_center(V3(0, -25, -1));
+    Ref<sk2dUIScrollbar> bar = Add<sk2dUIScrollbar>(go);
+    bar->set_enabled(false);
+    bar->barUIItem = track;
+    bar->thumbBtn = grip;
+    bar->thumbTransform = Script(thumb)->get_transform();
+    bar->scrollBarLength = 200;
+    bar->thumbLength = 50;
+    bar->set_enabled(true);
+    Frame();
+    // The track pressed 75 below its top (below the thumb): half way, the thumb's origin there.
+    Touch().Down(0, At(0, 125));
+    Frame();
+    EXPECT_NEAR(bar->get_Value(), 0.5f, 1e-4f);
+    EXPECT_NEAR(bar->thumbTransform->get_localPosition().y, -75, 1e-3f);
+    Touch().Up(0, At(0, 125));
+    Frame();
+    // The thumb grabbed 10 above its centre and pulled down 30: 30 further along.
+    Touch().Down(0, At(0, 110));
+    Frame();
+    EXPECT_NEAR(bar->get_Value(), 0.5f, 1e-4f);
+    Touch().Move(0, At(0, 80));
+    Frame();
+    EXPECT_NEAR(bar->get_Value(), 0.7f, 1e-4f);
+    // Disabled mid-drag: the thumb no longer follows.
+    bar->set_enabled(false);
+    Touch().Move(0, At(0, 40));
+    Frame();
+    EXPECT_NEAR(bar->get_Value(), 0.7f, 1e-4f);
 }
 
 TEST_F(UIKitScrollTest, StepButtonsStepAndRepeatWhileHeld)
