@@ -152,23 +152,24 @@ void DebugAddUnitPopupHandler::OnEnterButtonClicked()
     else if (!player->IsUnitExist(unitId, UnitType::FULL_UNIT))
         player->AddUnit(unitId, true, true);
     player->set_IsDirty(true);
-    StartCoroutine(LoadUnitTask());
+    // On the popup service: the closed popup is destroyed at the end of the frame, and
+    // with it any coroutine of its own, which would leave the blocking overlay up.
+    VantaExtensions::CoroutineExtensions::StartTask(DebugPopupPopups(),
+                                                    LoadUnitTask(unitId, idText, amountText, m_isShardUnit));
 }
 
-objrt::Coro DebugAddUnitPopupHandler::LoadUnitTask()
+objrt::Coro DebugAddUnitPopupHandler::LoadUnitTask(uint32_t unitId, std::string idText, std::string amountText,
+                                                   bool shards)
 {
     Ref<PopupService> popups = DebugPopupPopups();
     if (Ref<VantaEngine::GameObject> blocking = popups->get_Blocking())
         blocking->SetActive(true);
-    const std::string idText = DebugPopupTextOf(m_unitIdLabel), amountText = DebugPopupTextOf(m_unitAmountLabel);
-    uint32_t unitId = 0;
-    DebugPopupReadUnsigned(idText, &unitId);
     if (Ref<UnitAssetService> assets = UlviBase::Service::Get<UnitAssetService>())
         co_yield VantaExtensions::CoroutineExtensions::StartTask(popups, assets->loadSingleUnitFlow(unitId, 6))
             ->get_UntilDone();
     if (Ref<VantaEngine::GameObject> blocking = popups->get_Blocking())
         blocking->SetActive(false);
-    if (m_isShardUnit)
+    if (shards)
         DebugPopupInfo("Shard Added", "Unit Id " + idText + " of Shard amount " + amountText + " added");
     else
         DebugPopupInfo("Unit Added", "Unit number " + idText + " added");
@@ -279,7 +280,6 @@ OBJRT_REGISTER(game::DebugAddUnitPopupHandler, "", "DebugAddUnitPopupHandler")
     c.Method("OnEnterButtonClicked", &T::OnEnterButtonClicked, Public);
     c.Method("OnLevelUpButtonClicked", &T::OnLevelUpButtonClicked, Public);
     c.Method("OnCloseButtonClicked", &T::OnCloseButtonClicked, Public);
-    c.Method("LoadUnitTask", &T::LoadUnitTask, Private);
 }
 
 OBJRT_REGISTER(game::DebugAddSocialPointHandler, "", "DebugAddSocialPointHandler")

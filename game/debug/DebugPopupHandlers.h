@@ -36,7 +36,8 @@ public:
     void OnEnterButtonClicked();
     void OnLevelUpButtonClicked();
     void OnCloseButtonClicked();
-    objrt::Coro LoadUnitTask();
+    // Loads the unit's assets behind the blocking overlay, then reports what was added.
+    static objrt::Coro LoadUnitTask(uint32_t unitId, std::string idText, std::string amountText, bool shards);
 };
 
 class DebugAddSocialPointHandler : public VantaEngine::RiziBehaviour
