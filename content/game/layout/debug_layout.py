@@ -8,7 +8,7 @@ checkpoint list TutorialDebugListHandler of TutorialDebugListItem rows), UiLayer
 ConsoleLogWindowLayer (ConsoleLogLayerHandler, drawn with the immediate-mode GUI) and the
 number popups UiLayers/DebugAddUnit, DebugLevelUpUnit, DebugAddSocialPoint and
 DebugLevelUpPlayer. Blocks: MorvaCheatLayer 34000-34599 (its scripts and the debug
-button's and profiler's at 34590-34599), TutorialDebugLayer 34600-34799,
+button's, the profiler's and the two test levels' at 34590-34599), TutorialDebugLayer 34600-34799,
 ConsoleLogWindowLayer 34800-34899, DebugAddUnit 34900-35099, DebugLevelUpUnit 35100-35299,
 DebugAddSocialPoint 35300-35499, DebugLevelUpPlayer 35500-35699; 35700-35999 free.
 Run from anywhere: python3 content/game/layout/debug_layout.py"""
@@ -27,7 +27,7 @@ S_INPUT = 195
 WINDOW, DIM, TITLE = (0.16, 0.2, 0.36, 1), (0, 0, 0, 0.6), (1, 0.86, 0.3, 1)
 
 # Scripts the level DevScreens also reaches (file 2).
-S_CHEAT, S_DEBUG_BUTTON, S_PROFILER = 34590, 34591, 34592
+S_CHEAT, S_DEBUG_BUTTON, S_PROFILER, S_PARTICLES, S_FACEBOOK = 34590, 34591, 34592, 34593, 34594
 
 
 def script(id_, name, folder="Debug"):
@@ -131,11 +131,12 @@ def cheat_layer():
     head = ["# The cheat menu (UiLayers/MorvaCheatLayer, MorvaCheatLayerHandler): a button per entry",
             "# in three columns at x 150, 300 and 450 of the view, rows every 20 from y 40 (Max gold",
             "# (150, 80), Debug log (150, 240), Tutorial (300, 240), Disable debug (450, 280)); (300, 40)",
-            "# stays free for the debug button. Path ids 34000-34599, the scripts at 34590-34592.",
+            "# stays free for the debug button. Path ids 34000-34599, the scripts at 34590-34594.",
             "# Written by content/game/layout/debug_layout.py."]
     text = wp.write_prefab(root, 34000, head, last=34589)
     return (text + script(S_CHEAT, "MorvaCheatLayerHandler") + script(S_DEBUG_BUTTON, "DebugButtonHanlder") +
-            script(S_PROFILER, "CodeProfiler"))
+            script(S_PROFILER, "CodeProfiler") + script(S_PARTICLES, "ParticleTester") +
+            script(S_FACEBOOK, "FacebookTest"))
 
 
 def tutorial_layer():
