@@ -2,6 +2,7 @@
 
 #include "api/GameObject.h"
 #include "api/services/Application.h"
+#include "api/services/Debug.h"
 #include "game/base/Alive.h"
 #include "game/base/D.h"
 #include "game/base/GameLoader.h"
@@ -46,9 +47,10 @@ void CheatInfo(const char* title, const char* text)
     CheatPopups()->ShowGeneralInfoPopup(CheatStr(title), CheatStr(text), CheatStr(""), false, nullptr, false);
 }
 
+// The menu's warning lines go to the engine log whether or not the game's logger echoes.
 void CheatWarn(const char* text)
 {
-    ::D::Warn(CheatStr(text), false);
+    VantaEngine::Debug::LogWarning(CheatStr(text));
 }
 
 Ref<GamePlayer> CheatPlayer()

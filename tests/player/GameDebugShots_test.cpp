@@ -1,7 +1,8 @@
 // The debug tools in the game bundle as a developer reaches them: past the tutorial, the
 // development level's debug button switches debug mode on after its taps and opens the
 // cheat menu; its gold entry adds gold to the saved state, its log entry opens the log
-// console; the particle test level runs.
+// console; the particle test level runs. The profiler's box, which would cover most of
+// the view, is put away with its "Mem" button first.
 #include "tests/player/GameBundleShotsSupport.h"
 
 namespace
@@ -24,7 +25,7 @@ TEST_F(GameDebugShotsTest, TheDebugButtonOpensTheCheatMenuWhoseGoldReachesTheSav
     const long long before = Number(StateJson(), "resource1");
     ASSERT_GE(before, 0);
     std::string input = "log:\"MainScreen is loaded successfully!\"+600 tap 521 98\n+60 tap 521 98\n"
-                        "+60 load-level DevScreens\n+120 tap 300 40\n";
+                        "+60 load-level DevScreens\n+120 tap 15 15\n+30 tap 300 40\n";
     for (int i = 1; i < 16; ++i)
         input += "+10 tap 300 40\n";
     input += "+120 screenshot cheat.png\n+1 tap 150 80\n+120 screenshot gold.png\n+1 tap 284 185\n"

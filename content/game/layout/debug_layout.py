@@ -3,7 +3,8 @@
 Persistent/UIDebugInfo (UIDebugInfo: the memory and frame-rate lines at the top right),
 UiLayers/MorvaCheatLayer (MorvaCheatLayerHandler: a button per entry in three columns at
 x 150, 300 and 450 of the view, rows every 20 from y 40; (300, 40) stays free for the
-debug button below it), UiLayers/TutorialDebugLayer (TutorialDebugHandler with the
+debug button below it and the centre column's rows 120 to 220 for the information popups
+the entries open under it), UiLayers/TutorialDebugLayer (TutorialDebugHandler with the
 checkpoint list TutorialDebugListHandler of TutorialDebugListItem rows), UiLayers/
 ConsoleLogWindowLayer (ConsoleLogLayerHandler, drawn with the immediate-mode GUI) and the
 number popups UiLayers/DebugAddUnit, DebugLevelUpUnit, DebugAddSocialPoint and
@@ -103,16 +104,16 @@ CHEATS = (
     ("Debug log", 150, 240, "OnDebugLog"), ("Max accessories", 150, 260, "OnMaxAccessories"),
     ("Evolution items", 150, 280, "OnMaxEvolutionMaterial"),
     ("Unlock units", 300, 60, "OnUnlockAllUnit"), ("Tutorial units", 300, 80, "OnAddTutorialUnit"),
-    ("Clear items", 300, 100, "OnClearItems"), ("Clear evolution", 300, 120, "OnClearEvolutionItems"),
-    ("Item capacity", 300, 140, "OnAddItemCapacity"), ("Unlock areas", 300, 160, "OnUnlockAllArea"),
-    ("Unlock levels", 300, 180, "OnUnlockAllLevel"), ("Unlock energy", 300, 200, "OnUnlockAllLimit"),
-    ("Max level", 300, 220, "OnMaxPlayerLevel"), ("Tutorial", 300, 240, "OnTutorialDebug"),
+    ("Clear items", 300, 100, "OnClearItems"), ("Tutorial", 300, 240, "OnTutorialDebug"),
     ("Set level", 300, 260, "OnSetPlayerLevel"), ("Story", 300, 280, "OnStory"),
-    ("Add unit", 300, 300, "OnAddSingleUnit"),
+    ("Add unit", 300, 300, "OnAddSingleUnit"), ("Max level", 150, 300, "OnMaxPlayerLevel"),
     ("Level up unit", 450, 40, "OnLevelUpUnit"), ("Social points", 450, 60, "OnAddSocialPoint"),
     ("Change server", 450, 80, "OnChangeServer"), ("Clear content", 450, 100, "OnClearDLC"),
     ("Clear state", 450, 120, "OnClearGameState"), ("Terrain effects", 450, 140, "OnToggleTerrainFx"),
-    ("Claim achievements", 450, 160, "OnClaimAllAchievement"), ("Disable debug", 450, 280, "OnDisableDebugMode"),
+    ("Claim achievements", 450, 160, "OnClaimAllAchievement"), ("Clear evolution", 450, 180, "OnClearEvolutionItems"),
+    ("Item capacity", 450, 200, "OnAddItemCapacity"), ("Unlock areas", 450, 220, "OnUnlockAllArea"),
+    ("Unlock levels", 450, 240, "OnUnlockAllLevel"), ("Unlock energy", 450, 260, "OnUnlockAllLimit"),
+    ("Disable debug", 450, 280, "OnDisableDebugMode"),
     ("Close", 450, 300, "OnCloseCheat"),
 )
 
@@ -121,7 +122,9 @@ def cheat_layer():
     s = Screen(0)
 
     def build(panel, root):
-        panel.add(s.sprite("Window", (0, 0, 5), (500, 310), 1, (0.16, 0.2, 0.36, 0.92)))
+        # No window behind the buttons: the information popups the entries open lie under
+        # this layer, in the free middle of the centre column.
+        panel.add(s.sprite("TitleBar", wp.vp(300, 14, z=5), (136, 16), 1, (0.16, 0.2, 0.36, 0.92)))
         panel.add(s.label("Title", "CHEATS", wp.vp(300, 14), 12, 3, TITLE))
         for text, x, y, function in CHEATS:
             s.button(panel, text.replace(" ", "") + "Button", text, (x, y), (136, 18), root, function, font=11)
@@ -131,7 +134,8 @@ def cheat_layer():
     head = ["# The cheat menu (UiLayers/MorvaCheatLayer, MorvaCheatLayerHandler): a button per entry",
             "# in three columns at x 150, 300 and 450 of the view, rows every 20 from y 40 (Max gold",
             "# (150, 80), Debug log (150, 240), Tutorial (300, 240), Disable debug (450, 280)); (300, 40)",
-            "# stays free for the debug button. Path ids 34000-34599, the scripts at 34590-34594.",
+            "# stays free for the debug button and the centre column's rows 120 to 220 for the",
+            "# information popups under the layer. Path ids 34000-34599, the scripts at 34590-34594.",
             "# Written by content/game/layout/debug_layout.py."]
     text = wp.write_prefab(root, 34000, head, last=34589)
     return (text + script(S_CHEAT, "MorvaCheatLayerHandler") + script(S_DEBUG_BUTTON, "DebugButtonHanlder") +
