@@ -1,7 +1,8 @@
 // The debug tools in the game bundle as a developer reaches them: past the tutorial, the
 // development level's debug button switches debug mode on after its taps and opens the
 // cheat menu; its gold entry adds gold to the saved state, its log entry opens the log
-// console; the particle test level runs. The profiler's box, which would cover most of
+// console; the particle and social login test levels run; the main menu's unit gallery
+// opens the unit tester. The profiler's box, which would cover most of
 // the view, is put away with its "Mem" button first.
 #include "tests/player/GameBundleShotsSupport.h"
 
@@ -29,14 +30,19 @@ TEST_F(GameDebugShotsTest, TheDebugButtonOpensTheCheatMenuWhoseGoldReachesTheSav
     for (int i = 1; i < 16; ++i)
         input += "+10 tap 300 40\n";
     input += "+120 screenshot cheat.png\n+1 tap 150 80\n+120 screenshot gold.png\n+1 tap 284 185\n"
-             "+60 tap 150 240\n+120 screenshot console.png\n+1 load-level ParticleTestScene\n"
-             "+240 screenshot particles.png\n+1 lifecycle background\n+30 quit\n";
+             "+60 tap 150 240\n+120 screenshot console.png\n"
+             // The log entry again puts the console away, Close the menu; the main menu's unit
+             // gallery opens the unit tester.
+             "+1 tap 150 240\n+30 tap 450 300\n+30 tap 100 40\n+60 tap 334 135\n+240 screenshot units.png\n"
+             "+1 load-level ParticleTestScene\n+240 screenshot particles.png\n+1 load-level FacebookTestScene\n"
+             "+240 screenshot facebook.png\n+1 lifecycle background\n+30 quit\n";
     ASSERT_EQ(Run(input, 90), 0) << Log();
     const std::string log = Log();
     EXPECT_EQ(log.find("Exception"), std::string::npos) << log;
     EXPECT_NE(log.find("max gold"), std::string::npos) << log;
-    const std::vector<Image> shots = ReadableShots({"cheat.png", "gold.png", "console.png", "particles.png"});
-    ASSERT_EQ(shots.size(), 4u);
+    const std::vector<Image> shots =
+        ReadableShots({"cheat.png", "gold.png", "console.png", "units.png", "particles.png", "facebook.png"});
+    ASSERT_EQ(shots.size(), 6u);
     EXPECT_EQ(Number(StateJson(), "resource1"), before + 99999999) << StateJson().substr(0, 2000);
 }
 }

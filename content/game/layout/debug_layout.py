@@ -8,10 +8,12 @@ the entries open under it), UiLayers/TutorialDebugLayer (TutorialDebugHandler wi
 checkpoint list TutorialDebugListHandler of TutorialDebugListItem rows), UiLayers/
 ConsoleLogWindowLayer (ConsoleLogLayerHandler, drawn with the immediate-mode GUI) and the
 number popups UiLayers/DebugAddUnit, DebugLevelUpUnit, DebugAddSocialPoint and
-DebugLevelUpPlayer. Blocks: MorvaCheatLayer 34000-34599 (its scripts and the debug
-button's, the profiler's and the two test levels' at 34590-34599), TutorialDebugLayer 34600-34799,
-ConsoleLogWindowLayer 34800-34899, DebugAddUnit 34900-35099, DebugLevelUpUnit 35100-35299,
-DebugAddSocialPoint 35300-35499, DebugLevelUpPlayer 35500-35699; 35700-35999 free.
+DebugLevelUpPlayer, and UiLayers/UnitTester (UnitTester over the unit grid and the single-unit
+viewer, the unit screens' scripts of the unit hub's atlas). Blocks: MorvaCheatLayer
+34000-34599 (its scripts and the debug button's, the profiler's and the two test levels' at
+34590-34599), TutorialDebugLayer 34600-34799, ConsoleLogWindowLayer 34800-34899, DebugAddUnit
+34900-34999, DebugLevelUpUnit 35000-35099, DebugAddSocialPoint 35100-35199, DebugLevelUpPlayer
+35200-35299, UnitTester 35300-35699.
 Run from anywhere: python3 content/game/layout/debug_layout.py"""
 import pathlib
 import sys
@@ -200,7 +202,7 @@ def number_popup(name, base, title, handler_name, fields, buttons, comment):
     """A popup of typed numbers: `fields` (caption, view y, handler field, enter function),
     `buttons` (caption, view point, function); the handler's script at the block's end."""
     s = Screen(0)
-    handler = base + 190
+    handler = base + 90
     got = {}
 
     def build(panel, root):
@@ -221,7 +223,7 @@ def number_popup(name, base, title, handler_name, fields, buttons, comment):
 
     root = wp.layer(name, handler, True, build)
     head = ["# " + comment[0]] + ["# " + line for line in comment[1:]] + [
-        "# Path ids %d-%d. Written by content/game/layout/debug_layout.py." % (base, base + 199)]
+        "# Path ids %d-%d. Written by content/game/layout/debug_layout.py." % (base, base + 99)]
     return wp.write_prefab(root, base, head, last=handler - 1) + script(handler, handler_name)
 
 
@@ -231,23 +233,150 @@ POPUPS = (
      (("Enter", (370, 190), "OnEnterButtonClicked"), ("Close", (284, 240), "OnCloseButtonClicked")),
      ["The unit popup (UiLayers/DebugAddUnit, DebugAddUnitPopupHandler): the unit id and shard",
       "boxes, the shard checkbox (200, 190), Enter (370, 190) and Close (284, 240)."]),
-    ("DebugLevelUpUnit", 35100, "LEVEL UP UNIT", "DebugAddUnitPopupHandler",
+    ("DebugLevelUpUnit", 35000, "LEVEL UP UNIT", "DebugAddUnitPopupHandler",
      (("Unit id", 120, "m_unitIdLabel", "OnLevelUpButtonClicked"), ("Level", 155, "m_unitAmountLabel", "OnLevelUpButtonClicked")),
      (("Level up", (370, 190), "OnLevelUpButtonClicked"), ("Close", (284, 240), "OnCloseButtonClicked")),
      ["The unit level popup (UiLayers/DebugLevelUpUnit, DebugAddUnitPopupHandler): the unit id",
       "and level boxes, Level up (370, 190) and Close (284, 240)."]),
-    ("DebugAddSocialPoint", 35300, "SOCIAL POINTS", "DebugAddSocialPointHandler",
+    ("DebugAddSocialPoint", 35100, "SOCIAL POINTS", "DebugAddSocialPointHandler",
      (("Amount", 130, "m_amountLabel", "OnEnterButtonClicked"),),
      (("Enter", (370, 190), "OnEnterButtonClicked"), ("Close", (284, 240), "OnCloseButtonClicked")),
      ["The social-point popup (UiLayers/DebugAddSocialPoint, DebugAddSocialPointHandler): the",
       "amount box, Enter (370, 190) and Close (284, 240)."]),
-    ("DebugLevelUpPlayer", 35500, "PLAYER LEVEL", "DebugLevelUpPlayerPopupHandler",
+    ("DebugLevelUpPlayer", 35200, "PLAYER LEVEL", "DebugLevelUpPlayerPopupHandler",
      (("Level", 130, "m_playerLevelLabel", "OnEnterButtonClicked"),),
      (("Enter", (200, 190), "OnEnterButtonClicked"), ("Level up", (370, 190), "OnLevelUpButtonClicked"),
       ("Close", (284, 240), "OnCloseButtonClicked")),
      ["The player-level popup (UiLayers/DebugLevelUpPlayer, DebugLevelUpPlayerPopupHandler): the",
       "level box, Enter (200, 190), Level up (370, 190) and Close (284, 240)."]),
 )
+
+
+# The unit screens' scripts in the unit hub's atlas file (content/game/layout/unithub_layout.py).
+HUB = 50000
+HUB_SCRIPTS = ['UIUnitStatsTabHandler', 'UIUnitStatsTableItem', 'UITable', 'UIUnitSquad', 'UIUnitDragListHandler',
+               'UIUnitDragListItem', 'UIUnitSkillListHandler', 'UIUnitSkillItem', 'UnitSoloDisplay',
+               'UnitEvolutionMaterialList', 'MXDraggablePanel', 'GUIMenuSlide', 'UnitRarityControlNew']
+SID = {name: HUB + 10 + i for i, name in enumerate(HUB_SCRIPTS)}
+S_SLIDER = 129
+DRAG_FIELDS = ('  bool m_centerOnChild 0\n  align\n  bool restrictWithinPanel 1\n  align\n  bool disableDragIfFits 1\n'
+               '  align\n  int32 dragEffect 2\n  bool smoothDragStart 1\n  align\n  float x 0\n  float y 1\n  float z 0\n'
+               '  float scrollWheelFactor 0\n  float momentumAmount 35\n  float x 0\n  float y 0\n'
+               '  bool repositionClipping 0\n  align\n  pptr horizontalScrollBar 0 0\n  pptr verticalScrollBar 0 0\n'
+               '  int32 showScrollBars 0')
+
+
+def unit_card(s, grid, root):
+    """The grid's card template, with the fields the grid's rows read."""
+    first = lambda n: n.comps[0]
+    c = grid.add(Node('UnitCard', (0, 0, 0), active=False))
+    c.comp(Comp('BoxCollider', fields=(64, 76)))
+    frame = c.add(s.sprite('Frame', (0, 0, 0), (64, 76), 1, (0.3, 0.36, 0.56, 1)))
+    icon = c.add(s.kit.texture('Icon', (0, 8, 0), (48, 48), 2))
+    plate = c.add(s.sprite('LevelPlate', (-14, -26, 0), (24, 12), 3, sprite='thumbnail_lvl_label_fire'))
+    level = c.add(s.label('Level', '', (12, -26, -1), 10, 6, (1, 0.95, 0.6, 1)))
+    stars = c.add(Node('Stars', (-20, -34, 0)))
+    star = stars.add(s.sprite('Star', (0, 0, 0), (8, 8), 4, (1, 0.85, 0.2, 1), sprite='white', active=False))
+    rarity = Comp('Behaviour', (0, SID['UnitRarityControlNew']), wp.refs([('go', 'm_starTemplate', star),
+                                                                           ('float', 'm_starSpacing', 9)]))
+    stars.comp(rarity)
+    cost = c.add(Node('Cost', (0, 0, 0), active=False))
+    bar = c.add(Node('ShardBar', (0, -26, 0), active=False))
+    fg = bar.add(s.sprite('Fill', (-25, 0, 0), (50, 6), 4, (0.75, 0.55, 0.95, 1), sprite='white'))
+    shard_count = bar.add(s.label('ShardCount', '', (0, 0, -1), 8, 7))
+    slider = Comp('Behaviour', (0, S_SLIDER), lambda: (
+        '  pptr foreground 0 %d\n  pptr thumb 0 0\n  int32 direction 0\n  float x 50\n  float y 6\n'
+        '  pptr eventReceiver 0 0\n  string functionName ""\n  int32 numberOfSteps 0\n  float rawValue 0' % fg.tid))
+    bar.comp(slider)
+    notif = c.add(s.sprite('Notif', (26, 32, 0), (8, 8), 6, sprite='indicator_green', active=False))
+    promo_bg = c.add(s.sprite('PromotionBG', (-22, 32, 0), (18, 10), 5, active=False))
+    promo = c.add(s.label('Promotion', '', (-22, 32, -1), 8, 7, active=False))
+    tts = c.add(Node('TapToSummon', (0, -12, 0), active=False))
+    tint = tts.add(s.kit.texture('Tint', (0, 0, 0), (56, 10), 5))
+    tts_label = tts.add(s.label('TapText', '', (0, 0, -1), 8, 7))
+    c.add(s.sprite('ImgHighlight', (0, 0, -1), (68, 80), 0, (1, 0.9, 0.3, 0.5), sprite='white', active=False))
+    item = Comp('Behaviour', (0, SID['UIUnitDragListItem']), wp.refs([
+        ('int', 'm_dataIndex', 0), ('int', 'm_currentIndex', 0), ('int', 'm_itemSize', 0),
+        ('float', 'm_oriOffstY', 0), ('float', 'm_oriOffstX', 0), ('int', 'm_currentRow', 0), ('int', 'm_currentCol', 0),
+        ('int', 'm_realRow', 0), ('int', 'm_realCol', 0),
+        ('bool', 'm_unitHoldEnable', True), ('comp', 'm_imgIcon', first(icon)), ('comp', 'm_labelLevel', first(level)),
+        ('comp', 'm_levelThumbnail', first(plate)), ('comp', 'm_unitRarityControl', rarity),
+        ('go', 'm_objUnitCost', cost), ('comp', 'm_labelShardCount', first(shard_count)),
+        ('comp', 'm_shardCountSlider', slider), ('comp', 'm_notificationIcon', first(notif)),
+        ('comp', 'm_promotionLevelLabel', first(promo)), ('comp', 'm_promotionLevelBG', first(promo_bg)),
+        ('go', 'm_TTSanimation', tts), ('comp', 'm_animationLabel', first(tts_label)),
+        ('comp', 'm_animationTexture', first(tint)), ('comp', 'm_imgFrame', first(frame)),
+        ('comp', 'm_labelUnitCost', None), ('comp', 'm_labelSelectedNumber', None)]))
+    c.comps.insert(1, item)
+    return c
+
+
+def unit_viewer(s, node):
+    """The single-unit viewer's texts and stars under node; its component."""
+    first = lambda n: n.comps[0]
+    x, y = 430, 60
+    name = node.add(s.label('UnitName', '', wp.vp(x, y), 15, 12, TITLE))
+    klass = node.add(s.label('UnitClass', '', wp.vp(x, y + 16), 10, 12, (0.75, 0.8, 1, 1)))
+    level = node.add(s.label('LevelCaption', '', wp.vp(x - 70, y + 34), 11, 12, (0.75, 0.8, 1, 1), pivot=3))
+    level_value = node.add(s.label('Level', '', wp.vp(x - 20, y + 34), 12, 12, pivot=3))
+    rank = node.add(s.label('Rank', '', wp.vp(x + 60, y + 34), 12, 12, (1, 0.85, 0.5, 1), pivot=3))
+    power = node.add(s.label('Power', '', wp.vp(x, y + 52), 12, 12))
+    stats = [node.add(s.label('Stat%d' % i, '', wp.vp(x - 70 + 80 * (i % 2), y + 70 + 16 * (i // 2)), 10, 12,
+                              (0.75, 0.8, 1, 1), pivot=3)) for i in range(4)]
+    stars = node.add(Node('Stars', wp.vp(x - 40, y + 106)))
+    star_objs = [stars.add(s.sprite('Star%d' % i, (16 * i, 0, 0), (12, 12), 12, (1, 0.85, 0.2, 1), sprite='white',
+                                    active=False)) for i in range(6)]
+    fields = [('bool', 'm_showElementFx', False), ('bool', 'm_showBonusPercent', False)] + [
+        ('comp', 'm_equipSlot%d' % (i + 1), None) for i in range(3)] + [
+        ('comp', 'm_portrait', None), ('comp', 'm_labelClassType', first(klass)),
+        ('comp', 'm_labelStatLevel', first(level_value)), ('comp', 'm_labelRank', first(rank)),
+        ('comp', 'm_labelTotalPower', first(power)), ('golist', 'm_objStar', star_objs),
+        ('comp', 'm_labelUnitName', first(name)), ('comp', 'm_imgElement', None),
+        ('comp', 'm_imgBackgroundElement', None), ('comp', 'm_imgUnitAvatar', None), ('go', 'm_unitObj', None),
+        ('go', 'm_btnLevelUp', None), ('go', 'm_backButton', None), ('go', 'm_blackOverlay', None),
+        ('comp', 'm_levelLabel', first(level)), ('comp', 'm_hpLabel', first(stats[0])),
+        ('comp', 'm_attackLabel', first(stats[1])), ('comp', 'm_defLabel', first(stats[2])),
+        ('comp', 'm_recLabel', first(stats[3])), ('comp', 'm_rankLabel', None), ('comp', 'm_promoteLabel', None),
+        ('float', 'm_minAnimationTime', 0), ('float', 'm_maxAnimationTime', 0), ('comp', 'm_shardValueLabel', None),
+        ('comp', 'm_xpValueLabel', None), ('comp', 'm_progressBarShard', None), ('comp', 'm_progressBarXp', None),
+        ('go', 'm_objLoading', None), ('go', 'm_shardAnimation', None), ('comp', 'm_unitPortraitNameLabel', None),
+        ('comp', 'm_unitPortraitStar', None)]
+    return Comp('Behaviour', (0, SID['UnitSoloDisplay']), wp.refs(fields))
+
+
+def unit_tester():
+    s = Screen(0)
+    f = {}
+
+    def build(panel, root):
+        panel.add(s.sprite("Backdrop", (0, 0, 10), (568, 320), 0, (0.12, 0.14, 0.26, 1)))
+        panel.add(s.label("Title", "UNIT TESTER", wp.vp(150, 16), 14, 3, TITLE))
+        # The grid: four cards a row from (45, 70), clipped to the left of the viewer.
+        grid = panel.add(Node("UnitGrid", wp.vp(45, 70, z=-1)))
+        grid.comp(Comp('Behaviour', (0, wp.S_PANEL), wp.panel_fields(1, (105, -115, 280, 270))))
+        drag = grid.comp(Comp('Behaviour', (0, SID['MXDraggablePanel']), DRAG_FIELDS))
+        template = unit_card(s, grid, root)
+        separator = grid.add(Node('NotYetSummonable', (140, 0, 0), active=False))
+        separator.add(s.label('Caption', '', (0, 0, 0), 10, 8))
+        grid.comps.append(Comp('Behaviour', (0, SID['UIUnitDragListHandler']), wp.refs([
+            ('go', 'm_listItemTemplate', template), ('comp', 'm_panel', drag), ('int', 'm_numItemPerRow', 4),
+            ('int', 'm_visibleRow', 4), ('comp', 'm_labelSort', None), ('comp', 'm_labelUnitCount', None),
+            ('go', 'm_UnObtainedUnitsLabel', separator), ('int', 'm_ItemSizeAfterSplit', 40)])))
+        f["grid"] = grid
+        preview = panel.add(Node("UnitPreview", active=False))
+        preview.add(s.sprite("Frame", wp.vp(430, 160, z=6), (230, 280), 1, (0.2, 0.25, 0.42, 1)))
+        preview.comps.append(unit_viewer(s, preview))
+        f["preview"] = preview
+        f["play"] = s.button(panel, "PlayButton", "Animations", (430, 290), (120, 26), root, "OnUnitDetailButtonClicked")
+        return [('go', 'm_templateListUnit', f["grid"]), ('go', 'm_unitpreview', f["preview"]),
+                ('go', 'm_detailBtnObj', f["play"])]
+
+    root = wp.layer("UnitTester", 35690, True, build)
+    head = ["# The unit tester (UiLayers/UnitTester, UnitTester): the unit grid (UIUnitDragListHandler on a",
+            "# clipped, draggable panel, four cards a row from (45, 70)), the single-unit viewer on the",
+            "# right (UnitSoloDisplay, hidden until a unit is chosen) and Animations (430, 290), which plays",
+            "# the chosen unit's sequence. Path ids 35300-35699. Written by content/game/layout/debug_layout.py."]
+    return wp.write_prefab(root, 35300, head, last=35689) + script(35690, "UnitTester")
 
 
 def main():
@@ -257,6 +386,7 @@ def main():
     (UILAYERS / "ConsoleLogWindowLayer.txt").write_text(console_layer())
     for popup in POPUPS:
         (UILAYERS / (popup[0] + ".txt")).write_text(number_popup(*popup))
+    (UILAYERS / "UnitTester.txt").write_text(unit_tester())
 
 
 if __name__ == "__main__":
