@@ -10,9 +10,9 @@
 #include "game/debug/FacebookTest.h"
 #include "game/debug/ParticleTester.h"
 #include "game/debug/UnitTester.h"
-#include "game/tests/GameTestSupport.h"
 #include "game/tests/MasterDataTestSupport.h"
 #include "objrt/coro.h"
+#include "tests/popups/PopupsTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -25,12 +25,15 @@ using objrt::Ref;
 using System::String;
 namespace VE = VantaEngine;
 
-class DebugTestersTest : public game_test::GameFixture
+// On the popups' fixture, so that the engine classes every test of the program needs are
+// entered before the first test starts the object model.
+class DebugTestersTest : public popups_test::PopupsFixture
 {
 protected:
-    static Ref<VE::GameObject> Make(const char* name)
+    void SetUp() override
     {
-        return objrt::New<VE::GameObject>(String::NewUtf8(name));
+        popups_test::PopupsFixture::SetUp();
+        RegisterSystemInfoBindings();
     }
     static void UnitStats(const std::string& records)
     {
@@ -52,7 +55,7 @@ protected:
     {
         UlviBase::GameLoader::set_Instance(nullptr);
         m_Loader().Reset();
-        game_test::GameFixture::TearDown();
+        popups_test::PopupsFixture::TearDown();
     }
     static objrt::Coro Forever()
     {
