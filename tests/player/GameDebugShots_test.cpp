@@ -45,4 +45,21 @@ TEST_F(GameDebugShotsTest, TheDebugButtonOpensTheCheatMenuWhoseGoldReachesTheSav
     ASSERT_EQ(shots.size(), 6u);
     EXPECT_EQ(Number(StateJson(), "resource1"), before + 99999999) << StateJson().substr(0, 2000);
 }
+
+TEST_F(GameDebugShotsTest, TheCheatMenuOpensTheTutorialListAndTheUnitPopup)
+{
+    PassTutorial();
+    std::string input = "log:\"MainScreen is loaded successfully!\"+600 tap 521 98\n+60 tap 521 98\n"
+                        "+60 load-level DevScreens\n+120 tap 15 15\n+30 tap 300 40\n";
+    for (int i = 1; i < 16; ++i)
+        input += "+10 tap 300 40\n";
+    input += "+60 tap 300 240\n+120 screenshot tutorial.png\n+1 tap 284 296\n+60 tap 300 300\n"
+             "+120 screenshot addunit.png\n+1 lifecycle background\n+30 quit\n";
+    ASSERT_EQ(Run(input, 60), 0) << Log();
+    const std::string log = Log();
+    EXPECT_EQ(log.find("Exception"), std::string::npos) << log;
+    EXPECT_NE(log.find(" tutorial debug Clicked"), std::string::npos) << log;
+    EXPECT_EQ(log.find("Tutorial checkpoint debug list out of bounds!"), std::string::npos) << log;
+    ASSERT_EQ(ReadableShots({"tutorial.png", "addunit.png"}).size(), 2u);
+}
 }
