@@ -29,11 +29,12 @@ using game::DebugButtonHanlder;
 using game::MorvaCheatLayerHandler;
 using VE::LogType;
 
-int g_on = 0, g_off = 0, g_resources = 0, g_terrain = 0;
+int g_on = 0, g_off = 0, g_resources = 0, g_terrain = 0, g_maxLevel = 0;
 void CountOn(Ref<objrt::Array<Ref<System::Object>>>) { ++g_on; }
 void CountOff(Ref<objrt::Array<Ref<System::Object>>>) { ++g_off; }
 void CountResources(Ref<objrt::Array<Ref<System::Object>>>) { ++g_resources; }
 void CountTerrain(Ref<objrt::Array<Ref<System::Object>>>) { ++g_terrain; }
+void CountMaxLevel(Ref<objrt::Array<Ref<System::Object>>>) { ++g_maxLevel; }
 
 class DebugToolsTest : public PopupsFixture
 {
@@ -55,7 +56,7 @@ protected:
         InfoPrefab();
         m_LogWasOn = D::S().s_enabled;
         D::S().s_enabled = true;
-        g_on = g_off = g_resources = g_terrain = 0;
+        g_on = g_off = g_resources = g_terrain = g_maxLevel = 0;
     }
     void TearDown() override
     {
@@ -307,6 +308,31 @@ TEST_F(DebugToolsTest, TheNumberPopupsCheckWhatWasTypedBeforeChangingAnything)
     EXPECT_EQ(value, 4294967295LL);
     for (const char* text : {"", "-", "4294967296", "12a", "99999999999999999999999"})
         EXPECT_FALSE(game::ParseDebugNumber(text, 0, 4294967295LL, &value)) << text;
+}
+
+TEST_F(DebugToolsTest, WhileTheMenuIsOpenThePlayerLevelPopupAlsoTellsTheMaximumLevelListeners)
+{
+    MorvaCheatLayerHandler::add_OnplayerMaxLevelEvent(objrt::NewDelegate<UlviAction>(&CountMaxLevel));
+    Ref<MorvaCheatLayerHandler> cheats = OpenCheats();
+    ASSERT_TRUE(Alive(cheats));
+    Ref<PopupService> popups = Popups();
+    auto setLevel = [&] {
+        popups->ShowSetPlayerLevelPopup_DEBUG();
+        Ref<game::DebugLevelUpPlayerPopupHandler> popup = OnTop<game::DebugLevelUpPlayerPopupHandler>();
+        popup->m_playerLevelLabel->set_text(S("2"));
+        popup->OnLevelUpButtonClicked();
+        while (Stacked() > 0)
+            popups->CloseTopestPopup(false);
+    };
+    setLevel();
+    EXPECT_EQ(g_maxLevel, 1);
+    EXPECT_EQ(Player()->GetCurrentLevel(), 2);
+    cheats->OnCloseCheat();
+    Step(2);
+    ASSERT_FALSE(Alive(popups->get_GetMorvaCheaLayerObj()));
+    setLevel();
+    EXPECT_EQ(g_maxLevel, 1) << "the closed menu took its chain out again";
+    EXPECT_FALSE(game::DebugLevelUpPlayerPopupHandler::S().OnPlayerLevelUpSuccess);
 }
 
 TEST_F(DebugToolsTest, TheTutorialListShowsEveryCheckpointAndAChoiceClosesBothLayers)
