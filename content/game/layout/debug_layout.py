@@ -217,8 +217,9 @@ def number_popup(name, base, title, handler_name, fields, buttons, comment):
             got["tick"] = tick.add(s.sprite("Tick", (-45, 0, -2), (12, 12), 6, (0.4, 0.95, 0.4, 1),
                                             sprite="white", active=False)).comps[0]
         refs = [('comp', field, got[field]) for _, _, field, _ in fields]
-        if "tick" in got:
-            refs.append(('comp', 'm_shardTickIcon', got["tick"]))
+        if handler_name == "DebugAddUnitPopupHandler":
+            # The unit level popup shares the unit popup's class: its tick stays empty.
+            refs.append(('comp', 'm_shardTickIcon', got.get("tick")))
         return refs
 
     root = wp.layer(name, handler, True, build)
