@@ -57,8 +57,8 @@ def action(target, function):
 def labelled_block(s, parent, name, caption, at, size, color, root, function):
     """A placeholder building: a coloured block with its caption, tapped as a button."""
     b = parent.add(s.kit.button(name, wp.vp(*at, z=-2), size, root, function))
-    b.add(s.sprite("Art", (0, 0, 0), size, 2, color))
-    b.add(s.sprite("Roof", (0, size[1] / 2 - 6, -0.5), (size[0] + 8, 12), 3, (0.45, 0.25, 0.15, 1)))
+    b.add(s.sprite("Art", (0, 0, 0), size, 2, color, sprite="white"))
+    b.add(s.sprite("Roof", (0, size[1] / 2 - 6, -0.5), (size[0] + 8, 12), 3, (0.45, 0.25, 0.15, 1), sprite="white"))
     b.add(s.label("Name", caption, (0, -size[1] / 2 - 8, -1), 10, 6))
     return b
 
@@ -83,12 +83,12 @@ def village(base=10000, size=400):
     scripts = Scripts(last - len(VILLAGE_SCRIPTS) + 1, VILLAGE_SCRIPTS)
 
     def build(panel, root):
-        panel.add(s.sprite("Ground", (0, 0, 10), (568, 320), 0, (0.22, 0.36, 0.2, 1)))
-        panel.add(s.sprite("Road", wp.vp(284, 200, 9), (540, 16), 0, (0.5, 0.42, 0.3, 1)))
-        bar = panel.add(s.sprite("GoldBar", wp.vp(470, 24, 1), (150, 24), 1, (0.1, 0.12, 0.22, 0.9)))
-        coin = panel.add(s.label("GoldIcon", "[F0C828]G[FFFFFF]", wp.vp(412, 24), 14, 5))
-        gold = panel.add(s.label("Gold", "0", wp.vp(480, 24), 14, 5, TITLE))
-        del bar, coin
+        panel.add(s.sprite("Ground", (0, 0, 10), (568, 320), 0, (0.3, 0.5, 0.26, 1), sprite="white"))
+        panel.add(s.sprite("Road", wp.vp(284, 200, 9), (540, 16), 0, (0.62, 0.52, 0.36, 1), sprite="white"))
+        # The gold bar sits under the status bar's strip.
+        panel.add(s.sprite("GoldBar", wp.vp(470, 56, 1), (150, 24), 1, (0.1, 0.12, 0.22, 0.9), sprite="white"))
+        panel.add(s.label("GoldIcon", "[F0C828]G[FFFFFF]", wp.vp(412, 56), 14, 5))
+        gold = panel.add(s.label("Gold", "0", wp.vp(480, 56), 14, 5, TITLE))
         blocks = {}
         for name, caption, at, function, color in CRAFT:
             blocks[name] = labelled_block(s, panel, name, caption, at, (70, 56), color, root, function)
@@ -100,7 +100,8 @@ def village(base=10000, size=400):
         buildings = {}
         for name, caption, bid, at, tap, color in RESOURCES:
             b = labelled_block(s, panel, name, caption, at, (64, 48), color, root, tap)
-            ready = b.add(s.label("Collect", "[FFE040]![FFFFFF]", (0, 36, -2), 18, 7))
+            # The collect mark is no label: the screen names every label of a building.
+            ready = b.add(s.sprite("Collect", (0, 36, -2), (14, 14), 7, (1, 0.88, 0.25, 1), sprite="white"))
             b.comp(Comp('Behaviour', (0, wp.S_BUTTONACTION), action(b, "OnCollectClick")))
             b.comp(Comp('Behaviour', (0, scripts['ResourceBuildingHandler']), (lambda ready=ready, bid=bid: (
                 '  int32 m_level 1\n  int32 m_buildID %d\n  string m_strName ""\n  pptr m_resourceCollectionFX 0 %d\n'
@@ -120,7 +121,9 @@ def village(base=10000, size=400):
                 ('go', 'm_river', buildings["River"]), ('go', 'm_itemStoreHouse', house),
                 ('go', 'm_materialStorehouse', blocks["MaterialStoreHouse"]), ('go', 'm_musicHall', None),
                 ('go', 'm_mine', buildings["Mine"]), ('go', 'm_forest', buildings["Forest"]),
-                ('go', 'm_farm', buildings["Farm"]), ('go', 'm_buildingResources', res)]
+                ('go', 'm_farm', buildings["Farm"]), ('go', 'm_buildingResources', res)] + [
+                    ('go', field, None) for field in ['m_upgradeBuildingFX', 'm_fxUpgradeApothecary', 'm_fxUpgradeFarm',
+                                                      'm_fxUpgradeMine', 'm_fxUpgradeForest', 'm_fxUpgradeRiver']]
 
     root = wp.layer("VillageSceneNew", scripts['VillageUIHandler'], True, build)
     head = header("The village (UiLayers/VillageSceneNew, VillageUIHandler): the gold bar, the blacksmith",
@@ -234,7 +237,8 @@ CELL_BASE = [('int', 'm_dataIndex', 0), ('int', 'm_currentIndex', 0), ('int', 'm
              ('int', 'm_currentCol', 0), ('int', 'm_realRow', 0), ('int', 'm_realCol', 0)]
 
 
-def grid(s, parent, list_script, cell_script, tap, per_row, rows, cell_fields):
+def grid(s, parent, list_script, cell_script, tap, per_row, rows, cell_fields, list_extra=()):
+    list_extra = list(list_extra)
     holder = parent.add(Node("Grid", wp.vp(*FIRST_CELL, z=-1)))
     cell = holder.add(Node("Cell"))
     cell.comp(Comp('BoxCollider', fields=(CELL - 6, CELL - 6)))
@@ -245,8 +249,8 @@ def grid(s, parent, list_script, cell_script, tap, per_row, rows, cell_fields):
     qty = cell.add(s.label("Quantity", "", (18, -20, -2), 11, 6, TITLE))
     cell.comp(Comp('Behaviour', (0, cell_script), wp.refs(CELL_BASE + cell_fields(title, qty, icon))))
     comp = holder.comp(Comp('Behaviour', (0, list_script), lambda: wp.refs([
-        ('go', 'm_listItemTemplate', cell), ('go', 'm_panel', None), ('int', 'm_heightGap', CELL + 6),
-        ('int', 'm_widthGap', CELL + 6), ('int', 'm_numItemPerRow', per_row), ('int', 'm_visibleRow', rows)])()))
+        ('go', 'm_listItemTemplate', cell), ('go', 'm_panel', None), ('int', 'm_numItemPerRow', per_row),
+        ('int', 'm_visibleRow', rows)] + list_extra)()))
     return comp
 
 
@@ -261,16 +265,17 @@ def item_house(base=10700, size=300):
 
     def build(panel, root):
         dimmed_window(s, panel, (556, 308))
-        title = panel.add(s.label("Title", "VILLAGE_STOREHOUSE_TEXT", wp.vp(284, 24), 16, 3, TITLE))
-        category = panel.add(s.label("Category", "", wp.vp(90, 24), 11, 3))
+        title = panel.add(s.label("Title", "VILLAGE_STOREHOUSE_TEXT", wp.vp(284, 40), 16, 3, TITLE))
+        category = panel.add(s.label("Category", "", wp.vp(284, 290), 11, 3))
         tabs = []
         for i, (name, caption, function, sprite) in enumerate(TABS):
-            b, _ = button(s, panel, name, caption, (80 + 70 * i, 60), (66, 22), root, function, sprite)
+            b, _ = button(s, panel, name, caption, (80 + 70 * i, 70), (66, 22), root, function, sprite)
             tabs.append(b)
         lst = grid(s, panel, scripts['ItemHouseInvenItemListHandler'], scripts['ItemScrollListItem'], "onItemisClicked",
                    6, 3, lambda title, qty, icon: [('comp', 'm_itemTitleLabel', first(title)),
                                                   ('comp', 'm_itemQtyLabel', first(qty)),
-                                                  ('comp', 'm_ImageObj', first(icon))])
+                                                  ('comp', 'm_ImageObj', first(icon)), ('comp', 'm_spriteBg', None),
+                                                  ('comp', 'm_itemStarControl', None)])
         button(s, panel, "CloseButton", "X", (540, 30), (30, 24), root, "OnCloseClicked", "btn_common_green_3Parts_grey")
         return [('comp', 'm_itemHouseInvenItemListHandler', lst), ('comp', 'm_itemhouseTitleLabel', first(title)),
                 ('comp', 'm_itemCategoryLabel', first(category))] + [
@@ -280,7 +285,7 @@ def item_house(base=10700, size=300):
 
     root = wp.layer("ItemHouseLayerNew", scripts['ItemHouseLayerHandler'], True, build)
     head = header("The item house (UiLayers/ItemHouseLayerNew, ItemHouseLayerHandler): the seven tabs from",
-                  ["(80, 60), 70 apart, the grid (ItemHouseInvenItemListHandler, six cells a row 70 apart, the first",
+                  ["(80, 70), 70 apart, the grid (ItemHouseInvenItemListHandler, six cells a row 70 apart, the first",
                    "over (150, 120)) of ItemScrollListItem cells, close (540, 30)."], base, last)
     return wp.write_prefab(root, base, head, last=scripts['ItemHouseLayerHandler'] - 1) + scripts.text()
 
@@ -296,12 +301,13 @@ def material_house(base=11000, size=250):
 
     def build(panel, root):
         dimmed_window(s, panel, (556, 308))
-        title = panel.add(s.label("Title", "", wp.vp(284, 24), 16, 3, TITLE))
-        desc = panel.add(s.label("Description", "", wp.vp(284, 60), 10, 3, (0.8, 0.9, 1, 1), width=440))
+        title = panel.add(s.label("Title", "", wp.vp(284, 42), 16, 3, TITLE))
+        desc = panel.add(s.label("Description", "", wp.vp(284, 70), 10, 3, (0.8, 0.9, 1, 1), width=440))
         lst = grid(s, panel, scripts['MaterialMasterScrollList'], scripts['MaterialScrollListItem'],
                    "OnEvoMaterialClicked", 5, 3, lambda title, qty, icon: [('comp', 'm_itemTitleLabel', first(title)),
                                                                           ('comp', 'm_itemQtyLabel', first(qty)),
-                                                                          ('comp', 'm_ImageObj', first(icon))])
+                                                                          ('comp', 'm_ImageObj', first(icon))],
+                   [('comp', 'm_soloItem', None)])
         button(s, panel, "CloseButton", "X", (540, 30), (30, 24), root, "OnCloseClicked", "btn_common_green_3Parts_grey")
         return [('comp', 'm_materialMasterScroll', lst), ('comp', 'm_titleLabel', first(title)),
                 ('comp', 'm_materialHouseDescriptionLabel', first(desc))]
@@ -365,7 +371,8 @@ def upgrade_popup(name, kind, base, size=150):
         item = row.add(Node("Unlocked"))
         icon = item.add(s.kit.texture("Icon", (0, 0, -1), (40, 40), 3))
         item.comp(Comp('Behaviour', (0, scripts['UnlockMenuItemHandler']), wp.refs([
-            ('int', 'm_dataIndex', 0), ('int', 'm_currentIndex', 0), ('comp', 'm_unlockItemTexture', first(icon))])))
+            ('int', 'm_dataIndex', 0), ('int', 'm_currentIndex', 0), ('int', 'm_itemSize', 0), ('float', 'm_oriOffstY', 0),
+            ('float', 'm_oriOffstX', 0), ('comp', 'm_unlockItemTexture', first(icon))])))
         lst = row.comp(Comp('Behaviour', (0, scripts['UnlockItemListHandler']), lambda: wp.refs([
             ('go', 'm_listItemTemplate', item), ('go', 'm_panel', None), ('int', 'm_displayWidthSize', 50),
             ('int', 'm_gapWidthSize', 10)])()))
@@ -419,7 +426,8 @@ def resource_popup(base=11700, size=200):
         up.add(s.sprite("Background", (0, 0, 0), (90, 24), 4, sprite="btn_common_green_3Parts"))
         up_label = up.add(s.label("Label", "Upgrade", (0, 0, -1), 11, 6))
         row.comp(Comp('Behaviour', (0, scripts['ResourceUpgradeItemHandler']), wp.refs([
-            ('int', 'm_dataIndex', 0), ('int', 'm_currentIndex', 0), ('comp', 'm_resourceBuildingLabel', first(name)),
+            ('int', 'm_dataIndex', 0), ('int', 'm_currentIndex', 0), ('int', 'm_itemSize', 0), ('float', 'm_oriOffstY', 0),
+            ('float', 'm_oriOffstX', 0), ('comp', 'm_resourceBuildingLabel', first(name)),
             ('comp', 'm_upgradeLabel', first(level)), ('comp', 'm_upgradeValueLabel', first(cost)),
             ('comp', 'm_btnUpgradeLabel', first(up_label)), ('comp', 'm_upgradeLimitLabel', first(limit)),
             ('comp', 'm_resourceBuildingSprite', first(art)), ('go', 'm_btnUpgrade', up), ('go', 'm_coinIcon', coin),

@@ -164,11 +164,11 @@ OBJRT_REGISTER(game::EvoMaterialCraftPopupHandler, "", "EvoMaterialCraftPopupHan
     c.Field("m_requiredEvoItemTexture", &T::m_requiredEvoItemTexture, Public);
     c.Field("m_requiredEvoItemNameLabel", &T::m_requiredEvoItemNameLabel, Public);
     c.Field("m_requiredEvoItemQtyLabel", &T::m_requiredEvoItemQtyLabel, Public);
-    c.Field("m_maxSliderCount", &T::m_maxSliderCount, Public);
-    c.Field("m_minSliderCount", &T::m_minSliderCount, Public);
-    c.Field("m_currentSlideCount", &T::m_currentSlideCount, Public);
-    c.Field("m_evoRequestQuantity", &T::m_evoRequestQuantity, Public);
-    c.Field("m_maxCraftQuantity", &T::m_maxCraftQuantity, Public);
+    c.Field("m_maxSliderCount", &T::m_maxSliderCount, Private | NotSerialized);
+    c.Field("m_minSliderCount", &T::m_minSliderCount, Private | NotSerialized);
+    c.Field("m_currentSlideCount", &T::m_currentSlideCount, Private | NotSerialized);
+    c.Field("m_evoRequestQuantity", &T::m_evoRequestQuantity, Private | NotSerialized);
+    c.Field("m_maxCraftQuantity", &T::m_maxCraftQuantity, Private | NotSerialized);
     c.Field("m_currentEvoMaterial", &T::m_currentEvoMaterial, Private | NotSerialized);
     c.Field("m_requiredEvoMaterial", &T::m_requiredEvoMaterial, Private | NotSerialized);
     c.Field("m_currentItemAmount", &T::m_currentItemAmount, Private | NotSerialized);

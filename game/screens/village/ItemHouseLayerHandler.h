@@ -38,7 +38,12 @@ public:
     int32_t m_currentInventoryCount;
     objrt::Ref<UlviAction> m_onItemClicked;
 
-    void ctor() { MultiDimensionList::ctor(); }
+    // Cells 70 points apart.
+    void ctor()
+    {
+        MultiDimensionList::ctor();
+        m_widthGap = m_heightGap = 70;
+    }
     // The entries of the grid: the item slots by record id, then the equipment slots
     // by record id.
     static objrt::Ref<Entries> Entries_(objrt::Ref<Items> items, objrt::Ref<Equipments> equipment);

@@ -39,6 +39,7 @@ public:
     void ctor()
     {
         MultiDimensionList::ctor();
+        m_widthGap = m_heightGap = 70;
         m_evoMaterialList = objrt::New<Materials>();
     }
     void InitMasterList();
