@@ -67,3 +67,8 @@ OBJRT_REGISTER(game::BaseBuildingUpgradePopupHandler, "", "BaseBuildingUpgradePo
     c.Method("OnConfirmClicked", &T::OnConfirmClicked, Public);
     c.Method("OnCancelClicked", &T::OnCancelClicked, Public);
 }
+
+OBJRT_REGISTER(game::VillageBuildingType, "", "VillageBuildingType")
+{
+    c.Enum({{"RESOURCE", 0}, {"CRAFTING", 1}});
+}

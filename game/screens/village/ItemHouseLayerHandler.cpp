@@ -378,3 +378,14 @@ OBJRT_REGISTER(game::ItemDescPopupLayerHandler, "", "ItemDescPopupLayerHandler")
     c.Method("OnCloseBtnClicked", &T::OnCloseBtnClicked, Public);
     c.Method("OnSellBtnClicked", &T::OnSellBtnClicked, Public);
 }
+
+OBJRT_REGISTER(game::STORAGE_FILTER, "", "STORAGE_FILTER")
+{
+    c.Enum({{"ALL", 0},
+            {"WEAPON", 1},
+            {"ARMOUR", 2},
+            {"ACESSORY", 3},
+            {"CONSUMABLE", 4},
+            {"SHARD", 5},
+            {"MATERIAL", 6}});
+}

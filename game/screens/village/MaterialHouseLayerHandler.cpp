@@ -288,3 +288,8 @@ OBJRT_REGISTER(game::MaterialHouseLayerHandler, "", "MaterialHouseLayerHandler")
     c.Method("OnEnable", &T::OnEnable, Private);
     c.Method("OnDisable", &T::OnDisable, Private);
 }
+
+OBJRT_REGISTER(game::MaterialMasterScrollList::OrderType, "", "OrderType")
+{
+    c.Enum({{"ID", 0}, {"Tier", 1}});
+}

@@ -795,3 +795,22 @@ OBJRT_REGISTER(game::SliderButtonHandler, "", "SliderButtonHandler")
     c.Method("FixedUpdate", &T::FixedUpdate, Private);
     c.Method("ResetTime", &T::ResetTime, Public);
 }
+
+OBJRT_REGISTER(game::VillageIconType, "", "VillageIconType")
+{
+    c.Enum({{"None", 0},
+            {"Apothecary", 1},
+            {"BlackSmith", 2},
+            {"Forest", 3},
+            {"Farm", 4},
+            {"River", 5},
+            {"Mine", 6},
+            {"MaterialStorehouse", 7},
+            {"MusicHall", 8},
+            {"ItemStorehouse", 9}});
+}
+
+OBJRT_REGISTER(game::VillageItemDrop::VillageCollectionEffect, "", "VillageCollectionEffect")
+{
+    c.Enum({{"CURVE", 0}, {"ROTATE", 1}, {"STRAIGHT", 2}});
+}
