@@ -2,6 +2,7 @@
 // building's upgrade for gold, the resource buildings' two-hour cooldown and drops, the sale
 // of a stack, the material house's combination rule and the item house's grid, each change
 // read back from the saved state file.
+#include "api/Resources.h"
 #include "game/base/GameLoader.h"
 #include "game/data/player/PlayerRecords.h"
 #include "game/data/records/BuildingRecords.h"
@@ -48,7 +49,7 @@ protected:
         UseBundlePrefabs({Key("VillageSceneNew"), Key("CraftBuildingUpgradePopup"), Key("ResourceBuildingUpgradePopup"),
                           Key("itemSellPopup"), Key("ItemSellSuccessPopup"), Key("ItemHouseLayerNew"),
                           Key("MaterialHouseLayer"), Key("EvoCombineItemPopup"), Key("Evo_InsufficientCraft_Popup"),
-                          Key("BlackSmithLayerNew")});
+                          Key("BlackSmithLayerNew"), Key("itemQtyPopupNew"), Key("ResourcePopup")});
         m_Manager = objrt::Handle<game::GameMetaManager>(game_test::InstallMasterData(
             {"items_data", "items_main_group", "equipment_data", "buildings", "buildings_data", "resource_buildings",
              "resource_buildings_data", "evo_material_list", "dungeon_stats", "recipe_list_data", "achievement"},
@@ -508,5 +509,27 @@ TEST_F(VillageTest, TheItemHouseSplitsStacksListsItemsFirstAndFiltersByTab)
     Top<ItemSellPopupLayerHandler>()->OnSellClicked();
     Frames(1);
     EXPECT_EQ(entries(), V{}) << "the consumables tab stays, now empty";
+}
+}
+
+namespace
+{
+// Every village layer of the bundle reads as it was written: each handler's stored fields
+// match the fields its class serializes.
+TEST_F(VillageTest, EveryVillageLayerReadsAsStored)
+{
+    vanta::test::LogCapture log;
+    for (const char* name : {"VillageSceneNew", "CraftBuildingUpgradePopup", "ResourceBuildingUpgradePopup",
+                             "itemSellPopup", "itemQtyPopupNew", "ItemSellSuccessPopup", "ItemHouseLayerNew",
+                             "MaterialHouseLayer", "EvoCombineItemPopup", "ResourcePopup"})
+    {
+        Ref<VE::GameObject> prefab = VE::Resources::Load<VE::GameObject>(S(std::string("UiLayers/") + name));
+        EXPECT_TRUE(Alive(prefab)) << name;
+    }
+    for (const auto& message : log.Messages())
+    {
+        EXPECT_EQ(message.text.find("different serialization layout"), std::string::npos) << message.text;
+        EXPECT_EQ(message.text.find("is corrupted"), std::string::npos) << message.text;
+    }
 }
 }
