@@ -49,7 +49,8 @@ protected:
         UseBundlePrefabs({Key("VillageSceneNew"), Key("CraftBuildingUpgradePopup"), Key("ResourceBuildingUpgradePopup"),
                           Key("itemSellPopup"), Key("ItemSellSuccessPopup"), Key("ItemHouseLayerNew"),
                           Key("MaterialHouseLayer"), Key("EvoCombineItemPopup"), Key("Evo_InsufficientCraft_Popup"),
-                          Key("BlackSmithLayerNew"), Key("itemQtyPopupNew"), Key("ResourcePopup")});
+                          Key("BlackSmithLayerNew"), Key("itemQtyPopupNew"), Key("ResourcePopup"),
+                          Key("CraftItemPopup"), Key("Village_Craft_Popup")});
         m_Manager = objrt::Handle<game::GameMetaManager>(game_test::InstallMasterData(
             {"items_data", "items_main_group", "equipment_data", "buildings", "buildings_data", "resource_buildings",
              "resource_buildings_data", "evo_material_list", "dungeon_stats", "recipe_list_data", "achievement"},
@@ -521,7 +522,8 @@ TEST_F(VillageTest, EveryVillageLayerReadsAsStored)
     vanta::test::LogCapture log;
     for (const char* name : {"VillageSceneNew", "CraftBuildingUpgradePopup", "ResourceBuildingUpgradePopup",
                              "itemSellPopup", "itemQtyPopupNew", "ItemSellSuccessPopup", "ItemHouseLayerNew",
-                             "MaterialHouseLayer", "EvoCombineItemPopup", "ResourcePopup"})
+                             "MaterialHouseLayer", "EvoCombineItemPopup", "ResourcePopup", "CraftItemPopup",
+                             "Village_Craft_Popup"})
     {
         Ref<VE::GameObject> prefab = VE::Resources::Load<VE::GameObject>(S(std::string("UiLayers/") + name));
         EXPECT_TRUE(Alive(prefab)) << name;

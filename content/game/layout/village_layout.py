@@ -9,7 +9,8 @@ the grid of ItemScrollListItem cells, the first over (150, 120)), UiLayers/Mater
 (the grid of MaterialScrollListItem cells five a row, the first over (150, 120)),
 UiLayers/EvoCombineItemPopup (confirm (340, 250)), UiLayers/CraftBuildingUpgradePopup and
 UiLayers/ResourceBuildingUpgradePopup (BuildingUpgradePopupHandler; confirm (340, 250)),
-UiLayers/ResourcePopup (the four resource rows) and UiLayers/ItemSellSuccessPopup.
+UiLayers/ResourcePopup (the four resource rows), UiLayers/ItemSellSuccessPopup, UiLayers/CraftItemPopup
+(craft (340, 250)) and UiLayers/Village_Craft_Popup.
 The buildings are placeholder art: a coloured block with the building's name. Each prefab
 carries its handlers' script objects at the end of its block.
 Run from anywhere: python3 content/game/layout/village_layout.py"""
@@ -445,6 +446,58 @@ def resource_popup(base=11700, size=200):
     return wp.write_prefab(root, base, head, last=scripts['ResourcePopupHandler'] - 1) + scripts.text()
 
 
+def craft_popup(base=12000, size=150):
+    s = Screen()
+    last = base + size - 1
+    scripts = Scripts(last, [('CraftItemPopupHandler', VILLAGE, MORVA)])
+
+    def build(panel, root):
+        dimmed_window(s, panel, (400, 240))
+        title = panel.add(s.label("Title", "", wp.vp(284, 60), 16, 3, TITLE))
+        icon = panel.add(s.kit.texture("Icon", wp.vp(200, 125, -1), (56, 56), 3))
+        name = panel.add(s.label("Name", "", wp.vp(340, 110), 13, 3))
+        owned = panel.add(s.label("Owned", "", wp.vp(340, 135), 11, 3))
+        needs = panel.add(s.label("MaterialsCaption", "", wp.vp(340, 160), 10, 3, (0.8, 0.9, 1, 1)))
+        count = panel.add(s.label("Quantity", "", wp.vp(284, 190), 13, 3, TITLE))
+        bar = slider(s, panel, "Slider", (284, 212), 200)
+        button(s, panel, "Less", "-", (160, 212), (26, 24), root, "OnSliderDecrease")
+        button(s, panel, "More", "+", (408, 212), (26, 24), root, "OnSliderIncrease")
+        confirm, _ = button(s, panel, "ConfirmButton", "Craft", (340, 250), (110, 28), root, "onConfirmClicked")
+        button(s, panel, "CancelButton", "Cancel", (220, 250), (110, 28), root, "onCancelClicked",
+               "btn_common_green_3Parts_grey")
+        return [('comp', 'm_qtySlider', bar), ('comp', 'm_qtyLabel', first(count)),
+                ('comp', 'm_selectQuantityTitle', first(title)), ('comp', 'm_requiredMaterialsTitle', first(needs)),
+                ('comp', 'm_itemNameLabel', first(name)), ('comp', 'm_itemTexture', first(icon)),
+                ('comp', 'm_itemQtyLabel', first(owned)), ('comp', 'm_requiredResourceHandler', None),
+                ('go', 'm_craftConfirmBtn', confirm), ('comp', 'm_unitRarityControl', None)]
+
+    root = wp.layer("CraftItemPopup", scripts['CraftItemPopupHandler'], True, build)
+    head = header("The crafting of a recipe (UiLayers/CraftItemPopup, CraftItemPopupHandler): the item, its owned",
+                  ["count, the quantity slider, craft (340, 250) and cancel (220, 250)."], base, last)
+    return wp.write_prefab(root, base, head, last=last - 1) + scripts.text()
+
+
+def craft_result(base=12150, size=100):
+    s = Screen()
+    last = base + size - 1
+    scripts = Scripts(last, [('VillageCraftPopupHandler', 'Screens/Popups', MORVA)])
+
+    def build(panel, root):
+        dimmed_window(s, panel, (320, 180))
+        title = panel.add(s.label("Title", "", wp.vp(284, 100), 16, 3, TITLE))
+        icon = panel.add(s.kit.texture("Icon", wp.vp(284, 150, -1), (48, 48), 3))
+        name = panel.add(s.label("Name", "", wp.vp(284, 185), 12, 3))
+        qty = panel.add(s.label("Quantity", "", wp.vp(284, 205), 12, 3))
+        ok, _ = button(s, panel, "OkButton", "OK", (284, 235), (100, 26), root, "OnOkClicked")
+        return [('comp', 'm_labelTitle', first(title)), ('comp', 'm_labelItemName', first(name)),
+                ('comp', 'm_itemQty', first(qty)), ('comp', 'm_itemTexture', first(icon)), ('go', 'm_okBtn', ok)]
+
+    root = wp.layer("Village_Craft_Popup", scripts['VillageCraftPopupHandler'], True, build)
+    head = header("The crafting's result (UiLayers/Village_Craft_Popup, VillageCraftPopupHandler): the title, the",
+                  ["item or material made, the amount and OK (284, 235)."], base, last)
+    return wp.write_prefab(root, base, head, last=last - 1) + scripts.text()
+
+
 def main():
     (UILAYERS / "VillageSceneNew.txt").write_text(village())
     (UILAYERS / "itemSellPopup.txt").write_text(
@@ -458,6 +511,8 @@ def main():
     (UILAYERS / "ResourceBuildingUpgradePopup.txt").write_text(upgrade_popup("ResourceBuildingUpgradePopup", 0, 11550))
     (UILAYERS / "ResourcePopup.txt").write_text(resource_popup())
     (UILAYERS / "ItemSellSuccessPopup.txt").write_text(sale_result())
+    (UILAYERS / "CraftItemPopup.txt").write_text(craft_popup())
+    (UILAYERS / "Village_Craft_Popup.txt").write_text(craft_result())
 
 
 if __name__ == "__main__":

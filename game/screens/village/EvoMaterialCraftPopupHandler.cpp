@@ -111,8 +111,7 @@ void EvoMaterialCraftPopupHandler::onConfirmClicked()
     if (Ref<PopupService> popups = Popups())
     {
         popups->CloseTopestPopup(true);
-        popups->ShowEvoCraftSuccessPopup(SqlText::LoadSqlText(Str("VILLAGE_CRAFTING_SUCCESS"), nullptr),
-                                         SqlText::LoadSqlText(Str("VILLAGE_YOU_SUCCESSFULLY_CRAFT"), nullptr),
+        popups->ShowEvoCraftSuccessPopup(Str("VILLAGE_CRAFTING_SUCCESS"), Str("VILLAGE_YOU_SUCCESSFULLY_CRAFT"),
                                          m_currentEvoMaterial, n, false);
         if (S().m_isFromUIUnitSquad)
             popups->ShowNavigationLayer(true);
