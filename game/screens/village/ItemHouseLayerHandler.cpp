@@ -38,19 +38,26 @@ Ref<String> Str(const std::string& text)
     return String::NewUtf8(text);
 }
 
-// The stacks in ascending record id; the slots of one stack keep their order.
+// The stacks in ascending record id; the slots of one stack keep their order. Each
+// stack's record is looked up once.
 template <class T, class Id> void SortById(const Ref<System::Collections::Generic::List<Ref<T>>>& list, Id id)
 {
-    if (!list)
+    if (!list || list->get_Count() < 2)
         return;
-    std::vector<objrt::Handle<T>> held;
-    for (int32_t i = 0; i < list->get_Count(); ++i)
-        held.emplace_back(list->get_Item(i));
-    std::stable_sort(held.begin(), held.end(),
-                     [&](const objrt::Handle<T>& a, const objrt::Handle<T>& b) { return id(a.Target()) < id(b.Target()); });
+    const int32_t n = list->get_Count();
+    std::vector<std::pair<int64_t, int32_t>> order;
+    order.reserve(static_cast<std::size_t>(n));
+    for (int32_t i = 0; i < n; ++i)
+        order.emplace_back(id(list->get_Item(i)), i);
+    std::stable_sort(order.begin(), order.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    // The stacks in their new order, held by a managed array while the list is refilled.
+    auto sorted = objrt::Array<Ref<T>>::New(n);
+    for (int32_t i = 0; i < n; ++i)
+        (*sorted)[i] = list->get_Item(order[static_cast<std::size_t>(i)].second);
     list->Clear();
-    for (const auto& h : held)
-        list->Add(h.Target());
+    for (int32_t i = 0; i < n; ++i)
+        list->Add((*sorted)[i]);
 }
 
 int64_t ItemRecordId(const Ref<Item>& item)
