@@ -90,6 +90,7 @@ int main(int argc, char** argv)
             {"InboxRows/200_letters",
              "Baseline/InboxRows/200_letters_vector_filter_reverse_and_label_writes"},
             {"ItemHouseGrid/500_stacks", "Baseline/ItemHouseGrid/500_stacks_plain_sort"},
+            {"CodeProfiler/begin_end", "Baseline/CodeProfiler/begin_end_hash_map_and_steady_clock"},
         });
     return 0;
 }
