@@ -4,7 +4,9 @@
 // server hears that the player is connected only while there is a network.
 #include "game/data/player/GamePlayer.h"
 #include "game/data/records/UnitStatRecords.h"
+#include "game/data/meta/GameConstant.h"
 #include "game/screens/menus/SelCharDetailLayerHandler.h"
+#include "game/screens/menus/SelCharLayerHandler.h"
 #include "tests/popups/PopupsTestSupport.h"
 
 #include <algorithm>
@@ -125,5 +127,42 @@ TEST_F(CharacterChoiceTest, WithoutANetworkTheChoiceStaysLocal)
     detail->OnUnitClicked();
     Step(2);
     EXPECT_FALSE(detail->m_isPlayingAnim);
+}
+} // namespace
+
+namespace
+{
+int g_detailOpened = 0;
+
+TEST_F(CharacterChoiceTest, TheScreenFillsItsCardWithTheOfferedUnitAndATapOpensItsDetail)
+{
+    Ref<VE::GameObject> root = Make("CharacterSelect");
+    root->SetActive(false);
+    Ref<game::SelCharLayerHandler> screen = root->AddComponent<game::SelCharLayerHandler>();
+    Ref<game::SelCharUnitItem> card = Make("Card", root)->AddComponent<game::SelCharUnitItem>();
+    screen->m_unitItemList = objrt::Array<Ref<game::SelCharUnitItem>>::New(1);
+    (*screen->m_unitItemList)[0] = card;
+    root->SetActive(true);
+    // The shipped list: one unit.
+    ASSERT_TRUE(game::GameConstant::S().INIT_CHRACTER_UNIT_ID_LIST);
+    ASSERT_EQ(game::GameConstant::S().INIT_CHRACTER_UNIT_ID_LIST->Length(), 1);
+    EXPECT_TRUE(StepUntil([&] { return card->m_unitID == 5001181u; }, 600));
+
+    // A tapped card raises its unit; the screen opens the detail layer for it.
+    Ref<game::MUnit> unit = objrt::New<game::MUnit>();
+    unit->_id = 5001181;
+    card->m_unitMeta = unit;
+    Ref<UlviAction> seen = objrt::NewDelegate<UlviAction>([](Ref<objrt::Array<Ref<System::Object>>> args) {
+        if (args && args->Length() == 1 && (*args)[0].As<game::MUnit>())
+            ++g_detailOpened;
+    });
+    objrt::AddHandler(game::SelCharUnitItem::S().onUnitClicked, seen);
+    card->onItemClicked();
+    EXPECT_EQ(g_detailOpened, 1);
+    objrt::RemoveHandler(game::SelCharUnitItem::S().onUnitClicked, seen);
+    // Disabled: the screen no longer listens.
+    root->SetActive(false);
+    EXPECT_FALSE(game::SelCharUnitItem::S().onUnitClicked);
+    EXPECT_FALSE(game::SelCharLayerHandler::S().OnUnitsPrefabLoaded);
 }
 } // namespace
