@@ -187,7 +187,8 @@ def language_popup():
         flag = item.add(kit.sprite("Flag", "btn_english", (0, 6, -1), (72, 48), 5))
         name = item.add(kit.label("Name", "", (0, -32, -2), 12, 6))
         item_comp = Comp('Behaviour', (0, ids["item"]), wp.refs([
-            ('comp', 'm_labelName', name.comps[0]), ('comp', 'm_ImageObj', flag.comps[0]),
+            ('int', 'm_dataIndex', 0), ('int', 'm_currentIndex', 0), ('int', 'm_itemSize', 0),
+            ('float', 'm_oriOffstY', 0), ('float', 'm_oriOffstX', 0), ('comp', 'm_labelName', name.comps[0]), ('comp', 'm_ImageObj', flag.comps[0]),
             ('go', 'm_highlightObject', highlight)]))
         item.comp(item_comp)
         item.comp(Comp('Behaviour', (0, wp.S_BUTTONACTION),

@@ -264,8 +264,9 @@ OBJRT_REGISTER(game::LanguageSettingsListHandler, "", "LanguageSettingsListHandl
     c.Field("m_displaySize", &T::m_displaySize, Public);
     c.Field("m_gapSize", &T::m_gapSize, Public);
     c.Field("m_inventorySize", &T::m_inventorySize, Public);
-    c.Field("m_defaultPosition", &T::m_defaultPosition, Public);
-    c.Field("m_defaultClipRange", &T::m_defaultClipRange, Public);
+    // Kept for the strips' bookkeeping; this row never restores them.
+    c.Field("m_defaultPosition", &T::m_defaultPosition, Public | NotSerialized);
+    c.Field("m_defaultClipRange", &T::m_defaultClipRange, Public | NotSerialized);
     c.Ctor(&T::ctor);
     c.Method("InitVertical", &T::InitVertical, Public);
     c.Method("InitHorizontal", &T::InitHorizontal, Public);

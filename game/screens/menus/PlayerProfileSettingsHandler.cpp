@@ -2,6 +2,7 @@
 
 #include "api/GameObject.h"
 #include "api/services/Application.h"
+#include "api/services/Debug.h"
 #include "game/base/Alive.h"
 #include "game/base/CompositeTasks.h"
 #include "game/base/D.h"
@@ -264,7 +265,7 @@ bool PlayerProfileSettingsHandler::OpenLink(const char* key)
     const std::string text = url ? objrt::ToUtf8(url) : std::string();
     if (!IsWebLink(text))
     {
-        D::Warn(ProfileStr(std::string("The link of ") + key + " is not a web address; not opened"), false);
+        VantaEngine::Debug::LogWarning(ProfileStr(std::string("The link of ") + key + " is not a web address; not opened"));
         return false;
     }
     VantaEngine::Application::OpenURL(url);
