@@ -111,23 +111,25 @@ def profile_layer():
 
     def build(panel, root):
         panel.add(s.sprite("Background", (0, 0, 12), (568, 320), 0, WINDOW))
-        # The avatar: the unit's icon with its edit button over it.
+        # The avatar: the unit's icon (a texture, nearer than its frame) with its edit button
+        # over it.
+        panel.add(s.sprite("AvatarFrame", wp.vp(60, 90, z=4), (76, 76), 2, (0.3, 0.4, 0.7, 1)))
         avatar = panel.add(s.kit.texture("Avatar", wp.vp(60, 90, z=-6), (70, 70), 6))
         f["avatar"] = avatar.comps[0]
         edit_avatar = panel.add(s.kit.button("EditAvatarButton", wp.vp(60, 90, z=-2), (74, 74), root,
                                              "OnEditChangeAvatarClicked"))
-        f["editAvatar"] = edit_avatar.add(s.kit.label("Label", "", (0, -44, -1), 11, 5)).comps[0]
-        f["name"] = label(s, panel, "Name", "", (110, 60), 16, TITLE, pivot=3)
+        f["editAvatar"] = edit_avatar.add(s.kit.label("Label", "", (0, -46, -1), 11, 5)).comps[0]
+        f["name"] = label(s, panel, "Name", "", (104, 40), 14, TITLE, pivot=3)
         _, f["editName"] = button(s, panel, "EditNameButton", "", (220, 60), (90, 26), root, "OnEditNameClicked")
-        f["vip"] = label(s, panel, "Vip", "", (110, 84), 12, pivot=3)
-        f["level"] = label(s, panel, "LevelCaption", "", (110, 104), 12, pivot=3)
-        f["levelValue"] = label(s, panel, "LevelValue", "", (190, 104), 12, pivot=3)
-        f["id"] = label(s, panel, "IdCaption", "", (110, 124), 12, pivot=3)
-        f["idValue"] = label(s, panel, "IdValue", "", (190, 124), 12, pivot=3)
-        f["guild"] = label(s, panel, "GuildCaption", "", (330, 104), 12, pivot=3)
-        f["guildValue"] = label(s, panel, "GuildValue", "-", (410, 104), 12, pivot=3)
-        f["guildId"] = label(s, panel, "GuildIdCaption", "", (330, 124), 12, pivot=3)
-        f["guildIdValue"] = label(s, panel, "GuildIdValue", "-", (410, 124), 12, pivot=3)
+        f["vip"] = label(s, panel, "Vip", "", (104, 62), 12, pivot=3)
+        f["level"] = label(s, panel, "LevelCaption", "", (104, 84), 12, pivot=3)
+        f["levelValue"] = label(s, panel, "LevelValue", "", (184, 84), 12, pivot=3)
+        f["id"] = label(s, panel, "IdCaption", "", (104, 104), 12, pivot=3)
+        f["idValue"] = label(s, panel, "IdValue", "", (184, 104), 11, pivot=3)
+        f["guild"] = label(s, panel, "GuildCaption", "", (104, 124), 12, pivot=3)
+        f["guildValue"] = label(s, panel, "GuildValue", "-", (184, 124), 12, pivot=3)
+        f["guildId"] = label(s, panel, "GuildIdCaption", "", (300, 124), 12, pivot=3)
+        f["guildIdValue"] = label(s, panel, "GuildIdValue", "-", (380, 124), 12, pivot=3)
         f["exp"] = label(s, panel, "Exp", "", (380, 148), 11, pivot=3)
         f["slider"] = s.slider(panel, "ExpSlider", (220, 148), 220, root, "")
         # The menus: two rows of buttons and the social binding.
@@ -183,8 +185,11 @@ def language_popup():
                              '\n  float x 0\n  float y 0\n  vector3 m_constraint 0 0 0'))
         item = lst.add(Node("Item", (0, 0, 0), active=False))
         item.comp(Comp('BoxCollider', fields=(LANG_DISPLAY, 80)))
-        highlight = item.add(s.sprite("Highlight", (0, -4, 0), (LANG_DISPLAY + 10, 86), 3, HIGHLIGHT, active=False))
-        flag = item.add(kit.sprite("Flag", "btn_english", (0, 6, -1), (72, 48), 5))
+        highlight = item.add(s.sprite("Highlight", (0, -4, 0), (LANG_DISPLAY + 10, 86), 3, HIGHLIGHT, sprite="white",
+                                      active=False))
+        # The flags are a draw call of their own atlas, ordered by distance: nearer than the
+        # frame behind them.
+        flag = item.add(kit.sprite("Flag", "btn_english", (0, 6, -6), (72, 48), 5))
         name = item.add(kit.label("Name", "", (0, -32, -2), 12, 6))
         item_comp = Comp('Behaviour', (0, ids["item"]), wp.refs([
             ('int', 'm_dataIndex', 0), ('int', 'm_currentIndex', 0), ('int', 'm_itemSize', 0),
@@ -232,7 +237,7 @@ def avatar_layer():
         drag = grid.comp(Comp('Behaviour', (0, ids["drag"]), DRAG_FIELDS % (0, 1)))
         cell = grid.add(Node("Cell", (0, 0, 0), active=False))
         cell.comp(Comp('BoxCollider', fields=(86, 86)))
-        highlight = cell.add(s.sprite("Highlight", (0, 0, 0), (90, 90), 3, HIGHLIGHT, active=False))
+        highlight = cell.add(s.sprite("Highlight", (0, 0, 0), (90, 90), 3, HIGHLIGHT, sprite="white", active=False))
         cell.add(s.sprite("Slot", (0, 0, -1), (80, 80), 4, (0.22, 0.3, 0.5, 1)))
         icon = cell.add(s.kit.texture("Icon", (0, 0, -6), (72, 72), 8))
         cell.comp(Comp('Behaviour', (0, ids["cell"]), wp.refs([
