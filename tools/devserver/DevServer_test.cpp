@@ -1248,7 +1248,7 @@ TEST_F(DevServerTest, APromotionCodeIsRedeemedOncePerAccountIntoItsInbox)
     rapidjson::Document inbox = call("base/inbox/main/", "a", "", &status);
     const rapidjson::Value& letter = inbox["player_inbox"][2];
     EXPECT_EQ(letter["expire_time"].GetInt64(), 1767225600 + 2592000);
-    EXPECT_STREQ(letter["gift"][0]["type"].GetString(), "gem");
+    EXPECT_STREQ(letter["gift"][0]["type"].GetString(), "premium_currency");
     EXPECT_EQ(letter["gift"][0]["quantity"].GetInt(), 100);
 }
 
@@ -1429,6 +1429,13 @@ TEST_F(DevServerAccountsTest, AnInboxLettersGemsAreCreditedOnce)
     EXPECT_EQ(claim(R"({"is_broadcast":"0","message_id":2})", &gems), 0);
     EXPECT_EQ(gems, start + 50);
     EXPECT_EQ(claim(R"({"is_broadcast":"0","message_id":2})", nullptr), kStatusLetterClaimed);
+
+    // A code's letter is claimable once its code is redeemed, once.
+    EXPECT_EQ(claim(R"({"is_broadcast":"0","message_id":9001})", nullptr), kStatusNoSuchLetter);
+    EXPECT_EQ(Status(Call("/base/player/redeem_code/?", key, session, R"({"code":"WELCOME100"})")), 0);
+    EXPECT_EQ(claim(R"({"is_broadcast":"0","message_id":9001})", &gems), 0);
+    EXPECT_EQ(gems, start + 150);
+    EXPECT_EQ(claim(R"({"is_broadcast":"0","message_id":9001})", nullptr), kStatusLetterClaimed);
 
     // Another account a day after its login finds the letter expired.
     rapidjson::Document other = CallData(Call("/base/player/login/?", "", ""));
