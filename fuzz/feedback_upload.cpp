@@ -58,7 +58,7 @@ World& Instance()
         w->state = dir + "/state";
         devserver::Answer login = Post(*w, "/base/player/login/?", R"({"UB_DEFAULT":{"device_type":1}})");
         rapidjson::Document answer, call;
-        answer.Parse(login.body.c_str());
+        answer.Parse(devserver::Inflate(login.body, 1 << 20).value_or("null").c_str());
         if (!answer.IsObject() || !answer.HasMember("call_data") || !answer["call_data"].IsString())
             __builtin_trap();
         call.Parse(devserver::Rc4(kToken, devserver::Base64Decode(answer["call_data"].GetString()).value_or(""))

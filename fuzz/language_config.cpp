@@ -15,7 +15,6 @@
 #include "game/base/Wire.h"
 #include "game/screens/menus/InventoryListHandler.h"
 #include "game/screens/menus/LanguageSettingsPopupHandler.h"
-#include "game/widgets/UIPanel.h"
 #include "runtime/core/files/Log.h"
 
 namespace
@@ -32,9 +31,7 @@ objrt::Handle<game::LanguageSettingsPopupHandler>& Popup()
         SetConsoleHook(&vanta::fuzz::Silence);
         UlviBase::Service::Init();
         Ref<VE::GameObject> list = objrt::New<VE::GameObject>(String::NewUtf8("LanguageList"));
-        Ref<game::UIPanel> panel = list->AddComponent<game::UIPanel>();
-        panel->set_clipping(game::UIPanel::Clipping::AlphaClip);
-        panel->set_clipRange(VE::Vector4(184.0f, 0.0f, 480.0f, 110.0f));
+        // No clipped panel (its widgets need the screen): the row is never centred here.
         list->AddComponent<game::InventoryMenuDraggablePanel>();
         Ref<VE::GameObject> item = objrt::New<VE::GameObject>(String::NewUtf8("Item"));
         item->get_transform()->set_parent(list->get_transform());
