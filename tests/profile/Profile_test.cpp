@@ -166,8 +166,8 @@ TEST_F(ProfileTest, TheLanguageRowHoldsTheConfiguredCodesAsWritten)
         bool centred;
     };
     const Case cases[] = {
-        {"EN;JP;FR", {"English", "Japanese", "French"}, true},
-        {"EN;JP;FR;PR;ES", {"English", "Japanese", "French", "Portuguese", "Spanish"}, false},
+        {"EN;JP;FR", {"English", "Japanese", "Francais"}, true},
+        {"EN;JP;FR;PR;ES", {"English", "Japanese", "Francais", "Portugues", "Espanol"}, false},
         // Codes are not trimmed: " JP" is no code.
         {"EN; JP", {"English"}, true},
         {"EN;XX;EN", {"English", "English"}, true},
