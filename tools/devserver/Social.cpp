@@ -440,10 +440,7 @@ int Social::ClaimCurrency(const std::string& playerKey, int64_t loginTime, const
     if (!t.Commit())
         return kStatusServerFailure;
     // The balances, as every answer that changes gems carries them.
-    sync.AddMember("primary_currency", balance, a);
-    sync.AddMember("primary_currency_free", balance, a);
-    sync.AddMember("primary_currency_purchased", 0, a);
-    sync.AddMember("arena_coin", arena, a);
+    sync = SyncBlock(balance, arena, a);
     return 0;
 }
 
