@@ -2,6 +2,7 @@
 // server with accounts on 127.0.0.1: the server's listings in the shared grid, the balance
 // checks before a purchase, what a purchase sends and grants, and the refresh rules.
 #include "game/base/server/ServerService.h"
+#include "game/content/BattleAssetServices.h"
 #include "game/data/meta/GameConstant.h"
 #include "game/data/player/PlayerRecords.h"
 #include "game/data/records/RefreshCostRecords.h"
@@ -181,6 +182,42 @@ TEST_F(CoinShopsTest, TheMerchantShowsTheListingByPriceAndItsReplenishTime)
     EXPECT_EQ(Popups()->m_popupStack->get_Count(), open - 1);
     OpenMerchant();
     EXPECT_EQ(Requests("base/shop_peddler/main/"), 1);
+}
+
+TEST_F(CoinShopsTest, ARefilledCellAsksForItsIconOnlyWhenItsGoodsChange)
+{
+    Ref<UINormalShopLayer> shop = OpenMerchant();
+    std::vector<Ref<UIPVPShopScrollListItem>> cells = Cells(shop->m_shopScrollList);
+    ASSERT_EQ(cells.size(), 4u);
+    Ref<game::UIPVPShopScrollList::Items> items = cells[0]->m_itemList;
+    ASSERT_TRUE(items);
+    Ref<game::TextureManager> textures = game::TextureManager::get_Instance();
+    // Nothing pooled and nothing queued: any request the refill makes shows in the queue.
+    auto refill = [&] {
+        textures->m_loadingQueue->Clear();
+        textures->m_dictTexturePool->Clear();
+        textures->m_dictTexturePersistPool->Clear();
+        shop->m_shopScrollList->InitList(items);
+        std::vector<Ref<game::UITexture>> asked;
+        for (const Ref<game::TextureLoadInfo>& info : *textures->m_loadingQueue->ToArray())
+            asked.push_back(info->m_uiTexture);
+        return asked;
+    };
+    EXPECT_TRUE(refill().empty());
+    // Other goods in the first entry: only its cell asks, for the new icon.
+    const uint32_t before = items->get_Item(0)->ii;
+    items->get_Item(0)->ii = before == 901 ? 10014 : 901;
+    std::vector<Ref<game::UITexture>> asked = refill();
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].Get(), cells[0]->m_imgIcon.Get());
+    EXPECT_TRUE(refill().empty());
+    // Another widget in the cell is given the icon anew.
+    Ref<game::UITexture> previous = cells[1]->m_imgIcon;
+    cells[1]->m_imgIcon = cells[2]->m_imgIcon;
+    asked = refill();
+    cells[1]->m_imgIcon = previous;
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].Get(), cells[2]->m_imgIcon.Get());
 }
 
 TEST_F(CoinShopsTest, GoldIsComparedWithThePriceAndSpentOnTheDevice)
