@@ -320,6 +320,40 @@ TEST_F(CoinShopsTest, TheArenaShopSendsTheSlotGrantsTheGoodsAndRefusesWithoutCoi
     EXPECT_EQ(Requests("base/arena/shop_purchase/"), 1);
 }
 
+TEST_F(CoinShopsTest, AUnitOrShardConfirmationShowsTheUnitsUltimateSkill)
+{
+    Ref<UIPVPShopLayer> shop = OpenArenaShop();
+    std::vector<Ref<UIPVPShopScrollListItem>> cells = Cells(shop->m_shopScrollList);
+    ASSERT_EQ(cells.size(), 6u);
+    // The seed's unit 3905 and shard of 3902 both have the trigger skill 3501.
+    const std::string described = "ULTIMATE_SKILL_TEXT:\nRaises the squad's attack.";
+    auto arenaText = [&](const Ref<MPVPShopItem>& item) {
+        Popups()->ShowPVPShopConfirm(item, 1);
+        Ref<game::UIPVPShopConfirm> confirm =
+            Popups()->m_popupStack->Peek()->GetComponentInChildren<game::UIPVPShopConfirm>();
+        std::string text = Alive(confirm) ? Text(confirm->m_labelItemDesc) : "no confirmation";
+        if (Alive(confirm))
+            confirm->OnNoClicked();
+        Frames(30);
+        return text;
+    };
+    EXPECT_EQ(arenaText(cells[3]->m_item), described) << "a unit";
+    EXPECT_EQ(arenaText(cells[4]->m_item), described) << "a shard";
+    // The merchant's confirmation describes a unit the same way.
+    Popups()->ShowNormalShopConfirm(cells[3]->m_item);
+    Ref<game::UINormalShopConfirm> merchant =
+        Popups()->m_popupStack->Peek()->GetComponentInChildren<game::UINormalShopConfirm>();
+    ASSERT_TRUE(Alive(merchant));
+    EXPECT_EQ(Text(merchant->m_labelItemDesc), described);
+    merchant->OnNoClicked();
+    Frames(30);
+    // A unit the master data does not know: the caption alone.
+    Ref<MPVPShopItem> unknown = objrt::New<MPVPShopItem>();
+    unknown->tt = 6;
+    unknown->ii = 99999;
+    EXPECT_EQ(arenaText(unknown), "ULTIMATE_SKILL_TEXT");
+}
+
 TEST_F(CoinShopsTest, EveryKindOfGoodsIsGrantedAndAnUnknownOneLogs)
 {
     struct Case
