@@ -88,6 +88,7 @@ int main(int argc, char** argv)
             {"InviteFilter/2000_friends", "Baseline/InviteFilter/2000_friends_rapidjson_parse_alone"},
             {"InboxRows/200_letters",
              "Baseline/InboxRows/200_letters_vector_filter_reverse_and_label_writes"},
+            {"CodeProfiler/begin_end", "Baseline/CodeProfiler/begin_end_hash_map_and_steady_clock"},
         });
     return 0;
 }
