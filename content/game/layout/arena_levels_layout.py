@@ -141,7 +141,7 @@ def arena_level(boss_text):
         if i == 57053:
             part = part.replace('# The battle HUD (BattleMenuHandler on the UI Root',
                                 '# The battle HUD (UIPVPStatus on the UI Root')
-            part = part.rstrip('\n') + '\n  pptr m_timerLabel 0 %d\n' % timer_label
+            part = part.rstrip('\n') + '\n  pptr m_labelTimer 0 %d\n' % timer_label
         out.append(remap(part))
     text = ''.join(out)
 
