@@ -358,6 +358,11 @@ objrt::Coro UIPVPBattleResult::DoApBarAnimation()
     co_yield objrt::New<VE::WaitForSeconds>(first);
     if (!Alive(self))
         co_return;
+    // The first phase ends at its end value before the popup.
+    if (Alive(slider) && slider->IsAnimationStarted())
+        slider->CompleteSliderAnimation();
+    if (Alive(counter) && counter->IsAnimationStarted())
+        counter->StopAndFinishAnimateNumber();
     std::string message = shopui::Localized(promoted ? "ARENA_LEAGUE_PROMOTION_MESSAGE" : "ARENA_LEAGUE_DEMOTED_MESSAGE");
     if (const size_t at = message.find("{0}"); at != std::string::npos)
         message.replace(at, 3, league);
