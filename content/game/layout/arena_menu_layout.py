@@ -118,7 +118,8 @@ def write_level():
     title = panel.add(s.label("Title", "ARENA", (50, 26), 16, 3, TITLE))
     season = panel.add(s.label("SeasonDesc", "", (150, 58), 10, 3, SOFT))
     energy_title = panel.add(s.label("EnergyTitle", "ARENA_ENERGY_TEXT", (215, 30), 10, 3, SOFT))
-    gems = [panel.add(s.sprite("Energy%d" % i, (265 + 18 * i, 30, 0), (14, 14), 2, (0.45, 0.85, 1, 1)))
+    gems = [panel.add(s.sprite("Energy%d" % i, (265 + 18 * i, 30, 0), (14, 14), 2, (0.45, 0.85, 1, 1),
+                               sprite="btn_common_green_3Parts"))
             for i in range(5)]
     timer = panel.add(s.label("EnergyTimer", "--:--", (360, 30), 11, 3))
     recharge_label = panel.add(s.label("RechargeTitle", "ARENA_RECHARGE_TEXT", (446, 30), 9, 3, SOFT))
@@ -129,7 +130,7 @@ def write_level():
     ap_value = panel.add(s.label("APValue", "", (150, 95), 13, 3, TITLE))
     _, ap_slider = slider(panel, lambda n, at, size, d, c: s.sprite(n, at, size, d, c, local=True), "APBar",
                           s.at(110, 115, -1), (160, 8), 2, 2, (0.95, 0.75, 0.25, 1))
-    atk_title = panel.add(s.label("AttackTitle", "ATK_TEXT", (70, 140), 10, 3, SOFT))
+    atk_title = panel.add(s.label("AttackTitle", "ATK", (70, 140), 10, 3, SOFT))
     atk_value = panel.add(s.label("AttackValue", "", (150, 140), 13, 3))
     power_title = panel.add(s.label("TeamPowerTitle", "TEAM_POWER_TEXT", (70, 160), 10, 3, SOFT))
     power_value = panel.add(s.label("TeamPowerValue", "", (150, 160), 13, 3))
@@ -200,7 +201,7 @@ def write_confirmation(base=78400, size=150):
         lose = panel.add(s.label("Lose", "", wp.vp(370, 124), 11, 3))
         units = panel.add(s.label("SquadUnits", "", wp.vp(284, 178), 11, 3, width=300))
         attack = panel.add(s.label("SquadAttack", "", wp.vp(284, 228), 12, 3, TITLE))
-        battle, _ = s.button(panel, "BattleButton", "ARENA_FIGHT_TEXT", (284, 260), (120, 30), root, "OnBattleClicked")
+        battle, _ = s.button(panel, "BattleButton", "Battle", (284, 260), (120, 30), root, "OnBattleClicked")
         s.button(panel, "CloseButton", "X", (470, 50), (30, 24), root, "OnCloseBtnClicked", "btn_common_green_3Parts_grey")
         return [('go', 'm_battleBtnObj', battle), ('comp', 'm_labelTitle', first(title)),
                 ('comp', 'm_labelPlayerName', first(name)), ('comp', 'm_labelPlayerRank', first(rank)),
