@@ -32,6 +32,7 @@
 #include "objrt/delegate.h"
 
 #include <cstdio>
+#include <limits>
 
 namespace game
 {
@@ -356,7 +357,8 @@ void UIPVPMenu::OnTimerArenaEnergy()
         show(left);
         return;
     }
-    energy->current_arena_energy += 1;
+    if (energy->current_arena_energy < energy->max_arena_energy)
+        energy->current_arena_energy += 1;
     InitGem();
     if (energy->current_arena_energy < energy->max_arena_energy)
     {
@@ -371,7 +373,10 @@ void UIPVPMenu::OnTimerArenaEnergy()
 
 int32_t UIPVPMenu::GetRefreshCost()
 {
-    const int32_t n = std::min((m_pvpData ? m_pvpData->erc : 0) + 1, 20);
+    // Counted in 64 bits: the count comes from the server.
+    const int64_t n = std::min<int64_t>(int64_t{m_pvpData ? m_pvpData->erc : 0} + 1, 20);
+    if (n < 1)
+        return 0;
     Ref<GameMetaManager> manager = GameUtility::GetMetaManager();
     Ref<MRefreshCostData> row =
         manager ? manager->GetMetaObject(n, Key("arena_refresh_cost")).As<MRefreshCostData>() : nullptr;
@@ -402,7 +407,7 @@ void UIPVPMenu::OnPVPEnergyRestored(Args)
             shopui::SetActive((*m_gemList)[i], true);
     if (m_pvpData && m_pvpData->arena_energy)
         m_pvpData->arena_energy->current_arena_energy = 3;
-    if (m_pvpData)
+    if (m_pvpData && m_pvpData->erc < std::numeric_limits<int32_t>::max())
         m_pvpData->erc += 1;
 }
 
