@@ -23,6 +23,8 @@ struct MenuScene
     // Held as handles: the scene outlives every collection.
     objrt::Handle<game::UIPVPMenu> menuHandle;
     objrt::Handle<game::PVPData> dataHandle;
+    // The cards look their leaders up in "unit_stats" (none listed here).
+    objrt::Handle<game::GameMetaManager> tables = SetUpTables::Manager({{"unit_stats", "{\"data\":{},\"key\":\"1\"}"}});
     objrt::Ref<game::UIPVPMenu> menu() const { return menuHandle.Target(); }
     objrt::Ref<game::PVPData> data() const { return dataHandle.Target(); }
     MenuScene()
@@ -76,6 +78,7 @@ MenuScene& TheMenuScene()
 void BM_ArenaMenuInit(benchmark::State& state)
 {
     MenuScene& scene = TheMenuScene();
+    TablesScope scope(scene.tables.Target());
     objrt::Ref<game::UIPVPMenu> menu = scene.menu();
     int64_t n = 0;
     for (auto _ : state)
@@ -93,6 +96,7 @@ void BM_ArenaMenuInit(benchmark::State& state)
 void BM_Baseline_ArenaMenuInit(benchmark::State& state)
 {
     MenuScene& scene = TheMenuScene();
+    TablesScope scope(scene.tables.Target());
     objrt::Ref<game::UIPVPMenu> menu = scene.menu();
     objrt::Ref<game::PVPData> data = scene.data();
     std::mt19937 random(7);
