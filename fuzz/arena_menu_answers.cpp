@@ -154,6 +154,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         Try([&] { menu->ClearOpponentList(); });
         if (Ref<game::PopupService> popups = UlviBase::Service::Get<game::PopupService>())
             Try([&] { popups->CloseAllPopups(); });
+        // The destroyed cards (and their handles) go at the end of a frame.
+        vanta::fuzz::GamePlayerWorld::Get().fixture->Frame(1);
     }
     else
     {
