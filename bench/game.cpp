@@ -87,6 +87,7 @@ int main(int argc, char** argv)
             {"ShopGrid/60_entries", "Baseline/ShopGrid/60_entries_plain_loop"},
             {"FriendList/100_friends", "Baseline/FriendList/100_friends_vector_sort_instantiate_and_label_writes"},
             {"InviteFilter/2000_friends", "Baseline/InviteFilter/2000_friends_rapidjson_parse_alone"},
+            {"ArenaMenuInit/50_matches", "Baseline/ArenaMenuInit/50_matches_direct_writes"},
             {"InboxRows/200_letters",
              "Baseline/InboxRows/200_letters_vector_filter_reverse_and_label_writes"},
             {"NavigationSelect/1000_switches", "Baseline/NavigationSelect/1000_switches_held_sprites_and_colliders"},

@@ -230,11 +230,20 @@ objrt::Coro SceneService::LoadSceneCoroutine(Ref<String> sceneName, bool isLoadi
     }
     else if (Is(sceneName, "PVPArenaScene"))
     {
-        // The arena's data come from the server; until that request is made the
-        // change ends as it does without data: no level, and the lock is released.
-        D::Warn(objrt::text::Concat(sceneName, String::NewUtf8(" has no data: the scene change stops")), false);
-        lock.Release();
-        co_return;
+        // The arena's data come from the server: the player's arena data emptied, then
+        // the arena's main answer kept under "pvp_main". Without it (the request
+        // failed; its popup offers the way home) the change ends: no level, and the
+        // lock is released.
+        Ref<GamePlayer> player = GameUtility::GetGamePlayer();
+        if (player)
+            player->ClearPVPData(nullptr);
+        co_yield Wait(this, UlviBase::Service::Get<UpdateService>()->EnterMainArenaCoroutine());
+        if (!player || !player->GetPVPData(String::NewUtf8(GameConstant::KEY_PVP_MAIN_DATA)))
+        {
+            D::Warn(objrt::text::Concat(sceneName, String::NewUtf8(" has no data: the scene change stops")), false);
+            lock.Release();
+            co_return;
+        }
     }
     else if (Is(sceneName, "PVPScene"))
     {

@@ -60,6 +60,14 @@ TEST_F(GameBundleShotsTest, EachSceneLevelShowsItsNameOverItsCamera)
             EXPECT_NE(log.find("Loaded level 7: "), std::string::npos);
             continue;
         }
+        if (i == 5)
+        {
+            // The PVPArenaScene level holds the arena menu; loaded without the arena's
+            // main answer it says so (the scene change fetches it first).
+            EXPECT_NE(log.find("Loaded level 6: "), std::string::npos);
+            EXPECT_NE(log.find("The arena state is missing; back to the home screen."), std::string::npos);
+            continue;
+        }
         if (i == 4)
         {
             // The PVPScene level holds the arena battle: its 3D scene and HUD draw

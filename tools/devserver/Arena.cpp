@@ -24,6 +24,7 @@ constexpr const char* kSave =
     "ON CONFLICT(player_key) DO UPDATE SET energy = ?2, energy_at = ?3, points = ?4, league = ?5, wins = ?6, "
     "losses = ?7, opponent = ?8, opponent_win = ?9, opponent_lose = ?10, started = ?11";
 constexpr const char* kSaveFormation = "UPDATE arena_state SET formation = ?2 WHERE player_key = ?1";
+constexpr const char* kFormationOf = "SELECT formation FROM arena_state WHERE player_key = ?1";
 constexpr const char* kOthers =
     "SELECT s.player_key, COALESCE(a.name, 'Player'), s.formation, s.points FROM arena_state s "
     "LEFT JOIN accounts a ON a.player_key = s.player_key WHERE s.player_key <> ?1 AND s.formation <> '' "
@@ -456,16 +457,38 @@ int Arena::End(const std::string& playerKey, const rapidjson::Value* params, rap
     return 0;
 }
 
-bool Arena::FillEnergy(const std::string& playerKey)
+bool Arena::FillEnergyHeld(const std::string& playerKey)
+{
+    State s;
+    if (!Load(playerKey, s))
+        return false;
+    s.energy = kArenaMaxEnergy;
+    s.energyAt = now_();
+    return Save(playerKey, s);
+}
+
+bool Arena::SaveFormation(const std::string& playerKey, const std::string& formation)
 {
     std::lock_guard lock(db_.Mutex());
     Database::Transaction t(db_);
     State s;
+    // The state row first (a new account's), then its formation.
     if (!t.Began() || !Load(playerKey, s))
         return false;
-    s.energy = kArenaMaxEnergy;
-    s.energyAt = now_();
-    return Save(playerKey, s) && t.Commit();
+    Refill(s);
+    if (!Save(playerKey, s))
+        return false;
+    Query q = db_.Prepare(kSaveFormation);
+    q->Bind(1, playerKey).Bind(2, formation);
+    return q->Run() && t.Commit();
+}
+
+std::string Arena::FormationOf(const std::string& playerKey)
+{
+    std::lock_guard lock(db_.Mutex());
+    Query q = db_.Prepare(kFormationOf);
+    q->Bind(1, playerKey);
+    return q->Step() ? q->Text(0) : std::string();
 }
 
 int Arena::Ranking(const std::string& playerKey, bool friends, rapidjson::Value& call,

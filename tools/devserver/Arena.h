@@ -33,7 +33,8 @@ public:
     void SetSeedOpponents(const rapidjson::Value* opponents) { seedOpponents_ = opponents; }
 
     // Fills the main answer `call` (a copy of the fixture) from the account's state;
-    // `formation` is the account's arena formation as JSON text ("" when none).
+    // `formation` is the request's arena formation as JSON text, kept as the account's
+    // ("" keeps the one it has).
     int Main(const std::string& playerKey, const std::string& formation, rapidjson::Value& call,
              rapidjson::Document::AllocatorType& a);
     // Checks and takes a battle's start: kStatusUnknownOpponent for a key not in the
@@ -48,8 +49,13 @@ public:
     int End(const std::string& playerKey, const rapidjson::Value* params, rapidjson::Value& call,
             rapidjson::Document::AllocatorType& a);
 
-    // A paid refill (answered by the gem spends): the energy full again.
-    bool FillEnergy(const std::string& playerKey);
+    // A paid refill (answered by the gem spends): the energy full again. The caller
+    // holds the database's mutex and its open transaction, so the gems charged and the
+    // energy filled commit together or not at all.
+    bool FillEnergyHeld(const std::string& playerKey);
+    // The account's arena formation: kept with its arena state (JSON text, "" for none).
+    bool SaveFormation(const std::string& playerKey, const std::string& formation);
+    std::string FormationOf(const std::string& playerKey);
     // "base/arena/get_arena_overall_ranking/": {"top100": the 100 accounts with the
     // most points, "around_player_ranking": the caller's row}; with `friends`
     // ("base/arena/get_arena_friends_ranking/") {"friends_ranking": the caller and

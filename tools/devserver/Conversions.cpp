@@ -200,6 +200,8 @@ int Conversions::Answer(const std::string& key, const std::string& playerKey, co
         call.AddMember("before_arena_energy", 0, a);
         call.AddMember("after_arena_energy", rules_.arenaEnergy, a);
         call.AddMember("erc", spends.arenaRefills, a);
+        if (arenaRefill_ && !arenaRefill_(playerKey))
+            return kStatusServerFailure;
     }
     else if (key == "base/quest/retry_battle/")
     {

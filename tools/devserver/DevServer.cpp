@@ -471,8 +471,7 @@ struct Server::State
     std::unique_ptr<Shops> shops;
     rapidjson::Document fixtures;  // path key -> the call data of its fixture file
     rapidjson::Document leagues;   // the arena's league list (arena_leagues.json), when fixtures are read
-    std::map<std::string, std::string> arenaFormations;  // player key -> its last "formation_arena" (JSON)
-    static constexpr size_t kMaxArenaFormations = 4096;
+    static constexpr size_t kMaxPlayerTables = 4096;
     // Player key -> when each achievement of the master table began for it (its
     // first achievement list), bounded like the formations.
     std::map<std::string, std::map<std::string, int64_t>> achievementStarts;
@@ -795,26 +794,22 @@ struct Server::State
         if (envelope.IsObject())
             if (auto* p = Member(envelope, "UB_API_PARAMS"); p && p->IsObject())
                 params = p;
-        std::string kept;
-        {
-            std::lock_guard lock(mutex);
-            if (params != nullptr)
-                if (auto* f = Member(*params, "formation_arena"); f && f->IsObject())
-                {
-                    rapidjson::StringBuffer text;
-                    rapidjson::Writer<rapidjson::StringBuffer> writer(text);
-                    f->Accept(writer);
-                    // A bounded table: the oldest key makes room for a new one.
-                    if (arenaFormations.size() >= kMaxArenaFormations && !arenaFormations.count(playerKey))
-                        arenaFormations.erase(arenaFormations.begin());
-                    arenaFormations[playerKey] = text.GetString();
-                }
-            if (auto it = arenaFormations.find(playerKey); it != arenaFormations.end())
-                kept = it->second;
-        }
+        // The request's formation is kept with the account's arena state (SQLite only).
+        std::string sent;
+        if (params != nullptr)
+            if (auto* f = Member(*params, "formation_arena"); f && f->IsObject())
+            {
+                rapidjson::StringBuffer text;
+                rapidjson::Writer<rapidjson::StringBuffer> writer(text);
+                f->Accept(writer);
+                sent = text.GetString();
+            }
         rapidjson::Value call(rapidjson::kObjectType);
         if (key == "base/arena/update_formation/")
         {
+            if (!sent.empty() && !arena->SaveFormation(playerKey, sent))
+                return kStatusServerFailure;
+            const std::string kept = arena->FormationOf(playerKey);
             rapidjson::Document formation;
             if (!kept.empty() && ParseBounded(formation, kept))
                 call.AddMember("formation_arena", rapidjson::Value(formation, a), a);
@@ -834,7 +829,7 @@ struct Server::State
                 call.RemoveMember("league_detail_list");
                 call.AddMember("league_detail_list", rapidjson::Value(leagues, a), a);
             }
-            if (int status = arena->Main(playerKey, kept, call, a); status != 0)
+            if (int status = arena->Main(playerKey, sent, call, a); status != 0)
                 return status;
         }
         own.AddMember("call_data", call, a);
@@ -857,7 +852,7 @@ struct Server::State
                     table = d;
         {
             std::lock_guard lock(mutex);
-            if (achievementStarts.size() >= kMaxArenaFormations && !achievementStarts.count(playerKey))
+            if (achievementStarts.size() >= kMaxPlayerTables && !achievementStarts.count(playerKey))
                 achievementStarts.erase(achievementStarts.begin());
             std::map<std::string, int64_t>& starts = achievementStarts[playerKey];
             for (auto it = table ? table->MemberBegin() : rapidjson::Value::ConstMemberIterator();
@@ -892,7 +887,7 @@ struct Server::State
                 return q->Int(0);
         }
         std::lock_guard lock(mutex);
-        if (firstSeen.size() >= kMaxArenaFormations && !firstSeen.count(playerKey))
+        if (firstSeen.size() >= kMaxPlayerTables && !firstSeen.count(playerKey))
             firstSeen.erase(firstSeen.begin());
         return firstSeen.emplace(playerKey, Now()).first->second;
     }
@@ -1070,10 +1065,7 @@ struct Server::State
                 return social->Answer(key, playerKey, Now(), envelope, own);
             if (spendPath)
             {
-                const int status = conversions->Answer(key, playerKey, envelope, own);
-                if (status == 0 && key == "base/arena/reover_arena_energy_full/" && !arena->FillEnergy(playerKey))
-                    return kStatusServerFailure;
-                return status;
+                return conversions->Answer(key, playerKey, envelope, own);
             }
             // Without accounts an envelope that names no player shares one cycle.
             return dailyLogins->Answer(key, playerKey, own);
@@ -2028,6 +2020,7 @@ bool Server::Start(std::string* error)
     s.shops = std::make_unique<Shops>(s.db, [&s] { return s.Now(); });
     s.social->SetKnownKeysOnly(s.options.accounts);
     s.arena = std::make_unique<Arena>(s.db, [&s] { return s.Now(); });
+    s.conversions->SetArenaRefill([&s](const std::string& playerKey) { return s.arena->FillEnergyHeld(playerKey); });
     s.credentials.Persist(&s.db);
     if (!s.IndexExistingObjects(error))
         return false;

@@ -2194,6 +2194,64 @@ TEST_F(DevServerAccountsTest, ArenaBattlesMoveEachAccountsState)
     EXPECT_EQ(state(main(key, session)), "12 e5 Bronze");
 }
 
+// A paid refill charges the gems and fills the energy together: a refused refill
+// (too few gems, the day's refills used) leaves both as they were. The arena
+// formation is kept in the state database (it outlasts the server), and the seeded
+// opponent carries a squad that can be fought.
+TEST_F(DevServerAccountsTest, ArenaRefillsChargeAndFillTogetherAndFormationsOutlastTheServer)
+{
+    answersDir = VANTA_DEVSERVER_ANSWERS;
+    int64_t now = 1767225600 + 3600;
+    clock = [&now] { return now; };
+    StartSeeded(VANTA_DEVSERVER_SEEDS);
+    rapidjson::Document login = CallData(Call("/base/player/login/?", "", ""));
+    const std::string key = login["player_key"].GetString(), session = login["session_token"].GetString();
+    const std::string squad =
+        R"({"formation_arena":{"current_formation":[7,0,0,0,0,0],"current_formation_units":[],"leader_id":7}})";
+    auto energy = [&] {
+        return CallData(Call("/base/arena/main/?", key, session))["arena_energy"]["current_arena_energy"].GetInt();
+    };
+    auto refill = [&] { return Status(Call("/base/arena/reover_arena_energy_full/?", key, session)); };
+    auto fight = [&] {
+        ASSERT_EQ(Status(Call("/base/arena/start_battle/?", key, session, R"({"opponent_key":"pk-rook"})")), 0);
+        ASSERT_EQ(Status(Call("/base/arena/end_battle/?", key, session, R"({"arena_result":0})")), 0);
+    };
+    rapidjson::Document first = CallData(Call("/base/arena/main/?", key, session, squad));
+    ASSERT_TRUE(first.IsObject());
+    const rapidjson::Value& rook = first["matching_list"][first["matching_list"].Size() - 1];
+    ASSERT_STREQ(rook["player_key"].GetString(), "pk-rook");
+    int units = 0;
+    for (const auto& u : rook["opponent_formation"]["current_formation_units"].GetArray())
+        units += u.IsObject() && u.HasMember("unit_id");
+    EXPECT_EQ(units, 3) << "a squad the fight check accepts";
+
+    // Too few gems: refused, nothing charged, the energy as it was.
+    ASSERT_TRUE(server->SetAccountFlags(key, R"({"primary_currency":10})"));
+    fight();
+    EXPECT_EQ(energy(), 4);
+    EXPECT_EQ(refill(), kStatusNotEnoughGems);
+    EXPECT_EQ(energy(), 4);
+    // With gems: charged and filled; after the day's three refills a fourth is refused.
+    ASSERT_TRUE(server->SetAccountFlags(key, R"({"primary_currency":1000})"));
+    for (int i = 0; i < 3; ++i)
+    {
+        fight();
+        ASSERT_EQ(refill(), 0) << i;
+        EXPECT_EQ(energy(), 5) << i;
+    }
+    fight();
+    EXPECT_EQ(refill(), kStatusArenaRefillLimit);
+    EXPECT_EQ(energy(), 4);
+
+    // The formation sent with the main call outlasts the server.
+    server->Stop();
+    server.reset();
+    StartSeeded(VANTA_DEVSERVER_SEEDS);
+    rapidjson::Document kept = CallData(Call("/base/arena/update_formation/?", key, session));
+    ASSERT_TRUE(kept.IsObject() && kept.HasMember("formation_arena"));
+    EXPECT_EQ(kept["formation_arena"]["leader_id"].GetInt(), 7);
+}
+
 // The standings from every account's arena state: a defence is told once at the
 // defender's next main answer, the battle log lists both sides newest first, and the
 // rankings order the accounts by points (the friends' among the caller's friends).

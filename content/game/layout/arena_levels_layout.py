@@ -89,9 +89,15 @@ def arena_level(boss_text):
         elif 57000 <= i < 58000:
             mapping[i] = nxt
             nxt += 1
-    # New objects: the auto battle's component and script, the timer's label.
+    # New objects: the auto battle's component and script, the timer's label, and the
+    # fighters' six labels (name, points, league of the player on the left and of the
+    # opponent on the right), three ids each.
     auto_comp, auto_script, timer_go, timer_tr, timer_label = nxt, nxt + 1, nxt + 2, nxt + 3, nxt + 4
-    assert timer_label < 59500, timer_label
+    FIGHTERS = [('PlayerName', 90, 24), ('PlayerABP', 90, 40), ('PlayerRank', 90, 56),
+                ('EnemyName', 478, 24), ('EnemyABP', 478, 40), ('EnemyRank', 478, 56)]
+    fighter_ids = [(timer_label + 1 + 3 * k, timer_label + 2 + 3 * k, timer_label + 3 + 3 * k)
+                   for k in range(len(FIGHTERS))]
+    assert fighter_ids[-1][2] < 59500, fighter_ids[-1][2]
 
     def remap(part):
         def one(m):
@@ -141,7 +147,10 @@ def arena_level(boss_text):
         if i == 57053:
             part = part.replace('# The battle HUD (BattleMenuHandler on the UI Root',
                                 '# The battle HUD (UIPVPStatus on the UI Root')
-            part = part.rstrip('\n') + '\n  pptr m_timerLabel 0 %d\n' % timer_label
+            part = part.rstrip('\n') + '\n  pptr m_pvpControl 0 %d\n  pptr m_unitHandler 0 %d\n' % (
+                mapping.get(57115, 57115), mapping.get(57105, 57105))
+            part += ''.join('  pptr m_label%s 0 %d\n' % (name, ids[2]) for (name, _, _), ids in zip(FIGHTERS, fighter_ids))
+            part += '  pptr m_labelTimer 0 %d\n' % timer_label
         out.append(remap(part))
     text = ''.join(out)
 
@@ -151,9 +160,10 @@ def arena_level(boss_text):
     at = h.g.vp(284, 44)
     m = re.search(r'(?m)^object %d Transform\n(?:  .*\n)*?  int32 m_Children (\d+)\n' % hud_tr, text)
     count = int(m.group(1))
-    text = text[:m.start(1)] + str(count + 1) + text[m.end(1):]
+    text = text[:m.start(1)] + str(count + 1 + len(FIGHTERS)) + text[m.end(1):]
     m = re.search(r'(?m)^object %d Transform\n(?:  .*\n)*?(  pptr m_Father)' % hud_tr, text)
-    text = text[:m.start(1)] + '  pptr data 0 %d\n' % timer_tr + text[m.start(1):]
+    text = text[:m.start(1)] + '  pptr data 0 %d\n' % timer_tr + ''.join(
+        '  pptr data 0 %d\n' % ids[1] for ids in fighter_ids) + text[m.start(1):]
     label = open(os.path.join(ROOT, 'content/game/BossFightTutorialScene.txt')).read()
     label = label[label.index('object 57072 RiziBehaviour'):label.index('# The cover:')]
     label = label.replace('object 57072 RiziBehaviour', 'object %d RiziBehaviour' % timer_label)
@@ -176,7 +186,23 @@ def arena_level(boss_text):
             '  string m_PathName "Assets/Scripts/Battle/PVPAutoBattleHandler.cs"', '  int32 m_ExecutionOrder 0',
             '  uint32 m_PropertiesHash 0', '  string m_ClassName "PVPAutoBattleHandler"', '  string m_Namespace ""',
             '  string m_AssemblyName "Morva.dll"', '  bool m_IsEditorScript 0', '  align']
-    text = text.rstrip('\n') + '\n' + '\n'.join(timer) + '\n' + label.rstrip('\n') + '\n' + '\n'.join(auto) + '\n'
+    fighters = []
+    for (name, x, y), (go, tr, comp) in zip(FIGHTERS, fighter_ids):
+        pos = h.g.vp(x, y)
+        fighters += ['# The arena HUD\'s %s label at view point (%d, %d).' % (name, x, y),
+                     'object %d GameObject' % go, '  int32 m_Component 2', '  int32 first 4', '  pptr second 0 %d' % tr,
+                     '  int32 first 114', '  pptr second 0 %d' % comp, '  uint32 m_Layer %d' % h.HUD_LAYER,
+                     '  string m_Name "%s"' % name, '  uint16 m_Tag 0', '  bool m_IsActive 1',
+                     'object %d Transform' % tr, '  pptr m_GameObject 0 %d' % go, '  quaternion m_LocalRotation 0 0 0 1',
+                     '  vector3 m_LocalPosition %s' % ' '.join(h.fmtf(float(v)) for v in pos),
+                     '  vector3 m_LocalScale %d %d 1' % ((12, 12) if name.endswith('Name') else (9, 9)),
+                     '  int32 m_Children 0', '  pptr m_Father 0 %d' % hud_tr]
+        one = label.replace('object %d RiziBehaviour' % timer_label, 'object %d RiziBehaviour' % comp)
+        one = one.replace('pptr m_GameObject 0 %d' % timer_go, 'pptr m_GameObject 0 %d' % go)
+        one = one.replace('mText "99"', 'mText ""').replace('color mColor 1 0.9 0.4 1', 'color mColor 0.9 0.95 1 1')
+        fighters.append(one.rstrip('\n'))
+    text = (text.rstrip('\n') + '\n' + '\n'.join(timer) + '\n' + label.rstrip('\n') + '\n' + '\n'.join(fighters) +
+            '\n' + '\n'.join(auto) + '\n')
     header = '\n'.join([
         '# The PVPScene level (build index 5, file level4): the arena battle. A camera clearing to',
         '# dark slate that draws the interface layers (0-9) but the HUD\'s (5, drawn by the HUD camera);',

@@ -1,0 +1,144 @@
+#pragma once
+// The arena's main screen on "PVPArenaScene": the player's arena squad and points,
+// the arena energy with its countdown and paid refill, the season and daily timers,
+// up to three opponents drawn from the server's matching list, the checks before a
+// fight, the battle start, and the doors to the rankings, records, shop and squad.
+#include "api/Behaviours.h"
+#include "game/plugins/UlviAction.h"
+#include "objrt/coro.h"
+#include "System/Collections/Generic/List.h"
+
+#include <string>
+
+namespace UlviBase
+{
+class ResponseStatus;
+}
+
+namespace game
+{
+class PVPData;
+class PlayerSquadData;
+class UIButton;
+class UILabel;
+class UIPVPPlayerInfo;
+class UISlider;
+
+class UIPVPMenu : public VantaEngine::RiziBehaviour
+{
+    OBJRT_CLASS(UIPVPMenu, VantaEngine::RiziBehaviour)
+
+public:
+    using GOArray = objrt::Array<objrt::Ref<VantaEngine::GameObject>>;
+    using GOList = System::Collections::Generic::List<objrt::Ref<VantaEngine::GameObject>>;
+    using Args = objrt::Ref<objrt::Array<objrt::Ref<System::Object>>>;
+
+    int32_t MAX_OPPONENT;
+    objrt::Ref<GOArray> m_gemList;
+    objrt::Ref<VantaEngine::GameObject> m_opponentTemplate;
+    objrt::Ref<PlayerSquadData> m_squadData;
+    objrt::Ref<UILabel> m_labelSeasonDesc;
+    objrt::Ref<UILabel> m_labelTimer;
+    objrt::Ref<UILabel> m_labelPlayerAttackTitle;
+    objrt::Ref<UILabel> m_labelPlayerAttackValue;
+    objrt::Ref<UILabel> m_labelPlayerAPTitle;
+    objrt::Ref<UILabel> m_labelPlayerAPValue;
+    objrt::Ref<UISlider> m_sliderAP;
+    objrt::Ref<UILabel> m_labelHonorRewardsTitle;
+    objrt::Ref<UILabel> m_labelRecord;
+    objrt::Ref<UILabel> m_labelRankInfo;
+    objrt::Ref<UILabel> m_labelRanking;
+    objrt::Ref<UILabel> m_labelSquadSetup;
+    objrt::Ref<UILabel> m_labelOpponents;
+    objrt::Ref<UILabel> m_labelTeam;
+    objrt::Ref<UILabel> m_labelEdit;
+    objrt::Ref<UILabel> m_labelShop;
+    objrt::Ref<UILabel> m_labelArenaEnergy;
+    objrt::Ref<UILabel> m_labelRecharge;
+    objrt::Ref<UILabel> m_labelBack;
+    objrt::Ref<UILabel> m_labelMid;
+    objrt::Ref<UILabel> m_labelFront;
+    objrt::Ref<UILabel> m_labelBonusBack;
+    objrt::Ref<UILabel> m_labelBonusMid;
+    objrt::Ref<UILabel> m_labelBonusFront;
+    objrt::Ref<VantaEngine::GameObject> m_btnAddEnergy;
+    objrt::Ref<UIButton> m_btnRefresh;
+    objrt::Ref<VantaEngine::GameObject> m_objOpponentList;
+    objrt::Ref<UILabel> m_labelSeasonEnd;
+    objrt::Ref<UILabel> m_labelTeamPower;
+    objrt::Ref<UILabel> m_teamPowerValue;
+    objrt::Ref<PVPData> m_pvpData;
+    objrt::Ref<GOList> m_opponentList;
+    // When the next energy point arrives, in UTC seconds.
+    int64_t m_dtNextEnergy;
+    int64_t m_tNextDailyStart;
+    int64_t m_tNextDailynEnd;
+    int64_t m_tNextSeasonStart;
+    int64_t m_tNextSeasonEnd;
+    objrt::Bool m_isPVPEnable;
+    objrt::Bool m_popupShown;
+    // A battle start is running: further fight taps are ignored.
+    objrt::Bool m_isStarting;
+    objrt::Ref<System::Action<>> m_onBack;
+    objrt::Ref<UlviAction> m_onEnergyRestored;
+    objrt::Ref<UlviAction> m_onSquadEdited;
+
+    void ctor();
+    void Awake();
+    void OnEnable();
+    void OnDisable();
+    void Init();
+    void InitPlayerSquad();
+    void SetTeamPower();
+    void InitText();
+    void InitLocalizedText();
+    void InitPVPOpponent();
+    void ClearOpponentList();
+    void InitGem();
+    void InitTimer();
+    void CheckSeason();
+    void CheckDaily();
+    void CheckExistPVPBattle();
+    void CheckPVPDefenseData();
+    void SetPVPEnable(bool enable);
+    int32_t GetRefreshCost();
+
+    void OnTimerArenaEnergy();
+    void OnTimerSeasonStart();
+    void OnTimerSeasonEnd();
+    void OnTimerDailyEnd();
+
+    bool IsArenaFightValidated(objrt::Ref<VantaEngine::GameObject> obj);
+    void OnShowOpponentSquad(objrt::Ref<VantaEngine::GameObject> obj);
+    void OnBattleButtonClicked(objrt::Ref<VantaEngine::GameObject> obj);
+    objrt::Coro StartPVPBattleCoroutine(objrt::Ref<UIPVPPlayerInfo> info);
+    void OnRefreshButtonClicked();
+    objrt::Coro RefreshPVPOpponent();
+    objrt::Coro CheckResources();
+    void OnRefreshClicked();
+    void OnAddPVPEnergyClicked();
+    void OnPVPEnergyRestored(Args args);
+    void OnSquadEditComplete(Args args);
+    void OnRankButtonClicked();
+    void OnRankInfoButtonClicked() { OnRankButtonClicked(); }
+    objrt::Coro GetArenaFriendRanking();
+    objrt::Coro GetArenaOverallRanking();
+    objrt::Coro GetArenaRankingRewardList();
+    void OnCloseButtonClicked();
+    void OnRecordButtonClicked();
+    void OnSquadButtonClicked();
+    void OnSquadSetupClicked();
+    void OnArenaShopButtonClicked();
+    void OnSquadDone() { InitPlayerSquad(); }
+
+    // "{0:HH:mm:ss}" of a duration in seconds: "-" when negative, whole days and "."
+    // from one day on, then two-digit hours, minutes and seconds.
+    static std::string PlainDuration(int64_t seconds);
+
+    // The ranking fetches' shared failure step.
+    void RankingFailed(objrt::Ref<UlviBase::ResponseStatus> status);
+
+private:
+    objrt::Ref<UIPVPPlayerInfo> CardOf(const objrt::Ref<VantaEngine::GameObject>& button);
+};
+}

@@ -1,0 +1,438 @@
+// The arena's road against the development server with accounts on 127.0.0.1: the menu's
+// opponent cards drawn from the matching list, the refill cost, the season timers, the
+// checks before a fight and the battle start (on the menu and on the game bundle's
+// confirmation prefab), and the battle result on its bundle prefab (the points line, the
+// arena-point bar, the league popup and the way back to the arena).
+#include "game/base/server/ServerService.h"
+#include "game/battle/hud/MorvaAnimatedSlider.h"
+#include "game/data/meta/GameConstant.h"
+#include "game/data/player/NewsArenaRecords.h"
+#include "game/online/UpdateService.h"
+#include "game/plugins/UtilityBinding.h"
+#include "game/screens/pvp/UIPVPBattleResult.h"
+#include "game/tween/HashTween.h"
+#include "runtime/scripting/RiziScript.h"
+#include "game/screens/pvp/UIPVPConfirmation.h"
+#include "game/screens/pvp/UIPVPMenu.h"
+#include "game/screens/pvp/UIPVPPlayerInfo.h"
+#include "game/tests/AnalyticsTestSupport.h"
+#include "game/tests/MasterDataTestSupport.h"
+#include "game/base/Json.h"
+#include "game/ui/Extensions.h"
+#include "game/widgets/UISlider.h"
+#include "game/screens/shop/ShopWidgets.h"
+#include "tests/popups/PopupsTestSupport.h"
+#include "api/services/Time.h"
+
+#include "plat/clock.h"
+
+#include <algorithm>
+#include <set>
+
+namespace
+{
+using namespace popups_test;
+using game::PVPData;
+using game::UIPVPMenu;
+using game::UIPVPPlayerInfo;
+using Args = Ref<objrt::Array<Ref<System::Object>>>;
+using game::shopui::Localized;
+
+// An opponent record as the server sends it, with a squad of one unit unless empty.
+std::string Opponent(int i, bool squad = true)
+{
+    const std::string units = squad ? R"([{"_id": 9001, "unit_id": 3903, "exp": 0, "unit_level": 1, "rarity": 1}])"
+                                    : "[]";
+    return R"({"name": "Foe )" + std::to_string(i) + R"(", "player_key": "pk-)" + std::to_string(i) +
+           R"(", "level": 3, "ap_win": 15, "ap_lose": -12, "arena_point": 10, "leader_id": 0,
+               "opponent_formation": {"current_formation": [)" + (squad ? "9001" : "0") +
+           R"(, 0, 0, 0, 0, 0], "current_formation_units": )" + units + R"(, "leader_id": 0}})";
+}
+
+std::string MainAnswer(int opponents, int energy = 5, int seasonEnd = 604800, int erc = 0)
+{
+    std::string list;
+    for (int i = 0; i < opponents; ++i)
+        list += (i ? "," : "") + Opponent(i);
+    return R"({"arena_energy": {"max_arena_energy": 5, "current_arena_energy": )" + std::to_string(energy) +
+           R"(, "remaining_seconds": 0, "fill_second_per_energy": 1800},
+              "season_detail": {"seconds_start": 0, "seconds_end": )" + std::to_string(seasonEnd) + R"(},
+              "daily_detail": {"seconds_start": 0, "seconds_end": 86400}, "arena_point": 240,
+              "arena_point_max": 999, "erc": )" + std::to_string(erc) + R"(, "matching_list": [)" + list + "]}";
+}
+
+// The date follows the host's virtual clock from 2027-01-01 (the timers read it).
+int64_t VirtualDate()
+{
+    return System::DateTime::UnixEpochTicks +
+           static_cast<int64_t>((1798761600.0 + plat::Clock::GetMonotonicSeconds()) * 10000000.0);
+}
+
+class ArenaMenuTest : public PopupsFixture
+{
+protected:
+    void SetUp() override
+    {
+        objrt::time::SetClock(&VirtualDate);
+        PopupsFixture::SetUp();
+        m_AnswersDir = VANTA_ANSWER_FIXTURES;
+        StartServer();
+        if (HasFatalFailure())
+            return;
+        m_Server->Stop();
+        devserver::Options options;
+        options.stateDir = m_State.Path();
+        options.settingsFile = VANTA_TEST_DEPLOYMENT_SETTINGS;
+        options.seed = VANTA_DEVSERVER_SEEDS;
+        options.answersDir = m_AnswersDir;
+        options.accounts = true;
+        m_Server = std::make_unique<devserver::Server>(options);
+        std::string error;
+        ASSERT_TRUE(m_Server->Start(&error)) << error;
+        std::string base = "http://127.0.0.1:" + std::to_string(m_Server->Port()) + "/";
+        UlviBase::UlviBaseDomain::set_GameServerBaseUrl(S(base));
+        UlviBase::UlviBaseDomain::S().s_urlUlviLiveDevelopment = S(base);
+        LogIn();
+        UseBundleTexts();
+        InfoPrefab();
+        BlockingPrefab();
+        UseBundlePrefabs({Key("UIPvpConfirmation"), Key("UIPVPBattleResultNew")});
+        game_test::InstallMasterData({"arena_refresh_cost", "unit_data", "unit_stats"},
+                                     VANTA_DEVSERVER_SEEDS "/masterdata");
+        // An arena squad of one unit.
+        Ref<game::Unit> unit = Player()->AddUnit(3901, true, false);
+        ASSERT_TRUE(unit);
+        auto ids = objrt::New<System::Collections::Generic::List<int32_t>>();
+        ids->Add(static_cast<int32_t>(unit->get_ID()));
+        for (int i = 0; i < 5; ++i)
+            ids->Add(0);
+        Player()->ChangePVPFormation(0, ids);
+    }
+    void TearDown() override
+    {
+        if (Alive(m_Menu))
+            VE::Object::DestroyImmediate(m_Menu->get_gameObject());
+        m_Menu = nullptr;
+        PopupsFixture::TearDown();
+        objrt::time::SetClock(nullptr);
+    }
+    void LogIn()
+    {
+        Ref<UlviBase::HttpResponse> answer = nullptr;
+        UlviBase::Service::Get<UlviBase::ServerService>()->Login(
+            0, 1798761600, objrt::NewDelegate<UlviAction>([&answer](Args args) {
+                answer = (*args)[0].As<UlviBase::HttpResponse>();
+            }));
+        ASSERT_TRUE(StepUntil([&] { return answer != nullptr; }));
+        ASSERT_TRUE(answer->IsSuccess());
+        Ref<UlviBase::Dict> login = UlviBase::Json::Deserialize(answer->GetDecodedResponse()).As<UlviBase::Dict>();
+        ASSERT_TRUE(login);
+        auto text = [&](const char* key) { return login->get_Item(S(key)).As<String>(); };
+        Ref<game::UB_DEFAULT> block = m_Loader.Target()->m_gameStateManager->get_UBDefault();
+        block->player_key = text("player_key");
+        block->server_identifier = text("server_identifier");
+        game::UtilityBinding::storePlayerKey(text("player_key"));
+        game::UtilityBinding::storeSessionToken(text("player_key"), text("session_token"));
+    }
+    void Keep(const std::string& json)
+    {
+        Ref<PVPData> main = UlviBase::Json::Read<PVPData>(json);
+        ASSERT_TRUE(main) << json;
+        Player()->SetPVPData(S(game::GameConstant::KEY_PVP_MAIN_DATA), main);
+    }
+    // The server's own main answer for this account.
+    void FetchMain()
+    {
+        Ref<UlviBase::Task> task = VantaExtensions::CoroutineExtensions::StartGlobalTask(
+            nullptr, UlviBase::Service::Get<game::UpdateService>()->EnterMainArenaCoroutine());
+        ASSERT_TRUE(StepUntil([&] { return !task->get_Running(); }));
+        ASSERT_TRUE(Player()->GetPVPData(S(game::GameConstant::KEY_PVP_MAIN_DATA)));
+    }
+    // The menu as the level holds it: season text, energy timer, points, attack, energy
+    // icons, the opponent area with its card template (name, rank, win and loss labels and
+    // its fight button); woken once its references are set.
+    Ref<UIPVPMenu> MakeMenu()
+    {
+        Ref<VE::GameObject> root = Make("PVPArenaMenu");
+        root->SetActive(false);
+        Ref<UIPVPMenu> menu = root->AddComponent<UIPVPMenu>();
+        menu->m_labelSeasonDesc = Make("SeasonDesc", root)->AddComponent<game::UILabel>();
+        menu->m_labelTimer = Make("Timer", root)->AddComponent<game::UILabel>();
+        menu->m_labelPlayerAPValue = Make("AP", root)->AddComponent<game::UILabel>();
+        menu->m_labelPlayerAttackValue = Make("Attack", root)->AddComponent<game::UILabel>();
+        menu->m_gemList = UIPVPMenu::GOArray::New(5);
+        for (int i = 0; i < 5; ++i)
+            (*menu->m_gemList)[i] = Make(("Energy" + std::to_string(i)).c_str(), root);
+        menu->m_objOpponentList = Make("Opponents", root);
+        Ref<VE::GameObject> card = Make("OpponentTemplate", menu->m_objOpponentList);
+        card->get_transform()->set_localPosition(VE::Vector3(36, 112.5f, 0));
+        Ref<UIPVPPlayerInfo> info = card->AddComponent<UIPVPPlayerInfo>();
+        info->m_labelPlayerName = Make("Name", card)->AddComponent<game::UILabel>();
+        info->m_labelPlayerRank = Make("Rank", card)->AddComponent<game::UILabel>();
+        info->m_labelPlayerWinValue = Make("Win", card)->AddComponent<game::UILabel>();
+        info->m_labelPlayerLoseValue = Make("Lose", card)->AddComponent<game::UILabel>();
+        Make("FightButton", card);
+        menu->m_opponentTemplate = card;
+        root->SetActive(true);
+        m_Menu = menu;
+        return menu;
+    }
+    std::vector<Ref<UIPVPPlayerInfo>> Cards(const Ref<UIPVPMenu>& menu)
+    {
+        std::vector<Ref<UIPVPPlayerInfo>> cards;
+        for (int32_t i = 0; i < menu->m_opponentList->get_Count(); ++i)
+            cards.push_back(menu->m_opponentList->get_Item(i)->GetComponent<UIPVPPlayerInfo>());
+        return cards;
+    }
+    static Ref<VE::GameObject> Fight(const Ref<UIPVPPlayerInfo>& card)
+    {
+        return card->get_transform()->Find(S("FightButton"))->get_gameObject();
+    }
+    int Requests(const std::string& path)
+    {
+        const std::vector<std::string> paths = Paths();
+        return static_cast<int>(std::count(paths.begin(), paths.end(), path));
+    }
+    static int Views(const std::string& scene)
+    {
+        const std::vector<std::string> lines = game_test::KitLines({"Hit"});
+        return static_cast<int>(std::count(lines.begin(), lines.end(), "Hit ScreenView " + scene));
+    }
+    static std::string Text(const Ref<game::UILabel>& label)
+    {
+        return Alive(label) && label->get_text() ? objrt::ToUtf8(label->get_text()) : std::string();
+    }
+    Ref<UIPVPMenu> m_Menu;
+};
+
+// Five opponents give three distinct cards 100 units apart, two give two, none gives none;
+// each card shows its opponent's name and the points of a victory and a defeat as sent.
+TEST_F(ArenaMenuTest, TheMenuDrawsUpToThreeDistinctOpponents)
+{
+    for (const auto& [listed, shown] : {std::pair{5, 3}, std::pair{2, 2}, std::pair{0, 0}})
+    {
+        SCOPED_TRACE(listed);
+        Keep(MainAnswer(listed));
+        Ref<UIPVPMenu> menu = MakeMenu();
+        std::vector<Ref<UIPVPPlayerInfo>> cards = Cards(menu);
+        ASSERT_EQ(static_cast<int>(cards.size()), shown);
+        std::set<std::string> keys;
+        for (size_t k = 0; k < cards.size(); ++k)
+        {
+            keys.insert(objrt::ToUtf8(cards[k]->GetPlayerKey()));
+            EXPECT_EQ(objrt::ToUtf8(cards[k]->get_gameObject()->get_name()), "opponent_" + std::to_string(k));
+            EXPECT_FLOAT_EQ(cards[k]->get_transform()->get_localPosition().y, 112.5f - 100.0f * k);
+            EXPECT_EQ(Text(cards[k]->m_labelPlayerName), "Foe " + objrt::ToUtf8(cards[k]->GetPlayerKey()).substr(3));
+            EXPECT_EQ(Text(cards[k]->m_labelPlayerWinValue), "+15 AP");
+            EXPECT_EQ(Text(cards[k]->m_labelPlayerLoseValue), "-12 AP");
+        }
+        EXPECT_EQ(static_cast<int>(keys.size()), shown) << "distinct opponents";
+        EXPECT_FALSE(menu->m_opponentTemplate->get_activeSelf());
+        EXPECT_EQ(Text(menu->m_labelPlayerAPValue), "240");
+        VE::Object::DestroyImmediate(menu->get_gameObject());
+    }
+}
+
+// The refill costs row erc + 1 of "arena_refresh_cost", at most row 20; durations read in
+// the plain form; the season text with days, or a countdown under a day.
+TEST_F(ArenaMenuTest, RefillCostsAndTimersReadAsTheirRules)
+{
+    for (const auto& [erc, cost] : {std::pair{0, 10}, std::pair{19, 200}, std::pair{25, 200}})
+    {
+        Keep(MainAnswer(1, 5, 604800, erc));
+        Ref<UIPVPMenu> menu = MakeMenu();
+        EXPECT_EQ(menu->GetRefreshCost(), cost) << erc;
+        VE::Object::DestroyImmediate(menu->get_gameObject());
+    }
+    for (const auto& [seconds, text] : {std::pair<int64_t, const char*>{11045, "03:04:05"}, {86402, "1.00:00:02"},
+                                        {-5, "-00:00:05"}, {0, "00:00:00"}})
+        EXPECT_EQ(UIPVPMenu::PlainDuration(seconds), text) << seconds;
+
+    Keep(MainAnswer(1, 5, 86400 + 3 * 3600));
+    Ref<UIPVPMenu> days = MakeMenu();
+    EXPECT_EQ(Text(days->m_labelSeasonDesc), "Season ends in 1 day");
+    VE::Object::DestroyImmediate(days->get_gameObject());
+
+    Keep(MainAnswer(1, 5, 86399));
+    Ref<UIPVPMenu> menu = MakeMenu();
+    EXPECT_EQ(Text(menu->m_labelSeasonDesc), "Season ends in 23:59:59");
+    const float start = VE::Time::get_time();
+    while (VE::Time::get_time() - start < 2.05f)
+        Frames(1);
+    EXPECT_EQ(Text(menu->m_labelSeasonDesc), "Season ends in 23:59:57") << "counting down";
+}
+
+// Without energy the fight is refused with its message and nothing is sent; an opponent
+// without a squad is refused too.
+TEST_F(ArenaMenuTest, AFightWithoutEnergyOrAgainstNoSquadIsRefused)
+{
+    Keep(MainAnswer(1, 0));
+    Ref<UIPVPMenu> menu = MakeMenu();
+    ASSERT_EQ(Cards(menu).size(), 1u);
+    menu->OnBattleButtonClicked(Fight(Cards(menu)[0]));
+    menu->OnShowOpponentSquad(Fight(Cards(menu)[0]));
+    ASSERT_GT(Popups()->m_popupStack->get_Count(), 0);
+    EXPECT_EQ(InfoTexts(Popups()->m_popupStack->Peek())[1], Localized("INSUFFICIENT_ARENA_ENERGY_TEXT"));
+    Frames(30);
+    EXPECT_EQ(Requests("base/arena/start_battle/"), 0) << "nothing is sent";
+    EXPECT_EQ(Popups()->m_popupStack->get_Count(), 2) << "the two refusals, no confirmation";
+    EXPECT_FALSE(Popups()->m_popupStack->Peek()->GetComponentInChildren<game::UIPVPConfirmation>());
+    VE::Object::DestroyImmediate(menu->get_gameObject());
+
+    Keep("{\"arena_energy\": {\"max_arena_energy\": 5, \"current_arena_energy\": 5}, \"matching_list\": [" +
+         Opponent(0, false) + "]}");
+    menu = MakeMenu();
+    EXPECT_FALSE(menu->IsArenaFightValidated(Fight(Cards(menu)[0])));
+    EXPECT_EQ(InfoTexts(Popups()->m_popupStack->Peek())[1], Localized("ARENA_OPPONENT_EMPTYSQUAD_TEXT"));
+}
+
+// A start against the seeded opponent sends its key, keeps the battle detail and asks for
+// the battle scene; a refused start keeps the menu and stores nothing.
+TEST_F(ArenaMenuTest, AStartSendsTheOpponentKeepsTheBattleAndEntersTheBattleScene)
+{
+    FetchMain();
+    Ref<UIPVPMenu> menu = MakeMenu();
+    std::vector<Ref<UIPVPPlayerInfo>> cards = Cards(menu);
+    auto rook = std::find_if(cards.begin(), cards.end(),
+                             [](const Ref<UIPVPPlayerInfo>& c) { return objrt::ToUtf8(c->GetPlayerKey()) == "pk-rook"; });
+    ASSERT_NE(rook, cards.end());
+
+    ASSERT_TRUE(m_Server->SetFault("base/arena/start_battle/", R"({"status_no": 605, "times": 1})"));
+    plat::ClearRecordedKitCalls();
+    menu->OnBattleButtonClicked(Fight(*rook));
+    ASSERT_TRUE(StepUntil([&] { return !menu->m_isStarting; }));
+    EXPECT_FALSE(Player()->GetPVPData(S(game::GameConstant::KEY_PVP_BATTLE_DATA)));
+    EXPECT_EQ(Views("PVPScene"), 0) << "a refused start stays on the menu";
+
+    menu->OnBattleButtonClicked(Fight(*rook));
+    menu->OnBattleButtonClicked(Fight(*rook));
+    ASSERT_TRUE(StepUntil([&] { return Views("PVPScene") > 0; }));
+    EXPECT_EQ(Requests("base/arena/start_battle/"), 2) << "the refused one and one more; a second tap waits";
+    Ref<game::PVPBattleDetail> detail =
+        Player()->GetPVPData(S(game::GameConstant::KEY_PVP_BATTLE_DATA)).As<game::PVPBattleDetail>();
+    ASSERT_TRUE(detail);
+    EXPECT_EQ(objrt::ToUtf8(detail->opponent_key), "pk-rook");
+    bool sentKey = false;
+    std::ifstream in(m_Server->RecordPath());
+    for (std::string line; std::getline(in, line);)
+        sentKey = sentKey || (line.find("base/arena/start_battle/") != std::string::npos &&
+                              line.find("\"opponent_key\":\"pk-rook\"") != std::string::npos);
+    EXPECT_TRUE(sentKey);
+}
+
+// The confirmation shows the card's opponent and its packed squad; a refused start leaves
+// it open with the error over it; taps while a start runs are ignored.
+TEST_F(ArenaMenuTest, TheConfirmationStaysOpenWhenTheStartIsRefused)
+{
+    FetchMain();
+    Ref<UIPVPMenu> menu = MakeMenu();
+    std::vector<Ref<UIPVPPlayerInfo>> cards = Cards(menu);
+    auto rook = std::find_if(cards.begin(), cards.end(),
+                             [](const Ref<UIPVPPlayerInfo>& c) { return objrt::ToUtf8(c->GetPlayerKey()) == "pk-rook"; });
+    ASSERT_NE(rook, cards.end());
+    menu->OnShowOpponentSquad(Fight(*rook));
+    Ref<VE::GameObject> layer = OnlyLayer(Popups(), "UIPvpConfirmation");
+    ASSERT_TRUE(layer);
+    Ref<game::UIPVPConfirmation> confirm = layer->GetComponentInChildren<game::UIPVPConfirmation>();
+    ASSERT_TRUE(Alive(confirm));
+    EXPECT_EQ(Text(confirm->m_labelPlayerName), "Rook");
+    EXPECT_NE(Text(confirm->m_labelPlayerLose).find(":[CF2D06]-"), std::string::npos) << Text(confirm->m_labelPlayerLose);
+    const std::string units = Text(confirm->m_labelSquadUnits);
+    EXPECT_EQ(std::count(units.begin(), units.end(), '\n'), 2) << "three units: " << units;
+
+    ASSERT_TRUE(m_Server->SetFault("base/arena/start_battle/", R"({"status_no": 606, "times": 1})"));
+    plat::ClearRecordedKitCalls();
+    confirm->OnBattleClicked();
+    confirm->OnBattleClicked();
+    ASSERT_TRUE(StepUntil([&] { return !confirm->m_isStarting; }));
+    EXPECT_EQ(Requests("base/arena/start_battle/"), 1);
+    EXPECT_TRUE(Alive(confirm)) << "the popup stays";
+    EXPECT_EQ(Views("PVPScene"), 0);
+}
+
+class ArenaResultTest : public ArenaMenuTest
+{
+protected:
+    // The result over a stored arena state of 240 points in league 1 (0-999) and an end answer.
+    Ref<game::UIPVPBattleResult> Open(int gain, int leagueGain, int hpLeft)
+    {
+        Keep(R"({"rank": 1, "attack_win": 4, "attack_lose": 2, "arena_point": 240, "league_detail_list": {
+                   "1": {"league_id": 1, "name": "Bronze", "ap_min": 0, "ap_max": 999, "ap_demotion": 0},
+                   "2": {"league_id": 2, "name": "Silver", "ap_min": 200, "ap_max": 1999, "ap_demotion": 150}}})");
+        Ref<game::PVPEndBattleResponse> end = objrt::New<game::PVPEndBattleResponse>();
+        end->arena_point_gain = gain;
+        end->arena_point = 240;
+        end->league_rank_gain = leagueGain;
+        end->league_id = leagueGain > 0 ? 2 : 1;
+        Player()->SetPVPData(S(game::GameConstant::KEY_ARENA_END_BATTLE_RESPONSE), end);
+        auto result = objrt::New<game::UIPVPBattleResult::Result>();
+        result->Add(S("total_player_hp_left"), objrt::Box(int32_t{hpLeft}));
+        result->Add(S("total_enemy_hp_left"), objrt::Box(int32_t{50}));
+        // A bundle's script registry names the tween component the bars add; here it is made.
+        if (FindRiziScriptByClassName("HashTween") == nullptr)
+            CreateRiziScriptForClass(game::HashTween::StaticClass());
+        Popups()->ShowPVPBattleResult(result);
+        Ref<VE::GameObject> layer = OnlyLayer(Popups(), "UIPVPBattleResultNew");
+        EXPECT_TRUE(layer);
+        return layer ? layer->GetComponentInChildren<game::UIPVPBattleResult>() : nullptr;
+    }
+    static float Bar(const Ref<game::UIPVPBattleResult>& result)
+    {
+        return result->m_arenaExpSlider->get_sliderValue();
+    }
+};
+
+// Points won and lost keep their sign; the bar runs from the old points to the new within
+// the league; a tap on page 2 asks for the arena scene; equal HP is a defeat.
+TEST_F(ArenaResultTest, ThePointsLineAndBarFollowTheEndAnswer)
+{
+    for (const auto& [gain, text, title] : {std::tuple{12, "12 pts", "ARENA_MATCHRESULT_POINTSAWARDED_TEXT"},
+                                            std::tuple{-8, "-8 pts", "ARENA_MATCHRESULT_POINTSREDUCED_TEXT"}})
+    {
+        SCOPED_TRACE(text);
+        Ref<game::UIPVPBattleResult> result = Open(gain, 0, gain > 0 ? 100 : 50);
+        ASSERT_TRUE(Alive(result));
+        EXPECT_EQ(Text(result->m_pointsAwardedValue), text);
+        EXPECT_EQ(Text(result->m_pointsAwardedTitle), Localized(title));
+        EXPECT_EQ(result->m_victoryTextureObj->get_activeSelf(), gain > 0) << "equal HP is a defeat";
+        EXPECT_EQ(Text(result->m_winValue), "4");
+        result->OnTapAnywhereClicked();
+        EXPECT_TRUE(result->m_page2ArenaDetails->get_activeSelf());
+        for (int i = 0; i < 150; ++i)
+            Frames(1);
+        // The bar's 200 steps hold the nearest step of 240 / 999.
+        EXPECT_NEAR(Bar(result), 240.0f / 999.0f, 1.0f / 199.0f);
+        EXPECT_EQ(Text(result->m_pointToNextRankValue), "759");
+        plat::ClearRecordedKitCalls();
+        result->OnTapAnywhereClicked();
+        result->OnTapAnywhereClicked();
+        StepUntil([&] { return Views("PVPArenaScene") > 0; }, 200);
+        EXPECT_EQ(Views("PVPArenaScene"), 1) << "once";
+        Popups()->CloseTopestPopup(true);
+        Frames(2);
+    }
+}
+
+// A promotion fills the bar, shows the league popup and, once it is closed, runs the
+// bar of the new league.
+TEST_F(ArenaResultTest, APromotionShowsItsPopupBetweenTheTwoPhases)
+{
+    Ref<game::UIPVPBattleResult> result = Open(30, 1, 100);
+    ASSERT_TRUE(Alive(result));
+    result->OnTapAnywhereClicked();
+    auto info = [&]() -> Ref<VE::GameObject> {
+        if (Popups()->m_popupStack->get_Count() == 0)
+            return nullptr;
+        Ref<VE::GameObject> top = Popups()->m_popupStack->Peek();
+        return top->GetComponentInChildren<game::GeneralInfoPopupHandler>() ? top : nullptr;
+    };
+    ASSERT_TRUE(StepUntil([&] { return info() != nullptr; }, 600));
+    EXPECT_FLOAT_EQ(Bar(result), 1.0f) << "the old league's bar full";
+    EXPECT_EQ(InfoTexts(info())[0], Localized("ARENA_LEAGUE_PROMOTION_TITLE"));
+    EXPECT_EQ(Text(result->m_pointToNextRankValue), std::to_string(1999 + 1 - 240));
+    Popups()->CloseTopestPopup(true);
+    for (int i = 0; i < 200; ++i)
+        Frames(1);
+    EXPECT_NEAR(Bar(result), 40.0f / 1799.0f, 1.0f / 199.0f) << "the new league's bar";
+}
+}
