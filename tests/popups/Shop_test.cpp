@@ -119,7 +119,7 @@ TEST_F(ShopTest, AnArenaRefillThatChangedNothingIsFullAndStillCounted)
                       objrt::NewDelegate<UlviAction>([counter](Ref<objrt::Array<Ref<System::Object>>>) { ++*counter; }));
     Open(ShopPopupType::ArenaEnergy, "30")->OnYesClicked();
     ASSERT_TRUE(StepUntil([&] { return Answered(); }));
-    EXPECT_EQ(TopInfo()[1], "SHOP_INFO_ARENA_ENERGY_FULL_TEXT");
+    EXPECT_EQ(TopInfo()[1], "Your arena energy is full.");
     EXPECT_EQ(raised, 0);
     const std::vector<std::string> hits = game_test::KitLines({"Hit"});
     ASSERT_FALSE(hits.empty());
