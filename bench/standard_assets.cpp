@@ -67,6 +67,7 @@ namespace SA = standard_assets;
 using objrt::Ref;
 
 constexpr int kSide = 240;
+constexpr float kSourceGrey = 0.5f; // the source image every frame row starts from
 
 InstanceID LoadShader(const char* file)
 {
@@ -134,6 +135,9 @@ struct World
         Ref<VE::RenderTexture> dst = objrt::New<VE::RenderTexture>(kSide, kSide, 0, VE::RenderTextureFormat::ARGB32);
         source = src->GetInstanceID();
         destination = dst->GetInstanceID();
+        VE::RenderTexture::set_active(src);
+        VE::GL::Clear(false, true, VE::Color(kSourceGrey, kSourceGrey, kSourceGrey, 1));
+        VE::RenderTexture::set_active(nullptr);
         // One frame of each makes their materials.
         b->OnRenderImage(src, dst);
         g->Start();
@@ -312,12 +316,11 @@ void GlowBlitsFrame(World& world)
     }
 }
 
-// After a row's loop: one more frame must draw over a destination filled with a marker
-// colour and hand every temporary back to the pool, else the row measured frames that
-// did nothing.
-bool DidItsWork(World& world, void (*frame)(World&))
+// The red of the destination's middle pixel after one more frame over a destination
+// filled with a marker colour; negative when a temporary was kept.
+constexpr float kMarker = 0.3f;
+float FrameRed(World& world, void (*frame)(World&))
 {
-    constexpr float kMarker = 0.3f;
     VE::RenderTexture::set_active(Managed(world.destination));
     VE::GL::Clear(false, true, VE::Color(kMarker, 0, 0, 0));
     VE::RenderTexture::set_active(nullptr);
@@ -328,7 +331,23 @@ bool DidItsWork(World& world, void (*frame)(World&))
     const float red = read->GetPixels()->Data()[0].r;
     VE::RenderTexture::set_active(nullptr);
     VE::Object::DestroyImmediate(read);
-    return std::fabs(red - kMarker) > 0.02f && GetTempRenderTexturePool()->GetHandedOutCount() == 0;
+    return GetTempRenderTexturePool()->GetHandedOutCount() == 0 ? red : -1.0f;
+}
+// After a row's loop: one more frame must draw over the marker a picture at least as
+// bright as the grey source (each effect only adds light to it) and give every
+// temporary back, else the row measured frames that did nothing or drew the wrong thing.
+bool DidItsWork(World& world, void (*frame)(World&))
+{
+    const float red = FrameRed(world, frame);
+    return std::fabs(red - kMarker) > 0.02f && red >= kSourceGrey - 0.02f;
+}
+// Both sides of a paired row draw the same picture.
+bool SamePicture(World& world, void (*script)(World&), void (*blits)(World&))
+{
+    const float a = FrameRed(world, script), b = FrameRed(world, blits);
+    if (std::fabs(a - b) > 0.02f)
+        std::fprintf(stderr, "the script frame drew red %.3f, the C++ blits %.3f\n", a, b);
+    return std::fabs(a - b) <= 0.02f;
 }
 
 // The script's frames and the C++ blits take turns in short slices (which goes first
@@ -366,7 +385,7 @@ void Paired(benchmark::State& state, void (*script)(World&), void (*blits)(World
         }
         scriptFirst = !scriptFirst;
     }
-    if (!DidItsWork(world, script) || !DidItsWork(world, blits))
+    if (!DidItsWork(world, script) || !DidItsWork(world, blits) || !SamePicture(world, script, blits))
     {
         state.SkipWithError("a frame left no picture or kept a temporary");
         return;
