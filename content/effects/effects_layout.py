@@ -49,13 +49,15 @@ def fragment(uniforms, body, helpers=""):
     return "#ifdef FRAGMENT\n" + COMMON + decls + helpers + "void main() {\n" + body + "}\n#endif\n"
 
 
-def pass_text(frag, blend=None, vertex=None):
+def pass_text(frag, blend=None, vertex=None, mask=None):
     import re
     textures = ["_MainTex"] + [t for t in re.findall(r"uniform sampler2D (\w+);", frag) if t != "_MainTex"]
     bindings = "".join("\n                    SetTexture [%s] 2D" % t for t in textures)
     state = "ZTest Always Cull Off ZWrite Off\n            Fog { Mode Off }"
     if blend:
         state += "\n            Blend " + blend
+    if mask:
+        state += "\n            ColorMask " + mask
     taps = vertex is not None
     program = ("!!GLES3\n" + (vertex or VERTEX) + frag).replace('"', '\\"')
     coords = "".join('\n                    Bind "texcoord%d" TexCoord%d' % (i, i) for i in range(1, 4)) if taps else ""
@@ -645,6 +647,128 @@ mediump vec4 outline(highp float keep) {
     return shader("Hidden/EdgeDetectNormals", [], [triangle, roberts, sobel(False), sobel(True), luminance])
 
 
+# Depth of field: the circle of confusion (0 sharp ... 1 fully blurred) from linear depth
+# and "_CurveParams" (near and far slopes, half the sharp zone, the focal distance).
+DOF_COC = LINEAR_DEPTH + """uniform highp vec4 _CurveParams;
+highp float behindFocus(highp float d) {
+    return clamp((d - _CurveParams.w - _CurveParams.z) * _CurveParams.y, 0.0, 1.0);
+}
+highp float beforeFocus(highp float d) {
+    return clamp((_CurveParams.w - _CurveParams.z - d) * _CurveParams.x, 0.0, 1.0);
+}
+"""
+
+
+def dof34_shader():
+    coc = fragment([], """    _glesFragData = vec4(0.0, 0.0, 0.0, behindFocus(linearDepth(uv)));
+""", DOF_COC)
+    background = fragment(["sampler2D _TapLowBackground", "sampler2D _TapMedium"], """    mediump vec4 c = texture(_MainTex, uv);
+    mediump vec4 blurred = texture(_TapLowBackground, uv);
+    _glesFragData = vec4(mix(c.rgb, blurred.rgb, clamp(c.a, 0.0, 1.0)), c.a);
+""")
+    background_shown = fragment(["sampler2D _TapLowBackground"], """    mediump vec4 c = texture(_MainTex, uv);
+    _glesFragData = vec4(mix(c.rgb * 0.25, vec3(0.0, 0.4, 1.0), c.a), c.a);
+""")
+    fg_uniforms = ["sampler2D _TapLowForeground", "highp float _ForegroundBlurExtrude"]
+    foreground = fragment(fg_uniforms, """    mediump vec4 c = texture(_MainTex, uv);
+    mediump vec4 blurred = texture(_TapLowForeground, uv);
+    mediump float amount = clamp(max(c.a, blurred.a) * _ForegroundBlurExtrude, 0.0, 1.0);
+    _glesFragData = vec4(mix(c.rgb, blurred.rgb, amount), c.a);
+""")
+    foreground_shown = fragment(fg_uniforms, """    mediump vec4 c = texture(_MainTex, uv);
+    mediump vec4 blurred = texture(_TapLowForeground, uv);
+    mediump float amount = clamp(max(c.a, blurred.a) * _ForegroundBlurExtrude, 0.0, 1.0);
+    _glesFragData = vec4(mix(c.rgb * 0.25, vec3(1.0, 0.4, 0.0), amount), c.a);
+""")
+    # The composited frame with the amount in front of the focus in alpha.
+    foreground_prepare = fragment([], """    mediump vec4 c = texture(_MainTex, uv);
+    _glesFragData = vec4(c.rgb, beforeFocus(linearDepth(uv)));
+""", DOF_COC)
+    smooth_down = fragment(["highp vec4 _InvRenderTargetSize"], """    highp vec2 t = _InvRenderTargetSize.xy * 0.5;
+    _glesFragData = 0.25 * (texture(_MainTex, uv + t) + texture(_MainTex, uv - t) +
+        texture(_MainTex, uv + vec2(t.x, -t.y)) + texture(_MainTex, uv + vec2(-t.x, t.y)));
+""")
+    plain = fragment([], COPY)
+    add_bokeh = fragment([], COPY)
+    # Bright texels standing out from their neighbours and out of focus become sprites.
+    extract = fragment(["highp vec4 _Threshhold", "highp vec4 _InvRenderTargetSize"], LUMINANCE + """    mediump vec4 c = texture(_MainTex, uv);
+    highp vec2 t = _MainTex_TexelSize.xy * 1.5;
+    mediump vec4 around = 0.25 * (texture(_MainTex, uv + t) + texture(_MainTex, uv - t) +
+        texture(_MainTex, uv + vec2(t.x, -t.y)) + texture(_MainTex, uv + vec2(-t.x, t.y)));
+    mediump float lum = dot(c.rgb, kLuminance);
+    mediump float contrast = lum - dot(around.rgb, kLuminance);
+    mediump float keep = step(_Threshhold.y, lum) * step(_Threshhold.x, contrast) * c.a;
+    _glesFragData = vec4(c.rgb * keep, keep);
+""")
+    passes = [background, foreground_shown, background_shown, (coc, None, None, "A"), foreground,
+              foreground_prepare, smooth_down, plain, (add_bokeh, "One One"), plain, plain, extract]
+    return shader("Hidden/Dof/DepthOfField34",
+                  ['_TapLowBackground ("Background blur", 2D) = "black" {}',
+                   '_TapLowForeground ("Foreground blur", 2D) = "black" {}',
+                   '_TapMedium ("Medium blur", 2D) = "black" {}'], passes)
+
+
+def dof34_blur_shader():
+    # Seven taps along "offsets", weighted by each tap's circle of confusion so that
+    # sharp texels do not bleed into the blur.
+    def weighted(weight):
+        return fragment(["highp vec4 offsets"], """    const mediump float w[4] = float[4](0.3, 0.2, 0.1, 0.05);
+    mediump vec4 centre = texture(_MainTex, uv);
+    mediump vec3 sum = centre.rgb * w[0] * %s;
+    mediump float total = w[0] * %s, alpha = centre.a * w[0], weights = w[0];
+    for (int i = 1; i < 4; ++i) {
+        highp vec2 o = offsets.xy * float(i);
+        mediump vec4 a = texture(_MainTex, uv + o);
+        mediump vec4 b = texture(_MainTex, uv - o);
+        sum += (a.rgb * %s + b.rgb * %s) * w[i];
+        total += (%s + %s) * w[i];
+        alpha += (a.a + b.a) * w[i];
+        weights += 2.0 * w[i];
+    }
+    _glesFragData = vec4(total > 0.0001 ? sum / total : centre.rgb, alpha / weights);
+""" % (weight("centre"), weight("centre"), weight("a"), weight("b"), weight("a"), weight("b")))
+    by_coc = weighted(lambda t: "(0.05 + %s.a)" % t)
+    even = weighted(lambda t: "1.0")
+    defocus = fragment(["sampler2D _TapLow", "sampler2D _TapMedium"], """    mediump vec4 low = texture(_TapLow, uv);
+    mediump vec4 medium = texture(_TapMedium, uv);
+    _glesFragData = vec4(mix(medium.rgb, low.rgb, clamp(medium.a * 2.0, 0.0, 1.0)), max(low.a, medium.a));
+""")
+    return shader("Hidden/Dof/SeparableWeightedBlurDof34",
+                  ['_TapLow ("Low", 2D) = "black" {}', '_TapMedium ("Medium", 2D) = "black" {}',
+                   '_TapHigh ("High", 2D) = "black" {}', 'offsets ("Offsets", Vector) = (0, 0, 0, 0)'],
+                  [by_coc, even, even, defocus, by_coc])
+
+
+# One sprite per texel of "_Source": each quad of the grid meshes sits on its texel
+# (its second texture coordinate) and grows with the texel's strength.
+BOKEH_VERTEX = """#ifdef VERTEX
+in vec4 _glesVertex;
+in vec4 _glesMultiTexCoord0;
+in vec4 _glesMultiTexCoord1;
+uniform sampler2D _Source;
+uniform highp vec4 _ArScale;
+uniform highp float _Intensity;
+out highp vec2 uv;
+out mediump vec4 tint;
+void main() {
+    mediump vec4 texel = textureLod(_Source, _glesMultiTexCoord1.xy + 0.5 / vec2(textureSize(_Source, 0)), 0.0);
+    highp float size = texel.a;
+    highp vec2 corner = _glesMultiTexCoord0.xy - 0.5;
+    gl_Position = vec4(_glesVertex.xy + corner * _ArScale.xy * size * 2.0, 0.0, 1.0);
+    uv = _glesMultiTexCoord0.xy;
+    tint = vec4(texel.rgb * _Intensity, 1.0);
+}
+#endif
+"""
+
+
+def bokeh34_shader():
+    frag = fragment(["sampler2D _Source"], """    _glesFragData = texture(_MainTex, uv) * tint;
+""", "in mediump vec4 tint;\n")
+    return shader("Hidden/Dof/Bokeh34", ['_Source ("Source", 2D) = "black" {}'],
+                  [(frag, "One One", BOKEH_VERTEX)])
+
+
 SHADERS = {
     "FastBlur.shader": blur_shader,
     "FastBloom.shader": fast_bloom_shader,
@@ -682,6 +806,9 @@ SHADERS = {
     "CreaseApply.shader": crease_apply_shader,
     "GlobalFog.shader": global_fog_shader,
     "EdgeDetectNormals.shader": edge_detect_shader,
+    "DepthOfField34.shader": dof34_shader,
+    "SeparableWeightedBlurDof34.shader": dof34_blur_shader,
+    "Bokeh34.shader": bokeh34_shader,
 }
 
 
@@ -1075,9 +1202,18 @@ def generated_textures():
         for x in range(64):
             v = lines.get(x, 128)
             scratch.append((v, v, v, 255))
+    # A soft round sprite for the bokeh: white, fading out towards its rim.
+    disc = []
+    for y in range(32):
+        for x in range(32):
+            import math
+            r = math.hypot(x - 15.5, y - 15.5) / 15.5
+            v = int(round(255 * max(0.0, min(1.0, (1.0 - r) * 4.0))))
+            disc.append((v, v, v, v))
+    # The generated ones are appended after the older ones so their ids stay.
     return [("RampBlueYellow", 256, 1, ramp, 1, 1), ("RampGrey", 256, 1, grey, 1, 1),
             ("RandomVectors", 64, 64, vectors, 0, 0), ("Grain", 64, 64, grain, 0, 1),
-            ("Scratches", 64, 64, scratch, 0, 1)]
+            ("Scratches", 64, 64, scratch, 0, 1), ("BokehDisc", 32, 32, disc, 1, 1)]
 
 
 def layer_rows():
@@ -1243,7 +1379,7 @@ def effect_bundle():
     b.add("# The effect camera on the right half: every effect, disabled, then the showcase.")
     refs = {"sun": 351, "ramp": texture_ids["RampBlueYellow"], "grey": texture_ids["RampGrey"],
             "random": texture_ids["RandomVectors"], "grain": texture_ids["Grain"],
-            "scratch": texture_ids["Scratches"]}
+            "scratch": texture_ids["Scratches"], "disc": texture_ids["BokehDisc"], "mid": 321}
     effect_ids = [230 + i for i in range(len(EFFECTS))]
     camera(210, "Effects", 0.5, 1, effect_ids + [229])
     for pid, (name, fields) in zip(effect_ids, EFFECTS):
@@ -1344,6 +1480,19 @@ EFFECTS = [
                                ("pptr", "grainTexture", r["grain"]), ("pptr", "scratchTexture", r["scratch"]),
                                ("shader", "shaderRGB", "NoiseEffectRGB.shader"),
                                ("shader", "shaderYUV", "NoiseEffectYUV.shader")]),
+    ("DepthOfField34", lambda r: [("int", "quality", 2), ("int", "resolution", 4), ("bool", "simpleTweakMode", True),
+                                  ("float", "focalPoint", 1), ("float", "smoothness", 0.5),
+                                  ("float", "focalZDistance", 0), ("float", "focalZStartCurve", 1),
+                                  ("float", "focalZEndCurve", 1), ("pptr", "objectFocus", r["mid"]),
+                                  ("float", "focalSize", 0), ("int", "bluriness", 2), ("float", "maxBlurSpread", 1.75),
+                                  ("float", "foregroundBlurExtrude", 1.15),
+                                  ("shader", "dofBlurShader", "SeparableWeightedBlurDof34.shader"),
+                                  ("shader", "dofShader", "DepthOfField34.shader"), ("bool", "visualize", False),
+                                  ("int", "bokehDestination", 1), ("bool", "bokeh", True),
+                                  ("bool", "bokehSupport", True), ("shader", "bokehShader", "Bokeh34.shader"),
+                                  ("pptr", "bokehTexture", r["disc"]), ("float", "bokehScale", 2.4),
+                                  ("float", "bokehIntensity", 0.15), ("float", "bokehThreshholdContrast", 0.1),
+                                  ("float", "bokehThreshholdLuminance", 0.55), ("int", "bokehDownsample", 1)]),
     ("ContrastEnhance", lambda r: [("float", "intensity", 2), ("float", "threshhold", 0), ("float", "blurSpread", 1),
                                    ("shader", "separableBlurShader", "SeparableBlurPlus.shader"),
                                    ("shader", "contrastCompositeShader", "ContrastComposite.shader")]),

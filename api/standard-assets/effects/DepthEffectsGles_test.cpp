@@ -8,6 +8,7 @@
 #include "api/Graphics.h"
 #include "api/Material.h"
 #include "api/standard-assets/effects/ContrastAndCrease.h"
+#include "api/standard-assets/effects/DepthOfField34.h"
 #include "api/standard-assets/effects/EdgeDetectEffectNormals.h"
 #include "api/standard-assets/effects/GlobalFog.h"
 #include "api/standard-assets/effects/OptimizedBlur.h"
@@ -18,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 #include <vector>
@@ -291,6 +293,199 @@ TEST_P(DepthEffectsOnGles, EdgeDetectionDrawsItsModesPassAndOnlyEverAddsCameraTe
     EXPECT_FALSE(lum->get_enabled()) << "switched off without depth textures";
     EXPECT_EQ(HandedOut(), 0u);
 }
+
+
+// The depth of field with its three shaders on a camera at near 0.3, far 100.
+class DepthOfFieldOnGles : public DepthEffectsOnGles
+{
+protected:
+    using Dof = SA::DepthOfField34;
+    Ref<Dof> MakeDof()
+    {
+        Ref<Dof> e = Effect<Dof>();
+        e->dofShader = Find("Hidden/Dof/DepthOfField34");
+        e->dofBlurShader = Find("Hidden/Dof/SeparableWeightedBlurDof34");
+        e->bokehShader = Find("Hidden/Dof/Bokeh34");
+        auto* native = static_cast<Camera*>(Object::FindByInstanceID(e->get_camera()->GetInstanceID()));
+        native->SetNear(0.3f);
+        native->SetFar(100.0f);
+        e->OnEnable();
+        e->Start();
+        return e;
+    }
+    static size_t Count(const std::vector<int>& passes, int pass)
+    {
+        return static_cast<size_t>(std::count(passes.begin(), passes.end(), pass));
+    }
+};
+
+TEST_P(DepthOfFieldOnGles, WorkSizesFollowTheResolutionAndOnlyAForegroundBlurTakesAFullSizeTexture)
+{
+    Ref<Dof> e = MakeDof();
+    ASSERT_TRUE(e->get_enabled());
+    EXPECT_EQ(e->get_camera()->get_depthTextureMode() & 1, 1) << "depth asked for";
+    Ref<VE::RenderTexture> source = Sized(1024, 768), destination = Sized(1024, 768);
+    struct Case
+    {
+        Dof::DofResolution resolution;
+        Dof::Dof34QualitySetting quality;
+        float focalPoint;
+        Sizes allocated; // foreground (when blurred), medium, final defocus, low
+        bool foreground;
+    };
+    using R = Dof::DofResolution;
+    using Q = Dof::Dof34QualitySetting;
+    const Case cases[] = {
+        {R::High, Q::OnlyBackground, 1.0f, {{1024, 768}, {1024, 768}, {512, 384}}, false},
+        {R::Medium, Q::OnlyBackground, 1.0f, {{512, 384}, {512, 384}, {512, 384}}, false},
+        {R::Low, Q::OnlyBackground, 1.0f, {{512, 384}, {512, 384}, {256, 192}}, false},
+        {R::Low, Q::BackgroundAndForeground, 1.0f, {{1024, 768}, {512, 384}, {512, 384}, {256, 192}}, true},
+        // A focal point at or below the near plane never blurs the foreground.
+        {R::Low, Q::BackgroundAndForeground, 0.3f, {{512, 384}, {512, 384}, {256, 192}}, false},
+        {R::Low, Q::BackgroundAndForeground, -5.0f, {{512, 384}, {512, 384}, {256, 192}}, false},
+    };
+    for (const Case& c : cases)
+    {
+        e->resolution = c.resolution;
+        e->quality = c.quality;
+        e->focalPoint = c.focalPoint;
+        Recording record;
+        e->OnRenderImage(source, destination);
+        ASSERT_GE(g_Calls.temporaries.size(), c.allocated.size());
+        EXPECT_EQ(Sizes(g_Calls.temporaries.begin(), g_Calls.temporaries.begin() + static_cast<long>(c.allocated.size())),
+                  c.allocated)
+            << static_cast<int>(c.resolution) << " " << c.focalPoint;
+        const std::vector<int> passes = record.Passes(e->dofMaterial->GetInstanceID());
+        EXPECT_EQ(Count(passes, 3), 1u) << "circle of confusion";
+        EXPECT_EQ(Count(passes, 0), 1u) << "background composite";
+        EXPECT_EQ(Count(passes, 5), c.foreground ? 1u : 0u);
+        EXPECT_EQ(Count(passes, 4), c.foreground ? 1u : 0u);
+        EXPECT_EQ(HandedOut(), 0u);
+    }
+    const VE::Vector4 curve = e->dofMaterial->GetVector(String::NewUtf8("_CurveParams"));
+    EXPECT_FLOAT_EQ(curve.x, curve.y) << "simple mode: one curve both ways";
+    EXPECT_GE(e->smoothness, 0.1f);
+}
+
+TEST_P(DepthOfFieldOnGles, BlurrinessPicksThePairTheHexagonOrBoth)
+{
+    Ref<Dof> e = MakeDof();
+    Ref<VE::RenderTexture> source = Sized(256, 128), destination = Sized(256, 128);
+    struct Case
+    {
+        Dof::DofBlurriness bluriness;
+        size_t lowBlits;
+    };
+    const Case cases[] = {{Dof::DofBlurriness::Low, 2}, {Dof::DofBlurriness::High, 4}, {Dof::DofBlurriness::VeryHigh, 6}};
+    for (const Case& c : cases)
+    {
+        e->bluriness = c.bluriness;
+        Recording record("offsets");
+        e->OnRenderImage(source, destination);
+        const std::vector<int> passes = record.Passes(e->dofBlurMaterial->GetInstanceID());
+        EXPECT_EQ(Count(passes, 0), c.lowBlits) << static_cast<int>(c.bluriness);
+        EXPECT_EQ(Count(passes, 4), 2u) << "the medium pair";
+        EXPECT_EQ(Count(passes, 3), 1u) << "the defocus composite";
+        if (c.bluriness == Dof::DofBlurriness::High)
+        {
+            // The hexagon's four directions, in 1/512 units, across scaled by the aspect.
+            const auto steps = Steps(e->dofBlurMaterial);
+            ASSERT_EQ(steps.size(), 7u);
+            const float s = 1.75f / 512.0f;
+            const std::pair<float, float> hex[4] = {{0.0f, s}, {s / 2.0f, 0.0f}, {s / 2.0f, s}, {s / 2.0f, -s}};
+            for (int i = 0; i < 4; ++i)
+            {
+                EXPECT_FLOAT_EQ(steps[2 + i].first, hex[i].first) << i;
+                EXPECT_FLOAT_EQ(steps[2 + i].second, hex[i].second) << i;
+            }
+        }
+        EXPECT_EQ(HandedOut(), 0u);
+    }
+}
+
+TEST_P(DepthOfFieldOnGles, BokehSplatsOneQuadPerTexelIntoEachChosenLayer)
+{
+    Ref<Dof> e = MakeDof();
+    e->bokeh = true;
+    e->resolution = Dof::DofResolution::Low;
+    Ref<VE::RenderTexture> source = Sized(1024, 768), destination = Sized(1024, 768);
+    {
+        Recording record;
+        e->OnRenderImage(source, destination);
+        EXPECT_EQ(Count(record.Passes(e->dofMaterial->GetInstanceID()), 8), 1u) << "background only";
+        EXPECT_EQ(Count(record.Passes(e->dofMaterial->GetInstanceID()), 11), 1u);
+    }
+    ASSERT_TRUE(SA::Alive(e->bokehMaterial));
+    // 1024 x 768 at Low: 256 x 192 texels, 49152 quads in five meshes.
+    Ref<objrt::Array<Ref<VE::Mesh>>> meshes = SA::Quads::S().meshes;
+    ASSERT_TRUE(meshes);
+    ASSERT_EQ(meshes->Length(), 5);
+    int vertices = 0;
+    for (int i = 0; i < meshes->Length(); ++i)
+        vertices += meshes->Data()[i]->get_vertexCount();
+    EXPECT_EQ(vertices, 49152 * 4);
+    VE::Vector4 ar = e->bokehMaterial->GetVector(String::NewUtf8("_ArScale"));
+    const float sc = 2.0f / 256.0f + 2.4f * 1.75f * 2.0f / 512.0f;
+    EXPECT_FLOAT_EQ(ar.x, sc);
+    EXPECT_FLOAT_EQ(ar.y, sc * 256.0f / 192.0f);
+    EXPECT_EQ(HandedOut(), 0u);
+
+    // Both layers with a foreground blur: sprites splatted twice, into the defocus and the frame.
+    e->quality = Dof::Dof34QualitySetting::BackgroundAndForeground;
+    e->bokehDestination = Dof::BokehDestination::BackgroundAndForeground;
+    // A reduction from a scene below 1 counts as 1.
+    e->bokehDownsample = 0;
+    {
+        Recording record;
+        e->OnRenderImage(source, destination);
+        const std::vector<int> passes = record.Passes(e->dofMaterial->GetInstanceID());
+        EXPECT_EQ(Count(passes, 8), 2u);
+        EXPECT_EQ(Count(passes, 11), 2u);
+    }
+    EXPECT_EQ(SA::Quads::S().meshes->Length(), 5);
+    EXPECT_EQ(HandedOut(), 0u);
+
+    // Disabling empties the mesh cache; a device without the sprite shader keeps bokeh off.
+    e->OnDisable();
+    EXPECT_FALSE(SA::Quads::HasMeshes());
+    e->bokehShader = Find("Test/Other Device Only");
+    {
+        vanta::test::LogCapture quiet;
+        e->OnRenderImage(source, destination);
+    }
+    EXPECT_FALSE(e->bokeh);
+    EXPECT_FALSE(e->bokehSupport);
+    EXPECT_EQ(HandedOut(), 0u);
+}
+
+TEST_P(DepthOfFieldOnGles, AFlatPictureStaysFlatAndFarAwayEdgesAreBlurred)
+{
+    Ref<Dof> e = MakeDof();
+    e->resolution = Dof::DofResolution::High;
+    Ref<VE::RenderTexture> flat = Sized(kSide, kSide), out = Target();
+    e->OnRenderImage(flat, out);
+    for (int red : Red(out))
+        ASSERT_NEAR(red, 128, 3) << "drawn, and neither darkened nor brightened";
+
+    // Everything at the far plane, far behind the focus: the square's edge spreads out.
+    Ref<VE::Texture2D> far = objrt::New<VE::Texture2D>(4, 4);
+    Ref<objrt::Array<VE::Color>> white = objrt::Array<VE::Color>::New(16);
+    for (int i = 0; i < 16; ++i)
+        white->Data()[i] = VE::Color(1, 1, 1, 1);
+    far->SetPixels(white);
+    far->Apply();
+    e->dofMaterial->SetTexture(String::NewUtf8("_CameraDepthTexture"), far);
+    e->dofMaterial->SetVector(String::NewUtf8("_ZBufferParams"), VE::Vector4(0.997f, 0.003f, 0, 0));
+    Ref<VE::RenderTexture> square = Picture(32);
+    e->OnRenderImage(square, out);
+    const std::vector<int> red = Red(out);
+    const int lo = (kSide - 32) / 2;
+    EXPECT_GT(red[(kSide / 2) * kSide + lo - 2], 10) << "light spread beyond the edge";
+    EXPECT_LT(red[(kSide / 2) * kSide + lo + 1], 250) << "dark spread inside the edge";
+    EXPECT_EQ(HandedOut(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Devices, DepthOfFieldOnGles, ::testing::Values(3), VersionName);
 
 // The effect shaders carry OpenGL ES 3 programs only.
 INSTANTIATE_TEST_SUITE_P(Devices, DepthEffectsOnGles, ::testing::Values(3), VersionName);
