@@ -660,25 +660,27 @@ highp float beforeFocus(highp float d) {
 
 
 def dof34_shader():
+    # The composites end the frame: their alpha is opaque (the source's alpha held the
+    # circle of confusion).
     coc = fragment([], """    _glesFragData = vec4(0.0, 0.0, 0.0, behindFocus(linearDepth(uv)));
 """, DOF_COC)
     background = fragment(["sampler2D _TapLowBackground", "sampler2D _TapMedium"], """    mediump vec4 c = texture(_MainTex, uv);
     mediump vec4 blurred = texture(_TapLowBackground, uv);
-    _glesFragData = vec4(mix(c.rgb, blurred.rgb, clamp(c.a, 0.0, 1.0)), c.a);
+    _glesFragData = vec4(mix(c.rgb, blurred.rgb, clamp(c.a, 0.0, 1.0)), 1.0);
 """)
     background_shown = fragment(["sampler2D _TapLowBackground"], """    mediump vec4 c = texture(_MainTex, uv);
-    _glesFragData = vec4(mix(c.rgb * 0.25, vec3(0.0, 0.4, 1.0), c.a), c.a);
+    _glesFragData = vec4(mix(c.rgb * 0.25, vec3(0.0, 0.4, 1.0), c.a), 1.0);
 """)
     fg_uniforms = ["sampler2D _TapLowForeground", "highp float _ForegroundBlurExtrude"]
     foreground = fragment(fg_uniforms, """    mediump vec4 c = texture(_MainTex, uv);
     mediump vec4 blurred = texture(_TapLowForeground, uv);
     mediump float amount = clamp(max(c.a, blurred.a) * _ForegroundBlurExtrude, 0.0, 1.0);
-    _glesFragData = vec4(mix(c.rgb, blurred.rgb, amount), c.a);
+    _glesFragData = vec4(mix(c.rgb, blurred.rgb, amount), 1.0);
 """)
     foreground_shown = fragment(fg_uniforms, """    mediump vec4 c = texture(_MainTex, uv);
     mediump vec4 blurred = texture(_TapLowForeground, uv);
     mediump float amount = clamp(max(c.a, blurred.a) * _ForegroundBlurExtrude, 0.0, 1.0);
-    _glesFragData = vec4(mix(c.rgb * 0.25, vec3(1.0, 0.4, 0.0), amount), c.a);
+    _glesFragData = vec4(mix(c.rgb * 0.25, vec3(1.0, 0.4, 0.0), amount), 1.0);
 """)
     # The composited frame with the amount in front of the focus in alpha.
     foreground_prepare = fragment([], """    mediump vec4 c = texture(_MainTex, uv);

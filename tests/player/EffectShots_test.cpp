@@ -3,7 +3,8 @@
 // effect at a time every 20 frames. Shots 12 frames after each "Effect <class name> on":
 // with no effect the halves are equal; with each effect the right half differs from the
 // left, and the blurs are smoother, the blooms, glow and sun shafts brighter, the
-// grey ramp grey, the sepia tone red over green over blue and the occlusion darker.
+// grey ramp grey, the sepia tone red over green over blue, the occlusion darker and the
+// depth of field smoother.
 #include "tests/support/PngDecode.h"
 #include "tests/support/RunProgram.h"
 #include "tests/support/TempDir.h"
@@ -20,7 +21,7 @@ namespace
 const char* const kEffects[] = {"Blur", "FastBloom", "Bloom", "BloomAndLensFlares", "TiltShiftHdr", "SunShafts",
                                 "ColorCorrectionEffect", "GrayscaleEffect", "SepiaToneEffect", "TwirlEffect",
                                 "VortexEffect", "BlurEffect", "GlowEffect", "SSAOEffect", "ContrastStretchEffect",
-                                "MotionBlur", "NoiseEffect", "ContrastEnhance", "Crease", "EdgeDetectEffectNormals",
+                                "MotionBlur", "NoiseEffect", "DepthOfField34", "ContrastEnhance", "Crease", "EdgeDetectEffectNormals",
                                 "GlobalFog"};
 
 // One half of a shot: its mean brightness, mean neighbour difference (sharpness), and
@@ -127,7 +128,8 @@ TEST(EffectShotsTest, TheShowcaseShowsEveryEffectBesideThePlainImage)
         {"ColorCorrectionEffect", Look::Differs}, {"GrayscaleEffect", Look::Grey}, {"SepiaToneEffect", Look::Sepia},
         {"TwirlEffect", Look::Differs},   {"VortexEffect", Look::Differs},    {"BlurEffect", Look::Smoother},
         {"GlowEffect", Look::Brighter},   {"SSAOEffect", Look::Darker},       {"ContrastStretchEffect", Look::Differs},
-        {"MotionBlur", Look::Differs},    {"NoiseEffect", Look::Differs},     {"ContrastEnhance", Look::Sharper},
+        {"MotionBlur", Look::Differs},    {"NoiseEffect", Look::Differs},     {"DepthOfField34", Look::Smoother},
+        {"ContrastEnhance", Look::Sharper},
         {"Crease", Look::Darker},         {"EdgeDetectEffectNormals", Look::Outlined}, {"GlobalFog", Look::Fogged},
     };
     for (const auto& [name, look] : looks)

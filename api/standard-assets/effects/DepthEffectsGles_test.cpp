@@ -482,6 +482,8 @@ TEST_P(DepthOfFieldOnGles, AFlatPictureStaysFlatAndFarAwayEdgesAreBlurred)
     const int lo = (kSide - 32) / 2;
     EXPECT_GT(red[(kSide / 2) * kSide + lo - 2], 10) << "light spread beyond the edge";
     EXPECT_LT(red[(kSide / 2) * kSide + lo + 1], 250) << "dark spread inside the edge";
+    EXPECT_LT(red[(kSide / 2) * kSide + 1], 5) << "the black far from the square stays black";
+    EXPECT_EQ(red[(kSide / 2) * kSide + kSide / 2], 255) << "the white in the middle stays white";
     EXPECT_EQ(HandedOut(), 0u);
 }
 

@@ -34,7 +34,7 @@ uniform sampler2D _TapMedium;
 void main() {
     mediump vec4 c = texture(_MainTex, uv);
     mediump vec4 blurred = texture(_TapLowBackground, uv);
-    _glesFragData = vec4(mix(c.rgb, blurred.rgb, clamp(c.a, 0.0, 1.0)), c.a);
+    _glesFragData = vec4(mix(c.rgb, blurred.rgb, clamp(c.a, 0.0, 1.0)), 1.0);
 }
 #endif
 "
@@ -69,7 +69,7 @@ void main() {
     mediump vec4 c = texture(_MainTex, uv);
     mediump vec4 blurred = texture(_TapLowForeground, uv);
     mediump float amount = clamp(max(c.a, blurred.a) * _ForegroundBlurExtrude, 0.0, 1.0);
-    _glesFragData = vec4(mix(c.rgb * 0.25, vec3(1.0, 0.4, 0.0), amount), c.a);
+    _glesFragData = vec4(mix(c.rgb * 0.25, vec3(1.0, 0.4, 0.0), amount), 1.0);
 }
 #endif
 "
@@ -101,7 +101,7 @@ out mediump vec4 _glesFragData;
 uniform sampler2D _TapLowBackground;
 void main() {
     mediump vec4 c = texture(_MainTex, uv);
-    _glesFragData = vec4(mix(c.rgb * 0.25, vec3(0.0, 0.4, 1.0), c.a), c.a);
+    _glesFragData = vec4(mix(c.rgb * 0.25, vec3(0.0, 0.4, 1.0), c.a), 1.0);
 }
 #endif
 "
@@ -179,7 +179,7 @@ void main() {
     mediump vec4 c = texture(_MainTex, uv);
     mediump vec4 blurred = texture(_TapLowForeground, uv);
     mediump float amount = clamp(max(c.a, blurred.a) * _ForegroundBlurExtrude, 0.0, 1.0);
-    _glesFragData = vec4(mix(c.rgb, blurred.rgb, amount), c.a);
+    _glesFragData = vec4(mix(c.rgb, blurred.rgb, amount), 1.0);
 }
 #endif
 "
