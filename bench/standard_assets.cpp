@@ -4,7 +4,10 @@
 // 1) on a 240 x 240 image, Baseline_BloomBlits/240 the same blits with BlitMaterial on
 // the bloom's own materials and textures from the same pool; GlowFrame/240 runs
 // GlowEffect.OnRenderImage with 3 iterations, Baseline_GlowBlits/240 the same reduction,
-// four-tap cones (BlitMultiTap) and composite. Every frame ends in glFinish; each frame
+// four-tap cones (BlitMultiTap) and composite; DepthOfFieldFrame/240 runs
+// DepthOfField34.OnRenderImage (Low resolution, background only, no bokeh),
+// Baseline_DepthOfFieldBlits/240 its fifteen blits on its materials and pooled
+// textures. Every frame ends in glFinish; each frame
 // row measures its baseline paired with it, slice by slice.
 // CharacterControlFrame/50 runs one frame of 50 CameraRelativeControls on character
 // controllers standing on a ground box, each with its move and rotate sticks (100
@@ -22,6 +25,7 @@
 #include "api/RenderTexture.h"
 #include "api/standard-assets/effects/Bloom.h"
 #include "api/standard-assets/effects/BlurAndGlow.h"
+#include "api/standard-assets/effects/DepthOfField34.h"
 #include "api/standard-assets/mobile/JoystickControls.h"
 #include "api/standard-assets/utility/FollowCameras.h"
 #include "api/values/Mathf.h"
@@ -101,6 +105,7 @@ struct World
     vanta::bench::Gles3BenchDevice gles;
     objrt::Handle<SA::Bloom> bloom;
     objrt::Handle<SA::GlowEffect> glow;
+    objrt::Handle<SA::DepthOfField34> dof;
     InstanceID source = 0, destination = 0;
     bool ok = false;
 
@@ -131,6 +136,14 @@ struct World
         g->blurShader = ShaderOf(LoadShader("GlowConeTap.shader"));
         g->compositeShader = ShaderOf(LoadShader("GlowCompose.shader"));
         glow = objrt::Handle<SA::GlowEffect>(g);
+        Ref<SA::DepthOfField34> d = go->AddComponent<SA::DepthOfField34>();
+        d->resolution = SA::DepthOfField34::DofResolution::Low;
+        d->quality = SA::DepthOfField34::Dof34QualitySetting::OnlyBackground;
+        d->bokeh = false;
+        d->dofShader = ShaderOf(LoadShader("DepthOfField34.shader"));
+        d->dofBlurShader = ShaderOf(LoadShader("SeparableWeightedBlurDof34.shader"));
+        d->bokehShader = ShaderOf(LoadShader("Bokeh34.shader"));
+        dof = objrt::Handle<SA::DepthOfField34>(d);
         Ref<VE::RenderTexture> src = objrt::New<VE::RenderTexture>(kSide, kSide, 0, VE::RenderTextureFormat::ARGB32);
         Ref<VE::RenderTexture> dst = objrt::New<VE::RenderTexture>(kSide, kSide, 0, VE::RenderTextureFormat::ARGB32);
         source = src->GetInstanceID();
@@ -142,8 +155,10 @@ struct World
         b->OnRenderImage(src, dst);
         g->Start();
         g->OnRenderImage(src, dst);
+        d->OnRenderImage(src, dst);
         glFinish();
         ok = SA::Alive(b->screenBlend) && SA::Alive(g->m_BlurMaterial) && g->get_enabled() &&
+             SA::Alive(d->dofMaterial) && SA::Alive(d->dofBlurMaterial) && d->get_enabled() &&
              GetTempRenderTexturePool()->GetHandedOutCount() == 0;
         if (!ok)
             std::fprintf(stderr, "the effects did not render their first frame\n");
@@ -312,6 +327,70 @@ void GlowBlitsFrame(World& world)
         composite->SetColor(color, ColorRGBAf(1, 1, 1, std::fmin(std::fmax(g->glowIntensity, 0.0f), 1.0f)));
         BlitMaterial(buffer, destination, composite, -1, true);
         blits.Release(buffer);
+        glFinish();
+    }
+}
+
+void DofScriptFrame(World& world)
+{
+    world.dof.Target()->OnRenderImage(Managed(world.source), Managed(world.destination));
+    glFinish();
+}
+
+// The depth of field at Low resolution, background only, without bokeh: the circle of
+// confusion, the two reductions with their blurs (a pair at half size, the hexagon at a
+// quarter), the defocus composite and the background composite.
+void DofBlitsFrame(World& world)
+{
+    Ref<SA::DepthOfField34> d = world.dof.Target();
+    Vanta::Material* dof = Native<Vanta::Material>(d->dofMaterial);
+    Vanta::Material* blur = Native<Vanta::Material>(d->dofBlurMaterial);
+    auto* source = Native<RenderTexture>(world.source);
+    auto* destination = Native<RenderTexture>(world.destination);
+    const FastPropertyName extrude("_ForegroundBlurExtrude"), curve("_CurveParams"),
+        invSize("_InvRenderTargetSize"), offsets("offsets"), tapLow("_TapLow"), tapMedium("_TapMedium"),
+        tapLowBackground("_TapLowBackground");
+    const ColorRGBAf curveParams = dof->GetColor(curve); // as the script's last frame set it
+    const float s = 1.0f / 512.0f, spread = d->maxBlurSpread;
+    Blits blits;
+    {
+        dof->SetFloat(extrude, d->foregroundBlurExtrude);
+        dof->SetColor(curve, curveParams);
+        dof->SetColor(invSize, ColorRGBAf(1.0f / kSide, 1.0f / kSide, 0, 0));
+        RenderTexture* medium = blits.Get(kSide / 2, kSide / 2);
+        RenderTexture* defocus = blits.Get(kSide / 2, kSide / 2);
+        RenderTexture* low = blits.Get(kSide / 4, kSide / 4);
+        BlitMaterial(source, source, dof, 3, true);
+        dof->SetColor(invSize, ColorRGBAf(2.0f / kSide, 2.0f / kSide, 0, 0));
+        BlitMaterial(source, medium, dof, 6, true);
+        RenderTexture* tmp = blits.Get(kSide / 2, kSide / 2);
+        blur->SetColor(offsets, ColorRGBAf(0, spread * s, 0, 0));
+        BlitMaterial(medium, tmp, blur, 4, true);
+        blur->SetColor(offsets, ColorRGBAf(spread * s, 0, 0, 0));
+        BlitMaterial(tmp, medium, blur, 4, true);
+        blits.Release(tmp);
+        dof->SetColor(invSize, ColorRGBAf(4.0f / kSide, 4.0f / kSide, 0, 0));
+        BlitMaterial(medium, low, dof, 6, true);
+        tmp = blits.Get(kSide / 4, kSide / 4);
+        const ColorRGBAf hex[4] = {ColorRGBAf(0, spread * s, 0, 0), ColorRGBAf(spread * s, 0, 0, 0),
+                                   ColorRGBAf(spread * s, spread * s, 0, 0), ColorRGBAf(spread * s, -spread * s, 0, 0)};
+        RenderTexture* from[4] = {low, tmp, low, tmp};
+        RenderTexture* to[4] = {tmp, low, tmp, low};
+        for (int i = 0; i < 4; ++i)
+        {
+            blur->SetColor(offsets, hex[i]);
+            BlitMaterial(from[i], to[i], blur, 0, true);
+        }
+        blits.Release(tmp);
+        blur->SetTexture(tapLow, low);
+        blur->SetTexture(tapMedium, medium);
+        BlitMaterial(nullptr, defocus, blur, 3, true);
+        dof->SetTexture(tapLowBackground, defocus);
+        dof->SetTexture(tapMedium, medium);
+        BlitMaterial(source, destination, dof, 0, true);
+        blits.Release(defocus);
+        blits.Release(medium);
+        blits.Release(low);
         glFinish();
     }
 }
@@ -661,8 +740,12 @@ void FollowAlone(benchmark::State& state)
 // leaves out. The frame rows carry their baselines paired; the baselines alone follow.
 BENCHMARK_CAPTURE(Paired, BloomFrame, &BloomScriptFrame, &BloomBlitsFrame)->Name("BloomFrame/240")->UseRealTime();
 BENCHMARK_CAPTURE(Paired, GlowFrame, &GlowScriptFrame, &GlowBlitsFrame)->Name("GlowFrame/240")->UseRealTime();
+BENCHMARK_CAPTURE(Paired, DepthOfFieldFrame, &DofScriptFrame, &DofBlitsFrame)
+    ->Name("DepthOfFieldFrame/240")
+    ->UseRealTime();
 BENCHMARK_CAPTURE(Alone, BloomBlits, &BloomBlitsFrame)->Name("Baseline_BloomBlits/240")->UseRealTime();
 BENCHMARK_CAPTURE(Alone, GlowBlits, &GlowBlitsFrame)->Name("Baseline_GlowBlits/240")->UseRealTime();
+BENCHMARK_CAPTURE(Alone, DepthOfFieldBlits, &DofBlitsFrame)->Name("Baseline_DepthOfFieldBlits/240")->UseRealTime();
 BENCHMARK(PairedControls)->Name("CharacterControlFrame/50");
 BENCHMARK(MovesAlone)->Name("Baseline_ControllerMove/50");
 BENCHMARK(PairedFollow)->Name("FollowCameras/100");
