@@ -6,7 +6,7 @@
 //
 // Input: byte 0 the effect (bits 0-2: 0 Blur, 1 FastBloom, 2 TiltShiftHdr, 3 SunShafts,
 // 4 Bloom, 5 BloomAndLensFlares, 6 ContrastEnhance, 7 Crease; with bit 5 set 0 GlobalFog,
-// 1 and above EdgeDetectEffectNormals),
+// 1 EdgeDetectEffectNormals, 2 and above DepthOfField34),
 // bit 3 of it a missing shader, then the effect's fields in declaration order as 32-bit
 // values (a flag or a choice of object as one byte). With bit 4 set the effect is one of
 // the first-pass family instead (bits 0-2 and bit 5 its number
@@ -23,6 +23,7 @@
 #include "api/standard-assets/effects/BloomAndLensFlares.h"
 #include "api/standard-assets/effects/BlurAndGlow.h"
 #include "api/standard-assets/effects/ContrastAndCrease.h"
+#include "api/standard-assets/effects/DepthOfField34.h"
 #include "api/standard-assets/effects/EdgeDetectEffectNormals.h"
 #include "api/standard-assets/effects/GlobalFog.h"
 #include "api/standard-assets/effects/ImageEffectBase.h"
@@ -73,6 +74,7 @@ struct Shaders
     InstanceID blend = 0, flares = 0, bright = 0, ghosts = 0;
     InstanceID vignette = 0, separable = 0, oneOne = 0, hollywood = 0, brightOld = 0;
     InstanceID contrastComposite = 0, convertDepth = 0, creaseApply = 0, fog = 0, edges = 0;
+    InstanceID dof = 0, dofBlur = 0, bokeh = 0;
     // The first-pass family's.
     InstanceID ramp = 0, grey = 0, sepia = 0, twirl = 0, vortex = 0, cone = 0, glowCone = 0, glowDown = 0,
                glowCompose = 0, ssao = 0, lum = 0, reduce = 0, adapt = 0, apply = 0, motion = 0, noiseRgb = 0,
@@ -132,6 +134,9 @@ Shaders& World()
         shaders->creaseApply = LoadShader("CreaseApply.shader");
         shaders->fog = LoadShader("GlobalFog.shader");
         shaders->edges = LoadShader("EdgeDetectNormals.shader");
+        shaders->dof = LoadShader("DepthOfField34.shader");
+        shaders->dofBlur = LoadShader("SeparableWeightedBlurDof34.shader");
+        shaders->bokeh = LoadShader("Bokeh34.shader");
         shaders->ramp = LoadShader("ColorCorrectionEffect.shader");
         shaders->grey = LoadShader("GrayscaleEffect.shader");
         shaders->sepia = LoadShader("SepiaToneEffect.shader");
@@ -380,8 +385,46 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const bool firstPass = selector & 0x10;
         if (firstPass)
             FirstPass(shaders, in, ((selector & 7) | ((selector >> 2) & 8)) % 11, missing, go, source, destination);
-        switch (firstPass ? -1 : std::min((selector & 7) | ((selector >> 2) & 8), 9))
+        switch (firstPass ? -1 : std::min((selector & 7) | ((selector >> 2) & 8), 10))
         {
+        case 10:
+        {
+            using Dof = SA::DepthOfField34;
+            Ref<Dof> e = go->AddComponent<Dof>();
+            e->quality = Enum<Dof::Dof34QualitySetting>(in);
+            e->resolution = Enum<Dof::DofResolution>(in);
+            e->simpleTweakMode = in.Get<uint8_t>() & 1;
+            e->focalPoint = in.Get<float>();
+            e->smoothness = in.Get<float>();
+            e->focalZDistance = in.Get<float>();
+            e->focalZStartCurve = in.Get<float>();
+            e->focalZEndCurve = in.Get<float>();
+            e->objectFocus = (in.Get<uint8_t>() & 1) ? camera->get_transform() : nullptr;
+            e->focalSize = in.Get<float>();
+            e->bluriness = Enum<Dof::DofBlurriness>(in);
+            e->maxBlurSpread = in.Get<float>();
+            e->foregroundBlurExtrude = in.Get<float>();
+            e->dofBlurShader = ShaderOf(shaders.dofBlur);
+            e->dofShader = missing ? nullptr : ShaderOf(shaders.dof);
+            e->visualize = in.Get<uint8_t>() & 1;
+            e->bokehDestination = Enum<Dof::BokehDestination>(in);
+            e->bokeh = in.Get<uint8_t>() & 1;
+            // Without its sprite shader every check ends in the null-reference error.
+            e->bokehShader = (in.Get<uint8_t>() & 1) ? nullptr : ShaderOf(shaders.bokeh);
+            e->bokehTexture = TextureOf(in);
+            e->bokehScale = in.Get<float>();
+            e->bokehIntensity = in.Get<float>();
+            e->bokehThreshholdContrast = in.Get<float>();
+            e->bokehThreshholdLuminance = in.Get<float>();
+            e->bokehDownsample = in.Get<int32_t>();
+            AtScopeEnd materials{[&] {
+                e->OnDisable();
+                DestroyMaterials({e->dofMaterial, e->dofBlurMaterial, e->bokehMaterial});
+            }};
+            e->OnEnable();
+            e->OnRenderImage(source, destination);
+            break;
+        }
         case 0:
         {
             Ref<SA::Blur> e = go->AddComponent<SA::Blur>();
