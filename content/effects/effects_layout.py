@@ -771,6 +771,46 @@ def bokeh34_shader():
                   [(frag, "One One", BOKEH_VERTEX)])
 
 
+def ambient_obscurance_shader():
+    # Visibility (1 unobscured) from how much nearer the depth around a pixel lies, over
+    # eight taps on a disc turned by the noise texture and sized by the radius over the
+    # pixel's distance; blurred along "_Axis" with depth-aware weights; multiplied in.
+    obscurance = fragment(["sampler2D _Rand", "highp float _Radius", "highp float _Radius2",
+                           "highp float _Intensity", "highp vec4 _ProjInfo"], """    highp float d = linearDepth(uv);
+    highp vec2 turn = texture(_Rand, uv * 16.0).xy * 2.0 - 1.0;
+    highp float along = min(_Radius * 0.008 / max(d, 0.01), 0.05);
+    highp float occluded = 0.0;
+    for (int i = 0; i < 8; ++i) {
+        highp float a = float(i) * 0.7853982 + turn.x * 3.14159;
+        highp vec2 o = vec2(cos(a), sin(a)) * along * (0.3 + 0.7 * fract(float(i) * 0.618 + turn.y));
+        // How much nearer the two opposite taps lie on average (a flat slope cancels),
+        // relative to the pixel's distance; far in front of it (a silhouette against the
+        // sky) does not count.
+        highp float nearer = (d - 0.5 * (linearDepth(uv + o) + linearDepth(uv - o))) / max(d, 0.0001);
+        occluded += smoothstep(0.0, 0.02, nearer) * (1.0 - smoothstep(0.1, 0.5, nearer));
+    }
+    highp float visible = clamp(1.0 - occluded / 8.0 * _Intensity, 0.0, 1.0);
+    _glesFragData = vec4(visible, visible, visible, 1.0);
+""", LINEAR_DEPTH)
+    blur = fragment(["highp vec4 _Axis", "highp float _BlurFilterDistance"], """    highp vec2 step = _Axis.xy * _MainTex_TexelSize.xy * _BlurFilterDistance;
+    const mediump float w[4] = float[4](0.3, 0.2, 0.1, 0.05);
+    mediump float sum = texture(_MainTex, uv).r * w[0], total = w[0];
+    for (int i = 1; i < 4; ++i) {
+        sum += (texture(_MainTex, uv + step * float(i)).r + texture(_MainTex, uv - step * float(i)).r) * w[i];
+        total += 2.0 * w[i];
+    }
+    mediump float v = sum / total;
+    _glesFragData = vec4(v, v, v, 1.0);
+""")
+    composite = fragment(["sampler2D _AOTex"], """    mediump vec4 c = texture(_MainTex, uv);
+    _glesFragData = vec4(c.rgb * texture(_AOTex, uv).r, c.a);
+""")
+    copy = fragment([], COPY)
+    return shader("Hidden/ScreenSpaceAmbientObscurance",
+                  ['_Rand ("Noise", 2D) = "white" {}', '_AOTex ("Obscurance", 2D) = "white" {}'],
+                  [obscurance, blur, composite, copy, copy])
+
+
 SHADERS = {
     "FastBlur.shader": blur_shader,
     "FastBloom.shader": fast_bloom_shader,
@@ -811,6 +851,7 @@ SHADERS = {
     "DepthOfField34.shader": dof34_shader,
     "SeparableWeightedBlurDof34.shader": dof34_blur_shader,
     "Bokeh34.shader": bokeh34_shader,
+    "AmbientObscurance.shader": ambient_obscurance_shader,
 }
 
 
@@ -1212,10 +1253,13 @@ def generated_textures():
             r = math.hypot(x - 15.5, y - 15.5) / 15.5
             v = int(round(255 * max(0.0, min(1.0, (1.0 - r) * 4.0))))
             disc.append((v, v, v, v))
+    # Plain noise for the obscurance's taps.
+    noise = [(rng.randrange(256), rng.randrange(256), rng.randrange(256), 255) for _ in range(64 * 64)]
     # The generated ones are appended after the older ones so their ids stay.
     return [("RampBlueYellow", 256, 1, ramp, 1, 1), ("RampGrey", 256, 1, grey, 1, 1),
             ("RandomVectors", 64, 64, vectors, 0, 0), ("Grain", 64, 64, grain, 0, 1),
-            ("Scratches", 64, 64, scratch, 0, 1), ("BokehDisc", 32, 32, disc, 1, 1)]
+            ("Scratches", 64, 64, scratch, 0, 1), ("BokehDisc", 32, 32, disc, 1, 1),
+            ("Noise64", 64, 64, noise, 0, 0)]
 
 
 def layer_rows():
@@ -1381,7 +1425,8 @@ def effect_bundle():
     b.add("# The effect camera on the right half: every effect, disabled, then the showcase.")
     refs = {"sun": 351, "ramp": texture_ids["RampBlueYellow"], "grey": texture_ids["RampGrey"],
             "random": texture_ids["RandomVectors"], "grain": texture_ids["Grain"],
-            "scratch": texture_ids["Scratches"], "disc": texture_ids["BokehDisc"], "mid": 321}
+            "scratch": texture_ids["Scratches"], "disc": texture_ids["BokehDisc"], "mid": 321,
+            "noise": texture_ids["Noise64"]}
     effect_ids = [230 + i for i in range(len(EFFECTS))]
     camera(210, "Effects", 0.5, 1, effect_ids + [229])
     for pid, (name, fields) in zip(effect_ids, EFFECTS):
@@ -1502,6 +1547,10 @@ EFFECTS = [
                           ("shader", "blurShader", "SeparableBlurPlus.shader"),
                           ("shader", "depthFetchShader", "ConvertDepth.shader"),
                           ("shader", "creaseApplyShader", "CreaseApply.shader")]),
+    ("AmbientObscurance", lambda r: [("float", "intensity", 2), ("float", "radius", 0.4), ("int", "blurIterations", 1),
+                                     ("float", "blurFilterDistance", 1.25), ("int", "downsample", 0),
+                                     ("pptr", "rand", r["noise"]),
+                                     ("shader", "aoShader", "AmbientObscurance.shader")]),
     ("EdgeDetectEffectNormals", lambda r: [("int", "mode", 3), ("float", "sensitivityDepth", 1),
                                            ("float", "sensitivityNormals", 1), ("float", "lumThreshhold", 0.2),
                                            ("float", "edgeExp", 1), ("float", "sampleDist", 1),

@@ -7,6 +7,7 @@
 #include "api/GameObject.h"
 #include "api/Graphics.h"
 #include "api/Material.h"
+#include "api/standard-assets/effects/AmbientObscurance.h"
 #include "api/standard-assets/effects/ContrastAndCrease.h"
 #include "api/standard-assets/effects/DepthOfField34.h"
 #include "api/standard-assets/effects/EdgeDetectEffectNormals.h"
@@ -14,6 +15,7 @@
 #include "api/standard-assets/effects/OptimizedBlur.h"
 #include "api/standard-assets/effects/tests/EffectsOnGles.h"
 #include "runtime/render/Camera.h"
+#include "runtime/render/ImageFilters.h"
 #include "runtime/shaders/Material.h"
 #include "runtime/shaders/PropertySheet.h"
 
@@ -294,6 +296,80 @@ TEST_P(DepthEffectsOnGles, EdgeDetectionDrawsItsModesPassAndOnlyEverAddsCameraTe
     EXPECT_EQ(HandedOut(), 0u);
 }
 
+
+TEST_P(DepthEffectsOnGles, ObscuranceComputesAtTheShiftedSizeUpsamplesAndBlursBothAxesInTurn)
+{
+    // The screen the player's shell answers: 480 x 320.
+    StandIn("VantaEngine.Screen::get_width()", +[]() -> int32_t { return 480; });
+    StandIn("VantaEngine.Screen::get_height()", +[]() -> int32_t { return 320; });
+    Ref<SA::AmbientObscurance> e = Effect<SA::AmbientObscurance>();
+    e->aoShader = Find("Hidden/ScreenSpaceAmbientObscurance");
+    e->Start();
+    ASSERT_TRUE(e->get_enabled());
+    Ref<VE::RenderTexture> source = Sized(1024, 768), destination = Sized(1024, 768);
+    struct Case
+    {
+        int downsample, iterations;
+        Sizes temporaries;
+        std::vector<int> passes;
+    };
+    const Case cases[] = {
+        {0, 0, {{1024, 768}}, {0, 2}},
+        {1, 0, {{512, 384}, {1024, 768}}, {0, 4, 2}},
+        {0, 1, {{1024, 768}, {1024, 768}, {1024, 768}}, {0, 1, 1, 2}},
+        {1, 2, {{512, 384}, {1024, 768}, {1024, 768}, {1024, 768}, {1024, 768}, {1024, 768}}, {0, 4, 1, 1, 1, 1, 2}},
+        // A shift from a scene beyond the 32 bits is held at 30: a one-texel obscurance.
+        {40, 0, {{1, 1}, {1024, 768}}, {0, 4, 2}},
+        {-3, 0, {{1024, 768}}, {0, 2}},
+    };
+    for (const Case& c : cases)
+    {
+        e->downsample = c.downsample;
+        e->blurIterations = c.iterations;
+        Recording record("_Axis");
+        e->OnRenderImage(source, destination);
+        EXPECT_EQ(g_Calls.temporaries, c.temporaries) << c.downsample << " " << c.iterations;
+        EXPECT_EQ(record.Passes(e->aoMaterial->GetInstanceID()), c.passes) << c.downsample << " " << c.iterations;
+        // Each blur iteration goes across, then up.
+        const auto axes = Steps(e->aoMaterial);
+        for (size_t i = 0; i < axes.size(); ++i)
+        {
+            if (c.passes[i] != 1)
+                continue;
+            const bool across = i % 2 == (c.downsample >= 1 ? 0u : 1u);
+            EXPECT_EQ(axes[i], across ? std::make_pair(1.0f, 0.0f) : std::make_pair(0.0f, 1.0f)) << i;
+        }
+        EXPECT_EQ(HandedOut(), 0u);
+    }
+    EXPECT_FLOAT_EQ(e->aoMaterial->GetFloat(String::NewUtf8("_Radius2")), 0.2f * 0.2f);
+    // The projection's terms over the screen's size, not the source's.
+    const VE::Matrix4x4 p = e->get_camera()->get_projectionMatrix();
+    const VE::Vector4 info = e->aoMaterial->GetVector(String::NewUtf8("_ProjInfo"));
+    EXPECT_FLOAT_EQ(info.x, -2.0f / (480.0f * p.m00));
+    EXPECT_FLOAT_EQ(info.y, -2.0f / (320.0f * p.m11));
+    EXPECT_FLOAT_EQ(e->aoMaterial->GetFloat(String::NewUtf8("_Intensity")), 0.5f);
+    EXPECT_TRUE(SA::Alive(e->aoMaterial->GetTexture(String::NewUtf8("_AOTex"))));
+    // Disabling destroys the material.
+    Ref<VE::Material> material = e->aoMaterial;
+    e->OnDisable();
+    EXPECT_FALSE(SA::Alive(material));
+    EXPECT_FALSE(e->aoMaterial);
+}
+
+TEST_P(DepthEffectsOnGles, TheDepthEffectsThatOutlineOrShadeRunBeforeTheTransparentObjects)
+{
+    Ref<VE::GameObject> go = objrt::New<VE::GameObject>(String::NewUtf8("Effects"));
+    go->AddComponent<VE::Camera>();
+    go->AddComponent<SA::EdgeDetectEffectNormals>();
+    go->AddComponent<SA::AmbientObscurance>();
+    go->AddComponent<SA::DepthOfField34>();
+    go->AddComponent<SA::GlobalFog>();
+    auto* camera = static_cast<Camera*>(
+        Object::FindByInstanceID(go->GetComponent<VE::Camera>()->GetInstanceID()));
+    const ImageFilterChain& filters = camera->GetImageFilters();
+    EXPECT_EQ(filters.GetAfterOpaqueFilters().size(), 2u) << "edges and obscurance";
+    EXPECT_EQ(filters.GetFinalFilters().size(), 2u) << "depth of field and fog";
+}
 
 // The depth of field with its three shaders on a camera at near 0.3, far 100.
 class DepthOfFieldOnGles : public DepthEffectsOnGles
