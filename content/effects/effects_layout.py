@@ -811,6 +811,108 @@ def ambient_obscurance_shader():
                   [obscurance, blur, composite, copy, copy])
 
 
+def camera_motion_blur_shader():
+    # Velocities in pixels of the source (two channels), from the depth and the
+    # reprojection into the previous frame; limited to "_MaxVelocity".
+    velocity = fragment(["sampler2D _CameraDepthTexture", "highp mat4 _ToPrevViewProjCombined",
+                         "highp float _VelocityScale", "highp float _MaxVelocity"], """    highp float z = texture(_CameraDepthTexture, uv).r;
+    highp vec4 clip = vec4(uv * 2.0 - 1.0, z * 2.0 - 1.0, 1.0);
+    highp vec4 prev = _ToPrevViewProjCombined * clip;
+    highp vec2 prevUv = prev.xy / max(abs(prev.w), 0.00001) * sign(prev.w) * 0.5 + 0.5;
+    highp vec2 v = (uv - prevUv) * _VelocityScale / _MainTex_TexelSize.xy;
+    highp float len = length(v);
+    if (len > _MaxVelocity)
+        v *= _MaxVelocity / len;
+    _glesFragData = vec4(v, 0.0, 1.0);
+""")
+    show = fragment(["highp float _DisplayVelocityScale"], """    highp vec2 v = texture(_MainTex, uv).rg;
+    _glesFragData = vec4(abs(v) * _DisplayVelocityScale * 0.1, 0.0, 1.0);
+""")
+    # The longest velocity of each tile (the tile is "_MaxVelocity" texels wide).
+    tile_max = fragment(["highp float _MaxVelocity"], """    highp vec2 best = vec2(0.0);
+    int k = int(clamp(_MaxVelocity, 1.0, 16.0));
+    highp vec2 corner = uv - _MainTex_TexelSize.xy * (float(k) * 0.5 - 0.5);
+    for (int j = 0; j < 16; ++j) {
+        if (j >= k) break;
+        for (int i = 0; i < 16; ++i) {
+            if (i >= k) break;
+            highp vec2 v = texture(_MainTex, corner + _MainTex_TexelSize.xy * vec2(i, j)).rg;
+            if (dot(v, v) > dot(best, best)) best = v;
+        }
+    }
+    _glesFragData = vec4(best, 0.0, 1.0);
+""")
+    neighbour_max = fragment([], """    highp vec2 best = vec2(0.0);
+    for (int j = -1; j <= 1; ++j)
+        for (int i = -1; i <= 1; ++i) {
+            highp vec2 v = texture(_MainTex, uv + _MainTex_TexelSize.xy * vec2(i, j)).rg;
+            if (dot(v, v) > dot(best, best)) best = v;
+        }
+    _glesFragData = vec4(best, 0.0, 1.0);
+""")
+    along = """mediump vec4 along(highp vec2 v, highp float jitterAt) {
+    mediump vec4 sum = vec4(0.0);
+    for (int i = 0; i < 12; ++i) {
+        highp float t = (float(i) + jitterAt) / 12.0 - 0.5;
+        sum += texture(_MainTex, uv + v * _MainTex_TexelSize.xy * t);
+    }
+    return sum / 12.0;
+}
+"""
+    noise = "    highp float jitterAt = 0.5 + (texture(_NoiseTex, uv * 11.0).r - 0.5) * _Jitter * 4.0;\n"
+    recon_u = ["sampler2D _NeighbourMaxTex", "sampler2D _VelTex", "sampler2D _NoiseTex", "highp float _Jitter",
+               "highp float _MinVelocity", "highp float _SoftZDistance"]
+    recon = fragment(recon_u, noise + """    highp vec2 v = texture(_NeighbourMaxTex, uv).rg;
+    if (length(v) < _MinVelocity) { _glesFragData = texture(_MainTex, uv); return; }
+    _glesFragData = along(v, jitterAt);
+""", along)
+    local = fragment(recon_u, noise + """    highp vec2 v = texture(_VelTex, uv).rg;
+    _glesFragData = along(v, jitterAt);
+""", along)
+    camera = fragment(["highp vec4 _BlurDirectionPacked"], """    // Turning shifts the picture across and up; moving along the view zooms it.
+    highp vec2 v = vec2(_BlurDirectionPacked.y + _BlurDirectionPacked.z, _BlurDirectionPacked.x) * 0.05 +
+        (uv - 0.5) / _MainTex_TexelSize.xy * _BlurDirectionPacked.w * 0.0005;
+    _glesFragData = along(v, 0.5);
+""", along)
+    disc = fragment(recon_u, noise + """    highp vec2 v = texture(_NeighbourMaxTex, uv).rg;
+    if (length(v) < _MinVelocity) { _glesFragData = texture(_MainTex, uv); return; }
+    highp vec2 across = vec2(-v.y, v.x) * 0.15;
+    _glesFragData = 0.5 * (along(v + across, jitterAt) + along(v - across, jitterAt));
+""", along)
+    return shader("Hidden/CameraMotionBlur",
+                  ['_VelTex ("Velocity", 2D) = "black" {}', '_NeighbourMaxTex ("Neighbour max", 2D) = "black" {}',
+                   '_NoiseTex ("Noise", 2D) = "grey" {}', '_TileTexDebug ("Tile max", 2D) = "black" {}'],
+                  [velocity, show, tile_max, neighbour_max, recon, local, camera, disc])
+
+
+def motion_blur_clear_shader():
+    # Drawn by the hidden camera over the excluded layers: no velocity there.
+    return """Shader "Hidden/MotionBlurClear" {
+    SubShader {
+        Pass {
+            Program "vp" {
+                SubProgram "gles3 " {
+                    Bind "vertex" Vertex
+                    "!!GLES3
+#ifdef VERTEX
+in vec4 _glesVertex;
+uniform highp mat4 glstate_matrix_mvp;
+void main() { gl_Position = glstate_matrix_mvp * _glesVertex; }
+#endif
+#ifdef FRAGMENT
+out mediump vec4 _glesFragData;
+void main() { _glesFragData = vec4(0.0, 0.0, 0.0, 1.0); }
+#endif
+"
+                }
+            }
+        }
+    }
+    Fallback Off
+}
+"""
+
+
 SHADERS = {
     "FastBlur.shader": blur_shader,
     "FastBloom.shader": fast_bloom_shader,
@@ -852,6 +954,8 @@ SHADERS = {
     "SeparableWeightedBlurDof34.shader": dof34_blur_shader,
     "Bokeh34.shader": bokeh34_shader,
     "AmbientObscurance.shader": ambient_obscurance_shader,
+    "CameraMotionBlur.shader": camera_motion_blur_shader,
+    "MotionBlurClear.shader": motion_blur_clear_shader,
 }
 
 
@@ -1194,6 +1298,8 @@ def field_rows(fields):
         elif kind == "pptr":
             file_id, path_id = value if isinstance(value, tuple) else (0, value)
             rows.append("pptr %s %d %d" % (name, file_id, path_id))
+        elif kind == "layermask":
+            rows.append("uint32 m_Bits %d" % value)
         elif kind == "pptrs":
             rows.append("int32 %s %d" % (name, len(value)))
             rows += ["pptr data 0 %d" % v for v in value]
@@ -1540,6 +1646,17 @@ EFFECTS = [
                                   ("pptr", "bokehTexture", r["disc"]), ("float", "bokehScale", 2.4),
                                   ("float", "bokehIntensity", 0.15), ("float", "bokehThreshholdContrast", 0.1),
                                   ("float", "bokehThreshholdLuminance", 0.55), ("int", "bokehDownsample", 1)]),
+    ("CameraMotionBlur", lambda r: [("int", "filterType", 2), ("bool", "preview", True),
+                                    ("vector3", "previewScale", (1, 1, 1)), ("float", "movementScale", 0),
+                                    ("float", "rotationScale", 1), ("float", "maxVelocity", 8),
+                                    ("float", "minVelocity", 0.1), ("float", "velocityScale", 1.5),
+                                    ("float", "softZDistance", 0.005), ("int", "velocityDownsample", 1),
+                                    ("layermask", "excludeLayers", 0),
+                                    ("shader", "shader", "CameraMotionBlur.shader"),
+                                    ("shader", "dx11MotionBlurShader", None),
+                                    ("shader", "replacementClear", "MotionBlurClear.shader"),
+                                    ("pptr", "noiseTexture", r["noise"]), ("float", "jitter", 0.05),
+                                    ("bool", "showVelocity", False), ("float", "showVelocityScale", 1)]),
     ("ContrastEnhance", lambda r: [("float", "intensity", 2), ("float", "threshhold", 0), ("float", "blurSpread", 1),
                                    ("shader", "separableBlurShader", "SeparableBlurPlus.shader"),
                                    ("shader", "contrastCompositeShader", "ContrastComposite.shader")]),

@@ -8,6 +8,7 @@
 #include "api/Graphics.h"
 #include "api/Material.h"
 #include "api/standard-assets/effects/AmbientObscurance.h"
+#include "api/standard-assets/effects/CameraMotionBlur.h"
 #include "api/standard-assets/effects/ContrastAndCrease.h"
 #include "api/standard-assets/effects/DepthOfField34.h"
 #include "api/standard-assets/effects/EdgeDetectEffectNormals.h"
@@ -369,6 +370,112 @@ TEST_P(DepthEffectsOnGles, TheDepthEffectsThatOutlineOrShadeRunBeforeTheTranspar
     const ImageFilterChain& filters = camera->GetImageFilters();
     EXPECT_EQ(filters.GetAfterOpaqueFilters().size(), 2u) << "edges and obscurance";
     EXPECT_EQ(filters.GetFinalFilters().size(), 2u) << "depth of field and fog";
+}
+
+TEST_P(DepthEffectsOnGles, MotionBlurTilesTheVelocityBufferAndRunsTheChosenFilter)
+{
+    using Filter = SA::CameraMotionBlur::MotionBlurFilter;
+    Ref<SA::CameraMotionBlur> e = Effect<SA::CameraMotionBlur>();
+    e->shader = Find("Hidden/CameraMotionBlur");
+    e->OnEnable();
+    e->Start();
+    ASSERT_TRUE(e->get_enabled());
+    EXPECT_EQ(e->get_camera()->get_depthTextureMode() & 1, 1) << "depth asked for";
+    EXPECT_EQ(SA::CameraMotionBlur::S().MAX_RADIUS, 10);
+    struct Case
+    {
+        Filter filter;
+        float maxVelocity;
+        int width, downsample;
+        bool show;
+        float keptVelocity;
+        Sizes temporaries; // velocity, tile max, neighbour max
+        float effective;
+        std::vector<int> passes;
+    };
+    const Case cases[] = {
+        {Filter::Reconstruction, 1.0f, 64, 1, false, 2.0f, {{64, 32}, {32, 16}, {32, 16}}, 2.0f, {0, 2, 3, 4}},
+        {Filter::Reconstruction, 12.0f, 64, 1, false, 10.0f, {{64, 32}, {7, 4}, {7, 4}}, 9.0f, {0, 2, 3, 4}},
+        // 1001 wide at 10: 101 tiles across, an effective maximum of 9.
+        {Filter::Reconstruction, 10.0f, 1001, 1, false, 10.0f, {{1001, 32}, {101, 4}, {101, 4}}, 9.0f, {0, 2, 3, 4}},
+        {Filter::LocalBlur, 12.0f, 64, 1, false, 12.0f, {{64, 32}, {6, 3}, {6, 3}}, 10.0f, {0, 5}},
+        {Filter::ReconstructionDisc, 8.0f, 64, 2, false, 8.0f, {{32, 16}, {4, 2}, {4, 2}}, 8.0f, {0, 2, 3, 7}},
+        // The compute-capable filter falls back without its material.
+        {Filter::ReconstructionDX11, 30.0f, 64, 1, false, 10.0f, {{64, 32}, {7, 4}, {7, 4}}, 9.0f, {0, 2, 3, 4}},
+        {Filter::CameraMotion, 8.0f, 64, 1, false, 8.0f, {{64, 32}, {8, 4}, {8, 4}}, 8.0f, {6}},
+        // Showing the velocities runs no filter; a reduction below 1 counts as 1.
+        {Filter::Reconstruction, 8.0f, 64, 0, true, 8.0f, {{64, 32}, {8, 4}, {8, 4}}, 8.0f, {0, 1}},
+    };
+    for (const Case& c : cases)
+    {
+        e->filterType = c.filter;
+        e->maxVelocity = c.maxVelocity;
+        e->velocityDownsample = c.downsample;
+        e->showVelocity = c.show;
+        Ref<VE::RenderTexture> source = Sized(c.width, 32), destination = Sized(c.width, 32);
+        Recording record;
+        e->OnRenderImage(source, destination);
+        const std::string label = std::to_string(static_cast<int>(c.filter)) + " " + std::to_string(c.maxVelocity);
+        EXPECT_EQ(e->maxVelocity, c.keptVelocity) << label;
+        EXPECT_EQ(g_Calls.temporaries, c.temporaries) << label;
+        EXPECT_EQ(e->motionBlurMaterial->GetFloat(String::NewUtf8("_MaxVelocity")), c.effective) << label;
+        EXPECT_EQ(record.Passes(e->motionBlurMaterial->GetInstanceID()), c.passes) << label;
+        EXPECT_EQ(HandedOut(), 0u) << label;
+    }
+}
+
+TEST_P(DepthEffectsOnGles, AStillCameraHasNoMotionAndExcludedLayersGoThroughAHiddenCamera)
+{
+    using Filter = SA::CameraMotionBlur::MotionBlurFilter;
+    Ref<SA::CameraMotionBlur> e = Effect<SA::CameraMotionBlur>();
+    e->shader = Find("Hidden/CameraMotionBlur");
+    e->replacementClear = Find("Hidden/MotionBlurClear");
+    e->filterType = Filter::CameraMotion;
+    e->movementScale = 1.0f;
+    e->get_transform()->set_position(VE::Vector3(0, 0, 0));
+    e->OnEnable();
+    e->Start();
+    Ref<VE::RenderTexture> source = Sized(64, 32), destination = Sized(64, 32);
+    e->OnRenderImage(source, destination);
+    const VE::Vector4 still = e->motionBlurMaterial->GetVector(String::NewUtf8("_BlurDirectionPacked"));
+    EXPECT_EQ(still.x, 0.0f);
+    EXPECT_EQ(still.y, 0.0f);
+    EXPECT_EQ(still.z, 0.0f);
+    EXPECT_EQ(still.w, 0.0f);
+    // The first frame after Start reprojects onto itself.
+    auto* material = static_cast<Vanta::Material*>(Object::FindByInstanceID(e->motionBlurMaterial->GetInstanceID()));
+    int count = 0;
+    const float* m = material->GetProperties()->FindArray(FastPropertyName("_ToPrevViewProjCombined"), count);
+    ASSERT_EQ(count, 16);
+    for (int i = 0; i < 16; ++i)
+        EXPECT_NEAR(m[i], i % 5 == 0 ? 1.0f : 0.0f, 1e-4f) << i;
+    EXPECT_EQ(HandedOut(), 0u);
+
+    // A turn to the side: a blur across.
+    e->get_transform()->set_eulerAngles(VE::Vector3(0, 10, 0));
+    e->OnRenderImage(source, destination);
+    const VE::Vector4 turned = e->motionBlurMaterial->GetVector(String::NewUtf8("_BlurDirectionPacked"));
+    EXPECT_GT(std::fabs(turned.y), 1.0f);
+
+    // Excluded layers: the hidden camera, found by its name the next time, disabled, not saved.
+    e->filterType = Filter::Reconstruction;
+    e->excludeLayers = VE::LayerMask{1 << 8};
+    e->OnRenderImage(source, destination);
+    Ref<VE::GameObject> hidden = VE::GameObject::Find(String::NewUtf8("_Effects_MotionBlurTmpCam"));
+    ASSERT_TRUE(SA::Alive(hidden));
+    EXPECT_EQ(hidden, e->tmpCam);
+    Ref<VE::Camera> camera = hidden->GetComponent<VE::Camera>();
+    EXPECT_FALSE(camera->get_enabled());
+    EXPECT_EQ(camera->get_cullingMask(), 1 << 8);
+    EXPECT_EQ(camera->get_clearFlags(), VE::CameraClearFlags::Nothing);
+    EXPECT_EQ(camera->get_depthTextureMode(), 0);
+    e->tmpCam = nullptr;
+    e->OnRenderImage(source, destination);
+    EXPECT_EQ(e->tmpCam, hidden) << "the one in the scene is reused";
+    EXPECT_EQ(HandedOut(), 0u);
+    e->OnDisable();
+    EXPECT_FALSE(SA::Alive(hidden));
+    EXPECT_FALSE(e->motionBlurMaterial);
 }
 
 // The depth of field with its three shaders on a camera at near 0.3, far 100.
