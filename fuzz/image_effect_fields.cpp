@@ -6,7 +6,8 @@
 //
 // Input: byte 0 the effect (bits 0-2: 0 Blur, 1 FastBloom, 2 TiltShiftHdr, 3 SunShafts,
 // 4 Bloom, 5 BloomAndLensFlares, 6 ContrastEnhance, 7 Crease; with bit 5 set 0 GlobalFog,
-// 1 EdgeDetectEffectNormals, 2 and above DepthOfField34),
+// 1 EdgeDetectEffectNormals, 2 DepthOfField34, 3 AmbientObscurance, 4 and above
+// CameraMotionBlur, two frames, the camera turned and moved between them),
 // bit 3 of it a missing shader, then the effect's fields in declaration order as 32-bit
 // values (a flag or a choice of object as one byte). With bit 4 set the effect is one of
 // the first-pass family instead (bits 0-2 and bit 5 its number
@@ -22,6 +23,8 @@
 #include "api/standard-assets/effects/Bloom.h"
 #include "api/standard-assets/effects/BloomAndLensFlares.h"
 #include "api/standard-assets/effects/BlurAndGlow.h"
+#include "api/standard-assets/effects/AmbientObscurance.h"
+#include "api/standard-assets/effects/CameraMotionBlur.h"
 #include "api/standard-assets/effects/ContrastAndCrease.h"
 #include "api/standard-assets/effects/DepthOfField34.h"
 #include "api/standard-assets/effects/EdgeDetectEffectNormals.h"
@@ -45,6 +48,7 @@
 #include "runtime/text/TextTestSupport.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <initializer_list>
 #include <cstdlib>
@@ -74,7 +78,7 @@ struct Shaders
     InstanceID blend = 0, flares = 0, bright = 0, ghosts = 0;
     InstanceID vignette = 0, separable = 0, oneOne = 0, hollywood = 0, brightOld = 0;
     InstanceID contrastComposite = 0, convertDepth = 0, creaseApply = 0, fog = 0, edges = 0;
-    InstanceID dof = 0, dofBlur = 0, bokeh = 0;
+    InstanceID dof = 0, dofBlur = 0, bokeh = 0, obscurance = 0, motionBlur = 0, motionClear = 0;
     // The first-pass family's.
     InstanceID ramp = 0, grey = 0, sepia = 0, twirl = 0, vortex = 0, cone = 0, glowCone = 0, glowDown = 0,
                glowCompose = 0, ssao = 0, lum = 0, reduce = 0, adapt = 0, apply = 0, motion = 0, noiseRgb = 0,
@@ -137,6 +141,9 @@ Shaders& World()
         shaders->dof = LoadShader("DepthOfField34.shader");
         shaders->dofBlur = LoadShader("SeparableWeightedBlurDof34.shader");
         shaders->bokeh = LoadShader("Bokeh34.shader");
+        shaders->obscurance = LoadShader("AmbientObscurance.shader");
+        shaders->motionBlur = LoadShader("CameraMotionBlur.shader");
+        shaders->motionClear = LoadShader("MotionBlurClear.shader");
         shaders->ramp = LoadShader("ColorCorrectionEffect.shader");
         shaders->grey = LoadShader("GrayscaleEffect.shader");
         shaders->sepia = LoadShader("SepiaToneEffect.shader");
@@ -385,8 +392,56 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const bool firstPass = selector & 0x10;
         if (firstPass)
             FirstPass(shaders, in, ((selector & 7) | ((selector >> 2) & 8)) % 11, missing, go, source, destination);
-        switch (firstPass ? -1 : std::min((selector & 7) | ((selector >> 2) & 8), 10))
+        switch (firstPass ? -1 : std::min((selector & 7) | ((selector >> 2) & 8), 12))
         {
+        case 11:
+        {
+            Ref<SA::AmbientObscurance> e = go->AddComponent<SA::AmbientObscurance>();
+            e->intensity = in.Get<float>();
+            e->radius = in.Get<float>();
+            e->blurIterations = in.Get<int32_t>();
+            e->blurFilterDistance = in.Get<float>();
+            e->downsample = in.Get<int32_t>();
+            e->rand = TextureOf(in);
+            e->aoShader = missing ? nullptr : ShaderOf(shaders.obscurance);
+            AtScopeEnd materials{[&] { e->OnDisable(); }};
+            e->OnRenderImage(source, destination);
+            break;
+        }
+        case 12:
+        {
+            using Blur = SA::CameraMotionBlur;
+            Ref<Blur> e = go->AddComponent<Blur>();
+            e->filterType = Enum<Blur::MotionBlurFilter>(in);
+            e->preview = in.Get<uint8_t>() & 1;
+            const float px = in.Get<float>(), py = in.Get<float>(), pz = in.Get<float>();
+            e->previewScale = VE::Vector3(px, py, pz);
+            e->movementScale = in.Get<float>();
+            e->rotationScale = in.Get<float>();
+            e->maxVelocity = in.Get<float>();
+            e->minVelocity = in.Get<float>();
+            e->velocityScale = in.Get<float>();
+            e->softZDistance = in.Get<float>();
+            e->velocityDownsample = in.Get<int32_t>();
+            e->excludeLayers = VE::LayerMask{in.Get<int32_t>()};
+            e->shader = missing ? nullptr : ShaderOf(shaders.motionBlur);
+            e->replacementClear = (in.Get<uint8_t>() & 1) ? nullptr : ShaderOf(shaders.motionClear);
+            e->noiseTexture = TextureOf(in);
+            e->jitter = in.Get<float>();
+            e->showVelocity = in.Get<uint8_t>() & 1;
+            e->showVelocityScale = in.Get<float>();
+            // The hidden camera and the materials go with the component.
+            AtScopeEnd materials{[&] { e->OnDisable(); }};
+            e->OnEnable();
+            e->Start();
+            e->OnRenderImage(source, destination);
+            const float yaw = in.Get<float>(), step = in.Get<float>();
+            Ref<VE::Transform> t = camera->get_transform();
+            t->set_eulerAngles(VE::Vector3(0, std::isfinite(yaw) ? std::fmod(yaw, 360.0f) : 0.0f, 0));
+            t->set_position(VE::Vector3(0, 2, std::isfinite(step) ? std::fmod(step, 1000.0f) : 0.0f));
+            e->OnRenderImage(source, destination);
+            break;
+        }
         case 10:
         {
             using Dof = SA::DepthOfField34;

@@ -627,6 +627,16 @@ TEST_P(DepthOfFieldOnGles, BokehSplatsOneQuadPerTexelIntoEachChosenLayer)
     }
     EXPECT_EQ(SA::Quads::S().meshes->Length(), 5);
     EXPECT_EQ(HandedOut(), 0u);
+    // A reduction so large that the divider times it leaves 32 bits: one-texel sprite targets.
+    e->bokehDownsample = 1 << 30;
+    {
+        Recording record;
+        e->OnRenderImage(source, destination);
+        ASSERT_GE(g_Calls.temporaries.size(), 6u);
+        EXPECT_EQ(g_Calls.temporaries[4], std::make_pair(1, 1));
+        EXPECT_EQ(g_Calls.temporaries[5], std::make_pair(1, 1));
+    }
+    EXPECT_EQ(HandedOut(), 0u);
 
     // Disabling empties the mesh cache; a device without the sprite shader keeps bokeh off.
     e->OnDisable();

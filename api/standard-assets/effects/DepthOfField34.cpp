@@ -225,10 +225,12 @@ bool DepthOfField34::AllocateTextures(bool blurForeground, Ref<RenderTexture> so
     bokehSource = bokehSource2 = nullptr;
     if (bokeh)
     {
-        // A reduction from a scene below 1 would divide by zero: it counts as 1.
-        const int32_t by = lowTexDivider * (bokehDownsample < 1 ? 1 : bokehDownsample);
-        bokehSource = RenderTexture::GetTemporary(AtLeastOne(w / by), AtLeastOne(h / by), 0, RenderTextureFormat::ARGBHalf);
-        bokehSource2 = RenderTexture::GetTemporary(AtLeastOne(w / by), AtLeastOne(h / by), 0, RenderTextureFormat::ARGBHalf);
+        // A reduction from a scene below 1 would divide by zero: it counts as 1. The
+        // product is taken in 64 bits (a huge reduction would wrap to 0 in 32).
+        const int64_t by = int64_t{lowTexDivider} * (bokehDownsample < 1 ? 1 : bokehDownsample);
+        const int32_t bw = AtLeastOne(static_cast<int32_t>(w / by)), bh = AtLeastOne(static_cast<int32_t>(h / by));
+        bokehSource = RenderTexture::GetTemporary(bw, bh, 0, RenderTextureFormat::ARGBHalf);
+        bokehSource2 = RenderTexture::GetTemporary(bw, bh, 0, RenderTextureFormat::ARGBHalf);
         complete = complete && bokehSource && bokehSource2;
         if (complete)
         {
