@@ -913,6 +913,102 @@ void main() { _glesFragData = vec4(0.0, 0.0, 0.0, 1.0); }
 """
 
 
+# The scatter depth of field: "_CurveParams" (1, sharp zone, aperture / 10, focal
+# distance); the circle of confusion grows with the distance from the focus.
+SCATTER_COC = LINEAR_DEPTH + """uniform highp vec4 _CurveParams;
+highp float coc(highp float d) {
+    highp float away = abs(d - _CurveParams.w) / max(_CurveParams.w, 0.0001);
+    return clamp(away * _CurveParams.z - _CurveParams.y, 0.0, 1.0);
+}
+highp float nearCoc(highp float d) {
+    return d < _CurveParams.w ? coc(d) : 0.0;
+}
+"""
+
+# A disc of taps around the pixel "_Offsets.w" texels wide, each weighted by its own
+# circle of confusion (alpha) so that sharp texels stay out of the blur.
+DISC = """mediump vec4 disc(int taps) {
+    mediump vec4 centre = texture(_MainTex, uv);
+    mediump vec3 sum = centre.rgb * (0.05 + centre.a);
+    mediump float total = 0.05 + centre.a;
+    for (int i = 0; i < 16; ++i) {
+        if (i >= taps) break;
+        highp float a = float(i) * 6.2831853 / float(taps);
+        highp float r = (i % 2 == 0) ? 1.0 : 0.55;
+        highp vec2 o = vec2(cos(a), sin(a)) * r * _Offsets.w * _MainTex_TexelSize.xy * 2.0;
+        mediump vec4 t = texture(_MainTex, uv + o);
+        sum += t.rgb * t.a;
+        total += t.a;
+    }
+    return vec4(sum / total, centre.a);
+}
+"""
+
+
+def scatter_dof_shader():
+    copy = fragment([], COPY)
+    offsets = ["highp vec4 _Offsets"]
+    write_coc = fragment([], "    _glesFragData = vec4(0.0, 0.0, 0.0, coc(linearDepth(uv)));\n", SCATTER_COC)
+    near_coc = fragment([], """    mediump vec4 c = texture(_MainTex, uv);
+    _glesFragData = vec4(c.rgb, nearCoc(linearDepth(uv)));
+""", SCATTER_COC)
+    # The largest foreground circle along "_Offsets" (texels), so it spreads over the sharp.
+    spread = fragment(offsets, """    mediump vec4 c = texture(_MainTex, uv);
+    mediump float best = c.a;
+    for (int i = 1; i <= 4; ++i) {
+        highp vec2 o = _Offsets.xy * _MainTex_TexelSize.xy * float(i);
+        best = max(best, max(texture(_MainTex, uv + o).a, texture(_MainTex, uv - o).a));
+    }
+    _glesFragData = vec4(c.rgb, best);
+""")
+    merge_fg = fragment(["sampler2D _FgOverlap"], "    _glesFragData = vec4(0.0, 0.0, 0.0, texture(_FgOverlap, uv).a);\n")
+    fg_merge = fragment([], COPY)
+    along = fragment(offsets, """    mediump vec4 c = texture(_MainTex, uv);
+    mediump vec4 sum = c;
+    for (int i = 1; i <= 3; ++i) {
+        highp vec2 o = _Offsets.xy * _MainTex_TexelSize.xy * float(i) * 0.5;
+        sum += texture(_MainTex, uv + o) + texture(_MainTex, uv - o);
+    }
+    _glesFragData = sum / 7.0;
+""")
+    down = fragment([], BILINEAR_DOWN)
+    composite_u = ["sampler2D _LowRez", "sampler2D _FgOverlap", "highp vec4 _Offsets"]
+    composite = fragment(composite_u, """    mediump vec4 c = texture(_MainTex, uv);
+    mediump vec4 low = texture(_LowRez, uv);
+    _glesFragData = vec4(mix(c.rgb, low.rgb, clamp(c.a * 1.5, 0.0, 1.0)), 1.0);
+""")
+    composite_soft = fragment(composite_u, """    mediump vec4 c = texture(_MainTex, uv);
+    mediump vec4 low = texture(_LowRez, uv);
+    mediump float amount = smoothstep(0.0, 0.66, c.a);
+    _glesFragData = vec4(mix(c.rgb, low.rgb, amount), 1.0);
+""")
+    gather_low = fragment(offsets, "    _glesFragData = disc(8);\n", DISC)
+    gather_high = fragment(offsets, "    _glesFragData = disc(16);\n", DISC)
+    shown = fragment([], """    mediump vec4 c = texture(_MainTex, uv);
+    _glesFragData = vec4(mix(c.rgb * 0.3, vec3(1.0, 0.7, 0.1), c.a), 1.0);
+""")
+    # Bright texels of a half-size copy, for the sprites.
+    bright_down = fragment([], BILINEAR_DOWN + """    _glesFragData.rgb *= step(0.5, dot(_glesFragData.rgb, vec3(0.3, 0.59, 0.11)));
+""")
+    final_a = fragment([], "    _glesFragData = vec4(texture(_MainTex, uv).rgb, 1.0);\n")
+    final_b = fragment(offsets, """    mediump vec4 c = texture(_MainTex, uv);
+    _glesFragData = vec4(c.rgb, 1.0);
+""")
+    passes = [(write_coc, None, None, "A"), copy, spread, fg_merge, near_coc, along, down, copy, copy,
+              composite, copy, gather_low, composite, (merge_fg, "One One\n            BlendOp Max", None, "A"),
+              copy, bright_down, shown, gather_high, composite_soft, along, final_a, final_b]
+    return shader("Hidden/Dof/DepthOfFieldHdr",
+                  ['_LowRez ("Blurred", 2D) = "black" {}', '_FgOverlap ("Foreground", 2D) = "black" {}'], passes)
+
+
+def scatter_bokeh_shader():
+    # The point-append pass and the sprite passes need compute buffers, which this
+    # device has not: each pass stands in as a copy so that the shader loads.
+    copy = fragment(["sampler2D _BlurredColor", "sampler2D _FgCocMask"], COPY)
+    return shader("Hidden/Dof/DX11Dof", ['_BlurredColor ("Blurred", 2D) = "black" {}',
+                                         '_FgCocMask ("Foreground mask", 2D) = "black" {}'], [copy, copy, copy])
+
+
 SHADERS = {
     "FastBlur.shader": blur_shader,
     "FastBloom.shader": fast_bloom_shader,
@@ -956,6 +1052,8 @@ SHADERS = {
     "AmbientObscurance.shader": ambient_obscurance_shader,
     "CameraMotionBlur.shader": camera_motion_blur_shader,
     "MotionBlurClear.shader": motion_blur_clear_shader,
+    "DepthOfFieldHdr.shader": scatter_dof_shader,
+    "DX11Dof.shader": scatter_bokeh_shader,
 }
 
 
@@ -1452,6 +1550,7 @@ def effect_bundle():
 
     b.add("# The effect shaders, read from shaders/, and the scene's lit colour shader.")
     files = sorted(SHADERS)
+    assert len(files) <= 50, "the shader ids 400 ... 449 are full"
     for i, file in enumerate(files):
         SHADER_IDS[file] = 400 + i
         b.object(400 + i, "Shader", ['string m_Name "%s"' % file, "string m_Script " + quoted(SHADERS[file]()),
@@ -1646,6 +1745,17 @@ EFFECTS = [
                                   ("pptr", "bokehTexture", r["disc"]), ("float", "bokehScale", 2.4),
                                   ("float", "bokehIntensity", 0.15), ("float", "bokehThreshholdContrast", 0.1),
                                   ("float", "bokehThreshholdLuminance", 0.55), ("int", "bokehDownsample", 1)]),
+    ("DepthOfFieldScatter", lambda r: [("bool", "visualizeFocus", False), ("float", "focalLength", 10),
+                                       ("float", "focalSize", 0.05), ("float", "aperture", 11.5),
+                                       ("pptr", "focalTransform", r["mid"]), ("float", "maxBlurSize", 2),
+                                       ("bool", "highResolution", False), ("int", "blurType", 0),
+                                       ("int", "blurSampleCount", 2), ("bool", "nearBlur", True),
+                                       ("float", "foregroundOverlap", 1),
+                                       ("shader", "dofHdrShader", "DepthOfFieldHdr.shader"),
+                                       ("shader", "dx11BokehShader", "DX11Dof.shader"),
+                                       ("float", "dx11BokehThreshhold", 0.5), ("float", "dx11SpawnHeuristic", 0.0875),
+                                       ("pptr", "dx11BokehTexture", r["disc"]), ("float", "dx11BokehScale", 1.2),
+                                       ("float", "dx11BokehIntensity", 2.5)]),
     ("CameraMotionBlur", lambda r: [("int", "filterType", 2), ("bool", "preview", True),
                                     ("vector3", "previewScale", (1, 1, 1)), ("float", "movementScale", 0),
                                     ("float", "rotationScale", 1), ("float", "maxVelocity", 8),

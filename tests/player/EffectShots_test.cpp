@@ -4,7 +4,7 @@
 // with no effect the halves are equal; with each effect the right half differs from the
 // left, and the blurs are smoother, the blooms, glow and sun shafts brighter, the
 // grey ramp grey, the sepia tone red over green over blue, the occlusion darker and the
-// depth of field and the
+// depths of field and the
 // camera motion blur smoother
 // and the obscurance darker.
 #include "tests/support/PngDecode.h"
@@ -23,7 +23,7 @@ namespace
 const char* const kEffects[] = {"Blur", "FastBloom", "Bloom", "BloomAndLensFlares", "TiltShiftHdr", "SunShafts",
                                 "ColorCorrectionEffect", "GrayscaleEffect", "SepiaToneEffect", "TwirlEffect",
                                 "VortexEffect", "BlurEffect", "GlowEffect", "SSAOEffect", "ContrastStretchEffect",
-                                "MotionBlur", "NoiseEffect", "DepthOfField34", "CameraMotionBlur", "ContrastEnhance", "Crease", "AmbientObscurance", "EdgeDetectEffectNormals",
+                                "MotionBlur", "NoiseEffect", "DepthOfField34", "DepthOfFieldScatter", "CameraMotionBlur", "ContrastEnhance", "Crease", "AmbientObscurance", "EdgeDetectEffectNormals",
                                 "GlobalFog"};
 
 // One half of a shot: its mean brightness, mean neighbour difference (sharpness), and
@@ -131,6 +131,7 @@ TEST(EffectShotsTest, TheShowcaseShowsEveryEffectBesideThePlainImage)
         {"TwirlEffect", Look::Differs},   {"VortexEffect", Look::Differs},    {"BlurEffect", Look::Smoother},
         {"GlowEffect", Look::Brighter},   {"SSAOEffect", Look::Darker},       {"ContrastStretchEffect", Look::Differs},
         {"MotionBlur", Look::Differs},    {"NoiseEffect", Look::Differs},     {"DepthOfField34", Look::Smoother},
+        {"DepthOfFieldScatter", Look::Smoother},
         {"CameraMotionBlur", Look::Smoother},
         {"ContrastEnhance", Look::Sharper},
         {"Crease", Look::Darker},         {"AmbientObscurance", Look::Darker},

@@ -11,6 +11,7 @@
 #include "api/standard-assets/effects/CameraMotionBlur.h"
 #include "api/standard-assets/effects/ContrastAndCrease.h"
 #include "api/standard-assets/effects/DepthOfField34.h"
+#include "api/standard-assets/effects/DepthOfFieldScatter.h"
 #include "api/standard-assets/effects/EdgeDetectEffectNormals.h"
 #include "api/standard-assets/effects/GlobalFog.h"
 #include "api/standard-assets/effects/OptimizedBlur.h"
@@ -678,6 +679,112 @@ TEST_P(DepthOfFieldOnGles, AFlatPictureStaysFlatAndFarAwayEdgesAreBlurred)
     EXPECT_LT(red[(kSide / 2) * kSide + 1], 5) << "the black far from the square stays black";
     EXPECT_EQ(red[(kSide / 2) * kSide + kSide / 2], 255) << "the white in the middle stays white";
     EXPECT_EQ(HandedOut(), 0u);
+}
+
+TEST_P(DepthOfFieldOnGles, ScatterGathersAtHalfOrFullSizeWithThePassesOfItsSampleCount)
+{
+    using Scatter = SA::DepthOfFieldScatter;
+    Ref<Scatter> e = Effect<Scatter>();
+    e->dofHdrShader = Find("Hidden/Dof/DepthOfFieldHdr");
+    e->dx11BokehShader = Find("Hidden/Dof/DX11Dof");
+    e->OnEnable();
+    e->Start();
+    ASSERT_TRUE(e->get_enabled());
+    EXPECT_EQ(e->get_camera()->get_depthTextureMode() & 1, 1);
+    e->aperture = -3.0f;
+    e->maxBlurSize = 0.01f;
+    e->focalSize = 5.0f;
+    Ref<VE::RenderTexture> source = Sized(256, 128), destination = Sized(256, 128);
+    e->OnRenderImage(source, destination);
+    EXPECT_EQ(e->aperture, 0.0f);
+    EXPECT_FLOAT_EQ(e->maxBlurSize, 0.1f);
+    EXPECT_EQ(e->focalSize, 2.0f);
+    e->maxBlurSize = 2.0f;
+    struct Case
+    {
+        Scatter::BlurSampleCount count;
+        bool high, near, visualize;
+        std::vector<int> passes;
+        float blurWidth;
+    };
+    using N = Scatter::BlurSampleCount;
+    const Case cases[] = {
+        {N::Low, false, false, false, {0, 6, 11, 12}, 2.0f},
+        {N::Medium, false, false, false, {0, 6, 17, 12}, 2.0f},
+        {N::High, false, false, false, {0, 6, 17, 18}, 2.0f},
+        // Full size: the width doubled (each frame anew) and one blur into the destination.
+        {N::High, true, false, false, {0, 17}, 4.0f},
+        {N::High, true, false, false, {0, 17}, 4.0f},
+        // The foreground's circle spread at half size before the gather.
+        {N::Low, false, true, false, {4, 2, 2, 13, 6, 11, 12}, 2.0f},
+        {N::Low, false, false, true, {0, 16}, 2.0f},
+    };
+    for (const Case& c : cases)
+    {
+        e->blurSampleCount = c.count;
+        e->highResolution = c.high;
+        e->nearBlur = c.near;
+        e->visualizeFocus = c.visualize;
+        Recording record("_Offsets");
+        e->OnRenderImage(source, destination);
+        const std::string label = std::to_string(static_cast<int>(c.count)) + (c.high ? " high" : "") +
+                                  (c.near ? " near" : "") + (c.visualize ? " shown" : "");
+        EXPECT_EQ(record.Passes(e->dofHdrMaterial->GetInstanceID()), c.passes) << label;
+        EXPECT_EQ(e->internalBlurWidth, c.blurWidth) << label;
+        if (c.high)
+        {
+            EXPECT_EQ(g_Calls.temporaries, (Sizes{{128, 64}, {128, 64}})) << "still taken and given back";
+            const VE::Vector4 o = e->dofHdrMaterial->GetVector(String::NewUtf8("_Offsets"));
+            EXPECT_FLOAT_EQ(o.z, 0.025f);
+            EXPECT_FLOAT_EQ(o.y, 4.0f);
+        }
+        EXPECT_EQ(HandedOut(), 0u) << label;
+    }
+    EXPECT_FALSE(e->cbPoints) << "no compute buffers on this device";
+    e->OnDisable();
+    EXPECT_FALSE(e->dofHdrMaterial);
+}
+
+TEST_P(DepthOfFieldOnGles, ScatterComputePathRunsItsSequenceWhereComputeShadersAre)
+{
+    using Scatter = SA::DepthOfFieldScatter;
+    g_Facts.compute = true;
+    Ref<Scatter> e = Effect<Scatter>();
+    e->dofHdrShader = Find("Hidden/Dof/DepthOfFieldHdr");
+    e->dx11BokehShader = Find("Hidden/Dof/DX11Dof");
+    e->blurType = Scatter::BlurType::DX11;
+    e->nearBlur = true;
+    e->Start();
+    Ref<VE::RenderTexture> source = Sized(256, 128), destination = Sized(256, 128);
+    {
+        vanta::test::LogCapture quiet; // this device draws no compute buffers
+        Recording record;
+        e->OnRenderImage(source, destination);
+        ASSERT_TRUE(e->supportDX11);
+        ASSERT_TRUE(SA::Alive(e->dx11bokehMaterial));
+        ASSERT_TRUE(e->cbPoints);
+        ASSERT_TRUE(e->cbDrawArgs);
+        EXPECT_EQ(record.Passes(e->dofHdrMaterial->GetInstanceID()), (std::vector<int>{0, 6, 15, 19, 19, 4, 2, 2, 3, 5, 5, 9}));
+        EXPECT_EQ(record.Passes(e->dx11bokehMaterial->GetInstanceID()), std::vector<int>{0});
+        EXPECT_EQ(g_Calls.temporaries, (Sizes{{128, 64}, {128, 64}, {64, 32}, {64, 32}, {128, 64}}));
+        EXPECT_EQ(HandedOut(), 0u);
+    }
+    const VE::Vector4 screen = e->dx11bokehMaterial->GetVector(String::NewUtf8("_Screen"));
+    EXPECT_FLOAT_EQ(screen.x, 1.0f / 128.0f);
+    EXPECT_FLOAT_EQ(screen.z, 2.0f);
+    e->highResolution = true;
+    {
+        vanta::test::LogCapture quiet;
+        Recording record;
+        e->OnRenderImage(source, destination);
+        EXPECT_EQ(record.Passes(e->dofHdrMaterial->GetInstanceID()),
+                  (std::vector<int>{0, 15, 19, 19, 4, 2, 2, 3, 20, 5, 21}));
+        EXPECT_EQ(HandedOut(), 0u);
+    }
+    e->OnDisable();
+    EXPECT_FALSE(e->cbPoints);
+    EXPECT_FALSE(e->cbDrawArgs);
+    g_Facts.compute = false;
 }
 
 INSTANTIATE_TEST_SUITE_P(Devices, DepthOfFieldOnGles, ::testing::Values(3), VersionName);
