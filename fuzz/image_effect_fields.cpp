@@ -6,8 +6,10 @@
 //
 // Input: byte 0 the effect (bits 0-2: 0 Blur, 1 FastBloom, 2 TiltShiftHdr, 3 SunShafts,
 // 4 Bloom, 5 BloomAndLensFlares, 6 ContrastEnhance, 7 Crease; with bit 5 set 0 GlobalFog,
-// 1 EdgeDetectEffectNormals, 2 DepthOfField34, 3 AmbientObscurance, 4 and above
-// CameraMotionBlur, two frames, the camera turned and moved between them),
+// 1 EdgeDetectEffectNormals, 2 DepthOfField34, 3 AmbientObscurance, 4 CameraMotionBlur
+// (two frames, the camera turned and moved between them), 5 DepthOfFieldScatter (with
+// compute shaders when bit 6 is set), 6 Vignetting, 7 Fisheye or ScreenOverlay by the
+// next byte),
 // bit 3 of it a missing shader, then the effect's fields in declaration order as 32-bit
 // values (a flag or a choice of object as one byte). With bit 4 set the effect is one of
 // the first-pass family instead (bits 0-2 and bit 5 its number
@@ -27,8 +29,10 @@
 #include "api/standard-assets/effects/CameraMotionBlur.h"
 #include "api/standard-assets/effects/ContrastAndCrease.h"
 #include "api/standard-assets/effects/DepthOfField34.h"
+#include "api/standard-assets/effects/DepthOfFieldScatter.h"
 #include "api/standard-assets/effects/EdgeDetectEffectNormals.h"
 #include "api/standard-assets/effects/GlobalFog.h"
+#include "api/standard-assets/effects/ScreenEffects.h"
 #include "api/standard-assets/effects/ImageEffectBase.h"
 #include "api/standard-assets/effects/SSAOEffect.h"
 #include "api/standard-assets/effects/StatefulEffects.h"
@@ -37,6 +41,7 @@
 #include "api/standard-assets/effects/TiltShiftAndSunShafts.h"
 #include "api/standard-assets/effects/tests/EffectShaderFiles.h"
 #include "fuzz/support/BuiltinResources.h"
+#include "objrt/icalls.h"
 #include "fuzz/support/ByteInput.h"
 #include "fuzz/support/GuiWorld.h"
 #include "runtime/gfx/caps/GraphicsCaps.h"
@@ -50,6 +55,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <initializer_list>
 #include <cstdlib>
 #include <string>
@@ -79,11 +85,27 @@ struct Shaders
     InstanceID vignette = 0, separable = 0, oneOne = 0, hollywood = 0, brightOld = 0;
     InstanceID contrastComposite = 0, convertDepth = 0, creaseApply = 0, fog = 0, edges = 0;
     InstanceID dof = 0, dofBlur = 0, bokeh = 0, obscurance = 0, motionBlur = 0, motionClear = 0;
+    InstanceID scatter = 0, scatterBokeh = 0, vignetteEffect = 0, aberration = 0, fisheye = 0, overlay = 0;
     // The first-pass family's.
     InstanceID ramp = 0, grey = 0, sepia = 0, twirl = 0, vortex = 0, cone = 0, glowCone = 0, glowDown = 0,
                glowCompose = 0, ssao = 0, lum = 0, reduce = 0, adapt = 0, apply = 0, motion = 0, noiseRgb = 0,
                noiseYuv = 0;
 };
+
+// Whether the device answers compute shaders (shader level 50) for this input.
+bool& ComputeFacts()
+{
+    static bool s_Compute = false;
+    return s_Compute;
+}
+bool FactsCompute()
+{
+    return ComputeFacts();
+}
+int32_t FactsShaderLevel()
+{
+    return ComputeFacts() ? 50 : 30;
+}
 
 Ref<VE::Shader> ShaderOf(InstanceID id)
 {
@@ -94,7 +116,10 @@ InstanceID LoadShader(const char* file)
 {
     const InstanceID id = effects_support::LoadEffectShader(file);
     if (id == 0)
+    {
+        std::fprintf(stderr, "%s does not load\n", file);
         std::abort(); // the effect shaders must load on the recording device
+    }
     return id;
 }
 
@@ -117,6 +142,10 @@ Shaders& World()
         caps.supportsRenderTextureFormat[2] = true;
         if (!GetTempRenderTexturePool())
             CreateTempRenderTexturePool();
+        objrt::icalls::Add("VantaEngine.SystemInfo::get_supportsComputeShaders",
+                           reinterpret_cast<objrt::icalls::Fn>(&FactsCompute));
+        objrt::icalls::Add("VantaEngine.SystemInfo::get_graphicsShaderLevel",
+                           reinterpret_cast<objrt::icalls::Fn>(&FactsShaderLevel));
         auto* shaders = new Shaders();
         shaders->world = world;
         shaders->blur = LoadShader("FastBlur.shader");
@@ -144,6 +173,12 @@ Shaders& World()
         shaders->obscurance = LoadShader("AmbientObscurance.shader");
         shaders->motionBlur = LoadShader("CameraMotionBlur.shader");
         shaders->motionClear = LoadShader("MotionBlurClear.shader");
+        shaders->scatter = LoadShader("DepthOfFieldHdr.shader");
+        shaders->scatterBokeh = LoadShader("DX11Dof.shader");
+        shaders->vignetteEffect = LoadShader("VignettingEffect.shader");
+        shaders->aberration = LoadShader("ChromaticAberration.shader");
+        shaders->fisheye = LoadShader("Fisheye.shader");
+        shaders->overlay = LoadShader("ScreenOverlay.shader");
         shaders->ramp = LoadShader("ColorCorrectionEffect.shader");
         shaders->grey = LoadShader("GrayscaleEffect.shader");
         shaders->sepia = LoadShader("SepiaToneEffect.shader");
@@ -392,8 +427,81 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const bool firstPass = selector & 0x10;
         if (firstPass)
             FirstPass(shaders, in, ((selector & 7) | ((selector >> 2) & 8)) % 11, missing, go, source, destination);
-        switch (firstPass ? -1 : std::min((selector & 7) | ((selector >> 2) & 8), 12))
+        switch (firstPass ? -1 : (selector & 7) | ((selector >> 2) & 8))
         {
+        case 14:
+        {
+            Ref<SA::Vignetting> e = go->AddComponent<SA::Vignetting>();
+            e->mode = Enum<SA::Vignetting::AberrationMode>(in);
+            e->intensity = in.Get<float>();
+            e->chromaticAberration = in.Get<float>();
+            e->axialAberration = in.Get<float>();
+            e->blur = in.Get<float>();
+            e->blurSpread = in.Get<float>();
+            e->luminanceDependency = in.Get<float>();
+            e->blurDistance = in.Get<float>();
+            e->vignetteShader = ShaderOf(shaders.vignetteEffect);
+            e->separableBlurShader = ShaderOf(shaders.separable);
+            e->chromAberrationShader = missing ? nullptr : ShaderOf(shaders.aberration);
+            AtScopeEnd materials{[&] {
+                DestroyMaterials({e->vignetteMaterial, e->separableBlurMaterial, e->chromAberrationMaterial});
+            }};
+            e->OnRenderImage(source, destination);
+            break;
+        }
+        case 15:
+        {
+            if (in.Get<uint8_t>() & 1)
+            {
+                Ref<SA::ScreenOverlay> e = go->AddComponent<SA::ScreenOverlay>();
+                e->blendMode = Enum<SA::ScreenOverlay::OverlayBlendMode>(in);
+                e->intensity = in.Get<float>();
+                e->texture = TextureOf(in);
+                e->overlayShader = missing ? nullptr : ShaderOf(shaders.overlay);
+                AtScopeEnd materials{[&] { DestroyMaterials({e->overlayMaterial}); }};
+                e->OnRenderImage(source, destination);
+                break;
+            }
+            Ref<SA::Fisheye> e = go->AddComponent<SA::Fisheye>();
+            e->strengthX = in.Get<float>();
+            e->strengthY = in.Get<float>();
+            e->fishEyeShader = missing ? nullptr : ShaderOf(shaders.fisheye);
+            AtScopeEnd materials{[&] { DestroyMaterials({e->fisheyeMaterial}); }};
+            e->OnRenderImage(source, destination);
+            break;
+        }
+        case 13:
+        {
+            using Scatter = SA::DepthOfFieldScatter;
+            Ref<Scatter> e = go->AddComponent<Scatter>();
+            e->visualizeFocus = in.Get<uint8_t>() & 1;
+            e->focalLength = in.Get<float>();
+            e->focalSize = in.Get<float>();
+            e->aperture = in.Get<float>();
+            e->focalTransform = (in.Get<uint8_t>() & 1) ? camera->get_transform() : nullptr;
+            e->maxBlurSize = in.Get<float>();
+            e->highResolution = in.Get<uint8_t>() & 1;
+            e->blurType = Enum<Scatter::BlurType>(in);
+            e->blurSampleCount = Enum<Scatter::BlurSampleCount>(in);
+            e->nearBlur = in.Get<uint8_t>() & 1;
+            e->foregroundOverlap = in.Get<float>();
+            e->dofHdrShader = missing ? nullptr : ShaderOf(shaders.scatter);
+            e->dx11BokehShader = (in.Get<uint8_t>() & 1) ? nullptr : ShaderOf(shaders.scatterBokeh);
+            e->dx11BokehThreshhold = in.Get<float>();
+            e->dx11SpawnHeuristic = in.Get<float>();
+            e->dx11BokehTexture = TextureOf(in);
+            e->dx11BokehScale = in.Get<float>();
+            e->dx11BokehIntensity = in.Get<float>();
+            // The compute path where the device answers compute shaders at level 50.
+            ComputeFacts() = (selector & 0x40) != 0;
+            AtScopeEnd materials{[&] {
+                e->OnDisable();
+                ComputeFacts() = false;
+            }};
+            e->OnEnable();
+            e->OnRenderImage(source, destination);
+            break;
+        }
         case 11:
         {
             Ref<SA::AmbientObscurance> e = go->AddComponent<SA::AmbientObscurance>();
@@ -623,7 +731,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             e->flareColorA = ColorOf(in);
             e->screenBlendShader = missing ? nullptr : ShaderOf(shaders.blend);
             e->lensFlareShader = ShaderOf(shaders.ghosts);
-            e->vignetteShader = ShaderOf(shaders.vignette);
+            e->vignetteShader = ShaderOf(shaders.vignetteEffect);
             e->separableBlurShader = ShaderOf(shaders.separable);
             e->addBrightStuffOneOneShader = ShaderOf(shaders.oneOne);
             e->hollywoodFlaresShader = ShaderOf(shaders.hollywood);

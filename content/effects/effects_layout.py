@@ -961,6 +961,7 @@ def scatter_dof_shader():
     }
     _glesFragData = vec4(c.rgb, best);
 """)
+    # The spread foreground circle added to the frame's own (alpha only, clamped at 1).
     merge_fg = fragment(["sampler2D _FgOverlap"], "    _glesFragData = vec4(0.0, 0.0, 0.0, texture(_FgOverlap, uv).a);\n")
     fg_merge = fragment([], COPY)
     along = fragment(offsets, """    mediump vec4 c = texture(_MainTex, uv);
@@ -995,7 +996,7 @@ def scatter_dof_shader():
     _glesFragData = vec4(c.rgb, 1.0);
 """)
     passes = [(write_coc, None, None, "A"), copy, spread, fg_merge, near_coc, along, down, copy, copy,
-              composite, copy, gather_low, composite, (merge_fg, "One One\n            BlendOp Max", None, "A"),
+              composite, copy, gather_low, composite, (merge_fg, "One One", None, "A"),
               copy, bright_down, shown, gather_high, composite_soft, along, final_a, final_b]
     return shader("Hidden/Dof/DepthOfFieldHdr",
                   ['_LowRez ("Blurred", 2D) = "black" {}', '_FgOverlap ("Foreground", 2D) = "black" {}'], passes)
@@ -1007,6 +1008,72 @@ def scatter_bokeh_shader():
     copy = fragment(["sampler2D _BlurredColor", "sampler2D _FgCocMask"], COPY)
     return shader("Hidden/Dof/DX11Dof", ['_BlurredColor ("Blurred", 2D) = "black" {}',
                                          '_FgCocMask ("Foreground mask", 2D) = "black" {}'], [copy, copy, copy])
+
+
+def vignette_effect_shader():
+    # Darker with the distance from the centre; mixed toward the blurred copy there.
+    u = ["sampler2D _VignetteTex", "highp float _Intensity", "highp float _Blur"]
+    body = """    mediump vec4 c = texture(_MainTex, uv);
+    highp vec2 d = (uv - 0.5) * 2.0;
+    highp float edge = dot(d, d);
+    mediump vec4 blurred = texture(_VignetteTex, uv);
+    c.rgb = mix(c.rgb, blurred.rgb, clamp(_Blur * edge, 0.0, 1.0));
+    _glesFragData = vec4(c.rgb * clamp(1.0 - edge * _Intensity * 0.25, 0.0, 1.0), c.a);
+"""
+    return shader("Hidden/VignettingEffect", ['_VignetteTex ("Blurred", 2D) = "black" {}'], [fragment(u, body)])
+
+
+def chromatic_aberration_shader():
+    u = ["highp float _ChromaticAberration", "highp float _AxialAberration", "highp vec4 _BlurDistance",
+         "highp float _Luminance"]
+    down = fragment([], BILINEAR_DOWN)
+    # Red and blue sampled outward and inward along the ray from the centre.
+    simple = fragment(u, """    highp vec2 d = (uv - 0.5) * 2.0;
+    highp vec2 shift = d * dot(d, d) * _ChromaticAberration * _MainTex_TexelSize.xy;
+    mediump vec4 c = texture(_MainTex, uv);
+    c.r = texture(_MainTex, uv - shift).r;
+    c.b = texture(_MainTex, uv + shift).b;
+    _glesFragData = c;
+""")
+    advanced = fragment(u, """    highp vec2 d = (uv - 0.5) * 2.0;
+    mediump vec4 c = texture(_MainTex, uv);
+    // Bright parts spread more; the axial part blurs along the ray between the distances.
+    highp float bright = clamp(dot(c.rgb, vec3(0.22, 0.707, 0.071)) * _Luminance, 0.0, 1.0);
+    highp vec2 shift = d * dot(d, d) * _ChromaticAberration * _MainTex_TexelSize.xy * (0.5 + 0.5 * bright);
+    highp vec2 axial = d * _AxialAberration * _MainTex_TexelSize.xy;
+    c.r = 0.5 * (texture(_MainTex, uv - shift + axial * _BlurDistance.x).r + texture(_MainTex, uv - shift).r);
+    c.b = 0.5 * (texture(_MainTex, uv + shift + axial * _BlurDistance.y).b + texture(_MainTex, uv + shift).b);
+    _glesFragData = c;
+""")
+    return shader("Hidden/ChromaticAberration", [], [down, simple, advanced])
+
+
+def fisheye_shader():
+    body = """    highp vec2 d = uv - 0.5;
+    highp vec2 bent = uv - d * (dot(d, d) * 4.0) * intensity.xy * 2.0;
+    _glesFragData = texture(_MainTex, clamp(bent, 0.0, 1.0));
+"""
+    return shader("Hidden/FisheyeShader", [], [fragment(["highp vec4 intensity"], body)])
+
+
+def overlay_shader():
+    u = ["sampler2D _Overlay", "highp vec4 _UV_Transform", "highp float _Intensity"]
+    head = """    mediump vec4 c = texture(_MainTex, uv);
+    highp vec2 at = vec2(dot(uv, _UV_Transform.xy), dot(uv, _UV_Transform.zw));
+    mediump vec4 o = texture(_Overlay, at);
+"""
+    blends = [
+        "    _glesFragData = vec4(c.rgb + o.rgb * _Intensity, c.a);\n",
+        "    _glesFragData = vec4(1.0 - (1.0 - c.rgb) * (1.0 - o.rgb * _Intensity), c.a);\n",
+        "    _glesFragData = vec4(c.rgb * mix(vec3(1.0), o.rgb, clamp(_Intensity, 0.0, 1.0)), c.a);\n",
+        """    mediump vec3 low = 2.0 * c.rgb * o.rgb, high = 1.0 - 2.0 * (1.0 - c.rgb) * (1.0 - o.rgb);
+    mediump vec3 over = mix(low, high, step(0.5, c.rgb));
+    _glesFragData = vec4(mix(c.rgb, over, clamp(_Intensity, 0.0, 1.0)), c.a);
+""",
+        "    _glesFragData = vec4(mix(c.rgb, o.rgb, clamp(o.a * _Intensity, 0.0, 1.0)), c.a);\n",
+    ]
+    return shader("Hidden/BlendModesOverlay", ['_Overlay ("Overlay", 2D) = "grey" {}'],
+                  [fragment(u, head + b) for b in blends])
 
 
 SHADERS = {
@@ -1054,6 +1121,10 @@ SHADERS = {
     "MotionBlurClear.shader": motion_blur_clear_shader,
     "DepthOfFieldHdr.shader": scatter_dof_shader,
     "DX11Dof.shader": scatter_bokeh_shader,
+    "VignettingEffect.shader": vignette_effect_shader,
+    "ChromaticAberration.shader": chromatic_aberration_shader,
+    "Fisheye.shader": fisheye_shader,
+    "ScreenOverlay.shader": overlay_shader,
 }
 
 
@@ -1457,13 +1528,16 @@ def generated_textures():
             r = math.hypot(x - 15.5, y - 15.5) / 15.5
             v = int(round(255 * max(0.0, min(1.0, (1.0 - r) * 4.0))))
             disc.append((v, v, v, v))
+    # A checker of 8-texel squares, light and mid grey, for the screen overlay.
+    checker = [(230, 230, 230, 255) if ((x // 8) + (y // 8)) % 2 == 0 else (110, 110, 110, 255)
+               for y in range(64) for x in range(64)]
     # Plain noise for the obscurance's taps.
     noise = [(rng.randrange(256), rng.randrange(256), rng.randrange(256), 255) for _ in range(64 * 64)]
     # The generated ones are appended after the older ones so their ids stay.
     return [("RampBlueYellow", 256, 1, ramp, 1, 1), ("RampGrey", 256, 1, grey, 1, 1),
             ("RandomVectors", 64, 64, vectors, 0, 0), ("Grain", 64, 64, grain, 0, 1),
             ("Scratches", 64, 64, scratch, 0, 1), ("BokehDisc", 32, 32, disc, 1, 1),
-            ("Noise64", 64, 64, noise, 0, 0)]
+            ("Noise64", 64, 64, noise, 0, 0), ("Checker64", 64, 64, checker, 0, 0)]
 
 
 def layer_rows():
@@ -1550,10 +1624,10 @@ def effect_bundle():
 
     b.add("# The effect shaders, read from shaders/, and the scene's lit colour shader.")
     files = sorted(SHADERS)
-    assert len(files) <= 50, "the shader ids 400 ... 449 are full"
+    # Ids 400 ... 449, then 600 on (450 on are the lit shader and the materials).
     for i, file in enumerate(files):
-        SHADER_IDS[file] = 400 + i
-        b.object(400 + i, "Shader", ['string m_Name "%s"' % file, "string m_Script " + quoted(SHADERS[file]()),
+        SHADER_IDS[file] = 400 + i if i < 50 else 600 + i - 50
+        b.object(SHADER_IDS[file], "Shader", ['string m_Name "%s"' % file, "string m_Script " + quoted(SHADERS[file]()),
                                      'string m_PathName ""', "int32 m_Dependencies 0", "bool m_ShaderIsBaked 0",
                                      "align"])
     b.object(450, "Shader", ['string m_Name "Demo-LitColor.shader"', "string m_Script " + quoted(LIT_SHADER),
@@ -1631,7 +1705,7 @@ def effect_bundle():
     refs = {"sun": 351, "ramp": texture_ids["RampBlueYellow"], "grey": texture_ids["RampGrey"],
             "random": texture_ids["RandomVectors"], "grain": texture_ids["Grain"],
             "scratch": texture_ids["Scratches"], "disc": texture_ids["BokehDisc"], "mid": 321,
-            "noise": texture_ids["Noise64"]}
+            "noise": texture_ids["Noise64"], "checker": texture_ids["Checker64"]}
     effect_ids = [230 + i for i in range(len(EFFECTS))]
     camera(210, "Effects", 0.5, 1, effect_ids + [229])
     for pid, (name, fields) in zip(effect_ids, EFFECTS):
@@ -1787,6 +1861,16 @@ EFFECTS = [
                              ("float", "heightScale", 100), ("float", "height", 0),
                              ("color", "globalFogColor", (0.5, 0.5, 0.5, 1)),
                              ("shader", "fogShader", "GlobalFog.shader")]),
+    ("Vignetting", lambda r: [("int", "mode", 0), ("float", "intensity", 3), ("float", "chromaticAberration", 5),
+                              ("float", "axialAberration", 0.5), ("float", "blur", 0), ("float", "blurSpread", 0.75),
+                              ("float", "luminanceDependency", 0.25), ("float", "blurDistance", 2.5),
+                              ("shader", "vignetteShader", "VignettingEffect.shader"),
+                              ("shader", "separableBlurShader", "SeparableBlurPlus.shader"),
+                              ("shader", "chromAberrationShader", "ChromaticAberration.shader")]),
+    ("Fisheye", lambda r: [("float", "strengthX", 0.3), ("float", "strengthY", 0.3),
+                           ("shader", "fishEyeShader", "Fisheye.shader")]),
+    ("ScreenOverlay", lambda r: [("int", "blendMode", 2), ("float", "intensity", 1), ("pptr", "texture", r["checker"]),
+                                 ("shader", "overlayShader", "ScreenOverlay.shader")]),
 ]
 
 

@@ -462,7 +462,6 @@ void main() {
             ZTest Always Cull Off ZWrite Off
             Fog { Mode Off }
             Blend One One
-            BlendOp Max
             ColorMask A
             Program "vp" {
                 SubProgram "gles3 " {
