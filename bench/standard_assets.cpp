@@ -7,7 +7,9 @@
 // four-tap cones (BlitMultiTap) and composite; DepthOfFieldFrame/240 runs
 // DepthOfField34.OnRenderImage (Low resolution, background only, no bokeh),
 // Baseline_DepthOfFieldBlits/240 its fifteen blits on its materials and pooled
-// textures. Every frame ends in glFinish; each frame
+// textures; LutConvert/32 runs ColorCorrectionLut.Convert of a 1024 x 32 strip,
+// Baseline_LutReorder/32 the same reordering of the strip's GetPixels colours into one
+// Texture3D written directly. Every frame ends in glFinish; each frame
 // row measures its baseline paired with it, slice by slice.
 // CharacterControlFrame/50 runs one frame of 50 CameraRelativeControls on character
 // controllers standing on a ground box, each with its move and rotate sticks (100
@@ -25,6 +27,7 @@
 #include "api/RenderTexture.h"
 #include "api/standard-assets/effects/Bloom.h"
 #include "api/standard-assets/effects/BlurAndGlow.h"
+#include "api/standard-assets/effects/ColorCorrectionLut.h"
 #include "api/standard-assets/effects/DepthOfField34.h"
 #include "api/standard-assets/mobile/JoystickControls.h"
 #include "api/standard-assets/utility/FollowCameras.h"
@@ -734,6 +737,92 @@ void FollowAlone(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * kFollowers);
 }
+
+// ---- The lookup-strip conversion ----
+
+constexpr int kLutSide = 32;
+
+// A 1024 x 32 strip (readable), the lookup effect, and the volume the C++ side fills.
+struct LutWorld
+{
+    objrt::Handle<SA::ColorCorrectionLut> lut;
+    objrt::Handle<VE::Texture2D> strip;
+    objrt::Handle<VE::Texture3D> volume;
+
+    LutWorld()
+    {
+        TheWorld(); // the script player and the device
+        Ref<VE::GameObject> go = objrt::New<VE::GameObject>(System::String::NewUtf8("Lookup"));
+        lut = objrt::Handle<SA::ColorCorrectionLut>(go->AddComponent<SA::ColorCorrectionLut>());
+        const int width = kLutSide * kLutSide;
+        Ref<VE::Texture2D> t = objrt::New<VE::Texture2D>(width, kLutSide);
+        Ref<objrt::Array<VE::Color>> pixels = objrt::Array<VE::Color>::New(width * kLutSide);
+        for (int y = 0; y < kLutSide; ++y)
+            for (int x = 0; x < width; ++x)
+                pixels->Data()[y * width + x] = VE::Color((x % kLutSide) / 31.0f, y / 31.0f, (x / kLutSide) / 31.0f, 1);
+        t->SetPixels(pixels);
+        t->Apply();
+        strip = objrt::Handle<VE::Texture2D>(t);
+        volume = objrt::Handle<VE::Texture3D>(
+            objrt::New<VE::Texture3D>(kLutSide, kLutSide, kLutSide, VE::TextureFormat::ARGB32, false));
+    }
+};
+LutWorld& TheLutWorld()
+{
+    static LutWorld* s_World = new LutWorld();
+    return *s_World;
+}
+void LutScriptConvert(LutWorld& world)
+{
+    world.lut.Target()->Convert(world.strip.Target(), System::String::NewUtf8("strip"));
+}
+// The same reordering written directly: the strip's pixels into the volume's layout.
+void LutDirectReorder(LutWorld& world)
+{
+    Ref<objrt::Array<VE::Color>> strip = world.strip.Target()->GetPixels();
+    constexpr int n = kLutSide;
+    Ref<objrt::Array<VE::Color>> colors = objrt::Array<VE::Color>::New(n * n * n);
+    const VE::Color* from = strip->Data();
+    VE::Color* to = colors->Data();
+    for (int k = 0; k < n; ++k)
+        for (int j = 0; j < n; ++j)
+            for (int i = 0; i < n; ++i)
+                to[i + j * n + k * n * n] = from[k * n + i + (n - 1 - j) * n * n];
+    Ref<VE::Texture3D> volume = world.volume.Target();
+    volume->SetPixels(colors);
+    volume->Apply();
+}
+void PairedLut(benchmark::State& state)
+{
+    LutWorld& world = TheLutWorld();
+    using Clock = std::chrono::steady_clock;
+    double scriptSeconds = 0, directSeconds = 0;
+    for (auto _ : state)
+    {
+        auto start = Clock::now();
+        LutScriptConvert(world);
+        scriptSeconds += std::chrono::duration<double>(Clock::now() - start).count();
+        start = Clock::now();
+        LutDirectReorder(world);
+        directSeconds += std::chrono::duration<double>(Clock::now() - start).count();
+    }
+    Ref<VE::Texture3D> converted = world.lut.Target()->converted3DLut;
+    if (!SA::Alive(converted) || converted->get_width() != kLutSide)
+    {
+        state.SkipWithError("the strip was not converted");
+        return;
+    }
+    const double conversions = static_cast<double>(state.iterations());
+    state.counters["items_per_second"] = conversions / scriptSeconds;
+    state.counters[vanta::bench::RatioReporter::kPairedBaseline] = conversions / directSeconds;
+}
+void LutAlone(benchmark::State& state)
+{
+    LutWorld& world = TheLutWorld();
+    for (auto _ : state)
+        LutDirectReorder(world);
+    state.SetItemsProcessed(state.iterations());
+}
 } // namespace
 
 // Wall time: the device draws on the driver's threads, which the main thread's CPU time
@@ -746,6 +835,8 @@ BENCHMARK_CAPTURE(Paired, DepthOfFieldFrame, &DofScriptFrame, &DofBlitsFrame)
 BENCHMARK_CAPTURE(Alone, BloomBlits, &BloomBlitsFrame)->Name("Baseline_BloomBlits/240")->UseRealTime();
 BENCHMARK_CAPTURE(Alone, GlowBlits, &GlowBlitsFrame)->Name("Baseline_GlowBlits/240")->UseRealTime();
 BENCHMARK_CAPTURE(Alone, DepthOfFieldBlits, &DofBlitsFrame)->Name("Baseline_DepthOfFieldBlits/240")->UseRealTime();
+BENCHMARK(PairedLut)->Name("LutConvert/32");
+BENCHMARK(LutAlone)->Name("Baseline_LutReorder/32");
 BENCHMARK(PairedControls)->Name("CharacterControlFrame/50");
 BENCHMARK(MovesAlone)->Name("Baseline_ControllerMove/50");
 BENCHMARK(PairedFollow)->Name("FollowCameras/100");

@@ -53,6 +53,7 @@ def pass_text(frag, blend=None, vertex=None, mask=None):
     import re
     textures = ["_MainTex"] + [t for t in re.findall(r"uniform sampler2D (\w+);", frag) if t != "_MainTex"]
     bindings = "".join("\n                    SetTexture [%s] 2D" % t for t in textures)
+    bindings += "".join("\n                    SetTexture [%s] 3D" % t for t in re.findall(r"uniform \w* ?sampler3D (\w+);", frag))
     state = "ZTest Always Cull Off ZWrite Off\n            Fog { Mode Off }"
     if blend:
         state += "\n            Blend " + blend
@@ -1076,6 +1077,20 @@ def overlay_shader():
                   [fragment(u, head + b) for b in blends])
 
 
+def lut_shader():
+    u = ["highp sampler3D _ClutTex", "highp float _Scale", "highp float _Offset"]
+    gamma = fragment(u, """    mediump vec4 c = texture(_MainTex, uv);
+    _glesFragData = vec4(texture(_ClutTex, clamp(c.rgb, 0.0, 1.0) * _Scale + _Offset).rgb, c.a);
+""")
+    # The frame is linear: looked up in gamma space, then back.
+    linear = fragment(u, """    mediump vec4 c = texture(_MainTex, uv);
+    highp vec3 g = sqrt(clamp(c.rgb, 0.0, 1.0));
+    highp vec3 looked = texture(_ClutTex, g * _Scale + _Offset).rgb;
+    _glesFragData = vec4(looked * looked, c.a);
+""")
+    return shader("Hidden/ColorCorrection3DLut", ['_ClutTex ("Lookup", 3D) = "" {}'], [gamma, linear])
+
+
 SHADERS = {
     "FastBlur.shader": blur_shader,
     "FastBloom.shader": fast_bloom_shader,
@@ -1125,6 +1140,7 @@ SHADERS = {
     "ChromaticAberration.shader": chromatic_aberration_shader,
     "Fisheye.shader": fisheye_shader,
     "ScreenOverlay.shader": overlay_shader,
+    "ColorCorrection3DLut.shader": lut_shader,
 }
 
 
@@ -1467,6 +1483,8 @@ def field_rows(fields):
         elif kind == "pptr":
             file_id, path_id = value if isinstance(value, tuple) else (0, value)
             rows.append("pptr %s %d %d" % (name, file_id, path_id))
+        elif kind == "string":
+            rows.append('string %s "%s"' % (name, value))
         elif kind == "layermask":
             rows.append("uint32 m_Bits %d" % value)
         elif kind == "pptrs":
@@ -1528,6 +1546,18 @@ def generated_textures():
             r = math.hypot(x - 15.5, y - 15.5) / 15.5
             v = int(round(255 * max(0.0, min(1.0, (1.0 - r) * 4.0))))
             disc.append((v, v, v, v))
+    # Lookup strips of N slices of N x N side by side: 15 rows (refused, a wrong height)
+    # and 16 rows with the channels rotated (red into green, green into blue, blue into
+    # red): texel (k N + i, N - 1 - j) holds (k, i, j) / (N - 1).
+    def strip(rows):
+        n = 16
+        out = [(0, 0, 0, 255)] * (256 * rows)
+        for y in range(rows):
+            j = n - 1 - y
+            for x in range(256):
+                k, i = x // n, x % n
+                out[y * 256 + x] = (round(255 * k / 15), round(255 * i / 15), round(255 * max(j, 0) / 15), 255)
+        return out
     # A checker of 8-texel squares, light and mid grey, for the screen overlay.
     checker = [(230, 230, 230, 255) if ((x // 8) + (y // 8)) % 2 == 0 else (110, 110, 110, 255)
                for y in range(64) for x in range(64)]
@@ -1537,7 +1567,8 @@ def generated_textures():
     return [("RampBlueYellow", 256, 1, ramp, 1, 1), ("RampGrey", 256, 1, grey, 1, 1),
             ("RandomVectors", 64, 64, vectors, 0, 0), ("Grain", 64, 64, grain, 0, 1),
             ("Scratches", 64, 64, scratch, 0, 1), ("BokehDisc", 32, 32, disc, 1, 1),
-            ("Noise64", 64, 64, noise, 0, 0), ("Checker64", 64, 64, checker, 0, 0)]
+            ("Noise64", 64, 64, noise, 0, 0), ("Checker64", 64, 64, checker, 0, 0),
+            ("LutStrip15", 256, 15, strip(15), 1, 1), ("LutStrip16", 256, 16, strip(16), 1, 1)]
 
 
 def layer_rows():
@@ -1592,7 +1623,7 @@ def effect_bundle():
                                  "bool m_DisableAudio 0", "align"])
     b.object(5, "ScriptMapper", ["int32 m_Shaders 0"])
 
-    script_list = [("EffectShowcase", "Morva.dll"), ("Spin", "MorvaKits.dll")] + \
+    script_list = [("EffectShowcase", "Morva.dll"), ("Spin", "MorvaKits.dll"), ("LutShowcase", "Morva.dll")] + \
         [(name, "VantaEngine.StandardAssets.dll") for name, _ in EFFECTS]
     for i, (name, assembly) in enumerate(script_list):
         SCRIPTS[name] = 120 + i
@@ -1707,7 +1738,7 @@ def effect_bundle():
             "scratch": texture_ids["Scratches"], "disc": texture_ids["BokehDisc"], "mid": 321,
             "noise": texture_ids["Noise64"], "checker": texture_ids["Checker64"]}
     effect_ids = [230 + i for i in range(len(EFFECTS))]
-    camera(210, "Effects", 0.5, 1, effect_ids + [229])
+    camera(210, "Effects", 0.5, 1, effect_ids + [229, 228])
     for pid, (name, fields) in zip(effect_ids, EFFECTS):
         rows = []
         for kind, fname, value in fields(refs):
@@ -1719,6 +1750,11 @@ def effect_bundle():
     b.object(229, "RiziBehaviour", ["pptr m_GameObject 0 210", "uint8 m_Enabled 1", "align",
                                     "pptr m_Script 0 %d" % SCRIPTS["EffectShowcase"], 'string m_Name ""'] +
              field_rows([("pptrs", "effects", effect_ids)]))
+    lut = effect_ids[[name for name, _ in EFFECTS].index("ColorCorrectionLut")]
+    b.object(228, "RiziBehaviour", ["pptr m_GameObject 0 210", "uint8 m_Enabled 1", "align",
+                                    "pptr m_Script 0 %d" % SCRIPTS["LutShowcase"], 'string m_Name ""'] +
+             field_rows([("pptr", "lut", lut), ("pptr", "strip15", texture_ids["LutStrip15"]),
+                         ("pptr", "strip16", texture_ids["LutStrip16"])]))
     return b.text()
 
 
@@ -1861,6 +1897,8 @@ EFFECTS = [
                              ("float", "heightScale", 100), ("float", "height", 0),
                              ("color", "globalFogColor", (0.5, 0.5, 0.5, 1)),
                              ("shader", "fogShader", "GlobalFog.shader")]),
+    ("ColorCorrectionLut", lambda r: [("shader", "shader", "ColorCorrection3DLut.shader"),
+                                      ("pptr", "converted3DLut", 0), ("string", "basedOnTempTex", "")]),
     ("Vignetting", lambda r: [("int", "mode", 0), ("float", "intensity", 3), ("float", "chromaticAberration", 5),
                               ("float", "axialAberration", 0.5), ("float", "blur", 0), ("float", "blurSpread", 0.75),
                               ("float", "luminanceDependency", 0.25), ("float", "blurDistance", 2.5),

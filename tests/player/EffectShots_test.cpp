@@ -23,7 +23,7 @@ const char* const kEffects[] = {"Blur", "FastBloom", "Bloom", "BloomAndLensFlare
                                 "ColorCorrectionEffect", "GrayscaleEffect", "SepiaToneEffect", "TwirlEffect",
                                 "VortexEffect", "BlurEffect", "GlowEffect", "SSAOEffect", "ContrastStretchEffect",
                                 "MotionBlur", "NoiseEffect", "DepthOfField34", "DepthOfFieldScatter", "CameraMotionBlur", "ContrastEnhance", "Crease", "AmbientObscurance", "EdgeDetectEffectNormals",
-                                "GlobalFog", "Vignetting", "Fisheye", "ScreenOverlay"};
+                                "GlobalFog", "ColorCorrectionLut", "Vignetting", "Fisheye", "ScreenOverlay"};
 
 // One half of a shot: its mean brightness, mean neighbour difference (sharpness), and
 // the shares of grey pixels and of pixels with red >= green >= blue, and the upper
@@ -98,6 +98,14 @@ TEST(EffectShotsTest, TheShowcaseShowsEveryEffectBesideThePlainImage)
     EXPECT_NE(log.find("Showcase done"), std::string::npos) << log;
     EXPECT_EQ(log.find("Exception"), std::string::npos) << log;
     EXPECT_EQ(log.find("has been disabled"), std::string::npos) << log;
+    // The lookup strips converted at start: the wrong height refused, none an error, once each.
+    for (const char* line : {"The given 2D texture LutStrip15 cannot be used as a 3D LUT.",
+                             "Couldn't color correct with 3D LUT texture. Image Effect will be disabled."})
+    {
+        const size_t at = log.find(line);
+        EXPECT_NE(at, std::string::npos) << line;
+        EXPECT_EQ(log.find(line, at + 1), std::string::npos) << line << ": once";
+    }
 
     auto load = [&](const std::string& name) {
         Shot shot;
@@ -136,7 +144,7 @@ TEST(EffectShotsTest, TheShowcaseShowsEveryEffectBesideThePlainImage)
         {"ContrastEnhance", Look::Sharper},
         {"Crease", Look::Darker},         {"AmbientObscurance", Look::Darker},
         {"EdgeDetectEffectNormals", Look::Outlined}, {"GlobalFog", Look::Fogged},
-        {"Vignetting", Look::DarkCorners}, {"Fisheye", Look::Differs}, {"ScreenOverlay", Look::Darker},
+        {"ColorCorrectionLut", Look::Differs}, {"Vignetting", Look::DarkCorners}, {"Fisheye", Look::Differs}, {"ScreenOverlay", Look::Darker},
     };
     for (const auto& [name, look] : looks)
     {

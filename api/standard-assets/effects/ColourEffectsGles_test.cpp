@@ -4,7 +4,9 @@
 #include "api/GL.h"
 #include "api/Graphics.h"
 #include "api/Material.h"
+#include "api/standard-assets/effects/ColorCorrectionLut.h"
 #include "api/standard-assets/effects/ScreenEffects.h"
+#include "tests/support/LogCapture.h"
 #include "api/standard-assets/effects/tests/EffectsOnGles.h"
 
 #include <gtest/gtest.h>
@@ -23,9 +25,46 @@ namespace SA = standard_assets;
 using System::String;
 using Sizes = std::vector<std::pair<int, int>>;
 
+// The colour space the quality settings answer (0 gamma, 1 linear), switchable.
+int g_ColorSpace = 0;
+int32_t ColorSpaceFact()
+{
+    return g_ColorSpace;
+}
+
 class ColourEffectsOnGles : public EffectsOnGles
 {
 protected:
+    void SetUp() override
+    {
+        EffectsOnGles::SetUp();
+        // In place of the engine's answer (before the first render texture of the process
+        // resolves the call); gamma unless a test switches it.
+        objrt::icalls::Add("VantaEngine.QualitySettings::get_activeColorSpace",
+                           reinterpret_cast<objrt::icalls::Fn>(&ColorSpaceFact));
+        g_ColorSpace = 0;
+    }
+    // A strip of `width` x `height` whose texel (x, y) is (x / 255, y / 15, 0.5).
+    static Ref<VE::Texture2D> Strip(const char* name, int width, int height)
+    {
+        Ref<VE::Texture2D> strip = objrt::New<VE::Texture2D>(width, height);
+        strip->set_name(String::NewUtf8(name));
+        Ref<objrt::Array<VE::Color>> pixels = objrt::Array<VE::Color>::New(width * height);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                pixels->Data()[y * width + x] = VE::Color((x % 256) / 255.0f, y / 15.0f, 0.5f, 1);
+        strip->SetPixels(pixels);
+        strip->Apply();
+        return strip;
+    }
+    static Ref<VE::RenderTexture> Filled(VE::Color colour)
+    {
+        Ref<VE::RenderTexture> rt = objrt::New<VE::RenderTexture>(kSide, kSide, 0, VE::RenderTextureFormat::ARGB32);
+        VE::Graphics::SetRenderTarget(rt);
+        VE::GL::Clear(false, true, colour);
+        VE::RenderTexture::set_active(nullptr);
+        return rt;
+    }
     static Ref<VE::RenderTexture> Grey(int width, int height)
     {
         Ref<VE::RenderTexture> rt = objrt::New<VE::RenderTexture>(width, height, 0, VE::RenderTextureFormat::ARGB32);
@@ -143,6 +182,76 @@ TEST_P(ColourEffectsOnGles, FisheyeScalesByTheAspectAndAnOverlayWithoutATextureS
     }
     for (int red : Red(out))
         ASSERT_NEAR(red, 64, 2);
+    EXPECT_EQ(HandedOut(), 0u);
+}
+
+TEST_P(ColourEffectsOnGles, LookupStripsOfNSlicesConvertAndOthersAreRefusedKeepingTheVolume)
+{
+    ASSERT_TRUE(GetGraphicsCaps().hasVolumeTextures) << "3D textures are core in OpenGL ES 3";
+    Ref<SA::ColorCorrectionLut> e = Effect<SA::ColorCorrectionLut>();
+    e->shader = Find("Hidden/ColorCorrection3DLut");
+    e->Start();
+    Ref<VE::RenderTexture> source = Filled(VE::Color(0.2f, 1.0f / 3.0f, 0.6f, 1)), out = Target();
+    // No volume yet: the identity, and the picture through it unchanged.
+    {
+        Recording record;
+        e->OnRenderImage(source, out);
+        EXPECT_EQ(record.Passes(e->material->GetInstanceID()), std::vector<int>{0});
+    }
+    EXPECT_FLOAT_EQ(e->material->GetFloat(String::NewUtf8("_Scale")), 0.9375f);
+    EXPECT_FLOAT_EQ(e->material->GetFloat(String::NewUtf8("_Offset")), 0.03125f);
+    for (int red : Red(out))
+        ASSERT_NEAR(red, 51, 2);
+    EXPECT_EQ(objrt::ToUtf8(e->basedOnTempTex), "");
+
+    struct Case
+    {
+        int width, height, side; // 0: refused
+    };
+    const Case cases[] = {{256, 16, 16}, {1024, 32, 32}, {256, 15, 0}, {260, 16, 16}};
+    for (const Case& c : cases)
+    {
+        Ref<VE::Texture3D> before = e->converted3DLut;
+        vanta::test::LogCapture log;
+        e->Convert(Strip("LutStrip", c.width, c.height), String::NewUtf8("path"));
+        if (c.side == 0)
+        {
+            EXPECT_NE(All(log).find("The given 2D texture LutStrip cannot be used as a 3D LUT."), std::string::npos);
+            EXPECT_EQ(e->converted3DLut, before) << "the volume kept";
+            EXPECT_EQ(objrt::ToUtf8(e->basedOnTempTex), "");
+            continue;
+        }
+        ASSERT_TRUE(SA::Alive(e->converted3DLut)) << c.width;
+        EXPECT_EQ(e->converted3DLut->get_width(), c.side);
+        EXPECT_EQ(e->converted3DLut->get_height(), c.side);
+        EXPECT_EQ(objrt::ToUtf8(e->basedOnTempTex), "path");
+        EXPECT_FALSE(SA::Alive(before)) << "the old volume destroyed";
+    }
+    {
+        vanta::test::LogCapture log;
+        e->Convert(nullptr, String::NewUtf8("none"));
+        EXPECT_NE(All(log).find("Couldn't color correct with 3D LUT texture. Image Effect will be disabled."),
+                  std::string::npos);
+    }
+    EXPECT_TRUE(e->get_enabled()) << "nothing disables the component";
+
+    // A strip texel lands at (i, j, k) = (strip x - k N, N - 1 - strip y, k): the colour
+    // (3, 5, 9) / 15 looks up strip texel (9 x 16 + 3, 15 - 5).
+    e->Convert(Strip("LutStrip16", 256, 16), String::NewUtf8("strip"));
+    e->OnRenderImage(source, out);
+    for (int red : Red(out))
+        ASSERT_NEAR(red, 147, 2);
+    // In linear space the second pass.
+    g_ColorSpace = 1;
+    {
+        Recording record;
+        e->OnRenderImage(source, out);
+        EXPECT_EQ(record.Passes(e->material->GetInstanceID()), std::vector<int>{1});
+    }
+    g_ColorSpace = 0;
+    Ref<VE::Texture3D> volume = e->converted3DLut;
+    e->OnDestroy();
+    EXPECT_FALSE(SA::Alive(volume));
     EXPECT_EQ(HandedOut(), 0u);
 }
 

@@ -105,6 +105,10 @@ inline int32_t FactsShaderLevel()
 {
     return g_Facts.compute ? 50 : GetGraphicsCaps().shaderLevel;
 }
+inline bool FactsVolumeTextures()
+{
+    return GetGraphicsCaps().hasVolumeTextures;
+}
 inline bool FactsCompute()
 {
     return g_Facts.compute;
@@ -243,6 +247,7 @@ protected:
         StandIn("VantaEngine.SystemInfo::SupportsRenderTextureFormat", &FactsFormat);
         StandIn("VantaEngine.SystemInfo::get_graphicsShaderLevel", &FactsShaderLevel);
         StandIn("VantaEngine.SystemInfo::get_supportsComputeShaders", &FactsCompute);
+        StandIn("VantaEngine.SystemInfo::get_supports3DTextures", &FactsVolumeTextures);
         InstallCallRecorder();
         m_PoolBaseline = GetTempRenderTexturePool()->GetHandedOutCount();
     }
