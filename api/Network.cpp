@@ -1,5 +1,6 @@
 #include "api/Network.h"
 
+#include "objrt/exceptions.h"
 #include "objrt/icalls.h"
 #include "runtime/core/math/Quaternion.h"
 #include "runtime/core/math/Vector.h"
@@ -225,6 +226,69 @@ NetworkConnectionError Network::Connect(objrt::Ref<String> ip, int32_t remotePor
     return static_cast<NetworkConnectionError>(call(ip.Get(), remotePort));
 }
 
+NetworkConnectionError Network::Connect(objrt::Ref<HostData> hostData)
+{
+    static auto call = OBJRT_ICALL(int32_t(System::Object*),
+                                   "VantaEngine.Network::Internal_ConnectToHostData(VantaEngine.HostData)");
+    if (!hostData)
+        objrt::ThrowArgumentNull("hostData");
+    return static_cast<NetworkConnectionError>(call(hostData.Get()));
+}
+
+ConnectionTesterStatus Network::TestConnection()
+{
+    return TestConnection(false);
+}
+
+ConnectionTesterStatus Network::TestConnection(bool forceTest)
+{
+    static auto call = OBJRT_ICALL(int32_t(bool), "VantaEngine.Network::TestConnection(System.Boolean)");
+    return static_cast<ConnectionTesterStatus>(call(forceTest));
+}
+
+void MasterServer::RegisterHost(objrt::Ref<String> gameTypeName, objrt::Ref<String> gameName,
+                                objrt::Ref<String> comment)
+{
+    static auto call = OBJRT_ICALL(void(String*, String*, String*),
+                                   "VantaEngine.MasterServer::RegisterHost(System.String,System.String,System.String)");
+    call(gameTypeName.Get(), gameName.Get(), comment.Get());
+}
+
+void MasterServer::UnregisterHost()
+{
+    static auto call = OBJRT_ICALL(void(), "VantaEngine.MasterServer::UnregisterHost()");
+    call();
+}
+
+void MasterServer::RequestHostList(objrt::Ref<String> gameTypeName)
+{
+    static auto call = OBJRT_ICALL(void(String*), "VantaEngine.MasterServer::RequestHostList(System.String)");
+    call(gameTypeName.Get());
+}
+
+objrt::Ref<objrt::Array<objrt::Ref<HostData>>> MasterServer::PollHostList()
+{
+    static auto count = OBJRT_ICALL(int32_t(), "VantaEngine.MasterServer::Internal_GetHostCount()");
+    static auto fill =
+        OBJRT_ICALL(bool(int32_t, System::Object*), "VantaEngine.MasterServer::Internal_FillHost(System.Int32,"
+                                                    "VantaEngine.HostData)");
+    const int32_t hosts = count();
+    auto list = objrt::Array<objrt::Ref<HostData>>::New(hosts > 0 ? hosts : 0);
+    for (int32_t i = 0; i < list->Length(); ++i)
+    {
+        objrt::Ref<HostData> host = objrt::New<HostData>();
+        fill(i, host.Get());
+        (*list)[i] = host;
+    }
+    return list;
+}
+
+void MasterServer::ClearHostList()
+{
+    static auto call = OBJRT_ICALL(void(), "VantaEngine.MasterServer::ClearHostList()");
+    call();
+}
+
 void Network::Disconnect()
 {
     Disconnect(200);
@@ -370,12 +434,73 @@ OBJRT_REGISTER(VantaEngine::Ping, "VantaEngine", "Ping")
     c.Finalizer();
 }
 
+OBJRT_REGISTER(VantaEngine::MasterServerEvent, "VantaEngine", "MasterServerEvent")
+{
+    c.Enum({{"RegistrationFailedGameType", 0},
+            {"RegistrationFailedGameName", 1},
+            {"RegistrationFailedNoServer", 2},
+            {"RegistrationSucceeded", 3},
+            {"HostListReceived", 4}});
+}
+
+OBJRT_REGISTER(VantaEngine::ConnectionTesterStatus, "VantaEngine", "ConnectionTesterStatus")
+{
+    c.Enum({{"Error", -2},
+            {"Undetermined", -1},
+            {"PublicIPIsConnectable", 2},
+            {"PublicIPPortBlocked", 3},
+            {"LimitedNATPunchthroughPortRestricted", 5},
+            {"LimitedNATPunchthroughSymmetric", 6},
+            {"NATpunchthroughFullCone", 7},
+            {"NATpunchthroughAddressRestrictedCone", 8}});
+}
+
+OBJRT_REGISTER(VantaEngine::HostData, "VantaEngine", "HostData")
+{
+    using T = VantaEngine::HostData;
+    c.Sealed();
+    c.Field("m_Nat", &T::m_Nat, Private);
+    c.Field("m_GameType", &T::m_GameType, Private);
+    c.Field("m_GameName", &T::m_GameName, Private);
+    c.Field("m_ConnectedPlayers", &T::m_ConnectedPlayers, Private);
+    c.Field("m_PlayerLimit", &T::m_PlayerLimit, Private);
+    c.Field("m_IP", &T::m_IP, Private);
+    c.Field("m_Port", &T::m_Port, Private);
+    c.Field("m_PasswordProtected", &T::m_PasswordProtected, Private);
+    c.Field("m_Comment", &T::m_Comment, Private);
+    c.Property("useNat", &T::get_useNat, nullptr, Public);
+    c.Property("gameType", &T::get_gameType, nullptr, Public);
+    c.Property("gameName", &T::get_gameName, nullptr, Public);
+    c.Property("connectedPlayers", &T::get_connectedPlayers, nullptr, Public);
+    c.Property("playerLimit", &T::get_playerLimit, nullptr, Public);
+    c.Property("ip", &T::get_ip, nullptr, Public);
+    c.Property("port", &T::get_port, nullptr, Public);
+    c.Property("passwordProtected", &T::get_passwordProtected, nullptr, Public);
+    c.Property("comment", &T::get_comment, nullptr, Public);
+}
+
+OBJRT_REGISTER(VantaEngine::MasterServer, "VantaEngine", "MasterServer")
+{
+    using T = VantaEngine::MasterServer;
+    c.Sealed();
+    c.Method("RegisterHost", &T::RegisterHost, Public | Static);
+    c.Method("UnregisterHost", &T::UnregisterHost, Public | Static);
+    c.Method("RequestHostList", &T::RequestHostList, Public | Static);
+    c.Method("PollHostList", &T::PollHostList, Public | Static);
+    c.Method("ClearHostList", &T::ClearHostList, Public | Static);
+}
+
 OBJRT_REGISTER(VantaEngine::Network, "VantaEngine", "Network")
 {
     using T = VantaEngine::Network;
     c.Sealed();
     c.Method("InitializeServer", &T::InitializeServer, Public | Static);
-    c.Method("Connect", &T::Connect, Public | Static);
+    c.Method<VantaEngine::NetworkConnectionError(objrt::Ref<System::String>, int32_t)>("Connect", &T::Connect,
+                                                                                      Public | Static);
+    c.Method<VantaEngine::NetworkConnectionError(objrt::Ref<VantaEngine::HostData>)>("Connect", &T::Connect,
+                                                                                    Public | Static);
+    c.Method<VantaEngine::ConnectionTesterStatus()>("TestConnection", &T::TestConnection, Public | Static);
+    c.Method<VantaEngine::ConnectionTesterStatus(bool)>("TestConnection", &T::TestConnection, Public | Static);
     c.Method<void()>("Disconnect", &T::Disconnect, Public | Static);
     c.Method<void(int32_t)>("Disconnect", &T::Disconnect, Public | Static);
     c.Property("isServer", &T::get_isServer, nullptr, Public);

@@ -139,6 +139,73 @@ public:
     objrt::Ref<System::String> get_ip();
 };
 
+// What the master server's client announces with OnMasterServerEvent.
+enum class MasterServerEvent : int32_t
+{
+    RegistrationFailedGameType = 0,
+    RegistrationFailedGameName = 1,
+    RegistrationFailedNoServer = 2,
+    RegistrationSucceeded = 3,
+    HostListReceived = 4,
+};
+
+// The answer of a connection test.
+enum class ConnectionTesterStatus : int32_t
+{
+    Error = -2,
+    Undetermined = -1,
+    PublicIPIsConnectable = 2,
+    PublicIPPortBlocked = 3,
+    LimitedNATPunchthroughPortRestricted = 5,
+    LimitedNATPunchthroughSymmetric = 6,
+    NATpunchthroughFullCone = 7,
+    NATpunchthroughAddressRestrictedCone = 8,
+};
+
+// One host of the master server's list: what it registered, and the addresses it can be
+// reached at, the one it registered from first.
+class HostData : public System::Object
+{
+    OBJRT_CLASS(HostData, System::Object)
+
+public:
+    int32_t m_Nat = 0;
+    objrt::Ref<System::String> m_GameType;
+    objrt::Ref<System::String> m_GameName;
+    int32_t m_ConnectedPlayers = 0;
+    int32_t m_PlayerLimit = 0;
+    objrt::Ref<objrt::Array<objrt::Ref<System::String>>> m_IP;
+    int32_t m_Port = 0;
+    bool m_PasswordProtected = false;
+    objrt::Ref<System::String> m_Comment;
+
+    bool get_useNat() { return m_Nat != 0; }
+    objrt::Ref<System::String> get_gameType() { return m_GameType; }
+    objrt::Ref<System::String> get_gameName() { return m_GameName; }
+    int32_t get_connectedPlayers() { return m_ConnectedPlayers; }
+    int32_t get_playerLimit() { return m_PlayerLimit; }
+    objrt::Ref<objrt::Array<objrt::Ref<System::String>>> get_ip() { return m_IP; }
+    int32_t get_port() { return m_Port; }
+    bool get_passwordProtected() { return m_PasswordProtected; }
+    objrt::Ref<System::String> get_comment() { return m_Comment; }
+};
+
+// The master server: a server registers itself under a game type; anyone asks for a
+// game type's hosts, which arrive later (OnMasterServerEvent HostListReceived).
+class MasterServer : public System::Object
+{
+    OBJRT_CLASS(MasterServer, System::Object)
+
+public:
+    static void RegisterHost(objrt::Ref<System::String> gameTypeName, objrt::Ref<System::String> gameName,
+                             objrt::Ref<System::String> comment);
+    static void UnregisterHost();
+    static void RequestHostList(objrt::Ref<System::String> gameTypeName);
+    // The hosts of the last answer (empty before one).
+    static objrt::Ref<objrt::Array<objrt::Ref<HostData>>> PollHostList();
+    static void ClearHostList();
+};
+
 class Network : public System::Object
 {
     OBJRT_CLASS(Network, System::Object)
@@ -148,6 +215,12 @@ public:
     static NetworkConnectionError InitializeServer(int32_t connections, int32_t listenPort);
     // Connects to the server at the address (loopback only) and port.
     static NetworkConnectionError Connect(objrt::Ref<System::String> ip, int32_t remotePort);
+    // Connects to a host of the master server's list: its addresses in order.
+    static NetworkConnectionError Connect(objrt::Ref<HostData> hostData);
+    // Starts a connection test when none has run (or when forced) and answers the
+    // result so far: Undetermined until the tester has answered.
+    static ConnectionTesterStatus TestConnection();
+    static ConnectionTesterStatus TestConnection(bool forceTest);
     // Disconnects, waiting up to 200 ms for the notices to go out.
     static void Disconnect();
     static void Disconnect(int32_t timeout);

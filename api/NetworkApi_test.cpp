@@ -1,10 +1,12 @@
 // A script's OnSerializeNetworkView as the state of a network view: the values it packs
 // travel from one view to another (with the sender and time it is given), an unchanged
 // state or one it leaves empty is not sent, an exception is logged, and the BitStream it
-// kept packs nothing after the call; a script's Ping measured on the ping thread.
+// kept packs nothing after the call; a script's Ping measured on the ping thread; the
+// master server's hosts, a connection by host record and a connection test from a script.
 #include "api/Behaviours.h"
 #include "api/Network.h"
 #include "objrt/exceptions.h"
+#include "runtime/network/MasterServer.h"
 #include "runtime/network/NetworkManager.h"
 #include "runtime/network/NetworkMessages.h"
 #include "runtime/network/NetworkView.h"
@@ -17,10 +19,12 @@
 #include "runtime/scripting/RiziBehaviour.h"
 #include "runtime/scripting/RiziManager.h"
 #include "tests/support/LogCapture.h"
+#include "tools/netservices/NetServices.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -236,6 +240,89 @@ TEST(NetworkPingScriptTest, AScriptsPingOfTheLoopbackFinishesWithItsTime)
         empty->Finalize();
     }
     DestroyObjectNow(manager);
+}
+} // namespace
+} // namespace network_api_test
+
+namespace network_api_test
+{
+namespace
+{
+// A script finds a host through the master server (the loopback services in this
+// process), reads its record, joins a server by a record and tests its connection.
+TEST(NetworkMasterServerScriptTest, AScriptListsARegisteredHostJoinsByRecordAndTestsItsConnection)
+{
+    player_test::PlayerFixture player;
+    netservices::NetServices services;
+    std::string error;
+    ASSERT_TRUE(services.Start(netservices::Ports{0, 0, 0, 0}, error)) << error;
+    const netservices::Ports ports = services.GetPorts();
+    auto* manager = static_cast<NetworkManager*>(
+        Object::Produce(NetworkManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    manager->Reset();
+    SetManagerInSlot(kNetworkManagerSlot, manager);
+    auto* master = static_cast<MasterServerInterface*>(
+        Object::Produce(MasterServerInterface::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    master->Reset();
+    SetManagerInSlot(kMasterServerInterfaceSlot, master);
+    master->SetMasterServerAddress(vnet::SystemAddress::Loopback(ports.masterServer));
+    manager->SetConnectionTesterAddress(vnet::SystemAddress::Loopback(ports.tester));
+    auto frames = [&](const std::function<bool()>& done) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+        while (!done() && std::chrono::steady_clock::now() < until)
+        {
+            manager->Update();
+            master->Update();
+            services.Poll();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return done();
+    };
+    {
+        ASSERT_EQ(VE::Network::InitializeServer(4, 0), VE::NetworkConnectionError::NoError);
+        const int serverPort = manager->GetPeer().GetBoundPort();
+        VE::MasterServer::RegisterHost(System::String::NewUtf8("MorvaDemo"), System::String::NewUtf8("Demo room"),
+                                       System::String::NewUtf8("hello"));
+        ASSERT_TRUE(frames([&] { return master->GetIdentifier() != -1; }));
+        EXPECT_EQ(VE::MasterServer::PollHostList()->Length(), 0);
+        VE::MasterServer::RequestHostList(System::String::NewUtf8("MorvaDemo"));
+        ASSERT_TRUE(frames([&] { return !master->GetHostList().empty(); }));
+        auto hosts = VE::MasterServer::PollHostList();
+        ASSERT_EQ(hosts->Length(), 1);
+        Ref<VE::HostData> host = (*hosts)[0];
+        EXPECT_EQ(host->get_gameName()->ToUtf8(), "Demo room");
+        EXPECT_EQ(host->get_gameType()->ToUtf8(), "MorvaDemo");
+        EXPECT_EQ(host->get_comment()->ToUtf8(), "hello");
+        EXPECT_EQ(host->get_port(), serverPort);
+        EXPECT_EQ(host->get_connectedPlayers(), 1);
+        EXPECT_FALSE(host->get_useNat());
+        ASSERT_GE(host->get_ip()->Length(), 1);
+        EXPECT_EQ((*host->get_ip())[0]->ToUtf8(), "127.0.0.1");
+        VE::MasterServer::ClearHostList();
+        EXPECT_EQ(VE::MasterServer::PollHostList()->Length(), 0);
+        VE::Network::Disconnect(0);
+
+        // The record joins a server at its first address that the peer takes.
+        vnet::Peer server;
+        ASSERT_TRUE(server.Startup(4, 0));
+        host->m_Port = server.GetBoundPort();
+        EXPECT_EQ(VE::Network::Connect(host), VE::NetworkConnectionError::NoError);
+        bool joined = false;
+        ASSERT_TRUE(frames([&] {
+            while (auto packet = server.Receive())
+                joined = joined || (!packet->data.empty() && packet->data[0] == ID_REQUEST_CLIENT_INIT);
+            return joined;
+        }));
+        EXPECT_THROW(VE::Network::Connect(Ref<VE::HostData>()), objrt::ManagedException);
+
+        EXPECT_EQ(VE::Network::TestConnection(), VE::ConnectionTesterStatus::Undetermined);
+        ASSERT_TRUE(frames([&] { return VE::Network::TestConnection() != VE::ConnectionTesterStatus::Undetermined; }));
+        EXPECT_EQ(VE::Network::TestConnection(), VE::ConnectionTesterStatus::PublicIPIsConnectable);
+        server.Shutdown(0);
+    }
+    DestroyObjectNow(master);
+    DestroyObjectNow(manager);
+    services.Stop();
 }
 } // namespace
 } // namespace network_api_test

@@ -753,6 +753,34 @@ TEST_F(ScriptBehaviourTest, ScriptsAreFoundByClassByNameAndByFullName)
     EXPECT_EQ(m_Registry->GetScripts().count(PPtr<RiziScriptReference>::FromInstanceID(id)), 0u);
 }
 
+// Components added by class find their script through a remembered answer; a script
+// made for a class whose image the registry does not list keeps that class (else
+// each component added by it made another script, and every lookup walked them all).
+TEST_F(ScriptBehaviourTest, AScriptMadeForAClassIsFoundForItUntilItIsGone)
+{
+    m_Registry->SetAssemblyNames({"VantaEngine.dll"});
+    m_Registry->LoadAssemblies();
+    ScriptingClass* klass = ScriptClass<api_test::LifecycleScript>();
+    EXPECT_EQ(FindRiziScriptForClass(klass), nullptr);
+    RiziScript* made = CreateRiziScriptForClass(klass);
+    ASSERT_NE(made, nullptr);
+    m_Scripts.push_back(made->GetInstanceID());
+    EXPECT_EQ(made->GetClass(), klass);
+    const size_t scripts = m_Registry->GetScripts().size();
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(FindRiziScriptForClass(klass), made);
+    EXPECT_EQ(m_Registry->GetScripts().size(), scripts);
+
+    // Gone: not answered from memory, and a new one is found in its place.
+    DestroyObjectNow(made);
+    m_Scripts.clear();
+    EXPECT_EQ(FindRiziScriptForClass(klass), nullptr);
+    RiziScript* again = CreateRiziScriptForClass(klass);
+    ASSERT_NE(again, nullptr);
+    m_Scripts.push_back(again->GetInstanceID());
+    EXPECT_EQ(FindRiziScriptForClass(klass), again);
+}
+
 TEST_F(ScriptBehaviourTest, UnloadAssetDeletesAssetsButNotSceneObjects)
 {
     // Resources.UnloadAsset as script code calls it.

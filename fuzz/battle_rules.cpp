@@ -315,6 +315,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         objrt::gc::Collect();
         objrt::gc::RunPendingFinalizers();
     }
+    if (vanta::fuzz::BatchEnds(16))
+        vanta::fuzz::CheckSeededTablesUnchanged();
     return 0;
 }
 

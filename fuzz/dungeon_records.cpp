@@ -2,8 +2,9 @@
 // the "dungeon_stats" or "loot_data" table (the rest its dictionary form beside the
 // seed's other tables), an event list (the rest the event answer the vortex page
 // reads) or elite tries (the rest two tries records, the dungeon's and the daily
-// refreshes'). The dungeon confirmation layer then shows chapter 1's dungeons and
-// what the table names, sweeps them once and ten times, switches tabs and refreshes;
+// refreshes'), and which of the table's first 12 dungeons is shown. The dungeon
+// confirmation layer then shows that dungeon and what the table names, sweeps it
+// once and ten times, switches tabs and refreshes;
 // the vortex page is built from the events and reopens a retried one. Any bytes give
 // screens or managed errors, never a crash or an unbounded loop.
 #include <cstdint>
@@ -106,7 +107,9 @@ Ref<game::DungeonConfirmLayerHandler> Layer(std::vector<Ref<VE::GameObject>>& ma
     return h;
 }
 
-void Dungeons(const Ref<game::GameMetaManager>& manager, const Ref<game::DungeonConfirmLayerHandler>& layer)
+// One of the table's first dungeons (the input picks which: the screen's work for
+// each is the same, so one an input keeps an input cheap).
+void Dungeons(const Ref<game::GameMetaManager>& manager, const Ref<game::DungeonConfirmLayerHandler>& layer, int pick)
 {
     auto table = manager->GetMetaTable<UlviBase::MetaTable<game::MDungeonData>>("dungeon_stats");
     if (!table || !table->data)
@@ -114,11 +117,11 @@ void Dungeons(const Ref<game::GameMetaManager>& manager, const Ref<game::Dungeon
     int count = 0;
     for (auto row : *table->data)
     {
-        if (++count > kMaxDungeons)
-            break;
+        if (count++ != pick)
+            continue;
         Ref<game::MDungeonData> dungeon = row.value;
         if (!dungeon)
-            continue;
+            break;
         Try([&] { layer->initWithData(dungeon); });
         Try([&] { layer->OnMorvaPassOnePressed(); });
         Try([&] { layer->OnMorvaPassTenPressed(); });
@@ -129,6 +132,7 @@ void Dungeons(const Ref<game::GameMetaManager>& manager, const Ref<game::Dungeon
         Try([&] { layer->OnArrowRightClicked(); });
         Try([&] { layer->OnArrowLeftClicked(); });
         Try([&] { UlviBase::Service::Get<game::PopupService>()->CloseAllPopups(); });
+        break;
     }
 }
 
@@ -193,6 +197,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     World();
     const std::string_view text(reinterpret_cast<const char*>(data) + 1, size - 1);
     const int kind = data[0] % 4;
+    const int dungeon = data[0] / 4 % kMaxDungeons;
     const char* table = kind == 0 ? "dungeon_stats" : kind == 1 ? "loot_data" : "";
     Ref<game::GameMetaManager> manager = vanta::fuzz::InstallSeededTables(kSeedTables, Seeds(), table, kind < 2 ? text : "");
     Ref<game::GamePlayer> player = vanta::fuzz::GamePlayerWorld::Get().NewPlayer();
@@ -212,20 +217,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     {
         if (kind == 3)
             Tries(text);
-        Dungeons(manager, Layer(made));
+        Dungeons(manager, Layer(made), dungeon);
     }
     Try([&] { UlviBase::Service::Get<game::PopupService>()->CloseAllPopups(); });
     for (const Ref<VE::GameObject>& object : made)
         VE::Object::DestroyImmediate(object);
     UlviBase::GameLoader::get_Instance()->m_metaDataManager = vanta::fuzz::GamePlayerWorld::Get().tables.Target();
-    // A full collection marks the whole engine's managed heap, most of an input's time
-    // when run for each: every 16 inputs one frees what they made (their objects are
-    // destroyed above, so the managed heap holds no native memory of theirs).
-    static int s_Inputs = 0;
-    if (++s_Inputs % 16 == 0)
-    {
-        objrt::gc::Collect();
-        objrt::gc::RunPendingFinalizers();
-    }
+    // Batched while fuzzing (see CollectAfterInput); the shared seed records checked
+    // at the same pace.
+    if (vanta::fuzz::CollectAfterInput(16))
+        vanta::fuzz::CheckSeededTablesUnchanged();
     return 0;
 }

@@ -109,14 +109,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     else
         Promotion(unit);
     UlviBase::GameLoader::get_Instance()->m_metaDataManager = vanta::fuzz::GamePlayerWorld::Get().tables.Target();
-    // A full collection marks the whole engine's managed heap, most of an input's time
-    // when run for each: every 16 inputs one frees what they made (the managed heap
-    // holds no native memory of theirs: the hub's object is destroyed at once).
-    static int s_Inputs = 0;
-    if (++s_Inputs % 16 == 0)
-    {
-        objrt::gc::Collect();
-        objrt::gc::RunPendingFinalizers();
-    }
+    // Batched while fuzzing (see CollectAfterInput); the shared seed records checked
+    // at the same pace.
+    if (vanta::fuzz::CollectAfterInput(16))
+        vanta::fuzz::CheckSeededTablesUnchanged();
     return 0;
 }

@@ -2,6 +2,7 @@
 // so every target builds and replays its corpus in ordinary test builds.
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -16,6 +17,9 @@ static void RunOne(const std::vector<uint8_t>& bytes)
 
 int main(int argc, char** argv)
 {
+    // Targets that batch their collections while fuzzing collect after every input
+    // here, so a replayed input alone shows what its collection finds.
+    setenv("VANTA_FUZZ_COLLECT_EVERY", "1", 0);
     size_t runs = 0;
     // A few fixed inputs so a target with no corpus still executes.
     RunOne({});

@@ -16,6 +16,7 @@
 #include "api/Transform.h"
 #include "fuzz/support/ByteInput.h"
 #include "fuzz/support/Check.h"
+#include "fuzz/support/GameTargets.h"
 #include "fuzz/support/GuiWorld.h"
 #include "game/widgets/UIFont.h"
 #include "game/widgets/UIGrid.h"
@@ -224,8 +225,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     VE::Object::DestroyImmediate(list->font->get_gameObject());
     world.player->Frame(1);
     vanta::fuzz::ForgetDeviceRecords(world);
-    static int s_Inputs = 0;
-    if (++s_Inputs % 16 == 0)
-        objrt::gc::Collect();
+    // Batched while fuzzing; every input in a replay (see CollectAfterInput).
+    vanta::fuzz::CollectAfterInput(16);
     return 0;
 }

@@ -8,7 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   zlib1g-dev lzma-dev libsparsehash-dev uuid-dev libssl-dev libgc-dev rapidjson-dev
   libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri libpng-dev
-  libjpeg-dev libglu1-mesa-dev libbox2d-dev libenet-dev
+  libjpeg-dev libglu1-mesa-dev libbox2d-dev libenet-dev libnoise-dev
   libbullet-dev libpolyclipping-dev
   libcurl4-openssl-dev libcpp-httplib-dev
   libsqlite3-dev libminizip-dev unzip

@@ -3,6 +3,7 @@
 // the fuzzed one from its seed text (read once per process), then the fuzzed one
 // from the input (a text that does not read ends as the managed error it is), in a
 // fresh manager on a fresh loader installed as the game's.
+#include "fuzz/support/Check.h"
 #include "fuzz/support/GameTargets.h"
 #include "game/base/GameLoader.h"
 #include "game/base/Json.h"
@@ -17,6 +18,32 @@
 
 namespace vanta::fuzz
 {
+namespace detail
+{
+struct SeededTables
+{
+    objrt::Handle<game::GameMetaManager> manager;
+    std::string text; // the shared tables' JSON when they were read
+};
+
+// Never destroyed: the handles outlive no runtime they belong to.
+inline std::map<std::string, SeededTables>& Seeded()
+{
+    static auto* s_Seeded = new std::map<std::string, SeededTables>();
+    return *s_Seeded;
+}
+
+// The JSON text of every table a seeded manager shares, in registration order.
+inline std::string SharedText(const objrt::Ref<game::GameMetaManager>& manager, const char* fuzzed)
+{
+    std::string text;
+    for (auto entry : *manager->tables)
+        if (entry.value && entry.key->ToUtf8() != fuzzed)
+            text += UlviBase::Json::Serialize(entry.value->ToDict())->ToUtf8() + '\n';
+    return text;
+}
+} // namespace detail
+
 // The seed tables read once per process for each table a target rewrites: every
 // input's manager shares their records (the targets only read them), so an input
 // costs the parse of its own table rather than of every seed table again.
@@ -25,19 +52,28 @@ objrt::Ref<game::GameMetaManager> SeededManager(const char* const (&seedTables)[
                                                 const char* table)
 {
     using UlviBase::Dict;
-    // Never destroyed: the handles outlive no runtime they belong to.
-    static auto* s_Seeded = new std::map<std::string, objrt::Handle<game::GameMetaManager>>();
-    objrt::Handle<game::GameMetaManager>& seeded = (*s_Seeded)[table];
-    if (!seeded.Target())
+    detail::SeededTables& seeded = detail::Seeded()[table];
+    if (!seeded.manager.Target())
     {
         objrt::Ref<game::GameMetaManager> manager = objrt::New<game::GameMetaManager>();
         for (std::size_t i = 0; i < N; ++i)
             if (std::string(seedTables[i]) != table)
                 manager->PopulateTable(System::String::NewUtf8(seedTables[i]),
                                        UlviBase::Json::Deserialize(std::string_view(seeds[i])).As<Dict>());
-        seeded = objrt::Handle<game::GameMetaManager>(manager);
+        seeded.manager = objrt::Handle<game::GameMetaManager>(manager);
+        seeded.text = detail::SharedText(manager, table);
     }
-    return seeded.Target();
+    return seeded.manager.Target();
+}
+
+// Stops the fuzzer when an input changed a shared seed record: later inputs would
+// read other tables than a replay of them does. Dear (every table written out), so
+// run it where the inputs' collection runs.
+inline void CheckSeededTablesUnchanged()
+{
+    for (auto& [table, seeded] : detail::Seeded())
+        if (objrt::Ref<game::GameMetaManager> manager = seeded.manager.Target())
+            Check(detail::SharedText(manager, table.c_str()) == seeded.text);
 }
 
 template <std::size_t N>

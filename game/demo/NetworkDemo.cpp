@@ -68,18 +68,71 @@ void NetworkDemo::OnGUI()
                                        ? "Connecting to 127.0.0.1:25001"
                                        : ("Connect failed: " + std::to_string(static_cast<int32_t>(error))).c_str());
     }
+    if (GUI::Button(Points(20.0f, 140.0f, 160.0f, 40.0f), OBJRT_STR("Find Hosts")))
+    {
+        VantaEngine::MasterServer::RequestHostList(OBJRT_STR("MorvaDemo"));
+        m_FindingHosts = true;
+        m_Status = OBJRT_STR("Asking the master server");
+    }
     const char* state = Network::get_isServer()   ? "Server on port 25001"
                         : Network::get_isClient() ? "Client of 127.0.0.1:25001"
                                                   : "Not connected";
-    GUI::Label(Points(20.0f, 140.0f, 280.0f, 24.0f), String::NewUtf8(state));
+    GUI::Label(Points(20.0f, 200.0f, 280.0f, 24.0f), String::NewUtf8(state));
     if (m_Status)
-        GUI::Label(Points(20.0f, 166.0f, 280.0f, 24.0f), m_Status);
+        GUI::Label(Points(20.0f, 226.0f, 280.0f, 24.0f), m_Status);
+}
+
+void NetworkDemo::Update()
+{
+    if (m_Testing)
+    {
+        const auto result = Network::TestConnection();
+        if (result != VantaEngine::ConnectionTesterStatus::Undetermined)
+        {
+            m_Testing = false;
+            Log("connection test " + std::to_string(static_cast<int32_t>(result)));
+            m_Ping = objrt::New<VantaEngine::Ping>(OBJRT_STR("127.0.0.1"));
+        }
+    }
+    if (m_Ping && m_Ping->get_isDone())
+    {
+        Log("ping 127.0.0.1 " + std::to_string(m_Ping->get_time()));
+        m_Ping = nullptr;
+    }
+}
+
+void NetworkDemo::OnMasterServerEvent(VantaEngine::MasterServerEvent event)
+{
+    Log("OnMasterServerEvent " + std::to_string(static_cast<int32_t>(event)));
+    if (event != VantaEngine::MasterServerEvent::HostListReceived || !m_FindingHosts)
+        return;
+    m_FindingHosts = false;
+    auto hosts = VantaEngine::MasterServer::PollHostList();
+    const int32_t count = hosts ? hosts->Length() : 0;
+    for (int32_t i = 0; i < count; ++i)
+    {
+        objrt::Ref<VantaEngine::HostData> host = (*hosts)[i];
+        auto addresses = host->get_ip();
+        const std::string address =
+            addresses && addresses->Length() > 0 && (*addresses)[0] ? objrt::ToUtf8((*addresses)[0]) : std::string();
+        Log("host " + objrt::ToUtf8(host->get_gameName()) + " " + address + " " + std::to_string(host->get_port()));
+    }
+    if (count == 0)
+    {
+        m_Status = OBJRT_STR("No hosts found");
+        return;
+    }
+    const auto error = Network::Connect((*hosts)[0]);
+    m_Status = String::NewUtf8(error == VantaEngine::NetworkConnectionError::NoError
+                                   ? "Joining the first host"
+                                   : ("Connect failed: " + std::to_string(static_cast<int32_t>(error))).c_str());
 }
 
 void NetworkDemo::OnServerInitialized(VantaEngine::NetworkPlayer player)
 {
     Log("OnServerInitialized " + std::to_string(player.index));
     m_Status = OBJRT_STR("Waiting for players");
+    VantaEngine::MasterServer::RegisterHost(OBJRT_STR("MorvaDemo"), OBJRT_STR("Demo room"), OBJRT_STR(""));
     if (!m_CubePrefab)
         return;
     // Below the buttons; the buffered call reaches players who join later too.
@@ -117,6 +170,9 @@ void NetworkDemo::OnConnectedToServer()
     Log("OnConnectedToServer");
     if (objrt::Ref<VantaEngine::NetworkView> view = GetComponent<VantaEngine::NetworkView>())
         view->RPC(OBJRT_STR("Hello"), VantaEngine::RPCMode::Server, objrt::Array<objrt::Ref<System::Object>>::New(0));
+    // Which kind of connection this is, then how far the server is.
+    Network::TestConnection();
+    m_Testing = true;
     m_Status = String::NewUtf8(("Joined as player " + std::to_string(Network::get_player().index)).c_str());
 }
 
@@ -140,7 +196,12 @@ OBJRT_REGISTER(game::NetworkDemo, "", "NetworkDemo")
     using T = game::NetworkDemo;
     c.Field("m_CubePrefab", &T::m_CubePrefab, Public);
     c.Field("m_Status", &T::m_Status, Private | NotSerialized);
+    c.Field("m_FindingHosts", &T::m_FindingHosts, Private | NotSerialized);
+    c.Field("m_Testing", &T::m_Testing, Private | NotSerialized);
+    c.Field("m_Ping", &T::m_Ping, Private | NotSerialized);
+    c.Method("Update", &T::Update, Private);
     c.Method("OnGUI", &T::OnGUI, Private);
+    c.Method("OnMasterServerEvent", &T::OnMasterServerEvent, Private);
     c.Method("OnServerInitialized", &T::OnServerInitialized, Private);
     c.Method("OnPlayerConnected", &T::OnPlayerConnected, Private);
     c.Method("OnPlayerDisconnected", &T::OnPlayerDisconnected, Private);

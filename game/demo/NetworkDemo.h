@@ -4,6 +4,11 @@
 // "NetworkDemo <event>" with its integer when it has one. The server network
 // instantiates the cube prefab and turns it green with a buffered call to all; a client
 // greets the server through the demo's own view, which logs "NetworkDemo Hello from <n>".
+// The server registers with the master server as game type "MorvaDemo", "Demo room";
+// "Find Hosts" asks for that type's hosts, logs each as "NetworkDemo host <name>
+// <address> <port>" and joins the first. A client, once connected, runs a connection test
+// ("NetworkDemo connection test <result>") and then pings 127.0.0.1 ("NetworkDemo ping
+// 127.0.0.1 <ms>").
 #include "api/Behaviours.h"
 #include "api/Material.h"
 #include "api/Network.h"
@@ -19,7 +24,9 @@ public:
     static constexpr int32_t kPort = 25001;
     static constexpr int32_t kConnections = 8;
 
+    void Update();
     void OnGUI();
+    void OnMasterServerEvent(VantaEngine::MasterServerEvent event);
     void OnServerInitialized(VantaEngine::NetworkPlayer player);
     void OnPlayerConnected(VantaEngine::NetworkPlayer player);
     void OnPlayerDisconnected(VantaEngine::NetworkPlayer player);
@@ -34,6 +41,11 @@ public:
 
     // The last event or refusal, shown under the state (not stored).
     objrt::Ref<System::String> m_Status;
+    // A host list asked for and not yet answered; a connection test under way; the ping
+    // that follows it (none of them stored).
+    bool m_FindingHosts = false;
+    bool m_Testing = false;
+    objrt::Ref<VantaEngine::Ping> m_Ping;
 };
 
 // The network bundle's instantiated cube: a remote call SetColour(2) turns it green on

@@ -587,7 +587,31 @@ dtStatus dtNavMesh::loadTileSet(const unsigned char* data, size_t size)
     return QUERY_SUCCESS;
 }
 
-dtStatus dtNavMesh::reloadTileFromSet(const unsigned char* data, size_t size, int slotIndex)
+bool dtNavMesh::tileSetRecordOffsets(const unsigned char* data, size_t size, std::vector<size_t>& offsets)
+{
+    offsets.clear();
+    int count = 0;
+    dtNavMeshParams params;
+    if (dtStatusFailed(readTileSetHead(data, size, count, params)))
+        return false;
+    offsets.reserve(size_t(count));
+    size_t offset = kTileSetHeaderSize;
+    uint32_t ref = 0;
+    int32_t dataSize = 0;
+    const unsigned char* tileData = nullptr;
+    for (int i = 0; i < count; ++i)
+    {
+        offsets.push_back(offset);
+        if (!readTileRecord(data, size, offset, ref, dataSize, tileData))
+        {
+            offsets.clear();
+            return false;
+        }
+    }
+    return true;
+}
+
+dtStatus dtNavMesh::reloadTileFromSet(const unsigned char* data, size_t size, int slotIndex, size_t recordOffset)
 {
     int count = 0;
     dtNavMeshParams params;
@@ -603,11 +627,19 @@ dtStatus dtNavMesh::reloadTileFromSet(const unsigned char* data, size_t size, in
     uint32_t ref = 0;
     int32_t dataSize = 0;
     const unsigned char* tileData = nullptr;
-    for (int i = 0; i <= slotIndex; ++i)
+    if (recordOffset >= kTileSetHeaderSize)
     {
+        // Carving reloads many slots: the offset read once makes each reload one record.
+        offset = recordOffset;
         if (!readTileRecord(data, size, offset, ref, dataSize, tileData))
             return QUERY_FAILURE | QUERY_INVALID_PARAM;
     }
+    else
+        for (int i = 0; i <= slotIndex; ++i)
+        {
+            if (!readTileRecord(data, size, offset, ref, dataSize, tileData))
+                return QUERY_FAILURE | QUERY_INVALID_PARAM;
+        }
     if (ref == 0 || dataSize == 0)
         return QUERY_FAILURE;
     unsigned char* copy = static_cast<unsigned char*>(dtAlloc(size_t(dataSize)));

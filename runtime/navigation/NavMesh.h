@@ -5,6 +5,7 @@
 // checked before the mesh points into it.
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 typedef uint32_t dtPolyRef;
 typedef uint32_t dtStatus;
@@ -221,7 +222,12 @@ public:
 
     dtStatus initTiles(const dtNavMeshParams& params, int capacity);
     dtStatus loadTileSet(const unsigned char* data, size_t size);
-    dtStatus reloadTileFromSet(const unsigned char* data, size_t size, int slotIndex);
+    // Puts the slot's tile of the set back. `recordOffset` (from tileSetRecordOffsets)
+    // reads the slot's record at once; 0 walks the records before it.
+    dtStatus reloadTileFromSet(const unsigned char* data, size_t size, int slotIndex, size_t recordOffset = 0);
+    // The byte offset of each tile record of a set, in slot order; false (and empty)
+    // for a set that does not read.
+    static bool tileSetRecordOffsets(const unsigned char* data, size_t size, std::vector<size_t>& offsets);
     dtStatus insertTile(unsigned char* data, int dataSize, int flags, dtPolyRef lastRef, dtPolyRef* result);
     dtStatus eraseTile(dtPolyRef ref, unsigned char** data, int* dataSize);
 

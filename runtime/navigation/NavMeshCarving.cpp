@@ -151,6 +151,11 @@ void NavMeshCarving::CollectObstacles(const Box& tileBox, std::vector<CarveObsta
 bool NavMeshCarving::RebuildTiles(dtNavMesh& mesh, const std::vector<uint8_t>& tileSet)
 {
     int count = 0;
+    // Each reload reads its slot's record directly (walking the records before it for
+    // every slot cost the square of the tile count).
+    std::vector<size_t> records;
+    dtNavMesh::tileSetRecordOffsets(tileSet.data(), tileSet.size(), records);
+    auto record = [&](int slot) { return size_t(slot) < records.size() ? records[size_t(slot)] : size_t(0); };
     for (int i = 0; i < mesh.tileCount(); ++i)
     {
         const dtMeshTile* tile = mesh.tileInSlot(i);
@@ -181,12 +186,12 @@ bool NavMeshCarving::RebuildTiles(dtNavMesh& mesh, const std::vector<uint8_t>& t
         if (!changed && !dirty)
             continue;
         CollectObstacles(tileBox, m_TileObstacles);
-        if (dtStatusFailed(mesh.reloadTileFromSet(tileSet.data(), tileSet.size(), i)))
+        if (dtStatusFailed(mesh.reloadTileFromSet(tileSet.data(), tileSet.size(), i, record(i))))
             continue;
         ++count;
         // A carved tile the mesh refuses leaves the slot empty: the baked tile comes back.
         if (!m_TileObstacles.empty() && !CarveTile(mesh, i, m_TileObstacles) && !mesh.tileInSlot(i)->header)
-            mesh.reloadTileFromSet(tileSet.data(), tileSet.size(), i);
+            mesh.reloadTileFromSet(tileSet.data(), tileSet.size(), i, record(i));
     }
     m_Dirty.clear();
     return count > 0;

@@ -1,5 +1,7 @@
 #include "runtime/navigation/NavMeshManager.h"
 
+#include <algorithm>
+
 #include "runtime/navigation/NavMeshAgent.h"
 #include "runtime/navigation/NavMeshAsset.h"
 #include "runtime/navigation/NavMeshCarving.h"
@@ -10,6 +12,7 @@
 #include "runtime/player/PlayerLoop.h"
 #include "runtime/player/TimeManager.h"
 
+#include <algorithm>
 #include <new>
 
 namespace
@@ -252,12 +255,12 @@ void NavMeshManager::RecordTraversals()
         const int connection = mesh->offMeshConnectionIndex(ref);
         if (connection >= 0)
         {
-            m_LinkRecords.push_back(LinkRecord{int(i), slot, connection, 0});
+            m_LinkRecords.push_back(LinkRecord{m_Agents[i], m_Agents[i]->GetInstanceID(), slot, connection, 0});
             continue;
         }
         uint32_t userId = 0;
         if (dtStatusSucceed(mesh->offMeshUserId(ref, &userId)) && userId != 0)
-            m_LinkRecords.push_back(LinkRecord{int(i), slot, -1, userId});
+            m_LinkRecords.push_back(LinkRecord{m_Agents[i], m_Agents[i]->GetInstanceID(), slot, -1, userId});
     }
 }
 
@@ -268,7 +271,10 @@ void NavMeshManager::RestoreTraversals()
         return;
     for (const LinkRecord& record : m_LinkRecords)
     {
-        if (record.agent >= int(m_Agents.size()))
+        // The walks in between may have unregistered agents (and moved the others in
+        // the list): a record goes back only to its own agent, while it is registered.
+        if (std::find(m_Agents.begin(), m_Agents.end(), record.agent) == m_Agents.end() ||
+            record.agent->GetInstanceID() != record.agentID)
             continue;
         dtPolyRef ref = 0;
         OffMeshLink* owner =
@@ -278,7 +284,7 @@ void NavMeshManager::RestoreTraversals()
         else if (record.connection >= 0)
             ref = mesh->offMeshConnectionRef(record.slot, record.connection);
         if (ref)
-            m_Agents[size_t(record.agent)]->SetTraversedLinkRef(ref);
+            record.agent->SetTraversedLinkRef(ref);
     }
     m_LinkRecords.clear();
 }

@@ -58,7 +58,8 @@ private:
     // An agent crossing an off-mesh link while carving renews references.
     struct LinkRecord
     {
-        int agent;
+        NavMeshAgent* agent; // looked up among the registered agents again on restore
+        InstanceID agentID;
         int slot;
         int connection;  // of the baked connections of its tile; -1 for a run-time link
         uint32_t userId;

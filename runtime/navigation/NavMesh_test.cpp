@@ -217,6 +217,16 @@ TEST(NavMeshStorage, EraseAdvancesTheSaltAndReloadReturnsToTheSlot)
     EXPECT_EQ(m.mesh->tileInSlot(3)->salt, 2u);
     EXPECT_EQ(m.mesh->tileInCellLayer(1, 1, 0), m.mesh->tileInSlot(3));
     EXPECT_EQ(m.mesh->reloadTileFromSet(m.blob.data(), m.blob.size(), 4), QUERY_FAILURE);
+    // The records' offsets read once give each slot's record directly: the same tile.
+    std::vector<size_t> records;
+    ASSERT_TRUE(dtNavMesh::tileSetRecordOffsets(m.blob.data(), m.blob.size(), records));
+    ASSERT_EQ(records.size(), 4u);
+    EXPECT_LT(records[2], records[3]);
+    ASSERT_EQ(m.mesh->eraseTile(m.mesh->polyRefBase(m.mesh->tileInSlot(3)), nullptr, nullptr), QUERY_SUCCESS);
+    EXPECT_EQ(m.mesh->reloadTileFromSet(m.blob.data(), m.blob.size(), 3, records[3]), QUERY_SUCCESS);
+    EXPECT_EQ(m.mesh->tileInCellLayer(1, 1, 0), m.mesh->tileInSlot(3));
+    EXPECT_FALSE(dtNavMesh::tileSetRecordOffsets(m.blob.data(), m.blob.size() - 1, records));
+    EXPECT_TRUE(records.empty());
     // The reloaded tile is linked to its neighbours again.
     float left[3], right[3];
     EXPECT_EQ(m.query->portalBetween(m.PolyAt(-0.25f, 2.75f), m.PolyAt(0.25f, 2.75f), left, right, nullptr, nullptr),

@@ -11,6 +11,7 @@
 #include "runtime/player/GameObjectUtility.h"
 #include "runtime/serialize/TransferUtility.h"
 
+#include <algorithm>
 #include <cstring>
 #include <ctime>
 
@@ -20,15 +21,9 @@ using vnet::SystemAddress;
 
 namespace
 {
-int SystemClock()
-{
-    return static_cast<int>(std::time(nullptr));
-}
-int (*g_Clock)() = &SystemClock;
-
 int Now()
 {
-    return g_Clock();
+    return NetworkTimeOfDay();
 }
 
 constexpr const char* kCannotResolve =
@@ -174,7 +169,8 @@ bool DatabaseTable::Read(BitStream& stream)
     if (!stream.ReadU32(rowCount))
         return false;
     // Every row takes its id and a bit a column at least.
-    if (rowCount > stream.GetNumberOfUnreadBits() / (32 + columnCount))
+    if (rowCount > stream.GetNumberOfUnreadBits() / (32 + columnCount) ||
+        uint64_t{rowCount} * std::max<uint32_t>(columnCount, 1) > kMaxTableCells)
         return false;
     rows.reserve(rowCount);
     for (uint32_t r = 0; r < rowCount; ++r)
@@ -307,7 +303,7 @@ MasterServerInterface* GetMasterServerInterface()
 
 void MasterServerInterface::SetClockForTests(int (*clock)())
 {
-    g_Clock = clock ? clock : &SystemClock;
+    SetNetworkClockForTests(clock);
 }
 
 void MasterServerInterface::SendEvent(const ComponentMessage& message, int value)

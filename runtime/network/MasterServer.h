@@ -28,6 +28,9 @@ enum DatabaseCellType : uint8_t
 constexpr size_t kMaxColumnName = 64;
 constexpr size_t kMaxTableName = 256;
 constexpr uint32_t kMaxTableColumns = 64;
+// A decoded cell takes about a hundred times the bits it arrives in, so a reply holds
+// at most this many cells (rows times columns): a few megabytes however it is built.
+constexpr uint32_t kMaxTableCells = 65536;
 
 struct DatabaseCell
 {
@@ -71,8 +74,8 @@ struct DatabaseTable
     // u16 column count, each column's compressed name and type byte; u32 row count, each
     // row's id and, per column, an empty bit or the value of the column's type.
     void Write(vnet::BitStream& stream) const;
-    // False for a table the bytes cannot hold: counts are bounded by the bits left before
-    // anything is allocated, names and texts by the packet.
+    // False for a table the bytes cannot hold: counts are bounded by the bits left and by
+    // kMaxTableCells before anything is allocated, names and texts by the packet.
     bool Read(vnet::BitStream& stream);
 };
 

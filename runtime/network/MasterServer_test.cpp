@@ -475,6 +475,29 @@ TEST_F(MasterServerTest, ARedirectionMovesQueriesAndTheFacilitator)
     EXPECT_EQ(m_Manager->GetPreviousMasterServerAddress(), SystemAddress::Loopback(m_Fake.GetBoundPort()));
 }
 
+TEST_F(MasterServerTest, AServerThatLosesTheMasterServerRegistersAgain)
+{
+    RegisterServer();
+    ASSERT_TRUE(m_Master->IsRegistered());
+    // The master server drops the connection; the notice of its loss follows.
+    m_Fake.CloseConnection(m_HostAddress, true);
+    Frames(20);
+    ASSERT_FALSE(m_Manager->GetPeer().IsConnected(m_Master->GetMasterServerAddress()));
+    vanta::test::LogCapture log;
+    Packet lost;
+    lost.systemAddress = m_Master->GetMasterServerAddress();
+    lost.data = {vnet::ID_CONNECTION_LOST};
+    g_Now += 3;
+    m_Master->HandleMasterServerMessage(lost);
+    EXPECT_NE(log.ConsoleText().find("Lost connection to master server, reconnecting and resending host info"),
+              std::string::npos);
+    EXPECT_TRUE(m_Master->IsRegistrationPending());
+    auto again = Expect(ID_DATABASE_UPDATE_ROW);
+    ASSERT_NE(again, nullptr) << log.ConsoleText();
+    EXPECT_EQ(ReadUpdate(*again).cells.size(), 8u);
+    EXPECT_TRUE(m_Master->IsRegistered());
+}
+
 TEST(DatabaseTableTest, TablesAndRequestsRoundTrip)
 {
     DatabaseTable table = ReplyTable();
@@ -502,4 +525,29 @@ TEST(DatabaseTableTest, TablesAndRequestsRoundTrip)
     ASSERT_TRUE(back.Read(written));
     EXPECT_EQ(back.cells, update.cells);
     EXPECT_EQ(back.rowID, 5u);
+}
+
+TEST(DatabaseTableTest, ARowCountBeyondTheCellBoundIsRefusedBeforeAllocation)
+{
+    // Rows of empty cells cost 45 bits each on the wire; the cell bound, not the packet,
+    // is what stops this one.
+    struct Case
+    {
+        uint32_t rows;
+        bool accepted;
+    };
+    const DatabaseTable columns = ReplyTable();
+    const uint32_t columnCount = static_cast<uint32_t>(columns.columns.size());
+    for (const Case c : {Case{kMaxTableCells / columnCount, true}, Case{kMaxTableCells / columnCount + 1, false}})
+    {
+        DatabaseTable table = columns;
+        table.rows.resize(c.rows);
+        for (DatabaseRow& row : table.rows)
+            row.cells.resize(columnCount);
+        BitStream stream;
+        table.Write(stream);
+        DatabaseTable read;
+        EXPECT_EQ(read.Read(stream), c.accepted) << c.rows;
+        EXPECT_EQ(read.rows.size(), c.accepted ? c.rows : 0u);
+    }
 }

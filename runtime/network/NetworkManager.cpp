@@ -1,6 +1,7 @@
 #include "runtime/network/NetworkManager.h"
 
 #include "runtime/core/files/Log.h"
+#include "runtime/network/ConnectionTester.h"
 #include "runtime/network/MasterServer.h"
 #include "runtime/network/NetworkLog.h"
 #include "runtime/network/NetworkUtility.h"
@@ -45,14 +46,22 @@ NetworkManager::NetworkManager(MemoryLabel label, int mode) : GlobalGameManager(
     RegisterBuiltInRpcs();
     m_Peer->SetOccasionalPing(true);
     m_MinimumAllocatableViewIDs = 100;
+    m_UseNat = false;
     Disconnect(0, true);
     m_ServerAddress = vnet::kUnassignedSystemAddress;
     m_ServerPassword.clear();
+    m_FacilitatorAddress = SystemAddress{0, 50005};
+    m_ConnectionTesterAddress = SystemAddress{0, 10737};
+    m_ConnectionTestResult = -1;
+    m_ProxyAddress = SystemAddress{0, 10746};
+    m_UseProxy = false;
+    m_ProxyPassword.clear();
 }
 
 NetworkManager::~NetworkManager()
 {
     StopPings();
+    DestroyConnectionTester();
     m_Peer->Shutdown(0);
 }
 
@@ -262,12 +271,38 @@ int NetworkManager::InitializeServer(int connections, int port)
     for (int i = 0; i < batches; ++i)
         m_ViewIDAllocator.AddFreeBatch(m_ViewIDAllocator.AllocateBatch(0));
     NetLogInfo(nullptr, "Running as server. Listening on port %u", m_Peer->GetBoundPort());
+    if (m_UseNat)
+    {
+        m_Peer->AttachPlugin(&m_NatPunchthrough);
+        ConnectToFacilitator();
+    }
+    if (m_UseProxy)
+        ConnectToProxy();
     SendEvent(kOnServerInitialized, m_PlayerID);
     return kNetworkNoError;
 }
 
 int NetworkManager::Connect(const std::string& ip, int port, const std::string& password)
 {
+    if (m_UseNat)
+        SetUseNat(false);
+    if (m_UseProxy)
+    {
+        ResolveProxyAddress();
+        if (!m_Peer->Connect(m_ProxyAddress.ToString(false), m_ProxyAddress.port, m_ProxyPassword, kConnectAttempts,
+                             kConnectIntervalMs))
+        {
+            NetLogAlwaysError(nullptr, "Failed to connect to proxy server at %s\n", m_ProxyAddress.ToString().c_str());
+            return kNetworkCreateSocketOrThreadFailure;
+        }
+        NetLogInfo(nullptr, "Sent connect request to proxy at %s\n", m_ProxyAddress.ToString().c_str());
+        uint32_t binary = 0;
+        m_ServerAddress = SystemAddress{vnet::ResolveLoopback(ip, binary) ? binary : 0, static_cast<uint16_t>(port)};
+        if (!password.empty())
+            m_ServerPassword = password;
+        NetLogInfo(nullptr, "Running as client. No player ID set yet.");
+        return 0;
+    }
     if (port <= 0 || port > 0xFFFF ||
         !m_Peer->Connect(ip, static_cast<uint16_t>(port), password, kConnectAttempts, kConnectIntervalMs))
     {
@@ -302,6 +337,7 @@ void NetworkManager::Disconnect(int timeoutMs, bool reset)
     m_PlayerID = -1;
     m_HighestPlayerID = 0;
     m_LastSendTime = -1.0f;
+    m_InternalConnectPending = false;
     m_UsedInitIndices.clear();
     m_UsedInitIndices.shrink_to_fit();
     for (NetworkView* view : m_AllViews)
@@ -315,9 +351,18 @@ void NetworkManager::OnQuit()
         return;
     Disconnect(100, true);
     m_MinimumAllocatableViewIDs = 100;
+    if (m_UseNat)
+        SetUseNat(false);
+    m_FacilitatorAddress = SystemAddress{0, 50005};
+    m_ConnectionTesterAddress = SystemAddress{0, 10737};
+    DestroyConnectionTester();
     m_MaxConnections = 0;
+    m_ConnectionTestResult = -1;
     // Pings still queued are dropped too: nothing starts them after a quit.
     StopPings();
+    m_ProxyAddress = SystemAddress{0, 10746};
+    m_UseProxy = false;
+    m_ProxyPassword.clear();
 }
 
 // ---------------------------------------------------------------------------
@@ -329,6 +374,14 @@ void NetworkManager::Update()
     std::unique_ptr<Packet> packet;
     if (m_MessageQueueRunning)
         packet = m_Peer->Receive();
+    if (m_InternalConnectPending && NetworkTimeOfDay() - m_InternalConnectTime >= 6)
+    {
+        m_InternalConnectPending = false;
+        NetLogError(nullptr, "Unable to connect internally to NAT target(s), no response.");
+        SendEvent(kOnFailedToConnect, kNetworkNATTargetNotResponding);
+    }
+    if (m_ConnectionTester)
+        m_ConnectionTestResult = m_ConnectionTester->StepConnectionTest();
     StartQueuedPing();
     while (packet)
     {
@@ -388,20 +441,8 @@ void NetworkManager::HandlePacket(Packet& packet)
         break;
     }
     case vnet::ID_CONNECTION_REQUEST_ACCEPTED:
-    {
-        if (m_PeerType == 1)
-        {
-            NetLogError(nullptr, "Unhandled message %d from %s", identifier, sender.c_str());
-            break;
-        }
-        m_ServerAddress = packet.systemAddress;
-        BitStream request;
-        RequestClientInitMessage().Write(request);
-        if (!m_Peer->Send(request, vnet::HIGH_PRIORITY, vnet::RELIABLE_ORDERED, 0, m_ServerAddress, false))
-            NetLogAlwaysError(nullptr, "Failed to send client init to server.");
-        NetLogInfo(nullptr, "Connected to %s\n", sender.c_str());
+        HandleConnectionAccepted(packet);
         break;
-    }
     case vnet::ID_CONNECTION_ATTEMPT_FAILED:
         NetLogAlwaysError(nullptr,
                           "The connection request to %s failed. Are you sure the server can be connected to?",
@@ -417,7 +458,14 @@ void NetworkManager::HandlePacket(Packet& packet)
         SendEvent(kOnFailedToConnect, kNetworkAlreadyConnectedToServer);
         break;
     case vnet::ID_NEW_INCOMING_CONNECTION:
-        if (m_PeerType == 1)
+        if (packet.systemAddress == m_ConnectionTesterAddress)
+        {
+            // The tester reached this server's port from outside.
+            m_ConnectionTestResult = kConnectionTestPublicIPIsConnectable;
+            if (m_ConnectionTester)
+                m_ConnectionTester->ExternalTestSucceeded();
+        }
+        else if (m_PeerType == 1)
             NetLogInfo(nullptr, "New connection established (%s)", sender.c_str());
         else
         {
@@ -443,8 +491,12 @@ void NetworkManager::HandlePacket(Packet& packet)
         SendEvent(kOnFailedToConnect, kNetworkConnectionBanned);
         break;
     case vnet::ID_INVALID_PASSWORD:
-        NetLogAlwaysError(nullptr, "The remote system is using a password and has refused our connection because we "
-                                   "did not set the correct password.");
+        if (packet.systemAddress == m_ProxyAddress)
+            NetLogAlwaysError(nullptr, "The proxy server is using a password and has refused our connection because "
+                                       "we did not set it correctly.");
+        else
+            NetLogAlwaysError(nullptr, "The remote system is using a password and has refused our connection "
+                                       "because we did not set the correct password.");
         SendEvent(kOnFailedToConnect, kNetworkInvalidPassword);
         break;
     case vnet::ID_MODIFIED_PACKET:
@@ -452,7 +504,8 @@ void NetworkManager::HandlePacket(Packet& packet)
         break;
     case ID_STATE_UPDATE:
     case ID_STATE_INITIAL:
-        ReceiveStateUpdate(packet);
+        m_BitStream.SetData(packet.data.data(), packet.data.size());
+        ReceiveStateUpdate(packet.systemAddress);
         break;
     case ID_CLIENT_INIT:
         AssignPlayerID(packet);
@@ -461,7 +514,20 @@ void NetworkManager::HandlePacket(Packet& packet)
         ReceiveRemoveRPCs(packet);
         break;
     case ID_REQUEST_CLIENT_INIT:
-        InitializeNewClient(packet);
+        m_BitStream.SetData(packet.data.data(), packet.data.size());
+        m_BitStream.IgnoreBits(8);
+        InitializeNewClient(packet, vnet::kUnassignedSystemAddress);
+        break;
+    case vnet::ID_PONG:
+    case ID_NAT_TARGET_NOT_CONNECTED:
+    case ID_NAT_CONNECTION_TO_TARGET_LOST:
+    case ID_NAT_PUNCHTHROUGH_FAILED:
+    case ID_NAT_PUNCHTHROUGH_SUCCEEDED:
+        HandleNatMessage(packet);
+        break;
+    case ID_PROXY_MESSAGE:
+    case ID_PROXY_SERVER_INIT:
+        HandleProxyMessage(packet);
         break;
     case vnet::ID_INTERNAL_PING:
         break;
@@ -473,6 +539,25 @@ void NetworkManager::HandlePacket(Packet& packet)
 
 void NetworkManager::HandleRemoteDisconnection(const Packet& packet, uint8_t identifier)
 {
+    const SystemAddress& from = packet.systemAddress;
+    if ((m_PeerType == 1 && (from == m_PreviousMasterServerAddress || from == m_PreviousFacilitatorAddress)) ||
+        from == m_ConnectionTesterAddress)
+        return;
+    if (m_PeerType == 1 && from == m_FacilitatorAddress)
+    {
+        if (m_Peer->Connect(from.ToString(false), from.port, std::string(), kConnectAttempts, kConnectIntervalMs))
+            NetLogAlways(nullptr, "Connection lost to NAT facilitator, reconnecting.\n");
+        else
+            NetLogAlwaysError(nullptr, "Failed to reconnect to NAT facilitator at %s\n", from.ToString().c_str());
+        return;
+    }
+    if (from == m_ProxyAddress)
+    {
+        NetLogFull(nullptr, "Lost connection to proxy server at %s", from.ToString().c_str());
+        if (m_PeerType == 2)
+            SendEvent(kOnDisconnectedFromServer, identifier);
+        return;
+    }
     if (m_PeerType == 1)
     {
         NetLogInfo(nullptr, "A client has disconnected from this server. Player ID %d, IP %s",
@@ -507,28 +592,27 @@ uint32_t NetworkManager::AllocateInitIndex()
     return index;
 }
 
-void NetworkManager::InitializeNewClient(const Packet& packet)
+void NetworkManager::InitializeNewClient(const Packet& packet, const SystemAddress& relayed)
 {
+    const bool isRelayed = !relayed.IsUnassigned();
+    const SystemAddress client = isRelayed ? relayed : packet.systemAddress;
     if (m_PeerType != 1)
     {
-        NetLogError(nullptr, "Unhandled message %d from %s", ID_REQUEST_CLIENT_INIT,
-                    packet.systemAddress.ToString().c_str());
+        NetLogError(nullptr, "Unhandled message %d from %s", ID_REQUEST_CLIENT_INIT, client.ToString().c_str());
         return;
     }
     // One player per connection: a repeated request would list the address twice.
-    if (FindPlayer(packet.systemAddress))
+    if (FindPlayer(client))
     {
-        NetLogError(nullptr, "Ignored a repeated client initialization request from %s",
-                    packet.systemAddress.ToString().c_str());
+        NetLogError(nullptr, "Ignored a repeated client initialization request from %s", client.ToString().c_str());
         return;
     }
-    m_BitStream.SetData(packet.data.data(), packet.data.size());
-    m_BitStream.IgnoreBits(8);
+    // The stream stands at the network protocol version.
     RequestClientInitMessage request;
-    if (!request.Read(m_BitStream))
+    if (!m_BitStream.ReadU32(request.networkProtocolVersion))
     {
         NetLogError(nullptr, "Dropped a client initialization request from %s that ends early",
-                    packet.systemAddress.ToString().c_str());
+                    client.ToString().c_str());
         return;
     }
     const int index = ++m_HighestPlayerID;
@@ -537,8 +621,11 @@ void NetworkManager::InitializeNewClient(const Packet& packet)
     NetworkPlayerEntry entry;
     entry.playerIndex = index;
     entry.initIndex = AllocateInitIndex();
-    entry.address = packet.systemAddress;
+    entry.address = client;
+    entry.relayed = isRelayed;
     entry.guidText = packet.guid.ToString();
+    if (isRelayed)
+        NetLogInfo(nullptr, "Registering new proxied client %s", client.ToString().c_str());
     m_Players.push_back(entry);
 
     ClientInitMessage init;
@@ -551,6 +638,8 @@ void NetworkManager::InitializeNewClient(const Packet& packet)
         init.batches.push_back(m_ViewIDAllocator.AllocateBatch(index));
     NetLogFull(nullptr, "Allocated %d batches of size %d for player %d", count, batchSize, index);
     m_BitStream.Reset();
+    if (isRelayed)
+        WriteProxyAddressHeader(m_BitStream, ID_PROXY_SERVER_MESSAGE, client);
     init.Write(m_BitStream);
     if (m_Peer->Send(m_BitStream, vnet::HIGH_PRIORITY, vnet::RELIABLE_ORDERED, 0, packet.systemAddress, false))
         NetLogInfo(nullptr, "Sent initalization to player %d", index);
@@ -562,8 +651,10 @@ void NetworkManager::InitializeNewClient(const Packet& packet)
 
 void NetworkManager::AssignPlayerID(const Packet& packet)
 {
-    // Only the server this client connected to hands out its player id.
-    if (m_PeerType == 1 || m_ServerAddress.IsUnassigned() || packet.systemAddress != m_ServerAddress)
+    // Only the server this client connected to (or the proxy on its behalf) hands out
+    // its player id.
+    const SystemAddress& expected = m_UseProxy ? m_ProxyAddress : m_ServerAddress;
+    if (m_PeerType == 1 || expected.IsUnassigned() || packet.systemAddress != expected)
     {
         NetLogError(nullptr, "Ignored a client initialization from %s, which is not the server",
                     packet.systemAddress.ToString().c_str());
@@ -592,6 +683,8 @@ void NetworkManager::AssignPlayerID(const Packet& packet)
     m_Players.push_back(server);
     m_PeerType = 2;
     m_SendingGroups = ~0u;
+    if (m_UseProxy)
+        m_ServerAddress = m_ProxyAddress;
     SendEvent(kOnConnectedToServer, 0, false);
     NetLogInfo(nullptr, "Set player ID to %d\n", m_PlayerID);
 }
@@ -617,17 +710,16 @@ void NetworkManager::RemovePlayer(const SystemAddress& address)
         }
 }
 
-void NetworkManager::ReceiveStateUpdate(const Packet& packet)
+void NetworkManager::ReceiveStateUpdate(const SystemAddress& from)
 {
-    m_BitStream.SetData(packet.data.data(), packet.data.size());
     StateMessageHeader header;
     bool hasTime = false;
     if (!header.Read(m_BitStream, hasTime))
     {
-        NetLogError(nullptr, "Dropped a state update from %s that ends early", packet.systemAddress.ToString().c_str());
+        NetLogError(nullptr, "Dropped a state update from %s that ends early", from.ToString().c_str());
         return;
     }
-    const int sender = FindPlayerIndex(packet.systemAddress);
+    const int sender = FindPlayerIndex(from);
     NetworkView* view = FindView(header.viewID);
     if (!view)
     {
@@ -635,7 +727,7 @@ void NetworkManager::ReceiveStateUpdate(const Packet& packet)
                     ViewIDToString(header.viewID).c_str());
         return;
     }
-    if (sender == -1 || !IsReceivingEnabled(packet.systemAddress, static_cast<int>(view->GetGroup())))
+    if (sender == -1 || !IsReceivingEnabled(from, static_cast<int>(view->GetGroup())))
     {
         NetLogInfo(view, "Received state update for view '%s' and ignored it because the channel %d is disabled.\n",
                    ViewIDToString(header.viewID).c_str(), static_cast<int>(view->GetGroup()));
@@ -643,10 +735,10 @@ void NetworkManager::ReceiveStateUpdate(const Packet& packet)
     }
     // Only a view's owner speaks for it: a client may not overwrite the state of a view
     // the server or another player owns.
-    if (m_PeerType == 1 && view->GetOwnerAddress() != packet.systemAddress)
+    if (m_PeerType == 1 && view->GetOwnerAddress() != from)
     {
         NetLogError(view, "State update for view %s was received from %s, which does not own it. Packet was ignored.",
-                    ViewIDToString(header.viewID).c_str(), packet.systemAddress.ToString().c_str());
+                    ViewIDToString(header.viewID).c_str(), from.ToString().c_str());
         return;
     }
     if (m_PeerType == 2)
@@ -656,11 +748,11 @@ void NetworkManager::ReceiveStateUpdate(const Packet& packet)
             NetLogError(view, "State update for an object this players owns has been received. Packet was ignored.");
             return;
         }
-        if (packet.systemAddress != m_ServerAddress)
+        if (from != (m_UseProxy ? m_ProxyAddress : m_ServerAddress))
         {
             NetLogError(view, "State update was received from someone else than the server. Packet was ignored. "
                               "Sender was %s",
-                        packet.systemAddress.ToString().c_str());
+                        from.ToString().c_str());
             return;
         }
     }
@@ -728,9 +820,13 @@ void NetworkManager::ReplayBufferedRpcs(const NetworkPlayerEntry& player)
 {
     const uint64_t now = GetTime();
     for (const BufferedRpc& rpc : m_RPCBuffer)
-        if (!m_Peer->RPC(rpc.name, &rpc.payload, vnet::HIGH_PRIORITY, vnet::RELIABLE_ORDERED, 0, player.address, false,
-                         &now))
-            NetLogAlwaysError(nullptr, "Couldn't send buffered RPCs to client");
+    {
+        const bool sent = player.relayed ? SendRpcThroughProxy(rpc.name, rpc.payload, player.address, &now)
+                                         : SendRpcTo(rpc.name, rpc.payload, player.address, &now);
+        if (!sent)
+            NetLogAlwaysError(nullptr, player.relayed ? "Couldn't send buffered RPCs to proxied client"
+                                                      : "Couldn't send buffered RPCs to client");
+    }
 }
 
 // ---------------------------------------------------------------------------
@@ -763,8 +859,7 @@ void NetworkManager::RequestViewIDBatch(vnet::RPCParameters& parameters)
     const uint32_t batch = m_ViewIDAllocator.AllocateBatch(player);
     BitStream payload;
     payload.WriteU32(batch);
-    if (m_Peer->RPC(kReceiveViewIDBatch, &payload, vnet::HIGH_PRIORITY, vnet::RELIABLE_ORDERED, 0, parameters.sender,
-                    false, nullptr))
+    if (SendRpcTo(kReceiveViewIDBatch, payload, parameters.sender, nullptr))
         NetLogFull(nullptr, "Sent batch %d of size %d to %d\n", static_cast<int>(batch),
                    m_ViewIDAllocator.GetBatchSize(), player);
     else

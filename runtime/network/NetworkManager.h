@@ -27,6 +27,8 @@ class Transform;
 struct Vector3f;
 struct Quaternionf;
 struct PingTime;
+struct HostData;
+class ConnectionTester;
 
 // Delivery of a script call: bits 0-1 the target, bit 2 buffered (with 1 or 2).
 enum RpcDeliveryMode
@@ -235,14 +237,59 @@ public:
     // Whether this peer owns the id.
     bool IsMine(const NetworkViewID& id) const { return m_ViewIDAllocator.FindOwner(id) == m_PlayerID; }
 
-    bool GetUseNat() const { return m_UseNat; }
     int GetMaxConnections() const { return m_MaxConnections; }
-    // The NAT facilitator this peer uses (unset, port 50005, until a master server
-    // redirects it) and the master server it was redirected from.
-    const vnet::SystemAddress& GetFacilitatorAddress() const { return m_FacilitatorAddress; }
-    void ChangeFacilitator(const vnet::SystemAddress& address) { m_FacilitatorAddress = address; }
     const vnet::SystemAddress& GetPreviousMasterServerAddress() const { return m_PreviousMasterServerAddress; }
     void SetPreviousMasterServerAddress(const vnet::SystemAddress& address) { m_PreviousMasterServerAddress = address; }
+
+    // NAT punch-through: with NAT on, the punch-through client is attached to the peer; a
+    // client connected to the facilitator asks it to open the path to the server's GUID.
+    bool GetUseNat() const { return m_UseNat; }
+    void SetUseNat(bool useNat);
+    const vnet::RakNetGUID& GetServerGUID() const { return m_ServerGUID; }
+    void SetServerGUID(const vnet::RakNetGUID& guid) { m_ServerGUID = guid; }
+    // The NAT facilitator this peer uses (unset, port 50005, until a master server
+    // redirects it or the project names one) and the one before the last redirection.
+    const vnet::SystemAddress& GetFacilitatorAddress() const { return m_FacilitatorAddress; }
+    void SetFacilitatorAddress(const vnet::SystemAddress& address) { m_FacilitatorAddress = address; }
+    const vnet::SystemAddress& GetPreviousFacilitatorAddress() const { return m_PreviousFacilitatorAddress; }
+    // Closes the connection to the current facilitator and moves to the new one,
+    // connecting to it when the old one was still connected.
+    void ChangeFacilitator(const vnet::SystemAddress& address);
+    // The pump's handling of the pong and the punch-through client's answers.
+    void HandleNatMessage(vnet::Packet& packet);
+    bool IsInternalConnectPending() const { return m_InternalConnectPending; }
+
+    // The relay proxy (unset, port 10746, until named): clients connect through it
+    // and servers take a relay port from it.
+    bool GetUseProxy() const { return m_UseProxy; }
+    void SetUseProxy(bool useProxy) { m_UseProxy = useProxy; }
+    const vnet::SystemAddress& GetProxyAddress() const { return m_ProxyAddress; }
+    void SetProxyAddress(const vnet::SystemAddress& address) { m_ProxyAddress = address; }
+    const std::string& GetProxyPassword() const { return m_ProxyPassword; }
+    void SetProxyPassword(const std::string& password) { m_ProxyPassword = password; }
+    uint16_t GetRelayPort() const { return m_RelayPort; }
+    // Sends a whole message to a player reached through the proxy: the
+    // ID_PROXY_SERVER_MESSAGE header naming the player, then the message, to the proxy.
+    bool SendThroughProxy(const vnet::BitStream& message, vnet::PacketReliability reliability,
+                          const vnet::SystemAddress& player);
+    // The pump's handling of ID_PROXY_MESSAGE and ID_PROXY_SERVER_INIT.
+    void HandleProxyMessage(vnet::Packet& packet);
+
+    // Connects to a host of the master server's list: its addresses in order at its
+    // port, the first the peer accepts; a NAT host's addresses are pinged instead and
+    // the first answer is connected to (nothing within 6 seconds: OnFailedToConnect -5).
+    // 0, or the failure of the last address (-3 when it has none).
+    int Connect(const HostData& host, const std::string& password);
+
+    // The connection tester (unset, port 10737, until named). TestConnection starts a
+    // test when none exists (or when forced): a server's tests its port from outside,
+    // anyone else's which NAT it sits behind. The answer so far: -1 until a result.
+    int TestConnection(bool forceTest);
+    int GetConnectionTestResult() const { return m_ConnectionTestResult; }
+    ConnectionTester* GetConnectionTester() { return m_ConnectionTester.get(); }
+    void DestroyConnectionTester();
+    const vnet::SystemAddress& GetConnectionTesterAddress() const { return m_ConnectionTesterAddress; }
+    void SetConnectionTesterAddress(const vnet::SystemAddress& address) { m_ConnectionTesterAddress = address; }
 
     // Queues a round-trip measurement of the IPv4 address; the record carries one
     // reference for the caller (released with PingTime::Release) and one for the queue.
@@ -257,11 +304,14 @@ public:
 
 private:
     void HandleRemoteDisconnection(const vnet::Packet& packet, uint8_t identifier);
-    void InitializeNewClient(const vnet::Packet& packet);
+    // The stream stands at the client's network protocol version; the relayed address is
+    // unassigned for a direct client.
+    void InitializeNewClient(const vnet::Packet& packet, const vnet::SystemAddress& relayed);
     void AssignPlayerID(const vnet::Packet& packet);
     void RemovePlayer(const vnet::SystemAddress& address);
     uint32_t AllocateInitIndex();
-    void ReceiveStateUpdate(const vnet::Packet& packet);
+    // The stream stands at the message's first byte.
+    void ReceiveStateUpdate(const vnet::SystemAddress& from);
     void ReceiveRemoveRPCs(const vnet::Packet& packet);
     void RequestViewIDBatch(vnet::RPCParameters& parameters);
     void ReceiveViewIDBatch(vnet::RPCParameters& parameters);
@@ -274,10 +324,34 @@ private:
 
     void StartQueuedPing();
     void StopPings();
+    void HandleConnectionAccepted(const vnet::Packet& packet);
+    void SendProxyClientInit();
+    void SendProxyServerInit();
+    void ResolveProxyAddress();
+    // A server's connections to the services it uses: the facilitator with NAT on, the
+    // proxy with the proxy on.
+    void ConnectToFacilitator();
+    void ConnectToProxy();
+    // The engine's proxy variant of a remote call: the ID_PROXY_SERVER_MESSAGE header
+    // naming the player, then the call, sent to the proxy.
+    bool SendRpcThroughProxy(const std::string& name, const vnet::BitStream& payload,
+                             const vnet::SystemAddress& player, const uint64_t* timestamp);
 
     vnet::SystemAddress m_FacilitatorAddress{0, 50005};
+    vnet::SystemAddress m_PreviousFacilitatorAddress;
     vnet::SystemAddress m_PreviousMasterServerAddress;
     bool m_UseNat = false;
+    vnet::NatPunchthroughClient m_NatPunchthrough;
+    vnet::RakNetGUID m_ServerGUID;
+    bool m_InternalConnectPending = false;
+    int m_InternalConnectTime = 0;
+    std::unique_ptr<ConnectionTester> m_ConnectionTester;
+    int m_ConnectionTestResult = -1;
+    vnet::SystemAddress m_ConnectionTesterAddress{0, 10737};
+    vnet::SystemAddress m_ProxyAddress{0, 10746};
+    bool m_UseProxy = false;
+    std::string m_ProxyPassword;
+    uint16_t m_RelayPort = 0;
     std::deque<PingTime*> m_PingQueue;
     Thread m_PingThread;
     std::vector<NetworkView*> m_SyncViews;

@@ -4,6 +4,7 @@
 // channels.
 #include "runtime/network/NetworkLog.h"
 #include "runtime/network/NetworkManager.h"
+#include "runtime/network/NetworkManagerTestSupport.h"
 #include "runtime/network/NetworkView.h"
 #include "runtime/objects/GameObject.h"
 #include "runtime/objects/ManagerSlots.h"
@@ -32,185 +33,12 @@ using vnet::SystemAddress;
 
 namespace
 {
-struct Event
+using network_test::Events;
+using network_test::OnEvent;
+using network_test::Event;
+
+class NetworkManagerTest : public network_test::NetworkManagerFixture
 {
-    InstanceID receiver;
-    std::string name;
-    int value;
-};
-
-std::vector<Event>& Events()
-{
-    static std::vector<Event> events;
-    return events;
-}
-
-std::function<void(const std::string&)>& OnEvent()
-{
-    static std::function<void(const std::string&)> hook;
-    return hook;
-}
-
-template <const ComponentMessage* Message>
-void Record(Object* receiver, int, MessageData& data)
-{
-    Events().push_back({receiver->GetInstanceID(), Message->name, data.GetInt()});
-    if (OnEvent())
-        OnEvent()(Message->name);
-}
-
-class NetworkManagerTest : public ::testing::Test
-{
-protected:
-    static void SetUpTestSuite()
-    {
-        static bool s_Added = false;
-        if (!s_Added)
-            AddClassRegistration(&RegisterNetworkClasses);
-        s_Added = true;
-        objects_test::StartObjectModel(&RegisterBuiltinClasses);
-    }
-    void SetUp() override
-    {
-        objects_test::RebuildMessageRegistry([] {
-            RegisterMessageHandler(kClassTransform, kOnServerInitialized, &Record<&kOnServerInitialized>, 0);
-            RegisterMessageHandler(kClassTransform, kOnPlayerConnected, &Record<&kOnPlayerConnected>, 0);
-            RegisterMessageHandler(kClassTransform, kOnPlayerDisconnected, &Record<&kOnPlayerDisconnected>, 0);
-            RegisterMessageHandler(kClassTransform, kOnConnectedToServer, &Record<&kOnConnectedToServer>, 0);
-            RegisterMessageHandler(kClassTransform, kOnDisconnectedFromServer, &Record<&kOnDisconnectedFromServer>,
-                                   0);
-            RegisterMessageHandler(kClassTransform, kOnFailedToConnect, &Record<&kOnFailedToConnect>, 0);
-        });
-        Events().clear();
-        OnEvent() = nullptr;
-        m_Listener = objects_test::NewGameObjectWithTransform("listener");
-        m_Listener->Activate();
-        m_Manager = static_cast<NetworkManager*>(
-            Object::Produce(NetworkManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
-        m_Manager->Reset();
-        m_Manager->SetDebugLevel(2);
-        SetManagerInSlot(kNetworkManagerSlot, m_Manager);
-    }
-    void TearDown() override
-    {
-        OnEvent() = nullptr;
-        for (auto& peer : m_Raw)
-            peer->Shutdown(0);
-        m_Raw.clear();
-        DestroyObjectNow(m_Manager);
-        EXPECT_EQ(GetManagerInSlot(kNetworkManagerSlot), nullptr);
-        for (GameObject* gameObject : {m_Listener, m_Second})
-            if (gameObject)
-                objects_test::DestroyHierarchy(gameObject);
-    }
-
-    vnet::Peer& RawPeer()
-    {
-        m_Raw.push_back(std::make_unique<vnet::Peer>());
-        return *m_Raw.back();
-    }
-
-    // Runs the manager's frames and the raw peers' receives (into their inboxes) until
-    // the condition holds, at most three seconds.
-    bool Pump(const std::function<bool()>& done,
-              std::chrono::steady_clock::duration limit = std::chrono::seconds(3))
-    {
-        const auto until = std::chrono::steady_clock::now() + limit;
-        while (std::chrono::steady_clock::now() < until)
-        {
-            m_Manager->Update();
-            for (size_t i = 0; i < m_Raw.size(); ++i)
-                while (auto packet = m_Raw[i]->Receive())
-                    m_Inbox[i].push_back(std::move(packet));
-            if (done())
-                return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return false;
-    }
-    std::unique_ptr<Packet> Take(size_t peer, uint8_t identifier)
-    {
-        std::unique_ptr<Packet> found;
-        Pump([&] {
-            auto& inbox = m_Inbox[peer];
-            for (auto it = inbox.begin(); it != inbox.end(); ++it)
-                if (!(*it)->data.empty() && GetPacketIdentifier((*it)->data.data(), (*it)->data.size()) == identifier)
-                {
-                    found = std::move(*it);
-                    inbox.erase(it);
-                    return true;
-                }
-            return false;
-        });
-        return found;
-    }
-    int CountEvents(const std::string& name, int value) const
-    {
-        int n = 0;
-        for (const Event& e : Events())
-            n += e.name == name && e.value == value;
-        return n;
-    }
-    bool HasEvent(const std::string& name) const
-    {
-        for (const Event& e : Events())
-            if (e.name == name)
-                return true;
-        return false;
-    }
-
-    // A raw client joined to the manager's server: connected, its init request sent.
-    size_t JoinRawClient()
-    {
-        vnet::Peer& client = RawPeer();
-        const size_t index = m_Raw.size() - 1;
-        EXPECT_TRUE(client.Connect("127.0.0.1", m_Manager->GetPeer().GetBoundPort(), ""));
-        EXPECT_NE(Take(index, vnet::ID_CONNECTION_REQUEST_ACCEPTED), nullptr);
-        BitStream request;
-        RequestClientInitMessage().Write(request);
-        EXPECT_TRUE(client.Send(request, vnet::HIGH_PRIORITY, vnet::RELIABLE_ORDERED, 0,
-                                SystemAddress::Loopback(m_Manager->GetPeer().GetBoundPort()), false));
-        return index;
-    }
-    SystemAddress ServerAddress() const { return SystemAddress::Loopback(m_Manager->GetPeer().GetBoundPort()); }
-
-    // The manager connected as a client to a raw server that grants it the player index
-    // and batches given.
-    size_t ConnectManagerToRawServer(int playerIndex, std::vector<uint32_t> batches)
-    {
-        vnet::Peer& server = RawPeer();
-        const size_t index = m_Raw.size() - 1;
-        EXPECT_TRUE(server.Startup(4, 0));
-        EXPECT_EQ(m_Manager->Connect("127.0.0.1", server.GetBoundPort(), ""), 0);
-        auto request = Take(index, ID_REQUEST_CLIENT_INIT);
-        EXPECT_NE(request, nullptr);
-        if (!request)
-            return index;
-        BitStream stream(request->data.data(), request->data.size());
-        stream.IgnoreBits(8);
-        RequestClientInitMessage read;
-        EXPECT_TRUE(read.Read(stream));
-        EXPECT_EQ(read.networkProtocolVersion, 1u);
-        ClientInitMessage init;
-        init.serverPlayerIndex = 0;
-        init.clientPlayerIndex = playerIndex;
-        init.batchSize = 50;
-        init.batches = std::move(batches);
-        BitStream reply;
-        init.Write(reply);
-        EXPECT_TRUE(server.Send(reply, vnet::HIGH_PRIORITY, vnet::RELIABLE_ORDERED, 0, request->systemAddress, false));
-        m_ClientAddress = request->systemAddress;
-        EXPECT_TRUE(Pump([&] { return m_Manager->IsClient(); }));
-        return index;
-    }
-
-    NetworkManager* m_Manager = nullptr;
-    GameObject* m_Listener = nullptr;
-    GameObject* m_Second = nullptr;
-    std::vector<std::unique_ptr<vnet::Peer>> m_Raw;
-    std::map<size_t, std::vector<std::unique_ptr<Packet>>> m_Inbox;
-    // The manager's address as the raw server sees it.
-    SystemAddress m_ClientAddress;
 };
 
 TEST_F(NetworkManagerTest, AClientGetsItsPlayerIdItsBatchesAndTheConnectedEvent)
@@ -788,6 +616,55 @@ TEST_F(NetworkViewTest, TheServersTransformReachesAClientAsAnInitialStateThenOnl
     EXPECT_EQ(identifier, ID_STATE_UPDATE);
     EXPECT_EQ(values[0], 5.0f);
     EXPECT_EQ(values[1], 2.0f);
+}
+
+TEST_F(NetworkViewTest, APlayerBehindTheProxyGetsTheStatesBehindTheRelayHeader)
+{
+    objects_test::LogCapture log;
+    vnet::Peer& proxy = RawPeer();
+    const size_t proxyIndex = m_Raw.size() - 1;
+    ASSERT_TRUE(proxy.Startup(4, 0));
+    m_Manager->SetUseProxy(true);
+    m_Manager->SetProxyAddress(SystemAddress::Loopback(proxy.GetBoundPort()));
+    ASSERT_EQ(m_Manager->InitializeServer(4, 0), 0);
+    auto init = Take(proxyIndex, ID_PROXY_SERVER_INIT);
+    ASSERT_NE(init, nullptr);
+    NetworkViewID id;
+    ASSERT_TRUE(m_Manager->AllocateViewID(id));
+    MakeView("cube", id, Vector3f(1, 2, 3));
+    // A client joins through the proxy.
+    const SystemAddress client{SystemAddress::Loopback(0).binaryAddress, 41001};
+    BitStream request;
+    WriteProxyAddressHeader(request, ID_PROXY_MESSAGE, client);
+    request.WriteU8(ID_REQUEST_CLIENT_INIT);
+    request.WriteU32(kProxyProtocolVersion);
+    request.WriteU32(kNetworkProtocolVersion);
+    ASSERT_TRUE(proxy.Send(request, vnet::HIGH_PRIORITY, vnet::RELIABLE_ORDERED, 0, init->systemAddress, false));
+    ASSERT_NE(Take(proxyIndex, ID_PROXY_SERVER_MESSAGE), nullptr);
+    ASSERT_EQ(m_Manager->GetPlayerCount(), 1);
+
+    Tick();
+    auto state = Take(proxyIndex, ID_PROXY_SERVER_MESSAGE);
+    ASSERT_NE(state, nullptr) << log.ConsoleText();
+    BitStream read(state->data.data(), state->data.size());
+    read.IgnoreBytes(1);
+    SystemAddress destination;
+    ASSERT_TRUE(ReadProxyAddressHeader(read, destination));
+    EXPECT_EQ(destination, client);
+    // The relayed message is the initial state as a direct player would get it.
+    Packet inner;
+    inner.data.assign(state->data.begin() + 7, state->data.end());
+    std::vector<uint8_t> reference;
+    float values[10];
+    uint8_t identifier = 0;
+    NetworkViewID viewID;
+    ASSERT_TRUE(DecodeTransform(inner, reference, values, identifier, viewID));
+    EXPECT_EQ(identifier, ID_STATE_INITIAL);
+    EXPECT_EQ(viewID, id);
+    EXPECT_EQ(values[1], 2.0f);
+    EXPECT_NE(log.ConsoleText().find("Sending initial state relay message through proxy, destination is " +
+                                     client.ToString()),
+              std::string::npos);
 }
 
 TEST_F(NetworkViewTest, ALateJoinerGetsTheInitialStateWhileOthersGetDeltas)

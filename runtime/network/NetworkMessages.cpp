@@ -14,21 +14,20 @@ uint8_t GetPacketIdentifier(const uint8_t* data, size_t length)
 
 void WriteAddress(BitStream& stream, const SystemAddress& address)
 {
-    const uint32_t complemented = ~address.binaryAddress;
-    stream.WriteBits(reinterpret_cast<const uint8_t*>(&complemented), 32);
-    stream.WriteU16(address.port);
+    vnet::WriteSystemAddress(stream, address);
 }
 
 bool ReadAddress(BitStream& stream, SystemAddress& address)
 {
-    uint32_t complemented = 0;
-    uint16_t port = 0;
-    if (!stream.ReadBits(reinterpret_cast<uint8_t*>(&complemented), 32) || !stream.ReadU16(port))
-        return false;
-    address.binaryAddress = ~complemented;
-    address.port = port;
-    return true;
+    return vnet::ReadSystemAddress(stream, address);
 }
+
+static_assert(int{ID_NAT_TARGET_NOT_CONNECTED} == int{vnet::ID_NAT_TARGET_NOT_CONNECTED} &&
+              int{ID_NAT_CONNECTION_TO_TARGET_LOST} == int{vnet::ID_NAT_CONNECTION_TO_TARGET_LOST} &&
+              int{ID_NAT_PUNCHTHROUGH_FAILED} == int{vnet::ID_NAT_PUNCHTHROUGH_FAILED} &&
+              int{ID_NAT_PUNCHTHROUGH_SUCCEEDED} == int{vnet::ID_NAT_PUNCHTHROUGH_SUCCEEDED} &&
+              int{ID_NAT_TYPE_DETECTION_REQUEST} == int{vnet::ID_NAT_TYPE_DETECTION_REQUEST} &&
+              int{ID_NAT_TYPE_DETECTION_RESULT} == int{vnet::ID_NAT_TYPE_DETECTION_RESULT});
 
 void RequestClientInitMessage::Write(BitStream& stream) const
 {

@@ -136,6 +136,10 @@ void NetworkManager::RegisterBuiltInRpcs()
 bool NetworkManager::SendRpcTo(const std::string& name, const BitStream& payload, const SystemAddress& target,
                                const uint64_t* timestamp)
 {
+    // A player behind the proxy is reached through it.
+    const NetworkPlayerEntry* player = m_PeerType == 1 ? FindPlayer(target) : nullptr;
+    if (player && player->relayed)
+        return SendRpcThroughProxy(name, payload, target, timestamp);
     return m_Peer->RPC(name, &payload, vnet::HIGH_PRIORITY, vnet::RELIABLE_ORDERED, 0, target, false, timestamp);
 }
 
@@ -293,7 +297,12 @@ void NetworkManager::SendRpcToPlayers(const std::string& name, const BitStream& 
         if (player.address == excluded || !IsSendingEnabled(player.address, static_cast<int>(group)) ||
             player.removing)
             continue;
-        if (!SendRpcTo(name, payload, player.address, timestamp))
+        if (player.relayed)
+        {
+            if (!SendRpcThroughProxy(name, payload, player.address, timestamp))
+                NetLogError(nullptr, "Couldn't send RPC function '%s' through proxy\n", name.c_str());
+        }
+        else if (!SendRpcTo(name, payload, player.address, timestamp))
             NetLogError(nullptr, "Couldn't send RPC function '%s'\n", name.c_str());
     }
 }
@@ -311,7 +320,16 @@ void NetworkManager::RelayRpcToPlayer(const std::string& name, const BitStream& 
         return;
     }
     const uint64_t now = GetTime();
-    if (!SendRpcTo(name, payload, found->address, &now))
+    bool sent;
+    if (found->relayed)
+    {
+        NetLogFull(nullptr, "Server sending proxied relay specific target RPC '%s' to %s", name.c_str(),
+                   found->address.ToString().c_str());
+        sent = SendRpcThroughProxy(name, payload, found->address, &now);
+    }
+    else
+        sent = SendRpcTo(name, payload, found->address, &now);
+    if (!sent)
         NetLogError(nullptr, "Couldn't relay RPC call '%s'", name.c_str());
 }
 

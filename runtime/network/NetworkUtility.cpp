@@ -5,6 +5,7 @@
 #include <arpa/inet.h>
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <ifaddrs.h>
 #include <net/if.h>
 #include <netdb.h>
@@ -68,31 +69,31 @@ int GetInterfaceAddresses(InterfaceAddressBuffer& buffer)
     return count;
 }
 
+namespace
+{
+int SystemTimeOfDay()
+{
+    return static_cast<int>(std::time(nullptr));
+}
+int (*g_NetworkClock)() = &SystemTimeOfDay;
+} // namespace
+
+int NetworkTimeOfDay()
+{
+    return g_NetworkClock();
+}
+
+void SetNetworkClockForTests(int (*clock)())
+{
+    g_NetworkClock = clock ? clock : &SystemTimeOfDay;
+}
+
 void ResolveHostAddress(vnet::SystemAddress& address, const char* defaultHost, const char* failureMessage)
 {
     if (address.binaryAddress != 0)
         return;
-    addrinfo hints{};
-    hints.ai_family = AF_INET;
-    hints.ai_socktype = SOCK_DGRAM;
-    addrinfo* result = nullptr;
-    bool resolved = false;
     uint32_t binary = 0;
-    if (defaultHost && *defaultHost && getaddrinfo(defaultHost, nullptr, &hints, &result) == 0)
-    {
-        for (const addrinfo* entry = result; entry; entry = entry->ai_next)
-        {
-            if (entry->ai_family != AF_INET || !entry->ai_addr)
-                continue;
-            binary = reinterpret_cast<const sockaddr_in*>(entry->ai_addr)->sin_addr.s_addr;
-            // Only this machine is reachable; any other address counts as offline.
-            resolved = IsLoopback(binary);
-            break;
-        }
-    }
-    if (result)
-        freeaddrinfo(result);
-    if (!resolved)
+    if (!defaultHost || !vnet::ResolveLoopback(defaultHost, binary))
     {
         ErrorString(failureMessage ? failureMessage : "");
         return;

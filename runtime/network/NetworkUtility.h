@@ -23,9 +23,16 @@ int GetInterfaceAddresses(InterfaceAddressBuffer& buffer);
 int CollectInterfaceAddresses(const ifaddrs* list, InterfaceAddressBuffer& buffer);
 
 // Fills an unset address (IPv4 part 0) from the host name, keeping its port; an address
-// already set is left alone. Only loopback addresses are reachable: a name that resolves
-// elsewhere, or not at all, writes the failure message as an error.
+// already set is left alone. The name goes through the transport's resolution, so the
+// result is the address its peers use (127.0.0.1); a name that resolves elsewhere, or not
+// at all, writes the failure message as an error.
 void ResolveHostAddress(vnet::SystemAddress& address, const char* defaultHost, const char* failureMessage);
+
+// Whole seconds of the time of day, which the master-server client, the connection
+// tester and the internal connect measure their limits by; tests install their own clock
+// (null restores the system's).
+int NetworkTimeOfDay();
+void SetNetworkClockForTests(int (*clock)());
 
 // The host name of the outside services when the project sets none.
 inline constexpr const char* kDefaultServiceHost = "127.0.0.1";

@@ -141,6 +141,7 @@ TEST(NetworkResolveHostTest, OnlyAnUnsetAddressIsFilledAndOnlyFromALoopbackName)
         {set, "127.0.0.1", false},  // already set: left alone, no error
         {0, "127.0.0.1", true},
         {0, "localhost", true},
+        {0, "127.0.0.5", true},     // this machine: the address the transport's peers bind
         {0, "10.1.2.3", false},     // not this machine: offline
         {0, "", false},
     };
@@ -155,6 +156,10 @@ TEST(NetworkResolveHostTest, OnlyAnUnsetAddressIsFilledAndOnlyFromALoopbackName)
         if (c.resolves)
         {
             EXPECT_EQ(address.ToString(), "127.0.0.1:23466") << c.host;
+            // The same answer as the transport gives when a peer connects by the name.
+            uint32_t transport = 0;
+            EXPECT_TRUE(vnet::ResolveLoopback(c.host, transport)) << c.host;
+            EXPECT_EQ(transport, address.binaryAddress) << c.host;
             EXPECT_EQ(log.ConsoleText().find("Could not resolve"), std::string::npos);
         }
         else if (c.initial != 0)

@@ -271,6 +271,9 @@ bool NetworkView::WriteStateMessage(BitStream& stream, std::vector<uint8_t>* new
 {
     stream.Reset();
     NetworkManager* manager = GetNetworkManager();
+    // A client behind the proxy marks its messages for the server.
+    if (manager && manager->GetUseProxy() && manager->IsClient())
+        WriteProxyClientHeader(stream);
     StateMessageHeader header;
     header.time = manager ? manager->GetTime() : vnet::GetTimeMS();
     header.identifier = identifier;
@@ -330,8 +333,17 @@ void NetworkView::SendViewState(const SystemAddress& address, bool broadcast)
             const vnet::PacketReliability reliability =
                 IsDeltaCompressed() ? vnet::RELIABLE_ORDERED : vnet::UNRELIABLE_SEQUENCED;
             for (const NetworkPlayerEntry* player : deltas)
-                if (!peer.Send(stream, vnet::HIGH_PRIORITY, reliability, 0, player->address, false))
+            {
+                if (player->relayed)
+                {
+                    NetLogFull(this, "Sending state update relay message through proxy, destination is %s",
+                               player->address.ToString().c_str());
+                    if (!manager->SendThroughProxy(stream, reliability, player->address))
+                        NetLogError(this, "Failed to send relayed state update");
+                }
+                else if (!peer.Send(stream, vnet::HIGH_PRIORITY, reliability, 0, player->address, false))
                     NetLogError(this, "Failed to send state update");
+            }
             if (NetLogWrites(2))
                 NetLogFull(this, "Sending generic state update, broadcast %s, view ID '%s'\n", broadcastText,
                            ViewIDToString(m_ViewID).c_str());
@@ -347,8 +359,17 @@ void NetworkView::SendViewState(const SystemAddress& address, bool broadcast)
         else
             WriteStateMessage(stream, nullptr, nullptr, 0, ID_STATE_INITIAL);
         for (const NetworkPlayerEntry* player : initials)
-            if (!peer.Send(stream, vnet::HIGH_PRIORITY, vnet::RELIABLE_ORDERED, 0, player->address, false))
+        {
+            if (player->relayed)
+            {
+                NetLogFull(this, "Sending initial state relay message through proxy, destination is %s",
+                           player->address.ToString().c_str());
+                if (!manager->SendThroughProxy(stream, vnet::RELIABLE_ORDERED, player->address))
+                    NetLogError(this, "Failed to send relayed initial update");
+            }
+            else if (!peer.Send(stream, vnet::HIGH_PRIORITY, vnet::RELIABLE_ORDERED, 0, player->address, false))
                 NetLogError(this, "Failed to send initial update");
+        }
         if (NetLogWrites(2))
             NetLogFull(this, "Sending generic initial state update, broadcast %s, view ID '%s'\n", broadcastText,
                        ViewIDToString(m_ViewID).c_str());

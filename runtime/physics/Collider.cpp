@@ -19,6 +19,7 @@
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <unordered_map>
 #include <memory>
 #include <string>
 
@@ -1020,6 +1021,9 @@ namespace
 // when its last collider lets go or the mesh's data changes. Main thread only.
 using ScaledMeshKey = std::array<uint32_t, 11>;
 std::map<ScaledMeshKey, std::weak_ptr<kit::MeshData>> g_ScaledMeshes;
+// The key each shared copy was made under, so that its last user's release finds its
+// entry at once (a walk over every entry at each release made an unload quadratic).
+std::unordered_map<const kit::MeshData*, ScaledMeshKey> g_KeyOfScaledMesh;
 
 ScaledMeshKey KeyOfScaledMesh(int mesh, bool convex, const Matrix4x4f& scale)
 {
@@ -1047,7 +1051,10 @@ std::shared_ptr<kit::MeshData> GetScaledMesh(Mesh& mesh, bool convex, const Matr
     }
     std::shared_ptr<kit::MeshData> cooked = CreateKitMesh(mesh, convex, scale, scaleKind);
     if (cooked)
-        g_ScaledMeshes.emplace(key, cooked);
+    {
+        g_ScaledMeshes[key] = cooked;
+        g_KeyOfScaledMesh[cooked.get()] = key;
+    }
     return cooked;
 }
 
@@ -1057,10 +1064,21 @@ void ForgetScaledMeshes(int mesh)
         it = it->first[0] == static_cast<uint32_t>(mesh) ? g_ScaledMeshes.erase(it) : std::next(it);
 }
 
-void ForgetUnusedScaledMeshes()
+// Lets go of a collider's copy; its last user also removes its entry (unless the
+// mesh changed since and a newer copy took the key).
+void ReleaseScaledMesh(std::shared_ptr<kit::MeshData>& own)
 {
-    for (auto it = g_ScaledMeshes.begin(); it != g_ScaledMeshes.end();)
-        it = it->second.expired() ? g_ScaledMeshes.erase(it) : std::next(it);
+    const kit::MeshData* data = own.get();
+    const bool lastUser = own && own.use_count() == 1;
+    own.reset();
+    if (!lastUser)
+        return;
+    const auto key = g_KeyOfScaledMesh.find(data);
+    if (key == g_KeyOfScaledMesh.end())
+        return;
+    if (auto it = g_ScaledMeshes.find(key->second); it != g_ScaledMeshes.end() && it->second.expired())
+        g_ScaledMeshes.erase(it);
+    g_KeyOfScaledMesh.erase(key);
 }
 } // namespace
 
@@ -1102,10 +1120,7 @@ void MeshCollider::Cleanup()
     m_MeshNode.Unlink();
     // The shape refers to the kit mesh: it goes first.
     Super::Cleanup();
-    const bool lastUser = m_Own && m_Own.use_count() == 1;
-    m_Own.reset();
-    if (lastUser)
-        ForgetUnusedScaledMeshes();
+    ReleaseScaledMesh(m_Own);
     m_Shared = nullptr;
 }
 

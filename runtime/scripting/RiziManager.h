@@ -14,6 +14,7 @@
 #include <atomic>
 #include <cstdint>
 #include <set>
+#include <unordered_map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -116,11 +117,14 @@ public:
     const std::set<PPtr<RiziScriptReference>>& GetScripts() const { return m_Scripts; }
     std::set<PPtr<RiziScriptReference>>& EditScripts() { return m_Scripts; }
     void AddScript(InstanceID script) { m_Scripts.insert(PPtr<RiziScriptReference>::FromInstanceID(script)); }
+    // The script last found for each class (checked on every use; see FindRiziScriptForClass).
+    std::unordered_map<ScriptingClass*, InstanceID>& EditScriptByClass() { return m_ScriptByClass; }
     // The shared method caches of the script classes.
     RiziScriptCacheTable& GetScriptCaches() { return m_ScriptCaches; }
 
 protected:
     std::set<PPtr<RiziScriptReference>> m_Scripts;
+    std::unordered_map<ScriptingClass*, InstanceID> m_ScriptByClass;
     CommonScriptingClasses m_CommonClasses;
     std::vector<ScriptingClass*> m_ClassIDToClass;
     std::vector<std::pair<ScriptingClass*, int>> m_ExactClassMap;

@@ -473,12 +473,17 @@ void RiziScript::InitFromClass(ScriptingClass* klass)
     // Image names end in ".dll" already; the extension is appended as for any assembly file.
     assembly += ".dll";
     Init("", ScriptingClassGetName(klass), ScriptingClassGetNamespace(klass), assembly, false);
+    m_MadeForClass = klass;
 }
 
 void RiziScript::RebuildCache()
 {
     ReleaseCache();
     ScriptingClass* klass = ScriptingFindClass(m_AssemblyName.c_str(), m_Namespace.c_str(), m_ClassName.c_str());
+    // Without its class a script made for one would never be found for it again, and
+    // every component added by that class would make another.
+    if (!klass)
+        klass = m_MadeForClass;
     // The builder's reference is the script's; the table takes its own.
     m_Cache = BuildRiziScriptCache(klass, m_IsEditorScript, this);
     if (RiziManager* manager = GetRiziManagerPtr())
@@ -537,7 +542,25 @@ RiziScript* FindRiziScriptForClass(ScriptingClass* klass)
 {
     if (!klass)
         return nullptr;
-    return FindScript([klass](RiziScript& script) { return script.GetClass() == klass; });
+    RiziManager* manager = GetRiziManagerPtr();
+    if (!manager)
+        return nullptr;
+    // Every component added by class asks this: remember the script that answered
+    // rather than walking every script each time; the answer is checked on use (the
+    // script may be gone or made for another class since).
+    auto& known = manager->EditScriptByClass();
+    if (auto it = known.find(klass); it != known.end())
+    {
+        Object* object = ResolveObjectPPtr(it->second);
+        if (object && object->GetStoredClassID() == RiziScript::kClassID &&
+            static_cast<RiziScript*>(object)->GetClass() == klass)
+            return static_cast<RiziScript*>(object);
+        known.erase(it);
+    }
+    RiziScript* script = FindScript([klass](RiziScript& script) { return script.GetClass() == klass; });
+    if (script)
+        known[klass] = script->GetInstanceID();
+    return script;
 }
 
 RiziScript* FindRiziScriptByClassName(const std::string& className)

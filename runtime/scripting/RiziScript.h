@@ -150,7 +150,9 @@ public:
     void Init(const std::string& text, const std::string& className, const std::string& nameSpace,
               const std::string& assemblyName, bool isEditorScript);
     void InitFromClass(ScriptingClass* klass);
-    // Finds the class by namespace and name among the loaded assemblies, builds and holds its cache.
+    // Finds the class by namespace and name among the loaded assemblies (a script made
+    // for a class keeps that class when its image is not among them), builds and
+    // holds its cache.
     void RebuildCache();
 
     ScriptingClass* GetClass() const { return m_Cache ? m_Cache->klass : nullptr; }
@@ -175,6 +177,7 @@ private:
     int32_t m_ExecutionOrder = 0;
     uint32_t m_PropertiesHash = 0;
     RiziScriptCache* m_Cache = nullptr;
+    ScriptingClass* m_MadeForClass = nullptr; // InitFromClass's class (not stored)
     std::string m_ClassName;
     std::string m_Namespace;
     std::string m_AssemblyName;

@@ -196,18 +196,31 @@ void TreeCell::Split(const Vector3f& position, const Vector3f& size, int leafLim
         AABB spread(WorldBase(instances[static_cast<size_t>(cell->trees[0])], position, size), Vector3f(0, 0, 0));
         for (int32_t index : cell->trees)
             Encapsulate(spread, WorldBase(instances[static_cast<size_t>(index)], position, size));
-        if (std::fabs(spread.m_Extent.x) < 1e-6f && std::fabs(spread.m_Extent.z) < 1e-6f)
-            continue;
-        const Vector3f axis = spread.m_Extent.x > spread.m_Extent.z ? Vector3f(1, 0, 0) : Vector3f(0, 0, 1);
-        const float distance = -Dot(axis, spread.m_Center);
+        Vector3f axis(0, 0, 0);
+        float distance = 0.0f;
         std::vector<int32_t> frontList, backList;
-        for (int32_t index : cell->trees)
+        if (std::fabs(spread.m_Extent.x) >= 1e-6f || std::fabs(spread.m_Extent.z) >= 1e-6f)
         {
-            const Vector3f base = WorldBase(instances[static_cast<size_t>(index)], position, size);
-            (Dot(axis, base) + distance > 0.0f ? frontList : backList).push_back(index);
+            axis = spread.m_Extent.x > spread.m_Extent.z ? Vector3f(1, 0, 0) : Vector3f(0, 0, 1);
+            distance = -Dot(axis, spread.m_Center);
+            for (int32_t index : cell->trees)
+            {
+                const Vector3f base = WorldBase(instances[static_cast<size_t>(index)], position, size);
+                (Dot(axis, base) + distance > 0.0f ? frontList : backList).push_back(index);
+            }
         }
         if (frontList.empty() || backList.empty())
-            continue;
+        {
+            // Trees no plane separates stay together, up to what one billboard mesh
+            // indexes; beyond that the list is halved (no plane: either order is right).
+            if (cell->trees.size() <= static_cast<size_t>(kMaxLeafTrees))
+                continue;
+            axis = Vector3f(0, 0, 0);
+            distance = 0.0f;
+            const auto half = cell->trees.begin() + static_cast<std::ptrdiff_t>(cell->trees.size() / 2);
+            frontList.assign(cell->trees.begin(), half);
+            backList.assign(half, cell->trees.end());
+        }
         cell->normal = axis;
         cell->distance = distance;
         cell->front = std::make_unique<TreeCell>();

@@ -32,6 +32,8 @@ class Material;
 struct TreeCell
 {
     static constexpr int kLeafLimit = 500;
+    // A leaf's billboard mesh has four vertices a tree and 16-bit indices.
+    static constexpr int kMaxLeafTrees = 65536 / 4;
 
     TreeDatabase* database = nullptr;
     std::vector<int32_t> trees;

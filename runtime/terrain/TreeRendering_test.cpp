@@ -353,6 +353,23 @@ TEST_P(TreeTest, CellsSplitUntilNoLeafHoldsMoreThanTheLimit)
         EXPECT_EQ(root->trees.size(), 600u);
     }
     {
+        // More trees at one spot than one billboard mesh's 16-bit indices reach: halved
+        // until each leaf fits, every tree kept.
+        TerrainData* data = NewForest(std::vector<Vector3f>(40000, Vector3f(0.3f, 0.1f, 0.3f)));
+        auto root = TreeCell::BuildTree(data->GetTreeDatabase(), Vector3f(0, 0, 0), Vector3f(64, 20, 64), 500);
+        ASSERT_FALSE(root->IsLeaf());
+        std::vector<size_t> sizes;
+        Leaves(*root, &sizes);
+        size_t total = 0;
+        for (size_t n : sizes)
+        {
+            EXPECT_LE(n, static_cast<size_t>(TreeCell::kMaxLeafTrees));
+            total += n;
+        }
+        EXPECT_EQ(total, 40000u);
+        EXPECT_EQ(sizes.size(), 4u);
+    }
+    {
         std::vector<Vector3f> positions(500, Vector3f(0.3f, 0.1f, 0.5f));
         positions.push_back(Vector3f(0.6f, 0.1f, 0.5f));
         TerrainData* data = NewForest(positions);

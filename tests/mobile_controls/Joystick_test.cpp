@@ -2,6 +2,7 @@
 // counting, a finger handed from one stick to another, the dead zone, the knob's
 // clamp, touch pads with and without a texture, and zero-sized sticks.
 #include "tests/mobile_controls/MobileControlsTestSupport.h"
+#include "api/Textures.h"
 
 #include <tuple>
 
@@ -143,6 +144,32 @@ TEST_F(JoystickTest, APadWithoutATextureKeepsItsZoneAndMeasuresTravelOverHalfOfI
     EXPECT_NEAR(pad->position.x, 0.5f, 1e-5f);
     EXPECT_NEAR(pad->position.y, 0.5f, 1e-5f);
     EXPECT_EQ(pad->gui->get_pixelInset().get_x(), 10.0f);
+}
+
+TEST_F(JoystickTest, APadWithATextureTakesItsRectangleAsItsZone)
+{
+    Ref<SA::Joystick> pad = Stick("Pad", VE::Rect(10, 10, 100, 100), true);
+    pad->touchZone = VE::Rect(300, 300, 200, 100);
+    pad->GetComponent<VE::GUITexture>()->set_texture(objrt::New<VE::Texture2D>(4, 4));
+    Frame();
+    EXPECT_EQ(pad->touchZone.get_x(), 10.0f);
+    EXPECT_EQ(pad->touchZone.get_width(), 100.0f);
+    // Outside the texture, inside the zone it was given: not the pad's.
+    Down(0, 350, 320);
+    Frame();
+    EXPECT_FALSE(pad->IsFingerDown());
+    Up(0, 350, 320);
+    Frame(2);
+    // Travel over half the texture's rectangle.
+    Down(0, 40, 40);
+    Frame();
+    Move(0, 65, 15);
+    Frame();
+    EXPECT_TRUE(pad->IsFingerDown());
+    EXPECT_NEAR(pad->position.x, 0.5f, 1e-5f);
+    EXPECT_NEAR(pad->position.y, -0.5f, 1e-5f);
+    Up(0, 65, 15);
+    Frame(2);
 }
 
 TEST_F(JoystickTest, ZeroSizedSticksAndZonesAndAFullDeadZoneReadAsNoDeflection)

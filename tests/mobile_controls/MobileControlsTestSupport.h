@@ -13,6 +13,7 @@
 #include "api/standard-assets/mobile/Joystick.h"
 #include "plat/view.h"
 #include "runtime/gfx/surface/SurfaceServices.h"
+#include "runtime/gfx/texture/Texture.h"
 #include "runtime/objects/ManagerSlots.h"
 #include "runtime/physics/CharacterController.h"
 #include "runtime/physics/Collider.h"
@@ -36,12 +37,13 @@ protected:
     static void SetUpTestSuite()
     {
         static bool s_Added = false;
-        // Before the first test starts the object model: physics, and the materials that
-        // the texture scrollers' renderers carry.
+        // Before the first test starts the object model: physics, the materials that
+        // the texture scrollers' renderers carry and the textures of touch pads.
         if (!s_Added)
         {
             AddClassRegistration(&RegisterPhysicsClasses);
             AddClassRegistration(&RegisterShaderClasses);
+            AddClassRegistration(&RegisterGraphicsClasses);
         }
         s_Added = true;
     }

@@ -10,10 +10,14 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
+#include <cstring>
 #include <set>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <sys/wait.h>
 
 namespace
 {
@@ -100,4 +104,60 @@ TEST(NetworkShotsTest, AClientJoinsTheServerRunAndLeavesIt)
     EXPECT_GE(first, 0);
     EXPECT_GE(second, 0);
     EXPECT_NE(first, second);
+}
+
+// With the loopback services running, as a new user would: the server registers with the
+// master server; the client taps "Find Hosts", joins the host it is given, tests its
+// connection ("no NAT" on this machine) and pings 127.0.0.1.
+TEST(NetworkShotsTest, AClientFindsTheServerThroughTheMasterServer)
+{
+    vanta::test::TempDir temp;
+    const std::string ready = temp / "services.ready";
+    const pid_t services = vanta::test::StartProgram({VANTA_NETSERVICES, "--ready-file", ready}, temp / "services.log");
+    ASSERT_GT(services, 0);
+    const auto listening = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (vanta::test::ReadFile(ready).empty() && std::chrono::steady_clock::now() < listening)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    const std::string serverRun = temp / "server";
+    const std::string clientRun = temp / "client";
+    int serverStatus = -1;
+    std::thread server([&] {
+        serverStatus = vanta::test::RunProgram(PlayerArgs(serverRun, VANTA_NETWORK_INPUT "/server.txt"),
+                                               serverRun + ".log");
+    });
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (vanta::test::ReadFile(serverRun + ".log").find("Received identifier") == std::string::npos &&
+           std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    const int clientStatus =
+        vanta::test::RunProgram(PlayerArgs(clientRun, VANTA_NETWORK_INPUT "/hosts.txt"), clientRun + ".log");
+    server.join();
+    kill(services, SIGTERM);
+    int status = 0;
+    waitpid(services, &status, 0);
+    const std::string servicesLog = vanta::test::ReadFile(temp / "services.log");
+    ASSERT_FALSE(vanta::test::ReadFile(ready).empty()) << servicesLog;
+    const std::string serverLog = vanta::test::ReadFile(serverRun + ".log");
+    const std::string clientLog = vanta::test::ReadFile(clientRun + ".log");
+    ASSERT_EQ(serverStatus, 0) << serverLog;
+    ASSERT_EQ(clientStatus, 0) << clientLog;
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << servicesLog;
+
+    EXPECT_NE(serverLog.find("Received identifier"), std::string::npos) << serverLog;
+    size_t at = 0;
+    for (const char* line : {"NetworkDemo host Demo room 127.0.0.1 25001", "NetworkDemo OnConnectedToServer",
+                             "NetworkDemo connection test 2", "NetworkDemo ping 127.0.0.1 "})
+    {
+        at = clientLog.find(line, at);
+        ASSERT_NE(at, std::string::npos) << line << "\n" << clientLog;
+    }
+    // The ping's round trip is a number of milliseconds, not the failure's -1.
+    const std::string pinged = clientLog.substr(at + std::strlen("NetworkDemo ping 127.0.0.1 "), 12);
+    EXPECT_TRUE(!pinged.empty() && pinged[0] >= '0' && pinged[0] <= '9') << pinged;
+    EXPECT_EQ(serverLog.find("Exception"), std::string::npos) << serverLog;
+    EXPECT_EQ(clientLog.find("Exception"), std::string::npos) << clientLog;
+
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgba;
+    EXPECT_TRUE(vanta::test::DecodePng(clientRun + "/out/h1.png", width, height, rgba));
 }

@@ -1,6 +1,7 @@
 // The UI behaviour base in a running player loop: the engine's UI messages reach the
 // overrides of a derived component by name, and the two queries follow the
 // component's and its game object's state.
+#include "api/Textures.h"
 #include "api/ui/eventsystems/UIBehaviour.h"
 #include "runtime/objects/MessageRegistry.h"
 #include "tests/ui_events/UIEventsTestSupport.h"
@@ -59,6 +60,14 @@ TEST_F(UIBehaviourTest, IsActiveNeedsAnEnabledComponentOnAnActiveObjectAndIsDest
     EXPECT_FALSE(probe->IsDestroyed());
     VE::Object::DestroyImmediate(probe);
     EXPECT_TRUE(probe->IsDestroyed());
+}
+
+// This program does not build textures: a script's new texture is a placeholder,
+// refused with the managed error instead of being written into as a texture.
+TEST_F(UIBehaviourTest, ATextureWhereTexturesAreNotBuiltIsRefused)
+{
+    EXPECT_THROW(objrt::New<VE::Texture2D>(4, 4), objrt::ManagedException);
+    EXPECT_THROW(objrt::New<VE::Texture2D>(8, 8), objrt::ManagedException);
 }
 } // namespace
 } // namespace ui_test

@@ -7,6 +7,7 @@
 #include "objrt/text.h"
 
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace game::sk2dRuntime::TileMap
@@ -19,6 +20,23 @@ using Vector3 = VE::Vector3;
 
 namespace
 {
+// The tile-prefab records of the map by cell and layer, the first record of each
+// (what GetExistingTilePrefabInstance answers), while a prefab pass runs: a look-up
+// a cell instead of a walk over every record.
+struct CellKey
+{
+    int32_t x, y, layer;
+    bool operator==(const CellKey&) const = default;
+};
+struct CellKeyHash
+{
+    size_t operator()(const CellKey& k) const
+    {
+        return std::hash<uint64_t>()((uint64_t(uint32_t(k.x)) << 32 | uint32_t(k.y)) * 31u + uint32_t(k.layer));
+    }
+};
+using ExistingPrefabs = std::unordered_map<CellKey, int32_t, CellKeyHash>;
+ExistingPrefabs* g_ExistingPrefabs = nullptr;
 
 int32_t NonEmptyStores(const Ref<objrt::Array<Ref<Layer>>>& stores)
 {
@@ -230,6 +248,15 @@ void BuilderUtil::SpawnPrefabs(Ref<sk2dTileMap> m, bool forceBuild)
     Ref<objrt::Array<Ref<Layer>>> stores = m->get_Layers();
     // Chunks visited by this pass, per layer, for carrying over the others' records.
     std::vector<std::vector<char>> visited(static_cast<size_t>(stores->Length()));
+    ExistingPrefabs existing;
+    for (int32_t r = 0; r < m->GetTilePrefabsListCount(); ++r)
+        if (Ref<TilemapPrefabInstance> rec = m->tilePrefabsList->get_Item(r))
+            existing.emplace(CellKey{rec->x, rec->y, rec->layer}, r);
+    g_ExistingPrefabs = &existing;
+    struct Forget
+    {
+        ~Forget() { g_ExistingPrefabs = nullptr; }
+    } forget;
     for (int32_t i = 0; i < stores->Length(); ++i)
     {
         Ref<Layer> L = (*stores)[i];
@@ -289,7 +316,15 @@ void BuilderUtil::SpawnPrefabsForChunk(Ref<sk2dTileMap> m, Ref<SpriteChunk> C, i
             if (!prefab)
                 continue;
             (*counts)[tile] = (*counts)[tile] + 1;
-            Ref<VE::GameObject> inst = GetExistingTilePrefabInstance(m, baseX + x, baseY + y, layer);
+            Ref<VE::GameObject> inst = nullptr;
+            if (g_ExistingPrefabs)
+            {
+                const auto it = g_ExistingPrefabs->find(CellKey{baseX + x, baseY + y, layer});
+                if (it != g_ExistingPrefabs->end())
+                    inst = m->tilePrefabsList->get_Item(it->second)->instance;
+            }
+            else
+                inst = GetExistingTilePrefabInstance(m, baseX + x, baseY + y, layer);
             const bool found = Alive(inst);
             if (!found)
                 inst = VE::Object::Instantiate(prefab, Vector3(0, 0, 0), VE::Quaternion::get_identity())
@@ -339,6 +374,11 @@ void BuilderUtil::HideTileMapPrefabs(Ref<sk2dTileMap> m)
     }
     const int32_t n = m->GetTilePrefabsListCount();
     std::vector<char> keep(static_cast<size_t>(n), 0);
+    // Each record's instance by its id, the first record of an instance as before.
+    std::unordered_map<int32_t, int32_t> recordOf;
+    for (int32_t i = 0; i < n; ++i)
+        if (Ref<TilemapPrefabInstance> r = m->tilePrefabsList->get_Item(i); r && Alive(r->instance))
+            recordOf.emplace(r->instance->GetInstanceID(), i);
     Ref<objrt::Array<Ref<Layer>>> stores = m->get_Layers();
     for (int32_t l = 0; l < stores->Length(); ++l)
     {
@@ -352,12 +392,10 @@ void BuilderUtil::HideTileMapPrefabs(Ref<sk2dTileMap> m)
             for (int32_t k = 0; k < t->get_childCount(); ++k)
             {
                 Ref<VE::GameObject> child = t->GetChild(k)->get_gameObject();
-                for (int32_t i = 0; i < n; ++i)
-                    if (VE::Object::op_Equality(m->tilePrefabsList->get_Item(i)->instance, child))
-                    {
-                        keep[static_cast<size_t>(i)] = 1;
-                        break;
-                    }
+                if (!Alive(child))
+                    continue;
+                if (const auto it = recordOf.find(child->GetInstanceID()); it != recordOf.end())
+                    keep[static_cast<size_t>(it->second)] = 1;
             }
         }
     }

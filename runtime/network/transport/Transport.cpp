@@ -2,7 +2,13 @@
 
 #include <enet/enet.h>
 
+#include <arpa/inet.h>
+#include <netdb.h>
+#include <netinet/in.h>
+
+#include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
@@ -22,6 +28,7 @@ constexpr uint32_t kNotifyData = 0x4E4F5446u;
 // No message of ours needs more; ENet refuses larger ones before allocating them.
 constexpr size_t kMaximumPacketSize = 1u << 20;
 constexpr uint64_t kPingIntervalMs = 1000;
+constexpr size_t kOutgoingSlots = 4;
 
 enum ControlCode : uint8_t
 {
@@ -137,20 +144,63 @@ bool DecodeString(BitStream& in, std::string& text, size_t maxLength)
 
 bool ResolveLoopback(const std::string& host, uint32_t& binaryAddress)
 {
-    if (host == "localhost" || host.rfind("127.", 0) == 0)
+    if (host.empty())
+        return false;
+    addrinfo hints{};
+    hints.ai_family = AF_INET;
+    hints.ai_socktype = SOCK_DGRAM;
+    addrinfo* result = nullptr;
+    if (getaddrinfo(host.c_str(), nullptr, &hints, &result) != 0)
+        return false;
+    bool loopback = false;
+    for (const addrinfo* entry = result; entry; entry = entry->ai_next)
     {
-        if (host != "localhost")
-        {
-            unsigned a, b, c, d;
-            char tail;
-            if (std::sscanf(host.c_str(), "%u.%u.%u.%u%c", &a, &b, &c, &d, &tail) != 4 || a != 127 || b > 255 ||
-                c > 255 || d > 255)
-                return false;
-        }
-        binaryAddress = SystemAddress::Loopback(0).binaryAddress;
-        return true;
+        if (entry->ai_family != AF_INET || !entry->ai_addr)
+            continue;
+        const uint32_t found = reinterpret_cast<const sockaddr_in*>(entry->ai_addr)->sin_addr.s_addr;
+        // Only this machine is reachable; any other address counts as offline.
+        loopback = (ntohl(found) >> 24) == 127;
+        break;
     }
-    return false;
+    freeaddrinfo(result);
+    if (!loopback)
+        return false;
+    // Every peer binds 127.0.0.1, so that is the one address of this machine.
+    binaryAddress = SystemAddress::Loopback(0).binaryAddress;
+    return true;
+}
+
+namespace
+{
+constexpr char kPingMagic[8] = {'V', 'N', 'E', 'T', 'P', 'I', 'N', 'G'};
+constexpr char kPongMagic[8] = {'V', 'N', 'E', 'T', 'P', 'O', 'N', 'G'};
+constexpr size_t kPingDatagramSize = 16;
+// The peer whose socket is being serviced on this thread (ENet's interception callback
+// carries no context of its own).
+thread_local Peer* t_ServicedPeer = nullptr;
+
+int ENET_CALLBACK InterceptCallback(ENetHost*, ENetEvent*)
+{
+    return t_ServicedPeer && t_ServicedPeer->InterceptDatagram() ? 1 : 0;
+}
+} // namespace
+
+void WriteSystemAddress(BitStream& stream, const SystemAddress& address)
+{
+    const uint32_t complemented = ~address.binaryAddress;
+    stream.WriteBits(reinterpret_cast<const uint8_t*>(&complemented), 32);
+    stream.WriteU16(address.port);
+}
+
+bool ReadSystemAddress(BitStream& stream, SystemAddress& address)
+{
+    uint32_t complemented = 0;
+    uint16_t port = 0;
+    if (!stream.ReadBits(reinterpret_cast<uint8_t*>(&complemented), 32) || !stream.ReadU16(port))
+        return false;
+    address.binaryAddress = ~complemented;
+    address.port = port;
+    return true;
 }
 
 struct Peer::Host
@@ -188,6 +238,8 @@ Peer::Peer() : m_Host(std::make_unique<Host>()), m_Guid{RandomGuid()}
 
 Peer::~Peer()
 {
+    for (PeerPlugin* plugin : m_Plugins)
+        plugin->m_Peer = nullptr;
     Shutdown(0);
 }
 
@@ -198,12 +250,15 @@ bool Peer::Startup(int maxConnections, uint16_t port)
     ENetAddress address;
     address.host = SystemAddress::Loopback(0).binaryAddress;
     address.port = port;
-    // One slot more than allowed, so that a system over the limit can be told so.
-    const size_t slots = static_cast<size_t>(maxConnections > 0 ? maxConnections : 0) + 1;
+    // One slot more than allowed, so that a system over the limit can be told so, and a
+    // few for this peer's own connections to the services (master server, facilitator,
+    // proxy), which the limit does not count.
+    const size_t slots = static_cast<size_t>(maxConnections > 0 ? maxConnections : 0) + 1 + kOutgoingSlots;
     ENetHost* host = enet_host_create(&address, slots, kChannelCount, 0, 0);
     if (!host)
         return false;
     host->maximumPacketSize = kMaximumPacketSize;
+    host->intercept = &InterceptCallback;
     host->maximumWaitingData = 4 * kMaximumPacketSize;
     m_Host->host = host;
     m_Host->port = host->address.port;
@@ -386,7 +441,7 @@ void Peer::HandleControl(Connection& connection, const uint8_t* data, size_t byt
         uint8_t refusal = 0;
         if (password != m_IncomingPassword)
             refusal = ID_INVALID_PASSWORD;
-        else if (NumberOfConnections() >= m_MaxIncoming)
+        else if (NumberOfIncomingConnections() >= m_MaxIncoming)
             refusal = ID_NO_FREE_INCOMING_CONNECTIONS;
         if (refusal)
         {
@@ -467,7 +522,10 @@ void Peer::Service()
     ENetEvent event;
     // One pass of socket input and output, then the events it produced without
     // touching the socket again.
+    Peer* const outer = t_ServicedPeer;
+    t_ServicedPeer = this;
     int status = enet_host_service(host, &event, 0);
+    t_ServicedPeer = outer;
     for (; status > 0 && m_Host->host; status = m_Host->host ? enet_host_check_events(host, &event) : 0)
     {
         auto* connection = event.peer ? static_cast<Connection*>(event.peer->data) : nullptr;
@@ -567,7 +625,132 @@ std::unique_ptr<Packet> Peer::Receive()
         return nullptr;
     std::unique_ptr<Packet> packet = std::move(m_Queue.front());
     m_Queue.pop_front();
+    // A plug-in may detach itself (or others) while it looks: walk a copy.
+    const std::vector<PeerPlugin*> plugins = m_Plugins;
+    for (PeerPlugin* plugin : plugins)
+        if (IsAttached(plugin))
+            plugin->OnReceive(*packet);
     return packet;
+}
+
+bool Peer::InterceptDatagram()
+{
+    ENetHost* host = m_Host->host;
+    if (!host || host->receivedDataLength != kPingDatagramSize)
+        return false;
+    const uint8_t* data = host->receivedData;
+    if (std::memcmp(data, kPingMagic, sizeof kPingMagic) == 0)
+    {
+        // Answer with the asker's time unchanged.
+        uint8_t pong[kPingDatagramSize];
+        std::memcpy(pong, kPongMagic, sizeof kPongMagic);
+        std::memcpy(pong + 8, data + 8, 8);
+        ENetBuffer buffer{pong, sizeof pong};
+        enet_socket_send(host->socket, &host->receivedAddress, &buffer, 1);
+        return true;
+    }
+    if (std::memcmp(data, kPongMagic, sizeof kPongMagic) == 0)
+    {
+        auto packet = std::make_unique<Packet>();
+        packet->systemAddress = SystemAddress{host->receivedAddress.host, host->receivedAddress.port};
+        packet->guid = kUnassignedGUID;
+        packet->data.assign(1, ID_PONG);
+        packet->data.insert(packet->data.end(), data + 8, data + 16);
+        m_Queue.push_back(std::move(packet));
+        return true;
+    }
+    return false;
+}
+
+bool Peer::Ping(const std::string& host, uint16_t port)
+{
+    uint32_t binary = 0;
+    if (!ResolveLoopback(host, binary) || port == 0)
+        return false;
+    if (!m_Host->host && !Startup(0, 0))
+        return false;
+    uint8_t ping[kPingDatagramSize];
+    std::memcpy(ping, kPingMagic, sizeof kPingMagic);
+    WriteBigEndian64(ping + 8, GetTimeMS());
+    ENetAddress address;
+    address.host = binary;
+    address.port = port;
+    ENetBuffer buffer{ping, sizeof ping};
+    return enet_socket_send(m_Host->host->socket, &address, &buffer, 1) == static_cast<int>(sizeof ping);
+}
+
+PeerPlugin::~PeerPlugin()
+{
+    if (m_Peer)
+        m_Peer->DetachPlugin(this);
+}
+
+void Peer::AttachPlugin(PeerPlugin* plugin)
+{
+    if (!plugin || IsAttached(plugin))
+        return;
+    if (plugin->m_Peer)
+        plugin->m_Peer->DetachPlugin(plugin);
+    plugin->m_Peer = this;
+    m_Plugins.push_back(plugin);
+}
+
+void Peer::DetachPlugin(PeerPlugin* plugin)
+{
+    auto it = std::find(m_Plugins.begin(), m_Plugins.end(), plugin);
+    if (it == m_Plugins.end())
+        return;
+    m_Plugins.erase(it);
+    plugin->m_Peer = nullptr;
+}
+
+bool Peer::IsAttached(const PeerPlugin* plugin) const
+{
+    return std::find(m_Plugins.begin(), m_Plugins.end(), plugin) != m_Plugins.end();
+}
+
+bool NatPunchthroughClient::OpenNAT(const RakNetGUID& target, const SystemAddress& facilitator)
+{
+    Peer* peer = GetPeer();
+    if (!peer || !peer->IsConnected(facilitator))
+        return false;
+    BitStream request;
+    request.WriteU8(ID_NAT_PUNCHTHROUGH_REQUEST);
+    request.WriteU64(target.g);
+    return peer->Send(request, HIGH_PRIORITY, RELIABLE_ORDERED, 0, facilitator, false);
+}
+
+void NatPunchthroughClient::WriteSucceeded(BitStream& stream, bool initiator, const SystemAddress& other)
+{
+    stream.WriteU8(ID_NAT_PUNCHTHROUGH_SUCCEEDED);
+    stream.WriteU8(initiator ? 1 : 0);
+    WriteSystemAddress(stream, other);
+}
+
+void NatPunchthroughClient::OnReceive(Packet& packet)
+{
+    // The facilitator's word of success names the other side; the owner sees it as that
+    // side's message. A short one passes unchanged.
+    if (packet.data.size() < 8 || packet.data[0] != ID_NAT_PUNCHTHROUGH_SUCCEEDED)
+        return;
+    BitStream stream(packet.data.data(), packet.data.size());
+    stream.IgnoreBytes(2);
+    SystemAddress other;
+    if (!ReadSystemAddress(stream, other))
+        return;
+    packet.systemAddress = other;
+    packet.guid = kUnassignedGUID;
+    packet.data.resize(2);
+}
+
+bool NatTypeDetectionClient::DetectNATType(const SystemAddress& tester)
+{
+    Peer* peer = GetPeer();
+    if (!peer || !peer->IsConnected(tester))
+        return false;
+    BitStream request;
+    request.WriteU8(ID_NAT_TYPE_DETECTION_REQUEST);
+    return peer->Send(request, HIGH_PRIORITY, RELIABLE, 0, tester, false);
 }
 
 void Peer::PushBackPacket(std::unique_ptr<Packet> packet)
@@ -637,6 +820,14 @@ int Peer::NumberOfConnections() const
     return count;
 }
 
+int Peer::NumberOfIncomingConnections() const
+{
+    int count = 0;
+    for (const auto& connection : m_Connections)
+        count += connection->state == Connection::kAccepted && !connection->outgoing;
+    return count;
+}
+
 bool Peer::IsConnected(const SystemAddress& target) const
 {
     Connection* connection = FindConnection(target);
@@ -664,6 +855,12 @@ bool Peer::RPC(const std::string& name, const BitStream* payload, PacketPriority
                const uint64_t* timestamp)
 {
     BitStream out;
+    WriteRPC(out, name, payload, timestamp);
+    return Send(out, priority, reliability, orderingChannel, target, broadcast);
+}
+
+void Peer::WriteRPC(BitStream& out, const std::string& name, const BitStream* payload, const uint64_t* timestamp)
+{
     if (timestamp)
     {
         out.WriteU8(ID_TIMESTAMP);
@@ -674,7 +871,6 @@ bool Peer::RPC(const std::string& name, const BitStream* payload, PacketPriority
     out.WriteU32(payload ? static_cast<uint32_t>(payload->GetNumberOfBitsUsed()) : 0);
     if (payload)
         out.WriteStream(*payload);
-    return Send(out, priority, reliability, orderingChannel, target, broadcast);
 }
 
 bool Peer::HandleRPCPacket(const Packet& packet, std::string& error)

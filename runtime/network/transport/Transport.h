@@ -38,6 +38,15 @@ enum LibraryMessageID : uint8_t
     ID_MODIFIED_PACKET = 26,
     ID_TIMESTAMP = 27,
     ID_PONG = 28,
+    // The punch-through and NAT-type detection clients' messages (the engine's list
+    // names the same values).
+    ID_NAT_PUNCHTHROUGH_REQUEST = 68,
+    ID_NAT_TARGET_NOT_CONNECTED = 69,
+    ID_NAT_CONNECTION_TO_TARGET_LOST = 71,
+    ID_NAT_PUNCHTHROUGH_FAILED = 73,
+    ID_NAT_PUNCHTHROUGH_SUCCEEDED = 74,
+    ID_NAT_TYPE_DETECTION_REQUEST = 107,
+    ID_NAT_TYPE_DETECTION_RESULT = 108,
 };
 
 enum PacketPriority
@@ -122,9 +131,29 @@ constexpr size_t kMaxCompressedString = 4095;
 void EncodeString(const std::string& text, BitStream& out);
 bool DecodeString(BitStream& in, std::string& text, size_t maxLength = kMaxCompressedString);
 
-// Resolves a host text to a loopback address: "127.0.0.1", any "127.x.y.z" and
-// "localhost" give 127.0.0.1; anything else fails.
+// Resolves a host name or dotted address through the system's resolver to this
+// machine's address: any name that resolves into 127.0.0.0/8 gives 127.0.0.1, the one
+// address every peer binds; anything else (or nothing) fails.
 bool ResolveLoopback(const std::string& host, uint32_t& binaryAddress);
+
+// Something attached to a peer that sees every packet before the peer's owner does and
+// may rewrite it (the punch-through client gives a facilitator's answer its target's
+// address). Attached plug-ins belong to whoever attached them.
+class PeerPlugin
+{
+public:
+    PeerPlugin() = default;
+    PeerPlugin(const PeerPlugin&) = delete;
+    PeerPlugin& operator=(const PeerPlugin&) = delete;
+    // Detaches itself from its peer.
+    virtual ~PeerPlugin();
+    virtual void OnReceive(Packet&) {}
+    Peer* GetPeer() const { return m_Peer; }
+
+private:
+    friend class Peer;
+    Peer* m_Peer = nullptr;
+};
 
 class Peer
 {
@@ -135,7 +164,7 @@ public:
     Peer& operator=(const Peer&) = delete;
 
     // Binds 127.0.0.1 at the port (0: a free port) for up to maxConnections remote
-    // systems. False when the socket cannot be made or the peer is already active.
+    // systems connecting to it (and a few connections of its own). False when the socket cannot be made or the peer is already active.
     bool Startup(int maxConnections, uint16_t port);
     bool IsActive() const;
     uint16_t GetBoundPort() const;
@@ -180,9 +209,25 @@ public:
     // closes the socket; queued packets are dropped.
     void Shutdown(unsigned blockMs);
     int NumberOfConnections() const;
+    // The accepted connections other systems made; the incoming limit counts only these.
+    int NumberOfIncomingConnections() const;
     bool IsConnected(const SystemAddress& target) const;
     // The last measured round trip in milliseconds, -1 when not connected.
     int GetLastPing(const SystemAddress& target) const;
+
+    // An unconnected round trip: a datagram to the host and port that the peer there
+    // answers without a connection; the answer arrives as ID_PONG (then the sender's
+    // time in milliseconds, 64 bits) from that address. False when the host is not
+    // this machine or the peer cannot start.
+    bool Ping(const std::string& host, uint16_t port);
+
+    // The socket's look at a datagram before the connection protocol reads it: true when
+    // it was a ping or pong (answered or queued here). Only the socket's own service calls it.
+    bool InterceptDatagram();
+
+    void AttachPlugin(PeerPlugin* plugin);
+    void DetachPlugin(PeerPlugin* plugin);
+    bool IsAttached(const PeerPlugin* plugin) const;
 
     // Remote procedure calls by name.
     void RegisterRPC(const std::string& name, RPCFunction function);
@@ -193,6 +238,9 @@ public:
     bool RPC(const std::string& name, const BitStream* payload, PacketPriority priority,
              PacketReliability reliability, int orderingChannel, const SystemAddress& target, bool broadcast,
              const uint64_t* timestamp);
+    // The message RPC sends, appended to the stream.
+    static void WriteRPC(BitStream& out, const std::string& name, const BitStream* payload,
+                         const uint64_t* timestamp);
     // Runs a received ID_RPC packet's function. False with the reason in error when the
     // packet is malformed or names no registered function.
     bool HandleRPCPacket(const Packet& packet, std::string& error);
@@ -212,10 +260,40 @@ private:
     std::vector<std::unique_ptr<Connection>> m_Connections;
     std::deque<std::unique_ptr<Packet>> m_Queue;
     std::map<std::string, RPCFunction> m_RPCs;
+    std::vector<PeerPlugin*> m_Plugins;
     std::string m_IncomingPassword;
     RakNetGUID m_Guid;
     int m_MaxIncoming = 0;
     bool m_OccasionalPing = false;
     uint64_t m_LastPingTime = 0;
 };
+// The punch-through client: asks a facilitator, over the peer's connection to it, to open
+// a path to a system known by its GUID. The facilitator answers with
+// ID_NAT_TARGET_NOT_CONNECTED or ID_NAT_CONNECTION_TO_TARGET_LOST (the target's GUID),
+// ID_NAT_PUNCHTHROUGH_FAILED (one bit: this system started the attempt) or
+// ID_NAT_PUNCHTHROUGH_SUCCEEDED (a byte, non-zero for the initiator, and the other
+// side's address), which reaches the owner as sent by that other side.
+class NatPunchthroughClient : public PeerPlugin
+{
+public:
+    // False when the peer is not attached or not connected to the facilitator.
+    bool OpenNAT(const RakNetGUID& target, const SystemAddress& facilitator);
+    void OnReceive(Packet& packet) override;
+
+    static void WriteSucceeded(BitStream& stream, bool initiator, const SystemAddress& other);
+};
+
+// The NAT-type detection client: asks a tester the peer is connected to which kind of
+// NAT this system sits behind; the answer is ID_NAT_TYPE_DETECTION_RESULT and one byte,
+// the type (0 none, 1 full cone, 2 address restricted, 3 port restricted, 4 symmetric).
+class NatTypeDetectionClient : public PeerPlugin
+{
+public:
+    bool DetectNATType(const SystemAddress& tester);
+};
+
+// The address as the network messages carry it: the complement of its 32 bits as held
+// in memory, then its port.
+void WriteSystemAddress(BitStream& stream, const SystemAddress& address);
+bool ReadSystemAddress(BitStream& stream, SystemAddress& address);
 } // namespace vnet

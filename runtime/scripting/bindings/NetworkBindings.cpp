@@ -10,6 +10,7 @@
 #include "runtime/player/ObjectCloning.h"
 #include "runtime/scripting/ObjectSearch.h"
 #include "runtime/scripting/ScriptingWrappers.h"
+#include "runtime/network/MasterServer.h"
 #include "runtime/network/NetworkManager.h"
 #include "runtime/network/NetworkUtility.h"
 #include "runtime/network/NetworkView.h"
@@ -607,6 +608,111 @@ void Network_CUSTOM_RemoveRPCs(int32_t player, int32_t* id, uint32_t groupMask)
 
 namespace
 {
+// The master server and host records. A script HostData is read and written through its
+// fields by name.
+template <class T>
+T* HostField(ScriptingObject* object, ScriptingClass* klass, const char* name)
+{
+    const ScriptingField* field = ScriptingClassGetField(klass, name);
+    return field ? reinterpret_cast<T*>(reinterpret_cast<char*>(object) + ScriptingFieldGetOffset(field)) : nullptr;
+}
+
+ScriptingString* NewString(const std::string& text)
+{
+    return ScriptingStringNewWithLength(text.data(), text.size());
+}
+
+void MasterServer_RegisterHost(ScriptingString* gameType, ScriptingString* gameName, ScriptingString* comment)
+{
+    if (MasterServerInterface* master = GetMasterServerInterface())
+        master->RegisterHost(gameType ? ScriptingStringToUTF8(gameType) : std::string(),
+                             gameName ? ScriptingStringToUTF8(gameName) : std::string(),
+                             comment ? ScriptingStringToUTF8(comment) : std::string());
+}
+
+void MasterServer_UnregisterHost()
+{
+    if (MasterServerInterface* master = GetMasterServerInterface())
+        master->UnregisterHost();
+}
+
+void MasterServer_RequestHostList(ScriptingString* gameType)
+{
+    if (MasterServerInterface* master = GetMasterServerInterface())
+        master->QueryHostList(gameType ? ScriptingStringToUTF8(gameType) : std::string());
+}
+
+void MasterServer_ClearHostList()
+{
+    if (MasterServerInterface* master = GetMasterServerInterface())
+        master->ClearHostList();
+}
+
+int32_t MasterServer_GetHostCount()
+{
+    MasterServerInterface* master = GetMasterServerInterface();
+    return master ? static_cast<int32_t>(master->GetHostList().size()) : 0;
+}
+
+// Fills the script's record with the host of the last answer at the index; false when
+// there is none or the record lacks a field.
+bool MasterServer_FillHost(int32_t index, ScriptingObject* record)
+{
+    MasterServerInterface* master = GetMasterServerInterface();
+    if (!master || !record || index < 0 || static_cast<size_t>(index) >= master->GetHostList().size())
+        return false;
+    ScriptingClass* klass = ScriptingObjectGetClass(record);
+    for (const char* name : {"m_Nat", "m_GameType", "m_GameName", "m_ConnectedPlayers", "m_PlayerLimit", "m_IP",
+                             "m_Port", "m_PasswordProtected", "m_Comment"})
+        if (!ScriptingClassGetField(klass, name))
+            return false;
+    // A copy: the allocations below may run a collection whose finalisers reach scripts.
+    const HostData host = master->GetHostList()[static_cast<size_t>(index)];
+    *HostField<int32_t>(record, klass, "m_Nat") = host.useNat;
+    ScriptingString* gameType = NewString(host.gameType);
+    *HostField<ScriptingString*>(record, klass, "m_GameType") = gameType;
+    // The addresses' array is one of the strings' class.
+    ScriptingClass* stringClass = ScriptingObjectGetClass(reinterpret_cast<ScriptingObject*>(gameType));
+    *HostField<ScriptingString*>(record, klass, "m_GameName") = NewString(host.gameName);
+    *HostField<int32_t>(record, klass, "m_ConnectedPlayers") = host.connectedPlayers;
+    *HostField<int32_t>(record, klass, "m_PlayerLimit") = host.playerLimit;
+    ScriptingArray* ips = ScriptingArrayNew(stringClass, sizeof(ScriptingObject*), static_cast<int>(host.ip.size()));
+    *HostField<ScriptingArray*>(record, klass, "m_IP") = ips;
+    for (size_t a = 0; a < host.ip.size(); ++a)
+        ScriptingArraySetPtrElement(ips, static_cast<int>(a), NewString(host.ip[a]));
+    *HostField<int32_t>(record, klass, "m_Port") = host.port;
+    *HostField<bool>(record, klass, "m_PasswordProtected") = host.passwordProtected;
+    *HostField<ScriptingString*>(record, klass, "m_Comment") = NewString(host.comment);
+    return true;
+}
+
+int32_t Network_ConnectToHostData(ScriptingObject* record)
+{
+    NetworkManager* manager = GetNetworkManager();
+    if (!manager)
+        return kNoManager;
+    HostData host;
+    if (ScriptingClass* klass = record ? ScriptingObjectGetClass(record) : nullptr)
+    {
+        if (const int32_t* nat = HostField<int32_t>(record, klass, "m_Nat"))
+            host.useNat = *nat;
+        if (const int32_t* port = HostField<int32_t>(record, klass, "m_Port"))
+            host.port = *port;
+        ScriptingArray* const* ips = HostField<ScriptingArray*>(record, klass, "m_IP");
+        const int count = ips && *ips ? ScriptingArrayGetLength(*ips) : 0;
+        for (int i = 0; i < count; ++i)
+            if (auto* ip = reinterpret_cast<ScriptingString*>(ScriptingArrayGetPtrElement(*ips, i)))
+                host.ip.push_back(ScriptingStringToUTF8(ip));
+    }
+    return manager->Connect(host, std::string());
+}
+
+int32_t Network_TestConnection(bool forceTest)
+{
+    NetworkManager* manager = GetNetworkManager();
+    return manager ? manager->TestConnection(forceTest) : -2;
+}
+
 // Ping: the script object's first field holds one reference of the engine's record,
 // taken by Init and dropped by DestroyPing (its finaliser).
 PingTime*& PingSlot(ScriptingObject* self)
@@ -665,6 +771,14 @@ void RegisterNetworkBindings()
     RegisterInternalCall("VantaEngine.Ping::get_isDone", &Ping_get_isDone);
     RegisterInternalCall("VantaEngine.Ping::get_time", &Ping_get_time);
     RegisterInternalCall("VantaEngine.Ping::get_ip", &Ping_get_ip);
+    RegisterInternalCall("VantaEngine.MasterServer::RegisterHost", &MasterServer_RegisterHost);
+    RegisterInternalCall("VantaEngine.MasterServer::UnregisterHost", &MasterServer_UnregisterHost);
+    RegisterInternalCall("VantaEngine.MasterServer::RequestHostList", &MasterServer_RequestHostList);
+    RegisterInternalCall("VantaEngine.MasterServer::Internal_GetHostCount", &MasterServer_GetHostCount);
+    RegisterInternalCall("VantaEngine.MasterServer::Internal_FillHost", &MasterServer_FillHost);
+    RegisterInternalCall("VantaEngine.MasterServer::ClearHostList", &MasterServer_ClearHostList);
+    RegisterInternalCall("VantaEngine.Network::Internal_ConnectToHostData", &Network_ConnectToHostData);
+    RegisterInternalCall("VantaEngine.Network::TestConnection", &Network_TestConnection);
     RegisterInternalCall("VantaEngine.Network::InitializeServer", &Network_InitializeServer);
     RegisterInternalCall("VantaEngine.Network::Connect", &Network_Connect);
     RegisterInternalCall("VantaEngine.Network::Disconnect", &Network_Disconnect);

@@ -87,10 +87,14 @@ void BindWrapper(ScriptingObject* self, Object& object)
     object.SetManagedWrapper(ToEngineScriptingObject(self));
 }
 
+// A program that does not build the class makes a placeholder of it, which is no T:
+// refused (logged by ProduceBuilt) with the managed error rather than written into.
 template <class T>
 T& ProduceForScript()
 {
-    auto* object = static_cast<T*>(Object::Produce(T::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    T* object = Object::ProduceAs<T>(kMemBaseObject, kCreateObjectDefault);
+    if (!object)
+        ScriptingRaiseVantaException("%s", kInvalidCreation);
     object->Reset();
     return *object;
 }

@@ -190,8 +190,10 @@ ScriptingObject* WWW_GetTexture(ScriptingObject* self, bool markNonReadable)
     WWW& download = Checked(self);
     if (RefusedAsCached(download))
         return nullptr;
-    auto* texture =
-        static_cast<Texture2D*>(Object::Produce(Texture2D::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    // Null (logged) where the program does not build textures.
+    auto* texture = Object::ProduceAs<Texture2D>(kMemBaseObject, kCreateObjectDefault);
+    if (!texture)
+        return nullptr;
     texture->Reset();
     texture->PostLoad(4);
     const bool ready = download.IsDataAvailable();
