@@ -8,8 +8,8 @@
 // 4 Bloom, 5 BloomAndLensFlares, 6 ContrastEnhance, 7 Crease; with bit 5 set 0 GlobalFog,
 // 1 EdgeDetectEffectNormals, 2 DepthOfField34, 3 AmbientObscurance, 4 CameraMotionBlur
 // (two frames, the camera turned and moved between them), 5 DepthOfFieldScatter (with
-// compute shaders when bit 6 is set), 6 Vignetting, 7 Fisheye or ScreenOverlay by the
-// next byte),
+// compute shaders when bit 6 is set), 6 Vignetting, 7 Fisheye, ScreenOverlay or
+// ColorCorrectionLut by the next byte modulo 3),
 // bit 3 of it a missing shader, then the effect's fields in declaration order as 32-bit
 // values (a flag or a choice of object as one byte). With bit 4 set the effect is one of
 // the first-pass family instead (bits 0-2 and bit 5 its number
@@ -27,6 +27,7 @@
 #include "api/standard-assets/effects/BlurAndGlow.h"
 #include "api/standard-assets/effects/AmbientObscurance.h"
 #include "api/standard-assets/effects/CameraMotionBlur.h"
+#include "api/standard-assets/effects/ColorCorrectionLut.h"
 #include "api/standard-assets/effects/ContrastAndCrease.h"
 #include "api/standard-assets/effects/DepthOfField34.h"
 #include "api/standard-assets/effects/DepthOfFieldScatter.h"
@@ -85,7 +86,7 @@ struct Shaders
     InstanceID vignette = 0, separable = 0, oneOne = 0, hollywood = 0, brightOld = 0;
     InstanceID contrastComposite = 0, convertDepth = 0, creaseApply = 0, fog = 0, edges = 0;
     InstanceID dof = 0, dofBlur = 0, bokeh = 0, obscurance = 0, motionBlur = 0, motionClear = 0;
-    InstanceID scatter = 0, scatterBokeh = 0, vignetteEffect = 0, aberration = 0, fisheye = 0, overlay = 0;
+    InstanceID scatter = 0, scatterBokeh = 0, vignetteEffect = 0, aberration = 0, fisheye = 0, overlay = 0, lut = 0;
     // The first-pass family's.
     InstanceID ramp = 0, grey = 0, sepia = 0, twirl = 0, vortex = 0, cone = 0, glowCone = 0, glowDown = 0,
                glowCompose = 0, ssao = 0, lum = 0, reduce = 0, adapt = 0, apply = 0, motion = 0, noiseRgb = 0,
@@ -179,6 +180,7 @@ Shaders& World()
         shaders->aberration = LoadShader("ChromaticAberration.shader");
         shaders->fisheye = LoadShader("Fisheye.shader");
         shaders->overlay = LoadShader("ScreenOverlay.shader");
+        shaders->lut = LoadShader("ColorCorrection3DLut.shader");
         shaders->ramp = LoadShader("ColorCorrectionEffect.shader");
         shaders->grey = LoadShader("GrayscaleEffect.shader");
         shaders->sepia = LoadShader("SepiaToneEffect.shader");
@@ -451,7 +453,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         }
         case 15:
         {
-            if (in.Get<uint8_t>() & 1)
+            const int which = in.Get<uint8_t>() % 3;
+            if (which == 2)
+            {
+                // A strip of any small size (most are refused), converted twice, then a frame.
+                Ref<SA::ColorCorrectionLut> e = go->AddComponent<SA::ColorCorrectionLut>();
+                e->shader = missing ? nullptr : ShaderOf(shaders.lut);
+                AtScopeEnd materials{[&] {
+                    e->OnDisable();
+                    e->OnDestroy();
+                }};
+                e->Convert(TextureOf(in), System::String::NewUtf8("strip"));
+                e->Convert(TextureOf(in), System::String::NewUtf8("second"));
+                e->OnRenderImage(source, destination);
+                break;
+            }
+            if (which == 1)
             {
                 Ref<SA::ScreenOverlay> e = go->AddComponent<SA::ScreenOverlay>();
                 e->blendMode = Enum<SA::ScreenOverlay::OverlayBlendMode>(in);
