@@ -1091,6 +1091,60 @@ def lut_shader():
     return shader("Hidden/ColorCorrection3DLut", ['_ClutTex ("Lookup", 3D) = "" {}'], [gamma, linear])
 
 
+# The grain grid's quads: the screen position from the ortho vertex, the noise window
+# from the first texture coordinate.
+GRAIN_VERTEX = """#ifdef VERTEX
+in vec4 _glesVertex;
+in vec4 _glesMultiTexCoord0;
+in vec4 _glesMultiTexCoord1;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp vec4 _NoiseTex_TexelSize;
+uniform highp vec4 _NoiseTilingPerChannel;
+out highp vec2 uv;
+out highp vec2 noiseAt[3];
+void main() {
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    uv = _glesVertex.xy;
+    // Across the cell the window widens from one texel to the channel's tiling.
+    highp vec2 cell = _glesMultiTexCoord1.xy * _NoiseTex_TexelSize.xy;
+    noiseAt[0] = _glesMultiTexCoord0.xy + cell * (_NoiseTilingPerChannel.x - 1.0);
+    noiseAt[1] = _glesMultiTexCoord0.xy + cell * (_NoiseTilingPerChannel.y - 1.0);
+    noiseAt[2] = _glesMultiTexCoord0.xy + cell * (_NoiseTilingPerChannel.z - 1.0);
+}
+#endif
+"""
+
+GRAIN_WEIGHT = """uniform highp vec4 _MidGrey;
+uniform highp vec4 _NoiseAmount;
+uniform highp vec4 _NoisePerChannel;
+mediump vec3 grained(mediump vec3 c, mediump vec3 grain) {
+    mediump float lum = dot(c, vec3(0.22, 0.707, 0.071));
+    mediump float dark = clamp(1.0 + lum * _MidGrey.z, 0.0, 1.0);
+    mediump float bright = clamp((lum - _MidGrey.x) * _MidGrey.y, 0.0, 1.0);
+    mediump float amount = _NoiseAmount.x + dark * _NoiseAmount.y + bright * _NoiseAmount.z;
+    return clamp(c + grain * _NoisePerChannel.rgb * amount * 0.1, 0.0, 1.0);
+}
+"""
+
+
+def noise_and_grain_shader():
+    u = ["sampler2D _NoiseTex"]
+    direct = fragment(u, """    mediump vec4 c = texture(_MainTex, uv);
+    mediump vec3 grain = vec3(texture(_NoiseTex, noiseAt[0]).r, texture(_NoiseTex, noiseAt[1]).g,
+                              texture(_NoiseTex, noiseAt[2]).b) * 2.0 - 1.0;
+    _glesFragData = vec4(grained(c.rgb, grain), c.a);
+""", GRAIN_WEIGHT + "in highp vec2 noiseAt[3];\n")
+    blended = fragment(u, """    mediump vec4 c = texture(_MainTex, uv);
+    mediump vec3 grain = texture(_NoiseTex, uv).rgb * 2.0 - 1.0;
+    _glesFragData = vec4(grained(c.rgb, grain), c.a);
+""", GRAIN_WEIGHT)
+    into_soft = fragment(u, """    _glesFragData = vec4(texture(_NoiseTex, noiseAt[0]).r, texture(_NoiseTex, noiseAt[1]).g,
+                         texture(_NoiseTex, noiseAt[2]).b, 1.0);
+""", "in highp vec2 noiseAt[3];\n")
+    return shader("Hidden/NoiseAndGrain", ['_NoiseTex ("Noise", 2D) = "grey" {}'],
+                  [(direct, None, GRAIN_VERTEX), blended, (into_soft, None, GRAIN_VERTEX)])
+
+
 SHADERS = {
     "FastBlur.shader": blur_shader,
     "FastBloom.shader": fast_bloom_shader,
@@ -1141,6 +1195,7 @@ SHADERS = {
     "Fisheye.shader": fisheye_shader,
     "ScreenOverlay.shader": overlay_shader,
     "ColorCorrection3DLut.shader": lut_shader,
+    "NoiseAndGrain.shader": noise_and_grain_shader,
 }
 
 
@@ -1899,6 +1954,14 @@ EFFECTS = [
                              ("shader", "fogShader", "GlobalFog.shader")]),
     ("ColorCorrectionLut", lambda r: [("shader", "shader", "ColorCorrection3DLut.shader"),
                                       ("pptr", "converted3DLut", 0), ("string", "basedOnTempTex", "")]),
+    ("NoiseAndGrain", lambda r: [("float", "intensityMultiplier", 1.5), ("float", "generalIntensity", 0.5),
+                                 ("float", "blackIntensity", 1), ("float", "whiteIntensity", 1),
+                                 ("float", "midGrey", 0.2), ("bool", "dx11Grain", False), ("float", "softness", 0),
+                                 ("bool", "monochrome", False), ("vector3", "intensities", (1, 1, 1)),
+                                 ("vector3", "tiling", (64, 64, 64)), ("float", "monochromeTiling", 64),
+                                 ("int", "filterMode", 1), ("pptr", "noiseTexture", r["noise"]),
+                                 ("shader", "noiseShader", "NoiseAndGrain.shader"),
+                                 ("shader", "dx11NoiseShader", None)]),
     ("Vignetting", lambda r: [("int", "mode", 0), ("float", "intensity", 3), ("float", "chromaticAberration", 5),
                               ("float", "axialAberration", 0.5), ("float", "blur", 0), ("float", "blurSpread", 0.75),
                               ("float", "luminanceDependency", 0.25), ("float", "blurDistance", 2.5),

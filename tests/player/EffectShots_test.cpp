@@ -23,7 +23,7 @@ const char* const kEffects[] = {"Blur", "FastBloom", "Bloom", "BloomAndLensFlare
                                 "ColorCorrectionEffect", "GrayscaleEffect", "SepiaToneEffect", "TwirlEffect",
                                 "VortexEffect", "BlurEffect", "GlowEffect", "SSAOEffect", "ContrastStretchEffect",
                                 "MotionBlur", "NoiseEffect", "DepthOfField34", "DepthOfFieldScatter", "CameraMotionBlur", "ContrastEnhance", "Crease", "AmbientObscurance", "EdgeDetectEffectNormals",
-                                "GlobalFog", "ColorCorrectionLut", "Vignetting", "Fisheye", "ScreenOverlay"};
+                                "GlobalFog", "ColorCorrectionLut", "NoiseAndGrain", "Vignetting", "Fisheye", "ScreenOverlay"};
 
 // One half of a shot: its mean brightness, mean neighbour difference (sharpness), and
 // the shares of grey pixels and of pixels with red >= green >= blue, and the upper
@@ -144,7 +144,8 @@ TEST(EffectShotsTest, TheShowcaseShowsEveryEffectBesideThePlainImage)
         {"ContrastEnhance", Look::Sharper},
         {"Crease", Look::Darker},         {"AmbientObscurance", Look::Darker},
         {"EdgeDetectEffectNormals", Look::Outlined}, {"GlobalFog", Look::Fogged},
-        {"ColorCorrectionLut", Look::Differs}, {"Vignetting", Look::DarkCorners}, {"Fisheye", Look::Differs}, {"ScreenOverlay", Look::Darker},
+        {"ColorCorrectionLut", Look::Differs}, {"NoiseAndGrain", Look::Differs},
+        {"Vignetting", Look::DarkCorners}, {"Fisheye", Look::Differs}, {"ScreenOverlay", Look::Darker},
     };
     for (const auto& [name, look] : looks)
     {

@@ -2,9 +2,12 @@
 // EGL with the effect shaders of the content folder: their passes, temporaries and
 // properties, the pool handed back after every frame, and what they do to pixels.
 #include "api/GL.h"
+#include "api/bindings/ApiBindings.h"
 #include "api/Graphics.h"
 #include "api/Material.h"
+#include "api/services/Random.h"
 #include "api/standard-assets/effects/ColorCorrectionLut.h"
+#include "api/standard-assets/effects/NoiseAndGrain.h"
 #include "api/standard-assets/effects/ScreenEffects.h"
 #include "tests/support/LogCapture.h"
 #include "api/standard-assets/effects/tests/EffectsOnGles.h"
@@ -252,6 +255,71 @@ TEST_P(ColourEffectsOnGles, LookupStripsOfNSlicesConvertAndOthersAreRefusedKeepi
     Ref<VE::Texture3D> volume = e->converted3DLut;
     e->OnDestroy();
     EXPECT_FALSE(SA::Alive(volume));
+    EXPECT_EQ(HandedOut(), 0u);
+}
+
+TEST_P(ColourEffectsOnGles, GrainDrawsTwoRandomDrawsPerCellAndASoftnessBlendsASmallerCopy)
+{
+    Ref<SA::NoiseAndGrain> e = Effect<SA::NoiseAndGrain>();
+    e->noiseShader = Find("Hidden/NoiseAndGrain");
+    Ref<VE::Texture2D> noise = objrt::New<VE::Texture2D>(64, 64);
+    e->noiseTexture = noise;
+    e->Start();
+    Ref<VE::RenderTexture> source = Grey(1024, 768), destination = Grey(1024, 768);
+    struct Case
+    {
+        float softness, kept;
+        Sizes temporaries;
+        std::vector<int> passes;
+    };
+    const Case cases[] = {
+        {0.0f, 0.0f, {}, {}},
+        {-1.0f, 0.0f, {}, {}},
+        {1.0f, 0.99f, {{10, 7}}, {1}},
+        {0.5f, 0.5f, {{512, 384}}, {1}},
+    };
+    for (const Case& c : cases)
+    {
+        e->softness = c.softness;
+        Recording record;
+        e->OnRenderImage(source, destination);
+        EXPECT_FLOAT_EQ(e->softness, c.kept);
+        EXPECT_EQ(g_Calls.temporaries, c.temporaries) << c.softness;
+        EXPECT_EQ(record.Passes(e->noiseMaterial->GetInstanceID()), c.passes) << c.softness;
+        EXPECT_EQ(HandedOut(), 0u);
+    }
+    // 1024 x 768: 16 columns of square cells, two draws each; the rows step by 1/12 in
+    // single precision, so the sum can stop just short of 1 and take a thirteenth sliver.
+    e->softness = 0.0f;
+    ::ReseedScriptRandomForTests(7);
+    e->OnRenderImage(source, destination);
+    const float next = VE::Random::get_value();
+    int rows = 0;
+    for (int candidate : {12, 13})
+    {
+        ::ReseedScriptRandomForTests(7);
+        for (int i = 0; i < 16 * candidate * 2; ++i)
+            VE::Random::get_value();
+        if (VE::Random::get_value() == next)
+            rows = candidate;
+    }
+    EXPECT_NE(rows, 0) << "16 columns of 12 (or 13) cells, two draws a cell";
+    const VE::Vector4 mid = e->noiseMaterial->GetVector(String::NewUtf8("_MidGrey"));
+    EXPECT_FLOAT_EQ(mid.y, 1.0f / 0.8f);
+    EXPECT_FLOAT_EQ(mid.z, -1.0f / 0.2f);
+
+    // Without a noise texture: the warning every frame and the picture unchanged.
+    e->noiseTexture = nullptr;
+    Ref<VE::RenderTexture> flat = Grey(kSide, kSide), out = Target();
+    for (int frame = 0; frame < 2; ++frame)
+    {
+        vanta::test::LogCapture log;
+        e->OnRenderImage(flat, out);
+        EXPECT_NE(All(log).find("Noise & Grain effect failing as noise texture is not assigned. please assign."),
+                  std::string::npos);
+    }
+    for (int red : Red(out))
+        ASSERT_NEAR(red, 128, 1);
     EXPECT_EQ(HandedOut(), 0u);
 }
 
