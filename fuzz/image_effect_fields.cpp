@@ -8,8 +8,8 @@
 // 4 Bloom, 5 BloomAndLensFlares, 6 ContrastEnhance, 7 Crease; with bit 5 set 0 GlobalFog,
 // 1 EdgeDetectEffectNormals, 2 DepthOfField34, 3 AmbientObscurance, 4 CameraMotionBlur
 // (two frames, the camera turned and moved between them), 5 DepthOfFieldScatter (with
-// compute shaders when bit 6 is set), 6 Vignetting, 7 Fisheye, ScreenOverlay or
-// ColorCorrectionLut by the next byte modulo 3),
+// compute shaders when bit 6 is set), 6 Vignetting, 7 Fisheye, ScreenOverlay,
+// ColorCorrectionLut or NoiseAndGrain by the next byte modulo 4),
 // bit 3 of it a missing shader, then the effect's fields in declaration order as 32-bit
 // values (a flag or a choice of object as one byte). With bit 4 set the effect is one of
 // the first-pass family instead (bits 0-2 and bit 5 its number
@@ -33,6 +33,7 @@
 #include "api/standard-assets/effects/DepthOfFieldScatter.h"
 #include "api/standard-assets/effects/EdgeDetectEffectNormals.h"
 #include "api/standard-assets/effects/GlobalFog.h"
+#include "api/standard-assets/effects/NoiseAndGrain.h"
 #include "api/standard-assets/effects/ScreenEffects.h"
 #include "api/standard-assets/effects/ImageEffectBase.h"
 #include "api/standard-assets/effects/SSAOEffect.h"
@@ -86,7 +87,8 @@ struct Shaders
     InstanceID vignette = 0, separable = 0, oneOne = 0, hollywood = 0, brightOld = 0;
     InstanceID contrastComposite = 0, convertDepth = 0, creaseApply = 0, fog = 0, edges = 0;
     InstanceID dof = 0, dofBlur = 0, bokeh = 0, obscurance = 0, motionBlur = 0, motionClear = 0;
-    InstanceID scatter = 0, scatterBokeh = 0, vignetteEffect = 0, aberration = 0, fisheye = 0, overlay = 0, lut = 0;
+    InstanceID scatter = 0, scatterBokeh = 0, vignetteEffect = 0, aberration = 0, fisheye = 0, overlay = 0, lut = 0,
+               grain = 0;
     // The first-pass family's.
     InstanceID ramp = 0, grey = 0, sepia = 0, twirl = 0, vortex = 0, cone = 0, glowCone = 0, glowDown = 0,
                glowCompose = 0, ssao = 0, lum = 0, reduce = 0, adapt = 0, apply = 0, motion = 0, noiseRgb = 0,
@@ -181,6 +183,7 @@ Shaders& World()
         shaders->fisheye = LoadShader("Fisheye.shader");
         shaders->overlay = LoadShader("ScreenOverlay.shader");
         shaders->lut = LoadShader("ColorCorrection3DLut.shader");
+        shaders->grain = LoadShader("NoiseAndGrain.shader");
         shaders->ramp = LoadShader("ColorCorrectionEffect.shader");
         shaders->grey = LoadShader("GrayscaleEffect.shader");
         shaders->sepia = LoadShader("SepiaToneEffect.shader");
@@ -453,7 +456,30 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         }
         case 15:
         {
-            const int which = in.Get<uint8_t>() % 3;
+            const int which = in.Get<uint8_t>() % 4;
+            if (which == 3)
+            {
+                Ref<SA::NoiseAndGrain> e = go->AddComponent<SA::NoiseAndGrain>();
+                e->intensityMultiplier = in.Get<float>();
+                e->generalIntensity = in.Get<float>();
+                e->blackIntensity = in.Get<float>();
+                e->whiteIntensity = in.Get<float>();
+                e->midGrey = in.Get<float>();
+                e->dx11Grain = in.Get<uint8_t>() & 1;
+                e->softness = in.Get<float>();
+                e->monochrome = in.Get<uint8_t>() & 1;
+                const float ix = in.Get<float>(), iy = in.Get<float>(), iz = in.Get<float>();
+                e->intensities = VE::Vector3(ix, iy, iz);
+                const float tx = in.Get<float>(), ty = in.Get<float>(), tz = in.Get<float>();
+                e->tiling = VE::Vector3(tx, ty, tz);
+                e->monochromeTiling = in.Get<float>();
+                e->filterMode = Enum<VE::FilterMode>(in);
+                e->noiseTexture = TextureOf(in);
+                e->noiseShader = missing ? nullptr : ShaderOf(shaders.grain);
+                AtScopeEnd materials{[&] { DestroyMaterials({e->noiseMaterial, e->dx11NoiseMaterial}); }};
+                e->OnRenderImage(source, destination);
+                break;
+            }
             if (which == 2)
             {
                 // A strip of any small size (most are refused), converted twice, then a frame.

@@ -275,6 +275,7 @@ TEST_P(ColourEffectsOnGles, GrainDrawsTwoRandomDrawsPerCellAndASoftnessBlendsASm
     const Case cases[] = {
         {0.0f, 0.0f, {}, {}},
         {-1.0f, 0.0f, {}, {}},
+        {std::nanf(""), 0.0f, {}, {}}, // from a scene: no softness
         {1.0f, 0.99f, {{10, 7}}, {1}},
         {0.5f, 0.5f, {{512, 384}}, {1}},
     };

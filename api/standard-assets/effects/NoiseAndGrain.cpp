@@ -63,7 +63,8 @@ void NoiseAndGrain::OnRenderImage(Ref<RenderTexture> source, Ref<RenderTexture> 
                               get_transform());
         return;
     }
-    softness = Mathf::Clamp(softness, 0.0f, 0.99f);
+    // NaN from a scene passes a clamp unchanged and would size the soft texture from it.
+    softness = std::isnan(softness) ? 0.0f : Mathf::Clamp(softness, 0.0f, 0.99f);
     const Vector4 mid(midGrey, 1.0f / (1.0f - midGrey), -1.0f / midGrey, 0.0f);
     const Vector4 amount =
         Vector4(generalIntensity, blackIntensity, whiteIntensity, 0.0f) * intensityMultiplier;
