@@ -2,7 +2,8 @@
 // the base library and the wire (game_base), data and records (game_data), widgets,
 // lists and popups (game_widgets), the battle's data, units and flow (game_battle_*),
 // the menus (game_menus), the party and unit screens (game_units), the tutorial
-// (game_tutorial) and the social screens (game_social). This file runs them, each row beside its baseline.
+// (game_tutorial), the social screens (game_social) and the village (game_village). This file runs them,
+// each row beside its baseline.
 #include "bench/support/GameBenchSupport.h"
 
 int main(int argc, char** argv)
@@ -88,6 +89,10 @@ int main(int argc, char** argv)
             {"InviteFilter/2000_friends", "Baseline/InviteFilter/2000_friends_rapidjson_parse_alone"},
             {"InboxRows/200_letters",
              "Baseline/InboxRows/200_letters_vector_filter_reverse_and_label_writes"},
+            {"NavigationSelect/1000_switches", "Baseline/NavigationSelect/1000_switches_held_sprites_and_colliders"},
+            {"ItemHouseGrid/500_stacks", "Baseline/ItemHouseGrid/500_stacks_plain_sort"},
+            {"CodeProfiler/begin_end", "Baseline/CodeProfiler/begin_end_hash_map_and_steady_clock"},
+            {"FeedbackArchive/4_MiB_logs", "Baseline/FeedbackArchive/4_MiB_logs_minizip_and_base64_directly"},
         });
     return 0;
 }

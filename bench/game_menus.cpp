@@ -1029,3 +1029,104 @@ void BM_Baseline_InboxRows(benchmark::State& state)
 
 BENCHMARK(BM_InboxRows)->Name("InboxRows/200_letters");
 BENCHMARK(BM_Baseline_InboxRows)->Name("Baseline/InboxRows/200_letters_vector_filter_reverse_and_label_writes");
+
+// ---- The navigation bar: 1,000 switches (every button unselected, sprites then
+// colliders, then one selected) through the bar's own operations beside a plain loop
+// setting the same seven sprites and colliders through references held by hand.
+#include "api/Physics.h"
+#include "game/screens/menus/NavigationLayerHandler.h"
+
+namespace
+{
+constexpr int kNavigationSwitches = 1000;
+
+struct NavigationBench
+{
+    objrt::Handle<VantaEngine::GameObject> root;
+    objrt::Handle<game::NavigationLayerHandler> bar;
+    std::vector<objrt::Handle<VantaEngine::GameObject>> buttons;
+    std::vector<objrt::Handle<game::UISlicedSprite>> sprites;
+    std::vector<objrt::Handle<VantaEngine::BoxCollider>> colliders;
+};
+
+NavigationBench MakeNavigationBar()
+{
+    ThePlayer();
+    NavigationBench b;
+    objrt::Ref<VantaEngine::GameObject> root = objrt::New<VantaEngine::GameObject>(System::String::NewUtf8("Bar"));
+    b.root = objrt::Handle<VantaEngine::GameObject>(root);
+    objrt::Ref<game::NavigationLayerHandler> bar = root->AddComponent<game::NavigationLayerHandler>();
+    b.bar = objrt::Handle<game::NavigationLayerHandler>(bar);
+    for (auto field : {&game::NavigationLayerHandler::m_campBtnObj, &game::NavigationLayerHandler::m_unitBtnObj,
+                       &game::NavigationLayerHandler::m_resourceBtnObj, &game::NavigationLayerHandler::m_shopBtnObj,
+                       &game::NavigationLayerHandler::m_summonBtnObj, &game::NavigationLayerHandler::m_socialBtnObj,
+                       &game::NavigationLayerHandler::m_partyBtnObj})
+    {
+        objrt::Ref<VantaEngine::GameObject> button =
+            objrt::New<VantaEngine::GameObject>(System::String::NewUtf8("Button"));
+        button->get_transform()->set_parent(root->get_transform());
+        b.colliders.emplace_back(button->AddComponent<VantaEngine::BoxCollider>());
+        objrt::Ref<VantaEngine::GameObject> background =
+            objrt::New<VantaEngine::GameObject>(System::String::NewUtf8("Background"));
+        background->get_transform()->set_parent(button->get_transform());
+        b.sprites.emplace_back(background->AddComponent<game::UISlicedSprite>());
+        (*bar).*field = button;
+        b.buttons.emplace_back(button);
+    }
+    return b;
+}
+
+void BM_NavigationSelect(benchmark::State& state)
+{
+    NavigationBench b = MakeNavigationBar();
+    objrt::Ref<game::NavigationLayerHandler> bar = b.bar.Target();
+    for (auto _ : state)
+        for (int i = 0; i < kNavigationSwitches; ++i)
+        {
+            bar->SetUnSelectButtonBackgroundColorAll();
+            bar->SetSelectButtonBackgroundColor(b.buttons[static_cast<size_t>(i % 7)].Target());
+        }
+    // The work was done: the last switch's button selected, the others not.
+    const int last = (kNavigationSwitches - 1) % 7;
+    for (int k = 0; k < 7; ++k)
+        if (b.colliders[static_cast<size_t>(k)].Target()->get_enabled() == (k == last))
+            state.SkipWithError("the bar did not switch");
+    VantaEngine::Object::DestroyImmediate(b.root.Target());
+    state.SetItemsProcessed(state.iterations() * kNavigationSwitches);
+}
+
+void BM_Baseline_NavigationSelect(benchmark::State& state)
+{
+    NavigationBench b = MakeNavigationBar();
+    std::vector<objrt::Ref<game::UISlicedSprite>> sprites;
+    std::vector<objrt::Ref<VantaEngine::BoxCollider>> colliders;
+    for (size_t k = 0; k < 7; ++k)
+    {
+        sprites.push_back(b.sprites[k].Target());
+        colliders.push_back(b.colliders[k].Target());
+    }
+    objrt::Ref<System::String> off = System::String::NewUtf8("btn_patterned");
+    objrt::Ref<System::String> on = System::String::NewUtf8("btn_patterned_active");
+    for (auto _ : state)
+        for (int i = 0; i < kNavigationSwitches; ++i)
+        {
+            for (const auto& sprite : sprites)
+            {
+                sprite->set_spriteName(off);
+                sprite->MakePixelPerfect();
+            }
+            for (const auto& collider : colliders)
+                collider->set_enabled(true);
+            const size_t selected = static_cast<size_t>(i % 7);
+            sprites[selected]->set_spriteName(on);
+            sprites[selected]->MakePixelPerfect();
+            colliders[selected]->set_enabled(false);
+        }
+    benchmark::DoNotOptimize(sprites.data());
+    VantaEngine::Object::DestroyImmediate(b.root.Target());
+    state.SetItemsProcessed(state.iterations() * kNavigationSwitches);
+}
+} // namespace
+
+BENCHMARK(BM_NavigationSelect)->Name("NavigationSelect/1000_switches");
+BENCHMARK(BM_Baseline_NavigationSelect)->Name("Baseline/NavigationSelect/1000_switches_held_sprites_and_colliders");

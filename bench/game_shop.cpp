@@ -4,6 +4,7 @@
 // packs, sorts them and writes the same title and price texts into the same labels.
 #include "bench/support/GameBenchSupport.h"
 
+#include "game/battle/data/MorvaCommon.h"
 #include "game/data/meta/GameConstant.h"
 #include "game/data/records/ShopRecords.h"
 #include "game/online/IAPService.h"
@@ -175,11 +176,13 @@ BENCHMARK(BM_ShopCards)->Name("ShopCards/40_packs");
 BENCHMARK(BM_Baseline_ShopCards)->Name("Baseline/ShopCards/40_packs_plain_loop");
 
 // The coin shops' grid: a listing of 60 entries handed to the shared grid (its cells, four a
-// row over two rows, fill from it, each asking for its goods' icon), beside a plain loop
-// writing the same cost and count texts and currency sprites into the same widgets.
+// row over two rows, fill from the first eight, each showing its goods' icon), beside a plain
+// loop writing the same cost and count texts, icon tints and currency sprites into the same
+// widgets and asking for an icon where a cell's goods changed. Both count the cells filled.
 namespace
 {
 constexpr int kGridEntries = 60;
+constexpr int kGridCells = 8;
 
 struct GridScene
 {
@@ -236,9 +239,9 @@ void BM_ShopGrid(benchmark::State& state)
     GridScene& scene = TheGridScene();
     for (auto _ : state)
         scene.list->InitList(scene.items);
-    if (!scene.list->m_createdItems || scene.list->m_createdItems->get_Count() != 8)
+    if (!scene.list->m_createdItems || scene.list->m_createdItems->get_Count() != kGridCells)
         state.SkipWithError("the grid makes another number of cells");
-    state.SetItemsProcessed(state.iterations() * kGridEntries);
+    state.SetItemsProcessed(state.iterations() * kGridCells);
 }
 
 void BM_Baseline_ShopGrid(benchmark::State& state)
@@ -248,18 +251,26 @@ void BM_Baseline_ShopGrid(benchmark::State& state)
     std::vector<game::UIPVPShopScrollListItem*> cells;
     for (int i = 0; i < scene.list->m_createdItems->get_Count(); ++i)
         cells.push_back(scene.list->m_createdItems->get_Item(i)->GetComponent<game::UIPVPShopScrollListItem>().Get());
+    // The goods whose icon each cell shows: asked for once, as a plain loop would remember.
+    std::vector<uint32_t> shownIcon(cells.size(), 0);
     for (auto _ : state)
         for (size_t i = 0; i < cells.size(); ++i)
         {
             objrt::Ref<game::MPVPShopItem> entry = scene.items->get_Item(static_cast<int32_t>(i));
             objrt::Ref<game::UIPVPShopScrollListItem> cell(cells[i]);
+            if (shownIcon[i] != entry->ii)
+            {
+                game::MorvaCommon::SetItemIconTexture(cell->m_imgIcon, entry->ii, false);
+                shownIcon[i] = entry->ii;
+            }
+            cell->m_imgIcon->set_color(entry->ap ? VantaEngine::Color(0.5f, 0.5f, 0.5f, 1) : VantaEngine::Color(1, 1, 1, 1));
             cell->m_labelCost->set_text(VantaExtensions::GeneralExtensions::Format(objrt::Box(entry->co)));
             cell->m_labelCount->set_text(System::String::NewUtf8(std::to_string(entry->ic)));
             VantaExtensions::GeneralExtensions::SetSprite(cell->m_iconCurrency,
                                                           System::String::NewUtf8(entry->ct == 4 ? "gem" : "icon_coin"),
                                                           false, 0);
         }
-    state.SetItemsProcessed(state.iterations() * kGridEntries);
+    state.SetItemsProcessed(state.iterations() * kGridCells);
 }
 }
 

@@ -14,7 +14,36 @@
 // characters rebuilt into its one mesh (sort, matrices, every record's geometry,
 // colours, the material runs as sub-meshes, no colliders). The baseline writes the
 // same 500 + 160 quads by hand into one mesh with the same two sub-meshes.
+//
+// UI kit input: a frame of the UI manager in multi-touch mode with five moving
+// touches over 200 items (box colliders), 100 seen by each of two orthographic UI
+// cameras: the frame's touches read, each cast from the cameras (highest depth first)
+// and its item's touch updated. The baseline reads the same five touches and casts the
+// same five rays from the first camera with Physics.Raycast onto the same colliders.
+// Both move the fingers through the shell before each frame, outside the timed part.
+//
+// Layout reshape: a vertical sizer of 100 row layouts, each stretching a sliced sprite
+// to all four edges, made one unit wider and narrower in turn (every row's bounds set,
+// every sprite reshaped: its dimensions and position). The baseline sets the same
+// sprites' dimensions and positions directly.
 #include <benchmark/benchmark.h>
+
+#include "Classes/UI/VantaView.h"
+#include "Classes/Vanta/ScreenManagerIPhone.h"
+#include "Classes/Vanta/ShellBindings.h"
+#include "Classes/Vanta/TouchInput.h"
+#include "api/Camera.h"
+#include "api/Physics.h"
+#include "api/Transform.h"
+#include "game/sprites/sk2dSlicedSprite.h"
+#include "game/sprites/ui/sk2dUIItem.h"
+#include "game/sprites/ui/sk2dUILayout.h"
+#include "plat/profile.h"
+#include "plat/view.h"
+#include "runtime/gfx/surface/ScreenManager.h"
+#include "runtime/physics/Collider.h"
+#include "runtime/physics/PhysicsManager.h"
+#include "runtime/render/CameraRegistry.h"
 
 #include "api/GameObject.h"
 #include "api/Mesh.h"
@@ -42,8 +71,11 @@
 #include "runtime/shaders/ProgramTextAsset.h"
 #include "runtime/shaders/Shader.h"
 
+#include <chrono>
+#include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -684,8 +716,243 @@ void BM_Baseline_BoxPerTile2D(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * SolidTiles());
 }
+
+// ---- UI kit input ----
+
+constexpr int kUIItems = 200;
+constexpr int kUITouches = 5;
+
+struct UIKitWorld
+{
+    std::unique_ptr<plat::Window> window;
+    std::unique_ptr<VantaView> view;
+    objrt::Handle<game::sk2dUIManager> manager;
+    objrt::Handle<VE::Camera> top;
+    std::vector<objrt::Handle<game::sk2dUIItem>> items;
+    int step = 0;
+    bool ok = false;
+
+    UIKitWorld()
+    {
+        TheScene(); // the player
+        plat::DeviceProfile profile = plat::CurrentProfile();
+        profile.mainScreen = {320, 480, 2.0f, 2.0f};
+        profile.orientation = 1;
+        plat::SetCurrentProfile(profile);
+        plat::Screen::Reset();
+        window = std::make_unique<plat::Window>(&plat::Screen::Main());
+        view = std::make_unique<VantaView>(plat::Size{320.0f, 480.0f}, 2.0f);
+        window->AddSubview(view.get());
+        window->MakeKeyAndVisible();
+        SetShellSystemResolution(640, 960, 1);
+        InitTouchInput();
+        RegisterShellDisplayAndTouchBindings();
+        auto screen = std::make_unique<ScreenManager>();
+        screen->SetScreenSize(640, 960);
+        SetScreenManager(std::move(screen));
+        SetCameraWindowRect(Rectf(0, 0, 640, 960));
+        auto* physics = static_cast<PhysicsManager*>(
+            Object::Produce(PhysicsManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+        physics->Reset();
+        SetManagerInSlot(kPhysicsManagerSlot, physics);
+        physics->PostLoad(0);
+
+        Ref<VE::GameObject> holder = objrt::New<VE::GameObject>(System::String::NewUtf8("sk2dUIManager"));
+        manager = objrt::Handle<game::sk2dUIManager>(holder->AddComponent<game::sk2dUIManager>());
+        manager.Target()->set_UseMultiTouch(true);
+        // Two cameras one world unit a pixel, the screen's centre at the origin: the top
+        // one (depth 1) sees layer 8, the other layer 9.
+        auto camera = [](float depth, int layer) {
+            Ref<VE::GameObject> go = objrt::New<VE::GameObject>(System::String::NewUtf8("UICamera"));
+            go->get_transform()->set_position(VE::Vector3(0, 0, -100));
+            Ref<VE::Camera> c = go->AddComponent<VE::Camera>();
+            c->set_orthographic(true);
+            c->set_orthographicSize(480.0f);
+            c->set_depth(depth);
+            c->set_cullingMask(1 << layer);
+            go->AddComponent<game::sk2dUICamera>();
+            return c;
+        };
+        top = objrt::Handle<VE::Camera>(camera(1, 8));
+        camera(0, 9);
+        // 200 items of 40 x 40 on a 20 x 10 grid of 32-pixel cells over the screen, the
+        // even ones on layer 8.
+        for (int i = 0; i < kUIItems; ++i)
+        {
+            Ref<VE::GameObject> go = objrt::New<VE::GameObject>(System::String::NewUtf8("Item"));
+            go->set_layer(i % 2 == 0 ? 8 : 9);
+            go->get_transform()->set_position(
+                VE::Vector3(-304.0f + 32.0f * static_cast<float>(i % 20), 144.0f - 32.0f * static_cast<float>(i / 20), 0));
+            Ref<VE::BoxCollider> box = go->AddComponent<VE::BoxCollider>();
+            box->set_size(VE::Vector3(30, 30, 1));
+            items.emplace_back(go->AddComponent<game::sk2dUIItem>());
+        }
+        for (int finger = 0; finger < kUITouches; ++finger)
+            plat::TouchInjector::Get().Down(finger, Finger(finger, 0));
+        ProcessInputForFrame();
+        manager.Target()->Update();
+        int pressed = 0;
+        for (auto& item : items)
+            pressed += item.Target()->get_IsPressed() ? 1 : 0;
+        ok = VE::Input::get_touchCount() == kUITouches && pressed == kUITouches;
+        if (!ok)
+            std::fprintf(stderr, "the UI manager did not take the five fingers (%d pressed)\n", pressed);
+    }
+    // Finger f over the item of layer 8 at column 2 + 4f, row 4, a pixel further right
+    // on each step (and back every eight), so that every frame's touches move and stay
+    // on their items.
+    static plat::Point Finger(int f, int step)
+    {
+        const float x = -304.0f + 32.0f * static_cast<float>(2 + 4 * f) + static_cast<float>(step % 8) - 4.0f;
+        const float y = 144.0f - 32.0f * 4.0f;
+        return {(x + 320.0f) / 2.0f, (480.0f - y) / 2.0f};
+    }
+    void MoveFingers()
+    {
+        ++step;
+        for (int finger = 0; finger < kUITouches; ++finger)
+            plat::TouchInjector::Get().Move(finger, Finger(finger, step));
+        ProcessInputForFrame();
+    }
+};
+
+UIKitWorld& TheUIKitWorld()
+{
+    static UIKitWorld* s_World = new UIKitWorld();
+    return *s_World;
+}
+
+void BM_UIKitInput(benchmark::State& state)
+{
+    UIKitWorld& world = TheUIKitWorld();
+    if (!world.ok)
+    {
+        state.SkipWithError("no UI kit input");
+        return;
+    }
+    using Clock = std::chrono::steady_clock;
+    for (auto _ : state)
+    {
+        world.MoveFingers();
+        const auto start = Clock::now();
+        world.manager.Target()->Update();
+        benchmark::ClobberMemory();
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+    }
+    state.SetItemsProcessed(state.iterations() * kUITouches);
+}
+
+void BM_Baseline_UIKitRaycasts(benchmark::State& state)
+{
+    UIKitWorld& world = TheUIKitWorld();
+    if (!world.ok)
+    {
+        state.SkipWithError("no UI kit input");
+        return;
+    }
+    Ref<VE::Camera> camera = world.top.Target();
+    int hits = 0;
+    using Clock = std::chrono::steady_clock;
+    for (auto _ : state)
+    {
+        world.MoveFingers();
+        const auto start = Clock::now();
+        for (int i = 0; i < kUITouches; ++i)
+        {
+            const VE::Touch t = VE::Input::GetTouch(i);
+            VE::RaycastHit hit;
+            const VE::Ray ray = camera->ScreenPointToRay(VE::Vector3(t.m_Position.x, t.m_Position.y, 0));
+            hits += VE::Physics::Raycast(ray, hit, camera->get_farClipPlane(), 1 << 8) ? 1 : 0;
+        }
+        benchmark::ClobberMemory();
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+    }
+    state.counters["hits_per_frame"] = state.iterations() ? static_cast<double>(hits) / state.iterations() : 0;
+    state.SetItemsProcessed(state.iterations() * kUITouches);
+}
+
+// ---- Layout reshape ----
+
+constexpr int kRows = 100;
+
+struct LayoutWorld
+{
+    objrt::Handle<game::sk2dUILayoutContainerSizer> sizer;
+    std::vector<objrt::Handle<game::sk2dSlicedSprite>> sprites;
+    int step = 0;
+
+    LayoutWorld()
+    {
+        Scene& scene = TheScene();
+        Ref<VE::GameObject> holder = objrt::New<VE::GameObject>(System::String::NewUtf8("Sizer"));
+        sizer = objrt::Handle<game::sk2dUILayoutContainerSizer>(holder->AddComponent<game::sk2dUILayoutContainerSizer>());
+        Ref<game::sk2dUILayoutContainerSizer> s = sizer.Target();
+        s->bMin = VE::Vector3(0, -static_cast<float>(kRows), 0);
+        s->bMax = VE::Vector3(6, 0, 0);
+        for (int i = 0; i < kRows; ++i)
+        {
+            Ref<VE::GameObject> rowObject = objrt::New<VE::GameObject>(System::String::NewUtf8("Row"));
+            Ref<game::sk2dUILayout> row = rowObject->AddComponent<game::sk2dUILayout>();
+            Ref<VE::GameObject> spriteObject = objrt::New<VE::GameObject>(System::String::NewUtf8("Panel"));
+            spriteObject->get_transform()->set_parent(rowObject->get_transform());
+            Ref<game::sk2dSlicedSprite> sprite =
+                game::sk2dBaseSprite::AddComponent<game::sk2dSlicedSprite>(spriteObject, scene.sheet, 0);
+            sprite->set_anchor(game::sk2dBaseSprite::Anchor::UpperLeft);
+            sprite->borderLeft = sprite->borderRight = sprite->borderTop = sprite->borderBottom = 0.2f;
+            sprite->set_dimensions(VE::Vector2(100, 100));
+            sprites.emplace_back(sprite);
+            Ref<game::sk2dUILayoutItem> item = objrt::New<game::sk2dUILayoutItem>();
+            item->gameObj = spriteObject;
+            item->sprite = sprite;
+            item->snapLeft = item->snapRight = item->snapTop = item->snapBottom = true;
+            row->layoutItems->Add(item);
+            s->AddLayout(row, objrt::New<game::sk2dUILayoutItem>());
+        }
+    }
+    float NextWidthDelta() { return (step++ % 2 == 0) ? 1.0f : -1.0f; }
+};
+
+LayoutWorld& TheLayoutWorld()
+{
+    static LayoutWorld* s_World = new LayoutWorld();
+    return *s_World;
+}
+
+void BM_LayoutReshape(benchmark::State& state)
+{
+    LayoutWorld& world = TheLayoutWorld();
+    for (auto _ : state)
+    {
+        world.sizer.Target()->Reshape(VE::Vector3(0, 0, 0), VE::Vector3(world.NextWidthDelta(), 0, 0), true);
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * kRows);
+}
+
+void BM_Baseline_SpriteReshape(benchmark::State& state)
+{
+    LayoutWorld& world = TheLayoutWorld();
+    for (auto _ : state)
+    {
+        const float dx = world.NextWidthDelta();
+        for (auto& handle : world.sprites)
+        {
+            Ref<game::sk2dSlicedSprite> sprite = handle.Target();
+            const VE::Vector2 d = sprite->get_dimensions();
+            sprite->set_dimensions(VE::Vector2(d.x + dx / 0.01f, d.y));
+            Ref<VE::Transform> t = sprite->get_transform();
+            t->set_position(t->get_position());
+        }
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * kRows);
+}
 } // namespace
 
+BENCHMARK(BM_LayoutReshape)->Name("LayoutReshape/100");
+BENCHMARK(BM_Baseline_SpriteReshape)->Name("Baseline_SpriteReshape/100");
+BENCHMARK(BM_UIKitInput)->Name("UIKitInput/5_touches")->UseManualTime();
+BENCHMARK(BM_Baseline_UIKitRaycasts)->Name("Baseline_UIKitRaycasts/5_touches")->UseManualTime();
 BENCHMARK(BM_TileColliders2D)->Name("TileColliders2D/32x32");
 BENCHMARK(BM_Baseline_BoxPerTile2D)->Name("Baseline_BoxPerTile2D/32x32");
 BENCHMARK(BM_TileMapBuild)->Name("TileMapBuild/64x64");
@@ -704,6 +971,7 @@ int main(int argc, char** argv)
     AddClassRegistration(&RegisterShaderClasses);
     AddClassRegistration(&RegisterRenderClasses);
     AddClassRegistration(&RegisterPhysics2DClasses);
+    AddClassRegistration(&RegisterPhysicsClasses);
     InstallScriptingHooks();
     InitScriptingRuntime();
     static gfx_test::RecordingGfxDevice device;
@@ -714,6 +982,8 @@ int main(int argc, char** argv)
          {"TextCommit/200", "Baseline/TextCommit/plain_32_glyph_quads_into_200_meshes"},
          {"StaticBatch/500", "Baseline/StaticBatch/plain_660_quads_into_one_mesh_of_2_submeshes"},
          {"TileMapBuild/64x64", "Baseline_TileMapQuads/64x64"},
-         {"TileColliders2D/32x32", "Baseline_BoxPerTile2D/32x32"}});
+         {"TileColliders2D/32x32", "Baseline_BoxPerTile2D/32x32"},
+         {"UIKitInput/5_touches/manual_time", "Baseline_UIKitRaycasts/5_touches/manual_time"},
+         {"LayoutReshape/100", "Baseline_SpriteReshape/100"}});
     return 0;
 }

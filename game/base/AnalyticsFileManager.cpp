@@ -189,6 +189,60 @@ void AnalyticsFileManager::Modify(Ref<String> trackingConstant, Ref<String> tag,
         VantaEngine::Debug::Log(String::NewUtf8("Exception occurred modifying : unable to write " + path));
 }
 
+bool AnalyticsFileManager::WriteZip(const std::string& target, const std::vector<ZipSource>& sources,
+                                    std::string* error)
+{
+    // The archive's writer opens the file itself: it is made a regular file first, so
+    // that its open cannot wait on a FIFO.
+    std::string failure;
+    const int made = plat::OpenForWriting(target, plat::WriteMode::Truncate, failure);
+    if (made >= 0)
+        ::close(made);
+    else
+        plat::ReportWriteError(failure);
+    zipFile zip = made >= 0 ? zipOpen64(target.c_str(), APPEND_STATUS_CREATE) : nullptr;
+    std::string why;
+    if (zip == nullptr)
+        why = "cannot create " + target;
+    for (const ZipSource& source : sources)
+    {
+        std::error_code ec;
+        const fs::path root = source.folder;
+        for (auto it = fs::recursive_directory_iterator(root, ec); zip != nullptr && why.empty() && !ec &&
+                                                                   it != fs::recursive_directory_iterator();
+             it.increment(ec))
+        {
+            if (!it->is_regular_file())
+                continue;
+            std::string entry = fs::relative(it->path(), root).generic_string();
+            if (!source.entryFolder.empty())
+                entry = source.entryFolder + "/" + entry;
+            std::ifstream in(it->path(), std::ios::binary);
+            std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            zip_fileinfo info{};
+            if (zipOpenNewFileInZip64(zip, entry.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, 9,
+                                      bytes.size() >= 0xffffffffu) != ZIP_OK ||
+                zipWriteInFileInZip(zip, bytes.data(), static_cast<unsigned>(bytes.size())) != ZIP_OK ||
+                zipCloseFileInZip(zip) != ZIP_OK)
+                why = "cannot add " + entry;
+        }
+        if (ec && why.empty())
+            why = "cannot read " + root.string() + ": " + ec.message();
+    }
+    if (zip != nullptr && zipClose(zip, nullptr) != ZIP_OK && why.empty())
+        why = "cannot finish " + target;
+    if (!why.empty())
+    {
+        std::error_code ec;
+        if (made >= 0)
+            fs::remove(target, ec);
+        if (error)
+            *error = why;
+        return false;
+    }
+    return true;
+}
+
 void AnalyticsFileManager::Archive()
 {
     fs::path archives = AnalyticsFolder() + ArchiveFolder;
@@ -198,48 +252,18 @@ void AnalyticsFileManager::Archive()
     fs::path target = archives / (Utf8(getStringForDate()) + ".zip");
     fs::path temp = target.string() + ".tmp";
     std::string error;
-    // The archive's writer opens the file itself: it is made a regular file first, so
-    // that its open cannot wait on a FIFO.
-    std::string failure;
-    const int made = plat::OpenForWriting(temp.string(), plat::WriteMode::Truncate, failure);
-    if (made >= 0)
-        ::close(made);
-    else
-        plat::ReportWriteError(failure);
-    zipFile zip = made >= 0 ? zipOpen64(temp.string().c_str(), APPEND_STATUS_CREATE) : nullptr;
-    if (zip == nullptr)
-        error = "cannot create " + temp.string();
-    for (auto it = fs::recursive_directory_iterator(day, ec); zip != nullptr && error.empty() && !ec &&
-                                                              it != fs::recursive_directory_iterator();
-         it.increment(ec))
-    {
-        if (!it->is_regular_file())
-            continue;
-        std::string entry = fs::relative(it->path(), day).generic_string();
-        std::ifstream in(it->path(), std::ios::binary);
-        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        zip_fileinfo info{};
-        if (zipOpenNewFileInZip64(zip, entry.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, 9,
-                                  bytes.size() >= 0xffffffffu) != ZIP_OK ||
-            zipWriteInFileInZip(zip, bytes.data(), static_cast<unsigned>(bytes.size())) != ZIP_OK ||
-            zipCloseFileInZip(zip) != ZIP_OK)
-            error = "cannot add " + entry;
-    }
-    if (ec && error.empty())
-        error = "cannot read " + day.string() + ": " + ec.message();
-    if (zip != nullptr && zipClose(zip, nullptr) != ZIP_OK && error.empty())
-        error = "cannot finish " + temp.string();
-    if (error.empty())
+    if (WriteZip(temp.string(), {{day.string(), ""}}, &error))
     {
         fs::rename(temp, target, ec);
         if (ec)
+        {
             error = "cannot rename " + temp.string();
+            fs::remove(temp, ec);
+        }
     }
     if (!error.empty())
     {
         // The day's files stay for a later archive or upload.
-        if (made >= 0)
-            fs::remove(temp, ec);
         VantaEngine::Debug::Log(String::NewUtf8("Exception occured while saving zip"));
         VantaEngine::Debug::Log(String::NewUtf8(error));
         return;

@@ -15,6 +15,9 @@
 #include "System/Collections/Generic/List.h"
 #include "System/DateTime.h"
 
+#include <string>
+#include <vector>
+
 namespace Amazon
 {
 class AmazonS3Client;
@@ -73,6 +76,15 @@ public:
                        objrt::Ref<System::String> data);
     // Zips today's folder into the archive folder (best compression), then deletes it.
     static void Archive();
+    // One folder's files under an entry folder of the archive ("" for its top).
+    struct ZipSource
+    {
+        std::string folder;
+        std::string entryFolder;
+    };
+    // Writes a zip archive of the folders' files at best compression; false (the file
+    // removed, the reason in `error`) when it cannot be made.
+    static bool WriteZip(const std::string& target, const std::vector<ZipSource>& sources, std::string* error);
     static void GetS3AuthenticationDetails(bool forceRefresh);
     static objrt::Ref<System::String> getStringForDate();
     static objrt::Ref<System::String> getStringForDate(System::DateTime date);

@@ -264,6 +264,20 @@ bool UlviBaseUtilities::CheckForExists(Ref<String> filePath, Ref<String> fileNam
            std::filesystem::is_regular_file(folder + "/" + objrt::ToUtf8(fileName), ec);
 }
 
+void UlviBaseUtilities::RemoveFile(Ref<String> filePath, Ref<String> fileName)
+{
+    if (!filePath || !fileName)
+        return;
+    std::error_code ec;
+    std::filesystem::remove(objrt::ToUtf8(filePath) + objrt::ToUtf8(fileName), ec);
+}
+
+void UlviBaseUtilities::setCurrentServer(Ref<String> server)
+{
+    VantaEngine::PlayerPrefs::SetString(String::NewUtf8("curr-server"), server);
+    VantaEngine::PlayerPrefs::Save();
+}
+
 Ref<String> UlviBaseUtilities::getDataFromFile(Ref<String> filePath, Ref<String> fileName)
 {
     if (!CheckForExists(filePath, fileName))
@@ -398,6 +412,8 @@ OBJRT_REGISTER(UlviBase::UlviBaseUtilities, "UlviBase", "UlviBaseUtilities")
     c.Method("SaveUlviAccessInfo", &T::SaveUlviAccessInfo, Public);
     c.Method("EscapeQueryStringFromDictionary", &T::EscapeQueryStringFromDictionary, Public);
     c.Method("CheckForExists", &T::CheckForExists, Public);
+    c.Method("RemoveFile", &T::RemoveFile, Public);
+    c.Method("setCurrentServer", &T::setCurrentServer, Public);
     c.Method("getDataFromFile", &T::getDataFromFile, Public);
     c.Property("Platform", &T::get_Platform, nullptr, Public);
     c.Method("GetCurrentServerTimeDiff", &T::GetCurrentServerTimeDiff, Public);

@@ -98,6 +98,11 @@ public:
     static void SaveUlviAccessInfo(objrt::Ref<Dict> ulviAccessInfo);
     // "key=value" for each entry in order, joined by "&"; values as they are.
     static objrt::Ref<System::String> EscapeQueryStringFromDictionary(objrt::Ref<StringTable> values);
+    // Deletes the file (the folder's path + the name) when it exists.
+    static void RemoveFile(objrt::Ref<System::String> filePath, objrt::Ref<System::String> fileName);
+    // The server of the next start as the player preference "curr-server", saved at
+    // once (the game loader's state file and the boot scene's choice read it).
+    static void setCurrentServer(objrt::Ref<System::String> server);
     // Whether the folder and the file in it exist.
     static bool CheckForExists(objrt::Ref<System::String> filePath, objrt::Ref<System::String> fileName);
     // The decrypted text of a local file; empty for a missing or empty file. A file

@@ -164,6 +164,7 @@ void FacebookHelper::CallFBInit(Ref<InitDelegate> onInitComplete)
     Sdk().SetGraphUrl(graph ? objrt::ToUtf8(graph) : std::string());
     objrt::Handle<InitDelegate> held(onInitComplete);
     Sdk().Init([held] {
+        S().isInitialized = true;
         if (Ref<InitDelegate> target = held.Target())
             target->Invoke();
     });
@@ -405,6 +406,7 @@ OBJRT_REGISTER(game::FacebookHelper, "", "FacebookHelper")
     c.StaticField("fbFriends", &T::Statics::fbFriends, Private);
     c.StaticField("loginCallback", &T::Statics::loginCallback, Private);
     c.StaticField("isInitCalled", &T::Statics::isInitCalled, Private);
+    c.StaticField("isInitialized", &T::Statics::isInitialized, Private);
     c.Method("CallFBInit", &T::CallFBInit, Public | Static);
     c.Method("CallFBLogin", &T::CallFBLogin, Public | Static);
     c.Method("CallFBLogout", &T::CallFBLogout, Public | Static);

@@ -87,6 +87,8 @@ public:
         objrt::Ref<Friends> fbFriends;
         objrt::Ref<FacebookDelegate> loginCallback;
         objrt::Bool isInitCalled;
+        // The SDK reported its initialisation done.
+        objrt::Bool isInitialized;
         objrt::Ref<InitDelegate> defaultInit;
         static void Init(Statics& s) { s.fbFriends = objrt::New<Friends>(); }
     };
@@ -107,6 +109,8 @@ public:
     static bool IsFacebookAccountBound();
     // The social network reports a logged-in user.
     static bool IsLoggedIn();
+    // The social network finished its initialisation.
+    static bool IsInitialized() { return S().isInitialized; }
     static void SaveSocialDetails();
     static void ClearSocialDetails();
     static void CallFBLogout();

@@ -12,6 +12,8 @@
 #include "game/content/AssetService.h"
 #include "game/online/AnalyticsManager.h"
 #include "game/content/SqlText.h"
+#include "game/debug/CodeProfiler.h"
+#include "game/debug/DebugButtonHanlder.h"
 #include "game/data/meta/GameConstant.h"
 #include "game/online/GameStatus.h"
 #include "game/tutorial/BlackTutorialLayerHandler.h"
@@ -138,8 +140,30 @@ PopupService::GameObjectRef PopupService::PlaceInstance(const char* folder, Ref<
     return instance;
 }
 
+namespace
+{
+// While debug mode is on, every layer made is timed by the code profiler.
+struct ProfiledLayer
+{
+    const bool on = DebugButtonHanlder::get_IsDebugMode();
+    ProfiledLayer()
+    {
+        if (on)
+            CodeProfiler::Begin(String::NewUtf8("CreateUiLayer"));
+    }
+    ~ProfiledLayer()
+    {
+        if (on)
+            CodeProfiler::End(String::NewUtf8("CreateUiLayer"));
+    }
+    ProfiledLayer(const ProfiledLayer&) = delete;
+    ProfiledLayer& operator=(const ProfiledLayer&) = delete;
+};
+}
+
 PopupService::GameObjectRef PopupService::CreateUiLayer(Ref<String> uilayerName, bool aboveEverthing)
 {
+    ProfiledLayer timed;
     if (m_currentLayer >= kLastRenderLayer)
     {
         // Past the last render layer the engine has no layer to give.
@@ -157,6 +181,7 @@ PopupService::GameObjectRef PopupService::CreateUiLayer(Ref<String> uilayerName,
 PopupService::GameObjectRef PopupService::CreateUiLayer(Ref<String> uilayerName, MorvaLayer targetLayer,
                                                         bool aboveEverthing)
 {
+    ProfiledLayer timed;
     const int32_t layer = static_cast<int32_t>(targetLayer);
     Ref<GameObject> instance = PlaceInstance("UiLayers", uilayerName, layer,
                                              aboveEverthing ? m_currentAboveEverythingDepth : layer - 8,

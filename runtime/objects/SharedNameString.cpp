@@ -3,6 +3,8 @@
 #include "runtime/core/files/InitCleanup.h"
 #include "runtime/core/memory/MemoryManager.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <new>
 
@@ -12,10 +14,17 @@ CommonNameTable* g_CommonNameTable = nullptr;
 void* const g_CommonNameTableRegistration =
     RegisterInitCleanupPair(nullptr, &CreateCommonNameTable, &DestroyCommonNameTable, 0);
 
+// A heap copy's block: its capacity in bytes (text and terminator), the count and label
+// word, then the text.
 uint32_t* HeaderOf(uintptr_t word)
 {
     return reinterpret_cast<uint32_t*>((word & ~uintptr_t(1)) - sizeof(uint32_t));
 }
+uint32_t* CapacityOf(uintptr_t word)
+{
+    return HeaderOf(word) - 1;
+}
+constexpr size_t kBlockPrefix = 2 * sizeof(uint32_t);
 }
 
 // ---------------------------------------------------------------------------
@@ -105,28 +114,39 @@ void SharedNameString::Set(const char* text, MemoryLabel label)
         return;
     }
     size_t length = std::strlen(text);
-    // A block this name alone holds, under the same label and long enough, takes the new
-    // text in place (a list renaming its recycled cells at every refill): no free and
-    // allocation. The text may be part of the old one.
+    // A block this name alone holds, under the same label and large enough, takes the new
+    // text in place (a list renaming its recycled cells at every refill, often between a
+    // short and a longer name): no free and allocation. The text may be part of the old one.
     if (m_Word & 1u)
     {
         uint32_t* header = HeaderOf(m_Word);
         const uint32_t word = __atomic_load_n(header, __ATOMIC_ACQUIRE);
         char* own = reinterpret_cast<char*>(m_Word & ~uintptr_t(1));
-        if ((word & 0xFFFFu) == 1u && static_cast<MemoryLabel>(word >> 16) == label && length <= std::strlen(own))
+        if ((word & 0xFFFFu) == 1u && static_cast<MemoryLabel>(word >> 16) == label && length < *CapacityOf(m_Word))
         {
             std::memmove(own, text, length + 1);
             return;
         }
     }
+    // Room for the text, the block rounded up to 16 bytes and at least 32, so that a
+    // somewhat longer name fits later (a cell named by its index, then by its index and
+    // contents); a name too long for the capacity field is not stored.
+    const size_t capacity = std::max<size_t>((length + 1 + kBlockPrefix + 15) & ~size_t(15), 32) - kBlockPrefix;
+    if (capacity > UINT32_MAX)
+    {
+        SetEmpty();
+        return;
+    }
     Release();
-    auto* block = static_cast<char*>(AllocateWithLabel(length + 5, 16, label, 0, __FILE__, __LINE__));
+    auto* block = static_cast<char*>(AllocateWithLabel(capacity + kBlockPrefix, 16, label, 0, __FILE__, __LINE__));
     if (!block)
         return; // reported by the allocator; the name stays empty
-    uint32_t header = 1u | (static_cast<uint32_t>(label) << 16);
-    std::memcpy(block, &header, sizeof(header));
-    std::memcpy(block + sizeof(header), text, length + 1);
-    m_Word = reinterpret_cast<uintptr_t>(block + sizeof(header)) | 1u;
+    const uint32_t room = static_cast<uint32_t>(capacity);
+    const uint32_t header = 1u | (static_cast<uint32_t>(label) << 16);
+    std::memcpy(block, &room, sizeof(room));
+    std::memcpy(block + sizeof(room), &header, sizeof(header));
+    std::memcpy(block + kBlockPrefix, text, length + 1);
+    m_Word = reinterpret_cast<uintptr_t>(block + kBlockPrefix) | 1u;
 }
 
 void SharedNameString::Copy(const SharedNameString& other)
@@ -168,7 +188,7 @@ void SharedNameString::Release()
         uint32_t* header = HeaderOf(m_Word);
         uint32_t after = __atomic_sub_fetch(header, 1u, __ATOMIC_ACQ_REL);
         if ((after & 0xFFFFu) == 0)
-            FreeWithLabel(header, static_cast<MemoryLabel>(after >> 16));
+            FreeWithLabel(CapacityOf(m_Word), static_cast<MemoryLabel>(after >> 16));
     }
     m_Word = 0;
 }

@@ -69,6 +69,25 @@ TEST(SharedNameString, CommonNamesAreSharedAndOthersAreCountedCopies)
     EXPECT_STREQ(cell.c_str(), "5. UNITID 1003 (Clone)");
     cell.Set("6", kMemDefault);
     EXPECT_STREQ(cell.c_str(), "6");
+
+    // A block has some room beyond its first text: a recycled cell named by its index,
+    // then by its index and contents, at every refill keeps one block; a text beyond
+    // the room gets a new one.
+    SharedNameString recycled;
+    recycled.Set("3", kMemBaseObject);
+    const uintptr_t recycledBlock = recycled.GetWord();
+    for (const char* name : {"3. UNITID 1003", "3", "13. UNITID 10031", "3. UNITID 1003"})
+    {
+        recycled.Set(name, kMemBaseObject);
+        EXPECT_EQ(recycled.GetWord(), recycledBlock) << name;
+        EXPECT_STREQ(recycled.c_str(), name);
+    }
+    const std::string longer(100, 'x');
+    recycled.Set(longer.c_str(), kMemBaseObject);
+    EXPECT_NE(recycled.GetWord(), recycledBlock);
+    EXPECT_EQ(recycled.c_str(), longer);
+    recycled.Set("3", kMemBaseObject);
+    EXPECT_STREQ(recycled.c_str(), "3");
 }
 
 // The count has 16 bits: past 65,535 holders a copy gets a block of its own, and

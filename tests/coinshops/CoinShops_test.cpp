@@ -2,6 +2,7 @@
 // server with accounts on 127.0.0.1: the server's listings in the shared grid, the balance
 // checks before a purchase, what a purchase sends and grants, and the refresh rules.
 #include "game/base/server/ServerService.h"
+#include "game/content/BattleAssetServices.h"
 #include "game/data/meta/GameConstant.h"
 #include "game/data/player/PlayerRecords.h"
 #include "game/data/records/RefreshCostRecords.h"
@@ -183,6 +184,42 @@ TEST_F(CoinShopsTest, TheMerchantShowsTheListingByPriceAndItsReplenishTime)
     EXPECT_EQ(Requests("base/shop_peddler/main/"), 1);
 }
 
+TEST_F(CoinShopsTest, ARefilledCellAsksForItsIconOnlyWhenItsGoodsChange)
+{
+    Ref<UINormalShopLayer> shop = OpenMerchant();
+    std::vector<Ref<UIPVPShopScrollListItem>> cells = Cells(shop->m_shopScrollList);
+    ASSERT_EQ(cells.size(), 4u);
+    Ref<game::UIPVPShopScrollList::Items> items = cells[0]->m_itemList;
+    ASSERT_TRUE(items);
+    Ref<game::TextureManager> textures = game::TextureManager::get_Instance();
+    // Nothing pooled and nothing queued: any request the refill makes shows in the queue.
+    auto refill = [&] {
+        textures->m_loadingQueue->Clear();
+        textures->m_dictTexturePool->Clear();
+        textures->m_dictTexturePersistPool->Clear();
+        shop->m_shopScrollList->InitList(items);
+        std::vector<Ref<game::UITexture>> asked;
+        for (const Ref<game::TextureLoadInfo>& info : *textures->m_loadingQueue->ToArray())
+            asked.push_back(info->m_uiTexture);
+        return asked;
+    };
+    EXPECT_TRUE(refill().empty());
+    // Other goods in the first entry: only its cell asks, for the new icon.
+    const uint32_t before = items->get_Item(0)->ii;
+    items->get_Item(0)->ii = before == 901 ? 10014 : 901;
+    std::vector<Ref<game::UITexture>> asked = refill();
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].Get(), cells[0]->m_imgIcon.Get());
+    EXPECT_TRUE(refill().empty());
+    // Another widget in the cell is given the icon anew.
+    Ref<game::UITexture> previous = cells[1]->m_imgIcon;
+    cells[1]->m_imgIcon = cells[2]->m_imgIcon;
+    asked = refill();
+    cells[1]->m_imgIcon = previous;
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].Get(), cells[2]->m_imgIcon.Get());
+}
+
 TEST_F(CoinShopsTest, GoldIsComparedWithThePriceAndSpentOnTheDevice)
 {
     Ref<UINormalShopLayer> shop = OpenMerchant();
@@ -281,6 +318,40 @@ TEST_F(CoinShopsTest, TheArenaShopSendsTheSlotGrantsTheGoodsAndRefusesWithoutCoi
     Frames(2);
     EXPECT_EQ(TopInfo().size() > 1 ? TopInfo()[1] : "", "You have insufficient coins. Earn more coins by competing in Arena!");
     EXPECT_EQ(Requests("base/arena/shop_purchase/"), 1);
+}
+
+TEST_F(CoinShopsTest, AUnitOrShardConfirmationShowsTheUnitsUltimateSkill)
+{
+    Ref<UIPVPShopLayer> shop = OpenArenaShop();
+    std::vector<Ref<UIPVPShopScrollListItem>> cells = Cells(shop->m_shopScrollList);
+    ASSERT_EQ(cells.size(), 6u);
+    // The seed's unit 3905 and shard of 3902 both have the trigger skill 3501.
+    const std::string described = "ULTIMATE_SKILL_TEXT:\nRaises the squad's attack.";
+    auto arenaText = [&](const Ref<MPVPShopItem>& item) {
+        Popups()->ShowPVPShopConfirm(item, 1);
+        Ref<game::UIPVPShopConfirm> confirm =
+            Popups()->m_popupStack->Peek()->GetComponentInChildren<game::UIPVPShopConfirm>();
+        std::string text = Alive(confirm) ? Text(confirm->m_labelItemDesc) : "no confirmation";
+        if (Alive(confirm))
+            confirm->OnNoClicked();
+        Frames(30);
+        return text;
+    };
+    EXPECT_EQ(arenaText(cells[3]->m_item), described) << "a unit";
+    EXPECT_EQ(arenaText(cells[4]->m_item), described) << "a shard";
+    // The merchant's confirmation describes a unit the same way.
+    Popups()->ShowNormalShopConfirm(cells[3]->m_item);
+    Ref<game::UINormalShopConfirm> merchant =
+        Popups()->m_popupStack->Peek()->GetComponentInChildren<game::UINormalShopConfirm>();
+    ASSERT_TRUE(Alive(merchant));
+    EXPECT_EQ(Text(merchant->m_labelItemDesc), described);
+    merchant->OnNoClicked();
+    Frames(30);
+    // A unit the master data does not know: the caption alone.
+    Ref<MPVPShopItem> unknown = objrt::New<MPVPShopItem>();
+    unknown->tt = 6;
+    unknown->ii = 99999;
+    EXPECT_EQ(arenaText(unknown), "ULTIMATE_SKILL_TEXT");
 }
 
 TEST_F(CoinShopsTest, EveryKindOfGoodsIsGrantedAndAnUnknownOneLogs)

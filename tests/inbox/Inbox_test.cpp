@@ -477,6 +477,21 @@ TEST_F(LetterDetailTest, TheGiftGridFillsItsRowsAndEachCellByItsType)
     EXPECT_FALSE(cell->m_spriteFrame->get_gameObject()->get_activeSelf());
 }
 
+// The server's letter decides how many gifts there are, not how many cells are made.
+TEST_F(LetterDetailTest, ALetterOfManyGiftsMakesABoundedPoolOfCells)
+{
+    Ref<InboxObject> letter = Letter(false, 51, "Crowded", {"gold"});
+    for (int i = 0; i < 500; ++i)
+        letter->gift->Add(letter->gift->get_Item(0));
+    Ref<VE::GameObject> reward = Popups()->ShowInboxRewardPopup(letter);
+    Step(2);
+    ASSERT_TRUE(Alive(reward));
+    Ref<game::InboxRewardPopup> popup = reward->GetComponentInChildren<game::InboxRewardPopup>();
+    ASSERT_TRUE(Alive(popup));
+    EXPECT_EQ(popup->m_attachmentListHandler->m_createdItemCnt, game::InboxAttachmentListHandler::kMaxGiftCells);
+    EXPECT_EQ(popup->m_attachmentListHandler->m_dataCount, 501);
+}
+
 TEST(InboxBannerName, OnlyAPlainFileNameIsWrittenIntoTheBannerFolder)
 {
     struct Case

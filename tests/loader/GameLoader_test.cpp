@@ -280,7 +280,7 @@ TEST_F(GameLoaderTest, ASessionAppliesTheLanguageWhileNoneIsApplied)
         int32_t id;
     };
     const Case cases[] = {
-        {"ja", "EN,JP", true, "JP", 1},
+        {"ja", "EN;JP", true, "JP", 1},
         {"pt", "EN,PR", true, "PR", 3},
         {"fr", "EN", false, "EN", 0},
         {"es", "ES,FR", true, "ES", 8},

@@ -25,7 +25,8 @@ const char* const kLayoutFaults[] = {
 // none of its own).
 const char* const kBundles[] = {"animation", "audio",     "cloth",   "demo",    "effects", "game",
                                 "hostile",   "joints",    "mobile",  "navigation", "network", "physics", "physics2d",
-                                "shaders",   "sprites",   "terrain", "tilemap", "tween",   "widgets"};
+                                "shaders",   "sprites",   "terrain", "tilemap", "tween",   "widgets",
+                                "uikit"};
 
 class BundleFilesTest : public testing::TestWithParam<const char*>
 {

@@ -30,10 +30,11 @@ TEST_F(GameLeastPanelsShotsTest, HomeButtonsOpenATitledPanelThatItsCloseButtonCl
     {
         const char* name;
         int x, y;
-    } buttons[] = {{"quests", 535, 200}, {"world", 280, 290}, {"profile", 35, 60}};
+    } buttons[] = {{"quests", 535, 200}, {"world", 280, 290}};
     // The menu button opens the settings popup (GameMenusShotsTest), the gems' "+" the gem
     // shop (GameShopShotsTest), the inbox button the inbox (GameInboxShotsTest), the shop
-    // button the merchant (GameCoinShopsShotsTest).
+    // button the merchant (GameCoinShopsShotsTest), the profile block the profile
+    // (GameProfileShotsTest).
     for (const auto& b : buttons)
     {
         SCOPED_TRACE(b.name);

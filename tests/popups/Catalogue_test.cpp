@@ -621,10 +621,10 @@ TEST_F(CatalogueTest, TheNavigationTouchesAndTheSideMenu)
     Ref<game::NavigationLayerHandler> handler = bar->AddComponent<game::NavigationLayerHandler>();
     std::vector<Ref<VE::BoxCollider>> colliders;
     Layer game::NavigationLayerHandler::*buttons[] = {
-        &game::NavigationLayerHandler::m_homeBtn, &game::NavigationLayerHandler::m_gachaBtn,
-        &game::NavigationLayerHandler::m_partyBtn, &game::NavigationLayerHandler::m_unitBtn,
-        &game::NavigationLayerHandler::m_shopBtn, &game::NavigationLayerHandler::m_resourceBtn,
-        &game::NavigationLayerHandler::m_socialBtn};
+        &game::NavigationLayerHandler::m_campBtnObj,   &game::NavigationLayerHandler::m_summonBtnObj,
+        &game::NavigationLayerHandler::m_partyBtnObj,  &game::NavigationLayerHandler::m_unitBtnObj,
+        &game::NavigationLayerHandler::m_shopBtnObj,   &game::NavigationLayerHandler::m_resourceBtnObj,
+        &game::NavigationLayerHandler::m_socialBtnObj};
     for (auto button : buttons)
     {
         (*handler).*button = Make("Button", bar);

@@ -10,6 +10,8 @@
 #include "game/screens/menus/NewsHeaderObject.h"
 #include "game/screens/popups/ConvertGoldPopupHandler.h"
 #include "game/screens/popups/NewsPopupHandler.h"
+#include "game/content/SqlText.h"
+#include "game/tests/AnalyticsTestSupport.h"
 #include "game/tests/MasterDataTestSupport.h"
 #include "game/ui/Extensions.h"
 #include "game/widgets/UISprite.h"
@@ -185,6 +187,58 @@ TEST_F(NewsTest, LinksWithoutATargetDoNothingAndTheGoldConverterNeedsTheStatusBa
     Step(3);
     ASSERT_EQ(Popups()->m_popupStack->get_Count(), 1);
     EXPECT_EQ(objrt::ToUtf8(Popups()->m_popupStack->Peek()->get_name()), "ConvertGoldUi(Clone)");
+}
+
+TEST_F(NewsTest, AHeaderShowsTheTimeLeftInItsLargestUnitsAndReportsANewsReadOnce)
+{
+    Ref<game::NewsHeaderObject> header =
+        Make("Header")->AddComponent<game::NewsHeaderObject>();
+    header->m_timeLabel = Make("Time", header->get_gameObject())->AddComponent<game::UILabel>();
+    header->m_newLabel = Make("New", header->get_gameObject())->AddComponent<game::UILabel>();
+    struct Case
+    {
+        double left;
+        const char* text;
+        bool green;
+    };
+    auto Key = [](const char* key) { return objrt::ToUtf8(game::SqlText::LoadSqlText(S(key), nullptr)); };
+    const VE::Color green(96 / 255.0f, 191 / 255.0f, 3 / 255.0f), red(179 / 255.0f, 44 / 255.0f, 18 / 255.0f);
+    for (Case c : {Case{2 * 86400 + 5 * 3600 + 120, "2", true}, {45 * 60, "0", true}, {0, nullptr, false},
+                   {-60, nullptr, false}})
+    {
+        header->Init(Item(7, 1, kNow + c.left), kNow);
+        const std::string text = objrt::ToUtf8(header->m_timeLabel->get_text());
+        const std::string expected =
+            c.left == 2 * 86400 + 5 * 3600 + 120
+                ? "2" + Key("DAYS_SHORT_TEXT") + " 5" + Key("HOURS_SHORT_TEXT")
+                : c.text ? "0" + Key("HOURS_SHORT_TEXT") + " 45" + Key("MINUTES_SHORT_TEXT")
+                         : Key("NEWS_EXPIRED");
+        EXPECT_EQ(text.substr(0, expected.size()), expected) << c.left;
+        EXPECT_EQ(header->m_timeLabel->get_color() == (c.green ? green : red), true) << c.left;
+        EXPECT_EQ(header->m_timeLabel->get_transform()->get_localScale(), VE::Vector3(27, 27, 1)) << c.left;
+    }
+    // A new one is marked read and reported; tapped again, only the event is raised.
+    int raised = 0;
+    Ref<UlviAction> count =
+        objrt::NewDelegate<UlviAction>([&raised](Ref<objrt::Array<Ref<System::Object>>>) { ++raised; });
+    objrt::AddHandler(game::NewsHeaderObject::S().OnNewsHeaderObjectClicked, count);
+    header->Init(Item(77, 1, kNow + 3600), kNow);
+    auto reads = [] {
+        int n = 0;
+        for (const std::string& line : game_test::KitLines())
+            n += line.find("News Read") != std::string::npos || line.find("News|Read") != std::string::npos;
+        return n;
+    };
+    const int before = reads();
+    header->OnHeaderClicked();
+    header->OnHeaderClicked();
+    EXPECT_EQ(raised, 2);
+    EXPECT_EQ(Player()->newsReadList->get_Count(), 1);
+    EXPECT_GE(reads(), before + 1);
+    const int once = reads();
+    header->OnHeaderClicked();
+    EXPECT_EQ(reads(), once) << "a read news is not reported again";
+    objrt::RemoveHandler(game::NewsHeaderObject::S().OnNewsHeaderObjectClicked, count);
 }
 
 TEST_F(NewsTest, TheBackKeyClosesThePopup)

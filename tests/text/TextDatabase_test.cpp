@@ -95,9 +95,9 @@ TEST_F(TextDatabaseTest, ThePhonesLanguageAppliesWhenTheServerEnablesIt)
         const char* home;
     };
     const Case cases[] = {
-        {"ja", "EN,JP", true, "JP", 1, "Hoomu"},          {"ja", "", false, "EN", 0, "Home"},
-        {"pt", "EN,JP,FR,PR,ES", true, "PR", 3, "Inicio"}, {"es", "EN,JP,FR,PR,ES", true, "ES", 8, "Casa"},
-        {"de", "EN,JP,FR,PR,ES", false, "EN", 0, "Home"},
+        {"ja", "EN;JP", true, "JP", 1, "Hoomu"},          {"ja", "", false, "EN", 0, "Home"},
+        {"pt", "EN;JP;FR;PR;ES", true, "PR", 3, "Inicio"}, {"es", "EN;JP;FR;PR;ES", true, "ES", 8, "Casa"},
+        {"de", "EN;JP;FR;PR;ES", false, "EN", 0, "Home"},
     };
     Ref<game::SqlText> texts = UlviBase::Service::Get<game::SqlText>();
     for (const Case& c : cases)

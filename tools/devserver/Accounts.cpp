@@ -555,13 +555,7 @@ int Accounts::AnswerLocked(const std::string& key, const rapidjson::Value& envel
         int64_t arenaCoins = 0;
         if (!ReadArenaCoins(db_, account.key, &arenaCoins))
             return kStatusServerFailure;
-        rapidjson::Value sync(rapidjson::kObjectType);
-        sync.AddMember("primary_currency", gems, al);
-        sync.AddMember("seq_spending_transaction", 0, al);
-        sync.AddMember("primary_currency_free", gems, al);
-        sync.AddMember("primary_currency_purchased", 0, al);
-        sync.AddMember("arena_coin", arenaCoins, al);
-        parts.AddMember("sync_data", sync, al);
+        parts.AddMember("sync_data", SyncBlock(gems, arenaCoins, al), al);
         return 0;
     }
 
@@ -578,13 +572,8 @@ int Accounts::AnswerLocked(const std::string& key, const rapidjson::Value& envel
         LoginRecord(account, false, parts);
         if (!config_.IsNull())
             parts.AddMember("config_data", rapidjson::Value(config_, al), al);
-        rapidjson::Value sync(rapidjson::kObjectType);
-        sync.AddMember("primary_currency", account.primaryCurrency, al);
-        sync.AddMember("seq_spending_transaction", 0, al);
-        sync.AddMember("primary_currency_free", account.primaryCurrency, al);
-        sync.AddMember("primary_currency_purchased", 0, al);
+        rapidjson::Value sync = SyncBlock(account.primaryCurrency, arenaCoins, al);
         sync.AddMember("vip_rank", 0, al);
-        sync.AddMember("arena_coin", arenaCoins, al);
         parts.AddMember("sync_data", sync, al);
         return 0;
     }

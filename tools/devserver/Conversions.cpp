@@ -236,13 +236,7 @@ int Conversions::Answer(const std::string& key, const std::string& playerKey, co
         !t.Commit())
         return kStatusServerFailure;
     parts.AddMember("call_data", call, a);
-    rapidjson::Value sync(rapidjson::kObjectType);
-    sync.AddMember("primary_currency", gems, a);
-    sync.AddMember("seq_spending_transaction", 0, a);
-    sync.AddMember("primary_currency_free", gems, a);
-    sync.AddMember("primary_currency_purchased", 0, a);
-    sync.AddMember("arena_coin", arenaCoins, a);
-    parts.AddMember("sync_data", sync, a);
+    parts.AddMember("sync_data", SyncBlock(gems, arenaCoins, a), a);
     return 0;
 }
 }

@@ -31,6 +31,8 @@
 #include <fstream>
 #include <map>
 #include <mutex>
+#include <optional>
+#include <cstdio>
 #include <span>
 #include <sstream>
 #include <string_view>
@@ -961,6 +963,82 @@ struct Server::State
         return db.Changes() > 0 ? 1 : 0;
     }
 
+    // The largest feedback archive kept, decoded.
+    static constexpr size_t kMaxFeedbackArchive = 8u << 20;
+    std::mutex feedbackMutex;
+
+    // The folder name of an account's feedback: the player key when it is a plain
+    // name, else a hash of it (a key never picks a path).
+    static std::string FeedbackFolderName(const std::string& playerKey)
+    {
+        const bool plain = !playerKey.empty() && playerKey.size() <= 64 &&
+                           std::all_of(playerKey.begin(), playerKey.end(), [](unsigned char c)
+                                       { return std::isalnum(c) || c == '-' || c == '_'; });
+        if (plain)
+            return playerKey;
+        uint64_t hash = 1469598103934665603ull;
+        for (unsigned char c : playerKey)
+            hash = (hash ^ c) * 1099511628211ull;
+        char name[32];
+        std::snprintf(name, sizeof name, "key-%016llx", static_cast<unsigned long long>(hash));
+        return name;
+    }
+
+    // Keeps a feedback message: "<n>.json" (subject, message, the archive's name) and the
+    // decoded archive "<n>.zip" under feedback/<account>/ of the state folder; the file
+    // names are the server's, never the request's "file_name".
+    int KeepFeedback(const std::string& playerKey, const rapidjson::Value& envelope)
+    {
+        const rapidjson::Value* params = envelope.IsObject() ? Member(envelope, "UB_API_PARAMS") : nullptr;
+        auto text = [&](const char* name) -> const rapidjson::Value*
+        {
+            const rapidjson::Value* v = params && params->IsObject() ? Member(*params, name) : nullptr;
+            return v && v->IsString() ? v : nullptr;
+        };
+        const rapidjson::Value* subject = text("subject");
+        const rapidjson::Value* message = text("message");
+        const rapidjson::Value* encoded = text("file_encoded");
+        if (!subject || !message || !encoded)
+            return kStatusWrongBody;
+        // Base64 of at most the kept size: refused before it is decoded.
+        if (encoded->GetStringLength() > (kMaxFeedbackArchive + 2) / 3 * 4)
+            return kStatusWrongBody;
+        std::optional<std::string> archive =
+            encoded->GetStringLength() == 0 ? std::optional<std::string>(std::string())
+                                            : Base64Decode({encoded->GetString(), encoded->GetStringLength()});
+        if (!archive || archive->size() > kMaxFeedbackArchive)
+            return kStatusWrongBody;
+        std::lock_guard lock(feedbackMutex);
+        const fs::path folder = fs::path(options.stateDir) / "feedback" / FeedbackFolderName(playerKey);
+        std::error_code ec;
+        fs::create_directories(folder, ec);
+        if (ec)
+            return kStatusServerFailure;
+        int n = 1;
+        while (fs::exists(folder / (std::to_string(n) + ".json"), ec) && n < 1000000)
+            ++n;
+        rapidjson::Document note;
+        note.SetObject();
+        auto& a = note.GetAllocator();
+        note.AddMember("subject", rapidjson::Value(subject->GetString(), subject->GetStringLength(), a), a);
+        note.AddMember("message", rapidjson::Value(message->GetString(), message->GetStringLength(), a), a);
+        const std::string zip = archive->empty() ? std::string() : std::to_string(n) + ".zip";
+        note.AddMember("archive", rapidjson::Value(zip.c_str(), static_cast<rapidjson::SizeType>(zip.size()), a), a);
+        rapidjson::StringBuffer buffer;
+        rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
+        note.Accept(writer);
+        if (!zip.empty())
+        {
+            std::ofstream out(folder / zip, std::ios::binary | std::ios::trunc);
+            if (!out.write(archive->data(), static_cast<std::streamsize>(archive->size())))
+                return kStatusServerFailure;
+        }
+        std::ofstream out(folder / (std::to_string(n) + ".json"), std::ios::trunc);
+        if (!(out << buffer.GetString()))
+            return kStatusServerFailure;
+        return 0;
+    }
+
     int OwnAnswer(const std::string& key, const rapidjson::Value& envelope, rapidjson::Document& own)
     {
         // The social paths answer from the player's state unless the seed answers them.
@@ -1002,6 +1080,13 @@ struct Server::State
         }
         if (own.HasMember("call_data"))
             return 0;
+        if (key == "base/user_feedback/send/" && !Seeded(key))
+        {
+            std::string playerKey;
+            if (int refused = IdentifyPlayer(envelope, &playerKey); refused != 0)
+                return refused;
+            return KeepFeedback(playerKey, envelope);
+        }
         // The seed's events, with dates from the server's clock, over the list's fixture.
         if (events && events->Handles(key) && !Seeded(key))
         {

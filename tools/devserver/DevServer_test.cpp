@@ -551,7 +551,8 @@ TEST_F(DevServerTest, EndpointTableAnswersEveryGamePath)
         // A battle's end answers only a battle started before it (the event's by
         // the continue listed above it; the arena's start comes after its end, and
         // names no opponent of the account's list); a request answer, a search without
-        // a key and a currency claim without a letter find nothing.
+        // a key and a currency claim without a letter find nothing; feedback without its
+        // texts is a wrong body.
         if (std::string(e->method) == "POST")
         {
             const std::string key = e->key;
@@ -560,6 +561,7 @@ TEST_F(DevServerTest, EndpointTableAnswersEveryGamePath)
                                  : key == "base/friend/accept_reject/"       ? kStatusNoFriendRequest
                                  : key == "base/friend/search_by_playerkey/" ? kStatusPlayerNotFound
                                  : key == "base/inbox/update_currency/"      ? kStatusNoSuchLetter
+                                 : key == "base/user_feedback/send/"         ? kStatusWrongBody
                                                                              : 0;
             EXPECT_EQ(answer["status_data"]["status_no"].GetInt(), expected) << e->key;
         }
@@ -1246,7 +1248,7 @@ TEST_F(DevServerTest, APromotionCodeIsRedeemedOncePerAccountIntoItsInbox)
     rapidjson::Document inbox = call("base/inbox/main/", "a", "", &status);
     const rapidjson::Value& letter = inbox["player_inbox"][2];
     EXPECT_EQ(letter["expire_time"].GetInt64(), 1767225600 + 2592000);
-    EXPECT_STREQ(letter["gift"][0]["type"].GetString(), "gem");
+    EXPECT_STREQ(letter["gift"][0]["type"].GetString(), "premium_currency");
     EXPECT_EQ(letter["gift"][0]["quantity"].GetInt(), 100);
 }
 
@@ -1428,6 +1430,13 @@ TEST_F(DevServerAccountsTest, AnInboxLettersGemsAreCreditedOnce)
     EXPECT_EQ(gems, start + 50);
     EXPECT_EQ(claim(R"({"is_broadcast":"0","message_id":2})", nullptr), kStatusLetterClaimed);
 
+    // A code's letter is claimable once its code is redeemed, once.
+    EXPECT_EQ(claim(R"({"is_broadcast":"0","message_id":9001})", nullptr), kStatusNoSuchLetter);
+    EXPECT_EQ(Status(Call("/base/player/redeem_code/?", key, session, R"({"code":"WELCOME100"})")), 0);
+    EXPECT_EQ(claim(R"({"is_broadcast":"0","message_id":9001})", &gems), 0);
+    EXPECT_EQ(gems, start + 150);
+    EXPECT_EQ(claim(R"({"is_broadcast":"0","message_id":9001})", nullptr), kStatusLetterClaimed);
+
     // Another account a day after its login finds the letter expired.
     rapidjson::Document other = CallData(Call("/base/player/login/?", "", ""));
     ASSERT_TRUE(other.IsObject());
@@ -1435,6 +1444,43 @@ TEST_F(DevServerAccountsTest, AnInboxLettersGemsAreCreditedOnce)
     EXPECT_EQ(Status(Call("/base/inbox/update_currency/?", other["player_key"].GetString(),
                           other["session_token"].GetString(), R"({"is_broadcast":"0","message_id":2})")),
               kStatusNoSuchLetter);
+}
+
+// Feedback is kept per account under the server's own file names: the decoded archive and
+// a note of the subject and message; a "file_name" never names a file, and an archive that
+// is not Base64 is a wrong body that keeps nothing.
+TEST_F(DevServerAccountsTest, FeedbackIsKeptPerAccountUnderTheServersNames)
+{
+    StartSeeded(VANTA_DEVSERVER_SEEDS);
+    rapidjson::Document login = CallData(Call("/base/player/login/?", "", ""));
+    ASSERT_TRUE(login.IsObject());
+    const std::string key = login["player_key"].GetString(), session = login["session_token"].GetString();
+    const std::string archive = std::string("PK\x03\x04", 4) + std::string(300, '\0') + "end";
+    const std::string params = R"({"subject":"Other","message":"Hi there","file_encoded":")" + Base64Encode(archive) +
+                               R"(","file_name":"../../escape.zip"})";
+    EXPECT_EQ(Status(Call("/base/user_feedback/send/?", key, session, params)), 0);
+    const std::filesystem::path folder = dir / "state" / "feedback" / key;
+    std::ifstream zip(folder / "1.zip", std::ios::binary);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(zip)), std::istreambuf_iterator<char>()), archive);
+    std::ifstream note(folder / "1.json");
+    rapidjson::Document kept;
+    kept.Parse(std::string((std::istreambuf_iterator<char>(note)), std::istreambuf_iterator<char>()).c_str());
+    ASSERT_TRUE(kept.IsObject());
+    EXPECT_STREQ(kept["subject"].GetString(), "Other");
+    EXPECT_STREQ(kept["message"].GetString(), "Hi there");
+    EXPECT_FALSE(std::filesystem::exists(dir / "escape.zip"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "state" / "escape.zip"));
+
+    // An empty archive (the game could not make one) keeps the note alone.
+    EXPECT_EQ(Status(Call("/base/user_feedback/send/?", key, session,
+                          R"({"subject":"","message":"m","file_encoded":"","file_name":"Log.zip"})")),
+              0);
+    EXPECT_TRUE(std::filesystem::exists(folder / "2.json"));
+    EXPECT_FALSE(std::filesystem::exists(folder / "2.zip"));
+    EXPECT_EQ(Status(Call("/base/user_feedback/send/?", key, session,
+                          R"({"subject":"","message":"m","file_encoded":"not base64!","file_name":"Log.zip"})")),
+              kStatusWrongBody);
+    EXPECT_FALSE(std::filesystem::exists(folder / "3.json"));
 }
 
 // Gems spent outside the store, from the shipped seed's master data and rules: a new

@@ -337,13 +337,7 @@ int Gachas::DrawAnswer(const std::string& playerKey, const rapidjson::Value& p, 
     auto addSync = [&] {
         if (!chargeGems)
             return;
-        rapidjson::Value sync(rapidjson::kObjectType);
-        sync.AddMember("primary_currency", gems, a);
-        sync.AddMember("seq_spending_transaction", 0, a);
-        sync.AddMember("primary_currency_free", gems, a);
-        sync.AddMember("primary_currency_purchased", 0, a);
-        sync.AddMember("arena_coin", arenaCoins, a);
-        parts.AddMember("sync_data", sync, a);
+        parts.AddMember("sync_data", SyncBlock(gems, arenaCoins, a), a);
     };
     // The last summon asked again (its answer lost on the way): the same answer, not
     // charged again.
@@ -471,13 +465,7 @@ int Gachas::TutorialAnswer(const std::string& playerKey, rapidjson::Document& pa
     parts.AddMember("call_data", call, a);
     if (chargeGems)
     {
-        rapidjson::Value sync(rapidjson::kObjectType);
-        sync.AddMember("primary_currency", gems, a);
-        sync.AddMember("seq_spending_transaction", 0, a);
-        sync.AddMember("primary_currency_free", gems, a);
-        sync.AddMember("primary_currency_purchased", 0, a);
-        sync.AddMember("arena_coin", arenaCoins, a);
-        parts.AddMember("sync_data", sync, a);
+        parts.AddMember("sync_data", SyncBlock(gems, arenaCoins, a), a);
     }
     return 0;
 }

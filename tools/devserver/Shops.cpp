@@ -66,14 +66,7 @@ bool WriteBalances(Database& db, const std::string& playerKey, const Balances& b
 
 void AddSync(const Balances& b, rapidjson::Document& parts)
 {
-    auto& a = parts.GetAllocator();
-    rapidjson::Value sync(rapidjson::kObjectType);
-    sync.AddMember("primary_currency", b.gems, a);
-    sync.AddMember("seq_spending_transaction", 0, a);
-    sync.AddMember("primary_currency_free", b.gems, a);
-    sync.AddMember("primary_currency_purchased", 0, a);
-    sync.AddMember("arena_coin", b.coins, a);
-    parts.AddMember("sync_data", sync, a);
+    parts.AddMember("sync_data", SyncBlock(b.gems, b.coins, parts.GetAllocator()), parts.GetAllocator());
 }
 
 // The arena shop's form of a kept listing.
@@ -102,6 +95,17 @@ rapidjson::Value* FindEntry(rapidjson::Document& listing, int64_t id, size_t* po
         }
     return nullptr;
 }
+}
+
+rapidjson::Value SyncBlock(int64_t gems, int64_t arenaCoins, rapidjson::Document::AllocatorType& a)
+{
+    rapidjson::Value sync(rapidjson::kObjectType);
+    sync.AddMember("primary_currency", gems, a);
+    sync.AddMember("seq_spending_transaction", 0, a);
+    sync.AddMember("primary_currency_free", gems, a);
+    sync.AddMember("primary_currency_purchased", 0, a);
+    sync.AddMember("arena_coin", arenaCoins, a);
+    return sync;
 }
 
 bool ReadArenaCoins(Database& db, const std::string& playerKey, int64_t* coins)

@@ -38,6 +38,9 @@ constexpr int64_t kStartingArenaCoins = 500;
 bool ReadArenaCoins(Database& db, const std::string& playerKey, int64_t* coins);
 // Adds `coins` to the account's arena coins (the lock held).
 bool CreditArenaCoins(Database& db, const std::string& playerKey, int64_t coins);
+// The balances block ("sync_data") of every answer that changes gems or arena coins: the
+// gems (all free), no spending sequence and the arena coins.
+rapidjson::Value SyncBlock(int64_t gems, int64_t arenaCoins, rapidjson::Document::AllocatorType& a);
 
 class Shops
 {

@@ -7,6 +7,7 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
+#include <optional>
 #include <vector>
 
 namespace devserver
@@ -20,6 +21,7 @@ constexpr const char* kDeleteFriend = "DELETE FROM friends WHERE player_key = ?1
 constexpr const char* kAddReport =
     "INSERT INTO inbox_reports(player_key, list, message_id) VALUES(?1, ?2, ?3) ON CONFLICT DO NOTHING";
 constexpr const char* kLastLogin = "SELECT last_login FROM accounts WHERE player_key = ?1";
+constexpr const char* kRedeemedCode = "SELECT redeemed FROM redeemed_codes WHERE player_key = ?1 AND code = ?2";
 constexpr const char* kRedeem =
     "INSERT INTO redeemed_codes(player_key, code, redeemed) VALUES(?1, ?2, ?3) ON CONFLICT DO NOTHING";
 // Each account's pending friend requests: the seed's, given once on the first
@@ -367,6 +369,25 @@ int Social::ClaimCurrency(const std::string& playerKey, int64_t loginTime, const
                 letter = &m;
                 break;
             }
+    // A letter a redeemed code gave: its expiry counts from the redemption.
+    std::optional<int64_t> redeemedAt;
+    if (!letter && flag == "0")
+        if (const rapidjson::Value* codes = Member(seed_, "codes"); codes && codes->IsObject())
+            for (const auto& code : codes->GetObject())
+            {
+                const rapidjson::Value* mid = Member(code.value, "message_id");
+                if (!mid || !mid->IsInt64() || mid->GetInt64() != id->GetInt64())
+                    continue;
+                std::lock_guard lock(db_.Mutex());
+                Query q = db_.Prepare(kRedeemedCode);
+                q->Bind(1, playerKey).Bind(2, std::string_view(code.name.GetString(), code.name.GetStringLength()));
+                if (q->Step())
+                {
+                    letter = &code.value;
+                    redeemedAt = q->Int(0);
+                    break;
+                }
+            }
     if (!letter)
         return kStatusNoSuchLetter;
     int64_t gems = 0, coins = 0;
@@ -387,6 +408,9 @@ int Social::ClaimCurrency(const std::string& playerKey, int64_t loginTime, const
         return kStatusNoSuchLetter;
     std::lock_guard lock(db_.Mutex());
     int64_t login = loginTime;
+    if (redeemedAt)
+        login = *redeemedAt;
+    else
     {
         Query q = db_.Prepare(kLastLogin);
         q->Bind(1, playerKey);
@@ -416,10 +440,7 @@ int Social::ClaimCurrency(const std::string& playerKey, int64_t loginTime, const
     if (!t.Commit())
         return kStatusServerFailure;
     // The balances, as every answer that changes gems carries them.
-    sync.AddMember("primary_currency", balance, a);
-    sync.AddMember("primary_currency_free", balance, a);
-    sync.AddMember("primary_currency_purchased", 0, a);
-    sync.AddMember("arena_coin", arena, a);
+    sync = SyncBlock(balance, arena, a);
     return 0;
 }
 

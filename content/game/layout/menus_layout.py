@@ -235,6 +235,9 @@ DEV_BUTTONS = (("Main menu", (100, 40), "OnMainMenuClicked"), ("Code", (100, 80)
                ("Friends", (100, 120), "OnFriendsClicked"), ("Allies", (100, 160), "OnAlliesClicked"),
                ("Invite", (100, 200), "OnInviteClicked"),
                ("Gifts", (100, 240), "OnGiftsClicked"))
+# The debug button's place: it counts the taps that switch debug mode on, then opens
+# and closes the cheat menu.
+DEBUG_BUTTON = (300, 40)
 
 
 def dev_screens():
@@ -253,16 +256,31 @@ def dev_screens():
     panel.add(s.label("Title", "Development screens", wp.vp(400, 300), 14, 3, TITLE))
     for text, at, function in DEV_BUTTONS:
         s.button(panel, text.replace(" ", "") + "Button", text, at, (150, 32), root, function)
+    # The debug button (DebugButtonHanlder on the button itself, its script in the cheat
+    # menu's block of the resource file) and the code profiler, a root of its own.
+    debug = s.button(panel, "DebugButton", "Debug", DEBUG_BUTTON, (150, 32), root, "DebugButtonClicked")
+    debug.comps[1].fields = lambda: ('  pptr m_target 0 %d\n  string m_functionName "DebugButtonClicked"\n'
+                                     '  int32 m_trigger 0\n  bool m_includeChildren 0\n  align' % debug.id)
+    debug.comp(Comp('Behaviour', (2, 34591), '  int32 m_maxClickCount 15'))
+    profiler = Node("CodeProfiler")
+    profiler.comp(Comp('Behaviour', (2, 34592), ''))
     root.comps.insert(0, Comp('Behaviour', (2, 196), ''))
     head = ["# The DevScreens level (the last build index): the screens nothing in the game opens, one",
             "# labelled button each at x 100 and 300 of the view, on a camera with its event camera;",
-            "# reached only with the player's `load-level DevScreens`. Written by",
-            "# content/game/layout/menus_layout.py.",
+            "# the debug button at (300, 40) and the code profiler; reached only with the player's",
+            "# `load-level DevScreens`. Written by content/game/layout/menus_layout.py.",
             "version 9", 'engine "4.6.4p4"', "# The engine's built-in resource file (file 1).",
             'external "library/vanta default resources"',
             "# The resource file (file 2): the toolkit's scripts, the atlas and the interface font.",
             'external "resources.assets"']
-    return wp.write_prefab(root, 100, head, last=999)
+    w = wp.Writer(100)
+    w.assign(root)
+    w.assign(profiler)
+    assert w.next <= 1000, 'path ids past the block: %d' % w.next
+    out = list(head)
+    w.emit(root, out)
+    w.emit(profiler, out)
+    return '\n'.join(out) + '\n'
 
 
 def main():

@@ -352,7 +352,10 @@ def social_gift_panel():
         cell.comp(Comp('Behaviour', (0, ids["cell"]), ('  int32 m_dataIndex 0\n  int32 m_currentIndex 0\n'
                                                      '  int32 m_itemSize 0\n  float m_oriOffstY 0\n  float m_oriOffstX 0\n'
                                                      '  int32 m_currentRow 0\n  int32 m_currentCol 0\n'
-                                                     '  int32 m_realRow 0\n  int32 m_realCol 0')))
+                                                     '  int32 m_realRow 0\n  int32 m_realCol 0\n'
+                                                     '  pptr m_itemTitleLabel 0 0\n  pptr m_itemQtyLabel 0 0\n'
+                                                     '  pptr m_ImageObj 0 0\n  pptr m_spriteBg 0 0\n'
+                                                     '  pptr m_itemStarControl 0 0')))
         gridc = grid.comp(Comp('Behaviour', (0, ids["grid"]), lambda: (
             '  pptr m_listItemTemplate 0 %d\n  pptr m_panel 0 0\n  int32 m_numItemPerRow 5\n  int32 m_visibleRow 2\n'
             '  pptr m_countText 0 0\n  pptr m_itemCountObj 0 0' % cell.id)))

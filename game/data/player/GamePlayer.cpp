@@ -668,6 +668,8 @@ OBJRT_REGISTER(game::GamePlayer, "", "GamePlayer")
     c.Method("AddXP", &T::AddXP, Public);
     c.Method("GetCurrentLevel", &T::GetCurrentLevel, Public);
     c.Method("GetCurrentExpForThisLevel", &T::GetCurrentExpForThisLevel, Public);
+    c.Method("ChangePlayerName", &T::ChangePlayerName, Public);
+    c.Method("SetPlayerAvatar", &T::SetPlayerAvatar, Public);
     c.Method("GetNextLevelRequiredExpForThisLevel", &T::GetNextLevelRequiredExpForThisLevel, Public);
     c.Method("GetCurrentExpPercent", &T::GetCurrentExpPercent, Public);
     c.Method("SetConfiguration", &T::SetConfiguration, Public);

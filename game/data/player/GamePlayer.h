@@ -360,6 +360,10 @@ public:
     int32_t GetCurrentLevel();
     float GetCurrentExpForThisLevel();
     float GetNextLevelRequiredExpForThisLevel();
+    // The profile's choices: the shown name and the unit whose icon is the avatar; each
+    // marks the state changed.
+    void ChangePlayerName(objrt::Ref<System::String> newName);
+    void SetPlayerAvatar(int32_t unitID);
     // 1 where the level spans no experience.
     float GetCurrentExpPercent();
     void SetConfiguration();

@@ -257,6 +257,18 @@ float GamePlayer::GetNextLevelRequiredExpForThisLevel()
     return static_cast<float>(total - (before ? before->get_TotalExp() : 0));
 }
 
+void GamePlayer::ChangePlayerName(Ref<System::String> newName)
+{
+    name = newName;
+    set_IsDirty(true);
+}
+
+void GamePlayer::SetPlayerAvatar(int32_t unitID)
+{
+    player_avatar_id = unitID;
+    set_IsDirty(true);
+}
+
 float GamePlayer::GetCurrentExpPercent()
 {
     // At the top level the span is 0: the bar shows full rather than NaN.

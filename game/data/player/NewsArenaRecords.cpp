@@ -63,6 +63,17 @@ OBJRT_REGISTER(game::NewsData, "", "NewsData")
     c.Method("IsCurrent", &T::IsCurrent, Public);
     c.Method("IsExpired", &T::IsExpired, Public);
     c.Method("IsNew", &T::IsNew, Public);
+    c.Method("GetTimeLeft", &T::GetTimeLeft, Public);
+    c.Property("ID", &T::get_ID, nullptr, Public);
+    c.Property("Priority", &T::get_Priority, nullptr, Public);
+    c.Property("Title", &T::get_Title, nullptr, Public);
+    c.Property("Description", &T::get_Description, nullptr, Public);
+    c.Property("StartTime", &T::get_StartTime, nullptr, Public);
+    c.Property("EndTime", &T::get_EndTime, nullptr, Public);
+    c.Property("Link", &T::get_Link, nullptr, Public);
+    c.Property("ChapterID", &T::get_ChapterID, nullptr, Public);
+    c.Property("BannerImage", &T::get_BannerImage, nullptr, Public);
+    c.Property("IconImage", &T::get_IconImage, nullptr, Public);
 }
 
 OBJRT_REGISTER(game::ServerNewsData, "", "ServerNewsData")

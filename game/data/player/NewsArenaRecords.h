@@ -40,6 +40,19 @@ public:
     bool IsExpired(double currentTime) { return expire_time <= currentTime; }
     // Not in the player's list of read news.
     bool IsNew();
+    // Seconds from `now` to the end (both server times; negative once ended). Both ends
+    // are the same clock's, so their local-time forms differ by the same span.
+    double GetTimeLeft(double now) { return expire_time - now; }
+    int32_t get_ID() { return news_id; }
+    int32_t get_Priority() { return weight; }
+    objrt::Ref<System::String> get_Title() { return title; }
+    objrt::Ref<System::String> get_Description() { return content; }
+    double get_StartTime() { return time; }
+    double get_EndTime() { return expire_time; }
+    int32_t get_Link() { return link; }
+    int32_t get_ChapterID() { return chapter_id; }
+    objrt::Ref<System::String> get_BannerImage() { return image; }
+    objrt::Ref<System::String> get_IconImage() { return image_thumb; }
 };
 
 class ServerNewsData : public System::Object

@@ -314,14 +314,16 @@ TEST_F(DemoSeedTest, VillageVipAchievementsStoryAndConversionsResolveWhatTheyNam
                 EXPECT_TRUE(Has(unit, "unit_data")) << day->get_ID();
     EXPECT_EQ(Values(pools->GetItemsFromPool(1)), (std::vector<int32_t>{3901, 3902}));
 
-    // Each building of the seed has levels 1 to 5 with rising costs.
-    for (const char* table : {"buildings", "resource_buildings"})
+    // Each building of the seed has levels 1 to 5 with rising costs: the three of each
+    // table the player data's checks use, and the village's blacksmith (1), apothecary (2)
+    // and resource buildings (1 to 4).
+    for (auto [table, count] : {std::pair{"buildings", 5}, std::pair{"resource_buildings", 7}})
         EXPECT_EQ(Manager()->GetMetaTable(String::NewUtf8(table))->ToDict()->get_Item(String::NewUtf8("data"))
                       .As<UlviBase::Dict>()
                       ->get_Count(),
-                  3)
+                  count)
             << table;
-    for (int32_t building : {601, 602})
+    for (int32_t building : {601, 602, 1, 2})
     {
         std::vector<int32_t> levels;
         for (const Ref<game::MCraftingBuildingData>& row : All<game::MCraftingBuildingData>("buildings_data"))

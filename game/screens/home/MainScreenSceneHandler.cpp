@@ -42,6 +42,7 @@
 #include "game/screens/battle/LevelupPopupHandler.h"
 #include "game/screens/menus/AchievementLayerHandler.h"
 #include "game/screens/menus/EditPlayerNamePopupHandler.h"
+#include "game/screens/menus/PlayerAvatarEditLayerHandler.h"
 #include "game/screens/menus/NavigationLayerHandler.h"
 #include "game/screens/village/CraftBuildingLayerHandler.h"
 #include "game/screens/popups/WorldLevelSelectionPopupHandler.h"
@@ -153,7 +154,7 @@ void MainScreenSceneHandler::OnEnable()
     const bool autoOpenNode = player && player->get_LevelStatToOpen() != -1;
     const bool autoOpenNext = player && player->get_isAutoOpenDungeon();
     // Index order: the events below, each removed again by OnDisable.
-    m_subscriptions = objrt::Array<Ref<UlviAction>>::New(19);
+    m_subscriptions = objrt::Array<Ref<UlviAction>>::New(20);
     auto& s = *m_subscriptions;
     s[0] = make(&Self::backButtonClicked);
     s[1] = make(&Self::onHomeButtonClicked);
@@ -174,6 +175,7 @@ void MainScreenSceneHandler::OnEnable()
     s[16] = make(&Self::RefreshMainSceneUI);
     s[17] = make(&Self::OnPlayerLevelUp);
     s[18] = make(&Self::RefreshMainSceneUI);
+    s[19] = make(&Self::OnAvatarChanged);
     m_backKeyAction = objrt::NewDelegate<System::Action<>>(Ref<Self>(this), &Self::OnBackButtonClick);
     PXUtilServiceManager::add_onAndroidBackClicked(m_backKeyAction);
     objrt::AddHandler(HeaderLayerHandler::S().onHeaderbuttonClicked, s[0]);
@@ -199,6 +201,8 @@ void MainScreenSceneHandler::OnEnable()
     // The unit screen closed over the home screen: its interface back, and the
     // pending tutorial trigger checked as on a scene load.
     objrt::AddHandler(UIUnitSquad::S().OnUnitScreenCloseEvent, s[18]);
+    // The avatar layer's choice shows on the profile block at once.
+    objrt::AddHandler(PlayerAvatarEditItemHandler::S().OnPlayerAvatarChanged, s[19]);
 }
 
 void MainScreenSceneHandler::OnDisable()
@@ -230,6 +234,7 @@ void MainScreenSceneHandler::OnDisable()
     objrt::RemoveHandler(CraftBuildingLayerHandler::S().OnBlackSmithLayerCloseEvent, s[16]);
     objrt::RemoveHandler(LevelupPopupHandler::S().OnLevelUpPopupComplete, s[17]);
     objrt::RemoveHandler(UIUnitSquad::S().OnUnitScreenCloseEvent, s[18]);
+    objrt::RemoveHandler(PlayerAvatarEditItemHandler::S().OnPlayerAvatarChanged, s[19]);
     m_subscriptions = nullptr;
     VantaExtensions::MorvaExtensions::ReleaseAttachedSqlText(get_gameObject());
 }

@@ -80,7 +80,10 @@ void InboxAttachmentListHandler::InitList(Ref<Attachments> list)
         SetData(data);
     }
     SetDefaultValues();
-    CreateList(m_realDataCount, m_realDataCount, m_numItemPerRow, m_widthGap, m_heightGap, ListType::Vertical, false);
+    // The gifts come from the server's letter: the cells are pooled, at most
+    // kMaxGiftCells of them whatever the letter holds.
+    CreateList(std::min(m_realDataCount, kMaxGiftCells), m_realDataCount, m_numItemPerRow, m_widthGap, m_heightGap,
+               ListType::Vertical, false);
     ResetPosition();
 }
 

@@ -43,6 +43,8 @@ class InboxAttachmentListHandler : public MultiDimensionList
     OBJRT_CLASS(InboxAttachmentListHandler, MultiDimensionList)
 
 public:
+    // The most cells a grid makes.
+    static constexpr int32_t kMaxGiftCells = 64;
     int32_t m_realDataCount;
 
     void ctor();

@@ -51,8 +51,11 @@ void NewsHeaderObject::UpdateTimeLabel(double currentTime)
     if (!Alive(m_timeLabel) || !m_newsData)
         return;
     Ref<VantaEngine::GameObject> holder = m_timeLabel->get_gameObject();
-    const double left = m_newsData->expire_time - currentTime;
-    if (left > 0)
+    const double left = m_newsData->GetTimeLeft(currentTime);
+    m_timeLabel->get_transform()->set_localScale(VantaEngine::Vector3(27.0f, 27.0f, 1.0f));
+    m_timeLabel->set_text(String::Empty());
+    // Positive in whole milliseconds.
+    if (left >= 0.001)
     {
         const int64_t minutes = static_cast<int64_t>(std::floor(left / 60.0));
         const int64_t days = minutes / (24 * 60), hours = minutes / 60 % 24, rest = minutes % 60;
@@ -61,6 +64,7 @@ void NewsHeaderObject::UpdateTimeLabel(double currentTime)
                                      : std::to_string(hours) + Text("HOURS_SHORT_TEXT", holder) + " " +
                                            std::to_string(rest) + Text("MINUTES_SHORT_TEXT", holder);
         m_timeLabel->set_text(String::NewUtf8(text + " " + Text("NEWS_TIME_LEFT", holder)));
+        VantaExtensions::GeneralExtensions::ConstraintSize(m_timeLabel, 0, 0);
         m_timeLabel->set_color(VantaEngine::Color(96 / 255.0f, 191 / 255.0f, 3 / 255.0f));
     }
     else
@@ -98,7 +102,7 @@ void NewsHeaderObject::OnHeaderClicked()
         Ref<GamePlayer> player = GameUtility::GetGamePlayer();
         player->newsReadList->Add(m_newsData->news_id);
         player->set_IsDirty(true);
-        AnalyticsManager::trackViewCount(String::NewUtf8("News_" + std::to_string(m_newsData->news_id)));
+        AnalyticsManager::TrackNewsRead(m_newsData->news_id, m_newsData->title);
     }
     auto args = objrt::Array<Ref<System::Object>>::New(1);
     (*args)[0] = objrt::Box(m_newsData->news_id);

@@ -91,6 +91,20 @@ std::string UppercaseFirst(std::string text)
     return text;
 }
 
+// The level table of the refill under way: its cells read the table once between them
+// rather than each looking it up by name (master data does not change in a refill).
+Unit::LevelTable* g_refillLevels = nullptr;
+
+struct RefillLevels
+{
+    Unit::LevelTable table;
+    Unit::LevelTable* previous = g_refillLevels;
+    RefillLevels() { g_refillLevels = previous ? previous : &table; }
+    ~RefillLevels() { g_refillLevels = previous; }
+    RefillLevels(const RefillLevels&) = delete;
+    RefillLevels& operator=(const RefillLevels&) = delete;
+};
+
 bool ContainsUnit(const Ref<UnitSelectListHandler::UnitArray>& units, const Ref<Unit>& unit)
 {
     for (int32_t i = 0; units && i < units->Length(); ++i)
@@ -300,8 +314,11 @@ void UnitSelectListHandler::GetVisibleType()
 void UnitSelectListHandler::CreateList(bool doResetPosition)
 {
     SetDefaultValues();
-    MultiDimensionList::CreateList(m_numItemPerRow * m_visibleRow, m_displayList->get_Count(), m_numItemPerRow,
-                                   m_widthGap, m_heightGap, ListType::Vertical, false);
+    {
+        RefillLevels levels;
+        MultiDimensionList::CreateList(m_numItemPerRow * m_visibleRow, m_displayList->get_Count(), m_numItemPerRow,
+                                       m_widthGap, m_heightGap, ListType::Vertical, false);
+    }
     if (doResetPosition)
         ResetPosition();
     if (Alive(m_labelUnitCount))
@@ -485,7 +502,8 @@ void UnitSelectListItem::PopulateData(int32_t index)
         m_unitRarityControl->SetRarity(unit->GetRarity(), true);
     if (Alive(m_labelLevel))
     {
-        m_labelLevel->set_text(Text(std::to_string(unit->GetCurrentLevel())));
+        Unit::LevelTable own;
+        m_labelLevel->set_text(Text(std::to_string(unit->GetCurrentLevelWith(g_refillLevels ? *g_refillLevels : own))));
         GeneralExtensions::ConstraintSize(m_labelLevel, 0, 0);
     }
     if (Alive(m_levelThumbnail))

@@ -170,22 +170,7 @@ void UIPVPShopScrollListItem::InitUI(int32_t index)
     };
     reachable(true);
     const auto kind = static_cast<ShopItemType>(m_item->get_ItemTableType());
-    switch (kind)
-    {
-    case ShopItemType::Gold:
-    case ShopItemType::Item:
-    case ShopItemType::Equipment:
-    case ShopItemType::Gem:
-    case ShopItemType::ArenaCoin:
-        MorvaCommon::SetItemIconTexture(m_imgIcon, m_item->get_ShopItemId(), false);
-        break;
-    case ShopItemType::Unit:
-    case ShopItemType::Shard:
-        MorvaCommon::SetUnitIconTexture(m_imgIcon, m_item->get_ShopItemId(), false);
-        break;
-    default:
-        break;
-    }
+    RequestIcon(kind);
     const bool bought = m_item->get_AlreadyPurchased();
     if (Alive(m_btnItem))
         m_btnItem->set_enabled(!bought);
@@ -230,6 +215,35 @@ void UIPVPShopScrollListItem::InitUI(int32_t index)
     }
     if (currency && Alive(m_iconCurrency))
         VantaExtensions::GeneralExtensions::SetSprite(m_iconCurrency, shopui::Text(currency), false, 0);
+}
+
+void UIPVPShopScrollListItem::RequestIcon(ShopItemType kind)
+{
+    int32_t family = 0;
+    switch (kind)
+    {
+    case ShopItemType::Gold:
+    case ShopItemType::Item:
+    case ShopItemType::Equipment:
+    case ShopItemType::Gem:
+    case ShopItemType::ArenaCoin:
+        family = 1;
+        break;
+    case ShopItemType::Unit:
+    case ShopItemType::Shard:
+        family = 2;
+        break;
+    default:
+        return;
+    }
+    const uint32_t id = m_item->get_ShopItemId();
+    if (Alive(m_imgIcon) && m_iconRequested.kind == family && m_iconRequested.id == id &&
+        m_iconRequestedOn.Get() == m_imgIcon.Get())
+        return;
+    const bool asked = family == 1 ? MorvaCommon::SetItemIconTexture(m_imgIcon, id, false)
+                                   : MorvaCommon::SetUnitIconTexture(m_imgIcon, id, false);
+    m_iconRequested = asked ? IconRequest{family, id} : IconRequest{};
+    m_iconRequestedOn = asked ? m_imgIcon : nullptr;
 }
 
 void UIPVPShopScrollListItem::OnItemClicked()
@@ -460,6 +474,7 @@ OBJRT_REGISTER(game::UIPVPShopScrollListItem, "", "UIPVPShopScrollListItem")
     c.Field("m_iconCurrency", &T::m_iconCurrency, Public);
     c.Field("m_itemList", &T::m_itemList, Private | NotSerialized);
     c.Field("m_item", &T::m_item, Private | NotSerialized);
+    c.Field("m_iconRequestedOn", &T::m_iconRequestedOn, Private | NotSerialized);
     c.Ctor(&T::ctor);
     c.Method("SetData", &T::SetData, Public);
     c.Method("UpdateItem", &T::UpdateItem, Public);

@@ -76,8 +76,15 @@ public:
     objrt::Ref<UISprite> m_iconCurrency;
     objrt::Ref<Items> m_itemList;
     objrt::Ref<MPVPShopItem> m_item;
+    // The widget of the last icon request (see m_iconRequested).
+    objrt::Ref<UITexture> m_iconRequestedOn;
 
-    void ctor() { MultiDimensionListItem::ctor(); }
+    void ctor()
+    {
+        MultiDimensionListItem::ctor();
+        m_iconRequested = IconRequest{};
+        m_iconRequestedOn = nullptr;
+    }
     using MultiDimensionListItem::InitItem;
     void InitItem(VantaEngine::Vector3 startPos, int32_t index, int32_t poolRows, int32_t itemsPerRow,
                   int32_t dataCount, int32_t widthGap, int32_t heightGap, ListType listType, bool loop) override;
@@ -86,6 +93,18 @@ public:
     void InitUI(int32_t index);
     void OnItemClicked();
     void OnNormalShopItemClicked();
+
+private:
+    // The icon this cell last asked the texture manager for, into m_iconRequestedOn: the
+    // request stands (the texture is shown or queued), so filling the cell with the same
+    // goods again asks for nothing.
+    struct IconRequest
+    {
+        int32_t kind = 0; // 0 none, 1 an item's icon, 2 a unit's icon
+        uint32_t id = 0;
+    };
+    IconRequest m_iconRequested;
+    void RequestIcon(ShopItemType kind);
 };
 
 class UIPVPShopLayer : public VantaEngine::RiziBehaviour

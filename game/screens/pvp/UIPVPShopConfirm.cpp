@@ -1,14 +1,23 @@
 #include "game/screens/pvp/UIPVPShopConfirm.h"
 
+#include "api/services/Debug.h"
 #include "game/battle/data/MorvaCommon.h"
+#include "game/battle/formulas/SkillDataParser.h"
 #include "game/content/LocalizationService.h"
+#include "game/data/player/WaveData.h"
+#include "game/data/records/PlayableUnitRecords.h"
+#include "game/data/records/RecordFields.h"
 #include "game/data/records/RefreshCostRecords.h"
 #include "game/screens/pvp/UIPVPShop.h"
 #include "game/screens/shop/ShopWidgets.h"
 #include "game/ui/Extensions.h"
+#include "game/ui/UnitSkillObject.h"
 #include "game/widgets/UISprite.h"
 #include "game/widgets/UITexture.h"
 #include "game/widgets/WidgetMath.h"
+#include "objrt/fmt.h"
+
+#include <string>
 
 namespace game
 {
@@ -21,9 +30,29 @@ void UIPVPShopConfirm::ctor()
     m_targetSize = 20.0f;
 }
 
+Ref<System::String> UIPVPShopConfirm::UltimateSkillText(uint32_t unitId, const Ref<VE::GameObject>& owner)
+{
+    Ref<System::String> caption = LocalizationService::GetLocalizedText(System::String::NewUtf8("ULTIMATE_SKILL_TEXT"), owner);
+    if (!caption)
+        caption = System::String::Empty();
+    Ref<MPlayerUnitData> record = records::LookUp(unitId, "unit_data").As<MPlayerUnitData>();
+    if (!record)
+    {
+        VE::Debug::LogWarning(System::String::NewUtf8("Shop goods: no unit record for unit " + std::to_string(unitId)));
+        return caption;
+    }
+    Ref<Unit> unit = objrt::New<Unit>(unitId);
+    Ref<UnitSkillObject> skill = objrt::New<UnitSkillObject>(record->get_TriggerSkill(), unit->m_triggeredSkillLevel,
+                                                             unit->GetLevelCostForTriggerSkill(), true, false, unit,
+                                                             false, false, false);
+    Ref<SkillDataParser> parser = objrt::New<SkillDataParser>(skill, owner);
+    return objrt::fmt::Format("{0}:\n{1}", caption, parser->GetProcessedValue());
+}
+
 void UIPVPShopConfirm::Fill(const Ref<MPVPShopItem>& item, const Ref<UILabel>& title, const Ref<UILabel>& description,
                             const Ref<UITexture>& icon, const Ref<UISlicedSprite>& background,
-                            const Ref<UISlicedSprite>& frame, float targetSize, bool merchant)
+                            const Ref<UISlicedSprite>& frame, float targetSize, bool merchant,
+                            const Ref<VE::GameObject>& owner)
 {
     Ref<LocalizationService> texts = UlviBase::Service::Get<LocalizationService>();
     if (!item || !texts)
@@ -37,7 +66,7 @@ void UIPVPShopConfirm::Fill(const Ref<MPVPShopItem>& item, const Ref<UILabel>& t
             texts->SetLocalizedUnitName(title, id, merchant);
         if (Alive(description))
         {
-            description->set_text(texts->GetLocalizedText(System::String::NewUtf8("ULTIMATE_SKILL_TEXT"), nullptr));
+            description->set_text(UltimateSkillText(id, owner));
             VantaExtensions::GeneralExtensions::ConstraintSize(description, 0, description->get_maxLineCount());
         }
         MorvaCommon::SetUnitIconTexture(icon, id, false);
@@ -81,7 +110,8 @@ void UIPVPShopConfirm::Init(Ref<MPVPShopItem> item, int32_t slotId)
 {
     m_item = item;
     m_slotId = slotId;
-    Fill(item, m_labelTitle, m_labelItemDesc, m_imgItem, m_slicedBackground, m_frameBackground, m_targetSize, false);
+    Fill(item, m_labelTitle, m_labelItemDesc, m_imgItem, m_slicedBackground, m_frameBackground, m_targetSize, false,
+         get_gameObject());
     if (item && Alive(m_labelCostValue))
         m_labelCostValue->set_text(VantaExtensions::GeneralExtensions::Format(objrt::Box(item->get_ShopItemCost())));
 }

@@ -41,11 +41,15 @@ public:
     void OnYesClicked();
     void OnNoClicked();
 
-    // The goods' texts and icon: a unit or shard shows the unit, anything else the item
-    // (`merchant`: the title fitted too, and equipment grows the backgrounds like items).
+    // The goods' texts and icon: a unit or shard shows the unit and its ultimate skill
+    // (the skill's text read for `owner`, the popup), anything else the item (`merchant`:
+    // the title fitted too, and equipment grows the backgrounds like items).
     static void Fill(const objrt::Ref<MPVPShopItem>& item, const objrt::Ref<UILabel>& title,
                      const objrt::Ref<UILabel>& description, const objrt::Ref<UITexture>& icon,
                      const objrt::Ref<UISlicedSprite>& background, const objrt::Ref<UISlicedSprite>& frame,
-                     float targetSize, bool merchant);
+                     float targetSize, bool merchant, const objrt::Ref<VantaEngine::GameObject>& owner);
+    // "ULTIMATE_SKILL_TEXT", ":\n" and the unit's trigger skill described at the level a new
+    // unit of that kind has; the caption alone (logged) when the unit has no record.
+    static objrt::Ref<System::String> UltimateSkillText(uint32_t unitId, const objrt::Ref<VantaEngine::GameObject>& owner);
 };
 }

@@ -21,7 +21,7 @@ void UINormalShopConfirm::Init(Ref<MPVPShopItem> item)
 {
     m_item = item;
     UIPVPShopConfirm::Fill(item, m_labelTitle, m_labelItemDesc, m_imgItem, m_slicedBackground, m_frameBackground,
-                           m_targetSize, true);
+                           m_targetSize, true, get_gameObject());
     if (!item)
         return;
     shopui::Put(m_labelCostValue, shopui::Utf8(VantaExtensions::GeneralExtensions::Format(objrt::Box(item->get_ShopItemCost()))));

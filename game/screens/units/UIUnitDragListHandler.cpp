@@ -382,6 +382,10 @@ void UIUnitDragListHandler::ResetPosition()
 void UIUnitDragListHandler::InitListForTesting(Ref<Units> units)
 {
     m_unitList = units;
+    // The grid draws its display list: exactly these units, in their order.
+    m_displayList = objrt::New<Units>();
+    if (units)
+        m_displayList->AddRange(units);
     SetDefaultValues();
     RefreshList();
     if (GridAlive(m_labelSort))

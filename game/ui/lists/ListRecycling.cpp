@@ -27,8 +27,15 @@ Ref<VE::GameObject> Place(Ref<VE::Transform> list, Ref<Items> items, Ref<VE::Gam
     // recomputed its world placement and sent the parent-change messages for nothing.
     if (t->get_parent() != list)
         t->set_parent(list);
-    t->set_localPosition(VE::Vector3(0.0f, 0.0f, 0.0f) + offset);
-    t->set_localScale(VE::Vector3(1.0f, 1.0f, 1.0f));
+    // A refill mostly puts cells back where they stood: setting an unchanged placement
+    // would tell the cell's hierarchy it moved.
+    auto same = [](VE::Vector3 a, VE::Vector3 b) { return a.x == b.x && a.y == b.y && a.z == b.z; };
+    const VE::Vector3 position = VE::Vector3(0.0f, 0.0f, 0.0f) + offset;
+    if (!same(t->get_localPosition(), position))
+        t->set_localPosition(position);
+    const VE::Vector3 unit(1.0f, 1.0f, 1.0f);
+    if (!same(t->get_localScale(), unit))
+        t->set_localScale(unit);
     item->SetActive(true);
     item->set_name(System::String::NewUtf8(std::to_string(i)));
     return item;

@@ -1,0 +1,519 @@
+#!/usr/bin/env python3
+"""The village's layouts (path ids 10000-12499): UiLayers/VillageSceneNew (VillageUIHandler over
+the buildings: the blacksmith (120, 150), the apothecary (220, 150), the item house (320, 150) and
+the material house (420, 150), the four resource buildings (ResourceBuildingHandler) mine
+(100, 250), river (200, 250), farm (300, 250) and forest (400, 250), resources (500, 290), close
+(540, 30) and the gold bar), UiLayers/itemSellPopup and UiLayers/itemQtyPopupNew (the quantity
+slider, the sell or confirm button (340, 250)), UiLayers/ItemHouseLayerNew (the seven tabs and
+the grid of ItemScrollListItem cells, the first over (150, 120)), UiLayers/MaterialHouseLayer
+(the grid of MaterialScrollListItem cells five a row, the first over (150, 120)),
+UiLayers/EvoCombineItemPopup (confirm (340, 250)), UiLayers/CraftBuildingUpgradePopup and
+UiLayers/ResourceBuildingUpgradePopup (BuildingUpgradePopupHandler; confirm (340, 250)),
+UiLayers/ResourcePopup (the four resource rows), UiLayers/ItemSellSuccessPopup, UiLayers/CraftItemPopup
+(craft (340, 250)) and UiLayers/Village_Craft_Popup.
+The buildings are placeholder art: a coloured block with the building's name. Each prefab
+carries its handlers' script objects at the end of its block.
+Run from anywhere: python3 content/game/layout/village_layout.py"""
+import pathlib
+import sys
+
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
+import widget_prefabs as wp  # noqa: E402
+from widget_prefabs import Comp, Node  # noqa: E402
+from shop_layout import UILAYERS, TITLE, Screen, Scripts, dimmed_window, first  # noqa: E402
+
+S_SLIDER = 129
+MORVA = 'Morva.dll'
+VILLAGE = 'Screens/Village'
+
+
+def button(s, parent, name, text, at, size, target, function, sprite="btn_common_green_3Parts"):
+    return s.button(parent, name, text, at, size, target, function, sprite)
+
+
+def slider(s, parent, name, at, length):
+    """A quantity slider: its track, the fill it scales and a collider along it."""
+    n = parent.add(Node(name, wp.vp(*at, z=-2)))
+    n.comp(Comp('BoxCollider', fields=(length, 24)))
+    n.add(s.kit.sprite("Track", "panel_bg", (0, 0, 0), (length, 10), 4, (0.1, 0.12, 0.22, 1), own=False))
+    fill = n.add(s.kit.sprite("Fill", "white", (-length / 2, 0, -4), (length, 10), 5, (0.3, 0.75, 0.95, 1), own=False))
+    fill.comps[0].fields = fill.comps[0].fields.replace("int32 mPivot 4", "int32 mPivot 3")
+    comp = n.comp(Comp('Behaviour', (0, S_SLIDER), lambda: (
+        '  pptr foreground 0 %d\n  pptr thumb 0 0\n  int32 direction 0\n  float x %d\n  float y 10\n'
+        '  pptr eventReceiver 0 0\n  string functionName ""\n  int32 numberOfSteps 0\n  float rawValue 1'
+        % (fill.tid, length))))
+    return comp
+
+
+def header(title, lines, base, last):
+    return ["# %s" % title] + ["# " + line for line in lines] + [
+        "# Path ids %d-%d. Written by content/game/layout/village_layout.py." % (base, last)]
+
+
+def action(target, function):
+    return lambda: ('  pptr m_target 0 %d\n  string m_functionName "%s"\n  int32 m_trigger 0\n'
+                    '  bool m_includeChildren 0\n  align' % (target.id, function))
+
+
+def labelled_block(s, parent, name, caption, at, size, color, root, function):
+    """A placeholder building: a coloured block with its caption, tapped as a button."""
+    b = parent.add(s.kit.button(name, wp.vp(*at, z=-2), size, root, function))
+    b.add(s.sprite("Art", (0, 0, 0), size, 2, color, sprite="white"))
+    b.add(s.sprite("Roof", (0, size[1] / 2 - 6, -0.5), (size[0] + 8, 12), 3, (0.45, 0.25, 0.15, 1), sprite="white"))
+    b.add(s.label("Name", caption, (0, -size[1] / 2 - 8, -1), 10, 6))
+    return b
+
+
+# ---------------------------------------------------------------- the village
+
+VILLAGE_SCRIPTS = [('VillageUIHandler', VILLAGE, MORVA), ('ResourceBuildingHandler', VILLAGE, MORVA),
+                   ('LayerCloseButton', 'UI', MORVA)]
+CRAFT = [("BlackSmith", "Blacksmith", (120, 150), "onBlacksmithLayer", (0.55, 0.35, 0.3, 1)),
+         ("Apothecary", "Apothecary", (220, 150), "onApothecaryLayer", (0.3, 0.55, 0.4, 1)),
+         ("ItemStoreHouse", "Storehouse", (320, 150), "onitemStoreHouseClicked", (0.45, 0.4, 0.6, 1)),
+         ("MaterialStoreHouse", "Tool shed", (420, 150), "onMaterialStoreHouseClicked", (0.6, 0.5, 0.3, 1))]
+RESOURCES = [("Mine", "Mine", 1, (100, 250), "onMineClicked", (0.4, 0.4, 0.45, 1)),
+             ("River", "River", 2, (200, 250), "onRiverClicked", (0.25, 0.45, 0.75, 1)),
+             ("Farm", "Farm", 3, (300, 250), "onFarmClicked", (0.55, 0.6, 0.25, 1)),
+             ("Forest", "Forest", 4, (400, 250), "onForestClicked", (0.2, 0.5, 0.25, 1))]
+
+
+def village(base=10000, size=400):
+    s = Screen()
+    last = base + size - 1
+    scripts = Scripts(last - len(VILLAGE_SCRIPTS) + 1, VILLAGE_SCRIPTS)
+
+    def build(panel, root):
+        panel.add(s.sprite("Ground", (0, 0, 10), (568, 320), 0, (0.3, 0.5, 0.26, 1), sprite="white"))
+        panel.add(s.sprite("Road", wp.vp(284, 200, 9), (540, 16), 0, (0.62, 0.52, 0.36, 1), sprite="white"))
+        # The gold bar sits under the status bar's strip.
+        panel.add(s.sprite("GoldBar", wp.vp(470, 56, 1), (150, 24), 1, (0.1, 0.12, 0.22, 0.9), sprite="white"))
+        panel.add(s.label("GoldIcon", "[F0C828]G[FFFFFF]", wp.vp(412, 56), 14, 5))
+        gold = panel.add(s.label("Gold", "0", wp.vp(480, 56), 14, 5, TITLE))
+        blocks = {}
+        for name, caption, at, function, color in CRAFT:
+            blocks[name] = labelled_block(s, panel, name, caption, at, (70, 56), color, root, function)
+        house = blocks["ItemStoreHouse"]
+        # The flight path of the collected materials: up from the resource row and over to the house.
+        path = panel.add(Node("DropPath"))
+        points = [path.add(Node("Point%d" % i, wp.vp(x, y, -10))) for i, (x, y) in
+                  enumerate([(250, 220), (290, 190), (320, 150)])]
+        buildings = {}
+        for name, caption, bid, at, tap, color in RESOURCES:
+            b = labelled_block(s, panel, name, caption, at, (64, 48), color, root, tap)
+            # The collect mark is no label: the screen names every label of a building.
+            ready = b.add(s.sprite("Collect", (0, 36, -2), (14, 14), 7, (1, 0.88, 0.25, 1), sprite="white"))
+            b.comp(Comp('Behaviour', (0, wp.S_BUTTONACTION), action(b, "OnCollectClick")))
+            b.comp(Comp('Behaviour', (0, scripts['ResourceBuildingHandler']), (lambda ready=ready, bid=bid: (
+                '  int32 m_level 1\n  int32 m_buildID %d\n  string m_strName ""\n  pptr m_resourceCollectionFX 0 %d\n'
+                '  pptr m_Camera 0 0\n  pptr m_itemHouseObj 0 %d\n  int32 m_jumpHeights 0\n'
+                '  float m_effectDuration 1\n  pptr m_dropItemCollectionFX 0 0\n  int32 m_dropItem_waypointsPath 3\n'
+                '%s' % (bid, ready.id, house.id, '\n'.join('  pptr data 0 %d' % p.tid for p in points))))))
+            buildings[name] = b
+        res, _ = button(s, panel, "ResourcesButton", "Resources", (500, 290), (90, 26), root, "OnResourcesClicked")
+        close = panel.add(s.kit.button("CloseButton", wp.vp(540, 30, z=-2), (30, 24), None, "OnCloseClicked"))
+        close.comps[1].fields = action(close, "OnCloseClicked")
+        close.comp(Comp('Behaviour', (0, scripts['LayerCloseButton']), ''))
+        close.add(s.sprite("Background", (0, 0, 0), (30, 24), 4, sprite="btn_common_green_3Parts_grey"))
+        close.add(s.label("Label", "X", (0, 0, -1), 12, 5))
+        return [('comp', 'm_goldbarLabel', first(gold)), ('go', 'm_iconButton', None), ('go', 'm_upgradeButton', None),
+                ('comp', 'm_iconSprite', None), ('comp', 'm_iconLabel', None),
+                ('go', 'm_apothecary', blocks["Apothecary"]), ('go', 'm_blackSmith', blocks["BlackSmith"]),
+                ('go', 'm_river', buildings["River"]), ('go', 'm_itemStoreHouse', house),
+                ('go', 'm_materialStorehouse', blocks["MaterialStoreHouse"]), ('go', 'm_musicHall', None),
+                ('go', 'm_mine', buildings["Mine"]), ('go', 'm_forest', buildings["Forest"]),
+                ('go', 'm_farm', buildings["Farm"]), ('go', 'm_buildingResources', res)] + [
+                    ('go', field, None) for field in ['m_upgradeBuildingFX', 'm_fxUpgradeApothecary', 'm_fxUpgradeFarm',
+                                                      'm_fxUpgradeMine', 'm_fxUpgradeForest', 'm_fxUpgradeRiver']]
+
+    root = wp.layer("VillageSceneNew", scripts['VillageUIHandler'], True, build)
+    head = header("The village (UiLayers/VillageSceneNew, VillageUIHandler): the gold bar, the blacksmith",
+                  ["(120, 150), apothecary (220, 150), item house (320, 150) and material house (420, 150); the",
+                   "resource buildings mine (100, 250), river (200, 250), farm (300, 250) and forest (400, 250),",
+                   "each with its ResourceBuildingHandler and collect mark; resources (500, 290), close (540, 30)."],
+                  base, last)
+    return wp.write_prefab(root, base, head, last=scripts['VillageUIHandler'] - 1) + scripts.text()
+
+
+# ---------------------------------------------------------------- quantity and sale
+
+def quantity_fields(s, panel, root, confirm_text, confirm_function):
+    title = panel.add(s.label("Title", "", wp.vp(284, 60), 16, 3, TITLE))
+    icon = panel.add(s.kit.texture("Icon", wp.vp(170, 130, -1), (56, 56), 3))
+    name = panel.add(s.label("Name", "", wp.vp(320, 110), 13, 3))
+    desc = panel.add(s.label("Description", "", wp.vp(320, 135), 10, 3, (0.8, 0.9, 1, 1), width=220))
+    owned = panel.add(s.label("Owned", "", wp.vp(320, 160), 11, 3))
+    count = panel.add(s.label("Quantity", "", wp.vp(284, 190), 12, 3))
+    bar = slider(s, panel, "Slider", (284, 212), 200)
+    button(s, panel, "Less", "-", (160, 212), (26, 24), root, "OnSliderDecrease")
+    button(s, panel, "More", "+", (408, 212), (26, 24), root, "OnSliderIncrease")
+    confirm, confirm_label = button(s, panel, "ConfirmButton", confirm_text, (340, 250), (110, 28), root,
+                                    confirm_function)
+    _, cancel_label = button(s, panel, "CancelButton", "Cancel", (220, 250), (110, 28), root, "OnCancelClicked",
+                             "btn_common_green_3Parts_grey")
+    return [('string', 'm_stringTitle', ''), ('comp', 'm_popupTitle', first(title)), ('comp', 'm_labelName', first(name)),
+            ('comp', 'm_labelDesc', first(desc)), ('comp', 'm_valueTotalCount', first(owned)),
+            ('comp', 'm_valueCount', first(count)), ('go', 'm_confirmButtonObj', confirm),
+            ('comp', 'm_confirmButtonLabel', confirm_label), ('comp', 'm_cancelButtonLabel', cancel_label),
+            ('comp', 'm_qtySlider', bar), ('comp', 'm_textureIcon', first(icon))]
+
+
+def texts(pairs):
+    """Handler fields with plain strings besides the shared kinds."""
+    def text():
+        plain = [p for p in pairs if p[0] != 'string']
+        lines = ['  string %s "%s"' % (n, v) for k, n, v in pairs if k == 'string']
+        body = wp.refs(plain)()
+        return '\n'.join(lines + ([body] if body else []))
+    return text
+
+
+def quantity_popup(name, handler, base, size, sell):
+    s = Screen()
+    last = base + size - 1
+    scripts = Scripts(last, [(handler, VILLAGE, MORVA)])
+
+    def build(panel, root):
+        dimmed_window(s, panel, (400, 240))
+        fields = quantity_fields(s, panel, root, "Sell" if sell else "Confirm",
+                                 "OnSellClicked" if sell else "OnConfirmClicked")
+        if not sell:
+            return fields
+        total_caption = panel.add(s.label("TotalCaption", "Total", wp.vp(440, 160), 11, 3))
+        total = panel.add(s.label("Total", "0", wp.vp(440, 180), 14, 3, TITLE))
+        return fields + [('comp', 'm_itemInventoryHandler', None), ('comp', 'm_labelLongDesc', None),
+                         ('comp', 'm_labelValueSale', first(total)),
+                         ('comp', 'm_btnSellLabel', fields[7][2]), ('comp', 'm_totalLabel', first(total_caption))]
+
+    captured = []
+
+    def plain(panel, root_):
+        captured.append(build(panel, root_))
+        return [f for f in captured[-1] if f[0] != 'string']
+    root = wp.layer(name, scripts[handler], True, plain)
+    # The handler's string field is written before its references.
+    root.comps[0].fields = texts(captured[-1])
+    head = header("%s (UiLayers/%s, %s): the item's icon, name, description and owned count," % (
+                      "The sale" if sell else "The quantity choice", name, handler),
+                  ["the quantity slider with its steps, %s (340, 250) and cancel (220, 250)." % (
+                      "sell" if sell else "confirm")], base, last)
+    return wp.write_prefab(root, base, head, last=last - 1) + scripts.text()
+
+
+def sale_result(base=11900, size=100):
+    s = Screen()
+    last = base + size - 1
+    scripts = Scripts(last, [('ItemSellSuccessPopupHandler', 'Screens/Popups', MORVA)])
+
+    def build(panel, root):
+        dimmed_window(s, panel, (320, 180))
+        title = panel.add(s.label("Title", "SOLD", wp.vp(284, 100), 16, 3, TITLE))
+        icon = panel.add(s.kit.texture("Icon", wp.vp(284, 150, -1), (48, 48), 3))
+        name = panel.add(s.label("Name", "", wp.vp(284, 185), 12, 3))
+        qty = panel.add(s.label("Quantity", "", wp.vp(284, 205), 12, 3))
+        _, ok = button(s, panel, "OkButton", "OK", (284, 235), (100, 26), root, "OnOkClicked")
+        return [('comp', 'm_okBtnLabel', ok), ('comp', 'm_labelTitle', first(title)),
+                ('comp', 'm_itemTexture', first(icon)), ('comp', 'm_itemName', first(name)),
+                ('comp', 'm_soldQuantity', first(qty))]
+
+    root = wp.layer("ItemSellSuccessPopup", scripts['ItemSellSuccessPopupHandler'], True, build)
+    head = header("The sale's result (UiLayers/ItemSellSuccessPopup, ItemSellSuccessPopupHandler): the item,",
+                  ["its name, the number sold and OK (284, 235)."], base, last)
+    return wp.write_prefab(root, base, head, last=last - 1) + scripts.text()
+
+
+# ---------------------------------------------------------------- the storehouses
+
+CELL = 64
+FIRST_CELL = (150, 120)
+TABS = [("AllTab", "All", "OnAllButtonClicked", "btn_tab_all"),
+        ("WeaponTab", "Weapon", "OnWeaponButtonClicked", "btn_tab_weapon"),
+        ("ArmourTab", "Armour", "OnArmourButtonClicked", "btn_tab_armour"),
+        ("AccessoryTab", "Accessory", "OnAccessoryButtonClicked", "btn_tab_accessories"),
+        ("ConsumableTab", "Consumable", "OnConsumableButtonClicked", "btn_consumable"),
+        ("ShardTab", "Shard", "OnShardButtonClicked", "btn_soul_shard"),
+        ("MaterialTab", "Material", "OnMaterialButtonClicked", "btn_material")]
+CELL_BASE = [('int', 'm_dataIndex', 0), ('int', 'm_currentIndex', 0), ('int', 'm_itemSize', 0),
+             ('float', 'm_oriOffstY', 0), ('float', 'm_oriOffstX', 0), ('int', 'm_currentRow', 0),
+             ('int', 'm_currentCol', 0), ('int', 'm_realRow', 0), ('int', 'm_realCol', 0)]
+
+
+def grid(s, parent, list_script, cell_script, tap, per_row, rows, cell_fields, list_extra=()):
+    list_extra = list(list_extra)
+    holder = parent.add(Node("Grid", wp.vp(*FIRST_CELL, z=-1)))
+    cell = holder.add(Node("Cell"))
+    cell.comp(Comp('BoxCollider', fields=(CELL - 6, CELL - 6)))
+    cell.comp(Comp('Behaviour', (0, wp.S_BUTTONACTION), action(cell, tap)))
+    cell.add(s.sprite("Frame", (0, 0, 1), (CELL - 6, CELL - 6), 2, (0.3, 0.38, 0.62, 1)))
+    icon = cell.add(s.kit.texture("Icon", (0, 4, -1), (44, 44), 3))
+    title = cell.add(s.label("Title", "", (0, 0, -2), 9, 6, active=False))
+    qty = cell.add(s.label("Quantity", "", (18, -20, -2), 11, 6, TITLE))
+    cell.comp(Comp('Behaviour', (0, cell_script), wp.refs(CELL_BASE + cell_fields(title, qty, icon))))
+    comp = holder.comp(Comp('Behaviour', (0, list_script), lambda: wp.refs([
+        ('go', 'm_listItemTemplate', cell), ('go', 'm_panel', None), ('int', 'm_numItemPerRow', per_row),
+        ('int', 'm_visibleRow', rows)] + list_extra)()))
+    return comp
+
+
+HOUSE_SCRIPTS = [('ItemHouseLayerHandler', VILLAGE, MORVA), ('ItemHouseInvenItemListHandler', VILLAGE, MORVA),
+                 ('ItemScrollListItem', VILLAGE, MORVA)]
+
+
+def item_house(base=10700, size=300):
+    s = Screen()
+    last = base + size - 1
+    scripts = Scripts(last - len(HOUSE_SCRIPTS) + 1, HOUSE_SCRIPTS)
+
+    def build(panel, root):
+        dimmed_window(s, panel, (556, 308))
+        title = panel.add(s.label("Title", "VILLAGE_STOREHOUSE_TEXT", wp.vp(284, 40), 16, 3, TITLE))
+        category = panel.add(s.label("Category", "", wp.vp(284, 290), 11, 3))
+        tabs = []
+        for i, (name, caption, function, sprite) in enumerate(TABS):
+            b, _ = button(s, panel, name, caption, (80 + 70 * i, 70), (66, 22), root, function, sprite)
+            tabs.append(b)
+        lst = grid(s, panel, scripts['ItemHouseInvenItemListHandler'], scripts['ItemScrollListItem'], "onItemisClicked",
+                   6, 3, lambda title, qty, icon: [('comp', 'm_itemTitleLabel', first(title)),
+                                                  ('comp', 'm_itemQtyLabel', first(qty)),
+                                                  ('comp', 'm_ImageObj', first(icon)), ('comp', 'm_spriteBg', None),
+                                                  ('comp', 'm_itemStarControl', None)])
+        button(s, panel, "CloseButton", "X", (540, 30), (30, 24), root, "OnCloseClicked", "btn_common_green_3Parts_grey")
+        return [('comp', 'm_itemHouseInvenItemListHandler', lst), ('comp', 'm_itemhouseTitleLabel', first(title)),
+                ('comp', 'm_itemCategoryLabel', first(category))] + [
+                    ('go', field, tab) for field, tab in zip(
+                        ['m_allButton', 'm_weaponButton', 'm_armourButton', 'm_acessoryButton', 'm_consumableButton',
+                         'm_shardButton', 'm_materialButton'], tabs)]
+
+    root = wp.layer("ItemHouseLayerNew", scripts['ItemHouseLayerHandler'], True, build)
+    head = header("The item house (UiLayers/ItemHouseLayerNew, ItemHouseLayerHandler): the seven tabs from",
+                  ["(80, 70), 70 apart, the grid (ItemHouseInvenItemListHandler, six cells a row 70 apart, the first",
+                   "over (150, 120)) of ItemScrollListItem cells, close (540, 30)."], base, last)
+    return wp.write_prefab(root, base, head, last=scripts['ItemHouseLayerHandler'] - 1) + scripts.text()
+
+
+MATERIAL_SCRIPTS = [('MaterialHouseLayerHandler', VILLAGE, MORVA), ('MaterialMasterScrollList', VILLAGE, MORVA),
+                    ('MaterialScrollListItem', VILLAGE, MORVA)]
+
+
+def material_house(base=11000, size=250):
+    s = Screen()
+    last = base + size - 1
+    scripts = Scripts(last - len(MATERIAL_SCRIPTS) + 1, MATERIAL_SCRIPTS)
+
+    def build(panel, root):
+        dimmed_window(s, panel, (556, 308))
+        title = panel.add(s.label("Title", "", wp.vp(284, 42), 16, 3, TITLE))
+        desc = panel.add(s.label("Description", "", wp.vp(284, 70), 10, 3, (0.8, 0.9, 1, 1), width=440))
+        lst = grid(s, panel, scripts['MaterialMasterScrollList'], scripts['MaterialScrollListItem'],
+                   "OnEvoMaterialClicked", 5, 3, lambda title, qty, icon: [('comp', 'm_itemTitleLabel', first(title)),
+                                                                          ('comp', 'm_itemQtyLabel', first(qty)),
+                                                                          ('comp', 'm_ImageObj', first(icon))],
+                   [('comp', 'm_soloItem', None)])
+        button(s, panel, "CloseButton", "X", (540, 30), (30, 24), root, "OnCloseClicked", "btn_common_green_3Parts_grey")
+        return [('comp', 'm_materialMasterScroll', lst), ('comp', 'm_titleLabel', first(title)),
+                ('comp', 'm_materialHouseDescriptionLabel', first(desc))]
+
+    root = wp.layer("MaterialHouseLayer", scripts['MaterialHouseLayerHandler'], True, build)
+    head = header("The material house (UiLayers/MaterialHouseLayer, MaterialHouseLayerHandler): the title, the",
+                  ["note, the grid (MaterialMasterScrollList, five cells a row 70 apart, the first over (150, 120))",
+                   "of MaterialScrollListItem cells, close (540, 30)."], base, last)
+    return wp.write_prefab(root, base, head, last=scripts['MaterialHouseLayerHandler'] - 1) + scripts.text()
+
+
+def combine_popup(base=11250, size=150):
+    s = Screen()
+    last = base + size - 1
+    scripts = Scripts(last, [('EvoMaterialCraftPopupHandler', VILLAGE, MORVA)])
+
+    def build(panel, root):
+        dimmed_window(s, panel, (400, 240))
+        title = panel.add(s.label("Title", "", wp.vp(284, 60), 16, 3, TITLE))
+        icon = panel.add(s.kit.texture("Icon", wp.vp(200, 120, -1), (48, 48), 3))
+        name = panel.add(s.label("Name", "", wp.vp(200, 155), 11, 3))
+        owned = panel.add(s.label("Owned", "", wp.vp(200, 172), 11, 3))
+        need_icon = panel.add(s.kit.texture("RequiredIcon", wp.vp(370, 120, -1), (48, 48), 3))
+        need = panel.add(s.label("Required", "", wp.vp(370, 160), 12, 3))
+        count = panel.add(s.label("Quantity", "", wp.vp(284, 190), 13, 3, TITLE))
+        bar = slider(s, panel, "Slider", (284, 212), 200)
+        button(s, panel, "Less", "-", (160, 212), (26, 24), root, "OnSliderDecrease")
+        button(s, panel, "More", "+", (408, 212), (26, 24), root, "OnSliderIncrease")
+        button(s, panel, "ConfirmButton", "Combine", (340, 250), (110, 28), root, "onConfirmClicked")
+        button(s, panel, "CancelButton", "Cancel", (220, 250), (110, 28), root, "onCancelClicked",
+               "btn_common_green_3Parts_grey")
+        return [('comp', 'm_qtySlider', bar), ('comp', 'm_qtyLabel', first(count)),
+                ('comp', 'm_selectQuantityTitle', first(title)), ('comp', 'm_itemNameLabel', first(name)),
+                ('comp', 'm_itemTexture', first(icon)), ('comp', 'm_itemQtyLabel', first(owned)),
+                ('comp', 'm_requiredEvoItemTexture', first(need_icon)), ('comp', 'm_requiredEvoItemNameLabel', None),
+                ('comp', 'm_requiredEvoItemQtyLabel', first(need))]
+
+    root = wp.layer("EvoCombineItemPopup", scripts['EvoMaterialCraftPopupHandler'], True, build)
+    head = header("The combination (UiLayers/EvoCombineItemPopup, EvoMaterialCraftPopupHandler): the material",
+                  ["made and the one used with their counts, the slider, combine (340, 250), cancel (220, 250)."],
+                  base, last)
+    return wp.write_prefab(root, base, head, last=last - 1) + scripts.text()
+
+
+UPGRADE_SCRIPTS = [('BuildingUpgradePopupHandler', VILLAGE, MORVA), ('UnlockItemListHandler', VILLAGE, MORVA),
+                   ('UnlockMenuItemHandler', VILLAGE, MORVA), ('UIButton', 'Widgets', 'MorvaKits.dll')]
+
+
+def upgrade_popup(name, kind, base, size=150):
+    s = Screen()
+    last = base + size - 1
+    scripts = Scripts(last - len(UPGRADE_SCRIPTS) + 1, UPGRADE_SCRIPTS)
+
+    def build(panel, root):
+        dimmed_window(s, panel, (420, 250))
+        title = panel.add(s.label("Title", "", wp.vp(284, 60), 16, 3, TITLE))
+        unlock = panel.add(s.label("UnlockCaption", "", wp.vp(284, 90), 11, 3))
+        desc = panel.add(s.label("Description", "", wp.vp(284, 130), 11, 3, (0.8, 0.9, 1, 1), width=360))
+        row = panel.add(Node("UnlockRow", wp.vp(284, 130, z=-1)))
+        row.comp(Comp('Behaviour', (0, wp.S_PANEL), wp.panel_fields(1, (0, 0, 360, 60))))
+        item = row.add(Node("Unlocked"))
+        icon = item.add(s.kit.texture("Icon", (0, 0, -1), (40, 40), 3))
+        item.comp(Comp('Behaviour', (0, scripts['UnlockMenuItemHandler']), wp.refs([
+            ('int', 'm_dataIndex', 0), ('int', 'm_currentIndex', 0), ('int', 'm_itemSize', 0), ('float', 'm_oriOffstY', 0),
+            ('float', 'm_oriOffstX', 0), ('comp', 'm_unlockItemTexture', first(icon))])))
+        lst = row.comp(Comp('Behaviour', (0, scripts['UnlockItemListHandler']), lambda: wp.refs([
+            ('go', 'm_listItemTemplate', item), ('go', 'm_panel', None), ('int', 'm_displayWidthSize', 50),
+            ('int', 'm_gapWidthSize', 10)])()))
+        cost_caption = panel.add(s.label("CostCaption", "", wp.vp(250, 200), 11, 3))
+        cost = panel.add(s.label("Cost", "0", wp.vp(340, 200), 14, 3, TITLE))
+        confirm, confirm_label = button(s, panel, "ConfirmButton", "Confirm", (340, 250), (110, 28), root,
+                                        "OnConfirmClicked")
+        bg = confirm.children[0]
+        ui_button = confirm.comp(Comp('Behaviour', (0, scripts['UIButton']), lambda: (
+            '  pptr tweenTarget 0 %d\n  color hover 1 1 1 1\n  color pressed 0.8 0.8 0.8 1\n'
+            '  float duration 0.1\n  int32 m_buttonType 0\n  bool m_changelabelclr 0\n  align\n'
+            '  bool m_ToggleOn 1\n  align\n  color disabledColor 0.35 0.35 0.35 1' % bg.id)))
+        _, cancel_label = button(s, panel, "CancelButton", "Cancel", (220, 250), (110, 28), root, "OnCancelClicked",
+                                 "btn_common_green_3Parts_grey")
+        return [('int', 'm_buildingType', kind), ('comp', 'm_labelTitle', first(title)),
+                ('comp', 'm_upgradeBtn', ui_button), ('comp', 'm_valueUpgradeLabel', first(cost_caption)),
+                ('comp', 'm_valueUpgradeCost', first(cost)), ('comp', 'm_btnCancelLabel', cancel_label),
+                ('comp', 'm_btnConfirmLabel', confirm_label), ('comp', 'm_nextLevelUnlockLabel', first(unlock)),
+                ('comp', 'm_resourceLevelUpDesc', first(desc)), ('comp', 'm_itemListHandler', lst)]
+
+    root = wp.layer(name, scripts['BuildingUpgradePopupHandler'], True, build)
+    head = header("A building's upgrade (UiLayers/%s, BuildingUpgradePopupHandler for %s buildings): the" % (
+                      name, "crafting" if kind else "resource"),
+                  ["next level, the items it unlocks or its description, the cost, confirm (340, 250) and cancel",
+                   "(220, 250)."], base, last)
+    return wp.write_prefab(root, base, head, last=scripts['BuildingUpgradePopupHandler'] - 1) + scripts.text()
+
+
+RESOURCE_SCRIPTS = [('ResourcePopupHandler', VILLAGE, MORVA), ('ResourceUpgradeListHandler', VILLAGE, MORVA),
+                    ('ResourceUpgradeItemHandler', VILLAGE, MORVA)]
+
+
+def resource_popup(base=11700, size=200):
+    s = Screen()
+    last = base + size - 1
+    scripts = Scripts(last - len(RESOURCE_SCRIPTS) + 1, RESOURCE_SCRIPTS)
+
+    def build(panel, root):
+        dimmed_window(s, panel, (540, 260))
+        panel.add(s.label("Title", "Resources", wp.vp(284, 50), 16, 3, TITLE))
+        lst_node = panel.add(Node("Rows", wp.vp(110, 160, z=-1)))
+        row = lst_node.add(Node("Row"))
+        row.add(s.sprite("Frame", (0, 0, 1), (116, 170), 1, (0.24, 0.3, 0.5, 1)))
+        art = row.add(s.kit.sprite("Picture", "panel_bg", (0, 40, 0), (60, 40), 2, (0.5, 0.5, 0.5, 1), own=False))
+        name = row.add(s.label("Name", "", (0, 70, -1), 11, 5))
+        level = row.add(s.label("NextLevel", "", (0, 0, -1), 10, 5))
+        cost = row.add(s.label("Cost", "", (8, -22, -1), 12, 5, TITLE))
+        coin = row.add(s.label("Coin", "[F0C828]G[FFFFFF]", (-30, -22, -1), 12, 5))
+        limit = row.add(s.label("Limit", "MAX", (0, -22, -1), 12, 5, (1, 0.5, 0.4, 1), active=False))
+        up = row.add(s.kit.button("UpgradeButton", (0, -60, -2), (90, 24), row, "OnUpgradeClicked"))
+        up.add(s.sprite("Background", (0, 0, 0), (90, 24), 4, sprite="btn_common_green_3Parts"))
+        up_label = up.add(s.label("Label", "Upgrade", (0, 0, -1), 11, 6))
+        row.comp(Comp('Behaviour', (0, scripts['ResourceUpgradeItemHandler']), wp.refs([
+            ('int', 'm_dataIndex', 0), ('int', 'm_currentIndex', 0), ('int', 'm_itemSize', 0), ('float', 'm_oriOffstY', 0),
+            ('float', 'm_oriOffstX', 0), ('comp', 'm_resourceBuildingLabel', first(name)),
+            ('comp', 'm_upgradeLabel', first(level)), ('comp', 'm_upgradeValueLabel', first(cost)),
+            ('comp', 'm_btnUpgradeLabel', first(up_label)), ('comp', 'm_upgradeLimitLabel', first(limit)),
+            ('comp', 'm_resourceBuildingSprite', first(art)), ('go', 'm_btnUpgrade', up), ('go', 'm_coinIcon', coin),
+            ('go', 'm_upgradeFX', None), ('go', 'm_upgradeTextFX', None)])))
+        lst = lst_node.comp(Comp('Behaviour', (0, scripts['ResourceUpgradeListHandler']), lambda: wp.refs([
+            ('go', 'm_listItemTemplate', row), ('go', 'm_panel', None), ('int', 'm_widthSize', 116),
+            ('int', 'm_widthGapSize', 12)])()))
+        button(s, panel, "CloseButton", "X", (540, 30), (30, 24), root, "OnCloseClicked", "btn_common_green_3Parts_grey")
+        return [('comp', 'm_resourceUpgradeListHandler', lst)]
+
+    root = wp.layer("ResourcePopup", scripts['ResourcePopupHandler'], True, build)
+    head = header("The resource buildings (UiLayers/ResourcePopup, ResourcePopupHandler): a row each for the",
+                  ["forest, farm, river and mine (ResourceUpgradeItemHandler, 128 apart from (110, 160)) with its",
+                   "next level, cost or limit and upgrade button; close (540, 30)."], base, last)
+    return wp.write_prefab(root, base, head, last=scripts['ResourcePopupHandler'] - 1) + scripts.text()
+
+
+def craft_popup(base=12000, size=150):
+    s = Screen()
+    last = base + size - 1
+    scripts = Scripts(last, [('CraftItemPopupHandler', VILLAGE, MORVA)])
+
+    def build(panel, root):
+        dimmed_window(s, panel, (400, 240))
+        title = panel.add(s.label("Title", "", wp.vp(284, 60), 16, 3, TITLE))
+        icon = panel.add(s.kit.texture("Icon", wp.vp(200, 125, -1), (56, 56), 3))
+        name = panel.add(s.label("Name", "", wp.vp(340, 110), 13, 3))
+        owned = panel.add(s.label("Owned", "", wp.vp(340, 135), 11, 3))
+        needs = panel.add(s.label("MaterialsCaption", "", wp.vp(340, 160), 10, 3, (0.8, 0.9, 1, 1)))
+        count = panel.add(s.label("Quantity", "", wp.vp(284, 190), 13, 3, TITLE))
+        bar = slider(s, panel, "Slider", (284, 212), 200)
+        button(s, panel, "Less", "-", (160, 212), (26, 24), root, "OnSliderDecrease")
+        button(s, panel, "More", "+", (408, 212), (26, 24), root, "OnSliderIncrease")
+        confirm, _ = button(s, panel, "ConfirmButton", "Craft", (340, 250), (110, 28), root, "onConfirmClicked")
+        button(s, panel, "CancelButton", "Cancel", (220, 250), (110, 28), root, "onCancelClicked",
+               "btn_common_green_3Parts_grey")
+        return [('comp', 'm_qtySlider', bar), ('comp', 'm_qtyLabel', first(count)),
+                ('comp', 'm_selectQuantityTitle', first(title)), ('comp', 'm_requiredMaterialsTitle', first(needs)),
+                ('comp', 'm_itemNameLabel', first(name)), ('comp', 'm_itemTexture', first(icon)),
+                ('comp', 'm_itemQtyLabel', first(owned)), ('comp', 'm_requiredResourceHandler', None),
+                ('go', 'm_craftConfirmBtn', confirm), ('comp', 'm_unitRarityControl', None)]
+
+    root = wp.layer("CraftItemPopup", scripts['CraftItemPopupHandler'], True, build)
+    head = header("The crafting of a recipe (UiLayers/CraftItemPopup, CraftItemPopupHandler): the item, its owned",
+                  ["count, the quantity slider, craft (340, 250) and cancel (220, 250)."], base, last)
+    return wp.write_prefab(root, base, head, last=last - 1) + scripts.text()
+
+
+def craft_result(base=12150, size=100):
+    s = Screen()
+    last = base + size - 1
+    scripts = Scripts(last, [('VillageCraftPopupHandler', 'Screens/Popups', MORVA)])
+
+    def build(panel, root):
+        dimmed_window(s, panel, (320, 180))
+        title = panel.add(s.label("Title", "", wp.vp(284, 100), 16, 3, TITLE))
+        icon = panel.add(s.kit.texture("Icon", wp.vp(284, 150, -1), (48, 48), 3))
+        name = panel.add(s.label("Name", "", wp.vp(284, 185), 12, 3))
+        qty = panel.add(s.label("Quantity", "", wp.vp(284, 205), 12, 3))
+        ok, _ = button(s, panel, "OkButton", "OK", (284, 235), (100, 26), root, "OnOkClicked")
+        return [('comp', 'm_labelTitle', first(title)), ('comp', 'm_labelItemName', first(name)),
+                ('comp', 'm_itemQty', first(qty)), ('comp', 'm_itemTexture', first(icon)), ('go', 'm_okBtn', ok)]
+
+    root = wp.layer("Village_Craft_Popup", scripts['VillageCraftPopupHandler'], True, build)
+    head = header("The crafting's result (UiLayers/Village_Craft_Popup, VillageCraftPopupHandler): the title, the",
+                  ["item or material made, the amount and OK (284, 235)."], base, last)
+    return wp.write_prefab(root, base, head, last=last - 1) + scripts.text()
+
+
+def main():
+    (UILAYERS / "VillageSceneNew.txt").write_text(village())
+    (UILAYERS / "itemSellPopup.txt").write_text(
+        quantity_popup("itemSellPopup", "ItemSellPopupLayerHandler", 10400, 150, True))
+    (UILAYERS / "itemQtyPopupNew.txt").write_text(
+        quantity_popup("itemQtyPopupNew", "ItemQtyPopupLayerHandler", 10550, 150, False))
+    (UILAYERS / "ItemHouseLayerNew.txt").write_text(item_house())
+    (UILAYERS / "MaterialHouseLayer.txt").write_text(material_house())
+    (UILAYERS / "EvoCombineItemPopup.txt").write_text(combine_popup())
+    (UILAYERS / "CraftBuildingUpgradePopup.txt").write_text(upgrade_popup("CraftBuildingUpgradePopup", 1, 11400))
+    (UILAYERS / "ResourceBuildingUpgradePopup.txt").write_text(upgrade_popup("ResourceBuildingUpgradePopup", 0, 11550))
+    (UILAYERS / "ResourcePopup.txt").write_text(resource_popup())
+    (UILAYERS / "ItemSellSuccessPopup.txt").write_text(sale_result())
+    (UILAYERS / "CraftItemPopup.txt").write_text(craft_popup())
+    (UILAYERS / "Village_Craft_Popup.txt").write_text(craft_result())
+
+
+if __name__ == "__main__":
+    main()

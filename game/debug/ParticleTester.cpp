@@ -1,0 +1,236 @@
+#include "game/debug/ParticleTester.h"
+
+#include "api/GUI.h"
+#include "api/GUILayout.h"
+#include "api/GameObject.h"
+#include "api/ParticleSystem.h"
+#include "api/Resources.h"
+#include "api/Transform.h"
+#include "api/values/Quaternion.h"
+
+namespace game
+{
+using objrt::Ref;
+using System::String;
+namespace VE = VantaEngine;
+
+namespace
+{
+Ref<ParticleTester::Objects> LoadFolder(const char* folder)
+{
+    Ref<ParticleTester::Objects> found = VE::Resources::LoadAll(String::NewUtf8(folder), objrt::TypeOf<VE::GameObject>());
+    return found ? found : ParticleTester::Objects::New(0);
+}
+
+Ref<ParticleTester::Systems> Instantiated(const Ref<ParticleTester::Objects>& prefabs, const Ref<VE::Transform>& parent)
+{
+    Ref<ParticleTester::Systems> systems = objrt::New<ParticleTester::Systems>();
+    for (int32_t i = 0; i < prefabs->Length(); ++i)
+    {
+        Ref<VE::GameObject> made = VE::Object::Instantiate((*prefabs)[i], VE::Vector3(0.0f, 0.0f, 0.0f),
+                                                           VE::Quaternion::get_identity())
+                                       .As<VE::GameObject>();
+        if (!made)
+            continue;
+        Ref<FlareSystem> system = objrt::New<FlareSystem>();
+        system->name = (*prefabs)[i]->get_name();
+        system->particleObject = made;
+        system->particleSystems = made->GetComponentsInChildren<VE::ParticleSystem>();
+        made->SetActive(false);
+        system->toggleFlag = false;
+        made->get_transform()->set_parent(parent);
+        systems->Add(system);
+    }
+    return systems;
+}
+
+Ref<VE::GUILayoutOption> Option(Ref<VE::GUILayoutOption> option)
+{
+    return option;
+}
+}
+
+void ParticleTester::Awake()
+{
+    expBool = false;
+    flrBool = false;
+    systemType = SystemType::None;
+    savedSystemType = SystemType::None;
+    particleSystems = LoadFolder("Explosions");
+    loadFlareSystems = LoadFolder("Flares");
+    loadDirectionalSystems = LoadFolder("Directional");
+    flareSystems = Instantiated(loadFlareSystems, get_transform());
+    directionalSystems = Instantiated(loadDirectionalSystems, get_transform());
+}
+
+void ParticleTester::Update()
+{
+    if (systemType == savedSystemType)
+        return;
+    SetNoFlares();
+    savedSystemType = systemType;
+}
+
+void ParticleTester::SetNoFlares()
+{
+    for (const Ref<Systems>& systems : {flareSystems, directionalSystems})
+        for (int32_t i = 0; systems && i < systems->get_Count(); ++i)
+        {
+            Ref<FlareSystem> system = systems->get_Item(i);
+            system->toggleFlag = false;
+            system->savedToggleFlag = false;
+            system->particleObject->SetActive(false);
+        }
+}
+
+bool ParticleTester::SetBool()
+{
+    expBool = false;
+    flrBool = false;
+    flmBool = false;
+    return true;
+}
+
+bool ParticleTester::SetFlareBool()
+{
+    for (int32_t i = 0; i < flareSystems->get_Count(); ++i)
+        flareSystems->get_Item(i)->toggleFlag = false;
+    return true;
+}
+
+bool ParticleTester::SetDirBool()
+{
+    for (int32_t i = 0; i < directionalSystems->get_Count(); ++i)
+        directionalSystems->get_Item(i)->toggleFlag = false;
+    return true;
+}
+
+void ParticleTester::ApplyGroupToggles(bool explosions, bool flares, bool flames)
+{
+    // In order, so that the last toggle reading as on wins.
+    if (explosions)
+    {
+        SetBool();
+        expBool = true;
+        systemType = SystemType::Explosions;
+    }
+    if (flares)
+    {
+        SetBool();
+        flrBool = true;
+        systemType = SystemType::Flares;
+    }
+    if (flames)
+    {
+        SetBool();
+        flmBool = true;
+        systemType = SystemType::Flames;
+    }
+}
+
+void ParticleTester::FireExplosion(int32_t index)
+{
+    Ref<VE::Object> made =
+        VE::Object::Instantiate((*particleSystems)[index], VE::Vector3(0.0f, 0.0f, 0.0f), VE::Quaternion::get_identity());
+    VE::Object::Destroy(made, 10.0f);
+}
+
+void ParticleTester::ApplyToggle(const Ref<Systems>& systems, int32_t index, bool value)
+{
+    Ref<FlareSystem> system = systems->get_Item(index);
+    system->toggleFlag = value;
+    if (system->toggleFlag == system->savedToggleFlag)
+        return;
+    system->particleObject->SetActive(value);
+    if (value)
+    {
+        for (int32_t i = 0; system->particleSystems && i < system->particleSystems->Length(); ++i)
+        {
+            (*system->particleSystems)[i]->Clear();
+            (*system->particleSystems)[i]->Play();
+        }
+        if (systems == flareSystems)
+            SetFlareBool();
+        else
+            SetDirBool();
+        system->toggleFlag = true;
+    }
+    system->savedToggleFlag = value;
+}
+
+void ParticleTester::OnGUI()
+{
+    VE::GUILayout::BeginHorizontal(nullptr);
+    const bool explosions = VE::GUILayout::Toggle(expBool, String::NewUtf8("Explosions"), nullptr);
+    const bool flares = VE::GUILayout::Toggle(flrBool, String::NewUtf8("Flares"), nullptr);
+    const bool flames = VE::GUILayout::Toggle(flmBool, String::NewUtf8("Flames"), nullptr);
+    VE::GUILayout::EndHorizontal();
+    ApplyGroupToggles(explosions, flares, flames);
+    VE::GUILayout::Space(20.0f);
+    auto size = objrt::Array<Ref<VE::GUILayoutOption>>::New(2);
+    (*size)[0] = Option(VE::GUILayout::Width(250.0f));
+    (*size)[1] = Option(VE::GUILayout::Height(550.0f));
+    scrollPosition = VE::GUILayout::BeginScrollView(scrollPosition, size);
+    switch (systemType)
+    {
+    case SystemType::Explosions:
+        for (int32_t i = 0; i < particleSystems->Length(); ++i)
+            if (VE::GUILayout::Button((*particleSystems)[i]->get_name(), nullptr))
+                FireExplosion(i);
+        break;
+    case SystemType::Flares:
+    case SystemType::Flames:
+    {
+        Ref<Systems> systems = systemType == SystemType::Flares ? flareSystems : directionalSystems;
+        for (int32_t i = 0; i < systems->get_Count(); ++i)
+        {
+            Ref<FlareSystem> system = systems->get_Item(i);
+            ApplyToggle(systems, i, VE::GUILayout::Toggle(system->toggleFlag, system->name, nullptr));
+        }
+        break;
+    }
+    default: break;
+    }
+    VE::GUILayout::EndScrollView();
+}
+}
+
+using namespace objrt::attrs;
+
+OBJRT_REGISTER(game::SystemType, "", "SystemType")
+{
+    c.Enum({{"None", 0}, {"Explosions", 1}, {"Flares", 2}, {"Flames", 3}});
+}
+
+OBJRT_REGISTER(game::FlareSystem, "", "FlareSystem")
+{
+    using T = game::FlareSystem;
+    c.Field("name", &T::name, Public);
+    c.Field("particleObject", &T::particleObject, Public);
+    c.Field("particleSystems", &T::particleSystems, Public);
+    c.Field("toggleFlag", &T::toggleFlag, Public);
+    c.Field("savedToggleFlag", &T::savedToggleFlag, Public);
+}
+
+OBJRT_REGISTER(game::ParticleTester, "", "ParticleTester")
+{
+    using T = game::ParticleTester;
+    c.Field("systemType", &T::systemType, Public);
+    c.Field("particleSystems", &T::particleSystems, Private | NotSerialized);
+    c.Field("loadFlareSystems", &T::loadFlareSystems, Private | NotSerialized);
+    c.Field("loadDirectionalSystems", &T::loadDirectionalSystems, Private | NotSerialized);
+    c.Field("flareSystems", &T::flareSystems, Private | NotSerialized);
+    c.Field("directionalSystems", &T::directionalSystems, Private | NotSerialized);
+    c.Field("expBool", &T::expBool, Private | NotSerialized);
+    c.Field("flrBool", &T::flrBool, Private | NotSerialized);
+    c.Field("flmBool", &T::flmBool, Private | NotSerialized);
+    c.Field("scrollPosition", &T::scrollPosition, Private | NotSerialized);
+    c.Field("savedSystemType", &T::savedSystemType, Private | NotSerialized);
+    c.Method("Awake", &T::Awake, Private);
+    c.Method("Update", &T::Update, Private);
+    c.Method("OnGUI", &T::OnGUI, Private);
+    c.Method("SetNoFlares", &T::SetNoFlares, Private);
+    c.Method("SetBool", &T::SetBool, Private);
+    c.Method("SetFlareBool", &T::SetFlareBool, Private);
+    c.Method("SetDirBool", &T::SetDirBool, Private);
+}

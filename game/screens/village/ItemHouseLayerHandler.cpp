@@ -1,0 +1,398 @@
+#include "game/screens/village/ItemHouseLayerHandler.h"
+
+#include "api/Resources.h"
+#include "api/Textures.h"
+#include "game/base/Alive.h"
+#include "game/base/D.h"
+#include "game/base/Service.h"
+#include "game/content/LocalizationService.h"
+#include "game/content/MorvaExtensions.h"
+#include "game/data/player/GamePlayer.h"
+#include "game/data/player/PlayerRecords.h"
+#include "game/data/records/EquipmentRecords.h"
+#include "game/data/records/ItemRecords.h"
+#include "game/plugins/GeneralExtensions.h"
+#include "game/plugins/PXUtilServiceManager.h"
+#include "game/screens/battle/ManageItemHandler.h"
+#include "game/screens/village/ItemSellPopupLayerHandler.h"
+#include "game/ui/MXDraggablePanel.h"
+#include "game/ui/PopupService.h"
+#include "game/widgets/UILabel.h"
+#include "game/widgets/UISprite.h"
+#include "game/widgets/UITexture.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace game
+{
+using objrt::Ref;
+using System::String;
+namespace VE = VantaEngine;
+
+namespace
+{
+Ref<String> Str(const std::string& text)
+{
+    return String::NewUtf8(text);
+}
+
+// The stacks in ascending record id; the slots of one stack keep their order. Each
+// stack's record is looked up once.
+template <class T, class Id> void SortById(const Ref<System::Collections::Generic::List<Ref<T>>>& list, Id id)
+{
+    if (!list || list->get_Count() < 2)
+        return;
+    const int32_t n = list->get_Count();
+    std::vector<std::pair<int64_t, int32_t>> order;
+    order.reserve(static_cast<std::size_t>(n));
+    for (int32_t i = 0; i < n; ++i)
+        order.emplace_back(id(list->get_Item(i)), i);
+    std::stable_sort(order.begin(), order.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    // The stacks in their new order, held by a managed array while the list is refilled.
+    auto sorted = objrt::Array<Ref<T>>::New(n);
+    for (int32_t i = 0; i < n; ++i)
+        (*sorted)[i] = list->get_Item(order[static_cast<std::size_t>(i)].second);
+    list->Clear();
+    for (int32_t i = 0; i < n; ++i)
+        list->Add((*sorted)[i]);
+}
+
+int64_t ItemRecordId(const Ref<Item>& item)
+{
+    Ref<MItemMaterial> record = item ? item->getMetaItem() : nullptr;
+    return record ? int64_t{record->get_ID()} : -1;
+}
+
+int64_t EquipmentRecordId(const Ref<Equipment>& equipment)
+{
+    Ref<MItemEquipment> record = equipment ? equipment->GetMetaEquipment() : nullptr;
+    return record ? int64_t{record->get_ID()} : -1;
+}
+} // namespace
+
+// ---------------------------------------------------------------- the grid
+
+Ref<ItemHouseInvenItemListHandler::Entries> ItemHouseInvenItemListHandler::Entries_(Ref<Items> items,
+                                                                                  Ref<Equipments> equipment)
+{
+    SortById(items, ItemRecordId);
+    SortById(equipment, EquipmentRecordId);
+    auto entries = objrt::New<Entries>();
+    for (int32_t i = 0; items && i < items->get_Count(); ++i)
+        entries->Add(objrt::New<ItemHouseInventItemData>(true, items->get_Item(i), nullptr));
+    for (int32_t i = 0; equipment && i < equipment->get_Count(); ++i)
+        entries->Add(objrt::New<ItemHouseInventItemData>(false, nullptr, equipment->get_Item(i)));
+    return entries;
+}
+
+void ItemHouseInvenItemListHandler::InitList(Ref<Items> m_itemList, Ref<Equipments> m_equipmentList)
+{
+    if (!GameUtility::GetGamePlayer())
+        return;
+    Ref<Entries> entries = Entries_(m_itemList, m_equipmentList);
+    m_currentInventoryCount = entries->get_Count();
+    SetDefaultValues();
+    ResetPosition();
+    if (Ref<MXDraggablePanel> panel = GetComponent<MXDraggablePanel>(); Alive(panel))
+        panel->set_currentMomentum(VE::Vector3(0, 0, 0));
+    auto data = ListRecycling::Data::New(1);
+    (*data)[0] = entries;
+    SetData(data);
+    CreateList(m_visibleRow * m_numItemPerRow, m_currentInventoryCount, m_numItemPerRow, m_widthGap, m_heightGap,
+               ListType::Vertical, false);
+}
+
+void ItemHouseInvenItemListHandler::RefreshListContent(int32_t index)
+{
+    MultiDimensionList::RefreshListContent(index);
+}
+
+void ItemHouseInvenItemListHandler::OpenItemDescPopup(Args param)
+{
+    Ref<Item> item = param && param->Length() > 0 ? (*param)[0].As<Item>() : nullptr;
+    if (!item)
+    {
+        ::D::Error(Str("selected item has no matching item meta data"), false);
+        return;
+    }
+    if (Ref<PopupService> popups = Popups())
+        popups->ShowSellItemPopup(item);
+}
+
+void ItemHouseInvenItemListHandler::OnEnable()
+{
+    m_onItemClicked = objrt::NewDelegate<UlviAction>(Ref<ItemHouseInvenItemListHandler>(this),
+                                                     &ItemHouseInvenItemListHandler::OpenItemDescPopup);
+    objrt::AddHandler(ItemScrollListItem::S().OnItemHouseItemClicked, m_onItemClicked);
+    MultiDimensionList::OnEnable();
+}
+
+void ItemHouseInvenItemListHandler::OnDisable()
+{
+    objrt::RemoveHandler(ItemScrollListItem::S().OnItemHouseItemClicked, m_onItemClicked);
+    MultiDimensionList::OnDisable();
+}
+
+void ItemHouseInvenItemListHandler::SortListOrder(int32_t)
+{
+    InitializeList(m_numItemPerRow * m_visibleRow, m_numItemPerRow);
+    ResetPosition();
+}
+
+// ---------------------------------------------------------------- the layer
+
+void ItemHouseLayerHandler::OnEnable()
+{
+    Ref<ItemHouseLayerHandler> self(this);
+    m_onRefresh = objrt::NewDelegate<UlviAction>(self, &ItemHouseLayerHandler::RefreshInventory);
+    m_onBackKey = objrt::NewDelegate<System::Action<>>(self, &ItemHouseLayerHandler::OnCloseClicked);
+    objrt::AddHandler(PXUtilServiceManager::S().onAndroidBackClicked, m_onBackKey);
+    objrt::AddHandler(S().OnRefreshInventory, m_onRefresh);
+    objrt::AddHandler(ItemSellPopupLayerHandler::S().OnSellItemSuccess, m_onRefresh);
+    objrt::AddHandler(ManageItemHandler::S().OnManageItemLayerUpdated, m_onRefresh);
+    if (Alive(m_itemCategoryLabel))
+        VantaExtensions::MorvaExtensions::SetLocalizedSqlText(m_itemCategoryLabel, Str("ITEM_SORTBY_ALL_TEXT"), true,
+                                                              nullptr);
+}
+
+void ItemHouseLayerHandler::OnDisable()
+{
+    objrt::RemoveHandler(PXUtilServiceManager::S().onAndroidBackClicked, m_onBackKey);
+    objrt::RemoveHandler(S().OnRefreshInventory, m_onRefresh);
+    objrt::RemoveHandler(ItemSellPopupLayerHandler::S().OnSellItemSuccess, m_onRefresh);
+    objrt::RemoveHandler(ManageItemHandler::S().OnManageItemLayerUpdated, m_onRefresh);
+}
+
+void ItemHouseLayerHandler::InitLocalizedText()
+{
+    if (Alive(m_itemhouseTitleLabel))
+        VantaExtensions::MorvaExtensions::SetLocalizedSqlText(m_itemhouseTitleLabel, Str("VILLAGE_STOREHOUSE_TEXT"),
+                                                              true, nullptr);
+}
+
+void ItemHouseLayerHandler::PopulateInventoryListData()
+{
+    m_itemInventoryList->Clear();
+    m_equipmentInventoryList->Clear();
+    Ref<GamePlayer> player = GameUtility::GetGamePlayer();
+    if (!player)
+        return;
+    if (player->item_inventory)
+        for (auto entry : *player->item_inventory)
+            if (entry.value)
+                if (auto slots = entry.value->DivideInSlots())
+                    for (int32_t i = 0; i < slots->get_Count(); ++i)
+                        m_itemInventoryList->Add(slots->get_Item(i));
+    if (player->equipment_inventory)
+        for (auto entry : *player->equipment_inventory)
+            if (entry.value)
+                if (auto slots = entry.value->DivideInSlots())
+                    for (int32_t i = 0; i < slots->get_Count(); ++i)
+                        m_equipmentInventoryList->Add(slots->get_Item(i));
+}
+
+void ItemHouseLayerHandler::Init(STORAGE_FILTER filter)
+{
+    if (!GameUtility::GetGamePlayer())
+        return;
+    m_currentFilter = filter;
+    InitLocalizedText();
+    PopulateInventoryListData();
+    auto items = objrt::New<Items>();
+    auto equipment = objrt::New<Equipments>();
+    auto itemsWhere = [&](auto take) {
+        for (int32_t i = 0; i < m_itemInventoryList->get_Count(); ++i)
+            if (Ref<Item> slot = m_itemInventoryList->get_Item(i))
+                if (Ref<MItemMaterial> record = slot->getMetaItem(); record && take(slot, record))
+                    items->Add(slot);
+    };
+    auto equipmentOfType = [&](int32_t type) {
+        for (int32_t i = 0; i < m_equipmentInventoryList->get_Count(); ++i)
+            if (Ref<Equipment> slot = m_equipmentInventoryList->get_Item(i))
+                if (Ref<MItemEquipment> record = slot->GetMetaEquipment(); record && record->get_Type() == type)
+                    equipment->Add(slot);
+    };
+    switch (filter)
+    {
+    case STORAGE_FILTER::WEAPON:
+        equipmentOfType(1);
+        break;
+    case STORAGE_FILTER::ARMOUR:
+        equipmentOfType(2);
+        break;
+    case STORAGE_FILTER::ACESSORY:
+        equipmentOfType(3);
+        break;
+    case STORAGE_FILTER::CONSUMABLE:
+        itemsWhere([](const Ref<Item>& slot, const Ref<MItemMaterial>&) { return slot->isConsumable(); });
+        break;
+    case STORAGE_FILTER::SHARD:
+        itemsWhere([](const Ref<Item>&, const Ref<MItemMaterial>& record) { return record->get_Type() == 0; });
+        break;
+    case STORAGE_FILTER::MATERIAL:
+        itemsWhere([](const Ref<Item>& slot, const Ref<MItemMaterial>&) { return !slot->isConsumable(); });
+        break;
+    default:
+        items = m_itemInventoryList;
+        equipment = m_equipmentInventoryList;
+        break;
+    }
+    if (Alive(m_itemHouseInvenItemListHandler))
+        m_itemHouseInvenItemListHandler->InitList(items, equipment);
+}
+
+void ItemHouseLayerHandler::OnTab(const GO& tab, const char* key, STORAGE_FILTER filter)
+{
+    ResetAlltabs();
+    SetTabActive(tab);
+    if (Alive(m_itemCategoryLabel))
+        VantaExtensions::MorvaExtensions::SetLocalizedSqlText(m_itemCategoryLabel, Str(key), true, nullptr);
+    Init(filter);
+}
+
+void ItemHouseLayerHandler::ResetAlltabs()
+{
+    const std::pair<GO, const char*> tabs[] = {
+        {m_allButton, "btn_tab_all"},         {m_weaponButton, "btn_tab_weapon"},
+        {m_armourButton, "btn_tab_armour"},   {m_acessoryButton, "btn_tab_accessories"},
+        {m_consumableButton, "btn_consumable"}, {m_shardButton, "btn_soul_shard"},
+        {m_materialButton, "btn_material"}};
+    for (const auto& [tab, sprite] : tabs)
+        if (Alive(tab))
+            if (Ref<UISlicedSprite> below = tab->GetComponentInChildren<UISlicedSprite>(); Alive(below))
+                VantaExtensions::GeneralExtensions::SetSprite(below, Str(sprite), true, 0);
+}
+
+void ItemHouseLayerHandler::SetTabActive(GO tab)
+{
+    if (!Alive(tab))
+        return;
+    Ref<UISlicedSprite> below = tab->GetComponentInChildren<UISlicedSprite>();
+    if (!Alive(below) || !below->get_spriteName())
+        return;
+    const std::string name = objrt::ToUtf8(below->get_spriteName());
+    if (name.size() < 7 || name.compare(name.size() - 7, 7, "_active") != 0)
+        VantaExtensions::GeneralExtensions::SetSprite(below, Str(name + "_active"), true, 0);
+}
+
+void ItemHouseLayerHandler::OnCloseClicked()
+{
+    Ref<PopupService> popups = Popups();
+    if (!popups)
+        return;
+    popups->CloseTopestAnimatedPopup(true, false);
+    if (Ref<VE::GameObject> status = popups->GetShowStatusLayerObj(); Alive(status))
+        status->SetActive(true);
+}
+
+void ItemDescPopupLayerHandler::initPopupWithData(Ref<Item> item, Ref<ItemHouseLayerHandler> itemHouseHandler)
+{
+    m_itemInventoryHandler = itemHouseHandler;
+    Ref<MItemMaterial> record = item ? item->getMetaItem() : nullptr;
+    if (!record)
+        return;
+    if (Ref<LocalizationService> texts = UlviBase::Service::Get<LocalizationService>())
+    {
+        texts->SetLocalizedItemName(m_labelName, record->get_ID(), true);
+        texts->SetLocalizedItemDescription(m_labelShortDesc, record->get_ID(), true);
+        texts->SetLocalizedItemDescription(m_labelLongDesc, record->get_ID(), true);
+    }
+    Ref<VE::Texture> icon = VE::Resources::Load<VE::Texture>(Str("ItemIcons/" + std::to_string(record->get_ID())));
+    if (!Alive(icon))
+    {
+        ::D::Warn(Str("you have try to load unvalid unit object!!! system force it to load unit object 10014"), false);
+        icon = VE::Resources::Load<VE::Texture>(Str("ItemIcons/10014"));
+    }
+    if (Alive(m_textureIcon) && Alive(icon))
+        VantaExtensions::GeneralExtensions::SetTexture(m_textureIcon, icon, true);
+}
+
+void ItemDescPopupLayerHandler::OnCloseBtnClicked()
+{
+    if (Ref<PopupService> popups = Popups())
+        popups->CloseTopestPopup(true);
+}
+}
+
+using namespace objrt::attrs;
+
+OBJRT_REGISTER(game::ItemHouseInvenItemListHandler, "", "ItemHouseInvenItemListHandler")
+{
+    using T = game::ItemHouseInvenItemListHandler;
+    c.Field("m_currentInventoryCount", &T::m_currentInventoryCount, Private | NotSerialized);
+    c.Field("m_onItemClicked", &T::m_onItemClicked, Private | NotSerialized);
+    c.Ctor(&T::ctor);
+    c.Method("InitList", &T::InitList, Public);
+    c.Method("OpenItemDescPopup", &T::OpenItemDescPopup, Public);
+    c.Method("OnEnable", &T::OnEnable, Public);
+    c.Method("OnDisable", &T::OnDisable, Public);
+    c.Method("SortListOrder", &T::SortListOrder, Public);
+    c.Method("CalculateConstrain", &T::CalculateConstrain, Public);
+}
+
+OBJRT_REGISTER(game::ItemHouseLayerHandler, "", "ItemHouseLayerHandler")
+{
+    using T = game::ItemHouseLayerHandler;
+    c.StaticField("OnRefreshInventory", &T::Statics::OnRefreshInventory, Public);
+    c.Field("m_itemHouseInvenItemListHandler", &T::m_itemHouseInvenItemListHandler, Public);
+    c.Field("m_itemhouseTitleLabel", &T::m_itemhouseTitleLabel, Public);
+    c.Field("m_itemCategoryLabel", &T::m_itemCategoryLabel, Public);
+    c.Field("m_allButton", &T::m_allButton, Public);
+    c.Field("m_weaponButton", &T::m_weaponButton, Public);
+    c.Field("m_armourButton", &T::m_armourButton, Public);
+    c.Field("m_acessoryButton", &T::m_acessoryButton, Public);
+    c.Field("m_consumableButton", &T::m_consumableButton, Public);
+    c.Field("m_shardButton", &T::m_shardButton, Public);
+    c.Field("m_materialButton", &T::m_materialButton, Public);
+    c.Field("m_itemInventoryList", &T::m_itemInventoryList, Private | NotSerialized);
+    c.Field("m_equipmentInventoryList", &T::m_equipmentInventoryList, Private | NotSerialized);
+    c.Field("m_currentFilter", &T::m_currentFilter, Private | NotSerialized);
+    c.Field("m_onRefresh", &T::m_onRefresh, Private | NotSerialized);
+    c.Field("m_onBackKey", &T::m_onBackKey, Private | NotSerialized);
+    c.Ctor(&T::ctor);
+    c.Method("Awake", &T::Awake, Private);
+    c.Method("Start", &T::Start, Private);
+    c.Method("OnEnable", &T::OnEnable, Private);
+    c.Method("OnDisable", &T::OnDisable, Private);
+    c.Method("InitLocalizedText", &T::InitLocalizedText, Public);
+    c.Method("PopulateInventoryListData", &T::PopulateInventoryListData, Public);
+    c.Method("RefreshInventory", &T::RefreshInventory, Public);
+    c.Method("OnAllButtonClicked", &T::OnAllButtonClicked, Public);
+    c.Method("OnWeaponButtonClicked", &T::OnWeaponButtonClicked, Public);
+    c.Method("OnArmourButtonClicked", &T::OnArmourButtonClicked, Public);
+    c.Method("OnAccessoryButtonClicked", &T::OnAccessoryButtonClicked, Public);
+    c.Method("OnConsumableButtonClicked", &T::OnConsumableButtonClicked, Public);
+    c.Method("OnShardButtonClicked", &T::OnShardButtonClicked, Public);
+    c.Method("OnMaterialButtonClicked", &T::OnMaterialButtonClicked, Public);
+    c.Method("ResetAlltabs", &T::ResetAlltabs, Public);
+    c.Method("SetTabActive", &T::SetTabActive, Public);
+    c.Method("OnCloseClicked", &T::OnCloseClicked, Public);
+}
+
+OBJRT_REGISTER(game::ItemDescPopupLayerHandler, "", "ItemDescPopupLayerHandler")
+{
+    using T = game::ItemDescPopupLayerHandler;
+    c.Field("m_labelName", &T::m_labelName, Public);
+    c.Field("m_labelShortDesc", &T::m_labelShortDesc, Public);
+    c.Field("m_labelLongDesc", &T::m_labelLongDesc, Public);
+    c.Field("m_textureIcon", &T::m_textureIcon, Public);
+    c.Field("m_itemInventoryHandler", &T::m_itemInventoryHandler, Public);
+    c.Ctor(&T::ctor);
+    c.Method("initPopupWithData", &T::initPopupWithData, Public);
+    c.Method("OnCloseBtnClicked", &T::OnCloseBtnClicked, Public);
+    c.Method("OnSellBtnClicked", &T::OnSellBtnClicked, Public);
+}
+
+OBJRT_REGISTER(game::STORAGE_FILTER, "", "STORAGE_FILTER")
+{
+    c.Enum({{"ALL", 0},
+            {"WEAPON", 1},
+            {"ARMOUR", 2},
+            {"ACESSORY", 3},
+            {"CONSUMABLE", 4},
+            {"SHARD", 5},
+            {"MATERIAL", 6}});
+}

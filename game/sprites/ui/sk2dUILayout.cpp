@@ -1,0 +1,365 @@
+#include "game/sprites/ui/sk2dUILayout.h"
+
+#include "api/Physics.h"
+#include "api/Transform.h"
+#include "game/sprites/ui/sk2dUIMask.h"
+
+#include <vector>
+
+namespace game
+{
+using objrt::Ref;
+namespace VE = VantaEngine;
+using Vector3 = VE::Vector3;
+
+// --- item ---
+
+void sk2dUILayoutItem::ctor()
+{
+    System::Object::ctor();
+    fillPercentage = -1;
+    sizeProportion = 1;
+}
+
+Ref<sk2dUILayoutItem> sk2dUILayoutItem::FixedSizeLayoutItem()
+{
+    Ref<sk2dUILayoutItem> item = objrt::New<sk2dUILayoutItem>();
+    item->fixedSize = true;
+    return item;
+}
+
+// --- layout ---
+
+void sk2dUILayout::ctor()
+{
+    VE::RiziBehaviour::ctor();
+    bMin = Vector3(0, -1, 0);
+    bMax = Vector3(1, 0, 0);
+    layoutItems = objrt::New<Items>();
+}
+
+void sk2dUILayout::Reshape(Vector3 dMin, Vector3 dMax, bool updateChildren)
+{
+    const int32_t n = get_ItemCount();
+    for (int32_t i = 0; i < n; ++i)
+    {
+        Ref<sk2dUILayoutItem> item = layoutItems->get_Item(i);
+        item->oldPos = item->gameObj->get_transform()->get_position();
+    }
+    bMin = bMin + dMin;
+    bMax = bMax + dMax;
+    const Vector3 origin(bMin.x, bMax.y, 0);
+    const Vector3 zero(0, 0, 0);
+    Ref<VE::Transform> t = get_transform();
+    // An unmoved top-left corner leaves the transform where it is.
+    if (origin != zero)
+        t->set_position(t->get_position() + t->get_localToWorldMatrix().MultiplyVector(origin));
+    bMin = bMin - origin;
+    bMax = bMax - origin;
+    if (autoResizeCollider)
+        if (Ref<VE::BoxCollider> box = get_gameObject()->GetComponent<VE::BoxCollider>(); VE::Object::op_Implicit(box))
+        {
+            box->set_center(box->get_center() + (dMin + dMax) * 0.5f - origin);
+            box->set_size(box->get_size() + dMax - dMin);
+        }
+    // The layout's own matrices after its move (the items' steps do not move it).
+    VE::Matrix4x4 l2w, w2l;
+    if (n > 0)
+    {
+        l2w = t->get_localToWorldMatrix();
+        w2l = t->get_worldToLocalMatrix();
+    }
+    for (int32_t i = 0; i < n; ++i)
+    {
+        Ref<sk2dUILayoutItem> item = layoutItems->get_Item(i);
+        Ref<VE::Transform> it = item->gameObj->get_transform();
+        const Vector3 itemPos = it->get_position();
+        const Vector3 move = w2l.MultiplyVector(itemPos - item->oldPos);
+        Vector3 iMin = zero - move;
+        Vector3 iMax = iMin;
+        if (updateChildren)
+        {
+            iMin.x += item->snapLeft ? dMin.x : (item->snapRight ? dMax.x : 0);
+            iMin.y += item->snapBottom ? dMin.y : (item->snapTop ? dMax.y : 0);
+            iMax.x += item->snapRight ? dMax.x : (item->snapLeft ? dMin.x : 0);
+            iMax.y += item->snapTop ? dMax.y : (item->snapBottom ? dMin.y : 0);
+        }
+        const bool sprite = VE::Object::op_Implicit(item->sprite);
+        const bool mask = VE::Object::op_Implicit(item->UIMask);
+        const bool layout = VE::Object::op_Implicit(item->layout);
+        if (sprite || mask || layout)
+        {
+            const VE::Matrix4x4 m = l2w * it->get_worldToLocalMatrix();
+            iMin = m.MultiplyVector(iMin);
+            iMax = m.MultiplyVector(iMax);
+        }
+        if (sprite)
+            item->sprite->ReshapeBounds(iMin, iMax);
+        else if (mask)
+            item->UIMask->ReshapeBounds(iMin, iMax);
+        else if (layout)
+            item->layout->Reshape(iMin, iMax, true);
+        else
+        {
+            Vector3 dPos = iMin;
+            if (item->snapLeft && item->snapRight)
+                dPos.x = 0.5f * (iMin.x + iMax.x);
+            if (item->snapTop && item->snapBottom)
+                dPos.y = 0.5f * (iMin.y + iMax.y);
+            it->set_position(itemPos + dPos);
+        }
+    }
+    if (Ref<ReshapeHandler> h = OnReshape)
+        h->Invoke(dMin, dMax);
+}
+
+void sk2dUILayout::SetBounds(Vector3 worldMin, Vector3 worldMax)
+{
+    const VE::Matrix4x4 m = get_transform()->get_worldToLocalMatrix();
+    Reshape(m.MultiplyPoint(worldMin) - bMin, m.MultiplyPoint(worldMax) - bMax, true);
+}
+
+Vector3 sk2dUILayout::GetMinBounds()
+{
+    return get_transform()->get_localToWorldMatrix().MultiplyPoint(bMin);
+}
+
+Vector3 sk2dUILayout::GetMaxBounds()
+{
+    return get_transform()->get_localToWorldMatrix().MultiplyPoint(bMax);
+}
+
+void sk2dUILayout::Reset()
+{
+    Ref<VE::Collider> collider = get_gameObject()->GetComponent<VE::Collider>();
+    Ref<VE::BoxCollider> box = collider.Cast<VE::BoxCollider>();
+    if (!VE::Object::op_Implicit(box))
+        return;
+    const VE::Bounds b = box->get_bounds();
+    Ref<VE::Transform> t = get_transform();
+    const VE::Matrix4x4 m = t->get_worldToLocalMatrix();
+    const Vector3 p0 = t->get_position();
+    Reshape(m.MultiplyPoint(b.get_center() - b.get_extents()) - bMin, m.MultiplyPoint(b.get_center() + b.get_extents()) - bMax,
+            true);
+    const Vector3 d = m.MultiplyVector(t->get_position() - p0);
+    const int32_t children = t->get_childCount();
+    for (int32_t i = 0; i < children; ++i)
+    {
+        Ref<VE::Transform> child = t->GetChild(i);
+        child->set_localPosition(child->get_localPosition() - d);
+    }
+    box->set_center(box->get_center() - d);
+    autoResizeCollider = true;
+}
+
+// --- container ---
+
+void sk2dUILayoutContainer::AddLayout(Ref<sk2dUILayout> layout, Ref<sk2dUILayoutItem> item)
+{
+    AddLayoutAtIndex(layout, item, get_ItemCount());
+}
+
+void sk2dUILayoutContainer::AddLayoutAtIndex(Ref<sk2dUILayout> layout, Ref<sk2dUILayoutItem> item, int32_t index)
+{
+    item->gameObj = layout->get_gameObject();
+    item->layout = layout;
+    layoutItems->Insert(index, item);
+    layout->get_transform()->set_parent(get_transform());
+    Refresh();
+}
+
+void sk2dUILayoutContainer::RemoveLayout(Ref<sk2dUILayout> layout)
+{
+    const int32_t n = get_ItemCount();
+    for (int32_t i = 0; i < n; ++i)
+        if (layoutItems->get_Item(i)->layout == layout)
+        {
+            layoutItems->RemoveAt(i);
+            layout->get_transform()->set_parent(nullptr);
+            break;
+        }
+    Refresh();
+}
+
+void sk2dUILayoutContainer::Reshape(Vector3 dMin, Vector3 dMax, bool)
+{
+    bMin = bMin + dMin;
+    bMax = bMax + dMax;
+    const Vector3 origin(bMin.x, bMax.y, 0);
+    if (origin != Vector3(0, 0, 0))
+    {
+        Ref<VE::Transform> t = get_transform();
+        t->set_position(t->get_position() + origin);
+    }
+    bMin = bMin - origin;
+    bMax = bMax - origin;
+    DoChildLayout();
+    if (Ref<System::Action<>> h = OnChangeContent)
+        h->Invoke();
+}
+
+// --- sizer ---
+
+void sk2dUILayoutContainerSizer::ctor()
+{
+    sk2dUILayoutContainer::ctor();
+    expand = true;
+}
+
+void sk2dUILayoutContainerSizer::DoChildLayout()
+{
+    const int32_t n = get_ItemCount();
+    if (n == 0)
+        return;
+    const bool h = horizontal;
+    auto along = [h](Vector3 v) { return h ? v.x : v.y; };
+    const float marginA = h ? margin.x : margin.y;
+    const float available = (along(bMax) - along(bMin)) - 2 * marginA - spacing * static_cast<float>(n - 1);
+    std::vector<float> sizes(static_cast<size_t>(n), 0.0f);
+    float remaining = available, sumProportion = 0, share = 1;
+    for (int32_t i = 0; i < n; ++i)
+    {
+        Ref<sk2dUILayoutItem> item = layoutItems->get_Item(i);
+        if (item->fixedSize)
+        {
+            sizes[i] = along(item->layout->bMax) - along(item->layout->bMin);
+            remaining -= sizes[i];
+        }
+        else if (item->fillPercentage > 0)
+        {
+            const float part = share * item->fillPercentage / 100.0f;
+            sizes[i] = available * part;
+            remaining -= sizes[i];
+            share -= part;
+        }
+        else
+            sumProportion += item->sizeProportion;
+    }
+    for (int32_t i = 0; i < n; ++i)
+    {
+        Ref<sk2dUILayoutItem> item = layoutItems->get_Item(i);
+        // Weights summing to 0 leave those items no length (never a NaN).
+        if (!item->fixedSize && !(item->fillPercentage > 0))
+            sizes[i] = sumProportion != 0 ? remaining * item->sizeProportion / sumProportion : 0.0f;
+    }
+    innerSize = h ? Vector2(2 * margin.x + static_cast<float>(n - 1) * spacing, bMax.y - bMin.y)
+                  : Vector2(bMax.x - bMin.x, 2 * margin.y + static_cast<float>(n - 1) * spacing);
+    Ref<VE::Transform> t = get_transform();
+    const VE::Matrix4x4 l2w = t->get_localToWorldMatrix();
+    float offset = 0;
+    for (int32_t i = 0; i < n; ++i)
+    {
+        Ref<sk2dUILayoutItem> item = layoutItems->get_Item(i);
+        const float size = sizes[i];
+        float left, right, bottom, top;
+        if (h)
+        {
+            left = bMin.x + margin.x + offset;
+            right = left + size;
+            if (expand)
+            {
+                bottom = bMin.y + margin.y;
+                top = bMax.y - margin.y;
+            }
+            else
+            {
+                const VE::Matrix4x4 m = item->gameObj->get_transform()->get_localToWorldMatrix() * t->get_worldToLocalMatrix();
+                bottom = m.MultiplyPoint(item->layout->bMin).y;
+                top = m.MultiplyPoint(item->layout->bMax).y;
+            }
+        }
+        else
+        {
+            top = bMax.y - margin.y - offset;
+            bottom = top - size;
+            if (expand)
+            {
+                left = bMin.x + margin.x;
+                right = bMax.x - margin.x;
+            }
+            else
+            {
+                const VE::Matrix4x4 m = item->gameObj->get_transform()->get_localToWorldMatrix() * t->get_worldToLocalMatrix();
+                left = m.MultiplyPoint(item->layout->bMin).x;
+                right = m.MultiplyPoint(item->layout->bMax).x;
+            }
+        }
+        item->layout->SetBounds(l2w.MultiplyPoint(Vector3(left, bottom, 0)), l2w.MultiplyPoint(Vector3(right, top, 0)));
+        if (h)
+            innerSize.x += size;
+        else
+            innerSize.y += size;
+        offset += spacing + size;
+    }
+}
+} // namespace game
+
+using namespace objrt::attrs;
+
+OBJRT_REGISTER(game::sk2dUILayoutItem, "", "sk2dUILayoutItem")
+{
+    using T = game::sk2dUILayoutItem;
+    c.Serializable();
+    c.Field("sprite", &T::sprite, Public);
+    c.Field("UIMask", &T::UIMask, Public);
+    c.Field("layout", &T::layout, Public);
+    c.Field("gameObj", &T::gameObj, Public);
+    c.Field("snapLeft", &T::snapLeft, Public);
+    c.Field("snapRight", &T::snapRight, Public);
+    c.Field("snapTop", &T::snapTop, Public);
+    c.Field("snapBottom", &T::snapBottom, Public);
+    c.Field("fixedSize", &T::fixedSize, Public);
+    c.Field("fillPercentage", &T::fillPercentage, Public);
+    c.Field("sizeProportion", &T::sizeProportion, Public);
+    c.Field("inLayoutList", &T::inLayoutList, Public);
+    c.Field("childDepth", &T::childDepth, Public);
+    c.Field("oldPos", &T::oldPos, Public);
+    c.Ctor(&T::ctor);
+    c.Method("FixedSizeLayoutItem", &T::FixedSizeLayoutItem);
+}
+
+OBJRT_REGISTER(game::sk2dUILayout, "", "sk2dUILayout")
+{
+    using T = game::sk2dUILayout;
+    c.Field("bMin", &T::bMin, Public);
+    c.Field("bMax", &T::bMax, Public);
+    c.Field("layoutItems", &T::layoutItems, Public);
+    c.Field("autoResizeCollider", &T::autoResizeCollider, Public);
+    c.Field("OnReshape", &T::OnReshape, Private | NotSerialized);
+    c.Ctor(&T::ctor);
+    c.Method("Reshape", &T::Reshape, Public | Virtual);
+    c.Method("SetBounds", &T::SetBounds);
+    c.Method("GetMinBounds", &T::GetMinBounds);
+    c.Method("GetMaxBounds", &T::GetMaxBounds);
+    c.Method("Refresh", &T::Refresh);
+    c.Method("get_ItemCount", &T::get_ItemCount);
+    c.Method("add_OnReshape", &T::add_OnReshape);
+    c.Method("remove_OnReshape", &T::remove_OnReshape);
+    c.Method("Reset", &T::Reset, Private);
+}
+
+OBJRT_REGISTER(game::sk2dUILayoutContainer, "", "sk2dUILayoutContainer")
+{
+    using T = game::sk2dUILayoutContainer;
+    c.Abstract();
+    c.Field("innerSize", &T::innerSize, Family | NotSerialized);
+    c.Field("OnChangeContent", &T::OnChangeContent, Private | NotSerialized);
+    c.Ctor(&T::ctor);
+    c.Method("GetInnerSize", &T::GetInnerSize);
+    c.Method("AddLayout", &T::AddLayout);
+    c.Method("AddLayoutAtIndex", &T::AddLayoutAtIndex);
+    c.Method("RemoveLayout", &T::RemoveLayout);
+    c.Method("add_OnChangeContent", &T::add_OnChangeContent);
+    c.Method("remove_OnChangeContent", &T::remove_OnChangeContent);
+    c.Method("Reshape", &T::Reshape, Public | Virtual);
+}
+
+OBJRT_REGISTER(game::sk2dUILayoutContainerSizer, "", "sk2dUILayoutContainerSizer")
+{
+    using T = game::sk2dUILayoutContainerSizer;
+    c.Field("horizontal", &T::horizontal, Public);
+    c.Field("expand", &T::expand, Public);
+    c.Field("margin", &T::margin, Public);
+    c.Field("spacing", &T::spacing, Public);
+    c.Ctor(&T::ctor);
+}

@@ -1,0 +1,482 @@
+// The debug tools in a running player on the virtual clock against the development
+// server: the debug button's way in and its toggle of the cheat menu and overlay, the
+// cheat menu's entries on the local player state, the number popups, the tutorial jump
+// list, the log console's cap, filters and collapse, and the code profiler's figures.
+#include "Classes/Vanta/ShellBindings.h"
+#include "api/services/Debug.h"
+#include "api/services/PlayerPrefs.h"
+#include "game/base/D.h"
+#include "game/data/meta/GameConstant.h"
+#include "game/data/meta/MetaTable.h"
+#include "game/data/records/PlayerLevelRecords.h"
+#include "game/debug/CodeProfiler.h"
+#include "game/debug/ConsoleLogLayerHandler.h"
+#include "game/debug/DebugButtonHanlder.h"
+#include "game/debug/DebugPopupHandlers.h"
+#include "game/debug/MorvaCheatLayerHandler.h"
+#include "game/debug/TutorialDebugHandler.h"
+#include "game/tests/MasterDataTestSupport.h"
+#include "game/widgets/UISprite.h"
+#include "runtime/player/InputManager.h"
+#include "tests/popups/PopupsTestSupport.h"
+
+namespace
+{
+using namespace popups_test;
+using game::CodeProfiler;
+using game::ConsoleLogLayerHandler;
+using game::DebugButtonHanlder;
+using game::MorvaCheatLayerHandler;
+using VE::LogType;
+
+int g_on = 0, g_off = 0, g_resources = 0, g_terrain = 0, g_maxLevel = 0;
+void CountOn(Ref<objrt::Array<Ref<System::Object>>>) { ++g_on; }
+void CountOff(Ref<objrt::Array<Ref<System::Object>>>) { ++g_off; }
+void CountResources(Ref<objrt::Array<Ref<System::Object>>>) { ++g_resources; }
+void CountTerrain(Ref<objrt::Array<Ref<System::Object>>>) { ++g_terrain; }
+void CountMaxLevel(Ref<objrt::Array<Ref<System::Object>>>) { ++g_maxLevel; }
+
+class DebugToolsTest : public PopupsFixture
+{
+protected:
+    void SetUp() override
+    {
+        PopupsFixture::SetUp();
+        // The layers' event cameras read the touches.
+        RegisterShellDisplayAndTouchBindings();
+        StartServer();
+        if (HasFatalFailure())
+            return;
+        game_test::InstallMasterData({"player_xp", "player_xp_data", "unit_data", "unit_stats"},
+                                     VANTA_DEVSERVER_SEEDS "/masterdata");
+        UseBundlePrefabs({"uilayers/morvacheatlayer", "uilayers/consolelogwindowlayer", "uilayers/tutorialdebuglayer",
+                          "uilayers/debugaddunit", "uilayers/debuglevelupplayer", "uilayers/debugaddsocialpoint",
+                          "uilayers/debuglevelupunit", "uilayers/general_confirmpopup", "persistent/uidebuginfo",
+                          "persistent/blocking"});
+        InfoPrefab();
+        m_LogWasOn = D::S().s_enabled;
+        D::S().s_enabled = true;
+        g_on = g_off = g_resources = g_terrain = g_maxLevel = 0;
+    }
+    void TearDown() override
+    {
+        D::S().s_enabled = m_LogWasOn;
+        PopupsFixture::TearDown();
+    }
+    bool m_LogWasOn = false;
+
+    Ref<MorvaCheatLayerHandler> OpenCheats()
+    {
+        Popups()->ShowDebugConsoleLayer();
+        Step(2);
+        Ref<VE::GameObject> layer = Popups()->get_GetMorvaCheaLayerObj();
+        return Alive(layer) ? layer->GetComponentInChildren<MorvaCheatLayerHandler>() : nullptr;
+    }
+    int Stacked() { return Popups()->m_popupStack->get_Count(); }
+    std::vector<std::string> TopInfo() { return InfoTexts(Popups()->m_popupStack->Peek()); }
+    static std::string TopName(const Ref<PopupService>& popups)
+    {
+        return popups->m_popupStack->get_Count() ? objrt::ToUtf8(popups->m_popupStack->Peek()->get_name()) : "";
+    }
+    template <class T> Ref<T> OnTop()
+    {
+        Step(2);
+        return Popups()->m_popupStack->Peek()->GetComponentInChildren<T>();
+    }
+    static int Count(const std::vector<vanta::test::LoggedMessage>& messages, const std::string& text)
+    {
+        int n = 0;
+        for (const auto& m : messages)
+            n += m.text.find(text) != std::string::npos;
+        return n;
+    }
+    static int UnitsOf(const Ref<game::GamePlayer>& player, uint32_t masterId)
+    {
+        int n = 0;
+        for (auto entry : *player->units)
+            n += entry.value && entry.value->unit_id == masterId;
+        return n;
+    }
+};
+
+TEST_F(DebugToolsTest, TheFifteenthClickSwitchesDebugModeOnAndLaterClicksToggleTheCheatMenu)
+{
+    DebugButtonHanlder::add_OnDebugModeOn(objrt::NewDelegate<UlviAction>(&CountOn));
+    DebugButtonHanlder::add_OnDebugModeOff(objrt::NewDelegate<UlviAction>(&CountOff));
+    Ref<PopupService> popups = Popups();
+    // A story layer and a tutorial arrow the menu hides while it is open.
+    Prefab("StoryTellingLayer");
+    Ref<VE::GameObject> story = popups->CreateUiLayer(S("StoryTellingLayer"), static_cast<MorvaLayer>(12), false);
+    ASSERT_TRUE(Alive(story));
+    Ref<VE::GameObject> arrow = Make("Arrow");
+    popups->m_tutorialArrowList->Add(arrow);
+    Ref<DebugButtonHanlder> button = Make("DebugButton")->AddComponent<DebugButtonHanlder>();
+
+    for (int i = 0; i < 14; ++i)
+        button->DebugButtonClicked();
+    EXPECT_FALSE(DebugButtonHanlder::get_IsDebugMode());
+    EXPECT_EQ(g_on, 0);
+    EXPECT_FALSE(Alive(popups->get_GetMorvaCheaLayerObj())) << "a counting click opens nothing";
+    button->DebugButtonClicked();
+    EXPECT_TRUE(DebugButtonHanlder::get_IsDebugMode());
+    EXPECT_EQ(g_on, 1);
+
+    button->DebugButtonClicked();
+    Step(2);
+    EXPECT_TRUE(Alive(popups->get_GetMorvaCheaLayerObj()));
+    EXPECT_FALSE(story->get_activeSelf());
+    EXPECT_FALSE(arrow->get_activeSelf());
+    Ref<VE::GameObject> overlay = popups->m_debugInfo;
+    ASSERT_TRUE(Alive(overlay));
+    button->DebugButtonClicked();
+    Step(2);
+    EXPECT_FALSE(Alive(popups->get_GetMorvaCheaLayerObj()));
+    EXPECT_TRUE(story->get_activeSelf());
+    EXPECT_TRUE(arrow->get_activeSelf());
+    EXPECT_EQ(popups->m_debugInfo, overlay) << "one overlay for every click";
+
+    // While the overlay shows, 1/30 s frames read as 30 frames a second.
+    Ref<game::UIDebugInfo> info = overlay->GetComponentInChildren<game::UIDebugInfo>();
+    ASSERT_TRUE(Alive(info));
+    Frames(40, 2);
+    EXPECT_EQ(Text(info->m_labelFPS), "FPS: 30.00 ");
+    EXPECT_EQ(Text(info->m_labelMem).rfind("Mem: ", 0), 0u) << Text(info->m_labelMem);
+
+    // The menu's entry switches it off through its event.
+    Ref<MorvaCheatLayerHandler> cheats = OpenCheats();
+    ASSERT_TRUE(Alive(cheats));
+    cheats->OnDisableDebugMode();
+    Step(2);
+    EXPECT_FALSE(DebugButtonHanlder::get_IsDebugMode());
+    EXPECT_FALSE(Alive(popups->m_debugInfo));
+    EXPECT_FALSE(Alive(popups->get_GetMorvaCheaLayerObj()));
+    EXPECT_EQ(button->m_clickCount, 0);
+    EXPECT_EQ(g_off, 1);
+    const std::string fps = Text(info->m_labelFPS);
+    Frames(20, 4);
+    EXPECT_EQ(fps, Alive(info) ? Text(info->m_labelFPS) : fps) << "with debug mode off no label changes";
+}
+
+TEST_F(DebugToolsTest, TheCheatEntriesChangeThePlayerStateAsTheySay)
+{
+    Ref<MorvaCheatLayerHandler> cheats = OpenCheats();
+    ASSERT_TRUE(Alive(cheats));
+    Ref<game::GamePlayer> player = Player();
+    MorvaCheatLayerHandler::add_OnGiveResource(objrt::NewDelegate<UlviAction>(&CountResources));
+    MorvaCheatLayerHandler::add_OnToggleTerrainFxEvent(objrt::NewDelegate<UlviAction>(&CountTerrain));
+
+    {
+        const uint32_t gold = player->GetGold();
+        const int stacked = Stacked();
+        vanta::test::LogCapture log;
+        cheats->OnMaxGold();
+        EXPECT_EQ(player->GetGold(), gold + 99999999u);
+        EXPECT_EQ(Stacked(), stacked + 1);
+        EXPECT_EQ(TopInfo()[0] + "/" + TopInfo()[1], "Unlock/Added 99999999 gold");
+        EXPECT_EQ(Count(log.Messages(), "max gold"), 1);
+        EXPECT_EQ(g_resources, 1);
+        Popups()->CloseTopestPopup(false);
+    }
+    for (auto [before, after] : {std::pair{0, 100}, std::pair{150, 200}, std::pair{200, 200}})
+    {
+        player->item_inventory_capacity_purchased = before;
+        cheats->OnAddItemCapacity();
+        EXPECT_EQ(player->item_inventory_capacity_purchased, after) << before;
+        EXPECT_EQ(TopInfo()[1], "Added 100 capacity to inventory limit") << "reported whatever the cap let in";
+        Popups()->CloseTopestPopup(false);
+    }
+    {
+        player->AddUnit(3901, true, true);
+        player->AddUnit(3902, true, true);
+        cheats->OnAddTutorialUnit();
+        EXPECT_EQ(player->units->get_Count(), 3);
+        for (uint32_t id : {5001181u, game::GameConstant::TUTORIAL_REGULAR_GACHA_UNIT_ID,
+                            game::GameConstant::TUTORIAL_PREMIUM_GACHA_UNIT_ID})
+            EXPECT_EQ(UnitsOf(player, id), 1) << id;
+        EXPECT_TRUE(player->get_IsDirty());
+    }
+    const Ref<String> key = S(game::GameConstant::KEY_ENVIRONMENT_SETTING);
+    for (auto [before, after] : {std::pair{-1, 0}, std::pair{0, 1}, std::pair{1, 0}, std::pair{2, 2}})
+    {
+        player->SaveSetting(key, before);
+        const int events = g_terrain;
+        cheats->OnToggleTerrainFx();
+        EXPECT_EQ(player->GetSetting(key), after) << before;
+        EXPECT_EQ(g_terrain, events + 1) << before;
+    }
+    {
+        cheats->OnDebugLog();
+        Step(2);
+        Ref<VE::GameObject> console = Popups()->get_GetDebugLogConsole();
+        ASSERT_TRUE(Alive(console));
+        EXPECT_TRUE(Alive(console->GetComponentInChildren<ConsoleLogLayerHandler>()));
+        cheats->OnDebugLog();
+        Step(2);
+        EXPECT_FALSE(Alive(console));
+    }
+    {
+        // No debug button listens: the entry leaves the menu as it is.
+        cheats->OnDisableDebugMode();
+        Step(2);
+        EXPECT_TRUE(Alive(Popups()->get_GetMorvaCheaLayerObj()));
+    }
+    {
+        cheats->OnChangeServer();
+        Step(2);
+        EXPECT_FALSE(Alive(Popups()->get_GetMorvaCheaLayerObj())) << "the choice closes the menu";
+        Ref<game::GeneralConfirmPopupHandler> confirm =
+            Popups()->m_popupStack->Peek()->GetComponentInChildren<game::GeneralConfirmPopupHandler>();
+        ASSERT_TRUE(Alive(confirm));
+        confirm->OnCancelClicked();
+        EXPECT_EQ(objrt::ToUtf8(VE::PlayerPrefs::GetString(S("curr-server"))), "QA");
+        ASSERT_NE(GetInputManager(), nullptr);
+        EXPECT_TRUE(GetInputManager()->IsQuitRequested());
+    }
+}
+
+TEST_F(DebugToolsTest, TheNumberPopupsCheckWhatWasTypedBeforeChangingAnything)
+{
+    Ref<game::GamePlayer> player = Player();
+    Ref<PopupService> popups = Popups();
+    popups->ShowSingleUnitAddPopup_DEBUG();
+    Ref<game::DebugAddUnitPopupHandler> add = OnTop<game::DebugAddUnitPopupHandler>();
+    ASSERT_TRUE(Alive(add));
+    const int units = player->units->get_Count();
+    for (const char* id : {"123", "abc"})
+    {
+        add->m_unitIdLabel->set_text(S(id));
+        add->m_unitAmountLabel->set_text(S("1"));
+        add->OnEnterButtonClicked();
+        EXPECT_EQ(player->units->get_Count(), units) << id;
+        EXPECT_EQ(TopInfo()[0], "Error") << id;
+        popups->CloseTopestPopup(false);
+        EXPECT_EQ(TopName(popups).rfind("DebugAddUnit", 0), 0u) << id << ": the popup stays";
+    }
+
+    // A unit the player owns is not added again; the report is the same.
+    player->AddUnit(5001181, true, true);
+    add->m_unitIdLabel->set_text(S("5001181"));
+    add->OnEnterButtonClicked();
+    EXPECT_EQ(UnitsOf(player, 5001181), 1);
+    ASSERT_TRUE(StepUntil([&] { return Stacked() > 0 && !InfoTexts(popups->m_popupStack->Peek()).empty(); }, 600));
+    EXPECT_FALSE(popups->get_Blocking()->get_activeSelf()) << "the overlay goes once the assets are loaded";
+    EXPECT_EQ(TopInfo()[1], "Unit number 5001181 added");
+    popups->CloseTopestPopup(false);
+
+    // Shards of a valid id: exactly the typed amount.
+    popups->ShowSingleUnitAddPopup_DEBUG();
+    add = OnTop<game::DebugAddUnitPopupHandler>();
+    add->OnCheckboxClicked();
+    add->m_unitIdLabel->set_text(S("3901"));
+    add->m_unitAmountLabel->set_text(S("7"));
+    add->OnEnterButtonClicked();
+    int shards = 0;
+    for (auto entry : *player->units)
+        if (entry.value && entry.value->unit_id == 3901)
+            shards += entry.value->shard_count;
+    EXPECT_EQ(shards, 7);
+    ASSERT_TRUE(StepUntil([&] { return Stacked() > 0 && !InfoTexts(popups->m_popupStack->Peek()).empty(); }, 600));
+    EXPECT_EQ(TopInfo()[1], "Unit Id 3901 of Shard amount 7 added");
+    popups->CloseTopestPopup(false);
+
+    // The player level: 0 (or a text that is not a number) on the level-up button is the
+    // highest level; the enter button refuses 0.
+    const int32_t highest = game::GameUtility::GetMetaManager()
+                                ->GetMetaTable<UlviBase::MetaTable<game::MPlayerExp>>("player_xp_data")
+                                ->data->get_Count();
+    ASSERT_GT(highest, 1);
+    for (const char* level : {"0", "x1"})
+    {
+        game::GameUtility::SetPlayerLevel_DEBUG(1);
+        popups->ShowSetPlayerLevelPopup_DEBUG();
+        Ref<game::DebugLevelUpPlayerPopupHandler> setLevel = OnTop<game::DebugLevelUpPlayerPopupHandler>();
+        ASSERT_TRUE(Alive(setLevel));
+        setLevel->m_playerLevelLabel->set_text(S(level));
+        setLevel->OnLevelUpButtonClicked();
+        EXPECT_EQ(player->GetCurrentLevel(), highest) << level;
+        while (Stacked() > 0)
+            popups->CloseTopestPopup(false);
+    }
+    popups->ShowSetPlayerLevelPopup_DEBUG();
+    Ref<game::DebugLevelUpPlayerPopupHandler> setLevel = OnTop<game::DebugLevelUpPlayerPopupHandler>();
+    setLevel->m_playerLevelLabel->set_text(S("0"));
+    setLevel->OnEnterButtonClicked();
+    EXPECT_EQ(TopInfo()[0] + "/" + TopInfo()[1], "Error/Invalid player level");
+
+    int64_t value = 0;
+    EXPECT_TRUE(game::ParseDebugNumber(" 4294967295 ", 0, 4294967295LL, &value));
+    EXPECT_EQ(value, 4294967295LL);
+    for (const char* text : {"", "-", "4294967296", "12a", "99999999999999999999999"})
+        EXPECT_FALSE(game::ParseDebugNumber(text, 0, 4294967295LL, &value)) << text;
+}
+
+TEST_F(DebugToolsTest, WhileTheMenuIsOpenThePlayerLevelPopupAlsoTellsTheMaximumLevelListeners)
+{
+    MorvaCheatLayerHandler::add_OnplayerMaxLevelEvent(objrt::NewDelegate<UlviAction>(&CountMaxLevel));
+    Ref<MorvaCheatLayerHandler> cheats = OpenCheats();
+    ASSERT_TRUE(Alive(cheats));
+    Ref<PopupService> popups = Popups();
+    auto setLevel = [&] {
+        popups->ShowSetPlayerLevelPopup_DEBUG();
+        Ref<game::DebugLevelUpPlayerPopupHandler> popup = OnTop<game::DebugLevelUpPlayerPopupHandler>();
+        popup->m_playerLevelLabel->set_text(S("2"));
+        popup->OnLevelUpButtonClicked();
+        while (Stacked() > 0)
+            popups->CloseTopestPopup(false);
+    };
+    setLevel();
+    EXPECT_EQ(g_maxLevel, 1);
+    EXPECT_EQ(Player()->GetCurrentLevel(), 2);
+    cheats->OnCloseCheat();
+    Step(2);
+    ASSERT_FALSE(Alive(popups->get_GetMorvaCheaLayerObj()));
+    setLevel();
+    EXPECT_EQ(g_maxLevel, 1) << "the closed menu took its chain out again";
+    EXPECT_FALSE(game::DebugLevelUpPlayerPopupHandler::S().OnPlayerLevelUpSuccess);
+}
+
+TEST_F(DebugToolsTest, TheTutorialListShowsEveryCheckpointAndAChoiceClosesBothLayers)
+{
+    Ref<PopupService> popups = Popups();
+    popups->ShowTutorialDebugLayer();
+    Step(3);
+    Ref<VE::GameObject> layer;
+    ASSERT_TRUE(popups->m_layerMap->TryGetValue(S("TutorialDebugLayer"), layer));
+    Ref<game::TutorialDebugHandler> handler = layer->GetComponentInChildren<game::TutorialDebugHandler>();
+    ASSERT_TRUE(Alive(handler));
+    ASSERT_EQ(handler->checkPointListData->get_Count(), 26);
+    auto rows = handler->m_tutorialListHandler->get_createdItems();
+    ASSERT_EQ(rows->get_Count(), 5);
+    std::vector<std::string> titles, backgrounds;
+    for (int32_t i = 0; i < 3; ++i)
+    {
+        Ref<game::TutorialDebugListItem> row = rows->get_Item(i)->GetComponent<game::TutorialDebugListItem>();
+        titles.push_back(Text(row->m_tutorialLabelTitle));
+    }
+    EXPECT_EQ(titles, (std::vector<std::string>{"End Tutorial", "Tutorial CP : SettingUp", "Tutorial CP : StarBossBattle"}));
+    {
+        Ref<game::TutorialDebugListItem> row = rows->get_Item(0)->GetComponent<game::TutorialDebugListItem>();
+        vanta::test::LogCapture log;
+        row->PopulateTutorialListData(26);
+        EXPECT_EQ(Count(log.Messages(), "Checkpoint data: EndTutorial, SettingUp"), 1);
+        EXPECT_EQ(Count(log.Messages(), "Tutorial checkpoint debug list out of bounds!26"), 1);
+        EXPECT_EQ(Text(row->m_tutorialLabelTitle), "End Tutorial") << "the row keeps its text";
+    }
+
+    for (game::TutorialCPStateID id : {game::TutorialCPStateID::StarBossBattle, game::TutorialCPStateID::Idle,
+                                       game::TutorialCPStateID::MAX})
+    {
+        popups->ShowDebugConsoleLayer();
+        popups->ShowTutorialDebugLayer();
+        Step(3);
+        const int32_t step = Player()->GetSetting(S("tutorial-step"));
+        auto args = objrt::Array<Ref<System::Object>>::New(1);
+        (*args)[0] = objrt::Box(id);
+        game::TutorialDebugListItem::S().OnItemClicked->Invoke(args);
+        Step(2);
+        EXPECT_FALSE(popups->IsExist(S("TutorialDebugLayer"))) << static_cast<int>(id);
+        EXPECT_FALSE(Alive(popups->get_GetMorvaCheaLayerObj())) << static_cast<int>(id);
+        EXPECT_EQ(Player()->GetSetting(S("tutorial-step")), step) << static_cast<int>(id);
+    }
+}
+
+TEST_F(DebugToolsTest, TheConsoleCapsFiltersAndCollapsesWhatTheEngineLogs)
+{
+    Ref<ConsoleLogLayerHandler> console = Make("Console")->AddComponent<ConsoleLogLayerHandler>();
+    VE::Debug::Log(S("through the engine"));
+    ASSERT_EQ(console->m_logs->get_Count(), 1) << "the engine's log reaches the console";
+    EXPECT_EQ(objrt::ToUtf8(console->m_logs->get_Item(0)->message), "through the engine");
+    console->m_logs->Clear();
+    for (int i = 0; i < 3001; ++i)
+        console->handleLog(S("m"), S(""), LogType::Log);
+    EXPECT_EQ(console->m_logs->get_Count(), 3001) << "the 3001st is appended";
+    console->handleLog(S("last"), S(""), LogType::Log);
+    ASSERT_EQ(console->m_logs->get_Count(), 1) << "the 3002nd starts a new list";
+    console->m_logs->Clear();
+
+    struct Entry
+    {
+        const char* text;
+        LogType type;
+    };
+    for (Entry e : {Entry{"a", LogType::Log}, Entry{"a", LogType::Log}, Entry{"w", LogType::Warning},
+                    Entry{"e", LogType::Error}, Entry{"x", LogType::Exception}, Entry{"as", LogType::Assert},
+                    Entry{"", LogType::Log}, Entry{"a", LogType::Warning}, Entry{"a", LogType::Log}})
+        console->handleLog(S(e.text), S("trace"), e.type);
+    struct Case
+    {
+        int filter;
+        bool collapse;
+        std::vector<int32_t> shown;
+    };
+    for (const Case& c : {Case{-1, false, {0, 1, 2, 3, 4, 5, 7, 8}}, Case{-1, true, {0, 2, 3, 4, 5, 7}},
+                          Case{0, false, {3, 4}}, Case{3, false, {0, 1, 5, 8}}, Case{2, false, {2, 7}},
+                          Case{3, true, {0, 5}}, Case{5, false, {}}})
+    {
+        console->m_curLogType = c.filter;
+        console->m_isCollapsed = c.collapse;
+        EXPECT_EQ(console->ShownEntries(), c.shown) << c.filter << " " << c.collapse;
+    }
+    // Clear empties the list and keeps the filter and the toggles.
+    console->m_logs->Clear();
+    EXPECT_TRUE(console->ShownEntries().empty());
+    EXPECT_EQ(console->m_curLogType, 5);
+    Step(3);
+    console->get_gameObject()->SetActive(false);
+    VE::Debug::Log(S("after"));
+    EXPECT_EQ(console->m_logs->get_Count(), 0) << "disabled, it captures nothing";
+}
+
+TEST_F(DebugToolsTest, TheProfilerCountsUnbalancedStartsAndReportsItsShares)
+{
+    {
+        vanta::test::LogCapture log;
+        CodeProfiler::Begin(S("twice"));
+        CodeProfiler::Begin(S("twice"));
+        EXPECT_EQ(Count(log.Messages(), "ProfilerRecording start/stops not balanced for 'twice'"), 1);
+        CodeProfiler::End(S("twice"));
+        EXPECT_EQ(Count(log.Messages(), "not balanced"), 1);
+        EXPECT_EQ(CodeProfiler::S().recordings->get_Item(S("twice"))->get_Count(), 2);
+    }
+    CodeProfiler::S().recordings->Clear();
+    // Three stretches of 1 ms in each of 30 frames of 33.3 ms.
+    CodeProfiler::Begin(S("stretch"));
+    CodeProfiler::End(S("stretch"));
+    Ref<game::ProfilerRecording> recording = CodeProfiler::S().recordings->get_Item(S("stretch"));
+    recording->count = 90;
+    recording->accumulatedTime = 0.090f;
+    const std::string report = CodeProfiler::Report(999.0f, 30, 0, 0, 0);
+    EXPECT_NE(report.find("Avg frame time: 33.3ms, 30 fps \n"), std::string::npos) << report;
+    EXPECT_NE(report.find("9.009%    3.000ms   3.000     1.0000ms  stretch\n"), std::string::npos) << report;
+    EXPECT_EQ(recording->get_Count(), 0) << "each report resets its recordings";
+    const std::string idle = CodeProfiler::Report(999.0f, 30, 0, 0, 0);
+    EXPECT_NE(idle.find("0.000%    0.000ms   0.000     NaNms     stretch\n"), std::string::npos) << idle;
+
+    // In the level: the first readings, then a report after five seconds.
+    Ref<CodeProfiler> profiler = Make("Profiler")->AddComponent<CodeProfiler>();
+    EXPECT_EQ(objrt::ToUtf8(profiler->displayText), "\n\nTaking initial readings...");
+    Popups()->ShowDebugConsoleLayer();
+    ASSERT_TRUE(StepUntil([&] { return objrt::ToUtf8(profiler->displayText).find("Avg frame time") != std::string::npos; },
+                          400));
+    for (int i = 0; i < 6; ++i)
+        profiler->MemTest();
+    EXPECT_EQ(profiler->lMemBlock->get_Count(), CodeProfiler::kMaxBlocks);
+    profiler->MemReset();
+    EXPECT_EQ(profiler->lMemBlock->get_Count(), 0);
+    profiler->MemReset();
+}
+
+TEST_F(DebugToolsTest, LayersAreTimedOnlyWhileDebugModeIsOn)
+{
+    CodeProfiler::S().recordings->Clear();
+    Popups()->ShowDebugConsoleLayer();
+    EXPECT_EQ(CodeProfiler::S().recordings->get_Count(), 0);
+    DebugButtonHanlder::S().m_isDebugMode = true;
+    Popups()->ShowDebgLogConsoleLayer();
+    Popups()->ShowSetPlayerLevelPopup_DEBUG();
+    Ref<game::ProfilerRecording> recording;
+    ASSERT_TRUE(CodeProfiler::S().recordings->TryGetValue(S("CreateUiLayer"), recording));
+    EXPECT_EQ(recording->get_Count(), 2);
+    EXPECT_FALSE(recording->started);
+}
+}

@@ -1,0 +1,65 @@
+// The debug tools in the game bundle as a developer reaches them: past the tutorial, the
+// development level's debug button switches debug mode on after its taps and opens the
+// cheat menu; its gold entry adds gold to the saved state, its log entry opens the log
+// console; the particle and social login test levels run; the main menu's unit gallery
+// opens the unit tester. The profiler's box, which would cover most of
+// the view, is put away with its "Mem" button first.
+#include "tests/player/GameBundleShotsSupport.h"
+
+namespace
+{
+using namespace game_bundle_test;
+
+long long Number(const std::string& text, const std::string& key)
+{
+    const size_t at = text.find("\"" + key + "\":");
+    return at == std::string::npos ? -1 : std::stoll(text.substr(at + key.size() + 3));
+}
+
+class GameDebugShotsTest : public GameBundleShotsTest
+{
+};
+
+TEST_F(GameDebugShotsTest, TheDebugButtonOpensTheCheatMenuWhoseGoldReachesTheSavedState)
+{
+    PassTutorial();
+    const long long before = Number(StateJson(), "resource1");
+    ASSERT_GE(before, 0);
+    std::string input = "log:\"MainScreen is loaded successfully!\"+600 tap 521 98\n+60 tap 521 98\n"
+                        "+60 load-level DevScreens\n+120 tap 15 15\n+30 tap 300 40\n";
+    for (int i = 1; i < 16; ++i)
+        input += "+10 tap 300 40\n";
+    input += "+120 screenshot cheat.png\n+1 tap 150 80\n+120 screenshot gold.png\n+1 tap 284 185\n"
+             "+60 tap 150 240\n+120 screenshot console.png\n"
+             // The log entry again puts the console away, Close the menu; the main menu's unit
+             // gallery opens the unit tester.
+             "+1 tap 150 240\n+30 tap 450 300\n+30 tap 100 40\n+60 tap 334 135\n+240 screenshot units.png\n"
+             "+1 load-level ParticleTestScene\n+240 screenshot particles.png\n+1 load-level FacebookTestScene\n"
+             "+240 screenshot facebook.png\n+1 lifecycle background\n+30 quit\n";
+    ASSERT_EQ(Run(input, 90), 0) << Log();
+    const std::string log = Log();
+    EXPECT_EQ(log.find("Exception"), std::string::npos) << log;
+    EXPECT_NE(log.find("max gold"), std::string::npos) << log;
+    const std::vector<Image> shots =
+        ReadableShots({"cheat.png", "gold.png", "console.png", "units.png", "particles.png", "facebook.png"});
+    ASSERT_EQ(shots.size(), 6u);
+    EXPECT_EQ(Number(StateJson(), "resource1"), before + 99999999) << StateJson().substr(0, 2000);
+}
+
+TEST_F(GameDebugShotsTest, TheCheatMenuOpensTheTutorialListAndTheUnitPopup)
+{
+    PassTutorial();
+    std::string input = "log:\"MainScreen is loaded successfully!\"+600 tap 521 98\n+60 tap 521 98\n"
+                        "+60 load-level DevScreens\n+120 tap 15 15\n+30 tap 300 40\n";
+    for (int i = 1; i < 16; ++i)
+        input += "+10 tap 300 40\n";
+    input += "+60 tap 300 240\n+120 screenshot tutorial.png\n+1 tap 284 296\n+60 tap 300 300\n"
+             "+120 screenshot addunit.png\n+1 lifecycle background\n+30 quit\n";
+    ASSERT_EQ(Run(input, 60), 0) << Log();
+    const std::string log = Log();
+    EXPECT_EQ(log.find("Exception"), std::string::npos) << log;
+    EXPECT_NE(log.find(" tutorial debug Clicked"), std::string::npos) << log;
+    EXPECT_EQ(log.find("Tutorial checkpoint debug list out of bounds!"), std::string::npos) << log;
+    ASSERT_EQ(ReadableShots({"tutorial.png", "addunit.png"}).size(), 2u);
+}
+}

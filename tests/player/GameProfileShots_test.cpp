@@ -1,0 +1,46 @@
+// The profile in the game bundle as a player past the tutorial reaches it: the home
+// screen's profile block opens it, its language button lists the languages of the
+// development server's configuration, and confirming Japanese enters the home screen
+// again with the Japanese texts, every later request naming the language.
+#include "tests/player/GameBundleShotsSupport.h"
+
+#include <fstream>
+
+namespace
+{
+using namespace game_bundle_test;
+
+class GameProfileShotsTest : public GameBundleShotsTest
+{
+protected:
+    // The recorded requests that name the language, after the first one that does not.
+    int JapaneseRequests()
+    {
+        int n = 0;
+        std::ifstream in(m_Temp / "state/requests.jsonl");
+        for (std::string line; std::getline(in, line);)
+            n += line.find("\"language\":1") != std::string::npos;
+        return n;
+    }
+};
+
+TEST_F(GameProfileShotsTest, TheLanguageSwitchEntersTheHomeScreenInJapanese)
+{
+    PassTutorial();
+    // The early offer the home screen shows a player past the tutorial is closed first
+    // (its X), as a player would before reaching for the profile.
+    ASSERT_EQ(Run("log:\"MainScreen is loaded successfully!\"+600 tap 521 98\n+60 tap 521 98\n"
+                  "+60 screenshot home.png\n+1 tap 518 48\n+60 tap 110 60\n+240 screenshot profile.png\n+1 tap 100 200\n+120 screenshot language.png\n"
+                  "+1 tap 240 160\n+60 tap 179 185\n"
+                  "log:\"MainScreen is loaded successfully!\"+300 screenshot home_jp.png\n+1 quit\n",
+                  120),
+              0)
+        << Log();
+    const std::string log = Log();
+    EXPECT_EQ(log.find("Exception"), std::string::npos) << log;
+    EXPECT_NE(log.find("EN;JP;FR;PR;ES"), std::string::npos) << log;
+    const std::vector<Image> shots = ReadableShots({"home.png", "profile.png", "language.png", "home_jp.png"});
+    ASSERT_EQ(shots.size(), 4u);
+    EXPECT_GE(JapaneseRequests(), 1);
+}
+}

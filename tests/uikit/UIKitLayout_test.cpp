@@ -1,0 +1,601 @@
+// The UI kit's masks, layouts, sizers, scroll bars and scrollable areas under
+// injected touches in the running player loop (one world unit a pixel, the
+// screen's centre at the origin).
+#include "api/Mesh.h"
+#include "game/sprites/ui/sk2dUILayout.h"
+#include "game/sprites/ui/sk2dUIMask.h"
+#include "game/sprites/ui/sk2dUIScrollableArea.h"
+#include "game/sprites/ui/sk2dUIScrollbar.h"
+#include "api/services/Time.h"
+#include "runtime/player/InputManager.h"
+#include "tests/uikit/UIKitTestSupport.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+using namespace uikit_test;
+using game::sk2dUILayout;
+using game::sk2dUILayoutContainerSizer;
+using game::sk2dUILayoutItem;
+using game::sk2dUIMask;
+using game::sk2dUIScrollableArea;
+using game::sk2dUIScrollbar;
+using V3 = VE::Vector3;
+
+void ExpectV3(V3 got, V3 want, float eps = 1e-4f)
+{
+    EXPECT_NEAR(got.x, want.x, eps);
+    EXPECT_NEAR(got.y, want.y, eps);
+    EXPECT_NEAR(got.z, want.z, eps);
+}
+
+class UIKitLayoutTest : public UIKitInputTest
+{
+protected:
+    Ref<sk2dUIMask> NewMask(const char* name)
+    {
+        ::GameObject* go = NewObject(name);
+        Script(go)->AddComponent<VE::MeshFilter>();
+        return Add<sk2dUIMask>(go);
+    }
+    Ref<sk2dUILayout> NewLayout(const char* name, ::GameObject* parent = nullptr)
+    {
+        return Add<sk2dUILayout>(NewObject(name, parent));
+    }
+    static Ref<sk2dUILayoutItem> PlainItem(const Ref<VE::GameObject>& go, bool left, bool right, bool top, bool bottom)
+    {
+        Ref<sk2dUILayoutItem> item = objrt::New<sk2dUILayoutItem>();
+        item->gameObj = go;
+        item->snapLeft = left;
+        item->snapRight = right;
+        item->snapTop = top;
+        item->snapBottom = bottom;
+        return item;
+    }
+    static V3 Pos(const Ref<VE::Component>& c) { return c->get_transform()->get_position(); }
+};
+
+TEST_F(UIKitLayoutTest, AMaskBuildsItsQuadAndColliderAndKeepsItsAnchorWhenReshaped)
+{
+    Ref<sk2dUIMask> mask = NewMask("Mask");
+    Ref<VE::Mesh> mesh = mask->get_ThisMeshFilter()->get_sharedMesh();
+    ASSERT_TRUE(mesh);
+    auto vertices = mesh->get_vertices();
+    ASSERT_EQ(vertices->Length(), 4);
+    ExpectV3((*vertices)[0], V3(-0.5f, -0.5f, -1));
+    ExpectV3((*vertices)[3], V3(0.5f, 0.5f, -1));
+    ExpectV3(mesh->get_bounds().get_min(), V3(-0.5f, -0.5f, 0));
+    ExpectV3(mesh->get_bounds().get_max(), V3(0.5f, 0.5f, 0));
+    Ref<VE::BoxCollider> box = mask->get_ThisBoxCollider();
+    ASSERT_TRUE(box);
+    ExpectV3(box->get_center(), V3(0, 0, -1));
+    ExpectV3(box->get_size(), V3(1, 1, 0.0002f), 1e-6f);
+
+    mask->anchor = sk2dUIMask::Anchor::UpperLeft;
+    mask->size = VE::Vector2(100, 40);
+    mask->Build();
+    vertices = mesh->get_vertices();
+    const V3 want[4] = {{0, -40, -1}, {100, -40, -1}, {0, 0, -1}, {100, 0, -1}};
+    for (int i = 0; i < 4; ++i)
+        ExpectV3((*vertices)[i], want[i]);
+
+    // Middle-centre, widened by 10 on both sides: 120 wide, the object unmoved.
+    mask->anchor = sk2dUIMask::Anchor::MiddleCenter;
+    mask->Build();
+    mask->ReshapeBounds(V3(-10, 0, 0), V3(10, 0, 0));
+    EXPECT_FLOAT_EQ(mask->size.x, 120);
+    EXPECT_FLOAT_EQ(mask->size.y, 40);
+    ExpectV3(Pos(mask), V3(0, 0, 0));
+    // Lower-left, the lower corner moved by (5, 5): the origin follows and the size shrinks.
+    mask->anchor = sk2dUIMask::Anchor::LowerLeft;
+    mask->Build();
+    mask->ReshapeBounds(V3(5, 5, 0), V3(0, 0, 0));
+    ExpectV3(Pos(mask), V3(5, 5, 0));
+    EXPECT_FLOAT_EQ(mask->size.x, 115);
+    EXPECT_FLOAT_EQ(mask->size.y, 35);
+
+    // The collider switched off: the next build destroys it.
+    mask->createBoxCollider = false;
+    mask->Build();
+    Frame();
+    EXPECT_FALSE(VE::Object::op_Implicit(mask->get_gameObject()->GetComponent<VE::BoxCollider>()));
+}
+
+TEST_F(UIKitLayoutTest, ALayoutMovesItsOriginAndGluesItsItemsToTheirEdges)
+{
+    Ref<sk2dUILayout> layout = NewLayout("Layout");
+    ExpectV3(layout->bMin, V3(0, -1, 0));
+    ExpectV3(layout->bMax, V3(1, 0, 0));
+    std::vector<std::pair<V3, V3>> reshapes;
+    layout->add_OnReshape(objrt::NewDelegate<sk2dUILayout::ReshapeHandler>(
+        [&reshapes](V3 a, V3 b) { reshapes.emplace_back(a, b); }));
+
+    layout->Reshape(V3(-10, 0, 0), V3(0, 0, 0), false);
+    ExpectV3(Pos(layout), V3(-10, 0, 0));
+    EXPECT_FLOAT_EQ(layout->bMin.x, 0);
+    EXPECT_FLOAT_EQ(layout->bMax.x, 11);
+    ASSERT_EQ(reshapes.size(), 1u);
+    ExpectV3(reshapes[0].first, V3(-10, 0, 0));
+    ExpectV3(reshapes[0].second, V3(0, 0, 0));
+
+    // The top raised by 5: a bottom-only child stays in the world, a top-only child rises.
+    ::GameObject* self = Native(layout);
+    Ref<VE::GameObject> low = Script(NewObject("Low", self)), high = Script(NewObject("High", self));
+    layout->layoutItems->Add(PlainItem(low, false, false, false, true));
+    layout->layoutItems->Add(PlainItem(high, false, false, true, false));
+    const V3 lowAt = Pos(low->get_transform()), highAt = Pos(high->get_transform());
+    layout->Reshape(V3(0, 0, 0), V3(0, 5, 0), true);
+    ExpectV3(Pos(layout), V3(-10, 5, 0));
+    EXPECT_FLOAT_EQ(layout->bMin.y, -6);
+    ExpectV3(Pos(low->get_transform()), lowAt);
+    ExpectV3(Pos(high->get_transform()), highAt + V3(0, 5, 0));
+
+    // Snapped left and right, the edges moved -4 and +6: it ends 1 to the right.
+    Ref<VE::GameObject> wide = Script(NewObject("Wide", self));
+    layout->layoutItems->Clear();
+    layout->layoutItems->Add(PlainItem(wide, true, true, false, false));
+    const V3 wideAt = Pos(wide->get_transform());
+    layout->Reshape(V3(-4, 0, 0), V3(6, 0, 0), true);
+    ExpectV3(Pos(wide->get_transform()), wideAt + V3(1, 0, 0));
+
+    // Its own corners as the new bounds: zero deltas, the event still raised.
+    reshapes.clear();
+    const V3 before = Pos(layout);
+    layout->SetBounds(layout->GetMinBounds(), layout->GetMaxBounds());
+    ASSERT_EQ(reshapes.size(), 1u);
+    ExpectV3(reshapes[0].first, V3(0, 0, 0));
+    ExpectV3(reshapes[0].second, V3(0, 0, 0));
+    ExpectV3(Pos(layout), before);
+    ExpectV3(Pos(wide->get_transform()), wideAt + V3(1, 0, 0));
+}
+
+TEST_F(UIKitLayoutTest, ResetFitsTheBoundsToTheBoxColliderAndKeepsChildrenInPlace)
+{
+    // The engine sends the message only outside play mode; the step is called as it would.
+    ::GameObject* go = NewObject("Panel");
+    Ref<VE::BoxCollider> box = Script(go)->AddComponent<VE::BoxCollider>();
+    box->set_center(V3(20, 10, 0));
+    box->set_size(V3(40, 20, 0));
+    Ref<VE::GameObject> child = Script(NewObject("Child", go));
+    child->get_transform()->set_position(V3(3, 4, 0));
+    Ref<sk2dUILayout> layout = Add<sk2dUILayout>(go);
+    layout->Reset();
+    EXPECT_TRUE(layout->autoResizeCollider);
+    ExpectV3(Pos(layout), V3(0, 20, 0)); // the collider's top-left corner
+    ExpectV3(layout->bMin, V3(0, -20, 0));
+    ExpectV3(layout->bMax, V3(40, 0, 0));
+    ExpectV3(Pos(child->get_transform()), V3(3, 4, 0));
+    // The collider stays where it was in the world.
+    ExpectV3(box->get_bounds().get_min(), V3(0, 0, 0));
+    ExpectV3(box->get_bounds().get_max(), V3(40, 20, 0));
+    // Without a box collider nothing happens.
+    Ref<sk2dUILayout> bare = NewLayout("Bare");
+    bare->Reset();
+    EXPECT_FALSE(bare->autoResizeCollider);
+    ExpectV3(bare->bMin, V3(0, -1, 0));
+}
+
+// A vertical sizer with bounds x 0..100, y -200..0 and item layouts added to it.
+class UIKitSizerTest : public UIKitLayoutTest
+{
+protected:
+    void SetUp() override
+    {
+        UIKitLayoutTest::SetUp();
+        m_Sizer = Add<sk2dUILayoutContainerSizer>(NewObject("Sizer"));
+        m_Sizer->bMin = V3(0, -200, 0);
+        m_Sizer->bMax = V3(100, 0, 0);
+        m_Sizer->add_OnChangeContent(objrt::NewDelegate<System::Action<>>([this]() { ++m_Changes; }));
+    }
+    Ref<sk2dUILayout> AddItem(const char* name, bool fixed, float percent, float proportion, float height = 1)
+    {
+        Ref<sk2dUILayout> l = NewLayout(name);
+        l->bMin = V3(0, -height, 0);
+        Ref<sk2dUILayoutItem> item = objrt::New<sk2dUILayoutItem>();
+        item->fixedSize = fixed;
+        item->fillPercentage = percent;
+        item->sizeProportion = proportion;
+        m_Sizer->AddLayout(l, item);
+        return l;
+    }
+    // The item's world bounds as (left, bottom, right, top).
+    static std::vector<float> Span(const Ref<sk2dUILayout>& l)
+    {
+        const V3 lo = l->GetMinBounds(), hi = l->GetMaxBounds();
+        return {lo.x, lo.y, hi.x, hi.y};
+    }
+    Ref<sk2dUILayoutContainerSizer> m_Sizer;
+    int m_Changes = 0;
+};
+
+void ExpectFloats(const std::vector<float>& got, const std::vector<float>& want)
+{
+    ASSERT_EQ(got.size(), want.size());
+    for (size_t i = 0; i < got.size(); ++i)
+        EXPECT_NEAR(got[i], want[i], 1e-3f) << "at " << i;
+}
+
+TEST_F(UIKitSizerTest, AVerticalSizerStacksFixedPercentAndProportionalItems)
+{
+    m_Sizer->margin = VE::Vector2(5, 10);
+    m_Sizer->spacing = 4;
+    Ref<sk2dUILayout> fixed = AddItem("Fixed", true, -1, 1, 30);
+    Ref<sk2dUILayout> half = AddItem("Half", false, 50, 1);
+    Ref<sk2dUILayout> rest = AddItem("Rest", false, -1, 1);
+    using F = std::vector<float>;
+    ExpectFloats(Span(fixed), F{5, -40, 95, -10});
+    ExpectFloats(Span(half), F{5, -130, 95, -44});
+    ExpectFloats(Span(rest), F{5, -190, 95, -134});
+    EXPECT_FLOAT_EQ(m_Sizer->GetInnerSize().x, 100);
+    EXPECT_FLOAT_EQ(m_Sizer->GetInnerSize().y, 200);
+    EXPECT_EQ(m_Changes, 3); // one refresh per added layout
+
+    // A stranger removed: nothing changes but the arrangement runs again.
+    Ref<sk2dUILayout> stranger = NewLayout("Stranger");
+    m_Sizer->RemoveLayout(stranger);
+    EXPECT_EQ(m_Changes, 4);
+    EXPECT_EQ(m_Sizer->get_ItemCount(), 3);
+    m_Sizer->RemoveLayout(half);
+    EXPECT_EQ(m_Sizer->get_ItemCount(), 2);
+    EXPECT_FALSE(half->get_transform()->get_parent());
+}
+
+TEST_F(UIKitSizerTest, SharesOfPercentagesAndWeights)
+{
+    struct Case
+    {
+        const char* name;
+        float a[2]; // fillPercentage, sizeProportion of the first item
+        float b[2];
+        float heights[2];
+    };
+    for (const Case& k : {Case{"50 % and 50 %", {50, 1}, {50, 1}, {100, 50}}, Case{"weights 1 : 3", {-1, 1}, {-1, 3}, {50, 150}},
+                          Case{"weights 0", {-1, 0}, {-1, 0}, {0, 0}}})
+    {
+        SCOPED_TRACE(k.name);
+        m_Sizer->layoutItems->Clear();
+        Ref<sk2dUILayout> a = AddItem("A", false, k.a[0], k.a[1]);
+        Ref<sk2dUILayout> b = AddItem("B", false, k.b[0], k.b[1]);
+        EXPECT_NEAR(a->GetMaxBounds().y - a->GetMinBounds().y, k.heights[0], 1e-3f);
+        EXPECT_NEAR(b->GetMaxBounds().y - b->GetMinBounds().y, k.heights[1], 1e-3f);
+        EXPECT_FALSE(std::isnan(a->GetMinBounds().y));
+    }
+    // Horizontal, two halves of 100: 50 and 25.
+    m_Sizer->layoutItems->Clear();
+    m_Sizer->horizontal = true;
+    m_Sizer->bMax = V3(100, 0, 0);
+    Ref<sk2dUILayout> a = AddItem("A", false, 50, 1);
+    Ref<sk2dUILayout> b = AddItem("B", false, 50, 1);
+    EXPECT_NEAR(a->GetMaxBounds().x - a->GetMinBounds().x, 50, 1e-3f);
+    EXPECT_NEAR(b->GetMaxBounds().x - b->GetMinBounds().x, 25, 1e-3f);
+
+    // No items: the inner size stays, the event still comes.
+    m_Sizer->layoutItems->Clear();
+    m_Sizer->innerSize = VE::Vector2(7, 7);
+    const int before = m_Changes;
+    m_Sizer->Refresh();
+    EXPECT_EQ(m_Changes, before + 1);
+    EXPECT_FLOAT_EQ(m_Sizer->GetInnerSize().x, 7);
+}
+} // namespace
+
+namespace
+{
+// Receives scroll messages.
+int& ScrollMessages()
+{
+    static int s_Count = 0;
+    return s_Count;
+}
+
+class UIKitScrollTest : public UIKitLayoutTest
+{
+protected:
+    void SetUp() override
+    {
+        UIKitLayoutTest::SetUp();
+        ScrollMessages() = 0;
+    }
+    static InputManager& Input() { return *GetInputManager(); }
+    void TearDown() override
+    {
+        Input().SetScrollDelta(0, 0);
+        UIKitLayoutTest::TearDown();
+    }
+    // A vertical bar: track 10, thumb 2, its thumb a child of the bar, a down button.
+    Ref<sk2dUIScrollbar> NewBar(sk2dUIScrollbar::Axes axes = sk2dUIScrollbar::Axes::YAxis)
+    {
+        ::GameObject* go = NewObject("Bar");
+        Ref<sk2dUIItem> track = NewItem("Track", 0, 0, 0, go);
+        Ref<sk2dUIItem> down = NewItem("Down", 300, 0, 0, go);
+        ::GameObject* thumb = NewObject("Thumb", go);
+        Ref<sk2dUIScrollbar> bar = Add<sk2dUIScrollbar>(go);
+        bar->set_enabled(false);
+        bar->barUIItem = track;
+        bar->downButton = down;
+        bar->thumbTransform = Script(thumb)->get_transform();
+        bar->scrollBarLength = 10;
+        bar->thumbLength = 2;
+        bar->scrollAxes = axes;
+        bar->set_enabled(true);
+        return bar;
+    }
+};
+
+TEST_F(UIKitScrollTest, TheBarReportsEveryAssignmentAndPlacesItsThumb)
+{
+    Ref<sk2dUIScrollbar> bar = NewBar();
+    int events = 0;
+    bar->add_OnScroll(objrt::NewDelegate<sk2dUIScrollbar::ScrollHandler>([&events](Ref<sk2dUIScrollbar>) { ++events; }));
+    bar->set_Value(2);
+    EXPECT_FLOAT_EQ(bar->get_Value(), 1);
+    bar->set_Value(1);
+    EXPECT_EQ(events, 2);
+    bar->set_Value(0.5f);
+    EXPECT_FLOAT_EQ(bar->thumbTransform->get_localPosition().y, -4);
+    bar->set_Value(-3);
+    EXPECT_FLOAT_EQ(bar->get_Value(), 0);
+}
+
+TEST_F(UIKitScrollTest, ATrackPressJumpsAndADraggedThumbKeepsItsGrip)
+{
+    // A 200-long track from y 200 down, a 50-long thumb nearer the camera.
+    ::GameObject* go = NewObject("LongBar");
+    Script(go)->get_transform()->set_position(V3(0, 200, 0));
+    Ref<sk2dUIItem> track = NewItem("Track", 0, 100, 0, go);
+    track->get_gameObject()->GetComponent<VE::BoxCollider>()->set_size(V3(40, 200, 0));
+    // The thumb item is the moved transform; its collider hangs below its origin.
+    Ref<sk2dUIItem> grip = NewItem("Thumb", 0, 200, 0, go);
+    ::GameObject* thumb = Native(grip);
+    Ref<VE::BoxCollider> gripBox = grip->get_gameObject()->GetComponent<VE::BoxCollider>();
+    gripBox->set_size(V3(40, 50, 0));
+    gripBox->set_center(V3(0, -25, -1));
+    Ref<sk2dUIScrollbar> bar = Add<sk2dUIScrollbar>(go);
+    bar->set_enabled(false);
+    bar->barUIItem = track;
+    bar->thumbBtn = grip;
+    bar->thumbTransform = Script(thumb)->get_transform();
+    bar->scrollBarLength = 200;
+    bar->thumbLength = 50;
+    bar->set_enabled(true);
+    Frame();
+    // The track pressed 75 below its top (below the thumb): half way, the thumb's origin there.
+    Touch().Down(0, At(0, 125));
+    Frame();
+    EXPECT_NEAR(bar->get_Value(), 0.5f, 1e-4f);
+    EXPECT_NEAR(bar->thumbTransform->get_localPosition().y, -75, 1e-3f);
+    Touch().Up(0, At(0, 125));
+    Frame();
+    // The thumb grabbed 10 above its centre and pulled down 30: 30 further along.
+    Touch().Down(0, At(0, 110));
+    Frame();
+    EXPECT_NEAR(bar->get_Value(), 0.5f, 1e-4f);
+    Touch().Move(0, At(0, 80));
+    Frame();
+    EXPECT_NEAR(bar->get_Value(), 0.7f, 1e-4f);
+    // Disabled mid-drag: the thumb no longer follows.
+    bar->set_enabled(false);
+    Touch().Move(0, At(0, 40));
+    Frame();
+    EXPECT_NEAR(bar->get_Value(), 0.7f, 1e-4f);
+}
+
+TEST_F(UIKitScrollTest, StepButtonsStepAndRepeatWhileHeld)
+{
+    for (auto axes : {sk2dUIScrollbar::Axes::YAxis, sk2dUIScrollbar::Axes::XAxis})
+    {
+        SCOPED_TRACE(static_cast<int>(axes));
+        Ref<sk2dUIScrollbar> bar = NewBar(axes);
+        Frame();
+        bar->set_Value(0.3f);
+        Touch().Down(0, At(300, 0));
+        Frame();
+        EXPECT_NEAR(bar->get_Value(), axes == sk2dUIScrollbar::Axes::YAxis ? 0.4f : 0.2f, 1e-5f);
+        Touch().Up(0, At(300, 0));
+        Frame();
+        DestroyObjectImmediate(Native(bar));
+    }
+    // Held: one step at the press, the first repeat only once 0.55 s of real time passed.
+    Ref<sk2dUIScrollbar> bar = NewBar();
+    Frame();
+    Touch().Down(0, At(300, 0));
+    Frame();
+    const float start = VE::Time::get_realtimeSinceStartup();
+    EXPECT_NEAR(bar->get_Value(), 0.1f, 1e-5f);
+    while (VE::Time::get_realtimeSinceStartup() - start < 0.5f)
+        Frame();
+    EXPECT_NEAR(bar->get_Value(), 0.1f, 1e-5f);
+    while (VE::Time::get_realtimeSinceStartup() - start < 0.62f)
+        Frame();
+    EXPECT_NEAR(bar->get_Value(), 0.2f, 1e-5f);
+    // Disabled while held: no more repeats.
+    bar->set_enabled(false);
+    while (VE::Time::get_realtimeSinceStartup() - start < 1.5f)
+        Frame();
+    EXPECT_NEAR(bar->get_Value(), 0.2f, 1e-5f);
+}
+
+TEST_F(UIKitScrollTest, TheWheelOverTheTrackStepsBack)
+{
+    Ref<sk2dUIScrollbar> bar = NewBar();
+    Frame();
+    bar->set_Value(0.5f);
+    bar->barUIItem->isHoverEnabled = true;
+    bar->barUIItem->HoverOver(nullptr);
+    Input().SetScrollDelta(0, 1);
+    Frame();
+    Input().SetScrollDelta(0, 0);
+    Frame();
+    EXPECT_NEAR(bar->get_Value(), 0.4f, 1e-5f);
+}
+
+// A vertical area at the origin: window 100, content 300, a 400 x 400 background
+// item, the content a child object holding a 100 x 100 button item.
+class UIKitAreaTest : public UIKitScrollTest
+{
+protected:
+    void SetUp() override
+    {
+        UIKitScrollTest::SetUp();
+        ::GameObject* go = NewObject("Area");
+        m_Background = NewItem("Background", 0, 0, 10, go);
+        m_Background->registerPressFromChildren = true;
+        m_Background->get_gameObject()->GetComponent<VE::BoxCollider>()->set_size(V3(400, 400, 0));
+        m_Content = Script(NewObject("Content", go));
+        m_Button = NewItem("Button", 0, 0, 0, Native(m_Content->get_transform()));
+        m_Button->ManuallySetParent(m_Background);
+        m_Area = Add<sk2dUIScrollableArea>(go);
+        m_Area->set_enabled(false);
+        m_Area->contentContainer = m_Content;
+        m_Area->backgroundUIItem = m_Background;
+        m_Area->contentLength = 300;
+        m_Area->visibleAreaLength = 100;
+        m_Area->set_enabled(true);
+        m_Area->add_OnScroll(objrt::NewDelegate<sk2dUIScrollableArea::ScrollHandler>(
+            [this](Ref<sk2dUIScrollableArea>) { ++m_Events; }));
+        Frame();
+    }
+    float OffsetY() { return m_Content->get_transform()->get_localPosition().y; }
+    // The point (0, y) in the shell's points (each point two world units).
+    void Drag(float fromY, float toY)
+    {
+        Touch().Down(0, At(0, fromY));
+        Frame();
+        Touch().Move(0, At(0, toY));
+        Frame();
+    }
+    Ref<sk2dUIItem> m_Background, m_Button;
+    Ref<VE::GameObject> m_Content;
+    Ref<sk2dUIScrollableArea> m_Area;
+    int m_Events = 0;
+};
+
+TEST_F(UIKitAreaTest, ValuesAreClampedAndEachChangeIsReportedOnce)
+{
+    struct Case
+    {
+        float write, reads, offset;
+        int events;
+    };
+    for (const Case& k : {Case{1.5f, 1, 200, 1}, Case{1, 1, 200, 1}, Case{-3, 0, 0, 2}, Case{0.5f, 0.5f, 100, 3}})
+    {
+        SCOPED_TRACE(k.write);
+        m_Area->set_Value(k.write);
+        EXPECT_FLOAT_EQ(m_Area->get_Value(), k.reads);
+        EXPECT_FLOAT_EQ(OffsetY(), k.offset);
+        EXPECT_EQ(m_Events, k.events);
+    }
+    // The window grows through the length rule, keeping the distance: 100 -> 150 gives
+    // (200 x 0.5) / 150; up to the content's length gives 0.
+    m_Area->set_VisibleAreaLength(150);
+    EXPECT_NEAR(m_Area->get_Value(), 0.6667f, 1e-4f);
+    EXPECT_NEAR(OffsetY(), 100, 1e-3f);
+    m_Area->set_VisibleAreaLength(300);
+    EXPECT_FLOAT_EQ(m_Area->get_Value(), 0);
+    EXPECT_FLOAT_EQ(OffsetY(), 0);
+}
+
+TEST_F(UIKitAreaTest, AShortMoveIsATapAndALongerOneASwipeThatTakesTheButtonsPress)
+{
+    // The area scaled up 100 times: a pixel of finger movement is 0.01 of its local
+    // units, under the 0.02 threshold; four pixels are past it.
+    m_Area->get_transform()->set_localScale(V3(100, 100, 1));
+    Frame();
+    Touch().Down(0, At(0, 0));
+    Frame();
+    Seen().clear();
+    Touch().Move(0, At(0, 1));
+    Frame();
+    EXPECT_TRUE(m_Button->get_IsPressed());
+    EXPECT_EQ(Plain(Seen()), Lines{});
+    Touch().Up(0, At(0, 1));
+    EXPECT_EQ(Plain(FrameSeen()),
+              (Lines{"Button:up", "Button:click", "Button:release", "Background:up", "Background:click",
+                     "Background:release"}));
+    EXPECT_FLOAT_EQ(OffsetY(), 0);
+
+    Touch().Down(0, At(0, 0));
+    Frame();
+    Touch().Move(0, At(0, 4));
+    const Lines moved = Plain(FrameSeen());
+    EXPECT_FALSE(m_Button->get_IsPressed());
+    EXPECT_EQ(std::count(moved.begin(), moved.end(), std::string("Button:up")), 1);
+    EXPECT_NEAR(OffsetY(), 0.04f, 1e-3f);
+    Touch().Up(0, At(0, 4));
+    const Lines lifted = FrameSeen();
+    EXPECT_EQ(std::count(lifted.begin(), lifted.end(), std::string("Button:click")), 0);
+}
+
+TEST_F(UIKitAreaTest, PastTheStartTheDragIsDampedAndSpringsBackToExactlyZero)
+{
+    Drag(0, -10); // content pulled down 10 past its start
+    EXPECT_NEAR(OffsetY(), -9.95f, 1e-3f);
+    Touch().Up(0, At(0, -10));
+    Frame();
+    for (int i = 0; i < 120 && OffsetY() != 0; ++i)
+        Frame();
+    EXPECT_EQ(OffsetY(), 0.0f);
+    EXPECT_EQ(m_Area->percent, 0.0f);
+    // At rest on the next update: the swipe and its per-frame work end.
+    Frame();
+    EXPECT_FALSE(m_Area->isSwipeScrollingInProgress);
+}
+
+TEST_F(UIKitAreaTest, ShortContentStartsNothingAndHidesTheBar)
+{
+    Ref<sk2dUIScrollbar> bar = NewBar();
+    m_Area->scrollBar = bar;
+    m_Area->set_ContentLength(80);
+    EXPECT_FALSE(bar->get_gameObject()->get_activeSelf());
+    Drag(0, 50);
+    EXPECT_FLOAT_EQ(OffsetY(), 0);
+    EXPECT_FALSE(m_Area->isBackgroundButtonDown);
+}
+
+TEST_F(UIKitAreaTest, TheWheelWithoutABarStepsATenth)
+{
+    m_Area->set_Value(0.5f);
+    m_Background->isHoverEnabled = true;
+    m_Background->HoverOver(nullptr);
+    for (float delta : {1.0f, -1.0f, -1.0f})
+    {
+        Input().SetScrollDelta(0, delta);
+        Frame();
+        Input().SetScrollDelta(0, 0);
+        Frame();
+    }
+    EXPECT_NEAR(m_Area->get_Value(), 0.6f, 1e-5f);
+}
+
+TEST_F(UIKitAreaTest, MeasuringWithoutMeshesLogsAndAnswersMostOfTheWindow)
+{
+    vanta::test::LogCapture log;
+    EXPECT_FLOAT_EQ(m_Area->MeasureContentLength(), 90);
+    EXPECT_NE(Logged(log).find("Unable to measure content length"), std::string::npos);
+}
+
+TEST_F(UIKitAreaTest, AlongXTheFullValuePutsTheContentToTheLeft)
+{
+    m_Area->scrollAxes = sk2dUIScrollableArea::Axes::XAxis;
+    m_Area->set_Value(1);
+    EXPECT_FLOAT_EQ(m_Content->get_transform()->get_localPosition().x, -200);
+}
+
+TEST_F(UIKitAreaTest, LengthsChangedMidCoastEndTheSwipeWithoutANaN)
+{
+    Drag(0, 40);
+    Touch().Move(0, At(0, 60));
+    Frame();
+    Touch().Up(0, At(0, 60));
+    Frame(); // coasting
+    ASSERT_TRUE(m_Area->isSwipeScrollingInProgress);
+    const float before = m_Area->percent;
+    m_Area->contentLength = 100; // nothing left to scroll, set under the running swipe
+    Frame(3);
+    EXPECT_FALSE(m_Area->isSwipeScrollingInProgress);
+    EXPECT_FALSE(std::isnan(m_Area->percent));
+    EXPECT_EQ(m_Area->percent, before);
+}
+} // namespace

@@ -1,0 +1,537 @@
+// The village on the game bundle's prefabs with a local player on the virtual clock: a
+// building's upgrade for gold, the resource buildings' two-hour cooldown and drops, the sale
+// of a stack, the material house's combination rule and the item house's grid, each change
+// read back from the saved state file.
+#include "api/Resources.h"
+#include "game/base/GameLoader.h"
+#include "game/data/player/PlayerRecords.h"
+#include "game/data/records/BuildingRecords.h"
+#include "game/data/records/EvolutionMaterialRecords.h"
+#include "game/screens/village/BuildingUpgradePopupHandler.h"
+#include "game/screens/village/EvoMaterialCraftPopupHandler.h"
+#include "game/screens/village/ItemHouseLayerHandler.h"
+#include "game/screens/village/ItemSellPopupLayerHandler.h"
+#include "game/screens/village/MaterialHouseLayerHandler.h"
+#include "game/screens/village/VillageUIHandler.h"
+#include "game/tests/MasterDataTestSupport.h"
+#include "game/ui/Extensions.h"
+#include "game/widgets/UIButton.h"
+#include "game/widgets/UISlider.h"
+#include "tests/popups/PopupsTestSupport.h"
+
+#include <fstream>
+#include <set>
+#include <sstream>
+
+namespace
+{
+using namespace popups_test;
+using game::BuildingUpgradePopupHandler;
+using game::ItemHouseLayerHandler;
+using game::ItemSellPopupLayerHandler;
+using game::MaterialMasterScrollList;
+using game::ResourceBuildingHandler;
+using game::VillageUIHandler;
+using Args = Ref<objrt::Array<Ref<System::Object>>>;
+
+class VillageTest : public PopupsFixture
+{
+protected:
+    void SetUp() override
+    {
+        PopupsFixture::SetUp();
+        StartServer();
+        if (HasFatalFailure())
+            return;
+        UseBundleTexts();
+        InfoPrefab();
+        BlockingPrefab();
+        UseBundlePrefabs({Key("VillageSceneNew"), Key("CraftBuildingUpgradePopup"), Key("ResourceBuildingUpgradePopup"),
+                          Key("itemSellPopup"), Key("ItemSellSuccessPopup"), Key("ItemHouseLayerNew"),
+                          Key("MaterialHouseLayer"), Key("EvoCombineItemPopup"), Key("Evo_InsufficientCraft_Popup"),
+                          Key("BlackSmithLayerNew"), Key("itemQtyPopupNew"), Key("ResourcePopup"),
+                          Key("CraftItemPopup"), Key("Village_Craft_Popup")});
+        m_Manager = objrt::Handle<game::GameMetaManager>(game_test::InstallMasterData(
+            {"items_data", "items_main_group", "equipment_data", "buildings", "buildings_data", "resource_buildings",
+             "resource_buildings_data", "evo_material_list", "dungeon_stats", "recipe_list_data", "achievement"},
+            VANTA_DEVSERVER_SEEDS "/masterdata"));
+        VillageUIHandler::S().m_AchievementBuildingId = 0;
+        SetGold(0);
+    }
+    void TearDown() override
+    {
+        m_Manager.Reset();
+        PopupsFixture::TearDown();
+    }
+    void Table(const char* name, const std::string& rows)
+    {
+        m_Manager.Target()->PopulateTable(
+            S(name), UlviBase::Json::Deserialize(std::string_view("{\"data\":{" + rows + "},\"key\":\"1\"}"))
+                         .As<UlviBase::Dict>());
+    }
+    void SetGold(uint32_t gold)
+    {
+        Player()->DeductGold(Player()->GetGold());
+        Player()->AddGold(gold);
+    }
+    // Chapter 1's last node (10015) cleared or not.
+    void ChapterOneDone(bool done)
+    {
+        if (done)
+            Player()->SavePlayerHistory(S("level_stats"), 10015u, objrt::New<UlviBase::Dict>());
+        else
+            Player()->player_history = nullptr;
+    }
+    template <class T> Ref<T> Top()
+    {
+        EXPECT_GT(Popups()->m_popupStack->get_Count(), 0);
+        if (Popups()->m_popupStack->get_Count() == 0)
+            return nullptr;
+        return Popups()->m_popupStack->Peek()->GetComponentInChildren<T>();
+    }
+    std::string TopName()
+    {
+        if (Popups()->m_popupStack->get_Count() == 0)
+            return "";
+        std::string name = objrt::ToUtf8(Popups()->m_popupStack->Peek()->get_name());
+        return name.substr(0, name.find("(Clone)"));
+    }
+    Ref<VillageUIHandler> OpenVillage()
+    {
+        Popups()->ShowVillageScene();
+        Frames(2);
+        Ref<VillageUIHandler> village = VE::Object::FindObjectOfType<VillageUIHandler>();
+        EXPECT_TRUE(Alive(village));
+        return village;
+    }
+    // The state file written now, as its JSON text.
+    std::string Saved()
+    {
+        Ref<UlviBase::GameLoader> loader = m_Loader.Target();
+        loader->m_gameStateManager->PersistData();
+        std::ifstream in(objrt::ToUtf8(UlviBase::GameStateManager::get_GameStatePath()), std::ios::binary);
+        std::stringstream bytes;
+        bytes << in.rdbuf();
+        return UlviBase::GameStateManager::DecodeState(bytes.str());
+    }
+    static bool Enabled(const Ref<game::UIButton>& button)
+    {
+        Ref<VE::Collider> collider = button->GetComponent<VE::Collider>();
+        return Alive(collider) && collider->get_enabled();
+    }
+    objrt::Handle<game::GameMetaManager> m_Manager;
+};
+
+// ---------------------------------------------------------------- upgrades
+
+TEST_F(VillageTest, AnUpgradeTakesTheNextLevelsGoldRaisesTheLevelAndRedrawsTheGoldBar)
+{
+    // The blacksmith's level 4 costs 12,500 and is the fourth of five rows.
+    Table("buildings_data", R"("1":{"_id":1,"bi":1,"l":1,"g":100,"rl":1},"2":{"_id":2,"bi":1,"l":2,"g":200,"rl":1},)"
+                            R"("3":{"_id":3,"bi":1,"l":3,"g":300,"rl":1},"4":{"_id":4,"bi":1,"l":4,"g":12500,"rl":1},)"
+                            R"("5":{"_id":5,"bi":1,"l":5,"g":20000,"rl":1})");
+    Ref<game::CraftingBuilding> smith =
+        Player()->GetCraftingBuilding(m_Manager.Target()->GetMetaObject(1, S("buildings")).As<game::MCraftingBuilding>());
+    smith->buildingLevel = 3;
+    SetGold(12500);
+    Ref<VillageUIHandler> village = OpenVillage();
+    EXPECT_EQ(Text(village->m_goldbarLabel), "12,500");
+    int raised = 0;
+    int32_t raisedId = -1;
+    auto counter = objrt::NewDelegate<UlviAction>([&](Args args) {
+        ++raised;
+        raisedId = objrt::Unbox<int32_t>((*args)[0]);
+    });
+    objrt::AddHandler(BuildingUpgradePopupHandler::S().OnUpgradeCraftingBuilding, counter);
+
+    Popups()->ShowCraftUpgradePopup(1);
+    Ref<BuildingUpgradePopupHandler> popup = Top<BuildingUpgradePopupHandler>();
+    ASSERT_TRUE(Alive(popup));
+    EXPECT_EQ(Text(popup->m_labelTitle).back(), '4');
+    EXPECT_EQ(Text(popup->m_valueUpgradeCost), "12,500");
+    EXPECT_TRUE(Enabled(popup->m_upgradeBtn));
+    popup->OnConfirmClicked();
+    Frames(2);
+    objrt::RemoveHandler(BuildingUpgradePopupHandler::S().OnUpgradeCraftingBuilding, counter);
+    EXPECT_EQ(smith->buildingLevel, 4);
+    EXPECT_EQ(Player()->GetGold(), 0u);
+    EXPECT_EQ(raised, 1);
+    EXPECT_EQ(raisedId, 1);
+    EXPECT_EQ(Text(village->m_goldbarLabel), "0") << "the gold bar hears the upgrade";
+    EXPECT_NE(TopName(), "CraftBuildingUpgradePopup") << "the popup closed";
+    const std::string saved = Saved();
+    EXPECT_NE(saved.find("\"bLevel\":4"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("\"resource1\":0"), std::string::npos) << saved;
+
+    // One gold short of the next level (12,499 for 12,500): no confirm, nothing taken.
+    smith->buildingLevel = 3;
+    SetGold(12499);
+    Popups()->ShowCraftUpgradePopup(1);
+    popup = Top<BuildingUpgradePopupHandler>();
+    ASSERT_TRUE(Alive(popup));
+    EXPECT_FALSE(Enabled(popup->m_upgradeBtn));
+    Popups()->CloseTopestPopup(true);
+
+    // The top level has no next row: the cost reads 0 and the confirm is off; a confirm
+    // forced through changes nothing.
+    smith->buildingLevel = 5;
+    SetGold(50000);
+    Popups()->ShowCraftUpgradePopup(1);
+    popup = Top<BuildingUpgradePopupHandler>();
+    ASSERT_TRUE(Alive(popup));
+    EXPECT_EQ(Text(popup->m_valueUpgradeCost), "0");
+    EXPECT_FALSE(Enabled(popup->m_upgradeBtn));
+    popup->OnConfirmClicked();
+    EXPECT_EQ(smith->buildingLevel, 5);
+    EXPECT_EQ(Player()->GetGold(), 50000u);
+}
+
+TEST_F(VillageTest, TheCostTextReadsBackAsItsDigits)
+{
+    struct Case
+    {
+        const char* text;
+        uint32_t value;
+    } cases[] = {{"12,500", 12500u}, {"0", 0u}, {"Invalid", 0u}, {"1,234,567", 1234567u}, {"99999999999", 0u}};
+    for (const Case& c : cases)
+        EXPECT_EQ(game::BaseBuildingUpgradePopupHandler::ConvertPriceToUint(S(c.text)), c.value) << c.text;
+}
+
+TEST_F(VillageTest, ACraftingBuildingBelowItsLevelShowsTheLockAndOpensAtIt)
+{
+    Ref<game::CraftingBuilding> smith =
+        Player()->GetCraftingBuilding(m_Manager.Target()->GetMetaObject(1, S("buildings")).As<game::MCraftingBuilding>());
+    // Level 2 of the seed's blacksmith asks for player level 5; the fresh player is level 1.
+    smith->buildingLevel = 2;
+    Ref<VillageUIHandler> village = OpenVillage();
+    village->onBlacksmithLayer();
+    Ref<game::GeneralInfoPopupHandler> info = VE::Object::FindObjectOfType<game::GeneralInfoPopupHandler>();
+    ASSERT_TRUE(Alive(info)) << "the lock shows above everything";
+    EXPECT_EQ(Text(info->m_labelMessage), "Unlock at level 5");
+    EXPECT_EQ(village->m_currentSelected, game::VillageIconType::None);
+    VE::Object::DestroyImmediate(info->get_gameObject());
+
+    smith->buildingLevel = 1;
+    village->onBlacksmithLayer();
+    EXPECT_EQ(village->m_currentSelected, game::VillageIconType::BlackSmith);
+    EXPECT_EQ(TopName(), "BlackSmithLayerNew");
+}
+
+// ---------------------------------------------------------------- collection
+
+TEST_F(VillageTest, AResourceBuildingIsReadyStrictlyAfterTwoHoursAndACollectionStartsTheCooldown)
+{
+    Ref<game::ResourceBuilding> mine = Player()->GetResourceBuilding(
+        m_Manager.Target()->GetMetaObject(1, S("resource_buildings")).As<game::MResourceBuilding>());
+    const double now = UlviBase::UlviBaseUtilities::GetCurrentTime();
+    struct Case
+    {
+        double lastTap;
+        bool ready;
+    } cases[] = {{0, true}, {now - 7200, false}, {now - 7201, true}, {now, false}};
+    for (const Case& c : cases)
+    {
+        mine->lastTapTime = c.lastTap;
+        Ref<VillageUIHandler> village = OpenVillage();
+        Ref<ResourceBuildingHandler> handler = village->m_mine->GetComponent<ResourceBuildingHandler>();
+        ASSERT_TRUE(Alive(handler));
+        EXPECT_EQ(handler->get_isResourceAvailable(), c.ready) << std::fixed << now - c.lastTap;
+        EXPECT_EQ(handler->m_resourceCollectionFX->get_activeSelf(), c.ready) << now - c.lastTap;
+        Popups()->CloseTopestPopup(true);
+        Frames(1);
+    }
+}
+
+TEST_F(VillageTest, ACollectionGrantsTheLevelsPoolOnceBeforeItsAnimations)
+{
+    // The mine's rows: level 1 material 4801, level 2 4802, level 3 4803 (weights 10, 20,
+    // 70), level 4 4804 above the building; the level-3 row drops exactly four.
+    Table("resource_buildings_data",
+          R"("1":{"_id":1,"bi":1,"lv":1,"gtl":10,"mid":1,"mxd":1,"mi":4801,"p":10,"gap":0,"gmi":0,"gmx":0},)"
+          R"("2":{"_id":2,"bi":1,"lv":2,"gtl":20,"mid":1,"mxd":1,"mi":4802,"p":20,"gap":0,"gmi":0,"gmx":0},)"
+          R"("3":{"_id":3,"bi":1,"lv":3,"gtl":30,"mid":4,"mxd":4,"mi":4803,"p":70,"gap":0,"gmi":0,"gmx":0},)"
+          R"("4":{"_id":4,"bi":1,"lv":4,"gtl":40,"mid":9,"mxd":9,"mi":4804,"p":1000,"gap":0,"gmi":0,"gmx":0},)"
+          R"("5":{"_id":5,"bi":2,"lv":1,"gtl":40,"mid":0,"mxd":0,"mi":4804,"p":10,"gap":0,"gmi":0,"gmx":0})");
+    Ref<game::ResourceBuilding> mine = Player()->GetResourceBuilding(
+        m_Manager.Target()->GetMetaObject(1, S("resource_buildings")).As<game::MResourceBuilding>());
+    mine->buildingLevel = 3;
+    auto owned = [&](uint32_t id) {
+        Ref<game::Item> stack = Player()->GetItemFromInventory(id);
+        return stack ? stack->amount : 0;
+    };
+    std::map<uint32_t, int> drawn;
+    int total = 0;
+    for (int round = 0; round < 40; ++round)
+    {
+        mine->lastTapTime = 0;
+        Ref<VillageUIHandler> village = OpenVillage();
+        Ref<ResourceBuildingHandler> handler = village->m_mine->GetComponent<ResourceBuildingHandler>();
+        ASSERT_TRUE(handler->get_isResourceAvailable());
+        std::map<uint32_t, int> before;
+        for (uint32_t id : {4801u, 4802u, 4803u, 4804u})
+            before[id] = owned(id);
+        // A double tap: the first turns the building off before any drop flies.
+        handler->OnCollectClick();
+        handler->OnCollectClick();
+        EXPECT_FALSE(handler->get_isResourceAvailable());
+        EXPECT_FALSE(handler->m_resourceCollectionFX->get_activeSelf());
+        int gained = 0;
+        for (uint32_t id : {4801u, 4802u, 4803u, 4804u})
+        {
+            drawn[id] += owned(id) - before[id];
+            gained += owned(id) - before[id];
+        }
+        EXPECT_EQ(gained, 4) << "granted at the tap, once, four from the level-3 row";
+        total += gained;
+        EXPECT_GT(mine->lastTapTime, 0.0);
+        Popups()->CloseTopestPopup(true);
+        Frames(1);
+    }
+    EXPECT_EQ(drawn[4804], 0) << "a row above the building's level is not in the pool";
+    for (uint32_t id : {4801u, 4802u, 4803u})
+        EXPECT_GT(drawn[id], 0) << id;
+    // Weights 10 : 20 : 70 of 160 draws: the heaviest row comes out most.
+    EXPECT_GT(drawn[4803], drawn[4802]);
+    EXPECT_GT(drawn[4803], total / 2);
+
+    // The river's only row drops nothing: the cooldown starts all the same.
+    Ref<game::ResourceBuilding> river = Player()->GetResourceBuilding(
+        m_Manager.Target()->GetMetaObject(2, S("resource_buildings")).As<game::MResourceBuilding>());
+    river->lastTapTime = 0;
+    const int before = owned(4804);
+    Ref<VillageUIHandler> village = OpenVillage();
+    village->m_river->GetComponent<ResourceBuildingHandler>()->OnCollectClick();
+    EXPECT_EQ(owned(4804), before);
+    EXPECT_GT(river->lastTapTime, 0.0);
+    const std::string saved = Saved();
+    EXPECT_NE(saved.find("\"ltt\":\"" + std::to_string(static_cast<long long>(river->lastTapTime)).substr(0, 6)),
+              std::string::npos)
+        << saved;
+}
+
+// ---------------------------------------------------------------- sale
+
+TEST_F(VillageTest, TheSlidersStepsGiveEveryQuantityFromOneToTheStack)
+{
+    ChapterOneDone(true);
+    struct Case
+    {
+        int32_t stack;
+        int32_t steps;
+        std::vector<std::pair<float, int32_t>> positions;
+    } cases[] = {{1, 1, {{0.0f, 1}, {1.0f, 1}}},
+                 {2, 1, {{0.0f, 1}, {0.5f, 1}, {0.75f, 2}, {1.0f, 2}}},
+                 {3, 3, {{0.0f, 1}, {0.5f, 2}, {1.0f, 3}}}};
+    for (const Case& c : cases)
+    {
+        if (Ref<game::Item> held = Player()->GetItemFromInventory(4802))
+            Player()->DeductItem(4802, held->amount);
+        Ref<game::Item> stack = Player()->AddItem(4802, c.stack);
+        Popups()->ShowSellItemPopup(stack);
+        Ref<ItemSellPopupLayerHandler> popup = Top<ItemSellPopupLayerHandler>();
+        ASSERT_TRUE(Alive(popup));
+        EXPECT_EQ(popup->m_qtySlider->numberOfSteps, c.steps) << c.stack;
+        EXPECT_EQ(popup->m_value, c.stack) << "the whole stack is proposed";
+        for (auto [position, quantity] : c.positions)
+        {
+            popup->m_qtySlider->set_sliderValue(position);
+            popup->Update();
+            EXPECT_EQ(popup->m_value, quantity) << c.stack << " at " << position;
+            EXPECT_EQ(popup->m_totalSellPrice, quantity * 12) << "Iron Ore sells for 12";
+        }
+        Popups()->CloseTopestPopup(true);
+    }
+}
+
+TEST_F(VillageTest, ASaleOfTheWholeStackPaysItsPriceAndEmptiesIt)
+{
+    ChapterOneDone(true);
+    SetGold(100);
+    Ref<VillageUIHandler> village = OpenVillage();
+    Ref<game::Item> stack = Player()->AddItem(4802, 30);
+    int sold = 0;
+    auto counter = objrt::NewDelegate<UlviAction>([&](Args) { ++sold; });
+    objrt::AddHandler(ItemSellPopupLayerHandler::S().OnSellItemSuccess, counter);
+    Popups()->ShowSellItemPopup(stack);
+    Ref<ItemSellPopupLayerHandler> popup = Top<ItemSellPopupLayerHandler>();
+    ASSERT_TRUE(Alive(popup));
+    Frames(1);
+    EXPECT_EQ(Text(popup->m_labelValueSale), "360");
+    popup->OnSellClicked();
+    Frames(1);
+    objrt::RemoveHandler(ItemSellPopupLayerHandler::S().OnSellItemSuccess, counter);
+    EXPECT_EQ(sold, 1);
+    EXPECT_EQ(Player()->GetGold(), 460u);
+    EXPECT_FALSE(Player()->GetItemFromInventory(4802)) << "the stack is gone";
+    EXPECT_EQ(Text(village->m_goldbarLabel), "460") << "the gold bar hears the sale";
+    EXPECT_EQ(TopName(), "ItemSellSuccessPopup");
+    const std::string saved = Saved();
+    EXPECT_NE(saved.find("\"resource1\":460"), std::string::npos) << saved;
+    EXPECT_EQ(saved.find("\"iId\":\"4802\""), std::string::npos) << saved;
+}
+
+TEST_F(VillageTest, ASaleBeforeChapterOneIsRefusedAndAHugeTotalIsHeldAtTheGoldCap)
+{
+    ChapterOneDone(false);
+    SetGold(100);
+    Ref<game::Item> stack = Player()->AddItem(4802, 5);
+    Popups()->ShowSellItemPopup(stack);
+    Ref<ItemSellPopupLayerHandler> popup = Top<ItemSellPopupLayerHandler>();
+    ASSERT_TRUE(Alive(popup));
+    popup->OnSellClicked();
+    EXPECT_EQ(TopName(), "General_InfoPopup");
+    const std::vector<std::string> texts = InfoTexts(Popups()->m_popupStack->Peek());
+    ASSERT_GE(texts.size(), 1u);
+    EXPECT_EQ(texts[0], "Locked");
+    EXPECT_EQ(Player()->GetGold(), 100u);
+    EXPECT_EQ(Player()->GetItemFromInventory(4802)->amount, 5);
+    Popups()->CloseTopestPopup(true);
+    Popups()->CloseTopestPopup(true);
+
+    // 999 units at 2,000,000 gold each pass 32 bits: the sale brings the cap, no wrap.
+    ChapterOneDone(true);
+    Table("items_data", R"("7001":{"_id":7001,"_nm":"Crown","t":2,"r":5,"sc":999,"sp":2000000})");
+    SetGold(0);
+    Popups()->ShowSellItemPopup(Player()->AddItem(7001, 999));
+    popup = Top<ItemSellPopupLayerHandler>();
+    ASSERT_TRUE(Alive(popup));
+    EXPECT_EQ(popup->m_totalSellPrice, 999999999);
+    popup->OnSellClicked();
+    EXPECT_EQ(Player()->GetGold(), 999999999u);
+}
+
+// ---------------------------------------------------------------- material house
+
+TEST_F(VillageTest, TheMaterialHouseCombinesOnlyBelowAFullRowAndTakesTenAPiece)
+{
+    std::string rows;
+    for (int id = 1; id <= 12; ++id)
+        rows += (id > 1 ? "," : "") + std::string("\"") + std::to_string(id) + "\":{\"_id\":" + std::to_string(id) +
+                ",\"sl\":999,\"emt\":" + std::to_string((id - 1) / 5 + 1) + "}";
+    Table("evo_material_list", rows);
+    Popups()->ShowMaterialHouseLayer();
+    Ref<MaterialMasterScrollList> grid = Top<MaterialMasterScrollList>();
+    ASSERT_TRUE(Alive(grid));
+    ASSERT_EQ(grid->m_numItemPerRow, 5);
+    ASSERT_EQ(grid->m_evoMaterialList->get_Count(), 12);
+    auto select = [&](int32_t index) {
+        auto args = objrt::Array<Ref<System::Object>>::New(1);
+        (*args)[0] = objrt::Box(index);
+        VantaExtensions::DelegateExtensions::InvokeEvent(game::MaterialScrollListItem::S().OnEvoMaterialSelected, args);
+        std::string top = TopName();
+        if (top != "MaterialHouseLayer")
+            Popups()->CloseTopestPopup(true);
+        return top;
+    };
+    // Nothing owned: the second row asks for more, the others cannot be combined.
+    for (int32_t i = 0; i < 12; ++i)
+        EXPECT_EQ(select(i), i >= 5 && i <= 9 ? "Evo_InsufficientCraft_Popup" : "General_InfoPopup") << i;
+
+    // 9 of material 2 is one short; 37 makes three of material 7.
+    Player()->AddEvolutionItem(2, 9);
+    EXPECT_EQ(select(6), "Evo_InsufficientCraft_Popup");
+    Player()->AddEvolutionItem(2, 28);
+    auto args = objrt::Array<Ref<System::Object>>::New(1);
+    (*args)[0] = objrt::Box(6);
+    VantaExtensions::DelegateExtensions::InvokeEvent(game::MaterialScrollListItem::S().OnEvoMaterialSelected, args);
+    ASSERT_EQ(TopName(), "EvoCombineItemPopup");
+    Ref<game::EvoMaterialCraftPopupHandler> combine = Top<game::EvoMaterialCraftPopupHandler>();
+    EXPECT_EQ(combine->m_maxCraftQuantity, 3);
+    Frames(1);
+    EXPECT_EQ(Text(combine->m_qtyLabel), "3");
+    combine->onConfirmClicked();
+    Frames(1);
+    EXPECT_EQ(Player()->GetEvolutionItemFromInventory(2)->amount, 7);
+    EXPECT_EQ(Player()->GetEvolutionItemFromInventory(7)->amount, 3);
+    const std::string saved = Saved();
+    EXPECT_NE(saved.find("\"iId\":\"7\",\"amt\":3"), std::string::npos) << saved;
+}
+
+// ---------------------------------------------------------------- item house
+
+TEST_F(VillageTest, TheItemHouseSplitsStacksListsItemsFirstAndFiltersByTab)
+{
+    Table("items_data", R"("7001":{"_id":7001,"_nm":"Ore","t":2,"r":1,"sc":99,"sp":1},)"
+                        R"("4801":{"_id":4801,"_nm":"Potion","t":1,"r":1,"sc":99,"sp":5},)"
+                        R"("7005":{"_id":7005,"_nm":"Shard","t":0,"r":1,"sc":99,"sp":1})");
+    Player()->AddItem(7001, 250);
+    Player()->AddItem(4801, 3);
+    Player()->AddItem(7005, 2);
+    Player()->AddEquipment(4902, 1);
+    Player()->AddEquipment(4901, 2);
+    Player()->AddEquipment(4903, 1);
+    Popups()->ShowItemHouseLayer();
+    Ref<ItemHouseLayerHandler> house = Top<ItemHouseLayerHandler>();
+    ASSERT_TRUE(Alive(house));
+    auto entries = [&] {
+        std::vector<std::string> out;
+        Ref<game::ItemHouseInvenItemListHandler> list = house->m_itemHouseInvenItemListHandler;
+        auto data = list->m_data && list->m_data->Length() > 0
+                        ? (*list->m_data)[0].As<game::ItemScrollListItem::Entries>()
+                        : nullptr;
+        for (int32_t i = 0; data && i < data->get_Count(); ++i)
+        {
+            Ref<game::ItemHouseInventItemData> e = data->get_Item(i);
+            out.push_back(e->isItem ? "i" + std::to_string(e->itemData->itemId) + "x" + std::to_string(e->itemData->amount)
+                                    : "e" + std::to_string(e->equipData->equipmentId) + "x" +
+                                          std::to_string(e->equipData->amount));
+        }
+        return out;
+    };
+    using V = std::vector<std::string>;
+    EXPECT_EQ(entries(), (V{"i4801x3", "i7001x99", "i7001x99", "i7001x52", "i7005x2", "e4901x1", "e4901x1", "e4902x1",
+                            "e4903x1"}));
+    struct Case
+    {
+        void (ItemHouseLayerHandler::*tab)();
+        V shown;
+    } cases[] = {{&ItemHouseLayerHandler::OnWeaponButtonClicked, {"e4901x1", "e4901x1"}},
+                 {&ItemHouseLayerHandler::OnArmourButtonClicked, {"e4902x1"}},
+                 {&ItemHouseLayerHandler::OnAccessoryButtonClicked, {"e4903x1"}},
+                 {&ItemHouseLayerHandler::OnConsumableButtonClicked, {"i4801x3"}},
+                 {&ItemHouseLayerHandler::OnShardButtonClicked, {"i7005x2"}},
+                 {&ItemHouseLayerHandler::OnMaterialButtonClicked, {"i7001x99", "i7001x99", "i7001x52", "i7005x2"}},
+                 {&ItemHouseLayerHandler::OnAllButtonClicked,
+                  {"i4801x3", "i7001x99", "i7001x99", "i7001x52", "i7005x2", "e4901x1", "e4901x1", "e4902x1",
+                   "e4903x1"}}};
+    for (const Case& c : cases)
+    {
+        (house.Get()->*c.tab)();
+        EXPECT_EQ(entries(), c.shown) << Text(house->m_itemCategoryLabel);
+    }
+
+    // The first cell (the potions) opens their sale; after it the grid shows what is left.
+    ChapterOneDone(true);
+    house->OnConsumableButtonClicked();
+    Frames(1);
+    Ref<VE::GameObject> first = house->m_itemHouseInvenItemListHandler->m_createdItems->get_Item(0);
+    first->GetComponent<game::ItemScrollListItem>()->onItemisClicked();
+    ASSERT_EQ(TopName(), "itemSellPopup");
+    Top<ItemSellPopupLayerHandler>()->OnSellClicked();
+    Frames(1);
+    EXPECT_EQ(entries(), V{}) << "the consumables tab stays, now empty";
+}
+}
+
+namespace
+{
+// Every village layer of the bundle reads as it was written: each handler's stored fields
+// match the fields its class serializes.
+TEST_F(VillageTest, EveryVillageLayerReadsAsStored)
+{
+    vanta::test::LogCapture log;
+    for (const char* name : {"VillageSceneNew", "CraftBuildingUpgradePopup", "ResourceBuildingUpgradePopup",
+                             "itemSellPopup", "itemQtyPopupNew", "ItemSellSuccessPopup", "ItemHouseLayerNew",
+                             "MaterialHouseLayer", "EvoCombineItemPopup", "ResourcePopup", "CraftItemPopup",
+                             "Village_Craft_Popup"})
+    {
+        Ref<VE::GameObject> prefab = VE::Resources::Load<VE::GameObject>(S(std::string("UiLayers/") + name));
+        EXPECT_TRUE(Alive(prefab)) << name;
+    }
+    for (const auto& message : log.Messages())
+    {
+        EXPECT_EQ(message.text.find("different serialization layout"), std::string::npos) << message.text;
+        EXPECT_EQ(message.text.find("is corrupted"), std::string::npos) << message.text;
+    }
+}
+}
