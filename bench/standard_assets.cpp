@@ -4,7 +4,12 @@
 // 1) on a 240 x 240 image, Baseline_BloomBlits/240 the same blits with BlitMaterial on
 // the bloom's own materials and textures from the same pool; GlowFrame/240 runs
 // GlowEffect.OnRenderImage with 3 iterations, Baseline_GlowBlits/240 the same reduction,
-// four-tap cones (BlitMultiTap) and composite. Every frame ends in glFinish; each frame
+// four-tap cones (BlitMultiTap) and composite; DepthOfFieldFrame/240 runs
+// DepthOfField34.OnRenderImage (Low resolution, background only, no bokeh),
+// Baseline_DepthOfFieldBlits/240 its fifteen blits on its materials and pooled
+// textures; LutConvert/32 runs ColorCorrectionLut.Convert of a 1024 x 32 strip,
+// Baseline_LutReorder/32 the same reordering of the strip's GetPixels colours into one
+// Texture3D written directly. Every frame ends in glFinish; each frame
 // row measures its baseline paired with it, slice by slice.
 // CharacterControlFrame/50 runs one frame of 50 CameraRelativeControls on character
 // controllers standing on a ground box, each with its move and rotate sticks (100
@@ -22,6 +27,8 @@
 #include "api/RenderTexture.h"
 #include "api/standard-assets/effects/Bloom.h"
 #include "api/standard-assets/effects/BlurAndGlow.h"
+#include "api/standard-assets/effects/ColorCorrectionLut.h"
+#include "api/standard-assets/effects/DepthOfField34.h"
 #include "api/standard-assets/mobile/JoystickControls.h"
 #include "api/standard-assets/utility/FollowCameras.h"
 #include "api/values/Mathf.h"
@@ -67,6 +74,7 @@ namespace SA = standard_assets;
 using objrt::Ref;
 
 constexpr int kSide = 240;
+constexpr float kSourceGrey = 0.5f; // the source image every frame row starts from
 
 InstanceID LoadShader(const char* file)
 {
@@ -100,6 +108,7 @@ struct World
     vanta::bench::Gles3BenchDevice gles;
     objrt::Handle<SA::Bloom> bloom;
     objrt::Handle<SA::GlowEffect> glow;
+    objrt::Handle<SA::DepthOfField34> dof;
     InstanceID source = 0, destination = 0;
     bool ok = false;
 
@@ -130,16 +139,29 @@ struct World
         g->blurShader = ShaderOf(LoadShader("GlowConeTap.shader"));
         g->compositeShader = ShaderOf(LoadShader("GlowCompose.shader"));
         glow = objrt::Handle<SA::GlowEffect>(g);
+        Ref<SA::DepthOfField34> d = go->AddComponent<SA::DepthOfField34>();
+        d->resolution = SA::DepthOfField34::DofResolution::Low;
+        d->quality = SA::DepthOfField34::Dof34QualitySetting::OnlyBackground;
+        d->bokeh = false;
+        d->dofShader = ShaderOf(LoadShader("DepthOfField34.shader"));
+        d->dofBlurShader = ShaderOf(LoadShader("SeparableWeightedBlurDof34.shader"));
+        d->bokehShader = ShaderOf(LoadShader("Bokeh34.shader"));
+        dof = objrt::Handle<SA::DepthOfField34>(d);
         Ref<VE::RenderTexture> src = objrt::New<VE::RenderTexture>(kSide, kSide, 0, VE::RenderTextureFormat::ARGB32);
         Ref<VE::RenderTexture> dst = objrt::New<VE::RenderTexture>(kSide, kSide, 0, VE::RenderTextureFormat::ARGB32);
         source = src->GetInstanceID();
         destination = dst->GetInstanceID();
+        VE::RenderTexture::set_active(src);
+        VE::GL::Clear(false, true, VE::Color(kSourceGrey, kSourceGrey, kSourceGrey, 1));
+        VE::RenderTexture::set_active(nullptr);
         // One frame of each makes their materials.
         b->OnRenderImage(src, dst);
         g->Start();
         g->OnRenderImage(src, dst);
+        d->OnRenderImage(src, dst);
         glFinish();
         ok = SA::Alive(b->screenBlend) && SA::Alive(g->m_BlurMaterial) && g->get_enabled() &&
+             SA::Alive(d->dofMaterial) && SA::Alive(d->dofBlurMaterial) && d->get_enabled() &&
              GetTempRenderTexturePool()->GetHandedOutCount() == 0;
         if (!ok)
             std::fprintf(stderr, "the effects did not render their first frame\n");
@@ -312,12 +334,75 @@ void GlowBlitsFrame(World& world)
     }
 }
 
-// After a row's loop: one more frame must draw over a destination filled with a marker
-// colour and hand every temporary back to the pool, else the row measured frames that
-// did nothing.
-bool DidItsWork(World& world, void (*frame)(World&))
+void DofScriptFrame(World& world)
 {
-    constexpr float kMarker = 0.3f;
+    world.dof.Target()->OnRenderImage(Managed(world.source), Managed(world.destination));
+    glFinish();
+}
+
+// The depth of field at Low resolution, background only, without bokeh: the circle of
+// confusion, the two reductions with their blurs (a pair at half size, the hexagon at a
+// quarter), the defocus composite and the background composite.
+void DofBlitsFrame(World& world)
+{
+    Ref<SA::DepthOfField34> d = world.dof.Target();
+    Vanta::Material* dof = Native<Vanta::Material>(d->dofMaterial);
+    Vanta::Material* blur = Native<Vanta::Material>(d->dofBlurMaterial);
+    auto* source = Native<RenderTexture>(world.source);
+    auto* destination = Native<RenderTexture>(world.destination);
+    const FastPropertyName extrude("_ForegroundBlurExtrude"), curve("_CurveParams"),
+        invSize("_InvRenderTargetSize"), offsets("offsets"), tapLow("_TapLow"), tapMedium("_TapMedium"),
+        tapLowBackground("_TapLowBackground");
+    const ColorRGBAf curveParams = dof->GetColor(curve); // as the script's last frame set it
+    const float s = 1.0f / 512.0f, spread = d->maxBlurSpread;
+    Blits blits;
+    {
+        dof->SetFloat(extrude, d->foregroundBlurExtrude);
+        dof->SetColor(curve, curveParams);
+        dof->SetColor(invSize, ColorRGBAf(1.0f / kSide, 1.0f / kSide, 0, 0));
+        RenderTexture* medium = blits.Get(kSide / 2, kSide / 2);
+        RenderTexture* defocus = blits.Get(kSide / 2, kSide / 2);
+        RenderTexture* low = blits.Get(kSide / 4, kSide / 4);
+        BlitMaterial(source, source, dof, 3, true);
+        dof->SetColor(invSize, ColorRGBAf(2.0f / kSide, 2.0f / kSide, 0, 0));
+        BlitMaterial(source, medium, dof, 6, true);
+        RenderTexture* tmp = blits.Get(kSide / 2, kSide / 2);
+        blur->SetColor(offsets, ColorRGBAf(0, spread * s, 0, 0));
+        BlitMaterial(medium, tmp, blur, 4, true);
+        blur->SetColor(offsets, ColorRGBAf(spread * s, 0, 0, 0));
+        BlitMaterial(tmp, medium, blur, 4, true);
+        blits.Release(tmp);
+        dof->SetColor(invSize, ColorRGBAf(4.0f / kSide, 4.0f / kSide, 0, 0));
+        BlitMaterial(medium, low, dof, 6, true);
+        tmp = blits.Get(kSide / 4, kSide / 4);
+        const ColorRGBAf hex[4] = {ColorRGBAf(0, spread * s, 0, 0), ColorRGBAf(spread * s, 0, 0, 0),
+                                   ColorRGBAf(spread * s, spread * s, 0, 0), ColorRGBAf(spread * s, -spread * s, 0, 0)};
+        RenderTexture* from[4] = {low, tmp, low, tmp};
+        RenderTexture* to[4] = {tmp, low, tmp, low};
+        for (int i = 0; i < 4; ++i)
+        {
+            blur->SetColor(offsets, hex[i]);
+            BlitMaterial(from[i], to[i], blur, 0, true);
+        }
+        blits.Release(tmp);
+        blur->SetTexture(tapLow, low);
+        blur->SetTexture(tapMedium, medium);
+        BlitMaterial(nullptr, defocus, blur, 3, true);
+        dof->SetTexture(tapLowBackground, defocus);
+        dof->SetTexture(tapMedium, medium);
+        BlitMaterial(source, destination, dof, 0, true);
+        blits.Release(defocus);
+        blits.Release(medium);
+        blits.Release(low);
+        glFinish();
+    }
+}
+
+// The red of the destination's middle pixel after one more frame over a destination
+// filled with a marker colour; negative when a temporary was kept.
+constexpr float kMarker = 0.3f;
+float FrameRed(World& world, void (*frame)(World&))
+{
     VE::RenderTexture::set_active(Managed(world.destination));
     VE::GL::Clear(false, true, VE::Color(kMarker, 0, 0, 0));
     VE::RenderTexture::set_active(nullptr);
@@ -328,7 +413,23 @@ bool DidItsWork(World& world, void (*frame)(World&))
     const float red = read->GetPixels()->Data()[0].r;
     VE::RenderTexture::set_active(nullptr);
     VE::Object::DestroyImmediate(read);
-    return std::fabs(red - kMarker) > 0.02f && GetTempRenderTexturePool()->GetHandedOutCount() == 0;
+    return GetTempRenderTexturePool()->GetHandedOutCount() == 0 ? red : -1.0f;
+}
+// After a row's loop: one more frame must draw over the marker a picture at least as
+// bright as the grey source (each effect only adds light to it) and give every
+// temporary back, else the row measured frames that did nothing or drew the wrong thing.
+bool DidItsWork(World& world, void (*frame)(World&))
+{
+    const float red = FrameRed(world, frame);
+    return std::fabs(red - kMarker) > 0.02f && red >= kSourceGrey - 0.02f;
+}
+// Both sides of a paired row draw the same picture.
+bool SamePicture(World& world, void (*script)(World&), void (*blits)(World&))
+{
+    const float a = FrameRed(world, script), b = FrameRed(world, blits);
+    if (std::fabs(a - b) > 0.02f)
+        std::fprintf(stderr, "the script frame drew red %.3f, the C++ blits %.3f\n", a, b);
+    return std::fabs(a - b) <= 0.02f;
 }
 
 // The script's frames and the C++ blits take turns in short slices (which goes first
@@ -366,7 +467,7 @@ void Paired(benchmark::State& state, void (*script)(World&), void (*blits)(World
         }
         scriptFirst = !scriptFirst;
     }
-    if (!DidItsWork(world, script) || !DidItsWork(world, blits))
+    if (!DidItsWork(world, script) || !DidItsWork(world, blits) || !SamePicture(world, script, blits))
     {
         state.SkipWithError("a frame left no picture or kept a temporary");
         return;
@@ -636,14 +737,106 @@ void FollowAlone(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * kFollowers);
 }
+
+// ---- The lookup-strip conversion ----
+
+constexpr int kLutSide = 32;
+
+// A 1024 x 32 strip (readable), the lookup effect, and the volume the C++ side fills.
+struct LutWorld
+{
+    objrt::Handle<SA::ColorCorrectionLut> lut;
+    objrt::Handle<VE::Texture2D> strip;
+    objrt::Handle<VE::Texture3D> volume;
+
+    LutWorld()
+    {
+        TheWorld(); // the script player and the device
+        Ref<VE::GameObject> go = objrt::New<VE::GameObject>(System::String::NewUtf8("Lookup"));
+        lut = objrt::Handle<SA::ColorCorrectionLut>(go->AddComponent<SA::ColorCorrectionLut>());
+        const int width = kLutSide * kLutSide;
+        Ref<VE::Texture2D> t = objrt::New<VE::Texture2D>(width, kLutSide);
+        Ref<objrt::Array<VE::Color>> pixels = objrt::Array<VE::Color>::New(width * kLutSide);
+        for (int y = 0; y < kLutSide; ++y)
+            for (int x = 0; x < width; ++x)
+                pixels->Data()[y * width + x] = VE::Color((x % kLutSide) / 31.0f, y / 31.0f, (x / kLutSide) / 31.0f, 1);
+        t->SetPixels(pixels);
+        t->Apply();
+        strip = objrt::Handle<VE::Texture2D>(t);
+        volume = objrt::Handle<VE::Texture3D>(
+            objrt::New<VE::Texture3D>(kLutSide, kLutSide, kLutSide, VE::TextureFormat::ARGB32, false));
+    }
+};
+LutWorld& TheLutWorld()
+{
+    static LutWorld* s_World = new LutWorld();
+    return *s_World;
+}
+void LutScriptConvert(LutWorld& world)
+{
+    world.lut.Target()->Convert(world.strip.Target(), System::String::NewUtf8("strip"));
+}
+// The same reordering written directly: the strip's pixels into the volume's layout.
+void LutDirectReorder(LutWorld& world)
+{
+    Ref<objrt::Array<VE::Color>> strip = world.strip.Target()->GetPixels();
+    constexpr int n = kLutSide;
+    Ref<objrt::Array<VE::Color>> colors = objrt::Array<VE::Color>::New(n * n * n);
+    const VE::Color* from = strip->Data();
+    VE::Color* to = colors->Data();
+    for (int k = 0; k < n; ++k)
+        for (int j = 0; j < n; ++j)
+            for (int i = 0; i < n; ++i)
+                to[i + j * n + k * n * n] = from[k * n + i + (n - 1 - j) * n * n];
+    Ref<VE::Texture3D> volume = world.volume.Target();
+    volume->SetPixels(colors);
+    volume->Apply();
+}
+void PairedLut(benchmark::State& state)
+{
+    LutWorld& world = TheLutWorld();
+    using Clock = std::chrono::steady_clock;
+    double scriptSeconds = 0, directSeconds = 0;
+    for (auto _ : state)
+    {
+        auto start = Clock::now();
+        LutScriptConvert(world);
+        scriptSeconds += std::chrono::duration<double>(Clock::now() - start).count();
+        start = Clock::now();
+        LutDirectReorder(world);
+        directSeconds += std::chrono::duration<double>(Clock::now() - start).count();
+    }
+    Ref<VE::Texture3D> converted = world.lut.Target()->converted3DLut;
+    if (!SA::Alive(converted) || converted->get_width() != kLutSide)
+    {
+        state.SkipWithError("the strip was not converted");
+        return;
+    }
+    const double conversions = static_cast<double>(state.iterations());
+    state.counters["items_per_second"] = conversions / scriptSeconds;
+    state.counters[vanta::bench::RatioReporter::kPairedBaseline] = conversions / directSeconds;
+}
+void LutAlone(benchmark::State& state)
+{
+    LutWorld& world = TheLutWorld();
+    for (auto _ : state)
+        LutDirectReorder(world);
+    state.SetItemsProcessed(state.iterations());
+}
 } // namespace
 
 // Wall time: the device draws on the driver's threads, which the main thread's CPU time
 // leaves out. The frame rows carry their baselines paired; the baselines alone follow.
 BENCHMARK_CAPTURE(Paired, BloomFrame, &BloomScriptFrame, &BloomBlitsFrame)->Name("BloomFrame/240")->UseRealTime();
 BENCHMARK_CAPTURE(Paired, GlowFrame, &GlowScriptFrame, &GlowBlitsFrame)->Name("GlowFrame/240")->UseRealTime();
+BENCHMARK_CAPTURE(Paired, DepthOfFieldFrame, &DofScriptFrame, &DofBlitsFrame)
+    ->Name("DepthOfFieldFrame/240")
+    ->UseRealTime();
 BENCHMARK_CAPTURE(Alone, BloomBlits, &BloomBlitsFrame)->Name("Baseline_BloomBlits/240")->UseRealTime();
 BENCHMARK_CAPTURE(Alone, GlowBlits, &GlowBlitsFrame)->Name("Baseline_GlowBlits/240")->UseRealTime();
+BENCHMARK_CAPTURE(Alone, DepthOfFieldBlits, &DofBlitsFrame)->Name("Baseline_DepthOfFieldBlits/240")->UseRealTime();
+BENCHMARK(PairedLut)->Name("LutConvert/32");
+BENCHMARK(LutAlone)->Name("Baseline_LutReorder/32");
 BENCHMARK(PairedControls)->Name("CharacterControlFrame/50");
 BENCHMARK(MovesAlone)->Name("Baseline_ControllerMove/50");
 BENCHMARK(PairedFollow)->Name("FollowCameras/100");

@@ -6,7 +6,10 @@
 //
 // Input: byte 0 the effect (bits 0-2: 0 Blur, 1 FastBloom, 2 TiltShiftHdr, 3 SunShafts,
 // 4 Bloom, 5 BloomAndLensFlares, 6 ContrastEnhance, 7 Crease; with bit 5 set 0 GlobalFog,
-// 1 and above EdgeDetectEffectNormals),
+// 1 EdgeDetectEffectNormals, 2 DepthOfField34, 3 AmbientObscurance, 4 CameraMotionBlur
+// (two frames, the camera turned and moved between them), 5 DepthOfFieldScatter (with
+// compute shaders when bit 6 is set), 6 Vignetting, 7 Fisheye, ScreenOverlay,
+// ColorCorrectionLut or NoiseAndGrain by the next byte modulo 4),
 // bit 3 of it a missing shader, then the effect's fields in declaration order as 32-bit
 // values (a flag or a choice of object as one byte). With bit 4 set the effect is one of
 // the first-pass family instead (bits 0-2 and bit 5 its number
@@ -22,9 +25,16 @@
 #include "api/standard-assets/effects/Bloom.h"
 #include "api/standard-assets/effects/BloomAndLensFlares.h"
 #include "api/standard-assets/effects/BlurAndGlow.h"
+#include "api/standard-assets/effects/AmbientObscurance.h"
+#include "api/standard-assets/effects/CameraMotionBlur.h"
+#include "api/standard-assets/effects/ColorCorrectionLut.h"
 #include "api/standard-assets/effects/ContrastAndCrease.h"
+#include "api/standard-assets/effects/DepthOfField34.h"
+#include "api/standard-assets/effects/DepthOfFieldScatter.h"
 #include "api/standard-assets/effects/EdgeDetectEffectNormals.h"
 #include "api/standard-assets/effects/GlobalFog.h"
+#include "api/standard-assets/effects/NoiseAndGrain.h"
+#include "api/standard-assets/effects/ScreenEffects.h"
 #include "api/standard-assets/effects/ImageEffectBase.h"
 #include "api/standard-assets/effects/SSAOEffect.h"
 #include "api/standard-assets/effects/StatefulEffects.h"
@@ -33,6 +43,7 @@
 #include "api/standard-assets/effects/TiltShiftAndSunShafts.h"
 #include "api/standard-assets/effects/tests/EffectShaderFiles.h"
 #include "fuzz/support/BuiltinResources.h"
+#include "objrt/icalls.h"
 #include "fuzz/support/ByteInput.h"
 #include "fuzz/support/GuiWorld.h"
 #include "runtime/gfx/caps/GraphicsCaps.h"
@@ -44,7 +55,9 @@
 #include "runtime/text/TextTestSupport.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <initializer_list>
 #include <cstdlib>
 #include <string>
@@ -73,11 +86,29 @@ struct Shaders
     InstanceID blend = 0, flares = 0, bright = 0, ghosts = 0;
     InstanceID vignette = 0, separable = 0, oneOne = 0, hollywood = 0, brightOld = 0;
     InstanceID contrastComposite = 0, convertDepth = 0, creaseApply = 0, fog = 0, edges = 0;
+    InstanceID dof = 0, dofBlur = 0, bokeh = 0, obscurance = 0, motionBlur = 0, motionClear = 0;
+    InstanceID scatter = 0, scatterBokeh = 0, vignetteEffect = 0, aberration = 0, fisheye = 0, overlay = 0, lut = 0,
+               grain = 0;
     // The first-pass family's.
     InstanceID ramp = 0, grey = 0, sepia = 0, twirl = 0, vortex = 0, cone = 0, glowCone = 0, glowDown = 0,
                glowCompose = 0, ssao = 0, lum = 0, reduce = 0, adapt = 0, apply = 0, motion = 0, noiseRgb = 0,
                noiseYuv = 0;
 };
+
+// Whether the device answers compute shaders (shader level 50) for this input.
+bool& ComputeFacts()
+{
+    static bool s_Compute = false;
+    return s_Compute;
+}
+bool FactsCompute()
+{
+    return ComputeFacts();
+}
+int32_t FactsShaderLevel()
+{
+    return ComputeFacts() ? 50 : 30;
+}
 
 Ref<VE::Shader> ShaderOf(InstanceID id)
 {
@@ -88,7 +119,10 @@ InstanceID LoadShader(const char* file)
 {
     const InstanceID id = effects_support::LoadEffectShader(file);
     if (id == 0)
+    {
+        std::fprintf(stderr, "%s does not load\n", file);
         std::abort(); // the effect shaders must load on the recording device
+    }
     return id;
 }
 
@@ -111,6 +145,10 @@ Shaders& World()
         caps.supportsRenderTextureFormat[2] = true;
         if (!GetTempRenderTexturePool())
             CreateTempRenderTexturePool();
+        objrt::icalls::Add("VantaEngine.SystemInfo::get_supportsComputeShaders",
+                           reinterpret_cast<objrt::icalls::Fn>(&FactsCompute));
+        objrt::icalls::Add("VantaEngine.SystemInfo::get_graphicsShaderLevel",
+                           reinterpret_cast<objrt::icalls::Fn>(&FactsShaderLevel));
         auto* shaders = new Shaders();
         shaders->world = world;
         shaders->blur = LoadShader("FastBlur.shader");
@@ -132,6 +170,20 @@ Shaders& World()
         shaders->creaseApply = LoadShader("CreaseApply.shader");
         shaders->fog = LoadShader("GlobalFog.shader");
         shaders->edges = LoadShader("EdgeDetectNormals.shader");
+        shaders->dof = LoadShader("DepthOfField34.shader");
+        shaders->dofBlur = LoadShader("SeparableWeightedBlurDof34.shader");
+        shaders->bokeh = LoadShader("Bokeh34.shader");
+        shaders->obscurance = LoadShader("AmbientObscurance.shader");
+        shaders->motionBlur = LoadShader("CameraMotionBlur.shader");
+        shaders->motionClear = LoadShader("MotionBlurClear.shader");
+        shaders->scatter = LoadShader("DepthOfFieldHdr.shader");
+        shaders->scatterBokeh = LoadShader("DX11Dof.shader");
+        shaders->vignetteEffect = LoadShader("VignettingEffect.shader");
+        shaders->aberration = LoadShader("ChromaticAberration.shader");
+        shaders->fisheye = LoadShader("Fisheye.shader");
+        shaders->overlay = LoadShader("ScreenOverlay.shader");
+        shaders->lut = LoadShader("ColorCorrection3DLut.shader");
+        shaders->grain = LoadShader("NoiseAndGrain.shader");
         shaders->ramp = LoadShader("ColorCorrectionEffect.shader");
         shaders->grey = LoadShader("GrayscaleEffect.shader");
         shaders->sepia = LoadShader("SepiaToneEffect.shader");
@@ -380,8 +432,205 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const bool firstPass = selector & 0x10;
         if (firstPass)
             FirstPass(shaders, in, ((selector & 7) | ((selector >> 2) & 8)) % 11, missing, go, source, destination);
-        switch (firstPass ? -1 : std::min((selector & 7) | ((selector >> 2) & 8), 9))
+        switch (firstPass ? -1 : (selector & 7) | ((selector >> 2) & 8))
         {
+        case 14:
+        {
+            Ref<SA::Vignetting> e = go->AddComponent<SA::Vignetting>();
+            e->mode = Enum<SA::Vignetting::AberrationMode>(in);
+            e->intensity = in.Get<float>();
+            e->chromaticAberration = in.Get<float>();
+            e->axialAberration = in.Get<float>();
+            e->blur = in.Get<float>();
+            e->blurSpread = in.Get<float>();
+            e->luminanceDependency = in.Get<float>();
+            e->blurDistance = in.Get<float>();
+            e->vignetteShader = ShaderOf(shaders.vignetteEffect);
+            e->separableBlurShader = ShaderOf(shaders.separable);
+            e->chromAberrationShader = missing ? nullptr : ShaderOf(shaders.aberration);
+            AtScopeEnd materials{[&] {
+                DestroyMaterials({e->vignetteMaterial, e->separableBlurMaterial, e->chromAberrationMaterial});
+            }};
+            e->OnRenderImage(source, destination);
+            break;
+        }
+        case 15:
+        {
+            const int which = in.Get<uint8_t>() % 4;
+            if (which == 3)
+            {
+                Ref<SA::NoiseAndGrain> e = go->AddComponent<SA::NoiseAndGrain>();
+                e->intensityMultiplier = in.Get<float>();
+                e->generalIntensity = in.Get<float>();
+                e->blackIntensity = in.Get<float>();
+                e->whiteIntensity = in.Get<float>();
+                e->midGrey = in.Get<float>();
+                e->dx11Grain = in.Get<uint8_t>() & 1;
+                e->softness = in.Get<float>();
+                e->monochrome = in.Get<uint8_t>() & 1;
+                const float ix = in.Get<float>(), iy = in.Get<float>(), iz = in.Get<float>();
+                e->intensities = VE::Vector3(ix, iy, iz);
+                const float tx = in.Get<float>(), ty = in.Get<float>(), tz = in.Get<float>();
+                e->tiling = VE::Vector3(tx, ty, tz);
+                e->monochromeTiling = in.Get<float>();
+                e->filterMode = Enum<VE::FilterMode>(in);
+                e->noiseTexture = TextureOf(in);
+                e->noiseShader = missing ? nullptr : ShaderOf(shaders.grain);
+                AtScopeEnd materials{[&] { DestroyMaterials({e->noiseMaterial, e->dx11NoiseMaterial}); }};
+                e->OnRenderImage(source, destination);
+                break;
+            }
+            if (which == 2)
+            {
+                // A strip of any small size (most are refused), converted twice, then a frame.
+                Ref<SA::ColorCorrectionLut> e = go->AddComponent<SA::ColorCorrectionLut>();
+                e->shader = missing ? nullptr : ShaderOf(shaders.lut);
+                AtScopeEnd materials{[&] {
+                    e->OnDisable();
+                    e->OnDestroy();
+                }};
+                e->Convert(TextureOf(in), System::String::NewUtf8("strip"));
+                e->Convert(TextureOf(in), System::String::NewUtf8("second"));
+                e->OnRenderImage(source, destination);
+                break;
+            }
+            if (which == 1)
+            {
+                Ref<SA::ScreenOverlay> e = go->AddComponent<SA::ScreenOverlay>();
+                e->blendMode = Enum<SA::ScreenOverlay::OverlayBlendMode>(in);
+                e->intensity = in.Get<float>();
+                e->texture = TextureOf(in);
+                e->overlayShader = missing ? nullptr : ShaderOf(shaders.overlay);
+                AtScopeEnd materials{[&] { DestroyMaterials({e->overlayMaterial}); }};
+                e->OnRenderImage(source, destination);
+                break;
+            }
+            Ref<SA::Fisheye> e = go->AddComponent<SA::Fisheye>();
+            e->strengthX = in.Get<float>();
+            e->strengthY = in.Get<float>();
+            e->fishEyeShader = missing ? nullptr : ShaderOf(shaders.fisheye);
+            AtScopeEnd materials{[&] { DestroyMaterials({e->fisheyeMaterial}); }};
+            e->OnRenderImage(source, destination);
+            break;
+        }
+        case 13:
+        {
+            using Scatter = SA::DepthOfFieldScatter;
+            Ref<Scatter> e = go->AddComponent<Scatter>();
+            e->visualizeFocus = in.Get<uint8_t>() & 1;
+            e->focalLength = in.Get<float>();
+            e->focalSize = in.Get<float>();
+            e->aperture = in.Get<float>();
+            e->focalTransform = (in.Get<uint8_t>() & 1) ? camera->get_transform() : nullptr;
+            e->maxBlurSize = in.Get<float>();
+            e->highResolution = in.Get<uint8_t>() & 1;
+            e->blurType = Enum<Scatter::BlurType>(in);
+            e->blurSampleCount = Enum<Scatter::BlurSampleCount>(in);
+            e->nearBlur = in.Get<uint8_t>() & 1;
+            e->foregroundOverlap = in.Get<float>();
+            e->dofHdrShader = missing ? nullptr : ShaderOf(shaders.scatter);
+            e->dx11BokehShader = (in.Get<uint8_t>() & 1) ? nullptr : ShaderOf(shaders.scatterBokeh);
+            e->dx11BokehThreshhold = in.Get<float>();
+            e->dx11SpawnHeuristic = in.Get<float>();
+            e->dx11BokehTexture = TextureOf(in);
+            e->dx11BokehScale = in.Get<float>();
+            e->dx11BokehIntensity = in.Get<float>();
+            // The compute path where the device answers compute shaders at level 50.
+            ComputeFacts() = (selector & 0x40) != 0;
+            AtScopeEnd materials{[&] {
+                e->OnDisable();
+                ComputeFacts() = false;
+            }};
+            e->OnEnable();
+            e->OnRenderImage(source, destination);
+            break;
+        }
+        case 11:
+        {
+            Ref<SA::AmbientObscurance> e = go->AddComponent<SA::AmbientObscurance>();
+            e->intensity = in.Get<float>();
+            e->radius = in.Get<float>();
+            e->blurIterations = in.Get<int32_t>();
+            e->blurFilterDistance = in.Get<float>();
+            e->downsample = in.Get<int32_t>();
+            e->rand = TextureOf(in);
+            e->aoShader = missing ? nullptr : ShaderOf(shaders.obscurance);
+            AtScopeEnd materials{[&] { e->OnDisable(); }};
+            e->OnRenderImage(source, destination);
+            break;
+        }
+        case 12:
+        {
+            using Blur = SA::CameraMotionBlur;
+            Ref<Blur> e = go->AddComponent<Blur>();
+            e->filterType = Enum<Blur::MotionBlurFilter>(in);
+            e->preview = in.Get<uint8_t>() & 1;
+            const float px = in.Get<float>(), py = in.Get<float>(), pz = in.Get<float>();
+            e->previewScale = VE::Vector3(px, py, pz);
+            e->movementScale = in.Get<float>();
+            e->rotationScale = in.Get<float>();
+            e->maxVelocity = in.Get<float>();
+            e->minVelocity = in.Get<float>();
+            e->velocityScale = in.Get<float>();
+            e->softZDistance = in.Get<float>();
+            e->velocityDownsample = in.Get<int32_t>();
+            e->excludeLayers = VE::LayerMask{in.Get<int32_t>()};
+            e->shader = missing ? nullptr : ShaderOf(shaders.motionBlur);
+            e->replacementClear = (in.Get<uint8_t>() & 1) ? nullptr : ShaderOf(shaders.motionClear);
+            e->noiseTexture = TextureOf(in);
+            e->jitter = in.Get<float>();
+            e->showVelocity = in.Get<uint8_t>() & 1;
+            e->showVelocityScale = in.Get<float>();
+            // The hidden camera and the materials go with the component.
+            AtScopeEnd materials{[&] { e->OnDisable(); }};
+            e->OnEnable();
+            e->Start();
+            e->OnRenderImage(source, destination);
+            const float yaw = in.Get<float>(), step = in.Get<float>();
+            Ref<VE::Transform> t = camera->get_transform();
+            t->set_eulerAngles(VE::Vector3(0, std::isfinite(yaw) ? std::fmod(yaw, 360.0f) : 0.0f, 0));
+            t->set_position(VE::Vector3(0, 2, std::isfinite(step) ? std::fmod(step, 1000.0f) : 0.0f));
+            e->OnRenderImage(source, destination);
+            break;
+        }
+        case 10:
+        {
+            using Dof = SA::DepthOfField34;
+            Ref<Dof> e = go->AddComponent<Dof>();
+            e->quality = Enum<Dof::Dof34QualitySetting>(in);
+            e->resolution = Enum<Dof::DofResolution>(in);
+            e->simpleTweakMode = in.Get<uint8_t>() & 1;
+            e->focalPoint = in.Get<float>();
+            e->smoothness = in.Get<float>();
+            e->focalZDistance = in.Get<float>();
+            e->focalZStartCurve = in.Get<float>();
+            e->focalZEndCurve = in.Get<float>();
+            e->objectFocus = (in.Get<uint8_t>() & 1) ? camera->get_transform() : nullptr;
+            e->focalSize = in.Get<float>();
+            e->bluriness = Enum<Dof::DofBlurriness>(in);
+            e->maxBlurSpread = in.Get<float>();
+            e->foregroundBlurExtrude = in.Get<float>();
+            e->dofBlurShader = ShaderOf(shaders.dofBlur);
+            e->dofShader = missing ? nullptr : ShaderOf(shaders.dof);
+            e->visualize = in.Get<uint8_t>() & 1;
+            e->bokehDestination = Enum<Dof::BokehDestination>(in);
+            e->bokeh = in.Get<uint8_t>() & 1;
+            // Without its sprite shader every check ends in the null-reference error.
+            e->bokehShader = (in.Get<uint8_t>() & 1) ? nullptr : ShaderOf(shaders.bokeh);
+            e->bokehTexture = TextureOf(in);
+            e->bokehScale = in.Get<float>();
+            e->bokehIntensity = in.Get<float>();
+            e->bokehThreshholdContrast = in.Get<float>();
+            e->bokehThreshholdLuminance = in.Get<float>();
+            e->bokehDownsample = in.Get<int32_t>();
+            AtScopeEnd materials{[&] {
+                e->OnDisable();
+                DestroyMaterials({e->dofMaterial, e->dofBlurMaterial, e->bokehMaterial});
+            }};
+            e->OnEnable();
+            e->OnRenderImage(source, destination);
+            break;
+        }
         case 0:
         {
             Ref<SA::Blur> e = go->AddComponent<SA::Blur>();
@@ -525,7 +774,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             e->flareColorA = ColorOf(in);
             e->screenBlendShader = missing ? nullptr : ShaderOf(shaders.blend);
             e->lensFlareShader = ShaderOf(shaders.ghosts);
-            e->vignetteShader = ShaderOf(shaders.vignette);
+            e->vignetteShader = ShaderOf(shaders.vignetteEffect);
             e->separableBlurShader = ShaderOf(shaders.separable);
             e->addBrightStuffOneOneShader = ShaderOf(shaders.oneOne);
             e->hollywoodFlaresShader = ShaderOf(shaders.hollywood);

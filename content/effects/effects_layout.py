@@ -49,13 +49,16 @@ def fragment(uniforms, body, helpers=""):
     return "#ifdef FRAGMENT\n" + COMMON + decls + helpers + "void main() {\n" + body + "}\n#endif\n"
 
 
-def pass_text(frag, blend=None, vertex=None):
+def pass_text(frag, blend=None, vertex=None, mask=None):
     import re
     textures = ["_MainTex"] + [t for t in re.findall(r"uniform sampler2D (\w+);", frag) if t != "_MainTex"]
     bindings = "".join("\n                    SetTexture [%s] 2D" % t for t in textures)
+    bindings += "".join("\n                    SetTexture [%s] 3D" % t for t in re.findall(r"uniform \w* ?sampler3D (\w+);", frag))
     state = "ZTest Always Cull Off ZWrite Off\n            Fog { Mode Off }"
     if blend:
         state += "\n            Blend " + blend
+    if mask:
+        state += "\n            ColorMask " + mask
     taps = vertex is not None
     program = ("!!GLES3\n" + (vertex or VERTEX) + frag).replace('"', '\\"')
     coords = "".join('\n                    Bind "texcoord%d" TexCoord%d' % (i, i) for i in range(1, 4)) if taps else ""
@@ -645,6 +648,503 @@ mediump vec4 outline(highp float keep) {
     return shader("Hidden/EdgeDetectNormals", [], [triangle, roberts, sobel(False), sobel(True), luminance])
 
 
+# Depth of field: the circle of confusion (0 sharp ... 1 fully blurred) from linear depth
+# and "_CurveParams" (near and far slopes, half the sharp zone, the focal distance).
+DOF_COC = LINEAR_DEPTH + """uniform highp vec4 _CurveParams;
+highp float behindFocus(highp float d) {
+    return clamp((d - _CurveParams.w - _CurveParams.z) * _CurveParams.y, 0.0, 1.0);
+}
+highp float beforeFocus(highp float d) {
+    return clamp((_CurveParams.w - _CurveParams.z - d) * _CurveParams.x, 0.0, 1.0);
+}
+"""
+
+
+def dof34_shader():
+    # The composites end the frame: their alpha is opaque (the source's alpha held the
+    # circle of confusion).
+    coc = fragment([], """    _glesFragData = vec4(0.0, 0.0, 0.0, behindFocus(linearDepth(uv)));
+""", DOF_COC)
+    background = fragment(["sampler2D _TapLowBackground", "sampler2D _TapMedium"], """    mediump vec4 c = texture(_MainTex, uv);
+    mediump vec4 blurred = texture(_TapLowBackground, uv);
+    _glesFragData = vec4(mix(c.rgb, blurred.rgb, clamp(c.a, 0.0, 1.0)), 1.0);
+""")
+    background_shown = fragment(["sampler2D _TapLowBackground"], """    mediump vec4 c = texture(_MainTex, uv);
+    _glesFragData = vec4(mix(c.rgb * 0.25, vec3(0.0, 0.4, 1.0), c.a), 1.0);
+""")
+    fg_uniforms = ["sampler2D _TapLowForeground", "highp float _ForegroundBlurExtrude"]
+    foreground = fragment(fg_uniforms, """    mediump vec4 c = texture(_MainTex, uv);
+    mediump vec4 blurred = texture(_TapLowForeground, uv);
+    mediump float amount = clamp(max(c.a, blurred.a) * _ForegroundBlurExtrude, 0.0, 1.0);
+    _glesFragData = vec4(mix(c.rgb, blurred.rgb, amount), 1.0);
+""")
+    foreground_shown = fragment(fg_uniforms, """    mediump vec4 c = texture(_MainTex, uv);
+    mediump vec4 blurred = texture(_TapLowForeground, uv);
+    mediump float amount = clamp(max(c.a, blurred.a) * _ForegroundBlurExtrude, 0.0, 1.0);
+    _glesFragData = vec4(mix(c.rgb * 0.25, vec3(1.0, 0.4, 0.0), amount), 1.0);
+""")
+    # The composited frame with the amount in front of the focus in alpha.
+    foreground_prepare = fragment([], """    mediump vec4 c = texture(_MainTex, uv);
+    _glesFragData = vec4(c.rgb, beforeFocus(linearDepth(uv)));
+""", DOF_COC)
+    smooth_down = fragment(["highp vec4 _InvRenderTargetSize"], """    highp vec2 t = _InvRenderTargetSize.xy * 0.5;
+    _glesFragData = 0.25 * (texture(_MainTex, uv + t) + texture(_MainTex, uv - t) +
+        texture(_MainTex, uv + vec2(t.x, -t.y)) + texture(_MainTex, uv + vec2(-t.x, t.y)));
+""")
+    plain = fragment([], COPY)
+    add_bokeh = fragment([], COPY)
+    # Bright texels standing out from their neighbours and out of focus become sprites.
+    extract = fragment(["highp vec4 _Threshhold", "highp vec4 _InvRenderTargetSize"], LUMINANCE + """    mediump vec4 c = texture(_MainTex, uv);
+    highp vec2 t = _MainTex_TexelSize.xy * 1.5;
+    mediump vec4 around = 0.25 * (texture(_MainTex, uv + t) + texture(_MainTex, uv - t) +
+        texture(_MainTex, uv + vec2(t.x, -t.y)) + texture(_MainTex, uv + vec2(-t.x, t.y)));
+    mediump float lum = dot(c.rgb, kLuminance);
+    mediump float contrast = lum - dot(around.rgb, kLuminance);
+    mediump float keep = step(_Threshhold.y, lum) * step(_Threshhold.x, contrast) * c.a;
+    _glesFragData = vec4(c.rgb * keep, keep);
+""")
+    passes = [background, foreground_shown, background_shown, (coc, None, None, "A"), foreground,
+              foreground_prepare, smooth_down, plain, (add_bokeh, "One One"), plain, plain, extract]
+    return shader("Hidden/Dof/DepthOfField34",
+                  ['_TapLowBackground ("Background blur", 2D) = "black" {}',
+                   '_TapLowForeground ("Foreground blur", 2D) = "black" {}',
+                   '_TapMedium ("Medium blur", 2D) = "black" {}'], passes)
+
+
+def dof34_blur_shader():
+    # Seven taps along "offsets", weighted by each tap's circle of confusion so that
+    # sharp texels do not bleed into the blur.
+    def weighted(weight):
+        return fragment(["highp vec4 offsets"], """    const mediump float w[4] = float[4](0.3, 0.2, 0.1, 0.05);
+    mediump vec4 centre = texture(_MainTex, uv);
+    mediump vec3 sum = centre.rgb * w[0] * %s;
+    mediump float total = w[0] * %s, alpha = centre.a * w[0], weights = w[0];
+    for (int i = 1; i < 4; ++i) {
+        highp vec2 o = offsets.xy * float(i);
+        mediump vec4 a = texture(_MainTex, uv + o);
+        mediump vec4 b = texture(_MainTex, uv - o);
+        sum += (a.rgb * %s + b.rgb * %s) * w[i];
+        total += (%s + %s) * w[i];
+        alpha += (a.a + b.a) * w[i];
+        weights += 2.0 * w[i];
+    }
+    _glesFragData = vec4(total > 0.0001 ? sum / total : centre.rgb, alpha / weights);
+""" % (weight("centre"), weight("centre"), weight("a"), weight("b"), weight("a"), weight("b")))
+    by_coc = weighted(lambda t: "(0.05 + %s.a)" % t)
+    even = weighted(lambda t: "1.0")
+    defocus = fragment(["sampler2D _TapLow", "sampler2D _TapMedium"], """    mediump vec4 low = texture(_TapLow, uv);
+    mediump vec4 medium = texture(_TapMedium, uv);
+    _glesFragData = vec4(mix(medium.rgb, low.rgb, clamp(medium.a * 2.0, 0.0, 1.0)), max(low.a, medium.a));
+""")
+    return shader("Hidden/Dof/SeparableWeightedBlurDof34",
+                  ['_TapLow ("Low", 2D) = "black" {}', '_TapMedium ("Medium", 2D) = "black" {}',
+                   '_TapHigh ("High", 2D) = "black" {}', 'offsets ("Offsets", Vector) = (0, 0, 0, 0)'],
+                  [by_coc, even, even, defocus, by_coc])
+
+
+# One sprite per texel of "_Source": each quad of the grid meshes sits on its texel
+# (its second texture coordinate) and grows with the texel's strength.
+BOKEH_VERTEX = """#ifdef VERTEX
+in vec4 _glesVertex;
+in vec4 _glesMultiTexCoord0;
+in vec4 _glesMultiTexCoord1;
+uniform sampler2D _Source;
+uniform highp vec4 _ArScale;
+uniform highp float _Intensity;
+out highp vec2 uv;
+out mediump vec4 tint;
+void main() {
+    mediump vec4 texel = textureLod(_Source, _glesMultiTexCoord1.xy + 0.5 / vec2(textureSize(_Source, 0)), 0.0);
+    highp float size = texel.a;
+    highp vec2 corner = _glesMultiTexCoord0.xy - 0.5;
+    gl_Position = vec4(_glesVertex.xy + corner * _ArScale.xy * size * 2.0, 0.0, 1.0);
+    uv = _glesMultiTexCoord0.xy;
+    tint = vec4(texel.rgb * _Intensity, 1.0);
+}
+#endif
+"""
+
+
+def bokeh34_shader():
+    frag = fragment(["sampler2D _Source"], """    _glesFragData = texture(_MainTex, uv) * tint;
+""", "in mediump vec4 tint;\n")
+    return shader("Hidden/Dof/Bokeh34", ['_Source ("Source", 2D) = "black" {}'],
+                  [(frag, "One One", BOKEH_VERTEX)])
+
+
+def ambient_obscurance_shader():
+    # Visibility (1 unobscured) from how much nearer the depth around a pixel lies, over
+    # eight taps on a disc turned by the noise texture and sized by the radius over the
+    # pixel's distance; blurred along "_Axis" with depth-aware weights; multiplied in.
+    obscurance = fragment(["sampler2D _Rand", "highp float _Radius", "highp float _Radius2",
+                           "highp float _Intensity", "highp vec4 _ProjInfo"], """    highp float d = linearDepth(uv);
+    highp vec2 turn = texture(_Rand, uv * 16.0).xy * 2.0 - 1.0;
+    highp float along = min(_Radius * 0.008 / max(d, 0.01), 0.05);
+    highp float occluded = 0.0;
+    for (int i = 0; i < 8; ++i) {
+        highp float a = float(i) * 0.7853982 + turn.x * 3.14159;
+        highp vec2 o = vec2(cos(a), sin(a)) * along * (0.3 + 0.7 * fract(float(i) * 0.618 + turn.y));
+        // How much nearer the two opposite taps lie on average (a flat slope cancels),
+        // relative to the pixel's distance; far in front of it (a silhouette against the
+        // sky) does not count.
+        highp float nearer = (d - 0.5 * (linearDepth(uv + o) + linearDepth(uv - o))) / max(d, 0.0001);
+        occluded += smoothstep(0.0, 0.02, nearer) * (1.0 - smoothstep(0.1, 0.5, nearer));
+    }
+    highp float visible = clamp(1.0 - occluded / 8.0 * _Intensity, 0.0, 1.0);
+    _glesFragData = vec4(visible, visible, visible, 1.0);
+""", LINEAR_DEPTH)
+    blur = fragment(["highp vec4 _Axis", "highp float _BlurFilterDistance"], """    highp vec2 step = _Axis.xy * _MainTex_TexelSize.xy * _BlurFilterDistance;
+    const mediump float w[4] = float[4](0.3, 0.2, 0.1, 0.05);
+    mediump float sum = texture(_MainTex, uv).r * w[0], total = w[0];
+    for (int i = 1; i < 4; ++i) {
+        sum += (texture(_MainTex, uv + step * float(i)).r + texture(_MainTex, uv - step * float(i)).r) * w[i];
+        total += 2.0 * w[i];
+    }
+    mediump float v = sum / total;
+    _glesFragData = vec4(v, v, v, 1.0);
+""")
+    composite = fragment(["sampler2D _AOTex"], """    mediump vec4 c = texture(_MainTex, uv);
+    _glesFragData = vec4(c.rgb * texture(_AOTex, uv).r, c.a);
+""")
+    copy = fragment([], COPY)
+    return shader("Hidden/ScreenSpaceAmbientObscurance",
+                  ['_Rand ("Noise", 2D) = "white" {}', '_AOTex ("Obscurance", 2D) = "white" {}'],
+                  [obscurance, blur, composite, copy, copy])
+
+
+def camera_motion_blur_shader():
+    # Velocities in pixels of the source (two channels), from the depth and the
+    # reprojection into the previous frame; limited to "_MaxVelocity".
+    velocity = fragment(["sampler2D _CameraDepthTexture", "highp mat4 _ToPrevViewProjCombined",
+                         "highp float _VelocityScale", "highp float _MaxVelocity"], """    highp float z = texture(_CameraDepthTexture, uv).r;
+    highp vec4 clip = vec4(uv * 2.0 - 1.0, z * 2.0 - 1.0, 1.0);
+    highp vec4 prev = _ToPrevViewProjCombined * clip;
+    highp vec2 prevUv = prev.xy / max(abs(prev.w), 0.00001) * sign(prev.w) * 0.5 + 0.5;
+    highp vec2 v = (uv - prevUv) * _VelocityScale / _MainTex_TexelSize.xy;
+    highp float len = length(v);
+    if (len > _MaxVelocity)
+        v *= _MaxVelocity / len;
+    _glesFragData = vec4(v, 0.0, 1.0);
+""")
+    show = fragment(["highp float _DisplayVelocityScale"], """    highp vec2 v = texture(_MainTex, uv).rg;
+    _glesFragData = vec4(abs(v) * _DisplayVelocityScale * 0.1, 0.0, 1.0);
+""")
+    # The longest velocity of each tile (the tile is "_MaxVelocity" texels wide).
+    tile_max = fragment(["highp float _MaxVelocity"], """    highp vec2 best = vec2(0.0);
+    int k = int(clamp(_MaxVelocity, 1.0, 16.0));
+    highp vec2 corner = uv - _MainTex_TexelSize.xy * (float(k) * 0.5 - 0.5);
+    for (int j = 0; j < 16; ++j) {
+        if (j >= k) break;
+        for (int i = 0; i < 16; ++i) {
+            if (i >= k) break;
+            highp vec2 v = texture(_MainTex, corner + _MainTex_TexelSize.xy * vec2(i, j)).rg;
+            if (dot(v, v) > dot(best, best)) best = v;
+        }
+    }
+    _glesFragData = vec4(best, 0.0, 1.0);
+""")
+    neighbour_max = fragment([], """    highp vec2 best = vec2(0.0);
+    for (int j = -1; j <= 1; ++j)
+        for (int i = -1; i <= 1; ++i) {
+            highp vec2 v = texture(_MainTex, uv + _MainTex_TexelSize.xy * vec2(i, j)).rg;
+            if (dot(v, v) > dot(best, best)) best = v;
+        }
+    _glesFragData = vec4(best, 0.0, 1.0);
+""")
+    along = """mediump vec4 along(highp vec2 v, highp float jitterAt) {
+    mediump vec4 sum = vec4(0.0);
+    for (int i = 0; i < 12; ++i) {
+        highp float t = (float(i) + jitterAt) / 12.0 - 0.5;
+        sum += texture(_MainTex, uv + v * _MainTex_TexelSize.xy * t);
+    }
+    return sum / 12.0;
+}
+"""
+    noise = "    highp float jitterAt = 0.5 + (texture(_NoiseTex, uv * 11.0).r - 0.5) * _Jitter * 4.0;\n"
+    recon_u = ["sampler2D _NeighbourMaxTex", "sampler2D _VelTex", "sampler2D _NoiseTex", "highp float _Jitter",
+               "highp float _MinVelocity", "highp float _SoftZDistance"]
+    recon = fragment(recon_u, noise + """    highp vec2 v = texture(_NeighbourMaxTex, uv).rg;
+    if (length(v) < _MinVelocity) { _glesFragData = texture(_MainTex, uv); return; }
+    _glesFragData = along(v, jitterAt);
+""", along)
+    local = fragment(recon_u, noise + """    highp vec2 v = texture(_VelTex, uv).rg;
+    _glesFragData = along(v, jitterAt);
+""", along)
+    camera = fragment(["highp vec4 _BlurDirectionPacked"], """    // Turning shifts the picture across and up; moving along the view zooms it.
+    highp vec2 v = vec2(_BlurDirectionPacked.y + _BlurDirectionPacked.z, _BlurDirectionPacked.x) * 0.05 +
+        (uv - 0.5) / _MainTex_TexelSize.xy * _BlurDirectionPacked.w * 0.0005;
+    _glesFragData = along(v, 0.5);
+""", along)
+    disc = fragment(recon_u, noise + """    highp vec2 v = texture(_NeighbourMaxTex, uv).rg;
+    if (length(v) < _MinVelocity) { _glesFragData = texture(_MainTex, uv); return; }
+    highp vec2 across = vec2(-v.y, v.x) * 0.15;
+    _glesFragData = 0.5 * (along(v + across, jitterAt) + along(v - across, jitterAt));
+""", along)
+    return shader("Hidden/CameraMotionBlur",
+                  ['_VelTex ("Velocity", 2D) = "black" {}', '_NeighbourMaxTex ("Neighbour max", 2D) = "black" {}',
+                   '_NoiseTex ("Noise", 2D) = "grey" {}', '_TileTexDebug ("Tile max", 2D) = "black" {}'],
+                  [velocity, show, tile_max, neighbour_max, recon, local, camera, disc])
+
+
+def motion_blur_clear_shader():
+    # Drawn by the hidden camera over the excluded layers: no velocity there.
+    return """Shader "Hidden/MotionBlurClear" {
+    SubShader {
+        Pass {
+            Program "vp" {
+                SubProgram "gles3 " {
+                    Bind "vertex" Vertex
+                    "!!GLES3
+#ifdef VERTEX
+in vec4 _glesVertex;
+uniform highp mat4 glstate_matrix_mvp;
+void main() { gl_Position = glstate_matrix_mvp * _glesVertex; }
+#endif
+#ifdef FRAGMENT
+out mediump vec4 _glesFragData;
+void main() { _glesFragData = vec4(0.0, 0.0, 0.0, 1.0); }
+#endif
+"
+                }
+            }
+        }
+    }
+    Fallback Off
+}
+"""
+
+
+# The scatter depth of field: "_CurveParams" (1, sharp zone, aperture / 10, focal
+# distance); the circle of confusion grows with the distance from the focus.
+SCATTER_COC = LINEAR_DEPTH + """uniform highp vec4 _CurveParams;
+highp float coc(highp float d) {
+    highp float away = abs(d - _CurveParams.w) / max(_CurveParams.w, 0.0001);
+    return clamp(away * _CurveParams.z - _CurveParams.y, 0.0, 1.0);
+}
+highp float nearCoc(highp float d) {
+    return d < _CurveParams.w ? coc(d) : 0.0;
+}
+"""
+
+# A disc of taps around the pixel "_Offsets.w" texels wide, each weighted by its own
+# circle of confusion (alpha) so that sharp texels stay out of the blur.
+DISC = """mediump vec4 disc(int taps) {
+    mediump vec4 centre = texture(_MainTex, uv);
+    mediump vec3 sum = centre.rgb * (0.05 + centre.a);
+    mediump float total = 0.05 + centre.a;
+    for (int i = 0; i < 16; ++i) {
+        if (i >= taps) break;
+        highp float a = float(i) * 6.2831853 / float(taps);
+        highp float r = (i % 2 == 0) ? 1.0 : 0.55;
+        highp vec2 o = vec2(cos(a), sin(a)) * r * _Offsets.w * _MainTex_TexelSize.xy * 2.0;
+        mediump vec4 t = texture(_MainTex, uv + o);
+        sum += t.rgb * t.a;
+        total += t.a;
+    }
+    return vec4(sum / total, centre.a);
+}
+"""
+
+
+def scatter_dof_shader():
+    copy = fragment([], COPY)
+    offsets = ["highp vec4 _Offsets"]
+    write_coc = fragment([], "    _glesFragData = vec4(0.0, 0.0, 0.0, coc(linearDepth(uv)));\n", SCATTER_COC)
+    near_coc = fragment([], """    mediump vec4 c = texture(_MainTex, uv);
+    _glesFragData = vec4(c.rgb, nearCoc(linearDepth(uv)));
+""", SCATTER_COC)
+    # The largest foreground circle along "_Offsets" (texels), so it spreads over the sharp.
+    spread = fragment(offsets, """    mediump vec4 c = texture(_MainTex, uv);
+    mediump float best = c.a;
+    for (int i = 1; i <= 4; ++i) {
+        highp vec2 o = _Offsets.xy * _MainTex_TexelSize.xy * float(i);
+        best = max(best, max(texture(_MainTex, uv + o).a, texture(_MainTex, uv - o).a));
+    }
+    _glesFragData = vec4(c.rgb, best);
+""")
+    # The spread foreground circle added to the frame's own (alpha only, clamped at 1).
+    merge_fg = fragment(["sampler2D _FgOverlap"], "    _glesFragData = vec4(0.0, 0.0, 0.0, texture(_FgOverlap, uv).a);\n")
+    fg_merge = fragment([], COPY)
+    along = fragment(offsets, """    mediump vec4 c = texture(_MainTex, uv);
+    mediump vec4 sum = c;
+    for (int i = 1; i <= 3; ++i) {
+        highp vec2 o = _Offsets.xy * _MainTex_TexelSize.xy * float(i) * 0.5;
+        sum += texture(_MainTex, uv + o) + texture(_MainTex, uv - o);
+    }
+    _glesFragData = sum / 7.0;
+""")
+    down = fragment([], BILINEAR_DOWN)
+    composite_u = ["sampler2D _LowRez", "sampler2D _FgOverlap", "highp vec4 _Offsets"]
+    composite = fragment(composite_u, """    mediump vec4 c = texture(_MainTex, uv);
+    mediump vec4 low = texture(_LowRez, uv);
+    _glesFragData = vec4(mix(c.rgb, low.rgb, clamp(c.a * 1.5, 0.0, 1.0)), 1.0);
+""")
+    composite_soft = fragment(composite_u, """    mediump vec4 c = texture(_MainTex, uv);
+    mediump vec4 low = texture(_LowRez, uv);
+    mediump float amount = smoothstep(0.0, 0.66, c.a);
+    _glesFragData = vec4(mix(c.rgb, low.rgb, amount), 1.0);
+""")
+    gather_low = fragment(offsets, "    _glesFragData = disc(8);\n", DISC)
+    gather_high = fragment(offsets, "    _glesFragData = disc(16);\n", DISC)
+    shown = fragment([], """    mediump vec4 c = texture(_MainTex, uv);
+    _glesFragData = vec4(mix(c.rgb * 0.3, vec3(1.0, 0.7, 0.1), c.a), 1.0);
+""")
+    # Bright texels of a half-size copy, for the sprites.
+    bright_down = fragment([], BILINEAR_DOWN + """    _glesFragData.rgb *= step(0.5, dot(_glesFragData.rgb, vec3(0.3, 0.59, 0.11)));
+""")
+    final_a = fragment([], "    _glesFragData = vec4(texture(_MainTex, uv).rgb, 1.0);\n")
+    final_b = fragment(offsets, """    mediump vec4 c = texture(_MainTex, uv);
+    _glesFragData = vec4(c.rgb, 1.0);
+""")
+    passes = [(write_coc, None, None, "A"), copy, spread, fg_merge, near_coc, along, down, copy, copy,
+              composite, copy, gather_low, composite, (merge_fg, "One One", None, "A"),
+              copy, bright_down, shown, gather_high, composite_soft, along, final_a, final_b]
+    return shader("Hidden/Dof/DepthOfFieldHdr",
+                  ['_LowRez ("Blurred", 2D) = "black" {}', '_FgOverlap ("Foreground", 2D) = "black" {}'], passes)
+
+
+def scatter_bokeh_shader():
+    # The point-append pass and the sprite passes need compute buffers, which this
+    # device has not: each pass stands in as a copy so that the shader loads.
+    copy = fragment(["sampler2D _BlurredColor", "sampler2D _FgCocMask"], COPY)
+    return shader("Hidden/Dof/DX11Dof", ['_BlurredColor ("Blurred", 2D) = "black" {}',
+                                         '_FgCocMask ("Foreground mask", 2D) = "black" {}'], [copy, copy, copy])
+
+
+def vignette_effect_shader():
+    # Darker with the distance from the centre; mixed toward the blurred copy there.
+    u = ["sampler2D _VignetteTex", "highp float _Intensity", "highp float _Blur"]
+    body = """    mediump vec4 c = texture(_MainTex, uv);
+    highp vec2 d = (uv - 0.5) * 2.0;
+    highp float edge = dot(d, d);
+    mediump vec4 blurred = texture(_VignetteTex, uv);
+    c.rgb = mix(c.rgb, blurred.rgb, clamp(_Blur * edge, 0.0, 1.0));
+    _glesFragData = vec4(c.rgb * clamp(1.0 - edge * _Intensity * 0.25, 0.0, 1.0), c.a);
+"""
+    return shader("Hidden/VignettingEffect", ['_VignetteTex ("Blurred", 2D) = "black" {}'], [fragment(u, body)])
+
+
+def chromatic_aberration_shader():
+    u = ["highp float _ChromaticAberration", "highp float _AxialAberration", "highp vec4 _BlurDistance",
+         "highp float _Luminance"]
+    down = fragment([], BILINEAR_DOWN)
+    # Red and blue sampled outward and inward along the ray from the centre.
+    simple = fragment(u, """    highp vec2 d = (uv - 0.5) * 2.0;
+    highp vec2 shift = d * dot(d, d) * _ChromaticAberration * _MainTex_TexelSize.xy;
+    mediump vec4 c = texture(_MainTex, uv);
+    c.r = texture(_MainTex, uv - shift).r;
+    c.b = texture(_MainTex, uv + shift).b;
+    _glesFragData = c;
+""")
+    advanced = fragment(u, """    highp vec2 d = (uv - 0.5) * 2.0;
+    mediump vec4 c = texture(_MainTex, uv);
+    // Bright parts spread more; the axial part blurs along the ray between the distances.
+    highp float bright = clamp(dot(c.rgb, vec3(0.22, 0.707, 0.071)) * _Luminance, 0.0, 1.0);
+    highp vec2 shift = d * dot(d, d) * _ChromaticAberration * _MainTex_TexelSize.xy * (0.5 + 0.5 * bright);
+    highp vec2 axial = d * _AxialAberration * _MainTex_TexelSize.xy;
+    c.r = 0.5 * (texture(_MainTex, uv - shift + axial * _BlurDistance.x).r + texture(_MainTex, uv - shift).r);
+    c.b = 0.5 * (texture(_MainTex, uv + shift + axial * _BlurDistance.y).b + texture(_MainTex, uv + shift).b);
+    _glesFragData = c;
+""")
+    return shader("Hidden/ChromaticAberration", [], [down, simple, advanced])
+
+
+def fisheye_shader():
+    body = """    highp vec2 d = uv - 0.5;
+    highp vec2 bent = uv - d * (dot(d, d) * 4.0) * intensity.xy * 2.0;
+    _glesFragData = texture(_MainTex, clamp(bent, 0.0, 1.0));
+"""
+    return shader("Hidden/FisheyeShader", [], [fragment(["highp vec4 intensity"], body)])
+
+
+def overlay_shader():
+    u = ["sampler2D _Overlay", "highp vec4 _UV_Transform", "highp float _Intensity"]
+    head = """    mediump vec4 c = texture(_MainTex, uv);
+    highp vec2 at = vec2(dot(uv, _UV_Transform.xy), dot(uv, _UV_Transform.zw));
+    mediump vec4 o = texture(_Overlay, at);
+"""
+    blends = [
+        "    _glesFragData = vec4(c.rgb + o.rgb * _Intensity, c.a);\n",
+        "    _glesFragData = vec4(1.0 - (1.0 - c.rgb) * (1.0 - o.rgb * _Intensity), c.a);\n",
+        "    _glesFragData = vec4(c.rgb * mix(vec3(1.0), o.rgb, clamp(_Intensity, 0.0, 1.0)), c.a);\n",
+        """    mediump vec3 low = 2.0 * c.rgb * o.rgb, high = 1.0 - 2.0 * (1.0 - c.rgb) * (1.0 - o.rgb);
+    mediump vec3 over = mix(low, high, step(0.5, c.rgb));
+    _glesFragData = vec4(mix(c.rgb, over, clamp(_Intensity, 0.0, 1.0)), c.a);
+""",
+        "    _glesFragData = vec4(mix(c.rgb, o.rgb, clamp(o.a * _Intensity, 0.0, 1.0)), c.a);\n",
+    ]
+    return shader("Hidden/BlendModesOverlay", ['_Overlay ("Overlay", 2D) = "grey" {}'],
+                  [fragment(u, head + b) for b in blends])
+
+
+def lut_shader():
+    u = ["highp sampler3D _ClutTex", "highp float _Scale", "highp float _Offset"]
+    gamma = fragment(u, """    mediump vec4 c = texture(_MainTex, uv);
+    _glesFragData = vec4(texture(_ClutTex, clamp(c.rgb, 0.0, 1.0) * _Scale + _Offset).rgb, c.a);
+""")
+    # The frame is linear: looked up in gamma space, then back.
+    linear = fragment(u, """    mediump vec4 c = texture(_MainTex, uv);
+    highp vec3 g = sqrt(clamp(c.rgb, 0.0, 1.0));
+    highp vec3 looked = texture(_ClutTex, g * _Scale + _Offset).rgb;
+    _glesFragData = vec4(looked * looked, c.a);
+""")
+    return shader("Hidden/ColorCorrection3DLut", ['_ClutTex ("Lookup", 3D) = "" {}'], [gamma, linear])
+
+
+# The grain grid's quads: the screen position from the ortho vertex, the noise window
+# from the first texture coordinate.
+GRAIN_VERTEX = """#ifdef VERTEX
+in vec4 _glesVertex;
+in vec4 _glesMultiTexCoord0;
+in vec4 _glesMultiTexCoord1;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp vec4 _NoiseTex_TexelSize;
+uniform highp vec4 _NoiseTilingPerChannel;
+out highp vec2 uv;
+out highp vec2 noiseAt[3];
+void main() {
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    uv = _glesVertex.xy;
+    // Across the cell the window widens from one texel to the channel's tiling.
+    highp vec2 cell = _glesMultiTexCoord1.xy * _NoiseTex_TexelSize.xy;
+    noiseAt[0] = _glesMultiTexCoord0.xy + cell * (_NoiseTilingPerChannel.x - 1.0);
+    noiseAt[1] = _glesMultiTexCoord0.xy + cell * (_NoiseTilingPerChannel.y - 1.0);
+    noiseAt[2] = _glesMultiTexCoord0.xy + cell * (_NoiseTilingPerChannel.z - 1.0);
+}
+#endif
+"""
+
+GRAIN_WEIGHT = """uniform highp vec4 _MidGrey;
+uniform highp vec4 _NoiseAmount;
+uniform highp vec4 _NoisePerChannel;
+mediump vec3 grained(mediump vec3 c, mediump vec3 grain) {
+    mediump float lum = dot(c, vec3(0.22, 0.707, 0.071));
+    mediump float dark = clamp(1.0 + lum * _MidGrey.z, 0.0, 1.0);
+    mediump float bright = clamp((lum - _MidGrey.x) * _MidGrey.y, 0.0, 1.0);
+    mediump float amount = _NoiseAmount.x + dark * _NoiseAmount.y + bright * _NoiseAmount.z;
+    return clamp(c + grain * _NoisePerChannel.rgb * amount * 0.1, 0.0, 1.0);
+}
+"""
+
+
+def noise_and_grain_shader():
+    u = ["sampler2D _NoiseTex"]
+    direct = fragment(u, """    mediump vec4 c = texture(_MainTex, uv);
+    mediump vec3 grain = vec3(texture(_NoiseTex, noiseAt[0]).r, texture(_NoiseTex, noiseAt[1]).g,
+                              texture(_NoiseTex, noiseAt[2]).b) * 2.0 - 1.0;
+    _glesFragData = vec4(grained(c.rgb, grain), c.a);
+""", GRAIN_WEIGHT + "in highp vec2 noiseAt[3];\n")
+    blended = fragment(u, """    mediump vec4 c = texture(_MainTex, uv);
+    mediump vec3 grain = texture(_NoiseTex, uv).rgb * 2.0 - 1.0;
+    _glesFragData = vec4(grained(c.rgb, grain), c.a);
+""", GRAIN_WEIGHT)
+    into_soft = fragment(u, """    _glesFragData = vec4(texture(_NoiseTex, noiseAt[0]).r, texture(_NoiseTex, noiseAt[1]).g,
+                         texture(_NoiseTex, noiseAt[2]).b, 1.0);
+""", "in highp vec2 noiseAt[3];\n")
+    return shader("Hidden/NoiseAndGrain", ['_NoiseTex ("Noise", 2D) = "grey" {}'],
+                  [(direct, None, GRAIN_VERTEX), blended, (into_soft, None, GRAIN_VERTEX)])
+
+
 SHADERS = {
     "FastBlur.shader": blur_shader,
     "FastBloom.shader": fast_bloom_shader,
@@ -682,6 +1182,20 @@ SHADERS = {
     "CreaseApply.shader": crease_apply_shader,
     "GlobalFog.shader": global_fog_shader,
     "EdgeDetectNormals.shader": edge_detect_shader,
+    "DepthOfField34.shader": dof34_shader,
+    "SeparableWeightedBlurDof34.shader": dof34_blur_shader,
+    "Bokeh34.shader": bokeh34_shader,
+    "AmbientObscurance.shader": ambient_obscurance_shader,
+    "CameraMotionBlur.shader": camera_motion_blur_shader,
+    "MotionBlurClear.shader": motion_blur_clear_shader,
+    "DepthOfFieldHdr.shader": scatter_dof_shader,
+    "DX11Dof.shader": scatter_bokeh_shader,
+    "VignettingEffect.shader": vignette_effect_shader,
+    "ChromaticAberration.shader": chromatic_aberration_shader,
+    "Fisheye.shader": fisheye_shader,
+    "ScreenOverlay.shader": overlay_shader,
+    "ColorCorrection3DLut.shader": lut_shader,
+    "NoiseAndGrain.shader": noise_and_grain_shader,
 }
 
 
@@ -1024,6 +1538,10 @@ def field_rows(fields):
         elif kind == "pptr":
             file_id, path_id = value if isinstance(value, tuple) else (0, value)
             rows.append("pptr %s %d %d" % (name, file_id, path_id))
+        elif kind == "string":
+            rows.append('string %s "%s"' % (name, value))
+        elif kind == "layermask":
+            rows.append("uint32 m_Bits %d" % value)
         elif kind == "pptrs":
             rows.append("int32 %s %d" % (name, len(value)))
             rows += ["pptr data 0 %d" % v for v in value]
@@ -1075,9 +1593,37 @@ def generated_textures():
         for x in range(64):
             v = lines.get(x, 128)
             scratch.append((v, v, v, 255))
+    # A soft round sprite for the bokeh: white, fading out towards its rim.
+    disc = []
+    for y in range(32):
+        for x in range(32):
+            import math
+            r = math.hypot(x - 15.5, y - 15.5) / 15.5
+            v = int(round(255 * max(0.0, min(1.0, (1.0 - r) * 4.0))))
+            disc.append((v, v, v, v))
+    # Lookup strips of N slices of N x N side by side: 15 rows (refused, a wrong height)
+    # and 16 rows with the channels rotated (red into green, green into blue, blue into
+    # red): texel (k N + i, N - 1 - j) holds (k, i, j) / (N - 1).
+    def strip(rows):
+        n = 16
+        out = [(0, 0, 0, 255)] * (256 * rows)
+        for y in range(rows):
+            j = n - 1 - y
+            for x in range(256):
+                k, i = x // n, x % n
+                out[y * 256 + x] = (round(255 * k / 15), round(255 * i / 15), round(255 * max(j, 0) / 15), 255)
+        return out
+    # A checker of 8-texel squares, light and mid grey, for the screen overlay.
+    checker = [(230, 230, 230, 255) if ((x // 8) + (y // 8)) % 2 == 0 else (110, 110, 110, 255)
+               for y in range(64) for x in range(64)]
+    # Plain noise for the obscurance's taps.
+    noise = [(rng.randrange(256), rng.randrange(256), rng.randrange(256), 255) for _ in range(64 * 64)]
+    # The generated ones are appended after the older ones so their ids stay.
     return [("RampBlueYellow", 256, 1, ramp, 1, 1), ("RampGrey", 256, 1, grey, 1, 1),
             ("RandomVectors", 64, 64, vectors, 0, 0), ("Grain", 64, 64, grain, 0, 1),
-            ("Scratches", 64, 64, scratch, 0, 1)]
+            ("Scratches", 64, 64, scratch, 0, 1), ("BokehDisc", 32, 32, disc, 1, 1),
+            ("Noise64", 64, 64, noise, 0, 0), ("Checker64", 64, 64, checker, 0, 0),
+            ("LutStrip15", 256, 15, strip(15), 1, 1), ("LutStrip16", 256, 16, strip(16), 1, 1)]
 
 
 def layer_rows():
@@ -1132,7 +1678,7 @@ def effect_bundle():
                                  "bool m_DisableAudio 0", "align"])
     b.object(5, "ScriptMapper", ["int32 m_Shaders 0"])
 
-    script_list = [("EffectShowcase", "Morva.dll"), ("Spin", "MorvaKits.dll")] + \
+    script_list = [("EffectShowcase", "Morva.dll"), ("Spin", "MorvaKits.dll"), ("LutShowcase", "Morva.dll")] + \
         [(name, "VantaEngine.StandardAssets.dll") for name, _ in EFFECTS]
     for i, (name, assembly) in enumerate(script_list):
         SCRIPTS[name] = 120 + i
@@ -1164,9 +1710,10 @@ def effect_bundle():
 
     b.add("# The effect shaders, read from shaders/, and the scene's lit colour shader.")
     files = sorted(SHADERS)
+    # Ids 400 ... 449, then 600 on (450 on are the lit shader and the materials).
     for i, file in enumerate(files):
-        SHADER_IDS[file] = 400 + i
-        b.object(400 + i, "Shader", ['string m_Name "%s"' % file, "string m_Script " + quoted(SHADERS[file]()),
+        SHADER_IDS[file] = 400 + i if i < 50 else 600 + i - 50
+        b.object(SHADER_IDS[file], "Shader", ['string m_Name "%s"' % file, "string m_Script " + quoted(SHADERS[file]()),
                                      'string m_PathName ""', "int32 m_Dependencies 0", "bool m_ShaderIsBaked 0",
                                      "align"])
     b.object(450, "Shader", ['string m_Name "Demo-LitColor.shader"', "string m_Script " + quoted(LIT_SHADER),
@@ -1243,9 +1790,10 @@ def effect_bundle():
     b.add("# The effect camera on the right half: every effect, disabled, then the showcase.")
     refs = {"sun": 351, "ramp": texture_ids["RampBlueYellow"], "grey": texture_ids["RampGrey"],
             "random": texture_ids["RandomVectors"], "grain": texture_ids["Grain"],
-            "scratch": texture_ids["Scratches"]}
+            "scratch": texture_ids["Scratches"], "disc": texture_ids["BokehDisc"], "mid": 321,
+            "noise": texture_ids["Noise64"], "checker": texture_ids["Checker64"]}
     effect_ids = [230 + i for i in range(len(EFFECTS))]
-    camera(210, "Effects", 0.5, 1, effect_ids + [229])
+    camera(210, "Effects", 0.5, 1, effect_ids + [229, 228])
     for pid, (name, fields) in zip(effect_ids, EFFECTS):
         rows = []
         for kind, fname, value in fields(refs):
@@ -1257,6 +1805,11 @@ def effect_bundle():
     b.object(229, "RiziBehaviour", ["pptr m_GameObject 0 210", "uint8 m_Enabled 1", "align",
                                     "pptr m_Script 0 %d" % SCRIPTS["EffectShowcase"], 'string m_Name ""'] +
              field_rows([("pptrs", "effects", effect_ids)]))
+    lut = effect_ids[[name for name, _ in EFFECTS].index("ColorCorrectionLut")]
+    b.object(228, "RiziBehaviour", ["pptr m_GameObject 0 210", "uint8 m_Enabled 1", "align",
+                                    "pptr m_Script 0 %d" % SCRIPTS["LutShowcase"], 'string m_Name ""'] +
+             field_rows([("pptr", "lut", lut), ("pptr", "strip15", texture_ids["LutStrip15"]),
+                         ("pptr", "strip16", texture_ids["LutStrip16"])]))
     return b.text()
 
 
@@ -1344,6 +1897,41 @@ EFFECTS = [
                                ("pptr", "grainTexture", r["grain"]), ("pptr", "scratchTexture", r["scratch"]),
                                ("shader", "shaderRGB", "NoiseEffectRGB.shader"),
                                ("shader", "shaderYUV", "NoiseEffectYUV.shader")]),
+    ("DepthOfField34", lambda r: [("int", "quality", 2), ("int", "resolution", 4), ("bool", "simpleTweakMode", True),
+                                  ("float", "focalPoint", 1), ("float", "smoothness", 0.5),
+                                  ("float", "focalZDistance", 0), ("float", "focalZStartCurve", 1),
+                                  ("float", "focalZEndCurve", 1), ("pptr", "objectFocus", r["mid"]),
+                                  ("float", "focalSize", 0), ("int", "bluriness", 2), ("float", "maxBlurSpread", 1.75),
+                                  ("float", "foregroundBlurExtrude", 1.15),
+                                  ("shader", "dofBlurShader", "SeparableWeightedBlurDof34.shader"),
+                                  ("shader", "dofShader", "DepthOfField34.shader"), ("bool", "visualize", False),
+                                  ("int", "bokehDestination", 1), ("bool", "bokeh", True),
+                                  ("bool", "bokehSupport", True), ("shader", "bokehShader", "Bokeh34.shader"),
+                                  ("pptr", "bokehTexture", r["disc"]), ("float", "bokehScale", 2.4),
+                                  ("float", "bokehIntensity", 0.15), ("float", "bokehThreshholdContrast", 0.1),
+                                  ("float", "bokehThreshholdLuminance", 0.55), ("int", "bokehDownsample", 1)]),
+    ("DepthOfFieldScatter", lambda r: [("bool", "visualizeFocus", False), ("float", "focalLength", 10),
+                                       ("float", "focalSize", 0.05), ("float", "aperture", 11.5),
+                                       ("pptr", "focalTransform", r["mid"]), ("float", "maxBlurSize", 2),
+                                       ("bool", "highResolution", False), ("int", "blurType", 0),
+                                       ("int", "blurSampleCount", 2), ("bool", "nearBlur", True),
+                                       ("float", "foregroundOverlap", 1),
+                                       ("shader", "dofHdrShader", "DepthOfFieldHdr.shader"),
+                                       ("shader", "dx11BokehShader", "DX11Dof.shader"),
+                                       ("float", "dx11BokehThreshhold", 0.5), ("float", "dx11SpawnHeuristic", 0.0875),
+                                       ("pptr", "dx11BokehTexture", r["disc"]), ("float", "dx11BokehScale", 1.2),
+                                       ("float", "dx11BokehIntensity", 2.5)]),
+    ("CameraMotionBlur", lambda r: [("int", "filterType", 2), ("bool", "preview", True),
+                                    ("vector3", "previewScale", (1, 1, 1)), ("float", "movementScale", 0),
+                                    ("float", "rotationScale", 1), ("float", "maxVelocity", 8),
+                                    ("float", "minVelocity", 0.1), ("float", "velocityScale", 1.5),
+                                    ("float", "softZDistance", 0.005), ("int", "velocityDownsample", 1),
+                                    ("layermask", "excludeLayers", 0),
+                                    ("shader", "shader", "CameraMotionBlur.shader"),
+                                    ("shader", "dx11MotionBlurShader", None),
+                                    ("shader", "replacementClear", "MotionBlurClear.shader"),
+                                    ("pptr", "noiseTexture", r["noise"]), ("float", "jitter", 0.05),
+                                    ("bool", "showVelocity", False), ("float", "showVelocityScale", 1)]),
     ("ContrastEnhance", lambda r: [("float", "intensity", 2), ("float", "threshhold", 0), ("float", "blurSpread", 1),
                                    ("shader", "separableBlurShader", "SeparableBlurPlus.shader"),
                                    ("shader", "contrastCompositeShader", "ContrastComposite.shader")]),
@@ -1351,6 +1939,10 @@ EFFECTS = [
                           ("shader", "blurShader", "SeparableBlurPlus.shader"),
                           ("shader", "depthFetchShader", "ConvertDepth.shader"),
                           ("shader", "creaseApplyShader", "CreaseApply.shader")]),
+    ("AmbientObscurance", lambda r: [("float", "intensity", 2), ("float", "radius", 0.4), ("int", "blurIterations", 1),
+                                     ("float", "blurFilterDistance", 1.25), ("int", "downsample", 0),
+                                     ("pptr", "rand", r["noise"]),
+                                     ("shader", "aoShader", "AmbientObscurance.shader")]),
     ("EdgeDetectEffectNormals", lambda r: [("int", "mode", 3), ("float", "sensitivityDepth", 1),
                                            ("float", "sensitivityNormals", 1), ("float", "lumThreshhold", 0.2),
                                            ("float", "edgeExp", 1), ("float", "sampleDist", 1),
@@ -1360,6 +1952,26 @@ EFFECTS = [
                              ("float", "heightScale", 100), ("float", "height", 0),
                              ("color", "globalFogColor", (0.5, 0.5, 0.5, 1)),
                              ("shader", "fogShader", "GlobalFog.shader")]),
+    ("ColorCorrectionLut", lambda r: [("shader", "shader", "ColorCorrection3DLut.shader"),
+                                      ("pptr", "converted3DLut", 0), ("string", "basedOnTempTex", "")]),
+    ("NoiseAndGrain", lambda r: [("float", "intensityMultiplier", 1.5), ("float", "generalIntensity", 0.5),
+                                 ("float", "blackIntensity", 1), ("float", "whiteIntensity", 1),
+                                 ("float", "midGrey", 0.2), ("bool", "dx11Grain", False), ("float", "softness", 0),
+                                 ("bool", "monochrome", False), ("vector3", "intensities", (1, 1, 1)),
+                                 ("vector3", "tiling", (64, 64, 64)), ("float", "monochromeTiling", 64),
+                                 ("int", "filterMode", 1), ("pptr", "noiseTexture", r["noise"]),
+                                 ("shader", "noiseShader", "NoiseAndGrain.shader"),
+                                 ("shader", "dx11NoiseShader", None)]),
+    ("Vignetting", lambda r: [("int", "mode", 0), ("float", "intensity", 3), ("float", "chromaticAberration", 5),
+                              ("float", "axialAberration", 0.5), ("float", "blur", 0), ("float", "blurSpread", 0.75),
+                              ("float", "luminanceDependency", 0.25), ("float", "blurDistance", 2.5),
+                              ("shader", "vignetteShader", "VignettingEffect.shader"),
+                              ("shader", "separableBlurShader", "SeparableBlurPlus.shader"),
+                              ("shader", "chromAberrationShader", "ChromaticAberration.shader")]),
+    ("Fisheye", lambda r: [("float", "strengthX", 0.3), ("float", "strengthY", 0.3),
+                           ("shader", "fishEyeShader", "Fisheye.shader")]),
+    ("ScreenOverlay", lambda r: [("int", "blendMode", 2), ("float", "intensity", 1), ("pptr", "texture", r["checker"]),
+                                 ("shader", "overlayShader", "ScreenOverlay.shader")]),
 ]
 
 

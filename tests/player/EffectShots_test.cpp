@@ -3,7 +3,9 @@
 // effect at a time every 20 frames. Shots 12 frames after each "Effect <class name> on":
 // with no effect the halves are equal; with each effect the right half differs from the
 // left, and the blurs are smoother, the blooms, glow and sun shafts brighter, the
-// grey ramp grey, the sepia tone red over green over blue and the occlusion darker.
+// grey ramp grey, the sepia tone red over green over blue, the occlusion darker, the
+// depths of field and the camera motion blur smoother, the obscurance darker and the
+// vignette's corners darker.
 #include "tests/support/PngDecode.h"
 #include "tests/support/RunProgram.h"
 #include "tests/support/TempDir.h"
@@ -20,8 +22,8 @@ namespace
 const char* const kEffects[] = {"Blur", "FastBloom", "Bloom", "BloomAndLensFlares", "TiltShiftHdr", "SunShafts",
                                 "ColorCorrectionEffect", "GrayscaleEffect", "SepiaToneEffect", "TwirlEffect",
                                 "VortexEffect", "BlurEffect", "GlowEffect", "SSAOEffect", "ContrastStretchEffect",
-                                "MotionBlur", "NoiseEffect", "ContrastEnhance", "Crease", "EdgeDetectEffectNormals",
-                                "GlobalFog"};
+                                "MotionBlur", "NoiseEffect", "DepthOfField34", "DepthOfFieldScatter", "CameraMotionBlur", "ContrastEnhance", "Crease", "AmbientObscurance", "EdgeDetectEffectNormals",
+                                "GlobalFog", "ColorCorrectionLut", "NoiseAndGrain", "Vignetting", "Fisheye", "ScreenOverlay"};
 
 // One half of a shot: its mean brightness, mean neighbour difference (sharpness), and
 // the shares of grey pixels and of pixels with red >= green >= blue, and the upper
@@ -96,6 +98,14 @@ TEST(EffectShotsTest, TheShowcaseShowsEveryEffectBesideThePlainImage)
     EXPECT_NE(log.find("Showcase done"), std::string::npos) << log;
     EXPECT_EQ(log.find("Exception"), std::string::npos) << log;
     EXPECT_EQ(log.find("has been disabled"), std::string::npos) << log;
+    // The lookup strips converted at start: the wrong height refused, none an error, once each.
+    for (const char* line : {"The given 2D texture LutStrip15 cannot be used as a 3D LUT.",
+                             "Couldn't color correct with 3D LUT texture. Image Effect will be disabled."})
+    {
+        const size_t at = log.find(line);
+        EXPECT_NE(at, std::string::npos) << line;
+        EXPECT_EQ(log.find(line, at + 1), std::string::npos) << line << ": once";
+    }
 
     auto load = [&](const std::string& name) {
         Shot shot;
@@ -120,6 +130,7 @@ TEST(EffectShotsTest, TheShowcaseShowsEveryEffectBesideThePlainImage)
         Sepia,
         Fogged,
         Outlined,
+        DarkCorners,
     };
     const std::vector<std::pair<const char*, Look>> looks = {
         {"Blur", Look::Smoother},         {"FastBloom", Look::Brighter},      {"Bloom", Look::Brighter},
@@ -127,8 +138,14 @@ TEST(EffectShotsTest, TheShowcaseShowsEveryEffectBesideThePlainImage)
         {"ColorCorrectionEffect", Look::Differs}, {"GrayscaleEffect", Look::Grey}, {"SepiaToneEffect", Look::Sepia},
         {"TwirlEffect", Look::Differs},   {"VortexEffect", Look::Differs},    {"BlurEffect", Look::Smoother},
         {"GlowEffect", Look::Brighter},   {"SSAOEffect", Look::Darker},       {"ContrastStretchEffect", Look::Differs},
-        {"MotionBlur", Look::Differs},    {"NoiseEffect", Look::Differs},     {"ContrastEnhance", Look::Sharper},
-        {"Crease", Look::Darker},         {"EdgeDetectEffectNormals", Look::Outlined}, {"GlobalFog", Look::Fogged},
+        {"MotionBlur", Look::Differs},    {"NoiseEffect", Look::Differs},     {"DepthOfField34", Look::Smoother},
+        {"DepthOfFieldScatter", Look::Smoother},
+        {"CameraMotionBlur", Look::Smoother},
+        {"ContrastEnhance", Look::Sharper},
+        {"Crease", Look::Darker},         {"AmbientObscurance", Look::Darker},
+        {"EdgeDetectEffectNormals", Look::Outlined}, {"GlobalFog", Look::Fogged},
+        {"ColorCorrectionLut", Look::Differs}, {"NoiseAndGrain", Look::Differs},
+        {"Vignetting", Look::DarkCorners}, {"Fisheye", Look::Differs}, {"ScreenOverlay", Look::Darker},
     };
     for (const auto& [name, look] : looks)
     {
@@ -175,6 +192,22 @@ TEST(EffectShotsTest, TheShowcaseShowsEveryEffectBesideThePlainImage)
                     darkened += (r[0] + r[1] + r[2]) * 2 <= l[0] + l[1] + l[2] && l[0] + l[1] + l[2] > 60;
                 }
             EXPECT_GT(darkened, 150) << name << ": dark edge lines";
+            break;
+        }
+        case Look::DarkCorners:
+        {
+            // The corners' mean brightness against the plain half's, the middle alike.
+            auto patch = [&](int x0, int y0) {
+                double sum = 0;
+                for (int y = y0; y < y0 + 20; ++y)
+                    for (int x = x0; x < x0 + 20; ++x)
+                        sum += shot.At(x, y)[0] + shot.At(x, y)[1] + shot.At(x, y)[2];
+                return sum / (20 * 20 * 3);
+            };
+            const int w = shot.width / 2, h = shot.height;
+            for (const auto& [x, y] : {std::pair{0, 0}, std::pair{w - 20, 0}, std::pair{0, h - 20},
+                                       std::pair{w - 20, h - 20}})
+                EXPECT_LT(patch(w + x, y), patch(x, y) * 0.8) << name << ": the corner at " << x << ", " << y;
             break;
         }
         case Look::Fogged:

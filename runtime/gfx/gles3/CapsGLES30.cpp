@@ -122,6 +122,7 @@ void InitGLES30Caps(GraphicsCaps& caps, GraphicsCapsGLES& gles, GraphicsCapsGLES
         for (int format : {2, 13, 15})
             rt[format] = true;
     }
+    caps.hasVolumeTextures = true; // 3D textures are core in OpenGL ES 3
     caps.hasRenderTo3DTexture = true;
     caps.npotTextureSupport = caps.npotRenderTextureSupport = 2;
     gles.hasSRGBReadWrite = false;

@@ -82,6 +82,7 @@ struct DeviceFacts
     bool depthTextures = true;
     bool imageEffects = true;
     bool renderTextures = true;
+    bool compute = false;  // compute shaders (with shader level 50) for the compute paths
 };
 inline DeviceFacts g_Facts;
 inline bool FactsImageEffects()
@@ -102,11 +103,15 @@ inline bool FactsFormat(int32_t format)
 }
 inline int32_t FactsShaderLevel()
 {
-    return GetGraphicsCaps().shaderLevel;
+    return g_Facts.compute ? 50 : GetGraphicsCaps().shaderLevel;
+}
+inline bool FactsVolumeTextures()
+{
+    return GetGraphicsCaps().hasVolumeTextures;
 }
 inline bool FactsCompute()
 {
-    return false;
+    return g_Facts.compute;
 }
 template <class F> inline void StandIn(const char* name, F* fn)
 {
@@ -242,6 +247,7 @@ protected:
         StandIn("VantaEngine.SystemInfo::SupportsRenderTextureFormat", &FactsFormat);
         StandIn("VantaEngine.SystemInfo::get_graphicsShaderLevel", &FactsShaderLevel);
         StandIn("VantaEngine.SystemInfo::get_supportsComputeShaders", &FactsCompute);
+        StandIn("VantaEngine.SystemInfo::get_supports3DTextures", &FactsVolumeTextures);
         InstallCallRecorder();
         m_PoolBaseline = GetTempRenderTexturePool()->GetHandedOutCount();
     }
