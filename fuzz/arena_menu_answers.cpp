@@ -13,6 +13,7 @@
 #include "fuzz/support/GameAnswerWorld.h"
 #include "fuzz/support/GamePlayerWorld.h"
 #include "fuzz/support/GameTargets.h"
+#include "fuzz/support/SceneObjects.h"
 #include "fuzz/support/Silence.h"
 #include "game/base/Json.h"
 #include "game/base/Service.h"
@@ -36,6 +37,7 @@ namespace
 using objrt::Ref;
 using System::String;
 namespace VE = VantaEngine;
+using vanta::fuzz::Child;
 using vanta::fuzz::Try;
 
 struct Screens
@@ -45,13 +47,6 @@ struct Screens
     objrt::Handle<game::UIPVPPlayerInfo> card;
     objrt::Handle<game::GameMetaManager> tables;
 };
-
-Ref<VE::GameObject> Child(const Ref<VE::GameObject>& parent, const char* name)
-{
-    Ref<VE::GameObject> child = objrt::New<VE::GameObject>(String::NewUtf8(name));
-    child->get_transform()->set_parent(parent->get_transform());
-    return child;
-}
 
 Ref<game::UILabel> Label(const Ref<VE::GameObject>& parent, const char* name)
 {

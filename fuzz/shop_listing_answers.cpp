@@ -12,6 +12,7 @@
 #include "fuzz/support/GameAnswerWorld.h"
 #include "fuzz/support/GamePlayerWorld.h"
 #include "fuzz/support/GameTargets.h"
+#include "fuzz/support/SceneObjects.h"
 #include "fuzz/support/Silence.h"
 #include "game/base/Json.h"
 #include "game/base/Response.h"
@@ -37,6 +38,7 @@ namespace
 using objrt::Ref;
 using System::String;
 namespace VE = VantaEngine;
+using vanta::fuzz::Child;
 using vanta::fuzz::Try;
 
 struct Shops
@@ -46,13 +48,6 @@ struct Shops
     objrt::Handle<game::UIPVPShopScrollList> arenaGrid;
     objrt::Handle<game::GameMetaManager> tables;
 };
-
-Ref<VE::GameObject> Child(const Ref<VE::GameObject>& parent, const char* name)
-{
-    Ref<VE::GameObject> child = objrt::New<VE::GameObject>(String::NewUtf8(name));
-    child->get_transform()->set_parent(parent->get_transform());
-    return child;
-}
 
 // The shared grid with one cell template: icon, cost, count and currency.
 Ref<game::UIPVPShopScrollList> Grid()

@@ -45,10 +45,13 @@ inline objrt::Ref<game::GamePlayer> InstallAnswerPlayer(const objrt::Ref<game::G
 }
 
 // Undoes InstallAnswerPlayer. State objects made while reading an answer subscribe
-// to the master-data reload event, so that is cleared too.
+// to the master-data reload event, so that is cleared too. Their weak handles are
+// freed when their refresher is finalised: the inputs' collections (batched, see
+// CollectAfterInput) run the finalisers, else the handle table fills over a long run.
 inline void ClearAnswerPlayer()
 {
     UlviBase::MetaManager::S().OnMetaReFetched = nullptr;
     UlviBase::GameLoader::set_Instance(nullptr);
+    CollectAfterInput(16);
 }
 } // namespace vanta::fuzz
