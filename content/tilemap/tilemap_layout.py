@@ -12,35 +12,16 @@ with the points on its far edges). level1.txt (level 1, the colliders' scene) an
 resources.txt (the resource file with the coin prefab and the props collection)
 are written whole.
 """
+import os
 import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from scene_text import game_object, script  # noqa: E402
 
 MARKER = "# Objects below are written by tilemap_layout.py."
 FLIP_X, FLIP_Y, ROT_90 = 0x01000000, 0x02000000, 0x04000000
 BRICK, WATER, GLYPH = 0, 1, 2
 HASH_GROUND, HASH_DECOR = 1001, 1002
-
-
-def script(path_id, name, assembly, path):
-    return f"""object {path_id} RiziScript
-  string m_Name "{name}"
-  string m_Script ""
-  string m_PathName "{path}"
-  int32 m_ExecutionOrder 0
-  uint32 m_PropertiesHash 0
-  string m_ClassName "{name}"
-  string m_Namespace ""
-  string m_AssemblyName "{assembly}"
-  bool m_IsEditorScript 0
-  align
-"""
-
-
-def game_object(path_id, name, components, active=1):
-    lines = [f"object {path_id} GameObject", f"  int32 m_Component {len(components)}"]
-    for class_id, pid in components:
-        lines += [f"  int32 first {class_id}", f"  pptr second 0 {pid}"]
-    lines += ["  uint32 m_Layer 0", f'  string m_Name "{name}"', "  uint16 m_Tag 0", f"  bool m_IsActive {active}"]
-    return "\n".join(lines) + "\n"
 
 
 def transform(path_id, go, position):

@@ -11,8 +11,12 @@ list is rewritten to name the scripts. level1.txt (level 1: the scrollable list,
 its masks and scroll bar, the drop-down and the text field) is written whole.
 View (x, y) of the 480 x 320 screen is world ((x - 240) / 40, (160 - y) / 40).
 """
+import os
 import re
 import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from scene_text import game_object, script  # noqa: E402
 
 MARKER = "# Objects below are written by uikit_layout.py."
 TRANSFORM, CAMERA, MESH_FILTER, MESH_RENDERER, BOX, SCRIPT = 4, 20, 33, 23, 65, 114
@@ -48,29 +52,6 @@ CLICK_TONE = 140
 
 def world(vx, vy):
     return ((vx - 240) / 40, (160 - vy) / 40)
-
-
-def script(path_id, name, assembly, path):
-    return f"""object {path_id} RiziScript
-  string m_Name "{name}"
-  string m_Script ""
-  string m_PathName "{path}"
-  int32 m_ExecutionOrder 0
-  uint32 m_PropertiesHash 0
-  string m_ClassName "{name}"
-  string m_Namespace ""
-  string m_AssemblyName "{assembly}"
-  bool m_IsEditorScript 0
-  align
-"""
-
-
-def game_object(path_id, name, components, active=1):
-    lines = [f"object {path_id} GameObject", f"  int32 m_Component {len(components)}"]
-    for class_id, pid in components:
-        lines += [f"  int32 first {class_id}", f"  pptr second 0 {pid}"]
-    lines += ["  uint32 m_Layer 0", f'  string m_Name "{name}"', "  uint16 m_Tag 0", f"  bool m_IsActive {active}"]
-    return "\n".join(lines) + "\n"
 
 
 def transform(path_id, go, position, children=(), father=0):
