@@ -16,7 +16,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
-from scene_text import game_object, script  # noqa: E402
+from scene_text import game_object, ortho_camera, script  # noqa: E402
 
 MARKER = "# Objects below are written by tilemap_layout.py."
 FLIP_X, FLIP_Y, ROT_90 = 0x01000000, 0x02000000, 0x04000000
@@ -106,36 +106,7 @@ def camera():
     parts.append("# The camera: orthographic, size 4, at (5.5, 3.5), clearing to black.\n")
     parts.append(game_object(200, "Camera", [(4, 201), (20, 202)]))
     parts.append(transform(201, 200, (5.5, 3.5, -10)))
-    parts.append("""object 202 Camera
-  pptr m_GameObject 0 200
-  uint8 m_Enabled 1
-  align
-  uint32 m_ClearFlags 2
-  float r 0
-  float g 0
-  float b 0
-  float a 1
-  float x 0
-  float y 0
-  float width 1
-  float height 1
-  float near 0.3
-  float far 1000
-  float fieldOfView 60
-  bool orthographic 1
-  align
-  float orthographicSize 4
-  float m_Depth -1
-  uint32 m_Bits 4294967295
-  int32 m_RenderingPath -1
-  pptr m_TargetTexture 0 0
-  uint32 m_TargetDisplay 0
-  bool m_HDR 0
-  bool m_OcclusionCulling 0
-  align
-  float m_StereoConvergence 10
-  float m_StereoSeparation 0.022
-""")
+    parts.append(ortho_camera(202, 200, -1))
     return "".join(parts)
 
 

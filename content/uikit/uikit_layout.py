@@ -16,7 +16,7 @@ import re
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
-from scene_text import game_object, script  # noqa: E402
+from scene_text import game_object, ortho_camera, script  # noqa: E402
 
 MARKER = "# Objects below are written by uikit_layout.py."
 TRANSFORM, CAMERA, MESH_FILTER, MESH_RENDERER, BOX, SCRIPT = 4, 20, 33, 23, 65, 114
@@ -140,36 +140,7 @@ def item_fields(message_target=0, click=""):
 
 def camera():
     return (game_object(200, "UICamera", [(TRANSFORM, 201), (CAMERA, 202), (SCRIPT, 203)]) +
-            transform(201, 200, (0, 0, -10)) + """object 202 Camera
-  pptr m_GameObject 0 200
-  uint8 m_Enabled 1
-  align
-  uint32 m_ClearFlags 2
-  float r 0
-  float g 0
-  float b 0
-  float a 1
-  float x 0
-  float y 0
-  float width 1
-  float height 1
-  float near 0.3
-  float far 1000
-  float fieldOfView 60
-  bool orthographic 1
-  align
-  float orthographicSize 4
-  float m_Depth 0
-  uint32 m_Bits 4294967295
-  int32 m_RenderingPath -1
-  pptr m_TargetTexture 0 0
-  uint32 m_TargetDisplay 0
-  bool m_HDR 0
-  bool m_OcclusionCulling 0
-  align
-  float m_StereoConvergence 10
-  float m_StereoSeparation 0.022
-""" + behaviour(203, 200, "sk2dUICamera", []))
+            transform(201, 200, (0, 0, -10)) + ortho_camera(202, 200, 0) + behaviour(203, 200, "sk2dUICamera", []))
 
 
 def collection():
