@@ -19,6 +19,28 @@ public:
     using SortMethod = sk2dTileMapData::SortMethod;
     static constexpr int32_t tileMask = 0x00FFFFFF;
 
+    // Each chunk a collider pass builds: of the layers that generate colliders, the
+    // chunks holding tiles that are dirty (or all with `forceBuild`), with the layer's
+    // index and the chunk's first cell.
+    template <class Visit> static void ForEachColliderChunk(const objrt::Ref<sk2dTileMap>& m, bool forceBuild, Visit visit)
+    {
+        auto infos = m->data->get_Layers();
+        auto stores = m->get_Layers();
+        for (int32_t i = 0; i < stores->Length(); ++i)
+        {
+            objrt::Ref<Layer> L = (*stores)[i];
+            if (L->get_IsEmpty() || !(*infos)[i]->generateCollider)
+                continue;
+            for (int32_t cy = 0; cy < L->numRows; ++cy)
+                for (int32_t cx = 0; cx < L->numColumns; ++cx)
+                {
+                    objrt::Ref<SpriteChunk> C = L->GetChunk(cx, cy);
+                    if ((forceBuild || C->get_Dirty()) && !C->get_IsEmpty())
+                        visit((*infos)[i], C, cx * L->divX, cy * L->divY);
+                }
+        }
+    }
+
     static int32_t GetTileFromRawTile(int32_t rawTile) { return rawTile == -1 ? -1 : (rawTile & tileMask); }
     static bool IsRawTileFlagSet(int32_t rawTile, sk2dTileFlags flag)
     {

@@ -22,25 +22,13 @@ constexpr float kStraight = 0.999f;
 
 void ColliderBuilder2D::Build(Ref<sk2dTileMap> m, bool forceBuild)
 {
-    Ref<objrt::Array<Ref<LayerInfo>>> infos = m->data->get_Layers();
-    Ref<objrt::Array<Ref<Layer>>> stores = m->get_Layers();
-    for (int32_t i = 0; i < stores->Length(); ++i)
-    {
-        Ref<Layer> L = (*stores)[i];
-        if (L->get_IsEmpty() || !(*infos)[i]->generateCollider)
-            continue;
-        for (int32_t cy = 0; cy < L->numRows; ++cy)
-            for (int32_t cx = 0; cx < L->numColumns; ++cx)
-            {
-                Ref<SpriteChunk> C = L->GetChunk(cx, cy);
-                if ((!forceBuild && !C->get_Dirty()) || C->get_IsEmpty())
-                    continue;
-                BuildForChunk(m, C, cx * L->divX, cy * L->divY);
-                for (int32_t k = 0; k < C->edgeColliders->get_Count(); ++k)
-                    if (Ref<VE::EdgeCollider2D> e = C->edgeColliders->get_Item(k))
-                        e->set_sharedMaterial((*infos)[i]->physicsMaterial2D);
-            }
-    }
+    BuilderUtil::ForEachColliderChunk(m, forceBuild,
+                                      [&](const Ref<LayerInfo>& info, const Ref<SpriteChunk>& C, int32_t x, int32_t y) {
+                                          BuildForChunk(m, C, x, y);
+                                          for (int32_t k = 0; k < C->edgeColliders->get_Count(); ++k)
+                                              if (Ref<VE::EdgeCollider2D> e = C->edgeColliders->get_Item(k))
+                                                  e->set_sharedMaterial(info->physicsMaterial2D);
+                                      });
 }
 
 void ColliderBuilder2D::BuildLocalMeshForChunk(const Ref<sk2dTileMap>& m, const Ref<SpriteChunk>& C, int32_t baseY,
