@@ -960,6 +960,9 @@ struct Server::State
 
     // The largest feedback archive kept, decoded.
     static constexpr size_t kMaxFeedbackArchive = 8u << 20;
+    // Notes an account may keep: past it a send is refused (a client cannot fill the
+    // disk, and numbering stays a short probe).
+    static constexpr int kMaxFeedbackNotes = 100;
     std::mutex feedbackMutex;
 
     // The folder name of an account's feedback: the player key when it is a plain
@@ -1010,8 +1013,10 @@ struct Server::State
         if (ec)
             return kStatusServerFailure;
         int n = 1;
-        while (fs::exists(folder / (std::to_string(n) + ".json"), ec) && n < 1000000)
+        while (n <= kMaxFeedbackNotes && fs::exists(folder / (std::to_string(n) + ".json"), ec))
             ++n;
+        if (n > kMaxFeedbackNotes)
+            return kStatusWrongBody;
         rapidjson::Document note;
         note.SetObject();
         auto& a = note.GetAllocator();

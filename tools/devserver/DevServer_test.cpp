@@ -1481,6 +1481,14 @@ TEST_F(DevServerAccountsTest, FeedbackIsKeptPerAccountUnderTheServersNames)
                           R"({"subject":"","message":"m","file_encoded":"not base64!","file_name":"Log.zip"})")),
               kStatusWrongBody);
     EXPECT_FALSE(std::filesystem::exists(folder / "3.json"));
+
+    // An account keeps at most 100 notes: the 101st is refused, nothing written.
+    for (int n = 3; n <= 100; ++n)
+        std::ofstream(folder / (std::to_string(n) + ".json")) << "{}";
+    EXPECT_EQ(Status(Call("/base/user_feedback/send/?", key, session,
+                          R"({"subject":"","message":"m","file_encoded":"","file_name":"Log.zip"})")),
+              kStatusWrongBody);
+    EXPECT_FALSE(std::filesystem::exists(folder / "101.json"));
 }
 
 // Gems spent outside the store, from the shipped seed's master data and rules: a new
