@@ -28,10 +28,12 @@ struct FrameTextures
     bool complete = true;
     Ref<RenderTexture> Take(int32_t width, int32_t height, RenderTextureFormat format)
     {
-        Ref<RenderTexture> rt = RenderTexture::GetTemporary(AtLeastOne(width), AtLeastOne(height), 0, format);
+        // Full, a texture would go untracked and never back to the pool: refused.
+        Ref<RenderTexture> rt =
+            count < 8 ? RenderTexture::GetTemporary(AtLeastOne(width), AtLeastOne(height), 0, format) : nullptr;
         if (!rt)
             complete = false;
-        else if (count < 8)
+        else
             items[count++] = rt;
         return rt;
     }
