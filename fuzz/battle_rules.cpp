@@ -315,7 +315,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         objrt::gc::Collect();
         objrt::gc::RunPendingFinalizers();
     }
-    if (vanta::fuzz::BatchEnds(16))
+    if (vanta::fuzz::BatchEnds())
         vanta::fuzz::CheckSeededTablesUnchanged();
     return 0;
 }

@@ -111,7 +111,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     UlviBase::GameLoader::get_Instance()->m_metaDataManager = vanta::fuzz::GamePlayerWorld::Get().tables.Target();
     // Batched while fuzzing (see CollectAfterInput); the shared seed records checked
     // at the same pace.
-    if (vanta::fuzz::CollectAfterInput(16))
+    if (vanta::fuzz::CollectAfterInput())
         vanta::fuzz::CheckSeededTablesUnchanged();
     return 0;
 }

@@ -234,7 +234,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // event would keep each input's units, and their tables, alive.
     UlviBase::MetaManager::S().OnMetaReFetched = nullptr;
     UlviBase::GameLoader::set_Instance(nullptr);
-    if (vanta::fuzz::BatchEnds(16))
+    if (vanta::fuzz::BatchEnds())
         vanta::fuzz::CheckSeededTablesUnchanged();
     return 0;
 }

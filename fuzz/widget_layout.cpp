@@ -226,6 +226,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     world.player->Frame(1);
     vanta::fuzz::ForgetDeviceRecords(world);
     // Batched while fuzzing; every input in a replay (see CollectAfterInput).
-    vanta::fuzz::CollectAfterInput(16);
+    vanta::fuzz::CollectAfterInput();
     return 0;
 }

@@ -52,6 +52,6 @@ inline void ClearAnswerPlayer()
 {
     UlviBase::MetaManager::S().OnMetaReFetched = nullptr;
     UlviBase::GameLoader::set_Instance(nullptr);
-    CollectAfterInput(16);
+    CollectAfterInput();
 }
 } // namespace vanta::fuzz

@@ -71,38 +71,35 @@ template <std::size_t N> std::vector<std::string> ReadSeedTables(const char* con
 
 // How many inputs share one full collection. A collection marks the whole managed
 // heap, most of a cheap target's time when run after each input, so while libFuzzer
-// explores, a target batches them; a replay collects after every input (the replay
+// explores, 16 inputs share one; a replay collects after every input (the replay
 // driver sets VANTA_FUZZ_COLLECT_EVERY=1, as does a person narrowing a fault found in
 // a collection down to the input that caused it: batched, the input reported may be
 // a later one of the batch).
-inline int CollectionBatch(int fuzzing)
+inline int CollectionBatch()
 {
-    static const int s_Every = [fuzzing] {
+    static const int s_Every = [] {
         const char* text = std::getenv("VANTA_FUZZ_COLLECT_EVERY");
-        const int every = text ? std::atoi(text) : fuzzing;
+        const int every = text ? std::atoi(text) : 16;
         return every < 1 ? 1 : every;
     }();
     return s_Every;
 }
 
-// Counts an input: true for every `CollectionBatch(fuzzing)`th (call it once an input).
-inline bool BatchEnds(int fuzzing)
+// Counts an input: true for every `CollectionBatch()`th (call it once an input).
+inline bool BatchEnds()
 {
     static int s_Inputs = 0;
-    return ++s_Inputs % CollectionBatch(fuzzing) == 0;
+    return ++s_Inputs % CollectionBatch() == 0;
 }
 
-// Ends an input: every `CollectionBatch(fuzzing)`th call runs `passes` full
-// collections, each followed by the pending finalisers. True when it collected.
-inline bool CollectAfterInput(int fuzzing, int passes = 1)
+// Ends an input: every `CollectionBatch()`th call runs a full collection and the
+// pending finalisers. True when it collected.
+inline bool CollectAfterInput()
 {
-    if (!BatchEnds(fuzzing))
+    if (!BatchEnds())
         return false;
-    for (int pass = 0; pass < passes; ++pass)
-    {
-        objrt::gc::Collect();
-        objrt::gc::RunPendingFinalizers();
-    }
+    objrt::gc::Collect();
+    objrt::gc::RunPendingFinalizers();
     return true;
 }
 } // namespace vanta::fuzz
