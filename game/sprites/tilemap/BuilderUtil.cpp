@@ -36,7 +36,6 @@ struct CellKeyHash
     }
 };
 using ExistingPrefabs = std::unordered_map<CellKey, int32_t, CellKeyHash>;
-ExistingPrefabs* g_ExistingPrefabs = nullptr;
 
 int32_t NonEmptyStores(const Ref<objrt::Array<Ref<Layer>>>& stores)
 {
@@ -236,6 +235,11 @@ Vector2 BuilderUtil::ApplySpriteVertexTileFlags(Ref<sk2dTileMap> m, Ref<sk2dSpri
     return Vector2(cx + dx, cy + dy);
 }
 
+struct BuilderUtil::CellIndex
+{
+    ExistingPrefabs cells;
+};
+
 void BuilderUtil::SpawnPrefabs(Ref<sk2dTileMap> m, bool forceBuild)
 {
     Statics& s = S();
@@ -248,15 +252,10 @@ void BuilderUtil::SpawnPrefabs(Ref<sk2dTileMap> m, bool forceBuild)
     Ref<objrt::Array<Ref<Layer>>> stores = m->get_Layers();
     // Chunks visited by this pass, per layer, for carrying over the others' records.
     std::vector<std::vector<char>> visited(static_cast<size_t>(stores->Length()));
-    ExistingPrefabs existing;
+    CellIndex existing;
     for (int32_t r = 0; r < m->GetTilePrefabsListCount(); ++r)
         if (Ref<TilemapPrefabInstance> rec = m->tilePrefabsList->get_Item(r))
-            existing.emplace(CellKey{rec->x, rec->y, rec->layer}, r);
-    g_ExistingPrefabs = &existing;
-    struct Forget
-    {
-        ~Forget() { g_ExistingPrefabs = nullptr; }
-    } forget;
+            existing.cells.emplace(CellKey{rec->x, rec->y, rec->layer}, r);
     for (int32_t i = 0; i < stores->Length(); ++i)
     {
         Ref<Layer> L = (*stores)[i];
@@ -270,7 +269,7 @@ void BuilderUtil::SpawnPrefabs(Ref<sk2dTileMap> m, bool forceBuild)
                 if (!C->get_IsEmpty() && (forceBuild || C->get_Dirty()))
                 {
                     visited[static_cast<size_t>(i)][static_cast<size_t>(cy * L->numColumns + cx)] = 1;
-                    SpawnPrefabsForChunk(m, C, cx * L->divX, cy * L->divY, i, counts);
+                    SpawnPrefabsForChunk(m, C, cx * L->divX, cy * L->divY, i, counts, &existing);
                 }
             }
     }
@@ -298,6 +297,13 @@ void BuilderUtil::SpawnPrefabs(Ref<sk2dTileMap> m, bool forceBuild)
 void BuilderUtil::SpawnPrefabsForChunk(Ref<sk2dTileMap> m, Ref<SpriteChunk> C, int32_t baseX, int32_t baseY,
                                        int32_t layer, Ref<objrt::Array<int32_t>> counts)
 {
+    SpawnPrefabsForChunk(m, C, baseX, baseY, layer, counts, nullptr);
+}
+
+void BuilderUtil::SpawnPrefabsForChunk(const Ref<sk2dTileMap>& m, const Ref<SpriteChunk>& C, int32_t baseX,
+                                       int32_t baseY, int32_t layer, const Ref<objrt::Array<int32_t>>& counts,
+                                       const CellIndex* existing)
+{
     Statics& s = S();
     const float xShift = m->data->tileType == sk2dTileMapData::TileType::Isometric ? 0.5f : 0.0f;
     const Vector3 size = m->data->tileSize;
@@ -317,10 +323,10 @@ void BuilderUtil::SpawnPrefabsForChunk(Ref<sk2dTileMap> m, Ref<SpriteChunk> C, i
                 continue;
             (*counts)[tile] = (*counts)[tile] + 1;
             Ref<VE::GameObject> inst = nullptr;
-            if (g_ExistingPrefabs)
+            if (existing)
             {
-                const auto it = g_ExistingPrefabs->find(CellKey{baseX + x, baseY + y, layer});
-                if (it != g_ExistingPrefabs->end())
+                const auto it = existing->cells.find(CellKey{baseX + x, baseY + y, layer});
+                if (it != existing->cells.end())
                     inst = m->tilePrefabsList->get_Item(it->second)->instance;
             }
             else
@@ -456,7 +462,10 @@ OBJRT_REGISTER(game::sk2dRuntime::TileMap::BuilderUtil, "sk2dRuntime.TileMap", "
     c.StaticField("TilePrefabsLayer", &T::Statics::TilePrefabsLayer, Public);
     c.StaticField("TilePrefabsInstance", &T::Statics::TilePrefabsInstance, Public);
     c.Method("SpawnPrefabs", &T::SpawnPrefabs);
-    c.Method("SpawnPrefabsForChunk", &T::SpawnPrefabsForChunk);
+    c.Method("SpawnPrefabsForChunk",
+             static_cast<void (*)(objrt::Ref<game::sk2dTileMap>, objrt::Ref<game::sk2dRuntime::TileMap::SpriteChunk>,
+                                  int32_t, int32_t, int32_t, objrt::Ref<objrt::Array<int32_t>>)>(
+                 &T::SpawnPrefabsForChunk));
     c.Method("GetExistingTilePrefabInstance", &T::GetExistingTilePrefabInstance);
     c.Method("HideTileMapPrefabs", &T::HideTileMapPrefabs);
 }

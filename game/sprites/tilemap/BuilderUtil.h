@@ -84,5 +84,12 @@ public:
     // Parks the instances still wanted under the prefab root and keeps only
     // their records (records without a live instance are dropped).
     static void HideTileMapPrefabs(objrt::Ref<sk2dTileMap> tileMap);
+
+private:
+    // The map's prefab records by cell while one placing pass runs.
+    struct CellIndex;
+    static void SpawnPrefabsForChunk(const objrt::Ref<sk2dTileMap>& tileMap, const objrt::Ref<SpriteChunk>& chunk,
+                                     int32_t baseX, int32_t baseY, int32_t layer,
+                                     const objrt::Ref<objrt::Array<int32_t>>& prefabCounts, const CellIndex* existing);
 };
 } // namespace game::sk2dRuntime::TileMap
