@@ -30,6 +30,14 @@ Ref<sk2dUILayoutItem> sk2dUILayoutItem::FixedSizeLayoutItem()
 
 // --- layout ---
 
+namespace
+{
+// Layouts nested in layouts come from scene files: a layout among its own items (or
+// an ancestor's) would reshape without end. Deeper than this, nested layouts are left.
+constexpr int32_t kMaxNestedReshape = 256;
+int32_t g_NestedReshape = 0;
+} // namespace
+
 void sk2dUILayout::ctor()
 {
     VE::RiziBehaviour::ctor();
@@ -98,7 +106,17 @@ void sk2dUILayout::Reshape(Vector3 dMin, Vector3 dMax, bool updateChildren)
         else if (mask)
             item->UIMask->ReshapeBounds(iMin, iMax);
         else if (layout)
-            item->layout->Reshape(iMin, iMax, true);
+        {
+            if (g_NestedReshape < kMaxNestedReshape)
+            {
+                struct Nested
+                {
+                    Nested() { ++g_NestedReshape; }
+                    ~Nested() { --g_NestedReshape; }
+                } nested;
+                item->layout->Reshape(iMin, iMax, true);
+            }
+        }
         else
         {
             Vector3 dPos = iMin;
