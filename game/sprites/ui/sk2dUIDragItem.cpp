@@ -28,7 +28,7 @@ VE::Vector3 sk2dUIDragItem::CalculateNewPos()
     const Vector3 here = get_transform()->get_position();
     // No UI camera sees this object (the manager has logged it): it stays where it is.
     if (!cam)
-        return here - offset;
+        return here;
     const float z = here.z - cam->get_transform()->get_position().z;
     Vector3 w = cam->ScreenToWorldPoint(Vector3(s.x, s.y, z));
     w.z = here.z;
