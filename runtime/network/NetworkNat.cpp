@@ -106,7 +106,9 @@ void NetworkManager::HandleNatMessage(Packet& packet)
         break;
     }
     case ID_NAT_PUNCHTHROUGH_SUCCEEDED:
-        if (packet.data.size() >= 2 && packet.data[1] != 0)
+        // Only a client that opened a punch-through with NAT on dials out on success: a
+        // peer cannot make a server (or a client without NAT) connect where it names.
+        if (packet.data.size() >= 2 && packet.data[1] != 0 && m_UseNat && m_PeerType != 1)
         {
             NetLogInfo(nullptr, "Successfully performed NAT punchthrough to %s\n", sender.c_str());
             m_ServerAddress = packet.systemAddress;
