@@ -38,11 +38,6 @@ Ref<String> NavText(const char* text)
     return String::NewUtf8(text);
 }
 
-Ref<PopupService> NavPopups()
-{
-    return UlviBase::Service::Get<PopupService>();
-}
-
 Ref<NavigationLayerHandler::PopupDelegate> NavOpening(void (*open)())
 {
     return objrt::NewDelegate<NavigationLayerHandler::PopupDelegate>(open);
@@ -57,7 +52,7 @@ constexpr int32_t kNavSocialFeature = 8;
 void NavigationLayerHandler::Awake()
 {
     // The bar lives in the home scene: it is the popup service's navigation layer.
-    if (Ref<PopupService> popups = NavPopups())
+    if (Ref<PopupService> popups = Popups())
         popups->m_navigationLayerObj = get_gameObject();
     Ref<NavigationLayerHandler> self(this);
     using Self = NavigationLayerHandler;
@@ -192,7 +187,7 @@ void NavigationLayerHandler::SetBlockInput(bool enabled)
 Coro NavigationLayerHandler::SwitchLayer(Ref<PopupDelegate> open)
 {
     SetBlockInput(true);
-    Ref<PopupService> popups = NavPopups();
+    Ref<PopupService> popups = Popups();
     Ref<FadePopup> fade = popups ? popups->get_FadePopup() : nullptr;
     if (Alive(fade))
         co_yield VantaExtensions::CoroutineExtensions::StartTask(this, fade->FadeOutCoroutine())->get_UntilDone();
@@ -209,7 +204,7 @@ Coro NavigationLayerHandler::SwitchLayer(Ref<PopupDelegate> open)
 Coro NavigationLayerHandler::SwitchToShop()
 {
     co_yield VantaExtensions::CoroutineExtensions::StartTask(
-        this, SwitchLayer(NavOpening([] { NavPopups()->ShowShopUIPopup(); })))
+        this, SwitchLayer(NavOpening([] { Popups()->ShowShopUIPopup(); })))
         ->get_UntilDone();
 }
 
@@ -235,7 +230,7 @@ bool NavigationLayerHandler::PassesTutorialGate(int32_t feature)
     if (TutorialService::isTutorialCompleted())
         return true;
     GameObjectRef owner = get_gameObject();
-    NavPopups()->ShowGeneralInfoPopup(LocalizationService::GetLocalizedFeatureLockTitle(owner),
+    Popups()->ShowGeneralInfoPopup(LocalizationService::GetLocalizedFeatureLockTitle(owner),
                                    LocalizationService::GetLocalizedFeatureLockDescription(
                                        static_cast<FEATURE_TYPE>(feature), owner),
                                    String::Empty(), false, nullptr, false);
@@ -253,7 +248,7 @@ void NavigationLayerHandler::SwitchTab(Tab tab, GameObjectRef button, Ref<PopupD
 
 void NavigationLayerHandler::OnCampClicked()
 {
-    Ref<PopupService> popups = NavPopups();
+    Ref<PopupService> popups = Popups();
     if (GameObjectRef header = popups->GetHeaderLayerObj(); Alive(header))
         VE::Object::Destroy(header);
     if (m_currentTab == Tab::Camp && popups->get_currentLayer() < kNavNoPopupLayer + 1)
@@ -265,9 +260,9 @@ void NavigationLayerHandler::OnUnitClicked()
 {
     if (m_currentTab == Tab::Unit)
         return;
-    if (GameObjectRef header = NavPopups()->GetHeaderLayerObj(); Alive(header))
+    if (GameObjectRef header = Popups()->GetHeaderLayerObj(); Alive(header))
         VE::Object::Destroy(header);
-    SwitchTab(Tab::Unit, m_unitBtnObj, NavOpening([] { NavPopups()->ShowSquadMenu(); }));
+    SwitchTab(Tab::Unit, m_unitBtnObj, NavOpening([] { Popups()->ShowSquadMenu(); }));
 }
 
 void NavigationLayerHandler::OpenVillage(uint32_t buildingId)
@@ -275,7 +270,7 @@ void NavigationLayerHandler::OpenVillage(uint32_t buildingId)
     if (m_currentTab == Tab::Resource || !PassesTutorialGate(kNavVillageFeature))
         return;
     VillageUIHandler::S().m_AchievementBuildingId = buildingId;
-    SwitchTab(Tab::Resource, m_resourceBtnObj, NavOpening([] { NavPopups()->ShowVillageScene(); }));
+    SwitchTab(Tab::Resource, m_resourceBtnObj, NavOpening([] { Popups()->ShowVillageScene(); }));
 }
 
 void NavigationLayerHandler::OnResourceClicked()
@@ -299,19 +294,19 @@ void NavigationLayerHandler::OnSummonClicked()
 {
     if (m_currentTab == Tab::Summon)
         return;
-    SwitchTab(Tab::Summon, m_summonBtnObj, NavOpening([] { NavPopups()->ShowGachaScreenScene(); }));
+    SwitchTab(Tab::Summon, m_summonBtnObj, NavOpening([] { Popups()->ShowGachaScreenScene(); }));
 }
 
 void NavigationLayerHandler::OnSocialClicked()
 {
     if (m_currentTab == Tab::Social || !PassesTutorialGate(kNavSocialFeature))
         return;
-    SwitchTab(Tab::Social, m_socialBtnObj, NavOpening([] { NavPopups()->ShowSocialFriendLayer(); }));
+    SwitchTab(Tab::Social, m_socialBtnObj, NavOpening([] { Popups()->ShowSocialFriendLayer(); }));
 }
 
 void NavigationLayerHandler::OnSettingsClicked()
 {
-    NavPopups()->ShowSettingsMenuPopup();
+    Popups()->ShowSettingsMenuPopup();
     Raise(S().OnNonCampButtonClick);
 }
 
@@ -326,7 +321,7 @@ void NavigationLayerHandler::onHeaderHomeButtonClicked(Args)
 
 void NavigationLayerHandler::onHeaderBackButtonClicked(Args)
 {
-    Ref<PopupService> popups = NavPopups();
+    Ref<PopupService> popups = Popups();
     if (popups->get_currentLayer() == kNavNoPopupLayer + 1)
         if (GameObjectRef header = popups->GetHeaderLayerObj(); Alive(header))
         {

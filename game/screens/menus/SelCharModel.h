@@ -39,8 +39,11 @@ template <class H> objrt::Coro LoadModel(objrt::Ref<H> self, uint32_t unitId, bo
             blocking->SetActive(false);
         prefab = assets->getAsset(unitId, UNIT_ASSET_TYPE::PREFAB);
     }
-    objrt::Ref<VE::GameObject> model = Alive(prefab) ? VE::Object::Instantiate(prefab).As<VE::GameObject>() : nullptr;
-    if (!Alive(model) || !Alive(self))
+    // The handler may have gone while its unit downloaded: no model is left behind.
+    if (!Alive(prefab) || !Alive(self))
+        co_return;
+    objrt::Ref<VE::GameObject> model = VE::Object::Instantiate(prefab).As<VE::GameObject>();
+    if (!Alive(model))
         co_return;
     self->m_unitObj = objrt::New<VE::GameObject>(System::String::NewUtf8("UnitModel"));
     model->get_transform()->set_parent(self->m_unitObj->get_transform());
