@@ -44,7 +44,7 @@ bool ConsoleSameText(const Ref<String>& a, const Ref<String>& b)
 {
     if (!a || !b)
         return !a && !b;
-    return objrt::ToUtf8(a) == objrt::ToUtf8(b);
+    return a->View() == b->View();
 }
 }
 

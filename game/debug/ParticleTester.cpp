@@ -43,11 +43,6 @@ Ref<ParticleTester::Systems> Instantiated(const Ref<ParticleTester::Objects>& pr
     }
     return systems;
 }
-
-Ref<VE::GUILayoutOption> Option(Ref<VE::GUILayoutOption> option)
-{
-    return option;
-}
 }
 
 void ParticleTester::Awake()
@@ -168,8 +163,8 @@ void ParticleTester::OnGUI()
     ApplyGroupToggles(explosions, flares, flames);
     VE::GUILayout::Space(20.0f);
     auto size = objrt::Array<Ref<VE::GUILayoutOption>>::New(2);
-    (*size)[0] = Option(VE::GUILayout::Width(250.0f));
-    (*size)[1] = Option(VE::GUILayout::Height(550.0f));
+    (*size)[0] = VE::GUILayout::Width(250.0f);
+    (*size)[1] = VE::GUILayout::Height(550.0f);
     scrollPosition = VE::GUILayout::BeginScrollView(scrollPosition, size);
     switch (systemType)
     {

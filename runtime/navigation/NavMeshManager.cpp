@@ -12,7 +12,6 @@
 #include "runtime/player/PlayerLoop.h"
 #include "runtime/player/TimeManager.h"
 
-#include <algorithm>
 #include <new>
 
 namespace

@@ -19,7 +19,6 @@ class UIPVPStatus : public BattleMenuHandler
 
 public:
     static constexpr int32_t PVP_DURATION_SEC = 99;
-    static constexpr int32_t kTimeLimit = PVP_DURATION_SEC;
 
     objrt::Ref<PVPControl> m_pvpControl;
     objrt::Ref<BattleUnitHandler> m_unitHandler;
