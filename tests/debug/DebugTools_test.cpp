@@ -152,9 +152,8 @@ TEST_F(DebugToolsTest, TheFifteenthClickSwitchesDebugModeOnAndLaterClicksToggleT
     EXPECT_FALSE(Alive(popups->get_GetMorvaCheaLayerObj()));
     EXPECT_EQ(button->m_clickCount, 0);
     EXPECT_EQ(g_off, 1);
-    const std::string fps = Text(info->m_labelFPS);
     Frames(20, 4);
-    EXPECT_EQ(fps, Alive(info) ? Text(info->m_labelFPS) : fps) << "with debug mode off no label changes";
+    EXPECT_FALSE(Alive(info)) << "with debug mode off the overlay and its labels are gone";
 }
 
 TEST_F(DebugToolsTest, TheCheatEntriesChangeThePlayerStateAsTheySay)
