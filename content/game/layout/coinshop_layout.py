@@ -130,7 +130,7 @@ PEDDLER_SCRIPTS = [('ShopPeddlerLayerHandler', 'Screens/Shop', 'Morva.dll'),
                    ('ShopIAPListHandler', 'Screens/Shop', 'Morva.dll'),
                    ('ShopPeddlerItemHandler', 'Screens/Shop', 'Morva.dll'),
                    ('UIButtonMessage', 'NGUI', 'MorvaKits.dll')]
-OFFER_W, OFFER_H = 130, 150
+OFFER_W, OFFER_H = 116, 150
 
 
 def peddler_layer(base, size=200):
@@ -140,8 +140,13 @@ def peddler_layer(base, size=200):
 
     def build(panel, root):
         dimmed_window(s, panel, (556, 308))
-        title = panel.add(s.label("Title", "Shop Peddler", wp.vp(284, 24), 18, 3, TITLE))
-        grid = panel.add(Node("Offers", wp.vp(150, 140, z=-1)))
+        # The status bar stays over the peddler: its name goes below the bar.
+        title = panel.add(s.label("Title", "Shop Peddler", wp.vp(284, 46), 18, 3, TITLE))
+        # The offers under their own panel: the cards and currency icons (the shop atlas) and
+        # their labels are drawn in the order of the panel's widgets, not behind the window's.
+        holder = panel.add(Node("OfferList"))
+        holder.comp(Comp('Behaviour', (0, wp.S_PANEL), wp.panel_fields()))
+        grid = holder.add(Node("Offers", wp.vp(150, 140, z=-1)))
         cell = grid.add(Node("Offer"))
         cell.comp(Comp('BoxCollider', fields=(OFFER_W - 10, OFFER_H - 10)))
         cell.comp(Comp('Behaviour', (0, scripts['UIButtonMessage']), message_fields(cell, "OnPeddlerItemClicked")))
@@ -149,7 +154,7 @@ def peddler_layer(base, size=200):
         name = cell.add(s.label("Name", "", (0, 58, -1), 11, 6, TITLE))
         icon = cell.add(s.kit.texture("Icon", (0, 22, -1), (48, 48), 3))
         qty = cell.add(s.label("Quantity", "", (40, 4, -1), 10, 6))
-        desc = cell.add(s.label("Description", "", (0, -18, -1), 9, 6, (0.8, 0.9, 1, 1), width=110))
+        desc = cell.add(s.label("Description", "", (0, -18, -1), 8, 6, (0.8, 0.9, 1, 1), width=96))
         price = cell.add(s.label("Price", "", (8, -50, -1), 12, 6, TITLE))
         coin = cell.add(s.icon("CostIcon", "gold_coins", (-30, -50, 0), (14, 14), 4))
         bought = cell.add(s.label("Bought", "SOLD", (0, 0, -2), 16, 7, (1, 0.4, 0.4, 1), active=False))
@@ -173,7 +178,7 @@ def peddler_layer(base, size=200):
 
     root = wp.layer("ShopPeddlerLayer", scripts['ShopPeddlerLayerHandler'], True, build)
     head = ["# The travelling peddler (UiLayers/ShopPeddlerLayer, ShopPeddlerLayerHandler): the peddler's name,",
-            "# the offers (ShopIAPListHandler of ShopPeddlerItemHandler cells 130 x 150, the first over",
+            "# the offers (ShopIAPListHandler of ShopPeddlerItemHandler cells 116 x 150, the first over",
             "# (150, 140)), refresh (480, 290) and close (540, 30).",
             "# Path ids %d-%d. Written by content/game/layout/coinshop_layout.py." % (base, last)]
     return wp.write_prefab(root, base, head, last=scripts['ShopPeddlerLayerHandler'] - 1) + scripts.text()
