@@ -514,6 +514,10 @@ TEST_F(PeddlerTest, OffersOpenTheirConfirmationByCurrencyAndABoughtOneIgnoresTap
     EXPECT_TRUE(StepUntil([&] { return Player()->GetGold() == gold - 1200; }));
     ASSERT_TRUE(offers[0]->m_currSelectedItem->get_AlreadyPurchased());
     EXPECT_TRUE(offers[0]->m_bought->get_activeSelf());
+    // The purchase's popup: its title localized, its message as it stands.
+    ASSERT_GT(TopInfo().size(), 1u);
+    EXPECT_EQ(TopInfo()[0], "Purchase complete");
+    EXPECT_EQ(TopInfo()[1], "Purchase Successful");
     Popups()->CloseTopestPopup(true);
     Frames(2);
     offers[0]->OnPeddlerItemClicked();

@@ -3,7 +3,7 @@
 // by price, the first cell opens its confirmation and yes buys it; the gold goes on the device,
 // the server marks it. The arena shop: the arena menu's shop button, a purchase paid in arena
 // coins by the server. The peddler: a saved peddler stay shows the home's peddler button, which
-// opens the peddler's offers from the server.
+// opens the peddler's offers from the server; an offer bought for gold.
 #include "tests/player/GameBundleShotsSupport.h"
 
 #include <algorithm>
@@ -129,20 +129,25 @@ TEST_F(GameCoinShopsShotsTest, ASavedPeddlerStayShowsThePeddlersButtonAndItsOffe
 {
     ASSERT_EQ(RunShop("log:\"CurrentProgress Fetched_User_Data\"+60 quit\n", 30), 0) << Log();
     MergeIntoEveryCopy({VANTA_PLAYER_FIXTURES "/s1.json", VANTA_PLAYER_FIXTURES "/peddler.json"});
-    // The peddler's button (110, 260) beside the calendar; its first offer over (150, 140).
-    ASSERT_EQ(RunShop("log:\"EarlyBirdPopup shown\"+120 tap 520 50\n+60 screenshot peddler_home.png\n"
+    // The peddler's button (110, 260) beside the calendar; its first offer over (150, 140), 500
+    // gold; the confirmation's yes (200, 250).
+    // The home first offers the early bird, then the news (its close over (521, 98)).
+    ASSERT_EQ(RunShop("log:\"EarlyBirdPopup shown\"+120 tap 520 50\n+120 tap 521 98\n+60 tap 521 98\n+90 screenshot peddler_home.png\n"
                       "+1 tap 110 260\n+300 screenshot peddler.png\n+1 tap 150 140\n+120 screenshot peddler_confirm.png\n"
-                      "+1 quit\n",
+                      "+1 tap 200 250\n+240 screenshot peddler_bought.png\n+1 lifecycle background\n+30 quit\n",
                       90),
               0)
         << Log();
     const std::string log = Log();
     EXPECT_EQ(log.find("Exception"), std::string::npos) << log;
-    ReadableShots({"peddler_home.png", "peddler.png", "peddler_confirm.png"});
+    ReadableShots({"peddler_home.png", "peddler.png", "peddler_confirm.png", "peddler_bought.png"});
     std::ifstream record(m_Temp / "state/requests.jsonl");
     const std::string requests((std::istreambuf_iterator<char>(record)), std::istreambuf_iterator<char>());
     EXPECT_NE(requests.find("\"shop_type\":3"), std::string::npos) << "the peddler of kind 1 asks for shop type 3";
     const std::vector<std::string> paths = Paths();
-    EXPECT_NE(std::find(paths.begin(), paths.end(), "base/shop_peddler/main/"), paths.end());
+    const auto main = std::find(paths.begin(), paths.end(), "base/shop_peddler/main/");
+    ASSERT_NE(main, paths.end());
+    EXPECT_NE(std::find(main, paths.end(), "base/shop_peddler/buy/"), paths.end()) << "the purchase after the listing";
+    EXPECT_NE(StateJson().find("14500"), std::string::npos) << "15,000 gold less the offer's 500: " << StateJson();
 }
 }

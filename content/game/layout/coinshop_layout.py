@@ -4,7 +4,8 @@ UINormalShopLayer over the shared grid UIPVPShopScrollList of UIPVPShopScrollLis
 UiLayers/UINormalShopConfirm (the merchant's purchase), UiLayers/UIPVPShop (the arena shop,
 UIPVPShopLayer over the same grid), UiLayers/UIPVPShopConfirm (the arena purchase) and
 UiLayers/ShopPeddlerLayer (the peddler, ShopPeddlerLayerHandler over the gem shop's grid of
-ShopPeddlerItemHandler cells). Their
+ShopPeddlerItemHandler cells) and UiLayers/ShopConfirmPopup (the shop's confirmation of a
+purchase in gems or gold, ShopPopupHandler). Their
 currency icons are cells of the gem shop's atlas. Each prefab carries its handlers' script
 objects at the end of its block.
 Run from anywhere: python3 content/game/layout/coinshop_layout.py"""
@@ -133,7 +134,7 @@ PEDDLER_SCRIPTS = [('ShopPeddlerLayerHandler', 'Screens/Shop', 'Morva.dll'),
 OFFER_W, OFFER_H = 116, 150
 
 
-def peddler_layer(base, size=200):
+def peddler_layer(base, size=100):
     s = Screen()
     last = base + size - 1
     scripts = Scripts(last - len(PEDDLER_SCRIPTS) + 1, PEDDLER_SCRIPTS)
@@ -184,6 +185,35 @@ def peddler_layer(base, size=200):
     return wp.write_prefab(root, base, head, last=scripts['ShopPeddlerLayerHandler'] - 1) + scripts.text()
 
 
+def shop_confirm(base, size=100):
+    """The shop's confirmation of a purchase priced in gems or gold (the peddler's offers, the
+    refills): title, message, the amount of a gem pack, the price, yes (200, 250) and no (370, 250)."""
+    s = Screen()
+    last = base + size - 1
+    scripts = Scripts(last, [('ShopPopupHandler', 'UI', 'Morva.dll')])
+
+    def build(panel, root):
+        panel.add(s.sprite("Dim", (0, 0, 10), (568, 320), 0, (0, 0, 0, 0.6)))
+        panel.add(s.sprite("Frame", wp.vp(284, 160, 6), (372, 212), 1, (0.3, 0.4, 0.7, 1)))
+        panel.add(s.sprite("Window", wp.vp(284, 160, 5), (360, 200), 1, (0.16, 0.2, 0.36, 1)))
+        title = panel.add(s.label("Title", "", wp.vp(284, 80), 16, 3, TITLE))
+        message = panel.add(s.label("Message", "", wp.vp(284, 130), 12, 3, width=320))
+        amount = panel.add(Node("AmountPanel", wp.vp(284, 170), active=False))
+        amount_label = amount.add(s.label("Amount", "", (0, 0, 0), 12, 3, TITLE))
+        cost = panel.add(s.label("Cost", "", wp.vp(284, 200), 14, 3, TITLE))
+        s.button(panel, "YesButton", "Yes", (200, 250), (110, 28), root, "OnYesClicked")
+        s.button(panel, "NoButton", "No", (370, 250), (110, 28), root, "OnNoClicked", "btn_common_green_3Parts_grey")
+        return [('comp', 'm_labelTitle', first(title)), ('comp', 'm_labelMessage', first(message)),
+                ('comp', 'm_labelAmount', first(amount_label)), ('go', 'm_panelAmount', amount),
+                ('comp', 'm_costLabel', first(cost))]
+
+    root = wp.layer("ShopConfirmPopup", scripts['ShopPopupHandler'], True, build)
+    head = ["# The shop's purchase confirmation (UiLayers/ShopConfirmPopup, ShopPopupHandler): the title,",
+            "# the message, a gem pack's amount, the price, yes (200, 250) and no (370, 250).",
+            "# Path ids %d-%d. Written by content/game/layout/coinshop_layout.py." % (base, last)]
+    return wp.write_prefab(root, base, head, last=last - 1) + scripts.text()
+
+
 def main():
     (UILAYERS / "UINormalShop.txt").write_text(
         shop_layer("UINormalShop", "UINormalShopLayer", 76000, merchant_fields, "OnNormalShopItemClicked", "SHOP_TEXT"))
@@ -192,6 +222,7 @@ def main():
         shop_layer("UIPVPShop", "UIPVPShopLayer", 76400, arena_fields, "OnItemClicked", "ARENA_SHOP_TITLE"))
     (UILAYERS / "UIPVPShopConfirm.txt").write_text(confirm("UIPVPShopConfirm", "UIPVPShopConfirm", 76650, False))
     (UILAYERS / "ShopPeddlerLayer.txt").write_text(peddler_layer(76800))
+    (UILAYERS / "ShopConfirmPopup.txt").write_text(shop_confirm(76900))
 
 
 if __name__ == "__main__":
