@@ -294,12 +294,15 @@ TEST_F(CoinShopsTest, TheMerchantHandlesEachAnswerOnce)
     auto infoPopups = [] { return VE::Object::FindObjectsOfType<game::GeneralInfoPopupHandler>()->Length(); };
     // A purchase: the reloaded listing refills the grid without hiding it again, and one
     // popup tells of the purchase.
+    auto listing = [&] { return Player()->GetShopPeddlerData()->get_ShopPeddlerMeta(); };
+    Ref<game::MShopPeddlerMainData> first = listing();
     Cells(shop->m_shopScrollList)[0]->OnNormalShopItemClicked();
     Confirm<game::UINormalShopConfirm>();
     bool hidden = false;
+    // Until the reloaded listing is shown and the purchase's popup is up.
     ASSERT_TRUE(StepUntil([&] {
         hidden = hidden || shop->m_panelShopList->get_alpha() < 1.0f;
-        return Requests("base/shop_peddler/main/") == 2 && !Popups()->get_IsBlocking();
+        return listing().Get() != first.Get() && shop->m_shopPeddlerData.Get() == listing().Get() && infoPopups() > 0;
     }));
     for (int i = 0; i < 30; ++i, Frames(1))
         hidden = hidden || shop->m_panelShopList->get_alpha() < 1.0f;
@@ -311,12 +314,13 @@ TEST_F(CoinShopsTest, TheMerchantHandlesEachAnswerOnce)
     Frames(2);
 
     // A refresh: the callback keeps the new listing, the coroutine confirms it, one popup.
-    Ref<game::MShopPeddlerMainData> before = Player()->GetShopPeddlerData()->get_ShopPeddlerMeta();
+    Ref<game::MShopPeddlerMainData> before = listing();
     shop->OnNormalShopReplenishConfirmOK(One(nullptr));
-    ASSERT_TRUE(StepUntil([&] { return Requests("base/shop_peddler/refresh/") == 1 && !Popups()->get_IsBlocking(); }));
+    ASSERT_TRUE(StepUntil([&] {
+        return listing().Get() != before.Get() && shop->m_shopPeddlerData.Get() == listing().Get() && infoPopups() > 0;
+    }));
     Frames(30);
-    EXPECT_NE(Player()->GetShopPeddlerData()->get_ShopPeddlerMeta().Get(), before.Get());
-    EXPECT_EQ(shop->m_shopPeddlerData.Get(), Player()->GetShopPeddlerData()->get_ShopPeddlerMeta().Get());
+    EXPECT_EQ(Requests("base/shop_peddler/refresh/"), 1);
     EXPECT_EQ(infoPopups(), 1);
     Popups()->CloseTopestPopup(true);
     Frames(2);
