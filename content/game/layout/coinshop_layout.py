@@ -108,7 +108,8 @@ def confirm(name, handler, base, merchant, size=150):
         desc = panel.add(s.label("Description", "", wp.vp(330, 140), 11, 3, width=200))
         costdesc = panel.add(s.label("CostCaption", "Price", wp.vp(360, 182), 10, 3))
         cost = panel.add(s.label("Cost", "", wp.vp(360, 200), 13, 3, TITLE))
-        coin = panel.add(s.icon("CostIcon", "icon_coin", wp.vp(400, 200), (14, 14), 4))
+        # The merchant sets its currency's icon; the arena shop's prices are in arena coins.
+        coin = panel.add(s.icon("CostIcon", "icon_coin" if merchant else "icon_coin_arena", wp.vp(400, 200), (14, 14), 4))
         s.button(panel, "YesButton", "Yes", (200, 250), (110, 28), root, "OnYesClicked")
         s.button(panel, "NoButton", "No", (370, 250), (110, 28), root, "OnNoClicked", "btn_common_green_3Parts_grey")
         out = [('comp', 'm_labelTitle', first(title)), ('comp', 'm_labelItemDesc', first(desc)),
