@@ -7,9 +7,10 @@
 // four-tap cones (BlitMultiTap) and composite; DepthOfFieldFrame/240 runs
 // DepthOfField34.OnRenderImage (Low resolution, background only, no bokeh),
 // Baseline_DepthOfFieldBlits/240 its fifteen blits on its materials and pooled
-// textures; LutConvert/32 runs ColorCorrectionLut.Convert of a 1024 x 32 strip,
-// Baseline_LutReorder/32 the same reordering of the strip's GetPixels colours into one
-// Texture3D written directly. Every frame ends in glFinish; each frame
+// textures, both on a picture of vertical stripes that they must blur; LutConvert/32
+// runs ColorCorrectionLut.Convert of a 1024 x 32 strip, Baseline_LutReorder/32 the same
+// reordering of the strip's GetPixels colours into one Texture3D written directly (the
+// two volumes must hold the same texels). Every frame ends in glFinish; each frame
 // row measures its baseline paired with it, slice by slice.
 // CharacterControlFrame/50 runs one frame of 50 CameraRelativeControls on character
 // controllers standing on a ground box, each with its move and rotate sticks (100
@@ -23,6 +24,7 @@
 #include "api/Camera.h"
 #include "api/GL.h"
 #include "api/GameObject.h"
+#include "api/Graphics.h"
 #include "api/Textures.h"
 #include "api/RenderTexture.h"
 #include "api/standard-assets/effects/Bloom.h"
@@ -42,6 +44,7 @@
 #include "fuzz/support/GuiWorld.h"
 #include "runtime/gfx/rendertexture/RenderTexture.h"
 #include "runtime/gfx/rendertexture/TempRenderTexturePool.h"
+#include "runtime/gfx/texture/Texture3D.h"
 #include "runtime/gfx/device/GfxDrawing.h"
 #include "runtime/objects/ManagerSlots.h"
 #include "runtime/physics/CharacterController.h"
@@ -64,6 +67,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -110,6 +114,9 @@ struct World
     objrt::Handle<SA::GlowEffect> glow;
     objrt::Handle<SA::DepthOfField34> dof;
     InstanceID source = 0, destination = 0;
+    // The depth of field's source: vertical stripes of 8 black and 8 white texels, so
+    // that its blur shows in the picture.
+    InstanceID stripes = 0;
     bool ok = false;
 
     World()
@@ -154,11 +161,25 @@ struct World
         VE::RenderTexture::set_active(src);
         VE::GL::Clear(false, true, VE::Color(kSourceGrey, kSourceGrey, kSourceGrey, 1));
         VE::RenderTexture::set_active(nullptr);
+        {
+            Ref<VE::Texture2D> pattern = objrt::New<VE::Texture2D>(kSide, kSide);
+            Ref<objrt::Array<VE::Color>> pixels = objrt::Array<VE::Color>::New(kSide * kSide);
+            for (int y = 0; y < kSide; ++y)
+                for (int x = 0; x < kSide; ++x)
+                    pixels->Data()[y * kSide + x] = (x / 8) % 2 ? VE::Color(1, 1, 1, 1) : VE::Color(0, 0, 0, 1);
+            pattern->SetPixels(pixels);
+            pattern->Apply();
+            Ref<VE::RenderTexture> st =
+                objrt::New<VE::RenderTexture>(kSide, kSide, 0, VE::RenderTextureFormat::ARGB32);
+            VE::Graphics::Blit(pattern, st);
+            stripes = st->GetInstanceID();
+            VE::Object::DestroyImmediate(pattern);
+        }
         // One frame of each makes their materials.
         b->OnRenderImage(src, dst);
         g->Start();
         g->OnRenderImage(src, dst);
-        d->OnRenderImage(src, dst);
+        d->OnRenderImage(Ref<VE::RenderTexture>::FromRaw(GetScriptingWrapper(Object::FindByInstanceID(stripes))), dst);
         glFinish();
         ok = SA::Alive(b->screenBlend) && SA::Alive(g->m_BlurMaterial) && g->get_enabled() &&
              SA::Alive(d->dofMaterial) && SA::Alive(d->dofBlurMaterial) && d->get_enabled() &&
@@ -336,7 +357,7 @@ void GlowBlitsFrame(World& world)
 
 void DofScriptFrame(World& world)
 {
-    world.dof.Target()->OnRenderImage(Managed(world.source), Managed(world.destination));
+    world.dof.Target()->OnRenderImage(Managed(world.stripes), Managed(world.destination));
     glFinish();
 }
 
@@ -348,7 +369,7 @@ void DofBlitsFrame(World& world)
     Ref<SA::DepthOfField34> d = world.dof.Target();
     Vanta::Material* dof = Native<Vanta::Material>(d->dofMaterial);
     Vanta::Material* blur = Native<Vanta::Material>(d->dofBlurMaterial);
-    auto* source = Native<RenderTexture>(world.source);
+    auto* source = Native<RenderTexture>(world.stripes);
     auto* destination = Native<RenderTexture>(world.destination);
     const FastPropertyName extrude("_ForegroundBlurExtrude"), curve("_CurveParams"),
         invSize("_InvRenderTargetSize"), offsets("offsets"), tapLow("_TapLow"), tapMedium("_TapMedium"),
@@ -423,6 +444,46 @@ bool DidItsWork(World& world, void (*frame)(World&))
     const float red = FrameRed(world, frame);
     return std::fabs(red - kMarker) > 0.02f && red >= kSourceGrey - 0.02f;
 }
+// The red of the middle row of a render texture, 0 ... 1.
+std::vector<float> MiddleRow(InstanceID id)
+{
+    VE::RenderTexture::set_active(Managed(id));
+    Ref<VE::Texture2D> read = objrt::New<VE::Texture2D>(kSide, 1);
+    read->ReadPixels(VE::Rect(0, kSide / 2, kSide, 1), 0, 0);
+    Ref<objrt::Array<VE::Color>> pixels = read->GetPixels();
+    std::vector<float> red(kSide);
+    for (int x = 0; x < kSide; ++x)
+        red[x] = pixels->Data()[x].r;
+    VE::RenderTexture::set_active(nullptr);
+    VE::Object::DestroyImmediate(read);
+    return red;
+}
+// After a depth-of-field row's loop: one more frame must blur the stripes (their steps
+// between neighbours at most 0.6 of the source's in the middle row), keep their mean
+// brightness, and give every temporary back.
+bool BlurredTheStripes(World& world, void (*frame)(World&))
+{
+    if (FrameRed(world, frame) < 0)
+        return false;
+    const std::vector<float> before = MiddleRow(world.stripes), after = MiddleRow(world.destination);
+    double stepsBefore = 0, stepsAfter = 0, mean = 0;
+    for (int x = 0; x + 1 < kSide; ++x)
+    {
+        stepsBefore += std::fabs(before[x + 1] - before[x]);
+        stepsAfter += std::fabs(after[x + 1] - after[x]);
+    }
+    for (float r : after)
+        mean += r / kSide;
+    const bool blurred = stepsBefore > 10 && stepsAfter <= 0.6 * stepsBefore && mean > 0.3 && mean < 0.7;
+    if (!blurred)
+        std::fprintf(stderr, "the depth of field left steps %.1f of %.1f, mean %.2f\n", stepsAfter, stepsBefore, mean);
+    return blurred;
+}
+bool DrewItsPicture(World& world, void (*frame)(World&))
+{
+    return frame == &DofScriptFrame || frame == &DofBlitsFrame ? BlurredTheStripes(world, frame)
+                                                                : DidItsWork(world, frame);
+}
 // Both sides of a paired row draw the same picture.
 bool SamePicture(World& world, void (*script)(World&), void (*blits)(World&))
 {
@@ -467,7 +528,7 @@ void Paired(benchmark::State& state, void (*script)(World&), void (*blits)(World
         }
         scriptFirst = !scriptFirst;
     }
-    if (!DidItsWork(world, script) || !DidItsWork(world, blits) || !SamePicture(world, script, blits))
+    if (!DrewItsPicture(world, script) || !DrewItsPicture(world, blits) || !SamePicture(world, script, blits))
     {
         state.SkipWithError("a frame left no picture or kept a temporary");
         return;
@@ -488,7 +549,7 @@ void Alone(benchmark::State& state, void (*frame)(World&))
     }
     for (auto _ : state)
         frame(world);
-    if (!DidItsWork(world, frame))
+    if (!DrewItsPicture(world, frame))
     {
         state.SkipWithError("a frame left no picture or kept a temporary");
         return;
@@ -792,6 +853,26 @@ void LutDirectReorder(LutWorld& world)
     volume->SetPixels(colors);
     volume->Apply();
 }
+// Both volumes hold the same texels (read back from the native textures).
+bool SameVolume(Ref<VE::Texture3D> a, Ref<VE::Texture3D> b)
+{
+    auto* na = Native<Texture3D>(a);
+    auto* nb = Native<Texture3D>(b);
+    if (!na || !nb || na->GetDataWidth() != nb->GetDataWidth() || na->GetDataHeight() != nb->GetDataHeight() ||
+        na->GetDepth() != nb->GetDepth() || na->GetFormat() != nb->GetFormat() || !na->GetImageData() ||
+        !nb->GetImageData())
+        return false;
+    // The top level of the two ARGB32 volumes.
+    const size_t bytes = static_cast<size_t>(na->GetDataWidth()) * na->GetDataHeight() * na->GetDepth() * 4;
+    if (bytes == 0 || bytes > na->GetImageDataSize() || bytes > nb->GetImageDataSize())
+        return false;
+    if (std::memcmp(na->GetImageData(), nb->GetImageData(), bytes) != 0)
+    {
+        std::fprintf(stderr, "the converted volume differs from the C++ reordering\n");
+        return false;
+    }
+    return true;
+}
 void PairedLut(benchmark::State& state)
 {
     LutWorld& world = TheLutWorld();
@@ -807,9 +888,9 @@ void PairedLut(benchmark::State& state)
         directSeconds += std::chrono::duration<double>(Clock::now() - start).count();
     }
     Ref<VE::Texture3D> converted = world.lut.Target()->converted3DLut;
-    if (!SA::Alive(converted) || converted->get_width() != kLutSide)
+    if (!SA::Alive(converted) || converted->get_width() != kLutSide || !SameVolume(converted, world.volume.Target()))
     {
-        state.SkipWithError("the strip was not converted");
+        state.SkipWithError("the strip was not converted, or not into the volume the C++ side made");
         return;
     }
     const double conversions = static_cast<double>(state.iterations());

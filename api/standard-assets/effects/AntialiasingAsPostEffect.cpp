@@ -121,6 +121,13 @@ void AntialiasingAsPostEffect::OnRenderImage(Ref<RenderTexture> source, Ref<Rend
 
 using namespace objrt::attrs;
 
+OBJRT_REGISTER(standard_assets::AntialiasingAsPostEffect::AAMode, "", "AAMode")
+{
+    c.Nested<standard_assets::AntialiasingAsPostEffect>();
+    c.Enum({{"FXAA2", 0}, {"FXAA3Console", 1}, {"FXAA1PresetA", 2}, {"FXAA1PresetB", 3}, {"NFAA", 4}, {"SSAA", 5},
+            {"DLAA", 6}});
+}
+
 OBJRT_REGISTER(standard_assets::AntialiasingAsPostEffect, "", "AntialiasingAsPostEffect")
 {
     using T = standard_assets::AntialiasingAsPostEffect;

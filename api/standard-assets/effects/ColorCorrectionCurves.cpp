@@ -158,6 +158,12 @@ void ColorCorrectionCurves::OnRenderImage(Ref<RenderTexture> source, Ref<RenderT
 
 using namespace objrt::attrs;
 
+OBJRT_REGISTER(standard_assets::ColorCorrectionCurves::ColorCorrectionMode, "", "ColorCorrectionMode")
+{
+    c.Nested<standard_assets::ColorCorrectionCurves>();
+    c.Enum({{"Simple", 0}, {"Advanced", 1}});
+}
+
 OBJRT_REGISTER(standard_assets::ColorCorrectionCurves, "", "ColorCorrectionCurves")
 {
     using T = standard_assets::ColorCorrectionCurves;

@@ -200,6 +200,30 @@ void Tonemapping::OnRenderImage(Ref<RenderTexture> source, Ref<RenderTexture> de
 
 using namespace objrt::attrs;
 
+OBJRT_REGISTER(standard_assets::Tonemapping::TonemapperType, "", "TonemapperType")
+{
+    c.Nested<standard_assets::Tonemapping>();
+    c.Enum({{"SimpleReinhard", 0},
+            {"UserCurve", 1},
+            {"Hable", 2},
+            {"Photographic", 3},
+            {"OptimizedHejiDawson", 4},
+            {"AdaptiveReinhard", 5},
+            {"AdaptiveReinhardAutoWhite", 6}});
+}
+
+OBJRT_REGISTER(standard_assets::Tonemapping::AdaptiveTexSize, "", "AdaptiveTexSize")
+{
+    c.Nested<standard_assets::Tonemapping>();
+    c.Enum({{"Square16", 16},
+            {"Square32", 32},
+            {"Square64", 64},
+            {"Square128", 128},
+            {"Square256", 256},
+            {"Square512", 512},
+            {"Square1024", 1024}});
+}
+
 OBJRT_REGISTER(standard_assets::Tonemapping, "", "Tonemapping")
 {
     using T = standard_assets::Tonemapping;
