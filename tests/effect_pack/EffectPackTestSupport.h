@@ -12,7 +12,14 @@
 #include "api/standard-assets/effect-pack/SpawnSystem.h"
 #include "runtime/particles/ParticleSystem.h"
 #include "runtime/render/lighting/Light.h"
+#include "runtime/shaders/Material.h"
 #include "runtime/shaders/Shader.h"
+#include "runtime/text/Font.h"
+#include "runtime/assets/BuiltinResourceFileTestSupport.h"
+#include "runtime/assets/BuiltinResources.h"
+#include "runtime/imgui/GUIStyle.h"
+#include "runtime/text/TextGeneratorCache.h"
+#include "tests/support/TempDir.h"
 #include "tests/mobile_controls/MobileControlsTestSupport.h"
 
 #include <vector>
@@ -31,12 +38,16 @@ protected:
         MobileControlsTest::SetUpTestSuite();
         AddClassRegistration(&RegisterParticleClasses);
         AddClassRegistration(&RegisterLightClass);
+        AddClassRegistration(&RegisterTextClasses);
     }
     void SetUp() override
     {
         MobileControlsTest::SetUp();
         // The fixture cleared the loop's hooks: the particle steps put back.
         InstallParticleServices();
+        // The default skin and the built-in font for the demos' immediate-mode rows.
+        ASSERT_TRUE(assets_test::InstallBuiltinResourceFile(m_Dir / "vanta default resources"));
+        InitializeBuiltinResources();
         m_Registry->SetAssemblyNames({"VantaEngine.dll", "VantaEngine.UI.dll", "VantaEngine.StandardAssets.dll",
                                       TestImage()});
         EP::EFX_SpawnSystem::S().instance = nullptr;
@@ -47,6 +58,12 @@ protected:
         EP::EFX_SpawnSystem::S().instance = nullptr;
         EP::EFX_Demo_RotateCamera::S().rotating = true;
         MobileControlsTest::TearDown();
+        TextGeneratorCache::FlushAll();
+        for (Vanta::Material* material : {GetGUIStyleBackgroundMaterial(), GetGUIStyleTextMaterial()})
+            if (material)
+                DestroyObjectNow(material);
+        CleanupGUIStyles();
+        assets_test::UnloadBuiltinResources();
         for (InstanceID id : m_Assets)
             if (Object* asset = Object::FindByInstanceID(id))
                 DestroyObjectNow(asset);
@@ -85,5 +102,6 @@ protected:
     }
 
     std::vector<InstanceID> m_Assets;
+    vanta::test::TempDir m_Dir;
 };
 } // namespace effect_pack_test
