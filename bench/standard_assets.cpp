@@ -19,7 +19,10 @@
 // CharacterController moves from C++. FollowCameras/100 runs one LateUpdate of 100
 // SmoothFollow cameras on 100 targets that turn and climb every frame;
 // Baseline_FollowArithmetic/100 does the same yaw, height and look-at arithmetic written
-// directly on 100 transforms.
+// directly on 100 transforms. CombineChildren/200 runs CombineChildren.Start over 200
+// child cubes of one material (their renderers switched on again before each run),
+// Baseline_ConcatMeshes/200 concatenates the same transformed streams into one engine
+// mesh from C++; both merges must match.
 #include "Classes/Vanta/SystemInfoBindings.h"
 #include "api/Camera.h"
 #include "api/GL.h"
@@ -31,6 +34,12 @@
 #include "api/standard-assets/effects/BlurAndGlow.h"
 #include "api/standard-assets/effects/ColorCorrectionLut.h"
 #include "api/standard-assets/effects/DepthOfField34.h"
+#include "api/Mesh.h"
+#include "api/Renderer.h"
+#include "api/Material.h"
+#include "api/standard-assets/utility/MeshCombining.h"
+#include "runtime/render/Mesh.h"
+#include "runtime/objects/Transform.h"
 #include "api/standard-assets/mobile/JoystickControls.h"
 #include "api/standard-assets/utility/FollowCameras.h"
 #include "api/values/Mathf.h"
@@ -904,6 +913,260 @@ void LutAlone(benchmark::State& state)
         LutDirectReorder(world);
     state.SetItemsProcessed(state.iterations());
 }
+
+// ---- Mesh combining ----
+
+constexpr int kCubes = 200;
+
+// A cube of 24 vertices (four a face, normals, tangents, uvs, colours) and 36 indices.
+struct CubeStreams
+{
+    std::vector<Vector3f> positions, normals;
+    std::vector<Vector4f> tangents;
+    std::vector<Vector2f> uv, uv1;
+    std::vector<ColorRGBAf> colors;
+    std::vector<int32_t> indices;
+    CubeStreams()
+    {
+        const Vector3f axes[6] = {Vector3f(1, 0, 0), Vector3f(-1, 0, 0), Vector3f(0, 1, 0),
+                                  Vector3f(0, -1, 0), Vector3f(0, 0, 1),  Vector3f(0, 0, -1)};
+        for (int f = 0; f < 6; ++f)
+        {
+            const Vector3f n = axes[f];
+            const Vector3f u = std::fabs(n.y) > 0.5f ? Vector3f(1, 0, 0) : Vector3f(0, 1, 0);
+            const Vector3f v = Cross(n, u);
+            const int base = static_cast<int>(positions.size());
+            for (int c = 0; c < 4; ++c)
+            {
+                const float su = (c & 1) ? 0.5f : -0.5f, sv = (c & 2) ? 0.5f : -0.5f;
+                positions.push_back(n * 0.5f + u * su + v * sv);
+                normals.push_back(n);
+                tangents.push_back(Vector4f(u.x, u.y, u.z, -1.0f));
+                uv.emplace_back(su + 0.5f, sv + 0.5f);
+                uv1.emplace_back(su + 0.5f, sv + 0.5f);
+                colors.emplace_back(1.0f, 1.0f, 1.0f, 1.0f);
+            }
+            for (int k : {0, 1, 2, 1, 3, 2})
+                indices.push_back(base + k);
+        }
+    }
+};
+
+Ref<VE::Mesh> ManagedCube(const CubeStreams& cube)
+{
+    Ref<VE::Mesh> mesh = objrt::New<VE::Mesh>();
+    const int n = static_cast<int>(cube.positions.size());
+    auto positions = objrt::Array<VE::Vector3>::New(n);
+    auto normals = objrt::Array<VE::Vector3>::New(n);
+    auto tangents = objrt::Array<VE::Vector4>::New(n);
+    auto uv = objrt::Array<VE::Vector2>::New(n);
+    auto colors = objrt::Array<VE::Color>::New(n);
+    for (int i = 0; i < n; ++i)
+    {
+        const Vector3f& p = cube.positions[i];
+        const Vector3f& q = cube.normals[i];
+        const Vector4f& t = cube.tangents[i];
+        (*positions)[i] = VE::Vector3(p.x, p.y, p.z);
+        (*normals)[i] = VE::Vector3(q.x, q.y, q.z);
+        (*tangents)[i] = VE::Vector4(t.x, t.y, t.z, t.w);
+        (*uv)[i] = VE::Vector2(cube.uv[i].x, cube.uv[i].y);
+        (*colors)[i] = VE::Color(1, 1, 1, 1);
+    }
+    auto indices = objrt::Array<int32_t>::New(static_cast<int32_t>(cube.indices.size()));
+    for (size_t i = 0; i < cube.indices.size(); ++i)
+        (*indices)[static_cast<int32_t>(i)] = cube.indices[i];
+    mesh->set_vertices(positions);
+    mesh->set_normals(normals);
+    mesh->set_tangents(tangents);
+    mesh->set_uv(uv);
+    mesh->set_uv2(uv);
+    mesh->set_colors(colors);
+    mesh->set_triangles(indices);
+    return mesh;
+}
+
+// A parent turned and moved, 200 child cubes of one material on a grid under it; the
+// script side combines them, the C++ side concatenates the same transformed streams.
+struct CombineWorld
+{
+    CubeStreams cube;
+    objrt::Handle<VE::GameObject> parent;
+    objrt::Handle<SA::CombineChildren> combine;
+    std::vector<InstanceID> children; // the children's transforms
+    Vector3f firstCorner; // the first cube's first vertex in the parent's space
+    bool ok = false;
+    CombineWorld()
+    {
+        TheWorld();
+        Ref<VE::Mesh> mesh = ManagedCube(cube);
+        Ref<VE::Shader> shader = ShaderOf(LoadShader("FastBlur.shader"));
+        Ref<VE::Material> material = objrt::New<VE::Material>(shader);
+        Ref<VE::GameObject> p = objrt::New<VE::GameObject>(System::String::NewUtf8("Rocks"));
+        p->get_transform()->set_position(VE::Vector3(1, 2, 3));
+        p->get_transform()->set_eulerAngles(VE::Vector3(0, 30, 0));
+        parent = objrt::Handle<VE::GameObject>(p);
+        for (int i = 0; i < kCubes; ++i)
+        {
+            Ref<VE::GameObject> child = objrt::New<VE::GameObject>(System::String::NewUtf8("Cube"));
+            child->get_transform()->set_parent(p->get_transform());
+            child->get_transform()->set_localPosition(
+                VE::Vector3(static_cast<float>(i % 20) * 1.5f, 0, static_cast<float>(i / 20) * 1.5f));
+            child->get_transform()->set_localScale(VE::Vector3(1, 1 + (i % 3) * 0.5f, 1));
+            child->AddComponent<VE::MeshFilter>()->set_sharedMesh(mesh);
+            child->AddComponent(System::String::NewUtf8("MeshRenderer"));
+            child->get_renderer()->set_sharedMaterial(material);
+            children.push_back(child->get_transform()->GetInstanceID());
+        }
+        combine = objrt::Handle<SA::CombineChildren>(p->AddComponent<SA::CombineChildren>());
+        combine.Target()->generateTriangleStrips = false;
+        ok = VE::Object::op_Implicit(p->get_transform()->GetChild(kCubes - 1)->get_renderer());
+        if (!ok)
+            std::fprintf(stderr, "the cubes have no renderers\n");
+    }
+};
+CombineWorld& TheCombineWorld()
+{
+    static CombineWorld* s_World = new CombineWorld();
+    return *s_World;
+}
+
+// The merged mesh's vertex count and its first vertex; the mesh is destroyed after.
+struct Merged
+{
+    uint32_t vertices = 0, indices = 0;
+    Vector3f first;
+};
+Merged Inspect(Mesh* mesh)
+{
+    Merged m;
+    if (!mesh)
+        return m;
+    m.vertices = mesh->GetVertexCount();
+    std::vector<int32_t> tri;
+    mesh->GetTriangles(tri, 0);
+    m.indices = static_cast<uint32_t>(tri.size());
+    const VertexData& data = mesh->GetVertexData();
+    if (m.vertices > 0 && data.HasChannel(0))
+        m.first = *data.MakeVector3Iterator(0);
+    return m;
+}
+
+// The script side: the children's renderers on again, Start, the merged mesh dropped.
+Merged CombineScript(CombineWorld& world)
+{
+    Ref<VE::GameObject> parent = world.parent.Target();
+    Ref<VE::Transform> t = parent->get_transform();
+    for (int i = 0; i < kCubes; ++i)
+        t->GetChild(i)->get_renderer()->set_enabled(true);
+    world.combine.Target()->Start();
+    Ref<VE::MeshFilter> filter = parent->GetComponent<VE::MeshFilter>();
+    Ref<VE::Mesh> merged = filter->get_sharedMesh();
+    const Merged m = Inspect(Native<Mesh>(merged));
+    filter->set_sharedMesh(nullptr);
+    VE::Object::DestroyImmediate(merged);
+    return m;
+}
+
+// The same merge from C++: every child's matrix into the parent's space, the cube's
+// streams transformed (normals by the inverse transpose) into one engine mesh.
+Merged CombineDirect(CombineWorld& world)
+{
+    const CubeStreams& cube = world.cube;
+    ::Transform* parent = Native<::Transform>(world.parent.Target()->get_transform());
+    const Matrix4x4f toParent = parent->GetWorldToLocalMatrix();
+    const size_t n = cube.positions.size(), total = n * kCubes;
+    std::vector<Vector3f> positions(total), normals(total);
+    std::vector<Vector4f> tangents(total);
+    std::vector<Vector2f> uv(total), uv1(total);
+    std::vector<ColorRGBAf> colors(total);
+    std::vector<int32_t> indices;
+    indices.reserve(cube.indices.size() * kCubes);
+    for (int c = 0; c < kCubes; ++c)
+    {
+        auto* child = Native<::Transform>(world.children[static_cast<size_t>(c)]);
+        Matrix4x4f toWorld, m;
+        child->GetLocalToWorldMatrix(toWorld);
+        MultiplyMatrices4x4(&toParent, &toWorld, &m);
+        Matrix4x4f normalMatrix;
+        Matrix4x4f::Invert(m, normalMatrix);
+        normalMatrix.Transpose();
+        const size_t base = n * static_cast<size_t>(c);
+        for (size_t i = 0; i < n; ++i)
+        {
+            positions[base + i] = m.MultiplyPoint3(cube.positions[i]);
+            normals[base + i] = Normalize(normalMatrix.MultiplyVector3(cube.normals[i]));
+            const Vector4f& t = cube.tangents[i];
+            const Vector3f tt = Normalize(normalMatrix.MultiplyVector3(Vector3f(t.x, t.y, t.z)));
+            tangents[base + i] = Vector4f(tt.x, tt.y, tt.z, t.w);
+            uv[base + i] = cube.uv[i];
+            uv1[base + i] = cube.uv1[i];
+            colors[base + i] = cube.colors[i];
+        }
+        for (int32_t k : cube.indices)
+            indices.push_back(k + static_cast<int32_t>(base));
+    }
+    auto* mesh = static_cast<Mesh*>(Object::Produce(Mesh::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    const auto count = static_cast<uint32_t>(total);
+    mesh->SetVertices(positions.data(), count);
+    mesh->SetNormals(normals.data(), count);
+    mesh->SetColorsFloat(colors.data(), count);
+    mesh->SetUv(0, uv.data(), count);
+    mesh->SetUv(1, uv1.data(), count);
+    mesh->SetTangents(tangents.data(), count);
+    mesh->SetTriangles(indices.data(), static_cast<uint32_t>(indices.size()), 0);
+    const Merged merged = Inspect(mesh);
+    DestroyObjectNow(mesh);
+    return merged;
+}
+
+// Both sides merged 200 cubes into the same mesh (counts and the first vertex).
+bool SameMerge(CombineWorld& world)
+{
+    const Merged a = CombineScript(world), b = CombineDirect(world);
+    const bool same = a.vertices == 24u * kCubes && a.vertices == b.vertices && a.indices == 36u * kCubes &&
+                      a.indices == b.indices && std::fabs(a.first.x - b.first.x) < 1e-4f &&
+                      std::fabs(a.first.y - b.first.y) < 1e-4f && std::fabs(a.first.z - b.first.z) < 1e-4f;
+    if (!same)
+        std::fprintf(stderr, "the merges differ: %u/%u vertices, %u/%u indices\n", a.vertices, b.vertices, a.indices,
+                     b.indices);
+    return same;
+}
+
+void PairedCombine(benchmark::State& state)
+{
+    CombineWorld& world = TheCombineWorld();
+    if (!world.ok)
+    {
+        state.SkipWithError("no cubes");
+        return;
+    }
+    using Clock = std::chrono::steady_clock;
+    double scriptSeconds = 0, directSeconds = 0;
+    for (auto _ : state)
+    {
+        auto start = Clock::now();
+        benchmark::DoNotOptimize(CombineScript(world));
+        scriptSeconds += std::chrono::duration<double>(Clock::now() - start).count();
+        start = Clock::now();
+        benchmark::DoNotOptimize(CombineDirect(world));
+        directSeconds += std::chrono::duration<double>(Clock::now() - start).count();
+    }
+    if (!SameMerge(world))
+    {
+        state.SkipWithError("the two merges differ");
+        return;
+    }
+    const double merges = static_cast<double>(state.iterations());
+    state.counters["items_per_second"] = merges / scriptSeconds;
+    state.counters[vanta::bench::RatioReporter::kPairedBaseline] = merges / directSeconds;
+}
+void CombineAlone(benchmark::State& state)
+{
+    CombineWorld& world = TheCombineWorld();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(CombineDirect(world));
+    state.SetItemsProcessed(state.iterations());
+}
 } // namespace
 
 // Wall time: the device draws on the driver's threads, which the main thread's CPU time
@@ -918,6 +1181,8 @@ BENCHMARK_CAPTURE(Alone, GlowBlits, &GlowBlitsFrame)->Name("Baseline_GlowBlits/2
 BENCHMARK_CAPTURE(Alone, DepthOfFieldBlits, &DofBlitsFrame)->Name("Baseline_DepthOfFieldBlits/240")->UseRealTime();
 BENCHMARK(PairedLut)->Name("LutConvert/32");
 BENCHMARK(LutAlone)->Name("Baseline_LutReorder/32");
+BENCHMARK(PairedCombine)->Name("CombineChildren/200");
+BENCHMARK(CombineAlone)->Name("Baseline_ConcatMeshes/200");
 BENCHMARK(PairedControls)->Name("CharacterControlFrame/50");
 BENCHMARK(MovesAlone)->Name("Baseline_ControllerMove/50");
 BENCHMARK(PairedFollow)->Name("FollowCameras/100");
