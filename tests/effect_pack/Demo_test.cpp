@@ -3,6 +3,9 @@
 // once, the orbiting camera's shared switch, the movers, ordered automatic spawns, the
 // delay text, the effect list wrapping, spawns above a click and the ground materials.
 #include "api/Camera.h"
+#include "api/GUILayoutEntries.h"
+#include "api/GUILayoutUtility.h"
+#include "api/GUIStyle.h"
 #include "api/Transform.h"
 #include "api/services/Time.h"
 #include "api/standard-assets/effect-pack/DemoScenes.h"
@@ -292,6 +295,73 @@ TEST_F(DemoTest, AClickOnTheGroundSpawnsAboveItAndTheGroundFollowsTheEffect)
     EXPECT_EQ(Script(ground2)->get_renderer()->get_sharedMaterial(), waterMat);
     demo2->nextParticle();
     EXPECT_EQ(Script(ground2)->get_renderer()->get_sharedMaterial(), groundMat);
+}
+} // namespace
+} // namespace effect_pack_test
+
+
+namespace effect_pack_test
+{
+namespace
+{
+// The buttons' rectangles in a component's immediate-mode layout, in drawing order, in
+// GUI pixels of their area (top-left origin).
+void Buttons(Ref<VE::GUILayoutEntry> entry, std::vector<VE::Rect>& out)
+{
+    Ref<VE::GUILayoutGroup> group = entry.As<VE::GUILayoutGroup>();
+    if (group && group->entries)
+    {
+        for (int32_t i = 0; i < group->entries->get_Count(); ++i)
+            Buttons(group->entries->get_Item(i), out);
+        return;
+    }
+    if (entry->m_Style && objrt::ToUtf8(entry->m_Style->get_name()) == "button")
+        out.push_back(entry->rect);
+}
+
+TEST_F(DemoTest, TheImmediateModeRowsButtonsInReachActWhenTapped)
+{
+    ::GameObject* demoObject = NewObject("Demo");
+    Script(demoObject)->SetActive(false);
+    Effect(demoObject, "EFX_Poof", 0.5f);
+    Effect(demoObject, "EFX_Magic", 0.5f);
+    Ref<EP::EFX3_Demo> demo = Add<EP::EFX3_Demo>(demoObject);
+    ::GameObject* ground = NewObject("Ground");
+    Script(ground)->AddComponent<VE::MeshFilter>();
+    Script(ground)->AddComponent(System::String::NewUtf8("MeshRenderer"));
+    demo->groundRenderer = Script(ground)->get_renderer();
+    Script(demoObject)->SetActive(true);
+    Frame(2);
+    Ref<VE::GUILayoutUtility::LayoutCache> cache;
+    ASSERT_TRUE(VE::GUILayoutUtility::S().storedLayouts->TryGetValue(demo->GetInstanceID(), cache));
+    // The first area (at (5, 20)) is the first of the layout's areas.
+    ASSERT_TRUE(cache && cache->windows && cache->windows->entries && cache->windows->entries->get_Count() == 2);
+    std::vector<VE::Rect> buttons;
+    Buttons(cache->windows->entries->get_Item(0), buttons);
+    ASSERT_EQ(buttons.size(), 5u) << "<, >, random spawns, ground, slow motion";
+    // A tap in the middle of a button of the first row's area (at (5, 20)).
+    auto press = [&](size_t i) {
+        const VE::Rect& r = buttons[i];
+        Tap(5 + r.m_XMin + r.m_Width / 2, 960 - (20 + r.m_YMin + r.m_Height / 2));
+        Frame();
+    };
+    press(1);
+    EXPECT_EQ(demo->exampleIndex, 1) << ">";
+    press(0);
+    EXPECT_EQ(demo->exampleIndex, 0) << "<";
+    // The row is wider than this 640-pixel screen: its last two buttons (ground, slow
+    // motion) lie past the right edge, out of a finger's reach.
+    EXPECT_GT(5 + buttons[3].m_XMin, 640.0f);
+    EXPECT_GT(5 + buttons[4].m_XMin, 640.0f);
+    press(2);
+    EXPECT_TRUE(demo->randomSpawns);
+    Frame(40);
+    EXPECT_GT(demo->onScreenParticles->get_Count(), 0) << "spawning at the interval";
+    press(2);
+    EXPECT_FALSE(demo->randomSpawns);
+    const int32_t spawned = demo->onScreenParticles->get_Count();
+    Frame(40);
+    EXPECT_EQ(demo->onScreenParticles->get_Count(), spawned) << "stopped";
 }
 } // namespace
 } // namespace effect_pack_test
