@@ -98,6 +98,17 @@ TEST_F(LifetimeTest, ALoopingEffectStopsAfterItsDurationAndItsMoverIsSwitchedOff
     Script(flame)->SetActive(true);
     EXPECT_EQ(stop->d, 2.5f);
 
+    // An effect holder goes once its last child has gone.
+    ::GameObject* holder = NewObject("Holder");
+    ::GameObject* child = NewObject("Child", holder);
+    const InstanceID holderId = holder->GetInstanceID();
+    Add<EP::EFX_AutodestructWhenNoChildren>(holder);
+    Frame(2);
+    EXPECT_NE(Object::FindByInstanceID(holderId), nullptr);
+    VE::Object::Destroy(Script(child));
+    Frame(3);
+    EXPECT_EQ(Object::FindByInstanceID(holderId), nullptr);
+
     // Without a particle system the stop step is skipped.
     ::GameObject* bare = NewObject("Bare");
     Add<EP::EFX_AutoStopLoopedEffect>(bare)->effectDuration = 0.1f;

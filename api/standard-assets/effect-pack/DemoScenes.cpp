@@ -142,10 +142,6 @@ GUILayout::Options Width(float width)
     (*options)[0] = GUILayout::Width(width);
     return options;
 }
-GUILayout::Options Wide(float width)
-{
-    return width > 0 ? Width(width) : nullptr;
-}
 
 // The next ordered spawn's x: −range … range stepping down by step, wrapping to range.
 float AdvanceOrder(float& order, float step, float range)
