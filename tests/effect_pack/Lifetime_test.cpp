@@ -307,6 +307,24 @@ TEST_F(PoolTest, ASecondPoolWarnsAndTakesOverAndAShortCountListGivesOneCopy)
     Ref<VE::GameObject> only = EP::EFX_SpawnSystem::GetNextObject(Script(a), true);
     ASSERT_TRUE(VE::Object::op_Implicit(only));
     EXPECT_EQ(EP::EFX_SpawnSystem::GetNextObject(Script(a), true), only) << "one copy";
+
+    // A scene's count is held to the most copies a scene may ask for.
+    ::GameObject* b = Prefab("B");
+    ::GameObject* third = NewObject("Third");
+    Script(third)->SetActive(false);
+    Ref<EP::EFX_SpawnSystem> many = Add<EP::EFX_SpawnSystem>(third);
+    many->objectsToPreload = objrt::Array<Ref<VE::GameObject>>::New(1);
+    (*many->objectsToPreload)[0] = Script(b);
+    many->objectsToPreloadTimes = objrt::Array<int32_t>::New(1);
+    (*many->objectsToPreloadTimes)[0] = 2000000000;
+    {
+        vanta::test::LogCapture quiet;
+        Script(third)->SetActive(true);
+    }
+    Frame();
+    Ref<EP::EFX_SpawnSystem::Copies> copies;
+    ASSERT_TRUE(many->instantiatedObjects->TryGetValue(Script(b)->GetInstanceID(), copies));
+    EXPECT_EQ(copies->get_Count(), EP::EFX_SpawnSystem::kMaxSceneCopies);
 }
 } // namespace
 } // namespace effect_pack_test

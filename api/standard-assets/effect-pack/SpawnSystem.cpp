@@ -44,8 +44,11 @@ void EFX_SpawnSystem::Start()
     const int32_t times = objectsToPreloadTimes ? objectsToPreloadTimes->Length() : 0;
     for (int32_t i = 0; i < count; ++i)
     {
-        // A prefab without its count (a shorter count array) gets one copy.
-        PreloadObject((*objectsToPreload)[i], i < times ? (*objectsToPreloadTimes)[i] : 1);
+        // A prefab without its count (a shorter count array) gets one copy; a count from
+        // the scene is held to 0 ... kMaxSceneCopies.
+        int32_t copies = i < times ? (*objectsToPreloadTimes)[i] : 1;
+        copies = copies < 0 ? 0 : (copies > kMaxSceneCopies ? kMaxSceneCopies : copies);
+        PreloadObject((*objectsToPreload)[i], copies);
     }
     allObjectsLoaded = true;
 }

@@ -22,6 +22,8 @@ public:
         static void Init(Statics&) {}
     };
     static Statics& S() { return objrt::StaticsOf<EFX_SpawnSystem>(); }
+    // The most copies of one prefab a scene's count makes.
+    static constexpr int32_t kMaxSceneCopies = 1000;
 
     objrt::Ref<objrt::Array<objrt::Ref<VantaEngine::GameObject>>> objectsToPreload;
     objrt::Ref<objrt::Array<int32_t>> objectsToPreloadTimes;
