@@ -741,8 +741,23 @@ unsigned substanceLinkerHandleSelectOutputs(SubstanceLinkerHandle* handle, unsig
             plain = plain || output.uid == uid;
     if (!shuffled && !plain)
         return kSubstanceNotFound;
-    if (std::find(handle->selected.begin(), handle->selected.end(), uid) == handle->selected.end())
-        handle->selected.push_back(uid);
+    auto select = [&](unsigned chosen) {
+        if (std::find(handle->selected.begin(), handle->selected.end(), chosen) == handle->selected.end())
+            handle->selected.push_back(chosen);
+    };
+    // A graph output's UID keeps the outputs shuffled from it (the output itself when
+    // none was).
+    bool fromShuffle = false;
+    if (!shuffled)
+        for (const LinkedOutput& output : handle->shuffled)
+            if (std::any_of(std::begin(output.entries), std::end(output.entries),
+                            [&](const proctex::ChannelEntry& entry) { return entry.sourceUID == uid; }))
+            {
+                select(output.uid);
+                fromShuffle = true;
+            }
+    if (!fromShuffle)
+        select(uid);
     return kSubstanceOK;
 }
 

@@ -24,6 +24,11 @@ int InputComponents(uint8_t type)
     }
 }
 
+bool IsKnownInputType(uint8_t type)
+{
+    return type <= kInputInt1 || type == kInputInt2;
+}
+
 bool IsIntegerInput(uint8_t type)
 {
     return type == kInputInt1 || type == kInputInt2;
@@ -242,7 +247,7 @@ unsigned ReadGraph(Reader& r, bool linked, Graph& graph)
         for (float& v : input.value)
             if (!r.F32(v))
                 return kPackageTruncated;
-        if (input.type >= kInputTypeCount || constant > 1 || (constant && !linked) || input.uid == 0)
+        if (!IsKnownInputType(input.type) || constant > 1 || (constant && !linked) || input.uid == 0)
             return kPackageBadValue;
         for (float v : input.value)
             if (!Finite(v))

@@ -33,9 +33,12 @@ enum InputType : uint8_t
     kInputFloat3 = 2,
     kInputFloat4 = 3,
     kInputInt1 = 4,
-    kInputInt2 = 5,
+    // 5 to 7 are the image and unsupported kinds of the engine's table: no input of this
+    // kit has them.
+    kInputInt2 = 8,
 };
-constexpr uint8_t kInputTypeCount = 6;
+// Whether a stored type byte is one of the kinds above.
+bool IsKnownInputType(uint8_t type);
 // How many values an input of the type carries.
 int InputComponents(uint8_t type);
 bool IsIntegerInput(uint8_t type);
