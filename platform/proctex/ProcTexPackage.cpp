@@ -1,5 +1,6 @@
 #include "platform/proctex/ProcTexPackage.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -26,7 +27,7 @@ int InputComponents(uint8_t type)
 
 bool IsKnownInputType(uint8_t type)
 {
-    return type <= kInputInt1 || type == kInputInt2;
+    return type <= kInputImage || type == kInputInt2;
 }
 
 bool IsIntegerInput(uint8_t type)
@@ -156,6 +157,9 @@ void WriteNode(Writer& w, const Node& node)
         for (uint8_t c : node.channels)
             w.U8(c);
         break;
+    case kNodeImage:
+        w.U32(node.a);
+        break;
     default:
         break;
     }
@@ -215,6 +219,11 @@ unsigned ReadNode(Reader& r, size_t index, Node& node)
         for (uint8_t c : node.channels)
             if (c > 5)
                 return kPackageBadValue;
+        break;
+    case kNodeImage:
+        // The input it names is checked once the graph's inputs are known.
+        if (!r.U32(node.a))
+            return kPackageTruncated;
         break;
     default:
         return kPackageBadValue;
@@ -276,6 +285,11 @@ unsigned ReadGraph(Reader& r, bool linked, Graph& graph)
             return error;
     for (const Output& output : graph.outputs)
         if (output.node >= graph.nodes.size() || output.uid == 0)
+            return kPackageBadReference;
+    for (const Node& node : graph.nodes)
+        if (node.kind == kNodeImage &&
+            std::none_of(graph.inputs.begin(), graph.inputs.end(),
+                         [&](const Input& input) { return input.uid == node.a && input.type == kInputImage; }))
             return kPackageBadReference;
     return kPackageOK;
 }

@@ -33,8 +33,9 @@ enum InputType : uint8_t
     kInputFloat3 = 2,
     kInputFloat4 = 3,
     kInputInt1 = 4,
-    // 5 to 7 are the image and unsupported kinds of the engine's table: no input of this
-    // kit has them.
+    // An image the engine hands over when a computation asks for it (no value).
+    kInputImage = 5,
+    // 6 and 7 are unsupported kinds of the engine's table: no input of this kit has them.
     kInputInt2 = 8,
 };
 // Whether a stored type byte is one of the kinds above.
@@ -50,6 +51,8 @@ enum NodeKind : uint8_t
     kNodeNoise = 2,
     kNodeBlend = 3,
     kNodeShuffle = 4,
+    // The image of the graph's image input whose UID is `a`, sampled at the nearest texel.
+    kNodeImage = 5,
 };
 
 struct Input

@@ -2,6 +2,7 @@
 
 #include "runtime/core/files/Log.h"
 #include "runtime/core/memory/MemoryManager.h"
+#include "runtime/gfx/blitter/Blitter.h"
 #include "runtime/gfx/texture/Texture2D.h"
 #include "runtime/objects/ClassRegistration.h"
 #include "runtime/substance/ProceduralTexture.h"
@@ -66,7 +67,7 @@ ProceduralMaterial::~ProceduralMaterial()
     ReleaseLinkedData();
     for (SubstanceTextureInputSlot& slot : m_TextureInputs)
     {
-        delete[] slot.descriptor;
+        delete slot.descriptor;
         ReleaseTextureInputImage(slot);
         if (slot.buffer)
             FreeWithLabel(slot.buffer, kMemSubstance);
@@ -106,7 +107,7 @@ void ProceduralMaterial::PrepareReferences(int mode)
         if (m_TextureInputs.size() < slot + 1)
         {
             SubstanceTextureInputSlot added;
-            added.descriptor = new uint8_t[kTextureInputDescriptorSize]();
+            added.descriptor = new SubstanceTextureInputDesc();
             m_TextureInputs.push_back(added);
         }
         auto* source =
@@ -479,6 +480,129 @@ int ProceduralMaterial::StartComputation(SubstanceOutputs& outputs)
     substanceHandleEndComputation(handle);
     SaveCachedOutputs(outputs, cachedSet);
     return 1;
+}
+
+void ProceduralMaterial::OnTextureInputRequest(void* inputIndex, void* descriptor)
+{
+    if (descriptor != nullptr)
+        ApplyTextureInput(static_cast<unsigned>(reinterpret_cast<uintptr_t>(inputIndex)),
+                          *static_cast<SubstanceTextureInputDesc*>(descriptor));
+}
+
+namespace
+{
+// The image format a kit texture-input code is handed in, and the channels of its 16-bit
+// form (0: no 16-bit buffer); false for a code the engine does not convert to.
+bool TextureInputFormat(int code, int& format, int& wideChannels)
+{
+    wideChannels = 0;
+    switch (code)
+    {
+    case 0: format = 4; return true;
+    case 1: format = 10; return true;
+    case 8: format = 3; return true;
+    case 9: format = 11; return true;
+    case 12: format = 1; return true;
+    case 16: format = 4; wideChannels = 4; return true;
+    case 17: format = 12; return true;
+    case 24: format = 3; wideChannels = 3; return true;
+    default: return false;
+    }
+}
+
+constexpr uint32_t kMaxTextureInputSide = 2048;
+} // namespace
+
+void ProceduralMaterial::ApplyTextureInput(unsigned inputIndex, SubstanceTextureInputDesc& request)
+{
+    size_t k = 0;
+    const SubstanceInput* found = nullptr;
+    for (const SubstanceInput& input : m_Inputs)
+    {
+        if (input.internalIndex == inputIndex)
+        {
+            found = &input;
+            break;
+        }
+        if (input.internalType == SubstanceInput::kTypeImage)
+            ++k;
+    }
+    if (found == nullptr || k >= m_TextureInputs.size())
+    {
+        ErrorStringObject("Failed to push Substance texture input", this);
+        return;
+    }
+    int format = 0, wideChannels = 0;
+    if (!TextureInputFormat(request.requestedFormat, format, wideChannels) ||
+        request.requestedWidth == 0 || request.requestedHeight == 0 ||
+        request.requestedWidth > kMaxTextureInputSide || request.requestedHeight > kMaxTextureInputSide)
+    {
+        ErrorStringObject("Failed to push Substance texture input : unsupported format", this);
+        return;
+    }
+    SubstanceTextureInputSlot& slot = m_TextureInputs[k];
+    SubstanceTextureInputDesc& kept = *slot.descriptor;
+    const auto width = static_cast<int>(request.requestedWidth), height = static_cast<int>(request.requestedHeight);
+    const bool sameRequest = slot.image != nullptr && kept.requestedWidth == request.requestedWidth &&
+                             kept.requestedHeight == request.requestedHeight &&
+                             kept.requestedFormat == request.requestedFormat;
+    if (!sameRequest)
+    {
+        kept = request;
+        kept.image.width = static_cast<uint16_t>(width);
+        kept.image.height = static_cast<uint16_t>(height);
+        kept.image.pixelFormat = static_cast<uint8_t>(request.requestedFormat);
+        kept.image.channelsOrder = 0;
+        kept.image.mipmapCount = request.requestedMipmaps;
+        delete slot.image;
+        slot.image = new PixelImage(width, height, format);
+        if (slot.buffer)
+        {
+            FreeWithLabel(slot.buffer, kMemSubstance);
+            slot.buffer = nullptr;
+        }
+        if (wideChannels != 0)
+        {
+            slot.buffer = static_cast<uint16_t*>(
+                AllocateWithLabel(static_cast<size_t>(width) * height * wideChannels * 2, 16, kMemSubstance,
+                                  kAllocateOptionMayFail, __FILE__, __LINE__));
+            if (slot.buffer == nullptr)
+            {
+                ErrorString("Could not allocate memory for textureInput.buffer (ApplyTextureInput)");
+                return;
+            }
+            kept.image.buffer = slot.buffer;
+        }
+        else
+            kept.image.buffer = slot.image->data;
+    }
+    PixelImage& image = *slot.image;
+    auto fill = [&](float r, float g, float b, float a) {
+        auto byte = [](float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
+        const uint8_t rgba[4] = {byte(r), byte(g), byte(b), byte(a)};
+        FillPixelImage(image, rgba, kClearBlitterColor | kClearBlitterAlpha);
+    };
+    if (slot.source == nullptr)
+        fill(0, 0, 0, 0);
+    else if (slot.source->ExtractImage(image, 0))
+        FlipPixelImageY(image);
+    else
+    {
+        ErrorStringObject("Incorrect ProceduralMaterial input", this);
+        if (slot.source->GetRawImageData() != nullptr)
+            ErrorStringObject("ProceduralMaterial: Texture input is compressed in undecompressable format, you should "
+                              "switch it to RAW, then reimport the material",
+                              slot.source);
+        else
+            ErrorStringObject("ProceduralMaterial: Unexpected error (Texture input is not in RAM), try a reimport",
+                              slot.source);
+        fill(1, 0, 0, 1);
+    }
+    if (wideChannels != 0 && slot.buffer != nullptr && image.data != nullptr)
+        for (size_t i = 0; i < static_cast<size_t>(width) * height * wideChannels; ++i)
+            slot.buffer[i] = static_cast<uint16_t>(image.data[i] * 257);
+    // The kit reads the answer from its own record.
+    request.image = kept.image;
 }
 
 void ProceduralMaterial::ReleaseTextureInputImage(SubstanceTextureInputSlot& slot)

@@ -3,6 +3,7 @@
 // one graph of a package (a SubstanceArchive): the graph's name, its output textures, its
 // inputs with their current values, the loading behaviour that decides when the outputs
 // are computed, an optional time animation, and the hash that names its output cache.
+#include "runtime/gfx/image/PixelImage.h"
 #include "runtime/serialize/PPtr.h"
 #include "runtime/serialize/TransferUtility.h"
 #include "runtime/shaders/Material.h"
@@ -17,15 +18,6 @@
 
 class ProceduralTexture;
 class Texture2D;
-
-// The pixels of one texture input in the form the kit asked for.
-struct SubstanceInputImage
-{
-    int format = 0;
-    int width = 0;
-    int height = 0;
-    std::vector<uint8_t> pixels;
-};
 
 // One input value as stored: four floats and a texture reference.
 struct SubstanceStoredValue
@@ -159,8 +151,8 @@ struct Hash128
 struct SubstanceTextureInputSlot
 {
     Texture2D* source = nullptr;
-    SubstanceInputImage* image = nullptr;
-    uint8_t* descriptor = nullptr; // 24 bytes, zeroed at creation
+    PixelImage* image = nullptr;
+    SubstanceTextureInputDesc* descriptor = nullptr; // zeroed at creation
     uint16_t* buffer = nullptr;    // 16-bit pixels, for the kit's 16-bit formats only
 };
 
@@ -223,6 +215,10 @@ public:
     void ReleaseTextureInputBuffers() override;
     // Pushes "$time" at most once per update-rate milliseconds (at once when time goes back).
     void UpdateAnimation(float time) override;
+    // The kit asks for a texture input's image during a computation (worker).
+    void OnTextureInputRequest(void* inputIndex, void* descriptor) override;
+    // Hands the kit the image of the texture input of that index, in the format it asks.
+    void ApplyTextureInput(unsigned inputIndex, SubstanceTextureInputDesc& request);
 
     // Main thread: asks for a new computation (a clone first gets textures of its own).
     void RebuildTextures();
@@ -279,8 +275,6 @@ public:
     float m_LastAnimationTime = 0.0f;
 
     static void RegisterClass();
-
-    static constexpr size_t kTextureInputDescriptorSize = 24;
 
 private:
     void ApplyInputs(int pass, std::set<uint32_t>& renderSet, bool& changed);

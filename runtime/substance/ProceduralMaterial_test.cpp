@@ -10,6 +10,7 @@
 #include "runtime/core/files/File.h"
 #include "runtime/gfx/device/GfxDevice.h"
 #include "runtime/gfx/device/GfxDeviceCreation.h"
+#include "runtime/core/math/Color.h"
 #include "runtime/gfx/texture/Texture2D.h"
 #include "runtime/objects/ObjectModelTestSupport.h"
 #include "runtime/player/PlayerStartup.h"
@@ -70,6 +71,31 @@ std::vector<uint8_t> PackageBytes()
         graph.outputs = {{kGradientUID + 10u * g, "gradient", 0}, {kGreenUID + 10u * g, "green", 1}};
         package.graphs.push_back(graph);
     }
+    return WritePackage(package);
+}
+
+// Graph "I": output 43 shows the image of input 42 (8 × 8).
+std::vector<uint8_t> ImagePackageBytes()
+{
+    Package package;
+    Graph graph;
+    graph.name = "I";
+    Input size;
+    size.uid = 41;
+    size.name = "$outputsize";
+    size.type = kInputInt2;
+    size.value[0] = size.value[1] = 3;
+    Input image;
+    image.uid = 42;
+    image.name = "picture";
+    image.type = kInputImage;
+    graph.inputs = {size, image};
+    Node node;
+    node.kind = kNodeImage;
+    node.a = 42;
+    graph.nodes = {node};
+    graph.outputs = {{43, "picture", 0}};
+    package.graphs.push_back(graph);
     return WritePackage(package);
 }
 
@@ -533,6 +559,89 @@ TEST_F(ProceduralMaterialTest, ReloadingTexturesReleasesOrRebuildsTheComputedIma
         EXPECT_EQ(texture->GetUploadState(), ProceduralTexture::kNoImage);
         EXPECT_EQ(texture->GetCurrentImage().width, 0);
     }
+}
+
+TEST_F(ProceduralMaterialTest, ATextureInputIsHandedOverFlippedBlackWhenMissingAndRedWhenItCannotBeRead)
+{
+    const std::vector<uint8_t> bytes = ImagePackageBytes();
+    auto* archive = Keep(Make<SubstanceArchive>("Images"));
+    archive->SetPackageData(bytes.data(), bytes.size());
+    // The source: 8 × 8, its first stored row (the bottom) green, the rest blue.
+    auto* picture = Keep(Make<Texture2D>("Picture"));
+    ASSERT_TRUE(picture->InitTexture(8, 8, 4, 0, 1));
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x)
+            picture->SetPixel(0, x, y, y == 0 ? ColorRGBAf(0, 1, 0, 1) : ColorRGBAf(0, 0, 1, 1));
+    auto* unreadable = Keep(Make<Texture2D>("Unreadable")); // no pixels on the CPU side
+
+    struct Case
+    {
+        const char* what;
+        Texture2D* source;
+        uint8_t top[4], bottom[4];
+        int errors;
+    } cases[] = {
+        {"no source", nullptr, {0, 0, 0, 0}, {0, 0, 0, 0}, 0},
+        {"a picture", picture, {0, 0, 255, 0}, {0, 255, 0, 0}, 0},
+        {"no pixels", unreadable, {255, 0, 0, 255}, {255, 0, 0, 255}, 2},
+    };
+    for (const Case& c : cases)
+    {
+        auto* material = Keep(Make<ProceduralMaterial>("Imaged"));
+        material->SetPrototypeName("I");
+        material->SetPackage(archive);
+        material->m_LoadingBehavior = 1;
+        material->m_Flags = ProceduralMaterial::Flag_ReadableOutputs;
+        auto* texture = Keep(Make<ProceduralTexture>("Out"));
+        texture->SetIdentity((uint64_t{43} << 32) | 43, 1, 0, 1);
+        texture->PostLoadThreaded();
+        material->GetTextureReferences().push_back(PPtr<ProceduralTexture>(texture));
+        SubstanceInput image = NumberInput("picture", SubstanceInput::kTypeImage, 42, {43});
+        image.type = SubstanceInput::kPropertyTexture;
+        image.value.texture = PPtr<Texture2D>(c.source);
+        material->GetInputs() = {NumberInput("$outputsize", 8, 41, {}), image};
+        material->GetInputs()[0].value.scalar[0] = material->GetInputs()[0].value.scalar[1] = 3;
+        vanta::test::LogCapture log;
+        material->PostLoad(1);
+        ASSERT_TRUE(PumpUntilComputed(material)) << c.what;
+        const std::vector<uint8_t>& pixels = texture->GetBakedData();
+        ASSERT_EQ(pixels.size(), 8u * 8u * 4u) << c.what;
+        // The kit reads rows top first: the source's stored rows arrive flipped. (The
+        // output's alpha is its red channel: a grayscale alpha source.)
+        EXPECT_EQ(std::vector<uint8_t>(pixels.begin(), pixels.begin() + 4), std::vector<uint8_t>(c.top, c.top + 4))
+            << c.what;
+        EXPECT_EQ(std::vector<uint8_t>(pixels.end() - 4, pixels.end()), std::vector<uint8_t>(c.bottom, c.bottom + 4))
+            << c.what;
+        EXPECT_EQ(log.CountMessages("Incorrect ProceduralMaterial input"), c.errors ? 1 : 0) << c.what;
+        EXPECT_EQ(log.CountMessages("ProceduralMaterial: Unexpected error (Texture input is not in RAM), try a reimport"),
+                  c.errors ? 1 : 0)
+            << c.what;
+        // The image is freed after the intake's last computation; descriptor and slot stay.
+        ASSERT_EQ(material->GetTextureInputs().size(), 1u);
+        EXPECT_EQ(material->GetTextureInputs()[0].image, nullptr) << c.what;
+    }
+}
+
+TEST_F(ProceduralMaterialTest, AnUnsupportedInputIsReportedAndABadPackageBreaksOnlyItsMaterial)
+{
+    ProceduralMaterial* good = Material(Archive(), 1);
+    SubstanceInput odd = NumberInput("odd", 6, 2, {kGradientUID});
+    good->GetInputs().push_back(odd);
+    auto* broken = Keep(Make<SubstanceArchive>("Garbage"));
+    broken->SetPackageData("not a package", 13);
+    ProceduralMaterial* bad = Material(broken, 1);
+    vanta::test::LogCapture log;
+    good->PostLoad(1);
+    bad->PostLoad(1);
+    ASSERT_TRUE(PumpUntilComputed(good));
+    Settle();
+    EXPECT_NE(bad->m_Flags & SubstanceMaterialBase::Flag_Broken, 0u);
+    EXPECT_EQ(bad->GetLinkedData(), nullptr);
+    EXPECT_EQ(good->m_Flags & SubstanceMaterialBase::Flag_Broken, 0u);
+    EXPECT_GE(log.CountMessages("unsupported substance input type"), 1);
+    EXPECT_GE(log.CountMessages("Failed to initialize substance linker") +
+                  log.CountMessages("Failed to pack substance (substanceLinkerHandlePushAssemblyMemory)"),
+              1);
 }
 
 TEST_F(ProceduralMaterialTest, ATextureWithoutBakedDataShowsThePlaceholderAndABakedOneItsPixels)
