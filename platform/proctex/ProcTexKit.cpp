@@ -671,21 +671,30 @@ unsigned substanceLinkerHandlePushAssemblyMemory(SubstanceLinkerHandle* handle, 
     std::vector<Change> changes;
     for (Graph& graph : read.graphs)
     {
+        // Nodes name inputs by UID: they follow an input's new UID (the first input of a
+        // UID in the graph; a repeated UID in one graph is renamed without moving them).
         std::map<uint32_t, uint32_t> inputMap;
+        std::set<uint32_t> seenHere;
         for (Input& input : graph.inputs)
         {
+            const bool repeated = !seenHere.insert(input.uid).second;
             if (handle->usedUIDs.count(input.uid))
             {
                 const unsigned next = fresh();
                 changes.push_back({1, input.uid, next});
-                inputMap[input.uid] = next;
+                if (!repeated)
+                    inputMap[input.uid] = next;
                 input.uid = next;
             }
             handle->usedUIDs.insert(input.uid);
         }
         for (Node& node : graph.nodes)
+        {
             if (node.kind == proctex::kNodeGradient && inputMap.count(node.offsetInput))
                 node.offsetInput = inputMap[node.offsetInput];
+            if (node.kind == proctex::kNodeImage && inputMap.count(node.a))
+                node.a = inputMap[node.a];
+        }
         for (proctex::Output& output : graph.outputs)
         {
             if (handle->usedUIDs.count(output.uid))

@@ -286,11 +286,16 @@ unsigned ReadGraph(Reader& r, bool linked, Graph& graph)
     for (const Output& output : graph.outputs)
         if (output.node >= graph.nodes.size() || output.uid == 0)
             return kPackageBadReference;
+    // An image node reads the first input of its UID, which must be an image.
     for (const Node& node : graph.nodes)
-        if (node.kind == kNodeImage &&
-            std::none_of(graph.inputs.begin(), graph.inputs.end(),
-                         [&](const Input& input) { return input.uid == node.a && input.type == kInputImage; }))
+    {
+        if (node.kind != kNodeImage)
+            continue;
+        auto input = std::find_if(graph.inputs.begin(), graph.inputs.end(),
+                                  [&](const Input& candidate) { return candidate.uid == node.a; });
+        if (input == graph.inputs.end() || input->type != kInputImage)
             return kPackageBadReference;
+    }
     return kPackageOK;
 }
 } // namespace
