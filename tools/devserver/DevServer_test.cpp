@@ -2194,11 +2194,19 @@ TEST_F(DevServerAccountsTest, ArenaBattlesMoveEachAccountsState)
     EXPECT_EQ(Status(end(1)), kStatusNoStartedBattle) << "expired and told";
     EXPECT_EQ(state(main(key, session)), "12 e4 Bronze");
     now += 1800;
-    // A paid refill fills the energy the main answer reports.
+    // A paid refill fills the energy the main answer reports, and answers the energy
+    // held before (two spent, one back since) and after.
     ASSERT_EQ(Status(start("pk-rook")), 0);
     ASSERT_EQ(Status(end(0)), 0);
-    EXPECT_EQ(state(main(key, session)), "12 e4 Bronze");
-    ASSERT_EQ(Status(Call("/base/arena/reover_arena_energy_full/?", key, session)), 0);
+    ASSERT_EQ(Status(start("pk-rook")), 0);
+    ASSERT_EQ(Status(end(0)), 0);
+    EXPECT_EQ(state(main(key, session)), "12 e3 Bronze");
+    now += 1800;
+    rapidjson::Document filled = CallData(Call("/base/arena/reover_arena_energy_full/?", key, session));
+    ASSERT_TRUE(filled.IsObject());
+    EXPECT_EQ(filled["before_arena_energy"].GetInt(), 4);
+    EXPECT_EQ(filled["after_arena_energy"].GetInt(), 5);
+    EXPECT_EQ(filled["recovered_arena_energy"].GetInt(), 1);
     EXPECT_EQ(state(main(key, session)), "12 e5 Bronze");
 }
 
