@@ -8,6 +8,7 @@
 #include "game/data/meta/GameConstant.h"
 #include "game/data/player/NewsArenaRecords.h"
 #include "game/online/UpdateService.h"
+#include "game/online/GameServerService.h"
 #include "game/plugins/UtilityBinding.h"
 #include "game/screens/pvp/UIPVPBattleResult.h"
 #include "game/tween/HashTween.h"
@@ -21,6 +22,7 @@
 #include "game/ui/Extensions.h"
 #include "game/widgets/UISlider.h"
 #include "game/screens/shop/ShopWidgets.h"
+#include "game/screens/popups/ShopPopupHandler.h"
 #include "tests/popups/PopupsTestSupport.h"
 #include "api/services/Time.h"
 
@@ -348,6 +350,107 @@ TEST_F(ArenaMenuTest, TheConfirmationStaysOpenWhenTheStartIsRefused)
     EXPECT_EQ(Requests("base/arena/start_battle/"), 1);
     EXPECT_TRUE(Alive(confirm)) << "the popup stays";
     EXPECT_EQ(Views("PVPScene"), 0);
+}
+
+// The energy timer counts to the next point, lights its icon and starts the next wait;
+// a refill is offered only below full energy (nothing sent until it is bought), and a
+// bought refill lights every icon and fills the count to match.
+TEST_F(ArenaMenuTest, TheEnergyCountsBackAndARefillIsOfferedBelowFull)
+{
+    Keep(R"({"arena_energy": {"max_arena_energy": 5, "current_arena_energy": 3, "remaining_seconds": 5,
+             "fill_second_per_energy": 1800}, "erc": 0, "matching_list": []})");
+    Ref<UIPVPMenu> menu = MakeMenu();
+    auto lit = [&] {
+        int n = 0;
+        for (int i = 0; i < menu->m_gemList->Length(); ++i)
+            n += (*menu->m_gemList)[i]->get_activeSelf();
+        return n;
+    };
+    EXPECT_EQ(lit(), 3);
+    Frames(2);
+    EXPECT_EQ(Text(menu->m_labelTimer), "00:05");
+    const float start = VE::Time::get_time();
+    while (VE::Time::get_time() - start < 5.05f)
+        Frames(1);
+    EXPECT_EQ(lit(), 4) << "a point back after its wait";
+    EXPECT_EQ(Text(menu->m_labelTimer), "30:00") << "the next point's wait";
+
+    // Below full: the purchase offer at the refill's price; nothing sent until it is bought.
+    // The account spends a point on the server too (a started battle).
+    auto spent = UlviBase::Service::Get<game::GameServerService>()->StartPVPBattle(0, S("pk-rook"), nullptr);
+    ASSERT_TRUE(spent);
+    ASSERT_TRUE(StepUntil([&] { return spent->get_Response() != nullptr; }));
+    Ref<VE::GameObject> root = Prefab("ShopConfirmPopup");
+    Ref<game::ShopPopupHandler> handler = root->AddComponent<game::ShopPopupHandler>();
+    handler->m_labelTitle = Make("Title", root)->AddComponent<game::UILabel>();
+    handler->m_labelMessage = Make("Message", root)->AddComponent<game::UILabel>();
+    handler->m_costLabel = Make("Cost", root)->AddComponent<game::UILabel>();
+    handler->m_panelAmount = Make("Amount", root);
+    handler->m_labelAmount = Make("Label", handler->m_panelAmount)->AddComponent<game::UILabel>();
+    Player()->premium_currency = 500;
+    plat::ClearRecordedKitCalls();
+    menu->OnAddPVPEnergyClicked();
+    ASSERT_GT(Popups()->m_popupStack->get_Count(), 0);
+    Ref<game::ShopPopupHandler> offer = Popups()->m_popupStack->Peek()->GetComponentInChildren<game::ShopPopupHandler>();
+    ASSERT_TRUE(Alive(offer)) << "the refill offer";
+    EXPECT_NE(Text(offer->m_costLabel).find(std::to_string(menu->GetRefreshCost())), std::string::npos)
+        << Text(offer->m_costLabel);
+    Frames(20);
+    EXPECT_EQ(Requests("base/arena/reover_arena_energy_full/"), 0) << "nothing sent before the purchase";
+    offer->OnYesClicked();
+    ASSERT_TRUE(StepUntil([&] { return lit() == 5; }));
+    EXPECT_EQ(Requests("base/arena/reover_arena_energy_full/"), 1);
+    Ref<PVPData> data = Player()->GetPVPData(S(game::GameConstant::KEY_PVP_MAIN_DATA)).As<PVPData>();
+    EXPECT_EQ(data->arena_energy->current_arena_energy, 5) << "the count matches the lit icons";
+    EXPECT_EQ(data->erc, 1);
+    Popups()->CloseAllPopups();
+    Frames(2);
+
+    // Full: the energy-full message and no offer.
+    menu->OnAddPVPEnergyClicked();
+    ASSERT_GT(Popups()->m_popupStack->get_Count(), 0);
+    EXPECT_FALSE(Popups()->m_popupStack->Peek()->GetComponentInChildren<game::ShopPopupHandler>());
+    EXPECT_EQ(InfoTexts(Popups()->m_popupStack->Peek())[1], Localized("SHOP_INFO_ARENA_ENERGY_FULL_TEXT"));
+}
+
+// Two real accounts with arena squads: each one's squad, sent by the client, reaches the
+// other's menu as an opponent it can read, show and fight.
+TEST_F(ArenaMenuTest, TwoAccountsWithSquadsFightEachOther)
+{
+    FetchMain();
+    Ref<game::UB_DEFAULT> block = m_Loader.Target()->m_gameStateManager->get_UBDefault();
+    const std::string first = objrt::ToUtf8(block->player_key);
+    block->player_key = nullptr;
+    game::UtilityBinding::storePlayerKey(S(""));
+    LogIn();
+    ASSERT_NE(objrt::ToUtf8(block->player_key), first) << "a second account";
+    FetchMain();
+    Ref<PVPData> main = Player()->GetPVPData(S(game::GameConstant::KEY_PVP_MAIN_DATA)).As<PVPData>();
+    Ref<game::PVPOpponent> other;
+    for (int32_t i = 0; main->matching_list && i < main->matching_list->get_Count(); ++i)
+        if (objrt::ToUtf8(main->matching_list->get_Item(i)->player_key) == first)
+            other = main->matching_list->get_Item(i);
+    ASSERT_TRUE(other) << "the first account is listed";
+    Ref<game::ArenaUnits> units = other->GetFormationUnit();
+    ASSERT_TRUE(units);
+    int squad = 0;
+    for (int32_t i = 0; i < units->get_Count(); ++i)
+        squad += units->get_Item(i) && units->get_Item(i)->unit_id == 3901;
+    EXPECT_EQ(squad, 1) << "its squad as it sent it";
+
+    Ref<UIPVPMenu> menu = MakeMenu();
+    std::vector<Ref<UIPVPPlayerInfo>> cards = Cards(menu);
+    auto card = std::find_if(cards.begin(), cards.end(),
+                             [&](const Ref<UIPVPPlayerInfo>& c) { return objrt::ToUtf8(c->GetPlayerKey()) == first; });
+    if (card == cards.end())
+        GTEST_SKIP() << "the draw of three left the first account out";
+    plat::ClearRecordedKitCalls();
+    menu->OnBattleButtonClicked(Fight(*card));
+    ASSERT_TRUE(StepUntil([&] { return Views("PVPScene") > 0; }));
+    Ref<game::PVPBattleDetail> detail =
+        Player()->GetPVPData(S(game::GameConstant::KEY_PVP_BATTLE_DATA)).As<game::PVPBattleDetail>();
+    ASSERT_TRUE(detail);
+    EXPECT_EQ(objrt::ToUtf8(detail->opponent_key), first);
 }
 
 class ArenaResultTest : public ArenaMenuTest

@@ -108,28 +108,13 @@ void UIPVPConfirmation::OnBattleClicked()
 objrt::Coro UIPVPConfirmation::StartPVPBattleCoroutine(Ref<UIPVPPlayerInfo> info)
 {
     m_isStarting = true;
-    Ref<GamePlayer> player = GameUtility::GetGamePlayer();
-    Ref<UpdateService> update = UlviBase::Service::Get<UpdateService>();
-    if (!player || !update || !Alive(info))
-    {
-        m_isStarting = false;
-        co_return;
-    }
-    // Only a start the server accepted leaves a battle detail; the start reports a
-    // refusal itself (the error popup over this one), and the popup stays.
-    player->ClearPVPData(Text(GameConstant::KEY_PVP_BATTLE_DATA));
-    co_yield VantaExtensions::CoroutineExtensions::StartTask(this, update->StartBattleCoroutine(info->GetPlayerKey()))
+    co_yield VantaExtensions::CoroutineExtensions::StartTask(this, StartArenaBattle(this, info, false))
         ->get_UntilDone();
-    if (!player->GetPVPData(Text(GameConstant::KEY_PVP_BATTLE_DATA)))
-    {
+    // A refused start leaves the popup open (the error over it); a started battle
+    // leaves for its scene with taps still ignored.
+    Ref<GamePlayer> player = GameUtility::GetGamePlayer();
+    if (!player || !player->GetPVPData(Text(GameConstant::KEY_PVP_BATTLE_DATA)))
         m_isStarting = false;
-        co_return;
-    }
-    if (Ref<SceneService> scenes = UlviBase::Service::Get<SceneService>())
-        scenes->EnterPVPBattleScene(true);
-    if (Ref<PopupService> popups = Popups())
-        if (Ref<VE::GameObject> background = popups->GetBackgroundLayerObj(); Alive(background))
-            VE::Object::Destroy(background);
 }
 
 void UIPVPConfirmation::OnCloseBtnClicked()
