@@ -23,7 +23,7 @@
 #include "game/widgets/UISlider.h"
 #include "game/screens/shop/ShopWidgets.h"
 #include "game/screens/popups/ShopPopupHandler.h"
-#include "tests/popups/PopupsTestSupport.h"
+#include "tests/arena/ArenaTestSupport.h"
 #include "api/services/Time.h"
 
 #include "plat/clock.h"
@@ -34,6 +34,7 @@
 namespace
 {
 using namespace popups_test;
+using arena_test::VirtualDate;
 using game::PVPData;
 using game::UIPVPMenu;
 using game::UIPVPPlayerInfo;
@@ -63,44 +64,15 @@ std::string MainAnswer(int opponents, int energy = 5, int seasonEnd = 604800, in
               "arena_point_max": 999, "erc": )" + std::to_string(erc) + R"(, "matching_list": [)" + list + "]}";
 }
 
-// The date follows the host's virtual clock from 2027-01-01 (the timers read it).
-int64_t VirtualDate()
-{
-    return System::DateTime::UnixEpochTicks +
-           static_cast<int64_t>((1798761600.0 + plat::Clock::GetMonotonicSeconds()) * 10000000.0);
-}
-
-class ArenaMenuTest : public PopupsFixture
+class ArenaMenuTest : public arena_test::ArenaServerFixture
 {
 protected:
     void SetUp() override
     {
-        objrt::time::SetClock(&VirtualDate);
-        PopupsFixture::SetUp();
-        m_AnswersDir = VANTA_ANSWER_FIXTURES;
-        StartServer();
+        ArenaServerFixture::SetUp();
         if (HasFatalFailure())
             return;
-        m_Server->Stop();
-        devserver::Options options;
-        options.stateDir = m_State.Path();
-        options.settingsFile = VANTA_TEST_DEPLOYMENT_SETTINGS;
-        options.seed = VANTA_DEVSERVER_SEEDS;
-        options.answersDir = m_AnswersDir;
-        options.accounts = true;
-        m_Server = std::make_unique<devserver::Server>(options);
-        std::string error;
-        ASSERT_TRUE(m_Server->Start(&error)) << error;
-        std::string base = "http://127.0.0.1:" + std::to_string(m_Server->Port()) + "/";
-        UlviBase::UlviBaseDomain::set_GameServerBaseUrl(S(base));
-        UlviBase::UlviBaseDomain::S().s_urlUlviLiveDevelopment = S(base);
-        LogIn();
-        UseBundleTexts();
-        InfoPrefab();
-        BlockingPrefab();
         UseBundlePrefabs({Key("UIPvpConfirmation"), Key("UIPVPBattleResultNew")});
-        game_test::InstallMasterData({"arena_refresh_cost", "unit_data", "unit_stats"},
-                                     VANTA_DEVSERVER_SEEDS "/masterdata");
         // An arena squad of one unit.
         Ref<game::Unit> unit = Player()->AddUnit(3901, true, false);
         ASSERT_TRUE(unit);
@@ -115,40 +87,7 @@ protected:
         if (Alive(m_Menu))
             VE::Object::DestroyImmediate(m_Menu->get_gameObject());
         m_Menu = nullptr;
-        PopupsFixture::TearDown();
-        objrt::time::SetClock(nullptr);
-    }
-    void LogIn()
-    {
-        Ref<UlviBase::HttpResponse> answer = nullptr;
-        UlviBase::Service::Get<UlviBase::ServerService>()->Login(
-            0, 1798761600, objrt::NewDelegate<UlviAction>([&answer](Args args) {
-                answer = (*args)[0].As<UlviBase::HttpResponse>();
-            }));
-        ASSERT_TRUE(StepUntil([&] { return answer != nullptr; }));
-        ASSERT_TRUE(answer->IsSuccess());
-        Ref<UlviBase::Dict> login = UlviBase::Json::Deserialize(answer->GetDecodedResponse()).As<UlviBase::Dict>();
-        ASSERT_TRUE(login);
-        auto text = [&](const char* key) { return login->get_Item(S(key)).As<String>(); };
-        Ref<game::UB_DEFAULT> block = m_Loader.Target()->m_gameStateManager->get_UBDefault();
-        block->player_key = text("player_key");
-        block->server_identifier = text("server_identifier");
-        game::UtilityBinding::storePlayerKey(text("player_key"));
-        game::UtilityBinding::storeSessionToken(text("player_key"), text("session_token"));
-    }
-    void Keep(const std::string& json)
-    {
-        Ref<PVPData> main = UlviBase::Json::Read<PVPData>(json);
-        ASSERT_TRUE(main) << json;
-        Player()->SetPVPData(S(game::GameConstant::KEY_PVP_MAIN_DATA), main);
-    }
-    // The server's own main answer for this account.
-    void FetchMain()
-    {
-        Ref<UlviBase::Task> task = VantaExtensions::CoroutineExtensions::StartGlobalTask(
-            nullptr, UlviBase::Service::Get<game::UpdateService>()->EnterMainArenaCoroutine());
-        ASSERT_TRUE(StepUntil([&] { return !task->get_Running(); }));
-        ASSERT_TRUE(Player()->GetPVPData(S(game::GameConstant::KEY_PVP_MAIN_DATA)));
+        ArenaServerFixture::TearDown();
     }
     // The menu as the level holds it: season text, energy timer, points, attack, energy
     // icons, the opponent area with its card template (name, rank, win and loss labels and
@@ -189,20 +128,6 @@ protected:
     static Ref<VE::GameObject> Fight(const Ref<UIPVPPlayerInfo>& card)
     {
         return card->get_transform()->Find(S("FightButton"))->get_gameObject();
-    }
-    int Requests(const std::string& path)
-    {
-        const std::vector<std::string> paths = Paths();
-        return static_cast<int>(std::count(paths.begin(), paths.end(), path));
-    }
-    static int Views(const std::string& scene)
-    {
-        const std::vector<std::string> lines = game_test::KitLines({"Hit"});
-        return static_cast<int>(std::count(lines.begin(), lines.end(), "Hit ScreenView " + scene));
-    }
-    static std::string Text(const Ref<game::UILabel>& label)
-    {
-        return Alive(label) && label->get_text() ? objrt::ToUtf8(label->get_text()) : std::string();
     }
     Ref<UIPVPMenu> m_Menu;
 };

@@ -130,6 +130,9 @@ def write_level():
     ap_value = panel.add(s.label("APValue", "", (150, 95), 13, 3, TITLE))
     _, ap_slider = slider(panel, lambda n, at, size, d, c: s.sprite(n, at, size, d, c, local=True), "APBar",
                           s.at(110, 115, -1), (160, 8), 2, 2, (0.95, 0.75, 0.25, 1))
+    # The points panel opens the standing's summary.
+    rank_panel = panel.add(s.kit.button("RankPanel", s.at(110, 105, -2), (200 * U, 44 * U), menu, "OnRankPanelClicked"))
+    del rank_panel
     atk_title = panel.add(s.label("AttackTitle", "ATK", (70, 140), 10, 3, SOFT))
     atk_value = panel.add(s.label("AttackValue", "", (150, 140), 13, 3))
     power_title = panel.add(s.label("TeamPowerTitle", "TEAM_POWER_TEXT", (70, 160), 10, 3, SOFT))

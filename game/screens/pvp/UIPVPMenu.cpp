@@ -708,6 +708,12 @@ void UIPVPMenu::OnCloseButtonClicked()
         scenes->EnterMainScreen(false);
 }
 
+void UIPVPMenu::OnRankPanelClicked()
+{
+    if (Ref<PopupService> popups = Popups())
+        popups->ShowPVPResult();
+}
+
 void UIPVPMenu::OnRecordButtonClicked()
 {
     if (Ref<PopupService> popups = Popups())
@@ -800,6 +806,7 @@ OBJRT_REGISTER(game::UIPVPMenu, "", "UIPVPMenu")
     c.Method("OnAddPVPEnergyClicked", &T::OnAddPVPEnergyClicked, Public);
     c.Method("OnRankButtonClicked", &T::OnRankButtonClicked, Public);
     c.Method("OnRankInfoButtonClicked", &T::OnRankInfoButtonClicked, Public);
+    c.Method("OnRankPanelClicked", &T::OnRankPanelClicked, Public);
     c.Method("OnCloseButtonClicked", &T::OnCloseButtonClicked, Public);
     c.Method("OnRecordButtonClicked", &T::OnRecordButtonClicked, Public);
     c.Method("OnSquadButtonClicked", &T::OnSquadButtonClicked, Public);
