@@ -135,8 +135,8 @@ def write_ranking(base=78950, size=300):
         lst.comp(comp)
 
         own = panel.add(Node("PlayerRank"))
-        own.add(s.label("Title", "ARENA_RANKINGREWARD_RANK_TEXT", wp.vp(90, 290), 10, 3, SOFT))
-        own_rank = own.add(s.label("Value", "", wp.vp(150, 290), 13, 3, TITLE))
+        own.add(s.label("Title", "Your rank", wp.vp(80, 290), 10, 3, SOFT))
+        own_rank = own.add(s.label("Value", "", wp.vp(135, 290), 13, 3, TITLE))
         send_time = panel.add(s.label("RewardTime", "ARENA_LEAGUE_REWARDTIME_TEXT", wp.vp(380, 290), 9, 3, SOFT))
         return [('go', 'm_btnOverallRank', overall_btn), ('go', 'm_btnFriendRank', friend_btn),
                 ('go', 'm_btnLeagueRewards', reward_btn), ('go', 'm_panelOverallRank', overall),
@@ -196,7 +196,7 @@ def write_record(base=79250, size=250):
 
     def build(panel, root):
         dimmed_window(s, panel, (520, 300))
-        panel.add(s.label("Title", "ARENA_RECORD_TEXT", wp.vp(284, 30), 14, 3, TITLE))
+        panel.add(s.label("Title", "Battle records", wp.vp(284, 30), 14, 3, TITLE))
         close_button(s, panel, root)
         attack_btn, attack_in, attack_on = tab(s, panel, "AttackTab", "ARENA_RECORD_ATTACK_TEXT", TAB_X[0], root,
                                                "OnAttackButtonClicked")
