@@ -62,6 +62,13 @@ template <class L> Ref<L> FirstAs(const Ref<ListRecycling::Data>& data)
     return data && data->Length() > 0 ? (*data)[0].As<L>() : Ref<L>(nullptr);
 }
 
+// The text as it is (the rows' labels are not fitted).
+void SetText(const Ref<UILabel>& label, const std::string& text)
+{
+    if (Alive(label))
+        label->set_text(Text(text));
+}
+
 void SetBackground(const Ref<UISprite>& background, int32_t index)
 {
     if (Alive(background))
@@ -130,13 +137,14 @@ void UIPVPRankingItemHandler::PopulateData(int32_t index)
     }
     if (rankData)
     {
-        shopui::Put(m_labelNumber, std::to_string(rankData->rank));
-        shopui::Put(m_labelName, Utf8(rankData->name));
-        shopui::Put(m_labelPlayerLevel, std::to_string(rankData->level));
+        SetText(m_labelNumber, std::to_string(rankData->rank));
+        if (Alive(m_labelName))
+            m_labelName->set_text(rankData->name ? rankData->name : String::Empty());
+        SetText(m_labelPlayerLevel, std::to_string(rankData->level));
         if (Alive(m_labelLeagueInfo))
             VantaExtensions::MorvaExtensions::SetLocalizedSqlText(m_labelLeagueInfo, LeagueKey(rankData->league_id),
                                                                   false, nullptr);
-        shopui::Put(m_labelAPPoint, std::to_string(rankData->arena_point) + " AP");
+        SetText(m_labelAPPoint, std::to_string(rankData->arena_point) + " AP");
         const auto leader = static_cast<uint32_t>(rankData->leader_id);
         if (Alive(m_textureUnit))
             VantaExtensions::CoroutineExtensions::StartTask(this, LoadUnitAndSetTexture(m_textureUnit, leader));

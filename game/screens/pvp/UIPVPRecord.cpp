@@ -197,14 +197,7 @@ void UIPVPRecord::FetchLogsRequestCompleted(Ref<objrt::Array<Ref<System::Object>
     {
         Ref<String> decoded = response->GetDecodedResponse();
         VE::Debug::Log(Text("Battle log json is " + Utf8(decoded)));
-        try
-        {
-            logs = decoded ? UlviBase::Json::Read<PVPBattleLogs>(objrt::ToUtf8(decoded)) : Ref<PVPBattleLogs>(nullptr);
-        }
-        catch (const objrt::ManagedException&)
-        {
-            logs = nullptr;
-        }
+        logs = ReadLogs(decoded);
     }
     if (!logs)
     {
@@ -221,6 +214,18 @@ void UIPVPRecord::FetchLogsRequestCompleted(Ref<objrt::Array<Ref<System::Object>
     m_data = logs;
     PopulateData();
     OnAttackButtonClicked();
+}
+
+Ref<PVPBattleLogs> UIPVPRecord::ReadLogs(Ref<String> decoded)
+{
+    try
+    {
+        return decoded ? UlviBase::Json::Read<PVPBattleLogs>(objrt::ToUtf8(decoded)) : Ref<PVPBattleLogs>(nullptr);
+    }
+    catch (const objrt::ManagedException&)
+    {
+        return nullptr;
+    }
 }
 
 void UIPVPRecord::PopulateData()

@@ -107,6 +107,8 @@ public:
     void OnDisable();
     void PopulateData();
     void FetchLogsRequestCompleted(objrt::Ref<objrt::Array<objrt::Ref<System::Object>>> args);
+    // The log answer's text as the battle logs; null when it is none.
+    static objrt::Ref<PVPBattleLogs> ReadLogs(objrt::Ref<System::String> decoded);
     void OnAttackButtonClicked();
     void OnDefenseButtonClicked();
     void OnCloseButtonClicked();
