@@ -14,6 +14,7 @@
 #include "game/tween/HashTween.h"
 #include "runtime/scripting/RiziScript.h"
 #include "game/screens/pvp/UIPVPConfirmation.h"
+#include "game/screens/pvp/UIPVPDefenseResultLayer.h"
 #include "game/screens/pvp/UIPVPMenu.h"
 #include "game/screens/pvp/UIPVPPlayerInfo.h"
 #include "game/tests/AnalyticsTestSupport.h"
@@ -376,6 +377,57 @@ TEST_F(ArenaMenuTest, TwoAccountsWithSquadsFightEachOther)
         Player()->GetPVPData(S(game::GameConstant::KEY_PVP_BATTLE_DATA)).As<game::PVPBattleDetail>();
     ASSERT_TRUE(detail);
     EXPECT_EQ(objrt::ToUtf8(detail->opponent_key), first);
+}
+
+// The menu opens the defence results when the arena state carries a defence, and not
+// when it carries none; a second account's attack reaches the first's next main answer
+// once.
+TEST_F(ArenaMenuTest, TheMenuOpensTheDefenceResultsOnlyForDefences)
+{
+    UseBundlePrefabs({Key("UIPVPDefenseResult")});
+    auto opened = [&] {
+        return Popups()->m_popupStack->get_Count() > 0 &&
+               Popups()->m_popupStack->Peek()->GetComponentInChildren<game::UIPVPDefenseResultLayer>();
+    };
+    // The first account keeps a squad; a second attacks it and wins.
+    FetchMain();
+    Ref<game::UB_DEFAULT> block = m_Loader.Target()->m_gameStateManager->get_UBDefault();
+    const std::string first = objrt::ToUtf8(block->player_key);
+    const std::string firstSession = game::shopui::Utf8(game::UtilityBinding::getSessionToken(S(first)));
+    block->player_key = nullptr;
+    game::UtilityBinding::storePlayerKey(S(""));
+    LogIn();
+    FetchMain();
+    Ref<game::GameServerService> server = UlviBase::Service::Get<game::GameServerService>();
+    auto started = server->StartPVPBattle(0, S(first), nullptr);
+    ASSERT_TRUE(started);
+    ASSERT_TRUE(StepUntil([&] { return started->get_Response() != nullptr; }));
+    ASSERT_TRUE(started->get_Response()->IsSuccess());
+    auto result = objrt::New<UlviBase::Dict>();
+    result->Add(S("arena_result"), objrt::Box(int32_t{1}));
+    auto ended = server->EndPVPBattle(result, 0, nullptr);
+    ASSERT_TRUE(ended);
+    ASSERT_TRUE(StepUntil([&] { return ended->get_Response() != nullptr; }));
+    ASSERT_TRUE(ended->get_Response()->IsSuccess());
+
+    // Back as the first account: one defence, then none.
+    block->player_key = S(first);
+    game::UtilityBinding::storePlayerKey(S(first));
+    game::UtilityBinding::storeSessionToken(S(first), S(firstSession));
+    FetchMain();
+    Ref<PVPData> told = Player()->GetPVPData(S(game::GameConstant::KEY_PVP_MAIN_DATA)).As<PVPData>();
+    ASSERT_TRUE(told->defense_data && told->defense_data->data_list);
+    EXPECT_EQ(told->defense_data->data_list->get_Count(), 1);
+    Ref<UIPVPMenu> menu = MakeMenu();
+    EXPECT_TRUE(opened()) << "one defence";
+    Popups()->CloseAllPopups();
+    VE::Object::DestroyImmediate(menu->get_gameObject());
+    Frames(2);
+    FetchMain();
+    told = Player()->GetPVPData(S(game::GameConstant::KEY_PVP_MAIN_DATA)).As<PVPData>();
+    EXPECT_TRUE(!told->defense_data || !told->defense_data->data_list || told->defense_data->data_list->get_Count() == 0);
+    menu = MakeMenu();
+    EXPECT_FALSE(opened()) << "no defence, no results";
 }
 
 class ArenaResultTest : public ArenaMenuTest
