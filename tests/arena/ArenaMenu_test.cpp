@@ -11,6 +11,8 @@
 #include "game/online/GameServerService.h"
 #include "game/plugins/UtilityBinding.h"
 #include "game/screens/pvp/UIPVPBattleResult.h"
+#include "game/battle/hud/UIPVPUnitStats.h"
+#include "game/battle/data/UnitDefinitions.h"
 #include "game/tween/HashTween.h"
 #include "runtime/scripting/RiziScript.h"
 #include "game/screens/pvp/UIPVPConfirmation.h"
@@ -491,6 +493,74 @@ TEST_F(ArenaResultTest, ThePointsLineAndBarFollowTheEndAnswer)
         Popups()->CloseTopestPopup(true);
         Frames(2);
     }
+}
+
+// Each side's damage rows on page 1: a row per unit, its bar counting up to the unit's share
+// of the side's best and its label to the damage; a tap jumps both to their ends.
+TEST_F(ArenaResultTest, TheDamageRowsCountUpAndATapCompletesThem)
+{
+    using Table = game::UIPVPBattleResult::DamageTable;
+    auto table = [&](std::initializer_list<int32_t> damages) {
+        Ref<Table> t = objrt::New<Table>();
+        for (int32_t d : damages)
+        {
+            Ref<game::UnitData> data = objrt::New<game::UnitData>();
+            data->set_unit(Player()->AddUnit(3901, true, false));
+            t->Add(data, d);
+        }
+        return t;
+    };
+    if (FindRiziScriptByClassName("HashTween") == nullptr)
+        CreateRiziScriptForClass(game::HashTween::StaticClass());
+    Keep(R"({"arena_point": 240, "league_detail_list": {
+               "1": {"league_id": 1, "name": "Bronze", "ap_min": 0, "ap_max": 999, "ap_demotion": 0}}})");
+    Ref<game::PVPEndBattleResponse> end = objrt::New<game::PVPEndBattleResponse>();
+    end->arena_point_gain = 12;
+    end->arena_point = 240;
+    end->league_id = 1;
+    Player()->SetPVPData(S(game::GameConstant::KEY_ARENA_END_BATTLE_RESPONSE), end);
+    auto result = objrt::New<game::UIPVPBattleResult::Result>();
+    result->Add(S("total_player_hp_left"), objrt::Box(int32_t{100}));
+    result->Add(S("total_enemy_hp_left"), objrt::Box(int32_t{0}));
+    result->Add(S("player_stats_data"), table({400, 1200, 600}));
+    result->Add(S("enemy_stats_data"), table({900}));
+    result->Add(S("total_player_damage_data"), objrt::Box(int32_t{2200}));
+    result->Add(S("total_enemy_damage_data"), objrt::Box(int32_t{900}));
+    Popups()->ShowPVPBattleResult(result);
+    Ref<VE::GameObject> layer = OnlyLayer(Popups(), "UIPVPBattleResultNew");
+    ASSERT_TRUE(layer);
+    Ref<game::UIPVPBattleResult> screen = layer->GetComponentInChildren<game::UIPVPBattleResult>();
+    ASSERT_TRUE(Alive(screen));
+    auto rows = [](const Ref<game::UIPVPUnitStatsListHandler>& list) {
+        std::vector<Ref<game::UIPVPUnitStatsItemHandler>> out;
+        Ref<game::ListRecycling::Items> items = list->GetAllMenuItems();
+        for (int32_t i = 0; items && i < items->get_Count(); ++i)
+            if (items->get_Item(i)->get_activeSelf())
+                out.push_back(items->get_Item(i)->GetComponent<game::UIPVPUnitStatsItemHandler>());
+        return out;
+    };
+    ASSERT_TRUE(StepUntil([&] { return rows(screen->m_friendlyUnitList).size() == 3; }, 100));
+    ASSERT_EQ(rows(screen->m_enemyUnitList).size(), 1u);
+    // Part-way through the count (it starts a second after opening), a tap completes every row.
+    const float start = VE::Time::get_time();
+    while (VE::Time::get_time() - start < 1.2f)
+        Frames(1);
+    EXPECT_NE(Text(rows(screen->m_friendlyUnitList)[0]->get_GetDamageLabel()), "") << "counting";
+    EXPECT_FALSE(screen->IsDamageAnimationComplete()) << "still counting";
+    screen->OnTapAnywhereClicked();
+    Frames(2);
+    std::vector<std::pair<std::string, float>> shown;
+    for (const auto& row : rows(screen->m_friendlyUnitList))
+        shown.emplace_back(Text(row->get_GetDamageLabel()), row->get_GetSlider()->get_sliderValue());
+    std::sort(shown.begin(), shown.end());
+    ASSERT_EQ(shown.size(), 3u);
+    EXPECT_EQ(shown[0].first, "1,200");
+    EXPECT_NEAR(shown[0].second, 1.0f, 0.01f) << "the best fills its bar";
+    EXPECT_EQ(shown[1].first, "400");
+    EXPECT_NEAR(shown[1].second, 1.0f / 3.0f, 0.01f);
+    EXPECT_EQ(shown[2].first, "600");
+    EXPECT_NEAR(shown[2].second, 0.5f, 0.01f);
+    EXPECT_EQ(Text(rows(screen->m_enemyUnitList)[0]->get_GetDamageLabel()), "900");
 }
 
 // A promotion fills the bar, shows the league popup and, once it is closed, runs the

@@ -13,6 +13,7 @@ sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 import widget_prefabs as wp  # noqa: E402
 from widget_prefabs import Comp, Node  # noqa: E402
 from shop_layout import UILAYERS, TITLE, Screen, Scripts, dimmed_window, first, message_fields  # noqa: E402
+from inbox_layout import DRAG_FIELDS  # noqa: E402
 
 GAME = pathlib.Path(__file__).resolve().parent.parent
 S_SLIDER = 129
@@ -225,8 +226,43 @@ def write_result(base=78550, size=250):
     s = Screen()
     last = base + size - 1
     names = [('UIPVPBattleResult', 'Screens/PVP', 'Morva.dll'),
-             ('MorvaAnimatedSlider', 'Battle', 'Morva.dll'), ('UIButtonMessage', 'NGUI', 'MorvaKits.dll')]
+             ('MorvaAnimatedSlider', 'Battle', 'Morva.dll'), ('UIButtonMessage', 'NGUI', 'MorvaKits.dll'),
+             ('UIPVPUnitStatsListHandler', 'Battle', 'Morva.dll'), ('UIPVPUnitStatsItemHandler', 'Battle', 'Morva.dll'),
+             ('MorvaAnimatedText', 'Screens/Battle', 'Morva.dll'), ('MXDraggablePanel', 'UI', 'Morva.dll')]
     scripts = Scripts(last - len(names) + 1, names)
+
+    def damage_list(parent, name, x, color):
+        """A side's damage rows: a clipped, draggable list under the page's caption, its hidden
+        row (thumbnail, level, damage counted up, the damage bar) 36 apart."""
+        lst = parent.add(Node(name, wp.vp(x, 112, -1)))
+        lst.comp(Comp('Behaviour', (0, wp.S_PANEL), wp.panel_fields(1, (0, -70, 240, 170))))
+        drag = lst.comp(Comp('Behaviour', (0, scripts['MXDraggablePanel']), DRAG_FIELDS))
+        row = lst.add(Node("Row", active=False))
+        row.add(s.sprite("Background", (0, 0, 2), (230, 32), 1, (0.22, 0.27, 0.45, 1)))
+        icon = row.add(s.kit.texture("Thumb", (-98, 0, -1), (28, 28), 3))
+        level = row.add(s.label("Level", "", (-72, -8, 0), 9, 4, SOFT))
+        damage = row.add(s.label("Damage", "0", (-30, 7, 0), 10, 4))
+        damage.comp(Comp('Behaviour', (0, scripts['MorvaAnimatedText']),
+                         '  bool isTextFormattingRequired 1\n  align\n  float m_textAnimationSpeed 1'))
+        bar = row.add(Node("DamageBar", (10, -7, -1)))
+        bar.add(s.sprite("Track", (0, 0, 1), (150, 6), 2, (0.1, 0.12, 0.2, 1)))
+        fill = bar.add(s.sprite("Fill", (-75, 0, 0), (150, 6), 3, color))
+        fill.comps[0].fields = fill.comps[0].fields.replace("int32 mPivot 4", "int32 mPivot 3")
+        ui_slider = bar.comp(Comp('Behaviour', (0, S_SLIDER), lambda: (
+            '  pptr foreground 0 %d\n  pptr thumb 0 0\n  int32 direction 0\n  float x 150\n  float y 6\n'
+            '  pptr eventReceiver 0 0\n  string functionName ""\n  int32 numberOfSteps 0\n  float rawValue 0'
+            % fill.tid)))
+        bar.comp(Comp('Behaviour', (0, scripts['MorvaAnimatedSlider']), wp.refs([('comp', 'm_slider', ui_slider)])))
+        row.comp(Comp('Behaviour', (0, scripts['UIPVPUnitStatsItemHandler']), wp.refs([
+            ('int', 'm_dataIndex', 0), ('int', 'm_currentIndex', 0), ('int', 'm_itemSize', 0),
+            ('float', 'm_oriOffstY', 0), ('float', 'm_oriOffstX', 0),
+            ('comp', 'm_damageDealtLabel', first(damage)), ('comp', 'm_levelLabel', first(level)),
+            ('comp', 'm_unitIconTexture', first(icon)), ('comp', 'm_sliderBar', ui_slider),
+            ('comp', 'm_unitStarControl', None)])))
+        comp = lst.comp(Comp('Behaviour', (0, scripts['UIPVPUnitStatsListHandler']), wp.refs([
+            ('go', 'm_listItemTemplate', row), ('comp', 'm_panel', drag), ('int', 'm_displaySizeHeight', 32),
+            ('int', 'm_gapSizeHeight', 4)])))
+        return comp
 
     def build(panel, root):
         dimmed_window(s, panel, (520, 280))
@@ -238,7 +274,9 @@ def write_result(base=78550, size=250):
         defeat = panel.add(s.label("Defeat", "DEFEAT", wp.vp(284, 70), 24, 3, BAD, active=False))
         fx = panel.add(s.sprite("Effects", wp.vp(284, 70, 4), (220, 40), 1, (0.9, 0.8, 0.3, 0.4), active=False))
         page1 = panel.add(Node("Page1"))
-        page1.add(s.label("Summary", "The damage of both squads", wp.vp(284, 150), 11, 3, SOFT))
+        page1.add(s.label("Summary", "The damage of both squads", wp.vp(284, 96), 11, 3, SOFT))
+        friendly = damage_list(page1, "FriendlyUnits", 160, (0.45, 0.85, 1, 1))
+        enemy = damage_list(page1, "EnemyUnits", 408, (1, 0.45, 0.35, 1))
         page2 = panel.add(Node("Page2", active=False))
         leader = page2.add(s.kit.texture("Leader", wp.vp(90, 120, -1), (56, 56), 3))
         record_title = page2.add(s.label("RecordTitle", "ARENA_RECORDTITLE_TEXT", wp.vp(200, 96), 11, 3, SOFT))
@@ -266,8 +304,8 @@ def write_result(base=78550, size=250):
         hint = panel.add(s.label("TapHint", "BATTLERESULT_TAPANYWHERE_TEXT", wp.vp(284, 280), 10, 3, SOFT))
         return [('go', 'm_titleCompleteAnimatedObj', title), ('go', 'm_victoryTextureObj', victory),
                 ('go', 'm_defeatTextureObj', defeat), ('go', 'm_fxPanel', fx), ('go', 'm_page1StatsSummary', page1),
-                ('go', 'm_page2ArenaDetails', page2), ('comp', 'm_friendlyUnitList', None),
-                ('comp', 'm_enemyUnitList', None), ('comp', 'm_leaderUnitTexture', first(leader)),
+                ('go', 'm_page2ArenaDetails', page2), ('comp', 'm_friendlyUnitList', friendly),
+                ('comp', 'm_enemyUnitList', enemy), ('comp', 'm_leaderUnitTexture', first(leader)),
                 ('comp', 'm_currentRankValue', first(rank)), ('comp', 'm_expValue', first(exp)),
                 ('comp', 'm_expMaxValue', first(exp_max)), ('comp', 'm_pointToNextRankValue', first(next_value)),
                 ('comp', 'm_winValue', first(wins)), ('comp', 'm_loseValue', first(losses)),
@@ -278,7 +316,7 @@ def write_result(base=78550, size=250):
 
     root = wp.layer("UIPVPBattleResultNew", scripts['UIPVPBattleResult'], True, build)
     head = ["# The arena battle's result (UiLayers/UIPVPBattleResultNew, UIPVPBattleResult): the victory or",
-            "# defeat, page 1 (the squads' damage) and page 2 (the record, the league, the points won or",
+            "# defeat, page 1 (each squad's damage rows, UIPVPUnitStatsListHandler lists) and page 2 (the record, the league, the points won or",
             "# lost and the arena-point bar with MorvaAnimatedSlider); a tap anywhere (its collider over",
             "# the whole view, shown at (284, 160)) advances it.",
             "# Path ids %d-%d. Written by content/game/layout/arena_menu_layout.py." % (base, last)]
