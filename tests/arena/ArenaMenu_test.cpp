@@ -11,6 +11,7 @@
 #include "game/online/GameServerService.h"
 #include "game/plugins/UtilityBinding.h"
 #include "game/screens/pvp/UIPVPBattleResult.h"
+#include "game/battle/data/PlayerSquadData.h"
 #include "game/battle/hud/UIPVPUnitStats.h"
 #include "game/battle/data/UnitDefinitions.h"
 #include "game/tween/HashTween.h"
@@ -104,6 +105,8 @@ protected:
         menu->m_labelTimer = Make("Timer", root)->AddComponent<game::UILabel>();
         menu->m_labelPlayerAPValue = Make("AP", root)->AddComponent<game::UILabel>();
         menu->m_labelPlayerAttackValue = Make("Attack", root)->AddComponent<game::UILabel>();
+        menu->m_teamPowerValue = Make("TeamPower", root)->AddComponent<game::UILabel>();
+        menu->m_squadData = Make("SquadData", root)->AddComponent<game::PlayerSquadData>();
         menu->m_gemList = UIPVPMenu::GOArray::New(5);
         for (int i = 0; i < 5; ++i)
             (*menu->m_gemList)[i] = Make(("Energy" + std::to_string(i)).c_str(), root);
@@ -161,6 +164,20 @@ TEST_F(ArenaMenuTest, TheMenuDrawsUpToThreeDistinctOpponents)
         EXPECT_EQ(Text(menu->m_labelPlayerAPValue), "240");
         VE::Object::DestroyImmediate(menu->get_gameObject());
     }
+}
+
+// The menu shows the arena squad's attack and team power from its squad data.
+TEST_F(ArenaMenuTest, TheMenuShowsTheArenaSquadsAttackAndTeamPower)
+{
+    Keep(MainAnswer(1));
+    Ref<UIPVPMenu> menu = MakeMenu();
+    Ref<game::Unit> unit = Player()->GetPVPFormation(0)->get_Item(0);
+    ASSERT_TRUE(unit);
+    EXPECT_EQ(Text(menu->m_labelPlayerAttackValue), std::to_string(unit->GetTotalAttack()));
+    Ref<game::Squad> squad = menu->m_squadData->m_currentPlayerSquad;
+    ASSERT_TRUE(squad);
+    EXPECT_EQ((*squad->m_units)[0], unit) << "the squad data holds the arena squad";
+    EXPECT_EQ(Text(menu->m_teamPowerValue), std::to_string(unit->GetTotalPower()));
 }
 
 // The refill costs row erc + 1 of "arena_refresh_cost", at most row 20; durations read in

@@ -64,7 +64,7 @@ def slider(parent, kit_sprite, name, at, size, depth, script_file, fill_color):
 # ---------------------------------------------------------------- the arena menu's level
 LEVEL_BASE, LEVEL_LAST = 78000, 78399
 LEVEL_SCRIPTS = [('UIPVPMenu', 'Screens/PVP', 'Morva.dll'), ('UIPVPPlayerInfo', 'Screens/PVP', 'Morva.dll'),
-                 ('UIButtonMessage', 'NGUI', 'MorvaKits.dll')]
+                 ('UIButtonMessage', 'NGUI', 'MorvaKits.dll'), ('PlayerSquadData', 'Battle', 'Morva.dll')]
 
 
 def card_template(s, parent, menu, scripts):
@@ -139,6 +139,8 @@ def write_level():
     power_title = panel.add(s.label("TeamPowerTitle", "TEAM_POWER_TEXT", (70, 160), 10, 3, SOFT))
     power_value = panel.add(s.label("TeamPowerValue", "", (150, 160), 13, 3))
     team = panel.add(s.label("TeamTitle", "TEAM_TITLE_TEXT", (110, 190), 10, 3, SOFT))
+    # The arena squad's data: the menu reads its attack and team power from it.
+    squad_data = team.comp(Comp('Behaviour', (0, scripts['PlayerSquadData']), ''))
     squad_setup, _ = s.button(panel, "SquadButton", "ARENA_SQUADSETUP_TEXT", (110, 230), (120, 26), menu,
                               "OnSquadButtonClicked")
 
@@ -155,7 +157,7 @@ def write_level():
     s.button(panel, "RefreshButton", "Refresh", (470, 290), (90, 28), menu, "OnRefreshButtonClicked")
 
     menu.comp(Comp('Behaviour', (0, scripts['UIPVPMenu']), wp.refs([
-        ('golist', 'm_gemList', gems), ('go', 'm_opponentTemplate', template), ('comp', 'm_squadData', None),
+        ('golist', 'm_gemList', gems), ('go', 'm_opponentTemplate', template), ('comp', 'm_squadData', squad_data),
         ('comp', 'm_labelSeasonDesc', first(season)), ('comp', 'm_labelTimer', first(timer)),
         ('comp', 'm_labelPlayerAttackTitle', first(atk_title)), ('comp', 'm_labelPlayerAttackValue', first(atk_value)),
         ('comp', 'm_labelPlayerAPTitle', first(ap_title)), ('comp', 'm_labelPlayerAPValue', first(ap_value)),
