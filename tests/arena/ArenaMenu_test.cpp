@@ -11,6 +11,8 @@
 #include "game/online/GameServerService.h"
 #include "game/plugins/UtilityBinding.h"
 #include "game/screens/pvp/UIPVPBattleResult.h"
+#include "game/screens/party/SquadUniItem.h"
+#include "api/Physics.h"
 #include "game/battle/data/PlayerSquadData.h"
 #include "game/battle/hud/UIPVPUnitStats.h"
 #include "game/battle/data/UnitDefinitions.h"
@@ -284,8 +286,22 @@ TEST_F(ArenaMenuTest, TheConfirmationStaysOpenWhenTheStartIsRefused)
     ASSERT_TRUE(Alive(confirm));
     EXPECT_EQ(Text(confirm->m_labelPlayerName), "Rook");
     EXPECT_NE(Text(confirm->m_labelPlayerLose).find(":[CF2D06]-"), std::string::npos) << Text(confirm->m_labelPlayerLose);
-    const std::string units = Text(confirm->m_labelSquadUnits);
-    EXPECT_EQ(std::count(units.begin(), units.end(), '\n'), 2) << "three units: " << units;
+    // The squad widget's cell shows the three units packed into its first slots, none of
+    // them to be tapped; the attack is theirs.
+    ASSERT_TRUE(Alive(confirm->m_unitListHandler)) << "the squad cell's unit row";
+    Ref<game::ListRecycling::Items> slots = confirm->m_unitListHandler->get_createdItems();
+    ASSERT_TRUE(slots);
+    double attack = 0;
+    int shown = 0;
+    for (int32_t i = 0; i < slots->get_Count(); ++i)
+        if (Ref<game::SquadUniItem> slot = slots->get_Item(i)->GetComponent<game::SquadUniItem>(); slot && slot->get_ThisUnit())
+        {
+            ++shown;
+            attack += slot->get_ThisUnit()->GetTotalAttack();
+            EXPECT_FALSE(slots->get_Item(i)->GetComponent<VE::Collider>()->get_enabled()) << i;
+        }
+    EXPECT_EQ(shown, 3);
+    EXPECT_EQ(Text(confirm->m_labelSquadAttack), "ATK: " + std::to_string(static_cast<int64_t>(attack)));
 
     ASSERT_TRUE(m_Server->SetFault("base/arena/start_battle/", R"({"status_no": 606, "times": 1})"));
     plat::ClearRecordedKitCalls();

@@ -193,10 +193,61 @@ def write_level():
 
 
 # ---------------------------------------------------------------- the confirmation
+SQUAD_SLOT = (56, 48)
+
+
+def squad_widget(s, parent, scripts, at):
+    """The opponent's squad: a one-cell squad carousel (SquadListHandler with the squad data on
+    its object) whose cell (SquadItem) holds a unit row (UnitListHandler) of six slots
+    (SquadUniItem), three to a row, SQUAD_SLOT apart."""
+    carousel = parent.add(Node("Squad", at))
+    carousel.comp(Comp('Behaviour', (0, wp.S_PANEL), wp.panel_fields()))
+    data = Comp('Behaviour', (0, scripts['PlayerSquadData']), '')
+    carousel.comp(data)
+    cell = carousel.add(Node("SquadCell", active=False))
+    cell.comp(Comp('Behaviour', (0, scripts['SquadItem']), wp.refs([
+        ('int', 'm_dataIndex', 0), ('int', 'm_currentIndex', 0), ('int', 'm_itemSize', 0),
+        ('float', 'm_oriOffstY', 0), ('float', 'm_oriOffstX', 0)])))
+    units = cell.add(Node("Units", (-SQUAD_SLOT[0], SQUAD_SLOT[1] / 2, 0)))
+    slot = units.add(Node("Slot", active=False))
+    slot.comp(Comp('BoxCollider', fields=(SQUAD_SLOT[0] - 4, SQUAD_SLOT[1] - 4)))
+    slot.add(s.sprite("Frame", (0, 0, 0), (SQUAD_SLOT[0] - 6, SQUAD_SLOT[1] - 6), 2, (0.22, 0.27, 0.45, 1)))
+    effects = slot.add(Node("Effects", active=False))
+    icon = slot.add(Node("Icon"))
+    tex = icon.add(s.kit.texture("IconTexture", (0, 4, -1), (34, 34), 5))
+    level = slot.add(s.label("Level", "", (8, -16, 0), 8, 8))
+    number = slot.add(s.label("SlotNumber", "", (-20, 16, 0), 8, 8, (1, 1, 0.7, 1)))
+    rank = slot.add(s.label("Rank", "", (18, 16, 0), 8, 8))
+    mark = slot.add(Node("Mark", (0, 26, 0), active=False))
+    mark.add(s.label("MarkText", "", (0, 0, 0), 8, 9, (1, 0.85, 0.3, 1)))
+    slot.comp(Comp('Behaviour', (0, scripts['SquadUniItem']), wp.refs([
+        ('int', 'm_dataIndex', 0), ('int', 'm_currentIndex', 0), ('int', 'm_itemSize', 0),
+        ('float', 'm_oriOffstY', 0), ('float', 'm_oriOffstX', 0),
+        ('go', 'm_leaderIndicator', mark), ('go', 'm_unitModel', None),
+        ('comp', 'm_labelSlotPos', first(number)), ('comp', 'm_valueLabelLevel', first(level)),
+        ('comp', 'm_valueLabelPromoteRank', first(rank)), ('go', 'm_imageLevelBg', None),
+        ('go', 'm_imagePromoteBg', None), ('go', 'm_unitIcon', icon), ('comp', 'm_textureUnitIcon', first(tex)),
+        ('comp', 'm_unitRarityControlNew', None), ('go', 'm_selecteEffectRoot', effects),
+        ('complist', 'm_selectedEffectList', [])])))
+    units.comp(Comp('Behaviour', (0, scripts['UnitListHandler']), lambda: wp.refs([
+        ('go', 'm_listItemTemplate', slot), ('comp', 'm_panel', None),
+        ('int', 'm_itemPerRow', 3), ('int', 'displayCellW', SQUAD_SLOT[0]), ('int', 'm_gapWidth', 0),
+        ('int', 'displayCellH', SQUAD_SLOT[1]), ('int', 'm_gapHeight', 0)])() +
+        '\n  color m_initClipRange 0 0 0 0\n  color m_defClipRange 0 0 0 0\n  int32 realCellNum 0'))
+    handler = Comp('Behaviour', (0, scripts['SquadListHandler']), lambda: wp.refs([
+        ('go', 'm_listItemTemplate', cell), ('comp', 'm_panel', None),
+        ('int', 'm_displayCellW', 400), ('int', 'm_gapWidth', 40)])())
+    carousel.comp(handler)
+    return data, handler
+
+
 def write_confirmation(base=78400, size=150):
     s = Screen()
     last = base + size - 1
-    scripts = Scripts(last, [('UIPVPConfirmation', 'Screens/PVP', 'Morva.dll')])
+    names = [('UIPVPConfirmation', 'Screens/PVP', 'Morva.dll'), ('PlayerSquadData', 'Battle', 'Morva.dll'),
+             ('SquadListHandler', 'UI', 'Morva.dll'), ('SquadItem', 'UI', 'Morva.dll'),
+             ('UnitListHandler', 'Battle', 'Morva.dll'), ('SquadUniItem', 'UI', 'Morva.dll')]
+    scripts = Scripts(last - len(names) + 1, names)
 
     def build(panel, root):
         dimmed_window(s, panel, (400, 260))
@@ -205,22 +256,24 @@ def write_confirmation(base=78400, size=150):
         rank = panel.add(s.label("Rank", "", wp.vp(284, 98), 10, 3, SOFT))
         win = panel.add(s.label("Win", "", wp.vp(200, 124), 11, 3))
         lose = panel.add(s.label("Lose", "", wp.vp(370, 124), 11, 3))
-        units = panel.add(s.label("SquadUnits", "", wp.vp(284, 178), 11, 3, width=300))
+        units = panel.add(s.label("SquadUnits", "", wp.vp(284, 178), 11, 3, width=300, active=False))
+        squad_data, squad_list = squad_widget(s, panel, scripts, wp.vp(284, 176, -1))
         attack = panel.add(s.label("SquadAttack", "", wp.vp(284, 228), 12, 3, TITLE))
         battle, _ = s.button(panel, "BattleButton", "Battle", (284, 260), (120, 30), root, "OnBattleClicked")
         s.button(panel, "CloseButton", "X", (470, 50), (30, 24), root, "OnCloseBtnClicked", "btn_common_green_3Parts_grey")
         return [('go', 'm_battleBtnObj', battle), ('comp', 'm_labelTitle', first(title)),
                 ('comp', 'm_labelPlayerName', first(name)), ('comp', 'm_labelPlayerRank', first(rank)),
                 ('comp', 'm_labelSquadAttack', first(attack)), ('comp', 'm_labelPlayerLose', first(lose)),
-                ('comp', 'm_labelPlayerWin', first(win)), ('comp', 'm_squadData', None),
-                ('comp', 'm_labelSquadUnits', first(units))]
+                ('comp', 'm_labelPlayerWin', first(win)), ('comp', 'm_squadData', squad_data),
+                ('comp', 'm_squadListHandelr', squad_list), ('comp', 'm_labelSquadUnits', first(units))]
 
     root = wp.layer("UIPvpConfirmation", scripts['UIPVPConfirmation'], True, build)
     head = ["# The arena battle's confirmation (UiLayers/UIPvpConfirmation, UIPVPConfirmation): the",
-            "# opponent's name and rank, the points of a victory and a defeat, its squad and attack, the",
+            "# opponent's name and rank, the points of a victory and a defeat, its squad (a one-cell squad",
+            "# carousel of six slots) and attack, the",
             "# battle button (284, 260) and close (470, 50).",
             "# Path ids %d-%d. Written by content/game/layout/arena_menu_layout.py." % (base, last)]
-    return wp.write_prefab(root, base, head, last=last - 1) + scripts.text()
+    return wp.write_prefab(root, base, head, last=scripts['UIPVPConfirmation'] - 1) + scripts.text()
 
 
 # ---------------------------------------------------------------- the battle result
