@@ -257,7 +257,7 @@ def write_confirmation(base=78400, size=150):
         win = panel.add(s.label("Win", "", wp.vp(200, 124), 11, 3))
         lose = panel.add(s.label("Lose", "", wp.vp(370, 124), 11, 3))
         units = panel.add(s.label("SquadUnits", "", wp.vp(284, 178), 11, 3, width=300, active=False))
-        squad_data, squad_list = squad_widget(s, panel, scripts, wp.vp(284, 176, -1))
+        squad_data, squad_list = squad_widget(s, panel, scripts, wp.vp(284, 196, -1))
         attack = panel.add(s.label("SquadAttack", "", wp.vp(284, 228), 12, 3, TITLE))
         battle, _ = s.button(panel, "BattleButton", "Battle", (284, 260), (120, 30), root, "OnBattleClicked")
         s.button(panel, "CloseButton", "X", (470, 50), (30, 24), root, "OnCloseBtnClicked", "btn_common_green_3Parts_grey")
