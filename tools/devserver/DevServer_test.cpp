@@ -1521,7 +1521,8 @@ TEST_F(DevServerAccountsTest, GemSpendsFollowTheMasterDataAndTheDaysCounts)
         {"quest refill 2", "quest/recover_quest_energy_full", "", 0, "erc=2", 340},
         {"quest refill 3", "quest/recover_quest_energy_full", "", 0, "erc=3", 290},
         {"quest refill past the limit", "quest/recover_quest_energy_full", "", kStatusQuestRefillLimit, "", -1},
-        {"arena refill", "arena/reover_arena_energy_full", "", 0, "before_arena_energy=0,after_arena_energy=5,erc=1", 260},
+        // The account never fought: its energy was full and stays so.
+        {"arena refill", "arena/reover_arena_energy_full", "", 0, "before_arena_energy=5,after_arena_energy=5,erc=1", 260},
         {"arena refill 2", "arena/reover_arena_energy_full", "", 0, "erc=2", 230},
         {"arena refill 3", "arena/reover_arena_energy_full", "", 0, "erc=3", 200},
         {"arena refill past the limit", "arena/reover_arena_energy_full", "", kStatusArenaRefillLimit, "", -1},
