@@ -500,6 +500,31 @@ TEST_F(VillageTest, TheItemHouseSplitsStacksListsItemsFirstAndFiltersByTab)
         EXPECT_EQ(entries(), c.shown) << Text(house->m_itemCategoryLabel);
     }
 
+    // A refill writes its slots over the last ones: the cells show the new amounts, and an
+    // open sale keeps the slot it was opened with.
+    ChapterOneDone(true);
+    house->OnMaterialButtonClicked();
+    Frames(1);
+    auto cell = [&](int32_t i) {
+        return house->m_itemHouseInvenItemListHandler->m_createdItems->get_Item(i)
+            ->GetComponent<game::ItemScrollListItem>();
+    };
+    EXPECT_EQ(Text(cell(2)->m_itemQtyLabel), "52");
+    cell(2)->onItemisClicked();
+    ASSERT_EQ(TopName(), "itemSellPopup");
+    Ref<game::Item> selling = Top<ItemSellPopupLayerHandler>()->m_currentItem;
+    ASSERT_TRUE(selling);
+    Player()->AddItem(7001, 10);
+    VantaExtensions::DelegateExtensions::InvokeEvent(ItemHouseLayerHandler::S().OnRefreshInventory, nullptr);
+    Frames(1);
+    EXPECT_EQ(entries(), (V{"i7001x99", "i7001x99", "i7001x62", "i7005x2"}));
+    EXPECT_EQ(Text(cell(2)->m_itemQtyLabel), "62");
+    EXPECT_EQ(Text(cell(3)->m_itemQtyLabel), "2");
+    EXPECT_EQ(selling->itemId, 7001u);
+    EXPECT_EQ(selling->amount, 52);
+    Popups()->CloseTopestPopup(true);
+    Frames(1);
+
     // The first cell (the potions) opens their sale; after it the grid shows what is left.
     ChapterOneDone(true);
     house->OnConsumableButtonClicked();

@@ -60,7 +60,8 @@ void ItemScrollListItem::PopulateData(int32_t index)
         SetActiveItem(false);
         return;
     }
-    SetActiveItem(true);
+    // ShowStack shows what the stack needs (the title stays hidden): showing every
+    // part first would switch the title on and off again at every refill.
     Ref<ItemHouseInventItemData> entry = m_dataList->get_Item(index);
     if (entry && entry->isItem)
         PopulateItemData(index);
@@ -80,24 +81,36 @@ void ItemScrollListItem::SetActiveItem(bool active)
 
 void ItemScrollListItem::ShowStack(uint32_t id, int32_t amount, int32_t rarity, bool hasRecord)
 {
+    // A refill mostly shows a cell its stack again: the texts and the icon it already
+    // shows are left as they are.
+    const bool sameStack = id != 0 && id == m_shownIconId && Alive(m_ImageObj);
     if (Ref<VE::BoxCollider> box = GetComponent<VE::BoxCollider>(); Alive(box))
         box->set_enabled(true);
     if (Alive(m_itemTitleLabel))
     {
-        m_itemTitleLabel->set_text(String::NewUtf8(std::to_string(id)));
-        VantaExtensions::GeneralExtensions::ConstraintSize(m_itemTitleLabel, 0, 0);
+        if (!sameStack)
+        {
+            m_itemTitleLabel->set_text(String::NewUtf8(std::to_string(id)));
+            VantaExtensions::GeneralExtensions::ConstraintSize(m_itemTitleLabel, 0, 0);
+        }
         m_itemTitleLabel->get_gameObject()->SetActive(false);
     }
+    Show(m_ImageObj, true);
     if (hasRecord && Alive(m_itemStarControl))
         m_itemStarControl->SetRarity(rarity, true);
-    MorvaCommon::SetItemIconTexture(m_ImageObj, id, false);
+    if (!sameStack)
+        m_shownIconId = MorvaCommon::SetItemIconTexture(m_ImageObj, id, false) ? id : 0;
     if (!Alive(m_itemQtyLabel))
         return;
     if (amount > 0)
     {
         m_itemQtyLabel->get_gameObject()->SetActive(true);
-        m_itemQtyLabel->set_text(String::NewUtf8(std::to_string(amount)));
-        VantaExtensions::GeneralExtensions::ConstraintSize(m_itemQtyLabel, 0, 0);
+        if (!sameStack || amount != m_shownAmount)
+        {
+            m_itemQtyLabel->set_text(String::NewUtf8(std::to_string(amount)));
+            VantaExtensions::GeneralExtensions::ConstraintSize(m_itemQtyLabel, 0, 0);
+        }
+        m_shownAmount = amount;
     }
     else
         m_itemQtyLabel->get_gameObject()->SetActive(false);
@@ -148,14 +161,23 @@ void ItemScrollListItem::onItemisClicked()
     Ref<ItemHouseInventItemData> entry = m_dataList->get_Item(m_currentIndex);
     if (!entry)
         return;
+    // The grid's slots are rewritten by the next refill: the popups get a copy.
     if (entry->isItem)
     {
+        Ref<Item> slot = entry->itemData ? entry->itemData->Clone() : nullptr;
+        if (slot)
+            slot->amount = entry->itemData->amount;
         auto args = objrt::Array<Ref<System::Object>>::New(1);
-        (*args)[0] = entry->itemData;
+        (*args)[0] = slot;
         VantaExtensions::DelegateExtensions::InvokeEvent(S().OnItemHouseItemClicked, args);
     }
     else if (Ref<PopupService> popups = Popups())
-        popups->ShowSellEquipPopup(entry->equipData);
+    {
+        Ref<Equipment> slot = entry->equipData ? entry->equipData->Clone() : nullptr;
+        if (slot)
+            slot->amount = entry->equipData->amount;
+        popups->ShowSellEquipPopup(slot);
+    }
 }
 
 void ItemScrollListItem::OnShowItemTooltip(Args param)
@@ -238,6 +260,8 @@ OBJRT_REGISTER(game::ItemScrollListItem, "", "ItemScrollListItem")
     c.Field("m_itemStarControl", &T::m_itemStarControl, Public);
     c.Field("m_dataList", &T::m_dataList, Private | NotSerialized);
     c.Field("isToolTipShown", &T::isToolTipShown, Private | NotSerialized);
+    c.Field("m_shownIconId", &T::m_shownIconId, Private | NotSerialized);
+    c.Field("m_shownAmount", &T::m_shownAmount, Private | NotSerialized);
     c.Field("m_onShowTooltip", &T::m_onShowTooltip, Private | NotSerialized);
     c.Field("m_onHideTooltip", &T::m_onHideTooltip, Private | NotSerialized);
     c.Ctor(&T::ctor);

@@ -56,6 +56,11 @@ public:
     objrt::Ref<UnitRarityControlNew> m_itemStarControl;
     objrt::Ref<Entries> m_dataList;
     objrt::Bool isToolTipShown;
+    // The record id whose icon the cell last asked for (0: none): a refill showing the
+    // same stack again leaves the icon as it is.
+    uint32_t m_shownIconId;
+    // The amount the quantity label shows.
+    int32_t m_shownAmount;
     objrt::Ref<UlviAction> m_onShowTooltip;
     objrt::Ref<UlviAction> m_onHideTooltip;
 
