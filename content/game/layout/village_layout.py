@@ -55,9 +55,9 @@ def action(target, function):
                     '  bool m_includeChildren 0\n  align' % (target.id, function))
 
 
-def labelled_block(s, parent, name, caption, at, size, color, root, function):
+def labelled_block(s, parent, name, caption, at, size, color, root, function, z=-2):
     """A placeholder building: a coloured block with its caption, tapped as a button."""
-    b = parent.add(s.kit.button(name, wp.vp(*at, z=-2), size, root, function))
+    b = parent.add(s.kit.button(name, wp.vp(*at, z=z), size, root, function))
     b.add(s.sprite("Art", (0, 0, 0), size, 2, color, sprite="white"))
     b.add(s.sprite("Roof", (0, size[1] / 2 - 6, -0.5), (size[0] + 8, 12), 3, (0.45, 0.25, 0.15, 1), sprite="white"))
     b.add(s.label("Name", caption, (0, -size[1] / 2 - 8, -1), 10, 6))
@@ -92,7 +92,10 @@ def village(base=10000, size=400):
         gold = panel.add(s.label("Gold", "0", wp.vp(480, 56), 14, 5, TITLE))
         blocks = {}
         for name, caption, at, function, color in CRAFT:
-            blocks[name] = labelled_block(s, panel, name, caption, at, (70, 56), color, root, function)
+            # The flights of collected materials run at z -10 (the resource buildings set their
+            # path there) and end on the item house's centre: its flat collider lies in that plane.
+            z = -10 if name == "ItemStoreHouse" else -2
+            blocks[name] = labelled_block(s, panel, name, caption, at, (70, 56), color, root, function, z)
         house = blocks["ItemStoreHouse"]
         # The flight path of the collected materials: up from the resource row and over to the house.
         path = panel.add(Node("DropPath"))
