@@ -290,8 +290,8 @@ void CraftingAbilityItem::PopulateItemData(int32_t index)
     const std::size_t bar = line.find('|');
     if (Alive(m_labelAB))
     {
+        // The name keeps the prefab's line height (the list's rows are sized for it).
         m_labelAB->set_text(String::NewUtf8(line.substr(0, bar)));
-        m_labelAB->get_transform()->set_localScale(Vector3(25, 25, 0));
         VantaExtensions::GeneralExtensions::ConstraintSize(m_labelAB, 0, 0);
     }
     if (Alive(m_labelValue))

@@ -82,10 +82,13 @@ public:
     int32_t m_curridx;
     uint32_t m_selecteditem;
 
+    // Recipes 100 points apart in a line, lines 70 apart.
     void ctor()
     {
         MultiDimensionList::ctor();
         m_curridx = -1;
+        m_widthGap = 100;
+        m_heightGap = 70;
     }
     void Init() override;
     // The grid's rows are recipe rows: each is given the data and filled in place.
