@@ -52,9 +52,7 @@ int32_t Owned(const Ref<GamePlayer>& player, const Ref<MMaterialRequestData>& re
 
 void LogZeroRequest(uint32_t materialId)
 {
-    ::D::Error(String::NewUtf8("Please inform the game designer: the request value of material " +
-                               std::to_string(materialId) + " is 0"),
-               false);
+    ::D::Error(String::NewUtf8("The request value is 0 for the material " + std::to_string(materialId) + "."), false);
 }
 } // namespace
 
@@ -62,24 +60,8 @@ void LogZeroRequest(uint32_t materialId)
 
 int32_t CraftingInventoryMenuItem::GetCraftQuantityAmount(Ref<MItemRecipe> recipe)
 {
-    if (!recipe || !recipe->materialRequest || recipe->materialRequest->get_Count() == 0)
-        return MItemRecipe::NO_REQUIREMENT;
-    Ref<GamePlayer> player = GameUtility::GetGamePlayer();
-    int32_t limit = MItemRecipe::NO_REQUIREMENT;
-    for (auto entry : *recipe->materialRequest)
-    {
-        Ref<MMaterialRequestData> request = entry.value;
-        if (!request)
-            continue;
-        if (request->get_RequestValue() == 0)
-        {
-            LogZeroRequest(request->get_MaterialId());
-            return 0;
-        }
-        const int32_t crafts = Owned(player, request) / request->get_RequestValue();
-        limit = std::clamp(crafts, 0, limit);
-    }
-    return limit;
+    // The recipe record applies the rule: the least over its materials of owned / required.
+    return recipe ? recipe->GetCraftQuantityAmount() : MItemRecipe::NO_REQUIREMENT;
 }
 
 bool CraftingInventoryMenuItem::IsItemCraftable()
