@@ -664,6 +664,29 @@ def hotlink_popup(base=13450, size=200):
     return wp.write_prefab(root, base, head, last=scripts['HotLinkCraftPopupLayerHandler'] - 1) + scripts.text()
 
 
+def item_description(base=13650, size=150):
+    s = Screen()
+    last = base + size - 1
+    scripts = Scripts(last, [('ItemDescPopupLayerHandler', VILLAGE, MORVA)])
+
+    def build(panel, root):
+        dimmed_window(s, panel, (360, 200))
+        name = panel.add(s.label("Name", "", wp.vp(284, 90), 15, 3, TITLE))
+        icon = panel.add(s.kit.texture("Icon", wp.vp(180, 150, -1), (56, 56), 3))
+        short = panel.add(s.label("ShortDescription", "", wp.vp(320, 130), 10, 3, width=200))
+        longer = panel.add(s.label("LongDescription", "", wp.vp(320, 170), 9, 3, (0.8, 0.9, 1, 1), width=200))
+        button(s, panel, "CloseButton", "OK", (284, 230), (100, 26), root, "OnCloseBtnClicked")
+        return [('comp', 'm_labelName', first(name)), ('comp', 'm_labelShortDesc', first(short)),
+                ('comp', 'm_labelLongDesc', first(longer)), ('comp', 'm_textureIcon', first(icon)),
+                ('comp', 'm_itemInventoryHandler', None)]
+
+    root = wp.layer("ItemDescPopupLayer", scripts['ItemDescPopupLayerHandler'], True, build)
+    head = header("An item's description (UiLayers/ItemDescPopupLayer, ItemDescPopupLayerHandler), opened by a",
+                  ["long press on an item cell of the item house: name, icon, descriptions, OK (284, 230)."],
+                  base, last)
+    return wp.write_prefab(root, base, head, last=last - 1) + scripts.text()
+
+
 def main():
     (UILAYERS / "VillageSceneNew.txt").write_text(village())
     (UILAYERS / "itemSellPopup.txt").write_text(
@@ -682,6 +705,7 @@ def main():
     (UILAYERS / "BlackSmithLayerNew.txt").write_text(craft_screen("BlackSmithLayerNew", 1, 12250))
     (UILAYERS / "ApothecaryLayerNew.txt").write_text(craft_screen("ApothecaryLayerNew", 2, 12850))
     (UILAYERS / "HotLinkCraftingPopup.txt").write_text(hotlink_popup())
+    (UILAYERS / "ItemDescPopupLayer.txt").write_text(item_description())
 
 
 if __name__ == "__main__":

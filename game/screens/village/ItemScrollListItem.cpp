@@ -1,5 +1,7 @@
 #include "game/screens/village/ItemScrollListItem.h"
 
+#include "game/screens/village/ItemHouseLayerHandler.h"
+
 #include "api/Physics.h"
 #include "game/base/Alive.h"
 #include "game/battle/data/MorvaCommon.h"
@@ -217,12 +219,36 @@ void ItemScrollListItem::OnHideItemTooltip(Args param)
     isToolTipShown = false;
 }
 
+void ItemScrollListItem::OnItemHoldReleased(Args param)
+{
+    Ref<VE::GameObject> pressed = param && param->Length() > 0 ? (*param)[0].As<VE::GameObject>() : nullptr;
+    if (!isToolTipShown || pressed != get_gameObject() || !m_dataList || m_currentIndex < 0 ||
+        m_currentIndex >= m_dataList->get_Count())
+        return;
+    Ref<ItemHouseInventItemData> entry = m_dataList->get_Item(m_currentIndex);
+    Ref<PopupService> popups = Popups();
+    if (!entry || !entry->isItem || !entry->itemData || !popups)
+        return;
+    Ref<VE::GameObject> layer = popups->CreateUiLayer(String::NewUtf8("ItemDescPopupLayer"), false);
+    Ref<ItemDescPopupLayerHandler> popup =
+        Alive(layer) ? layer->GetComponentInChildren<ItemDescPopupLayerHandler>() : Ref<ItemDescPopupLayerHandler>(nullptr);
+    if (!Alive(popup))
+        return;
+    // The popup keeps its own copy: the grid's slots are rewritten by the next refill.
+    Ref<Item> slot = entry->itemData->Clone();
+    slot->amount = entry->itemData->amount;
+    popup->initPopupWithData(slot, GetComponentInParent<ItemHouseLayerHandler>());
+}
+
 void ItemScrollListItem::OnEnable()
 {
     Ref<ItemScrollListItem> self(this);
     m_onShowTooltip = objrt::NewDelegate<UlviAction>(self, &ItemScrollListItem::OnShowItemTooltip);
     m_onHideTooltip = objrt::NewDelegate<UlviAction>(self, &ItemScrollListItem::OnHideItemTooltip);
+    m_onHoldReleased = objrt::NewDelegate<UlviAction>(self, &ItemScrollListItem::OnItemHoldReleased);
     objrt::AddHandler(MorvaPopupTooltip::S().OnTooltipPressEvent, m_onShowTooltip);
+    // Before the tooltip's own release handler, which forgets that the tooltip was shown.
+    objrt::AddHandler(MorvaPopupTooltip::S().OnTooltipReleaseEvent, m_onHoldReleased);
     objrt::AddHandler(MorvaPopupTooltip::S().OnTooltipReleaseEvent, m_onHideTooltip);
     objrt::AddHandler(MorvaPopupTooltip::S().OnTooltipDragEvent, m_onHideTooltip);
     MultiDimensionListItem::OnEnable();
@@ -231,6 +257,7 @@ void ItemScrollListItem::OnEnable()
 void ItemScrollListItem::OnDisable()
 {
     objrt::RemoveHandler(MorvaPopupTooltip::S().OnTooltipPressEvent, m_onShowTooltip);
+    objrt::RemoveHandler(MorvaPopupTooltip::S().OnTooltipReleaseEvent, m_onHoldReleased);
     objrt::RemoveHandler(MorvaPopupTooltip::S().OnTooltipReleaseEvent, m_onHideTooltip);
     objrt::RemoveHandler(MorvaPopupTooltip::S().OnTooltipDragEvent, m_onHideTooltip);
     MultiDimensionListItem::OnDisable();
@@ -264,6 +291,7 @@ OBJRT_REGISTER(game::ItemScrollListItem, "", "ItemScrollListItem")
     c.Field("m_shownAmount", &T::m_shownAmount, Private | NotSerialized);
     c.Field("m_onShowTooltip", &T::m_onShowTooltip, Private | NotSerialized);
     c.Field("m_onHideTooltip", &T::m_onHideTooltip, Private | NotSerialized);
+    c.Field("m_onHoldReleased", &T::m_onHoldReleased, Private | NotSerialized);
     c.Ctor(&T::ctor);
     c.Method("SetData", &T::SetData, Public | Virtual);
     c.Method("UpdateItem", &T::UpdateItem, Public | Virtual);
@@ -272,6 +300,7 @@ OBJRT_REGISTER(game::ItemScrollListItem, "", "ItemScrollListItem")
     c.Method("onItemisClicked", &T::onItemisClicked, Public);
     c.Method("OnShowItemTooltip", &T::OnShowItemTooltip, Public);
     c.Method("OnHideItemTooltip", &T::OnHideItemTooltip, Public);
+    c.Method("OnItemHoldReleased", &T::OnItemHoldReleased, Public);
     c.Method("OnEnable", &T::OnEnable, Family);
     c.Method("OnDisable", &T::OnDisable, Family);
 }

@@ -63,6 +63,7 @@ public:
     int32_t m_shownAmount;
     objrt::Ref<UlviAction> m_onShowTooltip;
     objrt::Ref<UlviAction> m_onHideTooltip;
+    objrt::Ref<UlviAction> m_onHoldReleased;
 
     void ctor() { MultiDimensionListItem::ctor(); }
     using MultiDimensionListItem::InitItem;
@@ -79,6 +80,9 @@ public:
     void onItemisClicked();
     void OnShowItemTooltip(Args param);
     void OnHideItemTooltip(Args param);
+    // A hold on an item cell released where it was pressed (its tooltip shown) opens the
+    // item's description popup, pointed at the item house the cell belongs to.
+    void OnItemHoldReleased(Args param);
     void OnEnable() override;
     void OnDisable() override;
 
