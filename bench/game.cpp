@@ -93,6 +93,7 @@ int main(int argc, char** argv)
              "Baseline/InboxRows/200_letters_vector_filter_reverse_and_label_writes"},
             {"NavigationSelect/1000_switches", "Baseline/NavigationSelect/1000_switches_held_sprites_and_colliders"},
             {"ItemHouseGrid/500_stacks", "Baseline/ItemHouseGrid/500_stacks_plain_sort"},
+            {"RecipeList/200_recipes", "Baseline/RecipeList/200_recipes_plain_loop"},
             {"CodeProfiler/begin_end", "Baseline/CodeProfiler/begin_end_hash_map_and_steady_clock"},
             {"FeedbackArchive/4_MiB_logs", "Baseline/FeedbackArchive/4_MiB_logs_minizip_and_base64_directly"},
         });
