@@ -644,6 +644,45 @@ TEST_F(ProceduralMaterialTest, AnUnsupportedInputIsReportedAndABadPackageBreaksO
               1);
 }
 
+TEST_F(ProceduralMaterialTest, SettingALinkedInSizeLinksTheMaterialAloneAgainAndTheConstantsStayUnpushed)
+{
+    ProceduralMaterial* material = Material(Archive(), 1, "G", ProceduralMaterial::Flag_ConstSizeSeed);
+    material->PostLoad(1);
+    ASSERT_TRUE(PumpUntilComputed(material));
+    ASSERT_NE(material->GetLinkedData(), nullptr);
+    // Linked in as a constant: no index of its own, and not broken for it.
+    EXPECT_EQ(material->FindInput("$outputsize")->internalIndex, 0xFFFFFFFFu);
+    const SubstanceLinkedData* first = material->GetLinkedData();
+    SubstanceValue size;
+    size.scalar[0] = size.scalar[1] = 4;
+    material->ApplyInputValue("$outputsize", size);
+    EXPECT_EQ(material->m_Flags & ProceduralMaterial::Flag_ConstSizeSeed, 0u);
+    ASSERT_NE(material->GetLinkedData(), nullptr);
+    EXPECT_NE(material->GetLinkedData(), first) << "linked again, alone";
+    EXPECT_NE(material->FindInput("$outputsize")->internalIndex, 0xFFFFFFFFu);
+    // The new size renders: 16 × 16.
+    for (ProceduralTexture* texture : material->GetResolvedTextures())
+        texture->ResetCurrentImage();
+    material->RebuildTextures();
+    ASSERT_TRUE(PumpUntilComputed(material));
+    EXPECT_EQ(TextureOf(material, 0)->GetCurrentImage().width, 16);
+}
+
+TEST_F(ProceduralMaterialTest, ACacheWithoutRoomKeepsNothing)
+{
+    GetBundleCacheRegistry().SetActiveCache("Small", 16);
+    ProceduralMaterial* material = Material(Archive(), 4);
+    Hash128 hash;
+    hash.bytes[0] = 9;
+    material->SetHash(hash);
+    const std::string folder = material->GetCacheFolder();
+    material->PostLoad(1);
+    ASSERT_TRUE(PumpUntilComputed(material));
+    EXPECT_FALSE(FileExists(folder + "/11.cache"));
+    EXPECT_FALSE(DirectoryExists(folder)) << "an entry without files goes";
+    EXPECT_EQ(material->m_Flags & ProceduralMaterial::Flag_OutputsCached, 0u);
+}
+
 TEST_F(ProceduralMaterialTest, ATextureWithoutBakedDataShowsThePlaceholderAndABakedOneItsPixels)
 {
     ProceduralTexture* plain = Keep(Make<ProceduralTexture>("Plain"));
