@@ -312,12 +312,63 @@ def news_popup():
             + wp.script(NEWS_SCRIPTS["contents"], "UIDragPanelContents", "NGUI", "MorvaKits.dll") + '\n')
 
 
+# UiLayers/NewsPopupOld (77850-77899, its two scripts at the end of the inbox atlas's block).
+OLD_NEWS_SCRIPTS = {"handler": 77990, "item": 77991}
+
+
+def old_news_popup():
+    kit = wp.Kit(0, INBOX_ATLAS)
+    f = {}
+
+    def sprite(name, pos, size, depth, color=(1, 1, 1, 1), sprite="panel_bg"):
+        return kit.sprite(name, sprite, pos, size, depth, color, own=False)
+
+    def build(panel, root):
+        f["backing"] = panel.add(sprite("Backing", wp.vp(284, 160, z=8), (420, 300), 0, WINDOW))
+        f["title"] = panel.add(kit.label("Title", "News", wp.vp(284, 28), 18, 3, TITLE))
+        f["subtitle"] = panel.add(kit.label("SubTitle", "Announcements", wp.vp(284, 50), 12, 3, (0.8, 0.85, 1, 1)))
+        back = panel.add(kit.button("BackButton", wp.vp(470, 28, z=-2), (60, 26), root, "OnCloseClicked", sound=False))
+        back.add(sprite("Background", (0, 0, 0), (60, 26), 4, sprite="btn_common_green_3Parts"))
+        back.add(kit.label("Label", "Back", (0, 0, -1), 12, 5))
+        f["back"] = back
+        # The column: a clipped panel from view y 66 to 306, the item template at its top.
+        lst = panel.add(Node("NewsList", wp.vp(284, 66, z=-1)))
+        lst.comp(Comp('Behaviour', (0, wp.S_PANEL), wp.panel_fields(1, (0, -120, 400, 240))))
+        node = lst.add(Node("NewsNode", (0, 0, 0)))
+        node.comp(Comp('BoxCollider', fields=(380, 84)))
+        item = Comp('Behaviour', (0, OLD_NEWS_SCRIPTS["item"]), None)
+        node.comp(item)
+        node.comp(Comp('Behaviour', (0, wp.S_BUTTONACTION),
+                       lambda: '  pptr m_target 0 %d\n  string m_functionName "OnItemClicked"\n  int32 m_trigger 0\n'
+                               '  bool m_includeChildren 0\n  align' % root.id))
+        banner = node.add(kit.texture("Banner", (0, -32, 0), (360, 60), 3))
+        loading = node.add(kit.label("Loading", "", (0, -32, -1), 12, 5, (0.8, 0.85, 1, 1)))
+        title = node.add(kit.label("Title", "", (0, -74, -1), 13, 5, TITLE))
+        item.fields = wp.refs([('comp', 'm_title', title.comps[0]), ('comp', 'm_bannerTexture', banner.comps[0]),
+                               ('comp', 'm_loading_label', loading.comps[0])])
+        f["list"], f["node"] = lst, node
+        return [('go', 'm_news_list', f["list"]), ('go', 'm_news_node', f["node"]), ('go', 'm_backing', f["backing"]),
+                ('comp', 'm_title', f["title"].comps[0]), ('comp', 'm_sub_title', f["subtitle"].comps[0]),
+                ('go', 'm_back_button', f["back"]), ('vec3', 'NEWS_OFFSET', (0, -10, 0))]
+
+    root = wp.layer("NewsPopupOld", OLD_NEWS_SCRIPTS["handler"], True, build)
+    head = ["# The older news popup (UiLayers/NewsPopupOld, NewsPopupHandlerOld): the backing, the title and",
+            "# subtitle, Back (470, 28) and the column of the broadcast letters (a clipped panel from view",
+            "# y 66, the hidden item template NewsItem at its top: banner, waiting text, title; a tap hands the",
+            "# letter's link on). Path ids 77850-77899, its scripts at 77990-77991 (the inbox atlas's block).",
+            "# Written by content/game/layout/inbox_layout.py."]
+    text = wp.write_prefab(root, 77850, head, last=77899)
+    return (text + script(OLD_NEWS_SCRIPTS["handler"], "NewsPopupHandlerOld")
+            + script(OLD_NEWS_SCRIPTS["item"], "NewsItem"))
+
+
 def main():
     (ATLASES / "InboxAtlas.txt").write_text(write_atlas())
     (UILAYERS / "InboxLayer.txt").write_text(inbox_layer())
     (UILAYERS / "InboxLetterDetailPopup.txt").write_text(detail_popup())
     (UILAYERS / "InboxRewardPopup.txt").write_text(reward_popup())
     (UILAYERS / "NewsPopup.txt").write_text(news_popup())
+    (UILAYERS / "NewsPopupOld.txt").write_text(old_news_popup())
 
 
 if __name__ == "__main__":
