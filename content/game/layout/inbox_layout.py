@@ -3,7 +3,10 @@
 UiLayers/InboxLayer (77000-77499, InboxLayerHandler:
 the title, the close button and the letter column, InboxLetterListHandler on a clipped, draggable
 panel, its hidden row template InboxLetterListItem with the envelope, sender, title, time left and
-view button; the scripts at the end of the block). Run from anywhere:
+view button; the scripts at the end of the block), the letter detail and reward popups,
+UiLayers/NewsPopupOld (77850-77899, NewsPopupHandlerOld over the broadcast letters, its scripts at
+77990-77991) and UiLayers/NewsPopup (24000-24099, NewsPopupHandler with its NewsHeaderObject rows
+and NewsDetailHandler pane, its scripts at 24090-24093). Run from anywhere:
 python3 content/game/layout/inbox_layout.py"""
 import pathlib
 import sys
