@@ -266,7 +266,8 @@ def news_popup():
         row.add(sprite("RowBackground", (0, -20, 0), (228, 36), 2, (0.14, 0.18, 0.3, 1), sprite="white"))
         icon = row.add(kit.texture("Icon", (-96, -20, -1), (28, 28), 3))
         title = row.add(kit.label("Title", "", (-30, -12, 0), 15, 3))
-        time = row.add(kit.label("TimeLeft", "", (-30, -29, 0), 12, 3))
+        # The header scales its time label up and shrinks it back to this width.
+        time = row.add(kit.label("TimeLeft", "", (-30, -29, 0), 12, 3, width=110))
         new = row.add(kit.label("New", "NEW_TEXT", (86, -13, 0), 11, 3, (1, 0.9, 0.2, 1)))
         header.fields = wp.refs([('comp', 'm_iconTexture', icon.comps[0]), ('comp', 'm_titleLabel', title.comps[0]),
                                  ('comp', 'm_timeLabel', time.comps[0]), ('go', 'm_selectedFrame', frame),
