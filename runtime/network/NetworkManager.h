@@ -345,6 +345,8 @@ private:
     vnet::RakNetGUID m_ServerGUID;
     bool m_InternalConnectPending = false;
     int m_InternalConnectTime = 0;
+    // The addresses the pending internal connect pinged: only their pongs complete it.
+    std::vector<vnet::SystemAddress> m_InternalConnectTargets;
     std::unique_ptr<ConnectionTester> m_ConnectionTester;
     int m_ConnectionTestResult = -1;
     vnet::SystemAddress m_ConnectionTesterAddress{0, 10737};
