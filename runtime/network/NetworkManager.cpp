@@ -824,7 +824,7 @@ void NetworkManager::ReplayBufferedRpcs(const NetworkPlayerEntry& player)
     for (const BufferedRpc& rpc : m_RPCBuffer)
     {
         const bool sent = player.relayed ? SendRpcThroughProxy(rpc.name, rpc.payload, player.address, &now)
-                                         : SendRpcTo(rpc.name, rpc.payload, player.address, &now);
+                                         : SendRpcDirect(rpc.name, rpc.payload, player.address, &now);
         if (!sent)
             NetLogAlwaysError(nullptr, player.relayed ? "Couldn't send buffered RPCs to proxied client"
                                                       : "Couldn't send buffered RPCs to client");

@@ -318,8 +318,12 @@ private:
     void SendEvent(const struct ComponentMessage& message, int value, bool withValue = true);
     void RegisterScriptRpcName(const std::string& name);
     void RegisterBuiltInRpcs();
+    // To an address: a server looks its player up to reach one behind the proxy through it.
     bool SendRpcTo(const std::string& name, const vnet::BitStream& payload, const vnet::SystemAddress& target,
                    const uint64_t* timestamp);
+    // Straight to the address (a caller that holds the player's entry knows it is not relayed).
+    bool SendRpcDirect(const std::string& name, const vnet::BitStream& payload, const vnet::SystemAddress& target,
+                       const uint64_t* timestamp);
     void InvokeLocally(NetworkView& view, const std::string& name, const vnet::BitStream& payload, size_t argumentsAt);
 
     void StartQueuedPing();
