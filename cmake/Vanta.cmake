@@ -548,69 +548,24 @@ function(_vanta_unity_groups programs libraries)
   endforeach()
 endfunction()
 
-# Test programs read GoogleTest and the project headers most of their sources include from a
-# precompiled header (GCC builds): parsing <gtest/gtest.h> takes about 2 s of a test unit's
-# compile, and the engine's and the game's headers as much again; loading them from the
-# header takes well under a second. GCC uses a precompiled header only in compiles with
-# the same code-generation options and the same definitions of the macros the header
-# names, so test programs are grouped by the options they compile with (their own and
-# those their libraries pass on, such as the object runtime's -fwrapv) and by the
-# highest library of VANTA_TEST_PCH_BASES they link; each group reads the header of one
-# small library of its own (vanta_test_pch_<n>, whose only source is an empty one under
-# the build's tests/ folder), which links that library, so that it compiles with the
-# definitions all of the group's programs have. The project headers of a group's header
-# are those that at least VANTA_TEST_PCH_SHARE of its programs' test sources include,
-# directly or through other headers (scripts/test_pch_headers.py), leaving out test
-# helpers and every header that names a macro one of the programs defines beyond the
-# library's (a fixture folder, a program's image name). A program whose definitions
-# differ from its header's after all gets GCC's -Winvalid-pch warning, an error in CI.
-# Libraries, benchmarks and fuzz targets keep including their headers as they are.
-option(VANTA_TEST_PCH "Test programs read GoogleTest and common headers from a precompiled header (GCC)" ON)
-set(VANTA_TEST_PCH_BASES game scripting objects CACHE STRING
-  "Libraries whose headers test programs linking them read from a precompiled header, highest first")
-set(VANTA_TEST_PCH_SHARE 0.6 CACHE STRING
-  "Share of a group's test sources that must include a header for it to be precompiled")
-
-# The macro names a list of compile definitions defines (generator expressions read
-# roughly: every name given a value, and plain names).
-function(_vanta_macro_names out)
-  set(names)
-  foreach(d IN LISTS ARGN)
-    if(d MATCHES "^([A-Za-z_][A-Za-z0-9_]*)(=|$)")
-      list(APPEND names ${CMAKE_MATCH_1})
-    elseif(d MATCHES "\\$<")
-      string(REGEX MATCHALL "[A-Za-z_][A-Za-z0-9_]*=" more "${d}")
-      list(TRANSFORM more REPLACE "=$" "")
-      # The configuration's name in $<CONFIG:...> is none.
-      string(REGEX REPLACE "\\$<CONFIG:[A-Za-z_]*>" "" d "${d}")
-      string(REGEX MATCHALL "[,:]([A-Za-z_][A-Za-z0-9_]*)>" plain "${d}")
-      list(TRANSFORM plain REPLACE "^[,:]([A-Za-z_][A-Za-z0-9_]*)>$" "\\1")
-      list(APPEND names ${more} ${plain})
-    endif()
-  endforeach()
-  list(REMOVE_DUPLICATES names)
-  set(${out} ${names} PARENT_SCOPE)
-endfunction()
-
-# The compile definitions that <targets> pass on through their usage requirements.
-function(_vanta_interface_definitions out)
-  set(defs)
-  foreach(u IN LISTS ARGN)
-    get_target_property(more ${u} INTERFACE_COMPILE_DEFINITIONS)
-    if(more)
-      list(APPEND defs ${more})
-    endif()
-  endforeach()
-  set(${out} ${defs} PARENT_SCOPE)
-endfunction()
+# Test programs read GoogleTest from a precompiled header (GCC builds): parsing
+# <gtest/gtest.h> takes about 2 s of a test unit's compile, loading it from the header
+# about 0.3 s. GCC uses a precompiled header only in compiles with the same
+# code-generation options, so test programs are grouped by the options they compile
+# with (their own and those their libraries pass on, such as the object runtime's
+# -fwrapv); each group reads the header of one small library of its own
+# (vanta_test_pch_<n>, whose only source is an empty one under the build's tests/
+# folder). Macros may differ: GoogleTest and the standard headers read none of the
+# project's. Libraries, benchmarks and fuzz targets keep including their headers as
+# they are: few of their units include much that one header could hold.
+option(VANTA_TEST_PCH "Test programs read GoogleTest from a precompiled header (GCC)" ON)
 
 function(_vanta_test_pch programs)
   if(NOT VANTA_TEST_PCH OR NOT CMAKE_CXX_COMPILER_ID STREQUAL "GNU" OR NOT programs)
     return()
   endif()
-  find_package(Python3 COMPONENTS Interpreter QUIET)
   set(stub ${CMAKE_BINARY_DIR}/tests/pch/gtest_pch.cpp)
-  file(CONFIGURE OUTPUT ${stub} CONTENT "// Carries the precompiled header of its test programs.\n")
+  file(CONFIGURE OUTPUT ${stub} CONTENT "// Carries the precompiled GoogleTest header of its test programs.\n")
   # ccache caches compiles that read a precompiled header only when told that the
   # header's macros and time stamps may be ignored.
   set(launcher)
@@ -634,134 +589,31 @@ function(_vanta_test_pch programs)
     list(FILTER options EXCLUDE REGEX "^-D")
     list(REMOVE_DUPLICATES options)
     list(SORT options)
-    set(base "")
-    if(Python3_Interpreter_FOUND)
-      foreach(b IN LISTS VANTA_TEST_PCH_BASES)
-        if(TARGET ${b} AND b IN_LIST used)
-          set(base ${b})
-          break()
-        endif()
-      endforeach()
-    endif()
-    string(MD5 key "${options}|${base}")
+    string(MD5 key "${options}")
     list(FIND keys ${key} n)
     if(n EQUAL -1)
       list(LENGTH keys n)
       list(APPEND keys ${key})
-      set(options_${n} "${options}")
-      set(base_${n} "${base}")
-      set(programs_${n})
-      set(common_${n} ${used})
-    else()
-      # The libraries every program of the group reaches.
-      set(shared)
-      foreach(u IN LISTS common_${n})
-        if(u IN_LIST used)
-          list(APPEND shared ${u})
-        endif()
-      endforeach()
-      set(common_${n} ${shared})
-    endif()
-    list(APPEND programs_${n} ${t})
-  endforeach()
-
-  list(LENGTH keys count)
-  set(with_headers 0)
-  math(EXPR last "${count} - 1")
-  foreach(n RANGE ${last})
-    set(headers)
-    set(base ${base_${n}})
-    if(base)
-      # The header compiles with the definitions of the libraries every program of the
-      # group links; the others each program defines (or gets from further libraries) are
-      # the names the header's project headers must not name.
-      set(base_used)
-      foreach(u IN LISTS common_${n})
-        if(TARGET ${u})
-          list(APPEND base_used ${u})
-        endif()
-      endforeach()
-      _vanta_interface_definitions(base_defs ${base_used})
-      _vanta_macro_names(base_names ${base_defs})
-      set(banned)
-      set(sources)
-      foreach(t IN LISTS programs_${n})
-        _vanta_usage_closure(${t} used)
-        get_target_property(own ${t} COMPILE_DEFINITIONS)
-        if(NOT own)
-          set(own)
-        endif()
-        _vanta_interface_definitions(defs ${used})
-        _vanta_macro_names(names ${own} ${defs})
-        list(APPEND banned ${names})
-        get_target_property(dir ${t} SOURCE_DIR)
-        get_target_property(srcs ${t} SOURCES)
-        list(FILTER srcs INCLUDE REGEX "(_test\\.cpp|(^|/)tests/.*\\.(cpp|cc))$")
-        foreach(f IN LISTS srcs)
-          cmake_path(ABSOLUTE_PATH f BASE_DIRECTORY ${dir} NORMALIZE)
-          if(NOT f MATCHES "^${CMAKE_BINARY_DIR}/")
-            list(APPEND sources ${f})
-          endif()
-        endforeach()
-      endforeach()
-      list(REMOVE_DUPLICATES banned)
-      list(REMOVE_ITEM banned ${base_names})
-      list(REMOVE_DUPLICATES sources)
-      # The include folders of the header's library, where its headers are found.
-      set(include_dirs ${CMAKE_SOURCE_DIR})
-      foreach(u IN LISTS base_used)
-        get_target_property(more ${u} INTERFACE_INCLUDE_DIRECTORIES)
-        foreach(d IN LISTS more)
-          if(d MATCHES "^${CMAKE_SOURCE_DIR}(/|$)")
-            list(APPEND include_dirs ${d})
-          endif()
-        endforeach()
-      endforeach()
-      list(REMOVE_DUPLICATES include_dirs)
-      string(JOIN " " first ${banned})
-      string(JOIN "\n" rest ${sources})
-      set(list_file ${CMAKE_BINARY_DIR}/tests/pch/headers_${n}.txt)
-      file(CONFIGURE OUTPUT ${list_file} CONTENT "${first}\n${rest}\n")
-      execute_process(COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/scripts/test_pch_headers.py
-          ${CMAKE_SOURCE_DIR} ${VANTA_TEST_PCH_SHARE} ${list_file} ${include_dirs}
-        OUTPUT_VARIABLE picked RESULT_VARIABLE status)
-      if(NOT status EQUAL 0)
-        message(FATAL_ERROR "scripts/test_pch_headers.py failed")
+      add_library(vanta_test_pch_${n} STATIC ${stub})
+      set_target_properties(vanta_test_pch_${n} PROPERTIES COMPILE_OPTIONS "${options}" EXCLUDE_FROM_ALL ON)
+      if(CMAKE_POSITION_INDEPENDENT_CODE)
+        # Compiled as the programs' own code is (-fPIE), not as a library's (-fPIC).
+        set_target_properties(vanta_test_pch_${n} PROPERTIES POSITION_INDEPENDENT_CODE OFF)
+        target_compile_options(vanta_test_pch_${n} PRIVATE -fPIE)
       endif()
-      string(STRIP "${picked}" picked)
-      if(picked)
-        string(REPLACE "\n" ";" picked "${picked}")
-        foreach(h IN LISTS picked)
-          list(APPEND headers "\"${h}\"")
-        endforeach()
-        math(EXPR with_headers "${with_headers} + 1")
-      endif()
-      set_property(DIRECTORY ${CMAKE_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
-        ${sources} ${CMAKE_SOURCE_DIR}/scripts/test_pch_headers.py)
-    endif()
-    add_library(vanta_test_pch_${n} STATIC ${stub})
-    set_target_properties(vanta_test_pch_${n} PROPERTIES COMPILE_OPTIONS "${options_${n}}" EXCLUDE_FROM_ALL ON)
-    if(CMAKE_POSITION_INDEPENDENT_CODE)
-      # Compiled as the programs' own code is (-fPIE), not as a library's (-fPIC).
-      set_target_properties(vanta_test_pch_${n} PROPERTIES POSITION_INDEPENDENT_CODE OFF)
-      target_compile_options(vanta_test_pch_${n} PRIVATE -fPIE)
-    endif()
-    if(base)
-      target_link_libraries(vanta_test_pch_${n} PRIVATE ${base_used})
-    endif()
-    target_link_libraries(vanta_test_pch_${n} PRIVATE GTest::gtest)
-    target_precompile_headers(vanta_test_pch_${n} PRIVATE <gtest/gtest.h> ${headers})
-    if(launcher)
-      set_target_properties(vanta_test_pch_${n} PROPERTIES CXX_COMPILER_LAUNCHER "${launcher}")
-    endif()
-    foreach(t IN LISTS programs_${n})
-      set_target_properties(${t} PROPERTIES PRECOMPILE_HEADERS_REUSE_FROM vanta_test_pch_${n})
+      target_link_libraries(vanta_test_pch_${n} PRIVATE GTest::gtest)
+      target_precompile_headers(vanta_test_pch_${n} PRIVATE <gtest/gtest.h>)
       if(launcher)
-        set_target_properties(${t} PROPERTIES CXX_COMPILER_LAUNCHER "${launcher}")
+        set_target_properties(vanta_test_pch_${n} PROPERTIES CXX_COMPILER_LAUNCHER "${launcher}")
       endif()
-    endforeach()
+    endif()
+    set_target_properties(${t} PROPERTIES PRECOMPILE_HEADERS_REUSE_FROM vanta_test_pch_${n})
+    if(launcher)
+      set_target_properties(${t} PROPERTIES CXX_COMPILER_LAUNCHER "${launcher}")
+    endif()
   endforeach()
-  message(STATUS "Test programs read GoogleTest from ${count} precompiled headers, ${with_headers} with project headers")
+  list(LENGTH keys n)
+  message(STATUS "Test programs read GoogleTest from ${n} precompiled headers")
 endfunction()
 
 # Test programs list the temporary-folder helper among their sources; it is compiled once,

@@ -1051,8 +1051,5 @@ int32_t FirstWrittenByte(void (*defaultInit)(void*), uint32_t size, const ClassI
     static void OBJRT_CAT(objrt_register_body_, id)([[maybe_unused]] ::objrt::ClassBuilder<T> & c)
 // Registers T under (namespace, name) in the image given explicitly.
 #define OBJRT_REGISTER_IN(image, T, NS, NAME) OBJRT_REGISTER_IN_I(image, T, NS, NAME, __COUNTER__)
-// Registers T in the module's image (OBJRT_IMAGE). The macro's name is pasted together
-// where a registration expands: this header never names it, so a precompiled header that
-// holds it serves modules of every image (GCC refuses one that names a macro defined
-// differently).
-#define OBJRT_REGISTER(T, NS, NAME) OBJRT_REGISTER_IN(OBJRT_CAT(OBJRT_, IMAGE), T, NS, NAME)
+// Registers T in the module's image (OBJRT_IMAGE).
+#define OBJRT_REGISTER(T, NS, NAME) OBJRT_REGISTER_IN(OBJRT_IMAGE, T, NS, NAME)
