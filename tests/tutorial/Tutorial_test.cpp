@@ -67,12 +67,21 @@ int& HomeRequests()
     return n;
 }
 
+int& ChoiceRequests()
+{
+    static int n = 0;
+    return n;
+}
+
 // Whether a level can be loaded: none can (the test has no levels); asking for the
-// home screen is counted.
+// home screen or the starting-character choice is counted.
 bool StandInCanLoad(System::String* name)
 {
-    if (name && objrt::ToUtf8(Ref<String>(name)) == "MainScreen")
+    const std::string level = name ? objrt::ToUtf8(Ref<String>(name)) : std::string();
+    if (level == "MainScreen")
         ++HomeRequests();
+    if (level == "CharacterSelect")
+        ++ChoiceRequests();
     return false;
 }
 
@@ -83,6 +92,7 @@ protected:
     {
         objrt::icalls::Add("VantaEngine.Application::CanStreamedLevelBeLoaded(System.String)", &StandInCanLoad);
         HomeRequests() = 0;
+        ChoiceRequests() = 0;
         PopupsFixture::SetUp();
         StartServer();
         if (HasFatalFailure())
@@ -317,7 +327,8 @@ TEST_F(TutorialTest, TheBuiltInSequencesOfANewPlayerLeadToHomeAndTheRegularSummo
     EXPECT_EQ(Current(), 0);
     EXPECT_TRUE(TutorialService::getCurSeqAs<game::SelectCharacterSeqState>());
     EXPECT_FALSE(TutorialService::getCurSeqAs<game::StartSceneSeqState>());
-    // The wake-up's story ends: the home screen is asked for, and its load ends the set-up.
+    // The wake-up's story ends: the starting-character choice is asked for; its load
+    // does not end the set-up.
     auto storyShown = [] {
         Ref<UlviAction> fin = game::StoryTellingHandler::S().OnStoryTellingIsFin;
         return fin && fin->GetInvocationList()->Length() > 0;
@@ -328,6 +339,18 @@ TEST_F(TutorialTest, TheBuiltInSequencesOfANewPlayerLeadToHomeAndTheRegularSummo
     EXPECT_EQ(Current(), 0);
     VantaExtensions::DelegateExtensions::InvokeEvent(game::StoryTellingHandler::S().OnStoryTellingIsFin,
                                                      objrt::Array<Ref<System::Object>>::New(0));
+    StepUntil([] { return ChoiceRequests() > 0; }, 60);
+    EXPECT_EQ(ChoiceRequests(), 1);
+    EXPECT_EQ(HomeRequests(), 0);
+    LoadScene();
+    EXPECT_EQ(Current(), 0);
+    // The choice completes the sequence: the home screen is asked for once (a second
+    // press changes nothing), and its load ends the set-up.
+    CompleteSeq();
+    CompleteSeq();
+    StepUntil([] { return HomeRequests() > 0; }, 60);
+    EXPECT_EQ(HomeRequests(), 1);
+    EXPECT_EQ(Current(), 0);
     LoadScene();
     EXPECT_EQ(Current(), 3);
     EXPECT_EQ(Setting("tutorial-step"), 3);

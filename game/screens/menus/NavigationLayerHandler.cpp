@@ -17,6 +17,7 @@
 #include "game/ui/Extensions.h"
 #include "game/ui/FadePopup.h"
 #include "game/ui/PopupService.h"
+#include "game/ui/SceneService.h"
 #include "game/ui/lists/AchievementListItem.h"
 #include "game/ui/lists/DialMenuItem.h"
 #include "game/widgets/UILabel.h"
@@ -41,6 +42,17 @@ Ref<String> NavText(const char* text)
 Ref<NavigationLayerHandler::PopupDelegate> NavOpening(void (*open)())
 {
     return objrt::NewDelegate<NavigationLayerHandler::PopupDelegate>(open);
+}
+
+// The scene service when one runs (the bar never makes one).
+Ref<SceneService> RunningScenes()
+{
+    Ref<System::Object> found;
+    auto& services = UlviBase::Service::S();
+    if (UlviBase::Service::get_isAlive() && services.s_serviceMap &&
+        services.s_serviceMap->TryGetValue(objrt::TypeOf<SceneService>(), found))
+        return found.As<SceneService>();
+    return nullptr;
 }
 
 // The popup service's layer counter with no popup open.
@@ -106,6 +118,11 @@ void NavigationLayerHandler::Start()
     switch (m_currentTab)
     {
     case Tab::Camp:
+        if (Ref<SceneService> scenes = RunningScenes(); scenes && !m_holdsSceneLoad)
+        {
+            scenes->HoldPostSceneLoaded();
+            m_holdsSceneLoad = true;
+        }
         VantaExtensions::CoroutineExtensions::StartTask(this, SwitchToHome());
         break;
     case Tab::Party: SetSelectButtonBackgroundColor(m_partyBtnObj); break;
@@ -215,6 +232,21 @@ Coro NavigationLayerHandler::SwitchToHome()
     SetSelectButtonBackgroundColor(m_campBtnObj);
     m_currentTab = Tab::Camp;
     Raise(S().OnCampButtonClick);
+    ReleaseSceneLoad();
+}
+
+void NavigationLayerHandler::ReleaseSceneLoad()
+{
+    if (!m_holdsSceneLoad)
+        return;
+    m_holdsSceneLoad = false;
+    if (Ref<SceneService> scenes = RunningScenes())
+        scenes->ReleasePostSceneLoaded();
+}
+
+void NavigationLayerHandler::OnDestroy()
+{
+    ReleaseSceneLoad();
 }
 
 void NavigationLayerHandler::Raise(const Ref<UlviAction>& event)
@@ -424,6 +456,7 @@ OBJRT_REGISTER(game::NavigationLayerHandler, "", "NavigationLayerHandler")
     c.Field("m_blockInput", &T::m_blockInput, Public);
     c.Field("m_currentTab", &T::m_currentTab, Public);
     c.Field("m_handlers", &T::m_handlers, Private);
+    c.Field("m_holdsSceneLoad", &T::m_holdsSceneLoad, Private);
     c.Property("getHomeBtn", &T::get_getHomeBtn, nullptr, Public);
     c.Property("getUnitBtn", &T::get_getUnitBtn, nullptr, Public);
     c.Property("getResourceBtn", &T::get_getResourceBtn, nullptr, Public);
@@ -435,6 +468,7 @@ OBJRT_REGISTER(game::NavigationLayerHandler, "", "NavigationLayerHandler")
     c.Method("OnEnable", &T::OnEnable, Private);
     c.Method("OnDisable", &T::OnDisable, Private);
     c.Method("Start", &T::Start, Private);
+    c.Method("OnDestroy", &T::OnDestroy, Private);
     c.Method("Hightlight", &T::Hightlight, Public);
     c.Method("GoToShop", &T::GoToShop, Public);
     c.Method("OnCampClicked", &T::OnCampClicked, Private);
