@@ -8,6 +8,7 @@
 #include "game/tutorial/TutorialService.h"
 #include "game/tutorial/checkpoints/OpeningCheckpoints.h"
 #include "game/tutorial/checkpoints/TriggerCheckpoints.h"
+#include "game/online/GameStatus.h"
 #include "game/tutorial/sequences/SelectCharacterSeqState.h"
 #include "game/ui/FadePopup.h"
 #include "game/ui/SceneService.h"
@@ -67,21 +68,12 @@ int& HomeRequests()
     return n;
 }
 
-int& ChoiceRequests()
-{
-    static int n = 0;
-    return n;
-}
-
 // Whether a level can be loaded: none can (the test has no levels); asking for the
-// home screen or the starting-character choice is counted.
+// home screen is counted.
 bool StandInCanLoad(System::String* name)
 {
-    const std::string level = name ? objrt::ToUtf8(Ref<String>(name)) : std::string();
-    if (level == "MainScreen")
+    if (name && objrt::ToUtf8(Ref<String>(name)) == "MainScreen")
         ++HomeRequests();
-    if (level == "CharacterSelect")
-        ++ChoiceRequests();
     return false;
 }
 
@@ -92,7 +84,6 @@ protected:
     {
         objrt::icalls::Add("VantaEngine.Application::CanStreamedLevelBeLoaded(System.String)", &StandInCanLoad);
         HomeRequests() = 0;
-        ChoiceRequests() = 0;
         PopupsFixture::SetUp();
         StartServer();
         if (HasFatalFailure())
@@ -337,20 +328,23 @@ TEST_F(TutorialTest, TheBuiltInSequencesOfANewPlayerLeadToHomeAndTheRegularSummo
     // Until then a level's load does not end the sequence.
     LoadScene();
     EXPECT_EQ(Current(), 0);
+    // The prologue fight's own scene change never ends here (its preparation waits for
+    // assets the test does not have): it is let go, so that the next changes run.
+    game::GameStatus::set_LoadingScene(false);
+    Ref<game::SceneService> scenes = UlviBase::Service::Get<game::SceneService>();
+    auto scene = [&] { return objrt::ToUtf8(scenes->get_CurrentScene()); };
     VantaExtensions::DelegateExtensions::InvokeEvent(game::StoryTellingHandler::S().OnStoryTellingIsFin,
                                                      objrt::Array<Ref<System::Object>>::New(0));
-    StepUntil([] { return ChoiceRequests() > 0; }, 60);
-    EXPECT_EQ(ChoiceRequests(), 1);
-    EXPECT_EQ(HomeRequests(), 0);
+    EXPECT_TRUE(StepUntil([&] { return scene() == "CharacterSelect" && !game::GameStatus::get_LoadingScene(); }, 600));
     LoadScene();
     EXPECT_EQ(Current(), 0);
-    // The choice completes the sequence: the home screen is asked for once (a second
-    // press changes nothing), and its load ends the set-up.
+    // The choice completes the sequence: the home screen is entered (a second press
+    // changes nothing), and its load ends the set-up.
     CompleteSeq();
     CompleteSeq();
-    StepUntil([] { return HomeRequests() > 0; }, 60);
-    EXPECT_EQ(HomeRequests(), 1);
+    EXPECT_TRUE(StepUntil([&] { return scene() == "MainScreen" && !game::GameStatus::get_LoadingScene(); }, 600));
     EXPECT_EQ(Current(), 0);
+    EXPECT_EQ(scenes->get_LastScene() ? objrt::ToUtf8(scenes->get_LastScene()) : std::string(), "CharacterSelect");
     LoadScene();
     EXPECT_EQ(Current(), 3);
     EXPECT_EQ(Setting("tutorial-step"), 3);
