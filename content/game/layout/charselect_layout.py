@@ -96,7 +96,7 @@ def detail_layer():
         return [('comp', 'm_labelTitle', f['title']), ('comp', 'm_labelDesc', f['desc']),
                 ('comp', 'm_labelChooseBtn', choose.children[1].comps[0]),
                 ('comp', 'm_labelCancelBtn', back.children[1].comps[0]), ('go', 'm_unitModel', f['model']),
-                ('go', 'm_unitObj', None)]
+                ('go', 'm_unitObj', None), ('bool', 'm_isPlayingAnim', False)]
 
     root = wp.layer('CharacterSelectDetailLayer', S_DETAIL, True, build)
     head = ['# The starting unit\'s detail (UiLayers/CharacterSelectDetailLayer, SelCharDetailLayerHandler):',
@@ -129,11 +129,13 @@ def choice_level():
     # opens the detail).
     model = model_holder(s, card, (0, 4), card, 'OnUnitClicked')
     element = card.add(s.kit.label('Element', '', (0, -65, 0), 13, 3))
-    item = Comp('Behaviour', (2, S_ITEM), wp.refs([
+    fields = wp.refs([
         ('int', 'm_dataIndex', 0), ('int', 'm_currentIndex', 0), ('int', 'm_itemSize', 0),
         ('float', 'm_oriOffstY', 0), ('float', 'm_oriOffstX', 0),
         ('go', 'm_unitModel', model), ('go', 'm_unitObj', None), ('comp', 'm_bgSprite', bg.comps[0]),
-        ('comp', 'm_labelElement', element.comps[0])]))
+        ('comp', 'm_labelElement', element.comps[0])])
+    # The unit's id (unsigned) and the animation flag; the master record is not serialized.
+    item = Comp('Behaviour', (2, S_ITEM), lambda: fields() + '\n  uint32 m_unitID 0\n  bool m_isPlayingAnim 0\n  align')
     card.comp(item)
     root.comps.insert(0, Comp('Behaviour', (2, S_LAYER), wp.refs([
         ('comp', 'm_characterSelectLabel', title), ('comp', 'm_selCharListHandler', None),
