@@ -11,6 +11,7 @@
 #include "game/data/player/PlayerRecords.h"
 #include "game/data/records/AchievementRecords.h"
 #include "game/screens/home/HeaderLayerHandler.h"
+#include "game/screens/home/HomeLookups.h"
 #include "game/screens/social/SocialFriendLayerHandler.h"
 #include "game/screens/village/VillageUIHandler.h"
 #include "game/tutorial/TutorialService.h"
@@ -183,7 +184,8 @@ void NavigationLayerHandler::InitSocialRequestCount()
 {
     if (Alive(m_socialRequestObj))
         m_socialRequestObj->SetActive(false);
-    Ref<GamePlayer> player = GameUtility::GetGamePlayer();
+    // No player before a login (a level loaded on its own): no requests.
+    Ref<GamePlayer> player = CurrentPlayer();
     Ref<SocialPlayerList> requests = player && player->socialData ? player->getFriendRequests() : nullptr;
     if (!requests || requests->get_Count() < 1)
         return;

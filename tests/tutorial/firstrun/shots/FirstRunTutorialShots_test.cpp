@@ -72,11 +72,12 @@ TEST_F(FirstRunTutorialShotsTest, ANewPlayerPlaysTheTutorialToTheHomeScreenAndAS
                                    "StartSceneSeqState ========== Resource Checking time is ",
                                    "[BossFightBattleSeqState] - On Enter Boss Fight Battle Scene",
                                    "[BossBattleCPState] - Ended Boss Battle", "BlackTutorialLayer",
-                                   "[SettingUpCPState] - End Tutorial", "[MainSceneSeqState] OnEnterMainScreen() Id: 3",
+                                   "CharacterSelect is loaded successfully!", "CharacterSelectDetailLayer 5001181",
+                                   "MainScreen is loaded successfully!", "[SettingUpCPState] - End Tutorial", "[MainSceneSeqState] OnEnterMainScreen() Id: 3",
                                    "TutorialArrowLayer PortalButton"}),
               "")
         << log;
-    const char* names[] = {"terms", "login", "name", "boss", "rush", "wake", "home"};
+    const char* names[] = {"terms", "login", "name", "boss", "rush", "wake", "choice", "home"};
     std::vector<Image> shots;
     for (const char* name : names)
         shots.push_back(Shot(std::string("shots/") + name + ".png"));
@@ -91,9 +92,16 @@ TEST_F(FirstRunTutorialShotsTest, ANewPlayerPlaysTheTutorialToTheHomeScreenAndAS
     EXPECT_TRUE(Near(shots[2].AtRoot(-209, 0), kTeal[0], kTeal[1], kTeal[2])) << "the login popup is gone";
     // The home screen of the tutorial: no news panel over it; the side menu's green
     // button below the right column, the arena door (grey, locked) clear of it.
-    EXPECT_FALSE(Near(shots[6].AtRoot(0, -120), kNavy[0], kNavy[1], kNavy[2])) << "the news stay closed";
-    EXPECT_TRUE(Near(shots[6].AtRoot(236, -88), kGreen[0], kGreen[1], kGreen[2])) << "the side menu's button";
-    EXPECT_TRUE(Near(shots[6].AtRoot(246, -130), 118, 118, 118)) << "the arena door";
+    // The starting unit's card: the earth background at its middle.
+    EXPECT_TRUE(Near(shots[6].AtRoot(0, -40), 90, 150, 70)) << "the earth card";
+    const Image& homeShot = shots[7];
+    EXPECT_FALSE(Near(homeShot.AtRoot(0, -120), kNavy[0], kNavy[1], kNavy[2])) << "the news stay closed";
+    EXPECT_TRUE(Near(homeShot.AtRoot(236, -88), kGreen[0], kGreen[1], kGreen[2])) << "the side menu's button";
+    EXPECT_TRUE(Near(homeShot.AtRoot(246, -130), 118, 118, 118)) << "the arena door";
+    // The navigation bar along the bottom left: home selected (amber), units not.
+    // (Points above the captions: view row 293.)
+    EXPECT_TRUE(Near(homeShot.AtRoot(14 - 284, 160 - 293), 230, 170, 50)) << "the home button selected";
+    EXPECT_TRUE(Near(homeShot.AtRoot(38 - 284, 160 - 293), 60, 80, 130)) << "the units button";
 
     // The second run, with the same shipped input: no terms; it says it resumed and
     // ends on the home screen well within a minute of game time, with a new home shot.
@@ -112,6 +120,6 @@ TEST_F(FirstRunTutorialShotsTest, ANewPlayerPlaysTheTutorialToTheHomeScreenAndAS
     const Image home = Shot("shots/home.png");
     ASSERT_EQ(home.width, 568);
     EXPECT_GT(Colours(home), 2);
-    EXPECT_NE(home.rgba, shots[6].rgba) << "the resumed run's own home shot";
+    EXPECT_NE(home.rgba, shots[7].rgba) << "the resumed run's own home shot";
 }
 }
