@@ -96,7 +96,7 @@ def detail_layer():
         return [('comp', 'm_labelTitle', f['title']), ('comp', 'm_labelDesc', f['desc']),
                 ('comp', 'm_labelChooseBtn', choose.children[1].comps[0]),
                 ('comp', 'm_labelCancelBtn', back.children[1].comps[0]), ('go', 'm_unitModel', f['model']),
-                ('go', 'm_unitObj', None)]
+                ('go', 'm_unitObj', None), ('bool', 'm_isPlayingAnim', False)]
 
     root = wp.layer('CharacterSelectDetailLayer', S_DETAIL, True, build)
     head = ['# The starting unit\'s detail (UiLayers/CharacterSelectDetailLayer, SelCharDetailLayerHandler):',
@@ -134,8 +134,8 @@ def choice_level():
         ('float', 'm_oriOffstY', 0), ('float', 'm_oriOffstX', 0),
         ('go', 'm_unitModel', model), ('go', 'm_unitObj', None), ('comp', 'm_bgSprite', bg.comps[0]),
         ('comp', 'm_labelElement', element.comps[0])])
-    # The unit's id (unsigned); the master record and the animation flag are not serialized.
-    item = Comp('Behaviour', (2, S_ITEM), lambda: fields() + '\n  uint32 m_unitID 0')
+    # The animation flag; the unit's id (unsigned) and its master record are not serialized.
+    item = Comp('Behaviour', (2, S_ITEM), lambda: fields() + '\n  bool m_isPlayingAnim 0\n  align')
     card.comp(item)
     root.comps.insert(0, Comp('Behaviour', (2, S_LAYER), wp.refs([
         ('comp', 'm_characterSelectLabel', title), ('comp', 'm_selCharListHandler', None),

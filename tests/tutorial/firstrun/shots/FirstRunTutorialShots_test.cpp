@@ -47,6 +47,10 @@ TEST_F(FirstRunTutorialShotsTest, ANewPlayerPlaysTheTutorialToTheHomeScreenAndAS
     ASSERT_EQ(RunShipped(), 0) << Log();
     std::string log = Log();
     EXPECT_EQ(log.find("Exception"), std::string::npos);
+    // Every screen on the way (the choice's level and detail layer among them) reads as
+    // its file was written.
+    for (const char* fault : {"is corrupted! Remove it", "different serialization layout"})
+        EXPECT_EQ(log.find(fault), std::string::npos) << fault;
     // The name's Done key closes the keyboard; the resumed run's lines stay unused.
     EXPECT_EQ(log.find("key done"), std::string::npos) << log;
     EXPECT_EQ(log.find("Resumed on the home screen"), std::string::npos) << log;
