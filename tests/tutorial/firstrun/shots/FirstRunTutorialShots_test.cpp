@@ -1,6 +1,7 @@
 // The game bundle in the player against a development server of its own, tried as a
 // new user with the first run's input: the terms, the login, the name (the login gone
-// under it), the prologue fight, the wake-up and the home screen's summon step (no news
+// under it), the prologue fight, the wake-up, the starting unit's choice (it then leads
+// every squad) and the home screen's summon step (no news
 // over it, the side menu clear of the doors), then a second run that resumes on the
 // home screen.
 #include "tests/player/GameBundleShotsSupport.h"
@@ -81,6 +82,27 @@ TEST_F(FirstRunTutorialShotsTest, ANewPlayerPlaysTheTutorialToTheHomeScreenAndAS
                                    "TutorialArrowLayer PortalButton"}),
               "")
         << log;
+    // The chosen unit (the player's first, 1001) leads every squad and arena squad alone,
+    // and the server heard once that the player is connected.
+    ASSERT_EQ(vanta::test::RunProgram({VANTA_MASTERDATA_CHECK, std::string(VANTA_GAME_BUNDLE) +
+                                                                   "/Data/deployment-settings.txt",
+                                       "--state", m_Temp / "home/Documents/State/gameState"},
+                                      m_Temp / "state.txt"),
+              0);
+    const std::string state = vanta::test::ReadFile(m_Temp / "state.txt");
+    for (const char* saved : {"\"1001\":{\"_id\":1001,\"unit_id\":\"5001181\"",
+                              "\"formation\":[[1001,0,0,0,0,0],[1001,0,0,0,0,0],[1001,0,0,0,0,0],[1001,0,0,0,0,0],"
+                              "[1001,0,0,0,0,0]]",
+                              "\"curr_leader\":[1001,1001,1001,1001,1001]", "\"pvp_formations\":[[1001,0,0,0,0,0]]",
+                              "\"pvp_curr_leader_unit\":[1001]"})
+        EXPECT_NE(state.find(saved), std::string::npos) << saved << "\n" << state;
+    {
+        std::ifstream requests(m_Temp / "state/requests.jsonl");
+        int connects = 0;
+        for (std::string line; std::getline(requests, line);)
+            connects += line.find("/base/player/connect/") != std::string::npos ? 1 : 0;
+        EXPECT_EQ(connects, 1);
+    }
     const char* names[] = {"terms", "login", "name", "boss", "rush", "wake", "choice", "home"};
     std::vector<Image> shots;
     for (const char* name : names)
