@@ -8,6 +8,7 @@
 #include <rapidjson/document.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -177,7 +178,8 @@ TEST(GameArtAtlas, PictureCellsAreScaledWithTheirAlphaAndPaddedBesideGeneratedCe
     fs::create_directories(dir / "units");
     ASSERT_TRUE(WritePngFile(dir / "units/quads.png", 32, 32, picture));
     const std::string text = "64 32; pic 2 2 16 16 9 9 9 255 flat image units/quads.png; "
-                             "flat 30 2 8 8 40 80 120 255 flat; tall 44 2 8 16 9 9 9 255 flat image units/quads.png pad 0";
+                             "flat 30 2 8 8 40 80 120 255 flat; tall 44 2 8 16 9 9 9 255 flat image units/quads.png pad 0; "
+                             "shade 2 22 16 8 20 20 20 160 oval";
 
     ArtRootScope scope(dir.Path());
     serialized::AtlasDescription atlas;
@@ -195,6 +197,7 @@ TEST(GameArtAtlas, PictureCellsAreScaledWithTheirAlphaAndPaddedBesideGeneratedCe
         {18, 18, {200, 200, 0, 128}}, {30, 2, {40, 80, 120, 255}}, // the generated cell as before
         {44, 10, {250, 0, 0, 255}},  {51, 17, {200, 200, 0, 128}}, // fitted 8 x 8 on the cell's bottom
         {44, 9, {250, 0, 0, 0}},     // above the fitted picture: clear, coloured like its neighbour
+        {10, 26, {20, 20, 20, 160}}, {2, 22, {20, 20, 20, 0}}, // a soft ellipse: whole inside, clear in its corners
     };
     for (const Case& c : cases)
     {
@@ -301,4 +304,50 @@ TEST(GameArtAtlas, TheArtSetsFramesAndPortraitsReadBackFromTheirCells)
     for (int k = 0; k < 3; ++k)
         EXPECT_NEAR(card[k], source[k], 2.0) << "channel " << k;
     EXPECT_NEAR(card[3], source[3], 2.0);
+}
+
+// A hex map of one hexagon tile covers its cell without a gap, and a picture over a hex
+// lands centred on that hex.
+TEST(GameArtAtlas, HexCellsLayTheirTileOutAsAMapWithoutGaps)
+{
+    vanta::test::TempDir dir;
+    // The art set's hexagon in a 72 x 72 picture: a flat top and bottom 36 wide, the
+    // points at the middle of the sides.
+    std::vector<uint8_t> hex(72 * 72 * 4, 0), dot(4 * 4 * 4, 0);
+    for (int y = 0; y < 72; ++y)
+        for (int x = 0; x < 72; ++x)
+        {
+            const double fromMiddle = std::abs(y + 0.5 - 36.0);
+            if (x + 0.5 >= 18.0 * fromMiddle / 36.0 && x + 0.5 <= 72.0 - 18.0 * fromMiddle / 36.0)
+            {
+                uint8_t* p = &hex[static_cast<std::size_t>(y * 72 + x) * 4];
+                p[1] = 200;
+                p[3] = 255;
+            }
+        }
+    for (std::size_t i = 0; i < 16; ++i)
+    {
+        dot[i * 4] = 255;
+        dot[i * 4 + 3] = 255;
+    }
+    ASSERT_TRUE(WritePngFile(dir / "hex.png", 72, 72, hex));
+    ASSERT_TRUE(WritePngFile(dir / "dot.png", 4, 4, dot));
+    ArtRootScope scope(dir.Path());
+    serialized::AtlasDescription atlas;
+    std::string error;
+    ASSERT_TRUE(serialized::ParseAtlasDescription("432 288; ground 0 0 432 288 1 1 1 255 flat hex hex.png pad 0 over "
+                                                  "dot.png 2 1",
+                                                  atlas, error))
+        << error;
+    const std::vector<uint8_t> pixels = serialized::AtlasPixels(atlas);
+    int clear = 0;
+    for (int y = 0; y < 288; ++y)
+        for (int x = 0; x < 432; ++x)
+            clear += Texel(pixels, atlas, x, y)[3] != 255;
+    EXPECT_EQ(clear, 0);
+    // Column 2 (even) row 1: its picture's top left at (2 x 54 - 9, 72 - 36), its centre 36 further.
+    const uint8_t* centre = Texel(pixels, atlas, 2 * 54 - 9 + 36, 72 - 36 + 36);
+    EXPECT_EQ(centre[0], 255);
+    EXPECT_EQ(centre[1], 0);
+    EXPECT_EQ(Texel(pixels, atlas, 2 * 54 - 9 + 36 + 4, 72)[0], 0);
 }

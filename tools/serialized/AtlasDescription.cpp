@@ -170,13 +170,15 @@ bool ParseAtlasDescription(const std::string& text, AtlasDescription& out, std::
                 }
                 continue;
             }
-            const bool ok = !styled && (extra == "flat" || (extra == "edge" && (in >> s.edge) && s.edge >= 0));
+            const bool ok =
+                !styled && (extra == "flat" || extra == "oval" || (extra == "edge" && (in >> s.edge) && s.edge >= 0));
             if (!ok)
             {
-                error = "atlas: sprite '" + s.name + "' needs x y w h r g b a, then at most \"flat\" or \"edge <n>\"";
+                error = "atlas: sprite '" + s.name + "' needs x y w h r g b a, then at most \"flat\", \"oval\" or \"edge <n>\"";
                 return false;
             }
-            s.flat = extra == "flat";
+            s.flat = extra == "flat" || extra == "oval";
+            s.oval = extra == "oval";
             styled = true;
         }
         if (s.width < 1 || s.height < 1 || s.x < 0 || s.y < 0 || s.x > out.width - s.width ||
@@ -583,6 +585,13 @@ std::vector<uint8_t> AtlasPixels(const AtlasDescription& atlas)
                 for (int c = 0; c < 3; ++c)
                     p[c] = border ? static_cast<uint8_t>(s.rgba[c] / 2) : s.rgba[c];
                 p[3] = s.rgba[3];
+                if (s.oval)
+                {
+                    // An ellipse filling the cell, its alpha fading out over its outer half.
+                    const double dx = (x - s.x + 0.5) / (s.width * 0.5) - 1.0, dy = (y - s.y + 0.5) / (s.height * 0.5) - 1.0;
+                    const double inside = std::clamp((1.0 - (dx * dx + dy * dy)) * 2.0, 0.0, 1.0);
+                    p[3] = static_cast<uint8_t>(std::lround(s.rgba[3] * inside));
+                }
                 if (!s.labelCoverage.empty())
                 {
                     // White text over the cell, blended by its coverage.

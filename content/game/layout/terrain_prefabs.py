@@ -190,8 +190,9 @@ WALL_COLOUR = (0.30, 0.40, 0.55, 1)
 # A terrain texture: a whole number of hex periods (108 x 72 pixels), so that it repeats
 # without a seam.
 TILE_TEXTURE = (432, 288)
-# World units one repeat of a terrain texture covers.
-TILE_UNITS = 8.0
+# World units one repeat of a terrain texture covers (the wall's, further from the
+# cameras, larger).
+TILE_UNITS = {"ground": 8.0, "wall": 12.0}
 
 
 def hexes(base, overlays=()):
@@ -216,18 +217,24 @@ TERRAIN_ART = {
     "terrain_crypt": {
         "ground": hexes("interior/stone-ancient.png", (("interior/stone-ancient3.png", 2, 1),
                                                        ("interior/stone-ancient5.png", 5, 2))),
-        "wall": hexes("castle/castle-tile.png"),
+        "wall": hexes("interior/stone-ancient2.png", (("interior/stone-ancient4.png", 2, 1),
+                                                      ("interior/stone-ancient6.png", 4, 2))),
     },
     "Arena_Map": {
         "ground": hexes("sand/beach.png", (("embellishments/rocks.png", 2, 1),)),
-        "wall": hexes("castle/castle-tile.png"),
+        "wall": hexes("hills/dry.png", (("mountains/dry-tile.png", 1, 1), ("hills/desert.png", 3, 1),
+                                        ("mountains/dry-tile.png", 5, 2), ("hills/desert.png", 2, 2))),
     },
 }
 
-# The tiled backdrop: the texture repeated _Tiling.xy times over each unit of the quad's own space,
-# drawn first and writing no depth (as the flat-colour one).
+# The tiled backdrop: the texture repeated _Tiling.xy times over the quad (by its texture
+# coordinates, which batching keeps), drawn first and writing no depth (as the flat-colour one).
 TILED_SHADER = """Shader "Morva/Terrain Tiled" {
-    Properties { _MainTex ("Base (RGB)", 2D) = "white" {} _Color ("Color", Color) = (1, 1, 1, 1) _Tiling ("Tiling", Color) = (1, 1, 0, 0) }
+    Properties {
+        _MainTex ("Base (RGB)", 2D) = "white" {}
+        _Color ("Color", Color) = (1, 1, 1, 1)
+        _Tiling ("Tiling", Vector) = (1, 1, 0, 0)
+    }
     SubShader {
         Tags { "RenderType" = "Opaque" "Queue" = "Background" }
         Pass {
@@ -235,14 +242,16 @@ TILED_SHADER = """Shader "Morva/Terrain Tiled" {
             Program "vp" {
                 SubProgram "gles " {
                     Bind "vertex" Vertex
+                    Bind "texcoord" TexCoord0
                     SetTexture [_MainTex] 2D
                     "!!GLES
 #ifdef VERTEX
 attribute vec4 _glesVertex;
+attribute vec4 _glesMultiTexCoord0;
 uniform highp mat4 glstate_matrix_mvp;
 uniform highp vec4 _Tiling;
 varying highp vec2 xlv_TEXCOORD0;
-void main() { gl_Position = glstate_matrix_mvp * _glesVertex; xlv_TEXCOORD0 = _glesVertex.xy * _Tiling.xy; }
+void main() { gl_Position = glstate_matrix_mvp * _glesVertex; xlv_TEXCOORD0 = _glesMultiTexCoord0.xy * _Tiling.xy; }
 #endif
 #ifdef FRAGMENT
 uniform sampler2D _MainTex;
@@ -254,14 +263,16 @@ void main() { gl_FragColor = texture2D(_MainTex, fract(xlv_TEXCOORD0)) * _Color;
                 }
                 SubProgram "gles3 " {
                     Bind "vertex" Vertex
+                    Bind "texcoord" TexCoord0
                     SetTexture [_MainTex] 2D
                     "!!GLES3
 #ifdef VERTEX
 in vec4 _glesVertex;
+in vec4 _glesMultiTexCoord0;
 uniform highp mat4 glstate_matrix_mvp;
 uniform highp vec4 _Tiling;
 out highp vec2 xlv_TEXCOORD0;
-void main() { gl_Position = glstate_matrix_mvp * _glesVertex; xlv_TEXCOORD0 = _glesVertex.xy * _Tiling.xy; }
+void main() { gl_Position = glstate_matrix_mvp * _glesVertex; xlv_TEXCOORD0 = _glesMultiTexCoord0.xy * _Tiling.xy; }
 #endif
 #ifdef FRAGMENT
 uniform sampler2D _MainTex;
@@ -304,9 +315,10 @@ def terrain(name, first_id, stops, quest=True):
     near, back = -20.0, 3.5
     ground_scale = (half, (back - near) / 2.0, 1)
     wall_scale = (half, 6.05, 1)
-    # The quad spans -1..1 in its own space: one repeat every TILE_UNITS world units.
-    tiling = {"ground": (ground_scale[0] / TILE_UNITS, ground_scale[1] / TILE_UNITS, 0, 0),
-              "wall": (wall_scale[0] / TILE_UNITS, wall_scale[1] / TILE_UNITS, 0, 0)}
+    # The quad spans -1..1 in its own space (texture coordinates 0..1): one repeat every
+    # TILE_UNITS world units.
+    tiling = {kind: (2 * scale[0] / TILE_UNITS[kind], 2 * scale[1] / TILE_UNITS[kind], 0, 0)
+              for kind, scale in (("ground", ground_scale), ("wall", wall_scale))}
     shared = Shared(p, name, TERRAIN_ART[name], tiling)
     stop_nodes = []
     root = p.game_object(name, (0, 0, 0), None, [(BEHAVIOUR, lambda: [])])
