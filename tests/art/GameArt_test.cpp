@@ -128,7 +128,7 @@ TEST(GameArtTable, EverySeedUnitAndMonsterHasARowWithEveryClipAndItsFilesExist)
         auto row = rows.find(id);
         ASSERT_NE(row, rows.end()) << "no row for display id " << id << " (" << name << ")";
         const auto& f = row->second.fields;
-        ASSERT_TRUE(f.count("unit") && f.count("portrait")) << id;
+        ASSERT_TRUE(f.count("unit") && f.count("portrait") && f.count("impact") && f.count("heroic")) << id;
         // Every unit distinct: no two display ids share the art set's unit.
         EXPECT_TRUE(units.insert(f.at("unit")).second) << id << " repeats " << f.at("unit");
         for (const char* clip : kClips)
@@ -147,6 +147,8 @@ TEST(GameArtTable, EverySeedUnitAndMonsterHasARowWithEveryClipAndItsFilesExist)
         if (!art.empty())
         {
             EXPECT_TRUE(fs::exists(art + "/portraits/" + f.at("portrait"))) << id << ": " << f.at("portrait");
+            for (const char* halo : {"impact", "heroic"})
+                EXPECT_TRUE(fs::exists(art + "/" + f.at(halo))) << id << ": " << f.at(halo);
         }
         // A reused clip names clips of the prefab.
         if (f.count("reuse"))
@@ -350,4 +352,39 @@ TEST(GameArtAtlas, HexCellsLayTheirTileOutAsAMapWithoutGaps)
     EXPECT_EQ(centre[0], 255);
     EXPECT_EQ(centre[1], 0);
     EXPECT_EQ(Texel(pixels, atlas, 2 * 54 - 9 + 36 + 4, 72)[0], 0);
+}
+
+TEST(GameArtTable, EveryItemAndEquipmentRecordHasAnIconOfTheArtFolder)
+{
+    std::map<std::string, std::string> icons;
+    std::ifstream table(std::string(VANTA_SOURCE_DIR) + "/content/game/art/icons.txt");
+    std::string line;
+    while (std::getline(table, line))
+    {
+        std::istringstream words(line);
+        std::string id, file;
+        if (!line.empty() && line[0] != '#' && (words >> id >> file))
+            icons[id] = file;
+    }
+    int records = 0;
+    for (const char* name : {"items_data.json", "equipment_data.json"})
+    {
+        std::ifstream in(std::string(VANTA_SOURCE_DIR) + "/content/devserver/masterdata/" + name);
+        std::stringstream text;
+        text << in.rdbuf();
+        rapidjson::Document doc;
+        doc.Parse(text.str().c_str());
+        ASSERT_TRUE(doc.IsObject() && doc.HasMember("data")) << name;
+        const rapidjson::Value& data = doc["data"];
+        for (auto record = data.MemberBegin(); record != data.MemberEnd(); ++record)
+        {
+            ++records;
+            const std::string id = record->name.GetString();
+            ASSERT_TRUE(icons.count(id)) << name << ": no icon for " << id;
+            if (std::string(VANTA_ART_DIR).empty())
+                continue;
+            EXPECT_TRUE(fs::exists(std::string(VANTA_ART_DIR) + "/" + icons[id])) << id << ": " << icons[id];
+        }
+    }
+    EXPECT_GT(records, 0);
 }

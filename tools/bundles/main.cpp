@@ -28,7 +28,9 @@
 //     battle refuses as no unit.
 //   --art <dir> and --portraits <table> before either mode: the unit thumbnails ("t") and
 //     portraits ("o") of a display id the table (content/game/art/units.txt) gives a
-//     portrait for are that picture of the art folder, scaled to the texture.
+//     portrait for are that picture of the art folder, scaled to the texture; with
+//     --icons <table> (content/game/art/icons.txt) a texture the table names (an item's
+//     icon) is its picture.
 // A placeholder picture is a tile of a colour of its own with its number (or initial)
 // written on it.
 // Master data are outside input of the build only in name; file names that would
@@ -91,6 +93,40 @@ std::map<std::string, std::string>& Portraits()
     return s_portraits;
 }
 
+// The picture file (under the art folder) of each texture name, from --icons.
+std::map<std::string, std::string>& Icons()
+{
+    static std::map<std::string, std::string> s_icons;
+    return s_icons;
+}
+
+// A file name of the art tables: inside the art folder, and nothing the content text's
+// quoting would end at.
+bool SafeArtFile(const std::string& file)
+{
+    return !file.empty() && file.front() != '/' && file.find("..") == std::string::npos &&
+           file.find_first_of("\";\n\r\t ") == std::string::npos;
+}
+
+// Reads the rows "<name> <file>" of the icon table; false when it cannot be read.
+bool ReadIcons(const fs::path& table)
+{
+    std::ifstream in(table);
+    if (!in)
+        return false;
+    std::string line;
+    while (std::getline(in, line))
+    {
+        if (line.empty() || line[0] == '#')
+            continue;
+        std::istringstream words(line);
+        std::string name, file;
+        if ((words >> name >> file) && SafeArtFile(file))
+            Icons()[name] = file;
+    }
+    return true;
+}
+
 // Reads the rows "<display id> ... portrait=<file> ..." of the art table; false when the
 // table cannot be read.
 bool ReadPortraits(const fs::path& table)
@@ -107,8 +143,7 @@ bool ReadPortraits(const fs::path& table)
         std::string id, word;
         words >> id;
         while (words >> word)
-            if (word.rfind("portrait=", 0) == 0 && word.size() > 9 && word.find("..") == std::string::npos &&
-                word.find('"') == std::string::npos && word.find(';') == std::string::npos)
+            if (word.rfind("portrait=", 0) == 0 && SafeArtFile(word.substr(9)))
                 Portraits()[id] = word.substr(9);
     }
     return true;
@@ -120,8 +155,11 @@ void AddTexture(Asset& asset, int id, const std::string& name)
     // A unit's thumbnail or portrait from the art set, where the table names one.
     const bool unitPicture = name.size() > 1 && (name[0] == 't' || name[0] == 'o');
     const auto portrait = unitPicture ? Portraits().find(name.substr(1)) : Portraits().end();
+    const auto icon = Icons().find(name);
     std::string cell;
-    if (portrait != Portraits().end() && !serialized::AtlasArtRoot().empty())
+    if (icon != Icons().end() && !serialized::AtlasArtRoot().empty())
+        cell = "64 64; c 0 0 64 64 " + Colour(name) + " flat image " + icon->second + " pad 0";
+    else if (portrait != Portraits().end() && !serialized::AtlasArtRoot().empty())
     {
         const std::string side = name[0] == 'o' ? "128" : "64";
         cell = side + " " + side + "; c 0 0 " + side + " " + side + " " + Colour(name) + " flat image portraits/" +
@@ -449,9 +487,9 @@ int main(int argc, char** argv)
             (option == "--terrains" ? TerrainPrefabs() : UnitPrefabs()) = argv[2];
         else if (option == "--art")
             serialized::SetAtlasArtRoot(argv[2]);
-        else if (option == "--portraits")
+        else if (option == "--portraits" || option == "--icons")
         {
-            if (!ReadPortraits(argv[2]))
+            if (!(option == "--icons" ? ReadIcons(argv[2]) : ReadPortraits(argv[2])))
             {
                 std::fprintf(stderr, "vanta-placeholders: cannot read %s\n", argv[2]);
                 return 1;
@@ -467,7 +505,7 @@ int main(int argc, char** argv)
         return Dlc(argv[2], argv[3]);
     if (mode == "raw" && (argc == 3 || argc == 4))
         return Raw(argv[2], argc == 4 ? fs::path(argv[3]) : fs::path());
-    std::fprintf(stderr, "usage: vanta-placeholders [--art <dir>] [--portraits <table>] [--terrains <dir>] [--units <dir>] dlc <masterdata dir> <out dir>\n"
-                         "       vanta-placeholders [--art <dir>] [--portraits <table>] [--terrains <dir>] [--units <dir>] raw <out dir> [<masterdata dir>]\n");
+    std::fprintf(stderr, "usage: vanta-placeholders [--art <dir>] [--portraits <table>] [--icons <table>] [--terrains <dir>] [--units <dir>] dlc <masterdata dir> <out dir>\n"
+                         "       vanta-placeholders [--art <dir>] [--portraits <table>] [--icons <table>] [--terrains <dir>] [--units <dir>] raw <out dir> [<masterdata dir>]\n");
     return 2;
 }
