@@ -28,9 +28,9 @@
 //     battle refuses as no unit.
 //   --art <dir> and --portraits <table> before either mode: the unit thumbnails ("t") and
 //     portraits ("o") of a display id the table (content/game/art/units.txt) gives a
-//     portrait for are that picture of the art folder, scaled to the texture; with
-//     --icons <table> (content/game/art/icons.txt) a texture the table names (an item's
-//     icon) is its picture.
+//     portrait for are that picture of the art folder, scaled to the texture (a thumbnail
+//     over a tile of its colour); with --icons <table> (content/game/art/icons.txt) a
+//     texture the table names (an item's icon) is its picture over a tile of its colour.
 // A placeholder picture is a tile of a colour of its own with its number (or initial)
 // written on it.
 // Master data are outside input of the build only in name; file names that would
@@ -158,12 +158,13 @@ void AddTexture(Asset& asset, int id, const std::string& name)
     const auto icon = Icons().find(name);
     std::string cell;
     if (icon != Icons().end() && !serialized::AtlasArtRoot().empty())
-        cell = "64 64; c 0 0 64 64 " + Colour(name) + " flat image " + icon->second + " pad 0";
+        cell = "64 64; c 0 0 64 64 " + Colour(name) + " edge 2 image " + icon->second + " pad 0 backed";
     else if (portrait != Portraits().end() && !serialized::AtlasArtRoot().empty())
     {
         const std::string side = name[0] == 'o' ? "128" : "64";
-        cell = side + " " + side + "; c 0 0 " + side + " " + side + " " + Colour(name) + " flat image portraits/" +
-               portrait->second + " pad 0";
+        // A thumbnail stays a tile of its colour with the portrait over it.
+        cell = side + " " + side + "; c 0 0 " + side + " " + side + " " + Colour(name) + (name[0] == 't' ? " edge 2" : " flat") +
+               " image portraits/" + portrait->second + " pad 0" + (name[0] == 't' ? " backed" : "");
     }
     else
         cell = "48 48; c 0 0 48 48 " + Colour(name) + " edge 2 label " + Label(name);

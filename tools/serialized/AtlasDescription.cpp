@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <map>
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -139,6 +140,19 @@ bool ParseAtlasDescription(const std::string& text, AtlasDescription& out, std::
                 {
                     if (word == "pad" && !padded)
                         ok = padded = (in >> s.pad) && s.pad >= 0 && s.pad <= 8;
+                    else if (word == "backed" && !s.backed)
+                        s.backed = true;
+                    else if (word == "tc" && !s.teamColoured)
+                    {
+                        int tc[3] = {-1, -1, -1};
+                        ok = static_cast<bool>(in >> tc[0] >> tc[1] >> tc[2]);
+                        for (int c = 0; c < 3; ++c)
+                        {
+                            ok = ok && tc[c] >= 0 && tc[c] <= 255;
+                            s.teamColour[c] = static_cast<uint8_t>(ok ? tc[c] : 0);
+                        }
+                        s.teamColoured = true;
+                    }
                     else if (word == "over" && s.layout == AtlasSprite::Layout::Hex &&
                              s.overlays.size() < kAtlasMaxOverlays)
                     {
@@ -152,7 +166,7 @@ bool ParseAtlasDescription(const std::string& text, AtlasDescription& out, std::
                 }
                 if (!ok)
                 {
-                    error = "atlas: sprite '" + s.name + "' ends in \"image|tile|hex <file> [pad <0..8>]\" and, after hex, at most 512 \"over <file> <column> <row>\" (files inside the art folder)";
+                    error = "atlas: sprite '" + s.name + "' ends in \"image|tile|hex <file> [pad <0..8>] [backed] [tc <r> <g> <b>]\" and, after hex, at most 512 \"over <file> <column> <row>\" (files inside the art folder)";
                     return false;
                 }
                 break;
@@ -445,12 +459,60 @@ bool ReadAtlasPicture(const std::string& path, int32_t& width, int32_t& height, 
     return true;
 }
 
+namespace
+{
+bool RenderPicture(AtlasSprite& sprite, std::string& error);
+}
+
+bool ApplyTeamColour(uint8_t* rgb, const uint8_t colour[3])
+{
+    // The set's side-colour shades: magenta from near black to pale pink (red strongest,
+    // blue a third of it or more, green well below both).
+    const int r = rgb[0], g = rgb[1], b = rgb[2];
+    if (!(r >= b && r >= g + 50 && b >= g + 15 && b * 10 >= r * 3))
+        return false;
+    // Its brightness, and how far it is washed towards white.
+    const double shade = r / 255.0, white = static_cast<double>(g) / r;
+    for (int c = 0; c < 3; ++c)
+        rgb[c] = static_cast<uint8_t>(std::clamp(std::lround((colour[c] * (1.0 - white) + 255.0 * white) * shade), 0L, 255L));
+    return true;
+}
+
 bool RenderAtlasPicture(AtlasSprite& sprite, std::string& error)
+{
+    // A tool writing many bundles meets the same cell many times (a unit's atlas for each
+    // device, the same terrain in the resources and its bundle): each is made once.
+    static std::map<std::string, std::vector<uint8_t>>& made = *new std::map<std::string, std::vector<uint8_t>>();
+    std::string key = ArtRoot() + "|" + sprite.image + "|" + std::to_string(static_cast<int>(sprite.layout)) + "|" +
+                      std::to_string(sprite.width) + "x" + std::to_string(sprite.height);
+    for (const AtlasSprite::Overlay& o : sprite.overlays)
+        key += "|" + o.file + " " + std::to_string(o.column) + " " + std::to_string(o.row);
+    if (sprite.teamColoured)
+        key += "|tc " + std::to_string(sprite.teamColour[0]) + " " + std::to_string(sprite.teamColour[1]) + " " +
+               std::to_string(sprite.teamColour[2]);
+    if (auto found = made.find(key); found != made.end())
+    {
+        sprite.picture = found->second;
+        return true;
+    }
+    if (!RenderPicture(sprite, error))
+        return false;
+    made.emplace(key, sprite.picture);
+    return true;
+}
+
+namespace
+{
+bool RenderPicture(AtlasSprite& sprite, std::string& error)
 {
     int32_t sw = 0, sh = 0;
     std::vector<uint8_t> source;
     if (!ReadAtlasPicture(ArtRoot() + "/" + sprite.image, sw, sh, source, error))
         return false;
+    if (sprite.teamColoured)
+        for (std::size_t i = 0; i + 3 < source.size(); i += 4)
+            if (source[i + 3] != 0)
+                ApplyTeamColour(&source[i], sprite.teamColour);
     const int32_t w = sprite.width, h = sprite.height;
     std::vector<uint8_t>& out = sprite.picture;
     out.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4, 0);
@@ -539,6 +601,8 @@ bool RenderAtlasPicture(AtlasSprite& sprite, std::string& error)
     return true;
 }
 
+} // namespace
+
 std::vector<uint8_t> AtlasPixels(const AtlasDescription& atlas)
 {
     const std::size_t w = static_cast<std::size_t>(atlas.width), h = static_cast<std::size_t>(atlas.height);
@@ -566,7 +630,7 @@ std::vector<uint8_t> AtlasPixels(const AtlasDescription& atlas)
         const AtlasSprite& s = atlas.sprites[i];
         if (i < atlas.fontCell.size() && atlas.fontCell[i])
             continue;
-        if (!s.picture.empty())
+        if (!s.picture.empty() && !s.backed)
         {
             for (int32_t y = 0; y < s.height; ++y)
                 std::memcpy(&pixels[((h - 1 - static_cast<std::size_t>(s.y + y)) * w + static_cast<std::size_t>(s.x)) * 4],
@@ -591,6 +655,17 @@ std::vector<uint8_t> AtlasPixels(const AtlasDescription& atlas)
                     const double dx = (x - s.x + 0.5) / (s.width * 0.5) - 1.0, dy = (y - s.y + 0.5) / (s.height * 0.5) - 1.0;
                     const double inside = std::clamp((1.0 - (dx * dx + dy * dy)) * 2.0, 0.0, 1.0);
                     p[3] = static_cast<uint8_t>(std::lround(s.rgba[3] * inside));
+                }
+                if (s.backed && !s.picture.empty())
+                {
+                    // The picture over the painted cell, blended by its alpha.
+                    const uint8_t* q = &s.picture[(static_cast<std::size_t>(y - s.y) * static_cast<std::size_t>(s.width) +
+                                                   static_cast<std::size_t>(x - s.x)) * 4];
+                    const uint32_t a = q[3], back = p[3] * (255u - a) / 255u, total = a + back;
+                    if (total > 0)
+                        for (int c = 0; c < 3; ++c)
+                            p[c] = static_cast<uint8_t>((q[c] * a + p[c] * back) / total);
+                    p[3] = static_cast<uint8_t>(total > 255 ? 255 : total);
                 }
                 if (!s.labelCoverage.empty())
                 {

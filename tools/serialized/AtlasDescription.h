@@ -23,7 +23,9 @@
 // the last font (its rectangle taken relative to the font's cell).
 //
 // Pictures: a sprite may end in "image <file>", "tile <file>" or "hex <file>", a PNG file
-// under the art folder (SetAtlasArtRoot), then "pad <n>" and, after hex, any number of
+// under the art folder (SetAtlasArtRoot), then "pad <n>", "backed" (the picture drawn over
+// the cell painted as without it, a tile of its colour and border), "tc <r> <g> <b>" (its
+// magenta side-colour shades in that colour: ApplyTeamColour) and, after hex, any number of
 // "over <file> <column> <row>". "image" scales the picture to fit the cell (area-averaged
 // with its alpha, keeping its proportions, centred across and standing on the cell's
 // bottom edge); "tile" repeats it at its own size from the cell's top left; "hex" lays a
@@ -61,6 +63,9 @@ struct AtlasSprite
     };
     std::vector<Overlay> overlays;      // pictures drawn over hexes of a hex cell
     int32_t pad = 1;                    // pixels of the cell's edge repeated outside it
+    bool backed = false;                // "backed": the picture over the cell painted as generated
+    bool teamColoured = false;          // "tc r g b": the picture's magenta shades in this colour
+    uint8_t teamColour[3] = {0, 0, 0};
     std::vector<uint8_t> picture;       // RGBA, width x height, rows from the cell's top; empty when painted
 };
 
@@ -106,6 +111,9 @@ const std::string& AtlasArtRoot();
 inline constexpr uint32_t kAtlasMaxPictureSide = 4096;
 // The most "over" pictures of one cell.
 inline constexpr std::size_t kAtlasMaxOverlays = 512;
+// The art set marks the parts of a unit that show its side's colour in shades of magenta:
+// such a pixel becomes the same shade of `colour` (true), any other stays (false).
+bool ApplyTeamColour(uint8_t* rgb, const uint8_t colour[3]);
 // Reads a PNG file as RGBA rows from the top; false with the reason.
 bool ReadAtlasPicture(const std::string& path, int32_t& width, int32_t& height, std::vector<uint8_t>& rgba,
                       std::string& error);
