@@ -7,9 +7,10 @@
 // four-tap cones (BlitMultiTap) and composite; DepthOfFieldFrame/240 runs
 // DepthOfField34.OnRenderImage (Low resolution, background only, no bokeh),
 // Baseline_DepthOfFieldBlits/240 its fifteen blits on its materials and pooled
-// textures; LutConvert/32 runs ColorCorrectionLut.Convert of a 1024 x 32 strip,
-// Baseline_LutReorder/32 the same reordering of the strip's GetPixels colours into one
-// Texture3D written directly. Every frame ends in glFinish; each frame
+// textures, both on a picture of vertical stripes that they must blur; LutConvert/32
+// runs ColorCorrectionLut.Convert of a 1024 x 32 strip, Baseline_LutReorder/32 the same
+// reordering of the strip's GetPixels colours into one Texture3D written directly (the
+// two volumes must hold the same texels). Every frame ends in glFinish; each frame
 // row measures its baseline paired with it, slice by slice.
 // CharacterControlFrame/50 runs one frame of 50 CameraRelativeControls on character
 // controllers standing on a ground box, each with its move and rotate sticks (100
@@ -18,17 +19,27 @@
 // CharacterController moves from C++. FollowCameras/100 runs one LateUpdate of 100
 // SmoothFollow cameras on 100 targets that turn and climb every frame;
 // Baseline_FollowArithmetic/100 does the same yaw, height and look-at arithmetic written
-// directly on 100 transforms.
+// directly on 100 transforms. CombineChildren/200 runs CombineChildren.Start over 200
+// child cubes of one material (their renderers switched on again before each run),
+// Baseline_ConcatMeshes/200 concatenates the same transformed streams into one engine
+// mesh from C++; both merges must match.
 #include "Classes/Vanta/SystemInfoBindings.h"
 #include "api/Camera.h"
 #include "api/GL.h"
 #include "api/GameObject.h"
+#include "api/Graphics.h"
 #include "api/Textures.h"
 #include "api/RenderTexture.h"
 #include "api/standard-assets/effects/Bloom.h"
 #include "api/standard-assets/effects/BlurAndGlow.h"
 #include "api/standard-assets/effects/ColorCorrectionLut.h"
 #include "api/standard-assets/effects/DepthOfField34.h"
+#include "api/Mesh.h"
+#include "api/Renderer.h"
+#include "api/Material.h"
+#include "api/standard-assets/utility/MeshCombining.h"
+#include "runtime/render/Mesh.h"
+#include "runtime/objects/Transform.h"
 #include "api/standard-assets/mobile/JoystickControls.h"
 #include "api/standard-assets/utility/FollowCameras.h"
 #include "api/values/Mathf.h"
@@ -42,6 +53,7 @@
 #include "fuzz/support/GuiWorld.h"
 #include "runtime/gfx/rendertexture/RenderTexture.h"
 #include "runtime/gfx/rendertexture/TempRenderTexturePool.h"
+#include "runtime/gfx/texture/Texture3D.h"
 #include "runtime/gfx/device/GfxDrawing.h"
 #include "runtime/objects/ManagerSlots.h"
 #include "runtime/physics/CharacterController.h"
@@ -64,6 +76,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -110,6 +123,9 @@ struct World
     objrt::Handle<SA::GlowEffect> glow;
     objrt::Handle<SA::DepthOfField34> dof;
     InstanceID source = 0, destination = 0;
+    // The depth of field's source: vertical stripes of 8 black and 8 white texels, so
+    // that its blur shows in the picture.
+    InstanceID stripes = 0;
     bool ok = false;
 
     World()
@@ -154,11 +170,25 @@ struct World
         VE::RenderTexture::set_active(src);
         VE::GL::Clear(false, true, VE::Color(kSourceGrey, kSourceGrey, kSourceGrey, 1));
         VE::RenderTexture::set_active(nullptr);
+        {
+            Ref<VE::Texture2D> pattern = objrt::New<VE::Texture2D>(kSide, kSide);
+            Ref<objrt::Array<VE::Color>> pixels = objrt::Array<VE::Color>::New(kSide * kSide);
+            for (int y = 0; y < kSide; ++y)
+                for (int x = 0; x < kSide; ++x)
+                    pixels->Data()[y * kSide + x] = (x / 8) % 2 ? VE::Color(1, 1, 1, 1) : VE::Color(0, 0, 0, 1);
+            pattern->SetPixels(pixels);
+            pattern->Apply();
+            Ref<VE::RenderTexture> st =
+                objrt::New<VE::RenderTexture>(kSide, kSide, 0, VE::RenderTextureFormat::ARGB32);
+            VE::Graphics::Blit(pattern, st);
+            stripes = st->GetInstanceID();
+            VE::Object::DestroyImmediate(pattern);
+        }
         // One frame of each makes their materials.
         b->OnRenderImage(src, dst);
         g->Start();
         g->OnRenderImage(src, dst);
-        d->OnRenderImage(src, dst);
+        d->OnRenderImage(Ref<VE::RenderTexture>::FromRaw(GetScriptingWrapper(Object::FindByInstanceID(stripes))), dst);
         glFinish();
         ok = SA::Alive(b->screenBlend) && SA::Alive(g->m_BlurMaterial) && g->get_enabled() &&
              SA::Alive(d->dofMaterial) && SA::Alive(d->dofBlurMaterial) && d->get_enabled() &&
@@ -336,7 +366,7 @@ void GlowBlitsFrame(World& world)
 
 void DofScriptFrame(World& world)
 {
-    world.dof.Target()->OnRenderImage(Managed(world.source), Managed(world.destination));
+    world.dof.Target()->OnRenderImage(Managed(world.stripes), Managed(world.destination));
     glFinish();
 }
 
@@ -348,7 +378,7 @@ void DofBlitsFrame(World& world)
     Ref<SA::DepthOfField34> d = world.dof.Target();
     Vanta::Material* dof = Native<Vanta::Material>(d->dofMaterial);
     Vanta::Material* blur = Native<Vanta::Material>(d->dofBlurMaterial);
-    auto* source = Native<RenderTexture>(world.source);
+    auto* source = Native<RenderTexture>(world.stripes);
     auto* destination = Native<RenderTexture>(world.destination);
     const FastPropertyName extrude("_ForegroundBlurExtrude"), curve("_CurveParams"),
         invSize("_InvRenderTargetSize"), offsets("offsets"), tapLow("_TapLow"), tapMedium("_TapMedium"),
@@ -423,6 +453,46 @@ bool DidItsWork(World& world, void (*frame)(World&))
     const float red = FrameRed(world, frame);
     return std::fabs(red - kMarker) > 0.02f && red >= kSourceGrey - 0.02f;
 }
+// The red of the middle row of a render texture, 0 ... 1.
+std::vector<float> MiddleRow(InstanceID id)
+{
+    VE::RenderTexture::set_active(Managed(id));
+    Ref<VE::Texture2D> read = objrt::New<VE::Texture2D>(kSide, 1);
+    read->ReadPixels(VE::Rect(0, kSide / 2, kSide, 1), 0, 0);
+    Ref<objrt::Array<VE::Color>> pixels = read->GetPixels();
+    std::vector<float> red(kSide);
+    for (int x = 0; x < kSide; ++x)
+        red[x] = pixels->Data()[x].r;
+    VE::RenderTexture::set_active(nullptr);
+    VE::Object::DestroyImmediate(read);
+    return red;
+}
+// After a depth-of-field row's loop: one more frame must blur the stripes (their steps
+// between neighbours at most 0.6 of the source's in the middle row), keep their mean
+// brightness, and give every temporary back.
+bool BlurredTheStripes(World& world, void (*frame)(World&))
+{
+    if (FrameRed(world, frame) < 0)
+        return false;
+    const std::vector<float> before = MiddleRow(world.stripes), after = MiddleRow(world.destination);
+    double stepsBefore = 0, stepsAfter = 0, mean = 0;
+    for (int x = 0; x + 1 < kSide; ++x)
+    {
+        stepsBefore += std::fabs(before[x + 1] - before[x]);
+        stepsAfter += std::fabs(after[x + 1] - after[x]);
+    }
+    for (float r : after)
+        mean += r / kSide;
+    const bool blurred = stepsBefore > 10 && stepsAfter <= 0.6 * stepsBefore && mean > 0.3 && mean < 0.7;
+    if (!blurred)
+        std::fprintf(stderr, "the depth of field left steps %.1f of %.1f, mean %.2f\n", stepsAfter, stepsBefore, mean);
+    return blurred;
+}
+bool DrewItsPicture(World& world, void (*frame)(World&))
+{
+    return frame == &DofScriptFrame || frame == &DofBlitsFrame ? BlurredTheStripes(world, frame)
+                                                                : DidItsWork(world, frame);
+}
 // Both sides of a paired row draw the same picture.
 bool SamePicture(World& world, void (*script)(World&), void (*blits)(World&))
 {
@@ -467,7 +537,7 @@ void Paired(benchmark::State& state, void (*script)(World&), void (*blits)(World
         }
         scriptFirst = !scriptFirst;
     }
-    if (!DidItsWork(world, script) || !DidItsWork(world, blits) || !SamePicture(world, script, blits))
+    if (!DrewItsPicture(world, script) || !DrewItsPicture(world, blits) || !SamePicture(world, script, blits))
     {
         state.SkipWithError("a frame left no picture or kept a temporary");
         return;
@@ -488,7 +558,7 @@ void Alone(benchmark::State& state, void (*frame)(World&))
     }
     for (auto _ : state)
         frame(world);
-    if (!DidItsWork(world, frame))
+    if (!DrewItsPicture(world, frame))
     {
         state.SkipWithError("a frame left no picture or kept a temporary");
         return;
@@ -792,6 +862,26 @@ void LutDirectReorder(LutWorld& world)
     volume->SetPixels(colors);
     volume->Apply();
 }
+// Both volumes hold the same texels (read back from the native textures).
+bool SameVolume(Ref<VE::Texture3D> a, Ref<VE::Texture3D> b)
+{
+    auto* na = Native<Texture3D>(a);
+    auto* nb = Native<Texture3D>(b);
+    if (!na || !nb || na->GetDataWidth() != nb->GetDataWidth() || na->GetDataHeight() != nb->GetDataHeight() ||
+        na->GetDepth() != nb->GetDepth() || na->GetFormat() != nb->GetFormat() || !na->GetImageData() ||
+        !nb->GetImageData())
+        return false;
+    // The top level of the two ARGB32 volumes.
+    const size_t bytes = static_cast<size_t>(na->GetDataWidth()) * na->GetDataHeight() * na->GetDepth() * 4;
+    if (bytes == 0 || bytes > na->GetImageDataSize() || bytes > nb->GetImageDataSize())
+        return false;
+    if (std::memcmp(na->GetImageData(), nb->GetImageData(), bytes) != 0)
+    {
+        std::fprintf(stderr, "the converted volume differs from the C++ reordering\n");
+        return false;
+    }
+    return true;
+}
 void PairedLut(benchmark::State& state)
 {
     LutWorld& world = TheLutWorld();
@@ -807,9 +897,9 @@ void PairedLut(benchmark::State& state)
         directSeconds += std::chrono::duration<double>(Clock::now() - start).count();
     }
     Ref<VE::Texture3D> converted = world.lut.Target()->converted3DLut;
-    if (!SA::Alive(converted) || converted->get_width() != kLutSide)
+    if (!SA::Alive(converted) || converted->get_width() != kLutSide || !SameVolume(converted, world.volume.Target()))
     {
-        state.SkipWithError("the strip was not converted");
+        state.SkipWithError("the strip was not converted, or not into the volume the C++ side made");
         return;
     }
     const double conversions = static_cast<double>(state.iterations());
@@ -821,6 +911,260 @@ void LutAlone(benchmark::State& state)
     LutWorld& world = TheLutWorld();
     for (auto _ : state)
         LutDirectReorder(world);
+    state.SetItemsProcessed(state.iterations());
+}
+
+// ---- Mesh combining ----
+
+constexpr int kCubes = 200;
+
+// A cube of 24 vertices (four a face, normals, tangents, uvs, colours) and 36 indices.
+struct CubeStreams
+{
+    std::vector<Vector3f> positions, normals;
+    std::vector<Vector4f> tangents;
+    std::vector<Vector2f> uv, uv1;
+    std::vector<ColorRGBAf> colors;
+    std::vector<int32_t> indices;
+    CubeStreams()
+    {
+        const Vector3f axes[6] = {Vector3f(1, 0, 0), Vector3f(-1, 0, 0), Vector3f(0, 1, 0),
+                                  Vector3f(0, -1, 0), Vector3f(0, 0, 1),  Vector3f(0, 0, -1)};
+        for (int f = 0; f < 6; ++f)
+        {
+            const Vector3f n = axes[f];
+            const Vector3f u = std::fabs(n.y) > 0.5f ? Vector3f(1, 0, 0) : Vector3f(0, 1, 0);
+            const Vector3f v = Cross(n, u);
+            const int base = static_cast<int>(positions.size());
+            for (int c = 0; c < 4; ++c)
+            {
+                const float su = (c & 1) ? 0.5f : -0.5f, sv = (c & 2) ? 0.5f : -0.5f;
+                positions.push_back(n * 0.5f + u * su + v * sv);
+                normals.push_back(n);
+                tangents.push_back(Vector4f(u.x, u.y, u.z, -1.0f));
+                uv.emplace_back(su + 0.5f, sv + 0.5f);
+                uv1.emplace_back(su + 0.5f, sv + 0.5f);
+                colors.emplace_back(1.0f, 1.0f, 1.0f, 1.0f);
+            }
+            for (int k : {0, 1, 2, 1, 3, 2})
+                indices.push_back(base + k);
+        }
+    }
+};
+
+Ref<VE::Mesh> ManagedCube(const CubeStreams& cube)
+{
+    Ref<VE::Mesh> mesh = objrt::New<VE::Mesh>();
+    const int n = static_cast<int>(cube.positions.size());
+    auto positions = objrt::Array<VE::Vector3>::New(n);
+    auto normals = objrt::Array<VE::Vector3>::New(n);
+    auto tangents = objrt::Array<VE::Vector4>::New(n);
+    auto uv = objrt::Array<VE::Vector2>::New(n);
+    auto colors = objrt::Array<VE::Color>::New(n);
+    for (int i = 0; i < n; ++i)
+    {
+        const Vector3f& p = cube.positions[i];
+        const Vector3f& q = cube.normals[i];
+        const Vector4f& t = cube.tangents[i];
+        (*positions)[i] = VE::Vector3(p.x, p.y, p.z);
+        (*normals)[i] = VE::Vector3(q.x, q.y, q.z);
+        (*tangents)[i] = VE::Vector4(t.x, t.y, t.z, t.w);
+        (*uv)[i] = VE::Vector2(cube.uv[i].x, cube.uv[i].y);
+        (*colors)[i] = VE::Color(1, 1, 1, 1);
+    }
+    auto indices = objrt::Array<int32_t>::New(static_cast<int32_t>(cube.indices.size()));
+    for (size_t i = 0; i < cube.indices.size(); ++i)
+        (*indices)[static_cast<int32_t>(i)] = cube.indices[i];
+    mesh->set_vertices(positions);
+    mesh->set_normals(normals);
+    mesh->set_tangents(tangents);
+    mesh->set_uv(uv);
+    mesh->set_uv2(uv);
+    mesh->set_colors(colors);
+    mesh->set_triangles(indices);
+    return mesh;
+}
+
+// A parent turned and moved, 200 child cubes of one material on a grid under it; the
+// script side combines them, the C++ side concatenates the same transformed streams.
+struct CombineWorld
+{
+    CubeStreams cube;
+    objrt::Handle<VE::GameObject> parent;
+    objrt::Handle<SA::CombineChildren> combine;
+    std::vector<InstanceID> children; // the children's transforms
+    Vector3f firstCorner; // the first cube's first vertex in the parent's space
+    bool ok = false;
+    CombineWorld()
+    {
+        TheWorld();
+        Ref<VE::Mesh> mesh = ManagedCube(cube);
+        Ref<VE::Shader> shader = ShaderOf(LoadShader("FastBlur.shader"));
+        Ref<VE::Material> material = objrt::New<VE::Material>(shader);
+        Ref<VE::GameObject> p = objrt::New<VE::GameObject>(System::String::NewUtf8("Rocks"));
+        p->get_transform()->set_position(VE::Vector3(1, 2, 3));
+        p->get_transform()->set_eulerAngles(VE::Vector3(0, 30, 0));
+        parent = objrt::Handle<VE::GameObject>(p);
+        for (int i = 0; i < kCubes; ++i)
+        {
+            Ref<VE::GameObject> child = objrt::New<VE::GameObject>(System::String::NewUtf8("Cube"));
+            child->get_transform()->set_parent(p->get_transform());
+            child->get_transform()->set_localPosition(
+                VE::Vector3(static_cast<float>(i % 20) * 1.5f, 0, static_cast<float>(i / 20) * 1.5f));
+            child->get_transform()->set_localScale(VE::Vector3(1, 1 + (i % 3) * 0.5f, 1));
+            child->AddComponent<VE::MeshFilter>()->set_sharedMesh(mesh);
+            child->AddComponent(System::String::NewUtf8("MeshRenderer"));
+            child->get_renderer()->set_sharedMaterial(material);
+            children.push_back(child->get_transform()->GetInstanceID());
+        }
+        combine = objrt::Handle<SA::CombineChildren>(p->AddComponent<SA::CombineChildren>());
+        combine.Target()->generateTriangleStrips = false;
+        ok = VE::Object::op_Implicit(p->get_transform()->GetChild(kCubes - 1)->get_renderer());
+        if (!ok)
+            std::fprintf(stderr, "the cubes have no renderers\n");
+    }
+};
+CombineWorld& TheCombineWorld()
+{
+    static CombineWorld* s_World = new CombineWorld();
+    return *s_World;
+}
+
+// The merged mesh's vertex count and its first vertex; the mesh is destroyed after.
+struct Merged
+{
+    uint32_t vertices = 0, indices = 0;
+    Vector3f first;
+};
+Merged Inspect(Mesh* mesh)
+{
+    Merged m;
+    if (!mesh)
+        return m;
+    m.vertices = mesh->GetVertexCount();
+    std::vector<int32_t> tri;
+    mesh->GetTriangles(tri, 0);
+    m.indices = static_cast<uint32_t>(tri.size());
+    const VertexData& data = mesh->GetVertexData();
+    if (m.vertices > 0 && data.HasChannel(0))
+        m.first = *data.MakeVector3Iterator(0);
+    return m;
+}
+
+// The script side: the children's renderers on again, Start, the merged mesh dropped.
+Merged CombineScript(CombineWorld& world)
+{
+    Ref<VE::GameObject> parent = world.parent.Target();
+    Ref<VE::Transform> t = parent->get_transform();
+    for (int i = 0; i < kCubes; ++i)
+        t->GetChild(i)->get_renderer()->set_enabled(true);
+    world.combine.Target()->Start();
+    Ref<VE::MeshFilter> filter = parent->GetComponent<VE::MeshFilter>();
+    Ref<VE::Mesh> merged = filter->get_sharedMesh();
+    const Merged m = Inspect(Native<Mesh>(merged));
+    filter->set_sharedMesh(nullptr);
+    VE::Object::DestroyImmediate(merged);
+    return m;
+}
+
+// The same merge from C++: every child's matrix into the parent's space, the cube's
+// streams transformed (normals by the inverse transpose) into one engine mesh.
+Merged CombineDirect(CombineWorld& world)
+{
+    const CubeStreams& cube = world.cube;
+    ::Transform* parent = Native<::Transform>(world.parent.Target()->get_transform());
+    const Matrix4x4f toParent = parent->GetWorldToLocalMatrix();
+    const size_t n = cube.positions.size(), total = n * kCubes;
+    std::vector<Vector3f> positions(total), normals(total);
+    std::vector<Vector4f> tangents(total);
+    std::vector<Vector2f> uv(total), uv1(total);
+    std::vector<ColorRGBAf> colors(total);
+    std::vector<int32_t> indices;
+    indices.reserve(cube.indices.size() * kCubes);
+    for (int c = 0; c < kCubes; ++c)
+    {
+        auto* child = Native<::Transform>(world.children[static_cast<size_t>(c)]);
+        Matrix4x4f toWorld, m;
+        child->GetLocalToWorldMatrix(toWorld);
+        MultiplyMatrices4x4(&toParent, &toWorld, &m);
+        Matrix4x4f normalMatrix;
+        Matrix4x4f::Invert(m, normalMatrix);
+        normalMatrix.Transpose();
+        const size_t base = n * static_cast<size_t>(c);
+        for (size_t i = 0; i < n; ++i)
+        {
+            positions[base + i] = m.MultiplyPoint3(cube.positions[i]);
+            normals[base + i] = Normalize(normalMatrix.MultiplyVector3(cube.normals[i]));
+            const Vector4f& t = cube.tangents[i];
+            const Vector3f tt = Normalize(normalMatrix.MultiplyVector3(Vector3f(t.x, t.y, t.z)));
+            tangents[base + i] = Vector4f(tt.x, tt.y, tt.z, t.w);
+            uv[base + i] = cube.uv[i];
+            uv1[base + i] = cube.uv1[i];
+            colors[base + i] = cube.colors[i];
+        }
+        for (int32_t k : cube.indices)
+            indices.push_back(k + static_cast<int32_t>(base));
+    }
+    auto* mesh = static_cast<Mesh*>(Object::Produce(Mesh::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    const auto count = static_cast<uint32_t>(total);
+    mesh->SetVertices(positions.data(), count);
+    mesh->SetNormals(normals.data(), count);
+    mesh->SetColorsFloat(colors.data(), count);
+    mesh->SetUv(0, uv.data(), count);
+    mesh->SetUv(1, uv1.data(), count);
+    mesh->SetTangents(tangents.data(), count);
+    mesh->SetTriangles(indices.data(), static_cast<uint32_t>(indices.size()), 0);
+    const Merged merged = Inspect(mesh);
+    DestroyObjectNow(mesh);
+    return merged;
+}
+
+// Both sides merged 200 cubes into the same mesh (counts and the first vertex).
+bool SameMerge(CombineWorld& world)
+{
+    const Merged a = CombineScript(world), b = CombineDirect(world);
+    const bool same = a.vertices == 24u * kCubes && a.vertices == b.vertices && a.indices == 36u * kCubes &&
+                      a.indices == b.indices && std::fabs(a.first.x - b.first.x) < 1e-4f &&
+                      std::fabs(a.first.y - b.first.y) < 1e-4f && std::fabs(a.first.z - b.first.z) < 1e-4f;
+    if (!same)
+        std::fprintf(stderr, "the merges differ: %u/%u vertices, %u/%u indices\n", a.vertices, b.vertices, a.indices,
+                     b.indices);
+    return same;
+}
+
+void PairedCombine(benchmark::State& state)
+{
+    CombineWorld& world = TheCombineWorld();
+    if (!world.ok)
+    {
+        state.SkipWithError("no cubes");
+        return;
+    }
+    using Clock = std::chrono::steady_clock;
+    double scriptSeconds = 0, directSeconds = 0;
+    for (auto _ : state)
+    {
+        auto start = Clock::now();
+        benchmark::DoNotOptimize(CombineScript(world));
+        scriptSeconds += std::chrono::duration<double>(Clock::now() - start).count();
+        start = Clock::now();
+        benchmark::DoNotOptimize(CombineDirect(world));
+        directSeconds += std::chrono::duration<double>(Clock::now() - start).count();
+    }
+    if (!SameMerge(world))
+    {
+        state.SkipWithError("the two merges differ");
+        return;
+    }
+    const double merges = static_cast<double>(state.iterations());
+    state.counters["items_per_second"] = merges / scriptSeconds;
+    state.counters[vanta::bench::RatioReporter::kPairedBaseline] = merges / directSeconds;
+}
+void CombineAlone(benchmark::State& state)
+{
+    CombineWorld& world = TheCombineWorld();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(CombineDirect(world));
     state.SetItemsProcessed(state.iterations());
 }
 } // namespace
@@ -837,6 +1181,8 @@ BENCHMARK_CAPTURE(Alone, GlowBlits, &GlowBlitsFrame)->Name("Baseline_GlowBlits/2
 BENCHMARK_CAPTURE(Alone, DepthOfFieldBlits, &DofBlitsFrame)->Name("Baseline_DepthOfFieldBlits/240")->UseRealTime();
 BENCHMARK(PairedLut)->Name("LutConvert/32");
 BENCHMARK(LutAlone)->Name("Baseline_LutReorder/32");
+BENCHMARK(PairedCombine)->Name("CombineChildren/200");
+BENCHMARK(CombineAlone)->Name("Baseline_ConcatMeshes/200");
 BENCHMARK(PairedControls)->Name("CharacterControlFrame/50");
 BENCHMARK(MovesAlone)->Name("Baseline_ControllerMove/50");
 BENCHMARK(PairedFollow)->Name("FollowCameras/100");

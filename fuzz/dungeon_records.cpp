@@ -190,6 +190,12 @@ void Tries(std::string_view text)
 }
 }
 
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
+{
+    vanta::fuzz::WithoutEntropicScheduling(argc, argv);
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size == 0)

@@ -9,7 +9,9 @@
 // 1 EdgeDetectEffectNormals, 2 DepthOfField34, 3 AmbientObscurance, 4 CameraMotionBlur
 // (two frames, the camera turned and moved between them), 5 DepthOfFieldScatter (with
 // compute shaders when bit 6 is set), 6 Vignetting, 7 Fisheye, ScreenOverlay,
-// ColorCorrectionLut or NoiseAndGrain by the next byte modulo 4),
+// ColorCorrectionLut, NoiseAndGrain, ColorCorrectionCurves (two frames, the curves
+// changed between them), Tonemapping (three frames) or AntialiasingAsPostEffect by the
+// next byte modulo 7),
 // bit 3 of it a missing shader, then the effect's fields in declaration order as 32-bit
 // values (a flag or a choice of object as one byte). With bit 4 set the effect is one of
 // the first-pass family instead (bits 0-2 and bit 5 its number
@@ -27,7 +29,10 @@
 #include "api/standard-assets/effects/BlurAndGlow.h"
 #include "api/standard-assets/effects/AmbientObscurance.h"
 #include "api/standard-assets/effects/CameraMotionBlur.h"
+#include "api/standard-assets/effects/AntialiasingAsPostEffect.h"
+#include "api/standard-assets/effects/ColorCorrectionCurves.h"
 #include "api/standard-assets/effects/ColorCorrectionLut.h"
+#include "api/standard-assets/effects/Tonemapping.h"
 #include "api/standard-assets/effects/ContrastAndCrease.h"
 #include "api/standard-assets/effects/DepthOfField34.h"
 #include "api/standard-assets/effects/DepthOfFieldScatter.h"
@@ -89,6 +94,9 @@ struct Shaders
     InstanceID dof = 0, dofBlur = 0, bokeh = 0, obscurance = 0, motionBlur = 0, motionClear = 0;
     InstanceID scatter = 0, scatterBokeh = 0, vignetteEffect = 0, aberration = 0, fisheye = 0, overlay = 0, lut = 0,
                grain = 0;
+    InstanceID curves = 0, curvesSimple = 0, curvesSelective = 0, tonemapper = 0;
+    // The antialiasing filters: FXAA II, FXAA III, the two presets, NFAA, SSAA, DLAA.
+    InstanceID antialiasing[7] = {};
     // The first-pass family's.
     InstanceID ramp = 0, grey = 0, sepia = 0, twirl = 0, vortex = 0, cone = 0, glowCone = 0, glowDown = 0,
                glowCompose = 0, ssao = 0, lum = 0, reduce = 0, adapt = 0, apply = 0, motion = 0, noiseRgb = 0,
@@ -184,6 +192,14 @@ Shaders& World()
         shaders->overlay = LoadShader("ScreenOverlay.shader");
         shaders->lut = LoadShader("ColorCorrection3DLut.shader");
         shaders->grain = LoadShader("NoiseAndGrain.shader");
+        shaders->curves = LoadShader("ColorCorrectionCurves.shader");
+        shaders->curvesSimple = LoadShader("ColorCorrectionCurvesSimple.shader");
+        shaders->curvesSelective = LoadShader("ColorCorrectionSelective.shader");
+        shaders->tonemapper = LoadShader("Tonemapper.shader");
+        const char* const filters[7] = {"FXAA2.shader", "FXAA3Console.shader", "FXAAPreset2.shader",
+                                        "FXAAPreset3.shader", "NFAA.shader", "SSAA.shader", "DLAA.shader"};
+        for (int i = 0; i < 7; ++i)
+            shaders->antialiasing[i] = LoadShader(filters[i]);
         shaders->ramp = LoadShader("ColorCorrectionEffect.shader");
         shaders->grey = LoadShader("GrayscaleEffect.shader");
         shaders->sepia = LoadShader("SepiaToneEffect.shader");
@@ -243,6 +259,23 @@ std::vector<InstanceID>& MadeTextures()
 {
     static std::vector<InstanceID> s_Made;
     return s_Made;
+}
+
+// A curve the fields may hold: none, or up to 7 keys of any floats.
+Ref<VE::AnimationCurve> CurveOf(ByteInput& in)
+{
+    const uint8_t choice = in.Get<uint8_t>();
+    if ((choice & 1) == 0)
+        return nullptr;
+    const int32_t count = (choice >> 1) & 7;
+    Ref<objrt::Array<VE::Keyframe>> keys = objrt::Array<VE::Keyframe>::New(count);
+    for (int32_t i = 0; i < count; ++i)
+    {
+        const float time = in.Get<float>(), value = in.Get<float>(), inSlope = in.Get<float>(),
+                    outSlope = in.Get<float>();
+        (*keys)[i] = VE::Keyframe{time, value, inSlope, outSlope};
+    }
+    return objrt::New<VE::AnimationCurve>(keys);
 }
 
 // A texture the fields may name: none, or a small one of a size from the input.
@@ -456,7 +489,95 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         }
         case 15:
         {
-            const int which = in.Get<uint8_t>() % 4;
+            const int which = in.Get<uint8_t>() % 7;
+            if (which == 6)
+            {
+                Ref<SA::AntialiasingAsPostEffect> e = go->AddComponent<SA::AntialiasingAsPostEffect>();
+                e->mode = Enum<SA::AntialiasingAsPostEffect::AAMode>(in);
+                e->showGeneratedNormals = in.Get<uint8_t>() & 1;
+                e->offsetScale = in.Get<float>();
+                e->blurRadius = in.Get<float>();
+                e->edgeThresholdMin = in.Get<float>();
+                e->edgeThreshold = in.Get<float>();
+                e->edgeSharpness = in.Get<float>();
+                e->dlaaSharp = in.Get<uint8_t>() & 1;
+                // Each filter's shader present or not by one bit; the supersampling one
+                // missing only with the missing-shader bit.
+                const uint8_t present = in.Get<uint8_t>();
+                auto filter = [&](int i) {
+                    return (present >> i) & 1 ? ShaderOf(shaders.antialiasing[i]) : Ref<VE::Shader>();
+                };
+                e->shaderFXAAII = filter(0);
+                e->shaderFXAAIII = filter(1);
+                e->shaderFXAAPreset2 = filter(2);
+                e->shaderFXAAPreset3 = filter(3);
+                e->nfaaShader = filter(4);
+                e->ssaaShader = missing ? nullptr : ShaderOf(shaders.antialiasing[5]);
+                e->dlaaShader = filter(6);
+                AtScopeEnd materials{[&] {
+                    DestroyMaterials({e->materialFXAAII, e->materialFXAAIII, e->materialFXAAPreset2,
+                                      e->materialFXAAPreset3, e->nfaa, e->ssaa, e->dlaa});
+                }};
+                source->set_anisoLevel(in.Get<int32_t>());
+                e->OnRenderImage(source, destination);
+                break;
+            }
+            if (which == 5)
+            {
+                using Tonemap = SA::Tonemapping;
+                Ref<Tonemap> e = go->AddComponent<Tonemap>();
+                e->type = Enum<Tonemap::TonemapperType>(in);
+                e->adaptiveTextureSize = Enum<Tonemap::AdaptiveTexSize>(in);
+                e->remapCurve = CurveOf(in);
+                e->exposureAdjustment = in.Get<float>();
+                e->middleGrey = in.Get<float>();
+                e->white = in.Get<float>();
+                e->adaptionSpeed = in.Get<float>();
+                e->tonemapper = missing ? nullptr : ShaderOf(shaders.tonemapper);
+                AtScopeEnd materials{[&] { e->OnDisable(); }};
+                // Three frames: the adapted texel made, kept, then made again after a
+                // disable; the type may change between them.
+                e->OnRenderImage(source, destination);
+                e->type = Enum<Tonemap::TonemapperType>(in);
+                e->OnRenderImage(source, destination);
+                e->OnDisable();
+                e->OnRenderImage(source, destination);
+                break;
+            }
+            if (which == 4)
+            {
+                using Curves = SA::ColorCorrectionCurves;
+                Ref<Curves> e = go->AddComponent<Curves>();
+                e->redChannel = CurveOf(in);
+                e->greenChannel = CurveOf(in);
+                e->blueChannel = CurveOf(in);
+                e->useDepthCorrection = in.Get<uint8_t>() & 1;
+                e->zCurve = CurveOf(in);
+                e->depthRedChannel = CurveOf(in);
+                e->depthGreenChannel = CurveOf(in);
+                e->depthBlueChannel = CurveOf(in);
+                e->saturation = in.Get<float>();
+                e->selectiveCc = in.Get<uint8_t>() & 1;
+                e->selectiveFromColor = ColorOf(in);
+                e->selectiveToColor = ColorOf(in);
+                e->mode = Enum<Curves::ColorCorrectionMode>(in);
+                e->updateTextures = in.Get<uint8_t>() & 1;
+                e->simpleColorCorrectionCurvesShader = missing ? nullptr : ShaderOf(shaders.curvesSimple);
+                e->colorCorrectionCurvesShader = ShaderOf(shaders.curves);
+                e->colorCorrectionSelectiveShader = ShaderOf(shaders.curvesSelective);
+                AtScopeEnd materials{[&] {
+                    DestroyMaterials({e->ccMaterial, e->ccDepthMaterial, e->selectiveCcMaterial});
+                    for (const Ref<VE::Texture2D>& t : {e->rgbChannelTex, e->rgbDepthChannelTex, e->zCurveTex})
+                        if (SA::Alive(t))
+                            VE::Object::DestroyImmediate(t);
+                }};
+                e->Start();
+                e->OnRenderImage(source, destination);
+                e->redChannel = CurveOf(in);
+                e->UpdateTextures();
+                e->OnRenderImage(source, destination);
+                break;
+            }
             if (which == 3)
             {
                 Ref<SA::NoiseAndGrain> e = go->AddComponent<SA::NoiseAndGrain>();

@@ -1145,6 +1145,181 @@ def noise_and_grain_shader():
                   [(direct, None, GRAIN_VERTEX), blended, (into_soft, None, GRAIN_VERTEX)])
 
 
+
+# Each channel looked up in its row of a 256 x 4 curve texture (rows 0, 1, 2), at the
+# centre of the texel for the value.
+CURVES = """mediump vec3 curves(sampler2D rows, mediump vec3 c) {
+    highp vec3 at = clamp(c, 0.0, 1.0) * (255.0 / 256.0) + 0.5 / 256.0;
+    return vec3(texture(rows, vec2(at.r, 0.125)).r, texture(rows, vec2(at.g, 0.375)).r,
+                texture(rows, vec2(at.b, 0.625)).r);
+}
+mediump vec3 saturated(mediump vec3 c, highp float amount) {
+    mediump float l = dot(c, vec3(0.22, 0.707, 0.071));
+    return mix(vec3(l), c, amount);
+}
+"""
+
+
+def curves_simple_shader():
+    u = ["sampler2D _RgbTex", "highp float _Saturation"]
+    body = """    mediump vec4 c = texture(_MainTex, uv);
+    _glesFragData = vec4(saturated(curves(_RgbTex, c.rgb), _Saturation), c.a);
+"""
+    return shader("Hidden/ColorCorrectionCurvesSimple", ['_RgbTex ("Curves", 2D) = "" {}'],
+                  [fragment(u, body, CURVES)])
+
+
+def curves_depth_shader():
+    u = ["sampler2D _RgbTex", "sampler2D _RgbDepthTex", "sampler2D _ZCurve", "highp float _Saturation"]
+    body = """    mediump vec4 c = texture(_MainTex, uv);
+    highp float z = texture(_ZCurve, vec2(clamp(linearDepth(uv), 0.0, 1.0) * (255.0 / 256.0) + 0.5 / 256.0, 0.5)).r;
+    mediump vec3 near = curves(_RgbTex, c.rgb), far = curves(_RgbDepthTex, c.rgb);
+    _glesFragData = vec4(saturated(mix(near, far, z), _Saturation), c.a);
+"""
+    return shader("Hidden/ColorCorrectionCurves", ['_RgbTex ("Curves", 2D) = "" {}',
+                                                   '_RgbDepthTex ("Depth curves", 2D) = "" {}',
+                                                   '_ZCurve ("Depth blend", 2D) = "" {}'],
+                  [fragment(u, body, LINEAR_DEPTH + CURVES)])
+
+
+def curves_selective_shader():
+    u = ["highp vec4 selColor", "highp vec4 targetColor"]
+    body = """    mediump vec4 c = texture(_MainTex, uv);
+    highp float near = 1.0 - smoothstep(0.1, 0.35, length(c.rgb - selColor.rgb));
+    _glesFragData = vec4(mix(c.rgb, targetColor.rgb, near), c.a);
+"""
+    return shader("Hidden/ColorCorrectionSelective", [], [fragment(u, body)])
+
+
+TONEMAP_COMMON = """const highp vec3 kLum = vec3(0.22, 0.707, 0.071);
+highp float lum(highp vec3 c) { return dot(c, kLum); }
+"""
+
+
+def tonemapper_shader():
+    u = ["sampler2D _SmallTex", "sampler2D _Curve", "highp float _ExposureAdjustment", "highp float _RangeScale",
+         "highp float _AdaptionSpeed", "highp vec4 _HdrParams"]
+
+    def f(body):
+        return fragment(u, "    highp vec4 c = texture(_MainTex, uv);\n" + body, TONEMAP_COMMON)
+
+    # The adapted value: the mean log luminance in red, the brightest luminance in green.
+    adapted = "    highp vec2 avg = texture(_SmallTex, vec2(0.5)).rg;\n    highp float key = exp(avg.r);\n"
+    reinhard = f(adapted + """    highp float l = lum(c.rgb) * _HdrParams.x / (key + 0.001);
+    _glesFragData = vec4(c.rgb * ((l / (1.0 + l)) / max(lum(c.rgb), 0.0001)), c.a);
+""")
+    # Four taps of the square: the mean of their log luminance and the largest.
+    first_reduction = fragment(u, """    highp vec2 t = _MainTex_TexelSize.xy * 0.5;
+    highp float a = lum(texture(_MainTex, uv + t).rgb), b = lum(texture(_MainTex, uv - t).rgb);
+    highp float d = lum(texture(_MainTex, uv + vec2(t.x, -t.y)).rgb), e = lum(texture(_MainTex, uv + vec2(-t.x, t.y)).rgb);
+    highp float logs = 0.25 * (log(a + 0.0001) + log(b + 0.0001) + log(d + 0.0001) + log(e + 0.0001));
+    _glesFragData = vec4(logs, max(max(a, b), max(d, e)), 0.0, 1.0);
+""", TONEMAP_COMMON)
+    # Toward the frame's value by the adaption speed each frame (blended over the kept one).
+    adapt = (fragment(u, """    highp vec4 c = texture(_MainTex, uv);
+    _glesFragData = vec4(c.rg, 0.0, clamp(0.0125 * _AdaptionSpeed, 0.0, 1.0));
+""", TONEMAP_COMMON), "SrcAlpha OneMinusSrcAlpha")
+    adapt_first = fragment(u, "    highp vec4 c = texture(_MainTex, uv);\n    _glesFragData = vec4(c.rg, 0.0, 1.0);\n",
+                           TONEMAP_COMMON)
+    curve = f("""    highp float l = lum(c.rgb);
+    highp float mapped = texture(_Curve, vec2(clamp(l * _RangeScale, 0.0, 1.0), 0.5)).r;
+    _glesFragData = vec4(c.rgb * (mapped / max(l, 0.0001)), c.a);
+""")
+    hable = f("""    highp vec3 x = c.rgb * _ExposureAdjustment * 2.0;
+    const highp float A = 0.15, B = 0.50, C = 0.10, D = 0.20, E = 0.02, F = 0.30, W = 11.2;
+    highp vec3 m = ((x * (A * x + C * B) + D * E) / (x * (A * x + B) + D * F)) - E / F;
+    highp float w = ((W * (A * W + C * B) + D * E) / (W * (A * W + B) + D * F)) - E / F;
+    _glesFragData = vec4(m / w, c.a);
+""")
+    simple = f("""    highp vec3 x = c.rgb * _ExposureAdjustment;
+    _glesFragData = vec4(x / (1.0 + x), c.a);
+""")
+    hejl = f("""    highp vec3 x = max(vec3(0.0), c.rgb * _ExposureAdjustment - 0.004);
+    highp vec3 m = (x * (6.2 * x + 0.5)) / (x * (6.2 * x + 1.7) + 0.06);
+    _glesFragData = vec4(m * m, c.a);
+""")
+    photographic = f("    _glesFragData = vec4(1.0 - exp2(-_ExposureAdjustment * c.rgb), c.a);\n")
+    further_reduction = fragment(u, """    highp vec2 t = _MainTex_TexelSize.xy * 0.5;
+    highp vec2 a = texture(_MainTex, uv + t).rg, b = texture(_MainTex, uv - t).rg;
+    highp vec2 d = texture(_MainTex, uv + vec2(t.x, -t.y)).rg, e = texture(_MainTex, uv + vec2(-t.x, t.y)).rg;
+    _glesFragData = vec4(0.25 * (a.r + b.r + d.r + e.r), max(max(a.g, b.g), max(d.g, e.g)), 0.0, 1.0);
+""", TONEMAP_COMMON)
+    auto_white = f(adapted + """    highp float l = lum(c.rgb) * _HdrParams.x / (key + 0.001);
+    highp float w = max(avg.g * _HdrParams.x / (key + 0.001), 0.0001);
+    highp float mapped = l * (1.0 + l / (w * w)) / (1.0 + l);
+    _glesFragData = vec4(c.rgb * (mapped / max(lum(c.rgb), 0.0001)), c.a);
+""")
+    return shader("Hidden/Tonemapper", ['_SmallTex ("Adapted", 2D) = "grey" {}', '_Curve ("Curve", 2D) = "white" {}'],
+                  [reinhard, first_reduction, adapt, adapt_first, curve, hable, simple, hejl, photographic,
+                   further_reduction, auto_white])
+
+
+# The antialiasing filters: where the luminance across the 3 x 3 neighbourhood varies
+# by more than the threshold, the pixel is blended toward the mean of its neighbours
+# along the edge; elsewhere it is kept as it is.
+AA_COMMON = """const mediump vec3 kLum = vec3(0.299, 0.587, 0.114);
+mediump float lumAt(highp vec2 o) { return dot(texture(_MainTex, uv + o * _MainTex_TexelSize.xy).rgb, kLum); }
+mediump vec4 edgeBlend(highp float thresholdMin, highp float threshold, highp float strength) {
+    mediump vec4 c = texture(_MainTex, uv);
+    mediump float n = lumAt(vec2(0.0, 1.0)), s = lumAt(vec2(0.0, -1.0));
+    mediump float e = lumAt(vec2(1.0, 0.0)), w = lumAt(vec2(-1.0, 0.0)), m = dot(c.rgb, kLum);
+    mediump float hi = max(max(max(n, s), max(e, w)), m), lo = min(min(min(n, s), min(e, w)), m);
+    if (hi - lo < max(thresholdMin, hi * threshold))
+        return c;
+    // Across a horizontal edge (north and south differ) blend vertically, and so on.
+    highp vec2 along = abs(n - s) >= abs(e - w) ? vec2(0.0, 1.0) : vec2(1.0, 0.0);
+    highp vec2 t = along * _MainTex_TexelSize.xy;
+    mediump vec4 blurred = 0.25 * (texture(_MainTex, uv + t) + texture(_MainTex, uv - t)) + 0.5 * c;
+    return mix(c, blurred, clamp(strength, 0.0, 1.0));
+}
+"""
+
+
+def aa_simple(name, strength):
+    return shader(name, [], [fragment([], "    _glesFragData = edgeBlend(0.0625, 0.125, %s);\n" % strength, AA_COMMON)])
+
+
+def fxaa3_shader():
+    u = ["highp float _EdgeThresholdMin", "highp float _EdgeThreshold", "highp float _EdgeSharpness"]
+    body = "    _glesFragData = edgeBlend(_EdgeThresholdMin, _EdgeThreshold, 4.0 / max(_EdgeSharpness, 0.5));\n"
+    return shader("Hidden/FXAA III (Console)", [], [fragment(u, body, AA_COMMON)])
+
+
+def nfaa_shader():
+    u = ["highp float _OffsetScale", "highp float _BlurRadius"]
+    normal = """    highp float n = lumAt(vec2(0.0, _OffsetScale * 5.0)), s = lumAt(vec2(0.0, -_OffsetScale * 5.0));
+    highp float e = lumAt(vec2(_OffsetScale * 5.0, 0.0)), w = lumAt(vec2(-_OffsetScale * 5.0, 0.0));
+    highp vec2 normal = vec2(n - s, e - w);
+"""
+    blend = fragment(u, normal + """    mediump vec4 c = texture(_MainTex, uv);
+    if (length(normal) < 0.0625) { _glesFragData = c; return; }
+    highp vec2 t = normal * _MainTex_TexelSize.xy * clamp(_BlurRadius / 18.0, 0.0, 2.0);
+    _glesFragData = 0.5 * c + 0.25 * (texture(_MainTex, uv + t) + texture(_MainTex, uv - t));
+""", AA_COMMON)
+    shown = fragment(u, normal + "    _glesFragData = vec4(normal * 0.5 + 0.5, 1.0, 1.0);\n", AA_COMMON)
+    return shader("Hidden/NFAA", [], [blend, shown])
+
+
+def dlaa_shader():
+    # The pre-pass keeps the picture and marks its edges in alpha; the blends use it.
+    mark = fragment([], """    mediump vec4 c = texture(_MainTex, uv);
+    mediump float n = lumAt(vec2(0.0, 1.0)), s = lumAt(vec2(0.0, -1.0));
+    mediump float e = lumAt(vec2(1.0, 0.0)), w = lumAt(vec2(-1.0, 0.0)), m = dot(c.rgb, kLum);
+    mediump float hi = max(max(max(n, s), max(e, w)), m), lo = min(min(min(n, s), min(e, w)), m);
+    _glesFragData = vec4(c.rgb, step(max(0.0625, hi * 0.125), hi - lo));
+""", AA_COMMON)
+
+    def blend(strength):
+        return fragment([], """    mediump vec4 c = texture(_MainTex, uv);
+    if (c.a < 0.5) { _glesFragData = vec4(c.rgb, 1.0); return; }
+    highp vec2 t = _MainTex_TexelSize.xy;
+    mediump vec4 around = 0.25 * (texture(_MainTex, uv + vec2(t.x, 0.0)) + texture(_MainTex, uv - vec2(t.x, 0.0)) +
+        texture(_MainTex, uv + vec2(0.0, t.y)) + texture(_MainTex, uv - vec2(0.0, t.y)));
+    _glesFragData = vec4(mix(c.rgb, around.rgb, %s), 1.0);
+""" % strength, AA_COMMON)
+    return shader("Hidden/DLAA", [], [mark, blend("0.5"), blend("0.25")])
+
+
 SHADERS = {
     "FastBlur.shader": blur_shader,
     "FastBloom.shader": fast_bloom_shader,
@@ -1196,6 +1371,17 @@ SHADERS = {
     "ScreenOverlay.shader": overlay_shader,
     "ColorCorrection3DLut.shader": lut_shader,
     "NoiseAndGrain.shader": noise_and_grain_shader,
+    "ColorCorrectionCurvesSimple.shader": curves_simple_shader,
+    "ColorCorrectionCurves.shader": curves_depth_shader,
+    "ColorCorrectionSelective.shader": curves_selective_shader,
+    "Tonemapper.shader": tonemapper_shader,
+    "FXAA2.shader": lambda: aa_simple("Hidden/FXAA II", "0.75"),
+    "FXAA3Console.shader": fxaa3_shader,
+    "FXAAPreset2.shader": lambda: aa_simple("Hidden/FXAA Preset 2", "0.5"),
+    "FXAAPreset3.shader": lambda: aa_simple("Hidden/FXAA Preset 3", "0.65"),
+    "NFAA.shader": nfaa_shader,
+    "SSAA.shader": lambda: aa_simple("Hidden/SSAA", "1.0"),
+    "DLAA.shader": dlaa_shader,
 }
 
 
@@ -1542,6 +1728,13 @@ def field_rows(fields):
             rows.append('string %s "%s"' % (name, value))
         elif kind == "layermask":
             rows.append("uint32 m_Bits %d" % value)
+        elif kind == "curve":
+            # Keys of (time, value, in slope, out slope), clamped before and after.
+            rows.append("int32 m_Curve %d" % len(value))
+            for key in value:
+                rows += ["float time %s" % key[0], "float value %s" % key[1], "float inSlope %s" % key[2],
+                         "float outSlope %s" % key[3]]
+            rows += ["int32 m_PreInfinity 2", "int32 m_PostInfinity 2"]
         elif kind == "pptrs":
             rows.append("int32 %s %d" % (name, len(value)))
             rows += ["pptr data 0 %d" % v for v in value]
@@ -1817,6 +2010,10 @@ def colour(r, g, b, a):
     return (r, g, b, a)
 
 
+# Curves as (time, value, in slope, out slope) keys: straight, and red dimmed to 0.4.
+STRAIGHT = ((0, 0, 1, 1), (1, 1, 1, 1))
+DIM_RED = ((0, 0, 0.4, 0.4), (1, 0.4, 0.4, 0.4))
+
 # The effects the showcase turns on, in its order, each with its serialized fields.
 EFFECTS = [
     ("Blur", lambda r: [("int", "downsample", 1), ("float", "blurSize", 3), ("int", "blurIterations", 2),
@@ -1952,8 +2149,23 @@ EFFECTS = [
                              ("float", "heightScale", 100), ("float", "height", 0),
                              ("color", "globalFogColor", (0.5, 0.5, 0.5, 1)),
                              ("shader", "fogShader", "GlobalFog.shader")]),
+    ("ColorCorrectionCurves", lambda r: [
+        ("curve", "redChannel", DIM_RED), ("curve", "greenChannel", STRAIGHT), ("curve", "blueChannel", STRAIGHT),
+        ("bool", "useDepthCorrection", False), ("curve", "zCurve", STRAIGHT), ("curve", "depthRedChannel", STRAIGHT),
+        ("curve", "depthGreenChannel", STRAIGHT), ("curve", "depthBlueChannel", STRAIGHT),
+        ("float", "saturation", 1), ("bool", "selectiveCc", False), ("color", "selectiveFromColor", (1, 1, 1, 1)),
+        ("color", "selectiveToColor", (1, 1, 1, 1)), ("int", "mode", 0), ("bool", "updateTextures", True),
+        ("shader", "colorCorrectionCurvesShader", "ColorCorrectionCurves.shader"),
+        ("shader", "simpleColorCorrectionCurvesShader", "ColorCorrectionCurvesSimple.shader"),
+        ("shader", "colorCorrectionSelectiveShader", "ColorCorrectionSelective.shader")]),
     ("ColorCorrectionLut", lambda r: [("shader", "shader", "ColorCorrection3DLut.shader"),
                                       ("pptr", "converted3DLut", 0), ("string", "basedOnTempTex", "")]),
+    ("Tonemapping", lambda r: [("int", "type", 3), ("int", "adaptiveTextureSize", 256),
+                               ("curve", "remapCurve", ((0, 0, 0.5, 0.5), (2, 1, 0.5, 0.5))),
+                               ("float", "exposureAdjustment", 1.5), ("float", "middleGrey", 0.4),
+                               ("float", "white", 2), ("float", "adaptionSpeed", 1.5),
+                               ("shader", "tonemapper", "Tonemapper.shader"),
+                               ("bool", "validRenderTextureFormat", True)]),
     ("NoiseAndGrain", lambda r: [("float", "intensityMultiplier", 1.5), ("float", "generalIntensity", 0.5),
                                  ("float", "blackIntensity", 1), ("float", "whiteIntensity", 1),
                                  ("float", "midGrey", 0.2), ("bool", "dx11Grain", False), ("float", "softness", 0),
@@ -1972,6 +2184,13 @@ EFFECTS = [
                            ("shader", "fishEyeShader", "Fisheye.shader")]),
     ("ScreenOverlay", lambda r: [("int", "blendMode", 2), ("float", "intensity", 1), ("pptr", "texture", r["checker"]),
                                  ("shader", "overlayShader", "ScreenOverlay.shader")]),
+    ("AntialiasingAsPostEffect", lambda r: [
+        ("int", "mode", 1), ("bool", "showGeneratedNormals", False), ("float", "offsetScale", 0.2),
+        ("float", "blurRadius", 18), ("float", "edgeThresholdMin", 0.05), ("float", "edgeThreshold", 0.2),
+        ("float", "edgeSharpness", 4), ("bool", "dlaaSharp", False), ("shader", "ssaaShader", "SSAA.shader"),
+        ("shader", "dlaaShader", "DLAA.shader"), ("shader", "nfaaShader", "NFAA.shader"),
+        ("shader", "shaderFXAAPreset2", "FXAAPreset2.shader"), ("shader", "shaderFXAAPreset3", "FXAAPreset3.shader"),
+        ("shader", "shaderFXAAII", "FXAA2.shader"), ("shader", "shaderFXAAIII", "FXAA3Console.shader")]),
 ]
 
 

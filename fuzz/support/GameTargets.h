@@ -15,6 +15,7 @@
 #include <functional>
 #include <iterator>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vanta::fuzz
@@ -101,5 +102,24 @@ inline bool CollectAfterInput()
     objrt::gc::Collect();
     objrt::gc::RunPendingFinalizers();
     return true;
+}
+
+// For a target whose inputs each reach tens of thousands of coverage features (a whole
+// game screen): libFuzzer's entropic scheduling updates its rare-feature tables for
+// every feature of every input, which made such a target four times slower than its
+// own work. Call from LLVMFuzzerInitialize: adds "-entropic=0" unless the command line
+// chooses an entropic setting itself.
+inline void WithoutEntropicScheduling(int* argc, char*** argv)
+{
+    for (int i = 1; i < *argc; ++i)
+        if (std::string_view((*argv)[i]).starts_with("-entropic="))
+            return;
+    static std::vector<char*> s_Args;
+    static char s_Flag[] = "-entropic=0";
+    s_Args.assign(*argv, *argv + *argc);
+    s_Args.push_back(s_Flag);
+    s_Args.push_back(nullptr);
+    *argc += 1;
+    *argv = s_Args.data();
 }
 } // namespace vanta::fuzz

@@ -1,6 +1,7 @@
 // The merchant and the arena shop on the game bundle's prefabs, against the development
 // server with accounts on 127.0.0.1: the server's listings in the shared grid, the balance
 // checks before a purchase, what a purchase sends and grants, and the refresh rules.
+#include "api/Resources.h"
 #include "game/base/server/ServerService.h"
 #include "game/content/BattleAssetServices.h"
 #include "game/data/meta/GameConstant.h"
@@ -21,6 +22,7 @@
 #include "game/tests/MasterDataTestSupport.h"
 #include "game/ui/Extensions.h"
 #include "game/widgets/UIEventListener.h"
+#include "game/widgets/UIPanel.h"
 #include "tests/popups/PopupsTestSupport.h"
 
 #include <fstream>
@@ -286,6 +288,51 @@ TEST_F(CoinShopsTest, TheMerchantsRefreshIsComparedWithTheGemsWhateverItsCurrenc
     EXPECT_TRUE(StepUntil([&] { return Player()->premium_currency == 480; })) << "the server's 500 less 20, by sync";
 }
 
+TEST_F(CoinShopsTest, TheMerchantHandlesEachAnswerOnce)
+{
+    Ref<UINormalShopLayer> shop = OpenMerchant();
+    auto infoPopups = [] { return VE::Object::FindObjectsOfType<game::GeneralInfoPopupHandler>()->Length(); };
+    // A purchase: the reloaded listing refills the grid without hiding it again, and one
+    // popup tells of the purchase.
+    auto listing = [&] { return Player()->GetShopPeddlerData()->get_ShopPeddlerMeta(); };
+    Ref<game::MShopPeddlerMainData> first = listing();
+    Cells(shop->m_shopScrollList)[0]->OnNormalShopItemClicked();
+    Confirm<game::UINormalShopConfirm>();
+    bool hidden = false;
+    // Until the reloaded listing is shown and the purchase's popup is up.
+    ASSERT_TRUE(StepUntil([&] {
+        hidden = hidden || shop->m_panelShopList->get_alpha() < 1.0f;
+        return listing().Get() != first.Get() && shop->m_shopPeddlerData.Get() == listing().Get() && infoPopups() > 0;
+    }));
+    for (int i = 0; i < 30; ++i, Frames(1))
+        hidden = hidden || shop->m_panelShopList->get_alpha() < 1.0f;
+    EXPECT_FALSE(hidden) << "the grid hidden while the listing was shown a second time";
+    EXPECT_EQ(infoPopups(), 1);
+    EXPECT_EQ(TopInfo().size() > 1 ? TopInfo()[1] : "", "Thank you! The goods are yours.");
+    EXPECT_EQ(Text(shop->m_labelGemRemain), "500{G}");
+    Popups()->CloseTopestPopup(true);
+    Frames(2);
+
+    // A refresh: the callback keeps the new listing, the coroutine confirms it, one popup.
+    Ref<game::MShopPeddlerMainData> before = listing();
+    shop->OnNormalShopReplenishConfirmOK(One(nullptr));
+    ASSERT_TRUE(StepUntil([&] {
+        return listing().Get() != before.Get() && shop->m_shopPeddlerData.Get() == listing().Get() && infoPopups() > 0;
+    }));
+    Frames(30);
+    EXPECT_EQ(Requests("base/shop_peddler/refresh/"), 1);
+    EXPECT_EQ(infoPopups(), 1);
+    Popups()->CloseTopestPopup(true);
+    Frames(2);
+
+    // A refresh that reaches no server: one refusal, not the coroutine's and the callback's.
+    m_Server->Stop();
+    shop->OnNormalShopReplenishConfirmOK(One(nullptr));
+    ASSERT_TRUE(StepUntil([&] { return infoPopups() > 0 && !Popups()->get_IsBlocking(); }));
+    Frames(30);
+    EXPECT_EQ(infoPopups(), 1);
+}
+
 TEST_F(CoinShopsTest, TheArenaShopSendsTheSlotGrantsTheGoodsAndRefusesWithoutCoins)
 {
     Ref<UIPVPShopLayer> shop = OpenArenaShop();
@@ -471,6 +518,10 @@ TEST_F(PeddlerTest, OffersOpenTheirConfirmationByCurrencyAndABoughtOneIgnoresTap
     EXPECT_TRUE(StepUntil([&] { return Player()->GetGold() == gold - 1200; }));
     ASSERT_TRUE(offers[0]->m_currSelectedItem->get_AlreadyPurchased());
     EXPECT_TRUE(offers[0]->m_bought->get_activeSelf());
+    // The purchase's popup: its title localized, its message as it stands.
+    ASSERT_GT(TopInfo().size(), 1u);
+    EXPECT_EQ(TopInfo()[0], "Purchase complete");
+    EXPECT_EQ(TopInfo()[1], "Purchase Successful");
     Popups()->CloseTopestPopup(true);
     Frames(2);
     offers[0]->OnPeddlerItemClicked();

@@ -26,7 +26,8 @@ const char* const kLayoutFaults[] = {
 const char* const kBundles[] = {"animation", "audio",     "cloth",   "demo",    "effects", "game",
                                 "hostile",   "joints",    "mobile",  "navigation", "network", "physics", "physics2d",
                                 "shaders",   "sprites",   "terrain", "tilemap", "tween",   "widgets",
-                                "uikit"};
+                                "uikit",
+                                "effect-pack"};
 
 class BundleFilesTest : public testing::TestWithParam<const char*>
 {
@@ -63,7 +64,12 @@ TEST_P(BundleFilesTest, EveryObjectReadsAsStored)
 
 INSTANTIATE_TEST_SUITE_P(Bundles, BundleFilesTest,
                          testing::ValuesIn(kBundles),
-                         [](const testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
+                         [](const testing::TestParamInfo<const char*>& info) {
+                             // Test names take letters, digits and underscores only.
+                             std::string name = info.param;
+                             std::replace(name.begin(), name.end(), '-', '_');
+                             return name;
+                         });
 
 // Every built bundle with main data is in the list above, so a new one is checked too.
 TEST(BundleFilesListTest, NamesEveryBuiltBundle)

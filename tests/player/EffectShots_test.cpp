@@ -4,8 +4,9 @@
 // with no effect the halves are equal; with each effect the right half differs from the
 // left, and the blurs are smoother, the blooms, glow and sun shafts brighter, the
 // grey ramp grey, the sepia tone red over green over blue, the occlusion darker, the
-// depths of field and the camera motion blur smoother, the obscurance darker and the
-// vignette's corners darker.
+// depths of field and the camera motion blur smoother, the obscurance darker, the
+// vignette's corners darker, the curves' red at most 0.8 of the plain red, and the
+// antialiasing changing the edges only.
 #include "tests/support/PngDecode.h"
 #include "tests/support/RunProgram.h"
 #include "tests/support/TempDir.h"
@@ -23,14 +24,15 @@ const char* const kEffects[] = {"Blur", "FastBloom", "Bloom", "BloomAndLensFlare
                                 "ColorCorrectionEffect", "GrayscaleEffect", "SepiaToneEffect", "TwirlEffect",
                                 "VortexEffect", "BlurEffect", "GlowEffect", "SSAOEffect", "ContrastStretchEffect",
                                 "MotionBlur", "NoiseEffect", "DepthOfField34", "DepthOfFieldScatter", "CameraMotionBlur", "ContrastEnhance", "Crease", "AmbientObscurance", "EdgeDetectEffectNormals",
-                                "GlobalFog", "ColorCorrectionLut", "NoiseAndGrain", "Vignetting", "Fisheye", "ScreenOverlay"};
+                                "GlobalFog", "ColorCorrectionCurves", "ColorCorrectionLut", "Tonemapping", "NoiseAndGrain",
+                                "Vignetting", "Fisheye", "ScreenOverlay", "AntialiasingAsPostEffect"};
 
 // One half of a shot: its mean brightness, mean neighbour difference (sharpness), and
 // the shares of grey pixels and of pixels with red >= green >= blue, and the upper
 // third's mean distance from the fog grey (128 in each channel).
 struct Half
 {
-    double mean = 0, sharpness = 0, grey = 0, sepia = 0, upperFromGrey = 0;
+    double mean = 0, sharpness = 0, grey = 0, sepia = 0, upperFromGrey = 0, red = 0;
 };
 
 struct Shot
@@ -50,6 +52,7 @@ struct Shot
                 const uint8_t* p = At(x, y);
                 n += 1;
                 h.mean += (p[0] + p[1] + p[2]) / 3.0;
+                h.red += p[0];
                 h.grey += std::max({p[0], p[1], p[2]}) - std::min({p[0], p[1], p[2]}) <= 12;
                 h.sepia += p[0] >= p[1] && p[1] >= p[2];
                 if (y < height / 3)
@@ -64,6 +67,7 @@ struct Shot
             }
         h.upperFromGrey /= static_cast<double>(height / 3) * w;
         h.mean /= n;
+        h.red /= n;
         h.sharpness /= n;
         h.grey /= n;
         h.sepia /= n;
@@ -131,6 +135,8 @@ TEST(EffectShotsTest, TheShowcaseShowsEveryEffectBesideThePlainImage)
         Fogged,
         Outlined,
         DarkCorners,
+        LessRed,
+        EdgesOnly,
     };
     const std::vector<std::pair<const char*, Look>> looks = {
         {"Blur", Look::Smoother},         {"FastBloom", Look::Brighter},      {"Bloom", Look::Brighter},
@@ -144,16 +150,18 @@ TEST(EffectShotsTest, TheShowcaseShowsEveryEffectBesideThePlainImage)
         {"ContrastEnhance", Look::Sharper},
         {"Crease", Look::Darker},         {"AmbientObscurance", Look::Darker},
         {"EdgeDetectEffectNormals", Look::Outlined}, {"GlobalFog", Look::Fogged},
-        {"ColorCorrectionLut", Look::Differs}, {"NoiseAndGrain", Look::Differs},
+        {"ColorCorrectionCurves", Look::LessRed}, {"ColorCorrectionLut", Look::Differs},
+        {"Tonemapping", Look::Differs}, {"NoiseAndGrain", Look::Differs},
         {"Vignetting", Look::DarkCorners}, {"Fisheye", Look::Differs}, {"ScreenOverlay", Look::Darker},
+        {"AntialiasingAsPostEffect", Look::EdgesOnly},
     };
     for (const auto& [name, look] : looks)
     {
         const Shot shot = load(name);
         if (shot.width != 480)
             continue;
-        // Outlines are thin lines: counted below instead.
-        if (look != Look::Outlined)
+        // Outlines and smoothed edges are thin lines: counted below instead.
+        if (look != Look::Outlined && look != Look::EdgesOnly)
         {
             EXPECT_GT(shot.Differing(), 500) << name << ": the right half differs from the plain left";
         }
@@ -208,6 +216,44 @@ TEST(EffectShotsTest, TheShowcaseShowsEveryEffectBesideThePlainImage)
             for (const auto& [x, y] : {std::pair{0, 0}, std::pair{w - 20, 0}, std::pair{0, h - 20},
                                        std::pair{w - 20, h - 20}})
                 EXPECT_LT(patch(w + x, y), patch(x, y) * 0.8) << name << ": the corner at " << x << ", " << y;
+            break;
+        }
+        case Look::LessRed:
+            EXPECT_LE(right.red, left.red * 0.8) << name;
+            break;
+        case Look::EdgesOnly:
+        {
+            // Each changed pixel lies within a pixel of a step in the plain half (a
+            // neighbour differing by more than 24 in a channel), and some do change.
+            const int w = shot.width / 2;
+            auto edge = [&](int x, int y) {
+                for (int dy = -2; dy <= 2; ++dy)
+                    for (int dx = -2; dx <= 2; ++dx)
+                    {
+                        const int nx = x + dx, ny = y + dy;
+                        if (nx < 0 || ny < 0 || nx >= w || ny >= shot.height)
+                            continue;
+                        for (int c = 0; c < 3; ++c)
+                            if (std::abs(shot.At(nx, ny)[c] - shot.At(x, y)[c]) > 24)
+                                return true;
+                    }
+                return false;
+            };
+            int changed = 0, away = 0;
+            for (int y = 0; y < shot.height; ++y)
+                for (int x = 0; x < w; ++x)
+                {
+                    const uint8_t *l = shot.At(x, y), *r = shot.At(x + w, y);
+                    bool differs = false;
+                    for (int c = 0; c < 3; ++c)
+                        differs = differs || std::abs(l[c] - r[c]) > 2;
+                    if (!differs)
+                        continue;
+                    ++changed;
+                    away += !edge(x, y);
+                }
+            EXPECT_GT(changed, 100) << name << ": edges smoothed";
+            EXPECT_LE(away, changed / 50) << name << ": pixels away from every edge kept";
             break;
         }
         case Look::Fogged:

@@ -1,6 +1,9 @@
-// The merchant in the game bundle as a new user would reach it: past the tutorial with 20,000
-// gold, the home's shop door opens the merchant with the server's listing by price, the first
-// cell opens its confirmation and yes buys it; the gold goes on the device, the server marks it.
+// The coin shops in the game bundle as a new user would reach them. The merchant: past the
+// tutorial with 20,000 gold, the home's shop door opens the merchant with the server's listing
+// by price, the first cell opens its confirmation and yes buys it; the gold goes on the device,
+// the server marks it. The arena shop: the arena menu's shop button, a purchase paid in arena
+// coins by the server. The peddler: a saved peddler stay shows the home's peddler button, which
+// opens the peddler's offers from the server; an offer bought for gold.
 #include "tests/player/GameBundleShotsSupport.h"
 
 #include <algorithm>
@@ -46,7 +49,7 @@ protected:
         std::ofstream(script) << input;
         return vanta::test::RunProgram({VANTA_PLAYER, "--bundle", VANTA_GAME_BUNDLE, "--run-dir", m_Temp / "run",
                                         "--home", m_Temp / "home", "--scale", "1", "--seconds", std::to_string(seconds),
-                                        "--input", script,
+                                        "--max-wall-seconds", "900", "--input", script,
                                         "--url-map-file", m_Ready + ".url-map"},
                                        m_Temp / "run.log");
     }
@@ -94,5 +97,57 @@ TEST_F(GameCoinShopsShotsTest, TheShopDoorOpensTheMerchantAndABoughtEntryCostsGo
     // The highest price, 1,200 gold, left the saved state with 18,800.
     EXPECT_NE(before.find("20000"), std::string::npos);
     EXPECT_NE(StateJson().find("18800"), std::string::npos) << StateJson();
+}
+
+TEST_F(GameCoinShopsShotsTest, TheArenaMenusShopButtonOpensTheArenaShopAndABoughtEntryCostsArenaCoins)
+{
+    ASSERT_EQ(RunShop("log:\"CurrentProgress Fetched_User_Data\"+60 quit\n", 30), 0) << Log();
+    MergeIntoEveryCopy({VANTA_PLAYER_FIXTURES "/arena_menu.json"});
+    const std::string before = StateJson();
+    // The home's arena door, then the menu's shop button; the first cell costs 100 coins.
+    ASSERT_EQ(RunShop("log:\"EarlyBirdPopup shown\"+120 tap 520 50\n+180 tap 520 290\n"
+                      "log:\"PVPArenaScene is loaded successfully!\"+300 tap 200 290\n+240 screenshot arena_shop.png\n"
+                      "+1 tap 150 130\n+120 screenshot arena_confirm.png\n+1 tap 200 250\n+240 screenshot arena_bought.png\n"
+                      "+1 lifecycle background\n+30 quit\n",
+                      150),
+              0)
+        << Log();
+    const std::string log = Log();
+    EXPECT_EQ(log.find("Exception"), std::string::npos) << log;
+    ReadableShots({"arena_shop.png", "arena_confirm.png", "arena_bought.png"});
+    const std::vector<std::string> paths = Paths();
+    const auto main = std::find(paths.begin(), paths.end(), "base/arena/shop_main/");
+    ASSERT_NE(main, paths.end());
+    EXPECT_NE(std::find(main, paths.end(), "base/arena/shop_purchase/"), paths.end()) << "the purchase after the listing";
+    std::ifstream record(m_Temp / "state/requests.jsonl");
+    const std::string requests((std::istreambuf_iterator<char>(record)), std::istreambuf_iterator<char>());
+    EXPECT_NE(requests.find("\"shop_slot_id\":1"), std::string::npos) << "the first cell is slot 1";
+    EXPECT_NE(StateJson(), before) << "the goods and the coins saved";
+}
+
+TEST_F(GameCoinShopsShotsTest, ASavedPeddlerStayShowsThePeddlersButtonAndItsOffers)
+{
+    ASSERT_EQ(RunShop("log:\"CurrentProgress Fetched_User_Data\"+60 quit\n", 30), 0) << Log();
+    MergeIntoEveryCopy({VANTA_PLAYER_FIXTURES "/s1.json", VANTA_PLAYER_FIXTURES "/peddler.json"});
+    // The peddler's button (110, 260) beside the calendar; its first offer over (150, 140), 500
+    // gold; the confirmation's yes (200, 250).
+    // The home first offers the early bird, then the news (its close over (521, 98)).
+    ASSERT_EQ(RunShop("log:\"EarlyBirdPopup shown\"+120 tap 520 50\n+120 tap 521 98\n+60 tap 521 98\n+90 screenshot peddler_home.png\n"
+                      "+1 tap 110 260\n+300 screenshot peddler.png\n+1 tap 150 140\n+120 screenshot peddler_confirm.png\n"
+                      "+1 tap 200 250\n+240 screenshot peddler_bought.png\n+1 lifecycle background\n+30 quit\n",
+                      90),
+              0)
+        << Log();
+    const std::string log = Log();
+    EXPECT_EQ(log.find("Exception"), std::string::npos) << log;
+    ReadableShots({"peddler_home.png", "peddler.png", "peddler_confirm.png", "peddler_bought.png"});
+    std::ifstream record(m_Temp / "state/requests.jsonl");
+    const std::string requests((std::istreambuf_iterator<char>(record)), std::istreambuf_iterator<char>());
+    EXPECT_NE(requests.find("\"shop_type\":3"), std::string::npos) << "the peddler of kind 1 asks for shop type 3";
+    const std::vector<std::string> paths = Paths();
+    const auto main = std::find(paths.begin(), paths.end(), "base/shop_peddler/main/");
+    ASSERT_NE(main, paths.end());
+    EXPECT_NE(std::find(main, paths.end(), "base/shop_peddler/buy/"), paths.end()) << "the purchase after the listing";
+    EXPECT_NE(StateJson().find("14500"), std::string::npos) << "15,000 gold less the offer's 500: " << StateJson();
 }
 }

@@ -6,7 +6,11 @@
 #include "api/Graphics.h"
 #include "api/Material.h"
 #include "api/services/Random.h"
+#include "api/services/SystemInfo.h"
+#include "api/standard-assets/effects/AntialiasingAsPostEffect.h"
+#include "api/standard-assets/effects/ColorCorrectionCurves.h"
 #include "api/standard-assets/effects/ColorCorrectionLut.h"
+#include "api/standard-assets/effects/Tonemapping.h"
 #include "api/standard-assets/effects/NoiseAndGrain.h"
 #include "api/standard-assets/effects/ScreenEffects.h"
 #include "tests/support/LogCapture.h"
@@ -14,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 #include <vector>
@@ -325,4 +330,475 @@ TEST_P(ColourEffectsOnGles, GrainDrawsTwoRandomDrawsPerCellAndASoftnessBlendsASm
 }
 
 INSTANTIATE_TEST_SUITE_P(Devices, ColourEffectsOnGles, ::testing::Values(3), VersionName);
+
+// A curve through the given (time, value) keys, straight between them.
+Ref<VE::AnimationCurve> Line(std::vector<std::pair<float, float>> points)
+{
+    Ref<objrt::Array<VE::Keyframe>> keys = objrt::Array<VE::Keyframe>::New(static_cast<int32_t>(points.size()));
+    for (size_t i = 0; i < points.size(); ++i)
+    {
+        const size_t a = i == 0 ? 0 : i - 1, b = i + 1 < points.size() ? i + 1 : i;
+        const float slope = (points[b].second - points[a].second) / (points[b].first - points[a].first);
+        (*keys)[static_cast<int32_t>(i)] = VE::Keyframe{points[i].first, points[i].second, slope, slope};
+    }
+    return objrt::New<VE::AnimationCurve>(keys);
+}
+
+// Rows 0 ... 3 of a 256-wide lookup texture: the red channel of each column.
+std::vector<std::vector<float>> Rows(Ref<VE::Texture2D> t)
+{
+    Ref<objrt::Array<VE::Color>> pixels = t->GetPixels();
+    std::vector<std::vector<float>> rows(static_cast<size_t>(t->get_height()), std::vector<float>(256));
+    for (int y = 0; y < t->get_height(); ++y)
+        for (int x = 0; x < 256; ++x)
+            rows[static_cast<size_t>(y)][static_cast<size_t>(x)] = pixels->Data()[y * 256 + x].r;
+    return rows;
+}
+
+class CurvesOnGles : public ColourEffectsOnGles
+{
+protected:
+    Ref<SA::ColorCorrectionCurves> Curves()
+    {
+        Ref<SA::ColorCorrectionCurves> e = Effect<SA::ColorCorrectionCurves>();
+        e->simpleColorCorrectionCurvesShader = Find("Hidden/ColorCorrectionCurvesSimple");
+        e->colorCorrectionCurvesShader = Find("Hidden/ColorCorrectionCurves");
+        e->colorCorrectionSelectiveShader = Find("Hidden/ColorCorrectionSelective");
+        Ref<VE::AnimationCurve> straight = Line({{0, 0}, {1, 1}});
+        e->redChannel = straight;
+        e->greenChannel = straight;
+        e->blueChannel = straight;
+        e->zCurve = straight;
+        e->depthRedChannel = straight;
+        e->depthGreenChannel = straight;
+        e->depthBlueChannel = straight;
+        return e;
+    }
+};
+
+TEST_P(CurvesOnGles, CurvesAreBakedClampedOnTheFirstFrameAndAgainOnlyWhenAsked)
+{
+    Ref<SA::ColorCorrectionCurves> e = Curves();
+    e->redChannel = Line({{0, -0.5f}, {1, 1.5f}});
+    e->greenChannel = Line({{0, 0}, {1, 0.5f}});
+    e->Start();
+    ASSERT_TRUE(e->get_enabled());
+    Ref<VE::RenderTexture> source = Filled(VE::Color(1, 1, 1, 1)), out = Target();
+    const std::vector<std::vector<float>> blank = Rows(e->rgbChannelTex);
+    e->OnRenderImage(source, out);
+    std::vector<std::vector<float>> rows = Rows(e->rgbChannelTex);
+    // Every column 0 ... 255 written once from the curve, clamped to 0 ... 1.
+    for (int x = 0; x < 256; ++x)
+    {
+        const float at = x / 255.0f;
+        ASSERT_NEAR(rows[0][x], std::clamp(-0.5f + 2.0f * at, 0.0f, 1.0f), 1.0f / 255.0f) << x;
+        ASSERT_NEAR(rows[1][x], 0.5f * at, 1.0f / 255.0f) << x;
+        ASSERT_NEAR(rows[2][x], at, 1.0f / 255.0f) << x;
+    }
+    EXPECT_EQ(rows[3], blank[3]) << "row 3 is never written";
+    for (int red : Red(out))
+        ASSERT_NEAR(red, 255, 2);
+
+    // A curve changed afterwards shows only once the textures are baked again.
+    e->redChannel = Line({{0, 0}, {1, 0.4f}});
+    e->OnRenderImage(source, out);
+    EXPECT_EQ(Rows(e->rgbChannelTex)[0], rows[0]);
+    for (int red : Red(out))
+        ASSERT_NEAR(red, 255, 2);
+    e->UpdateTextures();
+    e->OnRenderImage(source, out);
+    for (int red : Red(out))
+        ASSERT_NEAR(red, 102, 2);
+    EXPECT_EQ(HandedOut(), 0u);
+
+    // Without colour curves nothing is baked; with them but without a depth curve the
+    // bake stops before applying.
+    e->redChannel = nullptr;
+    e->UpdateTextures();
+    e->redChannel = Line({{0, 0}, {1, 1}});
+    e->zCurve = nullptr;
+    EXPECT_THROW(e->UpdateTextures(), objrt::ManagedException);
+}
+
+TEST_P(CurvesOnGles, SelectiveReplacementTakesATemporaryOnlyWhenOnAndDepthIsAskedForButNotTested)
+{
+    Ref<SA::ColorCorrectionCurves> e = Curves();
+    e->Start();
+    Ref<VE::RenderTexture> source = Filled(VE::Color(0.9f, 0.1f, 0.1f, 1)), out = Target();
+    {
+        Recording record;
+        e->OnRenderImage(source, out);
+        EXPECT_EQ(g_Calls.temporaries, Sizes{});
+        EXPECT_EQ(record.Passes(e->ccMaterial->GetInstanceID()), std::vector<int>{-1});
+        EXPECT_TRUE(record.Passes(e->selectiveCcMaterial->GetInstanceID()).empty());
+    }
+    // The red replaced by blue.
+    e->selectiveCc = true;
+    e->selectiveFromColor = VE::Color(0.9f, 0.1f, 0.1f, 1);
+    e->selectiveToColor = VE::Color(0, 0, 1, 1);
+    {
+        Recording record;
+        e->OnRenderImage(source, out);
+        EXPECT_EQ(g_Calls.temporaries, (Sizes{{kSide, kSide}}));
+        EXPECT_EQ(record.Passes(e->selectiveCcMaterial->GetInstanceID()), std::vector<int>{-1});
+    }
+    for (int red : Red(out))
+        ASSERT_LE(red, 2);
+    EXPECT_EQ(HandedOut(), 0u);
+
+    // Simple mode with depth correction: the depth texture asked for, its support not
+    // tested (a device without depth textures keeps the effect on).
+    g_Facts.depthTextures = false;
+    e->selectiveCc = false;
+    e->useDepthCorrection = true;
+    {
+        Recording record;
+        e->OnRenderImage(source, out);
+        EXPECT_EQ(record.Passes(e->ccDepthMaterial->GetInstanceID()), std::vector<int>{-1});
+    }
+    EXPECT_EQ(e->get_camera()->get_depthTextureMode() & 1, 1);
+    EXPECT_TRUE(e->get_enabled());
+    EXPECT_TRUE(e->isSupported);
+    // Advanced mode tests it.
+    e->mode = SA::ColorCorrectionCurves::ColorCorrectionMode::Advanced;
+    {
+        vanta::test::LogCapture log;
+        e->OnRenderImage(source, out);
+    }
+    EXPECT_FALSE(e->isSupported);
+    EXPECT_EQ(HandedOut(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Devices, CurvesOnGles, ::testing::Values(3), VersionName);
+
+class TonemappingOnGles : public ColourEffectsOnGles
+{
+protected:
+    Ref<SA::Tonemapping> Tonemap()
+    {
+        Ref<SA::Tonemapping> e = Effect<SA::Tonemapping>();
+        e->tonemapper = Find("Hidden/Tonemapper");
+        return e;
+    }
+    Ref<VE::RenderTexture> Hdr(VE::Color colour)
+    {
+        Ref<VE::RenderTexture> rt = objrt::New<VE::RenderTexture>(kSide, kSide, 0, VE::RenderTextureFormat::ARGBHalf);
+        VE::Graphics::SetRenderTarget(rt);
+        VE::GL::Clear(false, true, colour);
+        VE::RenderTexture::set_active(nullptr);
+        return rt;
+    }
+};
+
+TEST_P(TonemappingOnGles, FixedOperatorsDrawTheirPassWithTheExposureAndTheFloorsStay)
+{
+    Ref<SA::Tonemapping> e = Tonemap();
+    e->Start();
+    ASSERT_TRUE(e->get_enabled());
+    Ref<VE::RenderTexture> source = Hdr(VE::Color(0.5f, 0.5f, 0.5f, 1)), out = Target();
+    using Type = SA::Tonemapping::TonemapperType;
+    struct Case
+    {
+        Type type;
+        int pass;
+        float exposure;
+    };
+    const Case cases[] = {{Type::SimpleReinhard, 6, 1.5f},
+                          {Type::Hable, 5, 1.5f},
+                          {Type::Photographic, 8, 1.5f},
+                          {Type::OptimizedHejiDawson, 7, 0.75f}};
+    for (const Case& c : cases)
+    {
+        e->type = c.type;
+        Recording record;
+        e->OnRenderImage(source, out);
+        EXPECT_EQ(record.Passes(e->tonemapMaterial->GetInstanceID()), std::vector<int>{c.pass});
+        EXPECT_FLOAT_EQ(e->tonemapMaterial->GetFloat(String::NewUtf8("_ExposureAdjustment")), c.exposure);
+        EXPECT_EQ(g_Calls.temporaries, Sizes{});
+    }
+    // Photographic: 1 - 2^(-1.5 x 0.5) of the grey.
+    e->type = Type::Photographic;
+    e->OnRenderImage(source, out);
+    for (int red : Red(out))
+        ASSERT_NEAR(red, 103, 2);
+
+    // The three floors, stored back.
+    e->exposureAdjustment = -1.0f;
+    e->adaptionSpeed = 0.0f;
+    e->middleGrey = -5.0f;
+    e->type = Type::AdaptiveReinhard;
+    e->OnRenderImage(source, out);
+    EXPECT_FLOAT_EQ(e->exposureAdjustment, 0.001f);
+    EXPECT_FLOAT_EQ(e->adaptionSpeed, 0.001f);
+    EXPECT_FLOAT_EQ(e->middleGrey, 0.001f);
+    EXPECT_EQ(HandedOut(), 0u);
+
+    // Without half-float render textures: unsupported, the frame copied.
+    g_Facts.halfTextures = false;
+    {
+        vanta::test::LogCapture log;
+        e->OnRenderImage(source, out);
+    }
+    EXPECT_FALSE(e->get_enabled());
+    for (int red : Red(out))
+        ASSERT_NEAR(red, 128, 2);
+}
+
+TEST_P(TonemappingOnGles, TheUserCurveIsSampledOverItsRangeAndAnEmptyOneGetsTheDefault)
+{
+    Ref<SA::Tonemapping> e = Tonemap();
+    e->type = SA::Tonemapping::TonemapperType::UserCurve;
+    e->remapCurve = Line({{0, 0}, {2, 1}});
+    e->Start();
+    Ref<VE::RenderTexture> source = Hdr(VE::Color(1, 1, 1, 1)), out = Target();
+    {
+        Recording record;
+        e->OnRenderImage(source, out);
+        EXPECT_EQ(record.Passes(e->tonemapMaterial->GetInstanceID()), std::vector<int>{4});
+    }
+    EXPECT_FLOAT_EQ(e->tonemapMaterial->GetFloat(String::NewUtf8("_RangeScale")), 0.5f);
+    // Column x holds the curve at x / 255 x 2: half way up at the middle.
+    const std::vector<std::vector<float>> rows = Rows(e->curveTex);
+    EXPECT_NEAR(rows[0][0], 0.0f, 1.0f / 255.0f);
+    EXPECT_NEAR(rows[0][255], 1.0f, 1.0f / 255.0f);
+    EXPECT_NEAR(rows[0][128], 128.0f / 255.0f, 2.0f / 255.0f);
+    // White (luminance 1) maps to the curve at 1: 0.5.
+    for (int red : Red(out))
+        ASSERT_NEAR(red, 128, 3);
+
+    // The curve is baked every frame: a new one shows at once.
+    e->remapCurve = Line({{0, 0}, {4, 1}});
+    e->OnRenderImage(source, out);
+    EXPECT_FLOAT_EQ(e->tonemapMaterial->GetFloat(String::NewUtf8("_RangeScale")), 0.25f);
+
+    e->remapCurve = objrt::New<VE::AnimationCurve>(objrt::Array<VE::Keyframe>::New(0));
+    e->OnRenderImage(source, out);
+    ASSERT_EQ(e->remapCurve->get_length(), 2);
+    EXPECT_EQ(e->remapCurve->get_Item(0).m_Time, 0.0f);
+    EXPECT_EQ(e->remapCurve->get_Item(1).m_Time, 2.0f);
+    EXPECT_EQ(e->remapCurve->get_Item(1).m_Value, 1.0f);
+    EXPECT_FLOAT_EQ(e->tonemapMaterial->GetFloat(String::NewUtf8("_RangeScale")), 0.5f);
+    EXPECT_EQ(HandedOut(), 0u);
+
+    e->OnDisable();
+    EXPECT_FALSE(SA::Alive(e->curveTex));
+    EXPECT_FALSE(SA::Alive(e->tonemapMaterial));
+}
+
+TEST_P(TonemappingOnGles, AdaptiveOperatorsReduceToOneTexelAndAdaptAPersistentOne)
+{
+    Ref<SA::Tonemapping> e = Tonemap();
+    using Type = SA::Tonemapping::TonemapperType;
+    using Size = SA::Tonemapping::AdaptiveTexSize;
+    e->Start();
+    Ref<VE::RenderTexture> source = Hdr(VE::Color(0.5f, 0.5f, 0.5f, 1)), out = Target();
+    struct Case
+    {
+        Type type;
+        Size size;
+        Sizes temporaries;
+        std::vector<int> passes;
+    };
+    const Case cases[] = {
+        {Type::AdaptiveReinhard, Size::Square16, {{16, 16}, {8, 8}, {4, 4}, {2, 2}, {1, 1}}, {1, 3, 0}},
+        {Type::AdaptiveReinhard, Size::Square16, {{16, 16}, {8, 8}, {4, 4}, {2, 2}, {1, 1}}, {1, 2, 0}},
+        {Type::AdaptiveReinhardAutoWhite, Size::Square16, {{16, 16}, {8, 8}, {4, 4}, {2, 2}, {1, 1}}, {1, 9, 9, 9, 2, 10}},
+        // A size from a scene that is none of the seven counts as 256.
+        {Type::AdaptiveReinhard, static_cast<Size>(300), {{256, 256}, {128, 128}, {64, 64}, {32, 32}, {16, 16}, {8, 8},
+                                                          {4, 4}, {2, 2}, {1, 1}}, {1, 2, 0}},
+        {Type::AdaptiveReinhard, Size::Square1024, {{1024, 1024}, {512, 512}, {256, 256}, {128, 128}, {64, 64},
+                                                    {32, 32}, {16, 16}, {8, 8}, {4, 4}, {2, 2}, {1, 1}}, {1, 2, 0}},
+    };
+    for (const Case& c : cases)
+    {
+        e->type = c.type;
+        e->adaptiveTextureSize = c.size;
+        Recording record;
+        e->OnRenderImage(source, out);
+        EXPECT_EQ(g_Calls.temporaries, c.temporaries) << static_cast<int>(c.size);
+        EXPECT_EQ(record.Passes(e->tonemapMaterial->GetInstanceID()), c.passes) << static_cast<int>(c.size);
+        EXPECT_EQ(HandedOut(), 0u);
+    }
+    ASSERT_TRUE(SA::Alive(e->rt));
+    EXPECT_EQ(e->rt->get_width(), 1);
+    EXPECT_EQ(e->rt->get_format(), VE::SystemInfo::SupportsRenderTextureFormat(13) ? VE::RenderTextureFormat::RGHalf
+                                                                                   : VE::RenderTextureFormat::ARGBHalf);
+    const VE::Vector4 params = e->tonemapMaterial->GetVector(String::NewUtf8("_HdrParams"));
+    EXPECT_FLOAT_EQ(params.x, 0.4f);
+    EXPECT_FLOAT_EQ(params.w, 4.0f);
+    // A mid grey adapted to itself comes out as middle grey over (1 + middle grey).
+    for (int red : Red(out))
+        ASSERT_NEAR(red, 73, 6);
+
+    // Disabling drops the adapted texel: the next frame starts again.
+    e->OnDisable();
+    EXPECT_FALSE(SA::Alive(e->rt));
+    e->adaptiveTextureSize = Size::Square16;
+    {
+        Recording record;
+        e->OnRenderImage(source, out);
+        EXPECT_EQ(record.Passes(e->tonemapMaterial->GetInstanceID()), (std::vector<int>{1, 3, 0}));
+    }
+    // A type outside the seven: the error and a plain copy.
+    e->type = static_cast<Type>(9);
+    {
+        Recording record;
+        vanta::test::LogCapture log;
+        e->OnRenderImage(source, out);
+        EXPECT_NE(All(log).find("No valid adaptive tonemapper type found!"), std::string::npos);
+        EXPECT_EQ(record.Passes(e->tonemapMaterial->GetInstanceID()), (std::vector<int>{1, 2}));
+    }
+    for (int red : Red(out))
+        ASSERT_NEAR(red, 128, 2);
+    EXPECT_EQ(HandedOut(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Devices, TonemappingOnGles, ::testing::Values(3), VersionName);
+
+class AntialiasingOnGles : public ColourEffectsOnGles
+{
+protected:
+    Ref<SA::AntialiasingAsPostEffect> Antialiasing()
+    {
+        Ref<SA::AntialiasingAsPostEffect> e = Effect<SA::AntialiasingAsPostEffect>();
+        e->shaderFXAAII = Find("Hidden/FXAA II");
+        e->shaderFXAAIII = Find("Hidden/FXAA III (Console)");
+        e->shaderFXAAPreset2 = Find("Hidden/FXAA Preset 2");
+        e->shaderFXAAPreset3 = Find("Hidden/FXAA Preset 3");
+        e->nfaaShader = Find("Hidden/NFAA");
+        e->ssaaShader = Find("Hidden/SSAA");
+        e->dlaaShader = Find("Hidden/DLAA");
+        return e;
+    }
+    // A white disc of radius 16 on black in the middle: its rim is jagged in every direction.
+    Ref<VE::RenderTexture> Disc()
+    {
+        Ref<VE::Texture2D> texture = objrt::New<VE::Texture2D>(kSide, kSide);
+        Ref<objrt::Array<VE::Color>> pixels = objrt::Array<VE::Color>::New(kSide * kSide);
+        for (int y = 0; y < kSide; ++y)
+            for (int x = 0; x < kSide; ++x)
+                pixels->Data()[y * kSide + x] = RimDistance(x, y) < 0 ? VE::Color(1, 1, 1, 1) : VE::Color(0, 0, 0, 1);
+        texture->SetPixels(pixels);
+        texture->Apply();
+        Ref<VE::RenderTexture> rt = objrt::New<VE::RenderTexture>(kSide, kSide, 0, VE::RenderTextureFormat::ARGB32);
+        VE::Graphics::Blit(texture, rt);
+        return rt;
+    }
+    static double RimDistance(int x, int y) { return std::hypot(x + 0.5 - kSide / 2, y + 0.5 - kSide / 2) - 16.0; }
+};
+
+TEST_P(AntialiasingOnGles, EveryModeSmoothsTheEdgesOnlyWithItsPasses)
+{
+    Ref<SA::AntialiasingAsPostEffect> e = Antialiasing();
+    e->Start();
+    ASSERT_TRUE(e->get_enabled());
+    Ref<VE::RenderTexture> source = Disc();
+    const std::vector<int> before = Red(source);
+    using Mode = SA::AntialiasingAsPostEffect::AAMode;
+    struct Case
+    {
+        Mode mode;
+        bool option; // showGeneratedNormals or dlaaSharp
+        std::vector<int> passes;
+        Sizes temporaries;
+    };
+    const Case cases[] = {
+        {Mode::FXAA2, false, {-1}, {}},         {Mode::FXAA3Console, false, {-1}, {}},
+        {Mode::FXAA1PresetA, false, {-1}, {}},  {Mode::FXAA1PresetB, false, {-1}, {}},
+        {Mode::NFAA, false, {0}, {}},           {Mode::SSAA, false, {-1}, {}},
+        {Mode::DLAA, false, {0, 1}, {{kSide, kSide}}}, {Mode::DLAA, true, {0, 2}, {{kSide, kSide}}},
+    };
+    for (const Case& c : cases)
+    {
+        e->mode = c.mode;
+        e->dlaaSharp = c.option;
+        Ref<VE::RenderTexture> out = Target();
+        {
+            Recording record;
+            e->OnRenderImage(source, out);
+            ASSERT_TRUE(SA::Alive(e->CurrentAAMaterial()));
+            EXPECT_EQ(record.Passes(e->CurrentAAMaterial()->GetInstanceID()), c.passes) << static_cast<int>(c.mode);
+            EXPECT_EQ(g_Calls.temporaries, c.temporaries);
+        }
+        // Only pixels beside the disc's rim change, and some do.
+        const std::vector<int> after = Red(out);
+        int changed = 0;
+        for (int y = 0; y < kSide; ++y)
+            for (int x = 0; x < kSide; ++x)
+            {
+                if (std::abs(after[y * kSide + x] - before[y * kSide + x]) <= 1)
+                    continue;
+                ++changed;
+                EXPECT_LT(std::abs(RimDistance(x, y)), 2.5) << static_cast<int>(c.mode) << " at " << x << ", " << y;
+            }
+        EXPECT_GT(changed, 30) << static_cast<int>(c.mode);
+        EXPECT_EQ(HandedOut(), 0u);
+    }
+    // The generated normals shown instead.
+    e->mode = Mode::NFAA;
+    e->showGeneratedNormals = true;
+    {
+        Recording record;
+        e->OnRenderImage(source, Target());
+        EXPECT_EQ(record.Passes(e->nfaa->GetInstanceID()), std::vector<int>{1});
+    }
+    // The first preset raises the anisotropic level for its draw and leaves it at 0.
+    e->mode = Mode::FXAA1PresetA;
+    source->set_anisoLevel(7);
+    e->OnRenderImage(source, Target());
+    EXPECT_EQ(source->get_anisoLevel(), 0);
+    // The console preset's edge properties.
+    e->mode = Mode::FXAA3Console;
+    e->edgeSharpness = 8.0f;
+    e->OnRenderImage(source, Target());
+    EXPECT_FLOAT_EQ(e->materialFXAAIII->GetFloat(String::NewUtf8("_EdgeSharpness")), 8.0f);
+    EXPECT_FLOAT_EQ(e->materialFXAAIII->GetFloat(String::NewUtf8("_EdgeThresholdMin")), 0.05f);
+    EXPECT_FLOAT_EQ(e->materialFXAAIII->GetFloat(String::NewUtf8("_EdgeThreshold")), 0.2f);
+}
+
+TEST_P(AntialiasingOnGles, TheSupersamplingShaderDecidesAndAModeWithoutItsShaderCopies)
+{
+    using Mode = SA::AntialiasingAsPostEffect::AAMode;
+    Ref<VE::RenderTexture> source = Picture(32);
+    const std::vector<int> before = Red(source);
+    // Every shader runs but the supersampling one: the component off whatever the mode.
+    for (Mode mode : {Mode::FXAA3Console, Mode::DLAA})
+    {
+        Ref<SA::AntialiasingAsPostEffect> e = Antialiasing();
+        e->ssaaShader = Find("Test/Other Device Only");
+        e->mode = mode;
+        vanta::test::LogCapture log;
+        e->Start();
+        EXPECT_FALSE(e->get_enabled()) << static_cast<int>(mode);
+        EXPECT_NE(All(log).find("has been disabled as it's not supported"), std::string::npos);
+    }
+    // Another mode's shader unsupported: that mode copies the frame and stays on.
+    Ref<SA::AntialiasingAsPostEffect> e = Antialiasing();
+    e->shaderFXAAII = Find("Test/Other Device Only");
+    e->mode = Mode::FXAA2;
+    e->Start();
+    Ref<VE::RenderTexture> out = Target();
+    {
+        Recording record;
+        e->OnRenderImage(source, out);
+        EXPECT_FALSE(SA::Alive(e->CurrentAAMaterial()));
+        for (Ref<VE::Material> m : {e->materialFXAAIII, e->materialFXAAPreset2, e->materialFXAAPreset3, e->nfaa,
+                                    e->ssaa, e->dlaa})
+            EXPECT_TRUE(record.Passes(m->GetInstanceID()).empty());
+    }
+    EXPECT_TRUE(e->get_enabled());
+    EXPECT_EQ(Red(out), before);
+    // A mode outside the seven has no material either.
+    e->mode = static_cast<Mode>(12);
+    EXPECT_FALSE(SA::Alive(e->CurrentAAMaterial()));
+    e->OnRenderImage(source, out);
+    EXPECT_EQ(Red(out), before);
+    // Without a supersampling shader at all the check stops with a null reference.
+    e->ssaaShader = nullptr;
+    vanta::test::LogCapture log;
+    EXPECT_THROW(e->OnRenderImage(source, out), objrt::ManagedException);
+    EXPECT_EQ(HandedOut(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Devices, AntialiasingOnGles, ::testing::Values(3), VersionName);
 } // namespace

@@ -4,7 +4,8 @@ UINormalShopLayer over the shared grid UIPVPShopScrollList of UIPVPShopScrollLis
 UiLayers/UINormalShopConfirm (the merchant's purchase), UiLayers/UIPVPShop (the arena shop,
 UIPVPShopLayer over the same grid), UiLayers/UIPVPShopConfirm (the arena purchase) and
 UiLayers/ShopPeddlerLayer (the peddler, ShopPeddlerLayerHandler over the gem shop's grid of
-ShopPeddlerItemHandler cells). Their
+ShopPeddlerItemHandler cells) and UiLayers/ShopConfirmPopup (the shop's confirmation of a
+purchase in gems or gold, ShopPopupHandler). Their
 currency icons are cells of the gem shop's atlas. Each prefab carries its handlers' script
 objects at the end of its block.
 Run from anywhere: python3 content/game/layout/coinshop_layout.py"""
@@ -107,7 +108,8 @@ def confirm(name, handler, base, merchant, size=150):
         desc = panel.add(s.label("Description", "", wp.vp(330, 140), 11, 3, width=200))
         costdesc = panel.add(s.label("CostCaption", "Price", wp.vp(360, 182), 10, 3))
         cost = panel.add(s.label("Cost", "", wp.vp(360, 200), 13, 3, TITLE))
-        coin = panel.add(s.icon("CostIcon", "icon_coin", wp.vp(400, 200), (14, 14), 4))
+        # The merchant sets its currency's icon; the arena shop's prices are in arena coins.
+        coin = panel.add(s.icon("CostIcon", "icon_coin" if merchant else "icon_coin_arena", wp.vp(400, 200), (14, 14), 4))
         s.button(panel, "YesButton", "Yes", (200, 250), (110, 28), root, "OnYesClicked")
         s.button(panel, "NoButton", "No", (370, 250), (110, 28), root, "OnNoClicked", "btn_common_green_3Parts_grey")
         out = [('comp', 'm_labelTitle', first(title)), ('comp', 'm_labelItemDesc', first(desc)),
@@ -130,18 +132,23 @@ PEDDLER_SCRIPTS = [('ShopPeddlerLayerHandler', 'Screens/Shop', 'Morva.dll'),
                    ('ShopIAPListHandler', 'Screens/Shop', 'Morva.dll'),
                    ('ShopPeddlerItemHandler', 'Screens/Shop', 'Morva.dll'),
                    ('UIButtonMessage', 'NGUI', 'MorvaKits.dll')]
-OFFER_W, OFFER_H = 130, 150
+OFFER_W, OFFER_H = 116, 150
 
 
-def peddler_layer(base, size=200):
+def peddler_layer(base, size=100):
     s = Screen()
     last = base + size - 1
     scripts = Scripts(last - len(PEDDLER_SCRIPTS) + 1, PEDDLER_SCRIPTS)
 
     def build(panel, root):
         dimmed_window(s, panel, (556, 308))
-        title = panel.add(s.label("Title", "Shop Peddler", wp.vp(284, 24), 18, 3, TITLE))
-        grid = panel.add(Node("Offers", wp.vp(150, 140, z=-1)))
+        # The status bar stays over the peddler: its name goes below the bar.
+        title = panel.add(s.label("Title", "Shop Peddler", wp.vp(284, 46), 18, 3, TITLE))
+        # The offers under their own panel: the cards and currency icons (the shop atlas) and
+        # their labels are drawn in the order of the panel's widgets, not behind the window's.
+        holder = panel.add(Node("OfferList"))
+        holder.comp(Comp('Behaviour', (0, wp.S_PANEL), wp.panel_fields()))
+        grid = holder.add(Node("Offers", wp.vp(150, 140, z=-1)))
         cell = grid.add(Node("Offer"))
         cell.comp(Comp('BoxCollider', fields=(OFFER_W - 10, OFFER_H - 10)))
         cell.comp(Comp('Behaviour', (0, scripts['UIButtonMessage']), message_fields(cell, "OnPeddlerItemClicked")))
@@ -149,7 +156,7 @@ def peddler_layer(base, size=200):
         name = cell.add(s.label("Name", "", (0, 58, -1), 11, 6, TITLE))
         icon = cell.add(s.kit.texture("Icon", (0, 22, -1), (48, 48), 3))
         qty = cell.add(s.label("Quantity", "", (40, 4, -1), 10, 6))
-        desc = cell.add(s.label("Description", "", (0, -18, -1), 9, 6, (0.8, 0.9, 1, 1), width=110))
+        desc = cell.add(s.label("Description", "", (0, -18, -1), 8, 6, (0.8, 0.9, 1, 1), width=96))
         price = cell.add(s.label("Price", "", (8, -50, -1), 12, 6, TITLE))
         coin = cell.add(s.icon("CostIcon", "gold_coins", (-30, -50, 0), (14, 14), 4))
         bought = cell.add(s.label("Bought", "SOLD", (0, 0, -2), 16, 7, (1, 0.4, 0.4, 1), active=False))
@@ -173,10 +180,39 @@ def peddler_layer(base, size=200):
 
     root = wp.layer("ShopPeddlerLayer", scripts['ShopPeddlerLayerHandler'], True, build)
     head = ["# The travelling peddler (UiLayers/ShopPeddlerLayer, ShopPeddlerLayerHandler): the peddler's name,",
-            "# the offers (ShopIAPListHandler of ShopPeddlerItemHandler cells 130 x 150, the first over",
+            "# the offers (ShopIAPListHandler of ShopPeddlerItemHandler cells 116 x 150, the first over",
             "# (150, 140)), refresh (480, 290) and close (540, 30).",
             "# Path ids %d-%d. Written by content/game/layout/coinshop_layout.py." % (base, last)]
     return wp.write_prefab(root, base, head, last=scripts['ShopPeddlerLayerHandler'] - 1) + scripts.text()
+
+
+def shop_confirm(base, size=100):
+    """The shop's confirmation of a purchase priced in gems or gold (the peddler's offers, the
+    refills): title, message, the amount of a gem pack, the price, yes (200, 250) and no (370, 250)."""
+    s = Screen()
+    last = base + size - 1
+    scripts = Scripts(last, [('ShopPopupHandler', 'UI', 'Morva.dll')])
+
+    def build(panel, root):
+        panel.add(s.sprite("Dim", (0, 0, 10), (568, 320), 0, (0, 0, 0, 0.6)))
+        panel.add(s.sprite("Frame", wp.vp(284, 160, 6), (372, 212), 1, (0.3, 0.4, 0.7, 1)))
+        panel.add(s.sprite("Window", wp.vp(284, 160, 5), (360, 200), 1, (0.16, 0.2, 0.36, 1)))
+        title = panel.add(s.label("Title", "", wp.vp(284, 80), 16, 3, TITLE))
+        message = panel.add(s.label("Message", "", wp.vp(284, 130), 12, 3, width=320))
+        amount = panel.add(Node("AmountPanel", wp.vp(284, 170), active=False))
+        amount_label = amount.add(s.label("Amount", "", (0, 0, 0), 12, 3, TITLE))
+        cost = panel.add(s.label("Cost", "", wp.vp(284, 200), 14, 3, TITLE))
+        s.button(panel, "YesButton", "Yes", (200, 250), (110, 28), root, "OnYesClicked")
+        s.button(panel, "NoButton", "No", (370, 250), (110, 28), root, "OnNoClicked", "btn_common_green_3Parts_grey")
+        return [('comp', 'm_labelTitle', first(title)), ('comp', 'm_labelMessage', first(message)),
+                ('comp', 'm_labelAmount', first(amount_label)), ('go', 'm_panelAmount', amount),
+                ('comp', 'm_costLabel', first(cost))]
+
+    root = wp.layer("ShopConfirmPopup", scripts['ShopPopupHandler'], True, build)
+    head = ["# The shop's purchase confirmation (UiLayers/ShopConfirmPopup, ShopPopupHandler): the title,",
+            "# the message, a gem pack's amount, the price, yes (200, 250) and no (370, 250).",
+            "# Path ids %d-%d. Written by content/game/layout/coinshop_layout.py." % (base, last)]
+    return wp.write_prefab(root, base, head, last=last - 1) + scripts.text()
 
 
 def main():
@@ -187,6 +223,7 @@ def main():
         shop_layer("UIPVPShop", "UIPVPShopLayer", 76400, arena_fields, "OnItemClicked", "ARENA_SHOP_TITLE"))
     (UILAYERS / "UIPVPShopConfirm.txt").write_text(confirm("UIPVPShopConfirm", "UIPVPShopConfirm", 76650, False))
     (UILAYERS / "ShopPeddlerLayer.txt").write_text(peddler_layer(76800))
+    (UILAYERS / "ShopConfirmPopup.txt").write_text(shop_confirm(76900))
 
 
 if __name__ == "__main__":

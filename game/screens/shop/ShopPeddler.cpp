@@ -34,6 +34,14 @@ namespace VE = VantaEngine;
 
 namespace
 {
+// The popup after a purchase or refresh: the title localized, the message as it stands.
+void PurchaseDone(const Ref<VE::GameObject>& owner)
+{
+    Ref<String> title = LocalizationService::GetLocalizedText(shopui::Text("POPUP_PURCHASE_COMPLETE_TEXT"), owner);
+    shopui::Info(title ? shopui::Utf8(title) : "POPUP_PURCHASE_COMPLETE_TEXT", "Purchase Successful", true, false,
+                 nullptr, "OK");
+}
+
 constexpr int32_t kStatusNotEnoughGems = 800;
 
 Ref<GamePlayer> Player()
@@ -254,7 +262,7 @@ void ShopPeddlerLayerHandler::BuyPeddlerItemRequestCompleted(Params param)
         m_shopPeddlerData->set_HasBought(true);
     if (Alive(Ref<ShopPeddlerLayerHandler>(this)))
         InitBundleList();
-    shopui::Info("POPUP_PURCHASE_COMPLETE_TEXT", "Purchase Successful", true, false, nullptr, "OK");
+    PurchaseDone(get_gameObject());
 }
 
 void ShopPeddlerLayerHandler::OnRefreshClicked()
@@ -299,7 +307,7 @@ void ShopPeddlerLayerHandler::RefreshPeddlerItemRequestCompleted(Params param)
             state->set_ShopPeddlerMeta(m_shopPeddlerData);
     if (Alive(Ref<ShopPeddlerLayerHandler>(this)))
         InitBundleList();
-    shopui::Info("POPUP_PURCHASE_COMPLETE_TEXT", "Purchase Successful", true, false, nullptr, "OK");
+    PurchaseDone(get_gameObject());
 }
 
 void ShopPeddlerLayerHandler::NavigateToGem(Params)

@@ -128,12 +128,18 @@ void UINormalShopLayer::ShowTime()
             shopui::Utf8(UIPVPShopLayer::ReplenishText(m_shopData->m_floatPeddlerAcquiredTime, get_gameObject())));
 }
 
+void UINormalShopLayer::ShowGems()
+{
+    Ref<GamePlayer> player = Player();
+    shopui::Put(m_labelGemRemain, std::to_string(player ? player->premium_currency : 0) +
+                              shopui::Utf8(MorvaConstant::S().GEM_ICON_TEXT));
+}
+
 objrt::Coro UINormalShopLayer::InitShop()
 {
     Ref<UINormalShopLayer> self(this);
     Ref<GamePlayer> player = Player();
-    shopui::Put(m_labelGemRemain, std::to_string(player ? player->premium_currency : 0) +
-                              shopui::Utf8(MorvaConstant::S().GEM_ICON_TEXT));
+    ShowGems();
     if (Alive(m_panelShopList))
         m_panelShopList->set_alpha(0.0f);
     if (Alive(m_labelShopReplenishTimeInfo))
@@ -287,9 +293,11 @@ objrt::Coro UINormalShopLayer::DoPurchase(Ref<MPVPShopItem> item)
 objrt::Coro UINormalShopLayer::RefreshShopData()
 {
     Ref<UINormalShopLayer> self(this);
+    // The listing's answer rebuilds the grid in its callback; once it is in, only the gem
+    // balance the purchase's sync data brought is left to show.
     co_yield VantaExtensions::CoroutineExtensions::StartTask(this, GetShop())->get_UntilDone();
     if (Alive(self))
-        co_yield VantaExtensions::CoroutineExtensions::StartTask(this, InitShop())->get_UntilDone();
+        ShowGems();
 }
 
 void UINormalShopLayer::OnNormalShopReplenishConfirmOK(Params)
@@ -316,17 +324,13 @@ objrt::Coro UINormalShopLayer::DoReplenish()
         co_yield task->get_UntilDone();
     shopui::Blocking(false);
     Ref<UlviBase::HttpResponse> response = task ? task->get_Response() : nullptr;
-    if (!task || !Alive(self))
+    // The callback keeps the new listing and rebuilds the grid, or reports the refusal; the
+    // coroutine only confirms a success.
+    if (!task || !Alive(self) || !response || !response->IsSuccess())
         co_return;
-    if (!response || !response->IsSuccess())
-    {
-        Keys("MERCHANT_REPLENISH_POPUP_TITLE", "MERCHANT_REPLENISH_FAIL_MESSAGE");
-        co_return;
-    }
     Ref<String> answer = response->GetDecodedResponse();
     D::Log(shopui::Text("Merchant DoReplenish is " + shopui::Utf8(answer)), false);
     Keys("SHOP_REPLENISH_POPUP_TITLE", "SHOP_REPLENISH_POPUP_MESSAGE");
-    VantaExtensions::CoroutineExtensions::StartTask(this, InitShop());
     if (S().OnPurchaseSuccess)
         VantaExtensions::DelegateExtensions::InvokeEvent(S().OnPurchaseSuccess, objrt::Array<Ref<System::Object>>::New(0));
     AnalyticsManager::trackResourceSpending(AnalyticsManager::SPEND_EVENT::SHOP_REFRESH,

@@ -66,6 +66,7 @@ private:
     // Sorts the listing by price, highest first, and fills the grid.
     void ShowListing();
     void ShowTime();
+    void ShowGems();
     void GemShortage(const char* title, const char* message);
     objrt::Ref<System::Action<>> m_onBackKey;
     objrt::Ref<UlviAction> m_onConfirm, m_onReplenish, m_onGem;
