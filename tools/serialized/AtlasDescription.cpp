@@ -188,7 +188,7 @@ bool ParseAtlasDescription(const std::string& text, AtlasDescription& out, std::
                 !styled && (extra == "flat" || extra == "oval" || (extra == "edge" && (in >> s.edge) && s.edge >= 0));
             if (!ok)
             {
-                error = "atlas: sprite '" + s.name + "' needs x y w h r g b a, then at most \"flat\", \"oval\" or \"edge <n>\"";
+                error = "atlas: sprite '" + s.name + "' needs x y w h r g b a, then at most \"flat\" or \"edge <n>\"";
                 return false;
             }
             s.flat = extra == "flat" || extra == "oval";
