@@ -20,6 +20,18 @@ HOME_BASE = 24300
 S_MAP, S_NODESTAR, S_STAR, S_STARLOCK, S_DRAG, S_UNITLIST, S_STATUS, S_NAVBAR = range(HOME_BASE + 10, HOME_BASE + 18)
 HOME_ATLAS = HOME_BASE + 5
 
+# The quest map's ground, composed from the art set's terrain tiles (a grass hex map with
+# woods, hills, mountains, water and a village along its edges, clear of the nodes' path);
+# with the generated art a flat green.
+MAP_TERRAIN = 'hex terrain/grass/green.png pad 0' + ''.join(
+    ' over terrain/%s %d %d' % o for o in (
+        ('forest/pine-tile.png', 0, 0), ('forest/pine-tile.png', 1, 0), ('hills/regular.png', 3, 0),
+        ('mountains/basic-tile.png', 5, 0), ('forest/deciduous-summer-tile.png', 7, 0),
+        ('village/human-tile.png', 9, 0), ('water/coast-tile.png', 0, 2), ('water/coast-tile.png', 1, 2),
+        ('forest/deciduous-summer-tile.png', 4, 2), ('hills/regular2.png', 6, 2), ('forest/pine-tile.png', 8, 2),
+        ('mountains/basic-tile.png', 9, 2)))
+
+
 HOME_CELLS = [
     # name x y w h r g b a [flat]; the doors are drawn pixel-perfect, so their cells
     # have the doors' size in units (48 x 40 points under a root 720 high).
@@ -33,7 +45,7 @@ HOME_CELLS = [
     ('star_elite', 296, 130, 16, 16, 240, 90, 40), ('star_empty', 312, 130, 16, 16, 70, 70, 70),
     ('icon_lock', 328, 130, 16, 16, 190, 190, 200), ('map_node', 0, 180, 32, 32, 120, 100, 70),
     ('map_node_color', 32, 180, 32, 32, 235, 235, 235), ('map_indicator', 64, 180, 24, 24, 255, 255, 0),
-    ('map_bg', 96, 180, 64, 64, 70, 110, 70), ('map_path', 160, 180, 8, 8, 200, 180, 120, 'flat'),
+    ('map_bg', 0, 256, 512, 116, 70, 110, 70, 'flat ' + MAP_TERRAIN), ('map_path', 160, 180, 8, 8, 200, 180, 120, 'flat'),
     ('profile_frame', 168, 180, 48, 48, 50, 60, 100), ('avatar_placeholder', 216, 180, 40, 40, 150, 120, 200),
     ('bar_bg', 256, 180, 64, 12, 25, 25, 35), ('bar_exp', 320, 180, 64, 12, 250, 200, 60),
     ('bar_energy', 384, 180, 64, 12, 120, 230, 90), ('status_bg', 256, 192, 64, 24, 30, 40, 80),
@@ -46,7 +58,7 @@ HOME_CELLS = [
 
 
 def atlas_line():
-    parts = ['512 256']
+    parts = ['512 512']
     for c in HOME_CELLS:
         s = '%s %d %d %d %d %d %d %d 255' % c[:8]
         if len(c) > 8:

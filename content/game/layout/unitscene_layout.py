@@ -30,6 +30,16 @@ SID = {name: BASE + 20 + i for i, name in enumerate(SCRIPTS)}
 ELEMENTS = [('earth', 90, 160, 70), ('air', 120, 190, 200), ('fire', 210, 90, 60), ('water', 60, 110, 210),
             ('dark', 90, 60, 120), ('light', 220, 200, 110)]
 ELEMENT_TEX = {name: BASE + 100 + i for i, (name, _, _, _) in enumerate(ELEMENTS)}
+# Each element's background: the art set's terrain of it as a small hex map (with the
+# generated art the element's colour and name).
+ELEMENT_TERRAIN = {
+    'earth': 'hex terrain/hills/regular.png pad 0 over terrain/mountains/basic-tile.png 1 1',
+    'air': 'hex terrain/grass/green.png pad 0 over terrain/forest/pine-tile.png 1 1',
+    'fire': 'hex terrain/unwalkable/lava.png pad 0',
+    'water': 'hex terrain/water/coast-tile.png pad 0',
+    'dark': 'hex terrain/cave/floor6.png pad 0 over terrain/cave/earthy-hills-variation.png 1 1',
+    'light': 'hex terrain/sand/desert.png pad 0 over terrain/village/human-tile.png 1 1',
+}
 LEVEL_BASE, FORMATION_BASE, NAV_BASE = BASE + 200, BASE + 700, BASE + 900
 NAV_MARK = '# ---- The navigation bar (written by scripts/unitscene_layout.py).'
 NAV_END = '# ---- End of the navigation bar.'
@@ -90,8 +100,8 @@ def write_element_textures():
            '# resources as "Textures/Element/bg_element_<element>". Written by scripts/unitscene_layout.py.',
            'version 9', 'engine "4.6.4p4"']
     for name, r, g, bl in ELEMENTS:
-        out.append('atlas bg_element_%s "128 128; picture 0 0 128 128 %d %d %d 255 label %s"' %
-                   (name, r // 2, g // 2, bl // 2, name.capitalize()))
+        out.append('atlas bg_element_%s "128 128; picture 0 0 128 128 %d %d %d 255 label %s %s"' %
+                   (name, r // 2, g // 2, bl // 2, name.capitalize(), ELEMENT_TERRAIN[name]))
         out += ['object %d Texture2D' % ELEMENT_TEX[name], '  string m_Name "Textures/Element/bg_element_%s"' % name,
                 '  atlastexture bg_element_%s' % name]
     return '\n'.join(out) + '\n'
