@@ -88,10 +88,12 @@ int main(int argc, char** argv)
             {"FriendList/100_friends", "Baseline/FriendList/100_friends_vector_sort_instantiate_and_label_writes"},
             {"InviteFilter/2000_friends", "Baseline/InviteFilter/2000_friends_rapidjson_parse_alone"},
             {"ArenaMenuInit/50_matches", "Baseline/ArenaMenuInit/50_matches_direct_writes"},
+            {"ArenaRanking/100_rows", "Baseline/ArenaRanking/100_rows_plain_loop"},
             {"InboxRows/200_letters",
              "Baseline/InboxRows/200_letters_vector_filter_reverse_and_label_writes"},
             {"NavigationSelect/1000_switches", "Baseline/NavigationSelect/1000_switches_held_sprites_and_colliders"},
             {"ItemHouseGrid/500_stacks", "Baseline/ItemHouseGrid/500_stacks_plain_sort"},
+            {"RecipeList/200_recipes", "Baseline/RecipeList/200_recipes_plain_loop"},
             {"CodeProfiler/begin_end", "Baseline/CodeProfiler/begin_end_hash_map_and_steady_clock"},
             {"FeedbackArchive/4_MiB_logs", "Baseline/FeedbackArchive/4_MiB_logs_minizip_and_base64_directly"},
         });

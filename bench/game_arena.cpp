@@ -1,14 +1,18 @@
 // The arena menu's opponent cards: three distinct opponents drawn from a 50-entry matching
 // list and their cards made from the template and filled (name, level, points, rank,
 // attack), beside a plain loop that draws with a standard engine, copies the template and
-// writes the same labels directly.
+// writes the same labels directly. The rankings' overall list: its pooled rows filled from
+// a stored top 100, beside a plain loop writing the same labels into the same rows.
 #include "bench/support/GameBenchSupport.h"
 
 #include "game/data/meta/GameConstant.h"
 #include "game/data/player/NewsArenaRecords.h"
 #include "game/screens/pvp/UIPVPMenu.h"
 #include "game/screens/pvp/UIPVPPlayerInfo.h"
+#include "game/screens/pvp/UIPVPRanking.h"
+#include "game/content/LocalizationService.h"
 #include "game/widgets/UILabel.h"
+#include "game/widgets/UISprite.h"
 
 #include <algorithm>
 #include <random>
@@ -140,5 +144,135 @@ void BM_Baseline_ArenaMenuInit(benchmark::State& state)
 }
 }
 
+namespace
+{
+constexpr int kRankingRows = 100;
+
+struct RankingScene
+{
+    objrt::Handle<game::UIPVPRanking> rankingHandle;
+    objrt::Handle<game::ArenaOverallRankingList> listHandle;
+    objrt::Handle<game::GameMetaManager> tables = SetUpTables::Manager({{"unit_stats", "{\"data\":{},\"key\":\"1\"}"}});
+    objrt::Ref<game::UIPVPRanking> ranking() const { return rankingHandle.Target(); }
+    RankingScene()
+    {
+        TheListScene();
+        auto child = [](const objrt::Ref<VantaEngine::GameObject>& parent, const char* name) {
+            objrt::Ref<VantaEngine::GameObject> go = objrt::New<VantaEngine::GameObject>(System::String::NewUtf8(name));
+            go->get_transform()->set_parent(parent->get_transform());
+            return go;
+        };
+        objrt::Ref<VantaEngine::GameObject> host = objrt::New<VantaEngine::GameObject>(System::String::NewUtf8("Ranking"));
+        host->SetActive(false);
+        objrt::Ref<game::UIPVPRanking> ranking = host->AddComponent<game::UIPVPRanking>();
+        // The list on an active object: it fills only rows it finds active.
+        objrt::Ref<VantaEngine::GameObject> shelf = objrt::New<VantaEngine::GameObject>(System::String::NewUtf8("Lists"));
+        objrt::Ref<VantaEngine::GameObject> listObject = child(shelf, "List");
+        objrt::Ref<game::UIPVPRankingListHandler> list = listObject->AddComponent<game::UIPVPRankingListHandler>();
+        objrt::Ref<VantaEngine::GameObject> row = child(listObject, "Row");
+        objrt::Ref<game::UIPVPRankingItemHandler> item = row->AddComponent<game::UIPVPRankingItemHandler>();
+        item->m_labelNumber = child(row, "Number")->AddComponent<game::UILabel>();
+        item->m_labelName = child(row, "Name")->AddComponent<game::UILabel>();
+        item->m_labelPlayerLevel = child(row, "Level")->AddComponent<game::UILabel>();
+        item->m_labelLeagueInfo = child(row, "League")->AddComponent<game::UILabel>();
+        item->m_labelAPPoint = child(row, "Points")->AddComponent<game::UILabel>();
+        item->m_imgBackground = child(row, "Background")->AddComponent<game::UISprite>();
+        item->m_rankingListHandler = list;
+        list->m_listItemTemplate = row;
+        ranking->m_overallRankListHandler = list;
+        rankingHandle = objrt::Handle<game::UIPVPRanking>(ranking);
+        objrt::Ref<game::ArenaOverallRankingList> top = objrt::New<game::ArenaOverallRankingList>();
+        top->top100 = objrt::New<game::ArenaList<game::PVPArenaPlayerData>>();
+        for (int i = 0; i < kRankingRows; ++i)
+        {
+            objrt::Ref<game::PVPArenaPlayerData> r = objrt::New<game::PVPArenaPlayerData>();
+            r->rank = i + 1;
+            r->name = System::String::NewUtf8("Player " + std::to_string(i));
+            r->level = 1 + i % 40;
+            r->league_id = 1 + i % 3;
+            r->arena_point = 3000 - 17 * i;
+            top->top100->Add(r);
+        }
+        listHandle = objrt::Handle<game::ArenaOverallRankingList>(top);
+        ThePlayer().fixture->Frame();
+    }
+};
+
+RankingScene& TheRankingScene()
+{
+    static RankingScene* s_Scene = new RankingScene();
+    return *s_Scene;
+}
+
+// The rows the list shows, in the order it made them; false unless each shows its player.
+bool RowsShowTheirPlayers(const objrt::Ref<game::UIPVPRankingListHandler>& list)
+{
+    objrt::Ref<game::ListRecycling::Items> items = list->get_createdItems();
+    if (!items || items->get_Count() == 0)
+        return false;
+    for (int32_t i = 0; i < items->get_Count(); ++i)
+    {
+        objrt::Ref<game::UIPVPRankingItemHandler> row = items->get_Item(i)->GetComponent<game::UIPVPRankingItemHandler>();
+        if (!row || !row->rankData || objrt::ToUtf8(row->m_labelName->get_text()) != objrt::ToUtf8(row->rankData->name))
+            return false;
+    }
+    return true;
+}
+
+void BM_ArenaRanking(benchmark::State& state)
+{
+    RankingScene& scene = TheRankingScene();
+    TablesScope scope(scene.tables.Target());
+    objrt::Ref<game::UIPVPRanking> ranking = scene.ranking();
+    game::GameUtility::GetGamePlayer()->SetPVPData(System::String::NewUtf8(game::GameConstant::KEY_ARENA_OVERALL_LIST),
+                                                   scene.listHandle.Target());
+    int64_t n = 0;
+    for (auto _ : state)
+    {
+        ranking->InitOverallRank();
+        if (++n % 64 == 0)
+            ThePlayer().fixture->Frame();
+    }
+    if (!RowsShowTheirPlayers(ranking->m_overallRankListHandler))
+        state.SkipWithError("the rows do not show their players");
+    state.SetItemsProcessed(state.iterations() * ranking->m_overallRankListHandler->get_createdItems()->get_Count());
+}
+
+void BM_Baseline_ArenaRanking(benchmark::State& state)
+{
+    RankingScene& scene = TheRankingScene();
+    TablesScope scope(scene.tables.Target());
+    objrt::Ref<game::UIPVPRanking> ranking = scene.ranking();
+    objrt::Ref<game::UIPVPRankingListHandler> list = ranking->m_overallRankListHandler;
+    objrt::Ref<game::ArenaList<game::PVPArenaPlayerData>> rows = scene.listHandle.Target()->top100;
+    game::GameUtility::GetGamePlayer()->SetPVPData(System::String::NewUtf8(game::GameConstant::KEY_ARENA_OVERALL_LIST),
+                                                   scene.listHandle.Target());
+    ranking->InitOverallRank();
+    objrt::Ref<game::ListRecycling::Items> items = list->get_createdItems();
+    auto text = [](const objrt::Ref<game::UILabel>& label, const std::string& s) {
+        label->set_text(System::String::NewUtf8(s));
+    };
+    for (auto _ : state)
+        for (int32_t i = 0; i < items->get_Count(); ++i)
+        {
+            objrt::Ref<game::UIPVPRankingItemHandler> row = items->get_Item(i)->GetComponent<game::UIPVPRankingItemHandler>();
+            objrt::Ref<game::PVPArenaPlayerData> r = rows->get_Item(i);
+            row->rankData = r;
+            text(row->m_labelNumber, std::to_string(r->rank));
+            row->m_labelName->set_text(r->name);
+            text(row->m_labelPlayerLevel, std::to_string(r->level));
+            row->m_labelLeagueInfo->set_text(game::LocalizationService::GetLocalizedText(
+                System::String::NewUtf8("ARENA_RANK_" + std::to_string(r->league_id)), nullptr));
+            text(row->m_labelAPPoint, std::to_string(r->arena_point) + " AP");
+            row->m_imgBackground->set_enabled(i % 2 == 0);
+        }
+    if (!RowsShowTheirPlayers(list))
+        state.SkipWithError("the rows do not show their players");
+    state.SetItemsProcessed(state.iterations() * items->get_Count());
+}
+}
+
 BENCHMARK(BM_ArenaMenuInit)->Name("ArenaMenuInit/50_matches");
+BENCHMARK(BM_ArenaRanking)->Name("ArenaRanking/100_rows");
+BENCHMARK(BM_Baseline_ArenaRanking)->Name("Baseline/ArenaRanking/100_rows_plain_loop");
 BENCHMARK(BM_Baseline_ArenaMenuInit)->Name("Baseline/ArenaMenuInit/50_matches_direct_writes");

@@ -92,6 +92,24 @@ bool Keep(const Ref<String>& decoded, const char* what, void (GamePlayer::*store
 }
 }
 
+namespace
+{
+// A unit of the arena formation as other players' arena readers take it: its save
+// form, with the master id and the stat gains as numbers (the save form writes them
+// as text, which the opponent records, read by field type, refuse).
+Ref<Dict> ArenaUnitForm(const Ref<Unit>& unit)
+{
+    Ref<Dict> form = unit->ToDict();
+    form->set_Item(Text("unit_id"), objrt::Box(unit->unit_id));
+    form->set_Item(Text("recovery_gained"), objrt::Box(unit->recovery_gained));
+    form->set_Item(Text("hp_gained"), objrt::Box(unit->hp_gained));
+    form->set_Item(Text("def_gained"), objrt::Box(unit->def_gained));
+    form->set_Item(Text("attack_gained"), objrt::Box(unit->attack_gained));
+    form->set_Item(Text("dex_gained"), objrt::Box(unit->dex_gained));
+    return form;
+}
+}
+
 Ref<Dict> UpdateService::ArenaFormation(Ref<GamePlayer> player)
 {
     if (!player)
@@ -107,7 +125,7 @@ Ref<Dict> UpdateService::ArenaFormation(Ref<GamePlayer> player)
         Ref<Unit> unit = units ? units->get_Item(i) : nullptr;
         if (unit)
         {
-            dictionaries->Add(unit->ToDict());
+            dictionaries->Add(ArenaUnitForm(unit));
             ids->Add(static_cast<int32_t>(unit->get_ID()));
         }
         else

@@ -101,6 +101,9 @@ struct GraphValues
     std::map<uint32_t, const float*> byUID;
     std::map<std::string, const float*> byName;
     const float* outputSize = nullptr; // the last int2 "$outputsize"
+    // The images the engine answered for the graph's image inputs, by input UID (RGBA8,
+    // rows top first), valid during the computation.
+    std::map<uint32_t, SubstanceTextureOutput> images;
 };
 
 float Clamp01(float v)
@@ -169,6 +172,23 @@ public:
                 const float* b = m_Values4[node.b].data();
                 for (int k = 0; k < 4; ++k)
                     c[k] = a[k] + (b[k] - a[k]) * node.factor;
+                break;
+            }
+            case proctex::kNodeImage:
+            {
+                auto image = m_Values.images.find(node.a);
+                if (image == m_Values.images.end())
+                {
+                    std::fill(c, c + 4, 0.0f);
+                    break;
+                }
+                const SubstanceTextureOutput& texels = image->second;
+                const int tx = std::min(static_cast<int>(u * texels.width), texels.width - 1);
+                const int ty = std::min(static_cast<int>(v * texels.height), texels.height - 1);
+                const uint8_t* texel = static_cast<const uint8_t*>(texels.buffer) +
+                                       (static_cast<size_t>(ty) * texels.width + static_cast<size_t>(tx)) * 4;
+                for (int k = 0; k < 4; ++k)
+                    c[k] = static_cast<float>(texel[k]) / 255.0f;
                 break;
             }
             case proctex::kNodeShuffle:
@@ -468,6 +488,34 @@ unsigned substanceHandleStart(SubstanceHandle* handle, unsigned)
             continue;
         }
         std::vector<std::unique_ptr<GraphRenderer>> renderers(handle->linked.graphs.size());
+        // Each source graph's image inputs are asked of the engine at the output's size,
+        // once an output.
+        std::vector<bool> asked(handle->linked.graphs.size(), false);
+        for (int k = 0; k < 4; ++k)
+        {
+            GraphValues& graph = values[sources[k].graph];
+            if (asked[sources[k].graph] || context.textureInput == nullptr)
+                continue;
+            asked[sources[k].graph] = true;
+            graph.images.clear();
+            for (size_t i = 0; i < handle->inputs.size(); ++i)
+            {
+                const HandleInput& entry = handle->inputs[i];
+                if (entry.graph != sources[k].graph)
+                    continue;
+                const Input& input = handle->linked.graphs[entry.graph].inputs[entry.index];
+                if (input.type != proctex::kInputImage)
+                    continue;
+                SubstanceTextureInputDesc desc;
+                desc.requestedWidth = static_cast<uint32_t>(width);
+                desc.requestedHeight = static_cast<uint32_t>(height);
+                reinterpret_cast<SubstanceTextureInputFn>(context.textureInput)(
+                    handle, context.userData, reinterpret_cast<void*>(static_cast<uintptr_t>(i)), nullptr, &desc);
+                if (desc.image.buffer != nullptr && desc.image.width > 0 && desc.image.height > 0 &&
+                    desc.image.pixelFormat == 0)
+                    graph.images[input.uid] = desc.image;
+            }
+        }
         for (int k = 0; k < 4; ++k)
             if (!renderers[sources[k].graph])
                 renderers[sources[k].graph] =
@@ -623,21 +671,30 @@ unsigned substanceLinkerHandlePushAssemblyMemory(SubstanceLinkerHandle* handle, 
     std::vector<Change> changes;
     for (Graph& graph : read.graphs)
     {
+        // Nodes name inputs by UID: they follow an input's new UID (the first input of a
+        // UID in the graph; a repeated UID in one graph is renamed without moving them).
         std::map<uint32_t, uint32_t> inputMap;
+        std::set<uint32_t> seenHere;
         for (Input& input : graph.inputs)
         {
+            const bool repeated = !seenHere.insert(input.uid).second;
             if (handle->usedUIDs.count(input.uid))
             {
                 const unsigned next = fresh();
                 changes.push_back({1, input.uid, next});
-                inputMap[input.uid] = next;
+                if (!repeated)
+                    inputMap[input.uid] = next;
                 input.uid = next;
             }
             handle->usedUIDs.insert(input.uid);
         }
         for (Node& node : graph.nodes)
+        {
             if (node.kind == proctex::kNodeGradient && inputMap.count(node.offsetInput))
                 node.offsetInput = inputMap[node.offsetInput];
+            if (node.kind == proctex::kNodeImage && inputMap.count(node.a))
+                node.a = inputMap[node.a];
+        }
         for (proctex::Output& output : graph.outputs)
         {
             if (handle->usedUIDs.count(output.uid))
@@ -741,8 +798,23 @@ unsigned substanceLinkerHandleSelectOutputs(SubstanceLinkerHandle* handle, unsig
             plain = plain || output.uid == uid;
     if (!shuffled && !plain)
         return kSubstanceNotFound;
-    if (std::find(handle->selected.begin(), handle->selected.end(), uid) == handle->selected.end())
-        handle->selected.push_back(uid);
+    auto select = [&](unsigned chosen) {
+        if (std::find(handle->selected.begin(), handle->selected.end(), chosen) == handle->selected.end())
+            handle->selected.push_back(chosen);
+    };
+    // A graph output's UID keeps the outputs shuffled from it (the output itself when
+    // none was).
+    bool fromShuffle = false;
+    if (!shuffled)
+        for (const LinkedOutput& output : handle->shuffled)
+            if (std::any_of(std::begin(output.entries), std::end(output.entries),
+                            [&](const proctex::ChannelEntry& entry) { return entry.sourceUID == uid; }))
+            {
+                select(output.uid);
+                fromShuffle = true;
+            }
+    if (!fromShuffle)
+        select(uid);
     return kSubstanceOK;
 }
 

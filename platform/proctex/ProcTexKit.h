@@ -36,7 +36,7 @@ enum SubstanceCallback : unsigned
     kSubstanceCallbackMemoryShortage = 3,  // void(SubstanceHandle*)
     kSubstanceCallbackMalloc = 5,          // void*(size_t size, size_t alignment)
     kSubstanceCallbackFree = 6,            // void(void*)
-    kSubstanceCallbackTextureInput = 9,    // accepted; no node of this kit reads an image
+    kSubstanceCallbackTextureInput = 9,    // void(handle, userData, inputIndex, nullptr, SubstanceTextureInputDesc*)
     kSubstanceCallbackIdentity = 10,       // accepted; size_t(size_t)
 };
 using SubstanceOutputCompletedFn = void (*)(SubstanceHandle* handle, unsigned outputIndex);
@@ -62,6 +62,22 @@ struct SubstanceTextureOutput
     uint8_t mipmapCount = 1;  // 0 would be the whole chain; this kit renders level 0
     uint8_t reserved = 0;
 };
+
+// A texture-input request: the kit fills the requested size, format code and mip count;
+// the engine answers with the image (a real pointer: the record is the output's layout on
+// this 64-bit platform, then the request). This kit asks for RGBA8 (code 0), one level, at
+// the output's size, and reads rows top first.
+struct SubstanceTextureInputDesc
+{
+    SubstanceTextureOutput image;
+    uint32_t requestedWidth = 0;
+    uint32_t requestedHeight = 0;
+    int8_t requestedFormat = 0;
+    uint8_t requestedMipmaps = 1;
+    uint8_t reserved[2] = {};
+};
+using SubstanceTextureInputFn = void (*)(SubstanceHandle* handle, void* userData, void* inputIndex, void* reserved,
+                                         SubstanceTextureInputDesc* desc);
 
 // The memory budget record: 88 bytes.
 struct SubstanceResourceLimits

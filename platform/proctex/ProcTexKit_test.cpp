@@ -354,3 +354,44 @@ TEST(ProcTexKitTest, TruncatedOversizedAndMisdirectedInputAreRefusedWithCodes)
     substanceContextRelease(context);
 }
 } // namespace
+
+TEST(ProcTexKitTest, AnImageNodeFollowsItsInputsNewUIDAndAnImageMustBeWhatItNames)
+{
+    Package package;
+    Graph graph;
+    graph.name = "I";
+    Input image;
+    image.uid = 5;
+    image.name = "picture";
+    image.type = kInputImage;
+    graph.inputs = {image};
+    Node node;
+    node.kind = kNodeImage;
+    node.a = 5;
+    graph.nodes = {node};
+    graph.outputs = {{6, "picture", 0}};
+    package.graphs = {graph};
+    const std::vector<uint8_t> bytes = WritePackage(package);
+    Changes().clear();
+    Linker linker;
+    ASSERT_EQ(substanceLinkerHandlePushAssemblyMemory(linker.handle, bytes.data(), bytes.size()), 0u);
+    ASSERT_EQ(substanceLinkerHandlePushAssemblyMemory(linker.handle, bytes.data(), bytes.size()), 0u);
+    const void* linked = nullptr;
+    size_t size = 0;
+    ASSERT_EQ(substanceLinkerHandleLink(linker.handle, &linked, &size), 0u);
+    Engine engine;
+    EXPECT_EQ(substanceHandleInit(&engine.handle, engine.context, linked, size, 0), 0u)
+        << "the second graph's image node names its renamed input";
+
+    // A node naming a float input, or no input, is refused when read.
+    for (uint8_t type : {uint8_t{kInputFloat1}, uint8_t{kInputImage}})
+    {
+        Package wrong = package;
+        wrong.graphs[0].inputs[0].type = type;
+        if (type == kInputImage)
+            wrong.graphs[0].nodes[0].a = 99;
+        Package read;
+        const std::vector<uint8_t> wrongBytes = WritePackage(wrong);
+        EXPECT_EQ(ReadPackage(wrongBytes.data(), wrongBytes.size(), false, read), kPackageBadReference);
+    }
+}

@@ -1,5 +1,6 @@
 #include "platform/proctex/ProcTexPackage.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -22,6 +23,11 @@ int InputComponents(uint8_t type)
     default:
         return 0;
     }
+}
+
+bool IsKnownInputType(uint8_t type)
+{
+    return type <= kInputImage || type == kInputInt2;
 }
 
 bool IsIntegerInput(uint8_t type)
@@ -151,6 +157,9 @@ void WriteNode(Writer& w, const Node& node)
         for (uint8_t c : node.channels)
             w.U8(c);
         break;
+    case kNodeImage:
+        w.U32(node.a);
+        break;
     default:
         break;
     }
@@ -211,6 +220,11 @@ unsigned ReadNode(Reader& r, size_t index, Node& node)
             if (c > 5)
                 return kPackageBadValue;
         break;
+    case kNodeImage:
+        // The input it names is checked once the graph's inputs are known.
+        if (!r.U32(node.a))
+            return kPackageTruncated;
+        break;
     default:
         return kPackageBadValue;
     }
@@ -242,7 +256,7 @@ unsigned ReadGraph(Reader& r, bool linked, Graph& graph)
         for (float& v : input.value)
             if (!r.F32(v))
                 return kPackageTruncated;
-        if (input.type >= kInputTypeCount || constant > 1 || (constant && !linked) || input.uid == 0)
+        if (!IsKnownInputType(input.type) || constant > 1 || (constant && !linked) || input.uid == 0)
             return kPackageBadValue;
         for (float v : input.value)
             if (!Finite(v))
@@ -272,6 +286,16 @@ unsigned ReadGraph(Reader& r, bool linked, Graph& graph)
     for (const Output& output : graph.outputs)
         if (output.node >= graph.nodes.size() || output.uid == 0)
             return kPackageBadReference;
+    // An image node reads the first input of its UID, which must be an image.
+    for (const Node& node : graph.nodes)
+    {
+        if (node.kind != kNodeImage)
+            continue;
+        auto input = std::find_if(graph.inputs.begin(), graph.inputs.end(),
+                                  [&](const Input& candidate) { return candidate.uid == node.a; });
+        if (input == graph.inputs.end() || input->type != kInputImage)
+            return kPackageBadReference;
+    }
     return kPackageOK;
 }
 } // namespace

@@ -33,9 +33,13 @@ enum InputType : uint8_t
     kInputFloat3 = 2,
     kInputFloat4 = 3,
     kInputInt1 = 4,
-    kInputInt2 = 5,
+    // An image the engine hands over when a computation asks for it (no value).
+    kInputImage = 5,
+    // 6 and 7 are unsupported kinds of the engine's table: no input of this kit has them.
+    kInputInt2 = 8,
 };
-constexpr uint8_t kInputTypeCount = 6;
+// Whether a stored type byte is one of the kinds above.
+bool IsKnownInputType(uint8_t type);
 // How many values an input of the type carries.
 int InputComponents(uint8_t type);
 bool IsIntegerInput(uint8_t type);
@@ -47,6 +51,8 @@ enum NodeKind : uint8_t
     kNodeNoise = 2,
     kNodeBlend = 3,
     kNodeShuffle = 4,
+    // The image of the graph's image input whose UID is `a`, sampled at the nearest texel.
+    kNodeImage = 5,
 };
 
 struct Input

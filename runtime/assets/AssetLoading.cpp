@@ -46,8 +46,6 @@ void InstallAssetLoading()
     GetPlayerLoopServices().preloadQueueUpdate = &UpdatePreloadQueue;
     const PreloadQueueHooks hooks{&StopPreloadQueue, &DestroyPreloadQueue};
     SetPreloadQueueHooks(&hooks);
-    // Nothing else installs texture hooks yet; an owner of the other entries adds them here.
-    TextureSystemHooks textureHooks;
-    textureHooks.getActiveColorSpace = &ActiveColorSpace;
-    SetTextureSystemHooks(&textureHooks);
+    // Other systems fill their own entries (the procedural materials' reload).
+    GetTextureSystemHooks().getActiveColorSpace = &ActiveColorSpace;
 }

@@ -206,6 +206,8 @@ IMPLEMENT_OBJECT_SERIALIZE(Material)
 // itself: its two stream forms are made here, not left to what the optimiser keeps.
 template void Material::Transfer(ReadTransfer&);
 template void Material::Transfer(WriteTransfer&);
+template void Material::Transfer(RemapPPtrsTransfer&);
+template void Material::Transfer(TypeTreeTransfer&);
 
 Material* Material::GetDefaultMaterial()
 {

@@ -63,6 +63,12 @@ public:
 
 namespace Vanta
 {
+class Material;
+// Installed by the procedural-material module: the per-owner copy of a material of that
+// class (its own fields and textures); the material part is copied onto it afterwards.
+using ProceduralMaterialCloneFn = Material* (*)(Material& source);
+void SetProceduralMaterialCloner(ProceduralMaterialCloneFn cloner);
+
 class Material : public NamedObject, public ShaderLang::PropertySheetOwner
 {
 public:

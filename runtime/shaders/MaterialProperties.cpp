@@ -18,6 +18,7 @@ constexpr int kLinearColorSpace = 1;
 constexpr int kProceduralMaterialClassID = 185;
 
 PPtr<Vanta::Material> s_DefaultDiffuseMaterial;
+Vanta::ProceduralMaterialCloneFn s_ProceduralCloner = nullptr;
 } // namespace
 
 namespace Vanta
@@ -352,6 +353,11 @@ Material* Material::GetDefaultDiffuseMaterial()
     return material;
 }
 
+void SetProceduralMaterialCloner(ProceduralMaterialCloneFn cloner)
+{
+    s_ProceduralCloner = cloner;
+}
+
 Material* Material::GetInstantiatedMaterial(Material* material, Object* owner, bool quiet)
 {
     if (!material)
@@ -365,16 +371,25 @@ Material* Material::GetInstantiatedMaterial(Material* material, Object* owner, b
         ErrorStringObject("Instantiating material due to calling renderer.material during edit mode. This will leak "
                           "materials into the scene. You most likely want to use renderer.sharedMaterial instead.",
                           owner);
-    // Procedural materials are materials here: the copy keeps their class and copies
-    // the material part.
-    const int classID =
-        material->GetClassID() == kProceduralMaterialClassID ? kProceduralMaterialClassID : kClassID;
-    auto* copy = static_cast<Material*>(
-        Object::Produce(classID, 0, static_cast<MemoryLabel>(kCodeMemoryLabel), kCreateObjectDefault));
+    // A procedural material is copied by its module (its textures and inputs); without the
+    // module the copy keeps the class and gets the material part only.
+    Material* copy = nullptr;
+    if (material->GetClassID() == kProceduralMaterialClassID && s_ProceduralCloner)
+        copy = s_ProceduralCloner(*material);
+    else
+    {
+        const int classID =
+            material->GetClassID() == kProceduralMaterialClassID ? kProceduralMaterialClassID : kClassID;
+        copy = static_cast<Material*>(
+            Object::Produce(classID, 0, static_cast<MemoryLabel>(kCodeMemoryLabel), kCreateObjectDefault));
+        if (copy)
+        {
+            copy->Reset();
+            copy->PostLoad(4);
+        }
+    }
     if (!copy)
         return nullptr;
-    copy->Reset();
-    copy->PostLoad(4);
     copy->SetName((std::string(material->GetName()) + " (Instance)").c_str());
     copy->m_Shader = material->m_Shader;
     copy->m_Owner = id;

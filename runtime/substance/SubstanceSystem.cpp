@@ -7,7 +7,9 @@
 #include "runtime/core/memory/MemoryManager.h"
 #include "runtime/objects/Object.h"
 #include "runtime/player/PlayerLoop.h"
+#include "runtime/player/PlayerStartup.h"
 #include "runtime/player/TimeManager.h"
+#include "runtime/substance/ProceduralMaterial.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -51,6 +53,11 @@ void DestroySubstanceSystem()
 
 void InstallSubstanceServices()
 {
+    AddClassRegistration(&RegisterSubstanceClasses);
+    GetTextureSystemHooks().reloadProceduralTextures = &ReloadProceduralMaterials;
+    Vanta::SetProceduralMaterialCloner([](Vanta::Material& source) -> Vanta::Material* {
+        return static_cast<ProceduralMaterial&>(source).Clone();
+    });
     GetPlayerLoopServices().substanceUpdate = [] {
         if (SubstanceSystem* system = GetSubstanceSystem())
             system->Update(false);

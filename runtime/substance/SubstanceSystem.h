@@ -145,7 +145,12 @@ public:
     // The loading thread, when a level load starts.
     void BeginLoadBatch() { ++m_LoadBatchID; }
     void SetLinkBatch(SubstanceLinkBatchFn function) { m_LinkBatch = function; }
+    // Held while a batch is linked; a re-link from another thread takes it too.
+    Mutex& GetIntakeMutex() { return m_IntakeMutex; }
     const Thread& GetThread() const { return m_Thread; }
+    // The kit's allocation callback ("Substance", may fail, logged): output data read
+    // from elsewhere is allocated with it and freed after its upload like rendered data.
+    static void* OnMalloc(size_t size, size_t alignment);
 
 private:
     static int WorkerLoop(void* userData);
@@ -154,7 +159,6 @@ private:
     void DestroyItem(SubstanceWorkItem* item);
     static void OnOutputCompleted(SubstanceHandle* handle, unsigned outputIndex);
     static void OnMemoryShortage(SubstanceHandle* handle);
-    static void* OnMalloc(size_t size, size_t alignment);
     static void OnFree(void* pointer);
     static void OnTextureInputRequest(void* a, void* b, void* c, void* d, void* e);
     static size_t OnIdentity(size_t value);

@@ -8,6 +8,7 @@
 #include "runtime/assets/LevelLoading.h"
 #include "runtime/assets/PreloadQueue.h"
 #include "runtime/player/PlayerLoop.h"
+#include "runtime/core/memory/MemoryManager.h"
 #include "runtime/core/threads/Thread.h"
 
 #include <gtest/gtest.h>
@@ -212,7 +213,8 @@ uint64_t DirectChecksum(float time)
     if (substanceHandleOutputData(material.handle, kSubstanceOutputDataByUID, uid, 1, &output) != 0)
         return 0;
     const uint64_t sum = Checksum(output);
-    std::free(output.buffer);
+    // Kit data comes from the system's allocation callback.
+    FreeWithLabel(output.buffer, kMemSubstance);
     return sum;
 }
 

@@ -8,11 +8,18 @@
 #include "game/data/meta/GameConstant.h"
 #include "game/data/player/NewsArenaRecords.h"
 #include "game/online/UpdateService.h"
+#include "game/online/GameServerService.h"
 #include "game/plugins/UtilityBinding.h"
 #include "game/screens/pvp/UIPVPBattleResult.h"
+#include "game/screens/party/SquadUniItem.h"
+#include "api/Physics.h"
+#include "game/battle/data/PlayerSquadData.h"
+#include "game/battle/hud/UIPVPUnitStats.h"
+#include "game/battle/data/UnitDefinitions.h"
 #include "game/tween/HashTween.h"
 #include "runtime/scripting/RiziScript.h"
 #include "game/screens/pvp/UIPVPConfirmation.h"
+#include "game/screens/pvp/UIPVPDefenseResultLayer.h"
 #include "game/screens/pvp/UIPVPMenu.h"
 #include "game/screens/pvp/UIPVPPlayerInfo.h"
 #include "game/tests/AnalyticsTestSupport.h"
@@ -21,7 +28,8 @@
 #include "game/ui/Extensions.h"
 #include "game/widgets/UISlider.h"
 #include "game/screens/shop/ShopWidgets.h"
-#include "tests/popups/PopupsTestSupport.h"
+#include "game/screens/popups/ShopPopupHandler.h"
+#include "tests/arena/ArenaTestSupport.h"
 #include "api/services/Time.h"
 
 #include "plat/clock.h"
@@ -32,6 +40,7 @@
 namespace
 {
 using namespace popups_test;
+using arena_test::VirtualDate;
 using game::PVPData;
 using game::UIPVPMenu;
 using game::UIPVPPlayerInfo;
@@ -61,44 +70,15 @@ std::string MainAnswer(int opponents, int energy = 5, int seasonEnd = 604800, in
               "arena_point_max": 999, "erc": )" + std::to_string(erc) + R"(, "matching_list": [)" + list + "]}";
 }
 
-// The date follows the host's virtual clock from 2027-01-01 (the timers read it).
-int64_t VirtualDate()
-{
-    return System::DateTime::UnixEpochTicks +
-           static_cast<int64_t>((1798761600.0 + plat::Clock::GetMonotonicSeconds()) * 10000000.0);
-}
-
-class ArenaMenuTest : public PopupsFixture
+class ArenaMenuTest : public arena_test::ArenaServerFixture
 {
 protected:
     void SetUp() override
     {
-        objrt::time::SetClock(&VirtualDate);
-        PopupsFixture::SetUp();
-        m_AnswersDir = VANTA_ANSWER_FIXTURES;
-        StartServer();
+        ArenaServerFixture::SetUp();
         if (HasFatalFailure())
             return;
-        m_Server->Stop();
-        devserver::Options options;
-        options.stateDir = m_State.Path();
-        options.settingsFile = VANTA_TEST_DEPLOYMENT_SETTINGS;
-        options.seed = VANTA_DEVSERVER_SEEDS;
-        options.answersDir = m_AnswersDir;
-        options.accounts = true;
-        m_Server = std::make_unique<devserver::Server>(options);
-        std::string error;
-        ASSERT_TRUE(m_Server->Start(&error)) << error;
-        std::string base = "http://127.0.0.1:" + std::to_string(m_Server->Port()) + "/";
-        UlviBase::UlviBaseDomain::set_GameServerBaseUrl(S(base));
-        UlviBase::UlviBaseDomain::S().s_urlUlviLiveDevelopment = S(base);
-        LogIn();
-        UseBundleTexts();
-        InfoPrefab();
-        BlockingPrefab();
         UseBundlePrefabs({Key("UIPvpConfirmation"), Key("UIPVPBattleResultNew")});
-        game_test::InstallMasterData({"arena_refresh_cost", "unit_data", "unit_stats"},
-                                     VANTA_DEVSERVER_SEEDS "/masterdata");
         // An arena squad of one unit.
         Ref<game::Unit> unit = Player()->AddUnit(3901, true, false);
         ASSERT_TRUE(unit);
@@ -113,40 +93,7 @@ protected:
         if (Alive(m_Menu))
             VE::Object::DestroyImmediate(m_Menu->get_gameObject());
         m_Menu = nullptr;
-        PopupsFixture::TearDown();
-        objrt::time::SetClock(nullptr);
-    }
-    void LogIn()
-    {
-        Ref<UlviBase::HttpResponse> answer = nullptr;
-        UlviBase::Service::Get<UlviBase::ServerService>()->Login(
-            0, 1798761600, objrt::NewDelegate<UlviAction>([&answer](Args args) {
-                answer = (*args)[0].As<UlviBase::HttpResponse>();
-            }));
-        ASSERT_TRUE(StepUntil([&] { return answer != nullptr; }));
-        ASSERT_TRUE(answer->IsSuccess());
-        Ref<UlviBase::Dict> login = UlviBase::Json::Deserialize(answer->GetDecodedResponse()).As<UlviBase::Dict>();
-        ASSERT_TRUE(login);
-        auto text = [&](const char* key) { return login->get_Item(S(key)).As<String>(); };
-        Ref<game::UB_DEFAULT> block = m_Loader.Target()->m_gameStateManager->get_UBDefault();
-        block->player_key = text("player_key");
-        block->server_identifier = text("server_identifier");
-        game::UtilityBinding::storePlayerKey(text("player_key"));
-        game::UtilityBinding::storeSessionToken(text("player_key"), text("session_token"));
-    }
-    void Keep(const std::string& json)
-    {
-        Ref<PVPData> main = UlviBase::Json::Read<PVPData>(json);
-        ASSERT_TRUE(main) << json;
-        Player()->SetPVPData(S(game::GameConstant::KEY_PVP_MAIN_DATA), main);
-    }
-    // The server's own main answer for this account.
-    void FetchMain()
-    {
-        Ref<UlviBase::Task> task = VantaExtensions::CoroutineExtensions::StartGlobalTask(
-            nullptr, UlviBase::Service::Get<game::UpdateService>()->EnterMainArenaCoroutine());
-        ASSERT_TRUE(StepUntil([&] { return !task->get_Running(); }));
-        ASSERT_TRUE(Player()->GetPVPData(S(game::GameConstant::KEY_PVP_MAIN_DATA)));
+        ArenaServerFixture::TearDown();
     }
     // The menu as the level holds it: season text, energy timer, points, attack, energy
     // icons, the opponent area with its card template (name, rank, win and loss labels and
@@ -160,6 +107,8 @@ protected:
         menu->m_labelTimer = Make("Timer", root)->AddComponent<game::UILabel>();
         menu->m_labelPlayerAPValue = Make("AP", root)->AddComponent<game::UILabel>();
         menu->m_labelPlayerAttackValue = Make("Attack", root)->AddComponent<game::UILabel>();
+        menu->m_teamPowerValue = Make("TeamPower", root)->AddComponent<game::UILabel>();
+        menu->m_squadData = Make("SquadData", root)->AddComponent<game::PlayerSquadData>();
         menu->m_gemList = UIPVPMenu::GOArray::New(5);
         for (int i = 0; i < 5; ++i)
             (*menu->m_gemList)[i] = Make(("Energy" + std::to_string(i)).c_str(), root);
@@ -187,20 +136,6 @@ protected:
     static Ref<VE::GameObject> Fight(const Ref<UIPVPPlayerInfo>& card)
     {
         return card->get_transform()->Find(S("FightButton"))->get_gameObject();
-    }
-    int Requests(const std::string& path)
-    {
-        const std::vector<std::string> paths = Paths();
-        return static_cast<int>(std::count(paths.begin(), paths.end(), path));
-    }
-    static int Views(const std::string& scene)
-    {
-        const std::vector<std::string> lines = game_test::KitLines({"Hit"});
-        return static_cast<int>(std::count(lines.begin(), lines.end(), "Hit ScreenView " + scene));
-    }
-    static std::string Text(const Ref<game::UILabel>& label)
-    {
-        return Alive(label) && label->get_text() ? objrt::ToUtf8(label->get_text()) : std::string();
     }
     Ref<UIPVPMenu> m_Menu;
 };
@@ -231,6 +166,20 @@ TEST_F(ArenaMenuTest, TheMenuDrawsUpToThreeDistinctOpponents)
         EXPECT_EQ(Text(menu->m_labelPlayerAPValue), "240");
         VE::Object::DestroyImmediate(menu->get_gameObject());
     }
+}
+
+// The menu shows the arena squad's attack and team power from its squad data.
+TEST_F(ArenaMenuTest, TheMenuShowsTheArenaSquadsAttackAndTeamPower)
+{
+    Keep(MainAnswer(1));
+    Ref<UIPVPMenu> menu = MakeMenu();
+    Ref<game::Unit> unit = Player()->GetPVPFormation(0)->get_Item(0);
+    ASSERT_TRUE(unit);
+    EXPECT_EQ(Text(menu->m_labelPlayerAttackValue), std::to_string(unit->GetTotalAttack()));
+    Ref<game::Squad> squad = menu->m_squadData->m_currentPlayerSquad;
+    ASSERT_TRUE(squad);
+    EXPECT_EQ((*squad->m_units)[0], unit) << "the squad data holds the arena squad";
+    EXPECT_EQ(Text(menu->m_teamPowerValue), std::to_string(unit->GetTotalPower()));
 }
 
 // The refill costs row erc + 1 of "arena_refresh_cost", at most row 20; durations read in
@@ -337,8 +286,22 @@ TEST_F(ArenaMenuTest, TheConfirmationStaysOpenWhenTheStartIsRefused)
     ASSERT_TRUE(Alive(confirm));
     EXPECT_EQ(Text(confirm->m_labelPlayerName), "Rook");
     EXPECT_NE(Text(confirm->m_labelPlayerLose).find(":[CF2D06]-"), std::string::npos) << Text(confirm->m_labelPlayerLose);
-    const std::string units = Text(confirm->m_labelSquadUnits);
-    EXPECT_EQ(std::count(units.begin(), units.end(), '\n'), 2) << "three units: " << units;
+    // The squad widget's cell shows the three units packed into its first slots, none of
+    // them to be tapped; the attack is theirs.
+    ASSERT_TRUE(Alive(confirm->m_unitListHandler)) << "the squad cell's unit row";
+    Ref<game::ListRecycling::Items> slots = confirm->m_unitListHandler->get_createdItems();
+    ASSERT_TRUE(slots);
+    double attack = 0;
+    int shown = 0;
+    for (int32_t i = 0; i < slots->get_Count(); ++i)
+        if (Ref<game::SquadUniItem> slot = slots->get_Item(i)->GetComponent<game::SquadUniItem>(); slot && slot->get_ThisUnit())
+        {
+            ++shown;
+            attack += slot->get_ThisUnit()->GetTotalAttack();
+            EXPECT_FALSE(slots->get_Item(i)->GetComponent<VE::Collider>()->get_enabled()) << i;
+        }
+    EXPECT_EQ(shown, 3);
+    EXPECT_EQ(Text(confirm->m_labelSquadAttack), "ATK: " + std::to_string(static_cast<int64_t>(attack)));
 
     ASSERT_TRUE(m_Server->SetFault("base/arena/start_battle/", R"({"status_no": 606, "times": 1})"));
     plat::ClearRecordedKitCalls();
@@ -348,6 +311,158 @@ TEST_F(ArenaMenuTest, TheConfirmationStaysOpenWhenTheStartIsRefused)
     EXPECT_EQ(Requests("base/arena/start_battle/"), 1);
     EXPECT_TRUE(Alive(confirm)) << "the popup stays";
     EXPECT_EQ(Views("PVPScene"), 0);
+}
+
+// The energy timer counts to the next point, lights its icon and starts the next wait;
+// a refill is offered only below full energy (nothing sent until it is bought), and a
+// bought refill lights every icon and fills the count to match.
+TEST_F(ArenaMenuTest, TheEnergyCountsBackAndARefillIsOfferedBelowFull)
+{
+    Keep(R"({"arena_energy": {"max_arena_energy": 5, "current_arena_energy": 3, "remaining_seconds": 5,
+             "fill_second_per_energy": 1800}, "erc": 0, "matching_list": []})");
+    Ref<UIPVPMenu> menu = MakeMenu();
+    auto lit = [&] {
+        int n = 0;
+        for (int i = 0; i < menu->m_gemList->Length(); ++i)
+            n += (*menu->m_gemList)[i]->get_activeSelf();
+        return n;
+    };
+    EXPECT_EQ(lit(), 3);
+    Frames(2);
+    EXPECT_EQ(Text(menu->m_labelTimer), "00:05");
+    const float start = VE::Time::get_time();
+    while (VE::Time::get_time() - start < 5.05f)
+        Frames(1);
+    EXPECT_EQ(lit(), 4) << "a point back after its wait";
+    EXPECT_EQ(Text(menu->m_labelTimer), "30:00") << "the next point's wait";
+
+    // Below full: the purchase offer at the refill's price; nothing sent until it is bought.
+    // The account spends a point on the server too (a started battle).
+    auto spent = UlviBase::Service::Get<game::GameServerService>()->StartPVPBattle(0, S("pk-rook"), nullptr);
+    ASSERT_TRUE(spent);
+    ASSERT_TRUE(StepUntil([&] { return spent->get_Response() != nullptr; }));
+    Ref<VE::GameObject> root = Prefab("ShopConfirmPopup");
+    Ref<game::ShopPopupHandler> handler = root->AddComponent<game::ShopPopupHandler>();
+    handler->m_labelTitle = Make("Title", root)->AddComponent<game::UILabel>();
+    handler->m_labelMessage = Make("Message", root)->AddComponent<game::UILabel>();
+    handler->m_costLabel = Make("Cost", root)->AddComponent<game::UILabel>();
+    handler->m_panelAmount = Make("Amount", root);
+    handler->m_labelAmount = Make("Label", handler->m_panelAmount)->AddComponent<game::UILabel>();
+    Player()->premium_currency = 500;
+    plat::ClearRecordedKitCalls();
+    menu->OnAddPVPEnergyClicked();
+    ASSERT_GT(Popups()->m_popupStack->get_Count(), 0);
+    Ref<game::ShopPopupHandler> offer = Popups()->m_popupStack->Peek()->GetComponentInChildren<game::ShopPopupHandler>();
+    ASSERT_TRUE(Alive(offer)) << "the refill offer";
+    EXPECT_NE(Text(offer->m_costLabel).find(std::to_string(menu->GetRefreshCost())), std::string::npos)
+        << Text(offer->m_costLabel);
+    Frames(20);
+    EXPECT_EQ(Requests("base/arena/reover_arena_energy_full/"), 0) << "nothing sent before the purchase";
+    offer->OnYesClicked();
+    ASSERT_TRUE(StepUntil([&] { return lit() == 5; }));
+    EXPECT_EQ(Requests("base/arena/reover_arena_energy_full/"), 1);
+    Ref<PVPData> data = Player()->GetPVPData(S(game::GameConstant::KEY_PVP_MAIN_DATA)).As<PVPData>();
+    EXPECT_EQ(data->arena_energy->current_arena_energy, 5) << "the count matches the lit icons";
+    EXPECT_EQ(data->erc, 1);
+    Popups()->CloseAllPopups();
+    Frames(2);
+
+    // Full: the energy-full message and no offer.
+    menu->OnAddPVPEnergyClicked();
+    ASSERT_GT(Popups()->m_popupStack->get_Count(), 0);
+    EXPECT_FALSE(Popups()->m_popupStack->Peek()->GetComponentInChildren<game::ShopPopupHandler>());
+    EXPECT_EQ(InfoTexts(Popups()->m_popupStack->Peek())[1], Localized("SHOP_INFO_ARENA_ENERGY_FULL_TEXT"));
+}
+
+// Two real accounts with arena squads: each one's squad, sent by the client, reaches the
+// other's menu as an opponent it can read, show and fight.
+TEST_F(ArenaMenuTest, TwoAccountsWithSquadsFightEachOther)
+{
+    FetchMain();
+    Ref<game::UB_DEFAULT> block = m_Loader.Target()->m_gameStateManager->get_UBDefault();
+    const std::string first = objrt::ToUtf8(block->player_key);
+    block->player_key = nullptr;
+    game::UtilityBinding::storePlayerKey(S(""));
+    LogIn();
+    ASSERT_NE(objrt::ToUtf8(block->player_key), first) << "a second account";
+    FetchMain();
+    Ref<PVPData> main = Player()->GetPVPData(S(game::GameConstant::KEY_PVP_MAIN_DATA)).As<PVPData>();
+    Ref<game::PVPOpponent> other;
+    for (int32_t i = 0; main->matching_list && i < main->matching_list->get_Count(); ++i)
+        if (objrt::ToUtf8(main->matching_list->get_Item(i)->player_key) == first)
+            other = main->matching_list->get_Item(i);
+    ASSERT_TRUE(other) << "the first account is listed";
+    Ref<game::ArenaUnits> units = other->GetFormationUnit();
+    ASSERT_TRUE(units);
+    int squad = 0;
+    for (int32_t i = 0; i < units->get_Count(); ++i)
+        squad += units->get_Item(i) && units->get_Item(i)->unit_id == 3901;
+    EXPECT_EQ(squad, 1) << "its squad as it sent it";
+
+    Ref<UIPVPMenu> menu = MakeMenu();
+    std::vector<Ref<UIPVPPlayerInfo>> cards = Cards(menu);
+    auto card = std::find_if(cards.begin(), cards.end(),
+                             [&](const Ref<UIPVPPlayerInfo>& c) { return objrt::ToUtf8(c->GetPlayerKey()) == first; });
+    if (card == cards.end())
+        GTEST_SKIP() << "the draw of three left the first account out";
+    plat::ClearRecordedKitCalls();
+    menu->OnBattleButtonClicked(Fight(*card));
+    ASSERT_TRUE(StepUntil([&] { return Views("PVPScene") > 0; }));
+    Ref<game::PVPBattleDetail> detail =
+        Player()->GetPVPData(S(game::GameConstant::KEY_PVP_BATTLE_DATA)).As<game::PVPBattleDetail>();
+    ASSERT_TRUE(detail);
+    EXPECT_EQ(objrt::ToUtf8(detail->opponent_key), first);
+}
+
+// The menu opens the defence results when the arena state carries a defence, and not
+// when it carries none; a second account's attack reaches the first's next main answer
+// once.
+TEST_F(ArenaMenuTest, TheMenuOpensTheDefenceResultsOnlyForDefences)
+{
+    UseBundlePrefabs({Key("UIPVPDefenseResult")});
+    auto opened = [&] {
+        return Popups()->m_popupStack->get_Count() > 0 &&
+               Popups()->m_popupStack->Peek()->GetComponentInChildren<game::UIPVPDefenseResultLayer>();
+    };
+    // The first account keeps a squad; a second attacks it and wins.
+    FetchMain();
+    Ref<game::UB_DEFAULT> block = m_Loader.Target()->m_gameStateManager->get_UBDefault();
+    const std::string first = objrt::ToUtf8(block->player_key);
+    const std::string firstSession = game::shopui::Utf8(game::UtilityBinding::getSessionToken(S(first)));
+    block->player_key = nullptr;
+    game::UtilityBinding::storePlayerKey(S(""));
+    LogIn();
+    FetchMain();
+    Ref<game::GameServerService> server = UlviBase::Service::Get<game::GameServerService>();
+    auto started = server->StartPVPBattle(0, S(first), nullptr);
+    ASSERT_TRUE(started);
+    ASSERT_TRUE(StepUntil([&] { return started->get_Response() != nullptr; }));
+    ASSERT_TRUE(started->get_Response()->IsSuccess());
+    auto result = objrt::New<UlviBase::Dict>();
+    result->Add(S("arena_result"), objrt::Box(int32_t{1}));
+    auto ended = server->EndPVPBattle(result, 0, nullptr);
+    ASSERT_TRUE(ended);
+    ASSERT_TRUE(StepUntil([&] { return ended->get_Response() != nullptr; }));
+    ASSERT_TRUE(ended->get_Response()->IsSuccess());
+
+    // Back as the first account: one defence, then none.
+    block->player_key = S(first);
+    game::UtilityBinding::storePlayerKey(S(first));
+    game::UtilityBinding::storeSessionToken(S(first), S(firstSession));
+    FetchMain();
+    Ref<PVPData> told = Player()->GetPVPData(S(game::GameConstant::KEY_PVP_MAIN_DATA)).As<PVPData>();
+    ASSERT_TRUE(told->defense_data && told->defense_data->data_list);
+    EXPECT_EQ(told->defense_data->data_list->get_Count(), 1);
+    Ref<UIPVPMenu> menu = MakeMenu();
+    EXPECT_TRUE(opened()) << "one defence";
+    Popups()->CloseAllPopups();
+    VE::Object::DestroyImmediate(menu->get_gameObject());
+    Frames(2);
+    FetchMain();
+    told = Player()->GetPVPData(S(game::GameConstant::KEY_PVP_MAIN_DATA)).As<PVPData>();
+    EXPECT_TRUE(!told->defense_data || !told->defense_data->data_list || told->defense_data->data_list->get_Count() == 0);
+    menu = MakeMenu();
+    EXPECT_FALSE(opened()) << "no defence, no results";
 }
 
 class ArenaResultTest : public ArenaMenuTest
@@ -411,6 +526,74 @@ TEST_F(ArenaResultTest, ThePointsLineAndBarFollowTheEndAnswer)
         Popups()->CloseTopestPopup(true);
         Frames(2);
     }
+}
+
+// Each side's damage rows on page 1: a row per unit, its bar counting up to the unit's share
+// of the side's best and its label to the damage; a tap jumps both to their ends.
+TEST_F(ArenaResultTest, TheDamageRowsCountUpAndATapCompletesThem)
+{
+    using Table = game::UIPVPBattleResult::DamageTable;
+    auto table = [&](std::initializer_list<int32_t> damages) {
+        Ref<Table> t = objrt::New<Table>();
+        for (int32_t d : damages)
+        {
+            Ref<game::UnitData> data = objrt::New<game::UnitData>();
+            data->set_unit(Player()->AddUnit(3901, true, false));
+            t->Add(data, d);
+        }
+        return t;
+    };
+    if (FindRiziScriptByClassName("HashTween") == nullptr)
+        CreateRiziScriptForClass(game::HashTween::StaticClass());
+    Keep(R"({"arena_point": 240, "league_detail_list": {
+               "1": {"league_id": 1, "name": "Bronze", "ap_min": 0, "ap_max": 999, "ap_demotion": 0}}})");
+    Ref<game::PVPEndBattleResponse> end = objrt::New<game::PVPEndBattleResponse>();
+    end->arena_point_gain = 12;
+    end->arena_point = 240;
+    end->league_id = 1;
+    Player()->SetPVPData(S(game::GameConstant::KEY_ARENA_END_BATTLE_RESPONSE), end);
+    auto result = objrt::New<game::UIPVPBattleResult::Result>();
+    result->Add(S("total_player_hp_left"), objrt::Box(int32_t{100}));
+    result->Add(S("total_enemy_hp_left"), objrt::Box(int32_t{0}));
+    result->Add(S("player_stats_data"), table({400, 1200, 600}));
+    result->Add(S("enemy_stats_data"), table({900}));
+    result->Add(S("total_player_damage_data"), objrt::Box(int32_t{2200}));
+    result->Add(S("total_enemy_damage_data"), objrt::Box(int32_t{900}));
+    Popups()->ShowPVPBattleResult(result);
+    Ref<VE::GameObject> layer = OnlyLayer(Popups(), "UIPVPBattleResultNew");
+    ASSERT_TRUE(layer);
+    Ref<game::UIPVPBattleResult> screen = layer->GetComponentInChildren<game::UIPVPBattleResult>();
+    ASSERT_TRUE(Alive(screen));
+    auto rows = [](const Ref<game::UIPVPUnitStatsListHandler>& list) {
+        std::vector<Ref<game::UIPVPUnitStatsItemHandler>> out;
+        Ref<game::ListRecycling::Items> items = list->GetAllMenuItems();
+        for (int32_t i = 0; items && i < items->get_Count(); ++i)
+            if (items->get_Item(i)->get_activeSelf())
+                out.push_back(items->get_Item(i)->GetComponent<game::UIPVPUnitStatsItemHandler>());
+        return out;
+    };
+    ASSERT_TRUE(StepUntil([&] { return rows(screen->m_friendlyUnitList).size() == 3; }, 100));
+    ASSERT_EQ(rows(screen->m_enemyUnitList).size(), 1u);
+    // Part-way through the count (it starts a second after opening), a tap completes every row.
+    const float start = VE::Time::get_time();
+    while (VE::Time::get_time() - start < 1.2f)
+        Frames(1);
+    EXPECT_NE(Text(rows(screen->m_friendlyUnitList)[0]->get_GetDamageLabel()), "") << "counting";
+    EXPECT_FALSE(screen->IsDamageAnimationComplete()) << "still counting";
+    screen->OnTapAnywhereClicked();
+    Frames(2);
+    std::vector<std::pair<std::string, float>> shown;
+    for (const auto& row : rows(screen->m_friendlyUnitList))
+        shown.emplace_back(Text(row->get_GetDamageLabel()), row->get_GetSlider()->get_sliderValue());
+    std::sort(shown.begin(), shown.end());
+    ASSERT_EQ(shown.size(), 3u);
+    EXPECT_EQ(shown[0].first, "1,200");
+    EXPECT_NEAR(shown[0].second, 1.0f, 0.01f) << "the best fills its bar";
+    EXPECT_EQ(shown[1].first, "400");
+    EXPECT_NEAR(shown[1].second, 1.0f / 3.0f, 0.01f);
+    EXPECT_EQ(shown[2].first, "600");
+    EXPECT_NEAR(shown[2].second, 0.5f, 0.01f);
+    EXPECT_EQ(Text(rows(screen->m_enemyUnitList)[0]->get_GetDamageLabel()), "900");
 }
 
 // A promotion fills the bar, shows the league popup and, once it is closed, runs the

@@ -27,7 +27,8 @@ const char* const kBundles[] = {"animation", "audio",     "cloth",   "demo",    
                                 "hostile",   "joints",    "mobile",  "navigation", "network", "physics", "physics2d",
                                 "shaders",   "sprites",   "terrain", "tilemap", "tween",   "widgets",
                                 "uikit",
-                                "effect-pack"};
+                                "effect-pack",
+                                "substance"};
 
 class BundleFilesTest : public testing::TestWithParam<const char*>
 {

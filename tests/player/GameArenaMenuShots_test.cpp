@@ -106,4 +106,26 @@ TEST_F(GameArenaMenuShotsTest, TheArenaDoorLeadsThroughTheMenuAndTheBattleBackTo
     ASSERT_NE(start, paths.end()) << "the start after the menu's main";
     EXPECT_NE(std::find(start, paths.end(), "base/arena/end_battle/"), paths.end()) << "the end after the start";
 }
+
+// The menu's rankings button opens the rankings (overall first, then the league rewards'
+// tab); after closing them the records button opens the battle records.
+TEST_F(GameArenaMenuShotsTest, TheMenuOpensTheRankingsTheirRewardsAndTheRecords)
+{
+    ASSERT_EQ(RunArena("log:\"CurrentProgress Fetched_User_Data\"+60 quit\n", 30), 0) << Log();
+    MergeIntoEveryCopy({VANTA_PLAYER_FIXTURES "/arena_menu.json"});
+    ASSERT_EQ(RunArena("log:\"EarlyBirdPopup shown\"+120 tap 520 50\n+180 tap 520 290\n"
+                       "log:\"PVPArenaScene is loaded successfully!\"+300 tap 60 290\n+240 screenshot ranking.png\n"
+                       "+1 tap 420 60\n+60 screenshot rewards.png\n+1 tap 540 30\n+60 tap 130 290\n"
+                       "+240 screenshot records.png\n+60 quit\n",
+                       120),
+              0)
+        << Log();
+    const std::string log = Log();
+    EXPECT_EQ(log.find("Exception"), std::string::npos) << log;
+    ReadableShots({"ranking.png", "rewards.png", "records.png"});
+    const std::vector<std::string> paths = Paths();
+    for (const char* path : {"base/arena/get_arena_overall_ranking/", "base/arena/get_arena_friends_ranking/",
+                             "base/arena/battle_log/"})
+        EXPECT_NE(std::find(paths.begin(), paths.end(), path), paths.end()) << path;
+}
 }

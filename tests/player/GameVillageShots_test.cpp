@@ -50,6 +50,8 @@ TEST_F(GameVillageShotsTest, TheVillageButtonOpensTheVillageWhoseMineCollectsAnd
         << Log();
     const std::string log = Log();
     EXPECT_EQ(log.find("Exception"), std::string::npos) << log;
+    // The mine's drops reach the item house (a drop that misses it is removed with an error).
+    EXPECT_EQ(log.find("Missed to destroy"), std::string::npos) << log;
     ReadableShots({"village.png", "collect.png", "items.png", "sold.png"});
     const std::string after = StateJson();
     EXPECT_GT(Gold(after), 50000) << after;

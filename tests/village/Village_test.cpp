@@ -15,6 +15,7 @@
 #include "game/screens/village/VillageUIHandler.h"
 #include "game/tests/MasterDataTestSupport.h"
 #include "game/ui/Extensions.h"
+#include "game/ui/MorvaPopupTooltip.h"
 #include "game/widgets/UIButton.h"
 #include "game/widgets/UISlider.h"
 #include "tests/popups/PopupsTestSupport.h"
@@ -50,7 +51,7 @@ protected:
                           Key("itemSellPopup"), Key("ItemSellSuccessPopup"), Key("ItemHouseLayerNew"),
                           Key("MaterialHouseLayer"), Key("EvoCombineItemPopup"), Key("Evo_InsufficientCraft_Popup"),
                           Key("BlackSmithLayerNew"), Key("itemQtyPopupNew"), Key("ResourcePopup"),
-                          Key("CraftItemPopup"), Key("Village_Craft_Popup")});
+                          Key("CraftItemPopup"), Key("Village_Craft_Popup"), Key("ItemDescPopupLayer")});
         m_Manager = objrt::Handle<game::GameMetaManager>(game_test::InstallMasterData(
             {"items_data", "items_main_group", "equipment_data", "buildings", "buildings_data", "resource_buildings",
              "resource_buildings_data", "evo_material_list", "dungeon_stats", "recipe_list_data", "achievement"},
@@ -500,6 +501,31 @@ TEST_F(VillageTest, TheItemHouseSplitsStacksListsItemsFirstAndFiltersByTab)
         EXPECT_EQ(entries(), c.shown) << Text(house->m_itemCategoryLabel);
     }
 
+    // A refill writes its slots over the last ones: the cells show the new amounts, and an
+    // open sale keeps the slot it was opened with.
+    ChapterOneDone(true);
+    house->OnMaterialButtonClicked();
+    Frames(1);
+    auto cell = [&](int32_t i) {
+        return house->m_itemHouseInvenItemListHandler->m_createdItems->get_Item(i)
+            ->GetComponent<game::ItemScrollListItem>();
+    };
+    EXPECT_EQ(Text(cell(2)->m_itemQtyLabel), "52");
+    cell(2)->onItemisClicked();
+    ASSERT_EQ(TopName(), "itemSellPopup");
+    Ref<game::Item> selling = Top<ItemSellPopupLayerHandler>()->m_currentItem;
+    ASSERT_TRUE(selling);
+    Player()->AddItem(7001, 10);
+    VantaExtensions::DelegateExtensions::InvokeEvent(ItemHouseLayerHandler::S().OnRefreshInventory, nullptr);
+    Frames(1);
+    EXPECT_EQ(entries(), (V{"i7001x99", "i7001x99", "i7001x62", "i7005x2"}));
+    EXPECT_EQ(Text(cell(2)->m_itemQtyLabel), "62");
+    EXPECT_EQ(Text(cell(3)->m_itemQtyLabel), "2");
+    EXPECT_EQ(selling->itemId, 7001u);
+    EXPECT_EQ(selling->amount, 52);
+    Popups()->CloseTopestPopup(true);
+    Frames(1);
+
     // The first cell (the potions) opens their sale; after it the grid shows what is left.
     ChapterOneDone(true);
     house->OnConsumableButtonClicked();
@@ -513,6 +539,43 @@ TEST_F(VillageTest, TheItemHouseSplitsStacksListsItemsFirstAndFiltersByTab)
 }
 }
 
+TEST_F(VillageTest, AHeldItemCellReleasedInPlaceOpensTheItemsDescription)
+{
+    Table("items_data", R"("7001":{"_id":7001,"_nm":"Ore","t":2,"r":1,"sc":99,"sp":1})");
+    Player()->AddItem(7001, 5);
+    Player()->AddEquipment(4901, 1);
+    Popups()->ShowItemHouseLayer();
+    Ref<ItemHouseLayerHandler> house = Top<ItemHouseLayerHandler>();
+    ASSERT_TRUE(Alive(house));
+    Frames(1);
+    auto cell = [&](int32_t i) { return house->m_itemHouseInvenItemListHandler->m_createdItems->get_Item(i); };
+    auto with = [](const Ref<VE::GameObject>& go) {
+        auto args = objrt::Array<Ref<System::Object>>::New(1);
+        (*args)[0] = go;
+        return args;
+    };
+    using Tip = game::MorvaPopupTooltip;
+    // A hold dragged away shows nothing more; a release elsewhere neither.
+    VantaExtensions::DelegateExtensions::InvokeEvent(Tip::S().OnTooltipPressEvent, with(cell(0)));
+    VantaExtensions::DelegateExtensions::InvokeEvent(Tip::S().OnTooltipDragEvent, with(cell(0)));
+    VantaExtensions::DelegateExtensions::InvokeEvent(Tip::S().OnTooltipReleaseEvent, with(cell(0)));
+    EXPECT_EQ(TopName(), "ItemHouseLayerNew");
+    // The equipment cell has no description popup.
+    VantaExtensions::DelegateExtensions::InvokeEvent(Tip::S().OnTooltipPressEvent, with(cell(1)));
+    VantaExtensions::DelegateExtensions::InvokeEvent(Tip::S().OnTooltipReleaseEvent, with(cell(1)));
+    EXPECT_EQ(TopName(), "ItemHouseLayerNew");
+
+    VantaExtensions::DelegateExtensions::InvokeEvent(Tip::S().OnTooltipPressEvent, with(cell(0)));
+    VantaExtensions::DelegateExtensions::InvokeEvent(Tip::S().OnTooltipReleaseEvent, with(cell(0)));
+    ASSERT_EQ(TopName(), "ItemDescPopupLayer");
+    Ref<game::ItemDescPopupLayerHandler> description = Top<game::ItemDescPopupLayerHandler>();
+    EXPECT_EQ(description->m_itemInventoryHandler, house);
+    EXPECT_FALSE(Text(description->m_labelName).empty());
+    description->OnCloseBtnClicked();
+    Frames(1);
+    EXPECT_EQ(TopName(), "ItemHouseLayerNew");
+}
+
 namespace
 {
 // Every village layer of the bundle reads as it was written: each handler's stored fields
@@ -523,7 +586,7 @@ TEST_F(VillageTest, EveryVillageLayerReadsAsStored)
     for (const char* name : {"VillageSceneNew", "CraftBuildingUpgradePopup", "ResourceBuildingUpgradePopup",
                              "itemSellPopup", "itemQtyPopupNew", "ItemSellSuccessPopup", "ItemHouseLayerNew",
                              "MaterialHouseLayer", "EvoCombineItemPopup", "ResourcePopup", "CraftItemPopup",
-                             "Village_Craft_Popup"})
+                             "Village_Craft_Popup", "ItemDescPopupLayer"})
     {
         Ref<VE::GameObject> prefab = VE::Resources::Load<VE::GameObject>(S(std::string("UiLayers/") + name));
         EXPECT_TRUE(Alive(prefab)) << name;

@@ -457,11 +457,14 @@ int Arena::End(const std::string& playerKey, const rapidjson::Value* params, rap
     return 0;
 }
 
-bool Arena::FillEnergyHeld(const std::string& playerKey)
+bool Arena::FillEnergyHeld(const std::string& playerKey, int64_t& before, int64_t& after)
 {
     State s;
     if (!Load(playerKey, s))
         return false;
+    Refill(s);
+    before = s.energy;
+    after = kArenaMaxEnergy;
     s.energy = kArenaMaxEnergy;
     s.energyAt = now_();
     return Save(playerKey, s);

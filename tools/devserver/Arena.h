@@ -49,10 +49,11 @@ public:
     int End(const std::string& playerKey, const rapidjson::Value* params, rapidjson::Value& call,
             rapidjson::Document::AllocatorType& a);
 
-    // A paid refill (answered by the gem spends): the energy full again. The caller
-    // holds the database's mutex and its open transaction, so the gems charged and the
-    // energy filled commit together or not at all.
-    bool FillEnergyHeld(const std::string& playerKey);
+    // A paid refill (answered by the gem spends): the energy full again; `before` and
+    // `after` the energy held (brought up to now) and held after. The caller holds the
+    // database's mutex and its open transaction, so the gems charged and the energy
+    // filled commit together or not at all.
+    bool FillEnergyHeld(const std::string& playerKey, int64_t& before, int64_t& after);
     // The account's arena formation: kept with its arena state (JSON text, "" for none).
     bool SaveFormation(const std::string& playerKey, const std::string& formation);
     std::string FormationOf(const std::string& playerKey);

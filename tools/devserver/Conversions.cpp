@@ -196,12 +196,15 @@ int Conversions::Answer(const std::string& key, const std::string& playerKey, co
         if (gems < cost)
             return kStatusNotEnoughGems;
         ++spends.arenaRefills;
-        call.AddMember("recovered_arena_energy", rules_.arenaEnergy, a);
-        call.AddMember("before_arena_energy", 0, a);
-        call.AddMember("after_arena_energy", rules_.arenaEnergy, a);
-        call.AddMember("erc", spends.arenaRefills, a);
-        if (arenaRefill_ && !arenaRefill_(playerKey))
+        // The energy the account held and holds now, as its arena state keeps them.
+        int64_t before = 0;
+        int64_t after = rules_.arenaEnergy;
+        if (arenaRefill_ && !arenaRefill_(playerKey, before, after))
             return kStatusServerFailure;
+        call.AddMember("recovered_arena_energy", after - before, a);
+        call.AddMember("before_arena_energy", before, a);
+        call.AddMember("after_arena_energy", after, a);
+        call.AddMember("erc", spends.arenaRefills, a);
     }
     else if (key == "base/quest/retry_battle/")
     {

@@ -53,7 +53,10 @@ public:
     void SetMasterData(const rapidjson::Value* masterData) { masterData_ = masterData; }
     // What a paid arena refill also changes (the account's arena energy), run inside the
     // spend's transaction with the database's mutex held; false rolls the spend back.
-    void SetArenaRefill(std::function<bool(const std::string& playerKey)> fill) { arenaRefill_ = std::move(fill); }
+    void SetArenaRefill(std::function<bool(const std::string& playerKey, int64_t& before, int64_t& after)> fill)
+    {
+        arenaRefill_ = std::move(fill);
+    }
     // Answers the path for the player with the envelope's parameters; the parts
     // ("call_data", "sync_data") in `parts`.
     int Answer(const std::string& key, const std::string& playerKey, const rapidjson::Value& envelope,
@@ -66,6 +69,6 @@ private:
     std::function<int64_t()> now_;
     SpendRules rules_;
     const rapidjson::Value* masterData_ = nullptr;
-    std::function<bool(const std::string&)> arenaRefill_;
+    std::function<bool(const std::string&, int64_t&, int64_t&)> arenaRefill_;
 };
 }

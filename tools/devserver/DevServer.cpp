@@ -2025,7 +2025,9 @@ bool Server::Start(std::string* error)
     s.shops = std::make_unique<Shops>(s.db, [&s] { return s.Now(); });
     s.social->SetKnownKeysOnly(s.options.accounts);
     s.arena = std::make_unique<Arena>(s.db, [&s] { return s.Now(); });
-    s.conversions->SetArenaRefill([&s](const std::string& playerKey) { return s.arena->FillEnergyHeld(playerKey); });
+    s.conversions->SetArenaRefill([&s](const std::string& playerKey, int64_t& before, int64_t& after) {
+        return s.arena->FillEnergyHeld(playerKey, before, after);
+    });
     s.credentials.Persist(&s.db);
     if (!s.IndexExistingObjects(error))
         return false;

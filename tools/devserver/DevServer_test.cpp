@@ -1521,7 +1521,8 @@ TEST_F(DevServerAccountsTest, GemSpendsFollowTheMasterDataAndTheDaysCounts)
         {"quest refill 2", "quest/recover_quest_energy_full", "", 0, "erc=2", 340},
         {"quest refill 3", "quest/recover_quest_energy_full", "", 0, "erc=3", 290},
         {"quest refill past the limit", "quest/recover_quest_energy_full", "", kStatusQuestRefillLimit, "", -1},
-        {"arena refill", "arena/reover_arena_energy_full", "", 0, "before_arena_energy=0,after_arena_energy=5,erc=1", 260},
+        // The account never fought: its energy was full and stays so.
+        {"arena refill", "arena/reover_arena_energy_full", "", 0, "before_arena_energy=5,after_arena_energy=5,erc=1", 260},
         {"arena refill 2", "arena/reover_arena_energy_full", "", 0, "erc=2", 230},
         {"arena refill 3", "arena/reover_arena_energy_full", "", 0, "erc=3", 200},
         {"arena refill past the limit", "arena/reover_arena_energy_full", "", kStatusArenaRefillLimit, "", -1},
@@ -2194,11 +2195,19 @@ TEST_F(DevServerAccountsTest, ArenaBattlesMoveEachAccountsState)
     EXPECT_EQ(Status(end(1)), kStatusNoStartedBattle) << "expired and told";
     EXPECT_EQ(state(main(key, session)), "12 e4 Bronze");
     now += 1800;
-    // A paid refill fills the energy the main answer reports.
+    // A paid refill fills the energy the main answer reports, and answers the energy
+    // held before (two spent, one back since) and after.
     ASSERT_EQ(Status(start("pk-rook")), 0);
     ASSERT_EQ(Status(end(0)), 0);
-    EXPECT_EQ(state(main(key, session)), "12 e4 Bronze");
-    ASSERT_EQ(Status(Call("/base/arena/reover_arena_energy_full/?", key, session)), 0);
+    ASSERT_EQ(Status(start("pk-rook")), 0);
+    ASSERT_EQ(Status(end(0)), 0);
+    EXPECT_EQ(state(main(key, session)), "12 e3 Bronze");
+    now += 1800;
+    rapidjson::Document filled = CallData(Call("/base/arena/reover_arena_energy_full/?", key, session));
+    ASSERT_TRUE(filled.IsObject());
+    EXPECT_EQ(filled["before_arena_energy"].GetInt(), 4);
+    EXPECT_EQ(filled["after_arena_energy"].GetInt(), 5);
+    EXPECT_EQ(filled["recovered_arena_energy"].GetInt(), 1);
     EXPECT_EQ(state(main(key, session)), "12 e5 Bronze");
 }
 

@@ -13,6 +13,7 @@ sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 import widget_prefabs as wp  # noqa: E402
 from widget_prefabs import Comp, Node  # noqa: E402
 from shop_layout import UILAYERS, TITLE, Screen, Scripts, dimmed_window, first, message_fields  # noqa: E402
+from inbox_layout import DRAG_FIELDS  # noqa: E402
 
 GAME = pathlib.Path(__file__).resolve().parent.parent
 S_SLIDER = 129
@@ -63,7 +64,7 @@ def slider(parent, kit_sprite, name, at, size, depth, script_file, fill_color):
 # ---------------------------------------------------------------- the arena menu's level
 LEVEL_BASE, LEVEL_LAST = 78000, 78399
 LEVEL_SCRIPTS = [('UIPVPMenu', 'Screens/PVP', 'Morva.dll'), ('UIPVPPlayerInfo', 'Screens/PVP', 'Morva.dll'),
-                 ('UIButtonMessage', 'NGUI', 'MorvaKits.dll')]
+                 ('UIButtonMessage', 'NGUI', 'MorvaKits.dll'), ('PlayerSquadData', 'Battle', 'Morva.dll')]
 
 
 def card_template(s, parent, menu, scripts):
@@ -130,11 +131,16 @@ def write_level():
     ap_value = panel.add(s.label("APValue", "", (150, 95), 13, 3, TITLE))
     _, ap_slider = slider(panel, lambda n, at, size, d, c: s.sprite(n, at, size, d, c, local=True), "APBar",
                           s.at(110, 115, -1), (160, 8), 2, 2, (0.95, 0.75, 0.25, 1))
+    # The points panel opens the standing's summary.
+    rank_panel = panel.add(s.kit.button("RankPanel", s.at(110, 105, -2), (200 * U, 44 * U), menu, "OnRankPanelClicked"))
+    del rank_panel
     atk_title = panel.add(s.label("AttackTitle", "ATK", (70, 140), 10, 3, SOFT))
     atk_value = panel.add(s.label("AttackValue", "", (150, 140), 13, 3))
     power_title = panel.add(s.label("TeamPowerTitle", "TEAM_POWER_TEXT", (70, 160), 10, 3, SOFT))
     power_value = panel.add(s.label("TeamPowerValue", "", (150, 160), 13, 3))
     team = panel.add(s.label("TeamTitle", "TEAM_TITLE_TEXT", (110, 190), 10, 3, SOFT))
+    # The arena squad's data: the menu reads its attack and team power from it.
+    squad_data = team.comp(Comp('Behaviour', (0, scripts['PlayerSquadData']), ''))
     squad_setup, _ = s.button(panel, "SquadButton", "ARENA_SQUADSETUP_TEXT", (110, 230), (120, 26), menu,
                               "OnSquadButtonClicked")
 
@@ -151,7 +157,7 @@ def write_level():
     s.button(panel, "RefreshButton", "Refresh", (470, 290), (90, 28), menu, "OnRefreshButtonClicked")
 
     menu.comp(Comp('Behaviour', (0, scripts['UIPVPMenu']), wp.refs([
-        ('golist', 'm_gemList', gems), ('go', 'm_opponentTemplate', template), ('comp', 'm_squadData', None),
+        ('golist', 'm_gemList', gems), ('go', 'm_opponentTemplate', template), ('comp', 'm_squadData', squad_data),
         ('comp', 'm_labelSeasonDesc', first(season)), ('comp', 'm_labelTimer', first(timer)),
         ('comp', 'm_labelPlayerAttackTitle', first(atk_title)), ('comp', 'm_labelPlayerAttackValue', first(atk_value)),
         ('comp', 'm_labelPlayerAPTitle', first(ap_title)), ('comp', 'm_labelPlayerAPValue', first(ap_value)),
@@ -187,10 +193,61 @@ def write_level():
 
 
 # ---------------------------------------------------------------- the confirmation
+SQUAD_SLOT = (56, 48)
+
+
+def squad_widget(s, parent, scripts, at):
+    """The opponent's squad: a one-cell squad carousel (SquadListHandler with the squad data on
+    its object) whose cell (SquadItem) holds a unit row (UnitListHandler) of six slots
+    (SquadUniItem), three to a row, SQUAD_SLOT apart."""
+    carousel = parent.add(Node("Squad", at))
+    carousel.comp(Comp('Behaviour', (0, wp.S_PANEL), wp.panel_fields()))
+    data = Comp('Behaviour', (0, scripts['PlayerSquadData']), '')
+    carousel.comp(data)
+    cell = carousel.add(Node("SquadCell", active=False))
+    cell.comp(Comp('Behaviour', (0, scripts['SquadItem']), wp.refs([
+        ('int', 'm_dataIndex', 0), ('int', 'm_currentIndex', 0), ('int', 'm_itemSize', 0),
+        ('float', 'm_oriOffstY', 0), ('float', 'm_oriOffstX', 0)])))
+    units = cell.add(Node("Units", (-SQUAD_SLOT[0], SQUAD_SLOT[1] / 2, 0)))
+    slot = units.add(Node("Slot", active=False))
+    slot.comp(Comp('BoxCollider', fields=(SQUAD_SLOT[0] - 4, SQUAD_SLOT[1] - 4)))
+    slot.add(s.sprite("Frame", (0, 0, 0), (SQUAD_SLOT[0] - 6, SQUAD_SLOT[1] - 6), 2, (0.22, 0.27, 0.45, 1)))
+    effects = slot.add(Node("Effects", active=False))
+    icon = slot.add(Node("Icon"))
+    tex = icon.add(s.kit.texture("IconTexture", (0, 4, -1), (34, 34), 5))
+    level = slot.add(s.label("Level", "", (8, -16, 0), 8, 8))
+    number = slot.add(s.label("SlotNumber", "", (-20, 16, 0), 8, 8, (1, 1, 0.7, 1)))
+    rank = slot.add(s.label("Rank", "", (18, 16, 0), 8, 8))
+    mark = slot.add(Node("Mark", (0, 26, 0), active=False))
+    mark.add(s.label("MarkText", "", (0, 0, 0), 8, 9, (1, 0.85, 0.3, 1)))
+    slot.comp(Comp('Behaviour', (0, scripts['SquadUniItem']), wp.refs([
+        ('int', 'm_dataIndex', 0), ('int', 'm_currentIndex', 0), ('int', 'm_itemSize', 0),
+        ('float', 'm_oriOffstY', 0), ('float', 'm_oriOffstX', 0),
+        ('go', 'm_leaderIndicator', mark), ('go', 'm_unitModel', None),
+        ('comp', 'm_labelSlotPos', first(number)), ('comp', 'm_valueLabelLevel', first(level)),
+        ('comp', 'm_valueLabelPromoteRank', first(rank)), ('go', 'm_imageLevelBg', None),
+        ('go', 'm_imagePromoteBg', None), ('go', 'm_unitIcon', icon), ('comp', 'm_textureUnitIcon', first(tex)),
+        ('comp', 'm_unitRarityControlNew', None), ('go', 'm_selecteEffectRoot', effects),
+        ('complist', 'm_selectedEffectList', [])])))
+    units.comp(Comp('Behaviour', (0, scripts['UnitListHandler']), lambda: wp.refs([
+        ('go', 'm_listItemTemplate', slot), ('comp', 'm_panel', None),
+        ('int', 'm_itemPerRow', 3), ('int', 'displayCellW', SQUAD_SLOT[0]), ('int', 'm_gapWidth', 0),
+        ('int', 'displayCellH', SQUAD_SLOT[1]), ('int', 'm_gapHeight', 0)])() +
+        '\n  color m_initClipRange 0 0 0 0\n  color m_defClipRange 0 0 0 0\n  int32 realCellNum 0'))
+    handler = Comp('Behaviour', (0, scripts['SquadListHandler']), lambda: wp.refs([
+        ('go', 'm_listItemTemplate', cell), ('comp', 'm_panel', None),
+        ('int', 'm_displayCellW', 400), ('int', 'm_gapWidth', 40)])())
+    carousel.comp(handler)
+    return data, handler
+
+
 def write_confirmation(base=78400, size=150):
     s = Screen()
     last = base + size - 1
-    scripts = Scripts(last, [('UIPVPConfirmation', 'Screens/PVP', 'Morva.dll')])
+    names = [('UIPVPConfirmation', 'Screens/PVP', 'Morva.dll'), ('PlayerSquadData', 'Battle', 'Morva.dll'),
+             ('SquadListHandler', 'UI', 'Morva.dll'), ('SquadItem', 'UI', 'Morva.dll'),
+             ('UnitListHandler', 'Battle', 'Morva.dll'), ('SquadUniItem', 'UI', 'Morva.dll')]
+    scripts = Scripts(last - len(names) + 1, names)
 
     def build(panel, root):
         dimmed_window(s, panel, (400, 260))
@@ -199,22 +256,24 @@ def write_confirmation(base=78400, size=150):
         rank = panel.add(s.label("Rank", "", wp.vp(284, 98), 10, 3, SOFT))
         win = panel.add(s.label("Win", "", wp.vp(200, 124), 11, 3))
         lose = panel.add(s.label("Lose", "", wp.vp(370, 124), 11, 3))
-        units = panel.add(s.label("SquadUnits", "", wp.vp(284, 178), 11, 3, width=300))
+        units = panel.add(s.label("SquadUnits", "", wp.vp(284, 178), 11, 3, width=300, active=False))
+        squad_data, squad_list = squad_widget(s, panel, scripts, wp.vp(284, 196, -1))
         attack = panel.add(s.label("SquadAttack", "", wp.vp(284, 228), 12, 3, TITLE))
         battle, _ = s.button(panel, "BattleButton", "Battle", (284, 260), (120, 30), root, "OnBattleClicked")
         s.button(panel, "CloseButton", "X", (470, 50), (30, 24), root, "OnCloseBtnClicked", "btn_common_green_3Parts_grey")
         return [('go', 'm_battleBtnObj', battle), ('comp', 'm_labelTitle', first(title)),
                 ('comp', 'm_labelPlayerName', first(name)), ('comp', 'm_labelPlayerRank', first(rank)),
                 ('comp', 'm_labelSquadAttack', first(attack)), ('comp', 'm_labelPlayerLose', first(lose)),
-                ('comp', 'm_labelPlayerWin', first(win)), ('comp', 'm_squadData', None),
-                ('comp', 'm_labelSquadUnits', first(units))]
+                ('comp', 'm_labelPlayerWin', first(win)), ('comp', 'm_squadData', squad_data),
+                ('comp', 'm_squadListHandelr', squad_list), ('comp', 'm_labelSquadUnits', first(units))]
 
     root = wp.layer("UIPvpConfirmation", scripts['UIPVPConfirmation'], True, build)
     head = ["# The arena battle's confirmation (UiLayers/UIPvpConfirmation, UIPVPConfirmation): the",
-            "# opponent's name and rank, the points of a victory and a defeat, its squad and attack, the",
+            "# opponent's name and rank, the points of a victory and a defeat, its squad (a one-cell squad",
+            "# carousel of six slots) and attack, the",
             "# battle button (284, 260) and close (470, 50).",
             "# Path ids %d-%d. Written by content/game/layout/arena_menu_layout.py." % (base, last)]
-    return wp.write_prefab(root, base, head, last=last - 1) + scripts.text()
+    return wp.write_prefab(root, base, head, last=scripts['UIPVPConfirmation'] - 1) + scripts.text()
 
 
 # ---------------------------------------------------------------- the battle result
@@ -222,8 +281,43 @@ def write_result(base=78550, size=250):
     s = Screen()
     last = base + size - 1
     names = [('UIPVPBattleResult', 'Screens/PVP', 'Morva.dll'),
-             ('MorvaAnimatedSlider', 'Battle', 'Morva.dll'), ('UIButtonMessage', 'NGUI', 'MorvaKits.dll')]
+             ('MorvaAnimatedSlider', 'Battle', 'Morva.dll'), ('UIButtonMessage', 'NGUI', 'MorvaKits.dll'),
+             ('UIPVPUnitStatsListHandler', 'Battle', 'Morva.dll'), ('UIPVPUnitStatsItemHandler', 'Battle', 'Morva.dll'),
+             ('MorvaAnimatedText', 'Screens/Battle', 'Morva.dll'), ('MXDraggablePanel', 'UI', 'Morva.dll')]
     scripts = Scripts(last - len(names) + 1, names)
+
+    def damage_list(parent, name, x, color):
+        """A side's damage rows: a clipped, draggable list under the page's caption, its hidden
+        row (thumbnail, level, damage counted up, the damage bar) 36 apart."""
+        lst = parent.add(Node(name, wp.vp(x, 112, -1)))
+        lst.comp(Comp('Behaviour', (0, wp.S_PANEL), wp.panel_fields(1, (0, -70, 240, 170))))
+        drag = lst.comp(Comp('Behaviour', (0, scripts['MXDraggablePanel']), DRAG_FIELDS))
+        row = lst.add(Node("Row", active=False))
+        row.add(s.sprite("Background", (0, 0, 2), (230, 32), 1, (0.22, 0.27, 0.45, 1)))
+        icon = row.add(s.kit.texture("Thumb", (-98, 0, -1), (28, 28), 3))
+        level = row.add(s.label("Level", "", (-72, -8, 0), 9, 4, SOFT))
+        damage = row.add(s.label("Damage", "0", (-30, 7, 0), 10, 4))
+        damage.comp(Comp('Behaviour', (0, scripts['MorvaAnimatedText']),
+                         '  bool isTextFormattingRequired 1\n  align\n  float m_textAnimationSpeed 1'))
+        bar = row.add(Node("DamageBar", (10, -7, -1)))
+        bar.add(s.sprite("Track", (0, 0, 1), (150, 6), 2, (0.1, 0.12, 0.2, 1)))
+        fill = bar.add(s.sprite("Fill", (-75, 0, 0), (150, 6), 3, color))
+        fill.comps[0].fields = fill.comps[0].fields.replace("int32 mPivot 4", "int32 mPivot 3")
+        ui_slider = bar.comp(Comp('Behaviour', (0, S_SLIDER), lambda: (
+            '  pptr foreground 0 %d\n  pptr thumb 0 0\n  int32 direction 0\n  float x 150\n  float y 6\n'
+            '  pptr eventReceiver 0 0\n  string functionName ""\n  int32 numberOfSteps 0\n  float rawValue 0'
+            % fill.tid)))
+        bar.comp(Comp('Behaviour', (0, scripts['MorvaAnimatedSlider']), wp.refs([('comp', 'm_slider', ui_slider)])))
+        row.comp(Comp('Behaviour', (0, scripts['UIPVPUnitStatsItemHandler']), wp.refs([
+            ('int', 'm_dataIndex', 0), ('int', 'm_currentIndex', 0), ('int', 'm_itemSize', 0),
+            ('float', 'm_oriOffstY', 0), ('float', 'm_oriOffstX', 0),
+            ('comp', 'm_damageDealtLabel', first(damage)), ('comp', 'm_levelLabel', first(level)),
+            ('comp', 'm_unitIconTexture', first(icon)), ('comp', 'm_sliderBar', ui_slider),
+            ('comp', 'm_unitStarControl', None)])))
+        comp = lst.comp(Comp('Behaviour', (0, scripts['UIPVPUnitStatsListHandler']), wp.refs([
+            ('go', 'm_listItemTemplate', row), ('comp', 'm_panel', drag), ('int', 'm_displaySizeHeight', 32),
+            ('int', 'm_gapSizeHeight', 4)])))
+        return comp
 
     def build(panel, root):
         dimmed_window(s, panel, (520, 280))
@@ -235,7 +329,9 @@ def write_result(base=78550, size=250):
         defeat = panel.add(s.label("Defeat", "DEFEAT", wp.vp(284, 70), 24, 3, BAD, active=False))
         fx = panel.add(s.sprite("Effects", wp.vp(284, 70, 4), (220, 40), 1, (0.9, 0.8, 0.3, 0.4), active=False))
         page1 = panel.add(Node("Page1"))
-        page1.add(s.label("Summary", "The damage of both squads", wp.vp(284, 150), 11, 3, SOFT))
+        page1.add(s.label("Summary", "The damage of both squads", wp.vp(284, 96), 11, 3, SOFT))
+        friendly = damage_list(page1, "FriendlyUnits", 160, (0.45, 0.85, 1, 1))
+        enemy = damage_list(page1, "EnemyUnits", 408, (1, 0.45, 0.35, 1))
         page2 = panel.add(Node("Page2", active=False))
         leader = page2.add(s.kit.texture("Leader", wp.vp(90, 120, -1), (56, 56), 3))
         record_title = page2.add(s.label("RecordTitle", "ARENA_RECORDTITLE_TEXT", wp.vp(200, 96), 11, 3, SOFT))
@@ -263,8 +359,8 @@ def write_result(base=78550, size=250):
         hint = panel.add(s.label("TapHint", "BATTLERESULT_TAPANYWHERE_TEXT", wp.vp(284, 280), 10, 3, SOFT))
         return [('go', 'm_titleCompleteAnimatedObj', title), ('go', 'm_victoryTextureObj', victory),
                 ('go', 'm_defeatTextureObj', defeat), ('go', 'm_fxPanel', fx), ('go', 'm_page1StatsSummary', page1),
-                ('go', 'm_page2ArenaDetails', page2), ('comp', 'm_friendlyUnitList', None),
-                ('comp', 'm_enemyUnitList', None), ('comp', 'm_leaderUnitTexture', first(leader)),
+                ('go', 'm_page2ArenaDetails', page2), ('comp', 'm_friendlyUnitList', friendly),
+                ('comp', 'm_enemyUnitList', enemy), ('comp', 'm_leaderUnitTexture', first(leader)),
                 ('comp', 'm_currentRankValue', first(rank)), ('comp', 'm_expValue', first(exp)),
                 ('comp', 'm_expMaxValue', first(exp_max)), ('comp', 'm_pointToNextRankValue', first(next_value)),
                 ('comp', 'm_winValue', first(wins)), ('comp', 'm_loseValue', first(losses)),
@@ -275,7 +371,7 @@ def write_result(base=78550, size=250):
 
     root = wp.layer("UIPVPBattleResultNew", scripts['UIPVPBattleResult'], True, build)
     head = ["# The arena battle's result (UiLayers/UIPVPBattleResultNew, UIPVPBattleResult): the victory or",
-            "# defeat, page 1 (the squads' damage) and page 2 (the record, the league, the points won or",
+            "# defeat, page 1 (each squad's damage rows, UIPVPUnitStatsListHandler lists) and page 2 (the record, the league, the points won or",
             "# lost and the arena-point bar with MorvaAnimatedSlider); a tap anywhere (its collider over",
             "# the whole view, shown at (284, 160)) advances it.",
             "# Path ids %d-%d. Written by content/game/layout/arena_menu_layout.py." % (base, last)]

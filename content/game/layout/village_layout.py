@@ -55,9 +55,9 @@ def action(target, function):
                     '  bool m_includeChildren 0\n  align' % (target.id, function))
 
 
-def labelled_block(s, parent, name, caption, at, size, color, root, function):
+def labelled_block(s, parent, name, caption, at, size, color, root, function, z=-2):
     """A placeholder building: a coloured block with its caption, tapped as a button."""
-    b = parent.add(s.kit.button(name, wp.vp(*at, z=-2), size, root, function))
+    b = parent.add(s.kit.button(name, wp.vp(*at, z=z), size, root, function))
     b.add(s.sprite("Art", (0, 0, 0), size, 2, color, sprite="white"))
     b.add(s.sprite("Roof", (0, size[1] / 2 - 6, -0.5), (size[0] + 8, 12), 3, (0.45, 0.25, 0.15, 1), sprite="white"))
     b.add(s.label("Name", caption, (0, -size[1] / 2 - 8, -1), 10, 6))
@@ -92,7 +92,10 @@ def village(base=10000, size=400):
         gold = panel.add(s.label("Gold", "0", wp.vp(480, 56), 14, 5, TITLE))
         blocks = {}
         for name, caption, at, function, color in CRAFT:
-            blocks[name] = labelled_block(s, panel, name, caption, at, (70, 56), color, root, function)
+            # The flights of collected materials run at z -10 (the resource buildings set their
+            # path there) and end on the item house's centre: its flat collider lies in that plane.
+            z = -10 if name == "ItemStoreHouse" else -2
+            blocks[name] = labelled_block(s, panel, name, caption, at, (70, 56), color, root, function, z)
         house = blocks["ItemStoreHouse"]
         # The flight path of the collected materials: up from the resource row and over to the house.
         path = panel.add(Node("DropPath"))
@@ -498,6 +501,192 @@ def craft_result(base=12150, size=100):
     return wp.write_prefab(root, base, head, last=last - 1) + scripts.text()
 
 
+# ---------------------------------------------------------------- crafting
+
+CRAFT_SCRIPTS = [('CraftBuildingLayerHandler', VILLAGE, MORVA), ('CraftBuildingHandler', VILLAGE, MORVA),
+                 ('CraftingMenuListHandler', VILLAGE, MORVA), ('CraftingInventoryMenuItem', VILLAGE, MORVA),
+                 ('CraftingAbilityListHandler', VILLAGE, MORVA), ('CraftingAbilityItem', VILLAGE, MORVA),
+                 ('ItemRequirementListItem', VILLAGE, MORVA)]
+RECIPE_ROW = (90, 64)
+LIST_BASE = [('int', 'm_itemDist', 0), ('int', 'm_currID', 0), ('int', 'm_grabbedID', 0),
+             ('vec3', 'm_worldPos', (0, 0, 0)), ('go', 'm_grabObj', None)]
+ROW_BASE = [('int', 'm_dataIndex', 0), ('int', 'm_currentIndex', 0), ('int', 'm_itemSize', 0),
+            ('float', 'm_oriOffstY', 0), ('float', 'm_oriOffstX', 0)]
+
+
+def requirement_cell(s, parent, name, at, script, tap_target):
+    """A material cell: its icon, name and owned / required count; a tap reports it."""
+    cell = parent.add(Node(name, at))
+    cell.comp(Comp('BoxCollider', fields=(80, 70)))
+    cell.comp(Comp('Behaviour', (0, wp.S_BUTTONACTION), action(cell, "OnMaterialClicked")))
+    cell.add(s.sprite("Frame", (0, 0, 1), (80, 70), 2, (0.2, 0.26, 0.45, 1)))
+    icon = cell.add(s.kit.texture("Icon", (0, 8, -1), (40, 40), 3))
+    label = cell.add(s.label("Name", "", (0, -22, -2), 9, 6))
+    count = cell.add(s.label("Count", "", (0, -34, -2), 11, 6))
+    cell.comp(Comp('Behaviour', (0, script), wp.refs(ROW_BASE + LIST_BASE + [
+        ('comp', 'm_valueCount', first(count)), ('comp', 'm_labelName', first(label)),
+        ('comp', 'm_ImageObj', first(icon)), ('int', 'm_ItemType', 0)])))
+    return cell
+
+
+def craft_screen(name, building, base, size=600):
+    s = Screen()
+    last = base + size - 1
+    scripts = Scripts(last - len(CRAFT_SCRIPTS) + 1, CRAFT_SCRIPTS)
+    refs = []
+
+    def build(panel, root):
+        dimmed_window(s, panel, (556, 308))
+        title = panel.add(s.label("Title", "VILLAGE_CRAFT_TITLE", wp.vp(284, 40), 16, 3, TITLE))
+        # The recipe grid: three rows a line from (150, 90), 100 x 70 apart.
+        grid = panel.add(Node("Recipes", wp.vp(150, 90, -1)))
+        row = grid.add(Node("Row"))
+        row.comp(Comp('BoxCollider', fields=RECIPE_ROW))
+        row.comp(Comp('Behaviour', (0, wp.S_BUTTONACTION), action(row, "OnThisItemClicked")))
+        row.add(s.sprite("Frame", (0, 0, 1), RECIPE_ROW, 2, (0.3, 0.38, 0.62, 1)))
+        highlight = row.add(s.sprite("Highlight", (0, 0, 0.5), (RECIPE_ROW[0] + 6, RECIPE_ROW[1] + 6), 1,
+                                     (1, 0.85, 0.3, 1), sprite="white", active=False))
+        icon = row.add(s.kit.texture("Icon", (-22, 6, -1), (36, 36), 3))
+        rname = row.add(s.label("Name", "", (14, 14, -2), 9, 6, width=50))
+        desc = row.add(s.label("Description", "", (14, -4, -2), 7, 6, (0.8, 0.9, 1, 1), width=50))
+        count = row.add(s.label("Count", "", (30, -22, -2), 9, 6))
+        indicator = row.add(s.sprite("Indicator", (38, 24, -1), (8, 8), 5, sprite="indicator_green"))
+        row.comp(Comp('Behaviour', (0, scripts['CraftingInventoryMenuItem']), wp.refs(ROW_BASE + LIST_BASE + [
+            ('bool', 'm_isSelected', False), ('go', 'm_selectedBgObj', None), ('comp', 'm_labelName', first(rname)),
+            ('comp', 'm_craftBtnLabel', None), ('comp', 'm_valueItemCount', first(count)),
+            ('comp', 'm_labelDesc', first(desc)), ('comp', 'm_ImageObj', first(icon)), ('go', 'm_highlight', highlight),
+            ('comp', 'm_unitRarityControl', None), ('comp', 'm_Indicator', first(indicator)),
+            ('go', 'm_craftBtn', None)])))
+        row.active = False
+        recipes = grid.comp(Comp('Behaviour', (0, scripts['CraftingMenuListHandler']), lambda: wp.refs([
+            ('go', 'm_listItemTemplate', row), ('go', 'm_panel', None), ('int', 'm_numItemPerRow', 3),
+            ('int', 'm_visibleRow', 3),
+            ('comp', 'm_inventoryPanel', None)])()))
+        # The selected recipe on the right.
+        item = panel.add(s.kit.texture("Item", wp.vp(400, 95, -1), (48, 48), 3))
+        item_name = panel.add(s.label("ItemName", "", wp.vp(480, 85), 12, 3, TITLE))
+        owned = panel.add(s.label("Owned", "", wp.vp(480, 105), 10, 3))
+        details = panel.add(s.label("Details", "ITEM_DETAILS_TEXT", wp.vp(420, 130), 10, 3, (0.8, 0.9, 1, 1)))
+        # The stat lines scroll under a clip of six lines.
+        clip = panel.add(Node("StatsClip", wp.vp(440, 180, -1)))
+        clip.comp(Comp('Behaviour', (0, wp.S_PANEL),
+                       '  bool showInPanelTool 1\n  align\n  bool generateNormals 0\n  align\n  bool depthPass 0\n'
+                       '  align\n  bool widgetsAreStatic 0\n  align\n  float mAlpha 1\n  int32 mDebugInfo 1\n'
+                       '  int32 mClipping 1\n  color mClipRange 0 0 200 84\n  float x 4\n  float y 4'))
+        stats = clip.add(Node("Stats", (-60, 35, 0)))
+        line = stats.add(Node("Line"))
+        ab = line.add(s.label("Name", "", (-5, 0, -2), 9, 6))
+        value = line.add(s.label("Value", "", (60, 0, -2), 9, 6, TITLE))
+        line.comp(Comp('Behaviour', (0, scripts['CraftingAbilityItem']), wp.refs(ROW_BASE + [
+            ('bool', 'm_isSelected', False), ('comp', 'm_labelAB', first(ab)), ('comp', 'm_labelValue', first(value))])))
+        line.active = False
+        ablist = stats.comp(Comp('Behaviour', (0, scripts['CraftingAbilityListHandler']), lambda: wp.refs([
+            ('go', 'm_listItemTemplate', line), ('go', 'm_panel', None), ('int', 'm_itemSize', 14),
+            ('go', 'm_indicator', None)])()))
+        requires = panel.add(s.label("Requires", "UNIT_MATERIALS_REQUIRED_TEXT", wp.vp(120, 205), 10, 3,
+                                     (0.8, 0.9, 1, 1)))
+        cell = requirement_cell(s, panel, "Material", wp.vp(120, 245, -1), scripts['ItemRequirementListItem'], root)
+        cell.active = False
+        cost = panel.add(s.label("Cost", "", wp.vp(470, 240), 12, 3, TITLE))
+        craft, craft_label = button(s, panel, "CraftButton", "VILLAGE_CRAFT_TEXT", (470, 270), (100, 26), root,
+                                    "OnCraftItemClicked")
+        upgrade, _ = button(s, panel, "UpgradeButton", "Upgrade", (470, 30), (80, 22), root, "OnUpgradeClicked")
+        button(s, panel, "FilterButton", "Filter", (60, 290), (70, 22), root, "OnFilterClicked")
+        filter_title = panel.add(s.label("FilterCount", "", wp.vp(60, 268), 9, 3))
+        filter_text = panel.add(s.label("FilterName", "", wp.vp(60, 252), 9, 3, TITLE))
+        sorts = []
+        for i, sort in enumerate(["All", "Weapon", "Armor", "Accessory"]):
+            b, _ = button(s, panel, sort, sort, (160 + 70 * i, 290), (66, 22), root, "OnSortClicked")
+            sorts.append(b)
+        close, close_label = button(s, panel, "CloseButton", "X", (540, 30), (30, 24), root, "OnCloseClicked",
+                                    "btn_common_green_3Parts_grey")
+        animation = panel.add(Node("CraftAnimation", wp.vp(284, 160, -6), active=False))
+        animation.add(s.sprite("Shade", (0, 0, 0), (240, 120), 8, (0.05, 0.08, 0.2, 0.9), sprite="white"))
+        mats, icons = [], []
+        for i in range(6):
+            m = animation.add(Node("Mat%d" % i, (-100 + 40 * i, 20, -1)))
+            icons.append(m.add(s.kit.texture("Icon", (0, 0, -1), (32, 32), 9)))
+            mats.append(m)
+        success = animation.add(s.label("Success", "Crafted!", (0, -30, -2), 16, 10, TITLE, active=False))
+        root.comp(Comp('Behaviour', (0, scripts['CraftBuildingHandler']),
+                       '  int32 m_level 1\n  int32 m_buildID %d\n  string m_strName ""' % building))
+        refs.extend([('int', 'm_buildingID', building), ('comp', 'm_craftingListMenuHandler', recipes),
+                     ('comp', 'm_craftingABListHandler', ablist), ('comp', 'm_titleLabel', first(title)),
+                     ('comp', 'm_CraftBtnLabel', craft_label), ('comp', 'm_upgradeCloseLabel', close_label),
+                     ('comp', 'm_itemDetailsText', first(details)), ('comp', 'm_requiresText', first(requires)),
+                     ('comp', 'm_filterTitleLabel', first(filter_title)),
+                     ('comp', 'm_filterTextLabel', first(filter_text)), ('go', 'm_btnAllsort', sorts[0]),
+                     ('go', 'm_btnWeaponsort', sorts[1]), ('go', 'm_btnArmorsort', sorts[2]),
+                     ('go', 'm_btnAccessorysort', sorts[3]), ('go', 'm_btnCraft', craft),
+                     ('comp', 'm_itemname', first(item_name)), ('comp', 'm_qtyown', first(owned)),
+                     ('comp', 'm_cost', first(cost)), ('comp', 'm_itemTexture', first(item)), ('go', 'm_listitem', cell),
+                     ('go', 'm_EvolveAnimation', animation), ('go', 'm_EvolveSuccessFx', success),
+                     ('complist', 'm_evolveItem', [first(t) for t in icons]), ('golist', 'm_mats', mats)])
+        return refs
+
+    root = wp.layer(name, scripts['CraftBuildingLayerHandler'], True, build)
+    head = header("The %s (UiLayers/%s, CraftBuildingLayerHandler for building %d): the recipe grid" %
+                  ("blacksmith" if building == 1 else "apothecary", name, building),
+                  ["(CraftingMenuListHandler, three a line from (150, 90), 100 x 70 apart), the chosen recipe's",
+                   "item, stat lines and material cells, craft (470, 270), upgrade (470, 30), filter (60, 290),",
+                   "the sorts All, Weapon, Armor, Accessory (160/230/300/370, 290), close (540, 30)."], base, last)
+    return wp.write_prefab(root, base, head, last=scripts['CraftBuildingLayerHandler'] - 1) + scripts.text()
+
+
+def hotlink_popup(base=13450, size=200):
+    s = Screen()
+    last = base + size - 1
+    names = [('HotLinkCraftPopupLayerHandler', VILLAGE, MORVA), ('ItemRequirementListMenu', VILLAGE, MORVA),
+             ('ItemRequirementListItem', VILLAGE, MORVA)]
+    scripts = Scripts(last - len(names) + 1, names)
+
+    def build(panel, root):
+        dimmed_window(s, panel, (420, 220))
+        title = panel.add(s.label("Title", "VILLAGE_INSUFFICIENT_MATERIAL_TITLE", wp.vp(284, 70), 15, 3, TITLE))
+        message = panel.add(s.label("Message", "", wp.vp(284, 92), 10, 3))
+        item = panel.add(s.kit.texture("Item", wp.vp(200, 118, -1), (32, 32), 3))
+        item_name = panel.add(s.label("ItemName", "", wp.vp(300, 118), 11, 3, TITLE))
+        strip = panel.add(Node("Requirements", wp.vp(184, 160, -1)))
+        cell = requirement_cell(s, strip, "Cell", (0, 0, 0), scripts['ItemRequirementListItem'], root)
+        cell.active = False
+        reqs = strip.comp(Comp('Behaviour', (0, scripts['ItemRequirementListMenu']), lambda: wp.refs([
+            ('go', 'm_listItemTemplate', cell), ('go', 'm_panel', None), ('int', 'm_displaySize', 80),
+            ('int', 'm_gapSize', 20), ('int', 'm_inventorySize', 4), ('vec3', 'm_defaultPosition', (0, 0, 0))])() +
+            '\n  color m_defaultClipRange 0 0 0 0'))
+        button(s, panel, "CloseButton", "OK", (284, 240), (100, 26), root, "OnCloseClicked")
+        return [('comp', 'm_labelTitle', first(title)), ('comp', 'm_labelMessage', first(message)),
+                ('comp', 'm_labelItemName', first(item_name)), ('comp', 'm_requiredResourceHandler', reqs),
+                ('comp', 'm_itemTexture', first(item))]
+
+    root = wp.layer("HotLinkCraftingPopup", scripts['HotLinkCraftPopupLayerHandler'], True, build)
+    head = header("The materials a recipe lacks (UiLayers/HotLinkCraftingPopup, HotLinkCraftPopupLayerHandler):",
+                  ["the recipe's material cells from (184, 160), 100 apart, OK (284, 240)."], base, last)
+    return wp.write_prefab(root, base, head, last=scripts['HotLinkCraftPopupLayerHandler'] - 1) + scripts.text()
+
+
+def item_description(base=13650, size=150):
+    s = Screen()
+    last = base + size - 1
+    scripts = Scripts(last, [('ItemDescPopupLayerHandler', VILLAGE, MORVA)])
+
+    def build(panel, root):
+        dimmed_window(s, panel, (360, 200))
+        name = panel.add(s.label("Name", "", wp.vp(284, 90), 15, 3, TITLE))
+        icon = panel.add(s.kit.texture("Icon", wp.vp(180, 150, -1), (56, 56), 3))
+        short = panel.add(s.label("ShortDescription", "", wp.vp(320, 130), 10, 3, width=200))
+        longer = panel.add(s.label("LongDescription", "", wp.vp(320, 170), 9, 3, (0.8, 0.9, 1, 1), width=200))
+        button(s, panel, "CloseButton", "OK", (284, 230), (100, 26), root, "OnCloseBtnClicked")
+        return [('comp', 'm_labelName', first(name)), ('comp', 'm_labelShortDesc', first(short)),
+                ('comp', 'm_labelLongDesc', first(longer)), ('comp', 'm_textureIcon', first(icon)),
+                ('comp', 'm_itemInventoryHandler', None)]
+
+    root = wp.layer("ItemDescPopupLayer", scripts['ItemDescPopupLayerHandler'], True, build)
+    head = header("An item's description (UiLayers/ItemDescPopupLayer, ItemDescPopupLayerHandler), opened by a",
+                  ["long press on an item cell of the item house: name, icon, descriptions, OK (284, 230)."],
+                  base, last)
+    return wp.write_prefab(root, base, head, last=last - 1) + scripts.text()
+
+
 def main():
     (UILAYERS / "VillageSceneNew.txt").write_text(village())
     (UILAYERS / "itemSellPopup.txt").write_text(
@@ -513,6 +702,10 @@ def main():
     (UILAYERS / "ItemSellSuccessPopup.txt").write_text(sale_result())
     (UILAYERS / "CraftItemPopup.txt").write_text(craft_popup())
     (UILAYERS / "Village_Craft_Popup.txt").write_text(craft_result())
+    (UILAYERS / "BlackSmithLayerNew.txt").write_text(craft_screen("BlackSmithLayerNew", 1, 12250))
+    (UILAYERS / "ApothecaryLayerNew.txt").write_text(craft_screen("ApothecaryLayerNew", 2, 12850))
+    (UILAYERS / "HotLinkCraftingPopup.txt").write_text(hotlink_popup())
+    (UILAYERS / "ItemDescPopupLayer.txt").write_text(item_description())
 
 
 if __name__ == "__main__":

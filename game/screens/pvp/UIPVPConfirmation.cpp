@@ -7,7 +7,10 @@
 #include "game/data/player/GamePlayer.h"
 #include "game/data/player/NewsArenaRecords.h"
 #include "game/online/UpdateService.h"
+#include "game/screens/party/SquadListHandler.h"
+#include "game/screens/party/SquadUniItem.h"
 #include "game/screens/pvp/UIPVPPlayerInfo.h"
+#include "game/battle/presentation/UnitItem.h"
 #include "game/screens/shop/ShopWidgets.h"
 #include "game/ui/Extensions.h"
 #include "game/ui/SceneService.h"
@@ -74,18 +77,42 @@ void UIPVPConfirmation::Init(Ref<PVPData> pvpData, Ref<UIPVPPlayerInfo> playerIn
         m_squadData->setCurrentPlayerSquad(0);
     }
     double attack = 0;
-    std::string lines;
-    for (int32_t i = 0; i < units->get_Count(); ++i)
+    if (Alive(m_squadListHandelr))
     {
-        Ref<Unit> unit = units->get_Item(i);
-        attack += unit->GetTotalAttack();
-        if (!lines.empty())
-            lines += "\n";
-        lines += shopui::Localized(("UNITNAME_" + std::to_string(unit->unit_id)).c_str(), self) + "  Lv " +
-                 std::to_string(unit->GetCurrentLevel());
+        // The squad cell's unit slots show the opponent's units; they are not to be dragged
+        // or tapped. The attack is the sum of the units the slots hold.
+        m_squadListHandelr->createSquad();
+        Ref<ListRecycling::Items> cells = m_squadListHandelr->get_createdItems();
+        Ref<VE::GameObject> cell = cells && cells->get_Count() > 0 ? cells->get_Item(0) : nullptr;
+        m_unitListHandler = Alive(cell) ? cell->GetComponentInChildren<UnitListHandler>() : nullptr;
+        Ref<ListRecycling::Items> slotsShown = Alive(m_unitListHandler) ? m_unitListHandler->get_createdItems() : nullptr;
+        for (int32_t i = 0; slotsShown && i < slotsShown->get_Count(); ++i)
+        {
+            Ref<VE::GameObject> slot = slotsShown->get_Item(i);
+            if (!Alive(slot))
+                continue;
+            if (Ref<VE::Collider> collider = slot->GetComponent<VE::Collider>(); Alive(collider))
+                collider->set_enabled(false);
+            if (Ref<SquadUniItem> item = slot->GetComponent<SquadUniItem>(); Alive(item) && item->get_ThisUnit())
+                attack += item->get_ThisUnit()->GetTotalAttack();
+        }
     }
-    if (Alive(m_labelSquadUnits))
-        m_labelSquadUnits->set_text(Text(lines));
+    else
+    {
+        // Without a squad widget the units are listed one a line.
+        std::string lines;
+        for (int32_t i = 0; i < units->get_Count(); ++i)
+        {
+            Ref<Unit> unit = units->get_Item(i);
+            attack += unit->GetTotalAttack();
+            if (!lines.empty())
+                lines += "\n";
+            lines += shopui::Localized(("UNITNAME_" + std::to_string(unit->unit_id)).c_str(), self) + "  Lv " +
+                     std::to_string(unit->GetCurrentLevel());
+        }
+        if (Alive(m_labelSquadUnits))
+            m_labelSquadUnits->set_text(Text(lines));
+    }
     if (Alive(m_labelSquadAttack))
         m_labelSquadAttack->set_text(Text(shopui::Localized("ATK_TEXT", self) + ": " +
                                           std::to_string(static_cast<int64_t>(std::trunc(attack)))));
@@ -108,28 +135,13 @@ void UIPVPConfirmation::OnBattleClicked()
 objrt::Coro UIPVPConfirmation::StartPVPBattleCoroutine(Ref<UIPVPPlayerInfo> info)
 {
     m_isStarting = true;
-    Ref<GamePlayer> player = GameUtility::GetGamePlayer();
-    Ref<UpdateService> update = UlviBase::Service::Get<UpdateService>();
-    if (!player || !update || !Alive(info))
-    {
-        m_isStarting = false;
-        co_return;
-    }
-    // Only a start the server accepted leaves a battle detail; the start reports a
-    // refusal itself (the error popup over this one), and the popup stays.
-    player->ClearPVPData(Text(GameConstant::KEY_PVP_BATTLE_DATA));
-    co_yield VantaExtensions::CoroutineExtensions::StartTask(this, update->StartBattleCoroutine(info->GetPlayerKey()))
+    co_yield VantaExtensions::CoroutineExtensions::StartTask(this, StartArenaBattle(this, info, false))
         ->get_UntilDone();
-    if (!player->GetPVPData(Text(GameConstant::KEY_PVP_BATTLE_DATA)))
-    {
+    // A refused start leaves the popup open (the error over it); a started battle
+    // leaves for its scene with taps still ignored.
+    Ref<GamePlayer> player = GameUtility::GetGamePlayer();
+    if (!player || !player->GetPVPData(Text(GameConstant::KEY_PVP_BATTLE_DATA)))
         m_isStarting = false;
-        co_return;
-    }
-    if (Ref<SceneService> scenes = UlviBase::Service::Get<SceneService>())
-        scenes->EnterPVPBattleScene(true);
-    if (Ref<PopupService> popups = Popups())
-        if (Ref<VE::GameObject> background = popups->GetBackgroundLayerObj(); Alive(background))
-            VE::Object::Destroy(background);
 }
 
 void UIPVPConfirmation::OnCloseBtnClicked()
@@ -152,6 +164,8 @@ OBJRT_REGISTER(game::UIPVPConfirmation, "", "UIPVPConfirmation")
     c.Field("m_labelPlayerLose", &T::m_labelPlayerLose, Public);
     c.Field("m_labelPlayerWin", &T::m_labelPlayerWin, Public);
     c.Field("m_squadData", &T::m_squadData, Public);
+    c.Field("m_squadListHandelr", &T::m_squadListHandelr, Public);
+    c.Field("m_unitListHandler", &T::m_unitListHandler, Private | NotSerialized);
     c.Field("m_labelSquadUnits", &T::m_labelSquadUnits, Public);
     c.Field("m_pvpData", &T::m_pvpData, Private | NotSerialized);
     c.Field("m_pvpPlayerInfo", &T::m_pvpPlayerInfo, Private | NotSerialized);

@@ -10,7 +10,9 @@ namespace game
 {
 class PVPData;
 class PlayerSquadData;
+class SquadListHandler;
 class UILabel;
+class UnitListHandler;
 class UIPVPPlayerInfo;
 
 class UIPVPConfirmation : public VantaEngine::RiziBehaviour
@@ -26,6 +28,9 @@ public:
     objrt::Ref<UILabel> m_labelPlayerLose;
     objrt::Ref<UILabel> m_labelPlayerWin;
     objrt::Ref<PlayerSquadData> m_squadData;
+    // The squad widget (one squad cell) and the unit row inside its cell, found at run time.
+    objrt::Ref<SquadListHandler> m_squadListHandelr;
+    objrt::Ref<UnitListHandler> m_unitListHandler;
     // The opponent's packed squad: one line per unit (its name and level).
     objrt::Ref<UILabel> m_labelSquadUnits;
     objrt::Ref<PVPData> m_pvpData;

@@ -405,8 +405,9 @@ void UIPVPMenu::OnPVPEnergyRestored(Args)
     if (m_gemList)
         for (int32_t i = 0; i < m_gemList->Length(); ++i)
             shopui::SetActive((*m_gemList)[i], true);
+    // Every icon lit is a full energy, as the server filled it.
     if (m_pvpData && m_pvpData->arena_energy)
-        m_pvpData->arena_energy->current_arena_energy = 3;
+        m_pvpData->arena_energy->current_arena_energy = m_pvpData->arena_energy->max_arena_energy;
     if (m_pvpData && m_pvpData->erc < std::numeric_limits<int32_t>::max())
         m_pvpData->erc += 1;
 }
@@ -599,28 +600,11 @@ void UIPVPMenu::OnBattleButtonClicked(Ref<VE::GameObject> obj)
 objrt::Coro UIPVPMenu::StartPVPBattleCoroutine(Ref<UIPVPPlayerInfo> info)
 {
     m_isStarting = true;
+    co_yield VantaExtensions::CoroutineExtensions::StartTask(this, StartArenaBattle(this, info, true))->get_UntilDone();
+    // A started battle leaves for its scene with taps still ignored.
     Ref<GamePlayer> player = Player();
-    Ref<UpdateService> update = UlviBase::Service::Get<UpdateService>();
-    if (!player || !update || !Alive(info))
-    {
+    if (!player || !player->GetPVPData(Key(GameConstant::KEY_PVP_BATTLE_DATA)))
         m_isStarting = false;
-        co_return;
-    }
-    // Only a start the server accepted leaves a battle detail behind.
-    player->ClearPVPData(Key(GameConstant::KEY_PVP_BATTLE_DATA));
-    co_yield VantaExtensions::CoroutineExtensions::StartTask(this, update->StartBattleCoroutine(info->GetPlayerKey()))
-        ->get_UntilDone();
-    if (!player->GetPVPData(Key(GameConstant::KEY_PVP_BATTLE_DATA)))
-    {
-        m_isStarting = false;
-        co_return;
-    }
-    if (Ref<SceneService> scenes = UlviBase::Service::Get<SceneService>())
-        scenes->EnterPVPBattleScene(true);
-    AnalyticsManager::TrackArena(player->GetCurrentLevel());
-    if (Ref<PopupService> popups = Popups())
-        if (Ref<VE::GameObject> background = popups->GetBackgroundLayerObj(); Alive(background))
-            VE::Object::Destroy(background);
 }
 
 // ---------------------------------------------------------------- rankings and doors
@@ -724,6 +708,12 @@ void UIPVPMenu::OnCloseButtonClicked()
         scenes->EnterMainScreen(false);
 }
 
+void UIPVPMenu::OnRankPanelClicked()
+{
+    if (Ref<PopupService> popups = Popups())
+        popups->ShowPVPResult();
+}
+
 void UIPVPMenu::OnRecordButtonClicked()
 {
     if (Ref<PopupService> popups = Popups())
@@ -816,6 +806,7 @@ OBJRT_REGISTER(game::UIPVPMenu, "", "UIPVPMenu")
     c.Method("OnAddPVPEnergyClicked", &T::OnAddPVPEnergyClicked, Public);
     c.Method("OnRankButtonClicked", &T::OnRankButtonClicked, Public);
     c.Method("OnRankInfoButtonClicked", &T::OnRankInfoButtonClicked, Public);
+    c.Method("OnRankPanelClicked", &T::OnRankPanelClicked, Public);
     c.Method("OnCloseButtonClicked", &T::OnCloseButtonClicked, Public);
     c.Method("OnRecordButtonClicked", &T::OnRecordButtonClicked, Public);
     c.Method("OnSquadButtonClicked", &T::OnSquadButtonClicked, Public);

@@ -125,6 +125,8 @@ public:
     objrt::Coro GetArenaOverallRanking();
     objrt::Coro GetArenaRankingRewardList();
     void OnCloseButtonClicked();
+    // The player's points panel: the standing's summary.
+    void OnRankPanelClicked();
     void OnRecordButtonClicked();
     void OnSquadButtonClicked();
     void OnSquadSetupClicked();

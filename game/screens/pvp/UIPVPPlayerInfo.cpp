@@ -8,8 +8,12 @@
 #include "game/data/player/GamePlayer.h"
 #include "game/data/player/NewsArenaRecords.h"
 #include "game/data/records/UnitStatRecords.h"
+#include "game/online/AnalyticsManager.h"
+#include "game/online/UpdateService.h"
 #include "game/screens/shop/ShopWidgets.h"
 #include "game/ui/Extensions.h"
+#include "game/ui/PopupService.h"
+#include "game/ui/SceneService.h"
 #include "game/ui/UnitRarityControlNew.h"
 #include "game/widgets/UISprite.h"
 #include "game/widgets/UITexture.h"
@@ -28,6 +32,29 @@ namespace VE = VantaEngine;
 void UIPVPPlayerInfo::Awake()
 {
     shopui::SetActive(m_unitRarityControl, false);
+}
+
+objrt::Coro StartArenaBattle(Ref<VE::RiziBehaviour> owner, Ref<UIPVPPlayerInfo> info, bool trackArena)
+{
+    Ref<GamePlayer> player = GameUtility::GetGamePlayer();
+    Ref<UpdateService> update = UlviBase::Service::Get<UpdateService>();
+    if (!player || !update || !Alive(info) || !Alive(owner))
+        co_return;
+    const Ref<String> battleKey = String::NewUtf8(GameConstant::KEY_PVP_BATTLE_DATA);
+    // Only a start the server accepted leaves a battle detail; the start reports a
+    // refusal itself (the error popup), and the screen stays.
+    player->ClearPVPData(battleKey);
+    co_yield VantaExtensions::CoroutineExtensions::StartTask(owner, update->StartBattleCoroutine(info->GetPlayerKey()))
+        ->get_UntilDone();
+    if (!player->GetPVPData(battleKey))
+        co_return;
+    if (Ref<SceneService> scenes = UlviBase::Service::Get<SceneService>())
+        scenes->EnterPVPBattleScene(true);
+    if (trackArena)
+        AnalyticsManager::TrackArena(player->GetCurrentLevel());
+    if (Ref<PopupService> popups = Popups())
+        if (Ref<VE::GameObject> background = popups->GetBackgroundLayerObj(); Alive(background))
+            VE::Object::Destroy(background);
 }
 
 Ref<String> UIPVPPlayerInfo::get_PlayerName()

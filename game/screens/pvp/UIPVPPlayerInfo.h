@@ -51,6 +51,14 @@ private:
     int32_t ShownUnit();
 };
 
+// The battle against `info`'s opponent, as the arena menu and the confirmation start
+// it: the server asked (its inner task owned by `owner`), and only when it kept the
+// battle detail the battle scene entered (the arena visit tracked when `trackArena`)
+// and the popups' background removed. A refused start leaves no battle detail and
+// nothing else changed; the caller reads which it was from the detail.
+objrt::Coro StartArenaBattle(objrt::Ref<VantaEngine::RiziBehaviour> owner, objrt::Ref<UIPVPPlayerInfo> info,
+                             bool trackArena);
+
 class UIPVPRankInfo : public VantaEngine::RiziBehaviour
 {
     OBJRT_CLASS(UIPVPRankInfo, VantaEngine::RiziBehaviour)

@@ -38,69 +38,123 @@ Ref<String> Str(const std::string& text)
     return String::NewUtf8(text);
 }
 
-// The stacks in ascending record id; the slots of one stack keep their order. Each
-// stack's record is looked up once.
-template <class T, class Id> void SortById(const Ref<System::Collections::Generic::List<Ref<T>>>& list, Id id)
+// The positions of a list's slots in ascending record id; slots of one id keep their
+// order. Neighbouring slots of one id (a stack's slots) are ordered as one run.
+template <class T, class Id>
+const std::vector<int32_t>& OrderById(const Ref<System::Collections::Generic::List<Ref<T>>>& list, Id id)
 {
-    if (!list || list->get_Count() < 2)
-        return;
-    const int32_t n = list->get_Count();
-    std::vector<std::pair<int64_t, int32_t>> order;
+    thread_local std::vector<uint64_t> runs;     // id << 32 | the run's first position
+    thread_local std::vector<int32_t> runLength; // by first position
+    thread_local std::vector<int32_t> order;
+    runs.clear();
+    order.clear();
+    const int32_t n = list ? list->get_Count() : 0;
+    runLength.assign(static_cast<std::size_t>(n), 0);
+    for (int32_t i = 0; i < n;)
+    {
+        const uint32_t key = id(list->get_Item(i));
+        int32_t end = i + 1;
+        while (end < n && id(list->get_Item(end)) == key)
+            ++end;
+        runs.push_back(uint64_t{key} << 32 | static_cast<uint32_t>(i));
+        runLength[static_cast<std::size_t>(i)] = end - i;
+        i = end;
+    }
+    if (!std::is_sorted(runs.begin(), runs.end()))
+        std::sort(runs.begin(), runs.end());
     order.reserve(static_cast<std::size_t>(n));
-    for (int32_t i = 0; i < n; ++i)
-        order.emplace_back(id(list->get_Item(i)), i);
-    std::stable_sort(order.begin(), order.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
-    // The stacks in their new order, held by a managed array while the list is refilled.
-    auto sorted = objrt::Array<Ref<T>>::New(n);
-    for (int32_t i = 0; i < n; ++i)
-        (*sorted)[i] = list->get_Item(order[static_cast<std::size_t>(i)].second);
-    list->Clear();
-    for (int32_t i = 0; i < n; ++i)
-        list->Add((*sorted)[i]);
+    for (uint64_t run : runs)
+    {
+        const int32_t first = static_cast<int32_t>(run & 0xffffffffu);
+        for (int32_t i = 0; i < runLength[static_cast<std::size_t>(first)]; ++i)
+            order.push_back(first + i);
+    }
+    return order;
 }
 
-int64_t ItemRecordId(const Ref<Item>& item)
+// The record's stack size, or 0 when the stack cannot be split (DivideInSlots then
+// reports why).
+template <class S> int32_t SlotSize(const Ref<S>& stack, int32_t size, bool hasRecord)
 {
-    Ref<MItemMaterial> record = item ? item->getMetaItem() : nullptr;
-    return record ? int64_t{record->get_ID()} : -1;
+    if (hasRecord && size > 0)
+        return size;
+    stack->DivideInSlots();
+    return 0;
 }
 
-int64_t EquipmentRecordId(const Ref<Equipment>& equipment)
+// Splits `stack` into slots of `size` taken from `pool` from `used` on (new ones made
+// when the pool runs out) and appends them to `out`.
+template <class S, class M>
+void AppendSlots(const Ref<S>& stack, uint32_t id, const Ref<M>& record, int32_t size,
+                 const Ref<System::Collections::Generic::List<Ref<S>>>& pool, int32_t& used,
+                 const Ref<System::Collections::Generic::List<Ref<S>>>& out, int32_t S::*amountOf,
+                 void (*setId)(S&, uint32_t))
 {
-    Ref<MItemEquipment> record = equipment ? equipment->GetMetaEquipment() : nullptr;
-    return record ? int64_t{record->get_ID()} : -1;
+    const int32_t amount = (*stack).*amountOf;
+    const int32_t full = amount / size;
+    const int32_t rest = amount % size;
+    auto slot = [&](int32_t part) {
+        if (used == pool->get_Count())
+            pool->Add(objrt::New<S>());
+        Ref<S> piece = pool->get_Item(used++);
+        setId(*piece, id);
+        (*piece).*amountOf = part;
+        piece->_ref = record;
+        out->Add(piece);
+    };
+    for (int32_t i = 0; i < full; ++i)
+        slot(size);
+    if (rest >= 1)
+        slot(rest);
+}
+
+// A slot's record id: slots are only made for stacks with a record, found by this id.
+uint32_t ItemRecordId(const Ref<Item>& item)
+{
+    return item ? item->itemId : 0;
+}
+
+uint32_t EquipmentRecordId(const Ref<Equipment>& equipment)
+{
+    return equipment ? equipment->equipmentId : 0;
 }
 } // namespace
 
 // ---------------------------------------------------------------- the grid
 
-Ref<ItemHouseInvenItemListHandler::Entries> ItemHouseInvenItemListHandler::Entries_(Ref<Items> items,
-                                                                                  Ref<Equipments> equipment)
+Ref<ItemHouseInvenItemListHandler::Entries> ItemHouseInvenItemListHandler::FillEntries(Ref<Items> items,
+                                                                                     Ref<Equipments> equipment)
 {
-    SortById(items, ItemRecordId);
-    SortById(equipment, EquipmentRecordId);
-    auto entries = objrt::New<Entries>();
-    for (int32_t i = 0; items && i < items->get_Count(); ++i)
-        entries->Add(objrt::New<ItemHouseInventItemData>(true, items->get_Item(i), nullptr));
-    for (int32_t i = 0; equipment && i < equipment->get_Count(); ++i)
-        entries->Add(objrt::New<ItemHouseInventItemData>(false, nullptr, equipment->get_Item(i)));
-    return entries;
+    m_entries->Clear();
+    auto entry = [&](bool isItem, Ref<Item> item, Ref<Equipment> equip) {
+        const int32_t at = m_entries->get_Count();
+        if (at == m_entryPool->get_Count())
+            m_entryPool->Add(objrt::New<ItemHouseInventItemData>());
+        Ref<ItemHouseInventItemData> slot = m_entryPool->get_Item(at);
+        slot->isItem = isItem;
+        slot->itemData = item;
+        slot->equipData = equip;
+        m_entries->Add(slot);
+    };
+    for (int32_t at : OrderById(items, ItemRecordId))
+        entry(true, items->get_Item(at), nullptr);
+    for (int32_t at : OrderById(equipment, EquipmentRecordId))
+        entry(false, nullptr, equipment->get_Item(at));
+    return m_entries;
 }
 
 void ItemHouseInvenItemListHandler::InitList(Ref<Items> m_itemList, Ref<Equipments> m_equipmentList)
 {
     if (!GameUtility::GetGamePlayer())
         return;
-    Ref<Entries> entries = Entries_(m_itemList, m_equipmentList);
+    Ref<Entries> entries = FillEntries(m_itemList, m_equipmentList);
     m_currentInventoryCount = entries->get_Count();
     SetDefaultValues();
     ResetPosition();
     if (Ref<MXDraggablePanel> panel = GetComponent<MXDraggablePanel>(); Alive(panel))
         panel->set_currentMomentum(VE::Vector3(0, 0, 0));
-    auto data = ListRecycling::Data::New(1);
-    (*data)[0] = entries;
-    SetData(data);
+    (*m_listData)[0] = entries;
+    SetData(m_listData);
     CreateList(m_visibleRow * m_numItemPerRow, m_currentInventoryCount, m_numItemPerRow, m_widthGap, m_heightGap,
                ListType::Vertical, false);
 }
@@ -180,18 +234,31 @@ void ItemHouseLayerHandler::PopulateInventoryListData()
     Ref<GamePlayer> player = GameUtility::GetGamePlayer();
     if (!player)
         return;
+    // Each stack split as DivideInSlots splits it, into slot objects kept from the last
+    // refill: a refill of a few hundred stacks makes no garbage.
+    int32_t used = 0;
     if (player->item_inventory)
         for (auto entry : *player->item_inventory)
-            if (entry.value)
-                if (auto slots = entry.value->DivideInSlots())
-                    for (int32_t i = 0; i < slots->get_Count(); ++i)
-                        m_itemInventoryList->Add(slots->get_Item(i));
+            if (Ref<Item> stack = entry.value)
+            {
+                Ref<MItemMaterial> record = stack->getMetaItem();
+                if (int32_t size = SlotSize(stack, record ? record->get_StackCount() : 0, record != nullptr))
+                    AppendSlots<Item, MItemMaterial>(stack, stack->itemId, record, size, m_itemSlotPool, used,
+                                                     m_itemInventoryList, &Item::amount,
+                                                     [](Item& slot, uint32_t id) { slot.itemId = id; });
+            }
+    used = 0;
     if (player->equipment_inventory)
         for (auto entry : *player->equipment_inventory)
-            if (entry.value)
-                if (auto slots = entry.value->DivideInSlots())
-                    for (int32_t i = 0; i < slots->get_Count(); ++i)
-                        m_equipmentInventoryList->Add(slots->get_Item(i));
+            if (Ref<Equipment> stack = entry.value)
+            {
+                Ref<MItemEquipment> record = stack->GetMetaEquipment();
+                if (int32_t size = SlotSize(stack, record ? record->get_StackCount() : 0, record != nullptr))
+                    AppendSlots<Equipment, MItemEquipment>(stack, stack->equipmentId, record, size,
+                                                           m_equipmentSlotPool, used, m_equipmentInventoryList,
+                                                           &Equipment::amount,
+                                                           [](Equipment& slot, uint32_t id) { slot.equipmentId = id; });
+            }
 }
 
 void ItemHouseLayerHandler::Init(STORAGE_FILTER filter)
@@ -201,8 +268,10 @@ void ItemHouseLayerHandler::Init(STORAGE_FILTER filter)
     m_currentFilter = filter;
     InitLocalizedText();
     PopulateInventoryListData();
-    auto items = objrt::New<Items>();
-    auto equipment = objrt::New<Equipments>();
+    Ref<Items> items = m_filteredItems;
+    Ref<Equipments> equipment = m_filteredEquipment;
+    items->Clear();
+    equipment->Clear();
     auto itemsWhere = [&](auto take) {
         for (int32_t i = 0; i < m_itemInventoryList->get_Count(); ++i)
             if (Ref<Item> slot = m_itemInventoryList->get_Item(i))
@@ -324,6 +393,9 @@ OBJRT_REGISTER(game::ItemHouseInvenItemListHandler, "", "ItemHouseInvenItemListH
     using T = game::ItemHouseInvenItemListHandler;
     c.Field("m_currentInventoryCount", &T::m_currentInventoryCount, Private | NotSerialized);
     c.Field("m_onItemClicked", &T::m_onItemClicked, Private | NotSerialized);
+    c.Field("m_entries", &T::m_entries, Private | NotSerialized);
+    c.Field("m_entryPool", &T::m_entryPool, Private | NotSerialized);
+    c.Field("m_listData", &T::m_listData, Private | NotSerialized);
     c.Ctor(&T::ctor);
     c.Method("InitList", &T::InitList, Public);
     c.Method("OpenItemDescPopup", &T::OpenItemDescPopup, Public);
@@ -349,6 +421,10 @@ OBJRT_REGISTER(game::ItemHouseLayerHandler, "", "ItemHouseLayerHandler")
     c.Field("m_materialButton", &T::m_materialButton, Public);
     c.Field("m_itemInventoryList", &T::m_itemInventoryList, Private | NotSerialized);
     c.Field("m_equipmentInventoryList", &T::m_equipmentInventoryList, Private | NotSerialized);
+    c.Field("m_itemSlotPool", &T::m_itemSlotPool, Private | NotSerialized);
+    c.Field("m_equipmentSlotPool", &T::m_equipmentSlotPool, Private | NotSerialized);
+    c.Field("m_filteredItems", &T::m_filteredItems, Private | NotSerialized);
+    c.Field("m_filteredEquipment", &T::m_filteredEquipment, Private | NotSerialized);
     c.Field("m_currentFilter", &T::m_currentFilter, Private | NotSerialized);
     c.Field("m_onRefresh", &T::m_onRefresh, Private | NotSerialized);
     c.Field("m_onBackKey", &T::m_onBackKey, Private | NotSerialized);

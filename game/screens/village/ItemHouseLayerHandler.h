@@ -37,16 +37,23 @@ public:
 
     int32_t m_currentInventoryCount;
     objrt::Ref<UlviAction> m_onItemClicked;
+    // The grid's entries and the entries made so far, reused by every refill.
+    objrt::Ref<Entries> m_entries;
+    objrt::Ref<Entries> m_entryPool;
+    objrt::Ref<ListRecycling::Data> m_listData;
 
     // Cells 70 points apart.
     void ctor()
     {
         MultiDimensionList::ctor();
         m_widthGap = m_heightGap = 70;
+        m_entries = objrt::New<Entries>();
+        m_entryPool = objrt::New<Entries>();
+        m_listData = ListRecycling::Data::New(1);
     }
     // The entries of the grid: the item slots by record id, then the equipment slots
-    // by record id.
-    static objrt::Ref<Entries> Entries_(objrt::Ref<Items> items, objrt::Ref<Equipments> equipment);
+    // by record id (slots of one id in their order), written over the previous ones.
+    objrt::Ref<Entries> FillEntries(objrt::Ref<Items> items, objrt::Ref<Equipments> equipment);
     void InitList(objrt::Ref<Items> m_itemList, objrt::Ref<Equipments> m_equipmentList);
     void RefreshListContent(int32_t index) override;
     void OpenItemDescPopup(Args param);
@@ -87,6 +94,12 @@ public:
     GO m_materialButton;
     objrt::Ref<Items> m_itemInventoryList;
     objrt::Ref<Equipments> m_equipmentInventoryList;
+    // Slot stacks made so far and the filtered slots, reused by every refill (a tap
+    // hands out a copy of its slot).
+    objrt::Ref<Items> m_itemSlotPool;
+    objrt::Ref<Equipments> m_equipmentSlotPool;
+    objrt::Ref<Items> m_filteredItems;
+    objrt::Ref<Equipments> m_filteredEquipment;
     STORAGE_FILTER m_currentFilter;
     objrt::Ref<UlviAction> m_onRefresh;
     objrt::Ref<System::Action<>> m_onBackKey;
@@ -96,6 +109,10 @@ public:
         VantaEngine::RiziBehaviour::ctor();
         m_itemInventoryList = objrt::New<Items>();
         m_equipmentInventoryList = objrt::New<Equipments>();
+        m_itemSlotPool = objrt::New<Items>();
+        m_equipmentSlotPool = objrt::New<Equipments>();
+        m_filteredItems = objrt::New<Items>();
+        m_filteredEquipment = objrt::New<Equipments>();
     }
     void Awake() { Init(STORAGE_FILTER::ALL); }
     void Start() { SetTabActive(m_allButton); }

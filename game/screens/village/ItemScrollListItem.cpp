@@ -1,5 +1,7 @@
 #include "game/screens/village/ItemScrollListItem.h"
 
+#include "game/screens/village/ItemHouseLayerHandler.h"
+
 #include "api/Physics.h"
 #include "game/base/Alive.h"
 #include "game/battle/data/MorvaCommon.h"
@@ -60,7 +62,8 @@ void ItemScrollListItem::PopulateData(int32_t index)
         SetActiveItem(false);
         return;
     }
-    SetActiveItem(true);
+    // ShowStack shows what the stack needs (the title stays hidden): showing every
+    // part first would switch the title on and off again at every refill.
     Ref<ItemHouseInventItemData> entry = m_dataList->get_Item(index);
     if (entry && entry->isItem)
         PopulateItemData(index);
@@ -80,24 +83,36 @@ void ItemScrollListItem::SetActiveItem(bool active)
 
 void ItemScrollListItem::ShowStack(uint32_t id, int32_t amount, int32_t rarity, bool hasRecord)
 {
+    // A refill mostly shows a cell its stack again: the texts and the icon it already
+    // shows are left as they are.
+    const bool sameStack = id != 0 && id == m_shownIconId && Alive(m_ImageObj);
     if (Ref<VE::BoxCollider> box = GetComponent<VE::BoxCollider>(); Alive(box))
         box->set_enabled(true);
     if (Alive(m_itemTitleLabel))
     {
-        m_itemTitleLabel->set_text(String::NewUtf8(std::to_string(id)));
-        VantaExtensions::GeneralExtensions::ConstraintSize(m_itemTitleLabel, 0, 0);
+        if (!sameStack)
+        {
+            m_itemTitleLabel->set_text(String::NewUtf8(std::to_string(id)));
+            VantaExtensions::GeneralExtensions::ConstraintSize(m_itemTitleLabel, 0, 0);
+        }
         m_itemTitleLabel->get_gameObject()->SetActive(false);
     }
+    Show(m_ImageObj, true);
     if (hasRecord && Alive(m_itemStarControl))
         m_itemStarControl->SetRarity(rarity, true);
-    MorvaCommon::SetItemIconTexture(m_ImageObj, id, false);
+    if (!sameStack)
+        m_shownIconId = MorvaCommon::SetItemIconTexture(m_ImageObj, id, false) ? id : 0;
     if (!Alive(m_itemQtyLabel))
         return;
     if (amount > 0)
     {
         m_itemQtyLabel->get_gameObject()->SetActive(true);
-        m_itemQtyLabel->set_text(String::NewUtf8(std::to_string(amount)));
-        VantaExtensions::GeneralExtensions::ConstraintSize(m_itemQtyLabel, 0, 0);
+        if (!sameStack || amount != m_shownAmount)
+        {
+            m_itemQtyLabel->set_text(String::NewUtf8(std::to_string(amount)));
+            VantaExtensions::GeneralExtensions::ConstraintSize(m_itemQtyLabel, 0, 0);
+        }
+        m_shownAmount = amount;
     }
     else
         m_itemQtyLabel->get_gameObject()->SetActive(false);
@@ -148,14 +163,23 @@ void ItemScrollListItem::onItemisClicked()
     Ref<ItemHouseInventItemData> entry = m_dataList->get_Item(m_currentIndex);
     if (!entry)
         return;
+    // The grid's slots are rewritten by the next refill: the popups get a copy.
     if (entry->isItem)
     {
+        Ref<Item> slot = entry->itemData ? entry->itemData->Clone() : nullptr;
+        if (slot)
+            slot->amount = entry->itemData->amount;
         auto args = objrt::Array<Ref<System::Object>>::New(1);
-        (*args)[0] = entry->itemData;
+        (*args)[0] = slot;
         VantaExtensions::DelegateExtensions::InvokeEvent(S().OnItemHouseItemClicked, args);
     }
     else if (Ref<PopupService> popups = Popups())
-        popups->ShowSellEquipPopup(entry->equipData);
+    {
+        Ref<Equipment> slot = entry->equipData ? entry->equipData->Clone() : nullptr;
+        if (slot)
+            slot->amount = entry->equipData->amount;
+        popups->ShowSellEquipPopup(slot);
+    }
 }
 
 void ItemScrollListItem::OnShowItemTooltip(Args param)
@@ -195,12 +219,36 @@ void ItemScrollListItem::OnHideItemTooltip(Args param)
     isToolTipShown = false;
 }
 
+void ItemScrollListItem::OnItemHoldReleased(Args param)
+{
+    Ref<VE::GameObject> pressed = param && param->Length() > 0 ? (*param)[0].As<VE::GameObject>() : nullptr;
+    if (!isToolTipShown || pressed != get_gameObject() || !m_dataList || m_currentIndex < 0 ||
+        m_currentIndex >= m_dataList->get_Count())
+        return;
+    Ref<ItemHouseInventItemData> entry = m_dataList->get_Item(m_currentIndex);
+    Ref<PopupService> popups = Popups();
+    if (!entry || !entry->isItem || !entry->itemData || !popups)
+        return;
+    Ref<VE::GameObject> layer = popups->CreateUiLayer(String::NewUtf8("ItemDescPopupLayer"), false);
+    Ref<ItemDescPopupLayerHandler> popup =
+        Alive(layer) ? layer->GetComponentInChildren<ItemDescPopupLayerHandler>() : Ref<ItemDescPopupLayerHandler>(nullptr);
+    if (!Alive(popup))
+        return;
+    // The popup keeps its own copy: the grid's slots are rewritten by the next refill.
+    Ref<Item> slot = entry->itemData->Clone();
+    slot->amount = entry->itemData->amount;
+    popup->initPopupWithData(slot, GetComponentInParent<ItemHouseLayerHandler>());
+}
+
 void ItemScrollListItem::OnEnable()
 {
     Ref<ItemScrollListItem> self(this);
     m_onShowTooltip = objrt::NewDelegate<UlviAction>(self, &ItemScrollListItem::OnShowItemTooltip);
     m_onHideTooltip = objrt::NewDelegate<UlviAction>(self, &ItemScrollListItem::OnHideItemTooltip);
+    m_onHoldReleased = objrt::NewDelegate<UlviAction>(self, &ItemScrollListItem::OnItemHoldReleased);
     objrt::AddHandler(MorvaPopupTooltip::S().OnTooltipPressEvent, m_onShowTooltip);
+    // Before the tooltip's own release handler, which forgets that the tooltip was shown.
+    objrt::AddHandler(MorvaPopupTooltip::S().OnTooltipReleaseEvent, m_onHoldReleased);
     objrt::AddHandler(MorvaPopupTooltip::S().OnTooltipReleaseEvent, m_onHideTooltip);
     objrt::AddHandler(MorvaPopupTooltip::S().OnTooltipDragEvent, m_onHideTooltip);
     MultiDimensionListItem::OnEnable();
@@ -209,6 +257,7 @@ void ItemScrollListItem::OnEnable()
 void ItemScrollListItem::OnDisable()
 {
     objrt::RemoveHandler(MorvaPopupTooltip::S().OnTooltipPressEvent, m_onShowTooltip);
+    objrt::RemoveHandler(MorvaPopupTooltip::S().OnTooltipReleaseEvent, m_onHoldReleased);
     objrt::RemoveHandler(MorvaPopupTooltip::S().OnTooltipReleaseEvent, m_onHideTooltip);
     objrt::RemoveHandler(MorvaPopupTooltip::S().OnTooltipDragEvent, m_onHideTooltip);
     MultiDimensionListItem::OnDisable();
@@ -238,8 +287,11 @@ OBJRT_REGISTER(game::ItemScrollListItem, "", "ItemScrollListItem")
     c.Field("m_itemStarControl", &T::m_itemStarControl, Public);
     c.Field("m_dataList", &T::m_dataList, Private | NotSerialized);
     c.Field("isToolTipShown", &T::isToolTipShown, Private | NotSerialized);
+    c.Field("m_shownIconId", &T::m_shownIconId, Private | NotSerialized);
+    c.Field("m_shownAmount", &T::m_shownAmount, Private | NotSerialized);
     c.Field("m_onShowTooltip", &T::m_onShowTooltip, Private | NotSerialized);
     c.Field("m_onHideTooltip", &T::m_onHideTooltip, Private | NotSerialized);
+    c.Field("m_onHoldReleased", &T::m_onHoldReleased, Private | NotSerialized);
     c.Ctor(&T::ctor);
     c.Method("SetData", &T::SetData, Public | Virtual);
     c.Method("UpdateItem", &T::UpdateItem, Public | Virtual);
@@ -248,6 +300,7 @@ OBJRT_REGISTER(game::ItemScrollListItem, "", "ItemScrollListItem")
     c.Method("onItemisClicked", &T::onItemisClicked, Public);
     c.Method("OnShowItemTooltip", &T::OnShowItemTooltip, Public);
     c.Method("OnHideItemTooltip", &T::OnHideItemTooltip, Public);
+    c.Method("OnItemHoldReleased", &T::OnItemHoldReleased, Public);
     c.Method("OnEnable", &T::OnEnable, Family);
     c.Method("OnDisable", &T::OnDisable, Family);
 }

@@ -56,8 +56,14 @@ public:
     objrt::Ref<UnitRarityControlNew> m_itemStarControl;
     objrt::Ref<Entries> m_dataList;
     objrt::Bool isToolTipShown;
+    // The record id whose icon the cell last asked for (0: none): a refill showing the
+    // same stack again leaves the icon as it is.
+    uint32_t m_shownIconId;
+    // The amount the quantity label shows.
+    int32_t m_shownAmount;
     objrt::Ref<UlviAction> m_onShowTooltip;
     objrt::Ref<UlviAction> m_onHideTooltip;
+    objrt::Ref<UlviAction> m_onHoldReleased;
 
     void ctor() { MultiDimensionListItem::ctor(); }
     using MultiDimensionListItem::InitItem;
@@ -74,6 +80,9 @@ public:
     void onItemisClicked();
     void OnShowItemTooltip(Args param);
     void OnHideItemTooltip(Args param);
+    // A hold on an item cell released where it was pressed (its tooltip shown) opens the
+    // item's description popup, pointed at the item house the cell belongs to.
+    void OnItemHoldReleased(Args param);
     void OnEnable() override;
     void OnDisable() override;
 

@@ -220,6 +220,11 @@ void SetTextureSystemHooks(const TextureSystemHooks* hooks)
     s_SystemHooks = hooks ? *hooks : TextureSystemHooks{};
 }
 
+TextureSystemHooks& GetTextureSystemHooks()
+{
+    return s_SystemHooks;
+}
+
 int GetTextureQualityLevel()
 {
     return s_TextureQualityLevel;
@@ -232,8 +237,11 @@ void SetTextureQualityLevel(int level, bool reload)
     s_TextureQualityLevel = level;
     if (!reload)
         return;
+    // Procedural textures are left to their materials (the hook).
     for (Texture* texture : LiveTextures(0))
     {
+        if (texture->GetClassID() == Texture::kProceduralTextureClassID)
+            continue;
         texture->UnloadFromGfxDevice(false);
         texture->UploadToGfxDevice();
     }
@@ -248,6 +256,8 @@ void ReloadAllTextures(bool unload, bool reload, bool force)
 {
     for (Texture* texture : LiveTextures(1))
     {
+        if (texture->GetClassID() == Texture::kProceduralTextureClassID)
+            continue;
         if (unload)
         {
             texture->UnloadFromGfxDevice(force);

@@ -142,6 +142,8 @@ struct TextureSystemHooks
 };
 // Installs the hooks (copied); null removes them.
 void SetTextureSystemHooks(const TextureSystemHooks* hooks);
+// The installed hooks, for a system that fills its own entry.
+TextureSystemHooks& GetTextureSystemHooks();
 // The active colour space through the hook: 1 Linear, 0 Gamma (also without a hook).
 int GetActiveColorSpace();
 

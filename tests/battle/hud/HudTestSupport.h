@@ -174,8 +174,8 @@ protected:
         return object;
     }
 
-    // The HUD over the battle service's current manager.
-    Ref<game::BattleMenuHandler> BuildHud(int32_t indicatorIcons = 3)
+    // The HUD (a BattleMenuHandler or one of its kinds) over the battle service's current manager.
+    template <class Hud = game::BattleMenuHandler> Ref<Hud> BuildHud(int32_t indicatorIcons = 3)
     {
         Ref<GameObject> root = Make("BattleHUD");
         Ref<GameObject> row = Make("AvatarRow", root);
@@ -198,7 +198,7 @@ protected:
         Label(souls, "Amount");
         Ref<GameObject> wave = Make("Wave", root);
         Label(wave, "Counter");
-        Ref<game::BattleMenuHandler> hud = root->AddComponent<game::BattleMenuHandler>();
+        Ref<Hud> hud = root->AddComponent<Hud>();
         hud->m_unitSlotBtnRootObj = row;
         hud->m_slotButtonBackGround = background;
         hud->m_comboIndicator = indicator;

@@ -1,0 +1,65 @@
+// Crafting in the game bundle as a new user would reach it: the village player opens the
+// village from the home screen, then the blacksmith; the first recipe's craft button opens
+// the craft popup and its confirmation makes one equipment for gold and materials, kept in
+// the saved state.
+#include "tests/player/GameBundleShotsSupport.h"
+
+#include <regex>
+
+namespace
+{
+using namespace game_bundle_test;
+
+class GameCraftShotsTest : public GameBundleShotsTest
+{
+protected:
+    void TearDown() override
+    {
+        // VANTA_KEEP_SHOTS=DIR keeps the run's shots and console for a person to look at.
+        if (const char* keep = std::getenv("VANTA_KEEP_SHOTS"))
+        {
+            std::filesystem::create_directories(keep);
+            std::filesystem::copy(std::string(m_Temp / "run/out"), keep,
+                                  std::filesystem::copy_options::recursive |
+                                      std::filesystem::copy_options::overwrite_existing);
+            std::filesystem::copy_file(std::string(m_Temp / "run.log"), std::string(keep) + "/run.log",
+                                       std::filesystem::copy_options::overwrite_existing);
+        }
+        GameBundleShotsTest::TearDown();
+    }
+    static long long Number(const std::string& state, const std::string& pattern)
+    {
+        std::smatch m;
+        return std::regex_search(state, m, std::regex(pattern)) ? std::stoll(m[1]) : -1;
+    }
+    static long long Gold(const std::string& state) { return Number(state, "\"resource1\":\\s*(\\d+)"); }
+    // The amount of equipment 4903 held.
+    static long long Charms(const std::string& state)
+    {
+        return Number(state, "\"equipment_inventory\":\\{.*?\"4903\":\\{[^}]*\"amt\":\\s*(\\d+)");
+    }
+};
+
+TEST_F(GameCraftShotsTest, TheBlacksmithCraftsTheFirstRecipeForGoldAndMaterials)
+{
+    PassTutorial();
+    MergeIntoEveryCopy({VANTA_PLAYER_FIXTURES "/s1.json", VANTA_PLAYER_FIXTURES "/village.json"});
+    const std::string before = StateJson();
+    ASSERT_EQ(Gold(before), 50000) << before;
+    const long long charms = std::max(0LL, Charms(before));
+    // The home screen first offers the early bird, then the news, twice; the village button
+    // lies under them until they close.
+    ASSERT_EQ(Run("log:\"EarlyBirdPopup shown\"+120 tap 520 50\n+30 tap 520 100\n+31 tap 520 100\n+30 tap 130 292\n"
+                  "+240 tap 120 150\n+240 screenshot smith.png\n+1 tap 470 270\n+120 screenshot popup.png\n"
+                  "+1 tap 340 250\n+240 screenshot crafted.png\n+1 lifecycle background\n+30 quit\n",
+                  90),
+              0)
+        << Log();
+    const std::string log = Log();
+    EXPECT_EQ(log.find("Exception"), std::string::npos) << log;
+    ReadableShots({"smith.png", "popup.png", "crafted.png"});
+    const std::string after = StateJson();
+    EXPECT_EQ(Gold(after), 50000 - 400) << after;
+    EXPECT_EQ(Charms(after), charms + 1) << after;
+}
+}
