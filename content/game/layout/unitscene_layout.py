@@ -43,7 +43,6 @@ CELLS = [
     ('btn_levelup', 208, 48, 48, 24, 220, 160, 40, 'label LvUp'),
     ('btn_evolve', 96, 96, 48, 24, 150, 90, 210, 'label Evolve'), ('evolve_arrow', 144, 96, 32, 24, 230, 200, 90,
                                                                     'label >'),
-    ('btn_village', 176, 96, 48, 32, 90, 160, 80, 'label Village'),
 ]
 for i, (name, r, g, b) in enumerate(ELEMENTS):
     CELLS.append(('icon_symbol_%s' % name, 16 * i, 96, 16, 16, r, g, b, 'label %s' % name[0].upper()))
@@ -571,15 +570,13 @@ def write_navigation():
     bar.comp(Comp('Behaviour', (RES, S_PANEL), panel_fields()))
     bar.comp(behaviour(SID['UINavigationLayer'], []))
     unit = button(bar, 'UnitButton', 'btn_units', vp(190, 292), (30, 24), bar, 'OnUnitButtonPressed', depth=30)
-    button(bar, 'VillageButton', 'btn_village', vp(130, 292), (30, 24), bar, 'OnVillageButtonPressed',
-           depth=30)
     w = Writer(NAV_BASE)
     w.assign(root)
     assert w.next <= BASE + 1000, w.next
     out = [NAV_MARK,
            '# Under a root 320 units high, nearer the camera than the home widgets: the navigation',
-           '# bar (UINavigationLayer) with its unit button over view point (190, 292), which enters',
-           '# the unit screen, and its village button over (130, 292), which opens the village.',
+           '# bar (UINavigationLayer) with its unit button over view point (190, 292), right of the',
+           '# home\'s navigation bar, which enters the unit screen.',
            '# Path ids %d-%d.' % (NAV_BASE, BASE + 999)]
     w.emit(root, out)
     out.append(NAV_END)
