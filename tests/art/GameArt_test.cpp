@@ -179,9 +179,9 @@ TEST(GameArtAtlas, PictureCellsAreScaledWithTheirAlphaAndPaddedBesideGeneratedCe
         }
     fs::create_directories(dir / "units");
     ASSERT_TRUE(WritePngFile(dir / "units/quads.png", 32, 32, picture));
-    const std::string text = "64 32; pic 2 2 16 16 9 9 9 255 flat image units/quads.png; "
+    const std::string text = "96 32; pic 2 2 16 16 9 9 9 255 flat image units/quads.png; "
                              "flat 30 2 8 8 40 80 120 255 flat; tall 44 2 8 16 9 9 9 255 flat image units/quads.png pad 0; "
-                             "shade 2 22 16 8 20 20 20 160 oval";
+                             "shade 2 22 16 8 20 20 20 160 oval; half 64 2 16 16 9 9 9 128 flat image units/quads.png";
 
     ArtRootScope scope(dir.Path());
     serialized::AtlasDescription atlas;
@@ -200,6 +200,8 @@ TEST(GameArtAtlas, PictureCellsAreScaledWithTheirAlphaAndPaddedBesideGeneratedCe
         {44, 10, {250, 0, 0, 255}},  {51, 17, {200, 200, 0, 128}}, // fitted 8 x 8 on the cell's bottom
         {44, 9, {250, 0, 0, 0}},     // above the fitted picture: clear, coloured like its neighbour
         {10, 26, {20, 20, 20, 160}}, {2, 22, {20, 20, 20, 0}}, // a soft ellipse: whole inside, clear in its corners
+        // The same picture in a cell of alpha 128: drawn at half strength, its padding too.
+        {64, 2, {250, 0, 0, 128}},   {79, 17, {200, 200, 0, 64}}, {63, 1, {250, 0, 0, 128}},
     };
     for (const Case& c : cases)
     {

@@ -607,6 +607,13 @@ std::vector<uint8_t> AtlasPixels(const AtlasDescription& atlas)
 {
     const std::size_t w = static_cast<std::size_t>(atlas.width), h = static_cast<std::size_t>(atlas.height);
     std::vector<uint8_t> pixels(w * h * 4, 0);
+    // A picture cell standing alone takes the cell's alpha over its own (a backdrop drawn
+    // at half strength); a backed cell's alpha is its back's.
+    auto putPicturePixel = [](uint8_t* to, const uint8_t* from, const AtlasSprite& s) {
+        std::memcpy(to, from, 4);
+        if (!s.backed && s.rgba[3] != 255)
+            to[3] = static_cast<uint8_t>((from[3] * s.rgba[3] + 127u) / 255u);
+    };
     // The pictures' edge pixels repeated outside their cells first, so that no cell is
     // painted over by a neighbour's padding.
     for (const AtlasSprite& s : atlas.sprites)
@@ -619,10 +626,10 @@ std::vector<uint8_t> AtlasPixels(const AtlasDescription& atlas)
                 if (x < 0 || y < 0 || x >= atlas.width || y >= atlas.height)
                     continue;
                 const int32_t cx = std::clamp(x - s.x, 0, s.width - 1), cy = std::clamp(y - s.y, 0, s.height - 1);
-                std::memcpy(&pixels[((h - 1 - static_cast<std::size_t>(y)) * w + static_cast<std::size_t>(x)) * 4],
-                            &s.picture[(static_cast<std::size_t>(cy) * static_cast<std::size_t>(s.width) +
-                                        static_cast<std::size_t>(cx)) * 4],
-                            4);
+                putPicturePixel(&pixels[((h - 1 - static_cast<std::size_t>(y)) * w + static_cast<std::size_t>(x)) * 4],
+                                &s.picture[(static_cast<std::size_t>(cy) * static_cast<std::size_t>(s.width) +
+                                            static_cast<std::size_t>(cx)) * 4],
+                                s);
             }
     }
     for (std::size_t i = 0; i < atlas.sprites.size(); ++i)
@@ -633,9 +640,12 @@ std::vector<uint8_t> AtlasPixels(const AtlasDescription& atlas)
         if (!s.picture.empty() && !s.backed)
         {
             for (int32_t y = 0; y < s.height; ++y)
-                std::memcpy(&pixels[((h - 1 - static_cast<std::size_t>(s.y + y)) * w + static_cast<std::size_t>(s.x)) * 4],
-                            &s.picture[static_cast<std::size_t>(y) * static_cast<std::size_t>(s.width) * 4],
-                            static_cast<std::size_t>(s.width) * 4);
+                for (int32_t x = 0; x < s.width; ++x)
+                    putPicturePixel(&pixels[((h - 1 - static_cast<std::size_t>(s.y + y)) * w +
+                                             static_cast<std::size_t>(s.x + x)) * 4],
+                                    &s.picture[(static_cast<std::size_t>(y) * static_cast<std::size_t>(s.width) +
+                                                static_cast<std::size_t>(x)) * 4],
+                                    s);
             continue;
         }
         for (int32_t y = s.y; y < s.y + s.height; ++y)

@@ -34,7 +34,8 @@
 // column and row (from 0 at the top left), so that a map is composed of terrain tiles.
 // Fully transparent pixels of a fitted picture take the colour of their opaque neighbours
 // and the cell's edge pixels are repeated n pixels (default 1) outside it, so filtering
-// does not bleed; cells are laid out with room for that. Without an art folder the cell is
+// does not bleed; cells are laid out with room for that. A picture cell that is not
+// "backed" scales the picture's alpha by the cell's (a = 128 draws it at half strength). Without an art folder the cell is
 // painted as described before the word (its colour and label), so that one description
 // serves both ways.
 #include <cstddef>
