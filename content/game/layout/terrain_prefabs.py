@@ -124,7 +124,7 @@ def renderer(material):
 
 
 class Shared:
-    """The scripts, quad mesh, flat-colour shader and the two materials of a terrain,
+    """The scripts, quad mesh, tiled shader and the two materials of a terrain,
     written into its own block so that each file also stands alone in a bundle."""
 
     def __init__(self, prefab, prefab_name, art, tiling):
@@ -141,22 +141,11 @@ class Shared:
         mesh = demo_object("object 100 Mesh")
         mesh[0] = '  string m_Name "TerrainQuad"'
         prefab.emit(["object %d Mesh" % self.mesh] + mesh)
-        self.shader = prefab.take()
-        shader = demo_object("object 200 Shader")
-        shader[0] = '  string m_Name "TerrainFlatColor.shader"'
-        shader[1] = shader[1].replace('Shader \\"Demo/Unlit Color\\"', 'Shader \\"Morva/Terrain Flat Color\\"')
-        # The ground and the wall are the backdrop: drawn first and writing no depth, so
-        # that no unit is ever cut by the ground it stands on (a unit scaled or moved
-        # below it in a heroic rush, an attacker at a lower point).
-        backdrop = shader[1].replace('Tags { \\"RenderType\\" = \\"Opaque\\" }\\n        Pass {\\n',
-                                     'Tags { \\"RenderType\\" = \\"Opaque\\" \\"Queue\\" = \\"Background\\" }\\n'
-                                     '        Pass {\\n            ZWrite Off\\n', 1)
-        assert backdrop != shader[1]
-        shader[1] = backdrop
-        prefab.emit(["object %d Shader" % self.shader] + shader)
         # The ground and the wall wear the terrain's pictures (TILED_SHADER, one texture
         # each, repeated over the quad as _Tiling says); with the generated art those
-        # textures are the two flat colours.
+        # textures are the two flat colours. They are the backdrop: drawn first and
+        # writing no depth, so that no unit is ever cut by the ground it stands on (a unit
+        # scaled or moved below it in a heroic rush, an attacker at a lower point).
         self.tiled_shader = prefab.take()
         prefab.emit(["object %d Shader" % self.tiled_shader, '  string m_Name "TerrainTiled.shader"',
                      '  string m_Script "%s"' % escape(TILED_SHADER), '  string m_PathName ""',
