@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -20,18 +21,65 @@ namespace
 {
 using namespace game_bundle_test;
 
-// Whether the patch of 16 x 16 root units at (x, y) shows a picture of the art set (the
-// terrain's tiles) rather than one flat colour: more than six colours in it.
-bool Textured(const Image& shot, int x, int y)
+// The colours of the terrains' tiles (the pictures of the art folder the terrain prefabs'
+// atlases name), in buckets of 8 per channel; empty when the bundle has the generated art.
+const std::set<uint32_t>& TerrainTileColours()
 {
+    static const std::set<uint32_t> colours = [] {
+        std::set<uint32_t> seen;
+        if (std::string(VANTA_ART_DIR).empty())
+            return seen;
+        std::set<std::string> files;
+        const std::regex file(R"((terrain/[A-Za-z0-9_./-]+\.png))");
+        for (const auto& entry : std::filesystem::directory_iterator(VANTA_TERRAIN_PREFABS))
+        {
+            const std::string text = vanta::test::ReadFile(entry.path().string());
+            for (std::sregex_iterator it(text.begin(), text.end(), file), end; it != end; ++it)
+                files.insert((*it)[1].str());
+        }
+        for (const std::string& name : files)
+        {
+            int w = 0, h = 0;
+            std::vector<uint8_t> rgba;
+            if (!vanta::test::DecodePng(std::string(VANTA_ART_DIR) + "/" + name, w, h, rgba))
+                continue;
+            for (size_t i = 0; i + 3 < rgba.size(); i += 4)
+                if (rgba[i + 3] >= 128)
+                    seen.insert(uint32_t(rgba[i] >> 3) << 10 | uint32_t(rgba[i + 1] >> 3) << 5 | (rgba[i + 2] >> 3));
+        }
+        return seen;
+    }();
+    return colours;
+}
+
+// Whether the patch of 16 x 16 root units at (x, y) shows the terrain's tiles: with the
+// generated art its flat colour (r, g, b); with the art set more than six colours, at
+// least three quarters of the pixels near a colour of the tiles (within one bucket, as
+// filtering blends neighbours), which a loading screen or a popup over the arena is not.
+bool ShowsTerrain(const Image& shot, int x, int y, int r, int g, int b)
+{
+    const std::set<uint32_t>& tiles = TerrainTileColours();
+    if (tiles.empty())
+        return Near(shot.AtRoot(x, y), r, g, b);
     std::set<uint32_t> seen;
+    int near = 0;
     for (int dy = 0; dy < 16; ++dy)
         for (int dx = 0; dx < 16; ++dx)
         {
             const uint8_t* p = shot.AtRoot(x + dx, y - dy);
             seen.insert(uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2]);
+            bool found = false;
+            for (int br = -1; br <= 1 && !found; ++br)
+                for (int bg = -1; bg <= 1 && !found; ++bg)
+                    for (int bb = -1; bb <= 1 && !found; ++bb)
+                    {
+                        const int cr = (p[0] >> 3) + br, cg = (p[1] >> 3) + bg, cb = (p[2] >> 3) + bb;
+                        found = cr >= 0 && cg >= 0 && cb >= 0 && cr < 32 && cg < 32 && cb < 32 &&
+                                tiles.count(uint32_t(cr) << 10 | uint32_t(cg) << 5 | uint32_t(cb)) != 0;
+                    }
+            near += found;
         }
-    return seen.size() > 6;
+    return seen.size() > 6 && near * 4 >= 16 * 16 * 3;
 }
 
 class GameArenaShotsTest : public GameBundleShotsTest
@@ -132,11 +180,11 @@ TEST_F(GameArenaShotsTest, TheArenaFightsToItsEndTellsTheServerAndShowsItsResult
     ASSERT_EQ(fight.width, 568);
     // Well into the fight the loading screen has gone: the arena's sky and ground, the
     // squads and the countdown over them.
-    EXPECT_TRUE(Near(fight.AtRoot(-200, 100), 76, 102, 140) || Textured(fight, -200, 100)) << "the arena's sky";
-    EXPECT_TRUE(Near(fight.AtRoot(-200, -50), 117, 97, 61) || Textured(fight, -200, -50)) << "the arena's ground";
+    EXPECT_TRUE(ShowsTerrain(fight, -200, 100, 76, 102, 140)) << "the arena's sky";
+    EXPECT_TRUE(ShowsTerrain(fight, -200, -50, 117, 97, 61)) << "the arena's ground";
     EXPECT_GT(Colours(fight), 8) << "the squads and the countdown";
     // The result opens over the arena at the centre.
-    EXPECT_FALSE(Near(result.AtRoot(0, 0), 76, 102, 140)) << "the arena's result";
+    EXPECT_FALSE(ShowsTerrain(result, 0, 0, 76, 102, 140)) << "the arena's result";
     EXPECT_GT(Colours(result), 8);
 }
 }
@@ -174,8 +222,8 @@ TEST_F(GameArenaShotsTest, TheBossFightEntersThenFightsItsScriptWithFivePlayersA
     int differing = 0;
     for (const Image* shot : {&early, &late})
     {
-        EXPECT_TRUE(Near(shot->AtRoot(-200, 100), 76, 102, 140) || Textured(*shot, -200, 100)) << "the sky";
-        EXPECT_TRUE(Near(shot->AtRoot(-250, -80), 117, 97, 61) || Textured(*shot, -250, -80)) << "the ground";
+        EXPECT_TRUE(ShowsTerrain(*shot, -200, 100, 76, 102, 140)) << "the sky";
+        EXPECT_TRUE(ShowsTerrain(*shot, -250, -80, 117, 97, 61)) << "the ground";
         EXPECT_GT(Colours(*shot), 8) << "the units";
     }
     for (int y = -150; y <= 150; y += 10)
