@@ -1,5 +1,6 @@
 // The game's art: the table of the battle units' pictures against the seed's master data
 // and the art folder, and atlases whose cells are pictures of that folder.
+#include "tests/support/RunProgram.h"
 #include "tests/support/TempDir.h"
 #include "tools/serialized/AtlasDescription.h"
 
@@ -389,4 +390,31 @@ TEST(GameArtTable, EveryItemAndEquipmentRecordHasAnIconOfTheArtFolder)
         }
     }
     EXPECT_GT(records, 0);
+}
+
+// A row of the art tables whose file the content text could not quote stops the bundle
+// tool with the table's row named, instead of a generated picture in its place.
+TEST(GameArtTable, ARowWithAnUnusableFileStopsTheBundleToolNamingTheRow)
+{
+    vanta::test::TempDir dir;
+    const struct
+    {
+        const char* option;
+        const char* table;
+        const char* says;
+    } cases[] = {
+        {"--icons", "# icons\nsword items/sword.png\nshield items/sh;ield.png\n", "icons.txt:3:"},
+        {"--icons", "lonely\n", "icons.txt:1:"},
+        {"--portraits", "313 unit=units/a.png portrait=portraits/a\"b.png\n", "portraits.txt:1: the portrait of 313"},
+        {"--portraits", "\n# none\n314 portrait=\n", "portraits.txt:3: the portrait of 314"},
+    };
+    for (const auto& c : cases)
+    {
+        const std::string table = dir / (std::string(c.option + 2) + ".txt");
+        std::ofstream(table) << c.table;
+        const std::string log = dir / "tool.log";
+        EXPECT_EQ(vanta::test::RunProgram({VANTA_PLACEHOLDERS, c.option, table, "raw", dir / "out"}, log), 1) << c.table;
+        const std::string said = vanta::test::ReadFile(log);
+        EXPECT_NE(said.find(c.says), std::string::npos) << c.table << ": " << said;
+    }
 }

@@ -100,42 +100,52 @@ std::map<std::string, std::string>& Icons()
     return s_icons;
 }
 
-// A file name of the art tables: inside the art folder, and nothing the content text's
-// quoting would end at.
+// A file name of the art tables that the content text's quoting cannot end at (the atlas
+// parser checks that it stays inside the art folder).
 bool SafeArtFile(const std::string& file)
 {
-    return !file.empty() && file.front() != '/' && file.find("..") == std::string::npos &&
-           file.find_first_of("\";\n\r\t ") == std::string::npos;
+    return !file.empty() && file.find_first_of("\";\n\r\t ") == std::string::npos;
 }
 
-// Reads the rows "<name> <file>" of the icon table; false when it cannot be read.
-bool ReadIcons(const fs::path& table)
+// Reads the rows "<name> <file>" of the icon table; false, with the reason in `error`,
+// when it cannot be read or a row names no usable file.
+bool ReadIcons(const fs::path& table, std::string& error)
 {
     std::ifstream in(table);
     if (!in)
+    {
+        error = "cannot read " + table.string();
         return false;
+    }
     std::string line;
-    while (std::getline(in, line))
+    for (int row = 1; std::getline(in, line); ++row)
     {
         if (line.empty() || line[0] == '#')
             continue;
         std::istringstream words(line);
         std::string name, file;
-        if ((words >> name >> file) && SafeArtFile(file))
-            Icons()[name] = file;
+        if (!(words >> name >> file) || !SafeArtFile(file))
+        {
+            error = table.string() + ":" + std::to_string(row) + ": a row is \"<name> <file>\", the file without quotes, spaces or \";\": " + line;
+            return false;
+        }
+        Icons()[name] = file;
     }
     return true;
 }
 
-// Reads the rows "<display id> ... portrait=<file> ..." of the art table; false when the
-// table cannot be read.
-bool ReadPortraits(const fs::path& table)
+// Reads the rows "<display id> ... portrait=<file> ..." of the art table; false, with
+// the reason in `error`, when the table cannot be read or a portrait names no usable file.
+bool ReadPortraits(const fs::path& table, std::string& error)
 {
     std::ifstream in(table);
     if (!in)
+    {
+        error = "cannot read " + table.string();
         return false;
+    }
     std::string line;
-    while (std::getline(in, line))
+    for (int row = 1; std::getline(in, line); ++row)
     {
         if (line.empty() || !std::isdigit(static_cast<unsigned char>(line[0])))
             continue;
@@ -143,8 +153,16 @@ bool ReadPortraits(const fs::path& table)
         std::string id, word;
         words >> id;
         while (words >> word)
-            if (word.rfind("portrait=", 0) == 0 && SafeArtFile(word.substr(9)))
+            if (word.rfind("portrait=", 0) == 0)
+            {
+                if (!SafeArtFile(word.substr(9)))
+                {
+                    error = table.string() + ":" + std::to_string(row) + ": the portrait of " + id +
+                            " names no file (without quotes or \";\")";
+                    return false;
+                }
                 Portraits()[id] = word.substr(9);
+            }
     }
     return true;
 }
@@ -490,9 +508,10 @@ int main(int argc, char** argv)
             serialized::SetAtlasArtRoot(argv[2]);
         else if (option == "--portraits" || option == "--icons")
         {
-            if (!(option == "--icons" ? ReadIcons(argv[2]) : ReadPortraits(argv[2])))
+            std::string error;
+            if (!(option == "--icons" ? ReadIcons(argv[2], error) : ReadPortraits(argv[2], error)))
             {
-                std::fprintf(stderr, "vanta-placeholders: cannot read %s\n", argv[2]);
+                std::fprintf(stderr, "vanta-placeholders: %s\n", error.c_str());
                 return 1;
             }
         }
