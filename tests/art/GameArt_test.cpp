@@ -233,10 +233,14 @@ TEST(GameArtAtlas, WithoutAnArtFolderPictureCellsArePaintedAndBadCellsAreRefused
         const char* says;
     } refused[] = {
         {"16 16; c 0 0 16 16 1 1 1 255 image units/none.png", "cannot read the picture"},
-        {"16 16; c 0 0 16 16 1 1 1 255 image ../outside.png", "inside the art folder"},
-        {"16 16; c 0 0 16 16 1 1 1 255 image /etc/passwd", "inside the art folder"},
-        {"16 16; c 0 0 16 16 1 1 1 255 image wide.png pad 9", "inside the art folder"},
-        {"16 16; c 0 0 16 16 1 1 1 255 image wide.png flat", "inside the art folder"},
+        {"16 16; c 0 0 16 16 1 1 1 255 image ../outside.png", "needs a picture file inside the art folder"},
+        {"16 16; c 0 0 16 16 1 1 1 255 image /etc/passwd", "needs a picture file inside the art folder"},
+        {"16 16; c 0 0 16 16 1 1 1 255 image", "needs a picture file inside the art folder"},
+        {"16 16; c 0 0 16 16 1 1 1 255 image wide.png pad 9", "pads its picture by 0..8 pixels"},
+        {"16 16; c 0 0 16 16 1 1 1 255 image wide.png flat", "not \"flat\""},
+        {"16 16; c 0 0 16 16 1 1 1 255 image wide.png over wide.png 0 0", "not \"over\""},
+        {"16 16; c 0 0 16 16 1 1 1 255 image wide.png tc 1 2 300", "channels in 0..255"},
+        {"16 16; c 0 0 16 16 1 1 1 255 hex wide.png over ../a.png 0 0", "the file inside the art folder"},
         {"16 16; c 0 0 16 16 1 1 1 255 image wide.png", "larger than 4096"},
     };
     for (const auto& c : refused)

@@ -133,41 +133,62 @@ bool ParseAtlasDescription(const std::string& text, AtlasDescription& out, std::
                 auto inside = [](const std::string& file) {
                     return !file.empty() && file.front() != '/' && file.find("..") == std::string::npos;
                 };
-                bool ok = static_cast<bool>(in >> s.image) && inside(s.image);
+                const std::string what = "atlas: sprite '" + s.name + "' ";
+                if (!(in >> s.image) || !inside(s.image))
+                {
+                    error = what + "needs a picture file inside the art folder after \"" + extra + "\"";
+                    return false;
+                }
                 std::string word;
                 bool padded = false;
-                while (ok && (in >> word))
+                while (in >> word)
                 {
                     if (word == "pad" && !padded)
-                        ok = padded = (in >> s.pad) && s.pad >= 0 && s.pad <= 8;
+                    {
+                        padded = true;
+                        if (!(in >> s.pad) || s.pad < 0 || s.pad > 8)
+                        {
+                            error = what + "pads its picture by 0..8 pixels";
+                            return false;
+                        }
+                    }
                     else if (word == "backed" && !s.backed)
                         s.backed = true;
                     else if (word == "tc" && !s.teamColoured)
                     {
                         int tc[3] = {-1, -1, -1};
-                        ok = static_cast<bool>(in >> tc[0] >> tc[1] >> tc[2]);
+                        bool ok = static_cast<bool>(in >> tc[0] >> tc[1] >> tc[2]);
                         for (int c = 0; c < 3; ++c)
                         {
                             ok = ok && tc[c] >= 0 && tc[c] <= 255;
                             s.teamColour[c] = static_cast<uint8_t>(ok ? tc[c] : 0);
                         }
                         s.teamColoured = true;
+                        if (!ok)
+                        {
+                            error = what + "needs \"tc <r> <g> <b>\" with channels in 0..255";
+                            return false;
+                        }
                     }
                     else if (word == "over" && s.layout == AtlasSprite::Layout::Hex &&
                              s.overlays.size() < kAtlasMaxOverlays)
                     {
                         AtlasSprite::Overlay o;
-                        ok = (in >> o.file >> o.column >> o.row) && inside(o.file) && o.column >= 0 && o.row >= 0 &&
-                             o.column < 200 && o.row < 200;
+                        if (!(in >> o.file >> o.column >> o.row) || !inside(o.file) || o.column < 0 || o.row < 0 ||
+                            o.column >= 200 || o.row >= 200)
+                        {
+                            error = what + "needs \"over <file> <column> <row>\", the file inside the art folder and "
+                                           "the hex within 200 columns and rows";
+                            return false;
+                        }
                         s.overlays.push_back(o);
                     }
                     else
-                        ok = false;
-                }
-                if (!ok)
-                {
-                    error = "atlas: sprite '" + s.name + "' ends in \"image|tile|hex <file> [pad <0..8>] [backed] [tc <r> <g> <b>]\" and, after hex, at most 512 \"over <file> <column> <row>\" (files inside the art folder)";
-                    return false;
+                    {
+                        error = what + "ends in \"image|tile|hex <file> [pad <0..8>] [backed] [tc <r> <g> <b>]\" and, "
+                                       "after hex, at most 512 \"over <file> <column> <row>\", not \"" + word + "\"";
+                        return false;
+                    }
                 }
                 break;
             }
