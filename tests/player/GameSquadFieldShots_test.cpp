@@ -114,12 +114,11 @@ bool Same(const uint8_t* p, const Rgb& c, int tolerance)
            std::abs(p[2] - c[2]) <= tolerance;
 }
 
-// Whether the units' frames are pictures of the art set (their colours then match exactly).
+// Whether the units' frames are pictures of the art set (their colours then match
+// exactly): the build has an art folder only when it uses the art set.
 bool PictureFrames()
 {
-    return std::string(VANTA_ART_DIR).size() > 0 &&
-           vanta::test::ReadFile(std::string(VANTA_UNIT_PREFABS) + "/p313.txt").find(" flat image units/") !=
-               std::string::npos;
+    return std::string(VANTA_ART_DIR).size() > 0;
 }
 
 // The ids whose colours cover at least `least` pixels of the shot's rectangle (pixels,
