@@ -315,11 +315,12 @@ TEST_F(ArenaMenuTest, TheConfirmationStaysOpenWhenTheStartIsRefused)
 
 // The energy timer counts to the next point, lights its icon and starts the next wait;
 // a refill is offered only below full energy (nothing sent until it is bought), and a
-// bought refill lights every icon and fills the count to match.
+// bought refill takes the energy and the day's refill count from the server's answer
+// (the kept count is stale: the server's is the one shown after).
 TEST_F(ArenaMenuTest, TheEnergyCountsBackAndARefillIsOfferedBelowFull)
 {
     Keep(R"({"arena_energy": {"max_arena_energy": 5, "current_arena_energy": 3, "remaining_seconds": 5,
-             "fill_second_per_energy": 1800}, "erc": 0, "matching_list": []})");
+             "fill_second_per_energy": 1800}, "erc": 2, "matching_list": []})");
     Ref<UIPVPMenu> menu = MakeMenu();
     auto lit = [&] {
         int n = 0;
@@ -363,7 +364,7 @@ TEST_F(ArenaMenuTest, TheEnergyCountsBackAndARefillIsOfferedBelowFull)
     EXPECT_EQ(Requests("base/arena/reover_arena_energy_full/"), 1);
     Ref<PVPData> data = Player()->GetPVPData(S(game::GameConstant::KEY_PVP_MAIN_DATA)).As<PVPData>();
     EXPECT_EQ(data->arena_energy->current_arena_energy, 5) << "the count matches the lit icons";
-    EXPECT_EQ(data->erc, 1);
+    EXPECT_EQ(data->erc, 1) << "the server's first refill of the day";
     Popups()->CloseAllPopups();
     Frames(2);
 
