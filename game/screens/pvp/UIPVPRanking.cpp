@@ -415,8 +415,7 @@ void UIPVPRanking::InitLocalizedText()
         shopui::Key(label, key);
 }
 
-void UIPVPRanking::Select(const Ref<VE::GameObject>& button, const Ref<VE::GameObject>& panel,
-                          const Ref<UILabel>& caption)
+void UIPVPRanking::Select(const Ref<VE::GameObject>& button)
 {
     const std::pair<Ref<VE::GameObject>, std::pair<Ref<VE::GameObject>, Ref<UILabel>>> tabs[] = {
         {m_btnOverallRank, {m_panelOverallRank, m_labelOverallRankActive}},
@@ -425,7 +424,7 @@ void UIPVPRanking::Select(const Ref<VE::GameObject>& button, const Ref<VE::GameO
     };
     for (const auto& [tab, parts] : tabs)
     {
-        const bool on = tab == button && parts.first == panel && parts.second == caption;
+        const bool on = tab == button;
         TabFace(tab, on);
         shopui::SetActive(parts.first, on);
         shopui::SetActive(parts.second, on);
@@ -434,17 +433,17 @@ void UIPVPRanking::Select(const Ref<VE::GameObject>& button, const Ref<VE::GameO
 
 void UIPVPRanking::OnOverallRankButtonClicked()
 {
-    Select(m_btnOverallRank, m_panelOverallRank, m_labelOverallRankActive);
+    Select(m_btnOverallRank);
 }
 
 void UIPVPRanking::OnFriendRankButtonClicked()
 {
-    Select(m_btnFriendRank, m_panelFriendRank, m_labelFriendRankActive);
+    Select(m_btnFriendRank);
 }
 
 void UIPVPRanking::OnLeagueRewardsButtonClicked()
 {
-    Select(m_btnLeagueRewards, m_panelLeagueRewards, m_labelLeagueRewardActive);
+    Select(m_btnLeagueRewards);
 }
 
 void UIPVPRanking::OnCloseButtonClicked()

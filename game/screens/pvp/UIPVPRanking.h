@@ -171,7 +171,7 @@ public:
     void OnCloseButtonClicked();
 
 private:
-    void Select(const objrt::Ref<VantaEngine::GameObject>& button, const objrt::Ref<VantaEngine::GameObject>& panel,
-                const objrt::Ref<UILabel>& caption);
+    // Shows the tab of that button (its panel and lit caption) and hides the others.
+    void Select(const objrt::Ref<VantaEngine::GameObject>& button);
 };
 }
