@@ -400,14 +400,21 @@ TEST_F(ArenaMenuTest, TwoAccountsWithSquadsFightEachOther)
         squad += units->get_Item(i) && units->get_Item(i)->unit_id == 3901;
     EXPECT_EQ(squad, 1) << "its squad as it sent it";
 
+    // The menu draws three of the listed opponents: refreshed until the first account is
+    // among them (a draw that always left it out is a fault).
     Ref<UIPVPMenu> menu = MakeMenu();
-    std::vector<Ref<UIPVPPlayerInfo>> cards = Cards(menu);
-    auto card = std::find_if(cards.begin(), cards.end(),
-                             [&](const Ref<UIPVPPlayerInfo>& c) { return objrt::ToUtf8(c->GetPlayerKey()) == first; });
-    if (card == cards.end())
-        GTEST_SKIP() << "the draw of three left the first account out";
+    Ref<UIPVPPlayerInfo> card;
+    for (int draw = 0; draw < 200 && !card; ++draw)
+    {
+        if (draw > 0)
+            menu->OnRefreshClicked();
+        for (const Ref<UIPVPPlayerInfo>& c : Cards(menu))
+            if (objrt::ToUtf8(c->GetPlayerKey()) == first)
+                card = c;
+    }
+    ASSERT_TRUE(card) << "the first account is drawn within 200 refreshes";
     plat::ClearRecordedKitCalls();
-    menu->OnBattleButtonClicked(Fight(*card));
+    menu->OnBattleButtonClicked(Fight(card));
     ASSERT_TRUE(StepUntil([&] { return Views("PVPScene") > 0; }));
     Ref<game::PVPBattleDetail> detail =
         Player()->GetPVPData(S(game::GameConstant::KEY_PVP_BATTLE_DATA)).As<game::PVPBattleDetail>();
