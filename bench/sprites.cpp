@@ -807,6 +807,21 @@ struct UIKitWorld
         const float y = 144.0f - 32.0f * 4.0f;
         return {(x + 320.0f) / 2.0f, (480.0f - y) / 2.0f};
     }
+    // Whether the item under each finger is pressed and holds that finger's last
+    // moved touch (a manager that did not update them holds the press's).
+    bool ItemsFollowTheFingers()
+    {
+        for (int finger = 0; finger < kUITouches; ++finger)
+        {
+            Ref<game::sk2dUIItem> item = items[static_cast<size_t>(4 * 20 + 2 + 4 * finger)].Target();
+            const VE::Touch t = VE::Input::GetTouch(finger);
+            const game::sk2dUITouch held = item->get_Touch();
+            if (!item->get_IsPressed() || held._phase != VE::TouchPhase::Moved || held._fingerId != t.m_FingerId ||
+                held._position.x != t.m_Position.x || held._position.y != t.m_Position.y)
+                return false;
+        }
+        return true;
+    }
     void MoveFingers()
     {
         ++step;
@@ -840,6 +855,8 @@ void BM_UIKitInput(benchmark::State& state)
         state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
     }
     state.SetItemsProcessed(state.iterations() * kUITouches);
+    if (!world.ItemsFollowTheFingers())
+        state.SkipWithError("the items under the fingers did not follow them");
 }
 
 void BM_Baseline_UIKitRaycasts(benchmark::State& state)
@@ -851,7 +868,7 @@ void BM_Baseline_UIKitRaycasts(benchmark::State& state)
         return;
     }
     Ref<VE::Camera> camera = world.top.Target();
-    int hits = 0;
+    int64_t hits = 0;
     using Clock = std::chrono::steady_clock;
     for (auto _ : state)
     {
@@ -869,6 +886,9 @@ void BM_Baseline_UIKitRaycasts(benchmark::State& state)
     }
     state.counters["hits_per_frame"] = state.iterations() ? static_cast<double>(hits) / state.iterations() : 0;
     state.SetItemsProcessed(state.iterations() * kUITouches);
+    // Every finger stays over an item of the top camera's layer: each ray hits.
+    if (hits != static_cast<int64_t>(state.iterations()) * kUITouches)
+        state.SkipWithError("a finger's ray missed its item");
 }
 
 // ---- Layout reshape ----

@@ -110,7 +110,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         Promotion(unit);
     UlviBase::GameLoader::get_Instance()->m_metaDataManager = vanta::fuzz::GamePlayerWorld::Get().tables.Target();
     // Batched while fuzzing (see CollectAfterInput); the shared seed records checked
-    // at the same pace.
+    // at the same pace (a replay checks them once, after its last input).
     if (vanta::fuzz::CollectAfterInput())
         vanta::fuzz::CheckSeededTablesUnchanged();
     return 0;

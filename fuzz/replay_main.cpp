@@ -1,5 +1,7 @@
 // Runs a fuzz target's entry point over saved inputs (files or folders of files),
 // so every target builds and replays its corpus in ordinary test builds.
+#include "support/ReplayRun.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -20,6 +22,7 @@ int main(int argc, char** argv)
     // Targets that batch their collections while fuzzing collect after every input
     // here, so a replayed input alone shows what its collection finds.
     setenv("VANTA_FUZZ_COLLECT_EVERY", "1", 0);
+    vanta::fuzz::BeginReplay();
     size_t runs = 0;
     // A few fixed inputs so a target with no corpus still executes.
     RunOne({});
@@ -47,6 +50,8 @@ int main(int argc, char** argv)
             ++runs;
         }
     }
+    // Checks that hold across the inputs run once, after the last.
+    vanta::fuzz::EndReplay();
     std::printf("replayed %zu inputs\n", runs);
     return 0;
 }

@@ -116,6 +116,14 @@ std::vector<Ref<VE::GameObject>> Children(ByteInput& in, const Ref<VE::GameObjec
 }
 }
 
+// Each input reaches tens of thousands of features (layout, a list's labels, colliders,
+// tweens): without entropic scheduling's rare-feature bookkeeping.
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
+{
+    vanta::fuzz::WithoutEntropicScheduling(argc, argv);
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     vanta::fuzz::GuiWorld& world = TheWorld();

@@ -18,6 +18,7 @@ packages=(
   libmp3lame-dev
   libunwind8
   openssl xz-utils python3
+  wesnoth-1.16-data
 )
 if [[ "${1:-}" == "--fuzz" ]]; then
   packages+=(clang libclang-rt-dev)

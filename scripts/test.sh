@@ -48,7 +48,7 @@ case $mode in
   o2)   dir=build/run;  config=(-G Ninja -DCMAKE_BUILD_TYPE=Run -DVANTA_BENCH_OPT=) ;;
   asan) dir=build/asan; config+=(-DVANTA_SANITIZE=address -DVANTA_BENCH=OFF) ;;
   tsan) dir=build/tsan; config+=(-DVANTA_SANITIZE=thread -DVANTA_BENCH=OFF) ;;
-  fuzz) dir=build/fuzz; config+=(-DVANTA_FUZZ=ON -DVANTA_BENCH=OFF
+  fuzz) dir=build/fuzz; config+=(-DVANTA_FUZZ=ON -DVANTA_BENCH=OFF -DVANTA_ART=generated
           -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++) ;;
 esac
 

@@ -95,6 +95,9 @@ inline void StartScriptPlayer(GuiWorld& world, const char* image, void (*extraCl
         AddClassRegistration(extraClasses);
     OpenPlayerWindow(world);
     SetConsoleHook(&Silence); // hostile input makes the controls and components warn
+    // The silenced console shows no line: no script stack trace is formatted for one.
+    for (LogType type : {kLogTypeError, kLogTypeAssert, kLogTypeWarning, kLogTypeLog, kLogTypeException})
+        SetStackTraceLogType(type, kStackTraceLogNone);
     SetShellSystemResolution(640, 960, 1);
     InitTouchInput();
     RegisterShellDisplayAndTouchBindings();

@@ -5,6 +5,7 @@
 // fresh manager on a fresh loader installed as the game's.
 #include "fuzz/support/Check.h"
 #include "fuzz/support/GameTargets.h"
+#include "fuzz/support/ReplayRun.h"
 #include "game/base/GameLoader.h"
 #include "game/base/Json.h"
 #include "game/data/meta/GameMetaManager.h"
@@ -66,14 +67,27 @@ objrt::Ref<game::GameMetaManager> SeededManager(const char* const (&seedTables)[
     return seeded.manager.Target();
 }
 
-// Stops the fuzzer when an input changed a shared seed record: later inputs would
-// read other tables than a replay of them does. Dear (every table written out), so
-// run it where the inputs' collection runs.
-inline void CheckSeededTablesUnchanged()
+namespace detail
+{
+inline void CheckSeededTablesNow()
 {
     for (auto& [table, seeded] : detail::Seeded())
         if (objrt::Ref<game::GameMetaManager> manager = seeded.manager.Target())
             Check(detail::SharedText(manager, table.c_str()) == seeded.text);
+}
+} // namespace detail
+
+// Stops the fuzzer when an input changed a shared seed record: later inputs would
+// read other tables than a replay of them does. Dear (every table written out), so
+// run it where the inputs' collection runs. A replay checks once, after its last
+// input: the shared records live for the whole process, so a change any input made
+// is still there to be seen (replay the files one at a time to find the input).
+inline void CheckSeededTablesUnchanged()
+{
+    if (InReplay())
+        CheckAtReplayEnd(&detail::CheckSeededTablesNow);
+    else
+        detail::CheckSeededTablesNow();
 }
 
 template <std::size_t N>

@@ -100,27 +100,24 @@ bool ParticleTester::SetDirBool()
     return true;
 }
 
+void ParticleTester::ApplyGroupToggle(SystemType group, bool value)
+{
+    // A toggle reading off changes nothing: a group is not switched off by its own toggle.
+    if (!value)
+        return;
+    SetBool();
+    expBool = group == SystemType::Explosions;
+    flrBool = group == SystemType::Flares;
+    flmBool = group == SystemType::Flames;
+    systemType = group;
+}
+
 void ParticleTester::ApplyGroupToggles(bool explosions, bool flares, bool flames)
 {
     // In order, so that the last toggle reading as on wins.
-    if (explosions)
-    {
-        SetBool();
-        expBool = true;
-        systemType = SystemType::Explosions;
-    }
-    if (flares)
-    {
-        SetBool();
-        flrBool = true;
-        systemType = SystemType::Flares;
-    }
-    if (flames)
-    {
-        SetBool();
-        flmBool = true;
-        systemType = SystemType::Flames;
-    }
+    ApplyGroupToggle(SystemType::Explosions, explosions);
+    ApplyGroupToggle(SystemType::Flares, flares);
+    ApplyGroupToggle(SystemType::Flames, flames);
 }
 
 void ParticleTester::FireExplosion(int32_t index)
@@ -156,11 +153,12 @@ void ParticleTester::ApplyToggle(const Ref<Systems>& systems, int32_t index, boo
 void ParticleTester::OnGUI()
 {
     VE::GUILayout::BeginHorizontal(nullptr);
-    const bool explosions = VE::GUILayout::Toggle(expBool, String::NewUtf8("Explosions"), nullptr);
-    const bool flares = VE::GUILayout::Toggle(flrBool, String::NewUtf8("Flares"), nullptr);
-    const bool flames = VE::GUILayout::Toggle(flmBool, String::NewUtf8("Flames"), nullptr);
+    // Each toggle shows the groups as the toggles before it in this event left them, so
+    // a tap on another group's toggle moves the choice there.
+    ApplyGroupToggle(SystemType::Explosions, VE::GUILayout::Toggle(expBool, String::NewUtf8("Explosions"), nullptr));
+    ApplyGroupToggle(SystemType::Flares, VE::GUILayout::Toggle(flrBool, String::NewUtf8("Flares"), nullptr));
+    ApplyGroupToggle(SystemType::Flames, VE::GUILayout::Toggle(flmBool, String::NewUtf8("Flames"), nullptr));
     VE::GUILayout::EndHorizontal();
-    ApplyGroupToggles(explosions, flares, flames);
     VE::GUILayout::Space(20.0f);
     auto size = objrt::Array<Ref<VE::GUILayoutOption>>::New(2);
     (*size)[0] = VE::GUILayout::Width(250.0f);

@@ -288,6 +288,11 @@ void PopupService::ShowNewsPopup(objrt::Ref<System::Collections::Generic::List<o
     ScreenCalls::SetUp(created, "NewsPopupHandler.Init", newsDataList, currentTime);
 }
 
+PopupService::GameObjectRef PopupService::ShowNewsPopupOld()
+{
+    return CreateUiLayer(String::NewUtf8("NewsPopupOld"), true);
+}
+
 void PopupService::ShowNewAreaUnlockPopup(bool aboveEverything)
 {
     GameObjectRef created = CreateUiLayer(String::NewUtf8("UnlockNewAreaPopup"), aboveEverything);

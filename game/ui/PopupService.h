@@ -403,6 +403,8 @@ public:
     GameObjectRef ShowInboxLetterDetailPopup();
     GameObjectRef ShowInboxRewardPopup(objrt::Ref<InboxObject> inboxObj);
     void ShowNewsPopup(objrt::Ref<System::Collections::Generic::List<objrt::Ref<NewsData>>> newsDataList, double currentTime);
+    // The older news popup over the inbox's broadcast letters (the development level opens it).
+    GameObjectRef ShowNewsPopupOld();
     void ShowNewAreaUnlockPopup(bool aboveEverything);
     GameObjectRef ShowWorldLevelSelectionPopup(bool aboveEverything);
     void ShowVipBenefitLayer();

@@ -287,6 +287,8 @@ objrt::Coro SceneService::LoadSceneCoroutine(Ref<String> sceneName, bool isLoadi
         assets->UnloadUnusedAssetsFromResource();
     AssetBundleManager::UnloadAll();
     co_yield Wait(this, FadeIn());
+    while (m_postSceneLoadedHolds > 0)
+        co_yield nullptr;
     Raise(S().OnPostSceneLoaded);
 }
 
@@ -637,6 +639,7 @@ OBJRT_REGISTER(game::SceneService, "", "SceneService")
     c.Field("m_sceneLoadingTask", &T::m_sceneLoadingTask, Private);
     c.Field("m_retryCount", &T::m_retryCount, Private);
     c.Field("m_restarts", &T::m_restarts, Private);
+    c.Field("m_postSceneLoadedHolds", &T::m_postSceneLoadedHolds, Private);
     c.Ctor(&T::ctor);
     c.Method("Awake", &T::Awake, Private);
     c.Method("FadeOut", &T::FadeOut, Private);

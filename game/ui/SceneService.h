@@ -51,6 +51,9 @@ public:
     objrt::Ref<UlviBase::Task> m_sceneLoadingTask;
     int32_t m_retryCount;
     int32_t m_restarts;
+    // Screens of the new scene still running their own entry (the navigation bar's
+    // first home transition): the scene's loaded event waits for them.
+    int32_t m_postSceneLoadedHolds;
 
     void ctor();
     void Awake();
@@ -133,6 +136,16 @@ public:
     void SingleDownloadFailed(objrt::Ref<UlviBase::Downloader>, objrt::Ref<VantaEngine::WWW>) override {}
     void AllDownloadComplete(int32_t failCount) override;
     void DownloadProgress(int32_t completedCount, int32_t failedCount, int32_t totalCount) override;
+
+    // A screen's entry holds the loaded event of the scene back until it is released
+    // (each hold released once); what the loaded event opens is then not closed by it.
+    void HoldPostSceneLoaded() { ++m_postSceneLoadedHolds; }
+    void ReleasePostSceneLoaded()
+    {
+        if (m_postSceneLoadedHolds > 0)
+            --m_postSceneLoadedHolds;
+    }
+    bool IsPostSceneLoadedHeld() const { return m_postSceneLoadedHolds > 0; }
 
     // Queries of the current scene (ordinal comparisons).
     bool IsMainScene();

@@ -7,6 +7,7 @@
 #include "game/content/SqlText.h"
 #include "game/data/player/PlayerRecords.h"
 #include "game/data/records/EquipmentRecords.h"
+#include "game/data/records/EquipmentStatRows.h"
 #include "game/plugins/GeneralExtensions.h"
 #include "game/ui/UnitRarityControlNew.h"
 #include "game/ui/TooltipPlacement.h"
@@ -31,54 +32,6 @@ namespace
 constexpr const char* kWhite = "[FFFFFF]";
 constexpr const char* kGreen = "[00FF00]";
 constexpr const char* kRed = "[FF0000]";
-
-using Getter = Ref<String> (MItemEquipment::*)();
-
-// The bonus rows in display order: the record's text, the name's keys (a resist
-// row's name is "RESIST_TEXT" followed by the second key) and whether it is a
-// percentage.
-struct Row
-{
-    Getter value;
-    const char* key;
-    const char* second;
-    bool percent;
-};
-
-const Row kRows[] = {
-    {&MItemEquipment::get_HP, "HP_TEXT", nullptr, false},
-    {&MItemEquipment::get_Atk, "ATK_TEXT", nullptr, false},
-    {&MItemEquipment::get_Def, "DEF_TEXT", nullptr, false},
-    {&MItemEquipment::get_Dex, "DEX_TEXT", nullptr, false},
-    {&MItemEquipment::get_Rec, "REC_TEXT", nullptr, false},
-    {&MItemEquipment::get_HitAccuracy, "ACC_TEXT", nullptr, true},
-    {&MItemEquipment::get_Dodge, "DODGE_TEXT", nullptr, true},
-    {&MItemEquipment::get_CriticalChance, "CRIT_CHANCE_TEXT", nullptr, true},
-    {&MItemEquipment::get_CriticalDamage, "CRIT_DAMAGE_TEXT", nullptr, true},
-    {&MItemEquipment::get_ResistPoison, "RESIST_TEXT", "POISON_TEXT", true},
-    {&MItemEquipment::get_ResistWeakness, "RESIST_TEXT", "WEAKNESS_TEXT", true},
-    {&MItemEquipment::get_ResistStun, "RESIST_TEXT", "STUN_TEXT", true},
-    {&MItemEquipment::get_ResistSilence, "RESIST_TEXT", "SILENCE_TEXT", true},
-    {&MItemEquipment::get_ResistInjury, "RESIST_TEXT", "INJURY_TEXT", true},
-    {&MItemEquipment::get_ResistConfuse, "RESIST_TEXT", "CONFUSE_TEXT", true},
-    {&MItemEquipment::get_ResistSlow, "RESIST_TEXT", "SLOW_TEXT", true},
-    {&MItemEquipment::get_ResistSickness, "RESIST_TEXT", "SICKNESS_TEXT", true},
-    {&MItemEquipment::get_ResistBlind, "RESIST_TEXT", "BLIND_TEXT", true},
-    {&MItemEquipment::get_ResistBurn, "RESIST_TEXT", "BURN_TEXT", true},
-    {&MItemEquipment::get_ResistCripple, "RESIST_TEXT", "CRIPPLE_TEXT", true},
-    {&MItemEquipment::get_AllResist, "RESIST_TEXT", "ALL_TEXT", true},
-    {&MItemEquipment::get_Poison, "POISON_TEXT", nullptr, true},
-    {&MItemEquipment::get_Weakness, "WEAKNESS_TEXT", nullptr, true},
-    {&MItemEquipment::get_Stun, "STUN_TEXT", nullptr, true},
-    {&MItemEquipment::get_Silence, "SILENCE_TEXT", nullptr, true},
-    {&MItemEquipment::get_Injury, "INJURY_TEXT", nullptr, true},
-    {&MItemEquipment::get_Confuse, "CONFUSE_TEXT", nullptr, true},
-    {&MItemEquipment::get_Slow, "SLOW_TEXT", nullptr, true},
-    {&MItemEquipment::get_Sickness, "SICKNESS_TEXT", nullptr, true},
-    {&MItemEquipment::get_Blind, "BLIND_TEXT", nullptr, true},
-    {&MItemEquipment::get_Burn, "BURN_TEXT", nullptr, true},
-    {&MItemEquipment::get_Cripple, "CRIPPLE_TEXT", nullptr, true},
-};
 
 std::string Text(const Ref<String>& s)
 {
@@ -216,7 +169,7 @@ Ref<String> UIEquipTooltipHandler::compareskills(Ref<String> aText, Ref<String> 
 
 namespace
 {
-Ref<String> RowName(const Row& row, const Ref<VE::GameObject>& owner)
+Ref<String> RowName(const EquipmentStatRow& row, const Ref<VE::GameObject>& owner)
 {
     Ref<String> name = SqlText::LoadSqlText(Str(row.key), owner);
     if (!row.second)
@@ -258,7 +211,7 @@ void UIEquipTooltipHandler::Setup(Ref<UILabel> title, Ref<UILabel> description, 
     Fit(title);
     Ref<String> colour = Str(white ? kWhite : kGreen);
     std::string text;
-    for (const Row& row : kRows)
+    for (const EquipmentStatRow& row : kEquipmentStatRows)
     {
         Ref<String> value = (record.Get()->*row.value)();
         if (value && value->Length() > 0)
@@ -313,7 +266,7 @@ void UIEquipTooltipHandler::showtooltipcompare(Ref<Equipment> candidate, Ref<Equ
     UlviBase::Service::Get<LocalizationService>()->SetLocalizedItemName(m_itemTitleLabel, a->get_ID(), false);
     Fit(m_itemTitleLabel);
     std::string text;
-    for (const Row& row : kRows)
+    for (const EquipmentStatRow& row : kEquipmentStatRows)
     {
         Ref<String> av = (a.Get()->*row.value)(), bv = (b.Get()->*row.value)();
         const bool hasA = av && av->Length() > 0, hasB = bv && bv->Length() > 0;

@@ -49,12 +49,13 @@ Bounds BoundsOf(Widgets* widgets, const VE::Matrix4x4* toRoot, Vector3 empty)
         any = true;
         Vector3 corners[4];
         Corners(w, corners);
-        Ref<Transform> t = w->get_cachedTransform();
+        // The widget's whole way to the root as one matrix: one read of its transform
+        // rather than one a corner.
+        const VE::Matrix4x4 toWorld = w->get_cachedTransform()->get_localToWorldMatrix();
+        const VE::Matrix4x4 way = toRoot != nullptr ? *toRoot * toWorld : toWorld;
         for (Vector3& c : corners)
         {
-            Vector3 v = t->TransformPoint(c);
-            if (toRoot != nullptr)
-                v = toRoot->MultiplyPoint3x4(v);
+            const Vector3 v = way.MultiplyPoint3x4(c);
             vMin = Vector3::Min(v, vMin);
             vMax = Vector3::Max(v, vMax);
         }

@@ -256,7 +256,9 @@ unsigned ReadGraph(Reader& r, bool linked, Graph& graph)
         for (float& v : input.value)
             if (!r.F32(v))
                 return kPackageTruncated;
-        if (!IsKnownInputType(input.type) || constant > 1 || (constant && !linked) || input.uid == 0)
+        // The kit hands input names out as C strings: a NUL inside one would name another input.
+        if (!IsKnownInputType(input.type) || constant > 1 || (constant && !linked) || input.uid == 0 ||
+            input.name.find('\0') != std::string::npos)
             return kPackageBadValue;
         for (float v : input.value)
             if (!Finite(v))

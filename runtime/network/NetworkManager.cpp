@@ -338,6 +338,7 @@ void NetworkManager::Disconnect(int timeoutMs, bool reset)
     m_HighestPlayerID = 0;
     m_LastSendTime = -1.0f;
     m_InternalConnectPending = false;
+    m_InternalConnectTargets.clear();
     m_UsedInitIndices.clear();
     m_UsedInitIndices.shrink_to_fit();
     for (NetworkView* view : m_AllViews)
@@ -377,6 +378,7 @@ void NetworkManager::Update()
     if (m_InternalConnectPending && NetworkTimeOfDay() - m_InternalConnectTime >= 6)
     {
         m_InternalConnectPending = false;
+        m_InternalConnectTargets.clear();
         NetLogError(nullptr, "Unable to connect internally to NAT target(s), no response.");
         SendEvent(kOnFailedToConnect, kNetworkNATTargetNotResponding);
     }
@@ -822,7 +824,7 @@ void NetworkManager::ReplayBufferedRpcs(const NetworkPlayerEntry& player)
     for (const BufferedRpc& rpc : m_RPCBuffer)
     {
         const bool sent = player.relayed ? SendRpcThroughProxy(rpc.name, rpc.payload, player.address, &now)
-                                         : SendRpcTo(rpc.name, rpc.payload, player.address, &now);
+                                         : SendRpcDirect(rpc.name, rpc.payload, player.address, &now);
         if (!sent)
             NetLogAlwaysError(nullptr, player.relayed ? "Couldn't send buffered RPCs to proxied client"
                                                       : "Couldn't send buffered RPCs to client");

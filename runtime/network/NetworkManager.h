@@ -318,8 +318,12 @@ private:
     void SendEvent(const struct ComponentMessage& message, int value, bool withValue = true);
     void RegisterScriptRpcName(const std::string& name);
     void RegisterBuiltInRpcs();
+    // To an address: a server looks its player up to reach one behind the proxy through it.
     bool SendRpcTo(const std::string& name, const vnet::BitStream& payload, const vnet::SystemAddress& target,
                    const uint64_t* timestamp);
+    // Straight to the address (a caller that holds the player's entry knows it is not relayed).
+    bool SendRpcDirect(const std::string& name, const vnet::BitStream& payload, const vnet::SystemAddress& target,
+                       const uint64_t* timestamp);
     void InvokeLocally(NetworkView& view, const std::string& name, const vnet::BitStream& payload, size_t argumentsAt);
 
     void StartQueuedPing();
@@ -345,6 +349,8 @@ private:
     vnet::RakNetGUID m_ServerGUID;
     bool m_InternalConnectPending = false;
     int m_InternalConnectTime = 0;
+    // The addresses the pending internal connect pinged: only their pongs complete it.
+    std::vector<vnet::SystemAddress> m_InternalConnectTargets;
     std::unique_ptr<ConnectionTester> m_ConnectionTester;
     int m_ConnectionTestResult = -1;
     vnet::SystemAddress m_ConnectionTesterAddress{0, 10737};

@@ -7,6 +7,9 @@
 #include "runtime/network/NetworkUtility.h"
 #include "runtime/objects/MessageRegistry.h"
 
+#include <algorithm>
+#include <vector>
+
 using vnet::BitStream;
 using vnet::Packet;
 using vnet::SystemAddress;
@@ -124,7 +127,15 @@ void NetworkManager::HandleNatMessage(Packet& packet)
         NetLogAlways(nullptr, "Received pong from %s", sender.c_str());
         if (m_InternalConnectPending)
         {
+            // Any system can send a pong: only one of the pinged addresses is joined.
+            const auto& targets = m_InternalConnectTargets;
+            if (std::find(targets.begin(), targets.end(), packet.systemAddress) == targets.end())
+            {
+                NetLogInfo(nullptr, "Ignored a pong from %s, which was not pinged", sender.c_str());
+                break;
+            }
             m_InternalConnectPending = false;
+            m_InternalConnectTargets.clear();
             Connect(packet.systemAddress.ToString(false), packet.systemAddress.port, m_ServerPassword);
         }
         break;
@@ -144,10 +155,14 @@ int NetworkManager::Connect(const HostData& host, const std::string& password)
     if (host.useNat && m_PeerType != 1)
     {
         // Its addresses on this network first: the first one to answer is connected to.
-        bool pinged = false;
+        std::vector<SystemAddress> pinged;
         for (const std::string& ip : host.ip)
-            pinged = m_Peer->Ping(ip, static_cast<uint16_t>(host.port)) || pinged;
-        if (!pinged)
+        {
+            uint32_t binary = 0;
+            if (m_Peer->Ping(ip, static_cast<uint16_t>(host.port)) && vnet::ResolveLoopback(ip, binary))
+                pinged.push_back(SystemAddress{binary, static_cast<uint16_t>(host.port)});
+        }
+        if (pinged.empty())
         {
             NetLogAlwaysError(nullptr, "Failed to connect. This is caused by an incorrect parameters, internal "
                                        "error or too many existing connections.");
@@ -155,6 +170,7 @@ int NetworkManager::Connect(const HostData& host, const std::string& password)
         }
         m_ServerPassword = password;
         m_InternalConnectPending = true;
+        m_InternalConnectTargets = std::move(pinged);
         m_InternalConnectTime = NetworkTimeOfDay();
         return 0;
     }

@@ -167,6 +167,34 @@ TEST_F(NetworkNatTest, AnInternalConnectJoinsTheFirstAddressThatAnswersThePing)
     EXPECT_FALSE(HasEvent("OnFailedToConnect"));
 }
 
+TEST_F(NetworkNatTest, APongFromAnAddressThatWasNotPingedLeavesTheInternalConnectPending)
+{
+    const size_t server = Listener();
+    HostData host;
+    host.useNat = 1;
+    host.ip = {"127.0.0.1"};
+    host.port = AddressOf(server).port;
+    objects_test::LogCapture log;
+    ASSERT_EQ(m_Manager->Connect(host, ""), 0);
+    const SystemAddress strangers[] = {
+        SystemAddress::Loopback(static_cast<uint16_t>(host.port == 0xFFFF ? 1 : host.port + 1)), // another port
+        SystemAddress{0x0100000Au, static_cast<uint16_t>(host.port)},                            // another host
+    };
+    for (const SystemAddress& stranger : strangers)
+    {
+        BitStream pong;
+        pong.WriteU8(vnet::ID_PONG);
+        Packet packet = MakePacket(pong, stranger);
+        m_Manager->HandlePacket(packet);
+        EXPECT_TRUE(m_Manager->IsInternalConnectPending()) << stranger.ToString();
+        EXPECT_NE(m_Manager->GetServerAddress(), stranger);
+    }
+    // The pinged server's own answer still completes it.
+    EXPECT_NE(Take(server, ID_REQUEST_CLIENT_INIT), nullptr) << log.ConsoleText();
+    EXPECT_FALSE(m_Manager->IsInternalConnectPending());
+    EXPECT_EQ(m_Manager->GetServerAddress(), AddressOf(server));
+}
+
 TEST_F(NetworkNatTest, AnInternalConnectWithoutAnAnswerEndsAfterSixSeconds)
 {
     HostData host;

@@ -140,6 +140,12 @@ bool NetworkManager::SendRpcTo(const std::string& name, const BitStream& payload
     const NetworkPlayerEntry* player = m_PeerType == 1 ? FindPlayer(target) : nullptr;
     if (player && player->relayed)
         return SendRpcThroughProxy(name, payload, target, timestamp);
+    return SendRpcDirect(name, payload, target, timestamp);
+}
+
+bool NetworkManager::SendRpcDirect(const std::string& name, const BitStream& payload, const SystemAddress& target,
+                                   const uint64_t* timestamp)
+{
     return m_Peer->RPC(name, &payload, vnet::HIGH_PRIORITY, vnet::RELIABLE_ORDERED, 0, target, false, timestamp);
 }
 
@@ -302,7 +308,7 @@ void NetworkManager::SendRpcToPlayers(const std::string& name, const BitStream& 
             if (!SendRpcThroughProxy(name, payload, player.address, timestamp))
                 NetLogError(nullptr, "Couldn't send RPC function '%s' through proxy\n", name.c_str());
         }
-        else if (!SendRpcTo(name, payload, player.address, timestamp))
+        else if (!SendRpcDirect(name, payload, player.address, timestamp))
             NetLogError(nullptr, "Couldn't send RPC function '%s'\n", name.c_str());
     }
 }
@@ -328,7 +334,7 @@ void NetworkManager::RelayRpcToPlayer(const std::string& name, const BitStream& 
         sent = SendRpcThroughProxy(name, payload, found->address, &now);
     }
     else
-        sent = SendRpcTo(name, payload, found->address, &now);
+        sent = SendRpcDirect(name, payload, found->address, &now);
     if (!sent)
         NetLogError(nullptr, "Couldn't relay RPC call '%s'", name.c_str());
 }

@@ -12,6 +12,7 @@
 #include <atomic>
 #include <cstdint>
 #include <cstring>
+#include <string_view>
 
 namespace scripting_detail
 {
@@ -390,23 +391,46 @@ void RegisterScriptingClasses()
 // ---------------------------------------------------------------------------
 // Class lookup
 
-ScriptingClass* ScriptingFindClass(const char*, const char* nameSpace, const char* className)
+namespace
+{
+// Whether the image is the one an assembly name names: its file name ("Morva.dll"), its
+// assembly name ("Morva"), or the file name with the extension appended once more (as a
+// script made for a class stores it).
+bool ImageIsNamed(const ScriptingImage* image, std::string_view name)
+{
+    if (!image || name.empty())
+        return false;
+    const std::string_view file = image->fileName;
+    if (name == file || name == image->assemblyName)
+        return true;
+    constexpr std::string_view kExtension = ".dll";
+    return name.size() == file.size() + kExtension.size() && name.substr(0, file.size()) == file &&
+           name.substr(file.size()) == kExtension;
+}
+}
+
+ScriptingClass* ScriptingFindClass(const char* assemblyName, const char* nameSpace, const char* className)
 {
     if (!objrt::IsInitialized())
         return nullptr;
     objrt::Domain* domain = objrt::Domain::Get();
     if (ScriptingClass* klass = ScriptingClassFromName(domain->Corlib(), nameSpace, className))
         return klass;
+    // The searched images: the registry's assemblies in load order, or every image.
     RiziManager* manager = GetRiziManagerPtr();
-    if (!manager)
-    {
-        for (ScriptingImage* image : domain->Images())
-            if (ScriptingClass* klass = ScriptingClassFromName(image, nameSpace, className))
+    const int count = manager ? manager->GetAssemblyCount() : static_cast<int>(domain->Images().size());
+    auto image = [&](int i) {
+        return manager ? manager->GetAssemblyImage(i) : domain->Images()[static_cast<size_t>(i)];
+    };
+    // Two assemblies may hold a class of the same namespace and name: the named
+    // assembly's answers first, so that a script finds its own class again.
+    const std::string_view named = assemblyName ? assemblyName : "";
+    for (int i = 0; i < count; ++i)
+        if (ImageIsNamed(image(i), named))
+            if (ScriptingClass* klass = ScriptingClassFromName(image(i), nameSpace, className))
                 return klass;
-        return nullptr;
-    }
-    for (int i = 0; i < manager->GetAssemblyCount(); ++i)
-        if (ScriptingClass* klass = ScriptingClassFromName(manager->GetAssemblyImage(i), nameSpace, className))
+    for (int i = 0; i < count; ++i)
+        if (ScriptingClass* klass = ScriptingClassFromName(image(i), nameSpace, className))
             return klass;
     return nullptr;
 }

@@ -4,6 +4,7 @@
 #include "runtime/objects/ObjectModelTestSupport.h"
 #include "runtime/player/PlayerStartup.h"
 #include "runtime/scripting/RiziManager.h"
+#include "runtime/scripting/RiziScript.h"
 #include "runtime/scripting/ScriptingApi.h"
 #include "runtime/serialize/SerializeTestSupport.h"
 #include "tests/support/LogCapture.h"
@@ -101,7 +102,7 @@ TEST(RiziManagerTest, WakeUpOpensTheAssembliesAndLogsOnlyMissingRequiredEntries)
     EXPECT_EQ(manager->GetAssemblyImage(3), nullptr);
     EXPECT_EQ(manager->GetAssemblyImage(4), nullptr);
 
-    // Lookup goes through the loaded assemblies only; the assembly name is not used.
+    // Lookup goes through the loaded assemblies only; a name no assembly has searches them all.
     EXPECT_NE(ScriptingFindClass("Other.dll", "ScriptingTests", "Greeter"), nullptr);
     manager->SetAssemblyNames({"VantaEngine.dll"});
     manager->LoadAssemblies();
@@ -152,6 +153,77 @@ TEST(RiziManagerTest, EngineClassesComeFromTheFirstAssemblyOnly)
                   c.messages)
             << c.name;
     }
+    DestroyObjectNow(manager);
+}
+
+// An image loaded before the tests' one that holds a class of the same namespace and
+// name as ScriptingTests.Greeter; taken out of the domain again when the test ends.
+class TwinImage
+{
+public:
+    TwinImage()
+    {
+        m_Image.fileName = "scripting-twin.dll";
+        m_Image.assemblyName = "scripting-twin";
+        m_Twin.name = "Greeter";
+        m_Twin.nameSpace = "ScriptingTests";
+        m_Twin.image = &m_Image;
+        m_Image.classes.push_back(&m_Twin);
+        objrt::Domain::Get()->m_Images.push_back(&m_Image);
+    }
+    ~TwinImage()
+    {
+        auto& images = objrt::Domain::Get()->m_Images;
+        images.erase(std::remove(images.begin(), images.end(), &m_Image), images.end());
+    }
+    TwinImage(const TwinImage&) = delete;
+    TwinImage& operator=(const TwinImage&) = delete;
+    ScriptingClass* Twin() { return &m_Twin; }
+
+private:
+    objrt::Image m_Image;
+    objrt::ClassInfo m_Twin;
+};
+
+TEST(RiziManagerTest, AClassOfTheSameNameInTwoAssembliesIsFoundInTheNamedOne)
+{
+    RiziManager* manager = ProduceManager();
+    TwinImage twin;
+    manager->SetAssemblyNames({"scripting-twin.dll", "scripting-tests.dll"});
+    manager->LoadAssemblies();
+    ScriptingImage* tests = manager->GetAssemblyImage(1);
+    ASSERT_NE(tests, nullptr);
+    ScriptingClass* greeter = ScriptingClassFromName(tests, "ScriptingTests", "Greeter");
+    ASSERT_NE(greeter, nullptr);
+    struct Case
+    {
+        const char* assembly;
+        ScriptingClass* expected;
+    };
+    const Case cases[] = {
+        {"scripting-tests.dll", greeter},
+        {"scripting-tests", greeter},
+        {"scripting-tests.dll.dll", greeter}, // as a script made for a class stores it
+        {"scripting-twin.dll", twin.Twin()},
+        {"", twin.Twin()},            // no name: the load order
+        {"Other.dll", twin.Twin()},   // no such assembly: the load order
+        {"scripting-tests.d", twin.Twin()},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ScriptingFindClass(c.assembly, "ScriptingTests", "Greeter"), c.expected) << c.assembly;
+    // The core library still comes first, and a named assembly without the class
+    // gives way to the others.
+    EXPECT_EQ(ScriptingFindClass("scripting-twin.dll", "System", "String"),
+              ScriptingClassFromName(objrt::Domain::Get()->Corlib(), "System", "String"));
+    EXPECT_NE(ScriptingFindClass("scripting-twin.dll", "ScriptingTests", "LoudGreeter"), nullptr);
+
+    // A script made for the tests' class finds that class again, not its twin.
+    RiziScript* script = CreateRiziScriptForClass(greeter);
+    ASSERT_NE(script, nullptr);
+    EXPECT_EQ(script->GetClass(), greeter);
+    script->PostLoad(0);
+    EXPECT_EQ(script->GetClass(), greeter);
+    DestroyObjectNow(script);
     DestroyObjectNow(manager);
 }
 

@@ -64,6 +64,10 @@ ProceduralMaterial::~ProceduralMaterial()
     if (SubstanceSystem* system = GetSubstanceSystem())
         system->ForgetMaterial(this);
     LockObjectRegistry();
+    // The textures that name this material as their owner stop pointing at it.
+    for (const PPtr<ProceduralTexture>& reference : m_Textures)
+        if (auto* texture = dynamic_cast<ProceduralTexture*>(Object::FindByInstanceID(reference.GetInstanceID())))
+            texture->ForgetOwnerMaterial(this);
     ReleaseLinkedData();
     for (SubstanceTextureInputSlot& slot : m_TextureInputs)
     {
@@ -164,8 +168,15 @@ ProceduralMaterial* ProceduralMaterial::Clone()
     copy->m_AnimationUpdateRate = m_AnimationUpdateRate;
     copy->m_Inputs = m_Inputs;
     copy->m_LoadingBehavior = m_LoadingBehavior;
-    copy->m_Flags = (m_Flags & ~static_cast<unsigned>(Flag_ConstSizeSeed)) | Flag_Rebuild | Flag_Clone;
+    // The stored bits and a broken source's state; the system's run-time bits stay the
+    // source's own.
+    const unsigned kept = static_cast<unsigned>(Flag_Animated) | static_cast<unsigned>(Flag_ReadableOutputs) |
+                          static_cast<unsigned>(Flag_Broken);
+    copy->m_Flags = (m_Flags & kept) | Flag_Rebuild | Flag_Clone;
     copy->PrepareReferences(0);
+    // Its post-load ran before the flags were copied: an animated copy is registered now.
+    if (SubstanceSystem* system = GetSubstanceSystem())
+        system->RegisterAnimated(copy);
     return copy;
 }
 
@@ -181,6 +192,16 @@ void ProceduralMaterial::ReleaseLinkedData()
     m_LinkedData = nullptr;
     for (SubstanceInput& input : m_Inputs)
         input.flags |= SubstanceInput::InputFlag_Push;
+}
+
+void ProceduralMaterial::ForgetTexture(const ProceduralTexture* texture)
+{
+    for (size_t i = 0; i < m_ResolvedTextures.size(); ++i)
+        if (m_ResolvedTextures[i] == texture)
+        {
+            m_ResolvedTextures[i] = nullptr;
+            m_Flags |= Flag_Broken;
+        }
 }
 
 void ProceduralMaterial::PostLoadThreaded()
@@ -334,18 +355,13 @@ void ProceduralMaterial::ApplyInputValue(const std::string& name, const Substanc
     }
     if ((m_Flags & Flag_ConstSizeSeed) != 0 && IsSizeOrSeedInput(name))
     {
+        // Both become ordinary inputs of a new link, which the worker makes under its
+        // intake lock (this runs under the system's queue lock or on the worker itself,
+        // so linking here could deadlock against, or overlap, the worker's intake).
         m_Flags &= ~static_cast<unsigned>(Flag_ConstSizeSeed);
         ReleaseLinkedData();
-        // Linked alone at once so that both become ordinary inputs of the new link; the
-        // worker's intake links under the same lock, so the two never overlap.
-        std::vector<ProceduralMaterial*> alone{this};
         if (SubstanceSystem* system = GetSubstanceSystem())
-        {
-            AutoLock<Mutex> intake(system->GetIntakeMutex());
-            PackSubstances(alone);
-        }
-        else
-            PackSubstances(alone);
+            system->QueueForLinking(this);
     }
 }
 
@@ -541,6 +557,8 @@ void ProceduralMaterial::ApplyTextureInput(unsigned inputIndex, SubstanceTexture
         return;
     }
     SubstanceTextureInputSlot& slot = m_TextureInputs[k];
+    // The input's texture as it is now (a value applied since the preparation counts).
+    slot.source = static_cast<Texture2D*>(ResolveOfClass(found->value.texture.GetInstanceID(), Texture2D::kClassID, 1));
     SubstanceTextureInputDesc& kept = *slot.descriptor;
     const auto width = static_cast<int>(request.requestedWidth), height = static_cast<int>(request.requestedHeight);
     const bool sameRequest = slot.image != nullptr && kept.requestedWidth == request.requestedWidth &&
@@ -569,6 +587,8 @@ void ProceduralMaterial::ApplyTextureInput(unsigned inputIndex, SubstanceTexture
             if (slot.buffer == nullptr)
             {
                 ErrorString("Could not allocate memory for textureInput.buffer (ApplyTextureInput)");
+                delete slot.image;
+                slot.image = nullptr;
                 return;
             }
             kept.image.buffer = slot.buffer;

@@ -10,6 +10,7 @@
 #include "runtime/substance/SubstanceArchive.h"
 #include "runtime/substance/SubstanceSystem.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <set>
@@ -250,6 +251,13 @@ public:
     ProceduralMaterial* Clone();
     // Leaves the shared linked package; the last material frees it.
     void ReleaseLinkedData();
+    // A texture of this material is being destroyed: the material drops it and can no
+    // longer be computed.
+    void ForgetTexture(const ProceduralTexture* texture);
+    bool HoldsTexture(const ProceduralTexture* texture) const
+    {
+        return std::find(m_ResolvedTextures.begin(), m_ResolvedTextures.end(), texture) != m_ResolvedTextures.end();
+    }
 
     SubstanceArchive* GetResolvedArchive() const { return m_ResolvedPackage; }
     const std::string& GetPrototypeName() const { return m_PrototypeName; }

@@ -644,6 +644,76 @@ TEST_F(ProceduralMaterialTest, AnUnsupportedInputIsReportedAndABadPackageBreaksO
               1);
 }
 
+TEST_F(ProceduralMaterialTest, SettingALinkedInSizeLinksTheMaterialAloneAgainAndTheConstantsStayUnpushed)
+{
+    ProceduralMaterial* material = Material(Archive(), 1, "G", ProceduralMaterial::Flag_ConstSizeSeed);
+    material->PostLoad(1);
+    ASSERT_TRUE(PumpUntilComputed(material));
+    ASSERT_NE(material->GetLinkedData(), nullptr);
+    // Linked in as a constant: no index of its own, and not broken for it.
+    EXPECT_EQ(material->FindInput("$outputsize")->internalIndex, 0xFFFFFFFFu);
+    const SubstanceLinkedData* first = material->GetLinkedData();
+    SubstanceValue size;
+    size.scalar[0] = size.scalar[1] = 4;
+    material->ApplyInputValue("$outputsize", size);
+    EXPECT_EQ(material->m_Flags & ProceduralMaterial::Flag_ConstSizeSeed, 0u);
+    EXPECT_EQ(material->GetLinkedData(), nullptr) << "released; the worker links it again";
+    // Linked again, alone, and computed at the new size: 16 × 16.
+    for (ProceduralTexture* texture : material->GetResolvedTextures())
+        texture->ResetCurrentImage();
+    ASSERT_TRUE(PumpUntilComputed(material));
+    ASSERT_NE(material->GetLinkedData(), nullptr);
+    EXPECT_NE(material->GetLinkedData(), first);
+    EXPECT_EQ(material->GetLinkedData()->referenceCount, 1);
+    EXPECT_NE(material->FindInput("$outputsize")->internalIndex, 0xFFFFFFFFu);
+    EXPECT_EQ(TextureOf(material, 0)->GetCurrentImage().width, 16);
+}
+
+TEST_F(ProceduralMaterialTest, AMaterialAndItsTexturesGoInEitherOrderAndACopyDropsASharedTextureThatGoes)
+{
+    SubstanceArchive* archive = Archive();
+    // The material first: its textures forget their owner.
+    ProceduralMaterial* first = Material(archive, 1);
+    first->PostLoad(1);
+    ASSERT_TRUE(PumpUntilComputed(first));
+    ProceduralTexture* orphan = TextureOf(first, 0);
+    DestroyObjectNow(first);
+    EXPECT_EQ(orphan->GetOwnerMaterial(), nullptr);
+    // A texture first: its owner and a copy sharing it drop it and are not computed again.
+    ProceduralMaterial* second = Material(archive, 1);
+    second->PostLoad(1);
+    ASSERT_TRUE(PumpUntilComputed(second));
+    Object* owner = Keep(Make<SubstanceArchive>("Owner"));
+    auto* copy = static_cast<ProceduralMaterial*>(Vanta::Material::GetInstantiatedMaterial(second, owner, true));
+    Keep(copy);
+    ProceduralTexture* shared = TextureOf(second, 0);
+    ASSERT_EQ(TextureOf(copy, 0), shared);
+    DestroyObjectNow(shared);
+    for (ProceduralMaterial* holder : {second, copy})
+    {
+        EXPECT_EQ(TextureOf(holder, 0), nullptr);
+        EXPECT_NE(holder->m_Flags & SubstanceMaterialBase::Flag_Broken, 0u);
+    }
+    second->RebuildTextures();
+    copy->UpdateAnimation(1.0f);
+    Settle();
+}
+
+TEST_F(ProceduralMaterialTest, ACacheWithoutRoomKeepsNothing)
+{
+    GetBundleCacheRegistry().SetActiveCache("Small", 16);
+    ProceduralMaterial* material = Material(Archive(), 4);
+    Hash128 hash;
+    hash.bytes[0] = 9;
+    material->SetHash(hash);
+    const std::string folder = material->GetCacheFolder();
+    material->PostLoad(1);
+    ASSERT_TRUE(PumpUntilComputed(material));
+    EXPECT_FALSE(FileExists(folder + "/11.cache"));
+    EXPECT_FALSE(DirectoryExists(folder)) << "an entry without files goes";
+    EXPECT_EQ(material->m_Flags & ProceduralMaterial::Flag_OutputsCached, 0u);
+}
+
 TEST_F(ProceduralMaterialTest, ATextureWithoutBakedDataShowsThePlaceholderAndABakedOneItsPixels)
 {
     ProceduralTexture* plain = Keep(Make<ProceduralTexture>("Plain"));

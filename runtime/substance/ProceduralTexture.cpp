@@ -34,21 +34,31 @@ ProceduralTexture::ProceduralTexture(MemoryLabel label, int mode) : Texture(labe
 
 ProceduralTexture::~ProceduralTexture()
 {
-    ProceduralMaterial* material = m_Material;
-    if (material == nullptr)
-    {
-        Object* object = Object::FindByInstanceID(m_SubstanceMaterial.GetInstanceID());
-        if (object && Object::IsDerivedFrom(object->GetClassID(), ProceduralMaterial::kClassID) &&
-            !object->IsPlaceholder())
-            material = static_cast<ProceduralMaterial*>(object);
-    }
-    if (material)
+    ProceduralMaterial* owner = m_Material;
+    if (owner == nullptr)
+        owner = dynamic_cast<ProceduralMaterial*>(Object::FindByInstanceID(m_SubstanceMaterial.GetInstanceID()));
+    // Every material that still points at this texture: its owner, and copies that share
+    // it until their first rebuild. Each is forgotten by the system (which waits for a
+    // computation of it to end) and then drops the texture.
+    std::vector<ProceduralMaterial*> holders;
+    if (owner)
+        holders.push_back(owner);
+    std::vector<InstanceID> materials;
+    Object::FindObjectIDsOfClass(ProceduralMaterial::kClassID, &materials, 0);
+    for (InstanceID id : materials)
+        if (auto* holder = dynamic_cast<ProceduralMaterial*>(Object::FindByInstanceID(id)))
+            if (holder != owner && holder->HoldsTexture(this))
+                holders.push_back(holder);
+    if (!holders.empty())
     {
         // Forgetting may wait for the worker, which must not find the registry locked.
         UnlockObjectRegistry();
         if (SubstanceSystem* system = GetSubstanceSystem())
-            system->ForgetMaterial(material);
+            for (ProceduralMaterial* holder : holders)
+                system->ForgetMaterial(holder);
         LockObjectRegistry();
+        for (ProceduralMaterial* holder : holders)
+            holder->ForgetTexture(this);
     }
     UnloadFromDevice();
 }

@@ -67,8 +67,10 @@ public:
     int GetDataHeight() const override { return m_Current.height; }
     bool HasMipMap() const override { return m_Current.mipLevels != 1; }
     int GetMipCount() const override { return m_Current.mipLevels; }
-    void UnloadFromGfxDevice(bool) override { UnloadFromDevice(); }
-    void UploadToGfxDevice() override { RestoreOnDevice(); }
+    // The engine's reloads of every texture leave procedural ones to their materials (the
+    // reload hook, which unloads, restores or recomputes them).
+    void UnloadFromGfxDevice(bool) override {}
+    void UploadToGfxDevice() override {}
 
     // SubstanceTextureBase: the output's current UID in the low 32 bits.
     uint64_t GetSubstanceTextureUID() const override { return m_SubstanceTextureUID; }
@@ -85,6 +87,12 @@ public:
     {
         if (m_Material == nullptr)
             m_Material = material;
+    }
+    // The owner is being destroyed.
+    void ForgetOwnerMaterial(const ProceduralMaterial* material)
+    {
+        if (m_Material == material)
+            m_Material = nullptr;
     }
 
     void UploadPlaceholder();

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstring>
 #include <new>
+#include <unordered_map>
 
 namespace
 {
@@ -206,19 +207,20 @@ void LinkPacked(SubstanceLinkerHandle* linker, std::vector<ProceduralMaterial*>&
         FreeLinkedData(record);
         return;
     }
+    // The handle's inputs by UID (the first index of each), asked once for the batch.
+    std::unordered_map<uint32_t, unsigned> indexByUID;
+    {
+        SubstanceInputDesc desc;
+        for (unsigned index = 0; substanceHandleInputDesc(record->handle, index, &desc) == 0; ++index)
+            indexByUID.emplace(desc.uid, index);
+    }
     for (ProceduralMaterial* material : packed)
     {
         bool missing = false;
         for (SubstanceInput& input : material->GetInputs())
         {
-            input.internalIndex = 0xFFFFFFFFu;
-            SubstanceInputDesc desc;
-            for (unsigned index = 0; substanceHandleInputDesc(record->handle, index, &desc) == 0; ++index)
-                if (desc.uid == input.linkedIdentifier)
-                {
-                    input.internalIndex = index;
-                    break;
-                }
+            auto found = indexByUID.find(input.linkedIdentifier);
+            input.internalIndex = found == indexByUID.end() ? 0xFFFFFFFFu : found->second;
             if (input.internalIndex == 0xFFFFFFFFu &&
                 !((material->m_Flags & ProceduralMaterial::Flag_ConstSizeSeed) != 0 && IsSizeOrSeedInput(input.name)))
                 missing = true;

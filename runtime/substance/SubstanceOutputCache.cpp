@@ -33,14 +33,10 @@ std::string FileName(const ProceduralTexture& texture)
     return name;
 }
 
-// Bytes of all levels of an output of the texture's device format.
+// Bytes of all levels of an output of the texture's device format (0 levels: the chain).
 int64_t OutputByteCount(int width, int height, int mipCount, int format)
 {
-    const int levels = mipCount == 0 ? CalculateMipMapCount(width, height, 1) : mipCount;
-    int64_t total = 0;
-    for (int i = 0; i < levels; ++i)
-        total += CalculateImageSize(std::max(1, width >> i), std::max(1, height >> i), format);
-    return total;
+    return CalculateMipMappedImageSize(width, height, format, mipCount == 0 ? CalculateMipMapCount(width, height, 1) : mipCount);
 }
 
 void EncodeRecord(const SubstanceTextureOutput& output, uint8_t record[kRecordSize])

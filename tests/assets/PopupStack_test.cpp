@@ -777,15 +777,15 @@ protected:
                 PPtr<Object> prefab;
                 prefab.SetInstanceID(GetPersistentManager().InstanceIDForPathAndLocalID(m_File, std::stoi(match[1])));
                 m_Resources->m_Container.emplace(name, prefab);
-                // The sounds, shipped banners, loading-screen images, creature pictures, portraits
-                // and built-in icons beside the prefabs are no prefabs.
+                // The sounds, shipped banners, loading-screen images, creature pictures, portraits,
+                // built-in icons and the basic text table beside the prefabs are no prefabs.
                 bool icon = false;
                 for (const char* folder : {"itemicons/", "rewardicons/", "dailyquest/", "unit/"})
                     icon = icon || name.rfind(folder, 0) == 0;
                 if (name.rfind("sounds/", 0) != 0 && name.rfind("textures/banner/", 0) != 0 &&
                     name.rfind("textures/vortex/", 0) != 0 && name.rfind("storytelling/", 0) != 0 &&
                     name.rfind("textures/element/", 0) != 0 &&
-                    name != "black" &&
+                    name != "black" && name != "text_datasheet_basic" &&
                     name.rfind("loadingscreen/", 0) != 0 && !icon)
                     m_Names.push_back(name);
             }

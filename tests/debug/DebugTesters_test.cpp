@@ -1,7 +1,9 @@
 // The debug tools' test levels in a running player: the unit tester's grid from the
 // master data and its one animation sequence at a time, the particle tester's one flare
 // at a time and its group switch, and the social login test's button.
+#include "api/GUILayoutUtility.h"
 #include "api/GameObject.h"
+#include "api/Resources.h"
 #include "api/Transform.h"
 #include "game/base/Json.h"
 #include "game/base/Task.h"
@@ -12,6 +14,14 @@
 #include "game/debug/UnitTester.h"
 #include "game/tests/MasterDataTestSupport.h"
 #include "objrt/coro.h"
+#include "runtime/player/InputEvent.h"
+#include "runtime/scripting/GUIBehaviours.h"
+#include "runtime/assets/BuiltinResourceFileTestSupport.h"
+#include "runtime/imgui/GUIStyle.h"
+#include "runtime/text/TextGeneratorCache.h"
+#include "runtime/text/Font.h"
+#include "runtime/imgui/GUIDispatcher.h"
+#include "tests/support/TempDir.h"
 #include "tests/popups/PopupsTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -32,8 +42,15 @@ class DebugTestersTest : public popups_test::PopupsFixture
 protected:
     void SetUp() override
     {
+        // The default skin's font measures the GUI's rows.
+        AddClassRegistration(&RegisterTextClasses);
         popups_test::PopupsFixture::SetUp();
         RegisterSystemInfoBindings();
+        // The GUI dispatch, so that the testers' OnGUI runs in the frames' GUI events,
+        // with the default skin of the built-in resources.
+        InstallGUIServices();
+        ASSERT_TRUE(assets_test::InstallBuiltinResourceFile(m_Builtin / "vanta default resources"));
+        InitializeBuiltinResources();
     }
     static void UnitStats(const std::string& records)
     {
@@ -46,6 +63,7 @@ protected:
         UlviBase::GameLoader::set_Instance(loader);
         loader->set_MetaDataManager(manager);
     }
+    vanta::test::TempDir m_Builtin;
     static objrt::Handle<UlviBase::GameLoader>& m_Loader()
     {
         static objrt::Handle<UlviBase::GameLoader> loader;
@@ -55,12 +73,56 @@ protected:
     {
         UlviBase::GameLoader::set_Instance(nullptr);
         m_Loader().Reset();
+        CleanupGUIServices();
+        TextGeneratorCache::FlushAll();
+        for (Vanta::Material* material : {GetGUIStyleBackgroundMaterial(), GetGUIStyleTextMaterial()})
+            if (material)
+                DestroyObjectNow(material);
+        CleanupGUIStyles();
+        assets_test::UnloadBuiltinResources();
         popups_test::PopupsFixture::TearDown();
     }
     static objrt::Coro Forever()
     {
         for (;;)
             co_yield nullptr;
+    }
+    // A press and a release at a point of the screen (top-left origin), a frame each.
+    void Click(VE::Vector2 at)
+    {
+        for (int type : {InputEvent::kMouseDown, InputEvent::kMouseUp})
+        {
+            InputEvent event;
+            event.type = type;
+            event.mousePositionX = at.x;
+            event.mousePositionY = at.y;
+            GetInputEventQueue().Post(event);
+            Frames(1);
+        }
+    }
+    // The tester's laid-out GUI: its row of group toggles, then a space, then the list.
+    static Ref<VE::GUILayoutGroup> GuiTree(const Ref<game::ParticleTester>& tester)
+    {
+        Ref<VE::GUILayoutUtility::LayoutCache> cache = nullptr;
+        if (!VE::GUILayoutUtility::S().storedLayouts->TryGetValue(tester->GetInstanceID(), cache) || !cache)
+            return nullptr;
+        return cache->topLevel;
+    }
+    // The centre of entry `index` of the tree's group `group` (0 the toggles, 2 the list).
+    static VE::Vector2 GuiEntry(const Ref<game::ParticleTester>& tester, int group, int index)
+    {
+        Ref<VE::GUILayoutGroup> top = GuiTree(tester);
+        if (!top || top->entries->get_Count() <= group)
+            return VE::Vector2(-1.0f, -1.0f);
+        auto row = top->entries->get_Item(group).Cast<VE::GUILayoutGroup>();
+        if (!row || row->entries->get_Count() <= index)
+            return VE::Vector2(-1.0f, -1.0f);
+        VE::Vector2 at = row->entries->get_Item(index)->rect.get_center();
+        // The list's rows are placed in the scroll view's own space.
+        if (group == 2)
+            at = VE::Vector2(at.x + row->rect.m_XMin - tester->scrollPosition.x,
+                             at.y + row->rect.m_YMin - tester->scrollPosition.y);
+        return at;
     }
 };
 
@@ -155,6 +217,70 @@ TEST_F(DebugTestersTest, OneFlareAtATimeAndAGroupSwitchTurnsEveryEffectOff)
     Frames(1);
     EXPECT_FALSE(effects[1]->get_activeSelf());
     EXPECT_FALSE(tester->flareSystems->get_Item(1)->toggleFlag);
+}
+
+// The tester driven by clicks on its laid-out GUI rows: the group toggles, the flare
+// toggles and the explosion buttons, each explosion living ten seconds from its press.
+TEST_F(DebugTestersTest, ClicksOnTheGuiRowsSwitchEffectsAndFireTenSecondExplosions)
+{
+    Ref<game::ParticleTester> tester = Make("ParticleTester")->AddComponent<game::ParticleTester>();
+    std::vector<Ref<VE::GameObject>> effects;
+    for (const char* name : {"A", "B"})
+    {
+        Ref<game::FlareSystem> system = objrt::New<game::FlareSystem>();
+        system->name = String::NewUtf8(name);
+        system->particleObject = Make(name);
+        system->particleObject->SetActive(false);
+        tester->flareSystems->Add(system);
+        effects.push_back(system->particleObject);
+    }
+    Ref<VE::GameObject> boom = Make("Boom");
+    tester->particleSystems = game::ParticleTester::Objects::New(1);
+    (*tester->particleSystems)[0] = boom;
+    auto explosions = [] {
+        int count = 0;
+        auto all = VE::Resources::FindObjectsOfTypeAll<VE::GameObject>();
+        for (int32_t i = 0; all && i < all->Length(); ++i)
+            count += VE::Object::op_Implicit((*all)[i]) && objrt::ToUtf8((*all)[i]->get_name()) == "Boom(Clone)";
+        return count;
+    };
+    Frames(1);
+    ASSERT_TRUE(GuiTree(tester)) << "the tester's GUI was laid out";
+
+    Click(GuiEntry(tester, 0, 1));
+    EXPECT_EQ(tester->systemType, game::SystemType::Flares);
+    EXPECT_TRUE(tester->flrBool);
+    Frames(1);
+    Click(GuiEntry(tester, 2, 0));
+    EXPECT_TRUE(effects[0]->get_activeSelf()) << "flare A switched on";
+    Click(GuiEntry(tester, 2, 1));
+    Frames(1);
+    EXPECT_FALSE(effects[0]->get_activeSelf()) << "switching B on turns A off at the next GUI event";
+    EXPECT_TRUE(effects[1]->get_activeSelf());
+    Click(GuiEntry(tester, 2, 1));
+    EXPECT_FALSE(effects[1]->get_activeSelf()) << "B's own toggle switches it off";
+
+    // Clicking the chosen group's toggle again does not switch the group off.
+    Click(GuiEntry(tester, 0, 1));
+    EXPECT_EQ(tester->systemType, game::SystemType::Flares);
+    Click(GuiEntry(tester, 0, 0));
+    EXPECT_EQ(tester->systemType, game::SystemType::Explosions);
+    EXPECT_FALSE(tester->flrBool);
+    Frames(1);
+    EXPECT_EQ(explosions(), 0);
+    Click(GuiEntry(tester, 2, 0));
+    EXPECT_EQ(explosions(), 1);
+    Frames(60);
+    Click(GuiEntry(tester, 2, 0));
+    EXPECT_EQ(explosions(), 2) << "a second press, a second instance";
+    // The first lives ten seconds from its press (two frames and one second ago).
+    Frames(600 - 60 - 2 - 6);
+    EXPECT_EQ(explosions(), 2);
+    Frames(12);
+    EXPECT_EQ(explosions(), 1) << "the first gone ten seconds after its press";
+    Frames(60);
+    EXPECT_EQ(explosions(), 0);
+    EXPECT_TRUE(VE::Object::op_Implicit(boom)) << "the prefab itself stays";
 }
 
 TEST_F(DebugTestersTest, TheLoginButtonKeepsItsShareOfTheReferenceScreen)

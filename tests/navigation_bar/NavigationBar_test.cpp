@@ -13,6 +13,7 @@
 #include "game/screens/social/SocialFriendLayerHandler.h"
 #include "game/screens/village/VillageUIHandler.h"
 #include "game/tutorial/TutorialService.h"
+#include "game/ui/SceneService.h"
 #include "game/ui/lists/AchievementListItem.h"
 #include "game/ui/lists/DialMenuItem.h"
 #include "game/widgets/UILabel.h"
@@ -27,9 +28,15 @@ using Tab = NavigationLayerHandler::Tab;
 
 int g_camp = 0;
 int g_nonCamp = 0;
+// Whether the scene's loaded event was still held back when the home was told.
+int g_heldAtCamp = -1;
 void CountCamp(Ref<objrt::Array<Ref<System::Object>>>)
 {
     ++g_camp;
+    Ref<System::Object> found;
+    if (UlviBase::Service::S().s_serviceMap &&
+        UlviBase::Service::S().s_serviceMap->TryGetValue(objrt::TypeOf<game::SceneService>(), found))
+        g_heldAtCamp = found.As<game::SceneService>()->IsPostSceneLoadedHeld() ? 1 : 0;
 }
 void CountNonCamp(Ref<objrt::Array<Ref<System::Object>>>)
 {
@@ -57,6 +64,7 @@ protected:
         UseBundlePrefabs({"uilayers/settingsmenupopup"});
         InfoPrefab();
         g_camp = g_nonCamp = 0;
+        g_heldAtCamp = -1;
         NavigationLayerHandler::S().OnCampButtonClick = objrt::NewDelegate<UlviAction>(&CountCamp);
         NavigationLayerHandler::S().OnNonCampButtonClick = objrt::NewDelegate<UlviAction>(&CountNonCamp);
         game::VillageUIHandler::S().m_AchievementBuildingId = 99;
@@ -326,3 +334,40 @@ TEST_F(NavigationBarTest, TheBadgeCountsPendingRequestsAndTheEventsReachTheBarOn
     bar->get_gameObject()->SetActive(true);
 }
 } // namespace
+
+TEST_F(NavigationBarTest, TheFirstHomeTransitionHoldsTheScenesLoadedEventUntilTheHomeIsTold)
+{
+    CompleteTutorial();
+    Ref<game::SceneService> scenes = UlviBase::Service::Get<game::SceneService>();
+    ASSERT_TRUE(scenes);
+    ASSERT_FALSE(scenes->IsPostSceneLoadedHeld());
+    // Started on the camp: held while the transition runs and when the home is told
+    // (what the loaded event opens comes after the closing of all popups), then let go.
+    Ref<NavigationLayerHandler> bar = Bar(Tab::Camp);
+    EXPECT_TRUE(bar->m_blockInput->get_enabled());
+    EXPECT_TRUE(scenes->IsPostSceneLoadedHeld());
+    EXPECT_TRUE(StepUntil([] { return g_camp == 1; }, 600));
+    EXPECT_EQ(g_heldAtCamp, 1);
+    EXPECT_FALSE(scenes->IsPostSceneLoadedHeld());
+    // A later home transition holds nothing.
+    Popups()->ShowGeneralInfoPopup(S("Title"), S("Text"), S(""), false, nullptr, false);
+    Step(2);
+    bar->OnCampClicked();
+    Step(2);
+    EXPECT_TRUE(bar->m_blockInput->get_enabled());
+    EXPECT_FALSE(scenes->IsPostSceneLoadedHeld());
+    EXPECT_TRUE(StepUntil([] { return g_camp == 2; }, 600));
+    EXPECT_EQ(g_heldAtCamp, 0);
+
+    // A bar gone in the middle of its first transition lets the event go; one started on
+    // another tab never holds it.
+    Ref<NavigationLayerHandler> gone = Bar(Tab::Camp);
+    EXPECT_TRUE(scenes->IsPostSceneLoadedHeld());
+    VE::Object::Destroy(gone->get_gameObject());
+    Step(2);
+    EXPECT_FALSE(scenes->IsPostSceneLoadedHeld());
+    EXPECT_EQ(g_camp, 2);
+    Ref<NavigationLayerHandler> unit = Bar(Tab::Unit);
+    EXPECT_FALSE(scenes->IsPostSceneLoadedHeld());
+    EXPECT_EQ(Selected(unit), std::vector<int>{1});
+}

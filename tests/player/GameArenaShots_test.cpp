@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <set>
@@ -18,6 +19,20 @@
 namespace
 {
 using namespace game_bundle_test;
+
+// Whether the patch of 16 x 16 root units at (x, y) shows a picture of the art set (the
+// terrain's tiles) rather than one flat colour: more than six colours in it.
+bool Textured(const Image& shot, int x, int y)
+{
+    std::set<uint32_t> seen;
+    for (int dy = 0; dy < 16; ++dy)
+        for (int dx = 0; dx < 16; ++dx)
+        {
+            const uint8_t* p = shot.AtRoot(x + dx, y - dy);
+            seen.insert(uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2]);
+        }
+    return seen.size() > 6;
+}
 
 class GameArenaShotsTest : public GameBundleShotsTest
 {
@@ -117,8 +132,8 @@ TEST_F(GameArenaShotsTest, TheArenaFightsToItsEndTellsTheServerAndShowsItsResult
     ASSERT_EQ(fight.width, 568);
     // Well into the fight the loading screen has gone: the arena's sky and ground, the
     // squads and the countdown over them.
-    EXPECT_TRUE(Near(fight.AtRoot(-200, 100), 76, 102, 140)) << "the arena's sky";
-    EXPECT_TRUE(Near(fight.AtRoot(-200, -50), 117, 97, 61)) << "the arena's ground";
+    EXPECT_TRUE(Near(fight.AtRoot(-200, 100), 76, 102, 140) || Textured(fight, -200, 100)) << "the arena's sky";
+    EXPECT_TRUE(Near(fight.AtRoot(-200, -50), 117, 97, 61) || Textured(fight, -200, -50)) << "the arena's ground";
     EXPECT_GT(Colours(fight), 8) << "the squads and the countdown";
     // The result opens over the arena at the centre.
     EXPECT_FALSE(Near(result.AtRoot(0, 0), 76, 102, 140)) << "the arena's result";
@@ -159,8 +174,8 @@ TEST_F(GameArenaShotsTest, TheBossFightEntersThenFightsItsScriptWithFivePlayersA
     int differing = 0;
     for (const Image* shot : {&early, &late})
     {
-        EXPECT_TRUE(Near(shot->AtRoot(-200, 100), 76, 102, 140)) << "the sky";
-        EXPECT_TRUE(Near(shot->AtRoot(-250, -80), 117, 97, 61)) << "the ground";
+        EXPECT_TRUE(Near(shot->AtRoot(-200, 100), 76, 102, 140) || Textured(*shot, -200, 100)) << "the sky";
+        EXPECT_TRUE(Near(shot->AtRoot(-250, -80), 117, 97, 61) || Textured(*shot, -250, -80)) << "the ground";
         EXPECT_GT(Colours(*shot), 8) << "the units";
     }
     for (int y = -150; y <= 150; y += 10)

@@ -2,7 +2,8 @@
 // development level's debug button switches debug mode on after its taps and opens the
 // cheat menu; its gold entry adds gold to the saved state, its log entry opens the log
 // console; the particle and social login test levels run; the main menu's unit gallery
-// opens the unit tester. The profiler's box, which would cover most of
+// opens the unit tester, where a tap on a card chooses its unit and Back returns to the main
+// screen. The profiler's box, which would cover most of
 // the view, is put away with its "Mem" button first.
 #include "tests/player/GameBundleShotsSupport.h"
 
@@ -61,5 +62,22 @@ TEST_F(GameDebugShotsTest, TheCheatMenuOpensTheTutorialListAndTheUnitPopup)
     EXPECT_NE(log.find(" tutorial debug Clicked"), std::string::npos) << log;
     EXPECT_EQ(log.find("Tutorial checkpoint debug list out of bounds!"), std::string::npos) << log;
     ASSERT_EQ(ReadableShots({"tutorial.png", "addunit.png"}).size(), 2u);
+}
+
+TEST_F(GameDebugShotsTest, TheUnitTestersCardTapChoosesAUnitAndItsBackButtonReturnsHome)
+{
+    PassTutorial();
+    const std::string input = "log:\"MainScreen is loaded successfully!\"+600 tap 521 98\n+60 tap 521 98\n"
+                              "+60 load-level DevScreens\n+120 tap 15 15\n+30 tap 100 40\n+60 tap 334 135\n"
+                              "+240 screenshot units.png\n+1 tap 170 80\n+60 screenshot chosen.png\n"
+                              "+1 tap 520 18\n+300 screenshot home.png\n+1 lifecycle background\n+30 quit\n";
+    ASSERT_EQ(Run(input, 60), 0) << Log();
+    const std::string log = Log();
+    EXPECT_EQ(log.find("Exception"), std::string::npos) << log;
+    const std::string loaded = "MainScreen is loaded successfully!";
+    const size_t first = log.find(loaded);
+    ASSERT_NE(first, std::string::npos);
+    EXPECT_NE(log.find(loaded, first + loaded.size()), std::string::npos) << "Back enters the main screen again";
+    ASSERT_EQ(ReadableShots({"units.png", "chosen.png", "home.png"}).size(), 3u);
 }
 }

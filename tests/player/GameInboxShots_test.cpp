@@ -58,4 +58,21 @@ TEST_F(GameInboxShotsTest, TheInboxListsTheLettersAndOpeningOneReportsItRead)
     // letter is reported once.
     EXPECT_EQ(Requests("\"viewed_player_message\":[2]"), 1);
 }
+
+// The home screen's news popup, then the development level's Old news after the inbox has
+// fetched the letters: the older news popup lists the broadcast letter (and marks it read).
+TEST_F(GameInboxShotsTest, OldNewsListsTheBroadcastLetters)
+{
+    PassTutorial();
+    ASSERT_EQ(Run("log:\"MainScreen is loaded successfully!\"+1200 tap 518 48\n+60 screenshot news.png\n+1 tap 521 98\n+60 tap 521 98\n"
+                  "+60 tap 536 110\n+240 tap 536 30\n+60 load-level DevScreens\n+120 tap 15 15\n+30 tap 300 80\n"
+                  "+120 screenshot oldnews.png\n+1 tap 470 28\n+60 screenshot closed.png\n+1 quit\n",
+                  60),
+              0)
+        << Log();
+    const std::string log = Log();
+    EXPECT_EQ(log.find("Exception"), std::string::npos) << log;
+    EXPECT_EQ(log.find("NEWS POPUP IS closed HERE"), std::string::npos) << "the broadcast letter is listed";
+    ASSERT_EQ(ReadableShots({"news.png", "oldnews.png", "closed.png"}).size(), 3u);
+}
 }

@@ -43,4 +43,23 @@ TEST_F(GameProfileShotsTest, TheLanguageSwitchEntersTheHomeScreenInJapanese)
     ASSERT_EQ(shots.size(), 4u);
     EXPECT_GE(JapaneseRequests(), 1);
 }
+
+// The profile's contact button opens the FAQ on its first section's questions, read from
+// the bundle's basic text table; an upward drag scrolls them, and the section chooser
+// shows the second section's page.
+TEST_F(GameProfileShotsTest, TheFaqShowsItsSectionsQuestionsAndScrollsThem)
+{
+    PassTutorial();
+    ASSERT_EQ(Run("log:\"MainScreen is loaded successfully!\"+600 tap 521 98\n+60 tap 521 98\n"
+                  "+60 tap 518 48\n+60 tap 110 60\n+240 tap 400 200\n+120 screenshot faq.png\n"
+                  "+1 drag 284 240 284 120 20\n+120 screenshot faq_scrolled.png\n+1 tap 284 56\n+60 screenshot sections.png\n"
+                  "+1 tap 284 75\n+120 screenshot faq_technical.png\n+1 quit\n",
+                  90),
+              0)
+        << Log();
+    const std::string log = Log();
+    EXPECT_EQ(log.find("Exception"), std::string::npos) << log;
+    const std::vector<Image> shots = ReadableShots({"faq.png", "faq_scrolled.png", "sections.png", "faq_technical.png"});
+    ASSERT_EQ(shots.size(), 4u);
+}
 }

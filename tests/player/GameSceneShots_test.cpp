@@ -22,8 +22,10 @@ TEST_F(GameBundleShotsTest, EachSceneLevelShowsItsNameOverItsCamera)
                             "BattleScene", "PVPScene",      "PVPArenaScene",
                             "BossFightTutorialScene", "GachaScreen", "UnitScene"};
     std::string input;
+    // The home screen's navigation bar fades it out and in as it enters: its shot waits.
     for (const char* level : levels)
-        input += std::string("+10 load-level ") + level + "\n+10 screenshot " + level + ".png\n";
+        input += std::string("+10 load-level ") + level + (std::string(level) == "MainScreen" ? "\n+60" : "\n+10") +
+                 " screenshot " + level + ".png\n";
     input += "+2 quit\n";
     ASSERT_EQ(Run(input), 0) << Log();
     const std::string log = Log();

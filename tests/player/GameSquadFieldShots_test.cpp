@@ -2,9 +2,11 @@
 // fight of a first run and in the first zone battle (a player just past the tutorial
 // summons), every card of the avatar row and the units standing on the player's side
 // are the same units. A card shows its unit's icon (a tile of the colour the content
-// build gives the icon "t<display id>"); a field unit shows its battle model, whose
-// frames carry the colours of the unit's prefab atlas; the shots are read for both.
+// build gives the icon "t<display id>", under its portrait with the art set); a field unit
+// shows its battle model, whose frames carry the colours of the unit's prefab atlas (its
+// flat colours, or the pictures' own); the shots are read for both.
 #include "tests/player/GameBundleShotsSupport.h"
+#include "tools/serialized/AtlasDescription.h"
 
 #include <rapidjson/document.h>
 
@@ -61,11 +63,18 @@ std::set<std::string> DisplayIds()
     return ids;
 }
 
-// The frame colours of a unit's battle prefab (its atlas line), by display id.
+// The frame colours of a unit's battle prefab (its atlas line), by display id: the flat
+// colours of generated frames, or, where the frames are pictures of the art set, the
+// colours of their opaque pixels (the set's side-colour shades in the unit's own colour)
+// that no other unit's frames have (the battle draws the frames unfiltered, so those
+// pixels keep their colours).
 std::map<std::string, std::vector<Rgb>> ModelColours(const std::set<std::string>& ids)
 {
     std::map<std::string, std::vector<Rgb>> colours;
     const std::regex frame(R"(; [a-z0-9]+ \d+ \d+ \d+ \d+ (\d+) (\d+) (\d+) 255 edge)");
+    const std::regex picture(
+        R"(; [a-z0-9_]+ \d+ \d+ 72 72 \d+ \d+ \d+ 255 flat image (units/\S+\.png) tc (\d+) (\d+) (\d+))");
+    std::map<uint32_t, std::set<std::string>> pictureColours;
     for (const std::string& id : ids)
     {
         const std::string text = vanta::test::ReadFile(std::string(VANTA_UNIT_PREFABS) + "/p" + id + ".txt");
@@ -75,19 +84,48 @@ std::map<std::string, std::vector<Rgb>> ModelColours(const std::set<std::string>
         const std::string line = text.substr(atlas, text.find('\n', atlas + 1) - atlas);
         for (std::sregex_iterator it(line.begin(), line.end(), frame), end; it != end; ++it)
             colours[id].push_back({std::stoi((*it)[1]), std::stoi((*it)[2]), std::stoi((*it)[3])});
+        for (std::sregex_iterator it(line.begin(), line.end(), picture), end; it != end; ++it)
+        {
+            int w = 0, h = 0;
+            std::vector<uint8_t> rgba;
+            if (!vanta::test::DecodePng(std::string(VANTA_ART_DIR) + "/" + (*it)[1].str(), w, h, rgba))
+                continue;
+            // The shades of the unit's own colour where the set marks a side's colour.
+            const uint8_t own[3] = {static_cast<uint8_t>(std::stoi((*it)[2])), static_cast<uint8_t>(std::stoi((*it)[3])),
+                                    static_cast<uint8_t>(std::stoi((*it)[4]))};
+            for (size_t i = 0; i + 3 < rgba.size(); i += 4)
+                if (rgba[i + 3] == 255)
+                {
+                    serialized::ApplyTeamColour(&rgba[i], own);
+                    pictureColours[uint32_t(rgba[i]) << 16 | uint32_t(rgba[i + 1]) << 8 | rgba[i + 2]].insert(id);
+                }
+        }
     }
+    for (const auto& [rgb, owners] : pictureColours)
+        if (owners.size() == 1)
+            colours[*owners.begin()].push_back(
+                {static_cast<int>(rgb >> 16), static_cast<int>((rgb >> 8) & 255), static_cast<int>(rgb & 255)});
     return colours;
 }
 
-bool Same(const uint8_t* p, const Rgb& c)
+bool Same(const uint8_t* p, const Rgb& c, int tolerance)
 {
-    return std::abs(p[0] - c[0]) <= 2 && std::abs(p[1] - c[1]) <= 2 && std::abs(p[2] - c[2]) <= 2;
+    return std::abs(p[0] - c[0]) <= tolerance && std::abs(p[1] - c[1]) <= tolerance &&
+           std::abs(p[2] - c[2]) <= tolerance;
+}
+
+// Whether the units' frames are pictures of the art set (their colours then match exactly).
+bool PictureFrames()
+{
+    return std::string(VANTA_ART_DIR).size() > 0 &&
+           vanta::test::ReadFile(std::string(VANTA_UNIT_PREFABS) + "/p313.txt").find(" flat image units/") !=
+               std::string::npos;
 }
 
 // The ids whose colours cover at least `least` pixels of the shot's rectangle (pixels,
 // y down), by the colours each id may show.
 std::set<std::string> Shown(const Image& shot, int x0, int y0, int x1, int y1,
-                            const std::map<std::string, std::vector<Rgb>>& colours, int least)
+                            const std::map<std::string, std::vector<Rgb>>& colours, int least, int tolerance = 2)
 {
     std::map<std::string, int> count;
     for (int y = y0; y < y1; ++y)
@@ -96,7 +134,7 @@ std::set<std::string> Shown(const Image& shot, int x0, int y0, int x1, int y1,
             const uint8_t* p = shot.rgba.data() + 4 * (static_cast<size_t>(y) * shot.width + x);
             for (const auto& [id, list] : colours)
                 for (const Rgb& c : list)
-                    if (Same(p, c))
+                    if (Same(p, c, tolerance))
                     {
                         ++count[id];
                         break;
@@ -114,8 +152,11 @@ class GameSquadFieldShotsTest : public GameBundleShotsTest
 protected:
     // The cards' units (the avatar row, y 268 to 280 of the 320-point view) and the
     // units on the player's side of the field (their lower halves, below the dialogue
-    // box, x 0 to 234, y 233 to 247) of a battle shot.
-    void ExpectCardsMatchField(const std::string& name)
+    // box, x 0 to 234, y 233 to 247) of a battle shot. The art set's figures are wider than
+    // the generated frames: in a column of the formation the front unit may hide the one
+    // behind it from that band (`hiddenAtMost` such cards then), and no unit shows that is
+    // not a card's.
+    void ExpectCardsMatchField(const std::string& name, size_t hiddenAtMost = 0)
     {
         const Image shot = Shot(name);
         ASSERT_EQ(shot.width, 568) << name;
@@ -127,9 +168,16 @@ protected:
         const std::map<std::string, std::vector<Rgb>> models = ModelColours(ids);
         ASSERT_FALSE(models.empty()) << "no unit prefab under " << VANTA_UNIT_PREFABS;
         const std::set<std::string> cards = Shown(shot, 0, 268, 460, 280, icons, 40);
-        const std::set<std::string> field = Shown(shot, 0, 233, 234, 247, models, 20);
+        const std::set<std::string> field = Shown(shot, 0, 233, 234, 247, models, 20, PictureFrames() ? 0 : 2);
         EXPECT_FALSE(cards.empty()) << name << " shows no card";
-        EXPECT_EQ(field, cards) << name << ": the field's units are not the cards' units";
+        if (!PictureFrames() || hiddenAtMost == 0)
+        {
+            EXPECT_EQ(field, cards) << name << ": the field's units are not the cards' units";
+            return;
+        }
+        for (const std::string& id : field)
+            EXPECT_TRUE(cards.count(id)) << name << ": " << id << " stands on the field without a card";
+        EXPECT_GE(field.size() + hiddenAtMost, cards.size()) << name << ": more cards' units missing than can hide";
     }
 };
 
@@ -137,7 +185,8 @@ TEST_F(GameSquadFieldShotsTest, EveryCardsUnitStandsOnTheFieldInThePrologueAndTh
 {
     // The prologue fight: the rush shot, the cards lit, the units standing in their slots.
     ASSERT_EQ(Run(vanta::test::ReadFile(VANTA_FIRST_RUN_INPUT), 900), 0) << Log();
-    ExpectCardsMatchField("shots/rush.png");
+    // Under the dialogue box of the rush, the drake in front hides the unit behind it.
+    ExpectCardsMatchField("shots/rush.png", 1);
 
     // The first zone battle with the squad the player picks on the confirmation.
     MergeIntoEveryCopy({VANTA_PLAYER_FIXTURES "/zone_battle.json"});
@@ -169,6 +218,7 @@ TEST_F(GameSquadFieldShotsTest, TheUnitViewerLevelDrawsTheTypedUnitsDownloadedMo
     const Image shot = Shot("viewer.png");
     ASSERT_EQ(shot.width, 568);
     const std::map<std::string, std::vector<Rgb>> models = ModelColours(DisplayIds());
-    EXPECT_EQ(Shown(shot, 0, 0, shot.width, shot.height, models, 100), std::set<std::string>{"313"});
+    EXPECT_EQ(Shown(shot, 0, 0, shot.width, shot.height, models, 100, PictureFrames() ? 0 : 2),
+              std::set<std::string>{"313"});
 }
 }

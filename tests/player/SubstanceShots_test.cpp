@@ -1,7 +1,7 @@
 // The substance bundle in the player on a 480 x 320 screen: the left quad's procedural
 // material is animated (its shots differ), the right one's is computed once and kept in
-// the bundle cache; a second run on the same folder reads it back and shows the same
-// pixels without writing the cache again.
+// the bundle cache; a second run on the same folder shows what the cache holds (its
+// pixels changed between the runs) and does not write it again.
 #include "tests/support/PngDecode.h"
 #include "tests/support/RunProgram.h"
 #include "tests/support/TempDir.h"
@@ -99,10 +99,18 @@ TEST(SubstanceShotsTest, TheAnimatedQuadMovesAndTheCachedOneIsReadBackUnchanged)
     ASSERT_EQ(cached.size(), 1u);
     EXPECT_EQ(cached.begin()->first.substr(cached.begin()->first.size() - 8), "31.cache");
 
+    // The second run must show what the cache holds: its pixels become one colour.
+    std::string changed = cached.begin()->second;
+    for (size_t i = 16; i + 3 < changed.size(); i += 4)
+        changed.replace(i, 4, std::string("\x20\x40\xC0\xFF", 4));
+    ASSERT_TRUE(vanta::test::WriteFile(cached.begin()->first, changed));
     const std::string second = Play(run, "b");
     EXPECT_EQ(second.find("Exception"), std::string::npos) << second;
     EXPECT_EQ(second.find("ProceduralMaterial"), std::string::npos) << second;
     const Shot b150 = Load(run + "/out/b150.png");
-    EXPECT_EQ(Region(b150, true), right150) << "read back from the cache";
-    EXPECT_EQ(CacheFiles(run), cached) << "the cache is not written again";
+    const std::vector<uint8_t> right = Region(b150, true);
+    ASSERT_FALSE(right.empty());
+    EXPECT_EQ(Colours(right), 1u) << "read back from the cache";
+    EXPECT_EQ(std::vector<uint8_t>(right.begin(), right.begin() + 3), (std::vector<uint8_t>{0x20, 0x40, 0xC0}));
+    EXPECT_EQ(CacheFiles(run).begin()->second, changed) << "the cache is not written again";
 }

@@ -15,6 +15,15 @@
 #include "game/tests/MasterDataTestSupport.h"
 #include "game/ui/Extensions.h"
 #include "game/widgets/UISprite.h"
+#include "game/widgets/UIDraggablePanel.h"
+#include "game/widgets/UITexture.h"
+#include "game/widgets/WidgetMath.h"
+#include "game/content/ResourceService.h"
+#include "game/base/D.h"
+#include "api/Physics.h"
+
+#include <filesystem>
+#include <fstream>
 #include "tests/popups/PopupsTestSupport.h"
 
 namespace
@@ -53,7 +62,7 @@ protected:
         Ref<game::NewsDetailHandler> pane = detail->AddComponent<game::NewsDetailHandler>();
         pane->m_titleLabel = Make("Title", detail)->AddComponent<game::UILabel>();
         pane->m_titleLabel->set_text(S("from the prefab"));
-        pane->m_goButton = Make("Go", detail);
+        pane->m_button = Make("Go", detail);
         handler->m_newsListPanel = list;
         handler->m_templateObject = row;
         handler->m_newsDetailHandler = pane;
@@ -116,12 +125,12 @@ protected:
     }
 };
 
-TEST_F(NewsTest, AnEmptyListMakesNoRowsAndKeepsThePrefabsDetail)
+TEST_F(NewsTest, AnEmptyListMakesNoRowsAndAnEmptyDetail)
 {
     Ref<game::NewsPopupHandler> popup = Open(objrt::New<NewsList>());
     Step(2);
     EXPECT_TRUE(Rows(popup).empty());
-    EXPECT_EQ(objrt::ToUtf8(popup->m_newsDetailHandler->m_titleLabel->get_text()), "from the prefab");
+    EXPECT_EQ(objrt::ToUtf8(popup->m_newsDetailHandler->m_titleLabel->get_text()), "") << "the pane starts empty";
     Minute();
     EXPECT_EQ(popup->m_currentTime, kNow + 60) << "the countdown still runs";
 }
@@ -149,9 +158,9 @@ TEST_F(NewsTest, TheLowestWeightComesFirstIsSelectedAFrameLaterAndIsMarkedRead)
     EXPECT_EQ(rows[2], (Row{"101", -2 * pitch, false, "2d 3h left"}));
     EXPECT_EQ(objrt::ToUtf8(popup->m_newsDetailHandler->m_titleLabel->get_text()), "News 102");
     // Link 0: no go button; a news with a link shows it.
-    EXPECT_FALSE(popup->m_newsDetailHandler->m_goButton->get_activeSelf());
+    EXPECT_FALSE(popup->m_newsDetailHandler->m_button->get_activeSelf());
     popup->m_newsDetailHandler->Init(Item(104, 4, kNow + 60, 3));
-    EXPECT_TRUE(popup->m_newsDetailHandler->m_goButton->get_activeSelf());
+    EXPECT_TRUE(popup->m_newsDetailHandler->m_button->get_activeSelf());
     popup->m_newsDetailHandler->Init(items->get_Item(0));
     EXPECT_EQ(VE::GameObject::Find(S("MainScreenScene"))->GetComponent<game::MainScreenSceneHandler>()->m_newsCounter, 2);
 
@@ -230,15 +239,74 @@ TEST_F(NewsTest, AHeaderShowsTheTimeLeftInItsLargestUnitsAndReportsANewsReadOnce
         return n;
     };
     const int before = reads();
-    header->OnHeaderClicked();
-    header->OnHeaderClicked();
+    header->OnButtonClicked(nullptr);
+    header->OnButtonClicked(nullptr);
     EXPECT_EQ(raised, 2);
     EXPECT_EQ(Player()->newsReadList->get_Count(), 1);
     EXPECT_GE(reads(), before + 1);
     const int once = reads();
-    header->OnHeaderClicked();
+    header->OnButtonClicked(nullptr);
     EXPECT_EQ(reads(), once) << "a read news is not reported again";
     objrt::RemoveHandler(game::NewsHeaderObject::S().OnNewsHeaderObjectClicked, count);
+}
+
+// The bundle's popup: each news's text scrolls back to its top and its container's collider
+// fits the text; a banner shows once its picture is set; without one the pane has none.
+TEST_F(NewsTest, TheDetailFitsItsTextsColliderScrollsBackAndShowsASetBanner)
+{
+    UseBundlePrefabs({"uilayers/newspopup"});
+    Ref<NewsList> items = objrt::New<NewsList>();
+    items->Add(Item(1, 1, kNow + 3600));
+    items->Add(Item(2, 2, kNow + 3600));
+    std::string text;
+    for (int i = 0; i < 30; ++i)
+        text += "A long line of news text that wraps. ";
+    items->get_Item(0)->content = S(text);
+    items->get_Item(1)->content = S("");
+    Ref<game::NewsPopupHandler> popup = Open(items);
+    Step(2);
+    Ref<game::NewsDetailHandler> pane = popup->m_newsDetailHandler;
+    ASSERT_TRUE(Alive(pane));
+    ASSERT_TRUE(Alive(pane->m_messageContainer));
+    Ref<VE::Transform> container = pane->m_messageContainer->get_transform();
+    Ref<game::UIDraggablePanel> drag = container->get_parent()->get_gameObject()->GetComponent<game::UIDraggablePanel>();
+    ASSERT_TRUE(Alive(drag));
+    const VE::Vector3 top = container->get_parent()->get_localPosition();
+    auto collider = [&] { return pane->m_messageContainer->GetComponent<VE::BoxCollider>(); };
+    auto fitted = [&](const char* what) {
+        const float h = game::WidgetMath::CalculateRelativeWidgetBounds(container, container).get_size().y;
+        EXPECT_EQ(collider()->get_size(), VE::Vector3(380, h, 0)) << what;
+        EXPECT_EQ(collider()->get_center(), VE::Vector3(0, -h / 2, -2.25f)) << what;
+        return h;
+    };
+    const float tall = fitted("the first news, selected at opening");
+    EXPECT_EQ(objrt::ToUtf8(pane->m_messageLabel->get_text()), text);
+    EXPECT_FALSE(pane->m_button->get_activeSelf()) << "link 0";
+    EXPECT_FALSE(pane->m_banner->get_gameObject()->get_activeSelf()) << "no banner";
+
+    // Dragged down the text, then another news: back at the top, its empty text's bounds.
+    drag->MoveRelative(VE::Vector3(0, 40, 0));
+    EXPECT_NE(container->get_parent()->get_localPosition(), top);
+    pane->Init(items->get_Item(1));
+    EXPECT_EQ(container->get_parent()->get_localPosition(), top);
+    EXPECT_EQ(objrt::ToUtf8(pane->m_messageLabel->get_text()), "");
+    EXPECT_LT(fitted("an empty description"), tall);
+
+    // A banner whose recorded version is current is set at once and shown.
+    Ref<game::ResourceService> resources = UlviBase::Service::Get<game::ResourceService>();
+    ASSERT_TRUE(resources);
+    const std::string path = objrt::ToUtf8(UlviBase::LocalPath::get_BannerPath());
+    std::filesystem::create_directories(path);
+    std::ofstream(path + "event.2", std::ios::binary) << "not an image";
+    resources->SaveAssetVersionLocally(S("event.2"), 2);
+    Ref<game::NewsData> shown = Item(3, 1, kNow + 3600, 4);
+    shown->image = S("event.2");
+    pane->Init(shown);
+    EXPECT_TRUE(pane->m_banner->get_gameObject()->get_activeSelf());
+    EXPECT_TRUE(pane->m_button->get_activeSelf());
+    // The next news without one hides it again.
+    pane->Init(items->get_Item(1));
+    EXPECT_FALSE(pane->m_banner->get_gameObject()->get_activeSelf());
 }
 
 TEST_F(NewsTest, TheBackKeyClosesThePopup)

@@ -18,6 +18,8 @@
 #include "game/plugins/PXUtilServiceManager.h"
 #include "game/screens/menus/EditPlayerNamePopupHandler.h"
 #include "game/screens/menus/FaqPopupHandler.h"
+#include "game/widgets/UIDraggablePanel.h"
+#include "game/widgets/UIPopupList.h"
 #include "game/screens/menus/InventoryListHandler.h"
 #include "game/screens/menus/LanguageSettingsPopupHandler.h"
 #include "game/screens/menus/PlayerAvatarEditLayerHandler.h"
@@ -422,6 +424,40 @@ TEST_F(FaqTest, APageTakesItsEntriesUpToTheFirstMissingKey)
     Ref<VE::GameObject> far = objrt::New<VE::GameObject>(S("Far"));
     faq->createFAQText(faq->m_page2Template, far, S("T_Q"), S("T_A"));
     EXPECT_EQ(far->get_transform()->get_childCount(), 0) << "T_Q01 has no text";
+    game::Text::LoadLocalizedText(S("KEY^A^B^ENGLISH\n"));
+}
+
+// With no text table loaded, the first FAQ reads the bundle's; the section chooser lists
+// the five sections and shows the chosen one's page, another text choosing nothing.
+TEST_F(FaqTest, TheFirstFaqReadsTheBundlesTableAndTheChooserShowsTheChosenPage)
+{
+    UseBundlePrefabs({"text_datasheet_basic"});
+    ASSERT_EQ(game::Text::Size(), 0);
+    Ref<game::FaqPopupHandler> faq = OpenFaq();
+    ASSERT_TRUE(Alive(faq));
+    EXPECT_GT(game::Text::Size(), 1);
+    Ref<VE::Transform> first = faq->m_page1Panel->get_transform()->Find(S("0"));
+    ASSERT_TRUE(Alive(first));
+    EXPECT_EQ(Text(first->Find(S("LabelQ"))->get_gameObject()->GetComponent<game::UILabel>()), "How do I get more units?");
+    EXPECT_GT(faq->m_page2Panel->get_transform()->get_childCount(), 1) << "the second section has its questions";
+    ASSERT_TRUE(Alive(faq->m_popupList));
+    ASSERT_TRUE(Alive(faq->m_draggablePanel));
+    ASSERT_EQ(faq->m_popupList->items->get_Count(), 5);
+    EXPECT_EQ(objrt::ToUtf8(faq->m_popupList->items->get_Item(1)), "Technical issues");
+    EXPECT_EQ(Text(faq->m_popupLabel), "General");
+    EXPECT_TRUE(faq->m_page1Panel->get_activeSelf());
+    EXPECT_FALSE(faq->m_page2Panel->get_activeSelf());
+
+    faq->m_popupList->set_selection(faq->m_popupList->items->get_Item(1));
+    EXPECT_FALSE(faq->m_page1Panel->get_activeSelf());
+    EXPECT_TRUE(faq->m_page2Panel->get_activeSelf());
+    EXPECT_EQ(Text(faq->m_popupLabel), "Technical issues");
+    faq->OnFaqSectionChanged(S("No such section"));
+    EXPECT_TRUE(faq->m_page2Panel->get_activeSelf()) << "an unknown section changes nothing";
+    // A section without a page of its own hides the others.
+    faq->m_popupList->set_selection(faq->m_popupList->items->get_Item(4));
+    EXPECT_FALSE(faq->m_page1Panel->get_activeSelf());
+    EXPECT_FALSE(faq->m_page2Panel->get_activeSelf());
     game::Text::LoadLocalizedText(S("KEY^A^B^ENGLISH\n"));
 }
 

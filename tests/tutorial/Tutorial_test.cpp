@@ -8,6 +8,7 @@
 #include "game/tutorial/TutorialService.h"
 #include "game/tutorial/checkpoints/OpeningCheckpoints.h"
 #include "game/tutorial/checkpoints/TriggerCheckpoints.h"
+#include "game/online/GameStatus.h"
 #include "game/tutorial/sequences/SelectCharacterSeqState.h"
 #include "game/ui/FadePopup.h"
 #include "game/ui/SceneService.h"
@@ -317,7 +318,8 @@ TEST_F(TutorialTest, TheBuiltInSequencesOfANewPlayerLeadToHomeAndTheRegularSummo
     EXPECT_EQ(Current(), 0);
     EXPECT_TRUE(TutorialService::getCurSeqAs<game::SelectCharacterSeqState>());
     EXPECT_FALSE(TutorialService::getCurSeqAs<game::StartSceneSeqState>());
-    // The wake-up's story ends: the home screen is asked for, and its load ends the set-up.
+    // The wake-up's story ends: the starting-character choice is asked for; its load
+    // does not end the set-up.
     auto storyShown = [] {
         Ref<UlviAction> fin = game::StoryTellingHandler::S().OnStoryTellingIsFin;
         return fin && fin->GetInvocationList()->Length() > 0;
@@ -326,8 +328,23 @@ TEST_F(TutorialTest, TheBuiltInSequencesOfANewPlayerLeadToHomeAndTheRegularSummo
     // Until then a level's load does not end the sequence.
     LoadScene();
     EXPECT_EQ(Current(), 0);
+    // The prologue fight's own scene change never ends here (its preparation waits for
+    // assets the test does not have): it is let go, so that the next changes run.
+    game::GameStatus::set_LoadingScene(false);
+    Ref<game::SceneService> scenes = UlviBase::Service::Get<game::SceneService>();
+    auto scene = [&] { return objrt::ToUtf8(scenes->get_CurrentScene()); };
     VantaExtensions::DelegateExtensions::InvokeEvent(game::StoryTellingHandler::S().OnStoryTellingIsFin,
                                                      objrt::Array<Ref<System::Object>>::New(0));
+    EXPECT_TRUE(StepUntil([&] { return scene() == "CharacterSelect" && !game::GameStatus::get_LoadingScene(); }, 600));
+    LoadScene();
+    EXPECT_EQ(Current(), 0);
+    // The choice completes the sequence: the home screen is entered (a second press
+    // changes nothing), and its load ends the set-up.
+    CompleteSeq();
+    CompleteSeq();
+    EXPECT_TRUE(StepUntil([&] { return scene() == "MainScreen" && !game::GameStatus::get_LoadingScene(); }, 600));
+    EXPECT_EQ(Current(), 0);
+    EXPECT_EQ(scenes->get_LastScene() ? objrt::ToUtf8(scenes->get_LastScene()) : std::string(), "CharacterSelect");
     LoadScene();
     EXPECT_EQ(Current(), 3);
     EXPECT_EQ(Setting("tutorial-step"), 3);

@@ -26,10 +26,16 @@
 //     <dir>/shared.txt that the prefabs refer to, so that the battle shows
 //     the unit itself; without it the model's "p" is a bare game object, which the
 //     battle refuses as no unit.
+//   --art <dir> and --portraits <table> before either mode: the unit thumbnails ("t") and
+//     portraits ("o") of a display id the table (content/game/art/units.txt) gives a
+//     portrait for are that picture of the art folder, scaled to the texture (a thumbnail
+//     over a tile of its colour); with --icons <table> (content/game/art/icons.txt) a
+//     texture the table names (an item's icon) is its picture over a tile of its colour.
 // A placeholder picture is a tile of a colour of its own with its number (or initial)
 // written on it.
 // Master data are outside input of the build only in name; file names that would
 // leave the output folder are refused all the same.
+#include "tools/serialized/AtlasDescription.h"
 #include "tools/serialized/SerializedFileWriter.h"
 #include "tools/webstream/WebStreamWriter.h"
 
@@ -42,6 +48,7 @@
 #include <iterator>
 #include <map>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -79,10 +86,89 @@ std::string Label(const std::string& name)
     return first > 32 && first < 127 && first != '"' && first != ';' ? std::string(1, static_cast<char>(first)) : "?";
 }
 
+// The portrait file (under the art folder's portraits/) of each display id, from --portraits.
+std::map<std::string, std::string>& Portraits()
+{
+    static std::map<std::string, std::string> s_portraits;
+    return s_portraits;
+}
+
+// The picture file (under the art folder) of each texture name, from --icons.
+std::map<std::string, std::string>& Icons()
+{
+    static std::map<std::string, std::string> s_icons;
+    return s_icons;
+}
+
+// A file name of the art tables: inside the art folder, and nothing the content text's
+// quoting would end at.
+bool SafeArtFile(const std::string& file)
+{
+    return !file.empty() && file.front() != '/' && file.find("..") == std::string::npos &&
+           file.find_first_of("\";\n\r\t ") == std::string::npos;
+}
+
+// Reads the rows "<name> <file>" of the icon table; false when it cannot be read.
+bool ReadIcons(const fs::path& table)
+{
+    std::ifstream in(table);
+    if (!in)
+        return false;
+    std::string line;
+    while (std::getline(in, line))
+    {
+        if (line.empty() || line[0] == '#')
+            continue;
+        std::istringstream words(line);
+        std::string name, file;
+        if ((words >> name >> file) && SafeArtFile(file))
+            Icons()[name] = file;
+    }
+    return true;
+}
+
+// Reads the rows "<display id> ... portrait=<file> ..." of the art table; false when the
+// table cannot be read.
+bool ReadPortraits(const fs::path& table)
+{
+    std::ifstream in(table);
+    if (!in)
+        return false;
+    std::string line;
+    while (std::getline(in, line))
+    {
+        if (line.empty() || !std::isdigit(static_cast<unsigned char>(line[0])))
+            continue;
+        std::istringstream words(line);
+        std::string id, word;
+        words >> id;
+        while (words >> word)
+            if (word.rfind("portrait=", 0) == 0 && SafeArtFile(word.substr(9)))
+                Portraits()[id] = word.substr(9);
+    }
+    return true;
+}
+
 void AddTexture(Asset& asset, int id, const std::string& name)
 {
     const std::string atlas = "cell" + std::to_string(id);
-    asset.text += "atlas " + atlas + " \"48 48; c 0 0 48 48 " + Colour(name) + " edge 2 label " + Label(name) +
+    // A unit's thumbnail or portrait from the art set, where the table names one.
+    const bool unitPicture = name.size() > 1 && (name[0] == 't' || name[0] == 'o');
+    const auto portrait = unitPicture ? Portraits().find(name.substr(1)) : Portraits().end();
+    const auto icon = Icons().find(name);
+    std::string cell;
+    if (icon != Icons().end() && !serialized::AtlasArtRoot().empty())
+        cell = "64 64; c 0 0 64 64 " + Colour(name) + " edge 2 image " + icon->second + " pad 0 backed";
+    else if (portrait != Portraits().end() && !serialized::AtlasArtRoot().empty())
+    {
+        const std::string side = name[0] == 'o' ? "128" : "64";
+        // A thumbnail stays a tile of its colour with the portrait over it.
+        cell = side + " " + side + "; c 0 0 " + side + " " + side + " " + Colour(name) + (name[0] == 't' ? " edge 2" : " flat") +
+               " image portraits/" + portrait->second + " pad 0" + (name[0] == 't' ? " backed" : "");
+    }
+    else
+        cell = "48 48; c 0 0 48 48 " + Colour(name) + " edge 2 label " + Label(name);
+    asset.text += "atlas " + atlas + " \"" + cell +
                   "\"\nobject " +
                   std::to_string(id) + " Texture2D\n  string m_Name \"" + name + "\"\n  atlastexture " + atlas + "\n";
     asset.named.emplace_back(name, id);
@@ -395,9 +481,23 @@ int Raw(const fs::path& out, const fs::path& masterData)
 
 int main(int argc, char** argv)
 {
-    while (argc > 2 && (std::string(argv[1]) == "--terrains" || std::string(argv[1]) == "--units"))
+    for (;;)
     {
-        (std::string(argv[1]) == "--terrains" ? TerrainPrefabs() : UnitPrefabs()) = argv[2];
+        const std::string option = argc > 2 ? argv[1] : "";
+        if (option == "--terrains" || option == "--units")
+            (option == "--terrains" ? TerrainPrefabs() : UnitPrefabs()) = argv[2];
+        else if (option == "--art")
+            serialized::SetAtlasArtRoot(argv[2]);
+        else if (option == "--portraits" || option == "--icons")
+        {
+            if (!(option == "--icons" ? ReadIcons(argv[2]) : ReadPortraits(argv[2])))
+            {
+                std::fprintf(stderr, "vanta-placeholders: cannot read %s\n", argv[2]);
+                return 1;
+            }
+        }
+        else
+            break;
         argc -= 2;
         argv += 2;
     }
@@ -406,7 +506,7 @@ int main(int argc, char** argv)
         return Dlc(argv[2], argv[3]);
     if (mode == "raw" && (argc == 3 || argc == 4))
         return Raw(argv[2], argc == 4 ? fs::path(argv[3]) : fs::path());
-    std::fprintf(stderr, "usage: vanta-placeholders [--terrains <dir>] [--units <dir>] dlc <masterdata dir> <out dir>\n"
-                         "       vanta-placeholders [--terrains <dir>] [--units <dir>] raw <out dir> [<masterdata dir>]\n");
+    std::fprintf(stderr, "usage: vanta-placeholders [--art <dir>] [--portraits <table>] [--icons <table>] [--terrains <dir>] [--units <dir>] dlc <masterdata dir> <out dir>\n"
+                         "       vanta-placeholders [--art <dir>] [--portraits <table>] [--icons <table>] [--terrains <dir>] [--units <dir>] raw <out dir> [<masterdata dir>]\n");
     return 2;
 }

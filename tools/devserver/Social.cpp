@@ -21,7 +21,6 @@ constexpr const char* kDeleteFriend = "DELETE FROM friends WHERE player_key = ?1
 constexpr const char* kAddReport =
     "INSERT INTO inbox_reports(player_key, list, message_id) VALUES(?1, ?2, ?3) ON CONFLICT DO NOTHING";
 constexpr const char* kLastLogin = "SELECT last_login FROM accounts WHERE player_key = ?1";
-constexpr const char* kRedeemedCode = "SELECT redeemed FROM redeemed_codes WHERE player_key = ?1 AND code = ?2";
 constexpr const char* kRedeem =
     "INSERT INTO redeemed_codes(player_key, code, redeemed) VALUES(?1, ?2, ?3) ON CONFLICT DO NOTHING";
 // Each account's pending friend requests: the seed's, given once on the first
@@ -372,22 +371,19 @@ int Social::ClaimCurrency(const std::string& playerKey, int64_t loginTime, const
     // A letter a redeemed code gave: its expiry counts from the redemption.
     std::optional<int64_t> redeemedAt;
     if (!letter && flag == "0")
-        if (const rapidjson::Value* codes = Member(seed_, "codes"); codes && codes->IsObject())
-            for (const auto& code : codes->GetObject())
+    {
+        std::vector<CodeLetter> redeemed;
+        if (!RedeemedCodeLetters(playerKey, redeemed))
+            return kStatusServerFailure;
+        for (const CodeLetter& code : redeemed)
+            if (const rapidjson::Value* mid = Member(*code.letter, "message_id");
+                mid && mid->IsInt64() && mid->GetInt64() == id->GetInt64())
             {
-                const rapidjson::Value* mid = Member(code.value, "message_id");
-                if (!mid || !mid->IsInt64() || mid->GetInt64() != id->GetInt64())
-                    continue;
-                std::lock_guard lock(db_.Mutex());
-                Query q = db_.Prepare(kRedeemedCode);
-                q->Bind(1, playerKey).Bind(2, std::string_view(code.name.GetString(), code.name.GetStringLength()));
-                if (q->Step())
-                {
-                    letter = &code.value;
-                    redeemedAt = q->Int(0);
-                    break;
-                }
+                letter = code.letter;
+                redeemedAt = code.redeemed;
+                break;
             }
+    }
     if (!letter)
         return kStatusNoSuchLetter;
     int64_t gems = 0, coins = 0;
@@ -537,11 +533,10 @@ int Social::Redeem(const std::string& playerKey, const rapidjson::Value& envelop
     return db_.Changes() > 0 ? 0 : kStatusCodeUsed;
 }
 
-bool Social::AddCodeLetters(const std::string& playerKey, rapidjson::Value& messages,
-                            rapidjson::Document::AllocatorType& a)
+bool Social::RedeemedCodeLetters(const std::string& playerKey, std::vector<CodeLetter>& out)
 {
     const rapidjson::Value* codes = Member(seed_, "codes");
-    if (!codes)
+    if (!codes || !codes->IsObject())
         return true;
     std::lock_guard lock(db_.Mutex());
     Query q = db_.Prepare(kRedeemed);
@@ -549,14 +544,26 @@ bool Social::AddCodeLetters(const std::string& playerKey, rapidjson::Value& mess
     while (q->Step())
     {
         const rapidjson::Value* letter = Member(*codes, q->Text(0).c_str());
-        if (!letter || !letter->IsObject())
-            continue;
-        rapidjson::Value message(*letter, a);
-        if (auto* it = Member(message, "expire_time"); it && it->IsNumber())
-            it->SetInt64(q->Int(1) + it->GetInt64());
-        messages.PushBack(message, a);
+        if (letter && letter->IsObject())
+            out.push_back(CodeLetter{letter, q->Int(1)});
     }
     return !q->Failed();
+}
+
+bool Social::AddCodeLetters(const std::string& playerKey, rapidjson::Value& messages,
+                            rapidjson::Document::AllocatorType& a)
+{
+    std::vector<CodeLetter> redeemed;
+    if (!RedeemedCodeLetters(playerKey, redeemed))
+        return false;
+    for (const CodeLetter& code : redeemed)
+    {
+        rapidjson::Value message(*code.letter, a);
+        if (auto* it = Member(message, "expire_time"); it && it->IsNumber())
+            it->SetInt64(code.redeemed + it->GetInt64());
+        messages.PushBack(message, a);
+    }
+    return true;
 }
 
 int Social::Graph(const std::string& key, const std::string& method, std::string* body)

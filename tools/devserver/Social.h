@@ -24,6 +24,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace devserver
 {
@@ -63,6 +64,15 @@ private:
     // The public record of a seeded player or an account with the key (ASCII case
     // ignored): 1 found, 0 not, -1 when the database fails.
     int PublicRecord(const std::string& key, rapidjson::Value& out, rapidjson::Document::AllocatorType& a);
+    // A seeded letter of a code the player redeemed, and when it was redeemed.
+    struct CodeLetter
+    {
+        const rapidjson::Value* letter;
+        int64_t redeemed;
+    };
+    // The letters of the codes the player redeemed, in redemption order (the database
+    // lock taken here); false when the database fails.
+    bool RedeemedCodeLetters(const std::string& playerKey, std::vector<CodeLetter>& out);
     // Appends the letters of the codes the player redeemed.
     bool AddCodeLetters(const std::string& playerKey, rapidjson::Value& messages,
                         rapidjson::Document::AllocatorType& a);

@@ -1,5 +1,12 @@
 #include "tools/serialized/AtlasDescription.h"
 
+#include <png.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <map>
+
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
@@ -117,6 +124,53 @@ bool ParseAtlasDescription(const std::string& text, AtlasDescription& out, std::
         bool styled = false;
         while (in >> extra)
         {
+            if ((extra == "image" || extra == "tile" || extra == "hex") && s.image.empty())
+            {
+                s.layout = extra == "image" ? AtlasSprite::Layout::Fit
+                         : extra == "tile"  ? AtlasSprite::Layout::Tile
+                                            : AtlasSprite::Layout::Hex;
+                // Files under the art folder: relative, never leaving it.
+                auto inside = [](const std::string& file) {
+                    return !file.empty() && file.front() != '/' && file.find("..") == std::string::npos;
+                };
+                bool ok = static_cast<bool>(in >> s.image) && inside(s.image);
+                std::string word;
+                bool padded = false;
+                while (ok && (in >> word))
+                {
+                    if (word == "pad" && !padded)
+                        ok = padded = (in >> s.pad) && s.pad >= 0 && s.pad <= 8;
+                    else if (word == "backed" && !s.backed)
+                        s.backed = true;
+                    else if (word == "tc" && !s.teamColoured)
+                    {
+                        int tc[3] = {-1, -1, -1};
+                        ok = static_cast<bool>(in >> tc[0] >> tc[1] >> tc[2]);
+                        for (int c = 0; c < 3; ++c)
+                        {
+                            ok = ok && tc[c] >= 0 && tc[c] <= 255;
+                            s.teamColour[c] = static_cast<uint8_t>(ok ? tc[c] : 0);
+                        }
+                        s.teamColoured = true;
+                    }
+                    else if (word == "over" && s.layout == AtlasSprite::Layout::Hex &&
+                             s.overlays.size() < kAtlasMaxOverlays)
+                    {
+                        AtlasSprite::Overlay o;
+                        ok = (in >> o.file >> o.column >> o.row) && inside(o.file) && o.column >= 0 && o.row >= 0 &&
+                             o.column < 200 && o.row < 200;
+                        s.overlays.push_back(o);
+                    }
+                    else
+                        ok = false;
+                }
+                if (!ok)
+                {
+                    error = "atlas: sprite '" + s.name + "' ends in \"image|tile|hex <file> [pad <0..8>] [backed] [tc <r> <g> <b>]\" and, after hex, at most 512 \"over <file> <column> <row>\" (files inside the art folder)";
+                    return false;
+                }
+                break;
+            }
             if (extra == "label" && s.label.empty())
             {
                 // Printable ASCII without spaces, at most 16 characters.
@@ -130,13 +184,15 @@ bool ParseAtlasDescription(const std::string& text, AtlasDescription& out, std::
                 }
                 continue;
             }
-            const bool ok = !styled && (extra == "flat" || (extra == "edge" && (in >> s.edge) && s.edge >= 0));
+            const bool ok =
+                !styled && (extra == "flat" || extra == "oval" || (extra == "edge" && (in >> s.edge) && s.edge >= 0));
             if (!ok)
             {
                 error = "atlas: sprite '" + s.name + "' needs x y w h r g b a, then at most \"flat\" or \"edge <n>\"";
                 return false;
             }
-            s.flat = extra == "flat";
+            s.flat = extra == "flat" || extra == "oval";
+            s.oval = extra == "oval";
             styled = true;
         }
         if (s.width < 1 || s.height < 1 || s.x < 0 || s.y < 0 || s.x > out.width - s.width ||
@@ -160,7 +216,12 @@ bool ParseAtlasDescription(const std::string& text, AtlasDescription& out, std::
         s.rgba[1] = static_cast<uint8_t>(g);
         s.rgba[2] = static_cast<uint8_t>(b);
         s.rgba[3] = static_cast<uint8_t>(a);
-        if (!s.label.empty() && !RenderAtlasLabel(s, error))
+        if (!s.image.empty() && !AtlasArtRoot().empty())
+        {
+            if (!RenderAtlasPicture(s, error))
+                return false;
+        }
+        else if (!s.label.empty() && !RenderAtlasLabel(s, error))
             return false;
         out.sprites.push_back(s);
         out.fontCell.resize(out.sprites.size(), false);
@@ -309,15 +370,274 @@ bool RenderAtlasLabel(AtlasSprite& sprite, std::string& error)
     return ok;
 }
 
+namespace
+{
+std::string& ArtRoot()
+{
+    static std::string& root = *new std::string();
+    return root;
+}
+
+// Fully transparent pixels take the mean colour of their less transparent neighbours (a
+// few rounds), so that bilinear filtering next to an outline does not darken it.
+void SpreadColourIntoClear(std::vector<uint8_t>& rgba, int32_t w, int32_t h)
+{
+    std::vector<uint8_t> known(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+    for (std::size_t i = 0; i < known.size(); ++i)
+        known[i] = rgba[i * 4 + 3] != 0;
+    for (int round = 0; round < 4; ++round)
+    {
+        std::vector<uint8_t> next = known;
+        for (int32_t y = 0; y < h; ++y)
+            for (int32_t x = 0; x < w; ++x)
+            {
+                const std::size_t at = static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x);
+                if (known[at])
+                    continue;
+                uint32_t sum[3] = {0, 0, 0}, n = 0;
+                for (int32_t dy = -1; dy <= 1; ++dy)
+                    for (int32_t dx = -1; dx <= 1; ++dx)
+                    {
+                        const int32_t nx = x + dx, ny = y + dy;
+                        if (nx < 0 || ny < 0 || nx >= w || ny >= h)
+                            continue;
+                        const std::size_t o = static_cast<std::size_t>(ny) * static_cast<std::size_t>(w) + static_cast<std::size_t>(nx);
+                        if (!known[o])
+                            continue;
+                        for (int c = 0; c < 3; ++c)
+                            sum[c] += rgba[o * 4 + static_cast<std::size_t>(c)];
+                        ++n;
+                    }
+                if (n == 0)
+                    continue;
+                for (int c = 0; c < 3; ++c)
+                    rgba[at * 4 + static_cast<std::size_t>(c)] = static_cast<uint8_t>(sum[c] / n);
+                next[at] = 1;
+            }
+        known.swap(next);
+    }
+}
+} // namespace
+
+void SetAtlasArtRoot(const std::string& folder)
+{
+    ArtRoot() = folder;
+}
+
+const std::string& AtlasArtRoot()
+{
+    return ArtRoot();
+}
+
+bool ReadAtlasPicture(const std::string& path, int32_t& width, int32_t& height, std::vector<uint8_t>& rgba,
+                      std::string& error)
+{
+    png_image png;
+    std::memset(&png, 0, sizeof(png));
+    png.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&png, path.c_str()))
+    {
+        error = "atlas: cannot read the picture " + path;
+        return false;
+    }
+    if (png.width == 0 || png.height == 0 || png.width > kAtlasMaxPictureSide || png.height > kAtlasMaxPictureSide)
+    {
+        png_image_free(&png);
+        error = "atlas: the picture " + path + " is empty or larger than 4096 pixels a side";
+        return false;
+    }
+    png.format = PNG_FORMAT_RGBA;
+    width = static_cast<int32_t>(png.width);
+    height = static_cast<int32_t>(png.height);
+    rgba.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4, 0);
+    if (!png_image_finish_read(&png, nullptr, rgba.data(), 0, nullptr))
+    {
+        png_image_free(&png);
+        error = "atlas: cannot decode the picture " + path;
+        return false;
+    }
+    return true;
+}
+
+namespace
+{
+bool RenderPicture(AtlasSprite& sprite, std::string& error);
+}
+
+bool ApplyTeamColour(uint8_t* rgb, const uint8_t colour[3])
+{
+    // The set's side-colour shades: magenta from near black to pale pink (red strongest,
+    // blue a third of it or more, green well below both).
+    const int r = rgb[0], g = rgb[1], b = rgb[2];
+    if (!(r >= b && r >= g + 50 && b >= g + 15 && b * 10 >= r * 3))
+        return false;
+    // Its brightness, and how far it is washed towards white.
+    const double shade = r / 255.0, white = static_cast<double>(g) / r;
+    for (int c = 0; c < 3; ++c)
+        rgb[c] = static_cast<uint8_t>(std::clamp(std::lround((colour[c] * (1.0 - white) + 255.0 * white) * shade), 0L, 255L));
+    return true;
+}
+
+bool RenderAtlasPicture(AtlasSprite& sprite, std::string& error)
+{
+    // A tool writing many bundles meets the same cell many times (a unit's atlas for each
+    // device, the same terrain in the resources and its bundle): each is made once.
+    static std::map<std::string, std::vector<uint8_t>>& made = *new std::map<std::string, std::vector<uint8_t>>();
+    std::string key = ArtRoot() + "|" + sprite.image + "|" + std::to_string(static_cast<int>(sprite.layout)) + "|" +
+                      std::to_string(sprite.width) + "x" + std::to_string(sprite.height);
+    for (const AtlasSprite::Overlay& o : sprite.overlays)
+        key += "|" + o.file + " " + std::to_string(o.column) + " " + std::to_string(o.row);
+    if (sprite.teamColoured)
+        key += "|tc " + std::to_string(sprite.teamColour[0]) + " " + std::to_string(sprite.teamColour[1]) + " " +
+               std::to_string(sprite.teamColour[2]);
+    if (auto found = made.find(key); found != made.end())
+    {
+        sprite.picture = found->second;
+        return true;
+    }
+    if (!RenderPicture(sprite, error))
+        return false;
+    made.emplace(key, sprite.picture);
+    return true;
+}
+
+namespace
+{
+bool RenderPicture(AtlasSprite& sprite, std::string& error)
+{
+    int32_t sw = 0, sh = 0;
+    std::vector<uint8_t> source;
+    if (!ReadAtlasPicture(ArtRoot() + "/" + sprite.image, sw, sh, source, error))
+        return false;
+    if (sprite.teamColoured)
+        for (std::size_t i = 0; i + 3 < source.size(); i += 4)
+            if (source[i + 3] != 0)
+                ApplyTeamColour(&source[i], sprite.teamColour);
+    const int32_t w = sprite.width, h = sprite.height;
+    std::vector<uint8_t>& out = sprite.picture;
+    out.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4, 0);
+    auto src = [&](int32_t x, int32_t y) {
+        return &source[(static_cast<std::size_t>(y) * static_cast<std::size_t>(sw) + static_cast<std::size_t>(x)) * 4];
+    };
+    if (sprite.layout == AtlasSprite::Layout::Tile)
+    {
+        for (int32_t y = 0; y < h; ++y)
+            for (int32_t x = 0; x < w; ++x)
+                std::memcpy(&out[(static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 4],
+                            src(x % sw, y % sh), 4);
+        return true;
+    }
+    if (sprite.layout == AtlasSprite::Layout::Hex)
+    {
+        // A picture over the cell with its top left at (left, top), blended by its alpha.
+        auto draw = [&](const std::vector<uint8_t>& picture, int32_t pw, int32_t ph, int32_t left, int32_t top) {
+            for (int32_t y = std::max(0, top); y < std::min(h, top + ph); ++y)
+                for (int32_t x = std::max(0, left); x < std::min(w, left + pw); ++x)
+                {
+                    const uint8_t* p = &picture[(static_cast<std::size_t>(y - top) * static_cast<std::size_t>(pw) +
+                                                 static_cast<std::size_t>(x - left)) * 4];
+                    uint8_t* q = &out[(static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 4];
+                    const uint32_t a = p[3], back = q[3] * (255u - a) / 255u;
+                    const uint32_t total = a + back;
+                    if (total == 0)
+                        continue;
+                    for (int c = 0; c < 3; ++c)
+                        q[c] = static_cast<uint8_t>((p[c] * a + q[c] * back) / total);
+                    q[3] = static_cast<uint8_t>(total > 255 ? 255 : total);
+                }
+        };
+        // The top left of a hex's 72 x 72 picture.
+        auto hexLeft = [](int32_t column) { return column * 54 - 9; };
+        auto hexTop = [](int32_t column, int32_t row) { return row * 72 + ((column & 1) != 0 ? 36 : 0) - 36; };
+        for (int32_t column = -1; hexLeft(column) < w; ++column)
+            for (int32_t row = -1; hexTop(column, row) < h; ++row)
+                draw(source, sw, sh, hexLeft(column) + 36 - sw / 2, hexTop(column, row) + 36 - sh / 2);
+        for (const AtlasSprite::Overlay& o : sprite.overlays)
+        {
+            int32_t ow = 0, oh = 0;
+            std::vector<uint8_t> overlay;
+            if (!ReadAtlasPicture(ArtRoot() + "/" + o.file, ow, oh, overlay, error))
+                return false;
+            draw(overlay, ow, oh, hexLeft(o.column) + 36 - ow / 2, hexTop(o.column, o.row) + 36 - oh / 2);
+        }
+        return true;
+    }
+    // Fit inside the cell, keeping the proportions; centred across, on the bottom edge.
+    const double scale = std::min(double(w) / double(sw), double(h) / double(sh));
+    const int32_t dw = std::max<int32_t>(1, std::min<int32_t>(w, static_cast<int32_t>(std::lround(sw * scale))));
+    const int32_t dh = std::max<int32_t>(1, std::min<int32_t>(h, static_cast<int32_t>(std::lround(sh * scale))));
+    const int32_t ox = (w - dw) / 2, oy = h - dh;
+    for (int32_t y = 0; y < dh; ++y)
+        for (int32_t x = 0; x < dw; ++x)
+        {
+            // The source area under the pixel, averaged with alpha weights (a box filter
+            // when shrinking; the nearest source pixel when growing).
+            const double x0 = double(x) * sw / dw, x1 = double(x + 1) * sw / dw;
+            const double y0 = double(y) * sh / dh, y1 = double(y + 1) * sh / dh;
+            double sum[4] = {0, 0, 0, 0}, area = 0;
+            for (int32_t yy = static_cast<int32_t>(y0); yy < sh && yy < y1; ++yy)
+            {
+                const double wy = std::min(y1, double(yy + 1)) - std::max(y0, double(yy));
+                for (int32_t xx = static_cast<int32_t>(x0); xx < sw && xx < x1; ++xx)
+                {
+                    const double wx = std::min(x1, double(xx + 1)) - std::max(x0, double(xx));
+                    const double k = wx * wy;
+                    const uint8_t* p = src(xx, yy);
+                    const double a = p[3] * k;
+                    for (int c = 0; c < 3; ++c)
+                        sum[c] += p[c] * a;
+                    sum[3] += a;
+                    area += k;
+                }
+            }
+            uint8_t* q = &out[(static_cast<std::size_t>(oy + y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(ox + x)) * 4];
+            if (area <= 0 || sum[3] <= 0)
+                continue;
+            for (int c = 0; c < 3; ++c)
+                q[c] = static_cast<uint8_t>(std::clamp(std::lround(sum[c] / sum[3]), 0L, 255L));
+            q[3] = static_cast<uint8_t>(std::clamp(std::lround(sum[3] / area), 0L, 255L));
+        }
+    SpreadColourIntoClear(out, w, h);
+    return true;
+}
+
+} // namespace
+
 std::vector<uint8_t> AtlasPixels(const AtlasDescription& atlas)
 {
     const std::size_t w = static_cast<std::size_t>(atlas.width), h = static_cast<std::size_t>(atlas.height);
     std::vector<uint8_t> pixels(w * h * 4, 0);
+    // The pictures' edge pixels repeated outside their cells first, so that no cell is
+    // painted over by a neighbour's padding.
+    for (const AtlasSprite& s : atlas.sprites)
+    {
+        if (s.picture.empty() || s.pad == 0)
+            continue;
+        for (int32_t y = s.y - s.pad; y < s.y + s.height + s.pad; ++y)
+            for (int32_t x = s.x - s.pad; x < s.x + s.width + s.pad; ++x)
+            {
+                if (x < 0 || y < 0 || x >= atlas.width || y >= atlas.height)
+                    continue;
+                const int32_t cx = std::clamp(x - s.x, 0, s.width - 1), cy = std::clamp(y - s.y, 0, s.height - 1);
+                std::memcpy(&pixels[((h - 1 - static_cast<std::size_t>(y)) * w + static_cast<std::size_t>(x)) * 4],
+                            &s.picture[(static_cast<std::size_t>(cy) * static_cast<std::size_t>(s.width) +
+                                        static_cast<std::size_t>(cx)) * 4],
+                            4);
+            }
+    }
     for (std::size_t i = 0; i < atlas.sprites.size(); ++i)
     {
         const AtlasSprite& s = atlas.sprites[i];
         if (i < atlas.fontCell.size() && atlas.fontCell[i])
             continue;
+        if (!s.picture.empty() && !s.backed)
+        {
+            for (int32_t y = 0; y < s.height; ++y)
+                std::memcpy(&pixels[((h - 1 - static_cast<std::size_t>(s.y + y)) * w + static_cast<std::size_t>(s.x)) * 4],
+                            &s.picture[static_cast<std::size_t>(y) * static_cast<std::size_t>(s.width) * 4],
+                            static_cast<std::size_t>(s.width) * 4);
+            continue;
+        }
         for (int32_t y = s.y; y < s.y + s.height; ++y)
             for (int32_t x = s.x; x < s.x + s.width; ++x)
             {
@@ -329,6 +649,24 @@ std::vector<uint8_t> AtlasPixels(const AtlasDescription& atlas)
                 for (int c = 0; c < 3; ++c)
                     p[c] = border ? static_cast<uint8_t>(s.rgba[c] / 2) : s.rgba[c];
                 p[3] = s.rgba[3];
+                if (s.oval)
+                {
+                    // An ellipse filling the cell, its alpha fading out over its outer half.
+                    const double dx = (x - s.x + 0.5) / (s.width * 0.5) - 1.0, dy = (y - s.y + 0.5) / (s.height * 0.5) - 1.0;
+                    const double inside = std::clamp((1.0 - (dx * dx + dy * dy)) * 2.0, 0.0, 1.0);
+                    p[3] = static_cast<uint8_t>(std::lround(s.rgba[3] * inside));
+                }
+                if (s.backed && !s.picture.empty())
+                {
+                    // The picture over the painted cell, blended by its alpha.
+                    const uint8_t* q = &s.picture[(static_cast<std::size_t>(y - s.y) * static_cast<std::size_t>(s.width) +
+                                                   static_cast<std::size_t>(x - s.x)) * 4];
+                    const uint32_t a = q[3], back = p[3] * (255u - a) / 255u, total = a + back;
+                    if (total > 0)
+                        for (int c = 0; c < 3; ++c)
+                            p[c] = static_cast<uint8_t>((q[c] * a + p[c] * back) / total);
+                    p[3] = static_cast<uint8_t>(total > 255 ? 255 : total);
+                }
                 if (!s.labelCoverage.empty())
                 {
                     // White text over the cell, blended by its coverage.

@@ -7,8 +7,9 @@
 // the texture's top edge.
 //
 // Description: "<width> <height>" and then, for each sprite after a ';',
-// "<name> <x> <y> <w> <h> <r> <g> <b> <a> [flat | edge <n>] [label <text>]" (channels
-// 0..255; "flat" paints the border in the cell's own colour, "edge" makes it n pixels
+// "<name> <x> <y> <w> <h> <r> <g> <b> <a> [flat | oval | edge <n>] [label <text>]" (channels
+// 0..255; "flat" paints the border in the cell's own colour, "oval" paints a soft-edged
+// ellipse filling the cell (a shadow), "edge" makes it n pixels
 // wide; "label" writes the text, printable ASCII without spaces, in white bold
 // DejaVu Sans centred in the cell, sized to fit it). Names are unique;
 // cells lie inside the texture and are at least 1 pixel; the texture is at
@@ -20,6 +21,23 @@
 // face's kerning pairs among them; the cell is also a sprite of that name.
 // "symbol <sequence> <sprite>" after it makes a sprite of the atlas a symbol of
 // the last font (its rectangle taken relative to the font's cell).
+//
+// Pictures: a sprite may end in "image <file>", "tile <file>" or "hex <file>", a PNG file
+// under the art folder (SetAtlasArtRoot), then "pad <n>", "backed" (the picture drawn over
+// the cell painted as without it, a tile of its colour and border), "tc <r> <g> <b>" (its
+// magenta side-colour shades in that colour: ApplyTeamColour) and, after hex, any number of
+// "over <file> <column> <row>". "image" scales the picture to fit the cell (area-averaged
+// with its alpha, keeping its proportions, centred across and standing on the cell's
+// bottom edge); "tile" repeats it at its own size from the cell's top left; "hex" lays a
+// 72 x 72 hexagon tile out as a hex map (columns 54 pixels apart, odd ones 36 lower) over
+// the cell, and each "over" draws a picture at its own size centred on the hex of that
+// column and row (from 0 at the top left), so that a map is composed of terrain tiles.
+// Fully transparent pixels of a fitted picture take the colour of their opaque neighbours
+// and the cell's edge pixels are repeated n pixels (default 1) outside it, so filtering
+// does not bleed; cells are laid out with room for that. Without an art folder the cell is
+// painted as described before the word (its colour and label), so that one description
+// serves both ways.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -32,9 +50,23 @@ struct AtlasSprite
     int32_t x = 0, y = 0, width = 0, height = 0;
     uint8_t rgba[4] = {0, 0, 0, 0};
     bool flat = false;
+    bool oval = false; // "oval": an ellipse filling the cell, fading out at its edge (no border)
     int32_t edge = 2; // width of the half-bright border in pixels
     std::string label;
     std::vector<uint8_t> labelCoverage; // width x height, rows from the cell's top; empty without a label
+    std::string image;                  // the picture's file under the art folder; empty for none
+    enum class Layout { Fit, Tile, Hex } layout = Layout::Fit;
+    struct Overlay
+    {
+        std::string file;
+        int32_t column = 0, row = 0;
+    };
+    std::vector<Overlay> overlays;      // pictures drawn over hexes of a hex cell
+    int32_t pad = 1;                    // pixels of the cell's edge repeated outside it
+    bool backed = false;                // "backed": the picture over the cell painted as generated
+    bool teamColoured = false;          // "tc r g b": the picture's magenta shades in this colour
+    uint8_t teamColour[3] = {0, 0, 0};
+    std::vector<uint8_t> picture;       // RGBA, width x height, rows from the cell's top; empty when painted
 };
 
 struct AtlasGlyph
@@ -70,6 +102,23 @@ struct AtlasDescription
 
 inline constexpr int32_t kAtlasBorder = 2;
 inline constexpr int32_t kAtlasMaxSide = 4096;
+
+// The folder the pictures of image and tile cells are read from; empty (the default)
+// paints those cells as generated ones.
+void SetAtlasArtRoot(const std::string& folder);
+const std::string& AtlasArtRoot();
+// The largest side of a picture file read (its size is checked before anything is allocated).
+inline constexpr uint32_t kAtlasMaxPictureSide = 4096;
+// The most "over" pictures of one cell.
+inline constexpr std::size_t kAtlasMaxOverlays = 512;
+// The art set marks the parts of a unit that show its side's colour in shades of magenta:
+// such a pixel becomes the same shade of `colour` (true), any other stays (false).
+bool ApplyTeamColour(uint8_t* rgb, const uint8_t colour[3]);
+// Reads a PNG file as RGBA rows from the top; false with the reason.
+bool ReadAtlasPicture(const std::string& path, int32_t& width, int32_t& height, std::vector<uint8_t>& rgba,
+                      std::string& error);
+// The sprite's picture: its file read and scaled (or tiled) to the cell; false with the reason.
+bool RenderAtlasPicture(AtlasSprite& sprite, std::string& error);
 
 bool ParseAtlasDescription(const std::string& text, AtlasDescription& out, std::string& error);
 // Renders the font's glyphs into its coverage and lays them out; false with the

@@ -3,7 +3,10 @@
 // text description. A serialized file may be described by several texts,
 // read in turn into one file (the first sets the header; path ids are unique across
 // them), as a bundle's resource file is written from one text per prefab.
-//   vanta-content <description.txt> [<description.txt>...] <output file>
+//   vanta-content [--art <folder>] <description.txt> [<description.txt>...] <output file>
+// --art names the folder the atlases' image and tile cells read their pictures from;
+// without it those cells are painted as generated ones.
+#include "tools/serialized/AtlasDescription.h"
 #include "tools/serialized/ImageDescription.h"
 #include "tools/serialized/LocalizedTextTable.h"
 #include "tools/serialized/SerializedFileWriter.h"
@@ -31,9 +34,16 @@ bool ReadText(const char* path, std::string& text)
 
 int main(int argc, char** argv)
 {
+    if (argc >= 3 && std::string(argv[1]) == "--art")
+    {
+        serialized::SetAtlasArtRoot(argv[2]);
+        argv[2] = argv[0];
+        argv += 2;
+        argc -= 2;
+    }
     if (argc < 3)
     {
-        std::fprintf(stderr, "usage: vanta-content <description.txt> [<description.txt>...] <output file>\n");
+        std::fprintf(stderr, "usage: vanta-content [--art <folder>] <description.txt> [<description.txt>...] <output file>\n");
         return 2;
     }
     std::string error;

@@ -260,6 +260,8 @@ HUB_SCRIPTS = ['UIUnitStatsTabHandler', 'UIUnitStatsTableItem', 'UITable', 'UIUn
                'UnitEvolutionMaterialList', 'MXDraggablePanel', 'GUIMenuSlide', 'UnitRarityControlNew']
 SID = {name: HUB + 10 + i for i, name in enumerate(HUB_SCRIPTS)}
 S_SLIDER = 129
+# The header bar's handler, in UiLayers/HeaderLayer's block.
+S_HEADER = 3903
 DRAG_FIELDS = ('  bool m_centerOnChild 0\n  align\n  bool restrictWithinPanel 1\n  align\n  bool disableDragIfFits 1\n'
                '  align\n  int32 dragEffect 2\n  bool smoothDragStart 1\n  align\n  float x 0\n  float y 1\n  float z 0\n'
                '  float scrollWheelFactor 0\n  float momentumAmount 35\n  float x 0\n  float y 0\n'
@@ -309,6 +311,10 @@ def unit_card(s, grid, root):
         ('comp', 'm_animationTexture', first(tint)), ('comp', 'm_imgFrame', first(frame)),
         ('comp', 'm_labelUnitCost', None), ('comp', 'm_labelSelectedNumber', None)]))
     c.comps.insert(1, item)
+    # A tap on a card chooses it: the button sends the card to the tester on the root.
+    c.comps.append(Comp('Behaviour', (0, wp.S_BUTTONACTION),
+                        lambda: '  pptr m_target 0 %d\n  string m_functionName "OnUnitClicked"\n  int32 m_trigger 0\n'
+                                '  bool m_includeChildren 0\n  align' % root.id))
     return c
 
 
@@ -350,8 +356,17 @@ def unit_tester():
     f = {}
 
     def build(panel, root):
+        # The backdrop's collider keeps taps from the level under the tester.
         panel.add(s.sprite("Backdrop", (0, 0, 10), (568, 320), 0, (0.12, 0.14, 0.26, 1)))
-        panel.add(s.label("Title", "UNIT TESTER", wp.vp(150, 16), 14, 3, TITLE))
+        panel.add(Node("Blocker", (0, 0, 12))).comp(Comp('BoxCollider', fields=(568, 320)))
+        # The header: its back button raises the header's event, which the tester answers
+        # by returning to the main screen.
+        header = panel.add(Node("Header"))
+        title = header.add(s.label("Title", "UNIT TESTER", wp.vp(150, 16), 14, 3, TITLE))
+        back = s.button(header, "BackButton", "Back", (520, 18), (64, 24), header, "BackButtonClicked")
+        header.comp(Comp('Behaviour', (0, S_HEADER), wp.refs([
+            ('comp', 'm_headerTitleLabel', title.comps[0]), ('go', 'm_backBtnObj', back),
+            ('go', 'm_homeBtnObj', None), ('go', 'm_bannerObj', None)])))
         # The grid: four cards a row from (45, 70), clipped to the left of the viewer.
         grid = panel.add(Node("UnitGrid", wp.vp(45, 70, z=-1)))
         grid.comp(Comp('Behaviour', (0, wp.S_PANEL), wp.panel_fields(1, (105, -115, 280, 270))))
@@ -365,7 +380,7 @@ def unit_tester():
             ('go', 'm_UnObtainedUnitsLabel', separator), ('int', 'm_ItemSizeAfterSplit', 40)])))
         f["grid"] = grid
         preview = panel.add(Node("UnitPreview", active=False))
-        preview.add(s.sprite("Frame", wp.vp(430, 160, z=6), (230, 280), 1, (0.2, 0.25, 0.42, 1)))
+        preview.add(s.sprite("Frame", wp.vp(430, 168, z=6), (230, 264), 1, (0.2, 0.25, 0.42, 1)))
         preview.comps.append(unit_viewer(s, preview))
         f["preview"] = preview
         f["play"] = s.button(panel, "PlayButton", "Animations", (430, 290), (120, 26), root, "OnUnitDetailButtonClicked")
@@ -373,10 +388,12 @@ def unit_tester():
                 ('go', 'm_detailBtnObj', f["play"])]
 
     root = wp.layer("UnitTester", 35690, True, build)
-    head = ["# The unit tester (UiLayers/UnitTester, UnitTester): the unit grid (UIUnitDragListHandler on a",
-            "# clipped, draggable panel, four cards a row from (45, 70)), the single-unit viewer on the",
-            "# right (UnitSoloDisplay, hidden until a unit is chosen) and Animations (430, 290), which plays",
-            "# the chosen unit's sequence. Path ids 35300-35699. Written by content/game/layout/debug_layout.py."]
+    head = ["# The unit tester (UiLayers/UnitTester, UnitTester): the header (HeaderLayerHandler: the title",
+            "# and Back (520, 18), which returns to the main screen), the unit grid (UIUnitDragListHandler on a",
+            "# clipped, draggable panel, four cards a row from (45, 70); a tap on a card chooses it), the",
+            "# single-unit viewer on the right (UnitSoloDisplay, hidden until a unit is chosen) and Animations",
+            "# (430, 290), which plays the chosen unit's sequence. Path ids 35300-35699. Written by",
+            "# content/game/layout/debug_layout.py."]
     return wp.write_prefab(root, 35300, head, last=35689) + script(35690, "UnitTester")
 
 

@@ -17,8 +17,20 @@ S_BUTTONACTION = 141
 INTERFACE_ATLAS, FONT = 202, 212
 # Scripts and the atlas of the home atlas file (resources.assets ids).
 HOME_BASE = 24300
-S_MAP, S_NODESTAR, S_STAR, S_STARLOCK, S_DRAG, S_UNITLIST, S_STATUS = range(HOME_BASE + 10, HOME_BASE + 17)
+S_MAP, S_NODESTAR, S_STAR, S_STARLOCK, S_DRAG, S_UNITLIST, S_STATUS, S_NAVBAR = range(HOME_BASE + 10, HOME_BASE + 18)
 HOME_ATLAS = HOME_BASE + 5
+
+# The quest map's ground, composed from the art set's terrain tiles (a grass hex map with
+# woods, hills, mountains, water and a village along its edges, clear of the nodes' path);
+# with the generated art a flat green.
+MAP_TERRAIN = 'hex terrain/grass/green.png pad 0' + ''.join(
+    ' over terrain/%s %d %d' % o for o in (
+        ('forest/pine-tile.png', 0, 0), ('forest/pine-tile.png', 1, 0), ('hills/regular.png', 3, 0),
+        ('mountains/basic-tile.png', 5, 0), ('forest/deciduous-summer-tile.png', 7, 0),
+        ('village/human-tile.png', 9, 0), ('water/coast-tile.png', 0, 2), ('water/coast-tile.png', 1, 2),
+        ('forest/deciduous-summer-tile.png', 4, 2), ('hills/regular2.png', 6, 2), ('forest/pine-tile.png', 8, 2),
+        ('mountains/basic-tile.png', 9, 2)))
+
 
 HOME_CELLS = [
     # name x y w h r g b a [flat]; the doors are drawn pixel-perfect, so their cells
@@ -33,18 +45,20 @@ HOME_CELLS = [
     ('star_elite', 296, 130, 16, 16, 240, 90, 40), ('star_empty', 312, 130, 16, 16, 70, 70, 70),
     ('icon_lock', 328, 130, 16, 16, 190, 190, 200), ('map_node', 0, 180, 32, 32, 120, 100, 70),
     ('map_node_color', 32, 180, 32, 32, 235, 235, 235), ('map_indicator', 64, 180, 24, 24, 255, 255, 0),
-    ('map_bg', 96, 180, 64, 64, 70, 110, 70), ('map_path', 160, 180, 8, 8, 200, 180, 120, 'flat'),
+    ('map_bg', 0, 256, 512, 116, 70, 110, 70, 'flat ' + MAP_TERRAIN), ('map_path', 160, 180, 8, 8, 200, 180, 120, 'flat'),
     ('profile_frame', 168, 180, 48, 48, 50, 60, 100), ('avatar_placeholder', 216, 180, 40, 40, 150, 120, 200),
     ('bar_bg', 256, 180, 64, 12, 25, 25, 35), ('bar_exp', 320, 180, 64, 12, 250, 200, 60),
     ('bar_energy', 384, 180, 64, 12, 120, 230, 90), ('status_bg', 256, 192, 64, 24, 30, 40, 80),
     ('icon_gem', 320, 192, 16, 16, 60, 200, 255), ('icon_gold', 336, 192, 16, 16, 240, 200, 40),
     ('icon_energy', 352, 192, 16, 16, 120, 230, 90), ('icon_shard', 368, 192, 16, 16, 190, 120, 230),
     ('btn_plus', 384, 192, 16, 16, 40, 170, 60), ('arena_gem', 400, 192, 12, 12, 240, 130, 40),
+    # The navigation bar's buttons (sliced: they keep the buttons' size).
+    ('btn_patterned', 432, 0, 40, 32, 60, 80, 130), ('btn_patterned_active', 472, 0, 40, 32, 230, 170, 50),
 ]
 
 
 def atlas_line():
-    parts = ['512 256']
+    parts = ['512 512']
     for c in HOME_CELLS:
         s = '%s %d %d %d %d %d %d %d 255' % c[:8]
         if len(c) > 8:
@@ -76,7 +90,7 @@ def write_atlas():
            '  int32 mCoordinates 0', '  float mPixelSize 1', '  pptr mReplacement 0 0',
            script(S_MAP, 'UIMapHandler'), script(S_NODESTAR, 'NodeStarHandler'), script(S_STAR, 'StarHandler'),
            script(S_STARLOCK, 'StarLockContainer'), script(S_DRAG, 'UIDraggablePanel', 'NGUI', 'MorvaKits.dll'),
-           script(S_UNITLIST, 'MainScreenUnitListHandler')]
+           script(S_UNITLIST, 'MainScreenUnitListHandler'), script(S_NAVBAR, 'NavigationLayerHandler')]
     return '\n'.join(out) + '\n'
 
 
@@ -335,6 +349,58 @@ def write_status():
     return '\n'.join(out) + '\n'
 
 
+# ---------------------------------------------------------------- navigation bar
+# The bar along the bottom of the home screen (NavigationLayerHandler): seven buttons of
+# 22 x 20 points at view row 300, in the handler's field order, each (x, name, handler).
+NAV_BUTTONS = [(14, 'CampButton', 'OnCampClicked'), (38, 'UnitButton', 'OnUnitClicked'),
+               (134, 'ResourceButton', 'OnResourceClicked'), (62, 'ShopButton', 'OnShopClicked'),
+               (86, 'SummonButton', 'OnSummonClicked'), (110, 'SocialButton', 'OnSocialClicked'),
+               (158, 'SettingsButton', 'OnSettingsClicked')]
+NAV_Y, NAV_W, NAV_H = 300, 22, 20
+NAV_BASE, NAV_LAST = 9400, 9599  # path ids of the level
+
+
+def write_navigation_bar():
+    k = Kit(2)
+    root = Node('NavigationBarRoot')
+    root.comp(Comp('Behaviour', (2, S_ROOT), '  int32 scalingStyle 1\n  bool automatic 0\n  align\n'
+                                             '  int32 manualHeight 320\n  int32 minimumHeight 320\n  int32 maximumHeight 1536'))
+    panel = root.add(Node('Panel', (0, 0, -32)))
+    panel.comp(Comp('Behaviour', (2, S_PANEL), panel_fields()))
+    left = min(b[0] for b in NAV_BUTTONS) - NAV_W / 2.0
+    right = max(b[0] for b in NAV_BUTTONS) + NAV_W / 2.0
+    cx = (left + right) / 2.0
+    # The bar's own collider covers the row; it takes touches only while a transition runs
+    # (the buttons lie behind it).
+    bar = panel.add(Node('NavigationLayer', (cx - 284, 160 - NAV_Y, 0)))
+    bar.comp(Comp('BoxCollider', fields=(right - left + 4, NAV_H + 4)))
+    buttons = []
+    for x, name, function in NAV_BUTTONS:
+        b = bar.add(k.button(name, (x - cx, 0, 1), (NAV_W, NAV_H), bar, function))
+        b.add(k.sprite('Background', 'btn_patterned', (0, 0, 0), (NAV_W, NAV_H), 20, sliced=True))
+        b.add(k.label('Label', '', (0, 0, 0), 6, 22))
+        buttons.append(b)
+    social = buttons[5]
+    badge = social.add(Node('RequestBadge', (NAV_W / 2.0 - 2, NAV_H / 2.0 - 2, -1), active=False))
+    badge.add(k.sprite('Badge', 'badge_red', (0, 0, 0), (10, 10), 24))
+    count = badge.add(k.label('Count', '', (0, 0, 0), 7, 25))
+    bar.comp(Comp('Behaviour', (2, S_NAVBAR), refs(
+        [('go', 'm_%sBtnObj' % n, b) for n, b in zip(('camp', 'unit', 'resource', 'shop', 'summon', 'social', 'party'),
+                                                      buttons)] +
+        [('go', 'm_socialRequestObj', badge), ('comp', 'm_socialRequestLabel', count.comps[0]),
+         ('comp', 'm_blockInput', bar.comps[0]), ('int', 'm_currentTab', 0)])))
+    w = Writer(NAV_BASE, NAV_LAST)
+    w.assign(root)
+    out = ['# The navigation bar (NavigationLayerHandler on "NavigationLayer", the popup service\'s',
+           '# navigation layer): under a root 320 units high, nearer the camera than the home',
+           '# widgets, seven buttons of %d x %d points along view row %d: home (14), units (38),' % (NAV_W, NAV_H, NAV_Y),
+           '# shop (62), summon (86), social (110, with the friend-request badge), the village',
+           '# (134) and settings (158); the bar\'s own collider over the row takes the touches while',
+           '# a transition runs. Path ids %d-%d of the level.' % (NAV_BASE, NAV_LAST)]
+    w.emit(root, out)
+    return out
+
+
 # ---------------------------------------------------------------- MainScreen level
 def write_level():
     k = Kit(2)
@@ -436,8 +502,9 @@ def write_level():
            '# the status bar, the vortex door (40, 120), the early-offer (40, 190) and',
            '# daily-login (40, 260) buttons on the left, the peddler (110, 260), the world,',
            '# shop, summon (440, 290) and arena doors along the bottom, the news, inbox, rank,',
-           '# menu and achievement buttons on the right; and the home screen\'s handler',
-           '# (MainScreenSceneHandler on "MainScreenScene", script 190) with every reference.',
+           '# menu and achievement buttons on the right; the home screen\'s handler',
+           '# (MainScreenSceneHandler on "MainScreenScene", script 190) with every reference;',
+           '# and the navigation bar along the bottom left.',
            '# Written by the home screen\'s layout script.',
            'version 9', 'engine "4.6.4p4"',
            '# The engine\'s built-in resource file (file 1).', 'external "library/vanta default resources"',
@@ -446,6 +513,7 @@ def write_level():
     w.emit(camera, out)
     w.emit(uiroot, out)
     w.emit(scene, out)
+    out.extend(write_navigation_bar())
     return '\n'.join(out) + '\n'
 
 

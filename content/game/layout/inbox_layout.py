@@ -3,7 +3,10 @@
 UiLayers/InboxLayer (77000-77499, InboxLayerHandler:
 the title, the close button and the letter column, InboxLetterListHandler on a clipped, draggable
 panel, its hidden row template InboxLetterListItem with the envelope, sender, title, time left and
-view button; the scripts at the end of the block). Run from anywhere:
+view button; the scripts at the end of the block), the letter detail and reward popups,
+UiLayers/NewsPopupOld (77850-77899, NewsPopupHandlerOld over the broadcast letters, its scripts at
+77990-77991) and UiLayers/NewsPopup (24000-24099, NewsPopupHandler with its NewsHeaderObject rows
+and NewsDetailHandler pane, its scripts at 24090-24093). Run from anywhere:
 python3 content/game/layout/inbox_layout.py"""
 import pathlib
 import sys
@@ -219,11 +222,157 @@ def reward_popup():
             script(ids["cell"], "InboxAttachmentListItem"))
 
 
+# UiLayers/NewsPopup (24000-24099): the objects from 24000, the scripts at 24090-24093.
+NEWS_SCRIPTS = {"handler": 24090, "header": 24091, "detail": 24092, "contents": 24093}
+# The home atlas's draggable panel (content/game/layout/home_layout.py).
+S_UIDRAG = 24314
+UIDRAG_FIELDS = ('  bool restrictWithinPanel 1\n  align\n  bool disableDragIfFits 1\n  align\n  int32 dragEffect 2\n'
+                 '  bool smoothDragStart 1\n  align\n  float x 0\n  float y 1\n  float z 0\n  float scrollWheelFactor 0\n'
+                 '  float momentumAmount 35\n  float x 0\n  float y 0\n  bool repositionClipping 0\n  align\n'
+                 '  pptr horizontalScrollBar 0 0\n  pptr verticalScrollBar 0 0\n  int32 showScrollBars 0')
+NEWS_TEXT_W, NEWS_TEXT_H = 230, 84
+
+
+def news_popup():
+    kit = wp.Kit(0, INBOX_ATLAS)
+    f = {}
+
+    def sprite(name, pos, size, depth, color=(1, 1, 1, 1), sprite="panel_bg"):
+        return kit.sprite(name, sprite, pos, size, depth, color, own=False)
+
+    def button(parent, name, text, pos, size, target, function, text_size=18, background="btn_common_green_3Parts"):
+        b = parent.add(kit.button(name, pos, size, target, function))
+        b.add(sprite("Background", (0, 0, 0), size, 4, sprite=background))
+        label = b.add(kit.label("Label", text, (0, 0, -1), text_size, 5))
+        return b, label
+
+    def build(panel, root):
+        panel.add(sprite("Background", (0, -25, 0), (520, 210), 0))
+        f["caption"] = panel.add(kit.label("Caption", "NEWS_TITLE_TEXT", (0, 64, 0), 20, 3, (1, 0.9, 0.4, 1)))
+        f["listCaption"] = panel.add(kit.label("ListCaption", "NEWS_LIST_TITLE_TEXT", (-140, 42, 0), 14, 3,
+                                               (0.8, 0.85, 1, 1)))
+        # The header column: the template row at the list's origin, the popup stacks its
+        # clones down by the row's measured height.
+        lst = panel.add(Node("NewsList", (-140, 20, 0)))
+        row = lst.add(Node("NewsHeaderTemplate"))
+        row.comp(Comp('BoxCollider', fields=(230, 40)))
+        header = Comp('Behaviour', (0, NEWS_SCRIPTS["header"]), None)
+        row.comp(header)
+        row.comp(Comp('Behaviour', (0, wp.S_BUTTONACTION),
+                      lambda: '  pptr m_target 0 %d\n  string m_functionName "OnButtonClicked"\n  int32 m_trigger 0\n'
+                              '  bool m_includeChildren 0\n  align' % row.id))
+        frame = row.add(sprite("SelectedFrame", (0, -20, 0), (236, 42), 1, sprite="btn_common_green_3Parts"))
+        frame.active = False
+        row.add(sprite("RowBackground", (0, -20, 0), (228, 36), 2, (0.14, 0.18, 0.3, 1), sprite="white"))
+        icon = row.add(kit.texture("Icon", (-96, -20, -1), (28, 28), 3))
+        title = row.add(kit.label("Title", "", (-30, -12, 0), 15, 3))
+        # The header scales its time label up and shrinks it back to this width.
+        time = row.add(kit.label("TimeLeft", "", (-30, -29, 0), 12, 3, width=110))
+        new = row.add(kit.label("New", "NEW_TEXT", (86, -13, 0), 11, 3, (1, 0.9, 0.2, 1)))
+        header.fields = wp.refs([('comp', 'm_iconTexture', icon.comps[0]), ('comp', 'm_titleLabel', title.comps[0]),
+                                 ('comp', 'm_timeLabel', time.comps[0]), ('go', 'm_selectedFrame', frame),
+                                 ('comp', 'm_newLabel', new.comps[0])])
+        f["list"], f["template"] = lst, row
+        # The detail pane: title, banner (hidden until its picture is set), the text in a
+        # container that drags inside its clipped panel, and the go button.
+        detail = panel.add(Node("NewsDetail", (130, 0, 0)))
+        dtitle = detail.add(kit.label("Title", "", (0, 46, 0), 16, 3, (1, 0.9, 0.4, 1)))
+        banner = detail.add(kit.texture("Banner", (0, 20, 0), (220, 40), 3))
+        banner.active = False
+        text_panel = detail.add(Node("MessagePanel", (0, -2, 0)))
+        text_panel.comp(Comp('Behaviour', (0, wp.S_PANEL),
+                             wp.panel_fields(1, (0, -NEWS_TEXT_H / 2, NEWS_TEXT_W + 10, NEWS_TEXT_H))))
+        drag = text_panel.comp(Comp('Behaviour', (0, S_UIDRAG), UIDRAG_FIELDS))
+        container = text_panel.add(Node("MessageContainer"))
+        container.comp(Comp('BoxCollider', fields=(NEWS_TEXT_W, NEWS_TEXT_H)))
+        container.comp(Comp('Behaviour', (0, NEWS_SCRIPTS["contents"]),
+                            lambda: '  pptr draggablePanel 0 %d\n  pptr panel 0 0' % drag.id))
+        message = container.add(kit.label("Message", "", (0, 0, 0), 12, 3, pivot=1, width=NEWS_TEXT_W))
+        # In front of the text's collider, which may reach down to it.
+        go, go_label = button(detail, "GoButton", "Go", (6, -100, -4), (120, 40), detail, "OnGoToButtonClicked")
+        detail.comps.append(Comp('Behaviour', (0, NEWS_SCRIPTS["detail"]), wp.refs([
+            ('comp', 'm_titleLabel', dtitle.comps[0]), ('comp', 'm_messageLabel', message.comps[0]),
+            ('comp', 'm_buttonLabel', go_label.comps[0]), ('go', 'm_button', go), ('comp', 'm_banner', banner.comps[0]),
+            ('go', 'm_messageContainer', container)])))
+        f["detail"] = detail
+        button(panel, "CloseButton", "X", (238, 60, -2), (32, 32), root, "OnCloseButtonClicked", 16,
+               "btn_common_green_3Parts_grey")
+        return [('comp', 'm_newsListHeaderLabel', f["listCaption"].comps[0]),
+                ('comp', 'm_newsHeaderLabel', f["caption"].comps[0]), ('go', 'm_newsListPanel', f["list"]),
+                ('go', 'm_templateObject', f["template"]), ('comp', 'm_newsDetailHandler', f["detail"].comps[0])]
+
+    root = wp.layer("NewsPopup", NEWS_SCRIPTS["handler"], True, build)
+    head = ["# The news popup (UiLayers/NewsPopup, NewsPopupHandler): a navy panel 520 x 210 below the",
+            "# view's centre with the caption, on the left the header rows stacked down from a template row",
+            "# (NewsHeaderObject: a dark slate strip with the icon, title, time left, \"new\" mark and green",
+            "# selection frame; a tap selects it), on the right the detail pane (NewsDetailHandler: title,",
+            "# banner, the text in a clipped panel it drags in, and the green go button over view point",
+            "# (420, 260)) and a close button over (522, 100). Path ids 24000-24099, the scripts at",
+            "# 24090-24093. Written by content/game/layout/inbox_layout.py."]
+    text = wp.write_prefab(root, 24000, head, last=24089)
+    return (text + script(NEWS_SCRIPTS["handler"], "NewsPopupHandler", "Screens")
+            + script(NEWS_SCRIPTS["header"], "NewsHeaderObject", "Menus")
+            + script(NEWS_SCRIPTS["detail"], "NewsDetailHandler", "Menus")
+            + wp.script(NEWS_SCRIPTS["contents"], "UIDragPanelContents", "NGUI", "MorvaKits.dll") + '\n')
+
+
+# UiLayers/NewsPopupOld (77850-77899, its two scripts at the end of the inbox atlas's block).
+OLD_NEWS_SCRIPTS = {"handler": 77990, "item": 77991}
+
+
+def old_news_popup():
+    kit = wp.Kit(0, INBOX_ATLAS)
+    f = {}
+
+    def sprite(name, pos, size, depth, color=(1, 1, 1, 1), sprite="panel_bg"):
+        return kit.sprite(name, sprite, pos, size, depth, color, own=False)
+
+    def build(panel, root):
+        f["backing"] = panel.add(sprite("Backing", wp.vp(284, 160, z=8), (420, 300), 0, WINDOW))
+        f["title"] = panel.add(kit.label("Title", "News", wp.vp(284, 28), 18, 3, TITLE))
+        f["subtitle"] = panel.add(kit.label("SubTitle", "Announcements", wp.vp(284, 50), 12, 3, (0.8, 0.85, 1, 1)))
+        back = panel.add(kit.button("BackButton", wp.vp(470, 28, z=-2), (60, 26), root, "OnCloseClicked", sound=False))
+        back.add(sprite("Background", (0, 0, 0), (60, 26), 4, sprite="btn_common_green_3Parts"))
+        back.add(kit.label("Label", "Back", (0, 0, -1), 12, 5))
+        f["back"] = back
+        # The column: a clipped panel from view y 66 to 306, the item template at its top.
+        lst = panel.add(Node("NewsList", wp.vp(284, 66, z=-1)))
+        lst.comp(Comp('Behaviour', (0, wp.S_PANEL), wp.panel_fields(1, (0, -120, 400, 240))))
+        node = lst.add(Node("NewsNode", (0, 0, 0)))
+        node.comp(Comp('BoxCollider', fields=(380, 84)))
+        item = Comp('Behaviour', (0, OLD_NEWS_SCRIPTS["item"]), None)
+        node.comp(item)
+        node.comp(Comp('Behaviour', (0, wp.S_BUTTONACTION),
+                       lambda: '  pptr m_target 0 %d\n  string m_functionName "OnItemClicked"\n  int32 m_trigger 0\n'
+                               '  bool m_includeChildren 0\n  align' % root.id))
+        banner = node.add(kit.texture("Banner", (0, -32, 0), (360, 60), 3))
+        loading = node.add(kit.label("Loading", "", (0, -32, -1), 12, 5, (0.8, 0.85, 1, 1)))
+        title = node.add(kit.label("Title", "", (0, -74, -1), 13, 5, TITLE))
+        item.fields = wp.refs([('comp', 'm_title', title.comps[0]), ('comp', 'm_bannerTexture', banner.comps[0]),
+                               ('comp', 'm_loading_label', loading.comps[0])])
+        f["list"], f["node"] = lst, node
+        return [('go', 'm_news_list', f["list"]), ('go', 'm_news_node', f["node"]), ('go', 'm_backing', f["backing"]),
+                ('comp', 'm_title', f["title"].comps[0]), ('comp', 'm_sub_title', f["subtitle"].comps[0]),
+                ('go', 'm_back_button', f["back"]), ('vec3', 'NEWS_OFFSET', (0, -10, 0))]
+
+    root = wp.layer("NewsPopupOld", OLD_NEWS_SCRIPTS["handler"], True, build)
+    head = ["# The older news popup (UiLayers/NewsPopupOld, NewsPopupHandlerOld): the backing, the title and",
+            "# subtitle, Back (470, 28) and the column of the broadcast letters (a clipped panel from view",
+            "# y 66, the hidden item template NewsItem at its top: banner, waiting text, title; a tap hands the",
+            "# letter's link on). Path ids 77850-77899, its scripts at 77990-77991 (the inbox atlas's block).",
+            "# Written by content/game/layout/inbox_layout.py."]
+    text = wp.write_prefab(root, 77850, head, last=77899)
+    return (text + script(OLD_NEWS_SCRIPTS["handler"], "NewsPopupHandlerOld")
+            + script(OLD_NEWS_SCRIPTS["item"], "NewsItem"))
+
+
 def main():
     (ATLASES / "InboxAtlas.txt").write_text(write_atlas())
     (UILAYERS / "InboxLayer.txt").write_text(inbox_layer())
     (UILAYERS / "InboxLetterDetailPopup.txt").write_text(detail_popup())
     (UILAYERS / "InboxRewardPopup.txt").write_text(reward_popup())
+    (UILAYERS / "NewsPopup.txt").write_text(news_popup())
+    (UILAYERS / "NewsPopupOld.txt").write_text(old_news_popup())
 
 
 if __name__ == "__main__":

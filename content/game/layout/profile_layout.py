@@ -7,8 +7,9 @@ hidden item template), UiLayers/AvatarSelectLayer (14700-14999, PlayerAvatarEdit
 the unit grid, five a row), UiLayers/Profile_EditPlayernamePopup (15000-15199,
 EditPlayerNamePopupHandler: the text box of 16 characters, OK and Cancel), UiLayers/FaqPopup
 (15200-15599, FaqPopupHandler: the questions of two pages and the feedback form),
-UiLayers/FacebookAccountPopup (15600-15799, FacebookAccountPopupHandler) and
-Atlases/ProfileAtlas (15800-15899: the language buttons' flags). Each handler's scripts at
+UiLayers/FacebookAccountPopup (15600-15799, FacebookAccountPopupHandler),
+Atlases/ProfileAtlas (15800-15899: the language buttons' flags) and the basic text table
+Text_Datasheet_Basic of the FAQ (text_tables.txt, 15900). Each handler's scripts at
 the end of its prefab's block. Run from anywhere: python3 content/game/layout/profile_layout.py"""
 import pathlib
 import sys
@@ -45,6 +46,12 @@ DRAG_FIELDS = ('  bool m_centerOnChild 0\n  align\n  bool restrictWithinPanel 1\
                '  bool repositionClipping 0\n  align\n  pptr horizontalScrollBar 0 0\n  pptr verticalScrollBar 0 0\n'
                '  int32 showScrollBars 0')
 S_UIBUTTON = 14399
+# The FAQ's section chooser, and the home atlas's draggable panel (content/game/layout/home_layout.py).
+S_POPUPLIST, S_UIDRAG = 15591, 24314
+UIDRAG_FIELDS = ('  bool restrictWithinPanel 1\n  align\n  bool disableDragIfFits 1\n  align\n  int32 dragEffect 2\n'
+                 '  bool smoothDragStart 1\n  align\n  float x 0\n  float y 1\n  float z 0\n  float scrollWheelFactor 0\n'
+                 '  float momentumAmount 35\n  float x 0\n  float y 0\n  bool repositionClipping 0\n  align\n'
+                 '  pptr horizontalScrollBar 0 0\n  pptr verticalScrollBar 0 0\n  int32 showScrollBars 0')
 
 
 def atlas_line():
@@ -330,14 +337,30 @@ def faq_popup():
         f["titleSprite"] = panel.add(s.sprite("TitleBar", wp.vp(284, 28, z=4), (240, 30), 2, (0.3, 0.4, 0.7, 1)))
         f["title"] = label(s, panel, "Title", "", (284, 28), 17, TITLE)
         close, _ = button(s, panel, "CloseButton", "X", (520, 28), (32, 28), root, "OnCloseButtonClick")
-        # The questions: two pages, each an entry template of a question and its answer.
+        # The questions: two pages, each an entry template of a question and its answer,
+        # in a clipped panel that vertical drags on the popup scroll; the section chooser
+        # above them shows the chosen section's page.
         faq = panel.add(Node("Faq", (0, 0, 0)))
         f["faq"] = faq
-        f["section"] = label(s, faq, "Section", "", (284, 58), 13, TITLE)
+        chooser = faq.add(Node("SectionChooser", wp.vp(284, 56, z=-2)))
+        chooser.comp(Comp('BoxCollider', fields=(240, 24)))
+        chooser.add(s.sprite("Background", (0, 0, 0), (240, 24), 4, (0.25, 0.32, 0.55, 1)))
+        f["section"] = chooser.add(s.kit.label("Caption", "", (0, 0, -1), 13, 5, TITLE)).comps[0]
+        f["chooser"] = chooser.comp(Comp('Behaviour', (0, S_POPUPLIST), lambda: (
+            '  pptr atlas 0 202\n  pptr font 0 %d\n  pptr textLabel 0 %d\n  string backgroundSprite "panel_bg"\n'
+            '  string highlightSprite "white"\n  string seperatorSprite ""\n  int32 position 2\n  int32 items 0\n'
+            '  float x 4\n  float y 4\n  float textScale 0.65\n  color textColor 1 1 1 1\n'
+            '  color backgroundColor 0.2 0.25 0.45 1\n  color highlightColor 0.9 0.7 0.2 1\n  bool isAnimated 0\n'
+            '  align\n  bool isLocalized 0\n  align\n  pptr eventReceiver 0 %d\n'
+            '  string functionName "OnFaqSectionChanged"\n  string mSelectedItem ""'
+            % (wp.FONT, f["section"].id, root.id))))
+        pages_node = faq.add(Node("Pages", (0, 0, 0)))
+        pages_node.comp(Comp('Behaviour', (0, wp.S_PANEL), wp.panel_fields(1, (0, -12, 488, 200))))
+        f["drag"] = pages_node.comp(Comp('Behaviour', (0, S_UIDRAG), UIDRAG_FIELDS))
         pages = []
         for n in (1, 2):
-            page = faq.add(Node("Page%d" % n, (0, 0, 0), active=False))
-            entry = page.add(Node("Entry", wp.vp(60, 80), active=False))
+            page = pages_node.add(Node("Page%d" % n, (0, 0, 0), active=False))
+            entry = page.add(Node("Entry", wp.vp(60, 86), active=False))
             entry.add(s.kit.label("LabelQ", "", (0, 0, 0), 13, 5, TITLE, pivot=3, width=440))
             entry.add(s.kit.label("LabelA", "", (0, -18, 0), 12, 5, pivot=3, width=440))
             pages.append((page, entry))
@@ -371,17 +394,63 @@ def faq_popup():
                 ('comp', 'm_topTitle', f["title"]), ('comp', 'm_chooseAReasonTitle', f["reason"]),
                 ('comp', 'm_technicalIssueTitle', b["report"][1]), ('comp', 'm_issueWithShopTitle', b["issue"][1]),
                 ('comp', 'm_provideFeedbackTitle', b["feedback"][1]), ('comp', 'm_otherTitle', b["other"][1]),
-                ('comp', 'm_textfieldLabel', f["fieldLabel"]), ('comp', 'm_draggablePanel', None),
-                ('comp', 'm_topTitleSprite', f["titleSprite"].comps[0]), ('comp', 'm_popupList', None),
+                ('comp', 'm_textfieldLabel', f["fieldLabel"]), ('comp', 'm_draggablePanel', f["drag"]),
+                ('comp', 'm_topTitleSprite', f["titleSprite"].comps[0]), ('comp', 'm_popupList', f["chooser"]),
                 ('comp', 'm_popupLabel', f["section"])]
 
     root = wp.layer("FaqPopup", ids["handler"], True, build)
+    # The handler takes the presses and drags over the questions (the area of the clipped
+    # pages, in world units of the layer: a view point is 2/320 of a unit).
+    root.comps.append(Comp('BoxCollider', fields=(488 * 2 / 320, 200 * 2 / 320)))
     head = ["# The FAQ and feedback (UiLayers/FaqPopup, FaqPopupHandler): the title, close (520, 28), the",
-            "# questions of two pages (each an entry template of LabelQ and LabelA from view point (60, 80)),",
+            "# section chooser (UIPopupList over (284, 56), which shows the chosen section's page), the",
+            "# questions of two pages (each an entry template of LabelQ and LabelA from view point (60, 86))",
+            "# in a clipped panel (UIDraggablePanel, vertical) that drags on the root's collider scroll,",
             "# contact (450, 290); the feedback form: four topic boxes, the message box, send (284, 275).",
-            "# Path ids 15200-15599, its script at 15590. Written by content/game/layout/profile_layout.py."]
+            "# Path ids 15200-15599, its scripts at 15590-15591. Written by content/game/layout/profile_layout.py."]
     text = wp.write_prefab(root, 15200, head, last=15589)
-    return text + script(ids["handler"], "FaqPopupHandler")
+    return (text + script(ids["handler"], "FaqPopupHandler")
+            + script(S_POPUPLIST, "UIPopupList", "NGUI", "MorvaKits.dll"))
+
+
+# The basic text table (Text_Datasheet_Basic at the resource root, object 15900): the FAQ's
+# section names and its questions and answers of two sections, "^" between cells, the
+# language columns named from the fourth on.
+FAQ_TEXTS = [
+    ("FAQ_GENERALFAQ", "General"),
+    ("FAQ_TECHNICAL_ISSUES", "Technical issues"),
+    ("FAQ_PAYTABLE_SPECIALSYMBOLS", "Special symbols"),
+    ("FAQ_WHEEL_OF_WEALTH", "Wheel of wealth"),
+    ("FAQ_TOURNAMENTS", "Tournaments"),
+    ("FAQ1_Q01", "How do I get more units?"),
+    ("FAQ1_A01", "Summon them at the portal with gems, or win them in quests and events."),
+    ("FAQ1_Q02", "What does energy do?"),
+    ("FAQ1_A02", "Every quest costs energy. It refills over time, or at once with gems."),
+    ("FAQ1_Q03", "How do my units grow stronger?"),
+    ("FAQ1_A03", "Level them up with other units, and promote them once they reach their highest level."),
+    ("FAQ1_Q04", "What are the arena points for?"),
+    ("FAQ1_A04", "They rank you among the arena's players and buy items in the arena shop."),
+    ("FAQ2_Q01", "The game does not start."),
+    ("FAQ2_A01", "Check your connection and restart the game. Your progress is kept on our server."),
+    ("FAQ2_Q02", "My purchase did not arrive."),
+    ("FAQ2_A02", "Restart the game to restore it. If it is still missing, contact us with the receipt."),
+    ("FAQ2_Q03", "How do I keep my progress on a new phone?"),
+    ("FAQ2_A03", "Link your account to the social network in your profile, then log in with it there."),
+]
+TEXT_TABLE_ID = 15900
+
+
+def text_table():
+    rows = ["ID^KEY^NOTE^ENGLISH"] + ["%d^%s^^%s" % (i + 1, key, text) for i, (key, text) in enumerate(FAQ_TEXTS)]
+    for key, text in FAQ_TEXTS:
+        assert '^' not in text and '"' not in text and '\\' not in text, key
+    return '\n'.join([
+        "# The basic text table (Text_Datasheet_Basic, a text asset at the resource root, path id %d):" % TEXT_TABLE_ID,
+        "# the FAQ's section names and the questions and answers of its first two sections, one row per",
+        "# key, \"^\" between the cells, English in the fourth column. Written by",
+        "# content/game/layout/profile_layout.py.",
+        "object %d TextAsset" % TEXT_TABLE_ID, '  string m_Name "Text_Datasheet_Basic"',
+        '  string m_Script "%s"' % '\\n'.join(rows), '  string m_PathName ""']) + '\n'
 
 
 def facebook_popup():
@@ -415,6 +484,7 @@ def main():
     (UILAYERS / "Profile_EditPlayernamePopup.txt").write_text(name_popup())
     (UILAYERS / "FaqPopup.txt").write_text(faq_popup())
     (UILAYERS / "FacebookAccountPopup.txt").write_text(facebook_popup())
+    (GAME / "text_tables.txt").write_text(text_table())
 
 
 if __name__ == "__main__":

@@ -5,7 +5,8 @@ A quest terrain (one file per terrain name the development server's dungeons use
 has four stop points 20 units apart along x; each carries six player, six opponent
 and one camera action point. The player points of stop point 1 lead to stop point 2
 through two waypoints, so that march is a run, a hop onto a ledge and a fall. A
-ground strip and a back wall in two flat colours show where the units stand. The
+ground strip and a back wall show where the units stand, composed from the art set's
+terrain tiles by zone (two flat colours with the generated art). The
 arena map has one stop point. Run from the repository root:
 
     python3 content/game/layout/terrain_prefabs.py
@@ -126,7 +127,7 @@ class Shared:
     """The scripts, quad mesh, flat-colour shader and the two materials of a terrain,
     written into its own block so that each file also stands alone in a bundle."""
 
-    def __init__(self, prefab):
+    def __init__(self, prefab, prefab_name, art, tiling):
         self.scripts = {}
         for name in ("TerrainInfo", "TerrainStopPoint", "UnitStopPoint", "ActionPointInfo"):
             pid = prefab.take()
@@ -153,14 +154,141 @@ class Shared:
         assert backdrop != shader[1]
         shader[1] = backdrop
         prefab.emit(["object %d Shader" % self.shader] + shader)
+        # The ground and the wall wear the terrain's pictures (TILED_SHADER, one texture
+        # each, repeated over the quad as _Tiling says); with the generated art those
+        # textures are the two flat colours.
+        self.tiled_shader = prefab.take()
+        prefab.emit(["object %d Shader" % self.tiled_shader, '  string m_Name "TerrainTiled.shader"',
+                     '  string m_Script "%s"' % escape(TILED_SHADER), '  string m_PathName ""',
+                     "  int32 m_Dependencies 0", "  bool m_ShaderIsBaked 0", "  align"])
         self.materials = {}
-        for name, colour in (("TerrainGround", (0.46, 0.38, 0.24, 1)), ("TerrainWall", (0.30, 0.40, 0.55, 1))):
-            pid = prefab.take()
+        for name, colour in (("TerrainGround", GROUND_COLOUR), ("TerrainWall", WALL_COLOUR)):
+            pid, texture = prefab.take(), prefab.take()
             self.materials[name] = pid
-            prefab.emit(["object %d Material" % pid, '  string m_Name "%s"' % name, "  pptr m_Shader 0 %d" % self.shader,
-                         "  int32 m_ShaderKeywords 0", "  int32 m_CustomRenderQueue -1", "  int32 m_TexEnvs 0",
-                         "  int32 m_Floats 0", "  int32 m_Colors 1", '  string first "_Color"',
-                         "  color second %s" % " ".join(fmt(v) for v in colour)])
+            kind = "ground" if name == "TerrainGround" else "wall"
+            w, h = TILE_TEXTURE
+            pictures = art[kind]
+            prefab.emit(['atlas %s_%s "%d %d; picture 0 0 %d %d %s 255 flat %s"' % (
+                             prefab_name, kind, w, h, w, h, " ".join(str(round(v * 255)) for v in colour[:3]), pictures),
+                         "object %d Texture2D" % texture, '  string m_Name "%s_%s"' % (prefab_name, kind),
+                         "  atlastexture %s_%s" % (prefab_name, kind)])
+            prefab.emit(["object %d Material" % pid, '  string m_Name "%s"' % name,
+                         "  pptr m_Shader 0 %d" % self.tiled_shader,
+                         "  int32 m_ShaderKeywords 0", "  int32 m_CustomRenderQueue -1", "  int32 m_TexEnvs 1",
+                         '  string first "_MainTex"', "  pptr m_Texture 0 %d" % texture, "  float x 1", "  float y 1",
+                         "  float x 0", "  float y 0",
+                         "  int32 m_Floats 0", "  int32 m_Colors 2", '  string first "_Color"', "  color second 1 1 1 1",
+                         '  string first "_Tiling"', "  color second %s" % " ".join(fmt(v) for v in tiling[kind])])
+
+
+def escape(text):
+    return text.replace('"', '\\"').replace("\n", "\\n")
+
+
+GROUND_COLOUR = (0.46, 0.38, 0.24, 1)
+WALL_COLOUR = (0.30, 0.40, 0.55, 1)
+# A terrain texture: a whole number of hex periods (108 x 72 pixels), so that it repeats
+# without a seam.
+TILE_TEXTURE = (432, 288)
+# World units one repeat of a terrain texture covers (the wall's, further from the
+# cameras, larger).
+TILE_UNITS = {"ground": 8.0, "wall": 12.0}
+
+
+def hexes(base, overlays=()):
+    """A hex map of the art set's terrain tile `base` with pictures over some hexes
+    (clear of the texture's edges, so that its repeats meet)."""
+    return "hex terrain/%s pad 0" % base + "".join(" over terrain/%s %d %d" % o for o in overlays)
+
+
+# The ground and the back wall of each battle terrain, by zone: a grassland with a wood
+# behind it (the prologue's), a cave, a crypt and the arena's sand before a castle wall.
+TERRAIN_ART = {
+    "OldharthTerrain0001": {
+        "ground": hexes("grass/green.png", (("embellishments/flowers-mixed.png", 1, 1),
+                                            ("embellishments/flowers-mixed2.png", 5, 2))),
+        "wall": hexes("grass/green.png", tuple(("forest/pine-tile.png", c, r) for c in range(1, 7) for r in (1, 2))),
+    },
+    "terrain_cave": {
+        "ground": hexes("cave/floor6.png", (("cave/earthy-hills-variation.png", 2, 1),)),
+        "wall": hexes("cave/earthy-floor.png", tuple(("cave/earthy-hills-variation2.png", c, r)
+                                                     for c in range(1, 7) for r in (1, 2))),
+    },
+    "terrain_crypt": {
+        "ground": hexes("interior/stone-ancient.png", (("interior/stone-ancient3.png", 2, 1),
+                                                       ("interior/stone-ancient5.png", 5, 2))),
+        "wall": hexes("interior/stone-ancient2.png", (("interior/stone-ancient4.png", 2, 1),
+                                                      ("interior/stone-ancient6.png", 4, 2))),
+    },
+    "Arena_Map": {
+        "ground": hexes("sand/beach.png", (("embellishments/rocks.png", 2, 1),)),
+        "wall": hexes("hills/dry.png", (("mountains/dry-tile.png", 1, 1), ("hills/desert.png", 3, 1),
+                                        ("mountains/dry-tile.png", 5, 2), ("hills/desert.png", 2, 2))),
+    },
+}
+
+# The tiled backdrop: the texture repeated _Tiling.xy times over the quad (by its texture
+# coordinates, which batching keeps), drawn first and writing no depth (as the flat-colour one).
+TILED_SHADER = """Shader "Morva/Terrain Tiled" {
+    Properties {
+        _MainTex ("Base (RGB)", 2D) = "white" {}
+        _Color ("Color", Color) = (1, 1, 1, 1)
+        _Tiling ("Tiling", Vector) = (1, 1, 0, 0)
+    }
+    SubShader {
+        Tags { "RenderType" = "Opaque" "Queue" = "Background" }
+        Pass {
+            ZWrite Off
+            Program "vp" {
+                SubProgram "gles " {
+                    Bind "vertex" Vertex
+                    Bind "texcoord" TexCoord0
+                    SetTexture [_MainTex] 2D
+                    "!!GLES
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec4 _glesMultiTexCoord0;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp vec4 _Tiling;
+varying highp vec2 xlv_TEXCOORD0;
+void main() { gl_Position = glstate_matrix_mvp * _glesVertex; xlv_TEXCOORD0 = _glesMultiTexCoord0.xy * _Tiling.xy; }
+#endif
+#ifdef FRAGMENT
+uniform sampler2D _MainTex;
+uniform lowp vec4 _Color;
+varying highp vec2 xlv_TEXCOORD0;
+void main() { gl_FragColor = texture2D(_MainTex, fract(xlv_TEXCOORD0)) * _Color; }
+#endif
+"
+                }
+                SubProgram "gles3 " {
+                    Bind "vertex" Vertex
+                    Bind "texcoord" TexCoord0
+                    SetTexture [_MainTex] 2D
+                    "!!GLES3
+#ifdef VERTEX
+in vec4 _glesVertex;
+in vec4 _glesMultiTexCoord0;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp vec4 _Tiling;
+out highp vec2 xlv_TEXCOORD0;
+void main() { gl_Position = glstate_matrix_mvp * _glesVertex; xlv_TEXCOORD0 = _glesMultiTexCoord0.xy * _Tiling.xy; }
+#endif
+#ifdef FRAGMENT
+uniform sampler2D _MainTex;
+uniform lowp vec4 _Color;
+in highp vec2 xlv_TEXCOORD0;
+out mediump vec4 _glesFragData;
+void main() { _glesFragData = texture(_MainTex, fract(xlv_TEXCOORD0)) * _Color; }
+#endif
+"
+                }
+            }
+        }
+    }
+    Fallback Off
+}
+"""
 
 
 def slot_offset(side, slot):
@@ -178,10 +306,20 @@ def terrain(name, first_id, stops, quest=True):
             stops, "s" if stops > 1 else "", STOP_SPACING),
         "action point; %s" % ("the player points of stop point 1 reach stop point 2 by a run, a hop and a fall;"
                               if quest and stops > 2 else "no waypoints;"),
-        "a ground strip and a back wall in two flat colours. Path ids %d-%d." % (first_id, first_id + 299),
+        "a ground strip and a back wall wearing the art set's terrain tiles (two flat colours with",
+        "the generated art). Path ids %d-%d." % (first_id, first_id + 299),
     ]
     p = Prefab(first_id, header)
-    shared = Shared(p)
+    left, right = -15.0, STOP_SPACING * (stops - 1) + 15.0
+    half = (right - left) / 2.0
+    near, back = -20.0, 3.5
+    ground_scale = (half, (back - near) / 2.0, 1)
+    wall_scale = (half, 6.05, 1)
+    # The quad spans -1..1 in its own space (texture coordinates 0..1): one repeat every
+    # TILE_UNITS world units.
+    tiling = {kind: (2 * scale[0] / TILE_UNITS[kind], 2 * scale[1] / TILE_UNITS[kind], 0, 0)
+              for kind, scale in (("ground", ground_scale), ("wall", wall_scale))}
+    shared = Shared(p, name, TERRAIN_ART[name], tiling)
     stop_nodes = []
     root = p.game_object(name, (0, 0, 0), None, [(BEHAVIOUR, lambda: [])])
     for s in range(stops):
@@ -210,14 +348,10 @@ def terrain(name, first_id, stops, quest=True):
     # The ground strip (a quad turned flat) and the back wall behind the units. The
     # ground reaches from the wall (z 3.5) well in front of the cameras (z -20), so a
     # camera that closes in on a unit still sees ground below it, not the void.
-    left, right = -15.0, STOP_SPACING * (stops - 1) + 15.0
-    half = (right - left) / 2.0
     flat = (math.sin(math.pi / 4), 0, 0, math.cos(math.pi / 4))
-    near, back = -20.0, 3.5
     for label, position, rotation, scale, material in (
-            ("Ground", (left + half, -0.05, (near + back) / 2.0), flat, (half, (back - near) / 2.0, 1),
-             "TerrainGround"),
-            ("BackWall", (left + half, 6, 3.5), (0, 0, 0, 1), (half, 6.05, 1), "TerrainWall")):
+            ("Ground", (left + half, -0.05, (near + back) / 2.0), flat, ground_scale, "TerrainGround"),
+            ("BackWall", (left + half, 6, 3.5), (0, 0, 0, 1), wall_scale, "TerrainWall")):
         p.game_object(label, position, root,
                       [(MESH_FILTER, ["  pptr m_Mesh 0 %d" % shared.mesh]),
                        (MESH_RENDERER, renderer(shared.materials[material]))],

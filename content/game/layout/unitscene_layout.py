@@ -30,6 +30,16 @@ SID = {name: BASE + 20 + i for i, name in enumerate(SCRIPTS)}
 ELEMENTS = [('earth', 90, 160, 70), ('air', 120, 190, 200), ('fire', 210, 90, 60), ('water', 60, 110, 210),
             ('dark', 90, 60, 120), ('light', 220, 200, 110)]
 ELEMENT_TEX = {name: BASE + 100 + i for i, (name, _, _, _) in enumerate(ELEMENTS)}
+# Each element's background: the art set's terrain of it as a small hex map (with the
+# generated art the element's colour and name).
+ELEMENT_TERRAIN = {
+    'earth': 'hex terrain/hills/regular.png pad 0 over terrain/mountains/basic-tile.png 1 1',
+    'air': 'hex terrain/grass/green.png pad 0 over terrain/forest/pine-tile.png 1 1',
+    'fire': 'hex terrain/unwalkable/lava.png pad 0',
+    'water': 'hex terrain/water/coast-tile.png pad 0',
+    'dark': 'hex terrain/cave/floor6.png pad 0 over terrain/cave/earthy-hills-variation.png 1 1',
+    'light': 'hex terrain/sand/desert.png pad 0 over terrain/village/human-tile.png 1 1',
+}
 LEVEL_BASE, FORMATION_BASE, NAV_BASE = BASE + 200, BASE + 700, BASE + 900
 NAV_MARK = '# ---- The navigation bar (written by scripts/unitscene_layout.py).'
 NAV_END = '# ---- End of the navigation bar.'
@@ -43,7 +53,6 @@ CELLS = [
     ('btn_levelup', 208, 48, 48, 24, 220, 160, 40, 'label LvUp'),
     ('btn_evolve', 96, 96, 48, 24, 150, 90, 210, 'label Evolve'), ('evolve_arrow', 144, 96, 32, 24, 230, 200, 90,
                                                                     'label >'),
-    ('btn_village', 176, 96, 48, 32, 90, 160, 80, 'label Village'),
 ]
 for i, (name, r, g, b) in enumerate(ELEMENTS):
     CELLS.append(('icon_symbol_%s' % name, 16 * i, 96, 16, 16, r, g, b, 'label %s' % name[0].upper()))
@@ -91,8 +100,8 @@ def write_element_textures():
            '# resources as "Textures/Element/bg_element_<element>". Written by scripts/unitscene_layout.py.',
            'version 9', 'engine "4.6.4p4"']
     for name, r, g, bl in ELEMENTS:
-        out.append('atlas bg_element_%s "128 128; picture 0 0 128 128 %d %d %d 255 label %s"' %
-                   (name, r // 2, g // 2, bl // 2, name.capitalize()))
+        out.append('atlas bg_element_%s "128 128; picture 0 0 128 128 %d %d %d 255 label %s %s"' %
+                   (name, r // 2, g // 2, bl // 2, name.capitalize(), ELEMENT_TERRAIN[name]))
         out += ['object %d Texture2D' % ELEMENT_TEX[name], '  string m_Name "Textures/Element/bg_element_%s"' % name,
                 '  atlastexture bg_element_%s' % name]
     return '\n'.join(out) + '\n'
@@ -571,15 +580,13 @@ def write_navigation():
     bar.comp(Comp('Behaviour', (RES, S_PANEL), panel_fields()))
     bar.comp(behaviour(SID['UINavigationLayer'], []))
     unit = button(bar, 'UnitButton', 'btn_units', vp(190, 292), (30, 24), bar, 'OnUnitButtonPressed', depth=30)
-    button(bar, 'VillageButton', 'btn_village', vp(130, 292), (30, 24), bar, 'OnVillageButtonPressed',
-           depth=30)
     w = Writer(NAV_BASE)
     w.assign(root)
     assert w.next <= BASE + 1000, w.next
     out = [NAV_MARK,
            '# Under a root 320 units high, nearer the camera than the home widgets: the navigation',
-           '# bar (UINavigationLayer) with its unit button over view point (190, 292), which enters',
-           '# the unit screen, and its village button over (130, 292), which opens the village.',
+           '# bar (UINavigationLayer) with its unit button over view point (190, 292), right of the',
+           '# home\'s navigation bar, which enters the unit screen.',
            '# Path ids %d-%d.' % (NAV_BASE, BASE + 999)]
     w.emit(root, out)
     out.append(NAV_END)

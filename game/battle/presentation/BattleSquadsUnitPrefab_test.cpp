@@ -192,8 +192,11 @@ TEST_F(UnitPrefabTest, EverySeededUnitAndMonsterHasAPrefabWiredForThePlayerAndTh
         // One frame per clip: every name is there, each a still.
         for (const char* clip : kClips)
             EXPECT_TRUE(Animator(unit)->GetClipByName(System::String::NewUtf8(clip))) << clip;
-        // The unit stands 1.5 high on its feet.
-        EXPECT_NEAR(view->getSize().y, 1.5f, 1e-3f);
+        // The unit stands 1.5 high on its feet: a generated frame that high, or a frame of
+        // the art set's 1.8 high (72 pixels at 40 a unit), whose figure fills about two
+        // thirds of it.
+        const bool pictures = Animator(unit)->GetClipByName(System::String::NewUtf8("attack"))->frames->Length() > 1;
+        EXPECT_NEAR(view->getSize().y, pictures ? 1.8f : 1.5f, 1e-3f);
     }
     EXPECT_EQ(m_Roots.size(), 12u)
         << "the seed's units and monsters with a model (four of them summonable, one an evolved form)";
@@ -347,12 +350,43 @@ TEST_F(UnitPrefabTest, TwoUnitsIdleAndDyingShowTheirOwnColoursOnTheBackground)
     const auto [mx, my] = screen(monster);
     EXPECT_TRUE(hx > 0 && hx < kWidth / 2 && mx > kWidth / 2 && mx < kWidth) << hx << " " << mx;
     EXPECT_TRUE(hy > kHeight / 2 && hy < kHeight && my == hy) << hy << " " << my;
+    // Between the two units, the background again.
+    EXPECT_EQ(at(kWidth / 2, hy), backdrop);
+    // With the art set's pictures a unit's frames are a figure of many colours on a clear
+    // frame (its clips more than one frame long): each half of the view shows a figure of
+    // its own, the commonest colour of each differs, and it covers a good part of the
+    // 1 x 1.5 body a generated unit fills.
+    if (Animator(hero)->GetClipByName(System::String::NewUtf8("attack"))->frames->Length() > 1)
+    {
+        const float body = (kHeight / 3.0f) * (kHeight / 3.0f) * 1.5f;
+        Rgb common[2];
+        for (int half = 0; half < 2; ++half)
+        {
+            std::map<Rgb, int> counts;
+            int figure = 0;
+            for (int y = 0; y < kHeight; ++y)
+                for (int x = half * kWidth / 2; x < (half + 1) * kWidth / 2; ++x)
+                    if (const Rgb c = at(x, y); c != backdrop)
+                    {
+                        ++figure;
+                        ++counts[c];
+                    }
+            EXPECT_GT(figure, body * 0.1f) << (half == 0 ? "the hero" : "the monster");
+            int most = 0;
+            for (const auto& [c, n] : counts)
+                if (n > most)
+                {
+                    most = n;
+                    common[half] = c;
+                }
+        }
+        EXPECT_FALSE(common[0] == common[1]);
+        return;
+    }
     const Rgb heroColour = at(hx, hy), monsterColour = at(mx, my);
     EXPECT_FALSE(heroColour == backdrop);
     EXPECT_FALSE(monsterColour == backdrop);
     EXPECT_FALSE(heroColour == monsterColour);
-    // Between the two units, the background again.
-    EXPECT_EQ(at(kWidth / 2, hy), backdrop);
     // Each unit covers a body of about 1 x 1.5 units in its own colour.
     int heroPixels = 0, monsterPixels = 0;
     for (int y = 0; y < kHeight; ++y)

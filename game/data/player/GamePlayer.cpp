@@ -519,6 +519,8 @@ Ref<GamePlayer> GameUtility::GetGamePlayer()
     return saver->get_GamePlayer().Cast<GamePlayer>();
 }
 
+void GameUtility::ProcessLink(int32_t, Ref<InboxObject>) {}
+
 Ref<UlviBase::GameStateManager> GameUtility::GetGameStateManager()
 {
     return RequireLoader()->get_GameStateManager();
@@ -726,6 +728,7 @@ OBJRT_REGISTER(game::GamePlayer, "", "GamePlayer")
 OBJRT_REGISTER(game::GameUtility, "", "GameUtility")
 {
     c.Method("GetGamePlayer", &game::GameUtility::GetGamePlayer, Public);
+    c.Method("ProcessLink", &game::GameUtility::ProcessLink, Public);
     c.Property("StreamingAssetPath", &game::GameUtility::get_StreamingAssetPath, nullptr, Public);
     c.Method("GetMetaManager", &game::GameUtility::GetMetaManager, Public);
     c.Method("GetGameStateManager", &game::GameUtility::GetGameStateManager, Public);

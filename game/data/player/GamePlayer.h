@@ -18,6 +18,7 @@ class GameStateManager;
 namespace game
 {
 class GameMetaManager;
+class InboxObject;
 class MItemRecipe;
 class MDungeonData;
 class MResourceBuilding;
@@ -497,6 +498,8 @@ public:
     // The unit records of every "unit" gift of the inbox service's letters (broadcast
     // letters, then player letters), for the inbox screen's content check.
     static objrt::Ref<UlviBase::MetaObjectList> GetObjectsToDownloadForInbox();
+    // A broadcast letter's link: no link leads anywhere yet, so nothing is done.
+    static void ProcessLink(int32_t link, objrt::Ref<InboxObject> letter);
     // The next-zone entry of the player's extra information, made from the tutorial
     // level and saved when missing; none without a player or without the levels.
     static objrt::Ref<UlviBase::Dict> GetNextZoneData();

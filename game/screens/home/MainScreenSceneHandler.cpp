@@ -995,6 +995,10 @@ objrt::Coro MainScreenSceneHandler::FetchDataAndUpdateNewsCounter(bool showNews)
     SetNewsCounterLabel(CountNewNews(decoded));
     if (!showNews)
         co_return;
+    // The entry's news open once the scene's entry is over (the navigation bar's first
+    // home transition closes every popup open before it ends).
+    for (Ref<SceneService> scenes = UlviBase::Service::Get<SceneService>(); scenes && scenes->IsPostSceneLoadedHeld();)
+        co_yield nullptr;
     Ref<ServerNewsData> news = decoded ? UlviBase::Json::Read<ServerNewsData>(objrt::ToUtf8(decoded)) : nullptr;
     if (news && news->news_list && news->news_list->get_Count() > 0)
         Popups()->ShowNewsPopup(news->news_list, response->status_data ? response->status_data->time : 0.0);

@@ -17,7 +17,6 @@
 #include "game/online/GameServerService.h"
 #include "game/plugins/GeneralExtensions.h"
 #include "game/screens/menus/AchievementLayerHandler.h"
-#include "game/screens/village/VillageUIHandler.h"
 #include "game/ui/Extensions.h"
 #include "game/ui/PopupService.h"
 #include "game/ui/SceneService.h"
@@ -493,13 +492,6 @@ void UINavigationLayer::OnUnitButtonPressed(Ref<VE::GameObject>)
         scenes->EnterUnitScreen(true);
 }
 
-void UINavigationLayer::OnVillageButtonPressed(Ref<VE::GameObject>)
-{
-    VillageUIHandler::S().m_AchievementBuildingId = 0;
-    if (Ref<PopupService> popups = Popups())
-        popups->ShowVillageScene();
-}
-
 void UIStatusBar_Unit::SetUnitIcon(uint32_t unitId)
 {
     if (Alive(m_sliderHP))
@@ -619,7 +611,6 @@ OBJRT_REGISTER(game::UINavigationLayer, "", "UINavigationLayer")
 {
     using T = game::UINavigationLayer;
     c.Method("OnUnitButtonPressed", &T::OnUnitButtonPressed, Public);
-    c.Method("OnVillageButtonPressed", &T::OnVillageButtonPressed, Public);
 }
 
 OBJRT_REGISTER(game::UIStatusBar_Unit, "", "UIStatusBar_Unit")

@@ -135,8 +135,6 @@ class UINavigationLayer : public VantaEngine::RiziBehaviour
 
 public:
     void OnUnitButtonPressed(objrt::Ref<VantaEngine::GameObject> button);
-    // Opens the village with no crafting building to open first.
-    void OnVillageButtonPressed(objrt::Ref<VantaEngine::GameObject> button);
 };
 
 class UIStatusBar_Unit : public VantaEngine::RiziBehaviour

@@ -36,6 +36,12 @@ void DevScreensHandler::OnInviteClicked()
         popups->ShowInviteFriendPopup(false);
 }
 
+void DevScreensHandler::OnOldNewsClicked()
+{
+    if (objrt::Ref<PopupService> popups = UlviBase::Service::Get<PopupService>())
+        popups->ShowNewsPopupOld();
+}
+
 void DevScreensHandler::OnGiftsClicked()
 {
     objrt::Ref<PopupService> popups = UlviBase::Service::Get<PopupService>();
@@ -59,4 +65,5 @@ OBJRT_REGISTER(game::DevScreensHandler, "", "DevScreensHandler")
     c.Method("OnAlliesClicked", &T::OnAlliesClicked, Public);
     c.Method("OnInviteClicked", &T::OnInviteClicked, Public);
     c.Method("OnGiftsClicked", &T::OnGiftsClicked, Public);
+    c.Method("OnOldNewsClicked", &T::OnOldNewsClicked, Public);
 }

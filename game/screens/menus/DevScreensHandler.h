@@ -16,5 +16,7 @@ public:
     void OnInviteClicked();
     // The gift panel as a layer of its own, at its home state.
     void OnGiftsClicked();
+    // The older news popup over the broadcast letters.
+    void OnOldNewsClicked();
 };
 }

@@ -96,6 +96,10 @@ void FaqPopupHandler::Awake()
 void FaqPopupHandler::Start()
 {
     m_totalDelta = 0.0f;
+    // The questions come from the basic text table, which nothing loads before the
+    // first FAQ opens.
+    if (Text::Size() == 0)
+        Text::LoadBasicLocalizedTextFromDisk();
     if (Alive(m_popupLabel))
         VantaExtensions::GeneralExtensions::SetLocalizedText(m_popupLabel, FaqStr("FAQ_GENERALFAQ"), true, nullptr);
     if (Alive(m_popupList))
@@ -119,6 +123,22 @@ void FaqPopupHandler::Start()
         }
     if (Alive(m_page1Panel))
         m_page1Panel->SetActive(true);
+}
+
+void FaqPopupHandler::OnFaqSectionChanged(Ref<String> section)
+{
+    if (!Alive(m_popupList) || !m_popupList->items)
+        return;
+    const int32_t chosen = m_popupList->items->IndexOf(section);
+    if (chosen < 0)
+        return;
+    const GameObjectRef panels[] = {m_page1Panel, m_page2Panel, m_page3Panel, m_page4Panel, m_page5Panel, m_page6Panel};
+    for (int32_t page = 0; page < 6; ++page)
+        if (Alive(panels[page]))
+            panels[page]->SetActive(page == chosen);
+    // A new page starts at its first question.
+    if (Alive(m_draggablePanel))
+        m_draggablePanel->ResetPosition();
 }
 
 void FaqPopupHandler::OnEnable()
@@ -381,6 +401,7 @@ OBJRT_REGISTER(game::FaqPopupHandler, "", "FaqPopupHandler")
     c.Method("OnSendClicked", &T::OnSendClicked, Public);
     c.Method("OnCloseButtonClick", &T::OnCloseButtonClick, Public);
     c.Method("createFAQText", &T::createFAQText, Public);
+    c.Method("OnFaqSectionChanged", &T::OnFaqSectionChanged, Public);
     c.Method("SendFeedbackCallback", &T::SendFeedbackCallback, Public);
 }
 

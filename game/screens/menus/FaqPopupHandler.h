@@ -64,6 +64,8 @@ public:
     void OnDrag(VantaEngine::Vector2 delta);
     void OnScroll(float delta);
     void OnContactUsClicked();
+    // The section chooser's choice: its page shown, the others hidden, the list at its top.
+    void OnFaqSectionChanged(objrt::Ref<System::String> section);
     void OnSendClicked();
     void OnCloseButtonClick();
     // One page: an entry per question key prefix01, prefix02, ... that has a text,

@@ -395,7 +395,14 @@ objrt::Coro InboxLetterDetailPopupHandler::ProcessInboxClaim()
         co_yield request->get_UntilDone();
     if (Ref<VE::GameObject> blocking = popups->get_Blocking(); Alive(blocking))
         blocking->SetActive(false);
-    Ref<UlviBase::HttpResponse> response = request ? request->get_Response() : nullptr;
+    OnClaimAnswer(request ? request->get_Response() : nullptr);
+}
+
+void InboxLetterDetailPopupHandler::OnClaimAnswer(Ref<UlviBase::HttpResponse> response)
+{
+    Ref<InboxObject> letter = m_inboxObject;
+    if (!letter)
+        return;
     if (response && response->IsSuccess())
         ApplyClaim();
     else if (response && response->get_Status() == UlviBase::StatusCode::INBOX_MSG_ALREADY_CLAIMED)
@@ -524,6 +531,7 @@ OBJRT_REGISTER(game::InboxLetterDetailPopupHandler, "", "InboxLetterDetailPopupH
     c.Method("loadBannerTexture", &T::loadBannerTexture, Public);
     c.Method("OnCollectBtnClicked", &T::OnCollectBtnClicked, Public);
     c.Method("ProcessInboxClaim", &T::ProcessInboxClaim, Public);
+    c.Method("OnClaimAnswer", &T::OnClaimAnswer, Public);
     c.Method("OnLinkButtonClicked", &T::OnLinkButtonClicked, Public);
     c.Method("OnCloseClicked", &T::OnCloseClicked, Public);
     c.Method("OnCancleBtnClicked", &T::OnCancleBtnClicked, Public);

@@ -118,6 +118,9 @@ public:
     objrt::Coro LoadBannerFile(objrt::Ref<System::String> path);
     void OnCollectBtnClicked();
     objrt::Coro ProcessInboxClaim();
+    // The server's answer to a gem or arena-coin claim: granted on success, or on 904
+    // when not yet claimed here; otherwise the server's error or the expired text.
+    void OnClaimAnswer(objrt::Ref<UlviBase::HttpResponse> response);
     void OnLinkButtonClicked(objrt::Ref<System::Object>);
     void OnCloseClicked();
     void OnCancleBtnClicked();

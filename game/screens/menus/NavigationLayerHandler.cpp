@@ -11,12 +11,14 @@
 #include "game/data/player/PlayerRecords.h"
 #include "game/data/records/AchievementRecords.h"
 #include "game/screens/home/HeaderLayerHandler.h"
+#include "game/screens/home/HomeLookups.h"
 #include "game/screens/social/SocialFriendLayerHandler.h"
 #include "game/screens/village/VillageUIHandler.h"
 #include "game/tutorial/TutorialService.h"
 #include "game/ui/Extensions.h"
 #include "game/ui/FadePopup.h"
 #include "game/ui/PopupService.h"
+#include "game/ui/SceneService.h"
 #include "game/ui/lists/AchievementListItem.h"
 #include "game/ui/lists/DialMenuItem.h"
 #include "game/widgets/UILabel.h"
@@ -41,6 +43,17 @@ Ref<String> NavText(const char* text)
 Ref<NavigationLayerHandler::PopupDelegate> NavOpening(void (*open)())
 {
     return objrt::NewDelegate<NavigationLayerHandler::PopupDelegate>(open);
+}
+
+// The scene service when one runs (the bar never makes one).
+Ref<SceneService> RunningScenes()
+{
+    Ref<System::Object> found;
+    auto& services = UlviBase::Service::S();
+    if (UlviBase::Service::get_isAlive() && services.s_serviceMap &&
+        services.s_serviceMap->TryGetValue(objrt::TypeOf<SceneService>(), found))
+        return found.As<SceneService>();
+    return nullptr;
 }
 
 // The popup service's layer counter with no popup open.
@@ -106,6 +119,11 @@ void NavigationLayerHandler::Start()
     switch (m_currentTab)
     {
     case Tab::Camp:
+        if (Ref<SceneService> scenes = RunningScenes(); scenes && !m_holdsSceneLoad)
+        {
+            scenes->HoldPostSceneLoaded();
+            m_holdsSceneLoad = true;
+        }
         VantaExtensions::CoroutineExtensions::StartTask(this, SwitchToHome());
         break;
     case Tab::Party: SetSelectButtonBackgroundColor(m_partyBtnObj); break;
@@ -166,7 +184,8 @@ void NavigationLayerHandler::InitSocialRequestCount()
 {
     if (Alive(m_socialRequestObj))
         m_socialRequestObj->SetActive(false);
-    Ref<GamePlayer> player = GameUtility::GetGamePlayer();
+    // No player before a login (a level loaded on its own): no requests.
+    Ref<GamePlayer> player = CurrentPlayer();
     Ref<SocialPlayerList> requests = player && player->socialData ? player->getFriendRequests() : nullptr;
     if (!requests || requests->get_Count() < 1)
         return;
@@ -215,6 +234,21 @@ Coro NavigationLayerHandler::SwitchToHome()
     SetSelectButtonBackgroundColor(m_campBtnObj);
     m_currentTab = Tab::Camp;
     Raise(S().OnCampButtonClick);
+    ReleaseSceneLoad();
+}
+
+void NavigationLayerHandler::ReleaseSceneLoad()
+{
+    if (!m_holdsSceneLoad)
+        return;
+    m_holdsSceneLoad = false;
+    if (Ref<SceneService> scenes = RunningScenes())
+        scenes->ReleasePostSceneLoaded();
+}
+
+void NavigationLayerHandler::OnDestroy()
+{
+    ReleaseSceneLoad();
 }
 
 void NavigationLayerHandler::Raise(const Ref<UlviAction>& event)
@@ -424,6 +458,7 @@ OBJRT_REGISTER(game::NavigationLayerHandler, "", "NavigationLayerHandler")
     c.Field("m_blockInput", &T::m_blockInput, Public);
     c.Field("m_currentTab", &T::m_currentTab, Public);
     c.Field("m_handlers", &T::m_handlers, Private);
+    c.Field("m_holdsSceneLoad", &T::m_holdsSceneLoad, Private);
     c.Property("getHomeBtn", &T::get_getHomeBtn, nullptr, Public);
     c.Property("getUnitBtn", &T::get_getUnitBtn, nullptr, Public);
     c.Property("getResourceBtn", &T::get_getResourceBtn, nullptr, Public);
@@ -435,6 +470,7 @@ OBJRT_REGISTER(game::NavigationLayerHandler, "", "NavigationLayerHandler")
     c.Method("OnEnable", &T::OnEnable, Private);
     c.Method("OnDisable", &T::OnDisable, Private);
     c.Method("Start", &T::Start, Private);
+    c.Method("OnDestroy", &T::OnDestroy, Private);
     c.Method("Hightlight", &T::Hightlight, Public);
     c.Method("GoToShop", &T::GoToShop, Public);
     c.Method("OnCampClicked", &T::OnCampClicked, Private);

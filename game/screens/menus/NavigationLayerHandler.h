@@ -81,6 +81,8 @@ public:
     void OnEnable();
     void OnDisable();
     void Start();
+    // A bar gone before its first home transition ended lets the scene's loaded event go.
+    void OnDestroy();
 
     // Selects the party, unit or summon button (the tutorial's pointer); any other tab
     // changes nothing. The current tab stays.
@@ -120,9 +122,14 @@ private:
     void OpenVillage(uint32_t buildingId);
     void Raise(const objrt::Ref<UlviAction>& event);
     void SetBlockInput(bool enabled);
+    void ReleaseSceneLoad();
 
 public:
     // The five event handlers, made once.
     objrt::Ref<objrt::Array<objrt::Ref<UlviAction>>> m_handlers;
+    // The first home transition holds the scene's loaded event back: what the home
+    // opens at its entry (offers, news, the tutorial's layers) comes after it, so the
+    // transition's closing of all popups does not take it away.
+    objrt::Bool m_holdsSceneLoad;
 };
 } // namespace game

@@ -1,5 +1,7 @@
 #include "game/screens/menus/NewsHeaderObject.h"
 
+#include "game/base/Service.h"
+#include "game/content/BannerAssetService.h"
 #include "game/content/MorvaExtensions.h"
 #include "game/content/SqlText.h"
 #include "game/data/player/GamePlayer.h"
@@ -8,6 +10,7 @@
 #include "game/plugins/GeneralExtensions.h"
 #include "game/ui/Extensions.h"
 #include "game/widgets/UILabel.h"
+#include "game/widgets/UITexture.h"
 #include "objrt/box.h"
 
 #include <cmath>
@@ -28,6 +31,12 @@ std::string Text(const char* key, const Ref<VantaEngine::GameObject>& holder)
 }
 }
 
+void NewsHeaderObject::Start()
+{
+    if (Alive(m_selectedFrame))
+        m_selectedFrame->SetActive(false);
+}
+
 void NewsHeaderObject::Init(Ref<NewsData> newsData, double currentTime)
 {
     m_newsData = newsData;
@@ -44,6 +53,11 @@ void NewsHeaderObject::Init(Ref<NewsData> newsData, double currentTime)
         m_newLabel->get_gameObject()->SetActive(newsData->IsNew());
     }
     UpdateTimeLabel(currentTime);
+    // Without an icon of its own the row keeps the prefab's.
+    if (newsData->image_thumb && newsData->image_thumb->Length() > 0 && Alive(m_iconTexture))
+        if (Ref<BannerAssetService> banners = UlviBase::Service::Get<BannerAssetService>())
+            banners->SetBannerTexture(m_iconTexture, newsData->image_thumb, String::NewUtf8("news_banner"),
+                                      newsData->image_thumb, false, String::Empty(), nullptr);
 }
 
 void NewsHeaderObject::UpdateTimeLabel(double currentTime)
@@ -92,7 +106,7 @@ void NewsHeaderObject::HideNewLabel()
         m_newLabel->get_gameObject()->SetActive(false);
 }
 
-void NewsHeaderObject::OnHeaderClicked()
+void NewsHeaderObject::OnButtonClicked(Ref<System::Object>)
 {
     if (!m_newsData)
         return;
@@ -115,17 +129,19 @@ using namespace objrt::attrs;
 OBJRT_REGISTER(game::NewsHeaderObject, "", "NewsHeaderObject")
 {
     using T = game::NewsHeaderObject;
+    c.Field("m_newsData", &T::m_newsData, Private);
+    c.Field("m_iconTexture", &T::m_iconTexture, Public);
     c.Field("m_titleLabel", &T::m_titleLabel, Public);
-    c.Field("m_newLabel", &T::m_newLabel, Public);
     c.Field("m_timeLabel", &T::m_timeLabel, Public);
     c.Field("m_selectedFrame", &T::m_selectedFrame, Public);
-    c.Field("m_newsData", &T::m_newsData, Private);
+    c.Field("m_newLabel", &T::m_newLabel, Public);
     c.StaticField("OnNewsHeaderObjectClicked", &T::Statics::OnNewsHeaderObjectClicked, Public);
+    c.Property("GetNewsData", &T::get_GetNewsData, nullptr, Public);
+    c.Method("Start", &T::Start, Private);
     c.Method("Init", &T::Init, Public);
     c.Method("UpdateTimeLabel", &T::UpdateTimeLabel, Public);
     c.Method("Selected", &T::Selected, Public);
     c.Method("UnSelected", &T::UnSelected, Public);
     c.Method("HideNewLabel", &T::HideNewLabel, Public);
-    c.Method("GetNewsData", &T::GetNewsData, Public);
-    c.Method("OnHeaderClicked", &T::OnHeaderClicked, Public);
+    c.Method("OnButtonClicked", &T::OnButtonClicked, Public);
 }

@@ -12,6 +12,7 @@
 #include "game/data/player/GamePlayer.h"
 #include "game/data/records/BuildingRecords.h"
 #include "game/data/records/EquipmentRecords.h"
+#include "game/data/records/EquipmentStatRows.h"
 #include "game/data/records/ItemRecords.h"
 #include "game/data/records/RecipeRecords.h"
 #include "game/plugins/GeneralExtensions.h"
@@ -97,48 +98,6 @@ bool MadeBy(int32_t buildingId, const Ref<MItemRecipe>& recipe)
     return buildingId == GameConstant::CRAFTING_BUILDING_BLACKSMITH_ID ? gear : !gear;
 }
 
-// The stat lines in the order the detail panel shows them.
-struct Stat
-{
-    Ref<String> (MItemEquipment::*get)();
-    const char* label;
-    const char* suffix;
-    bool percent;
-};
-constexpr Stat kStats[] = {
-    {&MItemEquipment::get_HP, "HP_TEXT", nullptr, false},
-    {&MItemEquipment::get_Atk, "ATK_TEXT", nullptr, false},
-    {&MItemEquipment::get_Def, "DEF_TEXT", nullptr, false},
-    {&MItemEquipment::get_Dex, "DEX_TEXT", nullptr, false},
-    {&MItemEquipment::get_Rec, "REC_TEXT", nullptr, false},
-    {&MItemEquipment::get_HitAccuracy, "ACC_TEXT", nullptr, true},
-    {&MItemEquipment::get_Dodge, "DODGE_TEXT", nullptr, true},
-    {&MItemEquipment::get_CriticalChance, "CRIT_CHANCE_TEXT", nullptr, true},
-    {&MItemEquipment::get_CriticalDamage, "CRIT_DAMAGE_TEXT", nullptr, true},
-    {&MItemEquipment::get_ResistPoison, "RESIST_TEXT", "POISON_TEXT", true},
-    {&MItemEquipment::get_ResistWeakness, "RESIST_TEXT", "WEAKNESS_TEXT", true},
-    {&MItemEquipment::get_ResistStun, "RESIST_TEXT", "STUN_TEXT", true},
-    {&MItemEquipment::get_ResistSilence, "RESIST_TEXT", "SILENCE_TEXT", true},
-    {&MItemEquipment::get_ResistInjury, "RESIST_TEXT", "INJURY_TEXT", true},
-    {&MItemEquipment::get_ResistConfuse, "RESIST_TEXT", "CONFUSE_TEXT", true},
-    {&MItemEquipment::get_ResistSlow, "RESIST_TEXT", "SLOW_TEXT", true},
-    {&MItemEquipment::get_ResistSickness, "RESIST_TEXT", "SICKNESS_TEXT", true},
-    {&MItemEquipment::get_ResistBlind, "RESIST_TEXT", "BLIND_TEXT", true},
-    {&MItemEquipment::get_ResistBurn, "RESIST_TEXT", "BURN_TEXT", true},
-    {&MItemEquipment::get_ResistCripple, "RESIST_TEXT", "CRIPPLE_TEXT", true},
-    {&MItemEquipment::get_AllResist, "RESIST_TEXT", "ALL_TEXT", true},
-    {&MItemEquipment::get_Poison, "POISON_TEXT", nullptr, true},
-    {&MItemEquipment::get_Weakness, "WEAKNESS_TEXT", nullptr, true},
-    {&MItemEquipment::get_Stun, "STUN_TEXT", nullptr, true},
-    {&MItemEquipment::get_Silence, "SILENCE_TEXT", nullptr, true},
-    {&MItemEquipment::get_Injury, "INJURY_TEXT", nullptr, true},
-    {&MItemEquipment::get_Confuse, "CONFUSE_TEXT", nullptr, true},
-    {&MItemEquipment::get_Slow, "SLOW_TEXT", nullptr, true},
-    {&MItemEquipment::get_Sickness, "SICKNESS_TEXT", nullptr, true},
-    {&MItemEquipment::get_Blind, "BLIND_TEXT", nullptr, true},
-    {&MItemEquipment::get_Burn, "BURN_TEXT", nullptr, true},
-    {&MItemEquipment::get_Cripple, "CRIPPLE_TEXT", nullptr, true},
-};
 } // namespace
 
 // ---------------------------------------------------------------- the building
@@ -416,14 +375,14 @@ Ref<CraftBuildingLayerHandler::Lines> CraftBuildingLayerHandler::getitemAB(Ref<M
     auto lines = objrt::New<Lines>();
     if (!item)
         return lines;
-    for (const Stat& stat : kStats)
+    for (const EquipmentStatRow& stat : kEquipmentStatRows)
     {
-        Ref<String> value = (item.Get()->*stat.get)();
+        Ref<String> value = (item.Get()->*stat.value)();
         if (!value || value->Length() == 0)
             continue;
-        std::string label = Utf8(Localized(stat.label));
-        if (stat.suffix)
-            label += " " + Utf8(Localized(stat.suffix));
+        std::string label = Utf8(Localized(stat.key));
+        if (stat.second)
+            label += " " + Utf8(Localized(stat.second));
         lines->Add(addtext(Str(label), value, stat.percent));
     }
     return lines;

@@ -25,6 +25,7 @@ void SelectCharacterSeqState::onEnterState()
         m_onLoaded = objrt::NewDelegate<UlviAction>(self, &SelectCharacterSeqState::OnSceneLoaded);
         m_onActionFin = objrt::NewDelegate<UlviAction>(self, &SelectCharacterSeqState::onActionFin);
     }
+    m_ending = false;
     DoEnterScene();
 }
 
@@ -85,7 +86,13 @@ void SelectCharacterSeqState::onActionFin(Args)
 {
     CleanUpPreviousAction();
     if (m_currentID == static_cast<int32_t>(ActionID::WakeupPopup))
-        LoadMainScreenScene();
+        LoadCharacterSelectScene();
+}
+
+void SelectCharacterSeqState::LoadCharacterSelectScene()
+{
+    if (Ref<SceneService> scenes = UlviBase::Service::Get<SceneService>())
+        scenes->EnterCharacterSelect(false);
 }
 
 void SelectCharacterSeqState::LoadMainScreenScene()
@@ -99,13 +106,18 @@ void SelectCharacterSeqState::LoadMainScreenScene()
 void SelectCharacterSeqState::OnSceneLoaded(Args)
 {
     SceneService::remove_OnPostSceneLoaded(m_onLoaded);
-    EndState();
+    m_tutorialState->compCheckPoint();
 }
 
+// The choice's choose button completes the sequence; a second press while the home
+// screen loads changes nothing.
 void SelectCharacterSeqState::EndState()
 {
+    if (m_ending)
+        return;
+    m_ending = true;
     TutorialSeqState::EndState();
-    m_tutorialState->compCheckPoint();
+    LoadMainScreenScene();
 }
 
 void SelectCharacterSeqState::onExitState()
@@ -133,6 +145,7 @@ OBJRT_REGISTER(game::SelectCharacterSeqState, "", "SelectCharacterSeqState")
     using T = game::SelectCharacterSeqState;
     c.Field("m_onLoaded", &T::m_onLoaded, Private);
     c.Field("m_onActionFin", &T::m_onActionFin, Private);
+    c.Field("m_ending", &T::m_ending, Private);
     c.Ctor<void(objrt::Ref<game::TutorialCPstate>, int32_t, objrt::Ref<game::InstFSMManager>)>(&T::ctor);
     c.Method("onEnterState", &T::onEnterState, Public | Virtual);
     c.Method("onExitState", &T::onExitState, Public | Virtual);

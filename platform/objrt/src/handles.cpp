@@ -11,8 +11,8 @@
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
-#include <deque>
 #include <mutex>
+#include <vector>
 
 #include "internal.h"
 
@@ -53,6 +53,39 @@ uint32_t MakeHandle(uint32_t index, uint32_t generation, HandleKind kind)
     return (generation << (kKindBits + kIndexBits)) | (index << kKindBits) | static_cast<uint32_t>(kind);
 }
 
+// Freed slot indices, oldest first: a ring that doubles when full and never gives its
+// storage back, so freeing and taking handles allocates nothing once it has grown
+// (a queue of nodes allocated and freed one node per 128 handles at no fixed point).
+class IndexQueue
+{
+public:
+    bool empty() const { return m_Count == 0; }
+    uint32_t front() const { return m_Ring[m_Head]; }
+    void pop_front()
+    {
+        m_Head = (m_Head + 1) & (m_Ring.size() - 1);
+        --m_Count;
+    }
+    void push_back(uint32_t index)
+    {
+        if (m_Count == m_Ring.size())
+        {
+            std::vector<uint32_t> grown(m_Ring.empty() ? 256 : 2 * m_Ring.size());
+            for (std::size_t i = 0; i < m_Count; ++i)
+                grown[i] = m_Ring[(m_Head + i) & (m_Ring.size() - 1)];
+            m_Ring.swap(grown);
+            m_Head = 0;
+        }
+        m_Ring[(m_Head + m_Count) & (m_Ring.size() - 1)] = index;
+        ++m_Count;
+    }
+
+private:
+    std::vector<uint32_t> m_Ring; // a power of two long
+    std::size_t m_Head = 0;
+    std::size_t m_Count = 0;
+};
+
 struct Table
 {
     std::atomic<void**> chunks[kMaxChunks] = {};
@@ -61,7 +94,7 @@ struct Table
     // Oldest freed slot first: a freed slot is reused as late as possible,
     // so a stale handle meets its slot's generation again only after the
     // generation has wrapped around.
-    std::deque<uint32_t> freeList;
+    IndexQueue freeList;
     uint32_t next = 1;   // index 0 is never used, so no handle is 0
     std::size_t live = 0;
 };

@@ -605,6 +605,49 @@ uint32_t SlotBits(uint32_t handle)
 }
 }
 
+// Freed slots are handed out again oldest first, also once the free list has wrapped
+// round and grown: a batch freed in order comes back in that order.
+TEST(Collection, FreedHandleSlotsAreReusedInTheOrderTheyWereFreed)
+{
+    Ref<Animal> target = objrt::New<Animal>(String::NewUtf8("held"), int32_t(1));
+    for (gc::HandleKind kind : {gc::HandleKind::Strong, gc::HandleKind::Weak})
+        for (int count : {100, 300, 1500})
+        {
+            SCOPED_TRACE(testing::Message() << static_cast<int>(kind) << " " << count);
+            std::vector<uint32_t> batch;
+            for (int i = 0; i < count; ++i)
+                batch.push_back(gc::NewHandle(target.Raw(), kind));
+            // Freed in a shuffled order (a fixed stride through the batch).
+            std::vector<uint32_t> freedSlots;
+            for (int i = 0; i < count; ++i)
+            {
+                const uint32_t h = batch[static_cast<std::size_t>((i * 7) % count)];
+                freedSlots.push_back(SlotBits(h) & ~3u);
+                gc::FreeHandle(h);
+            }
+            std::set<uint32_t> ours(freedSlots.begin(), freedSlots.end());
+            ASSERT_EQ(ours.size(), static_cast<std::size_t>(count)) << "7 and the count share no factor";
+            // Slots freed before this batch come first; ours follow in their order.
+            std::vector<uint32_t> seen, others;
+            for (int i = 0; i < 4 * count + 100000 && seen.size() < freedSlots.size(); ++i)
+            {
+                const uint32_t h = gc::NewHandle(target.Raw(), kind);
+                if (ours.count(SlotBits(h) & ~3u))
+                {
+                    seen.push_back(SlotBits(h) & ~3u);
+                    batch[seen.size() - 1] = h;
+                }
+                else
+                    others.push_back(h);
+            }
+            EXPECT_EQ(seen, freedSlots);
+            for (uint32_t h : batch)
+                gc::FreeHandle(h);
+            for (uint32_t h : others)
+                gc::FreeHandle(h);
+        }
+}
+
 TEST(Collection, DoubleAndStaleHandleFreesAreReportedAndChangeNothing)
 {
     LogCapture log;

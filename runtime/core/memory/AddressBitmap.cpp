@@ -293,6 +293,15 @@ T* AddressBitmap::GetOrCreate(std::atomic<T*>& slot)
         return table;
     }
     m_TableBytes.fetch_add(sizeof(T), std::memory_order_relaxed);
+    if constexpr (std::is_same_v<T, Level3>)
+    {
+        // Published in the tree first: the reclaimer that finds it in the list finds its
+        // leaves through it (and a table it has not met yet waits for its next round).
+        Level3* head = m_Level3s.load(std::memory_order_relaxed);
+        do
+            created->next.store(head, std::memory_order_relaxed);
+        while (!m_Level3s.compare_exchange_weak(head, created, std::memory_order_release, std::memory_order_relaxed));
+    }
     return created;
 }
 
@@ -405,43 +414,47 @@ VANTA_BITMAP_NO_COVERAGE size_t AddressBitmap::ReclaimEmptyLeaves(int maxLooks)
     if (maxLooks <= 0 || !CanReclaim())
         return 0;
     std::lock_guard<std::mutex> lock(g_ReclaimLock);
-    Level1* root = m_Root.load(std::memory_order_acquire);
-    if (!root)
+    Level3* newest = m_Level3s.load(std::memory_order_acquire);
+    if (!newest)
         return 0;
 
-    // Go round the leaves from the cursor, looking at up to maxLooks of them.
+    // Go round the leaves of every level-3 table from the cursor, looking at up to
+    // maxLooks of them; a full round ends the walk. Tables only join the list (at its
+    // head), so the table the cursor holds is still in it.
     struct Candidate
     {
         std::atomic<Leaf*>* slot;
         Leaf* leaf;
     } retired[kMaxRetiredPerReclaim];
     int retiredCount = 0;
-    constexpr uintptr_t kLeafKeys = uintptr_t(1) << (kLevel1Bits + kLevel2Bits + kLevel3Bits);
-    uintptr_t key = m_ReclaimCursor % kLeafKeys;
+    constexpr size_t kSlots = size_t(1) << kLevel3Bits;
+    Level3* table = m_ReclaimTable ? m_ReclaimTable : newest;
+    size_t slot = m_ReclaimSlot % kSlots;
+    Level3* const firstTable = table;
+    const size_t firstSlot = slot;
     int looks = 0;
-    // Empty tables are skipped whole; a full round ends the walk.
-    for (uintptr_t walked = 0; walked < kLeafKeys && looks < maxLooks && retiredCount < kMaxRetiredPerReclaim;)
+    while (looks < maxLooks && retiredCount < kMaxRetiredPerReclaim)
     {
-        size_t i1 = key >> (kLevel2Bits + kLevel3Bits);
-        size_t i2 = (key >> kLevel3Bits) & ((size_t(1) << kLevel2Bits) - 1);
-        size_t i3 = key & ((size_t(1) << kLevel3Bits) - 1);
-        uintptr_t step = 1;
-        if (Level2* l2 = root->entries[i1].load(std::memory_order_acquire); !l2)
-            step = (uintptr_t(1) << (kLevel2Bits + kLevel3Bits)) - (key & ((uintptr_t(1) << (kLevel2Bits + kLevel3Bits)) - 1));
-        else if (Level3* l3 = l2->entries[i2].load(std::memory_order_acquire); !l3)
-            step = (uintptr_t(1) << kLevel3Bits) - i3;
-        else if (Leaf* leaf = l3->entries[i3].load(std::memory_order_acquire))
+        if (Leaf* leaf = table->entries[slot].load(std::memory_order_acquire))
         {
             ++looks;
             bool empty = leaf->state.load(std::memory_order_acquire) == kLeafActive && LeafIsEmpty(*leaf);
             if (empty && leaf->seenEmpty)
-                retired[retiredCount++] = Candidate{&l3->entries[i3], leaf};
+                retired[retiredCount++] = Candidate{&table->entries[slot], leaf};
             leaf->seenEmpty = empty ? 1 : 0;
         }
-        walked += step;
-        key = (key + step) % kLeafKeys;
+        if (++slot == kSlots)
+        {
+            slot = 0;
+            table = table->next.load(std::memory_order_acquire);
+            if (!table)
+                table = newest;
+        }
+        if (table == firstTable && slot == firstSlot)
+            break;
     }
-    m_ReclaimCursor = key;
+    m_ReclaimTable = table;
+    m_ReclaimSlot = slot;
     if (retiredCount == 0)
         return 0;
 

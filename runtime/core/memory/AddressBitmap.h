@@ -42,7 +42,7 @@
 //     barrier and wait it is freed.
 // Without membarrier (an old kernel, a sandbox refusing it) nothing is reclaimed.
 // Level-1 to level-3 tables are never freed while the bitmap lives (32 KB for the
-// bitmap, 32 KB per 64 GB and 512 bytes per 16 MB region of address space).
+// bitmap, 32 KB per 64 GB and 520 bytes per 16 MB region of address space).
 // Destroying the bitmap frees them all.
 class AddressBitmap
 {
@@ -73,6 +73,9 @@ public:
     struct Level3
     {
         std::atomic<Leaf*> entries[size_t(1) << kLevel3Bits];
+        // The level-3 table made before this one (tables are never freed while the
+        // bitmap lives): the reclaimer walks this list, not the whole tree.
+        std::atomic<Level3*> next;
     };
     struct Level2
     {
@@ -160,9 +163,11 @@ public:
     // Leaves currently allocated.
     size_t GetLeafCount() const { return m_Leaves.load(std::memory_order_relaxed); }
 
-    // Looks at up to maxLooks leaves (going round the tree from where the last call
-    // stopped) and frees those found empty at two looks in a row, once no thread can
-    // hold them; answers the number freed. One thread at a time per process (the others
+    // Looks at up to maxLooks leaves (going round the level-3 tables from where the last
+    // call stopped) and frees those found empty at two looks in a row, once no thread can
+    // hold them; answers the number freed. A round costs the leaves' slots, not the tree:
+    // address space spread over many 64 GB regions (a sanitizer's heap) walks no empty
+    // level-2 entries. One thread at a time per process (the others
     // wait); 0 when the process cannot reclaim (no membarrier).
     size_t ReclaimEmptyLeaves(int maxLooks = kLooksPerReclaim);
     static constexpr int kLooksPerReclaim = 16;
@@ -230,6 +235,10 @@ private:
     std::atomic<Level1*> m_Root{nullptr};
     std::atomic<size_t> m_TableBytes{0};
     std::atomic<size_t> m_Leaves{0};
-    // Where the next ReclaimEmptyLeaves starts looking: a leaf index (the reclaimer's own).
-    uintptr_t m_ReclaimCursor = 0;
+    // Every level-3 table, the newest first (pushed when it is published).
+    std::atomic<Level3*> m_Level3s{nullptr};
+    // Where the next ReclaimEmptyLeaves starts looking: a level-3 table (null: the newest)
+    // and a slot in it (the reclaimer's own).
+    Level3* m_ReclaimTable = nullptr;
+    size_t m_ReclaimSlot = 0;
 };

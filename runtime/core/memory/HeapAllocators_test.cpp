@@ -135,6 +135,46 @@ TEST(AddressBitmap, EmptyLeavesGoBackAndTheirAddressesCanBeMarkedAgain)
     EXPECT_EQ(bitmap.ReclaimEmptyLeaves(), 0u) << "no leaf is empty";
 }
 
+// Leaves scattered over many 64 GB regions and 16 MB tables, some made while the
+// reclaimer is part-way round, are all looked at: a budget of a few looks a call
+// frees every emptied leaf within two rounds and keeps every marked one.
+TEST(AddressBitmap, ScatteredLeavesAreAllReachedByTheReclaimer)
+{
+    if (!AddressBitmap::CanReclaim())
+        GTEST_SKIP() << "this process reclaims no leaves (no membarrier, or the thread checker)";
+    AddressBitmap bitmap;
+    constexpr uintptr_t kRegion = uintptr_t(1) << 36;  // one level-2 table's span
+    constexpr uintptr_t kTable3 = uintptr_t(1) << 24;  // one level-3 table's span
+    constexpr uintptr_t kLeafSpan = uintptr_t(16) << AddressBitmap::kLeafBits;
+    const uintptr_t base = 0x5000'0000'0000;
+    auto at = [&](int i) {
+        return reinterpret_cast<void*>(base + uintptr_t(i % 40) * kRegion + uintptr_t(i % 3) * kTable3 +
+                                       uintptr_t(i % 7) * kLeafSpan + 16 * uintptr_t(i));
+    };
+    constexpr int kFirst = 60, kLater = 30, kLooks = 4;
+    for (int i = 0; i < kFirst; ++i)
+        ASSERT_TRUE(bitmap.Set(at(i)));
+    const size_t firstLeaves = bitmap.GetLeafCount();
+    ASSERT_EQ(firstLeaves, static_cast<size_t>(kFirst));
+    // Half way round, more tables and leaves appear.
+    for (size_t looked = 0; looked < firstLeaves / 2; looked += kLooks)
+        EXPECT_EQ(bitmap.ReclaimEmptyLeaves(kLooks), 0u);
+    for (int i = kFirst; i < kFirst + kLater; ++i)
+        ASSERT_TRUE(bitmap.Set(at(i)));
+    ASSERT_EQ(bitmap.GetLeafCount(), static_cast<size_t>(kFirst + kLater));
+    // Every odd leaf is emptied; two rounds at kLooks a call give them all back.
+    int emptied = 0;
+    for (int i = 1; i < kFirst + kLater; i += 2, ++emptied)
+        ASSERT_EQ(bitmap.ClearIfSet(at(i)), 1);
+    size_t freed = 0;
+    for (int call = 0; call < 2 * (kFirst + kLater) / kLooks + 2; ++call)
+        freed += bitmap.ReclaimEmptyLeaves(kLooks);
+    EXPECT_EQ(freed, static_cast<size_t>(emptied));
+    EXPECT_EQ(bitmap.GetLeafCount(), static_cast<size_t>(kFirst + kLater - emptied));
+    for (int i = 0; i < kFirst + kLater; ++i)
+        EXPECT_EQ(bitmap.Test(at(i)), i % 2 == 0) << i;
+}
+
 // Threads mark and unmark their own granules spread over a few leaves, which are empty
 // most of the time, while another thread reclaims leaves without pause: no mark set is
 // ever lost, and every read sees the thread's own last write.

@@ -237,11 +237,8 @@ void SetTextureQualityLevel(int level, bool reload)
     s_TextureQualityLevel = level;
     if (!reload)
         return;
-    // Procedural textures are left to their materials (the hook).
     for (Texture* texture : LiveTextures(0))
     {
-        if (texture->GetClassID() == Texture::kProceduralTextureClassID)
-            continue;
         texture->UnloadFromGfxDevice(false);
         texture->UploadToGfxDevice();
     }
@@ -256,8 +253,6 @@ void ReloadAllTextures(bool unload, bool reload, bool force)
 {
     for (Texture* texture : LiveTextures(1))
     {
-        if (texture->GetClassID() == Texture::kProceduralTextureClassID)
-            continue;
         if (unload)
         {
             texture->UnloadFromGfxDevice(force);

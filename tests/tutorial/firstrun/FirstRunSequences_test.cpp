@@ -339,7 +339,7 @@ TEST_F(FirstRunSequencesTest, OffTheHomeScreenThePremiumSummonsDialogueComesAtOn
     EXPECT_EQ(fin->GetInvocationList()->Length(), 1);
 }
 
-TEST_F(FirstRunSequencesTest, TheWakeUpShowsEachLineForItsTimeThenTheStoryWhoseEndAsksForHomeOnce)
+TEST_F(FirstRunSequencesTest, TheWakeUpShowsEachLineForItsTimeThenTheStoryWhoseEndLeadsToTheChoice)
 {
     UseBundlePrefabs({"uilayers/blacktutoriallayer"});
     Ref<BossFightBattleSeqState> fight = EnterFight();
@@ -364,12 +364,21 @@ TEST_F(FirstRunSequencesTest, TheWakeUpShowsEachLineForItsTimeThenTheStoryWhoseE
     ASSERT_TRUE(StepUntil([&] { return storyListeners() == 1; }, 4000));
     EXPECT_NEAR(VE::Time::get_time() - shown, 4.0f * d, 0.1f);
     EXPECT_FALSE(Alive(VE::Object::FindObjectOfType<game::BlackTutorialLayerHandler>())) << "closed";
-    // The story's end asks for the home screen once; a second end finds no listener.
+    // The story's end leads to the starting-character choice; a second end finds no
+    // listener, and the choice's load does not end the set-up.
     Ref<game::SceneService> scenes = UlviBase::Service::Get<game::SceneService>();
     ASSERT_TRUE(scenes);
     VantaExtensions::DelegateExtensions::InvokeEvent(game::StoryTellingHandler::S().OnStoryTellingIsFin,
                                                      objrt::Array<Ref<System::Object>>::New(0));
     EXPECT_EQ(storyListeners(), 0);
+    VantaExtensions::DelegateExtensions::InvokeEvent(game::SceneService::S().OnPostSceneLoaded,
+                                                     objrt::Array<Ref<System::Object>>::New(0));
+    EXPECT_EQ(Current(), 0);
+    // The choice completes the sequence; the home screen's load then ends the set-up.
+    Ref<game::TutorialSeqState> choice = TutorialService::getCurSeqAs<game::TutorialSeqState>();
+    ASSERT_TRUE(choice);
+    choice->completeSeq();
+    EXPECT_EQ(Current(), 0);
     VantaExtensions::DelegateExtensions::InvokeEvent(game::SceneService::S().OnPostSceneLoaded,
                                                      objrt::Array<Ref<System::Object>>::New(0));
     EXPECT_EQ(Current(), 3);

@@ -1,6 +1,7 @@
 // The game bundle in the player against a development server of its own, tried as a
 // new user with the first run's input: the terms, the login, the name (the login gone
-// under it), the prologue fight, the wake-up and the home screen's summon step (no news
+// under it), the prologue fight, the wake-up, the starting unit's choice (it then leads
+// every squad) and the home screen's summon step (no news
 // over it, the side menu clear of the doors), then a second run that resumes on the
 // home screen.
 #include "tests/player/GameBundleShotsSupport.h"
@@ -47,6 +48,10 @@ TEST_F(FirstRunTutorialShotsTest, ANewPlayerPlaysTheTutorialToTheHomeScreenAndAS
     ASSERT_EQ(RunShipped(), 0) << Log();
     std::string log = Log();
     EXPECT_EQ(log.find("Exception"), std::string::npos);
+    // Every screen on the way (the choice's level and detail layer among them) reads as
+    // its file was written.
+    for (const char* fault : {"is corrupted! Remove it", "different serialization layout"})
+        EXPECT_EQ(log.find(fault), std::string::npos) << fault;
     // The name's Done key closes the keyboard; the resumed run's lines stay unused.
     EXPECT_EQ(log.find("key done"), std::string::npos) << log;
     EXPECT_EQ(log.find("Resumed on the home screen"), std::string::npos) << log;
@@ -72,11 +77,33 @@ TEST_F(FirstRunTutorialShotsTest, ANewPlayerPlaysTheTutorialToTheHomeScreenAndAS
                                    "StartSceneSeqState ========== Resource Checking time is ",
                                    "[BossFightBattleSeqState] - On Enter Boss Fight Battle Scene",
                                    "[BossBattleCPState] - Ended Boss Battle", "BlackTutorialLayer",
-                                   "[SettingUpCPState] - End Tutorial", "[MainSceneSeqState] OnEnterMainScreen() Id: 3",
+                                   "CharacterSelect is loaded successfully!", "CharacterSelectDetailLayer 5001181",
+                                   "MainScreen is loaded successfully!", "[SettingUpCPState] - End Tutorial", "[MainSceneSeqState] OnEnterMainScreen() Id: 3",
                                    "TutorialArrowLayer PortalButton"}),
               "")
         << log;
-    const char* names[] = {"terms", "login", "name", "boss", "rush", "wake", "home"};
+    // The chosen unit (the player's first, 1001) leads every squad and arena squad alone,
+    // and the server heard once that the player is connected.
+    ASSERT_EQ(vanta::test::RunProgram({VANTA_MASTERDATA_CHECK, std::string(VANTA_GAME_BUNDLE) +
+                                                                   "/Data/deployment-settings.txt",
+                                       "--state", m_Temp / "home/Documents/State/gameState"},
+                                      m_Temp / "state.txt"),
+              0);
+    const std::string state = vanta::test::ReadFile(m_Temp / "state.txt");
+    for (const char* saved : {"\"1001\":{\"_id\":1001,\"unit_id\":\"5001181\"",
+                              "\"formation\":[[1001,0,0,0,0,0],[1001,0,0,0,0,0],[1001,0,0,0,0,0],[1001,0,0,0,0,0],"
+                              "[1001,0,0,0,0,0]]",
+                              "\"curr_leader\":[1001,1001,1001,1001,1001]", "\"pvp_formations\":[[1001,0,0,0,0,0]]",
+                              "\"pvp_curr_leader_unit\":[1001]"})
+        EXPECT_NE(state.find(saved), std::string::npos) << saved << "\n" << state;
+    {
+        std::ifstream requests(m_Temp / "state/requests.jsonl");
+        int connects = 0;
+        for (std::string line; std::getline(requests, line);)
+            connects += line.find("/base/player/connect/") != std::string::npos ? 1 : 0;
+        EXPECT_EQ(connects, 1);
+    }
+    const char* names[] = {"terms", "login", "name", "boss", "rush", "wake", "choice", "home"};
     std::vector<Image> shots;
     for (const char* name : names)
         shots.push_back(Shot(std::string("shots/") + name + ".png"));
@@ -91,9 +118,16 @@ TEST_F(FirstRunTutorialShotsTest, ANewPlayerPlaysTheTutorialToTheHomeScreenAndAS
     EXPECT_TRUE(Near(shots[2].AtRoot(-209, 0), kTeal[0], kTeal[1], kTeal[2])) << "the login popup is gone";
     // The home screen of the tutorial: no news panel over it; the side menu's green
     // button below the right column, the arena door (grey, locked) clear of it.
-    EXPECT_FALSE(Near(shots[6].AtRoot(0, -120), kNavy[0], kNavy[1], kNavy[2])) << "the news stay closed";
-    EXPECT_TRUE(Near(shots[6].AtRoot(236, -88), kGreen[0], kGreen[1], kGreen[2])) << "the side menu's button";
-    EXPECT_TRUE(Near(shots[6].AtRoot(246, -130), 118, 118, 118)) << "the arena door";
+    // The starting unit's card: the earth background at its middle.
+    EXPECT_TRUE(Near(shots[6].AtRoot(0, -40), 90, 150, 70)) << "the earth card";
+    const Image& homeShot = shots[7];
+    EXPECT_FALSE(Near(homeShot.AtRoot(0, -120), kNavy[0], kNavy[1], kNavy[2])) << "the news stay closed";
+    EXPECT_TRUE(Near(homeShot.AtRoot(236, -88), kGreen[0], kGreen[1], kGreen[2])) << "the side menu's button";
+    EXPECT_TRUE(Near(homeShot.AtRoot(246, -130), 118, 118, 118)) << "the arena door";
+    // The navigation bar along the bottom left: home selected (amber), units not.
+    // (Points above the captions: view row 293.)
+    EXPECT_TRUE(Near(homeShot.AtRoot(14 - 284, 160 - 293), 230, 170, 50)) << "the home button selected";
+    EXPECT_TRUE(Near(homeShot.AtRoot(38 - 284, 160 - 293), 60, 80, 130)) << "the units button";
 
     // The second run, with the same shipped input: no terms; it says it resumed and
     // ends on the home screen well within a minute of game time, with a new home shot.
@@ -112,6 +146,6 @@ TEST_F(FirstRunTutorialShotsTest, ANewPlayerPlaysTheTutorialToTheHomeScreenAndAS
     const Image home = Shot("shots/home.png");
     ASSERT_EQ(home.width, 568);
     EXPECT_GT(Colours(home), 2);
-    EXPECT_NE(home.rgba, shots[6].rgba) << "the resumed run's own home shot";
+    EXPECT_NE(home.rgba, shots[7].rgba) << "the resumed run's own home shot";
 }
 }

@@ -1,0 +1,390 @@
+// The game's art: the table of the battle units' pictures against the seed's master data
+// and the art folder, and atlases whose cells are pictures of that folder.
+#include "tests/support/TempDir.h"
+#include "tools/serialized/AtlasDescription.h"
+
+#include <gtest/gtest.h>
+#include <png.h>
+#include <rapidjson/document.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace
+{
+const char* const kClips[] = {"attack", "idle", "hit", "jump", "run", "death", "vanish", "special", "attack2"};
+
+struct ArtRow
+{
+    std::map<std::string, std::string> fields;
+};
+
+std::map<std::string, ArtRow> ReadArtTable()
+{
+    std::map<std::string, ArtRow> rows;
+    std::ifstream in(std::string(VANTA_SOURCE_DIR) + "/content/game/art/units.txt");
+    std::string line;
+    while (std::getline(in, line))
+    {
+        if (line.empty() || line[0] < '0' || line[0] > '9')
+            continue;
+        std::istringstream words(line);
+        std::string id, word;
+        words >> id;
+        ArtRow row;
+        while (words >> word)
+        {
+            const auto eq = word.find('=');
+            if (eq != std::string::npos)
+                row.fields[word.substr(0, eq)] = word.substr(eq + 1);
+        }
+        rows[id] = row;
+    }
+    return rows;
+}
+
+// The display ids of the seed's unit and monster records: their model "ad" without its
+// first letter, with the record's name.
+std::map<std::string, std::string> SeedDisplayIds()
+{
+    std::map<std::string, std::string> ids;
+    for (const char* table : {"unit_data.json", "monster_data.json"})
+    {
+        std::ifstream in(std::string(VANTA_SOURCE_DIR) + "/content/devserver/masterdata/" + table);
+        std::stringstream text;
+        text << in.rdbuf();
+        rapidjson::Document doc;
+        doc.Parse(text.str().c_str());
+        EXPECT_TRUE(doc.IsObject() && doc.HasMember("data")) << table;
+        if (!doc.IsObject() || !doc.HasMember("data"))
+            continue;
+        const rapidjson::Value& data = doc["data"];
+        for (auto record = data.MemberBegin(); record != data.MemberEnd(); ++record)
+        {
+            const rapidjson::Value& value = record->value;
+            if (!value.HasMember("_assets") || !value["_assets"].HasMember("ad"))
+                continue;
+            const std::string model = value["_assets"]["ad"]["k"].GetString();
+            ids.emplace(model.substr(1), value["_nm"].GetString());
+        }
+    }
+    return ids;
+}
+
+std::vector<std::string> Split(const std::string& text, char by)
+{
+    std::vector<std::string> parts;
+    std::stringstream in(text);
+    std::string part;
+    while (std::getline(in, part, by))
+        parts.push_back(part);
+    return parts;
+}
+
+bool WritePngFile(const std::string& path, int w, int h, const std::vector<uint8_t>& rgba)
+{
+    png_image png;
+    std::memset(&png, 0, sizeof(png));
+    png.version = PNG_IMAGE_VERSION;
+    png.width = static_cast<png_uint_32>(w);
+    png.height = static_cast<png_uint_32>(h);
+    png.format = PNG_FORMAT_RGBA;
+    return png_image_write_to_file(&png, path.c_str(), 0, rgba.data(), 0, nullptr) != 0;
+}
+
+// The texel at (x, y) counted from the atlas's top row.
+const uint8_t* Texel(const std::vector<uint8_t>& pixels, const serialized::AtlasDescription& atlas, int x, int y)
+{
+    return &pixels[((static_cast<std::size_t>(atlas.height - 1 - y)) * static_cast<std::size_t>(atlas.width) +
+                    static_cast<std::size_t>(x)) * 4];
+}
+
+// Restores the art folder a test set.
+struct ArtRootScope
+{
+    explicit ArtRootScope(const std::string& folder) { serialized::SetAtlasArtRoot(folder); }
+    ~ArtRootScope() { serialized::SetAtlasArtRoot(""); }
+};
+} // namespace
+
+TEST(GameArtTable, EverySeedUnitAndMonsterHasARowWithEveryClipAndItsFilesExist)
+{
+    const std::map<std::string, ArtRow> rows = ReadArtTable();
+    const std::map<std::string, std::string> ids = SeedDisplayIds();
+    ASSERT_FALSE(ids.empty());
+    const std::string art = VANTA_ART_DIR;
+    std::set<std::string> units;
+    for (const auto& [id, name] : ids)
+    {
+        auto row = rows.find(id);
+        ASSERT_NE(row, rows.end()) << "no row for display id " << id << " (" << name << ")";
+        const auto& f = row->second.fields;
+        ASSERT_TRUE(f.count("unit") && f.count("portrait") && f.count("impact") && f.count("heroic")) << id;
+        // Every unit distinct: no two display ids share the art set's unit.
+        EXPECT_TRUE(units.insert(f.at("unit")).second) << id << " repeats " << f.at("unit");
+        for (const char* clip : kClips)
+        {
+            ASSERT_TRUE(f.count(clip)) << id << " has no frames for " << clip;
+            const std::vector<std::string> frames = Split(f.at(clip), ',');
+            EXPECT_FALSE(frames.empty()) << id << " " << clip;
+            if (art.empty())
+                continue;
+            for (const std::string& frame : frames)
+            {
+                const std::string file = art + "/units/" + f.at("unit") + (frame == "." ? "" : frame) + ".png";
+                EXPECT_TRUE(fs::exists(file)) << id << " " << clip << ": " << file;
+            }
+        }
+        if (!art.empty())
+        {
+            EXPECT_TRUE(fs::exists(art + "/portraits/" + f.at("portrait"))) << id << ": " << f.at("portrait");
+            for (const char* halo : {"impact", "heroic"})
+                EXPECT_TRUE(fs::exists(art + "/" + f.at(halo))) << id << ": " << f.at(halo);
+        }
+        // A reused clip names clips of the prefab.
+        if (f.count("reuse"))
+        {
+            for (const std::string& pair : Split(f.at("reuse"), ','))
+            {
+                const std::string clip = pair.substr(0, pair.find(':'));
+                EXPECT_NE(std::find(std::begin(kClips), std::end(kClips), clip), std::end(kClips)) << id << " " << pair;
+            }
+        }
+    }
+    if (art.empty())
+        GTEST_SKIP() << "built with the generated art: the rows' files were not looked for";
+}
+
+TEST(GameArtAtlas, PictureCellsAreScaledWithTheirAlphaAndPaddedBesideGeneratedCells)
+{
+    vanta::test::TempDir dir;
+    // A 32 x 32 picture in four quadrants, the lower right half transparent.
+    std::vector<uint8_t> picture(32 * 32 * 4);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x)
+        {
+            uint8_t* p = &picture[static_cast<std::size_t>(y * 32 + x) * 4];
+            const int q = (y >= 16 ? 2 : 0) + (x >= 16 ? 1 : 0);
+            const uint8_t colours[4][4] = {{250, 0, 0, 255}, {0, 250, 0, 255}, {0, 0, 250, 255}, {200, 200, 0, 128}};
+            std::memcpy(p, colours[q], 4);
+        }
+    fs::create_directories(dir / "units");
+    ASSERT_TRUE(WritePngFile(dir / "units/quads.png", 32, 32, picture));
+    const std::string text = "64 32; pic 2 2 16 16 9 9 9 255 flat image units/quads.png; "
+                             "flat 30 2 8 8 40 80 120 255 flat; tall 44 2 8 16 9 9 9 255 flat image units/quads.png pad 0; "
+                             "shade 2 22 16 8 20 20 20 160 oval";
+
+    ArtRootScope scope(dir.Path());
+    serialized::AtlasDescription atlas;
+    std::string error;
+    ASSERT_TRUE(serialized::ParseAtlasDescription(text, atlas, error)) << error;
+    const std::vector<uint8_t> pixels = serialized::AtlasPixels(atlas);
+    struct Case
+    {
+        int x, y;
+        uint8_t rgba[4];
+    } cases[] = {
+        {2, 2, {250, 0, 0, 255}},    {17, 2, {0, 250, 0, 255}},  {2, 17, {0, 0, 250, 255}},
+        {17, 17, {200, 200, 0, 128}}, {9, 9, {250, 0, 0, 255}}, // halved: 2 x 2 source pixels each
+        {1, 1, {250, 0, 0, 255}},    {18, 1, {0, 250, 0, 255}}, // padding: the edge repeated outside
+        {18, 18, {200, 200, 0, 128}}, {30, 2, {40, 80, 120, 255}}, // the generated cell as before
+        {44, 10, {250, 0, 0, 255}},  {51, 17, {200, 200, 0, 128}}, // fitted 8 x 8 on the cell's bottom
+        {44, 9, {250, 0, 0, 0}},     // above the fitted picture: clear, coloured like its neighbour
+        {10, 26, {20, 20, 20, 160}}, {2, 22, {20, 20, 20, 0}}, // a soft ellipse: whole inside, clear in its corners
+    };
+    for (const Case& c : cases)
+    {
+        const uint8_t* t = Texel(pixels, atlas, c.x, c.y);
+        for (int k = 0; k < 4; ++k)
+            EXPECT_NEAR(t[k], c.rgba[k], 1) << "(" << c.x << ", " << c.y << ") channel " << k;
+    }
+}
+
+TEST(GameArtAtlas, WithoutAnArtFolderPictureCellsArePaintedAndBadCellsAreRefused)
+{
+    serialized::SetAtlasArtRoot("");
+    serialized::AtlasDescription atlas;
+    std::string error;
+    ASSERT_TRUE(serialized::ParseAtlasDescription("16 16; c 0 0 16 16 30 60 90 255 flat image units/none.png", atlas,
+                                                  error))
+        << error;
+    const std::vector<uint8_t> pixels = serialized::AtlasPixels(atlas);
+    EXPECT_EQ(Texel(pixels, atlas, 8, 8)[0], 30);
+    EXPECT_EQ(Texel(pixels, atlas, 8, 8)[2], 90);
+
+    vanta::test::TempDir dir;
+    ASSERT_TRUE(WritePngFile(dir / "wide.png", 4097, 1, std::vector<uint8_t>(4097 * 4, 255)));
+    ArtRootScope scope(dir.Path());
+    const struct
+    {
+        const char* text;
+        const char* says;
+    } refused[] = {
+        {"16 16; c 0 0 16 16 1 1 1 255 image units/none.png", "cannot read the picture"},
+        {"16 16; c 0 0 16 16 1 1 1 255 image ../outside.png", "inside the art folder"},
+        {"16 16; c 0 0 16 16 1 1 1 255 image /etc/passwd", "inside the art folder"},
+        {"16 16; c 0 0 16 16 1 1 1 255 image wide.png pad 9", "inside the art folder"},
+        {"16 16; c 0 0 16 16 1 1 1 255 image wide.png flat", "inside the art folder"},
+        {"16 16; c 0 0 16 16 1 1 1 255 image wide.png", "larger than 4096"},
+    };
+    for (const auto& c : refused)
+    {
+        error.clear();
+        EXPECT_FALSE(serialized::ParseAtlasDescription(c.text, atlas, error)) << c.text;
+        EXPECT_NE(error.find(c.says), std::string::npos) << c.text << ": " << error;
+    }
+}
+
+// A unit's frame from the art set read back from its atlas: a frame the size of its cell
+// is copied as it is (less the colour its clear pixels take), a portrait shrunk to a card
+// keeps its mean colour within filtering.
+TEST(GameArtAtlas, TheArtSetsFramesAndPortraitsReadBackFromTheirCells)
+{
+    const std::string art = VANTA_ART_DIR;
+    if (art.empty())
+        GTEST_SKIP() << "built with the generated art";
+    int32_t w = 0, h = 0;
+    std::vector<uint8_t> frame, portrait;
+    std::string error;
+    ASSERT_TRUE(serialized::ReadAtlasPicture(art + "/units/drakes/fighter-melee-1.png", w, h, frame, error)) << error;
+    ASSERT_EQ(w, 72);
+    ASSERT_EQ(h, 72);
+    int32_t pw = 0, ph = 0;
+    ASSERT_TRUE(serialized::ReadAtlasPicture(art + "/portraits/drakes/fighter.png", pw, ph, portrait, error)) << error;
+
+    ArtRootScope scope(art);
+    serialized::AtlasDescription atlas;
+    ASSERT_TRUE(serialized::ParseAtlasDescription("256 256; attack 1 1 72 72 9 9 9 255 flat image "
+                                                  "units/drakes/fighter-melee-1.png; card 100 100 128 128 9 9 9 255 "
+                                                  "flat image portraits/drakes/fighter.png",
+                                                  atlas, error))
+        << error;
+    const std::vector<uint8_t> pixels = serialized::AtlasPixels(atlas);
+    int opaque = 0;
+    for (int y = 0; y < 72; ++y)
+        for (int x = 0; x < 72; ++x)
+        {
+            const uint8_t* s = &frame[static_cast<std::size_t>(y * 72 + x) * 4];
+            const uint8_t* t = Texel(pixels, atlas, 1 + x, 1 + y);
+            ASSERT_EQ(t[3], s[3]) << x << ", " << y;
+            if (s[3] == 0)
+                continue;
+            ++opaque;
+            for (int k = 0; k < 3; ++k)
+                ASSERT_EQ(t[k], s[k]) << x << ", " << y;
+        }
+    EXPECT_GT(opaque, 500);
+    // Mean colour and coverage of the portrait and of its card.
+    auto mean = [](auto at, int cw, int ch, double out[4]) {
+        double a = 0;
+        for (int k = 0; k < 4; ++k)
+            out[k] = 0;
+        for (int y = 0; y < ch; ++y)
+            for (int x = 0; x < cw; ++x)
+            {
+                const uint8_t* p = at(x, y);
+                for (int k = 0; k < 3; ++k)
+                    out[k] += p[k] * p[3];
+                a += p[3];
+            }
+        for (int k = 0; k < 3; ++k)
+            out[k] /= a;
+        out[3] = a / (cw * ch);
+    };
+    double source[4], card[4];
+    mean([&](int x, int y) { return &portrait[static_cast<std::size_t>(y * pw + x) * 4]; }, pw, ph, source);
+    mean([&](int x, int y) { return Texel(pixels, atlas, 100 + x, 100 + y); }, 128, 128, card);
+    for (int k = 0; k < 3; ++k)
+        EXPECT_NEAR(card[k], source[k], 2.0) << "channel " << k;
+    EXPECT_NEAR(card[3], source[3], 2.0);
+}
+
+// A hex map of one hexagon tile covers its cell without a gap, and a picture over a hex
+// lands centred on that hex.
+TEST(GameArtAtlas, HexCellsLayTheirTileOutAsAMapWithoutGaps)
+{
+    vanta::test::TempDir dir;
+    // The art set's hexagon in a 72 x 72 picture: a flat top and bottom 36 wide, the
+    // points at the middle of the sides.
+    std::vector<uint8_t> hex(72 * 72 * 4, 0), dot(4 * 4 * 4, 0);
+    for (int y = 0; y < 72; ++y)
+        for (int x = 0; x < 72; ++x)
+        {
+            const double fromMiddle = std::abs(y + 0.5 - 36.0);
+            if (x + 0.5 >= 18.0 * fromMiddle / 36.0 && x + 0.5 <= 72.0 - 18.0 * fromMiddle / 36.0)
+            {
+                uint8_t* p = &hex[static_cast<std::size_t>(y * 72 + x) * 4];
+                p[1] = 200;
+                p[3] = 255;
+            }
+        }
+    for (std::size_t i = 0; i < 16; ++i)
+    {
+        dot[i * 4] = 255;
+        dot[i * 4 + 3] = 255;
+    }
+    ASSERT_TRUE(WritePngFile(dir / "hex.png", 72, 72, hex));
+    ASSERT_TRUE(WritePngFile(dir / "dot.png", 4, 4, dot));
+    ArtRootScope scope(dir.Path());
+    serialized::AtlasDescription atlas;
+    std::string error;
+    ASSERT_TRUE(serialized::ParseAtlasDescription("432 288; ground 0 0 432 288 1 1 1 255 flat hex hex.png pad 0 over "
+                                                  "dot.png 2 1",
+                                                  atlas, error))
+        << error;
+    const std::vector<uint8_t> pixels = serialized::AtlasPixels(atlas);
+    int clear = 0;
+    for (int y = 0; y < 288; ++y)
+        for (int x = 0; x < 432; ++x)
+            clear += Texel(pixels, atlas, x, y)[3] != 255;
+    EXPECT_EQ(clear, 0);
+    // Column 2 (even) row 1: its picture's top left at (2 x 54 - 9, 72 - 36), its centre 36 further.
+    const uint8_t* centre = Texel(pixels, atlas, 2 * 54 - 9 + 36, 72 - 36 + 36);
+    EXPECT_EQ(centre[0], 255);
+    EXPECT_EQ(centre[1], 0);
+    EXPECT_EQ(Texel(pixels, atlas, 2 * 54 - 9 + 36 + 4, 72)[0], 0);
+}
+
+TEST(GameArtTable, EveryItemAndEquipmentRecordHasAnIconOfTheArtFolder)
+{
+    std::map<std::string, std::string> icons;
+    std::ifstream table(std::string(VANTA_SOURCE_DIR) + "/content/game/art/icons.txt");
+    std::string line;
+    while (std::getline(table, line))
+    {
+        std::istringstream words(line);
+        std::string id, file;
+        if (!line.empty() && line[0] != '#' && (words >> id >> file))
+            icons[id] = file;
+    }
+    int records = 0;
+    for (const char* name : {"items_data.json", "equipment_data.json"})
+    {
+        std::ifstream in(std::string(VANTA_SOURCE_DIR) + "/content/devserver/masterdata/" + name);
+        std::stringstream text;
+        text << in.rdbuf();
+        rapidjson::Document doc;
+        doc.Parse(text.str().c_str());
+        ASSERT_TRUE(doc.IsObject() && doc.HasMember("data")) << name;
+        const rapidjson::Value& data = doc["data"];
+        for (auto record = data.MemberBegin(); record != data.MemberEnd(); ++record)
+        {
+            ++records;
+            const std::string id = record->name.GetString();
+            ASSERT_TRUE(icons.count(id)) << name << ": no icon for " << id;
+            if (std::string(VANTA_ART_DIR).empty())
+                continue;
+            EXPECT_TRUE(fs::exists(std::string(VANTA_ART_DIR) + "/" + icons[id])) << id << ": " << icons[id];
+        }
+    }
+    EXPECT_GT(records, 0);
+}
