@@ -101,7 +101,6 @@ Screens& TheScreens()
         confirmation->m_labelPlayerWin = Label(popup, "Win");
         confirmation->m_labelPlayerLose = Label(popup, "Lose");
         confirmation->m_labelSquadAttack = Label(popup, "Attack");
-        confirmation->m_labelSquadUnits = Label(popup, "Units");
         confirmation->m_battleBtnObj = Child(popup, "BattleButton");
         screens->confirmation = objrt::Handle<game::UIPVPConfirmation>(confirmation);
         Ref<VE::GameObject> cards = objrt::New<VE::GameObject>(String::NewUtf8("Cards"));

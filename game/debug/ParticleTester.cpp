@@ -112,14 +112,6 @@ void ParticleTester::ApplyGroupToggle(SystemType group, bool value)
     systemType = group;
 }
 
-void ParticleTester::ApplyGroupToggles(bool explosions, bool flares, bool flames)
-{
-    // In order, so that the last toggle reading as on wins.
-    ApplyGroupToggle(SystemType::Explosions, explosions);
-    ApplyGroupToggle(SystemType::Flares, flares);
-    ApplyGroupToggle(SystemType::Flames, flames);
-}
-
 void ParticleTester::FireExplosion(int32_t index)
 {
     Ref<VE::Object> made =

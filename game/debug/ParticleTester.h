@@ -71,7 +71,5 @@ public:
     void ApplyToggle(const objrt::Ref<Systems>& systems, int32_t index, bool value);
     // One group toggle as it reads in a GUI event: on makes its group the only one on.
     void ApplyGroupToggle(SystemType group, bool value);
-    // The three group toggles as they read in one GUI event.
-    void ApplyGroupToggles(bool explosions, bool flares, bool flames);
 };
 }

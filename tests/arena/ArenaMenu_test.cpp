@@ -315,11 +315,12 @@ TEST_F(ArenaMenuTest, TheConfirmationStaysOpenWhenTheStartIsRefused)
 
 // The energy timer counts to the next point, lights its icon and starts the next wait;
 // a refill is offered only below full energy (nothing sent until it is bought), and a
-// bought refill lights every icon and fills the count to match.
+// bought refill takes the energy and the day's refill count from the server's answer
+// (the kept count is stale: the server's is the one shown after).
 TEST_F(ArenaMenuTest, TheEnergyCountsBackAndARefillIsOfferedBelowFull)
 {
     Keep(R"({"arena_energy": {"max_arena_energy": 5, "current_arena_energy": 3, "remaining_seconds": 5,
-             "fill_second_per_energy": 1800}, "erc": 0, "matching_list": []})");
+             "fill_second_per_energy": 1800}, "erc": 2, "matching_list": []})");
     Ref<UIPVPMenu> menu = MakeMenu();
     auto lit = [&] {
         int n = 0;
@@ -363,7 +364,7 @@ TEST_F(ArenaMenuTest, TheEnergyCountsBackAndARefillIsOfferedBelowFull)
     EXPECT_EQ(Requests("base/arena/reover_arena_energy_full/"), 1);
     Ref<PVPData> data = Player()->GetPVPData(S(game::GameConstant::KEY_PVP_MAIN_DATA)).As<PVPData>();
     EXPECT_EQ(data->arena_energy->current_arena_energy, 5) << "the count matches the lit icons";
-    EXPECT_EQ(data->erc, 1);
+    EXPECT_EQ(data->erc, 1) << "the server's first refill of the day";
     Popups()->CloseAllPopups();
     Frames(2);
 
@@ -399,14 +400,21 @@ TEST_F(ArenaMenuTest, TwoAccountsWithSquadsFightEachOther)
         squad += units->get_Item(i) && units->get_Item(i)->unit_id == 3901;
     EXPECT_EQ(squad, 1) << "its squad as it sent it";
 
+    // The menu draws three of the listed opponents: refreshed until the first account is
+    // among them (a draw that always left it out is a fault).
     Ref<UIPVPMenu> menu = MakeMenu();
-    std::vector<Ref<UIPVPPlayerInfo>> cards = Cards(menu);
-    auto card = std::find_if(cards.begin(), cards.end(),
-                             [&](const Ref<UIPVPPlayerInfo>& c) { return objrt::ToUtf8(c->GetPlayerKey()) == first; });
-    if (card == cards.end())
-        GTEST_SKIP() << "the draw of three left the first account out";
+    Ref<UIPVPPlayerInfo> card;
+    for (int draw = 0; draw < 200 && !card; ++draw)
+    {
+        if (draw > 0)
+            menu->OnRefreshClicked();
+        for (const Ref<UIPVPPlayerInfo>& c : Cards(menu))
+            if (objrt::ToUtf8(c->GetPlayerKey()) == first)
+                card = c;
+    }
+    ASSERT_TRUE(card) << "the first account is drawn within 200 refreshes";
     plat::ClearRecordedKitCalls();
-    menu->OnBattleButtonClicked(Fight(*card));
+    menu->OnBattleButtonClicked(Fight(card));
     ASSERT_TRUE(StepUntil([&] { return Views("PVPScene") > 0; }));
     Ref<game::PVPBattleDetail> detail =
         Player()->GetPVPData(S(game::GameConstant::KEY_PVP_BATTLE_DATA)).As<game::PVPBattleDetail>();

@@ -10,6 +10,9 @@
 #include "game/widgets/UISlider.h"
 #include "game/widgets/UISprite.h"
 #include "api/Resources.h"
+#include "game/base/Json.h"
+#include "game/online/GameServerService.h"
+#include "objrt/box.h"
 #include "tests/arena/ArenaTestSupport.h"
 
 #include <map>
@@ -197,31 +200,45 @@ TEST_F(ArenaStandingsTest, RecordAgesTakeTheirLargestWholeUnit)
 
 // The window asks for the log type 0, shows the attacks first and switches to the
 // defences; a refused request shows the connection error whose button closes the window.
+// The log is the development server's: the account wins and then loses a battle.
 TEST_F(ArenaStandingsTest, TheRecordsShowBothLogsAndCloseOnARefusedRequest)
 {
-    const double now = Player()->get_server_time();
-    const std::string log = R"({"attack_log": [
-        {"name": "Ada", "arena_point": 12, "leader_id": 3901, "time": )" + std::to_string(now - 30) + R"(},
-        {"name": "Bo", "arena_point": -8, "leader_id": 3901, "time": )" + std::to_string(now - 800 * 86400.0) + R"(}],
-        "defense_log": []})";
-    ASSERT_TRUE(m_Server->SetFault("base/arena/battle_log/", R"({"times": 1, "call_data": )" + log + "}"));
+    FetchMain();
+    Ref<game::GameServerService> server = UlviBase::Service::Get<game::GameServerService>();
+    for (int32_t outcome : {1, 2})
+    {
+        auto started = server->StartPVPBattle(0, S("pk-rook"), nullptr);
+        ASSERT_TRUE(started);
+        ASSERT_TRUE(StepUntil([&] { return started->get_Response() != nullptr; }));
+        ASSERT_TRUE(started->get_Response()->IsSuccess());
+        auto result = objrt::New<UlviBase::Dict>();
+        result->Add(S("arena_result"), objrt::Box(outcome));
+        auto ended = server->EndPVPBattle(result, 0, nullptr);
+        ASSERT_TRUE(ended);
+        ASSERT_TRUE(StepUntil([&] { return ended->get_Response() != nullptr; }));
+        ASSERT_TRUE(ended->get_Response()->IsSuccess()) << outcome;
+    }
+    const int before = Requests("base/arena/battle_log/");
     Popups()->ShowPVPRecord();
     Ref<game::UIPVPRecord> record = Opened<game::UIPVPRecord>("UIPVPRecord");
     ASSERT_TRUE(Alive(record));
     ASSERT_TRUE(StepUntil([&] { return record->m_data != nullptr; }));
     Frames(2);
-    EXPECT_EQ(Requests("base/arena/battle_log/"), 1);
+    EXPECT_EQ(Requests("base/arena/battle_log/"), before + 1);
     EXPECT_TRUE(record->m_panelAttackRecord->get_activeSelf());
     EXPECT_FALSE(record->m_panelDefenseRecord->get_activeSelf());
     EXPECT_FALSE(Shown(record->m_labelAttackNoHistory));
     auto rows = Rows<game::UIPVPRecordItemHandler>(record->m_attackListHandler);
     ASSERT_EQ(rows.size(), 2u);
-    EXPECT_EQ(Text(rows[0]->m_labelName), "Ada");
-    EXPECT_EQ(Text(rows[0]->m_labelAPPoint), "+12 AP");
-    EXPECT_EQ(Text(rows[1]->m_labelAPPoint), "-8 AP");
-    EXPECT_EQ(Text(rows[0]->m_labelBattleResult), Localized("ARENA_WIN"));
-    EXPECT_EQ(Text(rows[1]->m_labelBattleResult), Localized("ARENA_LOSE"));
-    const auto age = game::UIPVPRecordItemHandler::AgeOf(Player()->get_server_time() - (now - 800 * 86400.0));
+    // The newest first: the loss, then the win.
+    EXPECT_EQ(Text(rows[0]->m_labelName), "Rook");
+    EXPECT_EQ(Text(rows[1]->m_labelName), "Rook");
+    EXPECT_EQ(Text(rows[0]->m_labelBattleResult), Localized("ARENA_LOSE"));
+    EXPECT_EQ(Text(rows[1]->m_labelBattleResult), Localized("ARENA_WIN"));
+    EXPECT_EQ(Text(rows[0]->m_labelAPPoint).front(), '-') << Text(rows[0]->m_labelAPPoint);
+    EXPECT_EQ(Text(rows[1]->m_labelAPPoint).front(), '+') << Text(rows[1]->m_labelAPPoint);
+    const double fought = record->m_data->attack_log->get_Item(1)->time;
+    const auto age = game::UIPVPRecordItemHandler::AgeOf(Player()->get_server_time() - fought);
     EXPECT_EQ(Text(rows[1]->m_labelTimeAgo),
               std::to_string(age.count) + " " + Localized(age.unitKey) + " " + Localized("ARENA_AGO"));
     EXPECT_TRUE(rows[0]->m_imgBackground->get_enabled());

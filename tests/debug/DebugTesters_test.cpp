@@ -26,6 +26,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include <string>
 #include <vector>
 
@@ -199,7 +201,9 @@ TEST_F(DebugTestersTest, OneFlareAtATimeAndAGroupSwitchTurnsEveryEffectOff)
         tester->flareSystems->Add(system);
         effects.push_back(system->particleObject);
     }
-    tester->ApplyGroupToggles(false, true, false);
+    for (auto [group, on] : {std::pair{game::SystemType::Explosions, false}, std::pair{game::SystemType::Flares, true},
+                             std::pair{game::SystemType::Flames, false}})
+        tester->ApplyGroupToggle(group, on);
     EXPECT_EQ(tester->systemType, game::SystemType::Flares);
     tester->ApplyToggle(tester->flareSystems, 0, true);
     tester->ApplyToggle(tester->flareSystems, 1, true);
@@ -210,7 +214,9 @@ TEST_F(DebugTestersTest, OneFlareAtATimeAndAGroupSwitchTurnsEveryEffectOff)
     EXPECT_TRUE(effects[1]->get_activeSelf());
 
     // Several groups reading on in one event: the last wins; the switch turns B off.
-    tester->ApplyGroupToggles(true, false, true);
+    for (auto [group, on] : {std::pair{game::SystemType::Explosions, true}, std::pair{game::SystemType::Flares, false},
+                             std::pair{game::SystemType::Flames, true}})
+        tester->ApplyGroupToggle(group, on);
     EXPECT_EQ(tester->systemType, game::SystemType::Flames);
     EXPECT_TRUE(tester->flmBool);
     EXPECT_FALSE(tester->expBool);

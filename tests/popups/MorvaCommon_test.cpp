@@ -3,9 +3,11 @@
 // thumbnail with the default unit's, and the element-coloured level label.
 #include "api/Textures.h"
 #include "game/base/D.h"
+#include "game/base/Task.h"
 #include "game/base/Wire.h"
 #include "game/battle/data/MorvaCommon.h"
 #include "game/battle/data/MorvaUtility.h"
+#include "game/battle/data/UnitAssetCollection.h"
 #include "game/content/BattleAssetServices.h"
 #include "game/content/UnitAssetService.h"
 #include "game/ui/Extensions.h"
@@ -229,6 +231,48 @@ TEST_F(MorvaCommonTest, BattleThumbnailFallsBackToTheDefaultUnit)
     units->m_battleUnitAssets->clear();
 }
 
+// A list row shows its entry's unit icon once the thumbnail is loaded; a row reused for
+// another entry while the first entry's thumbnail still loads shows the second entry's
+// icon, never the first's when its load ends later.
+TEST_F(MorvaCommonTest, ARecycledRowKeepsTheIconOfTheEntryItShowsNow)
+{
+    Ref<game::UnitAssetService> units = UlviBase::Service::Get<game::UnitAssetService>();
+    if (!units->m_unitAssets)
+        units->m_unitAssets = objrt::New<game::UnitAssetCollection>();
+    units->m_unitAssets->clear();
+    const uint32_t slow = 3901, shown = 3902;
+    const std::string slowName = "t" + std::to_string(MorvaCommon::GetAssetID(static_cast<int32_t>(slow)));
+    const std::string shownName = "t" + std::to_string(MorvaCommon::GetAssetID(static_cast<int32_t>(shown)));
+    ASSERT_NE(slowName, shownName);
+    for (const std::string& name : {slowName, shownName})
+    {
+        Ref<VE::Texture2D> picture = objrt::New<VE::Texture2D>(4, 4);
+        picture->set_name(S(name.c_str()));
+        game::TextureManager::get_Instance()->m_dictTexturePool->set_Item(S(name.c_str()), picture);
+    }
+    // The second entry's thumbnail is loaded already.
+    units->m_unitAssets->setAsset(static_cast<uint32_t>(MorvaCommon::GetAssetID(static_cast<int32_t>(shown))),
+                                  game::UNIT_ASSET_TYPE::THUMB, objrt::New<VE::Texture2D>(4, 4));
+
+    Ref<game::UITexture> icon = Widget(true);
+    Ref<VE::RiziBehaviour> row = MorvaCommon::HostOf(icon);
+    Ref<UlviBase::Task> rowLoad;
+    MorvaCommon::ShowUnitThumbIcon(row, rowLoad, icon, slow, false);
+    ASSERT_TRUE(rowLoad && rowLoad->get_Running()) << "the first entry's thumbnail loads";
+    ASSERT_EQ(TextureName(icon), "(none)");
+    Ref<UlviBase::Task> firstLoad = rowLoad;
+
+    icon->get_gameObject()->SetActive(false);
+    MorvaCommon::ShowUnitThumbIcon(row, rowLoad, icon, shown, true);
+    EXPECT_FALSE(rowLoad) << "a loaded thumbnail needs no task";
+    EXPECT_FALSE(firstLoad->get_Running()) << "the earlier load is stopped";
+    EXPECT_EQ(TextureName(icon), shownName);
+    EXPECT_TRUE(icon->get_gameObject()->get_activeSelf());
+    Frames(30);
+    EXPECT_EQ(TextureName(icon), shownName) << "the first entry's icon never lands";
+    units->m_unitAssets->clear();
+}
+
 TEST_F(MorvaCommonTest, LevelLabelFollowsTheElement)
 {
     vanta::test::LogCapture log;
@@ -288,7 +332,9 @@ TEST_F(MorvaCommonTest, TheShippedUnitIconLoadsOntoTheWidget)
     VantaExtensions::CoroutineExtensions::StartTask(host, MorvaCommon::SetUnitIconTextureFlow(icon, 211));
     EXPECT_FALSE(icon->get_enabled());
     ASSERT_TRUE(StepUntil([&] { return icon->get_enabled() && TextureName(icon) == "t211"; }, 600));
-    EXPECT_EQ(icon->get_mainTexture()->get_width(), 48);
+    // The shipped thumbnail: 48 pixels painted, 64 with the art set's portrait over its tile.
+    const int width = icon->get_mainTexture()->get_width();
+    EXPECT_TRUE(width == 48 || width == 64) << width;
     EXPECT_TRUE(game::TextureManager::get_Instance()->m_dictTexturePool->ContainsKey(S("t211")));
 }
 }

@@ -195,12 +195,16 @@ int Conversions::Answer(const std::string& key, const std::string& playerKey, co
             return kStatusArenaRefillLimit;
         if (gems < cost)
             return kStatusNotEnoughGems;
-        ++spends.arenaRefills;
         // The energy the account held and holds now, as its arena state keeps them.
         int64_t before = 0;
         int64_t after = rules_.arenaEnergy;
         if (arenaRefill_ && !arenaRefill_(playerKey, before, after))
             return kStatusServerFailure;
+        // Full energy is not filled: nothing is charged and the day's count stays.
+        if (after > before)
+            ++spends.arenaRefills;
+        else
+            cost = 0;
         call.AddMember("recovered_arena_energy", after - before, a);
         call.AddMember("before_arena_energy", before, a);
         call.AddMember("after_arena_energy", after, a);

@@ -1521,15 +1521,16 @@ TEST_F(DevServerAccountsTest, GemSpendsFollowTheMasterDataAndTheDaysCounts)
         {"quest refill 2", "quest/recover_quest_energy_full", "", 0, "erc=2", 340},
         {"quest refill 3", "quest/recover_quest_energy_full", "", 0, "erc=3", 290},
         {"quest refill past the limit", "quest/recover_quest_energy_full", "", kStatusQuestRefillLimit, "", -1},
-        // The account never fought: its energy was full and stays so.
-        {"arena refill", "arena/reover_arena_energy_full", "", 0, "before_arena_energy=5,after_arena_energy=5,erc=1", 260},
-        {"arena refill 2", "arena/reover_arena_energy_full", "", 0, "erc=2", 230},
-        {"arena refill 3", "arena/reover_arena_energy_full", "", 0, "erc=3", 200},
-        {"arena refill past the limit", "arena/reover_arena_energy_full", "", kStatusArenaRefillLimit, "", -1},
-        {"elite tries", "quest/recover_elite_tries", R"({"refill_count":1})", 0, "", 180},
-        {"item extension", "shop/purchase_items_extension", R"({"purchase_id":1})", 0, "purchase_id=1", 130},
-        {"friend extension", "shop/purchase_friends_extension", R"({"purchase_id":1})", 0, "", 80},
-        {"unit extension", "shop/purchase_inventory_extension", R"({"purchase_id":1})", 0, "", 30},
+        // The account never fought: its energy is full, so nothing is filled, charged or counted.
+        {"arena refill at full energy", "arena/reover_arena_energy_full", "", 0,
+         "before_arena_energy=5,after_arena_energy=5,recovered_arena_energy=0,erc=0", 290},
+        {"arena refill at full energy again", "arena/reover_arena_energy_full", "", 0, "erc=0", 290},
+        {"elite tries", "quest/recover_elite_tries", R"({"refill_count":1})", 0, "", 270},
+        {"item extension", "shop/purchase_items_extension", R"({"purchase_id":1})", 0, "purchase_id=1", 220},
+        {"friend extension", "shop/purchase_friends_extension", R"({"purchase_id":1})", 0, "", 170},
+        {"unit extension", "shop/purchase_inventory_extension", R"({"purchase_id":1})", 0, "", 120},
+        {"item extension 2", "shop/purchase_items_extension", R"({"purchase_id":2})", 0, "purchase_id=2", 70},
+        {"unit extension 2", "shop/purchase_inventory_extension", R"({"purchase_id":2})", 0, "", 20},
         {"short for an extension", "shop/purchase_items_extension", R"({"purchase_id":1})", kStatusNotEnoughGems, "", -1},
         {"short for a continue", "quest/retry_battle", "", kStatusNotEnoughGems, "", -1},
     };
@@ -2242,6 +2243,9 @@ TEST_F(DevServerAccountsTest, ArenaRefillsChargeAndFillTogetherAndFormationsOutl
         units += u.IsObject() && u.HasMember("unit_id");
     EXPECT_EQ(units, 3) << "a squad the fight check accepts";
 
+    // Full energy: answered without a charge, and the day's count stays for the three below.
+    EXPECT_EQ(refill(), 0);
+    EXPECT_EQ(energy(), 5);
     // Too few gems: refused, nothing charged, the energy as it was.
     ASSERT_TRUE(server->SetAccountFlags(key, R"({"primary_currency":10})"));
     fight();

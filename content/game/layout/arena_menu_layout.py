@@ -256,7 +256,6 @@ def write_confirmation(base=78400, size=150):
         rank = panel.add(s.label("Rank", "", wp.vp(284, 98), 10, 3, SOFT))
         win = panel.add(s.label("Win", "", wp.vp(200, 124), 11, 3))
         lose = panel.add(s.label("Lose", "", wp.vp(370, 124), 11, 3))
-        units = panel.add(s.label("SquadUnits", "", wp.vp(284, 178), 11, 3, width=300, active=False))
         squad_data, squad_list = squad_widget(s, panel, scripts, wp.vp(284, 196, -1))
         attack = panel.add(s.label("SquadAttack", "", wp.vp(284, 228), 12, 3, TITLE))
         battle, _ = s.button(panel, "BattleButton", "Battle", (284, 260), (120, 30), root, "OnBattleClicked")
@@ -265,7 +264,7 @@ def write_confirmation(base=78400, size=150):
                 ('comp', 'm_labelPlayerName', first(name)), ('comp', 'm_labelPlayerRank', first(rank)),
                 ('comp', 'm_labelSquadAttack', first(attack)), ('comp', 'm_labelPlayerLose', first(lose)),
                 ('comp', 'm_labelPlayerWin', first(win)), ('comp', 'm_squadData', squad_data),
-                ('comp', 'm_squadListHandelr', squad_list), ('comp', 'm_labelSquadUnits', first(units))]
+                ('comp', 'm_squadListHandelr', squad_list)]
 
     root = wp.layer("UIPvpConfirmation", scripts['UIPVPConfirmation'], True, build)
     head = ["# The arena battle's confirmation (UiLayers/UIPvpConfirmation, UIPVPConfirmation): the",

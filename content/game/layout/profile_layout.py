@@ -17,6 +17,7 @@ import sys
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 import widget_prefabs as wp  # noqa: E402
 from widget_prefabs import Comp, Node  # noqa: E402
+from inbox_layout import S_UIDRAG, UIDRAG_FIELDS  # noqa: E402
 from menus_layout import Screen, S_SLIDER, S_CHECKBOX, S_INPUT  # noqa: E402
 
 GAME = pathlib.Path(__file__).resolve().parent.parent
@@ -46,12 +47,9 @@ DRAG_FIELDS = ('  bool m_centerOnChild 0\n  align\n  bool restrictWithinPanel 1\
                '  bool repositionClipping 0\n  align\n  pptr horizontalScrollBar 0 0\n  pptr verticalScrollBar 0 0\n'
                '  int32 showScrollBars 0')
 S_UIBUTTON = 14399
-# The FAQ's section chooser, and the home atlas's draggable panel (content/game/layout/home_layout.py).
-S_POPUPLIST, S_UIDRAG = 15591, 24314
-UIDRAG_FIELDS = ('  bool restrictWithinPanel 1\n  align\n  bool disableDragIfFits 1\n  align\n  int32 dragEffect 2\n'
-                 '  bool smoothDragStart 1\n  align\n  float x 0\n  float y 1\n  float z 0\n  float scrollWheelFactor 0\n'
-                 '  float momentumAmount 35\n  float x 0\n  float y 0\n  bool repositionClipping 0\n  align\n'
-                 '  pptr horizontalScrollBar 0 0\n  pptr verticalScrollBar 0 0\n  int32 showScrollBars 0')
+# The FAQ's section chooser; the home atlas's draggable panel and its fields come from the
+# inbox's layout.
+S_POPUPLIST = 15591
 
 
 def atlas_line():

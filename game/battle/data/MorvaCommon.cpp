@@ -248,6 +248,40 @@ Coro MorvaCommon::SetUnitIconTextureCoroutine(Ref<UITexture> texture, uint32_t u
     co_yield nullptr;
 }
 
+namespace
+{
+void ShowThumbIcon(const Ref<UITexture>& texture, uint32_t unitId, bool activate)
+{
+    if (!Alive(texture))
+        return;
+    if (activate)
+        texture->get_gameObject()->SetActive(true);
+    MorvaCommon::SetUnitIconTexture(texture, unitId, false);
+}
+
+Coro LoadThenShowThumbIcon(Ref<VE::RiziBehaviour> host, Ref<UnitAssetService> assets, Ref<UITexture> texture,
+                           uint32_t unitId, bool activate)
+{
+    co_yield VantaExtensions::CoroutineExtensions::StartTask(
+        host, assets->loadSingleUnitFlow(unitId, static_cast<int32_t>(UNIT_ASSET_TYPE::THUMB)))
+        ->get_UntilDone();
+    ShowThumbIcon(texture, unitId, activate);
+}
+}
+
+void MorvaCommon::ShowUnitThumbIcon(Ref<VE::RiziBehaviour> host, Ref<UlviBase::Task>& rowLoad, Ref<UITexture> texture,
+                                    uint32_t unitId, bool activate)
+{
+    if (rowLoad)
+        rowLoad->Kill();
+    rowLoad = nullptr;
+    Ref<UnitAssetService> assets = UlviBase::Service::Get<UnitAssetService>();
+    if (!assets || !Alive(host) || assets->getAsset(unitId, UNIT_ASSET_TYPE::THUMB))
+        return ShowThumbIcon(texture, unitId, activate);
+    rowLoad = VantaExtensions::CoroutineExtensions::StartTask(host,
+                                                              LoadThenShowThumbIcon(host, assets, texture, unitId, activate));
+}
+
 Coro MorvaCommon::SetUnitIconTextureFlow(Ref<UITexture> texture, int32_t assetID)
 {
     const std::string name = "t" + std::to_string(assetID);

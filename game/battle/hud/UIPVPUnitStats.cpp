@@ -2,6 +2,7 @@
 
 #include "api/GameObject.h"
 #include "game/base/Service.h"
+#include "game/base/Task.h"
 #include "game/battle/data/MorvaCommon.h"
 #include "game/battle/data/UnitAssetCollection.h"
 #include "game/battle/data/UnitDefinitions.h"
@@ -104,25 +105,8 @@ void UIPVPUnitStatsItemHandler::PopulateDataToIndex(int32_t cellIndex)
         m_levelLabel->set_text(objrt::fmt::ToString(unit->GetCurrentLevel()));
     if (Alive(m_unitStarControl))
         m_unitStarControl->SetRarity(unit->GetRarity(), true);
-    StartCoroutine(LoadUnitThumbnail(unit->unit_id));
+    MorvaCommon::ShowUnitThumbIcon(this, m_thumbLoad, m_unitIconTexture, unit->unit_id, true);
     m_damageDealt = damage;
-}
-
-objrt::Coro UIPVPUnitStatsItemHandler::LoadUnitThumbnail(uint32_t unitId)
-{
-    Ref<UnitAssetService> assets = UlviBase::Service::Get<UnitAssetService>();
-    if (assets && !assets->getAsset(unitId, UNIT_ASSET_TYPE::THUMB))
-    {
-        Ref<UlviBase::Task> load = UlviBase::Task::Create(
-            this, assets->loadSingleUnitFlow(unitId, static_cast<int32_t>(UNIT_ASSET_TYPE::THUMB)), true);
-        while (load->get_Running())
-            co_yield nullptr;
-    }
-    if (Alive(m_unitIconTexture))
-    {
-        m_unitIconTexture->get_gameObject()->SetActive(true);
-        MorvaCommon::SetUnitIconTexture(m_unitIconTexture, unitId, false);
-    }
 }
 }
 
@@ -154,12 +138,12 @@ OBJRT_REGISTER(game::UIPVPUnitStatsItemHandler, "", "UIPVPUnitStatsItemHandler")
     c.Field("m_damageDealt", &T::m_damageDealt, Private | NotSerialized);
     c.Field("m_totalDamage", &T::m_totalDamage, Private | NotSerialized);
     c.Field("m_highestDamageDealt", &T::m_highestDamageDealt, Private | NotSerialized);
+    c.Field("m_thumbLoad", &T::m_thumbLoad, Private | NotSerialized);
     c.Ctor(&T::ctor);
     c.Method("InitItem", &T::InitItem, Public | Virtual);
     c.Method("SetData", &T::SetData, Public | Virtual);
     c.Method("UpdateItem", &T::UpdateItem, Public | Virtual);
     c.Method("PopulateDataToIndex", &T::PopulateDataToIndex, Public);
-    c.Method("LoadUnitThumbnail", &T::LoadUnitThumbnail, Private);
     c.Property("GetDamageLabel", &T::get_GetDamageLabel, nullptr, Public);
     c.Property("GetDamageDealtValue", &T::get_GetDamageDealtValue, nullptr, Public);
     c.Property("GetSlider", &T::get_GetSlider, nullptr, Public);

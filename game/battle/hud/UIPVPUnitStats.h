@@ -7,6 +7,11 @@
 #include "game/ui/lists/UIObjectList.h"
 #include "objrt/coro.h"
 
+namespace UlviBase
+{
+class Task;
+}
+
 namespace game
 {
 class UILabel;
@@ -49,6 +54,8 @@ public:
     int32_t m_damageDealt;
     int32_t m_totalDamage;
     int32_t m_highestDamageDealt;
+    // The load of the shown unit's thumbnail, stopped when the row moves on.
+    objrt::Ref<UlviBase::Task> m_thumbLoad;
 
     void ctor();
     void InitItem(Vector3 parentStartPos, int32_t index, int32_t totalCreatedItem, int32_t totalRealItem,
@@ -58,7 +65,6 @@ public:
     // Only the index and the name: a reused row keeps what it shows.
     void UpdateItem(int32_t index) override;
     void PopulateDataToIndex(int32_t cellIndex);
-    objrt::Coro LoadUnitThumbnail(uint32_t unitId);
 
     objrt::Ref<UILabel> get_GetDamageLabel() { return m_damageDealtLabel; }
     int32_t get_GetDamageDealtValue() { return m_damageDealt; }

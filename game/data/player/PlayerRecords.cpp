@@ -121,33 +121,59 @@ template <class M> Ref<M> MasterOf(Ref<UlviBase::MBaseObject>& cache, uint32_t i
     return cache.Cast<M>();
 }
 
-template <class S, class M> Ref<System::Collections::Generic::List<Ref<S>>> Slots(S* stack, uint32_t id, const Ref<M>& meta,
-                                                                                  const char* label)
+template <class S> using SlotList = Ref<System::Collections::Generic::List<Ref<S>>>;
+
+// Appends the stack's slots to `out`: slots of the record's stack size, then the rest.
+// With a pool the slot objects are taken from it from `used` on (new ones added to it when
+// it runs out) and carry the record; without one each slot is a new object. False, with
+// the error logged, without a record or with a stack size of 0 or less.
+template <class S, class M>
+bool FillSlots(S* stack, uint32_t id, const Ref<M>& meta, const char* label, const SlotList<S>& pool, int32_t& used,
+               const SlotList<S>& out)
 {
     if (!meta)
-        return nullptr;
+        return false;
     int32_t size = meta->get_StackCount();
     if (size <= 0)
     {
         ::D::Error(String::NewUtf8("Error: StackCount is zero! [" + std::string(label) + ":" + std::to_string(meta->_id) +
                                    "][StackCount:" + std::to_string(size) + "]"),
                    false);
-        return nullptr;
+        return false;
     }
     int32_t full = stack->amount / size;
     int32_t rest = stack->amount % size;
-    auto slots = objrt::New<System::Collections::Generic::List<Ref<S>>>(full + 1);
     auto slot = [&](int32_t amount) {
-        Ref<S> part = objrt::New<S>();
+        Ref<S> part;
+        if (!pool)
+            part = objrt::New<S>();
+        else
+        {
+            if (used == pool->get_Count())
+                pool->Add(objrt::New<S>());
+            part = pool->get_Item(used++);
+            part->_ref = meta;
+        }
         part->set_iId(id);
         part->amount = amount;
-        slots->Add(part);
+        out->Add(part);
     };
     for (int32_t i = 0; i < full; ++i)
         slot(size);
     if (rest >= 1)
         slot(rest);
-    return slots;
+    return true;
+}
+
+template <class S, class M> SlotList<S> Slots(S* stack, uint32_t id, const Ref<M>& meta, const char* label)
+{
+    if (!meta)
+        return nullptr;
+    const int32_t size = meta->get_StackCount();
+    auto slots =
+        objrt::New<System::Collections::Generic::List<Ref<S>>>(size > 0 ? std::max(stack->amount / size + 1, 0) : 0);
+    int32_t used = 0;
+    return FillSlots(stack, id, meta, label, SlotList<S>(nullptr), used, slots) ? slots : nullptr;
 }
 }
 
@@ -168,6 +194,12 @@ Ref<System::Collections::Generic::List<Ref<Item>>> Item::DivideInSlots()
     return Slots(this, itemId, getMetaItem(), "metaItemID");
 }
 
+bool Item::DivideInSlots(const Ref<System::Collections::Generic::List<Ref<Item>>>& pool, int32_t& used,
+                         const Ref<System::Collections::Generic::List<Ref<Item>>>& out)
+{
+    return FillSlots(this, itemId, getMetaItem(), "metaItemID", pool, used, out);
+}
+
 Ref<MItemEquipment> Equipment::GetMetaEquipment()
 {
     return MasterOf<MItemEquipment>(_ref, equipmentId, "equipment_data");
@@ -176,6 +208,12 @@ Ref<MItemEquipment> Equipment::GetMetaEquipment()
 Ref<System::Collections::Generic::List<Ref<Equipment>>> Equipment::DivideInSlots()
 {
     return Slots(this, equipmentId, GetMetaEquipment(), "metaEquipmentId");
+}
+
+bool Equipment::DivideInSlots(const Ref<System::Collections::Generic::List<Ref<Equipment>>>& pool, int32_t& used,
+                              const Ref<System::Collections::Generic::List<Ref<Equipment>>>& out)
+{
+    return FillSlots(this, equipmentId, GetMetaEquipment(), "metaEquipmentId", pool, used, out);
 }
 
 float Equipment::generateValue(Ref<String> input)
@@ -555,7 +593,8 @@ OBJRT_REGISTER(game::Item, "", "Item")
     c.Method("DeductAmount", &T::DeductAmount, Public);
     c.Method("getMetaItem", &T::getMetaItem, Public);
     c.Method("isConsumable", &T::isConsumable, Public);
-    c.Method("DivideInSlots", &T::DivideInSlots, Public);
+    c.Method<objrt::Ref<System::Collections::Generic::List<objrt::Ref<game::Item>>>()>("DivideInSlots",
+                                                                                     &T::DivideInSlots, Public);
 }
 
 OBJRT_REGISTER(game::Equipment, "", "Equipment")
@@ -568,7 +607,8 @@ OBJRT_REGISTER(game::Equipment, "", "Equipment")
     c.Method("AddAmount", &T::AddAmount, Public);
     c.Method("DeductAmount", &T::DeductAmount, Public);
     c.Method("GetMetaEquipment", &T::GetMetaEquipment, Public);
-    c.Method("DivideInSlots", &T::DivideInSlots, Public);
+    c.Method<objrt::Ref<System::Collections::Generic::List<objrt::Ref<game::Equipment>>>()>("DivideInSlots",
+                                                                                          &T::DivideInSlots, Public);
 #define VANTA_REGISTER_STAT(name) c.Property(#name, &T::get_##name, nullptr, Public);
     VANTA_EQUIPMENT_FLOAT_STATS(VANTA_REGISTER_STAT)
     VANTA_EQUIPMENT_STATUS_STATS(VANTA_REGISTER_STAT)

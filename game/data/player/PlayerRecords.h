@@ -88,6 +88,11 @@ public:
     // New stacks of the record's stack size each, then the rest; none without a
     // master record or with a stack size of 0 or less.
     objrt::Ref<System::Collections::Generic::List<objrt::Ref<Item>>> DivideInSlots();
+    // The same slots appended to `out`, their objects taken from `pool` from `used` on
+    // (added to it when it runs out; a pooled slot carries the record); false when the
+    // stack cannot be split.
+    bool DivideInSlots(const objrt::Ref<System::Collections::Generic::List<objrt::Ref<Item>>>& pool, int32_t& used,
+                       const objrt::Ref<System::Collections::Generic::List<objrt::Ref<Item>>>& out);
 };
 
 // The chance to inflict a status effect, its strength and how many turns it
@@ -170,6 +175,9 @@ public:
     }
     objrt::Ref<MItemEquipment> GetMetaEquipment();
     objrt::Ref<System::Collections::Generic::List<objrt::Ref<Equipment>>> DivideInSlots();
+    // As Item's: the slots from a caller's pool appended to `out`.
+    bool DivideInSlots(const objrt::Ref<System::Collections::Generic::List<objrt::Ref<Equipment>>>& pool,
+                       int32_t& used, const objrt::Ref<System::Collections::Generic::List<objrt::Ref<Equipment>>>& out);
 
     // The master record's texts read as numbers on every request ("." the
     // decimal point); no record, no text or no number gives 0.

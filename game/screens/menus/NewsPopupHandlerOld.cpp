@@ -108,8 +108,10 @@ void NewsPopupHandlerOld::Init()
     const VE::Vector3 first = node->get_localPosition();
     // Heaviest first; the service's own list keeps its order.
     std::vector<Ref<InboxObject>> order;
+    // A null letter from the server's list is left out (the weight order has no place for it).
     for (int32_t i = 0; i < letters->get_Count(); ++i)
-        order.push_back(letters->get_Item(i));
+        if (Ref<InboxObject> letter = letters->get_Item(i))
+            order.push_back(letter);
     Ref<SortbyWeight> byWeight = objrt::New<SortbyWeight>();
     std::stable_sort(order.begin(), order.end(), [&](const Ref<InboxObject>& a, const Ref<InboxObject>& b) {
         return byWeight->Compare(a, b) < 0;

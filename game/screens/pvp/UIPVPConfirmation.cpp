@@ -97,22 +97,6 @@ void UIPVPConfirmation::Init(Ref<PVPData> pvpData, Ref<UIPVPPlayerInfo> playerIn
                 attack += item->get_ThisUnit()->GetTotalAttack();
         }
     }
-    else
-    {
-        // Without a squad widget the units are listed one a line.
-        std::string lines;
-        for (int32_t i = 0; i < units->get_Count(); ++i)
-        {
-            Ref<Unit> unit = units->get_Item(i);
-            attack += unit->GetTotalAttack();
-            if (!lines.empty())
-                lines += "\n";
-            lines += shopui::Localized(("UNITNAME_" + std::to_string(unit->unit_id)).c_str(), self) + "  Lv " +
-                     std::to_string(unit->GetCurrentLevel());
-        }
-        if (Alive(m_labelSquadUnits))
-            m_labelSquadUnits->set_text(Text(lines));
-    }
     if (Alive(m_labelSquadAttack))
         m_labelSquadAttack->set_text(Text(shopui::Localized("ATK_TEXT", self) + ": " +
                                           std::to_string(static_cast<int64_t>(std::trunc(attack)))));
@@ -166,7 +150,6 @@ OBJRT_REGISTER(game::UIPVPConfirmation, "", "UIPVPConfirmation")
     c.Field("m_squadData", &T::m_squadData, Public);
     c.Field("m_squadListHandelr", &T::m_squadListHandelr, Public);
     c.Field("m_unitListHandler", &T::m_unitListHandler, Private | NotSerialized);
-    c.Field("m_labelSquadUnits", &T::m_labelSquadUnits, Public);
     c.Field("m_pvpData", &T::m_pvpData, Private | NotSerialized);
     c.Field("m_pvpPlayerInfo", &T::m_pvpPlayerInfo, Private | NotSerialized);
     c.Field("m_isStarting", &T::m_isStarting, Private | NotSerialized);

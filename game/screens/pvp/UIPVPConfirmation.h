@@ -31,8 +31,6 @@ public:
     // The squad widget (one squad cell) and the unit row inside its cell, found at run time.
     objrt::Ref<SquadListHandler> m_squadListHandelr;
     objrt::Ref<UnitListHandler> m_unitListHandler;
-    // The opponent's packed squad: one line per unit (its name and level).
-    objrt::Ref<UILabel> m_labelSquadUnits;
     objrt::Ref<PVPData> m_pvpData;
     objrt::Ref<UIPVPPlayerInfo> m_pvpPlayerInfo;
     // The start request is running: the battle button ignores taps.

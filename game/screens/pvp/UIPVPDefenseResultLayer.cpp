@@ -1,6 +1,7 @@
 #include "game/screens/pvp/UIPVPDefenseResultLayer.h"
 
 #include "game/base/Service.h"
+#include "game/base/Task.h"
 #include "game/battle/data/MorvaCommon.h"
 #include "game/battle/data/UnitAssetCollection.h"
 #include "game/battle/data/UnitDefinitions.h"
@@ -90,26 +91,7 @@ void UIPVPDefenseResultItemHandler::PopulateData(int32_t index)
         m_labelAPGainLose->set_color(won ? VE::Color(0, 1, 0, 1) : VE::Color(1, 0, 0, 1));
     }
     shopui::Put(m_labelNumber, std::to_string(int64_t{index} + 1));
-    if (Alive(m_textureUnit))
-        VantaExtensions::CoroutineExtensions::StartTask(this, LoadUnitAndSetTexture(m_textureUnit, battle->leader_id));
-}
-
-objrt::Coro LoadUnitThumbIcon(Ref<VE::RiziBehaviour> host, Ref<UITexture> texture, uint32_t unitId)
-{
-    Ref<UnitAssetService> assets = UlviBase::Service::Get<UnitAssetService>();
-    if (assets && Alive(host) && !assets->getAsset(unitId, UNIT_ASSET_TYPE::THUMB))
-        co_yield VantaExtensions::CoroutineExtensions::StartTask(
-            host, assets->loadSingleUnitFlow(unitId, static_cast<int32_t>(UNIT_ASSET_TYPE::THUMB)))
-            ->get_UntilDone();
-    if (Alive(texture))
-        MorvaCommon::SetUnitIconTexture(texture, unitId, false);
-}
-
-objrt::Coro UIPVPDefenseResultItemHandler::LoadUnitAndSetTexture(Ref<UITexture> texture, int32_t unitId)
-{
-    co_yield VantaExtensions::CoroutineExtensions::StartTask(
-        this, LoadUnitThumbIcon(this, texture, static_cast<uint32_t>(unitId)))
-        ->get_UntilDone();
+    MorvaCommon::ShowUnitThumbIcon(this, m_thumbLoad, m_textureUnit, static_cast<uint32_t>(battle->leader_id), false);
 }
 
 void UIPVPDefenseResultLayer::InitLocalizedText()
@@ -185,6 +167,7 @@ OBJRT_REGISTER(game::UIPVPDefenseResultItemHandler, "", "UIPVPDefenseResultItemH
     c.Field("m_textureUnit", &T::m_textureUnit, Public);
     c.Field("m_defenseResultListHandler", &T::m_defenseResultListHandler, Public);
     c.Field("m_defenseData", &T::m_defenseData, Private | NotSerialized);
+    c.Field("m_thumbLoad", &T::m_thumbLoad, Private | NotSerialized);
     c.Ctor(&T::ctor);
     c.Method("Awake", &T::Awake, Private);
     c.Method("InitLocalizedText", &T::InitLocalizedText, Public);
@@ -192,7 +175,6 @@ OBJRT_REGISTER(game::UIPVPDefenseResultItemHandler, "", "UIPVPDefenseResultItemH
     c.Method("SetData", &T::SetData, Public | Virtual);
     c.Method("UpdateItem", &T::UpdateItem, Public | Virtual);
     c.Method("PopulateData", &T::PopulateData, Public);
-    c.Method("LoadUnitAndSetTexture", &T::LoadUnitAndSetTexture, Private);
 }
 
 OBJRT_REGISTER(game::UIPVPDefenseResultLayer, "", "UIPVPDefenseResultLayer")

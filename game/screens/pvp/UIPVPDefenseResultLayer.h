@@ -9,17 +9,17 @@
 
 #include <string>
 
+namespace UlviBase
+{
+class Task;
+}
+
 namespace game
 {
 class PVPBattleLogItem;
 class PVPDefenseData;
 class UILabel;
 class UITexture;
-
-// A unit's thumbnail loaded (a task of `host`) when it is not yet, then its icon shown
-// on the texture without pixel-perfect sizing; the arena's standings rows share it.
-objrt::Coro LoadUnitThumbIcon(objrt::Ref<VantaEngine::RiziBehaviour> host, objrt::Ref<UITexture> texture,
-                              uint32_t unitId);
 
 class UIPVPDefenseResultListHandler : public UIObjectList
 {
@@ -53,6 +53,8 @@ public:
     objrt::Ref<UITexture> m_textureUnit;
     objrt::Ref<UIPVPDefenseResultListHandler> m_defenseResultListHandler;
     objrt::Ref<PVPBattleLogItem> m_defenseData;
+    // The load of the shown attacker's thumbnail, stopped when the row moves on.
+    objrt::Ref<UlviBase::Task> m_thumbLoad;
 
     void ctor() { UIObjectListItem::ctor(); }
     void Awake() {}
@@ -62,7 +64,6 @@ public:
     void SetData(objrt::Ref<ListRecycling::Data> data) override;
     void UpdateItem(int32_t index) override;
     void PopulateData(int32_t index);
-    objrt::Coro LoadUnitAndSetTexture(objrt::Ref<UITexture> texture, int32_t unitId);
 };
 
 class UIPVPDefenseResultLayer : public VantaEngine::RiziBehaviour

@@ -15,6 +15,7 @@
 #include "game/data/meta/GameMetaManager.h"
 #include "game/data/player/GamePlayer.h"
 #include "game/data/player/NewsArenaRecords.h"
+#include "game/data/records/ConversionRecords.h"
 #include "game/data/records/PlayableUnitRecords.h"
 #include "game/data/records/RefreshCostRecords.h"
 #include "game/online/AnalyticsManager.h"
@@ -32,7 +33,7 @@
 #include "objrt/delegate.h"
 
 #include <cstdio>
-#include <limits>
+#include <algorithm>
 
 namespace game
 {
@@ -400,16 +401,18 @@ void UIPVPMenu::OnAddPVPEnergyClicked()
                                  Key("OnNoClicked"), nullptr, 0, 0);
 }
 
-void UIPVPMenu::OnPVPEnergyRestored(Args)
+void UIPVPMenu::OnPVPEnergyRestored(Args args)
 {
-    if (m_gemList)
-        for (int32_t i = 0; i < m_gemList->Length(); ++i)
-            shopui::SetActive((*m_gemList)[i], true);
-    // Every icon lit is a full energy, as the server filled it.
-    if (m_pvpData && m_pvpData->arena_energy)
-        m_pvpData->arena_energy->current_arena_energy = m_pvpData->arena_energy->max_arena_energy;
-    if (m_pvpData && m_pvpData->erc < std::numeric_limits<int32_t>::max())
-        m_pvpData->erc += 1;
+    // The energy and the day's refill count as the server's answer gives them (the energy
+    // kept within 0 and the maximum).
+    Ref<MArenaEnergyRefillData> refill =
+        args && args->Length() > 0 ? (*args)[0].As<MArenaEnergyRefillData>() : Ref<MArenaEnergyRefillData>(nullptr);
+    if (!refill || !m_pvpData)
+        return;
+    if (Ref<PVPArenaEnergy> energy = m_pvpData->arena_energy)
+        energy->current_arena_energy = std::clamp(refill->after_arena_energy, 0, std::max(energy->max_arena_energy, 0));
+    m_pvpData->erc = std::max(refill->erc, 0);
+    InitGem();
 }
 
 void UIPVPMenu::OnSquadEditComplete(Args)

@@ -2,6 +2,7 @@
 
 #include "api/services/Debug.h"
 #include "game/base/D.h"
+#include "game/base/Task.h"
 #include "game/battle/data/MorvaCommon.h"
 #include "game/battle/data/MorvaUtility.h"
 #include "game/data/meta/GameConstant.h"
@@ -11,7 +12,6 @@
 #include "game/data/records/ArenaRewardRecords.h"
 #include "game/data/records/UnitStatRecords.h"
 #include "game/plugins/PXUtilServiceManager.h"
-#include "game/screens/pvp/UIPVPDefenseResultLayer.h"
 #include "game/screens/shop/ShopWidgets.h"
 #include "game/ui/Extensions.h"
 #include "game/ui/UnitRarityControlNew.h"
@@ -146,19 +146,13 @@ void UIPVPRankingItemHandler::PopulateData(int32_t index)
                                                                   false, nullptr);
         SetText(m_labelAPPoint, std::to_string(rankData->arena_point) + " AP");
         const auto leader = static_cast<uint32_t>(rankData->leader_id);
-        if (Alive(m_textureUnit))
-            VantaExtensions::CoroutineExtensions::StartTask(this, LoadUnitAndSetTexture(m_textureUnit, leader));
+        MorvaCommon::ShowUnitThumbIcon(this, m_thumbLoad, m_textureUnit, leader, false);
         Ref<GameMetaManager> tables = GameUtility::GetMetaManager();
         Ref<MUnit> master = tables ? tables->GetMetaObject(leader, Text("unit_stats")).As<MUnit>() : Ref<MUnit>(nullptr);
         if (master && Alive(m_starHandler))
             m_starHandler->SetRarity(master->get_RarityTier(), true);
     }
     SetBackground(m_imgBackground, index);
-}
-
-objrt::Coro UIPVPRankingItemHandler::LoadUnitAndSetTexture(Ref<UITexture> texture, uint32_t id)
-{
-    co_yield VantaExtensions::CoroutineExtensions::StartTask(this, LoadUnitThumbIcon(this, texture, id))->get_UntilDone();
 }
 
 // ---------------------------------------------------------------- league reward rows
@@ -415,8 +409,7 @@ void UIPVPRanking::InitLocalizedText()
         shopui::Key(label, key);
 }
 
-void UIPVPRanking::Select(const Ref<VE::GameObject>& button, const Ref<VE::GameObject>& panel,
-                          const Ref<UILabel>& caption)
+void UIPVPRanking::Select(const Ref<VE::GameObject>& button)
 {
     const std::pair<Ref<VE::GameObject>, std::pair<Ref<VE::GameObject>, Ref<UILabel>>> tabs[] = {
         {m_btnOverallRank, {m_panelOverallRank, m_labelOverallRankActive}},
@@ -425,7 +418,7 @@ void UIPVPRanking::Select(const Ref<VE::GameObject>& button, const Ref<VE::GameO
     };
     for (const auto& [tab, parts] : tabs)
     {
-        const bool on = tab == button && parts.first == panel && parts.second == caption;
+        const bool on = tab == button;
         TabFace(tab, on);
         shopui::SetActive(parts.first, on);
         shopui::SetActive(parts.second, on);
@@ -434,17 +427,17 @@ void UIPVPRanking::Select(const Ref<VE::GameObject>& button, const Ref<VE::GameO
 
 void UIPVPRanking::OnOverallRankButtonClicked()
 {
-    Select(m_btnOverallRank, m_panelOverallRank, m_labelOverallRankActive);
+    Select(m_btnOverallRank);
 }
 
 void UIPVPRanking::OnFriendRankButtonClicked()
 {
-    Select(m_btnFriendRank, m_panelFriendRank, m_labelFriendRankActive);
+    Select(m_btnFriendRank);
 }
 
 void UIPVPRanking::OnLeagueRewardsButtonClicked()
 {
-    Select(m_btnLeagueRewards, m_panelLeagueRewards, m_labelLeagueRewardActive);
+    Select(m_btnLeagueRewards);
 }
 
 void UIPVPRanking::OnCloseButtonClicked()
@@ -483,6 +476,7 @@ OBJRT_REGISTER(game::UIPVPRankingItemHandler, "", "UIPVPRankingItemHandler")
     c.Field("m_starHandler", &T::m_starHandler, Public);
     c.Field("m_rankingListHandler", &T::m_rankingListHandler, Public);
     c.Field("rankData", &T::rankData, Private | NotSerialized);
+    c.Field("m_thumbLoad", &T::m_thumbLoad, Private | NotSerialized);
     c.Ctor(&T::ctor);
     c.Method("Awake", &T::Awake, Private);
     c.Method("InitLocalizedText", &T::InitLocalizedText, Public);
@@ -490,7 +484,6 @@ OBJRT_REGISTER(game::UIPVPRankingItemHandler, "", "UIPVPRankingItemHandler")
     c.Method("SetData", &T::SetData, Public | Virtual);
     c.Method("UpdateItem", &T::UpdateItem, Public | Virtual);
     c.Method("PopulateData", &T::PopulateData, Public);
-    c.Method("LoadUnitAndSetTexture", &T::LoadUnitAndSetTexture, Public);
 }
 
 OBJRT_REGISTER(game::UIPVPRankingRewardListHandler, "", "UIPVPRankingRewardListHandler")

@@ -12,6 +12,11 @@
 #include <cstdint>
 #include <string>
 
+namespace UlviBase
+{
+class Task;
+}
+
 namespace game
 {
 class ArenaRankingReward;
@@ -56,6 +61,8 @@ public:
     objrt::Ref<UnitRarityControlNew> m_starHandler;
     objrt::Ref<UIPVPRankingListHandler> m_rankingListHandler;
     objrt::Ref<PVPArenaPlayerData> rankData;
+    // The load of the shown player's leader thumbnail, stopped when the row moves on.
+    objrt::Ref<UlviBase::Task> m_thumbLoad;
 
     void ctor() { UIObjectListItem::ctor(); }
     void Awake() {}
@@ -65,7 +72,6 @@ public:
     void SetData(objrt::Ref<ListRecycling::Data> data) override;
     void UpdateItem(int32_t index) override;
     void PopulateData(int32_t index);
-    objrt::Coro LoadUnitAndSetTexture(objrt::Ref<UITexture> texture, uint32_t id);
 };
 
 class UIPVPRankingRewardListHandler : public UIObjectList
@@ -171,7 +177,7 @@ public:
     void OnCloseButtonClicked();
 
 private:
-    void Select(const objrt::Ref<VantaEngine::GameObject>& button, const objrt::Ref<VantaEngine::GameObject>& panel,
-                const objrt::Ref<UILabel>& caption);
+    // Shows the tab of that button (its panel and lit caption) and hides the others.
+    void Select(const objrt::Ref<VantaEngine::GameObject>& button);
 };
 }

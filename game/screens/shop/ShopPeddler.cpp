@@ -37,9 +37,8 @@ namespace
 // The popup after a purchase or refresh: the title localized, the message as it stands.
 void PurchaseDone(const Ref<VE::GameObject>& owner)
 {
-    Ref<String> title = LocalizationService::GetLocalizedText(shopui::Text("POPUP_PURCHASE_COMPLETE_TEXT"), owner);
-    shopui::Info(title ? shopui::Utf8(title) : "POPUP_PURCHASE_COMPLETE_TEXT", "Purchase Successful", true, false,
-                 nullptr, "OK");
+    shopui::Info(shopui::Localized("POPUP_PURCHASE_COMPLETE_TEXT", owner), "Purchase Successful", true, false, nullptr,
+                 "OK");
 }
 
 constexpr int32_t kStatusNotEnoughGems = 800;

@@ -41,13 +41,12 @@ Ref<String> Str(const std::string& text)
 // The positions of a list's slots in ascending record id; slots of one id keep their
 // order. Neighbouring slots of one id (a stack's slots) are ordered as one run.
 template <class T, class Id>
-const std::vector<int32_t>& OrderById(const Ref<System::Collections::Generic::List<Ref<T>>>& list, Id id)
+std::vector<int32_t> OrderById(const Ref<System::Collections::Generic::List<Ref<T>>>& list, Id id)
 {
     thread_local std::vector<uint64_t> runs;     // id << 32 | the run's first position
     thread_local std::vector<int32_t> runLength; // by first position
-    thread_local std::vector<int32_t> order;
+    std::vector<int32_t> order;
     runs.clear();
-    order.clear();
     const int32_t n = list ? list->get_Count() : 0;
     runLength.assign(static_cast<std::size_t>(n), 0);
     for (int32_t i = 0; i < n;)
@@ -72,41 +71,6 @@ const std::vector<int32_t>& OrderById(const Ref<System::Collections::Generic::Li
     return order;
 }
 
-// The record's stack size, or 0 when the stack cannot be split (DivideInSlots then
-// reports why).
-template <class S> int32_t SlotSize(const Ref<S>& stack, int32_t size, bool hasRecord)
-{
-    if (hasRecord && size > 0)
-        return size;
-    stack->DivideInSlots();
-    return 0;
-}
-
-// Splits `stack` into slots of `size` taken from `pool` from `used` on (new ones made
-// when the pool runs out) and appends them to `out`.
-template <class S, class M>
-void AppendSlots(const Ref<S>& stack, uint32_t id, const Ref<M>& record, int32_t size,
-                 const Ref<System::Collections::Generic::List<Ref<S>>>& pool, int32_t& used,
-                 const Ref<System::Collections::Generic::List<Ref<S>>>& out, int32_t S::*amountOf,
-                 void (*setId)(S&, uint32_t))
-{
-    const int32_t amount = (*stack).*amountOf;
-    const int32_t full = amount / size;
-    const int32_t rest = amount % size;
-    auto slot = [&](int32_t part) {
-        if (used == pool->get_Count())
-            pool->Add(objrt::New<S>());
-        Ref<S> piece = pool->get_Item(used++);
-        setId(*piece, id);
-        (*piece).*amountOf = part;
-        piece->_ref = record;
-        out->Add(piece);
-    };
-    for (int32_t i = 0; i < full; ++i)
-        slot(size);
-    if (rest >= 1)
-        slot(rest);
-}
 
 // A slot's record id: slots are only made for stacks with a record, found by this id.
 uint32_t ItemRecordId(const Ref<Item>& item)
@@ -240,25 +204,12 @@ void ItemHouseLayerHandler::PopulateInventoryListData()
     if (player->item_inventory)
         for (auto entry : *player->item_inventory)
             if (Ref<Item> stack = entry.value)
-            {
-                Ref<MItemMaterial> record = stack->getMetaItem();
-                if (int32_t size = SlotSize(stack, record ? record->get_StackCount() : 0, record != nullptr))
-                    AppendSlots<Item, MItemMaterial>(stack, stack->itemId, record, size, m_itemSlotPool, used,
-                                                     m_itemInventoryList, &Item::amount,
-                                                     [](Item& slot, uint32_t id) { slot.itemId = id; });
-            }
+                stack->DivideInSlots(m_itemSlotPool, used, m_itemInventoryList);
     used = 0;
     if (player->equipment_inventory)
         for (auto entry : *player->equipment_inventory)
             if (Ref<Equipment> stack = entry.value)
-            {
-                Ref<MItemEquipment> record = stack->GetMetaEquipment();
-                if (int32_t size = SlotSize(stack, record ? record->get_StackCount() : 0, record != nullptr))
-                    AppendSlots<Equipment, MItemEquipment>(stack, stack->equipmentId, record, size,
-                                                           m_equipmentSlotPool, used, m_equipmentInventoryList,
-                                                           &Equipment::amount,
-                                                           [](Equipment& slot, uint32_t id) { slot.equipmentId = id; });
-            }
+                stack->DivideInSlots(m_equipmentSlotPool, used, m_equipmentInventoryList);
 }
 
 void ItemHouseLayerHandler::Init(STORAGE_FILTER filter)

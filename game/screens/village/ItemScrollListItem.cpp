@@ -221,9 +221,17 @@ void ItemScrollListItem::OnHideItemTooltip(Args param)
 
 void ItemScrollListItem::OnItemHoldReleased(Args param)
 {
+    // A hold released on this row opens the item's description while the row still knows its
+    // tooltip was shown; then the tooltip goes as after a drag.
     Ref<VE::GameObject> pressed = param && param->Length() > 0 ? (*param)[0].As<VE::GameObject>() : nullptr;
-    if (!isToolTipShown || pressed != get_gameObject() || !m_dataList || m_currentIndex < 0 ||
-        m_currentIndex >= m_dataList->get_Count())
+    if (isToolTipShown && pressed == get_gameObject())
+        OpenItemDescription();
+    OnHideItemTooltip(param);
+}
+
+void ItemScrollListItem::OpenItemDescription()
+{
+    if (!m_dataList || m_currentIndex < 0 || m_currentIndex >= m_dataList->get_Count())
         return;
     Ref<ItemHouseInventItemData> entry = m_dataList->get_Item(m_currentIndex);
     Ref<PopupService> popups = Popups();
@@ -247,9 +255,7 @@ void ItemScrollListItem::OnEnable()
     m_onHideTooltip = objrt::NewDelegate<UlviAction>(self, &ItemScrollListItem::OnHideItemTooltip);
     m_onHoldReleased = objrt::NewDelegate<UlviAction>(self, &ItemScrollListItem::OnItemHoldReleased);
     objrt::AddHandler(MorvaPopupTooltip::S().OnTooltipPressEvent, m_onShowTooltip);
-    // Before the tooltip's own release handler, which forgets that the tooltip was shown.
     objrt::AddHandler(MorvaPopupTooltip::S().OnTooltipReleaseEvent, m_onHoldReleased);
-    objrt::AddHandler(MorvaPopupTooltip::S().OnTooltipReleaseEvent, m_onHideTooltip);
     objrt::AddHandler(MorvaPopupTooltip::S().OnTooltipDragEvent, m_onHideTooltip);
     MultiDimensionListItem::OnEnable();
 }
@@ -258,7 +264,6 @@ void ItemScrollListItem::OnDisable()
 {
     objrt::RemoveHandler(MorvaPopupTooltip::S().OnTooltipPressEvent, m_onShowTooltip);
     objrt::RemoveHandler(MorvaPopupTooltip::S().OnTooltipReleaseEvent, m_onHoldReleased);
-    objrt::RemoveHandler(MorvaPopupTooltip::S().OnTooltipReleaseEvent, m_onHideTooltip);
     objrt::RemoveHandler(MorvaPopupTooltip::S().OnTooltipDragEvent, m_onHideTooltip);
     MultiDimensionListItem::OnDisable();
 }

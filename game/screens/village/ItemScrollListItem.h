@@ -81,12 +81,14 @@ public:
     void OnShowItemTooltip(Args param);
     void OnHideItemTooltip(Args param);
     // A hold on an item cell released where it was pressed (its tooltip shown) opens the
-    // item's description popup, pointed at the item house the cell belongs to.
+    // item's description popup, pointed at the item house the cell belongs to; every
+    // release then hides the tooltip.
     void OnItemHoldReleased(Args param);
     void OnEnable() override;
     void OnDisable() override;
 
 private:
+    void OpenItemDescription();
     void ShowStack(uint32_t id, int32_t amount, int32_t rarity, bool hasRecord);
 };
 }
