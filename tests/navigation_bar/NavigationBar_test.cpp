@@ -359,14 +359,23 @@ TEST_F(NavigationBarTest, TheFirstHomeTransitionHoldsTheScenesLoadedEventUntilTh
     EXPECT_TRUE(StepUntil([] { return g_camp == 2; }, 600));
     EXPECT_EQ(g_heldAtCamp, 0);
 
-    // A bar gone in the middle of its first transition lets the event go; one started on
-    // another tab never holds it.
+    // A bar gone or switched off in the middle of its first transition lets the event go;
+    // one started on another tab never holds it.
     Ref<NavigationLayerHandler> gone = Bar(Tab::Camp);
     EXPECT_TRUE(scenes->IsPostSceneLoadedHeld());
     VE::Object::Destroy(gone->get_gameObject());
     Step(2);
     EXPECT_FALSE(scenes->IsPostSceneLoadedHeld());
     EXPECT_EQ(g_camp, 2);
+    // Switched off in the middle of it: the same.
+    Ref<NavigationLayerHandler> off = Bar(Tab::Camp);
+    EXPECT_TRUE(scenes->IsPostSceneLoadedHeld());
+    off->get_gameObject()->SetActive(false);
+    Step(2);
+    EXPECT_FALSE(scenes->IsPostSceneLoadedHeld());
+    EXPECT_EQ(g_camp, 2);
+    VE::Object::Destroy(off->get_gameObject());
+    Step(2);
     Ref<NavigationLayerHandler> unit = Bar(Tab::Unit);
     EXPECT_FALSE(scenes->IsPostSceneLoadedHeld());
     EXPECT_EQ(Selected(unit), std::vector<int>{1});

@@ -92,6 +92,8 @@ void NavigationLayerHandler::OnEnable()
 
 void NavigationLayerHandler::OnDisable()
 {
+    // A bar switched off mid-transition never finishes it (the transition runs on the bar).
+    ReleaseSceneLoad();
     if (!m_handlers)
         return;
     auto& h = *m_handlers;
