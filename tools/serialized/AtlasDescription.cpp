@@ -1,10 +1,12 @@
 #include "tools/serialized/AtlasDescription.h"
 
-#include <png.h>
+#include "plat/media.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <map>
 
 #include <ft2build.h>
@@ -453,29 +455,30 @@ const std::string& AtlasArtRoot()
 bool ReadAtlasPicture(const std::string& path, int32_t& width, int32_t& height, std::vector<uint8_t>& rgba,
                       std::string& error)
 {
-    png_image png;
-    std::memset(&png, 0, sizeof(png));
-    png.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&png, path.c_str()))
+    std::ifstream file(path, std::ios::binary);
+    if (!file)
     {
         error = "atlas: cannot read the picture " + path;
         return false;
     }
-    if (png.width == 0 || png.height == 0 || png.width > kAtlasMaxPictureSide || png.height > kAtlasMaxPictureSide)
+    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    // The platform's decoder bounds the sides before it allocates.
+    std::shared_ptr<plat::PixelBuffer> picture = plat::DecodePngToPixelBuffer(bytes);
+    if (!picture)
     {
-        png_image_free(&png);
-        error = "atlas: the picture " + path + " is empty or larger than 4096 pixels a side";
+        error = "atlas: the picture " + path + " is not a PNG or is larger than 4096 pixels a side";
         return false;
     }
-    png.format = PNG_FORMAT_RGBA;
-    width = static_cast<int32_t>(png.width);
-    height = static_cast<int32_t>(png.height);
-    rgba.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4, 0);
-    if (!png_image_finish_read(&png, nullptr, rgba.data(), 0, nullptr))
+    width = picture->Width();
+    height = picture->Height();
+    const uint8_t* bgra = picture->BaseAddress();
+    rgba.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+    for (std::size_t k = 0; k < rgba.size(); k += 4)
     {
-        png_image_free(&png);
-        error = "atlas: cannot decode the picture " + path;
-        return false;
+        rgba[k] = bgra[k + 2];
+        rgba[k + 1] = bgra[k + 1];
+        rgba[k + 2] = bgra[k];
+        rgba[k + 3] = bgra[k + 3];
     }
     return true;
 }

@@ -108,8 +108,6 @@ inline constexpr int32_t kAtlasMaxSide = 4096;
 // paints those cells as generated ones.
 void SetAtlasArtRoot(const std::string& folder);
 const std::string& AtlasArtRoot();
-// The largest side of a picture file read (its size is checked before anything is allocated).
-inline constexpr uint32_t kAtlasMaxPictureSide = 4096;
 // The most "over" pictures of one cell.
 inline constexpr std::size_t kAtlasMaxOverlays = 512;
 // The art set marks the parts of a unit that show its side's colour in shades of magenta:
