@@ -68,9 +68,7 @@ const VE::Color kWhite(1.0f, 1.0f, 1.0f, 1.0f);
 
 void VortexDifficultyListHandler::InitList(int32_t count, ListType listType, bool loop)
 {
-    SetDefaultValues();
-    UIObjectList::CreateList(m_displayItemCnt, count, m_itemHeight + m_itemGap, listType, loop);
-    ResetPosition();
+    InitRows(m_displayItemCnt, count, m_itemHeight + m_itemGap, listType, loop);
 }
 
 void VortexDifficultyListHandler::RefreshListContent(int32_t index)

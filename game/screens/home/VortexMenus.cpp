@@ -306,9 +306,7 @@ bool VortexMenuDraggablePanel::RestrictWithinBounds(bool instant)
 
 void BountyListHandler::InitList(int32_t count, ListType listType, bool loop)
 {
-    SetDefaultValues();
-    UIObjectList::CreateList(m_displayItemCnt, count, m_itemHeight + m_itemGap, listType, loop);
-    ResetPosition();
+    InitRows(m_displayItemCnt, count, m_itemHeight + m_itemGap, listType, loop);
 }
 
 void BountyListHandler::RefreshListContent(int32_t index)

@@ -37,9 +37,7 @@ void UIPVPDefenseResultListHandler::ctor()
 
 void UIPVPDefenseResultListHandler::InitList(int32_t count, ListType listType, bool isLoop)
 {
-    SetDefaultValues();
-    CreateList(m_displayItemCnt, count, m_itemHeight + m_itemGap, listType, isLoop);
-    ResetPosition();
+    InitRows(m_displayItemCnt, count, m_itemHeight + m_itemGap, listType, isLoop);
 }
 
 void UIPVPDefenseResultListHandler::RefreshListContent(int32_t index)

@@ -96,9 +96,7 @@ void UIPVPRankingListHandler::ctor()
 
 void UIPVPRankingListHandler::InitList(int32_t dataCount, ListType listType, bool isLoop)
 {
-    SetDefaultValues();
-    CreateList(m_displayItemCnt, dataCount, m_itemHeight + m_itemGap, listType, isLoop);
-    ResetPosition();
+    InitRows(m_displayItemCnt, dataCount, m_itemHeight + m_itemGap, listType, isLoop);
 }
 
 void UIPVPRankingListHandler::RefreshListContent(int32_t index)
@@ -167,9 +165,7 @@ void UIPVPRankingRewardListHandler::ctor()
 
 void UIPVPRankingRewardListHandler::InitList(int32_t dataCount, ListType listType, bool isLoop)
 {
-    SetDefaultValues();
-    CreateList(m_displayItemCnt, dataCount, m_itemHeight + m_itemGap, listType, isLoop);
-    ResetPosition();
+    InitRows(m_displayItemCnt, dataCount, m_itemHeight + m_itemGap, listType, isLoop);
 }
 
 void UIPVPRankingRewardListHandler::RefreshListContent(int32_t index)

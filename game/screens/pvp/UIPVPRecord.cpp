@@ -64,9 +64,7 @@ void UIPVPRecordListHandler::ctor()
 
 void UIPVPRecordListHandler::InitList(int32_t count, ListType listType, bool isLoop)
 {
-    SetDefaultValues();
-    CreateList(m_displayItemCnt, count, m_itemHeight + m_itemGap, listType, isLoop);
-    ResetPosition();
+    InitRows(m_displayItemCnt, count, m_itemHeight + m_itemGap, listType, isLoop);
 }
 
 void UIPVPRecordListHandler::RefreshListContent(int32_t index)

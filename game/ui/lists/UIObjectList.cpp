@@ -156,6 +156,13 @@ void UIObjectList::SwitchItemTemplate(Ref<VE::GameObject> itemTemplate, int32_t)
     m_listItemTemplate = itemTemplate;
 }
 
+void UIObjectList::InitRows(int32_t createCount, int32_t dataCount, int32_t pitch, ListType listType, bool loop)
+{
+    SetDefaultValues();
+    CreateList(createCount, dataCount, pitch, listType, loop);
+    ResetPosition();
+}
+
 void UIObjectList::ResetPosition()
 {
     Ref<UIPanel> panel = GetComponent<UIPanel>();

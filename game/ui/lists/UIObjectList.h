@@ -55,6 +55,9 @@ public:
     void SetDefaultValues();
     void SetData(objrt::Ref<ListRecycling::Data> data) { m_data = data; }
     void CreateList(int32_t createCount, int32_t dataCount, int32_t itemSize, ListType listType, bool loop);
+    // The usual start of a list of rows: the defaults, the pool of `createCount` items a
+    // `pitch` apart for `dataCount` entries, the list at its start.
+    void InitRows(int32_t createCount, int32_t dataCount, int32_t pitch, ListType listType, bool loop);
     virtual void InitializeList(int32_t count, int32_t itemsPerRow);
     virtual void Init() {}
     virtual void RefreshListContent(int32_t index);
