@@ -193,6 +193,22 @@ bool InboxService::HasRewardBeenClaimedBefore(bool isBroadcast, int32_t messageI
 {
     return GameUtility::GetGamePlayer()->IsInboxClaimed(isBroadcast, messageID);
 }
+
+bool InboxService::IsRewardClaimed(const Ref<InboxObject>& letter, const Ref<GamePlayer>& player)
+{
+    return letter->is_claimed || (player && player->IsInboxClaimed(letter->isBroadcast, letter->message_id));
+}
+
+Ref<InboxList> InboxService::GetUnclaimedInboxObjects()
+{
+    Ref<GamePlayer> player = GameUtility::GetGamePlayer();
+    Ref<InboxList> all = GetAllInboxObject();
+    Ref<InboxList> kept = objrt::New<InboxList>(all->get_Count());
+    for (int32_t i = 0; i < all->get_Count(); ++i)
+        if (Ref<InboxObject> letter = all->get_Item(i); letter && !IsRewardClaimed(letter, player))
+            kept->Add(letter);
+    return kept;
+}
 }
 
 using namespace objrt::attrs;
