@@ -201,12 +201,14 @@ bool InboxService::IsRewardClaimed(const Ref<InboxObject>& letter, const Ref<Gam
 
 Ref<InboxList> InboxService::GetUnclaimedInboxObjects()
 {
+    // GetAllInboxObject's order (broadcast letters, then the player's) without its copy.
     Ref<GamePlayer> player = GameUtility::GetGamePlayer();
-    Ref<InboxList> all = GetAllInboxObject();
-    Ref<InboxList> kept = objrt::New<InboxList>(all->get_Count());
-    for (int32_t i = 0; i < all->get_Count(); ++i)
-        if (Ref<InboxObject> letter = all->get_Item(i); letter && !IsRewardClaimed(letter, player))
-            kept->Add(letter);
+    const Ref<InboxList> lists[] = {m_inboxBroadcastObjectList, m_inboxPlayerObjectList};
+    Ref<InboxList> kept = objrt::New<InboxList>(lists[0]->get_Count() + lists[1]->get_Count());
+    for (const Ref<InboxList>& list : lists)
+        for (const Ref<InboxObject>& letter : *list)
+            if (letter && !IsRewardClaimed(letter, player))
+                kept->Add(letter);
     return kept;
 }
 }
