@@ -43,7 +43,7 @@ struct ShopScene
     objrt::Handle<game::ShopLayerNewHandler> layerHandle;
     objrt::Handle<game::ShopIAPListHandler> listHandle;
     objrt::Handle<game::GameMetaManager> tables;
-    std::string listing = Listing();
+    objrt::Handle<System::String> answer{System::String::NewUtf8(Listing())};
     objrt::Ref<game::ShopLayerNewHandler> layer() const { return layerHandle.Target(); }
     objrt::Ref<game::ShopIAPListHandler> list() const { return listHandle.Target(); }
     ShopScene()
@@ -103,8 +103,9 @@ struct ShopScene
         // each opening finds one, as the game's opening would make it.
         UseOverlayStandIn();
         shop->m_bundleItemList->Clear();
-        game::GameUtility::GetGamePlayer()->SetOtherData(System::String::NewUtf8(game::GameConstant::KEY_SHOP_GEMS_DATA),
-                                                         UlviBase::Json::Read<game::MShopGemsData>(listing));
+        // The server's answer, as the opening's request hands it over, read and kept as
+        // the game keeps it.
+        game::ShopLayerNewHandler::KeepGemListing(answer.Target());
         shop->m_currentShopState = game::ShopState::ShopStateIAP;
         shop->SetupIAPPanel(true);
         shop->InitBundleList();
