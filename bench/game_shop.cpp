@@ -1,4 +1,5 @@
-// The gem shop's rows: a listing of 40 gem packs read, filtered by the store's
+// The gem shop's rows: a listing of 40 gem packs read (as the shop reads the server's
+// answer, the same answer again giving its last reading), filtered by the store's
 // catalogue (every fifth pack unknown), ordered by priority and shown as cards
 // through the shop layer and its card grid, beside a plain loop that filters the same
 // packs, sorts them and writes the same title and price texts into the same labels.
