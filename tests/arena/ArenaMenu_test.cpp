@@ -7,6 +7,7 @@
 #include "game/battle/hud/MorvaAnimatedSlider.h"
 #include "game/data/meta/GameConstant.h"
 #include "game/data/player/NewsArenaRecords.h"
+#include "game/data/player/PlayerRecords.h"
 #include "game/online/UpdateService.h"
 #include "game/online/GameServerService.h"
 #include "game/plugins/UtilityBinding.h"
@@ -375,10 +376,13 @@ TEST_F(ArenaMenuTest, TheEnergyCountsBackAndARefillIsOfferedBelowFull)
     EXPECT_EQ(InfoTexts(Popups()->m_popupStack->Peek())[1], Localized("SHOP_INFO_ARENA_ENERGY_FULL_TEXT"));
 }
 
-// Two real accounts with arena squads: each one's squad, sent by the client, reaches the
-// other's menu as an opponent it can read, show and fight.
+// Two real accounts with arena squads: each one's squad, sent by the client (its unit
+// equipped), reaches the other's menu as an opponent it can read, show and fight.
 TEST_F(ArenaMenuTest, TwoAccountsWithSquadsFightEachOther)
 {
+    Ref<game::Unit> equipped = Player()->GetPVPFormation(0)->get_Item(0);
+    ASSERT_TRUE(Player()->AddEquipment(710001, 1));
+    ASSERT_TRUE(equipped->AddEquipment(710001, 1));
     FetchMain();
     Ref<game::UB_DEFAULT> block = m_Loader.Target()->m_gameStateManager->get_UBDefault();
     const std::string first = objrt::ToUtf8(block->player_key);
@@ -399,6 +403,11 @@ TEST_F(ArenaMenuTest, TwoAccountsWithSquadsFightEachOther)
     for (int32_t i = 0; i < units->get_Count(); ++i)
         squad += units->get_Item(i) && units->get_Item(i)->unit_id == 3901;
     EXPECT_EQ(squad, 1) << "its squad as it sent it";
+    Ref<game::Unit> sent = units->get_Count() > 0 ? units->get_Item(0) : nullptr;
+    ASSERT_TRUE(sent && sent->equipments);
+    ASSERT_EQ(sent->equipments->get_Count(), 1);
+    for (auto stack : *sent->equipments)
+        EXPECT_EQ(stack.value->equipmentId, 710001u) << "its equipment as it sent it";
 
     // The menu draws three of the listed opponents: refreshed until the first account is
     // among them (a draw that always left it out is a fault).
@@ -537,7 +546,9 @@ TEST_F(ArenaResultTest, ThePointsLineAndBarFollowTheEndAnswer)
 }
 
 // Each side's damage rows on page 1: a row per unit, its bar counting up to the unit's share
-// of the side's best and its label to the damage; a tap jumps both to their ends.
+// of the side's best and its label to the damage; a tap jumps both to their ends and they
+// stay there, whether it comes part-way through the count or before the count has started
+// (the count starts a second after opening).
 TEST_F(ArenaResultTest, TheDamageRowsCountUpAndATapCompletesThem)
 {
     using Table = game::UIPVPBattleResult::DamageTable;
@@ -560,18 +571,6 @@ TEST_F(ArenaResultTest, TheDamageRowsCountUpAndATapCompletesThem)
     end->arena_point = 240;
     end->league_id = 1;
     Player()->SetPVPData(S(game::GameConstant::KEY_ARENA_END_BATTLE_RESPONSE), end);
-    auto result = objrt::New<game::UIPVPBattleResult::Result>();
-    result->Add(S("total_player_hp_left"), objrt::Box(int32_t{100}));
-    result->Add(S("total_enemy_hp_left"), objrt::Box(int32_t{0}));
-    result->Add(S("player_stats_data"), table({400, 1200, 600}));
-    result->Add(S("enemy_stats_data"), table({900}));
-    result->Add(S("total_player_damage_data"), objrt::Box(int32_t{2200}));
-    result->Add(S("total_enemy_damage_data"), objrt::Box(int32_t{900}));
-    Popups()->ShowPVPBattleResult(result);
-    Ref<VE::GameObject> layer = OnlyLayer(Popups(), "UIPVPBattleResultNew");
-    ASSERT_TRUE(layer);
-    Ref<game::UIPVPBattleResult> screen = layer->GetComponentInChildren<game::UIPVPBattleResult>();
-    ASSERT_TRUE(Alive(screen));
     auto rows = [](const Ref<game::UIPVPUnitStatsListHandler>& list) {
         std::vector<Ref<game::UIPVPUnitStatsItemHandler>> out;
         Ref<game::ListRecycling::Items> items = list->GetAllMenuItems();
@@ -580,28 +579,53 @@ TEST_F(ArenaResultTest, TheDamageRowsCountUpAndATapCompletesThem)
                 out.push_back(items->get_Item(i)->GetComponent<game::UIPVPUnitStatsItemHandler>());
         return out;
     };
-    ASSERT_TRUE(StepUntil([&] { return rows(screen->m_friendlyUnitList).size() == 3; }, 100));
-    ASSERT_EQ(rows(screen->m_enemyUnitList).size(), 1u);
-    // Part-way through the count (it starts a second after opening), a tap completes every row.
-    const float start = VE::Time::get_time();
-    while (VE::Time::get_time() - start < 1.2f)
-        Frames(1);
-    EXPECT_NE(Text(rows(screen->m_friendlyUnitList)[0]->get_GetDamageLabel()), "") << "counting";
-    EXPECT_FALSE(screen->IsDamageAnimationComplete()) << "still counting";
-    screen->OnTapAnywhereClicked();
-    Frames(2);
-    std::vector<std::pair<std::string, float>> shown;
-    for (const auto& row : rows(screen->m_friendlyUnitList))
-        shown.emplace_back(Text(row->get_GetDamageLabel()), row->get_GetSlider()->get_sliderValue());
-    std::sort(shown.begin(), shown.end());
-    ASSERT_EQ(shown.size(), 3u);
-    EXPECT_EQ(shown[0].first, "1,200");
-    EXPECT_NEAR(shown[0].second, 1.0f, 0.01f) << "the best fills its bar";
-    EXPECT_EQ(shown[1].first, "400");
-    EXPECT_NEAR(shown[1].second, 1.0f / 3.0f, 0.01f);
-    EXPECT_EQ(shown[2].first, "600");
-    EXPECT_NEAR(shown[2].second, 0.5f, 0.01f);
-    EXPECT_EQ(Text(rows(screen->m_enemyUnitList)[0]->get_GetDamageLabel()), "900");
+    for (const float tapAt : {1.2f, 0.3f})
+    {
+        SCOPED_TRACE(tapAt);
+        auto result = objrt::New<game::UIPVPBattleResult::Result>();
+        result->Add(S("total_player_hp_left"), objrt::Box(int32_t{100}));
+        result->Add(S("total_enemy_hp_left"), objrt::Box(int32_t{0}));
+        result->Add(S("player_stats_data"), table({400, 1200, 600}));
+        result->Add(S("enemy_stats_data"), table({900}));
+        result->Add(S("total_player_damage_data"), objrt::Box(int32_t{2200}));
+        result->Add(S("total_enemy_damage_data"), objrt::Box(int32_t{900}));
+        Popups()->ShowPVPBattleResult(result);
+        Ref<VE::GameObject> layer = OnlyLayer(Popups(), "UIPVPBattleResultNew");
+        ASSERT_TRUE(layer);
+        Ref<game::UIPVPBattleResult> screen = layer->GetComponentInChildren<game::UIPVPBattleResult>();
+        ASSERT_TRUE(Alive(screen));
+        const float opened = VE::Time::get_time();
+        ASSERT_TRUE(StepUntil([&] { return rows(screen->m_friendlyUnitList).size() == 3; }, 100));
+        ASSERT_EQ(rows(screen->m_enemyUnitList).size(), 1u);
+        while (VE::Time::get_time() - opened < tapAt)
+            Frames(1);
+        EXPECT_FALSE(screen->IsDamageAnimationComplete()) << "still counting";
+        screen->OnTapAnywhereClicked();
+        // The rows read their ends at once and still do after the count's start and length.
+        for (const float wait : {0.0f, 2.5f})
+        {
+            const float from = VE::Time::get_time();
+            do
+                Frames(1);
+            while (VE::Time::get_time() - from < wait);
+            std::vector<std::pair<std::string, float>> shown;
+            for (const auto& row : rows(screen->m_friendlyUnitList))
+                shown.emplace_back(Text(row->get_GetDamageLabel()), row->get_GetSlider()->get_sliderValue());
+            std::sort(shown.begin(), shown.end());
+            ASSERT_EQ(shown.size(), 3u);
+            EXPECT_EQ(shown[0].first, "1,200") << wait;
+            EXPECT_NEAR(shown[0].second, 1.0f, 0.01f) << "the best fills its bar; " << wait;
+            EXPECT_EQ(shown[1].first, "400") << wait;
+            EXPECT_NEAR(shown[1].second, 1.0f / 3.0f, 0.01f) << wait;
+            EXPECT_EQ(shown[2].first, "600") << wait;
+            EXPECT_NEAR(shown[2].second, 0.5f, 0.01f) << wait;
+            EXPECT_EQ(Text(rows(screen->m_enemyUnitList)[0]->get_GetDamageLabel()), "900") << wait;
+            EXPECT_TRUE(screen->IsDamageAnimationComplete()) << wait;
+        }
+        EXPECT_TRUE(screen->m_page1StatsSummary->get_activeSelf()) << "the tap completed, it did not turn the page";
+        Popups()->CloseTopestPopup(true);
+        Frames(2);
+    }
 }
 
 // A promotion fills the bar, shows the league popup and, once it is closed, runs the
