@@ -12,6 +12,8 @@
 #include "game/online/GameServerService.h"
 #include "game/plugins/UtilityBinding.h"
 #include "game/screens/pvp/UIPVPBattleResult.h"
+#include "game/screens/battle/BattleConfirmSquadUnitItem.h"
+#include "game/screens/battle/BattleSetupSquadListHandler.h"
 #include "game/screens/party/SquadUniItem.h"
 #include "api/Physics.h"
 #include "game/battle/data/PlayerSquadData.h"
@@ -99,11 +101,13 @@ protected:
     // The menu as the level holds it: season text, energy timer, points, attack, energy
     // icons, the opponent area with its card template (name, rank, win and loss labels and
     // its fight button); woken once its references are set.
-    Ref<UIPVPMenu> MakeMenu()
+    Ref<UIPVPMenu> MakeMenu(bool squadWidget = false)
     {
         Ref<VE::GameObject> root = Make("PVPArenaMenu");
         root->SetActive(false);
         Ref<UIPVPMenu> menu = root->AddComponent<UIPVPMenu>();
+        if (squadWidget)
+            menu->m_battleSetupSquadListHandler = SquadWidget(root);
         menu->m_labelSeasonDesc = Make("SeasonDesc", root)->AddComponent<game::UILabel>();
         menu->m_labelTimer = Make("Timer", root)->AddComponent<game::UILabel>();
         menu->m_labelPlayerAPValue = Make("AP", root)->AddComponent<game::UILabel>();
@@ -126,6 +130,34 @@ protected:
         root->SetActive(true);
         m_Menu = menu;
         return menu;
+    }
+    // The menu's squad widget: six slots, each a unit part (with its level label), an
+    // empty frame and the leader-choice arrow.
+    // As in the level, its slots wake (empty) before the menu fills them.
+    static Ref<game::BattleSetupSquadListHandler> SquadWidget(const Ref<VE::GameObject>& parent)
+    {
+        Ref<VE::GameObject> row = Make("Squad");
+        Ref<game::BattleSetupSquadListHandler> widget = row->AddComponent<game::BattleSetupSquadListHandler>();
+        for (int i = 0; i < 6; ++i)
+        {
+            Ref<VE::GameObject> slot = Make(std::to_string(i).c_str(), row);
+            slot->SetActive(false);
+            slot->AddComponent<VE::BoxCollider>();
+            Ref<game::BattleConfirmSquadUnitItem> item = slot->AddComponent<game::BattleConfirmSquadUnitItem>();
+            item->m_unitObj = Make("Unit", slot);
+            item->m_lvlLabel = Make("Level", item->m_unitObj)->AddComponent<game::UILabel>();
+            item->m_emptyFrameObj = Make("Empty", slot);
+            item->m_arrowIconObj = Make("Arrow", slot);
+            slot->SetActive(true);
+            widget->m_squadUnitList->Add(slot);
+        }
+        row->get_transform()->set_parent(parent->get_transform());
+        return widget;
+    }
+    static Ref<game::BattleConfirmSquadUnitItem> Slot(const Ref<UIPVPMenu>& menu, int i)
+    {
+        return menu->m_battleSetupSquadListHandler->m_squadUnitList->get_Item(i)
+            ->GetComponent<game::BattleConfirmSquadUnitItem>();
     }
     std::vector<Ref<UIPVPPlayerInfo>> Cards(const Ref<UIPVPMenu>& menu)
     {
@@ -181,6 +213,65 @@ TEST_F(ArenaMenuTest, TheMenuShowsTheArenaSquadsAttackAndTeamPower)
     ASSERT_TRUE(squad);
     EXPECT_EQ((*squad->m_units)[0], unit) << "the squad data holds the arena squad";
     EXPECT_EQ(Text(menu->m_teamPowerValue), std::to_string(unit->GetTotalPower()));
+}
+
+// The menu's squad widget shows the arena squad slot by slot; its leader mode puts arrows
+// over the squad's units, and the unit tapped there leads the arena formation (kept on
+// the server); a squad edit that removed the leader gives the lead to its first unit.
+TEST_F(ArenaMenuTest, TheSquadWidgetShowsTheArenaSquadAndPicksItsLeader)
+{
+    Ref<game::Unit> first = Player()->GetPVPFormation(0)->get_Item(0);
+    Ref<game::Unit> second = Player()->AddUnit(3902, true, false);
+    ASSERT_TRUE(first && second);
+    auto formation = [&](std::initializer_list<uint32_t> units) {
+        auto ids = objrt::New<System::Collections::Generic::List<int32_t>>();
+        for (uint32_t id : units)
+            ids->Add(static_cast<int32_t>(id));
+        while (ids->get_Count() < 6)
+            ids->Add(0);
+        Player()->ChangePVPFormation(0, ids);
+    };
+    formation({first->get_ID(), second->get_ID()});
+    Keep(MainAnswer(1));
+    Ref<UIPVPMenu> menu = MakeMenu(true);
+    auto shown = [&] {
+        std::string out;
+        for (int i = 0; i < 6; ++i)
+        {
+            Ref<game::BattleConfirmSquadUnitItem> slot = Slot(menu, i);
+            out += !slot->IsUnit() ? (slot->IsEmpty() ? "-" : "?")
+                   : slot->get_GetUnitData() == first  ? "1"
+                   : slot->get_GetUnitData() == second ? "2"
+                                                       : "u";
+            out += slot->IsArrowActive() ? "^" : "";
+        }
+        return out;
+    };
+    EXPECT_EQ(shown(), "12----");
+    EXPECT_EQ(Text(Slot(menu, 0)->m_lvlLabel), std::to_string(first->GetCurrentLevel()));
+
+    // Leader mode on and off, then on again and a pick.
+    menu->OnSetLeaderClicked();
+    EXPECT_TRUE(menu->m_battleSetupSquadListHandler->IsLeaderMode());
+    EXPECT_EQ(shown(), "1^2^----");
+    menu->OnSetLeaderClicked();
+    EXPECT_FALSE(menu->m_battleSetupSquadListHandler->IsLeaderMode());
+    EXPECT_EQ(shown(), "12----");
+    menu->OnSetLeaderClicked();
+    const int sent = Requests("base/arena/update_formation/");
+    Slot(menu, 1)->OnUnitClicked();
+    EXPECT_EQ(Player()->GetPVPLeaderDBID(), second->get_ID()) << "the tapped unit leads";
+    EXPECT_FALSE(menu->m_battleSetupSquadListHandler->IsLeaderMode());
+    EXPECT_EQ(shown(), "12----") << "arrows gone, the squad redrawn";
+    EXPECT_TRUE(StepUntil([&] { return Requests("base/arena/update_formation/") > sent; }))
+        << "the formation with its leader is sent";
+
+    // The leader taken out of the squad by an edit: its first unit leads.
+    formation({0, first->get_ID()});
+    menu->OnSquadEditComplete(nullptr);
+    EXPECT_EQ(Player()->GetPVPLeaderDBID(), first->get_ID());
+    EXPECT_EQ(shown(), "-1----");
+    EXPECT_EQ(Text(menu->m_labelPlayerAttackValue), std::to_string(first->GetTotalAttack()));
 }
 
 // The refill costs row erc + 1 of "arena_refresh_cost", at most row 20; durations read in
@@ -380,9 +471,11 @@ TEST_F(ArenaMenuTest, TheEnergyCountsBackAndARefillIsOfferedBelowFull)
 // equipped), reaches the other's menu as an opponent it can read, show and fight.
 TEST_F(ArenaMenuTest, TwoAccountsWithSquadsFightEachOther)
 {
+    game_test::InstallMasterData({"arena_refresh_cost", "unit_data", "unit_stats", "equipment_data"},
+                                 VANTA_DEVSERVER_SEEDS "/masterdata");
     Ref<game::Unit> equipped = Player()->GetPVPFormation(0)->get_Item(0);
-    ASSERT_TRUE(Player()->AddEquipment(710001, 1));
-    ASSERT_TRUE(equipped->AddEquipment(710001, 1));
+    ASSERT_TRUE(Player()->AddEquipment(4901, 1));
+    ASSERT_TRUE(equipped->AddEquipment(4901, 1));
     FetchMain();
     Ref<game::UB_DEFAULT> block = m_Loader.Target()->m_gameStateManager->get_UBDefault();
     const std::string first = objrt::ToUtf8(block->player_key);
@@ -407,7 +500,7 @@ TEST_F(ArenaMenuTest, TwoAccountsWithSquadsFightEachOther)
     ASSERT_TRUE(sent && sent->equipments);
     ASSERT_EQ(sent->equipments->get_Count(), 1);
     for (auto stack : *sent->equipments)
-        EXPECT_EQ(stack.value->equipmentId, 710001u) << "its equipment as it sent it";
+        EXPECT_EQ(stack.value->equipmentId, 4901u) << "its equipment as it sent it";
 
     // The menu draws three of the listed opponents: refreshed until the first account is
     // among them (a draw that always left it out is a fault).
