@@ -91,7 +91,8 @@ def squad_slot(s, row, index, menu, scripts):
                                   sound=False))
     empty.add(s.sprite("Frame", (0, 0), (SQUAD_CELL, SQUAD_CELL), 3, (0.2, 0.25, 0.42, 1), local=True))
     plus = empty.add(s.label("Plus", "+", (0, 0), 14, 4, SOFT, local=True))
-    arrow = slot.add(s.sprite("Arrow", (0, 19), (10, 8), 8, (1, 0.85, 0.3, 1), active=False, local=True))
+    arrow = slot.add(s.sprite("Arrow", (0, 19), (12, 8), 8, (1, 0.85, 0.3, 1), "btn_common_green_3Parts",
+                              active=False, local=True))
     slot.comp(Comp('Behaviour', (0, scripts['BattleConfirmSquadUnitItem']), wp.refs([
         ('go', 'm_unitObj', unit), ('go', 'm_emptyFrameObj', empty), ('go', 'm_arrowIconObj', arrow),
         ('go', 'm_plusButton', plus), ('comp', 'm_maxedUnitLabel', None), ('comp', 'm_friendIcon', None),
