@@ -19,10 +19,8 @@ struct SwapTarget
 };
 SwapTarget g_Target;
 
-void Swap(objrt::Ref<objrt::Array<objrt::Ref<System::Object>>> args)
+void Swap(int32_t a, int32_t b)
 {
-    const int32_t a = objrt::Unbox<int32_t>((*args)[0]);
-    const int32_t b = objrt::Unbox<int32_t>((*args)[1]);
     objrt::Ref<objrt::Array<int32_t>> ids = g_Target.ids.Target();
     std::swap((*ids)[a], (*ids)[b]);
     ++g_Target.swaps;
@@ -57,24 +55,23 @@ void BM_SquadDragDrop(benchmark::State& state)
     }
     objrt::Ref<objrt::Array<int32_t>> ids = objrt::Array<int32_t>::New(kSlots);
     g_Target.ids = objrt::Handle<objrt::Array<int32_t>>(ids);
-    objrt::Ref<UlviAction> swap = objrt::NewDelegate<UlviAction>(&Swap);
-    objrt::Handle<UlviAction> keepSwap(swap);
+    objrt::Ref<game::SquadUnitSwapEvent> swap = objrt::NewDelegate<game::SquadUnitSwapEvent>(&Swap);
+    objrt::Handle<game::SquadUnitSwapEvent> keepSwap(swap);
     game::SquadListDragHandler::S().OnUnitSwapProcessEvent = swap;
-    auto args = objrt::Array<objrt::Ref<System::Object>>::New(4);
-    (*args)[2] = objrt::Box(true);
+    const objrt::Ref<game::Unit> unit;
+    g_Target.swaps = 0;
     for (auto _ : state)
         for (int p = 0; p < kPages; ++p)
         {
             list->m_currentSelectedSquadIndex = p;
             for (int i = 0; i < kSlots; ++i)
-            {
-                (*args)[0] = objrt::Box(VantaEngine::Vector3(static_cast<float>((i + 1) % kSlots) + 0.2f,
-                                                             static_cast<float>(p), 0));
-                (*args)[3] = objrt::Box(i);
-                list->OnDropUnitToSwap(args);
-            }
+                list->OnDropUnitToSwap(
+                    VantaEngine::Vector3(static_cast<float>((i + 1) % kSlots) + 0.2f, static_cast<float>(p), 0), unit,
+                    true, i);
         }
     benchmark::DoNotOptimize(g_Target.swaps);
+    if (g_Target.swaps != static_cast<int32_t>(state.iterations()) * kPages * kSlots)
+        state.SkipWithError("a drop did not swap");
     game::SquadListDragHandler::S().OnUnitSwapProcessEvent = nullptr;
     VantaEngine::Object::DestroyImmediate(root);
     state.SetItemsProcessed(state.iterations() * kPages * kSlots);

@@ -57,6 +57,12 @@ public:
         Fire(eventAction, param);
     }
 
+    // Any other event, its arguments typed.
+    template <class Event, class... A> static void InvokeEventOf(const objrt::Ref<Event>& eventAction, A... args)
+    {
+        Fire(eventAction, args...);
+    }
+
     // Writes the warning of an event without subscribers.
     static void WarnNoSubscribers();
     // Writes the line of a subscriber that returned.

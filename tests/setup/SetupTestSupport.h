@@ -119,6 +119,7 @@ protected:
     {
         std::vector<objrt::Handle<objrt::Array<Ref<System::Object>>>> calls;
         objrt::Handle<UlviAction> action;
+        objrt::Handle<System::Delegate> typed;
         Ref<objrt::Array<Ref<System::Object>>> operator[](size_t i) { return calls[i].Target(); }
         size_t size() const { return calls.size(); }
     };
@@ -128,6 +129,19 @@ protected:
             recorder->calls.emplace_back(args);
         });
         recorder->action = objrt::Handle<UlviAction>(action);
+        return action;
+    }
+    // The same for an event of typed arguments: each call kept as the array of its
+    // arguments, boxed.
+    template <class Event, class... A> static Ref<Event> RecordTyped(Recorder* recorder)
+    {
+        Ref<Event> action = objrt::NewDelegate<Event>([recorder](A... args) {
+            auto array = objrt::Array<Ref<System::Object>>::New(static_cast<int32_t>(sizeof...(A)));
+            int32_t i = 0;
+            (((*array)[i++] = Ref<System::Object>::FromRaw(objrt::detail::BoxArgument(args))), ...);
+            recorder->calls.emplace_back(array);
+        });
+        recorder->typed = objrt::Handle<System::Delegate>(action);
         return action;
     }
 };

@@ -1,8 +1,9 @@
 // The squad drag list and its pages: the page arrows, the reach of a drop, ties to
-// the lower slot, a squad unit dropped back on the unit list, swaps, and the page's
-// empty-slot and full-squad questions.
+// the lower slot, the slots' positions kept from a drag's start, a squad unit dropped
+// back on the unit list, swaps, and the page's empty-slot and full-squad questions.
 #include "game/base/D.h"
 #include "game/screens/battle/SquadListDragHandler.h"
+#include "game/screens/units/UnitThumbnailPopupHandler.h"
 #include "tests/setup/SetupTestSupport.h"
 
 namespace
@@ -69,15 +70,9 @@ protected:
         data->get_playerSquadList()->Add(objrt::New<game::Squad>(ids, 0, -1, units));
         return data;
     }
-    using Args = Ref<objrt::Array<Ref<System::Object>>>;
-    static Args Drop(VE::Vector3 at, const Ref<game::Unit>& unit, int32_t source)
+    static Ref<game::SquadUnitSwapEvent> RecordSwaps(Recorder* recorder)
     {
-        auto args = objrt::Array<Ref<System::Object>>::New(4);
-        (*args)[0] = objrt::Box(at);
-        (*args)[1] = unit;
-        (*args)[2] = objrt::Box(true);
-        (*args)[3] = objrt::Box(source);
-        return args;
+        return RecordTyped<game::SquadUnitSwapEvent, int32_t, int32_t>(recorder);
     }
 };
 
@@ -115,7 +110,7 @@ TEST_F(SquadDragListTest, ADropCountsWithinItsReachAndTiesGoToTheLowerSlot)
     Ref<game::Unit> unit = NewUnit(3902);
     Ref<SquadListDragHandler> list = List(Squads({NewUnit(3901), unit}), 1);
     Recorder swaps;
-    objrt::AddHandler(SquadListDragHandler::S().OnUnitSwapProcessEvent, Record(&swaps));
+    objrt::AddHandler(SquadListDragHandler::S().OnUnitSwapProcessEvent, RecordSwaps(&swaps));
     struct Case
     {
         const char* what;
@@ -133,7 +128,7 @@ TEST_F(SquadDragListTest, ADropCountsWithinItsReachAndTiesGoToTheLowerSlot)
     {
         SCOPED_TRACE(c.what);
         const size_t before = swaps.size();
-        list->OnDropUnitToSwap(Drop(c.at, unit, 1));
+        list->OnDropUnitToSwap(c.at, unit, true, 1);
         if (c.target < 0)
         {
             EXPECT_EQ(swaps.size(), before);
@@ -145,6 +140,45 @@ TEST_F(SquadDragListTest, ADropCountsWithinItsReachAndTiesGoToTheLowerSlot)
     }
     const SquadListDragHandler::Nearest none = SquadListDragHandler::NearestSlot(VE::Vector3(0, 0, 0), nullptr);
     EXPECT_EQ(none.index, -1);
+}
+
+// A drop is judged against the slots where they stood as its drag began; a refill of
+// the page lets the next drop find them where they are then.
+TEST_F(SquadDragListTest, ADropIsJudgedWhereTheSlotsStoodWhenItsDragBegan)
+{
+    UseBundlePrefabs({"uilayers/unitthumbnailpopup"});
+    Ref<game::Unit> unit = NewUnit(3902);
+    Ref<SquadListDragHandler> list = List(Squads({NewUnit(3901), unit}), 1);
+    Recorder swaps;
+    objrt::AddHandler(SquadListDragHandler::S().OnUnitSwapProcessEvent, RecordSwaps(&swaps));
+    Ref<SquadItemHandler> page = list->CurrentPage();
+    auto slotObject = [&](int i) { return page->m_squadUnitList->get_Item(i); };
+    Ref<game::BattleConfirmSquadUnitItem> dragged = slotObject(1)->GetComponent<game::BattleConfirmSquadUnitItem>();
+    // Released over (4, 0, 0), through the slot's own drop event.
+    auto dragAndRelease = [&](const std::function<void()>& whileDragging) {
+        dragged->OnDrag();
+        Step();
+        PopupService::GameObjectRef popup;
+        ASSERT_TRUE(Popups()->m_layerMap->TryGetValue(S("UnitThumbnailPopup"), popup) && Alive(popup));
+        popup->GetComponentInChildren<game::UnitThumbnailPopupHandler>()->get_transform()->set_position(
+            VE::Vector3(4, 0, 0));
+        whileDragging();
+        dragged->OnUnitRelease();
+        Step();
+    };
+    dragAndRelease([&] { slotObject(4)->get_transform()->set_position(VE::Vector3(10, 0, 0)); });
+    ASSERT_EQ(swaps.size(), 1u) << "slot 4 stood at (4, 0, 0) when the drag began";
+    EXPECT_EQ(objrt::Unbox<int32_t>((*swaps[0])[0]), 1);
+    EXPECT_EQ(objrt::Unbox<int32_t>((*swaps[0])[1]), 4);
+
+    dragAndRelease([] {});
+    EXPECT_EQ(swaps.size(), 1u) << "the next drag finds slot 4 at (10, 0, 0): nothing within reach of (4, 0, 0)";
+
+    slotObject(4)->get_transform()->set_position(VE::Vector3(4, 0, 0));
+    list->ChangeSquadUI(0, true, false);
+    list->OnDropUnitToSwap(VE::Vector3(4, 0.1f, 0), unit, true, 1);
+    ASSERT_EQ(swaps.size(), 2u) << "the refilled page is read again at the next drop";
+    EXPECT_EQ(objrt::Unbox<int32_t>((*swaps[1])[1]), 4);
 }
 
 TEST_F(SquadDragListTest, AUnitFromTheListLandsOnTheNearestSlotUnlessItIsInTheSquad)
@@ -179,9 +213,9 @@ TEST_F(SquadDragListTest, ASquadUnitDroppedOnTheUnitListLeavesTheSquad)
     list->m_refUnitListPosition->get_transform()->set_position(VE::Vector3(3, 5, -2));
     Recorder selected, swaps;
     objrt::AddHandler(SquadListDragHandler::S().OnUnitSelectedClicked, Record(&selected));
-    objrt::AddHandler(SquadListDragHandler::S().OnUnitSwapProcessEvent, Record(&swaps));
+    objrt::AddHandler(SquadListDragHandler::S().OnUnitSwapProcessEvent, RecordSwaps(&swaps));
     // The marker counts at its own height 0: (3, 0, -2).
-    list->OnDropUnitToSwap(Drop(VE::Vector3(3, 0.5f, -2), unit, 1));
+    list->OnDropUnitToSwap(VE::Vector3(3, 0.5f, -2), unit, true, 1);
     ASSERT_EQ(selected.size(), 1u);
     EXPECT_EQ((*selected[0])[0].As<game::Unit>().Raw(), unit.Raw());
     EXPECT_TRUE(objrt::Unbox<bool>((*selected[0])[1]));

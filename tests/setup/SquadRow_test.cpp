@@ -119,7 +119,9 @@ TEST_F(SquadRowTest, ADragOpensTheThumbnailAndItsReleaseRaisesTheDropWherever)
     row->SetPlayerSquadData(Squads({NewUnit(3901), unit}));
     row->PopulateCurrentSquadData();
     Recorder dropped;
-    objrt::AddHandler(game::BattleConfirmSquadUnitItem::S().OnDropUnitToSwapEvent, Record(&dropped));
+    objrt::AddHandler(
+        game::BattleConfirmSquadUnitItem::S().OnDropUnitToSwapEvent,
+        RecordTyped<game::SquadUnitDropEvent, VE::Vector3, Ref<game::Unit>, bool, int32_t>(&dropped));
     Ref<game::BattleConfirmSquadUnitItem> slot = SlotOf(row, 1);
     slot->OnDrag();
     Step();

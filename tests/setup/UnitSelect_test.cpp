@@ -102,6 +102,28 @@ TEST_F(UnitSelectTest, ShortEnergyOffersTheRefillAndStays)
     EXPECT_FALSE(game::GameStatus::get_LoadingScene());
 }
 
+// The drag list's swap of two slots, as the popup hears it: the squad and both slots change.
+TEST_F(UnitSelectTest, ASwapOfTwoSlotsExchangesTheirUnitsInTheSquadAndOnThePage)
+{
+    Own({3901, 3902, 3903});
+    Player()->GetBattleForQuest(10001, false);
+    Ref<game::UnitSelectPopupHandler> popup = Open(10001);
+    ASSERT_TRUE(Alive(popup));
+    ASSERT_TRUE(game::SquadListDragHandler::S().OnUnitSwapProcessEvent) << "the popup listens to swaps";
+    game::SquadListDragHandler::S().OnUnitSwapProcessEvent->Invoke(0, 2);
+    Ref<game::Squad> squad = popup->m_squadData->get_currentPlayerSquad();
+    EXPECT_EQ((*squad->m_units)[0]->unit_id, 3903u);
+    EXPECT_EQ((*squad->m_units)[1]->unit_id, 3902u);
+    EXPECT_EQ((*squad->m_units)[2]->unit_id, 3901u);
+    auto shown = [&](int32_t slot) {
+        Ref<game::BattleConfirmSquadUnitItem> item = popup->m_battleSquadListHandler->GetSquadUnitForIndex(slot)
+                                                         ->GetComponent<game::BattleConfirmSquadUnitItem>();
+        return item->m_unitData ? item->m_unitData->unit_id : 0u;
+    };
+    EXPECT_EQ(shown(0), 3903u);
+    EXPECT_EQ(shown(2), 3901u);
+}
+
 // The slots' sources of a drop: each drag of a squad unit that the touch's release ends.
 std::vector<int32_t>& Dropped()
 {
@@ -119,9 +141,8 @@ TEST_F(UnitSelectTest, ASquadUnitDraggedOffItsSlotIsDroppedWhenTheTouchIsRelease
     Ref<VE::GameObject> slot = popup->m_battleSquadListHandler->GetSquadUnitForIndex(1);
     ASSERT_TRUE(Alive(slot));
     Dropped().clear();
-    Ref<UlviAction> listener = objrt::NewDelegate<UlviAction>([](Ref<objrt::Array<Ref<System::Object>>> args) {
-        Dropped().push_back(args && args->Length() > 3 ? objrt::Unbox<int32_t>((*args)[3]) : -1);
-    });
+    Ref<game::SquadUnitDropEvent> listener = objrt::NewDelegate<game::SquadUnitDropEvent>(
+        [](VE::Vector3, Ref<game::Unit>, bool, int32_t source) { Dropped().push_back(source); });
     objrt::AddHandler(game::BattleConfirmSquadUnitItem::S().OnDropUnitToSwapEvent, listener);
     // The event camera's messages to the slot: a drag, then the release of the touch.
     slot->SendMessage(S("OnDrag"), objrt::Box(VE::Vector2(30, 0)), VE::SendMessageOptions::DontRequireReceiver);

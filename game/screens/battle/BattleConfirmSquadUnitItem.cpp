@@ -7,6 +7,7 @@
 #include "game/data/player/PlayerRecords.h"
 #include "game/data/player/WaveData.h"
 #include "game/plugins/GeneralExtensions.h"
+#include "game/screens/battle/SquadListDragHandler.h"
 #include "game/screens/units/UnitThumbnailPopupHandler.h"
 #include "game/tutorial/TutorialService.h"
 #include "game/ui/Extensions.h"
@@ -125,6 +126,9 @@ void BattleConfirmSquadUnitItem::OnDrag()
     if (!m_isSquadEdit || m_isDragged)
         return;
     m_isDragged = true;
+    // The drop is judged against the slots where they stand now, as the drag begins.
+    if (Ref<SquadItemHandler> page = GetComponentInParent<SquadItemHandler>(); Alive(page))
+        page->TakeSlotPositions();
     if (m_unitData && Active(m_unitObj))
         UlviBase::Service::Get<PopupService>()->ShowUnitThumbnailPopup(m_unitData, true, VE::Vector3(0, 0, 0),
                                                                        VE::Vector3(0, 0, 0));
@@ -145,12 +149,7 @@ void BattleConfirmSquadUnitItem::OnUnitRelease()
     Statics& s = S();
     if (!s.OnDropUnitToSwapEvent)
         return;
-    auto args = objrt::Array<Ref<System::Object>>::New(4);
-    (*args)[0] = objrt::Box(position);
-    (*args)[1] = m_unitData;
-    (*args)[2] = objrt::Box(true);
-    (*args)[3] = objrt::Box(m_dataIndex);
-    VantaExtensions::DelegateExtensions::InvokeEvent(s.OnDropUnitToSwapEvent, args);
+    VantaExtensions::DelegateExtensions::InvokeEventOf(s.OnDropUnitToSwapEvent, position, m_unitData, true, m_dataIndex);
 }
 
 void BattleConfirmSquadUnitItem::OnShowUnitDetailsPopup(Args param)
@@ -165,6 +164,11 @@ void BattleConfirmSquadUnitItem::OnShowUnitDetailsPopup(Args param)
 }
 
 using namespace objrt::attrs;
+
+OBJRT_REGISTER(game::SquadUnitDropEvent, "", "SquadUnitDropEvent")
+{
+    objrt::RegisterDelegateClass(c);
+}
 
 OBJRT_REGISTER(game::BattleConfirmSquadUnitItem, "", "BattleConfirmSquadUnitItem")
 {

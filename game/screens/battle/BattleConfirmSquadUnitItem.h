@@ -5,6 +5,7 @@
 // slot become static events its hosts subscribe to.
 #include "api/Behaviours.h"
 #include "api/GameObject.h"
+#include "api/values/Vector.h"
 #include "game/plugins/UlviAction.h"
 
 namespace VantaEngine
@@ -19,6 +20,14 @@ class UIButton;
 class UILabel;
 class UISprite;
 class UITexture;
+
+// A unit dragged from a slot was let go: the world position of its thumbnail, the
+// slot's unit, true, the slot's index.
+class SquadUnitDropEvent
+    : public objrt::DelegateOf<void(VantaEngine::Vector3, objrt::Ref<Unit>, bool, int32_t)>
+{
+    OBJRT_CLASS(SquadUnitDropEvent, objrt::DelegateOf<void(VantaEngine::Vector3, objrt::Ref<Unit>, bool, int32_t)>)
+};
 
 class BattleConfirmSquadUnitItem : public VantaEngine::RiziBehaviour
 {
@@ -37,8 +46,7 @@ public:
         objrt::Ref<UlviAction> OnPartyUnitShowPopupEvent;
         objrt::Ref<UlviAction> OnPartyUnitShowDetailsEvent;
         objrt::Ref<UlviAction> OnPartySetLeaderEvent;
-        // [world position of the dragged thumbnail, unit, true, slot index]
-        objrt::Ref<UlviAction> OnDropUnitToSwapEvent;
+        objrt::Ref<SquadUnitDropEvent> OnDropUnitToSwapEvent;
         // [unit, true, slot index]
         objrt::Ref<UlviAction> OnUnitRemovedOnSquad;
         static void Init(Statics&) {}

@@ -76,6 +76,8 @@ void SquadItemHandler::SetData(Ref<ListRecycling::Data> data)
 void SquadItemHandler::InitItem(Vector3 parentStartPos, int32_t index, int32_t totalCreatedItem, int32_t totalRealItem,
                                 int32_t itemSize, ListType listType, bool loop)
 {
+    // Laid out again: the kept positions may no longer hold.
+    m_slotPositions = nullptr;
     m_dataIndex = m_currentIndex = index;
     get_gameObject()->set_name(Text(std::to_string(index)));
     UIObjectListItem::InitItem(parentStartPos, index, totalCreatedItem, totalRealItem, itemSize, listType, loop);
@@ -84,6 +86,7 @@ void SquadItemHandler::InitItem(Vector3 parentStartPos, int32_t index, int32_t t
 
 void SquadItemHandler::UpdateItem(int32_t index)
 {
+    m_slotPositions = nullptr;
     m_dataIndex = m_currentIndex = index;
     get_gameObject()->set_name(Text(std::to_string(index)));
     PopulateSquadData(index);
@@ -204,6 +207,25 @@ objrt::Coro SquadItemHandler::LoadUnitThumbnail(uint32_t unitId, Ref<UITexture> 
     texture->get_transform()->set_localScale(VE::Vector3(115, 115, 1));
 }
 
+void SquadItemHandler::TakeSlotPositions()
+{
+    const int32_t count = m_squadUnitList->get_Count();
+    if (!m_slotPositions || m_slotPositions->Length() != count)
+        m_slotPositions = objrt::Array<VE::Vector3>::New(count);
+    for (int32_t i = 0; i < count; ++i)
+    {
+        Ref<VE::GameObject> slot = m_squadUnitList->get_Item(i);
+        (*m_slotPositions)[i] = Alive(slot) ? slot->get_transform()->get_position() : VE::Vector3(0, 0, 0);
+    }
+}
+
+const Ref<objrt::Array<VE::Vector3>>& SquadItemHandler::SlotPositions()
+{
+    if (!m_slotPositions || m_slotPositions->Length() != m_squadUnitList->get_Count())
+        TakeSlotPositions();
+    return m_slotPositions;
+}
+
 // ---- the list
 
 void SquadListDragHandler::ctor()
@@ -226,7 +248,7 @@ void SquadListDragHandler::OnEnable()
     {
         m_onUnitSelected = objrt::NewDelegate<UlviAction>(this, &Self::OnUnitSelected);
         m_onDropUnitSelected = objrt::NewDelegate<UlviAction>(this, &Self::OnDropUnitSelected);
-        m_onDropUnitToSwap = objrt::NewDelegate<UlviAction>(this, &Self::OnDropUnitToSwap);
+        m_onDropUnitToSwap = objrt::NewDelegate<SquadUnitDropEvent>(this, &Self::OnDropUnitToSwap);
     }
     objrt::AddHandler(UnitSelectListItem::S().OnUnitSelected, m_onUnitSelected);
     objrt::AddHandler(UnitSelectListItem::S().OnDropUnitSelected, m_onDropUnitSelected);
@@ -251,7 +273,14 @@ Ref<SquadItemHandler> SquadListDragHandler::CurrentPage()
     if (m_currentSelectedSquadIndex < 0 || m_currentSelectedSquadIndex >= m_createdItems->get_Count())
         return nullptr;
     Ref<VE::GameObject> page = m_createdItems->get_Item(m_currentSelectedSquadIndex);
-    return Alive(page) ? page->GetComponent<SquadItemHandler>() : nullptr;
+    if (!Alive(page))
+        return nullptr;
+    if (page.Raw() != m_shownPage.Raw() || !Alive(m_shownPageItem))
+    {
+        m_shownPage = page;
+        m_shownPageItem = page->GetComponent<SquadItemHandler>();
+    }
+    return m_shownPageItem;
 }
 
 void SquadListDragHandler::ChangeSquadUI(int32_t index, bool springEffect, bool slowSpring)
@@ -334,12 +363,12 @@ SquadListDragHandler::Nearest SquadListDragHandler::NearestSlot(VE::Vector3 posi
         return best;
     // Compared squared (the same order); the root taken once, of the nearest.
     float bestSquared = 0.0f;
-    for (int32_t i = 0; i < page->m_squadUnitList->get_Count(); ++i)
+    const Ref<objrt::Array<VE::Vector3>>& positions = page->SlotPositions();
+    for (int32_t i = 0; i < positions->Length(); ++i)
     {
-        Ref<VE::GameObject> slot = page->m_squadUnitList->get_Item(i);
-        if (!Alive(slot))
+        if (!Alive(page->m_squadUnitList->get_Item(i)))
             continue;
-        const VE::Vector3 at = slot->get_transform()->get_position();
+        const VE::Vector3 at = (*positions)[i];
         const float dx = position.x - at.x, dy = position.y - at.y, dz = position.z - at.z;
         const float squared = dx * dx + dy * dy + dz * dz;
         if (best.index == -1 || squared < bestSquared)
@@ -367,6 +396,8 @@ void SquadListDragHandler::OnUnitSelected(Args param)
     const int32_t slot = Alive(page) ? page->GetNextEmptySlot() : -1;
     if (slot == -1)
         return;
+    if (!fly)
+        page->TakeSlotPositions(); // a drag from the unit list begins: its drop is judged here
     const VE::Vector3 from = Alive(listItem) ? listItem->get_transform()->get_position() : VE::Vector3(0, 0, 0);
     const VE::Vector3 to = page->GetUnitItemByIndex(slot)->get_transform()->get_position();
     Popups()->ShowUnitThumbnailPopup(unit, false, from, to);
@@ -432,13 +463,8 @@ void SquadListDragHandler::OnDropUnitSelected(Args param)
     VantaExtensions::DelegateExtensions::InvokeEvent(S().OnMoveOrSwitchUnit, args);
 }
 
-void SquadListDragHandler::OnDropUnitToSwap(Args param)
+void SquadListDragHandler::OnDropUnitToSwap(VE::Vector3 position, Ref<Unit> unit, bool, int32_t source)
 {
-    if (!param || param->Length() < 4 || !(*param)[0] || !(*param)[3])
-        return;
-    const VE::Vector3 position = objrt::Unbox<VE::Vector3>((*param)[0]);
-    Ref<Unit> unit = (*param)[1].As<Unit>();
-    const int32_t source = objrt::Unbox<int32_t>((*param)[3]);
     const Nearest nearest = NearestSlot(position, CurrentPage());
     const bool tutorial = TutorialService::IsOldharth_BattleConfirmation_Stage();
     if (Alive(m_refUnitListPosition) && !tutorial)
@@ -461,12 +487,7 @@ void SquadListDragHandler::OnDropUnitToSwap(Args param)
     }
     if (nearest.index == -1 || nearest.distance > kDropReach || !S().OnUnitSwapProcessEvent)
         return;
-    auto swap = [](int32_t from, int32_t to) {
-        auto args = objrt::Array<Ref<System::Object>>::New(2);
-        (*args)[0] = objrt::Box(from);
-        (*args)[1] = objrt::Box(to);
-        S().OnUnitSwapProcessEvent->Invoke(args);
-    };
+    auto swap = [](int32_t from, int32_t to) { S().OnUnitSwapProcessEvent->Invoke(from, to); };
     if (tutorial)
     {
         if (source == 1 && nearest.index == 4)
@@ -483,6 +504,11 @@ void SquadListDragHandler::OnDropUnitToSwap(Args param)
 
 using namespace objrt::attrs;
 
+OBJRT_REGISTER(game::SquadUnitSwapEvent, "", "SquadUnitSwapEvent")
+{
+    objrt::RegisterDelegateClass(c);
+}
+
 OBJRT_REGISTER(game::SquadItemHandler, "", "SquadItemHandler")
 {
     using T = game::SquadItemHandler;
@@ -493,6 +519,7 @@ OBJRT_REGISTER(game::SquadItemHandler, "", "SquadItemHandler")
     c.Field("m_isPVP", &T::m_isPVP, Private | NotSerialized);
     c.Field("m_squadList", &T::m_squadList, Private | NotSerialized);
     c.Field("m_squadData", &T::m_squadData, Private | NotSerialized);
+    c.Field("m_slotPositions", &T::m_slotPositions, Private | NotSerialized);
     c.Method("GetNextEmptySlot", &T::GetNextEmptySlot, Public);
     c.Method("IsSquadMaxed", &T::IsSquadMaxed, Public);
     c.Method("UpdateUnitItem", &T::UpdateUnitItem, Public);
@@ -528,6 +555,8 @@ OBJRT_REGISTER(game::SquadListDragHandler, "", "SquadListDragHandler")
     c.Field("m_onUnitSelected", &T::m_onUnitSelected, Private | NotSerialized);
     c.Field("m_onDropUnitSelected", &T::m_onDropUnitSelected, Private | NotSerialized);
     c.Field("m_onDropUnitToSwap", &T::m_onDropUnitToSwap, Private | NotSerialized);
+    c.Field("m_shownPage", &T::m_shownPage, Private | NotSerialized);
+    c.Field("m_shownPageItem", &T::m_shownPageItem, Private | NotSerialized);
     c.Method("Awake", &T::Awake, Private);
     c.Method("OnEnable", &T::OnEnable, Private);
     c.Method("OnDisable", &T::OnDisable, Private);

@@ -19,6 +19,14 @@ class UITexture;
 class UnitSelectListHandler;
 class SquadListDragHandler;
 
+class SquadUnitDropEvent;
+
+// A squad unit dropped on a slot: the source slot and the target slot.
+class SquadUnitSwapEvent : public objrt::DelegateOf<void(int32_t, int32_t)>
+{
+    OBJRT_CLASS(SquadUnitSwapEvent, objrt::DelegateOf<void(int32_t, int32_t)>)
+};
+
 class SquadItemHandler : public UIObjectListItem
 {
     OBJRT_CLASS(SquadItemHandler, UIObjectListItem)
@@ -34,6 +42,9 @@ public:
     bool m_isPVP;
     objrt::Ref<Squads> m_squadList;
     objrt::Ref<PlayerSquadData> m_squadData;
+    // The slots' world positions as a drag began (or as the first drop after the page
+    // was filled found them), in slot order; null when none are kept.
+    objrt::Ref<objrt::Array<VantaEngine::Vector3>> m_slotPositions;
 
     void ctor();
     void SetData(objrt::Ref<ListRecycling::Data> data) override;
@@ -49,6 +60,11 @@ public:
     int32_t GetNextEmptySlot();
     bool IsSquadMaxed();
     objrt::Coro LoadUnitThumbnail(uint32_t unitId, objrt::Ref<UITexture> texture);
+    // Reads the slots' world positions now and keeps them for the drops that follow:
+    // called when a drag that can end on this page begins.
+    void TakeSlotPositions();
+    // The kept positions, taken now when none are kept or the slots changed in number.
+    const objrt::Ref<objrt::Array<VantaEngine::Vector3>>& SlotPositions();
 
     objrt::Ref<PlayerSquadData> get_GetCurrentSquadData() { return m_squadData; }
     objrt::Ref<Slots> get_SquadUnitList() { return m_squadUnitList; }
@@ -72,8 +88,7 @@ public:
         objrt::Ref<UlviAction> OnMoveOrSwitchUnit;
         // [unit, unit is in the squad, slot index]
         objrt::Ref<UlviAction> OnUnitSelectedClicked;
-        // [source slot, target slot]
-        objrt::Ref<UlviAction> OnUnitSwapProcessEvent;
+        objrt::Ref<SquadUnitSwapEvent> OnUnitSwapProcessEvent;
         objrt::Ref<UlviAction> OnTutorialUnitSwapSuccessEvent;
         static void Init(Statics&) {}
     };
@@ -108,7 +123,10 @@ public:
     bool m_isDragging;
     objrt::Ref<UlviAction> m_onUnitSelected;
     objrt::Ref<UlviAction> m_onDropUnitSelected;
-    objrt::Ref<UlviAction> m_onDropUnitToSwap;
+    objrt::Ref<SquadUnitDropEvent> m_onDropUnitToSwap;
+    // The page object CurrentPage last looked up and its page component.
+    GO m_shownPage;
+    objrt::Ref<SquadItemHandler> m_shownPageItem;
 
     void ctor();
     void Awake();
@@ -126,7 +144,7 @@ public:
     void OnUnitSelected(Args param);
     void OnUnitTweenComplete(objrt::Ref<System::Object> param);
     void OnDropUnitSelected(Args param);
-    void OnDropUnitToSwap(Args param);
+    void OnDropUnitToSwap(VantaEngine::Vector3 position, objrt::Ref<Unit> unit, bool fromSquad, int32_t source);
 
     int32_t get_MaxSquadCount() { return m_maxSquadCount; }
     int32_t get_GetCurrentSquadIndex() { return m_currentSelectedSquadIndex; }

@@ -91,7 +91,7 @@ void UnitSelectPopupHandler::Subscribe(bool on)
     {
         m_onUnitSelected = objrt::NewDelegate<UlviAction>(this, &Self::OnUnitSelected);
         m_onUnitSelectedDrop = objrt::NewDelegate<UlviAction>(this, &Self::OnUnitSelectedDrop);
-        m_onUnitSwapProcess = objrt::NewDelegate<UlviAction>(this, &Self::OnUnitSwapProcess);
+        m_onUnitSwapProcess = objrt::NewDelegate<SquadUnitSwapEvent>(this, &Self::OnUnitSwapProcess);
         m_onUnitSelectedInSquad = objrt::NewDelegate<UlviAction>(this, &Self::OnUnitSelectedInSquad);
         m_onUnitClickedForSwap = objrt::NewDelegate<UlviAction>(this, &Self::OnUnitClickedForSwap);
         m_onSortByParameters = objrt::NewDelegate<UlviAction>(
@@ -129,7 +129,10 @@ void UnitSelectPopupHandler::Subscribe(bool on)
     both(UnitThumbnailPopupHandler::S().OnUnitMoveAnimationCompleteEvent, m_onUnitSelected);
     both(SquadListDragHandler::S().OnMoveOrSwitchUnit, m_onUnitSelectedDrop);
     both(SquadListDragHandler::S().OnUnitSelectedClicked, m_onUnitSelected);
-    both(SquadListDragHandler::S().OnUnitSwapProcessEvent, m_onUnitSwapProcess);
+    if (on)
+        objrt::AddHandler(SquadListDragHandler::S().OnUnitSwapProcessEvent, m_onUnitSwapProcess);
+    else
+        objrt::RemoveHandler(SquadListDragHandler::S().OnUnitSwapProcessEvent, m_onUnitSwapProcess);
     both(BattleConfirmSquadUnitItem::S().OnUnitSelectPopupItemClickedEvent, m_onUnitSelectedInSquad);
     both(BattleConfirmSquadUnitItem::S().OnSwapUnitClickedEvent, m_onUnitClickedForSwap);
     both(BattleConfirmSquadUnitItem::S().OnUnitRemovedOnSquad, m_onUnitSelected);
@@ -447,12 +450,10 @@ void UnitSelectPopupHandler::OnUnitSelectedDrop(Args param)
     InitSquadUI(m_currentUnit, slot, false);
 }
 
-void UnitSelectPopupHandler::OnUnitSwapProcess(Args param)
+void UnitSelectPopupHandler::OnUnitSwapProcess(int32_t first, int32_t second)
 {
-    if (!Alive(m_squadData) || !param || param->Length() < 2)
+    if (!Alive(m_squadData))
         return;
-    const int32_t first = Int(At(param, 0));
-    const int32_t second = Int(At(param, 1));
     m_squadData->SwapUnitsFromIndex(first, second, false);
     Ref<Squad> squad = m_squadData->get_currentPlayerSquad();
     auto unitAt = [&](int32_t slot) {

@@ -23,6 +23,7 @@ class MXDraggablePanelOnDragFinished;
 class PlayerSquadData;
 class Squad;
 class SquadListDragHandler;
+class SquadUnitSwapEvent;
 class UILabel;
 class Unit;
 class UnitSelectListHandler;
@@ -127,7 +128,7 @@ public:
     // Events of the grid, the squad row and its slots.
     void OnUnitSelected(Args param);
     void OnUnitSelectedDrop(Args param);
-    void OnUnitSwapProcess(Args param);
+    void OnUnitSwapProcess(int32_t first, int32_t second);
     void OnUnitSelectedInSquad(Args param);
     void OnUnitClickedForSwap(Args param);
     void SortByParameters(Args param);
@@ -158,8 +159,9 @@ private:
     void Subscribe(bool on);
 
 public:
-    objrt::Ref<UlviAction> m_onUnitSelected, m_onUnitSelectedDrop, m_onUnitSwapProcess, m_onUnitSelectedInSquad,
-        m_onUnitClickedForSwap, m_onSortByParameters;
+    objrt::Ref<UlviAction> m_onUnitSelected, m_onUnitSelectedDrop;
+    objrt::Ref<SquadUnitSwapEvent> m_onUnitSwapProcess;
+    objrt::Ref<UlviAction> m_onUnitSelectedInSquad, m_onUnitClickedForSwap, m_onSortByParameters;
     objrt::Ref<System::Action<>> m_backAction;
     objrt::Ref<MXDraggablePanelOnDragStarted> m_onGridDragStarted;
     objrt::Ref<MXDraggablePanelOnDragFinished> m_onGridDragEnded, m_onSquadDragEnded;
