@@ -44,8 +44,8 @@ its own (build/run/player-tour, against a server state of its own,
 build/run/devserver-tour; the first run's player is kept): a first run to the user's
 data, the tour's player (content/input/tour-player.json) merged into its saved
 state, then every screen the home screen and the navigation bar reach, a shot each
-under build/run/player/out/shots/tour/, and the contact sheet of the shots with
-their names, build/run/player/out/tour.png.
+under build/run/player-tour/out/shots/tour/, and the contact sheet of the shots
+with their names, build/run/player/out/tour.png.
 EOF
       player=$root/build/run/bin/vanta-player
       if [[ -x $player ]]; then
@@ -82,24 +82,26 @@ ready=$state/ready
 dlc=$root/build/run/content/dlc
 mkdir -p "$dlc"
 if [[ $tour == 1 ]]; then
-  # The tour's own server state and sandbox, fresh each time; its shots and console
-  # beside the first run's (build/run/player/out), whose player is kept.
+  # The tour's own server state and player folder (its sandbox, and the device's keychain
+  # that holds the account), fresh each time, so the first run's player is kept; the
+  # contact sheet beside the first run's shots.
   tour_state=$root/build/run/devserver-tour
-  tour_home=$root/build/run/player-tour/home
-  rm -rf "$tour_state" "$root/build/run/player-tour" "$root/build/run/player/out/shots/tour" \
-    "$root/build/run/player/out/tour.png"
-  mkdir -p "$tour_state" "$root/build/run/player-tour"
+  tour_run=$root/build/run/player-tour
+  tour_home=$tour_run/home
+  sheet=$root/build/run/player/out/tour.png
+  rm -rf "$tour_state" "$tour_run" "$sheet"
+  mkdir -p "$tour_state" "$tour_run" "$(dirname "$sheet")"
   "$root/build/run/bin/vanta-devserver" --port 0 --state "$tour_state" --settings "$settings" \
     --seed "$root/content/devserver" --content "$dlc" --ready-file "$tour_state/ready" --detach
   trap '"$root/build/run/bin/vanta-devserver" --stop "$tour_state/ready" || true' EXIT
-  player=("$root/build/run/bin/vanta-player" --bundle "$bundle" --run-dir "$root/build/run/player"
-    --home "$tour_home" --url-map-file "$tour_state/ready.url-map")
-  console=$root/build/run/player-tour/console.txt
+  player=("$root/build/run/bin/vanta-player" --bundle "$bundle" --run-dir "$tour_run"
+    --url-map-file "$tour_state/ready.url-map")
+  console=$tour_run/console.txt
   # A new account's first run up to the user's data, then the tour's player merged into
   # the saved state and every copy the server keeps (or the server's copy would win the
   # next sign-in).
-  echo 'log:"CurrentProgress Fetched_User_Data"+60 quit' > "$root/build/run/player-tour/sign-up.txt"
-  "${player[@]}" --seconds 60 --input "$root/build/run/player-tour/sign-up.txt" > "$console" 2>&1 \
+  echo 'log:"CurrentProgress Fetched_User_Data"+60 quit' > "$tour_run/sign-up.txt"
+  "${player[@]}" --seconds 60 --input "$tour_run/sign-up.txt" > "$console" 2>&1 \
     || { echo "run.sh: the tour's sign-up run failed (see $console)"; exit 1; }
   merge() {
     "$root/build/run/bin/masterdata_check" "$settings" --merge-state "$1" "$root/content/input/tour-player.json" \
@@ -121,10 +123,10 @@ if [[ $tour == 1 ]]; then
   # The contact sheet: the shots in the tour's order.
   shots=()
   while read -r shot; do
-    [[ -f $root/build/run/player/out/$shot ]] && shots+=("$root/build/run/player/out/$shot")
+    [[ -f $tour_run/out/$shot ]] && shots+=("$tour_run/out/$shot")
   done < <(sed -n 's/.* screenshot \(shots\/tour\/[^ ]*\.png\)$/\1/p' "$root/content/input/tour.txt")
   if [[ ${#shots[@]} -gt 0 ]]; then
-    "$root/build/run/bin/vanta-contact-sheet" --out "$root/build/run/player/out/tour.png" "${shots[@]}"
+    "$root/build/run/bin/vanta-contact-sheet" --out "$sheet" "${shots[@]}"
   fi
   grep -q '^The tour is over' "$console" || { echo "run.sh: the tour stopped before its end (see $console)"; status=1; }
   exit "$status"

@@ -52,15 +52,15 @@ calls="$(dirname "$0")/player-calls.txt"
 printf '%s\\n' "VANTA_GAME_LOG=${VANTA_GAME_LOG-}" "$@" >> "$calls"
 while [[ $# -gt 0 ]]; do
   case $1 in
-    --home) home=$2; shift ;;
-    --run-dir) run=$2; shift ;;
+    --run-dir) run=$2; home=$2/home; shift ;;
     --url-map-file) map=$2; shift ;;
     --input) input=$2; shift ;;
   esac
   shift
 done
 if [[ $input == */sign-up.txt ]]; then
-  mkdir -p "$home/Documents/State" "$(dirname "$map")/objects/morva-state/states/k"
+  mkdir -p "$home/Documents/State" "$(dirname "$map")/objects/morva-state/states/k" "$run/device/keychain"
+  echo tour > "$run/device/keychain/keychain.db"
   echo state > "$home/Documents/State/gameState"
   echo copy > "$(dirname "$map")/objects/morva-state/states/k/pk"
   exit 0
@@ -180,29 +180,33 @@ class RunScript(unittest.TestCase):
         with open(os.path.join(self.root, "content/input/tour.txt"), "w") as f:
             f.write(TOUR)
         open(os.path.join(self.root, "content/input/tour-player.json"), "w").close()
-        # The first run's player is kept.
-        kept = os.path.join(self.root, "build/run/player/home/Documents/State/gameState")
-        os.makedirs(os.path.dirname(kept))
-        with open(kept, "w") as f:
-            f.write("first run")
+        # The first run's player is kept: its saved state and the device's keychain that
+        # holds its account.
+        kept = ["build/run/player/home/Documents/State/gameState", "build/run/player/device/keychain/keychain.db"]
+        for path in kept:
+            os.makedirs(os.path.dirname(os.path.join(self.root, path)))
+            with open(os.path.join(self.root, path), "w") as f:
+                f.write("first run")
         done = subprocess.run(["bash", self.script(), "--tour"], env=self.env, capture_output=True, text=True,
                               timeout=60)
         self.assertEqual(done.returncode, 0, done.stdout + done.stderr)
-        self.assertEqual(self.read("build/run/player/home/Documents/State/gameState"), "first run")
+        for path in kept:
+            self.assertEqual(self.read(path), "first run", path)
         calls = self.read("calls.txt")
         self.assertIn("masterdata_check", calls, "the tools are built")
         home = os.path.join(self.root, "build/run/player-tour/home")
+        run = os.path.join(self.root, "build/run/player-tour")
         settings = os.path.join(self.root, "build/run/content/game/Data/deployment-settings.txt")
         fixture = os.path.join(self.root, "content/input/tour-player.json")
         for saved in (home + "/Documents/State/gameState",
                       os.path.join(self.root, "build/run/devserver-tour/objects/morva-state/states/k/pk")):
             self.assertIn(f"masterdata_check {settings} --merge-state {saved} {fixture}\n", calls)
         player = self.read("build/run/bin/player-calls.txt")
-        self.assertIn("--home\n" + home + "\n", player)
+        self.assertIn("--run-dir\n" + run + "\n", player)
         self.assertIn("VANTA_GAME_LOG=info\n", player)
         self.assertIn("--input\n" + os.path.join(self.root, "content/input/tour.txt") + "\n", player)
         self.assertIn("--url-map-file\n" + os.path.join(self.root, "build/run/devserver-tour/ready.url-map"), player)
-        shots = os.path.join(self.root, "build/run/player/out/shots/tour")
+        shots = os.path.join(self.root, "build/run/player-tour/out/shots/tour")
         self.assertIn(f"vanta-contact-sheet --out {self.root}/build/run/player/out/tour.png {shots}/home.png "
                       f"{shots}/units.png\n", calls, "the shots taken, in the tour's order")
         self.assertIn("The tour is over", done.stdout)
