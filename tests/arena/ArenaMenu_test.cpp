@@ -457,6 +457,12 @@ TEST_F(ArenaMenuTest, TheEnergyCountsBackAndARefillIsOfferedBelowFull)
     Ref<PVPData> data = Player()->GetPVPData(S(game::GameConstant::KEY_PVP_MAIN_DATA)).As<PVPData>();
     EXPECT_EQ(data->arena_energy->current_arena_energy, 5) << "the count matches the lit icons";
     EXPECT_EQ(data->erc, 1) << "the server's first refill of the day";
+    // Full: the countdown has stopped and stays stopped.
+    EXPECT_EQ(Text(menu->m_labelTimer), "--:--");
+    const float filled = VE::Time::get_time();
+    while (VE::Time::get_time() - filled < 1.5f)
+        Frames(1);
+    EXPECT_EQ(Text(menu->m_labelTimer), "--:--") << "no wait shown at full energy";
     Popups()->CloseAllPopups();
     Frames(2);
 

@@ -461,7 +461,16 @@ void UIPVPMenu::OnPVPEnergyRestored(Args args)
     if (!refill || !m_pvpData)
         return;
     if (Ref<PVPArenaEnergy> energy = m_pvpData->arena_energy)
+    {
         energy->current_arena_energy = std::clamp(refill->after_arena_energy, 0, std::max(energy->max_arena_energy, 0));
+        // Full energy has nothing left to wait for: the countdown stops as at its end.
+        if (energy->current_arena_energy >= energy->max_arena_energy)
+        {
+            CancelInvoke(Key("OnTimerArenaEnergy"));
+            if (Alive(m_labelTimer))
+                m_labelTimer->set_text(Text("--:--"));
+        }
+    }
     m_pvpData->erc = std::max(refill->erc, 0);
     InitGem();
 }
