@@ -71,9 +71,11 @@ void ItemRequirementListItem::OnMaterialClicked()
 {
     if (!S().OnReqClickedAction)
         return;
-    auto args = objrt::Array<Ref<System::Object>>::New(3);
+    // The cell itself goes last: a screen tells its own cells from those of a popup over it.
+    auto args = objrt::Array<Ref<System::Object>>::New(4);
     (*args)[1] = objrt::Box(m_itemid);
     (*args)[2] = objrt::Box(m_count);
+    (*args)[3] = Ref<ItemRequirementListItem>(this);
     VantaExtensions::DelegateExtensions::InvokeEvent(S().OnReqClickedAction, args);
 }
 
