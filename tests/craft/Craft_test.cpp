@@ -51,7 +51,7 @@ protected:
         InfoPrefab();
         BlockingPrefab();
         UseBundlePrefabs({Key("BlackSmithLayerNew"), Key("ApothecaryLayerNew"), Key("HotLinkCraftingPopup"),
-                          Key("CraftItemPopup"), Key("CraftBuildingUpgradePopup")});
+                          Key("CraftItemPopup"), Key("CraftBuildingUpgradePopup"), Key("MaterialsLocationPopup")});
         m_Manager = objrt::Handle<game::GameMetaManager>(game_test::InstallMasterData(
             {"items_data", "equipment_data", "buildings", "buildings_data", "recipe_list_data", "dungeon_stats",
              "loot_data"},
@@ -284,6 +284,18 @@ TEST_F(CraftTest, OneConfirmationCraftsOnceAndAShortMaterialLeadsToTheMissingOne
     screen->OnCraftItemClicked();
     EXPECT_EQ(TopName(), "HotLinkCraftingPopup");
     EXPECT_EQ(Player()->GetGold(), 600u) << "nothing taken";
+    // The popup's ore cell is a link of the popup: the screen under it opens nothing for it.
+    Ref<game::HotLinkCraftPopupLayerHandler> popup = Top<game::HotLinkCraftPopupLayerHandler>();
+    const int32_t open = Popups()->m_popupStack->get_Count();
+    auto cells = popup->m_requiredResourceHandler->m_createdItems;
+    for (int32_t i = 0; i < cells->get_Count(); ++i)
+        if (Ref<game::ItemRequirementListItem> cell = cells->get_Item(i)->GetComponent<game::ItemRequirementListItem>();
+            cell->get_ID() == 4802)
+            cell->OnMaterialClicked();
+    Frames(2);
+    EXPECT_EQ(Popups()->m_popupStack->get_Count(), open);
+    EXPECT_EQ(TopName(), "HotLinkCraftingPopup");
+    EXPECT_TRUE(popup->m_linksLayer->get_gameObject()->get_activeSelf());
 }
 
 TEST_F(CraftTest, TheCraftingLayersReadAsStored)
