@@ -6,6 +6,7 @@
 #include "api/Resources.h"
 #include "game/base/D.h"
 #include "game/base/GameLoader.h"
+#include "game/data/meta/GameConstant.h"
 #include "game/data/player/PlayerRecords.h"
 #include "game/data/records/BuildingRecords.h"
 #include "game/data/records/RecipeRecords.h"
@@ -515,8 +516,13 @@ TEST_F(CraftLinksTest, CraftingALinkStepsBackOnceItCoversThePreviousRecipe)
 
 TEST_F(CraftLinksTest, StageRowsGreyLockedStagesAndAnUnlockedOneLeadsHomeToItsConfirmation)
 {
-    // The seed's stages whose loot holds the herb: the elite crypt 4502 and 10008, 10015 of chapter 1.
+    // The seed's stages whose loot holds the herb: the elite crypt 4502 (chapter 9, which has no
+    // normal stages) and 10008, 10015 of chapter 1. Chapter 1 is complete, which lets elite
+    // stages open; the crypt has no normal twin to be cleared and stays locked.
     Player()->m_curNormalNode = 10008;
+    auto cleared = objrt::New<UlviBase::Dict>();
+    cleared->set_Item(S(game::GameConstant::KEY_LEVEL_STARS_GAINED), objrt::Box(3));
+    Player()->SavePlayerHistory(S("level_stats"), 10015u, cleared);
     Ref<Popup> popup = OpenFor(R);
     ASSERT_TRUE(Alive(popup));
     TapMaterial(popup->m_requiredResourceHandler, A);
