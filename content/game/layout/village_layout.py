@@ -719,15 +719,17 @@ def hotlink_popup(base=13450, size=350):
 
         # The links layer beside it: the breadcrumbs, then the craft panel or the how-to-get panel.
         links = panel.add(Node("LinksLayer", (0, 0, -3), active=False))
-        links.comp(Comp('Behaviour', (0, wp.S_PANEL), wp.panel_fields()))
+        # The layer's own panels clip to their window: a panel of the toolkit without clipping
+        # here hides the status bar's labels over the popup.
+        links.comp(Comp('Behaviour', (0, wp.S_PANEL), wp.panel_fields(1, (LINKS_AT[0] - 284 + 20, 0, 330, 266))))
         links.comp(Comp('Behaviour', (0, scripts['TweenAlpha']), tween_fields(0.2, '  float from 1\n  float to 0')))
         disabled.append(links.comps[-1])
         body = links.add(Node("Slide", (40, 0, 0)))
         body.comp(Comp('Behaviour', (0, scripts['TweenPosition']), tween_fields(
             0.3, '  vector3 from 40 0 0\n  vector3 to 0 0 0')))
         lx, ly = LINKS_AT
-        body.add(s.sprite("Window", wp.vp(lx, ly, 5), (284, 300), 1, WINDOW))
-        crumbs = body.add(Node("BreadCrumbs", wp.vp(lx - 115, 30, -1)))
+        body.add(s.sprite("Window", wp.vp(lx, ly, 5), (284, 262), 1, WINDOW))
+        crumbs = body.add(Node("BreadCrumbs", wp.vp(lx - 115, 50, -1)))
         crumb = crumbs.add(Node("Crumb"))
         crumb.comp(Comp('BoxCollider', fields=(36, 36)))
         crumb.comp(Comp('Behaviour', (0, wp.S_BUTTONACTION), action(crumb, "OnReqClicked")))
@@ -743,32 +745,32 @@ def hotlink_popup(base=13450, size=350):
             '\n  color m_defaultClipRange 0 0 0 0'))
 
         craft = body.add(Node("CraftPanel"))
-        craft_panel = craft.comp(Comp('Behaviour', (0, wp.S_PANEL), wp.panel_fields()))
-        c_icon = craft.add(s.kit.texture("Item", wp.vp(lx - 100, 76, -1), (44, 44), 3))
-        c_name = craft.add(s.label("ItemName", "", wp.vp(lx + 20, 66), 11, 3, TITLE))
-        c_desc = craft.add(s.label("ItemDescription", "", wp.vp(lx + 20, 88), 8, 3, (0.8, 0.9, 1, 1), width=170))
-        c_required = craft.add(s.label("Required", "", wp.vp(lx, 118), 10, 3, (0.8, 0.9, 1, 1)))
-        c_reqs = requirement_row(s, craft, "Requirements", (lx, 170), 270, scripts['ItemRequirementListMenu'],
+        craft_panel = craft.comp(Comp('Behaviour', (0, wp.S_PANEL), wp.panel_fields(1, (LINKS_AT[0] - 284, 0, 284, 262))))
+        c_icon = craft.add(s.kit.texture("Item", wp.vp(lx - 100, 96, -1), (40, 40), 3))
+        c_name = craft.add(s.label("ItemName", "", wp.vp(lx + 20, 88), 11, 3, TITLE))
+        c_desc = craft.add(s.label("ItemDescription", "", wp.vp(lx + 20, 108), 8, 3, (0.8, 0.9, 1, 1), width=170))
+        c_required = craft.add(s.label("Required", "", wp.vp(lx, 134), 10, 3, (0.8, 0.9, 1, 1)))
+        c_reqs = requirement_row(s, craft, "Requirements", (lx, 190), 270, scripts['ItemRequirementListMenu'],
                                  scripts['ItemRequirementListItem'], root, 1)
-        _, craft_mid = s.button(craft, "CraftMidButton", "VILLAGE_CRAFT_TEXT", (lx, 262), (110, 26), links,
+        _, craft_mid = s.button(craft, "CraftMidButton", "VILLAGE_CRAFT_TEXT", (lx, 266), (110, 26), links,
                                 "OnCraftButtonClicked")
-        _, back_mid = s.button(craft, "BackMidButton", "BACK_TEXT", (lx, 262), (110, 26), links,
+        _, back_mid = s.button(craft, "BackMidButton", "BACK_TEXT", (lx, 266), (110, 26), links,
                                "OnBackButtonClicked", "btn_common_green_3Parts_grey")
 
         how = body.add(Node("HowToGetPanel", active=False))
-        h_icon = how.add(s.kit.texture("Item", wp.vp(lx - 100, 76, -1), (44, 44), 3))
-        h_name = how.add(s.label("ItemName", "", wp.vp(lx + 20, 66), 11, 3, TITLE))
-        h_desc = how.add(s.label("ItemDescription", "", wp.vp(lx + 20, 88), 8, 3, (0.8, 0.9, 1, 1), width=170))
-        h_caption = how.add(s.label("HowToGet", "", wp.vp(lx, 118), 10, 3, (0.8, 0.9, 1, 1)))
-        # Three rows show under the clip, 36 apart from (lx, 144).
-        stages = how.add(Node("Stages", wp.vp(lx, 144, -1)))
+        h_icon = how.add(s.kit.texture("Item", wp.vp(lx - 100, 96, -1), (40, 40), 3))
+        h_name = how.add(s.label("ItemName", "", wp.vp(lx + 20, 88), 11, 3, TITLE))
+        h_desc = how.add(s.label("ItemDescription", "", wp.vp(lx + 20, 108), 8, 3, (0.8, 0.9, 1, 1), width=170))
+        h_caption = how.add(s.label("HowToGet", "", wp.vp(lx, 134), 10, 3, (0.8, 0.9, 1, 1)))
+        # Three rows show under the clip, 36 apart from (lx, 158).
+        stages = how.add(Node("Stages", wp.vp(lx, 158, -1)))
         stages.comp(Comp('Behaviour', (0, wp.S_PANEL), wp.panel_fields(1, (0, -36, 260, 108))))
         row = stage_row(s, stages, scripts, stages)
         stage_list = stages.comp(Comp('Behaviour', (0, scripts['HowToGetListMenu']), lambda: wp.refs([
             ('go', 'm_listItemTemplate', row), ('go', 'm_panel', None), ('int', 'm_displaySize', 30),
             ('int', 'm_gapSize', 6), ('int', 'm_inventorySize', 0), ('vec3', 'm_defaultPosition', (0, 0, 0))])() +
             '\n  color m_defaultClipRange 0 0 0 0'))
-        _, h_back = s.button(how, "BackButton", "BACK_TEXT", (lx, 262), (110, 26), links, "OnBackButtonClicked",
+        _, h_back = s.button(how, "BackButton", "BACK_TEXT", (lx, 266), (110, 26), links, "OnBackButtonClicked",
                              "btn_common_green_3Parts_grey")
         how.comp(Comp('Behaviour', (0, scripts['HotLinkCraftHowToGetLayerHandler']), wp.refs([
             ('comp', 'm_howToGetList', stage_list), ('comp', 'm_ItemNameLabel', first(h_name)),
@@ -792,10 +794,10 @@ def hotlink_popup(base=13450, size=350):
                   ["the recipe's item and its material row, centred (MainPanel), OK (284, 262); a material's tap",
                    "slides the panel %d left and opens the links layer beside it (HotLinkCraftLinksLayerHandler," %
                    LINKS_SLIDE,
-                   "centred on %s): the breadcrumbs from (299, 30), 46 apart; the craft panel (the link's item," %
+                   "centred on %s): the breadcrumbs from (299, 50), 46 apart; the craft panel (the link's item," %
                    (LINKS_AT,),
-                   "its material row, the centred craft or back (414, 262)) or the how-to-get panel (the item, its",
-                   "stage rows from (414, 144), 36 apart, back (414, 262))."], base, last)
+                   "its material row, the centred craft or back (414, 266)) or the how-to-get panel (the item, its",
+                   "stage rows from (414, 158), 36 apart, back (414, 266))."], base, last)
     text = wp.write_prefab(root, base, head, last=scripts['HotLinkCraftPopupLayerHandler'] - 1)
     # The tweens that wait to be played start switched off.
     for comp in disabled:
