@@ -190,11 +190,13 @@ TEST_F(CraftTest, CountsAreColouredStatLinesSplitTheirRangesAndMaterialsLieInRow
             << i;
         EXPECT_EQ(cell->get_ID(), 4801u + static_cast<uint32_t>(i));
     }
-    // Lucky Charm's stat lines: every stored stat, a percentage ending in "%".
-    bool percent = false;
-    for (int32_t i = 0; i < screen->m_ABList->get_Count(); ++i)
-        percent = percent || objrt::ToUtf8(screen->m_ABList->get_Item(i)).back() == '%';
-    EXPECT_TRUE(percent);
+    // Lucky Charm's stat lines: only the two stats it has (the others are stored empty), both
+    // percentages.
+    ASSERT_EQ(screen->m_ABList->get_Count(), 2);
+    const std::string dodge = objrt::ToUtf8(screen->m_ABList->get_Item(0));
+    const std::string resist = objrt::ToUtf8(screen->m_ABList->get_Item(1));
+    EXPECT_EQ(dodge.substr(dodge.find('|')), "|3%") << dodge;
+    EXPECT_EQ(resist.substr(resist.find('|')), "|5%") << resist;
 }
 
 TEST_F(CraftTest, TheBlacksmithListsItsRecipesByItemAndFiltersSortsAndRefuses)
