@@ -315,8 +315,8 @@ TEST_F(CraftTest, TheCraftingLayersReadAsStored)
 
 // The links of the short-material popup on recipes whose ids are their items' ids: R (7001)
 // makes the charm from one A (4850) and one C (4801); A's own recipe (4850) makes it from two
-// B (4803); neither B nor C has a recipe. A is an item and an equipment alike, so crafting it
-// covers what R asks of it.
+// B (4803), C's (4801) from a charm (an equipment, no material record); B has no recipe. A is
+// an item and an equipment alike, so crafting it covers what R asks of it.
 class CraftLinksTest : public CraftTest
 {
 protected:
@@ -331,7 +331,8 @@ protected:
                             R"("4850":{"_id":4850,"_nm":"Wire","t":2})");
         Table("equipment_data", R"("4903":{"_id":4903,"_nm":"Lucky Charm","t":3},"4850":{"_id":4850,"t":3})");
         Table("recipe_list_data", R"("7001":{"_id":7001,"ii":4903,"mr":{"0":{"i":4850,"v":1},"1":{"i":4801,"v":1}}},)"
-                                  R"("4850":{"_id":4850,"ii":4850,"mr":{"0":{"i":4803,"v":2}}})");
+                                  R"("4850":{"_id":4850,"ii":4850,"mr":{"0":{"i":4803,"v":2}}},)"
+                                  R"("4801":{"_id":4801,"ii":4850,"mr":{"0":{"i":4903,"v":1}}})");
     }
     Ref<Popup> OpenFor(uint32_t recipe)
     {
@@ -423,8 +424,17 @@ TEST_F(CraftLinksTest, LinksGrowFromEitherRowAndShrinkByBreadcrumbOrBack)
     for (std::size_t i = 0; i < crumbs.size(); ++i)
         EXPECT_EQ(crumbs[i]->m_ArrowObj->get_gameObject()->get_activeSelf(), i + 1 < crumbs.size()) << i;
 
-    // A main-panel material starts the chain again from the recipe.
+    // A main-panel material starts the chain again from the recipe. C's recipe asks for a charm,
+    // which has no material record: the links row's cell, B's before, is blank and leads nowhere.
     TapMaterial(popup->m_requiredResourceHandler, C);
+    Settle();
+    EXPECT_EQ(Chain(popup), (V{R, C}));
+    Ref<game::ItemRequirementListItem> blank =
+        links->m_requiredResourceHandler->m_createdItems->get_Item(0)->GetComponent<game::ItemRequirementListItem>();
+    EXPECT_EQ(blank->get_ID(), 0u);
+    EXPECT_EQ(Text(blank->m_valueCount), "");
+    EXPECT_EQ(Text(blank->m_labelName), "");
+    blank->OnMaterialClicked();
     Settle();
     EXPECT_EQ(Chain(popup), (V{R, C}));
     TapMaterial(popup->m_requiredResourceHandler, A);

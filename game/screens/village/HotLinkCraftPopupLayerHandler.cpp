@@ -102,8 +102,9 @@ void HotLinkCraftPopupLayerHandler::InitRequiredItem(Ref<MItemRecipe> recipe)
 
 void HotLinkCraftPopupLayerHandler::OnRequirementClicked(Args args)
 {
-    // [material, id, count, cell]: only this popup's cells are links, each of its own row.
-    if (!args || args->Length() < 4 || !(*args)[1])
+    // [material, id, count, cell]: only this popup's cells are links, each of its own row; a
+    // blank cell (id 0) leads nowhere.
+    if (!args || args->Length() < 4 || !(*args)[1] || objrt::Unbox<uint32_t>((*args)[1]) == 0)
         return;
     Ref<ItemRequirementListItem> cell = (*args)[3].As<ItemRequirementListItem>();
     if (!Alive(cell) || !IsUnder(cell->get_transform(), get_transform()))
