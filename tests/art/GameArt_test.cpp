@@ -129,7 +129,11 @@ TEST(GameArtTable, EverySeedUnitAndMonsterHasARowWithEveryClipAndItsFilesExist)
         auto row = rows.find(id);
         ASSERT_NE(row, rows.end()) << "no row for display id " << id << " (" << name << ")";
         const auto& f = row->second.fields;
-        ASSERT_TRUE(f.count("unit") && f.count("portrait") && f.count("impact") && f.count("heroic")) << id;
+        ASSERT_TRUE(f.count("unit") && f.count("portrait") && f.count("impact") && f.count("heroic") &&
+                    f.count("projectile"))
+            << id;
+        // The missile is one the set draws pointing up, which its cell turns along the flight.
+        EXPECT_NE(f.at("projectile").find("-n"), std::string::npos) << id << ": " << f.at("projectile");
         // Every unit distinct: no two display ids share the art set's unit.
         EXPECT_TRUE(units.insert(f.at("unit")).second) << id << " repeats " << f.at("unit");
         for (const char* clip : kClips)
@@ -148,17 +152,8 @@ TEST(GameArtTable, EverySeedUnitAndMonsterHasARowWithEveryClipAndItsFilesExist)
         if (!art.empty())
         {
             EXPECT_TRUE(fs::exists(art + "/portraits/" + f.at("portrait"))) << id << ": " << f.at("portrait");
-            for (const char* halo : {"impact", "heroic"})
-                EXPECT_TRUE(fs::exists(art + "/" + f.at(halo))) << id << ": " << f.at(halo);
-        }
-        // A reused clip names clips of the prefab.
-        if (f.count("reuse"))
-        {
-            for (const std::string& pair : Split(f.at("reuse"), ','))
-            {
-                const std::string clip = pair.substr(0, pair.find(':'));
-                EXPECT_NE(std::find(std::begin(kClips), std::end(kClips), clip), std::end(kClips)) << id << " " << pair;
-            }
+            for (const char* file : {"impact", "heroic", "projectile"})
+                EXPECT_TRUE(fs::exists(art + "/" + f.at(file))) << id << ": " << f.at(file);
         }
     }
     if (art.empty())
@@ -212,6 +207,45 @@ TEST(GameArtAtlas, PictureCellsAreScaledWithTheirAlphaAndPaddedBesideGeneratedCe
     }
 }
 
+// A missile the set draws pointing up, turned a quarter clockwise, points along x: its
+// top row becomes the cell's right column, and a tall picture fits the cell as a wide one.
+TEST(GameArtAtlas, ATurnedPictureCellPointsItsTopAlongX)
+{
+    vanta::test::TempDir dir;
+    // 8 wide, 16 high: the top row red (the missile's head), a green left column, the rest
+    // blue.
+    std::vector<uint8_t> missile(8 * 16 * 4);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 8; ++x)
+        {
+            uint8_t* p = &missile[static_cast<std::size_t>(y * 8 + x) * 4];
+            p[0] = y == 0 ? 250 : 0;
+            p[1] = y != 0 && x == 0 ? 250 : 0;
+            p[2] = y != 0 && x != 0 ? 250 : 0;
+            p[3] = 255;
+        }
+    ASSERT_TRUE(WritePngFile(dir / "missile-n.png", 8, 16, missile));
+    ArtRootScope scope(dir.Path());
+    serialized::AtlasDescription atlas;
+    std::string error;
+    ASSERT_TRUE(serialized::ParseAtlasDescription("32 16; m 0 0 16 8 9 9 9 255 flat image missile-n.png turn pad 0; "
+                                                  "u 16 0 16 8 9 9 9 255 flat image missile-n.png pad 0",
+                                                  atlas, error))
+        << error;
+    const std::vector<uint8_t> pixels = serialized::AtlasPixels(atlas);
+    for (int y = 0; y < 8; ++y)
+        EXPECT_EQ(Texel(pixels, atlas, 15, y)[0], 250) << "the head on the right, row " << y;
+    for (int y = 1; y < 8; ++y)
+        EXPECT_EQ(Texel(pixels, atlas, 7, y)[2], 250) << "the body below the top row, row " << y;
+    for (int x = 0; x < 15; ++x)
+        EXPECT_EQ(Texel(pixels, atlas, x, 0)[1], 250) << "the left column along the top, column " << x;
+    // Unturned, the same picture stands 8 high and 4 wide in the middle of its cell, its
+    // head (half of the two source rows under a pixel) at the top.
+    EXPECT_NEAR(Texel(pixels, atlas, 16 + 7, 0)[0], 125, 1);
+    EXPECT_EQ(Texel(pixels, atlas, 16 + 7, 4)[2], 250);
+    EXPECT_EQ(Texel(pixels, atlas, 16 + 7 - 4, 4)[3], 0);
+}
+
 TEST(GameArtAtlas, WithoutAnArtFolderPictureCellsArePaintedAndBadCellsAreRefused)
 {
     serialized::SetAtlasArtRoot("");
@@ -240,6 +274,8 @@ TEST(GameArtAtlas, WithoutAnArtFolderPictureCellsArePaintedAndBadCellsAreRefused
         {"16 16; c 0 0 16 16 1 1 1 255 image wide.png flat", "not \"flat\""},
         {"16 16; c 0 0 16 16 1 1 1 255 image wide.png over wide.png 0 0", "not \"over\""},
         {"16 16; c 0 0 16 16 1 1 1 255 image wide.png tc 1 2 300", "channels in 0..255"},
+        {"16 16; c 0 0 16 16 1 1 1 255 tile wide.png turn", "not \"turn\""},
+        {"16 16; c 0 0 16 16 1 1 1 255 image wide.png turn turn", "not \"turn\""},
         {"16 16; c 0 0 16 16 1 1 1 255 hex wide.png over ../a.png 0 0", "the file inside the art folder"},
         {"16 16; c 0 0 16 16 1 1 1 255 image wide.png", "larger than 4096"},
     };

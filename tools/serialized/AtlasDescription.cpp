@@ -156,6 +156,8 @@ bool ParseAtlasDescription(const std::string& text, AtlasDescription& out, std::
                     }
                     else if (word == "backed" && !s.backed)
                         s.backed = true;
+                    else if (word == "turn" && !s.turned && s.layout == AtlasSprite::Layout::Fit)
+                        s.turned = true;
                     else if (word == "tc" && !s.teamColoured)
                     {
                         int tc[3] = {-1, -1, -1};
@@ -455,6 +457,21 @@ const std::string& AtlasArtRoot()
 bool ReadAtlasPicture(const std::string& path, int32_t& width, int32_t& height, std::vector<uint8_t>& rgba,
                       std::string& error)
 {
+    // Terrain tiles and unit frames come back many times in a run (a hex map's overlays, a
+    // frame in two clips): each file is decoded once.
+    struct Decoded
+    {
+        int32_t width = 0, height = 0;
+        std::vector<uint8_t> rgba;
+    };
+    static std::map<std::string, Decoded>& decoded = *new std::map<std::string, Decoded>();
+    if (auto found = decoded.find(path); found != decoded.end())
+    {
+        width = found->second.width;
+        height = found->second.height;
+        rgba = found->second.rgba;
+        return true;
+    }
     std::ifstream file(path, std::ios::binary);
     if (!file)
     {
@@ -480,6 +497,7 @@ bool ReadAtlasPicture(const std::string& path, int32_t& width, int32_t& height, 
         rgba[k + 2] = bgra[k];
         rgba[k + 3] = bgra[k + 3];
     }
+    decoded.emplace(path, Decoded{width, height, rgba});
     return true;
 }
 
@@ -511,6 +529,8 @@ bool RenderAtlasPicture(AtlasSprite& sprite, std::string& error)
                       std::to_string(sprite.width) + "x" + std::to_string(sprite.height);
     for (const AtlasSprite::Overlay& o : sprite.overlays)
         key += "|" + o.file + " " + std::to_string(o.column) + " " + std::to_string(o.row);
+    if (sprite.turned)
+        key += "|turn";
     if (sprite.teamColoured)
         key += "|tc " + std::to_string(sprite.teamColour[0]) + " " + std::to_string(sprite.teamColour[1]) + " " +
                std::to_string(sprite.teamColour[2]);
@@ -533,6 +553,18 @@ bool RenderPicture(AtlasSprite& sprite, std::string& error)
     std::vector<uint8_t> source;
     if (!ReadAtlasPicture(ArtRoot() + "/" + sprite.image, sw, sh, source, error))
         return false;
+    if (sprite.turned)
+    {
+        // A quarter clockwise: the source's left column becomes the top row.
+        std::vector<uint8_t> turned(source.size());
+        for (int32_t y = 0; y < sh; ++y)
+            for (int32_t x = 0; x < sw; ++x)
+                std::memcpy(&turned[(static_cast<std::size_t>(x) * static_cast<std::size_t>(sh) +
+                                     static_cast<std::size_t>(sh - 1 - y)) * 4],
+                            &source[(static_cast<std::size_t>(y) * static_cast<std::size_t>(sw) + static_cast<std::size_t>(x)) * 4], 4);
+        source.swap(turned);
+        std::swap(sw, sh);
+    }
     if (sprite.teamColoured)
         for (std::size_t i = 0; i + 3 < source.size(); i += 4)
             if (source[i + 3] != 0)
