@@ -303,7 +303,7 @@ void AddEffect(Asset& asset, const std::string& name, const EffectArt& art)
          "  string m_Name \"" + name + "\"\n  uint16 m_Tag 0\n  bool m_IsActive 1\n";
     t += "object 3 Transform\n  pptr m_GameObject 0 2\n  quaternion m_LocalRotation 0 0 0 1\n  vector3 m_LocalPosition 0 0 0\n"
          "  vector3 m_LocalScale 1 1 1\n  int32 m_Children 1\n  pptr data 0 5\n  pptr m_Father 0 0\n";
-    t += "object 4 GameObject\n  int32 m_Component 4\n  int32 first 4\n  pptr second 0 5\n  int32 first 33\n  pptr second 0 6\n"
+    t += "object 4 GameObject\n  int32 m_Component 5\n  int32 first 4\n  pptr second 0 5\n  int32 first 33\n  pptr second 0 6\n"
          "  int32 first 23\n  pptr second 0 7\n  int32 first 114\n  pptr second 0 8\n  int32 first 114\n  pptr second 0 9\n"
          "  uint32 m_Layer 0\n  string m_Name \"sprite\"\n  uint16 m_Tag 0\n  bool m_IsActive 1\n";
     t += "object 5 Transform\n  pptr m_GameObject 0 4\n  quaternion m_LocalRotation 0 0 0 1\n  vector3 m_LocalPosition 0 0 0\n"
