@@ -510,3 +510,76 @@ TEST(GameArtTable, EveryRowsSoundsAreRecordingsTheAudioKitDecodes)
     }
     kit->release();
 }
+
+// Every row of the interface table names a cell an atlas of the game bundle paints; with the
+// art folder that cell shows its picture over its painted colour, without it the cell is
+// painted as before.
+TEST(GameArtTable, TheInterfaceCellsOfTheTableShowTheirPicturesOverTheirPaintedCells)
+{
+    const std::string table = std::string(VANTA_SOURCE_DIR) + "/content/game/art/interface.txt";
+    // The atlases' descriptions, by name, from the bundle's atlas prefabs.
+    std::map<std::string, std::string> atlases;
+    for (const auto& entry : fs::directory_iterator(std::string(VANTA_SOURCE_DIR) + "/content/game/prefabs/Atlases"))
+    {
+        std::ifstream in(entry.path());
+        std::string line;
+        while (std::getline(in, line))
+            if (line.rfind("atlas ", 0) == 0)
+            {
+                const auto quote = line.find('"');
+                atlases[line.substr(6, quote - 7)] = line.substr(quote + 1, line.rfind('"') - quote - 1);
+            }
+    }
+    std::ifstream in(table);
+    std::string line;
+    int rows = 0;
+    const std::string art = VANTA_ART_DIR;
+    std::string error;
+    ASSERT_TRUE(serialized::ReadAtlasPictureOverrides(table, error)) << error;
+    while (std::getline(in, line))
+    {
+        std::istringstream words(line);
+        std::string atlasName, sprite, file;
+        if (line.empty() || line[0] == '#' || !(words >> atlasName >> sprite >> file))
+            continue;
+        ++rows;
+        SCOPED_TRACE(line);
+        ASSERT_TRUE(atlases.count(atlasName));
+        serialized::AtlasDescription painted, pictured;
+        {
+            ArtRootScope none("");
+            ASSERT_TRUE(serialized::ParseAtlasDescription(
+                serialized::WithAtlasPictureOverrides(atlasName, atlases[atlasName]), painted, error))
+                << error;
+        }
+        const auto cell = std::find_if(painted.sprites.begin(), painted.sprites.end(),
+                                       [&](const serialized::AtlasSprite& s) { return s.name == sprite; });
+        ASSERT_NE(cell, painted.sprites.end()) << "the atlas paints no " << sprite;
+        EXPECT_TRUE(cell->image.empty()) << "without the art folder the cell stays painted";
+        if (art.empty())
+            continue;
+        EXPECT_TRUE(fs::exists(art + "/" + file));
+        ArtRootScope scope(art);
+        ASSERT_TRUE(serialized::ParseAtlasDescription(
+            serialized::WithAtlasPictureOverrides(atlasName, atlases[atlasName]), pictured, error))
+            << error;
+        const std::vector<uint8_t> a = serialized::AtlasPixels(painted), b = serialized::AtlasPixels(pictured);
+        int changed = 0, outside = 0;
+        for (int y = 0; y < painted.height; ++y)
+            for (int x = 0; x < painted.width; ++x)
+            {
+                const bool inCell = x >= cell->x && x < cell->x + cell->width && y >= cell->y && y < cell->y + cell->height;
+                const bool differs = std::memcmp(Texel(a, painted, x, y), Texel(b, pictured, x, y), 4) != 0;
+                (inCell ? changed : outside) += differs;
+            }
+        // The picture covers most of its cell; the neighbours keep their pixels, the other
+        // table rows of the same atlas aside.
+        EXPECT_GT(changed, cell->width * cell->height / 3);
+        int others = 0;
+        for (const serialized::AtlasSprite& s : pictured.sprites)
+            if (!s.image.empty() && s.name != sprite)
+                others += s.width * s.height;
+        EXPECT_LE(outside, others);
+    }
+    EXPECT_GT(rows, 0);
+}

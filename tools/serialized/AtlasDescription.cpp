@@ -444,6 +444,70 @@ void SpreadColourIntoClear(std::vector<uint8_t>& rgba, int32_t w, int32_t h)
 }
 } // namespace
 
+namespace
+{
+std::map<std::pair<std::string, std::string>, std::string>& PictureOverrides()
+{
+    static std::map<std::pair<std::string, std::string>, std::string>& overrides =
+        *new std::map<std::pair<std::string, std::string>, std::string>();
+    return overrides;
+}
+} // namespace
+
+bool ReadAtlasPictureOverrides(const std::string& table, std::string& error)
+{
+    std::ifstream in(table);
+    if (!in)
+    {
+        error = "cannot read " + table;
+        return false;
+    }
+    std::string line;
+    for (int row = 1; std::getline(in, line); ++row)
+    {
+        if (line.empty() || line[0] == '#')
+            continue;
+        std::istringstream words(line);
+        std::string atlas, sprite, file, extra;
+        const bool ok = (words >> atlas >> sprite >> file) && !(words >> extra) &&
+                        file.find_first_of("\";") == std::string::npos && sprite.find(';') == std::string::npos;
+        if (!ok)
+        {
+            error = table + ":" + std::to_string(row) + ": a row is \"<atlas> <sprite> <file>\", the file without quotes or \";\": " + line;
+            return false;
+        }
+        PictureOverrides()[{atlas, sprite}] = file;
+    }
+    return true;
+}
+
+std::string WithAtlasPictureOverrides(const std::string& name, const std::string& description)
+{
+    if (ArtRoot().empty() || PictureOverrides().empty())
+        return description;
+    std::string out;
+    std::istringstream all(description);
+    std::string part;
+    for (bool first = true; std::getline(all, part, ';'); first = false)
+    {
+        if (!first)
+        {
+            std::istringstream words(part);
+            std::string sprite, word;
+            words >> sprite;
+            bool picture = false;
+            while (words >> word)
+                picture = picture || word == "image" || word == "tile" || word == "hex";
+            const auto found = PictureOverrides().find({name, sprite});
+            if (found != PictureOverrides().end() && !picture)
+                part += " image " + found->second + " pad 0 backed";
+            out += ";";
+        }
+        out += part;
+    }
+    return out;
+}
+
 void SetAtlasArtRoot(const std::string& folder)
 {
     ArtRoot() = folder;

@@ -111,6 +111,15 @@ inline constexpr int32_t kAtlasMaxSide = 4096;
 // paints those cells as generated ones.
 void SetAtlasArtRoot(const std::string& folder);
 const std::string& AtlasArtRoot();
+// Pictures of the art folder for cells of named atlases that the descriptions paint
+// (an interface atlas's element and skill icons): with an art folder, a sprite of atlas
+// `atlas` named in the table ends in "image <file> pad 0 backed", its picture over its
+// painted cell; without one, or for a cell that has a picture already, nothing changes.
+// Reads rows "<atlas> <sprite> <file>" ('#' starts a comment line); false with the reason
+// (the row named) when a row is not of that form or its file could not be quoted.
+bool ReadAtlasPictureOverrides(const std::string& table, std::string& error);
+// The description of atlas `name` with the table's pictures added to its cells.
+std::string WithAtlasPictureOverrides(const std::string& name, const std::string& description);
 // The most "over" pictures of one cell.
 inline constexpr std::size_t kAtlasMaxOverlays = 512;
 // The art set marks the parts of a unit that show its side's colour in shades of magenta:
