@@ -572,9 +572,10 @@ TEST(GameArtTable, TheInterfaceCellsOfTheTableShowTheirPicturesOverTheirPaintedC
                 const bool differs = std::memcmp(Texel(a, painted, x, y), Texel(b, pictured, x, y), 4) != 0;
                 (inCell ? changed : outside) += differs;
             }
-        // The picture covers most of its cell; the neighbours keep their pixels, the other
-        // table rows of the same atlas aside.
-        EXPECT_GT(changed, cell->width * cell->height / 3);
+        // The picture covers a good part of its cell (the set's scenery stands in the middle
+        // of a clear 72-pixel frame); the neighbours keep their pixels, the other table rows
+        // of the same atlas aside.
+        EXPECT_GT(changed, cell->width * cell->height / 10);
         int others = 0;
         for (const serialized::AtlasSprite& s : pictured.sprites)
             if (!s.image.empty() && s.name != sprite)
