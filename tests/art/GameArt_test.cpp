@@ -539,9 +539,10 @@ TEST(GameArtTable, TheInterfaceCellsOfTheTableShowTheirPicturesOverTheirPaintedC
     while (std::getline(in, line))
     {
         std::istringstream words(line);
-        std::string atlasName, sprite, file;
+        std::string atlasName, sprite, file, grey;
         if (line.empty() || line[0] == '#' || !(words >> atlasName >> sprite >> file))
             continue;
+        words >> grey;
         ++rows;
         SCOPED_TRACE(line);
         ASSERT_TRUE(atlases.count(atlasName));
@@ -576,6 +577,16 @@ TEST(GameArtTable, TheInterfaceCellsOfTheTableShowTheirPicturesOverTheirPaintedC
         // of a clear 72-pixel frame); the neighbours keep their pixels, the other table rows
         // of the same atlas aside.
         EXPECT_GT(changed, cell->width * cell->height / 10);
+        // A grey row's picture is in grey tones.
+        if (grey == "grey")
+        {
+            const auto shown = std::find_if(pictured.sprites.begin(), pictured.sprites.end(),
+                                            [&](const serialized::AtlasSprite& s) { return s.name == sprite; });
+            ASSERT_FALSE(shown->picture.empty());
+            for (std::size_t k = 0; k + 3 < shown->picture.size(); k += 4)
+                if (shown->picture[k + 3] != 0)
+                    ASSERT_TRUE(shown->picture[k] == shown->picture[k + 1] && shown->picture[k + 1] == shown->picture[k + 2]) << k;
+        }
         int others = 0;
         for (const serialized::AtlasSprite& s : pictured.sprites)
             if (!s.image.empty() && s.name != sprite)

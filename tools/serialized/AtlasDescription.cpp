@@ -158,6 +158,8 @@ bool ParseAtlasDescription(const std::string& text, AtlasDescription& out, std::
                         s.backed = true;
                     else if (word == "turn" && !s.turned && s.layout == AtlasSprite::Layout::Fit)
                         s.turned = true;
+                    else if (word == "grey" && !s.greyed)
+                        s.greyed = true;
                     else if (word == "tc" && !s.teamColoured)
                     {
                         int tc[3] = {-1, -1, -1};
@@ -468,15 +470,17 @@ bool ReadAtlasPictureOverrides(const std::string& table, std::string& error)
         if (line.empty() || line[0] == '#')
             continue;
         std::istringstream words(line);
-        std::string atlas, sprite, file, extra;
-        const bool ok = (words >> atlas >> sprite >> file) && !(words >> extra) &&
-                        file.find_first_of("\";") == std::string::npos && sprite.find(';') == std::string::npos;
+        std::string atlas, sprite, file, grey, extra;
+        const bool ok = (words >> atlas >> sprite >> file) && (!(words >> grey) || grey == "grey") &&
+                        !(words >> extra) && file.find_first_of("\";") == std::string::npos &&
+                        sprite.find(';') == std::string::npos;
         if (!ok)
         {
-            error = table + ":" + std::to_string(row) + ": a row is \"<atlas> <sprite> <file>\", the file without quotes or \";\": " + line;
+            error = table + ":" + std::to_string(row) +
+                    ": a row is \"<atlas> <sprite> <file> [grey]\", the file without quotes or \";\": " + line;
             return false;
         }
-        PictureOverrides()[{atlas, sprite}] = file;
+        PictureOverrides()[{atlas, sprite}] = file + (grey.empty() ? "" : " grey");
     }
     return true;
 }
@@ -595,6 +599,8 @@ bool RenderAtlasPicture(AtlasSprite& sprite, std::string& error)
         key += "|" + o.file + " " + std::to_string(o.column) + " " + std::to_string(o.row);
     if (sprite.turned)
         key += "|turn";
+    if (sprite.greyed)
+        key += "|grey";
     if (sprite.teamColoured)
         key += "|tc " + std::to_string(sprite.teamColour[0]) + " " + std::to_string(sprite.teamColour[1]) + " " +
                std::to_string(sprite.teamColour[2]);
@@ -629,6 +635,12 @@ bool RenderPicture(AtlasSprite& sprite, std::string& error)
         source.swap(turned);
         std::swap(sw, sh);
     }
+    if (sprite.greyed)
+        for (std::size_t i = 0; i + 3 < source.size(); i += 4)
+        {
+            const uint8_t luma = static_cast<uint8_t>((source[i] * 77u + source[i + 1] * 150u + source[i + 2] * 29u) >> 8);
+            source[i] = source[i + 1] = source[i + 2] = luma;
+        }
     if (sprite.teamColoured)
         for (std::size_t i = 0; i + 3 < source.size(); i += 4)
             if (source[i + 3] != 0)

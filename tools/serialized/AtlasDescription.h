@@ -25,7 +25,8 @@
 // Pictures: a sprite may end in "image <file>", "tile <file>" or "hex <file>", a PNG file
 // under the art folder (SetAtlasArtRoot), then "pad <n>", "backed" (the picture drawn over
 // the cell painted as without it, a tile of its colour and border), "tc <r> <g> <b>" (its
-// magenta side-colour shades in that colour: ApplyTeamColour), "turn" (an "image" picture
+// magenta side-colour shades in that colour: ApplyTeamColour), "grey" (the picture in grey
+// tones, for a "_grey" cell), "turn" (an "image" picture
 // turned a quarter clockwise before it is fitted: a missile drawn pointing up points along
 // the cell's x axis) and, after hex, any number of
 // "over <file> <column> <row>". "image" scales the picture to fit the cell (area-averaged
@@ -68,6 +69,7 @@ struct AtlasSprite
     int32_t pad = 1;                    // pixels of the cell's edge repeated outside it
     bool backed = false;                // "backed": the picture over the cell painted as generated
     bool turned = false;                // "turn": the picture turned a quarter clockwise
+    bool greyed = false;                // "grey": the picture in grey tones
     bool teamColoured = false;          // "tc r g b": the picture's magenta shades in this colour
     uint8_t teamColour[3] = {0, 0, 0};
     std::vector<uint8_t> picture;       // RGBA, width x height, rows from the cell's top; empty when painted
@@ -115,7 +117,8 @@ const std::string& AtlasArtRoot();
 // (an interface atlas's element and skill icons): with an art folder, a sprite of atlas
 // `atlas` named in the table ends in "image <file> pad 0 backed", its picture over its
 // painted cell; without one, or for a cell that has a picture already, nothing changes.
-// Reads rows "<atlas> <sprite> <file>" ('#' starts a comment line); false with the reason
+// Reads rows "<atlas> <sprite> <file> [grey]" ('#' starts a comment line; "grey" draws the
+// picture in grey tones); false with the reason
 // (the row named) when a row is not of that form or its file could not be quoted.
 bool ReadAtlasPictureOverrides(const std::string& table, std::string& error);
 // The description of atlas `name` with the table's pictures added to its cells.
