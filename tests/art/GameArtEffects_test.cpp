@@ -86,8 +86,12 @@ TEST(GameArtEffectTable, EveryEffectTheBattlePreloadsHasARowOfHaloFramesOfTheArt
         EXPECT_FALSE(row.frames.empty()) << name;
         EXPECT_LE(row.frames.size(), 13u) << name;
         for (const std::string& frame : row.frames)
+        {
             if (!art.empty())
+            {
                 EXPECT_TRUE(std::filesystem::exists(art + "/" + frame)) << name << ": " << frame;
+            }
+        }
     }
 }
 
@@ -145,7 +149,9 @@ TEST_F(GameArtEffectsTest, AShippedEffectLoopsItsHaloFramesFromTheFirst)
             Step();
             const int32_t id = sprite->get_spriteId();
             if (i == 0)
+            {
                 EXPECT_EQ(id, first) << "it starts on its first frame";
+            }
             wrapped = shown.size() == row.frames.size() && id == first;
             shown.insert(id);
         }

@@ -584,8 +584,12 @@ TEST(GameArtTable, TheInterfaceCellsOfTheTableShowTheirPicturesOverTheirPaintedC
                                             [&](const serialized::AtlasSprite& s) { return s.name == sprite; });
             ASSERT_FALSE(shown->picture.empty());
             for (std::size_t k = 0; k + 3 < shown->picture.size(); k += 4)
+            {
                 if (shown->picture[k + 3] != 0)
+                {
                     ASSERT_TRUE(shown->picture[k] == shown->picture[k + 1] && shown->picture[k + 1] == shown->picture[k + 2]) << k;
+                }
+            }
         }
         int others = 0;
         for (const serialized::AtlasSprite& s : pictured.sprites)
