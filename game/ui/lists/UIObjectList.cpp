@@ -112,9 +112,12 @@ void UIObjectList::InitializeList(int32_t count, int32_t)
             break;
         ++placed;
         RefreshListContent(i);
-        D::Warn(System::String::NewUtf8("Initializing List!: " +
-                                        objrt::ToUtf8(item->get_transform()->get_localPosition().ToString())),
-                false);
+        // The line is built only when the logger would print it (the pool's every refill
+        // passes here).
+        if (D::Prints(LogLevel::Warning))
+            D::Warn(System::String::NewUtf8("Initializing List!: " +
+                                            objrt::ToUtf8(item->get_transform()->get_localPosition().ToString())),
+                    false);
     }
     ListRecycling::DeactivateFrom(m_createdItems, placed);
     m_createdItemCnt = std::min(m_createdItemCnt, placed);
