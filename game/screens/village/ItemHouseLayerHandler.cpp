@@ -38,6 +38,37 @@ Ref<String> Str(const std::string& text)
     return String::NewUtf8(text);
 }
 
+// Orders runs (id << 32 | first position, made in ascending position) by id, runs of
+// one id keeping their order: the same order as sorting the whole keys, by a stable
+// radix sort over the bytes of the id that differ between runs (ids are mostly below
+// 2^16, so two passes over a few hundred runs rather than a comparison sort).
+void SortRunsById(std::vector<uint64_t>& runs)
+{
+    thread_local std::vector<uint64_t> scratch;
+    uint32_t all = ~0u, any = 0;
+    for (uint64_t run : runs)
+    {
+        const uint32_t id = static_cast<uint32_t>(run >> 32);
+        all &= id;
+        any |= id;
+    }
+    const uint32_t differ = all ^ any;
+    scratch.resize(runs.size());
+    for (int shift = 32; shift < 64; shift += 8)
+    {
+        if (((differ >> (shift - 32)) & 0xffu) == 0)
+            continue;
+        std::size_t count[257] = {};
+        for (uint64_t run : runs)
+            ++count[((run >> shift) & 0xffu) + 1];
+        for (int b = 0; b < 256; ++b)
+            count[b + 1] += count[b];
+        for (uint64_t run : runs)
+            scratch[count[(run >> shift) & 0xffu]++] = run;
+        runs.swap(scratch);
+    }
+}
+
 // The positions of a list's slots in ascending record id; slots of one id keep their
 // order. Neighbouring slots of one id (a stack's slots) are ordered as one run.
 template <class T, class Id>
@@ -60,7 +91,7 @@ std::vector<int32_t> OrderById(const Ref<System::Collections::Generic::List<Ref<
         i = end;
     }
     if (!std::is_sorted(runs.begin(), runs.end()))
-        std::sort(runs.begin(), runs.end());
+        SortRunsById(runs);
     order.reserve(static_cast<std::size_t>(n));
     for (uint64_t run : runs)
     {
