@@ -8,6 +8,8 @@
 #include "objrt/fmt.h"
 #include "objrt/text.h"
 
+#include <cstring>
+
 namespace game::records
 {
 using objrt::Ref;
@@ -26,7 +28,9 @@ Ref<UlviBase::MetaManager> LoaderMetaManager(bool required)
 
 Ref<UlviBase::MBaseObject> LookUp(int64_t id, const char* table)
 {
-    return LoaderMetaManager()->GetMetaObject(id, String::NewUtf8(table));
+    // Table names are the program's own few names: each is made once (its hash kept) rather
+    // than a string per record looked up.
+    return LoaderMetaManager()->GetMetaObject(id, objrt::InternUtf8(table, std::strlen(table)));
 }
 
 uint32_t DisplayUnitOf(const Ref<String>& assetName)

@@ -138,9 +138,10 @@ void UIObjectList::ShowEntryAt(int32_t index, Ref<System::Object> entry)
         Alive(row) ? row->GetComponentInChildren<UIObjectListItem>() : Ref<UIObjectListItem>(nullptr);
     if (!Alive(item))
         return;
-    auto data = ListRecycling::Data::New(1);
-    (*data)[0] = entry;
-    item->SetData(data);
+    if (!item->m_entryData)
+        item->m_entryData = ListRecycling::Data::New(1);
+    (*item->m_entryData)[0] = entry;
+    item->SetData(item->m_entryData);
     item->InitItem(m_startPos, m_startIndex + index, m_createdItemCnt, m_dataCount, m_size, m_listType, m_loop);
 }
 
@@ -228,7 +229,7 @@ void UIObjectListItem::NameAfter(int32_t index)
 {
     m_dataIndex = index;
     m_currentIndex = index;
-    get_gameObject()->set_name(objrt::fmt::ToString(index));
+    get_gameObject()->set_name(ListRecycling::IndexName(index));
 }
 
 void UIObjectListItem::OnEnable()
@@ -449,6 +450,7 @@ OBJRT_REGISTER(game::UIObjectListItem, "", "UIObjectListItem")
     c.Field("m_oriOffstX", &T::m_oriOffstX, Family);
     c.Attr<VantaEngine::SerializeField>();
     c.Field("m_endOfFrame", &T::m_endOfFrame, Private | NotSerialized);
+    c.Field("m_entryData", &T::m_entryData, Private | NotSerialized);
     c.Ctor(&T::ctor);
     c.Method("OnEnable", &T::OnEnable, Family);
     c.Method("OnDisable", &T::OnDisable, Family);

@@ -106,6 +106,9 @@ public:
     float m_oriOffstX;
     // The one yield instruction the check task waits on.
     objrt::Ref<VantaEngine::WaitForEndOfFrame> m_endOfFrame;
+    // The one-entry data the list hands this item for each entry it shows (reused: the
+    // item only ever holds its own current entry).
+    objrt::Ref<ListRecycling::Data> m_entryData;
 
     void ctor();
     virtual void OnEnable();
