@@ -1,7 +1,6 @@
 // Erased implementations of the generic collections and their enumerators.
 #include <algorithm>
 #include <bit>
-#include <charconv>
 #include <cstddef>
 #include <cmath>
 #include <cstring>
@@ -763,12 +762,21 @@ int32_t FindStringKey(HashCore* table, std::u16string_view key)
 
 std::u16string_view DecimalText(int64_t value, char16_t* out)
 {
-    char digits[24];
-    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-    const std::size_t n = static_cast<std::size_t>(end - digits);
-    for (std::size_t i = 0; i < n; ++i)
-        out[i] = static_cast<char16_t>(digits[i]);
-    return {out, n};
+    // Digits from the last; the magnitude as unsigned, so INT64_MIN has one.
+    char16_t digits[20];
+    std::size_t n = 0;
+    uint64_t rest = value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
+    do
+    {
+        digits[n++] = static_cast<char16_t>(u'0' + rest % 10);
+        rest /= 10;
+    } while (rest != 0);
+    std::size_t length = 0;
+    if (value < 0)
+        out[length++] = u'-';
+    while (n > 0)
+        out[length++] = digits[--n];
+    return {out, length};
 }
 
 int32_t HashCore::FindRaw(const void* key)
