@@ -96,21 +96,7 @@ objrt::Coro InboxLayerHandler::CheckResources()
 Ref<InboxLetters> InboxLayerHandler::UnclaimedLetters()
 {
     Ref<InboxService> inbox = UlviBase::Service::Get<InboxService>();
-    if (!inbox)
-        return objrt::New<InboxLetters>();
-    // The broadcast letters, then the player's, as the service lists them all; a letter is
-    // claimed when marked so or when the player's claimed sets hold it (the player looked
-    // up once, not once a letter).
-    Ref<InboxList> lists[] = {inbox->m_inboxBroadcastObjectList, inbox->m_inboxPlayerObjectList};
-    Ref<InboxLetters> kept =
-        objrt::New<InboxLetters>((lists[0] ? lists[0]->get_Count() : 0) + (lists[1] ? lists[1]->get_Count() : 0));
-    Ref<GamePlayer> player = GameUtility::GetGamePlayer();
-    for (const Ref<InboxList>& list : lists)
-        if (list)
-            for (const Ref<InboxObject>& letter : *list)
-                if (letter && !letter->is_claimed && !(player && player->IsInboxClaimed(letter->isBroadcast, letter->message_id)))
-                    kept->Add(letter);
-    return kept;
+    return inbox ? inbox->GetUnclaimedInboxObjects() : objrt::New<InboxLetters>();
 }
 
 void InboxLayerHandler::Rebuild()
