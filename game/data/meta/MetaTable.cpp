@@ -1,6 +1,6 @@
 #include "game/data/meta/MetaTable.h"
-#include "objrt/keys.h"
 
+#include "objrt/keys.h"
 #include "objrt/text.h"
 
 namespace UlviBase

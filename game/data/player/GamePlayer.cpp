@@ -1,5 +1,4 @@
 #include "game/data/player/GamePlayer.h"
-#include "objrt/keys.h"
 
 #include "game/base/GameLoader.h"
 #include "game/data/meta/GameMetaManager.h"
@@ -17,6 +16,7 @@
 #include "game/data/records/MonsterRecords.h"
 #include "objrt/exceptions.h"
 #include "objrt/fmt.h"
+#include "objrt/keys.h"
 
 #include <cmath>
 
