@@ -140,6 +140,16 @@ TEST_F(SquadDragListTest, ADropCountsWithinItsReachAndTiesGoToTheLowerSlot)
     }
     const SquadListDragHandler::Nearest none = SquadListDragHandler::NearestSlot(VE::Vector3(0, 0, 0), nullptr);
     EXPECT_EQ(none.index, -1);
+
+    // A slot object that is gone is no target; the page is read again after its refill.
+    VE::Object::DestroyImmediate(list->CurrentPage()->m_squadUnitList->get_Item(3));
+    list->ChangeSquadUI(0, true, false);
+    const size_t before = swaps.size();
+    list->OnDropUnitToSwap(VE::Vector3(3, 0, 0), unit, true, 1);
+    EXPECT_EQ(swaps.size(), before) << "slots 2 and 4 are 1 away";
+    list->OnDropUnitToSwap(VE::Vector3(3.6f, 0, 0), unit, true, 1);
+    ASSERT_EQ(swaps.size(), before + 1);
+    EXPECT_EQ(objrt::Unbox<int32_t>((*swaps[before])[1]), 4);
 }
 
 // A drop is judged against the slots where they stood as its drag began; a refill of

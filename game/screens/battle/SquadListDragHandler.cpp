@@ -28,6 +28,7 @@
 #include "objrt/delegate.h"
 
 #include <cmath>
+#include <limits>
 #include <string>
 #include "game/base/Alive.h"
 
@@ -207,6 +208,15 @@ objrt::Coro SquadItemHandler::LoadUnitThumbnail(uint32_t unitId, Ref<UITexture> 
     texture->get_transform()->set_localScale(VE::Vector3(115, 115, 1));
 }
 
+namespace
+{
+VE::Vector3 MissingSlot()
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    return VE::Vector3(nan, nan, nan);
+}
+}
+
 void SquadItemHandler::TakeSlotPositions()
 {
     const int32_t count = m_squadUnitList->get_Count();
@@ -215,7 +225,8 @@ void SquadItemHandler::TakeSlotPositions()
     for (int32_t i = 0; i < count; ++i)
     {
         Ref<VE::GameObject> slot = m_squadUnitList->get_Item(i);
-        (*m_slotPositions)[i] = Alive(slot) ? slot->get_transform()->get_position() : VE::Vector3(0, 0, 0);
+        // A missing slot is kept as a position no drop is near.
+        (*m_slotPositions)[i] = Alive(slot) ? slot->get_transform()->get_position() : MissingSlot();
     }
 }
 
@@ -275,12 +286,20 @@ Ref<SquadItemHandler> SquadListDragHandler::CurrentPage()
     Ref<VE::GameObject> page = m_createdItems->get_Item(m_currentSelectedSquadIndex);
     if (!Alive(page))
         return nullptr;
-    if (page.Raw() != m_shownPage.Raw() || !Alive(m_shownPageItem))
+    const int32_t count = m_createdItems->get_Count();
+    if (!m_pageObjects || m_pageObjects->Length() != count)
     {
-        m_shownPage = page;
-        m_shownPageItem = page->GetComponent<SquadItemHandler>();
+        m_pageObjects = objrt::Array<GO>::New(count);
+        m_pageItems = objrt::Array<Ref<SquadItemHandler>>::New(count);
     }
-    return m_shownPageItem;
+    GO& known = (*m_pageObjects)[m_currentSelectedSquadIndex];
+    Ref<SquadItemHandler>& item = (*m_pageItems)[m_currentSelectedSquadIndex];
+    if (known.Raw() != page.Raw() || !Alive(item))
+    {
+        known = page;
+        item = page->GetComponent<SquadItemHandler>();
+    }
+    return item;
 }
 
 void SquadListDragHandler::ChangeSquadUI(int32_t index, bool springEffect, bool slowSpring)
@@ -364,11 +383,13 @@ SquadListDragHandler::Nearest SquadListDragHandler::NearestSlot(VE::Vector3 posi
     // Compared squared (the same order); the root taken once, of the nearest.
     float bestSquared = 0.0f;
     const Ref<objrt::Array<VE::Vector3>>& positions = page->SlotPositions();
-    for (int32_t i = 0; i < positions->Length(); ++i)
+    const VE::Vector3* slots = positions->Data();
+    const int32_t count = positions->Length();
+    for (int32_t i = 0; i < count; ++i)
     {
-        if (!Alive(page->m_squadUnitList->get_Item(i)))
-            continue;
-        const VE::Vector3 at = (*positions)[i];
+        const VE::Vector3 at = slots[i];
+        if (std::isnan(at.x))
+            continue; // no slot object when the positions were taken
         const float dx = position.x - at.x, dy = position.y - at.y, dz = position.z - at.z;
         const float squared = dx * dx + dy * dy + dz * dz;
         if (best.index == -1 || squared < bestSquared)
@@ -555,8 +576,8 @@ OBJRT_REGISTER(game::SquadListDragHandler, "", "SquadListDragHandler")
     c.Field("m_onUnitSelected", &T::m_onUnitSelected, Private | NotSerialized);
     c.Field("m_onDropUnitSelected", &T::m_onDropUnitSelected, Private | NotSerialized);
     c.Field("m_onDropUnitToSwap", &T::m_onDropUnitToSwap, Private | NotSerialized);
-    c.Field("m_shownPage", &T::m_shownPage, Private | NotSerialized);
-    c.Field("m_shownPageItem", &T::m_shownPageItem, Private | NotSerialized);
+    c.Field("m_pageObjects", &T::m_pageObjects, Private | NotSerialized);
+    c.Field("m_pageItems", &T::m_pageItems, Private | NotSerialized);
     c.Method("Awake", &T::Awake, Private);
     c.Method("OnEnable", &T::OnEnable, Private);
     c.Method("OnDisable", &T::OnDisable, Private);

@@ -124,9 +124,9 @@ public:
     objrt::Ref<UlviAction> m_onUnitSelected;
     objrt::Ref<UlviAction> m_onDropUnitSelected;
     objrt::Ref<SquadUnitDropEvent> m_onDropUnitToSwap;
-    // The page object CurrentPage last looked up and its page component.
-    GO m_shownPage;
-    objrt::Ref<SquadItemHandler> m_shownPageItem;
+    // The page objects CurrentPage looked up, by page index, and their page components.
+    objrt::Ref<objrt::Array<GO>> m_pageObjects;
+    objrt::Ref<objrt::Array<objrt::Ref<SquadItemHandler>>> m_pageItems;
 
     void ctor();
     void Awake();
