@@ -6,6 +6,7 @@
 #include "runtime/animation/kinetra/XformMath.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 namespace kinetra
@@ -96,8 +97,14 @@ void CopyHumanPoseMasked(HumanPose& destination, const HumanPose& source, const 
         CopyHumanPose(destination, source, false);
         return;
     }
+    // Muscle k is bit k + 1: each value kept or cleared to +0 through its bits, without a
+    // branch per muscle.
+    const uint64_t bits = (static_cast<uint64_t>(mask.word1) << 32 | mask.word0) >> 1;
     for (uint32_t k = 0; k < kMuscles; ++k)
-        destination.m_DoFArray[k] = MaskBit(mask, k + 1) ? source.m_DoFArray[k] : 0.0f;
+    {
+        const uint32_t keep = 0u - static_cast<uint32_t>((bits >> k) & 1u);
+        destination.m_DoFArray[k] = std::bit_cast<float>(std::bit_cast<uint32_t>(source.m_DoFArray[k]) & keep);
+    }
     const bool left = MaskBit(mask, kLeftHandBit);
     const bool right = MaskBit(mask, kRightHandBit);
     for (uint32_t k = 0; k < kFingers; ++k)
