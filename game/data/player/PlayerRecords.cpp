@@ -118,6 +118,9 @@ template <class M> Ref<M> MasterOf(Ref<UlviBase::MBaseObject>& cache, uint32_t i
 {
     if (!cache)
         cache = records::LookUp(id, table);
+    // A record of the table's own class (the usual case) needs no walk up the classes.
+    if (cache && cache->klass() == objrt::ClassOf<M>())
+        return Ref<M>::FromRaw(cache.Raw());
     return cache.Cast<M>();
 }
 
