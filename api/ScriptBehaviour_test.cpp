@@ -341,6 +341,16 @@ TEST_F(ScriptBehaviourTest, ACoroutineStartedWithoutAHandleRunsAndIsFreedWhenSto
     EXPECT_EQ(GetLiveCoroutineRecordCount(), recordsBefore);
     Frames(2);
     EXPECT_EQ(Count(ScriptCalls(), "LoopingScript.Loop"), 4);
+
+    // Freed records are reused: a thousand starts and stops take no more record memory.
+    const int poolSize = GetCoroutineRecordPoolSize();
+    for (int i = 0; i < 1000; ++i)
+    {
+        ASSERT_TRUE(behaviour->InvokeByName("StartLoopWithoutHandle"));
+        behaviour->StopAllCoroutines();
+    }
+    EXPECT_EQ(GetLiveCoroutineRecordCount(), recordsBefore);
+    EXPECT_EQ(GetCoroutineRecordPoolSize(), poolSize);
 }
 
 TEST_F(ScriptBehaviourTest, ExecutionOrderDecidesPostLoadAndUpdateOrder)
