@@ -296,14 +296,18 @@ TEST(GameArtAtlas, TheArtSetsFramesAndPortraitsReadBackFromTheirCells)
     const std::string art = VANTA_ART_DIR;
     if (art.empty())
         GTEST_SKIP() << "built with the generated art";
-    int32_t w = 0, h = 0;
-    std::vector<uint8_t> frame, portrait;
     std::string error;
-    ASSERT_TRUE(serialized::ReadAtlasPicture(art + "/units/drakes/fighter-melee-1.png", w, h, frame, error)) << error;
-    ASSERT_EQ(w, 72);
-    ASSERT_EQ(h, 72);
-    int32_t pw = 0, ph = 0;
-    ASSERT_TRUE(serialized::ReadAtlasPicture(art + "/portraits/drakes/fighter.png", pw, ph, portrait, error)) << error;
+    const auto framePicture = serialized::ReadAtlasPicture(art + "/units/drakes/fighter-melee-1.png", error);
+    ASSERT_TRUE(framePicture) << error;
+    ASSERT_EQ(framePicture->width, 72);
+    ASSERT_EQ(framePicture->height, 72);
+    const auto portraitPicture = serialized::ReadAtlasPicture(art + "/portraits/drakes/fighter.png", error);
+    ASSERT_TRUE(portraitPicture) << error;
+    const std::vector<uint8_t>& frame = framePicture->rgba;
+    const std::vector<uint8_t>& portrait = portraitPicture->rgba;
+    // A second read hands out the pixels of the first decode, not a copy.
+    EXPECT_EQ(serialized::ReadAtlasPicture(art + "/units/drakes/fighter-melee-1.png", error), framePicture);
+    const int32_t pw = portraitPicture->width, ph = portraitPicture->height;
 
     ArtRootScope scope(art);
     serialized::AtlasDescription atlas;

@@ -43,6 +43,7 @@
 // serves both ways.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -128,10 +129,15 @@ inline constexpr std::size_t kAtlasMaxOverlays = 512;
 // The art set marks the parts of a unit that show its side's colour in shades of magenta:
 // such a pixel becomes the same shade of `colour` (true), any other stays (false).
 bool ApplyTeamColour(uint8_t* rgb, const uint8_t colour[3]);
-// Reads a PNG file as RGBA rows from the top; false with the reason. A file is decoded
-// once a run: a second read of the same path gives the same pixels.
-bool ReadAtlasPicture(const std::string& path, int32_t& width, int32_t& height, std::vector<uint8_t>& rgba,
-                      std::string& error);
+// A decoded picture: RGBA rows from the top.
+struct AtlasPicture
+{
+    int32_t width = 0, height = 0;
+    std::vector<uint8_t> rgba;
+};
+// Reads a PNG file; null with the reason. A file is decoded once a run: a second read of
+// the same path hands out the same pixels.
+std::shared_ptr<const AtlasPicture> ReadAtlasPicture(const std::string& path, std::string& error);
 // The sprite's picture: its file read and scaled (or tiled) to the cell; false with the reason.
 bool RenderAtlasPicture(AtlasSprite& sprite, std::string& error);
 
