@@ -452,6 +452,8 @@ TEST(GameArtTable, ARowWithAnUnusableFileStopsTheBundleToolNamingTheRow)
         {"--icons", "lonely\n", "icons.txt:1:"},
         {"--portraits", "313 unit=units/a.png portrait=portraits/a\"b.png\n", "portraits.txt:1: the portrait of 313"},
         {"--portraits", "\n# none\n314 portrait=\n", "portraits.txt:3: the portrait of 314"},
+        {"--effects", "# effects\nglow 10 halo/a.png\nspark 8 halo/b.png\nglow 12 halo/c.png\n",
+         "effects.txt:4: an earlier row names the effect glow"},
     };
     for (const auto& c : cases)
     {
@@ -462,6 +464,42 @@ TEST(GameArtTable, ARowWithAnUnusableFileStopsTheBundleToolNamingTheRow)
         const std::string said = vanta::test::ReadFile(log);
         EXPECT_NE(said.find(c.says), std::string::npos) << c.table << ": " << said;
     }
+}
+
+// A bad row of the interface picture table (not of its form, a file the text cannot quote, a
+// sprite an earlier row names) is refused with its row named and nothing of the table taken;
+// a sound table puts its pictures on the cells it names.
+TEST(GameArtTable, ABadRowOfThePictureTableIsRefusedAndNoneOfItsRowsAreTaken)
+{
+    vanta::test::TempDir dir;
+    const std::string table = dir / "interface.txt";
+    const std::string cells = "64 64; gem 0 0 32 32 9 9 9 255 flat; orb 32 0 32 32 9 9 9 255 flat";
+    ArtRootScope scope(dir.Path());
+    const struct
+    {
+        const char* rows;
+        const char* says;
+    } cases[] = {
+        {"fixtureAtlas gem icons/gem.png\nfixtureAtlas orb\n", "interface.txt:2: a row is"},
+        {"fixtureAtlas gem icons/gem.png\nfixtureAtlas orb icons/o\"rb.png\n", "interface.txt:2: a row is"},
+        {"# icons\nfixtureAtlas gem icons/gem.png\nfixtureAtlas orb icons/orb.png\nfixtureAtlas gem icons/b.png grey\n",
+         "interface.txt:4: an earlier row names the sprite gem of fixtureAtlas"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.rows);
+        std::ofstream(table) << c.rows;
+        std::string error;
+        EXPECT_FALSE(serialized::ReadAtlasPictureOverrides(table, error));
+        EXPECT_NE(error.find(c.says), std::string::npos) << error;
+        EXPECT_EQ(serialized::WithAtlasPictureOverrides("fixtureAtlas", cells), cells);
+    }
+    std::ofstream(table) << "fixtureAtlas gem icons/gem.png\nfixtureAtlas orb icons/orb.png grey\n";
+    std::string error;
+    ASSERT_TRUE(serialized::ReadAtlasPictureOverrides(table, error)) << error;
+    EXPECT_EQ(serialized::WithAtlasPictureOverrides("fixtureAtlas", cells),
+              "64 64; gem 0 0 32 32 9 9 9 255 flat image icons/gem.png pad 0 backed; orb 32 0 32 32 9 9 9 255 flat "
+              "image icons/orb.png grey pad 0 backed");
 }
 
 // Every row's sounds are recordings of the set's sound folder that the audio kit decodes

@@ -162,8 +162,9 @@ bool ReadIcons(const fs::path& table, std::string& error)
 }
 
 // Reads the rows "<effect name> <frames a second> <file>,<file>,..." of the effect table;
-// false, with the reason in `error`, when it cannot be read or a row is not of that form
-// (a usable name, 1 to 30 frames a second, 1 to 13 usable files).
+// false, with the reason in `error`, when it cannot be read, a row is not of that form
+// (a usable name, 1 to 30 frames a second, 1 to 13 usable files) or names an effect an
+// earlier row has.
 bool ReadEffects(const fs::path& table, std::string& error)
 {
     std::ifstream in(table);
@@ -172,6 +173,7 @@ bool ReadEffects(const fs::path& table, std::string& error)
         error = "cannot read " + table.string();
         return false;
     }
+    std::map<std::string, EffectArt> read;
     std::string line;
     for (int row = 1; std::getline(in, line); ++row)
     {
@@ -195,8 +197,14 @@ bool ReadEffects(const fs::path& table, std::string& error)
                     std::to_string(kMaxEffectFrames) + " files without quotes, spaces or \";\": " + line;
             return false;
         }
-        EffectFrames()[name] = art;
+        if (!read.emplace(name, art).second)
+        {
+            error = table.string() + ":" + std::to_string(row) + ": an earlier row names the effect " + name;
+            return false;
+        }
     }
+    for (auto& [name, art] : read)
+        EffectFrames()[name] = std::move(art);
     return true;
 }
 

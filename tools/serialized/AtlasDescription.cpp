@@ -464,6 +464,8 @@ bool ReadAtlasPictureOverrides(const std::string& table, std::string& error)
         error = "cannot read " + table;
         return false;
     }
+    // The table's rows, taken only once all of them are sound.
+    std::map<std::pair<std::string, std::string>, std::string> read;
     std::string line;
     for (int row = 1; std::getline(in, line); ++row)
     {
@@ -480,8 +482,14 @@ bool ReadAtlasPictureOverrides(const std::string& table, std::string& error)
                     ": a row is \"<atlas> <sprite> <file> [grey]\", the file without quotes or \";\": " + line;
             return false;
         }
-        PictureOverrides()[{atlas, sprite}] = file + (grey.empty() ? "" : " grey");
+        if (!read.emplace(std::make_pair(atlas, sprite), file + (grey.empty() ? "" : " grey")).second)
+        {
+            error = table + ":" + std::to_string(row) + ": an earlier row names the sprite " + sprite + " of " + atlas;
+            return false;
+        }
     }
+    for (auto& [cell, file] : read)
+        PictureOverrides()[cell] = std::move(file);
     return true;
 }
 

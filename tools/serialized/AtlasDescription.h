@@ -119,8 +119,9 @@ const std::string& AtlasArtRoot();
 // `atlas` named in the table ends in "image <file> pad 0 backed", its picture over its
 // painted cell; without one, or for a cell that has a picture already, nothing changes.
 // Reads rows "<atlas> <sprite> <file> [grey]" ('#' starts a comment line; "grey" draws the
-// picture in grey tones); false with the reason
-// (the row named) when a row is not of that form or its file could not be quoted.
+// picture in grey tones); false with the reason (the row named), and none of the table
+// taken, when a row is not of that form, its file could not be quoted or an earlier row
+// names the same sprite of the same atlas.
 bool ReadAtlasPictureOverrides(const std::string& table, std::string& error);
 // The description of atlas `name` with the table's pictures added to its cells.
 std::string WithAtlasPictureOverrides(const std::string& name, const std::string& description);
