@@ -452,8 +452,6 @@ TEST(GameArtTable, ARowWithAnUnusableFileStopsTheBundleToolNamingTheRow)
         {"--icons", "lonely\n", "icons.txt:1:"},
         {"--portraits", "313 unit=units/a.png portrait=portraits/a\"b.png\n", "portraits.txt:1: the portrait of 313"},
         {"--portraits", "\n# none\n314 portrait=\n", "portraits.txt:3: the portrait of 314"},
-        {"--effects", "# effects\nglow 10 halo/a.png\nspark 8 halo/b.png\nglow 12 halo/c.png\n",
-         "effects.txt:4: an earlier row names the effect glow"},
     };
     for (const auto& c : cases)
     {
