@@ -42,7 +42,7 @@ namespace
 {
 using objrt::Ref;
 using VantaEngine::Color;
-using VantaEngine::GameObject;
+namespace VE = VantaEngine;
 
 class BattleActionsHitTintTest : public sprites_test::SpriteFixture
 {
@@ -68,10 +68,10 @@ protected:
 TEST_F(BattleActionsHitTintTest, ANormalHitClearsTheRedOfACriticalOne)
 {
     Ref<game::BattleUnitData> data = battle_units_test::MakeUnit({}, "Target");
-    Ref<GameObject> unit = data->get_gameObject();
+    Ref<VE::GameObject> unit = data->get_gameObject();
     Ref<game::BattleUnitControl> control = unit->AddComponent<game::BattleUnitControl>();
     Ref<battle_tint_test::OneSecondClips> clips = unit->AddComponent<battle_tint_test::OneSecondClips>();
-    Ref<GameObject> body = Make("body", unit);
+    Ref<VE::GameObject> body = Make("body", unit);
     Ref<game::sk2dSpriteCollectionData> collection = Collection({Quad("body", 1.0f, 3.0f)});
     collection->materials = objrt::Array<Ref<VantaEngine::Material>>::New(1);
     (*collection->materials)[0] = NewMaterial("UnitAtlas");
