@@ -1,5 +1,7 @@
 // The hit reaction's tint on a unit drawn by a real sprite: red while a critical
 // hit shows, cleared by a later normal hit, red again for a later critical one.
+#include "Classes/Plugins/PluginNatives.h"
+#include "Classes/Vanta/SystemInfoBindings.h"
 #include "game/base/GameLoader.h"
 #include "game/base/Service.h"
 #include "game/battle/control/BattleUnitControl.h"
@@ -51,6 +53,11 @@ protected:
     {
         SpriteFixture::SetUp();
         m_Player->time->SetMaximumDeltaTime(1.0f);
+        // The loader's request defaults read the bundle's version and the device's
+        // identifier through the shell's internal calls, each resolved once per process:
+        // registered before the first read, as the program's other suites do.
+        RegisterPluginNatives();
+        RegisterSystemInfoBindings();
         Ref<UlviBase::GameLoader> loader = objrt::New<UlviBase::GameLoader>();
         loader->m_metaDataManager = objrt::New<game::GameMetaManager>();
         UlviBase::GameLoader::set_Instance(loader);
