@@ -1,4 +1,5 @@
-// The gem shop's rows: a listing of 40 gem packs read, filtered by the store's
+// The gem shop's rows: a listing of 40 gem packs read (as the shop reads the server's
+// answer, the same answer again giving its last reading), filtered by the store's
 // catalogue (every fifth pack unknown), ordered by priority and shown as cards
 // through the shop layer and its card grid, beside a plain loop that filters the same
 // packs, sorts them and writes the same title and price texts into the same labels.
@@ -43,7 +44,7 @@ struct ShopScene
     objrt::Handle<game::ShopLayerNewHandler> layerHandle;
     objrt::Handle<game::ShopIAPListHandler> listHandle;
     objrt::Handle<game::GameMetaManager> tables;
-    std::string listing = Listing();
+    objrt::Handle<System::String> answer{System::String::NewUtf8(Listing())};
     objrt::Ref<game::ShopLayerNewHandler> layer() const { return layerHandle.Target(); }
     objrt::Ref<game::ShopIAPListHandler> list() const { return listHandle.Target(); }
     ShopScene()
@@ -103,8 +104,9 @@ struct ShopScene
         // each opening finds one, as the game's opening would make it.
         UseOverlayStandIn();
         shop->m_bundleItemList->Clear();
-        game::GameUtility::GetGamePlayer()->SetOtherData(System::String::NewUtf8(game::GameConstant::KEY_SHOP_GEMS_DATA),
-                                                         UlviBase::Json::Read<game::MShopGemsData>(listing));
+        // The server's answer, as the opening's request hands it over, read and kept as
+        // the game keeps it.
+        game::ShopLayerNewHandler::KeepGemListing(answer.Target());
         shop->m_currentShopState = game::ShopState::ShopStateIAP;
         shop->SetupIAPPanel(true);
         shop->InitBundleList();

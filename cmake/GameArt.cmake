@@ -2,10 +2,9 @@
 # GPL-2+), read at build time and never copied into the repository, or the generated
 # pictures (-DVANTA_ART=generated) for builds that need no art.
 #   VANTA_ART      "wesnoth" (the default) or "generated"
-#   VANTA_ART_DIR  the set's image folder (units/, portraits/, terrain/, ...); by default
-#                  the one the installed package lists (dpkg -L)
-# Included by the build, or run as a script (cmake -DVANTA_ART_DIR=<dir> -P GameArt.cmake)
-# to check a folder the way the configure does.
+#   VANTA_ART_DIR  the set's image folder (units/, portraits/, terrain/, ...; its sounds
+#                  beside it in ../sounds); by default the one the installed package
+#                  lists (dpkg -L)
 set(VANTA_ART_PACKAGE wesnoth-1.16-data)
 
 function(vanta_default_art_dir out)
@@ -23,19 +22,11 @@ endfunction()
 
 # Stops the configure with one line when the folder does not hold the set's pictures.
 function(vanta_check_art_dir dir)
-  if(dir STREQUAL "" OR NOT EXISTS "${dir}/units" OR NOT EXISTS "${dir}/portraits" OR NOT EXISTS "${dir}/terrain")
+  if(dir STREQUAL "" OR NOT EXISTS "${dir}/units" OR NOT EXISTS "${dir}/portraits" OR NOT EXISTS "${dir}/terrain"
+     OR NOT EXISTS "${dir}/../sounds")
     message(FATAL_ERROR "The game's art needs the package ${VANTA_ART_PACKAGE}: run scripts/setup.sh (or configure with -DVANTA_ART=generated)")
   endif()
 endfunction()
-
-if(CMAKE_SCRIPT_MODE_FILE)
-  if(NOT DEFINED VANTA_ART_DIR)
-    vanta_default_art_dir(VANTA_ART_DIR)
-  endif()
-  vanta_check_art_dir("${VANTA_ART_DIR}")
-  message(STATUS "art folder ${VANTA_ART_DIR}")
-  return()
-endif()
 
 set(VANTA_ART wesnoth CACHE STRING "The game's art: wesnoth (the packaged art set) or generated")
 set_property(CACHE VANTA_ART PROPERTY STRINGS wesnoth generated)

@@ -114,8 +114,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         }
         else
         {
-            player->SetOtherData(String::NewUtf8(game::GameConstant::KEY_SHOP_GEMS_DATA),
-                                 UlviBase::Json::Read<game::MShopGemsData>(text));
+            // As the opening reads it: an answer equal to the last one reuses its reading.
+            game::ShopLayerNewHandler::KeepGemListing(String::NewUtf8(text));
             layer->m_currentShopState = game::ShopState::ShopStateIAP;
         }
         layer->SetupIAPPanel(true);

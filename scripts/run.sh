@@ -14,6 +14,7 @@
 # console output is kept in build/run/player/console.txt and the boot's lines are
 # shown again once the player has ended. Extra
 # arguments go to the player, e.g. scripts/run.sh --frames 600 --input FILE;
+# --tour plays the game tour instead (content/input/tour.txt, below);
 # relative input paths in them are taken from the folder the script was started from,
 # relative output paths are under build/run/player/out. --help prints the usage without
 # building.
@@ -37,6 +38,14 @@ run writes its shots into a fresh build/run/player/out/shots/. With --input and
 without --frames or --seconds the player runs 60 seconds. Relative
 input paths are taken from the current folder; the player's outputs with relative
 paths go under build/run/player/out.
+
+scripts/run.sh --tour plays the game tour (content/input/tour.txt) on a player of
+its own (build/run/player-tour, against a server state of its own,
+build/run/devserver-tour; the first run's player is kept): a first run to the user's
+data, the tour's player (content/input/tour-player.json) merged into its saved
+state, then every screen the home screen and the navigation bar reach, a shot each
+under build/run/player-tour/out/shots/tour/, and the contact sheet of the shots
+with their names, build/run/player/out/tour.png.
 EOF
       player=$root/build/run/bin/vanta-player
       if [[ -x $player ]]; then
@@ -49,6 +58,12 @@ EOF
       exit 0 ;;
   esac
 done
+tour=0
+args=()
+for arg in "$@"; do
+  if [[ $arg == --tour ]]; then tour=1; else args+=("$arg"); fi
+done
+set -- ${args[@]+"${args[@]}"}
 bash "$root/scripts/setup.sh"
 export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/vanta-ccache}
 # A configured folder is only built: the build configures again by itself when a build
@@ -56,14 +71,67 @@ export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/vanta-ccache}
 if [[ ! -f $root/build/run/build.ninja ]] || ! grep -qx 'CMAKE_BUILD_TYPE:STRING=Run' "$root/build/run/CMakeCache.txt"; then
   cmake -S "$root" -B "$root/build/run" -G Ninja -DCMAKE_BUILD_TYPE=Run >/dev/null
 fi
-cmake --build "$root/build/run" -j "${VANTA_JOBS:-$(nproc)}" --target vanta-player vanta-devserver game_content game_dlc dlc_content
+targets=(vanta-player vanta-devserver game_content game_dlc dlc_content)
+[[ $tour == 1 ]] && targets+=(masterdata_check vanta-contact-sheet)
+cmake --build "$root/build/run" -j "${VANTA_JOBS:-$(nproc)}" --target "${targets[@]}"
 bundle=$root/build/run/content/game
 settings=$bundle/Data/deployment-settings.txt
 state=$root/build/run/devserver
 ready=$state/ready
 # The downloadable content the build writes (the server serves it read-only).
 dlc=$root/build/run/content/dlc
-mkdir -p "$state" "$dlc"
+mkdir -p "$dlc"
+if [[ $tour == 1 ]]; then
+  # The tour's own server state and player folder (its sandbox, and the device's keychain
+  # that holds the account), fresh each time, so the first run's player is kept; the
+  # contact sheet beside the first run's shots.
+  tour_state=$root/build/run/devserver-tour
+  tour_run=$root/build/run/player-tour
+  tour_home=$tour_run/home
+  sheet=$root/build/run/player/out/tour.png
+  rm -rf "$tour_state" "$tour_run" "$sheet"
+  mkdir -p "$tour_state" "$tour_run" "$(dirname "$sheet")"
+  "$root/build/run/bin/vanta-devserver" --port 0 --state "$tour_state" --settings "$settings" \
+    --seed "$root/content/devserver" --content "$dlc" --ready-file "$tour_state/ready" --detach
+  trap '"$root/build/run/bin/vanta-devserver" --stop "$tour_state/ready" || true' EXIT
+  player=("$root/build/run/bin/vanta-player" --bundle "$bundle" --run-dir "$tour_run"
+    --url-map-file "$tour_state/ready.url-map")
+  console=$tour_run/console.txt
+  # A new account's first run up to the user's data, then the tour's player merged into
+  # the saved state and every copy the server keeps (or the server's copy would win the
+  # next sign-in).
+  echo 'log:"CurrentProgress Fetched_User_Data"+60 quit' > "$tour_run/sign-up.txt"
+  "${player[@]}" --seconds 60 --input "$tour_run/sign-up.txt" > "$console" 2>&1 \
+    || { echo "run.sh: the tour's sign-up run failed (see $console)"; exit 1; }
+  merge() {
+    "$root/build/run/bin/masterdata_check" "$settings" --merge-state "$1" "$root/content/input/tour-player.json" \
+      >/dev/null
+  }
+  merge "$tour_home/Documents/State/gameState"
+  copies=0
+  while IFS= read -r -d '' saved; do
+    merge "$saved"
+    copies=$((copies + 1))
+  done < <(find "$tour_state/objects" -path '*/states/*' -type f -print0)
+  [[ $copies -gt 0 ]] || { echo "run.sh: the server kept no copy of the tour's player"; exit 1; }
+  # The tour waits on the game's information lines, which only a log level prints.
+  set +e
+  VANTA_GAME_LOG=info "${player[@]}" --seconds 900 --input "$root/content/input/tour.txt" "$@" 2>&1 \
+    | (trap '' INT; exec tee -a "$console") | grep -E '^(Loaded level |.*is loaded successfully!$|The tour is over)'
+  status=${PIPESTATUS[0]}
+  set -e
+  # The contact sheet: the shots in the tour's order.
+  shots=()
+  while read -r shot; do
+    [[ -f $tour_run/out/$shot ]] && shots+=("$tour_run/out/$shot")
+  done < <(sed -n 's/.* screenshot \(shots\/tour\/[^ ]*\.png\)$/\1/p' "$root/content/input/tour.txt")
+  if [[ ${#shots[@]} -gt 0 ]]; then
+    "$root/build/run/bin/vanta-contact-sheet" --out "$sheet" "${shots[@]}"
+  fi
+  grep -q '^The tour is over' "$console" || { echo "run.sh: the tour stopped before its end (see $console)"; status=1; }
+  exit "$status"
+fi
+mkdir -p "$state"
 "$root/build/run/bin/vanta-devserver" --port 0 --state "$state" --settings "$settings" \
   --seed "$root/content/devserver" --content "$dlc" --ready-file "$ready" --detach
 trap '"$root/build/run/bin/vanta-devserver" --stop "$ready" || true' EXIT

@@ -4,7 +4,9 @@ and the development server), in a copy of its folder layout: --help prints the u
 builds nothing; the game bundle runs 60 seconds unless a limit is given; Ctrl-C (SIGINT
 to the whole process group, as a terminal sends it) leaves the player's closing lines in
 the console file, the script ends with the player's status and the boot's lines are shown
-again in order, of the progress reports only each phase's last."""
+again in order, of the progress reports only each phase's last; --tour plays the tour on a
+player and server state of its own, its player merged into every saved copy, and writes
+the contact sheet of its shots in the tour's order."""
 import os
 import shutil
 import signal
@@ -41,6 +43,40 @@ while [[ $# -gt 0 ]]; do
   esac
   shift
 done
+"""
+
+# The player for --tour: the sign-up run saves a state and the server a copy of it; the
+# tour's run writes two of the tour's three shots and, unless told not to, its last line.
+TOUR_PLAYER = """#!/usr/bin/env bash
+calls="$(dirname "$0")/player-calls.txt"
+printf '%s\\n' "VANTA_GAME_LOG=${VANTA_GAME_LOG-}" "$@" >> "$calls"
+while [[ $# -gt 0 ]]; do
+  case $1 in
+    --run-dir) run=$2; home=$2/home; shift ;;
+    --url-map-file) map=$2; shift ;;
+    --input) input=$2; shift ;;
+  esac
+  shift
+done
+if [[ $input == */sign-up.txt ]]; then
+  mkdir -p "$home/Documents/State" "$(dirname "$map")/objects/morva-state/states/k" "$run/device/keychain"
+  echo tour > "$run/device/keychain/keychain.db"
+  echo state > "$home/Documents/State/gameState"
+  echo copy > "$(dirname "$map")/objects/morva-state/states/k/pk"
+  exit 0
+fi
+mkdir -p "$run/out/shots/tour"
+echo png > "$run/out/shots/tour/units.png"
+echo png > "$run/out/shots/tour/home.png"
+echo "Loaded level 1: 412 objects"
+[[ -n ${TOUR_UNFINISHED-} ]] || echo "The tour is over: every screen was visited"
+"""
+
+TOUR = """log:"A"+1 screenshot shots/tour/home.png
++1 tap 1 1
+log:"B"+1 screenshot shots/tour/missing.png
+log:"C"+1 screenshot shots/tour/units.png
++1 quit
 """
 
 
@@ -133,6 +169,52 @@ class RunScript(unittest.TestCase):
                       "Start Scene........ CurrentProgress called for status code Fetched_User_Data\n"
                       "StartScene = AllDownloadComplete and fail count is 0\n"
                       "[TutorialService]: InitTutorialCheckpoint - 0\n", output)
+
+    def test_the_tour_plays_on_a_player_of_its_own_and_writes_the_contact_sheet(self):
+        os.remove(os.path.join(self.root, "build/run/bin/vanta-player"))
+        executable(os.path.join(self.root, "build/run/bin/vanta-player"), TOUR_PLAYER)
+        for tool in ("masterdata_check", "vanta-contact-sheet"):
+            executable(os.path.join(self.root, "build/run/bin", tool),
+                       f'echo "{tool} $*" >> {self.calls}\n')
+        os.makedirs(os.path.join(self.root, "content/input"))
+        with open(os.path.join(self.root, "content/input/tour.txt"), "w") as f:
+            f.write(TOUR)
+        open(os.path.join(self.root, "content/input/tour-player.json"), "w").close()
+        # The first run's player is kept: its saved state and the device's keychain that
+        # holds its account.
+        kept = ["build/run/player/home/Documents/State/gameState", "build/run/player/device/keychain/keychain.db"]
+        for path in kept:
+            os.makedirs(os.path.dirname(os.path.join(self.root, path)))
+            with open(os.path.join(self.root, path), "w") as f:
+                f.write("first run")
+        done = subprocess.run(["bash", self.script(), "--tour"], env=self.env, capture_output=True, text=True,
+                              timeout=60)
+        self.assertEqual(done.returncode, 0, done.stdout + done.stderr)
+        for path in kept:
+            self.assertEqual(self.read(path), "first run", path)
+        calls = self.read("calls.txt")
+        self.assertIn("masterdata_check", calls, "the tools are built")
+        home = os.path.join(self.root, "build/run/player-tour/home")
+        run = os.path.join(self.root, "build/run/player-tour")
+        settings = os.path.join(self.root, "build/run/content/game/Data/deployment-settings.txt")
+        fixture = os.path.join(self.root, "content/input/tour-player.json")
+        for saved in (home + "/Documents/State/gameState",
+                      os.path.join(self.root, "build/run/devserver-tour/objects/morva-state/states/k/pk")):
+            self.assertIn(f"masterdata_check {settings} --merge-state {saved} {fixture}\n", calls)
+        player = self.read("build/run/bin/player-calls.txt")
+        self.assertIn("--run-dir\n" + run + "\n", player)
+        self.assertIn("VANTA_GAME_LOG=info\n", player)
+        self.assertIn("--input\n" + os.path.join(self.root, "content/input/tour.txt") + "\n", player)
+        self.assertIn("--url-map-file\n" + os.path.join(self.root, "build/run/devserver-tour/ready.url-map"), player)
+        shots = os.path.join(self.root, "build/run/player-tour/out/shots/tour")
+        self.assertIn(f"vanta-contact-sheet --out {self.root}/build/run/player/out/tour.png {shots}/home.png "
+                      f"{shots}/units.png\n", calls, "the shots taken, in the tour's order")
+        self.assertIn("The tour is over", done.stdout)
+        # A tour that stops before its end fails the script.
+        done = subprocess.run(["bash", self.script(), "--tour"], env=dict(self.env, TOUR_UNFINISHED="1"),
+                              capture_output=True, text=True, timeout=60)
+        self.assertEqual(done.returncode, 1, done.stdout)
+        self.assertIn("run.sh: the tour stopped before its end", done.stdout)
 
 
 if __name__ == "__main__":

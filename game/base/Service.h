@@ -55,11 +55,18 @@ public:
     template <class T> static objrt::Ref<T> Get()
     {
         // A service already there is found with one lookup.
-        objrt::Ref<System::Object> found;
-        if (get_isAlive() && S().s_serviceMap->TryGetValue(objrt::TypeOf<T>(), found))
-            return found.template Cast<T>();
+        if (objrt::Ref<T> running = Find<T>())
+            return running;
         Add<T>();
         return S().s_serviceMap->get_Item(objrt::TypeOf<T>()).template Cast<T>();
+    }
+    // The service of the type when one runs; none is made.
+    template <class T> static objrt::Ref<T> Find()
+    {
+        objrt::Ref<System::Object> found;
+        if (get_isAlive() && S().s_serviceMap && S().s_serviceMap->TryGetValue(objrt::TypeOf<T>(), found))
+            return found.template Cast<T>();
+        return nullptr;
     }
     template <class T> static void Add() { AddType(objrt::TypeOf<T>()); }
     template <class T> static void Remove() { RemoveType(objrt::TypeOf<T>()); }

@@ -128,7 +128,10 @@ Ref<String> SqlText::LoadSqlText(Ref<String> key, Ref<GameObject> refGo)
         return cached->getStr(refGo);
     if (!S().s_sqlDb)
     {
-        D::Error(String::NewUtf8("SQL DB IS NULL RETURNING EMPTY STRING"), false);
+        // Every text a screen asks for passes here while the database is missing: the
+        // line is built only when the logger prints it.
+        if (D::Prints(LogLevel::Error))
+            D::Error(String::NewUtf8("SQL DB IS NULL RETURNING EMPTY STRING"), false);
         return String::Empty();
     }
     if (!key)
@@ -144,7 +147,8 @@ Ref<String> SqlText::LoadSqlText(Ref<String> key, Ref<GameObject> refGo)
         S().s_currentText->set_Item(key, entry);
         return entry->getStr(refGo);
     }
-    D::Warn(String::NewUtf8(" the text that you are trying to load is not in SqlDB"), false);
+    if (D::Prints(LogLevel::Warning))
+        D::Warn(String::NewUtf8(" the text that you are trying to load is not in SqlDB"), false);
     return key;
 }
 

@@ -193,6 +193,24 @@ bool InboxService::HasRewardBeenClaimedBefore(bool isBroadcast, int32_t messageI
 {
     return GameUtility::GetGamePlayer()->IsInboxClaimed(isBroadcast, messageID);
 }
+
+bool InboxService::IsRewardClaimed(const Ref<InboxObject>& letter, const Ref<GamePlayer>& player)
+{
+    return letter->is_claimed || (player && player->IsInboxClaimed(letter->isBroadcast, letter->message_id));
+}
+
+Ref<InboxList> InboxService::GetUnclaimedInboxObjects()
+{
+    // GetAllInboxObject's order (broadcast letters, then the player's) without its copy.
+    Ref<GamePlayer> player = GameUtility::GetGamePlayer();
+    const Ref<InboxList> lists[] = {m_inboxBroadcastObjectList, m_inboxPlayerObjectList};
+    Ref<InboxList> kept = objrt::New<InboxList>(lists[0]->get_Count() + lists[1]->get_Count());
+    for (const Ref<InboxList>& list : lists)
+        for (const Ref<InboxObject>& letter : *list)
+            if (letter && !IsRewardClaimed(letter, player))
+                kept->Add(letter);
+    return kept;
+}
 }
 
 using namespace objrt::attrs;

@@ -14,6 +14,7 @@
 
 namespace game
 {
+class GamePlayer;
 using InboxList = System::Collections::Generic::List<objrt::Ref<InboxObject>>;
 
 class UpdateBroadcastInboxResponse : public System::Object
@@ -66,6 +67,12 @@ public:
     void RemoveInboxObject(objrt::Ref<InboxObject> obj);
     bool IsInboxRead(bool isBroadcast, int32_t messageID);
     bool HasRewardBeenClaimedBefore(bool isBroadcast, int32_t messageID);
+    // The letters whose gifts are not claimed, in GetAllInboxObject's order (the player
+    // looked up once for the whole walk).
+    objrt::Ref<InboxList> GetUnclaimedInboxObjects();
+    // A letter's gifts are claimed when it is marked so or when the player's claimed sets
+    // hold it (without a player, only the mark counts).
+    static bool IsRewardClaimed(const objrt::Ref<InboxObject>& letter, const objrt::Ref<GamePlayer>& player);
     objrt::Ref<InboxList> get_InboxBroadcastObjectList() { return m_inboxBroadcastObjectList; }
     objrt::Ref<InboxList> get_InboxPlayerObjectList() { return m_inboxPlayerObjectList; }
     bool get_IsFetchingData() { return m_isFetching; }

@@ -24,6 +24,7 @@
 #include "game/content/MorvaSoundService.h"
 #include "game/content/ResourceService.h"
 #include "game/content/SqlText.h"
+#include "game/content/Text.h"
 #include "game/data/meta/GameConstant.h"
 #include "game/data/meta/GameMetaManager.h"
 #include "game/data/meta/TableFile.h"
@@ -69,7 +70,7 @@ namespace
 {
 constexpr const char* kBgmSplash = "BGM_SPLASH";
 
-Ref<String> Text(const char* text)
+Ref<String> Str(const char* text)
 {
     return String::NewUtf8(text);
 }
@@ -87,7 +88,7 @@ std::string CodeName(StatusCode code)
 // The localized text of a key (the key itself where the database lacks it).
 Ref<String> Localized(const char* key)
 {
-    return LocalizationService::GetLocalizedText(Text(key), nullptr);
+    return LocalizationService::GetLocalizedText(Str(key), nullptr);
 }
 
 template <class F> Ref<UlviAction> Action(F body)
@@ -98,7 +99,7 @@ template <class F> Ref<UlviAction> Action(F body)
 Ref<String> Setting(const char* name, const char* fallback)
 {
     Ref<String> value = UlviBase::DeploymentSettings::Get(name);
-    return value ? value : Text(fallback);
+    return value ? value : Str(fallback);
 }
 
 bool Same(const Ref<String>& a, const Ref<String>& b)
@@ -109,7 +110,7 @@ bool Same(const Ref<String>& a, const Ref<String>& b)
 void PlaySplashMusic()
 {
     if (Ref<MorvaSoundService> sound = UlviBase::Service::Get<MorvaSoundService>())
-        sound->playBGM(Text(kBgmSplash), 1.0f, 1.0f, 128);
+        sound->playBGM(Str(kBgmSplash), 1.0f, 1.0f, 128);
 }
 
 Args OneArgument(Ref<System::Object> value)
@@ -123,7 +124,7 @@ Args OneArgument(Ref<System::Object> value)
 Ref<String> StringEntry(const Ref<UlviBase::Dict>& record, const char* key)
 {
     Ref<System::Object> value = nullptr;
-    if (!record || !record->TryGetValue(Text(key), value))
+    if (!record || !record->TryGetValue(Str(key), value))
         return nullptr;
     return value.As<String>();
 }
@@ -220,7 +221,7 @@ void StartScene::InitUI()
 {
     m_currentSeverUrl = get_PROD_URL();
     if (Ref<MorvaSoundService> sound = UlviBase::Service::Get<MorvaSoundService>())
-        sound->playUISound(Text("ui_swoosh"), SoundOpt::None, false, 1.0f, 1.0f, 128);
+        sound->playUISound(Str("ui_swoosh"), SoundOpt::None, false, 1.0f, 1.0f, 128);
     if (m_versionLabel)
         m_versionLabel->set_text(UtilityBinding::getBundleVersion());
     if (!m_serverLabel)
@@ -230,11 +231,11 @@ void StartScene::InitUI()
         return;
     m_serverLabel->set_enabled(true);
     if (Same(m_currentSeverUrl, get_DEV_URL()))
-        m_serverLabel->set_text(Text("Server: Dev"));
+        m_serverLabel->set_text(Str("Server: Dev"));
     else if (Same(m_currentSeverUrl, get_STAGE_URL()))
-        m_serverLabel->set_text(Text("Server: Staging"));
+        m_serverLabel->set_text(Str("Server: Staging"));
     else if (Same(m_currentSeverUrl, get_PROD_URL()))
-        m_serverLabel->set_text(Text("Server: Production"));
+        m_serverLabel->set_text(Str("Server: Production"));
 }
 
 void StartScene::SetScreenOrientation()
@@ -330,12 +331,15 @@ void StartScene::Configure()
 {
     UlviBase::Service::Get<LocalizationService>()->LoadFontsFromDisk();
     UlviBase::Service::Get<SqlText>()->LoadLanguageSetting();
+    // The basic text table, read once for the whole run: the connection and session
+    // popups, the inbox's time left, the social helper's errors and the FAQ show it.
+    game::Text::LoadBasicLocalizedTextFromDisk();
     Line("StartScene Configure() called");
-    Ref<String> db = Text(GameConstant::SQLITE_DB_FILE_NAME);
+    Ref<String> db = Str(GameConstant::SQLITE_DB_FILE_NAME);
     SqlText::ConfigureDb(db);
     try
     {
-        SqlText::CheckDBConnection(Text(LocalizationConstant::START_TEXT));
+        SqlText::CheckDBConnection(Str(LocalizationConstant::START_TEXT));
     }
     catch (const objrt::ManagedException& e)
     {
@@ -343,7 +347,7 @@ void StartScene::Configure()
         if (!rejected)
             throw;
         // A database file the library rejects is made again from the shipped one.
-        D::Warn(objrt::text::Concat(Text("Sqlite Exception catched "), rejected->get_Message()), false);
+        D::Warn(objrt::text::Concat(Str("Sqlite Exception catched "), rejected->get_Message()), false);
         std::error_code error;
         std::filesystem::remove(objrt::ToUtf8(VantaEngine::Application::get_persistentDataPath()) + "/" +
                                     GameConstant::SQLITE_DB_FILE_NAME,
@@ -369,7 +373,7 @@ void StartScene::InitializeGame()
     UlviBase::GameLoader::get_Instance()->Configure(Ref<UlviBase::IGameLoader>(this));
     VantaEngine::Screen::set_sleepTimeout(-1);
     if (Ref<UlviBase::GameStateManager> saver = GameUtility::GetGameStateManager())
-        saver->get_UBDefault()->publisher_id = Text("JP");
+        saver->get_UBDefault()->publisher_id = Str("JP");
     AppstoreManager::loadTransactionHistory();
 }
 
@@ -389,7 +393,7 @@ void StartScene::ResetProgressBar()
     if (m_progressSlider)
         m_progressSlider->set_sliderValue(0.0f);
     if (m_progressText)
-        m_progressText->set_text(Text("0%"));
+        m_progressText->set_text(Str("0%"));
 }
 
 void StartScene::HideProgressBar()
@@ -416,7 +420,7 @@ void StartScene::InitLocalizedText()
         Ref<String> text = Localized(key);
         // A missing text comes back as its key.
         if (game_text::IsEmpty(text) || objrt::ToUtf8(text) == key)
-            text = Text(fallback);
+            text = Str(fallback);
         label->set_text(text);
         VantaExtensions::GeneralExtensions::ConstraintSize(label, 0, 1);
     };
@@ -460,7 +464,7 @@ void StartScene::OnDevClicked()
 {
     if (DebugButtonHanlder::get_IsDebugMode())
     {
-        VantaEngine::PlayerPrefs::SetString(Text("curr-server"), Text(GameConstant::KEY_DEV_SERVER));
+        VantaEngine::PlayerPrefs::SetString(Str("curr-server"), Str(GameConstant::KEY_DEV_SERVER));
         VantaEngine::PlayerPrefs::Save();
     }
     m_currentSeverUrl = get_DEV_URL();
@@ -471,7 +475,7 @@ void StartScene::OnStageClicked()
 {
     if (DebugButtonHanlder::get_IsDebugMode())
     {
-        VantaEngine::PlayerPrefs::SetString(Text("curr-server"), Text(GameConstant::KEY_QA_SERVER));
+        VantaEngine::PlayerPrefs::SetString(Str("curr-server"), Str(GameConstant::KEY_QA_SERVER));
         VantaEngine::PlayerPrefs::Save();
     }
     m_currentSeverUrl = get_STAGE_URL();
@@ -496,14 +500,14 @@ void StartScene::GameInitializingProgress(GameLoadingStatus status, int32_t curr
     if (status == GameLoadingStatus::None || status == GameLoadingStatus::Configured)
     {
         const char* dots = Same(m_currentSeverUrl, get_PROD_URL()) ? "..." : "..";
-        SetInfoText(objrt::text::Concat(Localized("INIT_GAME_TEXT"), Text(dots)));
+        SetInfoText(objrt::text::Concat(Localized("INIT_GAME_TEXT"), Str(dots)));
         if (total > 0)
             m_targetProgress = share * 60.0f / 100.0f;
     }
     else if (status == GameLoadingStatus::GetTime || status == GameLoadingStatus::Login ||
              status == GameLoadingStatus::Connect)
     {
-        SetInfoText(objrt::text::Concat(Localized("CONNECTING_TO_SERVER_TEXT"), Text("...")));
+        SetInfoText(objrt::text::Concat(Localized("CONNECTING_TO_SERVER_TEXT"), Str("...")));
         if (total > 0)
             m_targetProgress = (share * 30.0f + 60.0f) / 100.0f;
     }
@@ -535,7 +539,7 @@ void StartScene::ConvertDuplicateUnits(Ref<GamePlayer> player)
     // shards of the kind, once per player.
     if (!player || player->GetDuplicateUnitCompleteStatus())
         return;
-    D::Warn(Text("[StartScene] - Removing duplicate unit, giving unit shards for the first time!"), true);
+    D::Warn(Str("[StartScene] - Removing duplicate unit, giving unit shards for the first time!"), true);
     player->GiveDuplicateUnitShard();
     player->SetDuplicateUnitCompleteStatus();
 }
@@ -587,7 +591,7 @@ void StartScene::LoadingFailed(GameLoadingStatus status, Ref<UlviBase::ResponseS
     Ref<PopupService> popups = UlviBase::Service::Get<PopupService>();
     auto inform = [&](const char* title, const char* message, const char* button, Ref<UlviAction> action) {
         if (popups)
-            popups->ShowGeneralInfoPopup(Text(title), Text(message), Text(button), true, action, true);
+            popups->ShowGeneralInfoPopup(Str(title), Str(message), Str(button), true, action, true);
     };
     auto retry = [] { return Action([] { UlviBase::GameLoader::get_Instance()->retry(); }); };
     switch (code)
@@ -601,8 +605,8 @@ void StartScene::LoadingFailed(GameLoadingStatus status, Ref<UlviBase::ResponseS
         });
         // After a restore that failed: say so, and offer a new game beside another try.
         if (m_restoreAsked && popups)
-            popups->ShowGeneralConfirmPopup(Text("POPUP_ERROR_TEXT"), Text("POPUP_RESTORE_FAILED_TEXT"),
-                                            Text("POPUP_NEW_GAME_TEXT"), Text("POPUP_RESTORE_TEXT"),
+            popups->ShowGeneralConfirmPopup(Str("POPUP_ERROR_TEXT"), Str("POPUP_RESTORE_FAILED_TEXT"),
+                                            Str("POPUP_NEW_GAME_TEXT"), Str("POPUP_RESTORE_TEXT"),
                                             Action([] { StartNewGame(); }), restore, true, true);
         else
             inform("POPUP_ERROR_TEXT", "POPUP_GAMESTATE_ERROR_TEXT", "POPUP_RESTORE_TEXT", restore);
@@ -655,8 +659,8 @@ void StartScene::ShowPopup(StatusCode code)
         break;
     case StatusCode::PLAYING_FROM_OTHER_DEVICE:
         if (popups)
-            popups->ShowGeneralInfoPopup(Text("POPUP_PLAYING_FROM_OTHER_DEVICE_TITLE"),
-                                         Text("POPUP_PLAYING_FROM_OTHER_DEVICE_TEXT"), Text("OK_TEXT"), false,
+            popups->ShowGeneralInfoPopup(Str("POPUP_PLAYING_FROM_OTHER_DEVICE_TITLE"),
+                                         Str("POPUP_PLAYING_FROM_OTHER_DEVICE_TEXT"), Str("OK_TEXT"), false,
                                          Action([] { UlviBase::GameLoader::get_Instance()->MigrateDevice(); }), true);
         break;
     case StatusCode::SOCIAL_ALREADY_BOUND:
@@ -664,8 +668,8 @@ void StartScene::ShowPopup(StatusCode code)
         {
             Ref<StartScene> self(this);
             popups->ShowGeneralConfirmPopup(
-                Text("POPUP_SOCIAL_ALREADY_BOUND_TITLE"), Text("POPUP_SOCIAL_ALREADY_BOUND_TEXT"),
-                Text("POPUP_SOCIAL_ALREADY_BOUND_YES_BUTTON"), Text("POPUP_SOCIAL_ALREADY_BOUND_NO_BUTTON"),
+                Str("POPUP_SOCIAL_ALREADY_BOUND_TITLE"), Str("POPUP_SOCIAL_ALREADY_BOUND_TEXT"),
+                Str("POPUP_SOCIAL_ALREADY_BOUND_YES_BUTTON"), Str("POPUP_SOCIAL_ALREADY_BOUND_NO_BUTTON"),
                 Action([self] { self->FacebookLoginConfirm(); }), Action([self] { self->FacebookLoginCancel(); }),
                 false, true);
         }
@@ -692,7 +696,7 @@ Ref<String> StartScene::GetGameServerClientId()
 
 Ref<String> StartScene::GetLogType()
 {
-    return Text("test-log");
+    return Str("test-log");
 }
 
 Ref<String> StartScene::GetGameServerBaseUrl()
@@ -736,8 +740,8 @@ void StartScene::MTFDownloadFailed(Ref<String> error)
                                                      error ? error : String::NewUtf8("no reason given")));
     Ref<StartScene> self(this);
     if (Ref<PopupService> popups = UlviBase::Service::Get<PopupService>())
-        popups->ShowGeneralInfoPopup(Text("MTF_DOWNLOAD_FAIL_TITLE_TEXT"), Text("MTF_DOWNLOAD_FAIL_DESC_TEXT"),
-                                     Text("RETRY_TEXT"), true, Action([self] { self->StartLocalizationDownload(); }),
+        popups->ShowGeneralInfoPopup(Str("MTF_DOWNLOAD_FAIL_TITLE_TEXT"), Str("MTF_DOWNLOAD_FAIL_DESC_TEXT"),
+                                     Str("RETRY_TEXT"), true, Action([self] { self->StartLocalizationDownload(); }),
                                      true);
 }
 
@@ -746,7 +750,7 @@ objrt::Coro StartScene::CheckDLC()
     SetInfoText(Localized("CHECK_ASSET"));
     Ref<String> assetType = UlviBase::UlviBaseUtilities::GetAssetTypeForDevice();
     bool sd = assetType && objrt::ToUtf8(assetType).find("sd") != std::string::npos;
-    VantaEngine::PlayerPrefs::SetString(Text("ass-t"), Text(sd ? "sd" : "hd"));
+    VantaEngine::PlayerPrefs::SetString(Str("ass-t"), Str(sd ? "sd" : "hd"));
     VantaEngine::PlayerPrefs::Save();
     UlviBase::UlviBaseUtilities::ResetDeviceTypeKey();
     Ref<UlviBase::MetaObjectList> records = GameUtility::GetFullDLCData();
@@ -800,7 +804,7 @@ void StartScene::SingleDownloadSuccess(Ref<UlviBase::Downloader> downloader, Ref
 
 void StartScene::SingleDownloadFailed(Ref<UlviBase::Downloader>, Ref<VantaEngine::WWW> www)
 {
-    D::Error(objrt::text::Concat(Text("StartScene download fail: "), www ? www->get_url() : String::Empty()), false);
+    D::Error(objrt::text::Concat(Str("StartScene download fail: "), www ? www->get_url() : String::Empty()), false);
 }
 
 void StartScene::AllDownloadComplete(int32_t failCount)
@@ -827,10 +831,10 @@ void StartScene::AllDownloadComplete(int32_t failCount)
     else if (m_retryCount < GameConstant::DLC_RETRY_COUNT)
     {
         ResetProgressBar();
-        D::Warn(Text("Going to show Downloading fail popup"), false);
+        D::Warn(Str("Going to show Downloading fail popup"), false);
         if (popups)
-            popups->ShowGeneralInfoPopup(Text("POPUP_ERROR_TEXT"), Text("POPUP_DOWNLOAD_FAILED_TEXT"),
-                                         Text("POPUP_DOWNLOAD_TEXT"), true, Action([self] {
+            popups->ShowGeneralInfoPopup(Str("POPUP_ERROR_TEXT"), Str("POPUP_DOWNLOAD_FAILED_TEXT"),
+                                         Str("POPUP_DOWNLOAD_TEXT"), true, Action([self] {
                                              ++self->m_retryCount;
                                              if (self->m_downloader)
                                                  self->m_downloader->retryFailedRequest(false);
@@ -839,10 +843,10 @@ void StartScene::AllDownloadComplete(int32_t failCount)
     }
     else
     {
-        D::Error(Text("Fail Limit exceeded Popup"), false);
+        D::Error(Str("Fail Limit exceeded Popup"), false);
         if (popups)
-            popups->ShowGeneralInfoPopup(Text("POPUP_ERROR_TEXT"), Text("POPUP_DOWNLOAD_LIMIT_EXCEED_TEXT"),
-                                         Text("OK_TEXT"), true, Action([self] {
+            popups->ShowGeneralInfoPopup(Str("POPUP_ERROR_TEXT"), Str("POPUP_DOWNLOAD_LIMIT_EXCEED_TEXT"),
+                                         Str("OK_TEXT"), true, Action([self] {
                                              self->m_retryCount = 0;
                                              self->m_targetProgress = 1.0f;
                                              self->FinishDownloads();
@@ -926,10 +930,10 @@ void StartScene::OnConnectFacebookClicked()
 
 void StartScene::OnFacebookLoginComplete(Ref<FBResult> result)
 {
-    Ref<String> error = result ? result->get_Error() : Text("no login result");
+    Ref<String> error = result ? result->get_Error() : Str("no login result");
     if (game_text::IsEmpty(error) && FacebookHelper::IsLoggedIn())
         return;
-    D::Error(error ? error : Text("the login ended without a user"), false);
+    D::Error(error ? error : Str("the login ended without a user"), false);
     EnablePlayButton(true);
 }
 
@@ -970,7 +974,7 @@ void StartScene::JumpToTutorialScene()
     }
     else
     {
-        D::Error(Text("null == gamePlayer"), false);
+        D::Error(Str("null == gamePlayer"), false);
     }
     if (Ref<StartSceneSeqState> sequence = TutorialService::getCurSeqAs<StartSceneSeqState>())
         sequence->EndState();
@@ -1003,7 +1007,7 @@ void StartScene::FacebookLoginCancel()
 bool StartScene::ReadQuestResume(Ref<UlviBase::Dict> record, uint32_t* questId)
 {
     Ref<System::Object> id = nullptr;
-    if (!record || !record->TryGetValue(Text(GameConstant::KEY_QUEST_ID), id) || !id)
+    if (!record || !record->TryGetValue(Str(GameConstant::KEY_QUEST_ID), id) || !id)
         return false;
     try
     {
@@ -1019,8 +1023,8 @@ bool StartScene::ReadQuestResume(Ref<UlviBase::Dict> record, uint32_t* questId)
 Ref<UlviBase::Dict> StartScene::EventResumeRequest(Ref<UlviBase::Dict> record)
 {
     Ref<UlviBase::Dict> request = objrt::New<UlviBase::Dict>();
-    request->set_Item(Text("event_type"), StringEntry(record, GameConstant::KEY_EVENT_TYPE));
-    request->set_Item(Text("event_mission_id"), StringEntry(record, GameConstant::KEY_EVENT_MISSION_ID));
+    request->set_Item(Str("event_type"), StringEntry(record, GameConstant::KEY_EVENT_TYPE));
+    request->set_Item(Str("event_mission_id"), StringEntry(record, GameConstant::KEY_EVENT_MISSION_ID));
     return request;
 }
 
@@ -1037,7 +1041,7 @@ bool StartScene::ReadEventStart(Ref<MEventStartData> start, std::string_view jso
 Ref<UlviBase::Dict> StartScene::ResumeRecord(const char* subKey)
 {
     Ref<GamePlayer> player = GameUtility::GetGamePlayer();
-    return player ? player->GetExtraInfo(Text(GameConstant::KEY_CURRENT_SELECTED_LEVEL), Text(subKey)) : nullptr;
+    return player ? player->GetExtraInfo(Str(GameConstant::KEY_CURRENT_SELECTED_LEVEL), Str(subKey)) : nullptr;
 }
 
 void StartScene::SelectAlly(const Ref<GamePlayer>& player, const Ref<UlviBase::Dict>& record)
@@ -1047,7 +1051,7 @@ void StartScene::SelectAlly(const Ref<GamePlayer>& player, const Ref<UlviBase::D
         return;
     // An ally the player no longer knows is not stored: the battle goes without.
     if (Ref<SocialPlayer> ally = player->GetAlly(key))
-        player->SetOtherData(Text(GameConstant::KEY_SELECTED_ALLY), ally);
+        player->SetOtherData(Str(GameConstant::KEY_SELECTED_ALLY), ally);
 }
 
 void StartScene::ContinueEvent()
@@ -1094,8 +1098,8 @@ void StartScene::ContinueEventResponse(Args args)
     }
     Ref<StartScene> self(this);
     if (Ref<PopupService> popups = UlviBase::Service::Get<PopupService>())
-        popups->ShowGeneralConfirmPopup(Text("EVENT_CONTINUE_FAIL_TITLE"), Text("EVENT_CONTINUE_FAIL_MSG"),
-                                        Text("EVENT_CONTINUE_FAIL_BTN"), Text("EVENT_END_BTN"),
+        popups->ShowGeneralConfirmPopup(Str("EVENT_CONTINUE_FAIL_TITLE"), Str("EVENT_CONTINUE_FAIL_MSG"),
+                                        Str("EVENT_CONTINUE_FAIL_BTN"), Str("EVENT_END_BTN"),
                                         Action([self] { self->ContinueEvent(); }),
                                         Action([self] { self->ClearEventData(); }), false, true);
 }
@@ -1104,7 +1108,7 @@ void StartScene::ClearEventData()
 {
     if (Ref<GamePlayer> player = GameUtility::GetGamePlayer())
     {
-        player->ClearExtraInfo(Text(GameConstant::KEY_CURRENT_SELECTED_LEVEL), nullptr);
+        player->ClearExtraInfo(Str(GameConstant::KEY_CURRENT_SELECTED_LEVEL), nullptr);
         player->set_IsDirty(true);
     }
     EnterMainScene();
@@ -1130,7 +1134,7 @@ void StartScene::ContinueQuestBattle()
     }
     catch (const objrt::ManagedException& error)
     {
-        D::Error(objrt::text::Concat(Text("StartScene: the interrupted quest cannot be resumed: "),
+        D::Error(objrt::text::Concat(Str("StartScene: the interrupted quest cannot be resumed: "),
                                      Ref<System::Exception>(error.Object())->get_Message()),
                  false);
         EnterMainScene();
@@ -1144,7 +1148,7 @@ void StartScene::ClearQuestBattle()
 {
     if (Ref<GamePlayer> player = GameUtility::GetGamePlayer())
     {
-        player->ClearExtraInfo(Text(GameConstant::KEY_CURRENT_SELECTED_LEVEL), nullptr);
+        player->ClearExtraInfo(Str(GameConstant::KEY_CURRENT_SELECTED_LEVEL), nullptr);
         player->set_IsDirty(true);
     }
     EnterMainScene();

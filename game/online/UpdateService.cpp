@@ -8,6 +8,7 @@
 #include "game/data/meta/GameConstant.h"
 #include "game/data/player/GamePlayer.h"
 #include "game/data/player/NewsArenaRecords.h"
+#include "game/data/player/PlayerRecords.h"
 #include "game/data/records/EventRecords.h"
 #include "game/data/records/GachaRecords.h"
 #include "game/data/records/RefreshCostRecords.h"
@@ -95,11 +96,27 @@ bool Keep(const Ref<String>& decoded, const char* what, void (GamePlayer::*store
 namespace
 {
 // A unit of the arena formation as other players' arena readers take it: its save
-// form, with the master id and the stat gains as numbers (the save form writes them
-// as text, which the opponent records, read by field type, refuse).
+// form, with the master id, the stat gains and its equipment's ids as numbers (the
+// save form writes them as text, which the opponent records, read by field type,
+// refuse).
 Ref<Dict> ArenaUnitForm(const Ref<Unit>& unit)
 {
     Ref<Dict> form = unit->ToDict();
+    if (unit->equipments)
+    {
+        Ref<Dict> stacks = objrt::New<Dict>();
+        for (auto stack : *unit->equipments)
+        {
+            if (!stack.value)
+                continue;
+            Ref<Dict> entry = objrt::New<Dict>();
+            entry->set_Item(Text("_id"), objrt::Box(stack.value->_id));
+            entry->set_Item(Text("iId"), objrt::Box(stack.value->equipmentId));
+            entry->set_Item(Text("amt"), objrt::Box(stack.value->amount));
+            stacks->set_Item(stack.key, entry);
+        }
+        form->set_Item(Text("equipments"), stacks);
+    }
     form->set_Item(Text("unit_id"), objrt::Box(unit->unit_id));
     form->set_Item(Text("recovery_gained"), objrt::Box(unit->recovery_gained));
     form->set_Item(Text("hp_gained"), objrt::Box(unit->hp_gained));

@@ -1,6 +1,7 @@
 #include "game/sprites/sk2dBaseSprite.h"
 
 #include "api/Camera.h"
+#include "api/Physics.h"
 #include "api/Transform.h"
 #include "api/services/Application.h"
 #include "api/services/Debug.h"
@@ -516,7 +517,9 @@ void sk2dBaseSprite::CreateCollider()
         meshCollider->set_sharedMesh(meshColliderMesh);
         meshCollider->set_convex(d->colliderConvex);
         meshCollider->set_smoothSphereCollisions(d->colliderSmoothSphereCollisions);
-        // The rigid body's centre of mass waits for the 3D rigid body's script class.
+        // The body's mass centres on the sprite's origin, not on the outline's centroid.
+        if (Ref<VE::Rigidbody> body = go->GetComponent<VE::Rigidbody>(); Bound(body))
+            body->set_centerOfMass(Vector3::get_zero());
         fits = true;
     }
     if (!fits && d->colliderType != CT::None && VE::Application::get_isPlaying())

@@ -5,6 +5,9 @@
 #include "game/sprites/sk2dSprite.h"
 
 #include "api/Camera.h"
+#include "api/Physics.h"
+#include "runtime/objects/ManagerSlots.h"
+#include "runtime/physics/PhysicsManager.h"
 #include "api/services/Application.h"
 #include "runtime/objects/GameObject.h"
 #include "runtime/render/Mesh.h"
@@ -319,6 +322,29 @@ TEST_F(SpriteTest, MeshCollidersTakeTheScaledOutlineAndTheFacesTheFlipsCallFor)
         EXPECT_FALSE(s->boxCollider);
     }
     EXPECT_EQ(CountContaining(log, "Invalid mesh collider"), 0);
+    {
+        // A rigid body under the mesh collider has its centre of mass at the sprite's origin.
+        RestartPhysicsForTesting();
+        auto* manager = static_cast<PhysicsManager*>(
+            Object::Produce(PhysicsManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+        manager->Reset();
+        SetManagerInSlot(kPhysicsManagerSlot, manager);
+        Ref<VE::GameObject> go = Make("Bodied");
+        Ref<VE::Rigidbody> body = go->AddComponent<VE::Rigidbody>();
+        body->set_useGravity(false);
+        body->set_centerOfMass(Vector3(1, 2, 3));
+        Ref<sk2dSprite> s = go->AddComponent<sk2dSprite>();
+        s->SetSprite(c, 0);
+        s->Build();
+        ASSERT_TRUE(s->meshCollider);
+        const Vector3 centre = body->get_centerOfMass();
+        EXPECT_EQ(centre.x, 0.0f);
+        EXPECT_EQ(centre.y, 0.0f);
+        EXPECT_EQ(centre.z, 0.0f);
+        VE::Object::DestroyImmediate(go);
+        SetManagerInSlot(kPhysicsManagerSlot, nullptr);
+        DestroyObjectNow(manager);
+    }
     // A box already on the object: a mesh definition is reported and nothing is added.
     Ref<VE::GameObject> boxed = Make("Boxed");
     boxed->AddComponent<VE::BoxCollider>();

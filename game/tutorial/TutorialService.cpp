@@ -94,12 +94,7 @@ void TutorialService::defineTutorial()
 
 objrt::Ref<TutorialService> TutorialService::Registered()
 {
-    auto& statics = UlviBase::Service::S();
-    objrt::Ref<System::Object> found;
-    if (UlviBase::Service::get_isAlive() && statics.s_serviceMap &&
-        statics.s_serviceMap->TryGetValue(objrt::TypeOf<TutorialService>(), found))
-        return found.template As<TutorialService>();
-    return nullptr;
+    return UlviBase::Service::Find<TutorialService>();
 }
 
 void TutorialService::InitTutorialCheckpoint()

@@ -340,4 +340,49 @@ TEST_F(UISpriteTest, BoundsOfWidgetHierarchies)
     EXPECT_EQ(b.get_size().x, 1.0f);
     EXPECT_FALSE(WidgetMath::IsRelativeActive(shown->get_gameObject(), empty));
 }
+
+// Under turned, scaled and moved parents the box is bit for bit the one the corners give
+// through the whole matrices (world, then the root's inverse) and MultiplyPoint3x4.
+TEST_F(UISpriteTest, RelativeBoundsMatchTheCornersThroughTheWholeMatrices)
+{
+    Ref<VE::GameObject> root = Make("root", m_Panel);
+    root->get_transform()->set_localPosition(Vector3(13.7f, -4.1f, 2.0f));
+    root->get_transform()->set_localRotation(VE::Quaternion::Euler(10.0f, 20.0f, 33.3f));
+    Ref<VE::GameObject> mid = Make("mid", root);
+    mid->get_transform()->set_localScale(Vector3(1.7f, 0.6f, 1.3f));
+    mid->get_transform()->set_localRotation(VE::Quaternion::Euler(0.0f, 0.0f, -71.0f));
+    std::vector<Ref<UISprite>> sprites;
+    for (int i = 0; i < 3; ++i)
+    {
+        Ref<VE::GameObject> go = Make("w", mid);
+        go->get_transform()->set_localPosition(Vector3(31.1f * i, -17.3f * i, 0.7f * i));
+        go->get_transform()->set_localScale(Vector3(64.0f + 3.3f * i, 32.0f - 1.9f * i, 1.0f));
+        Ref<UISprite> w = go->AddComponent<UISprite>();
+        w->set_pivot(i == 1 ? UIWidget::Pivot::TopLeft : UIWidget::Pivot::Center);
+        w->set_atlas(m_Atlas);
+        w->set_spriteName(S("corner"));
+        sprites.push_back(w);
+    }
+    const VE::Bounds got = WidgetMath::CalculateRelativeWidgetBounds(root->get_transform(), mid->get_transform());
+    const VE::Matrix4x4 toRoot = root->get_transform()->get_worldToLocalMatrix();
+    Vector3 lo(INFINITY, INFINITY, INFINITY), hi(-INFINITY, -INFINITY, -INFINITY);
+    for (const Ref<UISprite>& w : sprites)
+    {
+        const VE::Vector2 size = w->get_relativeSize(), offset = w->get_pivotOffset();
+        const float x = (offset.x + 0.5f) * size.x, y = (offset.y - 0.5f) * size.y;
+        const float hx = size.x * 0.5f, hy = size.y * 0.5f;
+        const VE::Matrix4x4 way = toRoot * w->get_cachedTransform()->get_localToWorldMatrix();
+        for (Vector3 c : {Vector3(x - hx, y - hy, 0), Vector3(x - hx, y + hy, 0), Vector3(x + hx, y + hy, 0),
+                          Vector3(x + hx, y - hy, 0)})
+        {
+            lo = Vector3::Min(way.MultiplyPoint3x4(c), lo);
+            hi = Vector3::Max(way.MultiplyPoint3x4(c), hi);
+        }
+    }
+    VE::Bounds want(lo, Vector3(0, 0, 0));
+    want.Encapsulate(hi);
+    EXPECT_EQ(got.get_min(), want.get_min());
+    EXPECT_EQ(got.get_max(), want.get_max());
+    EXPECT_NE(got.get_size().x, 0.0f);
+}
 }

@@ -34,6 +34,43 @@ void Corners(UIWidget* w, Vector3 out[4])
     out[3] = Vector3(x + hx, y - hy, 0);
 }
 
+// The three rows of lhs × rhs that place points (the fourth never moves a point), each
+// element summed in the order the matrix product sums it, so points come out exactly as
+// through the whole product and MultiplyPoint3x4; inline, as a list's every fill
+// measures every widget of its rows.
+struct PointRows
+{
+    float m[3][4];
+};
+
+PointRows TimesForPoints(const VE::Matrix4x4& lhs, const VE::Matrix4x4& rhs)
+{
+    const float* a = &lhs.m00; // column-major: element (r, c) at r + 4c
+    const float* b = &rhs.m00;
+    PointRows out;
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 4; ++c)
+            out.m[r][c] = a[r] * b[4 * c] + a[r + 4] * b[1 + 4 * c] + a[r + 8] * b[2 + 4 * c] + a[r + 12] * b[3 + 4 * c];
+    return out;
+}
+
+PointRows RowsOf(const VE::Matrix4x4& m)
+{
+    const float* a = &m.m00;
+    PointRows out;
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 4; ++c)
+            out.m[r][c] = a[r + 4 * c];
+    return out;
+}
+
+Vector3 Place(const PointRows& w, Vector3 v)
+{
+    return Vector3(w.m[0][0] * v.x + w.m[0][1] * v.y + w.m[0][2] * v.z + w.m[0][3],
+                   w.m[1][0] * v.x + w.m[1][1] * v.y + w.m[1][2] * v.z + w.m[1][3],
+                   w.m[2][0] * v.x + w.m[2][1] * v.y + w.m[2][2] * v.z + w.m[2][3]);
+}
+
 // The box of the widgets' corners, each taken to world space and then by `toRoot`
 // when given; a zero box at `empty` when there is no widget.
 Bounds BoundsOf(Widgets* widgets, const VE::Matrix4x4* toRoot, Vector3 empty)
@@ -52,10 +89,10 @@ Bounds BoundsOf(Widgets* widgets, const VE::Matrix4x4* toRoot, Vector3 empty)
         // The widget's whole way to the root as one matrix: one read of its transform
         // rather than one a corner.
         const VE::Matrix4x4 toWorld = w->get_cachedTransform()->get_localToWorldMatrix();
-        const VE::Matrix4x4 way = toRoot != nullptr ? *toRoot * toWorld : toWorld;
+        const PointRows way = toRoot != nullptr ? TimesForPoints(*toRoot, toWorld) : RowsOf(toWorld);
         for (Vector3& c : corners)
         {
-            const Vector3 v = way.MultiplyPoint3x4(c);
+            const Vector3 v = Place(way, c);
             vMin = Vector3::Min(v, vMin);
             vMax = Vector3::Max(v, vMax);
         }

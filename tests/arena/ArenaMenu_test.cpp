@@ -7,10 +7,13 @@
 #include "game/battle/hud/MorvaAnimatedSlider.h"
 #include "game/data/meta/GameConstant.h"
 #include "game/data/player/NewsArenaRecords.h"
+#include "game/data/player/PlayerRecords.h"
 #include "game/online/UpdateService.h"
 #include "game/online/GameServerService.h"
 #include "game/plugins/UtilityBinding.h"
 #include "game/screens/pvp/UIPVPBattleResult.h"
+#include "game/screens/battle/BattleConfirmSquadUnitItem.h"
+#include "game/screens/battle/BattleSetupSquadListHandler.h"
 #include "game/screens/party/SquadUniItem.h"
 #include "api/Physics.h"
 #include "game/battle/data/PlayerSquadData.h"
@@ -98,11 +101,13 @@ protected:
     // The menu as the level holds it: season text, energy timer, points, attack, energy
     // icons, the opponent area with its card template (name, rank, win and loss labels and
     // its fight button); woken once its references are set.
-    Ref<UIPVPMenu> MakeMenu()
+    Ref<UIPVPMenu> MakeMenu(bool squadWidget = false)
     {
         Ref<VE::GameObject> root = Make("PVPArenaMenu");
         root->SetActive(false);
         Ref<UIPVPMenu> menu = root->AddComponent<UIPVPMenu>();
+        if (squadWidget)
+            menu->m_battleSetupSquadListHandler = SquadWidget(root);
         menu->m_labelSeasonDesc = Make("SeasonDesc", root)->AddComponent<game::UILabel>();
         menu->m_labelTimer = Make("Timer", root)->AddComponent<game::UILabel>();
         menu->m_labelPlayerAPValue = Make("AP", root)->AddComponent<game::UILabel>();
@@ -125,6 +130,34 @@ protected:
         root->SetActive(true);
         m_Menu = menu;
         return menu;
+    }
+    // The menu's squad widget: six slots, each a unit part (with its level label), an
+    // empty frame and the leader-choice arrow.
+    // As in the level, its slots wake (empty) before the menu fills them.
+    static Ref<game::BattleSetupSquadListHandler> SquadWidget(const Ref<VE::GameObject>& parent)
+    {
+        Ref<VE::GameObject> row = Make("Squad");
+        Ref<game::BattleSetupSquadListHandler> widget = row->AddComponent<game::BattleSetupSquadListHandler>();
+        for (int i = 0; i < 6; ++i)
+        {
+            Ref<VE::GameObject> slot = Make(std::to_string(i).c_str(), row);
+            slot->SetActive(false);
+            slot->AddComponent<VE::BoxCollider>();
+            Ref<game::BattleConfirmSquadUnitItem> item = slot->AddComponent<game::BattleConfirmSquadUnitItem>();
+            item->m_unitObj = Make("Unit", slot);
+            item->m_lvlLabel = Make("Level", item->m_unitObj)->AddComponent<game::UILabel>();
+            item->m_emptyFrameObj = Make("Empty", slot);
+            item->m_arrowIconObj = Make("Arrow", slot);
+            slot->SetActive(true);
+            widget->m_squadUnitList->Add(slot);
+        }
+        row->get_transform()->set_parent(parent->get_transform());
+        return widget;
+    }
+    static Ref<game::BattleConfirmSquadUnitItem> Slot(const Ref<UIPVPMenu>& menu, int i)
+    {
+        return menu->m_battleSetupSquadListHandler->m_squadUnitList->get_Item(i)
+            ->GetComponent<game::BattleConfirmSquadUnitItem>();
     }
     std::vector<Ref<UIPVPPlayerInfo>> Cards(const Ref<UIPVPMenu>& menu)
     {
@@ -180,6 +213,65 @@ TEST_F(ArenaMenuTest, TheMenuShowsTheArenaSquadsAttackAndTeamPower)
     ASSERT_TRUE(squad);
     EXPECT_EQ((*squad->m_units)[0], unit) << "the squad data holds the arena squad";
     EXPECT_EQ(Text(menu->m_teamPowerValue), std::to_string(unit->GetTotalPower()));
+}
+
+// The menu's squad widget shows the arena squad slot by slot; its leader mode puts arrows
+// over the squad's units, and the unit tapped there leads the arena formation (kept on
+// the server); a squad edit that removed the leader gives the lead to its first unit.
+TEST_F(ArenaMenuTest, TheSquadWidgetShowsTheArenaSquadAndPicksItsLeader)
+{
+    Ref<game::Unit> first = Player()->GetPVPFormation(0)->get_Item(0);
+    Ref<game::Unit> second = Player()->AddUnit(3902, true, false);
+    ASSERT_TRUE(first && second);
+    auto formation = [&](std::initializer_list<uint32_t> units) {
+        auto ids = objrt::New<System::Collections::Generic::List<int32_t>>();
+        for (uint32_t id : units)
+            ids->Add(static_cast<int32_t>(id));
+        while (ids->get_Count() < 6)
+            ids->Add(0);
+        Player()->ChangePVPFormation(0, ids);
+    };
+    formation({first->get_ID(), second->get_ID()});
+    Keep(MainAnswer(1));
+    Ref<UIPVPMenu> menu = MakeMenu(true);
+    auto shown = [&] {
+        std::string out;
+        for (int i = 0; i < 6; ++i)
+        {
+            Ref<game::BattleConfirmSquadUnitItem> slot = Slot(menu, i);
+            out += !slot->IsUnit() ? (slot->IsEmpty() ? "-" : "?")
+                   : slot->get_GetUnitData() == first  ? "1"
+                   : slot->get_GetUnitData() == second ? "2"
+                                                       : "u";
+            out += slot->IsArrowActive() ? "^" : "";
+        }
+        return out;
+    };
+    EXPECT_EQ(shown(), "12----");
+    EXPECT_EQ(Text(Slot(menu, 0)->m_lvlLabel), std::to_string(first->GetCurrentLevel()));
+
+    // Leader mode on and off, then on again and a pick.
+    menu->OnSetLeaderClicked();
+    EXPECT_TRUE(menu->m_battleSetupSquadListHandler->IsLeaderMode());
+    EXPECT_EQ(shown(), "1^2^----");
+    menu->OnSetLeaderClicked();
+    EXPECT_FALSE(menu->m_battleSetupSquadListHandler->IsLeaderMode());
+    EXPECT_EQ(shown(), "12----");
+    menu->OnSetLeaderClicked();
+    const int sent = Requests("base/arena/update_formation/");
+    Slot(menu, 1)->OnUnitClicked();
+    EXPECT_EQ(Player()->GetPVPLeaderDBID(), second->get_ID()) << "the tapped unit leads";
+    EXPECT_FALSE(menu->m_battleSetupSquadListHandler->IsLeaderMode());
+    EXPECT_EQ(shown(), "12----") << "arrows gone, the squad redrawn";
+    EXPECT_TRUE(StepUntil([&] { return Requests("base/arena/update_formation/") > sent; }))
+        << "the formation with its leader is sent";
+
+    // The leader taken out of the squad by an edit: its first unit leads.
+    formation({0, first->get_ID()});
+    menu->OnSquadEditComplete(nullptr);
+    EXPECT_EQ(Player()->GetPVPLeaderDBID(), first->get_ID());
+    EXPECT_EQ(shown(), "-1----");
+    EXPECT_EQ(Text(menu->m_labelPlayerAttackValue), std::to_string(first->GetTotalAttack()));
 }
 
 // The refill costs row erc + 1 of "arena_refresh_cost", at most row 20; durations read in
@@ -365,6 +457,12 @@ TEST_F(ArenaMenuTest, TheEnergyCountsBackAndARefillIsOfferedBelowFull)
     Ref<PVPData> data = Player()->GetPVPData(S(game::GameConstant::KEY_PVP_MAIN_DATA)).As<PVPData>();
     EXPECT_EQ(data->arena_energy->current_arena_energy, 5) << "the count matches the lit icons";
     EXPECT_EQ(data->erc, 1) << "the server's first refill of the day";
+    // Full: the countdown has stopped and stays stopped.
+    EXPECT_EQ(Text(menu->m_labelTimer), "--:--");
+    const float filled = VE::Time::get_time();
+    while (VE::Time::get_time() - filled < 1.5f)
+        Frames(1);
+    EXPECT_EQ(Text(menu->m_labelTimer), "--:--") << "no wait shown at full energy";
     Popups()->CloseAllPopups();
     Frames(2);
 
@@ -375,10 +473,15 @@ TEST_F(ArenaMenuTest, TheEnergyCountsBackAndARefillIsOfferedBelowFull)
     EXPECT_EQ(InfoTexts(Popups()->m_popupStack->Peek())[1], Localized("SHOP_INFO_ARENA_ENERGY_FULL_TEXT"));
 }
 
-// Two real accounts with arena squads: each one's squad, sent by the client, reaches the
-// other's menu as an opponent it can read, show and fight.
+// Two real accounts with arena squads: each one's squad, sent by the client (its unit
+// equipped), reaches the other's menu as an opponent it can read, show and fight.
 TEST_F(ArenaMenuTest, TwoAccountsWithSquadsFightEachOther)
 {
+    game_test::InstallMasterData({"arena_refresh_cost", "unit_data", "unit_stats", "equipment_data"},
+                                 VANTA_DEVSERVER_SEEDS "/masterdata");
+    Ref<game::Unit> equipped = Player()->GetPVPFormation(0)->get_Item(0);
+    ASSERT_TRUE(Player()->AddEquipment(4901, 1));
+    ASSERT_TRUE(equipped->AddEquipment(4901, 1));
     FetchMain();
     Ref<game::UB_DEFAULT> block = m_Loader.Target()->m_gameStateManager->get_UBDefault();
     const std::string first = objrt::ToUtf8(block->player_key);
@@ -399,6 +502,11 @@ TEST_F(ArenaMenuTest, TwoAccountsWithSquadsFightEachOther)
     for (int32_t i = 0; i < units->get_Count(); ++i)
         squad += units->get_Item(i) && units->get_Item(i)->unit_id == 3901;
     EXPECT_EQ(squad, 1) << "its squad as it sent it";
+    Ref<game::Unit> sent = units->get_Count() > 0 ? units->get_Item(0) : nullptr;
+    ASSERT_TRUE(sent && sent->equipments);
+    ASSERT_EQ(sent->equipments->get_Count(), 1);
+    for (auto stack : *sent->equipments)
+        EXPECT_EQ(stack.value->equipmentId, 4901u) << "its equipment as it sent it";
 
     // The menu draws three of the listed opponents: refreshed until the first account is
     // among them (a draw that always left it out is a fault).
@@ -537,7 +645,9 @@ TEST_F(ArenaResultTest, ThePointsLineAndBarFollowTheEndAnswer)
 }
 
 // Each side's damage rows on page 1: a row per unit, its bar counting up to the unit's share
-// of the side's best and its label to the damage; a tap jumps both to their ends.
+// of the side's best and its label to the damage; a tap jumps both to their ends and they
+// stay there, whether it comes part-way through the count or before the count has started
+// (the count starts a second after opening).
 TEST_F(ArenaResultTest, TheDamageRowsCountUpAndATapCompletesThem)
 {
     using Table = game::UIPVPBattleResult::DamageTable;
@@ -560,18 +670,6 @@ TEST_F(ArenaResultTest, TheDamageRowsCountUpAndATapCompletesThem)
     end->arena_point = 240;
     end->league_id = 1;
     Player()->SetPVPData(S(game::GameConstant::KEY_ARENA_END_BATTLE_RESPONSE), end);
-    auto result = objrt::New<game::UIPVPBattleResult::Result>();
-    result->Add(S("total_player_hp_left"), objrt::Box(int32_t{100}));
-    result->Add(S("total_enemy_hp_left"), objrt::Box(int32_t{0}));
-    result->Add(S("player_stats_data"), table({400, 1200, 600}));
-    result->Add(S("enemy_stats_data"), table({900}));
-    result->Add(S("total_player_damage_data"), objrt::Box(int32_t{2200}));
-    result->Add(S("total_enemy_damage_data"), objrt::Box(int32_t{900}));
-    Popups()->ShowPVPBattleResult(result);
-    Ref<VE::GameObject> layer = OnlyLayer(Popups(), "UIPVPBattleResultNew");
-    ASSERT_TRUE(layer);
-    Ref<game::UIPVPBattleResult> screen = layer->GetComponentInChildren<game::UIPVPBattleResult>();
-    ASSERT_TRUE(Alive(screen));
     auto rows = [](const Ref<game::UIPVPUnitStatsListHandler>& list) {
         std::vector<Ref<game::UIPVPUnitStatsItemHandler>> out;
         Ref<game::ListRecycling::Items> items = list->GetAllMenuItems();
@@ -580,28 +678,53 @@ TEST_F(ArenaResultTest, TheDamageRowsCountUpAndATapCompletesThem)
                 out.push_back(items->get_Item(i)->GetComponent<game::UIPVPUnitStatsItemHandler>());
         return out;
     };
-    ASSERT_TRUE(StepUntil([&] { return rows(screen->m_friendlyUnitList).size() == 3; }, 100));
-    ASSERT_EQ(rows(screen->m_enemyUnitList).size(), 1u);
-    // Part-way through the count (it starts a second after opening), a tap completes every row.
-    const float start = VE::Time::get_time();
-    while (VE::Time::get_time() - start < 1.2f)
-        Frames(1);
-    EXPECT_NE(Text(rows(screen->m_friendlyUnitList)[0]->get_GetDamageLabel()), "") << "counting";
-    EXPECT_FALSE(screen->IsDamageAnimationComplete()) << "still counting";
-    screen->OnTapAnywhereClicked();
-    Frames(2);
-    std::vector<std::pair<std::string, float>> shown;
-    for (const auto& row : rows(screen->m_friendlyUnitList))
-        shown.emplace_back(Text(row->get_GetDamageLabel()), row->get_GetSlider()->get_sliderValue());
-    std::sort(shown.begin(), shown.end());
-    ASSERT_EQ(shown.size(), 3u);
-    EXPECT_EQ(shown[0].first, "1,200");
-    EXPECT_NEAR(shown[0].second, 1.0f, 0.01f) << "the best fills its bar";
-    EXPECT_EQ(shown[1].first, "400");
-    EXPECT_NEAR(shown[1].second, 1.0f / 3.0f, 0.01f);
-    EXPECT_EQ(shown[2].first, "600");
-    EXPECT_NEAR(shown[2].second, 0.5f, 0.01f);
-    EXPECT_EQ(Text(rows(screen->m_enemyUnitList)[0]->get_GetDamageLabel()), "900");
+    for (const float tapAt : {1.2f, 0.3f})
+    {
+        SCOPED_TRACE(tapAt);
+        auto result = objrt::New<game::UIPVPBattleResult::Result>();
+        result->Add(S("total_player_hp_left"), objrt::Box(int32_t{100}));
+        result->Add(S("total_enemy_hp_left"), objrt::Box(int32_t{0}));
+        result->Add(S("player_stats_data"), table({400, 1200, 600}));
+        result->Add(S("enemy_stats_data"), table({900}));
+        result->Add(S("total_player_damage_data"), objrt::Box(int32_t{2200}));
+        result->Add(S("total_enemy_damage_data"), objrt::Box(int32_t{900}));
+        Popups()->ShowPVPBattleResult(result);
+        Ref<VE::GameObject> layer = OnlyLayer(Popups(), "UIPVPBattleResultNew");
+        ASSERT_TRUE(layer);
+        Ref<game::UIPVPBattleResult> screen = layer->GetComponentInChildren<game::UIPVPBattleResult>();
+        ASSERT_TRUE(Alive(screen));
+        const float opened = VE::Time::get_time();
+        ASSERT_TRUE(StepUntil([&] { return rows(screen->m_friendlyUnitList).size() == 3; }, 100));
+        ASSERT_EQ(rows(screen->m_enemyUnitList).size(), 1u);
+        while (VE::Time::get_time() - opened < tapAt)
+            Frames(1);
+        EXPECT_FALSE(screen->IsDamageAnimationComplete()) << "still counting";
+        screen->OnTapAnywhereClicked();
+        // The rows read their ends at once and still do after the count's start and length.
+        for (const float wait : {0.0f, 2.5f})
+        {
+            const float from = VE::Time::get_time();
+            do
+                Frames(1);
+            while (VE::Time::get_time() - from < wait);
+            std::vector<std::pair<std::string, float>> shown;
+            for (const auto& row : rows(screen->m_friendlyUnitList))
+                shown.emplace_back(Text(row->get_GetDamageLabel()), row->get_GetSlider()->get_sliderValue());
+            std::sort(shown.begin(), shown.end());
+            ASSERT_EQ(shown.size(), 3u);
+            EXPECT_EQ(shown[0].first, "1,200") << wait;
+            EXPECT_NEAR(shown[0].second, 1.0f, 0.01f) << "the best fills its bar; " << wait;
+            EXPECT_EQ(shown[1].first, "400") << wait;
+            EXPECT_NEAR(shown[1].second, 1.0f / 3.0f, 0.01f) << wait;
+            EXPECT_EQ(shown[2].first, "600") << wait;
+            EXPECT_NEAR(shown[2].second, 0.5f, 0.01f) << wait;
+            EXPECT_EQ(Text(rows(screen->m_enemyUnitList)[0]->get_GetDamageLabel()), "900") << wait;
+            EXPECT_TRUE(screen->IsDamageAnimationComplete()) << wait;
+        }
+        EXPECT_TRUE(screen->m_page1StatsSummary->get_activeSelf()) << "the tap completed, it did not turn the page";
+        Popups()->CloseTopestPopup(true);
+        Frames(2);
+    }
 }
 
 // A promotion fills the bar, shows the league popup and, once it is closed, runs the

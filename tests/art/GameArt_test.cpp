@@ -1,5 +1,6 @@
 // The game's art: the table of the battle units' pictures against the seed's master data
 // and the art folder, and atlases whose cells are pictures of that folder.
+#include "platform/audiokit/AudioKit.h"
 #include "tests/support/RunProgram.h"
 #include "tests/support/TempDir.h"
 #include "tools/serialized/AtlasDescription.h"
@@ -129,7 +130,11 @@ TEST(GameArtTable, EverySeedUnitAndMonsterHasARowWithEveryClipAndItsFilesExist)
         auto row = rows.find(id);
         ASSERT_NE(row, rows.end()) << "no row for display id " << id << " (" << name << ")";
         const auto& f = row->second.fields;
-        ASSERT_TRUE(f.count("unit") && f.count("portrait") && f.count("impact") && f.count("heroic")) << id;
+        ASSERT_TRUE(f.count("unit") && f.count("portrait") && f.count("impact") && f.count("heroic") &&
+                    f.count("projectile"))
+            << id;
+        // The missile is one the set draws pointing up, which its cell turns along the flight.
+        EXPECT_NE(f.at("projectile").find("-n"), std::string::npos) << id << ": " << f.at("projectile");
         // Every unit distinct: no two display ids share the art set's unit.
         EXPECT_TRUE(units.insert(f.at("unit")).second) << id << " repeats " << f.at("unit");
         for (const char* clip : kClips)
@@ -148,17 +153,8 @@ TEST(GameArtTable, EverySeedUnitAndMonsterHasARowWithEveryClipAndItsFilesExist)
         if (!art.empty())
         {
             EXPECT_TRUE(fs::exists(art + "/portraits/" + f.at("portrait"))) << id << ": " << f.at("portrait");
-            for (const char* halo : {"impact", "heroic"})
-                EXPECT_TRUE(fs::exists(art + "/" + f.at(halo))) << id << ": " << f.at(halo);
-        }
-        // A reused clip names clips of the prefab.
-        if (f.count("reuse"))
-        {
-            for (const std::string& pair : Split(f.at("reuse"), ','))
-            {
-                const std::string clip = pair.substr(0, pair.find(':'));
-                EXPECT_NE(std::find(std::begin(kClips), std::end(kClips), clip), std::end(kClips)) << id << " " << pair;
-            }
+            for (const char* file : {"impact", "heroic", "projectile"})
+                EXPECT_TRUE(fs::exists(art + "/" + f.at(file))) << id << ": " << f.at(file);
         }
     }
     if (art.empty())
@@ -212,6 +208,45 @@ TEST(GameArtAtlas, PictureCellsAreScaledWithTheirAlphaAndPaddedBesideGeneratedCe
     }
 }
 
+// A missile the set draws pointing up, turned a quarter clockwise, points along x: its
+// top row becomes the cell's right column, and a tall picture fits the cell as a wide one.
+TEST(GameArtAtlas, ATurnedPictureCellPointsItsTopAlongX)
+{
+    vanta::test::TempDir dir;
+    // 8 wide, 16 high: the top row red (the missile's head), a green left column, the rest
+    // blue.
+    std::vector<uint8_t> missile(8 * 16 * 4);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 8; ++x)
+        {
+            uint8_t* p = &missile[static_cast<std::size_t>(y * 8 + x) * 4];
+            p[0] = y == 0 ? 250 : 0;
+            p[1] = y != 0 && x == 0 ? 250 : 0;
+            p[2] = y != 0 && x != 0 ? 250 : 0;
+            p[3] = 255;
+        }
+    ASSERT_TRUE(WritePngFile(dir / "missile-n.png", 8, 16, missile));
+    ArtRootScope scope(dir.Path());
+    serialized::AtlasDescription atlas;
+    std::string error;
+    ASSERT_TRUE(serialized::ParseAtlasDescription("32 16; m 0 0 16 8 9 9 9 255 flat image missile-n.png turn pad 0; "
+                                                  "u 16 0 16 8 9 9 9 255 flat image missile-n.png pad 0",
+                                                  atlas, error))
+        << error;
+    const std::vector<uint8_t> pixels = serialized::AtlasPixels(atlas);
+    for (int y = 0; y < 8; ++y)
+        EXPECT_EQ(Texel(pixels, atlas, 15, y)[0], 250) << "the head on the right, row " << y;
+    for (int y = 1; y < 8; ++y)
+        EXPECT_EQ(Texel(pixels, atlas, 7, y)[2], 250) << "the body below the top row, row " << y;
+    for (int x = 0; x < 15; ++x)
+        EXPECT_EQ(Texel(pixels, atlas, x, 0)[1], 250) << "the left column along the top, column " << x;
+    // Unturned, the same picture stands 8 high and 4 wide in the middle of its cell, its
+    // head (half of the two source rows under a pixel) at the top.
+    EXPECT_NEAR(Texel(pixels, atlas, 16 + 7, 0)[0], 125, 1);
+    EXPECT_EQ(Texel(pixels, atlas, 16 + 7, 4)[2], 250);
+    EXPECT_EQ(Texel(pixels, atlas, 16 + 7 - 4, 4)[3], 0);
+}
+
 TEST(GameArtAtlas, WithoutAnArtFolderPictureCellsArePaintedAndBadCellsAreRefused)
 {
     serialized::SetAtlasArtRoot("");
@@ -240,6 +275,8 @@ TEST(GameArtAtlas, WithoutAnArtFolderPictureCellsArePaintedAndBadCellsAreRefused
         {"16 16; c 0 0 16 16 1 1 1 255 image wide.png flat", "not \"flat\""},
         {"16 16; c 0 0 16 16 1 1 1 255 image wide.png over wide.png 0 0", "not \"over\""},
         {"16 16; c 0 0 16 16 1 1 1 255 image wide.png tc 1 2 300", "channels in 0..255"},
+        {"16 16; c 0 0 16 16 1 1 1 255 tile wide.png turn", "not \"turn\""},
+        {"16 16; c 0 0 16 16 1 1 1 255 image wide.png turn turn", "not \"turn\""},
         {"16 16; c 0 0 16 16 1 1 1 255 hex wide.png over ../a.png 0 0", "the file inside the art folder"},
         {"16 16; c 0 0 16 16 1 1 1 255 image wide.png", "larger than 4096"},
     };
@@ -421,4 +458,144 @@ TEST(GameArtTable, ARowWithAnUnusableFileStopsTheBundleToolNamingTheRow)
         const std::string said = vanta::test::ReadFile(log);
         EXPECT_NE(said.find(c.says), std::string::npos) << c.table << ": " << said;
     }
+}
+
+// Every row's sounds are recordings of the set's sound folder that the audio kit decodes
+// (Ogg Vorbis or WAV, as the clip's type says), a tenth of a second or longer; a
+// monster's row also names its epic death; the built unit prefabs store those files.
+TEST(GameArtTable, EveryRowsSoundsAreRecordingsTheAudioKitDecodes)
+{
+    const std::string art = VANTA_ART_DIR;
+    if (art.empty())
+        GTEST_SKIP() << "built with the generated art: the units' sounds are tones";
+    const std::string sounds = art + "/../sounds/";
+    FMOD::System* kit = nullptr;
+    ASSERT_EQ(FMOD::System_Create(&kit), FMOD_OK);
+    ASSERT_EQ(kit->init(16, FMOD_INIT_NORMAL, nullptr), FMOD_OK);
+    const std::map<std::string, ArtRow> rows = ReadArtTable();
+    for (const auto& [id, row] : rows)
+    {
+        SCOPED_TRACE(id);
+        ASSERT_TRUE(row.fields.count("sounds"));
+        std::set<std::string> clips;
+        const std::string prefab = vanta::test::ReadFile(std::string(VANTA_UNIT_PREFABS) + "/p" + id + ".txt");
+        for (const std::string& pair : Split(row.fields.at("sounds"), ','))
+        {
+            const std::string clip = pair.substr(0, pair.find(':')), file = pair.substr(pair.find(':') + 1);
+            clips.insert(clip);
+            const bool ogg = file.size() > 4 && file.compare(file.size() - 4, 4, ".ogg") == 0;
+            const std::string bytes = vanta::test::ReadFile(sounds + file);
+            ASSERT_FALSE(bytes.empty()) << file;
+            FMOD_CREATESOUNDEXINFO info{};
+            info.cbsize = sizeof info;
+            info.length = static_cast<unsigned>(bytes.size());
+            info.suggestedsoundtype = ogg ? FMOD_SOUND_TYPE_OGGVORBIS : FMOD_SOUND_TYPE_WAV;
+            FMOD::Sound* sound = nullptr;
+            ASSERT_EQ(kit->createSound(bytes.data(), FMOD_2D | FMOD_OPENMEMORY, &info, &sound), FMOD_OK) << file;
+            unsigned ms = 0;
+            EXPECT_EQ(sound->getLength(&ms, FMOD_TIMEUNIT_MS), FMOD_OK);
+            EXPECT_GE(ms, 100u) << file;
+            sound->release();
+            // The prefab's clip of that name holds the file, as the type the kit read.
+            const std::string name = "p" + id + (clip == "death" ? "_epicDeath" : "_" + clip);
+            const auto at = prefab.find("  string m_Name \"" + name + "\"\n");
+            ASSERT_NE(at, std::string::npos) << name;
+            const std::string object = prefab.substr(at, prefab.find("\nobject ", at) - at);
+            EXPECT_NE(object.find(std::string("  int32 m_Type ") + (ogg ? "14" : "20") + "\n"), std::string::npos) << object;
+            EXPECT_NE(object.find("/sounds/" + file + "\""), std::string::npos) << object;
+        }
+        EXPECT_TRUE(clips.count("attack") && clips.count("attack2") && clips.count("hit") && clips.count("impact"));
+        EXPECT_EQ(clips.count("death") == 1, prefab.find("_epicDeath\"") != std::string::npos)
+            << "a monster, and only a monster, names its epic death";
+    }
+    kit->release();
+}
+
+// Every row of the interface table names a cell an atlas of the game bundle paints; with the
+// art folder that cell shows its picture over its painted colour, without it the cell is
+// painted as before.
+TEST(GameArtTable, TheInterfaceCellsOfTheTableShowTheirPicturesOverTheirPaintedCells)
+{
+    const std::string table = std::string(VANTA_SOURCE_DIR) + "/content/game/art/interface.txt";
+    // The atlases' descriptions, by name, from the bundle's atlas prefabs.
+    std::map<std::string, std::string> atlases;
+    for (const auto& entry : fs::directory_iterator(std::string(VANTA_SOURCE_DIR) + "/content/game/prefabs/Atlases"))
+    {
+        std::ifstream in(entry.path());
+        std::string line;
+        while (std::getline(in, line))
+            if (line.rfind("atlas ", 0) == 0)
+            {
+                const auto quote = line.find('"');
+                atlases[line.substr(6, quote - 7)] = line.substr(quote + 1, line.rfind('"') - quote - 1);
+            }
+    }
+    std::ifstream in(table);
+    std::string line;
+    int rows = 0;
+    const std::string art = VANTA_ART_DIR;
+    std::string error;
+    ASSERT_TRUE(serialized::ReadAtlasPictureOverrides(table, error)) << error;
+    while (std::getline(in, line))
+    {
+        std::istringstream words(line);
+        std::string atlasName, sprite, file, grey;
+        if (line.empty() || line[0] == '#' || !(words >> atlasName >> sprite >> file))
+            continue;
+        words >> grey;
+        ++rows;
+        SCOPED_TRACE(line);
+        ASSERT_TRUE(atlases.count(atlasName));
+        serialized::AtlasDescription painted, pictured;
+        {
+            ArtRootScope none("");
+            ASSERT_TRUE(serialized::ParseAtlasDescription(
+                serialized::WithAtlasPictureOverrides(atlasName, atlases[atlasName]), painted, error))
+                << error;
+        }
+        const auto cell = std::find_if(painted.sprites.begin(), painted.sprites.end(),
+                                       [&](const serialized::AtlasSprite& s) { return s.name == sprite; });
+        ASSERT_NE(cell, painted.sprites.end()) << "the atlas paints no " << sprite;
+        EXPECT_TRUE(cell->image.empty()) << "without the art folder the cell stays painted";
+        if (art.empty())
+            continue;
+        EXPECT_TRUE(fs::exists(art + "/" + file));
+        ArtRootScope scope(art);
+        ASSERT_TRUE(serialized::ParseAtlasDescription(
+            serialized::WithAtlasPictureOverrides(atlasName, atlases[atlasName]), pictured, error))
+            << error;
+        const std::vector<uint8_t> a = serialized::AtlasPixels(painted), b = serialized::AtlasPixels(pictured);
+        int changed = 0, outside = 0;
+        for (int y = 0; y < painted.height; ++y)
+            for (int x = 0; x < painted.width; ++x)
+            {
+                const bool inCell = x >= cell->x && x < cell->x + cell->width && y >= cell->y && y < cell->y + cell->height;
+                const bool differs = std::memcmp(Texel(a, painted, x, y), Texel(b, pictured, x, y), 4) != 0;
+                (inCell ? changed : outside) += differs;
+            }
+        // The picture covers a good part of its cell (the set's scenery stands in the middle
+        // of a clear 72-pixel frame); the neighbours keep their pixels, the other table rows
+        // of the same atlas aside.
+        EXPECT_GT(changed, cell->width * cell->height / 10);
+        // A grey row's picture is in grey tones.
+        if (grey == "grey")
+        {
+            const auto shown = std::find_if(pictured.sprites.begin(), pictured.sprites.end(),
+                                            [&](const serialized::AtlasSprite& s) { return s.name == sprite; });
+            ASSERT_FALSE(shown->picture.empty());
+            for (std::size_t k = 0; k + 3 < shown->picture.size(); k += 4)
+            {
+                if (shown->picture[k + 3] != 0)
+                {
+                    ASSERT_TRUE(shown->picture[k] == shown->picture[k + 1] && shown->picture[k + 1] == shown->picture[k + 2]) << k;
+                }
+            }
+        }
+        int others = 0;
+        for (const serialized::AtlasSprite& s : pictured.sprites)
+            if (!s.image.empty() && s.name != sprite)
+                others += s.width * s.height;
+        EXPECT_LE(outside, others);
+    }
+    EXPECT_GT(rows, 0);
 }

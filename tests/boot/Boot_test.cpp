@@ -8,6 +8,7 @@
 #include "game/base/D.h"
 #include "game/base/Encryption.h"
 #include "game/base/Json.h"
+#include "game/content/Text.h"
 #include "game/data/meta/GameConstant.h"
 #include "game/data/meta/GameMetaManager.h"
 #include "game/data/player/SocialData.h"
@@ -23,6 +24,9 @@
 #include "game/widgets/UILabel.h"
 #include "game/widgets/UISlider.h"
 #include "runtime/assets/AssetLoading.h"
+#include "runtime/assets/ResourceManager.h"
+#include "runtime/objects/ManagerSlots.h"
+#include "runtime/player/TextAsset.h"
 #include "runtime/player/PlayerStartup.h"
 #include "runtime/scripting/bindings/AssetLoadingBindings.h"
 #include "tests/online/OnlineTestSupport.h"
@@ -443,11 +447,20 @@ TEST_F(BootTest, AResumeStoresOnlyKnownAlliesAndDiscardingRemovesTheEntry)
     EXPECT_FALSE(m_Player->GetExtraInfo(S("curr-level"), S("quest-temp-data")));
 }
 // The splash's end and a tap both start the boot: the bar fades in for each, the
-// loader is configured once; a text database the library rejects is made again.
+// loader is configured once and the basic text table read once; a text database the
+// library rejects is made again.
 TEST_F(BootTest, TheSplashAndATapConfigureOnceAndARejectedDatabaseIsRemade)
 {
     const std::string db = objrt::ToUtf8(VantaEngine::Application::get_persistentDataPath()) + "/localized.sq";
     std::ofstream(db, std::ios::binary) << std::string(4096, 'x');
+    auto* resources = static_cast<ResourceManager*>(
+        Object::Produce(ResourceManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    SetManagerInSlot(kResourceManagerSlot, resources);
+    auto* table = static_cast<TextAsset*>(Object::Produce(TextAsset::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    table->SetName("text_datasheet_basic");
+    table->AssignScriptText("ID^KEY^NOTE^ENGLISH\n1^ERRORMSG_CONNECTIONTITLE_01^^Connection error\n");
+    resources->m_Container.emplace("text_datasheet_basic", PPtr<Object>(table));
+    ASSERT_EQ(game::Text::Size(), 0);
     Ref<game::StartScene> scene = Scene();
     vanta::test::LogCapture log;
     scene->OnSplashDone(nullptr);
@@ -455,6 +468,11 @@ TEST_F(BootTest, TheSplashAndATapConfigureOnceAndARejectedDatabaseIsRemade)
     scene->OnTapAnywhereClicked();
     Frames(60);
     EXPECT_EQ(Lines(log, "StartScene Configure() called"), 1) << log.ConsoleText();
+    EXPECT_EQ(game::Text::Size(), 2) << "the table's header and its one row";
+    EXPECT_EQ(objrt::ToUtf8(game::Text::Get(S("ERRORMSG_CONNECTIONTITLE_01"))), "Connection error");
+    SetManagerInSlot(kResourceManagerSlot, nullptr);
+    DestroyObjectNow(table);
+    DestroyObjectNow(resources);
     EXPECT_TRUE(scene->m_downloadStarted);
     EXPECT_EQ(LinesStartingWith(log, "Sqlite Exception catched "), 1) << log.ConsoleText();
     std::ifstream again(db, std::ios::binary);

@@ -1,10 +1,12 @@
 // Crafting on the game bundle's prefabs with a local player on the virtual clock: the craft
 // counts of recipes, the requirement cells and stat lines, the blacksmith's and the
-// apothecary's screens with their filters, sorts and refusals, and one craft read back from
-// the saved state file.
+// apothecary's screens with their filters, sorts and refusals, one craft read back from
+// the saved state file, and the short-material popup's links: the chain of materials
+// followed, its breadcrumbs, a linked craft and the stage rows of a material without a recipe.
 #include "api/Resources.h"
 #include "game/base/D.h"
 #include "game/base/GameLoader.h"
+#include "game/data/meta/GameConstant.h"
 #include "game/data/player/PlayerRecords.h"
 #include "game/data/records/BuildingRecords.h"
 #include "game/data/records/RecipeRecords.h"
@@ -12,12 +14,21 @@
 #include "game/screens/village/CraftBuildingLayerHandler.h"
 #include "game/screens/village/CraftItemPopupHandler.h"
 #include "game/screens/village/CraftingInventoryMenuItem.h"
+#include "game/screens/village/HotLinkCraftPopupLayerHandler.h"
+#include "game/screens/village/HowToGetList.h"
 #include "game/screens/village/ItemRequirementList.h"
 #include "game/tests/MasterDataTestSupport.h"
 #include "game/ui/Extensions.h"
+#include "game/online/GameStatus.h"
+#include "game/ui/SceneService.h"
+#include "game/widgets/UIButton.h"
+#include "game/widgets/UILabel.h"
+#include "game/widgets/UIPanel.h"
+#include "game/widgets/UITweener.h"
 #include "tests/popups/PopupsTestSupport.h"
 
 #include <fstream>
+#include <map>
 #include <sstream>
 
 namespace
@@ -41,9 +52,10 @@ protected:
         InfoPrefab();
         BlockingPrefab();
         UseBundlePrefabs({Key("BlackSmithLayerNew"), Key("ApothecaryLayerNew"), Key("HotLinkCraftingPopup"),
-                          Key("CraftItemPopup"), Key("CraftBuildingUpgradePopup")});
+                          Key("CraftItemPopup"), Key("CraftBuildingUpgradePopup"), Key("MaterialsLocationPopup")});
         m_Manager = objrt::Handle<game::GameMetaManager>(game_test::InstallMasterData(
-            {"items_data", "equipment_data", "buildings", "buildings_data", "recipe_list_data"},
+            {"items_data", "equipment_data", "buildings", "buildings_data", "recipe_list_data", "dungeon_stats",
+             "loot_data"},
             VANTA_DEVSERVER_SEEDS "/masterdata"));
         SetGold(0);
     }
@@ -178,11 +190,13 @@ TEST_F(CraftTest, CountsAreColouredStatLinesSplitTheirRangesAndMaterialsLieInRow
             << i;
         EXPECT_EQ(cell->get_ID(), 4801u + static_cast<uint32_t>(i));
     }
-    // Lucky Charm's stat lines: every stored stat, a percentage ending in "%".
-    bool percent = false;
-    for (int32_t i = 0; i < screen->m_ABList->get_Count(); ++i)
-        percent = percent || objrt::ToUtf8(screen->m_ABList->get_Item(i)).back() == '%';
-    EXPECT_TRUE(percent);
+    // Lucky Charm's stat lines: only the two stats it has (the others are stored empty), both
+    // percentages.
+    ASSERT_EQ(screen->m_ABList->get_Count(), 2);
+    const std::string dodge = objrt::ToUtf8(screen->m_ABList->get_Item(0));
+    const std::string resist = objrt::ToUtf8(screen->m_ABList->get_Item(1));
+    EXPECT_EQ(dodge.substr(dodge.find('|')), "|3%") << dodge;
+    EXPECT_EQ(resist.substr(resist.find('|')), "|5%") << resist;
 }
 
 TEST_F(CraftTest, TheBlacksmithListsItsRecipesByItemAndFiltersSortsAndRefuses)
@@ -273,6 +287,18 @@ TEST_F(CraftTest, OneConfirmationCraftsOnceAndAShortMaterialLeadsToTheMissingOne
     screen->OnCraftItemClicked();
     EXPECT_EQ(TopName(), "HotLinkCraftingPopup");
     EXPECT_EQ(Player()->GetGold(), 600u) << "nothing taken";
+    // The popup's ore cell is a link of the popup: the screen under it opens nothing for it.
+    Ref<game::HotLinkCraftPopupLayerHandler> popup = Top<game::HotLinkCraftPopupLayerHandler>();
+    const int32_t open = Popups()->m_popupStack->get_Count();
+    auto cells = popup->m_requiredResourceHandler->m_createdItems;
+    for (int32_t i = 0; i < cells->get_Count(); ++i)
+        if (Ref<game::ItemRequirementListItem> cell = cells->get_Item(i)->GetComponent<game::ItemRequirementListItem>();
+            cell->get_ID() == 4802)
+            cell->OnMaterialClicked();
+    Frames(2);
+    EXPECT_EQ(Popups()->m_popupStack->get_Count(), open);
+    EXPECT_EQ(TopName(), "HotLinkCraftingPopup");
+    EXPECT_TRUE(popup->m_linksLayer->get_gameObject()->get_activeSelf());
 }
 
 TEST_F(CraftTest, TheCraftingLayersReadAsStored)
@@ -285,5 +311,282 @@ TEST_F(CraftTest, TheCraftingLayersReadAsStored)
         EXPECT_EQ(message.text.find("different serialization layout"), std::string::npos) << message.text;
         EXPECT_EQ(message.text.find("is corrupted"), std::string::npos) << message.text;
     }
+}
+
+// The links of the short-material popup on recipes whose ids are their items' ids: R (7001)
+// makes the charm from one A (4850) and one C (4801); A's own recipe (4850) makes it from two
+// B (4803), C's (4801) from a charm (an equipment, no material record); B has no recipe. A is
+// an item and an equipment alike, so crafting it covers what R asks of it.
+class CraftLinksTest : public CraftTest
+{
+protected:
+    using Popup = game::HotLinkCraftPopupLayerHandler;
+    static constexpr uint32_t R = 7001, A = 4850, B = 4803, C = 4801;
+    void SetUp() override
+    {
+        CraftTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        Table("items_data", R"("4801":{"_id":4801,"_nm":"Small Potion","t":1},"4803":{"_id":4803,"_nm":"Herb","t":2},)"
+                            R"("4850":{"_id":4850,"_nm":"Wire","t":2})");
+        Table("equipment_data", R"("4903":{"_id":4903,"_nm":"Lucky Charm","t":3},"4850":{"_id":4850,"t":3})");
+        Table("recipe_list_data", R"("7001":{"_id":7001,"ii":4903,"mr":{"0":{"i":4850,"v":1},"1":{"i":4801,"v":1}}},)"
+                                  R"("4850":{"_id":4850,"ii":4850,"mr":{"0":{"i":4803,"v":2}}},)"
+                                  R"("4801":{"_id":4801,"ii":4850,"mr":{"0":{"i":4903,"v":1}}})");
+    }
+    Ref<Popup> OpenFor(uint32_t recipe)
+    {
+        Popups()->ShowInsufficientCraftPopup(
+            Recipe(recipe),
+            Player()->GetCraftingBuilding(m_Manager.Target()->GetMetaObject(1, S("buildings")).As<game::MCraftingBuilding>()));
+        Frames(2);
+        return TopName() == "HotLinkCraftingPopup" ? Top<Popup>() : nullptr;
+    }
+    static std::vector<uint32_t> Chain(const Ref<Popup>& popup)
+    {
+        std::vector<uint32_t> ids;
+        for (int32_t i = 0; i < popup->m_breadCrumbList->get_Count(); ++i)
+            ids.push_back(popup->m_breadCrumbList->get_Item(i)->get_MaterialId());
+        return ids;
+    }
+    // The shown cell of a material row for `id`, tapped as a player would.
+    static void TapMaterial(const Ref<game::ItemRequirementListMenu>& row, uint32_t id)
+    {
+        for (int32_t i = 0; i < row->m_createdItems->get_Count(); ++i)
+            if (Ref<VE::GameObject> cell = row->m_createdItems->get_Item(i); cell->get_activeSelf())
+                if (Ref<game::ItemRequirementListItem> item = cell->GetComponent<game::ItemRequirementListItem>();
+                    item->get_ID() == id)
+                {
+                    item->OnMaterialClicked();
+                    return;
+                }
+        ADD_FAILURE() << "no cell for " << id;
+    }
+    static std::vector<Ref<game::HotLinkBreadCrumbItem>> Crumbs(const Ref<Popup>& popup)
+    {
+        std::vector<Ref<game::HotLinkBreadCrumbItem>> shown;
+        auto cells = popup->m_linksLayer->m_BreadCrumbMenu->m_createdItems;
+        for (int32_t i = 0; i < cells->get_Count(); ++i)
+            if (cells->get_Item(i)->get_activeSelf())
+                shown.push_back(cells->get_Item(i)->GetComponent<game::HotLinkBreadCrumbItem>());
+        return shown;
+    }
+    static bool ShownParent(const Ref<game::UILabel>& label)
+    {
+        return label->get_transform()->get_parent()->get_gameObject()->get_activeSelf();
+    }
+    static bool Fading(const Ref<Popup>& popup)
+    {
+        return popup->m_linksLayer->GetComponent<game::TweenAlpha>()->get_enabled();
+    }
+    // A tap, then the frames of the links layer's fade (0.2 s) and its start.
+    void Settle() { Frames(20); }
+};
+
+TEST_F(CraftLinksTest, LinksGrowFromEitherRowAndShrinkByBreadcrumbOrBack)
+{
+    Ref<Popup> popup = OpenFor(R);
+    ASSERT_TRUE(Alive(popup));
+    using V = std::vector<uint32_t>;
+    EXPECT_EQ(Chain(popup), V{R});
+    EXPECT_FALSE(popup->m_linksLayer->get_gameObject()->get_activeSelf());
+
+    // The first link slides the layer in without a fade, on A's craft panel.
+    TapMaterial(popup->m_requiredResourceHandler, A);
+    Frames(1);
+    EXPECT_EQ(Chain(popup), (V{R, A}));
+    EXPECT_TRUE(popup->m_linksLayer->get_gameObject()->get_activeSelf());
+    EXPECT_TRUE(popup->m_positionTweener->get_enabled());
+    EXPECT_FALSE(Fading(popup));
+    Ref<game::HotLinkCraftLinksLayerHandler> links = popup->m_linksLayer;
+    EXPECT_TRUE(links->m_CraftPanel->get_gameObject()->get_activeSelf());
+    EXPECT_FALSE(links->m_howToGetPanel->get_gameObject()->get_activeSelf());
+    EXPECT_EQ(links->m_currentRecipe->get_ID(), A);
+    // No B held: A cannot be crafted, and the chain of two offers the way back.
+    EXPECT_FALSE(ShownParent(links->m_craftMidButton));
+    EXPECT_TRUE(ShownParent(links->m_backMidButton));
+    Frames(30);
+    EXPECT_FLOAT_EQ(popup->m_positionTweener->get_transform()->get_localPosition().x, -144.0f);
+
+    // A material of the links row extends the chain behind a fade; a tap during it is dropped.
+    TapMaterial(links->m_requiredResourceHandler, B);
+    Frames(1);
+    EXPECT_TRUE(Fading(popup));
+    TapMaterial(popup->m_requiredResourceHandler, C);
+    Settle();
+    EXPECT_EQ(Chain(popup), (V{R, A, B}));
+    EXPECT_FALSE(links->m_CraftPanel->get_gameObject()->get_activeSelf());
+    EXPECT_TRUE(links->m_howToGetPanel->get_gameObject()->get_activeSelf());
+    EXPECT_EQ(Text(links->m_howToGetPanel->m_ItemNameLabel), "Healing Herb");
+    // Breadcrumbs: one a link, each pointing on but the last.
+    auto crumbs = Crumbs(popup);
+    ASSERT_EQ(crumbs.size(), 3u);
+    for (std::size_t i = 0; i < crumbs.size(); ++i)
+        EXPECT_EQ(crumbs[i]->m_ArrowObj->get_gameObject()->get_activeSelf(), i + 1 < crumbs.size()) << i;
+
+    // A main-panel material starts the chain again from the recipe. C's recipe asks for a charm,
+    // which has no material record: the links row's cell, B's before, is blank and leads nowhere.
+    TapMaterial(popup->m_requiredResourceHandler, C);
+    Settle();
+    EXPECT_EQ(Chain(popup), (V{R, C}));
+    Ref<game::ItemRequirementListItem> blank =
+        links->m_requiredResourceHandler->m_createdItems->get_Item(0)->GetComponent<game::ItemRequirementListItem>();
+    EXPECT_EQ(blank->get_ID(), 0u);
+    EXPECT_EQ(Text(blank->m_valueCount), "");
+    EXPECT_EQ(Text(blank->m_labelName), "");
+    blank->OnMaterialClicked();
+    Settle();
+    EXPECT_EQ(Chain(popup), (V{R, C}));
+    TapMaterial(popup->m_requiredResourceHandler, A);
+    Settle();
+    TapMaterial(links->m_requiredResourceHandler, B);
+    Settle();
+    ASSERT_EQ(Chain(popup), (V{R, A, B}));
+    // The breadcrumb of A goes back to it; so does the back button from B.
+    Crumbs(popup)[1]->OnReqClicked();
+    Settle();
+    EXPECT_EQ(Chain(popup), (V{R, A}));
+    EXPECT_TRUE(links->m_CraftPanel->get_gameObject()->get_activeSelf());
+    TapMaterial(links->m_requiredResourceHandler, B);
+    Settle();
+    links->OnBackButtonClicked();
+    Settle();
+    EXPECT_EQ(Chain(popup), (V{R, A}));
+    // The first crumb names a recipe, no material: it shows nothing and leads nowhere.
+    Crumbs(popup)[0]->OnReqClicked();
+    Settle();
+    EXPECT_EQ(Chain(popup), (V{R, A}));
+    EXPECT_FALSE(Crumbs(popup)[0]->m_ImageObj->get_gameObject()->get_activeSelf());
+
+    // Closing slides both back, and the popup goes once the slide has run.
+    popup->OnOkClicked();
+    Frames(5);
+    EXPECT_EQ(TopName(), "HotLinkCraftingPopup");
+    Frames(30);
+    EXPECT_NE(TopName(), "HotLinkCraftingPopup");
+}
+
+TEST_F(CraftLinksTest, CraftingALinkStepsBackOnceItCoversThePreviousRecipe)
+{
+    struct Case
+    {
+        int32_t herbs;     // B held before the craft
+        const char* asked; // what R asks of A
+        bool back;
+    } cases[] = {{2, "1", true}, {4, "2", false}};
+    for (const Case& c : cases)
+    {
+        Table("recipe_list_data", std::string(R"("7001":{"_id":7001,"ii":4903,"mr":{"0":{"i":4850,"v":)") + c.asked +
+                                      R"(},"1":{"i":4801,"v":1}}},)"
+                                      R"("4850":{"_id":4850,"ii":4850,"mr":{"0":{"i":4803,"v":2}}})");
+        Hold(B, c.herbs);
+        Ref<Popup> popup = OpenFor(R);
+        ASSERT_TRUE(Alive(popup));
+        TapMaterial(popup->m_requiredResourceHandler, A);
+        Frames(2);
+        Ref<game::HotLinkCraftLinksLayerHandler> links = popup->m_linksLayer;
+        EXPECT_TRUE(ShownParent(links->m_craftMidButton)) << c.herbs;
+        EXPECT_FALSE(ShownParent(links->m_backMidButton)) << c.herbs;
+        EXPECT_EQ(links->m_currentMaxCraftAmt, c.herbs / 2);
+        links->OnCraftButtonClicked();
+        ASSERT_EQ(TopName(), "CraftItemPopup");
+        Top<game::CraftItemPopupHandler>()->m_currentSlideCount = 1;
+        Top<game::CraftItemPopupHandler>()->onConfirmClicked();
+        Settle();
+        Ref<game::Equipment> made = Player()->GetEquipmentFromInventory(A);
+        ASSERT_TRUE(made);
+        EXPECT_EQ(made->amount, 1);
+        Ref<game::Item> herbs = Player()->GetItemFromInventory(B);
+        EXPECT_EQ(herbs ? herbs->amount : 0, c.herbs - 2);
+        using V = std::vector<uint32_t>;
+        if (c.back)
+        {
+            // Back on R itself: not craftable (no C), and no way further back.
+            EXPECT_EQ(Chain(popup), V{R});
+            EXPECT_EQ(links->m_currentRecipe->get_ID(), R);
+            EXPECT_FALSE(ShownParent(links->m_craftMidButton));
+            EXPECT_FALSE(ShownParent(links->m_backMidButton));
+        }
+        else
+        {
+            EXPECT_EQ(Chain(popup), (V{R, A}));
+            auto cells = links->m_requiredResourceHandler->m_createdItems;
+            EXPECT_EQ(Text(cells->get_Item(0)->GetComponent<game::ItemRequirementListItem>()->m_valueCount),
+                      "[2AFF00]2[FFFFFF]/2");
+        }
+        // The main panel's own row follows the new inventory too.
+        EXPECT_EQ(Text(popup->m_requiredResourceHandler->m_createdItems->get_Item(0)
+                           ->GetComponent<game::ItemRequirementListItem>()
+                           ->m_valueCount),
+                  "[FF5500]0[FFFFFF]/" + std::string(c.asked))
+            << "A counts as an item, and none is held";
+        Popups()->CloseTopestPopup(true);
+        Frames(2);
+        Player()->DeductEquipment(A, 1);
+    }
+}
+
+TEST_F(CraftLinksTest, StageRowsGreyLockedStagesAndAnUnlockedOneLeadsHomeToItsConfirmation)
+{
+    // The seed's stages whose loot holds the herb: the elite crypt 4502 (chapter 9, which has no
+    // normal stages) and 10008, 10015 of chapter 1. Chapter 1 is complete, which lets elite
+    // stages open; the crypt has no normal twin to be cleared and stays locked.
+    Player()->m_curNormalNode = 10008;
+    auto cleared = objrt::New<UlviBase::Dict>();
+    cleared->set_Item(S(game::GameConstant::KEY_LEVEL_STARS_GAINED), objrt::Box(3));
+    Player()->SavePlayerHistory(S("level_stats"), 10015u, cleared);
+    Ref<Popup> popup = OpenFor(R);
+    ASSERT_TRUE(Alive(popup));
+    TapMaterial(popup->m_requiredResourceHandler, A);
+    Frames(2);
+    TapMaterial(popup->m_linksLayer->m_requiredResourceHandler, B);
+    Settle();
+    Ref<game::HowToGetListMenu> list = popup->m_linksLayer->m_howToGetPanel->m_howToGetList;
+    std::map<uint32_t, Ref<game::HowToGetListItem>> rows;
+    for (int32_t i = 0; i < list->m_createdItems->get_Count(); ++i)
+        if (Ref<VE::GameObject> row = list->m_createdItems->get_Item(i); row->get_activeSelf())
+        {
+            Ref<game::HowToGetListItem> item = row->GetComponent<game::HowToGetListItem>();
+            rows[item->m_ZoneList->get_Item(item->m_currentIndex).zoneID] = item;
+        }
+    ASSERT_EQ(rows.size(), 3u);
+    ASSERT_TRUE(rows.count(4502) && rows.count(10008) && rows.count(10015));
+    struct Case
+    {
+        uint32_t zone;
+        const char* title;
+        const char* name;
+        bool elite, unlocked;
+    } cases[] = {{4502, "Chapter 9-2", "Bone Crypt", true, false},
+                 {10008, "Chapter 1-8", "Bone Guard's Den", false, true},
+                 {10015, "Chapter 1-15", "Warden's Hollow", false, false}};
+    for (const Case& c : cases)
+    {
+        Ref<game::HowToGetListItem> row = rows[c.zone];
+        EXPECT_EQ(Text(row->m_dungeonTitleLabel), c.title) << c.zone;
+        EXPECT_EQ(Text(row->m_dungeonDescLabel), c.name) << c.zone;
+        EXPECT_EQ(row->m_heroicDungeonLabel->get_gameObject()->get_activeSelf(), c.elite) << c.zone;
+        EXPECT_EQ(Text(row->m_clearedStarsLabel), "3/3") << "no tries resource: refilled";
+        EXPECT_EQ(row->m_button->get_isEnabled(), c.unlocked) << c.zone;
+        EXPECT_FLOAT_EQ(row->m_dungeonDescLabel->get_color().r, c.unlocked ? 1.0f : 0.5f) << c.zone;
+    }
+
+    // A locked row does nothing; an unlocked one asks for home and its stage's confirmation.
+    Ref<game::SceneService> scenes = UlviBase::Service::Get<game::SceneService>();
+    ASSERT_TRUE(Alive(scenes));
+    game::GameStatus::set_LoadingScene(false);
+    scenes->m_sceneLoadingTask = nullptr;
+    Player()->set_LevelStatToOpen(-1);
+    rows[10015]->OnZoneClicked();
+    EXPECT_EQ(Player()->get_LevelStatToOpen(), -1);
+    EXPECT_FALSE(scenes->m_sceneLoadingTask);
+    rows[10008]->OnZoneClicked();
+    EXPECT_EQ(Player()->get_LevelStatToOpen(), 10008);
+    EXPECT_EQ(objrt::ToUtf8(Player()->get_CurrentParentZoneID()), "10008");
+    EXPECT_TRUE(scenes->m_sceneLoadingTask);
+    if (scenes->m_sceneLoadingTask)
+        scenes->m_sceneLoadingTask->Kill();
+    game::GameStatus::set_LoadingScene(false);
+    Player()->set_LevelStatToOpen(-1);
 }
 }

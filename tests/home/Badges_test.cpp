@@ -6,6 +6,8 @@
 #include "game/data/player/InboxRecords.h"
 #include "game/data/player/NewsArenaRecords.h"
 #include "game/online/InboxService.h"
+#include "game/screens/menus/InboxLayerHandler.h"
+#include "game/screens/menus/InboxLetterDetailPopupHandler.h"
 #include "tests/home/HomeTestSupport.h"
 
 #include <algorithm>
@@ -62,9 +64,22 @@ TEST_F(BadgesTest, TheInboxBadgeCountsUnreadUnclaimedLettersAndFetchesOnceARun)
     EXPECT_EQ(Text(home->m_inboxCountLabel), "1");
     // The last unread letter read, through the inbox layer's view event.
     inbox->m_inboxPlayerObjectList->get_Item(2)->SetIsRead();
-    home->OnInboxView(NoArgs());
+    Raise(game::InboxLayerHandler::S().OnInboxView);
     Step(2);
     EXPECT_FALSE(home->m_inboxCountObj->get_activeSelf());
+    // A new letter counts once the letter popup's claim says so.
+    inbox->m_inboxPlayerObjectList->Add(Letter(504));
+    Raise(game::InboxLetterDetailPopupHandler::S().OnInboxDetailClaimRewardsButtonClicked);
+    Step(2);
+    EXPECT_TRUE(home->m_inboxCountObj->get_activeSelf());
+    EXPECT_EQ(Text(home->m_inboxCountLabel), "1");
+    // Disabled, the home hears neither.
+    home->set_enabled(false);
+    inbox->m_inboxPlayerObjectList->get_Item(3)->SetIsRead();
+    Raise(game::InboxLayerHandler::S().OnInboxView);
+    Step(2);
+    EXPECT_EQ(Text(home->m_inboxCountLabel), "1");
+    EXPECT_TRUE(home->m_inboxCountObj->get_activeSelf());
 }
 
 TEST_F(BadgesTest, TheNewsBadgeShowsWhileAnItemIsUnread)

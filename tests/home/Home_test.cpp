@@ -9,7 +9,10 @@
 #include "game/plugins/PXUtilServiceManager.h"
 #include "game/screens/battle/LevelupPopupHandler.h"
 #include "game/screens/menus/EditPlayerNamePopupHandler.h"
+#include "game/screens/menus/InboxLayerHandler.h"
+#include "game/screens/menus/InboxLetterDetailPopupHandler.h"
 #include "game/screens/menus/NavigationLayerHandler.h"
+#include "game/screens/shop/ShopLayerNewHandler.h"
 #include "game/ui/Extensions.h"
 #include "game/ui/SceneService.h"
 #include "tests/home/HomeTestSupport.h"
@@ -218,6 +221,27 @@ TEST_F(HomeTest, EnablingTwiceSubscribesOnceAndDisablingRemovesEverything)
     EXPECT_EQ(Subscribers(game::AchievementLayerHandler::S().OnAchievementClaim), 0);
     EXPECT_EQ(Subscribers(game::NavigationLayerHandler::S().OnCampButtonClick), 0);
     EXPECT_EQ(Subscribers(game::LevelupPopupHandler::S().OnLevelUpPopupComplete), 0);
+    EXPECT_EQ(Subscribers(game::InboxLayerHandler::S().OnInboxView), 0);
+    EXPECT_EQ(Subscribers(game::InboxLayerHandler::S().OnInboxClose), 0);
+    EXPECT_EQ(Subscribers(game::InboxLetterDetailPopupHandler::S().OnInboxDetailClaimRewardsButtonClicked), 0);
+    EXPECT_EQ(Subscribers(game::ShopLayerNewHandler::S().OnInAppPurchaseSuccess), 0);
+}
+
+// The inbox's close brings the home's status bar back; a gem purchase redraws the
+// profile block (its VIP level may have changed).
+TEST_F(HomeTest, TheInboxsCloseAndAGemPurchaseRedrawTheHome)
+{
+    Ref<game::MainScreenSceneHandler> home = MakeHome();
+    EXPECT_EQ(Subscribers(game::InboxLayerHandler::S().OnInboxClose), 1);
+    EXPECT_EQ(Subscribers(game::ShopLayerNewHandler::S().OnInAppPurchaseSuccess), 1);
+    Ref<VE::GameObject> status = Make("StatusLayer");
+    status->SetActive(false);
+    Popups()->m_statusLayerObj = status;
+    Raise(game::InboxLayerHandler::S().OnInboxClose);
+    EXPECT_TRUE(status->get_activeSelf());
+    Player()->vip_rank = 3;
+    Raise(game::ShopLayerNewHandler::S().OnInAppPurchaseSuccess);
+    EXPECT_EQ(Text(home->m_labelPlayerVIP), "VIP 3");
 }
 
 TEST_F(HomeTest, TheHomeTabReturnsFromAnotherScreenAndTheNameFollowsItsEdit)

@@ -3,6 +3,7 @@
 // restart, currency grouping and the gold count-up.
 #include "game/data/player/PlayerRecords.h"
 #include "game/screens/gacha/GachaScreenSceneHandler.h"
+#include "game/screens/menus/InboxLetterDetailPopupHandler.h"
 #include "game/screens/units/UIUnitSquad.h"
 #include "tests/home/HomeTestSupport.h"
 
@@ -118,7 +119,8 @@ TEST_F(StatusBarTest, CurrenciesAreGroupedAndGoldCountsUp)
 
 // What the unit screens and the summon tutorial publish redraws the open bar: a
 // promotion's or an evolution's spent gold and a skill level-up's show at once, the
-// tutorial's gem gift (claimed or refused) redraws the gems only; a closed bar hears
+// tutorial's gem gift (claimed or refused) redraws the gems only, an inbox letter's claimed
+// gifts everything; a closed bar hears
 // none of them.
 TEST_F(StatusBarTest, UnitAndGiftEventsRedrawTheOpenBar)
 {
@@ -136,6 +138,11 @@ TEST_F(StatusBarTest, UnitAndGiftEventsRedrawTheOpenBar)
          [] () -> Ref<::UlviAction>& { return game::GachaScreenSceneHandler::S().OnTutorialGemClaimSuccessEvent; }, false},
         {"gem gift refused",
          [] () -> Ref<::UlviAction>& { return game::GachaScreenSceneHandler::S().OnTutorialGemClaimFailEvent; }, false},
+        {"inbox gifts claimed",
+         [] () -> Ref<::UlviAction>& {
+             return game::InboxLetterDetailPopupHandler::S().OnInboxDetailClaimRewardsButtonClicked;
+         },
+         true},
     };
     auto Grouped = [](uint32_t value) {
         std::string digits = std::to_string(value);

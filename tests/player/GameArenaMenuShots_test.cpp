@@ -128,4 +128,30 @@ TEST_F(GameArenaMenuShotsTest, TheMenuOpensTheRankingsTheirRewardsAndTheRecords)
                              "base/arena/battle_log/"})
         EXPECT_NE(std::find(paths.begin(), paths.end(), path), paths.end()) << path;
 }
+
+// The menu's squad widget as a player uses it: the leader button puts arrows over the
+// squad's units, a tap on the second picks it (the formation is sent), and an empty slot's
+// "+" opens the arena's unit selection.
+TEST_F(GameArenaMenuShotsTest, TheSquadWidgetPicksALeaderAndOpensTheUnitSelection)
+{
+    ASSERT_EQ(RunArena("log:\"CurrentProgress Fetched_User_Data\"+60 quit\n", 30), 0) << Log();
+    MergeIntoEveryCopy({VANTA_PLAYER_FIXTURES "/arena_menu.json"});
+    // The slots along view row 206, 32 points apart around x 110.
+    ASSERT_EQ(RunArena("log:\"EarlyBirdPopup shown\"+120 tap 520 50\n+180 tap 520 290\n"
+                       "log:\"PVPArenaScene is loaded successfully!\"+300 tap 170 244\n+30 screenshot leader.png\n"
+                       "+1 tap 62 206\n+60 screenshot picked.png\n+1 tap 158 206\n+180 screenshot select.png\n"
+                       "+60 quit\n",
+                       120),
+              0)
+        << Log();
+    const std::string log = Log();
+    EXPECT_EQ(log.find("Exception"), std::string::npos) << log;
+    EXPECT_NE(log.find("UnitSelectPopup"), std::string::npos) << "the unit selection opened";
+    ReadableShots({"leader.png", "picked.png", "select.png"});
+    const std::vector<std::string> paths = Paths();
+    const auto main = std::find(paths.begin(), paths.end(), "base/arena/main/");
+    ASSERT_NE(main, paths.end());
+    EXPECT_NE(std::find(main, paths.end(), "base/arena/update_formation/"), paths.end())
+        << "the picked leader's formation is sent";
+}
 }

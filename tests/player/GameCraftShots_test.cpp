@@ -1,7 +1,8 @@
 // Crafting in the game bundle as a new user would reach it: the village player opens the
 // village from the home screen, then the blacksmith; the first recipe's craft button opens
 // the craft popup and its confirmation makes one equipment for gold and materials, kept in
-// the saved state.
+// the saved state. A recipe short of a material opens the popup that leads to the stages
+// dropping it, and an unlocked stage there leads home to its dungeon confirmation.
 #include "tests/player/GameBundleShotsSupport.h"
 
 #include <regex>
@@ -61,5 +62,22 @@ TEST_F(GameCraftShotsTest, TheBlacksmithCraftsTheFirstRecipeForGoldAndMaterials)
     const std::string after = StateJson();
     EXPECT_EQ(Gold(after), 50000 - 400) << after;
     EXPECT_EQ(Charms(after), charms + 1) << after;
+}
+
+TEST_F(GameCraftShotsTest, AShortMaterialLeadsToTheStagesThatDropIt)
+{
+    PassTutorial();
+    MergeIntoEveryCopy({VANTA_PLAYER_FIXTURES "/s1.json", VANTA_PLAYER_FIXTURES "/village.json"});
+    // The ring (the second recipe) asks twenty herbs of the twelve held: its craft button opens
+    // the short-material popup; the herb's cell opens the stages that drop it beside it.
+    ASSERT_EQ(Run("log:\"EarlyBirdPopup shown\"+120 tap 520 50\n+30 tap 520 100\n+31 tap 520 100\n+30 tap 130 292\n"
+                  "+240 tap 120 150\n+240 tap 250 90\n+30 tap 470 270\n+60 screenshot hotlink.png\n"
+                  "+1 tap 284 180\n+60 screenshot howtoget.png\n+1 tap 414 180\n+360 screenshot stage.png\n+30 quit\n",
+                  90),
+              0)
+        << Log();
+    const std::string log = Log();
+    EXPECT_EQ(log.find("Exception"), std::string::npos) << log;
+    ReadableShots({"hotlink.png", "howtoget.png", "stage.png"});
 }
 }

@@ -257,13 +257,24 @@ TEST_F(MorvaCommonTest, ARecycledRowKeepsTheIconOfTheEntryItShowsNow)
     Ref<game::UITexture> icon = Widget(true);
     Ref<VE::RiziBehaviour> row = MorvaCommon::HostOf(icon);
     Ref<UlviBase::Task> rowLoad;
-    MorvaCommon::ShowUnitThumbIcon(row, rowLoad, icon, slow, false);
+    uint64_t rowLoadKey = 0;
+    MorvaCommon::ShowUnitThumbIcon(row, rowLoad, rowLoadKey, icon, slow, false);
     ASSERT_TRUE(rowLoad && rowLoad->get_Running()) << "the first entry's thumbnail loads";
     ASSERT_EQ(TextureName(icon), "(none)");
     Ref<UlviBase::Task> firstLoad = rowLoad;
 
+    // The row refilled with the same entry keeps its load; turning the icon on is another load.
+    MorvaCommon::ShowUnitThumbIcon(row, rowLoad, rowLoadKey, icon, slow, false);
+    EXPECT_EQ(rowLoad.Raw(), firstLoad.Raw()) << "the same entry's load goes on";
+    EXPECT_TRUE(firstLoad->get_Running());
+    MorvaCommon::ShowUnitThumbIcon(row, rowLoad, rowLoadKey, icon, slow, true);
+    ASSERT_TRUE(rowLoad && rowLoad->get_Running());
+    EXPECT_NE(rowLoad.Raw(), firstLoad.Raw());
+    EXPECT_FALSE(firstLoad->get_Running());
+    firstLoad = rowLoad;
+
     icon->get_gameObject()->SetActive(false);
-    MorvaCommon::ShowUnitThumbIcon(row, rowLoad, icon, shown, true);
+    MorvaCommon::ShowUnitThumbIcon(row, rowLoad, rowLoadKey, icon, shown, true);
     EXPECT_FALSE(rowLoad) << "a loaded thumbnail needs no task";
     EXPECT_FALSE(firstLoad->get_Running()) << "the earlier load is stopped";
     EXPECT_EQ(TextureName(icon), shownName);

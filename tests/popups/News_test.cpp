@@ -135,6 +135,40 @@ TEST_F(NewsTest, AnEmptyListMakesNoRowsAndAnEmptyDetail)
     EXPECT_EQ(popup->m_currentTime, kNow + 60) << "the countdown still runs";
 }
 
+// A row and a pane filled (and the row selected) in the frame they are made keep what
+// they show through their first Start; a pane shown nothing is emptied by it.
+TEST_F(NewsTest, AHeaderAndADetailFilledBeforeTheirStartKeepIt)
+{
+    Ref<VE::GameObject> row = Make("Row");
+    Ref<game::NewsHeaderObject> header = row->AddComponent<game::NewsHeaderObject>();
+    header->m_titleLabel = Make("Title", row)->AddComponent<game::UILabel>();
+    header->m_selectedFrame = Make("Frame", row);
+    Ref<VE::GameObject> detail = Make("Pane");
+    Ref<game::NewsDetailHandler> pane = detail->AddComponent<game::NewsDetailHandler>();
+    pane->m_titleLabel = Make("Title", detail)->AddComponent<game::UILabel>();
+    pane->m_messageLabel = Make("Message", detail)->AddComponent<game::UILabel>();
+    Ref<game::NewsData> item = Item(7, 1, kNow + 3600);
+    item->content = S("Seven's text");
+    header->Init(item, kNow);
+    header->Selected();
+    pane->Init(item);
+    Ref<VE::GameObject> other = Make("OtherPane");
+    Ref<game::NewsDetailHandler> empty = other->AddComponent<game::NewsDetailHandler>();
+    empty->m_titleLabel = Make("Title", other)->AddComponent<game::UILabel>();
+    empty->m_titleLabel->set_text(S("from the prefab"));
+    Ref<VE::GameObject> unselected = Make("Frame", Make("OtherRow"));
+    Ref<game::NewsHeaderObject> plain = unselected->get_transform()->get_parent()->get_gameObject()
+                                            ->AddComponent<game::NewsHeaderObject>();
+    plain->m_selectedFrame = unselected;
+    Step(2);
+    EXPECT_TRUE(header->m_selectedFrame->get_activeSelf()) << "selected before its Start";
+    EXPECT_EQ(Text(header->m_titleLabel), "News 7");
+    EXPECT_EQ(Text(pane->m_titleLabel), "News 7");
+    EXPECT_EQ(Text(pane->m_messageLabel), "Seven's text");
+    EXPECT_EQ(Text(empty->m_titleLabel), "") << "a pane shown nothing starts empty";
+    EXPECT_FALSE(plain->m_selectedFrame->get_activeSelf()) << "a row never selected starts unselected";
+}
+
 TEST_F(NewsTest, TheLowestWeightComesFirstIsSelectedAFrameLaterAndIsMarkedRead)
 {
     Ref<NewsList> items = objrt::New<NewsList>();

@@ -108,8 +108,16 @@ TEST_F(ShopTest, TheRefusalsOfTheRefillsAndTheGemsNotice)
     EXPECT_EQ(objrt::ToUtf8(Popups()->m_popupStack->Peek()->get_name()), "ShopUiPopupNew(Clone)");
 }
 
-TEST_F(ShopTest, AnArenaRefillThatChangedNothingIsFullAndStillCounted)
+// A refill the server answers with nothing filled is "full" and, having cost nothing, is
+// not tracked as a gem spend; a filled one raises the restore and is tracked once.
+TEST_F(ShopTest, AnArenaRefillThatChangedNothingIsFullAndNotCountedAsASpend)
 {
+    auto stamina = [] {
+        int n = 0;
+        for (const std::string& hit : game_test::KitLines({"Hit"}))
+            n += hit.find("Arena Stamina") != std::string::npos;
+        return n;
+    };
     ASSERT_TRUE(m_Server->SetFault("base/arena/reover_arena_energy_full/",
                                    R"({"times": 1, "call_data": {"recovered_arena_energy": 0, "before_arena_energy": 5,
                                        "after_arena_energy": 5, "erc": 2}})"));
@@ -117,13 +125,25 @@ TEST_F(ShopTest, AnArenaRefillThatChangedNothingIsFullAndStillCounted)
     int* counter = &raised;
     objrt::AddHandler(game::ShopPopupHandler::S().OnPVPEnergyRestored,
                       objrt::NewDelegate<UlviAction>([counter](Ref<objrt::Array<Ref<System::Object>>>) { ++*counter; }));
+    plat::ClearRecordedKitCalls();
     Open(ShopPopupType::ArenaEnergy, "30")->OnYesClicked();
     ASSERT_TRUE(StepUntil([&] { return Answered(); }));
     EXPECT_EQ(TopInfo()[1], "Your arena energy is full.");
     EXPECT_EQ(raised, 0);
+    EXPECT_EQ(stamina(), 0) << "nothing filled, nothing spent";
+    Popups()->CloseAllPopups();
+    Step();
+
+    ASSERT_TRUE(m_Server->SetFault("base/arena/reover_arena_energy_full/",
+                                   R"({"times": 1, "call_data": {"recovered_arena_energy": 2, "before_arena_energy": 3,
+                                       "after_arena_energy": 5, "erc": 3}})"));
+    Open(ShopPopupType::ArenaEnergy, "30")->OnYesClicked();
+    ASSERT_TRUE(StepUntil([&] { return Answered(); }));
+    EXPECT_EQ(raised, 1);
+    EXPECT_EQ(stamina(), 1);
     const std::vector<std::string> hits = game_test::KitLines({"Hit"});
     ASSERT_FALSE(hits.empty());
-    EXPECT_EQ(hits.back().rfind("Hit EventHit Gem|Arena Stamina Count 2|Amount 30 Player Level ", 0), 0u) << hits.back();
+    EXPECT_EQ(hits.back().rfind("Hit EventHit Gem|Arena Stamina Count 3|Amount 30 Player Level ", 0), 0u) << hits.back();
 }
 
 TEST_F(ShopTest, ThePeddlerKindsOnlyRunTheAction)

@@ -429,10 +429,28 @@ TEST_F(FaqTest, APageTakesItsEntriesUpToTheFirstMissingKey)
 
 // With no text table loaded, the first FAQ reads the bundle's; the section chooser lists
 // the five sections and shows the chosen one's page, another text choosing nothing.
-TEST_F(FaqTest, TheFirstFaqReadsTheBundlesTableAndTheChooserShowsTheChosenPage)
+// The bundle's basic text table, as the boot reads it: the FAQ's sections and questions,
+// and the texts of its other readers (the error popups, the inbox's time left, the social
+// helper, the older news popup's wait); the FAQ reads no table of its own.
+TEST_F(FaqTest, TheBootsTableHoldsItsReadersTextsAndTheChooserShowsTheChosenPage)
 {
     UseBundlePrefabs({"text_datasheet_basic"});
     ASSERT_EQ(game::Text::Size(), 0);
+    {
+        Ref<game::FaqPopupHandler> unread = OpenFaq();
+        ASSERT_TRUE(Alive(unread));
+        EXPECT_EQ(game::Text::Size(), 0) << "the FAQ reads no table";
+        Popups()->CloseAllPopups();
+        Step(2);
+    }
+    game::Text::LoadBasicLocalizedTextFromDisk();
+    for (const char* key :
+         {"ERRORMSG_CONNECTIONTITLE_01", "ERRORMSG_CONNECTIONBODY_01", "ERRORMSG_CONNECTIONTITLE_02",
+          "ERRORMSG_CONNECTIONBODY_02", "ERRORMSG_LOGINTITLE_01", "ERRORMSG_LOGINBODY_01", "BUTTON_RETRY", "BUTTON_OK",
+          "OK_TEXT", "POPUP_CONNECTION_ERROR_TEXT", "POPUP_CONNECTION_ERROR_DESCRIPTION_TEXT", "INBOX_DAYS_LEFT",
+          "INBOX_HOURS_LEFT", "INBOX_MINUTES_LEFT", "LOADSCREEN_TEXT"})
+        EXPECT_NE(objrt::ToUtf8(game::Text::Get(S(key))), key) << "the table carries " << key;
+    EXPECT_EQ(objrt::ToUtf8(game::Text::Get(S("ERRORMSG_CONNECTIONTITLE_01"))), "Connection error");
     Ref<game::FaqPopupHandler> faq = OpenFaq();
     ASSERT_TRUE(Alive(faq));
     EXPECT_GT(game::Text::Size(), 1);

@@ -571,3 +571,50 @@ TEST_F(ShopTest, UpdatingRankFourRefillsTheSecondCreatedCell)
     EXPECT_EQ(Text(second->m_titleLabel), "VIP 4");
 }
 }
+
+// The shop opened again with the same answer reuses the last reading; each opening
+// still gets a list of packs of its own (the store check cuts it in place), and any
+// other answer is read anew.
+TEST(ShopListing, AnAnswerReadAgainGivesItsOwnPacksAndAnotherAnswerIsReadAnew)
+{
+    auto answer = [](const char* pid, int spent) {
+        return S(std::string(R"({"packs":[{"_id":1,"pid":")") + pid +
+                 R"(","prt":1,"p":0.99,"da":100},{"_id":2,"pid":"second","prt":2,"p":4.99,"da":500}],)" +
+                 R"("total_spend_cur_month":)" + std::to_string(spent) + "}");
+    };
+    auto first = [](const Ref<game::MShopGemsData>& listing) {
+        return listing && listing->packs && listing->packs->get_Count() > 0 ? Utf8(listing->packs->get_Item(0)->pid)
+                                                                            : std::string("(none)");
+    };
+    Ref<game::MShopGemsData> opened = ShopLayerNewHandler::ReadGemListing(answer("listing.one", 7));
+    ASSERT_TRUE(opened);
+    opened->packs->RemoveAt(0);
+    struct Case
+    {
+        const char* what;
+        Ref<String> answer;
+        const char* firstPack;
+        float spent;
+    };
+    const Case cases[] = {
+        {"the same answer again", answer("listing.one", 7), "listing.one", 7},
+        {"another pack", answer("listing.two", 7), "listing.two", 7},
+        {"the first answer after another", answer("listing.one", 7), "listing.one", 7},
+        {"another month's spending", answer("listing.one", 9), "listing.one", 9},
+        {"not a listing", S("{\"packs\":"), "(none)", 0},
+        {"a listing after one that was not", answer("listing.one", 9), "listing.one", 9},
+    };
+    for (const Case& c : cases)
+    {
+        Ref<game::MShopGemsData> listing = ShopLayerNewHandler::ReadGemListing(c.answer);
+        EXPECT_EQ(first(listing), c.firstPack) << c.what;
+        if (!listing)
+            continue;
+        EXPECT_EQ(listing->packs->get_Count(), 2) << c.what;
+        EXPECT_NE(listing->packs.Get(), opened->packs.Get()) << c.what;
+        EXPECT_EQ(listing->total_spend_cur_month, c.spent) << c.what;
+        listing->packs->Clear();
+    }
+    EXPECT_EQ(opened->packs->get_Count(), 1) << "an opening's cut list stays its own";
+    EXPECT_FALSE(ShopLayerNewHandler::ReadGemListing(nullptr));
+}

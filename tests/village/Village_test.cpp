@@ -539,6 +539,50 @@ TEST_F(VillageTest, TheItemHouseSplitsStacksListsItemsFirstAndFiltersByTab)
 }
 }
 
+// Stacks come out of the inventory in the order they were added; the grid lists them by
+// id whichever bytes of their ids differ, the slots of one stack together.
+TEST_F(VillageTest, TheItemHouseOrdersStacksByIdAcrossEveryByteOfTheirIds)
+{
+    Table("items_data", R"("70001":{"_id":70001,"_nm":"A","t":2,"r":1,"sc":99,"sp":1},)"
+                        R"("300":{"_id":300,"_nm":"B","t":2,"r":1,"sc":99,"sp":1},)"
+                        R"("65836":{"_id":65836,"_nm":"C","t":2,"r":1,"sc":99,"sp":1},)"
+                        R"("4801":{"_id":4801,"_nm":"D","t":2,"r":1,"sc":99,"sp":1},)"
+                        R"("16777516":{"_id":16777516,"_nm":"E","t":2,"r":1,"sc":99,"sp":1})");
+    for (uint32_t id : {70001u, 300u, 16777516u, 65836u, 4801u})
+        Player()->AddItem(id, id == 65836u ? 100 : 1);
+    Popups()->ShowItemHouseLayer();
+    Ref<ItemHouseLayerHandler> house = Top<ItemHouseLayerHandler>();
+    ASSERT_TRUE(Alive(house));
+    auto data = (*house->m_itemHouseInvenItemListHandler->m_data)[0].As<game::ItemScrollListItem::Entries>();
+    ASSERT_TRUE(data);
+    std::vector<std::string> shown;
+    for (int32_t i = 0; i < data->get_Count(); ++i)
+        shown.push_back(std::to_string(data->get_Item(i)->itemData->itemId) + "x" +
+                        std::to_string(data->get_Item(i)->itemData->amount));
+    EXPECT_EQ(shown, (std::vector<std::string>{"300x1", "4801x1", "65836x99", "65836x1", "70001x1", "16777516x1"}));
+}
+
+// Ids close together (the usual inventory) come out in the same order.
+TEST_F(VillageTest, TheItemHouseOrdersStacksOfNeighbouringIds)
+{
+    Table("items_data", R"("9001":{"_id":9001,"_nm":"A","t":2,"r":1,"sc":99,"sp":1},)"
+                        R"("9002":{"_id":9002,"_nm":"B","t":2,"r":1,"sc":99,"sp":1},)"
+                        R"("9003":{"_id":9003,"_nm":"C","t":2,"r":1,"sc":99,"sp":1},)"
+                        R"("9005":{"_id":9005,"_nm":"D","t":2,"r":1,"sc":99,"sp":1})");
+    for (uint32_t id : {9005u, 9001u, 9003u, 9002u})
+        Player()->AddItem(id, id == 9003u ? 150 : 2);
+    Popups()->ShowItemHouseLayer();
+    Ref<ItemHouseLayerHandler> house = Top<ItemHouseLayerHandler>();
+    ASSERT_TRUE(Alive(house));
+    auto data = (*house->m_itemHouseInvenItemListHandler->m_data)[0].As<game::ItemScrollListItem::Entries>();
+    ASSERT_TRUE(data);
+    std::vector<std::string> shown;
+    for (int32_t i = 0; i < data->get_Count(); ++i)
+        shown.push_back(std::to_string(data->get_Item(i)->itemData->itemId) + "x" +
+                        std::to_string(data->get_Item(i)->itemData->amount));
+    EXPECT_EQ(shown, (std::vector<std::string>{"9001x2", "9002x2", "9003x99", "9003x51", "9005x2"}));
+}
+
 TEST_F(VillageTest, AHeldItemCellReleasedInPlaceOpensTheItemsDescription)
 {
     Table("items_data", R"("7001":{"_id":7001,"_nm":"Ore","t":2,"r":1,"sc":99,"sp":1})");

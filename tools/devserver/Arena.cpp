@@ -101,6 +101,117 @@ rapidjson::Value EmptyFormation(rapidjson::Document::AllocatorType& a)
     f.AddMember("leader_id", 0, a);
     return f;
 }
+
+// A whole number from lo to hi, as the game's reader puts a number into an integer field.
+bool Whole(const rapidjson::Value& v, double lo, double hi)
+{
+    if (!v.IsNumber())
+        return false;
+    const double d = v.IsInt64() ? static_cast<double>(v.GetInt64())
+                     : v.IsUint64() ? static_cast<double>(v.GetUint64())
+                                    : v.GetDouble();
+    return d == static_cast<double>(static_cast<int64_t>(d)) && d >= lo && d <= hi;
+}
+
+constexpr double kInt32Min = -2147483648.0, kInt32Max = 2147483647.0, kUint32Max = 4294967295.0;
+constexpr double kInt64Limit = 9223372036854775807.0;
+
+// The unit fields the game reads from an opponent's formation, by kind.
+enum class Kind
+{
+    Int32,
+    Uint32,
+    Int64,
+    Number,
+    Bool,
+    Equipments,
+    Null
+};
+
+constexpr std::pair<const char*, Kind> kUnitFields[] = {
+    {"_id", Kind::Uint32}, {"ID", Kind::Uint32}, {"_ref", Kind::Null}, {"unit_id", Kind::Uint32},
+    {"exp", Kind::Int32}, {"recovery_gained", Kind::Number}, {"hp_gained", Kind::Number},
+    {"def_gained", Kind::Number}, {"attack_gained", Kind::Number}, {"dex_gained", Kind::Number},
+    {"is_locked", Kind::Bool}, {"activeSkillLvl", Kind::Int32}, {"equipments", Kind::Equipments},
+    {"unit_type", Kind::Int32}, {"combo_cooldown_Time", Kind::Int64}, {"leaderSkillLvl", Kind::Int32},
+    {"is_new", Kind::Bool}, {"fusion_bonus", Kind::Int32}, {"isSelected", Kind::Bool},
+    {"selectCount", Kind::Int32}, {"is_aquired", Kind::Bool}, {"shard_count", Kind::Int32},
+    {"_refData", Kind::Null}, {"rarity", Kind::Int32}, {"rank", Kind::Int32},
+    {"m_triggeredSkillLevel", Kind::Int32}, {"m_passiveSkill1Level", Kind::Int32},
+    {"m_passiveSkill2Level", Kind::Int32}, {"m_passiveBuffLevel", Kind::Int32},
+    {"m_specialSkillLevel", Kind::Int32}, {"m_unitLevel", Kind::Int32},
+};
+
+bool OfKind(const rapidjson::Value& v, Kind kind)
+{
+    switch (kind)
+    {
+    case Kind::Int32:
+        return Whole(v, kInt32Min, kInt32Max);
+    case Kind::Uint32:
+        return Whole(v, 0, kUint32Max);
+    case Kind::Int64:
+        return Whole(v, -kInt64Limit, kInt64Limit);
+    case Kind::Number:
+        return v.IsNumber();
+    case Kind::Bool:
+        return v.IsBool();
+    case Kind::Null:
+        return v.IsNull();
+    case Kind::Equipments:
+        // A map of equipment stacks: each null or {"equipmentId"/"iId", "amount"/"amt"}.
+        if (v.IsNull())
+            return true;
+        if (!v.IsObject())
+            return false;
+        for (const auto& stack : v.GetObject())
+        {
+            if (stack.value.IsNull())
+                continue;
+            if (!stack.value.IsObject())
+                return false;
+            for (const auto& [name, range] : {std::pair{"equipmentId", kUint32Max}, std::pair{"iId", kUint32Max}})
+                if (const rapidjson::Value* id = Member(stack.value, name); id && !Whole(*id, 0, range))
+                    return false;
+            for (const char* name : {"amount", "amt"})
+                if (const rapidjson::Value* n = Member(stack.value, name); n && !Whole(*n, kInt32Min, kInt32Max))
+                    return false;
+        }
+        return true;
+    }
+    return false;
+}
+}
+
+bool Arena::FormationReadable(const rapidjson::Value& formation)
+{
+    if (!formation.IsObject())
+        return false;
+    if (const rapidjson::Value* ids = Member(formation, "current_formation"))
+    {
+        if (!ids->IsArray() || ids->Size() > kArenaFormationSlots)
+            return false;
+        for (const auto& id : ids->GetArray())
+            if (!Whole(id, kInt32Min, kInt32Max))
+                return false;
+    }
+    if (const rapidjson::Value* units = Member(formation, "current_formation_units"))
+    {
+        if (!units->IsArray() || units->Size() > kArenaFormationSlots)
+            return false;
+        for (const auto& unit : units->GetArray())
+        {
+            if (unit.IsNull())
+                continue;
+            if (!unit.IsObject())
+                return false;
+            for (const auto& [name, kind] : kUnitFields)
+                if (const rapidjson::Value* v = Member(unit, name); v && !OfKind(*v, kind))
+                    return false;
+        }
+    }
+    const rapidjson::Value* leader = Member(formation, "leader_id");
+    return !leader || Whole(*leader, 0, kUint32Max);
 }
 
 bool Arena::Load(const std::string& playerKey, State& s)

@@ -54,6 +54,14 @@ public:
     // database's mutex and its open transaction, so the gems charged and the energy
     // filled commit together or not at all.
     bool FillEnergyHeld(const std::string& playerKey, int64_t& before, int64_t& after);
+    // Whether an arena formation sent by an account can be kept and handed to others:
+    // an object whose "current_formation" and "current_formation_units" are arrays of
+    // at most kArenaFormationSlots slot ids (whole numbers) and units (null or objects
+    // whose unit fields hold their kinds: whole numbers in their range, numbers,
+    // booleans, an equipment map), and whose "leader_id" is an unsigned 32-bit number.
+    // Other accounts' games read every opponent of their matching list by these kinds
+    // and refuse the whole list for one mistyped field.
+    static bool FormationReadable(const rapidjson::Value& formation);
     // The account's arena formation: kept with its arena state (JSON text, "" for none).
     bool SaveFormation(const std::string& playerKey, const std::string& formation);
     std::string FormationOf(const std::string& playerKey);
@@ -122,4 +130,8 @@ constexpr int kArenaMaxRankingRows = 100;
 constexpr int kArenaMaxLogRows = 20;
 constexpr int kStatusUnknownOpponent = 605;
 constexpr int kStatusNoArenaEnergy = 606;
+// A formation sent that other accounts could not read (Arena::FormationReadable).
+constexpr int kStatusBadFormation = 607;
+// The slots of an arena formation: five units and the ally's.
+constexpr rapidjson::SizeType kArenaFormationSlots = 6;
 }

@@ -797,8 +797,12 @@ struct Server::State
         // The request's formation is kept with the account's arena state (SQLite only).
         std::string sent;
         if (params != nullptr)
-            if (auto* f = Member(*params, "formation_arena"); f && f->IsObject())
+            if (auto* f = Member(*params, "formation_arena"); f && !f->IsNull())
             {
+                // Other accounts' games read it as an opponent: a formation they could
+                // not read is refused and the kept one stays.
+                if (!Arena::FormationReadable(*f))
+                    return kStatusBadFormation;
                 rapidjson::StringBuffer text;
                 rapidjson::Writer<rapidjson::StringBuffer> writer(text);
                 f->Accept(writer);

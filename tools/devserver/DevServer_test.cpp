@@ -16,6 +16,8 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <rapidjson/document.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
 
 #include <arpa/inet.h>
 #include <dirent.h>
@@ -2380,4 +2382,75 @@ TEST_F(DevServerAccountsTest, ArenaLeaguesRiseAndFallWithThePoints)
     rapidjson::Document main = CallData(Call("/base/arena/main/?", key, session, "{}"));
     EXPECT_EQ(std::string(main["arena_ranking_name"].GetString()), "Bronze");
     EXPECT_EQ(main["arena_point_max"].GetInt(), 29);
+}
+
+// A formation other accounts' games could not read as an opponent (a mistyped unit
+// field, too many slots, a slot id that is not a whole number) is refused on both
+// arena calls, and the one kept before stays; the game's own form, equipment included,
+// is kept and listed to another account as sent.
+TEST_F(DevServerAccountsTest, ArenaFormationsOthersCannotReadAreRefused)
+{
+    answersDir = VANTA_DEVSERVER_ANSWERS;
+    StartSeeded(VANTA_DEVSERVER_SEEDS);
+    auto login = [&] {
+        rapidjson::Document d = CallData(Call("/base/player/login/?", "", ""));
+        return std::pair<std::string, std::string>(d["player_key"].GetString(), d["session_token"].GetString());
+    };
+    const auto [key, session] = login();
+    const auto [otherKey, otherSession] = login();
+    auto formation = [](const std::string& units, const std::string& ids = "[77,0,0,0,0,0]",
+                        const std::string& leader = "77") {
+        return R"({"formation_arena":{"current_formation":)" + ids + R"(,"current_formation_units":)" + units +
+               R"(,"leader_id":)" + leader + "}}";
+    };
+    const std::string good = formation(
+        R"([{"_id":77,"unit_id":3901,"exp":0,"rarity":1,"rank":1,"hp_gained":1.5,"is_locked":false,
+            "skill_level":"kept as text: not read","equipments":{"0":{"_id":5,"iId":710001,"amt":1}}},
+           null,null,null,null,null])");
+    ASSERT_EQ(Status(Call("/base/arena/main/?", key, session, good)), 0);
+    auto kept = [&] {
+        rapidjson::Document d = CallData(Call("/base/arena/update_formation/?", key, session));
+        rapidjson::StringBuffer text;
+        rapidjson::Writer<rapidjson::StringBuffer> writer(text);
+        d["formation_arena"].Accept(writer);
+        return std::string(text.GetString());
+    };
+    const std::string before = kept();
+    EXPECT_NE(before.find("710001"), std::string::npos) << before;
+
+    const std::string wrong[] = {
+        formation(R"([{"_id":77,"unit_id":"3901"}])"),
+        formation(R"([{"_id":77,"unit_id":3901,"exp":"12"}])"),
+        formation(R"([{"_id":77,"unit_id":3901,"hp_gained":"1.5"}])"),
+        formation(R"([{"_id":77,"unit_id":3901,"is_locked":1}])"),
+        formation(R"([{"_id":77,"unit_id":3901,"rarity":1.5}])"),
+        formation(R"([{"_id":77,"unit_id":-1}])"),
+        formation(R"([{"_id":77,"unit_id":3901,"equipments":{"0":{"iId":"710001","amt":1}}}])"),
+        formation(R"([{"_id":77,"unit_id":3901,"equipments":[1]}])"),
+        formation(R"(["3901"])"),
+        formation(R"([null,null,null,null,null,null,null])"),
+        formation("[]", "[77,0,0,0,0,0,0]"),
+        formation("[]", R"(["77",0,0,0,0,0])"),
+        formation("[]", "{}"),
+        formation("[]", "[77,0,0,0,0,0]", R"("77")"),
+        R"({"formation_arena":"a squad"})",
+    };
+    for (const std::string& sent : wrong)
+    {
+        SCOPED_TRACE(sent);
+        EXPECT_EQ(Status(Call("/base/arena/main/?", key, session, sent)), kStatusBadFormation);
+        EXPECT_EQ(Status(Call("/base/arena/update_formation/?", key, session, sent)), kStatusBadFormation);
+        EXPECT_EQ(kept(), before);
+    }
+    // The other account is offered the kept formation.
+    rapidjson::Document other = CallData(Call("/base/arena/main/?", otherKey, otherSession));
+    ASSERT_TRUE(other.IsObject());
+    bool listed = false;
+    for (const auto& o : other["matching_list"].GetArray())
+        if (o["player_key"].GetString() == key)
+        {
+            listed = true;
+            EXPECT_EQ(o["opponent_formation"]["current_formation_units"][0]["unit_id"].GetInt(), 3901);
+        }
+    EXPECT_TRUE(listed);
 }

@@ -156,6 +156,10 @@ bool ParseAtlasDescription(const std::string& text, AtlasDescription& out, std::
                     }
                     else if (word == "backed" && !s.backed)
                         s.backed = true;
+                    else if (word == "turn" && !s.turned && s.layout == AtlasSprite::Layout::Fit)
+                        s.turned = true;
+                    else if (word == "grey" && !s.greyed)
+                        s.greyed = true;
                     else if (word == "tc" && !s.teamColoured)
                     {
                         int tc[3] = {-1, -1, -1};
@@ -442,6 +446,72 @@ void SpreadColourIntoClear(std::vector<uint8_t>& rgba, int32_t w, int32_t h)
 }
 } // namespace
 
+namespace
+{
+std::map<std::pair<std::string, std::string>, std::string>& PictureOverrides()
+{
+    static std::map<std::pair<std::string, std::string>, std::string>& overrides =
+        *new std::map<std::pair<std::string, std::string>, std::string>();
+    return overrides;
+}
+} // namespace
+
+bool ReadAtlasPictureOverrides(const std::string& table, std::string& error)
+{
+    std::ifstream in(table);
+    if (!in)
+    {
+        error = "cannot read " + table;
+        return false;
+    }
+    std::string line;
+    for (int row = 1; std::getline(in, line); ++row)
+    {
+        if (line.empty() || line[0] == '#')
+            continue;
+        std::istringstream words(line);
+        std::string atlas, sprite, file, grey, extra;
+        const bool ok = (words >> atlas >> sprite >> file) && (!(words >> grey) || grey == "grey") &&
+                        !(words >> extra) && file.find_first_of("\";") == std::string::npos &&
+                        sprite.find(';') == std::string::npos;
+        if (!ok)
+        {
+            error = table + ":" + std::to_string(row) +
+                    ": a row is \"<atlas> <sprite> <file> [grey]\", the file without quotes or \";\": " + line;
+            return false;
+        }
+        PictureOverrides()[{atlas, sprite}] = file + (grey.empty() ? "" : " grey");
+    }
+    return true;
+}
+
+std::string WithAtlasPictureOverrides(const std::string& name, const std::string& description)
+{
+    if (ArtRoot().empty() || PictureOverrides().empty())
+        return description;
+    std::string out;
+    std::istringstream all(description);
+    std::string part;
+    for (bool first = true; std::getline(all, part, ';'); first = false)
+    {
+        if (!first)
+        {
+            std::istringstream words(part);
+            std::string sprite, word;
+            words >> sprite;
+            bool picture = false;
+            while (words >> word)
+                picture = picture || word == "image" || word == "tile" || word == "hex";
+            const auto found = PictureOverrides().find({name, sprite});
+            if (found != PictureOverrides().end() && !picture)
+                part += " image " + found->second + " pad 0 backed";
+            out += ";";
+        }
+        out += part;
+    }
+    return out;
+}
+
 void SetAtlasArtRoot(const std::string& folder)
 {
     ArtRoot() = folder;
@@ -455,6 +525,21 @@ const std::string& AtlasArtRoot()
 bool ReadAtlasPicture(const std::string& path, int32_t& width, int32_t& height, std::vector<uint8_t>& rgba,
                       std::string& error)
 {
+    // Terrain tiles and unit frames come back many times in a run (a hex map's overlays, a
+    // frame in two clips): each file is decoded once.
+    struct Decoded
+    {
+        int32_t width = 0, height = 0;
+        std::vector<uint8_t> rgba;
+    };
+    static std::map<std::string, Decoded>& decoded = *new std::map<std::string, Decoded>();
+    if (auto found = decoded.find(path); found != decoded.end())
+    {
+        width = found->second.width;
+        height = found->second.height;
+        rgba = found->second.rgba;
+        return true;
+    }
     std::ifstream file(path, std::ios::binary);
     if (!file)
     {
@@ -480,6 +565,7 @@ bool ReadAtlasPicture(const std::string& path, int32_t& width, int32_t& height, 
         rgba[k + 2] = bgra[k];
         rgba[k + 3] = bgra[k + 3];
     }
+    decoded.emplace(path, Decoded{width, height, rgba});
     return true;
 }
 
@@ -511,6 +597,10 @@ bool RenderAtlasPicture(AtlasSprite& sprite, std::string& error)
                       std::to_string(sprite.width) + "x" + std::to_string(sprite.height);
     for (const AtlasSprite::Overlay& o : sprite.overlays)
         key += "|" + o.file + " " + std::to_string(o.column) + " " + std::to_string(o.row);
+    if (sprite.turned)
+        key += "|turn";
+    if (sprite.greyed)
+        key += "|grey";
     if (sprite.teamColoured)
         key += "|tc " + std::to_string(sprite.teamColour[0]) + " " + std::to_string(sprite.teamColour[1]) + " " +
                std::to_string(sprite.teamColour[2]);
@@ -533,6 +623,24 @@ bool RenderPicture(AtlasSprite& sprite, std::string& error)
     std::vector<uint8_t> source;
     if (!ReadAtlasPicture(ArtRoot() + "/" + sprite.image, sw, sh, source, error))
         return false;
+    if (sprite.turned)
+    {
+        // A quarter clockwise: the source's left column becomes the top row.
+        std::vector<uint8_t> turned(source.size());
+        for (int32_t y = 0; y < sh; ++y)
+            for (int32_t x = 0; x < sw; ++x)
+                std::memcpy(&turned[(static_cast<std::size_t>(x) * static_cast<std::size_t>(sh) +
+                                     static_cast<std::size_t>(sh - 1 - y)) * 4],
+                            &source[(static_cast<std::size_t>(y) * static_cast<std::size_t>(sw) + static_cast<std::size_t>(x)) * 4], 4);
+        source.swap(turned);
+        std::swap(sw, sh);
+    }
+    if (sprite.greyed)
+        for (std::size_t i = 0; i + 3 < source.size(); i += 4)
+        {
+            const uint8_t luma = static_cast<uint8_t>((source[i] * 77u + source[i + 1] * 150u + source[i + 2] * 29u) >> 8);
+            source[i] = source[i + 1] = source[i + 2] = luma;
+        }
     if (sprite.teamColoured)
         for (std::size_t i = 0; i + 3 < source.size(); i += 4)
             if (source[i + 3] != 0)

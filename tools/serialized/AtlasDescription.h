@@ -25,7 +25,10 @@
 // Pictures: a sprite may end in "image <file>", "tile <file>" or "hex <file>", a PNG file
 // under the art folder (SetAtlasArtRoot), then "pad <n>", "backed" (the picture drawn over
 // the cell painted as without it, a tile of its colour and border), "tc <r> <g> <b>" (its
-// magenta side-colour shades in that colour: ApplyTeamColour) and, after hex, any number of
+// magenta side-colour shades in that colour: ApplyTeamColour), "grey" (the picture in grey
+// tones, for a "_grey" cell), "turn" (an "image" picture
+// turned a quarter clockwise before it is fitted: a missile drawn pointing up points along
+// the cell's x axis) and, after hex, any number of
 // "over <file> <column> <row>". "image" scales the picture to fit the cell (area-averaged
 // with its alpha, keeping its proportions, centred across and standing on the cell's
 // bottom edge); "tile" repeats it at its own size from the cell's top left; "hex" lays a
@@ -65,6 +68,8 @@ struct AtlasSprite
     std::vector<Overlay> overlays;      // pictures drawn over hexes of a hex cell
     int32_t pad = 1;                    // pixels of the cell's edge repeated outside it
     bool backed = false;                // "backed": the picture over the cell painted as generated
+    bool turned = false;                // "turn": the picture turned a quarter clockwise
+    bool greyed = false;                // "grey": the picture in grey tones
     bool teamColoured = false;          // "tc r g b": the picture's magenta shades in this colour
     uint8_t teamColour[3] = {0, 0, 0};
     std::vector<uint8_t> picture;       // RGBA, width x height, rows from the cell's top; empty when painted
@@ -108,12 +113,23 @@ inline constexpr int32_t kAtlasMaxSide = 4096;
 // paints those cells as generated ones.
 void SetAtlasArtRoot(const std::string& folder);
 const std::string& AtlasArtRoot();
+// Pictures of the art folder for cells of named atlases that the descriptions paint
+// (an interface atlas's element and skill icons): with an art folder, a sprite of atlas
+// `atlas` named in the table ends in "image <file> pad 0 backed", its picture over its
+// painted cell; without one, or for a cell that has a picture already, nothing changes.
+// Reads rows "<atlas> <sprite> <file> [grey]" ('#' starts a comment line; "grey" draws the
+// picture in grey tones); false with the reason
+// (the row named) when a row is not of that form or its file could not be quoted.
+bool ReadAtlasPictureOverrides(const std::string& table, std::string& error);
+// The description of atlas `name` with the table's pictures added to its cells.
+std::string WithAtlasPictureOverrides(const std::string& name, const std::string& description);
 // The most "over" pictures of one cell.
 inline constexpr std::size_t kAtlasMaxOverlays = 512;
 // The art set marks the parts of a unit that show its side's colour in shades of magenta:
 // such a pixel becomes the same shade of `colour` (true), any other stays (false).
 bool ApplyTeamColour(uint8_t* rgb, const uint8_t colour[3]);
-// Reads a PNG file as RGBA rows from the top; false with the reason.
+// Reads a PNG file as RGBA rows from the top; false with the reason. A file is decoded
+// once a run: a second read of the same path gives the same pixels.
 bool ReadAtlasPicture(const std::string& path, int32_t& width, int32_t& height, std::vector<uint8_t>& rgba,
                       std::string& error);
 // The sprite's picture: its file read and scaled (or tiled) to the cell; false with the reason.

@@ -1049,7 +1049,7 @@ bool ParseContentText(const std::string& text, SerializedFileWriter& writer, std
             if (!(in >> name) || !ParseQuoted(in, description))
                 return fail("atlas needs a name and a quoted description");
             AtlasDescription atlas;
-            if (!ParseAtlasDescription(description, atlas, why))
+            if (!ParseAtlasDescription(WithAtlasPictureOverrides(name, description), atlas, why))
                 return fail(why);
             atlases[name] = atlas;
         }

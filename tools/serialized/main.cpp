@@ -5,7 +5,9 @@
 // them), as a bundle's resource file is written from one text per prefab.
 //   vanta-content [--art <folder>] <description.txt> [<description.txt>...] <output file>
 // --art names the folder the atlases' image and tile cells read their pictures from;
-// without it those cells are painted as generated ones.
+// without it those cells are painted as generated ones. --art-cells names a table of
+// pictures of that folder for painted cells of named atlases ("<atlas> <sprite> <file>"),
+// drawn over them (content/game/art/interface.txt: element and skill icons).
 #include "tools/serialized/AtlasDescription.h"
 #include "tools/serialized/ImageDescription.h"
 #include "tools/serialized/LocalizedTextTable.h"
@@ -34,16 +36,22 @@ bool ReadText(const char* path, std::string& text)
 
 int main(int argc, char** argv)
 {
-    if (argc >= 3 && std::string(argv[1]) == "--art")
+    while (argc >= 3 && (std::string(argv[1]) == "--art" || std::string(argv[1]) == "--art-cells"))
     {
-        serialized::SetAtlasArtRoot(argv[2]);
+        if (std::string(argv[1]) == "--art")
+            serialized::SetAtlasArtRoot(argv[2]);
+        else if (std::string error; !serialized::ReadAtlasPictureOverrides(argv[2], error))
+        {
+            std::fprintf(stderr, "vanta-content: %s\n", error.c_str());
+            return 1;
+        }
         argv[2] = argv[0];
         argv += 2;
         argc -= 2;
     }
     if (argc < 3)
     {
-        std::fprintf(stderr, "usage: vanta-content [--art <folder>] <description.txt> [<description.txt>...] <output file>\n");
+        std::fprintf(stderr, "usage: vanta-content [--art <folder>] [--art-cells <table>] <description.txt> [<description.txt>...] <output file>\n");
         return 2;
     }
     std::string error;

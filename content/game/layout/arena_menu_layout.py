@@ -20,7 +20,8 @@ S_SLIDER = 129
 # One point of the 568 x 320 view under the level's root 720 units high.
 U = 720 / 320
 GOOD, BAD, SOFT = (0.6, 1, 0.4, 1), (1, 0.45, 0.35, 1), (0.8, 0.9, 1, 1)
-CARD_X, FIRST_CARD_Y, FIGHT_X = 300, 110, 470
+# The cards stand right of the player's panel (it ends at x 210), their fight buttons over x 470.
+CARD_X, FIRST_CARD_Y, FIGHT_X = 370, 110, 470
 
 
 class LevelScreen:
@@ -64,30 +65,78 @@ def slider(parent, kit_sprite, name, at, size, depth, script_file, fill_color):
 # ---------------------------------------------------------------- the arena menu's level
 LEVEL_BASE, LEVEL_LAST = 78000, 78399
 LEVEL_SCRIPTS = [('UIPVPMenu', 'Screens/PVP', 'Morva.dll'), ('UIPVPPlayerInfo', 'Screens/PVP', 'Morva.dll'),
-                 ('UIButtonMessage', 'NGUI', 'MorvaKits.dll'), ('PlayerSquadData', 'Battle', 'Morva.dll')]
+                 ('UIButtonMessage', 'NGUI', 'MorvaKits.dll'), ('PlayerSquadData', 'Battle', 'Morva.dll'),
+                 ('BattleSetupSquadListHandler', 'Battle', 'Morva.dll'),
+                 ('BattleConfirmSquadUnitItem', 'Battle', 'Morva.dll')]
+# The squad widget's own path ids (the level's block is too small for its slots); its last
+# slot takes ids of the level's block.
+SQUAD_BASE, SQUAD_LAST = 79850, 79999
+SQUAD_SLOTS, SQUAD_STEP, SQUAD_CELL = 6, 32, 28
+
+
+def squad_slot(s, row, index, menu, scripts):
+    """A slot of the squad widget (BattleConfirmSquadUnitItem): the unit part (its icon and
+    level; a tap calls the slot, which in leader mode picks the leader), the empty frame
+    (its "+" opens the arena's unit selection) and the leader-choice arrow."""
+    x = (index - (SQUAD_SLOTS - 1) / 2) * SQUAD_STEP * U
+    slot = row.add(Node(str(index), (x, 0, -2)))
+    slot.comp(Comp('BoxCollider', fields=(SQUAD_CELL * U, SQUAD_CELL * U)))
+    slot.comp(Comp('Behaviour', (2, wp.S_BUTTONACTION), lambda: '  pptr m_target 0 %d\n  string m_functionName '
+                   '"OnUnitClicked"\n  int32 m_trigger 0\n  bool m_includeChildren 0\n  align' % slot.id))
+    unit = slot.add(Node("Unit"))
+    # The icon is scaled to 115 by its loader: half that on screen.
+    icon = unit.add(Node("IconRoot", scale=(0.5, 0.5, 1))).add(s.kit.texture("Icon", (0, 0, -1), (112, 112), 5))
+    level = unit.add(s.label("Level", "", (0, -10), 8, 7, local=True))
+    empty = slot.add(s.kit.button("Empty", (0, 0, 0), (SQUAD_CELL * U, SQUAD_CELL * U), menu, "OnSquadSetupClicked",
+                                  sound=False))
+    empty.add(s.sprite("Frame", (0, 0), (SQUAD_CELL, SQUAD_CELL), 3, (0.2, 0.25, 0.42, 1), local=True))
+    plus = empty.add(s.label("Plus", "+", (0, 0), 14, 4, SOFT, local=True))
+    arrow = slot.add(s.sprite("Arrow", (0, 19), (12, 8), 8, (1, 0.85, 0.3, 1), "btn_common_green_3Parts",
+                              active=False, local=True))
+    slot.comp(Comp('Behaviour', (0, scripts['BattleConfirmSquadUnitItem']), wp.refs([
+        ('go', 'm_unitObj', unit), ('go', 'm_emptyFrameObj', empty), ('go', 'm_arrowIconObj', arrow),
+        ('go', 'm_plusButton', plus), ('comp', 'm_maxedUnitLabel', None), ('comp', 'm_friendIcon', None),
+        ('comp', 'm_leaderIcon', None), ('comp', 'm_unitIcon', first(icon)), ('comp', 'm_lvlLabel', first(level)),
+        ('comp', 'm_promotionLabel', None), ('go', 'm_promotionBG', None), ('comp', 'm_levelThumbnail', None),
+        ('bool', 'm_isSquadEdit', False)])))
+    return slot
+
+
+def menu_squad_widget(s, parent, menu, scripts, at):
+    """The menu's squad widget (BattleSetupSquadListHandler): a row of six slots SQUAD_STEP
+    points apart; all but its last slot have path ids of their own block."""
+    row = parent.add(Node("SquadWidget", s.at(*at)))
+    slots = [squad_slot(s, row, i, menu, scripts) for i in range(SQUAD_SLOTS)]
+    widget = row.comp(Comp('Behaviour', (0, scripts['BattleSetupSquadListHandler']), wp.refs([
+        ('golist', 'm_squadUnitList', slots)])))
+    own = wp.Writer(SQUAD_BASE, SQUAD_LAST)
+    row.id, row.tid, widget.id = own.take(), own.take(), own.take()
+    for slot in slots[:-1]:
+        own.assign(slot)
+    return widget
 
 
 def card_template(s, parent, menu, scripts):
     """The opponent card: name, level, leader icon, attack, the points of a victory and a
     defeat, and the fight button (its message carries the button to the menu)."""
     card = parent.add(Node("OpponentTemplate", s.at(CARD_X, FIRST_CARD_Y)))
-    card.add(s.sprite("Background", (0, 0, 2), (330, 40), 1, (0.22, 0.27, 0.45, 1), local=True))
-    icon = card.add(s.kit.texture("LeaderIcon", (-140 * U, 0, -1), (32 * U, 32 * U), 3))
-    thumb = card.add(s.sprite("LevelFrame", (-140, 0, 1), (36, 36), 2, (0.9, 0.8, 0.3, 1), local=True))
-    name = card.add(s.label("Name", "", (-90, 8), 12, 4, TITLE, local=True))
-    level = card.add(s.label("Level", "", (-90, -8), 10, 4, SOFT, local=True))
-    rank = card.add(s.label("Rank", "", (-30, -8), 9, 4, SOFT, local=True))
-    atk_title = card.add(s.label("AttackTitle", "ATK_TEXT", (10, 8), 9, 4, SOFT, local=True))
-    atk = card.add(s.label("Attack", "", (10, -8), 11, 4, local=True))
-    win_title = card.add(s.label("WinTitle", "ARENA_WIN", (60, 8), 9, 4, SOFT, local=True))
-    win = card.add(s.label("Win", "", (100, 8), 10, 4, GOOD, local=True))
-    lose_title = card.add(s.label("LoseTitle", "ARENA_LOSE", (60, -8), 9, 4, SOFT, local=True))
-    lose = card.add(s.label("Lose", "", (100, -8), 10, 4, BAD, local=True))
+    card.add(s.sprite("Background", (0, 0, 2), (264, 40), 1, (0.22, 0.27, 0.45, 1), local=True))
+    icon = card.add(s.kit.texture("LeaderIcon", (-112 * U, 0, -1), (32 * U, 32 * U), 3))
+    thumb = card.add(s.sprite("LevelFrame", (-112, 0, 1), (36, 36), 2, (0.9, 0.8, 0.3, 1), local=True))
+    name = card.add(s.label("Name", "", (-66, 8), 12, 4, TITLE, local=True))
+    level = card.add(s.label("Level", "", (-70, -8), 10, 4, SOFT, local=True))
+    rank = card.add(s.label("Rank", "", (-28, -8), 9, 4, SOFT, local=True))
+    atk_title = card.add(s.label("AttackTitle", "ATK_TEXT", (6, 8), 9, 4, SOFT, local=True))
+    atk = card.add(s.label("Attack", "", (6, -8), 11, 4, local=True))
+    win_title = card.add(s.label("WinTitle", "ARENA_WIN", (34, 8), 9, 4, SOFT, local=True))
+    win = card.add(s.label("Win", "", (56, 8), 9, 4, GOOD, local=True))
+    lose_title = card.add(s.label("LoseTitle", "ARENA_LOSE", (34, -8), 9, 4, SOFT, local=True))
+    lose = card.add(s.label("Lose", "", (56, -8), 9, 4, BAD, local=True))
     fight = card.add(Node("FightButton", ((FIGHT_X - CARD_X) * U, 0, -2)))
-    fight.comp(Comp('BoxCollider', fields=(70 * U, 30 * U)))
+    fight.comp(Comp('BoxCollider', fields=(56 * U, 30 * U)))
     fight.comp(Comp('Behaviour', (0, scripts['UIButtonMessage']), message_fields(menu, "OnShowOpponentSquad")))
-    fight.add(s.kit.sprite("Background", "btn_common_green_3Parts", (0, 0, 0), (70 * U, 30 * U), 5, own=False))
-    fight_label = fight.add(s.kit.label("Label", "ARENA_FIGHT_TEXT", (0, 0, -1), 12 * U, 6))
+    fight.add(s.kit.sprite("Background", "btn_common_green_3Parts", (0, 0, 0), (56 * U, 30 * U), 5, own=False))
+    fight_label = fight.add(s.kit.label("Label", "ARENA_FIGHT_TEXT", (0, 0, -1), 11 * U, 6))
     card.comp(Comp('Behaviour', (0, scripts['UIPVPPlayerInfo']), wp.refs([
         ('comp', 'm_imgPlayerIcon', first(icon)), ('comp', 'm_labelPlayerName', first(name)),
         ('comp', 'm_labelPlayerLevel', first(level)), ('comp', 'm_unitRarityControl', None),
@@ -138,11 +187,14 @@ def write_level():
     atk_value = panel.add(s.label("AttackValue", "", (150, 140), 13, 3))
     power_title = panel.add(s.label("TeamPowerTitle", "TEAM_POWER_TEXT", (70, 160), 10, 3, SOFT))
     power_value = panel.add(s.label("TeamPowerValue", "", (150, 160), 13, 3))
-    team = panel.add(s.label("TeamTitle", "TEAM_TITLE_TEXT", (110, 190), 10, 3, SOFT))
-    # The arena squad's data: the menu reads its attack and team power from it.
+    team = panel.add(s.label("TeamTitle", "TEAM_TITLE_TEXT", (110, 180), 10, 3, SOFT))
+    # The arena squad's data: the menu reads its attack and team power from it and hands it
+    # to the squad widget.
     squad_data = team.comp(Comp('Behaviour', (0, scripts['PlayerSquadData']), ''))
-    squad_setup, _ = s.button(panel, "SquadButton", "ARENA_SQUADSETUP_TEXT", (110, 230), (120, 26), menu,
+    squad_list = menu_squad_widget(s, panel, menu, scripts, (110, 206, -1))
+    squad_setup, _ = s.button(panel, "SquadButton", "ARENA_SQUADSETUP_TEXT", (80, 244), (100, 24), menu,
                               "OnSquadButtonClicked")
+    s.button(panel, "LeaderButton", "Leader", (170, 244), (64, 24), menu, "OnSetLeaderClicked")
 
     opponents = panel.add(Node("Opponents"))
     opp_title = opponents.add(s.label("OpponentsTitle", "ARENA_OPPONENTS_TEXT", (360, 80), 11, 3, TITLE))
@@ -158,6 +210,7 @@ def write_level():
 
     menu.comp(Comp('Behaviour', (0, scripts['UIPVPMenu']), wp.refs([
         ('golist', 'm_gemList', gems), ('go', 'm_opponentTemplate', template), ('comp', 'm_squadData', squad_data),
+        ('comp', 'm_battleSetupSquadListHandler', squad_list),
         ('comp', 'm_labelSeasonDesc', first(season)), ('comp', 'm_labelTimer', first(timer)),
         ('comp', 'm_labelPlayerAttackTitle', first(atk_title)), ('comp', 'm_labelPlayerAttackValue', first(atk_value)),
         ('comp', 'm_labelPlayerAPTitle', first(ap_title)), ('comp', 'm_labelPlayerAPValue', first(ap_value)),
@@ -179,10 +232,15 @@ def write_level():
            '# to dark slate that draws the scene\'s layers (0-9) with its event camera; under a root',
            '# 720 units high (one point of the 568 x 320 view is 2.25 units) the energy row along the',
            '# top (refill (400, 30), back (540, 30)), the player\'s points, attack and team power on the',
-           '# left, the opponent card template (UIPVPPlayerInfo; its fight button over (470, 110); the',
-           '# menu puts the cards 100 units apart) and the rankings (60, 290), records (130, 290), shop',
-           '# (200, 290) and refresh (470, 290) buttons; the menu (UIPVPMenu on "PVPArenaMenu").',
-           '# Path ids %d-%d. Written by content/game/layout/arena_menu_layout.py.' % (LEVEL_BASE, LEVEL_LAST),
+           '# left with the squad widget under them (BattleSetupSquadListHandler: six',
+           '# BattleConfirmSquadUnitItem slots along view row 206, the squad (80, 244) and leader',
+           '# (170, 244) buttons), right of them the opponent card template (UIPVPPlayerInfo; its fight',
+           '# button over (470, 110); the menu puts the cards 100 units apart) and the rankings (60, 290),',
+           '# records (130, 290), shop (200, 290) and refresh (470, 290) buttons; the menu (UIPVPMenu on',
+           '# "PVPArenaMenu").',
+           '# Path ids %d-%d and, for the squad widget, %d-%d. Written by' % (LEVEL_BASE, LEVEL_LAST, SQUAD_BASE,
+                                                                               SQUAD_LAST),
+           '# content/game/layout/arena_menu_layout.py.',
            'version 9', 'engine "4.6.4p4"',
            '# The engine\'s built-in resource file (file 1).', 'external "library/vanta default resources"',
            '# The resource file (file 2): the toolkit\'s scripts, the interface atlas and font.',

@@ -426,8 +426,10 @@ S_BOX = 149
 def write_box():
     k = Kit(0)
     root, panel = layer_root('TutorialArrowBoxLayer')
-    # Above the battle's avatar row (y 262 to 318), which the arrows point at.
-    box = panel.add(Node('Box', view(284, 200)))
+    # Above the battle's avatar row (y 262 to 318), which the arrows point at, and above
+    # the units standing on the battle's ground (their heads near y 185), over the back
+    # wall; below the squad slots (y 85) the formation lesson drags.
+    box = panel.add(Node('Box', view(284, 140)))
     box.add(k.sprite('Background', 'panel_bg', (0, 0, 1), (380, 64), 1, (0.8, 0.9, 1, 1), home=False, sliced=True))
     content = box.add(k.label('Content', '', (0, 0, 0), 11, 4))
     root.comp(Comp('Behaviour', (0, S_BOX), refs([
@@ -437,7 +439,7 @@ def write_box():
     w.assign(root)
     assert w.next <= BOX_BASE + 100, w.next
     out = header(['The tutorial\'s instruction box (UiLayers/TutorialArrowBoxLayer, TutorialBoxHandler): a light',
-                  'panel over the middle of the view\'s lower half with the instruction\'s text.'], BOX_BASE, BOX_BASE + 99)
+                  'panel across the middle of the view, over the battle\'s back wall, with the instruction\'s text.'], BOX_BASE, BOX_BASE + 99)
     w.emit(root, out)
     return '\n'.join(out) + '\n'
 

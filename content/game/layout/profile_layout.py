@@ -411,9 +411,9 @@ def faq_popup():
             + script(S_POPUPLIST, "UIPopupList", "NGUI", "MorvaKits.dll"))
 
 
-# The basic text table (Text_Datasheet_Basic at the resource root, object 15900): the FAQ's
-# section names and its questions and answers of two sections, "^" between cells, the
-# language columns named from the fourth on.
+# The basic text table (Text_Datasheet_Basic at the resource root, object 15900), read once
+# by the boot: the FAQ's section names and its questions and answers of two sections, "^"
+# between cells, the language columns named from the fourth on.
 FAQ_TEXTS = [
     ("FAQ_GENERALFAQ", "General"),
     ("FAQ_TECHNICAL_ISSUES", "Technical issues"),
@@ -435,17 +435,39 @@ FAQ_TEXTS = [
     ("FAQ2_Q03", "How do I keep my progress on a new phone?"),
     ("FAQ2_A03", "Link your account to the social network in your profile, then log in with it there."),
 ]
+# The other readers of the table: the connection and session error popups of the HTTP
+# layer, the inbox letters' time left, the social helper's connection error and the older
+# news popup's waiting text.
+BASIC_TEXTS = [
+    ("ERRORMSG_CONNECTIONTITLE_01", "Connection error"),
+    ("ERRORMSG_CONNECTIONBODY_01", "The server cannot be reached. Check your connection and try again."),
+    ("ERRORMSG_CONNECTIONTITLE_02", "No network"),
+    ("ERRORMSG_CONNECTIONBODY_02", "Your device is offline. Connect to the internet and try again."),
+    ("ERRORMSG_LOGINTITLE_01", "Session ended"),
+    ("ERRORMSG_LOGINBODY_01", "Your session has ended. The game starts again to log you in."),
+    ("BUTTON_RETRY", "Retry"),
+    ("BUTTON_OK", "OK"),
+    ("OK_TEXT", "OK"),
+    ("POPUP_CONNECTION_ERROR_TEXT", "Connection error"),
+    ("POPUP_CONNECTION_ERROR_DESCRIPTION_TEXT", "The server cannot be reached. Check your connection and try again."),
+    ("INBOX_DAYS_LEFT", "days left"),
+    ("INBOX_HOURS_LEFT", "hours left"),
+    ("INBOX_MINUTES_LEFT", "minutes left"),
+    ("LOADSCREEN_TEXT", "Loading..."),
+]
 TEXT_TABLE_ID = 15900
 
 
 def text_table():
-    rows = ["ID^KEY^NOTE^ENGLISH"] + ["%d^%s^^%s" % (i + 1, key, text) for i, (key, text) in enumerate(FAQ_TEXTS)]
-    for key, text in FAQ_TEXTS:
+    texts = FAQ_TEXTS + BASIC_TEXTS
+    rows = ["ID^KEY^NOTE^ENGLISH"] + ["%d^%s^^%s" % (i + 1, key, text) for i, (key, text) in enumerate(texts)]
+    for key, text in texts:
         assert '^' not in text and '"' not in text and '\\' not in text, key
     return '\n'.join([
         "# The basic text table (Text_Datasheet_Basic, a text asset at the resource root, path id %d):" % TEXT_TABLE_ID,
-        "# the FAQ's section names and the questions and answers of its first two sections, one row per",
-        "# key, \"^\" between the cells, English in the fourth column. Written by",
+        "# the FAQ's section names and the questions and answers of its first two sections, the error",
+        "# popups', the inbox's time-left and the waiting texts, one row per key, \"^\" between the",
+        "# cells, English in the fourth column; the boot reads it once. Written by",
         "# content/game/layout/profile_layout.py.",
         "object %d TextAsset" % TEXT_TABLE_ID, '  string m_Name "Text_Datasheet_Basic"',
         '  string m_Script "%s"' % '\\n'.join(rows), '  string m_PathName ""']) + '\n'

@@ -15,12 +15,13 @@ The buildings are placeholder art: a coloured block with the building's name. Ea
 carries its handlers' script objects at the end of its block.
 Run from anywhere: python3 content/game/layout/village_layout.py"""
 import pathlib
+import re
 import sys
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 import widget_prefabs as wp  # noqa: E402
 from widget_prefabs import Comp, Node  # noqa: E402
-from shop_layout import UILAYERS, TITLE, Screen, Scripts, dimmed_window, first  # noqa: E402
+from shop_layout import UILAYERS, TITLE, WINDOW, Screen, Scripts, dimmed_window, first  # noqa: E402
 
 S_SLIDER = 129
 MORVA = 'Morva.dll'
@@ -633,38 +634,180 @@ def craft_screen(name, building, base, size=600):
     return wp.write_prefab(root, base, head, last=scripts['CraftBuildingLayerHandler'] - 1) + scripts.text()
 
 
-def hotlink_popup(base=13450, size=200):
+HOTLINK_SCRIPTS = [('HotLinkCraftPopupLayerHandler', VILLAGE, MORVA), ('ItemRequirementListMenu', VILLAGE, MORVA),
+                   ('ItemRequirementListItem', VILLAGE, MORVA), ('HotLinkCraftLinksLayerHandler', VILLAGE, MORVA),
+                   ('HotLinkCraftHowToGetLayerHandler', VILLAGE, MORVA), ('HotLinkBreadCrumbListMenu', VILLAGE, MORVA),
+                   ('HotLinkBreadCrumbItem', VILLAGE, MORVA), ('HowToGetListMenu', VILLAGE, MORVA),
+                   ('HowToGetListItem', VILLAGE, MORVA), ('UIButton', 'Widgets', 'MorvaKits.dll'),
+                   ('TweenPosition', 'Widgets', 'MorvaKits.dll'), ('TweenAlpha', 'Widgets', 'MorvaKits.dll')]
+# The main panel slides this far left when the links layer opens beside it.
+LINKS_SLIDE = 144
+LINKS_AT = (414, 160)
+
+
+def tween_fields(duration, tail):
+    """A tween's settings (linear, once, the identity curve, scaled time) and its own fields."""
+    return ('  int32 method 0\n  int32 style 0\n  int32 m_Curve 2\n  float time 0\n  float value 0\n'
+            '  float inSlope 0\n  float outSlope 1\n  float time 1\n  float value 1\n  float inSlope 1\n'
+            '  float outSlope 0\n  int32 m_PreInfinity 2\n  int32 m_PostInfinity 2\n  bool ignoreTimeScale 0\n'
+            '  align\n  float delay 0\n  float duration %s\n  bool steeperCurves 0\n  align\n'
+            '  int32 tweenGroup 0\n  pptr eventReceiver 0 0\n  string callWhenFinished ""\n%s' % (wp.fmtf(duration), tail))
+
+
+def requirement_row(s, parent, name, centre, width, script_menu, script_cell, root, click_type, cells=3):
+    """A centred material row: a clipped strip whose cells, 90 apart, move to its middle."""
+    # The strip's origin is its first cell's centre; the clip spans the row from the left edge.
+    x0 = centre[0] - width / 2 + 40
+    strip = parent.add(Node(name, wp.vp(x0, centre[1], -1)))
+    strip.comp(Comp('Behaviour', (0, wp.S_PANEL), wp.panel_fields(1, (width / 2 - 40, 0, width, 80))))
+    cell = requirement_cell(s, strip, "Cell", (0, 0, 0), script_cell, root)
+    cell.comps[-1].fields = wp.refs(ROW_BASE + LIST_BASE + [
+        ('comp', 'm_valueCount', first(cell.children[3])), ('comp', 'm_labelName', first(cell.children[2])),
+        ('comp', 'm_ImageObj', first(cell.children[1])), ('int', 'm_ItemType', click_type)])
+    cell.active = False
+    menu = strip.comp(Comp('Behaviour', (0, script_menu), lambda: wp.refs([
+        ('go', 'm_listItemTemplate', cell), ('go', 'm_panel', None), ('int', 'm_displaySize', 80),
+        ('int', 'm_gapSize', 10), ('int', 'm_inventorySize', cells - 1), ('vec3', 'm_defaultPosition', (0, 0, 0))])() +
+        '\n  color m_defaultClipRange 0 0 0 0'))
+    return menu
+
+
+def stage_row(s, parent, scripts, target_list):
+    """A stage row of the how-to-get list: chapter and node, the stage's name, the heroic tag and
+    the elite tries left; the row is its own button."""
+    row = parent.add(Node("Stage"))
+    row.comp(Comp('BoxCollider', fields=(250, 30)))
+    row.comp(Comp('Behaviour', (0, wp.S_BUTTONACTION), action(row, "OnZoneClicked")))
+    bg = row.add(s.sprite("Background", (0, 0, 1), (250, 30), 2, (0.2, 0.26, 0.45, 1)))
+    title = row.add(s.kit.label("Chapter", "", (-118, 0, -2), 10, 6, TITLE, pivot=3))
+    name = row.add(s.kit.label("StageName", "", (-50, 0, -2), 10, 6, pivot=3))
+    heroic = row.add(s.label("Heroic", "", (62, 0, -2), 9, 6, (1, 0.5, 0.4, 1)))
+    tries = row.add(s.label("Tries", "", (105, 0, -2), 10, 6))
+    button_comp = row.comp(Comp('Behaviour', (0, scripts['UIButton']), lambda: (
+        '  pptr tweenTarget 0 %d\n  color hover 1 1 1 1\n  color pressed 0.8 0.8 0.8 1\n'
+        '  float duration 0.1\n  int32 m_buttonType 0\n  bool m_changelabelclr 0\n  align\n'
+        '  bool m_ToggleOn 1\n  align\n  color disabledColor 0.5 0.5 0.5 1' % bg.id)))
+    row.comp(Comp('Behaviour', (0, scripts['HowToGetListItem']), wp.refs(ROW_BASE + LIST_BASE + [
+        ('comp', 'm_button', button_comp), ('comp', 'm_dungeonTitleLabel', first(title)),
+        ('comp', 'm_dungeonDescLabel', first(name)), ('comp', 'm_heroicDungeonLabel', first(heroic)),
+        ('comp', 'm_clearedStarsLabel', first(tries))])))
+    row.active = False
+    return row
+
+
+def hotlink_popup(base=13450, size=350):
     s = Screen()
     last = base + size - 1
-    names = [('HotLinkCraftPopupLayerHandler', VILLAGE, MORVA), ('ItemRequirementListMenu', VILLAGE, MORVA),
-             ('ItemRequirementListItem', VILLAGE, MORVA)]
-    scripts = Scripts(last - len(names) + 1, names)
+    scripts = Scripts(last - len(HOTLINK_SCRIPTS) + 1, HOTLINK_SCRIPTS)
+    disabled = []
 
     def build(panel, root):
-        dimmed_window(s, panel, (420, 220))
-        title = panel.add(s.label("Title", "VILLAGE_INSUFFICIENT_MATERIAL_TITLE", wp.vp(284, 70), 15, 3, TITLE))
-        message = panel.add(s.label("Message", "", wp.vp(284, 92), 10, 3))
-        item = panel.add(s.kit.texture("Item", wp.vp(200, 118, -1), (32, 32), 3))
-        item_name = panel.add(s.label("ItemName", "", wp.vp(300, 118), 11, 3, TITLE))
-        strip = panel.add(Node("Requirements", wp.vp(184, 160, -1)))
-        cell = requirement_cell(s, strip, "Cell", (0, 0, 0), scripts['ItemRequirementListItem'], root)
-        cell.active = False
-        reqs = strip.comp(Comp('Behaviour', (0, scripts['ItemRequirementListMenu']), lambda: wp.refs([
-            ('go', 'm_listItemTemplate', cell), ('go', 'm_panel', None), ('int', 'm_displaySize', 80),
-            ('int', 'm_gapSize', 20), ('int', 'm_inventorySize', 4), ('vec3', 'm_defaultPosition', (0, 0, 0))])() +
+        panel.add(s.sprite("Dim", (0, 0, 10), (568, 320), 0, (0, 0, 0, 0.6)))
+        # The main panel: the recipe short of a material, its item and its material row.
+        main = panel.add(Node("MainPanel"))
+        slide = main.comp(Comp('Behaviour', (0, scripts['TweenPosition']), tween_fields(
+            0.3, '  vector3 from 0 0 0\n  vector3 to %d 0 0' % -LINKS_SLIDE)))
+        disabled.append(slide)
+        main.add(s.sprite("Window", wp.vp(284, 160, 5), (264, 260), 1, WINDOW))
+        title = main.add(s.label("Title", "VILLAGE_INSUFFICIENT_MATERIAL_TITLE", wp.vp(284, 48), 14, 3, TITLE))
+        message = main.add(s.label("Message", "", wp.vp(284, 76), 9, 3, width=240))
+        item = main.add(s.kit.texture("Item", wp.vp(234, 118, -1), (36, 36), 3))
+        item_name = main.add(s.label("ItemName", "", wp.vp(310, 118), 11, 3, TITLE))
+        reqs = requirement_row(s, main, "Requirements", (284, 180), 250, scripts['ItemRequirementListMenu'],
+                               scripts['ItemRequirementListItem'], root, 0)
+        s.button(main, "OkButton", "OK", (284, 262), (100, 26), root, "OnOkClicked")
+
+        # The links layer beside it: the breadcrumbs, then the craft panel or the how-to-get panel.
+        links = panel.add(Node("LinksLayer", (0, 0, -3), active=False))
+        # The layer's own panels clip to their window: a panel of the toolkit without clipping
+        # here hides the status bar's labels over the popup.
+        links.comp(Comp('Behaviour', (0, wp.S_PANEL), wp.panel_fields(1, (LINKS_AT[0] - 284 + 20, 0, 330, 266))))
+        links.comp(Comp('Behaviour', (0, scripts['TweenAlpha']), tween_fields(0.2, '  float from 1\n  float to 0')))
+        disabled.append(links.comps[-1])
+        body = links.add(Node("Slide", (40, 0, 0)))
+        body.comp(Comp('Behaviour', (0, scripts['TweenPosition']), tween_fields(
+            0.3, '  vector3 from 40 0 0\n  vector3 to 0 0 0')))
+        lx, ly = LINKS_AT
+        body.add(s.sprite("Window", wp.vp(lx, ly, 5), (284, 262), 1, WINDOW))
+        crumbs = body.add(Node("BreadCrumbs", wp.vp(lx - 115, 50, -1)))
+        crumb = crumbs.add(Node("Crumb"))
+        crumb.comp(Comp('BoxCollider', fields=(36, 36)))
+        crumb.comp(Comp('Behaviour', (0, wp.S_BUTTONACTION), action(crumb, "OnReqClicked")))
+        crumb.add(s.sprite("Frame", (0, 0, 1), (36, 36), 2, (0.2, 0.26, 0.45, 1)))
+        crumb_icon = crumb.add(s.kit.texture("Icon", (0, 0, -1), (30, 30), 3))
+        arrow = crumb.add(s.sprite("Arrow", (23, 0, -1), (8, 4), 3, TITLE, sprite="white"))
+        crumb.comp(Comp('Behaviour', (0, scripts['HotLinkBreadCrumbItem']), wp.refs(ROW_BASE + LIST_BASE + [
+            ('comp', 'm_ImageObj', first(crumb_icon)), ('comp', 'm_ArrowObj', first(arrow))])))
+        crumb.active = False
+        crumb_menu = crumbs.comp(Comp('Behaviour', (0, scripts['HotLinkBreadCrumbListMenu']), lambda: wp.refs([
+            ('go', 'm_listItemTemplate', crumb), ('go', 'm_panel', None), ('int', 'm_displaySize', 36),
+            ('int', 'm_gapSize', 10), ('int', 'm_inventorySize', 6), ('vec3', 'm_defaultPosition', (0, 0, 0))])() +
             '\n  color m_defaultClipRange 0 0 0 0'))
-        button(s, panel, "CloseButton", "OK", (284, 240), (100, 26), root, "OnCloseClicked")
+
+        craft = body.add(Node("CraftPanel"))
+        craft_panel = craft.comp(Comp('Behaviour', (0, wp.S_PANEL), wp.panel_fields(1, (LINKS_AT[0] - 284, 0, 284, 262))))
+        c_icon = craft.add(s.kit.texture("Item", wp.vp(lx - 100, 96, -1), (40, 40), 3))
+        c_name = craft.add(s.label("ItemName", "", wp.vp(lx + 20, 88), 11, 3, TITLE))
+        c_desc = craft.add(s.label("ItemDescription", "", wp.vp(lx + 20, 108), 8, 3, (0.8, 0.9, 1, 1), width=170))
+        c_required = craft.add(s.label("Required", "", wp.vp(lx, 134), 10, 3, (0.8, 0.9, 1, 1)))
+        c_reqs = requirement_row(s, craft, "Requirements", (lx, 190), 270, scripts['ItemRequirementListMenu'],
+                                 scripts['ItemRequirementListItem'], root, 1)
+        _, craft_mid = s.button(craft, "CraftMidButton", "VILLAGE_CRAFT_TEXT", (lx, 266), (110, 26), links,
+                                "OnCraftButtonClicked")
+        _, back_mid = s.button(craft, "BackMidButton", "BACK_TEXT", (lx, 266), (110, 26), links,
+                               "OnBackButtonClicked", "btn_common_green_3Parts_grey")
+
+        how = body.add(Node("HowToGetPanel", active=False))
+        h_icon = how.add(s.kit.texture("Item", wp.vp(lx - 100, 96, -1), (40, 40), 3))
+        h_name = how.add(s.label("ItemName", "", wp.vp(lx + 20, 88), 11, 3, TITLE))
+        h_desc = how.add(s.label("ItemDescription", "", wp.vp(lx + 20, 108), 8, 3, (0.8, 0.9, 1, 1), width=170))
+        h_caption = how.add(s.label("HowToGet", "", wp.vp(lx, 134), 10, 3, (0.8, 0.9, 1, 1)))
+        # Three rows show under the clip, 36 apart from (lx, 158).
+        stages = how.add(Node("Stages", wp.vp(lx, 158, -1)))
+        stages.comp(Comp('Behaviour', (0, wp.S_PANEL), wp.panel_fields(1, (0, -36, 260, 108))))
+        row = stage_row(s, stages, scripts, stages)
+        stage_list = stages.comp(Comp('Behaviour', (0, scripts['HowToGetListMenu']), lambda: wp.refs([
+            ('go', 'm_listItemTemplate', row), ('go', 'm_panel', None), ('int', 'm_displaySize', 30),
+            ('int', 'm_gapSize', 6), ('int', 'm_inventorySize', 0), ('vec3', 'm_defaultPosition', (0, 0, 0))])() +
+            '\n  color m_defaultClipRange 0 0 0 0'))
+        _, h_back = s.button(how, "BackButton", "BACK_TEXT", (lx, 266), (110, 26), links, "OnBackButtonClicked",
+                             "btn_common_green_3Parts_grey")
+        how.comp(Comp('Behaviour', (0, scripts['HotLinkCraftHowToGetLayerHandler']), wp.refs([
+            ('comp', 'm_howToGetList', stage_list), ('comp', 'm_ItemNameLabel', first(h_name)),
+            ('comp', 'm_ItemDescLabel', first(h_desc)), ('comp', 'm_HowToGetLabel', first(h_caption)),
+            ('comp', 'm_ItemTexture', first(h_icon)), ('comp', 'm_backButtonLabel', h_back)])))
+        links_handler = links.comp(Comp('Behaviour', (0, scripts['HotLinkCraftLinksLayerHandler']), lambda: wp.refs([
+            ('comp', 'm_BreadCrumbMenu', crumb_menu), ('comp', 'm_howToGetPanel', how.comps[-1]),
+            ('comp', 'm_labelItemName', first(c_name)), ('comp', 'm_labelItemDesc', first(c_desc)),
+            ('comp', 'm_requiredItemTexture', None), ('comp', 'm_requiredLabelName', first(c_required)),
+            ('comp', 'm_requiredLabelQty', None), ('comp', 'm_requiredResourceHandler', c_reqs),
+            ('comp', 'm_itemTexture', first(c_icon)), ('comp', 'm_craftButton', None), ('comp', 'm_backButton', None),
+            ('comp', 'm_craftMidButton', craft_mid), ('comp', 'm_backMidButton', back_mid),
+            ('comp', 'm_CraftPanel', craft_panel)])()))
         return [('comp', 'm_labelTitle', first(title)), ('comp', 'm_labelMessage', first(message)),
                 ('comp', 'm_labelItemName', first(item_name)), ('comp', 'm_requiredResourceHandler', reqs),
-                ('comp', 'm_itemTexture', first(item))]
+                ('comp', 'm_itemTexture', first(item)), ('comp', 'm_linksLayer', links_handler),
+                ('comp', 'm_positionTweener', slide)]
 
     root = wp.layer("HotLinkCraftingPopup", scripts['HotLinkCraftPopupLayerHandler'], True, build)
     head = header("The materials a recipe lacks (UiLayers/HotLinkCraftingPopup, HotLinkCraftPopupLayerHandler):",
-                  ["the recipe's material cells from (184, 160), 100 apart, OK (284, 240)."], base, last)
-    return wp.write_prefab(root, base, head, last=scripts['HotLinkCraftPopupLayerHandler'] - 1) + scripts.text()
+                  ["the recipe's item and its material row, centred (MainPanel), OK (284, 262); a material's tap",
+                   "slides the panel %d left and opens the links layer beside it (HotLinkCraftLinksLayerHandler," %
+                   LINKS_SLIDE,
+                   "centred on %s): the breadcrumbs from (299, 50), 46 apart; the craft panel (the link's item," %
+                   (LINKS_AT,),
+                   "its material row, the centred craft or back (414, 266)) or the how-to-get panel (the item, its",
+                   "stage rows from (414, 158), 36 apart, back (414, 266))."], base, last)
+    text = wp.write_prefab(root, base, head, last=scripts['HotLinkCraftPopupLayerHandler'] - 1)
+    # The tweens that wait to be played start switched off.
+    for comp in disabled:
+        text, n = re.subn(r'(object %d RiziBehaviour\n  pptr m_GameObject 0 \d+\n  uint8 m_Enabled )1' % comp.id,
+                          r'\g<1>0', text)
+        assert n == 1
+    return text + scripts.text()
 
 
-def item_description(base=13650, size=150):
+def item_description(base=13800, size=150):
     s = Screen()
     last = base + size - 1
     scripts = Scripts(last, [('ItemDescPopupLayerHandler', VILLAGE, MORVA)])

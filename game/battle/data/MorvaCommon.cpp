@@ -269,9 +269,12 @@ Coro LoadThenShowThumbIcon(Ref<VE::RiziBehaviour> host, Ref<UnitAssetService> as
 }
 }
 
-void MorvaCommon::ShowUnitThumbIcon(Ref<VE::RiziBehaviour> host, Ref<UlviBase::Task>& rowLoad, Ref<UITexture> texture,
-                                    uint32_t unitId, bool activate)
+void MorvaCommon::ShowUnitThumbIcon(Ref<VE::RiziBehaviour> host, Ref<UlviBase::Task>& rowLoad, uint64_t& rowLoadKey,
+                                    Ref<UITexture> texture, uint32_t unitId, bool activate)
 {
+    const uint64_t key = uint64_t{unitId} << 1 | (activate ? 1u : 0u);
+    if (rowLoad && rowLoad->get_Running() && rowLoadKey == key)
+        return;
     if (rowLoad)
         rowLoad->Kill();
     rowLoad = nullptr;
@@ -280,6 +283,7 @@ void MorvaCommon::ShowUnitThumbIcon(Ref<VE::RiziBehaviour> host, Ref<UlviBase::T
         return ShowThumbIcon(texture, unitId, activate);
     rowLoad = VantaExtensions::CoroutineExtensions::StartTask(host,
                                                               LoadThenShowThumbIcon(host, assets, texture, unitId, activate));
+    rowLoadKey = key;
 }
 
 Coro MorvaCommon::SetUnitIconTextureFlow(Ref<UITexture> texture, int32_t assetID)

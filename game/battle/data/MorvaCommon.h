@@ -73,10 +73,13 @@ public:
     // The unit's icon on a list row's texture once its thumbnail is loaded (loaded first,
     // a task of `host`, when it is not yet). A recycled row calls again for its next
     // entry: the row's earlier load, kept in `rowLoad`, is stopped first, so the icon of
-    // an entry the row no longer shows never lands on it. `activate` turns the
+    // an entry the row no longer shows never lands on it. A row refilled with the entry
+    // whose load is still running keeps that load (`rowLoadKey` names what it loads):
+    // starting it again would only repeat the lookups and the wait. `activate` turns the
     // texture's object on with the icon.
     static void ShowUnitThumbIcon(objrt::Ref<VantaEngine::RiziBehaviour> host, objrt::Ref<UlviBase::Task>& rowLoad,
-                                  objrt::Ref<UITexture> texture, uint32_t unitId, bool activate);
+                                  uint64_t& rowLoadKey, objrt::Ref<UITexture> texture, uint32_t unitId,
+                                  bool activate);
     // The unit icon by art id: "file:///" + the downloaded file when present, else the
     // streaming copy.
     static objrt::Coro SetUnitIconTextureFlow(objrt::Ref<UITexture> texture, int32_t assetID);

@@ -105,7 +105,7 @@ void UIPVPUnitStatsItemHandler::PopulateDataToIndex(int32_t cellIndex)
         m_levelLabel->set_text(objrt::fmt::ToString(unit->GetCurrentLevel()));
     if (Alive(m_unitStarControl))
         m_unitStarControl->SetRarity(unit->GetRarity(), true);
-    MorvaCommon::ShowUnitThumbIcon(this, m_thumbLoad, m_unitIconTexture, unit->unit_id, true);
+    MorvaCommon::ShowUnitThumbIcon(this, m_thumbLoad, m_thumbLoadKey, m_unitIconTexture, unit->unit_id, true);
     m_damageDealt = damage;
 }
 }
@@ -139,6 +139,7 @@ OBJRT_REGISTER(game::UIPVPUnitStatsItemHandler, "", "UIPVPUnitStatsItemHandler")
     c.Field("m_totalDamage", &T::m_totalDamage, Private | NotSerialized);
     c.Field("m_highestDamageDealt", &T::m_highestDamageDealt, Private | NotSerialized);
     c.Field("m_thumbLoad", &T::m_thumbLoad, Private | NotSerialized);
+    c.Field("m_thumbLoadKey", &T::m_thumbLoadKey, Private | NotSerialized);
     c.Ctor(&T::ctor);
     c.Method("InitItem", &T::InitItem, Public | Virtual);
     c.Method("SetData", &T::SetData, Public | Virtual);

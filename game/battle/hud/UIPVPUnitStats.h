@@ -56,6 +56,8 @@ public:
     int32_t m_highestDamageDealt;
     // The load of the shown unit's thumbnail, stopped when the row moves on.
     objrt::Ref<UlviBase::Task> m_thumbLoad;
+    // What the running load loads (the unit and whether it turns the icon on).
+    uint64_t m_thumbLoadKey;
 
     void ctor();
     void InitItem(Vector3 parentStartPos, int32_t index, int32_t totalCreatedItem, int32_t totalRealItem,

@@ -15,6 +15,7 @@
 #include "game/battle/presentation/BattleUnitView.h"
 #include "game/battle/presentation/BundlePrefabTestSupport.h"
 #include "game/battle/presentation/EffectCollections.h"
+#include "game/battle/presentation/Projectiles.h"
 #include "game/sprites/SpriteTestSupport.h"
 #include "game/sprites/sk2dSprite.h"
 #include "game/sprites/sk2dSpriteAnimator.h"
@@ -244,6 +245,56 @@ TEST_F(UnitPrefabTest, TheCollectionsListTheUnitsOwnClipsAndEffectsAndItsLooping
             EXPECT_EQ(objrt::ToUtf8(effect->get_name()), effectName);
             EXPECT_EQ(effect->get_transform()->get_parent().Raw(), unit->get_transform().Raw());
             EXPECT_FALSE(effect->get_activeSelf());
+        }
+    }
+}
+
+// A unit's ranged attacks and skills fire its projectile, an arrow beside the unit whose
+// picture, a sprite of the unit's atlas, faces the camera whichever way the arrow flies
+// (the arrow turns its forward axis along its flight): its bounds lie flat in x and y.
+TEST_F(UnitPrefabTest, AUnitsProjectileIsAnArrowWhosePictureFacesTheCameraAlongItsFlight)
+{
+    for (const char* name : {"units/p314", "units/p301"})
+    {
+        SCOPED_TRACE(name);
+        const std::string id = std::string(name).substr(6);
+        Ref<VE::GameObject> unit = Spawn(name, Vector3(0, 0, 0));
+        ASSERT_TRUE(unit);
+        Ref<UnitEffectCollection> effects = unit->GetComponent<UnitEffectCollection>();
+        Ref<VE::GameObject> prefab = effects->get_normalProjectilePrefab();
+        ASSERT_TRUE(prefab);
+        EXPECT_EQ(prefab.Raw(), effects->get_heroicProjectilePrefab().Raw());
+        EXPECT_EQ(objrt::ToUtf8(prefab->get_name()), id + "Projectile");
+        EXPECT_FALSE(prefab->get_transform()->get_parent());
+        Ref<VE::GameObject> shot = VE::Object::Instantiate(prefab).As<VE::GameObject>();
+        Ref<Arrow> arrow = shot->GetComponent<Arrow>();
+        ASSERT_TRUE(arrow && arrow->m_sprite);
+        EXPECT_NEAR(arrow->m_fadeDuration, 0.1f, 1e-6f);
+        // The picture is drawn from the unit's own atlas.
+        Ref<VE::Renderer> sprite = Player(unit)->m_animatorObject->GetComponent<VE::Renderer>();
+        EXPECT_EQ(arrow->m_sprite->get_sharedMaterial()->get_mainTexture().Raw(),
+                  sprite->get_sharedMaterial()->get_mainTexture().Raw());
+        const bool pictures = Animator(unit)->GetClipByName(System::String::NewUtf8("attack"))->frames->Length() > 1;
+        for (const Vector3 flight : {Vector3(1, 0, 0), Vector3(-1, 0, 0), Vector3(1, 0.5f, 0)})
+        {
+            shot->get_transform()->set_position(Vector3(3, 1, 0));
+            shot->get_transform()->set_rotation(VE::Quaternion::LookRotation(flight));
+            const VE::Bounds bounds = arrow->m_sprite->get_bounds();
+            SCOPED_TRACE(testing::Message() << "flying " << flight.x << " " << flight.y);
+            EXPECT_NEAR(bounds.get_center().x, 3.0f, 1e-3f);
+            EXPECT_NEAR(bounds.get_center().y, 1.0f, 1e-3f);
+            // A sprite's bounds are 0.2 deep; one standing edge-on would be as deep as it is wide.
+            EXPECT_LE(bounds.get_extents().z, 0.1f + 1e-3f) << "the picture faces the camera";
+            // A 72-pixel missile cell at 40 pixels a unit, or a bar of 48 x 8 at 48; flying
+            // upwards it turns within the view, wider than it is.
+            const float half = pictures ? 0.9f : 0.5f;
+            if (flight.y == 0)
+            {
+                EXPECT_NEAR(bounds.get_extents().x, half, 1e-3f);
+                EXPECT_NEAR(bounds.get_extents().y, pictures ? 0.9f : 0.0833f, 1e-3f);
+            }
+            else
+                EXPECT_GT(bounds.get_extents().x, half);
         }
     }
 }

@@ -1,5 +1,6 @@
 #include "game/data/meta/MetaTable.h"
 
+#include "objrt/keys.h"
 #include "objrt/text.h"
 
 namespace UlviBase
@@ -8,8 +9,10 @@ objrt::Ref<MBaseObject> MetaTableRecord(objrt::Ref<MetaRecordMap> records, int64
 {
     if (!records)
         return nullptr;
+    // Looked up by the id's decimal text (the records' keys) without making a string of it.
+    char16_t text[24];
     objrt::Ref<MBaseObject> record = nullptr;
-    if (records->TryGetValue(objrt::fmt::ToString(objId), record))
+    if (objrt::TryGetValueByText(records.Get(), objrt::DecimalText(objId, text), record))
         return record;
     return nullptr;
 }

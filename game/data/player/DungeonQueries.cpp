@@ -105,7 +105,8 @@ bool GameUtility::IsEliteDungeonUnlocked(Ref<MDungeonData> dungeonData)
         return false;
     if (dungeonData && dungeonData->get_DungeonType() == DUNGEON_TYPE::Elite)
         dungeonData = GetNormalDungeonData(dungeonData);
-    return IsNodeComplete(dungeonData);
+    // An elite stage whose normal stage the tables lack has nothing that opens it.
+    return dungeonData && IsNodeComplete(dungeonData);
 }
 
 bool GameUtility::IsChapterComplete(int32_t chapter)

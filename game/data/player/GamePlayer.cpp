@@ -16,6 +16,7 @@
 #include "game/data/records/MonsterRecords.h"
 #include "objrt/exceptions.h"
 #include "objrt/fmt.h"
+#include "objrt/keys.h"
 
 #include <cmath>
 
@@ -442,17 +443,18 @@ void GamePlayer::SetSetting(Ref<String> key, int32_t value)
 
 Ref<Item> GamePlayer::GetItemFromInventory(uint32_t itemId)
 {
+    // The stacks are keyed by the id's decimal text: looked up without making a string of it.
+    char16_t text[24];
     Ref<Item> item = nullptr;
-    if (item_inventory)
-        item_inventory->TryGetValue(String::NewUtf8(std::to_string(itemId)), item);
+    objrt::TryGetValueByText(item_inventory.Get(), objrt::DecimalText(itemId, text), item);
     return item;
 }
 
 Ref<Equipment> GamePlayer::GetEquipmentFromInventory(uint32_t equipmentId)
 {
+    char16_t text[24];
     Ref<Equipment> equipment = nullptr;
-    if (equipment_inventory)
-        equipment_inventory->TryGetValue(String::NewUtf8(std::to_string(equipmentId)), equipment);
+    objrt::TryGetValueByText(equipment_inventory.Get(), objrt::DecimalText(equipmentId, text), equipment);
     return equipment;
 }
 

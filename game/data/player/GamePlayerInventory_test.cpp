@@ -8,6 +8,8 @@
 #include "game/tests/AnalyticsTestSupport.h"
 #include "game/ui/PopupService.h"
 
+#include <limits>
+
 namespace
 {
 using namespace record_test;
@@ -133,6 +135,27 @@ TEST_F(InventoryTest, StacksDivideIntoSlots)
     armour->equipmentId = 202;
     armour->amount = 7;
     EXPECT_EQ(armour->DivideInSlots()->get_Count(), 2);
+
+    // The server's amount is bounded: ten thousand slots at most, a larger stack refused
+    // with its error by both forms (nothing pooled or appended).
+    Ref<game::Item> large = objrt::New<game::Item>();
+    large->itemId = 3;
+    large->amount = 100000;
+    ASSERT_TRUE(large->DivideInSlots());
+    EXPECT_EQ(large->DivideInSlots()->get_Count(), 10000);
+    for (int32_t amount : {100001, std::numeric_limits<int32_t>::max()})
+    {
+        large->amount = amount;
+        const std::string error = "Error: the stack is too large to split! [metaItemID:3][amount:" +
+                                  std::to_string(amount) + "][StackCount:10]";
+        EXPECT_EQ(large->DivideInSlots(), nullptr) << amount;
+        auto pool = objrt::New<System::Collections::Generic::List<Ref<game::Item>>>();
+        auto out = objrt::New<System::Collections::Generic::List<Ref<game::Item>>>();
+        int32_t used = 0;
+        EXPECT_FALSE(large->DivideInSlots(pool, used, out)) << amount;
+        EXPECT_EQ(pool->get_Count() + out->get_Count() + used, 0) << amount;
+        EXPECT_EQ(Logged(error), 2) << amount;
+    }
 }
 
 TEST_F(InventoryTest, PassTickets)

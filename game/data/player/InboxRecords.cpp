@@ -59,7 +59,7 @@ void InboxObject::SetRewardClaimed()
 
 bool InboxObject::IsRewardClaimed()
 {
-    return UlviBase::Service::Get<InboxService>()->HasRewardBeenClaimedBefore(isBroadcast, message_id) || is_claimed;
+    return InboxService::IsRewardClaimed(Ref<InboxObject>(this), GameUtility::GetGamePlayer());
 }
 
 bool InboxObject::IsExpire()

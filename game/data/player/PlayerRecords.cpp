@@ -118,29 +118,56 @@ template <class M> Ref<M> MasterOf(Ref<UlviBase::MBaseObject>& cache, uint32_t i
 {
     if (!cache)
         cache = records::LookUp(id, table);
+    // A record of the table's own class (the usual case) needs no walk up the classes.
+    if (cache && cache->klass() == objrt::ClassOf<M>())
+        return Ref<M>::FromRaw(cache.Raw());
     return cache.Cast<M>();
 }
 
 template <class S> using SlotList = Ref<System::Collections::Generic::List<Ref<S>>>;
 
+// No inventory holds more than a few hundred slots: a stack the server sends that would
+// split into more than this many is refused rather than allocated.
+constexpr int64_t kMostSlotsOfAStack = 10000;
+
+// The record's stack size, or 0 with the error logged when the stack cannot be split (no
+// stack size, or more slots than any inventory holds).
+template <class S, class M> int32_t SlotSize(S* stack, const Ref<M>& meta, const char* label)
+{
+    const int32_t size = meta->get_StackCount();
+    if (size <= 0)
+    {
+        ::D::Error(String::NewUtf8("Error: StackCount is zero! [" + std::string(label) + ":" + std::to_string(meta->_id) +
+                                   "][StackCount:" + std::to_string(size) + "]"),
+                   false);
+        return 0;
+    }
+    const int64_t slots = (int64_t{stack->amount} + size - 1) / size;
+    if (slots > kMostSlotsOfAStack)
+    {
+        ::D::Error(String::NewUtf8("Error: the stack is too large to split! [" + std::string(label) + ":" +
+                                   std::to_string(meta->_id) + "][amount:" + std::to_string(stack->amount) +
+                                   "][StackCount:" + std::to_string(size) + "]"),
+                   false);
+        return 0;
+    }
+    return size;
+}
+
 // Appends the stack's slots to `out`: slots of the record's stack size, then the rest.
 // With a pool the slot objects are taken from it from `used` on (new ones added to it when
 // it runs out) and carry the record; without one each slot is a new object. False, with
-// the error logged, without a record or with a stack size of 0 or less.
+// the error logged, without a record, with a stack size of 0 or less or with more slots
+// than any inventory holds.
 template <class S, class M>
 bool FillSlots(S* stack, uint32_t id, const Ref<M>& meta, const char* label, const SlotList<S>& pool, int32_t& used,
                const SlotList<S>& out)
 {
     if (!meta)
         return false;
-    int32_t size = meta->get_StackCount();
+    const int32_t size = SlotSize(stack, meta, label);
     if (size <= 0)
-    {
-        ::D::Error(String::NewUtf8("Error: StackCount is zero! [" + std::string(label) + ":" + std::to_string(meta->_id) +
-                                   "][StackCount:" + std::to_string(size) + "]"),
-                   false);
         return false;
-    }
     int32_t full = stack->amount / size;
     int32_t rest = stack->amount % size;
     auto slot = [&](int32_t amount) {
@@ -169,9 +196,10 @@ template <class S, class M> SlotList<S> Slots(S* stack, uint32_t id, const Ref<M
 {
     if (!meta)
         return nullptr;
-    const int32_t size = meta->get_StackCount();
-    auto slots =
-        objrt::New<System::Collections::Generic::List<Ref<S>>>(size > 0 ? std::max(stack->amount / size + 1, 0) : 0);
+    const int32_t size = SlotSize(stack, meta, label);
+    if (size <= 0)
+        return nullptr;
+    auto slots = objrt::New<System::Collections::Generic::List<Ref<S>>>(std::max(stack->amount / size + 1, 0));
     int32_t used = 0;
     return FillSlots(stack, id, meta, label, SlotList<S>(nullptr), used, slots) ? slots : nullptr;
 }

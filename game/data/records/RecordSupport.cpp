@@ -8,6 +8,8 @@
 #include "objrt/fmt.h"
 #include "objrt/text.h"
 
+#include <cstring>
+
 namespace game::records
 {
 using objrt::Ref;
@@ -24,9 +26,41 @@ Ref<UlviBase::MetaManager> LoaderMetaManager(bool required)
     return manager;
 }
 
+namespace
+{
+// The interned string of a table name. Table names are the program's own few names:
+// each is made once (its hash kept) rather than a string per record looked up, and the
+// last few are found again by their text's address (and the text itself, checked).
+Ref<String> TableName(const char* table)
+{
+    struct Seen
+    {
+        const char* text;
+        String* name;
+    };
+    thread_local Seen seen[8] = {};
+    thread_local int next = 0;
+    auto same = [](const char* text, const String* name) {
+        const std::u16string_view units = name->View();
+        std::size_t i = 0;
+        for (; i < units.size(); ++i)
+            if (text[i] == '\0' || static_cast<unsigned char>(text[i]) != units[i])
+                return false;
+        return text[i] == '\0';
+    };
+    for (const Seen& s : seen)
+        if (s.text == table && same(table, s.name))
+            return Ref<String>::FromRaw(s.name);
+    String* name = objrt::InternUtf8(table, std::strlen(table));
+    seen[next] = {table, name};
+    next = (next + 1) % 8;
+    return Ref<String>::FromRaw(name);
+}
+}
+
 Ref<UlviBase::MBaseObject> LookUp(int64_t id, const char* table)
 {
-    return LoaderMetaManager()->GetMetaObject(id, String::NewUtf8(table));
+    return LoaderMetaManager()->GetMetaObject(id, TableName(table));
 }
 
 uint32_t DisplayUnitOf(const Ref<String>& assetName)

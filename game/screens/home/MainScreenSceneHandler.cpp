@@ -43,6 +43,9 @@
 #include "game/screens/menus/AchievementLayerHandler.h"
 #include "game/screens/menus/EditPlayerNamePopupHandler.h"
 #include "game/screens/menus/PlayerAvatarEditLayerHandler.h"
+#include "game/screens/menus/InboxLayerHandler.h"
+#include "game/screens/menus/InboxLetterDetailPopupHandler.h"
+#include "game/screens/shop/ShopLayerNewHandler.h"
 #include "game/screens/menus/NavigationLayerHandler.h"
 #include "game/screens/village/CraftBuildingLayerHandler.h"
 #include "game/screens/popups/WorldLevelSelectionPopupHandler.h"
@@ -154,7 +157,7 @@ void MainScreenSceneHandler::OnEnable()
     const bool autoOpenNode = player && player->get_LevelStatToOpen() != -1;
     const bool autoOpenNext = player && player->get_isAutoOpenDungeon();
     // Index order: the events below, each removed again by OnDisable.
-    m_subscriptions = objrt::Array<Ref<UlviAction>>::New(20);
+    m_subscriptions = objrt::Array<Ref<UlviAction>>::New(24);
     auto& s = *m_subscriptions;
     s[0] = make(&Self::backButtonClicked);
     s[1] = make(&Self::onHomeButtonClicked);
@@ -176,6 +179,10 @@ void MainScreenSceneHandler::OnEnable()
     s[17] = make(&Self::OnPlayerLevelUp);
     s[18] = make(&Self::RefreshMainSceneUI);
     s[19] = make(&Self::OnAvatarChanged);
+    s[20] = make(&Self::OnInboxClaim);
+    s[21] = make(&Self::OnInboxView);
+    s[22] = make(&Self::RefreshMainSceneUI);
+    s[23] = make(&Self::OnPlayerVipLevelMightChange);
     m_backKeyAction = objrt::NewDelegate<System::Action<>>(Ref<Self>(this), &Self::OnBackButtonClick);
     PXUtilServiceManager::add_onAndroidBackClicked(m_backKeyAction);
     objrt::AddHandler(HeaderLayerHandler::S().onHeaderbuttonClicked, s[0]);
@@ -203,6 +210,12 @@ void MainScreenSceneHandler::OnEnable()
     objrt::AddHandler(UIUnitSquad::S().OnUnitScreenCloseEvent, s[18]);
     // The avatar layer's choice shows on the profile block at once.
     objrt::AddHandler(PlayerAvatarEditItemHandler::S().OnPlayerAvatarChanged, s[19]);
+    // The inbox badge follows a claim and a letter read; the inbox's close brings the
+    // home's interface back; a gem purchase can raise the VIP level the profile shows.
+    objrt::AddHandler(InboxLetterDetailPopupHandler::S().OnInboxDetailClaimRewardsButtonClicked, s[20]);
+    objrt::AddHandler(InboxLayerHandler::S().OnInboxView, s[21]);
+    objrt::AddHandler(InboxLayerHandler::S().OnInboxClose, s[22]);
+    objrt::AddHandler(ShopLayerNewHandler::S().OnInAppPurchaseSuccess, s[23]);
 }
 
 void MainScreenSceneHandler::OnDisable()
@@ -235,6 +248,10 @@ void MainScreenSceneHandler::OnDisable()
     objrt::RemoveHandler(LevelupPopupHandler::S().OnLevelUpPopupComplete, s[17]);
     objrt::RemoveHandler(UIUnitSquad::S().OnUnitScreenCloseEvent, s[18]);
     objrt::RemoveHandler(PlayerAvatarEditItemHandler::S().OnPlayerAvatarChanged, s[19]);
+    objrt::RemoveHandler(InboxLetterDetailPopupHandler::S().OnInboxDetailClaimRewardsButtonClicked, s[20]);
+    objrt::RemoveHandler(InboxLayerHandler::S().OnInboxView, s[21]);
+    objrt::RemoveHandler(InboxLayerHandler::S().OnInboxClose, s[22]);
+    objrt::RemoveHandler(ShopLayerNewHandler::S().OnInAppPurchaseSuccess, s[23]);
     m_subscriptions = nullptr;
     VantaExtensions::MorvaExtensions::ReleaseAttachedSqlText(get_gameObject());
 }

@@ -17,6 +17,7 @@
 #include "game/screens/home/DailyLoginLayerHandler.h"
 #include "game/screens/home/HomeLookups.h"
 #include "game/screens/menus/AchievementLayerHandler.h"
+#include "game/screens/menus/InboxLetterDetailPopupHandler.h"
 #include "game/screens/popups/ShopPopupHandler.h"
 #include "game/screens/shop/ShopLayerNewHandler.h"
 #include "game/screens/shop/UINormalShopLayer.h"
@@ -115,6 +116,8 @@ void StatusLayerHandler::OnEnable()
     objrt::AddHandler(UIUnitSquad::S().OnUnitSkillLevelUp, s[0]);
     objrt::AddHandler(GachaScreenSceneHandler::S().OnTutorialGemClaimSuccessEvent, s[4]);
     objrt::AddHandler(GachaScreenSceneHandler::S().OnTutorialGemClaimFailEvent, s[4]);
+    // A letter's claimed gifts (gold, gems, energy) show at once.
+    objrt::AddHandler(InboxLetterDetailPopupHandler::S().OnInboxDetailClaimRewardsButtonClicked, s[0]);
     updateData();
 }
 
@@ -138,6 +141,7 @@ void StatusLayerHandler::OnDisable()
     objrt::RemoveHandler(UIUnitSquad::S().OnUnitSkillLevelUp, s[0]);
     objrt::RemoveHandler(GachaScreenSceneHandler::S().OnTutorialGemClaimSuccessEvent, s[4]);
     objrt::RemoveHandler(GachaScreenSceneHandler::S().OnTutorialGemClaimFailEvent, s[4]);
+    objrt::RemoveHandler(InboxLetterDetailPopupHandler::S().OnInboxDetailClaimRewardsButtonClicked, s[0]);
     m_subscriptions = nullptr;
 }
 

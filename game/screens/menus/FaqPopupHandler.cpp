@@ -96,10 +96,7 @@ void FaqPopupHandler::Awake()
 void FaqPopupHandler::Start()
 {
     m_totalDelta = 0.0f;
-    // The questions come from the basic text table, which nothing loads before the
-    // first FAQ opens.
-    if (Text::Size() == 0)
-        Text::LoadBasicLocalizedTextFromDisk();
+    // The questions come from the basic text table the boot has read.
     if (Alive(m_popupLabel))
         VantaExtensions::GeneralExtensions::SetLocalizedText(m_popupLabel, FaqStr("FAQ_GENERALFAQ"), true, nullptr);
     if (Alive(m_popupList))

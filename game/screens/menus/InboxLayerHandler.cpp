@@ -22,6 +22,7 @@
 #include "objrt/delegate.h"
 
 #include <algorithm>
+#include <cstring>
 #include <cmath>
 
 namespace game
@@ -32,9 +33,16 @@ namespace VE = VantaEngine;
 
 namespace
 {
-Ref<String> K(const char* text) { return String::NewUtf8(text); }
+// The fixed keys and sprite names the rows ask for at every refill: made once.
+Ref<String> K(const char* text) { return objrt::InternUtf8(text, std::strlen(text)); }
 std::string Utf8(const Ref<String>& text) { return text ? objrt::ToUtf8(text) : std::string(); }
-std::string Localized(const char* key) { return Utf8(SqlText::LoadSqlText(K(key), nullptr)); }
+// A key's text as the text table holds it ("" for none).
+Ref<String> LocalizedText(const char* key)
+{
+    Ref<String> text = SqlText::LoadSqlText(K(key), nullptr);
+    return text ? text : String::Empty();
+}
+std::string Localized(const char* key) { return Utf8(LocalizedText(key)); }
 }
 
 // ---- the layer
@@ -88,21 +96,7 @@ objrt::Coro InboxLayerHandler::CheckResources()
 Ref<InboxLetters> InboxLayerHandler::UnclaimedLetters()
 {
     Ref<InboxService> inbox = UlviBase::Service::Get<InboxService>();
-    if (!inbox)
-        return objrt::New<InboxLetters>();
-    // The broadcast letters, then the player's, as the service lists them all; a letter is
-    // claimed when marked so or when the player's claimed sets hold it (the player looked
-    // up once, not once a letter).
-    Ref<InboxList> lists[] = {inbox->m_inboxBroadcastObjectList, inbox->m_inboxPlayerObjectList};
-    Ref<InboxLetters> kept =
-        objrt::New<InboxLetters>((lists[0] ? lists[0]->get_Count() : 0) + (lists[1] ? lists[1]->get_Count() : 0));
-    Ref<GamePlayer> player = GameUtility::GetGamePlayer();
-    for (const Ref<InboxList>& list : lists)
-        if (list)
-            for (const Ref<InboxObject>& letter : *list)
-                if (letter && !letter->is_claimed && !(player && player->IsInboxClaimed(letter->isBroadcast, letter->message_id)))
-                    kept->Add(letter);
-    return kept;
+    return inbox ? inbox->GetUnclaimedInboxObjects() : objrt::New<InboxLetters>();
 }
 
 void InboxLayerHandler::Rebuild()
@@ -135,7 +129,7 @@ void InboxLayerHandler::popupateData(Ref<InboxLetters> list)
 void InboxLayerHandler::InitLocalizedText()
 {
     if (Alive(m_inboxTitle))
-        m_inboxTitle->set_text(String::NewUtf8(Localized("INBOX_TEXT")));
+        m_inboxTitle->set_text(LocalizedText("INBOX_TEXT"));
 }
 
 void InboxLayerHandler::OnDLCComplete(Args)
@@ -304,7 +298,7 @@ void InboxLetterListItem::populateData(int32_t index)
 void InboxLetterListItem::InitLocalizedText()
 {
     if (Alive(m_viewBtnLabel))
-        m_viewBtnLabel->set_text(String::NewUtf8(Localized("VIEW_TEXT")));
+        m_viewBtnLabel->set_text(LocalizedText("VIEW_TEXT"));
 }
 
 void InboxLetterListItem::OnViewItemClicked()

@@ -45,17 +45,6 @@ Ref<NavigationLayerHandler::PopupDelegate> NavOpening(void (*open)())
     return objrt::NewDelegate<NavigationLayerHandler::PopupDelegate>(open);
 }
 
-// The scene service when one runs (the bar never makes one).
-Ref<SceneService> RunningScenes()
-{
-    Ref<System::Object> found;
-    auto& services = UlviBase::Service::S();
-    if (UlviBase::Service::get_isAlive() && services.s_serviceMap &&
-        services.s_serviceMap->TryGetValue(objrt::TypeOf<SceneService>(), found))
-        return found.As<SceneService>();
-    return nullptr;
-}
-
 // The popup service's layer counter with no popup open.
 constexpr int32_t kNavNoPopupLayer = 10;
 constexpr int32_t kNavVillageFeature = 6;
@@ -121,7 +110,7 @@ void NavigationLayerHandler::Start()
     switch (m_currentTab)
     {
     case Tab::Camp:
-        if (Ref<SceneService> scenes = RunningScenes(); scenes && !m_holdsSceneLoad)
+        if (Ref<SceneService> scenes = UlviBase::Service::Find<SceneService>(); scenes && !m_holdsSceneLoad)
         {
             scenes->HoldPostSceneLoaded();
             m_holdsSceneLoad = true;
@@ -244,7 +233,7 @@ void NavigationLayerHandler::ReleaseSceneLoad()
     if (!m_holdsSceneLoad)
         return;
     m_holdsSceneLoad = false;
-    if (Ref<SceneService> scenes = RunningScenes())
+    if (Ref<SceneService> scenes = UlviBase::Service::Find<SceneService>())
         scenes->ReleasePostSceneLoaded();
 }
 

@@ -35,6 +35,10 @@ void NewsDetailHandler::Start()
     if (Alive(m_buttonLabel))
         VantaExtensions::MorvaExtensions::SetLocalizedSqlText(m_buttonLabel, String::NewUtf8("NEWS_GO_BUTTON_TEXT"),
                                                               true, nullptr);
+    // A news shown before the first frame (the popup selects its first row as it opens)
+    // stays shown: only a pane that shows nothing yet is emptied.
+    if (m_newsData)
+        return;
     if (Alive(m_titleLabel))
         m_titleLabel->set_text(String::Empty());
     if (Alive(m_messageLabel))
@@ -50,26 +54,27 @@ void NewsDetailHandler::Init(Ref<NewsData> newsData)
         return;
     if (Alive(m_titleLabel))
     {
-        m_titleLabel->set_text(Empty(newsData->title) ? String::Empty() : newsData->title);
-        if (!Empty(newsData->title))
+        Ref<String> title = newsData->get_Title();
+        m_titleLabel->set_text(Empty(title) ? String::Empty() : title);
+        if (!Empty(title))
             VantaExtensions::GeneralExtensions::ConstraintSize(m_titleLabel, 0, 0);
     }
     if (Alive(m_banner))
     {
         m_banner->set_mainTexture(nullptr);
         m_banner->get_gameObject()->SetActive(false);
-        if (!Empty(newsData->image))
+        if (Ref<String> banner = newsData->get_BannerImage(); !Empty(banner))
             if (Ref<BannerAssetService> banners = UlviBase::Service::Get<BannerAssetService>())
             {
                 if (!m_bannerSet)
                     m_bannerSet = objrt::NewDelegate<UlviAction>(Ref<NewsDetailHandler>(this),
                                                                  &NewsDetailHandler::OnBannerSet);
-                banners->SetBannerTexture(m_banner, newsData->image, String::NewUtf8("news_banner"), newsData->image,
-                                          false, String::Empty(), m_bannerSet);
+                banners->SetBannerTexture(m_banner, banner, String::NewUtf8("news_banner"), banner, false,
+                                          String::Empty(), m_bannerSet);
             }
     }
     if (Alive(m_messageLabel))
-        m_messageLabel->set_text(Empty(newsData->content) ? String::Empty() : newsData->content);
+        m_messageLabel->set_text(Empty(newsData->get_Description()) ? String::Empty() : newsData->get_Description());
     if (Alive(m_messageContainer))
     {
         Ref<VE::Transform> container = m_messageContainer->get_transform();
@@ -85,7 +90,7 @@ void NewsDetailHandler::Init(Ref<NewsData> newsData)
     }
     // A news without a link has nowhere to go.
     if (Alive(m_button))
-        m_button->SetActive(newsData->link != 0);
+        m_button->SetActive(newsData->get_Link() != 0);
 }
 
 void NewsDetailHandler::OnBannerSet(Ref<objrt::Array<Ref<System::Object>>>)
@@ -99,8 +104,8 @@ void NewsDetailHandler::OnGoToButtonClicked(Ref<System::Object>)
     if (!m_newsData || !S().OnNewsLinkButtonClicked)
         return;
     auto args = objrt::Array<Ref<System::Object>>::New(2);
-    (*args)[0] = objrt::Box(m_newsData->link);
-    (*args)[1] = objrt::Box(m_newsData->chapter_id);
+    (*args)[0] = objrt::Box(m_newsData->get_Link());
+    (*args)[1] = objrt::Box(m_newsData->get_ChapterID());
     VantaExtensions::DelegateExtensions::InvokeEvent(S().OnNewsLinkButtonClicked, args);
 }
 }

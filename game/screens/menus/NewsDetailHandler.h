@@ -38,7 +38,7 @@ public:
     objrt::Ref<VantaEngine::GameObject> m_messageContainer;
     objrt::Ref<UlviAction> m_bannerSet;
 
-    // The go button's caption; the pane starts empty.
+    // The go button's caption; the pane starts empty unless a news was shown already.
     void Start();
     // The item's title, banner and text; the text scrolled back to its top and its
     // container's collider fitted to it; the go button only for a link.

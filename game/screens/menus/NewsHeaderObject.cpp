@@ -33,7 +33,7 @@ std::string Text(const char* key, const Ref<VantaEngine::GameObject>& holder)
 
 void NewsHeaderObject::Start()
 {
-    if (Alive(m_selectedFrame))
+    if (!m_selectionSet && Alive(m_selectedFrame))
         m_selectedFrame->SetActive(false);
 }
 
@@ -44,7 +44,7 @@ void NewsHeaderObject::Init(Ref<NewsData> newsData, double currentTime)
         return;
     if (Alive(m_titleLabel))
     {
-        m_titleLabel->set_text(newsData->title ? newsData->title : String::Empty());
+        m_titleLabel->set_text(newsData->get_Title() ? newsData->get_Title() : String::Empty());
         VantaExtensions::GeneralExtensions::ConstraintSize(m_titleLabel, 0, 0);
     }
     if (Alive(m_newLabel))
@@ -54,10 +54,11 @@ void NewsHeaderObject::Init(Ref<NewsData> newsData, double currentTime)
     }
     UpdateTimeLabel(currentTime);
     // Without an icon of its own the row keeps the prefab's.
-    if (newsData->image_thumb && newsData->image_thumb->Length() > 0 && Alive(m_iconTexture))
+    Ref<String> icon = newsData->get_IconImage();
+    if (icon && icon->Length() > 0 && Alive(m_iconTexture))
         if (Ref<BannerAssetService> banners = UlviBase::Service::Get<BannerAssetService>())
-            banners->SetBannerTexture(m_iconTexture, newsData->image_thumb, String::NewUtf8("news_banner"),
-                                      newsData->image_thumb, false, String::Empty(), nullptr);
+            banners->SetBannerTexture(m_iconTexture, icon, String::NewUtf8("news_banner"), icon, false, String::Empty(),
+                                      nullptr);
 }
 
 void NewsHeaderObject::UpdateTimeLabel(double currentTime)
@@ -90,12 +91,14 @@ void NewsHeaderObject::UpdateTimeLabel(double currentTime)
 
 void NewsHeaderObject::Selected()
 {
+    m_selectionSet = true;
     if (Alive(m_selectedFrame))
         m_selectedFrame->SetActive(true);
 }
 
 void NewsHeaderObject::UnSelected()
 {
+    m_selectionSet = true;
     if (Alive(m_selectedFrame))
         m_selectedFrame->SetActive(false);
 }
@@ -114,12 +117,12 @@ void NewsHeaderObject::OnButtonClicked(Ref<System::Object>)
     {
         HideNewLabel();
         Ref<GamePlayer> player = GameUtility::GetGamePlayer();
-        player->newsReadList->Add(m_newsData->news_id);
+        player->newsReadList->Add(m_newsData->get_ID());
         player->set_IsDirty(true);
-        AnalyticsManager::TrackNewsRead(m_newsData->news_id, m_newsData->title);
+        AnalyticsManager::TrackNewsRead(m_newsData->get_ID(), m_newsData->get_Title());
     }
     auto args = objrt::Array<Ref<System::Object>>::New(1);
-    (*args)[0] = objrt::Box(m_newsData->news_id);
+    (*args)[0] = objrt::Box(m_newsData->get_ID());
     VantaExtensions::DelegateExtensions::InvokeEvent(S().OnNewsHeaderObjectClicked, args);
 }
 }
@@ -135,6 +138,7 @@ OBJRT_REGISTER(game::NewsHeaderObject, "", "NewsHeaderObject")
     c.Field("m_timeLabel", &T::m_timeLabel, Public);
     c.Field("m_selectedFrame", &T::m_selectedFrame, Public);
     c.Field("m_newLabel", &T::m_newLabel, Public);
+    c.Field("m_selectionSet", &T::m_selectionSet, Private | NotSerialized);
     c.StaticField("OnNewsHeaderObjectClicked", &T::Statics::OnNewsHeaderObjectClicked, Public);
     c.Property("GetNewsData", &T::get_GetNewsData, nullptr, Public);
     c.Method("Start", &T::Start, Private);

@@ -31,7 +31,11 @@ public:
     objrt::Ref<UILabel> m_timeLabel;
     objrt::Ref<VantaEngine::GameObject> m_selectedFrame;
     objrt::Ref<UILabel> m_newLabel;
+    // Selected or UnSelected has set the frame (a row the popup selects in the frame it
+    // makes the row keeps that choice through its Start).
+    objrt::Bool m_selectionSet;
 
+    // The selection frame hidden, unless the row was selected or unselected before.
     void Start();
     // The item's title, time left and "new" mark, and its icon from the news banners.
     void Init(objrt::Ref<NewsData> newsData, double currentTime);

@@ -107,13 +107,6 @@ void UnitHowToGetPopupHandler::OnOkButtonClicked()
 
 using namespace objrt::attrs;
 
-OBJRT_REGISTER(game::HowToGetListMenu, "", "HowToGetListMenu")
-{
-    using T = game::HowToGetListMenu;
-    c.Ctor(&T::ctor);
-    c.Method<void(int32_t, int32_t, game::ListType, bool)>("CreateList", &T::CreateList, Public);
-}
-
 OBJRT_REGISTER(game::UnitHowToGetPopupHandler::UnitShardLocation, "", "UnitShardLocation")
 {
     c.Enum({{"None", 0},

@@ -4,7 +4,7 @@
 // a list of dungeons, or one line of text naming the arena or no source at all.
 #include "api/Behaviours.h"
 #include "api/GameObject.h"
-#include "game/ui/lists/BaseUIList.h"
+#include "game/screens/village/HowToGetList.h"
 
 namespace game
 {
@@ -12,21 +12,6 @@ class UILabel;
 class UISlider;
 class UITexture;
 class Unit;
-
-// The list of the dungeons a unit's shards drop in, one row per dungeon.
-class HowToGetListMenu : public BaseUIList
-{
-    OBJRT_CLASS(HowToGetListMenu, BaseUIList)
-
-public:
-    static constexpr int32_t kGapSize = 10;
-
-    void ctor() { BaseUIList::ctor(); }
-    void CreateList(int32_t displayCount, int32_t realCount, ListType listType, bool isloop)
-    {
-        BaseUIList::CreateList(displayCount, realCount, kGapSize, listType, isloop);
-    }
-};
 
 class UnitHowToGetPopupHandler : public VantaEngine::RiziBehaviour
 {

@@ -64,7 +64,7 @@ void NewsPopupHandler::Init(Ref<NewsList> newsDataList, double currentTime)
     if (m_newsDataList)
     {
         m_newsDataList->Sort(objrt::NewDelegate<System::Comparison<Ref<NewsData>>>(
-            [](Ref<NewsData> a, Ref<NewsData> b) { return a->weight < b->weight ? -1 : a->weight > b->weight ? 1 : 0; }));
+            [](Ref<NewsData> a, Ref<NewsData> b) { return a->get_Priority() < b->get_Priority() ? -1 : a->get_Priority() > b->get_Priority() ? 1 : 0; }));
         float y = 0;
         for (int32_t i = 0; i < m_newsDataList->get_Count(); ++i)
         {
@@ -74,7 +74,7 @@ void NewsPopupHandler::Init(Ref<NewsList> newsDataList, double currentTime)
             Ref<GameObject> row = VantaEngine::Object::Instantiate(m_templateObject).As<GameObject>();
             Ref<VantaEngine::Transform> transform = row->get_transform();
             transform->set_parent(m_newsListPanel->get_transform());
-            row->set_name(String::NewUtf8(std::to_string(item->news_id)));
+            row->set_name(String::NewUtf8(std::to_string(item->get_ID())));
             transform->set_localPosition(VantaEngine::Vector3{0, y, -1});
             transform->set_localScale(VantaEngine::Vector3{1, 1, 1});
             y -= WidgetMath::CalculateRelativeWidgetBounds(transform).get_size().y;
@@ -83,7 +83,7 @@ void NewsPopupHandler::Init(Ref<NewsList> newsDataList, double currentTime)
                 header->Init(item, currentTime);
             if (i == 0)
             {
-                StartCoroutine(WaitAndSelectHeader(item->news_id));
+                StartCoroutine(WaitAndSelectHeader(item->get_ID()));
                 if (item->IsNew())
                 {
                     if (Alive(header))
@@ -92,7 +92,7 @@ void NewsPopupHandler::Init(Ref<NewsList> newsDataList, double currentTime)
                     Ref<GamePlayer> player = GameUtility::GetGamePlayer();
                     if (player && player->newsReadList)
                     {
-                        player->newsReadList->Add(item->news_id);
+                        player->newsReadList->Add(item->get_ID());
                         player->set_IsDirty(true);
                     }
                 }

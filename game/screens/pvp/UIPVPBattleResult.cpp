@@ -196,16 +196,28 @@ objrt::Coro UIPVPBattleResult::DoStatsSummaryAnimation()
     co_return;
 }
 
+namespace
+{
+// A damage row's bar: the unit's share of its side's best.
+float BarTarget(const Ref<UIPVPUnitStatsItemHandler>& row)
+{
+    const int32_t highest = row->get_GetHighestDamageDealt();
+    return highest < 1 ? 0.0f : Ratio(row->get_GetDamageDealtValue(), highest);
+}
+}
+
 void UIPVPBattleResult::DoStatSliderAnimation(Ref<UIPVPUnitStatsListHandler> list)
 {
+    // A tap before the count began has shown the rows' ends already.
+    if (m_damageCompleted)
+        return;
     Ref<ListRecycling::Items> items = Alive(list) ? list->GetAllMenuItems() : nullptr;
     for (int32_t i = 0; items && i < items->get_Count(); ++i)
     {
         Ref<UIPVPUnitStatsItemHandler> row = On<UIPVPUnitStatsItemHandler>(items->get_Item(i));
         if (!Alive(row))
             continue;
-        const int32_t highest = row->get_GetHighestDamageDealt();
-        const float target = highest < 1 ? 0.0f : Ratio(row->get_GetDamageDealtValue(), highest);
+        const float target = BarTarget(row);
         float duration = 0;
         if (Ref<UISlider> bar = row->get_GetSlider(); Alive(bar))
             if (Ref<MorvaAnimatedSlider> animated = bar->GetComponent<MorvaAnimatedSlider>(); Alive(animated))
@@ -239,6 +251,7 @@ bool UIPVPBattleResult::IsDamageAnimationComplete()
 
 void UIPVPBattleResult::CompleteTextAnimation()
 {
+    m_damageCompleted = true;
     for (int32_t i = 0; i < m_unitStatsMenuItems->get_Count(); ++i)
     {
         Ref<UIPVPUnitStatsItemHandler> row = On<UIPVPUnitStatsItemHandler>(m_unitStatsMenuItems->get_Item(i));
@@ -255,7 +268,12 @@ void UIPVPBattleResult::CompleteTextAnimation()
         if (Ref<UISlider> bar = row->get_GetSlider(); Alive(bar))
             if (Ref<MorvaAnimatedSlider> animated = bar->GetComponent<MorvaAnimatedSlider>();
                 Alive(animated) && !animated->IsAnimationCompleted())
+            {
+                // A bar whose count has not begun is given its end first.
+                if (!animated->IsAnimationStarted())
+                    animated->StartAnimateSlider(0.0f, BarTarget(row));
                 animated->CompleteSliderAnimation();
+            }
     }
 }
 
@@ -419,6 +437,7 @@ OBJRT_REGISTER(game::UIPVPBattleResult, "", "UIPVPBattleResult")
     c.Field("m_totalPlayerDamage", &T::m_totalPlayerDamage, Private | NotSerialized);
     c.Field("m_leaguePopup", &T::m_leaguePopup, Private | NotSerialized);
     c.Field("m_leaving", &T::m_leaving, Private | NotSerialized);
+    c.Field("m_damageCompleted", &T::m_damageCompleted, Private | NotSerialized);
     c.Ctor(&T::ctor);
     c.Method("Awake", &T::Awake, Private);
     c.Method("InitLocalizedText", &T::InitLocalizedText, Public);

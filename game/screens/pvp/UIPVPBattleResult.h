@@ -62,6 +62,8 @@ public:
     objrt::Ref<VantaEngine::GameObject> m_leaguePopup;
     // The last tap asked for the arena scene.
     objrt::Bool m_leaving;
+    // The damage rows were completed by a tap: their count does not start again.
+    objrt::Bool m_damageCompleted;
 
     void ctor();
     void Awake();

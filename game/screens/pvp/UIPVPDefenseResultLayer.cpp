@@ -89,7 +89,7 @@ void UIPVPDefenseResultItemHandler::PopulateData(int32_t index)
         m_labelAPGainLose->set_color(won ? VE::Color(0, 1, 0, 1) : VE::Color(1, 0, 0, 1));
     }
     shopui::Put(m_labelNumber, std::to_string(int64_t{index} + 1));
-    MorvaCommon::ShowUnitThumbIcon(this, m_thumbLoad, m_textureUnit, static_cast<uint32_t>(battle->leader_id), false);
+    MorvaCommon::ShowUnitThumbIcon(this, m_thumbLoad, m_thumbLoadKey, m_textureUnit, static_cast<uint32_t>(battle->leader_id), false);
 }
 
 void UIPVPDefenseResultLayer::InitLocalizedText()
@@ -166,6 +166,7 @@ OBJRT_REGISTER(game::UIPVPDefenseResultItemHandler, "", "UIPVPDefenseResultItemH
     c.Field("m_defenseResultListHandler", &T::m_defenseResultListHandler, Public);
     c.Field("m_defenseData", &T::m_defenseData, Private | NotSerialized);
     c.Field("m_thumbLoad", &T::m_thumbLoad, Private | NotSerialized);
+    c.Field("m_thumbLoadKey", &T::m_thumbLoadKey, Private | NotSerialized);
     c.Ctor(&T::ctor);
     c.Method("Awake", &T::Awake, Private);
     c.Method("InitLocalizedText", &T::InitLocalizedText, Public);

@@ -55,6 +55,8 @@ public:
     objrt::Ref<PVPBattleLogItem> m_defenseData;
     // The load of the shown attacker's thumbnail, stopped when the row moves on.
     objrt::Ref<UlviBase::Task> m_thumbLoad;
+    // What the running load loads (the unit and whether it turns the icon on).
+    uint64_t m_thumbLoadKey;
 
     void ctor() { UIObjectListItem::ctor(); }
     void Awake() {}

@@ -22,6 +22,8 @@
 #include "game/online/GameServerService.h"
 #include "game/online/UpdateService.h"
 #include "game/plugins/PXUtilServiceManager.h"
+#include "game/screens/battle/BattleConfirmSquadUnitItem.h"
+#include "game/screens/battle/BattleSetupSquadListHandler.h"
 #include "game/screens/party/UnitSelectPopupHandler.h"
 #include "game/screens/popups/ShopPopupHandler.h"
 #include "game/screens/pvp/UIPVPPlayerInfo.h"
@@ -124,10 +126,12 @@ void UIPVPMenu::OnEnable()
         m_onBack = objrt::NewDelegate<System::Action<>>(Ref<UIPVPMenu>(this), &UIPVPMenu::OnCloseButtonClicked);
         m_onEnergyRestored = objrt::NewDelegate<UlviAction>(this, &UIPVPMenu::OnPVPEnergyRestored);
         m_onSquadEdited = objrt::NewDelegate<UlviAction>(this, &UIPVPMenu::OnSquadEditComplete);
+        m_onLeaderSet = objrt::NewDelegate<UlviAction>(this, &UIPVPMenu::OnLeaderSet);
     }
     PXUtilServiceManager::add_onAndroidBackClicked(m_onBack);
     objrt::AddHandler(UnitSelectPopupHandler::S().OnUnitSelectPopupCloseEvent, m_onSquadEdited);
     objrt::AddHandler(ShopPopupHandler::S().OnPVPEnergyRestored, m_onEnergyRestored);
+    objrt::AddHandler(BattleConfirmSquadUnitItem::S().OnSetLeaderUnitClickedEvent, m_onLeaderSet);
 }
 
 void UIPVPMenu::OnDisable()
@@ -137,6 +141,7 @@ void UIPVPMenu::OnDisable()
     PXUtilServiceManager::remove_onAndroidBackClicked(m_onBack);
     objrt::RemoveHandler(UnitSelectPopupHandler::S().OnUnitSelectPopupCloseEvent, m_onSquadEdited);
     objrt::RemoveHandler(ShopPopupHandler::S().OnPVPEnergyRestored, m_onEnergyRestored);
+    objrt::RemoveHandler(BattleConfirmSquadUnitItem::S().OnSetLeaderUnitClickedEvent, m_onLeaderSet);
 }
 
 void UIPVPMenu::Init()
@@ -180,7 +185,53 @@ void UIPVPMenu::InitPlayerSquad()
         m_squadData->setCurrentPlayerSquad(0);
         m_squadData->SaveSquadChangesToGamePlayer(true, 0);
     }
+    if (Alive(m_battleSetupSquadListHandler))
+    {
+        m_battleSetupSquadListHandler->SetPlayerSquadData(m_squadData);
+        m_battleSetupSquadListHandler->PopulateCurrentSquadData();
+    }
     SetTeamPower();
+}
+
+void UIPVPMenu::CheckLeaderUnit()
+{
+    Ref<GamePlayer> player = Player();
+    if (!Alive(m_squadData) || !player)
+        return;
+    m_squadData->UpdateSquadList(MorvaUtility::get_getPVPSquadList());
+    m_squadData->setCurrentPlayerSquad(0);
+    const uint32_t leader = player->GetPVPLeaderDBID();
+    if (leader != 0 && player->IsInCurrentPVPSquad(static_cast<int32_t>(leader)) != -1)
+        return;
+    Ref<Squad> squad = m_squadData->get_currentPlayerSquad();
+    if (!squad)
+        return;
+    squad->set_leaderId(static_cast<int32_t>(player->GetFirstPVPUnitDBID()));
+    m_squadData->updateCurrentSquad(squad);
+    m_squadData->SaveSquadChangesToGamePlayer(true, player->pvp_curr_formation_id);
+}
+
+void UIPVPMenu::OnLeaderSet(Args args)
+{
+    Ref<Unit> unit = args && args->Length() > 0 ? (*args)[0].As<Unit>() : nullptr;
+    Ref<Squad> squad = Alive(m_squadData) ? m_squadData->get_currentPlayerSquad() : nullptr;
+    Ref<GamePlayer> player = Player();
+    if (!unit || !squad || !player || squad->get_leaderId() == static_cast<int32_t>(unit->get_ID()))
+        return;
+    squad->set_leaderId(static_cast<int32_t>(unit->get_ID()));
+    m_squadData->updateCurrentSquad(squad);
+    m_squadData->SaveSquadChangesToGamePlayer(true, player->pvp_curr_formation_id);
+    InitPlayerSquad();
+}
+
+void UIPVPMenu::OnSetLeaderClicked()
+{
+    if (!Alive(m_battleSetupSquadListHandler))
+        return;
+    if (m_battleSetupSquadListHandler->IsLeaderMode())
+        m_battleSetupSquadListHandler->HideLeaderArrowIcon();
+    else
+        m_battleSetupSquadListHandler->ShowSetLeaderArrowIcon();
 }
 
 void UIPVPMenu::SetTeamPower()
@@ -410,15 +461,27 @@ void UIPVPMenu::OnPVPEnergyRestored(Args args)
     if (!refill || !m_pvpData)
         return;
     if (Ref<PVPArenaEnergy> energy = m_pvpData->arena_energy)
+    {
         energy->current_arena_energy = std::clamp(refill->after_arena_energy, 0, std::max(energy->max_arena_energy, 0));
+        // Full energy has nothing left to wait for: the countdown stops as at its end.
+        if (energy->current_arena_energy >= energy->max_arena_energy)
+        {
+            CancelInvoke(Key("OnTimerArenaEnergy"));
+            if (Alive(m_labelTimer))
+                m_labelTimer->set_text(Text("--:--"));
+        }
+    }
     m_pvpData->erc = std::max(refill->erc, 0);
     InitGem();
 }
 
 void UIPVPMenu::OnSquadEditComplete(Args)
 {
+    CheckLeaderUnit();
     InitPlayerSquad();
-    InitText();
+    Ref<Squad> squad = Alive(m_squadData) ? m_squadData->get_currentPlayerSquad() : nullptr;
+    if (squad && Alive(m_labelPlayerAttackValue))
+        m_labelPlayerAttackValue->set_text(Text(std::to_string(squad->GetTotalAttack())));
 }
 
 // ---------------------------------------------------------------- seasons and days
@@ -751,6 +814,7 @@ OBJRT_REGISTER(game::UIPVPMenu, "", "UIPVPMenu")
     c.Field("m_gemList", &T::m_gemList, Public);
     c.Field("m_opponentTemplate", &T::m_opponentTemplate, Public);
     c.Field("m_squadData", &T::m_squadData, Public);
+    c.Field("m_battleSetupSquadListHandler", &T::m_battleSetupSquadListHandler, Public);
     c.Field("m_labelSeasonDesc", &T::m_labelSeasonDesc, Public);
     c.Field("m_labelTimer", &T::m_labelTimer, Public);
     c.Field("m_labelPlayerAttackTitle", &T::m_labelPlayerAttackTitle, Public);
@@ -794,6 +858,7 @@ OBJRT_REGISTER(game::UIPVPMenu, "", "UIPVPMenu")
     c.Field("m_onBack", &T::m_onBack, Private | NotSerialized);
     c.Field("m_onEnergyRestored", &T::m_onEnergyRestored, Private | NotSerialized);
     c.Field("m_onSquadEdited", &T::m_onSquadEdited, Private | NotSerialized);
+    c.Field("m_onLeaderSet", &T::m_onLeaderSet, Private | NotSerialized);
     c.Ctor(&T::ctor);
     c.Method("Awake", &T::Awake, Private);
     c.Method("OnEnable", &T::OnEnable, Private);
@@ -818,6 +883,9 @@ OBJRT_REGISTER(game::UIPVPMenu, "", "UIPVPMenu")
     c.Method("OnSquadDone", &T::OnSquadDone, Public);
     c.Method("OnPVPEnergyRestored", &T::OnPVPEnergyRestored, Public);
     c.Method("OnSquadEditComplete", &T::OnSquadEditComplete, Public);
+    c.Method("OnLeaderSet", &T::OnLeaderSet, Public);
+    c.Method("OnSetLeaderClicked", &T::OnSetLeaderClicked, Public);
+    c.Method("CheckLeaderUnit", &T::CheckLeaderUnit, Public);
     c.Method("RefreshPVPOpponent", &T::RefreshPVPOpponent, Public);
     c.Method("CheckResources", &T::CheckResources, Public);
     c.Method("StartPVPBattleCoroutine", &T::StartPVPBattleCoroutine, Public);

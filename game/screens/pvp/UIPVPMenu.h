@@ -17,6 +17,7 @@ class ResponseStatus;
 
 namespace game
 {
+class BattleSetupSquadListHandler;
 class PVPData;
 class PlayerSquadData;
 class UIButton;
@@ -37,6 +38,7 @@ public:
     objrt::Ref<GOArray> m_gemList;
     objrt::Ref<VantaEngine::GameObject> m_opponentTemplate;
     objrt::Ref<PlayerSquadData> m_squadData;
+    objrt::Ref<BattleSetupSquadListHandler> m_battleSetupSquadListHandler;
     objrt::Ref<UILabel> m_labelSeasonDesc;
     objrt::Ref<UILabel> m_labelTimer;
     objrt::Ref<UILabel> m_labelPlayerAttackTitle;
@@ -82,6 +84,7 @@ public:
     objrt::Ref<System::Action<>> m_onBack;
     objrt::Ref<UlviAction> m_onEnergyRestored;
     objrt::Ref<UlviAction> m_onSquadEdited;
+    objrt::Ref<UlviAction> m_onLeaderSet;
 
     void ctor();
     void Awake();
@@ -90,6 +93,13 @@ public:
     void Init();
     void InitPlayerSquad();
     void SetTeamPower();
+    // The arena squad keeps a leader in its formation: its first unit when the one it
+    // had is gone.
+    void CheckLeaderUnit();
+    // A unit of the squad widget picked in its leader mode ({unit}) leads the squad.
+    void OnLeaderSet(Args args);
+    // The leader button: the squad widget's leader mode on or off.
+    void OnSetLeaderClicked();
     void InitText();
     void InitLocalizedText();
     void InitPVPOpponent();

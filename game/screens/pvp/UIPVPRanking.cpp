@@ -144,9 +144,9 @@ void UIPVPRankingItemHandler::PopulateData(int32_t index)
                                                                   false, nullptr);
         SetText(m_labelAPPoint, std::to_string(rankData->arena_point) + " AP");
         const auto leader = static_cast<uint32_t>(rankData->leader_id);
-        MorvaCommon::ShowUnitThumbIcon(this, m_thumbLoad, m_textureUnit, leader, false);
+        MorvaCommon::ShowUnitThumbIcon(this, m_thumbLoad, m_thumbLoadKey, m_textureUnit, leader, false);
         Ref<GameMetaManager> tables = GameUtility::GetMetaManager();
-        Ref<MUnit> master = tables ? tables->GetMetaObject(leader, Text("unit_stats")).As<MUnit>() : Ref<MUnit>(nullptr);
+        Ref<MUnit> master = tables ? tables->GetMetaObject(leader, objrt::InternUtf8("unit_stats", 10)).As<MUnit>() : Ref<MUnit>(nullptr);
         if (master && Alive(m_starHandler))
             m_starHandler->SetRarity(master->get_RarityTier(), true);
     }
@@ -473,6 +473,7 @@ OBJRT_REGISTER(game::UIPVPRankingItemHandler, "", "UIPVPRankingItemHandler")
     c.Field("m_rankingListHandler", &T::m_rankingListHandler, Public);
     c.Field("rankData", &T::rankData, Private | NotSerialized);
     c.Field("m_thumbLoad", &T::m_thumbLoad, Private | NotSerialized);
+    c.Field("m_thumbLoadKey", &T::m_thumbLoadKey, Private | NotSerialized);
     c.Ctor(&T::ctor);
     c.Method("Awake", &T::Awake, Private);
     c.Method("InitLocalizedText", &T::InitLocalizedText, Public);

@@ -19,6 +19,7 @@
 #include "objrt/fmt.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -38,7 +39,7 @@ void Styled(const Ref<UILabel>& label, Style style)
         label->UpdateInspectorFontSettings(style);
 }
 
-void ShowInfo(const Ref<UILabel>& label, const std::string& text, Style style)
+void ShowInfo(const Ref<UILabel>& label, const Ref<String>& text, Style style)
 {
     Put(label, text);
     SetActive(label, true);
@@ -48,17 +49,21 @@ void ShowInfo(const Ref<UILabel>& label, const std::string& text, Style style)
 // The "vip_info" record of the rank a purchase reaches: the place (from 1) of the
 // last threshold, ascending, that `total` reaches, or the player's rank when that is
 // higher.
-Ref<MVIPData> ReachedVip(const Ref<objrt::Array<int32_t>>& required, int32_t total, int32_t playerRank)
+// `records` holds the records of the ranks the thresholds reach, by rank.
+Ref<MVIPData> ReachedVip(const Ref<objrt::Array<int32_t>>& required, const Ref<objrt::Array<Ref<MVIPData>>>& records,
+                         int32_t total, int32_t playerRank)
 {
-    Ref<GameMetaManager> manager = GameUtility::GetMetaManager();
-    if (!manager || !required)
+    if (!required)
         return nullptr;
     int32_t reached = 0;
     for (int32_t i = 0; i < required->Length(); ++i)
         if (total >= (*required)[i])
             reached = i + 1;
     const int32_t id = std::max(reached, playerRank);
-    return manager->GetMetaObject(id, Text("vip_info")).As<MVIPData>();
+    if (records && id < records->Length())
+        return (*records)[id];
+    Ref<GameMetaManager> manager = GameUtility::GetMetaManager();
+    return manager ? manager->GetMetaObject(id, OBJRT_STR("vip_info")).As<MVIPData>() : nullptr;
 }
 
 std::string TwoDigits(int64_t value)
@@ -88,7 +93,10 @@ void ShopIAPListHandler::RefreshListContent(int32_t index)
         return;
     Ref<VantaEngine::GameObject> cell = m_createdItems->get_Item(index);
     if (Ref<ShopIAPItemHandler> card = Alive(cell) ? cell->GetComponent<ShopIAPItemHandler>() : nullptr)
+    {
         card->m_vipRequired = m_vipRequired;
+        card->m_vipRecords = m_vipRecords;
+    }
     MultiDimensionList::RefreshListContent(index);
 }
 
@@ -96,6 +104,7 @@ void ShopIAPListHandler::SetListing(Ref<ListRecycling::Data> data)
 {
     SetData(data);
     m_vipRequired = ShopIAPItemHandler::VipThresholds();
+    m_vipRecords = m_vipRequired ? ShopIAPItemHandler::VipRecords(m_vipRequired->Length()) : nullptr;
 }
 
 void ShopIAPItemHandler::ctor()
@@ -152,6 +161,17 @@ Ref<objrt::Array<int32_t>> ShopIAPItemHandler::VipThresholds()
     return out;
 }
 
+Ref<objrt::Array<Ref<MVIPData>>> ShopIAPItemHandler::VipRecords(int32_t highest)
+{
+    Ref<GameMetaManager> manager = GameUtility::GetMetaManager();
+    if (!manager || highest < 0)
+        return nullptr;
+    Ref<objrt::Array<Ref<MVIPData>>> records = objrt::Array<Ref<MVIPData>>::New(highest + 1);
+    for (int32_t id = 0; id <= highest; ++id)
+        (*records)[id] = manager->GetMetaObject(id, OBJRT_STR("vip_info")).As<MVIPData>();
+    return records;
+}
+
 Ref<String> ShopIAPItemHandler::CountdownText(int64_t remaining)
 {
     const int64_t hours = (remaining / 3600) % 24;
@@ -162,9 +182,19 @@ Ref<String> ShopIAPItemHandler::CountdownText(int64_t remaining)
 
 Ref<String> ShopIAPItemHandler::IconFor(int32_t amount)
 {
+    // The tiers' sprite names, made once ("gem2" for the second tier on).
+    static const std::array<String*, 11> s_Names = [] {
+        std::array<String*, 11> names{};
+        for (int32_t i = 1; i <= 10; ++i)
+        {
+            const std::string name = "gem" + std::to_string(i + 1);
+            names[static_cast<size_t>(i)] = objrt::InternUtf8(name.data(), name.size());
+        }
+        return names;
+    }();
     for (int32_t i = 10; i >= 1; --i)
         if (amount >= kGemTierQty[i])
-            return Text("gem" + std::to_string(i + 1));
+            return s_Names[static_cast<size_t>(i)];
     return nullptr;
 }
 
@@ -174,7 +204,7 @@ void ShopIAPItemHandler::FillPrice(ShopState table)
     Ref<IAPService> store = UlviBase::Service::Get<IAPService>();
     Ref<AppstoreItem> product = store ? store->getItemWithProductID(m_currentAppStoreItem->pid, table) : nullptr;
     if (product && product->localizedPriceString && product->localizedPriceString->Length() > 0)
-        Put(m_priceLabel, Utf8(product->localizedPriceString));
+        Put(m_priceLabel, product->localizedPriceString);
     else
         Put(m_priceLabel, "$" + Utf8(objrt::fmt::ToString(m_currentAppStoreItem->p)));
 }
@@ -229,7 +259,7 @@ void ShopIAPItemHandler::PopulateData(int32_t itemIndex)
 
     auto countdown = [&] {
         const int64_t end = static_cast<int64_t>(firstTime->sd + static_cast<double>(firstTime->d) * 3600.0);
-        return Utf8(CountdownText(end - GameUtility::GetCurrentServerTime()));
+        return CountdownText(end - GameUtility::GetCurrentServerTime());
     };
 
     if (bundle)
@@ -253,7 +283,7 @@ void ShopIAPItemHandler::PopulateData(int32_t itemIndex)
         {
             if (sale->get_IsPurchased())
             {
-                Put(m_infoLabel, Formatted("SHOP_BUNDLE_ACTIVE_DAYS_LEFT", {Num(sale->snd - sale->cc)}, get_gameObject()));
+                Put(m_infoLabel, FormattedText("SHOP_BUNDLE_ACTIVE_DAYS_LEFT", {Num(sale->snd - sale->cc)}, get_gameObject()));
                 SetActive(m_infoLabel, true);
                 DisableItem();
             }
@@ -271,10 +301,10 @@ void ShopIAPItemHandler::PopulateData(int32_t itemIndex)
     // A card filled outside its list reads the thresholds itself.
     if (!m_vipRequired)
         m_vipRequired = VipThresholds();
-    Ref<MVIPData> vip = ReachedVip(m_vipRequired, total, player ? player->vip_rank : 0);
+    Ref<MVIPData> vip = ReachedVip(m_vipRequired, m_vipRecords, total, player ? player->vip_rank : 0);
     const int32_t base = firstTime ? firstTime->cda : sale ? sale->cda : pack->da;
     const int32_t bonus = vip ? VipBonus(base, vip->bd) : 0;
-    Put(m_titleLabel, Formatted("SHOP_GEM_TITLE_TEXT", {Num(amount + bonus)}, get_gameObject()));
+    Put(m_titleLabel, FormattedText("SHOP_GEM_TITLE_TEXT", {Num(amount + bonus)}, get_gameObject()));
     FillPrice(ShopState::ShopStateIAP);
 
     if (firstTime)
@@ -285,7 +315,7 @@ void ShopIAPItemHandler::PopulateData(int32_t itemIndex)
             Put(m_infoLabel, countdown());
         else
             Put(m_infoLabel,
-                Formatted("SHOP_EXTRA_GEMS", {Num(firstTime->pda + bonus - firstTime->cda)}, get_gameObject()));
+                FormattedText("SHOP_EXTRA_GEMS", {Num(firstTime->pda + bonus - firstTime->cda)}, get_gameObject()));
         SetActive(m_infoLabel, true);
         Styled(m_infoLabel, Style::Teal);
         return;
@@ -294,23 +324,23 @@ void ShopIAPItemHandler::PopulateData(int32_t itemIndex)
     {
         if (Alive(m_iconSprite))
             VantaExtensions::GeneralExtensions::SetSprite(m_iconSprite, Text("gem_subscription"), false, 0);
-        Put(m_titleLabel, Formatted("SHOP_BUNDLE_TITLE_TEXT", {Num(sale->snd)}, get_gameObject()));
+        Put(m_titleLabel, FormattedText("SHOP_BUNDLE_TITLE_TEXT", {Num(sale->snd)}, get_gameObject()));
         if (sale->get_IsPurchased())
         {
-            ShowInfo(m_infoLabel, Formatted("SHOP_BUNDLE_ACTIVE_DAYS_LEFT", {Num(sale->snd - sale->cc)}, get_gameObject()),
+            ShowInfo(m_infoLabel, FormattedText("SHOP_BUNDLE_ACTIVE_DAYS_LEFT", {Num(sale->snd - sale->cc)}, get_gameObject()),
                      Style::Green);
             DisableItem();
         }
         else
         {
-            ShowInfo(m_infoLabel, Formatted("SHOP_BUNDLE_GET_GEMS_PER_DAY", {Num(sale->nodpd)}, get_gameObject()),
+            ShowInfo(m_infoLabel, FormattedText("SHOP_BUNDLE_GET_GEMS_PER_DAY", {Num(sale->nodpd)}, get_gameObject()),
                      Style::Teal);
             SetActive(m_hotSprite, true);
         }
         return;
     }
     if (sale)
-        ShowInfo(m_infoLabel, Formatted("SHOP_EXTRA_GEMS", {Num(sale->pda + bonus - sale->cda)}, get_gameObject()),
+        ShowInfo(m_infoLabel, FormattedText("SHOP_EXTRA_GEMS", {Num(sale->pda + bonus - sale->cda)}, get_gameObject()),
                  Style::Teal);
 }
 
@@ -351,6 +381,7 @@ OBJRT_REGISTER(game::ShopIAPListHandler, "", "ShopIAPListHandler")
     c.Field("m_menuWidthGap", &T::m_menuWidthGap, Public);
     c.Field("m_menuHeightGap", &T::m_menuHeightGap, Public);
     c.Field("m_vipRequired", &T::m_vipRequired, Private | NotSerialized);
+    c.Field("m_vipRecords", &T::m_vipRecords, Private | NotSerialized);
     c.Ctor(&T::ctor);
     c.Method("CreateList", static_cast<void (T::*)(int32_t)>(&T::CreateList), Public);
 }
@@ -373,6 +404,7 @@ OBJRT_REGISTER(game::ShopIAPItemHandler, "", "ShopIAPItemHandler")
     c.Field("m_shopFirstTimePromo", &T::m_shopFirstTimePromo, Private | NotSerialized);
     c.Field("m_shopSalePromo", &T::m_shopSalePromo, Private | NotSerialized);
     c.Field("m_vipRequired", &T::m_vipRequired, Private | NotSerialized);
+    c.Field("m_vipRecords", &T::m_vipRecords, Private | NotSerialized);
     c.Ctor(&T::ctor);
     c.Method("SetData", &T::SetData, Public);
     c.Method("UpdateItem", &T::UpdateItem, Public);

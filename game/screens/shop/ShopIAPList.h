@@ -13,6 +13,7 @@ class MShopFirstTimePromo;
 class MShopGemsData;
 class MShopPackInfo;
 class MShopSalePromo;
+class MVIPData;
 class UILabel;
 class UISprite;
 enum class ShopPopupType : int32_t;
@@ -42,6 +43,8 @@ public:
     void SetListing(objrt::Ref<ListRecycling::Data> data);
 
     objrt::Ref<objrt::Array<int32_t>> m_vipRequired;
+    // The "vip_info" records by rank, 0 to the number of thresholds, read with them.
+    objrt::Ref<objrt::Array<objrt::Ref<MVIPData>>> m_vipRecords;
 };
 
 class ShopIAPItemHandler : public MultiDimensionListItem
@@ -81,6 +84,8 @@ public:
     // The VIP ranks' required gems, ascending, of the listing this card shows (none: no
     // bonus table).
     objrt::Ref<objrt::Array<int32_t>> m_vipRequired;
+    // The "vip_info" records by rank of the same listing (a rank past them is looked up).
+    objrt::Ref<objrt::Array<objrt::Ref<MVIPData>>> m_vipRecords;
 
     void ctor();
     // Element 0 the packs, 1 the gem listing, 2 the bundle listing (each none when
@@ -100,6 +105,8 @@ public:
     static int32_t VipBonus(int32_t base, int32_t percent);
     // The required gems of every "vip_info" record, ascending (none without the table).
     static objrt::Ref<objrt::Array<int32_t>> VipThresholds();
+    // The "vip_info" records of ranks 0 to `highest` by rank (an absent one none).
+    static objrt::Ref<objrt::Array<objrt::Ref<MVIPData>>> VipRecords(int32_t highest);
     // "[FFFF00]hh:mm:ss" of the hours (whole days left out), minutes and seconds left.
     static objrt::Ref<System::String> CountdownText(int64_t remaining);
     // "gem2" ... "gem11" for the amount, none below the first threshold.

@@ -111,6 +111,22 @@ Ref<AppstoreItem> ProductOf(const Ref<MShopPackInfo>& pack, ShopState table)
     return store && pack ? store->getItemWithProductID(pack->pid, table) : nullptr;
 }
 
+// A listing of its own for one opening: the records are shared (nothing changes them
+// after a read), the list of packs is new, as the store check cuts it in place.
+Ref<MShopGemsData> CopyOfListing(const Ref<MShopGemsData>& read)
+{
+    Ref<MShopGemsData> copy = objrt::New<MShopGemsData>();
+    if (read->packs)
+    {
+        copy->packs = objrt::New<ShopPacks>();
+        copy->packs->AddRange(read->packs);
+    }
+    copy->first_time_promos = read->first_time_promos;
+    copy->sale_promos = read->sale_promos;
+    copy->total_spend_cur_month = read->total_spend_cur_month;
+    return copy;
+}
+
 // Drops the packs the store does not know from a listing, in place; the others keep
 // their order. A null entry is dropped quietly; a listing longer than a shop shows is
 // cut first.
@@ -297,9 +313,7 @@ objrt::Coro ShopLayerNewHandler::GetGemDataFromServer()
     }
     Ref<String> json = response->GetDecodedResponse();
     VE::Debug::Log(Text("GetGemsList Json is " + Utf8(json)));
-    Ref<MShopGemsData> data = UlviBase::Json::Read<MShopGemsData>(Utf8(json));
-    if (Ref<GamePlayer> player = Player())
-        player->SetOtherData(Text(GameConstant::KEY_SHOP_GEMS_DATA), data);
+    Ref<MShopGemsData> data = KeepGemListing(json);
     VE::Debug::Log(Text("Going to verify list from Apple/google play "));
     Blocking(true);
     if (Ref<IAPService> store = Store())
@@ -309,6 +323,29 @@ objrt::Coro ShopLayerNewHandler::GetGemDataFromServer()
         VantaExtensions::CoroutineExtensions::StartTask(this, Ref<System::Collections::IEnumerator>(CheckIsDownloadingIAPData()));
     if (check)
         co_yield check->get_UntilDone();
+}
+
+Ref<MShopGemsData> ShopLayerNewHandler::ReadGemListing(Ref<String> answer)
+{
+    if (!answer)
+        return nullptr;
+    // The shop opened again while the listing did not change reads the same answer:
+    // the last reading is handed out again instead of reading the text anew.
+    Statics& s = S();
+    if (s.lastGemListing && s.lastGemAnswer && s.lastGemAnswer->View() == answer->View())
+        return CopyOfListing(s.lastGemListing);
+    Ref<MShopGemsData> read = UlviBase::Json::Read<MShopGemsData>(Utf8(answer));
+    s.lastGemAnswer = read ? answer : nullptr;
+    s.lastGemListing = read;
+    return read ? CopyOfListing(read) : nullptr;
+}
+
+Ref<MShopGemsData> ShopLayerNewHandler::KeepGemListing(Ref<String> answer)
+{
+    Ref<MShopGemsData> data = ReadGemListing(answer);
+    if (Ref<GamePlayer> player = Player())
+        player->SetOtherData(Text(GameConstant::KEY_SHOP_GEMS_DATA), data);
+    return data;
 }
 
 objrt::Coro ShopLayerNewHandler::GetBundleDataFromServer()

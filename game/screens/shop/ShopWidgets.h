@@ -47,6 +47,15 @@ inline void Put(const objrt::Ref<UILabel>& label, const std::string& text)
     VantaExtensions::GeneralExtensions::ConstraintSize(label, 0, 0);
 }
 
+// A finished text in the label as it is, fitted to it.
+inline void Put(const objrt::Ref<UILabel>& label, const objrt::Ref<System::String>& text)
+{
+    if (!Alive(label))
+        return;
+    label->set_text(text);
+    VantaExtensions::GeneralExtensions::ConstraintSize(label, 0, 0);
+}
+
 // The key's localized text in the label, sized to fit.
 inline void Key(const objrt::Ref<UILabel>& label, const char* key)
 {
@@ -61,8 +70,8 @@ inline std::string Localized(const char* key, const objrt::Ref<VantaEngine::Game
 
 // The key's localized text used as a format with the values; the format as it is
 // when it cannot be filled.
-inline std::string Formatted(const char* key, std::initializer_list<objrt::Ref<System::Object>> values,
-                             const objrt::Ref<VantaEngine::GameObject>& holder = nullptr)
+inline objrt::Ref<System::String> FormattedText(const char* key, std::initializer_list<objrt::Ref<System::Object>> values,
+                                                const objrt::Ref<VantaEngine::GameObject>& holder = nullptr)
 {
     auto args = objrt::Array<objrt::Ref<System::Object>>::New(static_cast<int32_t>(values.size()));
     int32_t i = 0;
@@ -72,7 +81,13 @@ inline std::string Formatted(const char* key, std::initializer_list<objrt::Ref<S
     objrt::Ref<System::String> out;
     if (!LocalizationService::TryFormat(format, out, args))
         out = format;
-    return Utf8(out);
+    return out;
+}
+
+inline std::string Formatted(const char* key, std::initializer_list<objrt::Ref<System::Object>> values,
+                             const objrt::Ref<VantaEngine::GameObject>& holder = nullptr)
+{
+    return Utf8(FormattedText(key, values, holder));
 }
 
 inline void Blocking(bool shown)

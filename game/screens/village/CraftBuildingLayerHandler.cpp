@@ -607,6 +607,16 @@ void CraftBuildingLayerHandler::onMaterialClicked(Args args)
     Ref<PopupService> popups = Popups();
     if (!popups || !args || args->Length() < 3 || !(*args)[1] || !(*args)[2])
         return;
+    // A cell of a popup over this screen (the short-material popup's) is not one of ours.
+    if (args->Length() > 3)
+        if (Ref<ItemRequirementListItem> cell = (*args)[3].As<ItemRequirementListItem>(); Alive(cell))
+        {
+            bool ours = false;
+            for (Ref<VE::Transform> at = cell->get_transform(); Alive(at) && !ours; at = at->get_parent())
+                ours = at == get_transform();
+            if (!ours)
+                return;
+        }
     popups->ShowMaterialsLocation(nullptr, (*args)[0].As<MEvolutionMaterial>(), objrt::Unbox<uint32_t>((*args)[1]),
                                   objrt::Unbox<int32_t>((*args)[2]), false);
 }

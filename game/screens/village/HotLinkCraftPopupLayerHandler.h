@@ -1,13 +1,19 @@
 #pragma once
 // The materials a recipe lacks: the item it makes and its material row, each material's
 // owned / required count. The popup service opens it for a recipe short of a material.
+// Tapping a material opens the links layer beside it: the chain of materials followed,
+// and for the last one its recipe's craft panel or the stages that drop it.
 #include "api/Behaviours.h"
+#include "game/plugins/UlviAction.h"
+#include "game/screens/village/HotLinkCraftLinks.h"
+#include "objrt/coro.h"
 
 namespace game
 {
 class CraftingBuilding;
 class ItemRequirementListMenu;
 class MItemRecipe;
+class TweenPosition;
 class UILabel;
 class UITexture;
 
@@ -16,16 +22,40 @@ class HotLinkCraftPopupLayerHandler : public VantaEngine::RiziBehaviour
     OBJRT_CLASS(HotLinkCraftPopupLayerHandler, VantaEngine::RiziBehaviour)
 
 public:
+    using Args = objrt::Ref<objrt::Array<objrt::Ref<System::Object>>>;
+
     objrt::Ref<UILabel> m_labelTitle;
     objrt::Ref<UILabel> m_labelMessage;
     objrt::Ref<UILabel> m_labelItemName;
     objrt::Ref<ItemRequirementListMenu> m_requiredResourceHandler;
     objrt::Ref<UITexture> m_itemTexture;
     objrt::Ref<CraftingBuilding> m_craftingBuilding;
+    objrt::Ref<HotLinkCraftLinksLayerHandler> m_linksLayer;
+    objrt::Ref<TweenPosition> m_positionTweener;
     objrt::Ref<MItemRecipe> m_currentRecipe;
+    objrt::Ref<LinkChain> m_breadCrumbList;
+    uint32_t m_lastLinksRecipeID;
+    ClickItemType m_lastClickedItemType;
+    objrt::Bool m_isLinkPanelActivated;
+    // A link run waits for the links layer's fade: taps meanwhile are ignored.
+    objrt::Bool m_isFading;
+    objrt::Ref<UlviAction> m_onRequirementClicked;
+    objrt::Ref<UlviAction> m_onLinkClicked;
+    objrt::Ref<UlviAction> m_onCrafted;
 
-    void ctor() { VantaEngine::RiziBehaviour::ctor(); }
+    void ctor();
+    void OnEnable();
+    void OnDisable();
     void InitPopup(objrt::Ref<MItemRecipe> recipe, objrt::Ref<CraftingBuilding> building, bool resetBreadCrumb);
-    void OnCloseClicked();
+    void InitRequiredItem(objrt::Ref<MItemRecipe> recipe);
+    // A link tap: [the material id (uint), its ClickItemType].
+    void OnItemClicked(Args args);
+    // A material cell's tap, [material, id, count, cell]: a link of the cell's own row.
+    void OnRequirementClicked(Args args);
+    void OnCraftingFinished(Args args);
+    void OnOkClicked();
+    objrt::Coro handleLinksLayer();
+    objrt::Coro handleClose();
+    void TransitionLinkPanel();
 };
 }

@@ -38,6 +38,55 @@ Ref<String> Str(const std::string& text)
     return String::NewUtf8(text);
 }
 
+// Orders runs (id << 32 | first position, made in ascending position) by id, runs of
+// one id keeping their order: the same order as sorting the whole keys. A player's ids
+// lie close together: within a span of a few times the runs' count, one counting pass
+// over the span; else a stable radix sort over the bytes of the id that differ.
+void SortRunsById(std::vector<uint64_t>& runs)
+{
+    thread_local std::vector<uint64_t> scratch;
+    thread_local std::vector<uint32_t> count;
+    uint32_t all = ~0u, any = 0, low = ~0u, high = 0;
+    for (uint64_t run : runs)
+    {
+        const uint32_t id = static_cast<uint32_t>(run >> 32);
+        all &= id;
+        any |= id;
+        low = std::min(low, id);
+        high = std::max(high, id);
+    }
+    scratch.resize(runs.size());
+    if (runs.empty())
+        return;
+    const uint64_t span = uint64_t{high} - low + 1;
+    if (span <= 8 * uint64_t{runs.size()} + 1024)
+    {
+        count.assign(static_cast<std::size_t>(span) + 1, 0);
+        for (uint64_t run : runs)
+            ++count[static_cast<std::size_t>((run >> 32) - low) + 1];
+        for (std::size_t b = 1; b < count.size(); ++b)
+            count[b] += count[b - 1];
+        for (uint64_t run : runs)
+            scratch[count[static_cast<std::size_t>((run >> 32) - low)]++] = run;
+        runs.swap(scratch);
+        return;
+    }
+    const uint32_t differ = all ^ any;
+    for (int shift = 32; shift < 64; shift += 8)
+    {
+        if (((differ >> (shift - 32)) & 0xffu) == 0)
+            continue;
+        std::size_t bucket[257] = {};
+        for (uint64_t run : runs)
+            ++bucket[((run >> shift) & 0xffu) + 1];
+        for (int b = 0; b < 256; ++b)
+            bucket[b + 1] += bucket[b];
+        for (uint64_t run : runs)
+            scratch[bucket[(run >> shift) & 0xffu]++] = run;
+        runs.swap(scratch);
+    }
+}
+
 // The positions of a list's slots in ascending record id; slots of one id keep their
 // order. Neighbouring slots of one id (a stack's slots) are ordered as one run.
 template <class T, class Id>
@@ -60,7 +109,7 @@ std::vector<int32_t> OrderById(const Ref<System::Collections::Generic::List<Ref<
         i = end;
     }
     if (!std::is_sorted(runs.begin(), runs.end()))
-        std::sort(runs.begin(), runs.end());
+        SortRunsById(runs);
     order.reserve(static_cast<std::size_t>(n));
     for (uint64_t run : runs)
     {

@@ -13,6 +13,7 @@
 #include "game/ui/Extensions.h"
 #include "game/widgets/UILabel.h"
 #include "game/widgets/UIPanel.h"
+#include "game/widgets/UITexture.h"
 
 #include <algorithm>
 #include <string>
@@ -49,8 +50,19 @@ void ItemRequirementListItem::PopulateDataToItem(int32_t index)
         return;
     Ref<MMaterialRequestData> request = m_resourceReqList->get_Item(index);
     Ref<MItemMaterial> material = request ? request->GetMaterial() : nullptr;
+    // A cell shown again for a material without a record is blank: it keeps nothing, not even
+    // the id a tap would report, of the material it showed before.
+    m_itemid = 0;
+    m_count = 0;
+    if (Alive(m_ImageObj))
+        m_ImageObj->get_gameObject()->SetActive(material != nullptr);
     if (!material)
+    {
+        for (const Ref<UILabel>& label : {m_labelName, m_valueCount})
+            if (Alive(label))
+                label->set_text(String::NewUtf8(""));
         return;
+    }
     if (Ref<LocalizationService> texts = UlviBase::Service::Get<LocalizationService>())
         texts->SetLocalizedItemName(m_labelName, material->get_ID(), true);
     Ref<GamePlayer> player = GameUtility::GetGamePlayer();
@@ -71,9 +83,11 @@ void ItemRequirementListItem::OnMaterialClicked()
 {
     if (!S().OnReqClickedAction)
         return;
-    auto args = objrt::Array<Ref<System::Object>>::New(3);
+    // The cell itself goes last: a screen tells its own cells from those of a popup over it.
+    auto args = objrt::Array<Ref<System::Object>>::New(4);
     (*args)[1] = objrt::Box(m_itemid);
     (*args)[2] = objrt::Box(m_count);
+    (*args)[3] = Ref<ItemRequirementListItem>(this);
     VantaExtensions::DelegateExtensions::InvokeEvent(S().OnReqClickedAction, args);
 }
 

@@ -28,7 +28,7 @@ public:
     using Args = objrt::Ref<objrt::Array<objrt::Ref<System::Object>>>;
     struct Statics
     {
-        // [nothing, the material id (uint), the required count (int)].
+        // [nothing, the material id (uint), the required count (int), the cell].
         objrt::Ref<UlviAction> OnReqClickedAction;
         objrt::Ref<UlviAction> OnReqResMatched;
         objrt::Ref<UlviAction> OnReqResUnMatched;

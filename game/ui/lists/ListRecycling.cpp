@@ -2,12 +2,29 @@
 
 #include "api/VantaObject.h"
 
+#include <atomic>
 #include <string>
 
 namespace game::ListRecycling
 {
 namespace VE = VantaEngine;
 using objrt::Ref;
+
+Ref<System::String> IndexName(int32_t index)
+{
+    // Interned strings are never collected, so plain pointers to them may be kept here.
+    static std::atomic<System::String*> made[512];
+    if (index < 0 || index >= 512)
+        return System::String::NewUtf8(std::to_string(index));
+    System::String* name = made[index].load(std::memory_order_acquire);
+    if (name == nullptr)
+    {
+        const std::string text = std::to_string(index);
+        name = objrt::InternUtf8(text.data(), text.size());
+        made[index].store(name, std::memory_order_release);
+    }
+    return Ref<System::String>::FromRaw(name);
+}
 
 Ref<VE::GameObject> Place(Ref<VE::Transform> list, Ref<Items> items, Ref<VE::GameObject> itemTemplate, int32_t i,
                           VE::Vector3 offset)
@@ -37,7 +54,7 @@ Ref<VE::GameObject> Place(Ref<VE::Transform> list, Ref<Items> items, Ref<VE::Gam
     if (!same(t->get_localScale(), unit))
         t->set_localScale(unit);
     item->SetActive(true);
-    item->set_name(System::String::NewUtf8(std::to_string(i)));
+    item->set_name(IndexName(i));
     return item;
 }
 

@@ -59,6 +59,10 @@ inline VantaEngine::Vector3 LineOffset(ListType type, int32_t i, int32_t size)
                                         : VantaEngine::Vector3(0.0f, -along, 0.0f);
 }
 
+// `index` in decimal, the name rows and pool positions carry: the first few hundred made
+// once, as every refill names every row.
+objrt::Ref<System::String> IndexName(int32_t index);
+
 // Pool position i taken or cloned from the template, parented to the list at
 // `offset`, scale one, active and named i; null without a template to clone.
 objrt::Ref<VantaEngine::GameObject> Place(objrt::Ref<VantaEngine::Transform> list, objrt::Ref<Items> items,

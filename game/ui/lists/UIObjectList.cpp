@@ -9,7 +9,6 @@
 #include "game/ui/MXDraggablePanel.h"
 #include "game/widgets/SpringPanel.h"
 #include "game/widgets/UIPanel.h"
-#include "game/widgets/WidgetMath.h"
 #include "game/widgets/WidgetTools.h"
 
 #include <cmath>
@@ -69,11 +68,8 @@ void UIObjectList::CreateList(int32_t createCount, int32_t dataCount, int32_t it
     m_loop = loop;
     m_createdItemCnt = ListRecycling::PoolSize(createCount, m_dataCount, false);
     InitializeList(m_createdItemCnt, 0);
-    if (Alive(m_listItemTemplate))
-        m_TemplateBounds =
-            WidgetMath::CalculateRelativeWidgetBounds(get_transform(), m_listItemTemplate->get_transform(), true);
-    m_DataListSize = m_TemplateBounds.get_extents() * 2.0f * static_cast<float>(m_dataCount);
-    m_InitBound = WidgetMath::CalculateRelativeWidgetBounds(get_transform());
+    // The template and the whole content are not measured here: no list of this family
+    // reads either box, and the two walks over every widget were a quarter of a refill.
     if (m_createdItemCnt >= 2)
     {
         (*m_boundPos)[0] = m_startPos + m_createdItems->get_Item(0)->get_transform()->get_localPosition();
@@ -112,9 +108,12 @@ void UIObjectList::InitializeList(int32_t count, int32_t)
             break;
         ++placed;
         RefreshListContent(i);
-        D::Warn(System::String::NewUtf8("Initializing List!: " +
-                                        objrt::ToUtf8(item->get_transform()->get_localPosition().ToString())),
-                false);
+        // The line is built only when the logger would print it (the pool's every refill
+        // passes here).
+        if (D::Prints(LogLevel::Warning))
+            D::Warn(System::String::NewUtf8("Initializing List!: " +
+                                            objrt::ToUtf8(item->get_transform()->get_localPosition().ToString())),
+                    false);
     }
     ListRecycling::DeactivateFrom(m_createdItems, placed);
     m_createdItemCnt = std::min(m_createdItemCnt, placed);
@@ -139,9 +138,10 @@ void UIObjectList::ShowEntryAt(int32_t index, Ref<System::Object> entry)
         Alive(row) ? row->GetComponentInChildren<UIObjectListItem>() : Ref<UIObjectListItem>(nullptr);
     if (!Alive(item))
         return;
-    auto data = ListRecycling::Data::New(1);
-    (*data)[0] = entry;
-    item->SetData(data);
+    if (!item->m_entryData)
+        item->m_entryData = ListRecycling::Data::New(1);
+    (*item->m_entryData)[0] = entry;
+    item->SetData(item->m_entryData);
     item->InitItem(m_startPos, m_startIndex + index, m_createdItemCnt, m_dataCount, m_size, m_listType, m_loop);
 }
 
@@ -229,7 +229,7 @@ void UIObjectListItem::NameAfter(int32_t index)
 {
     m_dataIndex = index;
     m_currentIndex = index;
-    get_gameObject()->set_name(objrt::fmt::ToString(index));
+    get_gameObject()->set_name(ListRecycling::IndexName(index));
 }
 
 void UIObjectListItem::OnEnable()
@@ -400,9 +400,6 @@ OBJRT_REGISTER(game::UIObjectList, "", "UIObjectList")
     c.Field("m_ClippingSize", &T::m_ClippingSize, Family | NotSerialized);
     c.Field("m_ClippingStartPos", &T::m_ClippingStartPos, Family | NotSerialized);
     c.Field("m_startClipping", &T::m_startClipping, Family | NotSerialized);
-    c.Field("m_TemplateBounds", &T::m_TemplateBounds, Family | NotSerialized);
-    c.Field("m_DataListSize", &T::m_DataListSize, Family | NotSerialized);
-    c.Field("m_InitBound", &T::m_InitBound, Family | NotSerialized);
     c.Field("m_firstItemPos", &T::m_firstItemPos, Family | NotSerialized);
     c.Field("m_startPos", &T::m_startPos, Family | NotSerialized);
     c.Field("m_boundPos", &T::m_boundPos, Family | NotSerialized);
@@ -453,6 +450,7 @@ OBJRT_REGISTER(game::UIObjectListItem, "", "UIObjectListItem")
     c.Field("m_oriOffstX", &T::m_oriOffstX, Family);
     c.Attr<VantaEngine::SerializeField>();
     c.Field("m_endOfFrame", &T::m_endOfFrame, Private | NotSerialized);
+    c.Field("m_entryData", &T::m_entryData, Private | NotSerialized);
     c.Ctor(&T::ctor);
     c.Method("OnEnable", &T::OnEnable, Family);
     c.Method("OnDisable", &T::OnDisable, Family);

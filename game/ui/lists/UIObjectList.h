@@ -40,9 +40,6 @@ public:
     Vector3 m_ClippingSize;
     Vector3 m_ClippingStartPos;
     Vector4 m_startClipping;
-    Bounds m_TemplateBounds;
-    Vector3 m_DataListSize;
-    Bounds m_InitBound;
     Vector3 m_firstItemPos;
     Vector3 m_startPos;
     objrt::Ref<BoundPos> m_boundPos;
@@ -109,6 +106,9 @@ public:
     float m_oriOffstX;
     // The one yield instruction the check task waits on.
     objrt::Ref<VantaEngine::WaitForEndOfFrame> m_endOfFrame;
+    // The one-entry data the list hands this item for each entry it shows (reused: the
+    // item only ever holds its own current entry).
+    objrt::Ref<ListRecycling::Data> m_entryData;
 
     void ctor();
     virtual void OnEnable();

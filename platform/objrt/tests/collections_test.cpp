@@ -12,7 +12,9 @@
 #include "System/Collections/Generic/StackQueue.h"
 #include "System/Collections/NonGeneric.h"
 #include "TestClasses.h"
+#include "objrt/fmt.h"
 #include "objrt/gc.h"
+#include "objrt/keys.h"
 #include "objrt/reflection.h"
 #include "objrt/type.h"
 
@@ -220,6 +222,38 @@ TEST(Collections, StringHashesAreKeptAndStable)
         EXPECT_EQ(s->Chars()[length], u'\0');
         EXPECT_EQ(s->ToUtf8(), std::string(static_cast<std::size_t>(length), 'z'));
     }
+}
+
+// A key's text finds the entry its string finds, removed and re-added keys included, and
+// the decimal text of a number is its ToString.
+TEST(Collections, StringKeyedLookupsByTextAgreeWithTheStrings)
+{
+    auto d = objrt::New<Dictionary<StringRef, int32_t>>();
+    char16_t buffer[24];
+    auto text = [&](int64_t v) { return objrt::DecimalText(v, buffer); };
+    for (int64_t v : {int64_t{0}, int64_t{-1}, int64_t{7}, int64_t{4294967295}, INT64_MIN, INT64_MAX})
+        EXPECT_EQ(std::u16string(text(v)), objrt::fmt::ToString(v)->View()) << v;
+    int32_t got = -1;
+    EXPECT_FALSE(objrt::TryGetValueByText(d.Get(), text(1), got)) << "an empty table";
+    for (int32_t i = -50; i < 300; ++i)
+        d->Add(objrt::fmt::ToString(int64_t{i} * 7919), i);
+    for (int32_t i = -50; i < 300; i += 3)
+        d->Remove(objrt::fmt::ToString(int64_t{i} * 7919));
+    for (int32_t i = -50; i < 300; i += 9)
+        d->Add(objrt::fmt::ToString(int64_t{i} * 7919), -i);
+    for (int32_t i = -60; i < 310; ++i)
+    {
+        int32_t byString = 0, byText = 12345;
+        const bool found = d->TryGetValue(objrt::fmt::ToString(int64_t{i} * 7919), byString);
+        EXPECT_EQ(objrt::TryGetValueByText(d.Get(), text(int64_t{i} * 7919), byText), found) << i;
+        if (found)
+            EXPECT_EQ(byText, byString) << i;
+        else
+            EXPECT_EQ(byText, 12345) << "untouched when absent";
+    }
+    auto numbers = objrt::New<Dictionary<int32_t, int32_t>>();
+    numbers->Add(1, 1);
+    EXPECT_THROW(objrt::FindStringKey(numbers->Object(), u"1"), objrt::Thrown<System::ArgumentException>);
 }
 
 // Lists of numbers sort natively; the order must be the default comparer's (NaN

@@ -248,3 +248,21 @@ TEST_F(Lockstep, ThePassWithGoalChainsOnlyEqualsTheSolveOnTheWholeGlobalPose)
         ExpectSameBits(Local(), expected);
     }
 }
+
+// The workspace keeps whether the rig's limbs can be twisted and solved in lockstep (the
+// passes no longer ask every frame); a rig whose foot is no longer the lower leg's child
+// gets a workspace that works limb after limb.
+TEST_F(Lockstep, AWorkspaceKeepsWhetherTheRigsLimbsGoInLockstep)
+{
+    EXPECT_TRUE(workspace->m_LimbTwistsSeparate);
+    EXPECT_TRUE(workspace->m_IKLimbsSeparate);
+    const int32_t foot = Node(kLeftFoot);
+    ASSERT_GE(Node(kLeftToes), 0);
+    human->m_HumanBoneIndex[kLeftFoot] = Node(kLeftToes);
+    AvatarWorkspace* other = CreateAvatarWorkspace(*avatar, allocator);
+    ASSERT_NE(other, nullptr);
+    EXPECT_FALSE(other->m_LimbTwistsSeparate);
+    EXPECT_FALSE(other->m_IKLimbsSeparate);
+    DestroyAvatarWorkspace(other, allocator);
+    human->m_HumanBoneIndex[kLeftFoot] = foot;
+}

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using namespace kinetra;
 using namespace sampling_test;
 
@@ -197,6 +199,23 @@ TEST(HumanPoseBlend, MaskedCopyRestsWhatTheMaskLeavesOut)
     EXPECT_EQ(destination.m_DoFArray[51], 0);
     EXPECT_EQ(destination.m_GoalArray[2].m_X.t.x, 0);
     EXPECT_EQ(destination.m_LeftHandPose.m_DoFArray[0], 0);
+}
+
+// Every muscle and one hand, without the root and goals: whole arrays copied, the rest reset.
+TEST(HumanPoseBlend, MaskedCopyOfEveryMuscleTakesTheArraysAndRestsTheRest)
+{
+    HumanPose source = Pose(Xf(1, 2, 3), 5);
+    source.m_DoFArray[51] = -0.0f;
+    source.m_GoalArray[1].m_X = Xf(7, 0, 0);
+    HumanPose destination = Pose(Xf(9, 9, 9), 9);
+    CopyHumanPoseMasked(destination, source, HumanPoseMask{0xfffffffeu, 0x1fffffu | (1u << (58 - 32))});
+    ExpectNear(destination.m_RootX.t, 0, 0, 0);
+    for (uint32_t k = 0; k < 51; ++k)
+        EXPECT_EQ(destination.m_DoFArray[k], 5) << k;
+    EXPECT_TRUE(std::signbit(destination.m_DoFArray[51]));
+    EXPECT_EQ(destination.m_LeftHandPose.m_DoFArray[0], 0);
+    EXPECT_EQ(destination.m_RightHandPose.m_DoFArray[19], 5);
+    EXPECT_EQ(destination.m_GoalArray[1].m_X.t.x, 0);
 }
 
 TEST(HumanPoseBlend, HandBitsCountOnlyForHandsTheHumanHasAboveLayerZero)

@@ -1,6 +1,8 @@
 #include "runtime/animation/kinetra/AvatarBlocks.h"
 
 #include "runtime/animation/ClipMuscle.h"
+#include "runtime/animation/kinetra/HumanIK.h"
+#include "runtime/animation/kinetra/LimbTwist.h"
 
 #include <algorithm>
 #include <cstring>
@@ -392,6 +394,8 @@ AvatarWorkspace* CreateAvatarWorkspace(const AvatarConstant& constant, memory::A
             workspace->m_BodySkeletonPoseGlobal = CreateSkeletonPose(body, allocator);
             workspace->m_BodySkeletonPoseScratch = CreateSkeletonPose(body, allocator);
             workspace->m_HumanPoseScratch = allocator.Construct<HumanPose>();
+            workspace->m_LimbTwistsSeparate = LimbTwistsSeparate(*constant.m_Human);
+            workspace->m_IKLimbsSeparate = HumanLimbsSeparate(*constant.m_Human);
         }
     }
     else if (constant.m_RootMotionBoneIndex != -1 && constant.m_RootMotionSkeleton)

@@ -84,7 +84,7 @@ void IKPass(const AvatarConstant& avatar, const AvatarInput&, AvatarOutput& outp
         }
         else
             LocalPoseToGlobal(skeleton, local, global);
-        SolveHumanIK(human, pose, local, global, *workspace.m_BodySkeletonPoseScratch);
+        SolveHumanIK(human, pose, local, global, *workspace.m_BodySkeletonPoseScratch, workspace.m_IKLimbsSeparate);
     }
     memory.m_LeftFootX = pose.m_GoalArray[0].m_X;
     memory.m_RightFootX = pose.m_GoalArray[1].m_X;
@@ -104,7 +104,7 @@ void WriteHumanPoseToAvatarSkeleton(const AvatarConstant& avatar, const AvatarIn
     SkeletonPose& h = *workspace.m_BodySkeletonPoseGlobal;
     SkeletonPose& a = *output.m_SkeletonPose;
     CopySkeletonPoseXforms(*workspace.m_BodySkeletonPoseLocal, h);
-    DistributeAllLimbTwists(human, h, *workspace.m_BodySkeletonPoseScratch);
+    DistributeAllLimbTwists(human, h, *workspace.m_BodySkeletonPoseScratch, workspace.m_LimbTwistsSeparate);
     CopySkeletonPoseXforms(*avatar.m_AvatarSkeletonPose, a);
     a.m_X[0] = memory.m_AvatarX;
     const int32_t r = avatar.m_HumanSkeletonIndexArray[0];

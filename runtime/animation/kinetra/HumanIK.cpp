@@ -328,8 +328,27 @@ void SolveLimbIK(const Skeleton& skeleton, int32_t top, int32_t mid, int32_t end
     SolveLimbsIK(skeleton, &limb, 1, local, global);
 }
 
+bool HumanLimbsSeparate(const Human& human)
+{
+    Limb limbs[4];
+    for (uint32_t k = 0; k < 4; ++k)
+    {
+        const LimbGoalBones& row = kLimbGoalTable[k];
+        limbs[k] = Limb{BoneNode(human, row.top), BoneNode(human, row.mid), BoneNode(human, row.end), {}, 0};
+        if (limbs[k].top < 0 || limbs[k].mid < 0 || limbs[k].end < 0)
+            return false;
+    }
+    return LimbsAreSeparate(*human.m_Skeleton, limbs, 4, BoneNode(human, kHips));
+}
+
 void SolveHumanIK(const Human& human, const HumanPose& pose, SkeletonPose& local, SkeletonPose& global,
                   SkeletonPose& work)
+{
+    SolveHumanIK(human, pose, local, global, work, HumanLimbsSeparate(human));
+}
+
+void SolveHumanIK(const Human& human, const HumanPose& pose, SkeletonPose& local, SkeletonPose& global,
+                  SkeletonPose& work, bool separate)
 {
     const Skeleton& skeleton = *human.m_Skeleton;
     // Only body, head or eye weights make the look-at turn bones.
@@ -338,17 +357,9 @@ void SolveHumanIK(const Human& human, const HumanPose& pose, SkeletonPose& local
     SolveLookAt(human, pose, local, global);
     const int32_t hips = BoneNode(human, kHips);
     Limb limbs[4];
-    bool complete = true;
-    for (uint32_t k = 0; k < 4; ++k)
-    {
-        const LimbGoalBones& row = kLimbGoalTable[k];
-        limbs[k] = Limb{BoneNode(human, row.top), BoneNode(human, row.mid), BoneNode(human, row.end), {}, 0};
-        complete = complete && limbs[k].top >= 0 && limbs[k].mid >= 0 && limbs[k].end >= 0;
-    }
     // Separate limbs are solved in lockstep (the same steps goal by goal give the same
     // values). While the look-at turned nothing, each limb changes only its own bones, so
     // the global pose above every limb stays the one given on entry.
-    const bool separate = complete && LimbsAreSeparate(skeleton, limbs, 4, hips);
     const bool aboveCurrent = separate && bodyStill;
 
     float stretch[4];

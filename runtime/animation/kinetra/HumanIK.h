@@ -27,4 +27,11 @@ void SolveLimbIK(const Skeleton& skeleton, int32_t top, int32_t mid, int32_t end
                  SkeletonPose& local, SkeletonPose& global);
 void SolveHumanIK(const Human& human, const HumanPose& pose, SkeletonPose& local, SkeletonPose& global,
                   SkeletonPose& work);
+// The same with `separate` = HumanLimbsSeparate(human), which depends only on the human's
+// skeleton: a caller that keeps it does not walk the limbs' chains every pass.
+void SolveHumanIK(const Human& human, const HumanPose& pose, SkeletonPose& local, SkeletonPose& global,
+                  SkeletonPose& work, bool separate);
+// Whether the four limbs are plain top-mid-end chains, none on another's chain up to the
+// hips, so that they can be solved in lockstep.
+bool HumanLimbsSeparate(const Human& human);
 }

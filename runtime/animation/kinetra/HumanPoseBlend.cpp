@@ -6,6 +6,7 @@
 #include "runtime/animation/kinetra/XformMath.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 namespace kinetra
@@ -96,18 +97,30 @@ void CopyHumanPoseMasked(HumanPose& destination, const HumanPose& source, const 
         CopyHumanPose(destination, source, false);
         return;
     }
-    for (uint32_t k = 0; k < kMuscles; ++k)
-        destination.m_DoFArray[k] = MaskBit(mask, k + 1) ? source.m_DoFArray[k] : 0.0f;
-    const bool left = MaskBit(mask, kLeftHandBit);
-    const bool right = MaskBit(mask, kRightHandBit);
-    for (uint32_t k = 0; k < kFingers; ++k)
-    {
-        destination.m_LeftHandPose.m_DoFArray[k] = left ? source.m_LeftHandPose.m_DoFArray[k] : 0.0f;
-        destination.m_RightHandPose.m_DoFArray[k] = right ? source.m_RightHandPose.m_DoFArray[k] : 0.0f;
-    }
+    // Muscle k is bit k + 1. A mask of every muscle copies the array; otherwise each value
+    // is kept or cleared to +0 through its bits, without a branch per muscle.
+    const uint64_t bits = (static_cast<uint64_t>(mask.word1) << 32 | mask.word0) >> 1;
+    constexpr uint64_t kAllMuscles = (uint64_t{1} << kMuscles) - 1;
+    if ((bits & kAllMuscles) == kAllMuscles)
+        destination.m_DoFArray = source.m_DoFArray;
+    else
+        for (uint32_t k = 0; k < kMuscles; ++k)
+        {
+            const uint32_t keep = 0u - static_cast<uint32_t>((bits >> k) & 1u);
+            destination.m_DoFArray[k] = std::bit_cast<float>(std::bit_cast<uint32_t>(source.m_DoFArray[k]) & keep);
+        }
+    auto copyHand = [](HandPose& d, const HandPose& s, bool keep) {
+        if (keep)
+            d.m_DoFArray = s.m_DoFArray;
+        else
+            std::fill_n(&d.m_DoFArray[0], kFingers, 0.0f);
+    };
+    copyHand(destination.m_LeftHandPose, source.m_LeftHandPose, MaskBit(mask, kLeftHandBit));
+    copyHand(destination.m_RightHandPose, source.m_RightHandPose, MaskBit(mask, kRightHandBit));
+    const xform none;
     for (uint32_t g = 0; g < kGoals; ++g)
-        destination.m_GoalArray[g].m_X = MaskBit(mask, kGoalBit + g) ? source.m_GoalArray[g].m_X : xform();
-    destination.m_RootX = MaskBit(mask, 0) ? source.m_RootX : xform();
+        destination.m_GoalArray[g].m_X = MaskBit(mask, kGoalBit + g) ? source.m_GoalArray[g].m_X : none;
+    destination.m_RootX = MaskBit(mask, 0) ? source.m_RootX : none;
 }
 
 void BlendHumanPoses(HumanPose& destination, const HumanPose* const* sources, const float* weights, uint32_t count)

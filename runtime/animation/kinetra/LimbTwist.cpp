@@ -152,19 +152,41 @@ void DistributeLimbTwistBatch(const Human& human, SkeletonPose& local, SkeletonP
         local.m_X[ub].q = QuatNormalize(QuatMul(QuatConj(work.m_X[ua].q), held[k]));
     }
 }
-}
 
-void DistributeAllLimbTwists(const Human& human, SkeletonPose& local, SkeletonPose& work)
+// The lower pairs of the four limbs, then the upper pairs.
+struct TwistPairs
 {
-    // The lower pairs of the four limbs, then the upper pairs: the limbs share no bone, so
-    // this gives what limb after limb gives.
-    const TwistPair pairs[] = {
+    TwistPair pairs[8];
+};
+
+TwistPairs LimbTwistPairs(const Human& human)
+{
+    return {{
         {kLeftLowerArm, kLeftHand, human.m_ForeArmTwist},     {kRightLowerArm, kRightHand, human.m_ForeArmTwist},
         {kLeftLowerLeg, kLeftFoot, human.m_LegTwist},         {kRightLowerLeg, kRightFoot, human.m_LegTwist},
         {kLeftUpperArm, kLeftLowerArm, human.m_ArmTwist},     {kRightUpperArm, kRightLowerArm, human.m_ArmTwist},
         {kLeftUpperLeg, kLeftLowerLeg, human.m_UpperLegTwist}, {kRightUpperLeg, kRightLowerLeg, human.m_UpperLegTwist},
-    };
-    if (LimbsAreSeparate(human, pairs))
+    }};
+}
+}
+
+bool LimbTwistsSeparate(const Human& human)
+{
+    return LimbsAreSeparate(human, LimbTwistPairs(human).pairs);
+}
+
+void DistributeAllLimbTwists(const Human& human, SkeletonPose& local, SkeletonPose& work)
+{
+    DistributeAllLimbTwists(human, local, work, LimbTwistsSeparate(human));
+}
+
+void DistributeAllLimbTwists(const Human& human, SkeletonPose& local, SkeletonPose& work, bool separate)
+{
+    // Separate limbs share no bone, so the lower pairs of all four, then the upper pairs,
+    // give what limb after limb gives.
+    const TwistPairs all = LimbTwistPairs(human);
+    const TwistPair* pairs = all.pairs;
+    if (separate)
     {
         DistributeLimbTwistBatch(human, local, work, pairs);
         DistributeLimbTwistBatch(human, local, work, pairs + 4);

@@ -21,6 +21,12 @@ void DistributeLimbTwist(const Human& human, SkeletonPose& local, SkeletonPose& 
                          uint32_t boneB, const float4& fraction);
 // The lower bone of each limb before the upper one, with the human's twist settings.
 void DistributeAllLimbTwists(const Human& human, SkeletonPose& local, SkeletonPose& work);
+// The same with `separate` = LimbTwistsSeparate(human), which depends only on the human's
+// skeleton: a caller that keeps it does not walk the limbs' bones every frame.
+void DistributeAllLimbTwists(const Human& human, SkeletonPose& local, SkeletonPose& work, bool separate);
+// Whether each limb's twist bones are parent and child and no limb touches another's bones,
+// so that the four limbs can be worked on in lockstep.
+bool LimbTwistsSeparate(const Human& human);
 void RollMidBoneToGoal(const Human& human, SkeletonPose& local, SkeletonPose& work, uint32_t midBone,
                        uint32_t endBone);
 // The same for several limbs at once (the same values as one by one); the limbs share no

@@ -17,11 +17,32 @@ void SampleChannels(xform& out, const ClipMuscleConstant& clip, ClipSamplingStat
 {
     out = xform();
     const Clip& storage = *clip.m_Clip;
+    // The channels in the dense table share one frame lookup (each curve is then what
+    // SampleClipCurve gives); the others are sampled one by one.
+    const DenseClip& dense = storage.m_DenseClip;
+    const uint32_t streamed = storage.m_StreamedClip.curveCount;
+    const float* a = nullptr;
+    const float* b = nullptr;
+    float fraction = 0;
     float v[7];
     for (uint32_t i = 0; i < 7; ++i)
     {
         const int32_t curve = clip.m_IndexArray[first + i];
-        v[i] = curve < 0 ? (i == 6 ? 1.0f : 0.0f) : SampleClipCurve(storage, time, state, static_cast<uint32_t>(curve));
+        if (curve < 0)
+        {
+            v[i] = i == 6 ? 1.0f : 0.0f;
+            continue;
+        }
+        const uint32_t c = static_cast<uint32_t>(curve);
+        if (c >= streamed && c - streamed < dense.m_CurveCount && dense.m_FrameCount > 0)
+        {
+            if (!a)
+                DenseFrameLookup(dense, time, a, b, fraction);
+            const uint32_t d = c - streamed;
+            v[i] = a[d] + fraction * (b[d] - a[d]);
+        }
+        else
+            v[i] = SampleClipCurve(storage, time, state, c);
     }
     out.t = float4(v[0], v[1], v[2], 0);
     out.q = QuatNormalize(float4(v[3], v[4], v[5], v[6]));

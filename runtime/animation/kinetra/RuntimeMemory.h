@@ -126,6 +126,10 @@ struct alignas(16) AvatarWorkspace
     xform m_AvatarXAfterMotion;
     float4 m_FootSpeeds{0, 0, 0, 0};
     bool m_IKOnFeet = false;
+    // Facts of the human's skeleton the passes would otherwise find again every frame:
+    // whether the limbs can be worked on in lockstep for the twists and for IK.
+    bool m_LimbTwistsSeparate = false;
+    bool m_IKLimbsSeparate = false;
 };
 
 // What one evaluation produces; null members are not made for this avatar.

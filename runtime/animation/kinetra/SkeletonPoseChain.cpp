@@ -9,8 +9,10 @@ namespace kinetra
 {
 using namespace math;
 
-void PoseChainToGlobal(const Skeleton& skeleton, const SkeletonPose& local, SkeletonPose& global, int32_t node,
-                       int32_t stop)
+// Flattened: each step's composition inlined rather than called through the library's
+// call table with both transforms and the result in memory.
+[[gnu::flatten]] void PoseChainToGlobal(const Skeleton& skeleton, const SkeletonPose& local, SkeletonPose& global,
+                                        int32_t node, int32_t stop)
 {
     const int32_t parent = skeleton.m_Node[static_cast<uint32_t>(node)].m_ParentId;
     if (parent < 0)

@@ -11,6 +11,7 @@
 #include "System/Collections/Generic/StackQueue.h"
 #include "System/Collections/NonGeneric.h"
 #include "objrt/exceptions.h"
+#include "objrt/keys.h"
 #include "objrt/register.h"
 #include "KeyValuePairLayout.h"
 
@@ -732,6 +733,50 @@ void CheckNullKey(const ValueOps* ops, const void* key)
             ThrowArgumentNull("key");
     }
 }
+}
+
+int32_t FindStringKey(HashCore* table, std::u16string_view key)
+{
+    if (table->KeyClass() != System::String::StaticClass())
+        ThrowArgument("The table is not keyed by strings.");
+    if (table->_comparer)
+    {
+        Ref<System::String> made = System::String::NewUtf16(key.data(), static_cast<int32_t>(key.size()));
+        return table->FindRaw(&made);
+    }
+    if (!table->_buckets)
+        return -1;
+    // The strings' own hash (System::String::GetHashCode) over the text.
+    uint32_t h = 2166136261u;
+    for (char16_t unit : key)
+        h = (h ^ unit) * 16777619u;
+    const int32_t hash = static_cast<int32_t>(h) & 0x7fffffff;
+    const int32_t* entries = table->_entries->Data();
+    auto* keys = static_cast<System::String* const*>(table->_keys->Data());
+    for (int32_t i = (*table->_buckets)[HashCore::BucketOf(hash, table->_buckets->Length())]; i >= 0;
+         i = entries[2 * i + 1])
+        if (entries[2 * i] == hash && keys[i] != nullptr && keys[i]->View() == key)
+            return i;
+    return -1;
+}
+
+std::u16string_view DecimalText(int64_t value, char16_t* out)
+{
+    // Digits from the last; the magnitude as unsigned, so INT64_MIN has one.
+    char16_t digits[20];
+    std::size_t n = 0;
+    uint64_t rest = value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
+    do
+    {
+        digits[n++] = static_cast<char16_t>(u'0' + rest % 10);
+        rest /= 10;
+    } while (rest != 0);
+    std::size_t length = 0;
+    if (value < 0)
+        out[length++] = u'-';
+    while (n > 0)
+        out[length++] = digits[--n];
+    return {out, length};
 }
 
 int32_t HashCore::FindRaw(const void* key)
