@@ -341,6 +341,16 @@ TEST_F(ScriptBehaviourTest, ACoroutineStartedWithoutAHandleRunsAndIsFreedWhenSto
     EXPECT_EQ(GetLiveCoroutineRecordCount(), recordsBefore);
     Frames(2);
     EXPECT_EQ(CountOf(ScriptCalls(), "LoopingScript.Loop"), 4);
+
+    // Freed records are reused: a thousand starts and stops take no more record memory.
+    const int poolSize = GetCoroutineRecordPoolSize();
+    for (int i = 0; i < 1000; ++i)
+    {
+        ASSERT_TRUE(behaviour->InvokeByName("StartLoopWithoutHandle"));
+        behaviour->StopAllCoroutines();
+    }
+    EXPECT_EQ(GetLiveCoroutineRecordCount(), recordsBefore);
+    EXPECT_EQ(GetCoroutineRecordPoolSize(), poolSize);
 }
 
 TEST_F(ScriptBehaviourTest, ExecutionOrderDecidesPostLoadAndUpdateOrder)
@@ -721,7 +731,7 @@ TEST_F(ScriptBehaviourTest, AbstractScriptClassGetsNoScriptObjectAndScriptsShare
 TEST_F(ScriptBehaviourTest, ScriptsAreFoundByClassByNameAndByFullName)
 {
     RiziScript* lifecycle = NewScript(ScriptClass<api_test::LifecycleScript>(), 0);
-    ASSERT_EQ(lifecycle->GetAssemblyName(), "api-tests.dll.dll");
+    ASSERT_EQ(lifecycle->GetAssemblyName(), "api-tests.dll") << "the image's file name, its extension once";
     EXPECT_EQ(FindRiziScriptForClass(ScriptClass<api_test::LifecycleScript>()), lifecycle);
     EXPECT_EQ(FindRiziScriptForClass(nullptr), nullptr);
     EXPECT_EQ(FindRiziScriptByClassName("LifecycleScript"), lifecycle);
@@ -734,12 +744,12 @@ TEST_F(ScriptBehaviourTest, ScriptsAreFoundByClassByNameAndByFullName)
         bool found;
     };
     const Case cases[] = {
-        {"LifecycleScript", "ApiTests", "api-tests.dll.dll", true},
+        {"LifecycleScript", "ApiTests", "api-tests.dll", true},
         // All three must be equal, in length and bytes.
-        {"LifecycleScript", "ApiTests", "api-tests.dll", false},
-        {"LifecycleScript", "", "api-tests.dll.dll", false},
-        {"LifecycleScrip", "ApiTests", "api-tests.dll.dll", false},
-        {"lifecyclescript", "ApiTests", "api-tests.dll.dll", false},
+        {"LifecycleScript", "ApiTests", "api-tests.dll.dll", false},
+        {"LifecycleScript", "", "api-tests.dll", false},
+        {"LifecycleScrip", "ApiTests", "api-tests.dll", false},
+        {"lifecyclescript", "ApiTests", "api-tests.dll", false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(FindRiziScriptByFullName(c.className, c.nameSpace, c.assembly) == lifecycle, c.found)
@@ -749,7 +759,7 @@ TEST_F(ScriptBehaviourTest, ScriptsAreFoundByClassByNameAndByFullName)
     InstanceID id = lifecycle->GetInstanceID();
     DestroyObjectNow(lifecycle);
     m_Scripts.clear();
-    EXPECT_EQ(FindRiziScriptByFullName("LifecycleScript", "ApiTests", "api-tests.dll.dll"), nullptr);
+    EXPECT_EQ(FindRiziScriptByFullName("LifecycleScript", "ApiTests", "api-tests.dll"), nullptr);
     EXPECT_EQ(m_Registry->GetScripts().count(PPtr<RiziScriptReference>::FromInstanceID(id)), 0u);
 }
 

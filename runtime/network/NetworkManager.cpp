@@ -337,7 +337,6 @@ void NetworkManager::Disconnect(int timeoutMs, bool reset)
     m_PlayerID = -1;
     m_HighestPlayerID = 0;
     m_LastSendTime = -1.0f;
-    m_InternalConnectPending = false;
     m_InternalConnectTargets.clear();
     m_UsedInitIndices.clear();
     m_UsedInitIndices.shrink_to_fit();
@@ -375,9 +374,8 @@ void NetworkManager::Update()
     std::unique_ptr<Packet> packet;
     if (m_MessageQueueRunning)
         packet = m_Peer->Receive();
-    if (m_InternalConnectPending && NetworkTimeOfDay() - m_InternalConnectTime >= 6)
+    if (IsInternalConnectPending() && NetworkTimeOfDay() - m_InternalConnectTime >= 6)
     {
-        m_InternalConnectPending = false;
         m_InternalConnectTargets.clear();
         NetLogError(nullptr, "Unable to connect internally to NAT target(s), no response.");
         SendEvent(kOnFailedToConnect, kNetworkNATTargetNotResponding);

@@ -257,7 +257,8 @@ public:
     void ChangeFacilitator(const vnet::SystemAddress& address);
     // The pump's handling of the pong and the punch-through client's answers.
     void HandleNatMessage(vnet::Packet& packet);
-    bool IsInternalConnectPending() const { return m_InternalConnectPending; }
+    // A NAT host's addresses were pinged and none has answered yet.
+    bool IsInternalConnectPending() const { return !m_InternalConnectTargets.empty(); }
 
     // The relay proxy (unset, port 10746, until named): clients connect through it
     // and servers take a relay port from it.
@@ -347,7 +348,6 @@ private:
     bool m_UseNat = false;
     vnet::NatPunchthroughClient m_NatPunchthrough;
     vnet::RakNetGUID m_ServerGUID;
-    bool m_InternalConnectPending = false;
     int m_InternalConnectTime = 0;
     // The addresses the pending internal connect pinged: only their pongs complete it.
     std::vector<vnet::SystemAddress> m_InternalConnectTargets;

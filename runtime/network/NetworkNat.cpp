@@ -125,7 +125,7 @@ void NetworkManager::HandleNatMessage(Packet& packet)
         break;
     case vnet::ID_PONG:
         NetLogAlways(nullptr, "Received pong from %s", sender.c_str());
-        if (m_InternalConnectPending)
+        if (IsInternalConnectPending())
         {
             // Any system can send a pong: only one of the pinged addresses is joined.
             const auto& targets = m_InternalConnectTargets;
@@ -134,7 +134,6 @@ void NetworkManager::HandleNatMessage(Packet& packet)
                 NetLogInfo(nullptr, "Ignored a pong from %s, which was not pinged", sender.c_str());
                 break;
             }
-            m_InternalConnectPending = false;
             m_InternalConnectTargets.clear();
             Connect(packet.systemAddress.ToString(false), packet.systemAddress.port, m_ServerPassword);
         }
@@ -159,8 +158,11 @@ int NetworkManager::Connect(const HostData& host, const std::string& password)
         for (const std::string& ip : host.ip)
         {
             uint32_t binary = 0;
-            if (m_Peer->Ping(ip, static_cast<uint16_t>(host.port)) && vnet::ResolveLoopback(ip, binary))
-                pinged.push_back(SystemAddress{binary, static_cast<uint16_t>(host.port)});
+            if (!vnet::ResolveLoopback(ip, binary))
+                continue;
+            const SystemAddress target{binary, static_cast<uint16_t>(host.port)};
+            if (m_Peer->Ping(target))
+                pinged.push_back(target);
         }
         if (pinged.empty())
         {
@@ -169,7 +171,6 @@ int NetworkManager::Connect(const HostData& host, const std::string& password)
             return -3;
         }
         m_ServerPassword = password;
-        m_InternalConnectPending = true;
         m_InternalConnectTargets = std::move(pinged);
         m_InternalConnectTime = NetworkTimeOfDay();
         return 0;

@@ -9,7 +9,12 @@
 #include "runtime/scripting/ScriptingInvocation.h"
 #include "runtime/scripting/ScriptingWrappers.h"
 
+#include <sanitizer/asan_interface.h>
+
+#include <cstddef>
 #include <cstring>
+#include <memory>
+#include <new>
 #include <vector>
 
 namespace
@@ -60,10 +65,66 @@ void Schedule(Coroutine* coroutine, float delay, int mode)
                       mode);
 }
 
+// Records come from a pool of their own. Starting a coroutine is frequent, and a record
+// whose script handle lives past its end is freed only by the handle's finaliser, after
+// a collection: the pool reuses those slots instead of returning them to the allocator.
+// A free slot is poisoned under the address sanitizer, so a stale pointer still faults.
+class RecordPool
+{
+public:
+    Coroutine* Take()
+    {
+        if (m_Free.empty())
+            Grow();
+        void* slot = m_Free.back();
+        m_Free.pop_back();
+        ASAN_UNPOISON_MEMORY_REGION(slot, sizeof(Coroutine));
+        return new (slot) Coroutine();
+    }
+
+    int Size() const { return static_cast<int>(m_Chunks.size() * kChunk); }
+
+    void Give(Coroutine* coroutine)
+    {
+        coroutine->~Coroutine();
+        ASAN_POISON_MEMORY_REGION(coroutine, sizeof(Coroutine));
+        m_Free.push_back(coroutine);
+    }
+
+private:
+    struct alignas(Coroutine) Slot
+    {
+        std::byte bytes[sizeof(Coroutine)];
+    };
+    static constexpr std::size_t kChunk = 64;
+
+    void Grow()
+    {
+        m_Chunks.push_back(std::make_unique<Slot[]>(kChunk));
+        Slot* chunk = m_Chunks.back().get();
+        m_Free.reserve(m_Chunks.size() * kChunk);
+        for (std::size_t i = kChunk; i-- > 0;)
+        {
+            ASAN_POISON_MEMORY_REGION(&chunk[i], sizeof(Slot));
+            m_Free.push_back(&chunk[i]);
+        }
+    }
+
+    std::vector<std::unique_ptr<Slot[]>> m_Chunks;
+    std::vector<void*> m_Free;
+};
+
+// Never destroyed: records may still end while the process exits.
+RecordPool& Pool()
+{
+    static RecordPool* pool = new RecordPool();
+    return *pool;
+}
+
 void FreeRecord(Coroutine* coroutine)
 {
     --g_LiveRecords;
-    delete coroutine;
+    Pool().Give(coroutine);
 }
 
 // An ended record belongs to no behaviour: stopping it through its handle stops nothing.
@@ -103,6 +164,11 @@ int GetLiveCoroutineRecordCount()
     return g_LiveRecords;
 }
 
+int GetCoroutineRecordPoolSize()
+{
+    return Pool().Size();
+}
+
 int GetRetiredCoroutineRecordCount()
 {
     return g_RetiredCount;
@@ -140,7 +206,7 @@ Coroutine* RiziBehaviour::CreateCoroutine(ScriptingObject* enumerator, Scripting
         LogStringObject(text.c_str(), this);
         return nullptr;
     }
-    auto* coroutine = new Coroutine();
+    Coroutine* coroutine = Pool().Take();
     ++g_LiveRecords;
     coroutine->enumeratorHandle = ScriptingGCHandleNew(ToEngineScriptingObject(enumerator), kGCHandleStrong);
     coroutine->method = method;

@@ -80,6 +80,8 @@ void AddCoroutineYieldHook(CoroutineYieldHook hook);
 
 // Records allocated and not yet freed (tests and statistics).
 int GetLiveCoroutineRecordCount();
+// Slots of the record pool, live records and free ones kept for reuse (tests).
+int GetCoroutineRecordPoolSize();
 // Of those, the ended records whose memory waits for their script handle's finaliser:
 // the engine keeps them on a list of its own, so none is lost when no finaliser runs
 // before the process ends.

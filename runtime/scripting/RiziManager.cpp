@@ -393,19 +393,13 @@ void RegisterScriptingClasses()
 
 namespace
 {
-// Whether the image is the one an assembly name names: its file name ("Morva.dll"), its
-// assembly name ("Morva"), or the file name with the extension appended once more (as a
-// script made for a class stores it).
+// Whether the image is the one an assembly name names: its file name ("Morva.dll") or its
+// assembly name ("Morva").
 bool ImageIsNamed(const ScriptingImage* image, std::string_view name)
 {
     if (!image || name.empty())
         return false;
-    const std::string_view file = image->fileName;
-    if (name == file || name == image->assemblyName)
-        return true;
-    constexpr std::string_view kExtension = ".dll";
-    return name.size() == file.size() + kExtension.size() && name.substr(0, file.size()) == file &&
-           name.substr(file.size()) == kExtension;
+    return name == image->fileName || name == image->assemblyName;
 }
 }
 

@@ -227,9 +227,8 @@ inline int ScriptingClassToExactClassIDOfCurrentManager(ScriptingClass* klass)
 void RegisterScriptingClasses();
 
 // The class of that namespace and name: the core library first, then the loaded
-// assembly the assembly name names (its file name, its assembly name, or the file name
-// with ".dll" appended), then each loaded assembly in load order (without a script
-// registry: every image). Null when none.
+// assembly the assembly name names (its file name or its assembly name), then each
+// loaded assembly in load order (without a script registry: every image). Null when none.
 ScriptingClass* ScriptingFindClass(const char* assemblyName, const char* nameSpace, const char* className);
 // The class of that name in namespace "VantaEngine" of the script registry's first
 // assembly only (none without a registry or a first assembly); a missing class logs

@@ -203,7 +203,7 @@ TEST(RiziManagerTest, AClassOfTheSameNameInTwoAssembliesIsFoundInTheNamedOne)
     const Case cases[] = {
         {"scripting-tests.dll", greeter},
         {"scripting-tests", greeter},
-        {"scripting-tests.dll.dll", greeter}, // as a script made for a class stores it
+        {"scripting-tests.dll.dll", twin.Twin()}, // not a name of the image: the load order
         {"scripting-twin.dll", twin.Twin()},
         {"", twin.Twin()},            // no name: the load order
         {"Other.dll", twin.Twin()},   // no such assembly: the load order

@@ -10,6 +10,7 @@
 #include "runtime/serialize/TransferUtility.h"
 
 #include <cstring>
+#include <string_view>
 
 namespace
 {
@@ -469,9 +470,12 @@ void RiziScript::Init(const std::string& text, const std::string& className, con
 
 void RiziScript::InitFromClass(ScriptingClass* klass)
 {
+    // The assembly's file name: image names end in ".dll" already, and the extension is
+    // added only to one that does not.
     std::string assembly = ScriptingClassGetImageName(klass);
-    // Image names end in ".dll" already; the extension is appended as for any assembly file.
-    assembly += ".dll";
+    constexpr std::string_view kExtension = ".dll";
+    if (!std::string_view(assembly).ends_with(kExtension))
+        assembly += kExtension;
     Init("", ScriptingClassGetName(klass), ScriptingClassGetNamespace(klass), assembly, false);
     m_MadeForClass = klass;
 }

@@ -227,8 +227,8 @@ TEST_F(HomeTest, EnablingTwiceSubscribesOnceAndDisablingRemovesEverything)
     EXPECT_EQ(Subscribers(game::ShopLayerNewHandler::S().OnInAppPurchaseSuccess), 0);
 }
 
-// The inbox's close brings the home's status bar back; a gem purchase redraws the
-// profile block (its VIP level may have changed).
+// The inbox's close button brings the home's status bar back; a gem purchase redraws
+// the profile block (its VIP level may have changed).
 TEST_F(HomeTest, TheInboxsCloseAndAGemPurchaseRedrawTheHome)
 {
     Ref<game::MainScreenSceneHandler> home = MakeHome();
@@ -237,7 +237,8 @@ TEST_F(HomeTest, TheInboxsCloseAndAGemPurchaseRedrawTheHome)
     Ref<VE::GameObject> status = Make("StatusLayer");
     status->SetActive(false);
     Popups()->m_statusLayerObj = status;
-    Raise(game::InboxLayerHandler::S().OnInboxClose);
+    Ref<game::InboxLayerHandler> inbox = Make("InboxLayer")->AddComponent<game::InboxLayerHandler>();
+    inbox->OnCloseBtnClicked();
     EXPECT_TRUE(status->get_activeSelf());
     Player()->vip_rank = 3;
     Raise(game::ShopLayerNewHandler::S().OnInAppPurchaseSuccess);

@@ -146,6 +146,18 @@ TEST_F(ShopTest, AnArenaRefillThatChangedNothingIsFullAndNotCountedAsASpend)
     EXPECT_EQ(hits.back().rfind("Hit EventHit Gem|Arena Stamina Count 3|Amount 30 Player Level ", 0), 0u) << hits.back();
 }
 
+TEST_F(ShopTest, ThePeddlersCoinOfferCarriesTheGoldSymbol)
+{
+    const std::pair<ShopPopupType, const char*> rows[] = {
+        {ShopPopupType::PeddlerCoin, "500{C}"}, {ShopPopupType::PeddlerGem, "500{G}"}, {ShopPopupType::Energy, "500{G}"}};
+    for (const auto& [type, shown] : rows)
+    {
+        EXPECT_EQ(objrt::ToUtf8(Open(type, "500")->m_costLabel->get_text()), shown) << static_cast<int>(type);
+        Popups()->CloseAllPopups();
+        Step();
+    }
+}
+
 TEST_F(ShopTest, ThePeddlerKindsOnlyRunTheAction)
 {
     for (ShopPopupType type : {ShopPopupType::PeddlerGem, ShopPopupType::PeddlerCoin, ShopPopupType::PeddleRefresh,

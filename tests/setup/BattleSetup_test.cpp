@@ -161,6 +161,23 @@ TEST_F(BattleSetupTest, TheHelperTakesTheFirstEmptySlotWithoutAnAllySlotAndNoneI
     EXPECT_EQ(Player()->GetAllyLocation(0), -1) << "the squad is kept";
 }
 
+// Leader mode: the tapped unit leads, saved by its database id as the formation holds it.
+TEST_F(BattleSetupTest, ATappedUnitInLeaderModeBecomesTheFormationsLeaderByItsDatabaseId)
+{
+    const std::vector<uint32_t> ids = Formation({3901, 3902}, 0);
+    ASSERT_NE(ids[1], 3902u) << "the database id must differ from the kind for the test to tell them apart";
+    Ref<game::BattleSetupLayerHandler> layer = Open();
+    ASSERT_TRUE(Alive(layer));
+    layer->InitSquadUnitUI();
+    Ref<game::BattleSetupSquadListHandler> row = layer->m_battleSetupSquadListHandler;
+    ASSERT_TRUE(StepUntil([&] { return SlotOf(row, 1)->IsUnit(); }, 400));
+    layer->OnSetLeaderClicked();
+    ASSERT_TRUE(SlotOf(row, 1)->IsArrowActive());
+    SlotOf(row, 1)->OnUnitClicked();
+    EXPECT_EQ(Player()->GetLeaderIDForFormation(0), ids[1]);
+    EXPECT_EQ(layer->m_squadData->get_currentPlayerSquad()->get_leaderId(), static_cast<int32_t>(ids[1]));
+}
+
 TEST_F(BattleSetupTest, BattleChecksTheAllyThenTheLeaderThenTheEnergy)
 {
     struct Case

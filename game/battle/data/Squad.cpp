@@ -376,6 +376,32 @@ void PlayerSquadData::SaveSquadChangesToGamePlayer(bool isPvp, int32_t squadInde
                                                         UlviBase::Service::Get<UpdateService>()->UpdateArenaFormation());
 }
 
+namespace
+{
+// The leader of a formation the player has: a leader list shorter than the formations
+// (a state saved without leaders) is filled with "no leader" up to it, and that is
+// reported, rather than the leader being dropped.
+void SetFormationLeader(Ref<GamePlayer::UIntList>& leaders,
+                        const Ref<GamePlayer::Formations>& formations, int32_t index, uint32_t leader,
+                        const char* which)
+{
+    if (!formations || index < 0 || index >= formations->get_Count())
+        return;
+    if (!leaders)
+        leaders = objrt::New<GamePlayer::UIntList>();
+    if (index >= leaders->get_Count())
+    {
+        D::Warn(String::NewUtf8(std::string("The ") + which + " leader list held " +
+                                std::to_string(leaders->get_Count()) + " entries; it now holds one for formation " +
+                                std::to_string(index) + "."),
+                false);
+        while (leaders->get_Count() <= index)
+            leaders->Add(0);
+    }
+    leaders->set_Item(index, leader);
+}
+}
+
 void PlayerSquadData::UpdateSquadToGamePlayer(Ref<Squad> selectedSquad, bool isPvp)
 {
     Ref<GamePlayer> player = GameUtility::GetGamePlayer();
@@ -389,14 +415,12 @@ void PlayerSquadData::UpdateSquadToGamePlayer(Ref<Squad> selectedSquad, bool isP
     {
         const int32_t index = player->pvp_curr_formation_id;
         player->ChangePVPFormation(index, ids);
-        if (player->pvp_curr_leader_unit && index >= 0 && index < player->pvp_curr_leader_unit->get_Count())
-            player->pvp_curr_leader_unit->set_Item(index, leader);
+        SetFormationLeader(player->pvp_curr_leader_unit, player->pvp_formations, index, leader, "arena");
         return;
     }
     const int32_t index = player->curr_formation_id;
     player->ChangeFormation(index, ids);
-    if (player->curr_leader_unit && index >= 0 && index < player->curr_leader_unit->get_Count())
-        player->curr_leader_unit->set_Item(index, leader);
+    SetFormationLeader(player->curr_leader_unit, player->formations, index, leader, "quest");
     player->ChangeAllyLocation(index, selectedSquad->m_allyPosIdx);
 }
 

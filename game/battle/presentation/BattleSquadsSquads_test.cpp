@@ -241,6 +241,30 @@ TEST_F(SquadsTest, SelectingAndSavingTheArenaSquad)
     EXPECT_EQ(Player()->GetLeaderIDForFormation(0), 5u);
 }
 
+// A state saved without leaders: saving a squad gives its formation the leader (the
+// list filled with "no leader" before it) and says so.
+TEST_F(SquadsTest, SavingIntoAShortLeaderListKeepsTheLeaderAndReportsIt)
+{
+    Ref<Unit> a = Owned(3), b = Owned(5);
+    Ref<Squad> first = Edit({a, b});
+    first->set_leaderId(5);
+    Player()->curr_leader_unit = objrt::New<game::GamePlayer::UIntList>();
+    Player()->ChangeCurrentFormationIndex(1);
+    Data()->setCurrentPlayerSquad(1);
+    Data()->updateCurrentSquad(first);
+    vanta::test::LogCapture log;
+    D::S().s_enabled = true;
+    Data()->SaveSquadChangesToGamePlayer(false, 1);
+    EXPECT_EQ(record_test::Values(Player()->curr_leader_unit), (std::vector<uint32_t>{0, 5}));
+    EXPECT_EQ(Player()->GetLeaderIDForFormation(1), 5u);
+    int reported = 0;
+    for (const auto& message : log.Messages())
+        reported += message.text.find("The quest leader list held 0 entries; it now holds one for formation 1.") !=
+                    std::string::npos;
+    EXPECT_EQ(reported, 1);
+
+}
+
 TEST_F(SquadsTest, SavedFormationsBecomeSquadsWithTheAllyPlaced)
 {
     Owned(3);

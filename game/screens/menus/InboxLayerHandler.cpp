@@ -184,15 +184,20 @@ int64_t InboxLayerHandler::TimeLeftValue(double seconds, std::string* unit)
         unit->clear();
         return 0;
     }
+    // One of a unit takes its singular text ("1 day left").
+    auto in = [unit](int64_t value, const char* plural, const char* singular) {
+        *unit = value == 1 ? singular : plural;
+        return value;
+    };
     if (days >= 366)
-        return *unit = "YEARS_TEXT", days / 365;
+        return in(days / 365, "YEARS_TEXT", "YEAR_UNIT_TEXT");
     if (days >= 1)
-        return *unit = "DAYS_TEXT", days;
+        return in(days, "DAYS_TEXT", "DAY_UNIT_TEXT");
     if (hours >= 1)
-        return *unit = "HOURS_TEXT", hours;
+        return in(hours, "HOURS_TEXT", "HOUR_UNIT_TEXT");
     if (minutes >= 1)
-        return *unit = "MINUTES_TEXT", minutes;
-    return *unit = "SECONDS_TEXT", rest;
+        return in(minutes, "MINUTES_TEXT", "MINUTE_UNIT_TEXT");
+    return in(rest, "SECONDS_TEXT", "SECOND_UNIT_TEXT");
 }
 
 void InboxLayerHandler::SingleDownloadSuccess(Ref<UlviBase::Downloader> downloader, Ref<VE::WWW>, Ref<String>)

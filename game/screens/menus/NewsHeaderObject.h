@@ -45,7 +45,6 @@ public:
     void UnSelected();
     void HideNewLabel();
     objrt::Ref<NewsData> get_GetNewsData() { return m_newsData; }
-    objrt::Ref<NewsData> GetNewsData() { return m_newsData; }
     // The row's button: a new item is marked read and reported, then the event is raised.
     void OnButtonClicked(objrt::Ref<System::Object> sender);
 };

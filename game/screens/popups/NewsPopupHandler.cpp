@@ -151,7 +151,7 @@ void NewsPopupHandler::OnNewsHeaderObjectClicked(Args param)
             {
                 header->Selected();
                 if (Alive(m_newsDetailHandler))
-                    m_newsDetailHandler->Init(header->GetNewsData());
+                    m_newsDetailHandler->Init(header->get_GetNewsData());
             }
             else
                 header->UnSelected();

@@ -131,9 +131,11 @@ void ShopPopupHandler::Init(ShopPopupType popupType, Ref<String> title, Ref<Stri
     m_action2 = buttonAction2;
     m_currencyAmountText = currencyAmount ? currencyAmount : String::Empty();
     m_generalPopupTitle = String::Empty();
+    // The price's currency symbol: gold for the peddler's coin offers, gems for the rest.
+    const Ref<String> symbol =
+        popupType == ShopPopupType::PeddlerCoin ? MorvaConstant::S().GOLD_ICON_TEXT : MorvaConstant::S().GEM_ICON_TEXT;
     if (Alive(m_costLabel))
-        m_costLabel->set_text(String::NewUtf8(objrt::ToUtf8(m_currencyAmountText) +
-                                              objrt::ToUtf8(MorvaConstant::S().GEM_ICON_TEXT)));
+        m_costLabel->set_text(String::NewUtf8(objrt::ToUtf8(m_currencyAmountText) + objrt::ToUtf8(symbol)));
     const bool amount = popupType == ShopPopupType::Bundle || popupType == ShopPopupType::Gem;
     if (Alive(m_panelAmount))
         m_panelAmount->SetActive(amount);

@@ -665,7 +665,14 @@ bool Peer::InterceptDatagram()
 bool Peer::Ping(const std::string& host, uint16_t port)
 {
     uint32_t binary = 0;
-    if (!ResolveLoopback(host, binary) || port == 0)
+    return ResolveLoopback(host, binary) && Ping(SystemAddress{binary, port});
+}
+
+bool Peer::Ping(const SystemAddress& target)
+{
+    const uint32_t binary = target.binaryAddress;
+    const uint16_t port = target.port;
+    if (port == 0)
         return false;
     if (!m_Host->host && !Startup(0, 0))
         return false;

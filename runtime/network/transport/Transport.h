@@ -220,6 +220,8 @@ public:
     // time in milliseconds, 64 bits) from that address. False when the host is not
     // this machine or the peer cannot start.
     bool Ping(const std::string& host, uint16_t port);
+    // The same to an address already resolved (false for port 0).
+    bool Ping(const SystemAddress& target);
 
     // The socket's look at a datagram before the connection protocol reads it: true when
     // it was a ping or pong (answered or queued here). Only the socket's own service calls it.
