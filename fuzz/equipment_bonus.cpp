@@ -102,8 +102,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         kSeedTables, Seeds(), equipment ? "equipment_data" : "promotion_materials", first);
     if (!equipment && nul != std::string_view::npos)
         Try([&] {
-            manager->PopulateTable(String::NewUtf8("promotion_evo_materials"),
-                                   UlviBase::Json::Deserialize(text.substr(nul + 1)).As<UlviBase::Dict>());
+            // A table of its own: the manager shares the seed's, which later inputs read,
+            // and a table is read into in place.
+            Ref<String> name = String::NewUtf8("promotion_evo_materials");
+            manager->tables->set_Item(name, objrt::New<game::GameMetaManager>()->tables->get_Item(name));
+            manager->PopulateTable(name, UlviBase::Json::Deserialize(text.substr(nul + 1)).As<UlviBase::Dict>());
         });
     Ref<game::GamePlayer> player = vanta::fuzz::GamePlayerWorld::Get().NewPlayer();
     UlviBase::GameLoader::get_Instance()->m_metaDataManager = manager;
