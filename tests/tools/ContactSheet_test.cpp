@@ -123,7 +123,9 @@ TEST(ContactSheetTest, RefusesWhatItCannotLayOutOrRead)
         EXPECT_FALSE(contactsheet::Compose(c.shots, c.layout, c.font, sheet, error)) << c.what;
         EXPECT_NE(error.find(c.message), std::string::npos) << c.what << ": " << error;
         if (c.message.rfind("the sheet would be", 0) == 0)
+        {
             EXPECT_TRUE(sheet.rgba.empty()) << c.what << ": refused before its pixels are allocated";
+        }
     }
 }
 }
