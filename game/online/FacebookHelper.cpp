@@ -42,11 +42,6 @@ plat::SocialNetworkFake& Sdk()
     return plat::SocialNetworkFake::Get();
 }
 
-template <class T> bool Exists()
-{
-    return UlviBase::Service::S().s_serviceMap->ContainsKey(objrt::TypeOf<T>());
-}
-
 // An SDK callback that hands its result to a managed callback. The callback is
 // held through a handle, since the SDK keeps it in native memory; a managed error
 // of the reader ends at the log.
@@ -181,9 +176,8 @@ void FacebookHelper::CallFBLogin(Ref<FacebookDelegate> onLoginFinished)
     }
     D::Log(Str("CallFBLogin() called"), false);
     S().loginCallback = onLoginFinished;
-    bool popups = Exists<PopupService>();
-    if (popups)
-        UlviBase::Service::Get<PopupService>()->ShowPolling();
+    if (Ref<PopupService> popups = UlviBase::Service::Find<PopupService>())
+        popups->ShowPolling();
     try
     {
         Sdk().Login(kScope, Deliver(&FacebookHelper::LoginCallback, nullptr));
@@ -191,8 +185,8 @@ void FacebookHelper::CallFBLogin(Ref<FacebookDelegate> onLoginFinished)
     catch (const std::exception& error)
     {
         D::Error(Str(error.what()), false);
-        if (popups)
-            UlviBase::Service::Get<PopupService>()->HidePolling();
+        if (Ref<PopupService> popups = UlviBase::Service::Find<PopupService>())
+            popups->HidePolling();
         if (Ref<FacebookDelegate> callback = S().loginCallback)
         {
             S().loginCallback = nullptr;
@@ -204,7 +198,6 @@ void FacebookHelper::CallFBLogin(Ref<FacebookDelegate> onLoginFinished)
 void FacebookHelper::LoginCallback(Ref<FBResult> result)
 {
     D::Log(Str("LoginCallback() called"), false);
-    bool popups = Exists<PopupService>();
     if (!result->HasError())
     {
         if (Sdk().IsLoggedIn())
@@ -216,14 +209,15 @@ void FacebookHelper::LoginCallback(Ref<FBResult> result)
         else
             result = objrt::New<FBResult>(result->m_text, Str("Login cancelled by Player"));
     }
-    else if (popups && Exists<SqlText>())
+    else if (Ref<PopupService> popups = UlviBase::Service::Find<PopupService>();
+             popups && UlviBase::Service::Find<SqlText>())
     {
-        UlviBase::Service::Get<PopupService>()->ShowErrorPopup(
-            Text::Get(Str("POPUP_CONNECTION_ERROR_TEXT")), Text::Get(Str("POPUP_CONNECTION_ERROR_DESCRIPTION_TEXT")),
-            GameErrorType::OtherErrors, Text::Get(Str("OK_TEXT")), nullptr, true);
+        popups->ShowErrorPopup(Text::Get(Str("POPUP_CONNECTION_ERROR_TEXT")),
+                               Text::Get(Str("POPUP_CONNECTION_ERROR_DESCRIPTION_TEXT")), GameErrorType::OtherErrors,
+                               Text::Get(Str("OK_TEXT")), nullptr, true);
     }
-    if (popups)
-        UlviBase::Service::Get<PopupService>()->HidePolling();
+    if (Ref<PopupService> popups = UlviBase::Service::Find<PopupService>())
+        popups->HidePolling();
     if (Ref<FacebookDelegate> callback = S().loginCallback)
     {
         S().loginCallback = nullptr;

@@ -27,9 +27,8 @@ void EngineLog(const std::string& line) { VantaEngine::Debug::Log(String::NewUtf
 // Hides the polling overlay; without a popup service there is none to hide.
 void HidePolling()
 {
-    auto services = UlviBase::Service::S().s_serviceMap;
-    if (services && services->ContainsKey(objrt::TypeOf<PopupService>()))
-        UlviBase::Service::Get<PopupService>()->HidePolling();
+    if (Ref<PopupService> popups = UlviBase::Service::Find<PopupService>())
+        popups->HidePolling();
 }
 
 Ref<Args> NoArgs() { return Args::New(0); }

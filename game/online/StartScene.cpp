@@ -331,9 +331,11 @@ void StartScene::Configure()
 {
     UlviBase::Service::Get<LocalizationService>()->LoadFontsFromDisk();
     UlviBase::Service::Get<SqlText>()->LoadLanguageSetting();
-    // The basic text table, read once for the whole run: the connection and session
-    // popups, the inbox's time left, the social helper's errors and the FAQ show it.
-    game::Text::LoadBasicLocalizedTextFromDisk();
+    // The basic text table: the connection and session popups, the inbox's time left,
+    // the social helper's errors and the FAQ show it. The server buttons configure
+    // again; the table read by the first call stays.
+    if (game::Text::Size() == 0)
+        game::Text::LoadBasicLocalizedTextFromDisk();
     Line("StartScene Configure() called");
     Ref<String> db = Str(GameConstant::SQLITE_DB_FILE_NAME);
     SqlText::ConfigureDb(db);

@@ -447,8 +447,8 @@ TEST_F(BootTest, AResumeStoresOnlyKnownAlliesAndDiscardingRemovesTheEntry)
     EXPECT_FALSE(m_Player->GetExtraInfo(S("curr-level"), S("quest-temp-data")));
 }
 // The splash's end and a tap both start the boot: the bar fades in for each, the
-// loader is configured once and the basic text table read once; a text database the
-// library rejects is made again.
+// loader is configured once and the basic text table read once, also when a server
+// button configures again; a text database the library rejects is made again.
 TEST_F(BootTest, TheSplashAndATapConfigureOnceAndARejectedDatabaseIsRemade)
 {
     const std::string db = objrt::ToUtf8(VantaEngine::Application::get_persistentDataPath()) + "/localized.sq";
@@ -470,6 +470,13 @@ TEST_F(BootTest, TheSplashAndATapConfigureOnceAndARejectedDatabaseIsRemade)
     EXPECT_EQ(Lines(log, "StartScene Configure() called"), 1) << log.ConsoleText();
     EXPECT_EQ(game::Text::Size(), 2) << "the table's header and its one row";
     EXPECT_EQ(objrt::ToUtf8(game::Text::Get(S("ERRORMSG_CONNECTIONTITLE_01"))), "Connection error");
+    // A server button configures again; the table is not read a second time.
+    table->AssignScriptText("ID^KEY^NOTE^ENGLISH\n1^ERRORMSG_CONNECTIONTITLE_01^^Other\n2^EXTRA_TEXT^^Extra\n");
+    scene->OnDevClicked();
+    Frames(5);
+    EXPECT_EQ(Lines(log, "StartScene Configure() called"), 2) << log.ConsoleText();
+    EXPECT_EQ(game::Text::Size(), 2) << "the table was read again";
+    EXPECT_EQ(objrt::ToUtf8(game::Text::Get(S("EXTRA_TEXT"))), "EXTRA_TEXT");
     SetManagerInSlot(kResourceManagerSlot, nullptr);
     DestroyObjectNow(table);
     DestroyObjectNow(resources);

@@ -132,7 +132,7 @@ TEST_F(InboxTest, PlayerLettersComeFirstAndAClaimedLetterIsNotListed)
     EXPECT_EQ(Text(layer->m_inboxTitle), "Inbox");
     Ref<InboxLetterListItem> first = Rows(layer)[0];
     EXPECT_EQ(Text(first->m_labelSender), "From: [FF0000]Morva");
-    EXPECT_EQ(Text(first->m_labelTime), "1 day left");
+    EXPECT_EQ(Text(first->m_labelTime), "1 days left");
     EXPECT_EQ(Text(first->m_viewBtnLabel), "VIEW");
     EXPECT_EQ(objrt::ToUtf8(first->m_spriteIcon->get_spriteName()), "icon_mail_unread");
     // Three rows fit: the column does not drag.
@@ -158,11 +158,11 @@ TEST_F(InboxTest, TheTimeLeftIsItsLargestUnit)
         const char* unit;  // empty: no label
     };
     const Case cases[] = {
-        {400 * 86400.0, 1, "YEAR_UNIT_TEXT"}, {366 * 86400.0, 1, "YEAR_UNIT_TEXT"}, {365 * 86400.0, 365, "DAYS_TEXT"},
-        {3650 * 86400.0, 10, "YEARS_TEXT"},   {3651 * 86400.0, 0, ""},              {1e12, 0, ""},
-        {86400, 1, "DAY_UNIT_TEXT"},          {2 * 86400.0, 2, "DAYS_TEXT"},        {90 * 60.0, 1, "HOUR_UNIT_TEXT"},
-        {3599, 59, "MINUTES_TEXT"},           {60, 1, "MINUTE_UNIT_TEXT"},          {59.9, 59, "SECONDS_TEXT"},
-        {1, 1, "SECOND_UNIT_TEXT"},           {0, 0, "SECONDS_TEXT"},               {-30, -30, "SECONDS_TEXT"},
+        {400 * 86400.0, 1, "YEARS_TEXT"},   {366 * 86400.0, 1, "YEARS_TEXT"}, {365 * 86400.0, 365, "DAYS_TEXT"},
+        {3650 * 86400.0, 10, "YEARS_TEXT"}, {3651 * 86400.0, 0, ""},          {1e12, 0, ""},
+        {86400, 1, "DAYS_TEXT"},            {2 * 86400.0, 2, "DAYS_TEXT"},    {90 * 60.0, 1, "HOURS_TEXT"},
+        {3599, 59, "MINUTES_TEXT"},         {60, 1, "MINUTES_TEXT"},          {59.9, 59, "SECONDS_TEXT"},
+        {1, 1, "SECONDS_TEXT"},             {0, 0, "SECONDS_TEXT"},           {-30, -30, "SECONDS_TEXT"},
         {std::nan(""), 0, "SECONDS_TEXT"},
     };
     for (const Case& c : cases)
@@ -178,8 +178,8 @@ TEST_F(InboxTest, TheTimeLeftIsItsLargestUnit)
     ASSERT_TRUE(Alive(layer));
     std::vector<Ref<InboxLetterListItem>> rows = Rows(layer);
     ASSERT_EQ(rows.size(), 3u);
-    EXPECT_EQ(Text(rows[0]->m_labelTime), "1 hour left");
-    EXPECT_EQ(Text(rows[1]->m_labelTime), "1 year left");
+    EXPECT_EQ(Text(rows[0]->m_labelTime), "1 hours left");
+    EXPECT_EQ(Text(rows[1]->m_labelTime), "1 years left");
     EXPECT_EQ(Text(rows[2]->m_labelTime), "");
 }
 

@@ -86,6 +86,14 @@ TEST(ContactSheetTest, RefusesWhatItCannotLayOutOrRead)
     wide.columns = contactsheet::kMaxColumns + 1;
     contactsheet::Layout narrow;
     narrow.cellWidth = 4;
+    // Within each bound, but the sheet would be 154118 pixels tall or 17472 wide.
+    contactsheet::Layout tall;
+    tall.columns = 1;
+    tall.cellWidth = contactsheet::kMaxCellWidth;
+    contactsheet::Layout broad;
+    broad.columns = contactsheet::kMaxColumns;
+    broad.cellWidth = contactsheet::kMaxCellWidth;
+    broad.gap = 64;
     const struct
     {
         const char* what;
@@ -99,6 +107,10 @@ TEST(ContactSheetTest, RefusesWhatItCannotLayOutOrRead)
          "a sheet takes 1 to"},
         {"too many columns", {{"a", shot}}, wide, kFont, "the layout is out of bounds"},
         {"too narrow a cell", {{"a", shot}}, narrow, kFont, "the layout is out of bounds"},
+        {"too tall a sheet", std::vector<contactsheet::Shot>(contactsheet::kMaxShots, {"a", shot}), tall, kFont,
+         "the sheet would be 1036x154118 pixels"},
+        {"too wide a sheet", std::vector<contactsheet::Shot>(contactsheet::kMaxColumns, {"a", shot}), broad, kFont,
+         "the sheet would be 17472x"},
         {"a folder", {{"a", shot}, {"folder", temp.Path()}}, {}, kFont, "not a file that can be read"},
         {"a missing file", {{"a", temp / "missing.png"}}, {}, kFont, "not a file that can be read"},
         {"text named .png", {{"a", shot}, {"text", temp / "text.png"}}, {}, kFont, "not a PNG picture"},
@@ -110,6 +122,10 @@ TEST(ContactSheetTest, RefusesWhatItCannotLayOutOrRead)
         std::string error;
         EXPECT_FALSE(contactsheet::Compose(c.shots, c.layout, c.font, sheet, error)) << c.what;
         EXPECT_NE(error.find(c.message), std::string::npos) << c.what << ": " << error;
+        if (c.message.rfind("the sheet would be", 0) == 0)
+        {
+            EXPECT_TRUE(sheet.rgba.empty()) << c.what << ": refused before its pixels are allocated";
+        }
     }
 }
 }

@@ -3,6 +3,7 @@
 #include "plat/media.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -193,8 +194,16 @@ bool Compose(const std::vector<Shot>& shots, const Layout& layout, const std::st
     }
     const size_t rows = (shots.size() + static_cast<size_t>(layout.columns) - 1) / static_cast<size_t>(layout.columns);
     const int columns = static_cast<int>(std::min(shots.size(), static_cast<size_t>(layout.columns)));
-    sheet.width = layout.gap + columns * (layout.cellWidth + layout.gap);
-    sheet.height = layout.gap + static_cast<int>(rows) * (pictureHeight + layout.captionHeight + layout.gap);
+    const int64_t width = layout.gap + int64_t{columns} * (layout.cellWidth + layout.gap);
+    const int64_t height = layout.gap + static_cast<int64_t>(rows) * (pictureHeight + layout.captionHeight + layout.gap);
+    if (width > kMaxSheetSide || height > kMaxSheetSide)
+    {
+        error = "the sheet would be " + std::to_string(width) + "x" + std::to_string(height) + " pixels, more than " +
+                std::to_string(kMaxSheetSide) + " a side: use more columns or a narrower cell";
+        return false;
+    }
+    sheet.width = static_cast<int>(width);
+    sheet.height = static_cast<int>(height);
     sheet.rgba.assign(static_cast<size_t>(sheet.width) * sheet.height * 4, 255);
     for (size_t i = 0; i < sheet.rgba.size(); i += 4)
         std::copy(kBackground, kBackground + 3, sheet.rgba.begin() + static_cast<std::ptrdiff_t>(i));

@@ -23,11 +23,12 @@ struct Layout
     int gap = 6;            // between cells and around the grid
 };
 
-// The most shots one sheet takes and the widest cell: a sheet stays below the pixel
-// buffer's 16384 pixels a side.
+// The most shots one sheet takes, the widest cell and the longest side of a sheet: a
+// layout whose sheet would be wider or taller is refused before any pixel is allocated.
 inline constexpr size_t kMaxShots = 256;
 inline constexpr int kMaxColumns = 16;
 inline constexpr int kMaxCellWidth = 1024;
+inline constexpr int kMaxSheetSide = 16384;
 
 // Where cell `index` begins on a sheet (its picture's top left corner).
 struct Cell
@@ -37,9 +38,9 @@ struct Cell
 Cell CellAt(const Layout& layout, int pictureHeight, size_t index);
 
 // The sheet of the shots, the cells' picture height taken from the first shot. False
-// with a message for no shot, too many, a layout out of bounds, a file that is no PNG
-// picture or a font that cannot be read; a shot of another ratio than the first is
-// scaled into the same cell.
+// with a message for no shot, too many, a layout out of bounds, a sheet longer than
+// kMaxSheetSide a side, a file that is no PNG picture or a font that cannot be read; a
+// shot of another ratio than the first is scaled into the same cell.
 bool Compose(const std::vector<Shot>& shots, const Layout& layout, const std::string& fontPath, plat::Image& sheet,
              std::string& error);
 }

@@ -184,20 +184,16 @@ int64_t InboxLayerHandler::TimeLeftValue(double seconds, std::string* unit)
         unit->clear();
         return 0;
     }
-    // One of a unit takes its singular text ("1 day left").
-    auto in = [unit](int64_t value, const char* plural, const char* singular) {
-        *unit = value == 1 ? singular : plural;
-        return value;
-    };
+    // The same unit text serves for one and for many ("1 days left").
     if (days >= 366)
-        return in(days / 365, "YEARS_TEXT", "YEAR_UNIT_TEXT");
+        return *unit = "YEARS_TEXT", days / 365;
     if (days >= 1)
-        return in(days, "DAYS_TEXT", "DAY_UNIT_TEXT");
+        return *unit = "DAYS_TEXT", days;
     if (hours >= 1)
-        return in(hours, "HOURS_TEXT", "HOUR_UNIT_TEXT");
+        return *unit = "HOURS_TEXT", hours;
     if (minutes >= 1)
-        return in(minutes, "MINUTES_TEXT", "MINUTE_UNIT_TEXT");
-    return in(rest, "SECONDS_TEXT", "SECOND_UNIT_TEXT");
+        return *unit = "MINUTES_TEXT", minutes;
+    return *unit = "SECONDS_TEXT", rest;
 }
 
 void InboxLayerHandler::SingleDownloadSuccess(Ref<UlviBase::Downloader> downloader, Ref<VE::WWW>, Ref<String>)

@@ -2,7 +2,6 @@
 
 #include "api/VantaObject.h"
 
-#include <atomic>
 #include <string>
 
 namespace game::ListRecycling
@@ -12,16 +11,16 @@ using objrt::Ref;
 
 Ref<System::String> IndexName(int32_t index)
 {
-    // Interned strings are never collected, so plain pointers to them may be kept here.
-    static std::atomic<System::String*> made[512];
+    // Interned strings are never collected, so plain pointers to them may be kept here;
+    // lists are laid out on the main thread only.
+    static System::String* made[512];
     if (index < 0 || index >= 512)
         return System::String::NewUtf8(std::to_string(index));
-    System::String* name = made[index].load(std::memory_order_acquire);
+    System::String*& name = made[index];
     if (name == nullptr)
     {
         const std::string text = std::to_string(index);
         name = objrt::InternUtf8(text.data(), text.size());
-        made[index].store(name, std::memory_order_release);
     }
     return Ref<System::String>::FromRaw(name);
 }
