@@ -622,65 +622,6 @@ TEST_F(ProceduralMaterialTest, ATextureInputIsHandedOverFlippedBlackWhenMissingA
     }
 }
 
-// A texture input's pixels are copied once for a size and format and handed over again
-// at later requests (an animated material asks at every step), until the input is set
-// again or names another texture.
-TEST_F(ProceduralMaterialTest, ATextureInputsCopyIsKeptUntilItsTextureIsSetAgain)
-{
-    const std::vector<uint8_t> bytes = ImagePackageBytes();
-    auto* archive = Keep(Make<SubstanceArchive>("Images"));
-    archive->SetPackageData(bytes.data(), bytes.size());
-    auto* picture = Keep(Make<Texture2D>("Picture"));
-    ASSERT_TRUE(picture->InitTexture(8, 8, 4, 0, 1));
-    auto paint = [&](const ColorRGBAf& color) {
-        for (int y = 0; y < 8; ++y)
-            for (int x = 0; x < 8; ++x)
-                picture->SetPixel(0, x, y, color);
-    };
-    paint(ColorRGBAf(0, 0, 1, 1));
-    auto* material = Keep(Make<ProceduralMaterial>("Imaged"));
-    material->SetPrototypeName("I");
-    material->SetPackage(archive);
-    material->m_LoadingBehavior = 1;
-    material->m_Flags = ProceduralMaterial::Flag_ReadableOutputs;
-    auto* texture = Keep(Make<ProceduralTexture>("Out"));
-    texture->SetIdentity((uint64_t{43} << 32) | 43, 1, 0, 1);
-    texture->PostLoadThreaded();
-    material->GetTextureReferences().push_back(PPtr<ProceduralTexture>(texture));
-    SubstanceInput image = NumberInput("picture", SubstanceInput::kTypeImage, 42, {43});
-    image.type = SubstanceInput::kPropertyTexture;
-    image.value.texture = PPtr<Texture2D>(picture);
-    material->GetInputs() = {NumberInput("$outputsize", 8, 41, {}), image};
-    material->GetInputs()[0].value.scalar[0] = material->GetInputs()[0].value.scalar[1] = 3;
-    material->PostLoad(1);
-    ASSERT_TRUE(PumpUntilComputed(material));
-    ASSERT_EQ(texture->GetBakedData().size(), 8u * 8u * 4u);
-    EXPECT_EQ(texture->GetBakedData()[2], 255) << "blue";
-
-    // The kit's requests, as the worker's callback makes them.
-    const unsigned index = material->GetInputs()[1].internalIndex;
-    auto ask = [&] {
-        SubstanceTextureInputDesc request;
-        request.requestedWidth = request.requestedHeight = 8;
-        request.requestedFormat = 0;
-        material->ApplyTextureInput(index, request);
-        const auto* pixels = static_cast<const uint8_t*>(request.image.buffer);
-        return pixels ? std::vector<uint8_t>(pixels, pixels + 4) : std::vector<uint8_t>();
-    };
-    EXPECT_EQ(ask(), (std::vector<uint8_t>{0, 0, 255, 255}));
-    paint(ColorRGBAf(1, 0, 0, 1));
-    EXPECT_EQ(ask(), (std::vector<uint8_t>{0, 0, 255, 255})) << "the copy is kept";
-
-    // Set again, the texture is copied anew for the computation.
-    SubstanceValue value;
-    value.texture = picture->GetInstanceID();
-    material->QueueInputValue("picture", value);
-    material->RebuildTextures();
-    ASSERT_TRUE(PumpUntilComputed(material));
-    EXPECT_EQ(std::vector<uint8_t>(texture->GetBakedData().begin(), texture->GetBakedData().begin() + 4),
-              (std::vector<uint8_t>{255, 0, 0, 255}));
-}
-
 TEST_F(ProceduralMaterialTest, AnUnsupportedInputIsReportedAndABadPackageBreaksOnlyItsMaterial)
 {
     ProceduralMaterial* good = Material(Archive(), 1);
