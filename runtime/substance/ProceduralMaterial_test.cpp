@@ -622,6 +622,53 @@ TEST_F(ProceduralMaterialTest, ATextureInputIsHandedOverFlippedBlackWhenMissingA
     }
 }
 
+// Every request for a texture input fills its image from the texture anew: pixels changed
+// on the texture since the last request are the ones handed over.
+TEST_F(ProceduralMaterialTest, EachTextureInputRequestCopiesTheTexturesCurrentPixels)
+{
+    const std::vector<uint8_t> bytes = ImagePackageBytes();
+    auto* archive = Keep(Make<SubstanceArchive>("Images"));
+    archive->SetPackageData(bytes.data(), bytes.size());
+    auto* picture = Keep(Make<Texture2D>("Picture"));
+    ASSERT_TRUE(picture->InitTexture(8, 8, 4, 0, 1));
+    auto paint = [&](const ColorRGBAf& color) {
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 8; ++x)
+                picture->SetPixel(0, x, y, color);
+    };
+    paint(ColorRGBAf(0, 0, 1, 1));
+    auto* material = Keep(Make<ProceduralMaterial>("Imaged"));
+    material->SetPrototypeName("I");
+    material->SetPackage(archive);
+    material->m_LoadingBehavior = 1;
+    material->m_Flags = ProceduralMaterial::Flag_ReadableOutputs;
+    auto* texture = Keep(Make<ProceduralTexture>("Out"));
+    texture->SetIdentity((uint64_t{43} << 32) | 43, 1, 0, 1);
+    texture->PostLoadThreaded();
+    material->GetTextureReferences().push_back(PPtr<ProceduralTexture>(texture));
+    SubstanceInput image = NumberInput("picture", SubstanceInput::kTypeImage, 42, {43});
+    image.type = SubstanceInput::kPropertyTexture;
+    image.value.texture = PPtr<Texture2D>(picture);
+    material->GetInputs() = {NumberInput("$outputsize", 8, 41, {}), image};
+    material->GetInputs()[0].value.scalar[0] = material->GetInputs()[0].value.scalar[1] = 3;
+    material->PostLoad(1);
+    ASSERT_TRUE(PumpUntilComputed(material));
+
+    // The kit's requests, as the worker's callback makes them.
+    const unsigned index = material->GetInputs()[1].internalIndex;
+    auto ask = [&] {
+        SubstanceTextureInputDesc request;
+        request.requestedWidth = request.requestedHeight = 8;
+        request.requestedFormat = 0;
+        material->ApplyTextureInput(index, request);
+        const auto* pixels = static_cast<const uint8_t*>(request.image.buffer);
+        return pixels ? std::vector<uint8_t>(pixels, pixels + 4) : std::vector<uint8_t>();
+    };
+    EXPECT_EQ(ask(), (std::vector<uint8_t>{0, 0, 255, 255}));
+    paint(ColorRGBAf(1, 0, 0, 1));
+    EXPECT_EQ(ask(), (std::vector<uint8_t>{255, 0, 0, 255})) << "the texture's new pixels";
+}
+
 TEST_F(ProceduralMaterialTest, AnUnsupportedInputIsReportedAndABadPackageBreaksOnlyItsMaterial)
 {
     ProceduralMaterial* good = Material(Archive(), 1);
