@@ -93,14 +93,13 @@ public:
     void Init();
     void InitPlayerSquad();
     void SetTeamPower();
-    // The arena squad keeps a leader in its formation: its first unit when the one it
-    // had is gone.
-    void CheckLeaderUnit();
     // A unit of the squad widget picked in its leader mode ({unit}) leads the squad.
     void OnLeaderSet(Args args);
     // The leader button: the squad widget's leader mode on or off.
     void OnSetLeaderClicked();
     void InitText();
+    // The attack of the arena squad (its first formation) in its label.
+    void SetPlayerAttack();
     void InitLocalizedText();
     void InitPVPOpponent();
     void ClearOpponentList();
@@ -114,6 +113,8 @@ public:
     int32_t GetRefreshCost();
 
     void OnTimerArenaEnergy();
+    // The energy countdown stopped and its label blank ("--:--").
+    void StopEnergyTimer();
     void OnTimerSeasonStart();
     void OnTimerSeasonEnd();
     void OnTimerDailyEnd();
