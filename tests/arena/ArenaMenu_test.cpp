@@ -113,6 +113,7 @@ protected:
         menu->m_labelPlayerAPValue = Make("AP", root)->AddComponent<game::UILabel>();
         menu->m_labelPlayerAttackValue = Make("Attack", root)->AddComponent<game::UILabel>();
         menu->m_teamPowerValue = Make("TeamPower", root)->AddComponent<game::UILabel>();
+        menu->m_labelLeader = Make("LeaderLabel", root)->AddComponent<game::UILabel>();
         menu->m_squadData = Make("SquadData", root)->AddComponent<game::PlayerSquadData>();
         menu->m_gemList = UIPVPMenu::GOArray::New(5);
         for (int i = 0; i < 5; ++i)
@@ -250,6 +251,7 @@ TEST_F(ArenaMenuTest, TheSquadWidgetShowsTheArenaSquadAndPicksItsLeader)
     EXPECT_EQ(shown(), "12----");
     EXPECT_EQ(Text(Slot(menu, 0)->m_lvlLabel), std::to_string(first->GetCurrentLevel()));
 
+    EXPECT_EQ(Text(menu->m_labelLeader), "Leader") << "the leader button's text, localized";
     // Leader mode on and off, then on again and a pick.
     menu->OnSetLeaderClicked();
     EXPECT_TRUE(menu->m_battleSetupSquadListHandler->IsLeaderMode());

@@ -262,6 +262,7 @@ void UIPVPMenu::InitLocalizedText()
         {m_labelFront, "TEAM_FRONT_TEXT"},
         {m_labelBonusMid, "DEF_TEXT"},
         {m_labelBonusFront, "ATK_TEXT"},
+        {m_labelLeader, "LEADER_TEXT"},
     };
     for (const auto& [label, key] : labels)
         shopui::Key(label, key);
@@ -824,6 +825,7 @@ OBJRT_REGISTER(game::UIPVPMenu, "", "UIPVPMenu")
     c.Field("m_labelSeasonEnd", &T::m_labelSeasonEnd, Public);
     c.Field("m_labelTeamPower", &T::m_labelTeamPower, Public);
     c.Field("m_teamPowerValue", &T::m_teamPowerValue, Public);
+    c.Field("m_labelLeader", &T::m_labelLeader, Public);
     c.Field("m_pvpData", &T::m_pvpData, Private | NotSerialized);
     c.Field("m_opponentList", &T::m_opponentList, Private | NotSerialized);
     c.Field("m_dtNextEnergy", &T::m_dtNextEnergy, Private | NotSerialized);

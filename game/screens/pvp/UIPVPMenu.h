@@ -69,6 +69,7 @@ public:
     objrt::Ref<UILabel> m_labelSeasonEnd;
     objrt::Ref<UILabel> m_labelTeamPower;
     objrt::Ref<UILabel> m_teamPowerValue;
+    objrt::Ref<UILabel> m_labelLeader;
     objrt::Ref<PVPData> m_pvpData;
     objrt::Ref<GOList> m_opponentList;
     // When the next energy point arrives, in UTC seconds.
