@@ -42,12 +42,12 @@
 namespace
 {
 using api_test::ScriptCalls;
-using Calls = std::vector<std::string>;
+using CallList = std::vector<std::string>;
 using player_test::RecordingBehaviour;
 constexpr const char* kFrameMark = "|";
 
 constexpr int kAssemblyImageCount = 2;
-const std::vector<std::string> kAssemblies = {"VantaEngine.dll", "api-tests.dll"};
+const std::vector<std::string> kBehaviourAssemblies = {"VantaEngine.dll", "api-tests.dll"};
 
 template <class T>
 ScriptingClass* ScriptClass()
@@ -67,7 +67,7 @@ protected:
         {
             m_Registry = static_cast<RiziManager*>(
                 Object::Produce(RiziManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
-            m_Registry->SetAssemblyNames(kAssemblies);
+            m_Registry->SetAssemblyNames(kBehaviourAssemblies);
             m_Registry->PostLoad(0);
         }
     }
@@ -135,12 +135,12 @@ protected:
     std::vector<InstanceID> m_Scripts;
 };
 
-int Count(const Calls& calls, const std::string& call)
+int CountOf(const CallList& calls, const std::string& call)
 {
     return static_cast<int>(std::count(calls.begin(), calls.end(), call));
 }
 
-size_t IndexOf(const Calls& calls, const std::string& call)
+size_t IndexOf(const CallList& calls, const std::string& call)
 {
     return static_cast<size_t>(std::find(calls.begin(), calls.end(), call) - calls.begin());
 }
@@ -159,16 +159,16 @@ TEST_F(ScriptBehaviourTest, LifecycleMessagesArriveInTheirOrderThroughTheLoop)
     RiziBehaviour* behaviour = ActiveWithScript("probe", ScriptClass<api_test::LifecycleScript>());
     ASSERT_NE(behaviour, nullptr);
     ASSERT_NE(behaviour->GetInstance(), nullptr);
-    EXPECT_EQ(ScriptCalls(), (Calls{"LifecycleScript.Awake", "LifecycleScript.OnEnable"}));
+    EXPECT_EQ(ScriptCalls(), (CallList{"LifecycleScript.Awake", "LifecycleScript.OnEnable"}));
 
     // Two refreshes per frame give fixed steps in every frame.
     Frames(3, 2);
     DestroyObjectImmediate(behaviour->GetGameObjectPtr());
 
-    Calls expected = {"LifecycleScript.Awake", "LifecycleScript.OnEnable", "LifecycleScript.Start"};
-    Calls calls = ScriptCalls();
+    CallList expected = {"LifecycleScript.Awake", "LifecycleScript.OnEnable", "LifecycleScript.Start"};
+    CallList calls = ScriptCalls();
     ASSERT_GE(calls.size(), expected.size());
-    EXPECT_EQ(Calls(calls.begin(), calls.begin() + 3), expected);
+    EXPECT_EQ(CallList(calls.begin(), calls.begin() + 3), expected);
     // Each frame: its fixed steps, then Update, then LateUpdate.
     size_t at = 3;
     for (int frame = 0; frame < 3; ++frame)
@@ -179,12 +179,12 @@ TEST_F(ScriptBehaviourTest, LifecycleMessagesArriveInTheirOrderThroughTheLoop)
             ++fixed, ++at;
         EXPECT_GE(fixed, 1);
         ASSERT_LE(at + 3, calls.size());
-        EXPECT_EQ(Calls(calls.begin() + static_cast<long>(at), calls.begin() + static_cast<long>(at) + 3),
-                  (Calls{"LifecycleScript.Update", "LifecycleScript.LateUpdate", kFrameMark}));
+        EXPECT_EQ(CallList(calls.begin() + static_cast<long>(at), calls.begin() + static_cast<long>(at) + 3),
+                  (CallList{"LifecycleScript.Update", "LifecycleScript.LateUpdate", kFrameMark}));
         at += 3;
     }
-    EXPECT_EQ(Calls(calls.begin() + static_cast<long>(at), calls.end()),
-              (Calls{"LifecycleScript.OnDisable", "LifecycleScript.OnDestroy"}));
+    EXPECT_EQ(CallList(calls.begin() + static_cast<long>(at), calls.end()),
+              (CallList{"LifecycleScript.OnDisable", "LifecycleScript.OnDestroy"}));
 }
 
 TEST_F(ScriptBehaviourTest, AwakeThatDestroysItsGameObjectGetsNoEnableStartOrUpdate)
@@ -196,7 +196,7 @@ TEST_F(ScriptBehaviourTest, AwakeThatDestroysItsGameObjectGetsNoEnableStartOrUpd
     EXPECT_EQ(Object::FindByInstanceID(id), nullptr);
     Frames(3);
     // OnDisable and OnDestroy follow the Awake that ran; nothing else does.
-    EXPECT_EQ(ScriptCalls(), (Calls{"AwakeDestroysScript.Awake", "AwakeDestroysScript.OnDisable",
+    EXPECT_EQ(ScriptCalls(), (CallList{"AwakeDestroysScript.Awake", "AwakeDestroysScript.OnDisable",
                                     "AwakeDestroysScript.OnDestroy", kFrameMark, kFrameMark, kFrameMark}));
 }
 
@@ -208,7 +208,7 @@ TEST_F(ScriptBehaviourTest, AwakeThatThrowsLeavesTheBehaviourDisabledAndIsLogged
     Frames(3, 2);
     // Disabling after Awake runs OnDisable; nothing else runs.
     EXPECT_EQ(ScriptCalls(),
-              (Calls{"AwakeThrowsScript.Awake", "AwakeThrowsScript.OnDisable", kFrameMark, kFrameMark, kFrameMark}));
+              (CallList{"AwakeThrowsScript.Awake", "AwakeThrowsScript.OnDisable", kFrameMark, kFrameMark, kFrameMark}));
     EXPECT_FALSE(behaviour->GetEnabled());
     EXPECT_FALSE(behaviour->IsAddedToManager());
     EXPECT_EQ(CountExceptionsContaining(log, "Awake failed on purpose"), 1);
@@ -217,8 +217,8 @@ TEST_F(ScriptBehaviourTest, AwakeThatThrowsLeavesTheBehaviourDisabledAndIsLogged
     ScriptCalls().clear();
     behaviour->SetEnabled(true);
     Frames(1);
-    EXPECT_EQ(Count(ScriptCalls(), "AwakeThrowsScript.Awake"), 0);
-    EXPECT_EQ(Count(ScriptCalls(), "AwakeThrowsScript.Start"), 1);
+    EXPECT_EQ(CountOf(ScriptCalls(), "AwakeThrowsScript.Awake"), 0);
+    EXPECT_EQ(CountOf(ScriptCalls(), "AwakeThrowsScript.Start"), 1);
 }
 
 TEST_F(ScriptBehaviourTest, UpdateTakingAParameterIsRefusedOnceAndNeverRuns)
@@ -231,8 +231,8 @@ TEST_F(ScriptBehaviourTest, UpdateTakingAParameterIsRefusedOnceAndNeverRuns)
     EXPECT_EQ(first->GetScriptCache(), second->GetScriptCache()); // one cache per class
     Frames(2);
     EXPECT_EQ(log.CountMessages("Script error (UpdateWithParameterScript): Update() can not take parameters."), 1);
-    EXPECT_EQ(Count(ScriptCalls(), "UpdateWithParameterScript.Update"), 0);
-    EXPECT_EQ(Count(ScriptCalls(), "UpdateWithParameterScript.LateUpdate"), 4);
+    EXPECT_EQ(CountOf(ScriptCalls(), "UpdateWithParameterScript.Update"), 0);
+    EXPECT_EQ(CountOf(ScriptCalls(), "UpdateWithParameterScript.LateUpdate"), 4);
 }
 
 TEST_F(ScriptBehaviourTest, StartReturningAnEnumeratorRunsAsACoroutineResumingAfterUpdate)
@@ -245,7 +245,7 @@ TEST_F(ScriptBehaviourTest, StartReturningAnEnumeratorRunsAsACoroutineResumingAf
     Frames(4);
     // null and WaitForSeconds(0) both resume in the next frame, after its Update.
     EXPECT_EQ(ScriptCalls(),
-              (Calls{"CoroutineStartScript.Start", "CoroutineStartScript.Update", kFrameMark,
+              (CallList{"CoroutineStartScript.Start", "CoroutineStartScript.Update", kFrameMark,
                      "CoroutineStartScript.Update", "CoroutineStartScript.after null", kFrameMark,
                      "CoroutineStartScript.Update", "CoroutineStartScript.after WaitForSeconds(0)", kFrameMark,
                      "CoroutineStartScript.Update", kFrameMark}));
@@ -258,7 +258,7 @@ TEST_F(ScriptBehaviourTest, CoroutineWaitingForAnotherResumesRightAfterIt)
     ASSERT_NE(behaviour, nullptr);
     Frames(5);
     EXPECT_EQ(ScriptCalls(),
-              (Calls{"WaitingScript.Start", "WaitingScript.Inner 1", "WaitingScript.Update", kFrameMark,
+              (CallList{"WaitingScript.Start", "WaitingScript.Inner 1", "WaitingScript.Update", kFrameMark,
                      "WaitingScript.Update", "WaitingScript.Inner 2", kFrameMark,
                      "WaitingScript.Update", "WaitingScript.Inner done", "WaitingScript.resumed",
                      "WaitingScript.resumed again", kFrameMark, "WaitingScript.Update", kFrameMark,
@@ -272,7 +272,7 @@ TEST_F(ScriptBehaviourTest, StoppedCoroutinesAreReleased)
     RiziBehaviour* behaviour = ActiveWithScript("looping", ScriptClass<api_test::LoopingScript>());
     ASSERT_NE(behaviour, nullptr);
     Frames(2);
-    EXPECT_EQ(Count(ScriptCalls(), "LoopingScript.Start loop"), 2);
+    EXPECT_EQ(CountOf(ScriptCalls(), "LoopingScript.Start loop"), 2);
     EXPECT_EQ(GetLiveCoroutineRecordCount(), recordsBefore + 1);
 
     // By the name of the method that made it: the pending resumption is cancelled and the record freed.
@@ -280,7 +280,7 @@ TEST_F(ScriptBehaviourTest, StoppedCoroutinesAreReleased)
     EXPECT_EQ(GetLiveCoroutineRecordCount(), recordsBefore);
     ScriptCalls().clear();
     Frames(2);
-    EXPECT_EQ(Count(ScriptCalls(), "LoopingScript.Start loop"), 0);
+    EXPECT_EQ(CountOf(ScriptCalls(), "LoopingScript.Start loop"), 0);
 
     // Behind a script handle: stopping ends it; the record's memory waits for the handle's finaliser.
     ASSERT_TRUE(behaviour->InvokeByName("StartHandleLoop"));
@@ -289,7 +289,7 @@ TEST_F(ScriptBehaviourTest, StoppedCoroutinesAreReleased)
     ASSERT_TRUE(behaviour->InvokeByName("StopHandleLoop"));
     ScriptCalls().clear();
     Frames(2);
-    EXPECT_EQ(Count(ScriptCalls(), "LoopingScript.Loop"), 0);
+    EXPECT_EQ(CountOf(ScriptCalls(), "LoopingScript.Loop"), 0);
     EXPECT_EQ(GetLiveCoroutineRecordCount(), recordsBefore + 1);
     // Meanwhile the engine keeps the ended record on its list, where a process that ends
     // before the finaliser runs still finds it; stopping it again through the handle
@@ -315,7 +315,7 @@ TEST_F(ScriptBehaviourTest, StoppedCoroutinesAreReleased)
     behaviour->GetGameObjectPtr()->Activate();
     ScriptCalls().clear();
     Frames(2);
-    EXPECT_EQ(Count(ScriptCalls(), "LoopingScript.Loop"), 0);
+    EXPECT_EQ(CountOf(ScriptCalls(), "LoopingScript.Loop"), 0);
     // The collector finalises a dropped handle once it finds it unreachable, which a
     // conservative collector does not promise by the end of the test: finalise it here
     // so that no record outlives the test.
@@ -333,14 +333,14 @@ TEST_F(ScriptBehaviourTest, ACoroutineStartedWithoutAHandleRunsAndIsFreedWhenSto
     behaviour->StopCoroutineByName("Start");
     ScriptCalls().clear();
     ASSERT_TRUE(behaviour->InvokeByName("StartLoopWithoutHandle"));
-    EXPECT_EQ(Count(ScriptCalls(), "LoopingScript.Loop"), 1); // the first step runs at once
+    EXPECT_EQ(CountOf(ScriptCalls(), "LoopingScript.Loop"), 1); // the first step runs at once
     EXPECT_EQ(GetLiveCoroutineRecordCount(), recordsBefore + 1);
     Frames(3);
-    EXPECT_EQ(Count(ScriptCalls(), "LoopingScript.Loop"), 4);
+    EXPECT_EQ(CountOf(ScriptCalls(), "LoopingScript.Loop"), 4);
     behaviour->StopAllCoroutines();
     EXPECT_EQ(GetLiveCoroutineRecordCount(), recordsBefore);
     Frames(2);
-    EXPECT_EQ(Count(ScriptCalls(), "LoopingScript.Loop"), 4);
+    EXPECT_EQ(CountOf(ScriptCalls(), "LoopingScript.Loop"), 4);
 
     // Freed records are reused: a thousand starts and stops take no more record memory.
     const int poolSize = GetCoroutineRecordPoolSize();
@@ -363,11 +363,11 @@ TEST_F(ScriptBehaviourTest, ExecutionOrderDecidesPostLoadAndUpdateOrder)
     ASSERT_NE(AddScript(*gameObject, ScriptClass<api_test::EarlyScript>()), nullptr);
     EXPECT_TRUE(ScriptCalls().empty());
     gameObject->Activate();
-    EXPECT_EQ(ScriptCalls(), (Calls{"EarlyScript.Awake", "EarlyScript.OnEnable", "LateScript.Awake",
+    EXPECT_EQ(ScriptCalls(), (CallList{"EarlyScript.Awake", "EarlyScript.OnEnable", "LateScript.Awake",
                                     "LateScript.OnEnable"}));
     ScriptCalls().clear();
     Frames(1);
-    Calls calls = ScriptCalls();
+    CallList calls = ScriptCalls();
     EXPECT_LT(IndexOf(calls, "EarlyScript.Start"), IndexOf(calls, "LateScript.Start"));
     EXPECT_LT(IndexOf(calls, "EarlyScript.Update"), IndexOf(calls, "LateScript.Update"));
     EXPECT_LT(IndexOf(calls, "LateScript.Update"), calls.size());
@@ -409,8 +409,8 @@ std::string WriteContentFile(const std::string& path, const char* scriptClass,
     FieldWriter registry;
     registry.Int32(1); // m_Scripts
     registry.PPtr(0, 2);
-    registry.Int32(static_cast<int32_t>(kAssemblies.size()));
-    for (const std::string& name : kAssemblies)
+    registry.Int32(static_cast<int32_t>(kBehaviourAssemblies.size()));
+    for (const std::string& name : kBehaviourAssemblies)
         registry.String(name);
     writer.AddObject(1, RiziManager::kClassID, registry.Bytes());
 
@@ -484,12 +484,12 @@ TEST_F(LoadedScriptBehaviourTest, ScriptComponentFromAContentFileRuns)
     gameObject->ActivateHierarchy(0);
     ASSERT_TRUE(gameObject->IsActiveInHierarchy());
     Frames(2, 2);
-    Calls calls = ScriptCalls();
-    EXPECT_EQ(Count(calls, "LifecycleScript.Awake"), 1);
+    CallList calls = ScriptCalls();
+    EXPECT_EQ(CountOf(calls, "LifecycleScript.Awake"), 1);
     EXPECT_LT(IndexOf(calls, "LifecycleScript.Awake"), IndexOf(calls, "LifecycleScript.OnEnable"));
     EXPECT_LT(IndexOf(calls, "LifecycleScript.OnEnable"), IndexOf(calls, "LifecycleScript.Start"));
     EXPECT_LT(IndexOf(calls, "LifecycleScript.Start"), IndexOf(calls, "LifecycleScript.Update"));
-    EXPECT_EQ(Count(calls, "LifecycleScript.Update"), 2);
+    EXPECT_EQ(CountOf(calls, "LifecycleScript.Update"), 2);
     EXPECT_TRUE(log.Texts(kLogError).empty()) << log.Texts(kLogError).front();
 }
 
@@ -523,7 +523,7 @@ TEST_F(LoadedScriptBehaviourTest, UnloadedAssetsComeBackFromTheirFile)
 
 namespace
 {
-ScriptingObject* RaisedBy(const std::function<void()>& call)
+ScriptingObject* RaisedObject(const std::function<void()>& call)
 {
     try
     {
@@ -574,7 +574,7 @@ TEST_F(ScriptBehaviourTest, OneWrapperPerEngineObjectOfItsNearestScriptClass)
     DestroyObjectImmediate(gameObject);
     ASSERT_EQ(Object::FindByInstanceID(id), nullptr);
     EXPECT_EQ(ScriptingObjectToEngineObject(wrapper, 0), nullptr);
-    ScriptingObject* raised = RaisedBy([&] { ScriptingObjectToEngineObjectOrRaise(wrapper, kClassTransform); });
+    ScriptingObject* raised = RaisedObject([&] { ScriptingObjectToEngineObjectOrRaise(wrapper, kClassTransform); });
     ASSERT_NE(raised, nullptr);
     EXPECT_EQ(ExceptionText(raised), "System.NullReferenceException: ");
 }
@@ -648,8 +648,8 @@ TEST_F(ScriptBehaviourTest, MethodTableRefusesBadSignaturesOnceWithTheirTexts)
     vanta::test::LogCapture log;
     RiziBehaviour* behaviour = ActiveWithScript("signatures", ScriptClass<api_test::SignatureScript>());
     ASSERT_NE(behaviour, nullptr);
-    Calls errors = log.Texts(kLogError);
-    Calls expected = {
+    CallList errors = log.Texts(kLogError);
+    CallList expected = {
         "Script error (SignatureScript): Update() can not be a coroutine.",
         "Script error: OnCollisionEnter\nThis message parameter has to be of type: Collision\nThe message will be "
         "ignored.",
@@ -657,16 +657,16 @@ TEST_F(ScriptBehaviourTest, MethodTableRefusesBadSignaturesOnceWithTheirTexts)
         "Script error: OnLevelWasLoaded\nThe message must have 0 or 1 parameters.\nThe message will be ignored.",
     };
     for (const std::string& text : expected)
-        EXPECT_EQ(Count(errors, text), 1) << text;
+        EXPECT_EQ(CountOf(errors, text), 1) << text;
     EXPECT_EQ(errors.size(), expected.size());
     EXPECT_FALSE(behaviour->GetMethod(kSlotUpdate));
     Frames(2);
-    EXPECT_EQ(Count(ScriptCalls(), "SignatureScript.Update"), 0);
+    EXPECT_EQ(CountOf(ScriptCalls(), "SignatureScript.Update"), 0);
 
     // The accepted message is delivered with its argument.
     MessageData paused = MessageData::Bool(true);
     behaviour->GetGameObjectPtr()->BroadcastToComponents(kOnApplicationPause, paused);
-    EXPECT_EQ(Count(ScriptCalls(), "SignatureScript.paused"), 1);
+    EXPECT_EQ(CountOf(ScriptCalls(), "SignatureScript.paused"), 1);
 }
 
 TEST_F(ScriptBehaviourTest, CallsByNameConvertTheirArgument)
@@ -681,7 +681,7 @@ TEST_F(ScriptBehaviourTest, CallsByNameConvertTheirArgument)
     EXPECT_EQ(exception, nullptr);
     behaviour->InvokeWithArgument(behaviour->FindMethod("TakesString"), System::String::NewUtf8("hi").Raw(),
                                   &exception);
-    EXPECT_EQ(ScriptCalls(), (Calls{"SignatureScript.TakesFloat 3.000000", "SignatureScript.TakesString hi"}));
+    EXPECT_EQ(ScriptCalls(), (CallList{"SignatureScript.TakesFloat 3.000000", "SignatureScript.TakesString hi"}));
     // Without the argument the method requires, nothing is called and the error names the count.
     behaviour->InvokeWithArgument(behaviour->FindMethod("TakesFloat"), nullptr, &exception);
     EXPECT_EQ(log.CountMessages("Failed to call function TakesFloat of class SignatureScript\nCalling function "
@@ -844,7 +844,7 @@ TEST_F(ScriptBehaviourTest, DestroyingAScriptableObjectDisablesItFirst)
     EXPECT_TRUE(unscripted->DisableScriptableObject());
     ScriptCalls().clear();
     DestroyObjectImmediate(unscripted);
-    EXPECT_EQ(ScriptCalls(), (Calls{"LifecycleAsset.OnDestroy"}));
+    EXPECT_EQ(ScriptCalls(), (CallList{"LifecycleAsset.OnDestroy"}));
 
     NewScript(assetClass, 0);
     RiziBehaviour* asset = makeAsset();
@@ -853,7 +853,7 @@ TEST_F(ScriptBehaviourTest, DestroyingAScriptableObjectDisablesItFirst)
     ScriptCalls().clear();
     DestroyObjectImmediate(asset);
     EXPECT_EQ(ScriptCalls(),
-              (Calls{"LifecycleAsset.OnDisable", "LifecycleAsset.OnDisableINTERNAL", "LifecycleAsset.OnDestroy"}));
+              (CallList{"LifecycleAsset.OnDisable", "LifecycleAsset.OnDisableINTERNAL", "LifecycleAsset.OnDestroy"}));
 
     // An OnDisable that destroys the object ends the sequence: nothing more is called.
     RiziBehaviour* selfDestroying = makeAsset();
@@ -863,7 +863,7 @@ TEST_F(ScriptBehaviourTest, DestroyingAScriptableObjectDisablesItFirst)
     api_test::LifecycleAsset::destroyInOnDisable = true;
     EXPECT_FALSE(selfDestroying->DisableScriptableObject());
     api_test::LifecycleAsset::destroyInOnDisable = false;
-    EXPECT_EQ(ScriptCalls(), (Calls{"LifecycleAsset.OnDisable"}));
+    EXPECT_EQ(ScriptCalls(), (CallList{"LifecycleAsset.OnDisable"}));
     EXPECT_EQ(Object::FindByInstanceID(id), nullptr);
 
     // A script component of kind 0 is not a scriptable object.
@@ -889,14 +889,14 @@ TEST_F(ScriptBehaviourTest, CoroutineCallsRefuseObjectsThatAreNotScriptComponent
         void(System::Object*, System::Object*),
         "VantaEngine.RiziBehaviour::StopCoroutineViaEnumerator_Auto(System.Collections.IEnumerator)");
     auto* script = static_cast<VantaEngine::RiziBehaviour*>(behaviour->GetInstance());
-    ScriptingObject* raised = RaisedBy([&] { script->StartCoroutine_Auto(nullptr); });
+    ScriptingObject* raised = RaisedObject([&] { script->StartCoroutine_Auto(nullptr); });
     ASSERT_NE(raised, nullptr);
     EXPECT_EQ(ExceptionText(raised), "System.NullReferenceException: (null)");
     objrt::Ref<System::Collections::IEnumerator> routine = static_cast<api_test::LoopingScript*>(script)->Loop();
-    raised = RaisedBy([&] { startCoroutine(wrapper, routine.Raw()); });
+    raised = RaisedObject([&] { startCoroutine(wrapper, routine.Raw()); });
     ASSERT_NE(raised, nullptr);
     EXPECT_EQ(ExceptionText(raised), "System.ArgumentException: Coroutines can only be started from a RiziBehaviour");
-    raised = RaisedBy([&] { stopCoroutine(wrapper, routine.Raw()); });
+    raised = RaisedObject([&] { stopCoroutine(wrapper, routine.Raw()); });
     ASSERT_NE(raised, nullptr);
     EXPECT_EQ(ExceptionText(raised), "System.ArgumentException: Coroutines can only be stopped on a RiziBehaviour");
 }
@@ -907,7 +907,7 @@ TEST_F(ScriptBehaviourTest, PendingStartIsCancelledByDisableAndRunsOnceAfterALat
     ASSERT_NE(behaviour, nullptr);
     behaviour->SetEnabled(false);
     Frames(1);
-    EXPECT_EQ(ScriptCalls(), (Calls{"LifecycleScript.Awake", "LifecycleScript.OnEnable", "LifecycleScript.OnDisable",
+    EXPECT_EQ(ScriptCalls(), (CallList{"LifecycleScript.Awake", "LifecycleScript.OnEnable", "LifecycleScript.OnDisable",
                                     kFrameMark}));
 
     // Enabled during another behaviour's Update: Start at that frame's after-Update
@@ -921,12 +921,12 @@ TEST_F(ScriptBehaviourTest, PendingStartIsCancelledByDisableAndRunsOnceAfterALat
     };
     ScriptCalls().clear();
     Frames(2);
-    Calls calls = ScriptCalls();
-    EXPECT_EQ(Count(calls, "LifecycleScript.Start"), 1);
+    CallList calls = ScriptCalls();
+    EXPECT_EQ(CountOf(calls, "LifecycleScript.Start"), 1);
     EXPECT_LT(IndexOf(calls, "LifecycleScript.OnEnable"), IndexOf(calls, "LifecycleScript.Start"));
     EXPECT_LT(IndexOf(calls, "LifecycleScript.Start"), IndexOf(calls, kFrameMark));
     EXPECT_GT(IndexOf(calls, "LifecycleScript.Update"), IndexOf(calls, kFrameMark));
-    EXPECT_EQ(Count(calls, "LifecycleScript.Awake"), 0);
+    EXPECT_EQ(CountOf(calls, "LifecycleScript.Awake"), 0);
 }
 
 TEST_F(ScriptBehaviourTest, MethodThatDestroysItsOwnBehaviourLeavesNothingBehind)
@@ -946,10 +946,10 @@ TEST_F(ScriptBehaviourTest, MethodThatDestroysItsOwnBehaviourLeavesNothingBehind
         ScriptCalls().clear();
         EXPECT_TRUE(SendMessageToGameObject(*gameObject, method, nullptr, 0));
         EXPECT_EQ(Object::FindByInstanceID(id), nullptr);
-        EXPECT_EQ(ScriptCalls(), (Calls{std::string("SelfDestroyingScript.") + method}));
+        EXPECT_EQ(ScriptCalls(), (CallList{std::string("SelfDestroyingScript.") + method}));
         EXPECT_EQ(GetLiveCoroutineRecordCount(), recordsBefore);
         Frames(2);
-        EXPECT_EQ(Count(ScriptCalls(), "SelfDestroyingScript.Idle resumed"), 0);
+        EXPECT_EQ(CountOf(ScriptCalls(), "SelfDestroyingScript.Idle resumed"), 0);
     }
     EXPECT_EQ(CountExceptionsContaining(log, "thrown after destroying its game object"), 1);
 
@@ -960,8 +960,8 @@ TEST_F(ScriptBehaviourTest, MethodThatDestroysItsOwnBehaviourLeavesNothingBehind
     ScriptCalls().clear();
     Frames(2);
     EXPECT_EQ(Object::FindByInstanceID(starterID), nullptr);
-    EXPECT_EQ(Count(ScriptCalls(), "StartDestroysScript.Start"), 1);
-    EXPECT_EQ(Count(ScriptCalls(), "StartDestroysScript.Idle"), 0);
+    EXPECT_EQ(CountOf(ScriptCalls(), "StartDestroysScript.Start"), 1);
+    EXPECT_EQ(CountOf(ScriptCalls(), "StartDestroysScript.Idle"), 0);
     EXPECT_EQ(GetLiveCoroutineRecordCount(), recordsBefore);
 }
 
@@ -977,7 +977,7 @@ TEST_F(ScriptBehaviourTest, UpdateThatDestroysItsBehaviourAndThrowsIsLoggedOnceW
     ScriptCalls().clear();
     Frames(3);
     EXPECT_EQ(Object::FindByInstanceID(id), nullptr);
-    EXPECT_EQ(Count(ScriptCalls(), "UpdateDestroysScript.Update"), 1);
+    EXPECT_EQ(CountOf(ScriptCalls(), "UpdateDestroysScript.Update"), 1);
     EXPECT_EQ(CountExceptionsContaining(log, "Update thrown after destroying its game object"), 1);
     for (const auto& message : log.Messages())
         if (message.mode & kLogScriptingException)
@@ -1001,12 +1001,12 @@ TEST_F(ScriptBehaviourTest, UpdateExceptionsAreLoggedPerBehaviourAndAVirtualUpda
     const int before = CountExceptionsContaining(log, "Update throws every frame");
     ScriptCalls().clear();
     Frames(3);
-    const Calls& calls = ScriptCalls();
-    EXPECT_EQ(Count(calls, "ThrowingUpdateScript.Update"), 3);
-    EXPECT_EQ(Count(calls, "LifecycleScript.Update"), 3);
-    EXPECT_EQ(Count(calls, "VirtualUpdateScript.Update"), 3);
-    EXPECT_EQ(Count(calls, "OverridingUpdateScript.Override"), 3);
-    EXPECT_EQ(Count(calls, "OverridingUpdateScript.Update"), 0);
+    const CallList& calls = ScriptCalls();
+    EXPECT_EQ(CountOf(calls, "ThrowingUpdateScript.Update"), 3);
+    EXPECT_EQ(CountOf(calls, "LifecycleScript.Update"), 3);
+    EXPECT_EQ(CountOf(calls, "VirtualUpdateScript.Update"), 3);
+    EXPECT_EQ(CountOf(calls, "OverridingUpdateScript.Override"), 3);
+    EXPECT_EQ(CountOf(calls, "OverridingUpdateScript.Update"), 0);
     EXPECT_EQ(CountExceptionsContaining(log, "Update throws every frame") - before, 3);
     // Each is logged with the behaviour that threw as its context.
     for (const auto& message : log.Messages())
@@ -1065,14 +1065,14 @@ TEST_F(ScriptBehaviourTest, StartedScriptsAreCalledFromTheUpdateListsInStepWithC
         api_test::ActingUpdateScript::action = [&] { c.change(*target); };
         ScriptCalls().clear();
         Frames(1);
-        EXPECT_EQ(Count(ScriptCalls(), "ActingUpdateScript.Update"), 1);
-        EXPECT_EQ(Count(ScriptCalls(), "LifecycleScript.Update"), 0);
+        EXPECT_EQ(CountOf(ScriptCalls(), "ActingUpdateScript.Update"), 1);
+        EXPECT_EQ(CountOf(ScriptCalls(), "LifecycleScript.Update"), 0);
         ScriptCalls().clear();
         Frames(1);
-        EXPECT_EQ(Count(ScriptCalls(), "LifecycleScript.Update"), 0);
+        EXPECT_EQ(CountOf(ScriptCalls(), "LifecycleScript.Update"), 0);
         if (c.updateAfter)
         {
-            EXPECT_EQ(Count(ScriptCalls(), c.updateAfter), 1);
+            EXPECT_EQ(CountOf(ScriptCalls(), c.updateAfter), 1);
         }
         if (Object::FindByInstanceID(targetID) && target->GetInstance())
         {
@@ -1083,7 +1083,7 @@ TEST_F(ScriptBehaviourTest, StartedScriptsAreCalledFromTheUpdateListsInStepWithC
             c.undo(*target);
             ScriptCalls().clear();
             Frames(1);
-            EXPECT_EQ(Count(ScriptCalls(), "LifecycleScript.Update"), 1);
+            EXPECT_EQ(CountOf(ScriptCalls(), "LifecycleScript.Update"), 1);
             EXPECT_TRUE(callsDirectly(*target, target->GetUpdateNode()));
             EXPECT_TRUE(callsDirectly(*target, target->GetLateUpdateNode()));
         }
@@ -1106,15 +1106,15 @@ TEST_F(ScriptBehaviourTest, UpdateCalledOutsideThePassesRunsOnlyOnAnActiveGameOb
     ASSERT_FALSE(behaviour->IsAddedToManager());
     ScriptCalls().clear();
     Frames(1);
-    EXPECT_EQ(Count(ScriptCalls(), "LifecycleScript.Update"), 0);
+    EXPECT_EQ(CountOf(ScriptCalls(), "LifecycleScript.Update"), 0);
     behaviour->Update();
     behaviour->LateUpdate();
-    EXPECT_EQ(Count(ScriptCalls(), "LifecycleScript.Update"), 1);
-    EXPECT_EQ(Count(ScriptCalls(), "LifecycleScript.LateUpdate"), 1);
+    EXPECT_EQ(CountOf(ScriptCalls(), "LifecycleScript.Update"), 1);
+    EXPECT_EQ(CountOf(ScriptCalls(), "LifecycleScript.LateUpdate"), 1);
     behaviour->GetGameObjectPtr()->Deactivate(0);
     ScriptCalls().clear();
     behaviour->Update();
-    EXPECT_EQ(Count(ScriptCalls(), "LifecycleScript.Update"), 0);
+    EXPECT_EQ(CountOf(ScriptCalls(), "LifecycleScript.Update"), 0);
 }
 
 TEST_F(ScriptBehaviourTest, DestroyWithoutDelayWhoseOnDisableDestroysAtOnce)
@@ -1140,7 +1140,7 @@ TEST_F(ScriptBehaviourTest, DestroyWithoutDelayWhoseOnDisableDestroysAtOnce)
         const int queuedBefore = GetDelayedCallManager()->GetQueuedCallCount();
         ScriptCalls().clear();
         ScriptingDestroy(parentID, 0.0f);
-        EXPECT_EQ(Count(ScriptCalls(), "DisableDestroysScript.OnDisable"), 1);
+        EXPECT_EQ(CountOf(ScriptCalls(), "DisableDestroysScript.OnDisable"), 1);
         EXPECT_EQ(Object::FindByInstanceID(childID), nullptr);
         if (destroyerOnChild)
         {
@@ -1165,7 +1165,7 @@ TEST_F(ScriptBehaviourTest, ExceptionEndsACoroutineAndItsWaiterIsNeverResumed)
     RiziBehaviour* behaviour = ActiveWithScript("failing", ScriptClass<api_test::FailingCoroutineScript>());
     ASSERT_NE(behaviour, nullptr);
     Frames(3);
-    EXPECT_EQ(ScriptCalls(), (Calls{"FailingCoroutineScript.Start", "FailingCoroutineScript.Fails 1", kFrameMark,
+    EXPECT_EQ(ScriptCalls(), (CallList{"FailingCoroutineScript.Start", "FailingCoroutineScript.Fails 1", kFrameMark,
                                     kFrameMark, kFrameMark}));
     EXPECT_EQ(CountExceptionsContaining(log, "coroutine failed on purpose"), 1);
     // The waiter is gone; only the failed one's record stays, for its script handle.

@@ -36,12 +36,12 @@ using objrt::Ref;
 using objrt::TypeOf;
 namespace VE = VantaEngine;
 using MarkerList = System::Collections::Generic::List<Ref<Marker>>;
-using Calls = std::vector<std::string>;
+using LookupCalls = std::vector<std::string>;
 
-const std::vector<std::string> kAssemblies = {"VantaEngine.dll", "api-tests.dll"};
+const std::vector<std::string> kLookupAssemblies = {"VantaEngine.dll", "api-tests.dll"};
 
 // "Ns.Class: message" of the managed exception the call raised, or "" when none.
-std::string RaisedBy(const std::function<void()>& call)
+std::string LookupRaisedBy(const std::function<void()>& call)
 {
     try
     {
@@ -64,7 +64,7 @@ protected:
         api_test::ScriptCalls().clear();
         m_Registry = static_cast<RiziManager*>(
             Object::Produce(RiziManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
-        m_Registry->SetAssemblyNames(kAssemblies);
+        m_Registry->SetAssemblyNames(kLookupAssemblies);
         m_Registry->PostLoad(0);
     }
     void TearDown() override
@@ -318,25 +318,25 @@ TEST_F(TreeTest, Errors)
     Ref<VE::Component> detached = WrapperOf<VE::Component>(loose);
     ASSERT_TRUE(detached);
     auto list = objrt::New<MarkerList>();
-    EXPECT_EQ(RaisedBy([&] { detached->GetComponents<Marker>(); }), kNotAttached);
-    EXPECT_EQ(RaisedBy([&] { detached->GetComponents<Marker>(list); }), kNotAttached);
-    EXPECT_EQ(RaisedBy([&] { detached->GetComponent<Marker>(); }), kNotAttached);
-    EXPECT_EQ(RaisedBy([&] { detached->GetComponentsInChildren<Marker>(); }).rfind(kNullReference, 0), 0u);
-    EXPECT_EQ(RaisedBy([&] { detached->GetComponentsInChildren<Marker>(list); }).rfind(kNullReference, 0), 0u);
-    EXPECT_EQ(RaisedBy([&] { detached->GetComponentInChildren<Marker>(); }).rfind(kNullReference, 0), 0u);
-    EXPECT_EQ(RaisedBy([&] { detached->GetComponentInParent<Marker>(); }).rfind(kNullReference, 0), 0u);
+    EXPECT_EQ(LookupRaisedBy([&] { detached->GetComponents<Marker>(); }), kNotAttached);
+    EXPECT_EQ(LookupRaisedBy([&] { detached->GetComponents<Marker>(list); }), kNotAttached);
+    EXPECT_EQ(LookupRaisedBy([&] { detached->GetComponent<Marker>(); }), kNotAttached);
+    EXPECT_EQ(LookupRaisedBy([&] { detached->GetComponentsInChildren<Marker>(); }).rfind(kNullReference, 0), 0u);
+    EXPECT_EQ(LookupRaisedBy([&] { detached->GetComponentsInChildren<Marker>(list); }).rfind(kNullReference, 0), 0u);
+    EXPECT_EQ(LookupRaisedBy([&] { detached->GetComponentInChildren<Marker>(); }).rfind(kNullReference, 0), 0u);
+    EXPECT_EQ(LookupRaisedBy([&] { detached->GetComponentInParent<Marker>(); }).rfind(kNullReference, 0), 0u);
     DestroyObjectNow(loose);
 
     // A null list on a live receiver; on a destroyed one the receiver's error comes first.
     Ref<VE::GameObject> b = Go('B');
     Ref<Marker> bMarker = m_Markers['B'];
-    EXPECT_EQ(RaisedBy([&] { b->GetComponents<Marker>(nullptr); }), kNullList);
-    EXPECT_EQ(RaisedBy([&] { bMarker->GetComponents<Marker>(nullptr); }), kNullList);
+    EXPECT_EQ(LookupRaisedBy([&] { b->GetComponents<Marker>(nullptr); }), kNullList);
+    EXPECT_EQ(LookupRaisedBy([&] { bMarker->GetComponents<Marker>(nullptr); }), kNullList);
     DestroyObjectImmediate(m_Nodes['B']);
-    EXPECT_EQ(RaisedBy([&] { b->GetComponents<Marker>(nullptr); }), kNullReference);
-    EXPECT_EQ(RaisedBy([&] { b->GetComponentsInParent<Marker>(false, nullptr); }), kNullReference);
-    EXPECT_EQ(RaisedBy([&] { bMarker->GetComponents<Marker>(nullptr); }), kNullReference);
-    EXPECT_EQ(RaisedBy([&] { b->GetComponent<Marker>(); }), kNullReference);
+    EXPECT_EQ(LookupRaisedBy([&] { b->GetComponents<Marker>(nullptr); }), kNullReference);
+    EXPECT_EQ(LookupRaisedBy([&] { b->GetComponentsInParent<Marker>(false, nullptr); }), kNullReference);
+    EXPECT_EQ(LookupRaisedBy([&] { bMarker->GetComponents<Marker>(nullptr); }), kNullReference);
+    EXPECT_EQ(LookupRaisedBy([&] { b->GetComponent<Marker>(); }), kNullReference);
     // Nothing found is an empty result, never an error.
     EXPECT_EQ(Go('A')->GetComponents<api_test::LateAddition>()->Length(), 0);
     EXPECT_EQ(Name(Go('A')->GetComponentInChildren<api_test::SubMarker>()), "0");
@@ -379,7 +379,7 @@ TEST_F(TypedLookupTest, AddedComponentsAreFoundAndRulesApply)
     // A destroyed receiver raises and logs nothing.
     log.Clear();
     DestroyObjectImmediate(holder);
-    EXPECT_EQ(RaisedBy([&] { wrapper->AddComponent<api_test::LateAddition>(); }),
+    EXPECT_EQ(LookupRaisedBy([&] { wrapper->AddComponent<api_test::LateAddition>(); }),
               "System.NullReferenceException: ");
     EXPECT_TRUE(log.Messages().empty());
 }
@@ -401,7 +401,7 @@ TEST_F(TypedLookupTest, LookupFollowsTheRegistrysClassTables)
     m_Registry->LoadAssemblies();
     m_Registry->RebuildClassIDToScriptingClass();
     EXPECT_EQ(found(), nullptr);
-    m_Registry->SetAssemblyNames(kAssemblies);
+    m_Registry->SetAssemblyNames(kLookupAssemblies);
     m_Registry->LoadAssemblies();
     m_Registry->RebuildClassIDToScriptingClass();
     EXPECT_EQ(found(), GetScriptingWrapper(transform));
@@ -413,7 +413,7 @@ TEST_F(TypedLookupTest, LookupFollowsTheRegistrysClassTables)
     m_Registry =
         static_cast<RiziManager*>(Object::Produce(RiziManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
     EXPECT_EQ(found(), nullptr);
-    m_Registry->SetAssemblyNames(kAssemblies);
+    m_Registry->SetAssemblyNames(kLookupAssemblies);
     m_Registry->PostLoad(0);
     EXPECT_EQ(found(), GetScriptingWrapper(transform));
 }
@@ -445,7 +445,7 @@ TEST_F(TypedLookupTest, SearchConversionLoadingAndCreation)
     auto mixed = Objects::New(2);
     (*mixed)[0] = marker;
     (*mixed)[1] = WrapperOf<VE::GameObject>(holder);
-    EXPECT_EQ(RaisedBy([&] { VE::Resources::ConvertObjects<Marker>(mixed); }).rfind("System.InvalidCastException", 0),
+    EXPECT_EQ(LookupRaisedBy([&] { VE::Resources::ConvertObjects<Marker>(mixed); }).rfind("System.InvalidCastException", 0),
               0u);
     (*mixed)[1] = nullptr;
     Ref<objrt::Array<Ref<Marker>>> converted = VE::Resources::ConvertObjects<Marker>(mixed);
@@ -462,7 +462,7 @@ TEST_F(TypedLookupTest, SearchConversionLoadingAndCreation)
     Ref<api_test::CreatedAsset> asset = VE::ScriptableObject::CreateInstance<api_test::CreatedAsset>();
     ASSERT_TRUE(asset);
     EXPECT_NE(asset->GetInstanceID(), 0);
-    EXPECT_EQ(api_test::ScriptCalls(), (Calls{"CreatedAsset.Awake", "CreatedAsset.OnEnable"}));
+    EXPECT_EQ(api_test::ScriptCalls(), (LookupCalls{"CreatedAsset.Awake", "CreatedAsset.OnEnable"}));
     vanta::test::LogCapture log;
     EXPECT_FALSE(VE::ScriptableObject::CreateInstance(TypeOf<VE::Transform>()));
     EXPECT_EQ(log.Messages().size(), 1u);

@@ -83,6 +83,12 @@ void Promotion(const Ref<game::Unit>& unit)
 }
 }
 
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
+{
+    vanta::fuzz::WithoutEntropicScheduling(argc, argv);
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size == 0)

@@ -111,7 +111,9 @@ def scan(path, strict=False):
         return "::".join(s[3:] for s in stack if s.startswith("ns:") and s != "ns:")
 
     def declare(head, opens_body):
-        head = " ".join(head.split())
+        # Attributes ([[gnu::noinline]] void F()) name nothing; their brackets would
+        # hide the declared name.
+        head = " ".join(ATTRIBUTE.sub(" ", head).split())
         if not head:
             return
         m = re.match(r"using\s+namespace\s+([\w:]+)", head)
@@ -133,7 +135,8 @@ def scan(path, strict=False):
         m = re.match(r"(?:template\s*<.*>\s*)?(?:struct|class|union|enum(?:\s+class|\s+struct)?)\s+(?:\[\[.*?\]\]\s*)?(\w+)", head)
         if m and (opens_body or "(" not in head):
             names.add(scope_path() + "::" + m.group(1))
-            if opens_body or ":" not in head:
+            # An opaque enum's underlying type (enum E : int32_t;) declares nothing.
+            if opens_body or ":" not in head or OPAQUE_ENUM.match(head):
                 return
         if head.startswith(("static_assert", "extern \"\"", "namespace")):
             return
@@ -203,6 +206,8 @@ def scan(path, strict=False):
 
 
 DELIMITER = re.compile(r"[{};]")
+ATTRIBUTE = re.compile(r"\[\[.*?\]\]")
+OPAQUE_ENUM = re.compile(r"(?:template\s*<.*>\s*)?enum(?:\s+class|\s+struct)?\s+\w+\s*:\s*[\w\s:]+$")
 NAMESPACE = re.compile(r"\bnamespace\s*((?:\w+\s*::\s*)*\w*)\s*$")
 UNSCOPED_ENUM = re.compile(r"(?:typedef\s+)?enum(?!\s+(?:class|struct)\b)(?:\s+\w+)?\s*(?::[\w\s:]+)?$")
 HEADERS = {}

@@ -110,5 +110,50 @@ class OwnNamespaceDirectives(unittest.TestCase):
                     self.assertEqual(groups, [] if apart else [files])
 
 
+# Declarations the scan must read past: an attribute before a helper (two files' helpers
+# of one name clash however they are marked), and an opaque enum's underlying type (a
+# header's `enum E : int32_t;` declares no `int32_t` that would keep apart files that
+# bring `int32_t` in). Run in every mode.
+READING_CASES = [
+    # (what, header, first source, second source, apart)
+    ("two helpers of one name, one marked with an attribute",
+     "",
+     "namespace\n{\n[[gnu::noinline]] void Scrub() {}\n}\n",
+     "namespace\n{\nvoid Scrub() {}\n}\n", True),
+    ("two helpers of one name, both marked with attributes",
+     "",
+     "[[gnu::noinline]] static void Scrub() {}\n",
+     "namespace\n{\n[[maybe_unused]] [[gnu::cold]] int Scrub(int x) { return x; }\n}\n", True),
+    ("an opaque enum with an underlying type beside a file that brings that type's name in",
+     "#include <cstdint>\nenum Primitive : int32_t;\n",
+     "#include \"h.h\"\nusing std::int32_t;\nint32_t F();\n",
+     "#include \"h.h\"\nint G();\n", False),
+    ("the opaque enum's own name still declared",
+     "",
+     "enum Primitive : int;\n",
+     "namespace\n{\nint Primitive() { return 0; }\n}\n", True),
+]
+
+
+class DeclarationReading(unittest.TestCase):
+    def test_cases(self):
+        for what, header, first, second, apart in READING_CASES:
+            for strict, balance in MODES:
+                with self.subTest(what, strict=strict, balance=balance), \
+                        tempfile.TemporaryDirectory() as root:
+                    with open(os.path.join(root, "h.h"), "w", encoding="utf-8") as f:
+                        f.write(header)
+                    files = []
+                    for name, body in (("a.cpp", first), ("b.cpp", second)):
+                        path = os.path.join(root, name)
+                        with open(path, "w", encoding="utf-8") as f:
+                            f.write(body)
+                        files.append(path)
+                    unity_groups.HEADERS.clear()
+                    unity_groups.INTERNAL.clear()
+                    groups = unity_groups.group(8, root, files, strict, balance)
+                    self.assertEqual(groups, [] if apart else [files])
+
+
 if __name__ == "__main__":
     unittest.main()

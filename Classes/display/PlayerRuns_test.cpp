@@ -41,7 +41,7 @@ Image ReadPng(const std::string& path)
 
 // The frame hash as the player computes it: width and height (32-bit little endian),
 // then the RGBA pixels.
-std::string FrameHash(const Image& image)
+std::string RunFrameHash(const Image& image)
 {
     uLong crc = crc32(0L, Z_NULL, 0);
     uint8_t size[8];
@@ -57,7 +57,7 @@ std::string FrameHash(const Image& image)
     return text;
 }
 
-struct PlayerRun
+struct PlayerProgramRun
 {
     int status = -1; // exit status, or -signal when ended by one
     std::string output;
@@ -65,9 +65,9 @@ struct PlayerRun
 
 // Starts the player with its output (standard output and error) on a pipe. With a
 // signal and a marker, sends the signal once the output holds the marker.
-PlayerRun RunPlayer(const std::vector<std::string>& arguments, int signal = 0, const std::string& marker = std::string())
+PlayerProgramRun RunPlayerProgram(const std::vector<std::string>& arguments, int signal = 0, const std::string& marker = std::string())
 {
-    PlayerRun run;
+    PlayerProgramRun run;
     int pipeFds[2];
     if (pipe(pipeFds) != 0)
         return run;
@@ -122,7 +122,7 @@ std::vector<std::string> DemoArguments(const std::string& runDir)
 }
 
 // The hash file's lines: first field (tick, or "after-N") to the CRCs with it.
-std::multimap<std::string, std::string> HashLines(const std::string& path, size_t& count)
+std::multimap<std::string, std::string> RunHashLines(const std::string& path, size_t& count)
 {
     std::multimap<std::string, std::string> lines;
     std::istringstream text(vanta::test::ReadFile(path));
@@ -168,17 +168,17 @@ TEST(PlayerRunsTest, FrameHashLineNIsTheScreenshotOfTickN)
         for (int tick : c.ticks)
             arguments.insert(arguments.end(),
                              {"--screenshot-at", std::to_string(tick) + ":at" + std::to_string(tick) + ".png"});
-        const PlayerRun run = RunPlayer(arguments);
+        const PlayerProgramRun run = RunPlayerProgram(arguments);
         ASSERT_EQ(run.status, 0) << run.output;
 
         size_t count = 0;
-        const auto lines = HashLines(temp / "out/hashes.txt", count);
+        const auto lines = RunHashLines(temp / "out/hashes.txt", count);
         EXPECT_EQ(count, PresentedFrames(run.output)) << "every presented frame keeps its line";
         for (int tick : c.ticks)
         {
             const std::string number = std::to_string(tick);
             ASSERT_EQ(lines.count(number), 1u) << "tick " << tick;
-            EXPECT_EQ(lines.find(number)->second, FrameHash(ReadPng(temp / ("out/at" + number + ".png"))))
+            EXPECT_EQ(lines.find(number)->second, RunFrameHash(ReadPng(temp / ("out/at" + number + ".png"))))
                 << "tick " << tick;
         }
         // The stop sequence's pausing frame comes after the last tick, outside a tick.
@@ -201,7 +201,7 @@ TEST(PlayerRunsTest, AStopSignalRunsTheStopSequence)
         std::vector<std::string> arguments = DemoArguments(temp.Path());
         // A run that would last long; the watchdog ends one that ignores the signal.
         arguments.insert(arguments.end(), {"--frames", "100000000", "--max-wall-seconds", "120"});
-        const PlayerRun run = RunPlayer(arguments, signal, "Loaded level 0");
+        const PlayerProgramRun run = RunPlayerProgram(arguments, signal, "Loaded level 0");
         EXPECT_EQ(run.status, status) << run.output;
         EXPECT_NE(run.output.find("applicationWillResignActive"), std::string::npos) << run.output;
         EXPECT_NE(run.output.find("applicationWillTerminate"), std::string::npos) << run.output;
@@ -222,7 +222,7 @@ TEST(PlayerRunsTest, TheSecondLevelIsDrawnOnBothDevices)
         arguments.insert(arguments.end(), {"--gfx", gfx, "--frames", "20", "--input",
                                            std::string(VANTA_SOURCE_DIR) + "/Classes/lifecycle/load-level-1.txt",
                                            "--screenshot-at", "2:first.png", "--screenshot-at", "20:second.png"});
-        const PlayerRun run = RunPlayer(arguments);
+        const PlayerProgramRun run = RunPlayerProgram(arguments);
         ASSERT_EQ(run.status, 0) << run.output;
         EXPECT_NE(run.output.find("Loaded level 1: "), std::string::npos) << run.output;
         const Image first = ReadPng(temp / "out/first.png");
@@ -248,7 +248,7 @@ TEST(PlayerRunsTest, ANativeScaleFramesTheDevicesWholePixels)
     {
         SCOPED_TRACE(gfx);
         vanta::test::TempDir temp;
-        const PlayerRun run = RunPlayer({"--bundle", VANTA_DEMO_BUNDLE, "--run-dir", temp.Path(), "--profile",
+        const PlayerProgramRun run = RunPlayerProgram({"--bundle", VANTA_DEMO_BUNDLE, "--run-dir", temp.Path(), "--profile",
                                          "phone6plus-ios82", "--gfx", gfx, "--frames", "1", "--screenshot-at",
                                          "1:shot.png", "-batchmode"});
         ASSERT_EQ(run.status, 0) << run.output;

@@ -28,11 +28,11 @@ using System::String;
 using VantaEngine::Application;
 using VantaEngine::Debug;
 using VantaEngine::Input;
-using VantaEngine::LogType;
+namespace VE = VantaEngine;
 
-const std::vector<std::string> kAssemblies = {"VantaEngine.dll"};
+const std::vector<std::string> kInputAssemblies = {"VantaEngine.dll"};
 
-std::string RaisedBy(const std::function<void()>& call)
+std::string InputRaisedBy(const std::function<void()>& call)
 {
     try
     {
@@ -56,7 +56,7 @@ std::vector<std::string> FirstLines(const vanta::test::LogCapture& log)
 
 bool RaisesNullReference(const std::function<void()>& call)
 {
-    return RaisedBy(call).rfind("System.NullReferenceException", 0) == 0;
+    return InputRaisedBy(call).rfind("System.NullReferenceException", 0) == 0;
 }
 
 // What the handlers received: "<handler>: <type> <text>".
@@ -69,7 +69,7 @@ std::vector<std::string>& Received()
 Ref<Application::LogCallback> Handler(char name, bool warnsBack)
 {
     return objrt::NewDelegate<Application::LogCallback>(
-        [name, warnsBack](Ref<String> condition, Ref<String>, LogType type) {
+        [name, warnsBack](Ref<String> condition, Ref<String>, VE::LogType type) {
             Received().push_back(std::string(1, name) + ": " + std::to_string(static_cast<int>(type)) + " " +
                                  objrt::ToUtf8(condition));
             if (warnsBack)
@@ -88,7 +88,7 @@ protected:
         Received().clear();
         m_Registry = static_cast<RiziManager*>(
             Object::Produce(RiziManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
-        m_Registry->SetAssemblyNames(kAssemblies);
+        m_Registry->SetAssemblyNames(kInputAssemblies);
         m_Registry->PostLoad(0);
     }
     void TearDown() override
@@ -189,9 +189,9 @@ TEST_F(ScriptServicesTest, KeysMouseButtonsAndAxes)
     // Key 0 is no key; numbers outside 1..569 raise.
     EXPECT_FALSE(Input::GetKeyInt(0));
     for (int32_t key : {570, -1})
-        EXPECT_EQ(RaisedBy([key] { Input::GetKeyInt(key); }), "VantaEngine.VantaException: Invalid KeyCode enum.")
+        EXPECT_EQ(InputRaisedBy([key] { Input::GetKeyInt(key); }), "VantaEngine.VantaException: Invalid KeyCode enum.")
             << key;
-    EXPECT_EQ(RaisedBy([] { Input::GetKeyUpInt(570); }), "VantaEngine.VantaException: Invalid KeyCode enum.");
+    EXPECT_EQ(InputRaisedBy([] { Input::GetKeyUpInt(570); }), "VantaEngine.VantaException: Invalid KeyCode enum.");
 
     // Down and up in one frame: held or pressed this frame counts.
     input.SetKeyState(97, true);

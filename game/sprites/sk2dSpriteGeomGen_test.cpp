@@ -8,7 +8,7 @@ namespace sprites_test
 {
 using game::sk2dSpriteDefinition;
 using G = game::sk2dSpriteGeomGen;
-using Anchor = game::sk2dBaseSprite::Anchor;
+using SpriteAnchor = game::sk2dBaseSprite::Anchor;
 using VE::Vector2;
 using VE::Vector3;
 using VE::Vector4;
@@ -46,13 +46,13 @@ TEST_F(SpriteGeometryTest, AnchorsAndColours)
 {
     struct Case
     {
-        Anchor anchor;
+        SpriteAnchor anchor;
         Vector2 offset;
-    } cases[] = {{Anchor::MiddleCenter, {16, 8}},
-                 {Anchor::UpperRight, {33, 0}},
-                 {Anchor::LowerLeft, {0, 17}},
-                 {static_cast<Anchor>(9), {0, 0}},
-                 {Anchor::MiddleLeft, {0, 8}}};
+    } cases[] = {{SpriteAnchor::MiddleCenter, {16, 8}},
+                 {SpriteAnchor::UpperRight, {33, 0}},
+                 {SpriteAnchor::LowerLeft, {0, 17}},
+                 {static_cast<SpriteAnchor>(9), {0, 0}},
+                 {SpriteAnchor::MiddleLeft, {0, 8}}};
     for (const Case& c : cases)
         Near(G::GetAnchorOffset(c.anchor, 33, 17), c.offset, std::to_string(int(c.anchor)));
 
@@ -148,7 +148,7 @@ TEST_F(SpriteGeometryTest, SlicedGridsKeepTheirBordersAndCanLeaveTheCentreOut)
     auto uv = Arr<Vector2>(16);
     Vector3 c, e;
     G::SetSlicedSpriteGeom(pos, uv, 0, c, e, d, Vector3(1, 1, 1), Vector2(33, 17), Vector2(0.125f, 0.25f),
-                           Vector2(0.125f, 0.25f), Anchor::MiddleCenter, 3, 4);
+                           Vector2(0.125f, 0.25f), SpriteAnchor::MiddleCenter, 3, 4);
     Near((*pos)[0], Vector3(-16, -8, 0), "origin");
     Near((*pos)[15], Vector3(17, 9, 0), "far corner");
     Near((*pos)[5], Vector3(-12, 0, 0), "inner corner: 4 and 8 local units of border");
@@ -191,13 +191,13 @@ TEST_F(SpriteGeometryTest, TilesRepeatTheSpriteAndCutTheLastOnes)
     auto pos = Arr<Vector3>(12);
     auto uv = Arr<Vector2>(12);
     Vector3 c, e;
-    G::SetTiledSpriteGeom(pos, uv, 0, c, e, d, Vector3(1, 1, 1), Vector2(80, 32), Anchor::LowerLeft, 0, 0);
+    G::SetTiledSpriteGeom(pos, uv, 0, c, e, d, Vector3(1, 1, 1), Vector2(80, 32), SpriteAnchor::LowerLeft, 0, 0);
     Near((*pos)[4], Vector3(32, 0, 0), "second tile");
     Near((*pos)[11], Vector3(80, 32, 0), "cut third tile");
     Near((*uv)[11], Vector2(0.5f, 1), "half the image");
     Near(c, Vector3(40, 16, 0), "centre");
     // 63.95 wide: the second tile is drawn whole (its edge within a tenth of a texel).
-    G::SetTiledSpriteGeom(pos, uv, 0, c, e, d, Vector3(1, 1, 1), Vector2(63.95f, 32), Anchor::LowerLeft, 0, 0);
+    G::SetTiledSpriteGeom(pos, uv, 0, c, e, d, Vector3(1, 1, 1), Vector2(63.95f, 32), SpriteAnchor::LowerLeft, 0, 0);
     Near((*pos)[7], Vector3(64, 32, 0), "whole second tile");
     Near((*uv)[7], Vector2(0.75f, 1), "whole uv");
 

@@ -11,8 +11,8 @@ namespace sprites_test
 using game::sk2dBatchedSprite;
 using game::sk2dSpriteDefinition;
 using game::sk2dStaticSpriteBatcher;
-using BType = sk2dBatchedSprite::Type;
-using BFlags = sk2dStaticSpriteBatcher::Flags;
+using BatchedType = sk2dBatchedSprite::Type;
+using BatcherFlags = sk2dStaticSpriteBatcher::Flags;
 using VE::Matrix4x4;
 
 class BatcherTest : public SpriteTextFixture
@@ -93,7 +93,7 @@ TEST_F(BatcherTest, NoRecordsGiveAnEmptyMeshAndOldDataIsUpgraded)
     EXPECT_FALSE(old->spriteCollection);
     EXPECT_TRUE(old->UsesSpriteCollection(nullptr));
     EXPECT_EQ((*old->batchedSprites)[0].Get(), sprite.Get());
-    EXPECT_EQ((*old->batchedSprites)[1]->type, BType::EmptyGameObject);
+    EXPECT_EQ((*old->batchedSprites)[1]->type, BatchedType::EmptyGameObject);
     EXPECT_EQ(sprite->parentId, -1);
     EXPECT_EQ(empty->parentId, -1);
     EXPECT_EQ(sprite->spriteCollection.Get(), m_Sheet.Get());
@@ -146,17 +146,17 @@ TEST_F(BatcherTest, AChildListedBeforeItsParentIsPlacedThroughIt)
 TEST_F(BatcherTest, FlatteningScalingAndFlags)
 {
     Ref<sk2dStaticSpriteBatcher> b = Batcher({Record(m_Sheet, 0, Vector3(0, 0, 5)), Record(m_Sheet, 1)});
-    b->flags = BFlags::FlattenDepth;
+    b->flags = BatcherFlags::FlattenDepth;
     b->get_gameObject()->SetActive(true);
     for (const Vector3& v : Vertices(b->mesh))
         EXPECT_EQ(v.z, 0.0f);
     // Setting a flag already set does not rebuild: a marker left in the mesh stays.
     auto marker = objrt::Array<Vector3>::New(8);
     b->mesh->set_vertices(marker);
-    b->SetFlag(BFlags::FlattenDepth, true);
+    b->SetFlag(BatcherFlags::FlattenDepth, true);
     EXPECT_TRUE(Vertices(b->mesh)[0] == Vector3(0, 0, 0));
     EXPECT_EQ(Native(b->mesh).GetSubMeshCount(), 2u);
-    b->SetFlag(BFlags::FlattenDepth, false);
+    b->SetFlag(BatcherFlags::FlattenDepth, false);
     EXPECT_NEAR(Vertices(b->mesh)[0].z, 5.0f, 1e-6f);
 }
 
@@ -170,7 +170,7 @@ TEST_F(BatcherTest, AGradientTextDarkensTheLowerEdgeOfEveryGlyph)
     text->color2 = VE::Color(0, 0, 0, 1);
     text->useGradient = true;
     Ref<sk2dBatchedSprite> r = Record(nullptr, -1);
-    r->type = BType::TextMesh;
+    r->type = BatchedType::TextMesh;
     r->xRefId = 0;
     r->formattedText = S("OK");
     Ref<sk2dStaticSpriteBatcher> b = Batcher({r});
@@ -209,7 +209,7 @@ TEST_F(BatcherTest, BrokenRecordsAreReportedAndLeaveTheMeshEmpty)
         r->parentId = k.parent;
         if (k.xref != -1)
         {
-            r->type = BType::TextMesh;
+            r->type = BatchedType::TextMesh;
             r->xRefId = k.xref;
         }
         Ref<sk2dStaticSpriteBatcher> b = Batcher({k.nullRecord ? nullptr : r, Record(m_Sheet, 1)});
@@ -240,7 +240,7 @@ TEST_F(BatcherTest, FiftySpritesAndTwoTextsMakeOneMesh)
         t->text = S("OK");
         (*b->allTextMeshData)[i] = t;
         Ref<sk2dBatchedSprite> r = Record(nullptr, -1);
-        r->type = BType::TextMesh;
+        r->type = BatchedType::TextMesh;
         r->xRefId = i;
         r->formattedText = S("OK");
         (*b->batchedSprites)[50 + i] = r;

@@ -23,12 +23,12 @@ template <class T> Ref<BetterList<T>> NewList()
     return objrt::New<BetterList<T>>();
 }
 
-Ref<String> S(const char* text)
+Ref<String> NewText(const char* text)
 {
     return String::NewUtf8(text);
 }
 
-std::string Text(const Ref<String>& s)
+std::string TextOf(const Ref<String>& s)
 {
     return s ? s->ToUtf8() : std::string("<null>");
 }
@@ -38,8 +38,8 @@ TEST(BetterListTest, NewListIsEmptyWithoutStorage)
     auto list = NewList<Ref<String>>();
     EXPECT_EQ(list->size(), 0);
     EXPECT_FALSE(list->get_buffer());
-    EXPECT_FALSE(list->Contains(S("a")));
-    EXPECT_FALSE(list->Remove(S("a")));
+    EXPECT_FALSE(list->Contains(NewText("a")));
+    EXPECT_FALSE(list->Remove(NewText("a")));
     list->RemoveAt(0);
     EXPECT_FALSE(list->ToArray());
     EXPECT_THROW(list->get_Item(0), objrt::Thrown<System::NullReferenceException>);
@@ -77,18 +77,18 @@ TEST(BetterListTest, GrowsFrom32ByDoublingAndKeepsStorageOnClear)
 TEST(BetterListTest, InsertAndRemoveInPlace)
 {
     auto list = NewList<Ref<String>>();
-    Ref<String> a = S("a"), b = S("b"), c = S("c"), x = S("x");
+    Ref<String> a = NewText("a"), b = NewText("b"), c = NewText("c"), x = NewText("x");
     list->Add(a);
     list->Add(b);
     list->Insert(0, x);
     ASSERT_EQ(list->size(), 3);
-    EXPECT_EQ(Text(list->get_Item(0)), "x");
-    EXPECT_EQ(Text(list->get_Item(1)), "a");
-    EXPECT_EQ(Text(list->get_Item(2)), "b");
+    EXPECT_EQ(TextOf(list->get_Item(0)), "x");
+    EXPECT_EQ(TextOf(list->get_Item(1)), "a");
+    EXPECT_EQ(TextOf(list->get_Item(2)), "b");
     // Past the end appends.
     list->Insert(5, c);
     ASSERT_EQ(list->size(), 4);
-    EXPECT_EQ(Text(list->get_Item(3)), "c");
+    EXPECT_EQ(TextOf(list->get_Item(3)), "c");
     EXPECT_THROW(list->Insert(-1, c), objrt::Thrown<System::IndexOutOfRangeException>);
     EXPECT_THROW(list->RemoveAt(-1), objrt::Thrown<System::IndexOutOfRangeException>);
 
@@ -97,16 +97,16 @@ TEST(BetterListTest, InsertAndRemoveInPlace)
     abc->Add(a);
     abc->Add(b);
     abc->Add(c);
-    EXPECT_TRUE(abc->Contains(S("b")));
-    EXPECT_TRUE(abc->Remove(S("b")));
+    EXPECT_TRUE(abc->Contains(NewText("b")));
+    EXPECT_TRUE(abc->Remove(NewText("b")));
     ASSERT_EQ(abc->size(), 2);
-    EXPECT_EQ(Text(abc->get_Item(0)), "a");
-    EXPECT_EQ(Text(abc->get_Item(1)), "c");
-    EXPECT_EQ(Text(abc->get_Item(2)), "c");
-    EXPECT_FALSE(abc->Remove(S("b")));
+    EXPECT_EQ(TextOf(abc->get_Item(0)), "a");
+    EXPECT_EQ(TextOf(abc->get_Item(1)), "c");
+    EXPECT_EQ(TextOf(abc->get_Item(2)), "c");
+    EXPECT_FALSE(abc->Remove(NewText("b")));
     abc->RemoveAt(0);
     ASSERT_EQ(abc->size(), 1);
-    EXPECT_EQ(Text(abc->get_Item(0)), "c");
+    EXPECT_EQ(TextOf(abc->get_Item(0)), "c");
     abc->RemoveAt(1);
     EXPECT_EQ(abc->size(), 1);
 }
@@ -187,16 +187,16 @@ TEST(BetterListTest, EnumeratorFollowsTheListAndCannotReset)
     Ref<System::Collections::IEnumerator> empty = list->GetEnumerator();
     EXPECT_FALSE(empty->MoveNext());
 
-    list->Add(S("a"));
-    list->Add(S("b"));
-    list->Add(S("c"));
+    list->Add(NewText("a"));
+    list->Add(NewText("b"));
+    list->Add(NewText("c"));
     Ref<System::Collections::IEnumerator> e = list->GetEnumerator();
     std::vector<std::string> seen;
     while (e->MoveNext())
     {
-        seen.push_back(Text(Ref<String>::FromRaw(static_cast<String*>(e->get_Current().Raw()))));
+        seen.push_back(TextOf(Ref<String>::FromRaw(static_cast<String*>(e->get_Current().Raw()))));
         if (seen.size() == 1)
-            list->Add(S("d"));   // appended during the walk: visited
+            list->Add(NewText("d"));   // appended during the walk: visited
     }
     EXPECT_EQ(seen, (std::vector<std::string>{"a", "b", "c", "d"}));
     EXPECT_FALSE(e->MoveNext());

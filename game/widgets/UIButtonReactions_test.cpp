@@ -42,18 +42,6 @@ namespace AoT = game::AnimationOrTween;
 
 namespace
 {
-Ref<System::String> S(const char* text)
-{
-    return System::String::NewUtf8(text);
-}
-void Send(const Ref<VE::GameObject>& go, const char* message, bool value)
-{
-    go->SendMessage(S(message), objrt::Box(value), VE::SendMessageOptions::DontRequireReceiver);
-}
-void Send(const Ref<VE::GameObject>& go, const char* message)
-{
-    go->SendMessage(S(message), VE::SendMessageOptions::DontRequireReceiver);
-}
 void ExpectVector(Vector3 actual, Vector3 expected, const char* what)
 {
     EXPECT_FLOAT_EQ(actual.x, expected.x) << what;

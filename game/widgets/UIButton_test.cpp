@@ -37,17 +37,9 @@ using VE::Color;
 
 namespace
 {
-Ref<System::String> S(const char* text)
-{
-    return System::String::NewUtf8(text);
-}
-std::string Text(const Ref<System::String>& s)
+std::string TextOrNull(const Ref<System::String>& s)
 {
     return s ? objrt::ToUtf8(s) : std::string("(null)");
-}
-void Send(const Ref<VE::GameObject>& go, const char* message, bool value)
-{
-    go->SendMessage(S(message), objrt::Box(value), VE::SendMessageOptions::DontRequireReceiver);
 }
 void ExpectColor(Color actual, Color expected, const char* what)
 {
@@ -119,7 +111,7 @@ TEST_F(UIButtonTest, WithoutAColliderMessagesAreIgnoredAndEnablingShowsTheDisabl
     Send(p.go, "OnPress", true);
     Send(p.go, "OnPress", false);
     Frames(3);
-    EXPECT_EQ(Text(p.sprite->get_spriteName()), "start");
+    EXPECT_EQ(TextOrNull(p.sprite->get_spriteName()), "start");
     EXPECT_EQ(p.button->m_currentState, MorvaButtonState::NONE);
     EXPECT_EQ(Restyled(log), 0);
     ExpectColor(p.sprite->get_color(), Color(1, 1, 1, 1), "after the ignored messages");
@@ -171,7 +163,7 @@ TEST_F(UIButtonTest, ASecondPressRestartsTheColourTweenButSwapsTheSpriteOnce)
     vanta::test::LogCapture log;
     Parts p = MakeButton(MorvaButtonType::GENERIC_GREEN_BTN);
     Send(p.go, "OnPress", true);
-    EXPECT_EQ(Text(p.sprite->get_spriteName()), "btn_common_green_press_3Parts");
+    EXPECT_EQ(TextOrNull(p.sprite->get_spriteName()), "btn_common_green_press_3Parts");
     EXPECT_EQ(p.button->m_currentState, MorvaButtonState::PRESSED);
     Ref<TweenColor> tween = p.sprite->GetComponent<TweenColor>();
     ASSERT_TRUE(tween);
@@ -181,10 +173,10 @@ TEST_F(UIButtonTest, ASecondPressRestartsTheColourTweenButSwapsTheSpriteOnce)
     p.sprite->set_spriteName(S("moved"));
     Send(p.go, "OnPress", true);
     EXPECT_TRUE(tween->get_enabled());
-    EXPECT_EQ(Text(p.sprite->get_spriteName()), "moved");
+    EXPECT_EQ(TextOrNull(p.sprite->get_spriteName()), "moved");
     // Released while nothing highlights it: back to the normal colour.
     Send(p.go, "OnPress", false);
-    EXPECT_EQ(Text(p.sprite->get_spriteName()), "btn_common_green_3Parts");
+    EXPECT_EQ(TextOrNull(p.sprite->get_spriteName()), "btn_common_green_3Parts");
     ExpectColor(tween->to, p.button->get_defaultColor(), "released colour");
 }
 
@@ -235,14 +227,14 @@ TEST_F(UIButtonTest, StockLooksSwapTheirSpriteAndRestyleTheirLabelsOnPressAndRel
         {
             vanta::test::LogCapture log;
             Send(p.go, "OnPress", true);
-            EXPECT_EQ(Text(p.sprite->get_spriteName()), c.pressed);
+            EXPECT_EQ(TextOrNull(p.sprite->get_spriteName()), c.pressed);
             EXPECT_EQ(p.button->m_currentState, pressedState);
             EXPECT_EQ(Restyled(log), c.restyledOnPress);
         }
         {
             vanta::test::LogCapture log;
             Send(p.go, "OnPress", false);
-            EXPECT_EQ(Text(p.sprite->get_spriteName()), c.released);
+            EXPECT_EQ(TextOrNull(p.sprite->get_spriteName()), c.released);
             EXPECT_EQ(p.button->m_currentState, releasedState);
             EXPECT_EQ(Restyled(log), c.restyledOnRelease);
         }
@@ -257,20 +249,20 @@ TEST_F(UIButtonTest, AToggleButtonFlipsOnItsFirstReleaseOnly)
     Parts p = MakeButton(MorvaButtonType::TOGGLE_BUTTON, 0, true, false);
     ASSERT_TRUE(p.button->m_ToggleOn);
     Send(p.go, "OnPress", true);
-    EXPECT_EQ(Text(p.sprite->get_spriteName()), "start");
+    EXPECT_EQ(TextOrNull(p.sprite->get_spriteName()), "start");
     EXPECT_EQ(p.button->m_currentState, MorvaButtonState::NONE);
     Send(p.go, "OnPress", false);
-    EXPECT_EQ(Text(p.sprite->get_spriteName()), "btn_common_green_small_3Parts");
+    EXPECT_EQ(TextOrNull(p.sprite->get_spriteName()), "btn_common_green_small_3Parts");
     EXPECT_FALSE(p.button->m_ToggleOn);
     EXPECT_EQ(p.button->m_currentState, MorvaButtonState::RELEASE);
     p.sprite->set_spriteName(S("moved"));
     Send(p.go, "OnPress", true);
     Send(p.go, "OnPress", false);
-    EXPECT_EQ(Text(p.sprite->get_spriteName()), "moved");
+    EXPECT_EQ(TextOrNull(p.sprite->get_spriteName()), "moved");
     EXPECT_FALSE(p.button->m_ToggleOn);
     // Screens show a stored setting directly.
     p.button->SetToggleButtonState(true);
-    EXPECT_EQ(Text(p.sprite->get_spriteName()), "btn_common_green_small_active_3Parts");
+    EXPECT_EQ(TextOrNull(p.sprite->get_spriteName()), "btn_common_green_small_active_3Parts");
     EXPECT_EQ(p.button->m_currentState, MorvaButtonState::RELEASE);
 }
 
@@ -281,7 +273,7 @@ TEST_F(UIButtonTest, OnlyGreenButtonsRaiseTheReleaseEventWithTheirObject)
     Ref<UlviAction> handler = objrt::NewDelegate<UlviAction>([&seen](Ref<objrt::Array<Ref<System::Object>>> args) {
         std::string line = std::to_string(args->Length());
         for (int32_t i = 0; i < args->Length(); ++i)
-            line += " " + Text((*args)[i].Cast<VE::GameObject>()->get_name());
+            line += " " + TextOrNull((*args)[i].Cast<VE::GameObject>()->get_name());
         seen.push_back(line);
     });
     UIButton::S().OnButtonReleaseEvent = handler;
@@ -348,12 +340,12 @@ TEST_F(UIButtonTest, AnImageButtonSwapsItsSpriteNamesAndIgnoresEverythingWithout
     for (const auto& step : steps)
     {
         Send(go, step.message, step.value);
-        EXPECT_EQ(Text(sprite->get_spriteName()), step.shown) << step.message << " " << step.value;
+        EXPECT_EQ(TextOrNull(sprite->get_spriteName()), step.shown) << step.message << " " << step.value;
     }
     // Enabling shows the normal name when nothing highlights the button.
     sprite->set_spriteName(S("other"));
     image->set_enabled(false);
     image->set_enabled(true);
-    EXPECT_EQ(Text(sprite->get_spriteName()), "normal");
+    EXPECT_EQ(TextOrNull(sprite->get_spriteName()), "normal");
 }
 }

@@ -34,10 +34,6 @@ using VE::Vector3;
 
 namespace
 {
-Ref<String> S(const char* text)
-{
-    return String::NewUtf8(text);
-}
 }
 
 class UISpriteTest : public WidgetFixture

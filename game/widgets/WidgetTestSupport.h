@@ -36,6 +36,21 @@ namespace widgets_test
 using objrt::Ref;
 namespace VE = VantaEngine;
 
+inline Ref<System::String> S(const char* text)
+{
+    return System::String::NewUtf8(text);
+}
+
+// A message to every script of the object, with or without a flag.
+inline void Send(const Ref<VE::GameObject>& go, const char* message, bool value)
+{
+    go->SendMessage(S(message), objrt::Box(value), VE::SendMessageOptions::DontRequireReceiver);
+}
+inline void Send(const Ref<VE::GameObject>& go, const char* message)
+{
+    go->SendMessage(S(message), VE::SendMessageOptions::DontRequireReceiver);
+}
+
 // The widget shaders of the toolkit's bundle, by name and file.
 inline const std::vector<std::pair<std::string, std::string>>& WidgetShaders()
 {

@@ -12,7 +12,7 @@ namespace
 using animation_test::DestroyClip;
 using animation_test::NewClip;
 
-uint32_t Word(const std::vector<uint8_t>& bytes, size_t at)
+uint32_t ClipWord(const std::vector<uint8_t>& bytes, size_t at)
 {
     uint32_t word = 0;
     std::memcpy(&word, bytes.data() + at, 4);
@@ -32,7 +32,7 @@ TEST(ClipSerialization, FieldSizes)
     EXPECT_EQ(serialize_test::WriteToBytes(five).size(), 12u + 4 + 8);
     EXPECT_EQ(serialize_test::WriteToBytes(eight).size(), 12u + 4 + 8);
     const std::vector<uint8_t> fiveBytes = serialize_test::WriteToBytes(five);
-    EXPECT_EQ(Word(fiveBytes, 12), 5u);
+    EXPECT_EQ(ClipWord(fiveBytes, 12), 5u);
     EXPECT_EQ(fiveBytes[16 + 5] | fiveBytes[16 + 6] | fiveBytes[16 + 7], 0);
     AnimationEvent event;
     EXPECT_EQ(serialize_test::WriteToBytes(event).size(), 4u + 4 + 4 + 8 + 12);
@@ -43,8 +43,8 @@ TEST(ClipSerialization, FieldSizes)
     EXPECT_EQ(bytes[9], 1);  // m_UseHighQualityCurve
     EXPECT_EQ(bytes[10] | bytes[11], 0);
     for (size_t i = 0; i < 6; ++i)
-        EXPECT_EQ(Word(bytes, 12 + 4 * i), 0u);
-    EXPECT_EQ(Word(bytes, bytes.size() - 4), 0u); // no events
+        EXPECT_EQ(ClipWord(bytes, 12 + 4 * i), 0u);
+    EXPECT_EQ(ClipWord(bytes, bytes.size() - 4), 0u); // no events
     DestroyClip(clip);
 }
 
@@ -78,8 +78,8 @@ TEST(ClipSerialization, CompressedRoundTrip)
     EXPECT_EQ(log.All()[0].mode & kLogMessage, kLogMessage);
     EXPECT_EQ(clip->m_RotationCurves.size(), 3u); // the clip's own curves are unchanged
     const size_t rotations = 12 + 4 + 4;          // name "Packed", type, bools
-    EXPECT_EQ(Word(bytes, rotations), 0u);
-    EXPECT_EQ(Word(bytes, rotations + 4), 3u);
+    EXPECT_EQ(ClipWord(bytes, rotations), 0u);
+    EXPECT_EQ(ClipWord(bytes, rotations + 4), 3u);
 
     AnimationClip* read = NewClip();
     animation_test::ReadClip(*read, bytes);
@@ -100,7 +100,7 @@ TEST(ClipSerialization, CompressedRoundTrip)
     // Written clear, the packed array is empty; read clear, packed curves are ignored.
     read->m_Compressed = false;
     const std::vector<uint8_t> plain = animation_test::WriteClip(*read);
-    EXPECT_EQ(Word(plain, rotations), 3u);
+    EXPECT_EQ(ClipWord(plain, rotations), 3u);
     std::vector<uint8_t> ignored = bytes;
     ignored[16] = 0; // m_Compressed clear
     AnimationClip* third = NewClip();

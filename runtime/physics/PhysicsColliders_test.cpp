@@ -14,8 +14,8 @@ using physics_test::PhysicsFixture;
 
 namespace
 {
-constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
-constexpr float kInf = std::numeric_limits<float>::infinity();
+constexpr float kNotANumber = std::numeric_limits<float>::quiet_NaN();
+constexpr float kInfinity = std::numeric_limits<float>::infinity();
 const char* const kIllegal =
     "This collider has some illegal parameters. Choose 'Reset' in the component popup menu to fix it.";
 
@@ -82,20 +82,20 @@ TEST_F(PhysicsCollidersTest, ValuesThatAreNotFiniteGiveTheMessageAndNoShape)
 {
     LogCapture log;
     BoxCollider* box = Box("box", Vector3f(0, 0, 5), Vector3f(2, 2, 2));
-    box->GetGameObject().GetTransformComponent()->SetLocalScale(Vector3f(kNaN, 1, 1));
+    box->GetGameObject().GetTransformComponent()->SetLocalScale(Vector3f(kNotANumber, 1, 1));
     EXPECT_FALSE(box->HasShape());
     EXPECT_GE(log.CountMessages(kIllegal), 1);
     RaycastHitRecord hit{};
-    EXPECT_FALSE(RaycastClosest(Forward(), kInf, hit, ~0u));
+    EXPECT_FALSE(RaycastClosest(Forward(), kInfinity, hit, ~0u));
     // Finite again: the shape comes back.
     box->GetGameObject().GetTransformComponent()->SetLocalScale(Vector3f(1, 1, 1));
     EXPECT_TRUE(box->HasShape());
-    EXPECT_TRUE(RaycastClosest(Forward(), kInf, hit, ~0u));
+    EXPECT_TRUE(RaycastClosest(Forward(), kInfinity, hit, ~0u));
 
     // Made with a NaN size: refused at creation.
     GameObject* gameObject = NewObject("nan", Vector3f(0, 0, 0));
     BoxCollider* bad = Add<BoxCollider>(*gameObject);
-    bad->SetSize(Vector3f(kNaN, 1, 1));
+    bad->SetSize(Vector3f(kNotANumber, 1, 1));
     const int before = log.CountMessages(kIllegal);
     gameObject->Activate();
     EXPECT_FALSE(bad->HasShape());
@@ -126,14 +126,14 @@ TEST_F(PhysicsCollidersTest, ATriggerIsSkippedByRaysWhenTheyDoNotHitTriggersUnti
     BoxCollider* box = Box("trigger", Vector3f(0, 0, 5), Vector3f(2, 2, 2));
     box->SetIsTrigger(true);
     RaycastHitRecord hit{};
-    EXPECT_FALSE(RaycastClosest(Forward(), kInf, hit, ~0u));
-    EXPECT_FALSE(RaycastTest(Forward(), kInf, ~0u));
+    EXPECT_FALSE(RaycastClosest(Forward(), kInfinity, hit, ~0u));
+    EXPECT_FALSE(RaycastTest(Forward(), kInfinity, ~0u));
     // Overlaps see triggers.
     const std::vector<Collider*>& found = manager->OverlapSphere(Vector3f(0, 0, 5), 0.5f, ~0u);
     ASSERT_EQ(found.size(), 1u);
     EXPECT_EQ(found[0], box);
     box->SetIsTrigger(false);
-    EXPECT_TRUE(RaycastClosest(Forward(), kInf, hit, ~0u));
+    EXPECT_TRUE(RaycastClosest(Forward(), kInfinity, hit, ~0u));
     EXPECT_EQ(hit.collider, box);
 }
 
@@ -153,7 +153,7 @@ TEST_F(PhysicsCollidersTest, CollidersUnderARigidBodyShareItsActor)
     // Moving the body moves the shape.
     root->GetTransformComponent()->SetPosition(Vector3f(1, 10, 0));
     RaycastHitRecord hit{};
-    ASSERT_TRUE(RaycastClosest(Ray{Vector3f(1, 12, -10), Vector3f(0, 0, 1)}, kInf, hit, ~0u));
+    ASSERT_TRUE(RaycastClosest(Ray{Vector3f(1, 12, -10), Vector3f(0, 0, 1)}, kInfinity, hit, ~0u));
     EXPECT_EQ(hit.collider, child);
     // Re-parented away from the body: a static actor.
     child->GetGameObject().GetTransformComponent()->SetParent(nullptr);
@@ -174,12 +174,12 @@ TEST_F(PhysicsCollidersTest, QueriesSeeTheMasksLayersOnly)
 {
     Box("red", Vector3f(0, 0, 5), Vector3f(2, 2, 2), 8);
     RaycastHitRecord hit{};
-    EXPECT_FALSE(RaycastClosest(Forward(), kInf, hit, 0u));
-    EXPECT_TRUE(RaycastAll(Forward(), kInf, 0u).empty());
-    EXPECT_FALSE(RaycastTest(Forward(), kInf, 0u));
+    EXPECT_FALSE(RaycastClosest(Forward(), kInfinity, hit, 0u));
+    EXPECT_TRUE(RaycastAll(Forward(), kInfinity, 0u).empty());
+    EXPECT_FALSE(RaycastTest(Forward(), kInfinity, 0u));
     EXPECT_TRUE(manager->OverlapSphere(Vector3f(0, 0, 5), 3.0f, 0u).empty());
-    EXPECT_FALSE(RaycastClosest(Forward(), kInf, hit, ~(1u << 8)));
-    EXPECT_TRUE(RaycastClosest(Forward(), kInf, hit, 1u << 8));
+    EXPECT_FALSE(RaycastClosest(Forward(), kInfinity, hit, ~(1u << 8)));
+    EXPECT_TRUE(RaycastClosest(Forward(), kInfinity, hit, 1u << 8));
     EXPECT_FLOAT_EQ(hit.distance, 14.0f);
     // The largest finite distance for +infinity; a shorter one misses.
     EXPECT_FALSE(RaycastClosest(Forward(), 13.9f, hit, ~0u));
@@ -191,17 +191,17 @@ TEST_F(PhysicsCollidersTest, RaycastAllReportsEveryShapeKindOnTheRay)
     SphereCollider* sphere = Collide<SphereCollider>("sphere", Vector3f(0, 0, 5));
     CapsuleCollider* capsule = Collide<CapsuleCollider>("capsule", Vector3f(0, 0, 10));
     std::set<Collider*> hits;
-    for (const RaycastHitRecord& hit : RaycastAll(Forward(), kInf, ~0u))
+    for (const RaycastHitRecord& hit : RaycastAll(Forward(), kInfinity, ~0u))
         hits.insert(hit.collider);
     EXPECT_EQ(hits, (std::set<Collider*>{box, sphere, capsule}));
     RaycastHitRecord hit{};
-    ASSERT_TRUE(RaycastClosest(Forward(), kInf, hit, ~0u));
+    ASSERT_TRUE(RaycastClosest(Forward(), kInfinity, hit, ~0u));
     EXPECT_EQ(hit.collider, box);
-    ASSERT_TRUE(RaycastClosest(Ray{Vector3f(0, 0, 2), Vector3f(0, 0, 1)}, kInf, hit, ~0u));
+    ASSERT_TRUE(RaycastClosest(Ray{Vector3f(0, 0, 2), Vector3f(0, 0, 1)}, kInfinity, hit, ~0u));
     EXPECT_EQ(hit.collider, sphere);
     EXPECT_FLOAT_EQ(hit.distance, 2.5f);
     EXPECT_EQ(hit.normal, Vector3f(0, 0, -1));
-    ASSERT_TRUE(RaycastClosest(Ray{Vector3f(0, 0, 7), Vector3f(0, 0, 1)}, kInf, hit, ~0u));
+    ASSERT_TRUE(RaycastClosest(Ray{Vector3f(0, 0, 7), Vector3f(0, 0, 1)}, kInfinity, hit, ~0u));
     EXPECT_EQ(hit.collider, capsule);
     EXPECT_FLOAT_EQ(hit.distance, 2.5f);
 }
@@ -263,11 +263,11 @@ TEST_F(PhysicsCollidersTest, TheRaycastInterfaceReportsTheBodyOrTheCollider)
 {
     BoxCollider* still = Box("still", Vector3f(0, 0, 5));
     RaycastHit hit{};
-    ASSERT_TRUE(GetIRaycast()->Raycast(Vector3f(0, 0, -10), Vector3f(0, 0, 1), kInf, ~0u, hit));
+    ASSERT_TRUE(GetIRaycast()->Raycast(Vector3f(0, 0, -10), Vector3f(0, 0, 1), kInfinity, ~0u, hit));
     EXPECT_EQ(hit.colliderInstanceID, still->GetInstanceID());
     EXPECT_EQ(hit.bodyInstanceID, still->GetInstanceID());
     Rigidbody* body = Add<Rigidbody>(still->GetGameObject());
-    ASSERT_TRUE(GetIRaycast()->Raycast(Vector3f(0, 0, -10), Vector3f(0, 0, 1), kInf, ~0u, hit));
+    ASSERT_TRUE(GetIRaycast()->Raycast(Vector3f(0, 0, -10), Vector3f(0, 0, 1), kInfinity, ~0u, hit));
     EXPECT_EQ(hit.bodyInstanceID, body->GetInstanceID());
 }
 }
@@ -312,14 +312,14 @@ TEST_F(MeshColliderTest, ACubeAsTrianglesAndAsAHullIsHitByRays)
         MeshCollider* collider = MeshAt("cube", Vector3f(0, 0, 5), convex);
         ASSERT_TRUE(collider->HasShape());
         RaycastHitRecord hit{};
-        ASSERT_TRUE(RaycastClosest(Forward(0.1f, 0.2f), kInf, hit, ~0u));
+        ASSERT_TRUE(RaycastClosest(Forward(0.1f, 0.2f), kInfinity, hit, ~0u));
         EXPECT_EQ(hit.collider, collider);
         EXPECT_NEAR(hit.distance, 14.5f, 1e-3f);
         EXPECT_NEAR(hit.normal.z, -1.0f, 1e-3f);
-        EXPECT_FALSE(RaycastClosest(Forward(0.7f, 0.0f), kInf, hit, ~0u));
+        EXPECT_FALSE(RaycastClosest(Forward(0.7f, 0.0f), kInfinity, hit, ~0u));
         // Scaled by the transform.
         collider->GetGameObject().GetTransformComponent()->SetLocalScale(Vector3f(2, 2, 2));
-        ASSERT_TRUE(RaycastClosest(Forward(0.7f, 0.0f), kInf, hit, ~0u));
+        ASSERT_TRUE(RaycastClosest(Forward(0.7f, 0.0f), kInfinity, hit, ~0u));
         EXPECT_NEAR(hit.distance, 14.0f, 1e-3f);
         // Overlaps meet it.
         EXPECT_EQ(manager->OverlapSphere(Vector3f(0, 0, 3.5f), 0.6f, ~0u).size(), 1u);
@@ -410,7 +410,7 @@ TEST_F(MeshColliderTest, AStripMeshCooksAsItsTriangleList)
     for (int i = 0; i < 2; ++i)
         for (float y : {-0.5f, 0.5f})
         {
-            ASSERT_TRUE(RaycastClosest(Forward(i * 10.0f + 0.5f, y), kInf, hit, ~0u)) << i;
+            ASSERT_TRUE(RaycastClosest(Forward(i * 10.0f + 0.5f, y), kInfinity, hit, ~0u)) << i;
             EXPECT_EQ(hit.collider, colliders[i]);
             EXPECT_NEAR(hit.distance, 10.0f, 1e-3f);
         }

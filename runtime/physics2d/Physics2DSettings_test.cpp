@@ -14,7 +14,7 @@ using physics2d_test::Physics2DFixture;
 
 namespace
 {
-constexpr float kPi = 3.14159265f;
+constexpr float kSettingsPi = 3.14159265f;
 
 class Physics2DSettingsTest : public Physics2DFixture
 {
@@ -39,8 +39,8 @@ TEST_F(Physics2DSettingsTest, FreshSettingsHoldTheDefaultsAndWriteTheSolverVaria
     EXPECT_FLOAT_EQ(v.maxAngularCorrection, 8.0f * 0.017453292f);
     EXPECT_FLOAT_EQ(v.maxTranslation, 100.0f);
     EXPECT_FLOAT_EQ(v.maxTranslationSquared, 10000.0f);
-    EXPECT_FLOAT_EQ(v.maxRotation, 2.0f * kPi);
-    EXPECT_FLOAT_EQ(v.maxRotationSquared, 4.0f * kPi * kPi);
+    EXPECT_FLOAT_EQ(v.maxRotation, 2.0f * kSettingsPi);
+    EXPECT_FLOAT_EQ(v.maxRotationSquared, 4.0f * kSettingsPi * kSettingsPi);
     EXPECT_FLOAT_EQ(v.baumgarte, 0.2f);
     EXPECT_FLOAT_EQ(v.toiBaumgarte, 0.75f);
     EXPECT_FLOAT_EQ(v.timeToSleep, 0.5f);
@@ -52,8 +52,8 @@ TEST_F(Physics2DSettingsTest, ARotationSpeedOf90DegreesGivesAQuarterTurn)
 {
     settings->m_MaxRotationSpeed = 90.0f;
     settings->PostLoad(0);
-    EXPECT_FLOAT_EQ(GetPhysics2DSolverVariables().maxRotation, kPi / 2.0f);
-    EXPECT_FLOAT_EQ(GetPhysics2DSolverVariables().maxRotationSquared, kPi * kPi / 4.0f);
+    EXPECT_FLOAT_EQ(GetPhysics2DSolverVariables().maxRotation, kSettingsPi / 2.0f);
+    EXPECT_FLOAT_EQ(GetPhysics2DSolverVariables().maxRotationSquared, kSettingsPi * kSettingsPi / 4.0f);
 }
 
 TEST_F(Physics2DSettingsTest, ResetKeepsTheBitsOfTheRowsAlreadyPresent)
@@ -65,7 +65,7 @@ TEST_F(Physics2DSettingsTest, ResetKeepsTheBitsOfTheRowsAlreadyPresent)
     ASSERT_EQ(settings->GetLayerCollisionMatrix().Size(), 32u);
     EXPECT_EQ(settings->GetLayerCollisionMatrix()[2], 0x5u);
     EXPECT_EQ(settings->GetLayerCollisionMatrix()[3], 0xFFFFFFFFu);
-    EXPECT_FLOAT_EQ(GetPhysics2DSolverVariables().maxRotation, 2.0f * kPi);
+    EXPECT_FLOAT_EQ(GetPhysics2DSolverVariables().maxRotation, 2.0f * kSettingsPi);
 }
 
 TEST_F(Physics2DSettingsTest, ConsistencyClampsIterationsAndTuningValues)

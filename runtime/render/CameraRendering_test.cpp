@@ -19,7 +19,7 @@ namespace
 {
 using render_test::Culled;
 
-std::vector<std::string>& Events()
+std::vector<std::string>& RenderEvents()
 {
     static std::vector<std::string> events;
     return events;
@@ -32,14 +32,14 @@ bool& RenderAgainFromPreRender()
     return again;
 }
 
-void RecordPreCull(Object*, int, MessageData&)
+void RecordRenderPreCull(Object*, int, MessageData&)
 {
-    Events().push_back("OnPreCull");
+    RenderEvents().push_back("OnPreCull");
 }
 
 void RecordPreRender(Object* receiver, int, MessageData&)
 {
-    Events().push_back("OnPreRender");
+    RenderEvents().push_back("OnPreRender");
     if (RenderAgainFromPreRender())
     {
         auto* camera = static_cast<Camera*>(receiver);
@@ -51,14 +51,14 @@ void RecordPreRender(Object* receiver, int, MessageData&)
 
 void RecordPostRender(Object*, int, MessageData&)
 {
-    Events().push_back("OnPostRender");
+    RenderEvents().push_back("OnPostRender");
 }
 
 // Runs at the end of the render loop's opaque phase: the loop ran.
 class LoopHook : public RenderQueueHook
 {
 public:
-    void RenderQueueHookCallback(const CameraCullOutput&) override { Events().push_back("loop"); }
+    void RenderQueueHookCallback(const CameraCullOutput&) override { RenderEvents().push_back("loop"); }
 };
 
 class CameraRenderingTest : public render_test::CameraFixture
@@ -68,11 +68,11 @@ protected:
     {
         CameraFixture::SetUp();
         objects_test::RebuildMessageRegistry([] {
-            RegisterMessageHandler(Camera::kClassID, kOnPreCull, &RecordPreCull, 0);
+            RegisterMessageHandler(Camera::kClassID, kOnPreCull, &RecordRenderPreCull, 0);
             RegisterMessageHandler(Camera::kClassID, kOnPreRender, &RecordPreRender, 0);
             RegisterMessageHandler(Camera::kClassID, kOnPostRender, &RecordPostRender, 0);
         });
-        Events().clear();
+        RenderEvents().clear();
         RenderAgainFromPreRender() = false;
         m_SavedCaps = GetGraphicsCaps();
         SetCurrentGfxDevice(&m_Device);
@@ -109,31 +109,31 @@ TEST_F(CameraRenderingTest, ARenderRunsTheLoopBetweenItsMessagesAndRefusesItself
     CameraCullOutput output;
     camera->Cull(output);
     camera->Render(output, kRenderFlagFullSetup);
-    EXPECT_EQ(Events(), (std::vector<std::string>{"OnPreCull", "OnPreRender", "loop", "OnPostRender"}));
+    EXPECT_EQ(RenderEvents(), (std::vector<std::string>{"OnPreCull", "OnPreRender", "loop", "OnPostRender"}));
     EXPECT_FALSE(camera->IsRendering());
     EXPECT_EQ(GetCameraRegistry().GetCurrentCamera(), camera);
 
     // An output that was not culled draws nothing.
-    Events().clear();
+    RenderEvents().clear();
     CameraCullOutput unculled;
     camera->Render(unculled, kRenderFlagFullSetup);
-    EXPECT_TRUE(Events().empty());
+    EXPECT_TRUE(RenderEvents().empty());
 
     // Rendering the camera from its own "OnPreRender" warns once and the inner render
     // does nothing.
     vanta::test::LogCapture log;
     RenderAgainFromPreRender() = true;
     camera->Render(output, kRenderFlagFullSetup);
-    EXPECT_EQ(Events(), (std::vector<std::string>{"OnPreRender", "loop", "OnPostRender"}));
+    EXPECT_EQ(RenderEvents(), (std::vector<std::string>{"OnPreRender", "loop", "OnPostRender"}));
     ASSERT_EQ(log.Messages().size(), 1u);
     EXPECT_EQ(log.Messages()[0].text, "Attempting to render from a camera that is currently rendering. Create a copy "
                                       "of the camera (Camear.CopyFrom) if you wish to do this.");
 
     // A replacement render sends neither message.
-    Events().clear();
+    RenderEvents().clear();
     RenderAgainFromPreRender() = false;
     camera->Render(output, kRenderFlagFullSetup | kRenderFlagReplacement);
-    EXPECT_EQ(Events(), (std::vector<std::string>{"loop"}));
+    EXPECT_EQ(RenderEvents(), (std::vector<std::string>{"loop"}));
 }
 
 TEST_F(CameraRenderingTest, TheCameraValuesFollowItsRectangleClipPlanesAndColourSpace)
@@ -219,7 +219,7 @@ TEST_F(CameraRenderingTest, RenderWithShaderRestoresTheDeviceAndRendersADisabled
     m_Device.SetViewport(3, 4, 5, 6);
     camera->SetEnabled(false);
     camera->RenderWithShader(kRenderFlagFullSetup, nullptr, "");
-    EXPECT_EQ(Events(), (std::vector<std::string>{"OnPreCull", "OnPreRender", "loop", "OnPostRender"}));
+    EXPECT_EQ(RenderEvents(), (std::vector<std::string>{"OnPreCull", "OnPreRender", "loop", "OnPostRender"}));
     EXPECT_EQ(GetCameraRegistry().GetCurrentCamera(), other);
     int after[4];
     m_Device.GetViewport(after);
@@ -232,7 +232,7 @@ TEST_F(CameraRenderingTest, AStereoCameraCullsAndRendersTwiceAndKeepsItsMatrices
     const Matrix4x4f view = camera->GetWorldToCameraMatrix();
     const Matrix4x4f projection = camera->GetProjectionMatrix();
     camera->RenderStereo(kRenderFlagFullSetup);
-    EXPECT_EQ(Events(), (std::vector<std::string>{"OnPreCull", "OnPreCull", "OnPreRender", "loop", "OnPostRender",
+    EXPECT_EQ(RenderEvents(), (std::vector<std::string>{"OnPreCull", "OnPreCull", "OnPreRender", "loop", "OnPostRender",
                                                   "OnPreRender", "loop", "OnPostRender"}));
     EXPECT_TRUE(camera->HasImplicitProjection());
     EXPECT_TRUE(std::equal(view.GetPtr(), view.GetPtr() + 16, camera->GetWorldToCameraMatrix().GetPtr()));

@@ -73,7 +73,7 @@ void RecordBatchRun(const BatchInstance* instances, size_t count, const VertexCh
     MeshRenderer::RenderMultiple(instances, count, channels);
 }
 
-std::vector<std::string>& Events()
+std::vector<std::string>& SceneEvents()
 {
     static std::vector<std::string> events;
     return events;
@@ -82,7 +82,7 @@ std::vector<std::string>& Events()
 template <const ComponentMessage* Message>
 void RecordEvent(Object*, int, MessageData&)
 {
-    Events().push_back(Message->name);
+    SceneEvents().push_back(Message->name);
 }
 
 class CameraSceneTest : public scene_test::SceneFixture
@@ -96,7 +96,7 @@ protected:
         m_SavedBatchRoutines = GetBatchRoutineHooks();
         GetBatchRoutineHooks().meshRenderers = &RecordBatchRun;
         BatchRuns().clear();
-        Events().clear();
+        SceneEvents().clear();
     }
     void TearDown() override
     {
@@ -371,7 +371,7 @@ TEST_F(CameraSceneTest, TheMessagesOfACullAndARenderComeInOrder)
     EXPECT_EQ(RenderAndCountDraws(*camera), 1u);
     const std::vector<std::string> expected = {"OnPreCull", "OnBecameVisible", "OnWillRenderObject", "OnPreRender",
                                                "OnPostRender"};
-    EXPECT_EQ(Events(), expected);
+    EXPECT_EQ(SceneEvents(), expected);
 }
 
 namespace
@@ -386,7 +386,7 @@ InstanceID g_RendererPair[2] = {};
 template <const ComponentMessage* Message>
 void RecordAndDestroy(Object* receiver, int, MessageData&)
 {
-    Events().push_back(Message->name);
+    SceneEvents().push_back(Message->name);
     if (Message != g_DestroyOnMessage || g_DestroyTarget == 0)
         return;
     InstanceID target = g_DestroyTarget;
@@ -469,7 +469,7 @@ TEST_F(CameraSceneTest, ScriptsMayDestroyWhatTheCameraHoldsWhileItCullsAndDraws)
         const InstanceID targets[] = {g_RendererPair[1], kOtherRenderer, lampID, cameraID};
         g_DestroyOnMessage = c.message;
         g_DestroyTarget = targets[c.target];
-        Events().clear();
+        SceneEvents().clear();
 
         // The player's path: every on-screen camera culled and drawn.
         gfx_test::RecordingVBO* vbo = SharedVBO(*m_Quad);
@@ -489,7 +489,7 @@ TEST_F(CameraSceneTest, ScriptsMayDestroyWhatTheCameraHoldsWhileItCullsAndDraws)
         EXPECT_EQ(alive, 3) << "one of them destroyed";
         EXPECT_EQ(GetDeferredDeletionCount(), 0u);
         EXPECT_EQ(draws, c.draws);
-        EXPECT_EQ(Events(), c.events);
+        EXPECT_EQ(SceneEvents(), c.events);
         g_DestroyOnMessage = nullptr;
         g_DestroyTarget = 0;
         for (InstanceID id : m_GameObjects)

@@ -91,7 +91,7 @@ void WriteRoot(ConstantBlobWriter& writer, const Root& root, Recorded& recorded)
     writer.EndStructure(pushed);
 }
 
-std::vector<uint8_t> Bytes(std::initializer_list<int> values)
+std::vector<uint8_t> BlobBytes(std::initializer_list<int> values)
 {
     std::vector<uint8_t> bytes;
     for (int v : values)
@@ -117,9 +117,9 @@ protected:
 TEST_F(ConstantBlobWriterTest, LayoutInEveryWidthAndByteOrder)
 {
     // Offsets with target -2 and 19 take 8 bytes, others 4; the leaf is 16-byte aligned.
-    const std::vector<uint8_t> leafLittle = Bytes({0x00, 0x00, 0x80, 0x3f, 0x00, 0x00, 0x00, 0x40, //
+    const std::vector<uint8_t> leafLittle = BlobBytes({0x00, 0x00, 0x80, 0x3f, 0x00, 0x00, 0x00, 0x40, //
                                                    0x00, 0x00, 0x40, 0x40, 0x00, 0x00, 0x80, 0x40});
-    const std::vector<uint8_t> leafBig = Bytes({0x3f, 0x80, 0x00, 0x00, 0x40, 0x00, 0x00, 0x00, //
+    const std::vector<uint8_t> leafBig = BlobBytes({0x3f, 0x80, 0x00, 0x00, 0x40, 0x00, 0x00, 0x00, //
                                                 0x40, 0x40, 0x00, 0x00, 0x40, 0x80, 0x00, 0x00});
     auto join = [](std::vector<uint8_t> a, const std::vector<uint8_t>& b) {
         a.insert(a.end(), b.begin(), b.end());
@@ -134,7 +134,7 @@ TEST_F(ConstantBlobWriterTest, LayoutInEveryWidthAndByteOrder)
     };
     const Case cases[] = {
         {"target -2, little-endian", -2, 0,
-         join(Bytes({0x03, 0x00, 0x00, 0x00,                         // count
+         join(BlobBytes({0x03, 0x00, 0x00, 0x00,                         // count
                      0x14, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, // child: 24 - 4, then 4 zero bytes
                      0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, // none
                      0x00, 0x00, 0x80, 0x3f,                         // value
@@ -143,7 +143,7 @@ TEST_F(ConstantBlobWriterTest, LayoutInEveryWidthAndByteOrder)
                      0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00}), // padding to 48
               leafLittle)},
         {"target -2, byte-reversed", -2, kTransferSwapByteOrder,
-         join(Bytes({0x00, 0x00, 0x00, 0x03,                         //
+         join(BlobBytes({0x00, 0x00, 0x00, 0x03,                         //
                      0x00, 0x00, 0x00, 0x14, 0x00, 0x00, 0x00, 0x00, //
                      0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, //
                      0x3f, 0x80, 0x00, 0x00,                         //
@@ -152,7 +152,7 @@ TEST_F(ConstantBlobWriterTest, LayoutInEveryWidthAndByteOrder)
                      0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00}),
               leafBig)},
         {"target 19, little-endian", 19, 0,
-         join(Bytes({0x03, 0x00, 0x00, 0x00,                         //
+         join(BlobBytes({0x03, 0x00, 0x00, 0x00,                         //
                      0x14, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, // a 64-bit offset
                      0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, //
                      0x00, 0x00, 0x80, 0x3f,                         //
@@ -161,7 +161,7 @@ TEST_F(ConstantBlobWriterTest, LayoutInEveryWidthAndByteOrder)
                      0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00}),
               leafLittle)},
         {"target 19, byte-reversed", 19, kTransferSwapByteOrder,
-         join(Bytes({0x00, 0x00, 0x00, 0x03,                         //
+         join(BlobBytes({0x00, 0x00, 0x00, 0x03,                         //
                      0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x14, // a 64-bit offset, big-endian
                      0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, //
                      0x3f, 0x80, 0x00, 0x00,                         //
@@ -170,7 +170,7 @@ TEST_F(ConstantBlobWriterTest, LayoutInEveryWidthAndByteOrder)
                      0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00}),
               leafBig)},
         {"target 0, little-endian", 0, 0,
-         join(Bytes({0x03, 0x00, 0x00, 0x00,                         //
+         join(BlobBytes({0x03, 0x00, 0x00, 0x00,                         //
                      0x0c, 0x00, 0x00, 0x00,                         // child: 16 - 4
                      0x00, 0x00, 0x00, 0x00,                         // none
                      0x00, 0x00, 0x80, 0x3f,                         //
@@ -179,7 +179,7 @@ TEST_F(ConstantBlobWriterTest, LayoutInEveryWidthAndByteOrder)
                      0x00, 0x00, 0x00, 0x00}),                       // padding to 32
               leafLittle)},
         {"target 0, byte-reversed", 0, kTransferSwapByteOrder,
-         join(Bytes({0x00, 0x00, 0x00, 0x03,                         //
+         join(BlobBytes({0x00, 0x00, 0x00, 0x03,                         //
                      0x00, 0x00, 0x00, 0x0c,                         //
                      0x00, 0x00, 0x00, 0x00,                         //
                      0x3f, 0x80, 0x00, 0x00,                         //
@@ -223,7 +223,7 @@ TEST_F(ConstantBlobWriterTest, NullPointerLeavesTheNextFieldInTheSameBlock)
     WriteRoot(writer, root, recorded);
     // Root (16) and child (12); the child's null pointer is 0 and nothing follows it.
     EXPECT_EQ(std::vector<uint8_t>(output.begin(), output.end()),
-              Bytes({0x03, 0x00, 0x00, 0x00, 0x0c, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x80, 0x3f,
+              BlobBytes({0x03, 0x00, 0x00, 0x00, 0x0c, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x80, 0x3f,
                      0x44, 0x33, 0x22, 0x11, 0x66, 0x55, 0x88, 0x77, 0x00, 0x00, 0x00, 0x00}));
     EXPECT_EQ(recorded.leaf.fieldPosition, OffsetPtrInfo::kNull);
 

@@ -21,7 +21,7 @@
 #include <vector>
 
 using namespace serialize_test;
-using Bytes = std::vector<uint8_t>;
+using FileBytes = std::vector<uint8_t>;
 
 namespace
 {
@@ -170,7 +170,7 @@ TEST_F(PersistentManagerTest, FileReferencesRelativeToTheFileBeingRead)
         TestObject model(kMemBaseObject, 0);
         serialized::FieldWriter fields;
         // TestObject's fields up to m_Follow, taken from a default object, then the reference.
-        Bytes prefix = WriteToBytes(model.everything);
+        FileBytes prefix = WriteToBytes(model.everything);
         fields.Raw(prefix.data(), prefix.size());
         fields.PPtr(fileID, refPath);
         fields.PPtr(0, 0);
@@ -198,7 +198,7 @@ TEST_F(PersistentManagerTest, UnloadedFilesReopenWithTheSameInstanceIDs)
     WriteOthers(pathA, {1, 2});
     WriteOthers(pathB, {5});
     WriteOthers(pathS, {9});
-    Bytes memory = serialized::SerializedFileWriter().Write();
+    FileBytes memory = serialized::SerializedFileWriter().Write();
     uint8_t* block = memory.data();
     ASSERT_TRUE(manager.AddStreamFromMemory("archive:/memory", &block, 0, memory.size()));
     EXPECT_TRUE(manager.IsMemoryStreamLoaded("archive:/memory"));

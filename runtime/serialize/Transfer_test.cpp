@@ -135,7 +135,7 @@ TypeTree BuildTree(T& value, uint32_t flags = 0)
     return tree;
 }
 
-std::vector<uint8_t> Bytes(std::initializer_list<int> values)
+std::vector<uint8_t> ByteList(std::initializer_list<int> values)
 {
     std::vector<uint8_t> bytes;
     for (int v : values)
@@ -143,13 +143,13 @@ std::vector<uint8_t> Bytes(std::initializer_list<int> values)
     return bytes;
 }
 
-const char kCorruptedPrefix[] = "The file 'MemoryStream' is corrupted! Remove it and launch vanta again!";
+const char kTransferCorruptedPrefix[] = "The file 'MemoryStream' is corrupted! Remove it and launch vanta again!";
 
-int CountCorrupted(const objects_test::LogCapture& log)
+int CountTransferCorrupted(const objects_test::LogCapture& log)
 {
     int n = 0;
     for (const auto& m : log.All())
-        if (m.text.rfind(kCorruptedPrefix, 0) == 0)
+        if (m.text.rfind(kTransferCorruptedPrefix, 0) == 0)
             ++n;
     return n;
 }
@@ -202,7 +202,7 @@ TEST_F(TransferTest, BinaryFormMatchesHandWrittenBytes)
     Fixture fixture;
     fixture.raw.PushBack(9);
 
-    std::vector<uint8_t> expected = Bytes({
+    std::vector<uint8_t> expected = ByteList({
         0x07, 0x00, 0x00, 0x00,                         // a
         0x02, 0x00, 0x00, 0x00, 'a', 'b', 0x00, 0x00,   // s, padded
         0x01, 0x05, 0x00, 0x00,                         // b, u, Align
@@ -242,8 +242,8 @@ TEST_F(TransferTest, ReferencesAsFileReferencesGoThroughThePersistentManager)
 {
     Holder holder;
     // No serialized file is being written or read: an id has no file reference.
-    EXPECT_EQ(WriteToBytes(holder, kTransferFileReferences), Bytes({0, 0, 0, 0, 0, 0, 0, 0}));
-    EXPECT_EQ(ReadFromBytes(holder, Bytes({1, 0, 0, 0, 5, 0, 0, 0}), kTransferFileReferences), 8u);
+    EXPECT_EQ(WriteToBytes(holder, kTransferFileReferences), ByteList({0, 0, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(ReadFromBytes(holder, ByteList({1, 0, 0, 0, 5, 0, 0, 0}), kTransferFileReferences), 8u);
     EXPECT_EQ(holder.p.GetInstanceID(), 0);
 }
 
@@ -471,7 +471,7 @@ TEST_F(TransferTest, TruncatedStreamLogsOnceAndReadsZeros)
         TestEverything read = MakeEverything();
         objects_test::LogCapture log;
         ReadFromBytes(read, prefix);
-        EXPECT_EQ(CountCorrupted(log), 1);
+        EXPECT_EQ(CountTransferCorrupted(log), 1);
         EXPECT_EQ(log.All().size(), 1u);
         EXPECT_EQ(read.number, length < 4 ? 0 : written.number);
     }
@@ -501,11 +501,11 @@ TEST_F(TransferTest, CountsThatCannotFitAreRejectedBeforeAllocating)
     };
     // Each field's count claims far more than the 12 bytes of the stream.
     const Case cases[] = {
-        {"array of structures", Bytes({0xff, 0xff, 0xff, 0xff, 1, 2, 3, 4, 5, 6, 7, 8})},
-        {"string", Bytes({0xff, 0xff, 0xff, 0x7f, 'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h'})},
-        {"plain array", Bytes({0x00, 0x00, 0x00, 0x40, 0, 0, 0, 0, 0, 0, 0, 0})},
-        {"map", Bytes({0x00, 0x00, 0x00, 0x10, 0, 0, 0, 0, 0, 0, 0, 0})},
-        {"raw bytes", Bytes({0x09, 0x00, 0x00, 0x00, 1, 2, 3, 4, 5, 6, 7, 8})},
+        {"array of structures", ByteList({0xff, 0xff, 0xff, 0xff, 1, 2, 3, 4, 5, 6, 7, 8})},
+        {"string", ByteList({0xff, 0xff, 0xff, 0x7f, 'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h'})},
+        {"plain array", ByteList({0x00, 0x00, 0x00, 0x40, 0, 0, 0, 0, 0, 0, 0, 0})},
+        {"map", ByteList({0x00, 0x00, 0x00, 0x10, 0, 0, 0, 0, 0, 0, 0, 0})},
+        {"raw bytes", ByteList({0x09, 0x00, 0x00, 0x00, 1, 2, 3, 4, 5, 6, 7, 8})},
     };
     for (size_t i = 0; i < std::size(cases); ++i)
     {
@@ -555,7 +555,7 @@ TEST_F(TransferTest, CountsThatCannotFitAreRejectedBeforeAllocating)
             break;
         }
         }
-        EXPECT_EQ(CountCorrupted(log), 1);
+        EXPECT_EQ(CountTransferCorrupted(log), 1);
     }
 }
 
@@ -563,7 +563,7 @@ TEST_F(TransferTest, TypelessDataAlignment)
 {
     // Reading a count of 0 does not align; reading with no destination skips and aligns.
     DynamicArray<uint8_t> buffer;
-    std::vector<uint8_t> bytes = Bytes({0, 0, 0, 0, 3, 0, 0, 0, 7, 8, 9, 0, 0xaa, 0, 0, 0});
+    std::vector<uint8_t> bytes = ByteList({0, 0, 0, 0, 3, 0, 0, 0, 7, 8, 9, 0, 0xaa, 0, 0, 0});
     buffer.Assign(bytes.data(), bytes.data() + bytes.size());
     MemoryCacheReader reader(buffer);
     ReadTransfer transfer;

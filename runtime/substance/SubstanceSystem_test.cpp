@@ -23,11 +23,11 @@ namespace
 {
 using namespace proctex;
 
-constexpr uint32_t kGradientUID = 11;
+constexpr uint32_t kSystemGradientUID = 11;
 
 // One graph: "$outputsize" (8 × 8) and "$time"; output 11 is a red-to-blue gradient that
 // "$time" scrolls.
-std::vector<uint8_t> PackageBytes()
+std::vector<uint8_t> SystemPackageBytes()
 {
     Package package;
     Graph graph;
@@ -50,7 +50,7 @@ std::vector<uint8_t> PackageBytes()
     gradient.offsetInput = 2;
     gradient.offsetScale = 0.25f;
     graph.nodes = {gradient};
-    graph.outputs = {{kGradientUID, "gradient", 0}};
+    graph.outputs = {{kSystemGradientUID, "gradient", 0}};
     package.graphs.push_back(graph);
     return WritePackage(package);
 }
@@ -74,7 +74,7 @@ struct TestTexture : SubstanceTextureBase
         width = output.width;
         checksum = Checksum(output);
     }
-    uint64_t uid = (uint64_t{kGradientUID} << 32) | kGradientUID;
+    uint64_t uid = (uint64_t{kSystemGradientUID} << 32) | kSystemGradientUID;
     int uploads = 0;
     bool uploadedOnMain = false;
     int width = 0;
@@ -108,10 +108,10 @@ struct TestMaterial : SubstanceMaterialBase
             Thread::Sleep(0.001);
         SubstanceSystem* system = GetSubstanceSystem();
         if (mapOutput)
-            system->GetOutputTextures()[kGradientUID] = &texture;
+            system->GetOutputTextures()[kSystemGradientUID] = &texture;
         system->UpdateBudgetOwner();
         substanceHandlePushInput(handle, 0, 1, kInputFloat1, &time, 0);
-        const unsigned uid = kGradientUID;
+        const unsigned uid = kSystemGradientUID;
         if (substanceHandlePushOutputs(handle, kSubstanceOutputsByUID, &uid, 1, 0) != 0 ||
             substanceHandleStart(handle, 0) != 0)
             return 0;
@@ -138,7 +138,7 @@ struct TestMaterial : SubstanceMaterialBase
     }
     void Link()
     {
-        static const std::vector<uint8_t> bytes = PackageBytes();
+        static const std::vector<uint8_t> bytes = SystemPackageBytes();
         SubstanceLinkerContext* context = nullptr;
         SubstanceLinkerHandle* linker = nullptr;
         substanceLinkerContextCreate(&context, kSubstanceLinkerVersion, kSubstanceLinkerPlatform);
@@ -147,7 +147,7 @@ struct TestMaterial : SubstanceMaterialBase
         size_t size = 0;
         if (substanceLinkerHandlePushAssemblyMemory(linker, bytes.data(), bytes.size()) == 0 &&
             substanceLinkerHandleSelectOutputs(linker, kSubstanceSelectNone, 0) == 0 &&
-            substanceLinkerHandleSelectOutputs(linker, kSubstanceSelectOne, kGradientUID) == 0 &&
+            substanceLinkerHandleSelectOutputs(linker, kSubstanceSelectOne, kSystemGradientUID) == 0 &&
             substanceLinkerHandleLink(linker, &data, &size) == 0)
         {
             linked.assign(static_cast<const uint8_t*>(data), static_cast<const uint8_t*>(data) + size);
@@ -206,7 +206,7 @@ uint64_t DirectChecksum(float time)
     TestMaterial material;
     material.Link();
     substanceHandlePushInput(material.handle, 0, 1, kInputFloat1, &time, 0);
-    const unsigned uid = kGradientUID;
+    const unsigned uid = kSystemGradientUID;
     substanceHandlePushOutputs(material.handle, kSubstanceOutputsByUID, &uid, 1, 0);
     substanceHandleStart(material.handle, 0);
     SubstanceTextureOutput output;
@@ -403,9 +403,9 @@ TEST_F(SubstanceSystemTest, OnlyAnOutputMappedToATextureWithItsUIDIsUploaded)
         uint64_t textureUID;
         int uploads;
     } cases[] = {
-        {true, kGradientUID, 1},
-        {false, kGradientUID, 0},      // not in the map: ignored
-        {true, kGradientUID + 1, 0},   // mapped to a texture of another UID: ignored
+        {true, kSystemGradientUID, 1},
+        {false, kSystemGradientUID, 0},      // not in the map: ignored
+        {true, kSystemGradientUID + 1, 0},   // mapped to a texture of another UID: ignored
     };
     SubstanceSystem* system = GetSubstanceSystem();
     for (const auto& c : cases)

@@ -1,6 +1,5 @@
 // The game's art: the table of the battle units' pictures against the seed's master data
 // and the art folder, and atlases whose cells are pictures of that folder.
-#include "platform/audiokit/AudioKit.h"
 #include "tests/support/RunProgram.h"
 #include "tests/support/TempDir.h"
 #include "tools/serialized/AtlasDescription.h"
@@ -296,14 +295,18 @@ TEST(GameArtAtlas, TheArtSetsFramesAndPortraitsReadBackFromTheirCells)
     const std::string art = VANTA_ART_DIR;
     if (art.empty())
         GTEST_SKIP() << "built with the generated art";
-    int32_t w = 0, h = 0;
-    std::vector<uint8_t> frame, portrait;
     std::string error;
-    ASSERT_TRUE(serialized::ReadAtlasPicture(art + "/units/drakes/fighter-melee-1.png", w, h, frame, error)) << error;
-    ASSERT_EQ(w, 72);
-    ASSERT_EQ(h, 72);
-    int32_t pw = 0, ph = 0;
-    ASSERT_TRUE(serialized::ReadAtlasPicture(art + "/portraits/drakes/fighter.png", pw, ph, portrait, error)) << error;
+    const auto framePicture = serialized::ReadAtlasPicture(art + "/units/drakes/fighter-melee-1.png", error);
+    ASSERT_TRUE(framePicture) << error;
+    ASSERT_EQ(framePicture->width, 72);
+    ASSERT_EQ(framePicture->height, 72);
+    const auto portraitPicture = serialized::ReadAtlasPicture(art + "/portraits/drakes/fighter.png", error);
+    ASSERT_TRUE(portraitPicture) << error;
+    const std::vector<uint8_t>& frame = framePicture->rgba;
+    const std::vector<uint8_t>& portrait = portraitPicture->rgba;
+    // A second read hands out the pixels of the first decode, not a copy.
+    EXPECT_EQ(serialized::ReadAtlasPicture(art + "/units/drakes/fighter-melee-1.png", error), framePicture);
+    const int32_t pw = portraitPicture->width, ph = portraitPicture->height;
 
     ArtRootScope scope(art);
     serialized::AtlasDescription atlas;
@@ -460,55 +463,40 @@ TEST(GameArtTable, ARowWithAnUnusableFileStopsTheBundleToolNamingTheRow)
     }
 }
 
-// Every row's sounds are recordings of the set's sound folder that the audio kit decodes
-// (Ogg Vorbis or WAV, as the clip's type says), a tenth of a second or longer; a
-// monster's row also names its epic death; the built unit prefabs store those files.
-TEST(GameArtTable, EveryRowsSoundsAreRecordingsTheAudioKitDecodes)
+// A bad row of the interface picture table (not of its form, a file the text cannot quote, a
+// sprite an earlier row names) is refused with its row named and nothing of the table taken;
+// a table without a bad row puts its pictures on the cells it names.
+TEST(GameArtTable, ABadRowOfThePictureTableIsRefusedAndNoneOfItsRowsAreTaken)
 {
-    const std::string art = VANTA_ART_DIR;
-    if (art.empty())
-        GTEST_SKIP() << "built with the generated art: the units' sounds are tones";
-    const std::string sounds = art + "/../sounds/";
-    FMOD::System* kit = nullptr;
-    ASSERT_EQ(FMOD::System_Create(&kit), FMOD_OK);
-    ASSERT_EQ(kit->init(16, FMOD_INIT_NORMAL, nullptr), FMOD_OK);
-    const std::map<std::string, ArtRow> rows = ReadArtTable();
-    for (const auto& [id, row] : rows)
+    vanta::test::TempDir dir;
+    const std::string table = dir / "interface.txt";
+    const std::string cells = "64 64; gem 0 0 32 32 9 9 9 255 flat; orb 32 0 32 32 9 9 9 255 flat";
+    ArtRootScope scope(dir.Path());
+    const struct
     {
-        SCOPED_TRACE(id);
-        ASSERT_TRUE(row.fields.count("sounds"));
-        std::set<std::string> clips;
-        const std::string prefab = vanta::test::ReadFile(std::string(VANTA_UNIT_PREFABS) + "/p" + id + ".txt");
-        for (const std::string& pair : Split(row.fields.at("sounds"), ','))
-        {
-            const std::string clip = pair.substr(0, pair.find(':')), file = pair.substr(pair.find(':') + 1);
-            clips.insert(clip);
-            const bool ogg = file.size() > 4 && file.compare(file.size() - 4, 4, ".ogg") == 0;
-            const std::string bytes = vanta::test::ReadFile(sounds + file);
-            ASSERT_FALSE(bytes.empty()) << file;
-            FMOD_CREATESOUNDEXINFO info{};
-            info.cbsize = sizeof info;
-            info.length = static_cast<unsigned>(bytes.size());
-            info.suggestedsoundtype = ogg ? FMOD_SOUND_TYPE_OGGVORBIS : FMOD_SOUND_TYPE_WAV;
-            FMOD::Sound* sound = nullptr;
-            ASSERT_EQ(kit->createSound(bytes.data(), FMOD_2D | FMOD_OPENMEMORY, &info, &sound), FMOD_OK) << file;
-            unsigned ms = 0;
-            EXPECT_EQ(sound->getLength(&ms, FMOD_TIMEUNIT_MS), FMOD_OK);
-            EXPECT_GE(ms, 100u) << file;
-            sound->release();
-            // The prefab's clip of that name holds the file, as the type the kit read.
-            const std::string name = "p" + id + (clip == "death" ? "_epicDeath" : "_" + clip);
-            const auto at = prefab.find("  string m_Name \"" + name + "\"\n");
-            ASSERT_NE(at, std::string::npos) << name;
-            const std::string object = prefab.substr(at, prefab.find("\nobject ", at) - at);
-            EXPECT_NE(object.find(std::string("  int32 m_Type ") + (ogg ? "14" : "20") + "\n"), std::string::npos) << object;
-            EXPECT_NE(object.find("/sounds/" + file + "\""), std::string::npos) << object;
-        }
-        EXPECT_TRUE(clips.count("attack") && clips.count("attack2") && clips.count("hit") && clips.count("impact"));
-        EXPECT_EQ(clips.count("death") == 1, prefab.find("_epicDeath\"") != std::string::npos)
-            << "a monster, and only a monster, names its epic death";
+        const char* rows;
+        const char* says;
+    } cases[] = {
+        {"fixtureAtlas gem icons/gem.png\nfixtureAtlas orb\n", "interface.txt:2: a row is"},
+        {"fixtureAtlas gem icons/gem.png\nfixtureAtlas orb icons/o\"rb.png\n", "interface.txt:2: a row is"},
+        {"# icons\nfixtureAtlas gem icons/gem.png\nfixtureAtlas orb icons/orb.png\nfixtureAtlas gem icons/b.png grey\n",
+         "interface.txt:4: an earlier row names the sprite gem of fixtureAtlas"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.rows);
+        std::ofstream(table) << c.rows;
+        std::string error;
+        EXPECT_FALSE(serialized::ReadAtlasPictureOverrides(table, error));
+        EXPECT_NE(error.find(c.says), std::string::npos) << error;
+        EXPECT_EQ(serialized::WithAtlasPictureOverrides("fixtureAtlas", cells), cells);
     }
-    kit->release();
+    std::ofstream(table) << "fixtureAtlas gem icons/gem.png\nfixtureAtlas orb icons/orb.png grey\n";
+    std::string error;
+    ASSERT_TRUE(serialized::ReadAtlasPictureOverrides(table, error)) << error;
+    EXPECT_EQ(serialized::WithAtlasPictureOverrides("fixtureAtlas", cells),
+              "64 64; gem 0 0 32 32 9 9 9 255 flat image icons/gem.png pad 0 backed; orb 32 0 32 32 9 9 9 255 flat "
+              "image icons/orb.png grey pad 0 backed");
 }
 
 // Every row of the interface table names a cell an atlas of the game bundle paints; with the

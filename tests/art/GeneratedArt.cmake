@@ -33,7 +33,10 @@ elseif(MODE STREQUAL "generated")
   file(GLOB prefabs "${units}/p*.txt")
   list(LENGTH prefabs count)
   file(READ "${units}/p211.txt" p211)
-  if(count LESS 5 OR NOT p211 MATCHES "atlas unit211 \"512 128; attack 0 0 48 72 " OR p211 MATCHES " image ")
+  # Its projectile a 48 x 8 bar at 48 pixels a unit, centred on its cell.
+  if(count LESS 5 OR NOT p211 MATCHES "atlas unit211 \"512 128; attack 0 0 48 72 " OR p211 MATCHES " image "
+     OR NOT p211 MATCHES "vector3 pos -0.5 -0.0833333 0\n"
+     OR NOT p211 MATCHES "float x 48\n  float y 456\n  float z 48\n  float w 52\n")
     file(REMOVE_RECURSE "${WORK}")
     message(FATAL_ERROR "the unit prefabs do not carry the generated atlas (${count} prefabs)")
   endif()

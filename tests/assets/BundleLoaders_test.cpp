@@ -15,7 +15,7 @@ using game::MainAssetBundleLoader;
 using objrt::Ref;
 using System::String;
 
-std::string NameOf(const Ref<VantaEngine::Object>& object)
+std::string ObjectName(const Ref<VantaEngine::Object>& object)
 {
     return object ? objrt::ToUtf8(object->get_name()) : "<null>";
 }
@@ -47,8 +47,8 @@ TEST_F(BundleLoadersTest, OneUrlUnderTwoVersionsIsTwoEntriesAndAPresentKeyLoadsN
     ASSERT_TRUE(Run(AssetBundleManager::LoadAssetBundle(url, 2)));
     ASSERT_TRUE(AssetBundleManager::getAssetBundle(url, 1));
     ASSERT_TRUE(AssetBundleManager::getAssetBundle(url, 2));
-    EXPECT_EQ(NameOf(AssetBundleManager::getAssetBundle(url, 1)->get_mainAsset()), "One");
-    EXPECT_EQ(NameOf(AssetBundleManager::getAssetBundle(url, 2)->get_mainAsset()), "Two");
+    EXPECT_EQ(ObjectName(AssetBundleManager::getAssetBundle(url, 1)->get_mainAsset()), "One");
+    EXPECT_EQ(ObjectName(AssetBundleManager::getAssetBundle(url, 2)->get_mainAsset()), "Two");
     EXPECT_TRUE(AssetBundleManager::S().dictAssetBundleRefs->ContainsKey(S(Url("fonts.assetbundle1"))));
     EXPECT_EQ(Requested().size(), 2u);
 
@@ -140,7 +140,7 @@ TEST_F(BundleLoadersTest, SavedAssetsOutliveTheBundle)
     ASSERT_TRUE(loader->get_asset());
     objrt::gc::Collect();
     Step();
-    EXPECT_EQ(NameOf(loader->get_asset()), "Map");
+    EXPECT_EQ(ObjectName(loader->get_asset()), "Map");
     EXPECT_FALSE(loader->m_www->m_Ptr) << "the request was disposed";
 
     // Named assets, in the background and at once, from a bundle that stays open.

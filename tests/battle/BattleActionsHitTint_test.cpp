@@ -1,5 +1,7 @@
 // The hit reaction's tint on a unit drawn by a real sprite: red while a critical
 // hit shows, cleared by a later normal hit, red again for a later critical one.
+#include "Classes/Plugins/PluginNatives.h"
+#include "Classes/Vanta/SystemInfoBindings.h"
 #include "game/base/GameLoader.h"
 #include "game/base/Service.h"
 #include "game/battle/control/BattleUnitControl.h"
@@ -42,7 +44,7 @@ namespace
 {
 using objrt::Ref;
 using VantaEngine::Color;
-using VantaEngine::GameObject;
+namespace VE = VantaEngine;
 
 class BattleActionsHitTintTest : public sprites_test::SpriteFixture
 {
@@ -51,6 +53,11 @@ protected:
     {
         SpriteFixture::SetUp();
         m_Player->time->SetMaximumDeltaTime(1.0f);
+        // The loader's request defaults read the bundle's version and the device's
+        // identifier through the shell's internal calls, each resolved once per process:
+        // registered before the first read, as the program's other suites do.
+        RegisterPluginNatives();
+        RegisterSystemInfoBindings();
         Ref<UlviBase::GameLoader> loader = objrt::New<UlviBase::GameLoader>();
         loader->m_metaDataManager = objrt::New<game::GameMetaManager>();
         UlviBase::GameLoader::set_Instance(loader);
@@ -68,10 +75,10 @@ protected:
 TEST_F(BattleActionsHitTintTest, ANormalHitClearsTheRedOfACriticalOne)
 {
     Ref<game::BattleUnitData> data = battle_units_test::MakeUnit({}, "Target");
-    Ref<GameObject> unit = data->get_gameObject();
+    Ref<VE::GameObject> unit = data->get_gameObject();
     Ref<game::BattleUnitControl> control = unit->AddComponent<game::BattleUnitControl>();
     Ref<battle_tint_test::OneSecondClips> clips = unit->AddComponent<battle_tint_test::OneSecondClips>();
-    Ref<GameObject> body = Make("body", unit);
+    Ref<VE::GameObject> body = Make("body", unit);
     Ref<game::sk2dSpriteCollectionData> collection = Collection({Quad("body", 1.0f, 3.0f)});
     collection->materials = objrt::Array<Ref<VantaEngine::Material>>::New(1);
     (*collection->materials)[0] = NewMaterial("UnitAtlas");

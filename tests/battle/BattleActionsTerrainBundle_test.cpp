@@ -13,7 +13,7 @@
 namespace
 {
 using objrt::Ref;
-using VantaEngine::GameObject;
+namespace VE = VantaEngine;
 
 std::string BuiltBundle(const std::string& relative)
 {
@@ -40,7 +40,7 @@ TEST_F(BattleActionsTerrainBundleTest, TheDefaultTerrainBundleIsTheTerrainPrefab
     Serve("raw/Terrains/OldharthTerrain0001", bytes);
     Ref<game::TerrainAssetService> terrains = UlviBase::Service::Get<game::TerrainAssetService>();
     ASSERT_TRUE(RunTask(terrains->GenerateTerrainDefaultLoadingTask()));
-    Ref<GameObject> prefab = terrains->GetTerrainDefaultPrefab().As<GameObject>();
+    Ref<VE::GameObject> prefab = terrains->GetTerrainDefaultPrefab().As<VE::GameObject>();
     ASSERT_TRUE(prefab);
     EXPECT_EQ(objrt::ToUtf8(prefab->get_name()), "OldharthTerrain0001");
     Ref<game::TerrainInfo> info = prefab->GetComponent<game::TerrainInfo>();

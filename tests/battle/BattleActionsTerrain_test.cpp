@@ -27,7 +27,7 @@ namespace
 {
 using game::TerrainActionType;
 using objrt::Ref;
-using VantaEngine::GameObject;
+namespace VE = VantaEngine;
 using VantaEngine::Vector3;
 
 class BattleActionsTerrainTest : public widgets_test::WidgetFixture
@@ -92,7 +92,7 @@ protected:
     Ref<game::TerrainHandler> Load(const char* terrainName)
     {
         UlviBase::Service::Get<game::TerrainAssetService>()->m_terrainName = System::String::NewUtf8(terrainName);
-        Ref<GameObject> manager = objrt::New<GameObject>(System::String::NewUtf8("manager"));
+        Ref<VE::GameObject> manager = objrt::New<VE::GameObject>(System::String::NewUtf8("manager"));
         manager->AddComponent<game::BattleUnitHandler>();
         Ref<game::TerrainHandler> terrain = manager->AddComponent<game::TerrainHandler>();
         Frames(1, 15);

@@ -42,11 +42,11 @@ using namespace bundle_test;
 using vanta::test::LoopbackServer;
 using vanta::test::PumpMainQueueUntil;
 
-struct WWWRelease
+struct ReleaseWWW
 {
     void operator()(WWW* www) const { www->Release(); }
 };
-using CachedPtr = std::unique_ptr<WWWCached, WWWRelease>;
+using CachedPtr = std::unique_ptr<WWWCached, ReleaseWWW>;
 
 // Ends the process when the scope is not left in time: a hang fails the run instead of
 // stopping it.

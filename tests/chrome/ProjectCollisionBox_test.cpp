@@ -33,7 +33,7 @@ using VE::Vector3;
 using widget_events_test::Seen;
 
 // What the box's events carried, one line per firing.
-std::vector<std::string>& Fired()
+std::vector<std::string>& FiredClicks()
 {
     static std::vector<std::string> s_Fired;
     return s_Fired;
@@ -58,7 +58,7 @@ protected:
     void SetUp() override
     {
         ChromeShellTest::SetUp();
-        Fired().clear();
+        FiredClicks().clear();
         Listen();
         // The scene: a camera of 2 pixels a unit at the root of the target's tree.
         m_World = NewObject("World");
@@ -85,16 +85,16 @@ protected:
     {
         auto& s = ProjectCollisionBox::S();
         objrt::AddHandler(s.OnClicked, objrt::NewDelegate<UlviAction>([](Ref<objrt::Array<Ref<System::Object>>> a) {
-                              Fired().push_back(Describe("clicked", a));
+                              FiredClicks().push_back(Describe("clicked", a));
                           }));
         objrt::AddHandler(s.OnPressed, objrt::NewDelegate<UlviAction>([](Ref<objrt::Array<Ref<System::Object>>> a) {
-                              Fired().push_back(Describe("pressed", a));
+                              FiredClicks().push_back(Describe("pressed", a));
                           }));
         objrt::AddHandler(s.OnRelease, objrt::NewDelegate<UlviAction>([](Ref<objrt::Array<Ref<System::Object>>> a) {
-                              Fired().push_back(Describe("released", a));
+                              FiredClicks().push_back(Describe("released", a));
                           }));
         objrt::AddHandler(s.OnDragged, objrt::NewDelegate<UlviAction>([](Ref<objrt::Array<Ref<System::Object>>> a) {
-                              Fired().push_back(Describe("dragged", a));
+                              FiredClicks().push_back(Describe("dragged", a));
                           }));
     }
     static Ref<System::String> S(const char* text) { return System::String::NewUtf8(text); }
@@ -183,17 +183,17 @@ TEST_F(ProjectCollisionBoxTest, RelaysGoToTheTargetsButtonMessagesOfTheirTrigger
     m_Box->onPress();
     m_Box->onRelease();
     m_Box->OnDrag(Vector2(3, 4));
-    EXPECT_EQ(Fired(), (std::vector<std::string>{"clicked Unit", "pressed Unit True", "released Unit"}));
+    EXPECT_EQ(FiredClicks(), (std::vector<std::string>{"clicked Unit", "pressed Unit True", "released Unit"}));
     EXPECT_TRUE(Seen().empty());
 
-    Fired().clear();
+    FiredClicks().clear();
     m_Box->set_isSendingMsg(true);
     m_Box->onClick();
     EXPECT_TRUE(Seen().empty()) << "the message's trigger is the press";
     m_Box->onPress();
     EXPECT_EQ(Seen(), (std::vector<std::string>{"Unit:OnButtonMessage Unit"}));
     m_Box->OnDrag(Vector2(3, 4));
-    EXPECT_EQ(Fired(), (std::vector<std::string>{"clicked Unit", "pressed Unit True", "dragged (3.0, 4.0)"}));
+    EXPECT_EQ(FiredClicks(), (std::vector<std::string>{"clicked Unit", "pressed Unit True", "dragged (3.0, 4.0)"}));
     EXPECT_EQ(Seen().back(), "Unit:OnDrag 3,4");
 }
 
@@ -203,17 +203,17 @@ TEST_F(ProjectCollisionBoxTest, ATargetWithoutButtonsGetsThePressItselfOnlyWhenS
     Seen().clear();
     m_Box->onPress();
     m_Box->onRelease();
-    EXPECT_TRUE(Fired().empty()) << "not sending: nothing at all";
+    EXPECT_TRUE(FiredClicks().empty()) << "not sending: nothing at all";
     EXPECT_TRUE(Seen().empty());
 
     m_Box->set_isSendingMsg(true);
     m_Box->onPress();
     m_Box->onRelease();
     EXPECT_EQ(Seen(), (std::vector<std::string>{"Unit:OnPress true", "Unit:OnPress false"}));
-    EXPECT_EQ(Fired(), (std::vector<std::string>{"pressed Unit True", "released Unit"}));
+    EXPECT_EQ(FiredClicks(), (std::vector<std::string>{"pressed Unit True", "released Unit"}));
 
     // An action component counts as a button: its events carry the list-case arguments.
-    Fired().clear();
+    FiredClicks().clear();
     Ref<game::UIButtonAction> action = m_Target->AddComponent<game::UIButtonAction>();
     action->m_target = m_Target;
     action->m_functionName = S("OnButtonMessage");
@@ -221,11 +221,11 @@ TEST_F(ProjectCollisionBoxTest, ATargetWithoutButtonsGetsThePressItselfOnlyWhenS
     Seen().clear();
     m_Box->onClick();
     EXPECT_EQ(Seen(), (std::vector<std::string>{"Unit:OnButtonMessage Unit"}));
-    EXPECT_EQ(Fired(), (std::vector<std::string>{"clicked Unit"}));
+    EXPECT_EQ(FiredClicks(), (std::vector<std::string>{"clicked Unit"}));
 
     m_Box->set_setTargetObj(nullptr);
     m_Box->onClick(); // no target: nothing
-    EXPECT_EQ(Fired().size(), 1u);
+    EXPECT_EQ(FiredClicks().size(), 1u);
 }
 
 TEST_F(ProjectCollisionBoxTest, AListenerThatTheTargetsHandlerRemovedIsNotCalledForTheSameTouch)
@@ -247,17 +247,17 @@ TEST_F(ProjectCollisionBoxTest, AListenerThatTheTargetsHandlerRemovedIsNotCalled
     {
         SCOPED_TRACE(static_cast<int>(c.trigger));
         Listen();
-        Fired().clear();
+        FiredClicks().clear();
         action->m_trigger = c.trigger;
         ((*m_Box).*c.relay)();
-        EXPECT_EQ(Fired(), (std::vector<std::string>{"step ended"}));
+        EXPECT_EQ(FiredClicks(), (std::vector<std::string>{"step ended"}));
     }
 }
 }
 
 void StepEndingHandler::OnStepEnds(Ref<VE::GameObject>)
 {
-    Fired().push_back("step ended");
+    FiredClicks().push_back("step ended");
     ProjectCollisionBox::S().OnClicked = nullptr;
     ProjectCollisionBox::S().OnRelease = nullptr;
 }

@@ -27,7 +27,6 @@ using game::CodeProfiler;
 using game::ConsoleLogLayerHandler;
 using game::DebugButtonHanlder;
 using game::MorvaCheatLayerHandler;
-using VE::LogType;
 
 int g_on = 0, g_off = 0, g_resources = 0, g_terrain = 0, g_maxLevel = 0;
 void CountOn(Ref<objrt::Array<Ref<System::Object>>>) { ++g_on; }
@@ -387,20 +386,20 @@ TEST_F(DebugToolsTest, TheConsoleCapsFiltersAndCollapsesWhatTheEngineLogs)
     EXPECT_EQ(objrt::ToUtf8(console->m_logs->get_Item(0)->message), "through the engine");
     console->m_logs->Clear();
     for (int i = 0; i < 3001; ++i)
-        console->handleLog(S("m"), S(""), LogType::Log);
+        console->handleLog(S("m"), S(""), VE::LogType::Log);
     EXPECT_EQ(console->m_logs->get_Count(), 3001) << "the 3001st is appended";
-    console->handleLog(S("last"), S(""), LogType::Log);
+    console->handleLog(S("last"), S(""), VE::LogType::Log);
     ASSERT_EQ(console->m_logs->get_Count(), 1) << "the 3002nd starts a new list";
     console->m_logs->Clear();
 
     struct Entry
     {
         const char* text;
-        LogType type;
+        VE::LogType type;
     };
-    for (Entry e : {Entry{"a", LogType::Log}, Entry{"a", LogType::Log}, Entry{"w", LogType::Warning},
-                    Entry{"e", LogType::Error}, Entry{"x", LogType::Exception}, Entry{"as", LogType::Assert},
-                    Entry{"", LogType::Log}, Entry{"a", LogType::Warning}, Entry{"a", LogType::Log}})
+    for (Entry e : {Entry{"a", VE::LogType::Log}, Entry{"a", VE::LogType::Log}, Entry{"w", VE::LogType::Warning},
+                    Entry{"e", VE::LogType::Error}, Entry{"x", VE::LogType::Exception}, Entry{"as", VE::LogType::Assert},
+                    Entry{"", VE::LogType::Log}, Entry{"a", VE::LogType::Warning}, Entry{"a", VE::LogType::Log}})
         console->handleLog(S(e.text), S("trace"), e.type);
     struct Case
     {

@@ -132,12 +132,12 @@ using System::String;
 namespace VE = VantaEngine;
 using VE::GUILayout;
 
-Ref<String> S(const char* text)
+Ref<String> NewString(const char* text)
 {
     return String::NewUtf8(text);
 }
 
-std::string U(const Ref<String>& text)
+std::string Utf8(const Ref<String>& text)
 {
     return objrt::ToUtf8(text);
 }
@@ -160,18 +160,18 @@ InputEvent Queued(int type, float x = 0.0f, float y = 0.0f)
     return event;
 }
 
-std::string Show(const VE::Rect& r)
+std::string ShowControlRect(const VE::Rect& r)
 {
     return "(" + std::to_string(r.m_XMin) + ", " + std::to_string(r.m_YMin) + ", " + std::to_string(r.m_Width) + ", " +
            std::to_string(r.m_Height) + ")";
 }
 
-bool SameRect(const VE::Rect& a, const VE::Rect& b)
+bool SameControlRect(const VE::Rect& a, const VE::Rect& b)
 {
     return a.m_XMin == b.m_XMin && a.m_YMin == b.m_YMin && a.m_Width == b.m_Width && a.m_Height == b.m_Height;
 }
 
-template <class Call> std::string Raised(Call call, std::string* message = nullptr)
+template <class Call> std::string ControlRaised(Call call, std::string* message = nullptr)
 {
     try
     {
@@ -180,7 +180,7 @@ template <class Call> std::string Raised(Call call, std::string* message = nullp
     catch (const objrt::ManagedException& e)
     {
         if (message)
-            *message = U(e.Object()->get_Message());
+            *message = Utf8(e.Object()->get_Message());
         return e.Object()->klass()->FullName();
     }
     return "";
@@ -315,10 +315,10 @@ TEST_F(GUILayoutControlsTest, ControlsActInTheRectanglesTheLayoutPassSolved)
     {
         skin = VE::GUI::get_skin();
         const VE::EventType type = Type();
-        GUILayout::Label(S("Title"), nullptr);
-        pressed = GUILayout::Button(S("Press"), Opts({GUILayout::Width(120), GUILayout::Height(40)}));
-        on = GUILayout::Toggle(on, S("On"), Opts({GUILayout::Width(100), GUILayout::Height(30)}));
-        GUILayout::Box(S("Box"), Opts({GUILayout::Height(25)}));
+        GUILayout::Label(NewString("Title"), nullptr);
+        pressed = GUILayout::Button(NewString("Press"), Opts({GUILayout::Width(120), GUILayout::Height(40)}));
+        on = GUILayout::Toggle(on, NewString("On"), Opts({GUILayout::Width(100), GUILayout::Height(30)}));
+        GUILayout::Box(NewString("Box"), Opts({GUILayout::Height(25)}));
         if (pressed)
             presses.push_back(std::to_string(static_cast<int>(type)));
     };
@@ -329,7 +329,7 @@ TEST_F(GUILayoutControlsTest, ControlsActInTheRectanglesTheLayoutPassSolved)
     // Stacked from the top, margins collapsed to the larger of each neighbouring pair.
     const int32_t gap =
         std::max(skin->get_label()->get_margin()->get_bottom(), skin->get_button()->get_margin()->get_top());
-    EXPECT_EQ(button.m_YMin, label.get_yMax() + static_cast<float>(gap)) << Show(label) << Show(button);
+    EXPECT_EQ(button.m_YMin, label.get_yMax() + static_cast<float>(gap)) << ShowControlRect(label) << ShowControlRect(button);
     EXPECT_EQ(button.m_Width, 120);
     EXPECT_EQ(button.m_Height, 40);
     EXPECT_EQ(toggle.m_Height, 30);
@@ -355,18 +355,18 @@ TEST_F(GUILayoutControlsTest, SpacesAreFixedAlongTheGroupsAxisAndFlexibleOnesTak
     Probe::Body() = [&]
     {
         m = VE::GUI::get_skin()->get_button()->get_margin();
-        GUILayout::Button(S("a"), Opts({GUILayout::Width(50), GUILayout::Height(20)}));
+        GUILayout::Button(NewString("a"), Opts({GUILayout::Width(50), GUILayout::Height(20)}));
         GUILayout::Space(10);
-        GUILayout::Button(S("b"), Opts({GUILayout::Width(50), GUILayout::Height(20)}));
+        GUILayout::Button(NewString("b"), Opts({GUILayout::Width(50), GUILayout::Height(20)}));
         GUILayout::BeginHorizontal(nullptr);
-        GUILayout::Button(S("c"), Opts({GUILayout::Width(50), GUILayout::Height(20)}));
+        GUILayout::Button(NewString("c"), Opts({GUILayout::Width(50), GUILayout::Height(20)}));
         GUILayout::Space(10);
-        GUILayout::Button(S("d"), Opts({GUILayout::Width(50), GUILayout::Height(20)}));
+        GUILayout::Button(NewString("d"), Opts({GUILayout::Width(50), GUILayout::Height(20)}));
         GUILayout::EndHorizontal();
         GUILayout::BeginHorizontal(Opts({GUILayout::Width(300)}));
-        GUILayout::Button(S("e"), Opts({GUILayout::Width(50)}));
+        GUILayout::Button(NewString("e"), Opts({GUILayout::Width(50)}));
         GUILayout::FlexibleSpace();
-        GUILayout::Button(S("f"), Opts({GUILayout::Width(50)}));
+        GUILayout::Button(NewString("f"), Opts({GUILayout::Width(50)}));
         GUILayout::EndHorizontal();
         GUILayout::FlexibleSpace();
     };
@@ -394,7 +394,7 @@ TEST_F(GUILayoutControlsTest, SpacesAreFixedAlongTheGroupsAxisAndFlexibleOnesTak
     Ref<VE::GUILayoutGroup> wide = GroupAt(root, 4);
     EXPECT_EQ(wide->rect.m_Width, 300);
     EXPECT_EQ(At(wide, 1)->stretchWidth, 10000);
-    EXPECT_EQ(At(wide, 2)->rect.get_xMax(), wide->rect.get_xMax()) << Show(At(wide, 2)->rect) << Show(wide->rect);
+    EXPECT_EQ(At(wide, 2)->rect.get_xMax(), wide->rect.get_xMax()) << ShowControlRect(At(wide, 2)->rect) << ShowControlRect(wide->rect);
     EXPECT_EQ(At(wide, 0)->rect.m_XMin, wide->rect.m_XMin);
     // In a column it stretches along the height.
     EXPECT_EQ(At(root, 5)->stretchHeight, 10000);
@@ -409,7 +409,7 @@ TEST_F(GUILayoutControlsTest, AHorizontalGroupDrawsItsContentsBoxAVerticalOneOnl
     {
         if (!ids.empty())
             return;
-        Ref<VE::GUIContent> content = objrt::New<VE::GUIContent>(S("caption"));
+        Ref<VE::GUIContent> content = objrt::New<VE::GUIContent>(NewString("caption"));
         Ref<VE::GUIStyle> none = VE::GUIStyle::get_none();
         // A box takes a control id: the ids between the probes tell where one ran.
         auto probe = [&] { ids.push_back(VE::GUIUtility::GetControlID(VE::FocusType::Passive)); };
@@ -450,8 +450,8 @@ TEST_F(GUILayoutControlsTest, ATextFieldIsMeasuredWithTheCompositionButReturnsIt
         id = VE::GUIUtility::GetControlID(VE::FocusType::Keyboard);
         if (focus)
             VE::GUIUtility::set_keyboardControl(id + 1);
-        returned = U(GUILayout::TextField(S("abc"), nullptr));
-        cut = U(GUILayout::TextField(S("abcdef"), 4, nullptr));
+        returned = Utf8(GUILayout::TextField(NewString("abc"), nullptr));
+        cut = Utf8(GUILayout::TextField(NewString("abcdef"), 4, nullptr));
     };
     // The field's id is the one after the probe's.
     FrameWith();
@@ -463,14 +463,14 @@ TEST_F(GUILayoutControlsTest, ATextFieldIsMeasuredWithTheCompositionButReturnsIt
 
     // Without focus the composition plays no part.
     FrameWith();
-    EXPECT_EQ(At(Root(), 0)->maxWidth, style->CalcSize(VE::GUIContent::Temp(S("abc"))).x);
+    EXPECT_EQ(At(Root(), 0)->maxWidth, style->CalcSize(VE::GUIContent::Temp(NewString("abc"))).x);
     EXPECT_EQ(returned, "abc");
 
     focus = true;
     FrameWith();
     EXPECT_EQ(VE::GUIUtility::get_keyboardControl(), field);
-    const float withComposition = style->CalcSize(VE::GUIContent::Temp(S("abcxyzxyz"))).x;
-    EXPECT_GT(withComposition, style->CalcSize(VE::GUIContent::Temp(S("abc"))).x);
+    const float withComposition = style->CalcSize(VE::GUIContent::Temp(NewString("abcxyzxyz"))).x;
+    EXPECT_GT(withComposition, style->CalcSize(VE::GUIContent::Temp(NewString("abc"))).x);
     EXPECT_EQ(At(Root(), 0)->maxWidth, withComposition);
     EXPECT_EQ(returned, "abc");
 }
@@ -493,8 +493,8 @@ TEST_F(GUILayoutControlsTest, AnAreaIsLaidOutAtExactlyItsRectangleAndEndAreaOnUs
     };
     SetScreen(1024, 768);
     FrameWith();
-    EXPECT_TRUE(SameRect(area, VE::Rect(10, 20, 300, 100))) << Show(area);
-    EXPECT_TRUE(SameRect(inside, VE::Rect(0, 0, 300, 400))) << Show(inside);
+    EXPECT_TRUE(SameControlRect(area, VE::Rect(10, 20, 300, 100))) << ShowControlRect(area);
+    EXPECT_TRUE(SameControlRect(inside, VE::Rect(0, 0, 300, 400))) << ShowControlRect(inside);
 
     // A Used pass keeps the area's group and clip open past EndArea.
     bool checked = false;
@@ -527,7 +527,7 @@ TEST_F(GUILayoutControlsTest, AnAreaIsLaidOutAtExactlyItsRectangleAndEndAreaOnUs
     Probe::Body() = [&]
     {
         if (raised.empty())
-            raised = Raised([] { GUILayout::EndArea(); });
+            raised = ControlRaised([] { GUILayout::EndArea(); });
     };
     FrameWith();
     EXPECT_EQ(raised, "System.InvalidOperationException");
@@ -566,7 +566,7 @@ TEST_F(GUILayoutControlsTest, OptionMakersBoxTheirKindsValueAndApplyAfterTheStyl
     stretching->set_stretchWidth(true);
     Probe::Body() = [&]
     {
-        Ref<VE::GUIContent> content = VE::GUIContent::Temp(S("x"));
+        Ref<VE::GUIContent> content = VE::GUIContent::Temp(NewString("x"));
         VE::GUILayoutUtility::GetRect(content, stretching, nullptr);
         VE::GUILayoutUtility::GetRect(content, stretching, Opts({GUILayout::ExpandWidth(false)}));
     };
@@ -584,16 +584,16 @@ TEST_F(GUILayoutControlsTest, ASelectionGridRecordsAGridEntryAndSelectsInItsSolv
     {
         auto texts = GUILayout::StringArray::New(4);
         for (int32_t i = 0; i < 4; ++i)
-            (*texts)[i] = S(std::string(1, static_cast<char>('a' + i)).c_str());
+            (*texts)[i] = NewString(std::string(1, static_cast<char>('a' + i)).c_str());
         // The grid's own rectangle call: nothing solved yet on Layout.
         const VE::Rect own = VE::GUIGridSizer::GetRect(
             VE::GUIContent::Temp(texts), 2, VE::GUI::get_skin()->get_button(), Opts({GUILayout::Height(10)}));
         if (Type() == VE::EventType::Layout && layoutRects.empty())
-            layoutRects.push_back(Show(own));
+            layoutRects.push_back(ShowControlRect(own));
         selected = GUILayout::SelectionGrid(selected, texts, 2, Opts({GUILayout::Width(200), GUILayout::Height(80)}));
     };
     FrameWith();
-    EXPECT_EQ(layoutRects, (std::vector<std::string>{Show(VE::Rect(0, 0, 0, 0))}));
+    EXPECT_EQ(layoutRects, (std::vector<std::string>{ShowControlRect(VE::Rect(0, 0, 0, 0))}));
     Ref<VE::GUILayoutEntry> grid = At(Root(), 1);
     ASSERT_EQ(grid->klass(), VE::GUIGridSizer::StaticClass());
     const VE::Rect r = grid->rect;
@@ -609,10 +609,10 @@ TEST_F(GUILayoutControlsTest, ASelectionGridRecordsAGridEntryAndSelectsInItsSolv
 TEST_F(GUILayoutControlsTest, OutsideOnGUIEveryLayoutCallFails)
 {
     std::string message;
-    EXPECT_EQ(Raised([] { GUILayout::Space(10); }, &message), "System.ArgumentException");
+    EXPECT_EQ(ControlRaised([] { GUILayout::Space(10); }, &message), "System.ArgumentException");
     EXPECT_EQ(message, "You can only call GUI functions from inside OnGUI.");
-    EXPECT_EQ(Raised([] { GUILayout::FlexibleSpace(); }), "System.ArgumentException");
-    EXPECT_EQ(Raised([] { GUILayout::BeginArea(VE::Rect(0, 0, 10, 10)); }), "System.ArgumentException");
+    EXPECT_EQ(ControlRaised([] { GUILayout::FlexibleSpace(); }), "System.ArgumentException");
+    EXPECT_EQ(ControlRaised([] { GUILayout::BeginArea(VE::Rect(0, 0, 10, 10)); }), "System.ArgumentException");
 }
 } // namespace
 
@@ -694,7 +694,7 @@ TEST_F(GUILayoutControlsTest, ContentTooTallIsPlacedAgainBesideTheVerticalBar)
     EXPECT_EQ(content->rect.m_Width, 285);
     EXPECT_EQ(view->clientHeight, 800);
     EXPECT_EQ(content->rect.m_Height, 800);
-    EXPECT_TRUE(SameRect(view->rect, VE::Rect(0, 0, 300, 400))) << Show(view->rect);
+    EXPECT_TRUE(SameControlRect(view->rect, VE::Rect(0, 0, 300, 400))) << ShowControlRect(view->rect);
     // The second sizing leaves the view's height limits as the first gave them.
     EXPECT_EQ(view->minHeight, 32);
     EXPECT_EQ(view->stretchHeight, 0);
@@ -765,7 +765,7 @@ TEST_F(GUILayoutControlsTest, TheLayoutCacheMakesAndReplaysAScrollGroup)
     FrameWith();
     EXPECT_EQ(clientWidth, 185);
     EXPECT_EQ(clientHeight, 300);
-    EXPECT_TRUE(SameRect(inside, VE::Rect(0, 0, 185, 300))) << Show(inside);
+    EXPECT_TRUE(SameControlRect(inside, VE::Rect(0, 0, 185, 300))) << ShowControlRect(inside);
 }
 
 // ---- gradients ----
@@ -884,7 +884,7 @@ TEST_F(GUILayoutControlsTest, NaNSizesGiveEmptyRectanglesAndLeaveTheirNeighbours
         sized(50, 10);
         GUILayout::EndVertical();
         rects.push_back(VE::GUILayoutUtility::GetRect(
-            VE::GUIContent::Temp(S("x")), VE::GUIStyle::get_none(),
+            VE::GUIContent::Temp(NewString("x")), VE::GUIStyle::get_none(),
             Opts({GUILayout::MinWidth(-inf), GUILayout::Height(nan), GUILayout::MaxWidth(nan)})));
         GUILayout::Space(nan);
         sized(60, 10);
@@ -896,18 +896,18 @@ TEST_F(GUILayoutControlsTest, NaNSizesGiveEmptyRectanglesAndLeaveTheirNeighbours
     ASSERT_EQ(rects.size(), 6u);
     for (const VE::Rect& r : rects)
         EXPECT_FALSE(std::isnan(r.m_XMin) || std::isnan(r.m_YMin) || std::isnan(r.m_Width) || std::isnan(r.m_Height))
-            << Show(r);
+            << ShowControlRect(r);
     // The row: 40, an empty entry, 30, with spacing -7 between them.
-    EXPECT_TRUE(SameRect(rects[0], VE::Rect(0, 0, 40, 20))) << Show(rects[0]);
+    EXPECT_TRUE(SameControlRect(rects[0], VE::Rect(0, 0, 40, 20))) << ShowControlRect(rects[0]);
     EXPECT_EQ(rects[1].m_Width, 0);
     EXPECT_EQ(rects[1].m_Height, 0);
-    EXPECT_EQ(rects[2].m_XMin, 40 - 7 + 0 - 7) << Show(rects[2]);
+    EXPECT_EQ(rects[2].m_XMin, 40 - 7 + 0 - 7) << ShowControlRect(rects[2]);
     EXPECT_EQ(rects[2].m_Width, 30);
     // A group whose options are NaN is sized from its content.
-    EXPECT_TRUE(SameRect(rects[3], VE::Rect(0, 20, 50, 10))) << Show(rects[3]);
-    EXPECT_TRUE(Finite(rects[5])) << Show(rects[5]);
+    EXPECT_TRUE(SameControlRect(rects[3], VE::Rect(0, 20, 50, 10))) << ShowControlRect(rects[3]);
+    EXPECT_TRUE(Finite(rects[5])) << ShowControlRect(rects[5]);
     EXPECT_EQ(rects[5].m_Height, 10);
-    EXPECT_EQ(rects[5].m_YMin, rects[4].get_yMax()) << Show(rects[4]) << Show(rects[5]);
+    EXPECT_EQ(rects[5].m_YMin, rects[4].get_yMax()) << ShowControlRect(rects[4]) << ShowControlRect(rects[5]);
 }
 
 TEST_F(GUILayoutControlsTest, InfiniteSizesAndDeepNestingSolveWithoutACrash)
@@ -941,9 +941,9 @@ TEST_F(GUILayoutControlsTest, InfiniteSizesAndDeepNestingSolveWithoutACrash)
     };
     FrameWith();
     ASSERT_TRUE(repainted);
-    EXPECT_FALSE(std::isnan(inner.m_XMin) || std::isnan(inner.m_Width)) << Show(inner);
-    EXPECT_EQ(inner.m_Width, 10) << Show(inner);
-    EXPECT_FALSE(std::isnan(after.m_YMin)) << Show(after);
+    EXPECT_FALSE(std::isnan(inner.m_XMin) || std::isnan(inner.m_Width)) << ShowControlRect(inner);
+    EXPECT_EQ(inner.m_Width, 10) << ShowControlRect(inner);
+    EXPECT_FALSE(std::isnan(after.m_YMin)) << ShowControlRect(after);
 }
 
 // ---- laid-out scroll views and windows ----
@@ -957,7 +957,7 @@ TEST_F(GUILayoutControlsTest, ALaidOutScrollViewGetsItsContentsNaturalSizeAndBar
     {
         position = GUILayout::BeginScrollView(position, Opts({GUILayout::Width(150), GUILayout::Height(100)}));
         for (int i = 0; i < 5; ++i)
-            GUILayout::Button(S("Row"), Opts({GUILayout::Width(100), GUILayout::Height(40)}));
+            GUILayout::Button(NewString("Row"), Opts({GUILayout::Width(100), GUILayout::Height(40)}));
         if (Type() == VE::EventType::Repaint)
             group = VE::GUILayoutUtility::S().current->topLevel.Cast<VE::GUIScrollGroup>();
         GUILayout::EndScrollView();
@@ -966,8 +966,8 @@ TEST_F(GUILayoutControlsTest, ALaidOutScrollViewGetsItsContentsNaturalSizeAndBar
     FrameWith();
     ASSERT_TRUE(group);
     EXPECT_EQ(group->klass(), VE::GUIScrollGroup::StaticClass());
-    EXPECT_EQ(group->rect.m_Width, 150.0f) << Show(group->rect);
-    EXPECT_EQ(group->rect.m_Height, 100.0f) << Show(group->rect);
+    EXPECT_EQ(group->rect.m_Width, 150.0f) << ShowControlRect(group->rect);
+    EXPECT_EQ(group->rect.m_Height, 100.0f) << ShowControlRect(group->rect);
     // Five rows of 40 and the margins between them do not fit in 100: the content keeps
     // its height and is placed again with room for the vertical bar.
     EXPECT_GE(group->clientHeight, 200.0f);
@@ -989,7 +989,7 @@ TEST_F(GUILayoutControlsTest, AScrollViewMeetingARecordedGroupOfAnotherTypeIsAnI
             return;
         }
         if (Type() == VE::EventType::Repaint)
-            raised = Raised([] { GUILayout::BeginScrollView(VE::Vector2(0, 0), nullptr); });
+            raised = ControlRaised([] { GUILayout::BeginScrollView(VE::Vector2(0, 0), nullptr); });
     };
     FrameWith();
     EXPECT_EQ(raised, "System.InvalidCastException");
@@ -1014,7 +1014,7 @@ TEST_F(GUILayoutControlsTest, AWindowsRootTakesTheCallersOptionsAndThenTheWindow
             stretchOnLayout = root->stretchWidth;
             marginOnLayout = root->m_Margin->get_left();
         }
-        GUILayout::Label(S("Inside"), nullptr);
+        GUILayout::Label(NewString("Inside"), nullptr);
     };
     Probe::Body() = [&]
     {
@@ -1036,22 +1036,22 @@ TEST_F(GUILayoutControlsTest, ALaidOutWindowWidensToItsContentAndOneThatFitsKeep
     auto function = objrt::NewDelegate<VE::GUI::WindowFunction>(&imgui_layout_test::RunWindowBody);
     imgui_layout_test::WindowBody() = [&](int32_t id)
     {
-        GUILayout::Button(S("Wide"), Opts({GUILayout::Width(id == 3 ? 200.0f : 50.0f), GUILayout::Height(20)}));
+        GUILayout::Button(NewString("Wide"), Opts({GUILayout::Width(id == 3 ? 200.0f : 50.0f), GUILayout::Height(20)}));
     };
     VE::Rect narrow(10, 10, 60, 60), roomy(10, 200, 300, 100);
     int narrowChanges = 0;
     Probe::Body() = [&]
     {
-        const VE::Rect widened = GUILayout::Window(3, narrow, function, S("Narrow"), nullptr);
-        if (!SameRect(widened, narrow))
+        const VE::Rect widened = GUILayout::Window(3, narrow, function, NewString("Narrow"), nullptr);
+        if (!SameControlRect(widened, narrow))
             ++narrowChanges;
         narrow = widened;
-        roomy = GUILayout::Window(4, roomy, function, S("Roomy"), nullptr);
+        roomy = GUILayout::Window(4, roomy, function, NewString("Roomy"), nullptr);
     };
     for (int frame = 0; frame < 4; ++frame)
         FrameWith();
     EXPECT_EQ(narrowChanges, 1) << "widened and written back once";
-    EXPECT_GE(narrow.m_Width, 200.0f) << Show(narrow);
+    EXPECT_GE(narrow.m_Width, 200.0f) << ShowControlRect(narrow);
     EXPECT_EQ(narrow.m_XMin, 10.0f);
-    EXPECT_TRUE(SameRect(roomy, VE::Rect(10, 200, 300, 100))) << Show(roomy);
+    EXPECT_TRUE(SameControlRect(roomy, VE::Rect(10, 200, 300, 100))) << ShowControlRect(roomy);
 }

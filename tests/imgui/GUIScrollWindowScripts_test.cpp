@@ -120,12 +120,12 @@ Ref<VE::GUIStyle> PlainStyle(float fixedWidth = 0.0f, float fixedHeight = 0.0f)
     return style;
 }
 
-bool SameRect(const VE::Rect& a, const VE::Rect& b)
+bool SameScrollRect(const VE::Rect& a, const VE::Rect& b)
 {
     return a.m_XMin == b.m_XMin && a.m_YMin == b.m_YMin && a.m_Width == b.m_Width && a.m_Height == b.m_Height;
 }
 
-std::string Show(const VE::Rect& r)
+std::string ShowScrollRect(const VE::Rect& r)
 {
     char text[96];
     std::snprintf(text, sizeof text, "(%g, %g, %g, %g)", r.m_XMin, r.m_YMin, r.m_Width, r.m_Height);
@@ -141,7 +141,7 @@ int CountFirstLines(const LogCapture& log, const std::string& text)
     return n;
 }
 
-template <class Call> std::string Raised(Call call)
+template <class Call> std::string ScrollRaised(Call call)
 {
     try
     {
@@ -340,7 +340,7 @@ TEST_F(GUIScrollWindowTest, ASliderWithoutItsStylesReturnsTheValueWithoutLooking
     EXPECT_EQ(value, 30);
     EXPECT_EQ(VE::GUIUtility::get_hotControl(), 0);
     // Outside OnGUI the slider is refused.
-    EXPECT_EQ(Raised([] { VE::GUI::Slider(VE::Rect(0, 0, 1, 1), 0, 0, 0, 1, nullptr, nullptr, true, 1); }),
+    EXPECT_EQ(ScrollRaised([] { VE::GUI::Slider(VE::Rect(0, 0, 1, 1), 0, 0, 0, 1, nullptr, nullptr, true, 1); }),
               "System.ArgumentException");
 }
 
@@ -578,7 +578,7 @@ TEST_F(GUIScrollWindowTest, AScrollViewTakesTheSameIdsInLayoutAsInOtherEvents)
     const VE::Rect contents[] = {VE::Rect(0, 0, 50, 50), VE::Rect(0, 0, 300, 50), VE::Rect(0, 0, 300, 300)};
     for (const VE::Rect& content : contents)
     {
-        SCOPED_TRACE(Show(content));
+        SCOPED_TRACE(ShowScrollRect(content));
         std::vector<std::pair<int, int32_t>> after;
         ScrollProbe::Body() = [&] {
             Ref<VE::GUISkin> skin = Skin();
@@ -605,7 +605,7 @@ TEST_F(GUIScrollWindowTest, EndScrollViewWithoutAnOpenViewFailsBeforePoppingACli
         if (Type() != VE::EventType::Repaint)
             return;
         VE::GUI::BeginGroup(VE::Rect(50, 50, 100, 100), VE::GUIContent::S().none, VE::GUIStyle::get_none());
-        raised = Raised([] { VE::GUI::EndScrollView(true); });
+        raised = ScrollRaised([] { VE::GUI::EndScrollView(true); });
         // The group's clip is still the current one: (0, 0) is its corner.
         groupStillOpen = VE::Event::get_current()->get_mousePosition().x == 10.0f;
         VE::GUI::EndGroup();
@@ -653,7 +653,7 @@ TEST_F(GUIScrollWindowTest, AWindowRunsWithItsLayoutForcedToItsSizeAndItsSkinThe
     EXPECT_EQ(seenInside.Raw(), windowSkin.Raw()) << "the window's function runs with the window's skin";
     EXPECT_EQ(VE::GUI::S().s_Skin.Raw(), callerSkin.Raw()) << "and the skin before it comes back";
     // The forced size keeps 140 × 80 whatever the label needs.
-    EXPECT_TRUE(SameRect(window, VE::Rect(130, 100, 140, 80))) << Show(window);
+    EXPECT_TRUE(SameScrollRect(window, VE::Rect(130, 100, 140, 80))) << ShowScrollRect(window);
     Ref<VE::GUILayoutUtility::LayoutCache> cache = nullptr;
     ASSERT_TRUE(VE::GUILayoutUtility::S().storedWindows->TryGetValue(1, cache));
     EXPECT_EQ(cache->topLevel->windowID, 1);
@@ -666,7 +666,7 @@ TEST_F(GUIScrollWindowTest, AWindowRunsWithItsLayoutForcedToItsSizeAndItsSkinThe
     FrameWith({Mouse(InputEvent::kMouseDrag, 180, 150)});
     FrameWith({Mouse(InputEvent::kMouseUp, 180, 150)});
     FrameWith();
-    EXPECT_TRUE(SameRect(window, VE::Rect(170, 140, 140, 80))) << Show(window);
+    EXPECT_TRUE(SameScrollRect(window, VE::Rect(170, 140, 140, 80))) << ShowScrollRect(window);
 }
 
 TEST_F(GUIScrollWindowTest, ATooNarrowWindowIsWidenedAndWrittenBackOnce)
@@ -684,14 +684,14 @@ TEST_F(GUIScrollWindowTest, ATooNarrowWindowIsWidenedAndWrittenBackOnce)
     Ref<VE::GUIStyle> style = PlainStyle();
     ScrollProbe::Body() = [&] {
         const VE::Rect returned = VE::GUI::Window(4, window, function, VE::GUIContent::S().none, style);
-        if (!SameRect(returned, window))
+        if (!SameScrollRect(returned, window))
             ++changes;
         window = returned;
     };
     for (int frame = 0; frame < 4; ++frame)
         FrameWith();
     EXPECT_EQ(changes, 1);
-    EXPECT_TRUE(SameRect(window, VE::Rect(10, 10, 200, 80))) << Show(window);
+    EXPECT_TRUE(SameScrollRect(window, VE::Rect(10, 10, 200, 80))) << ShowScrollRect(window);
 }
 
 TEST_F(GUIScrollWindowTest, ModalWindowsAreOneAtATimeAndANullFunctionRaises)
@@ -705,11 +705,11 @@ TEST_F(GUIScrollWindowTest, ModalWindowsAreOneAtATimeAndANullFunctionRaises)
         first = VE::GUI::ModalWindow(5, VE::Rect(10, 10, 100, 50), function, Text("a"));
         second = VE::GUI::ModalWindow(6, VE::Rect(20, 20, 60, 40), function, Text("b"));
         if (Type() == VE::EventType::Repaint)
-            raised = Raised([] { VE::GUI::CallWindowDelegate(nullptr, 9, nullptr, 0, 0, 0, nullptr); });
+            raised = ScrollRaised([] { VE::GUI::CallWindowDelegate(nullptr, 9, nullptr, 0, 0, 0, nullptr); });
     };
     FrameWith();
-    EXPECT_TRUE(SameRect(first, VE::Rect(10, 10, 100, 50)));
-    EXPECT_TRUE(SameRect(second, VE::Rect(20, 20, 60, 40))) << "the client rectangle comes back unchanged";
+    EXPECT_TRUE(SameScrollRect(first, VE::Rect(10, 10, 100, 50)));
+    EXPECT_TRUE(SameScrollRect(second, VE::Rect(20, 20, 60, 40))) << "the client rectangle comes back unchanged";
     // Once in each pass of the frame (Layout and Repaint).
     EXPECT_EQ(CountFirstLines(log, "You cannot show two modal windows at once"), 2);
     EXPECT_EQ(raised, "System.NullReferenceException");

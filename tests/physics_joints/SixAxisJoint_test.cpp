@@ -12,12 +12,12 @@ using physics_test::PhysicsFixture;
 
 namespace
 {
-constexpr float kPi = 3.14159265358979323846f;
-constexpr float kStep = 0.02f;
+constexpr float kJointPi = 3.14159265358979323846f;
+constexpr float kJointStep = 0.02f;
 
 float Radians(float degrees)
 {
-    return degrees / 360.0f * 2.0f * kPi;
+    return degrees / 360.0f * 2.0f * kJointPi;
 }
 
 class SixAxisJointTest : public PhysicsFixture
@@ -55,7 +55,7 @@ protected:
     void Steps(int count)
     {
         for (int i = 0; i < count; ++i)
-            manager->FixedStep(kStep);
+            manager->FixedStep(kJointStep);
     }
 };
 
@@ -90,10 +90,10 @@ TEST_F(SixAxisJointTest, SwappedTwistLimitsExchangeWholeRecordsAndTheCheckClamps
     joint->SetLowTwistLimit({90.0f, 0.25f, 3.0f, 1.0f});
     joint->SetHighTwistLimit({-90.0f, 0.5f, 4.0f, 2.0f});
     kit::JointDesc desc = DescOf(*joint);
-    EXPECT_NEAR(desc.twistLimitLow.value, -kPi / 2.0f, 1e-6f);
+    EXPECT_NEAR(desc.twistLimitLow.value, -kJointPi / 2.0f, 1e-6f);
     EXPECT_EQ(desc.twistLimitLow.restitution, 0.5f);
     EXPECT_EQ(desc.twistLimitLow.spring, 4.0f);
-    EXPECT_NEAR(desc.twistLimitHigh.value, kPi / 2.0f, 1e-6f);
+    EXPECT_NEAR(desc.twistLimitHigh.value, kJointPi / 2.0f, 1e-6f);
     EXPECT_EQ(desc.twistLimitHigh.damping, 1.0f);
 
     struct Case

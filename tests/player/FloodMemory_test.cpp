@@ -4,6 +4,7 @@
 // the peak resident size stays far below 1 GB (about 450 MB on the software driver, most
 // of it the driver's copies of the drawn quads). Without the budget the first frame
 // after the load asked for more than 10 GB.
+#include "tests/player/SanitizerBuild.h"
 #include "tests/support/RunProgram.h"
 #include "tests/support/TempDir.h"
 
@@ -13,14 +14,6 @@
 #include <regex>
 #include <string>
 #include <vector>
-
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-#define VANTA_SANITIZER_BUILD 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-#define VANTA_SANITIZER_BUILD 1
-#endif
-#endif
 
 namespace
 {

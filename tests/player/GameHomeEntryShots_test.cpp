@@ -14,7 +14,7 @@ namespace
 {
 using namespace game_bundle_test;
 
-constexpr int kSlate[3] = {31, 36, 66};
+constexpr int kHomeSlate[3] = {31, 36, 66};
 constexpr int kViolet[3] = {60, 30, 100};
 
 TEST_F(GameBundleShotsTest, TheStartSceneEntersTheHomeScreenUnderTheLoadingScreen)
@@ -42,7 +42,7 @@ TEST_F(GameBundleShotsTest, TheStartSceneEntersTheHomeScreenUnderTheLoadingScree
     EXPECT_GT(tip, 10) << "the tip's letters";
 
     Image home = Shot("home.png");
-    EXPECT_TRUE(Near(home.AtRoot(0, 100), kSlate[0], kSlate[1], kSlate[2])) << "the MainScreen level's camera";
+    EXPECT_TRUE(Near(home.AtRoot(0, 100), kHomeSlate[0], kHomeSlate[1], kHomeSlate[2])) << "the MainScreen level's camera";
     EXPECT_GT(Colours(loading), 2);
     EXPECT_GT(Colours(home), 1);
     EXPECT_NE(loading.rgba, home.rgba);

@@ -16,7 +16,7 @@
 
 namespace
 {
-uint32_t U32(const std::string& bytes, size_t at)
+uint32_t ModuleU32(const std::string& bytes, size_t at)
 {
     uint32_t value = 0;
     std::memcpy(&value, bytes.data() + at, 4);
@@ -45,7 +45,7 @@ TEST(LongModules, ALevelOfElevenLoadsInLittleMemoryAndPlays)
     // The source plays the first module at half volume: its square wave is in the mix.
     const std::string wav = vanta::test::ReadFile(runDir + "/out/a.wav");
     ASSERT_GE(wav.size(), 44u + 44100u * 4u);
-    const uint32_t dataBytes = U32(wav, 40);
+    const uint32_t dataBytes = ModuleU32(wav, 40);
     ASSERT_EQ(dataBytes, wav.size() - 44);
     int peak = 0;
     for (size_t at = wav.size() - 44100 * 4; at < wav.size(); at += 2)

@@ -4,6 +4,7 @@
 // the profile's full screen. A present that only queued the frame let the software
 // driver's memory grow by about 100 KB a frame (over 300 MB here, where the peak is
 // about 230 MB).
+#include "tests/player/SanitizerBuild.h"
 #include "tests/support/RunProgram.h"
 #include "tests/support/TempDir.h"
 
@@ -13,14 +14,6 @@
 
 #include <string>
 #include <vector>
-
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-#define VANTA_SANITIZER_BUILD 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-#define VANTA_SANITIZER_BUILD 1
-#endif
-#endif
 
 namespace
 {

@@ -5,6 +5,7 @@
 // system log's copy keeps it, and the run that formats it peaks higher by the debug
 // information it read. Formatting every trace at start-up made both runs peak at about
 // 300 MB.
+#include "tests/player/SanitizerBuild.h"
 #include "tests/support/RunProgram.h"
 #include "tests/support/TempDir.h"
 
@@ -18,14 +19,6 @@
 #include <fstream>
 #include <string>
 #include <vector>
-
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-#define VANTA_SANITIZER_BUILD 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-#define VANTA_SANITIZER_BUILD 1
-#endif
-#endif
 
 namespace
 {

@@ -29,7 +29,7 @@
 namespace
 {
 using namespace popups_test;
-using Layer = PopupService::GameObjectRef;
+using NewsLayer = PopupService::GameObjectRef;
 using NewsList = game::NewsPopupHandler::NewsList;
 
 constexpr double kNow = 1798675200;  // 2026-12-31 00:00 UTC
@@ -86,7 +86,7 @@ protected:
     Ref<game::NewsPopupHandler> Open(Ref<NewsList> items)
     {
         Popups()->ShowNewsPopup(items, kNow);
-        Layer layer = Popups()->m_popupStack->Peek();
+        NewsLayer layer = Popups()->m_popupStack->Peek();
         return layer->GetComponentInChildren<game::NewsPopupHandler>();
     }
     // The active rows under the list: name, position y, selected.

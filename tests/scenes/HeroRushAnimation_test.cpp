@@ -19,11 +19,6 @@ namespace
 {
 using namespace widgets_test;
 
-Ref<System::String> S(const char* text)
-{
-    return System::String::NewUtf8(text);
-}
-
 class HeroRushAnimationTest : public WidgetFixture
 {
 protected:

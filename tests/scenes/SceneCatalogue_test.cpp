@@ -103,7 +103,7 @@ objrt::Coro RecordProgress(Ref<game::Fade> fade, Ref<Floats> seen)
     co_yield nullptr;
 }
 
-int FirstLines(const vanta::test::LogCapture& log, const std::string& text)
+int FirstLineCount(const vanta::test::LogCapture& log, const std::string& text)
 {
     int n = 0;
     for (const auto& m : log.Messages())
@@ -215,7 +215,7 @@ TEST_F(SceneCatalogueTest, AChangeLoadsItsLevelAndARequestWhileItRunsIsDropped)
     EXPECT_EQ(Text(m_Scenes->get_LastScene()), "StartScene");
     EXPECT_NE(objects_test::FindGameObjectNamed("AreaSelectRoot"), nullptr);
     EXPECT_EQ(objects_test::FindGameObjectNamed("MainScreenRoot"), nullptr) << "the second request was dropped";
-    EXPECT_EQ(FirstLines(log, "AreaSelect is loaded successfully!"), 1);
+    EXPECT_EQ(FirstLineCount(log, "AreaSelect is loaded successfully!"), 1);
     EXPECT_EQ(m_Posted, 1);
     EXPECT_NE(objects_test::FindGameObjectNamed("Service"), nullptr) << "the host survives the load";
     // Once it has ended the next change starts.
@@ -252,7 +252,7 @@ TEST_F(SceneCatalogueTest, ASceneTheBuildDoesNotListEndsTheChangeWithoutReportin
     m_Scenes->EnterLobby(true);
     UntilLoaded();
     EXPECT_EQ(Text(m_Scenes->get_CurrentScene()), "Lobby");
-    EXPECT_EQ(FirstLines(log, "Lobby is loaded successfully!"), 0);
+    EXPECT_EQ(FirstLineCount(log, "Lobby is loaded successfully!"), 0);
     EXPECT_EQ(m_Posted, 0);
     // The lock is free again: a listed scene loads.
     m_Scenes->EnterAreaSelect(false, nullptr);
@@ -411,8 +411,8 @@ TEST_F(SceneCatalogueTest, TheFirstMainScreenEntryPreparesOnce)
     m_Scenes->EnterMainScreen(true);
     UntilLoaded();
     EXPECT_TRUE(m_Scenes->IsMainScene());
-    EXPECT_EQ(FirstLines(log, "Scene Service........ CheckResources called"), 1);
-    EXPECT_EQ(FirstLines(log, "MainScreen is loaded successfully!"), 2);
+    EXPECT_EQ(FirstLineCount(log, "Scene Service........ CheckResources called"), 1);
+    EXPECT_EQ(FirstLineCount(log, "MainScreen is loaded successfully!"), 2);
 }
 
 // A failed download asks to retry; past the limit, outside the main screen, the limit
@@ -437,8 +437,8 @@ TEST_F(SceneCatalogueTest, AFailedDownloadOffersARetryUntilTheLimit)
         m_Scenes->m_currentScene = String::NewUtf8(c.scene);
         m_Scenes->m_retryCount = c.retries;
         m_Scenes->AllDownloadComplete(1);
-        EXPECT_EQ(FirstLines(log, c.line), 1);
-        EXPECT_EQ(FirstLines(log, "Scene service = Downloading Failed with fail Count 1"), 1);
+        EXPECT_EQ(FirstLineCount(log, c.line), 1);
+        EXPECT_EQ(FirstLineCount(log, "Scene service = Downloading Failed with fail Count 1"), 1);
     }
     // A complete download resets the count.
     m_Scenes->m_currentScene = String::NewUtf8("AreaSelect");

@@ -30,7 +30,7 @@ using VE::Vector3;
 
 // The widgets' classes are registered before the program's first player starts (the
 // other suites of the program start theirs first).
-const bool kWidgetClasses = [] {
+const bool kSceneEffectClasses = [] {
     AddClassRegistration(&RegisterGraphicsClasses);
     AddClassRegistration(&RegisterShaderClasses);
     AddClassRegistration(&RegisterRenderClasses);

@@ -12,7 +12,6 @@ namespace
 {
 using namespace widget_events_test;
 using game::UIButtonAction;
-using Lines = std::vector<std::string>;
 
 class UIButtonActionTest : public WidgetEventsTest
 {

@@ -17,7 +17,7 @@ namespace
 {
 using VantaExtensions::MorvaExtensions;
 
-const std::vector<Row> kRows = {
+const std::vector<Row> kLabelRows = {
     {"COUNT_TEXT", "You have {0} units", "", "", "", ""},
     {"UNITNAME_1203", "Kael", "", "", "", ""},
     {"SKN_00042", "Flame Burst", "", "", "", ""},
@@ -44,7 +44,7 @@ protected:
 
 TEST_F(LabelsTest, AKeysTextFillsItsPlaceholdersOnEveryActiveLabel)
 {
-    UseDatabase(kRows);
+    UseDatabase(kLabelRows);
     Ref<game::UILabel> label = MakeLabel("Count");
     MorvaExtensions::SetLocalizedSqlText(label, S("COUNT_TEXT"), false, Args({5}));
     EXPECT_EQ(Text(label->get_text()), "You have 5 units");
@@ -68,7 +68,7 @@ TEST_F(LabelsTest, AKeysTextFillsItsPlaceholdersOnEveryActiveLabel)
 
 TEST_F(LabelsTest, NamesAreLookedUpUnderTheirPatternsKeys)
 {
-    UseDatabase(kRows);
+    UseDatabase(kLabelRows);
     Ref<game::LocalizationService> names = Names();
     Ref<game::UILabel> label = MakeLabel("Name");
     MorvaExtensions::SetLocalizedSqlText(label, 1203u, false);
@@ -93,7 +93,7 @@ TEST_F(LabelsTest, NamesAreLookedUpUnderTheirPatternsKeys)
 
 TEST_F(LabelsTest, SkillDescriptionsShowTheSubSkillsValuesAtTheSkillsLevel)
 {
-    UseDatabase(kRows);
+    UseDatabase(kLabelRows);
     vanta::test::TempDir tables;
     std::ofstream(tables.Path() + "/unit_stats.json")
         << R"({"data": {"1203": {"_id": 1203, "ac": 900, "ls": 901}}, "key": "1"})";

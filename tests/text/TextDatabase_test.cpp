@@ -14,7 +14,7 @@ namespace text_test
 {
 namespace
 {
-const std::vector<Row> kRows = {
+const std::vector<Row> kDatabaseRows = {
     {"HOME_TEXT", "Home", "Hoomu", "Accueil", "Inicio", "Casa"},
     {"OK_TEXT", "OK", "OK-jp", "OK-fr", "OK-pr", "OK-es"},
     {"TWICE", "first", "first-jp", "", "", ""},
@@ -27,7 +27,7 @@ class TextDatabaseTest : public TextFixture
 
 TEST_F(TextDatabaseTest, ATextLivesInTheCacheAsLongAsAnObjectShowsIt)
 {
-    UseDatabase(kRows);
+    UseDatabase(kDatabaseRows);
     vanta::test::LogCapture log;
     Ref<VE::GameObject> a = Make("A");
     Ref<VE::GameObject> b = Make("B");
@@ -62,7 +62,7 @@ TEST_F(TextDatabaseTest, AMissingKeyIsItsOwnTextAndABoundKeyFindsNothingElse)
     EXPECT_EQ(Text(game::SqlText::LoadSqlText(S("HOME_TEXT"), holder)), "") << "before the database is configured";
     EXPECT_EQ(Count(log, "SQL DB IS NULL RETURNING EMPTY STRING"), 1);
     EXPECT_FALSE(game::SqlText::CheckDBConnection(S("HOME_TEXT")));
-    UseDatabase(kRows);
+    UseDatabase(kDatabaseRows);
     EXPECT_TRUE(game::SqlText::CheckDBConnection(S(game::LocalizationConstant::START_TEXT)));
     struct Case
     {
@@ -83,7 +83,7 @@ TEST_F(TextDatabaseTest, AMissingKeyIsItsOwnTextAndABoundKeyFindsNothingElse)
 
 TEST_F(TextDatabaseTest, ThePhonesLanguageAppliesWhenTheServerEnablesIt)
 {
-    UseDatabase(kRows);
+    UseDatabase(kDatabaseRows);
     plat::DeviceProfile profile = plat::CurrentProfile();
     struct Case
     {

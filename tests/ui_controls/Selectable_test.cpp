@@ -19,9 +19,9 @@ using VE::UI::Navigation;
 using VE::UI::Selectable;
 using State = Selectable::SelectionState;
 
-const VE::Color kWhite{1, 1, 1, 1};
+const VE::Color kSelectableWhite{1, 1, 1, 1};
 const VE::Color kHighlighted{245 / 255.0f, 245 / 255.0f, 245 / 255.0f, 1};
-const VE::Color kPressed{200 / 255.0f, 200 / 255.0f, 200 / 255.0f, 1};
+const VE::Color kSelectablePressed{200 / 255.0f, 200 / 255.0f, 200 / 255.0f, 1};
 const VE::Color kDisabled{200 / 255.0f, 200 / 255.0f, 200 / 255.0f, 128 / 255.0f};
 
 class SelectableTest : public UIControlsTest
@@ -54,7 +54,7 @@ TEST_F(SelectableTest, TouchesWalkTheStatesAndTheTargetGraphicFadesToEachColour)
     Ref<Selectable> sel = Control<Selectable>("sel");
     Frame();
     ASSERT_TRUE(sel->get_targetGraphic());
-    EXPECT_TRUE(ColorNear(Shown(sel->get_targetGraphic()), kWhite)) << "shown at once on enable";
+    EXPECT_TRUE(ColorNear(Shown(sel->get_targetGraphic()), kSelectableWhite)) << "shown at once on enable";
     EXPECT_EQ(Selectable::get_allSelectables()->get_Count(), 1);
 
     // Down: entered, pressed and selected.
@@ -68,7 +68,7 @@ TEST_F(SelectableTest, TouchesWalkTheStatesAndTheTargetGraphicFadesToEachColour)
     // The fade takes 0.1 seconds of unscaled time, so a stopped clock does not hold it.
     VE::Time::set_timeScale(0.0f);
     Frame(7);
-    EXPECT_TRUE(ColorNear(Shown(sel->get_targetGraphic()), kPressed));
+    EXPECT_TRUE(ColorNear(Shown(sel->get_targetGraphic()), kSelectablePressed));
 
     // Up inside, then the touch's exit: still highlighted, as it is still selected.
     Up(0, 0);
@@ -82,11 +82,11 @@ TEST_F(SelectableTest, TouchesWalkTheStatesAndTheTargetGraphicFadesToEachColour)
     m_System->SetSelectedGameObject(nullptr);
     EXPECT_EQ(sel->get_currentSelectionState(), State::Normal);
     Frame(7);
-    EXPECT_TRUE(ColorNear(Shown(sel->get_targetGraphic()), kWhite));
+    EXPECT_TRUE(ColorNear(Shown(sel->get_targetGraphic()), kSelectableWhite));
 
     // Disabled: white again at once.
     sel->set_enabled(false);
-    EXPECT_TRUE(ColorNear(Shown(sel->get_targetGraphic()), kWhite));
+    EXPECT_TRUE(ColorNear(Shown(sel->get_targetGraphic()), kSelectableWhite));
     EXPECT_EQ(Selectable::get_allSelectables()->get_Count(), 0);
 }
 

@@ -22,9 +22,9 @@ using game::sk2dUILayoutItem;
 using game::sk2dUIMask;
 using game::sk2dUIScrollableArea;
 using game::sk2dUIScrollbar;
-using V3 = VE::Vector3;
+using Vec3 = VE::Vector3;
 
-void ExpectV3(V3 got, V3 want, float eps = 1e-4f)
+void ExpectV3(Vec3 got, Vec3 want, float eps = 1e-4f)
 {
     EXPECT_NEAR(got.x, want.x, eps);
     EXPECT_NEAR(got.y, want.y, eps);
@@ -54,7 +54,7 @@ protected:
         item->snapBottom = bottom;
         return item;
     }
-    static V3 Pos(const Ref<VE::Component>& c) { return c->get_transform()->get_position(); }
+    static Vec3 Pos(const Ref<VE::Component>& c) { return c->get_transform()->get_position(); }
 };
 
 TEST_F(UIKitLayoutTest, AMaskBuildsItsQuadAndColliderAndKeepsItsAnchorWhenReshaped)
@@ -64,35 +64,35 @@ TEST_F(UIKitLayoutTest, AMaskBuildsItsQuadAndColliderAndKeepsItsAnchorWhenReshap
     ASSERT_TRUE(mesh);
     auto vertices = mesh->get_vertices();
     ASSERT_EQ(vertices->Length(), 4);
-    ExpectV3((*vertices)[0], V3(-0.5f, -0.5f, -1));
-    ExpectV3((*vertices)[3], V3(0.5f, 0.5f, -1));
-    ExpectV3(mesh->get_bounds().get_min(), V3(-0.5f, -0.5f, 0));
-    ExpectV3(mesh->get_bounds().get_max(), V3(0.5f, 0.5f, 0));
+    ExpectV3((*vertices)[0], Vec3(-0.5f, -0.5f, -1));
+    ExpectV3((*vertices)[3], Vec3(0.5f, 0.5f, -1));
+    ExpectV3(mesh->get_bounds().get_min(), Vec3(-0.5f, -0.5f, 0));
+    ExpectV3(mesh->get_bounds().get_max(), Vec3(0.5f, 0.5f, 0));
     Ref<VE::BoxCollider> box = mask->get_ThisBoxCollider();
     ASSERT_TRUE(box);
-    ExpectV3(box->get_center(), V3(0, 0, -1));
-    ExpectV3(box->get_size(), V3(1, 1, 0.0002f), 1e-6f);
+    ExpectV3(box->get_center(), Vec3(0, 0, -1));
+    ExpectV3(box->get_size(), Vec3(1, 1, 0.0002f), 1e-6f);
 
     mask->anchor = sk2dUIMask::Anchor::UpperLeft;
     mask->size = VE::Vector2(100, 40);
     mask->Build();
     vertices = mesh->get_vertices();
-    const V3 want[4] = {{0, -40, -1}, {100, -40, -1}, {0, 0, -1}, {100, 0, -1}};
+    const Vec3 want[4] = {{0, -40, -1}, {100, -40, -1}, {0, 0, -1}, {100, 0, -1}};
     for (int i = 0; i < 4; ++i)
         ExpectV3((*vertices)[i], want[i]);
 
     // Middle-centre, widened by 10 on both sides: 120 wide, the object unmoved.
     mask->anchor = sk2dUIMask::Anchor::MiddleCenter;
     mask->Build();
-    mask->ReshapeBounds(V3(-10, 0, 0), V3(10, 0, 0));
+    mask->ReshapeBounds(Vec3(-10, 0, 0), Vec3(10, 0, 0));
     EXPECT_FLOAT_EQ(mask->size.x, 120);
     EXPECT_FLOAT_EQ(mask->size.y, 40);
-    ExpectV3(Pos(mask), V3(0, 0, 0));
+    ExpectV3(Pos(mask), Vec3(0, 0, 0));
     // Lower-left, the lower corner moved by (5, 5): the origin follows and the size shrinks.
     mask->anchor = sk2dUIMask::Anchor::LowerLeft;
     mask->Build();
-    mask->ReshapeBounds(V3(5, 5, 0), V3(0, 0, 0));
-    ExpectV3(Pos(mask), V3(5, 5, 0));
+    mask->ReshapeBounds(Vec3(5, 5, 0), Vec3(0, 0, 0));
+    ExpectV3(Pos(mask), Vec3(5, 5, 0));
     EXPECT_FLOAT_EQ(mask->size.x, 115);
     EXPECT_FLOAT_EQ(mask->size.y, 35);
 
@@ -106,49 +106,49 @@ TEST_F(UIKitLayoutTest, AMaskBuildsItsQuadAndColliderAndKeepsItsAnchorWhenReshap
 TEST_F(UIKitLayoutTest, ALayoutMovesItsOriginAndGluesItsItemsToTheirEdges)
 {
     Ref<sk2dUILayout> layout = NewLayout("Layout");
-    ExpectV3(layout->bMin, V3(0, -1, 0));
-    ExpectV3(layout->bMax, V3(1, 0, 0));
-    std::vector<std::pair<V3, V3>> reshapes;
+    ExpectV3(layout->bMin, Vec3(0, -1, 0));
+    ExpectV3(layout->bMax, Vec3(1, 0, 0));
+    std::vector<std::pair<Vec3, Vec3>> reshapes;
     layout->add_OnReshape(objrt::NewDelegate<sk2dUILayout::ReshapeHandler>(
-        [&reshapes](V3 a, V3 b) { reshapes.emplace_back(a, b); }));
+        [&reshapes](Vec3 a, Vec3 b) { reshapes.emplace_back(a, b); }));
 
-    layout->Reshape(V3(-10, 0, 0), V3(0, 0, 0), false);
-    ExpectV3(Pos(layout), V3(-10, 0, 0));
+    layout->Reshape(Vec3(-10, 0, 0), Vec3(0, 0, 0), false);
+    ExpectV3(Pos(layout), Vec3(-10, 0, 0));
     EXPECT_FLOAT_EQ(layout->bMin.x, 0);
     EXPECT_FLOAT_EQ(layout->bMax.x, 11);
     ASSERT_EQ(reshapes.size(), 1u);
-    ExpectV3(reshapes[0].first, V3(-10, 0, 0));
-    ExpectV3(reshapes[0].second, V3(0, 0, 0));
+    ExpectV3(reshapes[0].first, Vec3(-10, 0, 0));
+    ExpectV3(reshapes[0].second, Vec3(0, 0, 0));
 
     // The top raised by 5: a bottom-only child stays in the world, a top-only child rises.
     ::GameObject* self = Native(layout);
     Ref<VE::GameObject> low = Script(NewObject("Low", self)), high = Script(NewObject("High", self));
     layout->layoutItems->Add(PlainItem(low, false, false, false, true));
     layout->layoutItems->Add(PlainItem(high, false, false, true, false));
-    const V3 lowAt = Pos(low->get_transform()), highAt = Pos(high->get_transform());
-    layout->Reshape(V3(0, 0, 0), V3(0, 5, 0), true);
-    ExpectV3(Pos(layout), V3(-10, 5, 0));
+    const Vec3 lowAt = Pos(low->get_transform()), highAt = Pos(high->get_transform());
+    layout->Reshape(Vec3(0, 0, 0), Vec3(0, 5, 0), true);
+    ExpectV3(Pos(layout), Vec3(-10, 5, 0));
     EXPECT_FLOAT_EQ(layout->bMin.y, -6);
     ExpectV3(Pos(low->get_transform()), lowAt);
-    ExpectV3(Pos(high->get_transform()), highAt + V3(0, 5, 0));
+    ExpectV3(Pos(high->get_transform()), highAt + Vec3(0, 5, 0));
 
     // Snapped left and right, the edges moved -4 and +6: it ends 1 to the right.
     Ref<VE::GameObject> wide = Script(NewObject("Wide", self));
     layout->layoutItems->Clear();
     layout->layoutItems->Add(PlainItem(wide, true, true, false, false));
-    const V3 wideAt = Pos(wide->get_transform());
-    layout->Reshape(V3(-4, 0, 0), V3(6, 0, 0), true);
-    ExpectV3(Pos(wide->get_transform()), wideAt + V3(1, 0, 0));
+    const Vec3 wideAt = Pos(wide->get_transform());
+    layout->Reshape(Vec3(-4, 0, 0), Vec3(6, 0, 0), true);
+    ExpectV3(Pos(wide->get_transform()), wideAt + Vec3(1, 0, 0));
 
     // Its own corners as the new bounds: zero deltas, the event still raised.
     reshapes.clear();
-    const V3 before = Pos(layout);
+    const Vec3 before = Pos(layout);
     layout->SetBounds(layout->GetMinBounds(), layout->GetMaxBounds());
     ASSERT_EQ(reshapes.size(), 1u);
-    ExpectV3(reshapes[0].first, V3(0, 0, 0));
-    ExpectV3(reshapes[0].second, V3(0, 0, 0));
+    ExpectV3(reshapes[0].first, Vec3(0, 0, 0));
+    ExpectV3(reshapes[0].second, Vec3(0, 0, 0));
     ExpectV3(Pos(layout), before);
-    ExpectV3(Pos(wide->get_transform()), wideAt + V3(1, 0, 0));
+    ExpectV3(Pos(wide->get_transform()), wideAt + Vec3(1, 0, 0));
 }
 
 TEST_F(UIKitLayoutTest, ResetFitsTheBoundsToTheBoxColliderAndKeepsChildrenInPlace)
@@ -156,25 +156,25 @@ TEST_F(UIKitLayoutTest, ResetFitsTheBoundsToTheBoxColliderAndKeepsChildrenInPlac
     // The engine sends the message only outside play mode; the step is called as it would.
     ::GameObject* go = NewObject("Panel");
     Ref<VE::BoxCollider> box = Script(go)->AddComponent<VE::BoxCollider>();
-    box->set_center(V3(20, 10, 0));
-    box->set_size(V3(40, 20, 0));
+    box->set_center(Vec3(20, 10, 0));
+    box->set_size(Vec3(40, 20, 0));
     Ref<VE::GameObject> child = Script(NewObject("Child", go));
-    child->get_transform()->set_position(V3(3, 4, 0));
+    child->get_transform()->set_position(Vec3(3, 4, 0));
     Ref<sk2dUILayout> layout = Add<sk2dUILayout>(go);
     layout->Reset();
     EXPECT_TRUE(layout->autoResizeCollider);
-    ExpectV3(Pos(layout), V3(0, 20, 0)); // the collider's top-left corner
-    ExpectV3(layout->bMin, V3(0, -20, 0));
-    ExpectV3(layout->bMax, V3(40, 0, 0));
-    ExpectV3(Pos(child->get_transform()), V3(3, 4, 0));
+    ExpectV3(Pos(layout), Vec3(0, 20, 0)); // the collider's top-left corner
+    ExpectV3(layout->bMin, Vec3(0, -20, 0));
+    ExpectV3(layout->bMax, Vec3(40, 0, 0));
+    ExpectV3(Pos(child->get_transform()), Vec3(3, 4, 0));
     // The collider stays where it was in the world.
-    ExpectV3(box->get_bounds().get_min(), V3(0, 0, 0));
-    ExpectV3(box->get_bounds().get_max(), V3(40, 20, 0));
+    ExpectV3(box->get_bounds().get_min(), Vec3(0, 0, 0));
+    ExpectV3(box->get_bounds().get_max(), Vec3(40, 20, 0));
     // Without a box collider nothing happens.
     Ref<sk2dUILayout> bare = NewLayout("Bare");
     bare->Reset();
     EXPECT_FALSE(bare->autoResizeCollider);
-    ExpectV3(bare->bMin, V3(0, -1, 0));
+    ExpectV3(bare->bMin, Vec3(0, -1, 0));
 }
 
 // A vertical sizer with bounds x 0..100, y -200..0 and item layouts added to it.
@@ -185,14 +185,14 @@ protected:
     {
         UIKitLayoutTest::SetUp();
         m_Sizer = Add<sk2dUILayoutContainerSizer>(NewObject("Sizer"));
-        m_Sizer->bMin = V3(0, -200, 0);
-        m_Sizer->bMax = V3(100, 0, 0);
+        m_Sizer->bMin = Vec3(0, -200, 0);
+        m_Sizer->bMax = Vec3(100, 0, 0);
         m_Sizer->add_OnChangeContent(objrt::NewDelegate<System::Action<>>([this]() { ++m_Changes; }));
     }
     Ref<sk2dUILayout> AddItem(const char* name, bool fixed, float percent, float proportion, float height = 1)
     {
         Ref<sk2dUILayout> l = NewLayout(name);
-        l->bMin = V3(0, -height, 0);
+        l->bMin = Vec3(0, -height, 0);
         Ref<sk2dUILayoutItem> item = objrt::New<sk2dUILayoutItem>();
         item->fixedSize = fixed;
         item->fillPercentage = percent;
@@ -203,7 +203,7 @@ protected:
     // The item's world bounds as (left, bottom, right, top).
     static std::vector<float> Span(const Ref<sk2dUILayout>& l)
     {
-        const V3 lo = l->GetMinBounds(), hi = l->GetMaxBounds();
+        const Vec3 lo = l->GetMinBounds(), hi = l->GetMaxBounds();
         return {lo.x, lo.y, hi.x, hi.y};
     }
     Ref<sk2dUILayoutContainerSizer> m_Sizer;
@@ -265,7 +265,7 @@ TEST_F(UIKitSizerTest, SharesOfPercentagesAndWeights)
     // Horizontal, two halves of 100: 50 and 25.
     m_Sizer->layoutItems->Clear();
     m_Sizer->horizontal = true;
-    m_Sizer->bMax = V3(100, 0, 0);
+    m_Sizer->bMax = Vec3(100, 0, 0);
     Ref<sk2dUILayout> a = AddItem("A", false, 50, 1);
     Ref<sk2dUILayout> b = AddItem("B", false, 50, 1);
     EXPECT_NEAR(a->GetMaxBounds().x - a->GetMinBounds().x, 50, 1e-3f);
@@ -343,15 +343,15 @@ TEST_F(UIKitScrollTest, ATrackPressJumpsAndADraggedThumbKeepsItsGrip)
 {
     // A 200-long track from y 200 down, a 50-long thumb nearer the camera.
     ::GameObject* go = NewObject("LongBar");
-    Script(go)->get_transform()->set_position(V3(0, 200, 0));
+    Script(go)->get_transform()->set_position(Vec3(0, 200, 0));
     Ref<sk2dUIItem> track = NewItem("Track", 0, 100, 0, go);
-    track->get_gameObject()->GetComponent<VE::BoxCollider>()->set_size(V3(40, 200, 0));
+    track->get_gameObject()->GetComponent<VE::BoxCollider>()->set_size(Vec3(40, 200, 0));
     // The thumb item is the moved transform; its collider hangs below its origin.
     Ref<sk2dUIItem> grip = NewItem("Thumb", 0, 200, 0, go);
     ::GameObject* thumb = Native(grip);
     Ref<VE::BoxCollider> gripBox = grip->get_gameObject()->GetComponent<VE::BoxCollider>();
-    gripBox->set_size(V3(40, 50, 0));
-    gripBox->set_center(V3(0, -25, -1));
+    gripBox->set_size(Vec3(40, 50, 0));
+    gripBox->set_center(Vec3(0, -25, -1));
     Ref<sk2dUIScrollbar> bar = Add<sk2dUIScrollbar>(go);
     bar->set_enabled(false);
     bar->barUIItem = track;
@@ -442,7 +442,7 @@ protected:
         ::GameObject* go = NewObject("Area");
         m_Background = NewItem("Background", 0, 0, 10, go);
         m_Background->registerPressFromChildren = true;
-        m_Background->get_gameObject()->GetComponent<VE::BoxCollider>()->set_size(V3(400, 400, 0));
+        m_Background->get_gameObject()->GetComponent<VE::BoxCollider>()->set_size(Vec3(400, 400, 0));
         m_Content = Script(NewObject("Content", go));
         m_Button = NewItem("Button", 0, 0, 0, Native(m_Content->get_transform()));
         m_Button->ManuallySetParent(m_Background);
@@ -501,7 +501,7 @@ TEST_F(UIKitAreaTest, AShortMoveIsATapAndALongerOneASwipeThatTakesTheButtonsPres
 {
     // The area scaled up 100 times: a pixel of finger movement is 0.01 of its local
     // units, under the 0.02 threshold; four pixels are past it.
-    m_Area->get_transform()->set_localScale(V3(100, 100, 1));
+    m_Area->get_transform()->set_localScale(Vec3(100, 100, 1));
     Frame();
     Touch().Down(0, At(0, 0));
     Frame();

@@ -29,7 +29,7 @@ using game::UIUnitEquipment;
 using game::UIUnitEvolve;
 using game::UIUnitEvolveSuccess;
 
-std::string Seed(const char* table)
+std::string SeededTable(const char* table)
 {
     std::ifstream in(std::string(VANTA_DEVSERVER_SEEDS "/masterdata/") + table + ".json");
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -46,13 +46,13 @@ protected:
         UseBundlePrefabs({"uilayers/uiunitevolve", "uilayers/uiunitevolvesuccess", "uilayers/uiunitenhancesuccess",
                           "uilayers/uiunitequip"});
         // Kind 1901 (fire, tier 3) evolves into 1902, which has no next form.
-        std::string units = Seed("unit_data");
+        std::string units = SeededTable("unit_data");
         units.insert(units.find('{', units.find("\"data\"")) + 1,
                      "\"1901\":{\"_id\":1901,\"el\":5,\"br\":3,\"dl\":\"base\"},"
                      "\"1902\":{\"_id\":1902,\"el\":5,\"br\":4,\"dl\":\"base\"},");
         Table("unit_data", units);
         for (const char* table : {"unit_stats", "evo_material_requirements", "evo_material_element_mapping"})
-            Table(table, Seed(table));
+            Table(table, SeededTable(table));
         // The loop's hooks were cleared with the player: a fresh manager installs its
         // stages again, so the slots' animators step with the frames.
         DestroyAnimatorManager();

@@ -16,7 +16,6 @@
 namespace
 {
 using namespace widget_events_test;
-using Lines = std::vector<std::string>;
 using game::MorvaButtonType;
 using game::TweenColor;
 using game::TweenScale;

@@ -9,7 +9,6 @@
 namespace
 {
 using namespace widget_events_test;
-using Lines = std::vector<std::string>;
 using game::UIButtonMessage;
 using game::UIEventListener;
 using game::UIForwardEvents;

@@ -32,7 +32,6 @@ public:
 namespace
 {
 using namespace widget_events_test;
-using Lines = std::vector<std::string>;
 
 class SendMouseEventsTest : public WidgetEventsTest
 {

@@ -9,7 +9,6 @@
 namespace
 {
 using namespace widget_events_test;
-using Lines = std::vector<std::string>;
 using game::UICamera;
 
 class UICameraEventsTest : public WidgetEventsTest

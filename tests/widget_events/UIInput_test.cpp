@@ -35,7 +35,6 @@ public:
 namespace
 {
 using namespace widget_events_test;
-using Lines = std::vector<std::string>;
 using game::UICamera;
 using game::UIInput;
 using game::UILabel;

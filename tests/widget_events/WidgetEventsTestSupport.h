@@ -37,6 +37,9 @@ namespace widget_events_test
 namespace VE = VantaEngine;
 using objrt::Ref;
 
+// Lines of notifications, as the probes write them.
+using Lines = std::vector<std::string>;
+
 // What the probes saw, one line per notification.
 inline std::vector<std::string>& Seen()
 {

@@ -31,11 +31,10 @@
 //     portrait for are that picture of the art folder, scaled to the texture (a thumbnail
 //     over a tile of its colour); with --icons <table> (content/game/art/icons.txt) a
 //     texture the table names (an item's icon) is its picture over a tile of its colour.
-//   --effects <table> and --sprite-shader <file> before either mode, with --art: a battle
-//     effect the table (content/game/art/effects.txt) names is a looping sprite animation
-//     of its halo frames (a sprite with its animator, collection and clip library, the
-//     frames in an atlas of their own, drawn with that shader); the others stay bare
-//     game objects.
+//   --effects <dir> before either mode: a battle effect whose prefab <dir>/<name>.txt
+//     exists is that prefab (with the art set a looping sprite animation of its halo
+//     frames, content/game/art/effects.txt) with the objects of <dir>/shared.txt it refers
+//     to; the others stay bare game objects.
 // A placeholder picture is a tile of a colour of its own with its number (or initial)
 // written on it.
 // Master data are outside input of the build only in name; file names that would
@@ -105,28 +104,6 @@ std::map<std::string, std::string>& Icons()
     return s_icons;
 }
 
-// The halo frames and frame rate of each battle effect, from --effects.
-struct EffectArt
-{
-    int fps = 10;
-    std::vector<std::string> frames;
-};
-std::map<std::string, EffectArt>& EffectFrames()
-{
-    static std::map<std::string, EffectArt> s_effects;
-    return s_effects;
-}
-
-// The shader file of the effects' sprites, from --sprite-shader.
-std::string& SpriteShader()
-{
-    static std::string s_shader;
-    return s_shader;
-}
-
-// An effect's frames fill one row of its atlas.
-constexpr size_t kMaxEffectFrames = 13;
-
 // A file name of the art tables that the content text's quoting cannot end at (the atlas
 // parser checks that it stays inside the art folder).
 bool SafeArtFile(const std::string& file)
@@ -157,45 +134,6 @@ bool ReadIcons(const fs::path& table, std::string& error)
             return false;
         }
         Icons()[name] = file;
-    }
-    return true;
-}
-
-// Reads the rows "<effect name> <frames a second> <file>,<file>,..." of the effect table;
-// false, with the reason in `error`, when it cannot be read or a row is not of that form
-// (a usable name, 1 to 30 frames a second, 1 to 13 usable files).
-bool ReadEffects(const fs::path& table, std::string& error)
-{
-    std::ifstream in(table);
-    if (!in)
-    {
-        error = "cannot read " + table.string();
-        return false;
-    }
-    std::string line;
-    for (int row = 1; std::getline(in, line); ++row)
-    {
-        if (line.empty() || line[0] == '#')
-            continue;
-        std::istringstream words(line);
-        std::string name, files, extra;
-        EffectArt art;
-        bool ok = static_cast<bool>(words >> name >> art.fps >> files) && !(words >> extra) && art.fps >= 1 &&
-                  art.fps <= 30 && SafeArtFile(name) && name.find('/') == std::string::npos;
-        std::istringstream list(files);
-        for (std::string file; ok && std::getline(list, file, ',');)
-        {
-            ok = SafeArtFile(file) && art.frames.size() < kMaxEffectFrames;
-            art.frames.push_back(file);
-        }
-        if (!ok || art.frames.empty())
-        {
-            error = table.string() + ":" + std::to_string(row) +
-                    ": a row is \"<name> <frames a second 1..30> <file>,<file>,...\" with 1 to " +
-                    std::to_string(kMaxEffectFrames) + " files without quotes, spaces or \";\": " + line;
-            return false;
-        }
-        EffectFrames()[name] = art;
     }
     return true;
 }
@@ -267,81 +205,6 @@ void AddGameObject(Asset& asset, int id, const std::string& name)
                   "\n  quaternion m_LocalRotation 0 0 0 1\n  vector3 m_LocalPosition 0 0 0\n"
                   "  vector3 m_LocalScale 1 1 1\n  int32 m_Children 0\n  pptr m_Father 0 0\n";
     asset.named.emplace_back(name, id);
-}
-
-// The effect `name` as a looping sprite animation of its halo frames (ids 2-22, the
-// shader at 23): the root at the effect's place, a sprite under it whose animator plays
-// the clip "loop" from the start, the sprite collection over the frames' atlas, the clip
-// library, the atlas texture, its material and the sprite scripts.
-void AddEffect(Asset& asset, const std::string& name, const EffectArt& art)
-{
-    std::string cells = "1024 128";
-    std::string clip = "clip loop " + std::to_string(art.fps) + " Loop";
-    for (size_t i = 0; i < art.frames.size(); ++i)
-    {
-        const std::string cell = "f" + std::to_string(i);
-        cells += "; " + cell + " " + std::to_string(1 + 74 * i) + " 1 72 72 255 255 255 255 flat image " + art.frames[i];
-        clip += " " + cell;
-    }
-    auto script = [](int id, const char* cls) {
-        return "object " + std::to_string(id) + " RiziScript\n  string m_Name \"" + cls +
-               "\"\n  string m_Script \"\"\n  string m_PathName \"Assets/Sprites/" + cls +
-               ".cs\"\n  int32 m_ExecutionOrder 0\n  uint32 m_PropertiesHash 0\n  string m_ClassName \"" + cls +
-               "\"\n  string m_Namespace \"\"\n  string m_AssemblyName \"MorvaKits.dll\"\n  bool m_IsEditorScript 0\n  align\n";
-    };
-    auto holder = [](int id, int transform, int behaviour, const std::string& holderName) {
-        return "object " + std::to_string(id) + " GameObject\n  int32 m_Component 2\n  int32 first 4\n  pptr second 0 " +
-               std::to_string(transform) + "\n  int32 first 114\n  pptr second 0 " + std::to_string(behaviour) +
-               "\n  uint32 m_Layer 0\n  string m_Name \"" + holderName + "\"\n  uint16 m_Tag 0\n  bool m_IsActive 1\n" +
-               "object " + std::to_string(transform) + " Transform\n  pptr m_GameObject 0 " + std::to_string(id) +
-               "\n  quaternion m_LocalRotation 0 0 0 1\n  vector3 m_LocalPosition 0 0 0\n  vector3 m_LocalScale 1 1 1\n"
-               "  int32 m_Children 0\n  pptr m_Father 0 0\n";
-    };
-    std::string& t = asset.text;
-    t += "atlas effect \"" + cells + "\"\n";
-    t += "object 2 GameObject\n  int32 m_Component 1\n  int32 first 4\n  pptr second 0 3\n  uint32 m_Layer 0\n"
-         "  string m_Name \"" + name + "\"\n  uint16 m_Tag 0\n  bool m_IsActive 1\n";
-    t += "object 3 Transform\n  pptr m_GameObject 0 2\n  quaternion m_LocalRotation 0 0 0 1\n  vector3 m_LocalPosition 0 0 0\n"
-         "  vector3 m_LocalScale 1 1 1\n  int32 m_Children 1\n  pptr data 0 5\n  pptr m_Father 0 0\n";
-    t += "object 4 GameObject\n  int32 m_Component 5\n  int32 first 4\n  pptr second 0 5\n  int32 first 33\n  pptr second 0 6\n"
-         "  int32 first 23\n  pptr second 0 7\n  int32 first 114\n  pptr second 0 8\n  int32 first 114\n  pptr second 0 9\n"
-         "  uint32 m_Layer 0\n  string m_Name \"sprite\"\n  uint16 m_Tag 0\n  bool m_IsActive 1\n";
-    t += "object 5 Transform\n  pptr m_GameObject 0 4\n  quaternion m_LocalRotation 0 0 0 1\n  vector3 m_LocalPosition 0 0 0\n"
-         "  vector3 m_LocalScale 1 1 1\n  int32 m_Children 0\n  pptr m_Father 0 3\n";
-    t += "object 6 MeshFilter\n  pptr m_GameObject 0 4\n  pptr m_Mesh 0 0\n";
-    t += "object 7 MeshRenderer\n  pptr m_GameObject 0 4\n  bool m_Enabled 1\n  bool m_CastShadows 0\n  bool m_ReceiveShadows 0\n"
-         "  uint8 m_LightmapIndex 255\n  float x 1\n  float y 1\n  float z 0\n  float w 0\n  int32 m_Materials 1\n"
-         "  pptr data 0 17\n  int32 m_SubsetIndices 0\n  pptr m_StaticBatchRoot 0 0\n  bool m_UseLightProbes 0\n  align\n"
-         "  pptr m_LightProbeAnchor 0 0\n  align\n  uint32 m_SortingLayerID 0\n  int16 m_SortingOrder 4\n  align\n";
-    t += "object 8 RiziBehaviour\n  pptr m_GameObject 0 4\n  uint8 m_Enabled 1\n  align\n  pptr m_Script 0 19\n  string m_Name \"\"\n"
-         "  pptr collection 0 12\n  color _color 1 1 1 1\n  vector3 _scale 1 1 1\n  int32 _spriteId 0\n  pptr boxCollider2D 0 0\n"
-         "  int32 polygonCollider2D 0\n  int32 edgeCollider2D 0\n  pptr boxCollider 0 0\n  pptr meshCollider 0 0\n"
-         "  int32 meshColliderPositions 0\n  pptr meshColliderMesh 0 0\n  int32 renderLayer 0\n";
-    t += "object 9 RiziBehaviour\n  pptr m_GameObject 0 4\n  uint8 m_Enabled 1\n  align\n  pptr m_Script 0 20\n  string m_Name \"\"\n"
-         "  pptr library 0 15\n  int32 defaultClipId 0\n  bool playAutomatically 1\n  align\n";
-    t += holder(10, 11, 12, name + "Collection");
-    // 72-pixel frames at 60 pixels a unit: a halo 1.2 across, about two thirds of a unit.
-    t += "object 12 RiziBehaviour\n  pptr m_GameObject 0 10\n  uint8 m_Enabled 1\n  align\n  pptr m_Script 0 22\n  string m_Name \"\"\n"
-         "  int32 version 3\n  bool materialIdsValid 0\n  align\n  bool needMaterialInstance 0\n  align\n"
-         "  spritedefinitions effect 60 0 17\n  bool premultipliedAlpha 0\n  align\n  pptr material 0 17\n"
-         "  int32 materials 1\n  pptr data 0 17\n  int32 textures 1\n  pptr data 0 16\n  int32 pngTextures 0\n"
-         "  int32 materialPngTextureId 0\n  int32 textureFilterMode 0\n  bool textureMipMaps 0\n  align\n"
-         "  bool allowMultipleAtlases 0\n  align\n  string spriteCollectionGUID \"\"\n  string spriteCollectionName \"" + name +
-         "\"\n  string assetName \"\"\n  bool loadable 0\n  align\n  float invOrthoSize 1\n  float halfTargetHeight 320\n"
-         "  int32 buildKey 1\n  string dataGuid \"\"\n  bool managedSpriteCollection 0\n  align\n  bool hasPlatformData 0\n"
-         "  align\n  int32 spriteCollectionPlatforms 0\n  int32 spriteCollectionPlatformGUIDs 0\n";
-    t += holder(13, 14, 15, name + "Animations");
-    t += "object 15 RiziBehaviour\n  pptr m_GameObject 0 13\n  uint8 m_Enabled 1\n  align\n  pptr m_Script 0 21\n  string m_Name \"\"\n"
-         "  spriteclips effect 0 12 \"" + clip + "\"\n";
-    t += "object 16 Texture2D\n  string m_Name \"" + name + "Atlas\"\n  atlastexture effect\n";
-    t += "object 17 Material\n  string m_Name \"" + name + "Atlas\"\n  pptr m_Shader 0 23\n  int32 m_ShaderKeywords 0\n"
-         "  int32 m_CustomRenderQueue -1\n  int32 m_TexEnvs 1\n  string first \"_MainTex\"\n  pptr m_Texture 0 16\n"
-         "  float x 1\n  float y 1\n  float x 0\n  float y 0\n  int32 m_Floats 0\n  int32 m_Colors 0\n";
-    t += script(19, "sk2dSprite") + script(20, "sk2dSpriteAnimator") + script(21, "sk2dSpriteAnimation") +
-         script(22, "sk2dSpriteCollectionData");
-    t += "object 23 Shader\n  string m_Name \"BlendVertexColor.shader\"\n  file m_Script \"" + SpriteShader() +
-         "\"\n  string m_PathName \"\"\n  int32 m_Dependencies 0\n  bool m_ShaderIsBaked 0\n  align\n";
-    asset.named.emplace_back(name, 2);
 }
 
 void AddClip(Asset& asset, int id, const std::string& name)
@@ -435,6 +298,13 @@ fs::path& UnitPrefabs()
     return s_folder;
 }
 
+// The folder of the battle effect prefabs (--effects), or empty.
+fs::path& EffectPrefabs()
+{
+    static fs::path s_folder;
+    return s_folder;
+}
+
 // The prefab <folder>/<name>.txt as the bundle's objects, its first game object the
 // main asset; false when there is none or it has no game object. The prefab's path
 // ids must stay clear of the ids the caller adds after it.
@@ -464,6 +334,17 @@ bool PrefabText(const fs::path& folder, const std::string& name, Asset& asset)
     return false;
 }
 
+// PrefabText with the objects every prefab of the folder refers to (its sprites' shader,
+// <folder>/shared.txt) after the prefab's own.
+bool PrefabWithSharedText(const fs::path& folder, const std::string& name, Asset& asset)
+{
+    if (!PrefabText(folder, name, asset))
+        return false;
+    std::ifstream shared(folder / "shared.txt", std::ios::binary);
+    asset.text += std::string((std::istreambuf_iterator<char>(shared)), std::istreambuf_iterator<char>());
+    return true;
+}
+
 Asset AssetFor(const std::string& folder, const std::string& name)
 {
     Asset asset;
@@ -473,13 +354,7 @@ Asset AssetFor(const std::string& folder, const std::string& name)
     {
         const std::string id = name.substr(1);
         // The unit prefabs' path ids start at 60000, clear of the pictures' 4 and 5.
-        if (PrefabText(UnitPrefabs(), "p" + id, asset))
-        {
-            // The objects every unit prefab refers to (its sprites' shader).
-            std::ifstream shared(UnitPrefabs() / "shared.txt", std::ios::binary);
-            asset.text += std::string((std::istreambuf_iterator<char>(shared)), std::istreambuf_iterator<char>());
-        }
-        else
+        if (!PrefabWithSharedText(UnitPrefabs(), "p" + id, asset))
             AddGameObject(asset, 2, "p" + id);
         AddTexture(asset, 4, "t" + id);
         AddTexture(asset, 5, "o" + id);
@@ -488,9 +363,8 @@ Asset AssetFor(const std::string& folder, const std::string& name)
         AddTexture(asset, 2, name);
     else if (folder == "sounds")
         AddClip(asset, 2, name);
-    else if (const auto effect = EffectFrames().find(name); folder == "effects" && effect != EffectFrames().end() &&
-                                                              !serialized::AtlasArtRoot().empty() && !SpriteShader().empty())
-        AddEffect(asset, name, effect->second);
+    else if (folder == "effects" && PrefabWithSharedText(EffectPrefabs(), name, asset))
+        return asset;
     else
         AddGameObject(asset, 2, name);
     return asset;
@@ -646,18 +520,18 @@ int main(int argc, char** argv)
     for (;;)
     {
         const std::string option = argc > 2 ? argv[1] : "";
-        if (option == "--terrains" || option == "--units")
-            (option == "--terrains" ? TerrainPrefabs() : UnitPrefabs()) = argv[2];
+        if (option == "--terrains")
+            TerrainPrefabs() = argv[2];
+        else if (option == "--units")
+            UnitPrefabs() = argv[2];
+        else if (option == "--effects")
+            EffectPrefabs() = argv[2];
         else if (option == "--art")
             serialized::SetAtlasArtRoot(argv[2]);
-        else if (option == "--sprite-shader")
-            SpriteShader() = argv[2];
-        else if (option == "--portraits" || option == "--icons" || option == "--effects")
+        else if (option == "--portraits" || option == "--icons")
         {
             std::string error;
-            if (!(option == "--icons"     ? ReadIcons(argv[2], error)
-                  : option == "--effects" ? ReadEffects(argv[2], error)
-                                          : ReadPortraits(argv[2], error)))
+            if (!(option == "--icons" ? ReadIcons(argv[2], error) : ReadPortraits(argv[2], error)))
             {
                 std::fprintf(stderr, "vanta-placeholders: %s\n", error.c_str());
                 return 1;
@@ -674,6 +548,6 @@ int main(int argc, char** argv)
     if (mode == "raw" && (argc == 3 || argc == 4))
         return Raw(argv[2], argc == 4 ? fs::path(argv[3]) : fs::path());
     std::fprintf(stderr, "usage: vanta-placeholders [--art <dir>] [--portraits <table>] [--icons <table>] [--terrains <dir>] [--units <dir>] dlc <masterdata dir> <out dir>\n"
-                         "       vanta-placeholders [--art <dir>] [--portraits <table>] [--icons <table>] [--effects <table>] [--sprite-shader <file>] [--terrains <dir>] [--units <dir>] raw <out dir> [<masterdata dir>]\n");
+                         "       vanta-placeholders [--art <dir>] [--portraits <table>] [--icons <table>] [--effects <dir>] [--terrains <dir>] [--units <dir>] raw <out dir> [<masterdata dir>]\n");
     return 2;
 }

@@ -33,8 +33,8 @@ namespace
 using namespace devserver;
 namespace fs = std::filesystem;
 
-const std::string kSalt = "0123456789012345678901234567890123456789012345678901234567890123456789ABCDE";
-const std::string kToken = "A48characterSyncKeyForTheDevServerTests012345678";
+const std::string kProcessSalt = "0123456789012345678901234567890123456789012345678901234567890123456789ABCDE";
+const std::string kProcessToken = "A48characterSyncKeyForTheDevServerTests012345678";
 
 // A run of vanta-devserver with its standard output and error in files.
 class Program
@@ -109,7 +109,7 @@ class DevServerProgramTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        std::ofstream(dir / "settings.txt") << "SecuritySalt=" << kSalt << "\nEncryptionSalt=" << kToken
+        std::ofstream(dir / "settings.txt") << "SecuritySalt=" << kProcessSalt << "\nEncryptionSalt=" << kProcessToken
                                             << "\nGameServerBaseUrl=http://game.morva.invalid/"
                                                "\nObjectStoreUrl=http://store.morva.invalid/"
                                                "\nIdentityServiceUrl=http://identity.morva.invalid/"
@@ -157,7 +157,7 @@ protected:
         std::string body = Wrap(inner);
         httplib::Client c("127.0.0.1", port);
         c.set_read_timeout(30, 0);
-        auto r = c.Post((path + "&UB_CHECKSUM=" + Checksum(body, kSalt)).c_str(), body, "application/json");
+        auto r = c.Post((path + "&UB_CHECKSUM=" + Checksum(body, kProcessSalt)).c_str(), body, "application/json");
         if (!r || r->status != 200)
             return -1;
         rapidjson::Document answer;
@@ -166,7 +166,7 @@ protected:
         if (!answer.IsObject())
             return -1;
         if (call != nullptr)
-            call->Parse(Rc4(kToken, Base64Decode(answer["call_data"].GetString()).value_or("")).value_or("null").c_str());
+            call->Parse(Rc4(kProcessToken, Base64Decode(answer["call_data"].GetString()).value_or("")).value_or("null").c_str());
         return answer["status_data"]["status_no"].GetInt();
     }
 
@@ -298,7 +298,7 @@ TEST_F(DevServerProgramTest, TenThousandLoginsKeepARateAndMemory)
     pid_t pid = 0;
     ASSERT_TRUE(StartDetached("state", "ready", &port, &pid));
     const std::string body = Wrap("{\"UB_DEFAULT\":{\"device_type\":1}}");
-    const std::string target = "/base/player/login/?&UB_CHECKSUM=" + Checksum(body, kSalt);
+    const std::string target = "/base/player/login/?&UB_CHECKSUM=" + Checksum(body, kProcessSalt);
     constexpr int kBlock = 2000, kBlocks = 5, kClients = 4;
     std::vector<int64_t> ticks, kilobytes;
     std::vector<double> seconds;
@@ -366,7 +366,7 @@ TEST_F(DevServerProgramTest, MemoryComesBackAfterLargeRequests)
     auto post = [&](const std::string& body) {
         httplib::Client client("127.0.0.1", port);
         client.set_read_timeout(120, 0);
-        auto r = client.Post(("/base/player/login/?&UB_CHECKSUM=" + Checksum(body, kSalt)).c_str(), body,
+        auto r = client.Post(("/base/player/login/?&UB_CHECKSUM=" + Checksum(body, kProcessSalt)).c_str(), body,
                              "application/json");
         answered += r && r->status == 200;
     };

@@ -18,8 +18,8 @@ namespace
 {
 using namespace devserver;
 
-const std::string kSalt = "0123456789012345678901234567890123456789012345678901234567890123456789ABCDE";
-const std::string kToken = "A48characterSyncKeyForTheDevServerTests012345678";
+const std::string kStoreSalt = "0123456789012345678901234567890123456789012345678901234567890123456789ABCDE";
+const std::string kStoreToken = "A48characterSyncKeyForTheDevServerTests012345678";
 constexpr int64_t kStart = 1766000000;  // 2025-12-17T19:33:20Z
 
 // A signer of the test's own, straight on OpenSSL's HMAC.
@@ -71,7 +71,7 @@ class DevServerStoreTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        std::ofstream(dir / "settings.txt") << "SecuritySalt=" << kSalt << "\nEncryptionSalt=" << kToken << "\n";
+        std::ofstream(dir / "settings.txt") << "SecuritySalt=" << kStoreSalt << "\nEncryptionSalt=" << kStoreToken << "\n";
         std::ofstream(dir / "seed.json") << R"({"identity_pools": ["local:pool-1"]})";
         Options o;
         o.stateDir = dir / "state";

@@ -464,6 +464,8 @@ bool ReadAtlasPictureOverrides(const std::string& table, std::string& error)
         error = "cannot read " + table;
         return false;
     }
+    // The table's rows, taken only once all of them are sound.
+    std::map<std::pair<std::string, std::string>, std::string> read;
     std::string line;
     for (int row = 1; std::getline(in, line); ++row)
     {
@@ -480,8 +482,14 @@ bool ReadAtlasPictureOverrides(const std::string& table, std::string& error)
                     ": a row is \"<atlas> <sprite> <file> [grey]\", the file without quotes or \";\": " + line;
             return false;
         }
-        PictureOverrides()[{atlas, sprite}] = file + (grey.empty() ? "" : " grey");
+        if (!read.emplace(std::make_pair(atlas, sprite), file + (grey.empty() ? "" : " grey")).second)
+        {
+            error = table + ":" + std::to_string(row) + ": an earlier row names the sprite " + sprite + " of " + atlas;
+            return false;
+        }
     }
+    for (auto& [cell, file] : read)
+        PictureOverrides()[cell] = std::move(file);
     return true;
 }
 
@@ -522,29 +530,19 @@ const std::string& AtlasArtRoot()
     return ArtRoot();
 }
 
-bool ReadAtlasPicture(const std::string& path, int32_t& width, int32_t& height, std::vector<uint8_t>& rgba,
-                      std::string& error)
+std::shared_ptr<const AtlasPicture> ReadAtlasPicture(const std::string& path, std::string& error)
 {
     // Terrain tiles and unit frames come back many times in a run (a hex map's overlays, a
-    // frame in two clips): each file is decoded once.
-    struct Decoded
-    {
-        int32_t width = 0, height = 0;
-        std::vector<uint8_t> rgba;
-    };
-    static std::map<std::string, Decoded>& decoded = *new std::map<std::string, Decoded>();
+    // frame in two clips): each file is decoded once and its pixels shared.
+    static std::map<std::string, std::shared_ptr<const AtlasPicture>>& decoded =
+        *new std::map<std::string, std::shared_ptr<const AtlasPicture>>();
     if (auto found = decoded.find(path); found != decoded.end())
-    {
-        width = found->second.width;
-        height = found->second.height;
-        rgba = found->second.rgba;
-        return true;
-    }
+        return found->second;
     std::ifstream file(path, std::ios::binary);
     if (!file)
     {
         error = "atlas: cannot read the picture " + path;
-        return false;
+        return nullptr;
     }
     const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     // The platform's decoder bounds the sides before it allocates.
@@ -552,12 +550,14 @@ bool ReadAtlasPicture(const std::string& path, int32_t& width, int32_t& height, 
     if (!picture)
     {
         error = "atlas: the picture " + path + " is not a PNG or is larger than 4096 pixels a side";
-        return false;
+        return nullptr;
     }
-    width = picture->Width();
-    height = picture->Height();
+    auto out = std::make_shared<AtlasPicture>();
+    out->width = picture->Width();
+    out->height = picture->Height();
     const uint8_t* bgra = picture->BaseAddress();
-    rgba.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+    std::vector<uint8_t>& rgba = out->rgba;
+    rgba.resize(static_cast<std::size_t>(out->width) * static_cast<std::size_t>(out->height) * 4);
     for (std::size_t k = 0; k < rgba.size(); k += 4)
     {
         rgba[k] = bgra[k + 2];
@@ -565,8 +565,8 @@ bool ReadAtlasPicture(const std::string& path, int32_t& width, int32_t& height, 
         rgba[k + 2] = bgra[k];
         rgba[k + 3] = bgra[k + 3];
     }
-    decoded.emplace(path, Decoded{width, height, rgba});
-    return true;
+    decoded.emplace(path, out);
+    return out;
 }
 
 namespace
@@ -619,32 +619,38 @@ namespace
 {
 bool RenderPicture(AtlasSprite& sprite, std::string& error)
 {
-    int32_t sw = 0, sh = 0;
-    std::vector<uint8_t> source;
-    if (!ReadAtlasPicture(ArtRoot() + "/" + sprite.image, sw, sh, source, error))
+    const std::shared_ptr<const AtlasPicture> read = ReadAtlasPicture(ArtRoot() + "/" + sprite.image, error);
+    if (!read)
         return false;
+    int32_t sw = read->width, sh = read->height;
+    // The decoded pixels are shared: a turned, greyed or team-coloured cell works on a copy.
+    const bool copied = sprite.turned || sprite.greyed || sprite.teamColoured;
+    std::vector<uint8_t> changed;
+    if (copied)
+        changed = read->rgba;
+    const std::vector<uint8_t>& source = copied ? changed : read->rgba;
     if (sprite.turned)
     {
         // A quarter clockwise: the source's left column becomes the top row.
-        std::vector<uint8_t> turned(source.size());
+        std::vector<uint8_t> turned(changed.size());
         for (int32_t y = 0; y < sh; ++y)
             for (int32_t x = 0; x < sw; ++x)
                 std::memcpy(&turned[(static_cast<std::size_t>(x) * static_cast<std::size_t>(sh) +
                                      static_cast<std::size_t>(sh - 1 - y)) * 4],
                             &source[(static_cast<std::size_t>(y) * static_cast<std::size_t>(sw) + static_cast<std::size_t>(x)) * 4], 4);
-        source.swap(turned);
+        changed.swap(turned);
         std::swap(sw, sh);
     }
     if (sprite.greyed)
-        for (std::size_t i = 0; i + 3 < source.size(); i += 4)
+        for (std::size_t i = 0; i + 3 < changed.size(); i += 4)
         {
-            const uint8_t luma = static_cast<uint8_t>((source[i] * 77u + source[i + 1] * 150u + source[i + 2] * 29u) >> 8);
-            source[i] = source[i + 1] = source[i + 2] = luma;
+            const uint8_t luma = static_cast<uint8_t>((changed[i] * 77u + changed[i + 1] * 150u + changed[i + 2] * 29u) >> 8);
+            changed[i] = changed[i + 1] = changed[i + 2] = luma;
         }
     if (sprite.teamColoured)
-        for (std::size_t i = 0; i + 3 < source.size(); i += 4)
-            if (source[i + 3] != 0)
-                ApplyTeamColour(&source[i], sprite.teamColour);
+        for (std::size_t i = 0; i + 3 < changed.size(); i += 4)
+            if (changed[i + 3] != 0)
+                ApplyTeamColour(&changed[i], sprite.teamColour);
     const int32_t w = sprite.width, h = sprite.height;
     std::vector<uint8_t>& out = sprite.picture;
     out.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4, 0);
@@ -686,11 +692,11 @@ bool RenderPicture(AtlasSprite& sprite, std::string& error)
                 draw(source, sw, sh, hexLeft(column) + 36 - sw / 2, hexTop(column, row) + 36 - sh / 2);
         for (const AtlasSprite::Overlay& o : sprite.overlays)
         {
-            int32_t ow = 0, oh = 0;
-            std::vector<uint8_t> overlay;
-            if (!ReadAtlasPicture(ArtRoot() + "/" + o.file, ow, oh, overlay, error))
+            const std::shared_ptr<const AtlasPicture> overlay = ReadAtlasPicture(ArtRoot() + "/" + o.file, error);
+            if (!overlay)
                 return false;
-            draw(overlay, ow, oh, hexLeft(o.column) + 36 - ow / 2, hexTop(o.column, o.row) + 36 - oh / 2);
+            draw(overlay->rgba, overlay->width, overlay->height, hexLeft(o.column) + 36 - overlay->width / 2,
+                 hexTop(o.column, o.row) + 36 - overlay->height / 2);
         }
         return true;
     }

@@ -43,6 +43,7 @@
 // serves both ways.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -118,8 +119,9 @@ const std::string& AtlasArtRoot();
 // `atlas` named in the table ends in "image <file> pad 0 backed", its picture over its
 // painted cell; without one, or for a cell that has a picture already, nothing changes.
 // Reads rows "<atlas> <sprite> <file> [grey]" ('#' starts a comment line; "grey" draws the
-// picture in grey tones); false with the reason
-// (the row named) when a row is not of that form or its file could not be quoted.
+// picture in grey tones); false with the reason (the row named), and none of the table
+// taken, when a row is not of that form, its file could not be quoted or an earlier row
+// names the same sprite of the same atlas.
 bool ReadAtlasPictureOverrides(const std::string& table, std::string& error);
 // The description of atlas `name` with the table's pictures added to its cells.
 std::string WithAtlasPictureOverrides(const std::string& name, const std::string& description);
@@ -128,10 +130,15 @@ inline constexpr std::size_t kAtlasMaxOverlays = 512;
 // The art set marks the parts of a unit that show its side's colour in shades of magenta:
 // such a pixel becomes the same shade of `colour` (true), any other stays (false).
 bool ApplyTeamColour(uint8_t* rgb, const uint8_t colour[3]);
-// Reads a PNG file as RGBA rows from the top; false with the reason. A file is decoded
-// once a run: a second read of the same path gives the same pixels.
-bool ReadAtlasPicture(const std::string& path, int32_t& width, int32_t& height, std::vector<uint8_t>& rgba,
-                      std::string& error);
+// A decoded picture: RGBA rows from the top.
+struct AtlasPicture
+{
+    int32_t width = 0, height = 0;
+    std::vector<uint8_t> rgba;
+};
+// Reads a PNG file; null with the reason. A file is decoded once a run: a second read of
+// the same path hands out the same pixels.
+std::shared_ptr<const AtlasPicture> ReadAtlasPicture(const std::string& path, std::string& error);
 // The sprite's picture: its file read and scaled (or tiled) to the cell; false with the reason.
 bool RenderAtlasPicture(AtlasSprite& sprite, std::string& error);
 

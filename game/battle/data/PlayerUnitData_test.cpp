@@ -14,7 +14,7 @@ namespace
 using namespace game;
 using System::String;
 
-Ref<SkillData> Skill(const char* mp, int32_t level)
+Ref<SkillData> SkillWithMp(const char* mp, int32_t level)
 {
     Ref<SkillBaseData> base = objrt::New<SkillBaseData>(objrt::New<SkillBaseData::Processes>(), 1, String::NewUtf8(mp));
     Ref<SkillData> skill = objrt::New<SkillData>(base);
@@ -42,12 +42,12 @@ protected:
         Ref<PlayerData> data = owned->buildUnitData();
         data->promotionRank = rank;
         Ref<PlayerSpecData> spec = objrt::New<PlayerSpecData>();
-        spec->set_triggeredSkillData(mp ? Skill(mp, 3) : nullptr);
+        spec->set_triggeredSkillData(mp ? SkillWithMp(mp, 3) : nullptr);
         Ref<PlayerSpecData::Skills> passives = objrt::New<PlayerSpecData::Skills>();
         for (int i = 0; i < 3; ++i)
-            passives->Add(Skill("0;0", 1));
+            passives->Add(SkillWithMp("0;0", 1));
         spec->set_passiveSkillDataList(passives);
-        spec->set_passiveBuffData(Skill("0;0", 1));
+        spec->set_passiveBuffData(SkillWithMp("0;0", 1));
         data->set_playerSpecData(spec);
         return data;
     }

@@ -46,7 +46,6 @@ using namespace game;
 using objrt::Ref;
 using System::String;
 using VantaEngine::Color;
-using VantaEngine::GameObject;
 using VantaEngine::Vector3;
 namespace VE = VantaEngine;
 
@@ -135,13 +134,13 @@ protected:
     // A battle unit 3 high of the side: its battle state, view, animation player
     // and sounds on the root, its sprite with the clips (six idle frames, a
     // one-frame run, no second attack) under its 2D parts.
-    Ref<GameObject> Unit(const char* name, UNIT_SIDE side, bool withAnimator = false)
+    Ref<VE::GameObject> Unit(const char* name, UNIT_SIDE side, bool withAnimator = false)
     {
         Ref<BattleUnitData> data = battle_units_test::MakeUnit(battle_units_test::Stats{}, name);
         data->set_unitSide(side);
-        Ref<GameObject> unit = data->get_gameObject();
-        Ref<GameObject> parts = Make("2dParts", unit);
-        Ref<GameObject> spriteObject = Make("sprite", parts);
+        Ref<VE::GameObject> unit = data->get_gameObject();
+        Ref<VE::GameObject> parts = Make("2dParts", unit);
+        Ref<VE::GameObject> spriteObject = Make("sprite", parts);
         Ref<sk2dSpriteCollectionData> collection = Collection({Quad("body", 1.0f, 3.0f)});
         collection->materials = objrt::Array<Ref<VE::Material>>::New(1);
         (*collection->materials)[0] = MakeMaterial("UnitAtlas", 4, 4, kShader);
@@ -170,23 +169,23 @@ protected:
         player->Awake();
         return unit;
     }
-    static Ref<AnimationPlayer> Player(const Ref<GameObject>& unit) { return unit->GetComponent<AnimationPlayer>(); }
-    static Ref<GameObject> SpriteOf(const Ref<GameObject>& unit) { return Player(unit)->m_animatorObject; }
-    static Ref<sk2dSprite> Sprite(const Ref<GameObject>& unit) { return SpriteOf(unit)->GetComponent<sk2dSprite>(); }
-    static Ref<sk2dSpriteAnimator> Animator(const Ref<GameObject>& unit)
+    static Ref<AnimationPlayer> Player(const Ref<VE::GameObject>& unit) { return unit->GetComponent<AnimationPlayer>(); }
+    static Ref<VE::GameObject> SpriteOf(const Ref<VE::GameObject>& unit) { return Player(unit)->m_animatorObject; }
+    static Ref<sk2dSprite> Sprite(const Ref<VE::GameObject>& unit) { return SpriteOf(unit)->GetComponent<sk2dSprite>(); }
+    static Ref<sk2dSpriteAnimator> Animator(const Ref<VE::GameObject>& unit)
     {
         return SpriteOf(unit)->GetComponent<sk2dSpriteAnimator>();
     }
-    static std::string ShaderName(const Ref<GameObject>& unit)
+    static std::string ShaderName(const Ref<VE::GameObject>& unit)
     {
         return objrt::ToUtf8(SpriteOf(unit)->GetComponent<VE::Renderer>()->get_material()->get_shader()->get_name());
     }
-    static void Poison(const Ref<GameObject>& unit)
+    static void Poison(const Ref<VE::GameObject>& unit)
     {
         unit->GetComponent<BattleUnitData>()->getStatusOverTimeGroup<PoisonGroup>()->m_dataList->Add(
             objrt::New<OverTimeEffectData>(nullptr, 5.0f, 2, false, false));
     }
-    static void Stun(const Ref<GameObject>& unit)
+    static void Stun(const Ref<VE::GameObject>& unit)
     {
         unit->GetComponent<BattleUnitData>()->getStatusOverTimeGroup<StunGroup>()->m_dataList->Add(
             objrt::New<OverTimeEffectData>(nullptr, 0.0f, 2, false, false));
@@ -218,12 +217,12 @@ protected:
 
 TEST_F(PresentationTest, ClipsStartAtTheirFramesTintAndKeepTheFacing)
 {
-    Ref<GameObject> a = Unit("A", UNIT_SIDE::PLAYER);
-    Ref<GameObject> b = Unit("B", UNIT_SIDE::PLAYER);
+    Ref<VE::GameObject> a = Unit("A", UNIT_SIDE::PLAYER);
+    Ref<VE::GameObject> b = Unit("B", UNIT_SIDE::PLAYER);
     // Idle starts at a random frame of its own on each unit; the attack at 0.
     std::vector<int32_t> starts;
     for (int round = 0; round < 4; ++round)
-        for (const Ref<GameObject>& unit : {a, b})
+        for (const Ref<VE::GameObject>& unit : {a, b})
         {
             EXPECT_FLOAT_EQ(Player(unit)->play(UnitAnimName::IDLE, false), 0.75f);
             starts.push_back(Animator(unit)->get_CurrentFrame());
@@ -268,7 +267,7 @@ TEST_F(PresentationTest, ClipsStartAtTheirFramesTintAndKeepTheFacing)
 
 TEST_F(PresentationTest, PausingAStillFreezesTheAnimatorAndAStunnedUnitStaysPaused)
 {
-    Ref<GameObject> unit = Unit("unit", UNIT_SIDE::PLAYER, true);
+    Ref<VE::GameObject> unit = Unit("unit", UNIT_SIDE::PLAYER, true);
     Ref<VE::Animator> engine = SpriteOf(unit)->GetComponent<VE::Animator>();
     ASSERT_EQ(Player(unit)->m_vantaAnimator.Raw(), engine.Raw());
     // A one-frame clip: the engine animator stops, the sprite animator runs on.
@@ -296,7 +295,7 @@ TEST_F(PresentationTest, PausingAStillFreezesTheAnimatorAndAStunnedUnitStaysPaus
 
 TEST_F(PresentationTest, OneSelectionPulseAndFadesEndingExactly)
 {
-    Ref<GameObject> unit = Unit("unit", UNIT_SIDE::PLAYER);
+    Ref<VE::GameObject> unit = Unit("unit", UNIT_SIDE::PLAYER);
     Ref<AnimationPlayer> player = Player(unit);
     player->selected();
     Ref<UlviBase::Task> pulse = player->m_selectedTask;
@@ -326,7 +325,7 @@ TEST_F(PresentationTest, OneSelectionPulseAndFadesEndingExactly)
 
 TEST_F(PresentationTest, TheEpicDeathWithoutABuilderIsTheBossDeathAndTheSecondAttackMayBeMissing)
 {
-    Ref<GameObject> unit = Unit("boss", UNIT_SIDE::OPPONENT);
+    Ref<VE::GameObject> unit = Unit("boss", UNIT_SIDE::OPPONENT);
     Ref<AnimationPlayer> player = Player(unit);
     Ref<UlviBase::Task> death = player->generateEpicDeathTask();
     ASSERT_TRUE(death.Is<UlviBase::ParallelTasks>());
@@ -343,10 +342,10 @@ TEST_F(PresentationTest, TheEpicDeathWithoutABuilderIsTheBossDeathAndTheSecondAt
 
 TEST_F(PresentationTest, TheViewSendsTheAvatarMaskTurnsAndShowsTheCrossHair)
 {
-    Ref<GameObject> hudObject = Make("hud");
+    Ref<VE::GameObject> hudObject = Make("hud");
     Ref<BattleMenuHandler> hud = hudObject->AddComponent<BattleMenuHandler>();
     UlviBase::Service::Get<BattleService>()->set_battleUI(hud);
-    Ref<GameObject> unit = Unit("unit", UNIT_SIDE::PLAYER);
+    Ref<VE::GameObject> unit = Unit("unit", UNIT_SIDE::PLAYER);
     Ref<BattleUnitData> data = unit->GetComponent<BattleUnitData>();
     data->ATK->addStatus(objrt::New<OverTimeEffectData>(nullptr, 10.0f, 2, false, false));
     data->ATK->addStatus(objrt::New<OverTimeEffectData>(nullptr, -10.0f, 2, false, false));
@@ -357,7 +356,7 @@ TEST_F(PresentationTest, TheViewSendsTheAvatarMaskTurnsAndShowsTheCrossHair)
     EXPECT_EQ(hud->m_lastAvatarUnit.Raw(), unit.Raw());
     // An opponent sends nothing.
     hud->m_lastAvatarMask = -1;
-    Ref<GameObject> opponent = Unit("opponent", UNIT_SIDE::OPPONENT);
+    Ref<VE::GameObject> opponent = Unit("opponent", UNIT_SIDE::OPPONENT);
     opponent->GetComponent<BattleUnitData>()->DEF->addStatus(
         objrt::New<OverTimeEffectData>(nullptr, 10.0f, 2, false, false));
     opponent->GetComponent<BattleUnitView>()->updateIconsAvatarStatus();
@@ -365,7 +364,7 @@ TEST_F(PresentationTest, TheViewSendsTheAvatarMaskTurnsAndShowsTheCrossHair)
     EXPECT_EQ(hud->m_lastAvatarMask, -1);
 
     // The HP bar shows exactly one icon, or one more.
-    Ref<GameObject> bar = Make("HpBar", unit);
+    Ref<VE::GameObject> bar = Make("HpBar", unit);
     Ref<HpBarHandler> handler = bar->AddComponent<HpBarHandler>();
     view->set_hpBar(bar);
     handler->updateBuffIcons((1 << 1) | (1 << 7));
@@ -401,7 +400,7 @@ TEST_F(PresentationTest, TheViewSendsTheAvatarMaskTurnsAndShowsTheCrossHair)
 
     // The cross-hair of a unit 3 high: at half its height, shrinking in 0.3 s.
     EXPECT_TRUE(Near(view->getSize(), Vector3(1.0f, 3.0f, 0.0f)));
-    Ref<GameObject> crossHair = Make("CrossHair", Player(unit)->m_2dParts);
+    Ref<VE::GameObject> crossHair = Make("CrossHair", Player(unit)->m_2dParts);
     crossHair->SetActive(false);
     view->set_crossHair(crossHair);
     view->enableCrossHair(true);
@@ -418,15 +417,15 @@ TEST_F(PresentationTest, TheViewSendsTheAvatarMaskTurnsAndShowsTheCrossHair)
 
 TEST_F(PresentationTest, TheBullsEyeMovesAndClearsItsSelectionAndTheBillboardTurns)
 {
-    Ref<GameObject> a = Unit("A", UNIT_SIDE::OPPONENT);
-    Ref<GameObject> b = Unit("B", UNIT_SIDE::OPPONENT);
-    for (const Ref<GameObject>& unit : {a, b})
+    Ref<VE::GameObject> a = Unit("A", UNIT_SIDE::OPPONENT);
+    Ref<VE::GameObject> b = Unit("B", UNIT_SIDE::OPPONENT);
+    for (const Ref<VE::GameObject>& unit : {a, b})
     {
-        Ref<GameObject> crossHair = Make("CrossHair", Player(unit)->m_2dParts);
+        Ref<VE::GameObject> crossHair = Make("CrossHair", Player(unit)->m_2dParts);
         crossHair->SetActive(false);
         unit->GetComponent<BattleUnitView>()->set_crossHair(crossHair);
     }
-    auto shown = [](const Ref<GameObject>& unit) {
+    auto shown = [](const Ref<VE::GameObject>& unit) {
         return unit->GetComponent<BattleUnitView>()->get_crossHair()->get_activeSelf();
     };
     Ref<BullsEyeView> bullsEye = Make("BullsEye")->AddComponent<BullsEyeView>();
@@ -444,10 +443,10 @@ TEST_F(PresentationTest, TheBullsEyeMovesAndClearsItsSelectionAndTheBillboardTur
 
     // A billboard facing a camera that leaves the angles (10, 30, 0) turns them
     // into (350, -150, 0).
-    Ref<GameObject> cameraObject = Make("camera");
+    Ref<VE::GameObject> cameraObject = Make("camera");
     Ref<VE::Camera> camera = cameraObject->AddComponent<VE::Camera>();
     cameraObject->get_transform()->set_eulerAngles(Vector3(-10.0f, 210.0f, 0.0f));
-    Ref<GameObject> board = Make("board");
+    Ref<VE::GameObject> board = Make("board");
     Ref<alwaysFacingCamera> facing = board->AddComponent<alwaysFacingCamera>();
     facing->setCamera(camera, false);
     facing->Update();
@@ -466,7 +465,7 @@ TEST_F(PresentationTest, TheBullsEyeMovesAndClearsItsSelectionAndTheBillboardTur
 
 TEST_F(PresentationTest, CollectionsPickTheirClips)
 {
-    Ref<GameObject> unit = Make("unit");
+    Ref<VE::GameObject> unit = Make("unit");
     Ref<UnitSoundCollection> sounds = unit->AddComponent<UnitSoundCollection>();
     Ref<VE::AudioClip> first = NewClip(), second = NewClip(), third = NewClip();
     sounds->m_attackSoundList = objrt::New<AudioClips>();
@@ -495,16 +494,16 @@ TEST_F(PresentationTest, CollectionsPickTheirClips)
 
 TEST_F(PresentationTest, LoopingEffectsOncePerUnitAndRecycledOneShots)
 {
-    Ref<GameObject> prefab = Make("FXw_BurnFx");
+    Ref<VE::GameObject> prefab = Make("FXw_BurnFx");
     Ref<EffectAssetService> effects = UlviBase::Service::Get<EffectAssetService>();
     if (!effects->m_effectPool)
         effects->m_effectPool = objrt::New<EffectAssetService::Pool>();
     effects->m_effectPool->set_Item(String::NewUtf8("FXw_BurnFx"), prefab);
-    Ref<GameObject> a = Unit("A", UNIT_SIDE::PLAYER);
-    Ref<GameObject> b = Unit("B", UNIT_SIDE::OPPONENT);
+    Ref<VE::GameObject> a = Unit("A", UNIT_SIDE::PLAYER);
+    Ref<VE::GameObject> b = Unit("B", UNIT_SIDE::OPPONENT);
     a->get_transform()->set_position(Vector3(2.0f, 0.0f, 1.0f));
     Ref<String> name = String::NewUtf8("FXw_BurnFx");
-    for (const Ref<GameObject>& unit : {a, b})
+    for (const Ref<VE::GameObject>& unit : {a, b})
         unit->AddComponent<LoopStatusEffectPool>();
     Ref<LoopStatusEffectPool> poolA = a->GetComponent<LoopStatusEffectPool>();
     poolA->addLoopSkillEffect(a, name, Unit_Relate_Pos_Type::FEET, false);
@@ -512,10 +511,10 @@ TEST_F(PresentationTest, LoopingEffectsOncePerUnitAndRecycledOneShots)
     b->GetComponent<LoopStatusEffectPool>()->addLoopSkillEffect(b, name, Unit_Relate_Pos_Type::HEAD, false);
     ASSERT_EQ(poolA->get_runningResourcePool()->get_Count(), 1);
     EXPECT_EQ(b->GetComponent<LoopStatusEffectPool>()->get_runningResourcePool()->get_Count(), 1);
-    Ref<GameObject> onA = poolA->get_runningResourcePool()->get_Item(name);
+    Ref<VE::GameObject> onA = poolA->get_runningResourcePool()->get_Item(name);
     EXPECT_TRUE(Near(onA->get_transform()->get_position(), Vector3(2.0f, 0.03f, 0.6f)));
     EXPECT_TRUE(Near(onA->get_transform()->get_localScale(), Vector3(1.0f, 1.0f, 1.0f)));
-    Ref<GameObject> onB = b->GetComponent<LoopStatusEffectPool>()->get_runningResourcePool()->get_Item(name);
+    Ref<VE::GameObject> onB = b->GetComponent<LoopStatusEffectPool>()->get_runningResourcePool()->get_Item(name);
     EXPECT_TRUE(Near(onB->get_transform()->get_localScale(), Vector3(-1.0f, 1.0f, 1.0f)));
     EXPECT_TRUE(Near(onB->get_transform()->get_position(), Vector3(0.0f, 3.0f, -0.4f)));
     // A missing prefab adds nothing; removing a name once removes it.
@@ -526,11 +525,11 @@ TEST_F(PresentationTest, LoopingEffectsOncePerUnitAndRecycledOneShots)
     poolA->removeLoopingSkillEffect("FXw_BurnFx");
 
     // One-shot instances: two new ones, then the one handed back.
-    Ref<GameObject> manager = Make("BattleManager");
+    Ref<VE::GameObject> manager = Make("BattleManager");
     Ref<NonLoopResourcePool> pool = manager->AddComponent<NonLoopResourcePool>();
-    Ref<GameObject> shot = Make("FXw_Hit");
-    Ref<GameObject> one = pool->getResource(shot);
-    Ref<GameObject> two = pool->getResource(shot);
+    Ref<VE::GameObject> shot = Make("FXw_Hit");
+    Ref<VE::GameObject> one = pool->getResource(shot);
+    Ref<VE::GameObject> two = pool->getResource(shot);
     EXPECT_NE(one.Raw(), two.Raw());
     Ref<System::Collections::IEnumerator>(pool->enqueueIdleResourceFlow(one, shot->get_name()))->MoveNext();
     EXPECT_EQ(pool->getResource(shot).Raw(), one.Raw());
@@ -545,8 +544,8 @@ TEST_F(PresentationTest, LoopingEffectsOncePerUnitAndRecycledOneShots)
     // Combo charge effects by element.
     Ref<BattlePrefabPool> prefabs = manager->AddComponent<BattlePrefabPool>();
     prefabs->m_comboChargeEffectPrefabList = objrt::New<BattlePrefabPool::Prefabs>();
-    Ref<GameObject> earth = Make("earth"), air = Make("air"), fire = Make("fire");
-    for (const Ref<GameObject>& p : {earth, air, fire})
+    Ref<VE::GameObject> earth = Make("earth"), air = Make("air"), fire = Make("fire");
+    for (const Ref<VE::GameObject>& p : {earth, air, fire})
         prefabs->m_comboChargeEffectPrefabList->Add(p);
     EXPECT_EQ(prefabs->getComboChargeEffectPrefab(ELEMENT_TYPE::FIRE).Raw(), fire.Raw());
     prefabs->m_comboChargeEffectPrefabList->RemoveAt(2);

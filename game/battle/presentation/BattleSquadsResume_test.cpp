@@ -19,7 +19,7 @@ using namespace game;
 using objrt::Ref;
 using System::String;
 using UlviBase::Dict;
-using VantaEngine::GameObject;
+namespace VE = VantaEngine;
 
 std::string Json(const Ref<System::Object>& value)
 {
@@ -30,7 +30,7 @@ class ResumeTest : public units_test::UnitsFixture
 {
 protected:
     // A unit of the player's squad at its slot, with the HP and MP given.
-    Ref<GameObject> Battler(uint32_t id, int32_t hp, int32_t mp)
+    Ref<VE::GameObject> Battler(uint32_t id, int32_t hp, int32_t mp)
     {
         Ref<Unit> owned = objrt::New<Unit>(100 + id);
         owned->set_ID(id);

@@ -43,7 +43,7 @@ namespace
 using namespace game;
 using objrt::Ref;
 using System::String;
-using VantaEngine::GameObject;
+namespace VE = VantaEngine;
 
 std::vector<int32_t> Ids(const Ref<Squad>& squad)
 {
@@ -68,7 +68,7 @@ protected:
     void SetUp() override
     {
         UnitsFixture::SetUp();
-        Ref<GameObject> host = objrt::New<GameObject>(String::NewUtf8("Squads"));
+        Ref<VE::GameObject> host = objrt::New<VE::GameObject>(String::NewUtf8("Squads"));
         m_data = objrt::Handle<PlayerSquadData>(host->AddComponent<PlayerSquadData>());
     }
     void TearDown() override
@@ -299,7 +299,7 @@ protected:
     void SetUp() override
     {
         UnitsFixture::SetUp();
-        Ref<GameObject> manager = objrt::New<GameObject>(String::NewUtf8("BattleManager"));
+        Ref<VE::GameObject> manager = objrt::New<VE::GameObject>(String::NewUtf8("BattleManager"));
         m_handler = objrt::Handle<Handler>(manager->AddComponent<Handler>());
         m_stats = objrt::Handle<PlayerStatisticData>(manager->AddComponent<PlayerStatisticData>());
     }
@@ -309,9 +309,9 @@ protected:
         m_stats.Reset();
         UnitsFixture::TearDown();
     }
-    Ref<GameObject> Battler(const Ref<UnitData>& definition, UNIT_SIDE side, int32_t slot)
+    Ref<VE::GameObject> Battler(const Ref<UnitData>& definition, UNIT_SIDE side, int32_t slot)
     {
-        Ref<GameObject> object = objrt::New<GameObject>(String::NewUtf8("unit"));
+        Ref<VE::GameObject> object = objrt::New<VE::GameObject>(String::NewUtf8("unit"));
         Ref<BattleUnitData> data = object->AddComponent<BattleUnitData>();
         data->m_unitData = definition;
         data->set_unitSide(side);
@@ -330,8 +330,8 @@ TEST_F(StatisticsTest, DamageMapsBySideAndAFreshInit)
     Ref<UnitData> hero = objrt::New<UnitData>();
     Ref<UnitData> slime = objrt::New<UnitData>();
     Ref<UnitData> bat = objrt::New<UnitData>();
-    Ref<GameObject> player = Battler(hero, UNIT_SIDE::PLAYER, 0);
-    Ref<GameObject> first = Battler(slime, UNIT_SIDE::OPPONENT, 0);
+    Ref<VE::GameObject> player = Battler(hero, UNIT_SIDE::PLAYER, 0);
+    Ref<VE::GameObject> first = Battler(slime, UNIT_SIDE::OPPONENT, 0);
     Battler(slime, UNIT_SIDE::OPPONENT, 1);
     Battler(bat, UNIT_SIDE::OPPONENT, 2);
     Stats()->init();
@@ -366,7 +366,7 @@ TEST_F(StatisticsTest, DamageMapsBySideAndAFreshInit)
 TEST_F(StatisticsTest, TurnMaximaTotalsAndReset)
 {
     Ref<UnitData> slime = objrt::New<UnitData>();
-    Ref<GameObject> opponent = Battler(slime, UNIT_SIDE::OPPONENT, 0);
+    Ref<VE::GameObject> opponent = Battler(slime, UNIT_SIDE::OPPONENT, 0);
     Stats()->init();
     EXPECT_FALSE(Stats()->get_defeatedUnitIDList());
     Stats()->addDamageMade(50);

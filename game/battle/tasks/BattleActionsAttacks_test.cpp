@@ -1,5 +1,6 @@
 // Normal attacks, unit moves, hit reactions and the units' action choices, on
 // squads built in code standing on a one-stop terrain built in code.
+#include "api/bindings/ApiBindings.h"
 #include "game/battle/tasks/BattleActionsTestSupport.h"
 #include "game/battle/tasks/TasksTestSupport.h"
 
@@ -44,9 +45,6 @@
 #include <string>
 #include <vector>
 
-void ReseedScriptRandomForTests(uint32_t seed);
-
-
 namespace
 {
 using battle_actions_test::ClipAnimation;
@@ -54,12 +52,12 @@ using game::AI_CONDITION_TYPE;
 using game::UNIT_SIDE;
 using objrt::Ref;
 using UlviBase::Task;
-using VantaEngine::GameObject;
+namespace VE = VantaEngine;
 using VantaEngine::Vector3;
 
 using BattleUnitControlUnits = game::BattleUnitControl::Units;
 
-bool Near(Vector3 a, Vector3 b, float tolerance = 1e-3f) { return (a - b).get_magnitude() < tolerance; }
+bool NearWithin(Vector3 a, Vector3 b, float tolerance = 1e-3f) { return (a - b).get_magnitude() < tolerance; }
 
 class BattleActionsAttackTest : public game_test::TasksFixture
 {
@@ -75,13 +73,13 @@ protected:
         UlviBase::GameLoader::set_Instance(loader);
         m_loader = objrt::Handle<UlviBase::GameLoader>(loader);
         UlviBase::Service::Init();
-        Ref<GameObject> manager = Unit("manager", Vector3::get_zero());
+        Ref<VE::GameObject> manager = Unit("manager", Vector3::get_zero());
         manager->AddComponent<game::BattleUnitHandler>();
         manager->AddComponent<game::BattleControl>();
         Ref<game::TerrainHandler> terrain = manager->AddComponent<game::TerrainHandler>();
         terrain->set_TerrainPrefab(Field());
         UlviBase::Service::Get<game::BattleService>()->set_battleManager(manager);
-        m_manager = objrt::Handle<GameObject>(manager);
+        m_manager = objrt::Handle<VE::GameObject>(manager);
         Step();
         terrain->initTerrains(0);
     }
@@ -103,18 +101,18 @@ protected:
     }
 
     // One stop point at x 0: player slot f at x -2 - f, opponent slot f at x 2 + f.
-    static Ref<GameObject> Field()
+    static Ref<VE::GameObject> Field()
     {
-        Ref<GameObject> root = Unit("Field", Vector3::get_zero());
+        Ref<VE::GameObject> root = Unit("Field", Vector3::get_zero());
         Ref<game::TerrainInfo> info = root->AddComponent<game::TerrainInfo>();
         info->init();
-        Ref<GameObject> stop = Unit("stop0", Vector3::get_zero());
+        Ref<VE::GameObject> stop = Unit("stop0", Vector3::get_zero());
         stop->get_transform()->SetParent(root->get_transform(), true);
         Ref<game::TerrainStopPoint> points = stop->AddComponent<game::TerrainStopPoint>();
         points->m_playerActionPoints = objrt::New<game::GameObjects>();
         points->m_opponentActionPoints = objrt::New<game::GameObjects>();
         auto point = [&](const std::string& name, float x) {
-            Ref<GameObject> object = Unit(name.c_str(), Vector3(x, 0, 0));
+            Ref<VE::GameObject> object = Unit(name.c_str(), Vector3(x, 0, 0));
             object->get_transform()->SetParent(stop->get_transform(), true);
             object->AddComponent<game::UnitStopPoint>()->m_actionPointList = objrt::New<game::GameObjects>();
             return object;
@@ -129,13 +127,13 @@ protected:
         return root;
     }
 
-    Ref<GameObject> Manager() { return m_manager.Target(); }
+    Ref<VE::GameObject> Manager() { return m_manager.Target(); }
     Ref<game::TerrainHandler> Terrain() { return Manager()->GetComponent<game::TerrainHandler>(); }
 
     // A unit's battle state of the class given, initialised from the stats.
     template <class Data> static Ref<Data> Build(const battle_units_test::Stats& stats, const std::string& name)
     {
-        Ref<GameObject> object = objrt::New<GameObject>(System::String::NewUtf8(name));
+        Ref<VE::GameObject> object = objrt::New<VE::GameObject>(System::String::NewUtf8(name));
         Ref<Data> unit = object->AddComponent<Data>();
         unit->game::BattleUnitData::init(battle_units_test::Definition(stats));
         for (Ref<game::UnitAttribute> attribute :
@@ -150,7 +148,7 @@ protected:
     }
     // A unit of the side in the slot, at its place on the terrain, with the
     // side's control, a task pool and the clip double.
-    Ref<GameObject> Add(UNIT_SIDE side, int slot, game::Attack_Type type = game::Attack_Type::Melee,
+    Ref<VE::GameObject> Add(UNIT_SIDE side, int slot, game::Attack_Type type = game::Attack_Type::Melee,
                         battle_units_test::Stats stats = {.accuracy = 100, .speed = 1})
     {
         const std::string name = (side == UNIT_SIDE::PLAYER ? "P" : "E") + std::to_string(slot);
@@ -161,7 +159,7 @@ protected:
         data->set_unitSide(side);
         data->set_formationIndex(slot);
         data->set_isMob(side == UNIT_SIDE::OPPONENT);
-        Ref<GameObject> unit = data->get_gameObject();
+        Ref<VE::GameObject> unit = data->get_gameObject();
         Ref<game::BattleUnitControl> control =
             side == UNIT_SIDE::PLAYER ? Ref<game::BattleUnitControl>(unit->AddComponent<game::PVEPlayerUnitControl>())
                                       : Ref<game::BattleUnitControl>(unit->AddComponent<game::PVEMobUnitControl>());
@@ -172,14 +170,14 @@ protected:
         unit->get_transform()->set_position(Terrain()->getCurrentUnitStopPos(unit));
         return unit;
     }
-    static Ref<game::BattleUnitControl> Control(const Ref<GameObject>& unit)
+    static Ref<game::BattleUnitControl> Control(const Ref<VE::GameObject>& unit)
     {
         return unit->GetComponent<game::BattleUnitControl>();
     }
-    static Ref<game::BattleUnitData> Data(const Ref<GameObject>& unit) { return unit->GetComponent<game::BattleUnitData>(); }
-    static Ref<ClipAnimation> Clips(const Ref<GameObject>& unit) { return unit->GetComponent<ClipAnimation>(); }
+    static Ref<game::BattleUnitData> Data(const Ref<VE::GameObject>& unit) { return unit->GetComponent<game::BattleUnitData>(); }
+    static Ref<ClipAnimation> Clips(const Ref<VE::GameObject>& unit) { return unit->GetComponent<ClipAnimation>(); }
     // Frames until the unit stands at the point, then on until the task ends.
-    int FramesToReach(const Ref<Task>& task, const Ref<GameObject>& unit, Vector3 point)
+    int FramesToReach(const Ref<Task>& task, const Ref<VE::GameObject>& unit, Vector3 point)
     {
         int frames = 0;
         int reached = -1;
@@ -187,7 +185,7 @@ protected:
         {
             Step();
             ++frames;
-            if (reached < 0 && Near(unit->get_transform()->get_position(), point, 1e-2f))
+            if (reached < 0 && NearWithin(unit->get_transform()->get_position(), point, 1e-2f))
                 reached = frames;
         }
         return reached;
@@ -203,12 +201,12 @@ protected:
         }
         return frames;
     }
-    static void Stun(const Ref<GameObject>& unit)
+    static void Stun(const Ref<VE::GameObject>& unit)
     {
         Ref<game::SkillProcess> parent = battle_units_test::Process(game::Skill_Type::TRIGGERED);
         Data(unit)->addStatusOverTime<game::StunGroup>(objrt::New<game::OverTimeEffectData>(parent, 0.0f, 1, false, 1.0f));
     }
-    static void Silence(const Ref<GameObject>& unit)
+    static void Silence(const Ref<VE::GameObject>& unit)
     {
         Ref<game::SkillProcess> parent = battle_units_test::Process(game::Skill_Type::TRIGGERED);
         Data(unit)->addStatusOverTime<game::SilenceGroup>(
@@ -216,7 +214,7 @@ protected:
     }
 
     std::unique_ptr<vanta::test::LogCapture> m_log;
-    objrt::Handle<GameObject> m_manager;
+    objrt::Handle<VE::GameObject> m_manager;
     objrt::Handle<UlviBase::GameLoader> m_loader;
 };
 
@@ -225,12 +223,12 @@ protected:
 // while the next unit already acts.
 TEST_F(BattleActionsAttackTest, AMeleeAttackRunsInStrikesAndWalksBackDetached)
 {
-    Ref<GameObject> p0 = Add(UNIT_SIDE::PLAYER, 0);
-    Ref<GameObject> e0 = Add(UNIT_SIDE::OPPONENT, 0);
+    Ref<VE::GameObject> p0 = Add(UNIT_SIDE::PLAYER, 0);
+    Ref<VE::GameObject> e0 = Add(UNIT_SIDE::OPPONENT, 0);
     Add(UNIT_SIDE::OPPONENT, 1);
     Step();
     const Vector3 home = p0->get_transform()->get_position();
-    ASSERT_TRUE(Near(home, Vector3(-2, 100, 0)));
+    ASSERT_TRUE(NearWithin(home, Vector3(-2, 100, 0)));
 
     Ref<Task> action = Control(p0)->generateAction();
     Ref<game::NormalAttackTask> attack = action.As<game::NormalAttackTask>();
@@ -262,7 +260,7 @@ TEST_F(BattleActionsAttackTest, AMeleeAttackRunsInStrikesAndWalksBackDetached)
     ASSERT_FALSE(action->get_Running());
     ASSERT_TRUE(struck);
     // The contact point on e0's lower-x side (half-widths 0 without views, plus 0.5).
-    EXPECT_TRUE(Near(whenStruck, Vector3(1.5f, 100, 0))) << whenStruck.x;
+    EXPECT_TRUE(NearWithin(whenStruck, Vector3(1.5f, 100, 0))) << whenStruck.x;
     EXPECT_LT(nearest, 1e-3f);
     EXPECT_GE(Clips(e0)->Count(game::UnitAnimName::HIT), 1);
     EXPECT_GE(Clips(p0)->Count(game::UnitAnimName::ATTACK), 1);
@@ -272,13 +270,13 @@ TEST_F(BattleActionsAttackTest, AMeleeAttackRunsInStrikesAndWalksBackDetached)
     Ref<Task> back = Control(p0)->get_moveBackTask();
     ASSERT_TRUE(back);
     EXPECT_TRUE(back->get_Running());
-    EXPECT_FALSE(Near(p0->get_transform()->get_position(), home));
+    EXPECT_FALSE(NearWithin(p0->get_transform()->get_position(), home));
     Ref<Task> answer = Control(e0)->generateAction();
     answer->Start();
     Step();
     EXPECT_TRUE(answer->get_Running());
     RunOut(back);
-    EXPECT_TRUE(Near(p0->get_transform()->get_position(), home));
+    EXPECT_TRUE(NearWithin(p0->get_transform()->get_position(), home));
     RunOut(answer);
     EXPECT_LT(Data(p0)->get_HP(), Data(p0)->get_maxHp());
 }
@@ -287,9 +285,9 @@ TEST_F(BattleActionsAttackTest, AMeleeAttackRunsInStrikesAndWalksBackDetached)
 // when its cast animation ends.
 TEST_F(BattleActionsAttackTest, ACasterFiresFromItsPlace)
 {
-    Ref<GameObject> p1 = Add(UNIT_SIDE::PLAYER, 1, game::Attack_Type::Caster);
+    Ref<VE::GameObject> p1 = Add(UNIT_SIDE::PLAYER, 1, game::Attack_Type::Caster);
     Add(UNIT_SIDE::OPPONENT, 0);
-    Ref<GameObject> e1 = Add(UNIT_SIDE::OPPONENT, 1);
+    Ref<VE::GameObject> e1 = Add(UNIT_SIDE::OPPONENT, 1);
     Step();
     const Vector3 home = p1->get_transform()->get_position();
     const int32_t hp = Data(e1)->get_HP();
@@ -302,7 +300,7 @@ TEST_F(BattleActionsAttackTest, ACasterFiresFromItsPlace)
     {
         Step();
         ++frames;
-        moved |= !Near(p1->get_transform()->get_position(), home);
+        moved |= !NearWithin(p1->get_transform()->get_position(), home);
         if (struckAt < 0 && Data(e1)->get_HP() < hp)
             struckAt = frames;
     }
@@ -311,14 +309,14 @@ TEST_F(BattleActionsAttackTest, ACasterFiresFromItsPlace)
     ASSERT_GT(struckAt, 0);
     EXPECT_GE(struckAt, 4);
     RunOut(Control(p1)->get_moveBackTask());
-    EXPECT_TRUE(Near(p1->get_transform()->get_position(), home));
+    EXPECT_TRUE(NearWithin(p1->get_transform()->get_position(), home));
 }
 
 // The refusals of the attack: each logs its line and plays nothing.
 TEST_F(BattleActionsAttackTest, StunnedMissingKnockedOutAndTargetlessAttackers)
 {
-    Ref<GameObject> p0 = Add(UNIT_SIDE::PLAYER, 0);
-    Ref<GameObject> e0 = Add(UNIT_SIDE::OPPONENT, 0);
+    Ref<VE::GameObject> p0 = Add(UNIT_SIDE::PLAYER, 0);
+    Ref<VE::GameObject> e0 = Add(UNIT_SIDE::OPPONENT, 0);
     Step();
     const Vector3 home = p0->get_transform()->get_position();
 
@@ -332,7 +330,7 @@ TEST_F(BattleActionsAttackTest, StunnedMissingKnockedOutAndTargetlessAttackers)
     {
         Step();
         ++frames;
-        moved |= !Near(p0->get_transform()->get_position(), home);
+        moved |= !NearWithin(p0->get_transform()->get_position(), home);
     }
     EXPECT_FALSE(moved);
     EXPECT_EQ(Control(p0)->get_currentActionIndex(), 2);
@@ -358,7 +356,7 @@ TEST_F(BattleActionsAttackTest, StunnedMissingKnockedOutAndTargetlessAttackers)
     nobody->Start();
     RunOut(nobody);
     EXPECT_EQ(Logged("[WARNINIG]NormalAttackTask->onEnterFlow: attacker is null"), 1);
-    EXPECT_TRUE(Near(p0->get_transform()->get_position(), home));
+    EXPECT_TRUE(NearWithin(p0->get_transform()->get_position(), home));
 }
 
 // One hit reaction per unit: later hits restart it, a normal hit clears the red
@@ -366,8 +364,8 @@ TEST_F(BattleActionsAttackTest, StunnedMissingKnockedOutAndTargetlessAttackers)
 // knock-out of the unit's kind, once.
 TEST_F(BattleActionsAttackTest, HitReactionsRestartAndEndInOneKnockOut)
 {
-    Ref<GameObject> p0 = Add(UNIT_SIDE::PLAYER, 0);
-    Ref<GameObject> e0 = Add(UNIT_SIDE::OPPONENT, 0);
+    Ref<VE::GameObject> p0 = Add(UNIT_SIDE::PLAYER, 0);
+    Ref<VE::GameObject> e0 = Add(UNIT_SIDE::OPPONENT, 0);
     Step();
 
     Control(e0)->doHittedAnimation(false, true);
@@ -390,7 +388,7 @@ TEST_F(BattleActionsAttackTest, HitReactionsRestartAndEndInOneKnockOut)
 
     struct Case
     {
-        Ref<GameObject> unit;
+        Ref<VE::GameObject> unit;
         bool mob;
     };
     for (const Case& c : {Case{e0, true}, Case{p0, false}})
@@ -433,8 +431,8 @@ TEST_F(BattleActionsAttackTest, HitReactionsRestartAndEndInOneKnockOut)
 // as fast, a leaper as fast both ways, a caster only turning.
 TEST_F(BattleActionsAttackTest, MovesPickTheSideAndTheirSpeed)
 {
-    Ref<GameObject> runner = Add(UNIT_SIDE::PLAYER, 0);
-    Ref<GameObject> target = Add(UNIT_SIDE::OPPONENT, 0);
+    Ref<VE::GameObject> runner = Add(UNIT_SIDE::PLAYER, 0);
+    Ref<VE::GameObject> target = Add(UNIT_SIDE::OPPONENT, 0);
     Step();
     // Equally far from both sides of the target: the + x side.
     const Vector3 place = Terrain()->getCurrentUnitStopPos(target);
@@ -442,7 +440,7 @@ TEST_F(BattleActionsAttackTest, MovesPickTheSideAndTheirSpeed)
     Ref<Task> tie = objrt::New<game::UnitRunTask>(runner, target).As<Task>();
     tie->Start();
     RunOut(tie);
-    EXPECT_TRUE(Near(runner->get_transform()->get_position(), place + Vector3(0.5f, 0, 0)));
+    EXPECT_TRUE(NearWithin(runner->get_transform()->get_position(), place + Vector3(0.5f, 0, 0)));
 
     struct Case
     {
@@ -452,7 +450,7 @@ TEST_F(BattleActionsAttackTest, MovesPickTheSideAndTheirSpeed)
     };
     for (const Case& c : {Case{game::Attack_Type::Melee, 2, 1.0f / 3.0f}, Case{game::Attack_Type::Leapt, 4, 1.0f}})
     {
-        Ref<GameObject> mover = Add(UNIT_SIDE::PLAYER, c.slot, c.type, {.accuracy = 100, .speed = 0.5f});
+        Ref<VE::GameObject> mover = Add(UNIT_SIDE::PLAYER, c.slot, c.type, {.accuracy = 100, .speed = 0.5f});
         Step();
         const Vector3 home = mover->get_transform()->get_position();
         Ref<BattleUnitControlUnits> targets = objrt::New<BattleUnitControlUnits>();
@@ -469,7 +467,7 @@ TEST_F(BattleActionsAttackTest, MovesPickTheSideAndTheirSpeed)
             << static_cast<int>(c.type) << " " << approach << " " << ret;
     }
 
-    Ref<GameObject> caster = Add(UNIT_SIDE::PLAYER, 1, game::Attack_Type::Caster);
+    Ref<VE::GameObject> caster = Add(UNIT_SIDE::PLAYER, 1, game::Attack_Type::Caster);
     Step();
     const Vector3 stand = caster->get_transform()->get_position();
     Ref<BattleUnitControlUnits> one = objrt::New<BattleUnitControlUnits>();
@@ -477,13 +475,13 @@ TEST_F(BattleActionsAttackTest, MovesPickTheSideAndTheirSpeed)
     Ref<Task> cast = Control(caster)->generateMoveInTask(one);
     cast->Start();
     RunOut(cast);
-    EXPECT_TRUE(Near(caster->get_transform()->get_position(), stand));
+    EXPECT_TRUE(NearWithin(caster->get_transform()->get_position(), stand));
 }
 
 // A skill's ranged damage step without any projectile logs its error and plays nothing.
 TEST_F(BattleActionsAttackTest, ARangedSkillStepNeedsAProjectile)
 {
-    Ref<GameObject> caster = Add(UNIT_SIDE::PLAYER, 1, game::Attack_Type::Caster);
+    Ref<VE::GameObject> caster = Add(UNIT_SIDE::PLAYER, 1, game::Attack_Type::Caster);
     Add(UNIT_SIDE::OPPONENT, 0);
     Step();
     Ref<game::DefaultRangeSkillTask> step =
@@ -532,7 +530,7 @@ Ref<game::NewSkill> Skill(bool withProcess = true)
 }
 
 template <class DataT>
-void Equip(const Ref<GameObject>& unit, std::initializer_list<Ref<game::UnitAI>> rules,
+void Equip(const Ref<VE::GameObject>& unit, std::initializer_list<Ref<game::UnitAI>> rules,
            std::initializer_list<Ref<game::NewSkill>> skills)
 {
     Ref<DataT> data = unit->GetComponent<DataT>();
@@ -556,12 +554,12 @@ int32_t Chosen(const Ref<Task>& action)
 // The action choices of a player's unit and of an enemy from their rules.
 TEST_F(BattleActionsAttackTest, ChoicesFollowTheRules)
 {
-    Ref<GameObject> p0 = Add(UNIT_SIDE::PLAYER, 0);
-    Ref<GameObject> e0 = Add(UNIT_SIDE::OPPONENT, 0);
+    Ref<VE::GameObject> p0 = Add(UNIT_SIDE::PLAYER, 0);
+    Ref<VE::GameObject> e0 = Add(UNIT_SIDE::OPPONENT, 0);
     Step();
     struct Side
     {
-        Ref<GameObject> unit;
+        Ref<VE::GameObject> unit;
         bool player;
     };
     for (const Side& side : {Side{p0, true}, Side{e0, false}})
@@ -625,7 +623,7 @@ TEST_F(BattleActionsAttackTest, ChoicesFollowTheRules)
         EXPECT_TRUE(control->generateInsertAction(1, AI_CONDITION_TYPE::TARGET_IS_KILLED, nullptr, p0));
     }
     // A unit without its rule data answers nothing out of turn.
-    Ref<GameObject> bare = Unit("bare", Vector3::get_zero());
+    Ref<VE::GameObject> bare = Unit("bare", Vector3::get_zero());
     Ref<game::PVEMobUnitControl> control = bare->AddComponent<game::PVEMobUnitControl>();
     EXPECT_FALSE(control->generateInsertAction(1, AI_CONDITION_TYPE::TARGET_IS_KILLED, nullptr, nullptr));
 }
@@ -633,8 +631,8 @@ TEST_F(BattleActionsAttackTest, ChoicesFollowTheRules)
 // The player's drains and gains between waves; an enemy has none.
 TEST_F(BattleActionsAttackTest, PlayerUnitsGainBetweenWaves)
 {
-    Ref<GameObject> p0 = Add(UNIT_SIDE::PLAYER, 0);
-    Ref<GameObject> e0 = Add(UNIT_SIDE::OPPONENT, 0);
+    Ref<VE::GameObject> p0 = Add(UNIT_SIDE::PLAYER, 0);
+    Ref<VE::GameObject> e0 = Add(UNIT_SIDE::OPPONENT, 0);
     Step();
     Data(p0)->HPGainOnBattleEnd->m_baseValue = 7.0f;
     Data(p0)->MPGainOnBattleEnd->m_baseValue = 5.0f;
@@ -691,11 +689,11 @@ public:
         game::BattleMenuHandler::ctor();
         m_events = objrt::New<Events>();
     }
-    void onPlayerKO(Ref<GameObject> unit) override
+    void onPlayerKO(Ref<VE::GameObject> unit) override
     {
         m_events->Add(unit->GetComponent<game::BattleUnitData>()->get_formationIndex());
     }
-    void onPlayerRevive(Ref<GameObject> unit) override
+    void onPlayerRevive(Ref<VE::GameObject> unit) override
     {
         m_events->Add(-1 - unit->GetComponent<game::BattleUnitData>()->get_formationIndex());
     }
@@ -710,7 +708,7 @@ protected:
         VantaEngine::Object::DestroyImmediate(Manager()->GetComponent<game::BattleControl>());
         Manager()->AddComponent<RecordingQuestControl>();
         // Inactive: the HUD's own start-up needs its layout.
-        Ref<GameObject> hud = Unit("hud", Vector3::get_zero());
+        Ref<VE::GameObject> hud = Unit("hud", Vector3::get_zero());
         hud->SetActive(false);
         UlviBase::Service::Get<game::BattleService>()->set_battleUI(hud->AddComponent<RecordingHud>());
         m_hud = objrt::Handle<RecordingHud>(hud->GetComponent<RecordingHud>());
@@ -759,7 +757,7 @@ protected:
         return group;
     }
     template <class B>
-    static Ref<B> Author(const Ref<GameObject>& unit, std::initializer_list<Ref<game::ParallelHeroicFactories>> groups)
+    static Ref<B> Author(const Ref<VE::GameObject>& unit, std::initializer_list<Ref<game::ParallelHeroicFactories>> groups)
     {
         Ref<B> builder = unit->AddComponent<B>();
         builder->m_parallelHeroicFactories = objrt::New<game::HeroicRushBuilder::Groups>();
@@ -776,10 +774,10 @@ protected:
 // nothing is counted; its revival is told to the HUD.
 TEST_F(BattleActionsSkillTest, APlayerKnockOutIsReportedAndPlaysItsDeath)
 {
-    Ref<GameObject> p0 = Add(UNIT_SIDE::PLAYER, 0);
-    Ref<GameObject> e0 = Add(UNIT_SIDE::OPPONENT, 0);
-    Ref<GameObject> e1 = Add(UNIT_SIDE::OPPONENT, 1);
-    Ref<GameObject> bar = Unit("bar", Vector3::get_zero());
+    Ref<VE::GameObject> p0 = Add(UNIT_SIDE::PLAYER, 0);
+    Ref<VE::GameObject> e0 = Add(UNIT_SIDE::OPPONENT, 0);
+    Ref<VE::GameObject> e1 = Add(UNIT_SIDE::OPPONENT, 1);
+    Ref<VE::GameObject> bar = Unit("bar", Vector3::get_zero());
     p0->AddComponent<game::BattleUnitView>()->set_hpBar(bar);
     Step();
     Control(p0)->set_currentActionIndex(5);
@@ -801,7 +799,7 @@ TEST_F(BattleActionsSkillTest, APlayerKnockOutIsReportedAndPlaysItsDeath)
     EXPECT_EQ(HudEvents(), (std::vector<int32_t>{0, -1}));
 
     // A unit gone before its death starts: the warning, nothing else.
-    Ref<GameObject> gone = Add(UNIT_SIDE::PLAYER, 1);
+    Ref<VE::GameObject> gone = Add(UNIT_SIDE::PLAYER, 1);
     Ref<game::PlayerKOTask> late = objrt::New<game::PlayerKOTask>(Manager(), gone);
     VantaEngine::Object::DestroyImmediate(gone);
     late->Start();
@@ -815,9 +813,9 @@ TEST_F(BattleActionsSkillTest, APlayerKnockOutIsReportedAndPlaysItsDeath)
 // controller hears of the knock-out when the skill gets to it.
 TEST_F(BattleActionsSkillTest, AKnockOutSkillOfTheFallenUnitCarriesItsDeath)
 {
-    Ref<GameObject> p0 = Add(UNIT_SIDE::PLAYER, 0);
+    Ref<VE::GameObject> p0 = Add(UNIT_SIDE::PLAYER, 0);
     Add(UNIT_SIDE::OPPONENT, 0);
-    Ref<GameObject> p1 = Add(UNIT_SIDE::PLAYER, 1);
+    Ref<VE::GameObject> p1 = Add(UNIT_SIDE::PLAYER, 1);
     Equip<game::PlayerUnitData>(p0, {EveryTurn(1, true)}, {Skill()});
     Step();
     Data(p0)->setHP(int32_t{0});
@@ -842,8 +840,8 @@ TEST_F(BattleActionsSkillTest, AKnockOutSkillOfTheFallenUnitCarriesItsDeath)
 // inserted action that never touches the turn's index.
 TEST_F(BattleActionsSkillTest, ACastIsRefusedOrSpentAsTheUnitsStateSays)
 {
-    Ref<GameObject> p0 = Add(UNIT_SIDE::PLAYER, 0);
-    Ref<GameObject> e0 = Add(UNIT_SIDE::OPPONENT, 0);
+    Ref<VE::GameObject> p0 = Add(UNIT_SIDE::PLAYER, 0);
+    Ref<VE::GameObject> e0 = Add(UNIT_SIDE::OPPONENT, 0);
     Step();
     auto run = [&](const Ref<game::PassiveSkillTask>& task) {
         task->Start();
@@ -900,8 +898,8 @@ TEST_F(BattleActionsSkillTest, ACastIsRefusedOrSpentAsTheUnitsStateSays)
 // only the authored steps, framed by the turn's start and end.
 TEST_F(BattleActionsSkillTest, ADamagingSkillAttacksAndAnAuthoredOnePlaysItsSteps)
 {
-    Ref<GameObject> p0 = Add(UNIT_SIDE::PLAYER, 0);
-    Ref<GameObject> e0 = Add(UNIT_SIDE::OPPONENT, 0);
+    Ref<VE::GameObject> p0 = Add(UNIT_SIDE::PLAYER, 0);
+    Ref<VE::GameObject> e0 = Add(UNIT_SIDE::OPPONENT, 0);
     Step();
     const Vector3 home = p0->get_transform()->get_position();
     Ref<game::NewSkill> skill = objrt::New<game::NewSkill>(Ref<game::SkillProcess>(FrontDamage()));
@@ -913,11 +911,11 @@ TEST_F(BattleActionsSkillTest, ADamagingSkillAttacksAndAnAuthoredOnePlaysItsStep
     for (int i = 0; i < 200 && cast->get_Running(); ++i)
     {
         Step();
-        left = left || !Near(p0->get_transform()->get_position(), home, 0.1f);
+        left = left || !NearWithin(p0->get_transform()->get_position(), home, 0.1f);
     }
     EXPECT_FALSE(cast->get_Running());
     EXPECT_TRUE(left);
-    EXPECT_TRUE(Near(p0->get_transform()->get_position(), home, 1e-2f));
+    EXPECT_TRUE(NearWithin(p0->get_transform()->get_position(), home, 1e-2f));
     EXPECT_LT(Data(e0)->get_HP(), hp);
 
     // Authored for skill index 0: an idle step only; the unit stays, no cast animation.
@@ -932,7 +930,7 @@ TEST_F(BattleActionsSkillTest, ADamagingSkillAttacksAndAnAuthoredOnePlaysItsStep
     for (int i = 0; i < 200 && cast->get_Running(); ++i)
     {
         Step();
-        left = left || !Near(p0->get_transform()->get_position(), home, 0.1f);
+        left = left || !NearWithin(p0->get_transform()->get_position(), home, 0.1f);
     }
     EXPECT_FALSE(cast->get_Running());
     EXPECT_FALSE(left);
@@ -947,7 +945,7 @@ TEST_F(BattleActionsSkillTest, ADamagingSkillAttacksAndAnAuthoredOnePlaysItsStep
 TEST_F(BattleActionsSkillTest, AnAuthoredSequenceStartsItsStepsAsWrittenAndLeavesOutUnknownOnes)
 {
     using TT = game::HeroicTaskFactory::TASK_TYPE;
-    Ref<GameObject> p0 = Add(UNIT_SIDE::PLAYER, 0);
+    Ref<VE::GameObject> p0 = Add(UNIT_SIDE::PLAYER, 0);
     Add(UNIT_SIDE::OPPONENT, 0);
     Step();
     Ref<game::HeroicRushBuilder> builder = Author<game::HeroicRushBuilder>(
@@ -990,8 +988,8 @@ TEST_F(BattleActionsSkillTest, AnAuthoredSequenceStartsItsStepsAsWrittenAndLeave
 // at the end; back home it lands on its stop point.
 TEST_F(BattleActionsSkillTest, ATeleportLandsBesideTheTargetAndComesBack)
 {
-    Ref<GameObject> p0 = Add(UNIT_SIDE::PLAYER, 0);
-    Ref<GameObject> e0 = Add(UNIT_SIDE::OPPONENT, 0);
+    Ref<VE::GameObject> p0 = Add(UNIT_SIDE::PLAYER, 0);
+    Ref<VE::GameObject> e0 = Add(UNIT_SIDE::OPPONENT, 0);
     Step();
     const Vector3 home = p0->get_transform()->get_position();
     const Vector3 enemy = e0->get_transform()->get_position();
@@ -1005,7 +1003,7 @@ TEST_F(BattleActionsSkillTest, ATeleportLandsBesideTheTargetAndComesBack)
     Ref<Task> back = objrt::New<game::UnitTeleportTask>(p0, home, true).As<Task>();
     back->Start();
     RunOut(back);
-    EXPECT_TRUE(Near(p0->get_transform()->get_position(), home, 1e-2f));
+    EXPECT_TRUE(NearWithin(p0->get_transform()->get_position(), home, 1e-2f));
 }
 
 // An enemy whose knock-out skill deals damage explodes: it runs in, its explosion
@@ -1013,8 +1011,8 @@ TEST_F(BattleActionsSkillTest, ATeleportLandsBesideTheTargetAndComesBack)
 // back. Without a target only the death plays.
 TEST_F(BattleActionsSkillTest, AKnockedOutEnemysDamagingAnswerIsASelfExplosion)
 {
-    Ref<GameObject> p0 = Add(UNIT_SIDE::PLAYER, 0);
-    Ref<GameObject> e0 = Add(UNIT_SIDE::OPPONENT, 0);
+    Ref<VE::GameObject> p0 = Add(UNIT_SIDE::PLAYER, 0);
+    Ref<VE::GameObject> e0 = Add(UNIT_SIDE::OPPONENT, 0);
     Add(UNIT_SIDE::OPPONENT, 1);
     Ref<game::NewSkill> blast = objrt::New<game::NewSkill>(Ref<game::SkillProcess>(FrontDamage()));
     Equip<game::MobUnitData>(e0, {EveryTurn(1, true)}, {blast});
@@ -1029,11 +1027,11 @@ TEST_F(BattleActionsSkillTest, AKnockedOutEnemysDamagingAnswerIsASelfExplosion)
     skill->Start();
     EXPECT_LT(RunOut(skill.As<Task>(), 400), 400);
     EXPECT_LT(Data(p0)->get_HP(), hp);
-    EXPECT_FALSE(Near(e0->get_transform()->get_position(), home, 0.1f)) << "no walk back";
+    EXPECT_FALSE(NearWithin(e0->get_transform()->get_position(), home, 0.1f)) << "no walk back";
     EXPECT_FALSE(skill->m_koTask->get_Running());
 
     // No target left: the knock-out task alone, no move.
-    for (Ref<GameObject> enemy : {e0, Manager()->GetComponent<game::BattleUnitHandler>()->getUnitMap(UNIT_SIDE::OPPONENT)->get_Item(1)})
+    for (Ref<VE::GameObject> enemy : {e0, Manager()->GetComponent<game::BattleUnitHandler>()->getUnitMap(UNIT_SIDE::OPPONENT)->get_Item(1)})
         Data(enemy)->setHP(int32_t{0});
     const Vector3 place = p0->get_transform()->get_position();
     Clips(p0)->m_played->Clear();
@@ -1043,7 +1041,7 @@ TEST_F(BattleActionsSkillTest, AKnockedOutEnemysDamagingAnswerIsASelfExplosion)
     list->Start();
     RunOut(list.As<Task>());
     EXPECT_EQ(Clips(p0)->Count(game::UnitAnimName::IDLE), 1);
-    EXPECT_TRUE(Near(p0->get_transform()->get_position(), place, 1e-3f));
+    EXPECT_TRUE(NearWithin(p0->get_transform()->get_position(), place, 1e-3f));
 }
 
 // A battle controller before its battle starts pauses, resumes and changes speed

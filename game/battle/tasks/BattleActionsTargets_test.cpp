@@ -1,4 +1,5 @@
 // The battle's target rules on two code-built squads of six slots each.
+#include "api/bindings/ApiBindings.h"
 #include "game/battle/tasks/TasksTestSupport.h"
 
 #include "game/base/GameLoader.h"
@@ -14,14 +15,12 @@
 #include <string>
 #include <vector>
 
-void ReseedScriptRandomForTests(uint32_t seed);
-
 namespace
 {
 using game::PROC_TARGET_TYPE;
 using game::UNIT_SIDE;
 using objrt::Ref;
-using VantaEngine::GameObject;
+namespace VE = VantaEngine;
 using Units = game::BattleUnitHandler::Units;
 
 int32_t Flags(std::initializer_list<PROC_TARGET_TYPE> flags)
@@ -45,7 +44,7 @@ protected:
         UlviBase::GameLoader::set_Instance(loader);
         m_loader = objrt::Handle<UlviBase::GameLoader>(loader);
         UlviBase::Service::Init();
-        m_manager = objrt::Handle<GameObject>(Unit("manager", VantaEngine::Vector3::get_zero()));
+        m_manager = objrt::Handle<VE::GameObject>(Unit("manager", VantaEngine::Vector3::get_zero()));
         m_manager.Target()->AddComponent<game::BattleUnitHandler>();
         Step();
     }
@@ -58,7 +57,7 @@ protected:
     }
     Ref<game::BattleUnitHandler> Handler() { return m_manager.Target()->GetComponent<game::BattleUnitHandler>(); }
     // A unit of the side in the slot with the HP given (of 100) and no MP.
-    Ref<GameObject> Add(UNIT_SIDE side, int slot, int hp = 100, int mp = 0)
+    Ref<VE::GameObject> Add(UNIT_SIDE side, int slot, int hp = 100, int mp = 0)
     {
         std::string name = (side == UNIT_SIDE::PLAYER ? "P" : "E") + std::to_string(slot);
         Ref<game::BattleUnitData> data = battle_units_test::MakeUnit({}, name.c_str());
@@ -66,7 +65,7 @@ protected:
         data->set_formationIndex(slot);
         data->setHP(int32_t{hp});
         data->setMP(int32_t{mp});
-        Ref<GameObject> unit = data->get_gameObject();
+        Ref<VE::GameObject> unit = data->get_gameObject();
         Ref<game::BattleUnitControl> control =
             side == UNIT_SIDE::PLAYER ? Ref<game::BattleUnitControl>(unit->AddComponent<game::PVEPlayerUnitControl>())
                                       : Ref<game::BattleUnitControl>(unit->AddComponent<game::PVEMobUnitControl>());
@@ -83,14 +82,14 @@ protected:
     }
     using V = std::vector<std::string>;
 
-    objrt::Handle<GameObject> m_manager;
+    objrt::Handle<VE::GameObject> m_manager;
     objrt::Handle<UlviBase::GameLoader> m_loader;
 };
 
 // The flags join in their fixed order, each unit once, the owner last.
 TEST_F(BattleActionsTargetsTest, FlagsJoinInTheirOrder)
 {
-    Ref<GameObject> owner = Add(UNIT_SIDE::PLAYER, 2);
+    Ref<VE::GameObject> owner = Add(UNIT_SIDE::PLAYER, 2);
     Add(UNIT_SIDE::PLAYER, 3, 40);
     Add(UNIT_SIDE::OPPONENT, 0, 50);
     Add(UNIT_SIDE::OPPONENT, 1, 20);
@@ -120,10 +119,10 @@ TEST_F(BattleActionsTargetsTest, FlagsJoinInTheirOrder)
 // The front column of two: the one in the owner's row; knocked out: the next column.
 TEST_F(BattleActionsTargetsTest, ColumnsAndRows)
 {
-    Ref<GameObject> odd = Add(UNIT_SIDE::PLAYER, 3);
-    Ref<GameObject> even = Add(UNIT_SIDE::PLAYER, 2);
-    Ref<GameObject> e0 = Add(UNIT_SIDE::OPPONENT, 0);
-    Ref<GameObject> e1 = Add(UNIT_SIDE::OPPONENT, 1);
+    Ref<VE::GameObject> odd = Add(UNIT_SIDE::PLAYER, 3);
+    Ref<VE::GameObject> even = Add(UNIT_SIDE::PLAYER, 2);
+    Ref<VE::GameObject> e0 = Add(UNIT_SIDE::OPPONENT, 0);
+    Ref<VE::GameObject> e1 = Add(UNIT_SIDE::OPPONENT, 1);
     Add(UNIT_SIDE::OPPONENT, 4);
     Step();
     Ref<game::BattleUnitHandler> h = Handler();
@@ -148,7 +147,7 @@ TEST_F(BattleActionsTargetsTest, ColumnsAndRows)
 // Extreme values: one unit; equal values: the lower slot.
 TEST_F(BattleActionsTargetsTest, ExtremesAndTies)
 {
-    Ref<GameObject> owner = Add(UNIT_SIDE::PLAYER, 0);
+    Ref<VE::GameObject> owner = Add(UNIT_SIDE::PLAYER, 0);
     Add(UNIT_SIDE::OPPONENT, 0, 10, 5);
     Add(UNIT_SIDE::OPPONENT, 1, 30, 5);
     Add(UNIT_SIDE::OPPONENT, 2, 20, 5);
@@ -165,7 +164,7 @@ TEST_F(BattleActionsTargetsTest, ExtremesAndTies)
 // Random picks: the element rule without an advantage, the taunt and the random target.
 TEST_F(BattleActionsTargetsTest, RandomPicks)
 {
-    Ref<GameObject> owner = Add(UNIT_SIDE::PLAYER, 0);
+    Ref<VE::GameObject> owner = Add(UNIT_SIDE::PLAYER, 0);
     Ref<game::BattleUnitHandler> h = Handler();
     EXPECT_FALSE(h->getRandomTarget(owner)); // only the owner
     EXPECT_TRUE(h->getCounterElementTargetList(owner)->get_Count() == 0);
@@ -176,7 +175,7 @@ TEST_F(BattleActionsTargetsTest, RandomPicks)
     EXPECT_TRUE(h->getTauntingTarget(owner, false)->get_Count() == 0);
     for (int i = 0; i < 20; ++i)
     {
-        Ref<GameObject> pick = h->getRandomTarget(owner);
+        Ref<VE::GameObject> pick = h->getRandomTarget(owner);
         ASSERT_TRUE(pick);
         EXPECT_FALSE(objrt::ReferenceEquals(pick, owner));
     }

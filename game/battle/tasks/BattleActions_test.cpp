@@ -39,7 +39,7 @@ using game::UNIT_SIDE;
 using objrt::Ref;
 using System::String;
 using UlviBase::Task;
-using VantaEngine::GameObject;
+namespace VE = VantaEngine;
 using VantaEngine::Vector3;
 
 bool Near(Vector3 a, Vector3 b) { return (a - b).get_sqrMagnitude() < 1e-6f; }
@@ -74,23 +74,23 @@ protected:
         return count;
     }
 
-    static Ref<GameObject> Child(const Ref<GameObject>& parent, const std::string& name, Vector3 at)
+    static Ref<VE::GameObject> Child(const Ref<VE::GameObject>& parent, const std::string& name, Vector3 at)
     {
-        Ref<GameObject> object = Unit(name.c_str(), at);
+        Ref<VE::GameObject> object = Unit(name.c_str(), at);
         if (parent)
             object->get_transform()->SetParent(parent->get_transform(), true);
         return object;
     }
     // A point of a stop with its waypoints towards the next stop.
-    static Ref<GameObject> Point(const Ref<GameObject>& stop, const std::string& name, Vector3 at,
+    static Ref<VE::GameObject> Point(const Ref<VE::GameObject>& stop, const std::string& name, Vector3 at,
                                  const std::vector<Waypoint>& waypoints)
     {
-        Ref<GameObject> point = Child(stop, name, at);
+        Ref<VE::GameObject> point = Child(stop, name, at);
         Ref<game::UnitStopPoint> info = point->AddComponent<game::UnitStopPoint>();
         info->m_actionPointList = objrt::New<game::GameObjects>();
         for (size_t i = 0; i < waypoints.size(); ++i)
         {
-            Ref<GameObject> waypoint = Child(point, name + "-w" + std::to_string(i), waypoints[i].at);
+            Ref<VE::GameObject> waypoint = Child(point, name + "-w" + std::to_string(i), waypoints[i].at);
             waypoint->AddComponent<game::ActionPointInfo>()->m_terrainActionType = waypoints[i].type;
             info->m_actionPointList->Add(waypoint);
         }
@@ -99,16 +99,16 @@ protected:
     // A terrain of `stops` stop points 10 apart along x; slot f of the player
     // side stands at x - f, of the opponent side at x + 3 + f; the camera at
     // (x, 0, -10). The player points of stop 0 pass the waypoints given.
-    static Ref<GameObject> Terrain(const char* name, int stops, int slots = 2,
+    static Ref<VE::GameObject> Terrain(const char* name, int stops, int slots = 2,
                                    const std::vector<Waypoint>& firstWaypoints = {})
     {
-        Ref<GameObject> root = Unit(name, Vector3::get_zero());
+        Ref<VE::GameObject> root = Unit(name, Vector3::get_zero());
         Ref<game::TerrainInfo> info = root->AddComponent<game::TerrainInfo>();
         info->init();
         for (int s = 0; s < stops; ++s)
         {
             const float x = 10.0f * static_cast<float>(s);
-            Ref<GameObject> stop = Child(root, "stop" + std::to_string(s), Vector3(x, 0, 0));
+            Ref<VE::GameObject> stop = Child(root, "stop" + std::to_string(s), Vector3(x, 0, 0));
             Ref<game::TerrainStopPoint> points = stop->AddComponent<game::TerrainStopPoint>();
             points->m_playerActionPoints = objrt::New<game::GameObjects>();
             points->m_opponentActionPoints = objrt::New<game::GameObjects>();
@@ -126,17 +126,17 @@ protected:
         return root;
     }
     // A battle manager with the unit, stage and terrain handlers.
-    Ref<GameObject> Manager()
+    Ref<VE::GameObject> Manager()
     {
-        Ref<GameObject> manager = Unit("manager", Vector3::get_zero());
+        Ref<VE::GameObject> manager = Unit("manager", Vector3::get_zero());
         manager->AddComponent<game::BattleUnitHandler>();
         manager->AddComponent<game::TerrainHandler>();
         Step();
         return manager;
     }
-    Ref<GameObject> AddUnit(const Ref<GameObject>& manager, const char* name, UNIT_SIDE side, int slot)
+    Ref<VE::GameObject> AddUnit(const Ref<VE::GameObject>& manager, const char* name, UNIT_SIDE side, int slot)
     {
-        Ref<GameObject> unit = Unit(name, Vector3(-50, 0, 0));
+        Ref<VE::GameObject> unit = Unit(name, Vector3(-50, 0, 0));
         Ref<game::BattleUnitData> data = unit->AddComponent<game::BattleUnitData>();
         data->set_unitSide(side);
         data->set_formationIndex(slot);
@@ -185,7 +185,7 @@ TEST_F(BattleActionsTest, StagesFollowTheQuestWaves)
         }
         battle->curr_wave = c.currWave;
         UlviBase::Service::Get<game::PVEAssetLoadingService>()->m_battleData = battle;
-        Ref<GameObject> manager = Unit("stages", Vector3::get_zero());
+        Ref<VE::GameObject> manager = Unit("stages", Vector3::get_zero());
         Ref<game::StageHandler> stages = manager->AddComponent<game::StageHandler>();
         Step();
         ASSERT_TRUE(stages->get_stageDataList());
@@ -220,7 +220,7 @@ TEST_F(BattleActionsTest, StagesFollowTheQuestWaves)
 // The terrain's sources in order, its place and the start index.
 TEST_F(BattleActionsTest, TerrainsLoadPlaceAndStart)
 {
-    Ref<GameObject> prefab = Terrain("Preset", 4);
+    Ref<VE::GameObject> prefab = Terrain("Preset", 4);
     prefab->get_transform()->set_position(Vector3(7, 7, 7));
     struct Case
     {
@@ -229,7 +229,7 @@ TEST_F(BattleActionsTest, TerrainsLoadPlaceAndStart)
     };
     for (Case c : {Case{5, 0}, Case{-1, 0}, Case{2, 2}, Case{3, 3}})
     {
-        Ref<GameObject> manager = Manager();
+        Ref<VE::GameObject> manager = Manager();
         Ref<game::TerrainHandler> terrain = manager->GetComponent<game::TerrainHandler>();
         terrain->set_TerrainPrefab(prefab);
         terrain->initTerrains(c.start);
@@ -264,14 +264,14 @@ TEST_F(BattleActionsTest, TerrainsLoadPlaceAndStart)
     // No terrain from any source: nothing placed, the queries refused.
     Terrains()->m_terrain = nullptr;
     Terrains()->m_terrainDefault = nullptr;
-    Ref<GameObject> manager = Manager();
+    Ref<VE::GameObject> manager = Manager();
     Ref<game::TerrainHandler> none = manager->GetComponent<game::TerrainHandler>();
     none->m_currentStopPointIndex = 2;
     none->initTerrains(0);
     EXPECT_FALSE(none->m_terrainObj);
     EXPECT_EQ(none->get_currentStopPointIndex(), 2);
     EXPECT_EQ(none->get_totalStopPoints(), 0);
-    Ref<GameObject> unit = AddUnit(manager, "lost", UNIT_SIDE::PLAYER, 0);
+    Ref<VE::GameObject> unit = AddUnit(manager, "lost", UNIT_SIDE::PLAYER, 0);
     EXPECT_TRUE(Near(none->getCurrentUnitStopPos(unit), Vector3(-50, 0, 0)));
     none->updatePlayerPosition();
     EXPECT_EQ(Logged("[ERROR]TerrainHandler->getCurrentUnitStopPos: no terrain"), 1);
@@ -281,12 +281,12 @@ TEST_F(BattleActionsTest, TerrainsLoadPlaceAndStart)
 // Units and the camera on their points at the current and next stop point.
 TEST_F(BattleActionsTest, UnitsStandOnTheirPoints)
 {
-    Ref<GameObject> manager = Manager();
+    Ref<VE::GameObject> manager = Manager();
     Ref<game::TerrainHandler> terrain = manager->GetComponent<game::TerrainHandler>();
     terrain->set_TerrainPrefab(Terrain("Field", 3));
     terrain->initTerrains(0);
-    Ref<GameObject> p1 = AddUnit(manager, "p1", UNIT_SIDE::PLAYER, 1);
-    Ref<GameObject> o0 = AddUnit(manager, "o0", UNIT_SIDE::OPPONENT, 0);
+    Ref<VE::GameObject> p1 = AddUnit(manager, "p1", UNIT_SIDE::PLAYER, 1);
+    Ref<VE::GameObject> o0 = AddUnit(manager, "o0", UNIT_SIDE::OPPONENT, 0);
     terrain->updatePlayerPosition();
     terrain->updateOpponentPosition();
     EXPECT_TRUE(Near(p1->get_transform()->get_position(), Vector3(-1, 100, 0)));
@@ -320,7 +320,7 @@ TEST_F(BattleActionsTest, RoutesLegsBetweenStopPoints)
     };
     for (const Case& c : cases)
     {
-        Ref<GameObject> root = Terrain("Route", 4, 2, c.waypoints);
+        Ref<VE::GameObject> root = Terrain("Route", 4, 2, c.waypoints);
         Ref<game::TerrainInfo> info = root->GetComponent<game::TerrainInfo>();
         Ref<game::MovementRoutines> legs = info->generatePlayerRoutine(0, 0);
         ASSERT_TRUE(legs);
@@ -333,7 +333,7 @@ TEST_F(BattleActionsTest, RoutesLegsBetweenStopPoints)
         }
         EXPECT_TRUE(Near(sum, Vector3(10, 0, 0)));
     }
-    Ref<GameObject> root = Terrain("Edge", 4);
+    Ref<VE::GameObject> root = Terrain("Edge", 4);
     Ref<game::TerrainInfo> info = root->GetComponent<game::TerrainInfo>();
     EXPECT_FALSE(info->generatePlayerRoutine(3, 0));
     EXPECT_EQ(Logged("[WARINIG]TerrainUnitStopPointsInfo->generatePlayerRoutine: no more space to move from "
@@ -358,9 +358,9 @@ TEST_F(BattleActionsTest, EnvironmentalEffectsFollowTheSetting)
     Ref<UlviBase::GameLoader> loader = UlviBase::GameLoader::get_Instance();
     Ref<game::GamePlayer> player = objrt::New<game::GamePlayer>();
     loader->get_GameStateManager()->set_GamePlayer(player);
-    Ref<GameObject> root = Terrain("Fx", 2);
+    Ref<VE::GameObject> root = Terrain("Fx", 2);
     Ref<game::TerrainInfo> info = root->GetComponent<game::TerrainInfo>();
-    Ref<GameObject> fx = Child(root, "fx", Vector3::get_zero());
+    Ref<VE::GameObject> fx = Child(root, "fx", Vector3::get_zero());
     info->m_FxParent = fx;
     Ref<String> key = String::NewUtf8(game::GameConstant::KEY_ENVIRONMENT_SETTING);
     struct Case
@@ -398,15 +398,15 @@ TEST_F(BattleActionsTest, EnvironmentalEffectsFollowTheSetting)
 // the rest; the squad reaches the next stop point and the index grows.
 TEST_F(BattleActionsTest, MarchesFollowTheRoutes)
 {
-    Ref<GameObject> manager = Manager();
+    Ref<VE::GameObject> manager = Manager();
     Ref<game::TerrainHandler> terrain = manager->GetComponent<game::TerrainHandler>();
     terrain->set_TerrainPrefab(Terrain("March", 3, 2,
                                        {{Vector3(2, 1, 0), TerrainActionType::HOP},
                                         {Vector3(5, 3, 0), TerrainActionType::FALL}}));
     terrain->initTerrains(0);
-    Ref<GameObject> p0 = AddUnit(manager, "p0", UNIT_SIDE::PLAYER, 0);
-    Ref<GameObject> p1 = AddUnit(manager, "p1", UNIT_SIDE::PLAYER, 1);
-    Ref<GameObject> o0 = AddUnit(manager, "o0", UNIT_SIDE::OPPONENT, 0);
+    Ref<VE::GameObject> p0 = AddUnit(manager, "p0", UNIT_SIDE::PLAYER, 0);
+    Ref<VE::GameObject> p1 = AddUnit(manager, "p1", UNIT_SIDE::PLAYER, 1);
+    Ref<VE::GameObject> o0 = AddUnit(manager, "o0", UNIT_SIDE::OPPONENT, 0);
     Step();
     terrain->updatePlayerPosition();
     terrain->updateOpponentPosition();
@@ -457,7 +457,7 @@ TEST_F(BattleActionsTest, MarchesFollowTheRoutes)
     UlviBase::GameLoader::set_Instance(nullptr);
     fallenData->set_formationIndex(1);
     fallenData->setHP(int32_t{0});
-    Ref<GameObject> fallen = fallenData->get_gameObject();
+    Ref<VE::GameObject> fallen = fallenData->get_gameObject();
     fallen->AddComponent<game::PlayerMoveOnTerrainControl>();
     fallen->AddComponent<game::BattleUnitControl>();
     ASSERT_TRUE(fallen->GetComponent<game::BattleUnitControl>()->isKO());
@@ -484,12 +484,12 @@ TEST_F(BattleActionsTest, MarchesFollowTheRoutes)
 // The move-in onto the marks of an arena map with one stop point.
 TEST_F(BattleActionsTest, MoveInNeedsOneStopPoint)
 {
-    Ref<GameObject> manager = Manager();
+    Ref<VE::GameObject> manager = Manager();
     Ref<game::TerrainHandler> terrain = manager->GetComponent<game::TerrainHandler>();
     terrain->set_TerrainPrefab(Terrain("Arena", 1));
     terrain->initTerrains(0);
-    Ref<GameObject> p0 = AddUnit(manager, "p0", UNIT_SIDE::PLAYER, 0);
-    Ref<GameObject> o1 = AddUnit(manager, "o1", UNIT_SIDE::OPPONENT, 1);
+    Ref<VE::GameObject> p0 = AddUnit(manager, "p0", UNIT_SIDE::PLAYER, 0);
+    Ref<VE::GameObject> o1 = AddUnit(manager, "o1", UNIT_SIDE::OPPONENT, 1);
     Step();
     terrain->updatePlayerPVPStartPosition();
     terrain->updateOpponentPVPStartPosition();
@@ -504,7 +504,7 @@ TEST_F(BattleActionsTest, MoveInNeedsOneStopPoint)
     EXPECT_TRUE(Near(p0->get_transform()->get_position(), Vector3(0, 100, 0)));
     EXPECT_TRUE(Near(o1->get_transform()->get_position(), Vector3(4, 100, 0)));
 
-    Ref<GameObject> two = Terrain("TwoStops", 2);
+    Ref<VE::GameObject> two = Terrain("TwoStops", 2);
     EXPECT_FALSE(p0->GetComponent<game::MoveOnTerrainControl>()->generateMoveInTask(two, 8.0f));
     EXPECT_EQ(Logged("[WARNING]PlayerMoveOnTerrainControl->generateMoveInTask: arena map only need one stop point "),
               1);
@@ -518,7 +518,7 @@ TEST_F(BattleActionsTest, MoveInNeedsOneStopPoint)
 // routes, never a fault.
 TEST_F(BattleActionsTest, BadTerrainDataGivesWarningsAndNoRoutes)
 {
-    Ref<GameObject> root = Terrain("Broken", 3, 2);
+    Ref<VE::GameObject> root = Terrain("Broken", 3, 2);
     Ref<game::TerrainInfo> info = root->GetComponent<game::TerrainInfo>();
     // Slot 5 on a terrain of two slots a side.
     EXPECT_FALSE(info->generatePlayerRoutine(0, 5));
@@ -531,7 +531,7 @@ TEST_F(BattleActionsTest, BadTerrainDataGivesWarningsAndNoRoutes)
     ASSERT_TRUE(straight);
     EXPECT_EQ(straight->get_Count(), 1);
     // A stop point object without its component, and stop lists left empty.
-    Ref<GameObject> bare = Unit("bare stop", Vector3::get_zero());
+    Ref<VE::GameObject> bare = Unit("bare stop", Vector3::get_zero());
     info->get_unitStopPoints()->set_Item(1, bare);
     EXPECT_FALSE(info->generatePlayerRoutine(0, 0));
     EXPECT_FALSE(info->generatePlayerRoutine(1, 0));

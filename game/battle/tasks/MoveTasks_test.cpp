@@ -43,7 +43,7 @@ protected:
     Ref<GameObject> m_unit = nullptr;
 };
 
-void ExpectNear(Vector3 actual, Vector3 expected, float tolerance = 1e-4f)
+void ExpectNearPoint(Vector3 actual, Vector3 expected, float tolerance = 1e-4f)
 {
     EXPECT_NEAR(actual.x, expected.x, tolerance);
     EXPECT_NEAR(actual.y, expected.y, tolerance);
@@ -56,7 +56,7 @@ TEST_F(MoveTasksTest, AZeroOffsetPutsTheObjectOnItsTargetAndEndsAfterOneFixedWai
     EXPECT_EQ(Run(by).size(), 1u);
     Ref<Task> to = objrt::New<game::LinearMoveToTask>(m_unit, 3.0f, Vector3::get_zero());
     EXPECT_EQ(Run(to).size(), 1u);
-    ExpectNear(Position(), Vector3::get_zero());
+    ExpectNearPoint(Position(), Vector3::get_zero());
 }
 
 TEST_F(MoveTasksTest, TaskSpeedTwoFollowsTheSamePathInHalfTheStepsAndSpeedZeroStaysUntilKilled)
@@ -71,7 +71,7 @@ TEST_F(MoveTasksTest, TaskSpeedTwoFollowsTheSamePathInHalfTheStepsAndSpeedZeroSt
     ASSERT_EQ(slow.size(), 9u);
     ASSERT_EQ(quick.size(), 5u);
     for (size_t i = 0; i < 4; ++i)
-        ExpectNear(quick[i], slow[2 * i + 2]);
+        ExpectNearPoint(quick[i], slow[2 * i + 2]);
 
     m_unit->get_transform()->set_position(Vector3::get_zero());
     Ref<Task> still = objrt::New<game::LinearMoveToTask>(m_unit, Vector3(4.0f, 0.0f, 0.0f), 2.0f);
@@ -79,11 +79,11 @@ TEST_F(MoveTasksTest, TaskSpeedTwoFollowsTheSamePathInHalfTheStepsAndSpeedZeroSt
     still->Start();
     Frames(10, 15);
     EXPECT_TRUE(still->get_Running());
-    ExpectNear(Position(), Vector3::get_zero());
+    ExpectNearPoint(Position(), Vector3::get_zero());
     still->Kill();
     Step();
     EXPECT_FALSE(still->get_Running());
-    ExpectNear(Position(), Vector3::get_zero());
+    ExpectNearPoint(Position(), Vector3::get_zero());
 }
 
 TEST_F(MoveTasksTest, AStepPastTheTargetIsFollowedByTheSnapOntoIt)
@@ -106,7 +106,7 @@ TEST_F(MoveTasksTest, AFixedAxisSetsTheSpeedOfThatComponentAndAnyOtherVectorTheS
     // 2 s at 0.25 s a step, then the wait after the snap.
     ASSERT_EQ(path.size(), 9u);
     EXPECT_NEAR(path[0].x, 1.0f, 1e-5f);
-    ExpectNear(path.back(), Vector3(4.0f, 0.0f, 3.0f));
+    ExpectNearPoint(path.back(), Vector3(4.0f, 0.0f, 3.0f));
 
     m_unit->get_transform()->set_position(Vector3::get_zero());
     Ref<game::LinearMoveByTask> free =
@@ -114,19 +114,19 @@ TEST_F(MoveTasksTest, AFixedAxisSetsTheSpeedOfThatComponentAndAnyOtherVectorTheS
     path = Run(free);
     EXPECT_FLOAT_EQ(free->m_speed, 2.0f);
     ASSERT_EQ(path.size(), 11u); // 5 units at 0.5 a step
-    ExpectNear(path[0], Vector3(0.8f, 0.0f, 0.6f));
+    ExpectNearPoint(path[0], Vector3(0.8f, 0.0f, 0.6f));
 
     // A zero component along the axis, and a negative speed taken as its size.
     m_unit->get_transform()->set_position(Vector3::get_zero());
     path = Run(objrt::New<game::LinearMoveByTask>(m_unit, 2.0f, Vector3(0.0f, 0.0f, 3.0f), Vector3::get_right()));
     EXPECT_EQ(path.size(), 1u);
-    ExpectNear(Position(), Vector3(0.0f, 0.0f, 3.0f));
+    ExpectNearPoint(Position(), Vector3(0.0f, 0.0f, 3.0f));
     path = Run(objrt::New<game::LinearMoveToTask>(m_unit, -2.0f, Vector3(0.0f, 0.0f, 4.0f)));
     EXPECT_EQ(path.size(), 3u);
-    ExpectNear(Position(), Vector3(0.0f, 0.0f, 4.0f));
+    ExpectNearPoint(Position(), Vector3(0.0f, 0.0f, 4.0f));
     path = Run(objrt::New<game::LinearMoveToTask>(m_unit, Vector3::get_zero(), 0.0f));
     EXPECT_EQ(path.size(), 1u);
-    ExpectNear(Position(), Vector3::get_zero());
+    ExpectNearPoint(Position(), Vector3::get_zero());
 }
 
 TEST_F(MoveTasksTest, AVerticalParabolaEndsAtOnceOnItsTarget)
@@ -134,10 +134,10 @@ TEST_F(MoveTasksTest, AVerticalParabolaEndsAtOnceOnItsTarget)
     std::vector<Vector3> path =
         Run(objrt::New<game::ParabolaByTask>(m_unit, 2.0f, 9.8f, Vector3(0.0f, 2.0f, 0.0f), Vector3::get_up(), false));
     EXPECT_EQ(path.size(), 1u);
-    ExpectNear(Position(), Vector3(0.0f, 2.0f, 0.0f));
+    ExpectNearPoint(Position(), Vector3(0.0f, 2.0f, 0.0f));
     path = Run(objrt::New<game::ParabolaToTask>(m_unit, Vector3(0.0f, -1.0f, 0.0f), 1.0f, 3.0f, false));
     EXPECT_EQ(path.size(), 1u);
-    ExpectNear(Position(), Vector3(0.0f, -1.0f, 0.0f));
+    ExpectNearPoint(Position(), Vector3(0.0f, -1.0f, 0.0f));
 }
 
 TEST_F(MoveTasksTest, APeakParabolaBetweenEqualHeightsTopsAtTheHeightMidWayAndLandsOnTheTarget)
@@ -155,7 +155,7 @@ TEST_F(MoveTasksTest, APeakParabolaBetweenEqualHeightsTopsAtTheHeightMidWayAndLa
     EXPECT_NEAR(path[top].x, 2.0f, 1e-4f);
     EXPECT_NEAR(path[top].y, 1.0f, 1e-4f);
     EXPECT_NEAR(path[14].y, 0.0f, 1e-3f);
-    ExpectNear(path.back(), Vector3(4.0f, 0.0f, 0.0f), 0.0f);
+    ExpectNearPoint(path.back(), Vector3(4.0f, 0.0f, 0.0f), 0.0f);
     EXPECT_EQ(m_unit->get_transform()->get_rotation(), VantaEngine::Quaternion::get_identity());
 }
 
@@ -185,7 +185,7 @@ TEST_F(MoveTasksTest, AJumpBetweenEqualHeightsTopsAtGravityTimesDSquaredOverEigh
         ASSERT_EQ(path.size(), 8u);
         EXPECT_NEAR(path[2].x, 2.0f, 1e-5f);
         EXPECT_NEAR(path[2].y, 2.0f * 4.0f / 8.0f, 1e-5f);
-        ExpectNear(path.back(), Vector3(4.0f, 0.0f, 0.0f), 0.0f);
+        ExpectNearPoint(path.back(), Vector3(4.0f, 0.0f, 0.0f), 0.0f);
     }
 }
 
@@ -197,7 +197,7 @@ TEST_F(MoveTasksTest, PausingAndResumingContinuesFromThePauseWithoutCatchingUp)
     task->Pause();
     Vector3 paused = Position();
     Frames(5, 15);
-    ExpectNear(Position(), paused);
+    ExpectNearPoint(Position(), paused);
     task->UnPause();
     Step();
     EXPECT_NEAR(Position().x - paused.x, 0.5f, 1e-5f);

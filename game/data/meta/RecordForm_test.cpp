@@ -97,12 +97,12 @@ namespace
 {
 using namespace record_test;
 
-Ref<Dict> Parse(const char* json)
+Ref<Dict> ParseForm(const char* json)
 {
     return UlviBase::Json::Deserialize(std::string_view(json)).As<Dict>();
 }
 
-std::string Json(Ref<System::Object> value)
+std::string FormJson(Ref<System::Object> value)
 {
     return objrt::ToUtf8(UlviBase::Json::Serialize(value));
 }
@@ -110,12 +110,12 @@ std::string Json(Ref<System::Object> value)
 Ref<Sample> Filled(const char* json)
 {
     Ref<Sample> record = objrt::New<Sample>();
-    record->FromDict(objrt::New<DictionaryExtended>(Parse(json)));
+    record->FromDict(objrt::New<DictionaryExtended>(ParseForm(json)));
     return record;
 }
 
 // "Ns.Class: message" of the error a call raises; empty when none.
-std::string Raised(const std::function<void()>& call)
+std::string FormRaised(const std::function<void()>& call)
 {
     try
     {
@@ -161,7 +161,7 @@ TEST_F(RecordFormTest, ValuesAreConvertedByFieldType)
     };
     for (const Case& c : cases)
     {
-        std::string error = Raised([&] { Filled(c.json); });
+        std::string error = FormRaised([&] { Filled(c.json); });
         if (c.raised)
             EXPECT_EQ(error.rfind(c.raised, 0), 0u) << c.json << " raised " << error;
         else
@@ -183,12 +183,12 @@ TEST_F(RecordFormTest, ValuesAreConvertedByFieldType)
 TEST_F(RecordFormTest, AFailingKeyKeepsTheFieldsReadBeforeIt)
 {
     Ref<Sample> record = Filled(R"({"_id": 5, "si": 9, "u": 4})");
-    EXPECT_NE(Raised([&] { record->FromDict(objrt::New<DictionaryExtended>(Parse(R"({"_id": 6, "si": 1, "ci": "no"})"))); }),
+    EXPECT_NE(FormRaised([&] { record->FromDict(objrt::New<DictionaryExtended>(ParseForm(R"({"_id": 6, "si": 1, "ci": "no"})"))); }),
               "");
     EXPECT_EQ(record->_id, 6u);
     EXPECT_EQ(record->si, 1);
     EXPECT_EQ(record->u, 4u); // after the failing key: untouched
-    EXPECT_NE(Raised([&] { record->FromDict(nullptr); }), "");
+    EXPECT_NE(FormRaised([&] { record->FromDict(nullptr); }), "");
 }
 
 TEST_F(RecordFormTest, AbsentAssetMembersAreSkippedAndMembersThatAreNoObjectsFailTheRead)
@@ -201,16 +201,16 @@ TEST_F(RecordFormTest, AbsentAssetMembersAreSkippedAndMembersThatAreNoObjectsFai
     EXPECT_FALSE(record->GetDictionaryForKey(String::NewUtf8("none")));
     // A member that is no object, or an inner value that is absent, fails the read
     // and names where it is.
-    EXPECT_NE(Raised([&] { Filled(R"({"_assets": {"du": {"k": "hero"}, "bad": 5}})"); }).find("_assets.bad"),
+    EXPECT_NE(FormRaised([&] { Filled(R"({"_assets": {"du": {"k": "hero"}, "bad": 5}})"); }).find("_assets.bad"),
               std::string::npos);
-    EXPECT_NE(Raised([&] { Filled(R"({"_assets": {"du": {"k": null}}})"); }).find("_assets.du.k"), std::string::npos);
+    EXPECT_NE(FormRaised([&] { Filled(R"({"_assets": {"du": {"k": null}}})"); }).find("_assets.du.k"), std::string::npos);
 
     // Absent "_assets", maps and lists keep what the record holds.
     Ref<form::RecordMap<Element>> map = nullptr;
-    record->FromDict(objrt::New<DictionaryExtended>(Parse(R"({"m": {"a": {"v": 1}}, "l": {}})")));
+    record->FromDict(objrt::New<DictionaryExtended>(ParseForm(R"({"m": {"a": {"v": 1}}, "l": {}})")));
     map = record->m;
     ASSERT_TRUE(record->_assets);
-    record->FromDict(objrt::New<DictionaryExtended>(Parse("{}")));
+    record->FromDict(objrt::New<DictionaryExtended>(ParseForm("{}")));
     EXPECT_EQ(record->m.Raw(), map.Raw());
     ASSERT_TRUE(record->l);
     EXPECT_EQ(record->l->get_Count(), 0);
@@ -220,9 +220,9 @@ TEST_F(RecordFormTest, AbsentAssetMembersAreSkippedAndMembersThatAreNoObjectsFai
 
 TEST_F(RecordFormTest, AFreshRecordWritesEveryKeyWithItsZeroValueButNoAbsentMaps)
 {
-    EXPECT_EQ(Json(objrt::New<Sample>()->ToDict()), R"({"_id":0,"si":0,"ci":0,"u":0,"f":0.0,"t":null,"a":null})");
+    EXPECT_EQ(FormJson(objrt::New<Sample>()->ToDict()), R"({"_id":0,"si":0,"ci":0,"u":0,"f":0.0,"t":null,"a":null})");
     // A record class without fields of its own writes only the id.
-    EXPECT_EQ(Json(objrt::New<game::MUnitData>()->ToDict()), R"({"_id":0})");
+    EXPECT_EQ(FormJson(objrt::New<game::MUnitData>()->ToDict()), R"({"_id":0})");
     EXPECT_EQ(objrt::ToUtf8(objrt::New<game::MUnit>()->getTableName()), "unit_stats");
 }
 
@@ -233,7 +233,7 @@ TEST_F(RecordFormTest, ListsTravelAsObjectsKeyedByPositionAndMapsByName)
     ASSERT_EQ(record->l->get_Count(), 3);
     EXPECT_EQ(record->l->get_Item(0)->v, 1);
     EXPECT_EQ(record->l->get_Item(2)->v, 3);
-    std::string written = Json(record->ToDict());
+    std::string written = FormJson(record->ToDict());
     EXPECT_NE(written.find(R"("m":{"b":{"v":4},"a":{"v":5}})"), std::string::npos) << written;
     EXPECT_NE(written.find(R"("l":{"0":{"v":1},"1":{"v":2},"2":{"v":3}})"), std::string::npos) << written;
 }
@@ -242,7 +242,7 @@ TEST_F(RecordFormTest, AKeyWrittenTwiceIsRefused)
 {
     Ref<Dict> dict = objrt::New<Dict>();
     form::Put(dict, "k", 1);
-    EXPECT_EQ(Raised([&] { form::Put(dict, "k", 2u); }).rfind("System.ArgumentException", 0), 0u);
+    EXPECT_EQ(FormRaised([&] { form::Put(dict, "k", 2u); }).rfind("System.ArgumentException", 0), 0u);
     EXPECT_EQ(objrt::Unbox<int32_t>(dict->get_Item(String::NewUtf8("k"))), 1);
 }
 
@@ -250,9 +250,9 @@ TEST_F(RecordFormTest, AJsonRoundTripGivesAnEqualRecord)
 {
     Ref<Sample> first = Filled(R"({"_id": 12, "_assets": {"du": {"k": "a", "i": "2"}}, "si": -4, "ci": 9, "u": 4000000000,
         "f": 0.25, "t": "text \u00e9", "a": [1, -2], "m": {"x": {"v": 1}}, "l": {"0": {"v": 2}}})");
-    std::string text = Json(first->ToDict());
+    std::string text = FormJson(first->ToDict());
     Ref<Sample> second = Filled(text.c_str());
-    EXPECT_EQ(Json(second->ToDict()), text);
+    EXPECT_EQ(FormJson(second->ToDict()), text);
     EXPECT_EQ(second->u, 4000000000u);
     EXPECT_EQ(second->f, 0.25f);
     EXPECT_EQ(objrt::ToUtf8(second->t), "text \xc3\xa9");

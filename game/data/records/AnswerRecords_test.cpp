@@ -43,7 +43,7 @@ std::string Text(const Ref<String>& text)
     return text ? objrt::ToUtf8(text) : "(null)";
 }
 
-std::vector<uint32_t> Ids(const Ref<game::ShopPacks>& packs)
+std::vector<uint32_t> PackIds(const Ref<game::ShopPacks>& packs)
 {
     std::vector<uint32_t> ids;
     for (int32_t i = 0; packs && i < packs->get_Count(); ++i)
@@ -96,9 +96,9 @@ TEST_F(AnswerRecordsTest, GemShopListingsAnswerTheirLookUpsInAnswerOrder)
              // Two packs with one id: the first in answer order.
              EXPECT_EQ(Text(shop->GetPackInfo(101)->get_ProductId()), "com.morva.gems.small");
              // The promotion on pack 999 names no pack: left out of the list...
-             EXPECT_EQ(Ids(shop->GetFirstTimePromos()), (std::vector<uint32_t>{101}));
+             EXPECT_EQ(PackIds(shop->GetFirstTimePromos()), (std::vector<uint32_t>{101}));
              EXPECT_EQ(shop->GetFirstTimePromos()->get_Item(0), shop->packs->get_Item(0));
-             EXPECT_EQ(Ids(shop->GetSalesPromos()), (std::vector<uint32_t>{102, 103}));
+             EXPECT_EQ(PackIds(shop->GetSalesPromos()), (std::vector<uint32_t>{102, 103}));
              // ...but found for a pack of that id.
              EXPECT_EQ(shop->GetFirstTimePromoInfo(Pack(999))->get_ID(), 2u);
              EXPECT_EQ(shop->GetFirstTimePromoInfo(shop->packs->get_Item(0))->get_PromoDiamondAmount(), 120);
@@ -199,7 +199,7 @@ TEST_F(AnswerRecordsTest, BundleListingsFindBundlesAndTheirPacks)
     EXPECT_EQ(shop->GetEventBundleInfo(2)->coins->get_AC(), 20);
     // The same five look-ups as the gem shop.
     EXPECT_EQ(shop->GetFirstTimePromos()->get_Count(), 0);
-    EXPECT_EQ(Ids(shop->GetSalesPromos()), (std::vector<uint32_t>{1}));
+    EXPECT_EQ(PackIds(shop->GetSalesPromos()), (std::vector<uint32_t>{1}));
 
     Ref<game::MShopBundleData> bare = Read<game::MShopBundleData>(R"({"packs": []})");
     ASSERT_TRUE(bare);

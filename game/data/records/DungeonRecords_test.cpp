@@ -39,14 +39,6 @@ protected:
     Ref<game::MDungeonData> Dungeon(int64_t id) { return Row<game::MDungeonData>(Manager(), "dungeon_stats", id); }
 };
 
-template <class T> std::vector<int64_t> Ids(const Ref<System::Collections::Generic::List<Ref<T>>>& list)
-{
-    std::vector<int64_t> ids;
-    for (const Ref<T>& record : Values(list))
-        ids.push_back(record->get_ID());
-    return ids;
-}
-
 TEST_F(DungeonRecordsTest, KindsWavesAndAssets)
 {
     for (int32_t kind = 0; kind <= 7; ++kind)

@@ -15,14 +15,14 @@ using namespace record_test;
 using objrt::Ref;
 using System::String;
 
-template <class T> Ref<T> Read(const char* json)
+template <class T> Ref<T> ReadRecord(const char* json)
 {
     Ref<T> record = objrt::New<T>();
     record->FromDict(Info(json));
     return record;
 }
 
-std::string Written(const Ref<UlviBase::MBaseObject>& record)
+std::string WrittenJson(const Ref<UlviBase::MBaseObject>& record)
 {
     return objrt::ToUtf8(UlviBase::Json::Serialize(record->ToDict()));
 }
@@ -36,31 +36,31 @@ TEST_F(RecordFixture, PromotionRowsNameTheirClassByNumber)
     } cases[] = {{R"({"_nm": "3"})", 3}, {R"({"_nm": " -4 "})", -4}, {R"({"_nm": "Knight"})", 0},
                  {R"({"_nm": ""})", 0},  {R"({"_nm": "99999999999"})", 0}, {"{}", 0}};
     for (const auto& c : cases)
-        EXPECT_EQ(Read<game::MUnitPromoMaterial>(c.json)->get_ClassType(), c.classType) << c.json;
-    EXPECT_FALSE(Read<game::MUnitPromoMaterial>("{}")->get_Name());
+        EXPECT_EQ(ReadRecord<game::MUnitPromoMaterial>(c.json)->get_ClassType(), c.classType) << c.json;
+    EXPECT_FALSE(ReadRecord<game::MUnitPromoMaterial>("{}")->get_Name());
 
     // Factors: integers and numeric text are floats, written as floats.
-    Ref<game::MUnitPromoGrowth> growth = Read<game::MUnitPromoGrowth>(R"({"gm": 2, "gl": 300})");
+    Ref<game::MUnitPromoGrowth> growth = ReadRecord<game::MUnitPromoGrowth>(R"({"gm": 2, "gl": 300})");
     EXPECT_EQ(growth->get_GrowthMod(), 2.0f);
     Ref<System::Object> gm = growth->ToDict()->get_Item(String::NewUtf8("gm"));
     ASSERT_EQ(gm->klass(), objrt::ClassOf<float>());
-    EXPECT_EQ(Read<game::MUnitEvo>(R"({"sm": "1.25", "sh": 10})")->get_StatMod(), 1.25f);
-    EXPECT_TRUE(Raises<System::FormatException>([] { Read<game::MUnitEvo>(R"({"sm": "fast"})"); }));
-    EXPECT_TRUE(Raises<System::InvalidCastException>([] { Read<game::MUnitEvo>(R"({"gl": 3.0})"); }));
+    EXPECT_EQ(ReadRecord<game::MUnitEvo>(R"({"sm": "1.25", "sh": 10})")->get_StatMod(), 1.25f);
+    EXPECT_TRUE(Raises<System::FormatException>([] { ReadRecord<game::MUnitEvo>(R"({"sm": "fast"})"); }));
+    EXPECT_TRUE(Raises<System::InvalidCastException>([] { ReadRecord<game::MUnitEvo>(R"({"gl": 3.0})"); }));
 }
 
 TEST_F(RecordFixture, CombosConvertTheirSkillIdsAndNameNoTable)
 {
-    Ref<game::MComboData> combo = Read<game::MComboData>(R"({"bsi": 1203.0, "esi": "1204", "atk": 5, "dm": 2})");
+    Ref<game::MComboData> combo = ReadRecord<game::MComboData>(R"({"bsi": 1203.0, "esi": "1204", "atk": 5, "dm": 2})");
     EXPECT_EQ(combo->get_BaseSkillID(), 1203u);
     EXPECT_EQ(combo->get_EvolveSkillID(), 1204u);
     EXPECT_FALSE(combo->get_ComboFX());
-    EXPECT_EQ(Written(combo), R"({"_id":0,"atk":5,"def":0,"rec":0,"dex":0,"ce1":0,"ce2":0,"ce3":0,"bsi":1203,)"
+    EXPECT_EQ(WrittenJson(combo), R"({"_id":0,"atk":5,"def":0,"rec":0,"dex":0,"ce1":0,"ce2":0,"ce3":0,"bsi":1203,)"
                               R"("esi":1204,"esl":0,"cd":0,"fxe":null,"dm":2.0,"pl":0})");
     for (const char* json : {R"({"bsi": -1})", R"({"esi": 4294967296})"})
-        EXPECT_TRUE(Raises<System::OverflowException>([&] { Read<game::MComboData>(json); })) << json;
-    EXPECT_TRUE(Raises<System::FormatException>([] { Read<game::MComboData>(R"({"esi": "skill"})"); }));
-    EXPECT_EQ(Read<game::MComboDamange>(R"({"na": 1})")->get_DLSkillMultiplier(), 0.0f);
+        EXPECT_TRUE(Raises<System::OverflowException>([&] { ReadRecord<game::MComboData>(json); })) << json;
+    EXPECT_TRUE(Raises<System::FormatException>([] { ReadRecord<game::MComboData>(R"({"esi": "skill"})"); }));
+    EXPECT_EQ(ReadRecord<game::MComboDamange>(R"({"na": 1})")->get_DLSkillMultiplier(), 0.0f);
     EXPECT_EQ(objrt::ToUtf8(objrt::New<game::MComboData>()->getTableName()), "");
     EXPECT_EQ(objrt::ToUtf8(objrt::New<game::MComboDamange>()->getTableName()), "");
 }
@@ -73,13 +73,13 @@ TEST_F(RecordFixture, PlayerLevelsAndRewardsAnswerFromTheirFields)
     EXPECT_EQ(level->get_RequiredExp(), 2400u);
     EXPECT_EQ(level->get_TotalExp(), 13000u);
     EXPECT_EQ(level->get_Stamina(), 31);
-    EXPECT_TRUE(Raises<System::OverflowException>([] { Read<game::MPlayerExp>(R"({"xr": -1})"); }));
+    EXPECT_TRUE(Raises<System::OverflowException>([] { ReadRecord<game::MPlayerExp>(R"({"xr": -1})"); }));
 
     // Read and written in the order xp, st, ar, cs, fl.
     Ref<game::MPlayerLevel> second = Row<game::MPlayerLevel>(Manager(), "player_xp", 2);
     EXPECT_EQ(second->get_FriendLimit(), 21);
     EXPECT_EQ(second->get_Arena(), 1);
-    EXPECT_EQ(Written(second), R"({"_id":2,"xp":100,"st":21,"ar":1,"cs":31,"fl":21})");
+    EXPECT_EQ(WrittenJson(second), R"({"_id":2,"xp":100,"st":21,"ar":1,"cs":31,"fl":21})");
 
     const struct
     {
@@ -109,7 +109,7 @@ TEST_F(RecordFixture, PlayerLevelsAndRewardsAnswerFromTheirFields)
         EXPECT_EQ(day->GetRewardID(), c.rewardId) << c.id;
         EXPECT_EQ(day->GetQuantity(), c.quantity) << c.id;
     }
-    EXPECT_EQ(Written(Row<game::MDailyLoginReward>(Manager(), "daily_login_thirty_day", 3)),
+    EXPECT_EQ(WrittenJson(Row<game::MDailyLoginReward>(Manager(), "daily_login_thirty_day", 3)),
               R"({"_id":3,"rt":3,"rai":1,"rq":-1,"vb":1})");
 }
 
@@ -118,7 +118,7 @@ TEST_F(RecordFixture, GameVariablesAndTheGlobalAsset)
     Install({"game_variables", "dlc_global_assets"});
     EXPECT_EQ(objrt::ToUtf8(Row<game::MCustomVariable>(Manager(), "game_variables", 2)->get_Value()), "12;30");
     EXPECT_FALSE(Row<game::MCustomVariable>(Manager(), "game_variables", 3)->get_Value());
-    EXPECT_EQ(Written(Row<game::MCustomVariable>(Manager(), "game_variables", 3)), R"({"_id":3,"v":null})");
+    EXPECT_EQ(WrittenJson(Row<game::MCustomVariable>(Manager(), "game_variables", 3)), R"({"_id":3,"v":null})");
 
     auto versions = [&](int64_t id) {
         return objrt::ToUtf8(UlviBase::Json::Serialize(
@@ -132,7 +132,7 @@ TEST_F(RecordFixture, GameVariablesAndTheGlobalAsset)
     EXPECT_EQ(versions(1), R"({"g":{"global_pack":2}})");
     EXPECT_EQ(versions(2), R"({"g":{"global_pack":0}})");
     EXPECT_EQ(versions(3), "{}");
-    Ref<game::MGlobal> bad = Read<game::MGlobal>(R"({"_assets": {"g": {"k": "pack", "i_sd": "new"}}})");
+    Ref<game::MGlobal> bad = ReadRecord<game::MGlobal>(R"({"_assets": {"g": {"k": "pack", "i_sd": "new"}}})");
     EXPECT_TRUE(Raises<System::FormatException>([&] { bad->GetResourceListAndVersions(); }));
 }
 }

@@ -61,14 +61,6 @@ template <class T> std::vector<Key> Keys(const Ref<System::Collections::Generic:
     return keys;
 }
 
-template <class T> std::vector<int64_t> Ids(const Ref<System::Collections::Generic::List<Ref<T>>>& list)
-{
-    std::vector<int64_t> ids;
-    for (const Ref<T>& record : Values(list))
-        ids.push_back(record->get_ID());
-    return ids;
-}
-
 TEST_F(QuestZoneRecordsTest, LevelFieldsConvertAndWriteBack)
 {
     struct Case

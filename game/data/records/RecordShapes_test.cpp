@@ -16,6 +16,7 @@
 #include "game/data/records/ConversionRecords.h"
 #include "game/data/records/LoadingScreenRecords.h"
 #include "game/data/records/PurchaseLimitRecords.h"
+#include "game/data/records/RecordTestSupport.h"
 #include "game/data/records/RefreshCostRecords.h"
 #include "game/data/records/SyncRecords.h"
 #include "game/data/records/VipRecords.h"
@@ -59,13 +60,10 @@ using objrt::Ref;
 using System::String;
 using UlviBase::Dict;
 using UlviBase::DictionaryExtended;
+using record_test::Info;
+using record_test::Raises;
 
-Ref<DictionaryExtended> Info(const char* json)
-{
-    return objrt::New<DictionaryExtended>(UlviBase::Json::Deserialize(std::string_view(json)).As<Dict>());
-}
-
-std::vector<std::string> Keys(const Ref<Dict>& dict)
+std::vector<std::string> DictKeys(const Ref<Dict>& dict)
 {
     std::vector<std::string> keys;
     for (auto entry : *dict)
@@ -211,7 +209,7 @@ TEST_F(RecordShapesTest, OnlyAnIdReadsAsZerosAndNullsAndWritesTheKeysInOrder)
     for (const auto& c : classes)
     {
         Ref<Dict> written = c.fill(Info(R"({"_id": 0})"));
-        EXPECT_EQ(Keys(written), Split(c.keys)) << c.name;
+        EXPECT_EQ(DictKeys(written), Split(c.keys)) << c.name;
         for (auto entry : *written)
             EXPECT_TRUE(IsEmptyValue(entry.value)) << c.name << "." << objrt::ToUtf8(entry.key);
     }
@@ -247,19 +245,6 @@ TEST_F(RecordShapesTest, EveryFixtureTableSurvivesAJsonRoundTrip)
         EXPECT_EQ(objrt::ToUtf8(UlviBase::Json::Serialize(second->GetMetaTable(name)->ToDict())), objrt::ToUtf8(json))
             << table;
     }
-}
-
-template <class E> bool Raises(const std::function<void()>& run)
-{
-    try
-    {
-        run();
-    }
-    catch (const objrt::Thrown<E>&)
-    {
-        return true;
-    }
-    return false;
 }
 
 TEST_F(RecordShapesTest, ConvertedValuesRoundHalfToEvenAndRefuseWhatDoesNotFit)

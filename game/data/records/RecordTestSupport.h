@@ -79,6 +79,15 @@ template <class T> std::vector<T> Values(const objrt::Ref<System::Collections::G
     return values;
 }
 
+// The ids of a list's records, in order.
+template <class T> std::vector<int64_t> Ids(const objrt::Ref<System::Collections::Generic::List<objrt::Ref<T>>>& list)
+{
+    std::vector<int64_t> ids;
+    for (const objrt::Ref<T>& record : Values(list))
+        ids.push_back(record->get_ID());
+    return ids;
+}
+
 // A record of an installed table.
 template <class T> objrt::Ref<T> Row(const objrt::Ref<game::GameMetaManager>& manager, const char* table, int64_t id)
 {

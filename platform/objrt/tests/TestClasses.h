@@ -6,12 +6,41 @@
 #include "objrt/register.h"
 #include "objrt/string.h"
 
+#include <string>
+
 namespace objrt_test
 {
 using objrt::Array;
 using objrt::Bool;
 using objrt::Ref;
 using System::String;
+
+// Managed strings from and to UTF-8 text.
+using StringRef = Ref<String>;
+inline StringRef S(const char* s)
+{
+    return String::NewUtf8(s);
+}
+inline std::string U(const StringRef& s)
+{
+    return objrt::ToUtf8(s);
+}
+
+// Garbage strings, then a collection.
+inline void Churn(int strings = 64)
+{
+    for (int i = 0; i < strings; ++i)
+        String::NewUtf8("churn churn churn churn");
+    objrt::gc::Collect();
+}
+
+// Clears stale copies of pointers in the stack below the caller.
+[[gnu::noinline]] inline void ScrubStack()
+{
+    volatile char buffer[16384];
+    for (auto& b : buffer)
+        b = 0;
+}
 
 class IShape : public objrt::Interface
 {

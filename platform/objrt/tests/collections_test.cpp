@@ -25,25 +25,12 @@ using System::Collections::Generic::HashSet;
 using System::Collections::Generic::List;
 using System::Collections::Generic::Queue;
 using System::Collections::Generic::Stack;
-using StringRef = Ref<String>;
 
 namespace
 {
-StringRef S(const char* s)
-{
-    return String::NewUtf8(s);
-}
-
 StringRef Key(int32_t i)
 {
     return String::NewUtf8("k" + std::to_string(i));
-}
-
-void Churn()
-{
-    for (int i = 0; i < 64; ++i)
-        String::NewUtf8("churn churn churn churn");
-    objrt::gc::Collect();
 }
 
 template <class D> std::string Keys(D& d)

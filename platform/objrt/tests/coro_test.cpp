@@ -18,10 +18,10 @@ using IEnumerator = System::Collections::IEnumerator;
 namespace coro_test
 {
 // Counts destructor runs of a native local kept across a suspension.
-struct Guard
+struct CountedDestruction
 {
     int* counter;
-    ~Guard() { ++*counter; }
+    ~CountedDestruction() { ++*counter; }
 };
 
 class Walker : public System::Object
@@ -76,7 +76,7 @@ public:
 
     Coro Guarded(int* destroyed)
     {
-        Guard g{destroyed};
+        CountedDestruction g{destroyed};
         co_yield nullptr;
         co_yield nullptr;
     }
@@ -121,13 +121,6 @@ namespace
 std::string Trail(const Ref<Walker>& w)
 {
     return w->m_Trail ? w->m_Trail->ToUtf8() : std::string();
-}
-
-void Churn()
-{
-    for (int i = 0; i < 64; ++i)
-        String::NewUtf8("churn churn churn churn churn");
-    objrt::gc::Collect();
 }
 }
 
@@ -240,13 +233,6 @@ namespace
         weakFrames.push_back(objrt::gc::NewHandle(w.Raw(), objrt::gc::HandleKind::Weak));
         weakEnumerators.push_back(objrt::gc::NewHandle(e.Raw(), objrt::gc::HandleKind::Weak));
     }
-}
-
-[[gnu::noinline]] void ScrubStack()
-{
-    volatile char buffer[16384];
-    for (auto& b : buffer)
-        b = 0;
 }
 
 int CountLive(const std::vector<uint32_t>& handles)

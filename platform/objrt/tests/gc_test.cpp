@@ -25,13 +25,6 @@ namespace
 {
 // Allocates garbage so that freed blocks get reused (a dangling object
 // would then show foreign contents).
-void Churn()
-{
-    for (int i = 0; i < 200; ++i)
-        String::NewUtf8("churn churn churn churn");
-    gc::Collect();
-}
-
 [[gnu::noinline]] void FillShelter()
 {
     Ref<Shelter> s = objrt::New<Shelter>();
@@ -52,14 +45,6 @@ void Churn()
 {
     for (int i = 0; i < n; ++i)
         objrt::New<Finalizable>()->m_Id = Counters::kFirstCountedId + i;
-}
-
-// Clears stale copies of pointers in the stack below the caller.
-[[gnu::noinline]] void ScrubStack()
-{
-    volatile char buffer[16384];
-    for (auto& b : buffer)
-        b = 0;
 }
 }
 
@@ -125,7 +110,7 @@ TEST(Collection, LargeBlocksAreReusedClearedAndStillScanned)
     const uint32_t handle = HandleToLargeShelters(8);
     for (int i = 0; i < 3; ++i)
     {
-        Churn();
+        Churn(200);
         DropLargeArrays(4);
         gc::Collect();
     }
@@ -458,9 +443,9 @@ TEST(Collection, SmallInstancesOfEverySizeComeClearedAndStayOwnedAcrossCollectio
         (*dogs)[k] = dog;
         (*plain)[k] = objrt::New<System::Object>();
         if (k % 400 == 399)
-            Churn();
+            Churn(200);
     }
-    Churn();
+    Churn(200);
     std::set<System::Object*> distinct;
     for (int32_t k = 0; k < kCount; ++k)
     {
@@ -480,7 +465,7 @@ TEST(Collection, SmallInstancesOfEverySizeComeClearedAndStayOwnedAcrossCollectio
 TEST(Collection, ObjectsReachableFromStaticsSurvive)
 {
     FillShelter();
-    Churn();
+    Churn(200);
     Ref<Shelter> s = Shelter::S().s_main;
     ASSERT_TRUE(s);
     EXPECT_EQ((*s->m_Animals)[0]->m_Name->ToUtf8(), "first");
@@ -504,7 +489,7 @@ TEST(Collection, StrongHandleKeepsItsTargetWeakHandleClears)
     for (int attempt = 0; attempt < 5 && cleared < 16; ++attempt)
     {
         ScrubStack();
-        Churn();
+        Churn(200);
         cleared = static_cast<int>(std::count_if(weak.begin(), weak.end(),
                                                  [](uint32_t h) { return gc::HandleTarget(h) == nullptr; }));
     }
@@ -562,7 +547,7 @@ TEST(Collection, TheProgramsDataIsARootTheSharedLibrariesDataIsNot)
         uint32_t inLibrary = WeakHandleToAnimalIn(librarySlot);
         uint32_t inProgram = WeakHandleToAnimalIn(&g_ProgramSlot);
         ScrubStack();
-        Churn();
+        Churn(200);
         cleared += gc::HandleTarget(inLibrary) == nullptr;
         kept += gc::HandleTarget(inProgram) == g_ProgramSlot;
         gc::FreeHandle(inLibrary);
@@ -720,7 +705,7 @@ TEST(Collection, FinalizersRunOnlyWhenAskedOnTheCallingThread)
     for (int attempt = 0; attempt < 5 && !gc::HasPendingFinalizers(); ++attempt)
     {
         ScrubStack();
-        Churn();
+        Churn(200);
     }
     EXPECT_EQ(Counters::finalized, 0);   // collected, but not finalized yet
     EXPECT_TRUE(gc::HasPendingFinalizers());
@@ -736,7 +721,7 @@ TEST(Collection, FinalizersRunOnlyWhenAskedOnTheCallingThread)
     for (int attempt = 0; attempt < 3; ++attempt)
     {
         ScrubStack();
-        Churn();
+        Churn(200);
         gc::RunPendingFinalizers();
     }
     int once = 0;

@@ -13,7 +13,6 @@
 using namespace objrt_test;
 using objrt::Ref;
 namespace io = objrt::io;
-using StringRef = Ref<String>;
 
 namespace
 {
@@ -35,11 +34,6 @@ protected:
     StringRef P(const std::string& rel) const { return String::NewUtf8(rel.empty() ? m_Root : m_Root + "/" + rel); }
     std::string m_Root;
 };
-
-StringRef S(const char* s)
-{
-    return String::NewUtf8(s);
-}
 }
 
 TEST_F(Files, WholeFileReadsAndWrites)

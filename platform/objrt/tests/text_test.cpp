@@ -16,20 +16,6 @@ using namespace objrt_test;
 using objrt::Ref;
 namespace fmt = objrt::fmt;
 namespace text = objrt::text;
-using StringRef = Ref<String>;
-
-namespace
-{
-StringRef S(const char* s)
-{
-    return String::NewUtf8(s);
-}
-
-std::string U(const StringRef& s)
-{
-    return objrt::ToUtf8(s);
-}
-}
 
 TEST(Formatting, CompositeFormatTable)
 {

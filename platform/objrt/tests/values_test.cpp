@@ -16,18 +16,9 @@ using objrt::Ref;
 using System::DateTime;
 using System::DateTimeKind;
 using System::TimeSpan;
-using StringRef = Ref<String>;
 
 namespace
 {
-StringRef S(const char* s)
-{
-    return String::NewUtf8(s);
-}
-std::string U(const StringRef& s)
-{
-    return objrt::ToUtf8(s);
-}
 
 // Sets TZ for the scope of a test.
 class ZoneScope

@@ -11,7 +11,7 @@ using animator_component_test::AnimatorFixture;
 
 namespace
 {
-int32_t Hash(const char* name)
+int32_t UpdateHash(const char* name)
 {
     return AnimatorStringToHash(name);
 }
@@ -29,14 +29,14 @@ TEST_F(AnimatorUpdate, ATriggerMovesToAttackAndTheTransformFollows)
         fixture.Frame();
     AnimatorStateInfo info;
     ASSERT_TRUE(animator->GetAnimatorStateInfo(0, info));
-    EXPECT_EQ(info.m_Name, Hash("Idle"));
+    EXPECT_EQ(info.m_Name, UpdateHash("Idle"));
     EXPECT_NEAR(AnimatorFixture::X(animator), 0.0f, 1e-5f);
 
-    EXPECT_EQ(animator->SetBoolValue(Hash("attack"), true), 0);
+    EXPECT_EQ(animator->SetBoolValue(UpdateHash("attack"), true), 0);
     for (int i = 0; i < 10; ++i)
         fixture.Frame();
     ASSERT_TRUE(animator->GetAnimatorStateInfo(0, info));
-    EXPECT_EQ(info.m_Name, Hash("Attack"));
+    EXPECT_EQ(info.m_Name, UpdateHash("Attack"));
     EXPECT_GT(AnimatorFixture::X(animator), 0.5f);
 }
 }

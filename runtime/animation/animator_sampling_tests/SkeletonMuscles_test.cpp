@@ -19,7 +19,7 @@ using animator_eval::CountingAllocator;
 
 namespace
 {
-constexpr float kPi = 3.14159265f;
+constexpr float kMusclePi = 3.14159265f;
 
 // A chain skeleton 0 <- 1 <- 2 <- 3 with a second root 4, poses of five nodes.
 struct ChainFixture
@@ -154,7 +154,7 @@ TEST(SkeletonPoseChain, CopiesScatterAndRealign)
     EXPECT_VEC3_NEAR(direction, wanted.x, wanted.y, wanted.z, 1e-5f);
     // Opposite directions turn half about an axis perpendicular to the bone.
     x = float4(0, 0, 0, 1);
-    RealignBoneDirection(f.skeleton, AboutY(kPi), x, 1);
+    RealignBoneDirection(f.skeleton, AboutY(kMusclePi), x, 1);
     const float4 flipped = math::Rotate(x, float4(1, 0, 0, 0));
     EXPECT_VEC3_NEAR(flipped, -1, 0, 0, 1e-5f);
 }
@@ -191,7 +191,7 @@ TEST(Muscles, LimitsAndTheHalfTurn)
     twist.m_Type = 1;
     twist.m_Limit.m_Min = float4(-1, -1, -1, -1);
     twist.m_Limit.m_Max = float4(1, 1, 1, 1);
-    EXPECT_NEAR(RotationToMuscles(twist, float4(1, 0, 0, 0)).x, kPi, 1e-5f);
+    EXPECT_NEAR(RotationToMuscles(twist, float4(1, 0, 0, 0)).x, kMusclePi, 1e-5f);
     // The tangent approximation against the library one.
     for (float a : {-2.5f, -1.0f, 0.0f, 0.3f, 1.7f, 3.0f})
         EXPECT_NEAR(TanHalfApprox(float4(a, 0, 0, 0)).x, std::tan(a / 2), 2e-4f * (1 + std::tan(a / 2) * std::tan(a / 2)))
@@ -226,7 +226,7 @@ TEST(Muscles, EulerGimbalThreshold)
     // A rotation of -pi/2 about Y puts k at +1/2; beyond K the y angle is exactly -pi/2.
     for (float sign : {1.0f, -1.0f})
     {
-        const float4 q = math::QuatMul(AboutY(-sign * kPi / 2), AboutX(0.2f));
+        const float4 q = math::QuatMul(AboutY(-sign * kMusclePi / 2), AboutX(0.2f));
         const float4 a = RotationToMuscles(axes, q);
         EXPECT_FLOAT_EQ(a.y, -sign * 1.57079632679f);
         EXPECT_EQ(a.z, 0.0f);

@@ -196,9 +196,9 @@ TEST(AnimatorController, ConstantsWhoseIndicesDoNotHoldTogetherAreRefused)
     }
 }
 
-constexpr int kReceiverClass = 33;
+constexpr int kControllerReceiverClass = 33;
 
-std::vector<std::string>& Told()
+std::vector<std::string>& ToldControllers()
 {
     static std::vector<std::string> s_Told;
     return s_Told;
@@ -208,27 +208,27 @@ AnimatorController* g_Watched = nullptr;
 
 void OnDidModifyController(Object* receiver, int, MessageData&)
 {
-    Told().push_back(static_cast<objects_test::RecordingComponent*>(receiver)->Tag());
+    ToldControllers().push_back(static_cast<objects_test::RecordingComponent*>(receiver)->Tag());
     // Told before the memory goes: the constant is still there.
     if (g_Watched)
-        Told().push_back(g_Watched->GetAsset() ? "constant" : "no constant");
+        ToldControllers().push_back(g_Watched->GetAsset() ? "constant" : "no constant");
 }
 
 TEST(AnimatorController, DestructionTellsTheUsersBeforeTheMemoryGoes)
 {
     AnimatorController* controller = ReadController(kKnight);
     objects_test::RebuildMessageRegistry(
-        [] { RegisterMessageHandler(kReceiverClass, kOnDidModifyAnimatorController, &OnDidModifyController, 0); });
-    Told().clear();
-    auto* animator = objects_test::RecordingComponent::Create(kReceiverClass, "animator");
+        [] { RegisterMessageHandler(kControllerReceiverClass, kOnDidModifyAnimatorController, &OnDidModifyController, 0); });
+    ToldControllers().clear();
+    auto* animator = objects_test::RecordingComponent::Create(kControllerReceiverClass, "animator");
     DependentLink link(animator);
     link.SetTarget(controller->GetDependents());
     g_Watched = controller;
     DestroyObjectNow(controller);
     g_Watched = nullptr;
-    ASSERT_GE(Told().size(), 2u);
-    EXPECT_EQ(Told()[0], "animator");
-    EXPECT_EQ(Told()[1], "constant");
+    ASSERT_GE(ToldControllers().size(), 2u);
+    EXPECT_EQ(ToldControllers()[0], "animator");
+    EXPECT_EQ(ToldControllers()[1], "constant");
     EXPECT_EQ(link.GetTarget(), nullptr);
     objects_test::RebuildMessageRegistry([] {});
     DestroyObjectNow(animator);

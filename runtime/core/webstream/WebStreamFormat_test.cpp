@@ -16,7 +16,7 @@ using namespace wstest;
 
 namespace
 {
-std::string U32(uint32_t value)
+std::string StreamU32(uint32_t value)
 {
     std::string out(4, '\0');
     out[0] = static_cast<char>(value >> 24);
@@ -48,16 +48,16 @@ struct HeaderFields
 
 std::string BuildHeader(const HeaderFields& f)
 {
-    std::string before = Z(f.signature) + U32(f.version) + Z(f.text1) + Z(f.text2) + U32(f.stored);
+    std::string before = Z(f.signature) + StreamU32(f.version) + Z(f.text1) + Z(f.text2) + StreamU32(f.stored);
     uint32_t levelCount =
         f.levelCountOverride != 0xFFFFFFFF ? f.levelCountOverride : static_cast<uint32_t>(f.levelEnds.size());
-    std::string after = U32(f.ready) + U32(levelCount);
+    std::string after = StreamU32(f.ready) + StreamU32(levelCount);
     for (uint32_t end : f.levelEnds)
-        after += U32(7) + U32(end);
+        after += StreamU32(7) + StreamU32(end);
     after += f.tail;
     uint32_t size = f.headerSize >= 0 ? static_cast<uint32_t>(f.headerSize)
                                       : static_cast<uint32_t>(before.size() + 4 + after.size());
-    return before + U32(size) + after;
+    return before + StreamU32(size) + after;
 }
 
 // Parses from a heap copy of exactly the given bytes, so that a read past the end is caught.
@@ -103,12 +103,12 @@ TEST(WebStreamFormat, HeaderCasesParseAsTheFormatSays)
     v1.version = 1;
     HeaderFields v2;
     v2.version = 2;
-    v2.tail = U32(500);
+    v2.tail = StreamU32(500);
     HeaderFields v7;
     v7.version = 7;
-    v7.tail = U32(500) + U32(0);
+    v7.tail = StreamU32(500) + StreamU32(0);
     HeaderFields v7Short = v7;
-    v7Short.tail = U32(500);
+    v7Short.tail = StreamU32(500);
     v7Short.headerSize = static_cast<int>(BuildHeader(v7Short).size());
     HeaderFields tooManyReady;
     tooManyReady.ready = 3;
@@ -116,11 +116,11 @@ TEST(WebStreamFormat, HeaderCasesParseAsTheFormatSays)
     HeaderFields allReady;
     allReady.ready = 2;
     allReady.levelEnds = {10, 20};
-    allReady.tail = U32(500) + U32(0);
+    allReady.tail = StreamU32(500) + StreamU32(0);
     HeaderFields emptyTexts;
     emptyTexts.text1 = "";
     emptyTexts.text2 = "";
-    emptyTexts.tail = U32(500) + U32(0);
+    emptyTexts.tail = StreamU32(500) + StreamU32(0);
     HeaderFields sizeBeyondBytes = emptyTexts;
     sizeBeyondBytes.headerSize = 4096;
     HeaderFields hugeLevelCount = emptyTexts;
@@ -138,7 +138,7 @@ TEST(WebStreamFormat, HeaderCasesParseAsTheFormatSays)
     const Case cases[] = {
         {"nothing", "", HeaderParseResult::NeedMoreData},
         {"signature without its zero", "VantaWe", HeaderParseResult::NeedMoreData},
-        {"short signature", Z("VantaWe") + U32(3), HeaderParseResult::Invalid},
+        {"short signature", Z("VantaWe") + StreamU32(3), HeaderParseResult::Invalid},
         {"longer signature", Z("VantaWebX"), HeaderParseResult::Invalid},
         {"other data", Z("<html>"), HeaderParseResult::Invalid},
         {"version 1 ends after the levels", BuildHeader(v1), HeaderParseResult::Complete},
@@ -169,7 +169,7 @@ TEST(WebStreamFormat, ParsedFieldsAndEveryShorterPrefixNeedingMore)
     f.stored = 0xA1B2C3D4;
     f.ready = 1;
     f.levelEnds = {300, 9000};
-    f.tail = U32(12345) + U32(0xFFFFFFFF) + std::string(6, 'p'); // file size, skipped word, padding
+    f.tail = StreamU32(12345) + StreamU32(0xFFFFFFFF) + std::string(6, 'p'); // file size, skipped word, padding
     std::string bytes = BuildHeader(f);
 
     WebStreamHeader header;
@@ -203,10 +203,10 @@ TEST(WebStreamFormat, ParsedFieldsAndEveryShorterPrefixNeedingMore)
 TEST(WebStreamFormat, HandWrittenRawStreamMatchesTheWriterAndReadsBack)
 {
     // "VantaRaw", format 2, two files packed without gaps, written from the format's tables.
-    std::string data = U32(2) + Z("a") + U32(25) + U32(3) + Z("bc") + U32(28) + U32(2) + "xyz" + "hi";
+    std::string data = StreamU32(2) + Z("a") + StreamU32(25) + StreamU32(3) + Z("bc") + StreamU32(28) + StreamU32(2) + "xyz" + "hi";
     ASSERT_EQ(data.size(), 30u);
     std::string header =
-        Z("VantaRaw") + U32(2) + Z("t1") + Z("") + U32(7) + U32(45) + U32(1) + U32(1) + U32(75) + U32(30) + U32(75);
+        Z("VantaRaw") + StreamU32(2) + Z("t1") + Z("") + StreamU32(7) + StreamU32(45) + StreamU32(1) + StreamU32(1) + StreamU32(75) + StreamU32(30) + StreamU32(75);
     ASSERT_EQ(header.size(), 45u);
     std::string fixture = header + data;
 
@@ -249,9 +249,9 @@ TEST(WebStreamFormat, CompressedStreamHeaderAndLzmaHeaderAreLaidOutAsSpecified)
 
     // signature, version 3, texts, stored word, headerSize, ready 1, one level, file size, trailing word
     uint32_t headerSize = 9 + 4 + 2 + 2 + 4 + 4 + 4 + 4 + 8 + 4 + 4;
-    std::string expectedHeader = Z("VantaWeb") + U32(3) + Z("x") + Z("y") + U32(0) + U32(headerSize) + U32(1) + U32(1) +
-                                 U32(static_cast<uint32_t>(stream.size())) + U32(static_cast<uint32_t>(data.size())) +
-                                 U32(static_cast<uint32_t>(stream.size())) + U32(0);
+    std::string expectedHeader = Z("VantaWeb") + StreamU32(3) + Z("x") + Z("y") + StreamU32(0) + StreamU32(headerSize) + StreamU32(1) + StreamU32(1) +
+                                 StreamU32(static_cast<uint32_t>(stream.size())) + StreamU32(static_cast<uint32_t>(data.size())) +
+                                 StreamU32(static_cast<uint32_t>(stream.size())) + StreamU32(0);
     ASSERT_GT(stream.size(), headerSize + kLzmaHeaderSize);
     EXPECT_EQ(stream.substr(0, headerSize), expectedHeader);
 
@@ -264,7 +264,7 @@ TEST(WebStreamFormat, CompressedStreamHeaderAndLzmaHeaderAreLaidOutAsSpecified)
     EXPECT_EQ(size, data.size());
 
     // The directory at the start of the decoded data, as the format's table gives it.
-    EXPECT_EQ(data.substr(0, 4 + 2 + 8), U32(1) + Z("f") + U32(16) + U32(1000));
+    EXPECT_EQ(data.substr(0, 4 + 2 + 8), StreamU32(1) + Z("f") + StreamU32(16) + StreamU32(1000));
 }
 
 TEST(Checksums, Crc32AndSha1MatchTheirReferenceValues)

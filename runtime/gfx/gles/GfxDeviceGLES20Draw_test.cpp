@@ -25,7 +25,7 @@
 namespace
 {
 using gles_test::GLCallCounter;
-using Pixel = std::array<int, 4>;
+using gles_test::Pixel;
 
 // A device on a headless context drawing into a 64x64 colour target of its own.
 class GLES20Drawing : public ::testing::Test

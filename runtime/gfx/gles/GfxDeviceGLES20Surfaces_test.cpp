@@ -21,7 +21,7 @@
 namespace
 {
 using gles_test::GLCallCounter;
-using Pixel = std::array<int, 4>;
+using gles_test::Pixel;
 
 // A device on a headless context whose back buffer is a 64x64 framebuffer registered
 // the way the shell registers its screen buffers.

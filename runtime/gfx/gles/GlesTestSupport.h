@@ -3,11 +3,15 @@
 // functions, and a device made on the current context.
 #include "runtime/gfx/gles/GlesFunctions.h"
 
+#include <array>
 #include <string>
 #include <vector>
 
 namespace gles_test
 {
+// A read-back pixel, RGBA.
+using Pixel = std::array<int, 4>;
+
 // While it lives, every core GL call the GLES code makes is counted (and named) before
 // it reaches the driver.
 class GLCallCounter

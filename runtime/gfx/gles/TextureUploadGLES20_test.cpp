@@ -26,7 +26,7 @@
 
 namespace
 {
-using Pixel = std::array<int, 4>;
+using gles_test::Pixel;
 
 // The arguments of the glTexImage2D, glCompressedTexImage2D and glTexParameteri calls
 // the upload makes (the calls still reach the driver).
@@ -219,7 +219,7 @@ std::array<Pixel, 4> Decode(int format, const std::vector<uint8_t>& data)
     return out;
 }
 
-void ExpectNear(const std::array<Pixel, 4>& got, const std::array<Pixel, 4>& want, int tolerance, bool alphaOnly,
+void ExpectTexelsNear(const std::array<Pixel, 4>& got, const std::array<Pixel, 4>& want, int tolerance, bool alphaOnly,
                 bool opaque, const std::string& what)
 {
     for (int i = 0; i < 4; ++i)
@@ -253,7 +253,7 @@ TEST_F(GLES20Upload, EveryUncompressedFormatSamplesItsTexels)
         const std::vector<uint8_t> data = Encode(c.format);
         const TextureID id = NewId();
         Upload(id, data, 2, 2, c.format);
-        ExpectNear(Sample(id), Decode(c.format, data), c.tolerance, c.alphaOnly, c.opaque,
+        ExpectTexelsNear(Sample(id), Decode(c.format, data), c.tolerance, c.alphaOnly, c.opaque,
                    "format " + std::to_string(c.format));
     }
 }
@@ -314,7 +314,7 @@ TEST_F(GLES20Upload, CompressedFormatsWithAndWithoutDriverSupport)
                           std::string::npos);
             }
             for (const Pixel& p : Sample(id))
-                ExpectNear({p, p, p, p}, {c.want, c.want, c.want, c.want}, 4, false, false,
+                ExpectTexelsNear({p, p, p, p}, {c.want, c.want, c.want, c.want}, 4, false, false,
                            "format " + std::to_string(c.format) + (driverDecodes ? " driver" : " decoded"));
         }
 }
@@ -331,7 +331,7 @@ TEST_F(GLES20Upload, ETCFormatsSampleTheirDecodedTexels)
         Upload(id, block, 2, 2, format);
         const auto got = Sample(id);
         const Pixel expected = {want[0], want[1], want[2], 255};
-        ExpectNear(got, {expected, expected, expected, expected}, 2, false, false, "format " + std::to_string(format));
+        ExpectTexelsNear(got, {expected, expected, expected, expected}, 2, false, false, "format " + std::to_string(format));
     }
 }
 
@@ -455,7 +455,7 @@ TEST_F(GLES20Upload, SubImagesOfConvertedFormats)
     const std::vector<uint8_t> argb = Encode(5);
     m_Device->UploadTextureSubData2D(id, argb.data(), static_cast<int>(argb.size()), 0, 0, 0, 2, 2,
                                      TextureFormat::ARGB32, static_cast<TextureColorSpace>(0));
-    ExpectNear(Sample(id), Decode(5, argb), 0, false, false, "sub-image");
+    ExpectTexelsNear(Sample(id), Decode(5, argb), 0, false, false, "sub-image");
     // Data shorter than the rectangle is refused.
     gles_test::GLCallCounter counter;
     m_Device->UploadTextureSubData2D(id, argb.data(), 8, 0, 0, 0, 2, 2, TextureFormat::ARGB32,

@@ -19,7 +19,7 @@
 namespace
 {
 using gles_test::GLCallCounter;
-using Pixel = std::array<int, 4>;
+using gles_test::Pixel;
 
 // Counts of the element draws, by the number of indices each drew.
 std::vector<int>& DrawnIndexCounts()

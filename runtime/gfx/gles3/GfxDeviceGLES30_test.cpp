@@ -32,7 +32,7 @@ namespace
 {
 using gles_test::GLCallCounter;
 using gles3_test::ShellBackBuffer;
-using Pixel = std::array<int, 4>;
+using gles_test::Pixel;
 
 constexpr int kSize = 64;
 

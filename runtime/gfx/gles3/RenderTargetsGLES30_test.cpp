@@ -34,13 +34,13 @@ namespace
 using gles3_test::PixelCallWatch;
 using gles3_test::ShellBackBuffer;
 using gles_test::GLCallCounter;
-using Pixel = std::array<int, 4>;
+using gles_test::Pixel;
 using Color = std::array<float, 4>;
 
 constexpr int kTarget = 16;
 const auto kNoFace = static_cast<CubemapFace>(-1);
 
-GLint GetInt(GLenum name)
+GLint GetInteger(GLenum name)
 {
     GLint value = -1;
     glGetIntegerv(name, &value);
@@ -59,7 +59,7 @@ Pixel Bytes(const Color& c)
             static_cast<int>(c[2] * 255 + 0.5f), static_cast<int>(c[3] * 255 + 0.5f)};
 }
 
-void ExpectNear(const Pixel& actual, const Pixel& expected, int tolerance = 1)
+void ExpectPixelNear(const Pixel& actual, const Pixel& expected, int tolerance = 1)
 {
     for (int i = 0; i < 4; ++i)
         EXPECT_NEAR(actual[i], expected[i], tolerance) << "channel " << i;
@@ -285,8 +285,8 @@ protected:
     }
     void ExpectFrame(const std::vector<uint8_t>& rgba, int size = kTarget)
     {
-        ExpectNear(PixelOf(rgba, size, 1, 1), Bytes(kRed));
-        ExpectNear(PixelOf(rgba, size, size - 2, size - 2), Bytes(kBlue));
+        ExpectPixelNear(PixelOf(rgba, size, 1, 1), Bytes(kRed));
+        ExpectPixelNear(PixelOf(rgba, size, size - 2, size - 2), Bytes(kBlue));
     }
     void Png(const std::string& name, const std::vector<uint8_t>& rgba, int width, int height)
     {
@@ -505,7 +505,7 @@ TEST_F(GLES30Targets, TextureAndRenderbufferTargetsReadBackWhatWasDrawn)
         RenderSurfaceGLES30* color = MakeColor(c.texture ? NewTextureID() : 0, 1);
         RenderSurfaceGLES30* depth = MakeDepth(0, 1, 2);
         Target({color}, depth);
-        EXPECT_EQ(GetInt(GL_FRAMEBUFFER_BINDING), static_cast<GLint>(m_Device->GetCurrentFramebuffer()->name));
+        EXPECT_EQ(GetInteger(GL_FRAMEBUFFER_BINDING), static_cast<GLint>(m_Device->GetCurrentFramebuffer()->name));
         DrawFrame();
         const std::vector<uint8_t> rgba = ReadTarget();
         ExpectFrame(rgba);
@@ -540,7 +540,7 @@ TEST_F(GLES30Targets, EachCubeFaceIsAFramebufferOfItsOwn)
             SCOPED_TRACE(face);
             Target({cube}, depth, face);
             const std::vector<uint8_t> rgba = ReadTarget();
-            ExpectNear(PixelOf(rgba, kTarget, 8, 8), Bytes(faceColors[face]));
+            ExpectPixelNear(PixelOf(rgba, kTarget, 8, 8), Bytes(faceColors[face]));
             for (int y = 0; y < kTarget; ++y)
                 std::memcpy(&strip[(static_cast<size_t>(y) * kTarget * 6 + face * kTarget) * 4],
                             &rgba[static_cast<size_t>(y) * kTarget * 4], kTarget * 4);
@@ -550,7 +550,7 @@ TEST_F(GLES30Targets, EachCubeFaceIsAFramebufferOfItsOwn)
         for (const auto& [face, expected] : {std::pair<int, int>{-1, 0}, {9, 5}})
         {
             Target({cube}, depth, face);
-            ExpectNear(PixelOf(ReadTarget(), kTarget, 8, 8), Bytes(faceColors[expected]));
+            ExpectPixelNear(PixelOf(ReadTarget(), kTarget, 8, 8), Bytes(faceColors[expected]));
         }
         if (texture)
         {
@@ -564,7 +564,7 @@ TEST_F(GLES30Targets, EachCubeFaceIsAFramebufferOfItsOwn)
                                        TextureName(cube->textureID), 0);
                 uint8_t rgba[4] = {};
                 glReadPixels(3, 3, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
-                ExpectNear({rgba[0], rgba[1], rgba[2], rgba[3]}, Bytes(faceColors[face]));
+                ExpectPixelNear({rgba[0], rgba[1], rgba[2], rgba[3]}, Bytes(faceColors[face]));
             }
             glDeleteFramebuffers(1, &framebuffer);
             m_Device->InvalidateState();
@@ -602,17 +602,17 @@ TEST_F(GLES30Targets, ADepthTextureIsSampledAfterADepthOnlyPass)
             DepthSampler sampler(true);
             const std::vector<uint8_t> low = sampler.Draw(m_Back.framebuffer, texture, kTarget, 0.7f);
             const std::vector<uint8_t> high = sampler.Draw(m_Back.framebuffer, texture, kTarget, 0.8f);
-            ExpectNear(PixelOf(low, kTarget, 2, 2), {255, 255, 255, 255});
-            ExpectNear(PixelOf(high, kTarget, 2, 2), {0, 0, 0, 255});
-            ExpectNear(PixelOf(high, kTarget, 13, 13), {255, 255, 255, 255});
+            ExpectPixelNear(PixelOf(low, kTarget, 2, 2), {255, 255, 255, 255});
+            ExpectPixelNear(PixelOf(high, kTarget, 2, 2), {0, 0, 0, 255});
+            ExpectPixelNear(PixelOf(high, kTarget, 13, 13), {255, 255, 255, 255});
             Png(c.name, high, kTarget, kTarget);
         }
         else
         {
             DepthSampler sampler(false);
             const std::vector<uint8_t> grey = sampler.Draw(m_Back.framebuffer, texture, kTarget);
-            ExpectNear(PixelOf(grey, kTarget, 2, 2), {191, 191, 191, 255}, 2);
-            ExpectNear(PixelOf(grey, kTarget, 13, 13), {255, 255, 255, 255});
+            ExpectPixelNear(PixelOf(grey, kTarget, 2, 2), {191, 191, 191, 255}, 2);
+            ExpectPixelNear(PixelOf(grey, kTarget, 13, 13), {255, 255, 255, 255});
             Png(c.name, grey, kTarget, kTarget);
         }
         EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
@@ -636,12 +636,12 @@ TEST_F(GLES30Targets, DepthIsResolvedIntoADepthTexture)
     LowerLeftTriangle(kRed, 0.5f);
     const FramebufferGLES30* current = m_Device->GetCurrentFramebuffer();
     m_Device->ResolveDepthIntoTexture(nullptr, depthTexture);
-    EXPECT_EQ(GetInt(GL_FRAMEBUFFER_BINDING), static_cast<GLint>(current->name));
+    EXPECT_EQ(GetInteger(GL_FRAMEBUFFER_BINDING), static_cast<GLint>(current->name));
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
     DepthSampler sampler(false);
     const std::vector<uint8_t> grey = sampler.Draw(m_Back.framebuffer, TextureName(depthTexture->textureID), kTarget);
-    ExpectNear(PixelOf(grey, kTarget, 2, 2), {191, 191, 191, 255}, 2);
-    ExpectNear(PixelOf(grey, kTarget, 13, 13), {255, 255, 255, 255});
+    ExpectPixelNear(PixelOf(grey, kTarget, 2, 2), {191, 191, 191, 255}, 2);
+    ExpectPixelNear(PixelOf(grey, kTarget, 13, 13), {255, 255, 255, 255});
     m_Device->InvalidateState();
 }
 
@@ -661,7 +661,7 @@ TEST_F(GLES30Targets, AMultisampledTargetResolvesAtTheReportedSampleCount)
     PixelCallWatch watch;
     const std::vector<uint8_t> direct = ReadTarget();
     EXPECT_EQ(watch.Seen().blits, 1);
-    EXPECT_EQ(GetInt(GL_FRAMEBUFFER_BINDING), static_cast<GLint>(m_Device->GetCurrentFramebuffer()->name));
+    EXPECT_EQ(GetInteger(GL_FRAMEBUFFER_BINDING), static_cast<GLint>(m_Device->GetCurrentFramebuffer()->name));
     ExpectFrame(direct);
     // Pixels on the triangle's long edge are partly covered: neither red nor blue.
     int blended = 0;
@@ -673,7 +673,7 @@ TEST_F(GLES30Targets, AMultisampledTargetResolvesAtTheReportedSampleCount)
     EXPECT_GT(blended, kTarget / 2);
 
     m_Device->ResolveColorSurface(msaa, resolved);
-    EXPECT_EQ(GetInt(GL_FRAMEBUFFER_BINDING), static_cast<GLint>(m_Device->GetCurrentFramebuffer()->name));
+    EXPECT_EQ(GetInteger(GL_FRAMEBUFFER_BINDING), static_cast<GLint>(m_Device->GetCurrentFramebuffer()->name));
     Target({resolved}, noDepth);
     const std::vector<uint8_t> rgba = ReadTarget();
     EXPECT_EQ(rgba, direct);
@@ -714,7 +714,7 @@ TEST_F(GLES30Targets, FramebuffersFollowTheSurfacesTheirOrderAndTheFace)
         Target(step.colors, depth, step.face);
         FramebufferGLES30* current = m_Device->GetCurrentFramebuffer();
         ASSERT_NE(current, nullptr);
-        EXPECT_EQ(GetInt(GL_FRAMEBUFFER_BINDING), static_cast<GLint>(current->name));
+        EXPECT_EQ(GetInteger(GL_FRAMEBUFFER_BINDING), static_cast<GLint>(current->name));
         EXPECT_EQ(Changes(), before + 1);
         for (const auto& [name, framebuffer] : seen)
             EXPECT_EQ(framebuffer == current, step.sameAs && name == step.sameAs) << name;
@@ -759,11 +759,11 @@ TEST_F(GLES30Targets, AMultisampleIncompleteSetLogsOnceAndStaysInUse)
     EXPECT_EQ(log.CountMessages("Framebuffer is not complete: unknown error"), 1);
     FramebufferGLES30* incomplete = m_Device->GetCurrentFramebuffer();
     ASSERT_NE(incomplete, nullptr);
-    EXPECT_EQ(GetInt(GL_FRAMEBUFFER_BINDING), static_cast<GLint>(incomplete->name));
+    EXPECT_EQ(GetInteger(GL_FRAMEBUFFER_BINDING), static_cast<GLint>(incomplete->name));
     BackBuffer();
     Target({color}, depth);
     EXPECT_EQ(m_Device->GetCurrentFramebuffer(), incomplete);
-    EXPECT_EQ(GetInt(GL_FRAMEBUFFER_BINDING), static_cast<GLint>(incomplete->name));
+    EXPECT_EQ(GetInteger(GL_FRAMEBUFFER_BINDING), static_cast<GLint>(incomplete->name));
     EXPECT_EQ(log.CountMessages("Framebuffer is not complete: unknown error"), 1);
 }
 
@@ -782,13 +782,13 @@ TEST_F(GLES30Targets, TheBackBufferSetWhileCurrentMakesNoCallAndCountsNoChange)
     Target({color}, nullptr);
     BackBuffer();
     EXPECT_EQ(Changes(), 2);
-    EXPECT_EQ(GetInt(GL_FRAMEBUFFER_BINDING), static_cast<GLint>(m_Back.framebuffer));
+    EXPECT_EQ(GetInteger(GL_FRAMEBUFFER_BINDING), static_cast<GLint>(m_Back.framebuffer));
     EXPECT_EQ(m_Device->GetActiveRenderColorSurface(0), m_Back.colorSurface);
     // Destroying the current target's surface goes back to the back buffer.
     Target({color}, nullptr);
     Destroy(color);
     EXPECT_EQ(m_Device->GetCurrentFramebuffer(), m_Device->GetBackBufferFramebuffer());
-    EXPECT_EQ(GetInt(GL_FRAMEBUFFER_BINDING), static_cast<GLint>(m_Back.framebuffer));
+    EXPECT_EQ(GetInteger(GL_FRAMEBUFFER_BINDING), static_cast<GLint>(m_Back.framebuffer));
 }
 
 TEST_F(GLES30Targets, DiscardsInvalidateAttachedSurfacesAtOnceAndOthersAtTheirNextBind)
@@ -959,7 +959,7 @@ TEST_F(GLES30Targets, GrabsFromTheDefaultFramebufferByDestinationKind)
         }
         EXPECT_EQ(log.CountMessages("GrabIntoRenderTexture(): Grabbing to MSAA RenderSurfaces is not supported"),
                   c.copied ? 0 : 1);
-        EXPECT_EQ(GetInt(GL_FRAMEBUFFER_BINDING), static_cast<GLint>(m_Back.framebuffer));
+        EXPECT_EQ(GetInteger(GL_FRAMEBUFFER_BINDING), static_cast<GLint>(m_Back.framebuffer));
         EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
         if (c.copied)
         {
@@ -988,7 +988,7 @@ TEST_F(GLES30Targets, AGrabFromAMultisampledTargetGoesThroughASingleSampleCopy)
         EXPECT_EQ(watch.Seen().textureCopies, 0);
         EXPECT_EQ(watch.Seen().blits, 2);
     }
-    EXPECT_EQ(GetInt(GL_FRAMEBUFFER_BINDING), static_cast<GLint>(m_Device->GetCurrentFramebuffer()->name));
+    EXPECT_EQ(GetInteger(GL_FRAMEBUFFER_BINDING), static_cast<GLint>(m_Device->GetCurrentFramebuffer()->name));
     Target({destination}, nullptr);
     const std::vector<uint8_t> rgba = Read(0, 0, 8, 8);
     for (int y = 0; y < 8; ++y)
@@ -1019,9 +1019,9 @@ TEST_F(GLES30Targets, ReadPixelsResolvesAMultisampledDefaultFramebuffer)
     ASSERT_TRUE(m_Device->ReadPixels(20, 20, 8, 8, rgba.data()));
     EXPECT_EQ(watch.Seen().blits, 1);
     EXPECT_EQ(m_Device->GetFramebufferCache().GetRenderBufferCount(), renderbuffers + 1) << "28 x 28 RGBA8";
-    ExpectNear(PixelOf(rgba, 8, 7, 7), {0, 255, 0, 255});
+    ExpectPixelNear(PixelOf(rgba, 8, 7, 7), {0, 255, 0, 255});
     // Afterwards the back buffer is bound.
-    EXPECT_EQ(GetInt(GL_FRAMEBUFFER_BINDING), static_cast<GLint>(m_Back.framebuffer));
+    EXPECT_EQ(GetInteger(GL_FRAMEBUFFER_BINDING), static_cast<GLint>(m_Back.framebuffer));
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
     glDeleteFramebuffers(1, &framebuffer);
     glDeleteRenderbuffers(1, &color);
@@ -1089,8 +1089,8 @@ TEST_F(GLES30Targets, ALowerResolutionFrameIsStretchedOntoTheDevicesBackBuffer)
     SetWindowRect({0.0f, 0.0f, 64.0f, 64.0f});
     const float green[4] = {0, 1, 0, 1};
     ClearBackBuffer(kClearColor, green, 1.0f, 0);
-    EXPECT_EQ(GetInt(GL_FRAMEBUFFER_BINDING), static_cast<GLint>(m_Back.framebuffer));
-    ExpectNear(PixelOf(Read(0, 0, 64, 64), 64, 60, 60), {0, 255, 0, 255});
+    EXPECT_EQ(GetInteger(GL_FRAMEBUFFER_BINDING), static_cast<GLint>(m_Back.framebuffer));
+    ExpectPixelNear(PixelOf(Read(0, 0, 64, 64), 64, 60, 60), {0, 255, 0, 255});
 
     void* memory = AllocateForObject(sizeof(LowerResBlitTexture), kMemBaseObject, 16, __FILE__, __LINE__);
     auto* blit = ::new (memory) LowerResBlitTexture(kMemBaseObject, kCreateObjectDefault);
@@ -1105,8 +1105,8 @@ TEST_F(GLES30Targets, ALowerResolutionFrameIsStretchedOntoTheDevicesBackBuffer)
     glBindFramebuffer(GL_FRAMEBUFFER, m_Back.framebuffer);
     std::vector<uint8_t> screen(64 * 64 * 4);
     glReadPixels(0, 0, 64, 64, GL_RGBA, GL_UNSIGNED_BYTE, screen.data());
-    ExpectNear(PixelOf(screen, 64, 4, 4), Bytes(kRed));
-    ExpectNear(PixelOf(screen, 64, 60, 60), Bytes(kBlue));
+    ExpectPixelNear(PixelOf(screen, 64, 4, 4), Bytes(kRed));
+    ExpectPixelNear(PixelOf(screen, 64, 60, 60), Bytes(kBlue));
     Png("lower_resolution_stretched", screen, 64, 64);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 

@@ -81,7 +81,7 @@ private:
     }
 };
 
-std::string Joined(const std::vector<std::string>& lines)
+std::string JoinedSetup(const std::vector<std::string>& lines)
 {
     std::string text;
     for (const std::string& line : lines)
@@ -157,7 +157,7 @@ protected:
         mtl::CommandBuffer* buffer = TakeCommandBufferMetal();
         if (!buffer)
             return {};
-        std::string lines = Joined(buffer->commandLines());
+        std::string lines = JoinedSetup(buffer->commandLines());
         buffer->commit();
         mtl::DrainAutoreleasePool();
         return lines;

@@ -14,7 +14,7 @@
 
 namespace
 {
-std::string Joined(const std::vector<std::string>& lines)
+std::string JoinedState(const std::vector<std::string>& lines)
 {
     std::string text;
     for (const std::string& line : lines)
@@ -36,7 +36,7 @@ int CaptureConsole(int, const char* format, va_list args)
     return n;
 }
 
-size_t Count(const std::string& text, const std::string& what)
+size_t CountOf(const std::string& text, const std::string& what)
 {
     size_t n = 0;
     for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
@@ -86,7 +86,7 @@ protected:
         mtl::CommandBuffer* buffer = TakeCommandBufferMetal();
         if (!buffer)
             return {};
-        std::string lines = Joined(buffer->commandLines());
+        std::string lines = JoinedState(buffer->commandLines());
         buffer->commit();
         mtl::DrainAutoreleasePool();
         return lines;
@@ -113,8 +113,8 @@ TEST_F(MetalDrawStateTest, EqualDescriptorsShareOnePipelineMadeOnce)
     EXPECT_EQ(Shell().device->renderPipelineStateCount() - before, 1);
     EXPECT_EQ(Device().GetPipelineCacheSize(), 1u);
     const std::string lines = Commit();
-    EXPECT_EQ(Count(lines, "setRenderPipelineState"), 1u) << lines;
-    EXPECT_EQ(Count(lines, "setDepthStencilState"), 1u) << lines;
+    EXPECT_EQ(CountOf(lines, "setRenderPipelineState"), 1u) << lines;
+    EXPECT_EQ(CountOf(lines, "setDepthStencilState"), 1u) << lines;
 }
 
 TEST_F(MetalDrawStateTest, BlendingIsOffOnlyForTheIdentityWithAllChannelsWritten)
@@ -225,10 +225,10 @@ TEST_F(MetalDrawStateTest, RasterAndStencilChangesAreSentOncePerChange)
     EXPECT_TRUE(Device().IsDepthStencilDirty()) << "a new reference";
     ASSERT_TRUE(Device().ApplyDrawState(&Layout(), map));
     const std::string lines = Commit();
-    EXPECT_EQ(Count(lines, "setCullMode mode=2"), 1u) << lines;
-    EXPECT_EQ(Count(lines, "setDepthBias"), 1u) << lines;
-    EXPECT_EQ(Count(lines, "setStencilReferenceValue value=1"), 1u) << lines;
-    EXPECT_EQ(Count(lines, "setStencilReferenceValue value=2"), 1u) << lines;
+    EXPECT_EQ(CountOf(lines, "setCullMode mode=2"), 1u) << lines;
+    EXPECT_EQ(CountOf(lines, "setDepthBias"), 1u) << lines;
+    EXPECT_EQ(CountOf(lines, "setStencilReferenceValue value=1"), 1u) << lines;
+    EXPECT_EQ(CountOf(lines, "setStencilReferenceValue value=2"), 1u) << lines;
 }
 
 TEST_F(MetalDrawStateTest, AFailingPipelineIsReportedOnceAndNotRebuilt)
@@ -243,7 +243,7 @@ TEST_F(MetalDrawStateTest, AFailingPipelineIsReportedOnceAndNotRebuilt)
     SetConsoleHook(nullptr);
     const std::string log = Captured();
     EXPECT_EQ(Shell().device->renderPipelineStateCount() - before, 1);
-    EXPECT_EQ(Count(log, "Metal: Error creating pipeline state: vertex attribute 0 has an invalid vertex format"),
+    EXPECT_EQ(CountOf(log, "Metal: Error creating pipeline state: vertex attribute 0 has an invalid vertex format"),
               1u)
         << log;
 }
@@ -290,11 +290,11 @@ TEST_F(MetalDrawStateTest, AMeshDrawListsItsPipelineBuffersAndDraw)
     EXPECT_EQ(Device().GetFrameStats().counters.drawCalls, 2);
     EXPECT_EQ(Device().GetFrameStats().counters.triangles, 3);
     const std::string lines = Commit();
-    EXPECT_EQ(Count(lines, "setVertexBuffer index=1 offset=0 length=36"), 1u) << lines;
-    EXPECT_EQ(Count(lines, "setVertexBuffer index=5 offset=0 length=16"), 2u) << lines;
-    EXPECT_EQ(Count(lines, "setRenderPipelineState vertex=xlatMtlMain fragment=xlatMtlMain"), 1u) << lines;
+    EXPECT_EQ(CountOf(lines, "setVertexBuffer index=1 offset=0 length=36"), 1u) << lines;
+    EXPECT_EQ(CountOf(lines, "setVertexBuffer index=5 offset=0 length=16"), 2u) << lines;
+    EXPECT_EQ(CountOf(lines, "setRenderPipelineState vertex=xlatMtlMain fragment=xlatMtlMain"), 1u) << lines;
     EXPECT_NE(lines.find("drawIndexedPrimitives primitive=Triangle indexCount=6"), std::string::npos) << lines;
-    EXPECT_EQ(Count(lines, "drawIndexedPrimitives"), 2u) << lines;
+    EXPECT_EQ(CountOf(lines, "drawIndexedPrimitives"), 2u) << lines;
     const size_t pipeline = lines.find("setRenderPipelineState"), draw = lines.find("drawIndexedPrimitives");
     EXPECT_LT(lines.find("setVertexBuffer index=1"), draw);
     EXPECT_LT(pipeline, draw);
@@ -329,13 +329,13 @@ TEST_F(MetalDrawStateTest, TexturesBindOnceWithTheSamplerOfTheirParameters)
     EXPECT_EQ(Device().GetBoundTexture(kShaderFragment, 0), id);
     EXPECT_EQ(Device().GetSamplerCache().Size(), 1u) << "one key, one sampler";
     std::string lines = Commit();
-    EXPECT_EQ(Count(lines, "setFragmentTexture index=0 size=2x2"), 1u) << lines;
-    EXPECT_EQ(Count(lines, "setFragmentSamplerState index=3"), 1u) << lines;
-    EXPECT_EQ(Count(lines, "setVertexTexture index=1 size=2x2"), 1u) << lines;
+    EXPECT_EQ(CountOf(lines, "setFragmentTexture index=0 size=2x2"), 1u) << lines;
+    EXPECT_EQ(CountOf(lines, "setFragmentSamplerState index=3"), 1u) << lines;
+    EXPECT_EQ(CountOf(lines, "setVertexTexture index=1 size=2x2"), 1u) << lines;
     // A new pass has nothing bound: the same id binds again.
     Device().SetTexture(kShaderFragment, 0, 3, id, kTexDim2D, 0.0f);
     lines = Commit();
-    EXPECT_EQ(Count(lines, "setFragmentTexture index=0"), 1u) << lines;
+    EXPECT_EQ(CountOf(lines, "setFragmentTexture index=0"), 1u) << lines;
     Device().DeleteTexture(id);
 }
 } // namespace

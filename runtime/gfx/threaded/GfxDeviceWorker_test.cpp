@@ -19,7 +19,7 @@ using gfx_stream_test::ArgumentLogDevice;
 
 namespace
 {
-GfxDevice* MakeArgumentLogDevice(int)
+GfxDevice* MakeWorkerLogDevice(int)
 {
     return new ArgumentLogDevice();
 }
@@ -33,7 +33,7 @@ struct ThreadedStream
         ring.Create(ThreadedRingBuffer::kModeRing, size);
         writer.SetStream(&ring, false);
         worker = std::make_unique<GfxDeviceWorker>(4, &ring);
-        worker->SetRealDeviceCreator(&MakeArgumentLogDevice);
+        worker->SetRealDeviceCreator(&MakeWorkerLogDevice);
         device = static_cast<ArgumentLogDevice*>(worker->Startup(deviceType, threadedMode, 0));
         writer.SetWaitForReply([](void* w) { static_cast<GfxDeviceWorker*>(w)->WaitForReply(); }, worker.get());
     }

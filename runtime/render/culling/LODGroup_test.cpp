@@ -15,18 +15,18 @@ namespace
 {
 // A renderer with a unit box, answering a renderer class id without a class of its own
 // in this build.
-class BoxRenderer final : public Renderer
+class LodBoxRenderer final : public Renderer
 {
 public:
-    explicit BoxRenderer(MemoryLabel label) : Renderer(kRendererParticle, label, 0) {}
+    explicit LodBoxRenderer(MemoryLabel label) : Renderer(kRendererParticle, label, 0) {}
     int GetClassID() const override { return 26; }
     void Render(int, const VertexChannelMap&) override {}
     void UpdateLocalAABB() override { m_TransformInfo.localAABB = AABB(Vector3f(0, 0, 0), Vector3f(1, 1, 1)); }
 
-    static BoxRenderer* Create()
+    static LodBoxRenderer* Create()
     {
-        void* memory = AllocateForObject(sizeof(BoxRenderer), kMemBaseObject, 16);
-        auto* renderer = ::new (memory) BoxRenderer(kMemBaseObject);
+        void* memory = AllocateForObject(sizeof(LodBoxRenderer), kMemBaseObject, 16);
+        auto* renderer = ::new (memory) LodBoxRenderer(kMemBaseObject);
         Object::AssignNewInstanceID(renderer);
         return renderer;
     }
@@ -60,11 +60,11 @@ protected:
         return group;
     }
     // A renderer in a new active game object.
-    BoxRenderer* MakeRenderer(const char* name)
+    LodBoxRenderer* MakeRenderer(const char* name)
     {
         GameObject* gameObject = objects_test::NewGameObjectWithTransform(name);
         m_Objects.push_back(gameObject->GetInstanceID());
-        BoxRenderer* renderer = BoxRenderer::Create();
+        LodBoxRenderer* renderer = LodBoxRenderer::Create();
         gameObject->AddComponentInternal(renderer);
         gameObject->Activate();
         FlushRendererUpdates();
@@ -232,8 +232,8 @@ TEST_F(LODGroupTest, ResetLevelsAndTheEightLevelLimit)
 
 TEST_F(LODGroupTest, GroupsClaimRenderersAndWriteTheirNodes)
 {
-    BoxRenderer* near = MakeRenderer("near");
-    BoxRenderer* far = MakeRenderer("far");
+    LodBoxRenderer* near = MakeRenderer("near");
+    LodBoxRenderer* far = MakeRenderer("far");
     ASSERT_GE(near->GetSceneHandle(), 0);
     LODGroup* first = MakeGroupObject("first", {{near}, {near, far}});
     ASSERT_GT(first->GetRecordIndex(), 0);
@@ -272,7 +272,7 @@ TEST_F(LODGroupTest, GroupsClaimRenderersAndWriteTheirNodes)
 
 TEST_F(LODGroupTest, ADisabledGroupClaimsItsRenderersUnderTheReservedRecord)
 {
-    BoxRenderer* renderer = MakeRenderer("hidden");
+    LodBoxRenderer* renderer = MakeRenderer("hidden");
     LODGroup* group = MakeGroupObject("disabled", {{}, {renderer}}, false);
     EXPECT_EQ(group->GetRecordIndex(), 0);
     EXPECT_EQ(renderer->GetLODGroup(), group);
@@ -290,8 +290,8 @@ TEST_F(LODGroupTest, RemovingARecordMovesTheLastGroupAndRewritesItsNodes)
 {
     LODGroupRegistry& registry = GetLODGroupRegistry();
     const int before = registry.GetRecordCount();
-    BoxRenderer* a = MakeRenderer("a");
-    BoxRenderer* b = MakeRenderer("b");
+    LodBoxRenderer* a = MakeRenderer("a");
+    LodBoxRenderer* b = MakeRenderer("b");
     LODGroup* first = MakeGroupObject("first", {{a}});
     LODGroup* last = MakeGroupObject("last", {{b}});
     const int firstIndex = first->GetRecordIndex();
@@ -329,7 +329,7 @@ TEST_F(LODGroupTest, ScaleRebuildsTheRecordAndMovesOnlyTheReferencePoint)
 
 TEST_F(LODGroupTest, ReferencesToOtherObjectsAreSkipped)
 {
-    BoxRenderer* renderer = MakeRenderer("real");
+    LodBoxRenderer* renderer = MakeRenderer("real");
     GameObject* plain = objects_test::NewGameObjectWithTransform("plain");
     m_Objects.push_back(plain->GetInstanceID());
     LODGroup* group = MakeGroupObject("mixed", {{plain, plain->GetTransformComponent()}, {renderer}});

@@ -21,7 +21,7 @@ using namespace materials_test;
 
 namespace
 {
-const char kSolidShader[] = R"(Shader "Test/Solid" {
+const char kSolidDrawShader[] = R"(Shader "Test/Solid" {
     Properties { _Color ("Color", Color) = (1, 1, 1, 1) }
     SubShader {
         Pass {
@@ -45,7 +45,7 @@ void main() { gl_FragColor = _Color; }
     }
 })";
 
-const char kSampleShader[] = R"(Shader "Test/Sample" {
+const char kSampleDrawShader[] = R"(Shader "Test/Sample" {
     Properties { _MainTex ("Base", 2D) = "white" {} }
     SubShader {
         Pass {
@@ -72,7 +72,7 @@ void main() { gl_FragColor = texture2D(_MainTex, uv); }
     }
 })";
 
-using Pixel = std::array<int, 4>;
+using DrawnPixel = std::array<int, 4>;
 
 // A device on a headless context whose back buffer is a 64 x 64 framebuffer registered
 // the way the shell registers its screen buffers.
@@ -144,7 +144,7 @@ protected:
             m_Real->ImmediateVertex(c[0], c[1], 0);
         m_Real->ImmediateEnd();
     }
-    Pixel BackBufferAt(int x, int y)
+    DrawnPixel BackBufferAt(int x, int y)
     {
         uint8_t rgba[4] = {};
         EXPECT_TRUE(m_Real->ReadPixels(x, y, 1, 1, rgba));
@@ -169,8 +169,8 @@ TEST_F(RenderTextureDrawing, AColourDrawnIntoARenderTextureIsSampledOntoTheBackB
     MaterialData sample;
     sample.name = "Sample";
     sample.shader = 2;
-    Loaded loaded = WriteAndLoad({{Shader::kClassID, ShaderBytes(kSolidShader)},
-                                  {Shader::kClassID, ShaderBytes(kSampleShader)},
+    Loaded loaded = WriteAndLoad({{Shader::kClassID, ShaderBytes(kSolidDrawShader)},
+                                  {Shader::kClassID, ShaderBytes(kSampleDrawShader)},
                                   {Vanta::Material::kClassID, MaterialBytes(solid)},
                                   {Vanta::Material::kClassID, MaterialBytes(sample)}});
     ASSERT_TRUE(loaded.Get<Shader>(0)->IsSupported()) << log.ConsoleText();
@@ -179,7 +179,7 @@ TEST_F(RenderTextureDrawing, AColourDrawnIntoARenderTextureIsSampledOntoTheBackB
     auto* sampleMaterial = loaded.Get<Vanta::Material>(3);
 
     RenderTexture* target = MakeRenderTexture(16);
-    const Pixel expected = {64, 128, 191, 255};
+    const DrawnPixel expected = {64, 128, 191, 255};
     for (int round = 0; round < 2; ++round)
     {
         SCOPED_TRACE(round);
@@ -191,7 +191,7 @@ TEST_F(RenderTextureDrawing, AColourDrawnIntoARenderTextureIsSampledOntoTheBackB
         EXPECT_TRUE(RenderTexture::SetActive(nullptr));
         sampleMaterial->SetTexture(FastPropertyName("_MainTex"), target);
         DrawQuadWith(*sampleMaterial);
-        const Pixel pixel = BackBufferAt(32, 32);
+        const DrawnPixel pixel = BackBufferAt(32, 32);
         for (int i = 0; i < 4; ++i)
             EXPECT_NEAR(pixel[i], expected[i], 1) << "channel " << i;
         EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));

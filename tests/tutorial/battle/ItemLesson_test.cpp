@@ -12,7 +12,7 @@ namespace
 {
 using namespace popups_test;
 using game::Oldharth3BattleSeqState;
-using Args = Ref<objrt::Array<Ref<System::Object>>>;
+using ItemArgs = Ref<objrt::Array<Ref<System::Object>>>;
 
 class ItemLessonTest : public PopupsFixture
 {
@@ -25,9 +25,9 @@ protected:
         m_Checkpoint = objrt::New<game::Oldharth3CPState>(8, objrt::New<game::InstFSMManager>());
         m_Lesson = m_Checkpoint->m_tutorialSeqFSM->GetState(0).As<Oldharth3BattleSeqState>();
     }
-    static Args With(const Ref<System::Object>& first)
+    static ItemArgs With(const Ref<System::Object>& first)
     {
-        Args args = objrt::Array<Ref<System::Object>>::New(first ? 1 : 0);
+        ItemArgs args = objrt::Array<Ref<System::Object>>::New(first ? 1 : 0);
         if (first)
             (*args)[0] = first;
         return args;

@@ -33,19 +33,19 @@ using namespace popups_test;
 using game::BattleConfirmSeqState;
 using game::BattleRewardSeqState;
 using game::TutorialService;
-using Args = Ref<objrt::Array<Ref<System::Object>>>;
+using SequenceArgs = Ref<objrt::Array<Ref<System::Object>>>;
 
 bool NoLevels(System::String*)
 {
     return false;
 }
 
-void Raise(const Ref<UlviAction>& event)
+void RaiseEvent(const Ref<UlviAction>& event)
 {
     VantaExtensions::DelegateExtensions::InvokeEvent(event, objrt::Array<Ref<System::Object>>::New(0));
 }
 
-int32_t Handlers(const Ref<UlviAction>& event)
+int32_t HandlerCount(const Ref<UlviAction>& event)
 {
     return event ? event->GetInvocationList()->Length() : 0;
 }
@@ -135,17 +135,17 @@ TEST_F(TutorialBattleSequencesTest, TheRewardStepsLeadToTheCheckpointsButtonAndO
         ASSERT_EQ(Current(), c.checkpoint);
         // Touch stays off on the reward scene until its animation has played.
         EXPECT_FALSE(m_Camera->get_enabled());
-        Raise(game::BattleRewardSceneNewHandler::S().OnAnimationFinishPlayingEvent);
+        RaiseEvent(game::BattleRewardSceneNewHandler::S().OnAnimationFinishPlayingEvent);
         EXPECT_TRUE(m_Camera->get_enabled());
         if (c.story)
         {
             EXPECT_EQ(reward->get_getCurrentActionID(), 1);
-            Raise(game::StoryTellingHandler::S().OnStoryTellingIsFin);
+            RaiseEvent(game::StoryTellingHandler::S().OnStoryTellingIsFin);
         }
         EXPECT_EQ(reward->get_getCurrentActionID(), c.button);
-        EXPECT_EQ(Handlers(game::ProjectCollisionBox::S().OnClicked), 1);
-        Raise(game::ProjectCollisionBox::S().OnClicked);
-        EXPECT_EQ(Handlers(game::ProjectCollisionBox::S().OnClicked), 0);
+        EXPECT_EQ(HandlerCount(game::ProjectCollisionBox::S().OnClicked), 1);
+        RaiseEvent(game::ProjectCollisionBox::S().OnClicked);
+        EXPECT_EQ(HandlerCount(game::ProjectCollisionBox::S().OnClicked), 0);
         if (c.sequenceAfter < 0)
             EXPECT_NE(Current(), c.checkpoint);
         else
@@ -161,15 +161,15 @@ TEST_F(TutorialBattleSequencesTest, TheButtonWaitsForTheRewardSceneAndAnotherSto
 {
     Ref<BattleRewardSeqState> reward = EnterReward(24);
     ASSERT_TRUE(reward);
-    Raise(game::BattleRewardSceneNewHandler::S().OnAnimationFinishPlayingEvent);
+    RaiseEvent(game::BattleRewardSceneNewHandler::S().OnAnimationFinishPlayingEvent);
     ASSERT_EQ(reward->get_getCurrentActionID(), 1);
     // Someone else listens for the story's end too: the sequence stays subscribed.
     bool heard = false;
     Ref<UlviAction> other = objrt::NewDelegate<UlviAction>([&heard](auto) { heard = true; });
     objrt::AddHandler(game::StoryTellingHandler::S().OnStoryTellingIsFin, other);
-    Raise(game::StoryTellingHandler::S().OnStoryTellingIsFin);
+    RaiseEvent(game::StoryTellingHandler::S().OnStoryTellingIsFin);
     EXPECT_TRUE(heard);
-    EXPECT_EQ(Handlers(game::StoryTellingHandler::S().OnStoryTellingIsFin), 2);
+    EXPECT_EQ(HandlerCount(game::StoryTellingHandler::S().OnStoryTellingIsFin), 2);
     objrt::RemoveHandler(game::StoryTellingHandler::S().OnStoryTellingIsFin, other);
     // No reward scene yet: the home button is pointed at once it exists.
     EXPECT_EQ(reward->get_getCurrentActionID(), 1);
@@ -254,10 +254,10 @@ TEST_F(TutorialBattleSequencesTest, TheFirstChapterEndsOnTheNextHomeLoadAndCompl
     // Straight after the battle reward it waits for the next scene load.
     EXPECT_EQ(Current(), 5);
     vanta::test::LogCapture log;
-    Raise(game::SceneService::S().OnPostSceneLoaded);
+    RaiseEvent(game::SceneService::S().OnPostSceneLoaded);
     EXPECT_NE(Current(), 5);
     EXPECT_EQ(Logged(log, "[OldharthEndSeqState] - EXIT5"), 1);
-    EXPECT_EQ(Handlers(game::ProjectCollisionBox::S().OnClicked), 0) << "no arrow in the first chapter";
+    EXPECT_EQ(HandlerCount(game::ProjectCollisionBox::S().OnClicked), 0) << "no arrow in the first chapter";
 }
 
 TEST_F(TutorialBattleSequencesTest, TheClaimStepPointsAtAClaimableAchievementOrGoesToTheCloseButton)
@@ -273,7 +273,7 @@ TEST_F(TutorialBattleSequencesTest, TheClaimStepPointsAtAClaimableAchievementOrG
     Ref<game::AchievementListHandler> list = Make("Daily", screenObject)->AddComponent<game::AchievementListHandler>();
     screen->m_dailyAchievementList = list;
     list->m_createdItems = objrt::New<game::AchievementListHandler::Items>();
-    Args none = objrt::Array<Ref<System::Object>>::New(0);
+    SequenceArgs none = objrt::Array<Ref<System::Object>>::New(0);
     {
         // A row without its item component.
         vanta::test::LogCapture log;
@@ -304,7 +304,7 @@ TEST_F(TutorialBattleSequencesTest, TheClaimStepPointsAtAClaimableAchievementOrG
     // The close button's tap ends the chapter: the enhance lesson follows.
     end->setAction(6);
     objrt::AddHandler(game::ProjectCollisionBox::S().OnClicked, end->m_onActionFin);
-    Raise(game::ProjectCollisionBox::S().OnClicked);
+    RaiseEvent(game::ProjectCollisionBox::S().OnClicked);
     EXPECT_EQ(Current(), 6);
     EXPECT_EQ(Sequence(), 3);
 }
@@ -343,9 +343,9 @@ protected:
         Service()->get_getCurrTutoCP()->ChangeSeq(2);
         return TutorialService::getCurSeqAs<game::Oldharth1BattleSeqState>();
     }
-    static Args Drag(float y)
+    static SequenceArgs Drag(float y)
     {
-        Args args = objrt::Array<Ref<System::Object>>::New(1);
+        SequenceArgs args = objrt::Array<Ref<System::Object>>::New(1);
         (*args)[0] = objrt::Box(VantaEngine::Vector2(0.0f, y));
         return args;
     }
@@ -361,7 +361,7 @@ TEST_F(ZoneBattleTest, TheFirstWaveWaitsForTheStoryAndUnknownStepsHandOutNothing
     story->Start();
     Frames(3);
     EXPECT_TRUE(story->get_Running()) << "the battle waits while the story is up";
-    Raise(game::StoryTellingHandler::S().OnStoryTellingIsFin);
+    RaiseEvent(game::StoryTellingHandler::S().OnStoryTellingIsFin);
     EXPECT_TRUE(StepUntil([&] { return !story->get_Running(); }, 10));
     EXPECT_EQ(battle->get_getCurrentActionID(), 6);
     // The steps a tap reaches have no task of their own.
@@ -415,7 +415,7 @@ TEST_F(ZoneBattleTest, AnUpwardSwipePastTwentyEndsTheHeroicRushAndAMissingComboU
     battle->setAction(5);
     EXPECT_FALSE(battle->DoSelectAvatarButton(game::ELEMENT_TYPE::FIRE, 1));
     EXPECT_EQ(Logged(log, "[OldharthBattle1SeqState] no combo found for element type : FIRE"), 1);
-    EXPECT_EQ(Handlers(game::ProjectCollisionBox::S().OnClicked), 0);
+    EXPECT_EQ(HandlerCount(game::ProjectCollisionBox::S().OnClicked), 0);
     battle->setAction(3);
     Ref<UlviBase::Task> combo = battle->getTutorialTask();
     ASSERT_TRUE(combo);

@@ -56,12 +56,12 @@ using game::UnitDetailSeqState;
 using unitdetail_test::DetailHostCP;
 using Action = UnitDetailSeqState::ActionID;
 
-void Raise(const Ref<UlviAction>& event)
+void RaiseEvent(const Ref<UlviAction>& event)
 {
     VantaExtensions::DelegateExtensions::InvokeEvent(event, objrt::Array<Ref<System::Object>>::New(0));
 }
 
-int32_t Count(const Ref<UlviAction>& event)
+int32_t ListenerCount(const Ref<UlviAction>& event)
 {
     return event ? event->GetInvocationList()->Length() : 0;
 }
@@ -133,8 +133,8 @@ protected:
     }
     static int32_t Id(const Ref<UnitDetailSeqState>& lesson) { return lesson->get_getCurrentActionID(); }
     static int32_t Of(Action id) { return static_cast<int32_t>(id); }
-    void Tap() { Raise(game::ProjectCollisionBox::S().OnClicked); }
-    void StoryEnd() { Raise(game::StoryTellingHandler::S().OnStoryTellingIsFin); }
+    void Tap() { RaiseEvent(game::ProjectCollisionBox::S().OnClicked); }
+    void StoryEnd() { RaiseEvent(game::StoryTellingHandler::S().OnStoryTellingIsFin); }
 };
 
 TEST_F(UnitDetailLessonTest, TheLessonLeadsAUnitThroughEnhanceEvolutionAndEquipmentToItsEnd)
@@ -169,14 +169,14 @@ TEST_F(UnitDetailLessonTest, TheLessonLeadsAUnitThroughEnhanceEvolutionAndEquipm
         Tap();
         EXPECT_EQ(Id(lesson), Of(Action::indicateEnhanceButton));
         EXPECT_EQ(Arrows(), 1);
-        EXPECT_EQ(Count(game::ProjectCollisionBox::S().OnClicked), 1);
+        EXPECT_EQ(ListenerCount(game::ProjectCollisionBox::S().OnClicked), 1);
         // The tap that reaches the cap brings the evolution story.
         pupil->exp = ExpOfLevel(pupil->get_MaxLevel() + 1);
         ASSERT_EQ(pupil->GetCurrentLevel(), pupil->getMetaUnit()->get_MaxLevel());
         Tap();
         EXPECT_EQ(Id(lesson), Of(Action::ExplainEvolveUnit));
         EXPECT_EQ(Arrows(), 0);
-        EXPECT_EQ(Count(game::ProjectCollisionBox::S().OnClicked), 0);
+        EXPECT_EQ(ListenerCount(game::ProjectCollisionBox::S().OnClicked), 0);
         // What the evolution lacks is given before the promote arrow.
         StoryEnd();
         EXPECT_EQ(Id(lesson), Of(Action::IndicateEvolveButton));
@@ -187,9 +187,9 @@ TEST_F(UnitDetailLessonTest, TheLessonLeadsAUnitThroughEnhanceEvolutionAndEquipm
         // The promote tap waits for the evolution animation's end.
         Tap();
         EXPECT_EQ(Id(lesson), Of(Action::IndicateEvolveButton));
-        EXPECT_EQ(Count(UIUnitSquad::S().OnEvolveUnitComplete), 1);
-        Raise(UIUnitSquad::S().OnEvolveUnitComplete);
-        EXPECT_EQ(Count(UIUnitSquad::S().OnEvolveUnitComplete), 0);
+        EXPECT_EQ(ListenerCount(UIUnitSquad::S().OnEvolveUnitComplete), 1);
+        RaiseEvent(UIUnitSquad::S().OnEvolveUnitComplete);
+        EXPECT_EQ(ListenerCount(UIUnitSquad::S().OnEvolveUnitComplete), 0);
         EXPECT_FALSE(ColliderOn(hub->GetEnhanceButton()));
         EXPECT_EQ(Id(lesson), Of(Action::ExplainEquipItem));
         // Without a weapon for the unit every weapon of the master data is given.
@@ -217,7 +217,7 @@ TEST_F(UnitDetailLessonTest, TheLessonLeadsAUnitThroughEnhanceEvolutionAndEquipm
         // Only while the host is the tutorial's current checkpoint does the end complete it.
         EXPECT_EQ(host->m_ends, current ? 1 : 0);
         EXPECT_EQ(Arrows(), 0);
-        EXPECT_EQ(Count(game::StoryTellingHandler::S().OnStoryTellingIsFin), 0);
+        EXPECT_EQ(ListenerCount(game::StoryTellingHandler::S().OnStoryTellingIsFin), 0);
         // Leaving the lesson closes its steps: a late tap finds none.
         host->ChangeSeq(1);
         EXPECT_EQ(Id(lesson), Of(Action::DoNothing));
@@ -246,7 +246,7 @@ TEST_F(UnitDetailLessonTest, AUnitAtItsCapGoesFromTheListStraightToThePromoteBut
     EXPECT_EQ(Id(lesson), Of(Action::IndicateEvolveButton));
     EXPECT_EQ(Arrows(), 1);
     EXPECT_EQ(Pointed(), hub->GetPromoteButton());
-    EXPECT_EQ(Count(game::ProjectCollisionBox::S().OnClicked), 1);
+    EXPECT_EQ(ListenerCount(game::ProjectCollisionBox::S().OnClicked), 1);
 }
 
 TEST_F(UnitDetailLessonTest, TheLessonWaitsForTheUnitScreenAndStopsWhereNothingCanBeTaught)
@@ -293,7 +293,7 @@ TEST_F(UnitDetailLessonTest, TheLessonWaitsForTheUnitScreenAndStopsWhereNothingC
             shown |= c.message && texts.size() > 1 && texts[0] == "Error" && texts[1] == c.message;
         }
         EXPECT_EQ(shown, c.message != nullptr);
-        EXPECT_EQ(Count(game::ProjectCollisionBox::S().OnClicked), c.action == 0 ? 1 : 0);
+        EXPECT_EQ(ListenerCount(game::ProjectCollisionBox::S().OnClicked), c.action == 0 ? 1 : 0);
         // Units kept at their level: none of these is the leader's prepared unit.
         for (const Ref<Unit>& unit : units)
             EXPECT_EQ(unit->GetCurrentLevel(), 5);

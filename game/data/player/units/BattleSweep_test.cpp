@@ -10,8 +10,8 @@ using namespace units_test;
 using game::BattleData;
 using game::GameUtility;
 
-int g_Posts = 0;
-void CountPost() { ++g_Posts; }
+int g_SweepPosts = 0;
+void CountSweepPost() { ++g_SweepPosts; }
 
 class SweepTest : public UnitsFixture
 {
@@ -19,7 +19,7 @@ protected:
     void SetUp() override
     {
         UnitsFixture::SetUp();
-        g_Posts = 0;
+        g_SweepPosts = 0;
         Populate("dungeon_stats", Rows({{5, R"("mr": 50, "lr": 60, "tl": 61, "dt": 1, "gg": 150, "pe": 20, "ue": 40)"}}));
         Populate("dungeon_battle_group", Rows({{1, R"("gi": 50, "mq": 1, "ch": 1, "rl": 101)"},
                                                {2, R"("gi": 50, "mq": 2, "ch": 1, "rl": 101)"},
@@ -34,7 +34,7 @@ protected:
                                     {5, R"("ri": 61, "t": 1, "li": 0, "qr": "9;9", "ch": 100)"}}));
         Populate("game_variables", Rows({{2, R"("v": "10")"}, {3, R"("v": "20")"}}));
         UlviBase::GameLoader::get_Instance()->get_GameStateManager()->postingToS3RestrictionCheck =
-            objrt::NewDelegate<UlviBase::PostingToS3RestrictionCheck>(&CountPost);
+            objrt::NewDelegate<UlviBase::PostingToS3RestrictionCheck>(&CountSweepPost);
     }
     void TearDown() override
     {
@@ -93,7 +93,7 @@ TEST_F(SweepTest, TwoTicketsGiveTwoResultsEachGrantedAndPosted)
         Player()->battleData->GiveEndBattleReward(true);
         earned += result->gold;
     }
-    EXPECT_EQ(g_Posts, 2);
+    EXPECT_EQ(g_SweepPosts, 2);
     EXPECT_EQ(Player()->GetGold(), gold + static_cast<uint32_t>(earned));
     EXPECT_EQ(Player()->GetItemFromInventory(700u)->amount, 4);
     // A sweep gives the squad no experience.
