@@ -109,10 +109,8 @@ Ref<Dict> ArenaUnitForm(const Ref<Unit>& unit)
         {
             if (!stack.value)
                 continue;
-            Ref<Dict> entry = objrt::New<Dict>();
-            entry->set_Item(Text("_id"), objrt::Box(stack.value->_id));
+            Ref<Dict> entry = stack.value->ToDict();
             entry->set_Item(Text("iId"), objrt::Box(stack.value->equipmentId));
-            entry->set_Item(Text("amt"), objrt::Box(stack.value->amount));
             stacks->set_Item(stack.key, entry);
         }
         form->set_Item(Text("equipments"), stacks);

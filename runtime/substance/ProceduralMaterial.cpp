@@ -410,11 +410,7 @@ void ProceduralMaterial::ApplyInputs(int pass, std::set<uint32_t>& renderSet, bo
         else if (image)
         {
             if (k < m_TextureInputs.size())
-            {
-                // A texture set again may hold new pixels: the next request copies them.
-                m_TextureInputs[k].copiedFrom = 0;
                 result = substanceHandlePushInput(handle, 0, input.internalIndex, type, m_TextureInputs[k].descriptor, 0);
-            }
             else
                 ErrorStringObject("failed to apply substance input image", this);
         }
@@ -600,15 +596,6 @@ void ProceduralMaterial::ApplyTextureInput(unsigned inputIndex, SubstanceTexture
         else
             kept.image.buffer = slot.image->data;
     }
-    // The pixels copied for an earlier request serve again (an animated material asks at
-    // every step) until the input's texture is another one or is set again.
-    const InstanceID sourceID = slot.source != nullptr ? slot.source->GetInstanceID() : 0;
-    if (sameRequest && sourceID != 0 && slot.copiedFrom == sourceID)
-    {
-        request.image = kept.image;
-        return;
-    }
-    slot.copiedFrom = 0;
     PixelImage& image = *slot.image;
     auto fill = [&](float r, float g, float b, float a) {
         auto byte = [](float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
@@ -618,10 +605,7 @@ void ProceduralMaterial::ApplyTextureInput(unsigned inputIndex, SubstanceTexture
     if (slot.source == nullptr)
         fill(0, 0, 0, 0);
     else if (slot.source->ExtractImage(image, 0))
-    {
         FlipPixelImageY(image);
-        slot.copiedFrom = sourceID;
-    }
     else
     {
         ErrorStringObject("Incorrect ProceduralMaterial input", this);
@@ -645,7 +629,6 @@ void ProceduralMaterial::ReleaseTextureInputImage(SubstanceTextureInputSlot& slo
 {
     delete slot.image;
     slot.image = nullptr;
-    slot.copiedFrom = 0;
 }
 
 void ProceduralMaterial::ReleaseTextureInputBuffers()

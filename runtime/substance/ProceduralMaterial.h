@@ -155,9 +155,6 @@ struct SubstanceTextureInputSlot
     PixelImage* image = nullptr;
     SubstanceTextureInputDesc* descriptor = nullptr; // zeroed at creation
     uint16_t* buffer = nullptr;    // 16-bit pixels, for the kit's 16-bit formats only
-    // The texture whose pixels the image holds (0: none yet, or to be copied again): a
-    // later request for the same size and format from the same texture reuses them.
-    InstanceID copiedFrom = 0;
 };
 
 // One linked package shared by the materials linked together.

@@ -622,10 +622,9 @@ TEST_F(ProceduralMaterialTest, ATextureInputIsHandedOverFlippedBlackWhenMissingA
     }
 }
 
-// A texture input's pixels are copied once for a size and format and handed over again
-// at later requests (an animated material asks at every step), until the input is set
-// again or names another texture.
-TEST_F(ProceduralMaterialTest, ATextureInputsCopyIsKeptUntilItsTextureIsSetAgain)
+// Every request for a texture input fills its image from the texture anew: pixels changed
+// on the texture since the last request are the ones handed over.
+TEST_F(ProceduralMaterialTest, EachTextureInputRequestCopiesTheTexturesCurrentPixels)
 {
     const std::vector<uint8_t> bytes = ImagePackageBytes();
     auto* archive = Keep(Make<SubstanceArchive>("Images"));
@@ -654,8 +653,6 @@ TEST_F(ProceduralMaterialTest, ATextureInputsCopyIsKeptUntilItsTextureIsSetAgain
     material->GetInputs()[0].value.scalar[0] = material->GetInputs()[0].value.scalar[1] = 3;
     material->PostLoad(1);
     ASSERT_TRUE(PumpUntilComputed(material));
-    ASSERT_EQ(texture->GetBakedData().size(), 8u * 8u * 4u);
-    EXPECT_EQ(texture->GetBakedData()[2], 255) << "blue";
 
     // The kit's requests, as the worker's callback makes them.
     const unsigned index = material->GetInputs()[1].internalIndex;
@@ -669,16 +666,7 @@ TEST_F(ProceduralMaterialTest, ATextureInputsCopyIsKeptUntilItsTextureIsSetAgain
     };
     EXPECT_EQ(ask(), (std::vector<uint8_t>{0, 0, 255, 255}));
     paint(ColorRGBAf(1, 0, 0, 1));
-    EXPECT_EQ(ask(), (std::vector<uint8_t>{0, 0, 255, 255})) << "the copy is kept";
-
-    // Set again, the texture is copied anew for the computation.
-    SubstanceValue value;
-    value.texture = picture->GetInstanceID();
-    material->QueueInputValue("picture", value);
-    material->RebuildTextures();
-    ASSERT_TRUE(PumpUntilComputed(material));
-    EXPECT_EQ(std::vector<uint8_t>(texture->GetBakedData().begin(), texture->GetBakedData().begin() + 4),
-              (std::vector<uint8_t>{255, 0, 0, 255}));
+    EXPECT_EQ(ask(), (std::vector<uint8_t>{255, 0, 0, 255})) << "the texture's new pixels";
 }
 
 TEST_F(ProceduralMaterialTest, AnUnsupportedInputIsReportedAndABadPackageBreaksOnlyItsMaterial)

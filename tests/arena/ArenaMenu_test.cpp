@@ -113,6 +113,7 @@ protected:
         menu->m_labelPlayerAPValue = Make("AP", root)->AddComponent<game::UILabel>();
         menu->m_labelPlayerAttackValue = Make("Attack", root)->AddComponent<game::UILabel>();
         menu->m_teamPowerValue = Make("TeamPower", root)->AddComponent<game::UILabel>();
+        menu->m_labelLeader = Make("LeaderLabel", root)->AddComponent<game::UILabel>();
         menu->m_squadData = Make("SquadData", root)->AddComponent<game::PlayerSquadData>();
         menu->m_gemList = UIPVPMenu::GOArray::New(5);
         for (int i = 0; i < 5; ++i)
@@ -217,7 +218,7 @@ TEST_F(ArenaMenuTest, TheMenuShowsTheArenaSquadsAttackAndTeamPower)
 
 // The menu's squad widget shows the arena squad slot by slot; its leader mode puts arrows
 // over the squad's units, and the unit tapped there leads the arena formation (kept on
-// the server); a squad edit that removed the leader gives the lead to its first unit.
+// the server); a squad edit redraws the widget and the squad's attack.
 TEST_F(ArenaMenuTest, TheSquadWidgetShowsTheArenaSquadAndPicksItsLeader)
 {
     Ref<game::Unit> first = Player()->GetPVPFormation(0)->get_Item(0);
@@ -250,6 +251,7 @@ TEST_F(ArenaMenuTest, TheSquadWidgetShowsTheArenaSquadAndPicksItsLeader)
     EXPECT_EQ(shown(), "12----");
     EXPECT_EQ(Text(Slot(menu, 0)->m_lvlLabel), std::to_string(first->GetCurrentLevel()));
 
+    EXPECT_EQ(Text(menu->m_labelLeader), "Leader") << "the leader button's text, localized";
     // Leader mode on and off, then on again and a pick.
     menu->OnSetLeaderClicked();
     EXPECT_TRUE(menu->m_battleSetupSquadListHandler->IsLeaderMode());
@@ -266,10 +268,9 @@ TEST_F(ArenaMenuTest, TheSquadWidgetShowsTheArenaSquadAndPicksItsLeader)
     EXPECT_TRUE(StepUntil([&] { return Requests("base/arena/update_formation/") > sent; }))
         << "the formation with its leader is sent";
 
-    // The leader taken out of the squad by an edit: its first unit leads.
+    // The squad saved by an edit is drawn again with its attack.
     formation({0, first->get_ID()});
     menu->OnSquadEditComplete(nullptr);
-    EXPECT_EQ(Player()->GetPVPLeaderDBID(), first->get_ID());
     EXPECT_EQ(shown(), "-1----");
     EXPECT_EQ(Text(menu->m_labelPlayerAttackValue), std::to_string(first->GetTotalAttack()));
 }

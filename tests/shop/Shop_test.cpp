@@ -572,10 +572,10 @@ TEST_F(ShopTest, UpdatingRankFourRefillsTheSecondCreatedCell)
 }
 }
 
-// The shop opened again with the same answer reuses the last reading; each opening
-// still gets a list of packs of its own (the store check cuts it in place), and any
-// other answer is read anew.
-TEST(ShopListing, AnAnswerReadAgainGivesItsOwnPacksAndAnotherAnswerIsReadAnew)
+// Each reading of an answer is its own: the store check cuts one opening's list of packs
+// in place and the purchase flow keeps its records, so neither reaches a later opening
+// that reads the same answer; any other answer gives its own listing.
+TEST(ShopListing, EachReadingOfAnAnswerIsItsOwn)
 {
     auto answer = [](const char* pid, int spent) {
         return S(std::string(R"({"packs":[{"_id":1,"pid":")") + pid +
@@ -588,6 +588,8 @@ TEST(ShopListing, AnAnswerReadAgainGivesItsOwnPacksAndAnotherAnswerIsReadAnew)
     };
     Ref<game::MShopGemsData> opened = ShopLayerNewHandler::ReadGemListing(answer("listing.one", 7));
     ASSERT_TRUE(opened);
+    Ref<game::MShopPackInfo> kept = opened->packs->get_Item(1);
+    kept->pid = S("changed.by.an.opening");
     opened->packs->RemoveAt(0);
     struct Case
     {
@@ -612,6 +614,8 @@ TEST(ShopListing, AnAnswerReadAgainGivesItsOwnPacksAndAnotherAnswerIsReadAnew)
             continue;
         EXPECT_EQ(listing->packs->get_Count(), 2) << c.what;
         EXPECT_NE(listing->packs.Get(), opened->packs.Get()) << c.what;
+        EXPECT_NE(listing->packs->get_Item(1).Get(), kept.Get()) << c.what;
+        EXPECT_EQ(Utf8(listing->packs->get_Item(1)->pid), "second") << c.what;
         EXPECT_EQ(listing->total_spend_cur_month, c.spent) << c.what;
         listing->packs->Clear();
     }

@@ -8,6 +8,7 @@
 #include <rapidjson/writer.h>
 
 #include <algorithm>
+#include <cmath>
 #include <tuple>
 #include <vector>
 
@@ -102,7 +103,8 @@ rapidjson::Value EmptyFormation(rapidjson::Document::AllocatorType& a)
     return f;
 }
 
-// A whole number from lo to hi, as the game's reader puts a number into an integer field.
+// A whole number from lo to hi (bounds within 32 bits), as the game's reader puts a
+// number into an integer field. The range is checked before anything is converted.
 bool Whole(const rapidjson::Value& v, double lo, double hi)
 {
     if (!v.IsNumber())
@@ -110,11 +112,23 @@ bool Whole(const rapidjson::Value& v, double lo, double hi)
     const double d = v.IsInt64() ? static_cast<double>(v.GetInt64())
                      : v.IsUint64() ? static_cast<double>(v.GetUint64())
                                     : v.GetDouble();
-    return d == static_cast<double>(static_cast<int64_t>(d)) && d >= lo && d <= hi;
+    return d >= lo && d <= hi && std::trunc(d) == d;
+}
+
+// A whole number that fits 64 bits: written as an integer, or as a number with no
+// fraction below 2^63 in size.
+bool WholeInt64(const rapidjson::Value& v)
+{
+    if (v.IsInt64())
+        return true;
+    if (!v.IsDouble())
+        return false;
+    constexpr double kTwoTo63 = 9223372036854775808.0;
+    const double d = v.GetDouble();
+    return d >= -kTwoTo63 && d < kTwoTo63 && std::trunc(d) == d;
 }
 
 constexpr double kInt32Min = -2147483648.0, kInt32Max = 2147483647.0, kUint32Max = 4294967295.0;
-constexpr double kInt64Limit = 9223372036854775807.0;
 
 // The unit fields the game reads from an opponent's formation, by kind.
 enum class Kind
@@ -151,7 +165,7 @@ bool OfKind(const rapidjson::Value& v, Kind kind)
     case Kind::Uint32:
         return Whole(v, 0, kUint32Max);
     case Kind::Int64:
-        return Whole(v, -kInt64Limit, kInt64Limit);
+        return WholeInt64(v);
     case Kind::Number:
         return v.IsNumber();
     case Kind::Bool:
@@ -162,7 +176,7 @@ bool OfKind(const rapidjson::Value& v, Kind kind)
         // A map of equipment stacks: each null or {"equipmentId"/"iId", "amount"/"amt"}.
         if (v.IsNull())
             return true;
-        if (!v.IsObject())
+        if (!v.IsObject() || v.MemberCount() > kArenaUnitEquipmentStacks)
             return false;
         for (const auto& stack : v.GetObject())
         {

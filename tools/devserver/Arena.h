@@ -58,7 +58,8 @@ public:
     // an object whose "current_formation" and "current_formation_units" are arrays of
     // at most kArenaFormationSlots slot ids (whole numbers) and units (null or objects
     // whose unit fields hold their kinds: whole numbers in their range, numbers,
-    // booleans, an equipment map), and whose "leader_id" is an unsigned 32-bit number.
+    // booleans, an equipment map of at most kArenaUnitEquipmentStacks stacks), and whose
+    // "leader_id" is an unsigned 32-bit number.
     // Other accounts' games read every opponent of their matching list by these kinds
     // and refuse the whole list for one mistyped field.
     static bool FormationReadable(const rapidjson::Value& formation);
@@ -134,4 +135,7 @@ constexpr int kStatusNoArenaEnergy = 606;
 constexpr int kStatusBadFormation = 607;
 // The slots of an arena formation: five units and the ally's.
 constexpr rapidjson::SizeType kArenaFormationSlots = 6;
+// The most equipment stacks a unit of a formation holds: a unit wears one piece in each
+// of its three slots (weapon, armour, accessory).
+constexpr rapidjson::SizeType kArenaUnitEquipmentStacks = 3;
 }

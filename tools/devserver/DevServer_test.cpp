@@ -2385,7 +2385,8 @@ TEST_F(DevServerAccountsTest, ArenaLeaguesRiseAndFallWithThePoints)
 }
 
 // A formation other accounts' games could not read as an opponent (a mistyped unit
-// field, too many slots, a slot id that is not a whole number) is refused on both
+// field, a number outside its field's range, more equipment stacks than a unit wears,
+// too many slots, a slot id that is not a whole number) is refused on both
 // arena calls, and the one kept before stays; the game's own form, equipment included,
 // is kept and listed to another account as sent.
 TEST_F(DevServerAccountsTest, ArenaFormationsOthersCannotReadAreRefused)
@@ -2405,8 +2406,10 @@ TEST_F(DevServerAccountsTest, ArenaFormationsOthersCannotReadAreRefused)
     };
     const std::string good = formation(
         R"([{"_id":77,"unit_id":3901,"exp":0,"rarity":1,"rank":1,"hp_gained":1.5,"is_locked":false,
-            "skill_level":"kept as text: not read","equipments":{"0":{"_id":5,"iId":710001,"amt":1}}},
-           null,null,null,null,null])");
+            "skill_level":"kept as text: not read","combo_cooldown_Time":9223372036854775807,
+            "equipments":{"0":{"_id":5,"iId":710001,"amt":1},"1":{"iId":720001,"amt":1},"2":null}},
+           {"_id":78,"unit_id":3902,"combo_cooldown_Time":-9223372036854775808,"exp":2147483647},
+           null,null,null,null])");
     ASSERT_EQ(Status(Call("/base/arena/main/?", key, session, good)), 0);
     auto kept = [&] {
         rapidjson::Document d = CallData(Call("/base/arena/update_formation/?", key, session));
@@ -2417,6 +2420,7 @@ TEST_F(DevServerAccountsTest, ArenaFormationsOthersCannotReadAreRefused)
     };
     const std::string before = kept();
     EXPECT_NE(before.find("710001"), std::string::npos) << before;
+    EXPECT_NE(before.find("9223372036854775807"), std::string::npos) << before;
 
     const std::string wrong[] = {
         formation(R"([{"_id":77,"unit_id":"3901"}])"),
@@ -2427,6 +2431,14 @@ TEST_F(DevServerAccountsTest, ArenaFormationsOthersCannotReadAreRefused)
         formation(R"([{"_id":77,"unit_id":-1}])"),
         formation(R"([{"_id":77,"unit_id":3901,"equipments":{"0":{"iId":"710001","amt":1}}}])"),
         formation(R"([{"_id":77,"unit_id":3901,"equipments":[1]}])"),
+        formation(R"([{"_id":77,"unit_id":3901,"equipments":{"0":null,"1":null,"2":null,"3":null}}])"),
+        formation(R"([{"_id":77,"unit_id":3901,"exp":1e300}])"),
+        formation(R"([{"_id":77,"unit_id":3901,"exp":2147483648}])"),
+        formation(R"([{"_id":77,"unit_id":4294967296}])"),
+        formation(R"([{"_id":77,"unit_id":3901,"combo_cooldown_Time":9223372036854775808}])"),
+        formation(R"([{"_id":77,"unit_id":3901,"combo_cooldown_Time":1e300}])"),
+        formation(R"([{"_id":77,"unit_id":3901,"combo_cooldown_Time":9.3e18}])"),
+        formation(R"([{"_id":77,"unit_id":3901,"combo_cooldown_Time":1.5}])"),
         formation(R"(["3901"])"),
         formation(R"([null,null,null,null,null,null,null])"),
         formation("[]", "[77,0,0,0,0,0,0]"),

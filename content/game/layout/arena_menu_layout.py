@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
-"""The arena's road (path ids 78000-78999): the PVPArenaScene level (the arena menu, UIPVPMenu,
-with its opponent card template carrying UIPVPPlayerInfo), UiLayers/UIPvpConfirmation (the
-battle confirmation, UIPVPConfirmation), UiLayers/UIPVPBattleResultNew (the battle result,
-UIPVPBattleResult) and UiLayers/UIPVPRankInfo (the leagues by name, UIPVPRankInfo). Each
+"""The arena's road (path ids 78000-78949, and 79850-79999 for the level's squad widget): the
+PVPArenaScene level (the arena menu, UIPVPMenu, with its opponent card template carrying
+UIPVPPlayerInfo), UiLayers/UIPvpConfirmation (the battle confirmation, UIPVPConfirmation),
+UiLayers/UIPVPBattleResultNew (the battle result, UIPVPBattleResult) and UiLayers/UIPVPRankInfo
+(the leagues by name, UIPVPRankInfo). Each
 prefab carries its handlers' script objects at the end of its block; the level carries its
 own after its objects.
 Run from anywhere: python3 content/game/layout/arena_menu_layout.py"""
@@ -68,8 +69,8 @@ LEVEL_SCRIPTS = [('UIPVPMenu', 'Screens/PVP', 'Morva.dll'), ('UIPVPPlayerInfo', 
                  ('UIButtonMessage', 'NGUI', 'MorvaKits.dll'), ('PlayerSquadData', 'Battle', 'Morva.dll'),
                  ('BattleSetupSquadListHandler', 'Battle', 'Morva.dll'),
                  ('BattleConfirmSquadUnitItem', 'Battle', 'Morva.dll')]
-# The squad widget's own path ids (the level's block is too small for its slots); its last
-# slot takes ids of the level's block.
+# The squad widget's own path ids (the level's block, 78000-78399, is too small for all its
+# slots, and no free range holds the whole widget); its last slot takes ids of the level's block.
 SQUAD_BASE, SQUAD_LAST = 79850, 79999
 SQUAD_SLOTS, SQUAD_STEP, SQUAD_CELL = 6, 32, 28
 
@@ -194,7 +195,7 @@ def write_level():
     squad_list = menu_squad_widget(s, panel, menu, scripts, (110, 206, -1))
     squad_setup, _ = s.button(panel, "SquadButton", "ARENA_SQUADSETUP_TEXT", (80, 244), (100, 24), menu,
                               "OnSquadButtonClicked")
-    s.button(panel, "LeaderButton", "Leader", (170, 244), (64, 24), menu, "OnSetLeaderClicked")
+    _, leader = s.button(panel, "LeaderButton", "LEADER_TEXT", (170, 244), (64, 24), menu, "OnSetLeaderClicked")
 
     opponents = panel.add(Node("Opponents"))
     opp_title = opponents.add(s.label("OpponentsTitle", "ARENA_OPPONENTS_TEXT", (360, 80), 11, 3, TITLE))
@@ -223,7 +224,7 @@ def write_level():
         ('comp', 'm_labelBonusBack', None), ('comp', 'm_labelBonusMid', None), ('comp', 'm_labelBonusFront', None),
         ('go', 'm_btnAddEnergy', add_energy), ('comp', 'm_btnRefresh', None), ('go', 'm_objOpponentList', opponents),
         ('comp', 'm_labelSeasonEnd', first(season_end)), ('comp', 'm_labelTeamPower', first(power_title)),
-        ('comp', 'm_teamPowerValue', first(power_value))])))
+        ('comp', 'm_teamPowerValue', first(power_value)), ('comp', 'm_labelLeader', leader)])))
     del title
     w = wp.Writer(LEVEL_BASE, scripts['UIPVPMenu'] - 1)
     w.assign(camera)

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""The arena's standings (path ids 78950-79999): UiLayers/UIPVPRanking (78950-79249, UIPVPRanking:
+"""The arena's standings (path ids 78950-79849): UiLayers/UIPVPRanking (78950-79249, UIPVPRanking:
 the overall, friends and league-reward tabs, each a list on a clipped, draggable panel with its
 hidden row template), UiLayers/UIPVPRecord (79250-79499, UIPVPRecord: the attack and defence
 tabs with their record lists), UiLayers/UIPVPResult (79500-79649, UIPVPResult: the standing's

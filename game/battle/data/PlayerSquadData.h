@@ -48,6 +48,10 @@ public:
     void setCurrentPlayerSquad(int32_t selectIndex);
     void updateCurrentSquad(objrt::Ref<Squad> newSquad);
     void updateCurrentSquadLeader(objrt::Ref<Squad> newSquad);
+    // Makes the unit the current squad's leader and saves the squad at the player's
+    // current formation; false (nothing changed) without a squad or when the unit
+    // leads already.
+    bool SetCurrentSquadLeader(objrt::Ref<Unit> unit, bool isPvp);
 
     // Editing the current squad (the one at the player's current formation).
     void AddUnitToCurrentSquad(objrt::Ref<Unit> newUnit);

@@ -194,6 +194,18 @@ void PlayerSquadData::updateCurrentSquadLeader(Ref<Squad> newSquad)
     VantaExtensions::DelegateExtensions::InvokeEvent(S().OnSquadLeaderUpdated);
 }
 
+bool PlayerSquadData::SetCurrentSquadLeader(Ref<Unit> unit, bool isPvp)
+{
+    Ref<Squad> squad = m_currentPlayerSquad;
+    // Formations and the leader list hold the units' database ids, not their kinds.
+    if (!unit || !squad || squad->get_leaderId() == static_cast<int32_t>(unit->get_ID()))
+        return false;
+    squad->set_leaderId(static_cast<int32_t>(unit->get_ID()));
+    updateCurrentSquad(squad);
+    SaveSquadChangesToGamePlayer(isPvp, get_currentPlayerSquadIdx());
+    return true;
+}
+
 void PlayerSquadData::AddUnitToCurrentSquad(Ref<Unit> newUnit)
 {
     Ref<Squad> squad = TakeCurrent();

@@ -237,15 +237,8 @@ void BattleSetupLayerHandler::OnEditSquadClicked()
 void BattleSetupLayerHandler::OnLeaderSet(Args param)
 {
     Ref<Unit> unit = param && param->Length() > 0 ? (*param)[0].As<Unit>() : nullptr;
-    Ref<Squad> squad = Alive(m_squadData) ? m_squadData->get_currentPlayerSquad() : nullptr;
-    Ref<GamePlayer> player = Player();
-    // Formations and the leader list hold the units' database ids, not their kinds.
-    if (!unit || !squad || !player || squad->get_leaderId() == static_cast<int32_t>(unit->get_ID()))
-        return;
-    squad->set_leaderId(static_cast<int32_t>(unit->get_ID()));
-    m_squadData->updateCurrentSquad(squad);
-    m_squadData->SaveSquadChangesToGamePlayer(m_isPvp, player->curr_formation_id);
-    InitSquadUnitUI();
+    if (Alive(m_squadData) && m_squadData->SetCurrentSquadLeader(unit, m_isPvp))
+        InitSquadUnitUI();
 }
 
 void BattleSetupLayerHandler::OnSetLeaderClicked()

@@ -193,35 +193,11 @@ void UIPVPMenu::InitPlayerSquad()
     SetTeamPower();
 }
 
-void UIPVPMenu::CheckLeaderUnit()
-{
-    Ref<GamePlayer> player = Player();
-    if (!Alive(m_squadData) || !player)
-        return;
-    m_squadData->UpdateSquadList(MorvaUtility::get_getPVPSquadList());
-    m_squadData->setCurrentPlayerSquad(0);
-    const uint32_t leader = player->GetPVPLeaderDBID();
-    if (leader != 0 && player->IsInCurrentPVPSquad(static_cast<int32_t>(leader)) != -1)
-        return;
-    Ref<Squad> squad = m_squadData->get_currentPlayerSquad();
-    if (!squad)
-        return;
-    squad->set_leaderId(static_cast<int32_t>(player->GetFirstPVPUnitDBID()));
-    m_squadData->updateCurrentSquad(squad);
-    m_squadData->SaveSquadChangesToGamePlayer(true, player->pvp_curr_formation_id);
-}
-
 void UIPVPMenu::OnLeaderSet(Args args)
 {
     Ref<Unit> unit = args && args->Length() > 0 ? (*args)[0].As<Unit>() : nullptr;
-    Ref<Squad> squad = Alive(m_squadData) ? m_squadData->get_currentPlayerSquad() : nullptr;
-    Ref<GamePlayer> player = Player();
-    if (!unit || !squad || !player || squad->get_leaderId() == static_cast<int32_t>(unit->get_ID()))
-        return;
-    squad->set_leaderId(static_cast<int32_t>(unit->get_ID()));
-    m_squadData->updateCurrentSquad(squad);
-    m_squadData->SaveSquadChangesToGamePlayer(true, player->pvp_curr_formation_id);
-    InitPlayerSquad();
+    if (Alive(m_squadData) && m_squadData->SetCurrentSquadLeader(unit, true))
+        InitPlayerSquad();
 }
 
 void UIPVPMenu::OnSetLeaderClicked()
@@ -240,14 +216,19 @@ void UIPVPMenu::SetTeamPower()
         m_teamPowerValue->set_text(Text(std::to_string(m_squadData->GetCurrentSquadTeamPower())));
 }
 
-void UIPVPMenu::InitText()
+void UIPVPMenu::SetPlayerAttack()
 {
-    if (!m_pvpData)
-        return;
     Ref<System::Collections::Generic::List<Ref<Squad>>> squads = MorvaUtility::get_getPVPSquadList();
     const int32_t attack = squads && squads->get_Count() > 0 && squads->get_Item(0) ? squads->get_Item(0)->GetTotalAttack() : 0;
     if (Alive(m_labelPlayerAttackValue))
         m_labelPlayerAttackValue->set_text(Text(std::to_string(attack)));
+}
+
+void UIPVPMenu::InitText()
+{
+    if (!m_pvpData)
+        return;
+    SetPlayerAttack();
     if (Alive(m_labelPlayerAPValue))
         m_labelPlayerAPValue->set_text(Text(std::to_string(m_pvpData->arena_point)));
     // A league without a maximum shows an empty bar rather than a division by zero.
@@ -281,6 +262,7 @@ void UIPVPMenu::InitLocalizedText()
         {m_labelFront, "TEAM_FRONT_TEXT"},
         {m_labelBonusMid, "DEF_TEXT"},
         {m_labelBonusFront, "ATK_TEXT"},
+        {m_labelLeader, "LEADER_TEXT"},
     };
     for (const auto& [label, key] : labels)
         shopui::Key(label, key);
@@ -418,9 +400,14 @@ void UIPVPMenu::OnTimerArenaEnergy()
         show(energy->fill_second_per_energy);
         return;
     }
+    StopEnergyTimer();
+}
+
+void UIPVPMenu::StopEnergyTimer()
+{
+    CancelInvoke(Key("OnTimerArenaEnergy"));
     if (Alive(m_labelTimer))
         m_labelTimer->set_text(Text("--:--"));
-    CancelInvoke(Key("OnTimerArenaEnergy"));
 }
 
 int32_t UIPVPMenu::GetRefreshCost()
@@ -465,11 +452,7 @@ void UIPVPMenu::OnPVPEnergyRestored(Args args)
         energy->current_arena_energy = std::clamp(refill->after_arena_energy, 0, std::max(energy->max_arena_energy, 0));
         // Full energy has nothing left to wait for: the countdown stops as at its end.
         if (energy->current_arena_energy >= energy->max_arena_energy)
-        {
-            CancelInvoke(Key("OnTimerArenaEnergy"));
-            if (Alive(m_labelTimer))
-                m_labelTimer->set_text(Text("--:--"));
-        }
+            StopEnergyTimer();
     }
     m_pvpData->erc = std::max(refill->erc, 0);
     InitGem();
@@ -477,11 +460,8 @@ void UIPVPMenu::OnPVPEnergyRestored(Args args)
 
 void UIPVPMenu::OnSquadEditComplete(Args)
 {
-    CheckLeaderUnit();
     InitPlayerSquad();
-    Ref<Squad> squad = Alive(m_squadData) ? m_squadData->get_currentPlayerSquad() : nullptr;
-    if (squad && Alive(m_labelPlayerAttackValue))
-        m_labelPlayerAttackValue->set_text(Text(std::to_string(squad->GetTotalAttack())));
+    SetPlayerAttack();
 }
 
 // ---------------------------------------------------------------- seasons and days
@@ -845,6 +825,7 @@ OBJRT_REGISTER(game::UIPVPMenu, "", "UIPVPMenu")
     c.Field("m_labelSeasonEnd", &T::m_labelSeasonEnd, Public);
     c.Field("m_labelTeamPower", &T::m_labelTeamPower, Public);
     c.Field("m_teamPowerValue", &T::m_teamPowerValue, Public);
+    c.Field("m_labelLeader", &T::m_labelLeader, Public);
     c.Field("m_pvpData", &T::m_pvpData, Private | NotSerialized);
     c.Field("m_opponentList", &T::m_opponentList, Private | NotSerialized);
     c.Field("m_dtNextEnergy", &T::m_dtNextEnergy, Private | NotSerialized);
@@ -885,7 +866,6 @@ OBJRT_REGISTER(game::UIPVPMenu, "", "UIPVPMenu")
     c.Method("OnSquadEditComplete", &T::OnSquadEditComplete, Public);
     c.Method("OnLeaderSet", &T::OnLeaderSet, Public);
     c.Method("OnSetLeaderClicked", &T::OnSetLeaderClicked, Public);
-    c.Method("CheckLeaderUnit", &T::CheckLeaderUnit, Public);
     c.Method("RefreshPVPOpponent", &T::RefreshPVPOpponent, Public);
     c.Method("CheckResources", &T::CheckResources, Public);
     c.Method("StartPVPBattleCoroutine", &T::StartPVPBattleCoroutine, Public);

@@ -69,6 +69,7 @@ public:
     objrt::Ref<UILabel> m_labelSeasonEnd;
     objrt::Ref<UILabel> m_labelTeamPower;
     objrt::Ref<UILabel> m_teamPowerValue;
+    objrt::Ref<UILabel> m_labelLeader;
     objrt::Ref<PVPData> m_pvpData;
     objrt::Ref<GOList> m_opponentList;
     // When the next energy point arrives, in UTC seconds.
@@ -93,14 +94,13 @@ public:
     void Init();
     void InitPlayerSquad();
     void SetTeamPower();
-    // The arena squad keeps a leader in its formation: its first unit when the one it
-    // had is gone.
-    void CheckLeaderUnit();
     // A unit of the squad widget picked in its leader mode ({unit}) leads the squad.
     void OnLeaderSet(Args args);
     // The leader button: the squad widget's leader mode on or off.
     void OnSetLeaderClicked();
     void InitText();
+    // The attack of the arena squad (its first formation) in its label.
+    void SetPlayerAttack();
     void InitLocalizedText();
     void InitPVPOpponent();
     void ClearOpponentList();
@@ -114,6 +114,8 @@ public:
     int32_t GetRefreshCost();
 
     void OnTimerArenaEnergy();
+    // The energy countdown stopped and its label blank ("--:--").
+    void StopEnergyTimer();
     void OnTimerSeasonStart();
     void OnTimerSeasonEnd();
     void OnTimerDailyEnd();

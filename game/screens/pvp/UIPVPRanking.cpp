@@ -146,7 +146,7 @@ void UIPVPRankingItemHandler::PopulateData(int32_t index)
         const auto leader = static_cast<uint32_t>(rankData->leader_id);
         MorvaCommon::ShowUnitThumbIcon(this, m_thumbLoad, m_thumbLoadKey, m_textureUnit, leader, false);
         Ref<GameMetaManager> tables = GameUtility::GetMetaManager();
-        Ref<MUnit> master = tables ? tables->GetMetaObject(leader, objrt::InternUtf8("unit_stats", 10)).As<MUnit>() : Ref<MUnit>(nullptr);
+        Ref<MUnit> master = tables ? tables->GetMetaObject(leader, OBJRT_STR("unit_stats")).As<MUnit>() : Ref<MUnit>(nullptr);
         if (master && Alive(m_starHandler))
             m_starHandler->SetRarity(master->get_RarityTier(), true);
     }

@@ -111,22 +111,6 @@ Ref<AppstoreItem> ProductOf(const Ref<MShopPackInfo>& pack, ShopState table)
     return store && pack ? store->getItemWithProductID(pack->pid, table) : nullptr;
 }
 
-// A listing of its own for one opening: the records are shared (nothing changes them
-// after a read), the list of packs is new, as the store check cuts it in place.
-Ref<MShopGemsData> CopyOfListing(const Ref<MShopGemsData>& read)
-{
-    Ref<MShopGemsData> copy = objrt::New<MShopGemsData>();
-    if (read->packs)
-    {
-        copy->packs = objrt::New<ShopPacks>();
-        copy->packs->AddRange(read->packs);
-    }
-    copy->first_time_promos = read->first_time_promos;
-    copy->sale_promos = read->sale_promos;
-    copy->total_spend_cur_month = read->total_spend_cur_month;
-    return copy;
-}
-
 // Drops the packs the store does not know from a listing, in place; the others keep
 // their order. A null entry is dropped quietly; a listing longer than a shop shows is
 // cut first.
@@ -327,17 +311,7 @@ objrt::Coro ShopLayerNewHandler::GetGemDataFromServer()
 
 Ref<MShopGemsData> ShopLayerNewHandler::ReadGemListing(Ref<String> answer)
 {
-    if (!answer)
-        return nullptr;
-    // The shop opened again while the listing did not change reads the same answer:
-    // the last reading is handed out again instead of reading the text anew.
-    Statics& s = S();
-    if (s.lastGemListing && s.lastGemAnswer && s.lastGemAnswer->View() == answer->View())
-        return CopyOfListing(s.lastGemListing);
-    Ref<MShopGemsData> read = UlviBase::Json::Read<MShopGemsData>(Utf8(answer));
-    s.lastGemAnswer = read ? answer : nullptr;
-    s.lastGemListing = read;
-    return read ? CopyOfListing(read) : nullptr;
+    return answer ? UlviBase::Json::Read<MShopGemsData>(Utf8(answer)) : nullptr;
 }
 
 Ref<MShopGemsData> ShopLayerNewHandler::KeepGemListing(Ref<String> answer)

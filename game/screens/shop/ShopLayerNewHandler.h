@@ -34,9 +34,6 @@ public:
     {
         objrt::Ref<UlviAction> OnYesButtonClicked;
         objrt::Ref<UlviAction> OnInAppPurchaseSuccess;
-        // The last gem listing answer read and its reading.
-        objrt::Ref<System::String> lastGemAnswer;
-        objrt::Ref<MShopGemsData> lastGemListing;
         static void Init(Statics&) {}
     };
     static Statics& S() { return objrt::StaticsOf<ShopLayerNewHandler>(); }
@@ -109,8 +106,7 @@ public:
     void LoadGemListWithData(objrt::Ref<MShopGemsData> data);
     void LoadBundleListWithData(objrt::Ref<MShopBundleData> data);
 
-    // The gem listing in a server answer, read (null when the answer is not one); an
-    // answer equal to the last one read gives a copy of that reading.
+    // The gem listing in a server answer, read (null when the answer is not one).
     static objrt::Ref<MShopGemsData> ReadGemListing(objrt::Ref<System::String> answer);
     // The listing read and kept on the player, where the panel and the purchase rule read it.
     static objrt::Ref<MShopGemsData> KeepGemListing(objrt::Ref<System::String> answer);

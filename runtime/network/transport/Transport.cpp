@@ -662,12 +662,6 @@ bool Peer::InterceptDatagram()
     return false;
 }
 
-bool Peer::Ping(const std::string& host, uint16_t port)
-{
-    uint32_t binary = 0;
-    return ResolveLoopback(host, binary) && Ping(SystemAddress{binary, port});
-}
-
 bool Peer::Ping(const SystemAddress& target)
 {
     const uint32_t binary = target.binaryAddress;

@@ -215,12 +215,10 @@ public:
     // The last measured round trip in milliseconds, -1 when not connected.
     int GetLastPing(const SystemAddress& target) const;
 
-    // An unconnected round trip: a datagram to the host and port that the peer there
-    // answers without a connection; the answer arrives as ID_PONG (then the sender's
-    // time in milliseconds, 64 bits) from that address. False when the host is not
-    // this machine or the peer cannot start.
-    bool Ping(const std::string& host, uint16_t port);
-    // The same to an address already resolved (false for port 0).
+    // An unconnected round trip: a datagram to the address that the peer there answers
+    // without a connection; the answer arrives as ID_PONG (then the sender's time in
+    // milliseconds, 64 bits) from that address. False for port 0 or when the peer
+    // cannot start.
     bool Ping(const SystemAddress& target);
 
     // The socket's look at a datagram before the connection protocol reads it: true when
