@@ -28,6 +28,10 @@ endfunction()
 
 set(VANTA_ART wesnoth CACHE STRING "The game's art: wesnoth (the packaged art set) or generated")
 set_property(CACHE VANTA_ART PROPERTY STRINGS wesnoth generated)
+# The battle's looping effects drawn from the set's halo frames: a player holding them grows
+# by about a megabyte every home-battle loop (what keeps them is not found yet), so they
+# stay bare game objects unless this is on.
+option(VANTA_ART_EFFECTS "Ship the battle's looping effects drawn from the art set" OFF)
 if(VANTA_ART STREQUAL "wesnoth")
   if(NOT VANTA_ART_DIR)
     vanta_default_art_dir(_vanta_art_default)
