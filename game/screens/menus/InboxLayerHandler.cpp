@@ -227,9 +227,8 @@ void InboxLetterListHandler::initList(int32_t count, ListType type, bool loop)
 
 void InboxLetterListHandler::RefreshListContent(int32_t index)
 {
-    if (m_data && m_data->Length() > 0)
-        if (Ref<InboxLetters> letters = (*m_data)[0].As<InboxLetters>())
-            m_inboxObjList = letters;
+    if (Ref<InboxLetters> letters = ListRecycling::FirstAs<InboxLetters>(m_data))
+        m_inboxObjList = letters;
     if (m_inboxObjList && index >= 0 && index < m_inboxObjList->get_Count())
         ShowEntryAt(index, m_inboxObjList->get_Item(index));
 }

@@ -42,9 +42,8 @@ void UIPVPDefenseResultListHandler::InitList(int32_t count, ListType listType, b
 
 void UIPVPDefenseResultListHandler::RefreshListContent(int32_t index)
 {
-    if (m_data && m_data->Length() > 0)
-        if (Ref<Battles> battles = (*m_data)[0].As<Battles>())
-            m_defenseDataList = battles;
+    if (Ref<Battles> battles = ListRecycling::FirstAs<Battles>(m_data))
+        m_defenseDataList = battles;
     if (m_defenseDataList && index >= 0 && index < m_defenseDataList->get_Count())
         ShowEntryAt(index, m_defenseDataList->get_Item(index));
 }
@@ -59,7 +58,7 @@ void UIPVPDefenseResultItemHandler::InitItem(Vector3 parentStartPos, int32_t ind
 void UIPVPDefenseResultItemHandler::SetData(Ref<ListRecycling::Data> data)
 {
     if (data && data->Length() > 0)
-        m_defenseData = (*data)[0].As<PVPBattleLogItem>();
+        m_defenseData = ListRecycling::FirstAs<PVPBattleLogItem>(data);
 }
 
 void UIPVPDefenseResultItemHandler::UpdateItem(int32_t index)

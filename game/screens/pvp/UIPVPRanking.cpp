@@ -57,10 +57,6 @@ template <class T> Ref<T> Stored(const char* key)
     return player ? player->GetPVPData(Text(key)).As<T>() : Ref<T>(nullptr);
 }
 
-template <class L> Ref<L> FirstAs(const Ref<ListRecycling::Data>& data)
-{
-    return data && data->Length() > 0 ? (*data)[0].As<L>() : Ref<L>(nullptr);
-}
 
 // The text as it is (the rows' labels are not fitted).
 void SetText(const Ref<UILabel>& label, const std::string& text)
@@ -101,7 +97,7 @@ void UIPVPRankingListHandler::InitList(int32_t dataCount, ListType listType, boo
 
 void UIPVPRankingListHandler::RefreshListContent(int32_t index)
 {
-    if (Ref<Rows> rows = FirstAs<Rows>(m_data))
+    if (Ref<Rows> rows = ListRecycling::FirstAs<Rows>(m_data))
         rankDataList = rows;
     if (rankDataList && index >= 0 && index < rankDataList->get_Count())
         ShowEntryAt(index, rankDataList->get_Item(index));
@@ -170,7 +166,7 @@ void UIPVPRankingRewardListHandler::InitList(int32_t dataCount, ListType listTyp
 
 void UIPVPRankingRewardListHandler::RefreshListContent(int32_t index)
 {
-    if (Ref<Leagues> leagues = FirstAs<Leagues>(m_data))
+    if (Ref<Leagues> leagues = ListRecycling::FirstAs<Leagues>(m_data))
         m_leagueRewardList = leagues;
     if (!m_leagueRewardList || index < 0 || index >= m_leagueRewardList->get_Count())
         return;

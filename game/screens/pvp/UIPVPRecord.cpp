@@ -46,10 +46,6 @@ void TabFace(const Ref<VE::GameObject>& button, const char* sprite)
 }
 
 // Element 0 of a list's data as a list of T; null otherwise.
-template <class L> Ref<L> FirstAs(const Ref<ListRecycling::Data>& data)
-{
-    return data && data->Length() > 0 ? (*data)[0].As<L>() : Ref<L>(nullptr);
-}
 }
 
 // ---------------------------------------------------------------- the lists
@@ -69,7 +65,7 @@ void UIPVPRecordListHandler::InitList(int32_t count, ListType listType, bool isL
 
 void UIPVPRecordListHandler::RefreshListContent(int32_t index)
 {
-    if (Ref<Logs> logs = FirstAs<Logs>(m_data))
+    if (Ref<Logs> logs = ListRecycling::FirstAs<Logs>(m_data))
         m_pvpBattleLogsList = logs;
     if (m_pvpBattleLogsList && index >= 0 && index < m_pvpBattleLogsList->get_Count())
         ShowEntryAt(index, m_pvpBattleLogsList->get_Item(index));
@@ -85,7 +81,7 @@ void UIPVPRecordItemHandler::InitItem(Vector3 parentStartPos, int32_t index, int
 void UIPVPRecordItemHandler::SetData(Ref<ListRecycling::Data> data)
 {
     if (data && data->Length() > 0)
-        m_logData = (*data)[0].As<PVPBattleLogItem>();
+        m_logData = ListRecycling::FirstAs<PVPBattleLogItem>(data);
 }
 
 void UIPVPRecordItemHandler::UpdateItem(int32_t index)

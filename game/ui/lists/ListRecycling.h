@@ -17,6 +17,13 @@ namespace game::ListRecycling
 using Items = System::Collections::Generic::List<objrt::Ref<VantaEngine::GameObject>>;
 using Data = objrt::Array<objrt::Ref<System::Object>>;
 
+// A list's or an item's data as its first entry's type: null for no data, no entry or
+// another type.
+template <class T> objrt::Ref<T> FirstAs(const objrt::Ref<Data>& data)
+{
+    return data && data->Length() > 0 ? (*data)[0].As<T>() : objrt::Ref<T>(nullptr);
+}
+
 // The number of pooled items for `wanted` over `count` entries: never more than the
 // entries, never negative; a loop of fewer than three gets one more.
 inline int32_t PoolSize(int32_t wanted, int32_t count, bool loopExtra)
