@@ -142,8 +142,9 @@ template <class S, class M> int32_t SlotSize(S* stack, const Ref<M>& meta, const
                    false);
         return 0;
     }
-    const int64_t slots = (int64_t{stack->amount} + size - 1) / size;
-    if (slots > kMostSlotsOfAStack)
+    // More than kMostSlotsOfAStack slots of `size` (no division: a refill asks this of
+    // every stack).
+    if (int64_t{stack->amount} > kMostSlotsOfAStack * size)
     {
         ::D::Error(String::NewUtf8("Error: the stack is too large to split! [" + std::string(label) + ":" +
                                    std::to_string(meta->_id) + "][amount:" + std::to_string(stack->amount) +
@@ -168,8 +169,6 @@ bool FillSlots(S* stack, uint32_t id, const Ref<M>& meta, const char* label, con
     const int32_t size = SlotSize(stack, meta, label);
     if (size <= 0)
         return false;
-    int32_t full = stack->amount / size;
-    int32_t rest = stack->amount % size;
     auto slot = [&](int32_t amount) {
         Ref<S> part;
         if (!pool)
@@ -185,10 +184,14 @@ bool FillSlots(S* stack, uint32_t id, const Ref<M>& meta, const char* label, con
         part->amount = amount;
         out->Add(part);
     };
-    for (int32_t i = 0; i < full; ++i)
+    // Full slots while more than one slot's worth is left, then the rest (a full slot
+    // when the amount divides evenly); nothing for an amount of 0 or less. Counted down
+    // rather than divided: most stacks fill one or two slots.
+    int32_t left = stack->amount;
+    for (; left > size; left -= size)
         slot(size);
-    if (rest >= 1)
-        slot(rest);
+    if (left >= 1)
+        slot(left);
     return true;
 }
 
