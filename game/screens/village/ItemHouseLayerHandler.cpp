@@ -87,37 +87,51 @@ void SortRunsById(std::vector<uint64_t>& runs)
     }
 }
 
-// The positions of a list's slots in ascending record id; slots of one id keep their
-// order. Neighbouring slots of one id (a stack's slots) are ordered as one run.
+// The positions of a list's slots in ascending record id, into `order`; slots of one id
+// keep their order. Neighbouring slots of one id (a stack's slots) are ordered as one run.
 template <class T, class Id>
-std::vector<int32_t> OrderById(const Ref<System::Collections::Generic::List<Ref<T>>>& list, Id id)
+void OrderById(const Ref<System::Collections::Generic::List<Ref<T>>>& list, Id id, std::vector<int32_t>& order)
 {
     thread_local std::vector<uint64_t> runs;     // id << 32 | the run's first position
-    thread_local std::vector<int32_t> runLength; // by first position
-    std::vector<int32_t> order;
+    thread_local std::vector<int32_t> runLength; // by run, in the order made
+    order.clear();
     runs.clear();
+    runLength.clear();
     const int32_t n = list ? list->get_Count() : 0;
-    runLength.assign(static_cast<std::size_t>(n), 0);
+    if (n == 0)
+        return;
+    const Ref<T>* slots = list->Data();
     for (int32_t i = 0; i < n;)
     {
-        const uint32_t key = id(list->get_Item(i));
+        const uint32_t key = id(slots[i]);
         int32_t end = i + 1;
-        while (end < n && id(list->get_Item(end)) == key)
+        while (end < n && id(slots[end]) == key)
             ++end;
-        runs.push_back(uint64_t{key} << 32 | static_cast<uint32_t>(i));
-        runLength[static_cast<std::size_t>(i)] = end - i;
+        // The run's index in the low half: its length is found again after the sort.
+        runs.push_back(uint64_t{key} << 32 | static_cast<uint32_t>(runLength.size()));
+        runLength.push_back(end - i);
         i = end;
     }
-    if (!std::is_sorted(runs.begin(), runs.end()))
-        SortRunsById(runs);
-    order.reserve(static_cast<std::size_t>(n));
+    order.resize(static_cast<std::size_t>(n));
+    int32_t* out = order.data();
+    if (std::is_sorted(runs.begin(), runs.end()))
+    {
+        for (int32_t i = 0; i < n; ++i)
+            out[i] = i;
+        return;
+    }
+    // First positions by run, in the order made (the runs are the list's in order).
+    thread_local std::vector<int32_t> runFirst;
+    runFirst.resize(runLength.size());
+    for (std::size_t r = 0, at = 0; r < runLength.size(); at += static_cast<std::size_t>(runLength[r]), ++r)
+        runFirst[r] = static_cast<int32_t>(at);
+    SortRunsById(runs);
     for (uint64_t run : runs)
     {
-        const int32_t first = static_cast<int32_t>(run & 0xffffffffu);
-        for (int32_t i = 0; i < runLength[static_cast<std::size_t>(first)]; ++i)
-            order.push_back(first + i);
+        const std::size_t r = static_cast<std::size_t>(run & 0xffffffffu);
+        for (int32_t i = 0, first = runFirst[r]; i < runLength[r]; ++i)
+            *out++ = first + i;
     }
-    return order;
 }
 
 
@@ -138,21 +152,50 @@ uint32_t EquipmentRecordId(const Ref<Equipment>& equipment)
 Ref<ItemHouseInvenItemListHandler::Entries> ItemHouseInvenItemListHandler::FillEntries(Ref<Items> items,
                                                                                      Ref<Equipments> equipment)
 {
-    m_entries->Clear();
-    auto entry = [&](bool isItem, Ref<Item> item, Ref<Equipment> equip) {
-        const int32_t at = m_entries->get_Count();
-        if (at == m_entryPool->get_Count())
-            m_entryPool->Add(objrt::New<ItemHouseInventItemData>());
-        Ref<ItemHouseInventItemData> slot = m_entryPool->get_Item(at);
-        slot->isItem = isItem;
-        slot->itemData = item;
-        slot->equipData = equip;
-        m_entries->Add(slot);
-    };
-    for (int32_t at : OrderById(items, ItemRecordId))
-        entry(true, items->get_Item(at), nullptr);
-    for (int32_t at : OrderById(equipment, EquipmentRecordId))
-        entry(false, nullptr, equipment->get_Item(at));
+    thread_local std::vector<int32_t> itemOrder, equipmentOrder;
+    OrderById(items, ItemRecordId, itemOrder);
+    OrderById(equipment, EquipmentRecordId, equipmentOrder);
+    const int32_t n = static_cast<int32_t>(itemOrder.size() + equipmentOrder.size());
+    while (m_entryPool->get_Count() < n)
+        m_entryPool->Add(objrt::New<ItemHouseInventItemData>());
+    // The entries are the pool's first n, in its order: a list already holding a prefix
+    // of the pool is cut or extended rather than rebuilt.
+    const int32_t had = m_entries->get_Count();
+    bool prefix = had <= m_entryPool->get_Count();
+    for (int32_t k = 0; prefix && k < had; ++k)
+        prefix = m_entries->Data()[k] == m_entryPool->Data()[k];
+    if (!prefix)
+        m_entries->Clear();
+    if (m_entries->get_Count() > n)
+        m_entries->RemoveRange(n, m_entries->get_Count() - n);
+    for (int32_t k = m_entries->get_Count(); k < n; ++k)
+        m_entries->Add(m_entryPool->Data()[k]);
+    if (n == 0)
+        return m_entries;
+    const Ref<ItemHouseInventItemData>* entries = m_entryPool->Data();
+    int32_t k = 0;
+    if (!itemOrder.empty())
+    {
+        const Ref<Item>* slots = items->Data();
+        for (int32_t at : itemOrder)
+        {
+            ItemHouseInventItemData* entry = entries[k++].Get();
+            entry->isItem = true;
+            entry->itemData = slots[at];
+            entry->equipData = nullptr;
+        }
+    }
+    if (!equipmentOrder.empty())
+    {
+        const Ref<Equipment>* slots = equipment->Data();
+        for (int32_t at : equipmentOrder)
+        {
+            ItemHouseInventItemData* entry = entries[k++].Get();
+            entry->isItem = false;
+            entry->itemData = nullptr;
+            entry->equipData = slots[at];
+        }
+    }
     return m_entries;
 }
 
