@@ -38,8 +38,8 @@ Ref<String> Str(const std::string& text)
     return String::NewUtf8(text);
 }
 
-// Orders runs (id << 32 | first position, made in ascending position) by id, runs of
-// one id keeping their order: the same order as sorting the whole keys. A player's ids
+// Orders runs (id << 32 | a position, made in ascending position) by id, runs of one id
+// keeping their order: the same order as sorting the whole keys. A player's ids
 // lie close together: within a span of a few times the runs' count, one counting pass
 // over the span; else a stable radix sort over the bytes of the id that differ.
 void SortRunsById(std::vector<uint64_t>& runs)
@@ -152,9 +152,29 @@ uint32_t EquipmentRecordId(const Ref<Equipment>& equipment)
 Ref<ItemHouseInvenItemListHandler::Entries> ItemHouseInvenItemListHandler::FillEntries(Ref<Items> items,
                                                                                      Ref<Equipments> equipment)
 {
+    return Fill(items, equipment, false);
+}
+
+Ref<ItemHouseInvenItemListHandler::Entries> ItemHouseInvenItemListHandler::Fill(const Ref<Items>& items,
+                                                                              const Ref<Equipments>& equipment,
+                                                                              bool ordered)
+{
     thread_local std::vector<int32_t> itemOrder, equipmentOrder;
-    OrderById(items, ItemRecordId, itemOrder);
-    OrderById(equipment, EquipmentRecordId, equipmentOrder);
+    auto inOrder = [](int32_t count, std::vector<int32_t>& order) {
+        order.resize(static_cast<std::size_t>(count));
+        for (int32_t i = 0; i < count; ++i)
+            order[static_cast<std::size_t>(i)] = i;
+    };
+    if (ordered)
+    {
+        inOrder(items ? items->get_Count() : 0, itemOrder);
+        inOrder(equipment ? equipment->get_Count() : 0, equipmentOrder);
+    }
+    else
+    {
+        OrderById(items, ItemRecordId, itemOrder);
+        OrderById(equipment, EquipmentRecordId, equipmentOrder);
+    }
     const int32_t n = static_cast<int32_t>(itemOrder.size() + equipmentOrder.size());
     while (m_entryPool->get_Count() < n)
         m_entryPool->Add(objrt::New<ItemHouseInventItemData>());
@@ -201,9 +221,19 @@ Ref<ItemHouseInvenItemListHandler::Entries> ItemHouseInvenItemListHandler::FillE
 
 void ItemHouseInvenItemListHandler::InitList(Ref<Items> m_itemList, Ref<Equipments> m_equipmentList)
 {
+    Refill(m_itemList, m_equipmentList, false);
+}
+
+void ItemHouseInvenItemListHandler::InitOrderedList(Ref<Items> items, Ref<Equipments> equipment)
+{
+    Refill(items, equipment, true);
+}
+
+void ItemHouseInvenItemListHandler::Refill(const Ref<Items>& items, const Ref<Equipments>& equipment, bool ordered)
+{
     if (!GameUtility::GetGamePlayer())
         return;
-    Ref<Entries> entries = FillEntries(m_itemList, m_equipmentList);
+    Ref<Entries> entries = Fill(items, equipment, ordered);
     m_currentInventoryCount = entries->get_Count();
     SetDefaultValues();
     ResetPosition();
@@ -283,6 +313,36 @@ void ItemHouseLayerHandler::InitLocalizedText()
                                                               true, nullptr);
 }
 
+namespace
+{
+// Splits every stack of an inventory into `out` as DivideInSlots splits it, the stacks
+// taken in ascending record id (stacks of one id in the inventory's order), so that the
+// slots come out in the grid's order; the slot objects are the pool's from the start.
+template <class S, class Inventory, class Id>
+void SplitInIdOrder(const Ref<Inventory>& inventory, Id id, const Ref<System::Collections::Generic::List<Ref<S>>>& pool,
+                    const Ref<System::Collections::Generic::List<Ref<S>>>& out)
+{
+    // Plain pointers for the walk: the inventory holds every stack throughout.
+    thread_local std::vector<S*> stacks;
+    thread_local std::vector<uint64_t> keys; // id << 32 | the stack's place in `stacks`
+    stacks.clear();
+    keys.clear();
+    if (inventory)
+        for (auto entry : *inventory)
+            if (Ref<S> stack = entry.value)
+            {
+                keys.push_back(uint64_t{id(stack)} << 32 | static_cast<uint32_t>(stacks.size()));
+                stacks.push_back(stack.Get());
+            }
+    if (!std::is_sorted(keys.begin(), keys.end()))
+        SortRunsById(keys);
+    int32_t used = 0;
+    for (uint64_t key : keys)
+        stacks[static_cast<std::size_t>(key & 0xffffffffu)]->DivideInSlots(pool, used, out);
+    stacks.clear();
+}
+} // namespace
+
 void ItemHouseLayerHandler::PopulateInventoryListData()
 {
     m_itemInventoryList->Clear();
@@ -291,17 +351,9 @@ void ItemHouseLayerHandler::PopulateInventoryListData()
     if (!player)
         return;
     // Each stack split as DivideInSlots splits it, into slot objects kept from the last
-    // refill: a refill of a few hundred stacks makes no garbage.
-    int32_t used = 0;
-    if (player->item_inventory)
-        for (auto entry : *player->item_inventory)
-            if (Ref<Item> stack = entry.value)
-                stack->DivideInSlots(m_itemSlotPool, used, m_itemInventoryList);
-    used = 0;
-    if (player->equipment_inventory)
-        for (auto entry : *player->equipment_inventory)
-            if (Ref<Equipment> stack = entry.value)
-                stack->DivideInSlots(m_equipmentSlotPool, used, m_equipmentInventoryList);
+    // refill (a refill of a few hundred stacks makes no garbage), in the grid's order.
+    SplitInIdOrder(player->item_inventory, ItemRecordId, m_itemSlotPool, m_itemInventoryList);
+    SplitInIdOrder(player->equipment_inventory, EquipmentRecordId, m_equipmentSlotPool, m_equipmentInventoryList);
 }
 
 void ItemHouseLayerHandler::Init(STORAGE_FILTER filter)
@@ -352,8 +404,9 @@ void ItemHouseLayerHandler::Init(STORAGE_FILTER filter)
         equipment = m_equipmentInventoryList;
         break;
     }
+    // The slots come in record-id order, and every tab keeps a part of them in order.
     if (Alive(m_itemHouseInvenItemListHandler))
-        m_itemHouseInvenItemListHandler->InitList(items, equipment);
+        m_itemHouseInvenItemListHandler->InitOrderedList(items, equipment);
 }
 
 void ItemHouseLayerHandler::OnTab(const GO& tab, const char* key, STORAGE_FILTER filter)

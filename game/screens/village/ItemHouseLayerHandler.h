@@ -55,6 +55,8 @@ public:
     // by record id (slots of one id in their order), written over the previous ones.
     objrt::Ref<Entries> FillEntries(objrt::Ref<Items> items, objrt::Ref<Equipments> equipment);
     void InitList(objrt::Ref<Items> m_itemList, objrt::Ref<Equipments> m_equipmentList);
+    // The grid of lists already in that order (by record id, items and equipment each).
+    void InitOrderedList(objrt::Ref<Items> items, objrt::Ref<Equipments> equipment);
     void RefreshListContent(int32_t index) override;
     void OpenItemDescPopup(Args param);
     void OnEnable() override;
@@ -63,6 +65,10 @@ public:
     void CalculateConstrain() {}
     int32_t get_lastChoice() { return 0; }
     void set_lastChoice(int32_t) {}
+
+private:
+    objrt::Ref<Entries> Fill(const objrt::Ref<Items>& items, const objrt::Ref<Equipments>& equipment, bool ordered);
+    void Refill(const objrt::Ref<Items>& items, const objrt::Ref<Equipments>& equipment, bool ordered);
 };
 
 class ItemHouseLayerHandler : public VantaEngine::RiziBehaviour
