@@ -20,6 +20,7 @@
 #include "game/widgets/UISprite.h"
 #include "objrt/box.h"
 #include "objrt/delegate.h"
+#include "objrt/text.h"
 
 #include <algorithm>
 #include <cmath>
@@ -32,7 +33,6 @@ namespace VE = VantaEngine;
 
 namespace
 {
-std::string Utf8(const Ref<String>& text) { return text ? objrt::ToUtf8(text) : std::string(); }
 // A key's text as the text table holds it ("" for none). The fixed keys and sprite names
 // the rows ask for at every refill are interned once at their call sites (OBJRT_STR).
 Ref<String> LocalizedText(const Ref<String>& key)
@@ -40,7 +40,6 @@ Ref<String> LocalizedText(const Ref<String>& key)
     Ref<String> text = SqlText::LoadSqlText(key, nullptr);
     return text ? text : String::Empty();
 }
-std::string Localized(const Ref<String>& key) { return Utf8(LocalizedText(key)); }
 
 // The interned key of a time-left unit TimeLeftValue names.
 Ref<String> UnitKey(const std::string& unit)
@@ -286,8 +285,8 @@ void InboxLetterListItem::populateData(int32_t index)
     if (m_inboxObj)
     {
         if (Alive(m_labelSender))
-            m_labelSender->set_text(
-                String::NewUtf8(Localized(OBJRT_STR("INBOX_SENDER_TEXT")) + ": [FF0000]" + Utf8(m_inboxObj->get_Sender())));
+            m_labelSender->set_text(objrt::text::Concat(LocalizedText(OBJRT_STR("INBOX_SENDER_TEXT")),
+                                                        OBJRT_STR(": [FF0000]"), m_inboxObj->get_Sender()));
         if (Alive(m_labelTitle))
             m_labelTitle->set_text(m_inboxObj->get_Title() ? m_inboxObj->get_Title() : String::Empty());
         if (Alive(m_labelTime))
@@ -296,9 +295,18 @@ void InboxLetterListItem::populateData(int32_t index)
             const double now = player ? player->get_server_time() : 0.0;
             std::string unit;
             const int64_t value = InboxLayerHandler::TimeLeftValue(m_inboxObj->get_ExpiryTime() - now, &unit);
-            m_labelTime->set_text(unit.empty() ? String::Empty()
-                                               : String::NewUtf8(std::to_string(value) + " " + Localized(UnitKey(unit)) +
-                                                                 " " + Localized(OBJRT_STR("NEWS_TIME_LEFT"))));
+            if (unit.empty())
+                m_labelTime->set_text(String::Empty());
+            else
+            {
+                // "<value> <unit> <left>", put together from the table's texts as they are.
+                auto parts = objrt::Array<Ref<String>>::New(4);
+                (*parts)[0] = String::NewUtf8(std::to_string(value) + " ");
+                (*parts)[1] = LocalizedText(UnitKey(unit));
+                (*parts)[2] = OBJRT_STR(" ");
+                (*parts)[3] = LocalizedText(OBJRT_STR("NEWS_TIME_LEFT"));
+                m_labelTime->set_text(objrt::text::Concat(parts));
+            }
             VantaExtensions::GeneralExtensions::ConstraintSize(m_labelTime, 0, 0);
         }
         if (Alive(m_spriteIcon))
