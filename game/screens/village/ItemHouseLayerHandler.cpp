@@ -149,12 +149,6 @@ uint32_t EquipmentRecordId(const Ref<Equipment>& equipment)
 
 // ---------------------------------------------------------------- the grid
 
-Ref<ItemHouseInvenItemListHandler::Entries> ItemHouseInvenItemListHandler::FillEntries(Ref<Items> items,
-                                                                                     Ref<Equipments> equipment)
-{
-    return Fill(items, equipment, false);
-}
-
 Ref<ItemHouseInvenItemListHandler::Entries> ItemHouseInvenItemListHandler::Fill(const Ref<Items>& items,
                                                                               const Ref<Equipments>& equipment,
                                                                               bool ordered)
