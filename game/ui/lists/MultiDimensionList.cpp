@@ -123,7 +123,6 @@ Ref<WidgetMath::Widgets> MultiDimensionList::ItemWidgets(int32_t i, const Ref<VE
     if (!m_itemWidgets)
     {
         m_itemWidgets = objrt::New<System::Collections::Generic::List<Ref<WidgetMath::Widgets>>>();
-        m_itemWidgetOwners = objrt::New<ListRecycling::Items>();
         m_itemWidgetCounts = objrt::New<System::Collections::Generic::List<int64_t>>();
     }
     const int64_t hierarchy = static_cast<int64_t>(HierarchyVersion::Get());
@@ -131,17 +130,15 @@ Ref<WidgetMath::Widgets> MultiDimensionList::ItemWidgets(int32_t i, const Ref<VE
     while (m_itemWidgets->get_Count() <= i)
     {
         m_itemWidgets->Add(nullptr);
-        m_itemWidgetOwners->Add(nullptr);
         m_itemWidgetCounts->Add(0);
         m_itemWidgetCounts->Add(0);
     }
     Ref<WidgetMath::Widgets> widgets = m_itemWidgets->get_Item(i);
-    if (widgets && m_itemWidgetOwners->get_Item(i).Raw() == item.Raw() &&
-        m_itemWidgetCounts->get_Item(2 * i) == hierarchy && m_itemWidgetCounts->get_Item(2 * i + 1) == components)
+    if (widgets && m_itemWidgetCounts->get_Item(2 * i) == hierarchy &&
+        m_itemWidgetCounts->get_Item(2 * i + 1) == components)
         return widgets;
     widgets = item->GetComponentsInChildren<UIWidget>();
     m_itemWidgets->set_Item(i, widgets);
-    m_itemWidgetOwners->set_Item(i, item);
     m_itemWidgetCounts->set_Item(2 * i, hierarchy);
     m_itemWidgetCounts->set_Item(2 * i + 1, components);
     return widgets;
@@ -292,7 +289,6 @@ OBJRT_REGISTER(game::MultiDimensionList, "", "MultiDimensionList")
     c.Field("m_numItemPerRow", &T::m_numItemPerRow, Public);
     c.Field("m_visibleRow", &T::m_visibleRow, Public);
     c.Field("m_itemWidgets", &T::m_itemWidgets, Private | NotSerialized);
-    c.Field("m_itemWidgetOwners", &T::m_itemWidgetOwners, Private | NotSerialized);
     c.Field("m_itemWidgetCounts", &T::m_itemWidgetCounts, Private | NotSerialized);
     c.Ctor(&T::ctor);
     c.Method("CreateList",

@@ -20,12 +20,10 @@ public:
     int32_t m_numItemPerRow;
     int32_t m_visibleRow;
     // A list without cells per row stacks its items by their measured widgets: the
-    // active widgets found under each pooled item, the item they were found under, and
-    // the hierarchy and component-set counts at that search (two an item); the same item
-    // measured again while neither count has moved takes them again rather than
-    // searching its hierarchy.
+    // active widgets found under each pooled item, with the hierarchy and component-set
+    // counts at that search (two an item); an item measured again while neither count
+    // has moved takes them again rather than searching its hierarchy.
     objrt::Ref<System::Collections::Generic::List<objrt::Ref<objrt::Array<objrt::Ref<UIWidget>>>>> m_itemWidgets;
-    objrt::Ref<ListRecycling::Items> m_itemWidgetOwners;
     objrt::Ref<System::Collections::Generic::List<int64_t>> m_itemWidgetCounts;
 
     void ctor();
