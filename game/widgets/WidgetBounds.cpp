@@ -166,12 +166,6 @@ Bounds WidgetMath::CalculateRelativeWidgetBounds(Ref<Transform> root, Ref<Transf
     return BoundsOf(widgets.Get(), &toRoot, Vector3(0, 0, 0));
 }
 
-Bounds WidgetMath::CalculateRelativeWidgetBounds(Ref<Transform> root, const Ref<Widgets>& widgets)
-{
-    const VE::Matrix4x4 toRoot = root->get_worldToLocalMatrix();
-    return BoundsOf(widgets.Get(), &toRoot, Vector3(0, 0, 0));
-}
-
 Bounds WidgetMath::CalculateRelativeWidgetBounds(Ref<Transform> root, Ref<Transform> child, bool includeInactive)
 {
     Ref<Widgets> all = child->get_gameObject()->GetComponentsInChildren<UIWidget>(includeInactive);

@@ -24,7 +24,6 @@ namespace game
 {
 class UISprite;
 class UISlicedSprite;
-class UIWidget;
 
 class WidgetMath : public System::Object
 {
@@ -81,11 +80,6 @@ public:
                                                 objrt::Ref<VantaEngine::Transform> child, bool includeInactive);
     static Bounds CalculateRelativeWidgetBounds(objrt::Ref<VantaEngine::Transform> root,
                                                 objrt::Ref<VantaEngine::Transform> child);
-    // The same box over widgets found beforehand: the active widgets under a child, as
-    // its game object's GetComponentsInChildren<UIWidget>() finds them.
-    using Widgets = objrt::Array<objrt::Ref<UIWidget>>;
-    static Bounds CalculateRelativeWidgetBounds(objrt::Ref<VantaEngine::Transform> root,
-                                                const objrt::Ref<Widgets>& widgets);
     static Bounds CalculateRelativeWidgetBounds(objrt::Ref<VantaEngine::Transform> trans)
     {
         return CalculateRelativeWidgetBounds(trans, trans);

@@ -7,7 +7,6 @@
 
 #include <limits>
 #include <string>
-#include <vector>
 
 namespace
 {
@@ -130,37 +129,5 @@ TEST_F(GridListTest, NoCellsPerRowOrADragThatIsNoNumberMovesNothing)
     m_Drag->MoveRelative(Vector3(0, std::numeric_limits<float>::quiet_NaN(), 0));
     Frame(2);
     EXPECT_EQ(IndexOf("1"), 1);
-}
-
-// Without cells per row the items are stacked by their measured widgets: a refill after
-// an item's widget grew, gained a taller widget or lost it again stacks by the new size
-// (the widgets found under an item are kept only while the hierarchy stands as it was).
-TEST_F(GridListTest, ItemsStackedByTheirWidgetsAreMeasuredAnewAtEachRefill)
-{
-    Build(3, 0);
-    auto refill = [&] { m_List->CreateList(3, 3, 0, 120, 150, ListType::Vertical, false); };
-    auto rows = [&] { return std::vector<float>{LocalOf("0").y, LocalOf("1").y, LocalOf("2").y}; };
-    refill();
-    EXPECT_EQ(rows(), (std::vector<float>{0, -100, -200}));
-    refill();
-    EXPECT_EQ(rows(), (std::vector<float>{0, -100, -200}));
-
-    // The same widgets, one of them grown.
-    Ref<VE::Transform> sprite = Child("0")->get_transform()->Find(System::String::NewUtf8("Sprite"));
-    sprite->set_localScale(Vector3(100, 160, 1));
-    refill();
-    EXPECT_EQ(rows(), (std::vector<float>{0, -160, -260}));
-
-    // A taller widget added, then switched off.
-    Ref<VE::GameObject> tall = objrt::New<VE::GameObject>(System::String::NewUtf8("Tall"));
-    tall->get_transform()->set_parent(Child("0")->get_transform());
-    tall->get_transform()->set_localPosition(Vector3(0, 0, 0));
-    tall->get_transform()->set_localScale(Vector3(100, 300, 1));
-    tall->AddComponent<game::UISlicedSprite>()->set_pivot(game::UIWidget::Pivot::Center);
-    refill();
-    EXPECT_EQ(rows(), (std::vector<float>{0, -300, -400}));
-    tall->SetActive(false);
-    refill();
-    EXPECT_EQ(rows(), (std::vector<float>{0, -160, -260}));
 }
 }

@@ -5,10 +5,7 @@
 #include "game/ui/MXDraggablePanel.h"
 #include "game/widgets/SpringPanel.h"
 #include "game/widgets/UIPanel.h"
-#include "game/widgets/UIWidget.h"
 #include "game/widgets/WidgetMath.h"
-#include "runtime/objects/ComponentSetVersion.h"
-#include "runtime/objects/HierarchyVersion.h"
 
 #include <cmath>
 
@@ -106,7 +103,7 @@ void MultiDimensionList::InitializeList(int32_t count, int32_t p)
         }
         else
         {
-            const VE::Bounds b = WidgetMath::CalculateRelativeWidgetBounds(get_transform(), ItemWidgets(i, item));
+            const VE::Bounds b = WidgetMath::CalculateRelativeWidgetBounds(get_transform(), item->get_transform());
             if (m_listType == ListType::Horizontal)
                 x += b.get_size().x;
             else
@@ -116,32 +113,6 @@ void MultiDimensionList::InitializeList(int32_t count, int32_t p)
     ListRecycling::DeactivateFrom(m_createdItems, placed);
     m_createdItemCnt = std::min(m_createdItemCnt, placed);
     m_FirstItemName = 0;
-}
-
-Ref<WidgetMath::Widgets> MultiDimensionList::ItemWidgets(int32_t i, const Ref<VE::GameObject>& item)
-{
-    if (!m_itemWidgets)
-    {
-        m_itemWidgets = objrt::New<System::Collections::Generic::List<Ref<WidgetMath::Widgets>>>();
-        m_itemWidgetCounts = objrt::New<System::Collections::Generic::List<int64_t>>();
-    }
-    const int64_t hierarchy = static_cast<int64_t>(HierarchyVersion::Get());
-    const int64_t components = static_cast<int64_t>(ComponentSetVersion::Get());
-    while (m_itemWidgets->get_Count() <= i)
-    {
-        m_itemWidgets->Add(nullptr);
-        m_itemWidgetCounts->Add(0);
-        m_itemWidgetCounts->Add(0);
-    }
-    Ref<WidgetMath::Widgets> widgets = m_itemWidgets->get_Item(i);
-    if (widgets && m_itemWidgetCounts->get_Item(2 * i) == hierarchy &&
-        m_itemWidgetCounts->get_Item(2 * i + 1) == components)
-        return widgets;
-    widgets = item->GetComponentsInChildren<UIWidget>();
-    m_itemWidgets->set_Item(i, widgets);
-    m_itemWidgetCounts->set_Item(2 * i, hierarchy);
-    m_itemWidgetCounts->set_Item(2 * i + 1, components);
-    return widgets;
 }
 
 void MultiDimensionList::RefreshListContent(int32_t index)
@@ -288,8 +259,6 @@ OBJRT_REGISTER(game::MultiDimensionList, "", "MultiDimensionList")
     c.Field("m_widthGap", &T::m_widthGap, Family);
     c.Field("m_numItemPerRow", &T::m_numItemPerRow, Public);
     c.Field("m_visibleRow", &T::m_visibleRow, Public);
-    c.Field("m_itemWidgets", &T::m_itemWidgets, Private | NotSerialized);
-    c.Field("m_itemWidgetCounts", &T::m_itemWidgetCounts, Private | NotSerialized);
     c.Ctor(&T::ctor);
     c.Method("CreateList",
              static_cast<void (T::*)(int32_t, int32_t, int32_t, int32_t, int32_t, L, bool)>(&T::CreateList), Public);

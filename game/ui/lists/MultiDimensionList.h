@@ -8,8 +8,6 @@
 
 namespace game
 {
-class UIWidget;
-
 class MultiDimensionList : public UIObjectList
 {
     OBJRT_CLASS(MultiDimensionList, UIObjectList)
@@ -19,12 +17,6 @@ public:
     int32_t m_widthGap;
     int32_t m_numItemPerRow;
     int32_t m_visibleRow;
-    // A list without cells per row stacks its items by their measured widgets: the
-    // active widgets found under each pooled item, with the hierarchy and component-set
-    // counts at that search (two an item); an item measured again while neither count
-    // has moved takes them again rather than searching its hierarchy.
-    objrt::Ref<System::Collections::Generic::List<objrt::Ref<objrt::Array<objrt::Ref<UIWidget>>>>> m_itemWidgets;
-    objrt::Ref<System::Collections::Generic::List<int64_t>> m_itemWidgetCounts;
 
     void ctor();
     // Builds the grid: a pool of the smaller of createCount and dataCount cells.
@@ -45,11 +37,6 @@ public:
 
     // Data rows for the data count (0 without cells per row).
     int32_t Rows();
-
-private:
-    // The active widgets under pooled item i (found again once the hierarchy or a
-    // component set changed).
-    objrt::Ref<objrt::Array<objrt::Ref<UIWidget>>> ItemWidgets(int32_t i, const objrt::Ref<VantaEngine::GameObject>& item);
 };
 
 class MultiDimensionListItem : public UIObjectListItem
