@@ -1,0 +1,193 @@
+// The game bundle's unit prefabs in a battle: a unit's hit flash, played by the effect task
+// as a strike lands, shows the frames of its row of the unit's effect sheet one after another
+// and is hidden and handed back to the pool once they are over; a unit knocked out plays its
+// death effect through its knock-out task, and the effect's particle is gone after it.
+#include "api/Camera.h"
+#include "api/ParticleSystem.h"
+#include "api/Transform.h"
+#include "game/base/Service.h"
+#include "game/battle/control/BattleControl.h"
+#include "game/battle/data/BattleService.h"
+#include "game/battle/data/BattleUnitData.h"
+#include "game/battle/presentation/AnimationPlayer.h"
+#include "game/battle/presentation/BattlePools.h"
+#include "game/battle/presentation/BundlePrefabTestSupport.h"
+#include "game/battle/presentation/CameraHandler.h"
+#include "game/battle/presentation/EffectCollections.h"
+#include "game/battle/tasks/EffectTask.h"
+#include "game/battle/tasks/PlayerKOTask.h"
+#include "game/tests/MasterDataTestSupport.h"
+#include "runtime/particles/ParticleSystem.h"
+
+#include <cmath>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace
+{
+using namespace game;
+using objrt::Ref;
+using VantaEngine::Vector3;
+namespace VE = VantaEngine;
+
+class UnitEffectsArtTest : public bundle_test::BundlePrefabFixture
+{
+protected:
+    void SetUp() override
+    {
+        BundlePrefabFixture::SetUp();
+        // The player's loop simulates particles, as the game's does.
+        InstallParticleServices();
+        m_manager = objrt::Handle<GameMetaManager>(game_test::InstallMasterData({}, nullptr));
+        ::ReseedScriptRandomForTests(20270102);
+        AddShader("sk2d/BlendVertexColor", bundle_test::FileText(VANTA_SPRITE_SHADERS "/BlendVertexColor.shader"));
+        AddShader("Custom/CharacterAdditive", bundle_test::FileText(VANTA_GAME_SHADERS "/CharacterAdditive.shader"));
+        AddShader("Unlit/GreyScale", bundle_test::FileText(VANTA_GAME_SHADERS "/GreyScale.shader"));
+        ReadRoots("units/.+");
+        // A battle manager with the one-shot pool and the battle camera, as a battle has.
+        Ref<VE::GameObject> cameraObject = Make("Camera");
+        cameraObject->get_transform()->set_position(Vector3(0, 1, -10));
+        Ref<VE::Camera> camera = cameraObject->AddComponent<VE::Camera>();
+        m_battle = Make("BattleManager");
+        m_pool = m_battle->AddComponent<NonLoopResourcePool>();
+        m_battle->AddComponent<CameraHandler>()->set_camera3D(camera);
+        UlviBase::Service::Init();
+        m_battle->AddComponent<BattleControl>();
+        UlviBase::Service::Get<BattleService>()->set_battleManager(m_battle);
+    }
+    void TearDown() override
+    {
+        m_manager.Reset();
+        BundlePrefabFixture::TearDown();
+    }
+    Ref<VE::GameObject> Spawn(const std::string& name, Vector3 at, UNIT_SIDE side)
+    {
+        Ref<VE::GameObject> prefab = Prefab(name);
+        if (!prefab)
+            return nullptr;
+        Ref<VE::GameObject> unit = VE::Object::Instantiate(prefab).As<VE::GameObject>();
+        unit->get_transform()->set_position(at);
+        unit->AddComponent<BattleUnitData>()->set_unitSide(side);
+        return unit;
+    }
+    static ::ParticleSystem* Native(const Ref<VE::ParticleSystem>& system)
+    {
+        return system ? static_cast<::ParticleSystem*>(::Object::FindByInstanceID(system->GetInstanceID())) : nullptr;
+    }
+    // The sheet tile the system's particle shows, or -1 without a particle.
+    static int Tile(const Ref<VE::ParticleSystem>& system)
+    {
+        ::ParticleSystem* native = Native(system);
+        if (!native || native->GetParticleCount() != 1)
+            return -1;
+        UVModule& sheet = native->GetUVModule();
+        float frame = 0.0f;
+        sheet.Update(native->GetParticles(), &frame, 0, 1);
+        return static_cast<int>(std::floor(frame * static_cast<float>(sheet.tilesX * sheet.tilesY)));
+    }
+    // Frames of 1/60 s, recording the tile `system` shows after each, until it shows none
+    // for a frame or `limit` frames have passed.
+    std::vector<int> Watch(const Ref<VE::ParticleSystem>& system, int limit)
+    {
+        std::vector<int> tiles;
+        for (int frame = 0; frame < limit; ++frame)
+        {
+            Frames(1);
+            const int tile = Tile(system);
+            if (tile < 0 && !tiles.empty())
+                break;
+            if (tile >= 0)
+                tiles.push_back(tile);
+        }
+        return tiles;
+    }
+    // The frames of a row that the sheet's texture-sheet animation plays: its share of the row.
+    static int RowFrames(const Ref<VE::ParticleSystem>& system)
+    {
+        UVModule& sheet = Native(system)->GetUVModule();
+        EXPECT_TRUE(sheet.enabled) << "the effect animates through its sheet";
+        return static_cast<int>(std::lround(sheet.frameOverTime.scalar * static_cast<float>(sheet.tilesX)));
+    }
+
+    objrt::Handle<GameMetaManager> m_manager;
+    Ref<VE::GameObject> m_battle;
+    Ref<NonLoopResourcePool> m_pool;
+};
+
+TEST_F(UnitEffectsArtTest, AHitFlashShowsItsRowsFramesInTurnAndIsHiddenAndHandedBackAfterThem)
+{
+    Ref<VE::GameObject> striker = Spawn("units/p211", Vector3(-2, 0, 0), UNIT_SIDE::PLAYER);
+    Ref<VE::GameObject> struck = Spawn("units/p301", Vector3(2, 0, 0), UNIT_SIDE::OPPONENT);
+    ASSERT_TRUE(striker && struck);
+    Ref<UnitEffectCollection> effects = striker->GetComponent<UnitEffectCollection>();
+    for (auto [prefab, row] : {std::pair{effects->get_normalImpactFXPrefab(), 0},
+                               std::pair{effects->get_heroicImpactFXPrefab(), 1}})
+    {
+        ASSERT_TRUE(prefab);
+        SCOPED_TRACE(objrt::ToUtf8(prefab->get_name()));
+        Ref<VE::ParticleSystem> stored = prefab->GetComponent<VE::ParticleSystem>();
+        ASSERT_TRUE(stored) << "a flash is a particle system";
+        const int frames = RowFrames(stored);
+        const int tilesX = Native(stored)->GetUVModule().tilesX;
+        EXPECT_FALSE(stored->get_loop());
+        // An instance waits in the pool, which hands it to the next strike.
+        Ref<VE::GameObject> instance = m_pool->getResource(prefab);
+        Ref<System::Collections::IEnumerator>(m_pool->enqueueIdleResourceFlow(instance, prefab->get_name()))->MoveNext();
+        Ref<VE::ParticleSystem> shown = instance->GetComponent<VE::ParticleSystem>();
+        EXPECT_EQ(Tile(shown), -1);
+        // The strike lands: the effect task places the instance on the struck unit and plays it.
+        Ref<EffectTask> task = objrt::New<EffectTask>(struck, prefab, struck->get_transform()->get_position(), false);
+        task->Start();
+        Frames(1);
+        ASSERT_TRUE(instance->get_activeSelf()) << "the flash is not shown";
+        const std::vector<int> tiles = Watch(shown, 120);
+        ASSERT_FALSE(tiles.empty()) << "the flash showed no particle";
+        // Its own row, from the row's first tile to its last frame, never going back.
+        EXPECT_EQ(tiles.front(), row * tilesX);
+        EXPECT_EQ(tiles.back(), row * tilesX + frames - 1);
+        for (size_t i = 1; i < tiles.size(); ++i)
+            EXPECT_LE(tiles[i - 1], tiles[i]) << "frame " << i;
+        EXPECT_EQ(std::set<int>(tiles.begin(), tiles.end()).size(), static_cast<size_t>(frames))
+            << "frames of 1/60 s see each of its frames";
+        // After its frames the flash is hidden and back in the pool, to be shown again at the
+        // next strike from its first frame.
+        Frames(2);
+        EXPECT_FALSE(task->get_Running());
+        EXPECT_FALSE(shown->get_gameObject()->get_activeSelf());
+        EXPECT_EQ(Tile(shown), -1);
+        Ref<VE::GameObject> again = m_pool->getResource(prefab);
+        EXPECT_EQ(again.Raw(), instance.Raw());
+        Ref<System::Collections::IEnumerator>(m_pool->enqueueIdleResourceFlow(again, prefab->get_name()))->MoveNext();
+    }
+}
+
+TEST_F(UnitEffectsArtTest, AKnockedOutUnitPlaysItsDeathEffectOnceThroughItsKnockOutTask)
+{
+    Ref<VE::GameObject> unit = Spawn("units/p212", Vector3(0, 0, 0), UNIT_SIDE::PLAYER);
+    ASSERT_TRUE(unit);
+    Ref<AnimationPlayer> player = unit->GetComponent<AnimationPlayer>();
+    Ref<VE::GameObject> death = player->get_deathEffect();
+    ASSERT_TRUE(death);
+    // Standing by, shown but idle: nothing drawn until the unit falls.
+    Ref<VE::ParticleSystem> system = death->GetComponent<VE::ParticleSystem>();
+    ASSERT_TRUE(system && death->get_activeInHierarchy());
+    Frames(3);
+    EXPECT_EQ(Tile(system), -1);
+    EXPECT_FALSE(system->get_isPlaying());
+    // Its knock-out: the death task fades the unit and plays the effect's frames in its row.
+    Ref<PlayerKOTask> ko = objrt::New<PlayerKOTask>(Ref<VE::GameObject>(), unit);
+    ko->Start();
+    const std::vector<int> tiles = Watch(system, 180);
+    ASSERT_FALSE(tiles.empty()) << "the death showed no particle";
+    const int tilesX = Native(system)->GetUVModule().tilesX;
+    EXPECT_EQ(tiles.front(), 2 * tilesX);
+    EXPECT_EQ(tiles.back(), 2 * tilesX + RowFrames(system) - 1);
+    for (size_t i = 1; i < tiles.size(); ++i)
+        EXPECT_LE(tiles[i - 1], tiles[i]) << "frame " << i;
+    for (int i = 0; i < 60 && ko->get_Running(); ++i)
+        Frames(1);
+    EXPECT_FALSE(ko->get_Running());
+    EXPECT_EQ(Tile(system), -1) << "the effect plays once";
+}
+} // namespace
