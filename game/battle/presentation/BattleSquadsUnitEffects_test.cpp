@@ -1,12 +1,14 @@
 // The game bundle's unit prefabs in a battle: a unit's hit flash, played by the effect task
 // as a strike lands, shows the frames of its row of the unit's effect sheet one after another
 // and is hidden and handed back to the pool once they are over; a unit knocked out plays its
-// death effect through its knock-out task, and the effect's particle is gone after it.
+// death effect through its knock-out task, and the effect's particle is gone after it; a
+// boss shows its aura with its clips until it dies, other units none.
 #include "api/Camera.h"
 #include "api/ParticleSystem.h"
 #include "api/Transform.h"
 #include "game/base/Service.h"
 #include "game/battle/control/BattleControl.h"
+#include "game/battle/control/BattleUnitHandler.h"
 #include "game/battle/data/BattleService.h"
 #include "game/battle/data/BattleUnitData.h"
 #include "game/battle/presentation/AnimationPlayer.h"
@@ -16,6 +18,7 @@
 #include "game/battle/presentation/EffectCollections.h"
 #include "game/battle/tasks/EffectTask.h"
 #include "game/battle/tasks/PlayerKOTask.h"
+#include "game/data/player/BattleData.h"
 #include "game/tests/MasterDataTestSupport.h"
 #include "runtime/particles/ParticleSystem.h"
 
@@ -189,5 +192,51 @@ TEST_F(UnitEffectsArtTest, AKnockedOutUnitPlaysItsDeathEffectOnceThroughItsKnock
         Frames(1);
     EXPECT_FALSE(ko->get_Running());
     EXPECT_EQ(Tile(system), -1) << "the effect plays once";
+}
+
+TEST_F(UnitEffectsArtTest, ABossShowsItsAuraLoopingWithItsClipsUntilItDiesAndOtherUnitsShowNone)
+{
+    Ref<BattleUnitHandler> handler = m_battle->AddComponent<BattleUnitHandler>();
+    Ref<VE::GameObject> boss = Spawn("units/p312", Vector3(2, 0, 0), UNIT_SIDE::OPPONENT);
+    Ref<VE::GameObject> mob = Spawn("units/p301", Vector3(-2, 0, 0), UNIT_SIDE::OPPONENT);
+    ASSERT_TRUE(boss && mob);
+    handler->updateMob(boss, MobType::BOSS);
+    handler->updateMob(mob, MobType::NORMAL);
+    Ref<AnimationPlayer> bossPlayer = boss->GetComponent<AnimationPlayer>();
+    Ref<AnimationPlayer> mobPlayer = mob->GetComponent<AnimationPlayer>();
+    Ref<VE::GameObject> aura = bossPlayer->get_auraEffect();
+    ASSERT_TRUE(aura);
+    EXPECT_EQ(objrt::ToUtf8(aura->get_name()), "BossAura");
+    Ref<VE::ParticleSystem> system = aura->GetComponent<VE::ParticleSystem>();
+    ASSERT_TRUE(system);
+    EXPECT_TRUE(system->get_loop());
+    // An ordinary unit's aura is an empty object: shown with its clips, it draws nothing.
+    EXPECT_EQ(objrt::ToUtf8(mobPlayer->get_auraEffect()->get_name()), "AuraEffect");
+    EXPECT_FALSE(mobPlayer->get_auraEffect()->GetComponentInChildren<VE::Renderer>());
+    // Shown with the idle clip, it plays its row over and over.
+    bossPlayer->play(UnitAnimName::IDLE, false);
+    mobPlayer->play(UnitAnimName::IDLE, false);
+    EXPECT_TRUE(aura->get_activeInHierarchy());
+    const int tilesX = Native(system)->GetUVModule().tilesX;
+    std::set<int> seen;
+    int starts = 0, last = -1;
+    for (int frame = 0; frame < 120; ++frame)
+    {
+        Frames(1);
+        const int tile = Tile(system);
+        if (tile >= 0)
+        {
+            EXPECT_EQ(tile / tilesX, 1) << "the heroic row";
+            starts += tile < last;
+            seen.insert(tile);
+            last = tile;
+        }
+    }
+    EXPECT_EQ(seen.size(), static_cast<size_t>(RowFrames(system)));
+    EXPECT_GE(starts, 1) << "the row starts over";
+    // Its death hides it.
+    bossPlayer->play(UnitAnimName::DEATH, false);
+    EXPECT_FALSE(aura->get_activeInHierarchy());
+    EXPECT_EQ(Tile(system), -1);
 }
 } // namespace
