@@ -4,6 +4,9 @@
 // death effect through its knock-out task, and the effect's particle is gone after it; a
 // boss shows its aura with its clips until it dies, other units none.
 #include "api/Camera.h"
+#include "api/Material.h"
+#include "api/Renderer.h"
+#include "api/Textures.h"
 #include "api/ParticleSystem.h"
 #include "api/Transform.h"
 #include "game/base/Service.h"
@@ -18,6 +21,8 @@
 #include "game/battle/presentation/EffectCollections.h"
 #include "game/battle/tasks/EffectTask.h"
 #include "game/battle/tasks/PlayerKOTask.h"
+#include "game/sprites/sk2dSprite.h"
+#include "game/sprites/sk2dSpriteCollectionData.h"
 #include "game/data/player/BattleData.h"
 #include "game/tests/MasterDataTestSupport.h"
 #include "runtime/particles/ParticleSystem.h"
@@ -134,6 +139,25 @@ TEST_F(UnitEffectsArtTest, AHitFlashShowsItsRowsFramesInTurnAndIsHiddenAndHanded
         const int frames = RowFrames(stored);
         const int tilesX = Native(stored)->GetUVModule().tilesX;
         EXPECT_FALSE(stored->get_loop());
+        // Drawn with the units' sprite shader from the unit's effect sheet.
+        Ref<VE::Renderer> renderer = prefab->GetComponent<VE::Renderer>();
+        ASSERT_TRUE(renderer && renderer->get_sharedMaterial());
+        ASSERT_TRUE(renderer->get_sharedMaterial()->get_shader());
+        EXPECT_EQ(objrt::ToUtf8(renderer->get_sharedMaterial()->get_shader()->get_name()), "sk2d/BlendVertexColor");
+        EXPECT_TRUE(renderer->get_sharedMaterial()->get_mainTexture());
+        // The unit's sprite collection holds the sheet's material and texture beside the
+        // atlas's, as it holds what its sprites draw with: a downloaded model keeps them after
+        // the game lets its bundle go (a material only a renderer refers to was unloaded with
+        // the unused assets before the first strike and the flash drew with none).
+        Ref<sk2dSpriteCollectionData> collection =
+            striker->GetComponent<AnimationPlayer>()->m_animatorObject->GetComponent<sk2dSprite>()->get_Collection();
+        ASSERT_TRUE(collection && collection->materials && collection->textures);
+        bool listed = false, textured = false;
+        for (int32_t i = 0; i < collection->materials->Length(); ++i)
+            listed = listed || (*collection->materials)[i].Raw() == renderer->get_sharedMaterial().Raw();
+        for (int32_t i = 0; i < collection->textures->Length(); ++i)
+            textured = textured || (*collection->textures)[i].Raw() == renderer->get_sharedMaterial()->get_mainTexture().Raw();
+        EXPECT_TRUE(listed && textured);
         // An instance waits in the pool, which hands it to the next strike.
         Ref<VE::GameObject> instance = m_pool->getResource(prefab);
         Ref<System::Collections::IEnumerator>(m_pool->enqueueIdleResourceFlow(instance, prefab->get_name()))->MoveNext();

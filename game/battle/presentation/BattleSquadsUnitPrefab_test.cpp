@@ -249,7 +249,9 @@ TEST_F(UnitPrefabTest, TheCollectionsListTheUnitsOwnClipsAndEffectsAndItsLooping
             Ref<VE::ParticleSystem> particles = effect->GetComponent<VE::ParticleSystem>();
             EXPECT_EQ(effect->get_activeSelf(), static_cast<bool>(particles)) << effectName;
             if (particles)
+            {
                 EXPECT_FALSE(particles->get_isPlaying()) << effectName;
+            }
         }
         EXPECT_FALSE(player->get_auraEffect()->GetComponent<VE::ParticleSystem>());
     }
