@@ -152,8 +152,15 @@ TEST(GameArtTable, EverySeedUnitAndMonsterHasARowWithEveryClipAndItsFilesExist)
         if (!art.empty())
         {
             EXPECT_TRUE(fs::exists(art + "/portraits/" + f.at("portrait"))) << id << ": " << f.at("portrait");
-            for (const char* file : {"impact", "heroic", "projectile"})
-                EXPECT_TRUE(fs::exists(art + "/" + f.at(file))) << id << ": " << f.at(file);
+            EXPECT_TRUE(fs::exists(art + "/" + f.at("projectile"))) << id << ": " << f.at("projectile");
+            // The flashes' halo frames, at most the eight of a row of the unit's effect sheet.
+            for (const char* flash : {"impact", "heroic"})
+            {
+                const std::vector<std::string> frames = Split(f.at(flash), ',');
+                EXPECT_TRUE(!frames.empty() && frames.size() <= 8) << id << " " << flash << ": " << frames.size();
+                for (const std::string& frame : frames)
+                    EXPECT_TRUE(fs::exists(art + "/" + frame)) << id << " " << flash << ": " << frame;
+            }
         }
     }
     if (art.empty())
