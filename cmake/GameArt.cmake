@@ -2,8 +2,9 @@
 # GPL-2+), read at build time and never copied into the repository, or the generated
 # pictures (-DVANTA_ART=generated) for builds that need no art.
 #   VANTA_ART      "wesnoth" (the default) or "generated"
-#   VANTA_ART_DIR  the set's image folder (units/, portraits/, terrain/, ...); by default
-#                  the one the installed package lists (dpkg -L)
+#   VANTA_ART_DIR  the set's image folder (units/, portraits/, terrain/, ...; its sounds
+#                  beside it in ../sounds); by default the one the installed package
+#                  lists (dpkg -L)
 set(VANTA_ART_PACKAGE wesnoth-1.16-data)
 
 function(vanta_default_art_dir out)
@@ -21,7 +22,8 @@ endfunction()
 
 # Stops the configure with one line when the folder does not hold the set's pictures.
 function(vanta_check_art_dir dir)
-  if(dir STREQUAL "" OR NOT EXISTS "${dir}/units" OR NOT EXISTS "${dir}/portraits" OR NOT EXISTS "${dir}/terrain")
+  if(dir STREQUAL "" OR NOT EXISTS "${dir}/units" OR NOT EXISTS "${dir}/portraits" OR NOT EXISTS "${dir}/terrain"
+     OR NOT EXISTS "${dir}/../sounds")
     message(FATAL_ERROR "The game's art needs the package ${VANTA_ART_PACKAGE}: run scripts/setup.sh (or configure with -DVANTA_ART=generated)")
   endif()
 endfunction()
