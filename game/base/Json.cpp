@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <string>
 
@@ -347,6 +348,22 @@ constexpr int kMaxReadDepth = 64;
 
 bool ReadObject(System::Object* target, const rapidjson::Value& json, int depth);
 
+// Whether every byte is below 0x80, eight at a time: a set top bit anywhere shows in the OR.
+bool IsAscii(std::string_view text)
+{
+    uint64_t bits = 0;
+    std::size_t i = 0;
+    for (; i + 8 <= text.size(); i += 8)
+    {
+        uint64_t word;
+        std::memcpy(&word, text.data() + i, sizeof word);
+        bits |= word;
+    }
+    for (; i < text.size(); ++i)
+        bits |= static_cast<unsigned char>(text[i]);
+    return (bits & 0x8080808080808080ull) == 0;
+}
+
 // Whether instances of the class can be made from its metadata.
 bool Makeable(const ClassInfo* klass)
 {
@@ -632,8 +649,16 @@ bool Json::ReadInto(Ref<System::Object> target, std::string_view utf8)
 {
     if (!target)
         return false;
+    // Parsed in place from a copy of its own (the strings are unescaped where they stand
+    // instead of being copied character by character), ended by a NUL as a text whose
+    // end the reader finds; text of ASCII alone is valid UTF-8 without checking.
+    std::string text(utf8);
+    constexpr unsigned kFlags = rapidjson::kParseIterativeFlag | rapidjson::kParseInsituFlag;
     rapidjson::Document doc;
-    doc.Parse<rapidjson::kParseIterativeFlag | rapidjson::kParseValidateEncodingFlag>(utf8.data(), utf8.size());
+    if (IsAscii(text))
+        doc.ParseInsitu<kFlags>(text.data());
+    else
+        doc.ParseInsitu<kFlags | rapidjson::kParseValidateEncodingFlag>(text.data());
     if (doc.HasParseError() || !doc.IsObject())
         return false;
     return ReadObject(target.Raw(), doc, 0);

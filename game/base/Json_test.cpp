@@ -233,3 +233,46 @@ TEST_F(JsonTest, TheAnswerReaderFillsEveryKindOfField)
     EXPECT_FALSE(Json::Read<ReadTarget>("{\"nested\": " + deep + "}"));
 }
 }
+
+TEST_F(JsonTest, TheAnswerReaderTakesTextsAsTheyAreEscapedAndEncoded)
+{
+    using json_test::ReadTarget;
+    // The answer's own bytes stay as they were, and a view ends where it says even
+    // when more text follows in memory.
+    const std::string buffer = R"({"when": "a\"b\\c\u00e9\n", "entries": [{"s": "\u65e5x"}]}{"when": "later"})";
+    const std::string copy = buffer;
+    const std::string_view first(buffer.data(), buffer.find("}{") + 1);
+    Ref<ReadTarget> target = Json::Read<ReadTarget>(first);
+    ASSERT_TRUE(target);
+    EXPECT_EQ(objrt::ToUtf8(target->when), "a\"b\\c\xC3\xA9\n");
+    EXPECT_EQ(objrt::ToUtf8(target->entries->get_Item(0)->s), "\xE6\x97\xA5x");
+    EXPECT_EQ(buffer, copy);
+
+    struct Row
+    {
+        const char* name;
+        std::string json;
+        const char* when;   // none: the read fails
+    };
+    const Row rows[] = {
+        {"two-byte", "{\"when\": \"caf\xC3\xA9\"}", "caf\xC3\xA9"},
+        {"three-byte after a word of ASCII", "{\"when\": \"abcdefgh\xE6\x97\xA5\"}", "abcdefgh\xE6\x97\xA5"},
+        {"four-byte", "{\"when\": \"\xF0\x9F\x98\x80\"}", "\xF0\x9F\x98\x80"},
+        {"a stray continuation byte", "{\"when\": \"a\x80z\"}", nullptr},
+        {"an overlong form", "{\"when\": \"\xC0\xAF\"}", nullptr},
+        {"a byte that is never UTF-8", "{\"when\": \"abcdefgh\xFF\"}", nullptr},
+        {"a cut sequence at the end", "{\"when\": \"\xE6\x97\"}", nullptr},
+    };
+    for (const Row& r : rows)
+    {
+        SCOPED_TRACE(r.name);
+        Ref<ReadTarget> read = Json::Read<ReadTarget>(r.json);
+        if (!r.when)
+        {
+            EXPECT_FALSE(read);
+            continue;
+        }
+        ASSERT_TRUE(read);
+        EXPECT_EQ(objrt::ToUtf8(read->when), r.when);
+    }
+}

@@ -111,6 +111,8 @@ void ShopIAPItemHandler::ctor()
 {
     MultiDimensionListItem::ctor();
     m_bundleType = ShopPopupType::Gem;
+    // Whatever state the prefab left the reactions in, the first fill turns them on.
+    m_reactionsOff = true;
 }
 
 void ShopIAPItemHandler::SetData(Ref<ListRecycling::Data> data)
@@ -124,7 +126,7 @@ void ShopIAPItemHandler::SetData(Ref<ListRecycling::Data> data)
 void ShopIAPItemHandler::InitItem(Vector3 startPos, int32_t index, int32_t poolRows, int32_t itemsPerRow,
                                   int32_t dataCount, int32_t widthGap, int32_t heightGap, ListType listType, bool loop)
 {
-    get_gameObject()->set_name(Text(std::to_string(index)));
+    get_gameObject()->set_name(ListRecycling::IndexName(index));
     MultiDimensionListItem::InitItem(startPos, index, poolRows, itemsPerRow, dataCount, widthGap, heightGap, listType,
                                      loop);
     PopulateData(index);
@@ -217,12 +219,18 @@ void ShopIAPItemHandler::PopulateData(int32_t itemIndex)
         return;
     }
     get_gameObject()->SetActive(true);
-    // A recycled card that was bought out before reacts again until this pack says otherwise.
-    for (Ref<VantaEngine::Behaviour> reaction :
-         {Ref<VantaEngine::Behaviour>(GetComponent<UIButtonScale>()), Ref<VantaEngine::Behaviour>(GetComponent<UIButtonSound>()),
-          Ref<VantaEngine::Behaviour>(GetComponent<UIButtonMessage>())})
-        if (Alive(reaction))
-            reaction->set_enabled(true);
+    // A recycled card that was bought out before reacts again until this pack says
+    // otherwise. Only `DisableItem` turns the reactions off, so a card that has turned
+    // them on since needs no lookup.
+    if (m_reactionsOff)
+    {
+        for (Ref<VantaEngine::Behaviour> reaction :
+             {Ref<VantaEngine::Behaviour>(GetComponent<UIButtonScale>()), Ref<VantaEngine::Behaviour>(GetComponent<UIButtonSound>()),
+              Ref<VantaEngine::Behaviour>(GetComponent<UIButtonMessage>())})
+            if (Alive(reaction))
+                reaction->set_enabled(true);
+        m_reactionsOff = false;
+    }
     SetActive(m_infoLabel, false);
     SetActive(m_hotSprite, false);
     SetActive(m_oneTimeSprite, false);
@@ -283,7 +291,7 @@ void ShopIAPItemHandler::PopulateData(int32_t itemIndex)
         {
             if (sale->get_IsPurchased())
             {
-                Put(m_infoLabel, FormattedText("SHOP_BUNDLE_ACTIVE_DAYS_LEFT", {Num(sale->snd - sale->cc)}, get_gameObject()));
+                Put(m_infoLabel, FormattedText(OBJRT_STR("SHOP_BUNDLE_ACTIVE_DAYS_LEFT"), {Num(sale->snd - sale->cc)}, get_gameObject()));
                 SetActive(m_infoLabel, true);
                 DisableItem();
             }
@@ -304,7 +312,7 @@ void ShopIAPItemHandler::PopulateData(int32_t itemIndex)
     Ref<MVIPData> vip = ReachedVip(m_vipRequired, m_vipRecords, total, player ? player->vip_rank : 0);
     const int32_t base = firstTime ? firstTime->cda : sale ? sale->cda : pack->da;
     const int32_t bonus = vip ? VipBonus(base, vip->bd) : 0;
-    Put(m_titleLabel, FormattedText("SHOP_GEM_TITLE_TEXT", {Num(amount + bonus)}, get_gameObject()));
+    Put(m_titleLabel, FormattedText(OBJRT_STR("SHOP_GEM_TITLE_TEXT"), {Num(amount + bonus)}, get_gameObject()));
     FillPrice(ShopState::ShopStateIAP);
 
     if (firstTime)
@@ -315,7 +323,7 @@ void ShopIAPItemHandler::PopulateData(int32_t itemIndex)
             Put(m_infoLabel, countdown());
         else
             Put(m_infoLabel,
-                FormattedText("SHOP_EXTRA_GEMS", {Num(firstTime->pda + bonus - firstTime->cda)}, get_gameObject()));
+                FormattedText(OBJRT_STR("SHOP_EXTRA_GEMS"), {Num(firstTime->pda + bonus - firstTime->cda)}, get_gameObject()));
         SetActive(m_infoLabel, true);
         Styled(m_infoLabel, Style::Teal);
         return;
@@ -324,23 +332,23 @@ void ShopIAPItemHandler::PopulateData(int32_t itemIndex)
     {
         if (Alive(m_iconSprite))
             VantaExtensions::GeneralExtensions::SetSprite(m_iconSprite, Text("gem_subscription"), false, 0);
-        Put(m_titleLabel, FormattedText("SHOP_BUNDLE_TITLE_TEXT", {Num(sale->snd)}, get_gameObject()));
+        Put(m_titleLabel, FormattedText(OBJRT_STR("SHOP_BUNDLE_TITLE_TEXT"), {Num(sale->snd)}, get_gameObject()));
         if (sale->get_IsPurchased())
         {
-            ShowInfo(m_infoLabel, FormattedText("SHOP_BUNDLE_ACTIVE_DAYS_LEFT", {Num(sale->snd - sale->cc)}, get_gameObject()),
+            ShowInfo(m_infoLabel, FormattedText(OBJRT_STR("SHOP_BUNDLE_ACTIVE_DAYS_LEFT"), {Num(sale->snd - sale->cc)}, get_gameObject()),
                      Style::Green);
             DisableItem();
         }
         else
         {
-            ShowInfo(m_infoLabel, FormattedText("SHOP_BUNDLE_GET_GEMS_PER_DAY", {Num(sale->nodpd)}, get_gameObject()),
+            ShowInfo(m_infoLabel, FormattedText(OBJRT_STR("SHOP_BUNDLE_GET_GEMS_PER_DAY"), {Num(sale->nodpd)}, get_gameObject()),
                      Style::Teal);
             SetActive(m_hotSprite, true);
         }
         return;
     }
     if (sale)
-        ShowInfo(m_infoLabel, FormattedText("SHOP_EXTRA_GEMS", {Num(sale->pda + bonus - sale->cda)}, get_gameObject()),
+        ShowInfo(m_infoLabel, FormattedText(OBJRT_STR("SHOP_EXTRA_GEMS"), {Num(sale->pda + bonus - sale->cda)}, get_gameObject()),
                  Style::Teal);
 }
 
@@ -351,6 +359,7 @@ void ShopIAPItemHandler::HideItem()
 
 void ShopIAPItemHandler::DisableItem()
 {
+    m_reactionsOff = true;
     if (Ref<UIButtonScale> scale = GetComponent<UIButtonScale>(); Alive(scale))
         scale->set_enabled(false);
     if (Ref<UIButtonSound> sound = GetComponent<UIButtonSound>(); Alive(sound))
@@ -405,6 +414,7 @@ OBJRT_REGISTER(game::ShopIAPItemHandler, "", "ShopIAPItemHandler")
     c.Field("m_shopSalePromo", &T::m_shopSalePromo, Private | NotSerialized);
     c.Field("m_vipRequired", &T::m_vipRequired, Private | NotSerialized);
     c.Field("m_vipRecords", &T::m_vipRecords, Private | NotSerialized);
+    c.Field("m_reactionsOff", &T::m_reactionsOff, Private | NotSerialized);
     c.Ctor(&T::ctor);
     c.Method("SetData", &T::SetData, Public);
     c.Method("UpdateItem", &T::UpdateItem, Public);

@@ -86,6 +86,9 @@ public:
     objrt::Ref<objrt::Array<int32_t>> m_vipRequired;
     // The "vip_info" records by rank of the same listing (a rank past them is looked up).
     objrt::Ref<objrt::Array<objrt::Ref<MVIPData>>> m_vipRecords;
+    // Whether the card's tap reactions may be off (set by `DisableItem`; the next fill
+    // turns them on again).
+    objrt::Bool m_reactionsOff;
 
     void ctor();
     // Element 0 the packs, 1 the gem listing, 2 the bundle listing (each none when

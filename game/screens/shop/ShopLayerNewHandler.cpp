@@ -105,9 +105,8 @@ Ref<IAPService> Store()
 }
 
 // The store's product for a pack: the bundle table for a bundle, the gem table otherwise.
-Ref<AppstoreItem> ProductOf(const Ref<MShopPackInfo>& pack, ShopState table)
+Ref<AppstoreItem> ProductOf(const Ref<IAPService>& store, const Ref<MShopPackInfo>& pack, ShopState table)
 {
-    Ref<IAPService> store = Store();
     return store && pack ? store->getItemWithProductID(pack->pid, table) : nullptr;
 }
 
@@ -125,6 +124,7 @@ template <class L> void KeepKnown(const Ref<L>& listing, ShopState table, const 
         listing->packs->RemoveRange(ShopLayerNewHandler::kMaxPacks,
                                     listing->packs->get_Count() - ShopLayerNewHandler::kMaxPacks);
     }
+    const Ref<IAPService> store = Store();
     for (int32_t i = 0; i < listing->packs->get_Count();)
     {
         Ref<MShopPackInfo> pack = listing->packs->get_Item(i);
@@ -133,7 +133,7 @@ template <class L> void KeepKnown(const Ref<L>& listing, ShopState table, const 
             listing->packs->RemoveAt(i);
             continue;
         }
-        if (ProductOf(pack, table))
+        if (ProductOf(store, pack, table))
         {
             if (table == ShopState::ShopStateBundle)
                 VE::Debug::Log(Text(" ----------- Product ID " + Utf8(pack->pid) + " Exist!!!"));
@@ -580,7 +580,7 @@ void ShopLayerNewHandler::OnYesButton(Args)
     if (!m_selectedItem)
         return;
     Ref<AppstoreItem> product =
-        ProductOf(m_selectedItem, m_selectedItem->IsBundle() ? ShopState::ShopStateBundle : ShopState::ShopStateIAP);
+        ProductOf(Store(), m_selectedItem, m_selectedItem->IsBundle() ? ShopState::ShopStateBundle : ShopState::ShopStateIAP);
     if (!product)
         return;
     VE::Debug::Log(Text("AttemptToPurchaseIAP"));
