@@ -13,6 +13,7 @@
 #include <rapidjson/writer.h>
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -345,23 +346,54 @@ using objrt::TypeRecord;
 
 // Classes nest no deeper than this in one read.
 constexpr int kMaxReadDepth = 64;
+// Texts that open at most this many arrays and objects are parsed recursively.
+constexpr std::size_t kMaxRecursiveOpenings = 128;
 
 bool ReadObject(System::Object* target, const rapidjson::Value& json, int depth);
 
-// Whether every byte is below 0x80, eight at a time: a set top bit anywhere shows in the OR.
-bool IsAscii(std::string_view text)
+// What the reader needs to know of a text before it parses: whether every byte is below
+// 0x80 (such text is valid UTF-8 without checking), and how many arrays and objects it
+// opens (an upper bound on how deeply they nest, whatever strings hold brackets).
+struct TextShape
 {
+    bool ascii;
+    std::size_t openings;
+};
+
+TextShape ShapeOf(std::string_view text)
+{
+    // Eight bytes at a time: '[' is 0x5B and '{' 0x7B, and no other byte is 0x7B once
+    // 0x20 is set, so the openings are the bytes of (word | 0x20...) ^ 0x7B... that are
+    // zero, each marked exactly by its top bit.
+    constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full;
     uint64_t bits = 0;
+    std::size_t openings = 0;
     std::size_t i = 0;
     for (; i + 8 <= text.size(); i += 8)
     {
         uint64_t word;
         std::memcpy(&word, text.data() + i, sizeof word);
         bits |= word;
+        const uint64_t t = (word | 0x2020202020202020ull) ^ 0x7B7B7B7B7B7B7B7Bull;
+        openings += static_cast<std::size_t>(std::popcount(~(((t & kLow7) + kLow7) | t | kLow7)));
     }
     for (; i < text.size(); ++i)
-        bits |= static_cast<unsigned char>(text[i]);
-    return (bits & 0x8080808080808080ull) == 0;
+    {
+        const unsigned byte = static_cast<unsigned char>(text[i]);
+        bits |= byte;
+        openings += (byte | 0x20u) == 0x7Bu;
+    }
+    return {(bits & 0x8080808080808080ull) == 0, openings};
+}
+
+// Parses the text in place (its strings unescaped where they stand); ASCII is not
+// checked for UTF-8.
+template <unsigned kFlags> void Parse(rapidjson::Document& doc, std::string& text, bool ascii)
+{
+    if (ascii)
+        doc.ParseInsitu<kFlags>(text.data());
+    else
+        doc.ParseInsitu<kFlags | rapidjson::kParseValidateEncodingFlag>(text.data());
 }
 
 // Whether instances of the class can be made from its metadata.
@@ -649,16 +681,18 @@ bool Json::ReadInto(Ref<System::Object> target, std::string_view utf8)
 {
     if (!target)
         return false;
-    // Parsed in place from a copy of its own (the strings are unescaped where they stand
-    // instead of being copied character by character), ended by a NUL as a text whose
-    // end the reader finds; text of ASCII alone is valid UTF-8 without checking.
+    // Parsed in place from a copy of its own, ended by a NUL as a text whose end the
+    // reader finds.
     std::string text(utf8);
-    constexpr unsigned kFlags = rapidjson::kParseIterativeFlag | rapidjson::kParseInsituFlag;
+    const TextShape shape = ShapeOf(text);
     rapidjson::Document doc;
-    if (IsAscii(text))
-        doc.ParseInsitu<kFlags>(text.data());
+    // A text that opens few arrays and objects cannot nest deeply: the reader's recursive
+    // form takes it (a frame or two per level); others the iterative form, whose stack
+    // is on the heap.
+    if (shape.openings <= kMaxRecursiveOpenings)
+        Parse<rapidjson::kParseInsituFlag>(doc, text, shape.ascii);
     else
-        doc.ParseInsitu<kFlags | rapidjson::kParseValidateEncodingFlag>(text.data());
+        Parse<rapidjson::kParseIterativeFlag | rapidjson::kParseInsituFlag>(doc, text, shape.ascii);
     if (doc.HasParseError() || !doc.IsObject())
         return false;
     return ReadObject(target.Raw(), doc, 0);

@@ -276,3 +276,42 @@ TEST_F(JsonTest, TheAnswerReaderTakesTextsAsTheyAreEscapedAndEncoded)
         EXPECT_EQ(objrt::ToUtf8(read->when), r.when);
     }
 }
+
+TEST_F(JsonTest, TextsOfFewAndOfManyArraysAndObjectsReadAlike)
+{
+    using json_test::ReadTarget;
+    // A text opening few arrays and objects is parsed one way and a text opening many
+    // another: lists of entries on both sides of the line, and brackets in strings
+    // (they count as openings) read the same, and nesting that the record ignores is
+    // skipped either way (however deep: the deepest would overflow the stack if it were
+    // taken for a text of few openings).
+    for (int entries : {1, 60, 127, 128, 129, 400})
+    {
+        SCOPED_TRACE(entries);
+        for (bool bracketsInStrings : {false, true})
+        {
+            std::string json = "{\"entries\": [";
+            for (int i = 0; i < entries; ++i)
+                json += std::string(i ? ", " : "") + "{\"n\": " + std::to_string(i) + ", \"s\": \"" +
+                        (bracketsInStrings ? "[{[{" : "e") + std::to_string(i) + "\"}";
+            json += "]}";
+            Ref<ReadTarget> target = Json::Read<ReadTarget>(json);
+            ASSERT_TRUE(target);
+            ASSERT_EQ(target->entries->get_Count(), entries);
+            EXPECT_EQ(target->entries->get_Item(entries - 1)->n, entries - 1);
+            EXPECT_EQ(objrt::ToUtf8(target->entries->get_Item(entries - 1)->s),
+                      (bracketsInStrings ? "[{[{" : "e") + std::to_string(entries - 1));
+        }
+    }
+    for (int depth : {100, 126, 127, 200, 200000})
+    {
+        SCOPED_TRACE(depth);
+        std::string json = "{\"flag\": true, \"unknown\": " + std::string(static_cast<std::size_t>(depth), '[') +
+                           std::string(static_cast<std::size_t>(depth), ']') + "}";
+        Ref<ReadTarget> target = Json::Read<ReadTarget>(json);
+        ASSERT_TRUE(target);
+        EXPECT_TRUE(target->flag);
+        json.pop_back();
+        EXPECT_FALSE(Json::Read<ReadTarget>(json)) << "an unclosed text";
+    }
+}

@@ -91,20 +91,20 @@ void ShopIAPListHandler::RefreshListContent(int32_t index)
     // that the list shrugs off.
     if (!m_createdItems || index < 0 || index >= m_createdItems->get_Count())
         return;
-    Ref<VantaEngine::GameObject> cell = m_createdItems->get_Item(index);
-    if (Ref<ShopIAPItemHandler> card = Alive(cell) ? cell->GetComponent<ShopIAPItemHandler>() : nullptr)
-    {
-        card->m_vipRequired = m_vipRequired;
-        card->m_vipRecords = m_vipRecords;
-    }
     MultiDimensionList::RefreshListContent(index);
 }
 
 void ShopIAPListHandler::SetListing(Ref<ListRecycling::Data> data)
 {
-    SetData(data);
     m_vipRequired = ShopIAPItemHandler::VipThresholds();
     m_vipRecords = m_vipRequired ? ShopIAPItemHandler::VipRecords(m_vipRequired->Length()) : nullptr;
+    // The cards take the VIP reading with the listing's data, after its three elements.
+    auto with = objrt::Array<Ref<System::Object>>::New(ShopIAPItemHandler::kListingElements);
+    for (int32_t i = 0; data && i < data->Length() && i < 3; ++i)
+        (*with)[i] = (*data)[i];
+    (*with)[3] = m_vipRequired;
+    (*with)[4] = m_vipRecords;
+    SetData(with);
 }
 
 void ShopIAPItemHandler::ctor()
@@ -121,6 +121,8 @@ void ShopIAPItemHandler::SetData(Ref<ListRecycling::Data> data)
     m_itemList = at(0) ? at(0).As<Packs>() : nullptr;
     m_gemsData = at(1) ? at(1).As<MShopGemsData>() : nullptr;
     m_bundlesData = at(2) ? at(2).As<MShopBundleData>() : nullptr;
+    m_vipRequired = at(3) ? at(3).As<objrt::Array<int32_t>>() : nullptr;
+    m_vipRecords = at(4) ? at(4).As<objrt::Array<Ref<MVIPData>>>() : nullptr;
 }
 
 void ShopIAPItemHandler::InitItem(Vector3 startPos, int32_t index, int32_t poolRows, int32_t itemsPerRow,
