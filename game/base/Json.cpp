@@ -19,6 +19,7 @@
 #include <cstring>
 #include <limits>
 #include <string>
+#include <vector>
 
 namespace UlviBase
 {
@@ -349,7 +350,52 @@ constexpr int kMaxReadDepth = 64;
 // Texts that open at most this many arrays and objects are parsed recursively.
 constexpr std::size_t kMaxRecursiveOpenings = 128;
 
-bool ReadObject(System::Object* target, const rapidjson::Value& json, int depth);
+// The fields that the members of one list's objects went into, by member place: a
+// list's objects mostly repeat their members in one order, so each object's member is
+// first compared with the name the member at its place had before. Kept for one list of
+// one read (the names are the document's).
+class MemberFields
+{
+public:
+    const objrt::FieldInfo* Find(const ClassInfo* klass, std::size_t place, const rapidjson::Value& name)
+    {
+        const char* text = name.GetString();
+        const std::size_t length = name.GetStringLength();
+        if (klass == m_Class && place < m_Places.size())
+        {
+            const Place& known = m_Places[place];
+            if (known.length == length && std::memcmp(known.name, text, length) == 0)
+                return known.field;
+        }
+        else if (klass != m_Class)
+        {
+            m_Class = klass;
+            m_Places.clear();
+        }
+        const objrt::FieldInfo* field = objrt::reflection::FindFieldInHierarchy(klass, text);
+        if (place < kMaxPlaces)
+        {
+            if (place >= m_Places.size())
+                m_Places.resize(place + 1);
+            m_Places[place] = {text, length, field};
+        }
+        return field;
+    }
+
+private:
+    // Members past this place are looked up each time.
+    static constexpr std::size_t kMaxPlaces = 64;
+    struct Place
+    {
+        const char* name = nullptr;
+        std::size_t length = SIZE_MAX;
+        const objrt::FieldInfo* field = nullptr;
+    };
+    const ClassInfo* m_Class = nullptr;
+    std::vector<Place> m_Places;
+};
+
+bool ReadObject(System::Object* target, const rapidjson::Value& json, int depth, MemberFields* known = nullptr);
 
 // What the reader needs to know of a text before it parses: whether every byte is below
 // 0x80 (such text is valid UTF-8 without checking), and how many arrays and objects it
@@ -444,7 +490,7 @@ template <class I> bool WholeNumber(const rapidjson::Value& v, I* out)
     return false;
 }
 
-bool Store(void* slot, const TypeRecord& type, const rapidjson::Value& v, int depth);
+bool Store(void* slot, const TypeRecord& type, const rapidjson::Value& v, int depth, MemberFields* known = nullptr);
 
 // One element's storage on the stack: a reference or a value of at most eight
 // bytes (the kinds Store accepts).
@@ -482,10 +528,11 @@ bool StoreList(void* slot, ClassInfo* klass, const rapidjson::Value& v, int dept
         return false;
     auto* list = static_cast<objrt::ListCore*>(made.Raw());
     list->EnsureCapacity(static_cast<int32_t>(v.Size()));
+    MemberFields known;
     for (const rapidjson::Value& item : v.GetArray())
     {
         ElementValue value{};
-        if (!Store(value.bytes, element, item, depth + 1))
+        if (!Store(value.bytes, element, item, depth + 1, &known))
             return false;
         list->AddRaw(value.bytes);
     }
@@ -504,10 +551,11 @@ bool StoreDictionary(void* slot, ClassInfo* klass, const rapidjson::Value& v, in
     if (!made)
         return false;
     auto* dictionary = static_cast<objrt::HashCore*>(made.Raw());
+    MemberFields known;
     for (auto& member : v.GetObject())
     {
         ElementValue value{};
-        if (!Store(value.bytes, element, member.value, depth + 1))
+        if (!Store(value.bytes, element, member.value, depth + 1, &known))
             return false;
         Ref<String> key = String::NewUtf8(std::string_view(member.name.GetString(), member.name.GetStringLength()));
         System::String* raw = key.Get();
@@ -518,7 +566,7 @@ bool StoreDictionary(void* slot, ClassInfo* klass, const rapidjson::Value& v, in
 }
 
 // Stores the JSON value into storage of the given type; false when it does not convert.
-bool Store(void* slot, const TypeRecord& type, const rapidjson::Value& v, int depth)
+bool Store(void* slot, const TypeRecord& type, const rapidjson::Value& v, int depth, MemberFields* known)
 {
     ElementType kind = type.kind;
     ClassInfo* klass = type.klass;
@@ -597,7 +645,7 @@ bool Store(void* slot, const TypeRecord& type, const rapidjson::Value& v, int de
             *static_cast<System::Object**>(slot) = made.Raw();
             inner = made.Raw();
         }
-        return ReadObject(inner, v, depth + 1);
+        return ReadObject(inner, v, depth + 1, known);
     }
     case ElementType::GenericInst: {
         if (v.IsNull())
@@ -637,16 +685,18 @@ struct PropertyValue
     alignas(8) unsigned char bytes[8];
 };
 
-bool ReadObject(System::Object* target, const rapidjson::Value& json, int depth)
+bool ReadObject(System::Object* target, const rapidjson::Value& json, int depth, MemberFields* known)
 {
     if (!json.IsObject())
         return false;
     ClassInfo* klass = target->klass();
+    std::size_t place = 0;
     for (auto& member : json.GetObject())
     {
         const char* name = member.name.GetString();
-        if (const objrt::FieldInfo* field = objrt::reflection::FindFieldInHierarchy(klass, name);
-            field != nullptr && !field->IsStatic())
+        const objrt::FieldInfo* field = known ? known->Find(klass, place++, member.name)
+                                              : objrt::reflection::FindFieldInHierarchy(klass, name);
+        if (field != nullptr && !field->IsStatic())
         {
             if (!Store(field->Address(target), field->type, member.value, depth))
                 return false;

@@ -315,3 +315,29 @@ TEST_F(JsonTest, TextsOfFewAndOfManyArraysAndObjectsReadAlike)
         EXPECT_FALSE(Json::Read<ReadTarget>(json)) << "an unclosed text";
     }
 }
+
+TEST_F(JsonTest, TheObjectsOfAListTakeTheirMembersInAnyOrder)
+{
+    using json_test::ReadTarget;
+    // Objects of one list or dictionary, their members in other orders, missing, unknown
+    // or named like a known member at the same place.
+    Ref<ReadTarget> target = Json::Read<ReadTarget>(
+        R"({"entries": [{"n": 1, "s": "a"}, {"s": "b", "n": 2}, {"n": 3}, {"x": 9, "n": 4}, {"sx": "no", "n": 5},)"
+        R"( {"n": 6, "s": "f", "extra": [1]}, {"s": "g"}],)"
+        R"( "byName": {"p": {"s": "a", "n": 1}, "q": {"n": 2, "s": "b"}, "r": {"nn": 7, "s": "c"}}})");
+    ASSERT_TRUE(target);
+    std::string read;
+    for (int32_t i = 0; i < target->entries->get_Count(); ++i)
+    {
+        Ref<json_test::ReadEntry> e = target->entries->get_Item(i);
+        read += std::to_string(e->n) + (e->s ? objrt::ToUtf8(e->s) : "-") + " ";
+    }
+    EXPECT_EQ(read, "1a 2b 3- 4- 5- 6f 0g ");
+    read.clear();
+    for (auto entry : *target->byName)
+        read += objrt::ToUtf8(entry.key) + std::to_string(entry.value->n) + objrt::ToUtf8(entry.value->s) + " ";
+    EXPECT_EQ(read, "p1a q2b r0c ");
+    // A member that does not convert fails the read wherever it stands.
+    EXPECT_FALSE(Json::Read<ReadTarget>(R"({"entries": [{"n": 1, "s": "a"}, {"s": "b", "n": "2"}]})"));
+    EXPECT_FALSE(Json::Read<ReadTarget>(R"({"entries": [{"n": 1, "s": "a"}, {"n": 2, "s": 3}]})"));
+}
