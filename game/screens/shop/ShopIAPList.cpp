@@ -220,7 +220,8 @@ void ShopIAPItemHandler::PopulateData(int32_t itemIndex)
         VantaEngine::Debug::LogError(Text("Index out of bounds while generating ItemList!"));
         return;
     }
-    get_gameObject()->SetActive(true);
+    const Ref<VantaEngine::GameObject> self = get_gameObject();
+    self->SetActive(true);
     // A recycled card that was bought out before reacts again until this pack says
     // otherwise. Only `DisableItem` turns the reactions off, so a card that has turned
     // them on since needs no lookup.
@@ -293,7 +294,7 @@ void ShopIAPItemHandler::PopulateData(int32_t itemIndex)
         {
             if (sale->get_IsPurchased())
             {
-                Put(m_infoLabel, FormattedText(OBJRT_STR("SHOP_BUNDLE_ACTIVE_DAYS_LEFT"), {Num(sale->snd - sale->cc)}, get_gameObject()));
+                Put(m_infoLabel, FormattedText(OBJRT_STR("SHOP_BUNDLE_ACTIVE_DAYS_LEFT"), {Num(sale->snd - sale->cc)}, self));
                 SetActive(m_infoLabel, true);
                 DisableItem();
             }
@@ -314,7 +315,7 @@ void ShopIAPItemHandler::PopulateData(int32_t itemIndex)
     Ref<MVIPData> vip = ReachedVip(m_vipRequired, m_vipRecords, total, player ? player->vip_rank : 0);
     const int32_t base = firstTime ? firstTime->cda : sale ? sale->cda : pack->da;
     const int32_t bonus = vip ? VipBonus(base, vip->bd) : 0;
-    Put(m_titleLabel, FormattedText(OBJRT_STR("SHOP_GEM_TITLE_TEXT"), {Num(amount + bonus)}, get_gameObject()));
+    Put(m_titleLabel, FormattedText(OBJRT_STR("SHOP_GEM_TITLE_TEXT"), {Num(amount + bonus)}, self));
     FillPrice(ShopState::ShopStateIAP);
 
     if (firstTime)
@@ -325,7 +326,7 @@ void ShopIAPItemHandler::PopulateData(int32_t itemIndex)
             Put(m_infoLabel, countdown());
         else
             Put(m_infoLabel,
-                FormattedText(OBJRT_STR("SHOP_EXTRA_GEMS"), {Num(firstTime->pda + bonus - firstTime->cda)}, get_gameObject()));
+                FormattedText(OBJRT_STR("SHOP_EXTRA_GEMS"), {Num(firstTime->pda + bonus - firstTime->cda)}, self));
         SetActive(m_infoLabel, true);
         Styled(m_infoLabel, Style::Teal);
         return;
@@ -334,23 +335,23 @@ void ShopIAPItemHandler::PopulateData(int32_t itemIndex)
     {
         if (Alive(m_iconSprite))
             VantaExtensions::GeneralExtensions::SetSprite(m_iconSprite, Text("gem_subscription"), false, 0);
-        Put(m_titleLabel, FormattedText(OBJRT_STR("SHOP_BUNDLE_TITLE_TEXT"), {Num(sale->snd)}, get_gameObject()));
+        Put(m_titleLabel, FormattedText(OBJRT_STR("SHOP_BUNDLE_TITLE_TEXT"), {Num(sale->snd)}, self));
         if (sale->get_IsPurchased())
         {
-            ShowInfo(m_infoLabel, FormattedText(OBJRT_STR("SHOP_BUNDLE_ACTIVE_DAYS_LEFT"), {Num(sale->snd - sale->cc)}, get_gameObject()),
+            ShowInfo(m_infoLabel, FormattedText(OBJRT_STR("SHOP_BUNDLE_ACTIVE_DAYS_LEFT"), {Num(sale->snd - sale->cc)}, self),
                      Style::Green);
             DisableItem();
         }
         else
         {
-            ShowInfo(m_infoLabel, FormattedText(OBJRT_STR("SHOP_BUNDLE_GET_GEMS_PER_DAY"), {Num(sale->nodpd)}, get_gameObject()),
+            ShowInfo(m_infoLabel, FormattedText(OBJRT_STR("SHOP_BUNDLE_GET_GEMS_PER_DAY"), {Num(sale->nodpd)}, self),
                      Style::Teal);
             SetActive(m_hotSprite, true);
         }
         return;
     }
     if (sale)
-        ShowInfo(m_infoLabel, FormattedText(OBJRT_STR("SHOP_EXTRA_GEMS"), {Num(sale->pda + bonus - sale->cda)}, get_gameObject()),
+        ShowInfo(m_infoLabel, FormattedText(OBJRT_STR("SHOP_EXTRA_GEMS"), {Num(sale->pda + bonus - sale->cda)}, self),
                  Style::Teal);
 }
 
