@@ -73,10 +73,6 @@ std::string TwoDigits(int64_t value)
     return text;
 }
 
-Ref<System::Object> Num(int32_t value)
-{
-    return objrt::Box(value);
-}
 }
 
 void ShopIAPListHandler::CreateList(int32_t itemSize)
@@ -294,7 +290,7 @@ void ShopIAPItemHandler::PopulateData(int32_t itemIndex)
         {
             if (sale->get_IsPurchased())
             {
-                Put(m_infoLabel, FormattedText(OBJRT_STR("SHOP_BUNDLE_ACTIVE_DAYS_LEFT"), {Num(sale->snd - sale->cc)}, self));
+                Put(m_infoLabel, FormattedNumber(OBJRT_STR("SHOP_BUNDLE_ACTIVE_DAYS_LEFT"), sale->snd - sale->cc, self));
                 SetActive(m_infoLabel, true);
                 DisableItem();
             }
@@ -315,7 +311,7 @@ void ShopIAPItemHandler::PopulateData(int32_t itemIndex)
     Ref<MVIPData> vip = ReachedVip(m_vipRequired, m_vipRecords, total, player ? player->vip_rank : 0);
     const int32_t base = firstTime ? firstTime->cda : sale ? sale->cda : pack->da;
     const int32_t bonus = vip ? VipBonus(base, vip->bd) : 0;
-    Put(m_titleLabel, FormattedText(OBJRT_STR("SHOP_GEM_TITLE_TEXT"), {Num(amount + bonus)}, self));
+    Put(m_titleLabel, FormattedNumber(OBJRT_STR("SHOP_GEM_TITLE_TEXT"), amount + bonus, self));
     FillPrice(ShopState::ShopStateIAP);
 
     if (firstTime)
@@ -326,7 +322,7 @@ void ShopIAPItemHandler::PopulateData(int32_t itemIndex)
             Put(m_infoLabel, countdown());
         else
             Put(m_infoLabel,
-                FormattedText(OBJRT_STR("SHOP_EXTRA_GEMS"), {Num(firstTime->pda + bonus - firstTime->cda)}, self));
+                FormattedNumber(OBJRT_STR("SHOP_EXTRA_GEMS"), firstTime->pda + bonus - firstTime->cda, self));
         SetActive(m_infoLabel, true);
         Styled(m_infoLabel, Style::Teal);
         return;
@@ -335,23 +331,23 @@ void ShopIAPItemHandler::PopulateData(int32_t itemIndex)
     {
         if (Alive(m_iconSprite))
             VantaExtensions::GeneralExtensions::SetSprite(m_iconSprite, Text("gem_subscription"), false, 0);
-        Put(m_titleLabel, FormattedText(OBJRT_STR("SHOP_BUNDLE_TITLE_TEXT"), {Num(sale->snd)}, self));
+        Put(m_titleLabel, FormattedNumber(OBJRT_STR("SHOP_BUNDLE_TITLE_TEXT"), sale->snd, self));
         if (sale->get_IsPurchased())
         {
-            ShowInfo(m_infoLabel, FormattedText(OBJRT_STR("SHOP_BUNDLE_ACTIVE_DAYS_LEFT"), {Num(sale->snd - sale->cc)}, self),
+            ShowInfo(m_infoLabel, FormattedNumber(OBJRT_STR("SHOP_BUNDLE_ACTIVE_DAYS_LEFT"), sale->snd - sale->cc, self),
                      Style::Green);
             DisableItem();
         }
         else
         {
-            ShowInfo(m_infoLabel, FormattedText(OBJRT_STR("SHOP_BUNDLE_GET_GEMS_PER_DAY"), {Num(sale->nodpd)}, self),
+            ShowInfo(m_infoLabel, FormattedNumber(OBJRT_STR("SHOP_BUNDLE_GET_GEMS_PER_DAY"), sale->nodpd, self),
                      Style::Teal);
             SetActive(m_hotSprite, true);
         }
         return;
     }
     if (sale)
-        ShowInfo(m_infoLabel, FormattedText(OBJRT_STR("SHOP_EXTRA_GEMS"), {Num(sale->pda + bonus - sale->cda)}, self),
+        ShowInfo(m_infoLabel, FormattedNumber(OBJRT_STR("SHOP_EXTRA_GEMS"), sale->pda + bonus - sale->cda, self),
                  Style::Teal);
 }
 

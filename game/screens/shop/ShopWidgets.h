@@ -10,6 +10,8 @@
 #include "game/ui/PopupService.h"
 #include "game/widgets/UILabel.h"
 #include "objrt/box.h"
+#include "objrt/exceptions.h"
+#include "objrt/fmt.h"
 
 #include <initializer_list>
 #include <string>
@@ -84,6 +86,24 @@ inline objrt::Ref<System::String> FormattedText(const objrt::Ref<System::String>
     if (!LocalizationService::TryFormat(format, out, args))
         out = format;
     return out;
+}
+
+// The same with one whole number, formatted as its box would be but with no box or
+// argument array made (a card fills one at each refill).
+inline objrt::Ref<System::String> FormattedNumber(const objrt::Ref<System::String>& key, int32_t value,
+                                                  const objrt::Ref<VantaEngine::GameObject>& holder = nullptr)
+{
+    objrt::Ref<System::String> format = LocalizationService::GetLocalizedText(key, holder);
+    if (!format)
+        return format;
+    try
+    {
+        return objrt::fmt::Format(format, value);
+    }
+    catch (const objrt::Thrown<System::FormatException>&)
+    {
+        return format;
+    }
 }
 
 inline objrt::Ref<System::String> FormattedText(const char* key, std::initializer_list<objrt::Ref<System::Object>> values,
