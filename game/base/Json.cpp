@@ -349,6 +349,8 @@ using objrt::TypeRecord;
 constexpr int kMaxReadDepth = 64;
 // Texts that open at most this many arrays and objects are parsed recursively.
 constexpr std::size_t kMaxRecursiveOpenings = 128;
+// The bytes of a UTF-8 sequence after its first.
+constexpr std::size_t kUtf8Tail = 3;
 
 // The fields that the members of one list's objects went into, by member place: a
 // list's objects mostly repeat their members in one order, so each object's member is
@@ -732,9 +734,14 @@ bool Json::ReadInto(Ref<System::Object> target, std::string_view utf8)
     if (!target)
         return false;
     // Parsed in place from a copy of its own, ended by a NUL as a text whose end the
-    // reader finds.
-    std::string text(utf8);
-    const TextShape shape = ShapeOf(text);
+    // reader finds. The UTF-8 check takes every byte of a sequence its first byte
+    // announces before it judges them, up to three past the end: three more NULs keep
+    // those reads inside the copy.
+    std::string text;
+    text.reserve(utf8.size() + kUtf8Tail);
+    text.assign(utf8);
+    text.append(kUtf8Tail, '\0');
+    const TextShape shape = ShapeOf(utf8);
     rapidjson::Document doc;
     // A text that opens few arrays and objects cannot nest deeply: the reader's recursive
     // form takes it (a frame or two per level); others the iterative form, whose stack
