@@ -72,7 +72,6 @@ std::string TwoDigits(int64_t value)
     std::snprintf(text, sizeof text, "%s%02lld", value < 0 ? "-" : "", static_cast<long long>(std::llabs(value)));
     return text;
 }
-
 }
 
 void ShopIAPListHandler::CreateList(int32_t itemSize)
