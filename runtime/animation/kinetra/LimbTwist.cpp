@@ -52,12 +52,72 @@ float4 RestRotation(const Skeleton& skeleton, int32_t node)
     const Axes& a = skeleton.m_AxesArray[static_cast<uint32_t>(axes)];
     return QuatNormalize(QuatMul(a.m_PreQ, QuatConj(a.m_PostQ)));
 }
+
+// Whether the muscle round trip of a bone with these axes changes only its twist: swing
+// after twist, every angle kept by a nonzero sign and scaled by a nonzero range on both
+// sides (a zero range drops the angle). Scaling the twist muscle by f then turns the bone
+// about its own axis by (f - 1) times its twist, its direction staying where it was.
+bool TwistScalesAlone(const Skeleton& skeleton, int32_t node)
+{
+    const int32_t id = skeleton.m_Node[static_cast<uint32_t>(node)].m_AxesId;
+    if (id < 0)
+        return false;
+    const Axes& axes = skeleton.m_AxesArray[static_cast<uint32_t>(id)];
+    const float4 &sgn = axes.m_Sgn, &low = axes.m_Limit.m_Min, &high = axes.m_Limit.m_Max;
+    return axes.m_Type == 1 && sgn.x != 0 && sgn.y != 0 && sgn.z != 0 && low.x != 0 && low.y != 0 && low.z != 0 &&
+           high.x != 0 && high.y != 0 && high.z != 0;
+}
+
+// The twist step for up to four bones A (all TwistScalesAlone) with their children B, in
+// lanes: the half twist angle h of each A's joint rotation p = conj(pre) q post about x
+// (atan(p.x / p.w), as the muscles measure it), then A turned by post tx((f - 1) 2h)
+// conj(post) on the bone side and B by the inverse on its parent side, so B keeps its
+// orientation relative to A's parent. The joint rotation keeps w >= 0, as rebuilding it
+// from its muscles gives.
+void ScaleTwists(const Skeleton& skeleton, SkeletonPose& local, const int32_t* a, const int32_t* b,
+                 const float* fractions, uint32_t n)
+{
+    alignas(16) float px[4] = {0, 0, 0, 0}, pw[4] = {1, 1, 1, 1}, f[4] = {1, 1, 1, 1};
+    float4 post[4];
+    for (uint32_t k = 0; k < n; ++k)
+    {
+        const Axes& axes =
+            skeleton.m_AxesArray[static_cast<uint32_t>(skeleton.m_Node[static_cast<uint32_t>(a[k])].m_AxesId)];
+        post[k] = axes.m_PostQ;
+        const float4 p = QuatMul(QuatMul(QuatConj(axes.m_PreQ), local.m_X[static_cast<uint32_t>(a[k])].q), post[k]);
+        px[k] = p.x, pw[k] = p.w == 0 ? 1e-6f : p.w, f[k] = fractions[k];
+    }
+    const __m128 h = Atan(_mm_div_ps(_mm_load_ps(px), _mm_load_ps(pw)));
+    // tan((f - 1) h): the rational tangent takes the whole angle.
+    const __m128 turn = _mm_mul_ps(_mm_mul_ps(_mm_sub_ps(_mm_load_ps(f), Splat(1.0f)), h), Splat(2.0f));
+    const float4 tangents = TanHalfApprox(ToFloat4(turn));
+    const float* t = &tangents.x;
+    for (uint32_t k = 0; k < n; ++k)
+    {
+        const uint32_t ua = static_cast<uint32_t>(a[k]), ub = static_cast<uint32_t>(b[k]);
+        const float4 d = QuatMul(QuatMul(post[k], float4(t[k], 0, 0, 1)), QuatConj(post[k]));
+        const float4 q = local.m_X[ua].q;
+        const float4 held = QuatNormalize(QuatMul(q, local.m_X[ub].q));
+        float4 turned = QuatMul(q, d);
+        if (pw[k] - px[k] * t[k] < 0)
+            turned = Scale(turned, -1.0f);
+        const float4 qa = QuatNormalize(turned);
+        local.m_X[ua].q = qa;
+        local.m_X[ub].q = QuatNormalize(QuatMul(QuatConj(qa), held));
+    }
+}
 }
 
 void DistributeLimbTwist(const Human& human, SkeletonPose& local, SkeletonPose& work, uint32_t boneA,
                          uint32_t boneB, const float4& fraction)
 {
     const Skeleton& skeleton = *human.m_Skeleton;
+    const int32_t na = human.m_HumanBoneIndex[boneA], nb = human.m_HumanBoneIndex[boneB];
+    if (TwistScalesAlone(skeleton, na) && skeleton.m_Node[static_cast<uint32_t>(nb)].m_ParentId == na)
+    {
+        ScaleTwists(skeleton, local, &na, &nb, &fraction.x, 1);
+        return;
+    }
     const Frame f = CommonFrame(human, local, work, boneA, boneB);
     const float4 a0 = local.m_X[static_cast<uint32_t>(f.a)].q;
     const float4 held = work.m_X[static_cast<uint32_t>(f.b)].q;
@@ -107,11 +167,20 @@ void DistributeLimbTwistBatch(const Human& human, SkeletonPose& local, SkeletonP
     constexpr uint32_t n = 4;
     const Skeleton& skeleton = *human.m_Skeleton;
     int32_t a[n], b[n], parent[n];
+    float fractions[n];
+    bool alone = true;
     for (uint32_t k = 0; k < n; ++k)
     {
         a[k] = human.m_HumanBoneIndex[pairs[k].a];
         b[k] = human.m_HumanBoneIndex[pairs[k].b];
         parent[k] = skeleton.m_Node[static_cast<uint32_t>(a[k])].m_ParentId;
+        fractions[k] = pairs[k].fraction;
+        alone = alone && TwistScalesAlone(skeleton, a[k]);
+    }
+    if (alone)
+    {
+        ScaleTwists(skeleton, local, a, b, fractions, n);
+        return;
     }
     float4 a0[n], held[n], m[n];
     // The frames: A and B relative to A's parent.

@@ -26,11 +26,6 @@ float Guard(float w)
     return w == 0.0f ? 1e-6f : w;
 }
 
-float HalfAngle(float tangentNumerator, float w)
-{
-    return 2.0f * std::atan(tangentNumerator * Reciprocal(Guard(w)));
-}
-
 bool SignedType(uint32_t type)
 {
     return type != 3;
@@ -160,7 +155,10 @@ float4 JointAngles(const Axes& axes, const float4& p)
         const float4 twist = ToFloat4(NormalizeQuaternion(
             _mm_and_ps(Load(p), _mm_castsi128_ps(_mm_set_epi32(-1, 0, 0, -1)))));
         const float4 swing = axes.m_Type == 1 ? QuatMul(p, QuatConj(twist)) : QuatMul(QuatConj(twist), p);
-        a = float4(HalfAngle(twist.x, twist.w), HalfAngle(swing.y, swing.w), HalfAngle(swing.z, swing.w), 0);
+        // 2 atan(twist.x / twist.w), 2 atan(swing.y / swing.w), 2 atan(swing.z / swing.w) in lanes.
+        const __m128 numerator = _mm_setr_ps(twist.x, swing.y, swing.z, 0);
+        const __m128 denominator = _mm_setr_ps(Guard(twist.w), Guard(swing.w), Guard(swing.w), 1);
+        a = ToFloat4(_mm_mul_ps(Atan(_mm_div_ps(numerator, denominator)), Splat(2.0f)));
         break;
     }
     case 3:
@@ -179,7 +177,7 @@ float4 JointAngles(const Axes& axes, const float4& p)
         break;
     }
     default:
-        a = float4(HalfAngle(p.x, p.w), HalfAngle(p.y, p.w), HalfAngle(p.z, p.w), 0);
+        a = ToFloat4(_mm_mul_ps(Atan(_mm_div_ps(_mm_setr_ps(p.x, p.y, p.z, 0), Splat(Guard(p.w)))), Splat(2.0f)));
         break;
     }
     return a;
