@@ -47,7 +47,7 @@ void UpdateFootSpeeds(const ClipOutputArrays& outputs, uint32_t count, float dt,
             const float4& q = delta.q;
             float4 angles(0, 0, 0, 0);
             if (q.w != 0)
-                angles = float4(2 * std::atan(q.x / q.w), 2 * std::atan(q.y / q.w), 2 * std::atan(q.z / q.w), 0);
+                angles = ToFloat4(_mm_mul_ps(Atan(_mm_div_ps(Load(WithoutW(q)), _mm_set1_ps(q.w))), Splat(2.0f)));
             else
                 angles = float4(q.x != 0 ? 3.14159265f : 0, q.y != 0 ? 3.14159265f : 0,
                                 q.z != 0 ? 3.14159265f : 0, 0);

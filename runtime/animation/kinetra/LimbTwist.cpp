@@ -77,33 +77,63 @@ bool TwistScalesAlone(const Skeleton& skeleton, int32_t node)
 void ScaleTwists(const Skeleton& skeleton, SkeletonPose& local, const int32_t* a, const int32_t* b,
                  const float* fractions, uint32_t n)
 {
-    alignas(16) float px[4] = {0, 0, 0, 0}, pw[4] = {1, 1, 1, 1}, f[4] = {1, 1, 1, 1};
-    float4 post[4];
-    for (uint32_t k = 0; k < n; ++k)
+    // Unused lanes work on the identity and are not written back.
+    const __m128 identity = _mm_set_ps(1, 0, 0, 0);
+    __m128 post[4], q[4], p[4], held[4];
+    alignas(16) float f[4] = {1, 1, 1, 1};
+    for (uint32_t k = 0; k < 4; ++k)
     {
+        if (k >= n)
+        {
+            post[k] = q[k] = p[k] = held[k] = identity;
+            continue;
+        }
         const Axes& axes =
             skeleton.m_AxesArray[static_cast<uint32_t>(skeleton.m_Node[static_cast<uint32_t>(a[k])].m_AxesId)];
-        post[k] = axes.m_PostQ;
-        const float4 p = QuatMul(QuatMul(QuatConj(axes.m_PreQ), local.m_X[static_cast<uint32_t>(a[k])].q), post[k]);
-        px[k] = p.x, pw[k] = p.w == 0 ? 1e-6f : p.w, f[k] = fractions[k];
+        post[k] = Load(axes.m_PostQ);
+        q[k] = Load(local.m_X[static_cast<uint32_t>(a[k])].q);
+        p[k] = QuatMul(QuatMul(QuatConj(Load(axes.m_PreQ)), q[k]), post[k]);
+        held[k] = QuatMul(q[k], Load(local.m_X[static_cast<uint32_t>(b[k])].q));
+        f[k] = fractions[k];
     }
-    const __m128 h = Atan(_mm_div_ps(_mm_load_ps(px), _mm_load_ps(pw)));
+    __m128 px = p[0], py = p[1], pz = p[2], pw = p[3];
+    _MM_TRANSPOSE4_PS(px, py, pz, pw);
+    pw = _mm_or_ps(_mm_and_ps(_mm_cmpeq_ps(pw, Zero()), Splat(1e-6f)), _mm_andnot_ps(_mm_cmpeq_ps(pw, Zero()), pw));
+    const __m128 h = Atan(_mm_div_ps(px, pw));
     // tan((f - 1) h): the rational tangent takes the whole angle.
-    const __m128 turn = _mm_mul_ps(_mm_mul_ps(_mm_sub_ps(_mm_load_ps(f), Splat(1.0f)), h), Splat(2.0f));
-    const float4 tangents = TanHalfApprox(ToFloat4(turn));
-    const float* t = &tangents.x;
+    const __m128 t = Load(TanHalfApprox(
+        ToFloat4(_mm_mul_ps(_mm_mul_ps(_mm_sub_ps(_mm_load_ps(f), Splat(1.0f)), h), Splat(2.0f)))));
+    // The joint rotation's w after the turn, pw - px t: its sign is the turned bone's.
+    const __m128 flip = _mm_and_ps(_mm_cmplt_ps(_mm_sub_ps(pw, _mm_mul_ps(px, t)), Zero()), Splat(-0.0f));
+    const __m128 wOne = _mm_castsi128_ps(_mm_set_epi32(-1, 0, 0, 0));
+    __m128 turned[4];
+    for (uint32_t k = 0; k < 4; ++k)
+    {
+        const __m128 lane = _mm_shuffle_ps(t, t, _MM_SHUFFLE(0, 0, 0, 0));
+        const __m128 tk = k == 0 ? lane
+                          : k == 1 ? _mm_shuffle_ps(t, t, _MM_SHUFFLE(1, 1, 1, 1))
+                          : k == 2 ? _mm_shuffle_ps(t, t, _MM_SHUFFLE(2, 2, 2, 2))
+                                   : _mm_shuffle_ps(t, t, _MM_SHUFFLE(3, 3, 3, 3));
+        const __m128 fk = k == 0 ? _mm_shuffle_ps(flip, flip, _MM_SHUFFLE(0, 0, 0, 0))
+                          : k == 1 ? _mm_shuffle_ps(flip, flip, _MM_SHUFFLE(1, 1, 1, 1))
+                          : k == 2 ? _mm_shuffle_ps(flip, flip, _MM_SHUFFLE(2, 2, 2, 2))
+                                   : _mm_shuffle_ps(flip, flip, _MM_SHUFFLE(3, 3, 3, 3));
+        // (t, 0, 0, 1) about x.
+        const __m128 about = _mm_or_ps(_mm_and_ps(wOne, Splat(1.0f)),
+                                       _mm_and_ps(_mm_castsi128_ps(_mm_set_epi32(0, 0, 0, -1)), tk));
+        const __m128 d = QuatMul(QuatMul(post[k], about), QuatConj(post[k]));
+        turned[k] = _mm_xor_ps(QuatMul(q[k], d), fk);
+    }
+    QuatNormalize4(held[0], held[1], held[2], held[3]);
+    QuatNormalize4(turned[0], turned[1], turned[2], turned[3]);
+    __m128 child[4];
+    for (uint32_t k = 0; k < 4; ++k)
+        child[k] = QuatMul(QuatConj(turned[k]), held[k]);
+    QuatNormalize4(child[0], child[1], child[2], child[3]);
     for (uint32_t k = 0; k < n; ++k)
     {
-        const uint32_t ua = static_cast<uint32_t>(a[k]), ub = static_cast<uint32_t>(b[k]);
-        const float4 d = QuatMul(QuatMul(post[k], float4(t[k], 0, 0, 1)), QuatConj(post[k]));
-        const float4 q = local.m_X[ua].q;
-        const float4 held = QuatNormalize(QuatMul(q, local.m_X[ub].q));
-        float4 turned = QuatMul(q, d);
-        if (pw[k] - px[k] * t[k] < 0)
-            turned = Scale(turned, -1.0f);
-        const float4 qa = QuatNormalize(turned);
-        local.m_X[ua].q = qa;
-        local.m_X[ub].q = QuatNormalize(QuatMul(QuatConj(qa), held));
+        Store(local.m_X[static_cast<uint32_t>(a[k])].q, turned[k]);
+        Store(local.m_X[static_cast<uint32_t>(b[k])].q, child[k]);
     }
 }
 }

@@ -312,13 +312,26 @@ void MusclesToBoneRotations(const Skeleton& skeleton, SkeletonPose& pose, const 
             const float4& m = muscles[first + k];
             c[k] = axes[k] ? JointFromMuscles(*axes[k], m) : Load(float4(m.x, m.y, m.z, 1));
         }
+        // The normalisations four at a time (the bits of one at a time); an Euler joint's
+        // product is used as it is.
+        __m128 u[kBatch];
+        for (uint32_t k = 0; k < kBatch; ++k)
+            u[k] = k < n ? c[k] : _mm_set_ps(1, 0, 0, 0);
+        QuatNormalize4(u[0], u[1], u[2], u[3]);
+        if (n > 4)
+            QuatNormalize4(u[4], u[5], u[6], u[7]);
         for (uint32_t k = 0; k < n; ++k)
-            c[k] = axes[k] ? NormalizedJoint(*axes[k], c[k]) : NormalizeQuaternion(c[k]);
-        for (uint32_t k = 0; k < n; ++k)
+        {
+            if (!axes[k] || axes[k]->m_Type != 3)
+                c[k] = u[k];
             if (axes[k])
-                c[k] = BoneFromJoint(*axes[k], c[k]);
+                u[k] = QuatMul(QuatMul(Load(axes[k]->m_PreQ), c[k]), QuatConj(Load(axes[k]->m_PostQ)));
+        }
+        QuatNormalize4(u[0], u[1], u[2], u[3]);
+        if (n > 4)
+            QuatNormalize4(u[4], u[5], u[6], u[7]);
         for (uint32_t k = 0; k < n; ++k)
-            Store(pose.m_X[static_cast<uint32_t>(nodes[first + k])].q, c[k]);
+            Store(pose.m_X[static_cast<uint32_t>(nodes[first + k])].q, axes[k] ? u[k] : c[k]);
     }
 }
 
