@@ -44,7 +44,8 @@ void RetargetPass(const AvatarConstant& avatar, const AvatarInput& input, Avatar
         referencePose = &reference;
     }
     RetargetHumanPose(*avatar.m_Human, *output.m_RootPose, referencePose, placement, *output.m_FullPose,
-                      *workspace.m_BodySkeletonPoseLocal, *workspace.m_BodySkeletonPoseGlobal);
+                      *workspace.m_BodySkeletonPoseLocal, *workspace.m_BodySkeletonPoseGlobal,
+                      workspace.m_MassCenterWeights);
     if (workspace.m_IKOnFeet)
     {
         StabilizeFootGoal(1, avatar, input, memory, workspace, output);
