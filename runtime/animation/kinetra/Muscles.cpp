@@ -86,9 +86,9 @@ namespace
 {
 // Lane by lane: m < 0 scales by -min (min < 0), passes m (min > 0) or gives 0; m >= 0 the
 // same with max. Selected with masks so the four lanes go through one pass.
-__m128 MuscleToAngleLanes(const Limit& limit, __m128 m)
+[[gnu::always_inline]] inline __m128 MuscleToAngleLanes(__m128 low, __m128 high, __m128 m)
 {
-    const __m128 low = Load(limit.m_Min), high = Load(limit.m_Max), zero = Zero();
+    const __m128 zero = Zero();
     const __m128 negative = _mm_cmplt_ps(m, zero);
     const __m128 bound = _mm_or_ps(_mm_and_ps(negative, low), _mm_andnot_ps(negative, high));
     const __m128 scale = _mm_or_ps(_mm_and_ps(negative, _mm_sub_ps(zero, low)), _mm_andnot_ps(negative, high));
@@ -102,7 +102,12 @@ __m128 MuscleToAngleLanes(const Limit& limit, __m128 m)
     return _mm_or_ps(scaled, passed);
 }
 
-__m128 TanHalfApproxLanes(__m128 a)
+__m128 MuscleToAngleLanes(const Limit& limit, __m128 m)
+{
+    return MuscleToAngleLanes(Load(limit.m_Min), Load(limit.m_Max), m);
+}
+
+[[gnu::always_inline]] inline __m128 TanHalfApproxLanes(__m128 a)
 {
     const __m128 zero = Zero(), one = Splat(1.0f), halfPi = Splat(1.5707964f);
     const __m128 sign = _mm_or_ps(_mm_and_ps(_mm_cmpgt_ps(a, zero), one),
@@ -247,6 +252,78 @@ float4 RawRotationToMuscles(const float4& q)
 }
 
 constexpr uint32_t kBatch = 8;
+
+// Four quaternions with one component per register (x, y, z, w rows, a bone a lane).
+struct QuatRows
+{
+    __m128 x, y, z, w;
+};
+
+[[gnu::always_inline]] inline QuatRows Rows(__m128 a, __m128 b, __m128 c, __m128 d)
+{
+    _MM_TRANSPOSE4_PS(a, b, c, d);
+    return {a, b, c, d};
+}
+
+// QuatMul lane by lane, each sum in its order, so each lane has the bits QuatMul gives.
+[[gnu::always_inline]] inline QuatRows RowsMul(const QuatRows& a, const QuatRows& b)
+{
+    auto m = [](__m128 u, __m128 v) { return _mm_mul_ps(u, v); };
+    return {
+        _mm_sub_ps(_mm_add_ps(_mm_add_ps(m(a.w, b.x), m(a.x, b.w)), m(a.y, b.z)), m(a.z, b.y)),
+        _mm_add_ps(_mm_add_ps(_mm_sub_ps(m(a.w, b.y), m(a.x, b.z)), m(a.y, b.w)), m(a.z, b.x)),
+        _mm_add_ps(_mm_sub_ps(_mm_add_ps(m(a.w, b.z), m(a.x, b.y)), m(a.y, b.x)), m(a.z, b.w)),
+        _mm_sub_ps(_mm_sub_ps(_mm_sub_ps(m(a.w, b.w), m(a.x, b.x)), m(a.y, b.y)), m(a.z, b.z)),
+    };
+}
+
+// NormalizeQuaternion lane by lane (the squared length summed in Dot4's order).
+[[gnu::always_inline]] inline QuatRows RowsNormalize(const QuatRows& q)
+{
+    const __m128 length2 = _mm_add_ps(_mm_add_ps(_mm_mul_ps(q.x, q.x), _mm_mul_ps(q.y, q.y)),
+                                      _mm_add_ps(_mm_mul_ps(q.z, q.z), _mm_mul_ps(q.w, q.w)));
+    const __m128 small = _mm_cmple_ps(length2, Splat(1e-30f));
+    const __m128 r = ReciprocalSqrt(length2);
+    auto pick = [&small](__m128 v, __m128 tiny) { return _mm_or_ps(_mm_and_ps(small, tiny), _mm_andnot_ps(small, v)); };
+    return {pick(_mm_mul_ps(q.x, r), Zero()), pick(_mm_mul_ps(q.y, r), Zero()), pick(_mm_mul_ps(q.z, r), Zero()),
+            pick(_mm_mul_ps(q.w, r), Splat(1.0f))};
+}
+
+// MusclesToRotation for four bones whose axes are not Euler, a bone a lane: the same
+// stages and the same bits, the constants of the four axes transposed into rows.
+void MusclesToRotationsInLanes(const Axes* const* axes, const float4* muscles, __m128* out)
+{
+    const QuatRows m = Rows(Load(muscles[0]), Load(muscles[1]), Load(muscles[2]), Load(muscles[3]));
+    const QuatRows low = Rows(Load(axes[0]->m_Limit.m_Min), Load(axes[1]->m_Limit.m_Min), Load(axes[2]->m_Limit.m_Min),
+                              Load(axes[3]->m_Limit.m_Min));
+    const QuatRows high = Rows(Load(axes[0]->m_Limit.m_Max), Load(axes[1]->m_Limit.m_Max),
+                               Load(axes[2]->m_Limit.m_Max), Load(axes[3]->m_Limit.m_Max));
+    const QuatRows sgn = Rows(Load(axes[0]->m_Sgn), Load(axes[1]->m_Sgn), Load(axes[2]->m_Sgn), Load(axes[3]->m_Sgn));
+    const __m128 tx = TanHalfApproxLanes(_mm_mul_ps(MuscleToAngleLanes(low.x, high.x, m.x), sgn.x));
+    const __m128 ty = TanHalfApproxLanes(_mm_mul_ps(MuscleToAngleLanes(low.y, high.y, m.y), sgn.y));
+    const __m128 tz = TanHalfApproxLanes(_mm_mul_ps(MuscleToAngleLanes(low.z, high.z, m.z), sgn.z));
+    // The twist products: + tx tz on y and - tx ty on z for swing after twist, the other
+    // signs for twist after swing, none for full rotations.
+    alignas(16) float turn[4];
+    for (uint32_t k = 0; k < 4; ++k)
+        turn[k] = axes[k]->m_Type == 1 ? 1.0f : axes[k]->m_Type == 2 ? -1.0f : 0.0f;
+    const __m128 sign = _mm_load_ps(turn);
+    const __m128 products = _mm_cmpneq_ps(sign, Zero());
+    auto twisted = [&products](__m128 base, __m128 product) {
+        return _mm_or_ps(_mm_and_ps(products, _mm_add_ps(base, product)), _mm_andnot_ps(products, base));
+    };
+    QuatRows joint{tx, twisted(ty, _mm_mul_ps(_mm_mul_ps(tx, tz), sign)),
+                   twisted(tz, _mm_mul_ps(_mm_mul_ps(tx, ty), _mm_sub_ps(Zero(), sign))), Splat(1.0f)};
+    joint = RowsNormalize(joint);
+    const QuatRows pre = Rows(Load(axes[0]->m_PreQ), Load(axes[1]->m_PreQ), Load(axes[2]->m_PreQ), Load(axes[3]->m_PreQ));
+    QuatRows post = Rows(Load(axes[0]->m_PostQ), Load(axes[1]->m_PostQ), Load(axes[2]->m_PostQ),
+                         Load(axes[3]->m_PostQ));
+    const __m128 minus = Splat(-0.0f);
+    post = {_mm_xor_ps(post.x, minus), _mm_xor_ps(post.y, minus), _mm_xor_ps(post.z, minus), post.w};
+    QuatRows bone = RowsNormalize(RowsMul(RowsMul(pre, joint), post));
+    _MM_TRANSPOSE4_PS(bone.x, bone.y, bone.z, bone.w);
+    out[0] = bone.x, out[1] = bone.y, out[2] = bone.z, out[3] = bone.w;
+}
 }
 
 float4 RotationToMuscles(const Axes& axes, const float4& q)
@@ -298,17 +375,21 @@ void BoneRotationsToMuscles(float4* out, const Skeleton& skeleton, const Skeleto
     }
 }
 
-void MusclesToBoneRotations(const Skeleton& skeleton, SkeletonPose& pose, const float4* muscles,
-                            const int32_t* nodes, uint32_t count)
+namespace
+{
+// Bone by bone, each stage for the batch before the next.
+void MusclesToBoneRotationsStaged(const Skeleton& skeleton, SkeletonPose& pose, const float4* muscles,
+                                  const int32_t* nodes, uint32_t count)
 {
     for (uint32_t first = 0; first < count; first += kBatch)
     {
         const uint32_t n = std::min(kBatch, count - first);
         const Axes* axes[kBatch];
+        for (uint32_t k = 0; k < n; ++k)
+            axes[k] = AxesOf(skeleton, nodes[first + k]);
         __m128 c[kBatch];
         for (uint32_t k = 0; k < n; ++k)
         {
-            axes[k] = AxesOf(skeleton, nodes[first + k]);
             const float4& m = muscles[first + k];
             c[k] = axes[k] ? JointFromMuscles(*axes[k], m) : Load(float4(m.x, m.y, m.z, 1));
         }
@@ -332,6 +413,38 @@ void MusclesToBoneRotations(const Skeleton& skeleton, SkeletonPose& pose, const 
             QuatNormalize4(u[4], u[5], u[6], u[7]);
         for (uint32_t k = 0; k < n; ++k)
             Store(pose.m_X[static_cast<uint32_t>(nodes[first + k])].q, axes[k] ? u[k] : c[k]);
+    }
+}
+}
+
+void MusclesToBoneRotations(const Skeleton& skeleton, SkeletonPose& pose, const float4* muscles,
+                            const int32_t* nodes, uint32_t count)
+{
+    // Four bones at a time in lanes while none has Euler axes or none (a short last group
+    // fills its lanes with its first bone); others stage by stage.
+    for (uint32_t first = 0; first < count; first += 4)
+    {
+        const uint32_t n = std::min(4u, count - first);
+        const Axes* axes[4];
+        float4 m[4];
+        bool lanes = true;
+        for (uint32_t k = 0; k < n; ++k)
+        {
+            axes[k] = AxesOf(skeleton, nodes[first + k]);
+            m[k] = muscles[first + k];
+            lanes = lanes && axes[k] && axes[k]->m_Type != 3;
+        }
+        if (!lanes)
+        {
+            MusclesToBoneRotationsStaged(skeleton, pose, muscles + first, nodes + first, n);
+            continue;
+        }
+        for (uint32_t k = n; k < 4; ++k)
+            axes[k] = axes[0], m[k] = m[0];
+        __m128 q[4];
+        MusclesToRotationsInLanes(axes, m, q);
+        for (uint32_t k = 0; k < n; ++k)
+            Store(pose.m_X[static_cast<uint32_t>(nodes[first + k])].q, q[k]);
     }
 }
 
