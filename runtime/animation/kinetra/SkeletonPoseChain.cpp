@@ -9,6 +9,21 @@ namespace kinetra
 {
 using namespace math;
 
+namespace
+{
+// Compose without normalising the rotation product: a chain is worked out afresh from
+// unit local rotations every time, so its rotations stay within a few float steps of
+// unit length over a skeleton's depth (their readers normalise what they keep).
+xform ComposeInChain(const xform& a, const xform& b)
+{
+    xform out;
+    out.t = WithoutW(Add(a.t, Rotate(a.q, Mul(a.s, b.t))));
+    out.q = QuatMul(a.q, b.q);
+    out.s = Mul(a.s, b.s);
+    return out;
+}
+}
+
 // Flattened: each step's composition inlined rather than called through the library's
 // call table with both transforms and the result in memory.
 [[gnu::flatten]] void PoseChainToGlobal(const Skeleton& skeleton, const SkeletonPose& local, SkeletonPose& global,
@@ -22,7 +37,7 @@ using namespace math;
     }
     if (node != stop)
         PoseChainToGlobal(skeleton, local, global, parent, stop);
-    global.m_X[node] = Compose(global.m_X[parent], local.m_X[node]);
+    global.m_X[node] = ComposeInChain(global.m_X[parent], local.m_X[node]);
 }
 
 void PoseChainRotationToGlobal(const Skeleton& skeleton, const SkeletonPose& local, SkeletonPose& global,
@@ -173,7 +188,8 @@ void LocalPoseToGlobal(const Skeleton& skeleton, const SkeletonPose& local, Skel
     for (uint32_t i = 1; i < count; ++i)
     {
         const int32_t parent = skeleton.m_Node[i].m_ParentId;
-        global.m_X[i] = parent < 0 ? local.m_X[i] : Compose(global.m_X[static_cast<uint32_t>(parent)], local.m_X[i]);
+        global.m_X[i] =
+            parent < 0 ? local.m_X[i] : ComposeInChain(global.m_X[static_cast<uint32_t>(parent)], local.m_X[i]);
     }
 }
 }
