@@ -51,7 +51,7 @@ void PoseChainRotationToGlobal(const Skeleton& skeleton, const SkeletonPose& loc
     }
     if (node != stop)
         PoseChainRotationToGlobal(skeleton, local, global, parent, stop);
-    global.m_X[node].q = QuatNormalize(QuatMul(global.m_X[parent].q, local.m_X[node].q));
+    global.m_X[node].q = QuatMul(global.m_X[parent].q, local.m_X[node].q);
 }
 
 void PoseChainToLocal(const Skeleton& skeleton, const SkeletonPose& global, SkeletonPose& local, int32_t node,
@@ -107,10 +107,12 @@ struct Directions
     float4 u, v;
 };
 
+// The turn between the directions does not depend on their lengths, so the frames are
+// not normalised first.
 Directions BoneDirections(const float4& post, const float4& a, const float4& x)
 {
     const float4 axis(1, 0, 0, 0);
-    return {Rotate(QuatNormalize(QuatMul(a, post)), axis), Rotate(QuatNormalize(QuatMul(x, post)), axis)};
+    return {Rotate(QuatMul(a, post), axis), Rotate(QuatMul(x, post), axis)};
 }
 
 float4 TurnBetween(const Directions& d)
