@@ -228,12 +228,7 @@ __m128 JointFromMuscles(const Axes& axes, const float4& muscles)
     return base;
 }
 
-__m128 NormalizedJoint(const Axes& axes, __m128 joint)
-{
-    return axes.m_Type == 3 ? joint : NormalizeQuaternion(joint);
-}
-
-// pre c conj(post), normalised.
+// pre c conj(post), normalised (pre and post are unit, so c need not be first).
 __m128 BoneFromJoint(const Axes& axes, __m128 c)
 {
     return NormalizeQuaternion(QuatMul(QuatMul(Load(axes.m_PreQ), c), QuatConj(Load(axes.m_PostQ))));
@@ -289,40 +284,60 @@ struct QuatRows
             pick(_mm_mul_ps(q.w, r), Splat(1.0f))};
 }
 
-// MusclesToRotation for four bones whose axes are not Euler, a bone a lane: the same
-// stages and the same bits, the constants of the four axes transposed into rows.
+// MusclesToRotation for 4 G bones whose axes are not Euler, a bone a lane: the same
+// stages and the same bits, the constants of each four axes transposed into rows, each
+// stage for every group before the next (the groups' chains then overlap).
+template <uint32_t G>
 void MusclesToRotationsInLanes(const Axes* const* axes, const float4* muscles, __m128* out)
 {
-    const QuatRows m = Rows(Load(muscles[0]), Load(muscles[1]), Load(muscles[2]), Load(muscles[3]));
-    const QuatRows low = Rows(Load(axes[0]->m_Limit.m_Min), Load(axes[1]->m_Limit.m_Min), Load(axes[2]->m_Limit.m_Min),
-                              Load(axes[3]->m_Limit.m_Min));
-    const QuatRows high = Rows(Load(axes[0]->m_Limit.m_Max), Load(axes[1]->m_Limit.m_Max),
-                               Load(axes[2]->m_Limit.m_Max), Load(axes[3]->m_Limit.m_Max));
-    const QuatRows sgn = Rows(Load(axes[0]->m_Sgn), Load(axes[1]->m_Sgn), Load(axes[2]->m_Sgn), Load(axes[3]->m_Sgn));
-    const __m128 tx = TanHalfApproxLanes(_mm_mul_ps(MuscleToAngleLanes(low.x, high.x, m.x), sgn.x));
-    const __m128 ty = TanHalfApproxLanes(_mm_mul_ps(MuscleToAngleLanes(low.y, high.y, m.y), sgn.y));
-    const __m128 tz = TanHalfApproxLanes(_mm_mul_ps(MuscleToAngleLanes(low.z, high.z, m.z), sgn.z));
-    // The twist products: + tx tz on y and - tx ty on z for swing after twist, the other
-    // signs for twist after swing, none for full rotations.
-    alignas(16) float turn[4];
-    for (uint32_t k = 0; k < 4; ++k)
-        turn[k] = axes[k]->m_Type == 1 ? 1.0f : axes[k]->m_Type == 2 ? -1.0f : 0.0f;
-    const __m128 sign = _mm_load_ps(turn);
-    const __m128 products = _mm_cmpneq_ps(sign, Zero());
-    auto twisted = [&products](__m128 base, __m128 product) {
-        return _mm_or_ps(_mm_and_ps(products, _mm_add_ps(base, product)), _mm_andnot_ps(products, base));
-    };
-    QuatRows joint{tx, twisted(ty, _mm_mul_ps(_mm_mul_ps(tx, tz), sign)),
-                   twisted(tz, _mm_mul_ps(_mm_mul_ps(tx, ty), _mm_sub_ps(Zero(), sign))), Splat(1.0f)};
-    joint = RowsNormalize(joint);
-    const QuatRows pre = Rows(Load(axes[0]->m_PreQ), Load(axes[1]->m_PreQ), Load(axes[2]->m_PreQ), Load(axes[3]->m_PreQ));
-    QuatRows post = Rows(Load(axes[0]->m_PostQ), Load(axes[1]->m_PostQ), Load(axes[2]->m_PostQ),
-                         Load(axes[3]->m_PostQ));
-    const __m128 minus = Splat(-0.0f);
-    post = {_mm_xor_ps(post.x, minus), _mm_xor_ps(post.y, minus), _mm_xor_ps(post.z, minus), post.w};
-    QuatRows bone = RowsNormalize(RowsMul(RowsMul(pre, joint), post));
-    _MM_TRANSPOSE4_PS(bone.x, bone.y, bone.z, bone.w);
-    out[0] = bone.x, out[1] = bone.y, out[2] = bone.z, out[3] = bone.w;
+    __m128 t[G][3], sign[G];
+    for (uint32_t g = 0; g < G; ++g)
+    {
+        const Axes* const* a = axes + 4 * g;
+        const float4* mu = muscles + 4 * g;
+        const QuatRows m = Rows(Load(mu[0]), Load(mu[1]), Load(mu[2]), Load(mu[3]));
+        const QuatRows low =
+            Rows(Load(a[0]->m_Limit.m_Min), Load(a[1]->m_Limit.m_Min), Load(a[2]->m_Limit.m_Min), Load(a[3]->m_Limit.m_Min));
+        const QuatRows high =
+            Rows(Load(a[0]->m_Limit.m_Max), Load(a[1]->m_Limit.m_Max), Load(a[2]->m_Limit.m_Max), Load(a[3]->m_Limit.m_Max));
+        const QuatRows sgn = Rows(Load(a[0]->m_Sgn), Load(a[1]->m_Sgn), Load(a[2]->m_Sgn), Load(a[3]->m_Sgn));
+        t[g][0] = _mm_mul_ps(MuscleToAngleLanes(low.x, high.x, m.x), sgn.x);
+        t[g][1] = _mm_mul_ps(MuscleToAngleLanes(low.y, high.y, m.y), sgn.y);
+        t[g][2] = _mm_mul_ps(MuscleToAngleLanes(low.z, high.z, m.z), sgn.z);
+        // The twist products: + tx tz on y and - tx ty on z for swing after twist, the
+        // other signs for twist after swing, none for full rotations.
+        alignas(16) float turn[4];
+        for (uint32_t k = 0; k < 4; ++k)
+            turn[k] = a[k]->m_Type == 1 ? 1.0f : a[k]->m_Type == 2 ? -1.0f : 0.0f;
+        sign[g] = _mm_load_ps(turn);
+    }
+    for (uint32_t g = 0; g < G; ++g)
+        for (__m128& angle : t[g])
+            angle = TanHalfApproxLanes(angle);
+    QuatRows bone[G];
+    for (uint32_t g = 0; g < G; ++g)
+    {
+        const Axes* const* a = axes + 4 * g;
+        const __m128 tx = t[g][0], ty = t[g][1], tz = t[g][2];
+        const __m128 products = _mm_cmpneq_ps(sign[g], Zero());
+        auto twisted = [&products](__m128 base, __m128 product) {
+            return _mm_or_ps(_mm_and_ps(products, _mm_add_ps(base, product)), _mm_andnot_ps(products, base));
+        };
+        const QuatRows joint{tx, twisted(ty, _mm_mul_ps(_mm_mul_ps(tx, tz), sign[g])),
+                             twisted(tz, _mm_mul_ps(_mm_mul_ps(tx, ty), _mm_sub_ps(Zero(), sign[g]))), Splat(1.0f)};
+        const QuatRows pre = Rows(Load(a[0]->m_PreQ), Load(a[1]->m_PreQ), Load(a[2]->m_PreQ), Load(a[3]->m_PreQ));
+        QuatRows post = Rows(Load(a[0]->m_PostQ), Load(a[1]->m_PostQ), Load(a[2]->m_PostQ), Load(a[3]->m_PostQ));
+        const __m128 minus = Splat(-0.0f);
+        post = {_mm_xor_ps(post.x, minus), _mm_xor_ps(post.y, minus), _mm_xor_ps(post.z, minus), post.w};
+        bone[g] = RowsMul(RowsMul(pre, joint), post);
+    }
+    for (uint32_t g = 0; g < G; ++g)
+    {
+        QuatRows q = RowsNormalize(bone[g]);
+        _MM_TRANSPOSE4_PS(q.x, q.y, q.z, q.w);
+        __m128* o = out + 4 * g;
+        o[0] = q.x, o[1] = q.y, o[2] = q.z, o[3] = q.w;
+    }
 }
 }
 
@@ -333,7 +348,7 @@ float4 RotationToMuscles(const Axes& axes, const float4& q)
 
 float4 MusclesToRotation(const Axes& axes, const float4& muscles)
 {
-    return ToFloat4(BoneFromJoint(axes, NormalizedJoint(axes, JointFromMuscles(axes, muscles))));
+    return ToFloat4(BoneFromJoint(axes, JointFromMuscles(axes, muscles)));
 }
 
 void BoneRotationToMuscles(float4& out, const Skeleton& skeleton, const SkeletonPose& pose, int32_t node)
@@ -393,26 +408,17 @@ void MusclesToBoneRotationsStaged(const Skeleton& skeleton, SkeletonPose& pose, 
             const float4& m = muscles[first + k];
             c[k] = axes[k] ? JointFromMuscles(*axes[k], m) : Load(float4(m.x, m.y, m.z, 1));
         }
-        // The normalisations four at a time (the bits of one at a time); an Euler joint's
-        // product is used as it is.
+        // The normalisations four at a time (the bits of one at a time).
         __m128 u[kBatch];
         for (uint32_t k = 0; k < kBatch; ++k)
-            u[k] = k < n ? c[k] : _mm_set_ps(1, 0, 0, 0);
+            u[k] = k >= n ? _mm_set_ps(1, 0, 0, 0)
+                   : axes[k] ? QuatMul(QuatMul(Load(axes[k]->m_PreQ), c[k]), QuatConj(Load(axes[k]->m_PostQ)))
+                             : c[k];
         QuatNormalize4(u[0], u[1], u[2], u[3]);
         if (n > 4)
             QuatNormalize4(u[4], u[5], u[6], u[7]);
         for (uint32_t k = 0; k < n; ++k)
-        {
-            if (!axes[k] || axes[k]->m_Type != 3)
-                c[k] = u[k];
-            if (axes[k])
-                u[k] = QuatMul(QuatMul(Load(axes[k]->m_PreQ), c[k]), QuatConj(Load(axes[k]->m_PostQ)));
-        }
-        QuatNormalize4(u[0], u[1], u[2], u[3]);
-        if (n > 4)
-            QuatNormalize4(u[4], u[5], u[6], u[7]);
-        for (uint32_t k = 0; k < n; ++k)
-            Store(pose.m_X[static_cast<uint32_t>(nodes[first + k])].q, axes[k] ? u[k] : c[k]);
+            Store(pose.m_X[static_cast<uint32_t>(nodes[first + k])].q, u[k]);
     }
 }
 }
@@ -420,13 +426,13 @@ void MusclesToBoneRotationsStaged(const Skeleton& skeleton, SkeletonPose& pose, 
 void MusclesToBoneRotations(const Skeleton& skeleton, SkeletonPose& pose, const float4* muscles,
                             const int32_t* nodes, uint32_t count)
 {
-    // Four bones at a time in lanes while none has Euler axes or none (a short last group
+    // Eight bones at a time in lanes while none has Euler axes or none (a short last batch
     // fills its lanes with its first bone); others stage by stage.
-    for (uint32_t first = 0; first < count; first += 4)
+    for (uint32_t first = 0; first < count; first += kBatch)
     {
-        const uint32_t n = std::min(4u, count - first);
-        const Axes* axes[4];
-        float4 m[4];
+        const uint32_t n = std::min(kBatch, count - first);
+        const Axes* axes[kBatch];
+        float4 m[kBatch];
         bool lanes = true;
         for (uint32_t k = 0; k < n; ++k)
         {
@@ -439,10 +445,13 @@ void MusclesToBoneRotations(const Skeleton& skeleton, SkeletonPose& pose, const 
             MusclesToBoneRotationsStaged(skeleton, pose, muscles + first, nodes + first, n);
             continue;
         }
-        for (uint32_t k = n; k < 4; ++k)
+        for (uint32_t k = n; k < kBatch; ++k)
             axes[k] = axes[0], m[k] = m[0];
-        __m128 q[4];
-        MusclesToRotationsInLanes(axes, m, q);
+        __m128 q[kBatch];
+        if (n > 4)
+            MusclesToRotationsInLanes<2>(axes, m, q);
+        else
+            MusclesToRotationsInLanes<1>(axes, m, q);
         for (uint32_t k = 0; k < n; ++k)
             Store(pose.m_X[static_cast<uint32_t>(nodes[first + k])].q, q[k]);
     }
