@@ -265,8 +265,8 @@ void SolveLimbsIK(const Skeleton& skeleton, const Limb* limbs, uint32_t n, Skele
         {
             const float4 nrm = Scale(axis, 1.0f / std::sqrt(Dot3(axis, axis)));
             const float sd = std::sin(delta);
-            X(global, mid).q =
-                QuatNormalize(QuatMul(float4(nrm.x * sd, nrm.y * sd, nrm.z * sd, std::cos(delta)), X(global, mid).q));
+            // PoseChainToLocal normalises the local rotation it takes from this product.
+            X(global, mid).q = QuatMul(float4(nrm.x * sd, nrm.y * sd, nrm.z * sd, std::cos(delta)), X(global, mid).q);
             PoseChainToLocal(skeleton, global, local, mid, mid);
             X(local, mid).q = Nlerp(qm[k], X(local, mid).q, limbs[k].weight);
         }
@@ -283,7 +283,7 @@ void SolveLimbsIK(const Skeleton& skeleton, const Limb* limbs, uint32_t n, Skele
         float4 T = limbs[k].goal.t;
         T.w = 0;
         const float4 u = Sub(X(global, end).t, A), v = Sub(T, A);
-        X(global, top).q = QuatNormalize(QuatMul(Arc(u, v), X(global, top).q));
+        X(global, top).q = QuatMul(Arc(u, v), X(global, top).q);
         PoseChainToLocal(skeleton, global, local, top, top);
         const float p = std::pow(1.0f - limbs[k].weight, 4.0f);
         X(local, top).q = Nlerp(qt[k], X(local, top).q, 1.0f - p);

@@ -124,11 +124,11 @@ void ScaleTwists(const Skeleton& skeleton, SkeletonPose& local, const int32_t* a
         const __m128 d = QuatMul(QuatMul(post[k], about), QuatConj(post[k]));
         turned[k] = _mm_xor_ps(QuatMul(q[k], d), fk);
     }
-    QuatNormalize4(held[0], held[1], held[2], held[3]);
-    QuatNormalize4(turned[0], turned[1], turned[2], turned[3]);
+    // B's rotation from the products before their normalisation (it is normalised once).
     __m128 child[4];
     for (uint32_t k = 0; k < 4; ++k)
         child[k] = QuatMul(QuatConj(turned[k]), held[k]);
+    QuatNormalize4(turned[0], turned[1], turned[2], turned[3]);
     QuatNormalize4(child[0], child[1], child[2], child[3]);
     for (uint32_t k = 0; k < n; ++k)
     {

@@ -142,10 +142,12 @@ namespace
 // before the next (independent bones then overlap in the processor). The single forms
 // run the same stages in a row, so both give the same bits.
 
-// The rotation in the joint frame: conj(pre) q post, normalised.
+// The rotation in the joint frame: conj(pre) q post, normalised for Euler axes; the other
+// types read only ratios of its parts (and normalise the twist), so need no unit length.
 __m128 JointRotation(const Axes& axes, const float4& q)
 {
-    return Load(QuatNormalize(QuatMul(QuatMul(QuatConj(axes.m_PreQ), q), axes.m_PostQ)));
+    const float4 p = QuatMul(QuatMul(QuatConj(axes.m_PreQ), q), axes.m_PostQ);
+    return Load(axes.m_Type == 3 ? QuatNormalize(p) : p);
 }
 
 float4 JointAngles(const Axes& axes, const float4& p)
