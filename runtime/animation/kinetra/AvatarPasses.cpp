@@ -10,6 +10,8 @@
 #include "runtime/animation/kinetra/SkeletonPoseChain.h"
 #include "runtime/animation/kinetra/XformMath.h"
 
+#include <optional>
+
 namespace kinetra
 {
 using namespace math;
@@ -33,15 +35,16 @@ void RetargetPass(const AvatarConstant& avatar, const AvatarInput& input, Avatar
         !workspace.m_BodySkeletonPoseLocal)
         return;
     const xform placement = memory.m_AvatarX;
-    HumanPose reference;
-    InitHumanPose(reference);
+    // Made only when used: a human pose is about a kilobyte to clear.
+    std::optional<HumanPose> reference;
     const HumanPose* referencePose = nullptr;
     if (input.m_LayersAffectMassCenter)
         CopyHumanPose(*output.m_RootPose, *output.m_FullPose, false);
     else if (controller->m_LayerArray.count >= 2)
     {
-        CopyHumanPose(reference, *output.m_FullPose, false);
-        referencePose = &reference;
+        InitHumanPose(reference.emplace());
+        CopyHumanPose(*reference, *output.m_FullPose, false);
+        referencePose = &*reference;
     }
     RetargetHumanPose(*avatar.m_Human, *output.m_RootPose, referencePose, placement, *output.m_FullPose,
                       *workspace.m_BodySkeletonPoseLocal, *workspace.m_BodySkeletonPoseGlobal,

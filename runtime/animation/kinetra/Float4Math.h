@@ -4,10 +4,26 @@
 // Newton-Raphson steps, which brings them to within a few ulps of the exact value.
 #include "runtime/animation/BlobTransfer.h"
 
+#include <cstdint>
 #include <xmmintrin.h>
 
 namespace kinetra::math
 {
+// N values left unset (float4 and the records made of it zero themselves, which costs a
+// block clear per call in the per-frame stages): scratch that is written before it is read.
+template <class T, uint32_t N>
+struct Scratch
+{
+    union
+    {
+        T items[N];
+    };
+    Scratch() {}
+    T& operator[](uint32_t i) { return items[i]; }
+    const T& operator[](uint32_t i) const { return items[i]; }
+    T* data() { return items; }
+};
+
 inline __m128 Load(const float4& v)
 {
     return _mm_load_ps(&v.x);

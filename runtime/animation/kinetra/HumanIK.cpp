@@ -233,17 +233,17 @@ struct Limb
 // (the limbs' chains of dependent arithmetic then overlap in the processor).
 void SolveLimbsIK(const Skeleton& skeleton, const Limb* limbs, uint32_t n, SkeletonPose& local, SkeletonPose& global)
 {
-    float4 qt[4], qm[4], mu[4];
+    Scratch<float4, 4> qt, qm, mu;
     int32_t mids[4] = {};
     for (uint32_t k = 0; k < n; ++k)
     {
         qt[k] = X(local, limbs[k].top).q, qm[k] = X(local, limbs[k].mid).q;
         mids[k] = limbs[k].mid;
     }
-    BoneRotationsToMuscles(mu, skeleton, local, mids, n);
+    BoneRotationsToMuscles(mu.data(), skeleton, local, mids, n);
     for (uint32_t k = 0; k < n; ++k)
         mu[k] = float4(mu[k].x, 0, 0.9f * mu[k].z, 0);
-    MusclesToBoneRotations(skeleton, local, mu, mids, n);
+    MusclesToBoneRotations(skeleton, local, mu.data(), mids, n);
     for (uint32_t k = 0; k < n; ++k)
         PoseChainToGlobal(skeleton, local, global, limbs[k].end, limbs[k].mid);
 
@@ -428,10 +428,10 @@ void SolveHumanIK(const Human& human, const HumanPose& pose, SkeletonPose& local
     };
     if (separate)
     {
-        float4 q[4];
+        Scratch<float4, 4> q;
         for (uint32_t k = 0; k < n; ++k)
             q[k] = goalRotation(k);
-        ApplyLimbGoalRotations(human, q, goals, n, local, global, work);
+        ApplyLimbGoalRotations(human, q.data(), goals, n, local, global, work);
     }
     else
         for (uint32_t k = 0; k < n; ++k)

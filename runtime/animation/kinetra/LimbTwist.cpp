@@ -313,7 +313,7 @@ void RollMidBonesToGoals(const Human& human, SkeletonPose& local, SkeletonPose& 
     {
         const uint32_t n = std::min(kMax, count - first);
         Frame f[kMax];
-        float4 a0[kMax], goal[kMax], restA[kMax];
+        Scratch<float4, kMax> a0, goal, restA;
         int32_t mids[kMax];
         for (uint32_t k = 0; k < n; ++k)
         {
@@ -332,7 +332,7 @@ void RollMidBonesToGoals(const Human& human, SkeletonPose& local, SkeletonPose& 
             const float4 atRest = work.m_X[static_cast<uint32_t>(f[k].b)].q;
             local.m_X[static_cast<uint32_t>(f[k].a)].q = QuatNormalize(QuatMul(QuatMul(goal[k], QuatConj(atRest)), restA[k]));
         }
-        RealignBoneDirections(skeleton, a0, local, mids, n);
+        RealignBoneDirections(skeleton, a0.data(), local, mids, n);
         for (uint32_t k = 0; k < n; ++k)
             HoldChild(skeleton, local, work, f[k], goal[k]);
     }

@@ -377,7 +377,7 @@ void BoneRotationsToMuscles(float4* out, const Skeleton& skeleton, const Skeleto
     {
         const uint32_t n = std::min(kBatch, count - first);
         const Axes* axes[kBatch];
-        float4 p[kBatch];
+        Scratch<float4, kBatch> p;
         for (uint32_t k = 0; k < n; ++k)
         {
             axes[k] = AxesOf(skeleton, nodes[first + k]);
@@ -434,7 +434,7 @@ void MusclesToBoneRotations(const Skeleton& skeleton, SkeletonPose& pose, const 
     {
         const uint32_t n = std::min(kBatch, count - first);
         const Axes* axes[kBatch];
-        float4 m[kBatch];
+        Scratch<float4, kBatch> m;
         bool lanes = true;
         for (uint32_t k = 0; k < n; ++k)
         {
@@ -451,9 +451,9 @@ void MusclesToBoneRotations(const Skeleton& skeleton, SkeletonPose& pose, const 
             axes[k] = axes[0], m[k] = m[0];
         __m128 q[kBatch];
         if (n > 4)
-            MusclesToRotationsInLanes<2>(axes, m, q);
+            MusclesToRotationsInLanes<2>(axes, m.data(), q);
         else
-            MusclesToRotationsInLanes<1>(axes, m, q);
+            MusclesToRotationsInLanes<1>(axes, m.data(), q);
         for (uint32_t k = 0; k < n; ++k)
             Store(pose.m_X[static_cast<uint32_t>(nodes[first + k])].q, q[k]);
     }

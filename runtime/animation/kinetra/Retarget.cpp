@@ -105,7 +105,7 @@ void FoldMissingBoneMuscles(const Human& human, HumanPose& pose)
 void HumanPoseToSkeletonRotations(const Human& human, const HumanPose& pose, SkeletonPose& local)
 {
     // All body bones in one batch: each bone's rotation depends only on its own muscles.
-    float4 muscles[kHumanBoneCount];
+    Scratch<float4, kHumanBoneCount> muscles;
     int32_t nodes[kHumanBoneCount];
     uint32_t count = 0;
     for (uint32_t b = 1; b < kHumanBoneCount; ++b)
@@ -114,7 +114,7 @@ void HumanPoseToSkeletonRotations(const Human& human, const HumanPose& pose, Ske
             muscles[count] = BodyBoneMuscles(pose, b);
             nodes[count++] = human.m_HumanBoneIndex[b];
         }
-    MusclesToBoneRotations(*human.m_Skeleton, local, muscles, nodes, count);
+    MusclesToBoneRotations(*human.m_Skeleton, local, muscles.data(), nodes, count);
     if (human.m_HasLeftHand && human.m_LeftHand)
         ApplyHandMuscles(*human.m_LeftHand, *human.m_Skeleton, pose.m_LeftHandPose, local);
     if (human.m_HasRightHand && human.m_RightHand)

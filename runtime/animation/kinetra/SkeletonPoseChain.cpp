@@ -159,8 +159,8 @@ void RealignBoneDirections(const Skeleton& skeleton, const float4* a, SkeletonPo
     {
         const uint32_t n = std::min(kBatch, count - first);
         const float4* post[kBatch];
-        Directions d[kBatch];
-        float4 r[kBatch];
+        Scratch<Directions, kBatch> d;
+        Scratch<float4, kBatch> r;
         for (uint32_t k = 0; k < n; ++k)
             if ((post[k] = PostRotation(skeleton, nodes[first + k])))
                 d[k] = BoneDirections(*post[k], a[first + k], pose.m_X[static_cast<uint32_t>(nodes[first + k])].q);
