@@ -74,18 +74,26 @@ bool TwistScalesAlone(const Skeleton& skeleton, int32_t node)
 // conj(post) on the bone side and B by the inverse on its parent side, so B keeps its
 // orientation relative to A's parent. The joint rotation keeps w >= 0, as rebuilding it
 // from its muscles gives.
-void ScaleTwists(const Skeleton& skeleton, SkeletonPose& local, const int32_t* a, const int32_t* b,
-                 const float* fractions, uint32_t n)
+struct TwistLanes
 {
+    __m128 q[4], turned[4];
+};
+
+// The first stage: each A turned (not yet normalised); reads only the A's.
+void TurnTwists(const Skeleton& skeleton, const SkeletonPose& local, const int32_t* a, const float* fractions,
+                uint32_t n, TwistLanes& lanes)
+{
+    __m128* q = lanes.q;
+    __m128* turned = lanes.turned;
     // Unused lanes work on the identity and are not written back.
     const __m128 identity = _mm_set_ps(1, 0, 0, 0);
-    __m128 post[4], q[4], p[4], held[4];
+    __m128 post[4], p[4];
     alignas(16) float f[4] = {1, 1, 1, 1};
     for (uint32_t k = 0; k < 4; ++k)
     {
         if (k >= n)
         {
-            post[k] = q[k] = p[k] = held[k] = identity;
+            post[k] = q[k] = p[k] = identity;
             continue;
         }
         const Axes& axes =
@@ -93,7 +101,6 @@ void ScaleTwists(const Skeleton& skeleton, SkeletonPose& local, const int32_t* a
         post[k] = Load(axes.m_PostQ);
         q[k] = Load(local.m_X[static_cast<uint32_t>(a[k])].q);
         p[k] = QuatMul(QuatMul(QuatConj(Load(axes.m_PreQ)), q[k]), post[k]);
-        held[k] = QuatMul(q[k], Load(local.m_X[static_cast<uint32_t>(b[k])].q));
         f[k] = fractions[k];
     }
     __m128 px = p[0], py = p[1], pz = p[2], pw = p[3];
@@ -106,7 +113,6 @@ void ScaleTwists(const Skeleton& skeleton, SkeletonPose& local, const int32_t* a
     // The joint rotation's w after the turn, pw - px t: its sign is the turned bone's.
     const __m128 flip = _mm_and_ps(_mm_cmplt_ps(_mm_sub_ps(pw, _mm_mul_ps(px, t)), Zero()), Splat(-0.0f));
     const __m128 wOne = _mm_castsi128_ps(_mm_set_epi32(-1, 0, 0, 0));
-    __m128 turned[4];
     for (uint32_t k = 0; k < 4; ++k)
     {
         const __m128 lane = _mm_shuffle_ps(t, t, _MM_SHUFFLE(0, 0, 0, 0));
@@ -124,10 +130,17 @@ void ScaleTwists(const Skeleton& skeleton, SkeletonPose& local, const int32_t* a
         const __m128 d = QuatMul(QuatMul(post[k], about), QuatConj(post[k]));
         turned[k] = _mm_xor_ps(QuatMul(q[k], d), fk);
     }
-    // B's rotation from the products before their normalisation (it is normalised once).
+}
+
+// The second stage: each B keeps its orientation relative to A's parent, from the products
+// before their normalisation (it is normalised once); then both are written.
+void HoldTwistChildren(SkeletonPose& local, const int32_t* a, const int32_t* b, uint32_t n, TwistLanes& lanes)
+{
+    __m128* turned = lanes.turned;
     __m128 child[4];
     for (uint32_t k = 0; k < 4; ++k)
-        child[k] = QuatMul(QuatConj(turned[k]), held[k]);
+        child[k] = k < n ? QuatMul(QuatConj(turned[k]), QuatMul(lanes.q[k], Load(local.m_X[static_cast<uint32_t>(b[k])].q)))
+                         : _mm_set_ps(1, 0, 0, 0);
     QuatNormalize4(turned[0], turned[1], turned[2], turned[3]);
     QuatNormalize4(child[0], child[1], child[2], child[3]);
     for (uint32_t k = 0; k < n; ++k)
@@ -135,6 +148,14 @@ void ScaleTwists(const Skeleton& skeleton, SkeletonPose& local, const int32_t* a
         Store(local.m_X[static_cast<uint32_t>(a[k])].q, turned[k]);
         Store(local.m_X[static_cast<uint32_t>(b[k])].q, child[k]);
     }
+}
+
+void ScaleTwists(const Skeleton& skeleton, SkeletonPose& local, const int32_t* a, const int32_t* b,
+                 const float* fractions, uint32_t n)
+{
+    TwistLanes lanes;
+    TurnTwists(skeleton, local, a, fractions, n, lanes);
+    HoldTwistChildren(local, a, b, n, lanes);
 }
 }
 
@@ -287,6 +308,27 @@ void DistributeAllLimbTwists(const Human& human, SkeletonPose& local, SkeletonPo
     const TwistPair* pairs = all.pairs;
     if (separate)
     {
+        const Skeleton& skeleton = *human.m_Skeleton;
+        int32_t a[8], b[8];
+        float fractions[8];
+        bool alone = true;
+        for (uint32_t k = 0; k < 8; ++k)
+        {
+            a[k] = human.m_HumanBoneIndex[pairs[k].a], b[k] = human.m_HumanBoneIndex[pairs[k].b];
+            fractions[k] = pairs[k].fraction;
+            alone = alone && TwistScalesAlone(skeleton, a[k]);
+        }
+        if (alone)
+        {
+            // Each upper pair's B is its lower pair's A: the upper A's turn does not wait for
+            // the lower pairs, only the upper B's hold does.
+            TwistLanes lower, upper;
+            TurnTwists(skeleton, local, a, fractions, 4, lower);
+            TurnTwists(skeleton, local, a + 4, fractions + 4, 4, upper);
+            HoldTwistChildren(local, a, b, 4, lower);
+            HoldTwistChildren(local, a + 4, b + 4, 4, upper);
+            return;
+        }
         DistributeLimbTwistBatch(human, local, work, pairs);
         DistributeLimbTwistBatch(human, local, work, pairs + 4);
         return;
