@@ -63,9 +63,11 @@ bool TwistScalesAlone(const Skeleton& skeleton, int32_t node)
     if (id < 0)
         return false;
     const Axes& axes = skeleton.m_AxesArray[static_cast<uint32_t>(id)];
-    const float4 &sgn = axes.m_Sgn, &low = axes.m_Limit.m_Min, &high = axes.m_Limit.m_Max;
-    return axes.m_Type == 1 && sgn.x != 0 && sgn.y != 0 && sgn.z != 0 && low.x != 0 && low.y != 0 && low.z != 0 &&
-           high.x != 0 && high.y != 0 && high.z != 0;
+    const __m128 zero = Zero();
+    const __m128 nonzero = _mm_and_ps(_mm_and_ps(_mm_cmpneq_ps(Load(axes.m_Sgn), zero),
+                                                 _mm_cmpneq_ps(Load(axes.m_Limit.m_Min), zero)),
+                                      _mm_cmpneq_ps(Load(axes.m_Limit.m_Max), zero));
+    return axes.m_Type == 1 && (_mm_movemask_ps(nonzero) & 7) == 7;
 }
 
 // The twist step for up to four bones A (all TwistScalesAlone) with their children B, in

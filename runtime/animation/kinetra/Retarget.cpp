@@ -41,7 +41,8 @@ float4 P(const Human& human, const SkeletonPose& global, uint32_t bone)
     return global.m_X[static_cast<uint32_t>(human.m_HumanBoneIndex[bone])].t;
 }
 
-// The rotation of the orthonormal frame with columns x, y, z.
+// The rotation of the orthonormal frame with columns x, y, z (unit up to rounding: the
+// caller normalises what it makes of it).
 float4 MatrixRotation(const float4& x, const float4& y, const float4& z)
 {
     const float trace = x.x + y.y + z.z;
@@ -66,7 +67,7 @@ float4 MatrixRotation(const float4& x, const float4& y, const float4& z)
         const float s = std::sqrt(1.0f + z.z - x.x - y.y) * 2;
         q = float4((z.x + x.z) / s, (z.y + y.z) / s, 0.25f * s, (x.y - y.x) / s);
     }
-    return QuatNormalize(q);
+    return q;
 }
 
 float4 Angles(const float4& q)
@@ -164,11 +165,12 @@ CentreTerms BoneCentreTerms(const Human& human, uint32_t bone)
 // sum of weights[b] P(b) over the bones the human has.
 float4 WeightedBonePositions(const Human& human, const SkeletonPose& global, const float* weights)
 {
-    __m128 sum = Zero();
+    // Four running sums, so that the additions do not wait on each other one by one.
+    __m128 sum[4] = {Zero(), Zero(), Zero(), Zero()};
     for (uint32_t b = 0; b < kHumanBoneCount; ++b)
         if (Has(human, b) && weights[b] != 0)
-            sum = MultiplyAdd(sum, Load(P(human, global, b)), Splat(weights[b]));
-    return ToFloat4(sum);
+            sum[b % 4] = MultiplyAdd(sum[b % 4], Load(P(human, global, b)), Splat(weights[b]));
+    return ToFloat4(_mm_add_ps(_mm_add_ps(sum[0], sum[1]), _mm_add_ps(sum[2], sum[3])));
 }
 }
 
