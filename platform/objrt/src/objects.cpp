@@ -10,6 +10,7 @@
 #include "internal.h"
 #include "objrt/array.h"
 #include "objrt/box.h"
+#include "objrt/texthash.h"
 #include "objrt/register.h"
 #include "objrt/string.h"
 #include "objrt/type.h"
@@ -461,9 +462,7 @@ int32_t String::GetHashCode()
 
 int32_t String::ComputeHash() const
 {
-    uint32_t h = 2166136261u;
-    for (int32_t i = 0; i < m_Length; ++i)
-        h = (h ^ m_Chars[i]) * 16777619u;
+    const uint32_t h = objrt::TextHash(View());
     // Zero marks "not computed": such a string computes its hash each time.
     __atomic_store_n(HashSlot(), static_cast<int32_t>(h), __ATOMIC_RELAXED);
     return static_cast<int32_t>(h);
