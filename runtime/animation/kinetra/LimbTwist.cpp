@@ -90,7 +90,6 @@ void TurnTwists(const Skeleton& skeleton, const SkeletonPose& local, const int32
     // Unused lanes work on the identity and are not written back.
     const __m128 identity = _mm_set_ps(1, 0, 0, 0);
     __m128 post[4], p[4];
-    alignas(16) float f[4] = {1, 1, 1, 1};
     for (uint32_t k = 0; k < 4; ++k)
     {
         if (k >= n)
@@ -103,15 +102,17 @@ void TurnTwists(const Skeleton& skeleton, const SkeletonPose& local, const int32
         post[k] = Load(axes.m_PostQ);
         q[k] = Load(local.m_X[static_cast<uint32_t>(a[k])].q);
         p[k] = QuatMul(QuatMul(QuatConj(Load(axes.m_PreQ)), q[k]), post[k]);
-        f[k] = fractions[k];
     }
+    // The fractions put together in registers (lane stores would stall the load after them).
+    auto fraction = [fractions, n](uint32_t k) { return k < n ? fractions[k] : 1.0f; };
+    const __m128 f = _mm_setr_ps(fraction(0), fraction(1), fraction(2), fraction(3));
     __m128 px = p[0], py = p[1], pz = p[2], pw = p[3];
     _MM_TRANSPOSE4_PS(px, py, pz, pw);
     pw = _mm_or_ps(_mm_and_ps(_mm_cmpeq_ps(pw, Zero()), Splat(1e-6f)), _mm_andnot_ps(_mm_cmpeq_ps(pw, Zero()), pw));
     const __m128 h = Atan(_mm_div_ps(px, pw));
     // tan((f - 1) h): the rational tangent takes the whole angle.
     const __m128 t = Load(TanHalfApprox(
-        ToFloat4(_mm_mul_ps(_mm_mul_ps(_mm_sub_ps(_mm_load_ps(f), Splat(1.0f)), h), Splat(2.0f)))));
+        ToFloat4(_mm_mul_ps(_mm_mul_ps(_mm_sub_ps(f, Splat(1.0f)), h), Splat(2.0f)))));
     // The joint rotation's w after the turn, pw - px t: its sign is the turned bone's.
     const __m128 flip = _mm_and_ps(_mm_cmplt_ps(_mm_sub_ps(pw, _mm_mul_ps(px, t)), Zero()), Splat(-0.0f));
     const __m128 wOne = _mm_castsi128_ps(_mm_set_epi32(-1, 0, 0, 0));

@@ -308,10 +308,9 @@ void MusclesToRotationsInLanes(const Axes* const* axes, const float4* muscles, _
         t[g][2] = _mm_mul_ps(MuscleToAngleLanes(low.z, high.z, m.z), sgn.z);
         // The twist products: + tx tz on y and - tx ty on z for swing after twist, the
         // other signs for twist after swing, none for full rotations.
-        alignas(16) float turn[4];
-        for (uint32_t k = 0; k < 4; ++k)
-            turn[k] = a[k]->m_Type == 1 ? 1.0f : a[k]->m_Type == 2 ? -1.0f : 0.0f;
-        sign[g] = _mm_load_ps(turn);
+        // Put together in registers: four lane stores would stall the vector load after them.
+        auto turn = [](const Axes* axes) { return axes->m_Type == 1 ? 1.0f : axes->m_Type == 2 ? -1.0f : 0.0f; };
+        sign[g] = _mm_setr_ps(turn(a[0]), turn(a[1]), turn(a[2]), turn(a[3]));
     }
     for (uint32_t g = 0; g < G; ++g)
         for (__m128& angle : t[g])
