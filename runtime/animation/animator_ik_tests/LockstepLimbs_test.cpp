@@ -50,7 +50,7 @@ struct Lockstep : animator_ik::HumanoidRigFixture
                 MusclesToBoneRotation(Rig(), Local(), float4(0.5f - 0.04f * f, 0.3f * std::sin(f), 0.2f + 0.01f * f, 0),
                                       Node(b));
             }
-        LocalPoseToGlobal(Rig(), Local(), Global());
+        UnitLocalPoseToGlobal(Rig(), Local(), Global());
     }
     std::vector<xform> Saved(const SkeletonPose& pose) { return {pose.m_X.begin(), pose.m_X.end()}; }
     void Restore(SkeletonPose& pose, const std::vector<xform>& saved)
@@ -164,20 +164,20 @@ TEST_F(Lockstep, FourLimbGoalsEqualGoalAfterGoalWithAndWithoutLookAt)
             const HumanGoal& goal = Pose().m_GoalArray[k];
             const LimbGoalBones& row = kLimbGoalTable[k];
             const int32_t t = Node(row.top), m = Node(row.mid), e = Node(row.end);
-            PoseChainToGlobal(Rig(), Local(), Global(), e, static_cast<int32_t>(hips));
+            UnitPoseChainToGlobal(Rig(), Local(), Global(), e, static_cast<int32_t>(hips));
             const float w = goal.m_WeightT;
             const float4 at = Global().m_X[static_cast<uint32_t>(e)].t;
             const float4 target = math::Add(at, math::Scale(math::Sub(goal.m_X.t, at), w));
             const float s = w * (k < 2 ? human->m_LegStretch : human->m_ArmStretch);
             StretchLimb(Rig(), t, m, e, target, float4(s, s, s, s), Local(), Global());
-            PoseChainToGlobal(Rig(), Local(), Global(), e, t);
+            UnitPoseChainToGlobal(Rig(), Local(), Global(), e, t);
             SolveLimbIK(Rig(), t, m, e, goal.m_X, w, Local(), Global());
         }
         for (uint32_t k = 0; k < 4; ++k)
         {
             const HumanGoal& goal = Pose().m_GoalArray[k];
             const int32_t e = Node(kLimbGoalTable[k].end);
-            PoseChainToGlobal(Rig(), Local(), Global(), e, static_cast<int32_t>(hips));
+            UnitPoseChainToGlobal(Rig(), Local(), Global(), e, static_cast<int32_t>(hips));
             const float4 c = AxesFrameRotation(*human, e, Global().m_X[static_cast<uint32_t>(e)].q);
             float4 g = goal.m_X.q;
             if (c.x * g.x + c.y * g.y + c.z * g.z + c.w * g.w < 0)
@@ -228,7 +228,7 @@ TEST_F(Lockstep, ThePassWithGoalChainsOnlyEqualsTheSolveOnTheWholeGlobalPose)
     {
         SCOPED_TRACE(mask);
         Restore(Local(), start);
-        LocalPoseToGlobal(Rig(), Local(), Global());
+        UnitLocalPoseToGlobal(Rig(), Local(), Global());
         for (uint32_t k = 0; k < 4; ++k)
         {
             HumanGoal& goal = Pose().m_GoalArray[k];
@@ -349,4 +349,27 @@ TEST_F(Lockstep, TheMassCentreMovesWithTheWholePose)
     EXPECT_NEAR(moved.x - centre.x, 0.5f, 1e-5f);
     EXPECT_NEAR(moved.y - centre.y, -2.0f, 1e-5f);
     EXPECT_NEAR(moved.z - centre.z, 3.0f, 1e-5f);
+}
+
+// The human skeleton's chains skip normalising each rotation product: from unit locals
+// they stay within float steps of the normalised chain; the general chain still
+// normalises (a pose from blended values may hold locals that are not unit).
+TEST_F(Lockstep, UnitChainsStayWithinFloatStepsOfTheNormalisedOnes)
+{
+    std::vector<xform> unit(Local().m_X.count), normalised(Local().m_X.count);
+    UnitLocalPoseToGlobal(Rig(), Local(), Global());
+    unit = Saved(Global());
+    LocalPoseToGlobal(Rig(), Local(), Global());
+    normalised = Saved(Global());
+    for (uint32_t i = 0; i < unit.size(); ++i)
+        for (int c = 0; c < 4; ++c)
+        {
+            EXPECT_NEAR((&unit[i].q.x)[c], (&normalised[i].q.x)[c], 1e-6f) << "node " << i;
+            EXPECT_NEAR((&unit[i].t.x)[c], (&normalised[i].t.x)[c], 1e-6f) << "node " << i;
+        }
+    const uint32_t spine = static_cast<uint32_t>(Node(kSpine));
+    Local().m_X[spine].q = math::Scale(Local().m_X[spine].q, 0.5f);
+    LocalPoseToGlobal(Rig(), Local(), Global());
+    const float4 q = Global().m_X[static_cast<uint32_t>(Node(kHead))].q;
+    EXPECT_NEAR(q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w, 1.0f, 1e-6f);
 }

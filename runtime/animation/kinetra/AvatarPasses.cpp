@@ -83,11 +83,11 @@ void IKPass(const AvatarConstant& avatar, const AvatarInput&, AvatarOutput& outp
                 const HumanGoal& goal = pose.m_GoalArray[k];
                 const int32_t end = human.m_HumanBoneIndex[kLimbGoalTable[k].end];
                 if ((goal.m_WeightT > 0 || goal.m_WeightR > 0) && end >= 0)
-                    PoseChainToGlobal(skeleton, local, global, end, 0);
+                    UnitPoseChainToGlobal(skeleton, local, global, end, 0);
             }
         }
         else
-            LocalPoseToGlobal(skeleton, local, global);
+            UnitLocalPoseToGlobal(skeleton, local, global);
         SolveHumanIK(human, pose, local, global, *workspace.m_BodySkeletonPoseScratch, workspace.m_IKLimbsSeparate);
     }
     memory.m_LeftFootX = pose.m_GoalArray[0].m_X;
@@ -115,7 +115,7 @@ void WriteHumanPoseToAvatarSkeleton(const AvatarConstant& avatar, const AvatarIn
     const uint32_t ur = static_cast<uint32_t>(r);
     PoseChainToGlobal(avatarSkeleton, a, a, r, 0);
     if (humanSkeleton.NodeCount() > 1)
-        PoseChainToGlobal(humanSkeleton, h, h, 1, 1);
+        UnitPoseChainToGlobal(humanSkeleton, h, h, 1, 1);
     h.m_X[0] = a.m_X[ur];
     PoseChainToLocal(avatarSkeleton, a, a, r, 0);
     if (humanSkeleton.NodeCount() > 1)

@@ -165,7 +165,7 @@ void SolveLookAt(const Human& human, const HumanPose& pose, SkeletonPose& local,
                  PartialLookRotation(X(global, spine).t, X(global, head).t, qh, kLookAxis, target, weight(b)));
         if (chest >= 0)
         {
-            PoseChainToGlobal(skeleton, local, global, head, spine);
+            UnitPoseChainToGlobal(skeleton, local, global, head, spine);
             qh = AxesFrameRotation(human, head, X(global, head).q);
             TurnBone(skeleton, local, global, chest,
                      PartialLookRotation(X(global, chest).t, X(global, head).t, qh, kLookAxis, target, weight(body)));
@@ -173,7 +173,7 @@ void SolveLookAt(const Human& human, const HumanPose& pose, SkeletonPose& local,
     }
     if (headWeight > 0)
     {
-        PoseChainToGlobal(skeleton, local, global, head, spine);
+        UnitPoseChainToGlobal(skeleton, local, global, head, spine);
         if (neck >= 0)
         {
             const float4 qh = AxesFrameRotation(human, head, X(global, head).q);
@@ -187,7 +187,7 @@ void SolveLookAt(const Human& human, const HumanPose& pose, SkeletonPose& local,
             TurnBone(skeleton, local, global, head,
                      PartialLookRotation(X(global, head).t, EyeCentre(human, global), qh, kLookAxis, target,
                                          weight(headWeight * headWeight)));
-            PoseChainToGlobal(skeleton, local, global, head, head);
+            UnitPoseChainToGlobal(skeleton, local, global, head, head);
         }
     }
     if (eyes > 0)
@@ -196,7 +196,7 @@ void SolveLookAt(const Human& human, const HumanPose& pose, SkeletonPose& local,
             const int32_t eye = BoneNode(human, bone);
             if (!HasAxes(human, eye))
                 continue;
-            PoseChainToGlobal(skeleton, local, global, eye, spine);
+            UnitPoseChainToGlobal(skeleton, local, global, eye, spine);
             const float4 qe = AxesFrameRotation(human, eye, X(global, eye).q);
             TurnBone(skeleton, local, global, eye,
                      PartialLookRotation(X(global, eye).t, X(global, eye).t, qe, kEyeAxis, target, weight(eyes)));
@@ -245,7 +245,7 @@ void SolveLimbsIK(const Skeleton& skeleton, const Limb* limbs, uint32_t n, Skele
         mu[k] = float4(mu[k].x, 0, 0.9f * mu[k].z, 0);
     MusclesToBoneRotations(skeleton, local, mu.data(), mids, n);
     for (uint32_t k = 0; k < n; ++k)
-        PoseChainToGlobal(skeleton, local, global, limbs[k].end, limbs[k].mid);
+        UnitPoseChainToGlobal(skeleton, local, global, limbs[k].end, limbs[k].mid);
 
     for (uint32_t k = 0; k < n; ++k)
     {
@@ -274,7 +274,7 @@ void SolveLimbsIK(const Skeleton& skeleton, const Limb* limbs, uint32_t n, Skele
             X(local, mid).q = qm[k];
     }
     for (uint32_t k = 0; k < n; ++k)
-        PoseChainToGlobal(skeleton, local, global, limbs[k].end, limbs[k].mid);
+        UnitPoseChainToGlobal(skeleton, local, global, limbs[k].end, limbs[k].mid);
 
     for (uint32_t k = 0; k < n; ++k)
     {
@@ -385,22 +385,22 @@ void SolveHumanIK(const Human& human, const HumanPose& pose, SkeletonPose& local
     {
         if (!aboveCurrent)
             for (uint32_t k = 0; k < n; ++k)
-                PoseChainToGlobal(skeleton, local, global, limbs[k].end, hips);
+                UnitPoseChainToGlobal(skeleton, local, global, limbs[k].end, hips);
         bool stretched[4];
         for (uint32_t k = 0; k < n; ++k)
             stretched[k] = stretchLimb(k);
         // An unstretched limb's global pose is still current.
         for (uint32_t k = 0; k < n; ++k)
             if (stretched[k])
-                PoseChainToGlobal(skeleton, local, global, limbs[k].end, limbs[k].top);
+                UnitPoseChainToGlobal(skeleton, local, global, limbs[k].end, limbs[k].top);
         SolveLimbsIK(skeleton, limbs, n, local, global);
     }
     else
         for (uint32_t k = 0; k < n; ++k)
         {
-            PoseChainToGlobal(skeleton, local, global, limbs[k].end, hips);
+            UnitPoseChainToGlobal(skeleton, local, global, limbs[k].end, hips);
             stretchLimb(k);
-            PoseChainToGlobal(skeleton, local, global, limbs[k].end, limbs[k].top);
+            UnitPoseChainToGlobal(skeleton, local, global, limbs[k].end, limbs[k].top);
             SolveLimbsIK(skeleton, &limbs[k], 1, local, global);
         }
 
@@ -418,7 +418,7 @@ void SolveHumanIK(const Human& human, const HumanPose& pose, SkeletonPose& local
     auto goalRotation = [&](uint32_t k) {
         const HumanGoal& goal = pose.m_GoalArray[goals[k]];
         const int32_t e = limbs[k].end;
-        PoseChainToGlobal(skeleton, local, global, e, aboveCurrent ? limbs[k].top : hips);
+        UnitPoseChainToGlobal(skeleton, local, global, e, aboveCurrent ? limbs[k].top : hips);
         const float4 c = AxesFrameRotation(human, e, X(global, e).q);
         float4 g = goal.m_X.q;
         if (Dot4(c, g) < 0)

@@ -251,7 +251,7 @@ void RetargetHumanPose(const Human& human, const HumanPose& source, const HumanP
     CopySkeletonPoseXforms(*human.m_SkeletonPose, local);
     FoldMissingBoneMuscles(human, destination);
     HumanPoseToSkeletonRotations(human, destination, local);
-    LocalPoseToGlobal(skeleton, local, global);
+    UnitLocalPoseToGlobal(skeleton, local, global);
     const float4 centre = massWeights ? BodyMassCenter(human, global, massWeights) : BodyMassCenter(human, global);
     const float4 frame = BodyFrameRotation(human, global);
     const uint32_t hips = static_cast<uint32_t>(human.m_HumanBoneIndex[kHips]);

@@ -11,9 +11,9 @@ using namespace math;
 
 namespace
 {
-// Compose without normalising the rotation product: a chain is worked out afresh from
-// unit local rotations every time, so its rotations stay within a few float steps of
-// unit length over a skeleton's depth (their readers normalise what they keep).
+// Compose without normalising the rotation product: from unit local rotations a chain's
+// rotations stay within a few float steps of unit length over a skeleton's depth (their
+// readers normalise what they keep).
 xform ComposeInChain(const xform& a, const xform& b)
 {
     xform out;
@@ -26,8 +26,9 @@ xform ComposeInChain(const xform& a, const xform& b)
 
 // Flattened: each step's composition inlined rather than called through the library's
 // call table with both transforms and the result in memory.
-[[gnu::flatten]] void PoseChainToGlobal(const Skeleton& skeleton, const SkeletonPose& local, SkeletonPose& global,
-                                        int32_t node, int32_t stop)
+template <xform (*ComposeStep)(const xform&, const xform&)>
+[[gnu::flatten]] void ChainToGlobal(const Skeleton& skeleton, const SkeletonPose& local, SkeletonPose& global,
+                                    int32_t node, int32_t stop)
 {
     const int32_t parent = skeleton.m_Node[static_cast<uint32_t>(node)].m_ParentId;
     if (parent < 0)
@@ -36,8 +37,35 @@ xform ComposeInChain(const xform& a, const xform& b)
         return;
     }
     if (node != stop)
-        PoseChainToGlobal(skeleton, local, global, parent, stop);
-    global.m_X[node] = ComposeInChain(global.m_X[parent], local.m_X[node]);
+        ChainToGlobal<ComposeStep>(skeleton, local, global, parent, stop);
+    global.m_X[node] = ComposeStep(global.m_X[parent], local.m_X[node]);
+}
+
+template <xform (*ComposeStep)(const xform&, const xform&)>
+void WholePoseToGlobal(const Skeleton& skeleton, const SkeletonPose& local, SkeletonPose& global)
+{
+    const uint32_t count = skeleton.NodeCount();
+    if (count == 0)
+        return;
+    global.m_X[0] = local.m_X[0];
+    for (uint32_t i = 1; i < count; ++i)
+    {
+        const int32_t parent = skeleton.m_Node[i].m_ParentId;
+        global.m_X[i] =
+            parent < 0 ? local.m_X[i] : ComposeStep(global.m_X[static_cast<uint32_t>(parent)], local.m_X[i]);
+    }
+}
+
+void PoseChainToGlobal(const Skeleton& skeleton, const SkeletonPose& local, SkeletonPose& global, int32_t node,
+                       int32_t stop)
+{
+    ChainToGlobal<Compose>(skeleton, local, global, node, stop);
+}
+
+void UnitPoseChainToGlobal(const Skeleton& skeleton, const SkeletonPose& local, SkeletonPose& global, int32_t node,
+                           int32_t stop)
+{
+    ChainToGlobal<ComposeInChain>(skeleton, local, global, node, stop);
 }
 
 void PoseChainRotationToGlobal(const Skeleton& skeleton, const SkeletonPose& local, SkeletonPose& global,
@@ -183,15 +211,11 @@ void CopySkeletonPoseXforms(const SkeletonPose& source, SkeletonPose& destinatio
 
 void LocalPoseToGlobal(const Skeleton& skeleton, const SkeletonPose& local, SkeletonPose& global)
 {
-    const uint32_t count = skeleton.NodeCount();
-    if (count == 0)
-        return;
-    global.m_X[0] = local.m_X[0];
-    for (uint32_t i = 1; i < count; ++i)
-    {
-        const int32_t parent = skeleton.m_Node[i].m_ParentId;
-        global.m_X[i] =
-            parent < 0 ? local.m_X[i] : ComposeInChain(global.m_X[static_cast<uint32_t>(parent)], local.m_X[i]);
-    }
+    WholePoseToGlobal<Compose>(skeleton, local, global);
+}
+
+void UnitLocalPoseToGlobal(const Skeleton& skeleton, const SkeletonPose& local, SkeletonPose& global)
+{
+    WholePoseToGlobal<ComposeInChain>(skeleton, local, global);
 }
 }
