@@ -641,7 +641,7 @@ HOTLINK_SCRIPTS = [('HotLinkCraftPopupLayerHandler', VILLAGE, MORVA), ('ItemRequ
                    ('HowToGetListItem', VILLAGE, MORVA), ('UIButton', 'Widgets', 'MorvaKits.dll'),
                    ('TweenPosition', 'Widgets', 'MorvaKits.dll'), ('TweenAlpha', 'Widgets', 'MorvaKits.dll'),
                    ('InventoryMenuDraggablePanel', 'Screens/Menus', MORVA),
-                   ('UIDragPanelContents', 'NGUI', 'MorvaKits.dll')]
+                   ('MXDragPanelContents', 'UI', MORVA)]
 # The stage list's drag: restricted to its rows, momentum and spring, up and down only, and
 # still while every row fits (the drag panel's fields, then the list panel's own).
 STAGE_DRAG_FIELDS = ('  bool m_centerOnChild 0\n  align\n  bool restrictWithinPanel 1\n  align\n'
@@ -688,7 +688,7 @@ def stage_row(s, parent, scripts, drag, clip):
     row = parent.add(Node("Stage"))
     row.comp(Comp('BoxCollider', fields=(250, 30)))
     row.comp(Comp('Behaviour', (0, wp.S_BUTTONACTION), action(row, "OnZoneClicked")))
-    row.comp(Comp('Behaviour', (0, scripts['UIDragPanelContents']), lambda: wp.refs([
+    row.comp(Comp('Behaviour', (0, scripts['MXDragPanelContents']), lambda: wp.refs([
         ('comp', 'draggablePanel', drag), ('comp', 'panel', clip)])()))
     bg = row.add(s.sprite("Background", (0, 0, 1), (250, 30), 2, (0.2, 0.26, 0.45, 1)))
     title = row.add(s.kit.label("Chapter", "", (-118, 0, -2), 10, 6, TITLE, pivot=3))
