@@ -773,10 +773,10 @@ def hotlink_popup(base=13450, size=350):
         h_icon = how.add(s.kit.texture("Item", wp.vp(lx - 100, 96, -1), (40, 40), 3))
         h_name = how.add(s.label("ItemName", "", wp.vp(lx + 20, 88), 11, 3, TITLE))
         h_desc = how.add(s.label("ItemDescription", "", wp.vp(lx + 20, 108), 8, 3, (0.8, 0.9, 1, 1), width=170))
-        h_caption = how.add(s.label("HowToGet", "", wp.vp(lx, 134), 10, 3, (0.8, 0.9, 1, 1)))
+        h_caption = how.add(s.label("HowToGet", "", wp.vp(lx, 130), 10, 3, (0.8, 0.9, 1, 1)))
         # Three rows show under the clip, 36 apart from (lx, 158); a drag scrolls to the others.
         stages = how.add(Node("Stages", wp.vp(lx, 158, -1)))
-        clip = stages.comp(Comp('Behaviour', (0, wp.S_PANEL), wp.panel_fields(1, (0, -36, 260, 108))))
+        clip = stages.comp(Comp('Behaviour', (0, wp.S_PANEL), wp.panel_fields(1, (0, -37, 260, 106))))
         drag = stages.comp(Comp('Behaviour', (0, scripts['InventoryMenuDraggablePanel']), STAGE_DRAG_FIELDS))
         row = stage_row(s, stages, scripts, drag, clip)
         stage_list = stages.comp(Comp('Behaviour', (0, scripts['HowToGetListMenu']), lambda: wp.refs([
