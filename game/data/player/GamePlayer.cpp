@@ -482,7 +482,7 @@ void GamePlayer::PrintTestData()
 
 uint32_t GamePlayer::GetGold()
 {
-    return GetResource(String::NewUtf8("resource1"));
+    return GetResource(OBJRT_STR("resource1"));
 }
 
 namespace

@@ -435,22 +435,26 @@ public:
     // The entry under the id's decimal text; null without one or without a map.
     objrt::Ref<Item> GetItemFromInventory(uint32_t itemId)
     {
-        if (!item_inventory)
+        ItemInventory* stacks = item_inventory.Get();
+        if (stacks == nullptr)
             return nullptr;
-        if (!m_itemIndex)
-            m_itemIndex = objrt::New<InventoryIdIndex>();
-        const int32_t entry = m_itemIndex->Find(item_inventory->Object(), itemId);
-        return entry >= 0 ? item_inventory->Values()[entry] : nullptr;
+        const int32_t entry = StackIndexOf(m_itemIndex)->Find(stacks->Object(), itemId);
+        return entry >= 0 ? stacks->Values()[entry] : nullptr;
     }
     objrt::Ref<Equipment> GetEquipmentFromInventory(uint32_t equipmentId)
     {
-        if (!equipment_inventory)
+        EquipmentInventory* stacks = equipment_inventory.Get();
+        if (stacks == nullptr)
             return nullptr;
-        if (!m_equipmentIndex)
-            m_equipmentIndex = objrt::New<InventoryIdIndex>();
-        const int32_t entry = m_equipmentIndex->Find(equipment_inventory->Object(), equipmentId);
-        return entry >= 0 ? equipment_inventory->Values()[entry] : nullptr;
+        const int32_t entry = StackIndexOf(m_equipmentIndex)->Find(stacks->Object(), equipmentId);
+        return entry >= 0 ? stacks->Values()[entry] : nullptr;
     }
+    // The index, made on first use.
+    static InventoryIdIndex* StackIndexOf(objrt::Ref<InventoryIdIndex>& index)
+    {
+        return index ? index.Get() : NewIndex(index);
+    }
+    static InventoryIdIndex* NewIndex(objrt::Ref<InventoryIdIndex>& index);
     // The pieces a unit may wear in a slot: its worn piece of the type (true), then every
     // held piece whose record has the type and whose id is not the worn one's (false).
     objrt::Ref<System::Collections::Generic::Dictionary<objrt::Ref<Equipment>, bool>> GetUnitEquipItem(

@@ -105,6 +105,12 @@ bool DeductFrom(GamePlayer* player, const Ref<GamePlayer::RecordMap<S>>& map, ui
 }
 }
 
+InventoryIdIndex* GamePlayer::NewIndex(Ref<InventoryIdIndex>& index)
+{
+    index = objrt::New<InventoryIdIndex>();
+    return index.Get();
+}
+
 void InventoryIdIndex::Put(uint32_t id, int32_t entry)
 {
     int32_t* pairs = m_slots->Data();

@@ -4,6 +4,7 @@
 #include "game/base/GameLoader.h"
 #include "game/data/meta/GameMetaManager.h"
 #include "game/data/meta/MetaTable.h"
+#include "game/data/records/EquipmentRecords.h"
 #include "game/data/player/GamePlayer.h"
 #include "game/data/records/ItemRecords.h"
 #include "objrt/fmt.h"
@@ -40,39 +41,43 @@ void ReadRequests(const Ref<DictionaryExtended>& info, const char* key, Ref<form
     }
 }
 
-// The record map of "items_data" in the loader's manager (null when the table was never
+// The record map of a table of the loader's manager (null when the table was never
 // filled), found by name only when the manager or its table registry changed since the
-// last time. False when the manager is not the game's own (its lookups are its own) or
-// there is none.
-bool ItemRecordMap(System::Object*& map)
+// last time. False when the manager is not the game's own (its lookups are its own), when
+// there is none, or when the table holds other records.
+template <class R> bool RecordMapOf(MItemRecipe::TableWatch& w, const char* name, System::Object*& map)
 {
     Ref<UlviBase::GameLoader> loader = UlviBase::GameLoader::S().s_instance;
     Ref<UlviBase::MetaManager> manager = loader ? loader->get_MetaDataManager() : nullptr;
     if (!manager)
         return false;
-    MItemRecipe::Statics& s = MItemRecipe::S();
-    if (manager.Raw() != s.itemsManager.Raw() || !s.itemsTable)
+    if (manager.Raw() != w.manager.Raw() || !w.table)
     {
         Ref<GameMetaManager> own = manager.As<GameMetaManager>();
         if (!own || !own->tables)
             return false;
-        s.itemsManager = manager;
-        s.itemsRegistry = nullptr;
+        w.manager = manager;
+        w.registry = nullptr;
     }
     GameMetaManager* own = static_cast<GameMetaManager*>(manager.Raw());
     if (!own->tables)
         return false;
-    if (own->tables.Raw() != s.itemsRegistry.Raw() || own->tables->Object()->_version != s.itemsRegistryAt)
+    if (own->tables.Raw() != w.registry.Raw() || own->tables->Object()->_version != w.registryAt)
     {
-        Ref<UlviBase::MTable> table = own->GetMetaTable(String::NewUtf8("items_data"));
-        if (!table.Is<UlviBase::MetaTable<MItemMaterial>>())
+        Ref<UlviBase::MTable> table = own->GetMetaTable(String::NewUtf8(name));
+        if (!table.Is<UlviBase::MetaTable<R>>())
             return false;
-        s.itemsTable = table;
-        s.itemsRegistry = own->tables;
-        s.itemsRegistryAt = own->tables->Object()->_version;
+        w.table = table;
+        w.registry = own->tables;
+        w.registryAt = own->tables->Object()->_version;
     }
-    map = static_cast<UlviBase::MetaTable<MItemMaterial>*>(s.itemsTable.Raw())->data.Raw();
+    map = static_cast<UlviBase::MetaTable<R>*>(w.table.Raw())->data.Raw();
     return true;
+}
+
+bool ItemRecordMap(System::Object*& map)
+{
+    return RecordMapOf<MItemMaterial>(MItemRecipe::S().items, "items_data", map);
 }
 }
 
@@ -234,6 +239,23 @@ int32_t MItemRecipe::GetCraftQuantityAmount()
     return best;
 }
 
+Ref<MItemEquipment> MItemRecipe::GetCraftedEquipment()
+{
+    System::Object* map = nullptr;
+    if (!RecordMapOf<MItemEquipment>(S().equipment, "equipment_data", map))
+        return records::LookUp(ii, "equipment_data").As<MItemEquipment>();
+    const int32_t at = map ? static_cast<objrt::HashCore*>(map)->_version : 0;
+    if (!m_craftedOnce || m_craftedIn.Raw() != map || m_craftedAt != at || m_craftedId != ii)
+    {
+        m_crafted = UlviBase::MetaTableRecord(Ref<UlviBase::MetaRecordMap>::FromRaw(map), ii).As<MItemEquipment>();
+        m_craftedIn = Ref<System::Object>::FromRaw(map);
+        m_craftedAt = at;
+        m_craftedId = ii;
+        m_craftedOnce = true;
+    }
+    return m_crafted;
+}
+
 bool MItemRecipe::isCraftable()
 {
     int32_t amount = GetCraftQuantityAmount();
@@ -348,6 +370,11 @@ OBJRT_REGISTER(game::MItemRecipe, "", "MItemRecipe")
     c.Field("m_packedAt", &T::m_packedAt, Private | NotSerialized);
     c.Field("m_packedItems", &T::m_packedItems, Private | NotSerialized);
     c.Field("m_packedItemsAt", &T::m_packedItemsAt, Private | NotSerialized);
+    c.Field("m_crafted", &T::m_crafted, Private | NotSerialized);
+    c.Field("m_craftedIn", &T::m_craftedIn, Private | NotSerialized);
+    c.Field("m_craftedAt", &T::m_craftedAt, Private | NotSerialized);
+    c.Field("m_craftedId", &T::m_craftedId, Private | NotSerialized);
+    c.Field("m_craftedOnce", &T::m_craftedOnce, Private | NotSerialized);
     c.Property("ItemId", &T::get_ItemId, nullptr, Public);
     c.Property("Cost", &T::get_Cost, nullptr, Public);
     c.Ctor(&T::ctor);

@@ -12,6 +12,7 @@ namespace game
 {
 class MItemMaterial;
 class MItemMainGroup;
+class MItemEquipment;
 
 enum class NotifType : int32_t
 {
@@ -102,14 +103,19 @@ class MItemRecipe : public UlviBase::MBaseObject
     OBJRT_CLASS(MItemRecipe, UlviBase::MBaseObject)
 
 public:
-    // "items_data" of the loader's manager as last found by name, with the manager and
-    // its table registry (and that registry's write count) it was found in.
+    // A table of the loader's manager as last found by name, with the manager and its
+    // table registry (and that registry's write count) it was found in.
+    struct TableWatch
+    {
+        objrt::Ref<System::Object> manager;
+        objrt::Ref<System::Object> registry;
+        int32_t registryAt;
+        objrt::Ref<UlviBase::MTable> table;
+    };
     struct Statics
     {
-        objrt::Ref<System::Object> itemsManager;
-        objrt::Ref<System::Object> itemsRegistry;
-        int32_t itemsRegistryAt;
-        objrt::Ref<UlviBase::MTable> itemsTable;
+        TableWatch items;     // "items_data"
+        TableWatch equipment; // "equipment_data"
         static void Init(Statics&) {}
     };
     static Statics& S() { return objrt::StaticsOf<MItemRecipe>(); }
@@ -131,6 +137,13 @@ public:
     int32_t m_packedAt;
     objrt::Ref<System::Object> m_packedItems;
     int32_t m_packedItemsAt;
+    // The "equipment_data" record of `ii` as last found, in the record map `m_craftedIn`
+    // at its write count `m_craftedAt` for the id `m_craftedId`.
+    objrt::Ref<MItemEquipment> m_crafted;
+    objrt::Ref<System::Object> m_craftedIn;
+    int32_t m_craftedAt;
+    int32_t m_craftedId;
+    objrt::Bool m_craftedOnce;
 
     void ctor() { UlviBase::MBaseObject::ctor(); }
     objrt::Ref<UlviBase::Dict> ToDict() override;
@@ -144,6 +157,9 @@ public:
     // requirements. A requirement of amount 0 logs an error and gives 0.
     int32_t GetCraftQuantityAmount();
     bool isCraftable();
+    // The equipment the recipe makes: the "equipment_data" record of `ii` (null without one),
+    // looked up again only once that table changed.
+    objrt::Ref<MItemEquipment> GetCraftedEquipment();
 
     // None when not craftable; Red when the cost is above the player's gold.
     NotifType GetNotifType();

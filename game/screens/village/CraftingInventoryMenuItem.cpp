@@ -115,8 +115,7 @@ void CraftingInventoryMenuItem::PopulateItemData(int32_t index)
         return;
     m_currentRecipe = m_potionRecipeTable->get_Item(index);
     Ref<GamePlayer> player = GameUtility::GetGamePlayer();
-    m_currentItem = player && m_currentRecipe ? player->GetCraftedEquipmentByRecipeID(m_currentRecipe->get_ItemId())
-                                              : nullptr;
+    m_currentItem = player && m_currentRecipe ? m_currentRecipe->GetCraftedEquipment() : nullptr;
     if (!m_currentItem)
     {
         ::D::Error(String::NewUtf8("Current item is null for recipe ID : " +
