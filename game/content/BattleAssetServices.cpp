@@ -406,11 +406,6 @@ void TextureManager::LoadTexture(Ref<TextureLoadInfo> info, Ref<VantaEngine::Tex
 void TextureManager::LoadTexture(Ref<UITexture> widget, Ref<String> url, Ref<String> bundleName, bool persist,
                                  Ref<VantaEngine::Texture> defaultTexture)
 {
-    if (!m_pendingByWidget)
-        m_pendingByWidget = objrt::New<Pending>();
-    // An emptied queue (a scene change, or a hand that cleared it) has nothing waiting.
-    if (m_loadingQueue->get_Count() == 0 && m_pendingByWidget->get_Count() > 0)
-        m_pendingByWidget->Clear();
     Ref<TextureLoadInfo> queued = nullptr;
     if (widget)
     {
@@ -440,7 +435,22 @@ void TextureManager::LoadTexture(Ref<UITexture> widget, Ref<String> url, Ref<Str
     // A record that names no picture has nothing to download: the widget keeps the
     // placeholder (or stays hidden) rather than fetching an empty address.
     if (IsEmpty(url))
+    {
+        // Nor does the widget's older request fill it later.
+        if (queued)
+        {
+            queued->m_uiTexture = nullptr;
+            m_pendingByWidget->Remove(WidgetKey(widget));
+        }
         return;
+    }
+    if (queued && queued->m_started)
+    {
+        // Already loading: it finishes without filling the widget; the newer one queues.
+        queued->m_uiTexture = nullptr;
+        m_pendingByWidget->Remove(WidgetKey(widget));
+        queued = nullptr;
+    }
     if (queued)
     {
         queued->m_url = url;
@@ -459,13 +469,20 @@ objrt::Coro TextureManager::LoadTextureAsset(Ref<TextureLoadInfo> info)
     co_yield VantaExtensions::CoroutineExtensions::StartTask(Ref<VantaEngine::RiziBehaviour>(this),
                                                              AssetBundleManager::LoadAssetBundle(info->m_url, 0))
         ->get_UntilDone();
+    // Only the widget's last request fills it; a finished one is no longer waited for.
+    Ref<UITexture> widget = info->m_uiTexture;
+    Ref<TextureLoadInfo> pending = nullptr;
+    if (widget && !(m_pendingByWidget->TryGetValue(WidgetKey(widget), pending) && pending.Raw() == info.Raw()))
+        widget = nullptr;
+    if (widget)
+        m_pendingByWidget->Remove(WidgetKey(widget));
     Ref<VantaEngine::AssetBundle> bundle = AssetBundleManager::getAssetBundle(info->m_url, 0);
     if (!bundle)
         co_return;
     Ref<VantaEngine::Texture> texture =
         bundle->Load(info->m_bundleName, objrt::TypeOf<VantaEngine::Object>()).As<VantaEngine::Texture>();
     AssetBundleManager::Unload(info->m_url, 0, false);
-    if (Ref<UITexture> widget = info->m_uiTexture)
+    if (widget)
     {
         widget->set_mainTexture(texture);
         widget->set_enabled(true);
@@ -480,10 +497,9 @@ void TextureManager::Update()
     if (!m_loadingQueue || m_loadingQueue->get_Count() == 0)
         return;
     Ref<TextureLoadInfo> info = m_loadingQueue->Dequeue();
-    Ref<TextureLoadInfo> queued = nullptr;
-    if (info && info->m_uiTexture && m_pendingByWidget &&
-        m_pendingByWidget->TryGetValue(WidgetKey(info->m_uiTexture), queued) && queued.Raw() == info.Raw())
-        m_pendingByWidget->Remove(WidgetKey(info->m_uiTexture));
+    // The widget's entry stays until the load finishes, so a newer request can still drop it.
+    if (info)
+        info->m_started = true;
     StartCoroutine(Enumerator(LoadTextureAsset(info)));
 }
 
@@ -590,6 +606,7 @@ OBJRT_REGISTER(game::TextureLoadInfo, "", "TextureLoadInfo")
     c.Field("m_url", &T::m_url, Public);
     c.Field("m_bundleName", &T::m_bundleName, Public);
     c.Field("m_bPersist", &T::m_bPersist, Public);
+    c.Field("m_started", &T::m_started, Public);
     c.Ctor(&T::ctor);
 }
 

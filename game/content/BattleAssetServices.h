@@ -163,6 +163,8 @@ public:
     objrt::Ref<System::String> m_url;
     objrt::Ref<System::String> m_bundleName;
     objrt::Bool m_bPersist;
+    // Taken off the queue: its load has started.
+    objrt::Bool m_started;
 
     void ctor(objrt::Ref<UITexture> uiTexture, objrt::Ref<System::String> url, objrt::Ref<System::String> bundleName,
               bool bPersist);
@@ -182,8 +184,8 @@ public:
     };
     static Statics& S() { return objrt::StaticsOf<TextureManager>(); }
 
-    // Queued requests that fill a widget, by the widget's address (unique while the
-    // request holds the widget).
+    // Queued or loading requests that fill a widget, by the widget's address (unique
+    // while the request holds the widget); an entry leaves when its load finishes.
     using Pending = System::Collections::Generic::Dictionary<int64_t, objrt::Ref<TextureLoadInfo>>;
 
     objrt::Ref<Queue> m_loadingQueue;

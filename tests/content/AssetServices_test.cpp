@@ -413,4 +413,53 @@ TEST_F(BannerTest, ANameWithoutANumberIsVersionZeroAndTwoCallsStartTwoDownloads)
     EXPECT_EQ(Count(log, "Image download fail : "), 1);
     EXPECT_EQ(Service()->GetLocalAssetVersion(S("c")), 0);
 }
+
+TEST_F(BannerTest, AWidgetKeepsTheLastTextureItAskedForWhileAnOlderOneStillLoads)
+{
+    Ref<game::TextureManager> textures = game::TextureManager::get_Instance();
+    textures->UnloadAll();
+    Serve("temp/w1", content_test::Bundle(content_test::TextureText(2, "w1"), 2, {{"w1", 2}}));
+    Serve("temp/w3", content_test::Bundle(content_test::TextureText(2, "w3"), 2, {{"w3", 2}}));
+    // w2 is pooled (the served textures load empty, so this one is told apart by identity).
+    Ref<VantaEngine::Texture> pooled = objrt::New<VantaEngine::Texture2D>(1, 1);
+    textures->m_dictTexturePool->set_Item(S("w2"), pooled);
+
+    struct Case
+    {
+        const char* name;
+        std::string url;
+        std::string key;
+        bool shown;
+    };
+    // A recycled row's widget is given another picture while its w1 load is running.
+    for (const Case& c : {Case{"a pooled texture", CacheUrl() + "w2", "w2", true}, Case{"no picture", "", "w9", false}})
+    {
+        SCOPED_TRACE(c.name);
+        textures->m_dictTexturePool->Remove(S("w1"));
+        Ref<game::UITexture> widget = Widget();
+        textures->LoadTexture(widget, S(CacheUrl() + "w1"), S("w1"), false, nullptr);
+        Step();
+        EXPECT_EQ(textures->m_loadingQueue->get_Count(), 0) << "the w1 load has started";
+        textures->LoadTexture(widget, S(c.url), S(c.key), false, nullptr);
+        ASSERT_TRUE(StepUntil([&] { return textures->m_dictTexturePool->ContainsKey(S("w1")); }));
+        Step();
+        if (c.shown)
+            EXPECT_TRUE(objrt::ReferenceEquals(widget->get_mainTexture(), pooled)) << "the older load filled it";
+        else
+            EXPECT_FALSE(widget->get_enabled()) << "the older load showed it";
+        EXPECT_EQ(textures->m_pendingByWidget->get_Count(), 0);
+    }
+    // A newer texture that must be loaded too: the widget ends with it, not with w1.
+    textures->m_dictTexturePool->Remove(S("w1"));
+    Ref<game::UITexture> widget = Widget();
+    textures->LoadTexture(widget, S(CacheUrl() + "w1"), S("w1"), false, nullptr);
+    Step();
+    textures->LoadTexture(widget, S(CacheUrl() + "w3"), S("w3"), false, nullptr);
+    ASSERT_TRUE(StepUntil([&] {
+        return textures->m_dictTexturePool->ContainsKey(S("w1")) && textures->m_dictTexturePool->ContainsKey(S("w3"));
+    }));
+    Step();
+    EXPECT_TRUE(widget->get_enabled());
+    EXPECT_EQ(textures->m_pendingByWidget->get_Count(), 0);
+}
 }
