@@ -186,6 +186,16 @@ TEST_F(UnitEffectsArtTest, AHitFlashShowsItsRowsFramesInTurnAndIsHiddenAndHanded
         Ref<VE::GameObject> again = m_pool->getResource(prefab);
         EXPECT_EQ(again.Raw(), instance.Raw());
         Ref<System::Collections::IEnumerator>(m_pool->enqueueIdleResourceFlow(again, prefab->get_name()))->MoveNext();
+        Ref<EffectTask> next = objrt::New<EffectTask>(struck, prefab, struck->get_transform()->get_position(), false);
+        next->Start();
+        Frames(1);
+        ASSERT_TRUE(instance->get_activeSelf()) << "the reused flash is not shown";
+        const std::vector<int> shownAgain = Watch(shown, 120);
+        ASSERT_FALSE(shownAgain.empty()) << "the reused flash showed no particle";
+        EXPECT_EQ(shownAgain.front(), row * tilesX);
+        EXPECT_EQ(shownAgain.back(), row * tilesX + frames - 1);
+        Frames(2);
+        EXPECT_FALSE(next->get_Running());
     }
 }
 
