@@ -100,17 +100,15 @@ bool MorvaCommon::SetItemIconTexture(Ref<UITexture> texture, int32_t itemID, boo
         return false;
     Statics& s = S();
     Ref<String> folder = UlviBase::LocalPath::get_DLCPath();
-    if (!s.itemIconNames || s.itemIconsFolder.Raw() != folder.Raw() ||
+    if (!s.itemIconUrls || s.itemIconsFolder.Raw() != folder.Raw() ||
         s.itemIconsWrites != UlviBase::LocalPath::get_DLCWriteCount())
     {
-        s.itemIconNames = objrt::New<IconTexts>();
         s.itemIconUrls = objrt::New<IconTexts>();
         s.itemIconsFolder = folder;
         s.itemIconsWrites = UlviBase::LocalPath::get_DLCWriteCount();
     }
-    Ref<String> name = nullptr;
     Ref<String> url = nullptr;
-    if (!s.itemIconNames->TryGetValue(itemID, name) || !s.itemIconUrls->TryGetValue(itemID, url))
+    if (!s.itemIconUrls->TryGetValue(itemID, url))
     {
         const std::string relative = "/Items/" + std::to_string(itemID);
         const std::string downloaded = Utf8(folder) + relative;
@@ -118,10 +116,9 @@ bool MorvaCommon::SetItemIconTexture(Ref<UITexture> texture, int32_t itemID, boo
         // bundle loader finds it.
         url = objrt::io::FileExists(Text(downloaded)) ? Text("file:///" + downloaded)
                                                       : Text(Utf8(GameUtility::get_StreamingAssetPath()) + relative);
-        name = Text(std::to_string(itemID));
-        s.itemIconNames->set_Item(itemID, name);
         s.itemIconUrls->set_Item(itemID, url);
     }
+    Ref<String> name = Text(std::to_string(itemID));
     TextureManager::get_Instance()->LoadTexture(texture, url, name, false, nullptr);
     if (isUniformScale)
         UniformScale(texture);

@@ -47,11 +47,10 @@ class MorvaCommon : public VantaEngine::RiziBehaviour
 
 public:
     using IconTexts = System::Collections::Generic::Dictionary<int32_t, objrt::Ref<System::String>>;
-    // Item icons' pool names and addresses by item id, made once per item while the
-    // downloaded content's folder and files stay as they were when they were made.
+    // Item icons' addresses by item id, each looked up on disk once while the
+    // downloaded content's folder and files stay as they were when it was made.
     struct Statics
     {
-        objrt::Ref<IconTexts> itemIconNames;
         objrt::Ref<IconTexts> itemIconUrls;
         objrt::Ref<System::String> itemIconsFolder;
         int32_t itemIconsWrites;
