@@ -126,6 +126,9 @@ void AvatarStateTask::LogEnter(const char* start, const char* end)
 
 void AvatarStateTask::Queue(Ref<AvatarStateTask> next)
 {
+    // A destroyed button takes no next state (it would show itself on the dead button).
+    if (!Alive(m_avatarHandler))
+        return;
     m_avatarHandler->addTask(Ref<Task>(next));
 }
 
@@ -657,6 +660,8 @@ Coro AvatarCooldownTask::onEnterFlow()
         remaining -= VantaEngine::Time::get_deltaTime();
         co_yield nullptr;
     }
+    if (!Alive(m_avatarHandler))
+        co_return;
     m_avatarHandler->resetEffect();
     if (Alive(mask))
         mask->get_gameObject()->SetActive(false);
