@@ -112,7 +112,15 @@ int32_t Unit::GetLevelAtEXPWith(int32_t amount, LevelTable& table)
     {
         const records::ExpLevels* levels = table.levels;
         const int32_t top = levels != nullptr ? levels->maxLevel : 0;
-        return top < 1 ? top : levels->LevelAt(amount, top);
+        if (top < 1)
+            return top;
+        if (levels->generation == m_levelMemoTable && amount == m_levelMemoExp)
+            return m_levelMemo;
+        const int32_t level = levels->LevelAt(amount, top);
+        m_levelMemoTable = levels->generation;
+        m_levelMemoExp = amount;
+        m_levelMemo = level;
+        return level;
     }
     int32_t top = meta->get_MaxLevel();
     if (top < 1)
@@ -379,6 +387,9 @@ OBJRT_REGISTER(game::Unit, "", "Unit")
     c.Field("m_passiveBuffLevel", &T::m_passiveBuffLevel, Public);
     c.Field("m_specialSkillLevel", &T::m_specialSkillLevel, Public);
     c.Field("m_unitLevel", &T::m_unitLevel, Public);
+    c.Field("m_levelMemoExp", &T::m_levelMemoExp, Private | NotSerialized);
+    c.Field("m_levelMemo", &T::m_levelMemo, Private | NotSerialized);
+    c.Field("m_levelMemoTable", &T::m_levelMemoTable, Private | NotSerialized);
     c.Ctor<void()>(&T::ctor);
     c.Ctor<void(objrt::Ref<UlviBase::Dict>)>(&T::ctor);
     c.Ctor<void(uint32_t)>(&T::ctor);

@@ -96,6 +96,12 @@ public:
     int32_t m_passiveBuffLevel;
     int32_t m_specialSkillLevel;
     int32_t m_unitLevel;
+    // The level last worked out over the game's level table and what it came from: the
+    // experience and the table's reading (0: none yet). A grid's sort and its cards ask
+    // again for levels that have not changed since.
+    int32_t m_levelMemoExp;
+    int32_t m_levelMemo;
+    int64_t m_levelMemoTable;
 
     // Skill levels and rank 1, rarity not yet set (-1).
     void ctor();
