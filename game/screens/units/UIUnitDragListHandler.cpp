@@ -291,8 +291,13 @@ void UIUnitDragListHandler::GetVisibleType()
 
 void UIUnitDragListHandler::RefreshList()
 {
+    // The refill's own copy of what it shows, shared by its cards: the display list is
+    // filled again in place by the next sort.
+    Ref<Units> shown = objrt::New<Units>(m_displayList ? m_displayList->get_Count() : 0);
+    if (m_displayList)
+        shown->AddRange(m_displayList);
     Ref<ListRecycling::Data> data = ListRecycling::Data::New(2);
-    (*data)[0] = m_displayList;
+    (*data)[0] = shown;
     (*data)[1] = objrt::Box(m_currentSort);
     SetData(data);
     const int32_t count = m_displayList ? m_displayList->get_Count() : 0;
@@ -400,15 +405,10 @@ void UIUnitDragListItem::SetData(Ref<ListRecycling::Data> data)
 {
     if (!data || data->Length() < 2)
         return;
+    // The list its grid handed over for this refill, shared with the other cards and
+    // changed by nobody (copying it per card copied the whole unit list twenty times).
     Ref<Units> list = (*data)[0].As<Units>();
-    // The card's own copy, refilled in place: a new list for every card at every refill
-    // allocated the whole unit list twenty times over.
-    if (m_unitList)
-        m_unitList->Clear();
-    else
-        m_unitList = objrt::New<Units>();
-    if (list)
-        m_unitList->AddRange(list);
+    m_unitList = list ? list : objrt::New<Units>();
     m_sortType = objrt::Unbox<int32_t>((*data)[1]);
 }
 
@@ -495,9 +495,11 @@ void UIUnitDragListItem::PopulateData(int32_t index)
     }
     SetImageShader();
     SetBottomLabel();
-    const NotifType n = unit->GetNotifType();
+    // The notice is worked out only for a card that shows it (it reads the player's gold
+    // and the evolution and promotion tables).
     if (GridAlive(m_notificationIcon))
     {
+        const NotifType n = unit->GetNotifType();
         const bool show = n != NotifType::None && unit->is_aquired;
         m_notificationIcon->get_gameObject()->SetActive(show);
         if (show)
