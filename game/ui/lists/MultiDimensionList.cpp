@@ -85,7 +85,8 @@ void MultiDimensionList::InitializeList(int32_t count, int32_t p)
     for (int32_t i = 0; i < count; ++i)
     {
         Ref<VE::GameObject> item =
-            ListRecycling::Place(get_transform(), m_createdItems, m_listItemTemplate, i, Vector3(x, y, 0.0f));
+            ListRecycling::Place(get_transform(), m_createdItems, m_listItemTemplate, i, Vector3(x, y, 0.0f),
+                                 NamesCellsByPosition());
         if (!GridExists(item))
             break;
         ++placed;

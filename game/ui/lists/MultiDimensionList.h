@@ -26,6 +26,9 @@ public:
     // The extra distance down to data row `row` before the row pitch: none here; a
     // grid with a wider gap at one row says so.
     virtual float RowOffsetBefore(int32_t) { return 0.0f; }
+    // Whether the pool names its cells by their position; a grid whose cells name
+    // themselves after what they show says no (a cell was renamed twice per refill).
+    virtual bool NamesCellsByPosition() { return true; }
     void Init() override { UIObjectList::Init(); }
     void RefreshListContent(int32_t index) override;
     void ScrollToEnd() override;
