@@ -387,9 +387,6 @@ OBJRT_REGISTER(game::Unit, "", "Unit")
     c.Field("m_passiveBuffLevel", &T::m_passiveBuffLevel, Public);
     c.Field("m_specialSkillLevel", &T::m_specialSkillLevel, Public);
     c.Field("m_unitLevel", &T::m_unitLevel, Public);
-    c.Field("m_levelMemoExp", &T::m_levelMemoExp, Private | NotSerialized);
-    c.Field("m_levelMemo", &T::m_levelMemo, Private | NotSerialized);
-    c.Field("m_levelMemoTable", &T::m_levelMemoTable, Private | NotSerialized);
     c.Ctor<void()>(&T::ctor);
     c.Ctor<void(objrt::Ref<UlviBase::Dict>)>(&T::ctor);
     c.Ctor<void(uint32_t)>(&T::ctor);
