@@ -86,6 +86,20 @@ Ref<GamePlayer> GridPlayerOrNull()
     }
 }
 
+// The level table of the refill under way, read once for all its cards (master data
+// does not change within a refill); null outside one.
+Unit::LevelTable* g_gridRefillLevels = nullptr;
+
+struct GridRefillLevels
+{
+    Unit::LevelTable table;
+    Unit::LevelTable* previous = g_gridRefillLevels;
+    GridRefillLevels() { g_gridRefillLevels = previous ? previous : &table; }
+    ~GridRefillLevels() { g_gridRefillLevels = previous; }
+    GridRefillLevels(const GridRefillLevels&) = delete;
+    GridRefillLevels& operator=(const GridRefillLevels&) = delete;
+};
+
 // Ascending by the key, then reversed: descending, equal keys in no defined order. Each
 // unit's key is read once (a level walks the level table), not at every comparison.
 template <class Key> void GridSortDescending(const Ref<UIUnitDragListHandler::Units>& list, Key key)
@@ -301,8 +315,11 @@ void UIUnitDragListHandler::RefreshList()
     (*data)[1] = objrt::Box(m_currentSort);
     SetData(data);
     const int32_t count = m_displayList ? m_displayList->get_Count() : 0;
-    MultiDimensionList::CreateList(m_visibleRow * m_numItemPerRow, count, m_numItemPerRow, ITEM_WIDTH, ITEM_HEIGHT,
-                                   ListType::Vertical, false);
+    {
+        GridRefillLevels levels;
+        MultiDimensionList::CreateList(m_visibleRow * m_numItemPerRow, count, m_numItemPerRow, ITEM_WIDTH,
+                                       ITEM_HEIGHT, ListType::Vertical, false);
+    }
     ResetPosition();
     if (GridAlive(m_labelUnitCount))
         m_labelUnitCount->set_text(String::NewUtf8(std::to_string(m_unitList ? m_unitList->get_Count() : 0)));
@@ -553,7 +570,12 @@ void UIUnitDragListItem::SetBottomLabel()
     {
     case 0:
     case 1:
-    case 7: caption = std::to_string(m_unitData->GetCurrentLevel()); break;
+    case 7:
+    {
+        Unit::LevelTable own;
+        caption = std::to_string(m_unitData->GetCurrentLevelWith(g_gridRefillLevels ? *g_gridRefillLevels : own));
+        break;
+    }
     case 2: caption = format(m_unitData->GetTotalHP()); break;
     case 4: caption = format(m_unitData->GetTotalAttack()); break;
     case 5: caption = format(m_unitData->GetTotalDefense()); break;
