@@ -160,6 +160,7 @@ Ref<GamePlayer::UnitList> GamePlayer::GetUnobtainUnitList(const Ref<UnitList>& p
     }
     if (!table || !table->data)
         return result;
+    result->set_Capacity(table->data->get_Count()); // at most one unit per record
     // Whether each kind is held whole, read in one walk of the units: as IsUnitExist
     // answers, the first unit of a kind decides. Sorted by kind (a stable sort keeps
     // the walk's order among units of one kind) and searched: no node per unit.

@@ -166,10 +166,21 @@ int64_t UIUnitDragListHandler::SortKey(const Ref<Unit>& u, int32_t mode)
 
 void UIUnitDragListHandler::InitList(Ref<Units> units)
 {
-    m_currentElem = objrt::New<System::Collections::ArrayList>();
-    for (ELEMENT_TYPE e : {ELEMENT_TYPE::EARTH, ELEMENT_TYPE::FIRE, ELEMENT_TYPE::WATER, ELEMENT_TYPE::LIGHT,
-                           ELEMENT_TYPE::DARK, ELEMENT_TYPE::AIR})
-        m_currentElem->Add(objrt::Box(e));
+    // Every element: the filter a refill of the same grid already holds is kept.
+    static constexpr ELEMENT_TYPE kAll[] = {ELEMENT_TYPE::EARTH, ELEMENT_TYPE::FIRE, ELEMENT_TYPE::WATER,
+                                            ELEMENT_TYPE::LIGHT, ELEMENT_TYPE::DARK,  ELEMENT_TYPE::AIR};
+    bool all = m_currentElem && m_currentElem->get_Count() == static_cast<int32_t>(std::size(kAll));
+    for (int32_t i = 0; all && i < m_currentElem->get_Count(); ++i)
+    {
+        Ref<System::Object> e = m_currentElem->get_Item(i);
+        all = e && e->klass() == objrt::ClassOf<ELEMENT_TYPE>() && objrt::Unbox<ELEMENT_TYPE>(e) == kAll[i];
+    }
+    if (!all)
+    {
+        m_currentElem = objrt::New<System::Collections::ArrayList>();
+        for (ELEMENT_TYPE e : kAll)
+            m_currentElem->Add(objrt::Box(e));
+    }
     m_unitList = units;
     m_UIPanel = GetComponent<UIPanel>();
     if (GridAlive(m_UIPanel))
@@ -180,7 +191,9 @@ void UIUnitDragListHandler::InitList(Ref<Units> units)
     // taken again while unchanged.
     m_unObtainedUnits =
         player && !m_spareUnitsOnly ? player->GetUnobtainUnitList(m_unObtainedUnits) : objrt::New<Units>();
-    m_displayList = objrt::New<Units>();
+    // Refilled in place by the sort, as a re-sort does.
+    if (!m_displayList)
+        m_displayList = objrt::New<Units>();
     SetDefaultValues();
     SortUnit();
     RefreshList();
@@ -218,8 +231,12 @@ void UIUnitDragListHandler::GetVisibleType()
         (m_unitList ? m_unitList->get_Count() : 0) + (m_unObtainedUnits ? m_unObtainedUnits->get_Count() : 0);
     if (m_displayList->get_Capacity() < shown + m_numItemPerRow)
         m_displayList->set_Capacity(shown + std::max<int32_t>(m_numItemPerRow, 0));
-    Ref<Units> owned = objrt::New<Units>(m_unitList ? m_unitList->get_Count() : 0);
-    Ref<Units> waiting = objrt::New<Units>();
+    // Gathered natively (every unit is held by the unit lists meanwhile), then added in
+    // the display order: the kinds ready to summon, the units shown, the row's fillers
+    // and the kinds still collecting shards.
+    std::vector<Ref<Unit>> owned;
+    owned.reserve(static_cast<size_t>(m_unitList ? m_unitList->get_Count() : 0));
+    std::vector<Ref<Unit>> waiting;
     const int32_t elems = m_currentElem ? m_currentElem->get_Count() : 0;
     // The filter's elements unboxed once, not for every unit.
     std::vector<int32_t> filter;
@@ -234,7 +251,10 @@ void UIUnitDragListHandler::GetVisibleType()
             for (int32_t j = 0; j < elems; ++j)
                 if (filter[static_cast<size_t>(j)] == element)
                 {
-                    (u->shard_count < u->get_ShardToSummon() ? waiting : m_displayList)->Add(u);
+                    if (u->shard_count < u->get_ShardToSummon())
+                        waiting.push_back(u);
+                    else
+                        m_displayList->Add(u);
                     break;
                 }
         }
@@ -264,15 +284,21 @@ void UIUnitDragListHandler::GetVisibleType()
                     }
                     if (filter[static_cast<size_t>(j)] == element)
                     {
-                        owned->Add(u);
+                        owned.push_back(u);
                         break;
                     }
                 }
             }
             else if (u)
-                (u->shard_count < u->get_ShardToSummon() ? waiting : m_displayList)->Add(u);
+            {
+                if (u->shard_count < u->get_ShardToSummon())
+                    waiting.push_back(u);
+                else
+                    m_displayList->Add(u);
+            }
         }
-        m_displayList->AddRange(owned);
+        for (const Ref<Unit>& u : owned)
+            m_displayList->Add(u);
     }
     const int32_t columns = m_numItemPerRow;
     if (columns >= 1)
@@ -286,10 +312,13 @@ void UIUnitDragListHandler::GetVisibleType()
                 m_displayList->Add(nullptr);
         }
     }
-    GridSortDescending(waiting, [](const Ref<Unit>& u) { return u->shard_count; });
+    // Most shards first (ascending, then reversed, as the sorts above).
+    std::sort(waiting.begin(), waiting.end(),
+              [](const Ref<Unit>& a, const Ref<Unit>& b) { return a->shard_count < b->shard_count; });
+    std::reverse(waiting.begin(), waiting.end());
     if (GridAlive(m_UnObtainedUnitsLabel))
     {
-        if (waiting->get_Count() > 0)
+        if (!waiting.empty())
         {
             m_UnObtainedUnitsLabel->SetActive(true);
             Ref<VE::Transform> t = m_UnObtainedUnitsLabel->get_transform();
@@ -300,14 +329,19 @@ void UIUnitDragListHandler::GetVisibleType()
         else
             m_UnObtainedUnitsLabel->SetActive(false);
     }
-    m_displayList->AddRange(waiting);
+    for (const Ref<Unit>& u : waiting)
+        m_displayList->Add(u);
 }
 
 void UIUnitDragListHandler::RefreshList()
 {
-    // The refill's own copy of what it shows, shared by its cards: the display list is
-    // filled again in place by the next sort.
-    Ref<Units> shown = objrt::New<Units>(m_displayList ? m_displayList->get_Count() : 0);
+    // The cards' own copy of what the refill shows, shared by them and changed only
+    // here, when every card is handed it again: the display list is filled again in
+    // place by the next sort.
+    if (!m_cardUnits)
+        m_cardUnits = objrt::New<Units>();
+    Ref<Units> shown = m_cardUnits;
+    shown->Clear();
     if (m_displayList)
         shown->AddRange(m_displayList);
     Ref<ListRecycling::Data> data = ListRecycling::Data::New(2);
@@ -733,6 +767,7 @@ OBJRT_REGISTER(game::UIUnitDragListHandler, "", "UIUnitDragListHandler")
     c.Field("m_splitRow", &T::m_splitRow, Family | NotSerialized);
     c.Field("m_ItemSizeAfterSplit", &T::m_ItemSizeAfterSplit, Public);
     c.Field("m_spareUnitsOnly", &T::m_spareUnitsOnly, Private | NotSerialized);
+    c.Field("m_cardUnits", &T::m_cardUnits, Private | NotSerialized);
     c.Ctor(&T::ctor);
     c.Method("RefreshListContent", &T::RefreshListContent, Public | Virtual);
     c.Method("InitList", &T::InitList, Public | Virtual);
