@@ -88,6 +88,15 @@ public:
     objrt::Bool is_aquired;
     int32_t shard_count;
     objrt::Ref<UlviBase::MBaseObject> _refData;
+    // The level last worked out over the game's level table and what it came from: the
+    // experience, the unit's record (held, so that no other record can take its
+    // address) and the table's reading (0: none yet). A grid's sort and its cards ask
+    // again for levels that have not changed since. Beside the record, which every
+    // level question reads first.
+    objrt::Ref<UlviBase::MBaseObject> m_levelMemoRecord;
+    int64_t m_levelMemoTable;
+    int32_t m_levelMemoExp;
+    int32_t m_levelMemo;
     int32_t rarity;
     int32_t rank;
     int32_t m_triggeredSkillLevel;
@@ -96,12 +105,6 @@ public:
     int32_t m_passiveBuffLevel;
     int32_t m_specialSkillLevel;
     int32_t m_unitLevel;
-    // The level last worked out over the game's level table and what it came from: the
-    // experience and the table's reading (0: none yet). A grid's sort and its cards ask
-    // again for levels that have not changed since.
-    int32_t m_levelMemoExp;
-    int32_t m_levelMemo;
-    int64_t m_levelMemoTable;
 
     // Skill levels and rank 1, rarity not yet set (-1).
     void ctor();
@@ -134,6 +137,7 @@ public:
         const records::ExpLevels* levels = nullptr;
     };
     int32_t GetLevelAtEXPWith(int32_t amount, LevelTable& table);
+    static void ReadLevelTable(LevelTable& table);
     int32_t GetCurrentLevelWith(LevelTable& table) { return GetLevelAtEXPWith(exp, table); }
     // Adds experience, held below the level after the player's own; reports level
     // rises. Always null; the player is not marked changed.
