@@ -58,9 +58,9 @@ template <class W> void GridShowWidget(const Ref<W>& w, bool on)
         w->get_gameObject()->SetActive(on);
 }
 
-Ref<String> GridText(const char* key, const Ref<VE::GameObject>& owner)
+Ref<String> GridText(const Ref<String>& key, const Ref<VE::GameObject>& owner)
 {
-    return SqlText::LoadSqlText(String::NewUtf8(key), owner);
+    return SqlText::LoadSqlText(key, owner);
 }
 
 int32_t GridElementOf(const Ref<Unit>& unit)
@@ -202,12 +202,16 @@ void UIUnitDragListHandler::InitList(Ref<Units> units)
 void UIUnitDragListHandler::SortUnit()
 {
     Ref<VE::GameObject> owner = GridAlive(m_labelSort) ? m_labelSort->get_gameObject() : get_gameObject();
-    Ref<String> caption = GridText("UNIT_SORT_TEXT", owner);
-    static const char* const kCaptions[] = {"UNIT_NEWEST_TEXT", "UNIT_LEVEL_TEXT", "UNIT_HP_TEXT",
-                                            "UNIT_RARITY_TEXT", "UNIT_ATK_TEXT",   "UNIT_DEF_TEXT",
-                                            "UNIT_REC_TEXT",    "ELEMENT_INFO_TEXT"};
+    // The texts' keys made once.
+    static const Ref<String> kCaptions[] = {
+        OBJRT_STR("UNIT_NEWEST_TEXT"), OBJRT_STR("UNIT_LEVEL_TEXT"), OBJRT_STR("UNIT_HP_TEXT"),
+        OBJRT_STR("UNIT_RARITY_TEXT"), OBJRT_STR("UNIT_ATK_TEXT"),   OBJRT_STR("UNIT_DEF_TEXT"),
+        OBJRT_STR("UNIT_REC_TEXT"),    OBJRT_STR("ELEMENT_INFO_TEXT")};
     const int32_t mode = m_currentSort;
-    if (mode >= 0 && mode <= 7)
+    Ref<String> caption;
+    if (mode < 0 || mode > 7)
+        caption = GridText(OBJRT_STR("UNIT_SORT_TEXT"), owner);
+    else
     {
         caption = UppercaseFirst(GridText(kCaptions[mode], owner));
         Unit::LevelTable levels;
@@ -218,7 +222,7 @@ void UIUnitDragListHandler::SortUnit()
     GetVisibleType();
     if (GridAlive(m_labelSort))
         m_labelSort->set_text(
-            String::NewUtf8(objrt::ToUtf8(GridText("SORTED_BY_TEXT", owner)) + " " + objrt::ToUtf8(caption)));
+            String::NewUtf8(objrt::ToUtf8(GridText(OBJRT_STR("SORTED_BY_TEXT"), owner)) + " " + objrt::ToUtf8(caption)));
 }
 
 void UIUnitDragListHandler::GetVisibleType()
@@ -368,9 +372,16 @@ float UIUnitDragListHandler::RowOffsetBefore(int32_t row)
 void UIUnitDragListHandler::RefreshListContent(int32_t index)
 {
     Ref<VE::GameObject> go = ListRecycling::At(m_createdItems, index);
-    if (GridAlive(go))
-        if (Ref<UIUnitDragListItem> card = go->GetComponent<UIUnitDragListItem>(); GridAlive(card))
-            card->SetDataForSplitSize(m_splitRow, m_ItemSizeAfterSplit);
+    if (!GridAlive(go))
+        return;
+    // The cell's card, looked up once for both steps (a cell without one refreshes as
+    // a plain grid item).
+    if (Ref<UIUnitDragListItem> card = go->GetComponent<UIUnitDragListItem>(); GridAlive(card))
+    {
+        card->SetDataForSplitSize(m_splitRow, m_ItemSizeAfterSplit);
+        RefreshItem(index, card);
+        return;
+    }
     MultiDimensionList::RefreshListContent(index);
 }
 

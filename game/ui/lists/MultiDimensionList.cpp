@@ -121,6 +121,11 @@ void MultiDimensionList::RefreshListContent(int32_t index)
     Ref<VE::GameObject> go = ListRecycling::At(m_createdItems, index);
     Ref<MultiDimensionListItem> item =
         GridExists(go) ? go->GetComponent<MultiDimensionListItem>() : Ref<MultiDimensionListItem>(nullptr);
+    RefreshItem(index, item);
+}
+
+void MultiDimensionList::RefreshItem(int32_t index, const Ref<MultiDimensionListItem>& item)
+{
     if (!GridExists(item))
         return;
     item->SetData(m_data);

@@ -8,6 +8,8 @@
 
 namespace game
 {
+class MultiDimensionListItem;
+
 class MultiDimensionList : public UIObjectList
 {
     OBJRT_CLASS(MultiDimensionList, UIObjectList)
@@ -31,6 +33,9 @@ public:
     virtual bool NamesCellsByPosition() { return true; }
     void Init() override { UIObjectList::Init(); }
     void RefreshListContent(int32_t index) override;
+    // What RefreshListContent does to the item found at index: for an override that has
+    // already looked the item up.
+    void RefreshItem(int32_t index, const objrt::Ref<MultiDimensionListItem>& item);
     void ScrollToEnd() override;
     int32_t GetRowCount() override;
     virtual void OnEnable() {}
