@@ -102,6 +102,7 @@ void Unit::ReadLevelTable(LevelTable& table)
         table.overGameManager = true;
         table.levels = records::ReadExpLevels(
             manager->GetMetaTable(OBJRT_STR("unit_xp_data")).Cast<UlviBase::MetaTable<MUnitExp>>());
+        table.generation = table.levels != nullptr ? table.levels->generation : 0;
     }
     table.read = true;
 }

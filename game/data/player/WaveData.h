@@ -135,10 +135,18 @@ public:
         bool read = false;
         bool overGameManager = false;   // the loader's manager is the game's own
         const records::ExpLevels* levels = nullptr;
+        int64_t generation = 0;         // the reading of the levels (0: none)
     };
     int32_t GetLevelAtEXPWith(int32_t amount, LevelTable& table);
     static void ReadLevelTable(LevelTable& table);
-    int32_t GetCurrentLevelWith(LevelTable& table) { return GetLevelAtEXPWith(exp, table); }
+    int32_t GetCurrentLevelWith(LevelTable& table)
+    {
+        // The level memo's answer without a call, once the walk has read the table.
+        if (table.generation != 0 && table.generation == m_levelMemoTable && exp == m_levelMemoExp &&
+            _refData.Raw() != nullptr && _refData.Raw() == m_levelMemoRecord.Raw())
+            return m_levelMemo;
+        return GetLevelAtEXPWith(exp, table);
+    }
     // Adds experience, held below the level after the player's own; reports level
     // rises. Always null; the player is not marked changed.
     objrt::Ref<System::Collections::Generic::List<objrt::Ref<System::Collections::Generic::Dictionary<
