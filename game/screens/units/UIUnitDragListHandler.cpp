@@ -443,7 +443,12 @@ void UIUnitDragListHandler::ResetPosition()
     if (!GridAlive(m_UIPanel))
         return;
     m_UIPanel->set_clipRange(m_defaultClipRange);
-    get_transform()->set_localPosition(m_defaultPosition);
+    // A grid already at its place stays put: setting the same placement again told the
+    // whole grid's hierarchy, every card and label, that it had moved.
+    Ref<VE::Transform> t = get_transform();
+    const Vector3 at = t->get_localPosition();
+    if (!(at.x == m_defaultPosition.x && at.y == m_defaultPosition.y && at.z == m_defaultPosition.z))
+        t->set_localPosition(m_defaultPosition);
 }
 
 void UIUnitDragListHandler::InitListForTesting(Ref<Units> units)
@@ -524,7 +529,6 @@ void UIUnitDragListItem::PopulateData(int32_t index)
     }
     if (GridAlive(m_levelThumbnail))
         MorvaCommon::SetUnitLevelThumb(m_levelThumbnail, m_unitID);
-    const int32_t element = GridElementOf(unit);
     if (unit->is_aquired)
     {
         const bool promoted = unit->rank > 1;
@@ -549,6 +553,7 @@ void UIUnitDragListItem::PopulateData(int32_t index)
                 int r, g, b;
             } kTints[] = {{3, 88, 193, 80}, {4, 211, 88, 255}, {5, 200, 75, 75},
                           {6, 52, 158, 215}, {7, 135, 0, 255}, {8, 110, 110, 50}};
+            const int32_t element = summonable ? GridElementOf(unit) : 0;
             if (summonable && GridAlive(m_animationTexture))
                 for (const auto& t : kTints)
                     if (t.element == element)
