@@ -494,6 +494,36 @@ TEST_F(GameObjectApiTest, NewGameObjectIsNamedAndHasATransform)
               (std::vector<std::string>{"Transform", "Mover", "Health"}));
 }
 
+TEST_F(GameObjectApiTest, ARenameTakesTheNewNameWhetherOrNotItStartsLikeTheOld)
+{
+    Ref<VE::GameObject> created = objrt::New<VE::GameObject>(OBJRT_STR("cell 12"));
+    m_GameObjects.push_back(created->GetInstanceID());
+    GameObject* native = Native<GameObject>(created);
+    ASSERT_NE(native, nullptr);
+    struct Row
+    {
+        Ref<System::String> name;
+        const char* native;
+    };
+    const Row rows[] = {
+        {OBJRT_STR("cell 12"), "cell 12"},        {System::String::NewUtf8("cell 12"), "cell 12"},
+        {OBJRT_STR("cell 1"), "cell 1"},          {OBJRT_STR("cell 12"), "cell 12"},
+        {OBJRT_STR("cell 123"), "cell 123"},      {OBJRT_STR("cell \u00e9"), "cell \xC3\xA9"},
+        {OBJRT_STR("cell \u00e9"), "cell \xC3\xA9"}, {OBJRT_STR("cell "), "cell "},
+        {OBJRT_STR(""), ""},                       {OBJRT_STR("x"), "x"},
+        {nullptr, ""},
+    };
+    for (const Row& r : rows)
+    {
+        created->set_name(r.name);
+        EXPECT_STREQ(native->GetName(), r.native);
+        EXPECT_EQ(objrt::ToUtf8(created->get_name()), r.native);
+    }
+    // A component's name is its object's.
+    created->get_transform()->set_name(OBJRT_STR("by its transform"));
+    EXPECT_STREQ(native->GetName(), "by its transform");
+}
+
 TEST_F(GameObjectApiTest, ChildAccessIsRangeCheckedAndEnumeratesInOrder)
 {
     GameObject* parent = NewGameObject("parent");

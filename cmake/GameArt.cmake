@@ -2,8 +2,9 @@
 # GPL-2+), read at build time and never copied into the repository, or the generated
 # pictures (-DVANTA_ART=generated) for builds that need no art.
 #   VANTA_ART      "wesnoth" (the default) or "generated"
-#   VANTA_ART_DIR  the set's image folder (units/, portraits/, terrain/, ...); by default
-#                  the one the installed package lists (dpkg -L)
+#   VANTA_ART_DIR  the set's image folder (units/, portraits/, terrain/, ...; its sounds
+#                  beside it in ../sounds); by default the one the installed package
+#                  lists (dpkg -L)
 set(VANTA_ART_PACKAGE wesnoth-1.16-data)
 
 function(vanta_default_art_dir out)
@@ -21,16 +22,21 @@ endfunction()
 
 # Stops the configure with one line when the folder does not hold the set's pictures.
 function(vanta_check_art_dir dir)
-  if(dir STREQUAL "" OR NOT EXISTS "${dir}/units" OR NOT EXISTS "${dir}/portraits" OR NOT EXISTS "${dir}/terrain")
+  if(dir STREQUAL "" OR NOT EXISTS "${dir}/units" OR NOT EXISTS "${dir}/portraits" OR NOT EXISTS "${dir}/terrain"
+     OR NOT EXISTS "${dir}/../sounds")
     message(FATAL_ERROR "The game's art needs the package ${VANTA_ART_PACKAGE}: run scripts/setup.sh (or configure with -DVANTA_ART=generated)")
   endif()
 endfunction()
 
 set(VANTA_ART wesnoth CACHE STRING "The game's art: wesnoth (the packaged art set) or generated")
 set_property(CACHE VANTA_ART PROPERTY STRINGS wesnoth generated)
-# The battle's looping effects drawn from the set's halo frames: a player holding them grows
-# by about a megabyte every home-battle loop (what keeps them is not found yet), so they
-# stay bare game objects unless this is on.
+# The battle's looping effects drawn from the set's halo frames. Every battle loads all of
+# them again and uploads their atlases at load, and with them a player grows by 0.8 to 1 MB
+# every home-battle loop (about 0.1 to 0.3 MB without): no engine object, script object or
+# engine allocator keeps anything; the C library heap's blocks in use grow, outside the
+# engine's allocators, beside the graphics driver's texture uploads. Kept for the run they
+# stay flat, but the home screen then holds them all (13 to 15 MB more). So they stay bare
+# game objects unless this is on.
 option(VANTA_ART_EFFECTS "Ship the battle's looping effects drawn from the art set" OFF)
 if(VANTA_ART STREQUAL "wesnoth")
   if(NOT VANTA_ART_DIR)

@@ -74,7 +74,7 @@ void Sample(AnimationClip& clip)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static const bool s_Quiet = [] {
-        SetConsoleHook(&vanta::fuzz::Silence);
+        vanta::fuzz::SilenceConsole();
         return true;
     }();
     (void)s_Quiet;

@@ -168,7 +168,7 @@ void Play(RuntimeAnimatorController* controller, Avatar* avatar, GameObject& gam
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static const bool s_Quiet = [] {
-        SetConsoleHook(&vanta::fuzz::Silence);
+        vanta::fuzz::SilenceConsole();
         return true;
     }();
     (void)s_Quiet;

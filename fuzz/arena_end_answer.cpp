@@ -45,9 +45,9 @@ objrt::Handle<VE::GameObject>& Manager()
         AddClassRegistration(&RegisterAssetClasses);
         vanta::fuzz::GamePlayerWorld::Get();
         // Damaged answers make the popups log their missing prefabs on every input.
-        SetConsoleHook(&vanta::fuzz::Silence);
+        vanta::fuzz::SilenceConsole();
         // Damaged answers make the popups log their missing prefabs on every input.
-        SetConsoleHook(&vanta::fuzz::Silence);
+        vanta::fuzz::SilenceConsole();
         // An empty resource table: the popups have no prefab.
         SetManagerInSlot(kResourceManagerSlot,
                          Object::Produce(ResourceManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));

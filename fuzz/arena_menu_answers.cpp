@@ -73,7 +73,7 @@ Screens& TheScreens()
     static Screens* s_Screens = [] {
         AddClassRegistration(&RegisterAssetClasses);
         vanta::fuzz::GamePlayerWorld::Get();
-        SetConsoleHook(&vanta::fuzz::Silence);
+        vanta::fuzz::SilenceConsole();
         SetManagerInSlot(kResourceManagerSlot,
                          Object::Produce(ResourceManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
         UlviBase::Service::Init();

@@ -106,7 +106,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         AddClassRegistration(&RegisterAudioClasses);
         objects_test::StartObjectModel(&RegisterBuiltinClasses);
         plat::Clock::SetMode(plat::Clock::Mode::Virtual);
-        SetConsoleHook(&vanta::fuzz::Silence); // damaged records are reported
+        vanta::fuzz::SilenceConsole(); // damaged records are reported
         Manager();
         return true;
     }();

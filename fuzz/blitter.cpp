@@ -118,7 +118,7 @@ struct FuzzImage
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static const bool s_Quiet = [] {
-        SetConsoleHook(&vanta::fuzz::Silence); // refusals of float images are expected
+        vanta::fuzz::SilenceConsole(); // refusals of float images are expected
         return true;
     }();
     (void)s_Quiet;

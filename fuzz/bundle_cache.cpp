@@ -94,7 +94,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static const std::string& s_Home = s_Folder.Path();
     static bool s_Started = [] {
         assets_test::StartAssetsEngine();
-        SetConsoleHook(&vanta::fuzz::Silence); // damaged entries are expected to log
+        vanta::fuzz::SilenceConsole(); // damaged entries are expected to log
         plat::SetHomeDirectory(s_Home);
         GetPersistentManager();
         GetBundleCacheRegistry().GetActiveCache().WaitForScan();

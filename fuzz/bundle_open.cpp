@@ -46,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static bool s_Started = [] {
         assets_test::StartAssetsEngine();
-        SetConsoleHook(&vanta::fuzz::Silence); // damaged-bundle messages are expected
+        vanta::fuzz::SilenceConsole(); // damaged-bundle messages are expected
         GetPersistentManager();
         CreateWebStreamList();
         CreateDownloadChunkPool();

@@ -45,7 +45,7 @@ World& TheWorld()
         auto* world = new World();
         AddClassRegistration(&RegisterCanvasUIClasses);
         world->scene = new text_test::TextScene();
-        SetConsoleHook(&vanta::fuzz::Silence);
+        vanta::fuzz::SilenceConsole();
         world->material = world->scene->Make<Vanta::Material>();
         GameObject* cameraObject = objects_test::NewGameObjectWithTransform("camera");
         world->camera = static_cast<Camera*>(Object::Produce(Camera::kClassID, 0, kMemBaseObject, 0));

@@ -59,7 +59,7 @@ int64_t Blocks(int width, int height)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static bool silenced = [] {
-        SetConsoleHook(&vanta::fuzz::Silence);
+        vanta::fuzz::SilenceConsole();
         return true;
     }();
     (void)silenced;

@@ -32,7 +32,7 @@ MeshRenderer* AddRenderer(GameObject& gameObject, int materials)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static const bool s_Quiet = [] {
-        SetConsoleHook(&vanta::fuzz::Silence);
+        vanta::fuzz::SilenceConsole();
         return true;
     }();
     (void)s_Quiet;

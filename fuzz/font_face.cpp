@@ -69,7 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static gfx_test::RecordingGfxDevice* s_Device = [] {
         StartTextObjectModel();
-        SetConsoleHook(&vanta::fuzz::Silence); // damaged fonts are reported
+        vanta::fuzz::SilenceConsole(); // damaged fonts are reported
         auto* device = new gfx_test::RecordingGfxDevice();
         device->keepSubDataBytes = false;
         SetCurrentGfxDevice(device);

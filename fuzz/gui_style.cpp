@@ -51,7 +51,7 @@ World& TheWorld()
         world->scene->device.SetRendererForTests(kGfxRendererAny);
         world->scene->device.combinersAnswer.object = &world->combiners;
         world->scene->device.keepSubDataBytes = false;
-        SetConsoleHook(&vanta::fuzz::Silence);
+        vanta::fuzz::SilenceConsole();
         const std::string folder = text_test::MakeTempFolder("fuzz-gui-style");
         vanta::fuzz::InstallBuiltinResourcesAt(folder + "/vanta default resources");
         InitGUIDispatcher();

@@ -39,7 +39,7 @@ objrt::Handle<InboxLetterDetailPopupHandler>& Handler()
         AddClassRegistration(&RegisterAssetClasses);
         vanta::fuzz::GamePlayerWorld::Get();
         // The popups the claim opens have no prefab here and log it on every input.
-        SetConsoleHook(&vanta::fuzz::Silence);
+        vanta::fuzz::SilenceConsole();
         SetManagerInSlot(kResourceManagerSlot,
                          Object::Produce(ResourceManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
         UlviBase::Service::Init();

@@ -28,7 +28,7 @@ objrt::Handle<game::LanguageSettingsPopupHandler>& Popup()
 {
     static objrt::Handle<game::LanguageSettingsPopupHandler>* s_Popup = [] {
         vanta::fuzz::GamePlayerWorld::Get();
-        SetConsoleHook(&vanta::fuzz::Silence);
+        vanta::fuzz::SilenceConsole();
         UlviBase::Service::Init();
         Ref<VE::GameObject> list = objrt::New<VE::GameObject>(String::NewUtf8("LanguageList"));
         // No clipped panel (its widgets need the screen): the row is never centred here.

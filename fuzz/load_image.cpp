@@ -79,7 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static bool s_Started = [] {
         AddClassRegistration(&RegisterGraphicsClasses);
         objects_test::StartObjectModel(&RegisterBuiltinClasses);
-        SetConsoleHook(&vanta::fuzz::Silence); // the decoders' messages are expected
+        vanta::fuzz::SilenceConsole(); // the decoders' messages are expected
         SetCurrentGfxDevice(new gfx_test::RecordingGfxDevice());
         GetGraphicsCaps().compressTexturesOnLoad = true;
         const std::vector<std::vector<uint8_t>> seeds = MakeSeeds();

@@ -79,7 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         AddClassRegistration(&RegisterRenderClasses);
         AddClassRegistration(&RegisterPhysicsClasses);
         objects_test::StartObjectModel(&RegisterBuiltinClasses);
-        SetConsoleHook(&vanta::fuzz::Silence);
+        vanta::fuzz::SilenceConsole();
         auto* manager = Produce<PhysicsManager>();
         SetManagerInSlot(kPhysicsManagerSlot, manager);
         return true;

@@ -133,7 +133,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         AddClassRegistration(&RegisterGraphicsClasses);
         AddClassRegistration(&RegisterRenderClasses);
         objects_test::StartObjectModel(&RegisterBuiltinClasses);
-        SetConsoleHook(&vanta::fuzz::Silence); // refused edits are reported
+        vanta::fuzz::SilenceConsole(); // refused edits are reported
         auto* device = new gfx_test::RecordingGfxDevice();
         SetCurrentGfxDevice(device);
         return device;

@@ -84,7 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         AddClassRegistration(&RegisterRenderClasses);
         AddClassRegistration(&RegisterParticleClasses);
         objects_test::StartObjectModel(&RegisterBuiltinClasses);
-        SetConsoleHook(&vanta::fuzz::Silence);
+        vanta::fuzz::SilenceConsole();
         SetParticleJobScheduler(nullptr); // no scheduler: every job runs inline
         s_Device = new gfx_test::RecordingGfxDevice();
         s_Device->GetDynamicVBO();

@@ -82,7 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         AddClassRegistration(&RegisterRenderClasses);
         AddClassRegistration(&RegisterParticleClasses);
         objects_test::StartObjectModel(&RegisterBuiltinClasses);
-        SetConsoleHook(&vanta::fuzz::Silence);
+        vanta::fuzz::SilenceConsole();
         SetParticleJobScheduler(nullptr); // no scheduler: every job runs inline
         s_World = new particles_test::TestRaycaster();
         s_World->AddPlane(Vector3f(0, 1, 0), 1.0f, 0);

@@ -56,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         InstallScriptingHooks();
         InitScriptingRuntime();
         objects_test::StartObjectModel(&RegisterBuiltinClasses);
-        SetConsoleHook(&vanta::fuzz::Silence); // damaged-stream messages are expected
+        vanta::fuzz::SilenceConsole(); // damaged-stream messages are expected
         GameObject* target = objects_test::NewGameObjectWithTransform("target");
         GetScriptingWrapper(target);
         return true;

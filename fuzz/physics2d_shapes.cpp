@@ -80,7 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static const bool s_Started = [] {
         AddClassRegistration(&RegisterPhysics2DClasses);
         objects_test::StartObjectModel(&RegisterBuiltinClasses);
-        SetConsoleHook(&vanta::fuzz::Silence);
+        vanta::fuzz::SilenceConsole();
         s_Settings = Produce<Physics2DSettings>();
         SetManagerInSlot(kPhysics2DSettingsSlot, s_Settings);
         return true;

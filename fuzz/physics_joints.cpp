@@ -87,7 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static const bool s_Started = [] {
         AddClassRegistration(&RegisterPhysicsClasses);
         objects_test::StartObjectModel(&RegisterBuiltinClasses);
-        SetConsoleHook(&vanta::fuzz::Silence);
+        vanta::fuzz::SilenceConsole();
         SetManagerInSlot(kPhysicsManagerSlot, Produce<PhysicsManager>());
         return true;
     }();

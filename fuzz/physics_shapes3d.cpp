@@ -132,7 +132,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static const bool s_Started = [] {
         AddClassRegistration(&RegisterPhysicsClasses);
         objects_test::StartObjectModel(&RegisterBuiltinClasses);
-        SetConsoleHook(&vanta::fuzz::Silence);
+        vanta::fuzz::SilenceConsole();
         s_Manager = Produce<PhysicsManager>();
         SetManagerInSlot(kPhysicsManagerSlot, s_Manager);
         return true;

@@ -45,7 +45,7 @@ World& TheWorld()
     static World* s_World = [] {
         auto* world = new World();
         world->scene = new text_test::TextScene();
-        SetConsoleHook(&vanta::fuzz::Silence);
+        vanta::fuzz::SilenceConsole();
         world->font = world->scene->MakeStaticFont();
         world->material = world->scene->Make<Vanta::Material>();
         world->font->m_DefaultMaterial = PPtr<Vanta::Material>(world->material);

@@ -29,7 +29,7 @@ void LayOut(const UTF16String& text, const std::vector<uint16_t>& units)
         auto* scene = new text_test::TextScene();
         // Size markup on a static font is reported per character, sizes past the glyph
         // cache's limit per request.
-        SetConsoleHook(&vanta::fuzz::Silence);
+        vanta::fuzz::SilenceConsole();
         scene->device.keepSubDataBytes = false;
         return scene;
     }();

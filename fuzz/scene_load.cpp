@@ -107,7 +107,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         auto* player = new player_test::PlayerFixture();
         // The fixture starts with an empty loop: the render step goes in again.
         InstallRenderServices();
-        SetConsoleHook(&vanta::fuzz::Silence); // damaged-file messages are expected
+        vanta::fuzz::SilenceConsole(); // damaged-file messages are expected
         // The quality level's shadows are on (the level set made from code is empty).
         if (auto* quality = static_cast<QualitySettings*>(
                 Object::Produce(QualitySettings::kClassID, 0, kMemBaseObject, kCreateObjectDefault)))

@@ -59,7 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         InitScriptingRuntime();
         objects_test::StartObjectModel(&RegisterBuiltinClasses);
         SetScriptFieldEngineNamespace(field_test::kNamespace);
-        SetConsoleHook(&vanta::fuzz::Silence); // damaged-stream messages are expected
+        vanta::fuzz::SilenceConsole(); // damaged-stream messages are expected
         return true;
     }();
     (void)started;

@@ -23,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static const bool s_Started = [] {
         Start();
-        SetConsoleHook(&vanta::fuzz::Silence); // corrupted-file messages are expected
+        vanta::fuzz::SilenceConsole(); // corrupted-file messages are expected
         return true;
     }();
     (void)s_Started;

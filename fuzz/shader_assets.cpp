@@ -109,7 +109,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         AddClassRegistration(&RegisterShaderClasses);
         SetBuiltinShaderLookup(&LookUpBuiltin);
         auto* player = new player_test::PlayerFixture();
-        SetConsoleHook(&vanta::fuzz::Silence); // damaged-file messages are expected
+        vanta::fuzz::SilenceConsole(); // damaged-file messages are expected
         InstallManagers();
         InitializeShaderSystem();
         InstallShaderPlayerServices();

@@ -72,7 +72,7 @@ Shops& TheShops()
     static Shops* s_Shops = [] {
         AddClassRegistration(&RegisterAssetClasses);
         vanta::fuzz::GamePlayerWorld::Get();
-        SetConsoleHook(&vanta::fuzz::Silence);
+        vanta::fuzz::SilenceConsole();
         SetManagerInSlot(kResourceManagerSlot,
                          Object::Produce(ResourceManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
         UlviBase::Service::Init();

@@ -50,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         AddClassRegistration(&RegisterGraphicsClasses);
         AddClassRegistration(&RegisterRenderClasses);
         objects_test::StartObjectModel(&RegisterBuiltinClasses);
-        SetConsoleHook(&vanta::fuzz::Silence); // damaged meshes are reported
+        vanta::fuzz::SilenceConsole(); // damaged meshes are reported
         auto* device = new gfx_test::RecordingGfxDevice();
         SetCurrentGfxDevice(device);
         return device;

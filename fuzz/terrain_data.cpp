@@ -58,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         AddClassRegistration(&RegisterPhysicsClasses);
         AddClassRegistration(&RegisterTerrainClasses);
         objects_test::StartObjectModel(&RegisterBuiltinClasses);
-        SetConsoleHook(&vanta::fuzz::Silence);
+        vanta::fuzz::SilenceConsole();
         auto* manager = static_cast<PhysicsManager*>(
             Object::Produce(PhysicsManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
         manager->Reset();

@@ -30,7 +30,7 @@ World& TheWorld()
         auto* world = new World();
         world->scene = new text_test::TextScene();
         world->scene->device.keepSubDataBytes = false;
-        SetConsoleHook(&vanta::fuzz::Silence);
+        vanta::fuzz::SilenceConsole();
         world->fonts[0] = world->scene->MakeStaticFont();
         world->fonts[1] = world->scene->MakeDynamicFont(16);
         return world;

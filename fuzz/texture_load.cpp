@@ -111,7 +111,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static gfx_test::RecordingGfxDevice* s_Device = [] {
         AddClassRegistration(&RegisterGraphicsClasses);
         objects_test::StartObjectModel(&RegisterBuiltinClasses);
-        SetConsoleHook(&vanta::fuzz::Silence); // damaged-record messages are expected
+        vanta::fuzz::SilenceConsole(); // damaged-record messages are expected
         auto* device = new gfx_test::RecordingGfxDevice();
         SetCurrentGfxDevice(device);
         GetGraphicsCaps().hasVolumeTextures = true;

@@ -132,7 +132,7 @@ private:
 GfxDeviceGLES20& Device()
 {
     static GfxDeviceGLES20* device = [] {
-        SetConsoleHook(&vanta::fuzz::Silence);
+        vanta::fuzz::SilenceConsole();
         const GlesCoreFunctions table = RecordingTable();
         SetGlesCoreFunctions(&table);
         return new GfxDeviceGLES20();

@@ -97,7 +97,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static const bool s_Started = [] {
         objects_test::StartObjectModel();
-        SetConsoleHook(&vanta::fuzz::Silence); // corrupted-stream messages are expected
+        vanta::fuzz::SilenceConsole(); // corrupted-stream messages are expected
         return true;
     }();
     (void)s_Started;

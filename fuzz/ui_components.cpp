@@ -808,7 +808,7 @@ World& TheWorld()
         // The fixture starts with an empty loop: the render step and the canvas hooks go in again.
         InstallRenderServices();
         CanvasRegistry::Create();
-        SetConsoleHook(&vanta::fuzz::Silence); // damaged-field messages are expected
+        vanta::fuzz::SilenceConsole(); // damaged-field messages are expected
         SetShellSystemResolution(kScreenWidth, kScreenHeight, 1);
         RegisterShellDisplayAndTouchBindings();
         if (!GetScreenManagerPtr())

@@ -94,7 +94,7 @@ inline void StartScriptPlayer(GuiWorld& world, const char* image, void (*extraCl
     if (extraClasses)
         AddClassRegistration(extraClasses);
     OpenPlayerWindow(world);
-    SetConsoleHook(&Silence); // hostile input makes the controls and components warn
+    SilenceConsole(); // hostile input makes the controls and components warn
     // The silenced console shows no line: no script stack trace is formatted for one.
     for (LogType type : {kLogTypeError, kLogTypeAssert, kLogTypeWarning, kLogTypeLog, kLogTypeException})
         SetStackTraceLogType(type, kStackTraceLogNone);

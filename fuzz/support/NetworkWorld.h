@@ -15,7 +15,7 @@ inline NetworkManager* NewNetworkManager()
     static const bool s_Started = [] {
         AddClassRegistration(&RegisterNetworkClasses);
         objects_test::StartObjectModel(&RegisterBuiltinClasses);
-        SetConsoleHook(&Silence);
+        SilenceConsole();
         return true;
     }();
     (void)s_Started;

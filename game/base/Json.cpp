@@ -13,10 +13,13 @@
 #include <rapidjson/writer.h>
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <string>
+#include <vector>
 
 namespace UlviBase
 {
@@ -344,8 +347,102 @@ using objrt::TypeRecord;
 
 // Classes nest no deeper than this in one read.
 constexpr int kMaxReadDepth = 64;
+// Texts that open at most this many arrays and objects are parsed recursively.
+constexpr std::size_t kMaxRecursiveOpenings = 128;
+// The bytes of a UTF-8 sequence after its first.
+constexpr std::size_t kUtf8Tail = 3;
 
-bool ReadObject(System::Object* target, const rapidjson::Value& json, int depth);
+// The fields that the members of one list's objects went into, by member place: a
+// list's objects mostly repeat their members in one order, so each object's member is
+// first compared with the name the member at its place had before. Kept for one list of
+// one read (the names are the document's).
+class MemberFields
+{
+public:
+    const objrt::FieldInfo* Find(const ClassInfo* klass, std::size_t place, const rapidjson::Value& name)
+    {
+        const char* text = name.GetString();
+        const std::size_t length = name.GetStringLength();
+        if (klass == m_Class && place < m_Places.size())
+        {
+            const Place& known = m_Places[place];
+            if (known.length == length && std::memcmp(known.name, text, length) == 0)
+                return known.field;
+        }
+        else if (klass != m_Class)
+        {
+            m_Class = klass;
+            m_Places.clear();
+        }
+        const objrt::FieldInfo* field = objrt::reflection::FindFieldInHierarchy(klass, text);
+        if (place < kMaxPlaces)
+        {
+            if (place >= m_Places.size())
+                m_Places.resize(place + 1);
+            m_Places[place] = {text, length, field};
+        }
+        return field;
+    }
+
+private:
+    // Members past this place are looked up each time.
+    static constexpr std::size_t kMaxPlaces = 64;
+    struct Place
+    {
+        const char* name = nullptr;
+        std::size_t length = SIZE_MAX;
+        const objrt::FieldInfo* field = nullptr;
+    };
+    const ClassInfo* m_Class = nullptr;
+    std::vector<Place> m_Places;
+};
+
+bool ReadObject(System::Object* target, const rapidjson::Value& json, int depth, MemberFields* known = nullptr);
+
+// What the reader needs to know of a text before it parses: whether every byte is below
+// 0x80 (such text is valid UTF-8 without checking), and how many arrays and objects it
+// opens (an upper bound on how deeply they nest, whatever strings hold brackets).
+struct TextShape
+{
+    bool ascii;
+    std::size_t openings;
+};
+
+TextShape ShapeOf(std::string_view text)
+{
+    // Eight bytes at a time: '[' is 0x5B and '{' 0x7B, and no other byte is 0x7B once
+    // 0x20 is set, so the openings are the bytes of (word | 0x20...) ^ 0x7B... that are
+    // zero, each marked exactly by its top bit.
+    constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full;
+    uint64_t bits = 0;
+    std::size_t openings = 0;
+    std::size_t i = 0;
+    for (; i + 8 <= text.size(); i += 8)
+    {
+        uint64_t word;
+        std::memcpy(&word, text.data() + i, sizeof word);
+        bits |= word;
+        const uint64_t t = (word | 0x2020202020202020ull) ^ 0x7B7B7B7B7B7B7B7Bull;
+        openings += static_cast<std::size_t>(std::popcount(~(((t & kLow7) + kLow7) | t | kLow7)));
+    }
+    for (; i < text.size(); ++i)
+    {
+        const unsigned byte = static_cast<unsigned char>(text[i]);
+        bits |= byte;
+        openings += (byte | 0x20u) == 0x7Bu;
+    }
+    return {(bits & 0x8080808080808080ull) == 0, openings};
+}
+
+// Parses the text in place (its strings unescaped where they stand); ASCII is not
+// checked for UTF-8.
+template <unsigned kFlags> void Parse(rapidjson::Document& doc, std::string& text, bool ascii)
+{
+    if (ascii)
+        doc.ParseInsitu<kFlags>(text.data());
+    else
+        doc.ParseInsitu<kFlags | rapidjson::kParseValidateEncodingFlag>(text.data());
+}
 
 // Whether instances of the class can be made from its metadata.
 bool Makeable(const ClassInfo* klass)
@@ -395,7 +492,7 @@ template <class I> bool WholeNumber(const rapidjson::Value& v, I* out)
     return false;
 }
 
-bool Store(void* slot, const TypeRecord& type, const rapidjson::Value& v, int depth);
+bool Store(void* slot, const TypeRecord& type, const rapidjson::Value& v, int depth, MemberFields* known = nullptr);
 
 // One element's storage on the stack: a reference or a value of at most eight
 // bytes (the kinds Store accepts).
@@ -433,10 +530,11 @@ bool StoreList(void* slot, ClassInfo* klass, const rapidjson::Value& v, int dept
         return false;
     auto* list = static_cast<objrt::ListCore*>(made.Raw());
     list->EnsureCapacity(static_cast<int32_t>(v.Size()));
+    MemberFields known;
     for (const rapidjson::Value& item : v.GetArray())
     {
         ElementValue value{};
-        if (!Store(value.bytes, element, item, depth + 1))
+        if (!Store(value.bytes, element, item, depth + 1, &known))
             return false;
         list->AddRaw(value.bytes);
     }
@@ -455,10 +553,11 @@ bool StoreDictionary(void* slot, ClassInfo* klass, const rapidjson::Value& v, in
     if (!made)
         return false;
     auto* dictionary = static_cast<objrt::HashCore*>(made.Raw());
+    MemberFields known;
     for (auto& member : v.GetObject())
     {
         ElementValue value{};
-        if (!Store(value.bytes, element, member.value, depth + 1))
+        if (!Store(value.bytes, element, member.value, depth + 1, &known))
             return false;
         Ref<String> key = String::NewUtf8(std::string_view(member.name.GetString(), member.name.GetStringLength()));
         System::String* raw = key.Get();
@@ -469,7 +568,7 @@ bool StoreDictionary(void* slot, ClassInfo* klass, const rapidjson::Value& v, in
 }
 
 // Stores the JSON value into storage of the given type; false when it does not convert.
-bool Store(void* slot, const TypeRecord& type, const rapidjson::Value& v, int depth)
+bool Store(void* slot, const TypeRecord& type, const rapidjson::Value& v, int depth, MemberFields* known)
 {
     ElementType kind = type.kind;
     ClassInfo* klass = type.klass;
@@ -548,7 +647,7 @@ bool Store(void* slot, const TypeRecord& type, const rapidjson::Value& v, int de
             *static_cast<System::Object**>(slot) = made.Raw();
             inner = made.Raw();
         }
-        return ReadObject(inner, v, depth + 1);
+        return ReadObject(inner, v, depth + 1, known);
     }
     case ElementType::GenericInst: {
         if (v.IsNull())
@@ -588,16 +687,18 @@ struct PropertyValue
     alignas(8) unsigned char bytes[8];
 };
 
-bool ReadObject(System::Object* target, const rapidjson::Value& json, int depth)
+bool ReadObject(System::Object* target, const rapidjson::Value& json, int depth, MemberFields* known)
 {
     if (!json.IsObject())
         return false;
     ClassInfo* klass = target->klass();
+    std::size_t place = 0;
     for (auto& member : json.GetObject())
     {
         const char* name = member.name.GetString();
-        if (const objrt::FieldInfo* field = objrt::reflection::FindFieldInHierarchy(klass, name);
-            field != nullptr && !field->IsStatic())
+        const objrt::FieldInfo* field = known ? known->Find(klass, place++, member.name)
+                                              : objrt::reflection::FindFieldInHierarchy(klass, name);
+        if (field != nullptr && !field->IsStatic())
         {
             if (!Store(field->Address(target), field->type, member.value, depth))
                 return false;
@@ -632,8 +733,23 @@ bool Json::ReadInto(Ref<System::Object> target, std::string_view utf8)
 {
     if (!target)
         return false;
+    // Parsed in place from a copy of its own, ended by a NUL as a text whose end the
+    // reader finds. The UTF-8 check takes every byte of a sequence its first byte
+    // announces before it judges them, up to three past the end: three more NULs keep
+    // those reads inside the copy.
+    std::string text;
+    text.reserve(utf8.size() + kUtf8Tail);
+    text.assign(utf8);
+    text.append(kUtf8Tail, '\0');
+    const TextShape shape = ShapeOf(utf8);
     rapidjson::Document doc;
-    doc.Parse<rapidjson::kParseIterativeFlag | rapidjson::kParseValidateEncodingFlag>(utf8.data(), utf8.size());
+    // A text that opens few arrays and objects cannot nest deeply: the reader's recursive
+    // form takes it (a frame or two per level); others the iterative form, whose stack
+    // is on the heap.
+    if (shape.openings <= kMaxRecursiveOpenings)
+        Parse<rapidjson::kParseInsituFlag>(doc, text, shape.ascii);
+    else
+        Parse<rapidjson::kParseIterativeFlag | rapidjson::kParseInsituFlag>(doc, text, shape.ascii);
     if (doc.HasParseError() || !doc.IsObject())
         return false;
     return ReadObject(target.Raw(), doc, 0);

@@ -233,3 +233,115 @@ TEST_F(JsonTest, TheAnswerReaderFillsEveryKindOfField)
     EXPECT_FALSE(Json::Read<ReadTarget>("{\"nested\": " + deep + "}"));
 }
 }
+
+TEST_F(JsonTest, TheAnswerReaderTakesTextsAsTheyAreEscapedAndEncoded)
+{
+    using json_test::ReadTarget;
+    // The answer's own bytes stay as they were, and a view ends where it says even
+    // when more text follows in memory.
+    const std::string buffer = R"({"when": "a\"b\\c\u00e9\n", "entries": [{"s": "\u65e5x"}]}{"when": "later"})";
+    const std::string copy = buffer;
+    const std::string_view first(buffer.data(), buffer.find("}{") + 1);
+    Ref<ReadTarget> target = Json::Read<ReadTarget>(first);
+    ASSERT_TRUE(target);
+    EXPECT_EQ(objrt::ToUtf8(target->when), "a\"b\\c\xC3\xA9\n");
+    EXPECT_EQ(objrt::ToUtf8(target->entries->get_Item(0)->s), "\xE6\x97\xA5x");
+    EXPECT_EQ(buffer, copy);
+
+    struct Row
+    {
+        const char* name;
+        std::string json;
+        const char* when;   // none: the read fails
+    };
+    const Row rows[] = {
+        {"two-byte", "{\"when\": \"caf\xC3\xA9\"}", "caf\xC3\xA9"},
+        {"three-byte after a word of ASCII", "{\"when\": \"abcdefgh\xE6\x97\xA5\"}", "abcdefgh\xE6\x97\xA5"},
+        {"four-byte", "{\"when\": \"\xF0\x9F\x98\x80\"}", "\xF0\x9F\x98\x80"},
+        {"a stray continuation byte", "{\"when\": \"a\x80z\"}", nullptr},
+        {"an overlong form", "{\"when\": \"\xC0\xAF\"}", nullptr},
+        {"a byte that is never UTF-8", "{\"when\": \"abcdefgh\xFF\"}", nullptr},
+        {"a cut sequence at the end", "{\"when\": \"\xE6\x97\"}", nullptr},
+        // The text ends in the first byte of a sequence: its check reads past the text.
+        {"a four-byte start ending the text", "{\"when\": \"abc\xF0", nullptr},
+        {"a three-byte start ending the text", "{\"when\": \"abc\xE6", nullptr},
+        {"a two-byte start ending the text", "{\"when\": \"abc\xC3", nullptr},
+    };
+    for (const Row& r : rows)
+    {
+        SCOPED_TRACE(r.name);
+        Ref<ReadTarget> read = Json::Read<ReadTarget>(r.json);
+        if (!r.when)
+        {
+            EXPECT_FALSE(read);
+            continue;
+        }
+        ASSERT_TRUE(read);
+        EXPECT_EQ(objrt::ToUtf8(read->when), r.when);
+    }
+}
+
+TEST_F(JsonTest, TextsOfFewAndOfManyArraysAndObjectsReadAlike)
+{
+    using json_test::ReadTarget;
+    // A text opening few arrays and objects is parsed one way and a text opening many
+    // another: lists of entries on both sides of the line, and brackets in strings
+    // (they count as openings) read the same, and nesting that the record ignores is
+    // skipped either way (however deep: the deepest would overflow the stack if it were
+    // taken for a text of few openings).
+    for (int entries : {1, 60, 127, 128, 129, 400})
+    {
+        SCOPED_TRACE(entries);
+        for (bool bracketsInStrings : {false, true})
+        {
+            std::string json = "{\"entries\": [";
+            for (int i = 0; i < entries; ++i)
+                json += std::string(i ? ", " : "") + "{\"n\": " + std::to_string(i) + ", \"s\": \"" +
+                        (bracketsInStrings ? "[{[{" : "e") + std::to_string(i) + "\"}";
+            json += "]}";
+            Ref<ReadTarget> target = Json::Read<ReadTarget>(json);
+            ASSERT_TRUE(target);
+            ASSERT_EQ(target->entries->get_Count(), entries);
+            EXPECT_EQ(target->entries->get_Item(entries - 1)->n, entries - 1);
+            EXPECT_EQ(objrt::ToUtf8(target->entries->get_Item(entries - 1)->s),
+                      (bracketsInStrings ? "[{[{" : "e") + std::to_string(entries - 1));
+        }
+    }
+    for (int depth : {100, 126, 127, 200, 200000})
+    {
+        SCOPED_TRACE(depth);
+        std::string json = "{\"flag\": true, \"unknown\": " + std::string(static_cast<std::size_t>(depth), '[') +
+                           std::string(static_cast<std::size_t>(depth), ']') + "}";
+        Ref<ReadTarget> target = Json::Read<ReadTarget>(json);
+        ASSERT_TRUE(target);
+        EXPECT_TRUE(target->flag);
+        json.pop_back();
+        EXPECT_FALSE(Json::Read<ReadTarget>(json)) << "an unclosed text";
+    }
+}
+
+TEST_F(JsonTest, TheObjectsOfAListTakeTheirMembersInAnyOrder)
+{
+    using json_test::ReadTarget;
+    // Objects of one list or dictionary, their members in other orders, missing, unknown
+    // or named like a known member at the same place.
+    Ref<ReadTarget> target = Json::Read<ReadTarget>(
+        R"({"entries": [{"n": 1, "s": "a"}, {"s": "b", "n": 2}, {"n": 3}, {"x": 9, "n": 4}, {"sx": "no", "n": 5},)"
+        R"( {"n": 6, "s": "f", "extra": [1]}, {"s": "g"}],)"
+        R"( "byName": {"p": {"s": "a", "n": 1}, "q": {"n": 2, "s": "b"}, "r": {"nn": 7, "s": "c"}}})");
+    ASSERT_TRUE(target);
+    std::string read;
+    for (int32_t i = 0; i < target->entries->get_Count(); ++i)
+    {
+        Ref<json_test::ReadEntry> e = target->entries->get_Item(i);
+        read += std::to_string(e->n) + (e->s ? objrt::ToUtf8(e->s) : "-") + " ";
+    }
+    EXPECT_EQ(read, "1a 2b 3- 4- 5- 6f 0g ");
+    read.clear();
+    for (auto entry : *target->byName)
+        read += objrt::ToUtf8(entry.key) + std::to_string(entry.value->n) + objrt::ToUtf8(entry.value->s) + " ";
+    EXPECT_EQ(read, "p1a q2b r0c ");
+    // A member that does not convert fails the read wherever it stands.
+    EXPECT_FALSE(Json::Read<ReadTarget>(R"({"entries": [{"n": 1, "s": "a"}, {"s": "b", "n": "2"}]})"));
+    EXPECT_FALSE(Json::Read<ReadTarget>(R"({"entries": [{"n": 1, "s": "a"}, {"n": 2, "s": 3}]})"));
+}

@@ -34,41 +34,69 @@ void Corners(UIWidget* w, Vector3 out[4])
     out[3] = Vector3(x + hx, y - hy, 0);
 }
 
-// The three rows of lhs × rhs that place points (the fourth never moves a point), each
-// element summed in the order the matrix product sums it, so points come out exactly as
-// through the whole product and MultiplyPoint3x4; inline, as a list's every fill
-// measures every widget of its rows.
+// The three rows of lhs × rhs that place points (the fourth never moves a point), kept
+// as four columns of lanes (the fourth lane unused): each element is summed in the order
+// the matrix product sums it, lane by lane, so points come out exactly as through the
+// whole product and MultiplyPoint3x4; inline and four lanes at a time, as a list's every
+// fill measures every widget of its rows.
+using Lanes = float __attribute__((vector_size(16)));
+
 struct PointRows
 {
-    float m[3][4];
+    Lanes column[4];
 };
+
+Lanes Splat(float v)
+{
+    return Lanes{v, v, v, v};
+}
+
+Lanes Column(const float* m, int c) // column-major: element (r, c) at r + 4c
+{
+    return Lanes{m[4 * c], m[4 * c + 1], m[4 * c + 2], m[4 * c + 3]};
+}
 
 PointRows TimesForPoints(const VE::Matrix4x4& lhs, const VE::Matrix4x4& rhs)
 {
-    const float* a = &lhs.m00; // column-major: element (r, c) at r + 4c
+    const float* a = &lhs.m00;
     const float* b = &rhs.m00;
+    const Lanes a0 = Column(a, 0), a1 = Column(a, 1), a2 = Column(a, 2), a3 = Column(a, 3);
     PointRows out;
-    for (int r = 0; r < 3; ++r)
-        for (int c = 0; c < 4; ++c)
-            out.m[r][c] = a[r] * b[4 * c] + a[r + 4] * b[1 + 4 * c] + a[r + 8] * b[2 + 4 * c] + a[r + 12] * b[3 + 4 * c];
+    for (int c = 0; c < 4; ++c)
+        out.column[c] = a0 * Splat(b[4 * c]) + a1 * Splat(b[1 + 4 * c]) + a2 * Splat(b[2 + 4 * c]) +
+                        a3 * Splat(b[3 + 4 * c]);
     return out;
 }
 
 PointRows RowsOf(const VE::Matrix4x4& m)
 {
-    const float* a = &m.m00;
     PointRows out;
-    for (int r = 0; r < 3; ++r)
-        for (int c = 0; c < 4; ++c)
-            out.m[r][c] = a[r + 4 * c];
+    for (int c = 0; c < 4; ++c)
+        out.column[c] = Column(&m.m00, c);
     return out;
 }
 
-Vector3 Place(const PointRows& w, Vector3 v)
+Lanes Place(const PointRows& w, Vector3 v)
 {
-    return Vector3(w.m[0][0] * v.x + w.m[0][1] * v.y + w.m[0][2] * v.z + w.m[0][3],
-                   w.m[1][0] * v.x + w.m[1][1] * v.y + w.m[1][2] * v.z + w.m[1][3],
-                   w.m[2][0] * v.x + w.m[2][1] * v.y + w.m[2][2] * v.z + w.m[2][3]);
+    return w.column[0] * Splat(v.x) + w.column[1] * Splat(v.y) + w.column[2] * Splat(v.z) + w.column[3];
+}
+
+// Vector3::Min(v, m) and Vector3::Max(v, m) lane by lane (a lane that is no number takes v).
+using Mask = int32_t __attribute__((vector_size(16)));
+
+Lanes Pick(Mask take, Lanes then, Lanes otherwise)
+{
+    return reinterpret_cast<Lanes>((take & reinterpret_cast<Mask>(then)) | (~take & reinterpret_cast<Mask>(otherwise)));
+}
+
+Lanes MinOf(Lanes v, Lanes m)
+{
+    return Pick(v >= m, m, v);
+}
+
+Lanes MaxOf(Lanes v, Lanes m)
+{
+    return Pick(v <= m, m, v);
 }
 
 // The box of the widgets' corners, each taken to world space and then by `toRoot`
@@ -76,8 +104,8 @@ Vector3 Place(const PointRows& w, Vector3 v)
 Bounds BoundsOf(Widgets* widgets, const VE::Matrix4x4* toRoot, Vector3 empty)
 {
     bool any = false;
-    Vector3 vMin(kMaxFloat, kMaxFloat, kMaxFloat);
-    Vector3 vMax(-kMaxFloat, -kMaxFloat, -kMaxFloat);
+    Lanes vMin = Splat(kMaxFloat);
+    Lanes vMax = Splat(-kMaxFloat);
     for (int32_t i = 0, n = widgets ? widgets->Length() : 0; i < n; ++i)
     {
         UIWidget* w = (*widgets)[i].Get();
@@ -92,15 +120,15 @@ Bounds BoundsOf(Widgets* widgets, const VE::Matrix4x4* toRoot, Vector3 empty)
         const PointRows way = toRoot != nullptr ? TimesForPoints(*toRoot, toWorld) : RowsOf(toWorld);
         for (Vector3& c : corners)
         {
-            const Vector3 v = Place(way, c);
-            vMin = Vector3::Min(v, vMin);
-            vMax = Vector3::Max(v, vMax);
+            const Lanes v = Place(way, c);
+            vMin = MinOf(v, vMin);
+            vMax = MaxOf(v, vMax);
         }
     }
     if (!any)
         return Bounds(empty, Vector3(0, 0, 0));
-    Bounds b(vMin, Vector3(0, 0, 0));
-    b.Encapsulate(vMax);
+    Bounds b(Vector3(vMin[0], vMin[1], vMin[2]), Vector3(0, 0, 0));
+    b.Encapsulate(Vector3(vMax[0], vMax[1], vMax[2]));
     return b;
 }
 }

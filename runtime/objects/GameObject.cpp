@@ -615,6 +615,10 @@ void GameObject::Activate()
 
 void GameObject::Deactivate(int mode)
 {
+    // Switching off an object already switched off changes nothing a hierarchy cache
+    // holds (screens hide parts at every refill).
+    if (m_IsActive == 0)
+        return;
     HierarchyVersion::Bump();
     if (IsActiveInHierarchy())
     {

@@ -1,6 +1,7 @@
 #include "runtime/objects/GameObject.h"
 
 #include "runtime/objects/ObjectModelTestSupport.h"
+#include "runtime/objects/HierarchyVersion.h"
 #include "runtime/objects/Transform.h"
 
 #include <gtest/gtest.h>
@@ -133,11 +134,16 @@ TEST_F(GameObjectTest, ActivatingAHierarchyPostLoadsChildrenFirstAndDeactivatesD
     EXPECT_FALSE(sleeper->IsActiveInHierarchy());
     EXPECT_TRUE(grandchild->GetActiveListNode().IsLinked());
 
-    // Deactivating an inactive game object only clears its flag.
+    // Deactivating an inactive game object only clears its flag; one already off changes
+    // nothing, so caches of the hierarchy's shape stay valid.
     sleeper->Deactivate(0);
     EXPECT_TRUE(Events("Deactivate").empty());
+    const uint64_t shape = HierarchyVersion::Get();
+    sleeper->Deactivate(0);
+    EXPECT_EQ(HierarchyVersion::Get(), shape);
 
     root->Deactivate(3);
+    EXPECT_NE(HierarchyVersion::Get(), shape);
     EXPECT_EQ(Events("Deactivate"), (std::vector<std::string>{"grandchild:3", "child:3", "root:3"}));
     for (GameObject* g : {root, child, grandchild})
         EXPECT_FALSE(g->GetActiveListNode().IsLinked());

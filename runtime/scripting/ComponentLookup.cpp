@@ -124,7 +124,26 @@ T* FieldAddress(ScriptingObject* object, const ScriptingField* field)
 ScriptingArray* ScriptingGetComponentsArray(GameObject& gameObject, ScriptingObject* systemType,
                                             const ComponentSearchOptions& options)
 {
-    std::vector<Component*> found;
+    // One scratch vector per thread for the components found (lists measure the widgets
+    // under each of their rows at every refill); a nested search, should a wrapper's
+    // creation lead to one, takes its own.
+    thread_local std::vector<Component*> t_Scratch;
+    thread_local bool t_ScratchInUse = false;
+    std::vector<Component*> own;
+    const bool useScratch = !t_ScratchInUse;
+    std::vector<Component*>& found = useScratch ? t_Scratch : own;
+    found.clear();
+    struct ScratchUse
+    {
+        bool active;
+        ~ScratchUse()
+        {
+            if (active)
+                t_ScratchInUse = false;
+        }
+    } scratchUse{useScratch};
+    if (useScratch)
+        t_ScratchInUse = true;
     ScriptingClass* elementClass = GetComponentsImplementation(gameObject, systemType, options, found);
     if (!elementClass)
         return nullptr;

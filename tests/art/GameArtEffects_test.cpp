@@ -131,13 +131,14 @@ TEST_F(GameArtEffectsTest, AShippedEffectLoopsItsHaloFramesFromTheFirst)
         EXPECT_EQ(clip->wrapMode, game::sk2dSpriteAnimationClip::WrapMode::Loop);
         EXPECT_EQ(clip->fps, static_cast<float>(row.fps));
         ASSERT_EQ(clip->frames->Length(), static_cast<int32_t>(row.frames.size()));
-        // Its own atlas: one row of 72-pixel frames.
+        // Its own atlas: one row of its 72-pixel frames, each with a pixel of margin, and no
+        // more (a battle loads every effect again).
         Ref<VantaEngine::Renderer> renderer = animator->get_gameObject()->GetComponent<VantaEngine::Renderer>();
         ASSERT_TRUE(renderer && renderer->get_sharedMaterial());
         Ref<VantaEngine::Texture> atlas = renderer->get_sharedMaterial()->get_mainTexture();
         ASSERT_TRUE(atlas);
-        EXPECT_EQ(atlas->get_width(), 1024);
-        EXPECT_EQ(atlas->get_height(), 128);
+        EXPECT_EQ(atlas->get_width(), 74 * static_cast<int32_t>(row.frames.size()));
+        EXPECT_EQ(atlas->get_height(), 74);
         // Played as it starts, through every frame and round again.
         Ref<game::sk2dSprite> sprite = animator->get_gameObject()->GetComponent<game::sk2dSprite>();
         ASSERT_TRUE(sprite);

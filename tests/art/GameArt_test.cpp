@@ -1,5 +1,6 @@
 // The game's art: the table of the battle units' pictures against the seed's master data
 // and the art folder, and atlases whose cells are pictures of that folder.
+#include "platform/audiokit/AudioKit.h"
 #include "tests/support/RunProgram.h"
 #include "tests/support/TempDir.h"
 #include "tools/serialized/AtlasDescription.h"
@@ -152,8 +153,15 @@ TEST(GameArtTable, EverySeedUnitAndMonsterHasARowWithEveryClipAndItsFilesExist)
         if (!art.empty())
         {
             EXPECT_TRUE(fs::exists(art + "/portraits/" + f.at("portrait"))) << id << ": " << f.at("portrait");
-            for (const char* file : {"impact", "heroic", "projectile"})
-                EXPECT_TRUE(fs::exists(art + "/" + f.at(file))) << id << ": " << f.at(file);
+            EXPECT_TRUE(fs::exists(art + "/" + f.at("projectile"))) << id << ": " << f.at("projectile");
+            // The flashes' halo frames, at most the eight of a row of the unit's effect sheet.
+            for (const char* flash : {"impact", "heroic"})
+            {
+                const std::vector<std::string> frames = Split(f.at(flash), ',');
+                EXPECT_TRUE(!frames.empty() && frames.size() <= 8) << id << " " << flash << ": " << frames.size();
+                for (const std::string& frame : frames)
+                    EXPECT_TRUE(fs::exists(art + "/" + frame)) << id << " " << flash << ": " << frame;
+            }
         }
     }
     if (art.empty())
@@ -497,6 +505,57 @@ TEST(GameArtTable, ABadRowOfThePictureTableIsRefusedAndNoneOfItsRowsAreTaken)
     EXPECT_EQ(serialized::WithAtlasPictureOverrides("fixtureAtlas", cells),
               "64 64; gem 0 0 32 32 9 9 9 255 flat image icons/gem.png pad 0 backed; orb 32 0 32 32 9 9 9 255 flat "
               "image icons/orb.png grey pad 0 backed");
+}
+
+// Every row's sounds are recordings of the set's sound folder that the audio kit decodes
+// (Ogg Vorbis or WAV, as the clip's type says), a tenth of a second or longer; a
+// monster's row also names its epic death; the built unit prefabs store those files.
+TEST(GameArtTable, EveryRowsSoundsAreRecordingsTheAudioKitDecodes)
+{
+    const std::string art = VANTA_ART_DIR;
+    if (art.empty())
+        GTEST_SKIP() << "built with the generated art: the units' sounds are tones";
+    const std::string sounds = art + "/../sounds/";
+    FMOD::System* kit = nullptr;
+    ASSERT_EQ(FMOD::System_Create(&kit), FMOD_OK);
+    ASSERT_EQ(kit->init(16, FMOD_INIT_NORMAL, nullptr), FMOD_OK);
+    const std::map<std::string, ArtRow> rows = ReadArtTable();
+    for (const auto& [id, row] : rows)
+    {
+        SCOPED_TRACE(id);
+        ASSERT_TRUE(row.fields.count("sounds"));
+        std::set<std::string> clips;
+        const std::string prefab = vanta::test::ReadFile(std::string(VANTA_UNIT_PREFABS) + "/p" + id + ".txt");
+        for (const std::string& pair : Split(row.fields.at("sounds"), ','))
+        {
+            const std::string clip = pair.substr(0, pair.find(':')), file = pair.substr(pair.find(':') + 1);
+            clips.insert(clip);
+            const bool ogg = file.size() > 4 && file.compare(file.size() - 4, 4, ".ogg") == 0;
+            const std::string bytes = vanta::test::ReadFile(sounds + file);
+            ASSERT_FALSE(bytes.empty()) << file;
+            FMOD_CREATESOUNDEXINFO info{};
+            info.cbsize = sizeof info;
+            info.length = static_cast<unsigned>(bytes.size());
+            info.suggestedsoundtype = ogg ? FMOD_SOUND_TYPE_OGGVORBIS : FMOD_SOUND_TYPE_WAV;
+            FMOD::Sound* sound = nullptr;
+            ASSERT_EQ(kit->createSound(bytes.data(), FMOD_2D | FMOD_OPENMEMORY, &info, &sound), FMOD_OK) << file;
+            unsigned ms = 0;
+            EXPECT_EQ(sound->getLength(&ms, FMOD_TIMEUNIT_MS), FMOD_OK);
+            EXPECT_GE(ms, 100u) << file;
+            sound->release();
+            // The prefab's clip of that name holds the file, as the type the kit read.
+            const std::string name = "p" + id + (clip == "death" ? "_epicDeath" : "_" + clip);
+            const auto at = prefab.find("  string m_Name \"" + name + "\"\n");
+            ASSERT_NE(at, std::string::npos) << name;
+            const std::string object = prefab.substr(at, prefab.find("\nobject ", at) - at);
+            EXPECT_NE(object.find(std::string("  int32 m_Type ") + (ogg ? "14" : "20") + "\n"), std::string::npos) << object;
+            EXPECT_NE(object.find("/sounds/" + file + "\""), std::string::npos) << object;
+        }
+        EXPECT_TRUE(clips.count("attack") && clips.count("attack2") && clips.count("hit") && clips.count("impact"));
+        EXPECT_EQ(clips.count("death") == 1, prefab.find("_epicDeath\"") != std::string::npos)
+            << "a monster, and only a monster, names its epic death";
+    }
+    kit->release();
 }
 
 // Every row of the interface table names a cell an atlas of the game bundle paints; with the

@@ -335,7 +335,10 @@ TEST_F(ShopCardTest, PromotionsFillTheCardAndABoughtSubscriptionTakesNoTaps)
     first->cda = 600;
     first->pda = 900;
     Gems()->first_time_promos->set_Item(S("1"), first);
+    // A card whose prefab left its taps off takes them at its first fill.
+    Message()->set_enabled(false);
     Show(0);
+    EXPECT_TRUE(Message()->get_enabled());
     // 600 + 0 bought reaches rank 3 (500 required): a bonus of 20 percent of 600.
     EXPECT_EQ(Text(Card()->m_titleLabel), "1020 Gems");
     EXPECT_EQ(Text(Card()->m_infoLabel), "+420 extra gems") << "900 + 120 - 600";

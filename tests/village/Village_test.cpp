@@ -583,6 +583,48 @@ TEST_F(VillageTest, TheItemHouseOrdersStacksOfNeighbouringIds)
     EXPECT_EQ(shown, (std::vector<std::string>{"9001x2", "9002x2", "9003x99", "9003x51", "9005x2"}));
 }
 
+// Lists handed to the grid in any order are shown by record id, items before equipment,
+// a stack's neighbouring slots together and slots of one id in their order.
+TEST_F(VillageTest, TheItemGridOrdersListsHandedToItInAnyOrder)
+{
+    Table("items_data", R"("7001":{"_id":7001,"_nm":"Ore","t":2,"r":1,"sc":99,"sp":1})");
+    Player()->AddItem(7001, 1);
+    Popups()->ShowItemHouseLayer();
+    Ref<ItemHouseLayerHandler> house = Top<ItemHouseLayerHandler>();
+    ASSERT_TRUE(Alive(house));
+    auto items = objrt::New<ItemHouseLayerHandler::Items>();
+    for (auto [id, amount] : std::vector<std::pair<uint32_t, int32_t>>{
+             {70001, 1}, {300, 99}, {300, 4}, {16777516, 2}, {4801, 7}, {300, 5}})
+    {
+        Ref<game::Item> slot = objrt::New<game::Item>();
+        slot->itemId = id;
+        slot->amount = amount;
+        items->Add(slot);
+    }
+    auto equipment = objrt::New<ItemHouseLayerHandler::Equipments>();
+    for (uint32_t id : {4903u, 4901u})
+    {
+        Ref<game::Equipment> slot = objrt::New<game::Equipment>();
+        slot->equipmentId = id;
+        slot->amount = 1;
+        equipment->Add(slot);
+    }
+    Ref<game::ItemHouseInvenItemListHandler> list = house->m_itemHouseInvenItemListHandler;
+    list->InitList(items, equipment);
+    auto data = (*list->m_data)[0].As<game::ItemScrollListItem::Entries>();
+    ASSERT_TRUE(data);
+    std::vector<std::string> shown;
+    for (int32_t i = 0; i < data->get_Count(); ++i)
+    {
+        Ref<game::ItemHouseInventItemData> e = data->get_Item(i);
+        shown.push_back(e->isItem ? std::to_string(e->itemData->itemId) + "x" + std::to_string(e->itemData->amount)
+                                  : "e" + std::to_string(e->equipData->equipmentId));
+    }
+    EXPECT_EQ(shown, (std::vector<std::string>{"300x99", "300x4", "300x5", "4801x7", "70001x1", "16777516x2", "e4901",
+                                               "e4903"}));
+    EXPECT_EQ(list->m_currentInventoryCount, 8);
+}
+
 TEST_F(VillageTest, AHeldItemCellReleasedInPlaceOpensTheItemsDescription)
 {
     Table("items_data", R"("7001":{"_id":7001,"_nm":"Ore","t":2,"r":1,"sc":99,"sp":1})");

@@ -4,6 +4,7 @@
 // PNG show two unit colours on the camera's background.
 #include "api/Camera.h"
 #include "api/Material.h"
+#include "api/ParticleSystem.h"
 #include "api/Renderer.h"
 #include "api/Textures.h"
 #include "api/Transform.h"
@@ -235,7 +236,8 @@ TEST_F(UnitPrefabTest, TheCollectionsListTheUnitsOwnClipsAndEffectsAndItsLooping
             EXPECT_EQ(objrt::ToUtf8(effect->get_name()), id + suffix);
             EXPECT_FALSE(effect->get_transform()->get_parent());
         }
-        // The looping effects under their names, hidden, on the instance.
+        // The looping effects under their names on the instance: the aura hidden, the death
+        // and vanish effects particle systems standing idle until the unit falls or vanishes.
         Ref<AnimationPlayer> player = Player(unit);
         for (auto [effect, effectName] : {std::pair{player->get_auraEffect(), "AuraEffect"},
                                           std::pair{player->get_deathEffect(), "DeathEffect"},
@@ -244,8 +246,14 @@ TEST_F(UnitPrefabTest, TheCollectionsListTheUnitsOwnClipsAndEffectsAndItsLooping
             ASSERT_TRUE(effect) << effectName;
             EXPECT_EQ(objrt::ToUtf8(effect->get_name()), effectName);
             EXPECT_EQ(effect->get_transform()->get_parent().Raw(), unit->get_transform().Raw());
-            EXPECT_FALSE(effect->get_activeSelf());
+            Ref<VE::ParticleSystem> particles = effect->GetComponent<VE::ParticleSystem>();
+            EXPECT_EQ(effect->get_activeSelf(), static_cast<bool>(particles)) << effectName;
+            if (particles)
+            {
+                EXPECT_FALSE(particles->get_isPlaying()) << effectName;
+            }
         }
+        EXPECT_FALSE(player->get_auraEffect()->GetComponent<VE::ParticleSystem>());
     }
 }
 

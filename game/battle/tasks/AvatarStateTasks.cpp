@@ -153,6 +153,11 @@ void AvatarWaitingStateTask::ctor(Ref<PlayerAvatarPushButtonHandler> avatarHandl
     m_changeState = false;
 }
 
+bool AvatarWaitingStateTask::Done()
+{
+    return m_changeState || !Alive(m_avatarHandler);
+}
+
 // ---- AvatarUnSelectedStateTask
 
 void AvatarUnSelectedStateTask::ctor(Ref<PlayerAvatarPushButtonHandler> avatarHander)
@@ -170,7 +175,7 @@ Coro AvatarUnSelectedStateTask::onEnterFlow()
     m_avatarHandler->enableSwipe(!underCooldown);
     for (;;)
     {
-        if (m_changeState)
+        if (Done())
             co_return;
         if (underCooldown && !m_avatarHandler->isUnderCooldown())
         {
@@ -258,7 +263,7 @@ Coro AvatarSelectedStateTask::onEnterFlow()
     SetPortraitColor(m_avatarHandler, DisableColor(), false);
     for (;;)
     {
-        if (m_changeState)
+        if (Done())
             co_return;
         if (underCooldown && !m_avatarHandler->isUnderCooldown())
             m_avatarHandler->enableSwipe(true);
@@ -328,7 +333,7 @@ Coro AvatarDisabledStateTask::onEnterFlow()
     ClearCooldownDisplay();
     for (;;)
     {
-        if (m_changeState || !isDisabled)
+        if (Done() || !isDisabled)
         {
             if (!isDisabled)
                 Queue(objrt::New<AvatarUnSelectedStateTask>(m_avatarHandler));
@@ -381,7 +386,7 @@ Coro AvatarKOStateTask::onEnterFlow()
     }
     for (;;)
     {
-        if (m_changeState)
+        if (Done())
             co_return;
         ClearCooldownDisplay();
         co_yield nullptr;
@@ -416,7 +421,7 @@ Coro AvatarExitBattleStateTask::onEnterFlow()
     SetPortraitColor(m_avatarHandler, DisableColor(), false);
     for (;;)
     {
-        if (m_changeState)
+        if (Done())
             co_return;
         EmptyLabel(m_avatarHandler);
         ClearComboIndicator();
@@ -443,7 +448,7 @@ Coro AvatarPVPUnSelectedStateTask::onEnterFlow()
     LogEnter("[INFO]AvatarPVPUnSelectedStateTask->onEnterFlow: on ", " enter  unselected state.");
     m_avatarHandler->enableSwipe(false);
     SetPortraitColor(m_avatarHandler, White(), false);
-    while (!m_changeState)
+    while (!Done())
         co_yield nullptr;
 }
 
@@ -484,7 +489,7 @@ Coro AvatarPVPDisabledStateTask::onEnterFlow()
     bool isDisabled = UnitDisabled(m_avatarHandler);
     for (;;)
     {
-        if (m_changeState || !isDisabled)
+        if (Done() || !isDisabled)
         {
             if (!isDisabled)
                 Queue(objrt::New<AvatarPVPUnSelectedStateTask>(m_avatarHandler));

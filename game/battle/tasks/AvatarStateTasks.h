@@ -67,6 +67,9 @@ public:
 
 protected:
     void Leave() { m_changeState = true; }
+    // A waiting state ends when it is left, or when its avatar is gone with the battle's
+    // scene (the states run on a service that outlives the scene).
+    bool Done();
 };
 
 // PvE idle.

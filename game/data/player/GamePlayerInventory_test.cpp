@@ -108,7 +108,7 @@ TEST_F(InventoryTest, StacksDivideIntoSlots)
         int32_t amount;
         std::vector<int32_t> slots;
     };
-    const Case cases[] = {{25, {10, 10, 5}}, {20, {10, 10}}, {0, {}}};
+    const Case cases[] = {{25, {10, 10, 5}}, {20, {10, 10}}, {10, {10}}, {1, {1}}, {0, {}}, {-25, {}}};
     for (const Case& c : cases)
     {
         Ref<game::Item> stack = objrt::New<game::Item>();

@@ -142,8 +142,9 @@ template <class S, class M> int32_t SlotSize(S* stack, const Ref<M>& meta, const
                    false);
         return 0;
     }
-    const int64_t slots = (int64_t{stack->amount} + size - 1) / size;
-    if (slots > kMostSlotsOfAStack)
+    // More than kMostSlotsOfAStack slots of `size` (no division: a refill asks this of
+    // every stack).
+    if (int64_t{stack->amount} > kMostSlotsOfAStack * size)
     {
         ::D::Error(String::NewUtf8("Error: the stack is too large to split! [" + std::string(label) + ":" +
                                    std::to_string(meta->_id) + "][amount:" + std::to_string(stack->amount) +
@@ -168,27 +169,38 @@ bool FillSlots(S* stack, uint32_t id, const Ref<M>& meta, const char* label, con
     const int32_t size = SlotSize(stack, meta, label);
     if (size <= 0)
         return false;
-    int32_t full = stack->amount / size;
-    int32_t rest = stack->amount % size;
-    auto slot = [&](int32_t amount) {
-        Ref<S> part;
-        if (!pool)
-            part = objrt::New<S>();
-        else
+    // Full slots while more than one slot's worth is left, then the rest (a full slot
+    // when the amount divides evenly); nothing for an amount of 0 or less. Counted rather
+    // than divided: most stacks fill one or two slots.
+    const int32_t amount = stack->amount;
+    if (amount < 1)
+        return true;
+    int32_t count = 1;
+    for (int32_t left = amount; left > size; left -= size)
+        ++count;
+    if (!pool)
+    {
+        for (int32_t k = 0; k < count; ++k)
         {
-            if (used == pool->get_Count())
-                pool->Add(objrt::New<S>());
-            part = pool->get_Item(used++);
-            part->_ref = meta;
+            Ref<S> part = objrt::New<S>();
+            part->set_iId(id);
+            part->amount = k + 1 < count ? size : amount - size * (count - 1);
+            out->Add(part);
         }
+        return true;
+    }
+    while (pool->get_Count() < used + count)
+        pool->Add(objrt::New<S>());
+    const Ref<S>* parts = pool->Data() + used;
+    used += count;
+    for (int32_t k = 0; k < count; ++k)
+    {
+        S* part = parts[k].Get();
+        part->_ref = meta;
         part->set_iId(id);
-        part->amount = amount;
-        out->Add(part);
-    };
-    for (int32_t i = 0; i < full; ++i)
-        slot(size);
-    if (rest >= 1)
-        slot(rest);
+        part->amount = k + 1 < count ? size : amount - size * (count - 1);
+        out->Add(parts[k]);
+    }
     return true;
 }
 

@@ -20,9 +20,9 @@
 #include "game/widgets/UISprite.h"
 #include "objrt/box.h"
 #include "objrt/delegate.h"
+#include "objrt/text.h"
 
 #include <algorithm>
-#include <cstring>
 #include <cmath>
 
 namespace game
@@ -33,16 +33,29 @@ namespace VE = VantaEngine;
 
 namespace
 {
-// The fixed keys and sprite names the rows ask for at every refill: made once.
-Ref<String> K(const char* text) { return objrt::InternUtf8(text, std::strlen(text)); }
-std::string Utf8(const Ref<String>& text) { return text ? objrt::ToUtf8(text) : std::string(); }
-// A key's text as the text table holds it ("" for none).
-Ref<String> LocalizedText(const char* key)
+// A key's text as the text table holds it ("" for none). The fixed keys and sprite names
+// the rows ask for at every refill are interned once at their call sites (OBJRT_STR).
+Ref<String> LocalizedText(const Ref<String>& key)
 {
-    Ref<String> text = SqlText::LoadSqlText(K(key), nullptr);
+    Ref<String> text = SqlText::LoadSqlText(key, nullptr);
     return text ? text : String::Empty();
 }
-std::string Localized(const char* key) { return Utf8(LocalizedText(key)); }
+
+// The interned key of a time-left unit TimeLeftValue names.
+Ref<String> UnitKey(const std::string& unit)
+{
+    if (unit == "YEARS_TEXT")
+        return OBJRT_STR("YEARS_TEXT");
+    if (unit == "DAYS_TEXT")
+        return OBJRT_STR("DAYS_TEXT");
+    if (unit == "HOURS_TEXT")
+        return OBJRT_STR("HOURS_TEXT");
+    if (unit == "MINUTES_TEXT")
+        return OBJRT_STR("MINUTES_TEXT");
+    if (unit == "SECONDS_TEXT")
+        return OBJRT_STR("SECONDS_TEXT");
+    return objrt::InternUtf8(unit.data(), unit.size());
+}
 }
 
 // ---- the layer
@@ -129,7 +142,7 @@ void InboxLayerHandler::popupateData(Ref<InboxLetters> list)
 void InboxLayerHandler::InitLocalizedText()
 {
     if (Alive(m_inboxTitle))
-        m_inboxTitle->set_text(LocalizedText("INBOX_TEXT"));
+        m_inboxTitle->set_text(LocalizedText(OBJRT_STR("INBOX_TEXT")));
 }
 
 void InboxLayerHandler::OnDLCComplete(Args)
@@ -272,8 +285,8 @@ void InboxLetterListItem::populateData(int32_t index)
     if (m_inboxObj)
     {
         if (Alive(m_labelSender))
-            m_labelSender->set_text(
-                String::NewUtf8(Localized("INBOX_SENDER_TEXT") + ": [FF0000]" + Utf8(m_inboxObj->get_Sender())));
+            m_labelSender->set_text(objrt::text::Concat(LocalizedText(OBJRT_STR("INBOX_SENDER_TEXT")),
+                                                        OBJRT_STR(": [FF0000]"), m_inboxObj->get_Sender()));
         if (Alive(m_labelTitle))
             m_labelTitle->set_text(m_inboxObj->get_Title() ? m_inboxObj->get_Title() : String::Empty());
         if (Alive(m_labelTime))
@@ -282,14 +295,23 @@ void InboxLetterListItem::populateData(int32_t index)
             const double now = player ? player->get_server_time() : 0.0;
             std::string unit;
             const int64_t value = InboxLayerHandler::TimeLeftValue(m_inboxObj->get_ExpiryTime() - now, &unit);
-            m_labelTime->set_text(unit.empty() ? String::Empty()
-                                               : String::NewUtf8(std::to_string(value) + " " + Localized(unit.c_str()) +
-                                                                 " " + Localized("NEWS_TIME_LEFT")));
+            if (unit.empty())
+                m_labelTime->set_text(String::Empty());
+            else
+            {
+                // "<value> <unit> <left>", put together from the table's texts as they are.
+                auto parts = objrt::Array<Ref<String>>::New(4);
+                (*parts)[0] = String::NewUtf8(std::to_string(value) + " ");
+                (*parts)[1] = LocalizedText(UnitKey(unit));
+                (*parts)[2] = OBJRT_STR(" ");
+                (*parts)[3] = LocalizedText(OBJRT_STR("NEWS_TIME_LEFT"));
+                m_labelTime->set_text(objrt::text::Concat(parts));
+            }
             VantaExtensions::GeneralExtensions::ConstraintSize(m_labelTime, 0, 0);
         }
         if (Alive(m_spriteIcon))
             VantaExtensions::GeneralExtensions::SetSprite(m_spriteIcon,
-                                                          K(m_inboxObj->IsRead() ? "icon_mail_read" : "icon_mail_unread"),
+                                                          m_inboxObj->IsRead() ? OBJRT_STR("icon_mail_read") : OBJRT_STR("icon_mail_unread"),
                                                           false, 0);
     }
     InitLocalizedText();
@@ -298,7 +320,7 @@ void InboxLetterListItem::populateData(int32_t index)
 void InboxLetterListItem::InitLocalizedText()
 {
     if (Alive(m_viewBtnLabel))
-        m_viewBtnLabel->set_text(LocalizedText("VIEW_TEXT"));
+        m_viewBtnLabel->set_text(LocalizedText(OBJRT_STR("VIEW_TEXT")));
 }
 
 void InboxLetterListItem::OnViewItemClicked()

@@ -72,11 +72,6 @@ std::string TwoDigits(int64_t value)
     std::snprintf(text, sizeof text, "%s%02lld", value < 0 ? "-" : "", static_cast<long long>(std::llabs(value)));
     return text;
 }
-
-Ref<System::Object> Num(int32_t value)
-{
-    return objrt::Box(value);
-}
 }
 
 void ShopIAPListHandler::CreateList(int32_t itemSize)
@@ -91,26 +86,28 @@ void ShopIAPListHandler::RefreshListContent(int32_t index)
     // that the list shrugs off.
     if (!m_createdItems || index < 0 || index >= m_createdItems->get_Count())
         return;
-    Ref<VantaEngine::GameObject> cell = m_createdItems->get_Item(index);
-    if (Ref<ShopIAPItemHandler> card = Alive(cell) ? cell->GetComponent<ShopIAPItemHandler>() : nullptr)
-    {
-        card->m_vipRequired = m_vipRequired;
-        card->m_vipRecords = m_vipRecords;
-    }
     MultiDimensionList::RefreshListContent(index);
 }
 
 void ShopIAPListHandler::SetListing(Ref<ListRecycling::Data> data)
 {
-    SetData(data);
     m_vipRequired = ShopIAPItemHandler::VipThresholds();
     m_vipRecords = m_vipRequired ? ShopIAPItemHandler::VipRecords(m_vipRequired->Length()) : nullptr;
+    // The cards take the VIP reading with the listing's data, after its three elements.
+    auto with = objrt::Array<Ref<System::Object>>::New(ShopIAPItemHandler::kListingElements);
+    for (int32_t i = 0; data && i < data->Length() && i < 3; ++i)
+        (*with)[i] = (*data)[i];
+    (*with)[3] = m_vipRequired;
+    (*with)[4] = m_vipRecords;
+    SetData(with);
 }
 
 void ShopIAPItemHandler::ctor()
 {
     MultiDimensionListItem::ctor();
     m_bundleType = ShopPopupType::Gem;
+    // Whatever state the prefab left the reactions in, the first fill turns them on.
+    m_reactionsOff = true;
 }
 
 void ShopIAPItemHandler::SetData(Ref<ListRecycling::Data> data)
@@ -119,12 +116,14 @@ void ShopIAPItemHandler::SetData(Ref<ListRecycling::Data> data)
     m_itemList = at(0) ? at(0).As<Packs>() : nullptr;
     m_gemsData = at(1) ? at(1).As<MShopGemsData>() : nullptr;
     m_bundlesData = at(2) ? at(2).As<MShopBundleData>() : nullptr;
+    m_vipRequired = at(3) ? at(3).As<objrt::Array<int32_t>>() : nullptr;
+    m_vipRecords = at(4) ? at(4).As<objrt::Array<Ref<MVIPData>>>() : nullptr;
 }
 
 void ShopIAPItemHandler::InitItem(Vector3 startPos, int32_t index, int32_t poolRows, int32_t itemsPerRow,
                                   int32_t dataCount, int32_t widthGap, int32_t heightGap, ListType listType, bool loop)
 {
-    get_gameObject()->set_name(Text(std::to_string(index)));
+    get_gameObject()->set_name(ListRecycling::IndexName(index));
     MultiDimensionListItem::InitItem(startPos, index, poolRows, itemsPerRow, dataCount, widthGap, heightGap, listType,
                                      loop);
     PopulateData(index);
@@ -216,13 +215,20 @@ void ShopIAPItemHandler::PopulateData(int32_t itemIndex)
         VantaEngine::Debug::LogError(Text("Index out of bounds while generating ItemList!"));
         return;
     }
-    get_gameObject()->SetActive(true);
-    // A recycled card that was bought out before reacts again until this pack says otherwise.
-    for (Ref<VantaEngine::Behaviour> reaction :
-         {Ref<VantaEngine::Behaviour>(GetComponent<UIButtonScale>()), Ref<VantaEngine::Behaviour>(GetComponent<UIButtonSound>()),
-          Ref<VantaEngine::Behaviour>(GetComponent<UIButtonMessage>())})
-        if (Alive(reaction))
-            reaction->set_enabled(true);
+    const Ref<VantaEngine::GameObject> self = get_gameObject();
+    self->SetActive(true);
+    // A recycled card that was bought out before reacts again until this pack says
+    // otherwise. Only `DisableItem` turns the reactions off, so a card that has turned
+    // them on since needs no lookup.
+    if (m_reactionsOff)
+    {
+        for (Ref<VantaEngine::Behaviour> reaction :
+             {Ref<VantaEngine::Behaviour>(GetComponent<UIButtonScale>()), Ref<VantaEngine::Behaviour>(GetComponent<UIButtonSound>()),
+              Ref<VantaEngine::Behaviour>(GetComponent<UIButtonMessage>())})
+            if (Alive(reaction))
+                reaction->set_enabled(true);
+        m_reactionsOff = false;
+    }
     SetActive(m_infoLabel, false);
     SetActive(m_hotSprite, false);
     SetActive(m_oneTimeSprite, false);
@@ -283,7 +289,7 @@ void ShopIAPItemHandler::PopulateData(int32_t itemIndex)
         {
             if (sale->get_IsPurchased())
             {
-                Put(m_infoLabel, FormattedText("SHOP_BUNDLE_ACTIVE_DAYS_LEFT", {Num(sale->snd - sale->cc)}, get_gameObject()));
+                Put(m_infoLabel, FormattedNumber(OBJRT_STR("SHOP_BUNDLE_ACTIVE_DAYS_LEFT"), sale->snd - sale->cc, self));
                 SetActive(m_infoLabel, true);
                 DisableItem();
             }
@@ -304,7 +310,7 @@ void ShopIAPItemHandler::PopulateData(int32_t itemIndex)
     Ref<MVIPData> vip = ReachedVip(m_vipRequired, m_vipRecords, total, player ? player->vip_rank : 0);
     const int32_t base = firstTime ? firstTime->cda : sale ? sale->cda : pack->da;
     const int32_t bonus = vip ? VipBonus(base, vip->bd) : 0;
-    Put(m_titleLabel, FormattedText("SHOP_GEM_TITLE_TEXT", {Num(amount + bonus)}, get_gameObject()));
+    Put(m_titleLabel, FormattedNumber(OBJRT_STR("SHOP_GEM_TITLE_TEXT"), amount + bonus, self));
     FillPrice(ShopState::ShopStateIAP);
 
     if (firstTime)
@@ -315,7 +321,7 @@ void ShopIAPItemHandler::PopulateData(int32_t itemIndex)
             Put(m_infoLabel, countdown());
         else
             Put(m_infoLabel,
-                FormattedText("SHOP_EXTRA_GEMS", {Num(firstTime->pda + bonus - firstTime->cda)}, get_gameObject()));
+                FormattedNumber(OBJRT_STR("SHOP_EXTRA_GEMS"), firstTime->pda + bonus - firstTime->cda, self));
         SetActive(m_infoLabel, true);
         Styled(m_infoLabel, Style::Teal);
         return;
@@ -324,23 +330,23 @@ void ShopIAPItemHandler::PopulateData(int32_t itemIndex)
     {
         if (Alive(m_iconSprite))
             VantaExtensions::GeneralExtensions::SetSprite(m_iconSprite, Text("gem_subscription"), false, 0);
-        Put(m_titleLabel, FormattedText("SHOP_BUNDLE_TITLE_TEXT", {Num(sale->snd)}, get_gameObject()));
+        Put(m_titleLabel, FormattedNumber(OBJRT_STR("SHOP_BUNDLE_TITLE_TEXT"), sale->snd, self));
         if (sale->get_IsPurchased())
         {
-            ShowInfo(m_infoLabel, FormattedText("SHOP_BUNDLE_ACTIVE_DAYS_LEFT", {Num(sale->snd - sale->cc)}, get_gameObject()),
+            ShowInfo(m_infoLabel, FormattedNumber(OBJRT_STR("SHOP_BUNDLE_ACTIVE_DAYS_LEFT"), sale->snd - sale->cc, self),
                      Style::Green);
             DisableItem();
         }
         else
         {
-            ShowInfo(m_infoLabel, FormattedText("SHOP_BUNDLE_GET_GEMS_PER_DAY", {Num(sale->nodpd)}, get_gameObject()),
+            ShowInfo(m_infoLabel, FormattedNumber(OBJRT_STR("SHOP_BUNDLE_GET_GEMS_PER_DAY"), sale->nodpd, self),
                      Style::Teal);
             SetActive(m_hotSprite, true);
         }
         return;
     }
     if (sale)
-        ShowInfo(m_infoLabel, FormattedText("SHOP_EXTRA_GEMS", {Num(sale->pda + bonus - sale->cda)}, get_gameObject()),
+        ShowInfo(m_infoLabel, FormattedNumber(OBJRT_STR("SHOP_EXTRA_GEMS"), sale->pda + bonus - sale->cda, self),
                  Style::Teal);
 }
 
@@ -351,6 +357,7 @@ void ShopIAPItemHandler::HideItem()
 
 void ShopIAPItemHandler::DisableItem()
 {
+    m_reactionsOff = true;
     if (Ref<UIButtonScale> scale = GetComponent<UIButtonScale>(); Alive(scale))
         scale->set_enabled(false);
     if (Ref<UIButtonSound> sound = GetComponent<UIButtonSound>(); Alive(sound))
@@ -405,6 +412,7 @@ OBJRT_REGISTER(game::ShopIAPItemHandler, "", "ShopIAPItemHandler")
     c.Field("m_shopSalePromo", &T::m_shopSalePromo, Private | NotSerialized);
     c.Field("m_vipRequired", &T::m_vipRequired, Private | NotSerialized);
     c.Field("m_vipRecords", &T::m_vipRecords, Private | NotSerialized);
+    c.Field("m_reactionsOff", &T::m_reactionsOff, Private | NotSerialized);
     c.Ctor(&T::ctor);
     c.Method("SetData", &T::SetData, Public);
     c.Method("UpdateItem", &T::UpdateItem, Public);

@@ -39,7 +39,8 @@ public:
     // index past the created cards changes nothing.
     void RefreshListContent(int32_t index) override;
     // The listing's data, and the VIP ranks' required gems in ascending order, read
-    // once for the listing (every card's bonus looks its rank up in them).
+    // once for the listing (every card's bonus looks its rank up in them) and handed to
+    // the cards with the listing's data.
     void SetListing(objrt::Ref<ListRecycling::Data> data);
 
     objrt::Ref<objrt::Array<int32_t>> m_vipRequired;
@@ -86,10 +87,15 @@ public:
     objrt::Ref<objrt::Array<int32_t>> m_vipRequired;
     // The "vip_info" records by rank of the same listing (a rank past them is looked up).
     objrt::Ref<objrt::Array<objrt::Ref<MVIPData>>> m_vipRecords;
+    // Whether the card's tap reactions may be off (set by `DisableItem`; the next fill
+    // turns them on again).
+    objrt::Bool m_reactionsOff;
 
     void ctor();
     // Element 0 the packs, 1 the gem listing, 2 the bundle listing (each none when
-    // of another type).
+    // of another type); from a list, 3 and 4 its VIP thresholds and records (none: the
+    // card reads the thresholds itself).
+    static constexpr int32_t kListingElements = 5;
     void SetData(objrt::Ref<ListRecycling::Data> data) override;
     using MultiDimensionListItem::InitItem;
     void InitItem(Vector3 startPos, int32_t index, int32_t poolRows, int32_t itemsPerRow, int32_t dataCount,

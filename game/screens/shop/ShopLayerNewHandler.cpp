@@ -36,7 +36,9 @@
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
+#include <initializer_list>
 #include <string>
+#include <string_view>
 
 namespace game
 {
@@ -105,16 +107,33 @@ Ref<IAPService> Store()
 }
 
 // The store's product for a pack: the bundle table for a bundle, the gem table otherwise.
-Ref<AppstoreItem> ProductOf(const Ref<MShopPackInfo>& pack, ShopState table)
+Ref<AppstoreItem> ProductOf(const Ref<IAPService>& store, const Ref<MShopPackInfo>& pack, ShopState table)
 {
-    Ref<IAPService> store = Store();
     return store && pack ? store->getItemWithProductID(pack->pid, table) : nullptr;
+}
+
+// A line of texts joined as they are (no trip through UTF-8).
+Ref<String> Joined(std::initializer_list<std::u16string_view> parts)
+{
+    std::size_t length = 0;
+    for (std::u16string_view part : parts)
+        length += part.size();
+    Ref<String> line = String::Allocate(static_cast<int32_t>(length));
+    char16_t* out = line->MutableChars();
+    for (std::u16string_view part : parts)
+        out = std::copy(part.begin(), part.end(), out);
+    return line;
+}
+
+std::u16string_view View(const Ref<String>& text)
+{
+    return text ? text->View() : std::u16string_view();
 }
 
 // Drops the packs the store does not know from a listing, in place; the others keep
 // their order. A null entry is dropped quietly; a listing longer than a shop shows is
 // cut first.
-template <class L> void KeepKnown(const Ref<L>& listing, ShopState table, const char* what)
+template <class L> void KeepKnown(const Ref<L>& listing, ShopState table, std::u16string_view what)
 {
     if (!listing->packs)
         return;
@@ -125,6 +144,7 @@ template <class L> void KeepKnown(const Ref<L>& listing, ShopState table, const 
         listing->packs->RemoveRange(ShopLayerNewHandler::kMaxPacks,
                                     listing->packs->get_Count() - ShopLayerNewHandler::kMaxPacks);
     }
+    const Ref<IAPService> store = Store();
     for (int32_t i = 0; i < listing->packs->get_Count();)
     {
         Ref<MShopPackInfo> pack = listing->packs->get_Item(i);
@@ -133,14 +153,14 @@ template <class L> void KeepKnown(const Ref<L>& listing, ShopState table, const 
             listing->packs->RemoveAt(i);
             continue;
         }
-        if (ProductOf(pack, table))
+        if (ProductOf(store, pack, table))
         {
             if (table == ShopState::ShopStateBundle)
-                VE::Debug::Log(Text(" ----------- Product ID " + Utf8(pack->pid) + " Exist!!!"));
+                VE::Debug::Log(Joined({u" ----------- Product ID ", View(pack->pid), u" Exist!!!"}));
             ++i;
             continue;
         }
-        VE::Debug::Log(Text(std::string(what) + " Product ID " + Utf8(pack->pid) + " Don't exist in verified list"));
+        VE::Debug::Log(Joined({what, u" Product ID ", View(pack->pid), u" Don't exist in verified list"}));
         listing->packs->RemoveAt(i);
     }
 }
@@ -384,7 +404,7 @@ void ShopLayerNewHandler::SetupIAPPanel(bool)
             player ? player->GetOtherData(Text(GameConstant::KEY_SHOP_GEMS_DATA)).As<MShopGemsData>() : nullptr;
         if (!data)
             return;
-        KeepKnown(data, ShopState::ShopStateIAP, "Gem");
+        KeepKnown(data, ShopState::ShopStateIAP, u"Gem");
         Blocking(false);
         LoadGemListWithData(data);
         return;
@@ -399,7 +419,7 @@ void ShopLayerNewHandler::SetupIAPPanel(bool)
             VE::Debug::Log(Text("Bundle data is empty"));
             return;
         }
-        KeepKnown(data, ShopState::ShopStateBundle, "Bundle");
+        KeepKnown(data, ShopState::ShopStateBundle, u"Bundle");
         Blocking(false);
         LoadBundleListWithData(data);
     }
@@ -580,7 +600,7 @@ void ShopLayerNewHandler::OnYesButton(Args)
     if (!m_selectedItem)
         return;
     Ref<AppstoreItem> product =
-        ProductOf(m_selectedItem, m_selectedItem->IsBundle() ? ShopState::ShopStateBundle : ShopState::ShopStateIAP);
+        ProductOf(Store(), m_selectedItem, m_selectedItem->IsBundle() ? ShopState::ShopStateBundle : ShopState::ShopStateIAP);
     if (!product)
         return;
     VE::Debug::Log(Text("AttemptToPurchaseIAP"));

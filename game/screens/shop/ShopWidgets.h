@@ -10,6 +10,8 @@
 #include "game/ui/PopupService.h"
 #include "game/widgets/UILabel.h"
 #include "objrt/box.h"
+#include "objrt/exceptions.h"
+#include "objrt/fmt.h"
 
 #include <initializer_list>
 #include <string>
@@ -69,19 +71,45 @@ inline std::string Localized(const char* key, const objrt::Ref<VantaEngine::Game
 }
 
 // The key's localized text used as a format with the values; the format as it is
-// when it cannot be filled.
-inline objrt::Ref<System::String> FormattedText(const char* key, std::initializer_list<objrt::Ref<System::Object>> values,
+// when it cannot be filled. Code that fills many cards passes its keys as interned
+// literals (OBJRT_STR), made once.
+inline objrt::Ref<System::String> FormattedText(const objrt::Ref<System::String>& key,
+                                                std::initializer_list<objrt::Ref<System::Object>> values,
                                                 const objrt::Ref<VantaEngine::GameObject>& holder = nullptr)
 {
     auto args = objrt::Array<objrt::Ref<System::Object>>::New(static_cast<int32_t>(values.size()));
     int32_t i = 0;
     for (const auto& value : values)
         (*args)[i++] = value;
-    objrt::Ref<System::String> format = LocalizationService::GetLocalizedText(Text(key), holder);
+    objrt::Ref<System::String> format = LocalizationService::GetLocalizedText(key, holder);
     objrt::Ref<System::String> out;
     if (!LocalizationService::TryFormat(format, out, args))
         out = format;
     return out;
+}
+
+// The same with one whole number, formatted as its box would be but with no box or
+// argument array made (a card fills one at each refill).
+inline objrt::Ref<System::String> FormattedNumber(const objrt::Ref<System::String>& key, int32_t value,
+                                                  const objrt::Ref<VantaEngine::GameObject>& holder = nullptr)
+{
+    objrt::Ref<System::String> format = LocalizationService::GetLocalizedText(key, holder);
+    if (!format)
+        return format;
+    try
+    {
+        return objrt::fmt::Format(format, value);
+    }
+    catch (const objrt::Thrown<System::FormatException>&)
+    {
+        return format;
+    }
+}
+
+inline objrt::Ref<System::String> FormattedText(const char* key, std::initializer_list<objrt::Ref<System::Object>> values,
+                                                const objrt::Ref<VantaEngine::GameObject>& holder = nullptr)
+{
+    return FormattedText(Text(key), values, holder);
 }
 
 inline std::string Formatted(const char* key, std::initializer_list<objrt::Ref<System::Object>> values,

@@ -38,8 +38,8 @@ Ref<String> Str(const std::string& text)
     return String::NewUtf8(text);
 }
 
-// Orders runs (id << 32 | first position, made in ascending position) by id, runs of
-// one id keeping their order: the same order as sorting the whole keys. A player's ids
+// Orders runs (id << 32 | a position, made in ascending position) by id, runs of one id
+// keeping their order: the same order as sorting the whole keys. A player's ids
 // lie close together: within a span of a few times the runs' count, one counting pass
 // over the span; else a stable radix sort over the bytes of the id that differ.
 void SortRunsById(std::vector<uint64_t>& runs)
@@ -87,37 +87,51 @@ void SortRunsById(std::vector<uint64_t>& runs)
     }
 }
 
-// The positions of a list's slots in ascending record id; slots of one id keep their
-// order. Neighbouring slots of one id (a stack's slots) are ordered as one run.
+// The positions of a list's slots in ascending record id, into `order`; slots of one id
+// keep their order. Neighbouring slots of one id (a stack's slots) are ordered as one run.
 template <class T, class Id>
-std::vector<int32_t> OrderById(const Ref<System::Collections::Generic::List<Ref<T>>>& list, Id id)
+void OrderById(const Ref<System::Collections::Generic::List<Ref<T>>>& list, Id id, std::vector<int32_t>& order)
 {
     thread_local std::vector<uint64_t> runs;     // id << 32 | the run's first position
-    thread_local std::vector<int32_t> runLength; // by first position
-    std::vector<int32_t> order;
+    thread_local std::vector<int32_t> runLength; // by run, in the order made
+    order.clear();
     runs.clear();
+    runLength.clear();
     const int32_t n = list ? list->get_Count() : 0;
-    runLength.assign(static_cast<std::size_t>(n), 0);
+    if (n == 0)
+        return;
+    const Ref<T>* slots = list->Data();
     for (int32_t i = 0; i < n;)
     {
-        const uint32_t key = id(list->get_Item(i));
+        const uint32_t key = id(slots[i]);
         int32_t end = i + 1;
-        while (end < n && id(list->get_Item(end)) == key)
+        while (end < n && id(slots[end]) == key)
             ++end;
-        runs.push_back(uint64_t{key} << 32 | static_cast<uint32_t>(i));
-        runLength[static_cast<std::size_t>(i)] = end - i;
+        // The run's index in the low half: its length is found again after the sort.
+        runs.push_back(uint64_t{key} << 32 | static_cast<uint32_t>(runLength.size()));
+        runLength.push_back(end - i);
         i = end;
     }
-    if (!std::is_sorted(runs.begin(), runs.end()))
-        SortRunsById(runs);
-    order.reserve(static_cast<std::size_t>(n));
+    order.resize(static_cast<std::size_t>(n));
+    int32_t* out = order.data();
+    if (std::is_sorted(runs.begin(), runs.end()))
+    {
+        for (int32_t i = 0; i < n; ++i)
+            out[i] = i;
+        return;
+    }
+    // First positions by run, in the order made (the runs are the list's in order).
+    thread_local std::vector<int32_t> runFirst;
+    runFirst.resize(runLength.size());
+    for (std::size_t r = 0, at = 0; r < runLength.size(); at += static_cast<std::size_t>(runLength[r]), ++r)
+        runFirst[r] = static_cast<int32_t>(at);
+    SortRunsById(runs);
     for (uint64_t run : runs)
     {
-        const int32_t first = static_cast<int32_t>(run & 0xffffffffu);
-        for (int32_t i = 0; i < runLength[static_cast<std::size_t>(first)]; ++i)
-            order.push_back(first + i);
+        const std::size_t r = static_cast<std::size_t>(run & 0xffffffffu);
+        for (int32_t i = 0, first = runFirst[r]; i < runLength[r]; ++i)
+            *out++ = first + i;
     }
-    return order;
 }
 
 
@@ -135,32 +149,85 @@ uint32_t EquipmentRecordId(const Ref<Equipment>& equipment)
 
 // ---------------------------------------------------------------- the grid
 
-Ref<ItemHouseInvenItemListHandler::Entries> ItemHouseInvenItemListHandler::FillEntries(Ref<Items> items,
-                                                                                     Ref<Equipments> equipment)
+Ref<ItemHouseInvenItemListHandler::Entries> ItemHouseInvenItemListHandler::Fill(const Ref<Items>& items,
+                                                                              const Ref<Equipments>& equipment,
+                                                                              bool ordered)
 {
-    m_entries->Clear();
-    auto entry = [&](bool isItem, Ref<Item> item, Ref<Equipment> equip) {
-        const int32_t at = m_entries->get_Count();
-        if (at == m_entryPool->get_Count())
-            m_entryPool->Add(objrt::New<ItemHouseInventItemData>());
-        Ref<ItemHouseInventItemData> slot = m_entryPool->get_Item(at);
-        slot->isItem = isItem;
-        slot->itemData = item;
-        slot->equipData = equip;
-        m_entries->Add(slot);
+    thread_local std::vector<int32_t> itemOrder, equipmentOrder;
+    auto inOrder = [](int32_t count, std::vector<int32_t>& order) {
+        order.resize(static_cast<std::size_t>(count));
+        for (int32_t i = 0; i < count; ++i)
+            order[static_cast<std::size_t>(i)] = i;
     };
-    for (int32_t at : OrderById(items, ItemRecordId))
-        entry(true, items->get_Item(at), nullptr);
-    for (int32_t at : OrderById(equipment, EquipmentRecordId))
-        entry(false, nullptr, equipment->get_Item(at));
+    if (ordered)
+    {
+        inOrder(items ? items->get_Count() : 0, itemOrder);
+        inOrder(equipment ? equipment->get_Count() : 0, equipmentOrder);
+    }
+    else
+    {
+        OrderById(items, ItemRecordId, itemOrder);
+        OrderById(equipment, EquipmentRecordId, equipmentOrder);
+    }
+    const int32_t n = static_cast<int32_t>(itemOrder.size() + equipmentOrder.size());
+    while (m_entryPool->get_Count() < n)
+        m_entryPool->Add(objrt::New<ItemHouseInventItemData>());
+    // The entries are the pool's first n, in its order: a list already holding a prefix
+    // of the pool is cut or extended rather than rebuilt.
+    const int32_t had = m_entries->get_Count();
+    bool prefix = had <= m_entryPool->get_Count();
+    for (int32_t k = 0; prefix && k < had; ++k)
+        prefix = m_entries->Data()[k] == m_entryPool->Data()[k];
+    if (!prefix)
+        m_entries->Clear();
+    if (m_entries->get_Count() > n)
+        m_entries->RemoveRange(n, m_entries->get_Count() - n);
+    for (int32_t k = m_entries->get_Count(); k < n; ++k)
+        m_entries->Add(m_entryPool->Data()[k]);
+    if (n == 0)
+        return m_entries;
+    const Ref<ItemHouseInventItemData>* entries = m_entryPool->Data();
+    int32_t k = 0;
+    if (!itemOrder.empty())
+    {
+        const Ref<Item>* slots = items->Data();
+        for (int32_t at : itemOrder)
+        {
+            ItemHouseInventItemData* entry = entries[k++].Get();
+            entry->isItem = true;
+            entry->itemData = slots[at];
+            entry->equipData = nullptr;
+        }
+    }
+    if (!equipmentOrder.empty())
+    {
+        const Ref<Equipment>* slots = equipment->Data();
+        for (int32_t at : equipmentOrder)
+        {
+            ItemHouseInventItemData* entry = entries[k++].Get();
+            entry->isItem = false;
+            entry->itemData = nullptr;
+            entry->equipData = slots[at];
+        }
+    }
     return m_entries;
 }
 
 void ItemHouseInvenItemListHandler::InitList(Ref<Items> m_itemList, Ref<Equipments> m_equipmentList)
 {
+    Refill(m_itemList, m_equipmentList, false);
+}
+
+void ItemHouseInvenItemListHandler::InitOrderedList(Ref<Items> items, Ref<Equipments> equipment)
+{
+    Refill(items, equipment, true);
+}
+
+void ItemHouseInvenItemListHandler::Refill(const Ref<Items>& items, const Ref<Equipments>& equipment, bool ordered)
+{
     if (!GameUtility::GetGamePlayer())
         return;
-    Ref<Entries> entries = FillEntries(m_itemList, m_equipmentList);
+    Ref<Entries> entries = Fill(items, equipment, ordered);
     m_currentInventoryCount = entries->get_Count();
     SetDefaultValues();
     ResetPosition();
@@ -240,6 +307,36 @@ void ItemHouseLayerHandler::InitLocalizedText()
                                                               true, nullptr);
 }
 
+namespace
+{
+// Splits every stack of an inventory into `out` as DivideInSlots splits it, the stacks
+// taken in ascending record id (stacks of one id in the inventory's order), so that the
+// slots come out in the grid's order; the slot objects are the pool's from the start.
+template <class S, class Inventory, class Id>
+void SplitInIdOrder(const Ref<Inventory>& inventory, Id id, const Ref<System::Collections::Generic::List<Ref<S>>>& pool,
+                    const Ref<System::Collections::Generic::List<Ref<S>>>& out)
+{
+    // Plain pointers for the walk: the inventory holds every stack throughout.
+    thread_local std::vector<S*> stacks;
+    thread_local std::vector<uint64_t> keys; // id << 32 | the stack's place in `stacks`
+    stacks.clear();
+    keys.clear();
+    if (inventory)
+        for (auto entry : *inventory)
+            if (Ref<S> stack = entry.value)
+            {
+                keys.push_back(uint64_t{id(stack)} << 32 | static_cast<uint32_t>(stacks.size()));
+                stacks.push_back(stack.Get());
+            }
+    if (!std::is_sorted(keys.begin(), keys.end()))
+        SortRunsById(keys);
+    int32_t used = 0;
+    for (uint64_t key : keys)
+        stacks[static_cast<std::size_t>(key & 0xffffffffu)]->DivideInSlots(pool, used, out);
+    stacks.clear();
+}
+} // namespace
+
 void ItemHouseLayerHandler::PopulateInventoryListData()
 {
     m_itemInventoryList->Clear();
@@ -248,17 +345,9 @@ void ItemHouseLayerHandler::PopulateInventoryListData()
     if (!player)
         return;
     // Each stack split as DivideInSlots splits it, into slot objects kept from the last
-    // refill: a refill of a few hundred stacks makes no garbage.
-    int32_t used = 0;
-    if (player->item_inventory)
-        for (auto entry : *player->item_inventory)
-            if (Ref<Item> stack = entry.value)
-                stack->DivideInSlots(m_itemSlotPool, used, m_itemInventoryList);
-    used = 0;
-    if (player->equipment_inventory)
-        for (auto entry : *player->equipment_inventory)
-            if (Ref<Equipment> stack = entry.value)
-                stack->DivideInSlots(m_equipmentSlotPool, used, m_equipmentInventoryList);
+    // refill (a refill of a few hundred stacks makes no garbage), in the grid's order.
+    SplitInIdOrder(player->item_inventory, ItemRecordId, m_itemSlotPool, m_itemInventoryList);
+    SplitInIdOrder(player->equipment_inventory, EquipmentRecordId, m_equipmentSlotPool, m_equipmentInventoryList);
 }
 
 void ItemHouseLayerHandler::Init(STORAGE_FILTER filter)
@@ -309,8 +398,9 @@ void ItemHouseLayerHandler::Init(STORAGE_FILTER filter)
         equipment = m_equipmentInventoryList;
         break;
     }
+    // The slots come in record-id order, and every tab keeps a part of them in order.
     if (Alive(m_itemHouseInvenItemListHandler))
-        m_itemHouseInvenItemListHandler->InitList(items, equipment);
+        m_itemHouseInvenItemListHandler->InitOrderedList(items, equipment);
 }
 
 void ItemHouseLayerHandler::OnTab(const GO& tab, const char* key, STORAGE_FILTER filter)

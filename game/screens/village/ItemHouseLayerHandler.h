@@ -51,10 +51,9 @@ public:
         m_entryPool = objrt::New<Entries>();
         m_listData = ListRecycling::Data::New(1);
     }
-    // The entries of the grid: the item slots by record id, then the equipment slots
-    // by record id (slots of one id in their order), written over the previous ones.
-    objrt::Ref<Entries> FillEntries(objrt::Ref<Items> items, objrt::Ref<Equipments> equipment);
     void InitList(objrt::Ref<Items> m_itemList, objrt::Ref<Equipments> m_equipmentList);
+    // The grid of lists already in that order (by record id, items and equipment each).
+    void InitOrderedList(objrt::Ref<Items> items, objrt::Ref<Equipments> equipment);
     void RefreshListContent(int32_t index) override;
     void OpenItemDescPopup(Args param);
     void OnEnable() override;
@@ -63,6 +62,13 @@ public:
     void CalculateConstrain() {}
     int32_t get_lastChoice() { return 0; }
     void set_lastChoice(int32_t) {}
+
+private:
+    // The entries of the grid: the item slots by record id, then the equipment slots by
+    // record id (slots of one id in their order; taken as they come when `ordered`),
+    // written over the previous ones.
+    objrt::Ref<Entries> Fill(const objrt::Ref<Items>& items, const objrt::Ref<Equipments>& equipment, bool ordered);
+    void Refill(const objrt::Ref<Items>& items, const objrt::Ref<Equipments>& equipment, bool ordered);
 };
 
 class ItemHouseLayerHandler : public VantaEngine::RiziBehaviour

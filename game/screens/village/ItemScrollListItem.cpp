@@ -43,7 +43,7 @@ void ItemScrollListItem::SetData(Ref<ListRecycling::Data> data)
 void ItemScrollListItem::InitItem(Vector3 startPos, int32_t index, int32_t poolRows, int32_t itemsPerRow,
                                   int32_t dataCount, int32_t widthGap, int32_t heightGap, ListType listType, bool loop)
 {
-    get_gameObject()->set_name(String::NewUtf8(std::to_string(index)));
+    get_gameObject()->set_name(ListRecycling::IndexName(index));
     MultiDimensionListItem::InitItem(startPos, index, poolRows, itemsPerRow, dataCount, widthGap, heightGap, listType,
                                      loop);
     PopulateData(index);

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <map>
 #include <mutex>
+#include <string_view>
 #include <unordered_map>
 
 #include "internal.h"
@@ -42,20 +43,29 @@ int32_t ClassInfo::InterfaceOffset(const ClassInfo* iface) const
     return -1;
 }
 
+namespace
+{
+// The name is measured once: each entry is then told apart by its length and its first
+// character before the rest is compared.
+template <class Info> const Info* FindNamed(const std::vector<Info*>& entries, const char* text)
+{
+    const std::string_view name(text);
+    for (const Info* entry : entries)
+        if (entry->name.size() == name.size() && (name.empty() || entry->name[0] == name[0]) &&
+            std::memcmp(entry->name.data(), name.data(), name.size()) == 0)
+            return entry;
+    return nullptr;
+}
+}
+
 const FieldInfo* ClassInfo::FindField(const char* fieldName) const
 {
-    for (const FieldInfo* f : fields)
-        if (f->name == fieldName)
-            return f;
-    return nullptr;
+    return FindNamed(fields, fieldName);
 }
 
 const PropertyInfo* ClassInfo::FindProperty(const char* propertyName) const
 {
-    for (const PropertyInfo* p : properties)
-        if (p->name == propertyName)
-            return p;
-    return nullptr;
+    return FindNamed(properties, propertyName);
 }
 
 namespace

@@ -1,6 +1,7 @@
 // Objects, boxes, strings and arrays.
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <cstring>
 #include <cstdint>
 #include <mutex>
@@ -10,6 +11,7 @@
 #include "internal.h"
 #include "objrt/array.h"
 #include "objrt/box.h"
+#include "objrt/texthash.h"
 #include "objrt/register.h"
 #include "objrt/string.h"
 #include "objrt/type.h"
@@ -424,14 +426,36 @@ std::string String::ToUtf8() const
 {
     // ASCII text, the usual case, is its own UTF-8: sized exactly, with no worst-case
     // buffer to clear first.
-    bool ascii = true;
-    for (int32_t i = 0; i < m_Length; ++i)
-        ascii &= m_Chars[i] < 0x80;
-    if (ascii)
+    // Tested and narrowed four units at a time (a 64-bit word holds four).
+    const char16_t* units = m_Chars;
+    const std::size_t n = static_cast<std::size_t>(m_Length);
+    uint64_t bits = 0;
+    std::size_t i = 0;
+    for (; i + 4 <= n; i += 4)
     {
-        std::string text(static_cast<std::size_t>(m_Length), '\0');
-        for (int32_t i = 0; i < m_Length; ++i)
-            text[static_cast<std::size_t>(i)] = static_cast<char>(m_Chars[i]);
+        uint64_t word;
+        std::memcpy(&word, units + i, sizeof word);
+        bits |= word;
+    }
+    for (; i < n; ++i)
+        bits |= units[i];
+    if ((bits & 0xFF80FF80FF80FF80ull) == 0)
+    {
+        std::string text(n, '\0');
+        char* out = text.data();
+        i = 0;
+        if constexpr (std::endian::native == std::endian::little)
+            for (; i + 4 <= n; i += 4)
+            {
+                // Units a, b, c, d with empty high bytes: the low bytes gathered in order.
+                uint64_t word;
+                std::memcpy(&word, units + i, sizeof word);
+                word = (word | (word >> 8)) & 0x0000FFFF0000FFFFull;
+                const uint32_t four = static_cast<uint32_t>(word | (word >> 16));
+                std::memcpy(out + i, &four, sizeof four);
+            }
+        for (; i < n; ++i)
+            out[i] = static_cast<char>(units[i]);
         return text;
     }
     std::string out(static_cast<std::size_t>(m_Length) * 3 + 1, '\0');
@@ -461,9 +485,7 @@ int32_t String::GetHashCode()
 
 int32_t String::ComputeHash() const
 {
-    uint32_t h = 2166136261u;
-    for (int32_t i = 0; i < m_Length; ++i)
-        h = (h ^ m_Chars[i]) * 16777619u;
+    const uint32_t h = objrt::TextHash(View());
     // Zero marks "not computed": such a string computes its hash each time.
     __atomic_store_n(HashSlot(), static_cast<int32_t>(h), __ATOMIC_RELAXED);
     return static_cast<int32_t>(h);

@@ -56,6 +56,31 @@ TEST(Strings, Utf8ToUtf16AndBack)
     EXPECT_EQ(objrt::ToUtf8(Ref<String>(nullptr)), "");
     const char16_t lone[] = {u'x', 0xD800, u'y'};
     EXPECT_EQ(String::NewUtf16(lone, 3)->ToUtf8(), "x\xEF\xBF\xBDy");
+    // ASCII is told apart and narrowed four units at a time: every length around a
+    // group of four, and one unit that is not ASCII (one whose low byte looks like
+    // ASCII among them) at each place.
+    for (int32_t length = 0; length <= 9; ++length)
+    {
+        std::u16string units;
+        std::string ascii;
+        for (int32_t i = 0; i < length; ++i)
+        {
+            units += static_cast<char16_t>(u'a' + i);
+            ascii += static_cast<char>('a' + i);
+        }
+        SCOPED_TRACE(length);
+        EXPECT_EQ(String::NewUtf16(units.data(), length)->ToUtf8(), ascii);
+        for (int32_t at = 0; at < length; ++at)
+            for (char16_t other : {char16_t(0x00E9), char16_t(0x0141)})
+            {
+                std::u16string mixed = units;
+                mixed[static_cast<std::size_t>(at)] = other;
+                std::string expected = ascii.substr(0, static_cast<std::size_t>(at)) +
+                                       (other == 0x00E9 ? "\xC3\xA9" : "\xC5\x81") +
+                                       ascii.substr(static_cast<std::size_t>(at) + 1);
+                EXPECT_EQ(String::NewUtf16(mixed.data(), length)->ToUtf8(), expected) << "at " << at;
+            }
+    }
 }
 
 TEST(Strings, EqualityAndInterning)

@@ -299,6 +299,20 @@ TEST(Strings, OperationsTable)
     EXPECT_EQ(U(text::PadRight(S("ab"), 4)), "ab  ");
     EXPECT_EQ(U(text::Remove(S("abcdef"), 1, 2)), "adef");
     EXPECT_EQ(U(text::Insert(S("ad"), 1, S("bc"))), "abcd");
+    // Null parts join as empty; the units are kept as they are (an unpaired surrogate too).
+    EXPECT_EQ(U(text::Concat(S("ab"), nullptr)), "ab");
+    EXPECT_EQ(U(text::Concat(S("a"), S(""), S("bc"))), "abc");
+    EXPECT_EQ(text::Concat(nullptr, nullptr, nullptr)->Length(), 0);
+    const char16_t lone[] = {u'x', 0xD800};
+    StringRef joined = text::Concat(S("w"), System::String::NewUtf16(lone, 2));
+    ASSERT_EQ(joined->Length(), 3);
+    EXPECT_EQ(joined->Chars()[2], 0xD800);
+    auto many = objrt::Array<StringRef>::New(4);
+    (*many)[0] = S("1");
+    (*many)[2] = S("23");
+    (*many)[3] = S("4");
+    EXPECT_EQ(U(text::Concat(many)), "1234");
+    EXPECT_THROW(text::Concat(text::StringArray(nullptr)), objrt::Thrown<System::ArgumentNullException>);
 
     auto parts = text::Split(S("a,b,,c"), u",");
     ASSERT_EQ(parts->Length(), 4);

@@ -10,6 +10,8 @@
 #include "runtime/animation/kinetra/HumanIK.h"
 #include "runtime/animation/kinetra/LimbTwist.h"
 #include "runtime/animation/kinetra/Muscles.h"
+#include "runtime/animation/kinetra/Retarget.h"
+#include "runtime/animation/kinetra/RuntimeMemory.h"
 #include "runtime/animation/kinetra/SkeletonPoseChain.h"
 #include "runtime/animation/kinetra/XformMath.h"
 
@@ -48,7 +50,7 @@ struct Lockstep : animator_ik::HumanoidRigFixture
                 MusclesToBoneRotation(Rig(), Local(), float4(0.5f - 0.04f * f, 0.3f * std::sin(f), 0.2f + 0.01f * f, 0),
                                       Node(b));
             }
-        LocalPoseToGlobal(Rig(), Local(), Global());
+        UnitLocalPoseToGlobal(Rig(), Local(), Global());
     }
     std::vector<xform> Saved(const SkeletonPose& pose) { return {pose.m_X.begin(), pose.m_X.end()}; }
     void Restore(SkeletonPose& pose, const std::vector<xform>& saved)
@@ -162,20 +164,20 @@ TEST_F(Lockstep, FourLimbGoalsEqualGoalAfterGoalWithAndWithoutLookAt)
             const HumanGoal& goal = Pose().m_GoalArray[k];
             const LimbGoalBones& row = kLimbGoalTable[k];
             const int32_t t = Node(row.top), m = Node(row.mid), e = Node(row.end);
-            PoseChainToGlobal(Rig(), Local(), Global(), e, static_cast<int32_t>(hips));
+            UnitPoseChainToGlobal(Rig(), Local(), Global(), e, static_cast<int32_t>(hips));
             const float w = goal.m_WeightT;
             const float4 at = Global().m_X[static_cast<uint32_t>(e)].t;
             const float4 target = math::Add(at, math::Scale(math::Sub(goal.m_X.t, at), w));
             const float s = w * (k < 2 ? human->m_LegStretch : human->m_ArmStretch);
             StretchLimb(Rig(), t, m, e, target, float4(s, s, s, s), Local(), Global());
-            PoseChainToGlobal(Rig(), Local(), Global(), e, t);
+            UnitPoseChainToGlobal(Rig(), Local(), Global(), e, t);
             SolveLimbIK(Rig(), t, m, e, goal.m_X, w, Local(), Global());
         }
         for (uint32_t k = 0; k < 4; ++k)
         {
             const HumanGoal& goal = Pose().m_GoalArray[k];
             const int32_t e = Node(kLimbGoalTable[k].end);
-            PoseChainToGlobal(Rig(), Local(), Global(), e, static_cast<int32_t>(hips));
+            UnitPoseChainToGlobal(Rig(), Local(), Global(), e, static_cast<int32_t>(hips));
             const float4 c = AxesFrameRotation(*human, e, Global().m_X[static_cast<uint32_t>(e)].q);
             float4 g = goal.m_X.q;
             if (c.x * g.x + c.y * g.y + c.z * g.z + c.w * g.w < 0)
@@ -226,7 +228,7 @@ TEST_F(Lockstep, ThePassWithGoalChainsOnlyEqualsTheSolveOnTheWholeGlobalPose)
     {
         SCOPED_TRACE(mask);
         Restore(Local(), start);
-        LocalPoseToGlobal(Rig(), Local(), Global());
+        UnitLocalPoseToGlobal(Rig(), Local(), Global());
         for (uint32_t k = 0; k < 4; ++k)
         {
             HumanGoal& goal = Pose().m_GoalArray[k];
@@ -265,4 +267,109 @@ TEST_F(Lockstep, AWorkspaceKeepsWhetherTheRigsLimbsGoInLockstep)
     EXPECT_FALSE(other->m_IKLimbsSeparate);
     DestroyAvatarWorkspace(other, allocator);
     human->m_HumanBoneIndex[kLeftFoot] = foot;
+}
+
+// A bone whose muscles only scale its twist turns about its own axis directly: the same
+// rotations as the muscle round trip (muscles, twist scaled, rotation, direction realigned,
+// the child held), within float rounding; a zero range (which drops an angle in the round
+// trip) keeps the round trip itself.
+TEST_F(Lockstep, ATwistTurnedAboutTheBoneAxisEqualsTheMuscleRoundTrip)
+{
+    const struct
+    {
+        uint32_t a, b;
+        float fraction;
+    } pairs[] = {{kLeftLowerArm, kLeftHand, 0.6f},  {kRightUpperArm, kRightLowerArm, 0.3f},
+                 {kLeftLowerLeg, kLeftFoot, 0.0f},  {kRightUpperLeg, kRightLowerLeg, 1.0f},
+                 {kRightLowerLeg, kRightFoot, 0.45f}};
+    auto roundTrip = [this](uint32_t boneA, uint32_t boneB, float fraction) {
+        const uint32_t a = static_cast<uint32_t>(Node(boneA)), b = static_cast<uint32_t>(Node(boneB));
+        const float4 a0 = Local().m_X[a].q;
+        const float4 held = math::QuatNormalize(math::QuatMul(a0, Local().m_X[b].q));
+        float4 m;
+        BoneRotationToMuscles(m, Rig(), Local(), Node(boneA));
+        m.x *= fraction;
+        MusclesToBoneRotation(Rig(), Local(), m, Node(boneA));
+        RealignBoneDirection(Rig(), a0, Local().m_X[a].q, Node(boneA));
+        Local().m_X[b].q = math::QuatNormalize(math::QuatMul(math::QuatConj(Local().m_X[a].q), held));
+    };
+    const std::vector<xform> start = Saved(Local());
+    for (const auto& p : pairs)
+    {
+        SCOPED_TRACE(p.a);
+        Restore(Local(), start);
+        roundTrip(p.a, p.b, p.fraction);
+        const std::vector<xform> expected = Saved(Local());
+        Restore(Local(), start);
+        DistributeLimbTwist(*human, Local(), Work(), p.a, p.b, float4(p.fraction, p.fraction, p.fraction, p.fraction));
+        if (p.fraction != 1.0f)
+        {
+            EXPECT_NE(std::memcmp(&Local().m_X[static_cast<uint32_t>(Node(p.a))],
+                                  &start[static_cast<uint32_t>(Node(p.a))], sizeof(xform)),
+                      0);
+        }
+        for (const uint32_t bone : {p.a, p.b})
+        {
+            const float4 q = Local().m_X[static_cast<uint32_t>(Node(bone))].q;
+            const float4 e = expected[static_cast<uint32_t>(Node(bone))].q;
+            EXPECT_GT(q.w * e.w, 0.0f) << "the joint's hemisphere";
+            for (int i = 0; i < 4; ++i)
+                EXPECT_NEAR((&q.x)[i], (&e.x)[i], 2e-6f) << "bone " << bone << " lane " << i;
+        }
+    }
+    // A zero range on the forearm's swing: the round trip, bit for bit.
+    const uint32_t forearm = static_cast<uint32_t>(Rig().m_Node[static_cast<uint32_t>(Node(kLeftLowerArm))].m_AxesId);
+    Axes& axes = human->m_Skeleton->m_AxesArray[forearm];
+    const Limit saved = axes.m_Limit;
+    axes.m_Limit.m_Min.y = 0;
+    Restore(Local(), start);
+    roundTrip(kLeftLowerArm, kLeftHand, 0.6f);
+    const std::vector<xform> expected = Saved(Local());
+    Restore(Local(), start);
+    DistributeLimbTwist(*human, Local(), Work(), kLeftLowerArm, kLeftHand, float4(0.6f, 0.6f, 0.6f, 0.6f));
+    axes.m_Limit = saved;
+    for (const uint32_t bone : {kLeftLowerArm, kLeftHand})
+        EXPECT_EQ(std::memcmp(&Local().m_X[static_cast<uint32_t>(Node(bone))].q,
+                              &expected[static_cast<uint32_t>(Node(bone))].q, sizeof(float4)),
+                  0)
+            << bone;
+}
+
+// The mass centre's weights are worked out once: they sum to one (the whole pose moved
+// moves the centre as much), and the workspace keeps the human's.
+TEST_F(Lockstep, TheMassCentreMovesWithTheWholePose)
+{
+    float weights[kHumanBoneCount];
+    BodyMassCenterWeights(*human, weights);
+    EXPECT_EQ(std::memcmp(weights, workspace->m_MassCenterWeights, sizeof weights), 0);
+    const float4 centre = BodyMassCenter(*human, Global(), weights);
+    for (xform& x : Global().m_X)
+        x.t = math::Add(x.t, float4(0.5f, -2, 3, 0));
+    const float4 moved = BodyMassCenter(*human, Global(), weights);
+    EXPECT_NEAR(moved.x - centre.x, 0.5f, 1e-5f);
+    EXPECT_NEAR(moved.y - centre.y, -2.0f, 1e-5f);
+    EXPECT_NEAR(moved.z - centre.z, 3.0f, 1e-5f);
+}
+
+// The human skeleton's chains skip normalising each rotation product: from unit locals
+// they stay within float steps of the normalised chain; the general chain still
+// normalises (a pose from blended values may hold locals that are not unit).
+TEST_F(Lockstep, UnitChainsStayWithinFloatStepsOfTheNormalisedOnes)
+{
+    std::vector<xform> unit(Local().m_X.count), normalised(Local().m_X.count);
+    UnitLocalPoseToGlobal(Rig(), Local(), Global());
+    unit = Saved(Global());
+    LocalPoseToGlobal(Rig(), Local(), Global());
+    normalised = Saved(Global());
+    for (uint32_t i = 0; i < unit.size(); ++i)
+        for (int c = 0; c < 4; ++c)
+        {
+            EXPECT_NEAR((&unit[i].q.x)[c], (&normalised[i].q.x)[c], 1e-6f) << "node " << i;
+            EXPECT_NEAR((&unit[i].t.x)[c], (&normalised[i].t.x)[c], 1e-6f) << "node " << i;
+        }
+    const uint32_t spine = static_cast<uint32_t>(Node(kSpine));
+    Local().m_X[spine].q = math::Scale(Local().m_X[spine].q, 0.5f);
+    LocalPoseToGlobal(Rig(), Local(), Global());
+    const float4 q = Global().m_X[static_cast<uint32_t>(Node(kHead))].q;
+    EXPECT_NEAR(q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w, 1.0f, 1e-6f);
 }

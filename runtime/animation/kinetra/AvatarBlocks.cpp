@@ -3,6 +3,7 @@
 #include "runtime/animation/ClipMuscle.h"
 #include "runtime/animation/kinetra/HumanIK.h"
 #include "runtime/animation/kinetra/LimbTwist.h"
+#include "runtime/animation/kinetra/Retarget.h"
 
 #include <algorithm>
 #include <cstring>
@@ -396,6 +397,7 @@ AvatarWorkspace* CreateAvatarWorkspace(const AvatarConstant& constant, memory::A
             workspace->m_HumanPoseScratch = allocator.Construct<HumanPose>();
             workspace->m_LimbTwistsSeparate = LimbTwistsSeparate(*constant.m_Human);
             workspace->m_IKLimbsSeparate = HumanLimbsSeparate(*constant.m_Human);
+            BodyMassCenterWeights(*constant.m_Human, workspace->m_MassCenterWeights);
         }
     }
     else if (constant.m_RootMotionBoneIndex != -1 && constant.m_RootMotionSkeleton)

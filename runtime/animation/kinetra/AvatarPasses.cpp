@@ -10,6 +10,8 @@
 #include "runtime/animation/kinetra/SkeletonPoseChain.h"
 #include "runtime/animation/kinetra/XformMath.h"
 
+#include <optional>
+
 namespace kinetra
 {
 using namespace math;
@@ -33,18 +35,20 @@ void RetargetPass(const AvatarConstant& avatar, const AvatarInput& input, Avatar
         !workspace.m_BodySkeletonPoseLocal)
         return;
     const xform placement = memory.m_AvatarX;
-    HumanPose reference;
-    InitHumanPose(reference);
+    // Made only when used: a human pose is about a kilobyte to clear.
+    std::optional<HumanPose> reference;
     const HumanPose* referencePose = nullptr;
     if (input.m_LayersAffectMassCenter)
         CopyHumanPose(*output.m_RootPose, *output.m_FullPose, false);
     else if (controller->m_LayerArray.count >= 2)
     {
-        CopyHumanPose(reference, *output.m_FullPose, false);
-        referencePose = &reference;
+        InitHumanPose(reference.emplace());
+        CopyHumanPose(*reference, *output.m_FullPose, false);
+        referencePose = &*reference;
     }
     RetargetHumanPose(*avatar.m_Human, *output.m_RootPose, referencePose, placement, *output.m_FullPose,
-                      *workspace.m_BodySkeletonPoseLocal, *workspace.m_BodySkeletonPoseGlobal);
+                      *workspace.m_BodySkeletonPoseLocal, *workspace.m_BodySkeletonPoseGlobal,
+                      workspace.m_MassCenterWeights);
     if (workspace.m_IKOnFeet)
     {
         StabilizeFootGoal(1, avatar, input, memory, workspace, output);
@@ -79,11 +83,11 @@ void IKPass(const AvatarConstant& avatar, const AvatarInput&, AvatarOutput& outp
                 const HumanGoal& goal = pose.m_GoalArray[k];
                 const int32_t end = human.m_HumanBoneIndex[kLimbGoalTable[k].end];
                 if ((goal.m_WeightT > 0 || goal.m_WeightR > 0) && end >= 0)
-                    PoseChainToGlobal(skeleton, local, global, end, 0);
+                    UnitPoseChainToGlobal(skeleton, local, global, end, 0);
             }
         }
         else
-            LocalPoseToGlobal(skeleton, local, global);
+            UnitLocalPoseToGlobal(skeleton, local, global);
         SolveHumanIK(human, pose, local, global, *workspace.m_BodySkeletonPoseScratch, workspace.m_IKLimbsSeparate);
     }
     memory.m_LeftFootX = pose.m_GoalArray[0].m_X;
@@ -111,7 +115,7 @@ void WriteHumanPoseToAvatarSkeleton(const AvatarConstant& avatar, const AvatarIn
     const uint32_t ur = static_cast<uint32_t>(r);
     PoseChainToGlobal(avatarSkeleton, a, a, r, 0);
     if (humanSkeleton.NodeCount() > 1)
-        PoseChainToGlobal(humanSkeleton, h, h, 1, 1);
+        UnitPoseChainToGlobal(humanSkeleton, h, h, 1, 1);
     h.m_X[0] = a.m_X[ur];
     PoseChainToLocal(avatarSkeleton, a, a, r, 0);
     if (humanSkeleton.NodeCount() > 1)

@@ -4,10 +4,26 @@
 // Newton-Raphson steps, which brings them to within a few ulps of the exact value.
 #include "runtime/animation/BlobTransfer.h"
 
+#include <cstdint>
 #include <xmmintrin.h>
 
 namespace kinetra::math
 {
+// N values left unset (float4 and the records made of it zero themselves, which costs a
+// block clear per call in the per-frame stages): scratch that is written before it is read.
+template <class T, uint32_t N>
+struct Scratch
+{
+    union
+    {
+        T items[N];
+    };
+    Scratch() {}
+    T& operator[](uint32_t i) { return items[i]; }
+    const T& operator[](uint32_t i) const { return items[i]; }
+    T* data() { return items; }
+};
+
 inline __m128 Load(const float4& v)
 {
     return _mm_load_ps(&v.x);
@@ -59,6 +75,34 @@ inline __m128 ReciprocalSqrt(__m128 v)
 inline float Reciprocal(float v)
 {
     return First(Reciprocal(_mm_set_ss(v)));
+}
+// atan(v) lane by lane: the argument reduced to |v| <= tan(pi / 8) (through pi / 4 or
+// pi / 2), then a degree-9 odd polynomial; within 2e-7 of the exact value. One division
+// for the four lanes instead of four calls.
+inline __m128 Atan(__m128 v)
+{
+    const __m128 signBit = _mm_set1_ps(-0.0f);
+    const __m128 sign = _mm_and_ps(v, signBit);
+    const __m128 x = _mm_andnot_ps(signBit, v);
+    const __m128 one = _mm_set1_ps(1.0f);
+    const __m128 far = _mm_cmpgt_ps(x, _mm_set1_ps(2.414213562373095f));
+    const __m128 near = _mm_andnot_ps(far, _mm_cmpgt_ps(x, _mm_set1_ps(0.4142135623730950f)));
+    // far: -1 / x about pi / 2; near: (x - 1) / (x + 1) about pi / 4; else x itself.
+    const __m128 numerator = _mm_or_ps(_mm_and_ps(far, _mm_set1_ps(-1.0f)),
+                                       _mm_or_ps(_mm_and_ps(near, _mm_sub_ps(x, one)),
+                                                 _mm_andnot_ps(_mm_or_ps(far, near), x)));
+    const __m128 denominator = _mm_or_ps(_mm_and_ps(far, x), _mm_or_ps(_mm_and_ps(near, _mm_add_ps(x, one)),
+                                                                       _mm_andnot_ps(_mm_or_ps(far, near), one)));
+    const __m128 r = _mm_div_ps(numerator, denominator);
+    const __m128 base = _mm_or_ps(_mm_and_ps(far, _mm_set1_ps(1.5707963267948966f)),
+                                  _mm_and_ps(near, _mm_set1_ps(0.7853981633974483f)));
+    const __m128 z = _mm_mul_ps(r, r);
+    __m128 poly = _mm_set1_ps(8.05374449538e-2f);
+    poly = _mm_sub_ps(_mm_mul_ps(poly, z), _mm_set1_ps(1.38776856032e-1f));
+    poly = _mm_add_ps(_mm_mul_ps(poly, z), _mm_set1_ps(1.99777106478e-1f));
+    poly = _mm_sub_ps(_mm_mul_ps(poly, z), _mm_set1_ps(3.33329491539e-1f));
+    const __m128 y = _mm_add_ps(base, _mm_add_ps(_mm_mul_ps(_mm_mul_ps(poly, z), r), r));
+    return _mm_or_ps(y, sign);
 }
 // v / |v|; a zero vector gives the identity rotation (0, 0, 0, 1).
 inline __m128 NormalizeQuaternion(__m128 q)

@@ -295,11 +295,11 @@ void EvaluateHumanClip(const ClipMuscleConstant& clip, const ClipLeafInput& in, 
     if (loopBlend)
     {
         offset = LoopPoseOffset(clip.m_StartX, stopRoot, frameStart, frameStop);
-        HumanPose scratch;
-        InitHumanPose(scratch);
-        HumanPoseWeight(scratch, clip.m_DeltaPose, c);
+        // HumanPoseWeight writes every part HumanPoseMultiply reads: no clearing first.
+        Scratch<HumanPose, 1> scratch;
+        HumanPoseWeight(scratch[0], clip.m_DeltaPose, c);
         const xform root = pose.m_RootX;
-        HumanPoseMultiply(pose, pose, scratch);
+        HumanPoseMultiply(pose, pose, scratch[0]);
         pose.m_RootX = root;
     }
     auto rootCorrection = [&](float x) { return loopBlend ? Weighted(offset, x) : xform(); };

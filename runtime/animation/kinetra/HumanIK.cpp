@@ -165,7 +165,7 @@ void SolveLookAt(const Human& human, const HumanPose& pose, SkeletonPose& local,
                  PartialLookRotation(X(global, spine).t, X(global, head).t, qh, kLookAxis, target, weight(b)));
         if (chest >= 0)
         {
-            PoseChainToGlobal(skeleton, local, global, head, spine);
+            UnitPoseChainToGlobal(skeleton, local, global, head, spine);
             qh = AxesFrameRotation(human, head, X(global, head).q);
             TurnBone(skeleton, local, global, chest,
                      PartialLookRotation(X(global, chest).t, X(global, head).t, qh, kLookAxis, target, weight(body)));
@@ -173,7 +173,7 @@ void SolveLookAt(const Human& human, const HumanPose& pose, SkeletonPose& local,
     }
     if (headWeight > 0)
     {
-        PoseChainToGlobal(skeleton, local, global, head, spine);
+        UnitPoseChainToGlobal(skeleton, local, global, head, spine);
         if (neck >= 0)
         {
             const float4 qh = AxesFrameRotation(human, head, X(global, head).q);
@@ -187,7 +187,7 @@ void SolveLookAt(const Human& human, const HumanPose& pose, SkeletonPose& local,
             TurnBone(skeleton, local, global, head,
                      PartialLookRotation(X(global, head).t, EyeCentre(human, global), qh, kLookAxis, target,
                                          weight(headWeight * headWeight)));
-            PoseChainToGlobal(skeleton, local, global, head, head);
+            UnitPoseChainToGlobal(skeleton, local, global, head, head);
         }
     }
     if (eyes > 0)
@@ -196,7 +196,7 @@ void SolveLookAt(const Human& human, const HumanPose& pose, SkeletonPose& local,
             const int32_t eye = BoneNode(human, bone);
             if (!HasAxes(human, eye))
                 continue;
-            PoseChainToGlobal(skeleton, local, global, eye, spine);
+            UnitPoseChainToGlobal(skeleton, local, global, eye, spine);
             const float4 qe = AxesFrameRotation(human, eye, X(global, eye).q);
             TurnBone(skeleton, local, global, eye,
                      PartialLookRotation(X(global, eye).t, X(global, eye).t, qe, kEyeAxis, target, weight(eyes)));
@@ -233,19 +233,19 @@ struct Limb
 // (the limbs' chains of dependent arithmetic then overlap in the processor).
 void SolveLimbsIK(const Skeleton& skeleton, const Limb* limbs, uint32_t n, SkeletonPose& local, SkeletonPose& global)
 {
-    float4 qt[4], qm[4], mu[4];
+    Scratch<float4, 4> qt, qm, mu;
     int32_t mids[4] = {};
     for (uint32_t k = 0; k < n; ++k)
     {
         qt[k] = X(local, limbs[k].top).q, qm[k] = X(local, limbs[k].mid).q;
         mids[k] = limbs[k].mid;
     }
-    BoneRotationsToMuscles(mu, skeleton, local, mids, n);
+    BoneRotationsToMuscles(mu.data(), skeleton, local, mids, n);
     for (uint32_t k = 0; k < n; ++k)
         mu[k] = float4(mu[k].x, 0, 0.9f * mu[k].z, 0);
-    MusclesToBoneRotations(skeleton, local, mu, mids, n);
+    MusclesToBoneRotations(skeleton, local, mu.data(), mids, n);
     for (uint32_t k = 0; k < n; ++k)
-        PoseChainToGlobal(skeleton, local, global, limbs[k].end, limbs[k].mid);
+        UnitPoseChainToGlobal(skeleton, local, global, limbs[k].end, limbs[k].mid);
 
     for (uint32_t k = 0; k < n; ++k)
     {
@@ -265,8 +265,8 @@ void SolveLimbsIK(const Skeleton& skeleton, const Limb* limbs, uint32_t n, Skele
         {
             const float4 nrm = Scale(axis, 1.0f / std::sqrt(Dot3(axis, axis)));
             const float sd = std::sin(delta);
-            X(global, mid).q =
-                QuatNormalize(QuatMul(float4(nrm.x * sd, nrm.y * sd, nrm.z * sd, std::cos(delta)), X(global, mid).q));
+            // PoseChainToLocal normalises the local rotation it takes from this product.
+            X(global, mid).q = QuatMul(float4(nrm.x * sd, nrm.y * sd, nrm.z * sd, std::cos(delta)), X(global, mid).q);
             PoseChainToLocal(skeleton, global, local, mid, mid);
             X(local, mid).q = Nlerp(qm[k], X(local, mid).q, limbs[k].weight);
         }
@@ -274,7 +274,7 @@ void SolveLimbsIK(const Skeleton& skeleton, const Limb* limbs, uint32_t n, Skele
             X(local, mid).q = qm[k];
     }
     for (uint32_t k = 0; k < n; ++k)
-        PoseChainToGlobal(skeleton, local, global, limbs[k].end, limbs[k].mid);
+        UnitPoseChainToGlobal(skeleton, local, global, limbs[k].end, limbs[k].mid);
 
     for (uint32_t k = 0; k < n; ++k)
     {
@@ -283,7 +283,7 @@ void SolveLimbsIK(const Skeleton& skeleton, const Limb* limbs, uint32_t n, Skele
         float4 T = limbs[k].goal.t;
         T.w = 0;
         const float4 u = Sub(X(global, end).t, A), v = Sub(T, A);
-        X(global, top).q = QuatNormalize(QuatMul(Arc(u, v), X(global, top).q));
+        X(global, top).q = QuatMul(Arc(u, v), X(global, top).q);
         PoseChainToLocal(skeleton, global, local, top, top);
         const float p = std::pow(1.0f - limbs[k].weight, 4.0f);
         X(local, top).q = Nlerp(qt[k], X(local, top).q, 1.0f - p);
@@ -385,22 +385,22 @@ void SolveHumanIK(const Human& human, const HumanPose& pose, SkeletonPose& local
     {
         if (!aboveCurrent)
             for (uint32_t k = 0; k < n; ++k)
-                PoseChainToGlobal(skeleton, local, global, limbs[k].end, hips);
+                UnitPoseChainToGlobal(skeleton, local, global, limbs[k].end, hips);
         bool stretched[4];
         for (uint32_t k = 0; k < n; ++k)
             stretched[k] = stretchLimb(k);
         // An unstretched limb's global pose is still current.
         for (uint32_t k = 0; k < n; ++k)
             if (stretched[k])
-                PoseChainToGlobal(skeleton, local, global, limbs[k].end, limbs[k].top);
+                UnitPoseChainToGlobal(skeleton, local, global, limbs[k].end, limbs[k].top);
         SolveLimbsIK(skeleton, limbs, n, local, global);
     }
     else
         for (uint32_t k = 0; k < n; ++k)
         {
-            PoseChainToGlobal(skeleton, local, global, limbs[k].end, hips);
+            UnitPoseChainToGlobal(skeleton, local, global, limbs[k].end, hips);
             stretchLimb(k);
-            PoseChainToGlobal(skeleton, local, global, limbs[k].end, limbs[k].top);
+            UnitPoseChainToGlobal(skeleton, local, global, limbs[k].end, limbs[k].top);
             SolveLimbsIK(skeleton, &limbs[k], 1, local, global);
         }
 
@@ -418,7 +418,7 @@ void SolveHumanIK(const Human& human, const HumanPose& pose, SkeletonPose& local
     auto goalRotation = [&](uint32_t k) {
         const HumanGoal& goal = pose.m_GoalArray[goals[k]];
         const int32_t e = limbs[k].end;
-        PoseChainToGlobal(skeleton, local, global, e, aboveCurrent ? limbs[k].top : hips);
+        UnitPoseChainToGlobal(skeleton, local, global, e, aboveCurrent ? limbs[k].top : hips);
         const float4 c = AxesFrameRotation(human, e, X(global, e).q);
         float4 g = goal.m_X.q;
         if (Dot4(c, g) < 0)
@@ -428,10 +428,10 @@ void SolveHumanIK(const Human& human, const HumanPose& pose, SkeletonPose& local
     };
     if (separate)
     {
-        float4 q[4];
+        Scratch<float4, 4> q;
         for (uint32_t k = 0; k < n; ++k)
             q[k] = goalRotation(k);
-        ApplyLimbGoalRotations(human, q, goals, n, local, global, work);
+        ApplyLimbGoalRotations(human, q.data(), goals, n, local, global, work);
     }
     else
         for (uint32_t k = 0; k < n; ++k)

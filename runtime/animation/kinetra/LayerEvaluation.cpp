@@ -41,13 +41,22 @@ void UpdateFootSpeeds(const ClipOutputArrays& outputs, uint32_t count, float dt,
         const xform* previous[2] = {&motion.m_PrevLeftFootX, &motion.m_PrevRightFootX};
         for (uint32_t foot = 0; foot < 2; ++foot)
         {
-            const xform now = Compose(motion.m_DX, pose.m_GoalArray[foot].m_X);
-            const xform delta = Compose(Inverse(*previous[foot]), now);
+            // Only the step's length and the ratios of its rotation's parts are read: the
+            // rotation products need no normalising.
+            auto compose = [](const xform& a, const xform& b) {
+                xform out;
+                out.t = WithoutW(Add(a.t, Rotate(a.q, Mul(a.s, b.t))));
+                out.q = QuatMul(a.q, b.q);
+                out.s = Mul(a.s, b.s);
+                return out;
+            };
+            const xform now = compose(motion.m_DX, pose.m_GoalArray[foot].m_X);
+            const xform delta = compose(Inverse(*previous[foot]), now);
             const float linear = Length3(delta.t) / dt;
             const float4& q = delta.q;
             float4 angles(0, 0, 0, 0);
             if (q.w != 0)
-                angles = float4(2 * std::atan(q.x / q.w), 2 * std::atan(q.y / q.w), 2 * std::atan(q.z / q.w), 0);
+                angles = ToFloat4(_mm_mul_ps(Atan(_mm_div_ps(Load(WithoutW(q)), _mm_set1_ps(q.w))), Splat(2.0f)));
             else
                 angles = float4(q.x != 0 ? 3.14159265f : 0, q.y != 0 ? 3.14159265f : 0,
                                 q.z != 0 ? 3.14159265f : 0, 0);

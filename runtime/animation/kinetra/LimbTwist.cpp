@@ -52,12 +52,126 @@ float4 RestRotation(const Skeleton& skeleton, int32_t node)
     const Axes& a = skeleton.m_AxesArray[static_cast<uint32_t>(axes)];
     return QuatNormalize(QuatMul(a.m_PreQ, QuatConj(a.m_PostQ)));
 }
+
+// Whether the muscle round trip of a bone with these axes changes only its twist: swing
+// after twist, every angle kept by a nonzero sign and scaled by a nonzero range on both
+// sides (a zero range drops the angle). Scaling the twist muscle by f then turns the bone
+// about its own axis by (f - 1) times its twist, its direction staying where it was.
+bool TwistScalesAlone(const Skeleton& skeleton, int32_t node)
+{
+    const int32_t id = skeleton.m_Node[static_cast<uint32_t>(node)].m_AxesId;
+    if (id < 0)
+        return false;
+    const Axes& axes = skeleton.m_AxesArray[static_cast<uint32_t>(id)];
+    const __m128 zero = Zero();
+    const __m128 nonzero = _mm_and_ps(_mm_and_ps(_mm_cmpneq_ps(Load(axes.m_Sgn), zero),
+                                                 _mm_cmpneq_ps(Load(axes.m_Limit.m_Min), zero)),
+                                      _mm_cmpneq_ps(Load(axes.m_Limit.m_Max), zero));
+    return axes.m_Type == 1 && (_mm_movemask_ps(nonzero) & 7) == 7;
+}
+
+// The twist step for up to four bones A (all TwistScalesAlone) with their children B, in
+// lanes: the half twist angle h of each A's joint rotation p = conj(pre) q post about x
+// (atan(p.x / p.w), as the muscles measure it), then A turned by post tx((f - 1) 2h)
+// conj(post) on the bone side and B by the inverse on its parent side, so B keeps its
+// orientation relative to A's parent. The joint rotation keeps w >= 0, as rebuilding it
+// from its muscles gives.
+struct TwistLanes
+{
+    __m128 q[4], turned[4];
+};
+
+// The first stage: each A turned (not yet normalised); reads only the A's.
+void TurnTwists(const Skeleton& skeleton, const SkeletonPose& local, const int32_t* a, const float* fractions,
+                uint32_t n, TwistLanes& lanes)
+{
+    __m128* q = lanes.q;
+    __m128* turned = lanes.turned;
+    // Unused lanes work on the identity and are not written back.
+    const __m128 identity = _mm_set_ps(1, 0, 0, 0);
+    __m128 post[4], p[4];
+    for (uint32_t k = 0; k < 4; ++k)
+    {
+        if (k >= n)
+        {
+            post[k] = q[k] = p[k] = identity;
+            continue;
+        }
+        const Axes& axes =
+            skeleton.m_AxesArray[static_cast<uint32_t>(skeleton.m_Node[static_cast<uint32_t>(a[k])].m_AxesId)];
+        post[k] = Load(axes.m_PostQ);
+        q[k] = Load(local.m_X[static_cast<uint32_t>(a[k])].q);
+        p[k] = QuatMul(QuatMul(QuatConj(Load(axes.m_PreQ)), q[k]), post[k]);
+    }
+    // The fractions put together in registers (lane stores would stall the load after them).
+    auto fraction = [fractions, n](uint32_t k) { return k < n ? fractions[k] : 1.0f; };
+    const __m128 f = _mm_setr_ps(fraction(0), fraction(1), fraction(2), fraction(3));
+    __m128 px = p[0], py = p[1], pz = p[2], pw = p[3];
+    _MM_TRANSPOSE4_PS(px, py, pz, pw);
+    pw = _mm_or_ps(_mm_and_ps(_mm_cmpeq_ps(pw, Zero()), Splat(1e-6f)), _mm_andnot_ps(_mm_cmpeq_ps(pw, Zero()), pw));
+    const __m128 h = Atan(_mm_div_ps(px, pw));
+    // tan((f - 1) h): the rational tangent takes the whole angle.
+    const __m128 t = Load(TanHalfApprox(
+        ToFloat4(_mm_mul_ps(_mm_mul_ps(_mm_sub_ps(f, Splat(1.0f)), h), Splat(2.0f)))));
+    // The joint rotation's w after the turn, pw - px t: its sign is the turned bone's.
+    const __m128 flip = _mm_and_ps(_mm_cmplt_ps(_mm_sub_ps(pw, _mm_mul_ps(px, t)), Zero()), Splat(-0.0f));
+    const __m128 wOne = _mm_castsi128_ps(_mm_set_epi32(-1, 0, 0, 0));
+    for (uint32_t k = 0; k < 4; ++k)
+    {
+        const __m128 lane = _mm_shuffle_ps(t, t, _MM_SHUFFLE(0, 0, 0, 0));
+        const __m128 tk = k == 0 ? lane
+                          : k == 1 ? _mm_shuffle_ps(t, t, _MM_SHUFFLE(1, 1, 1, 1))
+                          : k == 2 ? _mm_shuffle_ps(t, t, _MM_SHUFFLE(2, 2, 2, 2))
+                                   : _mm_shuffle_ps(t, t, _MM_SHUFFLE(3, 3, 3, 3));
+        const __m128 fk = k == 0 ? _mm_shuffle_ps(flip, flip, _MM_SHUFFLE(0, 0, 0, 0))
+                          : k == 1 ? _mm_shuffle_ps(flip, flip, _MM_SHUFFLE(1, 1, 1, 1))
+                          : k == 2 ? _mm_shuffle_ps(flip, flip, _MM_SHUFFLE(2, 2, 2, 2))
+                                   : _mm_shuffle_ps(flip, flip, _MM_SHUFFLE(3, 3, 3, 3));
+        // (t, 0, 0, 1) about x.
+        const __m128 about = _mm_or_ps(_mm_and_ps(wOne, Splat(1.0f)),
+                                       _mm_and_ps(_mm_castsi128_ps(_mm_set_epi32(0, 0, 0, -1)), tk));
+        const __m128 d = QuatMul(QuatMul(post[k], about), QuatConj(post[k]));
+        turned[k] = _mm_xor_ps(QuatMul(q[k], d), fk);
+    }
+}
+
+// The second stage: each B keeps its orientation relative to A's parent, from the products
+// before their normalisation (it is normalised once); then both are written.
+void HoldTwistChildren(SkeletonPose& local, const int32_t* a, const int32_t* b, uint32_t n, TwistLanes& lanes)
+{
+    __m128* turned = lanes.turned;
+    __m128 child[4];
+    for (uint32_t k = 0; k < 4; ++k)
+        child[k] = k < n ? QuatMul(QuatConj(turned[k]), QuatMul(lanes.q[k], Load(local.m_X[static_cast<uint32_t>(b[k])].q)))
+                         : _mm_set_ps(1, 0, 0, 0);
+    QuatNormalize4(turned[0], turned[1], turned[2], turned[3]);
+    QuatNormalize4(child[0], child[1], child[2], child[3]);
+    for (uint32_t k = 0; k < n; ++k)
+    {
+        Store(local.m_X[static_cast<uint32_t>(a[k])].q, turned[k]);
+        Store(local.m_X[static_cast<uint32_t>(b[k])].q, child[k]);
+    }
+}
+
+void ScaleTwists(const Skeleton& skeleton, SkeletonPose& local, const int32_t* a, const int32_t* b,
+                 const float* fractions, uint32_t n)
+{
+    TwistLanes lanes;
+    TurnTwists(skeleton, local, a, fractions, n, lanes);
+    HoldTwistChildren(local, a, b, n, lanes);
+}
 }
 
 void DistributeLimbTwist(const Human& human, SkeletonPose& local, SkeletonPose& work, uint32_t boneA,
                          uint32_t boneB, const float4& fraction)
 {
     const Skeleton& skeleton = *human.m_Skeleton;
+    const int32_t na = human.m_HumanBoneIndex[boneA], nb = human.m_HumanBoneIndex[boneB];
+    if (TwistScalesAlone(skeleton, na) && skeleton.m_Node[static_cast<uint32_t>(nb)].m_ParentId == na)
+    {
+        ScaleTwists(skeleton, local, &na, &nb, &fraction.x, 1);
+        return;
+    }
     const Frame f = CommonFrame(human, local, work, boneA, boneB);
     const float4 a0 = local.m_X[static_cast<uint32_t>(f.a)].q;
     const float4 held = work.m_X[static_cast<uint32_t>(f.b)].q;
@@ -107,11 +221,20 @@ void DistributeLimbTwistBatch(const Human& human, SkeletonPose& local, SkeletonP
     constexpr uint32_t n = 4;
     const Skeleton& skeleton = *human.m_Skeleton;
     int32_t a[n], b[n], parent[n];
+    float fractions[n];
+    bool alone = true;
     for (uint32_t k = 0; k < n; ++k)
     {
         a[k] = human.m_HumanBoneIndex[pairs[k].a];
         b[k] = human.m_HumanBoneIndex[pairs[k].b];
         parent[k] = skeleton.m_Node[static_cast<uint32_t>(a[k])].m_ParentId;
+        fractions[k] = pairs[k].fraction;
+        alone = alone && TwistScalesAlone(skeleton, a[k]);
+    }
+    if (alone)
+    {
+        ScaleTwists(skeleton, local, a, b, fractions, n);
+        return;
     }
     float4 a0[n], held[n], m[n];
     // The frames: A and B relative to A's parent.
@@ -188,6 +311,27 @@ void DistributeAllLimbTwists(const Human& human, SkeletonPose& local, SkeletonPo
     const TwistPair* pairs = all.pairs;
     if (separate)
     {
+        const Skeleton& skeleton = *human.m_Skeleton;
+        int32_t a[8], b[8];
+        float fractions[8];
+        bool alone = true;
+        for (uint32_t k = 0; k < 8; ++k)
+        {
+            a[k] = human.m_HumanBoneIndex[pairs[k].a], b[k] = human.m_HumanBoneIndex[pairs[k].b];
+            fractions[k] = pairs[k].fraction;
+            alone = alone && TwistScalesAlone(skeleton, a[k]);
+        }
+        if (alone)
+        {
+            // Each upper pair's B is its lower pair's A: the upper A's turn does not wait for
+            // the lower pairs, only the upper B's hold does.
+            TwistLanes lower, upper;
+            TurnTwists(skeleton, local, a, fractions, 4, lower);
+            TurnTwists(skeleton, local, a + 4, fractions + 4, 4, upper);
+            HoldTwistChildren(local, a, b, 4, lower);
+            HoldTwistChildren(local, a + 4, b + 4, 4, upper);
+            return;
+        }
         DistributeLimbTwistBatch(human, local, work, pairs);
         DistributeLimbTwistBatch(human, local, work, pairs + 4);
         return;
@@ -214,7 +358,7 @@ void RollMidBonesToGoals(const Human& human, SkeletonPose& local, SkeletonPose& 
     {
         const uint32_t n = std::min(kMax, count - first);
         Frame f[kMax];
-        float4 a0[kMax], goal[kMax], restA[kMax];
+        Scratch<float4, kMax> a0, goal, restA;
         int32_t mids[kMax];
         for (uint32_t k = 0; k < n; ++k)
         {
@@ -233,7 +377,7 @@ void RollMidBonesToGoals(const Human& human, SkeletonPose& local, SkeletonPose& 
             const float4 atRest = work.m_X[static_cast<uint32_t>(f[k].b)].q;
             local.m_X[static_cast<uint32_t>(f[k].a)].q = QuatNormalize(QuatMul(QuatMul(goal[k], QuatConj(atRest)), restA[k]));
         }
-        RealignBoneDirections(skeleton, a0, local, mids, n);
+        RealignBoneDirections(skeleton, a0.data(), local, mids, n);
         for (uint32_t k = 0; k < n; ++k)
             HoldChild(skeleton, local, work, f[k], goal[k]);
     }

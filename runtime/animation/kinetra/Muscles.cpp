@@ -26,11 +26,6 @@ float Guard(float w)
     return w == 0.0f ? 1e-6f : w;
 }
 
-float HalfAngle(float tangentNumerator, float w)
-{
-    return 2.0f * std::atan(tangentNumerator * Reciprocal(Guard(w)));
-}
-
 bool SignedType(uint32_t type)
 {
     return type != 3;
@@ -91,9 +86,9 @@ namespace
 {
 // Lane by lane: m < 0 scales by -min (min < 0), passes m (min > 0) or gives 0; m >= 0 the
 // same with max. Selected with masks so the four lanes go through one pass.
-__m128 MuscleToAngleLanes(const Limit& limit, __m128 m)
+[[gnu::always_inline]] inline __m128 MuscleToAngleLanes(__m128 low, __m128 high, __m128 m)
 {
-    const __m128 low = Load(limit.m_Min), high = Load(limit.m_Max), zero = Zero();
+    const __m128 zero = Zero();
     const __m128 negative = _mm_cmplt_ps(m, zero);
     const __m128 bound = _mm_or_ps(_mm_and_ps(negative, low), _mm_andnot_ps(negative, high));
     const __m128 scale = _mm_or_ps(_mm_and_ps(negative, _mm_sub_ps(zero, low)), _mm_andnot_ps(negative, high));
@@ -107,7 +102,12 @@ __m128 MuscleToAngleLanes(const Limit& limit, __m128 m)
     return _mm_or_ps(scaled, passed);
 }
 
-__m128 TanHalfApproxLanes(__m128 a)
+__m128 MuscleToAngleLanes(const Limit& limit, __m128 m)
+{
+    return MuscleToAngleLanes(Load(limit.m_Min), Load(limit.m_Max), m);
+}
+
+[[gnu::always_inline]] inline __m128 TanHalfApproxLanes(__m128 a)
 {
     const __m128 zero = Zero(), one = Splat(1.0f), halfPi = Splat(1.5707964f);
     const __m128 sign = _mm_or_ps(_mm_and_ps(_mm_cmpgt_ps(a, zero), one),
@@ -142,10 +142,12 @@ namespace
 // before the next (independent bones then overlap in the processor). The single forms
 // run the same stages in a row, so both give the same bits.
 
-// The rotation in the joint frame: conj(pre) q post, normalised.
+// The rotation in the joint frame: conj(pre) q post, normalised for Euler axes; the other
+// types read only ratios of its parts (and normalise the twist), so need no unit length.
 __m128 JointRotation(const Axes& axes, const float4& q)
 {
-    return Load(QuatNormalize(QuatMul(QuatMul(QuatConj(axes.m_PreQ), q), axes.m_PostQ)));
+    const float4 p = QuatMul(QuatMul(QuatConj(axes.m_PreQ), q), axes.m_PostQ);
+    return Load(axes.m_Type == 3 ? QuatNormalize(p) : p);
 }
 
 float4 JointAngles(const Axes& axes, const float4& p)
@@ -160,7 +162,10 @@ float4 JointAngles(const Axes& axes, const float4& p)
         const float4 twist = ToFloat4(NormalizeQuaternion(
             _mm_and_ps(Load(p), _mm_castsi128_ps(_mm_set_epi32(-1, 0, 0, -1)))));
         const float4 swing = axes.m_Type == 1 ? QuatMul(p, QuatConj(twist)) : QuatMul(QuatConj(twist), p);
-        a = float4(HalfAngle(twist.x, twist.w), HalfAngle(swing.y, swing.w), HalfAngle(swing.z, swing.w), 0);
+        // 2 atan(twist.x / twist.w), 2 atan(swing.y / swing.w), 2 atan(swing.z / swing.w) in lanes.
+        const __m128 numerator = _mm_setr_ps(twist.x, swing.y, swing.z, 0);
+        const __m128 denominator = _mm_setr_ps(Guard(twist.w), Guard(swing.w), Guard(swing.w), 1);
+        a = ToFloat4(_mm_mul_ps(Atan(_mm_div_ps(numerator, denominator)), Splat(2.0f)));
         break;
     }
     case 3:
@@ -179,7 +184,7 @@ float4 JointAngles(const Axes& axes, const float4& p)
         break;
     }
     default:
-        a = float4(HalfAngle(p.x, p.w), HalfAngle(p.y, p.w), HalfAngle(p.z, p.w), 0);
+        a = ToFloat4(_mm_mul_ps(Atan(_mm_div_ps(_mm_setr_ps(p.x, p.y, p.z, 0), Splat(Guard(p.w)))), Splat(2.0f)));
         break;
     }
     return a;
@@ -225,12 +230,7 @@ __m128 JointFromMuscles(const Axes& axes, const float4& muscles)
     return base;
 }
 
-__m128 NormalizedJoint(const Axes& axes, __m128 joint)
-{
-    return axes.m_Type == 3 ? joint : NormalizeQuaternion(joint);
-}
-
-// pre c conj(post), normalised.
+// pre c conj(post), normalised (pre and post are unit, so c need not be first).
 __m128 BoneFromJoint(const Axes& axes, __m128 c)
 {
     return NormalizeQuaternion(QuatMul(QuatMul(Load(axes.m_PreQ), c), QuatConj(Load(axes.m_PostQ))));
@@ -249,6 +249,97 @@ float4 RawRotationToMuscles(const float4& q)
 }
 
 constexpr uint32_t kBatch = 8;
+
+// Four quaternions with one component per register (x, y, z, w rows, a bone a lane).
+struct QuatRows
+{
+    __m128 x, y, z, w;
+};
+
+[[gnu::always_inline]] inline QuatRows Rows(__m128 a, __m128 b, __m128 c, __m128 d)
+{
+    _MM_TRANSPOSE4_PS(a, b, c, d);
+    return {a, b, c, d};
+}
+
+// QuatMul lane by lane, each sum in its order, so each lane has the bits QuatMul gives.
+[[gnu::always_inline]] inline QuatRows RowsMul(const QuatRows& a, const QuatRows& b)
+{
+    auto m = [](__m128 u, __m128 v) { return _mm_mul_ps(u, v); };
+    return {
+        _mm_sub_ps(_mm_add_ps(_mm_add_ps(m(a.w, b.x), m(a.x, b.w)), m(a.y, b.z)), m(a.z, b.y)),
+        _mm_add_ps(_mm_add_ps(_mm_sub_ps(m(a.w, b.y), m(a.x, b.z)), m(a.y, b.w)), m(a.z, b.x)),
+        _mm_add_ps(_mm_sub_ps(_mm_add_ps(m(a.w, b.z), m(a.x, b.y)), m(a.y, b.x)), m(a.z, b.w)),
+        _mm_sub_ps(_mm_sub_ps(_mm_sub_ps(m(a.w, b.w), m(a.x, b.x)), m(a.y, b.y)), m(a.z, b.z)),
+    };
+}
+
+// NormalizeQuaternion lane by lane (the squared length summed in Dot4's order).
+[[gnu::always_inline]] inline QuatRows RowsNormalize(const QuatRows& q)
+{
+    const __m128 length2 = _mm_add_ps(_mm_add_ps(_mm_mul_ps(q.x, q.x), _mm_mul_ps(q.y, q.y)),
+                                      _mm_add_ps(_mm_mul_ps(q.z, q.z), _mm_mul_ps(q.w, q.w)));
+    const __m128 small = _mm_cmple_ps(length2, Splat(1e-30f));
+    const __m128 r = ReciprocalSqrt(length2);
+    auto pick = [&small](__m128 v, __m128 tiny) { return _mm_or_ps(_mm_and_ps(small, tiny), _mm_andnot_ps(small, v)); };
+    return {pick(_mm_mul_ps(q.x, r), Zero()), pick(_mm_mul_ps(q.y, r), Zero()), pick(_mm_mul_ps(q.z, r), Zero()),
+            pick(_mm_mul_ps(q.w, r), Splat(1.0f))};
+}
+
+// MusclesToRotation for 4 G bones whose axes are not Euler, a bone a lane: the same
+// stages and the same bits, the constants of each four axes transposed into rows, each
+// stage for every group before the next (the groups' chains then overlap).
+template <uint32_t G>
+void MusclesToRotationsInLanes(const Axes* const* axes, const float4* muscles, __m128* out)
+{
+    __m128 t[G][3], sign[G];
+    for (uint32_t g = 0; g < G; ++g)
+    {
+        const Axes* const* a = axes + 4 * g;
+        const float4* mu = muscles + 4 * g;
+        const QuatRows m = Rows(Load(mu[0]), Load(mu[1]), Load(mu[2]), Load(mu[3]));
+        const QuatRows low =
+            Rows(Load(a[0]->m_Limit.m_Min), Load(a[1]->m_Limit.m_Min), Load(a[2]->m_Limit.m_Min), Load(a[3]->m_Limit.m_Min));
+        const QuatRows high =
+            Rows(Load(a[0]->m_Limit.m_Max), Load(a[1]->m_Limit.m_Max), Load(a[2]->m_Limit.m_Max), Load(a[3]->m_Limit.m_Max));
+        const QuatRows sgn = Rows(Load(a[0]->m_Sgn), Load(a[1]->m_Sgn), Load(a[2]->m_Sgn), Load(a[3]->m_Sgn));
+        t[g][0] = _mm_mul_ps(MuscleToAngleLanes(low.x, high.x, m.x), sgn.x);
+        t[g][1] = _mm_mul_ps(MuscleToAngleLanes(low.y, high.y, m.y), sgn.y);
+        t[g][2] = _mm_mul_ps(MuscleToAngleLanes(low.z, high.z, m.z), sgn.z);
+        // The twist products: + tx tz on y and - tx ty on z for swing after twist, the
+        // other signs for twist after swing, none for full rotations.
+        // Put together in registers: four lane stores would stall the vector load after them.
+        auto turn = [](const Axes* axes) { return axes->m_Type == 1 ? 1.0f : axes->m_Type == 2 ? -1.0f : 0.0f; };
+        sign[g] = _mm_setr_ps(turn(a[0]), turn(a[1]), turn(a[2]), turn(a[3]));
+    }
+    for (uint32_t g = 0; g < G; ++g)
+        for (__m128& angle : t[g])
+            angle = TanHalfApproxLanes(angle);
+    QuatRows bone[G];
+    for (uint32_t g = 0; g < G; ++g)
+    {
+        const Axes* const* a = axes + 4 * g;
+        const __m128 tx = t[g][0], ty = t[g][1], tz = t[g][2];
+        const __m128 products = _mm_cmpneq_ps(sign[g], Zero());
+        auto twisted = [&products](__m128 base, __m128 product) {
+            return _mm_or_ps(_mm_and_ps(products, _mm_add_ps(base, product)), _mm_andnot_ps(products, base));
+        };
+        const QuatRows joint{tx, twisted(ty, _mm_mul_ps(_mm_mul_ps(tx, tz), sign[g])),
+                             twisted(tz, _mm_mul_ps(_mm_mul_ps(tx, ty), _mm_sub_ps(Zero(), sign[g]))), Splat(1.0f)};
+        const QuatRows pre = Rows(Load(a[0]->m_PreQ), Load(a[1]->m_PreQ), Load(a[2]->m_PreQ), Load(a[3]->m_PreQ));
+        QuatRows post = Rows(Load(a[0]->m_PostQ), Load(a[1]->m_PostQ), Load(a[2]->m_PostQ), Load(a[3]->m_PostQ));
+        const __m128 minus = Splat(-0.0f);
+        post = {_mm_xor_ps(post.x, minus), _mm_xor_ps(post.y, minus), _mm_xor_ps(post.z, minus), post.w};
+        bone[g] = RowsMul(RowsMul(pre, joint), post);
+    }
+    for (uint32_t g = 0; g < G; ++g)
+    {
+        QuatRows q = RowsNormalize(bone[g]);
+        _MM_TRANSPOSE4_PS(q.x, q.y, q.z, q.w);
+        __m128* o = out + 4 * g;
+        o[0] = q.x, o[1] = q.y, o[2] = q.z, o[3] = q.w;
+    }
+}
 }
 
 float4 RotationToMuscles(const Axes& axes, const float4& q)
@@ -258,7 +349,7 @@ float4 RotationToMuscles(const Axes& axes, const float4& q)
 
 float4 MusclesToRotation(const Axes& axes, const float4& muscles)
 {
-    return ToFloat4(BoneFromJoint(axes, NormalizedJoint(axes, JointFromMuscles(axes, muscles))));
+    return ToFloat4(BoneFromJoint(axes, JointFromMuscles(axes, muscles)));
 }
 
 void BoneRotationToMuscles(float4& out, const Skeleton& skeleton, const SkeletonPose& pose, int32_t node)
@@ -285,7 +376,7 @@ void BoneRotationsToMuscles(float4* out, const Skeleton& skeleton, const Skeleto
     {
         const uint32_t n = std::min(kBatch, count - first);
         const Axes* axes[kBatch];
-        float4 p[kBatch];
+        Scratch<float4, kBatch> p;
         for (uint32_t k = 0; k < n; ++k)
         {
             axes[k] = AxesOf(skeleton, nodes[first + k]);
@@ -300,27 +391,70 @@ void BoneRotationsToMuscles(float4* out, const Skeleton& skeleton, const Skeleto
     }
 }
 
-void MusclesToBoneRotations(const Skeleton& skeleton, SkeletonPose& pose, const float4* muscles,
-                            const int32_t* nodes, uint32_t count)
+namespace
+{
+// Bone by bone, each stage for the batch before the next.
+void MusclesToBoneRotationsStaged(const Skeleton& skeleton, SkeletonPose& pose, const float4* muscles,
+                                  const int32_t* nodes, uint32_t count)
 {
     for (uint32_t first = 0; first < count; first += kBatch)
     {
         const uint32_t n = std::min(kBatch, count - first);
         const Axes* axes[kBatch];
+        for (uint32_t k = 0; k < n; ++k)
+            axes[k] = AxesOf(skeleton, nodes[first + k]);
         __m128 c[kBatch];
         for (uint32_t k = 0; k < n; ++k)
         {
-            axes[k] = AxesOf(skeleton, nodes[first + k]);
             const float4& m = muscles[first + k];
             c[k] = axes[k] ? JointFromMuscles(*axes[k], m) : Load(float4(m.x, m.y, m.z, 1));
         }
+        // The normalisations four at a time (the bits of one at a time).
+        __m128 u[kBatch];
+        for (uint32_t k = 0; k < kBatch; ++k)
+            u[k] = k >= n ? _mm_set_ps(1, 0, 0, 0)
+                   : axes[k] ? QuatMul(QuatMul(Load(axes[k]->m_PreQ), c[k]), QuatConj(Load(axes[k]->m_PostQ)))
+                             : c[k];
+        QuatNormalize4(u[0], u[1], u[2], u[3]);
+        if (n > 4)
+            QuatNormalize4(u[4], u[5], u[6], u[7]);
         for (uint32_t k = 0; k < n; ++k)
-            c[k] = axes[k] ? NormalizedJoint(*axes[k], c[k]) : NormalizeQuaternion(c[k]);
+            Store(pose.m_X[static_cast<uint32_t>(nodes[first + k])].q, u[k]);
+    }
+}
+}
+
+void MusclesToBoneRotations(const Skeleton& skeleton, SkeletonPose& pose, const float4* muscles,
+                            const int32_t* nodes, uint32_t count)
+{
+    // Eight bones at a time in lanes while none has Euler axes or none (a short last batch
+    // fills its lanes with its first bone); others stage by stage.
+    for (uint32_t first = 0; first < count; first += kBatch)
+    {
+        const uint32_t n = std::min(kBatch, count - first);
+        const Axes* axes[kBatch];
+        Scratch<float4, kBatch> m;
+        bool lanes = true;
         for (uint32_t k = 0; k < n; ++k)
-            if (axes[k])
-                c[k] = BoneFromJoint(*axes[k], c[k]);
+        {
+            axes[k] = AxesOf(skeleton, nodes[first + k]);
+            m[k] = muscles[first + k];
+            lanes = lanes && axes[k] && axes[k]->m_Type != 3;
+        }
+        if (!lanes)
+        {
+            MusclesToBoneRotationsStaged(skeleton, pose, muscles + first, nodes + first, n);
+            continue;
+        }
+        for (uint32_t k = n; k < kBatch; ++k)
+            axes[k] = axes[0], m[k] = m[0];
+        __m128 q[kBatch];
+        if (n > 4)
+            MusclesToRotationsInLanes<2>(axes, m.data(), q);
+        else
+            MusclesToRotationsInLanes<1>(axes, m.data(), q);
         for (uint32_t k = 0; k < n; ++k)
-            Store(pose.m_X[static_cast<uint32_t>(nodes[first + k])].q, c[k]);
+            Store(pose.m_X[static_cast<uint32_t>(nodes[first + k])].q, q[k]);
     }
 }
 

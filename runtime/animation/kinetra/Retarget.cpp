@@ -6,6 +6,7 @@
 #include "runtime/animation/kinetra/SkeletonPoseChain.h"
 #include "runtime/animation/kinetra/XformMath.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace kinetra
@@ -40,7 +41,8 @@ float4 P(const Human& human, const SkeletonPose& global, uint32_t bone)
     return global.m_X[static_cast<uint32_t>(human.m_HumanBoneIndex[bone])].t;
 }
 
-// The rotation of the orthonormal frame with columns x, y, z.
+// The rotation of the orthonormal frame with columns x, y, z (unit up to rounding: the
+// caller normalises what it makes of it).
 float4 MatrixRotation(const float4& x, const float4& y, const float4& z)
 {
     const float trace = x.x + y.y + z.z;
@@ -65,7 +67,7 @@ float4 MatrixRotation(const float4& x, const float4& y, const float4& z)
         const float s = std::sqrt(1.0f + z.z - x.x - y.y) * 2;
         q = float4((z.x + x.z) / s, (z.y + y.z) / s, 0.25f * s, (x.y - y.x) / s);
     }
-    return QuatNormalize(q);
+    return q;
 }
 
 float4 Angles(const float4& q)
@@ -104,7 +106,7 @@ void FoldMissingBoneMuscles(const Human& human, HumanPose& pose)
 void HumanPoseToSkeletonRotations(const Human& human, const HumanPose& pose, SkeletonPose& local)
 {
     // All body bones in one batch: each bone's rotation depends only on its own muscles.
-    float4 muscles[kHumanBoneCount];
+    Scratch<float4, kHumanBoneCount> muscles;
     int32_t nodes[kHumanBoneCount];
     uint32_t count = 0;
     for (uint32_t b = 1; b < kHumanBoneCount; ++b)
@@ -113,30 +115,42 @@ void HumanPoseToSkeletonRotations(const Human& human, const HumanPose& pose, Ske
             muscles[count] = BodyBoneMuscles(pose, b);
             nodes[count++] = human.m_HumanBoneIndex[b];
         }
-    MusclesToBoneRotations(*human.m_Skeleton, local, muscles, nodes, count);
+    MusclesToBoneRotations(*human.m_Skeleton, local, muscles.data(), nodes, count);
     if (human.m_HasLeftHand && human.m_LeftHand)
         ApplyHandMuscles(*human.m_LeftHand, *human.m_Skeleton, pose.m_LeftHandPose, local);
     if (human.m_HasRightHand && human.m_RightHand)
         ApplyHandMuscles(*human.m_RightHand, *human.m_Skeleton, pose.m_RightHandPose, local);
 }
 
-float4 BoneCenter(const Human& human, const SkeletonPose& global, uint32_t bone)
+namespace
 {
-    auto p = [&](uint32_t b) { return P(human, global, b); };
-    auto mean2 = [&](uint32_t a, uint32_t b) { return Scale(Add(p(a), p(b)), 0.5f); };
+// The bones whose positions make up a bone's centre, with their shares.
+struct CentreTerms
+{
+    uint32_t count;
+    uint32_t bones[4];
+    float shares[4];
+};
+
+CentreTerms BoneCentreTerms(const Human& human, uint32_t bone)
+{
+    auto mean2 = [](uint32_t a, uint32_t b) { return CentreTerms{2, {a, b, 0, 0}, {0.5f, 0.5f, 0, 0}}; };
+    auto mean3 = [](uint32_t a, uint32_t b, uint32_t c) {
+        return CentreTerms{3, {a, b, c, 0}, {1.0f / 3.0f, 1.0f / 3.0f, 1.0f / 3.0f, 0}};
+    };
     switch (bone)
     {
-    case kHips: return Scale(Add(Add(p(1), p(2)), p(7)), 1.0f / 3.0f);
+    case kHips: return mean3(1, 2, 7);
     case kLeftUpperLeg: return mean2(1, 3);
     case kRightUpperLeg: return mean2(2, 4);
     case kLeftLowerLeg: return mean2(3, 5);
     case kRightLowerLeg: return mean2(4, 6);
     case kSpine:
-        return Has(human, kChest) ? mean2(7, 8) : Add(Scale(p(7), 0.1f), Scale(Add(p(13), p(14)), 0.45f));
+        return Has(human, kChest) ? mean2(7, 8) : CentreTerms{3, {7, 13, 14, 0}, {0.1f, 0.45f, 0.45f, 0}};
     case kChest:
         if (Has(human, kNeck) && Has(human, kLeftShoulder) && Has(human, kRightShoulder))
-            return Scale(Add(Add(p(8), p(9)), Add(p(11), p(12))), 0.25f);
-        return Scale(Add(Add(p(8), p(13)), p(14)), 1.0f / 3.0f);
+            return CentreTerms{4, {8, 9, 11, 12}, {0.25f, 0.25f, 0.25f, 0.25f}};
+        return mean3(8, 13, 14);
     case kNeck: return mean2(9, 10);
     case kLeftShoulder: return mean2(11, 13);
     case kRightShoulder: return mean2(12, 14);
@@ -144,21 +158,58 @@ float4 BoneCenter(const Human& human, const SkeletonPose& global, uint32_t bone)
     case kRightUpperArm: return mean2(14, 16);
     case kLeftLowerArm: return mean2(15, 17);
     case kRightLowerArm: return mean2(16, 18);
-    default: return p(bone);
+    default: return CentreTerms{1, {bone, 0, 0, 0}, {1, 0, 0, 0}};
     }
 }
 
-float4 BodyMassCenter(const Human& human, const SkeletonPose& global)
+// sum of weights[b] P(b) over the bones the human has.
+float4 WeightedBonePositions(const Human& human, const SkeletonPose& global, const float* weights)
 {
-    float4 sum(0, 0, 0, 0);
+    // Four running sums, so that the additions do not wait on each other one by one.
+    __m128 sum[4] = {Zero(), Zero(), Zero(), Zero()};
+    for (uint32_t b = 0; b < kHumanBoneCount; ++b)
+        if (Has(human, b) && weights[b] != 0)
+            sum[b % 4] = MultiplyAdd(sum[b % 4], Load(P(human, global, b)), Splat(weights[b]));
+    return ToFloat4(_mm_add_ps(_mm_add_ps(sum[0], sum[1]), _mm_add_ps(sum[2], sum[3])));
+}
+}
+
+float4 BoneCenter(const Human& human, const SkeletonPose& global, uint32_t bone)
+{
+    float weights[kHumanBoneCount] = {};
+    const CentreTerms terms = BoneCentreTerms(human, bone);
+    for (uint32_t k = 0; k < terms.count; ++k)
+        weights[terms.bones[k]] += terms.shares[k];
+    return WeightedBonePositions(human, global, weights);
+}
+
+void BodyMassCenterWeights(const Human& human, float* weights)
+{
+    std::fill_n(weights, kHumanBoneCount, 0.0f);
     float mass = 0;
     for (uint32_t b = 0; b < kHumanBoneCount; ++b)
         if (Has(human, b))
         {
-            sum = Add(sum, Scale(BoneCenter(human, global, b), human.m_HumanBoneMass[b]));
+            const CentreTerms terms = BoneCentreTerms(human, b);
+            for (uint32_t k = 0; k < terms.count; ++k)
+                weights[terms.bones[k]] += terms.shares[k] * human.m_HumanBoneMass[b];
             mass += human.m_HumanBoneMass[b];
         }
-    return Scale(sum, ReciprocalClamped(float4(mass, mass, mass, mass)).x);
+    const float r = ReciprocalClamped(float4(mass, mass, mass, mass)).x;
+    for (uint32_t b = 0; b < kHumanBoneCount; ++b)
+        weights[b] *= r;
+}
+
+float4 BodyMassCenter(const Human& human, const SkeletonPose& global, const float* weights)
+{
+    return WeightedBonePositions(human, global, weights);
+}
+
+float4 BodyMassCenter(const Human& human, const SkeletonPose& global)
+{
+    float weights[kHumanBoneCount];
+    BodyMassCenterWeights(human, weights);
+    return BodyMassCenter(human, global, weights);
 }
 
 float4 BodyFrameRotation(const Human& human, const SkeletonPose& global)
@@ -173,7 +224,7 @@ float4 BodyFrameRotation(const Human& human, const SkeletonPose& global)
 }
 
 void RetargetHumanPose(const Human& human, const HumanPose& source, const HumanPose* reference, const xform& avatarX,
-                       HumanPose& destination, SkeletonPose& local, SkeletonPose& global)
+                       HumanPose& destination, SkeletonPose& local, SkeletonPose& global, const float* massWeights)
 {
     const Skeleton& skeleton = *human.m_Skeleton;
     CopyHumanPose(destination, source, false);
@@ -200,8 +251,8 @@ void RetargetHumanPose(const Human& human, const HumanPose& source, const HumanP
     CopySkeletonPoseXforms(*human.m_SkeletonPose, local);
     FoldMissingBoneMuscles(human, destination);
     HumanPoseToSkeletonRotations(human, destination, local);
-    LocalPoseToGlobal(skeleton, local, global);
-    const float4 centre = BodyMassCenter(human, global);
+    UnitLocalPoseToGlobal(skeleton, local, global);
+    const float4 centre = massWeights ? BodyMassCenter(human, global, massWeights) : BodyMassCenter(human, global);
     const float4 frame = BodyFrameRotation(human, global);
     const uint32_t hips = static_cast<uint32_t>(human.m_HumanBoneIndex[kHips]);
     local.m_X[hips].t = Rotate(QuatConj(frame), Sub(global.m_X[hips].t, centre));

@@ -22,11 +22,17 @@ void FoldMissingBoneMuscles(const Human& human, HumanPose& pose);
 void HumanPoseToSkeletonRotations(const Human& human, const HumanPose& pose, SkeletonPose& local);
 float4 BoneCenter(const Human& human, const SkeletonPose& global, uint32_t bone);
 float4 BodyMassCenter(const Human& human, const SkeletonPose& global);
+// The mass centre as one weighted sum of bone positions: weights (kHumanBoneCount) from
+// BodyMassCenterWeights, which depend only on the human, so a caller can keep them.
+void BodyMassCenterWeights(const Human& human, float* weights);
+float4 BodyMassCenter(const Human& human, const SkeletonPose& global, const float* weights);
 float4 BodyFrameRotation(const Human& human, const SkeletonPose& global);
 // `destination` takes the source's root, goals and values (the reference pose's values
-// when given) in the world; `local` the human skeleton's pose, `global` is scratch.
+// when given) in the world; `local` the human skeleton's pose, `global` is scratch;
+// `massWeights` the human's BodyMassCenterWeights when the caller keeps them.
 void RetargetHumanPose(const Human& human, const HumanPose& source, const HumanPose* reference, const xform& avatarX,
-                       HumanPose& destination, SkeletonPose& local, SkeletonPose& global);
+                       HumanPose& destination, SkeletonPose& local, SkeletonPose& global,
+                       const float* massWeights = nullptr);
 // Side 1 the left foot (goal 0), side 0 the right foot (goal 1).
 void StabilizeFootGoal(int side, const AvatarConstant& avatar, const AvatarInput& input,
                        AvatarRuntimeMemory& memory, AvatarWorkspace& workspace, AvatarOutput& output);

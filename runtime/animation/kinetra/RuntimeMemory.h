@@ -130,6 +130,8 @@ struct alignas(16) AvatarWorkspace
     // whether the limbs can be worked on in lockstep for the twists and for IK.
     bool m_LimbTwistsSeparate = false;
     bool m_IKLimbsSeparate = false;
+    // The share of each human bone's position in the body's mass centre.
+    float m_MassCenterWeights[kHumanBoneCount] = {};
 };
 
 // What one evaluation produces; null members are not made for this avatar.

@@ -9,10 +9,26 @@ namespace kinetra
 {
 using namespace math;
 
+namespace
+{
+// Compose without normalising the rotation product: from unit local rotations a chain's
+// rotations stay within a few float steps of unit length over a skeleton's depth (their
+// readers normalise what they keep).
+xform ComposeInChain(const xform& a, const xform& b)
+{
+    xform out;
+    out.t = WithoutW(Add(a.t, Rotate(a.q, Mul(a.s, b.t))));
+    out.q = QuatMul(a.q, b.q);
+    out.s = Mul(a.s, b.s);
+    return out;
+}
+}
+
 // Flattened: each step's composition inlined rather than called through the library's
 // call table with both transforms and the result in memory.
-[[gnu::flatten]] void PoseChainToGlobal(const Skeleton& skeleton, const SkeletonPose& local, SkeletonPose& global,
-                                        int32_t node, int32_t stop)
+template <xform (*ComposeStep)(const xform&, const xform&)>
+[[gnu::flatten]] void ChainToGlobal(const Skeleton& skeleton, const SkeletonPose& local, SkeletonPose& global,
+                                    int32_t node, int32_t stop)
 {
     const int32_t parent = skeleton.m_Node[static_cast<uint32_t>(node)].m_ParentId;
     if (parent < 0)
@@ -21,8 +37,35 @@ using namespace math;
         return;
     }
     if (node != stop)
-        PoseChainToGlobal(skeleton, local, global, parent, stop);
-    global.m_X[node] = Compose(global.m_X[parent], local.m_X[node]);
+        ChainToGlobal<ComposeStep>(skeleton, local, global, parent, stop);
+    global.m_X[node] = ComposeStep(global.m_X[parent], local.m_X[node]);
+}
+
+template <xform (*ComposeStep)(const xform&, const xform&)>
+void WholePoseToGlobal(const Skeleton& skeleton, const SkeletonPose& local, SkeletonPose& global)
+{
+    const uint32_t count = skeleton.NodeCount();
+    if (count == 0)
+        return;
+    global.m_X[0] = local.m_X[0];
+    for (uint32_t i = 1; i < count; ++i)
+    {
+        const int32_t parent = skeleton.m_Node[i].m_ParentId;
+        global.m_X[i] =
+            parent < 0 ? local.m_X[i] : ComposeStep(global.m_X[static_cast<uint32_t>(parent)], local.m_X[i]);
+    }
+}
+
+void PoseChainToGlobal(const Skeleton& skeleton, const SkeletonPose& local, SkeletonPose& global, int32_t node,
+                       int32_t stop)
+{
+    ChainToGlobal<Compose>(skeleton, local, global, node, stop);
+}
+
+void UnitPoseChainToGlobal(const Skeleton& skeleton, const SkeletonPose& local, SkeletonPose& global, int32_t node,
+                           int32_t stop)
+{
+    ChainToGlobal<ComposeInChain>(skeleton, local, global, node, stop);
 }
 
 void PoseChainRotationToGlobal(const Skeleton& skeleton, const SkeletonPose& local, SkeletonPose& global,
@@ -36,7 +79,7 @@ void PoseChainRotationToGlobal(const Skeleton& skeleton, const SkeletonPose& loc
     }
     if (node != stop)
         PoseChainRotationToGlobal(skeleton, local, global, parent, stop);
-    global.m_X[node].q = QuatNormalize(QuatMul(global.m_X[parent].q, local.m_X[node].q));
+    global.m_X[node].q = QuatMul(global.m_X[parent].q, local.m_X[node].q);
 }
 
 void PoseChainToLocal(const Skeleton& skeleton, const SkeletonPose& global, SkeletonPose& local, int32_t node,
@@ -92,10 +135,12 @@ struct Directions
     float4 u, v;
 };
 
+// The turn between the directions does not depend on their lengths, so the frames are
+// not normalised first.
 Directions BoneDirections(const float4& post, const float4& a, const float4& x)
 {
     const float4 axis(1, 0, 0, 0);
-    return {Rotate(QuatNormalize(QuatMul(a, post)), axis), Rotate(QuatNormalize(QuatMul(x, post)), axis)};
+    return {Rotate(QuatMul(a, post), axis), Rotate(QuatMul(x, post), axis)};
 }
 
 float4 TurnBetween(const Directions& d)
@@ -142,8 +187,8 @@ void RealignBoneDirections(const Skeleton& skeleton, const float4* a, SkeletonPo
     {
         const uint32_t n = std::min(kBatch, count - first);
         const float4* post[kBatch];
-        Directions d[kBatch];
-        float4 r[kBatch];
+        Scratch<Directions, kBatch> d;
+        Scratch<float4, kBatch> r;
         for (uint32_t k = 0; k < n; ++k)
             if ((post[k] = PostRotation(skeleton, nodes[first + k])))
                 d[k] = BoneDirections(*post[k], a[first + k], pose.m_X[static_cast<uint32_t>(nodes[first + k])].q);
@@ -166,14 +211,11 @@ void CopySkeletonPoseXforms(const SkeletonPose& source, SkeletonPose& destinatio
 
 void LocalPoseToGlobal(const Skeleton& skeleton, const SkeletonPose& local, SkeletonPose& global)
 {
-    const uint32_t count = skeleton.NodeCount();
-    if (count == 0)
-        return;
-    global.m_X[0] = local.m_X[0];
-    for (uint32_t i = 1; i < count; ++i)
-    {
-        const int32_t parent = skeleton.m_Node[i].m_ParentId;
-        global.m_X[i] = parent < 0 ? local.m_X[i] : Compose(global.m_X[static_cast<uint32_t>(parent)], local.m_X[i]);
-    }
+    WholePoseToGlobal<Compose>(skeleton, local, global);
+}
+
+void UnitLocalPoseToGlobal(const Skeleton& skeleton, const SkeletonPose& local, SkeletonPose& global)
+{
+    WholePoseToGlobal<ComposeInChain>(skeleton, local, global);
 }
 }

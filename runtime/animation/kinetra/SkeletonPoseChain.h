@@ -14,6 +14,12 @@ namespace kinetra
 // two poses may be one record.
 void PoseChainToGlobal(const Skeleton& skeleton, const SkeletonPose& local, SkeletonPose& global, int32_t node,
                        int32_t stop);
+// The same for a pose whose local rotations are unit (the human skeleton's poses): the
+// rotation products are not normalised step by step, so the square root and division are
+// off the chain's path; the global rotations are unit up to a few float steps.
+void UnitPoseChainToGlobal(const Skeleton& skeleton, const SkeletonPose& local, SkeletonPose& global, int32_t node,
+                           int32_t stop);
+// Rotations only, for unit local rotations as the above.
 void PoseChainRotationToGlobal(const Skeleton& skeleton, const SkeletonPose& local, SkeletonPose& global,
                                int32_t node, int32_t stop);
 // The reverse, node first; undoes PoseChainToGlobal for the same node and stop.
@@ -35,4 +41,6 @@ void RealignBoneDirections(const Skeleton& skeleton, const float4* a, SkeletonPo
 void CopySkeletonPoseXforms(const SkeletonPose& source, SkeletonPose& destination);
 // Every node from 0 in index order; the two poses may be one record.
 void LocalPoseToGlobal(const Skeleton& skeleton, const SkeletonPose& local, SkeletonPose& global);
+// The same for unit local rotations, as UnitPoseChainToGlobal.
+void UnitLocalPoseToGlobal(const Skeleton& skeleton, const SkeletonPose& local, SkeletonPose& global);
 }

@@ -47,6 +47,25 @@ inline float4 QuatNormalize(const float4& q)
 {
     return ToFloat4(NormalizeQuaternion(Load(q)));
 }
+// QuatNormalize of four quaternions at once, each the same bits as alone: the four
+// squared lengths summed in its order ((x x + y y) + (z z + w w)) in one register, so one
+// square root and one division serve all four.
+inline void QuatNormalize4(__m128& a, __m128& b, __m128& c, __m128& d)
+{
+    __m128 x = _mm_mul_ps(a, a), y = _mm_mul_ps(b, b), z = _mm_mul_ps(c, c), w = _mm_mul_ps(d, d);
+    _MM_TRANSPOSE4_PS(x, y, z, w);
+    const __m128 length2 = _mm_add_ps(_mm_add_ps(x, y), _mm_add_ps(z, w));
+    const __m128 small = _mm_cmple_ps(length2, _mm_set1_ps(1e-30f));
+    const __m128 r = ReciprocalSqrt(length2);
+    const __m128 identity = _mm_set_ps(1, 0, 0, 0);
+    auto scaled = [&](__m128 q, __m128 lane, __m128 tiny) {
+        return _mm_or_ps(_mm_and_ps(tiny, identity), _mm_andnot_ps(tiny, _mm_mul_ps(q, lane)));
+    };
+    a = scaled(a, _mm_shuffle_ps(r, r, _MM_SHUFFLE(0, 0, 0, 0)), _mm_shuffle_ps(small, small, _MM_SHUFFLE(0, 0, 0, 0)));
+    b = scaled(b, _mm_shuffle_ps(r, r, _MM_SHUFFLE(1, 1, 1, 1)), _mm_shuffle_ps(small, small, _MM_SHUFFLE(1, 1, 1, 1)));
+    c = scaled(c, _mm_shuffle_ps(r, r, _MM_SHUFFLE(2, 2, 2, 2)), _mm_shuffle_ps(small, small, _MM_SHUFFLE(2, 2, 2, 2)));
+    d = scaled(d, _mm_shuffle_ps(r, r, _MM_SHUFFLE(3, 3, 3, 3)), _mm_shuffle_ps(small, small, _MM_SHUFFLE(3, 3, 3, 3)));
+}
 // normalize(x w, y w, z w, w of q): the rotation scaled toward the identity (not a slerp).
 inline float4 QuatWeight(const float4& q, float w)
 {

@@ -13,6 +13,8 @@
 #include "runtime/scripting/bindings/Bindings.h"
 #include "runtime/scripting/bindings/FontBindings.h"
 
+#include <string_view>
+
 namespace
 {
 // A reference counts as null when it is null or names no live engine object.
@@ -70,9 +72,29 @@ ScriptingString* Object_get_name(ScriptingObject* self)
     return ScriptingStringNew(ScriptingObjectToEngineObjectOrRaise(self, kClassObject)->GetName());
 }
 
+// Whether the engine name reads as the string: ASCII compared unit by byte; a string with
+// any other unit answers no and is converted.
+bool SameAsciiName(const char* current, ScriptingString* name)
+{
+    if (current == nullptr)
+        return false;
+    const std::u16string_view units = name ? name->View() : std::u16string_view();
+    for (char16_t unit : units)
+    {
+        if (unit >= 0x80 || static_cast<unsigned char>(*current) != unit || *current == '\0')
+            return false;
+        ++current;
+    }
+    return *current == '\0';
+}
+
 void Object_set_name(ScriptingObject* self, ScriptingString* name)
 {
     Object* object = ScriptingObjectToEngineObjectOrRaise(self, kClassObject);
+    // Every object keeps the name it is given: the same name again (a list naming its
+    // recycled cells at each refill) changes nothing and needs no conversion.
+    if (SameAsciiName(object->GetName(), name))
+        return;
     object->SetName(ScriptingStringToUTF8(name).c_str());
 }
 

@@ -306,6 +306,36 @@ TEST_F(AvatarRowTest, AStunnedUnitReturnsToIdleByItself)
     EXPECT_TRUE(ColliderOn(button));
 }
 
+// The states run on the battle service, which outlives the battle's scene: a waiting state
+// (idle, knocked out, out of the battle) ends once its button is gone, instead of looping on
+// a destroyed button and keeping the battle's data alive after every battle.
+TEST_F(AvatarRowTest, AWaitingStateEndsWhenItsButtonIsGone)
+{
+    struct Case
+    {
+        const char* what;
+        void (*event)(const Button&);
+    };
+    const Case cases[] = {
+        {"idle", [](const Button&) {}},
+        {"knocked out", [](const Button& b) { b->onPlayerKO(); }},
+        {"out of the battle", [](const Button& b) { b->onExitBattle(); }},
+    };
+    for (const Case& c : cases)
+    {
+        Ref<game::BattleMenuHandler> hud = Row({1});
+        Button button = hud->getPlayerAvatarPushButtonHandler(1);
+        c.event(button);
+        Step(30);
+        Ref<game::AvatarStateTask> state = button->get_currentStateTask();
+        ASSERT_TRUE(state && state.As<game::AvatarWaitingStateTask>()) << c.what;
+        ASSERT_TRUE(state->get_Running()) << c.what;
+        VE::Object::DestroyImmediate(Ref<VE::Object>(hud->get_gameObject()));
+        Step(3);
+        EXPECT_FALSE(state->get_Running()) << c.what;
+    }
+}
+
 TEST_F(AvatarRowTest, AnArenaButtonIsSwipeOnlyAndARevivedUnitGoesToTheQuestIdle)
 {
     Quest();

@@ -10,6 +10,7 @@
 #include "System/Collections/Generic/Dictionary.h"
 #include "System/Collections/Generic/StackQueue.h"
 #include "System/Collections/NonGeneric.h"
+#include "objrt/texthash.h"
 #include "objrt/exceptions.h"
 #include "objrt/keys.h"
 #include "objrt/register.h"
@@ -747,10 +748,7 @@ int32_t FindStringKey(HashCore* table, std::u16string_view key)
     if (!table->_buckets)
         return -1;
     // The strings' own hash (System::String::GetHashCode) over the text.
-    uint32_t h = 2166136261u;
-    for (char16_t unit : key)
-        h = (h ^ unit) * 16777619u;
-    const int32_t hash = static_cast<int32_t>(h) & 0x7fffffff;
+    const int32_t hash = static_cast<int32_t>(TextHash(key)) & 0x7fffffff;
     const int32_t* entries = table->_entries->Data();
     auto* keys = static_cast<System::String* const*>(table->_keys->Data());
     for (int32_t i = (*table->_buckets)[HashCore::BucketOf(hash, table->_buckets->Length())]; i >= 0;

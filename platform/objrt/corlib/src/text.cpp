@@ -1,7 +1,9 @@
 // String operations and System.Text.StringBuilder.
+#include <climits>
 #include <clocale>
 #include <cstring>
 #include <cwctype>
+#include <initializer_list>
 #include <locale.h>
 #include <string>
 #include <vector>
@@ -117,29 +119,47 @@ char16_t ToUpper(char16_t c)
     return r <= 0xFFFF ? static_cast<char16_t>(r) : c;
 }
 
+namespace
+{
+// The parts one after another in one new string, its length counted first; a string
+// longer than a string can be raises OutOfMemoryException, as the managed members do.
+template <class Parts> StringRef Joined(Parts& parts)
+{
+    std::size_t length = 0;
+    for (const StringRef& p : parts)
+        length += View(p).size();
+    if (length > static_cast<std::size_t>(INT32_MAX))
+        ThrowOf<System::OutOfMemoryException>("The joined string is too long.");
+    StringRef out = String::Allocate(static_cast<int32_t>(length));
+    char16_t* at = out->MutableChars();
+    for (const StringRef& p : parts)
+    {
+        const std::u16string_view v = View(p);
+        if (!v.empty())
+            std::memcpy(at, v.data(), v.size() * sizeof(char16_t));
+        at += v.size();
+    }
+    return out;
+}
+}
+
 StringRef Concat(const StringRef& a, const StringRef& b)
 {
-    std::u16string s(View(a));
-    s += View(b);
-    return Make(s);
+    const std::initializer_list<StringRef> parts{a, b};
+    return Joined(parts);
 }
 
 StringRef Concat(const StringRef& a, const StringRef& b, const StringRef& c)
 {
-    std::u16string s(View(a));
-    s += View(b);
-    s += View(c);
-    return Make(s);
+    const std::initializer_list<StringRef> parts{a, b, c};
+    return Joined(parts);
 }
 
 StringRef Concat(const StringArray& parts)
 {
     if (!parts)
         ThrowArgumentNull("values");
-    std::u16string s;
-    for (const StringRef& p : *parts.Get())
-        s += View(p);
-    return Make(s);
+    return Joined(*parts.Get());
 }
 
 StringRef Substring(const StringRef& s, int32_t start)
