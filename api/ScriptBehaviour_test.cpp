@@ -1281,6 +1281,34 @@ TEST_F(ScriptBehaviourTest, CurveFieldsAreStoredThroughTheirNativeValue)
     DestroyObjectNow(read);
 }
 
+TEST_F(ScriptBehaviourTest, ACurveMadeInTheSlotOfAFinalisedOneHasOnlyItsOwnKeys)
+{
+    // Curves' engine halves are reused once their script objects are finalised: a new
+    // curve has its own keys and wrap modes, never the last user's, and finalising twice
+    // frees nothing twice.
+    objrt::Ref<objrt::Array<VantaEngine::Keyframe>> keys = objrt::Array<VantaEngine::Keyframe>::New(3);
+    (*keys)[0] = VantaEngine::Keyframe{0.0f, 1.0f, 0.0f, 0.0f};
+    (*keys)[1] = VantaEngine::Keyframe{1.0f, 3.0f, 0.0f, 0.0f};
+    (*keys)[2] = VantaEngine::Keyframe{2.0f, 5.0f, 0.0f, 0.0f};
+    std::vector<objrt::Handle<VantaEngine::AnimationCurve>> held;
+    for (int round = 0; round < 300; ++round)
+    {
+        objrt::Ref<VantaEngine::AnimationCurve> used = objrt::New<VantaEngine::AnimationCurve>(keys);
+        EXPECT_EQ(used->get_length(), 3);
+        used->Finalize();
+        used->Finalize();
+        objrt::Ref<VantaEngine::AnimationCurve> empty = objrt::New<VantaEngine::AnimationCurve>();
+        ASSERT_EQ(empty->get_length(), 0) << "round " << round;
+        EXPECT_EQ(empty->Evaluate(1.0f), 0.0f);
+        held.emplace_back(empty);
+    }
+    for (auto& h : held)
+    {
+        EXPECT_EQ(h.Target()->get_length(), 0);
+        h.Target()->Finalize();
+    }
+}
+
 TEST_F(LoadedScriptBehaviourTest, AnObjectReadEarlyForAScriptFieldIsNotReadAgainWithItsFile)
 {
     // The component comes before its game object in the file: its reference field

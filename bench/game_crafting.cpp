@@ -40,7 +40,7 @@ struct RecipeScene
     objrt::Handle<game::CraftingMenuListHandler> listHandle;
     objrt::Handle<System::Collections::Generic::List<objrt::Ref<game::MItemRecipe>>> recipesHandle;
     objrt::Handle<objrt::Array<objrt::Ref<game::UILabel>>> labelsHandle;
-    std::unique_ptr<TablesScope> scope;
+    objrt::Handle<game::GamePlayer> player;
     RecipeScene()
     {
         TheListScene();
@@ -64,11 +64,11 @@ struct RecipeScene
             {{"items_data", items},
              {"equipment_data", "{\"data\":{\"4903\":{\"_id\":4903,\"_nm\":\"Charm\",\"t\":3,\"r\":2,\"sc\":1}},\"key\":\"1\"}"},
              {"recipe_list_data", recipes}});
-        scope = std::make_unique<TablesScope>(tables.Target());
-        objrt::Ref<game::GamePlayer> player = game::GameUtility::GetGamePlayer();
-        player->AddGold(1000);
+        player = objrt::Handle<game::GamePlayer>(TablesScope::DefaultPlayer());
+        TablesScope scope(tables.Target(), player.Target());
+        player.Target()->AddGold(1000);
         for (int m = 0; m < 60; ++m)
-            player->AddItem(static_cast<uint32_t>(7001 + m), Held(static_cast<uint32_t>(7001 + m)));
+            player.Target()->AddItem(static_cast<uint32_t>(7001 + m), Held(static_cast<uint32_t>(7001 + m)));
         auto recipeList = objrt::New<System::Collections::Generic::List<objrt::Ref<game::MItemRecipe>>>();
         for (int i = 0; i < kRecipes; ++i)
             recipeList->Add(tables.Target()->GetMetaObject(5001 + i, System::String::NewUtf8("recipe_list_data"))
@@ -111,6 +111,7 @@ RecipeScene& TheRecipeScene()
 void BM_RecipeList(benchmark::State& state)
 {
     RecipeScene& scene = TheRecipeScene();
+    TablesScope scope(scene.tables.Target(), scene.player.Target());
     objrt::Ref<game::CraftingMenuListHandler> list = scene.listHandle.Target();
     auto data = game::ListRecycling::Data::New(1);
     (*data)[0] = scene.recipesHandle.Target();

@@ -34,7 +34,7 @@ struct HouseScene
     objrt::Handle<game::GameMetaManager> tables;
     objrt::Handle<VantaEngine::GameObject> host;
     objrt::Handle<game::ItemHouseLayerHandler> houseHandle;
-    std::unique_ptr<TablesScope> scope;
+    objrt::Handle<game::GamePlayer> player;
     objrt::Ref<game::ItemHouseLayerHandler> house() const { return houseHandle.Target(); }
     HouseScene()
     {
@@ -47,10 +47,10 @@ struct HouseScene
                         ",\"sp\":1}";
             return json + "},\"key\":\"1\"}";
         }()}});
-        scope = std::make_unique<TablesScope>(tables.Target());
-        objrt::Ref<game::GamePlayer> player = game::GameUtility::GetGamePlayer();
+        player = objrt::Handle<game::GamePlayer>(TablesScope::DefaultPlayer());
+        TablesScope scope(tables.Target(), player.Target());
         for (int i = 0; i < kHouseStacks; ++i)
-            player->AddItem(ItemId(i), Amount(i));
+            player.Target()->AddItem(ItemId(i), Amount(i));
         auto child = [](const objrt::Ref<VantaEngine::GameObject>& parent, const char* name) {
             objrt::Ref<VantaEngine::GameObject> go = objrt::New<VantaEngine::GameObject>(System::String::NewUtf8(name));
             go->get_transform()->set_parent(parent->get_transform());
@@ -95,6 +95,7 @@ int Slots()
 void BM_ItemHouseGrid(benchmark::State& state)
 {
     HouseScene& scene = TheHouseScene();
+    TablesScope scope(scene.tables.Target(), scene.player.Target());
     for (auto _ : state)
         scene.house()->Init(game::STORAGE_FILTER::ALL);
     if (scene.house()->m_itemHouseInvenItemListHandler->m_currentInventoryCount != Slots())

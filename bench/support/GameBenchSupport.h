@@ -428,15 +428,25 @@ struct SetUpTables
 // earlier ones put back afterwards.
 struct TablesScope
 {
-    explicit TablesScope(objrt::Ref<game::GameMetaManager> tables)
+    // Installs the tables with a fresh default player.
+    explicit TablesScope(objrt::Ref<game::GameMetaManager> tables) : TablesScope(tables, DefaultPlayer()) {}
+    // Installs the tables with a player a scene keeps between its rows. A scene made once
+    // for several rows keeps its tables and player and opens a scope in each row: a scope
+    // kept for the program's life would be undone by the next row's scope, which restores
+    // what it found, and leave later rows without their tables.
+    TablesScope(objrt::Ref<game::GameMetaManager> tables, objrt::Ref<game::GamePlayer> player)
     {
         auto loader = UlviBase::GameLoader::get_Instance();
         previous = objrt::Handle<UlviBase::MetaManager>(loader->get_MetaDataManager());
         previousPlayer = objrt::Handle<UlviBase::Player>(loader->get_GameStateManager()->get_GamePlayer());
         loader->set_MetaDataManager(tables);
+        loader->get_GameStateManager()->set_GamePlayer(player);
+    }
+    static objrt::Ref<game::GamePlayer> DefaultPlayer()
+    {
         objrt::Ref<game::GamePlayer> player = objrt::New<game::GamePlayer>();
         player->RunDefaultStateScript();
-        loader->get_GameStateManager()->set_GamePlayer(player);
+        return player;
     }
     ~TablesScope()
     {

@@ -2,14 +2,13 @@
 
 #include "objrt/object.h"
 #include "runtime/core/files/Log.h"
+#include "runtime/core/memory/SlotPool.h"
 #include "runtime/player/DelayedCallManager.h"
 #include "runtime/scripting/RiziBehaviour.h"
 #include "runtime/scripting/RiziManager.h"
 #include "runtime/scripting/ScriptingApi.h"
 #include "runtime/scripting/ScriptingInvocation.h"
 #include "runtime/scripting/ScriptingWrappers.h"
-
-#include <sanitizer/asan_interface.h>
 
 #include <cstddef>
 #include <cstring>
@@ -68,60 +67,7 @@ void Schedule(Coroutine* coroutine, float delay, int mode)
 // Records come from a pool of their own. Starting a coroutine is frequent, and a record
 // whose script handle lives past its end is freed only by the handle's finaliser, after
 // a collection: the pool reuses those slots instead of returning them to the allocator.
-// Free slots are reused oldest first and poisoned under the address sanitizer, so a stale
-// pointer faults until every other free slot has been taken again.
-class RecordPool
-{
-public:
-    Coroutine* Take()
-    {
-        if (m_Count == 0)
-            Grow();
-        void* slot = m_Ring[m_Head];
-        m_Head = (m_Head + 1) % m_Ring.size();
-        --m_Count;
-        ASAN_UNPOISON_MEMORY_REGION(slot, sizeof(Coroutine));
-        return new (slot) Coroutine();
-    }
-
-    void Give(Coroutine* coroutine)
-    {
-        coroutine->~Coroutine();
-        ASAN_POISON_MEMORY_REGION(coroutine, sizeof(Coroutine));
-        // Every slot the pool made fits in the ring, so a freed one always has room.
-        m_Ring[(m_Head + m_Count) % m_Ring.size()] = coroutine;
-        ++m_Count;
-    }
-
-    int Size() const { return static_cast<int>(m_Ring.size()); }
-
-private:
-    struct alignas(Coroutine) Slot
-    {
-        std::byte bytes[sizeof(Coroutine)];
-    };
-    static constexpr std::size_t kChunk = 64;
-
-    // Only when no slot is free: the ring is then all taken, and grows by a chunk of new slots.
-    void Grow()
-    {
-        m_Chunks.push_back(std::make_unique<Slot[]>(kChunk));
-        Slot* chunk = m_Chunks.back().get();
-        m_Ring.assign(m_Chunks.size() * kChunk, nullptr);
-        m_Head = 0;
-        for (std::size_t i = 0; i < kChunk; ++i)
-        {
-            ASAN_POISON_MEMORY_REGION(&chunk[i], sizeof(Slot));
-            m_Ring[i] = &chunk[i];
-        }
-        m_Count = kChunk;
-    }
-
-    std::vector<std::unique_ptr<Slot[]>> m_Chunks;
-    std::vector<void*> m_Ring; // free slots from m_Head, m_Count of them, oldest first
-    std::size_t m_Head = 0;
-    std::size_t m_Count = 0;
-};
+using RecordPool = SlotPool<Coroutine>;
 
 // Never destroyed: records may still end while the process exits.
 RecordPool& Pool()

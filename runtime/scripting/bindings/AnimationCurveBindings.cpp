@@ -3,6 +3,7 @@
 // modes clamp, keys sorted by time) and freed by Cleanup.
 #include "objrt/object.h"
 #include "runtime/core/math/AnimationCurve.h"
+#include "runtime/core/memory/SlotPool.h"
 #include "runtime/scripting/RiziManager.h"
 #include "runtime/scripting/ScriptingApi.h"
 #include "runtime/scripting/ScriptingExceptions.h"
@@ -10,7 +11,6 @@
 #include "runtime/scripting/bindings/Bindings.h"
 
 #include <cstring>
-#include <unordered_set>
 #include <vector>
 
 namespace
@@ -28,28 +28,33 @@ AnimationCurve& Curve(ScriptingObject* self)
     return *curve;
 }
 
-// The curves of live script objects; what the collector never finalises is freed at exit.
+// The curves of script objects come from a pool whose slots keep their curve (and its key
+// storage) between uses: every tween and widget makes a default curve, freed only by its
+// script object's finaliser after a collection, so a steady state allocates nothing for
+// them. Never destroyed: finalisers may still run while the process exits. A pointer the
+// pool did not hand out (a curve a native field made) is never freed here.
 struct OwnedCurves
 {
-    std::unordered_set<AnimationCurve*> live;
-    bool gone = false;
-    ~OwnedCurves()
-    {
-        for (AnimationCurve* curve : live)
-            delete curve;
-        live.clear();
-        gone = true;
-    }
+    SlotPool<AnimationCurve, SlotLife::Kept> pool;
+
     static OwnedCurves& Get()
     {
-        static OwnedCurves s_Curves;
-        return s_Curves;
+        static OwnedCurves* s_Curves = new OwnedCurves();
+        return *s_Curves;
+    }
+    AnimationCurve* Take()
+    {
+        AnimationCurve* curve = pool.Take();
+        curve->SetPreInfinity(kCurveWrapClamp);
+        curve->SetPostInfinity(kCurveWrapClamp);
+        return curve;
     }
     void Free(AnimationCurve* curve)
     {
-        if (!curve || gone || live.erase(curve) == 0)
+        if (!curve || !pool.IsTaken(curve))
             return;
-        delete curve;
+        curve->Assign(nullptr, nullptr);
+        pool.Give(curve);
     }
 };
 
@@ -58,20 +63,18 @@ void AnimationCurve_Init(ScriptingObject* self, ScriptingArray* keys)
     AnimationCurve*& slot = CurveSlot(ScriptingNotNull(self));
     OwnedCurves& owned = OwnedCurves::Get();
     owned.Free(slot);
-    auto* curve = new AnimationCurve();
-    curve->SetPreInfinity(kCurveWrapClamp);
-    curve->SetPostInfinity(kCurveWrapClamp);
+    slot = nullptr;
+    AnimationCurve* curve = owned.Take();
     const int count = keys ? ScriptingArrayGetLength(keys) : 0;
     if (count > 0)
     {
+        // Keys are copied out first: the script array is managed memory.
         std::vector<Keyframe> copy(static_cast<size_t>(count));
         std::memcpy(copy.data(), ScriptingArrayElementAddress(keys, 0, sizeof(Keyframe)),
                     sizeof(Keyframe) * static_cast<size_t>(count));
         curve->Assign(copy.data(), copy.data() + count);
     }
     slot = curve;
-    if (!owned.gone)
-        owned.live.insert(curve);
 }
 
 void AnimationCurve_Cleanup(ScriptingObject* self)
