@@ -373,3 +373,92 @@ TEST_F(Lockstep, UnitChainsStayWithinFloatStepsOfTheNormalisedOnes)
     const float4 q = Global().m_X[static_cast<uint32_t>(Node(kHead))].q;
     EXPECT_NEAR(q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w, 1.0f, 1e-6f);
 }
+
+// A twist bone B that is not A's direct child (a bone between them) keeps its orientation
+// relative to A's parent on every path, also when the caller says the limbs are separate:
+// the direct turn, which holds B as A's child, must not be taken.
+TEST_F(Lockstep, ATwistChildBelowAnotherBoneKeepsItsOrientationOnEveryPath)
+{
+    human->m_LegTwist = 0.45f, human->m_UpperLegTwist = 0.8f;
+    const int32_t foot = Node(kLeftFoot), toes = Node(kLeftToes), shin = Node(kLeftLowerLeg);
+    ASSERT_GE(toes, 0);
+    ASSERT_EQ(Rig().m_Node[static_cast<uint32_t>(toes)].m_ParentId, foot);
+    // The toes' rotation relative to `above`: the single pair holds it for the lower leg's
+    // parent, the whole limb for the upper leg's.
+    auto relative = [this](int32_t node, int32_t above) {
+        float4 q = float4(0, 0, 0, 1);
+        for (int32_t n = node; n != above; n = Rig().m_Node[static_cast<uint32_t>(n)].m_ParentId)
+            q = math::QuatMul(Local().m_X[static_cast<uint32_t>(n)].q, q);
+        return math::QuatNormalize(q);
+    };
+    human->m_HumanBoneIndex[kLeftFoot] = toes;
+    const std::vector<xform> start = Saved(Local());
+    DistributeAllLimbTwists(*human, Local(), Work(), false);
+    const std::vector<xform> limbByLimb = Saved(Local());
+    for (const bool separate : {true, false})
+    {
+        SCOPED_TRACE(separate);
+        Restore(Local(), start);
+        const int32_t above =
+            Rig().m_Node[static_cast<uint32_t>(separate ? Node(kLeftUpperLeg) : shin)].m_ParentId;
+        const float4 held = relative(toes, above);
+        if (separate)
+        {
+            DistributeAllLimbTwists(*human, Local(), Work(), true);
+            ExpectSameBits(Local(), limbByLimb);
+        }
+        else
+        {
+            DistributeLimbTwist(*human, Local(), Work(), kLeftLowerLeg, kLeftFoot, float4(0.45f, 0.45f, 0.45f, 0.45f));
+        }
+        EXPECT_NE(std::memcmp(&Local().m_X[static_cast<uint32_t>(shin)], &start[static_cast<uint32_t>(shin)],
+                              sizeof(xform)),
+                  0);
+        const float4 q = relative(toes, above);
+        const float sameWay = q.x * held.x + q.y * held.y + q.z * held.z + q.w * held.w;
+        EXPECT_NEAR(std::fabs(sameWay), 1.0f, 1e-5f);
+    }
+    human->m_HumanBoneIndex[kLeftFoot] = foot;
+}
+
+// A human lacking a twist pair's bone leaves that pair alone (its index is -1, never read
+// as a node) and twists the rest as before, whichever path the caller names.
+TEST_F(Lockstep, AMissingTwistBoneLeavesItsPairAlone)
+{
+    human->m_ArmTwist = 0.3f, human->m_ForeArmTwist = 0.6f, human->m_UpperLegTwist = 0.8f, human->m_LegTwist = 0.45f;
+    const std::vector<xform> start = Saved(Local());
+    DistributeAllLimbTwists(*human, Local(), Work(), false);
+    const std::vector<xform> whole = Saved(Local());
+    const int32_t hand = Node(kLeftHand), forearm = Node(kLeftLowerArm), upperArm = Node(kLeftUpperArm);
+    for (const uint32_t missing : {kLeftHand, kLeftLowerArm})
+        for (const bool separate : {true, false})
+        {
+            SCOPED_TRACE(testing::Message() << missing << " " << separate);
+            const int32_t node = Node(missing);
+            human->m_HumanBoneIndex[missing] = -1;
+            Restore(Local(), start);
+            DistributeAllLimbTwists(*human, Local(), Work(), separate);
+            DistributeLimbTwist(*human, Local(), Work(), missing, kLeftHand, float4(0.6f, 0.6f, 0.6f, 0.6f));
+            DistributeLimbTwist(*human, Local(), Work(), kLeftLowerArm, missing, float4(0.6f, 0.6f, 0.6f, 0.6f));
+            human->m_HumanBoneIndex[missing] = node;
+            for (uint32_t i = 0; i < Local().m_X.count; ++i)
+            {
+                const int32_t n = static_cast<int32_t>(i);
+                // The left arm: the missing bone's pairs keep the start; the right arm and legs
+                // twist as on the whole human.
+                const bool leftArm = n == hand || n == forearm || n == upperArm;
+                if (leftArm)
+                    continue;
+                EXPECT_EQ(std::memcmp(&Local().m_X[i], &whole[i], sizeof(xform)), 0) << "node " << i;
+            }
+            EXPECT_EQ(std::memcmp(&Local().m_X[static_cast<uint32_t>(hand)], &start[static_cast<uint32_t>(hand)],
+                                  sizeof(xform)),
+                      0);
+            if (missing == kLeftLowerArm)
+            {
+                EXPECT_EQ(std::memcmp(&Local().m_X[static_cast<uint32_t>(upperArm)],
+                                      &start[static_cast<uint32_t>(upperArm)], sizeof(xform)),
+                          0);
+            }
+        }
+}

@@ -70,6 +70,21 @@ bool TwistScalesAlone(const Skeleton& skeleton, int32_t node)
     return axes.m_Type == 1 && (_mm_movemask_ps(nonzero) & 7) == 7;
 }
 
+// Whether both bones are in the skeleton and B hangs directly under A: the twist paths
+// that hold B from A's product assume it.
+bool ChildOf(const Skeleton& skeleton, int32_t na, int32_t nb)
+{
+    return na >= 0 && nb >= 0 && static_cast<uint32_t>(na) < skeleton.m_Node.count &&
+           static_cast<uint32_t>(nb) < skeleton.m_Node.count &&
+           skeleton.m_Node[static_cast<uint32_t>(nb)].m_ParentId == na;
+}
+
+// Whether A's twist is turned about its own axis directly, B held as its child.
+bool TwistTurnsDirectly(const Skeleton& skeleton, int32_t na, int32_t nb)
+{
+    return ChildOf(skeleton, na, nb) && TwistScalesAlone(skeleton, na);
+}
+
 // The twist step for up to four bones A (all TwistScalesAlone) with their children B, in
 // lanes: the half twist angle h of each A's joint rotation p = conj(pre) q post about x
 // (atan(p.x / p.w), as the muscles measure it), then A turned by post tx((f - 1) 2h)
@@ -167,7 +182,9 @@ void DistributeLimbTwist(const Human& human, SkeletonPose& local, SkeletonPose& 
 {
     const Skeleton& skeleton = *human.m_Skeleton;
     const int32_t na = human.m_HumanBoneIndex[boneA], nb = human.m_HumanBoneIndex[boneB];
-    if (TwistScalesAlone(skeleton, na) && skeleton.m_Node[static_cast<uint32_t>(nb)].m_ParentId == na)
+    if (na < 0 || nb < 0)
+        return; // a bone the human lacks: nothing to share the twist with
+    if (TwistTurnsDirectly(skeleton, na, nb))
     {
         ScaleTwists(skeleton, local, &na, &nb, &fraction.x, 1);
         return;
@@ -229,7 +246,7 @@ void DistributeLimbTwistBatch(const Human& human, SkeletonPose& local, SkeletonP
         b[k] = human.m_HumanBoneIndex[pairs[k].b];
         parent[k] = skeleton.m_Node[static_cast<uint32_t>(a[k])].m_ParentId;
         fractions[k] = pairs[k].fraction;
-        alone = alone && TwistScalesAlone(skeleton, a[k]);
+        alone = alone && TwistTurnsDirectly(skeleton, a[k], b[k]);
     }
     if (alone)
     {
@@ -309,18 +326,22 @@ void DistributeAllLimbTwists(const Human& human, SkeletonPose& local, SkeletonPo
     // give what limb after limb gives.
     const TwistPairs all = LimbTwistPairs(human);
     const TwistPair* pairs = all.pairs;
+    const Skeleton& skeleton = *human.m_Skeleton;
+    int32_t a[8], b[8];
+    float fractions[8];
+    bool alone = true;
     if (separate)
-    {
-        const Skeleton& skeleton = *human.m_Skeleton;
-        int32_t a[8], b[8];
-        float fractions[8];
-        bool alone = true;
         for (uint32_t k = 0; k < 8; ++k)
         {
             a[k] = human.m_HumanBoneIndex[pairs[k].a], b[k] = human.m_HumanBoneIndex[pairs[k].b];
             fractions[k] = pairs[k].fraction;
-            alone = alone && TwistScalesAlone(skeleton, a[k]);
+            // A bone missing or between A and B (a flag worked out for another rig): limb
+            // after limb.
+            separate = separate && ChildOf(skeleton, a[k], b[k]);
+            alone = alone && TwistTurnsDirectly(skeleton, a[k], b[k]);
         }
+    if (separate)
+    {
         if (alone)
         {
             // Each upper pair's B is its lower pair's A: the upper A's turn does not wait for
