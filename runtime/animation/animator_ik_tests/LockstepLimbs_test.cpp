@@ -17,7 +17,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 using namespace kinetra;
@@ -461,4 +463,75 @@ TEST_F(Lockstep, AMissingTwistBoneLeavesItsPairAlone)
                           0);
             }
         }
+}
+
+// The direct twist turn on joint rotations with no twist to measure: a swing of about half
+// a turn (x and w of the joint rotation near zero) and a rotation that is not finite leave
+// A and B as they were, and the other limbs' lanes twist as usual; a joint rotation with
+// a w too small to divide by still gives the muscle round trip.
+TEST_F(Lockstep, TheTwistTurnKeepsRotationsWithNoTwistToMeasure)
+{
+    human->m_ArmTwist = 0.3f, human->m_ForeArmTwist = 0.6f, human->m_UpperLegTwist = 0.8f, human->m_LegTwist = 0.45f;
+    const uint32_t forearm = static_cast<uint32_t>(Node(kLeftLowerArm)), hand = static_cast<uint32_t>(Node(kLeftHand));
+    const Axes& axes = Rig().m_AxesArray[static_cast<uint32_t>(Rig().m_Node[forearm].m_AxesId)];
+    // The bone rotation whose joint rotation conj(pre) q post is p.
+    auto fromJoint = [&axes](const float4& p) { return math::QuatMul(math::QuatMul(axes.m_PreQ, p), math::QuatConj(axes.m_PostQ)); };
+    const std::vector<xform> start = Saved(Local());
+    DistributeAllLimbTwists(*human, Local(), Work());
+    const std::vector<xform> whole = Saved(Local());
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const struct
+    {
+        const char* name;
+        float4 joint;
+        bool kept;
+    } cases[] = {
+        {"half a turn", float4(0, 0.6f, 0.8f, 0), true},
+        {"near half a turn", float4(1e-6f, 0.6f, 0.8f, 1e-6f), true},
+        {"not finite", float4(nan, 0, 0, 1), true},
+        {"tiny w", float4(0.8f, 0.36f, 0.48f, 1e-39f), false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Restore(Local(), start);
+        Local().m_X[forearm].q = c.joint.x != c.joint.x ? c.joint : fromJoint(c.joint);
+        const std::vector<xform> before = Saved(Local());
+        DistributeLimbTwist(*human, Local(), Work(), kLeftLowerArm, kLeftHand, float4(0.6f, 0.6f, 0.6f, 0.6f));
+        if (c.kept)
+        {
+            ExpectSameBits(Local(), before);
+        }
+        else
+        {
+            const std::vector<xform> turned = Saved(Local());
+            Restore(Local(), before);
+            const float4 a0 = Local().m_X[forearm].q;
+            const float4 held = math::QuatNormalize(math::QuatMul(a0, Local().m_X[hand].q));
+            float4 m;
+            BoneRotationToMuscles(m, Rig(), Local(), Node(kLeftLowerArm));
+            m.x *= 0.6f;
+            MusclesToBoneRotation(Rig(), Local(), m, Node(kLeftLowerArm));
+            RealignBoneDirection(Rig(), a0, Local().m_X[forearm].q, Node(kLeftLowerArm));
+            Local().m_X[hand].q = math::QuatNormalize(math::QuatMul(math::QuatConj(Local().m_X[forearm].q), held));
+            for (const uint32_t node : {forearm, hand})
+            {
+                const float4 q = turned[node].q, e = Local().m_X[node].q;
+                const float sameWay = q.x * e.x + q.y * e.y + q.z * e.z + q.w * e.w;
+                EXPECT_NEAR(std::fabs(sameWay), 1.0f, 1e-5f) << "node " << node;
+            }
+        }
+        // All limbs in lanes: the others as on the sound pose, no value that is not finite
+        // reaches the hand.
+        Restore(Local(), before);
+        DistributeAllLimbTwists(*human, Local(), Work());
+        const float4 h = Local().m_X[hand].q;
+        EXPECT_TRUE(std::isfinite(h.x + h.y + h.z + h.w));
+        const int32_t upperArm = Node(kLeftUpperArm);
+        for (uint32_t i = 0; i < Local().m_X.count; ++i)
+            if (i != forearm && i != hand && static_cast<int32_t>(i) != upperArm)
+            {
+                EXPECT_EQ(std::memcmp(&Local().m_X[i], &whole[i], sizeof(xform)), 0) << "node " << i;
+            }
+    }
 }
