@@ -353,6 +353,54 @@ TEST_F(Lockstep, TheMassCentreMovesWithTheWholePose)
     EXPECT_NEAR(moved.z - centre.z, 3.0f, 1e-5f);
 }
 
+// The kept weights give the mass centre as the bones' centres weighed by their masses
+// (sum of mass BoneCenter over sum of mass), on a pose far from the rest and the walk and
+// with bones missing (whose centre terms change).
+TEST_F(Lockstep, TheMassCentreWeighsEachBoneCentreByItsMass)
+{
+    for (uint32_t b = 1; b < kHumanBoneCount; ++b)
+        if (Node(b) >= 0)
+        {
+            const float f = static_cast<float>(b);
+            MusclesToBoneRotation(Rig(), Local(), float4(-0.7f + 0.06f * f, 0.8f * std::cos(2 * f), -0.5f + 0.04f * f, 0),
+                                  Node(b));
+        }
+    Local().m_X[0] = sampling_test::Xf(1.5f, -0.4f, 2.0f);
+    Local().m_X[0].q = math::QuatNormalize(float4(0.3f, -0.5f, 0.2f, 0.8f));
+    UnitLocalPoseToGlobal(Rig(), Local(), Global());
+    const uint32_t none = kHumanBoneCount;
+    for (const uint32_t missing : {none, uint32_t{kNeck}, uint32_t{kChest}, uint32_t{kLeftShoulder}})
+    {
+        SCOPED_TRACE(missing);
+        const int32_t node = missing < kHumanBoneCount ? Node(missing) : -1;
+        if (missing < kHumanBoneCount)
+        {
+            ASSERT_GE(node, 0);
+            human->m_HumanBoneIndex[missing] = -1;
+        }
+        double sum[3] = {0, 0, 0}, mass = 0;
+        for (uint32_t b = 0; b < kHumanBoneCount; ++b)
+            if (Node(b) >= 0)
+            {
+                const float4 c = BoneCenter(*human, Global(), b);
+                const double m = human->m_HumanBoneMass[b];
+                sum[0] += m * c.x, sum[1] += m * c.y, sum[2] += m * c.z;
+                mass += m;
+            }
+        ASSERT_GT(mass, 0.0);
+        float weights[kHumanBoneCount];
+        BodyMassCenterWeights(*human, weights);
+        for (const float4 centre : {BodyMassCenter(*human, Global(), weights), BodyMassCenter(*human, Global())})
+        {
+            EXPECT_NEAR(centre.x, sum[0] / mass, 2e-5);
+            EXPECT_NEAR(centre.y, sum[1] / mass, 2e-5);
+            EXPECT_NEAR(centre.z, sum[2] / mass, 2e-5);
+        }
+        if (missing < kHumanBoneCount)
+            human->m_HumanBoneIndex[missing] = node;
+    }
+}
+
 // The human skeleton's chains skip normalising each rotation product: from unit locals
 // they stay within float steps of the normalised chain; the general chain still
 // normalises (a pose from blended values may hold locals that are not unit).
