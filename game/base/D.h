@@ -30,9 +30,15 @@ public:
     {
         objrt::Ref<System::String> _dataPath, _gameStatePath, _tempPath, _analyticsPath, _bannerPath, _dlcPath,
             _logPath;
+        // Files written into (or removed from) the downloaded content so far.
+        int32_t _dlcWrites;
         static void Init(Statics&) {}
     };
     static Statics& S() { return objrt::StaticsOf<LocalPath>(); }
+    // What was worked out from the downloaded content's files (which of them exist) is
+    // worked out again once this count moved: every download, copy or removal moves it.
+    static int32_t get_DLCWriteCount() { return S()._dlcWrites; }
+    static void NoteDLCWrite() { ++S()._dlcWrites; }
 
     static objrt::Ref<System::String> get_DataPath();
     static objrt::Ref<System::String> get_GameStatePath();

@@ -4,6 +4,7 @@
 #include "api/Attributes.h"
 #include "api/services/Debug.h"
 #include "api/services/Time.h"
+#include "game/base/D.h"
 #include "game/base/LzmaAlone.h"
 #include "game/base/ManagedText.h"
 #include "game/base/Wire.h"
@@ -143,6 +144,7 @@ Coro Downloader::Download(bool decompress)
             std::filesystem::create_directories(objrt::ToUtf8(m_localPath), ec);
         if (!ec && WriteWhole(file, decoded ? std::string_view(*decoded) : received))
         {
+            UlviBase::LocalPath::NoteDLCWrite();
             if (m_delegate)
                 m_delegate->DownloadSuccess(self, www, path);
             VantaEngine::iPhone::SetNoBackupFlag(path);

@@ -388,36 +388,70 @@ void TextureManager::Awake()
     m_loadingQueue = objrt::New<Queue>();
     m_dictTexturePool = objrt::New<Pool>();
     m_dictTexturePersistPool = objrt::New<Pool>();
+    m_pendingByWidget = objrt::New<Pending>();
+}
+
+namespace
+{
+int64_t WidgetKey(const Ref<UITexture>& widget) { return static_cast<int64_t>(reinterpret_cast<intptr_t>(widget.Raw())); }
 }
 
 void TextureManager::LoadTexture(Ref<TextureLoadInfo> info, Ref<VantaEngine::Texture> defaultTexture)
 {
     if (!info)
         return;
-    Ref<UITexture> widget = info->m_uiTexture;
+    LoadTexture(info->m_uiTexture, info->m_url, info->m_bundleName, info->m_bPersist, defaultTexture);
+}
+
+void TextureManager::LoadTexture(Ref<UITexture> widget, Ref<String> url, Ref<String> bundleName, bool persist,
+                                 Ref<VantaEngine::Texture> defaultTexture)
+{
+    if (!m_pendingByWidget)
+        m_pendingByWidget = objrt::New<Pending>();
+    // An emptied queue (a scene change, or a hand that cleared it) has nothing waiting.
+    if (m_loadingQueue->get_Count() == 0 && m_pendingByWidget->get_Count() > 0)
+        m_pendingByWidget->Clear();
+    Ref<TextureLoadInfo> queued = nullptr;
     if (widget)
     {
         if (!defaultTexture)
             widget->set_enabled(false);
         else
             widget->set_mainTexture(defaultTexture);
+        m_pendingByWidget->TryGetValue(WidgetKey(widget), queued);
     }
     Ref<VantaEngine::Texture> pooled = nullptr;
-    if ((info->m_bundleName && m_dictTexturePersistPool->TryGetValue(info->m_bundleName, pooled)) ||
-        (info->m_bundleName && m_dictTexturePool->TryGetValue(info->m_bundleName, pooled)))
+    if ((bundleName && m_dictTexturePersistPool->TryGetValue(bundleName, pooled)) ||
+        (bundleName && m_dictTexturePool->TryGetValue(bundleName, pooled)))
     {
         if (widget)
         {
             widget->set_mainTexture(pooled);
             widget->set_enabled(true);
+            // The widget's older request still loads its texture, but no longer fills it.
+            if (queued)
+            {
+                queued->m_uiTexture = nullptr;
+                m_pendingByWidget->Remove(WidgetKey(widget));
+            }
         }
         return;
     }
     // A record that names no picture has nothing to download: the widget keeps the
     // placeholder (or stays hidden) rather than fetching an empty address.
-    if (IsEmpty(info->m_url))
+    if (IsEmpty(url))
         return;
+    if (queued)
+    {
+        queued->m_url = url;
+        queued->m_bundleName = bundleName;
+        queued->m_bPersist = persist;
+        return;
+    }
+    Ref<TextureLoadInfo> info = objrt::New<TextureLoadInfo>(widget, url, bundleName, persist);
     m_loadingQueue->Enqueue(info);
+    if (widget)
+        m_pendingByWidget->set_Item(WidgetKey(widget), info);
 }
 
 objrt::Coro TextureManager::LoadTextureAsset(Ref<TextureLoadInfo> info)
@@ -443,14 +477,22 @@ objrt::Coro TextureManager::LoadTextureAsset(Ref<TextureLoadInfo> info)
 
 void TextureManager::Update()
 {
-    if (m_loadingQueue && m_loadingQueue->get_Count() > 0)
-        StartCoroutine(Enumerator(LoadTextureAsset(m_loadingQueue->Dequeue())));
+    if (!m_loadingQueue || m_loadingQueue->get_Count() == 0)
+        return;
+    Ref<TextureLoadInfo> info = m_loadingQueue->Dequeue();
+    Ref<TextureLoadInfo> queued = nullptr;
+    if (info && info->m_uiTexture && m_pendingByWidget &&
+        m_pendingByWidget->TryGetValue(WidgetKey(info->m_uiTexture), queued) && queued.Raw() == info.Raw())
+        m_pendingByWidget->Remove(WidgetKey(info->m_uiTexture));
+    StartCoroutine(Enumerator(LoadTextureAsset(info)));
 }
 
 void TextureManager::UnloadAll()
 {
     m_loadingQueue->Clear();
     m_dictTexturePool->Clear();
+    if (m_pendingByWidget)
+        m_pendingByWidget->Clear();
 }
 }
 
@@ -558,10 +600,14 @@ OBJRT_REGISTER(game::TextureManager, "", "TextureManager")
     c.Field("m_loadingQueue", &T::m_loadingQueue, Private);
     c.Field("m_dictTexturePool", &T::m_dictTexturePool, Private);
     c.Field("m_dictTexturePersistPool", &T::m_dictTexturePersistPool, Private);
+    c.Field("m_pendingByWidget", &T::m_pendingByWidget, Private | NotSerialized);
     c.Property("Instance", &T::get_Instance, nullptr, Public);
     c.Method("Awake", &T::Awake, Private);
     c.Method("Update", &T::Update, Private);
-    c.Method("LoadTexture", &T::LoadTexture, Public);
+    c.Method<void(objrt::Ref<game::TextureLoadInfo>, objrt::Ref<VantaEngine::Texture>)>("LoadTexture", &T::LoadTexture,
+                                                                                       Public);
+    c.Method<void(objrt::Ref<game::UITexture>, objrt::Ref<System::String>, objrt::Ref<System::String>, bool,
+                  objrt::Ref<VantaEngine::Texture>)>("LoadTexture", &T::LoadTexture, Public);
     c.Method("LoadTextureAsset", &T::LoadTextureAsset, Public);
     c.Method("UnloadAll", &T::UnloadAll, Public);
 }

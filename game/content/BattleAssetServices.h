@@ -182,16 +182,26 @@ public:
     };
     static Statics& S() { return objrt::StaticsOf<TextureManager>(); }
 
+    // Queued requests that fill a widget, by the widget's address (unique while the
+    // request holds the widget).
+    using Pending = System::Collections::Generic::Dictionary<int64_t, objrt::Ref<TextureLoadInfo>>;
+
     objrt::Ref<Queue> m_loadingQueue;
     objrt::Ref<Pool> m_dictTexturePool;
     objrt::Ref<Pool> m_dictTexturePersistPool;
+    objrt::Ref<Pending> m_pendingByWidget;
 
     // The one instance, on a persistent object "TextureManager" made on first use.
     static objrt::Ref<TextureManager> get_Instance();
     void Awake();
     void Update();
-    // From a pool at once, else queued.
+    // From a pool at once, else queued. A widget waits for one texture, the last asked
+    // for: a newer request takes the place of its queued one, or drops it when the
+    // newer texture is pooled.
     void LoadTexture(objrt::Ref<TextureLoadInfo> textureLoadInfo, objrt::Ref<VantaEngine::Texture> defaultTexture);
+    // The same for a request not yet made into a TextureLoadInfo (made only when queued).
+    void LoadTexture(objrt::Ref<UITexture> widget, objrt::Ref<System::String> url, objrt::Ref<System::String> bundleName,
+                     bool persist, objrt::Ref<VantaEngine::Texture> defaultTexture);
     objrt::Coro LoadTextureAsset(objrt::Ref<TextureLoadInfo> textureLoadInfo);
     // Drops the queue and the temporary pool; the persistent pool stays.
     void UnloadAll();

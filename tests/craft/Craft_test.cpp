@@ -7,6 +7,7 @@
 #include "game/base/D.h"
 #include "game/base/GameLoader.h"
 #include "game/data/meta/GameConstant.h"
+#include "game/data/player/InboxRecords.h"
 #include "game/data/player/PlayerRecords.h"
 #include "game/data/records/BuildingRecords.h"
 #include "game/data/records/RecipeRecords.h"
@@ -17,18 +18,23 @@
 #include "game/screens/village/HotLinkCraftPopupLayerHandler.h"
 #include "game/screens/village/HowToGetList.h"
 #include "game/screens/village/ItemRequirementList.h"
+#include "game/screens/village/ItemSellPopupLayerHandler.h"
 #include "game/tests/MasterDataTestSupport.h"
 #include "game/ui/Extensions.h"
 #include "game/online/GameStatus.h"
 #include "game/ui/SceneService.h"
+#include "game/screens/menus/InventoryListHandler.h"
 #include "game/widgets/UIButton.h"
+#include "game/ui/MXDraggablePanel.h"
 #include "game/widgets/UILabel.h"
 #include "game/widgets/UIPanel.h"
 #include "game/widgets/UITweener.h"
 #include "tests/popups/PopupsTestSupport.h"
 
 #include <fstream>
+#include <functional>
 #include <map>
+#include <set>
 #include <sstream>
 
 namespace
@@ -52,7 +58,8 @@ protected:
         InfoPrefab();
         BlockingPrefab();
         UseBundlePrefabs({Key("BlackSmithLayerNew"), Key("ApothecaryLayerNew"), Key("HotLinkCraftingPopup"),
-                          Key("CraftItemPopup"), Key("CraftBuildingUpgradePopup"), Key("MaterialsLocationPopup")});
+                          Key("CraftItemPopup"), Key("CraftBuildingUpgradePopup"), Key("MaterialsLocationPopup"),
+                          Key("itemSellPopup"), Key("ItemSellSuccessPopup")});
         m_Manager = objrt::Handle<game::GameMetaManager>(game_test::InstallMasterData(
             {"items_data", "equipment_data", "buildings", "buildings_data", "recipe_list_data", "dungeon_stats",
              "loot_data"},
@@ -299,6 +306,189 @@ TEST_F(CraftTest, OneConfirmationCraftsOnceAndAShortMaterialLeadsToTheMissingOne
     EXPECT_EQ(Popups()->m_popupStack->get_Count(), open);
     EXPECT_EQ(TopName(), "HotLinkCraftingPopup");
     EXPECT_TRUE(popup->m_linksLayer->get_gameObject()->get_activeSelf());
+}
+
+// The row of the blacksmith's grid that shows a recipe, refilled from what the player holds now.
+Ref<CraftingInventoryMenuItem> RefilledCraftRow(const Ref<CraftBuildingLayerHandler>& screen, uint32_t recipe)
+{
+    Ref<game::CraftingMenuListHandler> grid = screen->m_craftingListMenuHandler;
+    grid->Init();
+    for (int32_t i = 0; i < grid->m_createdItems->get_Count(); ++i)
+        if (Ref<VE::GameObject> go = grid->m_createdItems->get_Item(i); go->get_activeSelf())
+            if (Ref<CraftingInventoryMenuItem> row = go->GetComponent<CraftingInventoryMenuItem>();
+                row->m_currentRecipe && row->m_currentRecipe->get_ID() == recipe)
+                return row;
+    return nullptr;
+}
+
+TEST_F(CraftTest, EveryWayTheStacksChangeReachesTheCountsTheGridShows)
+{
+    // The charm takes one 4901 and five ore (4802): with nine 4901 held the ore decides.
+    SetGold(5000);
+    Player()->AddEquipment(4901, 9);
+    Hold(4802, 30);
+    Hold(4801, 10);
+    auto cleared = objrt::New<UlviBase::Dict>();
+    cleared->set_Item(S(game::GameConstant::KEY_LEVEL_STARS_GAINED), objrt::Box(3));
+    Player()->SavePlayerHistory(S("level_stats"), 10015u, cleared); // sales open after chapter 1
+    Ref<CraftBuildingLayerHandler> screen = Open(true);
+    ASSERT_TRUE(Alive(screen));
+    auto reward = [&](int32_t ore) {
+        Ref<game::InboxObject> letter = objrt::New<game::InboxObject>();
+        letter->gift = objrt::New<game::InboxObject::Gifts>();
+        Ref<game::InboxGiftObject> gift = objrt::New<game::InboxGiftObject>();
+        gift->type = S("craft_material");
+        gift->key = 4802;
+        gift->quantity = ore;
+        letter->gift->Add(gift);
+        letter->AddRewardsInGameState();
+    };
+    auto sell = [&](int32_t ore) {
+        Popups()->ShowSellItemPopup(Player()->GetItemFromInventory(4802));
+        Ref<game::ItemSellPopupLayerHandler> popup = Top<game::ItemSellPopupLayerHandler>();
+        ASSERT_TRUE(Alive(popup));
+        popup->ChangeSaleAmount(ore);
+        popup->OnSellClicked();
+        Frames(1);
+        ASSERT_EQ(TopName(), "ItemSellSuccessPopup");
+        Popups()->CloseTopestPopup(true);
+        Frames(1);
+    };
+    auto sync = [&](int32_t ore) {
+        // The state the server sends back replaces the inventories as a whole.
+        Ref<UlviBase::Dict> state =
+            UlviBase::Json::Deserialize(objrt::ToUtf8(UlviBase::Json::Serialize(Player()->ToDict()))).As<UlviBase::Dict>();
+        state->set_Item(S("item_inventory"),
+                        UlviBase::Json::Deserialize(std::string_view(
+                            R"({"4801":{"_id":0,"iId":"4801","amt":10},"4802":{"_id":0,"iId":"4802","amt":)" +
+                            std::to_string(ore) + "}}")));
+        Player()->FromDict(objrt::New<UlviBase::DictionaryExtended>(state));
+    };
+    struct Step
+    {
+        const char* what;
+        std::function<void()> change;
+        int32_t crafts; // of the charm afterwards
+    } steps[] = {
+        {"an inbox reward", [&] { reward(5); }, 7},
+        {"a sale", [&] { sell(10); }, 5},
+        {"a craft of another recipe", [&] { ASSERT_TRUE(Player()->CreateEquipmentFromRecipe(Recipe(5002))); }, 4},
+        {"a sale of the whole stack", [&] { sell(24); }, 0},
+        {"a reward that makes the stack again", [&] { reward(12); }, 2},
+        {"a sync from the server", [&] { sync(40); }, 8},
+        {"a stack replaced by hand", [&] {
+             Ref<game::Item> stack = objrt::New<game::Item>();
+             stack->itemId = 4802;
+             stack->amount = 15;
+             Player()->item_inventory->set_Item(S("4802"), stack);
+         }, 3},
+        {"a stack removed by hand", [&] { Player()->item_inventory->Remove(S("4802")); }, 0},
+        {"no item inventory", [&] { game::GameUtility::ClearItemInventory_DEBUG(); }, 0},
+    };
+    ASSERT_EQ(CraftingInventoryMenuItem::GetCraftQuantityAmount(Recipe(5003)), 6);
+    for (const Step& step : steps)
+    {
+        step.change();
+        EXPECT_EQ(CraftingInventoryMenuItem::GetCraftQuantityAmount(Recipe(5003)), step.crafts) << step.what;
+        Ref<CraftingInventoryMenuItem> row = RefilledCraftRow(screen, 5003);
+        ASSERT_TRUE(Alive(row)) << step.what;
+        EXPECT_EQ(row->IsItemCraftable(), step.crafts > 0) << step.what;
+        EXPECT_EQ(row->m_currentMaxCraftAmt, step.crafts) << step.what;
+        EXPECT_EQ(row->m_Indicator->get_gameObject()->get_activeSelf(), step.crafts > 0) << step.what;
+    }
+}
+
+TEST_F(CraftTest, ARecipeSeesItsMaterialsAgainOnceTheMasterDataChanges)
+{
+    // The charm's ore is an item while "items_data" holds it; loaded again without it, the ore
+    // counts as an equipment (none held), and back again once it is there.
+    Player()->AddEquipment(4901, 9);
+    Hold(4802, 30);
+    Ref<game::MItemRecipe> charm = Recipe(5003);
+    ASSERT_EQ(charm->GetCraftQuantityAmount(), 6);
+    Table("items_data", R"("4801":{"_id":4801,"_nm":"Small Potion","t":1})");
+    EXPECT_EQ(charm->GetCraftQuantityAmount(), 0);
+    EXPECT_FALSE(charm->materialRequest->get_Item(S("1"))->GetMaterial());
+    Table("items_data", R"("4802":{"_id":4802,"_nm":"Iron Ore","t":2})");
+    EXPECT_EQ(charm->GetCraftQuantityAmount(), 6);
+    ASSERT_TRUE(charm->materialRequest->get_Item(S("1"))->GetMaterial());
+    // A recipe read anew takes its new requests.
+    Table("recipe_list_data", R"("5003":{"_id":5003,"ii":4903,"mr":{"0":{"i":4802,"v":3}},"ig":400})");
+    EXPECT_EQ(Recipe(5003)->GetCraftQuantityAmount(), 10);
+    Ref<game::MMaterialRequestData> request = Recipe(5003)->materialRequest->get_Item(S("0"));
+    request->mi = 4801;
+    EXPECT_FALSE(request->GetMaterial()) << "4801 is not in the items table any more";
+}
+
+TEST_F(CraftTest, AMaterialDroppedInManyStagesListsThemAllAndTheListDrags)
+{
+    // Iron Ore drops in 22 of the seed's stages; the panel shows three rows at a time.
+    Player()->AddEquipment(4901, 1);
+    Hold(4802, 0);
+    Popups()->ShowInsufficientCraftPopup(
+        Recipe(5003),
+        Player()->GetCraftingBuilding(m_Manager.Target()->GetMetaObject(1, S("buildings")).As<game::MCraftingBuilding>()));
+    Frames(2);
+    ASSERT_EQ(TopName(), "HotLinkCraftingPopup");
+    Ref<game::HotLinkCraftPopupLayerHandler> popup = Top<game::HotLinkCraftPopupLayerHandler>();
+    auto cells = popup->m_requiredResourceHandler->m_createdItems;
+    for (int32_t i = 0; i < cells->get_Count(); ++i)
+        if (Ref<game::ItemRequirementListItem> cell = cells->get_Item(i)->GetComponent<game::ItemRequirementListItem>();
+            cells->get_Item(i)->get_activeSelf() && cell->get_ID() == 4802)
+            cell->OnMaterialClicked();
+    Frames(30);
+    Ref<game::HowToGetListMenu> list = popup->m_linksLayer->m_howToGetPanel->m_howToGetList;
+    ASSERT_TRUE(list->get_gameObject()->get_activeInHierarchy());
+    std::vector<Ref<game::HowToGetListItem>> rows;
+    for (int32_t i = 0; i < list->m_createdItems->get_Count(); ++i)
+        if (Ref<VE::GameObject> row = list->m_createdItems->get_Item(i); row->get_activeSelf())
+            rows.push_back(row->GetComponent<game::HowToGetListItem>());
+    ASSERT_EQ(rows.size(), 22u);
+    std::set<uint32_t> zones;
+    for (const Ref<game::HowToGetListItem>& row : rows)
+        zones.insert(row->m_ZoneList->get_Item(row->m_currentIndex).zoneID);
+    EXPECT_EQ(zones.size(), 22u) << "every stage has its row";
+
+    // The list is the panel its rows drag; what lies in the clip is the rows in view.
+    Ref<game::InventoryMenuDraggablePanel> drag = list->GetComponent<game::InventoryMenuDraggablePanel>();
+    ASSERT_TRUE(Alive(drag));
+    EXPECT_TRUE(objrt::ReferenceEquals(list->m_panel, drag));
+    EXPECT_TRUE(objrt::ReferenceEquals(rows.back()->GetComponent<game::MXDragPanelContents>()->draggablePanel, drag));
+    drag->UpdateScrollbars(true); // as a press does: the rows' bounds measured anew
+    EXPECT_TRUE(drag->get_shouldMove());
+    EXPECT_TRUE(drag->get_shouldMoveVertically());
+    EXPECT_FALSE(drag->get_shouldMoveHorizontally());
+    Ref<game::UIPanel> clip = list->GetComponent<game::UIPanel>();
+    auto inView = [&] {
+        std::vector<std::size_t> shown;
+        const VE::Vector4 r = clip->get_clipRange();
+        for (std::size_t i = 0; i < rows.size(); ++i)
+        {
+            const float y = rows[i]->get_transform()->get_localPosition().y;
+            if (y - 15.0f >= r.y - r.w / 2 - 0.5f && y + 15.0f <= r.y + r.w / 2 + 0.5f)
+                shown.push_back(i);
+        }
+        return shown;
+    };
+    using V = std::vector<std::size_t>;
+    EXPECT_EQ(inView(), (V{0, 1, 2}));
+    // A drag far past either end stops at it, as a drag held within the rows does.
+    auto dragBy = [&](float dy) {
+        drag->MoveRelative(VE::Vector3(0.0f, dy, 0.0f));
+        drag->RestrictWithinBounds(true);
+    };
+    dragBy(2000.0f);
+    EXPECT_EQ(inView(), (V{19, 20, 21})) << "dragged up to the end, the last rows show";
+    dragBy(-2000.0f);
+    EXPECT_EQ(inView(), (V{0, 1, 2}));
+    dragBy(36.0f * 10);
+    EXPECT_EQ(inView(), (V{10, 11, 12}));
+
+    // The herb's list, opened next from the breadcrumbs' start, begins at its first row again.
+    popup->m_linksLayer->m_howToGetPanel->InitItemHowToGet(4803, false);
+    EXPECT_EQ(inView().front(), 0u);
+    drag->UpdateScrollbars(true);
+    EXPECT_FALSE(drag->get_shouldMove()) << "three rows fit: no drag";
 }
 
 TEST_F(CraftTest, TheCraftingLayersReadAsStored)

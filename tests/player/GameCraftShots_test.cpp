@@ -80,4 +80,24 @@ TEST_F(GameCraftShotsTest, AShortMaterialLeadsToTheStagesThatDropIt)
     EXPECT_EQ(log.find("Exception"), std::string::npos) << log;
     ReadableShots({"hotlink.png", "howtoget.png", "stage.png"});
 }
+
+TEST_F(GameCraftShotsTest, AMaterialOfManyStagesScrollsThroughThemAll)
+{
+    PassTutorial();
+    MergeIntoEveryCopy({VANTA_PLAYER_FIXTURES "/s1.json", VANTA_PLAYER_FIXTURES "/village.json"});
+    // The charm crafted once, its next craft lacks the ring it takes (the first cell): the popup
+    // shows it and the ore (the second cell), which drops in 22 stages. A drag on the stage rows
+    // scrolls them; four more reach the last.
+    ASSERT_EQ(Run("log:\"EarlyBirdPopup shown\"+120 tap 520 50\n+30 tap 520 100\n+31 tap 520 100\n+30 tap 130 292\n"
+                  "+240 tap 120 150\n+240 tap 470 270\n+120 tap 340 250\n+240 tap 470 270\n+60 tap 329 180\n"
+                  "+60 screenshot ore.png\n+1 drag 414 230 414 120 30\n+120 screenshot ore_dragged.png\n"
+                  "+1 drag 414 230 414 50 20\n+40 drag 414 230 414 50 20\n+40 drag 414 230 414 50 20\n"
+                  "+40 drag 414 230 414 50 20\n+200 screenshot ore_end.png\n+30 quit\n",
+                  90),
+              0)
+        << Log();
+    const std::string log = Log();
+    EXPECT_EQ(log.find("Exception"), std::string::npos) << log;
+    ReadableShots({"ore.png", "ore_dragged.png", "ore_end.png"});
+}
 }

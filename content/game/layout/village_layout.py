@@ -639,7 +639,17 @@ HOTLINK_SCRIPTS = [('HotLinkCraftPopupLayerHandler', VILLAGE, MORVA), ('ItemRequ
                    ('HotLinkCraftHowToGetLayerHandler', VILLAGE, MORVA), ('HotLinkBreadCrumbListMenu', VILLAGE, MORVA),
                    ('HotLinkBreadCrumbItem', VILLAGE, MORVA), ('HowToGetListMenu', VILLAGE, MORVA),
                    ('HowToGetListItem', VILLAGE, MORVA), ('UIButton', 'Widgets', 'MorvaKits.dll'),
-                   ('TweenPosition', 'Widgets', 'MorvaKits.dll'), ('TweenAlpha', 'Widgets', 'MorvaKits.dll')]
+                   ('TweenPosition', 'Widgets', 'MorvaKits.dll'), ('TweenAlpha', 'Widgets', 'MorvaKits.dll'),
+                   ('InventoryMenuDraggablePanel', 'Screens/Menus', MORVA),
+                   ('MXDragPanelContents', 'UI', MORVA)]
+# The stage list's drag: restricted to its rows, momentum and spring, up and down only, and
+# still while every row fits (the drag panel's fields, then the list panel's own).
+STAGE_DRAG_FIELDS = ('  bool m_centerOnChild 0\n  align\n  bool restrictWithinPanel 1\n  align\n'
+                     '  bool disableDragIfFits 1\n  align\n  int32 dragEffect 2\n  bool smoothDragStart 1\n  align\n'
+                     '  float x 0\n  float y 1\n  float z 0\n  float scrollWheelFactor 0\n  float momentumAmount 35\n'
+                     '  float x 0\n  float y 0\n  bool repositionClipping 0\n  align\n  pptr horizontalScrollBar 0 0\n'
+                     '  pptr verticalScrollBar 0 0\n  int32 showScrollBars 0\n  float x 0\n  float y 0\n'
+                     '  vector3 m_constraint 0 0 0')
 # The main panel slides this far left when the links layer opens beside it.
 LINKS_SLIDE = 144
 LINKS_AT = (414, 160)
@@ -672,12 +682,14 @@ def requirement_row(s, parent, name, centre, width, script_menu, script_cell, ro
     return menu
 
 
-def stage_row(s, parent, scripts, target_list):
+def stage_row(s, parent, scripts, drag, clip):
     """A stage row of the how-to-get list: chapter and node, the stage's name, the heroic tag and
-    the elite tries left; the row is its own button."""
+    the elite tries left; the row is its own button, and a drag on it scrolls the list."""
     row = parent.add(Node("Stage"))
     row.comp(Comp('BoxCollider', fields=(250, 30)))
     row.comp(Comp('Behaviour', (0, wp.S_BUTTONACTION), action(row, "OnZoneClicked")))
+    row.comp(Comp('Behaviour', (0, scripts['MXDragPanelContents']), lambda: wp.refs([
+        ('comp', 'draggablePanel', drag), ('comp', 'panel', clip)])()))
     bg = row.add(s.sprite("Background", (0, 0, 1), (250, 30), 2, (0.2, 0.26, 0.45, 1)))
     title = row.add(s.kit.label("Chapter", "", (-118, 0, -2), 10, 6, TITLE, pivot=3))
     name = row.add(s.kit.label("StageName", "", (-50, 0, -2), 10, 6, pivot=3))
@@ -761,13 +773,14 @@ def hotlink_popup(base=13450, size=350):
         h_icon = how.add(s.kit.texture("Item", wp.vp(lx - 100, 96, -1), (40, 40), 3))
         h_name = how.add(s.label("ItemName", "", wp.vp(lx + 20, 88), 11, 3, TITLE))
         h_desc = how.add(s.label("ItemDescription", "", wp.vp(lx + 20, 108), 8, 3, (0.8, 0.9, 1, 1), width=170))
-        h_caption = how.add(s.label("HowToGet", "", wp.vp(lx, 134), 10, 3, (0.8, 0.9, 1, 1)))
-        # Three rows show under the clip, 36 apart from (lx, 158).
+        h_caption = how.add(s.label("HowToGet", "", wp.vp(lx, 130), 10, 3, (0.8, 0.9, 1, 1)))
+        # Three rows show under the clip, 36 apart from (lx, 158); a drag scrolls to the others.
         stages = how.add(Node("Stages", wp.vp(lx, 158, -1)))
-        stages.comp(Comp('Behaviour', (0, wp.S_PANEL), wp.panel_fields(1, (0, -36, 260, 108))))
-        row = stage_row(s, stages, scripts, stages)
+        clip = stages.comp(Comp('Behaviour', (0, wp.S_PANEL), wp.panel_fields(1, (0, -37, 260, 106))))
+        drag = stages.comp(Comp('Behaviour', (0, scripts['InventoryMenuDraggablePanel']), STAGE_DRAG_FIELDS))
+        row = stage_row(s, stages, scripts, drag, clip)
         stage_list = stages.comp(Comp('Behaviour', (0, scripts['HowToGetListMenu']), lambda: wp.refs([
-            ('go', 'm_listItemTemplate', row), ('go', 'm_panel', None), ('int', 'm_displaySize', 30),
+            ('go', 'm_listItemTemplate', row), ('comp', 'm_panel', drag), ('int', 'm_displaySize', 30),
             ('int', 'm_gapSize', 6), ('int', 'm_inventorySize', 0), ('vec3', 'm_defaultPosition', (0, 0, 0))])() +
             '\n  color m_defaultClipRange 0 0 0 0'))
         _, h_back = s.button(how, "BackButton", "BACK_TEXT", (lx, 266), (110, 26), links, "OnBackButtonClicked",
@@ -797,7 +810,8 @@ def hotlink_popup(base=13450, size=350):
                    "centred on %s): the breadcrumbs from (299, 50), 46 apart; the craft panel (the link's item," %
                    (LINKS_AT,),
                    "its material row, the centred craft or back (414, 266)) or the how-to-get panel (the item, its",
-                   "stage rows from (414, 158), 36 apart, back (414, 266))."], base, last)
+                   "stage rows from (414, 158), 36 apart, three in view and dragged up and down, back (414, 266))."],
+                  base, last)
     text = wp.write_prefab(root, base, head, last=scripts['HotLinkCraftPopupLayerHandler'] - 1)
     # The tweens that wait to be played start switched off.
     for comp in disabled:

@@ -58,8 +58,7 @@ void UniformScale(const Ref<UITexture>& texture)
 void Request(const Ref<UITexture>& texture, const Ref<String>& url, const std::string& bundleName, bool persist,
              const Ref<VE::Texture>& placeholder)
 {
-    Ref<TextureLoadInfo> info = objrt::New<TextureLoadInfo>(texture, url, Text(bundleName), persist);
-    TextureManager::get_Instance()->LoadTexture(info, placeholder);
+    TextureManager::get_Instance()->LoadTexture(texture, url, Text(bundleName), persist, placeholder);
 }
 
 Ref<String> UnitAssetUrl(const Ref<MUnitData>& record, const char* key)
@@ -99,14 +98,31 @@ bool MorvaCommon::SetItemIconTexture(Ref<UITexture> texture, int32_t itemID, boo
     // Without a widget to show it there is nothing to look up or load.
     if (itemID == 0 || !Alive(texture))
         return false;
-    const std::string relative = "/Items/" + std::to_string(itemID);
-    const std::string downloaded = Utf8(UlviBase::LocalPath::get_DLCPath()) + relative;
-    // The downloaded copy is handed over as a URL, as the unit icons are, so the
-    // bundle loader finds it.
-    Ref<String> url = objrt::io::FileExists(Text(downloaded))
-                          ? Text("file:///" + downloaded)
-                          : Text(Utf8(GameUtility::get_StreamingAssetPath()) + relative);
-    Request(texture, url, std::to_string(itemID), false, nullptr);
+    Statics& s = S();
+    Ref<String> folder = UlviBase::LocalPath::get_DLCPath();
+    if (!s.itemIconNames || s.itemIconsFolder.Raw() != folder.Raw() ||
+        s.itemIconsWrites != UlviBase::LocalPath::get_DLCWriteCount())
+    {
+        s.itemIconNames = objrt::New<IconTexts>();
+        s.itemIconUrls = objrt::New<IconTexts>();
+        s.itemIconsFolder = folder;
+        s.itemIconsWrites = UlviBase::LocalPath::get_DLCWriteCount();
+    }
+    Ref<String> name = nullptr;
+    Ref<String> url = nullptr;
+    if (!s.itemIconNames->TryGetValue(itemID, name) || !s.itemIconUrls->TryGetValue(itemID, url))
+    {
+        const std::string relative = "/Items/" + std::to_string(itemID);
+        const std::string downloaded = Utf8(folder) + relative;
+        // The downloaded copy is handed over as a URL, as the unit icons are, so the
+        // bundle loader finds it.
+        url = objrt::io::FileExists(Text(downloaded)) ? Text("file:///" + downloaded)
+                                                      : Text(Utf8(GameUtility::get_StreamingAssetPath()) + relative);
+        name = Text(std::to_string(itemID));
+        s.itemIconNames->set_Item(itemID, name);
+        s.itemIconUrls->set_Item(itemID, url);
+    }
+    TextureManager::get_Instance()->LoadTexture(texture, url, name, false, nullptr);
     if (isUniformScale)
         UniformScale(texture);
     return true;

@@ -6,6 +6,7 @@
 // A unit's pictures are filed under its art id (the `DisplayUnit` of its record).
 #include "api/Behaviours.h"
 #include "objrt/coro.h"
+#include "System/Collections/Generic/Dictionary.h"
 
 namespace UlviBase
 {
@@ -45,6 +46,18 @@ class MorvaCommon : public VantaEngine::RiziBehaviour
     OBJRT_CLASS(MorvaCommon, VantaEngine::RiziBehaviour)
 
 public:
+    using IconTexts = System::Collections::Generic::Dictionary<int32_t, objrt::Ref<System::String>>;
+    // Item icons' pool names and addresses by item id, made once per item while the
+    // downloaded content's folder and files stay as they were when they were made.
+    struct Statics
+    {
+        objrt::Ref<IconTexts> itemIconNames;
+        objrt::Ref<IconTexts> itemIconUrls;
+        objrt::Ref<System::String> itemIconsFolder;
+        int32_t itemIconsWrites;
+        static void Init(Statics&) {}
+    };
+    static Statics& S() { return objrt::StaticsOf<MorvaCommon>(); }
     // The art id: the record's `DisplayUnit`, 1 without a record.
     static int32_t GetAssetID(int32_t unitID);
     static int32_t GetAssetID(objrt::Ref<MUnitData> unitData);

@@ -235,6 +235,7 @@ void GameUtility::CopyFilesFromDir(Ref<objrt::Array<Ref<String>>> files, Ref<Str
         if (objrt::io::FileExists(destination))
             continue;
         objrt::io::CopyFile(file, destination);
+        UlviBase::LocalPath::NoteDLCWrite();
     }
 }
 
@@ -281,7 +282,10 @@ void GameUtility::ClearDLCData_DEBUG()
 {
     Ref<String> folder = UlviBase::LocalPath::get_DLCPath();
     if (folder && objrt::io::DirectoryExists(folder))
+    {
         objrt::io::DeleteDirectory(folder, true);
+        UlviBase::LocalPath::NoteDLCWrite();
+    }
 }
 
 void GameUtility::ClearItemInventory_DEBUG()

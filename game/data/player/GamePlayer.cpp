@@ -441,23 +441,6 @@ void GamePlayer::SetSetting(Ref<String> key, int32_t value)
     is_dirty = true;
 }
 
-Ref<Item> GamePlayer::GetItemFromInventory(uint32_t itemId)
-{
-    // The stacks are keyed by the id's decimal text: looked up without making a string of it.
-    char16_t text[24];
-    Ref<Item> item = nullptr;
-    objrt::TryGetValueByText(item_inventory.Get(), objrt::DecimalText(itemId, text), item);
-    return item;
-}
-
-Ref<Equipment> GamePlayer::GetEquipmentFromInventory(uint32_t equipmentId)
-{
-    char16_t text[24];
-    Ref<Equipment> equipment = nullptr;
-    objrt::TryGetValueByText(equipment_inventory.Get(), objrt::DecimalText(equipmentId, text), equipment);
-    return equipment;
-}
-
 Ref<System::Collections::Generic::Dictionary<Ref<Equipment>, bool>> GamePlayer::GetUnitEquipItem(Ref<Unit> unit,
                                                                                                EquipmentType type)
 {
@@ -499,7 +482,7 @@ void GamePlayer::PrintTestData()
 
 uint32_t GamePlayer::GetGold()
 {
-    return GetResource(String::NewUtf8("resource1"));
+    return GetResource(OBJRT_STR("resource1"));
 }
 
 namespace
@@ -613,6 +596,8 @@ OBJRT_REGISTER(game::GamePlayer, "", "GamePlayer")
     c.Field("next_auto_open_dungeon", &T::next_auto_open_dungeon, Public);
     c.Field("is_current_dungeon_vortex", &T::is_current_dungeon_vortex, Public);
     c.Field("isNewUser", &T::isNewUser, Private);
+    c.Field("m_itemIndex", &T::m_itemIndex, Private | NotSerialized);
+    c.Field("m_equipmentIndex", &T::m_equipmentIndex, Private | NotSerialized);
     c.Ctor<void()>(&T::ctor);
     c.Method("ToDict", &T::ToDict, Public | Virtual);
     c.Method("FromDict", &T::FromDict, Public | Virtual);

@@ -65,6 +65,55 @@ enum class VortexType : int32_t
     GodLike = 5,
 };
 
+// The stacks of an inventory (a table keyed by master ids' decimal text) by master id:
+// the entry each id's stack holds in the table. Every lookup checks the table against the
+// one indexed and its own write count, so a write that went around the index (a server
+// sync that replaced the inventory, a stack added or removed by hand) is seen by the next
+// lookup, which indexes the table again; the player's own adds and removals keep it in step.
+class InventoryIdIndex : public System::Object
+{
+    OBJRT_CLASS(InventoryIdIndex, System::Object)
+
+public:
+    // The table indexed (held, so that no other table takes its address) and its write
+    // count when the index last matched it.
+    objrt::Ref<System::Object> m_table;
+    int32_t m_version;
+    // Open addressing: pairs (id, entry), entry -1 for a free pair; a power-of-two count
+    // of pairs at least twice the stacks, probed from the id's Fibonacci hash.
+    objrt::Ref<objrt::Array<int32_t>> m_slots;
+    int32_t m_shift;
+    int32_t m_used;
+
+    void ctor() { System::Object::ctor(); }
+    // The entry of the stack of `id` in `table` (the entry its decimal text finds), or -1;
+    // -1 without a table.
+    int32_t Find(objrt::HashCore* table, uint32_t id)
+    {
+        if (table == nullptr)
+            return -1;
+        if (m_table.Raw() != table || m_version != table->_version || !m_slots)
+            Index(table);
+        const int32_t* pairs = m_slots->Data();
+        const uint32_t mask = static_cast<uint32_t>(m_slots->Length() / 2 - 1);
+        for (uint32_t i = (id * 2654435769u) >> m_shift;; i = (i + 1) & mask)
+        {
+            if (pairs[2 * i + 1] < 0)
+                return -1;
+            if (static_cast<uint32_t>(pairs[2 * i]) == id)
+                return pairs[2 * i + 1];
+        }
+    }
+    // After `table` took or dropped the stack of `id` in a write that found it at write
+    // count `versionBefore`: when the index matched the table then, it follows the write.
+    void Follow(objrt::HashCore* table, int32_t versionBefore, uint32_t id);
+
+private:
+    void Index(objrt::HashCore* table);
+    // Puts (id, entry) in the pairs, which have a free one.
+    void Put(uint32_t id, int32_t entry);
+};
+
 class GamePlayer : public UlviBase::Player
 {
     OBJRT_CLASS(GamePlayer, UlviBase::Player)
@@ -135,6 +184,9 @@ public:
     int32_t next_auto_open_dungeon;
     objrt::Bool is_current_dungeon_vortex;
     objrt::Bool isNewUser;
+    // The item and equipment stacks by id (made on first lookup).
+    objrt::Ref<InventoryIdIndex> m_itemIndex;
+    objrt::Ref<InventoryIdIndex> m_equipmentIndex;
 
     // The peddler, the gem conversion, the tutorial and news lists and an empty
     // achievement manager; every other container absent.
@@ -381,8 +433,28 @@ public:
     // when either map is absent.
     void PrintTestData();
     // The entry under the id's decimal text; null without one or without a map.
-    objrt::Ref<Item> GetItemFromInventory(uint32_t itemId);
-    objrt::Ref<Equipment> GetEquipmentFromInventory(uint32_t equipmentId);
+    objrt::Ref<Item> GetItemFromInventory(uint32_t itemId)
+    {
+        ItemInventory* stacks = item_inventory.Get();
+        if (stacks == nullptr)
+            return nullptr;
+        const int32_t entry = StackIndexOf(m_itemIndex)->Find(stacks->Object(), itemId);
+        return entry >= 0 ? stacks->Values()[entry] : nullptr;
+    }
+    objrt::Ref<Equipment> GetEquipmentFromInventory(uint32_t equipmentId)
+    {
+        EquipmentInventory* stacks = equipment_inventory.Get();
+        if (stacks == nullptr)
+            return nullptr;
+        const int32_t entry = StackIndexOf(m_equipmentIndex)->Find(stacks->Object(), equipmentId);
+        return entry >= 0 ? stacks->Values()[entry] : nullptr;
+    }
+    // The index, made on first use.
+    static InventoryIdIndex* StackIndexOf(objrt::Ref<InventoryIdIndex>& index)
+    {
+        return index ? index.Get() : NewIndex(index);
+    }
+    static InventoryIdIndex* NewIndex(objrt::Ref<InventoryIdIndex>& index);
     // The pieces a unit may wear in a slot: its worn piece of the type (true), then every
     // held piece whose record has the type and whose id is not the worn one's (false).
     objrt::Ref<System::Collections::Generic::Dictionary<objrt::Ref<Equipment>, bool>> GetUnitEquipItem(

@@ -1,6 +1,10 @@
 #include "game/data/records/RecipeRecords.h"
 
 #include "game/base/D.h"
+#include "game/base/GameLoader.h"
+#include "game/data/meta/GameMetaManager.h"
+#include "game/data/meta/MetaTable.h"
+#include "game/data/records/EquipmentRecords.h"
 #include "game/data/player/GamePlayer.h"
 #include "game/data/records/ItemRecords.h"
 #include "objrt/fmt.h"
@@ -37,13 +41,64 @@ void ReadRequests(const Ref<DictionaryExtended>& info, const char* key, Ref<form
     }
 }
 
+// The record map of a table of the loader's manager (null when the table was never
+// filled), found by name only when the manager or its table registry changed since the
+// last time. False when the manager is not the game's own (its lookups are its own), when
+// there is none, or when the table holds other records.
+template <class R> bool RecordMapOf(MItemRecipe::TableWatch& w, const char* name, System::Object*& map)
+{
+    Ref<UlviBase::GameLoader> loader = UlviBase::GameLoader::S().s_instance;
+    Ref<UlviBase::MetaManager> manager = loader ? loader->get_MetaDataManager() : nullptr;
+    if (!manager)
+        return false;
+    if (manager.Raw() != w.manager.Raw() || !w.table)
+    {
+        Ref<GameMetaManager> own = manager.As<GameMetaManager>();
+        if (!own || !own->tables)
+            return false;
+        w.manager = manager;
+        w.registry = nullptr;
+    }
+    GameMetaManager* own = static_cast<GameMetaManager*>(manager.Raw());
+    if (!own->tables)
+        return false;
+    if (own->tables.Raw() != w.registry.Raw() || own->tables->Object()->_version != w.registryAt)
+    {
+        Ref<UlviBase::MTable> table = own->GetMetaTable(String::NewUtf8(name));
+        if (!table.Is<UlviBase::MetaTable<R>>())
+            return false;
+        w.table = table;
+        w.registry = own->tables;
+        w.registryAt = own->tables->Object()->_version;
+    }
+    map = static_cast<UlviBase::MetaTable<R>*>(w.table.Raw())->data.Raw();
+    return true;
+}
+
+bool ItemRecordMap(System::Object*& map)
+{
+    return RecordMapOf<MItemMaterial>(MItemRecipe::S().items, "items_data", map);
+}
 }
 
 // ---- requirements
 
 Ref<MItemMaterial> MMaterialRequestData::GetMaterial()
 {
-    return records::LookUp(mi, "items_data").Cast<MItemMaterial>();
+    System::Object* items = nullptr;
+    if (!ItemRecordMap(items))
+        return records::LookUp(mi, "items_data").Cast<MItemMaterial>();
+    return GetMaterialIn(items);
+}
+
+Ref<MItemMaterial> MMaterialRequestData::FindMaterialIn(System::Object* items, int32_t at)
+{
+    m_found = UlviBase::MetaTableRecord(Ref<UlviBase::MetaRecordMap>::FromRaw(items), mi).Cast<MItemMaterial>();
+    m_foundIn = Ref<System::Object>::FromRaw(items);
+    m_foundAt = at;
+    m_foundId = mi;
+    m_foundOnce = true;
+    return m_found;
 }
 
 void MMaterialRequestData::FromDict(Ref<DictionaryExtended> info)
@@ -98,6 +153,41 @@ Ref<Dict> MItemRecipe::ToDict()
     return dict;
 }
 
+namespace
+{
+// What the player holds of a material: the item's stack, else the equipment's.
+[[gnu::always_inline]] inline int32_t HeldOf(GamePlayer* player, uint32_t id, bool isItem)
+{
+    if (isItem)
+    {
+        Ref<Item> item = player->GetItemFromInventory(id);
+        return item ? item->amount : 0;
+    }
+    Ref<Equipment> equipment = player->GetEquipmentFromInventory(id);
+    return equipment ? equipment->amount : 0;
+}
+
+[[gnu::noinline, gnu::cold]] void LogZeroRecipeRequest(uint32_t id)
+{
+    D::Error(String::NewUtf8("The request value is 0 for the material " + std::to_string(id) + "."), false);
+}
+
+// The least of `best` and owned / required, never negative; false (after the error
+// line) for a required amount of 0.
+[[gnu::always_inline]] inline bool Least(int32_t& best, int32_t owned, int32_t required, uint32_t id)
+{
+    if (required == 0)
+    {
+        LogZeroRecipeRequest(id);
+        return false;
+    }
+    // INT32_MIN / -1 is the one quotient out of range: it is above any best.
+    const int32_t quotient = (owned == INT32_MIN && required == -1) ? best : owned / required;
+    best = std::clamp(quotient, 0, best);
+    return true;
+}
+}
+
 int32_t MItemRecipe::GetCraftQuantityAmount()
 {
     Ref<GamePlayer> player = GameUtility::GetGamePlayer();
@@ -106,32 +196,64 @@ int32_t MItemRecipe::GetCraftQuantityAmount()
     if (!materialRequest || materialRequest->get_Count() == 0)
         return NO_REQUIREMENT;
     int32_t best = NO_REQUIREMENT;
-    for (auto entry : *materialRequest)
+    System::Object* items = nullptr;
+    if (!ItemRecordMap(items))
     {
-        Ref<MMaterialRequestData> request = entry.value;
-        int32_t owned = 0;
-        if (request->GetMaterial())
+        // A manager of another kind answers each lookup itself.
+        for (auto entry : *materialRequest)
         {
-            if (player->item_inventory && player->item_inventory->get_Count() > 0)
-                if (Ref<Item> item = player->GetItemFromInventory(request->mi))
-                    owned = item->amount;
+            Ref<MMaterialRequestData> request = entry.value;
+            if (!Least(best, HeldOf(player.Get(), request->mi, bool(request->GetMaterial())), request->rv, request->mi))
+                return 0;
         }
-        else if (player->equipment_inventory && player->equipment_inventory->get_Count() > 0)
+        return best;
+    }
+    objrt::HashCore* requests = materialRequest->Object();
+    const int32_t itemsAt = items ? static_cast<objrt::HashCore*>(items)->_version : 0;
+    if (!m_packed || m_packedFrom.Raw() != requests || m_packedAt != requests->_version ||
+        m_packedItems.Raw() != items || m_packedItemsAt != itemsAt)
+    {
+        Ref<objrt::Array<int32_t>> packed = objrt::Array<int32_t>::New(3 * materialRequest->get_Count());
+        int32_t k = 0;
+        for (auto entry : *materialRequest)
         {
-            if (Ref<Equipment> equipment = player->GetEquipmentFromInventory(request->mi))
-                owned = equipment->amount;
+            Ref<MMaterialRequestData> request = entry.value;
+            (*packed)[k++] = static_cast<int32_t>(request->mi);
+            (*packed)[k++] = request->rv;
+            (*packed)[k++] = request->GetMaterialIn(items) ? 1 : 0;
         }
-        if (request->rv == 0)
-        {
-            D::Error(String::NewUtf8("The request value is 0 for the material " + std::to_string(request->mi) + "."),
-                     false);
+        m_packed = packed;
+        m_packedFrom = Ref<System::Object>::FromRaw(requests);
+        m_packedAt = requests->_version;
+        m_packedItems = Ref<System::Object>::FromRaw(items);
+        m_packedItemsAt = itemsAt;
+    }
+    const int32_t* values = m_packed->Data();
+    const int32_t n = m_packed->Length();
+    for (int32_t k = 0; k < n; k += 3)
+    {
+        const uint32_t id = static_cast<uint32_t>(values[k]);
+        if (!Least(best, HeldOf(player.Get(), id, values[k + 2] != 0), values[k + 1], id))
             return 0;
-        }
-        // INT32_MIN / -1 is the one quotient out of range: it is above any best.
-        int32_t quotient = (owned == INT32_MIN && request->rv == -1) ? best : owned / request->rv;
-        best = std::clamp(quotient, 0, best);
     }
     return best;
+}
+
+Ref<MItemEquipment> MItemRecipe::GetCraftedEquipment()
+{
+    System::Object* map = nullptr;
+    if (!RecordMapOf<MItemEquipment>(S().equipment, "equipment_data", map))
+        return records::LookUp(ii, "equipment_data").As<MItemEquipment>();
+    const int32_t at = map ? static_cast<objrt::HashCore*>(map)->_version : 0;
+    if (!m_craftedOnce || m_craftedIn.Raw() != map || m_craftedAt != at || m_craftedId != ii)
+    {
+        m_crafted = UlviBase::MetaTableRecord(Ref<UlviBase::MetaRecordMap>::FromRaw(map), ii).As<MItemEquipment>();
+        m_craftedIn = Ref<System::Object>::FromRaw(map);
+        m_craftedAt = at;
+        m_craftedId = ii;
+        m_craftedOnce = true;
+    }
+    return m_crafted;
 }
 
 bool MItemRecipe::isCraftable()
@@ -209,6 +331,11 @@ OBJRT_REGISTER(game::MMaterialRequestData, "", "MMaterialRequestData")
     using T = game::MMaterialRequestData;
     c.Field("mi", &T::mi, Public);
     c.Field("rv", &T::rv, Public);
+    c.Field("m_found", &T::m_found, Private | NotSerialized);
+    c.Field("m_foundIn", &T::m_foundIn, Private | NotSerialized);
+    c.Field("m_foundId", &T::m_foundId, Private | NotSerialized);
+    c.Field("m_foundAt", &T::m_foundAt, Private | NotSerialized);
+    c.Field("m_foundOnce", &T::m_foundOnce, Private | NotSerialized);
     c.Property("MaterialId", &T::get_MaterialId, nullptr, Public);
     c.Property("RequestValue", &T::get_RequestValue, nullptr, Public);
     c.Ctor<void()>(&T::ctor);
@@ -238,6 +365,16 @@ OBJRT_REGISTER(game::MItemRecipe, "", "MItemRecipe")
     c.Field("ii", &T::ii, Public);
     c.Field("materialRequest", &T::materialRequest, Public);
     c.Field("ig", &T::ig, Public);
+    c.Field("m_packed", &T::m_packed, Private | NotSerialized);
+    c.Field("m_packedFrom", &T::m_packedFrom, Private | NotSerialized);
+    c.Field("m_packedAt", &T::m_packedAt, Private | NotSerialized);
+    c.Field("m_packedItems", &T::m_packedItems, Private | NotSerialized);
+    c.Field("m_packedItemsAt", &T::m_packedItemsAt, Private | NotSerialized);
+    c.Field("m_crafted", &T::m_crafted, Private | NotSerialized);
+    c.Field("m_craftedIn", &T::m_craftedIn, Private | NotSerialized);
+    c.Field("m_craftedAt", &T::m_craftedAt, Private | NotSerialized);
+    c.Field("m_craftedId", &T::m_craftedId, Private | NotSerialized);
+    c.Field("m_craftedOnce", &T::m_craftedOnce, Private | NotSerialized);
     c.Property("ItemId", &T::get_ItemId, nullptr, Public);
     c.Property("Cost", &T::get_Cost, nullptr, Public);
     c.Ctor(&T::ctor);

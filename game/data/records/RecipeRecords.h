@@ -12,6 +12,7 @@ namespace game
 {
 class MItemMaterial;
 class MItemMainGroup;
+class MItemEquipment;
 
 enum class NotifType : int32_t
 {
@@ -38,6 +39,14 @@ class MMaterialRequestData : public System::Object
 public:
     uint32_t mi;
     int32_t rv;
+    // The item found for `m_foundId` in the record map `m_foundIn` at its write count
+    // `m_foundAt`: the lookup is made again only when the id, the map or the map's
+    // contents changed (the master data was loaded again, a table swapped in).
+    objrt::Ref<MItemMaterial> m_found;
+    objrt::Ref<System::Object> m_foundIn;
+    uint32_t m_foundId;
+    int32_t m_foundAt;
+    objrt::Bool m_foundOnce;
 
     void ctor() { System::Object::ctor(); }
     void ctor(uint32_t id)
@@ -50,8 +59,20 @@ public:
     // The item of "items_data" with this id through the loader's manager; null
     // when the table lacks it.
     objrt::Ref<MItemMaterial> GetMaterial();
+    // The same, with the items' record map as it stands (null for a table never filled)
+    // already found by the caller.
+    objrt::Ref<MItemMaterial> GetMaterialIn(System::Object* items)
+    {
+        const int32_t at = items ? static_cast<objrt::HashCore*>(items)->_version : 0;
+        if (m_foundOnce && m_foundIn.Raw() == items && m_foundAt == at && m_foundId == mi)
+            return m_found;
+        return FindMaterialIn(items, at);
+    }
     virtual void FromDict(objrt::Ref<UlviBase::DictionaryExtended> info);
     virtual objrt::Ref<UlviBase::Dict> ToDict();
+
+private:
+    objrt::Ref<MItemMaterial> FindMaterialIn(System::Object* items, int32_t at);
 };
 
 // One requirement of a group recipe: an item group of "items_main_group" and the
@@ -82,6 +103,23 @@ class MItemRecipe : public UlviBase::MBaseObject
     OBJRT_CLASS(MItemRecipe, UlviBase::MBaseObject)
 
 public:
+    // A table of the loader's manager as last found by name, with the manager and its
+    // table registry (and that registry's write count) it was found in.
+    struct TableWatch
+    {
+        objrt::Ref<System::Object> manager;
+        objrt::Ref<System::Object> registry;
+        int32_t registryAt;
+        objrt::Ref<UlviBase::MTable> table;
+    };
+    struct Statics
+    {
+        TableWatch items;     // "items_data"
+        TableWatch equipment; // "equipment_data"
+        static void Init(Statics&) {}
+    };
+    static Statics& S() { return objrt::StaticsOf<MItemRecipe>(); }
+
     // The crafts a recipe without requirements counts as: it is never craftable.
     static constexpr int32_t NO_REQUIREMENT = 99999;
     using Requests = UlviBase::form::RecordMap<MMaterialRequestData>;
@@ -89,6 +127,23 @@ public:
     int32_t ii;
     objrt::Ref<Requests> materialRequest; // key "mr"; kept when a refill has none
     int32_t ig;
+    // The requests as the craft count reads them, three values each in map order: the
+    // material id, the amount, and 1 when "items_data" holds the id (else it is an
+    // equipment). Made from `m_packedFrom` (the request map) at its write count
+    // `m_packedAt` against the items' record map `m_packedItems` at `m_packedItemsAt`:
+    // made again when either changed (requests read anew, the master data loaded again).
+    objrt::Ref<objrt::Array<int32_t>> m_packed;
+    objrt::Ref<System::Object> m_packedFrom;
+    int32_t m_packedAt;
+    objrt::Ref<System::Object> m_packedItems;
+    int32_t m_packedItemsAt;
+    // The "equipment_data" record of `ii` as last found, in the record map `m_craftedIn`
+    // at its write count `m_craftedAt` for the id `m_craftedId`.
+    objrt::Ref<MItemEquipment> m_crafted;
+    objrt::Ref<System::Object> m_craftedIn;
+    int32_t m_craftedAt;
+    int32_t m_craftedId;
+    objrt::Bool m_craftedOnce;
 
     void ctor() { UlviBase::MBaseObject::ctor(); }
     objrt::Ref<UlviBase::Dict> ToDict() override;
@@ -102,6 +157,10 @@ public:
     // requirements. A requirement of amount 0 logs an error and gives 0.
     int32_t GetCraftQuantityAmount();
     bool isCraftable();
+    // The equipment the recipe makes: the "equipment_data" record of `ii` (null without one),
+    // looked up again only once that table changed.
+    objrt::Ref<MItemEquipment> GetCraftedEquipment();
+
     // None when not craftable; Red when the cost is above the player's gold.
     NotifType GetNotifType();
 };

@@ -115,8 +115,7 @@ void CraftingInventoryMenuItem::PopulateItemData(int32_t index)
         return;
     m_currentRecipe = m_potionRecipeTable->get_Item(index);
     Ref<GamePlayer> player = GameUtility::GetGamePlayer();
-    m_currentItem = player && m_currentRecipe ? player->GetCraftedEquipmentByRecipeID(m_currentRecipe->get_ItemId())
-                                              : nullptr;
+    m_currentItem = player && m_currentRecipe ? m_currentRecipe->GetCraftedEquipment() : nullptr;
     if (!m_currentItem)
     {
         ::D::Error(String::NewUtf8("Current item is null for recipe ID : " +
@@ -130,8 +129,8 @@ void CraftingInventoryMenuItem::PopulateItemData(int32_t index)
         m_Indicator->get_gameObject()->SetActive(badge != NotifType::None);
         if (badge != NotifType::None)
             VantaExtensions::GeneralExtensions::SetSprite(
-                m_Indicator, String::NewUtf8(badge == NotifType::Green ? "indicator_green" : "indicator_red"), false,
-                0);
+                m_Indicator, badge == NotifType::Green ? OBJRT_STR("indicator_green") : OBJRT_STR("indicator_red"),
+                false, 0);
     }
     Ref<Equipment> owned = player->GetEquipmentFromInventory(m_currentItem->get_ID());
     m_currentItemInventoryAmt = owned ? owned->amount : 0;

@@ -173,6 +173,10 @@ void HotLinkCraftHowToGetLayerHandler::InitItemHowToGet(uint32_t id, bool isCanB
     (*data)[0] = stages;
     m_howToGetList->SetData(data);
     const int32_t count = stages ? stages->get_Count() : 0;
+    // One row per stage (rows fill only when made); the list starts at its first row, however
+    // far the previous item's list was dragged.
+    m_howToGetList->SetDefaultValues();
+    m_howToGetList->ResetPosition();
     m_howToGetList->CreateList(count, count, ListType::Vertical, false);
 }
 
