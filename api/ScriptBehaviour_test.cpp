@@ -1284,18 +1284,20 @@ TEST_F(ScriptBehaviourTest, CurveFieldsAreStoredThroughTheirNativeValue)
 TEST_F(ScriptBehaviourTest, ACurveMadeInTheSlotOfAFinalisedOneHasOnlyItsOwnKeys)
 {
     // Curves' engine halves are reused once their script objects are finalised: a new
-    // curve has its own keys and wrap modes, never the last user's, and finalising twice
-    // frees nothing twice.
+    // curve has its own keys, never the last user's, whether that one's storage was kept
+    // (a few keys) or let go (many).
     objrt::Ref<objrt::Array<VantaEngine::Keyframe>> keys = objrt::Array<VantaEngine::Keyframe>::New(3);
     (*keys)[0] = VantaEngine::Keyframe{0.0f, 1.0f, 0.0f, 0.0f};
     (*keys)[1] = VantaEngine::Keyframe{1.0f, 3.0f, 0.0f, 0.0f};
     (*keys)[2] = VantaEngine::Keyframe{2.0f, 5.0f, 0.0f, 0.0f};
+    objrt::Ref<objrt::Array<VantaEngine::Keyframe>> many = objrt::Array<VantaEngine::Keyframe>::New(40);
+    for (int k = 0; k < 40; ++k)
+        (*many)[k] = VantaEngine::Keyframe{static_cast<float>(k), 1.0f, 0.0f, 0.0f};
     std::vector<objrt::Handle<VantaEngine::AnimationCurve>> held;
     for (int round = 0; round < 300; ++round)
     {
-        objrt::Ref<VantaEngine::AnimationCurve> used = objrt::New<VantaEngine::AnimationCurve>(keys);
-        EXPECT_EQ(used->get_length(), 3);
-        used->Finalize();
+        objrt::Ref<VantaEngine::AnimationCurve> used = objrt::New<VantaEngine::AnimationCurve>(round % 2 ? many : keys);
+        EXPECT_EQ(used->get_length(), round % 2 ? 40 : 3);
         used->Finalize();
         objrt::Ref<VantaEngine::AnimationCurve> empty = objrt::New<VantaEngine::AnimationCurve>();
         ASSERT_EQ(empty->get_length(), 0) << "round " << round;

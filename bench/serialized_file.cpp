@@ -108,6 +108,7 @@ int Silence(int, const char*, va_list)
 int main(int argc, char** argv)
 {
     SetConsoleHook(&Silence); // the unloading summary line
+    SetConsoleHookKeepsTraces(false);
     return vanta::bench::RunWithBaselines(
         argc, argv, "Objects per second relative to reading the same file whole with fread in the same run:",
         {{"BM_LoadAndIntegrate", "BM_FreadWholeFile"}});

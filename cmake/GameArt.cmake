@@ -31,12 +31,15 @@ endfunction()
 set(VANTA_ART wesnoth CACHE STRING "The game's art: wesnoth (the packaged art set) or generated")
 set_property(CACHE VANTA_ART PROPERTY STRINGS wesnoth generated)
 # The battle's looping effects drawn from the set's halo frames. Every battle loads all of
-# them again and uploads their atlases at load, and with them a player grows by 0.8 to 1 MB
-# every home-battle loop (about 0.1 to 0.3 MB without): no engine object, script object or
-# engine allocator keeps anything; the C library heap's blocks in use grow, outside the
-# engine's allocators, beside the graphics driver's texture uploads. Kept for the run they
-# stay flat, but the home screen then holds them all (13 to 15 MB more). So they stay bare
-# game objects unless this is on.
+# them again and uploads their atlases at load. With their one-row atlases the battle
+# loop's slope is 0.6 to 0.9 MB a loop with them and 0.6 to 0.7 MB without them (the units'
+# recorded sounds in both), against its 1 MB bound: a player grows by 10 to 12 MB over the
+# first five or six loops and little after them. No engine object, script object or
+# engine allocator keeps anything, and every GL program, shader and texture a battle
+# makes is deleted by the time the home screen is back; the C library heap's blocks in use
+# at home level off after the third loop while the pages the heap holds go on growing, by
+# less every loop. Kept for the run they stay flat, but the home screen then holds them
+# all (13 to 15 MB more). So they stay bare game objects unless this is on.
 option(VANTA_ART_EFFECTS "Ship the battle's looping effects drawn from the art set" OFF)
 if(VANTA_ART STREQUAL "wesnoth")
   if(NOT VANTA_ART_DIR)

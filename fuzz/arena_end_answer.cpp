@@ -46,8 +46,6 @@ objrt::Handle<VE::GameObject>& Manager()
         vanta::fuzz::GamePlayerWorld::Get();
         // Damaged answers make the popups log their missing prefabs on every input.
         vanta::fuzz::SilenceConsole();
-        // Damaged answers make the popups log their missing prefabs on every input.
-        vanta::fuzz::SilenceConsole();
         // An empty resource table: the popups have no prefab.
         SetManagerInSlot(kResourceManagerSlot,
                          Object::Produce(ResourceManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));

@@ -60,6 +60,10 @@ if $ci; then config+=(-DVANTA_BENCH_OPT=-Og -DVANTA_WERROR=ON); else config+=(-D
 
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0:strict_string_checks=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+# Mesa's software rasteriser starts a thread per processor for every GL context; with a
+# test per processor running (twice as many in CI) those threads only add their hand-offs
+# (a player test took a fifth more processor time with them). Rendering is the same.
+export LP_NUM_THREADS=${LP_NUM_THREADS:-0}
 export TSAN_OPTIONS=${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1:suppressions=$PWD/scripts/tsan.supp}
 
 echo "test.sh: configuring $dir"

@@ -262,10 +262,11 @@ TEST_F(JsonTest, TheAnswerReaderTakesTextsAsTheyAreEscapedAndEncoded)
         {"an overlong form", "{\"when\": \"\xC0\xAF\"}", nullptr},
         {"a byte that is never UTF-8", "{\"when\": \"abcdefgh\xFF\"}", nullptr},
         {"a cut sequence at the end", "{\"when\": \"\xE6\x97\"}", nullptr},
-        // The text ends in the first byte of a sequence: its check reads past the text.
-        {"a four-byte start ending the text", "{\"when\": \"abc\xF0", nullptr},
-        {"a three-byte start ending the text", "{\"when\": \"abc\xE6", nullptr},
-        {"a two-byte start ending the text", "{\"when\": \"abc\xC3", nullptr},
+        // The text ends in the first byte of a sequence: its check reads past the text (long
+        // enough that the reader's copy is on the heap, where reading past it is seen).
+        {"a four-byte start ending the text", "{\"when\": \"abcdefghijklmnopqrstuvwxyzabcdefghijklmn\xF0", nullptr},
+        {"a three-byte start ending the text", "{\"when\": \"abcdefghijklmnopqrstuvwxyzabcdefghijklmn\xE6", nullptr},
+        {"a two-byte start ending the text", "{\"when\": \"abcdefghijklmnopqrstuvwxyzabcdefghijklmn\xC3", nullptr},
     };
     for (const Row& r : rows)
     {

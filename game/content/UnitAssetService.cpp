@@ -329,6 +329,20 @@ Ref<UnitAssetService::Tasks> UnitAssetService::generateAllLoadingTask()
     return generateListLoadTask(map);
 }
 
+Ref<UnitAssetService::Tasks> UnitAssetService::generateMissingThumbnailTask(Ref<Records> metaUnitList)
+{
+    if (!m_unitAssets)
+        m_unitAssets = objrt::New<UnitAssetCollection>();
+    Ref<RecordOptions> map = objrt::New<RecordOptions>();
+    const int32_t option = static_cast<int32_t>(UNIT_ASSET_TYPE::THUMB) | static_cast<int32_t>(UNIT_ASSET_TYPE::PREFAB);
+    for (int32_t i = 0; metaUnitList && i < metaUnitList->get_Count(); ++i)
+        if (Ref<MUnitData> record = metaUnitList->get_Item(i); record && !map->ContainsKey(record) &&
+                                                                  !m_unitAssets->doesExist(record->get_DisplayUnit(),
+                                                                                           UNIT_ASSET_TYPE::THUMB))
+            map->Add(record, option);
+    return generateListLoadTask(map);
+}
+
 Ref<VantaEngine::Object> UnitAssetService::getAsset(uint32_t unitID, UNIT_ASSET_TYPE type)
 {
     Ref<MUnitData> record = UnitDataOf(unitID);

@@ -84,6 +84,11 @@ public:
     // The start-up load of the player's art: thumbnails of every unit, prefabs of
     // the formations' units; from now on 20 loads per batch.
     objrt::Ref<Tasks> generateAllLoadingTask();
+    // The loads that bring back the thumbnails of the records the screens' collection
+    // lacks (a viewer's release or a battle emptied it): each such record's bundle is
+    // fetched with its prefab, the only way a thumbnail is taken from it. Records
+    // whose thumbnail is there make no load.
+    objrt::Ref<Tasks> generateMissingThumbnailTask(objrt::Ref<Records> metaUnitList);
 
     objrt::Ref<VantaEngine::Object> getAsset(uint32_t unitID, UNIT_ASSET_TYPE type);
     objrt::Ref<VantaEngine::Object> getBattleAsset(uint32_t displayUnitID, UNIT_ASSET_TYPE type);

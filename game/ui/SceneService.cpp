@@ -170,6 +170,31 @@ Ref<SceneService::Tasks> StartUpPlan()
     }
     return Plan(UlviBase::Service::Get<UnitAssetService>()->generateAllLoadingTask());
 }
+
+// The older unit screen's grid reads every unit's thumbnail from the unit asset
+// service and loads none itself; a single-unit viewer's release or a battle's load
+// since the start-up load emptied the screens' collection, so the thumbnails the
+// player's units lack are loaded before the level. Without a player there is
+// nothing to show.
+Ref<SceneService::Tasks> UnitScenePlan()
+{
+    Ref<GamePlayer> player;
+    try
+    {
+        player = GameUtility::GetGamePlayer();
+    }
+    catch (const objrt::ManagedException&)
+    {
+        return objrt::New<SceneService::Tasks>();
+    }
+    Ref<UnitAssetService::Records> records = objrt::New<UnitAssetService::Records>();
+    if (player && player->units)
+        for (auto entry : *player->units)
+            if (entry.value)
+                if (Ref<MUnitData> record = entry.value->getMetaUnitData())
+                    records->Add(record);
+    return Plan(UlviBase::Service::Get<UnitAssetService>()->generateMissingThumbnailTask(records));
+}
 }
 
 objrt::Coro SceneService::LoadSceneCoroutine(Ref<String> sceneName, bool isLoadingOn, Ref<String>, Ref<System::Object>)
@@ -261,6 +286,10 @@ objrt::Coro SceneService::LoadSceneCoroutine(Ref<String> sceneName, bool isLoadi
             co_yield Ref<System::Object>(m_initBundleLoadingTask->get_UntilDone());
             m_isInitialLoading = false;
         }
+    }
+    else if (Is(sceneName, "UnitScene"))
+    {
+        co_yield Wait(this, preScenLoadingFlow(UnitScenePlan()));
     }
     else if (Is(sceneName, "BossFightTutorialScene"))
     {

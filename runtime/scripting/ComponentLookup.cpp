@@ -121,29 +121,40 @@ T* FieldAddress(ScriptingObject* object, const ScriptingField* field)
 }
 }
 
+namespace
+{
+// One scratch vector per thread for the components a search finds (lists measure the
+// widgets under each of their rows at every refill, the layout system fills lists many
+// times a frame); a nested search, should a wrapper's creation lead to one, takes a
+// vector of its own.
+struct ComponentScratch
+{
+    static inline thread_local std::vector<Component*> t_Shared;
+    static inline thread_local bool t_InUse = false;
+    std::vector<Component*> own;
+    const bool shared = !t_InUse;
+    std::vector<Component*>& found = shared ? t_Shared : own;
+    ComponentScratch()
+    {
+        found.clear();
+        if (shared)
+            t_InUse = true;
+    }
+    ~ComponentScratch()
+    {
+        if (shared)
+            t_InUse = false;
+    }
+    ComponentScratch(const ComponentScratch&) = delete;
+    ComponentScratch& operator=(const ComponentScratch&) = delete;
+};
+}
+
 ScriptingArray* ScriptingGetComponentsArray(GameObject& gameObject, ScriptingObject* systemType,
                                             const ComponentSearchOptions& options)
 {
-    // One scratch vector per thread for the components found (lists measure the widgets
-    // under each of their rows at every refill); a nested search, should a wrapper's
-    // creation lead to one, takes its own.
-    thread_local std::vector<Component*> t_Scratch;
-    thread_local bool t_ScratchInUse = false;
-    std::vector<Component*> own;
-    const bool useScratch = !t_ScratchInUse;
-    std::vector<Component*>& found = useScratch ? t_Scratch : own;
-    found.clear();
-    struct ScratchUse
-    {
-        bool active;
-        ~ScratchUse()
-        {
-            if (active)
-                t_ScratchInUse = false;
-        }
-    } scratchUse{useScratch};
-    if (useScratch)
-        t_ScratchInUse = true;
+    ComponentScratch scratch;
+    std::vector<Component*>& found = scratch.found;
     ScriptingClass* elementClass = GetComponentsImplementation(gameObject, systemType, options, found);
     if (!elementClass)
         return nullptr;
@@ -161,26 +172,8 @@ void ScriptingGetComponentsIntoList(GameObject& gameObject, ScriptingObject* sea
         ScriptingRaiseArgumentException("The results list cannot be null");
     ComponentSearchOptions listOptions = options;
     listOptions.isGenericTypeArray = true;
-    // One scratch vector per thread for the components found (the layout system fills
-    // lists many times a frame); a nested fill, should a wrapper's creation lead to
-    // one, takes its own.
-    thread_local std::vector<Component*> t_Scratch;
-    thread_local bool t_ScratchInUse = false;
-    std::vector<Component*> own;
-    const bool useScratch = !t_ScratchInUse;
-    std::vector<Component*>& found = useScratch ? t_Scratch : own;
-    found.clear();
-    struct ScratchUse
-    {
-        bool active;
-        ~ScratchUse()
-        {
-            if (active)
-                t_ScratchInUse = false;
-        }
-    } scratchUse{useScratch};
-    if (useScratch)
-        t_ScratchInUse = true;
+    ComponentScratch scratch;
+    std::vector<Component*>& found = scratch.found;
     GetComponentsImplementation(gameObject, searchType, listOptions, found);
 
     // The list's three fields by name, looked up once per list class in a row (the

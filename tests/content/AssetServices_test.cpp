@@ -144,6 +144,33 @@ TEST_F(AssetServicesTest, AUnitsBundleIsFetchedOnlyWhenItsPrefabIsAsked)
     EXPECT_EQ(Count(after, "is not loaded"), 1);
 }
 
+// The thumbnails a viewer's release dropped come back with their units' bundles; a unit
+// whose thumbnail is there is not fetched again, and a repeated record loads once.
+TEST_F(AssetServicesTest, MissingThumbnailsAreLoadedBackWithTheirBundles)
+{
+    Units(3);
+    for (int i = 1; i <= 3; ++i)
+        PutDlcFile("units/i/u" + std::to_string(i), UnitBundle(i));
+    Ref<game::UnitAssetService> units = Get<game::UnitAssetService>();
+    ASSERT_TRUE(Run(units->loadSingleUnitFlow(1u, 6)));
+    units->releaseUnitAsset();
+    ASSERT_TRUE(Run(units->loadSingleUnitFlow(2u, 6)));
+    Ref<game::UnitAssetService::Records> records = objrt::New<game::UnitAssetService::Records>();
+    for (uint32_t id : {1u, 2u, 3u, 3u})
+        records->Add(units->getMUnitFromID(id));
+    records->Add(nullptr);
+    vanta::test::LogCapture log;
+    Ref<game::UnitAssetService::Tasks> tasks = units->generateMissingThumbnailTask(records);
+    ASSERT_EQ(tasks->get_Count(), 1);
+    EXPECT_EQ(tasks->get_Item(0).As<UlviBase::ParallelTasks>()->get_taskCnt(), 2) << "units 1 and 3";
+    ASSERT_TRUE(RunTask(tasks->get_Item(0)));
+    for (uint32_t id : {1u, 2u, 3u})
+        EXPECT_TRUE(units->m_unitAssets->doesExist(id, UNIT_ASSET_TYPE::THUMB)) << id;
+    EXPECT_EQ(Count(log, "resource url is"), 2);
+    EXPECT_EQ(Count(log, "for unit id 2"), 0);
+    EXPECT_EQ(units->generateMissingThumbnailTask(records)->get_Count(), 0) << "nothing is missing";
+}
+
 TEST_F(AssetServicesTest, AUnitRecordWithoutAModelDownloadsNothing)
 {
     content_test::Table(m_Manager, "unit_data", R"({"data": {"1": {"_id": 1, "_nm": "Recruit"}}, "key": "1"})");

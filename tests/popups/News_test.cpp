@@ -343,6 +343,40 @@ TEST_F(NewsTest, TheDetailFitsItsTextsColliderScrollsBackAndShowsASetBanner)
     EXPECT_FALSE(pane->m_banner->get_gameObject()->get_activeSelf());
 }
 
+// The bundle's rows: a time label set to the header's scale of 27 and fitted to its width
+// stays inside its own row's strip, whichever form of the time left it shows.
+TEST_F(NewsTest, TheBundlesTimeLabelsStayInsideTheirRows)
+{
+    UseBundlePrefabs({"uilayers/newspopup"});
+    Ref<NewsList> items = objrt::New<NewsList>();
+    items->Add(Item(1, 1, kNow + 13 * 86400 + 3600));
+    items->Add(Item(2, 2, kNow + 2700));
+    items->Add(Item(3, 3, kNow - 60));
+    Ref<game::NewsPopupHandler> popup = Open(items);
+    Step(2);
+    const std::vector<Row> rows = Rows(popup);
+    ASSERT_EQ(rows.size(), 3u);
+    const float pitch = rows[0].y - rows[1].y;
+    ASSERT_GT(pitch, 0.0f);
+    Ref<VE::Transform> list = popup->m_newsListPanel->get_transform();
+    for (int32_t i = 0; i < list->get_childCount(); ++i)
+    {
+        Ref<VE::Transform> row = list->GetChild(i);
+        if (!row->get_gameObject()->get_activeSelf())
+            continue;
+        Ref<game::NewsHeaderObject> header = row->get_gameObject()->GetComponent<game::NewsHeaderObject>();
+        const std::string text = objrt::ToUtf8(header->m_timeLabel->get_text());
+        EXPECT_EQ(header->m_timeLabel->get_transform()->get_localScale(), VE::Vector3(27, 27, 1)) << text;
+        const VE::Bounds time = game::WidgetMath::CalculateRelativeWidgetBounds(row, header->m_timeLabel->get_transform());
+        EXPECT_GT(time.get_size().y, 0.0f) << text;
+        EXPECT_LE(time.get_size().y, pitch / 2) << text;
+        EXPECT_LE(time.get_size().x, 110.5f) << text;
+        EXPECT_GE(time.get_min().y, -pitch) << text << ": reaches into the next row";
+        EXPECT_LE(time.get_max().y, 0.0f) << text << ": reaches into the row above";
+    }
+    EXPECT_NE(rows[0].time.find("13"), std::string::npos) << rows[0].time;
+}
+
 TEST_F(NewsTest, TheBackKeyClosesThePopup)
 {
     Open(objrt::New<NewsList>());

@@ -27,6 +27,8 @@
 #include "game/tests/MasterDataTestSupport.h"
 #include "game/ui/GeneralPopups.h"
 #include "game/ui/SceneService.h"
+#include "game/ui/UIButtonAction.h"
+#include "api/Physics.h"
 #include "game/widgets/UIButton.h"
 #include "game/widgets/UICheckbox.h"
 #include "game/widgets/UIDraggablePanel.h"
@@ -653,5 +655,27 @@ TEST_F(ProfileTest, ATopLevelWithNothingToGainShowsAnEmptyBar)
     const std::string exp = Text(profile->m_expValueLabel);
     EXPECT_EQ(exp.substr(exp.size() - 2), "/0") << exp;
     EXPECT_EQ(profile->m_expSlider->get_sliderValue(), 0.0f);
+}
+
+// The status bar covers view rows 0 to 28 over the profile (its strip 28 units high along
+// the top of a root 320 units high): the close button's whole collider lies below it.
+TEST_F(ProfileTest, TheCloseButtonSitsBelowTheStatusBar)
+{
+    PopupService::GameObjectRef layer = Popups()->ShowPlayerProfileLayer();
+    ASSERT_TRUE(Open<game::PlayerProfileSettingsHandler>(layer));
+    auto actions = layer->GetComponentsInChildren<game::UIButtonAction>();
+    int closes = 0;
+    for (int32_t i = 0; i < actions->Length(); ++i)
+    {
+        Ref<game::UIButtonAction> action = (*actions)[i];
+        if (objrt::ToUtf8(action->m_functionName) != "OnCloseClicked")
+            continue;
+        ++closes;
+        Ref<VE::BoxCollider> box = action->GetComponent<VE::BoxCollider>();
+        ASSERT_TRUE(box);
+        const float top = action->get_transform()->get_localPosition().y + box->get_size().y / 2;
+        EXPECT_LE(top, 160.0f - 28.0f);
+    }
+    EXPECT_EQ(closes, 1);
 }
 }

@@ -15,6 +15,7 @@
 #include "game/screens/battle/MorvaPassBattleResultHandler.h"
 #include "game/screens/battle/ShopPeddlerUnlockedHandler.h"
 #include "game/screens/battle/TeamInfoPopupHandler.h"
+#include "game/screens/popups/UnlockNewAreaPopupHandler.h"
 #include "game/screens/battle/LevelupPopupHandler.h"
 #include "game/screens/battle/MorvaAnimatedText.h"
 #include "game/screens/battle/BattleRewardListHandler.h"
@@ -77,7 +78,7 @@ protected:
         for (const char* path : {"uilayers/battlerewardleveluppopup", "uilayers/battlerewardstatspopup",
                                  "uilayers/battlerewardshoppeddlerpopup", "uilayers/battlerewardaddfriendpopup",
                                  "uilayers/battleteaminfopopup", "uilayers/morvapassbattleresult",
-                                 "uilayers/element_correlation_popup"})
+                                 "uilayers/element_correlation_popup", "uilayers/unlocknewareapopup"})
         {
             ASSERT_TRUE(roots.count(path)) << path;
             PPtr<Object> layer;
@@ -255,6 +256,32 @@ TEST_F(BundlePopupsTest, TheBundlesElementChartNamesEachAdvantageAndCloses)
     const int open = Popups()->m_popupStack->get_Count();
     handler->OnCloseClicked();
     Frames(60);
+    EXPECT_EQ(Popups()->m_popupStack->get_Count(), open - 1);
+}
+TEST_F(BundlePopupsTest, TheBundlesNewAreaNoticeClosesOnItsOkAndLetsTheRewardsGoOn)
+{
+    Popups()->ShowNewAreaUnlockPopup(true);
+    PopupService::GameObjectRef layer = OnlyLayer(Popups(), "UnlockNewAreaPopup");
+    ASSERT_TRUE(Alive(layer));
+    Ref<game::UnlockNewAreaPopupHandler> notice = layer->GetComponentInChildren<game::UnlockNewAreaPopupHandler>();
+    ASSERT_TRUE(notice);
+    EXPECT_TRUE(Alive(notice->m_labelTitle) && Alive(notice->m_labelMessage) && Alive(notice->m_okBtnLabel));
+    Ref<game::UIButtonAction> ok = nullptr;
+    auto actions = layer->GetComponentsInChildren<game::UIButtonAction>();
+    for (int32_t i = 0; i < actions->Length(); ++i)
+        if (objrt::ToUtf8((*actions)[i]->m_functionName) == "OnOkClicked")
+            ok = (*actions)[i];
+    ASSERT_TRUE(ok) << "the notice has a button that closes it";
+    EXPECT_TRUE(objrt::ReferenceEquals(ok->m_target, notice->get_gameObject()));
+
+    int raised = 0;
+    game::UnlockNewAreaPopupHandler::S().OnUnlockNewAreaPopupClicked =
+        objrt::NewDelegate<UlviAction>([&raised](Ref<objrt::Array<Ref<System::Object>>>) { ++raised; });
+    const int open = Popups()->m_popupStack->get_Count();
+    ok->Send();
+    Frames(60);
+    game::UnlockNewAreaPopupHandler::S().OnUnlockNewAreaPopupClicked = nullptr;
+    EXPECT_EQ(raised, 1);
     EXPECT_EQ(Popups()->m_popupStack->get_Count(), open - 1);
 }
 }

@@ -192,6 +192,21 @@ TEST_F(UnitGridTest, ACellShowsRankAndStatAndAUnitInTheSquadCannotBeTouched)
         const std::string name = objrt::ToUtf8(cell->get_gameObject()->get_name());
         EXPECT_NE(name.find(". UNITID " + std::to_string(unit->get_ID())), std::string::npos) << name;
     }
+    // The row's fillers carry their position's name, cells of units theirs, refill after refill.
+    for (int refill = 0; refill < 2; ++refill)
+    {
+        std::vector<Ref<game::UnitSelectListItem>> now = Cells(popup);
+        ASSERT_GT(now.size(), 2u) << "a row of two units has fillers";
+        for (size_t i = 0; i < now.size(); ++i)
+        {
+            const std::string name = objrt::ToUtf8(now[i]->get_gameObject()->get_name());
+            if (Ref<game::Unit> unit = now[i]->GetUnitData())
+                EXPECT_EQ(name, std::to_string(i) + ". UNITID " + std::to_string(unit->get_ID()));
+            else
+                EXPECT_EQ(name, std::to_string(i));
+        }
+        grid->SortBy(ElementsOf({5, 6}), 4);
+    }
     grid->SortBy(ElementsOf({5, 6}), 1);
     EXPECT_FALSE(Cells(popup)[0]->m_labelBottom->get_gameObject()->get_activeSelf()) << "Level hides the stat";
 }

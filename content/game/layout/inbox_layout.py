@@ -6,7 +6,7 @@ panel, its hidden row template InboxLetterListItem with the envelope, sender, ti
 view button; the scripts at the end of the block), the letter detail and reward popups,
 UiLayers/NewsPopupOld (77850-77899, NewsPopupHandlerOld over the broadcast letters, its scripts at
 77990-77991) and UiLayers/NewsPopup (24000-24099, NewsPopupHandler with its NewsHeaderObject rows
-and NewsDetailHandler pane, its scripts at 24090-24093). Run from anywhere:
+and NewsDetailHandler pane, its scripts at 24094-24097). Run from anywhere:
 python3 content/game/layout/inbox_layout.py"""
 import pathlib
 import sys
@@ -222,8 +222,8 @@ def reward_popup():
             script(ids["cell"], "InboxAttachmentListItem"))
 
 
-# UiLayers/NewsPopup (24000-24099): the objects from 24000, the scripts at 24090-24093.
-NEWS_SCRIPTS = {"handler": 24090, "header": 24091, "detail": 24092, "contents": 24093}
+# UiLayers/NewsPopup (24000-24099): the objects from 24000, the scripts at 24094-24097.
+NEWS_SCRIPTS = {"handler": 24094, "header": 24095, "detail": 24096, "contents": 24097}
 # The home atlas's draggable panel (content/game/layout/home_layout.py).
 S_UIDRAG = 24314
 UIDRAG_FIELDS = ('  bool restrictWithinPanel 1\n  align\n  bool disableDragIfFits 1\n  align\n  int32 dragEffect 2\n'
@@ -266,8 +266,12 @@ def news_popup():
         row.add(sprite("RowBackground", (0, -20, 0), (228, 36), 2, (0.14, 0.18, 0.3, 1), sprite="white"))
         icon = row.add(kit.texture("Icon", (-96, -20, -1), (28, 28), 3))
         title = row.add(kit.label("Title", "", (-30, -12, 0), 15, 3))
-        # The header scales its time label up and shrinks it back to this width.
-        time = row.add(kit.label("TimeLeft", "", (-30, -29, 0), 12, 3, width=110))
+        # The header sets its time label's scale to 27 and shrinks it to its width: the
+        # label sits in a holder scaled to the row (27 there is 12 here), its width of
+        # 110 units here measured in the holder's units.
+        time_scale = 12 / 27
+        time_holder = row.add(Node("TimeLeftHolder", (-30, -29, 0), (time_scale, time_scale, 1)))
+        time = time_holder.add(kit.label("TimeLeft", "", (0, 0, 0), 27, 3, width=round(110 / time_scale)))
         new = row.add(kit.label("New", "NEW_TEXT", (86, -13, 0), 11, 3, (1, 0.9, 0.2, 1)))
         header.fields = wp.refs([('comp', 'm_iconTexture', icon.comps[0]), ('comp', 'm_titleLabel', title.comps[0]),
                                  ('comp', 'm_timeLabel', time.comps[0]), ('go', 'm_selectedFrame', frame),
@@ -308,8 +312,8 @@ def news_popup():
             "# selection frame; a tap selects it), on the right the detail pane (NewsDetailHandler: title,",
             "# banner, the text in a clipped panel it drags in, and the green go button over view point",
             "# (420, 260)) and a close button over (522, 100). Path ids 24000-24099, the scripts at",
-            "# 24090-24093. Written by content/game/layout/inbox_layout.py."]
-    text = wp.write_prefab(root, 24000, head, last=24089)
+            "# 24094-24097. Written by content/game/layout/inbox_layout.py."]
+    text = wp.write_prefab(root, 24000, head, last=24093)
     return (text + script(NEWS_SCRIPTS["handler"], "NewsPopupHandler", "Screens")
             + script(NEWS_SCRIPTS["header"], "NewsHeaderObject", "Menus")
             + script(NEWS_SCRIPTS["detail"], "NewsDetailHandler", "Menus")

@@ -147,7 +147,8 @@ def profile_layer():
         fb, f["fbLabel"] = button(s, panel, "FacebookButton", "Facebook", (480, 80), (110, 30), root,
                                   "OnFacebookClicked")
         f["fb"] = ui_button(fb, fb.children[0])
-        button(s, panel, "CloseButton", "X", (540, 30), (32, 28), root, "OnCloseClicked")
+        # Below the status bar, which the popup service draws over this layer.
+        button(s, panel, "CloseButton", "X", (540, 46), (32, 28), root, "OnCloseClicked")
         return [('comp', 'm_playerNameLabel', f["name"]), ('comp', 'm_vipLevelLabel', f["vip"]),
                 ('comp', 'm_levelLabel', f["level"]), ('comp', 'm_playerIDLabel', f["id"]),
                 ('comp', 'm_guildLabel', f["guild"]), ('comp', 'm_guildIDLabel', f["guildId"]),
@@ -166,7 +167,7 @@ def profile_layer():
             "# \"PlayerProfileWindow\"): the avatar and its edit button (60, 90), name and its edit button",
             "# (220, 60), rank, level, id, guild and experience; language (100, 200), community (250, 200),",
             "# contact (400, 200), settings, FAQ and credits (y 245), the social binding (480, 80), close",
-            "# (540, 30). Path ids 14000-14399, its scripts at 14390-14399.",
+            "# (540, 46). Path ids 14000-14399, its scripts at 14390-14399.",
             "# Written by content/game/layout/profile_layout.py."]
     text = wp.write_prefab(root, 14000, head, last=14389)
     return (text + script(ids["handler"], "PlayerProfileSettingsHandler") +

@@ -297,18 +297,19 @@ def write_hub():
     panel.comp(Comp('Behaviour', (0, S_PANEL), panel_fields()))
     panel.add(sprite('Backdrop', 'page_panel', vp(284, 160), (568, 320), 0, (0.8, 0.8, 0.9, 1), behind=20))
 
-    # The unit list layer: captions, the sort and close buttons, and the grid.
+    # The unit list layer: captions, the sort and close buttons, and the grid, all below
+    # the status bar (view rows 0-28), which the popup service draws over this layer.
     lst = panel.add(Node('LayerUnitList'))
     slide(lst, 1, 2, (800, 0, 0))
-    all_units = lst.add(label('AllUnits', '', vp(150, 24), 16, 5, (1, 0.9, 0.4, 1)))
-    in_squad = lst.add(label('InSquad', '', vp(150, 42), 10, 5, (0.7, 0.75, 0.9, 1)))
-    sort_btn, _ = button(lst, 'BtnSort', 'btn_sort', vp(380, 28), (90, 26), root, 'OnSortClicked', 'Sort')
-    sort_label = lst.add(label('SortCaption', '', vp(300, 28), 10, 5, (0.8, 0.85, 1, 1), pivot=5))
-    count_label = lst.add(label('UnitCount', '', vp(460, 28), 12, 5))
-    list_back, _ = button(lst, 'BtnListBack', 'btn_back', vp(40, 30), (56, 30), root, 'OnMSBtnClicked', '')
-    grid = lst.add(Node('UnitGrid', vp(120, 110)))
-    # The clip covers the view below the captions: x 55-568, y 45-320, in the grid's own units.
-    grid.comp(Comp('Behaviour', (0, S_PANEL), panel_fields(1, (191.5, -72.5, 513, 275))))
+    all_units = lst.add(label('AllUnits', '', vp(150, 40), 16, 5, (1, 0.9, 0.4, 1)))
+    in_squad = lst.add(label('InSquad', '', vp(150, 56), 10, 5, (0.7, 0.75, 0.9, 1)))
+    sort_btn, _ = button(lst, 'BtnSort', 'btn_sort', vp(380, 46), (90, 26), root, 'OnSortClicked', 'Sort')
+    sort_label = lst.add(label('SortCaption', '', vp(300, 46), 10, 5, (0.8, 0.85, 1, 1), pivot=5))
+    count_label = lst.add(label('UnitCount', '', vp(460, 46), 12, 5))
+    list_back, _ = button(lst, 'BtnListBack', 'btn_back', vp(36, 46), (56, 30), root, 'OnMSBtnClicked', '')
+    grid = lst.add(Node('UnitGrid', vp(120, 130)))
+    # The clip covers the view below the captions: x 55-568, y 65-320, in the grid's own units.
+    grid.comp(Comp('Behaviour', (0, S_PANEL), panel_fields(1, (191.5, -62.5, 513, 255))))
     drag = grid.comp(Comp('Behaviour', (0, SID['MXDraggablePanel']), DRAG_FIELDS))
     template = card(grid, root)
     separator = grid.add(Node('NotYetSummonable', (250, 0, 0), active=False))
@@ -328,14 +329,14 @@ def write_hub():
     # The main layer: tabs, stepping, the back and close buttons, and the three pages.
     main = panel.add(Node('LayerUnitMain', active=False))
     slide(main, 0, 3, (800, 0, 0))
-    detail_back, _ = button(main, 'BtnDetailBack', 'btn_back', vp(40, 30), (56, 30), root,
+    detail_back, _ = button(main, 'BtnDetailBack', 'btn_back', vp(36, 46), (56, 30), root,
                             'OnUnitDetailButtonClicked', '')
     tab_detail, _ = button(main, 'BtnDetailTab', 'tab_btn', vp(250, 40), (74, 26), root, 'OnDetailButtonClicked', 'Detail')
     tab_skill, _ = button(main, 'BtnSkillTab', 'tab_btn', vp(330, 40), (74, 26), root, 'OnSkillButtonClicked', 'Skills')
     tab_stats, _ = button(main, 'BtnStatsTab', 'tab_btn', vp(410, 40), (74, 26), root, 'OnStatButtonClicked', 'Stats')
     prev, _ = button(main, 'BtnPrevious', 'btn_arrow_left', vp(24, 170), (28, 40), root, 'OnPreviousUnitClick', None)
     nxt, _ = button(main, 'BtnNext', 'btn_arrow_right', vp(256, 170), (28, 40), root, 'OnNextUnitClick', None)
-    close, _ = button(panel, 'BtnClose', 'btn_close_hub', vp(540, 30), (34, 34), root, 'OnMSBtnClicked', None)
+    close, _ = button(panel, 'BtnClose', 'btn_close_hub', vp(540, 46), (34, 34), root, 'OnMSBtnClicked', None)
 
     detail = main.add(Node('PageDetail'))
     detail.add(sprite('Panel', 'page_panel', vp(420, 175), (290, 250), 1, behind=8))
@@ -472,11 +473,11 @@ def write_hub():
     w.assign(root)
     out = ['# The unit hub (UiLayers/UIUnitSquadNew, root "UiUnitSquadNew", UIUnitSquad with the',
            '# single-unit viewer): its camera and, under a root 320 units high, the unit list layer',
-           '# (captions, sort, back over (40, 30), and the grid: UIUnitDragListHandler on a clipped',
+           '# (captions, sort, back over (36, 46), and the grid: UIUnitDragListHandler on a clipped',
            '# draggable panel, five cards a row at 125 x 150 from the card template, the first card',
-           '# over view point (120, 110), the separator caption), the preview, and the main layer:',
-           '# back (40, 30), the detail, skills and stats tabs over (250, 40), (330, 40), (410, 40),',
-           '# previous and next, close (540, 30); the detail page with the evolution button (380, 140),',
+           '# over view point (120, 130), the separator caption), the preview, and the main layer:',
+           '# back (36, 46), the detail, skills and stats tabs over (250, 40), (330, 40), (410, 40),',
+           '# previous and next, close (540, 46); the detail page with the evolution button (380, 140),',
            '# the equipment slots "Eq1"-"Eq3" over (380, 200), (440, 200), (500, 200), the promote',
            '# button "BtnEvolve" (460, 245), gold level-up (450, 285, press and release) and the',
            '# level-up page button (300, 285); the skills page whose list starts over (400, 110) with',

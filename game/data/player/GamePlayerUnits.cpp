@@ -12,7 +12,6 @@
 
 #include <algorithm>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 namespace game
@@ -161,30 +160,53 @@ Ref<GamePlayer::UnitList> GamePlayer::GetUnobtainUnitList(const Ref<UnitList>& p
     }
     if (!table || !table->data)
         return result;
+    result->set_Capacity(table->data->get_Count()); // at most one unit per record
     // Whether each kind is held whole, read in one walk of the units: as IsUnitExist
-    // answers, the first unit of a kind decides.
-    std::unordered_map<uint32_t, bool> whole;
+    // answers, the first unit of a kind decides. Sorted by kind (a stable sort keeps
+    // the walk's order among units of one kind) and searched: no node per unit.
+    struct Held
+    {
+        uint32_t id;
+        bool whole;
+    };
+    std::vector<Held> held;
     if (units)
+    {
+        held.reserve(static_cast<size_t>(units->get_Count()));
         for (auto entry : *units)
             if (entry.value)
-                whole.try_emplace(entry.value->unit_id, entry.value->is_aquired);
-    // The earlier answer's units by kind (the first of each).
-    std::unordered_map<uint32_t, Ref<Unit>> earlier;
+                held.push_back({entry.value->unit_id, static_cast<bool>(entry.value->is_aquired)});
+    }
+    const auto byId = [](const auto& a, const auto& b) { return a.id < b.id; };
+    std::stable_sort(held.begin(), held.end(), byId);
+    // The earlier answer's units by kind: the first of each, each taken once.
+    struct Kept
+    {
+        uint32_t id;
+        int32_t at;
+    };
+    std::vector<Kept> earlier;
     if (previous)
+    {
+        earlier.reserve(static_cast<size_t>(previous->get_Count()));
         for (int32_t i = 0; i < previous->get_Count(); ++i)
             if (Ref<Unit> unit = previous->get_Item(i))
-                earlier.try_emplace(unit->unit_id, unit);
+                earlier.push_back({unit->unit_id, i});
+    }
+    std::stable_sort(earlier.begin(), earlier.end(), byId);
     for (auto entry : *table->data)
     {
         if (!entry.value)
             continue;
         const uint32_t id = static_cast<uint32_t>(entry.value->_id);
-        if (auto held = whole.find(id); held != whole.end() && held->second)
+        if (auto h = std::lower_bound(held.begin(), held.end(), Held{id, false}, byId);
+            h != held.end() && h->id == id && h->whole)
             continue;
-        if (auto kept = earlier.find(id); kept != earlier.end())
+        if (auto k = std::lower_bound(earlier.begin(), earlier.end(), Kept{id, 0}, byId);
+            k != earlier.end() && k->id == id && k->at >= 0)
         {
-            Ref<Unit> unit = kept->second;
-            earlier.erase(kept);
+            Ref<Unit> unit = previous->get_Item(k->at);
+            k->at = -1; // taken: a later record of the kind makes its own
             if (IsUntouchedUnitOfKind(unit, id, entry.value))
             {
                 result->Add(unit);

@@ -4,6 +4,7 @@
 #include "game/data/player/GamePlayer.h"
 #include "game/data/records/RecordTestSupport.h"
 
+#include <utility>
 #include <vector>
 
 namespace
@@ -88,6 +89,25 @@ TEST_F(PlayerUnitsTest, UnitsOfAKindTheirLevelAndTheDebugPrint)
     EXPECT_EQ(Logged("3 : world_id = 1000, reached_quest_id = 10000101"), 1);
     Player()->zones = nullptr;
     EXPECT_TRUE(Raises<System::NullReferenceException>([&] { Player()->PrintTestData(); }));
+}
+
+// The same unit asked again as its experience moves, and after the level table is read
+// anew (levels then end at 50, 100, 110 and 500).
+TEST_F(PlayerUnitsTest, AUnitsLevelFollowsItsExperienceAndANewReadingOfTheLevelTable)
+{
+    Ref<Unit> growing = objrt::New<Unit>(7u);
+    const std::vector<std::pair<int32_t, int32_t>> steps{{99, 1}, {100, 2}, {100, 2}, {99, 1}, {120, 2}};
+    for (const auto& [exp, level] : steps)
+    {
+        growing->exp = exp;
+        EXPECT_EQ(growing->GetCurrentLevel(), level) << exp;
+    }
+    Manager()->PopulateTable(String::NewUtf8("unit_xp_data"),
+                             Table(R"({"data": {"1": {"_id": 1, "exp": 50}, "2": {"_id": 2, "exp": 100},
+                                                "3": {"_id": 3, "exp": 110}, "4": {"_id": 4, "exp": 500}}, "key": "1"})"));
+    EXPECT_EQ(growing->GetCurrentLevel(), 4);
+    EXPECT_EQ(growing->GetLevelAtEXP(60), 2);
+    EXPECT_EQ(growing->GetCurrentLevel(), 4);
 }
 
 TEST_F(PlayerUnitsTest, KindsNotHeldAreShownByUnitsTakenAgainWhileUnchanged)

@@ -91,28 +91,51 @@ int32_t Unit::GetLevelAtEXP(int32_t amount)
     return GetLevelAtEXPWith(amount, table);
 }
 
+void Unit::ReadLevelTable(LevelTable& table)
+{
+    // With the game's own manager on the loader, one read of the level table answers
+    // both the top level (what get_MaxLevel reads) and the level of the amount.
+    if (table.read)
+        return;
+    if (Ref<GameMetaManager> manager = records::LoaderMetaManager(false).As<GameMetaManager>())
+    {
+        table.overGameManager = true;
+        table.levels = records::ReadExpLevels(
+            manager->GetMetaTable(OBJRT_STR("unit_xp_data")).Cast<UlviBase::MetaTable<MUnitExp>>());
+        table.generation = table.levels != nullptr ? table.levels->generation : 0;
+    }
+    table.read = true;
+}
+
 int32_t Unit::GetLevelAtEXPWith(int32_t amount, LevelTable& table)
 {
+    // The same record, experience and reading of the table as the last time: the same
+    // level (the record being held, it is the one the level was worked out with).
+    if (m_levelMemoTable != 0 && amount == m_levelMemoExp && _refData.Raw() != nullptr &&
+        _refData.Raw() == m_levelMemoRecord.Raw())
+    {
+        ReadLevelTable(table);
+        if (table.overGameManager && table.levels != nullptr && table.levels->generation == m_levelMemoTable)
+            return m_levelMemo;
+    }
     Ref<MPlayerUnitData> meta = getMetaUnitData();
     if (!meta)
         return 1;
-    // With the game's own manager on the loader, one read of the level table answers
-    // both the top level (what get_MaxLevel reads) and the level of the amount.
-    if (!table.read)
-    {
-        if (Ref<GameMetaManager> manager = records::LoaderMetaManager(false).As<GameMetaManager>())
-        {
-            table.overGameManager = true;
-            table.levels = records::ReadExpLevels(
-                manager->GetMetaTable(OBJRT_STR("unit_xp_data")).Cast<UlviBase::MetaTable<MUnitExp>>());
-        }
-        table.read = true;
-    }
+    ReadLevelTable(table);
     if (table.overGameManager)
     {
         const records::ExpLevels* levels = table.levels;
         const int32_t top = levels != nullptr ? levels->maxLevel : 0;
-        return top < 1 ? top : levels->LevelAt(amount, top);
+        if (top < 1)
+            return top;
+        if (levels->generation == m_levelMemoTable && amount == m_levelMemoExp)
+            return m_levelMemo;
+        const int32_t level = levels->LevelAt(amount, top);
+        m_levelMemoRecord = _refData;
+        m_levelMemoTable = levels->generation;
+        m_levelMemoExp = amount;
+        m_levelMemo = level;
+        return level;
     }
     int32_t top = meta->get_MaxLevel();
     if (top < 1)

@@ -88,6 +88,15 @@ public:
     objrt::Bool is_aquired;
     int32_t shard_count;
     objrt::Ref<UlviBase::MBaseObject> _refData;
+    // The level last worked out over the game's level table and what it came from: the
+    // experience, the unit's record (held, so that no other record can take its
+    // address) and the table's reading (0: none yet). A grid's sort and its cards ask
+    // again for levels that have not changed since. Beside the record, which every
+    // level question reads first.
+    objrt::Ref<UlviBase::MBaseObject> m_levelMemoRecord;
+    int64_t m_levelMemoTable;
+    int32_t m_levelMemoExp;
+    int32_t m_levelMemo;
     int32_t rarity;
     int32_t rank;
     int32_t m_triggeredSkillLevel;
@@ -126,9 +135,18 @@ public:
         bool read = false;
         bool overGameManager = false;   // the loader's manager is the game's own
         const records::ExpLevels* levels = nullptr;
+        int64_t generation = 0;         // the reading of the levels (0: none)
     };
     int32_t GetLevelAtEXPWith(int32_t amount, LevelTable& table);
-    int32_t GetCurrentLevelWith(LevelTable& table) { return GetLevelAtEXPWith(exp, table); }
+    static void ReadLevelTable(LevelTable& table);
+    int32_t GetCurrentLevelWith(LevelTable& table)
+    {
+        // The level memo's answer without a call, once the walk has read the table.
+        if (table.generation != 0 && table.generation == m_levelMemoTable && exp == m_levelMemoExp &&
+            _refData.Raw() != nullptr && _refData.Raw() == m_levelMemoRecord.Raw())
+            return m_levelMemo;
+        return GetLevelAtEXPWith(exp, table);
+    }
     // Adds experience, held below the level after the player's own; reports level
     // rises. Always null; the player is not marked changed.
     objrt::Ref<System::Collections::Generic::List<objrt::Ref<System::Collections::Generic::Dictionary<

@@ -130,6 +130,8 @@ const ExpLevels* ReadExpLevels(const Ref<UlviBase::MetaTable<MUnitExp>>& table)
         if (level >= 1 && objrt::fmt::ToString(level)->Equals(entry.key))
             read.levels.emplace_back(level, static_cast<int64_t>(entry.value->get_Exp()));
     }
+    static int64_t readings = 0;
+    read.generation = ++readings;
     std::sort(read.levels.begin(), read.levels.end());
     int64_t highest = -1;
     for (auto& [level, threshold] : read.levels)

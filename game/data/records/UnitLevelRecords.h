@@ -72,6 +72,9 @@ struct ExpLevels
     // amount is the first whose running highest does, so a binary search finds what a walk
     // up the levels finds, in whatever order the thresholds come.
     std::vector<std::pair<int64_t, int64_t>> levels;
+    // Which reading of the table this is: every reading gets a new number (from 1), so a
+    // level worked out over one reading can be told from one over a later reading.
+    int64_t generation = 0;
 
     // The first level up to `top` whose threshold exceeds `amount`; `top` when none does.
     int32_t LevelAt(int64_t amount, int32_t top) const;

@@ -380,23 +380,22 @@ SquadListDragHandler::Nearest SquadListDragHandler::NearestSlot(VE::Vector3 posi
     Nearest best;
     if (!Alive(page))
         return best;
-    // Compared squared (the same order); the root taken once, of the nearest.
-    float bestSquared = 0.0f;
+    // Compared squared (the same order); the root taken once, of the nearest. A slot
+    // with no object when the positions were taken is kept as NaN, which is never
+    // nearer; nor is a slot out of float range, which no drop reaches anyway. Picked
+    // without branches: the slots are few and the drop lands anywhere among them.
+    float bestSquared = std::numeric_limits<float>::infinity();
     const Ref<objrt::Array<VE::Vector3>>& positions = page->SlotPositions();
     const VE::Vector3* slots = positions->Data();
     const int32_t count = positions->Length();
     for (int32_t i = 0; i < count; ++i)
     {
         const VE::Vector3 at = slots[i];
-        if (std::isnan(at.x))
-            continue; // no slot object when the positions were taken
         const float dx = position.x - at.x, dy = position.y - at.y, dz = position.z - at.z;
         const float squared = dx * dx + dy * dy + dz * dz;
-        if (best.index == -1 || squared < bestSquared)
-        {
-            best.index = i;
-            bestSquared = squared;
-        }
+        const bool nearer = squared < bestSquared;
+        best.index = nearer ? i : best.index;
+        bestSquared = nearer ? squared : bestSquared;
     }
     if (best.index != -1)
         best.distance = std::sqrt(bestSquared);

@@ -458,6 +458,9 @@ void UnitSelectListItem::InitItem(Vector3 startPos, int32_t index, int32_t poolR
     MultiDimensionListItem::InitItem(startPos, index, poolRows, itemsPerRow, dataCount, widthGap, heightGap, listType,
                                      loop);
     PopulateData(index);
+    // A cell showing a unit has named itself; any other takes its position's name.
+    if (!m_unitList || index < 0 || index >= m_unitList->get_Count() || !m_unitList->get_Item(index))
+        get_gameObject()->set_name(ListRecycling::IndexName(index));
 }
 
 void UnitSelectListItem::UpdateItem(int32_t index)

@@ -81,6 +81,8 @@ public:
     void ToggleSort();
     void OnSortClicked();
     void RefreshListContent(int32_t index) override;
+    // A cell names itself after the unit it shows (an empty cell after its position).
+    bool NamesCellsByPosition() override { return false; }
     // The list's own CreateList stands beside the base list's, which it does not replace.
     using Base::CreateList;
     void CreateList(bool doResetPosition);

@@ -58,9 +58,9 @@ template <class W> void GridShowWidget(const Ref<W>& w, bool on)
         w->get_gameObject()->SetActive(on);
 }
 
-Ref<String> GridText(const char* key, const Ref<VE::GameObject>& owner)
+Ref<String> GridText(const Ref<String>& key, const Ref<VE::GameObject>& owner)
 {
-    return SqlText::LoadSqlText(String::NewUtf8(key), owner);
+    return SqlText::LoadSqlText(key, owner);
 }
 
 int32_t GridElementOf(const Ref<Unit>& unit)
@@ -85,6 +85,20 @@ Ref<GamePlayer> GridPlayerOrNull()
         return nullptr;
     }
 }
+
+// The level table of the refill under way, read once for all its cards (master data
+// does not change within a refill); null outside one.
+Unit::LevelTable* g_gridRefillLevels = nullptr;
+
+struct GridRefillLevels
+{
+    Unit::LevelTable table;
+    Unit::LevelTable* previous = g_gridRefillLevels;
+    GridRefillLevels() { g_gridRefillLevels = previous ? previous : &table; }
+    ~GridRefillLevels() { g_gridRefillLevels = previous; }
+    GridRefillLevels(const GridRefillLevels&) = delete;
+    GridRefillLevels& operator=(const GridRefillLevels&) = delete;
+};
 
 // Ascending by the key, then reversed: descending, equal keys in no defined order. Each
 // unit's key is read once (a level walks the level table), not at every comparison.
@@ -152,10 +166,21 @@ int64_t UIUnitDragListHandler::SortKey(const Ref<Unit>& u, int32_t mode)
 
 void UIUnitDragListHandler::InitList(Ref<Units> units)
 {
-    m_currentElem = objrt::New<System::Collections::ArrayList>();
-    for (ELEMENT_TYPE e : {ELEMENT_TYPE::EARTH, ELEMENT_TYPE::FIRE, ELEMENT_TYPE::WATER, ELEMENT_TYPE::LIGHT,
-                           ELEMENT_TYPE::DARK, ELEMENT_TYPE::AIR})
-        m_currentElem->Add(objrt::Box(e));
+    // Every element: the filter a refill of the same grid already holds is kept.
+    static constexpr ELEMENT_TYPE kAll[] = {ELEMENT_TYPE::EARTH, ELEMENT_TYPE::FIRE, ELEMENT_TYPE::WATER,
+                                            ELEMENT_TYPE::LIGHT, ELEMENT_TYPE::DARK,  ELEMENT_TYPE::AIR};
+    bool all = m_currentElem && m_currentElem->get_Count() == static_cast<int32_t>(std::size(kAll));
+    for (int32_t i = 0; all && i < m_currentElem->get_Count(); ++i)
+    {
+        Ref<System::Object> e = m_currentElem->get_Item(i);
+        all = e && e->klass() == objrt::ClassOf<ELEMENT_TYPE>() && objrt::Unbox<ELEMENT_TYPE>(e) == kAll[i];
+    }
+    if (!all)
+    {
+        m_currentElem = objrt::New<System::Collections::ArrayList>();
+        for (ELEMENT_TYPE e : kAll)
+            m_currentElem->Add(objrt::Box(e));
+    }
     m_unitList = units;
     m_UIPanel = GetComponent<UIPanel>();
     if (GridAlive(m_UIPanel))
@@ -166,7 +191,9 @@ void UIUnitDragListHandler::InitList(Ref<Units> units)
     // taken again while unchanged.
     m_unObtainedUnits =
         player && !m_spareUnitsOnly ? player->GetUnobtainUnitList(m_unObtainedUnits) : objrt::New<Units>();
-    m_displayList = objrt::New<Units>();
+    // Refilled in place by the sort, as a re-sort does.
+    if (!m_displayList)
+        m_displayList = objrt::New<Units>();
     SetDefaultValues();
     SortUnit();
     RefreshList();
@@ -175,12 +202,16 @@ void UIUnitDragListHandler::InitList(Ref<Units> units)
 void UIUnitDragListHandler::SortUnit()
 {
     Ref<VE::GameObject> owner = GridAlive(m_labelSort) ? m_labelSort->get_gameObject() : get_gameObject();
-    Ref<String> caption = GridText("UNIT_SORT_TEXT", owner);
-    static const char* const kCaptions[] = {"UNIT_NEWEST_TEXT", "UNIT_LEVEL_TEXT", "UNIT_HP_TEXT",
-                                            "UNIT_RARITY_TEXT", "UNIT_ATK_TEXT",   "UNIT_DEF_TEXT",
-                                            "UNIT_REC_TEXT",    "ELEMENT_INFO_TEXT"};
+    // The texts' keys made once.
+    static const Ref<String> kCaptions[] = {
+        OBJRT_STR("UNIT_NEWEST_TEXT"), OBJRT_STR("UNIT_LEVEL_TEXT"), OBJRT_STR("UNIT_HP_TEXT"),
+        OBJRT_STR("UNIT_RARITY_TEXT"), OBJRT_STR("UNIT_ATK_TEXT"),   OBJRT_STR("UNIT_DEF_TEXT"),
+        OBJRT_STR("UNIT_REC_TEXT"),    OBJRT_STR("ELEMENT_INFO_TEXT")};
     const int32_t mode = m_currentSort;
-    if (mode >= 0 && mode <= 7)
+    Ref<String> caption;
+    if (mode < 0 || mode > 7)
+        caption = GridText(OBJRT_STR("UNIT_SORT_TEXT"), owner);
+    else
     {
         caption = UppercaseFirst(GridText(kCaptions[mode], owner));
         Unit::LevelTable levels;
@@ -191,7 +222,7 @@ void UIUnitDragListHandler::SortUnit()
     GetVisibleType();
     if (GridAlive(m_labelSort))
         m_labelSort->set_text(
-            String::NewUtf8(objrt::ToUtf8(GridText("SORTED_BY_TEXT", owner)) + " " + objrt::ToUtf8(caption)));
+            String::NewUtf8(objrt::ToUtf8(GridText(OBJRT_STR("SORTED_BY_TEXT"), owner)) + " " + objrt::ToUtf8(caption)));
 }
 
 void UIUnitDragListHandler::GetVisibleType()
@@ -204,8 +235,12 @@ void UIUnitDragListHandler::GetVisibleType()
         (m_unitList ? m_unitList->get_Count() : 0) + (m_unObtainedUnits ? m_unObtainedUnits->get_Count() : 0);
     if (m_displayList->get_Capacity() < shown + m_numItemPerRow)
         m_displayList->set_Capacity(shown + std::max<int32_t>(m_numItemPerRow, 0));
-    Ref<Units> owned = objrt::New<Units>(m_unitList ? m_unitList->get_Count() : 0);
-    Ref<Units> waiting = objrt::New<Units>();
+    // Gathered natively (every unit is held by the unit lists meanwhile), then added in
+    // the display order: the kinds ready to summon, the units shown, the row's fillers
+    // and the kinds still collecting shards.
+    std::vector<Ref<Unit>> owned;
+    owned.reserve(static_cast<size_t>(m_unitList ? m_unitList->get_Count() : 0));
+    std::vector<Ref<Unit>> waiting;
     const int32_t elems = m_currentElem ? m_currentElem->get_Count() : 0;
     // The filter's elements unboxed once, not for every unit.
     std::vector<int32_t> filter;
@@ -220,7 +255,10 @@ void UIUnitDragListHandler::GetVisibleType()
             for (int32_t j = 0; j < elems; ++j)
                 if (filter[static_cast<size_t>(j)] == element)
                 {
-                    (u->shard_count < u->get_ShardToSummon() ? waiting : m_displayList)->Add(u);
+                    if (u->shard_count < u->get_ShardToSummon())
+                        waiting.push_back(u);
+                    else
+                        m_displayList->Add(u);
                     break;
                 }
         }
@@ -250,15 +288,21 @@ void UIUnitDragListHandler::GetVisibleType()
                     }
                     if (filter[static_cast<size_t>(j)] == element)
                     {
-                        owned->Add(u);
+                        owned.push_back(u);
                         break;
                     }
                 }
             }
             else if (u)
-                (u->shard_count < u->get_ShardToSummon() ? waiting : m_displayList)->Add(u);
+            {
+                if (u->shard_count < u->get_ShardToSummon())
+                    waiting.push_back(u);
+                else
+                    m_displayList->Add(u);
+            }
         }
-        m_displayList->AddRange(owned);
+        for (const Ref<Unit>& u : owned)
+            m_displayList->Add(u);
     }
     const int32_t columns = m_numItemPerRow;
     if (columns >= 1)
@@ -272,10 +316,13 @@ void UIUnitDragListHandler::GetVisibleType()
                 m_displayList->Add(nullptr);
         }
     }
-    GridSortDescending(waiting, [](const Ref<Unit>& u) { return u->shard_count; });
+    // Most shards first (ascending, then reversed, as the sorts above).
+    std::sort(waiting.begin(), waiting.end(),
+              [](const Ref<Unit>& a, const Ref<Unit>& b) { return a->shard_count < b->shard_count; });
+    std::reverse(waiting.begin(), waiting.end());
     if (GridAlive(m_UnObtainedUnitsLabel))
     {
-        if (waiting->get_Count() > 0)
+        if (!waiting.empty())
         {
             m_UnObtainedUnitsLabel->SetActive(true);
             Ref<VE::Transform> t = m_UnObtainedUnitsLabel->get_transform();
@@ -286,18 +333,31 @@ void UIUnitDragListHandler::GetVisibleType()
         else
             m_UnObtainedUnitsLabel->SetActive(false);
     }
-    m_displayList->AddRange(waiting);
+    for (const Ref<Unit>& u : waiting)
+        m_displayList->Add(u);
 }
 
 void UIUnitDragListHandler::RefreshList()
 {
+    // The cards' own copy of what the refill shows, shared by them and changed only
+    // here, when every card is handed it again: the display list is filled again in
+    // place by the next sort.
+    if (!m_cardUnits)
+        m_cardUnits = objrt::New<Units>();
+    Ref<Units> shown = m_cardUnits;
+    shown->Clear();
+    if (m_displayList)
+        shown->AddRange(m_displayList);
     Ref<ListRecycling::Data> data = ListRecycling::Data::New(2);
-    (*data)[0] = m_displayList;
+    (*data)[0] = shown;
     (*data)[1] = objrt::Box(m_currentSort);
     SetData(data);
     const int32_t count = m_displayList ? m_displayList->get_Count() : 0;
-    MultiDimensionList::CreateList(m_visibleRow * m_numItemPerRow, count, m_numItemPerRow, ITEM_WIDTH, ITEM_HEIGHT,
-                                   ListType::Vertical, false);
+    {
+        GridRefillLevels levels;
+        MultiDimensionList::CreateList(m_visibleRow * m_numItemPerRow, count, m_numItemPerRow, ITEM_WIDTH,
+                                       ITEM_HEIGHT, ListType::Vertical, false);
+    }
     ResetPosition();
     if (GridAlive(m_labelUnitCount))
         m_labelUnitCount->set_text(String::NewUtf8(std::to_string(m_unitList ? m_unitList->get_Count() : 0)));
@@ -312,9 +372,16 @@ float UIUnitDragListHandler::RowOffsetBefore(int32_t row)
 void UIUnitDragListHandler::RefreshListContent(int32_t index)
 {
     Ref<VE::GameObject> go = ListRecycling::At(m_createdItems, index);
-    if (GridAlive(go))
-        if (Ref<UIUnitDragListItem> card = go->GetComponent<UIUnitDragListItem>(); GridAlive(card))
-            card->SetDataForSplitSize(m_splitRow, m_ItemSizeAfterSplit);
+    if (!GridAlive(go))
+        return;
+    // The cell's card, looked up once for both steps (a cell without one refreshes as
+    // a plain grid item).
+    if (Ref<UIUnitDragListItem> card = go->GetComponent<UIUnitDragListItem>(); GridAlive(card))
+    {
+        card->SetDataForSplitSize(m_splitRow, m_ItemSizeAfterSplit);
+        RefreshItem(index, card);
+        return;
+    }
     MultiDimensionList::RefreshListContent(index);
 }
 
@@ -376,7 +443,12 @@ void UIUnitDragListHandler::ResetPosition()
     if (!GridAlive(m_UIPanel))
         return;
     m_UIPanel->set_clipRange(m_defaultClipRange);
-    get_transform()->set_localPosition(m_defaultPosition);
+    // A grid already at its place stays put: setting the same placement again told the
+    // whole grid's hierarchy, every card and label, that it had moved.
+    Ref<VE::Transform> t = get_transform();
+    const Vector3 at = t->get_localPosition();
+    if (!(at.x == m_defaultPosition.x && at.y == m_defaultPosition.y && at.z == m_defaultPosition.z))
+        t->set_localPosition(m_defaultPosition);
 }
 
 void UIUnitDragListHandler::InitListForTesting(Ref<Units> units)
@@ -400,15 +472,10 @@ void UIUnitDragListItem::SetData(Ref<ListRecycling::Data> data)
 {
     if (!data || data->Length() < 2)
         return;
+    // The list its grid handed over for this refill, shared with the other cards and
+    // changed by nobody (copying it per card copied the whole unit list twenty times).
     Ref<Units> list = (*data)[0].As<Units>();
-    // The card's own copy, refilled in place: a new list for every card at every refill
-    // allocated the whole unit list twenty times over.
-    if (m_unitList)
-        m_unitList->Clear();
-    else
-        m_unitList = objrt::New<Units>();
-    if (list)
-        m_unitList->AddRange(list);
+    m_unitList = list ? list : objrt::New<Units>();
     m_sortType = objrt::Unbox<int32_t>((*data)[1]);
 }
 
@@ -462,7 +529,6 @@ void UIUnitDragListItem::PopulateData(int32_t index)
     }
     if (GridAlive(m_levelThumbnail))
         MorvaCommon::SetUnitLevelThumb(m_levelThumbnail, m_unitID);
-    const int32_t element = GridElementOf(unit);
     if (unit->is_aquired)
     {
         const bool promoted = unit->rank > 1;
@@ -487,6 +553,7 @@ void UIUnitDragListItem::PopulateData(int32_t index)
                 int r, g, b;
             } kTints[] = {{3, 88, 193, 80}, {4, 211, 88, 255}, {5, 200, 75, 75},
                           {6, 52, 158, 215}, {7, 135, 0, 255}, {8, 110, 110, 50}};
+            const int32_t element = summonable ? GridElementOf(unit) : 0;
             if (summonable && GridAlive(m_animationTexture))
                 for (const auto& t : kTints)
                     if (t.element == element)
@@ -495,9 +562,11 @@ void UIUnitDragListItem::PopulateData(int32_t index)
     }
     SetImageShader();
     SetBottomLabel();
-    const NotifType n = unit->GetNotifType();
+    // The notice is worked out only for a card that shows it (it reads the player's gold
+    // and the evolution and promotion tables).
     if (GridAlive(m_notificationIcon))
     {
+        const NotifType n = unit->GetNotifType();
         const bool show = n != NotifType::None && unit->is_aquired;
         m_notificationIcon->get_gameObject()->SetActive(show);
         if (show)
@@ -551,7 +620,12 @@ void UIUnitDragListItem::SetBottomLabel()
     {
     case 0:
     case 1:
-    case 7: caption = std::to_string(m_unitData->GetCurrentLevel()); break;
+    case 7:
+    {
+        Unit::LevelTable own;
+        caption = std::to_string(m_unitData->GetCurrentLevelWith(g_gridRefillLevels ? *g_gridRefillLevels : own));
+        break;
+    }
     case 2: caption = format(m_unitData->GetTotalHP()); break;
     case 4: caption = format(m_unitData->GetTotalAttack()); break;
     case 5: caption = format(m_unitData->GetTotalDefense()); break;
@@ -709,6 +783,7 @@ OBJRT_REGISTER(game::UIUnitDragListHandler, "", "UIUnitDragListHandler")
     c.Field("m_splitRow", &T::m_splitRow, Family | NotSerialized);
     c.Field("m_ItemSizeAfterSplit", &T::m_ItemSizeAfterSplit, Public);
     c.Field("m_spareUnitsOnly", &T::m_spareUnitsOnly, Private | NotSerialized);
+    c.Field("m_cardUnits", &T::m_cardUnits, Private | NotSerialized);
     c.Ctor(&T::ctor);
     c.Method("RefreshListContent", &T::RefreshListContent, Public | Virtual);
     c.Method("InitList", &T::InitList, Public | Virtual);

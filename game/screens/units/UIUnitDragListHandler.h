@@ -58,6 +58,8 @@ public:
     // grid then lists only the player's spare units, as the sale grid does, and neither
     // the units not owned nor the records of shards only.
     objrt::Bool m_spareUnitsOnly;
+    // What the cards were last handed (see RefreshList).
+    objrt::Ref<Units> m_cardUnits;
 
     void ctor();
     // The split row takes the wider gap of the cards after it.

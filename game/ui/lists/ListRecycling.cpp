@@ -26,7 +26,7 @@ Ref<System::String> IndexName(int32_t index)
 }
 
 Ref<VE::GameObject> Place(Ref<VE::Transform> list, Ref<Items> items, Ref<VE::GameObject> itemTemplate, int32_t i,
-                          VE::Vector3 offset)
+                          VE::Vector3 offset, bool named)
 {
     Ref<VE::GameObject> item = nullptr;
     if (i < items->get_Count())
@@ -53,7 +53,8 @@ Ref<VE::GameObject> Place(Ref<VE::Transform> list, Ref<Items> items, Ref<VE::Gam
     if (!same(t->get_localScale(), unit))
         t->set_localScale(unit);
     item->SetActive(true);
-    item->set_name(IndexName(i));
+    if (named)
+        item->set_name(IndexName(i));
     return item;
 }
 

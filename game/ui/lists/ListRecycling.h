@@ -71,10 +71,11 @@ inline VantaEngine::Vector3 LineOffset(ListType type, int32_t i, int32_t size)
 objrt::Ref<System::String> IndexName(int32_t index);
 
 // Pool position i taken or cloned from the template, parented to the list at
-// `offset`, scale one, active and named i; null without a template to clone.
+// `offset`, scale one, active and named i (left to the caller to name without
+// `named`); null without a template to clone.
 objrt::Ref<VantaEngine::GameObject> Place(objrt::Ref<VantaEngine::Transform> list, objrt::Ref<Items> items,
                                           objrt::Ref<VantaEngine::GameObject> itemTemplate, int32_t i,
-                                          VantaEngine::Vector3 offset);
+                                          VantaEngine::Vector3 offset, bool named = true);
 // Deactivates pool positions from `count` on; they stay in the pool.
 void DeactivateFrom(objrt::Ref<Items> items, int32_t count);
 // The pool's item at `index`, or null.

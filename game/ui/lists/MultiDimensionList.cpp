@@ -85,7 +85,8 @@ void MultiDimensionList::InitializeList(int32_t count, int32_t p)
     for (int32_t i = 0; i < count; ++i)
     {
         Ref<VE::GameObject> item =
-            ListRecycling::Place(get_transform(), m_createdItems, m_listItemTemplate, i, Vector3(x, y, 0.0f));
+            ListRecycling::Place(get_transform(), m_createdItems, m_listItemTemplate, i, Vector3(x, y, 0.0f),
+                                 NamesCellsByPosition());
         if (!GridExists(item))
             break;
         ++placed;
@@ -120,6 +121,11 @@ void MultiDimensionList::RefreshListContent(int32_t index)
     Ref<VE::GameObject> go = ListRecycling::At(m_createdItems, index);
     Ref<MultiDimensionListItem> item =
         GridExists(go) ? go->GetComponent<MultiDimensionListItem>() : Ref<MultiDimensionListItem>(nullptr);
+    RefreshItem(index, item);
+}
+
+void MultiDimensionList::RefreshItem(int32_t index, const Ref<MultiDimensionListItem>& item)
+{
     if (!GridExists(item))
         return;
     item->SetData(m_data);

@@ -8,6 +8,8 @@
 
 namespace game
 {
+class MultiDimensionListItem;
+
 class MultiDimensionList : public UIObjectList
 {
     OBJRT_CLASS(MultiDimensionList, UIObjectList)
@@ -26,8 +28,14 @@ public:
     // The extra distance down to data row `row` before the row pitch: none here; a
     // grid with a wider gap at one row says so.
     virtual float RowOffsetBefore(int32_t) { return 0.0f; }
+    // Whether the pool names its cells by their position; a grid whose cells name
+    // themselves after what they show says no (a cell was renamed twice per refill).
+    virtual bool NamesCellsByPosition() { return true; }
     void Init() override { UIObjectList::Init(); }
     void RefreshListContent(int32_t index) override;
+    // What RefreshListContent does to the item found at index: for an override that has
+    // already looked the item up.
+    void RefreshItem(int32_t index, const objrt::Ref<MultiDimensionListItem>& item);
     void ScrollToEnd() override;
     int32_t GetRowCount() override;
     virtual void OnEnable() {}

@@ -12,7 +12,9 @@
 #include <cstring>
 #include <mutex>
 #include <new>
+#include <vector>
 
+#include <link.h>
 #include <sched.h>
 
 #include "internal.h"
@@ -386,6 +388,106 @@ int GC_CALLBACK IsStaticRoot(const char* file, void*, std::size_t)
     const char* slash = std::strrchr(file, '/');
     return std::strncmp(slash != nullptr ? slash + 1 : file, "libgc.so", 8) == 0;
 }
+
+// Parts of the program's own data that can hold no managed reference are kept out of
+// the roots. Every collection reads all of the roots, and in a test program these were
+// most of what a collection of a small heap read: the lazy-binding table of each own
+// module (function addresses, written only by the dynamic loader) and the class
+// registration records (names, functions, class slots). Everything else in the modules'
+// data stays a root, so a reference kept there against the memory rule is still seen.
+struct AddressRange
+{
+    uintptr_t start;
+    uintptr_t end;
+};
+
+// The collector aborts when its table of excluded ranges is full (512 entries in its
+// default configuration, a few of them its own); the largest ranges are taken first.
+constexpr std::size_t kMaxExcludedRanges = 384;
+
+bool InWritableSegment(const dl_phdr_info* info, uintptr_t start, uintptr_t end)
+{
+    for (int i = 0; i < info->dlpi_phnum; ++i)
+    {
+        const ElfW(Phdr)& segment = info->dlpi_phdr[i];
+        if (segment.p_type != PT_LOAD || (segment.p_flags & PF_W) == 0)
+            continue;
+        const uintptr_t first = info->dlpi_addr + segment.p_vaddr;
+        if (start >= first && end <= first + segment.p_memsz)
+            return true;
+    }
+    return false;
+}
+
+// The lazy-binding table of each own module: three words of the loader's, then one
+// function address for each of the module's lazily bound calls.
+int CollectBindingTable(dl_phdr_info* info, std::size_t, void* context)
+{
+    if (!objrt::detail::IsOwnModule(info->dlpi_name))
+        return 0;
+    const ElfW(Dyn)* dynamic = nullptr;
+    for (int i = 0; i < info->dlpi_phnum; ++i)
+        if (info->dlpi_phdr[i].p_type == PT_DYNAMIC)
+            dynamic = reinterpret_cast<const ElfW(Dyn)*>(info->dlpi_addr + info->dlpi_phdr[i].p_vaddr);
+    if (dynamic == nullptr)
+        return 0;
+    uintptr_t table = 0;
+    std::size_t relocationBytes = 0;
+    std::size_t relocationSize = sizeof(ElfW(Rela));
+    for (const ElfW(Dyn)* entry = dynamic; entry->d_tag != DT_NULL; ++entry)
+    {
+        if (entry->d_tag == DT_PLTGOT)
+            table = entry->d_un.d_ptr;
+        else if (entry->d_tag == DT_PLTRELSZ)
+            relocationBytes = entry->d_un.d_val;
+        else if (entry->d_tag == DT_PLTREL && entry->d_un.d_val == DT_REL)
+            relocationSize = sizeof(ElfW(Rel));
+    }
+    if (table == 0 || relocationBytes == 0)
+        return 0;
+    const std::size_t bytes = (3 + relocationBytes / relocationSize) * sizeof(void*);
+    // The loader writes the table's run-time address into the dynamic section of most
+    // modules; where it does not, the entry is relative to the module's base. Only a
+    // range lying wholly in one of the module's writable segments is taken.
+    for (const uintptr_t start : {table, table + info->dlpi_addr})
+        if (InWritableSegment(info, start, start + bytes))
+        {
+            static_cast<std::vector<AddressRange>*>(context)->push_back({start, start + bytes});
+            break;
+        }
+    return 0;
+}
+
+void ExcludeFixedData()
+{
+    std::vector<AddressRange> ranges;
+    dl_iterate_phdr(&CollectBindingTable, &ranges);
+    objrt::detail::ForEachRegistrar(
+        [](const void* record, std::size_t bytes, void* context) {
+            const auto start = reinterpret_cast<uintptr_t>(record);
+            static_cast<std::vector<AddressRange>*>(context)->push_back({start, start + bytes});
+        },
+        &ranges);
+    // Records next to each other make one range.
+    std::sort(ranges.begin(), ranges.end(), [](const AddressRange& a, const AddressRange& b) { return a.start < b.start; });
+    std::vector<AddressRange> merged;
+    for (const AddressRange& range : ranges)
+    {
+        if (!merged.empty() && range.start <= merged.back().end)
+            merged.back().end = std::max(merged.back().end, range.end);
+        else
+            merged.push_back(range);
+    }
+    if (merged.size() > kMaxExcludedRanges)
+    {
+        std::nth_element(merged.begin(), merged.begin() + kMaxExcludedRanges, merged.end(),
+                         [](const AddressRange& a, const AddressRange& b) { return a.end - a.start > b.end - b.start; });
+        merged.resize(kMaxExcludedRanges);
+        std::sort(merged.begin(), merged.end(), [](const AddressRange& a, const AddressRange& b) { return a.start < b.start; });
+    }
+    for (const AddressRange& range : merged)
+        GC_exclude_static_roots(reinterpret_cast<void*>(range.start), reinterpret_cast<void*>(range.end));
+}
 }
 
 namespace gc
@@ -414,6 +516,7 @@ void GcInit(const InitOptions& options)
     OwnModulesKnown();
     GC_register_has_static_roots_callback(&IsStaticRoot);
     GC_INIT();
+    ExcludeFixedData();
     GC_allow_register_threads();
     GC_set_warn_proc(&WarnProc);
     GC_set_oom_fn(&OomProc);

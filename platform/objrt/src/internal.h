@@ -42,6 +42,9 @@ void GcInit(const InitOptions& options);
 // Whether blocks of that collector kind are never scanned.
 bool IsPointerFreeKind(int kind);
 void RegisterAllClasses();
+// Every class registration record made so far (they hold names, functions and class
+// slots: no managed reference), with its size.
+void ForEachRegistrar(void (*visit)(const void* record, std::size_t bytes, void* context), void* context);
 void ExceptionsInit();
 void ThreadsInitMain();
 // Whether the calling thread is registered with the collector, remembered per

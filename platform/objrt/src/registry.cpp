@@ -326,6 +326,12 @@ ClassInfo* RegisterNow(const Registrar& r)
     return k;
 }
 
+void ForEachRegistrar(void (*visit)(const void* record, std::size_t bytes, void* context), void* context)
+{
+    for (const Registrar* r = g_Registrars; r; r = r->next)
+        visit(r, sizeof(Registrar), context);
+}
+
 void RegisterAllClasses()
 {
     std::lock_guard<std::recursive_mutex> lock(RegistryMutex());

@@ -17,7 +17,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 using namespace kinetra;
@@ -351,6 +353,54 @@ TEST_F(Lockstep, TheMassCentreMovesWithTheWholePose)
     EXPECT_NEAR(moved.z - centre.z, 3.0f, 1e-5f);
 }
 
+// The kept weights give the mass centre as the bones' centres weighed by their masses
+// (sum of mass BoneCenter over sum of mass), on a pose far from the rest and the walk and
+// with bones missing (whose centre terms change).
+TEST_F(Lockstep, TheMassCentreWeighsEachBoneCentreByItsMass)
+{
+    for (uint32_t b = 1; b < kHumanBoneCount; ++b)
+        if (Node(b) >= 0)
+        {
+            const float f = static_cast<float>(b);
+            MusclesToBoneRotation(Rig(), Local(), float4(-0.7f + 0.06f * f, 0.8f * std::cos(2 * f), -0.5f + 0.04f * f, 0),
+                                  Node(b));
+        }
+    Local().m_X[0] = sampling_test::Xf(1.5f, -0.4f, 2.0f);
+    Local().m_X[0].q = math::QuatNormalize(float4(0.3f, -0.5f, 0.2f, 0.8f));
+    UnitLocalPoseToGlobal(Rig(), Local(), Global());
+    const uint32_t none = kHumanBoneCount;
+    for (const uint32_t missing : {none, uint32_t{kNeck}, uint32_t{kChest}, uint32_t{kLeftShoulder}})
+    {
+        SCOPED_TRACE(missing);
+        const int32_t node = missing < kHumanBoneCount ? Node(missing) : -1;
+        if (missing < kHumanBoneCount)
+        {
+            ASSERT_GE(node, 0);
+            human->m_HumanBoneIndex[missing] = -1;
+        }
+        double sum[3] = {0, 0, 0}, mass = 0;
+        for (uint32_t b = 0; b < kHumanBoneCount; ++b)
+            if (Node(b) >= 0)
+            {
+                const float4 c = BoneCenter(*human, Global(), b);
+                const double m = human->m_HumanBoneMass[b];
+                sum[0] += m * c.x, sum[1] += m * c.y, sum[2] += m * c.z;
+                mass += m;
+            }
+        ASSERT_GT(mass, 0.0);
+        float weights[kHumanBoneCount];
+        BodyMassCenterWeights(*human, weights);
+        for (const float4 centre : {BodyMassCenter(*human, Global(), weights), BodyMassCenter(*human, Global())})
+        {
+            EXPECT_NEAR(centre.x, sum[0] / mass, 2e-5);
+            EXPECT_NEAR(centre.y, sum[1] / mass, 2e-5);
+            EXPECT_NEAR(centre.z, sum[2] / mass, 2e-5);
+        }
+        if (missing < kHumanBoneCount)
+            human->m_HumanBoneIndex[missing] = node;
+    }
+}
+
 // The human skeleton's chains skip normalising each rotation product: from unit locals
 // they stay within float steps of the normalised chain; the general chain still
 // normalises (a pose from blended values may hold locals that are not unit).
@@ -372,4 +422,164 @@ TEST_F(Lockstep, UnitChainsStayWithinFloatStepsOfTheNormalisedOnes)
     LocalPoseToGlobal(Rig(), Local(), Global());
     const float4 q = Global().m_X[static_cast<uint32_t>(Node(kHead))].q;
     EXPECT_NEAR(q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w, 1.0f, 1e-6f);
+}
+
+// A twist bone B that is not A's direct child (a bone between them) keeps its orientation
+// relative to A's parent on every path, also when the caller says the limbs are separate:
+// the direct turn, which holds B as A's child, must not be taken.
+TEST_F(Lockstep, ATwistChildBelowAnotherBoneKeepsItsOrientationOnEveryPath)
+{
+    human->m_LegTwist = 0.45f, human->m_UpperLegTwist = 0.8f;
+    const int32_t foot = Node(kLeftFoot), toes = Node(kLeftToes), shin = Node(kLeftLowerLeg);
+    ASSERT_GE(toes, 0);
+    ASSERT_EQ(Rig().m_Node[static_cast<uint32_t>(toes)].m_ParentId, foot);
+    // The toes' rotation relative to `above`: the single pair holds it for the lower leg's
+    // parent, the whole limb for the upper leg's.
+    auto relative = [this](int32_t node, int32_t above) {
+        float4 q = float4(0, 0, 0, 1);
+        for (int32_t n = node; n != above; n = Rig().m_Node[static_cast<uint32_t>(n)].m_ParentId)
+            q = math::QuatMul(Local().m_X[static_cast<uint32_t>(n)].q, q);
+        return math::QuatNormalize(q);
+    };
+    human->m_HumanBoneIndex[kLeftFoot] = toes;
+    const std::vector<xform> start = Saved(Local());
+    DistributeAllLimbTwists(*human, Local(), Work(), false);
+    const std::vector<xform> limbByLimb = Saved(Local());
+    for (const bool separate : {true, false})
+    {
+        SCOPED_TRACE(separate);
+        Restore(Local(), start);
+        const int32_t above =
+            Rig().m_Node[static_cast<uint32_t>(separate ? Node(kLeftUpperLeg) : shin)].m_ParentId;
+        const float4 held = relative(toes, above);
+        if (separate)
+        {
+            DistributeAllLimbTwists(*human, Local(), Work(), true);
+            ExpectSameBits(Local(), limbByLimb);
+        }
+        else
+        {
+            DistributeLimbTwist(*human, Local(), Work(), kLeftLowerLeg, kLeftFoot, float4(0.45f, 0.45f, 0.45f, 0.45f));
+        }
+        EXPECT_NE(std::memcmp(&Local().m_X[static_cast<uint32_t>(shin)], &start[static_cast<uint32_t>(shin)],
+                              sizeof(xform)),
+                  0);
+        const float4 q = relative(toes, above);
+        const float sameWay = q.x * held.x + q.y * held.y + q.z * held.z + q.w * held.w;
+        EXPECT_NEAR(std::fabs(sameWay), 1.0f, 1e-5f);
+    }
+    human->m_HumanBoneIndex[kLeftFoot] = foot;
+}
+
+// A human lacking a twist pair's bone leaves that pair alone (its index is -1, never read
+// as a node) and twists the rest as before, whichever path the caller names.
+TEST_F(Lockstep, AMissingTwistBoneLeavesItsPairAlone)
+{
+    human->m_ArmTwist = 0.3f, human->m_ForeArmTwist = 0.6f, human->m_UpperLegTwist = 0.8f, human->m_LegTwist = 0.45f;
+    const std::vector<xform> start = Saved(Local());
+    DistributeAllLimbTwists(*human, Local(), Work(), false);
+    const std::vector<xform> whole = Saved(Local());
+    const int32_t hand = Node(kLeftHand), forearm = Node(kLeftLowerArm), upperArm = Node(kLeftUpperArm);
+    for (const uint32_t missing : {kLeftHand, kLeftLowerArm})
+        for (const bool separate : {true, false})
+        {
+            SCOPED_TRACE(testing::Message() << missing << " " << separate);
+            const int32_t node = Node(missing);
+            human->m_HumanBoneIndex[missing] = -1;
+            Restore(Local(), start);
+            DistributeAllLimbTwists(*human, Local(), Work(), separate);
+            DistributeLimbTwist(*human, Local(), Work(), missing, kLeftHand, float4(0.6f, 0.6f, 0.6f, 0.6f));
+            DistributeLimbTwist(*human, Local(), Work(), kLeftLowerArm, missing, float4(0.6f, 0.6f, 0.6f, 0.6f));
+            human->m_HumanBoneIndex[missing] = node;
+            for (uint32_t i = 0; i < Local().m_X.count; ++i)
+            {
+                const int32_t n = static_cast<int32_t>(i);
+                // The left arm: the missing bone's pairs keep the start; the right arm and legs
+                // twist as on the whole human.
+                const bool leftArm = n == hand || n == forearm || n == upperArm;
+                if (leftArm)
+                    continue;
+                EXPECT_EQ(std::memcmp(&Local().m_X[i], &whole[i], sizeof(xform)), 0) << "node " << i;
+            }
+            EXPECT_EQ(std::memcmp(&Local().m_X[static_cast<uint32_t>(hand)], &start[static_cast<uint32_t>(hand)],
+                                  sizeof(xform)),
+                      0);
+            if (missing == kLeftLowerArm)
+            {
+                EXPECT_EQ(std::memcmp(&Local().m_X[static_cast<uint32_t>(upperArm)],
+                                      &start[static_cast<uint32_t>(upperArm)], sizeof(xform)),
+                          0);
+            }
+        }
+}
+
+// The direct twist turn on joint rotations with no twist to measure: a swing of about half
+// a turn (x and w of the joint rotation near zero) and a rotation that is not finite leave
+// A and B as they were, and the other limbs' lanes twist as usual; a joint rotation with
+// a w too small to divide by still gives the muscle round trip.
+TEST_F(Lockstep, TheTwistTurnKeepsRotationsWithNoTwistToMeasure)
+{
+    human->m_ArmTwist = 0.3f, human->m_ForeArmTwist = 0.6f, human->m_UpperLegTwist = 0.8f, human->m_LegTwist = 0.45f;
+    const uint32_t forearm = static_cast<uint32_t>(Node(kLeftLowerArm)), hand = static_cast<uint32_t>(Node(kLeftHand));
+    const Axes& axes = Rig().m_AxesArray[static_cast<uint32_t>(Rig().m_Node[forearm].m_AxesId)];
+    // The bone rotation whose joint rotation conj(pre) q post is p.
+    auto fromJoint = [&axes](const float4& p) { return math::QuatMul(math::QuatMul(axes.m_PreQ, p), math::QuatConj(axes.m_PostQ)); };
+    const std::vector<xform> start = Saved(Local());
+    DistributeAllLimbTwists(*human, Local(), Work());
+    const std::vector<xform> whole = Saved(Local());
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const struct
+    {
+        const char* name;
+        float4 joint;
+        bool kept;
+    } cases[] = {
+        {"half a turn", float4(0, 0.6f, 0.8f, 0), true},
+        {"near half a turn", float4(1e-6f, 0.6f, 0.8f, 1e-6f), true},
+        {"not finite", float4(nan, 0, 0, 1), true},
+        {"tiny w", float4(0.8f, 0.36f, 0.48f, 1e-39f), false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Restore(Local(), start);
+        Local().m_X[forearm].q = c.joint.x != c.joint.x ? c.joint : fromJoint(c.joint);
+        const std::vector<xform> before = Saved(Local());
+        DistributeLimbTwist(*human, Local(), Work(), kLeftLowerArm, kLeftHand, float4(0.6f, 0.6f, 0.6f, 0.6f));
+        if (c.kept)
+        {
+            ExpectSameBits(Local(), before);
+        }
+        else
+        {
+            const std::vector<xform> turned = Saved(Local());
+            Restore(Local(), before);
+            const float4 a0 = Local().m_X[forearm].q;
+            const float4 held = math::QuatNormalize(math::QuatMul(a0, Local().m_X[hand].q));
+            float4 m;
+            BoneRotationToMuscles(m, Rig(), Local(), Node(kLeftLowerArm));
+            m.x *= 0.6f;
+            MusclesToBoneRotation(Rig(), Local(), m, Node(kLeftLowerArm));
+            RealignBoneDirection(Rig(), a0, Local().m_X[forearm].q, Node(kLeftLowerArm));
+            Local().m_X[hand].q = math::QuatNormalize(math::QuatMul(math::QuatConj(Local().m_X[forearm].q), held));
+            for (const uint32_t node : {forearm, hand})
+            {
+                const float4 q = turned[node].q, e = Local().m_X[node].q;
+                const float sameWay = q.x * e.x + q.y * e.y + q.z * e.z + q.w * e.w;
+                EXPECT_NEAR(std::fabs(sameWay), 1.0f, 1e-5f) << "node " << node;
+            }
+        }
+        // All limbs in lanes: the others as on the sound pose, no value that is not finite
+        // reaches the hand.
+        Restore(Local(), before);
+        DistributeAllLimbTwists(*human, Local(), Work());
+        const float4 h = Local().m_X[hand].q;
+        EXPECT_TRUE(std::isfinite(h.x + h.y + h.z + h.w));
+        const int32_t upperArm = Node(kLeftUpperArm);
+        for (uint32_t i = 0; i < Local().m_X.count; ++i)
+            if (i != forearm && i != hand && static_cast<int32_t>(i) != upperArm)
+            {
+                EXPECT_EQ(std::memcmp(&Local().m_X[i], &whole[i], sizeof(xform)), 0) << "node " << i;
+            }
+    }
 }

@@ -5,6 +5,7 @@
 #include "runtime/animation/kinetra/XformMath.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace kinetra
 {
@@ -70,6 +71,21 @@ bool TwistScalesAlone(const Skeleton& skeleton, int32_t node)
     return axes.m_Type == 1 && (_mm_movemask_ps(nonzero) & 7) == 7;
 }
 
+// Whether both bones are in the skeleton and B hangs directly under A: the twist paths
+// that hold B from A's product assume it.
+bool ChildOf(const Skeleton& skeleton, int32_t na, int32_t nb)
+{
+    return na >= 0 && nb >= 0 && static_cast<uint32_t>(na) < skeleton.m_Node.count &&
+           static_cast<uint32_t>(nb) < skeleton.m_Node.count &&
+           skeleton.m_Node[static_cast<uint32_t>(nb)].m_ParentId == na;
+}
+
+// Whether A's twist is turned about its own axis directly, B held as its child.
+bool TwistTurnsDirectly(const Skeleton& skeleton, int32_t na, int32_t nb)
+{
+    return ChildOf(skeleton, na, nb) && TwistScalesAlone(skeleton, na);
+}
+
 // The twist step for up to four bones A (all TwistScalesAlone) with their children B, in
 // lanes: the half twist angle h of each A's joint rotation p = conj(pre) q post about x
 // (atan(p.x / p.w), as the muscles measure it), then A turned by post tx((f - 1) 2h)
@@ -79,6 +95,7 @@ bool TwistScalesAlone(const Skeleton& skeleton, int32_t node)
 struct TwistLanes
 {
     __m128 q[4], turned[4];
+    int kept = 0; // lanes left unturned, bit k for lane k: neither A nor B is written
 };
 
 // The first stage: each A turned (not yet normalised); reads only the A's.
@@ -108,8 +125,24 @@ void TurnTwists(const Skeleton& skeleton, const SkeletonPose& local, const int32
     const __m128 f = _mm_setr_ps(fraction(0), fraction(1), fraction(2), fraction(3));
     __m128 px = p[0], py = p[1], pz = p[2], pw = p[3];
     _MM_TRANSPOSE4_PS(px, py, pz, pw);
-    pw = _mm_or_ps(_mm_and_ps(_mm_cmpeq_ps(pw, Zero()), Splat(1e-6f)), _mm_andnot_ps(_mm_cmpeq_ps(pw, Zero()), pw));
-    const __m128 h = Atan(_mm_div_ps(px, pw));
+    // h = atan2(x, w) on the hemisphere w >= 0 (p and -p are the same rotation), which is
+    // atan(px / pw) without dividing by a tiny w: |x| > w takes sign(x) pi / 2 - atan(w / x).
+    const __m128 signBit = Splat(-0.0f);
+    const __m128 x = _mm_xor_ps(px, _mm_and_ps(pw, signBit));
+    const __m128 w = _mm_andnot_ps(signBit, pw);
+    const __m128 steep = _mm_cmpgt_ps(_mm_andnot_ps(signBit, x), w);
+    const __m128 ratio = _mm_div_ps(_mm_or_ps(_mm_and_ps(steep, w), _mm_andnot_ps(steep, x)),
+                                    _mm_or_ps(_mm_and_ps(steep, x), _mm_andnot_ps(steep, w)));
+    const __m128 angle = Atan(ratio);
+    const __m128 quarter = _mm_or_ps(Splat(1.5707963267948966f), _mm_and_ps(x, signBit));
+    const __m128 h = _mm_or_ps(_mm_and_ps(steep, _mm_sub_ps(quarter, angle)), _mm_andnot_ps(steep, angle));
+    // A swing of about half a turn (x and w near zero) has no twist to measure, and a
+    // rotation that is not finite has none to scale: those lanes stay as they are.
+    const __m128 xw = _mm_add_ps(_mm_mul_ps(px, px), _mm_mul_ps(pw, pw));
+    const __m128 all = _mm_add_ps(xw, _mm_add_ps(_mm_mul_ps(py, py), _mm_mul_ps(pz, pz)));
+    const __m128 turnable = _mm_and_ps(_mm_cmpge_ps(xw, Splat(1e-10f)),
+                                       _mm_cmplt_ps(all, Splat(std::numeric_limits<float>::infinity())));
+    lanes.kept = ~_mm_movemask_ps(turnable) & 15;
     // tan((f - 1) h): the rational tangent takes the whole angle.
     const __m128 t = Load(TanHalfApprox(
         ToFloat4(_mm_mul_ps(_mm_mul_ps(_mm_sub_ps(f, Splat(1.0f)), h), Splat(2.0f)))));
@@ -148,6 +181,8 @@ void HoldTwistChildren(SkeletonPose& local, const int32_t* a, const int32_t* b, 
     QuatNormalize4(child[0], child[1], child[2], child[3]);
     for (uint32_t k = 0; k < n; ++k)
     {
+        if ((lanes.kept >> k) & 1)
+            continue;
         Store(local.m_X[static_cast<uint32_t>(a[k])].q, turned[k]);
         Store(local.m_X[static_cast<uint32_t>(b[k])].q, child[k]);
     }
@@ -167,7 +202,9 @@ void DistributeLimbTwist(const Human& human, SkeletonPose& local, SkeletonPose& 
 {
     const Skeleton& skeleton = *human.m_Skeleton;
     const int32_t na = human.m_HumanBoneIndex[boneA], nb = human.m_HumanBoneIndex[boneB];
-    if (TwistScalesAlone(skeleton, na) && skeleton.m_Node[static_cast<uint32_t>(nb)].m_ParentId == na)
+    if (na < 0 || nb < 0)
+        return; // a bone the human lacks: nothing to share the twist with
+    if (TwistTurnsDirectly(skeleton, na, nb))
     {
         ScaleTwists(skeleton, local, &na, &nb, &fraction.x, 1);
         return;
@@ -229,7 +266,7 @@ void DistributeLimbTwistBatch(const Human& human, SkeletonPose& local, SkeletonP
         b[k] = human.m_HumanBoneIndex[pairs[k].b];
         parent[k] = skeleton.m_Node[static_cast<uint32_t>(a[k])].m_ParentId;
         fractions[k] = pairs[k].fraction;
-        alone = alone && TwistScalesAlone(skeleton, a[k]);
+        alone = alone && TwistTurnsDirectly(skeleton, a[k], b[k]);
     }
     if (alone)
     {
@@ -309,18 +346,22 @@ void DistributeAllLimbTwists(const Human& human, SkeletonPose& local, SkeletonPo
     // give what limb after limb gives.
     const TwistPairs all = LimbTwistPairs(human);
     const TwistPair* pairs = all.pairs;
+    const Skeleton& skeleton = *human.m_Skeleton;
+    int32_t a[8], b[8];
+    float fractions[8];
+    bool alone = true;
     if (separate)
-    {
-        const Skeleton& skeleton = *human.m_Skeleton;
-        int32_t a[8], b[8];
-        float fractions[8];
-        bool alone = true;
         for (uint32_t k = 0; k < 8; ++k)
         {
             a[k] = human.m_HumanBoneIndex[pairs[k].a], b[k] = human.m_HumanBoneIndex[pairs[k].b];
             fractions[k] = pairs[k].fraction;
-            alone = alone && TwistScalesAlone(skeleton, a[k]);
+            // A bone missing or between A and B (a flag worked out for another rig): limb
+            // after limb.
+            separate = separate && ChildOf(skeleton, a[k], b[k]);
+            alone = alone && TwistTurnsDirectly(skeleton, a[k], b[k]);
         }
+    if (separate)
+    {
         if (alone)
         {
             // Each upper pair's B is its lower pair's A: the upper A's turn does not wait for

@@ -17,6 +17,8 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <new>
@@ -65,13 +67,17 @@ public:
             return std::launder(static_cast<T*>(slot));
     }
 
-    // A pointer that is not a taken slot of this pool (given twice, or never handed out)
-    // is ignored.
+    // Only a taken slot may be given back: a pointer given twice, or never handed out, is
+    // a fault of the caller and stops the program (ask IsTaken first where a pointer may
+    // not be the pool's).
     void Give(T* object)
     {
         bool* taken = TakenFlag(object);
         if (!taken || !*taken)
-            return;
+        {
+            std::fprintf(stderr, "SlotPool: %p is not a taken slot of this pool\n", static_cast<void*>(object));
+            std::abort();
+        }
         *taken = false;
         if constexpr (Life == SlotLife::Made)
         {

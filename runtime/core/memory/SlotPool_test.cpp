@@ -48,7 +48,7 @@ TEST(SlotPool, MadeSlotsConstructWhenTakenAndDestroyWhenGivenOldestFreeFirst)
     delete pool;
 }
 
-TEST(SlotPool, GivingWhatIsNotATakenSlotChangesNothing)
+TEST(SlotPool, OnlyATakenSlotIsTakenAndOnlyATakenSlotMayBeGiven)
 {
     Counted::live = 0;
     auto* pool = new SlotPool<Counted, SlotLife::Made, 4>();
@@ -58,10 +58,10 @@ TEST(SlotPool, GivingWhatIsNotATakenSlotChangesNothing)
     EXPECT_FALSE(pool->IsTaken(&outside));
     // Inside a slot but not its start.
     EXPECT_FALSE(pool->IsTaken(reinterpret_cast<char*>(a) + 1));
-    pool->Give(&outside);
+    EXPECT_DEATH(pool->Give(&outside), "not a taken slot");
     pool->Give(a);
     EXPECT_FALSE(pool->IsTaken(a));
-    pool->Give(a); // twice: ignored, the slot is not in the ring twice
+    EXPECT_DEATH(pool->Give(a), "not a taken slot"); // twice
     EXPECT_EQ(pool->FreeCount(), 4);
     EXPECT_EQ(Counted::live, 1); // only `outside`
     delete pool;

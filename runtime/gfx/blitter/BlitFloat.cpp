@@ -49,13 +49,15 @@ constexpr std::array<uint16_t, 512> kHalfBase = MakeHalfBaseTable();
 
 namespace blitter
 {
+// On the heap rather than in the library's data: the collector reads the program's data
+// at every collection, and 256 KB of floats there were a third of it.
 const uint32_t* HalfToFloatTable()
 {
     static const std::array<uint32_t, 65536>* s_Table = [] {
-        static std::array<uint32_t, 65536> table;
+        auto* table = new std::array<uint32_t, 65536>;
         for (uint32_t i = 0; i < 65536; ++i)
-            table[i] = HalfBitsToFloatBits(i);
-        return &table;
+            (*table)[i] = HalfBitsToFloatBits(i);
+        return table;
     }();
     return s_Table->data();
 }

@@ -11,6 +11,7 @@
 #include "runtime/scripting/bindings/Bindings.h"
 
 #include <cstring>
+#include <new>
 #include <vector>
 
 namespace
@@ -49,13 +50,23 @@ struct OwnedCurves
         curve->SetPostInfinity(kCurveWrapClamp);
         return curve;
     }
+    // A freed curve keeps the storage of a few keys for its slot's next user; a larger one
+    // is let go. (A curve used after its free is a live object of the pool, not a fault
+    // the address sanitizer sees: the price of keeping the storage.)
     void Free(AnimationCurve* curve)
     {
         if (!curve || !pool.IsTaken(curve))
             return;
-        curve->Assign(nullptr, nullptr);
+        if (curve->GetKeys().Capacity() > kKeptKeys)
+        {
+            curve->~AnimationCurve();
+            new (curve) AnimationCurve();
+        }
+        else
+            curve->Assign(nullptr, nullptr);
         pool.Give(curve);
     }
+    static constexpr uint32_t kKeptKeys = 16;
 };
 
 void AnimationCurve_Init(ScriptingObject* self, ScriptingArray* keys)

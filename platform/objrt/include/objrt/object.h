@@ -220,7 +220,15 @@ public:
     }
 
     // Class tests decided by the registered metadata (never dynamic_cast).
-    template <class U> bool Is() const { return detail::IsInstance(m_Object, ClassOf<U>()); }
+    // The object's own class is the common answer and is decided inline; the class
+    // chain and the interfaces are walked out of line.
+    template <class U> bool Is() const
+    {
+        if (m_Object == nullptr)
+            return false;
+        ClassInfo* const k = ClassOf<U>();
+        return m_Object->klass() == k || detail::IsInstance(m_Object, k);
+    }
     template <class U> Ref<U> As() const { return Is<U>() ? Ref<U>::FromRaw(m_Object) : Ref<U>(nullptr); }
     // Null stays null; a mismatch raises System.InvalidCastException.
     template <class U> Ref<U> Cast() const

@@ -615,8 +615,11 @@ template <class T> [[noreturn]] void ThrowAs(System::Object* exception)
     throw Thrown<T>(exception);
 }
 
-// Static registration record.
-struct Registrar
+// Static registration record. Its size is a multiple of the alignment the compiler gives
+// a static object of its size, so that records defined one after another leave no gap:
+// the collector leaves a run of them out of its roots as one range (they hold no managed
+// reference).
+struct alignas(32) Registrar
 {
     const char* image;
     const char* nameSpace;
