@@ -196,8 +196,7 @@ TEST_F(CoinShopsTest, ARefilledCellAsksForItsIconOnlyWhenItsGoodsChange)
     Ref<game::TextureManager> textures = game::TextureManager::get_Instance();
     // Nothing pooled and nothing queued: any request the refill makes shows in the queue.
     auto refill = [&] {
-        textures->m_loadingQueue->Clear();
-        textures->m_dictTexturePool->Clear();
+        textures->UnloadAll();
         textures->m_dictTexturePersistPool->Clear();
         shop->m_shopScrollList->InitList(items);
         std::vector<Ref<game::UITexture>> asked;

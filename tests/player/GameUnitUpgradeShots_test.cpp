@@ -49,7 +49,7 @@ TEST_F(GameUnitUpgradeShotsTest, APotionFeedsTheHubsUnitAndAUnitKnownByItsShards
     ASSERT_EQ(RunLong("log:\"MainScreen is loaded successfully!\"+900 tap 521 98\n+60 tap 521 98\n"
                       "+60 tap 536 240\n+30 tap 536 190\n+120 tap 245 110\n+90 tap 300 285\n"
                       "+60 screenshot page.png\n+1 tap 500 90\n+60 screenshot fed.png\n+1 tap 284 290\n"
-                      "+30 tap 40 30\n+60 tap 120 110\n+60 screenshot summon.png\n+1 tap 230 230\n"
+                      "+30 tap 36 46\n+60 tap 120 110\n+60 screenshot summon.png\n+1 tap 230 230\n"
                       "+90 screenshot summoned.png\n+1 lifecycle background\n+30 quit\n"),
               0)
         << Log();
