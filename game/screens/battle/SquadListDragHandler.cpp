@@ -379,7 +379,8 @@ void SquadListDragHandler::SetSwapArrows(bool shown)
             item->SetArrowIconEnable(shown);
 }
 
-SquadListDragHandler::Nearest SquadListDragHandler::NearestSlot(VE::Vector3 position, const Ref<SquadItemHandler>& page)
+SquadListDragHandler::Nearest SquadListDragHandler::NearestSlot(const VE::Vector3& position,
+                                                                 const Ref<SquadItemHandler>& page)
 {
     Nearest best;
     if (!Alive(page))

@@ -107,7 +107,7 @@ public:
         // A slot whose distance (the root of the square) is at most kDropReach.
         bool InReach() const;
     };
-    static Nearest NearestSlot(VantaEngine::Vector3 position, const objrt::Ref<SquadItemHandler>& page);
+    static Nearest NearestSlot(const VantaEngine::Vector3& position, const objrt::Ref<SquadItemHandler>& page);
 
     objrt::Ref<UnitSelectListHandler> m_unitSelectListHandler;
     int32_t m_displayWidthSize;
