@@ -10,7 +10,19 @@ One aura and one speed-line prefab per element, in the element's colour:
   draws.
 Each file stands alone (its own scripts, mesh, shader and materials). The battle
 level's HeroicRushCameraHandler lists the roots, earth first. Path ids 55000-55479,
-40 a file. Run from the repository root:
+40 a file.
+
+With the art set the auras play halo frames instead: content/game/CMakeLists.txt writes
+each SayanEffect_<ELEMENT> from prefabs/SayanEffectArt.txt.in (also written here), in the
+same path ids, its particle system and renderer from prefabs/UnitParticleEffect.txt.in:
+
+    @AURA_NAME@              the element's name (EARTH, ...)
+    @A0@-@A7@                the path ids: root, its transform, the halo's game object and
+                             transform, particle system, renderer, sheet and material
+    @AURA_ATLAS@, @AURA_SHEET@  the element's sheet (its halo frames in one row) and its name
+    @AURA_EFFECT@            the particle system and renderer
+
+Run from the repository root:
 
     python3 content/game/layout/battle_fx_layout.py
 """
@@ -51,9 +63,9 @@ def script(pid, name):
 
 
 def game_object(go, name, layer, components):
-    out = ["object %d GameObject" % go, "  int32 m_Component %d" % len(components)]
+    out = ["object %s GameObject" % go, "  int32 m_Component %d" % len(components)]
     for cid, pid in components:
-        out += ["  int32 first %d" % cid, "  pptr second 0 %d" % pid]
+        out += ["  int32 first %d" % cid, "  pptr second 0 %s" % pid]
     return out + ["  uint32 m_Layer %d" % layer, '  string m_Name "%s"' % name, "  uint16 m_Tag 0",
                   "  bool m_IsActive 1"]
 
@@ -149,8 +161,35 @@ def speed_line(name, value, rgb, first):
     return lines
 
 
+def art_template():
+    """The aura with the art set: a root under which the halo, a particle of the element's
+    sheet, rises to the unit's waist just behind its sprite."""
+    lines = ["# The heroic-rush aura of the @AURA_NAME@ element with the art set (BattleFX/SayanEffect_@AURA_NAME@,",
+             "# path ids @A0@-@A7@): the element's halo frames played by one particle over the aura's",
+             "# time, started by the heroic-rush handler; written by content/game/CMakeLists.txt from",
+             "# content/game/prefabs/SayanEffectArt.txt.in (layout/battle_fx_layout.py).",
+             "@AURA_ATLAS@"]
+    lines += game_object("@A0@", "SayanEffect_@AURA_NAME@", FX_LAYER, [(4, "@A1@")])
+    lines += ["object @A1@ Transform", "  pptr m_GameObject 0 @A0@", "  quaternion m_LocalRotation 0 0 0 1",
+              "  vector3 m_LocalPosition 0 0 0", "  vector3 m_LocalScale 1 1 1", "  int32 m_Children 1",
+              "  pptr data 0 @A3@", "  pptr m_Father 0 0"]
+    lines += game_object("@A2@", "Halo", FX_LAYER, [(4, "@A3@"), (198, "@A4@"), (199, "@A5@")])
+    lines += ["object @A3@ Transform", "  pptr m_GameObject 0 @A2@", "  quaternion m_LocalRotation 0 0 0 1",
+              "  vector3 m_LocalPosition 0 0.75 0.05", "  vector3 m_LocalScale 1 1 1", "  int32 m_Children 0",
+              "  pptr m_Father 0 @A1@"]
+    lines += ["object @A6@ Texture2D", '  string m_Name "SayanEffect_@AURA_NAME@"',
+              "  atlastexture @AURA_SHEET@"]
+    lines += ["object @A7@ Material", '  string m_Name "SayanEffect_@AURA_NAME@"', "  pptr m_Shader 0 960",
+              "  int32 m_ShaderKeywords 0", "  int32 m_CustomRenderQueue -1", "  int32 m_TexEnvs 1",
+              '  string first "_MainTex"', "  pptr m_Texture 0 @A6@", "  float x 1", "  float y 1", "  float x 0",
+              "  float y 0", "  int32 m_Floats 0", "  int32 m_Colors 0"]
+    return lines + ["@AURA_EFFECT@"]
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
+    with open(os.path.join(ROOT, "content", "game", "prefabs", "SayanEffectArt.txt.in"), "w") as f:
+        f.write("\n".join(art_template()) + "\n")
     roots = {"aura": [], "lines": []}
     for index, (name, value, rgb) in enumerate(ELEMENTS):
         first = FIRST_ID + 2 * index * IDS_PER_FILE

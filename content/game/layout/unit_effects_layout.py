@@ -6,9 +6,10 @@ impact, heroic impact and heroic backdrop flashes, the death and vanish effects)
 One particle, born at the emitter when the system is played, standing still for its life
 and drawn as a camera-facing quad of the unit's effect sheet: its texture-sheet animation
 runs through one row of the sheet (a row per effect), the first FRAMES of its tiles over
-the particle's life, so that the effect shows its frames once and then ends. Not played
-on awake and not looping unless the prefab says so. content/game/CMakeLists.txt
-configures the template once per effect (string(CONFIGURE) with @ONLY):
+the particle's life (once, or as many times as the prefab says), so that the effect shows
+its frames and then ends. Not played on awake and not looping unless the prefab says so.
+content/game/CMakeLists.txt configures the template once per effect (string(CONFIGURE)
+with @ONLY):
 
     @FX_PS@, @FX_PSR@        the path ids of the particle system and its renderer
     @FX_GO@                  the game object carrying them
@@ -20,6 +21,7 @@ configures the template once per effect (string(CONFIGURE) with @ONLY):
     @FX_TILES_X@, @FX_TILES_Y@  the sheet's tiles per row and rows
     @FX_ROW@                 the effect's row
     @FX_FRAMES@              the share of the row its frames take (frames / tiles per row)
+    @FX_CYCLES@              how many times the frames play over the particle's life
     @FX_ORDER@               the renderer's sorting order
 
 The modules the effects do not use are taken switched off from the demo level's particle
@@ -91,7 +93,7 @@ def particle_system():
     out += ["  bool enabled 1", "  align"]
     out += min_max_curve("@FX_FRAMES@", 1, max_keys=((0, 0, 1), (1, 1, 1)), min_keys=((0, 0, 0), (1, 0, 0)))
     out += ["  int32 tilesX @FX_TILES_X@", "  int32 tilesY @FX_TILES_Y@", "  int32 animationType 1",
-            "  int32 rowIndex @FX_ROW@", "  float cycles 1", "  bool randomRow 0", "  align"]
+            "  int32 rowIndex @FX_ROW@", "  float cycles @FX_CYCLES@", "  bool randomRow 0", "  align"]
     # The rest: off, and no sub-emitters.
     rest = demo[modules[7]:]
     for index in enabled_indices(rest):

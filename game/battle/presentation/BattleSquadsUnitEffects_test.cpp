@@ -2,7 +2,9 @@
 // as a strike lands, shows the frames of its row of the unit's effect sheet one after another
 // and is hidden and handed back to the pool once they are over; a unit knocked out plays its
 // death effect through its knock-out task, and the effect's particle is gone after it; a
-// boss shows its aura with its clips until it dies, other units none.
+// boss shows its aura with its clips until it dies, other units none; a heroic rush hangs
+// its element's aura under the unit, which plays the element's halo frames from a sheet of
+// its own (with the generated art, a burst in the element's colour) for the particle's time.
 #include "api/Camera.h"
 #include "api/Material.h"
 #include "api/Renderer.h"
@@ -14,12 +16,15 @@
 #include "game/battle/control/BattleUnitHandler.h"
 #include "game/battle/data/BattleService.h"
 #include "game/battle/data/BattleUnitData.h"
+#include "game/battle/data/BattleUnitsTestSupport.h"
 #include "game/battle/presentation/AnimationPlayer.h"
 #include "game/battle/presentation/BattlePools.h"
 #include "game/battle/presentation/BundlePrefabTestSupport.h"
 #include "game/battle/presentation/CameraHandler.h"
 #include "game/battle/presentation/EffectCollections.h"
+#include "game/battle/presentation/HeroicRushCameraHandler.h"
 #include "game/battle/tasks/EffectTask.h"
+#include "game/battle/tasks/MediaTasks.h"
 #include "game/battle/tasks/PlayerKOTask.h"
 #include "game/sprites/sk2dSprite.h"
 #include "game/sprites/sk2dSpriteCollectionData.h"
@@ -272,5 +277,95 @@ TEST_F(UnitEffectsArtTest, ABossShowsItsAuraLoopingWithItsClipsUntilItDiesAndOth
     bossPlayer->play(UnitAnimName::DEATH, false);
     EXPECT_FALSE(aura->get_activeInHierarchy());
     EXPECT_EQ(Tile(system), -1);
+}
+
+TEST_F(UnitEffectsArtTest, AHeroicRushHangsItsElementsAuraUnderTheUnitPlayingItsHaloFramesForTheParticlesTime)
+{
+    ReadRoots("battlefx/sayaneffect_[a-z]+");
+    Ref<HeroicRushCameraHandler> rush = m_battle->AddComponent<HeroicRushCameraHandler>();
+    rush->m_sayanEffectPrefabList = objrt::New<HeroicRushCameraHandler::Prefabs>();
+    // The battle level's list, earth first, as the elements count.
+    const std::pair<const char*, ELEMENT_TYPE> elements[] = {
+        {"EARTH", ELEMENT_TYPE::EARTH}, {"AIR", ELEMENT_TYPE::AIR},   {"FIRE", ELEMENT_TYPE::FIRE},
+        {"WATER", ELEMENT_TYPE::WATER}, {"DARK", ELEMENT_TYPE::DARK}, {"LIGHT", ELEMENT_TYPE::LIGHT}};
+    for (const auto& [name, element] : elements)
+    {
+        std::string key = std::string("battlefx/sayaneffect_") + name;
+        for (char& c : key)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        Ref<VE::GameObject> prefab = Prefab(key);
+        ASSERT_TRUE(prefab) << key;
+        rush->m_sayanEffectPrefabList->Add(prefab);
+    }
+    for (const auto& [name, element] : elements)
+    {
+        SCOPED_TRACE(name);
+        battle_units_test::Stats stats;
+        stats.element = element;
+        Ref<VE::GameObject> unit = Make("rusher");
+        unit->get_transform()->set_position(Vector3(1, 0, 0));
+        unit->AddComponent<BattleUnitData>()->m_unitData = battle_units_test::Definition(stats);
+        Ref<UlviBase::Task> task = rush->generateSayaEffectTask(unit, false);
+        ASSERT_TRUE(task.Is<ParticleTask>());
+        ASSERT_EQ(unit->get_transform()->get_childCount(), 1);
+        Ref<VE::GameObject> aura = unit->get_transform()->GetChild(0)->get_gameObject();
+        EXPECT_EQ(objrt::ToUtf8(aura->get_name()), std::string("SayanEffect_") + name + "(Clone)");
+        Ref<VE::ParticleSystem> system = aura->GetComponentInChildren<VE::ParticleSystem>();
+        ASSERT_TRUE(system);
+        EXPECT_FALSE(system->get_loop());
+        EXPECT_NEAR(system->get_duration(), 1.5f, 1e-4f);
+        Ref<VE::Renderer> renderer = system->GetComponent<VE::Renderer>();
+        ASSERT_TRUE(renderer && renderer->get_sharedMaterial());
+        Ref<VE::Texture> sheet = renderer->get_sharedMaterial()->get_mainTexture();
+        if (!VANTA_GAME_ART_SET)
+        {
+            // The generated burst: untextured, in the element's colour.
+            EXPECT_FALSE(sheet);
+            task->Start();
+            int frames = 0;
+            while (task->get_Running() && frames < 200)
+            {
+                Frames(1);
+                ++frames;
+            }
+            EXPECT_NEAR(frames, 90, 3);
+            continue;
+        }
+        // The element's own sheet, one row of its halo frames, drawn with the sprites' shader.
+        ASSERT_TRUE(sheet);
+        EXPECT_EQ(objrt::ToUtf8(sheet->get_name()), std::string("SayanEffect_") + name);
+        ASSERT_TRUE(renderer->get_sharedMaterial()->get_shader());
+        EXPECT_EQ(objrt::ToUtf8(renderer->get_sharedMaterial()->get_shader()->get_name()), "sk2d/BlendVertexColor");
+        const int frames = RowFrames(system);
+        EXPECT_GE(frames, 6);
+        EXPECT_LE(frames, 8);
+        EXPECT_EQ(sheet->get_width(), 64 * frames);
+        EXPECT_EQ(sheet->get_height(), 64);
+        // Started, the one particle runs through the row's frames, over again, at the unit's
+        // waist, until the particle system's length is over; then the task ends, and the aura
+        // stays under the unit.
+        task->Start();
+        std::set<int> seen;
+        int starts = 0, last = -1, ticks = 0;
+        while (task->get_Running() && ticks < 200)
+        {
+            Frames(1);
+            ++ticks;
+            const int tile = Tile(system);
+            if (tile < 0)
+                continue;
+            EXPECT_LT(tile, frames) << "the row's frames alone";
+            starts += tile < last;
+            seen.insert(tile);
+            last = tile;
+        }
+        EXPECT_NEAR(ticks, 90, 3) << "the task lasts the particle system's 1.5 s";
+        EXPECT_EQ(seen.size(), static_cast<size_t>(frames));
+        EXPECT_GE(starts, 1) << "the frames play more than once over the aura";
+        EXPECT_EQ(aura->get_transform()->get_parent().Get(), unit->get_transform().Get());
+        const Vector3 at = system->get_transform()->get_position();
+        EXPECT_NEAR(at.x, 1.0f, 1e-4f);
+        EXPECT_GT(at.y, 0.5f) << "at the unit's waist";
+    }
 }
 } // namespace
