@@ -363,6 +363,90 @@ TEST(GameArtAtlas, TheArtSetsFramesAndPortraitsReadBackFromTheirCells)
     EXPECT_NEAR(card[3], source[3], 2.0);
 }
 
+// Each element's heroic-rush aura in the game bundle draws a sheet of its own: a row of the
+// element's halo frames of the aura table, in order, each frame's picture fitted to its tile
+// with its mean colour and coverage (within filtering), the texture and material of the
+// prefab naming that sheet.
+TEST(GameArtAtlas, EachHeroicRushAurasSheetHoldsItsElementsHaloFrames)
+{
+    const std::string art = VANTA_ART_DIR;
+    if (art.empty())
+        GTEST_SKIP() << "built with the generated art: the auras are bursts of the element's colour";
+    std::map<std::string, std::vector<std::string>> table;
+    std::ifstream in(std::string(VANTA_SOURCE_DIR) + "/content/game/art/auras.txt");
+    std::string line;
+    while (std::getline(in, line))
+    {
+        std::istringstream words(line);
+        std::string element, files;
+        if (line.empty() || line[0] == '#' || !(words >> element >> files))
+            continue;
+        table[element] = Split(files, ',');
+    }
+    ASSERT_EQ(table.size(), 6u);
+    ArtRootScope scope(art);
+    for (const char* element : {"EARTH", "AIR", "FIRE", "WATER", "DARK", "LIGHT"})
+    {
+        SCOPED_TRACE(element);
+        ASSERT_TRUE(table.count(element));
+        const std::vector<std::string>& frames = table[element];
+        const std::string prefab = vanta::test::ReadFile(std::string(VANTA_AURA_PREFABS) + "/SayanEffect_" + element + ".txt");
+        ASSERT_FALSE(prefab.empty());
+        std::string sheet = std::string("sayan") + element;
+        std::transform(sheet.begin(), sheet.end(), sheet.begin(), [](unsigned char c) { return std::tolower(c); });
+        const std::string atlasLine = "atlas " + sheet + " \"";
+        const auto at = prefab.find(atlasLine);
+        ASSERT_NE(at, std::string::npos);
+        const auto open = at + atlasLine.size();
+        const std::string text = prefab.substr(open, prefab.find('"', open) - open);
+        EXPECT_NE(prefab.find("  atlastexture " + sheet + "\n"), std::string::npos);
+        EXPECT_NE(prefab.find("  string first \"_MainTex\"\n"), std::string::npos);
+        std::string error;
+        serialized::AtlasDescription atlas;
+        ASSERT_TRUE(serialized::ParseAtlasDescription(text, atlas, error)) << error;
+        ASSERT_EQ(atlas.sprites.size(), frames.size());
+        EXPECT_EQ(atlas.width, 64 * static_cast<int32_t>(frames.size()));
+        EXPECT_EQ(atlas.height, 64);
+        const std::vector<uint8_t> pixels = serialized::AtlasPixels(atlas);
+        for (size_t i = 0; i < frames.size(); ++i)
+        {
+            SCOPED_TRACE(frames[i]);
+            const serialized::AtlasSprite& cell = atlas.sprites[i];
+            EXPECT_EQ(cell.image, frames[i]);
+            EXPECT_EQ(cell.x, 64 * static_cast<int32_t>(i));
+            const auto picture = serialized::ReadAtlasPicture(art + "/" + frames[i], error);
+            ASSERT_TRUE(picture) << error;
+            ASSERT_EQ(picture->width, picture->height) << "a square halo frame fills its tile";
+            // Mean colour (weighted by alpha) and coverage of the frame and of its tile.
+            auto mean = [](auto texel, int side, double out[4]) {
+                double a = 0;
+                for (int k = 0; k < 4; ++k)
+                    out[k] = 0;
+                for (int y = 0; y < side; ++y)
+                    for (int x = 0; x < side; ++x)
+                    {
+                        const uint8_t* p = texel(x, y);
+                        for (int k = 0; k < 3; ++k)
+                            out[k] += p[k] * p[3];
+                        a += p[3];
+                    }
+                for (int k = 0; k < 3; ++k)
+                    out[k] /= a > 0 ? a : 1;
+                out[3] = a / (side * side);
+            };
+            double source[4], tile[4];
+            const int32_t side = picture->width;
+            mean([&](int x, int y) { return &picture->rgba[static_cast<std::size_t>(y * side + x) * 4]; }, side,
+                 source);
+            mean([&](int x, int y) { return Texel(pixels, atlas, cell.x + x, cell.y + y); }, 64, tile);
+            EXPECT_GT(source[3], 1.0) << "the frame draws something";
+            for (int k = 0; k < 3; ++k)
+                EXPECT_NEAR(tile[k], source[k], 3.0) << "channel " << k;
+            EXPECT_NEAR(tile[3], source[3], 3.0);
+        }
+    }
+}
+
 // A hex map of one hexagon tile covers its cell without a gap, and a picture over a hex
 // lands centred on that hex.
 TEST(GameArtAtlas, HexCellsLayTheirTileOutAsAMapWithoutGaps)

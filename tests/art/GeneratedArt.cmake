@@ -40,8 +40,15 @@ elseif(MODE STREQUAL "generated")
     file(REMOVE_RECURSE "${WORK}")
     message(FATAL_ERROR "the unit prefabs do not carry the generated atlas (${count} prefabs)")
   endif()
+  # The heroic-rush auras stay the generated bursts: none written from the art set's frames.
+  file(GLOB art_auras "${WORK}/build/content/game/battlefx/BattleFX/*.txt")
+  if(art_auras)
+    file(REMOVE_RECURSE "${WORK}")
+    message(FATAL_ERROR "the generated art wrote auras of the art set: ${art_auras}")
+  endif()
+  file(GLOB auras "${SOURCE}/content/game/prefabs/BattleFX/SayanEffect_*.txt")
   execute_process(COMMAND "${CONTENT}" "${SOURCE}/content/game/resources.txt" "${SOURCE}/content/game/portraits.txt"
-                          ${prefabs} "${WORK}/resources.assets"
+                          ${prefabs} ${auras} "${WORK}/resources.assets"
                   RESULT_VARIABLE status ERROR_VARIABLE err)
   file(SIZE "${WORK}/resources.assets" size)
   file(REMOVE_RECURSE "${WORK}")
