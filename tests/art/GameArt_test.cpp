@@ -416,14 +416,15 @@ TEST(GameArtAtlas, EachHeroicRushAurasSheetHoldsItsElementsHaloFrames)
             EXPECT_EQ(cell.x, 64 * static_cast<int32_t>(i));
             const auto picture = serialized::ReadAtlasPicture(art + "/" + frames[i], error);
             ASSERT_TRUE(picture) << error;
-            ASSERT_EQ(picture->width, picture->height) << "a square halo frame fills its tile";
-            // Mean colour (weighted by alpha) and coverage of the frame and of its tile.
-            auto mean = [](auto texel, int side, double out[4]) {
+            // Mean colour (weighted by alpha) and alpha of the frame and of its tile; the frame
+            // is fitted keeping its proportions, so the tile's alpha is the frame's times the
+            // share of the tile it covers.
+            auto mean = [](auto texel, int w, int h, double out[4]) {
                 double a = 0;
                 for (int k = 0; k < 4; ++k)
                     out[k] = 0;
-                for (int y = 0; y < side; ++y)
-                    for (int x = 0; x < side; ++x)
+                for (int y = 0; y < h; ++y)
+                    for (int x = 0; x < w; ++x)
                     {
                         const uint8_t* p = texel(x, y);
                         for (int k = 0; k < 3; ++k)
@@ -432,17 +433,17 @@ TEST(GameArtAtlas, EachHeroicRushAurasSheetHoldsItsElementsHaloFrames)
                     }
                 for (int k = 0; k < 3; ++k)
                     out[k] /= a > 0 ? a : 1;
-                out[3] = a / (side * side);
+                out[3] = a / (w * h);
             };
             double source[4], tile[4];
-            const int32_t side = picture->width;
-            mean([&](int x, int y) { return &picture->rgba[static_cast<std::size_t>(y * side + x) * 4]; }, side,
-                 source);
-            mean([&](int x, int y) { return Texel(pixels, atlas, cell.x + x, cell.y + y); }, 64, tile);
+            const int32_t w = picture->width, h = picture->height;
+            mean([&](int x, int y) { return &picture->rgba[static_cast<std::size_t>(y * w + x) * 4]; }, w, h, source);
+            mean([&](int x, int y) { return Texel(pixels, atlas, cell.x + x, cell.y + y); }, 64, 64, tile);
+            const double covered = static_cast<double>(std::min(w, h)) / std::max(w, h);
             EXPECT_GT(source[3], 1.0) << "the frame draws something";
             for (int k = 0; k < 3; ++k)
                 EXPECT_NEAR(tile[k], source[k], 3.0) << "channel " << k;
-            EXPECT_NEAR(tile[3], source[3], 3.0);
+            EXPECT_NEAR(tile[3], source[3] * covered, 3.0);
         }
     }
 }

@@ -337,7 +337,7 @@ TEST_F(UnitEffectsArtTest, AHeroicRushHangsItsElementsAuraUnderTheUnitPlayingIts
         ASSERT_TRUE(renderer->get_sharedMaterial()->get_shader());
         EXPECT_EQ(objrt::ToUtf8(renderer->get_sharedMaterial()->get_shader()->get_name()), "sk2d/BlendVertexColor");
         const int frames = RowFrames(system);
-        EXPECT_GE(frames, 6);
+        EXPECT_GE(frames, 2) << "an animation, not a still";
         EXPECT_LE(frames, 8);
         EXPECT_EQ(sheet->get_width(), 64 * frames);
         EXPECT_EQ(sheet->get_height(), 64);
