@@ -178,9 +178,10 @@ TEST_F(RushPrefabTest, EachElementHasAOneShotAuraAndScrollingSpeedLinesOfItsText
         SCOPED_TRACE(elements[i]);
         Ref<VE::GameObject> aura = Prefab(std::string("battlefx/sayaneffect_") + elements[i]);
         ASSERT_TRUE(aura);
-        Ref<VE::ParticleSystem> burst = aura->GetComponent<VE::ParticleSystem>();
+        // The handler plays the first particle system of the aura (with the art set it sits on
+        // a child at the unit's waist) and waits out its duration: a burst that ends.
+        Ref<VE::ParticleSystem> burst = aura->GetComponentInChildren<VE::ParticleSystem>();
         ASSERT_TRUE(burst);
-        // The handler waits out the system's duration: a burst that ends.
         EXPECT_FLOAT_EQ(burst->get_duration(), 1.5f);
         EXPECT_FALSE(burst->get_loop());
         EXPECT_FALSE(burst->get_isPlaying());
