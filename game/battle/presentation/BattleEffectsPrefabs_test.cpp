@@ -178,10 +178,12 @@ TEST_F(RushPrefabTest, EachElementHasAOneShotAuraAndScrollingSpeedLinesOfItsText
         SCOPED_TRACE(elements[i]);
         Ref<VE::GameObject> aura = Prefab(std::string("battlefx/sayaneffect_") + elements[i]);
         ASSERT_TRUE(aura);
-        // The handler plays the first particle system of the aura (with the art set it sits on
-        // a child at the unit's waist) and waits out its duration: a burst that ends.
-        Ref<VE::ParticleSystem> burst = aura->GetComponentInChildren<VE::ParticleSystem>();
-        ASSERT_TRUE(burst);
+        // The handler plays the aura's particle system (with the art set it sits on a child at
+        // the unit's waist; the stored prefab is not active, so inactive ones are searched) and
+        // waits out its duration: a burst that ends.
+        auto systems = aura->GetComponentsInChildren<VE::ParticleSystem>(true);
+        ASSERT_TRUE(systems && systems->Length() == 1);
+        Ref<VE::ParticleSystem> burst = (*systems)[0];
         EXPECT_FLOAT_EQ(burst->get_duration(), 1.5f);
         EXPECT_FALSE(burst->get_loop());
         EXPECT_FALSE(burst->get_isPlaying());
