@@ -104,11 +104,13 @@ bool MorvaCommon::SetItemIconTexture(Ref<UITexture> texture, int32_t itemID, boo
         s.itemIconsWrites != UlviBase::LocalPath::get_DLCWriteCount())
     {
         s.itemIconUrls = objrt::New<IconTexts>();
+        s.itemIconNames = objrt::New<IconTexts>();
         s.itemIconsFolder = folder;
         s.itemIconsWrites = UlviBase::LocalPath::get_DLCWriteCount();
     }
     Ref<String> url = nullptr;
-    if (!s.itemIconUrls->TryGetValue(itemID, url))
+    Ref<String> name = nullptr;
+    if (!s.itemIconUrls->TryGetValue(itemID, url) || !s.itemIconNames->TryGetValue(itemID, name))
     {
         const std::string relative = "/Items/" + std::to_string(itemID);
         const std::string downloaded = Utf8(folder) + relative;
@@ -117,8 +119,9 @@ bool MorvaCommon::SetItemIconTexture(Ref<UITexture> texture, int32_t itemID, boo
         url = objrt::io::FileExists(Text(downloaded)) ? Text("file:///" + downloaded)
                                                       : Text(Utf8(GameUtility::get_StreamingAssetPath()) + relative);
         s.itemIconUrls->set_Item(itemID, url);
+        name = Text(std::to_string(itemID));
+        s.itemIconNames->set_Item(itemID, name);
     }
-    Ref<String> name = Text(std::to_string(itemID));
     TextureManager::get_Instance()->LoadTexture(texture, url, name, false, nullptr);
     if (isUniformScale)
         UniformScale(texture);

@@ -52,6 +52,8 @@ public:
     struct Statics
     {
         objrt::Ref<IconTexts> itemIconUrls;
+        // The texture names of those icons (the ids' decimal text), made with the addresses.
+        objrt::Ref<IconTexts> itemIconNames;
         objrt::Ref<System::String> itemIconsFolder;
         int32_t itemIconsWrites;
         static void Init(Statics&) {}

@@ -45,7 +45,8 @@ void ReadRequests(const Ref<DictionaryExtended>& info, const char* key, Ref<form
 // filled), found by name only when the manager or its table registry changed since the
 // last time. False when the manager is not the game's own (its lookups are its own), when
 // there is none, or when the table holds other records.
-template <class R> bool RecordMapOf(MItemRecipe::TableWatch& w, const char* name, System::Object*& map)
+template <class R>
+[[gnu::noinline]] bool FindRecordMapOf(MItemRecipe::TableWatch& w, const char* name, System::Object*& map)
 {
     Ref<UlviBase::GameLoader> loader = UlviBase::GameLoader::S().s_instance;
     Ref<UlviBase::MetaManager> manager = loader ? loader->get_MetaDataManager() : nullptr;
@@ -73,6 +74,25 @@ template <class R> bool RecordMapOf(MItemRecipe::TableWatch& w, const char* name
     }
     map = static_cast<UlviBase::MetaTable<R>*>(w.table.Raw())->data.Raw();
     return true;
+}
+
+// The same: the table as last found while the manager, its registry and the registry's
+// write count are the ones it was found in, else found again.
+template <class R>
+[[gnu::always_inline]] inline bool RecordMapOf(MItemRecipe::TableWatch& w, const char* name, System::Object*& map)
+{
+    UlviBase::GameLoader* loader = UlviBase::GameLoader::S().s_instance.Get();
+    UlviBase::MetaManager* manager = loader ? loader->get_MetaDataManager().Get() : nullptr;
+    if (manager != nullptr && manager == w.manager.Raw() && w.table)
+    {
+        GameMetaManager* own = static_cast<GameMetaManager*>(manager);
+        if (own->tables && own->tables.Raw() == w.registry.Raw() && own->tables->Object()->_version == w.registryAt)
+        {
+            map = static_cast<UlviBase::MetaTable<R>*>(w.table.Raw())->data.Raw();
+            return true;
+        }
+    }
+    return FindRecordMapOf<R>(w, name, map);
 }
 
 bool ItemRecordMap(System::Object*& map)
@@ -211,32 +231,89 @@ int32_t MItemRecipe::GetCraftQuantityAmount()
     objrt::HashCore* requests = materialRequest->Object();
     const int32_t itemsAt = items ? static_cast<objrt::HashCore*>(items)->_version : 0;
     if (!m_packed || m_packedFrom.Raw() != requests || m_packedAt != requests->_version ||
-        m_packedItems.Raw() != items || m_packedItemsAt != itemsAt)
-    {
-        Ref<objrt::Array<int32_t>> packed = objrt::Array<int32_t>::New(3 * materialRequest->get_Count());
-        int32_t k = 0;
-        for (auto entry : *materialRequest)
-        {
-            Ref<MMaterialRequestData> request = entry.value;
-            (*packed)[k++] = static_cast<int32_t>(request->mi);
-            (*packed)[k++] = request->rv;
-            (*packed)[k++] = request->GetMaterialIn(items) ? 1 : 0;
-        }
-        m_packed = packed;
-        m_packedFrom = Ref<System::Object>::FromRaw(requests);
-        m_packedAt = requests->_version;
-        m_packedItems = Ref<System::Object>::FromRaw(items);
-        m_packedItemsAt = itemsAt;
-    }
-    const int32_t* values = m_packed->Data();
-    const int32_t n = m_packed->Length();
-    for (int32_t k = 0; k < n; k += 3)
-    {
-        const uint32_t id = static_cast<uint32_t>(values[k]);
-        if (!Least(best, HeldOf(player.Get(), id, values[k + 2] != 0), values[k + 1], id))
+        m_packedItems.Raw() != items || m_packedItemsAt != itemsAt) [[unlikely]]
+        Pack(items, itemsAt);
+    GamePlayer* p = player.Get();
+    GamePlayer::ItemInventory* itemStacks = p->item_inventory.Get();
+    GamePlayer::EquipmentInventory* equipmentStacks = p->equipment_inventory.Get();
+    objrt::HashCore* itemTable = itemStacks ? itemStacks->Object() : nullptr;
+    objrt::HashCore* equipmentTable = equipmentStacks ? equipmentStacks->Object() : nullptr;
+    if (!m_stackEntries || m_stacksItems.Raw() != itemTable || (itemTable && m_stacksItemsAt != itemTable->_version) ||
+        m_stacksEquipment.Raw() != equipmentTable ||
+        (equipmentTable && m_stacksEquipmentAt != equipmentTable->_version)) [[unlikely]]
+        FindStacks(p);
+    const int64_t* values = m_packed->Data();
+    const int32_t* entries = m_stackEntries->Data();
+    const int32_t n = m_packed->Length() / 3;
+    // The amount the player holds of packed material k.
+    auto held = [&](int32_t k) -> int32_t {
+        const int32_t entry = entries[k];
+        if (entry < 0)
             return 0;
+        if ((values[3 * k] >> 32) != 0)
+        {
+            Item* stack = itemStacks->Values()[entry].Get();
+            return stack ? stack->amount : 0;
+        }
+        Equipment* stack = equipmentStacks->Values()[entry].Get();
+        return stack ? stack->amount : 0;
+    };
+    if (m_packedPlain) [[unlikely]]
+    {
+        for (int32_t k = 0; k < n; ++k)
+            if (!Least(best, held(k), static_cast<int32_t>(values[3 * k + 1]), static_cast<uint32_t>(values[3 * k])))
+                return 0;
+        return best;
     }
+    // Every amount is above 0: owned / amount by the amount's reciprocal (0 for an owned
+    // count of 0 or below).
+    for (int32_t k = 0; k < n; ++k)
+        best = std::min(best, QuotientBy(std::max(held(k), 0), values[3 * k + 2]));
     return best;
+}
+
+void MItemRecipe::FindStacks(GamePlayer* player)
+{
+    const int64_t* values = m_packed->Data();
+    const int32_t n = m_packed->Length() / 3;
+    Ref<objrt::Array<int32_t>> entries = objrt::Array<int32_t>::New(n);
+    for (int32_t k = 0; k < n; ++k)
+    {
+        const uint32_t id = static_cast<uint32_t>(values[3 * k]);
+        (*entries)[k] = (values[3 * k] >> 32) != 0 ? player->ItemStackEntry(id) : player->EquipmentStackEntry(id);
+    }
+    m_stackEntries = entries;
+    // Read after the lookups, which may have indexed the inventories but never write them.
+    objrt::HashCore* items = player->item_inventory ? player->item_inventory->Object() : nullptr;
+    objrt::HashCore* equipment = player->equipment_inventory ? player->equipment_inventory->Object() : nullptr;
+    m_stacksItems = Ref<System::Object>::FromRaw(items);
+    m_stacksItemsAt = items ? items->_version : 0;
+    m_stacksEquipment = Ref<System::Object>::FromRaw(equipment);
+    m_stacksEquipmentAt = equipment ? equipment->_version : 0;
+}
+
+void MItemRecipe::Pack(System::Object* items, int32_t itemsAt)
+{
+    objrt::HashCore* requests = materialRequest->Object();
+    Ref<objrt::Array<int64_t>> packed = objrt::Array<int64_t>::New(3 * materialRequest->get_Count());
+    bool plain = false;
+    int32_t k = 0;
+    for (auto entry : *materialRequest)
+    {
+        Ref<MMaterialRequestData> request = entry.value;
+        const int64_t isItem = request->GetMaterialIn(items) ? 1 : 0;
+        (*packed)[k++] = static_cast<int64_t>(request->mi) | (isItem << 32);
+        (*packed)[k++] = request->rv;
+        (*packed)[k++] = request->rv > 0 ? ReciprocalOf(request->rv) : 0;
+        plain = plain || request->rv <= 0;
+    }
+    m_packed = packed;
+    m_packedPlain = plain;
+    m_stackEntries = nullptr;
+    m_packedFrom = Ref<System::Object>::FromRaw(requests);
+    m_packedAt = requests->_version;
+    m_packedItems = Ref<System::Object>::FromRaw(items);
+    m_packedItemsAt = itemsAt;
 }
 
 Ref<MItemEquipment> MItemRecipe::GetCraftedEquipment()
@@ -366,6 +443,12 @@ OBJRT_REGISTER(game::MItemRecipe, "", "MItemRecipe")
     c.Field("materialRequest", &T::materialRequest, Public);
     c.Field("ig", &T::ig, Public);
     c.Field("m_packed", &T::m_packed, Private | NotSerialized);
+    c.Field("m_packedPlain", &T::m_packedPlain, Private | NotSerialized);
+    c.Field("m_stackEntries", &T::m_stackEntries, Private | NotSerialized);
+    c.Field("m_stacksItems", &T::m_stacksItems, Private | NotSerialized);
+    c.Field("m_stacksItemsAt", &T::m_stacksItemsAt, Private | NotSerialized);
+    c.Field("m_stacksEquipment", &T::m_stacksEquipment, Private | NotSerialized);
+    c.Field("m_stacksEquipmentAt", &T::m_stacksEquipmentAt, Private | NotSerialized);
     c.Field("m_packedFrom", &T::m_packedFrom, Private | NotSerialized);
     c.Field("m_packedAt", &T::m_packedAt, Private | NotSerialized);
     c.Field("m_packedItems", &T::m_packedItems, Private | NotSerialized);

@@ -86,9 +86,8 @@ void CraftingInventoryMenuItem::InitItem(Vector3 parentStartPos, int32_t index, 
     InventoryMenuItem::InitItem(parentStartPos, index, totalCreatedItem, totalRealItem, itemSize, listType, loop);
 }
 
-void CraftingInventoryMenuItem::ShowInGrid(int32_t index)
+void CraftingInventoryMenuItem::ShowInGrid(int32_t index, Ref<CraftingMenuListHandler> list)
 {
-    Show(m_highlight, false);
     if (Alive(m_labelDesc))
         m_originalDescScale = m_labelDesc->get_transform()->get_localScale();
     m_currID = index;
@@ -96,8 +95,9 @@ void CraftingInventoryMenuItem::ShowInGrid(int32_t index)
     // A row past the recipes stays empty.
     const bool shown = m_potionRecipeTable && index < m_potionRecipeTable->get_Count();
     get_gameObject()->SetActive(shown);
-    if (shown)
-        PopulateItemData(index);
+    // The highlight is switched once: on for the selected recipe of a filled row, else off.
+    if (!shown || !Populate(index, list))
+        Show(m_highlight, false);
 }
 
 void CraftingInventoryMenuItem::UpdateItem(int32_t index)
@@ -111,8 +111,13 @@ void CraftingInventoryMenuItem::UpdateItem(int32_t index)
 
 void CraftingInventoryMenuItem::PopulateItemData(int32_t index)
 {
+    Populate(index, nullptr);
+}
+
+bool CraftingInventoryMenuItem::Populate(int32_t index, Ref<CraftingMenuListHandler> list)
+{
     if (!m_potionRecipeTable || index < 0 || index >= m_potionRecipeTable->get_Count())
-        return;
+        return false;
     m_currentRecipe = m_potionRecipeTable->get_Item(index);
     Ref<GamePlayer> player = GameUtility::GetGamePlayer();
     m_currentItem = player && m_currentRecipe ? m_currentRecipe->GetCraftedEquipment() : nullptr;
@@ -121,7 +126,7 @@ void CraftingInventoryMenuItem::PopulateItemData(int32_t index)
         ::D::Error(String::NewUtf8("Current item is null for recipe ID : " +
                                    std::to_string(m_currentRecipe ? m_currentRecipe->get_ItemId() : 0)),
                    false);
-        return;
+        return false;
     }
     if (Alive(m_Indicator))
     {
@@ -142,10 +147,13 @@ void CraftingInventoryMenuItem::PopulateItemData(int32_t index)
     if (Alive(m_unitRarityControl))
         m_unitRarityControl->SetRarity(m_currentItem->get_Rarity(), true);
     MorvaCommon::SetItemIconTexture(m_ImageObj, m_currentItem->get_ID(), false);
-    Ref<VE::Transform> parent = get_transform()->get_parent();
-    Ref<CraftingMenuListHandler> list =
-        Alive(parent) ? parent->GetComponent<CraftingMenuListHandler>() : Ref<CraftingMenuListHandler>(nullptr);
+    if (!list)
+    {
+        Ref<VE::Transform> parent = get_transform()->get_parent();
+        list = Alive(parent) ? parent->GetComponent<CraftingMenuListHandler>() : Ref<CraftingMenuListHandler>(nullptr);
+    }
     Show(m_highlight, Alive(list) && list->m_selecteditem == m_currentRecipe->get_ID());
+    return true;
 }
 
 void CraftingInventoryMenuItem::SetItemToCraftable()
@@ -216,7 +224,8 @@ void CraftingMenuListHandler::RefreshListContent(int32_t index)
     if (!Alive(row))
         return;
     row->SetData(m_data);
-    row->ShowInGrid(index);
+    // The grid places its rows under itself: it is the list whose selection they show.
+    row->ShowInGrid(index, this);
 }
 
 void CraftingMenuListHandler::Highlight(uint32_t recipeId, int32_t index)

@@ -59,8 +59,8 @@ public:
     void InitItem(Vector3 parentStartPos, int32_t index, int32_t totalCreatedItem, int32_t totalRealItem,
                   int32_t itemSize, ListType listType, bool loop) override;
     void SetData(objrt::Ref<ListRecycling::Data> data) override;
-    // Fills the row from the recipe at `index`, placed by the grid.
-    void ShowInGrid(int32_t index);
+    // Fills the row from the recipe at `index`, placed by the grid `list` (its parent).
+    void ShowInGrid(int32_t index, objrt::Ref<CraftingMenuListHandler> list);
     void PopulateItemData(int32_t index);
     bool IsItemCraftable();
     // The least over the recipe's materials of owned / required (99999 without
@@ -70,6 +70,11 @@ public:
     void OnThisItemClicked();
     objrt::Ref<VantaEngine::GameObject> get_GetCraftButton() { return m_craftBtn; }
     objrt::Ref<VantaEngine::GameObject> get_GetHighlightObj() { return m_highlight; }
+
+private:
+    // PopulateItemData with the list whose selection the highlight shows (null: the one on
+    // the row's parent); false when the row was left unfilled (its highlight untouched).
+    bool Populate(int32_t index, objrt::Ref<CraftingMenuListHandler> list);
 };
 
 // The recipe grid: 15 row objects, three a row.
