@@ -95,7 +95,20 @@ template <class R>
     return FindRecordMapOf<R>(w, name, map);
 }
 
-bool ItemRecordMap(System::Object*& map)
+// The player GameUtility::GetGamePlayer answers with, read here on the common path (a
+// loader whose live state saver holds a GamePlayer itself); every other case is its answer
+// (null, or the exception it raises).
+[[gnu::always_inline]] inline GamePlayer* CurrentPlayer()
+{
+    if (UlviBase::GameLoader* loader = UlviBase::GameLoader::S().s_instance.Get())
+        if (Ref<UlviBase::GameStateManager> saver = loader->get_GameStateManager())
+            if (System::Object* player = saver->get_GamePlayer().Raw();
+                player != nullptr && player->klass() == objrt::ClassOf<GamePlayer>())
+                return static_cast<GamePlayer*>(player);
+    return GameUtility::GetGamePlayer().Get();
+}
+
+[[gnu::always_inline]] inline bool ItemRecordMap(System::Object*& map)
 {
     return RecordMapOf<MItemMaterial>(MItemRecipe::S().items, "items_data", map);
 }
@@ -210,8 +223,8 @@ namespace
 
 int32_t MItemRecipe::GetCraftQuantityAmount()
 {
-    Ref<GamePlayer> player = GameUtility::GetGamePlayer();
-    if (!player)
+    GamePlayer* p = CurrentPlayer();
+    if (p == nullptr)
         return 0;
     if (!materialRequest || materialRequest->get_Count() == 0)
         return NO_REQUIREMENT;
@@ -223,7 +236,7 @@ int32_t MItemRecipe::GetCraftQuantityAmount()
         for (auto entry : *materialRequest)
         {
             Ref<MMaterialRequestData> request = entry.value;
-            if (!Least(best, HeldOf(player.Get(), request->mi, bool(request->GetMaterial())), request->rv, request->mi))
+            if (!Least(best, HeldOf(p, request->mi, bool(request->GetMaterial())), request->rv, request->mi))
                 return 0;
         }
         return best;
@@ -233,7 +246,6 @@ int32_t MItemRecipe::GetCraftQuantityAmount()
     if (!m_packed || m_packedFrom.Raw() != requests || m_packedAt != requests->_version ||
         m_packedItems.Raw() != items || m_packedItemsAt != itemsAt) [[unlikely]]
         Pack(items, itemsAt);
-    GamePlayer* p = player.Get();
     GamePlayer::ItemInventory* itemStacks = p->item_inventory.Get();
     GamePlayer::EquipmentInventory* equipmentStacks = p->equipment_inventory.Get();
     objrt::HashCore* itemTable = itemStacks ? itemStacks->Object() : nullptr;
@@ -243,14 +255,13 @@ int32_t MItemRecipe::GetCraftQuantityAmount()
         (equipmentTable && m_stacksEquipmentAt != equipmentTable->_version)) [[unlikely]]
         FindStacks(p);
     const int64_t* values = m_packed->Data();
+    const int64_t* end = values + m_packed->Length();
     const int32_t* entries = m_stackEntries->Data();
-    const int32_t n = m_packed->Length() / 3;
-    // The amount the player holds of packed material k.
-    auto held = [&](int32_t k) -> int32_t {
-        const int32_t entry = entries[k];
+    // The amount the player holds of the packed material at `v` whose stack is at `entry`.
+    auto held = [&](const int64_t* v, int32_t entry) -> int32_t {
         if (entry < 0)
             return 0;
-        if ((values[3 * k] >> 32) != 0)
+        if ((v[0] >> 32) != 0)
         {
             Item* stack = itemStacks->Values()[entry].Get();
             return stack ? stack->amount : 0;
@@ -260,15 +271,15 @@ int32_t MItemRecipe::GetCraftQuantityAmount()
     };
     if (m_packedPlain) [[unlikely]]
     {
-        for (int32_t k = 0; k < n; ++k)
-            if (!Least(best, held(k), static_cast<int32_t>(values[3 * k + 1]), static_cast<uint32_t>(values[3 * k])))
+        for (const int64_t* v = values; v < end; v += 3, ++entries)
+            if (!Least(best, held(v, *entries), static_cast<int32_t>(v[1]), static_cast<uint32_t>(v[0])))
                 return 0;
         return best;
     }
     // Every amount is above 0: owned / amount by the amount's reciprocal (0 for an owned
     // count of 0 or below).
-    for (int32_t k = 0; k < n; ++k)
-        best = std::min(best, QuotientBy(std::max(held(k), 0), values[3 * k + 2]));
+    for (const int64_t* v = values; v < end; v += 3, ++entries)
+        best = std::min(best, QuotientBy(std::max(held(v, *entries), 0), v[2]));
     return best;
 }
 
@@ -341,8 +352,8 @@ bool MItemRecipe::isCraftable()
 
 NotifType MItemRecipe::GetNotifType()
 {
-    Ref<GamePlayer> player = GameUtility::GetGamePlayer();
-    if (!player)
+    GamePlayer* player = CurrentPlayer();
+    if (player == nullptr)
         return NotifType::None;
     int32_t amount = GetCraftQuantityAmount();
     if (amount == NO_REQUIREMENT || amount < 1)

@@ -94,7 +94,9 @@ void CraftingInventoryMenuItem::ShowInGrid(int32_t index, Ref<CraftingMenuListHa
     m_currentIndex = index;
     // A row past the recipes stays empty.
     const bool shown = m_potionRecipeTable && index < m_potionRecipeTable->get_Count();
-    get_gameObject()->SetActive(shown);
+    // A row the grid is placing is on already.
+    if (!shown || !list || !list->m_filling)
+        get_gameObject()->SetActive(shown);
     // The highlight is switched once: on for the selected recipe of a filled row, else off.
     if (!shown || !Populate(index, list))
         Show(m_highlight, false);
@@ -139,7 +141,10 @@ bool CraftingInventoryMenuItem::Populate(int32_t index, Ref<CraftingMenuListHand
     }
     Ref<Equipment> owned = player->GetEquipmentFromInventory(m_currentItem->get_ID());
     m_currentItemInventoryAmt = owned ? owned->amount : 0;
-    if (Ref<LocalizationService> texts = UlviBase::Service::Get<LocalizationService>())
+    Ref<LocalizationService> texts = list ? list->m_rowTexts : nullptr;
+    if (!texts)
+        texts = UlviBase::Service::Get<LocalizationService>();
+    if (texts)
     {
         texts->SetLocalizedItemDescription(m_labelDesc, m_currentItem->get_ID(), true);
         texts->SetLocalizedItemName(m_labelName, m_currentItem->get_ID(), true);
@@ -211,7 +216,11 @@ void CraftingMenuListHandler::Init()
     m_curridx = -1;
     m_selecteditem = 0;
     auto recipes = (*m_data)[0].As<CraftingInventoryMenuItem::Recipes>();
+    m_rowTexts = UlviBase::Service::Get<LocalizationService>();
+    m_filling = true;
     CreateList(15, recipes ? recipes->get_Count() : 0, 3, m_widthGap, m_heightGap, ListType::Vertical, false);
+    m_filling = false;
+    m_rowTexts = nullptr;
     if (Alive(m_inventoryPanel))
         ResetPosition();
 }
@@ -353,6 +362,8 @@ OBJRT_REGISTER(game::CraftingMenuListHandler, "", "CraftingMenuListHandler")
     c.Field("m_inventoryPanel", &T::m_inventoryPanel, Public);
     c.Field("m_curridx", &T::m_curridx, Private | NotSerialized);
     c.Field("m_selecteditem", &T::m_selecteditem, Private | NotSerialized);
+    c.Field("m_rowTexts", &T::m_rowTexts, Private | NotSerialized);
+    c.Field("m_filling", &T::m_filling, Private | NotSerialized);
     c.Ctor(&T::ctor);
     c.Method("Init", &T::Init, Public | Virtual);
     c.Method("Highlight", &T::Highlight, Public);

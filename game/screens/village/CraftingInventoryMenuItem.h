@@ -8,6 +8,7 @@
 
 namespace game
 {
+class LocalizationService;
 class MItemEquipment;
 class MItemRecipe;
 class UILabel;
@@ -86,6 +87,10 @@ public:
     objrt::Ref<InventoryMenuDraggablePanel> m_inventoryPanel;
     int32_t m_curridx;
     uint32_t m_selecteditem;
+    // While Init places and fills the rows: the text service (found once for them all),
+    // and true, as each row it fills has just been placed and switched on.
+    objrt::Ref<LocalizationService> m_rowTexts;
+    objrt::Bool m_filling;
 
     // Recipes 100 points apart in a line, lines 70 apart.
     void ctor()
