@@ -47,7 +47,8 @@ class MorvaCommon : public VantaEngine::RiziBehaviour
 
 public:
     // An item icon's address and its texture name (the id's decimal text).
-    using IconTexts = System::Collections::Generic::Dictionary<int32_t, objrt::Ref<objrt::Array<objrt::Ref<System::String>>>>;
+    using IconTexts =
+        System::Collections::Generic::Dictionary<int32_t, objrt::Ref<objrt::Array<objrt::Ref<System::String>>>>;
     // Item icons' addresses and names by item id, each address looked up on disk once
     // while the downloaded content's folder and files stay as they were when it was made.
     struct Statics

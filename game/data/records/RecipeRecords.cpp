@@ -250,57 +250,30 @@ int32_t MItemRecipe::GetCraftQuantityAmount()
     GamePlayer::EquipmentInventory* equipmentStacks = p->equipment_inventory.Get();
     objrt::HashCore* itemTable = itemStacks ? itemStacks->Object() : nullptr;
     objrt::HashCore* equipmentTable = equipmentStacks ? equipmentStacks->Object() : nullptr;
-    if (!m_stackEntries || m_stacksItems.Raw() != itemTable || (itemTable && m_stacksItemsAt != itemTable->_version) ||
+    if (!m_stacks || m_stacksItems.Raw() != itemTable || (itemTable && m_stacksItemsAt != itemTable->_version) ||
         m_stacksEquipment.Raw() != equipmentTable ||
         (equipmentTable && m_stacksEquipmentAt != equipmentTable->_version)) [[unlikely]]
         FindStacks(p);
-    const int64_t* values = m_packed->Data();
-    const int64_t* end = values + m_packed->Length();
-    const int32_t* entries = m_stackEntries->Data();
-    // The amount the player holds of the packed material at `v` whose stack is at `entry`.
-    auto held = [&](const int64_t* v, int32_t entry) -> int32_t {
-        if (entry < 0)
-            return 0;
-        if ((v[0] >> 32) != 0)
-        {
-            Item* stack = itemStacks->Values()[entry].Get();
-            return stack ? stack->amount : 0;
-        }
-        Equipment* stack = equipmentStacks->Values()[entry].Get();
-        return stack ? stack->amount : 0;
+    const int64_t* amounts = m_stackAmounts->Data();
+    const int64_t* end = amounts + m_stackAmounts->Length();
+    // What the player holds of the material at `a`.
+    auto held = [](const int64_t* a) -> int32_t {
+        const int32_t* amount = reinterpret_cast<const int32_t*>(static_cast<intptr_t>(a[0]));
+        return amount ? *amount : 0;
     };
     if (m_packedPlain) [[unlikely]]
     {
-        for (const int64_t* v = values; v < end; v += 3, ++entries)
-            if (!Least(best, held(v, *entries), static_cast<int32_t>(v[1]), static_cast<uint32_t>(v[0])))
+        const int64_t* values = m_packed->Data();
+        for (const int64_t* a = amounts; a < end; a += 2, values += 3)
+            if (!Least(best, held(a), static_cast<int32_t>(values[1]), static_cast<uint32_t>(values[0])))
                 return 0;
         return best;
     }
     // Every amount is above 0: owned / amount by the amount's reciprocal (0 for an owned
     // count of 0 or below).
-    for (const int64_t* v = values; v < end; v += 3, ++entries)
-        best = std::min(best, QuotientBy(std::max(held(v, *entries), 0), v[2]));
+    for (const int64_t* a = amounts; a < end; a += 2)
+        best = std::min(best, QuotientBy(std::max(held(a), 0), a[1]));
     return best;
-}
-
-void MItemRecipe::FindStacks(GamePlayer* player)
-{
-    const int64_t* values = m_packed->Data();
-    const int32_t n = m_packed->Length() / 3;
-    Ref<objrt::Array<int32_t>> entries = objrt::Array<int32_t>::New(n);
-    for (int32_t k = 0; k < n; ++k)
-    {
-        const uint32_t id = static_cast<uint32_t>(values[3 * k]);
-        (*entries)[k] = (values[3 * k] >> 32) != 0 ? player->ItemStackEntry(id) : player->EquipmentStackEntry(id);
-    }
-    m_stackEntries = entries;
-    // Read after the lookups, which may have indexed the inventories but never write them.
-    objrt::HashCore* items = player->item_inventory ? player->item_inventory->Object() : nullptr;
-    objrt::HashCore* equipment = player->equipment_inventory ? player->equipment_inventory->Object() : nullptr;
-    m_stacksItems = Ref<System::Object>::FromRaw(items);
-    m_stacksItemsAt = items ? items->_version : 0;
-    m_stacksEquipment = Ref<System::Object>::FromRaw(equipment);
-    m_stacksEquipmentAt = equipment ? equipment->_version : 0;
 }
 
 void MItemRecipe::Pack(System::Object* items, int32_t itemsAt)
@@ -320,11 +293,48 @@ void MItemRecipe::Pack(System::Object* items, int32_t itemsAt)
     }
     m_packed = packed;
     m_packedPlain = plain;
-    m_stackEntries = nullptr;
+    m_stacks = nullptr;
     m_packedFrom = Ref<System::Object>::FromRaw(requests);
     m_packedAt = requests->_version;
     m_packedItems = Ref<System::Object>::FromRaw(items);
     m_packedItemsAt = itemsAt;
+}
+
+void MItemRecipe::FindStacks(GamePlayer* player)
+{
+    const int64_t* values = m_packed->Data();
+    const int32_t n = m_packed->Length() / 3;
+    auto stacks = objrt::Array<Ref<System::Object>>::New(n);
+    Ref<objrt::Array<int64_t>> amounts = objrt::Array<int64_t>::New(2 * n);
+    for (int32_t k = 0; k < n; ++k)
+    {
+        const uint32_t id = static_cast<uint32_t>(values[3 * k]);
+        const int32_t* amount = nullptr;
+        if ((values[3 * k] >> 32) != 0)
+        {
+            if (Ref<Item> stack = player->GetItemFromInventory(id))
+            {
+                amount = &stack->amount;
+                (*stacks)[k] = stack;
+            }
+        }
+        else if (Ref<Equipment> stack = player->GetEquipmentFromInventory(id))
+        {
+            amount = &stack->amount;
+            (*stacks)[k] = stack;
+        }
+        (*amounts)[2 * k] = static_cast<int64_t>(reinterpret_cast<intptr_t>(amount));
+        (*amounts)[2 * k + 1] = values[3 * k + 2];
+    }
+    m_stacks = stacks;
+    m_stackAmounts = amounts;
+    // Read after the lookups, which may have indexed the inventories but never write them.
+    objrt::HashCore* items = player->item_inventory ? player->item_inventory->Object() : nullptr;
+    objrt::HashCore* equipment = player->equipment_inventory ? player->equipment_inventory->Object() : nullptr;
+    m_stacksItems = Ref<System::Object>::FromRaw(items);
+    m_stacksItemsAt = items ? items->_version : 0;
+    m_stacksEquipment = Ref<System::Object>::FromRaw(equipment);
+    m_stacksEquipmentAt = equipment ? equipment->_version : 0;
 }
 
 Ref<MItemEquipment> MItemRecipe::GetCraftedEquipment()
@@ -455,7 +465,8 @@ OBJRT_REGISTER(game::MItemRecipe, "", "MItemRecipe")
     c.Field("ig", &T::ig, Public);
     c.Field("m_packed", &T::m_packed, Private | NotSerialized);
     c.Field("m_packedPlain", &T::m_packedPlain, Private | NotSerialized);
-    c.Field("m_stackEntries", &T::m_stackEntries, Private | NotSerialized);
+    c.Field("m_stacks", &T::m_stacks, Private | NotSerialized);
+    c.Field("m_stackAmounts", &T::m_stackAmounts, Private | NotSerialized);
     c.Field("m_stacksItems", &T::m_stacksItems, Private | NotSerialized);
     c.Field("m_stacksItemsAt", &T::m_stacksItemsAt, Private | NotSerialized);
     c.Field("m_stacksEquipment", &T::m_stacksEquipment, Private | NotSerialized);

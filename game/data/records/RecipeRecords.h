@@ -141,13 +141,15 @@ public:
     // made again when either changed (requests read anew, the master data loaded again).
     objrt::Ref<objrt::Array<int64_t>> m_packed;
     objrt::Bool m_packedPlain;
-    // Where each packed material's stack sits among the player's stacks (its entry in the
-    // item or the equipment inventory, -1 without one), found in the inventories
-    // `m_stacksItems` and `m_stacksEquipment` at their write counts `m_stacksItemsAt` and
-    // `m_stacksEquipmentAt`: an entry keeps its stack until the inventory is written, so
-    // the entries are found again once either inventory changed or was replaced (the
-    // amounts themselves are read from the stacks at every count).
-    objrt::Ref<objrt::Array<int32_t>> m_stackEntries;
+    // Each packed material's stack among the player's (in the item or the equipment
+    // inventory; null without one), found in the inventories `m_stacksItems` and
+    // `m_stacksEquipment` at their write counts `m_stacksItemsAt` and `m_stacksEquipmentAt`:
+    // an inventory keeps its stacks until it is written, so they are found again once either
+    // inventory changed or was replaced. `m_stackAmounts` holds two values a material, the
+    // address of its stack's amount (0 without a stack; the stack is held by `m_stacks`)
+    // and the amount's reciprocal: the amounts themselves are read at every count.
+    objrt::Ref<objrt::Array<objrt::Ref<System::Object>>> m_stacks;
+    objrt::Ref<objrt::Array<int64_t>> m_stackAmounts;
     objrt::Ref<System::Object> m_stacksItems;
     int32_t m_stacksItemsAt;
     objrt::Ref<System::Object> m_stacksEquipment;
@@ -178,7 +180,7 @@ public:
     bool isCraftable();
     // Packs the requests (see `m_packed`) against the items' record map at its write count.
     void Pack(System::Object* items, int32_t itemsAt);
-    // Finds the packed materials' stacks among the player's (see `m_stackEntries`).
+    // Finds the packed materials' stacks among the player's (see `m_stacks`).
     void FindStacks(GamePlayer* player);
     // The equipment the recipe makes: the "equipment_data" record of `ii` (null without one),
     // looked up again only once that table changed.
@@ -203,7 +205,8 @@ public:
     {
         const uint64_t r = static_cast<uint64_t>(reciprocal);
         return static_cast<int32_t>((static_cast<uint64_t>(owned) * (r & ((uint64_t{1} << 48) - 1))) >> (r >> 48));
-    }};
+    }
+};
 
 class MRecipe : public UlviBase::MBaseObject
 {

@@ -137,8 +137,7 @@ TEST(RecipeReciprocalTest, TheReciprocalGivesTheQuotientOfEveryAmountAndOwnedCou
         {
             if (n >= 0 && n <= INT32_MAX)
             {
-                ASSERT_EQ(game::MItemRecipe::QuotientBy(static_cast<int32_t>(n), reciprocal), n / d)
-                    << n << " / " << d;
+                ASSERT_EQ(game::MItemRecipe::QuotientBy(static_cast<int32_t>(n), reciprocal), n / d) << n << " / " << d;
             }
         }
     }
