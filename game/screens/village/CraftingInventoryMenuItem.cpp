@@ -133,7 +133,12 @@ bool CraftingInventoryMenuItem::Populate(int32_t index, Ref<CraftingMenuListHand
     if (Alive(m_Indicator))
     {
         const NotifType badge = m_currentRecipe->GetNotifType();
-        m_Indicator->get_gameObject()->SetActive(badge != NotifType::None);
+        if (m_indicatorOf.Raw() != m_Indicator.Raw() || !m_indicatorObject)
+        {
+            m_indicatorObject = m_Indicator->get_gameObject();
+            m_indicatorOf = m_Indicator;
+        }
+        m_indicatorObject->SetActive(badge != NotifType::None);
         if (badge != NotifType::None)
             VantaExtensions::GeneralExtensions::SetSprite(
                 m_Indicator, badge == NotifType::Green ? OBJRT_STR("indicator_green") : OBJRT_STR("indicator_red"),
@@ -225,11 +230,34 @@ void CraftingMenuListHandler::Init()
         ResetPosition();
 }
 
+Ref<CraftingInventoryMenuItem> CraftingMenuListHandler::RowAt(int32_t index, const Ref<VE::GameObject>& go)
+{
+    using Objects = System::Collections::Generic::List<Ref<VE::GameObject>>;
+    using Rows = System::Collections::Generic::List<Ref<CraftingInventoryMenuItem>>;
+    if (!m_rowObjects)
+    {
+        m_rowObjects = objrt::New<Objects>();
+        m_rowItems = objrt::New<Rows>();
+    }
+    if (index < m_rowObjects->get_Count() && m_rowObjects->get_Item(index).Raw() == go.Raw())
+        if (Ref<CraftingInventoryMenuItem> kept = m_rowItems->get_Item(index); Alive(kept))
+            return kept;
+    // Found on the object: the first of its recipe rows, as before.
+    Ref<CraftingInventoryMenuItem> row = go->GetComponent<CraftingInventoryMenuItem>();
+    while (m_rowObjects->get_Count() <= index)
+    {
+        m_rowObjects->Add(nullptr);
+        m_rowItems->Add(nullptr);
+    }
+    m_rowObjects->set_Item(index, go);
+    m_rowItems->set_Item(index, row);
+    return row;
+}
+
 void CraftingMenuListHandler::RefreshListContent(int32_t index)
 {
     Ref<VE::GameObject> go = ListRecycling::At(m_createdItems, index);
-    Ref<CraftingInventoryMenuItem> row =
-        Alive(go) ? go->GetComponent<CraftingInventoryMenuItem>() : Ref<CraftingInventoryMenuItem>(nullptr);
+    Ref<CraftingInventoryMenuItem> row = Alive(go) ? RowAt(index, go) : Ref<CraftingInventoryMenuItem>(nullptr);
     if (!Alive(row))
         return;
     row->SetData(m_data);
@@ -335,6 +363,8 @@ OBJRT_REGISTER(game::CraftingInventoryMenuItem, "", "CraftingInventoryMenuItem")
     c.Field("m_unitRarityControl", &T::m_unitRarityControl, Public);
     c.Field("m_originalDescScale", &T::m_originalDescScale, Private | NotSerialized);
     c.Field("m_Indicator", &T::m_Indicator, Public);
+    c.Field("m_indicatorObject", &T::m_indicatorObject, Private | NotSerialized);
+    c.Field("m_indicatorOf", &T::m_indicatorOf, Private | NotSerialized);
     c.Field("m_craftBtn", &T::m_craftBtn, Public);
     c.Field("m_potionRecipeTable", &T::m_potionRecipeTable, Private | NotSerialized);
     c.Field("m_craftlisthandler", &T::m_craftlisthandler, Private | NotSerialized);
@@ -364,6 +394,8 @@ OBJRT_REGISTER(game::CraftingMenuListHandler, "", "CraftingMenuListHandler")
     c.Field("m_selecteditem", &T::m_selecteditem, Private | NotSerialized);
     c.Field("m_rowTexts", &T::m_rowTexts, Private | NotSerialized);
     c.Field("m_filling", &T::m_filling, Private | NotSerialized);
+    c.Field("m_rowObjects", &T::m_rowObjects, Private | NotSerialized);
+    c.Field("m_rowItems", &T::m_rowItems, Private | NotSerialized);
     c.Ctor(&T::ctor);
     c.Method("Init", &T::Init, Public | Virtual);
     c.Method("Highlight", &T::Highlight, Public);

@@ -46,6 +46,10 @@ public:
     objrt::Ref<UnitRarityControlNew> m_unitRarityControl;
     Vector3 m_originalDescScale;
     objrt::Ref<UISprite> m_Indicator;
+    // The game object of `m_indicatorOf`, the indicator it was asked for (a component stays
+    // on its object for its life).
+    objrt::Ref<VantaEngine::GameObject> m_indicatorObject;
+    objrt::Ref<UISprite> m_indicatorOf;
     objrt::Ref<VantaEngine::GameObject> m_craftBtn;
     objrt::Ref<Recipes> m_potionRecipeTable;
     objrt::Ref<CraftingMenuListHandler> m_craftlisthandler;
@@ -91,6 +95,10 @@ public:
     // and true, as each row it fills has just been placed and switched on.
     objrt::Ref<LocalizationService> m_rowTexts;
     objrt::Bool m_filling;
+    // The recipe row of each pool position as last found on its object, with that object:
+    // a pooled object keeps its row component for as long as the component lives.
+    objrt::Ref<System::Collections::Generic::List<objrt::Ref<VantaEngine::GameObject>>> m_rowObjects;
+    objrt::Ref<System::Collections::Generic::List<objrt::Ref<CraftingInventoryMenuItem>>> m_rowItems;
 
     // Recipes 100 points apart in a line, lines 70 apart.
     void ctor()
@@ -107,6 +115,10 @@ public:
     uint32_t getselecteditemid() { return m_selecteditem; }
     // The first created row (the tutorial points at its craft button).
     objrt::Ref<CraftingInventoryMenuItem> GetCraftInventoryItem();
+
+private:
+    // The recipe row on the pool's object at `index` (null without one).
+    objrt::Ref<CraftingInventoryMenuItem> RowAt(int32_t index, const objrt::Ref<VantaEngine::GameObject>& go);
 };
 
 // One stat line: its name and its value, split at the first "|".
