@@ -335,12 +335,27 @@ bool LimbTwistsSeparate(const Human& human)
     return LimbsAreSeparate(human, LimbTwistPairs(human).pairs);
 }
 
+bool LimbTwistsTurnDirectly(const Human& human)
+{
+    const TwistPairs all = LimbTwistPairs(human);
+    for (const TwistPair& pair : all.pairs)
+        if (!TwistTurnsDirectly(*human.m_Skeleton, human.m_HumanBoneIndex[pair.a], human.m_HumanBoneIndex[pair.b]))
+            return false;
+    return true;
+}
+
 void DistributeAllLimbTwists(const Human& human, SkeletonPose& local, SkeletonPose& work)
 {
     DistributeAllLimbTwists(human, local, work, LimbTwistsSeparate(human));
 }
 
 void DistributeAllLimbTwists(const Human& human, SkeletonPose& local, SkeletonPose& work, bool separate)
+{
+    DistributeAllLimbTwists(human, local, work, separate, separate && LimbTwistsTurnDirectly(human));
+}
+
+void DistributeAllLimbTwists(const Human& human, SkeletonPose& local, SkeletonPose& work, bool separate,
+                             bool turnDirectly)
 {
     // Separate limbs share no bone, so the lower pairs of all four, then the upper pairs,
     // give what limb after limb gives.
@@ -349,16 +364,16 @@ void DistributeAllLimbTwists(const Human& human, SkeletonPose& local, SkeletonPo
     const Skeleton& skeleton = *human.m_Skeleton;
     int32_t a[8], b[8];
     float fractions[8];
-    bool alone = true;
+    bool alone = turnDirectly;
     if (separate)
         for (uint32_t k = 0; k < 8; ++k)
         {
             a[k] = human.m_HumanBoneIndex[pairs[k].a], b[k] = human.m_HumanBoneIndex[pairs[k].b];
             fractions[k] = pairs[k].fraction;
             // A bone missing or between A and B (a flag worked out for another rig): limb
-            // after limb.
+            // after limb; a bone without axes cannot be turned directly.
             separate = separate && ChildOf(skeleton, a[k], b[k]);
-            alone = alone && TwistTurnsDirectly(skeleton, a[k], b[k]);
+            alone = alone && separate && skeleton.m_Node[static_cast<uint32_t>(a[k])].m_AxesId >= 0;
         }
     if (separate)
     {
