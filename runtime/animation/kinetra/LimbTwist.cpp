@@ -148,23 +148,26 @@ void TurnTwists(const Skeleton& skeleton, const SkeletonPose& local, const int32
         ToFloat4(_mm_mul_ps(_mm_mul_ps(_mm_sub_ps(f, Splat(1.0f)), h), Splat(2.0f)))));
     // The joint rotation's w after the turn, pw - px t: its sign is the turned bone's.
     const __m128 flip = _mm_and_ps(_mm_cmplt_ps(_mm_sub_ps(pw, _mm_mul_ps(px, t)), Zero()), Splat(-0.0f));
-    const __m128 wOne = _mm_castsi128_ps(_mm_set_epi32(-1, 0, 0, 0));
+    // The turn post tx(2 atan t) conj(post) is (t a, |post|^2), a = post x conj(post) the
+    // bone's twist axis scaled by |post|^2: worked out for the four lanes at once, a row a
+    // component (the products of the sandwich up to rounding).
+    __m128 rx = post[0], ry = post[1], rz = post[2], rw = post[3];
+    _MM_TRANSPOSE4_PS(rx, ry, rz, rw);
+    const __m128 two = Splat(2.0f);
+    const __m128 xx = _mm_mul_ps(rx, rx), yy = _mm_mul_ps(ry, ry), zz = _mm_mul_ps(rz, rz), ww = _mm_mul_ps(rw, rw);
+    __m128 dx = _mm_mul_ps(_mm_sub_ps(_mm_add_ps(ww, xx), _mm_add_ps(yy, zz)), t);
+    __m128 dy = _mm_mul_ps(_mm_mul_ps(two, _mm_add_ps(_mm_mul_ps(rx, ry), _mm_mul_ps(rw, rz))), t);
+    __m128 dz = _mm_mul_ps(_mm_mul_ps(two, _mm_sub_ps(_mm_mul_ps(rx, rz), _mm_mul_ps(rw, ry))), t);
+    __m128 dw = _mm_add_ps(_mm_add_ps(xx, yy), _mm_add_ps(zz, ww));
+    _MM_TRANSPOSE4_PS(dx, dy, dz, dw);
+    const __m128 d[4] = {dx, dy, dz, dw};
     for (uint32_t k = 0; k < 4; ++k)
     {
-        const __m128 lane = _mm_shuffle_ps(t, t, _MM_SHUFFLE(0, 0, 0, 0));
-        const __m128 tk = k == 0 ? lane
-                          : k == 1 ? _mm_shuffle_ps(t, t, _MM_SHUFFLE(1, 1, 1, 1))
-                          : k == 2 ? _mm_shuffle_ps(t, t, _MM_SHUFFLE(2, 2, 2, 2))
-                                   : _mm_shuffle_ps(t, t, _MM_SHUFFLE(3, 3, 3, 3));
         const __m128 fk = k == 0 ? _mm_shuffle_ps(flip, flip, _MM_SHUFFLE(0, 0, 0, 0))
                           : k == 1 ? _mm_shuffle_ps(flip, flip, _MM_SHUFFLE(1, 1, 1, 1))
                           : k == 2 ? _mm_shuffle_ps(flip, flip, _MM_SHUFFLE(2, 2, 2, 2))
                                    : _mm_shuffle_ps(flip, flip, _MM_SHUFFLE(3, 3, 3, 3));
-        // (t, 0, 0, 1) about x.
-        const __m128 about = _mm_or_ps(_mm_and_ps(wOne, Splat(1.0f)),
-                                       _mm_and_ps(_mm_castsi128_ps(_mm_set_epi32(0, 0, 0, -1)), tk));
-        const __m128 d = QuatMul(QuatMul(post[k], about), QuatConj(post[k]));
-        turned[k] = _mm_xor_ps(QuatMul(q[k], d), fk);
+        turned[k] = _mm_xor_ps(QuatMul(q[k], d[k]), fk);
     }
 }
 
