@@ -107,6 +107,9 @@ void TurnTwists(const Skeleton& skeleton, const SkeletonPose& local, const int32
     // Unused lanes work on the identity and are not written back.
     const __m128 identity = _mm_set_ps(1, 0, 0, 0);
     __m128 post[4], p[4];
+    const Node* nodes = skeleton.m_Node.begin();
+    const Axes* axesArray = skeleton.m_AxesArray.begin();
+    const xform* pose = local.m_X.begin();
     for (uint32_t k = 0; k < 4; ++k)
     {
         if (k >= n)
@@ -114,10 +117,9 @@ void TurnTwists(const Skeleton& skeleton, const SkeletonPose& local, const int32
             post[k] = q[k] = p[k] = identity;
             continue;
         }
-        const Axes& axes =
-            skeleton.m_AxesArray[static_cast<uint32_t>(skeleton.m_Node[static_cast<uint32_t>(a[k])].m_AxesId)];
+        const Axes& axes = axesArray[static_cast<uint32_t>(nodes[static_cast<uint32_t>(a[k])].m_AxesId)];
         post[k] = Load(axes.m_PostQ);
-        q[k] = Load(local.m_X[static_cast<uint32_t>(a[k])].q);
+        q[k] = Load(pose[static_cast<uint32_t>(a[k])].q);
         p[k] = QuatMul(QuatMul(QuatConj(Load(axes.m_PreQ)), q[k]), post[k]);
     }
     // The fractions put together in registers (lane stores would stall the load after them).
@@ -177,8 +179,9 @@ void HoldTwistChildren(SkeletonPose& local, const int32_t* a, const int32_t* b, 
 {
     __m128* turned = lanes.turned;
     __m128 child[4];
+    xform* x = local.m_X.begin();
     for (uint32_t k = 0; k < 4; ++k)
-        child[k] = k < n ? QuatMul(QuatConj(turned[k]), QuatMul(lanes.q[k], Load(local.m_X[static_cast<uint32_t>(b[k])].q)))
+        child[k] = k < n ? QuatMul(QuatConj(turned[k]), QuatMul(lanes.q[k], Load(x[static_cast<uint32_t>(b[k])].q)))
                          : _mm_set_ps(1, 0, 0, 0);
     QuatNormalize4(turned[0], turned[1], turned[2], turned[3]);
     QuatNormalize4(child[0], child[1], child[2], child[3]);
@@ -186,8 +189,8 @@ void HoldTwistChildren(SkeletonPose& local, const int32_t* a, const int32_t* b, 
     {
         if ((lanes.kept >> k) & 1)
             continue;
-        Store(local.m_X[static_cast<uint32_t>(a[k])].q, turned[k]);
-        Store(local.m_X[static_cast<uint32_t>(b[k])].q, child[k]);
+        Store(x[static_cast<uint32_t>(a[k])].q, turned[k]);
+        Store(x[static_cast<uint32_t>(b[k])].q, child[k]);
     }
 }
 

@@ -587,10 +587,11 @@ void BodyMusclesToRotations(const BodyMuscleLanes& lanes, const HumanPose& pose,
             MusclesToRotationsFromRows<2>(rows, m, q);
         else
             MusclesToRotationsFromRows<1>(rows, m, q);
+        xform* x = local.m_X.begin();
         for (uint32_t g = 0; g < n; ++g)
             for (uint32_t k = 0; k < 4; ++k)
                 if (const int32_t node = lanes.nodes[first + g][k]; node >= 0)
-                    Store(local.m_X[static_cast<uint32_t>(node)].q, q[4 * g + k]);
+                    Store(x[static_cast<uint32_t>(node)].q, q[4 * g + k]);
     }
 }
 

@@ -88,18 +88,26 @@ void UnitPoseChainToGlobal(const Skeleton& skeleton, const SkeletonPose& local, 
     ChainToGlobal<ComposeInChain>(skeleton, local, global, node, stop);
 }
 
-void PoseChainRotationToGlobal(const Skeleton& skeleton, const SkeletonPose& local, SkeletonPose& global,
-                               int32_t node, int32_t stop)
+namespace
 {
-    const int32_t parent = skeleton.m_Node[static_cast<uint32_t>(node)].m_ParentId;
+void ChainRotationToGlobalFrom(const PosePointers& p, int32_t node, int32_t stop)
+{
+    const int32_t parent = p.nodes[node].m_ParentId;
     if (parent < 0)
     {
-        global.m_X[node].q = local.m_X[node].q;
+        p.global[node].q = p.local[node].q;
         return;
     }
     if (node != stop)
-        PoseChainRotationToGlobal(skeleton, local, global, parent, stop);
-    global.m_X[node].q = QuatMul(global.m_X[parent].q, local.m_X[node].q);
+        ChainRotationToGlobalFrom(p, parent, stop);
+    p.global[node].q = QuatMul(p.global[parent].q, p.local[node].q);
+}
+}
+
+void PoseChainRotationToGlobal(const Skeleton& skeleton, const SkeletonPose& local, SkeletonPose& global,
+                               int32_t node, int32_t stop)
+{
+    ChainRotationToGlobalFrom({skeleton.m_Node.begin(), local.m_X.begin(), global.m_X.begin()}, node, stop);
 }
 
 void PoseChainToLocal(const Skeleton& skeleton, const SkeletonPose& global, SkeletonPose& local, int32_t node,
@@ -126,15 +134,18 @@ void PoseChainToLocal(const Skeleton& skeleton, const SkeletonPose& global, Skel
 void PoseChainRotationToLocal(const Skeleton& skeleton, const SkeletonPose& global, SkeletonPose& local,
                               int32_t node, int32_t stop)
 {
+    const Node* nodes = skeleton.m_Node.begin();
+    const xform* g = global.m_X.begin();
+    xform* l = local.m_X.begin();
     for (;;)
     {
-        const int32_t parent = skeleton.m_Node[static_cast<uint32_t>(node)].m_ParentId;
+        const int32_t parent = nodes[node].m_ParentId;
         if (parent < 0)
         {
-            local.m_X[node].q = global.m_X[node].q;
+            l[node].q = g[node].q;
             return;
         }
-        local.m_X[node].q = QuatNormalize(QuatMul(QuatConj(global.m_X[parent].q), global.m_X[node].q));
+        l[node].q = QuatNormalize(QuatMul(QuatConj(g[parent].q), g[node].q));
         if (node == stop)
             return;
         node = parent;
