@@ -14,7 +14,7 @@ namespace
 // Compose without normalising the rotation product: from unit local rotations a chain's
 // rotations stay within a few float steps of unit length over a skeleton's depth (their
 // readers normalise what they keep).
-xform ComposeInChain(const xform& a, const xform& b)
+[[gnu::always_inline]] inline xform ComposeInChain(const xform& a, const xform& b)
 {
     xform out;
     out.t = WithoutW(Add(a.t, Rotate(a.q, Mul(a.s, b.t))));
@@ -36,7 +36,7 @@ struct PosePointers
 };
 
 template <xform (*ComposeStep)(const xform&, const xform&)>
-void ChainToGlobalFrom(const PosePointers& p, int32_t node, int32_t stop)
+[[gnu::flatten]] void ChainToGlobalFrom(const PosePointers& p, int32_t node, int32_t stop)
 {
     const int32_t parent = p.nodes[node].m_ParentId;
     if (parent < 0)
