@@ -430,9 +430,6 @@ public:
         m_Noted.Clear();
     }
 
-    // The static proxies whose boxes wait for the next read (a test's view).
-    size_t NotedCount() const { return m_Noted.Size(); }
-
 private:
     // At least this many noted boxes, and an eighth of the leaves, rebuild the trees.
     static constexpr size_t kRebuildCount = 32;
