@@ -31,16 +31,13 @@ endfunction()
 set(VANTA_ART wesnoth CACHE STRING "The game's art: wesnoth (the packaged art set) or generated")
 set_property(CACHE VANTA_ART PROPERTY STRINGS wesnoth generated)
 # The battle's looping effects drawn from the set's halo frames. Every battle loads all of
-# them again and uploads their atlases at load. With them the battle loop's slope reads 0.5
-# to 0.8 MB a loop, without them 0.4 to 0.7 MB, against its 1 MB bound: both are the C
-# library heap settling over the first five or six loops (a player grows by 8 to 12 MB
-# there and stays level after them: 22 loops without the effects), more with the effects,
-# whose loads leave the heap's size at home growing from 217 to 236 MB and its blocks in
-# use from 123 to 128 MB before both level. No engine object, script object or engine allocator keeps
-# anything, and every GL program, shader and texture a battle makes is deleted by the
-# time the home screen is back. Kept for the run they stay flat, but the home screen then
-# holds them all (13 to 15 MB more). So they stay bare game objects unless this is on.
-option(VANTA_ART_EFFECTS "Ship the battle's looping effects drawn from the art set" OFF)
+# them again and uploads their atlases at load; no engine object, script object or engine
+# allocator keeps anything after it, and every GL program, shader and texture a battle
+# makes is deleted by the time the home screen is back. The C library heap settles over
+# a player's first four loops (its size at home grows by a few megabytes and then stays
+# level), a little more with the effects; after that the battle loop reads 0.16 to 0.46 MB
+# a loop with them against its 1 MB bound. Off, they are bare game objects.
+option(VANTA_ART_EFFECTS "Ship the battle's looping effects drawn from the art set" ON)
 if(VANTA_ART STREQUAL "wesnoth")
   if(NOT VANTA_ART_DIR)
     vanta_default_art_dir(_vanta_art_default)

@@ -408,16 +408,32 @@ void TextureManager::LoadTexture(Ref<UITexture> widget, Ref<String> url, Ref<Str
 {
     Ref<TextureLoadInfo> queued = nullptr;
     if (widget)
+        m_pendingByWidget->TryGetValue(WidgetKey(widget), queued);
+    Ref<VantaEngine::Texture> pooled = nullptr;
+    const bool inPool = (bundleName && m_dictTexturePersistPool->TryGetValue(bundleName, pooled)) ||
+                        (bundleName && m_dictTexturePool->TryGetValue(bundleName, pooled));
+    // A widget that shows the pooled texture already, on the material it made for it (a list
+    // refilled with the same rows), stays as it is: switching it off and on again with the
+    // same texture only made it a new material and rebuilt its panel's geometry. Its older
+    // request no longer fills it.
+    if (inPool && widget && widget->mTexture.Raw() == pooled.Raw() && widget->mMat &&
+        widget->mMat.Raw() == widget->mDynamicMat.Raw() && widget->get_enabled())
+    {
+        if (queued)
+        {
+            queued->m_uiTexture = nullptr;
+            m_pendingByWidget->Remove(WidgetKey(widget));
+        }
+        return;
+    }
+    if (widget)
     {
         if (!defaultTexture)
             widget->set_enabled(false);
         else
             widget->set_mainTexture(defaultTexture);
-        m_pendingByWidget->TryGetValue(WidgetKey(widget), queued);
     }
-    Ref<VantaEngine::Texture> pooled = nullptr;
-    if ((bundleName && m_dictTexturePersistPool->TryGetValue(bundleName, pooled)) ||
-        (bundleName && m_dictTexturePool->TryGetValue(bundleName, pooled)))
+    if (inPool)
     {
         if (widget)
         {

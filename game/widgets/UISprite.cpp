@@ -32,6 +32,8 @@ bool IsEmpty(const Ref<String>& s)
 
 bool SameText(const Ref<String>& a, const Ref<String>& b)
 {
+    if (a.Raw() == b.Raw())
+        return true;
     if (!a || !b)
         return !a && !b;
     return a->View() == b->View();

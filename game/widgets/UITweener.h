@@ -158,13 +158,17 @@ protected:
 template <class T> objrt::Ref<T> UITweener::Begin(objrt::Ref<VantaEngine::GameObject> go, float duration)
 {
     objrt::Ref<T> comp = go->GetComponent<T>();
-    if (!VantaEngine::Object::op_Implicit(comp))
+    const bool made = !VantaEngine::Object::op_Implicit(comp);
+    if (made)
         comp = go->AddComponent<T>();
     comp->duration = duration;
     comp->mFactor = 0.0f;
     comp->mAmountPerDelta = comp->mAmountPerDelta < 0.0f ? -comp->mAmountPerDelta : comp->mAmountPerDelta;
     comp->style = Style::Once;
-    comp->animationCurve = DefaultCurve();
+    // A component made just now holds the default curve its constructor made (nobody
+    // else has seen it); one begun again gets a fresh default.
+    if (!made)
+        comp->animationCurve = DefaultCurve();
     comp->eventReceiver = nullptr;
     comp->callWhenFinished = nullptr;
     comp->onFinished = nullptr;

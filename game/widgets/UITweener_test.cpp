@@ -135,10 +135,28 @@ TEST_F(UITweenerTest, StartersApplyAZeroDurationAtOnceAndReuseTheComponent)
     EXPECT_EQ(go->get_transform()->get_localScale(), Vector3(5, 6, 7));
     EXPECT_FALSE(tw->get_enabled());
     EXPECT_EQ(tw->from, Vector3(2, 2, 2));
+    // Each component its own default curve; one begun again gets a fresh default,
+    // whatever became of the curve it had.
+    Ref<TweenScale> other = TweenScale::Begin(Make("Other"), 1.0f, Vector3(1, 1, 1));
+    ASSERT_TRUE(tw->animationCurve && other->animationCurve);
+    EXPECT_NE(tw->animationCurve.Get(), other->animationCurve.Get());
+    Ref<objrt::Array<VE::Keyframe>> keys = objrt::Array<VE::Keyframe>::New(3);
+    (*keys)[0] = VE::Keyframe{0.0f, 0.0f, 0.0f, 0.0f};
+    (*keys)[1] = VE::Keyframe{0.5f, 3.0f, 0.0f, 0.0f};
+    (*keys)[2] = VE::Keyframe{1.0f, 1.0f, 0.0f, 0.0f};
+    Ref<VE::AnimationCurve> changed = objrt::New<VE::AnimationCurve>(keys);
+    tw->animationCurve = changed;
     Ref<TweenScale> again = TweenScale::Begin(go, 1.0f, Vector3(1, 1, 1));
     EXPECT_EQ(again.Get(), tw.Get());
     EXPECT_EQ(again->from, Vector3(5, 6, 7));
     EXPECT_TRUE(again->get_enabled());
+    EXPECT_NE(again->animationCurve.Get(), changed.Get());
+    for (Ref<TweenScale> t : {again, other})
+    {
+        EXPECT_EQ(t->animationCurve->get_length(), 2);
+        EXPECT_NEAR(t->animationCurve->Evaluate(0.3f), 0.3f, 1e-5f);
+        EXPECT_EQ(t->animationCurve->get_Item(1).m_Value, 1.0f);
+    }
     // A table to lay out does not exist: the switch goes off at the first update.
     again->updateTable = true;
     again->Sample(0.5f, false);

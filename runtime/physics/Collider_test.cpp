@@ -1,6 +1,8 @@
 // Box colliders in the physics scene's ray queries: which colliders a ray sees (layers,
 // enabled state, activity, distance), every box along a ray, the nearest one, world
-// extents under negative scale, flat boxes, and shapes or rays that are not finite.
+// extents under negative scale, flat boxes, and shapes or rays that are not finite; boxes
+// made and moved many times between queries (one box, a few, a whole list) are found at
+// their last places only.
 #include "runtime/objects/ClassRegistration.h"
 #include "runtime/physics/Collider.h"
 #include "runtime/physics/PhysicsQueries.h"
@@ -191,6 +193,54 @@ TEST_F(ColliderTest, ABoxFollowsItsTransformAndItsParents)
     parent->GetTransformComponent()->SetLocalScale(Vector3f(2, 2, 2));
     EXPECT_EQ(HitSet(Forward(40.0f, 30.9f)).size(), 1u);
     EXPECT_EQ(box->GetBounds(), AABB(Vector3f(40, 30, 10), Vector3f(1, 1, 1)));
+}
+
+TEST_F(ColliderTest, BoxesMovedSeveralTimesBetweenQueriesAreFoundAtTheirLastPlacesOnly)
+{
+    // A few boxes move in the scene's trees one by one; a list of them (made in one frame
+    // at one spot, as a layout's rows are) is written into the trees at once.
+    for (int count : {1, 5, 40, 300})
+    {
+        SCOPED_TRACE(count);
+        std::vector<BoxCollider*> boxes;
+        for (int i = 0; i < count; ++i)
+            boxes.push_back(Box("row", Vector3f(0, 0, 5)));
+        auto row = [&](int i, float y) { return Forward(3.0f * static_cast<float>(i), y); };
+        for (int i = 0; i < count; ++i)
+            boxes[i]->GetGameObject().GetTransformComponent()->SetPosition(Vector3f(3.0f * i, 100, 5));
+        for (int i = 0; i < count; i += 7)
+            EXPECT_EQ(HitSet(row(i, 100)), std::set<Collider*>{boxes[i]});
+        // Twice more before the next query: up, then into a row.
+        for (int i = 0; i < count; ++i)
+        {
+            Transform* transform = boxes[i]->GetGameObject().GetTransformComponent();
+            transform->SetPosition(Vector3f(3.0f * i, -100, 5));
+            transform->SetPosition(Vector3f(3.0f * i, 0, 5));
+        }
+        // Every other box goes before anything asks again.
+        std::vector<BoxCollider*> kept;
+        for (int i = 0; i < count; ++i)
+            if (i % 2)
+                DestroyObjectImmediate(&boxes[i]->GetGameObject());
+            else
+                kept.push_back(boxes[i]);
+        for (int i = 0; i < count; ++i)
+        {
+            const std::set<Collider*> expected = i % 2 ? std::set<Collider*>{} : std::set<Collider*>{boxes[i]};
+            ASSERT_EQ(HitSet(row(i, 0)), expected) << i;
+            EXPECT_TRUE(HitSet(row(i, 100)).empty()) << i;
+            EXPECT_TRUE(HitSet(row(i, -100)).empty()) << i;
+            RaycastHitRecord hit;
+            EXPECT_EQ(RaycastClosest(row(i, 0), kInf, hit, ~0u), i % 2 == 0) << i;
+        }
+        std::vector<Collider*> found;
+        OverlapSphereColliders(Vector3f(0, 0, 5), 0.4f, ~0u, found);
+        EXPECT_EQ(found, std::vector<Collider*>{boxes[0]});
+        for (BoxCollider* box : kept)
+            DestroyObjectImmediate(&box->GetGameObject());
+        for (int i = 0; i < count; ++i)
+            EXPECT_TRUE(HitSet(row(i, 0)).empty()) << i;
+    }
 }
 
 TEST_F(ColliderTest, WithoutAShapeTheBoundsAreThePosition)

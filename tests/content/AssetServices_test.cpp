@@ -441,6 +441,41 @@ TEST_F(BannerTest, ANameWithoutANumberIsVersionZeroAndTwoCallsStartTwoDownloads)
     EXPECT_EQ(Service()->GetLocalAssetVersion(S("c")), 0);
 }
 
+TEST_F(BannerTest, AWidgetAskedAgainForThePooledTextureItShowsIsLeftAsItIs)
+{
+    Ref<game::TextureManager> textures = game::TextureManager::get_Instance();
+    textures->UnloadAll();
+    Ref<VantaEngine::Texture> pooled = objrt::New<VantaEngine::Texture2D>(1, 1);
+    Ref<VantaEngine::Texture> other = objrt::New<VantaEngine::Texture2D>(1, 1);
+    textures->m_dictTexturePool->set_Item(S("p1"), pooled);
+    textures->m_dictTexturePool->set_Item(S("p2"), other);
+    Ref<game::UITexture> widget = Widget();
+    textures->LoadTexture(widget, S(CacheUrl() + "p1"), S("p1"), false, nullptr);
+    Step();
+    ASSERT_TRUE(widget->get_enabled());
+    Ref<VantaEngine::Material> material = widget->get_material();
+    ASSERT_TRUE(material);
+    // The same texture again (a list refilled with the same rows): the widget keeps its
+    // material and is not switched off and on.
+    widget->mChanged = false;
+    textures->LoadTexture(widget, S(CacheUrl() + "p1"), S("p1"), false, nullptr);
+    EXPECT_TRUE(widget->get_enabled());
+    EXPECT_TRUE(objrt::ReferenceEquals(widget->mMat, material));
+    EXPECT_FALSE(widget->mChanged);
+    EXPECT_TRUE(objrt::ReferenceEquals(widget->get_mainTexture(), pooled));
+    // Another pooled texture, and the same one on a widget switched off, are shown.
+    textures->LoadTexture(widget, S(CacheUrl() + "p2"), S("p2"), false, nullptr);
+    Step();
+    EXPECT_TRUE(widget->get_enabled());
+    EXPECT_TRUE(objrt::ReferenceEquals(widget->get_mainTexture(), other));
+    widget->set_enabled(false);
+    textures->LoadTexture(widget, S(CacheUrl() + "p2"), S("p2"), false, nullptr);
+    EXPECT_TRUE(widget->get_enabled());
+    EXPECT_TRUE(objrt::ReferenceEquals(widget->get_mainTexture(), other));
+    EXPECT_EQ(textures->m_loadingQueue->get_Count(), 0);
+    EXPECT_EQ(textures->m_pendingByWidget->get_Count(), 0);
+}
+
 TEST_F(BannerTest, AWidgetKeepsTheLastTextureItAskedForWhileAnOlderOneStillLoads)
 {
     Ref<game::TextureManager> textures = game::TextureManager::get_Instance();

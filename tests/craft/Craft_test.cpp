@@ -27,6 +27,7 @@
 #include "game/widgets/UIButton.h"
 #include "game/ui/MXDraggablePanel.h"
 #include "game/widgets/UILabel.h"
+#include "game/widgets/UISprite.h"
 #include "game/widgets/UIPanel.h"
 #include "game/widgets/UITweener.h"
 #include "tests/popups/PopupsTestSupport.h"
@@ -396,6 +397,42 @@ TEST_F(CraftTest, EveryWayTheStacksChangeReachesTheCountsTheGridShows)
         EXPECT_EQ(row->m_currentMaxCraftAmt, step.crafts) << step.what;
         EXPECT_EQ(row->m_Indicator->get_gameObject()->get_activeSelf(), step.crafts > 0) << step.what;
     }
+}
+
+TEST_F(CraftTest, APooledRowWhosePartsWereReplacedIsFilledThroughTheNewOnes)
+{
+    SetGold(5000);
+    Player()->AddEquipment(4901, 9);
+    Hold(4802, 30);
+    Ref<CraftBuildingLayerHandler> screen = Open(true);
+    ASSERT_TRUE(Alive(screen));
+    Ref<CraftingInventoryMenuItem> row = RefilledCraftRow(screen, 5003);
+    ASSERT_TRUE(Alive(row));
+    ASSERT_TRUE(row->IsItemCraftable());
+    Ref<VE::GameObject> pooled = row->get_gameObject();
+
+    // Another indicator sprite: the refill switches it, not the one the row showed before.
+    Ref<game::UISprite> before = row->m_Indicator;
+    Ref<VE::GameObject> spare = objrt::New<VE::GameObject>(S("SpareIndicator"));
+    spare->get_transform()->set_parent(pooled->get_transform());
+    spare->SetActive(false);
+    row->m_Indicator = spare->AddComponent<game::UISprite>();
+    before->get_gameObject()->SetActive(false);
+    ASSERT_EQ(RefilledCraftRow(screen, 5003).Raw(), row.Raw());
+    EXPECT_TRUE(spare->get_activeSelf());
+    EXPECT_FALSE(before->get_gameObject()->get_activeSelf());
+
+    // The row's component replaced on the same pooled object: the refill fills the new one.
+    Ref<CraftingInventoryMenuItem> fresh = pooled->AddComponent<CraftingInventoryMenuItem>();
+    fresh->m_Indicator = before;
+    fresh->m_highlight = row->m_highlight;
+    fresh->m_ImageObj = row->m_ImageObj;
+    VE::Object::DestroyImmediate(row);
+    ASSERT_FALSE(Alive(row));
+    Ref<CraftingInventoryMenuItem> refilled = RefilledCraftRow(screen, 5003);
+    ASSERT_TRUE(Alive(refilled));
+    EXPECT_EQ(refilled.Raw(), fresh.Raw());
+    EXPECT_TRUE(before->get_gameObject()->get_activeSelf());
 }
 
 TEST_F(CraftTest, ARecipeSeesItsMaterialsAgainOnceTheMasterDataChanges)

@@ -446,6 +446,67 @@ TEST_F(RigidbodyTest, TriggersTellTheTriggerTheBodyAndAChildTrigger)
     EXPECT_GE(Count("OnTriggerExit", "Ball", "Gate"), 1);
 }
 
+// Static colliders moved several times between steps (one, or a layout's worth at once)
+// are met where they were last put: triggers moved onto a resting body tell of it once at
+// the next step and of leaving once, one moved on and off again before the step tells
+// nothing, and a ground moved under a falling ball holds it.
+TEST_F(RigidbodyTest, StaticCollidersMovedBetweenStepsAreMetWhereTheyWereLastPut)
+{
+    for (int count : {1, 40})
+    {
+        SCOPED_TRACE(count);
+        Log().clear();
+        const float x = 1000.0f * static_cast<float>(count);
+        const std::string ball = "Ball" + std::to_string(count);
+        Body<SphereCollider>(ball.c_str(), Vector3f(x, 0, 0))->SetUseGravity(false);
+        std::vector<Transform*> gates;
+        for (int i = 0; i < count; ++i)
+        {
+            BoxCollider* gate = Collide<BoxCollider>(("Gate" + std::to_string(i)).c_str(),
+                                                     Vector3f(x + 50.0f + 3.0f * static_cast<float>(i), 0, 0));
+            gate->SetIsTrigger(true);
+            gates.push_back(gate->GetGameObject().GetTransformComponent());
+        }
+        BoxCollider* passing = Collide<BoxCollider>("Passing", Vector3f(x - 50.0f, 0, 0));
+        passing->SetIsTrigger(true);
+        Rigidbody* faller = Body<SphereCollider>("Faller", Vector3f(x + 500.0f, 0.6f, 0));
+        Transform* ground = Box("Ground", Vector3f(x + 500.0f, -100, 0), Vector3f(10, 1, 10))
+                                ->GetGameObject()
+                                .GetTransformComponent();
+        Steps(1);
+        ASSERT_TRUE(Log().empty());
+
+        for (Transform* gate : gates)
+        {
+            gate->SetPosition(Vector3f(x, 20, 0));
+            gate->SetPosition(Vector3f(x, 0.2f, 0));
+        }
+        Transform* pass = passing->GetGameObject().GetTransformComponent();
+        pass->SetPosition(Vector3f(x, 0, 0));
+        pass->SetPosition(Vector3f(x - 50.0f, 0, 0));
+        ground->SetPosition(Vector3f(x + 500.0f, -50, 0));
+        ground->SetPosition(Vector3f(x + 500.0f, -0.5f, 0));
+        EXPECT_TRUE(Log().empty());
+        Steps(1);
+        EXPECT_EQ(Count("OnTriggerEnter", ball), count);
+        for (int i = 0; i < count; ++i)
+            EXPECT_EQ(Count("OnTriggerEnter", "Gate" + std::to_string(i), ball), 1) << i;
+        EXPECT_EQ(Count("OnTriggerEnter", "Passing"), 0);
+        Steps(1);
+        EXPECT_EQ(Count("OnTriggerStay", ball), count);
+
+        for (int i = 0; i < count; ++i)
+            gates[i]->SetPosition(Vector3f(x + 50.0f + 3.0f * static_cast<float>(i), 0, 0));
+        Steps(2);
+        EXPECT_EQ(Count("OnTriggerExit", ball), count);
+        for (int i = 0; i < count; ++i)
+            EXPECT_EQ(Count("OnTriggerExit", "Gate" + std::to_string(i), ball), 1) << i;
+        Steps(40);
+        EXPECT_NEAR(faller->GetPosition().y, 0.5f, 0.05f);
+        EXPECT_EQ(Count("OnTriggerEnter", ball), count);
+    }
+}
+
 TEST_F(RigidbodyTest, APausedStepStillSendsMessagesAndMovesNothing)
 {
     Collide<BoxCollider>("Gate", Vector3f(0, 0, 0))->SetIsTrigger(true);

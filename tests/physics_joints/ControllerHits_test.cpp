@@ -120,6 +120,31 @@ TEST_F(ControllerHitTest, EachHitOfAMoveIsDeliveredInOrderAfterTheKitMove)
     EXPECT_TRUE(Hits().empty());
 }
 
+// A wall moved several times between the walker's moves stops it where it was last put.
+TEST_F(ControllerHitTest, AWallMovedBetweenMovesStopsTheWalkerWhereItWasLastPut)
+{
+    Transform* wall = Box("Wall", Vector3f(1.7f, 1, 0), Vector3f(1, 4, 10))->GetGameObject().GetTransformComponent();
+    CharacterController* walker = Walker(Vector3f(0, 1, 0));
+    // The wall's near face, less the walker's radius: where a move towards it ends.
+    const float stops[] = {1.7f - 1.0f, 4.7f - 1.0f};
+    walker->Move(Vector3f(3, 0, 0));
+    EXPECT_NEAR(Position(*walker).x, stops[0], 0.1f);
+    wall->SetPosition(Vector3f(1.2f, 1, 0));
+    wall->SetPosition(Vector3f(20, 1, 0));
+    wall->SetPosition(Vector3f(4.7f, 1, 0));
+    walker->Move(Vector3f(6, 0, 0));
+    EXPECT_NEAR(Position(*walker).x, stops[1], 0.1f);
+    ASSERT_EQ(Hits().size(), 2u);
+    EXPECT_EQ(Hits()[1].made, "Wall");
+    // Gone: the whole move is made.
+    const float before = Position(*walker).x;
+    wall->SetPosition(Vector3f(-20, 1, 0));
+    wall->SetPosition(Vector3f(40, 1, 0));
+    walker->Move(Vector3f(3, 0, 0));
+    EXPECT_NEAR(Position(*walker).x, before + 3.0f, 1e-4f);
+    EXPECT_EQ(Hits().size(), 2u);
+}
+
 TEST_F(ControllerHitTest, DisablingTheControllerInsideAHitEndsTheMove)
 {
     Box("Ground", Vector3f(0, -0.5f, 0), Vector3f(40, 1, 40));

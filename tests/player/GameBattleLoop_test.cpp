@@ -3,9 +3,10 @@
 // the reward's home button and the home screen again, eleven times in one run. Every
 // loop reaches its battle and wins it, the state is uploaded a bounded number of times
 // a loop, and no loop keeps anything behind: the resident size back home, sampled after
-// every loop, rises by less than 1 MB a loop after the first (0.27-0.39 MB measured
-// with three runs at once on a loaded machine; with a C library heap per thread and its
-// rising threshold for blocks of their own pages, 1.3 MB). The figures are printed.
+// every loop, rises by less than 1 MB a loop once the C library heap has settled (0.16-0.46
+// MB over loops 5 to 11 with the battle's looping effects, at load 8-11; with a C library
+// heap per thread and its rising threshold for blocks of their own pages, 1.3 MB over
+// loops 2 to 11). The figures are printed.
 #include "tests/player/GameBundleShotsSupport.h"
 
 #include <gtest/gtest.h>
@@ -29,8 +30,9 @@ namespace
 using namespace game_bundle_test;
 
 constexpr int kLoops = 11;
-// The later loops' slope is printed beside the one the test checks.
-constexpr int kLaterLoops = 4;
+// Loops before this one are left out of the slope the test checks (see below); the slope
+// over every loop after the first is printed beside it.
+constexpr int kSettledLoops = 4;
 
 size_t Count(const std::string& text, const std::string& line)
 {
@@ -173,8 +175,12 @@ TEST_F(GameBattleLoopTest, EveryLoopWinsItsBattleAndKeepsNoBattleBehind)
     // bitmaps give back the leaves they no longer use, each level load gives the C
     // library's free pages back, and the C library keeps two heaps for all threads and
     // large blocks in pages of their own (set at the player's start), so its heap does
-    // not spread. The slope is a least-squares line over the loops after the first, so
-    // one sample taken while a loop's leftovers are still being freed does not decide it.
+    // not spread. Its blocks in use are level from the second loop, but the memory it
+    // holds between them still rises over the first four (free chunks left between the
+    // battle's and the home screen's blocks, a few megabytes in all, level after them:
+    // 22 loops measured), so the checked slope starts at the fifth: anything a loop keeps
+    // shows in every loop, and there. The slope is a least-squares line, so one sample
+    // taken while a loop's leftovers are still being freed does not decide it.
     const auto slopeFrom = [&](int first) {
         double meanX = 0, meanY = 0;
         for (int i = first; i < kLoops; ++i)
@@ -192,9 +198,9 @@ TEST_F(GameBattleLoopTest, EveryLoopWinsItsBattleAndKeepsNoBattleBehind)
         }
         return num / den;
     };
-    const double slope = slopeFrom(1);
-    std::printf("growth a loop over loops 2 to %d: %.0f KB (over loops %d to %d: %.0f KB)\n", kLoops, slope,
-                kLaterLoops + 1, kLoops, slopeFrom(kLaterLoops));
+    const double slope = slopeFrom(kSettledLoops);
+    std::printf("growth a loop over loops %d to %d: %.0f KB (over loops 2 to %d: %.0f KB)\n", kSettledLoops + 1,
+                kLoops, slope, kLoops, slopeFrom(1));
     EXPECT_LT(slope, 1024.0) << "resident size back home (MB):" << figures;
 }
 }

@@ -107,18 +107,22 @@ bool MorvaCommon::SetItemIconTexture(Ref<UITexture> texture, int32_t itemID, boo
         s.itemIconsFolder = folder;
         s.itemIconsWrites = UlviBase::LocalPath::get_DLCWriteCount();
     }
-    Ref<String> url = nullptr;
-    if (!s.itemIconUrls->TryGetValue(itemID, url))
+    Ref<objrt::Array<Ref<String>>> texts = nullptr;
+    if (!s.itemIconUrls->TryGetValue(itemID, texts))
     {
         const std::string relative = "/Items/" + std::to_string(itemID);
         const std::string downloaded = Utf8(folder) + relative;
         // The downloaded copy is handed over as a URL, as the unit icons are, so the
         // bundle loader finds it.
-        url = objrt::io::FileExists(Text(downloaded)) ? Text("file:///" + downloaded)
-                                                      : Text(Utf8(GameUtility::get_StreamingAssetPath()) + relative);
-        s.itemIconUrls->set_Item(itemID, url);
+        texts = objrt::Array<Ref<String>>::New(2);
+        (*texts)[0] = objrt::io::FileExists(Text(downloaded))
+                          ? Text("file:///" + downloaded)
+                          : Text(Utf8(GameUtility::get_StreamingAssetPath()) + relative);
+        (*texts)[1] = Text(std::to_string(itemID));
+        s.itemIconUrls->set_Item(itemID, texts);
     }
-    Ref<String> name = Text(std::to_string(itemID));
+    Ref<String> url = (*texts)[0];
+    Ref<String> name = (*texts)[1];
     TextureManager::get_Instance()->LoadTexture(texture, url, name, false, nullptr);
     if (isUniformScale)
         UniformScale(texture);

@@ -46,9 +46,11 @@ class MorvaCommon : public VantaEngine::RiziBehaviour
     OBJRT_CLASS(MorvaCommon, VantaEngine::RiziBehaviour)
 
 public:
-    using IconTexts = System::Collections::Generic::Dictionary<int32_t, objrt::Ref<System::String>>;
-    // Item icons' addresses by item id, each looked up on disk once while the
-    // downloaded content's folder and files stay as they were when it was made.
+    // An item icon's address and its texture name (the id's decimal text).
+    using IconTexts =
+        System::Collections::Generic::Dictionary<int32_t, objrt::Ref<objrt::Array<objrt::Ref<System::String>>>>;
+    // Item icons' addresses and names by item id, each address looked up on disk once
+    // while the downloaded content's folder and files stay as they were when it was made.
     struct Statics
     {
         objrt::Ref<IconTexts> itemIconUrls;

@@ -435,19 +435,26 @@ public:
     // The entry under the id's decimal text; null without one or without a map.
     objrt::Ref<Item> GetItemFromInventory(uint32_t itemId)
     {
-        ItemInventory* stacks = item_inventory.Get();
-        if (stacks == nullptr)
-            return nullptr;
-        const int32_t entry = StackIndexOf(m_itemIndex)->Find(stacks->Object(), itemId);
-        return entry >= 0 ? stacks->Values()[entry] : nullptr;
+        const int32_t entry = ItemStackEntry(itemId);
+        return entry >= 0 ? item_inventory->Values()[entry] : nullptr;
     }
     objrt::Ref<Equipment> GetEquipmentFromInventory(uint32_t equipmentId)
     {
+        const int32_t entry = EquipmentStackEntry(equipmentId);
+        return entry >= 0 ? equipment_inventory->Values()[entry] : nullptr;
+    }
+    // The entry of the stack of the id in `item_inventory` (or `equipment_inventory`):
+    // -1 without one or without a map. It stays the stack's entry until the map's next
+    // write (its write count moves, or another map takes its place).
+    int32_t ItemStackEntry(uint32_t itemId)
+    {
+        ItemInventory* stacks = item_inventory.Get();
+        return stacks == nullptr ? -1 : StackIndexOf(m_itemIndex)->Find(stacks->Object(), itemId);
+    }
+    int32_t EquipmentStackEntry(uint32_t equipmentId)
+    {
         EquipmentInventory* stacks = equipment_inventory.Get();
-        if (stacks == nullptr)
-            return nullptr;
-        const int32_t entry = StackIndexOf(m_equipmentIndex)->Find(stacks->Object(), equipmentId);
-        return entry >= 0 ? stacks->Values()[entry] : nullptr;
+        return stacks == nullptr ? -1 : StackIndexOf(m_equipmentIndex)->Find(stacks->Object(), equipmentId);
     }
     // The index, made on first use.
     static InventoryIdIndex* StackIndexOf(objrt::Ref<InventoryIdIndex>& index)

@@ -45,7 +45,8 @@ void ReadRequests(const Ref<DictionaryExtended>& info, const char* key, Ref<form
 // filled), found by name only when the manager or its table registry changed since the
 // last time. False when the manager is not the game's own (its lookups are its own), when
 // there is none, or when the table holds other records.
-template <class R> bool RecordMapOf(MItemRecipe::TableWatch& w, const char* name, System::Object*& map)
+template <class R>
+[[gnu::noinline]] bool FindRecordMapOf(MItemRecipe::TableWatch& w, const char* name, System::Object*& map)
 {
     Ref<UlviBase::GameLoader> loader = UlviBase::GameLoader::S().s_instance;
     Ref<UlviBase::MetaManager> manager = loader ? loader->get_MetaDataManager() : nullptr;
@@ -75,7 +76,39 @@ template <class R> bool RecordMapOf(MItemRecipe::TableWatch& w, const char* name
     return true;
 }
 
-bool ItemRecordMap(System::Object*& map)
+// The same: the table as last found while the manager, its registry and the registry's
+// write count are the ones it was found in, else found again.
+template <class R>
+[[gnu::always_inline]] inline bool RecordMapOf(MItemRecipe::TableWatch& w, const char* name, System::Object*& map)
+{
+    UlviBase::GameLoader* loader = UlviBase::GameLoader::S().s_instance.Get();
+    UlviBase::MetaManager* manager = loader ? loader->get_MetaDataManager().Get() : nullptr;
+    if (manager != nullptr && manager == w.manager.Raw() && w.table)
+    {
+        GameMetaManager* own = static_cast<GameMetaManager*>(manager);
+        if (own->tables && own->tables.Raw() == w.registry.Raw() && own->tables->Object()->_version == w.registryAt)
+        {
+            map = static_cast<UlviBase::MetaTable<R>*>(w.table.Raw())->data.Raw();
+            return true;
+        }
+    }
+    return FindRecordMapOf<R>(w, name, map);
+}
+
+// The player GameUtility::GetGamePlayer answers with, read here on the common path (a
+// loader whose live state saver holds a GamePlayer itself); every other case is its answer
+// (null, or the exception it raises).
+[[gnu::always_inline]] inline GamePlayer* CurrentPlayer()
+{
+    if (UlviBase::GameLoader* loader = UlviBase::GameLoader::S().s_instance.Get())
+        if (Ref<UlviBase::GameStateManager> saver = loader->get_GameStateManager())
+            if (System::Object* player = saver->get_GamePlayer().Raw();
+                player != nullptr && player->klass() == objrt::ClassOf<GamePlayer>())
+                return static_cast<GamePlayer*>(player);
+    return GameUtility::GetGamePlayer().Get();
+}
+
+[[gnu::always_inline]] inline bool ItemRecordMap(System::Object*& map)
 {
     return RecordMapOf<MItemMaterial>(MItemRecipe::S().items, "items_data", map);
 }
@@ -190,8 +223,8 @@ namespace
 
 int32_t MItemRecipe::GetCraftQuantityAmount()
 {
-    Ref<GamePlayer> player = GameUtility::GetGamePlayer();
-    if (!player)
+    GamePlayer* p = CurrentPlayer();
+    if (p == nullptr)
         return 0;
     if (!materialRequest || materialRequest->get_Count() == 0)
         return NO_REQUIREMENT;
@@ -203,7 +236,7 @@ int32_t MItemRecipe::GetCraftQuantityAmount()
         for (auto entry : *materialRequest)
         {
             Ref<MMaterialRequestData> request = entry.value;
-            if (!Least(best, HeldOf(player.Get(), request->mi, bool(request->GetMaterial())), request->rv, request->mi))
+            if (!Least(best, HeldOf(p, request->mi, bool(request->GetMaterial())), request->rv, request->mi))
                 return 0;
         }
         return best;
@@ -211,32 +244,97 @@ int32_t MItemRecipe::GetCraftQuantityAmount()
     objrt::HashCore* requests = materialRequest->Object();
     const int32_t itemsAt = items ? static_cast<objrt::HashCore*>(items)->_version : 0;
     if (!m_packed || m_packedFrom.Raw() != requests || m_packedAt != requests->_version ||
-        m_packedItems.Raw() != items || m_packedItemsAt != itemsAt)
+        m_packedItems.Raw() != items || m_packedItemsAt != itemsAt) [[unlikely]]
+        Pack(items, itemsAt);
+    GamePlayer::ItemInventory* itemStacks = p->item_inventory.Get();
+    GamePlayer::EquipmentInventory* equipmentStacks = p->equipment_inventory.Get();
+    objrt::HashCore* itemTable = itemStacks ? itemStacks->Object() : nullptr;
+    objrt::HashCore* equipmentTable = equipmentStacks ? equipmentStacks->Object() : nullptr;
+    if (!m_stacks || m_stacksItems.Raw() != itemTable || (itemTable && m_stacksItemsAt != itemTable->_version) ||
+        m_stacksEquipment.Raw() != equipmentTable ||
+        (equipmentTable && m_stacksEquipmentAt != equipmentTable->_version)) [[unlikely]]
+        FindStacks(p);
+    const int64_t* amounts = m_stackAmounts->Data();
+    const int64_t* end = amounts + m_stackAmounts->Length();
+    // What the player holds of the material at `a`.
+    auto held = [](const int64_t* a) -> int32_t {
+        const int32_t* amount = reinterpret_cast<const int32_t*>(static_cast<intptr_t>(a[0]));
+        return amount ? *amount : 0;
+    };
+    if (m_packedPlain) [[unlikely]]
     {
-        Ref<objrt::Array<int32_t>> packed = objrt::Array<int32_t>::New(3 * materialRequest->get_Count());
-        int32_t k = 0;
-        for (auto entry : *materialRequest)
-        {
-            Ref<MMaterialRequestData> request = entry.value;
-            (*packed)[k++] = static_cast<int32_t>(request->mi);
-            (*packed)[k++] = request->rv;
-            (*packed)[k++] = request->GetMaterialIn(items) ? 1 : 0;
-        }
-        m_packed = packed;
-        m_packedFrom = Ref<System::Object>::FromRaw(requests);
-        m_packedAt = requests->_version;
-        m_packedItems = Ref<System::Object>::FromRaw(items);
-        m_packedItemsAt = itemsAt;
+        const int64_t* values = m_packed->Data();
+        for (const int64_t* a = amounts; a < end; a += 2, values += 3)
+            if (!Least(best, held(a), static_cast<int32_t>(values[1]), static_cast<uint32_t>(values[0])))
+                return 0;
+        return best;
     }
-    const int32_t* values = m_packed->Data();
-    const int32_t n = m_packed->Length();
-    for (int32_t k = 0; k < n; k += 3)
-    {
-        const uint32_t id = static_cast<uint32_t>(values[k]);
-        if (!Least(best, HeldOf(player.Get(), id, values[k + 2] != 0), values[k + 1], id))
-            return 0;
-    }
+    // Every amount is above 0: owned / amount by the amount's reciprocal (0 for an owned
+    // count of 0 or below).
+    for (const int64_t* a = amounts; a < end; a += 2)
+        best = std::min(best, QuotientBy(std::max(held(a), 0), a[1]));
     return best;
+}
+
+void MItemRecipe::Pack(System::Object* items, int32_t itemsAt)
+{
+    objrt::HashCore* requests = materialRequest->Object();
+    Ref<objrt::Array<int64_t>> packed = objrt::Array<int64_t>::New(3 * materialRequest->get_Count());
+    bool plain = false;
+    int32_t k = 0;
+    for (auto entry : *materialRequest)
+    {
+        Ref<MMaterialRequestData> request = entry.value;
+        const int64_t isItem = request->GetMaterialIn(items) ? 1 : 0;
+        (*packed)[k++] = static_cast<int64_t>(request->mi) | (isItem << 32);
+        (*packed)[k++] = request->rv;
+        (*packed)[k++] = request->rv > 0 ? ReciprocalOf(request->rv) : 0;
+        plain = plain || request->rv <= 0;
+    }
+    m_packed = packed;
+    m_packedPlain = plain;
+    m_stacks = nullptr;
+    m_packedFrom = Ref<System::Object>::FromRaw(requests);
+    m_packedAt = requests->_version;
+    m_packedItems = Ref<System::Object>::FromRaw(items);
+    m_packedItemsAt = itemsAt;
+}
+
+void MItemRecipe::FindStacks(GamePlayer* player)
+{
+    const int64_t* values = m_packed->Data();
+    const int32_t n = m_packed->Length() / 3;
+    auto stacks = objrt::Array<Ref<System::Object>>::New(n);
+    Ref<objrt::Array<int64_t>> amounts = objrt::Array<int64_t>::New(2 * n);
+    for (int32_t k = 0; k < n; ++k)
+    {
+        const uint32_t id = static_cast<uint32_t>(values[3 * k]);
+        const int32_t* amount = nullptr;
+        if ((values[3 * k] >> 32) != 0)
+        {
+            if (Ref<Item> stack = player->GetItemFromInventory(id))
+            {
+                amount = &stack->amount;
+                (*stacks)[k] = stack;
+            }
+        }
+        else if (Ref<Equipment> stack = player->GetEquipmentFromInventory(id))
+        {
+            amount = &stack->amount;
+            (*stacks)[k] = stack;
+        }
+        (*amounts)[2 * k] = static_cast<int64_t>(reinterpret_cast<intptr_t>(amount));
+        (*amounts)[2 * k + 1] = values[3 * k + 2];
+    }
+    m_stacks = stacks;
+    m_stackAmounts = amounts;
+    // Read after the lookups, which may have indexed the inventories but never write them.
+    objrt::HashCore* items = player->item_inventory ? player->item_inventory->Object() : nullptr;
+    objrt::HashCore* equipment = player->equipment_inventory ? player->equipment_inventory->Object() : nullptr;
+    m_stacksItems = Ref<System::Object>::FromRaw(items);
+    m_stacksItemsAt = items ? items->_version : 0;
+    m_stacksEquipment = Ref<System::Object>::FromRaw(equipment);
+    m_stacksEquipmentAt = equipment ? equipment->_version : 0;
 }
 
 Ref<MItemEquipment> MItemRecipe::GetCraftedEquipment()
@@ -264,8 +362,8 @@ bool MItemRecipe::isCraftable()
 
 NotifType MItemRecipe::GetNotifType()
 {
-    Ref<GamePlayer> player = GameUtility::GetGamePlayer();
-    if (!player)
+    GamePlayer* player = CurrentPlayer();
+    if (player == nullptr)
         return NotifType::None;
     int32_t amount = GetCraftQuantityAmount();
     if (amount == NO_REQUIREMENT || amount < 1)
@@ -366,6 +464,13 @@ OBJRT_REGISTER(game::MItemRecipe, "", "MItemRecipe")
     c.Field("materialRequest", &T::materialRequest, Public);
     c.Field("ig", &T::ig, Public);
     c.Field("m_packed", &T::m_packed, Private | NotSerialized);
+    c.Field("m_packedPlain", &T::m_packedPlain, Private | NotSerialized);
+    c.Field("m_stacks", &T::m_stacks, Private | NotSerialized);
+    c.Field("m_stackAmounts", &T::m_stackAmounts, Private | NotSerialized);
+    c.Field("m_stacksItems", &T::m_stacksItems, Private | NotSerialized);
+    c.Field("m_stacksItemsAt", &T::m_stacksItemsAt, Private | NotSerialized);
+    c.Field("m_stacksEquipment", &T::m_stacksEquipment, Private | NotSerialized);
+    c.Field("m_stacksEquipmentAt", &T::m_stacksEquipmentAt, Private | NotSerialized);
     c.Field("m_packedFrom", &T::m_packedFrom, Private | NotSerialized);
     c.Field("m_packedAt", &T::m_packedAt, Private | NotSerialized);
     c.Field("m_packedItems", &T::m_packedItems, Private | NotSerialized);

@@ -8,11 +8,15 @@
 #include "System/Collections/Generic/Dictionary.h"
 #include "System/Collections/Generic/List.h"
 
+#include <bit>
+#include <cstdint>
+
 namespace game
 {
 class MItemMaterial;
 class MItemMainGroup;
 class MItemEquipment;
+class GamePlayer;
 
 enum class NotifType : int32_t
 {
@@ -128,11 +132,28 @@ public:
     objrt::Ref<Requests> materialRequest; // key "mr"; kept when a refill has none
     int32_t ig;
     // The requests as the craft count reads them, three values each in map order: the
-    // material id, the amount, and 1 when "items_data" holds the id (else it is an
-    // equipment). Made from `m_packedFrom` (the request map) at its write count
+    // material id (with 1 << 32 added when "items_data" holds the id, else it is an
+    // equipment), the amount, and for an amount above 0 its reciprocal (ReciprocalOf),
+    // which gives owned / amount exactly for any owned count from 0 to 2^31 − 1.
+    // `m_packedPlain` is set when some amount is 0 or below: those take the divide (and
+    // the error line for 0). Made from `m_packedFrom` (the request map) at its write count
     // `m_packedAt` against the items' record map `m_packedItems` at `m_packedItemsAt`:
     // made again when either changed (requests read anew, the master data loaded again).
-    objrt::Ref<objrt::Array<int32_t>> m_packed;
+    objrt::Ref<objrt::Array<int64_t>> m_packed;
+    objrt::Bool m_packedPlain;
+    // Each packed material's stack among the player's (in the item or the equipment
+    // inventory; null without one), found in the inventories `m_stacksItems` and
+    // `m_stacksEquipment` at their write counts `m_stacksItemsAt` and `m_stacksEquipmentAt`:
+    // an inventory keeps its stacks until it is written, so they are found again once either
+    // inventory changed or was replaced. `m_stackAmounts` holds two values a material, the
+    // address of its stack's amount (0 without a stack; the stack is held by `m_stacks`)
+    // and the amount's reciprocal: the amounts themselves are read at every count.
+    objrt::Ref<objrt::Array<objrt::Ref<System::Object>>> m_stacks;
+    objrt::Ref<objrt::Array<int64_t>> m_stackAmounts;
+    objrt::Ref<System::Object> m_stacksItems;
+    int32_t m_stacksItemsAt;
+    objrt::Ref<System::Object> m_stacksEquipment;
+    int32_t m_stacksEquipmentAt;
     objrt::Ref<System::Object> m_packedFrom;
     int32_t m_packedAt;
     objrt::Ref<System::Object> m_packedItems;
@@ -157,12 +178,34 @@ public:
     // requirements. A requirement of amount 0 logs an error and gives 0.
     int32_t GetCraftQuantityAmount();
     bool isCraftable();
+    // Packs the requests (see `m_packed`) against the items' record map at its write count.
+    void Pack(System::Object* items, int32_t itemsAt);
+    // Finds the packed materials' stacks among the player's (see `m_stacks`).
+    void FindStacks(GamePlayer* player);
     // The equipment the recipe makes: the "equipment_data" record of `ii` (null without one),
     // looked up again only once that table changed.
     objrt::Ref<MItemEquipment> GetCraftedEquipment();
 
     // None when not craftable; Red when the cost is above the player's gold.
     NotifType GetNotifType();
+
+    // owned / amount for an amount of 1 to 2^31 − 1 and an owned count of 0 to 2^31 − 1,
+    // by the amount's reciprocal (see `m_packed`): with L the amount's bit length, the
+    // reciprocal c = ceil(2^(31 + L) / amount) is at most 2^32, so owned × c stays below
+    // 2^63, and (owned × c) >> (31 + L) is the quotient exactly. Packed as c with the
+    // shift above bit 48.
+    static int64_t ReciprocalOf(int32_t amount)
+    {
+        const uint64_t d = static_cast<uint64_t>(amount);
+        const int shift = 31 + std::bit_width(d);
+        const uint64_t c = ((uint64_t{1} << shift) - 1) / d + 1;
+        return static_cast<int64_t>(c | (static_cast<uint64_t>(shift) << 48));
+    }
+    static int32_t QuotientBy(int32_t owned, int64_t reciprocal)
+    {
+        const uint64_t r = static_cast<uint64_t>(reciprocal);
+        return static_cast<int32_t>((static_cast<uint64_t>(owned) * (r & ((uint64_t{1} << 48) - 1))) >> (r >> 48));
+    }
 };
 
 class MRecipe : public UlviBase::MBaseObject

@@ -6,6 +6,9 @@
 #include "game/data/records/RecipeRecords.h"
 #include "game/data/records/RecordTestSupport.h"
 
+#include <utility>
+#include <vector>
+
 namespace
 {
 using namespace record_test;
@@ -105,6 +108,89 @@ TEST_F(RecipeTest, CraftsAreTheLeastFullCountOverTheRequirements)
     // The one quotient past the 32-bit range is a count like any large one.
     Own(102, INT32_MIN);
     EXPECT_EQ(Recipe(R"({"mr": {"0": {"i": 102, "v": -1}, "1": {"i": 101, "v": 4}}})")->GetCraftQuantityAmount(), 2);
+}
+
+TEST(RecipeReciprocalTest, TheReciprocalGivesTheQuotientOfEveryAmountAndOwnedCount)
+{
+    // Amounts of every bit length, each beside its powers of two; owned counts at, next to
+    // and between the amount's multiples and at the top of the range.
+    std::vector<int32_t> amounts;
+    for (int32_t bit = 0; bit < 31; ++bit)
+    {
+        const int32_t power = static_cast<int32_t>(int64_t{1} << bit);
+        for (int32_t d : {power - 1, power, power + 1, power + power / 3})
+            if (d >= 1)
+                amounts.push_back(d);
+    }
+    for (int32_t d = 1; d <= 1000; ++d)
+        amounts.push_back(d);
+    amounts.push_back(INT32_MAX);
+    amounts.push_back(INT32_MAX - 1);
+    for (int32_t d : amounts)
+    {
+        const int64_t reciprocal = game::MItemRecipe::ReciprocalOf(d);
+        std::vector<int64_t> owned = {0, 1, 2, INT32_MAX, INT32_MAX - 1, 123456789};
+        for (int64_t k : {int64_t{1}, int64_t{2}, int64_t{3}, int64_t{1000}, int64_t{INT32_MAX} / d})
+            for (int64_t n : {k * d - 1, k * d, k * d + 1})
+                owned.push_back(n);
+        for (int64_t n : owned)
+        {
+            if (n >= 0 && n <= INT32_MAX)
+            {
+                ASSERT_EQ(game::MItemRecipe::QuotientBy(static_cast<int32_t>(n), reciprocal), n / d) << n << " / " << d;
+            }
+        }
+    }
+}
+
+TEST_F(RecipeTest, EveryChangeOfTheStacksReachesTheNextCount)
+{
+    Own(101, 9);
+    Own(102, 8);
+    Own(201, 5, true);
+    Ref<game::MItemRecipe> recipe = Recipe(R"({"mr": {"0": {"i": 101, "v": 3}, "1": {"i": 102, "v": 2},
+                                                      "2": {"i": 201, "v": 1}}})");
+    EXPECT_EQ(recipe->GetCraftQuantityAmount(), 3);
+    // An amount written on the stack itself, the inventory untouched.
+    Player()->GetItemFromInventory(101)->amount = 4;
+    EXPECT_EQ(recipe->GetCraftQuantityAmount(), 1);
+    Player()->GetItemFromInventory(101)->amount = -7;
+    EXPECT_EQ(recipe->GetCraftQuantityAmount(), 0);
+    Player()->GetItemFromInventory(101)->amount = 30;
+    EXPECT_EQ(recipe->GetCraftQuantityAmount(), 4);
+    // A stack removed, then one made again in another place of the inventory.
+    Player()->item_inventory->Remove(String::NewUtf8("101"));
+    EXPECT_EQ(recipe->GetCraftQuantityAmount(), 0);
+    Own(103, 1);
+    Own(101, 12);
+    EXPECT_EQ(recipe->GetCraftQuantityAmount(), 4);
+    // A stack's entry holding no stack.
+    Player()->item_inventory->set_Item(String::NewUtf8("102"), nullptr);
+    EXPECT_EQ(recipe->GetCraftQuantityAmount(), 0);
+    Own(102, 6);
+    EXPECT_EQ(recipe->GetCraftQuantityAmount(), 3);
+    // The equipment inventory replaced, then dropped.
+    Player()->equipment_inventory = nullptr;
+    Own(201, 2, true);
+    EXPECT_EQ(recipe->GetCraftQuantityAmount(), 2);
+    Player()->equipment_inventory = nullptr;
+    EXPECT_EQ(recipe->GetCraftQuantityAmount(), 0);
+    // Another player, whose inventories hold the materials in another order.
+    Own(201, 9, true);
+    Ref<game::GamePlayer> other = objrt::New<game::GamePlayer>();
+    other->item_inventory = objrt::New<game::GamePlayer::ItemInventory>();
+    for (const auto& [id, amount] : {std::pair{102, 20}, std::pair{101, 15}})
+    {
+        Ref<game::Item> stack = objrt::New<game::Item>();
+        stack->itemId = static_cast<uint32_t>(id);
+        stack->amount = amount;
+        other->item_inventory->set_Item(String::NewUtf8(std::to_string(id)), stack);
+    }
+    other->equipment_inventory = Player()->equipment_inventory;
+    UlviBase::GameLoader::get_Instance()->get_GameStateManager()->set_GamePlayer(other);
+    EXPECT_EQ(recipe->GetCraftQuantityAmount(), 5);
+    UlviBase::GameLoader::get_Instance()->get_GameStateManager()->set_GamePlayer(Player());
+    EXPECT_EQ(recipe->GetCraftQuantityAmount(), 3);
 }
 
 TEST_F(RecipeTest, AZeroAmountLogsOneErrorWithTheMaterialAndGivesNoCraft)

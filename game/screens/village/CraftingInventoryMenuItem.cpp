@@ -86,18 +86,20 @@ void CraftingInventoryMenuItem::InitItem(Vector3 parentStartPos, int32_t index, 
     InventoryMenuItem::InitItem(parentStartPos, index, totalCreatedItem, totalRealItem, itemSize, listType, loop);
 }
 
-void CraftingInventoryMenuItem::ShowInGrid(int32_t index)
+void CraftingInventoryMenuItem::ShowInGrid(int32_t index, Ref<CraftingMenuListHandler> list)
 {
-    Show(m_highlight, false);
     if (Alive(m_labelDesc))
         m_originalDescScale = m_labelDesc->get_transform()->get_localScale();
     m_currID = index;
     m_currentIndex = index;
     // A row past the recipes stays empty.
     const bool shown = m_potionRecipeTable && index < m_potionRecipeTable->get_Count();
-    get_gameObject()->SetActive(shown);
-    if (shown)
-        PopulateItemData(index);
+    // A row the grid is placing is on already.
+    if (!shown || !list || !list->m_filling)
+        get_gameObject()->SetActive(shown);
+    // The highlight is switched once: on for the selected recipe of a filled row, else off.
+    if (!shown || !Populate(index, list))
+        Show(m_highlight, false);
 }
 
 void CraftingInventoryMenuItem::UpdateItem(int32_t index)
@@ -111,8 +113,13 @@ void CraftingInventoryMenuItem::UpdateItem(int32_t index)
 
 void CraftingInventoryMenuItem::PopulateItemData(int32_t index)
 {
+    Populate(index, nullptr);
+}
+
+bool CraftingInventoryMenuItem::Populate(int32_t index, Ref<CraftingMenuListHandler> list)
+{
     if (!m_potionRecipeTable || index < 0 || index >= m_potionRecipeTable->get_Count())
-        return;
+        return false;
     m_currentRecipe = m_potionRecipeTable->get_Item(index);
     Ref<GamePlayer> player = GameUtility::GetGamePlayer();
     m_currentItem = player && m_currentRecipe ? m_currentRecipe->GetCraftedEquipment() : nullptr;
@@ -121,12 +128,17 @@ void CraftingInventoryMenuItem::PopulateItemData(int32_t index)
         ::D::Error(String::NewUtf8("Current item is null for recipe ID : " +
                                    std::to_string(m_currentRecipe ? m_currentRecipe->get_ItemId() : 0)),
                    false);
-        return;
+        return false;
     }
     if (Alive(m_Indicator))
     {
         const NotifType badge = m_currentRecipe->GetNotifType();
-        m_Indicator->get_gameObject()->SetActive(badge != NotifType::None);
+        if (m_indicatorOf.Raw() != m_Indicator.Raw() || !m_indicatorObject)
+        {
+            m_indicatorObject = m_Indicator->get_gameObject();
+            m_indicatorOf = m_Indicator;
+        }
+        m_indicatorObject->SetActive(badge != NotifType::None);
         if (badge != NotifType::None)
             VantaExtensions::GeneralExtensions::SetSprite(
                 m_Indicator, badge == NotifType::Green ? OBJRT_STR("indicator_green") : OBJRT_STR("indicator_red"),
@@ -134,7 +146,10 @@ void CraftingInventoryMenuItem::PopulateItemData(int32_t index)
     }
     Ref<Equipment> owned = player->GetEquipmentFromInventory(m_currentItem->get_ID());
     m_currentItemInventoryAmt = owned ? owned->amount : 0;
-    if (Ref<LocalizationService> texts = UlviBase::Service::Get<LocalizationService>())
+    Ref<LocalizationService> texts = list ? list->m_rowTexts : nullptr;
+    if (!texts)
+        texts = UlviBase::Service::Get<LocalizationService>();
+    if (texts)
     {
         texts->SetLocalizedItemDescription(m_labelDesc, m_currentItem->get_ID(), true);
         texts->SetLocalizedItemName(m_labelName, m_currentItem->get_ID(), true);
@@ -142,10 +157,13 @@ void CraftingInventoryMenuItem::PopulateItemData(int32_t index)
     if (Alive(m_unitRarityControl))
         m_unitRarityControl->SetRarity(m_currentItem->get_Rarity(), true);
     MorvaCommon::SetItemIconTexture(m_ImageObj, m_currentItem->get_ID(), false);
-    Ref<VE::Transform> parent = get_transform()->get_parent();
-    Ref<CraftingMenuListHandler> list =
-        Alive(parent) ? parent->GetComponent<CraftingMenuListHandler>() : Ref<CraftingMenuListHandler>(nullptr);
+    if (!list)
+    {
+        Ref<VE::Transform> parent = get_transform()->get_parent();
+        list = Alive(parent) ? parent->GetComponent<CraftingMenuListHandler>() : Ref<CraftingMenuListHandler>(nullptr);
+    }
     Show(m_highlight, Alive(list) && list->m_selecteditem == m_currentRecipe->get_ID());
+    return true;
 }
 
 void CraftingInventoryMenuItem::SetItemToCraftable()
@@ -203,20 +221,48 @@ void CraftingMenuListHandler::Init()
     m_curridx = -1;
     m_selecteditem = 0;
     auto recipes = (*m_data)[0].As<CraftingInventoryMenuItem::Recipes>();
+    m_rowTexts = UlviBase::Service::Get<LocalizationService>();
+    m_filling = true;
     CreateList(15, recipes ? recipes->get_Count() : 0, 3, m_widthGap, m_heightGap, ListType::Vertical, false);
+    m_filling = false;
+    m_rowTexts = nullptr;
     if (Alive(m_inventoryPanel))
         ResetPosition();
+}
+
+Ref<CraftingInventoryMenuItem> CraftingMenuListHandler::RowAt(int32_t index, const Ref<VE::GameObject>& go)
+{
+    using Objects = System::Collections::Generic::List<Ref<VE::GameObject>>;
+    using Rows = System::Collections::Generic::List<Ref<CraftingInventoryMenuItem>>;
+    if (!m_rowObjects)
+    {
+        m_rowObjects = objrt::New<Objects>();
+        m_rowItems = objrt::New<Rows>();
+    }
+    if (index < m_rowObjects->get_Count() && m_rowObjects->get_Item(index).Raw() == go.Raw())
+        if (Ref<CraftingInventoryMenuItem> kept = m_rowItems->get_Item(index); Alive(kept))
+            return kept;
+    // Found on the object: the first of its recipe rows, as before.
+    Ref<CraftingInventoryMenuItem> row = go->GetComponent<CraftingInventoryMenuItem>();
+    while (m_rowObjects->get_Count() <= index)
+    {
+        m_rowObjects->Add(nullptr);
+        m_rowItems->Add(nullptr);
+    }
+    m_rowObjects->set_Item(index, go);
+    m_rowItems->set_Item(index, row);
+    return row;
 }
 
 void CraftingMenuListHandler::RefreshListContent(int32_t index)
 {
     Ref<VE::GameObject> go = ListRecycling::At(m_createdItems, index);
-    Ref<CraftingInventoryMenuItem> row =
-        Alive(go) ? go->GetComponent<CraftingInventoryMenuItem>() : Ref<CraftingInventoryMenuItem>(nullptr);
+    Ref<CraftingInventoryMenuItem> row = Alive(go) ? RowAt(index, go) : Ref<CraftingInventoryMenuItem>(nullptr);
     if (!Alive(row))
         return;
     row->SetData(m_data);
-    row->ShowInGrid(index);
+    // The grid places its rows under itself: it is the list whose selection they show.
+    row->ShowInGrid(index, this);
 }
 
 void CraftingMenuListHandler::Highlight(uint32_t recipeId, int32_t index)
@@ -317,6 +363,8 @@ OBJRT_REGISTER(game::CraftingInventoryMenuItem, "", "CraftingInventoryMenuItem")
     c.Field("m_unitRarityControl", &T::m_unitRarityControl, Public);
     c.Field("m_originalDescScale", &T::m_originalDescScale, Private | NotSerialized);
     c.Field("m_Indicator", &T::m_Indicator, Public);
+    c.Field("m_indicatorObject", &T::m_indicatorObject, Private | NotSerialized);
+    c.Field("m_indicatorOf", &T::m_indicatorOf, Private | NotSerialized);
     c.Field("m_craftBtn", &T::m_craftBtn, Public);
     c.Field("m_potionRecipeTable", &T::m_potionRecipeTable, Private | NotSerialized);
     c.Field("m_craftlisthandler", &T::m_craftlisthandler, Private | NotSerialized);
@@ -344,6 +392,10 @@ OBJRT_REGISTER(game::CraftingMenuListHandler, "", "CraftingMenuListHandler")
     c.Field("m_inventoryPanel", &T::m_inventoryPanel, Public);
     c.Field("m_curridx", &T::m_curridx, Private | NotSerialized);
     c.Field("m_selecteditem", &T::m_selecteditem, Private | NotSerialized);
+    c.Field("m_rowTexts", &T::m_rowTexts, Private | NotSerialized);
+    c.Field("m_filling", &T::m_filling, Private | NotSerialized);
+    c.Field("m_rowObjects", &T::m_rowObjects, Private | NotSerialized);
+    c.Field("m_rowItems", &T::m_rowItems, Private | NotSerialized);
     c.Ctor(&T::ctor);
     c.Method("Init", &T::Init, Public | Virtual);
     c.Method("Highlight", &T::Highlight, Public);

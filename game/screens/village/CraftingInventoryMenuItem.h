@@ -8,6 +8,7 @@
 
 namespace game
 {
+class LocalizationService;
 class MItemEquipment;
 class MItemRecipe;
 class UILabel;
@@ -45,6 +46,10 @@ public:
     objrt::Ref<UnitRarityControlNew> m_unitRarityControl;
     Vector3 m_originalDescScale;
     objrt::Ref<UISprite> m_Indicator;
+    // The game object of `m_indicatorOf`, the indicator it was asked for (a component stays
+    // on its object for its life).
+    objrt::Ref<VantaEngine::GameObject> m_indicatorObject;
+    objrt::Ref<UISprite> m_indicatorOf;
     objrt::Ref<VantaEngine::GameObject> m_craftBtn;
     objrt::Ref<Recipes> m_potionRecipeTable;
     objrt::Ref<CraftingMenuListHandler> m_craftlisthandler;
@@ -59,8 +64,8 @@ public:
     void InitItem(Vector3 parentStartPos, int32_t index, int32_t totalCreatedItem, int32_t totalRealItem,
                   int32_t itemSize, ListType listType, bool loop) override;
     void SetData(objrt::Ref<ListRecycling::Data> data) override;
-    // Fills the row from the recipe at `index`, placed by the grid.
-    void ShowInGrid(int32_t index);
+    // Fills the row from the recipe at `index`, placed by the grid `list` (its parent).
+    void ShowInGrid(int32_t index, objrt::Ref<CraftingMenuListHandler> list);
     void PopulateItemData(int32_t index);
     bool IsItemCraftable();
     // The least over the recipe's materials of owned / required (99999 without
@@ -70,6 +75,11 @@ public:
     void OnThisItemClicked();
     objrt::Ref<VantaEngine::GameObject> get_GetCraftButton() { return m_craftBtn; }
     objrt::Ref<VantaEngine::GameObject> get_GetHighlightObj() { return m_highlight; }
+
+private:
+    // PopulateItemData with the list whose selection the highlight shows (null: the one on
+    // the row's parent); false when the row was left unfilled (its highlight untouched).
+    bool Populate(int32_t index, objrt::Ref<CraftingMenuListHandler> list);
 };
 
 // The recipe grid: 15 row objects, three a row.
@@ -81,6 +91,14 @@ public:
     objrt::Ref<InventoryMenuDraggablePanel> m_inventoryPanel;
     int32_t m_curridx;
     uint32_t m_selecteditem;
+    // While Init places and fills the rows: the text service (found once for them all),
+    // and true, as each row it fills has just been placed and switched on.
+    objrt::Ref<LocalizationService> m_rowTexts;
+    objrt::Bool m_filling;
+    // The recipe row of each pool position as last found on its object, with that object:
+    // a pooled object keeps its row component for as long as the component lives.
+    objrt::Ref<System::Collections::Generic::List<objrt::Ref<VantaEngine::GameObject>>> m_rowObjects;
+    objrt::Ref<System::Collections::Generic::List<objrt::Ref<CraftingInventoryMenuItem>>> m_rowItems;
 
     // Recipes 100 points apart in a line, lines 70 apart.
     void ctor()
@@ -97,6 +115,10 @@ public:
     uint32_t getselecteditemid() { return m_selecteditem; }
     // The first created row (the tutorial points at its craft button).
     objrt::Ref<CraftingInventoryMenuItem> GetCraftInventoryItem();
+
+private:
+    // The recipe row on the pool's object at `index` (null without one).
+    objrt::Ref<CraftingInventoryMenuItem> RowAt(int32_t index, const objrt::Ref<VantaEngine::GameObject>& go);
 };
 
 // One stat line: its name and its value, split at the first "|".

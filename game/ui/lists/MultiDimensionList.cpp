@@ -82,11 +82,12 @@ void MultiDimensionList::InitializeList(int32_t count, int32_t p)
     float y = 0.0f;
     int32_t r = 0;
     int32_t placed = 0;
+    // The cells' parent, asked for once rather than at every cell.
+    const Ref<VE::Transform> self = get_transform();
     for (int32_t i = 0; i < count; ++i)
     {
-        Ref<VE::GameObject> item =
-            ListRecycling::Place(get_transform(), m_createdItems, m_listItemTemplate, i, Vector3(x, y, 0.0f),
-                                 NamesCellsByPosition());
+        Ref<VE::GameObject> item = ListRecycling::Place(self, m_createdItems, m_listItemTemplate, i,
+                                                        Vector3(x, y, 0.0f), NamesCellsByPosition());
         if (!GridExists(item))
             break;
         ++placed;
@@ -104,7 +105,7 @@ void MultiDimensionList::InitializeList(int32_t count, int32_t p)
         }
         else
         {
-            const VE::Bounds b = WidgetMath::CalculateRelativeWidgetBounds(get_transform(), item->get_transform());
+            const VE::Bounds b = WidgetMath::CalculateRelativeWidgetBounds(self, item->get_transform());
             if (m_listType == ListType::Horizontal)
                 x += b.get_size().x;
             else

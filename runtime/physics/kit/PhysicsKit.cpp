@@ -267,6 +267,250 @@ struct GroupFilter : public btOverlapFilterCallback
     }
 };
 
+// Proxies in the order they were added, each once; removing one leaves a hole that the
+// next sweep of holes closes (a later pass over them sees the same order every run).
+class ProxyList
+{
+public:
+    bool Add(btBroadphaseProxy* proxy)
+    {
+        if (!m_Index.emplace(proxy, m_Order.size()).second)
+            return false;
+        m_Order.push_back(proxy);
+        return true;
+    }
+    void Remove(btBroadphaseProxy* proxy)
+    {
+        auto it = m_Index.find(proxy);
+        if (it == m_Index.end())
+            return;
+        m_Order[it->second] = nullptr;
+        m_Index.erase(it);
+        if (m_Order.size() > 2 * m_Index.size() + 64)
+        {
+            m_Order.erase(std::remove(m_Order.begin(), m_Order.end(), nullptr), m_Order.end());
+            for (size_t i = 0; i < m_Order.size(); ++i)
+                m_Index[m_Order[i]] = i;
+        }
+    }
+    void Clear()
+    {
+        m_Order.clear();
+        m_Index.clear();
+    }
+    bool Empty() const { return m_Index.empty(); }
+    size_t Size() const { return m_Index.size(); }
+    // The proxies in order, with holes (null) where one was removed.
+    const std::vector<btBroadphaseProxy*>& Order() const { return m_Order; }
+
+private:
+    std::vector<btBroadphaseProxy*> m_Order;
+    std::unordered_map<btBroadphaseProxy*, size_t> m_Index;
+};
+
+// The scene's broadphase. A static shape (an actor without a body: a wall, a widget's
+// collider) is kept lazily:
+// - Its moves only note its new box; the trees take every noted box at the next read
+//   (a ray, a box query, a pair update, or the move of any other kind of proxy, whose
+//   pair search reads the trees). A collider moved several times between reads moves in
+//   the trees once.
+// - Many noted boxes at once (a layout of widgets made or moved in one frame) are written
+//   into their leaves and the trees rebuilt from the leaves, in O(n log n): Bullet's tree
+//   inserts one leaf at a time and, for equal or sorted boxes (the rows of a list), makes
+//   a chain as deep as the list, which every later move, ray and pair search then walks.
+//   A new static proxy goes in at a placeholder spot (spread so that placeholders make no
+//   chain of their own) and takes its box at the next read.
+// - Two static shapes never pair (see GroupFilter), yet Bullet searches both trees for a
+//   moved proxy's overlaps, which for many overlapping static colliders is quadratic. A
+//   static proxy's pair search runs at the next read, against the proxies that are not
+//   static shapes alone.
+// Every other proxy moves and searches at once, as Bullet does.
+class SceneBroadphase final : public btDbvtBroadphase
+{
+public:
+    btBroadphaseProxy* createProxy(const btVector3& aabbMin, const btVector3& aabbMax, int shapeType, void* userPtr,
+                                   int group, int mask, btDispatcher* dispatcher) override
+    {
+        if (!IsStaticShape(static_cast<const btCollisionObject*>(userPtr)))
+        {
+            Flush();
+            btBroadphaseProxy* proxy =
+                btDbvtBroadphase::createProxy(aabbMin, aabbMax, shapeType, userPtr, group, mask, dispatcher);
+            m_Movers.Add(proxy);
+            return proxy;
+        }
+        const btVector3 spot = NextPlaceholder();
+        m_deferedcollide = true;
+        btBroadphaseProxy* proxy = btDbvtBroadphase::createProxy(spot, spot, shapeType, userPtr, group, mask, dispatcher);
+        m_deferedcollide = false;
+        proxy->m_aabbMin = aabbMin;
+        proxy->m_aabbMax = aabbMax;
+        m_Noted.Add(proxy);
+        return proxy;
+    }
+
+    void destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override
+    {
+        m_Noted.Remove(proxy);
+        m_Movers.Remove(proxy);
+        btDbvtBroadphase::destroyProxy(proxy, dispatcher);
+    }
+
+    void setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax,
+                 btDispatcher* dispatcher) override
+    {
+        if (!IsStaticShape(static_cast<const btCollisionObject*>(proxy->m_clientObject)))
+        {
+            Flush();
+            btDbvtBroadphase::setAabb(proxy, aabbMin, aabbMax, dispatcher);
+            return;
+        }
+        if (proxy->m_aabbMin == aabbMin && proxy->m_aabbMax == aabbMax)
+            return;
+        proxy->m_aabbMin = aabbMin;
+        proxy->m_aabbMax = aabbMax;
+        m_Noted.Add(proxy);
+    }
+
+    void rayTest(const btVector3& rayFrom, const btVector3& rayTo, btBroadphaseRayCallback& rayCallback,
+                 const btVector3& aabbMin = btVector3(0, 0, 0), const btVector3& aabbMax = btVector3(0, 0, 0)) override
+    {
+        Flush();
+        btDbvtBroadphase::rayTest(rayFrom, rayTo, rayCallback, aabbMin, aabbMax);
+    }
+
+    void aabbTest(const btVector3& aabbMin, const btVector3& aabbMax, btBroadphaseAabbCallback& callback) override
+    {
+        Flush();
+        btDbvtBroadphase::aabbTest(aabbMin, aabbMax, callback);
+    }
+
+    void calculateOverlappingPairs(btDispatcher* dispatcher) override
+    {
+        Flush();
+        btDbvtBroadphase::calculateOverlappingPairs(dispatcher);
+    }
+
+    void getBroadphaseAabb(btVector3& aabbMin, btVector3& aabbMax) const override
+    {
+        const_cast<SceneBroadphase*>(this)->Flush();
+        btDbvtBroadphase::getBroadphaseAabb(aabbMin, aabbMax);
+    }
+
+    // The noted boxes into the trees and the static proxies' pair searches; the trees and
+    // the pairs are whole after it.
+    void Flush()
+    {
+        if (m_Noted.Empty())
+            return;
+        const size_t leaves = static_cast<size_t>(m_sets[0].m_leaves + m_sets[1].m_leaves);
+        const bool rebuild = m_Noted.Size() >= kRebuildCount && m_Noted.Size() * 8 >= leaves;
+        bool rebuilt[2] = {false, false};
+        for (btBroadphaseProxy* entry : m_Noted.Order())
+        {
+            if (!entry)
+                continue;
+            auto* proxy = static_cast<btDbvtProxy*>(entry);
+            if (rebuild)
+            {
+                proxy->leaf->volume = btDbvtVolume::FromMM(proxy->m_aabbMin, proxy->m_aabbMax);
+                rebuilt[proxy->stage == STAGECOUNT ? FIXED_SET : DYNAMIC_SET] = true;
+                continue;
+            }
+            // Bullet's own move of the leaf (between its sets too), without its search.
+            m_deferedcollide = true;
+            btDbvtBroadphase::setAabb(proxy, proxy->m_aabbMin, proxy->m_aabbMax, nullptr);
+            m_deferedcollide = false;
+        }
+        for (int set = 0; set < 2; ++set)
+            if (rebuilt[set])
+                m_sets[set].optimizeTopDown(kBottomUpLeaves);
+        m_needcleanup = true;
+        SearchNoted();
+        m_Noted.Clear();
+    }
+
+private:
+    // At least this many noted boxes, and an eighth of the leaves, rebuild the trees.
+    static constexpr size_t kRebuildCount = 32;
+    // The rebuild splits down to groups this small (Bullet's bottom-up merge of a group
+    // is cubic in its size).
+    static constexpr int kBottomUpLeaves = 8;
+
+    static bool IsStaticShape(const btCollisionObject* object)
+    {
+        const Shape* shape = object ? ShapeOf(object) : nullptr;
+        return shape && !shape->GetActor().IsDynamic();
+    }
+
+    // Points along a line far from the scene, in van der Corput order: each halves a gap
+    // the earlier ones left, so inserting them one by one keeps the tree shallow.
+    btVector3 NextPlaceholder()
+    {
+        uint32_t bits = m_Placeholders++;
+        bits = (bits << 16) | (bits >> 16);
+        bits = ((bits & 0x00ff00ffu) << 8) | ((bits & 0xff00ff00u) >> 8);
+        bits = ((bits & 0x0f0f0f0fu) << 4) | ((bits & 0xf0f0f0f0u) >> 4);
+        bits = ((bits & 0x33333333u) << 2) | ((bits & 0xccccccccu) >> 2);
+        bits = ((bits & 0x55555555u) << 1) | ((bits & 0xaaaaaaaau) >> 1);
+        return btVector3(2.0e7f + 1.0e7f * static_cast<float>(bits >> 8) * (1.0f / 16777216.0f), -2.0e7f, -2.0e7f);
+    }
+
+    // One found overlap, added as Bullet's own tree collider adds it.
+    void AddPair(btDbvtProxy* a, btDbvtProxy* b)
+    {
+        if (a->m_uniqueId > b->m_uniqueId)
+            std::swap(a, b);
+        m_paircache->addOverlappingPair(a, b);
+        ++m_newpairs;
+    }
+
+    // A static proxy's overlaps with the proxies of other kinds, found through the trees.
+    struct MoverCollider : btDbvt::ICollide
+    {
+        SceneBroadphase* self = nullptr;
+        btDbvtProxy* still = nullptr;
+        void Process(const btDbvtNode* leaf) override
+        {
+            auto* other = static_cast<btDbvtProxy*>(leaf->data);
+            if (other != still && !IsStaticShape(static_cast<const btCollisionObject*>(other->m_clientObject)))
+                self->AddPair(still, other);
+        }
+    };
+
+    // Each noted static proxy against the others: one by one while they are few, else
+    // through the trees (which also visit the static leaves it overlaps). In the order
+    // they were noted, so the pairs come in the same order each run.
+    void SearchNoted()
+    {
+        constexpr size_t kScannedMovers = 64;
+        const bool scan = m_Movers.Size() <= kScannedMovers;
+        for (btBroadphaseProxy* entry : m_Noted.Order())
+        {
+            if (!entry)
+                continue;
+            auto* still = static_cast<btDbvtProxy*>(entry);
+            if (scan)
+            {
+                for (btBroadphaseProxy* mover : m_Movers.Order())
+                    if (mover && Intersect(still->leaf->volume, static_cast<btDbvtProxy*>(mover)->leaf->volume))
+                        AddPair(still, static_cast<btDbvtProxy*>(mover));
+                continue;
+            }
+            MoverCollider collider;
+            collider.self = this;
+            collider.still = still;
+            m_sets[0].collideTV(m_sets[0].m_root, still->leaf->volume, collider);
+            m_sets[1].collideTV(m_sets[1].m_root, still->leaf->volume, collider);
+        }
+    }
+
+    ProxyList m_Noted;
+    // The proxies that are not static shapes.
+    ProxyList m_Movers;
+    uint32_t m_Placeholders = 0;
+};
+
 // Friction and restitution of a contact from both shapes' materials and their modes.
 bool CombineContactMaterials(btManifoldPoint& point, const btCollisionObjectWrapper* wrapper0, int, int,
                              const btCollisionObjectWrapper* wrapper1, int, int)
@@ -615,7 +859,7 @@ struct Scene::Impl
 {
     btSoftBodyRigidBodyCollisionConfiguration configuration;
     btCollisionDispatcher dispatcher{&configuration};
-    btDbvtBroadphase broadphase;
+    SceneBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     btSoftRigidDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
     GroupFilter filter;
@@ -663,6 +907,7 @@ struct Scene::Impl
     // The union of everything in the broadphase, false when it is empty.
     bool GetSceneBounds(btVector3& low, btVector3& high) const
     {
+        const_cast<SceneBroadphase&>(broadphase).Flush();
         bool any = false;
         for (const btDbvt& set : broadphase.m_sets)
         {
@@ -2444,7 +2689,7 @@ void RunRay(const Scene::Impl& impl, const Vector3f& origin, const Vector3f& dir
         return;
     RayCandidates<OnHit> candidates(origin, direction, length, kind, groups, onHit);
     const btVector3 from = ToBt(origin), to = ToBt(origin + direction * length);
-    const_cast<btDbvtBroadphase&>(impl.broadphase).rayTest(from, to, candidates);
+    const_cast<SceneBroadphase&>(impl.broadphase).rayTest(from, to, candidates);
 }
 
 template <class OnShape>
@@ -2518,7 +2763,7 @@ int Scene::OverlapSphereShapes(const Vector3f& center, float radius, ShapesKind 
     };
     BoxCandidates<decltype(onShape)> candidates(kind, activeGroups, onShape);
     const btVector3 extent(radius, radius, radius);
-    const_cast<btDbvtBroadphase&>(m_Impl->broadphase).aabbTest(ToBt(center) - extent, ToBt(center) + extent,
+    const_cast<SceneBroadphase&>(m_Impl->broadphase).aabbTest(ToBt(center) - extent, ToBt(center) + extent,
                                                                candidates);
     if (!shapes.empty())
         report.OnEvent(shapes.data(), static_cast<int>(shapes.size()));
@@ -2538,7 +2783,7 @@ int Scene::OverlapAABBShapes(const AABB& bounds, ShapesKind kind, Shape** shapes
         return count < capacity;
     };
     BoxCandidates<decltype(onShape)> candidates(kind, activeGroups, onShape);
-    const_cast<btDbvtBroadphase&>(m_Impl->broadphase)
+    const_cast<SceneBroadphase&>(m_Impl->broadphase)
         .aabbTest(ToBt(bounds.GetMin()), ToBt(bounds.GetMax()), candidates);
     return count;
 }
