@@ -542,6 +542,9 @@ void Cloth::RegisterClass()
 
 void Cloth::InitializeClass()
 {
+    // Once only, however often the class is started: a second slot would reseed twice
+    // and fill the list.
+    GetEngineCallbackTable()[kLevelLoadedCallbacks].Remove(&ResetClothRandomGenerator);
     GetEngineCallbackTable()[kLevelLoadedCallbacks].Add(&ResetClothRandomGenerator);
 }
 

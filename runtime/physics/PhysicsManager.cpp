@@ -730,6 +730,7 @@ void PhysicsManager::InitializeClass()
         g_Physics.controllers = kit::CreateControllerManager(&g_ControllerAllocator);
     }
     InstallHooks();
+    GetEngineCallbackTable()[kLevelObjectsDestroyedCallbacks].Remove(&PhysicsManager::RecreateSceneIfEmpty);
     GetEngineCallbackTable()[kLevelObjectsDestroyedCallbacks].Add(&PhysicsManager::RecreateSceneIfEmpty);
 }
 

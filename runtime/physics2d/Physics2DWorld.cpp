@@ -276,6 +276,7 @@ void StartPhysics2DModule()
     g_Physics2D.manager = new Physics2DManager();
     SetIPhysics2D(g_Physics2D.manager);
     CreateWorld();
+    GetEngineCallbackTable()[kLevelObjectsDestroyedCallbacks].Remove(&ResetPhysics2DWorldIfEmpty);
     GetEngineCallbackTable()[kLevelObjectsDestroyedCallbacks].Add(&ResetPhysics2DWorldIfEmpty);
     GetPlayerLoopHooks()[kHookFixedPhysics2D] = &FixedStepHook;
     GetPlayerLoopHooks()[kHookPhysics2DAfterFixedSteps] = &AfterFixedStepsHook;

@@ -39,9 +39,15 @@ IndexFreeList& MeshIds()
     return *ids;
 }
 
+// Counts the lists made so far: a mesh remembers the one its id came from, so that an id
+// handed out before a reset never goes into a later list (where it could be handed out
+// twice, or lie past the list's end).
+uint32_t g_MeshIdListGeneration = 1;
+
 void ReleaseMeshIds()
 {
     MeshIdList().reset();
+    ++g_MeshIdListGeneration;
 }
 
 [[maybe_unused]] void* s_MeshIdsCleanup = RegisterInitCleanupPair(&s_MeshIdsCleanup, nullptr, &ReleaseMeshIds, 0);
@@ -457,9 +463,10 @@ bool Mesh::MainThreadCleanup()
     DeleteVBO();
     if (m_InternalMeshID != 0)
     {
-        // Once the list is freed (a reset, the exit clean-up) and not made again, the id
-        // has nowhere to go back to.
-        if (IndexFreeList* ids = MeshIdList().get())
+        // Once the list its id came from is freed (a reset, the exit clean-up), the id has
+        // nowhere to go back to.
+        IndexFreeList* ids = MeshIdList().get();
+        if (ids && m_InternalMeshIdList == g_MeshIdListGeneration)
             ids->Release(m_InternalMeshID);
         m_InternalMeshID = 0;
     }
@@ -480,7 +487,10 @@ void Mesh::PostLoad(int mode)
         DropGeometry();
     UploadMeshData(!m_IsReadable);
     if (m_InternalMeshID == 0)
+    {
         m_InternalMeshID = MeshIds().Allocate();
+        m_InternalMeshIdList = g_MeshIdListGeneration;
+    }
 }
 
 std::string Mesh::FindStoredDataProblem() const

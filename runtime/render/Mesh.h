@@ -315,6 +315,8 @@ private:
     bool m_KeepVertices = false;
     bool m_KeepIndices = false;
     int32_t m_InternalMeshID = 0;
+    // Which id list m_InternalMeshID came from (see ResetInternalMeshIds).
+    uint32_t m_InternalMeshIdList = 0;
     int32_t m_MeshUsageFlags = 0;
     std::vector<uint8_t> m_IndexBuffer;
     std::vector<SubMesh> m_SubMeshes;

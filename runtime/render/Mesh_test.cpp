@@ -240,6 +240,27 @@ TEST_F(MeshTest, DestructionTellsEveryUserOnceAndUnlinksTheNodes)
     EXPECT_EQ(next->GetInternalMeshID(), id);
 }
 
+// A mesh made before the id list was reset keeps its id but never gives it to the new
+// list: given back there, it would be handed out again while another mesh holds it.
+TEST_F(MeshTest, AnIdFromBeforeAResetDoesNotGoIntoTheNewList)
+{
+    std::vector<Mesh*> old;
+    for (int i = 0; i < 8; ++i)
+    {
+        old.push_back(Quad());
+        old.back()->PostLoad(0);
+    }
+    Mesh::ResetInternalMeshIds();
+    Mesh* first = Quad();
+    first->PostLoad(0);
+    for (Mesh* mesh : old)
+        DestroyObjectNow(mesh);
+    Mesh* second = Quad();
+    second->PostLoad(0);
+    EXPECT_NE(second->GetInternalMeshID(), first->GetInternalMeshID());
+    EXPECT_EQ(second->GetInternalMeshID(), 2);
+}
+
 TEST_F(MeshTest, AReceiverMayLeaveWhileBeingTold)
 {
     Mesh* mesh = Quad();
