@@ -2,6 +2,18 @@
 
 add_compile_options(-Wall -Wextra -ffp-contract=off
   "-ffile-prefix-map=${CMAKE_SOURCE_DIR}/=")
+# GCC collects its own memory during a compile each time its heap has grown by a share of
+# what was live after the last collection, from a threshold it sets by the machine's
+# memory; in the -O2 units of test programs that was up to a tenth of the compile. Below
+# VANTA_GCC_HEAP_KB (1 GB) a unit does not collect: 6 to 13 % less processor time per unit,
+# for up to a third more memory (the largest unit peaks at about 1.1 GB). The generated code
+# is the same. Empty: GCC's own thresholds.
+set(VANTA_GCC_HEAP_KB 1048576 CACHE STRING "Heap size (KB) below which GCC does not collect its memory during a compile (empty: GCC's default)")
+if(NOT VANTA_GCC_HEAP_KB STREQUAL "")
+  foreach(lang C CXX)
+    add_compile_options("$<$<COMPILE_LANG_AND_ID:${lang},GNU>:--param=ggc-min-expand=100;--param=ggc-min-heapsize=${VANTA_GCC_HEAP_KB}>")
+  endforeach()
+endif()
 # CI builds with warnings as errors, so a new warning in the project's sources fails it.
 option(VANTA_WERROR "Treat compiler warnings as errors" OFF)
 if(VANTA_WERROR)
