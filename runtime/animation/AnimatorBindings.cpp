@@ -14,6 +14,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include <xmmintrin.h>
+
 using namespace kinetra;
 
 namespace
@@ -623,7 +625,37 @@ void WriteExposedTransforms(const AvatarBindings& bindings, const SkeletonPose& 
 void WriteSkeletonPoseToTransforms(const AvatarBindings& bindings, const SkeletonPose& pose)
 {
     const uint32_t count = std::min(bindings.skeletonNodeCount, pose.m_X.count);
-    for (uint32_t i = 1; i < count; ++i)
+    uint32_t i = 1;
+    // Four rotations normalised at once: the sums, square roots and divisions of
+    // NormalizedRotation lane by lane, so the same bits.
+    for (; i + 4 <= count; i += 4)
+    {
+        __m128 x = _mm_loadu_ps(&pose.m_X[i].q.x), y = _mm_loadu_ps(&pose.m_X[i + 1].q.x);
+        __m128 z = _mm_loadu_ps(&pose.m_X[i + 2].q.x), w = _mm_loadu_ps(&pose.m_X[i + 3].q.x);
+        _MM_TRANSPOSE4_PS(x, y, z, w);
+        const __m128 sum = _mm_add_ps(_mm_add_ps(_mm_add_ps(_mm_mul_ps(x, x), _mm_mul_ps(y, y)), _mm_mul_ps(z, z)),
+                                      _mm_mul_ps(w, w));
+        const __m128 length = _mm_sqrt_ps(sum);
+        const __m128 positive = _mm_cmpgt_ps(length, _mm_setzero_ps());
+        auto divided = [&](__m128 v, float degenerate) {
+            return _mm_or_ps(_mm_and_ps(positive, _mm_div_ps(v, length)),
+                             _mm_andnot_ps(positive, _mm_set1_ps(degenerate)));
+        };
+        x = divided(x, 0), y = divided(y, 0), z = divided(z, 0), w = divided(w, 1);
+        _MM_TRANSPOSE4_PS(x, y, z, w);
+        alignas(16) float rotations[4][4];
+        _mm_store_ps(rotations[0], x), _mm_store_ps(rotations[1], y);
+        _mm_store_ps(rotations[2], z), _mm_store_ps(rotations[3], w);
+        for (uint32_t k = 0; k < 4; ++k)
+            if (Transform* transform = bindings.skeletonTransforms[i + k])
+            {
+                const float4& t = pose.m_X[i + k].t;
+                const float* q = rotations[k];
+                transform->SetLocalPositionDeferred(Vector3f(t.x, t.y, t.z));
+                transform->SetLocalRotationDeferred(Quaternionf(q[0], q[1], q[2], q[3]));
+            }
+    }
+    for (; i < count; ++i)
     {
         Transform* transform = bindings.skeletonTransforms[i];
         if (!transform)

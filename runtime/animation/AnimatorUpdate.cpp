@@ -169,13 +169,91 @@ int WritePoseJob(void* data)
     return 0;
 }
 
+// The Animators of one call, held on the stack for the usual few.
+class AnimatorList
+{
+public:
+    explicit AnimatorList(int capacity)
+    {
+        if (capacity > static_cast<int>(kInline))
+        {
+            m_More.resize(static_cast<size_t>(capacity));
+            m_Data = m_More.data();
+        }
+    }
+    AnimatorList(const AnimatorList&) = delete;
+    AnimatorList& operator=(const AnimatorList&) = delete;
+    // At most the capacity given.
+    void push_back(Animator* animator) { m_Data[m_Size++] = animator; }
+    void clear() { m_Size = 0; }
+    bool empty() const { return m_Size == 0; }
+    Animator* const* begin() const { return m_Data; }
+    Animator* const* end() const { return m_Data + m_Size; }
+    int size() const { return static_cast<int>(m_Size); }
+
+private:
+    static constexpr size_t kInline = 16;
+    Animator* m_Inline[kInline];
+    std::vector<Animator*> m_More;
+    Animator** m_Data = m_Inline;
+    size_t m_Size = 0;
+};
+
+// Root moves of a call that runs both stages, whose hierarchy notification waits for
+// the walk that announces the pose written in the second stage: a moved hierarchy is
+// walked once a frame, not twice. Each root keeps its change bits pending meanwhile.
+// Before code outside the Animators' own work can run (script callbacks, the built-in
+// move message when a component handles it, property setters) and at the end of the
+// call, every root still pending is notified as the move itself would have been.
+class DeferredRootMoves
+{
+public:
+    DeferredRootMoves() = default;
+    DeferredRootMoves(const DeferredRootMoves&) = delete;
+    DeferredRootMoves& operator=(const DeferredRootMoves&) = delete;
+    ~DeferredRootMoves() { Settle(); }
+
+    void Move(Transform& transform, const Vector3f& position, const Quaternionf& rotation)
+    {
+        transform.SetPositionAndRotationWithoutNotification(position, rotation);
+        transform.AddPendingChanges(kTransformChangedPosition | kTransformChangedRotation);
+        if (m_Count < kInline)
+            m_Inline[m_Count] = &transform;
+        else
+            m_More.push_back(&transform);
+        ++m_Count;
+    }
+    bool Empty() const { return m_Count == 0; }
+    void Settle()
+    {
+        if (m_Count == 0)
+            return;
+        // Change handlers may destroy transforms still listed.
+        ObjectDeletionDeferral deferral;
+        for (size_t i = 0; i < m_Count; ++i)
+        {
+            Transform* transform = i < kInline ? m_Inline[i] : m_More[i - kInline];
+            if (IsObjectAlive(transform) && transform->GetPendingChanges() != 0)
+                transform->NotifyChanged(0);
+        }
+        m_Count = 0;
+        m_More.clear();
+    }
+
+private:
+    static constexpr size_t kInline = 8;
+    Transform* m_Inline[kInline];
+    std::vector<Transform*> m_More;
+    size_t m_Count = 0;
+};
+
 // One job per listed Animator that is still bound; the caller's thread helps and waits.
-void RunJobGroup(const std::vector<Animator*>& list, JobScheduler::JobFunction function)
+void RunJobGroup(const AnimatorList& list, JobScheduler::JobFunction function)
 {
     if (list.empty())
         return;
     JobScheduler* scheduler = Scheduler();
-    const int group = scheduler ? scheduler->ReserveGroup(static_cast<int>(list.size())) : -1;
+    const int group = scheduler ? scheduler->ReserveGroup(list.size()) : -1;
     if (group < 0)
     {
         for (Animator* animator : list)
@@ -240,7 +318,8 @@ void WriteRootValues(Animator& animator, Transform& transform)
     }
 }
 
-void ApplyRootMotionStep(Animator& animator)
+// `deferred` (null when the second stage runs in another call) takes the root's move.
+void ApplyRootMotionStep(Animator& animator, DeferredRootMoves* deferred)
 {
     GameObject* gameObject = animator.GetGameObjectPtr();
     Transform* transform = gameObject ? gameObject->GetTransformComponent() : nullptr;
@@ -249,6 +328,8 @@ void ApplyRootMotionStep(Animator& animator)
     const bool available = HasRootMotion(*animator.GetAvatarConstantPtr());
     if (gameObject->GetMessageInterest() & kSupportsAnimatorMove)
     {
+        if (deferred)
+            deferred->Settle();
         MessageData none;
         animator.BroadcastToGameObject(kOnAnimatorMove, none);
     }
@@ -262,6 +343,9 @@ void ApplyRootMotionStep(Animator& animator)
         args.gravityWeight = output && output->m_Motion ? output->m_Motion->m_GravityWeight : 0.0f;
         args.handled = false;
         MessageData data = MessageData::Pointer(kMessageParameterAnimatorMove, &args);
+        if (deferred && !deferred->Empty() &&
+            GameObject::AnyComponentHandles(gameObject->GetComponentContainer(), kOnAnimatorMoveBuiltin))
+            deferred->Settle();
         animator.BroadcastToGameObject(kOnAnimatorMoveBuiltin, data);
         if (!args.handled)
         {
@@ -269,7 +353,10 @@ void ApplyRootMotionStep(Animator& animator)
             const Vector3f position =
                 memory ? Vector3f(memory->m_AvatarX.t.x, memory->m_AvatarX.t.y, memory->m_AvatarX.t.z)
                        : Vector3f(0, 0, 0);
-            transform->SetPositionAndRotation(position, args.targetRotation);
+            if (deferred)
+                deferred->Move(*transform, position, args.targetRotation);
+            else
+                transform->SetPositionAndRotation(position, args.targetRotation);
         }
     }
     else if (animator.HasBoundData())
@@ -284,11 +371,12 @@ void ApplyRootMotionStep(Animator& animator)
 }
 
 // True when the message went out (script code may have run).
-bool SendAnimatorIK(Animator& animator, int layer)
+bool SendAnimatorIK(Animator& animator, int layer, DeferredRootMoves& deferred)
 {
     GameObject* gameObject = animator.GetGameObjectPtr();
     if (!gameObject || !(gameObject->GetMessageInterest() & kSupportsAnimatorIK))
         return false;
+    deferred.Settle();
     MessageData data = MessageData::Int(layer);
     animator.BroadcastToGameObject(kOnAnimatorIK, data);
     return true;
@@ -321,8 +409,8 @@ void SetAnimatorJobScheduler(JobScheduler* scheduler)
 void UpdateAnimators(Animator* const* animators, int count, float deltaTime, int runFirstStage, int runSecondStage,
                      float unscaledDeltaTime)
 {
-    std::vector<Animator*> list;
-    list.reserve(static_cast<size_t>(std::max(count, 0)));
+    AnimatorList list(count);
+    DeferredRootMoves deferred;
     if (runFirstStage == 1)
     {
         for (int i = 0; i < count; ++i)
@@ -342,14 +430,13 @@ void UpdateAnimators(Animator* const* animators, int count, float deltaTime, int
                 FireAnimationEvents(*animator);
         for (Animator* animator : list)
             if (animator->HasBoundData())
-                ApplyRootMotionStep(*animator);
+                ApplyRootMotionStep(*animator, runSecondStage == 1 ? &deferred : nullptr);
     }
     if (runSecondStage != 1)
         return;
 
     list.clear();
-    std::vector<Animator*> humans;
-    humans.reserve(static_cast<size_t>(std::max(count, 0)));
+    AnimatorList humans(count);
     uint32_t layers = 0;
     for (int i = 0; i < count; ++i)
     {
@@ -376,7 +463,7 @@ void UpdateAnimators(Animator* const* animators, int count, float deltaTime, int
                     continue;
                 const kinetra::ControllerConstant* controller = animator->GetControllerConstant();
                 const bool ik = layer < controller->m_LayerArray.count && controller->m_LayerArray[layer]->m_IKPass;
-                if (ik && SendAnimatorIK(*animator, static_cast<int>(layer)))
+                if (ik && SendAnimatorIK(*animator, static_cast<int>(layer), deferred))
                     scriptsRan = true;
                 SetFlags(*animator, ik, ik);
             }
@@ -409,6 +496,9 @@ void UpdateAnimators(Animator* const* animators, int count, float deltaTime, int
                  output.m_SkeletonPose)
             WriteExposedTransforms(*animator->GetAvatarBindings(), *output.m_SkeletonPose);
         // Property writes run script setters: each re-checks that the Animator is still bound.
+        if (ControllerBindings* bindings = animator->GetControllerBindings();
+            bindings && (bindings->floatTargetCount || bindings->intTargetCount))
+            deferred.Settle();
         if (animator->HasBoundData() && animator->GetControllerBindings() && animator->GetOutput()->m_DynamicValues)
             ApplyFloatValues(*animator->GetControllerBindings(), *animator->GetOutput()->m_DynamicValues);
         if (animator->HasBoundData() && animator->GetControllerBindings() && animator->GetOutput()->m_DynamicValues)
@@ -417,6 +507,7 @@ void UpdateAnimators(Animator* const* animators, int count, float deltaTime, int
             continue;
         animator->GetMemory()->m_FirstEval = deltaTime == 0.0f;
     }
+    deferred.Settle();
 }
 
 // ---- the manager ----

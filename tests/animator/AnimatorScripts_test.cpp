@@ -24,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <limits>
 #include <string>
@@ -54,6 +55,54 @@ public:
     void OnAnimatorIK(int32_t layer) { Calls().push_back("ik " + std::to_string(layer)); }
 };
 
+// Transforms of another Animator that the probe reads from its callbacks, and the
+// largest distance it saw between a cached local-to-world matrix and the position the
+// local values give. The pose written in the second stage is announced at its end, so
+// the IK callback reads only the root, which the first stage moved.
+std::vector<::Transform*>& WatchedOnMove()
+{
+    static std::vector<::Transform*> s_Watched;
+    return s_Watched;
+}
+std::vector<::Transform*>& WatchedOnIK()
+{
+    static std::vector<::Transform*> s_Watched;
+    return s_Watched;
+}
+float& WorstMatrixDrift()
+{
+    static float s_Drift = 0;
+    return s_Drift;
+}
+
+void ReadMatrices(const std::vector<::Transform*>& transforms)
+{
+    for (::Transform* transform : transforms)
+    {
+        Matrix4x4f matrix;
+        transform->GetLocalToWorldMatrix(matrix);
+        WorstMatrixDrift() = std::max(WorstMatrixDrift(), Magnitude(matrix.GetPosition() - transform->GetPosition()));
+    }
+}
+
+// Reads the watched transforms' matrices (caching them) from its root motion and IK callbacks.
+class MatrixProbe : public VantaEngine::RiziBehaviour
+{
+    OBJRT_CLASS(MatrixProbe, VantaEngine::RiziBehaviour)
+
+public:
+    void OnAnimatorMove()
+    {
+        Calls().push_back("move");
+        ReadMatrices(WatchedOnMove());
+    }
+    void OnAnimatorIK(int32_t)
+    {
+        Calls().push_back("ik");
+        ReadMatrices(WatchedOnIK());
+    }
+};
+
 // A clip event handler that disables its Animator on the first call.
 class DisablingHandler : public VantaEngine::RiziBehaviour
 {
@@ -78,6 +127,12 @@ OBJRT_REGISTER(animator_script_test::MoveReceiver, "", "MoveReceiver")
 OBJRT_REGISTER(animator_script_test::IKReceiver, "", "IKReceiver")
 {
     c.Method("OnAnimatorIK", &animator_script_test::IKReceiver::OnAnimatorIK, Private);
+}
+
+OBJRT_REGISTER(animator_script_test::MatrixProbe, "", "MatrixProbe")
+{
+    c.Method("OnAnimatorMove", &animator_script_test::MatrixProbe::OnAnimatorMove, Private);
+    c.Method("OnAnimatorIK", &animator_script_test::MatrixProbe::OnAnimatorIK, Private);
 }
 
 OBJRT_REGISTER(animator_script_test::DisablingHandler, "", "DisablingHandler")
@@ -360,3 +415,65 @@ TEST_F(AnimatorScriptTest, AMoveReceiverOwnsTheRootMotionAndIKLayersCallBackInOr
     EXPECT_EQ(position.z, 0.0f);
 }
 }
+
+namespace
+{
+// One update of both stages for two walkers: a script of one reads the other's cached
+// matrices from its root motion and IK callbacks, before and after the other walker's
+// root has moved in that update, and never sees a matrix behind the walker's position.
+TEST_F(AnimatorScriptTest, AWalkersMatricesAreCurrentInAnotherAnimatorsCallbacksOfTheSameUpdate)
+{
+    auto* avatar = Keep(static_cast<Avatar*>(::Object::Produce(Avatar::kClassID, 0, kMemBaseObject, kCreateObjectDefault)));
+    animator_test::Read(*avatar, animator_test::HumanoidAvatarStream("HumanoidAvatar"));
+    AnimationClip* walk = BundleClip(1048);
+    ASSERT_STREQ(walk->GetName(), "HumanWalk");
+    AnimatorController* controller = Controller("clip $0 1; layer Base; state Walk clip 0 ikonfeet loop", {walk});
+    for (const bool probeFirst : {false, true})
+    {
+        SCOPED_TRACE(probeFirst ? "the probe's Animator first" : "the walker first");
+        ::GameObject* walker = MakeObject("Humanoid");
+        std::vector<::GameObject*> bones;
+        for (const serialized::HumanoidBone& bone : serialized::HumanoidRigBones())
+        {
+            ::GameObject* parent = bone.parent < 0 ? walker : bones[static_cast<size_t>(bone.parent)];
+            ::GameObject* object = objects_test::NewGameObjectWithTransform(bone.name, parent);
+            object->GetTransformComponent()->SetLocalPosition(
+                Vector3f(bone.position[0], bone.position[1], bone.position[2]));
+            bones.push_back(object);
+        }
+        walker->Activate();
+        ::Animator* walking = AddAnimator(*walker, controller, avatar);
+        ::GameObject* prober = MakeObject("Humanoid");
+        ::Animator* probing = AddAnimator(*prober, controller, avatar);
+        AddScript<MatrixProbe>(*prober);
+        ASSERT_TRUE(walking->IsBound());
+        ASSERT_TRUE(probing->IsBound());
+        Calls().clear();
+        WatchedOnMove() = {walker->GetTransformComponent(), bones[0]->GetTransformComponent(),
+                           bones[3]->GetTransformComponent()};
+        WatchedOnIK() = {walker->GetTransformComponent()};
+        WorstMatrixDrift() = 0;
+        ::Animator* animators[2] = {probeFirst ? probing : walking, probeFirst ? walking : probing};
+        for (int frame = 0; frame < 20; ++frame)
+            UpdateAnimators(animators, 2, 1.0f / 30.0f, 1, 1, 0.0f);
+        EXPECT_EQ(std::count(Calls().begin(), Calls().end(), "move"), 20);
+        EXPECT_EQ(std::count(Calls().begin(), Calls().end(), "ik"), 20);
+        EXPECT_GT(walker->GetTransformComponent()->GetPosition().x, 0.4f);
+        EXPECT_LT(WorstMatrixDrift(), 1e-4f);
+        // After the update every matrix is current.
+        std::vector<::Transform*> all{walker->GetTransformComponent()};
+        for (::GameObject* bone : bones)
+            all.push_back(bone->GetTransformComponent());
+        ReadMatrices(all);
+        UpdateAnimators(animators, 2, 1.0f / 30.0f, 1, 1, 0.0f);
+        WorstMatrixDrift() = 0;
+        ReadMatrices(all);
+        EXPECT_LT(WorstMatrixDrift(), 1e-4f);
+        WatchedOnMove().clear();
+        WatchedOnIK().clear();
+        DestroyObjectImmediate(walker);
+        DestroyObjectImmediate(prober);
+    }
+}
+}
+

@@ -172,3 +172,61 @@ TEST_F(AnimatorUpdate, HumanWalkMovesTheHumanoidRightAndSwingsItsLegs)
     EXPECT_LT(leftFoot->GetPosition().y, bones[0]->GetTransformComponent()->GetPosition().y);
 }
 }
+
+#include <algorithm>
+#include <vector>
+
+namespace
+{
+float LargestMatrixDrift(const std::vector<Transform*>& transforms)
+{
+    float drift = 0;
+    for (Transform* transform : transforms)
+    {
+        Matrix4x4f matrix;
+        transform->GetLocalToWorldMatrix(matrix);
+        drift = std::max(drift, Magnitude(matrix.GetPosition() - transform->GetPosition()));
+    }
+    return drift;
+}
+
+// A walker whose pose is written moves its root and announces it with the pose, once;
+// an unseen one (no pose written) still announces its root's move within the update.
+// Either way every cached matrix of the hierarchy follows.
+TEST_F(AnimatorUpdate, AWalkersRootMoveReachesEveryCachedMatrixWithinTheUpdate)
+{
+    AnimationClip* walk = fixture.BundleClip(1048);
+    for (const bool seen : {true, false})
+    {
+        SCOPED_TRACE(seen ? "seen" : "unseen");
+        GameObject* root = fixture.MakeObject("Humanoid");
+        std::vector<Transform*> transforms{root->GetTransformComponent()};
+        std::vector<GameObject*> bones;
+        for (const serialized::HumanoidBone& bone : serialized::HumanoidRigBones())
+        {
+            GameObject* parent = bone.parent < 0 ? root : bones[static_cast<size_t>(bone.parent)];
+            GameObject* object = fixture.MakeObject(bone.name, parent);
+            object->GetTransformComponent()->SetLocalPosition(
+                Vector3f(bone.position[0], bone.position[1], bone.position[2]));
+            bones.push_back(object);
+            transforms.push_back(object->GetTransformComponent());
+        }
+        Animator* animator = fixture.MakeAnimator(
+            fixture.Controller("clip $0 1; layer Base; state Walk clip 0 loop", {walk}), root,
+            fixture.HumanoidAvatar());
+        ASSERT_TRUE(animator->IsBound());
+        animator->SetVisible(seen);
+        float drift = 0;
+        for (int frame = 0; frame < 10; ++frame)
+        {
+            LargestMatrixDrift(transforms);
+            UpdateAnimators(&animator, 1, 1.0f / 30.0f, 1, 1, 0.0f);
+            drift = std::max(drift, LargestMatrixDrift(transforms));
+        }
+        EXPECT_GT(root->GetTransformComponent()->GetPosition().x, 0.2f);
+        EXPECT_LT(drift, 1e-4f);
+        root->Deactivate(0);
+    }
+}
+}
+

@@ -9,7 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
 
 using namespace kinetra;
 using namespace sampling_test;
@@ -450,4 +454,137 @@ TEST_F(HumanClip, LoopBlendCorrectsMusclesAndGoals)
     Run(0.9f, 0.0f);
     EXPECT_NEAR(pose.m_DoFArray[5], 0.0f, 1e-6f);
     EXPECT_VEC3_NEAR(pose.m_GoalArray[0].m_X.t, 0, 0, 0, 1e-6f);
+}
+
+namespace
+{
+// 28 dense curves for the motion, root and both foot channels (channel i on curve i),
+// each its own wave, so that any reading at another time or of another clip shows.
+float KeptReadingCurve(uint32_t k, float t, float phase)
+{
+    return 0.2f * static_cast<float>(k % 7) + 0.3f * std::sin(3.0f * t + 0.7f * static_cast<float>(k) + phase);
+}
+
+struct KeptReadings : ::testing::Test
+{
+    std::unique_ptr<TestClip> walk = MakeClip(0.0f);
+    std::unique_ptr<TestClip> other = MakeClip(1.0f);
+    CountingAllocator allocator;
+    ClipSamplingState* state = nullptr;
+    std::vector<float> buffer;
+    int avatar = 0, controller = 0;
+
+    static std::unique_ptr<TestClip> MakeClip(float phase)
+    {
+        auto clip = MakeDenseClip(28, 300, [phase](uint32_t k, float t) { return KeptReadingCurve(k, t, phase); });
+        for (uint32_t channel = 0; channel < 28; ++channel)
+            clip->muscle.m_IndexArray[channel] = static_cast<int32_t>(channel);
+        clip->muscle.m_LoopTime = true;
+        return clip;
+    }
+    void SetUp() override
+    {
+        state = CreateClipSamplingState(walk->clip, 28, allocator);
+        buffer.assign(ClipCurveBufferSize(walk->muscle, 28), 0);
+    }
+    void TearDown() override { DestroyClipSamplingState(state, allocator); }
+    RootAndFeetKey Key() const
+    {
+        RootAndFeetKey key;
+        key.m_Avatar = &avatar;
+        key.m_Controller = &controller;
+        key.m_Layer = 1;
+        key.m_Leaf = 2;
+        return key;
+    }
+    // One leaf evaluation from `previous` to `current` as the layer evaluation runs it.
+    MotionOutput Step(const TestClip& clip, float previous, float current, const RootAndFeetKey* key)
+    {
+        ClipLeafInput in;
+        in.m_PreviousTime = previous;
+        in.m_Time = current;
+        MotionOutput motion;
+        InitMotionOutput(motion);
+        HumanPose pose;
+        InitHumanPose(pose);
+        EvaluatePreviousRootAndFeet(clip.muscle, in, motion, *state, key);
+        float position, cycles;
+        const float t = ComputeClipTime(current, clip.muscle.m_StartTime, clip.muscle.m_StopTime,
+                                        clip.muscle.m_CycleOffset, true, false, position, cycles);
+        SampleClipCurves(clip.clip, t, *state, buffer.data());
+        EvaluateHumanClip(clip.muscle, in, buffer.data(), motion, pose, *state, key);
+        return motion;
+    }
+};
+
+bool SameMotion(const MotionOutput& a, const MotionOutput& b)
+{
+    return std::memcmp(&a.m_DX, &b.m_DX, sizeof(xform)) == 0 &&
+           std::memcmp(&a.m_PrevLeftFootX, &b.m_PrevLeftFootX, sizeof(xform)) == 0 &&
+           std::memcmp(&a.m_PrevRightFootX, &b.m_PrevRightFootX, sizeof(xform)) == 0 &&
+           std::memcmp(&a.m_MotionX, &b.m_MotionX, sizeof(xform)) == 0;
+}
+}
+
+// Steps that take the previous time's motion, root and feet from the reading kept one
+// step earlier give, bit for bit, what sampling them again gives.
+TEST_F(KeptReadings, KeptStepsEqualSampledOnes)
+{
+    const RootAndFeetKey key = Key();
+    float time = 0.1f;
+    for (int step = 0; step < 40; ++step, time += 1.0f / 30.0f)
+    {
+        const MotionOutput sampled = Step(*walk, time, time + 1.0f / 30.0f, nullptr);
+        // The unkeyed step kept nothing: the keyed one finds no reading of its own first.
+        const MotionOutput kept = Step(*walk, time, time + 1.0f / 30.0f, &key);
+        ASSERT_TRUE(SameMotion(kept, sampled)) << "step " << step;
+        ASSERT_TRUE(state->m_KeptRootAndFeet.m_Valid);
+        const MotionOutput again = Step(*walk, time + 1.0f / 30.0f, time + 2.0f / 30.0f, &key);
+        const MotionOutput resampled = Step(*walk, time + 1.0f / 30.0f, time + 2.0f / 30.0f, nullptr);
+        ASSERT_TRUE(SameMotion(again, resampled)) << "step " << step;
+    }
+}
+
+// A kept reading (spoilt here, so that using it shows) serves the next step only when
+// the clip, the previous time, the avatar, the controller and the leaf are the same.
+TEST_F(KeptReadings, AKeptReadingServesOnlyItsOwnKey)
+{
+    const RootAndFeetKey key = Key();
+    const float previous = 0.4f, current = 0.45f;
+    struct Case
+    {
+        const char* what;
+        std::function<void(RootAndFeetKey&)> change;
+        bool otherClip;
+        float previousTime;
+    };
+    const std::vector<Case> cases = {
+        {"the same key", [](RootAndFeetKey&) {}, false, previous},
+        {"another clip", [](RootAndFeetKey&) {}, true, previous},
+        {"another previous time", [](RootAndFeetKey&) {}, false, previous + 1e-3f},
+        {"another avatar", [](RootAndFeetKey& k) { k.m_Avatar = &k; }, false, previous},
+        {"another controller", [](RootAndFeetKey& k) { k.m_Controller = &k; }, false, previous},
+        {"another layer", [](RootAndFeetKey& k) { k.m_Layer = 0; }, false, previous},
+        {"another leaf of the state", [](RootAndFeetKey& k) { k.m_Leaf = 3; }, false, previous},
+        {"the next state's leaf", [](RootAndFeetKey& k) { k.m_NextState = true; }, false, previous},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const TestClip& clip = c.otherClip ? *other : *walk;
+        const MotionOutput sampled = Step(clip, c.previousTime, current, nullptr);
+        Step(*walk, 0.35f, previous, &key);
+        ASSERT_TRUE(state->m_KeptRootAndFeet.m_Valid);
+        KeptRootAndFeet& kept = state->m_KeptRootAndFeet;
+        kept.m_Motion.t.x += 1;
+        kept.m_LeftFoot.t.y += 1;
+        kept.m_RightFoot.t.z += 1;
+        RootAndFeetKey asked = key;
+        c.change(asked);
+        const MotionOutput result = Step(clip, c.previousTime, current, &asked);
+        if (std::string(c.what) == "the same key")
+            EXPECT_FALSE(SameMotion(result, sampled));
+        else
+            EXPECT_TRUE(SameMotion(result, sampled));
+    }
 }

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 using namespace kinetra;
 using animator_test::MakeClip;
@@ -116,6 +117,49 @@ TEST(AnimatorBindings, HumanoidSkeletonKeepsHumanBonesAndTheFirstNodesAncestors)
     WriteSkeletonPoseToTransforms(*bindings, *pose);
     EXPECT_EQ(hips->GetLocalPosition(), Vector3f(0, 1, 0));
     EXPECT_EQ(root->GetLocalPosition(), Vector3f(0, 0, 0)); // the root is never written
+    DestroySkeletonPose(pose, allocator);
+    ReleaseAvatarBindings(bindings, allocator);
+}
+
+// Rotations reach the bones normalised, a zero one as the identity, whether the writer
+// takes them four at a time or one by one (nodes 1-4, then 5-6); node 3 has no bone.
+TEST(AnimatorBindings, ThePoseWriterNormalisesEachBonesRotation)
+{
+    animation_test::Start();
+    TestAvatar avatar({"", "A", "A/B", "A/B/C", "A/B/C/D", "A/B/C/D/E", "A/B/C/D/E/F"}, {-1, 0, 1, 2, 3, 4, 5},
+                      {1, 2, 4, 5, 6});
+    Hierarchy hierarchy;
+    std::vector<Transform*> bones{hierarchy.Add("Knight", nullptr)};
+    for (const char* name : {"A", "B", "C", "D", "E", "F"})
+        bones.push_back(hierarchy.Add(name, bones.back()));
+    memory::KinetraAllocator allocator(kMemAnimation);
+    AvatarBindings* bindings = BindAvatarSkeleton(*bones[0], *avatar.constant, allocator);
+    ASSERT_NE(bindings, nullptr);
+    ASSERT_EQ(bindings->skeletonTransforms[3], nullptr);
+    SkeletonPose* pose = CreateSkeletonPose(*avatar.constant->m_AvatarSkeleton, allocator);
+    const float4 written[7] = {{0, 0, 0, 1}, {2, 0, 0, 0},  {0, 0, 0, 0}, {0, 3, 0, 0},
+                               {1, 2, 3, 4}, {0, 0, 0, 0}, {0.1f, -0.2f, 0.3f, 0.9f}};
+    for (uint32_t i = 0; i < 7; ++i)
+    {
+        pose->m_X[i].q = written[i];
+        pose->m_X[i].t = float4(0, static_cast<float>(i), 0, 0);
+    }
+    WriteSkeletonPoseToTransforms(*bindings, *pose);
+    for (uint32_t i : {1u, 2u, 4u, 5u, 6u})
+    {
+        SCOPED_TRACE(i);
+        const float4& q = written[i];
+        const float length = std::sqrt(q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w);
+        const Quaternionf expected =
+            length > 0 ? Quaternionf(q.x / length, q.y / length, q.z / length, q.w / length) : Quaternionf(0, 0, 0, 1);
+        const Quaternionf r = bones[i]->GetLocalRotation();
+        EXPECT_EQ(r.x, expected.x);
+        EXPECT_EQ(r.y, expected.y);
+        EXPECT_EQ(r.z, expected.z);
+        EXPECT_EQ(r.w, expected.w);
+        EXPECT_EQ(bones[i]->GetLocalPosition(), Vector3f(0, static_cast<float>(i), 0));
+    }
+    EXPECT_EQ(bones[3]->GetLocalPosition(), Vector3f(0, 0, 0));
     DestroySkeletonPose(pose, allocator);
     ReleaseAvatarBindings(bindings, allocator);
 }

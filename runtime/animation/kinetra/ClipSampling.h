@@ -36,11 +36,42 @@ float ComputeClipTime(float t, float startTime, float stopTime, float cycleOffse
 // a curve no frame has keyed yet reads 0.
 using StreamedKeyCache = StreamedClipMemory;
 
+// Who read a clip's body root and feet at which clip time: the clip, the avatar, the
+// controller and the leaf (its layer, current or next state and place in the state's
+// list). A kept reading serves only the same key.
+struct RootAndFeetKey
+{
+    const ClipMuscleConstant* m_Clip = nullptr;
+    const void* m_Avatar = nullptr;
+    const void* m_Controller = nullptr;
+    uint32_t m_Layer = 0;
+    uint32_t m_Leaf = 0;
+    bool m_NextState = false;
+    float m_Time = 0;
+};
+
+// The motion transform, body root and two foot goals read at the key's clip time.
+struct KeptRootAndFeet
+{
+    RootAndFeetKey m_Key;
+    bool m_Valid = false;
+    xform m_Motion;
+    xform m_Root;
+    xform m_LeftFoot;
+    xform m_RightFoot;
+    // Whether the sampled curves of this clip hold every motion, root and foot channel.
+    const ClipMuscleConstant* m_CheckedClip = nullptr;
+    bool m_ChannelsSampled = false;
+};
+
 struct ClipSamplingState
 {
     StreamedKeyCache* m_Cache = nullptr;
     // How many constant curves SampleClipCurves copies.
     uint32_t m_ConstantCurveCount = 0;
+    // The motion, body root and feet at the clip time a humanoid leaf last sampled the
+    // curves at: the next evaluation's previous time is usually that time.
+    KeptRootAndFeet m_KeptRootAndFeet;
 };
 
 // One float per sampled curve, in curve order.

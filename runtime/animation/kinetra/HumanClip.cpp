@@ -219,7 +219,7 @@ xform LoopPoseOffset(const xform& startRoot, const xform& stopRoot, const xform&
 }
 
 void EvaluateHumanClip(const ClipMuscleConstant& clip, const ClipLeafInput& in, const float* values,
-                       MotionOutput& motion, HumanPose& pose, ClipSamplingState& state)
+                       MotionOutput& motion, HumanPose& pose, ClipSamplingState& state, const RootAndFeetKey* key)
 {
     // 1. Positions, times and the stop root.
     const float cycle = in.m_CycleOffset + clip.m_CycleOffset;
@@ -236,13 +236,35 @@ void EvaluateHumanClip(const ClipMuscleConstant& clip, const ClipLeafInput& in, 
     // 2. The pose at the current time.
     HumanPoseFromClipValues(clip, values, pose);
     const xform currentRoot = pose.m_RootX;
+    // The channels read from `values` are then what sampling them gives.
+    const bool keep = key && RootAndFeetChannelsSampled(clip, state);
+    xform keptFeet[2];
+    for (uint32_t g = 0; keep && g < 2; ++g)
+    {
+        keptFeet[g].t = pose.m_GoalArray[g].m_X.t;
+        keptFeet[g].q = pose.m_GoalArray[g].m_X.q;
+    }
 
     // 3. Motion frames.
     xform mc, mp, frameStart, frameStop;
     if (motionCurves)
     {
-        SampleMotionTransform(mp, clip, state, tp);
-        SampleMotionTransform(mc, clip, state, tc);
+        if (const KeptRootAndFeet* kept = key ? FindKeptRootAndFeet(clip, state, *key, tp) : nullptr)
+            mp = kept->m_Motion;
+        else
+            SampleMotionTransform(mp, clip, state, tp);
+        if (keep)
+        {
+            float v[7];
+            for (uint32_t i = 0; i < 7; ++i)
+            {
+                const int32_t curve = clip.m_IndexArray[kMotionChannel + i];
+                v[i] = curve < 0 ? (i == 6 ? 1.0f : 0.0f) : values[curve];
+            }
+            ChannelTransform(mc, v);
+        }
+        else
+            SampleMotionTransform(mc, clip, state, tc);
         frameStart = clip.m_MotionStartX;
         frameStop = clip.m_MotionStopX;
     }
@@ -396,5 +418,21 @@ void EvaluateHumanClip(const ClipMuscleConstant& clip, const ClipLeafInput& in, 
     motion.m_DX = dx;
     // 11. The motion frame, never mirrored.
     motion.m_MotionX = mc;
+
+    // 12. The readings at the current time, for the next evaluation's previous time.
+    KeptRootAndFeet& kept = state.m_KeptRootAndFeet;
+    kept.m_Valid = keep;
+    if (keep)
+    {
+        kept.m_Key = *key;
+        kept.m_Key.m_Clip = &clip;
+        kept.m_Key.m_Time = tc;
+        kept.m_Motion = motionCurves ? mc : xform();
+        kept.m_Root = xform();
+        kept.m_Root.t = currentRoot.t;
+        kept.m_Root.q = currentRoot.q;
+        kept.m_LeftFoot = keptFeet[0];
+        kept.m_RightFoot = keptFeet[1];
+    }
 }
 }

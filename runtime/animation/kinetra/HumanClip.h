@@ -41,7 +41,10 @@ xform LoopPoseOffset(const xform& startRoot, const xform& stopRoot, const xform&
 
 // `values` holds every curve of the clip sampled at the input's current time; the
 // sampling state serves the other times. On entry the motion's previous root and feet
-// hold the previous time's (EvaluatePreviousRootAndFeet).
+// hold the previous time's (EvaluatePreviousRootAndFeet). With a key, `values` are what
+// SampleClipCurves wrote: the motion at the previous time is taken from the state's
+// kept reading when it is the key's, and the current one is kept in its place.
 void EvaluateHumanClip(const ClipMuscleConstant& clip, const ClipLeafInput& in, const float* values,
-                       MotionOutput& motion, HumanPose& pose, ClipSamplingState& state);
+                       MotionOutput& motion, HumanPose& pose, ClipSamplingState& state,
+                       const RootAndFeetKey* key = nullptr);
 }

@@ -89,10 +89,17 @@ void EvaluateStateLeaves(const ControllerBindingConstant& bindings, const Avatar
         const ClipLeafInput leafInput = LeafInput(set, leaves, n);
 
         MotionOutput* motion = rootMotion && outputs.m_Motions ? outputs.m_Motions[s] : nullptr;
+        RootAndFeetKey key;
+        key.m_Clip = clip;
+        key.m_Avatar = &avatar;
+        key.m_Controller = &controller;
+        key.m_Layer = layerIndex;
+        key.m_Leaf = n;
+        key.m_NextState = !current;
         if (motion)
         {
             if (human)
-                EvaluatePreviousRootAndFeet(*clip, leafInput, *motion, *state);
+                EvaluatePreviousRootAndFeet(*clip, leafInput, *motion, *state, &key);
             else
                 EvaluateClipMotion(*clip, leafInput, *motion, *state);
         }
@@ -121,7 +128,7 @@ void EvaluateStateLeaves(const ControllerBindingConstant& bindings, const Avatar
                 humanInput.m_TargetIndex = std::clamp(input.m_TargetIndex, 0, 5);
                 humanInput.m_TargetTime = input.m_TargetTime;
                 HumanPose& pose = *outputs.m_HumanPoses[s];
-                EvaluateHumanClip(*clip, humanInput, curves, *motion, pose, *state);
+                EvaluateHumanClip(*clip, humanInput, curves, *motion, pose, *state, &key);
                 if (additive)
                     MakeAdditiveHumanPose(*clip, *motion, pose, *workspace.m_HumanPoseScratch);
             }

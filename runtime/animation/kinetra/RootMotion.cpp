@@ -5,6 +5,7 @@
 #include "runtime/animation/kinetra/SkeletonPoseChain.h"
 #include "runtime/animation/kinetra/XformMath.h"
 
+#include <bit>
 #include <cmath>
 
 namespace kinetra
@@ -15,7 +16,6 @@ namespace
 {
 void SampleChannels(xform& out, const ClipMuscleConstant& clip, ClipSamplingState& state, float time, uint32_t first)
 {
-    out = xform();
     const Clip& storage = *clip.m_Clip;
     // The channels in the dense table share one frame lookup (each curve is then what
     // SampleClipCurve gives); the others are sampled one by one.
@@ -44,8 +44,14 @@ void SampleChannels(xform& out, const ClipMuscleConstant& clip, ClipSamplingStat
         else
             v[i] = SampleClipCurve(storage, time, state, c);
     }
-    out.t = float4(v[0], v[1], v[2], 0);
-    out.q = QuatNormalize(float4(v[3], v[4], v[5], v[6]));
+    ChannelTransform(out, v);
+}
+
+bool SameKey(const RootAndFeetKey& a, const RootAndFeetKey& b)
+{
+    return a.m_Clip == b.m_Clip && a.m_Avatar == b.m_Avatar && a.m_Controller == b.m_Controller &&
+           a.m_Layer == b.m_Layer && a.m_Leaf == b.m_Leaf && a.m_NextState == b.m_NextState &&
+           std::bit_cast<uint32_t>(a.m_Time) == std::bit_cast<uint32_t>(b.m_Time);
 }
 
 float4 Yaw(const float4& q)
@@ -179,7 +185,7 @@ void EvaluateClipMotion(const ClipMuscleConstant& clip, const ClipLeafInput& in,
 }
 
 void EvaluatePreviousRootAndFeet(const ClipMuscleConstant& clip, const ClipLeafInput& in, MotionOutput& motion,
-                                 ClipSamplingState& state)
+                                 ClipSamplingState& state, const RootAndFeetKey* key)
 {
     if (!clip.m_Clip)
         return;
@@ -187,9 +193,61 @@ void EvaluatePreviousRootAndFeet(const ClipMuscleConstant& clip, const ClipLeafI
     const float t = ComputeClipTime(in.m_PreviousTime, clip.m_StartTime, clip.m_StopTime,
                                     clip.m_CycleOffset + in.m_CycleOffset, clip.m_LoopTime, in.m_Reverse, position,
                                     cycles);
+    if (const KeptRootAndFeet* kept = key ? FindKeptRootAndFeet(clip, state, *key, t) : nullptr)
+    {
+        motion.m_PrevRootX = kept->m_Root;
+        motion.m_PrevLeftFootX = kept->m_LeftFoot;
+        motion.m_PrevRightFootX = kept->m_RightFoot;
+        return;
+    }
     SampleRootTransform(motion.m_PrevRootX, clip, state, t);
     SampleGoalTransform(motion.m_PrevLeftFootX, clip, state, t, 0);
     SampleGoalTransform(motion.m_PrevRightFootX, clip, state, t, 1);
+}
+
+const KeptRootAndFeet* FindKeptRootAndFeet(const ClipMuscleConstant& clip, const ClipSamplingState& state,
+                                           const RootAndFeetKey& key, float time)
+{
+    const KeptRootAndFeet& kept = state.m_KeptRootAndFeet;
+    if (!kept.m_Valid)
+        return nullptr;
+    RootAndFeetKey asked = key;
+    asked.m_Clip = &clip;
+    asked.m_Time = time;
+    return SameKey(asked, kept.m_Key) ? &kept : nullptr;
+}
+
+bool RootAndFeetChannelsSampled(const ClipMuscleConstant& clip, ClipSamplingState& state)
+{
+    KeptRootAndFeet& kept = state.m_KeptRootAndFeet;
+    if (kept.m_CheckedClip == &clip)
+        return kept.m_ChannelsSampled;
+    kept.m_CheckedClip = &clip;
+    kept.m_ChannelsSampled = false;
+    if (!clip.m_Clip)
+        return false;
+    // The buffer holds the streamed curves, then the dense ones (unwritten without a
+    // frame, where sampling one reads 0), then the constants the state copies.
+    const Clip& storage = *clip.m_Clip;
+    const uint64_t dense = storage.m_DenseClip.m_CurveCount;
+    uint64_t sampled = storage.m_StreamedClip.curveCount;
+    if (dense == 0 || storage.m_DenseClip.m_FrameCount > 0)
+        sampled += dense + state.m_ConstantCurveCount;
+    for (uint32_t channel = kMotionChannel; channel < kGoalChannel + 14; ++channel)
+    {
+        const int32_t curve = clip.m_IndexArray[channel];
+        if (curve >= 0 && static_cast<uint64_t>(curve) >= sampled)
+            return false;
+    }
+    kept.m_ChannelsSampled = true;
+    return true;
+}
+
+void ChannelTransform(xform& out, const float* v)
+{
+    out = xform();
+    out.t = float4(v[0], v[1], v[2], 0);
+    out.q = QuatNormalize(float4(v[3], v[4], v[5], v[6]));
 }
 
 namespace

@@ -43,9 +43,18 @@ xform MotionFrame(const ClipMuscleConstant& clip, const xform& motion);
 // the "MotionT.x" curve gets identity m_DX and m_MotionX and nothing else.
 void EvaluateClipMotion(const ClipMuscleConstant& clip, const ClipLeafInput& in, MotionOutput& motion,
                         ClipSamplingState& state);
-// The body root and the foot goals at the previous time.
+// The body root and the foot goals at the previous time: the state's kept reading when
+// `key` (its time aside) and the previous clip time match it, else sampled.
 void EvaluatePreviousRootAndFeet(const ClipMuscleConstant& clip, const ClipLeafInput& in, MotionOutput& motion,
-                                 ClipSamplingState& state);
+                                 ClipSamplingState& state, const RootAndFeetKey* key = nullptr);
+// The state's kept reading when it was kept for `key` at clip time `time`.
+const KeptRootAndFeet* FindKeptRootAndFeet(const ClipMuscleConstant& clip, const ClipSamplingState& state,
+                                           const RootAndFeetKey& key, float time);
+// True when the curves SampleClipCurves writes hold every motion, root and foot channel
+// of the clip as sampling that channel alone gives it (remembered in the state per clip).
+bool RootAndFeetChannelsSampled(const ClipMuscleConstant& clip, ClipSamplingState& state);
+// The transform of seven channel values (translation, then rotation, normalized).
+void ChannelTransform(xform& out, const float* values);
 
 // Re-expresses the root-motion bone's local transform in the clip-start, clip-stop and
 // leaf values so that the bone keeps its model-space placement under the motion.
