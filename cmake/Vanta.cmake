@@ -10,8 +10,11 @@ add_compile_options(-Wall -Wextra -ffp-contract=off
 # is the same. Empty: GCC's own thresholds.
 set(VANTA_GCC_HEAP_KB 1048576 CACHE STRING "Heap size (KB) below which GCC does not collect its memory during a compile (empty: GCC's default)")
 if(NOT VANTA_GCC_HEAP_KB STREQUAL "")
+  # One option a generator expression: the test programs' precompiled headers take their
+  # programs' options as a sorted list.
   foreach(lang C CXX)
-    add_compile_options("$<$<COMPILE_LANG_AND_ID:${lang},GNU>:--param=ggc-min-expand=100;--param=ggc-min-heapsize=${VANTA_GCC_HEAP_KB}>")
+    add_compile_options("$<$<COMPILE_LANG_AND_ID:${lang},GNU>:--param=ggc-min-expand=100>"
+      "$<$<COMPILE_LANG_AND_ID:${lang},GNU>:--param=ggc-min-heapsize=${VANTA_GCC_HEAP_KB}>")
   endforeach()
 endif()
 # CI builds with warnings as errors, so a new warning in the project's sources fails it.
