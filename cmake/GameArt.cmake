@@ -31,15 +31,15 @@ endfunction()
 set(VANTA_ART wesnoth CACHE STRING "The game's art: wesnoth (the packaged art set) or generated")
 set_property(CACHE VANTA_ART PROPERTY STRINGS wesnoth generated)
 # The battle's looping effects drawn from the set's halo frames. Every battle loads all of
-# them again and uploads their atlases at load. With their one-row atlases the battle
-# loop's slope is 0.6 to 0.9 MB a loop with them and 0.6 to 0.7 MB without them (the units'
-# recorded sounds in both), against its 1 MB bound: a player grows by 10 to 12 MB over the
-# first five or six loops and little after them. No engine object, script object or
-# engine allocator keeps anything, and every GL program, shader and texture a battle
-# makes is deleted by the time the home screen is back; the C library heap's blocks in use
-# at home level off after the third loop while the pages the heap holds go on growing, by
-# less every loop. Kept for the run they stay flat, but the home screen then holds them
-# all (13 to 15 MB more). So they stay bare game objects unless this is on.
+# them again and uploads their atlases at load. With them the battle loop's slope reads 0.5
+# to 0.8 MB a loop, without them 0.4 to 0.7 MB, against its 1 MB bound: both are the C
+# library heap settling over the first five or six loops (a player grows by 8 to 12 MB
+# there and stays level after them: 22 loops without the effects), more with the effects,
+# whose loads leave the heap's size at home growing from 217 to 236 MB and its blocks in
+# use from 123 to 128 MB before both level. No engine object, script object or engine allocator keeps
+# anything, and every GL program, shader and texture a battle makes is deleted by the
+# time the home screen is back. Kept for the run they stay flat, but the home screen then
+# holds them all (13 to 15 MB more). So they stay bare game objects unless this is on.
 option(VANTA_ART_EFFECTS "Ship the battle's looping effects drawn from the art set" OFF)
 if(VANTA_ART STREQUAL "wesnoth")
   if(NOT VANTA_ART_DIR)

@@ -242,9 +242,11 @@ bool TutorialService::AtCheckpoint(int32_t checkpoint)
 
 bool TutorialService::AtSequence(int32_t checkpoint, int32_t sequence)
 {
-    if (!AtCheckpoint(checkpoint))
+    objrt::Ref<TutorialService> self = Registered();
+    objrt::Ref<TutorialCPstate> current = self ? self->get_getCurrTutoCP() : nullptr;
+    if (!current || current->GetId() != checkpoint)
         return false;
-    objrt::Ref<TutorialSeqState> seq = Registered()->get_getCurrTutoCP()->get_getCurSeq();
+    objrt::Ref<TutorialSeqState> seq = current->get_getCurSeq();
     return seq && seq->GetId() == sequence;
 }
 

@@ -6,6 +6,8 @@
 #include "game/screens/units/UnitThumbnailPopupHandler.h"
 #include "tests/setup/SetupTestSupport.h"
 
+#include <cmath>
+
 namespace
 {
 using namespace setup_test;
@@ -122,6 +124,7 @@ TEST_F(SquadDragListTest, ADropCountsWithinItsReachAndTiesGoToTheLowerSlot)
         {"0.65 above slot 2", VE::Vector3(2, 0.65f, 0), 2},
         {"0.6501 above slot 2", VE::Vector3(2, 0.6501f, 0), -1},
         {"halfway between 4 and 5", VE::Vector3(4.5f, 0, 0), 4},
+        {"halfway between 3 and 4", VE::Vector3(3.5f, 0, 0), 3},
         {"on itself", VE::Vector3(1, 0, 0), 1},
     };
     for (const Case& c : cases)
@@ -150,6 +153,22 @@ TEST_F(SquadDragListTest, ADropCountsWithinItsReachAndTiesGoToTheLowerSlot)
     list->OnDropUnitToSwap(VE::Vector3(3.6f, 0, 0), unit, true, 1);
     ASSERT_EQ(swaps.size(), before + 1);
     EXPECT_EQ(objrt::Unbox<int32_t>((*swaps[before])[1]), 4);
+}
+
+// The reach is decided on the square of the distance: exactly where the distance itself
+// (the correctly rounded root) would decide it, on either side of the edge.
+TEST(SquadDropReach, ASquareIsWithinReachExactlyWhenItsRootIs)
+{
+    const float edge = SquadListDragHandler::kDropReach * SquadListDragHandler::kDropReach;
+    float square = edge;
+    for (int i = 0; i < 64; ++i)
+        square = std::nextafter(square, 0.0f);
+    for (int i = 0; i < 128; ++i, square = std::nextafter(square, 1.0f))
+    {
+        const SquadListDragHandler::Nearest nearest{0, square};
+        EXPECT_EQ(nearest.InReach(), std::sqrt(square) <= SquadListDragHandler::kDropReach) << square;
+    }
+    EXPECT_FALSE((SquadListDragHandler::Nearest{-1, 0.0f}.InReach())) << "no slot";
 }
 
 // A drop is judged against the slots where they stood as its drag began; a refill of

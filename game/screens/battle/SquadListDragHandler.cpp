@@ -29,6 +29,9 @@
 
 #include <cmath>
 #include <limits>
+#if defined(__SSE2__)
+#include <xmmintrin.h>
+#endif
 #include <string>
 #include "game/base/Alive.h"
 
@@ -208,31 +211,32 @@ objrt::Coro SquadItemHandler::LoadUnitThumbnail(uint32_t unitId, Ref<UITexture> 
     texture->get_transform()->set_localScale(VE::Vector3(115, 115, 1));
 }
 
-namespace
-{
-VE::Vector3 MissingSlot()
-{
-    const float nan = std::numeric_limits<float>::quiet_NaN();
-    return VE::Vector3(nan, nan, nan);
-}
-}
-
 void SquadItemHandler::TakeSlotPositions()
 {
     const int32_t count = m_squadUnitList->get_Count();
-    if (!m_slotPositions || m_slotPositions->Length() != count)
-        m_slotPositions = objrt::Array<VE::Vector3>::New(count);
-    for (int32_t i = 0; i < count; ++i)
+    const int32_t blocks = (count + kSlotLanes - 1) / kSlotLanes;
+    if (!m_slotPositions || m_slotPositions->Length() != blocks * kSlotBlockFloats)
+        m_slotPositions = objrt::Array<float>::New(blocks * kSlotBlockFloats);
+    m_slotPositionCount = count;
+    float* lanes = m_slotPositions->Data();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    for (int32_t i = 0; i < blocks * kSlotLanes; ++i)
     {
-        Ref<VE::GameObject> slot = m_squadUnitList->get_Item(i);
-        // A missing slot is kept as a position no drop is near.
-        (*m_slotPositions)[i] = Alive(slot) ? slot->get_transform()->get_position() : MissingSlot();
+        // A missing slot is kept as a position no drop is near, as are the lanes past the last.
+        VE::Vector3 at(nan, nan, nan);
+        if (i < count)
+            if (Ref<VE::GameObject> slot = m_squadUnitList->get_Item(i); Alive(slot))
+                at = slot->get_transform()->get_position();
+        float* lane = lanes + (i / kSlotLanes) * kSlotBlockFloats + i % kSlotLanes;
+        lane[0] = at.x;
+        lane[kSlotLanes] = at.y;
+        lane[2 * kSlotLanes] = at.z;
     }
 }
 
-const Ref<objrt::Array<VE::Vector3>>& SquadItemHandler::SlotPositions()
+const Ref<objrt::Array<float>>& SquadItemHandler::SlotPositions()
 {
-    if (!m_slotPositions || m_slotPositions->Length() != m_squadUnitList->get_Count())
+    if (!m_slotPositions || m_slotPositionCount != m_squadUnitList->get_Count())
         TakeSlotPositions();
     return m_slotPositions;
 }
@@ -375,31 +379,83 @@ void SquadListDragHandler::SetSwapArrows(bool shown)
             item->SetArrowIconEnable(shown);
 }
 
-SquadListDragHandler::Nearest SquadListDragHandler::NearestSlot(VE::Vector3 position, const Ref<SquadItemHandler>& page)
+SquadListDragHandler::Nearest SquadListDragHandler::NearestSlot(const VE::Vector3& position,
+                                                                 const Ref<SquadItemHandler>& page)
 {
     Nearest best;
     if (!Alive(page))
         return best;
-    // Compared squared (the same order); the root taken once, of the nearest. A slot
+    // Compared squared (the same order), and so is the reach. A slot
     // with no object when the positions were taken is kept as NaN, which is never
-    // nearer; nor is a slot out of float range, which no drop reaches anyway. Picked
-    // without branches: the slots are few and the drop lands anywhere among them.
-    float bestSquared = std::numeric_limits<float>::infinity();
-    const Ref<objrt::Array<VE::Vector3>>& positions = page->SlotPositions();
-    const VE::Vector3* slots = positions->Data();
-    const int32_t count = positions->Length();
-    for (int32_t i = 0; i < count; ++i)
+    // nearer; nor is a slot out of float range, which no drop reaches anyway. Four
+    // slots at a time: the least square first, then the first slot that has it.
+    constexpr int32_t kLanes = SquadItemHandler::kSlotLanes;
+    constexpr int32_t kBlock = SquadItemHandler::kSlotBlockFloats;
+    const Ref<objrt::Array<float>>& positions = page->SlotPositions();
+    const float* lanes = positions->Data();
+    const int32_t blocks = positions->Length() / kBlock;
+    constexpr float kNone = std::numeric_limits<float>::infinity();
+#if defined(__SSE2__)
+    const __m128 px = _mm_set1_ps(position.x), py = _mm_set1_ps(position.y), pz = _mm_set1_ps(position.z);
+    const auto squares = [&](int32_t block) {
+        const float* at = lanes + block * kBlock;
+        const __m128 dx = _mm_sub_ps(px, _mm_loadu_ps(at));
+        const __m128 dy = _mm_sub_ps(py, _mm_loadu_ps(at + kLanes));
+        const __m128 dz = _mm_sub_ps(pz, _mm_loadu_ps(at + 2 * kLanes));
+        return _mm_add_ps(_mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dy, dy)), _mm_mul_ps(dz, dz));
+    };
+    // minps keeps its second operand where the first is NaN.
+    __m128 least = _mm_set1_ps(kNone);
+    for (int32_t b = 0; b < blocks; ++b)
+        least = _mm_min_ps(squares(b), least);
+    least = _mm_min_ps(least, _mm_shuffle_ps(least, least, _MM_SHUFFLE(2, 3, 0, 1)));
+    least = _mm_min_ps(least, _mm_shuffle_ps(least, least, _MM_SHUFFLE(1, 0, 3, 2)));
+    const float bestSquared = _mm_cvtss_f32(least);
+    if (!(bestSquared < kNone))
+        return best;
+    for (int32_t b = 0; b < blocks && best.index == -1; ++b)
+        if (const int mask = _mm_movemask_ps(_mm_cmpeq_ps(squares(b), least)))
+            best.index = b * kLanes + __builtin_ctz(static_cast<unsigned>(mask));
+#else
+    float bestSquared = kNone;
+    for (int32_t i = 0; i < blocks * kLanes; ++i)
     {
-        const VE::Vector3 at = slots[i];
-        const float dx = position.x - at.x, dy = position.y - at.y, dz = position.z - at.z;
+        const float* at = lanes + (i / kLanes) * kBlock + i % kLanes;
+        const float dx = position.x - at[0], dy = position.y - at[kLanes], dz = position.z - at[2 * kLanes];
         const float squared = dx * dx + dy * dy + dz * dz;
-        const bool nearer = squared < bestSquared;
-        best.index = nearer ? i : best.index;
-        bestSquared = nearer ? squared : bestSquared;
+        if (squared < bestSquared)
+        {
+            best.index = i;
+            bestSquared = squared;
+        }
     }
-    if (best.index != -1)
-        best.distance = std::sqrt(bestSquared);
+    if (best.index == -1)
+        return best;
+#endif
+    best.squared = bestSquared;
     return best;
+}
+
+namespace
+{
+// The largest square whose root is within the reach. The root is correctly rounded and
+// never falls as the square grows, so the square decides the reach exactly as the root.
+float SquareWithinReach(float reach)
+{
+    const float up = std::numeric_limits<float>::infinity();
+    float square = reach * reach;
+    while (square > 0.0f && std::sqrt(square) > reach)
+        square = std::nextafter(square, 0.0f);
+    while (std::sqrt(std::nextafter(square, up)) <= reach)
+        square = std::nextafter(square, up);
+    return square;
+}
+const float kSquareWithinDropReach = SquareWithinReach(SquadListDragHandler::kDropReach);
+}
+
+bool SquadListDragHandler::Nearest::InReach() const
+{
+    return index != -1 && squared <= kSquareWithinDropReach;
 }
 
 void SquadListDragHandler::OnUnitSelected(Args param)
@@ -472,7 +528,7 @@ void SquadListDragHandler::OnDropUnitSelected(Args param)
     Ref<Unit> unit = (*param)[1].As<Unit>();
     const bool inSquad = (*param)[2] && objrt::Unbox<bool>((*param)[2]);
     const Nearest nearest = NearestSlot(position, CurrentPage());
-    if (nearest.index == -1 || nearest.distance > kDropReach || inSquad)
+    if (!nearest.InReach() || inSquad)
         return;
     if (!S().OnMoveOrSwitchUnit)
         return;
@@ -505,7 +561,7 @@ void SquadListDragHandler::OnDropUnitToSwap(VE::Vector3 position, Ref<Unit> unit
             return;
         }
     }
-    if (nearest.index == -1 || nearest.distance > kDropReach || !S().OnUnitSwapProcessEvent)
+    if (!nearest.InReach() || !S().OnUnitSwapProcessEvent)
         return;
     auto swap = [](int32_t from, int32_t to) { S().OnUnitSwapProcessEvent->Invoke(from, to); };
     if (tutorial)
@@ -540,6 +596,7 @@ OBJRT_REGISTER(game::SquadItemHandler, "", "SquadItemHandler")
     c.Field("m_squadList", &T::m_squadList, Private | NotSerialized);
     c.Field("m_squadData", &T::m_squadData, Private | NotSerialized);
     c.Field("m_slotPositions", &T::m_slotPositions, Private | NotSerialized);
+    c.Field("m_slotPositionCount", &T::m_slotPositionCount, Private | NotSerialized);
     c.Method("GetNextEmptySlot", &T::GetNextEmptySlot, Public);
     c.Method("IsSquadMaxed", &T::IsSquadMaxed, Public);
     c.Method("UpdateUnitItem", &T::UpdateUnitItem, Public);

@@ -43,8 +43,13 @@ public:
     objrt::Ref<Squads> m_squadList;
     objrt::Ref<PlayerSquadData> m_squadData;
     // The slots' world positions as a drag began (or as the first drop after the page
-    // was filled found them), in slot order; null when none are kept.
-    objrt::Ref<objrt::Array<VantaEngine::Vector3>> m_slotPositions;
+    // was filled found them), in blocks of four slots: their four x, then y, then z
+    // (a missing slot and the lanes past the last one hold NaN); null when none are kept.
+    objrt::Ref<objrt::Array<float>> m_slotPositions;
+    // The number of slots the kept positions are of.
+    int32_t m_slotPositionCount;
+    static constexpr int32_t kSlotLanes = 4;
+    static constexpr int32_t kSlotBlockFloats = 3 * kSlotLanes;
 
     void ctor();
     void SetData(objrt::Ref<ListRecycling::Data> data) override;
@@ -64,7 +69,7 @@ public:
     // called when a drag that can end on this page begins.
     void TakeSlotPositions();
     // The kept positions, taken now when none are kept or the slots changed in number.
-    const objrt::Ref<objrt::Array<VantaEngine::Vector3>>& SlotPositions();
+    const objrt::Ref<objrt::Array<float>>& SlotPositions();
 
     objrt::Ref<PlayerSquadData> get_GetCurrentSquadData() { return m_squadData; }
     objrt::Ref<Slots> get_SquadUnitList() { return m_squadUnitList; }
@@ -93,14 +98,16 @@ public:
         static void Init(Statics&) {}
     };
     static Statics& S() { return objrt::StaticsOf<SquadListDragHandler>(); }
-    // The slot of a page nearest a drop, the first of equally near ones; -1 and -1
-    // for a page without slots.
+    // The slot of a page nearest a drop, the first of equally near ones, and the square
+    // of its distance; -1 and -1 for a page without slots.
     struct Nearest
     {
         int32_t index = -1;
-        float distance = -1.0f;
+        float squared = -1.0f;
+        // A slot whose distance (the root of the square) is at most kDropReach.
+        bool InReach() const;
     };
-    static Nearest NearestSlot(VantaEngine::Vector3 position, const objrt::Ref<SquadItemHandler>& page);
+    static Nearest NearestSlot(const VantaEngine::Vector3& position, const objrt::Ref<SquadItemHandler>& page);
 
     objrt::Ref<UnitSelectListHandler> m_unitSelectListHandler;
     int32_t m_displayWidthSize;

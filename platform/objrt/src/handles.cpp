@@ -99,12 +99,14 @@ struct Table
     std::size_t live = 0;
 };
 
-Table& StrongTable()
+// The tables and the lookup are inlined into the readers: a handle is read far more
+// often than it is made or freed.
+[[gnu::always_inline]] inline Table& StrongTable()
 {
     static Table* t = new Table();
     return *t;
 }
-Table& WeakTable()
+[[gnu::always_inline]] inline Table& WeakTable()
 {
     static Table* t = new Table();
     return *t;
@@ -172,7 +174,7 @@ void* GC_CALLBACK RevealWeak(void* slot)
 
 // The table and slot state of a handle value, or null when the value cannot
 // be a handle at all (wrong kind bits, index never handed out).
-std::atomic<uint32_t>* Locate(uint32_t handle, Table*& table, void**& slot)
+[[gnu::always_inline]] inline std::atomic<uint32_t>* Locate(uint32_t handle, Table*& table, void**& slot)
 {
     const uint32_t kind = KindOf(handle);
     if (kind != static_cast<uint32_t>(HandleKind::Weak) && kind != static_cast<uint32_t>(HandleKind::Strong))
@@ -226,7 +228,7 @@ System::Object* HandleTarget(uint32_t handle)
         return nullptr;
     }
     System::Object* target;
-    if (t == &WeakTable())
+    if (KindOf(handle) == static_cast<uint32_t>(HandleKind::Weak))
         target = static_cast<System::Object*>(GC_call_with_alloc_lock(&RevealWeak, slot));
     else
         target = static_cast<System::Object*>(__atomic_load_n(slot, __ATOMIC_ACQUIRE));

@@ -147,7 +147,7 @@ TEST(Collections, DictionaryLookupsAndErrors)
     EXPECT_EQ(Ref<String>::FromRaw(objrt::reflection::FieldGetValue(key, pair.Raw()))->ToUtf8(), "gold");
 }
 
-// Integer and string keys are hashed and compared inline by the typed view; the
+// Integer, string and type keys are hashed and compared inline by the typed view; the
 // erased table (IDictionary, boxed keys) must find the same entries and vice versa,
 // across growth, removals (reused entries) and equal strings that are different objects.
 template <class K> void ExpectTypedAndErasedAccessAgree(K (*key)(int32_t), int32_t kCount = 300)
@@ -201,6 +201,18 @@ TEST(Collections, TypedAndErasedDictionaryAccessAgree)
     ExpectTypedAndErasedAccessAgree<int8_t>([](int32_t i) { return static_cast<int8_t>(i - 128); }, 255);
     ExpectTypedAndErasedAccessAgree<char16_t>([](int32_t i) { return static_cast<char16_t>(0xFFFF - i); });
     ExpectTypedAndErasedAccessAgree<StringRef>([](int32_t i) { return Key(i); });
+    // Type keys (the service map) by identity: fourteen distinct types, the last never added.
+    ExpectTypedAndErasedAccessAgree<Ref<System::Type>>(
+        [](int32_t i) {
+            static const Ref<System::Type> types[] = {
+                objrt::TypeOf<Animal>(),           objrt::TypeOf<Dog>(),        objrt::TypeOf<Puppy>(),
+                objrt::TypeOf<Cat>(),              objrt::TypeOf<Grumpy>(),     objrt::TypeOf<Collar>(),
+                objrt::TypeOf<Shelter>(),          objrt::TypeOf<Finalizable>(), objrt::TypeOf<AbstractBase>(),
+                objrt::TypeOf<HolderDefinition>(), objrt::TypeOf<Zoo>(),        objrt::TypeOf<System::Object>(),
+                objrt::TypeOf<System::String>(),   objrt::TypeOf<System::Type>()};
+            return types[i];
+        },
+        13);
 }
 
 TEST(Collections, StringHashesAreKeptAndStable)

@@ -583,3 +583,90 @@ TEST_F(Lockstep, TheTwistTurnKeepsRotationsWithNoTwistToMeasure)
             }
     }
 }
+
+// The body bones' muscle constants kept in rows for the rig give the bits of the general
+// conversion for every bone (the last group is short), whatever side of zero the muscles
+// are on and beyond the ranges; a bone with a zero range on one side or a flipped sign
+// keeps the same bits, and a rig with an Euler body bone gets no rows (the general path).
+TEST_F(Lockstep, TheBodyMuscleRowsGiveTheBitsOfTheGeneralConversion)
+{
+    ASSERT_NE(workspace->m_BodyMuscleLanes, nullptr);
+    ASSERT_GT(workspace->m_BodyMuscleLanes->count, 20u);
+    const std::vector<xform> start = Saved(Local());
+    Axes& elbow = human->m_Skeleton->m_AxesArray[static_cast<uint32_t>(
+        Rig().m_Node[static_cast<uint32_t>(Node(kLeftLowerArm))].m_AxesId)];
+    const Axes saved = elbow;
+    const struct
+    {
+        const char* name;
+        void (*change)(Axes&);
+    } rigs[] = {
+        {"as made", [](Axes&) {}},
+        {"a zero range below", [](Axes& a) { a.m_Limit.m_Min.z = 0; }},
+        {"a zero range above and a flipped sign", [](Axes& a) { a.m_Limit.m_Max.x = 0, a.m_Sgn.y = -1; }},
+    };
+    for (const auto& rig : rigs)
+    {
+        SCOPED_TRACE(rig.name);
+        elbow = saved;
+        rig.change(elbow);
+        BodyMuscleLanes lanes;
+        MakeBodyMuscleLanes(*human, lanes);
+        ASSERT_EQ(lanes.count, workspace->m_BodyMuscleLanes->count);
+        for (const float scale : {0.7f, -1.3f, 2.5f, 0.0f})
+        {
+            SCOPED_TRACE(scale);
+            for (uint32_t i = 0; i < HumanPose::kDoFCount; ++i)
+                Pose().m_DoFArray[i] = scale * std::sin(1.7f * static_cast<float>(i) + 0.3f);
+            Restore(Local(), start);
+            HumanPoseToSkeletonRotations(*human, Pose(), Local());
+            const std::vector<xform> expected = Saved(Local());
+            Restore(Local(), start);
+            HumanPoseToSkeletonRotations(*human, Pose(), Local(), &lanes);
+            ExpectSameBits(Local(), expected);
+            // And each bone as the one-bone conversion gives it.
+            for (uint32_t bone = 1; bone < kHumanBoneCount; ++bone)
+                if (Node(bone) >= 0)
+                {
+                    const float4 rows = Local().m_X[static_cast<uint32_t>(Node(bone))].q;
+                    MusclesToBoneRotation(Rig(), Local(), BodyBoneMuscles(Pose(), bone), Node(bone));
+                    EXPECT_EQ(std::memcmp(&rows, &Local().m_X[static_cast<uint32_t>(Node(bone))].q, sizeof(float4)), 0)
+                        << "bone " << bone;
+                }
+        }
+    }
+    elbow = saved;
+    elbow.m_Type = 3;
+    BodyMuscleLanes euler;
+    MakeBodyMuscleLanes(*human, euler);
+    EXPECT_EQ(euler.count, 0u);
+    elbow = saved;
+}
+
+// The workspace keeps whether the rig's twists are turned directly; the kept answer gives
+// the bits of asking every frame, and a twist bone whose round trip does more than scale
+// its twist (Euler axes) makes the answer no.
+TEST_F(Lockstep, TheTwistTurnKeptForTheRigEqualsAskingEveryFrame)
+{
+    human->m_ArmTwist = 0.3f, human->m_ForeArmTwist = 0.6f, human->m_UpperLegTwist = 0.8f, human->m_LegTwist = 0.45f;
+    EXPECT_TRUE(workspace->m_LimbTwistsTurnDirectly);
+    const std::vector<xform> start = Saved(Local());
+    DistributeAllLimbTwists(*human, Local(), Work(), true);
+    const std::vector<xform> expected = Saved(Local());
+    Restore(Local(), start);
+    DistributeAllLimbTwists(*human, Local(), Work(), true, workspace->m_LimbTwistsTurnDirectly);
+    ExpectSameBits(Local(), expected);
+
+    Axes& knee = human->m_Skeleton->m_AxesArray[static_cast<uint32_t>(
+        Rig().m_Node[static_cast<uint32_t>(Node(kRightLowerLeg))].m_AxesId)];
+    const uint32_t type = knee.m_Type;
+    knee.m_Type = 3;
+    EXPECT_FALSE(LimbTwistsTurnDirectly(*human));
+    Restore(Local(), start);
+    DistributeAllLimbTwists(*human, Local(), Work(), true);
+    const std::vector<xform> roundTrip = Saved(Local());
+    Restore(Local(), start);
+    DistributeAllLimbTwists(*human, Local(), Work(), true, false);
+    ExpectSameBits(Local(), roundTrip);
+    knee.m_Type = type;
+}

@@ -3,6 +3,7 @@
 #include "runtime/animation/ClipMuscle.h"
 #include "runtime/animation/kinetra/HumanIK.h"
 #include "runtime/animation/kinetra/LimbTwist.h"
+#include "runtime/animation/kinetra/Muscles.h"
 #include "runtime/animation/kinetra/Retarget.h"
 
 #include <algorithm>
@@ -396,8 +397,12 @@ AvatarWorkspace* CreateAvatarWorkspace(const AvatarConstant& constant, memory::A
             workspace->m_BodySkeletonPoseScratch = CreateSkeletonPose(body, allocator);
             workspace->m_HumanPoseScratch = allocator.Construct<HumanPose>();
             workspace->m_LimbTwistsSeparate = LimbTwistsSeparate(*constant.m_Human);
+            workspace->m_LimbTwistsTurnDirectly = LimbTwistsTurnDirectly(*constant.m_Human);
             workspace->m_IKLimbsSeparate = HumanLimbsSeparate(*constant.m_Human);
             BodyMassCenterWeights(*constant.m_Human, workspace->m_MassCenterWeights);
+            workspace->m_BodyMuscleLanes = allocator.Construct<BodyMuscleLanes>();
+            if (workspace->m_BodyMuscleLanes)
+                MakeBodyMuscleLanes(*constant.m_Human, *workspace->m_BodyMuscleLanes);
         }
     }
     else if (constant.m_RootMotionBoneIndex != -1 && constant.m_RootMotionSkeleton)
@@ -418,6 +423,7 @@ void DestroyAvatarWorkspace(AvatarWorkspace* workspace, memory::Allocator& alloc
     DestroySkeletonPose(workspace->m_RootMotionSkeletonPoseGlobal, allocator);
     DestroySkeletonPose(workspace->m_RootMotionSkeletonPoseLocal, allocator);
     Destroy(workspace->m_HumanPoseScratch, allocator);
+    Destroy(workspace->m_BodyMuscleLanes, allocator);
     allocator.Deallocate(workspace);
 }
 

@@ -48,7 +48,7 @@ void RetargetPass(const AvatarConstant& avatar, const AvatarInput& input, Avatar
     }
     RetargetHumanPose(*avatar.m_Human, *output.m_RootPose, referencePose, placement, *output.m_FullPose,
                       *workspace.m_BodySkeletonPoseLocal, *workspace.m_BodySkeletonPoseGlobal,
-                      workspace.m_MassCenterWeights);
+                      workspace.m_MassCenterWeights, workspace.m_BodyMuscleLanes);
     if (workspace.m_IKOnFeet)
     {
         StabilizeFootGoal(1, avatar, input, memory, workspace, output);
@@ -108,7 +108,8 @@ void WriteHumanPoseToAvatarSkeleton(const AvatarConstant& avatar, const AvatarIn
     SkeletonPose& h = *workspace.m_BodySkeletonPoseGlobal;
     SkeletonPose& a = *output.m_SkeletonPose;
     CopySkeletonPoseXforms(*workspace.m_BodySkeletonPoseLocal, h);
-    DistributeAllLimbTwists(human, h, *workspace.m_BodySkeletonPoseScratch, workspace.m_LimbTwistsSeparate);
+    DistributeAllLimbTwists(human, h, *workspace.m_BodySkeletonPoseScratch, workspace.m_LimbTwistsSeparate,
+                            workspace.m_LimbTwistsTurnDirectly);
     CopySkeletonPoseXforms(*avatar.m_AvatarSkeletonPose, a);
     a.m_X[0] = memory.m_AvatarX;
     const int32_t r = avatar.m_HumanSkeletonIndexArray[0];

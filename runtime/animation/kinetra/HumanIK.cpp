@@ -233,11 +233,16 @@ struct Limb
 // (the limbs' chains of dependent arithmetic then overlap in the processor).
 void SolveLimbsIK(const Skeleton& skeleton, const Limb* limbs, uint32_t n, SkeletonPose& local, SkeletonPose& global)
 {
+    // The poses' arrays found once (through their offsets at every access they would be
+    // worked out again after each store).
+    xform* const L = local.m_X.begin();
+    xform* const G = global.m_X.begin();
+    auto at = [](xform* pose, int32_t node) -> xform& { return pose[static_cast<uint32_t>(node)]; };
     Scratch<float4, 4> qt, qm, mu;
     int32_t mids[4] = {};
     for (uint32_t k = 0; k < n; ++k)
     {
-        qt[k] = X(local, limbs[k].top).q, qm[k] = X(local, limbs[k].mid).q;
+        qt[k] = at(L, limbs[k].top).q, qm[k] = at(L, limbs[k].mid).q;
         mids[k] = limbs[k].mid;
     }
     BoneRotationsToMuscles(mu.data(), skeleton, local, mids, n);
@@ -250,7 +255,7 @@ void SolveLimbsIK(const Skeleton& skeleton, const Limb* limbs, uint32_t n, Skele
     for (uint32_t k = 0; k < n; ++k)
     {
         const int32_t top = limbs[k].top, mid = limbs[k].mid, end = limbs[k].end;
-        const float4 A = X(global, top).t, B = X(global, mid).t, C = X(global, end).t;
+        const float4 A = at(G, top).t, B = at(G, mid).t, C = at(G, end).t;
         float4 T = limbs[k].goal.t;
         T.w = 0;
         const float a = Length4(Sub(B, A)), b = Length4(Sub(C, B));
@@ -266,12 +271,12 @@ void SolveLimbsIK(const Skeleton& skeleton, const Limb* limbs, uint32_t n, Skele
             const float4 nrm = Scale(axis, 1.0f / std::sqrt(Dot3(axis, axis)));
             const float sd = std::sin(delta);
             // PoseChainToLocal normalises the local rotation it takes from this product.
-            X(global, mid).q = QuatMul(float4(nrm.x * sd, nrm.y * sd, nrm.z * sd, std::cos(delta)), X(global, mid).q);
+            at(G, mid).q = QuatMul(float4(nrm.x * sd, nrm.y * sd, nrm.z * sd, std::cos(delta)), at(G, mid).q);
             PoseChainToLocal(skeleton, global, local, mid, mid);
-            X(local, mid).q = Nlerp(qm[k], X(local, mid).q, limbs[k].weight);
+            at(L, mid).q = Nlerp(qm[k], at(L, mid).q, limbs[k].weight);
         }
         else
-            X(local, mid).q = qm[k];
+            at(L, mid).q = qm[k];
     }
     for (uint32_t k = 0; k < n; ++k)
         UnitPoseChainToGlobal(skeleton, local, global, limbs[k].end, limbs[k].mid);
@@ -279,14 +284,14 @@ void SolveLimbsIK(const Skeleton& skeleton, const Limb* limbs, uint32_t n, Skele
     for (uint32_t k = 0; k < n; ++k)
     {
         const int32_t top = limbs[k].top, end = limbs[k].end;
-        const float4 A = X(global, top).t;
+        const float4 A = at(G, top).t;
         float4 T = limbs[k].goal.t;
         T.w = 0;
-        const float4 u = Sub(X(global, end).t, A), v = Sub(T, A);
-        X(global, top).q = QuatMul(Arc(u, v), X(global, top).q);
+        const float4 u = Sub(at(G, end).t, A), v = Sub(T, A);
+        at(G, top).q = QuatMul(Arc(u, v), at(G, top).q);
         PoseChainToLocal(skeleton, global, local, top, top);
         const float p = std::pow(1.0f - limbs[k].weight, 4.0f);
-        X(local, top).q = Nlerp(qt[k], X(local, top).q, 1.0f - p);
+        at(L, top).q = Nlerp(qt[k], at(L, top).q, 1.0f - p);
     }
 }
 

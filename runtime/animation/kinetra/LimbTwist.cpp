@@ -107,6 +107,9 @@ void TurnTwists(const Skeleton& skeleton, const SkeletonPose& local, const int32
     // Unused lanes work on the identity and are not written back.
     const __m128 identity = _mm_set_ps(1, 0, 0, 0);
     __m128 post[4], p[4];
+    const Node* nodes = skeleton.m_Node.begin();
+    const Axes* axesArray = skeleton.m_AxesArray.begin();
+    const xform* pose = local.m_X.begin();
     for (uint32_t k = 0; k < 4; ++k)
     {
         if (k >= n)
@@ -114,10 +117,9 @@ void TurnTwists(const Skeleton& skeleton, const SkeletonPose& local, const int32
             post[k] = q[k] = p[k] = identity;
             continue;
         }
-        const Axes& axes =
-            skeleton.m_AxesArray[static_cast<uint32_t>(skeleton.m_Node[static_cast<uint32_t>(a[k])].m_AxesId)];
+        const Axes& axes = axesArray[static_cast<uint32_t>(nodes[static_cast<uint32_t>(a[k])].m_AxesId)];
         post[k] = Load(axes.m_PostQ);
-        q[k] = Load(local.m_X[static_cast<uint32_t>(a[k])].q);
+        q[k] = Load(pose[static_cast<uint32_t>(a[k])].q);
         p[k] = QuatMul(QuatMul(QuatConj(Load(axes.m_PreQ)), q[k]), post[k]);
     }
     // The fractions put together in registers (lane stores would stall the load after them).
@@ -148,23 +150,26 @@ void TurnTwists(const Skeleton& skeleton, const SkeletonPose& local, const int32
         ToFloat4(_mm_mul_ps(_mm_mul_ps(_mm_sub_ps(f, Splat(1.0f)), h), Splat(2.0f)))));
     // The joint rotation's w after the turn, pw - px t: its sign is the turned bone's.
     const __m128 flip = _mm_and_ps(_mm_cmplt_ps(_mm_sub_ps(pw, _mm_mul_ps(px, t)), Zero()), Splat(-0.0f));
-    const __m128 wOne = _mm_castsi128_ps(_mm_set_epi32(-1, 0, 0, 0));
+    // The turn post tx(2 atan t) conj(post) is (t a, |post|^2), a = post x conj(post) the
+    // bone's twist axis scaled by |post|^2: worked out for the four lanes at once, a row a
+    // component (the products of the sandwich up to rounding).
+    __m128 rx = post[0], ry = post[1], rz = post[2], rw = post[3];
+    _MM_TRANSPOSE4_PS(rx, ry, rz, rw);
+    const __m128 two = Splat(2.0f);
+    const __m128 xx = _mm_mul_ps(rx, rx), yy = _mm_mul_ps(ry, ry), zz = _mm_mul_ps(rz, rz), ww = _mm_mul_ps(rw, rw);
+    __m128 dx = _mm_mul_ps(_mm_sub_ps(_mm_add_ps(ww, xx), _mm_add_ps(yy, zz)), t);
+    __m128 dy = _mm_mul_ps(_mm_mul_ps(two, _mm_add_ps(_mm_mul_ps(rx, ry), _mm_mul_ps(rw, rz))), t);
+    __m128 dz = _mm_mul_ps(_mm_mul_ps(two, _mm_sub_ps(_mm_mul_ps(rx, rz), _mm_mul_ps(rw, ry))), t);
+    __m128 dw = _mm_add_ps(_mm_add_ps(xx, yy), _mm_add_ps(zz, ww));
+    _MM_TRANSPOSE4_PS(dx, dy, dz, dw);
+    const __m128 d[4] = {dx, dy, dz, dw};
     for (uint32_t k = 0; k < 4; ++k)
     {
-        const __m128 lane = _mm_shuffle_ps(t, t, _MM_SHUFFLE(0, 0, 0, 0));
-        const __m128 tk = k == 0 ? lane
-                          : k == 1 ? _mm_shuffle_ps(t, t, _MM_SHUFFLE(1, 1, 1, 1))
-                          : k == 2 ? _mm_shuffle_ps(t, t, _MM_SHUFFLE(2, 2, 2, 2))
-                                   : _mm_shuffle_ps(t, t, _MM_SHUFFLE(3, 3, 3, 3));
         const __m128 fk = k == 0 ? _mm_shuffle_ps(flip, flip, _MM_SHUFFLE(0, 0, 0, 0))
                           : k == 1 ? _mm_shuffle_ps(flip, flip, _MM_SHUFFLE(1, 1, 1, 1))
                           : k == 2 ? _mm_shuffle_ps(flip, flip, _MM_SHUFFLE(2, 2, 2, 2))
                                    : _mm_shuffle_ps(flip, flip, _MM_SHUFFLE(3, 3, 3, 3));
-        // (t, 0, 0, 1) about x.
-        const __m128 about = _mm_or_ps(_mm_and_ps(wOne, Splat(1.0f)),
-                                       _mm_and_ps(_mm_castsi128_ps(_mm_set_epi32(0, 0, 0, -1)), tk));
-        const __m128 d = QuatMul(QuatMul(post[k], about), QuatConj(post[k]));
-        turned[k] = _mm_xor_ps(QuatMul(q[k], d), fk);
+        turned[k] = _mm_xor_ps(QuatMul(q[k], d[k]), fk);
     }
 }
 
@@ -174,8 +179,9 @@ void HoldTwistChildren(SkeletonPose& local, const int32_t* a, const int32_t* b, 
 {
     __m128* turned = lanes.turned;
     __m128 child[4];
+    xform* x = local.m_X.begin();
     for (uint32_t k = 0; k < 4; ++k)
-        child[k] = k < n ? QuatMul(QuatConj(turned[k]), QuatMul(lanes.q[k], Load(local.m_X[static_cast<uint32_t>(b[k])].q)))
+        child[k] = k < n ? QuatMul(QuatConj(turned[k]), QuatMul(lanes.q[k], Load(x[static_cast<uint32_t>(b[k])].q)))
                          : _mm_set_ps(1, 0, 0, 0);
     QuatNormalize4(turned[0], turned[1], turned[2], turned[3]);
     QuatNormalize4(child[0], child[1], child[2], child[3]);
@@ -183,8 +189,8 @@ void HoldTwistChildren(SkeletonPose& local, const int32_t* a, const int32_t* b, 
     {
         if ((lanes.kept >> k) & 1)
             continue;
-        Store(local.m_X[static_cast<uint32_t>(a[k])].q, turned[k]);
-        Store(local.m_X[static_cast<uint32_t>(b[k])].q, child[k]);
+        Store(x[static_cast<uint32_t>(a[k])].q, turned[k]);
+        Store(x[static_cast<uint32_t>(b[k])].q, child[k]);
     }
 }
 
@@ -335,12 +341,27 @@ bool LimbTwistsSeparate(const Human& human)
     return LimbsAreSeparate(human, LimbTwistPairs(human).pairs);
 }
 
+bool LimbTwistsTurnDirectly(const Human& human)
+{
+    const TwistPairs all = LimbTwistPairs(human);
+    for (const TwistPair& pair : all.pairs)
+        if (!TwistTurnsDirectly(*human.m_Skeleton, human.m_HumanBoneIndex[pair.a], human.m_HumanBoneIndex[pair.b]))
+            return false;
+    return true;
+}
+
 void DistributeAllLimbTwists(const Human& human, SkeletonPose& local, SkeletonPose& work)
 {
     DistributeAllLimbTwists(human, local, work, LimbTwistsSeparate(human));
 }
 
 void DistributeAllLimbTwists(const Human& human, SkeletonPose& local, SkeletonPose& work, bool separate)
+{
+    DistributeAllLimbTwists(human, local, work, separate, separate && LimbTwistsTurnDirectly(human));
+}
+
+void DistributeAllLimbTwists(const Human& human, SkeletonPose& local, SkeletonPose& work, bool separate,
+                             bool turnDirectly)
 {
     // Separate limbs share no bone, so the lower pairs of all four, then the upper pairs,
     // give what limb after limb gives.
@@ -349,16 +370,16 @@ void DistributeAllLimbTwists(const Human& human, SkeletonPose& local, SkeletonPo
     const Skeleton& skeleton = *human.m_Skeleton;
     int32_t a[8], b[8];
     float fractions[8];
-    bool alone = true;
+    bool alone = turnDirectly;
     if (separate)
         for (uint32_t k = 0; k < 8; ++k)
         {
             a[k] = human.m_HumanBoneIndex[pairs[k].a], b[k] = human.m_HumanBoneIndex[pairs[k].b];
             fractions[k] = pairs[k].fraction;
             // A bone missing or between A and B (a flag worked out for another rig): limb
-            // after limb.
+            // after limb; a bone without axes cannot be turned directly.
             separate = separate && ChildOf(skeleton, a[k], b[k]);
-            alone = alone && TwistTurnsDirectly(skeleton, a[k], b[k]);
+            alone = alone && separate && skeleton.m_Node[static_cast<uint32_t>(a[k])].m_AxesId >= 0;
         }
     if (separate)
     {

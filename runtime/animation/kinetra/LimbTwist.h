@@ -24,9 +24,16 @@ void DistributeAllLimbTwists(const Human& human, SkeletonPose& local, SkeletonPo
 // The same with `separate` = LimbTwistsSeparate(human), which depends only on the human's
 // skeleton: a caller that keeps it does not walk the limbs' bones every frame.
 void DistributeAllLimbTwists(const Human& human, SkeletonPose& local, SkeletonPose& work, bool separate);
+// The same with `turnDirectly` = LimbTwistsTurnDirectly(human) as well (of this human: the
+// bones' axes are not looked at again).
+void DistributeAllLimbTwists(const Human& human, SkeletonPose& local, SkeletonPose& work, bool separate,
+                             bool turnDirectly);
 // Whether each limb's twist bones are parent and child and no limb touches another's bones,
 // so that the four limbs can be worked on in lockstep.
 bool LimbTwistsSeparate(const Human& human);
+// Whether every limb's twist bone has axes whose muscle round trip only scales its twist,
+// its child under it, so that the twists are turned about the bones' axes directly.
+bool LimbTwistsTurnDirectly(const Human& human);
 void RollMidBoneToGoal(const Human& human, SkeletonPose& local, SkeletonPose& work, uint32_t midBone,
                        uint32_t endBone);
 // The same for several limbs at once (the same values as one by one); the limbs share no

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 
 namespace kinetra
 {
@@ -286,51 +287,82 @@ struct QuatRows
             pick(_mm_mul_ps(q.w, r), Splat(1.0f))};
 }
 
-// MusclesToRotation for 4 G bones whose axes are not Euler, a bone a lane: the same
-// stages and the same bits, the constants of each four axes transposed into rows, each
-// stage for every group before the next (the groups' chains then overlap).
-template <uint32_t G>
-void MusclesToRotationsInLanes(const Axes* const* axes, const float4* muscles, __m128* out)
+// The constants of four bones' muscle-to-rotation step in rows (a bone a lane): angle =
+// (keep & (muscle * scale)) * sign with the scale and the mask of the muscle's side, which
+// is MuscleToAngleLanes lane by lane (scale -min or max where that bound is on the
+// muscle's side, 1 where it is on the other side, the lane cleared where it is zero),
+// the twist products' sign, pre and conj(post).
+struct AxesRows
 {
-    __m128 t[G][3], sign[G];
-    for (uint32_t g = 0; g < G; ++g)
+    __m128 negativeScale[3], positiveScale[3], negativeKeep[3], positiveKeep[3], sign[3], turn;
+    QuatRows pre, postConjugate;
+};
+
+[[gnu::always_inline]] inline AxesRows MakeAxesRows(const Axes* const* a)
+{
+    AxesRows r;
+    const QuatRows low =
+        Rows(Load(a[0]->m_Limit.m_Min), Load(a[1]->m_Limit.m_Min), Load(a[2]->m_Limit.m_Min), Load(a[3]->m_Limit.m_Min));
+    const QuatRows high =
+        Rows(Load(a[0]->m_Limit.m_Max), Load(a[1]->m_Limit.m_Max), Load(a[2]->m_Limit.m_Max), Load(a[3]->m_Limit.m_Max));
+    const QuatRows sgn = Rows(Load(a[0]->m_Sgn), Load(a[1]->m_Sgn), Load(a[2]->m_Sgn), Load(a[3]->m_Sgn));
+    const __m128 lows[3] = {low.x, low.y, low.z}, highs[3] = {high.x, high.y, high.z}, signs[3] = {sgn.x, sgn.y, sgn.z};
+    const __m128 zero = Zero(), one = Splat(1.0f);
+    for (int i = 0; i < 3; ++i)
     {
-        const Axes* const* a = axes + 4 * g;
-        const float4* mu = muscles + 4 * g;
-        const QuatRows m = Rows(Load(mu[0]), Load(mu[1]), Load(mu[2]), Load(mu[3]));
-        const QuatRows low =
-            Rows(Load(a[0]->m_Limit.m_Min), Load(a[1]->m_Limit.m_Min), Load(a[2]->m_Limit.m_Min), Load(a[3]->m_Limit.m_Min));
-        const QuatRows high =
-            Rows(Load(a[0]->m_Limit.m_Max), Load(a[1]->m_Limit.m_Max), Load(a[2]->m_Limit.m_Max), Load(a[3]->m_Limit.m_Max));
-        const QuatRows sgn = Rows(Load(a[0]->m_Sgn), Load(a[1]->m_Sgn), Load(a[2]->m_Sgn), Load(a[3]->m_Sgn));
-        t[g][0] = _mm_mul_ps(MuscleToAngleLanes(low.x, high.x, m.x), sgn.x);
-        t[g][1] = _mm_mul_ps(MuscleToAngleLanes(low.y, high.y, m.y), sgn.y);
-        t[g][2] = _mm_mul_ps(MuscleToAngleLanes(low.z, high.z, m.z), sgn.z);
-        // The twist products: + tx tz on y and - tx ty on z for swing after twist, the
-        // other signs for twist after swing, none for full rotations.
-        // Put together in registers: four lane stores would stall the vector load after them.
-        auto turn = [](const Axes* axes) { return axes->m_Type == 1 ? 1.0f : axes->m_Type == 2 ? -1.0f : 0.0f; };
-        sign[g] = _mm_setr_ps(turn(a[0]), turn(a[1]), turn(a[2]), turn(a[3]));
+        const __m128 below = _mm_cmplt_ps(lows[i], zero), over = _mm_cmpgt_ps(highs[i], zero);
+        r.negativeScale[i] = _mm_or_ps(_mm_and_ps(below, _mm_sub_ps(zero, lows[i])), _mm_andnot_ps(below, one));
+        r.positiveScale[i] = _mm_or_ps(_mm_and_ps(over, highs[i]), _mm_andnot_ps(over, one));
+        r.negativeKeep[i] = _mm_or_ps(below, _mm_cmpgt_ps(lows[i], zero));
+        r.positiveKeep[i] = _mm_or_ps(over, _mm_cmplt_ps(highs[i], zero));
+        r.sign[i] = signs[i];
     }
+    // The twist products: + tx tz on y and - tx ty on z for swing after twist, the other
+    // signs for twist after swing, none for full rotations.
+    auto turn = [](const Axes* axes) { return axes->m_Type == 1 ? 1.0f : axes->m_Type == 2 ? -1.0f : 0.0f; };
+    r.turn = _mm_setr_ps(turn(a[0]), turn(a[1]), turn(a[2]), turn(a[3]));
+    r.pre = Rows(Load(a[0]->m_PreQ), Load(a[1]->m_PreQ), Load(a[2]->m_PreQ), Load(a[3]->m_PreQ));
+    const QuatRows post = Rows(Load(a[0]->m_PostQ), Load(a[1]->m_PostQ), Load(a[2]->m_PostQ), Load(a[3]->m_PostQ));
+    const __m128 minus = Splat(-0.0f);
+    r.postConjugate = {_mm_xor_ps(post.x, minus), _mm_xor_ps(post.y, minus), _mm_xor_ps(post.z, minus), post.w};
+    return r;
+}
+
+// MusclesToRotation for 4 G bones whose axes are not Euler, a bone a lane, from their
+// constants in rows and their muscles in rows (x, y, z): the same stages and the same bits,
+// each stage for every group before the next (the groups' chains then overlap).
+template <uint32_t G>
+[[gnu::always_inline]] inline void MusclesToRotationsFromRows(const AxesRows* const* rows, const __m128 (*m)[3],
+                                                              __m128* out)
+{
+    __m128 t[G][3];
+    const __m128 zero = Zero();
+    for (uint32_t g = 0; g < G; ++g)
+        for (int i = 0; i < 3; ++i)
+        {
+            const AxesRows& r = *rows[g];
+            const __m128 negative = _mm_cmplt_ps(m[g][i], zero);
+            const __m128 scale =
+                _mm_or_ps(_mm_and_ps(negative, r.negativeScale[i]), _mm_andnot_ps(negative, r.positiveScale[i]));
+            const __m128 keep =
+                _mm_or_ps(_mm_and_ps(negative, r.negativeKeep[i]), _mm_andnot_ps(negative, r.positiveKeep[i]));
+            t[g][i] = _mm_mul_ps(_mm_and_ps(keep, _mm_mul_ps(m[g][i], scale)), r.sign[i]);
+        }
     for (uint32_t g = 0; g < G; ++g)
         for (__m128& angle : t[g])
             angle = TanHalfApproxLanes(angle);
     QuatRows bone[G];
     for (uint32_t g = 0; g < G; ++g)
     {
-        const Axes* const* a = axes + 4 * g;
+        const AxesRows& r = *rows[g];
         const __m128 tx = t[g][0], ty = t[g][1], tz = t[g][2];
-        const __m128 products = _mm_cmpneq_ps(sign[g], Zero());
+        const __m128 products = _mm_cmpneq_ps(r.turn, zero);
         auto twisted = [&products](__m128 base, __m128 product) {
             return _mm_or_ps(_mm_and_ps(products, _mm_add_ps(base, product)), _mm_andnot_ps(products, base));
         };
-        const QuatRows joint{tx, twisted(ty, _mm_mul_ps(_mm_mul_ps(tx, tz), sign[g])),
-                             twisted(tz, _mm_mul_ps(_mm_mul_ps(tx, ty), _mm_sub_ps(Zero(), sign[g]))), Splat(1.0f)};
-        const QuatRows pre = Rows(Load(a[0]->m_PreQ), Load(a[1]->m_PreQ), Load(a[2]->m_PreQ), Load(a[3]->m_PreQ));
-        QuatRows post = Rows(Load(a[0]->m_PostQ), Load(a[1]->m_PostQ), Load(a[2]->m_PostQ), Load(a[3]->m_PostQ));
-        const __m128 minus = Splat(-0.0f);
-        post = {_mm_xor_ps(post.x, minus), _mm_xor_ps(post.y, minus), _mm_xor_ps(post.z, minus), post.w};
-        bone[g] = RowsMul(RowsMul(pre, joint), post);
+        const QuatRows joint{tx, twisted(ty, _mm_mul_ps(_mm_mul_ps(tx, tz), r.turn)),
+                             twisted(tz, _mm_mul_ps(_mm_mul_ps(tx, ty), _mm_sub_ps(zero, r.turn))), Splat(1.0f)};
+        bone[g] = RowsMul(RowsMul(r.pre, joint), r.postConjugate);
     }
     for (uint32_t g = 0; g < G; ++g)
     {
@@ -339,6 +371,24 @@ void MusclesToRotationsInLanes(const Axes* const* axes, const float4* muscles, _
         __m128* o = out + 4 * g;
         o[0] = q.x, o[1] = q.y, o[2] = q.z, o[3] = q.w;
     }
+}
+
+// The same from the bones' axes and muscles (their rows made on the way).
+template <uint32_t G>
+void MusclesToRotationsInLanes(const Axes* const* axes, const float4* muscles, __m128* out)
+{
+    AxesRows rows[G];
+    const AxesRows* pointers[G];
+    __m128 m[G][3];
+    for (uint32_t g = 0; g < G; ++g)
+    {
+        rows[g] = MakeAxesRows(axes + 4 * g);
+        pointers[g] = &rows[g];
+        const float4* mu = muscles + 4 * g;
+        const QuatRows r = Rows(Load(mu[0]), Load(mu[1]), Load(mu[2]), Load(mu[3]));
+        m[g][0] = r.x, m[g][1] = r.y, m[g][2] = r.z;
+    }
+    MusclesToRotationsFromRows<G>(pointers, m, out);
 }
 }
 
@@ -455,6 +505,93 @@ void MusclesToBoneRotations(const Skeleton& skeleton, SkeletonPose& pose, const 
             MusclesToRotationsInLanes<1>(axes, m.data(), q);
         for (uint32_t k = 0; k < n; ++k)
             Store(pose.m_X[static_cast<uint32_t>(nodes[first + k])].q, q[k]);
+    }
+}
+
+namespace
+{
+const AxesRows* GroupRows(const BodyMuscleLanes& lanes, uint32_t group)
+{
+    return std::launder(reinterpret_cast<const AxesRows*>(lanes.rows[group]));
+}
+}
+
+void MakeBodyMuscleLanes(const Human& human, BodyMuscleLanes& lanes)
+{
+    static_assert(sizeof(AxesRows) <= BodyMuscleLanes::kRowBytes && alignof(AxesRows) <= 16);
+    lanes.count = 0;
+    const Skeleton& skeleton = *human.m_Skeleton;
+    const Axes* axes[kHumanBoneCount];
+    uint32_t bones[kHumanBoneCount];
+    int32_t nodes[kHumanBoneCount];
+    uint32_t count = 0;
+    for (uint32_t b = 1; b < kHumanBoneCount; ++b)
+    {
+        const int32_t node = human.m_HumanBoneIndex[b];
+        if (node < 0)
+            continue;
+        if (static_cast<uint32_t>(node) >= skeleton.m_Node.count)
+            return;
+        const int32_t id = skeleton.m_Node[static_cast<uint32_t>(node)].m_AxesId;
+        if (id < 0 || static_cast<uint32_t>(id) >= skeleton.m_AxesArray.count)
+            return;
+        const Axes& a = skeleton.m_AxesArray[static_cast<uint32_t>(id)];
+        if (a.m_Type == 3)
+            return;
+        axes[count] = &a, bones[count] = b, nodes[count] = node;
+        ++count;
+    }
+    if (count == 0)
+        return;
+    for (uint32_t g = 0; g * 4 < count; ++g)
+    {
+        const Axes* group[4];
+        for (uint32_t k = 0; k < 4; ++k)
+        {
+            // A short last group repeats its first bone in the lanes it does not write.
+            const uint32_t i = 4 * g + k < count ? 4 * g + k : 4 * g;
+            group[k] = axes[i];
+            lanes.nodes[g][k] = 4 * g + k < count ? nodes[i] : -1;
+            const int32_t* entry = kBodyMuscleTable[bones[i]];
+            for (uint32_t axis = 0; axis < 3; ++axis)
+                lanes.muscles[g][axis][k] = entry[2 - axis] < 0 ? static_cast<int32_t>(HumanPose::kDoFCount) : entry[2 - axis];
+        }
+        ::new (lanes.rows[g]) AxesRows(MakeAxesRows(group));
+    }
+    lanes.count = count;
+}
+
+void BodyMusclesToRotations(const BodyMuscleLanes& lanes, const HumanPose& pose, SkeletonPose& local)
+{
+    // The muscles with a zero after them for the axes that have none.
+    alignas(16) float dof[HumanPose::kDoFCount + 1];
+    std::copy(pose.m_DoFArray.begin(), pose.m_DoFArray.end(), dof);
+    dof[HumanPose::kDoFCount] = 0;
+    const uint32_t groups = (lanes.count + 3) / 4;
+    for (uint32_t first = 0; first < groups; first += 2)
+    {
+        const uint32_t n = std::min(2u, groups - first);
+        const AxesRows* rows[2];
+        __m128 m[2][3];
+        for (uint32_t g = 0; g < n; ++g)
+        {
+            rows[g] = GroupRows(lanes, first + g);
+            for (uint32_t axis = 0; axis < 3; ++axis)
+            {
+                const int32_t* i = lanes.muscles[first + g][axis];
+                m[g][axis] = _mm_setr_ps(dof[i[0]], dof[i[1]], dof[i[2]], dof[i[3]]);
+            }
+        }
+        __m128 q[8];
+        if (n == 2)
+            MusclesToRotationsFromRows<2>(rows, m, q);
+        else
+            MusclesToRotationsFromRows<1>(rows, m, q);
+        xform* x = local.m_X.begin();
+        for (uint32_t g = 0; g < n; ++g)
+            for (uint32_t k = 0; k < 4; ++k)
+                if (const int32_t node = lanes.nodes[first + g][k]; node >= 0)
+                    Store(x[static_cast<uint32_t>(node)].q, q[4 * g + k]);
     }
 }
 

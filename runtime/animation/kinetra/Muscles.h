@@ -30,6 +30,26 @@ void BoneRotationsToMuscles(float4* out, const Skeleton& skeleton, const Skeleto
 void MusclesToBoneRotations(const Skeleton& skeleton, SkeletonPose& pose, const float4* muscles,
                             const int32_t* nodes, uint32_t count);
 
+// The body bones' muscle-to-rotation constants kept four bones to a register row, made
+// once for a human by MakeBodyMuscleLanes, so that a frame's conversion reads them as they
+// are instead of gathering them from each bone's axes. `count` is 0 when a body bone the
+// human has lacks axes or has Euler axes: those take the general conversion.
+struct alignas(16) BodyMuscleLanes
+{
+    static constexpr uint32_t kGroups = (kHumanBoneCount - 1 + 3) / 4;
+    static constexpr uint32_t kRowBytes = 24 * 16;
+    uint32_t count = 0;
+    // Per group and lane the node written (-1 for a lane that fills the last group) and
+    // the body muscle on x, y and z (HumanPose::kDoFCount for none).
+    int32_t nodes[kGroups][4] = {};
+    int32_t muscles[kGroups][3][4] = {};
+    alignas(16) unsigned char rows[kGroups][kRowBytes] = {};
+};
+void MakeBodyMuscleLanes(const Human& human, BodyMuscleLanes& lanes);
+// The local rotations of body bones 1 .. 23 the human has from the pose's muscles, with
+// the bits of MusclesToBoneRotations over the same bones; `lanes.count` is not 0.
+void BodyMusclesToRotations(const BodyMuscleLanes& lanes, const HumanPose& pose, SkeletonPose& local);
+
 // The body muscle on each axis of each human bone, in the order z, y, x; -1 for none.
 extern const int32_t kBodyMuscleTable[kHumanBoneCount][3];
 // The finger value (offset within a finger's four) on each axis of each phalanx, z, y, x.

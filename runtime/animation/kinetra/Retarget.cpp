@@ -103,7 +103,27 @@ void FoldMissingBoneMuscles(const Human& human, HumanPose& pose)
     }
 }
 
-void HumanPoseToSkeletonRotations(const Human& human, const HumanPose& pose, SkeletonPose& local)
+namespace
+{
+void BodyBonesToSkeletonRotations(const Human& human, const HumanPose& pose, SkeletonPose& local);
+}
+
+void HumanPoseToSkeletonRotations(const Human& human, const HumanPose& pose, SkeletonPose& local,
+                                  const BodyMuscleLanes* lanes)
+{
+    if (lanes && lanes->count)
+        BodyMusclesToRotations(*lanes, pose, local);
+    else
+        BodyBonesToSkeletonRotations(human, pose, local);
+    if (human.m_HasLeftHand && human.m_LeftHand)
+        ApplyHandMuscles(*human.m_LeftHand, *human.m_Skeleton, pose.m_LeftHandPose, local);
+    if (human.m_HasRightHand && human.m_RightHand)
+        ApplyHandMuscles(*human.m_RightHand, *human.m_Skeleton, pose.m_RightHandPose, local);
+}
+
+namespace
+{
+void BodyBonesToSkeletonRotations(const Human& human, const HumanPose& pose, SkeletonPose& local)
 {
     // All body bones in one batch: each bone's rotation depends only on its own muscles.
     Scratch<float4, kHumanBoneCount> muscles;
@@ -116,10 +136,7 @@ void HumanPoseToSkeletonRotations(const Human& human, const HumanPose& pose, Ske
             nodes[count++] = human.m_HumanBoneIndex[b];
         }
     MusclesToBoneRotations(*human.m_Skeleton, local, muscles.data(), nodes, count);
-    if (human.m_HasLeftHand && human.m_LeftHand)
-        ApplyHandMuscles(*human.m_LeftHand, *human.m_Skeleton, pose.m_LeftHandPose, local);
-    if (human.m_HasRightHand && human.m_RightHand)
-        ApplyHandMuscles(*human.m_RightHand, *human.m_Skeleton, pose.m_RightHandPose, local);
+}
 }
 
 namespace
@@ -224,7 +241,8 @@ float4 BodyFrameRotation(const Human& human, const SkeletonPose& global)
 }
 
 void RetargetHumanPose(const Human& human, const HumanPose& source, const HumanPose* reference, const xform& avatarX,
-                       HumanPose& destination, SkeletonPose& local, SkeletonPose& global, const float* massWeights)
+                       HumanPose& destination, SkeletonPose& local, SkeletonPose& global, const float* massWeights,
+                       const BodyMuscleLanes* muscleLanes)
 {
     const Skeleton& skeleton = *human.m_Skeleton;
     CopyHumanPose(destination, source, false);
@@ -250,7 +268,7 @@ void RetargetHumanPose(const Human& human, const HumanPose& source, const HumanP
     }
     CopySkeletonPoseXforms(*human.m_SkeletonPose, local);
     FoldMissingBoneMuscles(human, destination);
-    HumanPoseToSkeletonRotations(human, destination, local);
+    HumanPoseToSkeletonRotations(human, destination, local, muscleLanes);
     UnitLocalPoseToGlobal(skeleton, local, global);
     const float4 centre = massWeights ? BodyMassCenter(human, global, massWeights) : BodyMassCenter(human, global);
     const float4 frame = BodyFrameRotation(human, global);
@@ -262,7 +280,7 @@ void RetargetHumanPose(const Human& human, const HumanPose& source, const HumanP
     {
         CopyHumanPose(destination, *reference, true);
         FoldMissingBoneMuscles(human, destination);
-        HumanPoseToSkeletonRotations(human, destination, local);
+        HumanPoseToSkeletonRotations(human, destination, local, muscleLanes);
     }
     local.m_X[0] = destination.m_RootX;
 }

@@ -111,6 +111,7 @@ struct AvatarInput
 };
 
 struct ControllerWorkspace;
+struct BodyMuscleLanes;
 
 // Scratch of one evaluation. Human poses only for a human avatar with a skeleton,
 // root-motion poses only for a generic avatar with a root-motion skeleton.
@@ -130,8 +131,11 @@ struct alignas(16) AvatarWorkspace
     // whether the limbs can be worked on in lockstep for the twists and for IK.
     bool m_LimbTwistsSeparate = false;
     bool m_IKLimbsSeparate = false;
+    bool m_LimbTwistsTurnDirectly = false;
     // The share of each human bone's position in the body's mass centre.
     float m_MassCenterWeights[kHumanBoneCount] = {};
+    // The body bones' muscle constants in rows (MakeBodyMuscleLanes).
+    BodyMuscleLanes* m_BodyMuscleLanes = nullptr;
 };
 
 // What one evaluation produces; null members are not made for this avatar.

@@ -14,7 +14,7 @@ namespace
 // Compose without normalising the rotation product: from unit local rotations a chain's
 // rotations stay within a few float steps of unit length over a skeleton's depth (their
 // readers normalise what they keep).
-xform ComposeInChain(const xform& a, const xform& b)
+[[gnu::always_inline]] inline xform ComposeInChain(const xform& a, const xform& b)
 {
     xform out;
     out.t = WithoutW(Add(a.t, Rotate(a.q, Mul(a.s, b.t))));
@@ -24,21 +24,39 @@ xform ComposeInChain(const xform& a, const xform& b)
 }
 }
 
+namespace
+{
+// The arrays' addresses taken once: read through their offsets after every store (which
+// might move them, as far as the compiler knows), each step would work them out again.
+struct PosePointers
+{
+    const Node* nodes;
+    const xform* local;
+    xform* global;
+};
+
+template <xform (*ComposeStep)(const xform&, const xform&)>
+[[gnu::flatten]] void ChainToGlobalFrom(const PosePointers& p, int32_t node, int32_t stop)
+{
+    const int32_t parent = p.nodes[node].m_ParentId;
+    if (parent < 0)
+    {
+        p.global[node] = p.local[node];
+        return;
+    }
+    if (node != stop)
+        ChainToGlobalFrom<ComposeStep>(p, parent, stop);
+    p.global[node] = ComposeStep(p.global[parent], p.local[node]);
+}
+}
+
 // Flattened: each step's composition inlined rather than called through the library's
 // call table with both transforms and the result in memory.
 template <xform (*ComposeStep)(const xform&, const xform&)>
 [[gnu::flatten]] void ChainToGlobal(const Skeleton& skeleton, const SkeletonPose& local, SkeletonPose& global,
                                     int32_t node, int32_t stop)
 {
-    const int32_t parent = skeleton.m_Node[static_cast<uint32_t>(node)].m_ParentId;
-    if (parent < 0)
-    {
-        global.m_X[node] = local.m_X[node];
-        return;
-    }
-    if (node != stop)
-        ChainToGlobal<ComposeStep>(skeleton, local, global, parent, stop);
-    global.m_X[node] = ComposeStep(global.m_X[parent], local.m_X[node]);
+    ChainToGlobalFrom<ComposeStep>({skeleton.m_Node.begin(), local.m_X.begin(), global.m_X.begin()}, node, stop);
 }
 
 template <xform (*ComposeStep)(const xform&, const xform&)>
@@ -47,12 +65,14 @@ void WholePoseToGlobal(const Skeleton& skeleton, const SkeletonPose& local, Skel
     const uint32_t count = skeleton.NodeCount();
     if (count == 0)
         return;
-    global.m_X[0] = local.m_X[0];
+    const Node* nodes = skeleton.m_Node.begin();
+    const xform* l = local.m_X.begin();
+    xform* g = global.m_X.begin();
+    g[0] = l[0];
     for (uint32_t i = 1; i < count; ++i)
     {
-        const int32_t parent = skeleton.m_Node[i].m_ParentId;
-        global.m_X[i] =
-            parent < 0 ? local.m_X[i] : ComposeStep(global.m_X[static_cast<uint32_t>(parent)], local.m_X[i]);
+        const int32_t parent = nodes[i].m_ParentId;
+        g[i] = parent < 0 ? l[i] : ComposeStep(g[static_cast<uint32_t>(parent)], l[i]);
     }
 }
 
@@ -68,32 +88,43 @@ void UnitPoseChainToGlobal(const Skeleton& skeleton, const SkeletonPose& local, 
     ChainToGlobal<ComposeInChain>(skeleton, local, global, node, stop);
 }
 
-void PoseChainRotationToGlobal(const Skeleton& skeleton, const SkeletonPose& local, SkeletonPose& global,
-                               int32_t node, int32_t stop)
+namespace
 {
-    const int32_t parent = skeleton.m_Node[static_cast<uint32_t>(node)].m_ParentId;
+void ChainRotationToGlobalFrom(const PosePointers& p, int32_t node, int32_t stop)
+{
+    const int32_t parent = p.nodes[node].m_ParentId;
     if (parent < 0)
     {
-        global.m_X[node].q = local.m_X[node].q;
+        p.global[node].q = p.local[node].q;
         return;
     }
     if (node != stop)
-        PoseChainRotationToGlobal(skeleton, local, global, parent, stop);
-    global.m_X[node].q = QuatMul(global.m_X[parent].q, local.m_X[node].q);
+        ChainRotationToGlobalFrom(p, parent, stop);
+    p.global[node].q = QuatMul(p.global[parent].q, p.local[node].q);
+}
+}
+
+void PoseChainRotationToGlobal(const Skeleton& skeleton, const SkeletonPose& local, SkeletonPose& global,
+                               int32_t node, int32_t stop)
+{
+    ChainRotationToGlobalFrom({skeleton.m_Node.begin(), local.m_X.begin(), global.m_X.begin()}, node, stop);
 }
 
 void PoseChainToLocal(const Skeleton& skeleton, const SkeletonPose& global, SkeletonPose& local, int32_t node,
                       int32_t stop)
 {
+    const Node* nodes = skeleton.m_Node.begin();
+    const xform* g = global.m_X.begin();
+    xform* l = local.m_X.begin();
     for (;;)
     {
-        const int32_t parent = skeleton.m_Node[static_cast<uint32_t>(node)].m_ParentId;
+        const int32_t parent = nodes[node].m_ParentId;
         if (parent < 0)
         {
-            local.m_X[node] = global.m_X[node];
+            l[node] = g[node];
             return;
         }
-        local.m_X[node] = Relative(global.m_X[parent], global.m_X[node]);
+        l[node] = Relative(g[parent], g[node]);
         if (node == stop)
             return;
         node = parent;
@@ -103,15 +134,18 @@ void PoseChainToLocal(const Skeleton& skeleton, const SkeletonPose& global, Skel
 void PoseChainRotationToLocal(const Skeleton& skeleton, const SkeletonPose& global, SkeletonPose& local,
                               int32_t node, int32_t stop)
 {
+    const Node* nodes = skeleton.m_Node.begin();
+    const xform* g = global.m_X.begin();
+    xform* l = local.m_X.begin();
     for (;;)
     {
-        const int32_t parent = skeleton.m_Node[static_cast<uint32_t>(node)].m_ParentId;
+        const int32_t parent = nodes[node].m_ParentId;
         if (parent < 0)
         {
-            local.m_X[node].q = global.m_X[node].q;
+            l[node].q = g[node].q;
             return;
         }
-        local.m_X[node].q = QuatNormalize(QuatMul(QuatConj(global.m_X[parent].q), global.m_X[node].q));
+        l[node].q = QuatNormalize(QuatMul(QuatConj(g[parent].q), g[node].q));
         if (node == stop)
             return;
         node = parent;
@@ -121,9 +155,11 @@ void PoseChainRotationToLocal(const Skeleton& skeleton, const SkeletonPose& glob
 void ScatterPoseByIndex(const SkeletonPose& source, SkeletonPose& destination, uint32_t count,
                         const int32_t* index)
 {
+    const xform* from = source.m_X.begin();
+    xform* to = destination.m_X.begin();
     for (uint32_t k = 0; k < count; ++k)
         if (index[k] >= 0)
-            destination.m_X[static_cast<uint32_t>(index[k])] = source.m_X[k];
+            to[static_cast<uint32_t>(index[k])] = from[k];
 }
 
 namespace

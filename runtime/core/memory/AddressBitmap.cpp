@@ -4,6 +4,7 @@
 
 #include <linux/membarrier.h>
 #include <sched.h>
+#include <sys/mman.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -43,6 +44,25 @@ T* NewTable()
 {
     static_assert(std::is_trivially_destructible_v<T>);
     return static_cast<T*>(LowLevelAllocator::Calloc(1, sizeof(T)));
+}
+
+// Leaves live in pages of their own, outside the C library's heap: a leaf's pages are
+// made resident only where its range holds marks (a leaf whose blocks lie in a few
+// 64 KB stretches costs a page for each), and a freed leaf's pages go back to the
+// system at once. In the heap every leaf was 16 KB made resident whole by the clearing,
+// and the long-lived leaves made during a level stayed among the level's blocks.
+constexpr size_t kLeafMapBytes = (sizeof(AddressBitmap::Leaf) + 4095) & ~size_t(4095);
+
+AddressBitmap::Leaf* NewLeaf()
+{
+    void* pages = mmap(nullptr, kLeafMapBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    return pages == MAP_FAILED ? nullptr : static_cast<AddressBitmap::Leaf*>(pages);
+}
+
+void FreeLeaf(AddressBitmap::Leaf* leaf)
+{
+    if (leaf)
+        munmap(leaf, kLeafMapBytes);
 }
 }
 
@@ -269,7 +289,7 @@ AddressBitmap::~AddressBitmap()
             if (!l3)
                 continue;
             for (auto& e3 : l3->entries)
-                LowLevelAllocator::Free(e3.load(std::memory_order_relaxed));
+                FreeLeaf(e3.load(std::memory_order_relaxed));
             // (leaves are freed here, whatever their state: no thread uses a bitmap being destroyed)
             LowLevelAllocator::Free(l3);
         }
@@ -318,7 +338,7 @@ AddressBitmap::Leaf* AddressBitmap::GetOrCreateLeaf(std::atomic<Leaf*>& slot)
             slot.compare_exchange_strong(leaf, nullptr, std::memory_order_acq_rel);
             continue;
         }
-        Leaf* created = NewTable<Leaf>();
+        Leaf* created = NewLeaf();
         if (!created)
             return nullptr;
         if (slot.compare_exchange_strong(leaf, created, std::memory_order_acq_rel, std::memory_order_acquire))
@@ -327,7 +347,7 @@ AddressBitmap::Leaf* AddressBitmap::GetOrCreateLeaf(std::atomic<Leaf*>& slot)
             m_Leaves.fetch_add(1, std::memory_order_relaxed);
             return created;
         }
-        LowLevelAllocator::Free(created);
+        FreeLeaf(created);
     }
 }
 
@@ -441,7 +461,10 @@ VANTA_BITMAP_NO_COVERAGE size_t AddressBitmap::ReclaimEmptyLeaves(int maxLooks)
             bool empty = leaf->state.load(std::memory_order_acquire) == kLeafActive && LeafIsEmpty(*leaf);
             if (empty && leaf->seenEmpty)
                 retired[retiredCount++] = Candidate{&table->entries[slot], leaf};
-            leaf->seenEmpty = empty ? 1 : 0;
+            // Written only when it changes: a leaf's last page, which holds it, stays
+            // untouched while the leaf is in use.
+            if (leaf->seenEmpty != (empty ? 1u : 0u))
+                leaf->seenEmpty = empty ? 1 : 0;
         }
         if (++slot == kSlots)
         {
@@ -481,7 +504,8 @@ VANTA_BITMAP_NO_COVERAGE size_t AddressBitmap::ReclaimEmptyLeaves(int maxLooks)
         if (!LeafIsEmpty(*leaf))
         {
             leaf->state.compare_exchange_strong(retiring, kLeafActive, std::memory_order_acq_rel);
-            leaf->seenEmpty = 0;
+            if (leaf->seenEmpty)
+                leaf->seenEmpty = 0;
             continue;
         }
         if (!leaf->state.compare_exchange_strong(retiring, kLeafDead, std::memory_order_acq_rel))
@@ -498,7 +522,7 @@ VANTA_BITMAP_NO_COVERAGE size_t AddressBitmap::ReclaimEmptyLeaves(int maxLooks)
     Membarrier();
     WaitForRunningOperations();
     for (int i = 0; i < deadCount; ++i)
-        LowLevelAllocator::Free(retired[i].leaf);
+        FreeLeaf(retired[i].leaf);
     m_TableBytes.fetch_sub(sizeof(Leaf) * static_cast<size_t>(deadCount), std::memory_order_relaxed);
     m_Leaves.fetch_sub(static_cast<size_t>(deadCount), std::memory_order_relaxed);
     return static_cast<size_t>(deadCount);

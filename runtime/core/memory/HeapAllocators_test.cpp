@@ -4,10 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <malloc.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <barrier>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <random>
@@ -133,6 +137,49 @@ TEST(AddressBitmap, EmptyLeavesGoBackAndTheirAddressesCanBeMarkedAgain)
     EXPECT_EQ(bitmap.GetLeafCount(), static_cast<size_t>(kLeaves));
     EXPECT_EQ(bitmap.ReclaimEmptyLeaves(), 0u);
     EXPECT_EQ(bitmap.ReclaimEmptyLeaves(), 0u) << "no leaf is empty";
+}
+
+// A leaf lies outside the C library's heap in pages of its own: marking one block in each
+// of many 256 KB stretches costs the heap nothing and the process a page a leaf (a leaf in
+// the heap was 16 KB of it), and once the leaves are given back their pages are too.
+TEST(AddressBitmap, LeavesTakeNoHeapAndOnlyThePagesTheirMarksLieIn)
+{
+    if (!AddressBitmap::CanReclaim())
+        GTEST_SKIP() << "this process reclaims no leaves (no membarrier, or the thread checker)";
+    const auto residentBytes = [] {
+        long pages = 0, resident = 0;
+        if (FILE* statm = std::fopen("/proc/self/statm", "r"))
+        {
+            if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2)
+                resident = 0;
+            std::fclose(statm);
+        }
+        return static_cast<long>(resident * sysconf(_SC_PAGESIZE));
+    };
+    constexpr uintptr_t kLeafSpan = uintptr_t(16) << AddressBitmap::kLeafBits;
+    constexpr int kLeaves = 256;
+    const uintptr_t base = 0x6300'0000'0000;
+    AddressBitmap bitmap;
+    // The first leaf makes the tables above the leaves.
+    ASSERT_TRUE(bitmap.Set(reinterpret_cast<void*>(base)));
+    const size_t heapBefore = mallinfo2().uordblks;
+    const long residentBefore = residentBytes();
+    for (int leaf = 1; leaf < kLeaves; ++leaf)
+        ASSERT_TRUE(bitmap.Set(reinterpret_cast<void*>(base + leaf * kLeafSpan + 4096 * leaf)));
+    ASSERT_EQ(bitmap.GetLeafCount(), static_cast<size_t>(kLeaves));
+    const long heapGrowth = static_cast<long>(mallinfo2().uordblks) - static_cast<long>(heapBefore);
+    const long residentGrowth = residentBytes() - residentBefore;
+    EXPECT_LT(heapGrowth, 256 << 10) << "leaves in the heap: " << kLeaves << " x " << sizeof(AddressBitmap::Leaf);
+    EXPECT_LT(residentGrowth, long(kLeaves) * 8192) << "more than two pages a leaf";
+    for (int leaf = 1; leaf < kLeaves; ++leaf)
+        EXPECT_EQ(bitmap.Get(reinterpret_cast<void*>(base + leaf * kLeafSpan + 4096 * leaf)), 1) << leaf;
+
+    for (int leaf = 0; leaf < kLeaves; ++leaf)
+        ASSERT_EQ(bitmap.ClearIfSet(reinterpret_cast<void*>(base + leaf * kLeafSpan + 4096 * leaf)), 1);
+    for (int round = 0; round < 2 * kLeaves && bitmap.GetLeafCount() > 0; ++round)
+        bitmap.ReclaimEmptyLeaves();
+    ASSERT_EQ(bitmap.GetLeafCount(), 0u);
+    EXPECT_LT(residentBytes() - residentBefore, 256 << 10) << "the leaves' pages stayed resident";
 }
 
 // Leaves scattered over many 64 GB regions and 16 MB tables, some made while the

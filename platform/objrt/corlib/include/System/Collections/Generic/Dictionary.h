@@ -111,18 +111,27 @@ ClassInfo* KeyValuePairClass(const TypeRecord& key, const TypeRecord& value);
 
 // Keys whose default hashing and equality are known at compile time: the
 // same values the erased table computes through the key class's operations
-// (integers by value, 64-bit ones folded; strings by their cached ordinal hash).
+// (integers by value, 64-bit ones folded; strings by their cached ordinal hash;
+// types by identity, System.Object's hash of the address: System.Type overrides
+// neither and has no subclasses, and there is one Type object per class).
 template <class K>
 inline constexpr bool kTypedKey = std::is_same_v<K, int8_t> || std::is_same_v<K, uint8_t> ||
                                   std::is_same_v<K, int16_t> || std::is_same_v<K, uint16_t> ||
                                   std::is_same_v<K, char16_t> || std::is_same_v<K, int32_t> ||
                                   std::is_same_v<K, uint32_t> || std::is_same_v<K, int64_t> ||
-                                  std::is_same_v<K, uint64_t> || std::is_same_v<K, Ref<System::String>>;
+                                  std::is_same_v<K, uint64_t> || std::is_same_v<K, Ref<System::String>> ||
+                                  std::is_same_v<K, Ref<System::Type>>;
 
 template <class K> inline int32_t TypedKeyHash(const K& key)
 {
     if constexpr (std::is_same_v<K, Ref<System::String>>)
         return key.Get()->Hash();
+    else if constexpr (std::is_same_v<K, Ref<System::Type>>)
+    {
+        // System::Object::GetHashCode.
+        const auto a = reinterpret_cast<uintptr_t>(key.Raw()) >> 4;
+        return static_cast<int32_t>(a ^ (a >> 32));
+    }
     else if constexpr (sizeof(K) <= 4)
         return static_cast<int32_t>(key);
     else
@@ -140,6 +149,8 @@ template <class K> inline bool TypedKeyEquals(const K& a, const K& b)
         const System::String* y = b.Get();
         return x == y || (x != nullptr && y != nullptr && x->View() == y->View());
     }
+    else if constexpr (std::is_same_v<K, Ref<System::Type>>)
+        return a.Raw() == b.Raw();
     else
         return a == b;
 }
