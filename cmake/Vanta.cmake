@@ -2,6 +2,21 @@
 
 add_compile_options(-Wall -Wextra -ffp-contract=off
   "-ffile-prefix-map=${CMAKE_SOURCE_DIR}/=")
+# GCC collects its own memory during a compile each time its heap has grown by a share of
+# what was live after the last collection, from a threshold it sets by the machine's
+# memory; in the -O2 units of test programs that was up to a tenth of the compile. Below
+# VANTA_GCC_HEAP_KB (1 GB) a unit does not collect: 6 to 13 % less processor time per unit,
+# for up to a third more memory (the largest unit peaks at about 1.1 GB). The generated code
+# is the same. Empty: GCC's own thresholds.
+set(VANTA_GCC_HEAP_KB 1048576 CACHE STRING "Heap size (KB) below which GCC does not collect its memory during a compile (empty: GCC's default)")
+if(NOT VANTA_GCC_HEAP_KB STREQUAL "")
+  # One option a generator expression: the test programs' precompiled headers take their
+  # programs' options as a sorted list.
+  foreach(lang C CXX)
+    add_compile_options("$<$<COMPILE_LANG_AND_ID:${lang},GNU>:--param=ggc-min-expand=100>"
+      "$<$<COMPILE_LANG_AND_ID:${lang},GNU>:--param=ggc-min-heapsize=${VANTA_GCC_HEAP_KB}>")
+  endforeach()
+endif()
 # CI builds with warnings as errors, so a new warning in the project's sources fails it.
 option(VANTA_WERROR "Treat compiler warnings as errors" OFF)
 if(VANTA_WERROR)
@@ -454,16 +469,16 @@ endfunction()
 # balanced (scripts/unity_groups.py), as files that see each other's headers and where
 # one helper name that many files declare sets the number of groups. The groups follow
 # the sources' contents, so editing a grouped source configures again.
-function(_vanta_unity_groups programs libraries)
+function(_vanta_unity_groups programs libraries benches)
   find_package(Python3 COMPONENTS Interpreter QUIET)
-  if(NOT Python3_Interpreter_FOUND OR (NOT programs AND NOT libraries))
+  if(NOT Python3_Interpreter_FOUND OR (NOT programs AND NOT libraries AND NOT benches))
     return()
   endif()
   set(list ${CMAKE_BINARY_DIR}/unity/programs.txt)
   set(text "")
   set(all)
   _vanta_layer_folders(layer_folders)
-  foreach(t IN LISTS programs libraries)
+  foreach(t IN LISTS programs libraries benches)
     get_target_property(dir ${t} SOURCE_DIR)
     get_target_property(sources ${t} SOURCES)
     if(t IN_LIST programs)
@@ -471,7 +486,7 @@ function(_vanta_unity_groups programs libraries)
     else()
       list(FILTER sources INCLUDE REGEX "\\.(cpp|cc)$")
     endif()
-    if(t IN_LIST programs)
+    if(t IN_LIST programs OR t IN_LIST benches)
       set(size ${VANTA_UNITY_TEST_BATCH})
     else()
       set(size ${VANTA_UNITY_BATCH})
@@ -486,7 +501,7 @@ function(_vanta_unity_groups programs libraries)
         continue()   # generated
       endif()
       cmake_path(GET f PARENT_PATH folder)
-      if(t IN_LIST programs)
+      if(t IN_LIST programs OR t IN_LIST benches)
         set(folder all)
       else()
         _vanta_layer_of("${f}" "${layer_folders}" layer)
@@ -540,10 +555,10 @@ function(_vanta_unity_groups programs libraries)
         PROPERTY UNITY_GROUP ${CMAKE_MATCH_1}_${CMAKE_MATCH_2}_${CMAKE_MATCH_3})
     endif()
   endforeach()
-  set_target_properties(${programs} ${libraries} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
+  set_target_properties(${programs} ${libraries} ${benches} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
   # A type in an anonymous namespace used by a member of a named one is fine in a source
   # of its own; GCC only warns about it once the source is included in a unity file.
-  foreach(t IN LISTS programs libraries)
+  foreach(t IN LISTS programs libraries benches)
     target_compile_options(${t} PRIVATE $<$<COMPILE_LANG_AND_ID:CXX,GNU>:-Wno-subobject-linkage>)
   endforeach()
 endfunction()
@@ -654,11 +669,19 @@ function(vanta_unity_test_programs)
   _vanta_all_targets(${CMAKE_SOURCE_DIR} targets)
   set(programs)
   set(libraries)
+  set(benches)
   set(tests)
   foreach(t IN LISTS targets)
     get_target_property(type ${t} TYPE)
     if(type MATCHES "^(STATIC|SHARED|OBJECT)_LIBRARY$" AND VANTA_UNITY_LIBRARIES)
       list(APPEND libraries ${t})
+    elseif(type STREQUAL "EXECUTABLE" AND t MATCHES "^bench_" AND NOT VANTA_BENCH_OPT STREQUAL ""
+           AND VANTA_UNITY_TESTS)
+      # Where CI only checks that each row runs (VANTA_BENCH_OPT), a benchmark of several
+      # sources compiles them in batches as a test program does (the game's rows: 18
+      # sources in 67 s of processor time at -Og, 20 s batched). A build that takes figures
+      # compiles each source on its own, as it is measured.
+      list(APPEND benches ${t})
     elseif(type STREQUAL "EXECUTABLE")
       _vanta_usage_closure(${t} used)
       if(GTest::gtest IN_LIST used OR GTest::gmock IN_LIST used)
@@ -679,6 +702,6 @@ function(vanta_unity_test_programs)
       endif()
     endif()
   endforeach()
-  _vanta_unity_groups("${programs}" "${libraries}")
+  _vanta_unity_groups("${programs}" "${libraries}" "${benches}")
   _vanta_test_pch("${tests}")
 endfunction()

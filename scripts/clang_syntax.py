@@ -32,9 +32,9 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import unity_groups  # noqa: E402
 
-# GCC-only tuning and warning options (set for GCC only in the build) that clang refuses
-# or does not know.
-GCC_ONLY = re.compile(r"^(-f(no-)?(vect-cost-model|simd-cost-model|tree-)|-Wno-subobject-linkage$)")
+# GCC-only tuning, memory and warning options (set for GCC only in the build) that clang
+# refuses, does not know or calls unused.
+GCC_ONLY = re.compile(r"^(-f(no-)?(vect-cost-model|simd-cost-model|tree-)|-Wno-subobject-linkage$|--param=ggc-)")
 UNITY = re.compile(r"/Unity/unity_[^/]*$")
 INCLUDE = re.compile(r'^#include "(.*)"\s*$')
 TEST = re.compile(r"(_test\.cpp|TestSupport\.[a-z]+)$|(^|/)(tests|bench)/")

@@ -25,9 +25,10 @@ SOURCES = {
 }
 # (source, flags): a and b share a precompiled header; c (-fwrapv) and d (no
 # optimisation) need one each; the C source reads none; GCC's precompiled header is
-# left out.
+# left out. GCC's memory parameters are dropped (clang would call them unused, an
+# error under -Werror).
 UNITS = [
-    ("a.cpp", "-O2 -g1 -std=c++20"),
+    ("a.cpp", "-O2 -g1 -std=c++20 -Werror --param=ggc-min-expand=100 --param=ggc-min-heapsize=1048576"),
     ("b.cpp", "-Og -std=c++20 -DFOO=\\\"ab\\\" -Iinc -Wall"),
     ("c.cpp", "-O2 -fwrapv -std=c++20"),
     ("d.cpp", "-std=c++20"),

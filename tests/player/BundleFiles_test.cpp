@@ -51,8 +51,12 @@ TEST_P(BundleFilesTest, EveryObjectReadsAsStored)
     vanta::test::WriteFile(input, script);
     const std::string frames = std::to_string(5 * levels + 15);
     const std::string run = temp / "run";
+    // What is checked is the console, not the picture: the screen is drawn at scale 1
+    // (568 x 320 pixels, the profile's points), a quarter of the default profile's
+    // pixels, which the software rasteriser's time follows (the hostile bundle's
+    // particle flood took most of this suite's time at scale 2).
     const std::vector<std::string> args = {VANTA_PLAYER, "--bundle", bundle, "--run-dir", run, "--frames", frames,
-                                           "--input", input, "--max-wall-seconds", "120"};
+                                           "--scale", "1", "--input", input, "--max-wall-seconds", "120"};
     const int status = vanta::test::RunProgram(args, run + ".log");
     const std::string log = vanta::test::ReadFile(run + ".log");
     EXPECT_EQ(status, 0) << log;
