@@ -271,22 +271,28 @@ void* AllocLarge(std::size_t bytes, bool pointerFree)
     LargeCache& cache = Large();
     if (count <= kMaxCachedBlocks)
     {
-        uintptr_t hidden = 0;
+        void* block = nullptr;
         uintptr_t next = 0;
         {
             std::lock_guard<std::mutex> lock(cache.mutex);
             HiddenList& list = cache.free[pointerFree][count];
             if (!cache.collecting && list.size != 0)
             {
-                hidden = list.items[--list.size];
+                const uintptr_t hidden = list.items[--list.size];
                 cache.lastOut[pointerFree][count].store(hidden, std::memory_order_relaxed);
                 next = list.size != 0 ? list.items[list.size - 1] : 0;
                 cache.bytes.fetch_sub(count * kBlockBytes, std::memory_order_relaxed);
+                // Out of the list the block is reachable only through this thread: its
+                // plain address is in a register or on the stack before the lock is let
+                // go, where a collection starting at once sees it. Held only hidden, the
+                // block looked dead to that collection, whose sweep cached it again for
+                // another thread: two owners.
+                block = GC_REVEAL_POINTER(hidden);
+                asm volatile("" : : "r"(block) : "memory");
             }
         }
-        if (hidden != 0)
+        if (block != nullptr)
         {
-            void* block = GC_REVEAL_POINTER(hidden);
             // The next request of this count (a list growing again, the next buffer of
             // a kind) most likely has this size and gets the next block, which a
             // collection ago was last used: its first lines are fetched now, while the
