@@ -505,8 +505,7 @@ bool Object::Equals(objrt::Ref<Object> other)
 
 int32_t Object::GetHashCode()
 {
-    auto a = reinterpret_cast<uintptr_t>(this) >> 4;
-    return static_cast<int32_t>(a ^ (a >> 32));
+    return objrt::AddressHash(this);
 }
 
 void Object::Finalize()

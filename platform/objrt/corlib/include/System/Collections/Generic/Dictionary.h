@@ -5,6 +5,7 @@
 // order while nothing was removed; freed entries are reused most recently
 // freed first.
 #include "System/Collections/Generic/List.h"
+#include "objrt/texthash.h"
 
 namespace objrt
 {
@@ -127,11 +128,7 @@ template <class K> inline int32_t TypedKeyHash(const K& key)
     if constexpr (std::is_same_v<K, Ref<System::String>>)
         return key.Get()->Hash();
     else if constexpr (std::is_same_v<K, Ref<System::Type>>)
-    {
-        // System::Object::GetHashCode.
-        const auto a = reinterpret_cast<uintptr_t>(key.Raw()) >> 4;
-        return static_cast<int32_t>(a ^ (a >> 32));
-    }
+        return objrt::AddressHash(key.Raw());   // as System::Object::GetHashCode
     else if constexpr (sizeof(K) <= 4)
         return static_cast<int32_t>(key);
     else
