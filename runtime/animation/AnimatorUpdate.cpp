@@ -217,10 +217,12 @@ public:
     {
         transform.SetPositionAndRotationWithoutNotification(position, rotation);
         transform.AddPendingChanges(kTransformChangedPosition | kTransformChangedRotation);
+        // Kept by instance id: engine change handlers running before the settle may
+        // destroy a listed transform.
         if (m_Count < kInline)
-            m_Inline[m_Count] = &transform;
+            m_Inline[m_Count] = transform.GetInstanceID();
         else
-            m_More.push_back(&transform);
+            m_More.push_back(transform.GetInstanceID());
         ++m_Count;
     }
     bool Empty() const { return m_Count == 0; }
@@ -232,8 +234,11 @@ public:
         ObjectDeletionDeferral deferral;
         for (size_t i = 0; i < m_Count; ++i)
         {
-            Transform* transform = i < kInline ? m_Inline[i] : m_More[i - kInline];
-            if (IsObjectAlive(transform) && transform->GetPendingChanges() != 0)
+            Object* object = Object::FindByInstanceID(i < kInline ? m_Inline[i] : m_More[i - kInline]);
+            if (object == nullptr || !IsObjectAlive(object))
+                continue;
+            Transform* transform = static_cast<Transform*>(object);
+            if (transform->GetPendingChanges() != 0)
                 transform->NotifyChanged(0);
         }
         m_Count = 0;
@@ -242,8 +247,8 @@ public:
 
 private:
     static constexpr size_t kInline = 8;
-    Transform* m_Inline[kInline];
-    std::vector<Transform*> m_More;
+    InstanceID m_Inline[kInline];
+    std::vector<InstanceID> m_More;
     size_t m_Count = 0;
 };
 
