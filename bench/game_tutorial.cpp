@@ -111,6 +111,7 @@ void BM_TutorialWait(benchmark::State& state)
         [&runs](objrt::Ref<objrt::Array<objrt::Ref<System::Object>>>) { ++runs; });
     objrt::Ref<objrt::CoroEnumerator> wait =
         game::TutorialSeqState::DoWaitTillFindSelectedType<game::FadePopup>(action).Enumerator();
+    bench_game::LeaveKeptScenes();
     for (auto _ : state)
         benchmark::DoNotOptimize(wait->MoveNext());
     if (runs != 0)
@@ -121,6 +122,7 @@ void BM_TutorialWait(benchmark::State& state)
 void BM_Baseline_TutorialWait(benchmark::State& state)
 {
     WaitScene scene;
+    bench_game::LeaveKeptScenes();
     for (auto _ : state)
     {
         int found = 0;
