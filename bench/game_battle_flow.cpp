@@ -489,6 +489,7 @@ struct HudRow
     std::vector<objrt::Handle<game::PlayerAvatarPushButtonHandler>> buttons;
     bool built = false;
 
+    HudRow() { Build(); }
     void Build()
     {
         if (built)
@@ -537,9 +538,8 @@ struct HudRow
 
 HudRow& TheHudRow()
 {
-    static HudRow row;
-    row.Build();
-    return row;
+    static HudRow* s_Row = nullptr;
+    return bench_game::EnterKeptScene(s_Row);
 }
 
 // Every button takes an HP and an MP change a frame through the units' events
@@ -548,7 +548,6 @@ void BM_HudUnitEvents(benchmark::State& state)
 {
     HudRow& row = TheHudRow();
     int32_t step = 0;
-    bench_game::LeaveKeptScenes();
     for (auto _ : state)
     {
         ++step;
@@ -587,7 +586,6 @@ void BM_Baseline_HudUnitEvents(benchmark::State& state)
                            button->m_mpSlider->get_sliderValue() >= 1.0f});
     }
     int32_t step = 0;
-    bench_game::LeaveKeptScenes();
     for (auto _ : state)
     {
         ++step;

@@ -77,6 +77,7 @@
 #include "game/widgets/UIDraggablePanel.h"
 #include "api/Physics.h"
 #include "api/Resources.h"
+#include "game/base/ManagedText.h"
 #include "game/widgets/UISprite.h"
 #include "runtime/gfx/surface/ScreenManager.h"
 #include "runtime/render/CameraRegistry.h"
@@ -240,47 +241,59 @@ inline Player& ThePlayer()
 // runs, as a player's screens do: the root objects a scene made active (the service
 // object aside) go inactive when another row's scene is entered or a row without one
 // leaves them all, and the ones that were active come back when a row of theirs
-// enters the scene again.
+// enters the scene again. The scenes a scene entered while it was made are its parts:
+// they are active whenever it is.
 class KeptScenes
 {
 public:
     // Makes a kept scene, its new active roots registered as its own.
     template <class T> static T* Make()
     {
-        std::vector<VantaEngine::GameObject*> before = ActiveRoots();
-        T* scene = new T();
         Registry& registry = TheRegistry();
+        std::vector<VantaEngine::GameObject*> before = ActiveRoots();
+        std::vector<const void*> parts;
+        registry.making.push_back(&parts);
+        T* scene = new T();
+        registry.making.pop_back();
+        registry.parts[scene] = std::move(parts);
         for (VantaEngine::GameObject* root : ActiveRoots())
         {
             if (std::find(before.begin(), before.end(), root) != before.end() || registry.Owns(root))
                 continue;
-            registry.roots[scene].push_back({objrt::Handle<VantaEngine::GameObject>(objrt::Ref<VantaEngine::GameObject>(root)), true});
+            registry.roots[scene].push_back(
+                {objrt::Handle<VantaEngine::GameObject>(objrt::Ref<VantaEngine::GameObject>(root)), true});
         }
         return scene;
     }
-    // The given scene's roots take part in frames, every other kept scene's do not;
-    // a null scene leaves them all inactive.
+    // The given scene's roots (and its parts') take part in frames, every other kept
+    // scene's do not; a null scene leaves them all inactive.
     static void Enter(const void* scene)
     {
         Registry& registry = TheRegistry();
-        if (scene == registry.current)
+        if (!registry.making.empty() && scene)
+            registry.making.back()->push_back(scene);
+        const std::vector<const void*> active = registry.With(registry.current);
+        if (scene == registry.current || (scene && std::find(active.begin(), active.end(), scene) != active.end()))
             return;
-        if (auto found = registry.roots.find(registry.current); found != registry.roots.end())
-            for (Root& root : found->second)
-            {
-                objrt::Ref<VantaEngine::GameObject> object = root.object.Target();
-                root.active = VantaEngine::Object::op_Implicit(object) && object->get_activeSelf();
-                if (root.active)
-                    object->SetActive(false);
-            }
+        const std::vector<const void*> next = registry.With(scene);
+        for (const void* leaving : active)
+            if (std::find(next.begin(), next.end(), leaving) == next.end())
+                for (Root& root : registry.roots[leaving])
+                {
+                    objrt::Ref<VantaEngine::GameObject> object = root.object.Target();
+                    root.active = VantaEngine::Object::op_Implicit(object) && object->get_activeSelf();
+                    if (root.active)
+                        object->SetActive(false);
+                }
+        for (const void* entering : next)
+            if (std::find(active.begin(), active.end(), entering) == active.end())
+                for (Root& root : registry.roots[entering])
+                {
+                    objrt::Ref<VantaEngine::GameObject> object = root.object.Target();
+                    if (root.active && VantaEngine::Object::op_Implicit(object))
+                        object->SetActive(true);
+                }
         registry.current = scene;
-        if (auto found = registry.roots.find(scene); found != registry.roots.end())
-            for (Root& root : found->second)
-            {
-                objrt::Ref<VantaEngine::GameObject> object = root.object.Target();
-                if (root.active && VantaEngine::Object::op_Implicit(object))
-                    object->SetActive(true);
-            }
     }
 
 private:
@@ -292,6 +305,8 @@ private:
     struct Registry
     {
         std::map<const void*, std::vector<Root>> roots;
+        std::map<const void*, std::vector<const void*>> parts;
+        std::vector<std::vector<const void*>*> making;
         const void* current = nullptr;
         bool Owns(VantaEngine::GameObject* object) const
         {
@@ -300,6 +315,19 @@ private:
                     if (root.object.Target().Get() == object)
                         return true;
             return false;
+        }
+        // The scene and its parts, theirs too.
+        std::vector<const void*> With(const void* scene) const
+        {
+            std::vector<const void*> all;
+            if (scene)
+                all.push_back(scene);
+            for (size_t i = 0; i < all.size(); ++i)
+                if (auto found = parts.find(all[i]); found != parts.end())
+                    for (const void* part : found->second)
+                        if (std::find(all.begin(), all.end(), part) == all.end())
+                            all.push_back(part);
+            return all;
         }
     };
     static Registry& TheRegistry()
