@@ -47,6 +47,8 @@ void BM_StoryPaging(benchmark::State& state)
         }
     }
     benchmark::DoNotOptimize(pages);
+    // The guide would go on taking part in every later row's frames.
+    VantaEngine::Object::DestroyImmediate(holder.Target());
     state.SetItemsProcessed(state.iterations() * 200);
 }
 

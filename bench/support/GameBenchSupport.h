@@ -77,7 +77,6 @@
 #include "game/widgets/UIDraggablePanel.h"
 #include "api/Physics.h"
 #include "api/Resources.h"
-#include "game/base/ManagedText.h"
 #include "game/widgets/UISprite.h"
 #include "runtime/gfx/surface/ScreenManager.h"
 #include "runtime/render/CameraRegistry.h"
