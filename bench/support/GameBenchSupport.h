@@ -38,6 +38,7 @@
 #include "game/data/records/UnitLevelRecords.h"
 #include "api/services/PlayerPrefs.h"
 #include "objrt/gc.h"
+#include "runtime/scripting/ScriptingRuntime.h"
 #include "objrt/icalls.h"
 #include "objrt/text.h"
 #include "game/plugins/SqliteDatabase.h"
@@ -208,6 +209,9 @@ struct Player
     Player()
     {
         fixture = std::make_unique<player_test::PlayerFixture>();
+        // As in the player, each frame ends by running the finalisers of what the
+        // collector found unreachable (the fixture starts with an empty loop).
+        GetPlayerLoopServices().runScriptFinalizers = &RunScriptFinalizers;
         if (objrt::icalls::Resolve("VantaEngine.Screen::get_width") == nullptr)
             objrt::icalls::Add("VantaEngine.Screen::get_width", &PlayerScreenWidth);
         if (objrt::icalls::Resolve("VantaEngine.Screen::get_height") == nullptr)
