@@ -38,7 +38,6 @@
 #include "game/data/records/UnitLevelRecords.h"
 #include "api/services/PlayerPrefs.h"
 #include "objrt/gc.h"
-#include "runtime/scripting/ScriptingRuntime.h"
 #include "objrt/icalls.h"
 #include "objrt/text.h"
 #include "game/plugins/SqliteDatabase.h"
@@ -209,8 +208,10 @@ struct Player
     Player()
     {
         fixture = std::make_unique<player_test::PlayerFixture>();
-        // As in the player, each frame ends by running the finalisers of what the
-        // collector found unreachable (the fixture starts with an empty loop).
+        // The fixture starts from an empty loop; the player's frame ends by running the
+        // finalisers the last collections queued (coroutine records, engine curves),
+        // and so do the bench's frames. Without it every finalisable object stays
+        // queued for the rest of the program, marked again by each collection.
         GetPlayerLoopServices().runScriptFinalizers = &RunScriptFinalizers;
         if (objrt::icalls::Resolve("VantaEngine.Screen::get_width") == nullptr)
             objrt::icalls::Add("VantaEngine.Screen::get_width", &PlayerScreenWidth);
