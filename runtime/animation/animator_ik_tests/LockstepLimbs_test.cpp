@@ -670,3 +670,107 @@ TEST_F(Lockstep, TheTwistTurnKeptForTheRigEqualsAskingEveryFrame)
     ExpectSameBits(Local(), roundTrip);
     knee.m_Type = type;
 }
+
+// The IK's mid-bone step in lanes (the four limbs' knees and elbows at once, from rows
+// made for the call or kept for the rig) gives the bits of the one-bone round trip
+// (muscles, scaled, rotation) for every lane: swing-after-twist, twist-after-swing and
+// full axes, zero ranges, flipped signs, rotations with a zero w or no twist to measure,
+// beyond the ranges; lanes outside the limbs asked for are left alone, and a mid bone
+// with Euler axes or none gets no lanes (the general path).
+TEST_F(Lockstep, TheMidBoneMuscleLanesGiveTheBitsOfTheOneBoneRoundTrip)
+{
+    const uint32_t midBones[4] = {kLeftLowerLeg, kRightLowerLeg, kLeftLowerArm, kRightLowerArm};
+    int32_t mids[4];
+    for (uint32_t k = 0; k < 4; ++k)
+    {
+        mids[k] = Node(midBones[k]);
+        ASSERT_EQ(mids[k], Node(kLimbGoalTable[k].mid));
+    }
+    auto axesOf = [this](int32_t node) -> Axes& {
+        return human->m_Skeleton->m_AxesArray[static_cast<uint32_t>(Rig().m_Node[static_cast<uint32_t>(node)].m_AxesId)];
+    };
+    std::vector<Axes> saved;
+    for (const int32_t node : mids)
+        saved.push_back(axesOf(node));
+    const float4 scale(1, 0, 0.9f, 0);
+    auto oneByOne = [&](uint32_t limbs) {
+        for (uint32_t k = 0; k < 4; ++k)
+            if ((limbs >> k) & 1)
+            {
+                float4 m;
+                BoneRotationToMuscles(m, Rig(), Local(), mids[k]);
+                MusclesToBoneRotation(Rig(), Local(), float4(m.x, 0, 0.9f * m.z, 0), mids[k]);
+            }
+    };
+    const struct
+    {
+        const char* name;
+        void (*change)(Axes* knees, Axes* elbows);
+    } rigs[] = {
+        {"as made", [](Axes*, Axes*) {}},
+        {"twist after swing and full axes", [](Axes* k, Axes* e) { k[1].m_Type = 2, e[0].m_Type = 0; }},
+        {"zero ranges and flipped signs",
+         [](Axes* k, Axes* e) { k[0].m_Limit.m_Min.z = 0, k[1].m_Limit.m_Max.x = 0, e[1].m_Sgn.z = -1, e[0].m_Sgn.x = -1; }},
+        {"joint frames of the identity", [](Axes* k, Axes* e) {
+             for (Axes* a : {&k[0], &k[1], &e[0], &e[1]})
+                 a->m_PreQ = a->m_PostQ = float4(0, 0, 0, 1);
+             e[1].m_Type = 2, k[1].m_Type = 0;
+         }},
+    };
+    // Local rotations: the bent pose's, a half turn (w exactly 0 on the identity frames),
+    // a swing with no twist, a large twist, a turn with a negative w.
+    const float4 rotations[] = {float4(0, 1, 0, 0), float4(0, 0.6f, 0.8f, 0),
+                                math::QuatNormalize(float4(0.9f, 0.1f, -0.2f, 0.3f)),
+                                math::QuatNormalize(float4(-0.3f, 0.5f, 0.4f, -0.7f))};
+    const std::vector<xform> start = Saved(Local());
+    for (const auto& rig : rigs)
+    {
+        SCOPED_TRACE(rig.name);
+        Axes knees[2] = {saved[0], saved[1]}, elbows[2] = {saved[2], saved[3]};
+        rig.change(knees, elbows);
+        axesOf(mids[0]) = knees[0], axesOf(mids[1]) = knees[1], axesOf(mids[2]) = elbows[0], axesOf(mids[3]) = elbows[1];
+        BodyMuscleLanes lanes;
+        MakeBodyMuscleLanes(*human, lanes);
+        ASSERT_TRUE(lanes.limbMids);
+        // Case 0 the bent pose; case c the rotations from the c-th on, one lane unturned.
+        for (uint32_t c = 0; c <= std::size(rotations); ++c)
+        {
+            SCOPED_TRACE(c);
+            Restore(Local(), start);
+            if (c > 0)
+                for (uint32_t k = 0; k < 4; ++k)
+                    Local().m_X[static_cast<uint32_t>(mids[k])].q =
+                        k == c % 4 ? float4(0, 0, 0, 1) : rotations[(c - 1 + k) % std::size(rotations)];
+            const std::vector<xform> before = Saved(Local());
+            for (const uint32_t limbs : {0xfu, 0x3u, 0xau, 0x4u})
+            {
+                SCOPED_TRACE(limbs);
+                Restore(Local(), before);
+                oneByOne(limbs);
+                const std::vector<xform> expected = Saved(Local());
+                Restore(Local(), before);
+                ScaleLimbMidMuscles(lanes, Local(), limbs, scale);
+                ExpectSameBits(Local(), expected);
+                // Rows made for the call, the limbs' mid bones packed from the first lane.
+                int32_t packed[4];
+                uint32_t n = 0;
+                for (uint32_t k = 0; k < 4; ++k)
+                    if ((limbs >> k) & 1)
+                        packed[n++] = mids[k];
+                Restore(Local(), before);
+                ASSERT_TRUE(ScaleBoneMuscles(Rig(), Local(), packed, n, scale));
+                ExpectSameBits(Local(), expected);
+            }
+        }
+    }
+    for (uint32_t k = 0; k < 4; ++k)
+        axesOf(mids[k]) = saved[k];
+    axesOf(mids[3]).m_Type = 3;
+    BodyMuscleLanes euler;
+    MakeBodyMuscleLanes(*human, euler);
+    EXPECT_FALSE(euler.limbMids);
+    Restore(Local(), start);
+    EXPECT_FALSE(ScaleBoneMuscles(Rig(), Local(), mids, 4, scale));
+    ExpectSameBits(Local(), start);
+    axesOf(mids[3]) = saved[3];
+}

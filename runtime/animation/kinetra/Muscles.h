@@ -29,6 +29,12 @@ void BoneRotationsToMuscles(float4* out, const Skeleton& skeleton, const Skeleto
                             uint32_t count);
 void MusclesToBoneRotations(const Skeleton& skeleton, SkeletonPose& pose, const float4* muscles,
                             const int32_t* nodes, uint32_t count);
+// The rotations of up to four distinct nodes remade from their muscles times `scale`
+// axis by axis (an axis scaled by 0 dropped), the four in lanes with the bits of
+// BoneRotationsToMuscles, the scaling and MusclesToBoneRotations. False, with nothing
+// written, when a node lacks axes or has Euler axes (or count is 0 or over 4).
+bool ScaleBoneMuscles(const Skeleton& skeleton, SkeletonPose& pose, const int32_t* nodes, uint32_t count,
+                      const float4& scale);
 
 // The body bones' muscle-to-rotation constants kept four bones to a register row, made
 // once for a human by MakeBodyMuscleLanes, so that a frame's conversion reads them as they
@@ -44,8 +50,17 @@ struct alignas(16) BodyMuscleLanes
     int32_t nodes[kGroups][4] = {};
     int32_t muscles[kGroups][3][4] = {};
     alignas(16) unsigned char rows[kGroups][kRowBytes] = {};
+    // The limbs' mid bones (left and right lower leg, left and right lower arm: the order
+    // of the limb goals) as one more group, lane k for limb k; `limbMids` is false when
+    // one is missing, lacks axes or has Euler axes.
+    bool limbMids = false;
+    int32_t limbMidNodes[4] = {};
+    alignas(16) unsigned char limbMidRows[kRowBytes] = {};
 };
 void MakeBodyMuscleLanes(const Human& human, BodyMuscleLanes& lanes);
+// ScaleBoneMuscles for the limb mid bones of the limbs in `limbs` (bit k for limb k) from
+// their rows (`lanes.limbMids` is true): the same bits, the constants not gathered again.
+void ScaleLimbMidMuscles(const BodyMuscleLanes& lanes, SkeletonPose& pose, uint32_t limbs, const float4& scale);
 // The local rotations of body bones 1 .. 23 the human has from the pose's muscles, with
 // the bits of MusclesToBoneRotations over the same bones; `lanes.count` is not 0.
 void BodyMusclesToRotations(const BodyMuscleLanes& lanes, const HumanPose& pose, SkeletonPose& local);
