@@ -774,3 +774,75 @@ TEST_F(Lockstep, TheMidBoneMuscleLanesGiveTheBitsOfTheOneBoneRoundTrip)
     ExpectSameBits(Local(), start);
     axesOf(mids[3]) = saved[3];
 }
+
+// The solve with the rig's kept rows (the mid bones' muscle lanes, the limbs' rest
+// rotations) gives the bits of the solve that works them out, for every set of goals,
+// with and without the look-at; a rig whose foot does not hang under its knee keeps no
+// rest rotations.
+TEST_F(Lockstep, TheSolveWithTheRigsKeptRowsEqualsWorkingThemOut)
+{
+    ASSERT_NE(workspace->m_BodyMuscleLanes, nullptr);
+    ASSERT_TRUE(workspace->m_BodyMuscleLanes->limbMids);
+    ASSERT_TRUE(workspace->m_BodyMuscleLanes->limbRest);
+    human->m_ArmStretch = 0.05f, human->m_LegStretch = 0.1f;
+    const std::vector<xform> startLocal = Saved(Local()), startGlobal = Saved(Global());
+    Pose().m_LookAtPosition = math::Add(Global().m_X[static_cast<uint32_t>(Node(kHead))].t, float4(1, 0.5f, 2, 0));
+    auto axesOf = [this](uint32_t bone) -> Axes& {
+        return human->m_Skeleton
+            ->m_AxesArray[static_cast<uint32_t>(Rig().m_Node[static_cast<uint32_t>(Node(bone))].m_AxesId)];
+    };
+    // The rig as made, and with joint frames turned on different axes at a knee, a foot,
+    // an elbow and a hand (rest rotations that do not commute).
+    const uint32_t turned[4] = {kLeftLowerLeg, kLeftFoot, kRightLowerArm, kRightHand};
+    std::vector<Axes> saved;
+    for (const uint32_t bone : turned)
+        saved.push_back(axesOf(bone));
+    for (const bool turn : {false, true})
+    {
+        SCOPED_TRACE(turn);
+        for (uint32_t i = 0; turn && i < 4; ++i)
+        {
+            Axes& a = axesOf(turned[i]);
+            const float4 about = i % 2 ? float4(0.3f, 0, 0.2f, 0) : float4(0, 0.4f, 0, 0);
+            a.m_PreQ = math::QuatNormalize(math::QuatMul(math::QuatNormalize(float4(about.x, about.y, about.z, 1)), a.m_PreQ));
+        }
+        BodyMuscleLanes lanes;
+        MakeBodyMuscleLanes(*human, lanes);
+        ASSERT_TRUE(lanes.limbRest);
+        for (const uint32_t mask : {0xfu, 0x3u, 0x6u, 0x8u})
+            for (const float4 lookAt : {float4(0, 0, 0, 0), float4(0.5f, 0.6f, 0.8f, 0)})
+            {
+                SCOPED_TRACE(mask);
+                SCOPED_TRACE(lookAt.y);
+                for (uint32_t k = 0; k < 4; ++k)
+                {
+                    HumanGoal& goal = Pose().m_GoalArray[k];
+                    goal.m_X = startGlobal[static_cast<uint32_t>(Node(kLimbGoalTable[k].end))];
+                    goal.m_X.t = math::Add(goal.m_X.t, float4(0.06f * k - 0.1f, k == 1 ? -1.5f : 0.1f, 0.05f, 0));
+                    goal.m_X.q = math::QuatNormalize(math::QuatMul(sampling_test::AboutZ(0.4f * (k + 1)), goal.m_X.q));
+                    goal.m_WeightT = (mask >> k) & 1 ? 1.0f - 0.15f * k : 0.0f;
+                    goal.m_WeightR = (mask >> k) & 1 ? 0.5f + 0.1f * k : 0.0f;
+                }
+                Pose().m_LookAtWeight = lookAt;
+                Restore(Local(), startLocal);
+                Restore(Global(), startGlobal);
+                SolveHumanIK(*human, Pose(), Local(), Global(), Work(), true);
+                const std::vector<xform> expected = Saved(Local());
+                EXPECT_NE(std::memcmp(expected.data(), startLocal.data(), expected.size() * sizeof(xform)), 0);
+                Restore(Local(), startLocal);
+                Restore(Global(), startGlobal);
+                SolveHumanIK(*human, Pose(), Local(), Global(), Work(), true, &lanes);
+                ExpectSameBits(Local(), expected);
+            }
+    }
+    for (uint32_t i = 0; i < 4; ++i)
+        axesOf(turned[i]) = saved[i];
+    const int32_t foot = Node(kRightFoot);
+    ASSERT_GE(Node(kRightToes), 0);
+    human->m_HumanBoneIndex[kRightFoot] = Node(kRightToes);
+    BodyMuscleLanes other;
+    MakeBodyMuscleLanes(*human, other);
+    EXPECT_FALSE(other.limbRest);
+    EXPECT_TRUE(other.limbMids);
+    human->m_HumanBoneIndex[kRightFoot] = foot;
+}

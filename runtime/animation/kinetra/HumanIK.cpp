@@ -450,7 +450,7 @@ void SolveHumanIK(const Human& human, const HumanPose& pose, SkeletonPose& local
         Scratch<float4, 4> q;
         for (uint32_t k = 0; k < n; ++k)
             q[k] = goalRotation(k);
-        ApplyLimbGoalRotations(human, q.data(), goals, n, local, global, work);
+        ApplyLimbGoalRotations(human, q.data(), goals, n, local, global, work, lanes);
     }
     else
         for (uint32_t k = 0; k < n; ++k)

@@ -47,11 +47,7 @@ void HoldChild(const Skeleton& skeleton, SkeletonPose& local, SkeletonPose& work
 
 float4 RestRotation(const Skeleton& skeleton, int32_t node)
 {
-    const int32_t axes = skeleton.m_Node[static_cast<uint32_t>(node)].m_AxesId;
-    if (axes < 0)
-        return float4(0, 0, 0, 1);
-    const Axes& a = skeleton.m_AxesArray[static_cast<uint32_t>(axes)];
-    return QuatNormalize(QuatMul(a.m_PreQ, QuatConj(a.m_PostQ)));
+    return BoneRestRotation(skeleton, node);
 }
 
 // Whether the muscle round trip of a bone with these axes changes only its twist: swing
@@ -413,6 +409,12 @@ void RollMidBoneToGoal(const Human& human, SkeletonPose& local, SkeletonPose& wo
 void RollMidBonesToGoals(const Human& human, SkeletonPose& local, SkeletonPose& work, const uint32_t* midBones,
                          const uint32_t* endBones, uint32_t count)
 {
+    RollMidBonesToGoals(human, local, work, midBones, endBones, count, nullptr);
+}
+
+void RollMidBonesToGoals(const Human& human, SkeletonPose& local, SkeletonPose& work, const uint32_t* midBones,
+                         const uint32_t* endBones, uint32_t count, const float4 (*const* rest)[3])
+{
     // Each stage for every limb before the next, so that the limbs' arithmetic overlaps.
     const Skeleton& skeleton = *human.m_Skeleton;
     constexpr uint32_t kMax = 4;
@@ -429,14 +431,22 @@ void RollMidBonesToGoals(const Human& human, SkeletonPose& local, SkeletonPose& 
             const uint32_t a = static_cast<uint32_t>(f[k].a), b = static_cast<uint32_t>(f[k].b);
             a0[k] = local.m_X[a].q;
             goal[k] = work.m_X[b].q;
-            restA[k] = RestRotation(skeleton, f[k].a);
+            restA[k] = rest ? (*rest[first + k])[0] : RestRotation(skeleton, f[k].a);
             local.m_X[a].q = restA[k];
-            local.m_X[b].q = RestRotation(skeleton, f[k].b);
+            local.m_X[b].q = rest ? (*rest[first + k])[1] : RestRotation(skeleton, f[k].b);
         }
         for (uint32_t k = 0; k < n; ++k)
         {
-            PoseChainRotationToGlobal(skeleton, local, work, f[k].b, f[k].a);
-            const float4 atRest = work.m_X[static_cast<uint32_t>(f[k].b)].q;
+            // Kept rest rotations come with B's rotation at rest (B under A, A's parent the
+            // identity): the chain through the rest rotations just set.
+            float4 atRest;
+            if (rest)
+                atRest = (*rest[first + k])[2];
+            else
+            {
+                PoseChainRotationToGlobal(skeleton, local, work, f[k].b, f[k].a);
+                atRest = work.m_X[static_cast<uint32_t>(f[k].b)].q;
+            }
             local.m_X[static_cast<uint32_t>(f[k].a)].q = QuatNormalize(QuatMul(QuatMul(goal[k], QuatConj(atRest)), restA[k]));
         }
         RealignBoneDirections(skeleton, a0.data(), local, mids, n);
@@ -452,16 +462,20 @@ void ApplyLimbGoalRotation(const Human& human, const float4& goalRotation, uint3
 }
 
 void ApplyLimbGoalRotations(const Human& human, const float4* goalRotations, const uint32_t* goals, uint32_t count,
-                            SkeletonPose& local, const SkeletonPose& modelSpace, SkeletonPose& work)
+                            SkeletonPose& local, const SkeletonPose& modelSpace, SkeletonPose& work,
+                            const BodyMuscleLanes* lanes)
 {
+    const bool kept = lanes && lanes->limbRest;
     const Skeleton& skeleton = *human.m_Skeleton;
     constexpr uint32_t kMax = 4;
     for (uint32_t first = 0; first < count; first += kMax)
     {
         const uint32_t n = std::min(kMax, count - first);
         uint32_t mids[kMax], ends[kMax];
+        const float4 (*rest[kMax])[3];
         for (uint32_t k = 0; k < n; ++k)
         {
+            rest[k] = kept ? &lanes->limbRestRotations[goals[first + k]] : nullptr;
             const LimbGoalBones& row = kLimbGoalTable[goals[first + k]];
             const uint32_t end = static_cast<uint32_t>(human.m_HumanBoneIndex[row.end]);
             const int32_t parent = skeleton.m_Node[end].m_ParentId;
@@ -469,7 +483,7 @@ void ApplyLimbGoalRotations(const Human& human, const float4* goalRotations, con
             local.m_X[end].q = QuatNormalize(QuatMul(QuatConj(parentQ), goalRotations[first + k]));
             mids[k] = row.mid, ends[k] = row.end;
         }
-        RollMidBonesToGoals(human, local, work, mids, ends, n);
+        RollMidBonesToGoals(human, local, work, mids, ends, n, kept ? rest : nullptr);
     }
 }
 }

@@ -444,6 +444,12 @@ void MusclesToRotationsInLanes(const Axes* const* axes, const float4* muscles, _
 }
 }
 
+float4 BoneRestRotation(const Skeleton& skeleton, int32_t node)
+{
+    const Axes* axes = AxesOf(skeleton, node);
+    return axes ? QuatNormalize(QuatMul(axes->m_PreQ, QuatConj(axes->m_PostQ))) : float4(0, 0, 0, 1);
+}
+
 float4 RotationToMuscles(const Axes& axes, const float4& q)
 {
     return AnglesToMuscles(axes, JointAngles(axes, ToFloat4(JointRotation(axes, q))));
@@ -648,6 +654,27 @@ void MakeBodyMuscleLanes(const Human& human, BodyMuscleLanes& lanes)
     {
         ::new (lanes.limbMidRows) AxesRows(MakeAxesRows(midAxes));
         lanes.limbMids = true;
+    }
+    const uint32_t ends[4] = {kLeftFoot, kRightFoot, kLeftHand, kRightHand};
+    lanes.limbRest = true;
+    for (uint32_t k = 0; k < 4; ++k)
+    {
+        const int32_t mid = human.m_HumanBoneIndex[mids[k]], end = human.m_HumanBoneIndex[ends[k]];
+        const uint32_t nodeCount = skeleton.m_Node.count;
+        if (mid < 0 || end < 0 || static_cast<uint32_t>(mid) >= nodeCount || static_cast<uint32_t>(end) >= nodeCount ||
+            skeleton.m_Node[static_cast<uint32_t>(end)].m_ParentId != mid)
+        {
+            lanes.limbRest = false;
+            break;
+        }
+        float4* rest = lanes.limbRestRotations[k];
+        rest[0] = BoneRestRotation(skeleton, mid);
+        rest[1] = BoneRestRotation(skeleton, end);
+        // The end's rotation at rest from an identity above the mid (or from the mid alone
+        // when it is the root).
+        rest[2] = skeleton.m_Node[static_cast<uint32_t>(mid)].m_ParentId >= 0
+                      ? QuatMul(QuatMul(float4(0, 0, 0, 1), rest[0]), rest[1])
+                      : QuatMul(rest[0], rest[1]);
     }
     const Axes* axes[kHumanBoneCount];
     uint32_t bones[kHumanBoneCount];

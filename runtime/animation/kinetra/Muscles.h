@@ -18,6 +18,8 @@ float4 MuscleToAngle(const Limit& limit, const float4& muscle);
 // tan(a / 2) lane by lane by a rational approximation of the clamped half angle.
 float4 TanHalfApprox(const float4& angle);
 float4 RotationToMuscles(const Axes& axes, const float4& q);
+// The node's rotation at rest, pre conj(post) normalised; the identity without axes.
+float4 BoneRestRotation(const Skeleton& skeleton, int32_t node);
 float4 MusclesToRotation(const Axes& axes, const float4& muscles);
 // A node without axes takes the half-angle tangents of its raw rotation.
 void BoneRotationToMuscles(float4& out, const Skeleton& skeleton, const SkeletonPose& pose, int32_t node);
@@ -56,6 +58,12 @@ struct alignas(16) BodyMuscleLanes
     bool limbMids = false;
     int32_t limbMidNodes[4] = {};
     alignas(16) unsigned char limbMidRows[kRowBytes] = {};
+    // For the same limbs, when each has its mid and end bones and the end hangs directly
+    // under the mid: the mid's and the end's BoneRestRotation and the end's rotation at
+    // rest relative to the mid's parent, as the roll of a mid bone to its goal works them
+    // out (`limbRest` false otherwise).
+    bool limbRest = false;
+    float4 limbRestRotations[4][3] = {};
 };
 void MakeBodyMuscleLanes(const Human& human, BodyMuscleLanes& lanes);
 // ScaleBoneMuscles for the limb mid bones of the limbs in `limbs` (bit k for limb k) from
