@@ -148,6 +148,9 @@ void SolveLookAt(const Human& human, const HumanPose& pose, SkeletonPose& local,
     auto clamp01 = [](float v) { return std::clamp(v, 0.0f, 1.0f); };
     const float w0 = clamp01(pose.m_LookAtWeight.x), body = clamp01(pose.m_LookAtWeight.y);
     const float headWeight = clamp01(pose.m_LookAtWeight.z), eyes = clamp01(pose.m_LookAtWeight.w);
+    // Without a body, head or eye weight nothing turns (the clamp weight only moves the target).
+    if (!(body > 0) && !(headWeight > 0) && !(eyes > 0))
+        return;
     float4 target = pose.m_LookAtPosition;
     target.w = 0;
     // A target at the look origin gives no direction to turn toward.

@@ -434,12 +434,14 @@ void MusclesToRotationsInLanes(const Axes* const* axes, const float4* muscles, _
         const __m128 a = _mm_mul_ps(_mm_mul_ps(Atan(_mm_div_ps(numerators[i], denominators[i])), Splat(2.0f)), r.sign[i]);
         // AngleToMuscle: a over the range on its side, a itself where the bound is on the
         // other side, 0 where it is zero (the rows' scale is 1 there).
+        // (The reciprocals of both sides' ranges depend only on the rows: worked out before
+        // the side is known, they are off the angle's path.)
         const __m128 negative = _mm_cmplt_ps(a, zero);
-        const __m128 range =
-            _mm_or_ps(_mm_and_ps(negative, r.negativeScale[i]), _mm_andnot_ps(negative, r.positiveScale[i]));
+        const __m128 reciprocal = _mm_or_ps(_mm_and_ps(negative, Reciprocal(r.negativeScale[i])),
+                                            _mm_andnot_ps(negative, Reciprocal(r.positiveScale[i])));
         const __m128 keep =
             _mm_or_ps(_mm_and_ps(negative, r.negativeKeep[i]), _mm_andnot_ps(negative, r.positiveKeep[i]));
-        m[i] = _mm_and_ps(keep, _mm_mul_ps(a, Reciprocal(range)));
+        m[i] = _mm_and_ps(keep, _mm_mul_ps(a, reciprocal));
     }
 }
 }
