@@ -266,8 +266,22 @@ void SolveLimbsIK(const Skeleton& skeleton, const Limb* limbs, uint32_t n, Skele
             mu[k] = float4(mu[k].x, 0, 0.9f * mu[k].z, 0);
         MusclesToBoneRotations(skeleton, local, mu.data(), mids, n);
     }
+    // A limb whose end hangs under its mid and its mid under its top (as every limb of a
+    // lockstep solve does) has its chains composed here; others walk theirs.
+    const Node* nodes = skeleton.m_Node.begin();
+    bool direct[4];
+    auto parentOf = [nodes](int32_t node) { return nodes[static_cast<uint32_t>(node)].m_ParentId; };
     for (uint32_t k = 0; k < n; ++k)
-        UnitPoseChainToGlobal(skeleton, local, global, limbs[k].end, limbs[k].mid);
+        direct[k] = parentOf(limbs[k].end) == limbs[k].mid && parentOf(limbs[k].mid) == limbs[k].top;
+    auto endChainToGlobal = [&](uint32_t k) {
+        const Limb& l = limbs[k];
+        if (!direct[k])
+            return UnitPoseChainToGlobal(skeleton, local, global, l.end, l.mid);
+        at(G, l.mid) = ComposeUnnormalised(at(G, l.top), at(L, l.mid));
+        at(G, l.end) = ComposeUnnormalised(at(G, l.mid), at(L, l.end));
+    };
+    for (uint32_t k = 0; k < n; ++k)
+        endChainToGlobal(k);
 
     for (uint32_t k = 0; k < n; ++k)
     {
@@ -289,14 +303,17 @@ void SolveLimbsIK(const Skeleton& skeleton, const Limb* limbs, uint32_t n, Skele
             const float sd = std::sin(delta);
             // PoseChainToLocal normalises the local rotation it takes from this product.
             at(G, mid).q = QuatMul(float4(nrm.x * sd, nrm.y * sd, nrm.z * sd, std::cos(delta)), at(G, mid).q);
-            PoseChainToLocal(skeleton, global, local, mid, mid);
+            if (direct[k])
+                at(L, mid) = Relative(at(G, top), at(G, mid));
+            else
+                PoseChainToLocal(skeleton, global, local, mid, mid);
             at(L, mid).q = Nlerp(qm[k], at(L, mid).q, limbs[k].weight);
         }
         else
             at(L, mid).q = qm[k];
     }
     for (uint32_t k = 0; k < n; ++k)
-        UnitPoseChainToGlobal(skeleton, local, global, limbs[k].end, limbs[k].mid);
+        endChainToGlobal(k);
 
     for (uint32_t k = 0; k < n; ++k)
     {

@@ -137,6 +137,17 @@ inline xform Compose(const xform& a, const xform& b)
     out.s = Mul(a.s, b.s);
     return out;
 }
+// a after b without normalising the rotation product: from unit local rotations a chain's
+// rotations stay within a few float steps of unit length over a skeleton's depth (their
+// readers normalise what they keep).
+[[gnu::always_inline]] inline xform ComposeUnnormalised(const xform& a, const xform& b)
+{
+    xform out;
+    out.t = WithoutW(Add(a.t, Rotate(a.q, Mul(a.s, b.t))));
+    out.q = QuatMul(a.q, b.q);
+    out.s = Mul(a.s, b.s);
+    return out;
+}
 // The child that composed after `parent` gives `global`.
 inline xform Relative(const xform& parent, const xform& global)
 {
