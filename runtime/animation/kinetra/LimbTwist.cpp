@@ -142,8 +142,7 @@ void TurnTwists(const Skeleton& skeleton, const SkeletonPose& local, const int32
                                        _mm_cmplt_ps(all, Splat(std::numeric_limits<float>::infinity())));
     lanes.kept = ~_mm_movemask_ps(turnable) & 15;
     // tan((f - 1) h): the rational tangent takes the whole angle.
-    const __m128 t = Load(TanHalfApprox(
-        ToFloat4(_mm_mul_ps(_mm_mul_ps(_mm_sub_ps(f, Splat(1.0f)), h), Splat(2.0f)))));
+    const __m128 t = TanHalfLanes(_mm_mul_ps(_mm_mul_ps(_mm_sub_ps(f, Splat(1.0f)), h), Splat(2.0f)));
     // The joint rotation's w after the turn, pw - px t: its sign is the turned bone's.
     const __m128 flip = _mm_and_ps(_mm_cmplt_ps(_mm_sub_ps(pw, _mm_mul_ps(px, t)), Zero()), Splat(-0.0f));
     // The turn post tx(2 atan t) conj(post) is (t a, |post|^2), a = post x conj(post) the
