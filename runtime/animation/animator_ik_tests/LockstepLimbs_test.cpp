@@ -846,3 +846,65 @@ TEST_F(Lockstep, TheSolveWithTheRigsKeptRowsEqualsWorkingThemOut)
     EXPECT_TRUE(other.limbMids);
     human->m_HumanBoneIndex[kRightFoot] = foot;
 }
+
+// Every twist bone with a joint frame of its own (pre and post turned differently bone by
+// bone): the four limbs' twists at once, for the lower and the upper pairs, give the bits
+// of the pairs one by one, and so do the IK's mid bones in lanes; a lane that read another
+// bone's frame, rotation or fraction would differ.
+TEST_F(Lockstep, BonesWithJointFramesOfTheirOwnGiveTheBitsOfOneAtATimeInEveryLane)
+{
+    human->m_ArmTwist = 0.3f, human->m_ForeArmTwist = 0.6f, human->m_UpperLegTwist = 0.8f, human->m_LegTwist = 0.45f;
+    const uint32_t bones[] = {kLeftLowerArm, kRightLowerArm, kLeftLowerLeg, kRightLowerLeg,
+                              kLeftUpperArm, kRightUpperArm, kLeftUpperLeg, kRightUpperLeg};
+    auto axesOf = [this](uint32_t bone) -> Axes& {
+        return human->m_Skeleton
+            ->m_AxesArray[static_cast<uint32_t>(Rig().m_Node[static_cast<uint32_t>(Node(bone))].m_AxesId)];
+    };
+    std::vector<Axes> saved;
+    for (uint32_t i = 0; i < std::size(bones); ++i)
+    {
+        saved.push_back(axesOf(bones[i]));
+        Axes& a = axesOf(bones[i]);
+        const float f = 0.2f + 0.13f * static_cast<float>(i);
+        a.m_PreQ = math::QuatNormalize(math::QuatMul(math::QuatNormalize(float4(f, -0.5f * f, 0.3f, 1)), a.m_PreQ));
+        a.m_PostQ = math::QuatNormalize(math::QuatMul(math::QuatNormalize(float4(-0.2f, f, 0.4f * f, 1)), a.m_PostQ));
+    }
+    ASSERT_TRUE(LimbTwistsTurnDirectly(*human));
+    Bend();
+    const std::vector<xform> start = Saved(Local());
+    const struct
+    {
+        uint32_t a, b;
+        float fraction;
+    } limbByLimb[] = {
+        {kLeftLowerArm, kLeftHand, 0.6f},   {kLeftUpperArm, kLeftLowerArm, 0.3f},
+        {kRightLowerArm, kRightHand, 0.6f}, {kRightUpperArm, kRightLowerArm, 0.3f},
+        {kLeftLowerLeg, kLeftFoot, 0.45f},  {kLeftUpperLeg, kLeftLowerLeg, 0.8f},
+        {kRightLowerLeg, kRightFoot, 0.45f}, {kRightUpperLeg, kRightLowerLeg, 0.8f},
+    };
+    for (const auto& p : limbByLimb)
+        DistributeLimbTwist(*human, Local(), Work(), p.a, p.b, float4(p.fraction, p.fraction, p.fraction, p.fraction));
+    const std::vector<xform> expected = Saved(Local());
+    EXPECT_NE(std::memcmp(expected.data(), start.data(), expected.size() * sizeof(xform)), 0);
+    Restore(Local(), start);
+    DistributeAllLimbTwists(*human, Local(), Work(), true, true);
+    ExpectSameBits(Local(), expected);
+
+    // The mid bones (the first four of the lower pairs' A's are the elbows and knees).
+    BodyMuscleLanes lanes;
+    MakeBodyMuscleLanes(*human, lanes);
+    ASSERT_TRUE(lanes.limbMids);
+    Restore(Local(), start);
+    for (uint32_t k = 0; k < 4; ++k)
+    {
+        float4 m;
+        BoneRotationToMuscles(m, Rig(), Local(), lanes.limbMidNodes[k]);
+        MusclesToBoneRotation(Rig(), Local(), float4(m.x, 0, 0.9f * m.z, 0), lanes.limbMidNodes[k]);
+    }
+    const std::vector<xform> mids = Saved(Local());
+    Restore(Local(), start);
+    ScaleLimbMidMuscles(lanes, Local(), 0xf, float4(1, 0, 0.9f, 0));
+    ExpectSameBits(Local(), mids);
+    for (uint32_t i = 0; i < std::size(bones); ++i)
+        axesOf(bones[i]) = saved[i];
+}

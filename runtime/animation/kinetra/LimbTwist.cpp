@@ -90,19 +90,19 @@ bool TwistTurnsDirectly(const Skeleton& skeleton, int32_t na, int32_t nb)
 // from its muscles gives.
 struct TwistLanes
 {
-    __m128 q[4], turned[4];
+    // The A's rotations and their turns (before normalising) in rows, a bone a lane.
+    QuatRows q, turned;
     int kept = 0; // lanes left unturned, bit k for lane k: neither A nor B is written
 };
 
-// The first stage: each A turned (not yet normalised); reads only the A's.
+// The first stage: each A turned (not yet normalised); reads only the A's. The products go
+// four at a time with a component a register (each lane the bits of QuatMul).
 void TurnTwists(const Skeleton& skeleton, const SkeletonPose& local, const int32_t* a, const float* fractions,
                 uint32_t n, TwistLanes& lanes)
 {
-    __m128* q = lanes.q;
-    __m128* turned = lanes.turned;
     // Unused lanes work on the identity and are not written back.
     const __m128 identity = _mm_set_ps(1, 0, 0, 0);
-    __m128 post[4], p[4];
+    __m128 pre[4], post[4], q[4];
     const Node* nodes = skeleton.m_Node.begin();
     const Axes* axesArray = skeleton.m_AxesArray.begin();
     const xform* pose = local.m_X.begin();
@@ -110,19 +110,21 @@ void TurnTwists(const Skeleton& skeleton, const SkeletonPose& local, const int32
     {
         if (k >= n)
         {
-            post[k] = q[k] = p[k] = identity;
+            pre[k] = post[k] = q[k] = identity;
             continue;
         }
         const Axes& axes = axesArray[static_cast<uint32_t>(nodes[static_cast<uint32_t>(a[k])].m_AxesId)];
+        pre[k] = QuatConj(Load(axes.m_PreQ));
         post[k] = Load(axes.m_PostQ);
         q[k] = Load(pose[static_cast<uint32_t>(a[k])].q);
-        p[k] = QuatMul(QuatMul(QuatConj(Load(axes.m_PreQ)), q[k]), post[k]);
     }
+    lanes.q = Rows(q[0], q[1], q[2], q[3]);
+    const QuatRows r = Rows(post[0], post[1], post[2], post[3]);
+    const QuatRows p = RowsMul(RowsMul(Rows(pre[0], pre[1], pre[2], pre[3]), lanes.q), r);
+    const __m128 px = p.x, py = p.y, pz = p.z, pw = p.w;
     // The fractions put together in registers (lane stores would stall the load after them).
     auto fraction = [fractions, n](uint32_t k) { return k < n ? fractions[k] : 1.0f; };
     const __m128 f = _mm_setr_ps(fraction(0), fraction(1), fraction(2), fraction(3));
-    __m128 px = p[0], py = p[1], pz = p[2], pw = p[3];
-    _MM_TRANSPOSE4_PS(px, py, pz, pw);
     // h = atan2(x, w) on the hemisphere w >= 0 (p and -p are the same rotation), which is
     // atan(px / pw) without dividing by a tiny w: |x| > w takes sign(x) pi / 2 - atan(w / x).
     const __m128 signBit = Splat(-0.0f);
@@ -148,44 +150,41 @@ void TurnTwists(const Skeleton& skeleton, const SkeletonPose& local, const int32
     // The turn post tx(2 atan t) conj(post) is (t a, |post|^2), a = post x conj(post) the
     // bone's twist axis scaled by |post|^2: worked out for the four lanes at once, a row a
     // component (the products of the sandwich up to rounding).
-    __m128 rx = post[0], ry = post[1], rz = post[2], rw = post[3];
-    _MM_TRANSPOSE4_PS(rx, ry, rz, rw);
     const __m128 two = Splat(2.0f);
-    const __m128 xx = _mm_mul_ps(rx, rx), yy = _mm_mul_ps(ry, ry), zz = _mm_mul_ps(rz, rz), ww = _mm_mul_ps(rw, rw);
-    __m128 dx = _mm_mul_ps(_mm_sub_ps(_mm_add_ps(ww, xx), _mm_add_ps(yy, zz)), t);
-    __m128 dy = _mm_mul_ps(_mm_mul_ps(two, _mm_add_ps(_mm_mul_ps(rx, ry), _mm_mul_ps(rw, rz))), t);
-    __m128 dz = _mm_mul_ps(_mm_mul_ps(two, _mm_sub_ps(_mm_mul_ps(rx, rz), _mm_mul_ps(rw, ry))), t);
-    __m128 dw = _mm_add_ps(_mm_add_ps(xx, yy), _mm_add_ps(zz, ww));
-    _MM_TRANSPOSE4_PS(dx, dy, dz, dw);
-    const __m128 d[4] = {dx, dy, dz, dw};
-    for (uint32_t k = 0; k < 4; ++k)
-    {
-        const __m128 fk = k == 0 ? _mm_shuffle_ps(flip, flip, _MM_SHUFFLE(0, 0, 0, 0))
-                          : k == 1 ? _mm_shuffle_ps(flip, flip, _MM_SHUFFLE(1, 1, 1, 1))
-                          : k == 2 ? _mm_shuffle_ps(flip, flip, _MM_SHUFFLE(2, 2, 2, 2))
-                                   : _mm_shuffle_ps(flip, flip, _MM_SHUFFLE(3, 3, 3, 3));
-        turned[k] = _mm_xor_ps(QuatMul(q[k], d[k]), fk);
-    }
+    const __m128 xx = _mm_mul_ps(r.x, r.x), yy = _mm_mul_ps(r.y, r.y), zz = _mm_mul_ps(r.z, r.z),
+                 ww = _mm_mul_ps(r.w, r.w);
+    const QuatRows d{_mm_mul_ps(_mm_sub_ps(_mm_add_ps(ww, xx), _mm_add_ps(yy, zz)), t),
+                     _mm_mul_ps(_mm_mul_ps(two, _mm_add_ps(_mm_mul_ps(r.x, r.y), _mm_mul_ps(r.w, r.z))), t),
+                     _mm_mul_ps(_mm_mul_ps(two, _mm_sub_ps(_mm_mul_ps(r.x, r.z), _mm_mul_ps(r.w, r.y))), t),
+                     _mm_add_ps(_mm_add_ps(xx, yy), _mm_add_ps(zz, ww))};
+    const QuatRows turned = RowsMul(lanes.q, d);
+    lanes.turned = {_mm_xor_ps(turned.x, flip), _mm_xor_ps(turned.y, flip), _mm_xor_ps(turned.z, flip),
+                    _mm_xor_ps(turned.w, flip)};
 }
 
 // The second stage: each B keeps its orientation relative to A's parent, from the products
 // before their normalisation (it is normalised once); then both are written.
 void HoldTwistChildren(SkeletonPose& local, const int32_t* a, const int32_t* b, uint32_t n, TwistLanes& lanes)
 {
-    __m128* turned = lanes.turned;
-    __m128 child[4];
     xform* x = local.m_X.begin();
+    const __m128 identity = _mm_set_ps(1, 0, 0, 0);
+    __m128 child[4];
     for (uint32_t k = 0; k < 4; ++k)
-        child[k] = k < n ? QuatMul(QuatConj(turned[k]), QuatMul(lanes.q[k], Load(x[static_cast<uint32_t>(b[k])].q)))
-                         : _mm_set_ps(1, 0, 0, 0);
-    QuatNormalize4(turned[0], turned[1], turned[2], turned[3]);
-    QuatNormalize4(child[0], child[1], child[2], child[3]);
+        child[k] = k < n ? Load(x[static_cast<uint32_t>(b[k])].q) : identity;
+    const __m128 minus = Splat(-0.0f);
+    const QuatRows& t = lanes.turned;
+    const QuatRows held = RowsMul({_mm_xor_ps(t.x, minus), _mm_xor_ps(t.y, minus), _mm_xor_ps(t.z, minus), t.w},
+                                  RowsMul(lanes.q, Rows(child[0], child[1], child[2], child[3])));
+    QuatRows turned = RowsNormalize(t), kept = RowsNormalize(held);
+    _MM_TRANSPOSE4_PS(turned.x, turned.y, turned.z, turned.w);
+    _MM_TRANSPOSE4_PS(kept.x, kept.y, kept.z, kept.w);
+    const __m128 turnedA[4] = {turned.x, turned.y, turned.z, turned.w}, keptB[4] = {kept.x, kept.y, kept.z, kept.w};
     for (uint32_t k = 0; k < n; ++k)
     {
         if ((lanes.kept >> k) & 1)
             continue;
-        Store(x[static_cast<uint32_t>(a[k])].q, turned[k]);
-        Store(x[static_cast<uint32_t>(b[k])].q, child[k]);
+        Store(x[static_cast<uint32_t>(a[k])].q, turnedA[k]);
+        Store(x[static_cast<uint32_t>(b[k])].q, keptB[k]);
     }
 }
 
