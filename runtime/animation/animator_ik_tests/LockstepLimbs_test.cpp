@@ -908,3 +908,61 @@ TEST_F(Lockstep, BonesWithJointFramesOfTheirOwnGiveTheBitsOfOneAtATimeInEveryLan
     for (uint32_t i = 0; i < std::size(bones); ++i)
         axesOf(bones[i]) = saved[i];
 }
+
+// The roll of the four limbs' mid bones to their goals in lanes gives the bits of the roll
+// limb by limb, for any set of limbs, on joint frames of their own and on identity frames
+// where an end turned half about a side axis points the mid bone back on itself (the half
+// turn about a perpendicular axis).
+TEST_F(Lockstep, TheMidBoneRollInLanesEqualsTheRollLimbByLimb)
+{
+    auto axesOf = [this](uint32_t bone) -> Axes& {
+        return human->m_Skeleton
+            ->m_AxesArray[static_cast<uint32_t>(Rig().m_Node[static_cast<uint32_t>(Node(bone))].m_AxesId)];
+    };
+    const uint32_t framed[] = {kLeftLowerLeg, kRightLowerLeg, kLeftLowerArm, kRightLowerArm,
+                               kLeftFoot,     kRightFoot,     kLeftHand,     kRightHand};
+    std::vector<Axes> saved;
+    for (const uint32_t bone : framed)
+        saved.push_back(axesOf(bone));
+    const std::vector<xform> start = Saved(Local());
+    for (const bool identityFrames : {false, true})
+    {
+        SCOPED_TRACE(identityFrames);
+        for (uint32_t i = 0; i < std::size(framed); ++i)
+        {
+            Axes& a = axesOf(framed[i]);
+            const float f = 0.15f + 0.1f * static_cast<float>(i);
+            a.m_PreQ = identityFrames ? float4(0, 0, 0, 1) : math::QuatNormalize(float4(f, 0.2f, -f, 1));
+            a.m_PostQ = identityFrames ? float4(0, 0, 0, 1) : math::QuatNormalize(float4(-0.3f, f, 0.1f, 1));
+        }
+        BodyMuscleLanes lanes;
+        MakeBodyMuscleLanes(*human, lanes);
+        ASSERT_TRUE(lanes.limbRoll);
+        Restore(Local(), start);
+        // Ends turned differently limb by limb; on identity frames limb 1's end half about y.
+        for (uint32_t k = 0; k < 4; ++k)
+            Local().m_X[static_cast<uint32_t>(lanes.limbEndNodes[k])].q =
+                identityFrames && k == 1 ? float4(0, 1, 0, 0)
+                                         : math::QuatNormalize(float4(0.2f * k, -0.3f, 0.1f + 0.1f * k, 1));
+        const std::vector<xform> before = Saved(Local()), workBefore = Saved(Work());
+        for (const uint32_t limbs : {0xfu, 0x2u, 0x5u, 0xeu})
+        {
+            SCOPED_TRACE(limbs);
+            uint32_t mids[4], ends[4], n = 0;
+            for (uint32_t k = 0; k < 4; ++k)
+                if ((limbs >> k) & 1)
+                    mids[n] = kLimbGoalTable[k].mid, ends[n++] = kLimbGoalTable[k].end;
+            Restore(Local(), before);
+            Restore(Work(), workBefore);
+            RollMidBonesToGoals(*human, Local(), Work(), mids, ends, n);
+            const std::vector<xform> expected = Saved(Local()), expectedWork = Saved(Work());
+            Restore(Local(), before);
+            Restore(Work(), workBefore);
+            RollLimbMidBonesInLanes(lanes, Local(), Work(), limbs);
+            ExpectSameBits(Local(), expected);
+            ExpectSameBits(Work(), expectedWork);
+        }
+    }
+    for (uint32_t i = 0; i < std::size(framed); ++i)
+        axesOf(framed[i]) = saved[i];
+}

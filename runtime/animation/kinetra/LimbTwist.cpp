@@ -453,6 +453,118 @@ void RollMidBonesToGoals(const Human& human, SkeletonPose& local, SkeletonPose& 
     }
 }
 
+namespace
+{
+// Rows of three-vectors (x, y, z), a bone a lane.
+struct VectorRows
+{
+    __m128 x, y, z;
+};
+
+[[gnu::always_inline]] inline VectorRows RowsCross(const VectorRows& a, const VectorRows& b)
+{
+    auto m = [](__m128 u, __m128 v) { return _mm_mul_ps(u, v); };
+    return {_mm_sub_ps(m(a.y, b.z), m(a.z, b.y)), _mm_sub_ps(m(a.z, b.x), m(a.x, b.z)),
+            _mm_sub_ps(m(a.x, b.y), m(a.y, b.x))};
+}
+
+[[gnu::always_inline]] inline __m128 RowsDot3(const VectorRows& a, const VectorRows& b)
+{
+    return _mm_add_ps(_mm_add_ps(_mm_mul_ps(a.x, b.x), _mm_mul_ps(a.y, b.y)), _mm_mul_ps(a.z, b.z));
+}
+
+// Rotate lane by lane: (v + t q.w) + u x t with u = q.xyz and t = 2 u x v.
+[[gnu::always_inline]] inline VectorRows RowsRotate(const QuatRows& q, const VectorRows& v)
+{
+    const VectorRows u{q.x, q.y, q.z};
+    const VectorRows c = RowsCross(u, v);
+    const __m128 two = Splat(2.0f);
+    const VectorRows t{_mm_mul_ps(c.x, two), _mm_mul_ps(c.y, two), _mm_mul_ps(c.z, two)};
+    const VectorRows d = RowsCross(u, t);
+    return {_mm_add_ps(_mm_add_ps(v.x, _mm_mul_ps(t.x, q.w)), d.x), _mm_add_ps(_mm_add_ps(v.y, _mm_mul_ps(t.y, q.w)), d.y),
+            _mm_add_ps(_mm_add_ps(v.z, _mm_mul_ps(t.z, q.w)), d.z)};
+}
+
+[[gnu::always_inline]] inline __m128 Select(__m128 mask, __m128 a, __m128 b)
+{
+    return _mm_or_ps(_mm_and_ps(mask, a), _mm_andnot_ps(mask, b));
+}
+
+// TurnBetween lane by lane: the turn of the bone direction v onto u (opposite directions a
+// half turn about an axis perpendicular to the bone), normalised.
+[[gnu::always_inline]] inline QuatRows RowsTurnBetween(const VectorRows& u, const VectorRows& v)
+{
+    const __m128 zero = Zero(), one = Splat(1.0f);
+    const __m128 lengths = _mm_mul_ps(RowsDot3(u, u), RowsDot3(v, v));
+    const __m128 root = _mm_and_ps(_mm_cmpgt_ps(lengths, zero), _mm_sqrt_ps(lengths));
+    const VectorRows c = RowsCross(v, u);
+    QuatRows r{c.x, c.y, c.z, _mm_add_ps(RowsDot3(v, u), root)};
+    // std::max(lengths, 1e-30f): max_ps gives its second operand for a NaN length, as std::max does.
+    const __m128 bound = _mm_mul_ps(Splat(1e-12f), _mm_max_ps(Splat(1e-30f), lengths));
+    const __m128 opposite =
+        _mm_cmple_ps(_mm_add_ps(RowsDot3({r.x, r.y, r.z}, {r.x, r.y, r.z}), _mm_mul_ps(r.w, r.w)), bound);
+    if (_mm_movemask_ps(opposite))
+    {
+        const __m128 alongX = _mm_cmplt_ps(_mm_andnot_ps(Splat(-0.0f), v.x),
+                                           _mm_mul_ps(Splat(0.9f), _mm_sqrt_ps(RowsDot3(v, v))));
+        const VectorRows p = RowsCross(v, {_mm_and_ps(alongX, one), _mm_andnot_ps(alongX, one), zero});
+        r = {Select(opposite, p.x, r.x), Select(opposite, p.y, r.y), Select(opposite, p.z, r.z), Select(opposite, zero, r.w)};
+    }
+    return RowsNormalize(r);
+}
+}
+
+void RollLimbMidBonesInLanes(const BodyMuscleLanes& lanes, SkeletonPose& local, SkeletonPose& work, uint32_t limbs)
+{
+    limbs &= 15;
+    if (!limbs)
+        return;
+    // Lanes of limbs not asked for read the first asked limb's bones and are not written.
+    const uint32_t any = static_cast<uint32_t>(__builtin_ctz(limbs));
+    auto lane = [&](uint32_t k) { return (limbs >> k) & 1 ? k : any; };
+    xform* L = local.m_X.begin();
+    xform* W = work.m_X.begin();
+    auto rows = [&](auto&& value) { return Rows(value(lane(0)), value(lane(1)), value(lane(2)), value(lane(3))); };
+    auto node = [](int32_t n) { return static_cast<uint32_t>(n); };
+    const QuatRows a0 = rows([&](uint32_t k) { return Load(L[node(lanes.limbMidNodes[k])].q); });
+    const QuatRows end = rows([&](uint32_t k) { return Load(L[node(lanes.limbEndNodes[k])].q); });
+    const QuatRows restA = rows([&](uint32_t k) { return Load(lanes.limbRestRotations[k][0]); });
+    const QuatRows atRest = rows([&](uint32_t k) { return Load(lanes.limbRestRotations[k][2]); });
+    const QuatRows post = rows([&](uint32_t k) { return Load(lanes.limbMidPost[k]); });
+    const __m128 zero = Zero(), one = Splat(1.0f), minus = Splat(-0.0f);
+    const QuatRows identity{zero, zero, zero, one};
+    auto conjugate = [&minus](const QuatRows& q) {
+        return QuatRows{_mm_xor_ps(q.x, minus), _mm_xor_ps(q.y, minus), _mm_xor_ps(q.z, minus), q.w};
+    };
+    // The end's rotation relative to the mid's parent: its goal.
+    const QuatRows goal = RowsMul(RowsMul(identity, a0), end);
+    // The mid turned so that the end at rest reaches the goal, then its bone direction
+    // brought back to where it was (its roll about the bone kept).
+    QuatRows x = RowsNormalize(RowsMul(RowsMul(goal, conjugate(atRest)), restA));
+    const VectorRows axis{one, zero, zero};
+    const VectorRows u = RowsRotate(RowsMul(a0, post), axis), v = RowsRotate(RowsMul(x, post), axis);
+    x = RowsNormalize(RowsMul(RowsTurnBetween(u, v), x));
+    // The end keeps the goal relative to the mid's parent.
+    QuatRows mid = RowsMul(identity, x);
+    QuatRows held = RowsNormalize(RowsMul(conjugate(mid), goal));
+    QuatRows g = goal;
+    _MM_TRANSPOSE4_PS(x.x, x.y, x.z, x.w);
+    _MM_TRANSPOSE4_PS(held.x, held.y, held.z, held.w);
+    _MM_TRANSPOSE4_PS(mid.x, mid.y, mid.z, mid.w);
+    _MM_TRANSPOSE4_PS(g.x, g.y, g.z, g.w);
+    const __m128 xs[4] = {x.x, x.y, x.z, x.w}, helds[4] = {held.x, held.y, held.z, held.w};
+    const __m128 mids[4] = {mid.x, mid.y, mid.z, mid.w}, goals[4] = {g.x, g.y, g.z, g.w};
+    for (uint32_t k = 0; k < 4; ++k)
+        if ((limbs >> k) & 1)
+        {
+            Store(W[node(lanes.limbMidParents[k])].q, _mm_set_ps(1, 0, 0, 0));
+            Store(W[node(lanes.limbMidNodes[k])].q, mids[k]);
+            Store(W[node(lanes.limbEndNodes[k])].q, goals[k]);
+            Store(L[node(lanes.limbMidNodes[k])].q, xs[k]);
+            Store(L[node(lanes.limbEndNodes[k])].q, helds[k]);
+        }
+}
+
 void ApplyLimbGoalRotation(const Human& human, const float4& goalRotation, uint32_t goal, SkeletonPose& local,
                            const SkeletonPose& modelSpace, SkeletonPose& work)
 {
@@ -481,7 +593,15 @@ void ApplyLimbGoalRotations(const Human& human, const float4* goalRotations, con
             local.m_X[end].q = QuatNormalize(QuatMul(QuatConj(parentQ), goalRotations[first + k]));
             mids[k] = row.mid, ends[k] = row.end;
         }
-        RollMidBonesToGoals(human, local, work, mids, ends, n, kept ? rest : nullptr);
+        if (lanes && lanes->limbRoll)
+        {
+            uint32_t limbs = 0;
+            for (uint32_t k = 0; k < n; ++k)
+                limbs |= 1u << goals[first + k];
+            RollLimbMidBonesInLanes(*lanes, local, work, limbs);
+        }
+        else
+            RollMidBonesToGoals(human, local, work, mids, ends, n, kept ? rest : nullptr);
     }
 }
 }

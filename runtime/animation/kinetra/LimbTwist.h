@@ -45,6 +45,9 @@ void RollMidBonesToGoals(const Human& human, SkeletonPose& local, SkeletonPose& 
 // limbRestRotations row of the limb, each end directly under its mid) or, for null, worked out.
 void RollMidBonesToGoals(const Human& human, SkeletonPose& local, SkeletonPose& work, const uint32_t* midBones,
                          const uint32_t* endBones, uint32_t count, const float4 (*const* rest)[3]);
+// RollMidBonesToGoals for the limbs in `limbs` (bit k for limb k, kLimbGoalTable's rows) in
+// lanes, from the human's kept rows (`lanes.limbRoll`): the same bits.
+void RollLimbMidBonesInLanes(const BodyMuscleLanes& lanes, SkeletonPose& local, SkeletonPose& work, uint32_t limbs);
 // `modelSpace` holds model-space rotations of the end bone's parent.
 void ApplyLimbGoalRotation(const Human& human, const float4& goalRotation, uint32_t goal, SkeletonPose& local,
                            const SkeletonPose& modelSpace, SkeletonPose& work);

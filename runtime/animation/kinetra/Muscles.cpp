@@ -583,7 +583,7 @@ void MakeBodyMuscleLanes(const Human& human, BodyMuscleLanes& lanes)
 {
     static_assert(sizeof(AxesRows) <= BodyMuscleLanes::kRowBytes && alignof(AxesRows) <= 16);
     lanes.count = 0;
-    lanes.limbMids = false;
+    lanes.limbMids = lanes.limbRest = lanes.limbRoll = false;
     const Skeleton& skeleton = *human.m_Skeleton;
     auto usableAxes = [&skeleton](int32_t node) -> const Axes* {
         if (node < 0 || static_cast<uint32_t>(node) >= skeleton.m_Node.count)
@@ -628,6 +628,14 @@ void MakeBodyMuscleLanes(const Human& human, BodyMuscleLanes& lanes)
         rest[2] = skeleton.m_Node[static_cast<uint32_t>(mid)].m_ParentId >= 0
                       ? QuatMul(QuatMul(float4(0, 0, 0, 1), rest[0]), rest[1])
                       : QuatMul(rest[0], rest[1]);
+        lanes.limbMidParents[k] = skeleton.m_Node[static_cast<uint32_t>(mid)].m_ParentId;
+        lanes.limbEndNodes[k] = end;
+    }
+    lanes.limbRoll = lanes.limbMids && lanes.limbRest;
+    for (uint32_t k = 0; lanes.limbRoll && k < 4; ++k)
+    {
+        lanes.limbRoll = lanes.limbMidParents[k] >= 0;
+        lanes.limbMidPost[k] = midAxes[k]->m_PostQ;
     }
     const Axes* axes[kHumanBoneCount];
     uint32_t bones[kHumanBoneCount];

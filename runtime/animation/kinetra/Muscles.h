@@ -64,6 +64,13 @@ struct alignas(16) BodyMuscleLanes
     // out (`limbRest` false otherwise).
     bool limbRest = false;
     float4 limbRestRotations[4][3] = {};
+    // With both of the above and every mid bone under a parent: the four limbs' roll of the
+    // mid bone to its goal goes in lanes (RollLimbMidBonesInLanes), from the mids' parents,
+    // the ends and the mids' post rotations.
+    bool limbRoll = false;
+    int32_t limbMidParents[4] = {};
+    int32_t limbEndNodes[4] = {};
+    float4 limbMidPost[4] = {};
 };
 void MakeBodyMuscleLanes(const Human& human, BodyMuscleLanes& lanes);
 // ScaleBoneMuscles for the limb mid bones of the limbs in `limbs` (bit k for limb k) from
