@@ -837,6 +837,32 @@ TEST_F(Lockstep, TheSolveWithTheRigsKeptRowsEqualsWorkingThemOut)
     }
     for (uint32_t i = 0; i < 4; ++i)
         axesOf(turned[i]) = saved[i];
+    // An Euler knee: no mid lanes and no roll in lanes; the solve handed the rows takes the
+    // general path and gives its bits.
+    axesOf(kLeftLowerLeg).m_Type = 3;
+    {
+        BodyMuscleLanes euler;
+        MakeBodyMuscleLanes(*human, euler);
+        EXPECT_FALSE(euler.limbMids);
+        EXPECT_FALSE(euler.limbRoll);
+        for (uint32_t k = 0; k < 4; ++k)
+        {
+            HumanGoal& goal = Pose().m_GoalArray[k];
+            goal.m_X = startGlobal[static_cast<uint32_t>(Node(kLimbGoalTable[k].end))];
+            goal.m_X.t = math::Add(goal.m_X.t, float4(0.05f, 0.1f - 0.05f * k, 0.02f, 0));
+            goal.m_WeightT = goal.m_WeightR = 0.8f;
+        }
+        Pose().m_LookAtWeight = float4(0, 0, 0, 0);
+        Restore(Local(), startLocal);
+        Restore(Global(), startGlobal);
+        SolveHumanIK(*human, Pose(), Local(), Global(), Work(), true);
+        const std::vector<xform> expected = Saved(Local());
+        Restore(Local(), startLocal);
+        Restore(Global(), startGlobal);
+        SolveHumanIK(*human, Pose(), Local(), Global(), Work(), true, &euler);
+        ExpectSameBits(Local(), expected);
+    }
+    axesOf(kLeftLowerLeg) = saved[0];
     const int32_t foot = Node(kRightFoot);
     ASSERT_GE(Node(kRightToes), 0);
     human->m_HumanBoneIndex[kRightFoot] = Node(kRightToes);
