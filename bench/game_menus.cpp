@@ -436,6 +436,18 @@ struct SummonWorld
         loader->get_GameStateManager()->set_GamePlayer(previousPlayer.Target());
         UlviBase::MetaManager::S().OnMetaReFetched = nullptr;
     }
+    // A player who summons has the price: every few thousand summons (outside the
+    // timing) the gold spent comes back, so that no summon finds the purse empty.
+    void KeepGold(benchmark::State& state, int64_t& summons)
+    {
+        if (++summons % 4096 != 0)
+            return;
+        state.PauseTiming();
+        objrt::Ref<game::GamePlayer> player = playerHandle.Target();
+        if (const uint32_t gold = player->GetGold(); gold < 1000000000u)
+            player->AddGold(2000000000u - gold);
+        state.ResumeTiming();
+    }
 };
 
 SummonWorld& TheSummonWorld()
@@ -451,8 +463,12 @@ void BM_SummonApply(benchmark::State& state)
     objrt::Ref<game::GachaScreenSceneHandler> scene = world.sceneHandle.Target();
     scene->m_multipleGachaType = game::GachaAnimationType::MULTIPLE;
     objrt::Ref<game::GachaResponse> answer = world.answerHandle.Target();
+    int64_t summons = 0;
     for (auto _ : state)
+    {
         benchmark::DoNotOptimize(scene->ApplyGachaResult(answer).Raw());
+        world.KeepGold(state, summons);
+    }
     world.Restore();
     state.SetItemsProcessed(state.iterations() * 10);
 }
@@ -463,6 +479,7 @@ void BM_Baseline_SummonApply(benchmark::State& state)
     world.Install();
     objrt::Ref<game::GamePlayer> player = world.playerHandle.Target();
     objrt::Ref<game::GachaResponse> answer = world.answerHandle.Target();
+    int64_t summons = 0;
     for (auto _ : state)
     {
         // The same state changes, straight through the player.
@@ -484,6 +501,7 @@ void BM_Baseline_SummonApply(benchmark::State& state)
         player->AddGold(50);
         player->set_IsDirty(true);
         benchmark::DoNotOptimize(player.Raw());
+        world.KeepGold(state, summons);
     }
     world.Restore();
     state.SetItemsProcessed(state.iterations() * 10);

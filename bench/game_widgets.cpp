@@ -576,6 +576,8 @@ void BM_NewsPopupInit(benchmark::State& state)
         world.popup()->Init(world.items(), 1798675200.0);
         state.PauseTiming();
         world.Clear();
+        // The frame's end: the text service drops the closed rows' labels as holders.
+        game::SqlText::CheckRefCount();
         state.ResumeTiming();
     }
     world.popup()->StopAllCoroutines();

@@ -208,6 +208,11 @@ struct Player
     Player()
     {
         fixture = std::make_unique<player_test::PlayerFixture>();
+        // The fixture starts from an empty loop; the player's frame ends by running the
+        // finalisers the last collections queued (coroutine records, engine curves),
+        // and so do the bench's frames. Without it every finalisable object stays
+        // queued for the rest of the program, marked again by each collection.
+        GetPlayerLoopServices().runScriptFinalizers = &RunScriptFinalizers;
         if (objrt::icalls::Resolve("VantaEngine.Screen::get_width") == nullptr)
             objrt::icalls::Add("VantaEngine.Screen::get_width", &PlayerScreenWidth);
         if (objrt::icalls::Resolve("VantaEngine.Screen::get_height") == nullptr)
