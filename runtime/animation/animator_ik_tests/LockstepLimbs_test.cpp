@@ -687,7 +687,8 @@ TEST_F(Lockstep, TheMidBoneMuscleLanesGiveTheBitsOfTheOneBoneRoundTrip)
         ASSERT_EQ(mids[k], Node(kLimbGoalTable[k].mid));
     }
     auto axesOf = [this](int32_t node) -> Axes& {
-        return human->m_Skeleton->m_AxesArray[static_cast<uint32_t>(Rig().m_Node[static_cast<uint32_t>(node)].m_AxesId)];
+        return human->m_Skeleton
+            ->m_AxesArray[static_cast<uint32_t>(Rig().m_Node[static_cast<uint32_t>(node)].m_AxesId)];
     };
     std::vector<Axes> saved;
     for (const int32_t node : mids)
@@ -710,7 +711,10 @@ TEST_F(Lockstep, TheMidBoneMuscleLanesGiveTheBitsOfTheOneBoneRoundTrip)
         {"as made", [](Axes*, Axes*) {}},
         {"twist after swing and full axes", [](Axes* k, Axes* e) { k[1].m_Type = 2, e[0].m_Type = 0; }},
         {"zero ranges and flipped signs",
-         [](Axes* k, Axes* e) { k[0].m_Limit.m_Min.z = 0, k[1].m_Limit.m_Max.x = 0, e[1].m_Sgn.z = -1, e[0].m_Sgn.x = -1; }},
+         [](Axes* k, Axes* e) {
+             k[0].m_Limit.m_Min.z = 0, k[1].m_Limit.m_Max.x = 0;
+             e[1].m_Sgn.z = -1, e[0].m_Sgn.x = -1;
+         }},
         {"joint frames of the identity", [](Axes* k, Axes* e) {
              for (Axes* a : {&k[0], &k[1], &e[0], &e[1]})
                  a->m_PreQ = a->m_PostQ = float4(0, 0, 0, 1);
@@ -728,7 +732,8 @@ TEST_F(Lockstep, TheMidBoneMuscleLanesGiveTheBitsOfTheOneBoneRoundTrip)
         SCOPED_TRACE(rig.name);
         Axes knees[2] = {saved[0], saved[1]}, elbows[2] = {saved[2], saved[3]};
         rig.change(knees, elbows);
-        axesOf(mids[0]) = knees[0], axesOf(mids[1]) = knees[1], axesOf(mids[2]) = elbows[0], axesOf(mids[3]) = elbows[1];
+        axesOf(mids[0]) = knees[0], axesOf(mids[1]) = knees[1];
+        axesOf(mids[2]) = elbows[0], axesOf(mids[3]) = elbows[1];
         BodyMuscleLanes lanes;
         MakeBodyMuscleLanes(*human, lanes);
         ASSERT_TRUE(lanes.limbMids);
@@ -804,7 +809,8 @@ TEST_F(Lockstep, TheSolveWithTheRigsKeptRowsEqualsWorkingThemOut)
         {
             Axes& a = axesOf(turned[i]);
             const float4 about = i % 2 ? float4(0.3f, 0, 0.2f, 0) : float4(0, 0.4f, 0, 0);
-            a.m_PreQ = math::QuatNormalize(math::QuatMul(math::QuatNormalize(float4(about.x, about.y, about.z, 1)), a.m_PreQ));
+            const float4 turn = math::QuatNormalize(float4(about.x, about.y, about.z, 1));
+            a.m_PreQ = math::QuatNormalize(math::QuatMul(turn, a.m_PreQ));
         }
         BodyMuscleLanes lanes;
         MakeBodyMuscleLanes(*human, lanes);

@@ -481,7 +481,8 @@ struct VectorRows
     const __m128 two = Splat(2.0f);
     const VectorRows t{_mm_mul_ps(c.x, two), _mm_mul_ps(c.y, two), _mm_mul_ps(c.z, two)};
     const VectorRows d = RowsCross(u, t);
-    return {_mm_add_ps(_mm_add_ps(v.x, _mm_mul_ps(t.x, q.w)), d.x), _mm_add_ps(_mm_add_ps(v.y, _mm_mul_ps(t.y, q.w)), d.y),
+    return {_mm_add_ps(_mm_add_ps(v.x, _mm_mul_ps(t.x, q.w)), d.x),
+            _mm_add_ps(_mm_add_ps(v.y, _mm_mul_ps(t.y, q.w)), d.y),
             _mm_add_ps(_mm_add_ps(v.z, _mm_mul_ps(t.z, q.w)), d.z)};
 }
 
@@ -508,7 +509,8 @@ struct VectorRows
         const __m128 alongX = _mm_cmplt_ps(_mm_andnot_ps(Splat(-0.0f), v.x),
                                            _mm_mul_ps(Splat(0.9f), _mm_sqrt_ps(RowsDot3(v, v))));
         const VectorRows p = RowsCross(v, {_mm_and_ps(alongX, one), _mm_andnot_ps(alongX, one), zero});
-        r = {Select(opposite, p.x, r.x), Select(opposite, p.y, r.y), Select(opposite, p.z, r.z), Select(opposite, zero, r.w)};
+        r = {Select(opposite, p.x, r.x), Select(opposite, p.y, r.y), Select(opposite, p.z, r.z),
+             Select(opposite, zero, r.w)};
     }
     return RowsNormalize(r);
 }

@@ -371,7 +371,9 @@ void MusclesToRotationsInLanes(const Axes* const* axes, const float4* muscles, _
     // Swing and twist axes: (twist.x, swing.y, swing.z) over (twist.w, swing.w, swing.w);
     // full rotations: p.xyz over p.w; a zero w taken as 1e-6.
     const __m128 twisted = _mm_or_ps(swingAfter, swingBefore);
-    auto either = [&twisted](__m128 a, __m128 b) { return _mm_or_ps(_mm_and_ps(twisted, a), _mm_andnot_ps(twisted, b)); };
+    auto either = [&twisted](__m128 a, __m128 b) {
+        return _mm_or_ps(_mm_and_ps(twisted, a), _mm_andnot_ps(twisted, b));
+    };
     auto guard = [](__m128 w) {
         const __m128 zeroW = _mm_cmpeq_ps(w, Zero());
         return _mm_or_ps(_mm_and_ps(zeroW, Splat(1e-6f)), _mm_andnot_ps(zeroW, w));
@@ -382,7 +384,8 @@ void MusclesToRotationsInLanes(const Axes* const* axes, const float4* muscles, _
     const __m128 denominators[3] = {guard(either(twistConjugate.w, p.w)), swingW, swingW};
     for (int i = 0; i < 3; ++i)
     {
-        const __m128 a = _mm_mul_ps(_mm_mul_ps(Atan(_mm_div_ps(numerators[i], denominators[i])), Splat(2.0f)), r.sign[i]);
+        const __m128 angle = _mm_mul_ps(Atan(_mm_div_ps(numerators[i], denominators[i])), Splat(2.0f));
+        const __m128 a = _mm_mul_ps(angle, r.sign[i]);
         // AngleToMuscle: a over the range on its side, a itself where the bound is on the
         // other side, 0 where it is zero (the rows' scale is 1 there).
         // (The reciprocals of both sides' ranges depend only on the rows: worked out before
@@ -634,7 +637,8 @@ void MakeBodyMuscleLanes(const Human& human, BodyMuscleLanes& lanes)
     lanes.limbRoll = lanes.limbMids && lanes.limbRest;
     for (uint32_t k = 0; lanes.limbRoll && k < 4; ++k)
     {
-        lanes.limbRoll = lanes.limbMidParents[k] >= 0;
+        const int32_t parent = lanes.limbMidParents[k];
+        lanes.limbRoll = parent >= 0 && static_cast<uint32_t>(parent) < skeleton.m_Node.count;
         lanes.limbMidPost[k] = midAxes[k]->m_PostQ;
     }
     const Axes* axes[kHumanBoneCount];
