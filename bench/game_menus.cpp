@@ -284,8 +284,8 @@ struct QuestMapScene
 
 QuestMapScene& TheQuestMapScene()
 {
-    static QuestMapScene* s_Scene = new QuestMapScene();
-    return *s_Scene;
+    static QuestMapScene* s_Scene = nullptr;
+    return bench_game::EnterKeptScene(s_Scene);
 }
 
 void BM_QuestMapInit(benchmark::State& state)
@@ -452,8 +452,8 @@ struct SummonWorld
 
 SummonWorld& TheSummonWorld()
 {
-    static SummonWorld* s_World = new SummonWorld();
-    return *s_World;
+    static SummonWorld* s_World = nullptr;
+    return bench_game::EnterKeptScene(s_World);
 }
 
 void BM_SummonApply(benchmark::State& state)
@@ -580,8 +580,8 @@ struct RevealWorld
 
 RevealWorld& TheRevealWorld()
 {
-    static RevealWorld* s_World = new RevealWorld();
-    return *s_World;
+    static RevealWorld* s_World = nullptr;
+    return bench_game::EnterKeptScene(s_World);
 }
 
 void BM_SummonReveal(benchmark::State& state)
@@ -746,8 +746,8 @@ struct TimerScene
 
 TimerScene& TheTimerScene()
 {
-    static TimerScene* s_Scene = new TimerScene();
-    return *s_Scene;
+    static TimerScene* s_Scene = nullptr;
+    return bench_game::EnterKeptScene(s_Scene);
 }
 
 void BM_VortexTimers(benchmark::State& state)
@@ -951,8 +951,8 @@ struct InboxRowsWorld
 
 InboxRowsWorld& TheInboxRowsWorld()
 {
-    static InboxRowsWorld* s_World = new InboxRowsWorld();
-    return *s_World;
+    static InboxRowsWorld* s_World = nullptr;
+    return bench_game::EnterKeptScene(s_World);
 }
 
 // The world's letters in the inbox service and its player in the loader while a row runs;
