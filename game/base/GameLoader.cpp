@@ -172,7 +172,10 @@ Ref<String> GameStateManager::get_GameStatePath()
 
 void GameStateManager::StartDirtyCheck()
 {
-    Task::Create(Ref<VantaEngine::RiziBehaviour>(this), CheckDirtyData(), true);
+    // Each new player would otherwise leave one more loop running for good.
+    if (m_dirtyCheck)
+        m_dirtyCheck->Kill();
+    m_dirtyCheck = Task::Create(Ref<VantaEngine::RiziBehaviour>(this), CheckDirtyData(), true);
 }
 
 objrt::Coro GameStateManager::CheckDirtyData()
@@ -1276,6 +1279,7 @@ OBJRT_REGISTER(UlviBase::GameStateManager, "UlviBase", "GameStateManager")
     c.Field("postingToS3RestrictionCheck", &T::postingToS3RestrictionCheck, Public);
     c.Field("m_UB_DEFAULT", &T::m_UB_DEFAULT, Public);
     c.Field("m_player", &T::m_player, Private);
+    c.Field("m_dirtyCheck", &T::m_dirtyCheck, Private);
     c.Field("is_writing", &T::is_writing, Private);
     c.Field("is_corrupt", &T::is_corrupt, Private);
     c.Field("m_tLastSync", &T::m_tLastSync, Private);

@@ -116,6 +116,8 @@ public:
     objrt::Ref<PostingToS3RestrictionCheck> postingToS3RestrictionCheck;
     objrt::Ref<game::UB_DEFAULT> m_UB_DEFAULT;
     objrt::Ref<Player> m_player;
+    // The one loop that saves a dirty player; a new player restarts it.
+    objrt::Ref<Task> m_dirtyCheck;
     objrt::Bool is_writing;
     objrt::Bool is_corrupt;
     float m_tLastSync;

@@ -27,6 +27,7 @@
 #include "runtime/assets/ResourceManager.h"
 #include "runtime/objects/ManagerSlots.h"
 #include "runtime/player/TextAsset.h"
+#include "runtime/player/DelayedCallManager.h"
 #include "runtime/player/PlayerStartup.h"
 #include "runtime/scripting/bindings/AssetLoadingBindings.h"
 #include "tests/online/OnlineTestSupport.h"
@@ -423,6 +424,24 @@ TEST_F(BootTest, EachLoaderFailureShowsItsPopup)
 
 // Resume: an ally no longer known is not stored, a non-text event type is sent as
 // null, and discarding removes the whole entry.
+// Setting the game player again (a new login, a restored state) keeps one loop that
+// saves a dirty player: the replaced loops end, and the one left still saves.
+TEST_F(BootTest, SettingThePlayerAgainKeepsOneDirtyCheckLoop)
+{
+    Ref<UlviBase::GameStateManager> states = m_Loader->get_GameStateManager();
+    Step();
+    const int queued = GetDelayedCallManager()->GetQueuedCallCount();
+    for (int i = 0; i < 10; ++i)
+        states->set_GamePlayer(m_Player);
+    // Past the loop's one-second wait, the replaced loops have woken and ended.
+    for (int i = 0; i < 150; ++i)
+        Step();
+    EXPECT_EQ(GetDelayedCallManager()->GetQueuedCallCount(), queued);
+    m_Player->isSaveDisable = false;
+    m_Player->set_IsDirty(true);
+    EXPECT_TRUE(StepUntil([&] { return !m_Player->is_dirty; }, 150));
+}
+
 TEST_F(BootTest, AResumeStoresOnlyKnownAlliesAndDiscardingRemovesTheEntry)
 {
     Ref<game::StartScene> scene = Scene();
