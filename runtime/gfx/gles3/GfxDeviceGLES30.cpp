@@ -283,6 +283,8 @@ void GfxDeviceGLES30::BeginFrame()
         GL().StencilMask(255);
     }
     GL().Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    // GL's scissor test is off here unless its state is unknown.
+    m_State.depthClearOnly = m_State.scissorEnabled != -1;
     int width = 0, height = 0;
     CurrentTargetSize(width, height);
     const int64_t screen = static_cast<int64_t>(width) * height;
