@@ -113,6 +113,8 @@ void GfxDeviceGLES30::InvalidateState()
     s.cullMode = -1;
     s.normalization = -1;
     s.scissorEnabled = -1;
+    s.depthTestOn = -1;
+    s.depthClearOnly = false;
     FixedFunctionRecordGLES& ff = s.ff;
     ff.lighting = ff.specular = false;
     ff.colorMaterial = 255;
