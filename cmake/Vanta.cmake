@@ -123,8 +123,14 @@ endfunction()
 #   [WORKING_DIRECTORY <dir>] [DISCOVERY_TIMEOUT <s>] [DISCOVERY_MODE PRE_TEST]
 #   [EXTRA_ARGS <args...>] [PROPERTIES <props...>] [TEST_FILTER <filter>])
 # Registers one ctest entry per GoogleTest suite of <target> (named by the suite, with the
-# prefix), found when ctest starts by listing the program's tests. The names go into
-# <var> (default <target>_TESTS) for scripts that set further properties on them.
+# prefix), found by listing the program's tests. The names go into <var> (default
+# <target>_TESTS) for scripts that set further properties on them.
+# The listing is taken once the program is linked, as a step of its build, so that it
+# runs beside the build's other steps instead of one program after another when ctest
+# starts; ctest lists a program itself only where that step left no current entries (a
+# program built before, a listing that failed, a TSan build, whose programs start only
+# under ctest's fixed address layout). A program registered several times (plain and
+# under the GC-stress prefix) is listed once for all of them.
 set(_VANTA_SUITES_SCRIPT "${CMAKE_CURRENT_LIST_DIR}/VantaSuites.cmake")
 function(vanta_discover_suites target)
   cmake_parse_arguments(A ""
@@ -153,25 +159,34 @@ function(vanta_discover_suites target)
     set_property(TARGET ${target} PROPERTY VANTA_GC_STRESS_PROGRAM ON)
   endif()
   set(base "${CMAKE_CURRENT_BINARY_DIR}/${target}_suites${counter}")
+  # Registrations with the same filter read one listing.
+  string(MD5 filter_key "${A_TEST_FILTER}")
+  string(SUBSTRING "${filter_key}" 0 8 filter_key)
+  set(listing "${CMAKE_CURRENT_BINARY_DIR}/${target}_listing_${filter_key}.txt")
+  string(CONCAT discover
+    "set(TEST_EXECUTABLE [==[$<TARGET_FILE:${target}>]==])\n"
+    "set(CTEST_FILE [==[${base}_tests.cmake]==])\n"
+    "set(TEST_LISTING_FILE [==[${listing}]==])\n"
+    "set(TEST_WORKING_DIR [==[${A_WORKING_DIRECTORY}]==])\n"
+    "set(TEST_EXTRA_ARGS [==[${A_EXTRA_ARGS}]==])\n"
+    "set(TEST_PROPERTIES [==[${A_PROPERTIES}]==])\n"
+    "set(TEST_PREFIX [==[${A_TEST_PREFIX}]==])\n"
+    "set(TEST_SUFFIX [==[${A_TEST_SUFFIX}]==])\n"
+    "set(TEST_FILTER [==[${A_TEST_FILTER}]==])\n"
+    "set(TEST_LIST [==[${A_TEST_LIST}]==])\n"
+    "set(TEST_DISCOVERY_TIMEOUT [==[${A_DISCOVERY_TIMEOUT}]==])\n"
+    "include([==[${_VANTA_SUITES_SCRIPT}]==])\n"
+    "vanta_discover_suites_impl()\n")
+  file(GENERATE OUTPUT "${base}_discover.cmake" CONTENT "${discover}")
   string(CONCAT content
     "set(exe [==[$<TARGET_FILE:${target}>]==])\n"
     "set(ctest_file [==[${base}_tests.cmake]==])\n"
     "if(EXISTS \"\${exe}\")\n"
     "  if(NOT EXISTS \"\${ctest_file}\" OR NOT \"\${ctest_file}\" IS_NEWER_THAN \"\${exe}\"\n"
     "     OR NOT \"\${ctest_file}\" IS_NEWER_THAN \"\${CMAKE_CURRENT_LIST_FILE}\"\n"
+    "     OR NOT \"\${ctest_file}\" IS_NEWER_THAN [==[${base}_discover.cmake]==]\n"
     "     OR NOT \"\${ctest_file}\" IS_NEWER_THAN [==[${_VANTA_SUITES_SCRIPT}]==])\n"
-    "    set(TEST_EXECUTABLE \"\${exe}\")\n"
-    "    set(CTEST_FILE \"\${ctest_file}\")\n"
-    "    set(TEST_WORKING_DIR [==[${A_WORKING_DIRECTORY}]==])\n"
-    "    set(TEST_EXTRA_ARGS [==[${A_EXTRA_ARGS}]==])\n"
-    "    set(TEST_PROPERTIES [==[${A_PROPERTIES}]==])\n"
-    "    set(TEST_PREFIX [==[${A_TEST_PREFIX}]==])\n"
-    "    set(TEST_SUFFIX [==[${A_TEST_SUFFIX}]==])\n"
-    "    set(TEST_FILTER [==[${A_TEST_FILTER}]==])\n"
-    "    set(TEST_LIST [==[${A_TEST_LIST}]==])\n"
-    "    set(TEST_DISCOVERY_TIMEOUT [==[${A_DISCOVERY_TIMEOUT}]==])\n"
-    "    include([==[${_VANTA_SUITES_SCRIPT}]==])\n"
-    "    vanta_discover_suites_impl()\n"
+    "    include([==[${base}_discover.cmake]==])\n"
     "  endif()\n"
     "  include(\"\${ctest_file}\")\n"
     "else()\n"
@@ -179,6 +194,12 @@ function(vanta_discover_suites target)
     "endif()\n")
   file(GENERATE OUTPUT "${base}_include.cmake" CONTENT "${content}")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${base}_include.cmake")
+  if(NOT VANTA_SANITIZE STREQUAL "thread" AND NOT CMAKE_CROSSCOMPILING)
+    # A listing that fails here leaves the entries to ctest, which reports the failure.
+    add_custom_command(TARGET ${target} POST_BUILD
+      COMMAND ${CMAKE_COMMAND} -DVANTA_SUITES_AT_BUILD=ON -P "${base}_discover.cmake"
+      VERBATIM)
+  endif()
 endfunction()
 
 # vanta_test_executable(<name> LABEL <label> [EXTRA_LABELS <labels...>] SOURCES <files...> DEPS <targets...>)

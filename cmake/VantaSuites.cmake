@@ -1,10 +1,12 @@
-# Run by ctest (through the include file vanta_discover_suites writes): lists a test
+# Run after a test program's link (and by ctest, through the include file
+# vanta_discover_suites writes, where that left no current entries): lists a test
 # program's tests and writes a ctest file with one entry per GoogleTest suite. One
 # process per suite instead of one per test saves the program's start-up for every test.
 #
 # Input variables (set by the caller before include()): TEST_EXECUTABLE,
 # TEST_WORKING_DIR, TEST_EXTRA_ARGS, TEST_PROPERTIES, TEST_PREFIX, TEST_SUFFIX,
-# TEST_FILTER, TEST_LIST, CTEST_FILE, TEST_DISCOVERY_TIMEOUT.
+# TEST_FILTER, TEST_LIST, CTEST_FILE, TEST_DISCOVERY_TIMEOUT, TEST_LISTING_FILE (the
+# listing kept for the program's other registrations); VANTA_SUITES_AT_BUILD in the build.
 
 function(_vanta_suites_quote out value)
   set(eq "=")
@@ -32,14 +34,33 @@ function(vanta_discover_suites_impl)
       string(SUBSTRING "${TEST_FILTER}" ${after} -1 negative)
     endif()
   endif()
-  execute_process(
-    COMMAND "${TEST_EXECUTABLE}" --gtest_list_tests ${filter_arg}
-    WORKING_DIRECTORY "${TEST_WORKING_DIR}"
-    TIMEOUT ${TEST_DISCOVERY_TIMEOUT}
-    OUTPUT_VARIABLE output
-    RESULT_VARIABLE result)
-  if(NOT result EQUAL 0)
-    message(FATAL_ERROR "Listing the tests of '${TEST_EXECUTABLE}' failed (${result}):\n${output}")
+  # The program's registrations with the same filter share one listing, kept beside it
+  # until the program is linked again.
+  if(TEST_LISTING_FILE AND EXISTS "${TEST_LISTING_FILE}" AND "${TEST_LISTING_FILE}" IS_NEWER_THAN "${TEST_EXECUTABLE}")
+    file(READ "${TEST_LISTING_FILE}" output)
+  else()
+    if(TEST_LISTING_FILE)
+      file(REMOVE "${TEST_LISTING_FILE}")
+    endif()
+    execute_process(
+      COMMAND "${TEST_EXECUTABLE}" --gtest_list_tests ${filter_arg}
+      WORKING_DIRECTORY "${TEST_WORKING_DIR}"
+      TIMEOUT ${TEST_DISCOVERY_TIMEOUT}
+      OUTPUT_VARIABLE output
+      RESULT_VARIABLE result)
+    if(NOT result EQUAL 0)
+      if(VANTA_SUITES_AT_BUILD)
+        # In the build: no entries, so that ctest lists the program again and shows why
+        # it fails.
+        file(REMOVE "${CTEST_FILE}")
+        message(STATUS "Listing the tests of '${TEST_EXECUTABLE}' failed (${result}): ctest will list them")
+        return()
+      endif()
+      message(FATAL_ERROR "Listing the tests of '${TEST_EXECUTABLE}' failed (${result}):\n${output}")
+    endif()
+    if(TEST_LISTING_FILE)
+      file(WRITE "${TEST_LISTING_FILE}" "${output}")
+    endif()
   endif()
 
   # Group the listing: a line at the left margin names a suite ("Suite." or, for typed

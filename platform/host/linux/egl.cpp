@@ -11,6 +11,8 @@
 #include <map>
 #include <vector>
 
+#include <unistd.h>
+
 namespace plat
 {
 namespace
@@ -100,6 +102,9 @@ std::shared_ptr<GLContext> GLContext::Create(int api, const GLContext* share)
 
 GLContext::~GLContext()
 {
+    // A frame kept for the compositor is read while its copy still exists.
+    if (m_KeptFramebuffer)
+        Compositor::Get().TakeKeptFrame(this);
     if (t_Current == this)
     {
         WaitForFrameInFlight();
@@ -170,6 +175,108 @@ void GLContext::WaitForFrameInFlight()
     glDeleteSync(fence);
 }
 
+namespace
+{
+bool OnMainThread()
+{
+    return ::gettid() == ::getpid();
+}
+
+// The bindings and the scissor test a copy changes, put back when it ends.
+struct SavedCopyState
+{
+    GLint read = 0, draw = 0, renderbuffer = 0;
+    GLboolean scissor = GL_FALSE;
+    SavedCopyState()
+    {
+        glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &read);
+        glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &draw);
+        glGetIntegerv(GL_RENDERBUFFER_BINDING, &renderbuffer);
+        scissor = glIsEnabled(GL_SCISSOR_TEST);
+    }
+    ~SavedCopyState()
+    {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(read));
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(draw));
+        glBindRenderbuffer(GL_RENDERBUFFER, static_cast<GLuint>(renderbuffer));
+        if (scissor)
+            glEnable(GL_SCISSOR_TEST);
+    }
+};
+} // namespace
+
+// Copies the presented renderbuffer into the kept one (same size and format, so the
+// copy is exact) with a blit the driver runs in order after the frame's drawing: the
+// presenting thread does not wait for the frame here.
+bool GLContext::KeepFrame(unsigned renderbuffer, int width, int height)
+{
+    SavedCopyState saved;
+    GLint format = 0;
+    glGetRenderbufferParameteriv(GL_RENDERBUFFER, GL_RENDERBUFFER_INTERNAL_FORMAT, &format);
+    GLint samples = 0;
+    glGetRenderbufferParameteriv(GL_RENDERBUFFER, GL_RENDERBUFFER_SAMPLES, &samples);
+    if (samples > 0)
+        return false;
+    if (!m_KeptFramebuffer || m_KeptWidth != width || m_KeptHeight != height || m_KeptFormat != format)
+    {
+        if (!m_KeptRenderbuffer)
+            glGenRenderbuffers(1, &m_KeptRenderbuffer);
+        if (!m_KeptFramebuffer)
+            glGenFramebuffers(1, &m_KeptFramebuffer);
+        glBindRenderbuffer(GL_RENDERBUFFER, m_KeptRenderbuffer);
+        glRenderbufferStorage(GL_RENDERBUFFER, static_cast<GLenum>(format), width, height);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_KeptFramebuffer);
+        glFramebufferRenderbuffer(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, m_KeptRenderbuffer);
+        m_KeptWidth = m_KeptHeight = m_KeptFormat = 0;
+        if (glCheckFramebufferStatus(GL_DRAW_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+            return false;
+        m_KeptWidth = width;
+        m_KeptHeight = height;
+        m_KeptFormat = format;
+    }
+    GLuint source = 0;
+    glGenFramebuffers(1, &source);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, source);
+    glFramebufferRenderbuffer(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, renderbuffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_KeptFramebuffer);
+    const bool complete = glCheckFramebufferStatus(GL_READ_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    if (complete)
+    {
+        glDisable(GL_SCISSOR_TEST);
+        glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glDeleteFramebuffers(1, &source);
+    return complete;
+}
+
+bool GLContext::ReadKeptFrame(int& width, int& height, std::vector<unsigned char>& rgbaBottomUp)
+{
+    if (!m_KeptFramebuffer || m_KeptWidth < 1 || m_KeptHeight < 1)
+        return false;
+    GLContext* previous = t_Current;
+    if (previous != this && !SetCurrent(this))
+        return false;
+    bool read = false;
+    {
+        SavedCopyState saved;
+        WaitForFrameInFlight();
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, m_KeptFramebuffer);
+        width = m_KeptWidth;
+        height = m_KeptHeight;
+        rgbaBottomUp.resize(static_cast<size_t>(width) * static_cast<size_t>(height) * 4u);
+        GLint packAlignment = 4;
+        glGetIntegerv(GL_PACK_ALIGNMENT, &packAlignment);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgbaBottomUp.data());
+        glPixelStorei(GL_PACK_ALIGNMENT, packAlignment);
+        read = true;
+    }
+    if (previous != this)
+        SetCurrent(previous);
+    return read;
+}
+
 bool GLContext::PresentRenderbuffer()
 {
     if (t_Current != this)
@@ -195,7 +302,10 @@ bool GLContext::PresentRenderbuffer()
     // Without a read-back an API 3 context keeps one frame in flight: this frame is
     // fenced and handed to the driver, then the frame before it is waited for, so
     // that the software driver draws this one while the engine builds the next.
-    if (screen != &Screen::Main() || !Compositor::Get().NeedsPixels())
+    // A frame that only a later script line may ask for is copied and read when asked.
+    const bool keep = screen == &Screen::Main() && m_Api >= 3 && Compositor::Get().KeepsFrames() && OnMainThread() &&
+                      KeepFrame(renderbuffer, width, height);
+    if (screen != &Screen::Main() || keep || !Compositor::Get().NeedsPixels())
     {
         if (m_Api >= 3)
         {
@@ -208,7 +318,11 @@ bool GLContext::PresentRenderbuffer()
         }
         else
             glFinish();
-        if (screen == &Screen::Main())
+        if (keep)
+            Compositor::Get().PresentKept(screen, this, [this](int& w, int& h, std::vector<uint8_t>& pixels) {
+                return ReadKeptFrame(w, h, pixels);
+            });
+        else if (screen == &Screen::Main())
             Compositor::Get().PresentWithoutPixels(screen);
         return true;
     }

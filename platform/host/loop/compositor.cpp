@@ -114,6 +114,64 @@ void Compositor::Present(const Screen* screen, int width, int height, const uint
 {
     if (screen != &Screen::Main() || width < 1 || height < 1)
         return;
+    // This frame is newer than a kept one.
+    m_KeptOwner = nullptr;
+    m_KeptReader = nullptr;
+    TakeFrame(width, height, rgbaBottomUp);
+    ++m_Presented;
+    // The CRC only for the hash file; the "hash" command computes it when it asks.
+    if (m_HashFile)
+        m_PassHashes.push_back({m_Tick, m_InTick, MainFrameHash()});
+}
+
+bool Compositor::KeepsFrames() const
+{
+    return m_ScriptCaptures && !m_HashFile && m_Requested.empty() && m_Every == 0 && m_At.empty();
+}
+
+void Compositor::PresentKept(const Screen* screen, const void* owner, KeptFrameReader read)
+{
+    if (screen != &Screen::Main())
+        return;
+    m_KeptOwner = owner;
+    m_KeptReader = std::move(read);
+    ++m_Presented;
+    m_MainHashKnown = false;
+}
+
+void Compositor::TakeKeptFrame(const void* owner)
+{
+    if (m_KeptReader && m_KeptOwner == owner)
+        ReadKeptFrame();
+}
+
+void Compositor::ReadKeptFrame() const
+{
+    if (!m_KeptReader)
+        return;
+    // The compositor is one process-wide object, never a const one: a read of the
+    // composed frame may fill it.
+    Compositor& self = const_cast<Compositor&>(*this);
+    KeptFrameReader read = std::move(self.m_KeptReader);
+    self.m_KeptReader = nullptr;
+    self.m_KeptOwner = nullptr;
+    int width = 0, height = 0;
+    std::vector<uint8_t> pixels;
+    if (read(width, height, pixels) && width > 0 && height > 0 &&
+        pixels.size() == static_cast<size_t>(width) * static_cast<size_t>(height) * 4u)
+        self.TakeFrame(width, height, pixels.data());
+    else
+    {
+        // The last frame is lost: no older one stands in for it (a screenshot reports
+        // that there is no frame).
+        self.m_Main = Image();
+        self.m_Frame = Image();
+        self.m_MainHashKnown = false;
+    }
+}
+
+void Compositor::TakeFrame(int width, int height, const uint8_t* rgbaBottomUp)
+{
     const size_t stride = static_cast<size_t>(width) * 4u;
     m_Main.width = width;
     m_Main.height = height;
@@ -121,16 +179,12 @@ void Compositor::Present(const Screen* screen, int width, int height, const uint
     for (int y = 0; y < height; ++y)
         std::memcpy(m_Main.rgba.data() + stride * static_cast<size_t>(y),
                     rgbaBottomUp + stride * static_cast<size_t>(height - 1 - y), stride);
-    ++m_Presented;
     if (!m_Overlays.empty())
     {
         m_Frame = m_Main;
         Compose();
     }
-    // The CRC only for the hash file; the "hash" command computes it when it asks.
     m_MainHashKnown = false;
-    if (m_HashFile)
-        m_PassHashes.push_back({m_Tick, m_InTick, MainFrameHash()});
 }
 
 void Compositor::SetOverlay(const std::string& name, Image image)
@@ -141,6 +195,7 @@ void Compositor::SetOverlay(const std::string& name, Image image)
         RemoveOverlay(name);
         return;
     }
+    ReadKeptFrame();
     if (m_Overlays.empty())
         m_Frame = std::move(m_Main);
     auto it = std::find_if(m_Overlays.begin(), m_Overlays.end(), [&](const auto& o) { return o.first == name; });
@@ -156,6 +211,7 @@ void Compositor::RemoveOverlay(const std::string& name)
     auto it = std::find_if(m_Overlays.begin(), m_Overlays.end(), [&](const auto& o) { return o.first == name; });
     if (it == m_Overlays.end())
         return;
+    ReadKeptFrame();
     m_Overlays.erase(it);
     if (m_Overlays.empty())
     {
@@ -228,6 +284,7 @@ void Compositor::PresentWithoutPixels(const Screen* screen)
 
 uint32_t Compositor::MainFrameHash() const
 {
+    ReadKeptFrame();
     if (!m_MainHashKnown)
     {
         uLong crc = crc32(0L, Z_NULL, 0);
@@ -297,6 +354,7 @@ void Compositor::Fail(const std::string& message)
 
 void Compositor::WriteShot(const std::string& path)
 {
+    ReadKeptFrame();
     std::string error;
     if (m_Main.width == 0)
         error = "no frame was presented before the screenshot " + Resolve(path);

@@ -250,6 +250,66 @@ TEST_F(CompositorTest, PixelsAreNeededOnlyForAnOutput)
     EXPECT_TRUE(compositor.NeedsPixels());
     EXPECT_EQ(compositor.ErrorCount(), 0);
 }
+TEST_F(CompositorTest, AKeptFrameIsReadOnlyWhenAskedForAndTheNewestWins)
+{
+    plat::Compositor& compositor = plat::Compositor::Get();
+    EXPECT_FALSE(compositor.KeepsFrames()) << "nothing may ask for a frame";
+    compositor.SetScriptCaptures(true);
+    EXPECT_TRUE(compositor.KeepsFrames());
+    // A 1 x 2 frame whose green is `green`; each read counted.
+    std::vector<int> reads(4, 0);
+    auto keep = [&](int index, uint8_t green, bool readable = true) {
+        compositor.PresentKept(&plat::Screen::Main(), &reads, [&reads, index, green, readable](int& w, int& h, std::vector<uint8_t>& pixels) {
+            ++reads[static_cast<size_t>(index)];
+            w = 1;
+            h = 2;
+            pixels = {1, green, 0, 255, 2, green, 0, 255};
+            return readable;
+        });
+    };
+    keep(0, 10);
+    keep(1, 20);
+    EXPECT_EQ(compositor.PresentedFrames(), 2u);
+    EXPECT_EQ(reads, (std::vector<int>{0, 0, 0, 0})) << "nothing asked for a frame yet";
+    const plat::Image& frame = compositor.MainFrame();
+    ASSERT_EQ(frame.width, 1);
+    ASSERT_EQ(frame.height, 2);
+    EXPECT_EQ(frame.rgba[0], 2) << "top row first";
+    EXPECT_EQ(frame.rgba[1], 20) << "the newer frame";
+    compositor.MainFrameHash();
+    EXPECT_EQ(reads, (std::vector<int>{0, 1, 0, 0})) << "read once";
+
+    // A screenshot asked for in a pass: frames are read back, not kept.
+    compositor.RequestScreenshot("asked.png");
+    EXPECT_FALSE(compositor.KeepsFrames());
+    keep(2, 30);
+    compositor.EndOfPass(1);
+    plat::Image shot;
+    ASSERT_TRUE(DecodePng((folder / "asked.png").string(), shot));
+    EXPECT_EQ(shot.rgba[1], 30);
+    EXPECT_TRUE(compositor.KeepsFrames());
+
+    // A frame read back replaces a kept one that was never read; a keeper going away
+    // hands its frame over; an unreadable frame leaves no stale one to be written.
+    keep(3, 40);
+    PresentFrame(50);
+    EXPECT_EQ(compositor.MainFrame().rgba[1], 50);
+    EXPECT_EQ(reads[3], 0);
+    keep(3, 60);
+    compositor.TakeKeptFrame(&reads);
+    EXPECT_EQ(reads[3], 1);
+    EXPECT_EQ(compositor.MainFrame().rgba[1], 60);
+    keep(3, 70, false);
+    compositor.RequestScreenshot("lost.png");
+    compositor.EndOfPass(2);
+    EXPECT_FALSE(std::filesystem::exists(folder / "lost.png"));
+    EXPECT_EQ(compositor.ErrorCount(), 1) << "no frame to write";
+
+    std::string error;
+    ASSERT_TRUE(compositor.SetFrameHashFile("hashes.txt", error)) << error;
+    EXPECT_FALSE(compositor.KeepsFrames()) << "the hash file hashes every frame as it comes";
+}
+
 TEST_F(CompositorTest, ANormalExitFromInsideAFrameFinishesTheOutputs)
 {
     plat::Compositor& compositor = plat::Compositor::Get();

@@ -132,6 +132,7 @@ void GfxDeviceGLESBase<Device, State>::ForceDepthWithoutTest(bool write)
     m_State.depth = static_cast<const DeviceDepthStateGLES*>(CreateDepthState(desc));
     GL().DepthFunc(GL_NEVER);
     GL().Disable(GL_DEPTH_TEST);
+    m_State.depthTestOn = 0;
     GL().DepthMask(write ? GL_TRUE : GL_FALSE);
 }
 
@@ -341,12 +342,16 @@ void GfxDeviceGLESBase<Device, State>::SetDepthState(const DeviceDepthState* sta
         if (depth->sourceState.depthFunc != kFuncDisabled)
         {
             if (previousFunc == kFuncDisabled || previousFunc < 0)
+            {
                 GL().Enable(GL_DEPTH_TEST);
+                s.depthTestOn = 1;
+            }
             GL().DepthFunc(depth->glFunc);
         }
         else
         {
             GL().Disable(GL_DEPTH_TEST);
+            s.depthTestOn = 0;
         }
     }
     if (depth->sourceState.depthWrite != previousWrite)
@@ -462,7 +467,35 @@ void GfxDeviceGLESBase<Device, State>::Clear(uint32_t flags, const float color[4
             pixels = x1 > x0 && y1 > y0 ? static_cast<int64_t>(x1 - x0) * (y1 - y0) : 0;
         }
         m_Stats.AddClear(pixels, target);
+        if (mask & GL_DEPTH_BUFFER_BIT)
+            s.depthClearOnly = depth == 1.0f && target > 0 && pixels == target;
     }
+}
+
+template <class Device, class State>
+void GfxDeviceGLESBase<Device, State>::ApplyDepthTestForDraw()
+{
+    DeviceStateGLES& s = m_State;
+    const DeviceDepthStateGLES* depth = s.depth;
+    if (!depth)
+    {
+        s.depthClearOnly = false;
+        return;
+    }
+    const bool tested = depth->sourceState.depthFunc != kFuncDisabled;
+    const bool writes = tested && depth->sourceState.depthWrite;
+    const bool cannotFail = s.depthClearOnly && (depth->glFunc == GL_LEQUAL || depth->glFunc == GL_ALWAYS);
+    const int on = tested && !(cannotFail && !writes) ? 1 : 0;
+    if (on != s.depthTestOn)
+    {
+        if (on)
+            GL().Enable(GL_DEPTH_TEST);
+        else
+            GL().Disable(GL_DEPTH_TEST);
+        s.depthTestOn = on;
+    }
+    if (writes)
+        s.depthClearOnly = false;
 }
 
 template <class Device, class State>

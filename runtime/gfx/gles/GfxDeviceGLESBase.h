@@ -78,6 +78,15 @@ struct DeviceStateGLES
     int viewport[4] = {};
     int scissorRect[4] = {};
     int scissorEnabled = -1;
+    // Whether GL's depth test is on (-1 unknown): off while the depth state asks for a
+    // test that cannot fail (see depthClearOnly).
+    int depthTestOn = -1;
+    // The bound framebuffer's depth holds a clear to 1 over the whole target and no
+    // draw has written depth since (a framebuffer bound, resolved into, read through a
+    // temporary one or discarded forgets it). Every fragment's depth is at most 1, so a
+    // less-or-equal test then passes everywhere and a draw that writes no depth needs
+    // no test.
+    bool depthClearOnly = false;
 
     RenderStateCaches<DeviceBlendStateGLES, DeviceDepthStateGLES, DeviceStencilStateGLES, DeviceRasterStateGLES>
         states;
@@ -252,6 +261,9 @@ protected:
     void ResetFogAndBuiltinValues();
     // Records a depth state that tests nothing and writes as asked, and sends it.
     void ForceDepthWithoutTest(bool write);
+    // Before a draw: GL's depth test on as the depth state asks, off where the test
+    // cannot fail (DeviceStateGLES::depthClearOnly) and the draw writes no depth.
+    void ApplyDepthTestForDraw();
     void ApplyFrontFace();
     void ResetTextureUnits();
     // After a context loss: every texture id forgets its GL name (without deleting it)

@@ -113,6 +113,8 @@ void GfxDeviceGLES30::InvalidateState()
     s.cullMode = -1;
     s.normalization = -1;
     s.scissorEnabled = -1;
+    s.depthTestOn = -1;
+    s.depthClearOnly = false;
     FixedFunctionRecordGLES& ff = s.ff;
     ff.lighting = ff.specular = false;
     ff.colorMaterial = 255;
@@ -283,6 +285,8 @@ void GfxDeviceGLES30::BeginFrame()
         GL().StencilMask(255);
     }
     GL().Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    // GL's scissor test is off here unless its state is unknown.
+    m_State.depthClearOnly = m_State.scissorEnabled != -1;
     int width = 0, height = 0;
     CurrentTargetSize(width, height);
     const int64_t screen = static_cast<int64_t>(width) * height;

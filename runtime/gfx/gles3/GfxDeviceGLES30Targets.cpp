@@ -241,6 +241,7 @@ void GfxDeviceGLES30::BindFramebuffer(FramebufferGLES30* framebuffer)
         key.depth->pendingDiscard &= ~1u;
     }
     GL().BindFramebuffer(GL_FRAMEBUFFER, framebuffer->name);
+    m_State.depthClearOnly = false;
     GL().DrawBuffers(drawCount, drawBuffers);
     if (invalidateCount)
         GL().InvalidateFramebuffer(GL_FRAMEBUFFER, invalidateCount, invalidate);
@@ -296,6 +297,7 @@ RenderSurfaceHandle GfxDeviceGLES30::GetActiveRenderDepthSurface()
 
 void GfxDeviceGLES30::ResolveColorSurface(RenderSurfaceHandle src, RenderSurfaceHandle dst)
 {
+    m_State.depthClearOnly = false;
     RenderSurfaceGLES30* source = Surface(src);
     RenderSurfaceGLES30* destination = Surface(dst);
     if (!source || !destination)
@@ -324,7 +326,10 @@ void GfxDeviceGLES30::DiscardContents(RenderSurfaceHandle& handle)
             if (current->key.colors[k] == surface)
                 attachments[count++] = GL_COLOR_ATTACHMENT0 + static_cast<GLenum>(k);
         if (current->key.depth == surface)
+        {
             attachments[count++] = GL_DEPTH_STENCIL_ATTACHMENT;
+            m_State.depthClearOnly = false;
+        }
         if (count > 0)
         {
             GL().InvalidateFramebuffer(GL_FRAMEBUFFER, count, attachments);
@@ -336,6 +341,7 @@ void GfxDeviceGLES30::DiscardContents(RenderSurfaceHandle& handle)
 
 void GfxDeviceGLES30::ResolveDepthIntoTexture(RenderSurfaceHandle colorDst, RenderSurfaceHandle depthDst)
 {
+    m_State.depthClearOnly = false;
     const FramebufferGLES30* current = m_State.currentFramebuffer;
     RenderSurfaceGLES30* depth = Surface(depthDst);
     if (!current || !depth)
@@ -356,6 +362,7 @@ void GfxDeviceGLES30::ResolveDepthIntoTexture(RenderSurfaceHandle colorDst, Rend
 
 void GfxDeviceGLES30::RebindAfterReadback(GLint previous)
 {
+    m_State.depthClearOnly = false;
     if (m_State.backBufferFramebuffer)
     {
         BindBackBufferFramebufferGLES30();
@@ -368,6 +375,7 @@ void GfxDeviceGLES30::RebindAfterReadback(GLint previous)
 
 bool GfxDeviceGLES30::ReadPixels(int x, int y, int width, int height, uint8_t* rgba32Out)
 {
+    m_State.depthClearOnly = false;
     if (!rgba32Out || width <= 0 || height <= 0)
         return false;
     const FramebufferGLES30* current = m_State.currentFramebuffer;

@@ -308,6 +308,80 @@ TEST_F(GLES30Device, StateObjectsCallGLOnlyOnChange)
     EXPECT_EQ(calls.Count("glStencilFuncSeparate"), 2u) << "a state after null applies fully";
 }
 
+// A less-or-equal test that cannot fail (depth cleared to 1 over the whole target,
+// nothing written since) is left off for a draw that writes no depth; the picture is the
+// one the test would give.
+struct DepthSkipCase
+{
+    const char* name;
+    float clearDepth;
+    bool cornerClearedToOne; // a scissored clear to 1 of the lower-left 16 x 16 after the whole clear
+    bool writtenBefore;      // a depth-writing quad at z -0.5 (depth 0.25) drawn first
+    int func;
+    bool writes;
+    bool drawnInCentre;      // the red quad at z 0.8 (depth 0.9) shows at (32, 32)
+    bool drawnInCorner;      // ... and at (4, 4)
+    bool testLeftOff;        // GL's depth test is off after the draw
+};
+
+TEST_F(GLES30Device, ADepthTestThatCannotFailIsLeftOffAndThePictureStaysTheSame)
+{
+    const DepthSkipCase cases[] = {
+        {"cleared to 1, less-equal", 1.0f, false, false, kFuncLEqual, false, true, true, true},
+        {"cleared to 1, always", 1.0f, false, false, kFuncAlways, false, true, true, true},
+        {"cleared to 1, less", 1.0f, false, false, kFuncLess, false, true, true, false},
+        {"cleared to 1, greater", 1.0f, false, false, kFuncGreater, false, false, false, false},
+        {"cleared to 1, writing depth", 1.0f, false, false, kFuncLEqual, true, true, true, false},
+        {"cleared to 0.5", 0.5f, false, false, kFuncLEqual, false, false, false, false},
+        {"a corner cleared to 1", 0.5f, true, false, kFuncLEqual, false, false, true, false},
+        {"depth written before", 1.0f, false, true, kFuncLEqual, false, false, false, false},
+    };
+    for (const DepthSkipCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const float black[4] = {0, 0, 0, 1};
+        m_Device->DisableScissor();
+        m_Device->Clear(kClearAll, black, c.clearDepth, 0);
+        if (c.cornerClearedToOne)
+        {
+            m_Device->SetScissorRect(0, 0, 16, 16);
+            m_Device->Clear(kClearDepth, black, 1.0f, 0);
+            m_Device->DisableScissor();
+        }
+        auto quad = [&](float z, float r, float g) {
+            m_Device->ImmediateBegin(kPrimitiveQuads);
+            const float corners[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+            for (const auto& corner : corners)
+            {
+                m_Device->ImmediateColor(r, g, 0, 1);
+                m_Device->ImmediateVertex(corner[0], corner[1], z);
+            }
+            m_Device->ImmediateEnd();
+        };
+        DepthStateDesc state;
+        if (c.writtenBefore)
+        {
+            state.depthFunc = kFuncLEqual;
+            state.depthWrite = 1;
+            m_Device->SetDepthState(m_Device->CreateDepthState(state));
+            quad(-0.5f, 0, 1);
+        }
+        state.depthFunc = c.func;
+        state.depthWrite = c.writes ? 1 : 0;
+        m_Device->SetDepthState(m_Device->CreateDepthState(state));
+        quad(0.8f, 1, 0);
+        EXPECT_EQ(At(32, 32)[0] == 255, c.drawnInCentre);
+        EXPECT_EQ(At(4, 4)[0] == 255, c.drawnInCorner);
+        EXPECT_EQ(!glIsEnabled(GL_DEPTH_TEST), c.testLeftOff);
+        // A second quad behind the first shows only where the first wrote no depth.
+        if (c.writes)
+        {
+            quad(0.9f, 0, 0);
+            EXPECT_EQ(At(32, 32)[0], 255) << "hidden behind the written depth";
+        }
+    }
+}
+
 // The capabilities the OpenGL ES 2 device works around do not change this device's
 // state calls: a zero colour mask is sent as it is, min and max equations always, and
 // the scissor test is enabled before its rectangle is sent.

@@ -8,6 +8,7 @@
 // Main thread only.
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -39,8 +40,21 @@ public:
     // Otherwise a layer presents without reading its pixels (PresentWithoutPixels).
     bool NeedsPixels() const;
     void PresentWithoutPixels(const Screen* screen);
-    // The script holds "hash" or "screenshot" lines: every frame is read back.
+    // The script holds "hash" or "screenshot" lines: every frame may be asked for, so
+    // every frame is read back or kept (KeepsFrames).
     void SetScriptCaptures(bool captures) { m_ScriptCaptures = captures; }
+    // Whether a layer that can keep a copy of its frame may present it with
+    // PresentKept instead of reading it back: the frame is wanted only if a script line
+    // asks for it later (no frame-hash file, no screenshot due or asked for).
+    bool KeepsFrames() const;
+    // Reads a kept frame: its size and rows bottom first; false when it cannot.
+    using KeptFrameReader = std::function<bool(int& width, int& height, std::vector<uint8_t>& rgbaBottomUp)>;
+    // A layer presented a frame that it keeps: the pixels are read through `read` only
+    // when the main screen's frame is asked for (a screenshot, a hash, an overlay), at
+    // most once; a frame presented later replaces it. `owner` is the keeper.
+    void PresentKept(const Screen* screen, const void* owner, KeptFrameReader read);
+    // The keeper goes away: its kept frame, if any, is read now.
+    void TakeKeptFrame(const void* owner);
 
     // Output settings: relative paths are taken from outFolder.
     void SetOutFolder(const std::string& folder) { m_OutFolder = folder; }
@@ -77,7 +91,11 @@ public:
     bool HasOverlay(const std::string& name) const;
 
     // The main screen as composed: the last frame with the overlays over it.
-    const Image& MainFrame() const { return m_Main; }
+    const Image& MainFrame() const
+    {
+        ReadKeptFrame();
+        return m_Main;
+    }
     uint64_t PresentedFrames() const { return m_Presented; }
     // CRC-32 of the main screen's last frame, over its width and height (32-bit, little
     // endian) and then its pixels (0 before any); computed when first asked.
@@ -101,6 +119,10 @@ private:
     void Fail(const std::string& message);
     // m_Main from the last frame (m_Frame while overlays are set) and the overlays.
     void Compose();
+    // The frame as the main screen's last (rows bottom first), composed with the overlays.
+    void TakeFrame(int width, int height, const uint8_t* rgbaBottomUp);
+    // A kept frame becomes the last frame (m_Main), read through its keeper.
+    void ReadKeptFrame() const;
 
     Image m_Main;
     // The last presented frame itself while overlays are set (m_Main holds it otherwise).
@@ -126,6 +148,9 @@ private:
     std::vector<std::string> m_Requested;
     std::string m_HashPath;
     bool m_ScriptCaptures = false;
+    // The frame presented last with PresentKept, not read yet.
+    const void* m_KeptOwner = nullptr;
+    KeptFrameReader m_KeptReader;
     bool m_Finished = false;
     int m_Errors = 0;
 };

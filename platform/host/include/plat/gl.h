@@ -3,6 +3,7 @@
 // GL contexts, and the GL layer whose drawable storage is an ordinary renderbuffer.
 // Presenting hands the renderbuffer's pixels to the compositor. Main thread only.
 #include <memory>
+#include <vector>
 
 namespace plat
 {
@@ -64,6 +65,9 @@ public:
     bool RenderbufferStorageFromDrawable(GLLayer* layer);
     // Presents the bound renderbuffer (one that has a layer's storage): its pixels go to
     // the compositor when the main screen's frame is wanted (screenshot, frame hash);
+    // when it may be wanted later (a script's screenshot or hash line) an API 3 context
+    // on the main thread copies it on the driver's side and the compositor reads the
+    // copy only when it asks;
     // otherwise the frame is handed to the driver and the one presented before it is
     // waited for (an API 3 context; API 2 draws it to the end, glFinish), so that the
     // next frame is built while this one is drawn, and never more than one is in
@@ -77,5 +81,14 @@ private:
     // The fence of the frame presented last without a read-back, until it is waited for.
     void* m_FrameFence = nullptr;
     void WaitForFrameInFlight();
+    // The copy of the main screen's last frame kept for the compositor (API 3): a
+    // renderbuffer of the frame's size and format and a framebuffer holding it; 0 none.
+    unsigned m_KeptRenderbuffer = 0;
+    unsigned m_KeptFramebuffer = 0;
+    int m_KeptWidth = 0;
+    int m_KeptHeight = 0;
+    int m_KeptFormat = 0;
+    bool KeepFrame(unsigned renderbuffer, int width, int height);
+    bool ReadKeptFrame(int& width, int& height, std::vector<unsigned char>& rgbaBottomUp);
 };
 } // namespace plat
