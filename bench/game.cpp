@@ -14,6 +14,9 @@ int main(int argc, char** argv)
     SetConsoleQuiet(true);
     InstallScriptingHooks();
     InitScriptingRuntime();
+    // The player configures its text database at start-up: every row's screens look
+    // their labels up through it, as a player's do.
+    UseGameTexts();
     vanta::bench::RunWithBaselines(
         argc, argv, "Game base library relative to its baseline:",
         {

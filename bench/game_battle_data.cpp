@@ -643,7 +643,7 @@ void BM_SkillDescriptions(benchmark::State& state)
     using namespace bench_skill_text;
     ThePlayer();
     Database();
-    game::SqlText::ConfigureDb(System::String::NewUtf8("skills.sq"));
+    TextDatabaseScope texts("skills.sq");
     TablesScope scope(Tables());
     using Skills = System::Collections::Generic::List<objrt::Ref<game::UnitSkillObject>>;
     objrt::Handle<Skills> skills(objrt::New<Skills>());

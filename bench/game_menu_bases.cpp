@@ -64,6 +64,9 @@ void AddCreditsTexts(const std::string& text)
 {
     sqlite3* db = nullptr;
     sqlite3_open(TheDatabase().path.c_str(), &db);
+    // In place of the game's own rows of these keys.
+    sqlite3_exec(db, "delete from localized_texts where TOKEN in ('CREDIT_LIST_TEXT', 'MENU_CREDIT_TEXT')", nullptr,
+                 nullptr, nullptr);
     sqlite3_stmt* statement = nullptr;
     sqlite3_prepare_v2(db, "insert into localized_texts values (?, ?, 'text')", -1, &statement, nullptr);
     for (auto [key, value] : {std::pair<const char*, std::string>{"CREDIT_LIST_TEXT", text}, {"MENU_CREDIT_TEXT", "Credits"}})

@@ -251,8 +251,8 @@ struct PopupLayerPrefab;
 PopupLayerPrefab& ThePopupLayerPrefab();
 objrt::Ref<game::BattleUnitData> HitUnit(const char* name, float atk, float def, game::ELEMENT_TYPE element);
 
-// The localized-text database: 2,000 keys with their English texts, in a sandbox of
-// its own.
+// The localized-text database: 2,000 keys with their English texts and the game's
+// own texts (the shipped table's keys and English column), in a sandbox of its own.
 struct TextDatabase
 {
     std::string home;
@@ -272,12 +272,60 @@ struct TextDatabase
                       std::to_string(i) + "', 'text');";
         script += "commit; create index token_index on localized_texts (TOKEN);";
         sqlite3_exec(db, script.c_str(), nullptr, nullptr, nullptr);
+        AddGameTexts(db);
         sqlite3_close(db);
     }
     ~TextDatabase() { std::filesystem::remove_all(home); }
+
+    // The game's text table: a row a key, its cells split by tabs (the key, then the
+    // English text first), "#" lines are comments.
+    static void AddGameTexts(sqlite3* db)
+    {
+        std::ifstream in(VANTA_GAME_TEXTS);
+        if (!in)
+        {
+            std::fprintf(stderr, "the game's texts are missing: %s\n", VANTA_GAME_TEXTS);
+            std::exit(1);
+        }
+        sqlite3_stmt* statement = nullptr;
+        sqlite3_exec(db, "begin;", nullptr, nullptr, nullptr);
+        sqlite3_prepare_v2(db, "insert into localized_texts values (?, ?, '')", -1, &statement, nullptr);
+        for (std::string line; std::getline(in, line);)
+        {
+            const size_t tab = line.find('\t');
+            if (line.empty() || line[0] == '#' || tab == std::string::npos)
+                continue;
+            const size_t end = line.find('\t', tab + 1);
+            const std::string english = line.substr(tab + 1, end == std::string::npos ? std::string::npos : end - tab - 1);
+            sqlite3_bind_text(statement, 1, line.data(), static_cast<int>(tab), SQLITE_TRANSIENT);
+            sqlite3_bind_text(statement, 2, english.data(), static_cast<int>(english.size()), SQLITE_TRANSIENT);
+            sqlite3_step(statement);
+            sqlite3_reset(statement);
+        }
+        sqlite3_finalize(statement);
+        sqlite3_exec(db, "commit;", nullptr, nullptr, nullptr);
+    }
 };
 
 TextDatabase& TheDatabase();
+
+// The text service as the player has it from its start on: the sandbox's database
+// configured, so that every row's labels read their texts through it.
+inline void UseGameTexts()
+{
+    ThePlayer();
+    TheDatabase();
+    game::SqlText::ConfigureDb(System::String::NewUtf8("localized.sq"));
+}
+
+// A row's own text database for as long as it runs; the game's comes back after it.
+struct TextDatabaseScope
+{
+    explicit TextDatabaseScope(const char* name) { game::SqlText::ConfigureDb(System::String::NewUtf8(name)); }
+    ~TextDatabaseScope() { UseGameTexts(); }
+    TextDatabaseScope(const TextDatabaseScope&) = delete;
+    TextDatabaseScope& operator=(const TextDatabaseScope&) = delete;
+};
 
 template <class T> std::vector<T*> RowsOf(const objrt::Ref<game::GameMetaManager>& manager, const char* name)
 {

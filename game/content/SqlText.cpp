@@ -81,8 +81,16 @@ void SqlString::ctor(Ref<String> str, Ref<GameObject> refGo)
 
 Ref<String> SqlString::getStr(Ref<GameObject> refGo)
 {
-    if (!m_refGoList->Contains(refGo))
-        m_refGoList->Add(refGo);
+    // Holders are told apart by reference (an object has one wrapper), newest first:
+    // a label asking again is usually the last one that asked. The engine's equality
+    // would also take a destroyed holder for a null one, which changes no count: both
+    // are dead.
+    const int32_t count = m_refGoList->get_Count();
+    const Ref<GameObject>* holders = m_refGoList->Data();
+    for (int32_t i = count - 1; i >= 0; --i)
+        if (holders[i].Raw() == refGo.Raw())
+            return m_str;
+    m_refGoList->Add(refGo);
     return m_str;
 }
 
@@ -141,8 +149,9 @@ Ref<String> SqlText::LoadSqlText(Ref<String> key, Ref<GameObject> refGo)
     {
         Ref<System::Object> cell = table->get_Item(0)->get_Item(table->get_Columns()->get_Item(0));
         Ref<String> value = objrt::fmt::ToString(cell);
-        D::Warn(String::NewUtf8("queried value for key " + game_text::Utf8(key) + " is " + game_text::Utf8(value)),
-                false);
+        if (D::Prints(LogLevel::Warning))
+            D::Warn(String::NewUtf8("queried value for key " + game_text::Utf8(key) + " is " + game_text::Utf8(value)),
+                    false);
         Ref<SqlString> entry = objrt::New<SqlString>(value, refGo);
         S().s_currentText->set_Item(key, entry);
         return entry->getStr(refGo);

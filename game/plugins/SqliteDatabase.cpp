@@ -11,10 +11,12 @@
 
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <fstream>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <unordered_set>
 
 using objrt::Ref;
 using System::String;
@@ -72,15 +74,23 @@ bool CopyWhole(const std::string& from, const std::string& to)
     return true;
 }
 
+// A table of the statement's columns and no row.
+Ref<DataTable> EmptyTable(sqlite3_stmt* statement)
+{
+    const int32_t columns = sqlite3_column_count(statement);
+    Ref<DataTable> table = objrt::New<DataTable>();
+    for (int32_t i = 0; i < columns; ++i)
+        table->get_Columns()->Add(String::NewUtf8(sqlite3_column_name(statement, i)));
+    return table;
+}
+
 // The statement's rows as a table (values by their column types); step is the first
 // step result other than a row.
 Ref<DataTable> ReadRows(sqlite3_stmt* statement, int& step)
 {
     using Values = SqliteDatabase::Values;
     const int32_t columns = sqlite3_column_count(statement);
-    Ref<DataTable> table = objrt::New<DataTable>();
-    for (int32_t i = 0; i < columns; ++i)
-        table->get_Columns()->Add(String::NewUtf8(sqlite3_column_name(statement, i)));
+    Ref<DataTable> table = EmptyTable(statement);
     while ((step = sqlite3_step(statement)) == SQLITE_ROW)
     {
         Ref<Values> row = Values::New(columns);
@@ -121,15 +131,34 @@ Ref<DataTable> ReadRows(sqlite3_stmt* statement, int& step)
 }
 
 // The localized-text lookups' connection, kept open with its last statement prepared:
-// a lookup reopens it only when the database file at the path was replaced or
-// removed (another device and inode, size or modification time). Main thread only.
+// a lookup reopens it when the database file at the path was replaced or removed
+// (another device and inode, size or modification time). A path lookup costs about a
+// microsecond, as much as a whole answer from memory, so the file is looked at again
+// only once `kRecheckMs` has passed since the last look; the game's own changes of
+// the file (a write through this wrapper, a copy put in place, a download followed by
+// a new configuration) close the connection at once. Main thread only.
+// The texts that the kept statement, bound to them alone, found no row for are
+// remembered while the file and the statement stay the same: a screen asking again
+// for a key the database lacks gets the same empty answer without running it.
 struct KeptLookup
 {
+    struct ViewHash
+    {
+        using is_transparent = void;
+        std::size_t operator()(std::u16string_view text) const { return std::hash<std::u16string_view>{}(text); }
+    };
+    // Bounds what a stream of distinct missing keys can hold.
+    static constexpr std::size_t kMaxAbsent = 4096;
+    static constexpr int64_t kRecheckMs = 100;
+
     std::string path;
-    std::string query;
+    std::u16string pathText;
+    std::u16string query;
     sqlite3* connection = nullptr;
     sqlite3_stmt* statement = nullptr;
     struct stat identity{};
+    int64_t checkedAtMs = 0;
+    std::unordered_set<std::u16string, ViewHash, std::equal_to<>> absent;
 
     bool Same(const struct stat& now) const
     {
@@ -147,8 +176,26 @@ struct KeptLookup
         connection = nullptr;
         query.clear();
         path.clear();
+        pathText.clear();
+        absent.clear();
     }
 };
+
+int64_t CoarseMilliseconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
+    return static_cast<int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
+// The one text a lookup is bound to, when that is its only value.
+const String* OnlyText(const Ref<SqliteDatabase::Values>& values)
+{
+    if (!values || values->Length() != 1)
+        return nullptr;
+    System::Object* value = (*values)[0].Raw();
+    return value != nullptr && value->klass() == objrt::ClassOf<String>() ? static_cast<const String*>(value) : nullptr;
+}
 
 // The path as a read-only, unchanging file's URI, every byte outside the unreserved
 // characters and "/" percent-encoded.
@@ -301,6 +348,8 @@ void SqliteDatabase::ctor(Ref<String> dbName)
             CanExQuery = false;
             VantaEngine::Debug::LogError(String::NewUtf8("ERROR: the file DB named " + name + " could not be copied."));
         }
+        else
+            Kept().Close();
         return;
     }
     CanExQuery = false;
@@ -404,37 +453,48 @@ Ref<DataTable> SqliteDatabase::ExecuteLookup(Ref<String> query, Ref<Values> valu
     if (!CanExQuery || get_IsConnectionOpen())
         return ExecuteQuery(query, values);
     KeptLookup& kept = Kept();
-    const std::string path = pathDB ? pathDB->ToUtf8() : std::string();
-    struct stat now{};
-    if (path.empty() || ::stat(path.c_str(), &now) != 0 || !S_ISREG(now.st_mode))
+    const std::u16string_view pathText = pathDB ? pathDB->View() : std::u16string_view();
+    const int64_t nowMs = CoarseMilliseconds();
+    const bool recent = kept.connection && kept.pathText == pathText && nowMs - kept.checkedAtMs < KeptLookup::kRecheckMs &&
+                        nowMs >= kept.checkedAtMs;
+    if (!recent)
     {
-        kept.Close();
-        return ExecuteQuery(query, values);
-    }
-    if (kept.path != path || !kept.Same(now))
-    {
-        kept.Close();
-        // The file's identity is checked before every lookup, so the library is told
-        // the file does not change under the connection: a lookup then takes no lock
-        // and makes no journal checks.
-        sqlite3* connection = nullptr;
-        if (sqlite3_open_v2(ImmutableUri(path).c_str(), &connection, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI,
-                            nullptr) != SQLITE_OK)
+        const std::string path = pathDB ? pathDB->ToUtf8() : std::string();
+        struct stat now{};
+        if (path.empty() || ::stat(path.c_str(), &now) != 0 || !S_ISREG(now.st_mode))
         {
-            sqlite3_close(connection);
+            kept.Close();
             return ExecuteQuery(query, values);
         }
-        kept.connection = connection;
-        kept.path = path;
-        kept.identity = now;
+        if (kept.path != path || !kept.Same(now))
+        {
+            kept.Close();
+            // The file's identity is checked before the lookups, so the library is told
+            // the file does not change under the connection: a lookup then takes no lock
+            // and makes no journal checks.
+            sqlite3* connection = nullptr;
+            if (sqlite3_open_v2(ImmutableUri(path).c_str(), &connection, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI,
+                                nullptr) != SQLITE_OK)
+            {
+                sqlite3_close(connection);
+                return ExecuteQuery(query, values);
+            }
+            kept.connection = connection;
+            kept.path = path;
+            kept.pathText = pathText;
+            kept.identity = now;
+        }
+        kept.checkedAtMs = nowMs;
     }
-    const std::string text = query ? query->ToUtf8() : std::string();
-    if (!kept.statement || kept.query != text)
+    const std::u16string_view queryText = query ? query->View() : std::u16string_view();
+    if (!kept.statement || kept.query != queryText)
     {
         if (kept.statement)
             sqlite3_finalize(kept.statement);
         kept.statement = nullptr;
         kept.query.clear();
+        kept.absent.clear();
+        const std::string text = query ? query->ToUtf8() : std::string();
         if (sqlite3_prepare_v2(kept.connection, text.data(), static_cast<int>(text.size()), &kept.statement,
                                nullptr) != SQLITE_OK)
         {
@@ -442,9 +502,12 @@ Ref<DataTable> SqliteDatabase::ExecuteLookup(Ref<String> query, Ref<Values> valu
             kept.Close();
             return ExecuteQuery(query, values);
         }
-        kept.query = text;
+        kept.query = queryText;
     }
     sqlite3_stmt* statement = kept.statement;
+    const String* only = sqlite3_bind_parameter_count(statement) == 1 ? OnlyText(values) : nullptr;
+    if (only != nullptr && kept.absent.find(only->View()) != kept.absent.end())
+        return EmptyTable(statement);
     const int32_t count = values ? values->Length() : 0;
     bool bound = count == sqlite3_bind_parameter_count(statement);
     for (int32_t i = 0; bound && i < count; ++i)
@@ -460,7 +523,15 @@ Ref<DataTable> SqliteDatabase::ExecuteLookup(Ref<String> query, Ref<Values> valu
     sqlite3_reset(statement);
     sqlite3_clear_bindings(statement);
     if (done)
+    {
+        if (only != nullptr && table->get_Rows()->get_Count() == 0)
+        {
+            if (kept.absent.size() >= KeptLookup::kMaxAbsent)
+                kept.absent.clear();
+            kept.absent.emplace(only->View());
+        }
         return table;
+    }
     kept.Close();
     return ExecuteQuery(query, values);
 }
@@ -477,6 +548,9 @@ void SqliteDatabase::ExecuteNonQuery(Ref<String> query)
         VantaEngine::Debug::Log(String::NewUtf8("ERROR: Can't execute the query, verify DB origin file"));
         return;
     }
+    // A write may land within the file clock's tick of the last lookup, leaving the
+    // file's identity as it was: the lookups read the file afresh after it.
+    Kept().Close();
     Open(pathDB);
     if (!get_IsConnectionOpen())
         SqliteException::Raise("SQLite database is not open.");

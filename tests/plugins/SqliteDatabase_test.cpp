@@ -9,7 +9,9 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
 #include <filesystem>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -216,8 +218,11 @@ TEST_F(SqliteTest, RowsMustMatchTheColumns)
 }
 
 // Lookups answer as ExecuteQuery does from a connection they keep: a file written
-// in place or replaced under the same name is read again, a statement or binding
-// error raises as ExecuteQuery raises, and the object's own connection stays closed.
+// in place through the wrapper is read again at once, one replaced under the same
+// name by others once the recheck interval has passed (or at once after
+// CloseKeptLookups), a key found missing is found once the file holds it, a
+// statement or binding error raises as ExecuteQuery raises, and the object's own
+// connection stays closed.
 TEST_F(SqliteTest, KeptLookupsFollowTheFileAndFailAsQueriesDo)
 {
     MakeSource();
@@ -240,13 +245,28 @@ TEST_F(SqliteTest, KeptLookupsFollowTheFileAndFailAsQueriesDo)
     EXPECT_FALSE(db->get_IsConnectionOpen());
 
     // Written in place through the wrapper, then replaced by another file.
+    EXPECT_EQ(lookup("NONE"), "<none>");
     db->ExecuteNonQuery(S("update localized_texts set en = 'Hi' where TOKEN = 'HELLO'"));
+    db->ExecuteNonQuery(S("insert into localized_texts (TOKEN, en) values ('NONE', 'Now here')"));
     EXPECT_EQ(lookup("HELLO"), "Hi");
+    EXPECT_EQ(lookup("NONE"), "Now here");
+    EXPECT_EQ(lookup("ABSENT"), "<none>");
     const std::string path = Documents() + "/localized.sq";
-    Exec(path + ".new", "create table localized_texts (TOKEN text, en text);"
-                        "insert into localized_texts values ('HELLO', 'Replaced');");
-    std::filesystem::rename(path + ".new", path);
+    auto replace = [&](const char* rows) {
+        Exec(path + ".new", std::string("create table localized_texts (TOKEN text, en text);") + rows);
+        std::filesystem::rename(path + ".new", path);
+    };
+    replace("insert into localized_texts values ('HELLO', 'Replaced'), ('ABSENT', 'Arrived');");
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
     EXPECT_EQ(lookup("HELLO"), "Replaced");
+    EXPECT_EQ(lookup("ABSENT"), "Arrived");
+    EXPECT_EQ(lookup("NONE"), "<none>");
+    replace("insert into localized_texts values ('HELLO', 'Again'), ('NONE', 'Back');");
+    SqliteDatabase::CloseKeptLookups();
+    EXPECT_EQ(lookup("HELLO"), "Again");
+    EXPECT_EQ(lookup("NONE"), "Back");
+    replace("insert into localized_texts values ('HELLO', 'Replaced');");
+    SqliteDatabase::CloseKeptLookups();
 
     EXPECT_THROW(lookup("HELLO", "ja"), objrt::Thrown<game::SqliteException>);
     EXPECT_THROW(db->ExecuteLookup(S("select en from localized_texts where TOKEN = ? and en = ?"),
@@ -257,6 +277,7 @@ TEST_F(SqliteTest, KeptLookupsFollowTheFileAndFailAsQueriesDo)
 
     // A removed file is no longer read.
     std::filesystem::remove(path);
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
     EXPECT_THROW(lookup("HELLO"), objrt::Thrown<game::SqliteException>);
 
     // A name with characters that mean something in a URI.
