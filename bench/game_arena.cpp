@@ -75,8 +75,8 @@ struct MenuScene
 
 MenuScene& TheMenuScene()
 {
-    static MenuScene* s_Scene = new MenuScene();
-    return *s_Scene;
+    static MenuScene* s_Scene = nullptr;
+    return bench_game::EnterKeptScene(s_Scene);
 }
 
 void BM_ArenaMenuInit(benchmark::State& state)
@@ -200,8 +200,8 @@ struct RankingScene
 
 RankingScene& TheRankingScene()
 {
-    static RankingScene* s_Scene = new RankingScene();
-    return *s_Scene;
+    static RankingScene* s_Scene = nullptr;
+    return bench_game::EnterKeptScene(s_Scene);
 }
 
 // The rows the list shows, in the order it made them; false unless each shows its player.

@@ -23,6 +23,7 @@ void BM_TaskStep(benchmark::State& state)
     objrt::Ref<UlviBase::TaskManager> host = UlviBase::Service::Get<UlviBase::TaskManager>();
     for (int i = 0; i < kTasks; ++i)
         UlviBase::Task::Create(Endless());
+    bench_game::LeaveKeptScenes();
     for (auto _ : state)
         player.fixture->Frame();
     host->StopAllCoroutines();
@@ -36,6 +37,7 @@ void BM_Baseline_BareCoroutines(benchmark::State& state)
     objrt::Ref<UlviBase::TaskManager> host = UlviBase::Service::Get<UlviBase::TaskManager>();
     for (int i = 0; i < kTasks; ++i)
         host->StartCoroutine(Endless());
+    bench_game::LeaveKeptScenes();
     for (auto _ : state)
         player.fixture->Frame();
     host->StopAllCoroutines();

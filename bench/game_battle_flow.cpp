@@ -52,6 +52,7 @@ void BM_FloatingNumbers(benchmark::State& state)
         tasks.Target()->Add(nullptr);
     }
     int64_t started = 0;
+    bench_game::LeaveKeptScenes();
     for (auto _ : state)
     {
         for (int i = 0; i < kSigns; ++i)
@@ -99,6 +100,7 @@ void BM_Baseline_FloatingNumbers(benchmark::State& state)
     // The default time line: punch 0.3 s, stay 0.5 s, fade 0.1 s, an arc of 1.5 up
     // to a point 0.5 aside over the 0.9 s.
     std::vector<float> clock(kSigns, 0.9f);
+    bench_game::LeaveKeptScenes();
     for (auto _ : state)
     {
         for (int i = 0; i < kSigns; ++i)
@@ -185,6 +187,7 @@ void Finish(const Ref<GameObject>& manager)
 void BM_QuestWave(benchmark::State& state)
 {
     int64_t frames = 0;
+    bench_game::LeaveKeptScenes();
     for (auto _ : state)
     {
         state.PauseTiming();
@@ -239,6 +242,7 @@ objrt::Coro PlainActions(Ref<GameObject> manager)
 void BM_Baseline_QuestWave(benchmark::State& state)
 {
     int64_t frames = 0;
+    bench_game::LeaveKeptScenes();
     for (auto _ : state)
     {
         state.PauseTiming();
@@ -430,6 +434,7 @@ void BM_QuestBattle(benchmark::State& state)
     QuestBindings();
     TablesScope scope(QuestTables::Get().manager.Target());
     int64_t frames = 0;
+    bench_game::LeaveKeptScenes();
     for (auto _ : state)
     {
         state.PauseTiming();
@@ -451,6 +456,7 @@ void BM_Baseline_QuestBattle(benchmark::State& state)
     ThePlayer();
     QuestBindings();
     TablesScope scope(QuestTables::Get().manager.Target());
+    bench_game::LeaveKeptScenes();
     for (auto _ : state)
     {
         Fight fight = SetUp(2026);
@@ -483,6 +489,7 @@ struct HudRow
     std::vector<objrt::Handle<game::PlayerAvatarPushButtonHandler>> buttons;
     bool built = false;
 
+    HudRow() { Build(); }
     void Build()
     {
         if (built)
@@ -531,9 +538,8 @@ struct HudRow
 
 HudRow& TheHudRow()
 {
-    static HudRow row;
-    row.Build();
-    return row;
+    static HudRow* s_Row = nullptr;
+    return bench_game::EnterKeptScene(s_Row);
 }
 
 // Every button takes an HP and an MP change a frame through the units' events

@@ -192,6 +192,7 @@ void BM_MovementCoroutines(benchmark::State& state)
     for (const auto& mover : movers)
         host->StartCoroutine(
             VantaExtensions::UlviMovementExtensions::MoveBy(mover, VantaEngine::Vector3(1000, 500, 0), 1.0e6f));
+    bench_game::LeaveKeptScenes();
     for (auto _ : state)
         player.fixture->Frame();
     host->StopAllCoroutines();
@@ -206,6 +207,7 @@ void BM_Baseline_MovementCoroutines(benchmark::State& state)
     ThePlayer();
     std::vector<objrt::Ref<VantaEngine::GameObject>> movers = Movers();
     const VantaEngine::Vector3 speed = VantaEngine::Vector3(1000, 500, 0) / 1.0e6f;
+    bench_game::LeaveKeptScenes();
     for (auto _ : state)
     {
         const float dt = VantaEngine::Time::get_deltaTime();
@@ -229,6 +231,7 @@ void BM_TaskPool(benchmark::State& state)
     objrt::Ref<VantaEngine::GameObject> holder = objrt::New<VantaEngine::GameObject>(System::String::NewUtf8("Pool"));
     objrt::Ref<game::TaskPool> pool = holder->AddComponent<game::TaskPool>();
     std::vector<objrt::Ref<UlviBase::Task>> started;
+    bench_game::LeaveKeptScenes();
     for (auto _ : state)
     {
         state.PauseTiming();
@@ -266,6 +269,7 @@ void BM_Baseline_TaskPool(benchmark::State& state)
         bool paused;
     };
     std::vector<Flags> flags;
+    bench_game::LeaveKeptScenes();
     for (auto _ : state)
     {
         state.PauseTiming();
@@ -557,6 +561,7 @@ void BM_DropBounce(benchmark::State& state)
         drops.Target()->Add(drop);
     }
     int64_t bounces = 0;
+    bench_game::LeaveKeptScenes();
     for (auto _ : state)
     {
         for (objrt::Ref<game::DropItem> drop : *drops.Target())
@@ -599,6 +604,7 @@ void BM_Baseline_DropBounce(benchmark::State& state)
     // Each drop's series stays until the drop's next one, as the game's tasks do.
     std::vector<std::unique_ptr<Series>> made(kDrops);
     int64_t bounces = 0;
+    bench_game::LeaveKeptScenes();
     for (auto _ : state)
     {
         for (int i = 0; i < kDrops; ++i)

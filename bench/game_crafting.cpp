@@ -104,8 +104,8 @@ struct RecipeScene
 
 RecipeScene& TheRecipeScene()
 {
-    static RecipeScene* s_Scene = new RecipeScene();
-    return *s_Scene;
+    static RecipeScene* s_Scene = nullptr;
+    return bench_game::EnterKeptScene(s_Scene);
 }
 
 void BM_RecipeList(benchmark::State& state)

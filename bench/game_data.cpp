@@ -623,6 +623,7 @@ void BM_ResourceCheck(benchmark::State& state)
     CheckFiles& files = TheCheckFiles();
     objrt::Ref<game::ResourceService> service = UlviBase::Service::Get<game::ResourceService>();
     int64_t found = 0;
+    bench_game::LeaveKeptScenes();
     for (auto _ : state)
     {
         objrt::Ref<game::ResourceService::DownloadList> downloads = objrt::New<game::ResourceService::DownloadList>();
@@ -659,6 +660,7 @@ void BM_Baseline_ResourceCheck(benchmark::State& state)
     const std::unordered_map<std::string, std::pair<std::string, std::string>> folders = {
         {"ad", {"/units/i/", "/Units/"}}, {"td", {"/uniticon/i/", "/UnitIcon/"}}, {"od", {"/unitportrait/i/", "/UnitPortrait/"}}};
     int64_t found = 0;
+    bench_game::LeaveKeptScenes();
     for (auto _ : state)
     {
         std::vector<std::array<std::string, 4>> downloads;

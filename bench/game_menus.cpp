@@ -284,8 +284,8 @@ struct QuestMapScene
 
 QuestMapScene& TheQuestMapScene()
 {
-    static QuestMapScene* s_Scene = new QuestMapScene();
-    return *s_Scene;
+    static QuestMapScene* s_Scene = nullptr;
+    return bench_game::EnterKeptScene(s_Scene);
 }
 
 void BM_QuestMapInit(benchmark::State& state)
@@ -436,12 +436,24 @@ struct SummonWorld
         loader->get_GameStateManager()->set_GamePlayer(previousPlayer.Target());
         UlviBase::MetaManager::S().OnMetaReFetched = nullptr;
     }
+    // A player who summons has the price: every few thousand summons (outside the
+    // timing) the gold spent comes back, so that no summon finds the purse empty.
+    void KeepGold(benchmark::State& state, int64_t& summons)
+    {
+        if (++summons % 4096 != 0)
+            return;
+        state.PauseTiming();
+        objrt::Ref<game::GamePlayer> player = playerHandle.Target();
+        if (const uint32_t gold = player->GetGold(); gold < 1000000000u)
+            player->AddGold(2000000000u - gold);
+        state.ResumeTiming();
+    }
 };
 
 SummonWorld& TheSummonWorld()
 {
-    static SummonWorld* s_World = new SummonWorld();
-    return *s_World;
+    static SummonWorld* s_World = nullptr;
+    return bench_game::EnterKeptScene(s_World);
 }
 
 void BM_SummonApply(benchmark::State& state)
@@ -451,8 +463,12 @@ void BM_SummonApply(benchmark::State& state)
     objrt::Ref<game::GachaScreenSceneHandler> scene = world.sceneHandle.Target();
     scene->m_multipleGachaType = game::GachaAnimationType::MULTIPLE;
     objrt::Ref<game::GachaResponse> answer = world.answerHandle.Target();
+    int64_t summons = 0;
     for (auto _ : state)
+    {
         benchmark::DoNotOptimize(scene->ApplyGachaResult(answer).Raw());
+        world.KeepGold(state, summons);
+    }
     world.Restore();
     state.SetItemsProcessed(state.iterations() * 10);
 }
@@ -463,6 +479,7 @@ void BM_Baseline_SummonApply(benchmark::State& state)
     world.Install();
     objrt::Ref<game::GamePlayer> player = world.playerHandle.Target();
     objrt::Ref<game::GachaResponse> answer = world.answerHandle.Target();
+    int64_t summons = 0;
     for (auto _ : state)
     {
         // The same state changes, straight through the player.
@@ -484,6 +501,7 @@ void BM_Baseline_SummonApply(benchmark::State& state)
         player->AddGold(50);
         player->set_IsDirty(true);
         benchmark::DoNotOptimize(player.Raw());
+        world.KeepGold(state, summons);
     }
     world.Restore();
     state.SetItemsProcessed(state.iterations() * 10);
@@ -562,8 +580,8 @@ struct RevealWorld
 
 RevealWorld& TheRevealWorld()
 {
-    static RevealWorld* s_World = new RevealWorld();
-    return *s_World;
+    static RevealWorld* s_World = nullptr;
+    return bench_game::EnterKeptScene(s_World);
 }
 
 void BM_SummonReveal(benchmark::State& state)
@@ -728,8 +746,8 @@ struct TimerScene
 
 TimerScene& TheTimerScene()
 {
-    static TimerScene* s_Scene = new TimerScene();
-    return *s_Scene;
+    static TimerScene* s_Scene = nullptr;
+    return bench_game::EnterKeptScene(s_Scene);
 }
 
 void BM_VortexTimers(benchmark::State& state)
@@ -933,8 +951,8 @@ struct InboxRowsWorld
 
 InboxRowsWorld& TheInboxRowsWorld()
 {
-    static InboxRowsWorld* s_World = new InboxRowsWorld();
-    return *s_World;
+    static InboxRowsWorld* s_World = nullptr;
+    return bench_game::EnterKeptScene(s_World);
 }
 
 // The world's letters in the inbox service and its player in the loader while a row runs;

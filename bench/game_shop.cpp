@@ -115,8 +115,8 @@ struct ShopScene
 
 ShopScene& TheShopScene()
 {
-    static ShopScene* s_Scene = new ShopScene();
-    return *s_Scene;
+    static ShopScene* s_Scene = nullptr;
+    return bench_game::EnterKeptScene(s_Scene);
 }
 
 void BM_ShopCards(benchmark::State& state)
@@ -232,8 +232,8 @@ struct GridScene
 
 GridScene& TheGridScene()
 {
-    static GridScene* s_Scene = new GridScene();
-    return *s_Scene;
+    static GridScene* s_Scene = nullptr;
+    return bench_game::EnterKeptScene(s_Scene);
 }
 
 void BM_ShopGrid(benchmark::State& state)

@@ -76,8 +76,8 @@ struct FriendListWorld
 
 FriendListWorld& TheFriendListWorld()
 {
-    static FriendListWorld* s_World = new FriendListWorld();
-    return *s_World;
+    static FriendListWorld* s_World = nullptr;
+    return bench_game::EnterKeptScene(s_World);
 }
 
 void BM_FriendList(benchmark::State& state)
@@ -189,8 +189,8 @@ struct InviteWorld
 
 InviteWorld& TheInviteWorld()
 {
-    static InviteWorld* s_World = new InviteWorld();
-    return *s_World;
+    static InviteWorld* s_World = nullptr;
+    return bench_game::EnterKeptScene(s_World);
 }
 
 void BM_InviteFilter(benchmark::State& state)

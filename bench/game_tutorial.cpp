@@ -47,6 +47,8 @@ void BM_StoryPaging(benchmark::State& state)
         }
     }
     benchmark::DoNotOptimize(pages);
+    // The guide would go on taking part in every later row's frames.
+    VantaEngine::Object::DestroyImmediate(holder.Target());
     state.SetItemsProcessed(state.iterations() * 200);
 }
 
@@ -111,6 +113,7 @@ void BM_TutorialWait(benchmark::State& state)
         [&runs](objrt::Ref<objrt::Array<objrt::Ref<System::Object>>>) { ++runs; });
     objrt::Ref<objrt::CoroEnumerator> wait =
         game::TutorialSeqState::DoWaitTillFindSelectedType<game::FadePopup>(action).Enumerator();
+    bench_game::LeaveKeptScenes();
     for (auto _ : state)
         benchmark::DoNotOptimize(wait->MoveNext());
     if (runs != 0)
@@ -121,6 +124,7 @@ void BM_TutorialWait(benchmark::State& state)
 void BM_Baseline_TutorialWait(benchmark::State& state)
 {
     WaitScene scene;
+    bench_game::LeaveKeptScenes();
     for (auto _ : state)
     {
         int found = 0;

@@ -273,8 +273,8 @@ struct PickScene
 
 PickScene& ThePickScene()
 {
-    static PickScene* s_Scene = new PickScene();
-    return *s_Scene;
+    static PickScene* s_Scene = nullptr;
+    return bench_game::EnterKeptScene(s_Scene);
 }
 
 void BM_BattleConfirmPick(benchmark::State& state)
@@ -717,6 +717,7 @@ void BM_SquadCarousel(benchmark::State& state)
     CarouselScene scene;
     objrt::Ref<game::SquadListHandler> list = scene.list.Target();
     int n = 0;
+    bench_game::LeaveKeptScenes();
     for (auto _ : state)
     {
         list->createSquad();
@@ -745,6 +746,7 @@ void BM_Baseline_SquadCarousel(benchmark::State& state)
     list->createSquad();
     objrt::Ref<game::PlayerSquadData::Squads> squads = list->SquadData()->get_playerSquadList();
     int n = 0;
+    bench_game::LeaveKeptScenes();
     for (auto _ : state)
     {
         // The same widgets of the same slots, set straight from the squads.
@@ -849,6 +851,7 @@ void BM_PotionHold(benchmark::State& state)
     HoldScene scene;
     Player& player = ThePlayer();
     scene.potion->m_numberOfSecondsPressed = 1.0f; // past the delay: one use a frame
+    bench_game::LeaveKeptScenes();
     for (auto _ : state)
     {
         scene.unit->exp = 0;
@@ -875,6 +878,7 @@ void BM_Baseline_PotionHold(benchmark::State& state)
         levels.push_back(100 * (i + 1) * (i + 1));
     Ref<game::UISlider> slider = scene.page->m_listItemTemplate->GetComponent<game::UIUnitDragLevelUpListItem>()->m_levelSlider;
     int32_t count = 1000000;
+    bench_game::LeaveKeptScenes();
     for (auto _ : state)
     {
         int32_t exp = 0;

@@ -80,8 +80,8 @@ struct HouseScene
 
 HouseScene& TheHouseScene()
 {
-    static HouseScene* s_Scene = new HouseScene();
-    return *s_Scene;
+    static HouseScene* s_Scene = nullptr;
+    return bench_game::EnterKeptScene(s_Scene);
 }
 
 int Slots()

@@ -49,8 +49,8 @@ struct PopupLayerPrefab
 
 PopupLayerPrefab& ThePopupLayerPrefab()
 {
-    static PopupLayerPrefab* s_Prefab = new PopupLayerPrefab();
-    return *s_Prefab;
+    static PopupLayerPrefab* s_Prefab = nullptr;
+    return bench_game::EnterKeptScene(s_Prefab);
 }
 
 void BM_PopupLayer(benchmark::State& state)
@@ -152,8 +152,8 @@ struct DragScene
 
 DragScene& TheDragScene()
 {
-    static DragScene* s_Scene = new DragScene();
-    return *s_Scene;
+    static DragScene* s_Scene = nullptr;
+    return bench_game::EnterKeptScene(s_Scene);
 }
 
 void BM_DraggablePanelDrag(benchmark::State& state)
@@ -334,8 +334,8 @@ struct GridScene
 
 GridScene& TheGridScene()
 {
-    static GridScene* s_Scene = new GridScene();
-    return *s_Scene;
+    static GridScene* s_Scene = nullptr;
+    return bench_game::EnterKeptScene(s_Scene);
 }
 
 void BM_GridScroll(benchmark::State& state)
@@ -456,8 +456,8 @@ struct ConstrainedLabels
 
 ConstrainedLabels& TheConstrainedLabels()
 {
-    static ConstrainedLabels* s_Labels = new ConstrainedLabels();
-    return *s_Labels;
+    static ConstrainedLabels* s_Labels = nullptr;
+    return bench_game::EnterKeptScene(s_Labels);
 }
 
 void BM_ConstraintSize(benchmark::State& state)
@@ -562,8 +562,8 @@ struct NewsPopupWorld
 
 NewsPopupWorld& TheNewsPopupWorld()
 {
-    static NewsPopupWorld* s_World = new NewsPopupWorld();
-    return *s_World;
+    static NewsPopupWorld* s_World = nullptr;
+    return bench_game::EnterKeptScene(s_World);
 }
 
 void BM_NewsPopupInit(benchmark::State& state)
@@ -576,6 +576,8 @@ void BM_NewsPopupInit(benchmark::State& state)
         world.popup()->Init(world.items(), 1798675200.0);
         state.PauseTiming();
         world.Clear();
+        // The frame's end: the text service drops the closed rows' labels as holders.
+        game::SqlText::CheckRefCount();
         state.ResumeTiming();
     }
     world.popup()->StopAllCoroutines();

@@ -76,6 +76,7 @@
 #include "game/screens/units/UnitMasterScrollList.h"
 #include "game/widgets/UIDraggablePanel.h"
 #include "api/Physics.h"
+#include "api/Resources.h"
 #include "game/widgets/UISprite.h"
 #include "runtime/gfx/surface/ScreenManager.h"
 #include "runtime/render/CameraRegistry.h"
@@ -184,6 +185,7 @@
 #include <string>
 #include <array>
 #include <cmath>
+#include <algorithm>
 #include <map>
 #include <unordered_map>
 #include <unordered_set>
@@ -208,6 +210,11 @@ struct Player
     Player()
     {
         fixture = std::make_unique<player_test::PlayerFixture>();
+        // The fixture starts from an empty loop; the player's frame ends by running the
+        // finalisers the last collections queued (coroutine records, engine curves),
+        // and so do the bench's frames. Without it every finalisable object stays
+        // queued for the rest of the program, marked again by each collection.
+        GetPlayerLoopServices().runScriptFinalizers = &RunScriptFinalizers;
         if (objrt::icalls::Resolve("VantaEngine.Screen::get_width") == nullptr)
             objrt::icalls::Add("VantaEngine.Screen::get_width", &PlayerScreenWidth);
         if (objrt::icalls::Resolve("VantaEngine.Screen::get_height") == nullptr)
@@ -232,6 +239,133 @@ inline Player& ThePlayer()
 {
     static Player* s_Player = new Player();
     return *s_Player;
+}
+
+// Scenes kept for the program's life take part in frames only while a row of theirs
+// runs, as a player's screens do: the root objects a scene made active (the service
+// object aside) go inactive when another row's scene is entered or a row without one
+// leaves them all, and the ones that were active come back when a row of theirs
+// enters the scene again. The scenes a scene entered while it was made are its parts:
+// they are active whenever it is.
+class KeptScenes
+{
+public:
+    // Makes a kept scene, its new active roots registered as its own.
+    template <class T> static T* Make()
+    {
+        Registry& registry = TheRegistry();
+        std::vector<VantaEngine::GameObject*> before = ActiveRoots();
+        std::vector<const void*> parts;
+        registry.making.push_back(&parts);
+        T* scene = new T();
+        registry.making.pop_back();
+        registry.parts[scene] = std::move(parts);
+        for (VantaEngine::GameObject* root : ActiveRoots())
+        {
+            if (std::find(before.begin(), before.end(), root) != before.end() || registry.Owns(root))
+                continue;
+            registry.roots[scene].push_back(
+                {objrt::Handle<VantaEngine::GameObject>(objrt::Ref<VantaEngine::GameObject>(root)), true});
+        }
+        return scene;
+    }
+    // The given scene's roots (and its parts') take part in frames, every other kept
+    // scene's do not; a null scene leaves them all inactive.
+    static void Enter(const void* scene)
+    {
+        Registry& registry = TheRegistry();
+        if (!registry.making.empty() && scene)
+            registry.making.back()->push_back(scene);
+        const std::vector<const void*> active = registry.With(registry.current);
+        if (scene == registry.current || (scene && std::find(active.begin(), active.end(), scene) != active.end()))
+            return;
+        const std::vector<const void*> next = registry.With(scene);
+        for (const void* leaving : active)
+            if (std::find(next.begin(), next.end(), leaving) == next.end())
+                for (Root& root : registry.roots[leaving])
+                {
+                    objrt::Ref<VantaEngine::GameObject> object = root.object.Target();
+                    root.active = VantaEngine::Object::op_Implicit(object) && object->get_activeSelf();
+                    if (root.active)
+                        object->SetActive(false);
+                }
+        for (const void* entering : next)
+            if (std::find(active.begin(), active.end(), entering) == active.end())
+                for (Root& root : registry.roots[entering])
+                {
+                    objrt::Ref<VantaEngine::GameObject> object = root.object.Target();
+                    if (root.active && VantaEngine::Object::op_Implicit(object))
+                        object->SetActive(true);
+                }
+        registry.current = scene;
+    }
+
+private:
+    struct Root
+    {
+        objrt::Handle<VantaEngine::GameObject> object;
+        bool active;
+    };
+    struct Registry
+    {
+        std::map<const void*, std::vector<Root>> roots;
+        std::map<const void*, std::vector<const void*>> parts;
+        std::vector<std::vector<const void*>*> making;
+        const void* current = nullptr;
+        bool Owns(VantaEngine::GameObject* object) const
+        {
+            for (const auto& [scene, list] : roots)
+                for (const Root& root : list)
+                    if (root.object.Target().Get() == object)
+                        return true;
+            return false;
+        }
+        // The scene and its parts, theirs too.
+        std::vector<const void*> With(const void* scene) const
+        {
+            std::vector<const void*> all;
+            if (scene)
+                all.push_back(scene);
+            for (size_t i = 0; i < all.size(); ++i)
+                if (auto found = parts.find(all[i]); found != parts.end())
+                    for (const void* part : found->second)
+                        if (std::find(all.begin(), all.end(), part) == all.end())
+                            all.push_back(part);
+            return all;
+        }
+    };
+    static Registry& TheRegistry()
+    {
+        static Registry* s_Registry = new Registry();
+        return *s_Registry;
+    }
+    static std::vector<VantaEngine::GameObject*> ActiveRoots()
+    {
+        std::vector<VantaEngine::GameObject*> roots;
+        objrt::Ref<objrt::Array<objrt::Ref<VantaEngine::GameObject>>> objects =
+            VantaEngine::Object::FindObjectsOfType<VantaEngine::GameObject>();
+        if (!objects)
+            return roots;
+        for (const objrt::Ref<VantaEngine::GameObject>& object : *objects)
+            if (!object->get_transform()->get_parent() && !object->GetComponent<UlviBase::Service>())
+                roots.push_back(object.Get());
+        return roots;
+    }
+};
+
+// A kept scene made once and entered by each call (the accessor a row calls).
+template <class T> T& EnterKeptScene(T*& scene)
+{
+    if (!scene)
+        scene = KeptScenes::Make<T>();
+    KeptScenes::Enter(scene);
+    return *scene;
+}
+
+// For a row that runs frames without a kept scene of its own, before its frames.
+inline void LeaveKeptScenes()
+{
+    KeptScenes::Enter(nullptr);
 }
 }
 
@@ -310,12 +444,15 @@ struct TextDatabase
 TextDatabase& TheDatabase();
 
 // The text service as the player has it from its start on: the sandbox's database
-// configured, so that every row's labels read their texts through it.
+// configured, so that every row's labels read their texts through it, and the
+// service's object among the services, whose end of frame drops the texts no live
+// object shows.
 inline void UseGameTexts()
 {
     ThePlayer();
     TheDatabase();
     game::SqlText::ConfigureDb(System::String::NewUtf8("localized.sq"));
+    UlviBase::Service::Get<game::SqlText>();
 }
 
 // A row's own text database for as long as it runs; the game's comes back after it.
@@ -418,8 +555,8 @@ inline void UseOverlayStandIn()
 
 inline ListScene& TheListScene()
 {
-    static ListScene* s_Scene = new ListScene();
-    return *s_Scene;
+    static ListScene* s_Scene = nullptr;
+    return bench_game::EnterKeptScene(s_Scene);
 }
 
 // The battle set-up's tables (every dungeon's waves, mob groups and loot), and the

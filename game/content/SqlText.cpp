@@ -75,6 +75,7 @@ void SqlString::ctor(Ref<String> str, Ref<GameObject> refGo)
 {
     System::Object::ctor();
     m_str = str;
+    m_dropAt = 0;
     m_refGoList = objrt::New<Holders>();
     m_refGoList->Add(refGo);
 }
@@ -90,6 +91,16 @@ Ref<String> SqlString::getStr(Ref<GameObject> refGo)
     for (int32_t i = count - 1; i >= 0; --i)
         if (holders[i].Raw() == refGo.Raw())
             return m_str;
+    // The text service sweeps the dead holders once a frame; labels made and destroyed
+    // many times within one frame would grow the list (and this search) without end.
+    // So the dead ones also go whenever the list has doubled since they last went: one
+    // pass per doubling, and the list stays within twice its live holders.
+    constexpr int32_t kFewestToDrop = 16;
+    if (count >= std::max(m_dropAt, kFewestToDrop))
+    {
+        UpdateReferenceCount();
+        m_dropAt = 2 * m_refGoList->get_Count();
+    }
     m_refGoList->Add(refGo);
     return m_str;
 }
@@ -102,9 +113,9 @@ int32_t SqlString::get_getRefCount()
 
 void SqlString::UpdateReferenceCount()
 {
-    for (int32_t i = m_refGoList->get_Count() - 1; i >= 0; --i)
-        if (!Alive(m_refGoList->get_Item(i)))
-            m_refGoList->RemoveAt(i);
+    // One compacting pass, the live holders kept in their order.
+    m_refGoList->Object()->RemoveAllRaw(
+        [](void*, const void* holder) { return !Alive(*static_cast<const Ref<GameObject>*>(holder)); }, nullptr);
 }
 
 void SqlText::Statics::Init(Statics& s)

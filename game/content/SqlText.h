@@ -24,6 +24,8 @@ public:
     using Holders = System::Collections::Generic::List<objrt::Ref<VantaEngine::GameObject>>;
     objrt::Ref<System::String> m_str;
     objrt::Ref<Holders> m_refGoList;
+    // The holder count at which the dead holders are next dropped between sweeps.
+    int32_t m_dropAt;
 
     void ctor(objrt::Ref<System::String> str, objrt::Ref<VantaEngine::GameObject> refGo);
     // The text; the object becomes a holder unless it is one already.

@@ -55,6 +55,32 @@ TEST_F(TextDatabaseTest, ATextLivesInTheCacheAsLongAsAnObjectShowsIt)
     EXPECT_FALSE(Cached("OK_TEXT"));
 }
 
+TEST_F(TextDatabaseTest, LabelsMadeAndDestroyedWithinOneFrameDoNotGrowATextsHolders)
+{
+    UseDatabase(kDatabaseRows);
+    std::vector<Ref<VE::GameObject>> live;
+    for (int i = 0; i < 100; ++i)
+        live.push_back(Make("Live"));
+    for (int round = 0; round < 20; ++round)
+    {
+        for (const Ref<VE::GameObject>& object : live)
+            game::SqlText::LoadSqlText(S("HOME_TEXT"), object);
+        for (int i = 0; i < 500; ++i)
+        {
+            Ref<VE::GameObject> passing = Make("Passing");
+            EXPECT_EQ(Text(game::SqlText::LoadSqlText(S("HOME_TEXT"), passing)), "Home");
+            VE::Object::DestroyImmediate(passing);
+        }
+    }
+    ASSERT_TRUE(Cached("HOME_TEXT"));
+    EXPECT_LE(Cached("HOME_TEXT")->m_refGoList->get_Count(), 2 * 100 + 1) << "no sweep ran, yet the dead holders went";
+    EXPECT_EQ(Cached("HOME_TEXT")->get_getRefCount(), 100) << "every live holder kept";
+    for (const Ref<VE::GameObject>& object : live)
+        VE::Object::DestroyImmediate(object);
+    Frames(1);
+    EXPECT_FALSE(Cached("HOME_TEXT"));
+}
+
 TEST_F(TextDatabaseTest, AMissingKeyIsItsOwnTextAndABoundKeyFindsNothingElse)
 {
     vanta::test::LogCapture log;

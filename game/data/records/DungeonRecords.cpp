@@ -15,13 +15,14 @@ using UlviBase::Dict;
 namespace
 {
 // The records of a table of the game's manager; null without a manager or before
-// the table was filled.
-template <class T> auto RecordsOf(const char* table) -> decltype(UlviBase::MetaTable<T>::data)
+// the table was filled. The names are interned (OBJRT_STR): the lists are asked for
+// several times a dungeon, and a name made for each lookup was most of the cost.
+template <class T> auto RecordsOf(const Ref<String>& table) -> decltype(UlviBase::MetaTable<T>::data)
 {
     Ref<GameMetaManager> manager = GameUtility::GetMetaManager();
     if (!manager)
         return nullptr;
-    Ref<UlviBase::MetaTable<T>> records = manager->GetMetaTable<UlviBase::MetaTable<T>>(table);
+    Ref<UlviBase::MetaTable<T>> records = manager->GetMetaTable(table).template Cast<UlviBase::MetaTable<T>>();
     return records ? records->data : nullptr;
 }
 }
@@ -42,7 +43,7 @@ Ref<Dict> MDungeonData::ToDict()
 Ref<MDungeonData::BattleGroups> MDungeonData::MakeBattleGroupList()
 {
     Ref<BattleGroups> groups = objrt::New<BattleGroups>();
-    if (auto records = RecordsOf<MDungeonBattleGroup>("dungeon_battle_group"))
+    if (auto records = RecordsOf<MDungeonBattleGroup>(OBJRT_STR("dungeon_battle_group")))
         for (auto entry : *records)
             if (entry.value->gi == mr)
                 groups->Add(entry.value);
@@ -74,7 +75,7 @@ Ref<MDungeonData::MobGroups> MDungeonData::MakeMobList(const Ref<BattleGroups>& 
 namespace
 {
 // A table's map and its change count (none: null and 0).
-template <class T> std::pair<Ref<System::Object>, int32_t> Stamp(const char* table)
+template <class T> std::pair<Ref<System::Object>, int32_t> Stamp(const Ref<String>& table)
 {
     auto records = RecordsOf<T>(table);
     if (!records)
@@ -85,17 +86,16 @@ template <class T> std::pair<Ref<System::Object>, int32_t> Stamp(const char* tab
 template <class L> Ref<L> Copy(const Ref<L>& list)
 {
     Ref<L> copy = objrt::New<L>(list->get_Count());
-    for (const auto& item : *list)
-        copy->Add(item);
+    copy->AddRange(list);
     return copy;
 }
 }
 
 void MDungeonData::RefreshLists()
 {
-    const auto battle = Stamp<MDungeonBattleGroup>("dungeon_battle_group");
-    const auto mob = Stamp<MDungeonMobGroup>("mob_group_data");
-    const auto loot = Stamp<MItemLoot>("loot_data");
+    const auto battle = Stamp<MDungeonBattleGroup>(OBJRT_STR("dungeon_battle_group"));
+    const auto mob = Stamp<MDungeonMobGroup>(OBJRT_STR("mob_group_data"));
+    const auto loot = Stamp<MItemLoot>(OBJRT_STR("loot_data"));
     if (m_battleGroups && m_listsBattleMap.Raw() == battle.first.Raw() && m_listsBattleVersion == battle.second &&
         m_listsMobMap.Raw() == mob.first.Raw() && m_listsMobVersion == mob.second &&
         m_listsLootMap.Raw() == loot.first.Raw() && m_listsLootVersion == loot.second && m_listsMr == mr &&
@@ -143,7 +143,7 @@ Ref<MDungeonData::LootRows> MDungeonData::GetTicketLootList()
 Ref<MDungeonData::LootRows> MDungeonData::LootOfGroup(int32_t group)
 {
     Ref<LootRows> rows = objrt::New<LootRows>();
-    if (auto records = RecordsOf<MItemLoot>("loot_data"))
+    if (auto records = RecordsOf<MItemLoot>(OBJRT_STR("loot_data")))
         for (auto entry : *records)
             if (entry.value->ri == group)
                 rows->Add(entry.value);

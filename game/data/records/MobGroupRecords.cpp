@@ -155,7 +155,8 @@ Ref<Dict> MDungeonBattleGroup::ToDict()
 Ref<MDungeonBattleGroup::Slots> MDungeonBattleGroup::GetMobGroupList()
 {
     Ref<Slots> slots = objrt::New<Slots>();
-    auto table = GameUtility::GetMetaManager()->GetMetaTable<UlviBase::MetaTable<MDungeonMobGroup>>("mob_group_data");
+    auto table = GameUtility::GetMetaManager()->GetMetaTable(OBJRT_STR("mob_group_data"))
+                     .Cast<UlviBase::MetaTable<MDungeonMobGroup>>();
     if (!table->data)
         return slots;
     for (auto entry : *table->data)

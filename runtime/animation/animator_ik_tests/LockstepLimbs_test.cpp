@@ -670,3 +670,331 @@ TEST_F(Lockstep, TheTwistTurnKeptForTheRigEqualsAskingEveryFrame)
     ExpectSameBits(Local(), roundTrip);
     knee.m_Type = type;
 }
+
+// The IK's mid-bone step in lanes (the four limbs' knees and elbows at once, from rows
+// made for the call or kept for the rig) gives the bits of the one-bone round trip
+// (muscles, scaled, rotation) for every lane: swing-after-twist, twist-after-swing and
+// full axes, zero ranges, flipped signs, rotations with a zero w or no twist to measure,
+// beyond the ranges; lanes outside the limbs asked for are left alone, and a mid bone
+// with Euler axes or none gets no lanes (the general path).
+TEST_F(Lockstep, TheMidBoneMuscleLanesGiveTheBitsOfTheOneBoneRoundTrip)
+{
+    const uint32_t midBones[4] = {kLeftLowerLeg, kRightLowerLeg, kLeftLowerArm, kRightLowerArm};
+    int32_t mids[4];
+    for (uint32_t k = 0; k < 4; ++k)
+    {
+        mids[k] = Node(midBones[k]);
+        ASSERT_EQ(mids[k], Node(kLimbGoalTable[k].mid));
+    }
+    auto axesOf = [this](int32_t node) -> Axes& {
+        return human->m_Skeleton
+            ->m_AxesArray[static_cast<uint32_t>(Rig().m_Node[static_cast<uint32_t>(node)].m_AxesId)];
+    };
+    std::vector<Axes> saved;
+    for (const int32_t node : mids)
+        saved.push_back(axesOf(node));
+    const float4 scale(1, 0, 0.9f, 0);
+    auto oneByOne = [&](uint32_t limbs) {
+        for (uint32_t k = 0; k < 4; ++k)
+            if ((limbs >> k) & 1)
+            {
+                float4 m;
+                BoneRotationToMuscles(m, Rig(), Local(), mids[k]);
+                MusclesToBoneRotation(Rig(), Local(), float4(m.x, 0, 0.9f * m.z, 0), mids[k]);
+            }
+    };
+    const struct
+    {
+        const char* name;
+        void (*change)(Axes* knees, Axes* elbows);
+    } rigs[] = {
+        {"as made", [](Axes*, Axes*) {}},
+        {"twist after swing and full axes", [](Axes* k, Axes* e) { k[1].m_Type = 2, e[0].m_Type = 0; }},
+        {"zero ranges and flipped signs",
+         [](Axes* k, Axes* e) {
+             k[0].m_Limit.m_Min.z = 0, k[1].m_Limit.m_Max.x = 0;
+             e[1].m_Sgn.z = -1, e[0].m_Sgn.x = -1;
+         }},
+        {"joint frames of the identity", [](Axes* k, Axes* e) {
+             for (Axes* a : {&k[0], &k[1], &e[0], &e[1]})
+                 a->m_PreQ = a->m_PostQ = float4(0, 0, 0, 1);
+             e[1].m_Type = 2, k[1].m_Type = 0;
+         }},
+    };
+    // Local rotations: the bent pose's, a half turn (w exactly 0 on the identity frames),
+    // a swing with no twist, a large twist, a turn with a negative w.
+    const float4 rotations[] = {float4(0, 1, 0, 0), float4(0, 0.6f, 0.8f, 0),
+                                math::QuatNormalize(float4(0.9f, 0.1f, -0.2f, 0.3f)),
+                                math::QuatNormalize(float4(-0.3f, 0.5f, 0.4f, -0.7f))};
+    const std::vector<xform> start = Saved(Local());
+    for (const auto& rig : rigs)
+    {
+        SCOPED_TRACE(rig.name);
+        Axes knees[2] = {saved[0], saved[1]}, elbows[2] = {saved[2], saved[3]};
+        rig.change(knees, elbows);
+        axesOf(mids[0]) = knees[0], axesOf(mids[1]) = knees[1];
+        axesOf(mids[2]) = elbows[0], axesOf(mids[3]) = elbows[1];
+        BodyMuscleLanes lanes;
+        MakeBodyMuscleLanes(*human, lanes);
+        ASSERT_TRUE(lanes.limbMids);
+        // Case 0 the bent pose; case c the rotations from the c-th on, one lane unturned.
+        for (uint32_t c = 0; c <= std::size(rotations); ++c)
+        {
+            SCOPED_TRACE(c);
+            Restore(Local(), start);
+            if (c > 0)
+                for (uint32_t k = 0; k < 4; ++k)
+                    Local().m_X[static_cast<uint32_t>(mids[k])].q =
+                        k == c % 4 ? float4(0, 0, 0, 1) : rotations[(c - 1 + k) % std::size(rotations)];
+            const std::vector<xform> before = Saved(Local());
+            for (const uint32_t limbs : {0xfu, 0x3u, 0xau, 0x4u})
+            {
+                SCOPED_TRACE(limbs);
+                Restore(Local(), before);
+                oneByOne(limbs);
+                const std::vector<xform> expected = Saved(Local());
+                Restore(Local(), before);
+                ScaleLimbMidMuscles(lanes, Local(), limbs, scale);
+                ExpectSameBits(Local(), expected);
+                // Rows made for the call, the limbs' mid bones packed from the first lane.
+                int32_t packed[4];
+                uint32_t n = 0;
+                for (uint32_t k = 0; k < 4; ++k)
+                    if ((limbs >> k) & 1)
+                        packed[n++] = mids[k];
+                Restore(Local(), before);
+                ASSERT_TRUE(ScaleBoneMuscles(Rig(), Local(), packed, n, scale));
+                ExpectSameBits(Local(), expected);
+            }
+        }
+    }
+    for (uint32_t k = 0; k < 4; ++k)
+        axesOf(mids[k]) = saved[k];
+    axesOf(mids[3]).m_Type = 3;
+    BodyMuscleLanes euler;
+    MakeBodyMuscleLanes(*human, euler);
+    EXPECT_FALSE(euler.limbMids);
+    Restore(Local(), start);
+    EXPECT_FALSE(ScaleBoneMuscles(Rig(), Local(), mids, 4, scale));
+    ExpectSameBits(Local(), start);
+    axesOf(mids[3]) = saved[3];
+}
+
+// The solve with the rig's kept rows (the mid bones' muscle lanes, the limbs' rest
+// rotations) gives the bits of the solve that works them out, for every set of goals,
+// with and without the look-at; a rig whose foot does not hang under its knee keeps no
+// rest rotations.
+TEST_F(Lockstep, TheSolveWithTheRigsKeptRowsEqualsWorkingThemOut)
+{
+    ASSERT_NE(workspace->m_BodyMuscleLanes, nullptr);
+    ASSERT_TRUE(workspace->m_BodyMuscleLanes->limbMids);
+    ASSERT_TRUE(workspace->m_BodyMuscleLanes->limbRest);
+    human->m_ArmStretch = 0.05f, human->m_LegStretch = 0.1f;
+    const std::vector<xform> startLocal = Saved(Local()), startGlobal = Saved(Global());
+    Pose().m_LookAtPosition = math::Add(Global().m_X[static_cast<uint32_t>(Node(kHead))].t, float4(1, 0.5f, 2, 0));
+    auto axesOf = [this](uint32_t bone) -> Axes& {
+        return human->m_Skeleton
+            ->m_AxesArray[static_cast<uint32_t>(Rig().m_Node[static_cast<uint32_t>(Node(bone))].m_AxesId)];
+    };
+    // The rig as made, and with joint frames turned on different axes at a knee, a foot,
+    // an elbow and a hand (rest rotations that do not commute).
+    const uint32_t turned[4] = {kLeftLowerLeg, kLeftFoot, kRightLowerArm, kRightHand};
+    std::vector<Axes> saved;
+    for (const uint32_t bone : turned)
+        saved.push_back(axesOf(bone));
+    for (const bool turn : {false, true})
+    {
+        SCOPED_TRACE(turn);
+        for (uint32_t i = 0; turn && i < 4; ++i)
+        {
+            Axes& a = axesOf(turned[i]);
+            const float4 about = i % 2 ? float4(0.3f, 0, 0.2f, 0) : float4(0, 0.4f, 0, 0);
+            const float4 turn = math::QuatNormalize(float4(about.x, about.y, about.z, 1));
+            a.m_PreQ = math::QuatNormalize(math::QuatMul(turn, a.m_PreQ));
+        }
+        BodyMuscleLanes lanes;
+        MakeBodyMuscleLanes(*human, lanes);
+        ASSERT_TRUE(lanes.limbRest);
+        for (const uint32_t mask : {0xfu, 0x3u, 0x6u, 0x8u})
+            for (const float4 lookAt : {float4(0, 0, 0, 0), float4(0.5f, 0.6f, 0.8f, 0)})
+            {
+                SCOPED_TRACE(mask);
+                SCOPED_TRACE(lookAt.y);
+                for (uint32_t k = 0; k < 4; ++k)
+                {
+                    HumanGoal& goal = Pose().m_GoalArray[k];
+                    goal.m_X = startGlobal[static_cast<uint32_t>(Node(kLimbGoalTable[k].end))];
+                    goal.m_X.t = math::Add(goal.m_X.t, float4(0.06f * k - 0.1f, k == 1 ? -1.5f : 0.1f, 0.05f, 0));
+                    goal.m_X.q = math::QuatNormalize(math::QuatMul(sampling_test::AboutZ(0.4f * (k + 1)), goal.m_X.q));
+                    goal.m_WeightT = (mask >> k) & 1 ? 1.0f - 0.15f * k : 0.0f;
+                    goal.m_WeightR = (mask >> k) & 1 ? 0.5f + 0.1f * k : 0.0f;
+                }
+                Pose().m_LookAtWeight = lookAt;
+                Restore(Local(), startLocal);
+                Restore(Global(), startGlobal);
+                SolveHumanIK(*human, Pose(), Local(), Global(), Work(), true);
+                const std::vector<xform> expected = Saved(Local());
+                EXPECT_NE(std::memcmp(expected.data(), startLocal.data(), expected.size() * sizeof(xform)), 0);
+                Restore(Local(), startLocal);
+                Restore(Global(), startGlobal);
+                SolveHumanIK(*human, Pose(), Local(), Global(), Work(), true, &lanes);
+                ExpectSameBits(Local(), expected);
+            }
+    }
+    for (uint32_t i = 0; i < 4; ++i)
+        axesOf(turned[i]) = saved[i];
+    // An Euler knee: no mid lanes and no roll in lanes; the solve handed the rows takes the
+    // general path and gives its bits.
+    axesOf(kLeftLowerLeg).m_Type = 3;
+    {
+        BodyMuscleLanes euler;
+        MakeBodyMuscleLanes(*human, euler);
+        EXPECT_FALSE(euler.limbMids);
+        EXPECT_FALSE(euler.limbRoll);
+        for (uint32_t k = 0; k < 4; ++k)
+        {
+            HumanGoal& goal = Pose().m_GoalArray[k];
+            goal.m_X = startGlobal[static_cast<uint32_t>(Node(kLimbGoalTable[k].end))];
+            goal.m_X.t = math::Add(goal.m_X.t, float4(0.05f, 0.1f - 0.05f * k, 0.02f, 0));
+            goal.m_WeightT = goal.m_WeightR = 0.8f;
+        }
+        Pose().m_LookAtWeight = float4(0, 0, 0, 0);
+        Restore(Local(), startLocal);
+        Restore(Global(), startGlobal);
+        SolveHumanIK(*human, Pose(), Local(), Global(), Work(), true);
+        const std::vector<xform> expected = Saved(Local());
+        Restore(Local(), startLocal);
+        Restore(Global(), startGlobal);
+        SolveHumanIK(*human, Pose(), Local(), Global(), Work(), true, &euler);
+        ExpectSameBits(Local(), expected);
+    }
+    axesOf(kLeftLowerLeg) = saved[0];
+    const int32_t foot = Node(kRightFoot);
+    ASSERT_GE(Node(kRightToes), 0);
+    human->m_HumanBoneIndex[kRightFoot] = Node(kRightToes);
+    BodyMuscleLanes other;
+    MakeBodyMuscleLanes(*human, other);
+    EXPECT_FALSE(other.limbRest);
+    EXPECT_TRUE(other.limbMids);
+    human->m_HumanBoneIndex[kRightFoot] = foot;
+}
+
+// Every twist bone with a joint frame of its own (pre and post turned differently bone by
+// bone): the four limbs' twists at once, for the lower and the upper pairs, give the bits
+// of the pairs one by one, and so do the IK's mid bones in lanes; a lane that read another
+// bone's frame, rotation or fraction would differ.
+TEST_F(Lockstep, BonesWithJointFramesOfTheirOwnGiveTheBitsOfOneAtATimeInEveryLane)
+{
+    human->m_ArmTwist = 0.3f, human->m_ForeArmTwist = 0.6f, human->m_UpperLegTwist = 0.8f, human->m_LegTwist = 0.45f;
+    const uint32_t bones[] = {kLeftLowerArm, kRightLowerArm, kLeftLowerLeg, kRightLowerLeg,
+                              kLeftUpperArm, kRightUpperArm, kLeftUpperLeg, kRightUpperLeg};
+    auto axesOf = [this](uint32_t bone) -> Axes& {
+        return human->m_Skeleton
+            ->m_AxesArray[static_cast<uint32_t>(Rig().m_Node[static_cast<uint32_t>(Node(bone))].m_AxesId)];
+    };
+    std::vector<Axes> saved;
+    for (uint32_t i = 0; i < std::size(bones); ++i)
+    {
+        saved.push_back(axesOf(bones[i]));
+        Axes& a = axesOf(bones[i]);
+        const float f = 0.2f + 0.13f * static_cast<float>(i);
+        a.m_PreQ = math::QuatNormalize(math::QuatMul(math::QuatNormalize(float4(f, -0.5f * f, 0.3f, 1)), a.m_PreQ));
+        a.m_PostQ = math::QuatNormalize(math::QuatMul(math::QuatNormalize(float4(-0.2f, f, 0.4f * f, 1)), a.m_PostQ));
+    }
+    ASSERT_TRUE(LimbTwistsTurnDirectly(*human));
+    Bend();
+    const std::vector<xform> start = Saved(Local());
+    const struct
+    {
+        uint32_t a, b;
+        float fraction;
+    } limbByLimb[] = {
+        {kLeftLowerArm, kLeftHand, 0.6f},   {kLeftUpperArm, kLeftLowerArm, 0.3f},
+        {kRightLowerArm, kRightHand, 0.6f}, {kRightUpperArm, kRightLowerArm, 0.3f},
+        {kLeftLowerLeg, kLeftFoot, 0.45f},  {kLeftUpperLeg, kLeftLowerLeg, 0.8f},
+        {kRightLowerLeg, kRightFoot, 0.45f}, {kRightUpperLeg, kRightLowerLeg, 0.8f},
+    };
+    for (const auto& p : limbByLimb)
+        DistributeLimbTwist(*human, Local(), Work(), p.a, p.b, float4(p.fraction, p.fraction, p.fraction, p.fraction));
+    const std::vector<xform> expected = Saved(Local());
+    EXPECT_NE(std::memcmp(expected.data(), start.data(), expected.size() * sizeof(xform)), 0);
+    Restore(Local(), start);
+    DistributeAllLimbTwists(*human, Local(), Work(), true, true);
+    ExpectSameBits(Local(), expected);
+
+    // The mid bones (the first four of the lower pairs' A's are the elbows and knees).
+    BodyMuscleLanes lanes;
+    MakeBodyMuscleLanes(*human, lanes);
+    ASSERT_TRUE(lanes.limbMids);
+    Restore(Local(), start);
+    for (uint32_t k = 0; k < 4; ++k)
+    {
+        float4 m;
+        BoneRotationToMuscles(m, Rig(), Local(), lanes.limbMidNodes[k]);
+        MusclesToBoneRotation(Rig(), Local(), float4(m.x, 0, 0.9f * m.z, 0), lanes.limbMidNodes[k]);
+    }
+    const std::vector<xform> mids = Saved(Local());
+    Restore(Local(), start);
+    ScaleLimbMidMuscles(lanes, Local(), 0xf, float4(1, 0, 0.9f, 0));
+    ExpectSameBits(Local(), mids);
+    for (uint32_t i = 0; i < std::size(bones); ++i)
+        axesOf(bones[i]) = saved[i];
+}
+
+// The roll of the four limbs' mid bones to their goals in lanes gives the bits of the roll
+// limb by limb, for any set of limbs, on joint frames of their own and on identity frames
+// where an end turned half about a side axis points the mid bone back on itself (the half
+// turn about a perpendicular axis).
+TEST_F(Lockstep, TheMidBoneRollInLanesEqualsTheRollLimbByLimb)
+{
+    auto axesOf = [this](uint32_t bone) -> Axes& {
+        return human->m_Skeleton
+            ->m_AxesArray[static_cast<uint32_t>(Rig().m_Node[static_cast<uint32_t>(Node(bone))].m_AxesId)];
+    };
+    const uint32_t framed[] = {kLeftLowerLeg, kRightLowerLeg, kLeftLowerArm, kRightLowerArm,
+                               kLeftFoot,     kRightFoot,     kLeftHand,     kRightHand};
+    std::vector<Axes> saved;
+    for (const uint32_t bone : framed)
+        saved.push_back(axesOf(bone));
+    const std::vector<xform> start = Saved(Local());
+    for (const bool identityFrames : {false, true})
+    {
+        SCOPED_TRACE(identityFrames);
+        for (uint32_t i = 0; i < std::size(framed); ++i)
+        {
+            Axes& a = axesOf(framed[i]);
+            const float f = 0.15f + 0.1f * static_cast<float>(i);
+            a.m_PreQ = identityFrames ? float4(0, 0, 0, 1) : math::QuatNormalize(float4(f, 0.2f, -f, 1));
+            a.m_PostQ = identityFrames ? float4(0, 0, 0, 1) : math::QuatNormalize(float4(-0.3f, f, 0.1f, 1));
+        }
+        BodyMuscleLanes lanes;
+        MakeBodyMuscleLanes(*human, lanes);
+        ASSERT_TRUE(lanes.limbRoll);
+        Restore(Local(), start);
+        // Ends turned differently limb by limb; on identity frames limb 1's end half about y.
+        for (uint32_t k = 0; k < 4; ++k)
+            Local().m_X[static_cast<uint32_t>(lanes.limbEndNodes[k])].q =
+                identityFrames && k == 1 ? float4(0, 1, 0, 0)
+                                         : math::QuatNormalize(float4(0.2f * k, -0.3f, 0.1f + 0.1f * k, 1));
+        const std::vector<xform> before = Saved(Local()), workBefore = Saved(Work());
+        for (const uint32_t limbs : {0xfu, 0x2u, 0x5u, 0xeu})
+        {
+            SCOPED_TRACE(limbs);
+            uint32_t mids[4], ends[4], n = 0;
+            for (uint32_t k = 0; k < 4; ++k)
+                if ((limbs >> k) & 1)
+                    mids[n] = kLimbGoalTable[k].mid, ends[n++] = kLimbGoalTable[k].end;
+            Restore(Local(), before);
+            Restore(Work(), workBefore);
+            RollMidBonesToGoals(*human, Local(), Work(), mids, ends, n);
+            const std::vector<xform> expected = Saved(Local()), expectedWork = Saved(Work());
+            Restore(Local(), before);
+            Restore(Work(), workBefore);
+            RollLimbMidBonesInLanes(lanes, Local(), Work(), limbs);
+            ExpectSameBits(Local(), expected);
+            ExpectSameBits(Work(), expectedWork);
+        }
+    }
+    for (uint32_t i = 0; i < std::size(framed); ++i)
+        axesOf(framed[i]) = saved[i];
+}

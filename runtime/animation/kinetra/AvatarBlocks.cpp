@@ -339,7 +339,12 @@ HumanPose& InitHumanPose(HumanPose& pose)
 
 RootMotionOutput& InitMotionOutput(RootMotionOutput& motion)
 {
-    motion = RootMotionOutput();
+    // Written in place: assigning a made record goes through a temporary and two string
+    // copies, the second reading back the stores just made (the padding is not read).
+    for (xform* x : {&motion.m_DX, &motion.m_MotionX, &motion.m_MotionStartX, &motion.m_MotionStopX,
+                     &motion.m_PrevRootX, &motion.m_PrevLeftFootX, &motion.m_PrevRightFootX, &motion.m_TargetX})
+        *x = xform();
+    motion.m_GravityWeight = 0;
     return motion;
 }
 

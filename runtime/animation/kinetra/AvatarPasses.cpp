@@ -88,7 +88,8 @@ void IKPass(const AvatarConstant& avatar, const AvatarInput&, AvatarOutput& outp
         }
         else
             UnitLocalPoseToGlobal(skeleton, local, global);
-        SolveHumanIK(human, pose, local, global, *workspace.m_BodySkeletonPoseScratch, workspace.m_IKLimbsSeparate);
+        SolveHumanIK(human, pose, local, global, *workspace.m_BodySkeletonPoseScratch, workspace.m_IKLimbsSeparate,
+                     workspace.m_BodyMuscleLanes);
     }
     memory.m_LeftFootX = pose.m_GoalArray[0].m_X;
     memory.m_RightFootX = pose.m_GoalArray[1].m_X;

@@ -104,6 +104,25 @@ inline __m128 Atan(__m128 v)
     const __m128 y = _mm_add_ps(base, _mm_add_ps(_mm_mul_ps(_mm_mul_ps(poly, z), r), r));
     return _mm_or_ps(y, sign);
 }
+// tan(a / 2) lane by lane by a rational approximation of the clamped half angle (the
+// muscles' TanHalfApprox, inlined where a stage works in registers).
+[[gnu::always_inline]] inline __m128 TanHalfLanes(__m128 a)
+{
+    const __m128 zero = Zero(), one = Splat(1.0f), halfPi = Splat(1.5707964f);
+    const __m128 sign = _mm_or_ps(_mm_and_ps(_mm_cmpgt_ps(a, zero), one),
+                                  _mm_and_ps(_mm_cmplt_ps(a, zero), Splat(-1.0f)));
+    const __m128 magnitude = _mm_andnot_ps(Splat(-0.0f), a);
+    // Adding and taking away pi/2 rounds |a| / 2 to the float spacing near pi/2.
+    const __m128 sum = _mm_add_ps(_mm_mul_ps(magnitude, Splat(0.5f)), halfPi);
+    __m128 h = _mm_mul_ps(sign, _mm_sub_ps(sum, halfPi));
+    // max_ps gives its second operand for a NaN lane, as fmax gives the number.
+    h = _mm_min_ps(_mm_max_ps(h, Splat(-1.57079542f)), Splat(1.57079732f));
+    const __m128 h2 = _mm_mul_ps(h, h);
+    const __m128 numerator = _mm_mul_ps(h, _mm_sub_ps(one, _mm_mul_ps(Splat(0.095782302f), h2)));
+    const __m128 denominator = _mm_add_ps(_mm_sub_ps(one, _mm_mul_ps(Splat(0.42911619f), h2)),
+                                          _mm_mul_ps(_mm_mul_ps(Splat(0.0097099366f), h2), h2));
+    return _mm_mul_ps(numerator, Reciprocal(denominator));
+}
 // v / |v|; a zero vector gives the identity rotation (0, 0, 0, 1).
 inline __m128 NormalizeQuaternion(__m128 q)
 {

@@ -148,6 +148,9 @@ void SolveLookAt(const Human& human, const HumanPose& pose, SkeletonPose& local,
     auto clamp01 = [](float v) { return std::clamp(v, 0.0f, 1.0f); };
     const float w0 = clamp01(pose.m_LookAtWeight.x), body = clamp01(pose.m_LookAtWeight.y);
     const float headWeight = clamp01(pose.m_LookAtWeight.z), eyes = clamp01(pose.m_LookAtWeight.w);
+    // Without a body, head or eye weight nothing turns (the clamp weight only moves the target).
+    if (!(body > 0) && !(headWeight > 0) && !(eyes > 0))
+        return;
     float4 target = pose.m_LookAtPosition;
     target.w = 0;
     // A target at the look origin gives no direction to turn toward.
@@ -227,11 +230,13 @@ struct Limb
     int32_t top, mid, end;
     xform goal;
     float weight;
+    uint32_t index; // the limb's goal (kLimbGoalTable's row)
 };
 
 // SolveLimbIK for limbs that share no bone, each stage for all of them before the next
 // (the limbs' chains of dependent arithmetic then overlap in the processor).
-void SolveLimbsIK(const Skeleton& skeleton, const Limb* limbs, uint32_t n, SkeletonPose& local, SkeletonPose& global)
+void SolveLimbsIK(const Skeleton& skeleton, const Limb* limbs, uint32_t n, SkeletonPose& local, SkeletonPose& global,
+                  const BodyMuscleLanes* lanes = nullptr)
 {
     // The poses' arrays found once (through their offsets at every access they would be
     // worked out again after each store).
@@ -240,17 +245,43 @@ void SolveLimbsIK(const Skeleton& skeleton, const Limb* limbs, uint32_t n, Skele
     auto at = [](xform* pose, int32_t node) -> xform& { return pose[static_cast<uint32_t>(node)]; };
     Scratch<float4, 4> qt, qm, mu;
     int32_t mids[4] = {};
+    uint32_t limbMask = 0;
     for (uint32_t k = 0; k < n; ++k)
     {
         qt[k] = at(L, limbs[k].top).q, qm[k] = at(L, limbs[k].mid).q;
         mids[k] = limbs[k].mid;
+        limbMask |= 1u << limbs[k].index;
     }
-    BoneRotationsToMuscles(mu.data(), skeleton, local, mids, n);
+    // The mid bones keep their twist, lose their side swing and bend a tenth less (the
+    // solve's starting bend): in lanes, from the human's rows of the four mid bones when it
+    // has them, else from rows made here, or one by one where a mid bone's axes are missing
+    // or Euler.
+    const float4 midScale(1, 0, 0.9f, 0);
+    if (lanes && lanes->limbMids)
+        ScaleLimbMidMuscles(*lanes, local, limbMask, midScale);
+    else if (!ScaleBoneMuscles(skeleton, local, mids, n, midScale))
+    {
+        BoneRotationsToMuscles(mu.data(), skeleton, local, mids, n);
+        for (uint32_t k = 0; k < n; ++k)
+            mu[k] = float4(mu[k].x, 0, 0.9f * mu[k].z, 0);
+        MusclesToBoneRotations(skeleton, local, mu.data(), mids, n);
+    }
+    // A limb whose end hangs under its mid and its mid under its top (as every limb of a
+    // lockstep solve does) has its chains composed here; others walk theirs.
+    const Node* nodes = skeleton.m_Node.begin();
+    bool direct[4];
+    auto parentOf = [nodes](int32_t node) { return nodes[static_cast<uint32_t>(node)].m_ParentId; };
     for (uint32_t k = 0; k < n; ++k)
-        mu[k] = float4(mu[k].x, 0, 0.9f * mu[k].z, 0);
-    MusclesToBoneRotations(skeleton, local, mu.data(), mids, n);
+        direct[k] = parentOf(limbs[k].end) == limbs[k].mid && parentOf(limbs[k].mid) == limbs[k].top;
+    auto endChainToGlobal = [&](uint32_t k) {
+        const Limb& l = limbs[k];
+        if (!direct[k])
+            return UnitPoseChainToGlobal(skeleton, local, global, l.end, l.mid);
+        at(G, l.mid) = ComposeUnnormalised(at(G, l.top), at(L, l.mid));
+        at(G, l.end) = ComposeUnnormalised(at(G, l.mid), at(L, l.end));
+    };
     for (uint32_t k = 0; k < n; ++k)
-        UnitPoseChainToGlobal(skeleton, local, global, limbs[k].end, limbs[k].mid);
+        endChainToGlobal(k);
 
     for (uint32_t k = 0; k < n; ++k)
     {
@@ -272,14 +303,17 @@ void SolveLimbsIK(const Skeleton& skeleton, const Limb* limbs, uint32_t n, Skele
             const float sd = std::sin(delta);
             // PoseChainToLocal normalises the local rotation it takes from this product.
             at(G, mid).q = QuatMul(float4(nrm.x * sd, nrm.y * sd, nrm.z * sd, std::cos(delta)), at(G, mid).q);
-            PoseChainToLocal(skeleton, global, local, mid, mid);
+            if (direct[k])
+                at(L, mid) = Relative(at(G, top), at(G, mid));
+            else
+                PoseChainToLocal(skeleton, global, local, mid, mid);
             at(L, mid).q = Nlerp(qm[k], at(L, mid).q, limbs[k].weight);
         }
         else
             at(L, mid).q = qm[k];
     }
     for (uint32_t k = 0; k < n; ++k)
-        UnitPoseChainToGlobal(skeleton, local, global, limbs[k].end, limbs[k].mid);
+        endChainToGlobal(k);
 
     for (uint32_t k = 0; k < n; ++k)
     {
@@ -329,7 +363,7 @@ bool LimbsAreSeparate(const Skeleton& skeleton, const Limb* limbs, uint32_t n, i
 void SolveLimbIK(const Skeleton& skeleton, int32_t top, int32_t mid, int32_t end, const xform& goal, float weight,
                  SkeletonPose& local, SkeletonPose& global)
 {
-    const Limb limb{top, mid, end, goal, weight};
+    const Limb limb{top, mid, end, goal, weight, 0};
     SolveLimbsIK(skeleton, &limb, 1, local, global);
 }
 
@@ -339,7 +373,7 @@ bool HumanLimbsSeparate(const Human& human)
     for (uint32_t k = 0; k < 4; ++k)
     {
         const LimbGoalBones& row = kLimbGoalTable[k];
-        limbs[k] = Limb{BoneNode(human, row.top), BoneNode(human, row.mid), BoneNode(human, row.end), {}, 0};
+        limbs[k] = Limb{BoneNode(human, row.top), BoneNode(human, row.mid), BoneNode(human, row.end), {}, 0, k};
         if (limbs[k].top < 0 || limbs[k].mid < 0 || limbs[k].end < 0)
             return false;
     }
@@ -353,7 +387,7 @@ void SolveHumanIK(const Human& human, const HumanPose& pose, SkeletonPose& local
 }
 
 void SolveHumanIK(const Human& human, const HumanPose& pose, SkeletonPose& local, SkeletonPose& global,
-                  SkeletonPose& work, bool separate)
+                  SkeletonPose& work, bool separate, const BodyMuscleLanes* lanes)
 {
     const Skeleton& skeleton = *human.m_Skeleton;
     // Only body, head or eye weights make the look-at turn bones.
@@ -378,7 +412,7 @@ void SolveHumanIK(const Human& human, const HumanPose& pose, SkeletonPose& local
             continue;
         const float w = std::clamp(goal.m_WeightT, 0.0f, 1.0f);
         stretch[n] = w * (k < 2 ? human.m_LegStretch : human.m_ArmStretch);
-        limbs[n++] = Limb{t, m, e, goal.m_X, w};
+        limbs[n++] = Limb{t, m, e, goal.m_X, w, k};
     }
     auto stretchLimb = [&](uint32_t k) {
         const Limb& l = limbs[k];
@@ -398,7 +432,7 @@ void SolveHumanIK(const Human& human, const HumanPose& pose, SkeletonPose& local
         for (uint32_t k = 0; k < n; ++k)
             if (stretched[k])
                 UnitPoseChainToGlobal(skeleton, local, global, limbs[k].end, limbs[k].top);
-        SolveLimbsIK(skeleton, limbs, n, local, global);
+        SolveLimbsIK(skeleton, limbs, n, local, global, lanes);
     }
     else
         for (uint32_t k = 0; k < n; ++k)
@@ -418,7 +452,7 @@ void SolveHumanIK(const Human& human, const HumanPose& pose, SkeletonPose& local
         if (!(pose.m_GoalArray[k].m_WeightR > 0) || m < 0 || !HasAxes(human, e))
             continue;
         goals[n] = k;
-        limbs[n++] = Limb{t, m, e, {}, 0};
+        limbs[n++] = Limb{t, m, e, {}, 0, k};
     }
     auto goalRotation = [&](uint32_t k) {
         const HumanGoal& goal = pose.m_GoalArray[goals[k]];
@@ -436,7 +470,7 @@ void SolveHumanIK(const Human& human, const HumanPose& pose, SkeletonPose& local
         Scratch<float4, 4> q;
         for (uint32_t k = 0; k < n; ++k)
             q[k] = goalRotation(k);
-        ApplyLimbGoalRotations(human, q.data(), goals, n, local, global, work);
+        ApplyLimbGoalRotations(human, q.data(), goals, n, local, global, work, lanes);
     }
     else
         for (uint32_t k = 0; k < n; ++k)

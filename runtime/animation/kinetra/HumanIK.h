@@ -11,6 +11,7 @@
 
 namespace kinetra
 {
+struct BodyMuscleLanes;
 // The weighted shortest-arc rotation about `bone` that turns the point straight ahead
 // of the frame (along -axis, at the target's distance from `origin`) onto the target.
 float4 PartialLookRotation(const float4& bone, const float4& origin, const float4& frame, const float4& axis,
@@ -28,9 +29,10 @@ void SolveLimbIK(const Skeleton& skeleton, int32_t top, int32_t mid, int32_t end
 void SolveHumanIK(const Human& human, const HumanPose& pose, SkeletonPose& local, SkeletonPose& global,
                   SkeletonPose& work);
 // The same with `separate` = HumanLimbsSeparate(human), which depends only on the human's
-// skeleton: a caller that keeps it does not walk the limbs' chains every pass.
+// skeleton: a caller that keeps it does not walk the limbs' chains every pass. `lanes`,
+// the human's MakeBodyMuscleLanes, gives the limbs' mid bones their muscle rows.
 void SolveHumanIK(const Human& human, const HumanPose& pose, SkeletonPose& local, SkeletonPose& global,
-                  SkeletonPose& work, bool separate);
+                  SkeletonPose& work, bool separate, const BodyMuscleLanes* lanes = nullptr);
 // Whether the four limbs are plain top-mid-end chains, none on another's chain up to the
 // hips, so that they can be solved in lockstep.
 bool HumanLimbsSeparate(const Human& human);

@@ -47,11 +47,7 @@ void HoldChild(const Skeleton& skeleton, SkeletonPose& local, SkeletonPose& work
 
 float4 RestRotation(const Skeleton& skeleton, int32_t node)
 {
-    const int32_t axes = skeleton.m_Node[static_cast<uint32_t>(node)].m_AxesId;
-    if (axes < 0)
-        return float4(0, 0, 0, 1);
-    const Axes& a = skeleton.m_AxesArray[static_cast<uint32_t>(axes)];
-    return QuatNormalize(QuatMul(a.m_PreQ, QuatConj(a.m_PostQ)));
+    return BoneRestRotation(skeleton, node);
 }
 
 // Whether the muscle round trip of a bone with these axes changes only its twist: swing
@@ -94,19 +90,19 @@ bool TwistTurnsDirectly(const Skeleton& skeleton, int32_t na, int32_t nb)
 // from its muscles gives.
 struct TwistLanes
 {
-    __m128 q[4], turned[4];
+    // The A's rotations and their turns (before normalising) in rows, a bone a lane.
+    QuatRows q, turned;
     int kept = 0; // lanes left unturned, bit k for lane k: neither A nor B is written
 };
 
-// The first stage: each A turned (not yet normalised); reads only the A's.
+// The first stage: each A turned (not yet normalised); reads only the A's. The products go
+// four at a time with a component a register (each lane the bits of QuatMul).
 void TurnTwists(const Skeleton& skeleton, const SkeletonPose& local, const int32_t* a, const float* fractions,
                 uint32_t n, TwistLanes& lanes)
 {
-    __m128* q = lanes.q;
-    __m128* turned = lanes.turned;
     // Unused lanes work on the identity and are not written back.
     const __m128 identity = _mm_set_ps(1, 0, 0, 0);
-    __m128 post[4], p[4];
+    __m128 pre[4], post[4], q[4];
     const Node* nodes = skeleton.m_Node.begin();
     const Axes* axesArray = skeleton.m_AxesArray.begin();
     const xform* pose = local.m_X.begin();
@@ -114,19 +110,21 @@ void TurnTwists(const Skeleton& skeleton, const SkeletonPose& local, const int32
     {
         if (k >= n)
         {
-            post[k] = q[k] = p[k] = identity;
+            pre[k] = post[k] = q[k] = identity;
             continue;
         }
         const Axes& axes = axesArray[static_cast<uint32_t>(nodes[static_cast<uint32_t>(a[k])].m_AxesId)];
+        pre[k] = QuatConj(Load(axes.m_PreQ));
         post[k] = Load(axes.m_PostQ);
         q[k] = Load(pose[static_cast<uint32_t>(a[k])].q);
-        p[k] = QuatMul(QuatMul(QuatConj(Load(axes.m_PreQ)), q[k]), post[k]);
     }
+    lanes.q = Rows(q[0], q[1], q[2], q[3]);
+    const QuatRows r = Rows(post[0], post[1], post[2], post[3]);
+    const QuatRows p = RowsMul(RowsMul(Rows(pre[0], pre[1], pre[2], pre[3]), lanes.q), r);
+    const __m128 px = p.x, py = p.y, pz = p.z, pw = p.w;
     // The fractions put together in registers (lane stores would stall the load after them).
     auto fraction = [fractions, n](uint32_t k) { return k < n ? fractions[k] : 1.0f; };
     const __m128 f = _mm_setr_ps(fraction(0), fraction(1), fraction(2), fraction(3));
-    __m128 px = p[0], py = p[1], pz = p[2], pw = p[3];
-    _MM_TRANSPOSE4_PS(px, py, pz, pw);
     // h = atan2(x, w) on the hemisphere w >= 0 (p and -p are the same rotation), which is
     // atan(px / pw) without dividing by a tiny w: |x| > w takes sign(x) pi / 2 - atan(w / x).
     const __m128 signBit = Splat(-0.0f);
@@ -146,51 +144,47 @@ void TurnTwists(const Skeleton& skeleton, const SkeletonPose& local, const int32
                                        _mm_cmplt_ps(all, Splat(std::numeric_limits<float>::infinity())));
     lanes.kept = ~_mm_movemask_ps(turnable) & 15;
     // tan((f - 1) h): the rational tangent takes the whole angle.
-    const __m128 t = Load(TanHalfApprox(
-        ToFloat4(_mm_mul_ps(_mm_mul_ps(_mm_sub_ps(f, Splat(1.0f)), h), Splat(2.0f)))));
+    const __m128 t = TanHalfLanes(_mm_mul_ps(_mm_mul_ps(_mm_sub_ps(f, Splat(1.0f)), h), Splat(2.0f)));
     // The joint rotation's w after the turn, pw - px t: its sign is the turned bone's.
     const __m128 flip = _mm_and_ps(_mm_cmplt_ps(_mm_sub_ps(pw, _mm_mul_ps(px, t)), Zero()), Splat(-0.0f));
     // The turn post tx(2 atan t) conj(post) is (t a, |post|^2), a = post x conj(post) the
     // bone's twist axis scaled by |post|^2: worked out for the four lanes at once, a row a
     // component (the products of the sandwich up to rounding).
-    __m128 rx = post[0], ry = post[1], rz = post[2], rw = post[3];
-    _MM_TRANSPOSE4_PS(rx, ry, rz, rw);
     const __m128 two = Splat(2.0f);
-    const __m128 xx = _mm_mul_ps(rx, rx), yy = _mm_mul_ps(ry, ry), zz = _mm_mul_ps(rz, rz), ww = _mm_mul_ps(rw, rw);
-    __m128 dx = _mm_mul_ps(_mm_sub_ps(_mm_add_ps(ww, xx), _mm_add_ps(yy, zz)), t);
-    __m128 dy = _mm_mul_ps(_mm_mul_ps(two, _mm_add_ps(_mm_mul_ps(rx, ry), _mm_mul_ps(rw, rz))), t);
-    __m128 dz = _mm_mul_ps(_mm_mul_ps(two, _mm_sub_ps(_mm_mul_ps(rx, rz), _mm_mul_ps(rw, ry))), t);
-    __m128 dw = _mm_add_ps(_mm_add_ps(xx, yy), _mm_add_ps(zz, ww));
-    _MM_TRANSPOSE4_PS(dx, dy, dz, dw);
-    const __m128 d[4] = {dx, dy, dz, dw};
-    for (uint32_t k = 0; k < 4; ++k)
-    {
-        const __m128 fk = k == 0 ? _mm_shuffle_ps(flip, flip, _MM_SHUFFLE(0, 0, 0, 0))
-                          : k == 1 ? _mm_shuffle_ps(flip, flip, _MM_SHUFFLE(1, 1, 1, 1))
-                          : k == 2 ? _mm_shuffle_ps(flip, flip, _MM_SHUFFLE(2, 2, 2, 2))
-                                   : _mm_shuffle_ps(flip, flip, _MM_SHUFFLE(3, 3, 3, 3));
-        turned[k] = _mm_xor_ps(QuatMul(q[k], d[k]), fk);
-    }
+    const __m128 xx = _mm_mul_ps(r.x, r.x), yy = _mm_mul_ps(r.y, r.y), zz = _mm_mul_ps(r.z, r.z),
+                 ww = _mm_mul_ps(r.w, r.w);
+    const QuatRows d{_mm_mul_ps(_mm_sub_ps(_mm_add_ps(ww, xx), _mm_add_ps(yy, zz)), t),
+                     _mm_mul_ps(_mm_mul_ps(two, _mm_add_ps(_mm_mul_ps(r.x, r.y), _mm_mul_ps(r.w, r.z))), t),
+                     _mm_mul_ps(_mm_mul_ps(two, _mm_sub_ps(_mm_mul_ps(r.x, r.z), _mm_mul_ps(r.w, r.y))), t),
+                     _mm_add_ps(_mm_add_ps(xx, yy), _mm_add_ps(zz, ww))};
+    const QuatRows turned = RowsMul(lanes.q, d);
+    lanes.turned = {_mm_xor_ps(turned.x, flip), _mm_xor_ps(turned.y, flip), _mm_xor_ps(turned.z, flip),
+                    _mm_xor_ps(turned.w, flip)};
 }
 
 // The second stage: each B keeps its orientation relative to A's parent, from the products
 // before their normalisation (it is normalised once); then both are written.
 void HoldTwistChildren(SkeletonPose& local, const int32_t* a, const int32_t* b, uint32_t n, TwistLanes& lanes)
 {
-    __m128* turned = lanes.turned;
-    __m128 child[4];
     xform* x = local.m_X.begin();
+    const __m128 identity = _mm_set_ps(1, 0, 0, 0);
+    __m128 child[4];
     for (uint32_t k = 0; k < 4; ++k)
-        child[k] = k < n ? QuatMul(QuatConj(turned[k]), QuatMul(lanes.q[k], Load(x[static_cast<uint32_t>(b[k])].q)))
-                         : _mm_set_ps(1, 0, 0, 0);
-    QuatNormalize4(turned[0], turned[1], turned[2], turned[3]);
-    QuatNormalize4(child[0], child[1], child[2], child[3]);
+        child[k] = k < n ? Load(x[static_cast<uint32_t>(b[k])].q) : identity;
+    const __m128 minus = Splat(-0.0f);
+    const QuatRows& t = lanes.turned;
+    const QuatRows held = RowsMul({_mm_xor_ps(t.x, minus), _mm_xor_ps(t.y, minus), _mm_xor_ps(t.z, minus), t.w},
+                                  RowsMul(lanes.q, Rows(child[0], child[1], child[2], child[3])));
+    QuatRows turned = RowsNormalize(t), kept = RowsNormalize(held);
+    _MM_TRANSPOSE4_PS(turned.x, turned.y, turned.z, turned.w);
+    _MM_TRANSPOSE4_PS(kept.x, kept.y, kept.z, kept.w);
+    const __m128 turnedA[4] = {turned.x, turned.y, turned.z, turned.w}, keptB[4] = {kept.x, kept.y, kept.z, kept.w};
     for (uint32_t k = 0; k < n; ++k)
     {
         if ((lanes.kept >> k) & 1)
             continue;
-        Store(x[static_cast<uint32_t>(a[k])].q, turned[k]);
-        Store(x[static_cast<uint32_t>(b[k])].q, child[k]);
+        Store(x[static_cast<uint32_t>(a[k])].q, turnedA[k]);
+        Store(x[static_cast<uint32_t>(b[k])].q, keptB[k]);
     }
 }
 
@@ -413,6 +407,12 @@ void RollMidBoneToGoal(const Human& human, SkeletonPose& local, SkeletonPose& wo
 void RollMidBonesToGoals(const Human& human, SkeletonPose& local, SkeletonPose& work, const uint32_t* midBones,
                          const uint32_t* endBones, uint32_t count)
 {
+    RollMidBonesToGoals(human, local, work, midBones, endBones, count, nullptr);
+}
+
+void RollMidBonesToGoals(const Human& human, SkeletonPose& local, SkeletonPose& work, const uint32_t* midBones,
+                         const uint32_t* endBones, uint32_t count, const float4 (*const* rest)[3])
+{
     // Each stage for every limb before the next, so that the limbs' arithmetic overlaps.
     const Skeleton& skeleton = *human.m_Skeleton;
     constexpr uint32_t kMax = 4;
@@ -429,20 +429,142 @@ void RollMidBonesToGoals(const Human& human, SkeletonPose& local, SkeletonPose& 
             const uint32_t a = static_cast<uint32_t>(f[k].a), b = static_cast<uint32_t>(f[k].b);
             a0[k] = local.m_X[a].q;
             goal[k] = work.m_X[b].q;
-            restA[k] = RestRotation(skeleton, f[k].a);
+            restA[k] = rest ? (*rest[first + k])[0] : RestRotation(skeleton, f[k].a);
             local.m_X[a].q = restA[k];
-            local.m_X[b].q = RestRotation(skeleton, f[k].b);
+            local.m_X[b].q = rest ? (*rest[first + k])[1] : RestRotation(skeleton, f[k].b);
         }
         for (uint32_t k = 0; k < n; ++k)
         {
-            PoseChainRotationToGlobal(skeleton, local, work, f[k].b, f[k].a);
-            const float4 atRest = work.m_X[static_cast<uint32_t>(f[k].b)].q;
+            // Kept rest rotations come with B's rotation at rest (B under A, A's parent the
+            // identity): the chain through the rest rotations just set.
+            float4 atRest;
+            if (rest)
+                atRest = (*rest[first + k])[2];
+            else
+            {
+                PoseChainRotationToGlobal(skeleton, local, work, f[k].b, f[k].a);
+                atRest = work.m_X[static_cast<uint32_t>(f[k].b)].q;
+            }
             local.m_X[static_cast<uint32_t>(f[k].a)].q = QuatNormalize(QuatMul(QuatMul(goal[k], QuatConj(atRest)), restA[k]));
         }
         RealignBoneDirections(skeleton, a0.data(), local, mids, n);
         for (uint32_t k = 0; k < n; ++k)
             HoldChild(skeleton, local, work, f[k], goal[k]);
     }
+}
+
+namespace
+{
+// Rows of three-vectors (x, y, z), a bone a lane.
+struct VectorRows
+{
+    __m128 x, y, z;
+};
+
+[[gnu::always_inline]] inline VectorRows RowsCross(const VectorRows& a, const VectorRows& b)
+{
+    auto m = [](__m128 u, __m128 v) { return _mm_mul_ps(u, v); };
+    return {_mm_sub_ps(m(a.y, b.z), m(a.z, b.y)), _mm_sub_ps(m(a.z, b.x), m(a.x, b.z)),
+            _mm_sub_ps(m(a.x, b.y), m(a.y, b.x))};
+}
+
+[[gnu::always_inline]] inline __m128 RowsDot3(const VectorRows& a, const VectorRows& b)
+{
+    return _mm_add_ps(_mm_add_ps(_mm_mul_ps(a.x, b.x), _mm_mul_ps(a.y, b.y)), _mm_mul_ps(a.z, b.z));
+}
+
+// Rotate lane by lane: (v + t q.w) + u x t with u = q.xyz and t = 2 u x v.
+[[gnu::always_inline]] inline VectorRows RowsRotate(const QuatRows& q, const VectorRows& v)
+{
+    const VectorRows u{q.x, q.y, q.z};
+    const VectorRows c = RowsCross(u, v);
+    const __m128 two = Splat(2.0f);
+    const VectorRows t{_mm_mul_ps(c.x, two), _mm_mul_ps(c.y, two), _mm_mul_ps(c.z, two)};
+    const VectorRows d = RowsCross(u, t);
+    return {_mm_add_ps(_mm_add_ps(v.x, _mm_mul_ps(t.x, q.w)), d.x),
+            _mm_add_ps(_mm_add_ps(v.y, _mm_mul_ps(t.y, q.w)), d.y),
+            _mm_add_ps(_mm_add_ps(v.z, _mm_mul_ps(t.z, q.w)), d.z)};
+}
+
+[[gnu::always_inline]] inline __m128 Select(__m128 mask, __m128 a, __m128 b)
+{
+    return _mm_or_ps(_mm_and_ps(mask, a), _mm_andnot_ps(mask, b));
+}
+
+// TurnBetween lane by lane: the turn of the bone direction v onto u (opposite directions a
+// half turn about an axis perpendicular to the bone), normalised.
+[[gnu::always_inline]] inline QuatRows RowsTurnBetween(const VectorRows& u, const VectorRows& v)
+{
+    const __m128 zero = Zero(), one = Splat(1.0f);
+    const __m128 lengths = _mm_mul_ps(RowsDot3(u, u), RowsDot3(v, v));
+    const __m128 root = _mm_and_ps(_mm_cmpgt_ps(lengths, zero), _mm_sqrt_ps(lengths));
+    const VectorRows c = RowsCross(v, u);
+    QuatRows r{c.x, c.y, c.z, _mm_add_ps(RowsDot3(v, u), root)};
+    // std::max(lengths, 1e-30f): max_ps gives its second operand for a NaN length, as std::max does.
+    const __m128 bound = _mm_mul_ps(Splat(1e-12f), _mm_max_ps(Splat(1e-30f), lengths));
+    const __m128 opposite =
+        _mm_cmple_ps(_mm_add_ps(RowsDot3({r.x, r.y, r.z}, {r.x, r.y, r.z}), _mm_mul_ps(r.w, r.w)), bound);
+    if (_mm_movemask_ps(opposite))
+    {
+        const __m128 alongX = _mm_cmplt_ps(_mm_andnot_ps(Splat(-0.0f), v.x),
+                                           _mm_mul_ps(Splat(0.9f), _mm_sqrt_ps(RowsDot3(v, v))));
+        const VectorRows p = RowsCross(v, {_mm_and_ps(alongX, one), _mm_andnot_ps(alongX, one), zero});
+        r = {Select(opposite, p.x, r.x), Select(opposite, p.y, r.y), Select(opposite, p.z, r.z),
+             Select(opposite, zero, r.w)};
+    }
+    return RowsNormalize(r);
+}
+}
+
+void RollLimbMidBonesInLanes(const BodyMuscleLanes& lanes, SkeletonPose& local, SkeletonPose& work, uint32_t limbs)
+{
+    limbs &= 15;
+    if (!limbs)
+        return;
+    // Lanes of limbs not asked for read the first asked limb's bones and are not written.
+    const uint32_t any = static_cast<uint32_t>(__builtin_ctz(limbs));
+    auto lane = [&](uint32_t k) { return (limbs >> k) & 1 ? k : any; };
+    xform* L = local.m_X.begin();
+    xform* W = work.m_X.begin();
+    auto rows = [&](auto&& value) { return Rows(value(lane(0)), value(lane(1)), value(lane(2)), value(lane(3))); };
+    auto node = [](int32_t n) { return static_cast<uint32_t>(n); };
+    const QuatRows a0 = rows([&](uint32_t k) { return Load(L[node(lanes.limbMidNodes[k])].q); });
+    const QuatRows end = rows([&](uint32_t k) { return Load(L[node(lanes.limbEndNodes[k])].q); });
+    const QuatRows restA = rows([&](uint32_t k) { return Load(lanes.limbRestRotations[k][0]); });
+    const QuatRows atRest = rows([&](uint32_t k) { return Load(lanes.limbRestRotations[k][2]); });
+    const QuatRows post = rows([&](uint32_t k) { return Load(lanes.limbMidPost[k]); });
+    const __m128 zero = Zero(), one = Splat(1.0f), minus = Splat(-0.0f);
+    const QuatRows identity{zero, zero, zero, one};
+    auto conjugate = [&minus](const QuatRows& q) {
+        return QuatRows{_mm_xor_ps(q.x, minus), _mm_xor_ps(q.y, minus), _mm_xor_ps(q.z, minus), q.w};
+    };
+    // The end's rotation relative to the mid's parent: its goal.
+    const QuatRows goal = RowsMul(RowsMul(identity, a0), end);
+    // The mid turned so that the end at rest reaches the goal, then its bone direction
+    // brought back to where it was (its roll about the bone kept).
+    QuatRows x = RowsNormalize(RowsMul(RowsMul(goal, conjugate(atRest)), restA));
+    const VectorRows axis{one, zero, zero};
+    const VectorRows u = RowsRotate(RowsMul(a0, post), axis), v = RowsRotate(RowsMul(x, post), axis);
+    x = RowsNormalize(RowsMul(RowsTurnBetween(u, v), x));
+    // The end keeps the goal relative to the mid's parent.
+    QuatRows mid = RowsMul(identity, x);
+    QuatRows held = RowsNormalize(RowsMul(conjugate(mid), goal));
+    QuatRows g = goal;
+    _MM_TRANSPOSE4_PS(x.x, x.y, x.z, x.w);
+    _MM_TRANSPOSE4_PS(held.x, held.y, held.z, held.w);
+    _MM_TRANSPOSE4_PS(mid.x, mid.y, mid.z, mid.w);
+    _MM_TRANSPOSE4_PS(g.x, g.y, g.z, g.w);
+    const __m128 xs[4] = {x.x, x.y, x.z, x.w}, helds[4] = {held.x, held.y, held.z, held.w};
+    const __m128 mids[4] = {mid.x, mid.y, mid.z, mid.w}, goals[4] = {g.x, g.y, g.z, g.w};
+    for (uint32_t k = 0; k < 4; ++k)
+        if ((limbs >> k) & 1)
+        {
+            Store(W[node(lanes.limbMidParents[k])].q, _mm_set_ps(1, 0, 0, 0));
+            Store(W[node(lanes.limbMidNodes[k])].q, mids[k]);
+            Store(W[node(lanes.limbEndNodes[k])].q, goals[k]);
+            Store(L[node(lanes.limbMidNodes[k])].q, xs[k]);
+            Store(L[node(lanes.limbEndNodes[k])].q, helds[k]);
+        }
 }
 
 void ApplyLimbGoalRotation(const Human& human, const float4& goalRotation, uint32_t goal, SkeletonPose& local,
@@ -452,16 +574,20 @@ void ApplyLimbGoalRotation(const Human& human, const float4& goalRotation, uint3
 }
 
 void ApplyLimbGoalRotations(const Human& human, const float4* goalRotations, const uint32_t* goals, uint32_t count,
-                            SkeletonPose& local, const SkeletonPose& modelSpace, SkeletonPose& work)
+                            SkeletonPose& local, const SkeletonPose& modelSpace, SkeletonPose& work,
+                            const BodyMuscleLanes* lanes)
 {
+    const bool kept = lanes && lanes->limbRest;
     const Skeleton& skeleton = *human.m_Skeleton;
     constexpr uint32_t kMax = 4;
     for (uint32_t first = 0; first < count; first += kMax)
     {
         const uint32_t n = std::min(kMax, count - first);
         uint32_t mids[kMax], ends[kMax];
+        const float4 (*rest[kMax])[3];
         for (uint32_t k = 0; k < n; ++k)
         {
+            rest[k] = kept ? &lanes->limbRestRotations[goals[first + k]] : nullptr;
             const LimbGoalBones& row = kLimbGoalTable[goals[first + k]];
             const uint32_t end = static_cast<uint32_t>(human.m_HumanBoneIndex[row.end]);
             const int32_t parent = skeleton.m_Node[end].m_ParentId;
@@ -469,7 +595,15 @@ void ApplyLimbGoalRotations(const Human& human, const float4* goalRotations, con
             local.m_X[end].q = QuatNormalize(QuatMul(QuatConj(parentQ), goalRotations[first + k]));
             mids[k] = row.mid, ends[k] = row.end;
         }
-        RollMidBonesToGoals(human, local, work, mids, ends, n);
+        if (lanes && lanes->limbRoll)
+        {
+            uint32_t limbs = 0;
+            for (uint32_t k = 0; k < n; ++k)
+                limbs |= 1u << goals[first + k];
+            RollLimbMidBonesInLanes(*lanes, local, work, limbs);
+        }
+        else
+            RollMidBonesToGoals(human, local, work, mids, ends, n, kept ? rest : nullptr);
     }
 }
 }

@@ -10,6 +10,7 @@
 
 namespace kinetra
 {
+struct BodyMuscleLanes;
 struct LimbGoalBones
 {
     uint32_t end, top, mid;
@@ -40,10 +41,19 @@ void RollMidBoneToGoal(const Human& human, SkeletonPose& local, SkeletonPose& wo
 // bone.
 void RollMidBonesToGoals(const Human& human, SkeletonPose& local, SkeletonPose& work, const uint32_t* midBones,
                          const uint32_t* endBones, uint32_t count);
+// The same with each limb's rest rotations kept for the rig (BodyMuscleLanes'
+// limbRestRotations row of the limb, each end directly under its mid) or, for null, worked out.
+void RollMidBonesToGoals(const Human& human, SkeletonPose& local, SkeletonPose& work, const uint32_t* midBones,
+                         const uint32_t* endBones, uint32_t count, const float4 (*const* rest)[3]);
+// RollMidBonesToGoals for the limbs in `limbs` (bit k for limb k, kLimbGoalTable's rows) in
+// lanes, from the human's kept rows (`lanes.limbRoll`): the same bits.
+void RollLimbMidBonesInLanes(const BodyMuscleLanes& lanes, SkeletonPose& local, SkeletonPose& work, uint32_t limbs);
 // `modelSpace` holds model-space rotations of the end bone's parent.
 void ApplyLimbGoalRotation(const Human& human, const float4& goalRotation, uint32_t goal, SkeletonPose& local,
                            const SkeletonPose& modelSpace, SkeletonPose& work);
-// Several goals of different limbs at once.
+// Several goals of different limbs at once; `lanes`, the human's MakeBodyMuscleLanes, gives
+// the limbs' rest rotations.
 void ApplyLimbGoalRotations(const Human& human, const float4* goalRotations, const uint32_t* goals, uint32_t count,
-                            SkeletonPose& local, const SkeletonPose& modelSpace, SkeletonPose& work);
+                            SkeletonPose& local, const SkeletonPose& modelSpace, SkeletonPose& work,
+                            const BodyMuscleLanes* lanes = nullptr);
 }

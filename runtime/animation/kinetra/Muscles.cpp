@@ -110,20 +110,7 @@ __m128 MuscleToAngleLanes(const Limit& limit, __m128 m)
 
 [[gnu::always_inline]] inline __m128 TanHalfApproxLanes(__m128 a)
 {
-    const __m128 zero = Zero(), one = Splat(1.0f), halfPi = Splat(1.5707964f);
-    const __m128 sign = _mm_or_ps(_mm_and_ps(_mm_cmpgt_ps(a, zero), one),
-                                  _mm_and_ps(_mm_cmplt_ps(a, zero), Splat(-1.0f)));
-    const __m128 magnitude = _mm_andnot_ps(Splat(-0.0f), a);
-    // Adding and taking away pi/2 rounds |a| / 2 to the float spacing near pi/2.
-    const __m128 sum = _mm_add_ps(_mm_mul_ps(magnitude, Splat(0.5f)), halfPi);
-    __m128 h = _mm_mul_ps(sign, _mm_sub_ps(sum, halfPi));
-    // max_ps gives its second operand for a NaN lane, as fmax gives the number.
-    h = _mm_min_ps(_mm_max_ps(h, Splat(-1.57079542f)), Splat(1.57079732f));
-    const __m128 h2 = _mm_mul_ps(h, h);
-    const __m128 numerator = _mm_mul_ps(h, _mm_sub_ps(one, _mm_mul_ps(Splat(0.095782302f), h2)));
-    const __m128 denominator = _mm_add_ps(_mm_sub_ps(one, _mm_mul_ps(Splat(0.42911619f), h2)),
-                                          _mm_mul_ps(_mm_mul_ps(Splat(0.0097099366f), h2), h2));
-    return _mm_mul_ps(numerator, Reciprocal(denominator));
+    return TanHalfLanes(a);
 }
 }
 
@@ -251,42 +238,6 @@ float4 RawRotationToMuscles(const float4& q)
 
 constexpr uint32_t kBatch = 8;
 
-// Four quaternions with one component per register (x, y, z, w rows, a bone a lane).
-struct QuatRows
-{
-    __m128 x, y, z, w;
-};
-
-[[gnu::always_inline]] inline QuatRows Rows(__m128 a, __m128 b, __m128 c, __m128 d)
-{
-    _MM_TRANSPOSE4_PS(a, b, c, d);
-    return {a, b, c, d};
-}
-
-// QuatMul lane by lane, each sum in its order, so each lane has the bits QuatMul gives.
-[[gnu::always_inline]] inline QuatRows RowsMul(const QuatRows& a, const QuatRows& b)
-{
-    auto m = [](__m128 u, __m128 v) { return _mm_mul_ps(u, v); };
-    return {
-        _mm_sub_ps(_mm_add_ps(_mm_add_ps(m(a.w, b.x), m(a.x, b.w)), m(a.y, b.z)), m(a.z, b.y)),
-        _mm_add_ps(_mm_add_ps(_mm_sub_ps(m(a.w, b.y), m(a.x, b.z)), m(a.y, b.w)), m(a.z, b.x)),
-        _mm_add_ps(_mm_sub_ps(_mm_add_ps(m(a.w, b.z), m(a.x, b.y)), m(a.y, b.x)), m(a.z, b.w)),
-        _mm_sub_ps(_mm_sub_ps(_mm_sub_ps(m(a.w, b.w), m(a.x, b.x)), m(a.y, b.y)), m(a.z, b.z)),
-    };
-}
-
-// NormalizeQuaternion lane by lane (the squared length summed in Dot4's order).
-[[gnu::always_inline]] inline QuatRows RowsNormalize(const QuatRows& q)
-{
-    const __m128 length2 = _mm_add_ps(_mm_add_ps(_mm_mul_ps(q.x, q.x), _mm_mul_ps(q.y, q.y)),
-                                      _mm_add_ps(_mm_mul_ps(q.z, q.z), _mm_mul_ps(q.w, q.w)));
-    const __m128 small = _mm_cmple_ps(length2, Splat(1e-30f));
-    const __m128 r = ReciprocalSqrt(length2);
-    auto pick = [&small](__m128 v, __m128 tiny) { return _mm_or_ps(_mm_and_ps(small, tiny), _mm_andnot_ps(small, v)); };
-    return {pick(_mm_mul_ps(q.x, r), Zero()), pick(_mm_mul_ps(q.y, r), Zero()), pick(_mm_mul_ps(q.z, r), Zero()),
-            pick(_mm_mul_ps(q.w, r), Splat(1.0f))};
-}
-
 // The constants of four bones' muscle-to-rotation step in rows (a bone a lane): angle =
 // (keep & (muscle * scale)) * sign with the scale and the mask of the muscle's side, which
 // is MuscleToAngleLanes lane by lane (scale -min or max where that bound is on the
@@ -390,6 +341,69 @@ void MusclesToRotationsInLanes(const Axes* const* axes, const float4* muscles, _
     }
     MusclesToRotationsFromRows<G>(pointers, m, out);
 }
+
+// RotationToMuscles for four bones whose axes are not Euler, a bone a lane, from their
+// constants in rows and their rotations in rows: the muscles on x, y and z with the bits
+// of JointRotation, JointAngles and AnglesToMuscles lane by lane.
+[[gnu::always_inline]] inline void RotationsToMusclesFromRows(const AxesRows& r, const QuatRows& q, __m128* m)
+{
+    const __m128 minus = Splat(-0.0f), zero = Zero(), one = Splat(1.0f);
+    const QuatRows preConjugate{_mm_xor_ps(r.pre.x, minus), _mm_xor_ps(r.pre.y, minus), _mm_xor_ps(r.pre.z, minus),
+                                r.pre.w};
+    const QuatRows post{_mm_xor_ps(r.postConjugate.x, minus), _mm_xor_ps(r.postConjugate.y, minus),
+                        _mm_xor_ps(r.postConjugate.z, minus), r.postConjugate.w};
+    const QuatRows p = RowsMul(RowsMul(preConjugate, q), post);
+    // The twist (p.x, 0, 0, p.w) normalised as NormalizeQuaternion does it (its squared
+    // length is p.x p.x + p.w p.w: the zero lanes add nothing), its conjugate kept.
+    const __m128 length2 = _mm_add_ps(_mm_mul_ps(p.x, p.x), _mm_mul_ps(p.w, p.w));
+    const __m128 small = _mm_cmple_ps(length2, Splat(1e-30f));
+    const __m128 scale = ReciprocalSqrt(length2);
+    auto pick = [&small](__m128 v, __m128 tiny) { return _mm_or_ps(_mm_and_ps(small, tiny), _mm_andnot_ps(small, v)); };
+    const __m128 zeroLane = pick(_mm_mul_ps(zero, scale), zero);
+    const QuatRows twistConjugate{_mm_xor_ps(pick(_mm_mul_ps(p.x, scale), zero), minus), _mm_xor_ps(zeroLane, minus),
+                                  _mm_xor_ps(zeroLane, minus), pick(_mm_mul_ps(p.w, scale), one)};
+    const QuatRows after = RowsMul(p, twistConjugate), before = RowsMul(twistConjugate, p);
+    const __m128 swingAfter = _mm_cmpgt_ps(r.turn, zero), swingBefore = _mm_cmplt_ps(r.turn, zero);
+    auto swing = [&](__m128 a, __m128 b, __m128 otherwise) {
+        return _mm_or_ps(_mm_or_ps(_mm_and_ps(swingAfter, a), _mm_and_ps(swingBefore, b)),
+                         _mm_andnot_ps(_mm_or_ps(swingAfter, swingBefore), otherwise));
+    };
+    // Swing and twist axes: (twist.x, swing.y, swing.z) over (twist.w, swing.w, swing.w);
+    // full rotations: p.xyz over p.w; a zero w taken as 1e-6.
+    const __m128 twisted = _mm_or_ps(swingAfter, swingBefore);
+    auto either = [&twisted](__m128 a, __m128 b) {
+        return _mm_or_ps(_mm_and_ps(twisted, a), _mm_andnot_ps(twisted, b));
+    };
+    auto guard = [](__m128 w) {
+        const __m128 zeroW = _mm_cmpeq_ps(w, Zero());
+        return _mm_or_ps(_mm_and_ps(zeroW, Splat(1e-6f)), _mm_andnot_ps(zeroW, w));
+    };
+    const __m128 swingW = guard(swing(after.w, before.w, p.w));
+    const __m128 numerators[3] = {either(_mm_xor_ps(twistConjugate.x, minus), p.x), swing(after.y, before.y, p.y),
+                                  swing(after.z, before.z, p.z)};
+    const __m128 denominators[3] = {guard(either(twistConjugate.w, p.w)), swingW, swingW};
+    for (int i = 0; i < 3; ++i)
+    {
+        const __m128 angle = _mm_mul_ps(Atan(_mm_div_ps(numerators[i], denominators[i])), Splat(2.0f));
+        const __m128 a = _mm_mul_ps(angle, r.sign[i]);
+        // AngleToMuscle: a over the range on its side, a itself where the bound is on the
+        // other side, 0 where it is zero (the rows' scale is 1 there).
+        // (The reciprocals of both sides' ranges depend only on the rows: worked out before
+        // the side is known, they are off the angle's path.)
+        const __m128 negative = _mm_cmplt_ps(a, zero);
+        const __m128 reciprocal = _mm_or_ps(_mm_and_ps(negative, Reciprocal(r.negativeScale[i])),
+                                            _mm_andnot_ps(negative, Reciprocal(r.positiveScale[i])));
+        const __m128 keep =
+            _mm_or_ps(_mm_and_ps(negative, r.negativeKeep[i]), _mm_andnot_ps(negative, r.positiveKeep[i]));
+        m[i] = _mm_and_ps(keep, _mm_mul_ps(a, reciprocal));
+    }
+}
+}
+
+float4 BoneRestRotation(const Skeleton& skeleton, int32_t node)
+{
+    const Axes* axes = AxesOf(skeleton, node);
+    return axes ? QuatNormalize(QuatMul(axes->m_PreQ, QuatConj(axes->m_PostQ))) : float4(0, 0, 0, 1);
 }
 
 float4 RotationToMuscles(const Axes& axes, const float4& q)
@@ -510,6 +524,58 @@ void MusclesToBoneRotations(const Skeleton& skeleton, SkeletonPose& pose, const 
 
 namespace
 {
+// The rows' rotations remade from their muscles times `scale`; lanes whose bit is set in
+// `written` are stored to nodes[lane].
+void ScaleMusclesInRows(const AxesRows& rows, xform* x, const int32_t* nodes, uint32_t written, const float4& scale)
+{
+    // Lanes not written read the first written lane's bone.
+    const int32_t any = nodes[static_cast<uint32_t>(__builtin_ctz(written))];
+    auto node = [&](uint32_t k) { return static_cast<uint32_t>((written >> k) & 1 ? nodes[k] : any); };
+    const QuatRows q = Rows(Load(x[node(0)].q), Load(x[node(1)].q), Load(x[node(2)].q), Load(x[node(3)].q));
+    __m128 m[1][3];
+    RotationsToMusclesFromRows(rows, q, m[0]);
+    const float factors[3] = {scale.x, scale.y, scale.z};
+    for (int i = 0; i < 3; ++i)
+        m[0][i] = factors[i] == 0 ? Zero() : _mm_mul_ps(m[0][i], Splat(factors[i]));
+    const AxesRows* pointers[1] = {&rows};
+    __m128 out[4];
+    MusclesToRotationsFromRows<1>(pointers, m, out);
+    for (uint32_t k = 0; k < 4; ++k)
+        if ((written >> k) & 1)
+            Store(x[static_cast<uint32_t>(nodes[k])].q, out[k]);
+}
+}
+
+bool ScaleBoneMuscles(const Skeleton& skeleton, SkeletonPose& pose, const int32_t* nodes, uint32_t count,
+                      const float4& scale)
+{
+    if (count == 0 || count > 4)
+        return false;
+    const Axes* axes[4];
+    int32_t lanes[4];
+    for (uint32_t k = 0; k < 4; ++k)
+    {
+        // Lanes past the count repeat the first bone and are not written.
+        const uint32_t i = k < count ? k : 0;
+        axes[k] = AxesOf(skeleton, nodes[i]);
+        if (!axes[k] || axes[k]->m_Type == 3)
+            return false;
+        lanes[k] = nodes[i];
+    }
+    ScaleMusclesInRows(MakeAxesRows(axes), pose.m_X.begin(), lanes, (1u << count) - 1, scale);
+    return true;
+}
+
+void ScaleLimbMidMuscles(const BodyMuscleLanes& lanes, SkeletonPose& pose, uint32_t limbs, const float4& scale)
+{
+    if ((limbs & 15) == 0)
+        return;
+    ScaleMusclesInRows(*std::launder(reinterpret_cast<const AxesRows*>(lanes.limbMidRows)), pose.m_X.begin(),
+                       lanes.limbMidNodes, limbs & 15, scale);
+}
+
+namespace
+{
 const AxesRows* GroupRows(const BodyMuscleLanes& lanes, uint32_t group)
 {
     return std::launder(reinterpret_cast<const AxesRows*>(lanes.rows[group]));
@@ -520,7 +586,61 @@ void MakeBodyMuscleLanes(const Human& human, BodyMuscleLanes& lanes)
 {
     static_assert(sizeof(AxesRows) <= BodyMuscleLanes::kRowBytes && alignof(AxesRows) <= 16);
     lanes.count = 0;
+    lanes.limbMids = lanes.limbRest = lanes.limbRoll = false;
     const Skeleton& skeleton = *human.m_Skeleton;
+    auto usableAxes = [&skeleton](int32_t node) -> const Axes* {
+        if (node < 0 || static_cast<uint32_t>(node) >= skeleton.m_Node.count)
+            return nullptr;
+        const int32_t id = skeleton.m_Node[static_cast<uint32_t>(node)].m_AxesId;
+        if (id < 0 || static_cast<uint32_t>(id) >= skeleton.m_AxesArray.count)
+            return nullptr;
+        const Axes& a = skeleton.m_AxesArray[static_cast<uint32_t>(id)];
+        return a.m_Type == 3 ? nullptr : &a;
+    };
+    const uint32_t mids[4] = {kLeftLowerLeg, kRightLowerLeg, kLeftLowerArm, kRightLowerArm};
+    const Axes* midAxes[4];
+    bool limbMids = true;
+    for (uint32_t k = 0; k < 4; ++k)
+    {
+        lanes.limbMidNodes[k] = human.m_HumanBoneIndex[mids[k]];
+        midAxes[k] = usableAxes(lanes.limbMidNodes[k]);
+        limbMids = limbMids && midAxes[k];
+    }
+    if (limbMids)
+    {
+        ::new (lanes.limbMidRows) AxesRows(MakeAxesRows(midAxes));
+        lanes.limbMids = true;
+    }
+    const uint32_t ends[4] = {kLeftFoot, kRightFoot, kLeftHand, kRightHand};
+    lanes.limbRest = true;
+    for (uint32_t k = 0; k < 4; ++k)
+    {
+        const int32_t mid = human.m_HumanBoneIndex[mids[k]], end = human.m_HumanBoneIndex[ends[k]];
+        const uint32_t nodeCount = skeleton.m_Node.count;
+        if (mid < 0 || end < 0 || static_cast<uint32_t>(mid) >= nodeCount || static_cast<uint32_t>(end) >= nodeCount ||
+            skeleton.m_Node[static_cast<uint32_t>(end)].m_ParentId != mid)
+        {
+            lanes.limbRest = false;
+            break;
+        }
+        float4* rest = lanes.limbRestRotations[k];
+        rest[0] = BoneRestRotation(skeleton, mid);
+        rest[1] = BoneRestRotation(skeleton, end);
+        // The end's rotation at rest from an identity above the mid (or from the mid alone
+        // when it is the root).
+        rest[2] = skeleton.m_Node[static_cast<uint32_t>(mid)].m_ParentId >= 0
+                      ? QuatMul(QuatMul(float4(0, 0, 0, 1), rest[0]), rest[1])
+                      : QuatMul(rest[0], rest[1]);
+        lanes.limbMidParents[k] = skeleton.m_Node[static_cast<uint32_t>(mid)].m_ParentId;
+        lanes.limbEndNodes[k] = end;
+    }
+    lanes.limbRoll = lanes.limbMids && lanes.limbRest;
+    for (uint32_t k = 0; lanes.limbRoll && k < 4; ++k)
+    {
+        const int32_t parent = lanes.limbMidParents[k];
+        lanes.limbRoll = parent >= 0 && static_cast<uint32_t>(parent) < skeleton.m_Node.count;
+        lanes.limbMidPost[k] = midAxes[k]->m_PostQ;
+    }
     const Axes* axes[kHumanBoneCount];
     uint32_t bones[kHumanBoneCount];
     int32_t nodes[kHumanBoneCount];

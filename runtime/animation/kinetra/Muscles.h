@@ -18,6 +18,8 @@ float4 MuscleToAngle(const Limit& limit, const float4& muscle);
 // tan(a / 2) lane by lane by a rational approximation of the clamped half angle.
 float4 TanHalfApprox(const float4& angle);
 float4 RotationToMuscles(const Axes& axes, const float4& q);
+// The node's rotation at rest, pre conj(post) normalised; the identity without axes.
+float4 BoneRestRotation(const Skeleton& skeleton, int32_t node);
 float4 MusclesToRotation(const Axes& axes, const float4& muscles);
 // A node without axes takes the half-angle tangents of its raw rotation.
 void BoneRotationToMuscles(float4& out, const Skeleton& skeleton, const SkeletonPose& pose, int32_t node);
@@ -29,6 +31,12 @@ void BoneRotationsToMuscles(float4* out, const Skeleton& skeleton, const Skeleto
                             uint32_t count);
 void MusclesToBoneRotations(const Skeleton& skeleton, SkeletonPose& pose, const float4* muscles,
                             const int32_t* nodes, uint32_t count);
+// The rotations of up to four distinct nodes remade from their muscles times `scale`
+// axis by axis (an axis scaled by 0 dropped), the four in lanes with the bits of
+// BoneRotationsToMuscles, the scaling and MusclesToBoneRotations. False, with nothing
+// written, when a node lacks axes or has Euler axes (or count is 0 or over 4).
+bool ScaleBoneMuscles(const Skeleton& skeleton, SkeletonPose& pose, const int32_t* nodes, uint32_t count,
+                      const float4& scale);
 
 // The body bones' muscle-to-rotation constants kept four bones to a register row, made
 // once for a human by MakeBodyMuscleLanes, so that a frame's conversion reads them as they
@@ -44,8 +52,30 @@ struct alignas(16) BodyMuscleLanes
     int32_t nodes[kGroups][4] = {};
     int32_t muscles[kGroups][3][4] = {};
     alignas(16) unsigned char rows[kGroups][kRowBytes] = {};
+    // The limbs' mid bones (left and right lower leg, left and right lower arm: the order
+    // of the limb goals) as one more group, lane k for limb k; `limbMids` is false when
+    // one is missing, lacks axes or has Euler axes.
+    bool limbMids = false;
+    int32_t limbMidNodes[4] = {};
+    alignas(16) unsigned char limbMidRows[kRowBytes] = {};
+    // For the same limbs, when each has its mid and end bones and the end hangs directly
+    // under the mid: the mid's and the end's BoneRestRotation and the end's rotation at
+    // rest relative to the mid's parent, as the roll of a mid bone to its goal works them
+    // out (`limbRest` false otherwise).
+    bool limbRest = false;
+    float4 limbRestRotations[4][3] = {};
+    // With both of the above and every mid bone under a parent: the four limbs' roll of the
+    // mid bone to its goal goes in lanes (RollLimbMidBonesInLanes), from the mids' parents,
+    // the ends and the mids' post rotations.
+    bool limbRoll = false;
+    int32_t limbMidParents[4] = {};
+    int32_t limbEndNodes[4] = {};
+    float4 limbMidPost[4] = {};
 };
 void MakeBodyMuscleLanes(const Human& human, BodyMuscleLanes& lanes);
+// ScaleBoneMuscles for the limb mid bones of the limbs in `limbs` (bit k for limb k) from
+// their rows (`lanes.limbMids` is true): the same bits, the constants not gathered again.
+void ScaleLimbMidMuscles(const BodyMuscleLanes& lanes, SkeletonPose& pose, uint32_t limbs, const float4& scale);
 // The local rotations of body bones 1 .. 23 the human has from the pose's muscles, with
 // the bits of MusclesToBoneRotations over the same bones; `lanes.count` is not 0.
 void BodyMusclesToRotations(const BodyMuscleLanes& lanes, const HumanPose& pose, SkeletonPose& local);

@@ -330,7 +330,7 @@ void StabilizeFootGoal(int side, const AvatarConstant& avatar, const AvatarInput
             if (s < b)
                 b = s;
             e = Scale(e, b / s);
-            const float4 t = TanHalfApprox(e);
+            const float4 t = ToFloat4(TanHalfLanes(Load(e)));
             r = QuatNormalize(float4(t.x, t.y, t.z, 1));
         }
         xform placed;

@@ -11,16 +11,10 @@ using namespace math;
 
 namespace
 {
-// Compose without normalising the rotation product: from unit local rotations a chain's
-// rotations stay within a few float steps of unit length over a skeleton's depth (their
-// readers normalise what they keep).
+// Compose without normalising the rotation product (ComposeUnnormalised).
 [[gnu::always_inline]] inline xform ComposeInChain(const xform& a, const xform& b)
 {
-    xform out;
-    out.t = WithoutW(Add(a.t, Rotate(a.q, Mul(a.s, b.t))));
-    out.q = QuatMul(a.q, b.q);
-    out.s = Mul(a.s, b.s);
-    return out;
+    return ComposeUnnormalised(a, b);
 }
 }
 

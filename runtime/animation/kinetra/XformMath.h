@@ -137,6 +137,53 @@ inline xform Compose(const xform& a, const xform& b)
     out.s = Mul(a.s, b.s);
     return out;
 }
+// Four quaternions with one component per register (x, y, z, w rows, a bone a lane).
+struct QuatRows
+{
+    __m128 x, y, z, w;
+};
+
+[[gnu::always_inline]] inline QuatRows Rows(__m128 a, __m128 b, __m128 c, __m128 d)
+{
+    _MM_TRANSPOSE4_PS(a, b, c, d);
+    return {a, b, c, d};
+}
+
+// QuatMul lane by lane, each sum in its order, so each lane has the bits QuatMul gives.
+[[gnu::always_inline]] inline QuatRows RowsMul(const QuatRows& a, const QuatRows& b)
+{
+    auto m = [](__m128 u, __m128 v) { return _mm_mul_ps(u, v); };
+    return {
+        _mm_sub_ps(_mm_add_ps(_mm_add_ps(m(a.w, b.x), m(a.x, b.w)), m(a.y, b.z)), m(a.z, b.y)),
+        _mm_add_ps(_mm_add_ps(_mm_sub_ps(m(a.w, b.y), m(a.x, b.z)), m(a.y, b.w)), m(a.z, b.x)),
+        _mm_add_ps(_mm_sub_ps(_mm_add_ps(m(a.w, b.z), m(a.x, b.y)), m(a.y, b.x)), m(a.z, b.w)),
+        _mm_sub_ps(_mm_sub_ps(_mm_sub_ps(m(a.w, b.w), m(a.x, b.x)), m(a.y, b.y)), m(a.z, b.z)),
+    };
+}
+
+// NormalizeQuaternion lane by lane (the squared length summed in Dot4's order).
+[[gnu::always_inline]] inline QuatRows RowsNormalize(const QuatRows& q)
+{
+    const __m128 length2 = _mm_add_ps(_mm_add_ps(_mm_mul_ps(q.x, q.x), _mm_mul_ps(q.y, q.y)),
+                                      _mm_add_ps(_mm_mul_ps(q.z, q.z), _mm_mul_ps(q.w, q.w)));
+    const __m128 small = _mm_cmple_ps(length2, Splat(1e-30f));
+    const __m128 r = ReciprocalSqrt(length2);
+    auto pick = [&small](__m128 v, __m128 tiny) { return _mm_or_ps(_mm_and_ps(small, tiny), _mm_andnot_ps(small, v)); };
+    return {pick(_mm_mul_ps(q.x, r), Zero()), pick(_mm_mul_ps(q.y, r), Zero()), pick(_mm_mul_ps(q.z, r), Zero()),
+            pick(_mm_mul_ps(q.w, r), Splat(1.0f))};
+}
+
+// a after b without normalising the rotation product: from unit local rotations a chain's
+// rotations stay within a few float steps of unit length over a skeleton's depth (their
+// readers normalise what they keep).
+[[gnu::always_inline]] inline xform ComposeUnnormalised(const xform& a, const xform& b)
+{
+    xform out;
+    out.t = WithoutW(Add(a.t, Rotate(a.q, Mul(a.s, b.t))));
+    out.q = QuatMul(a.q, b.q);
+    out.s = Mul(a.s, b.s);
+    return out;
+}
 // The child that composed after `parent` gives `global`.
 inline xform Relative(const xform& parent, const xform& global)
 {

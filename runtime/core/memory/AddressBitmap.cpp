@@ -185,20 +185,32 @@ VANTA_BITMAP_NO_COVERAGE void WaitForRunningOperations()
     }
 }
 
-VANTA_BITMAP_NO_COVERAGE bool LeafIsEmpty(const AddressBitmap::Leaf& leaf)
+// Whether the leaf holds no mark. The search starts at the line where the last one
+// found a mark (`markedLine`, kept up to date) and goes round from there: blocks
+// that stay put answer at the first line, and a leaf whose mark went is searched
+// onwards from its neighbours.
+VANTA_BITMAP_NO_COVERAGE bool LeafIsEmpty(AddressBitmap::Leaf& leaf)
 {
     // Whole words: marks are bytes of their own, read here 8 at a time, and 64 bytes
     // (a cache line) tested at once.
     const uint64_t* words = reinterpret_cast<const uint64_t*>(leaf.marks);
     constexpr size_t kWords = AddressBitmap::kLeafMarks / sizeof(uint64_t);
     static_assert(kWords % 8 == 0);
-    for (size_t i = 0; i < kWords; i += 8)
+    constexpr size_t kLines = kWords / 8;
+    const size_t first = leaf.markedLine < kLines ? leaf.markedLine : 0;
+    for (size_t n = 0, line = first; n < kLines; ++n, line = line + 1 == kLines ? 0 : line + 1)
     {
         uint64_t any = 0;
         for (size_t j = 0; j < 8; ++j)
-            any |= __atomic_load_n(words + i + j, __ATOMIC_RELAXED);
+            any |= __atomic_load_n(words + line * 8 + j, __ATOMIC_RELAXED);
         if (any)
+        {
+            // Written only when it changes: the leaf's last page stays untouched while
+            // the leaf is in use.
+            if (line != first || leaf.markedLine != first)
+                leaf.markedLine = static_cast<uint32_t>(line);
             return false;
+        }
     }
     return true;
 }

@@ -69,6 +69,9 @@ public:
         // The reclaimer's own: the leaf was empty when it last looked (read and written
         // under the reclaimer's lock only).
         uint32_t seenEmpty;
+        // The reclaimer's own too: the 64-byte line of marks where it last found one. A
+        // leaf in use usually keeps that mark, so a look at it reads one line, not 16 KB.
+        uint32_t markedLine;
     };
     struct Level3
     {

@@ -139,6 +139,40 @@ TEST(AddressBitmap, EmptyLeavesGoBackAndTheirAddressesCanBeMarkedAgain)
     EXPECT_EQ(bitmap.ReclaimEmptyLeaves(), 0u) << "no leaf is empty";
 }
 
+// A leaf's marks move about while it is in use: whichever of them is left, and
+// wherever it lies, keeps the leaf; the leaf goes once the last one is cleared.
+TEST(AddressBitmap, ALeafStaysWhileAnyOfItsMarksIsLeftWhereverItLies)
+{
+    if (!AddressBitmap::CanReclaim())
+        GTEST_SKIP() << "this process reclaims no leaves (no membarrier, or the thread checker)";
+    AddressBitmap bitmap;
+    const uintptr_t base = 0x6200'0000'0000;
+    constexpr uintptr_t kLeafSpan = uintptr_t(16) << AddressBitmap::kLeafBits;
+    const auto at = [&](uintptr_t offset) { return reinterpret_cast<void*>(base + offset); };
+    // Marks near the start, in the middle, just before and at the very end of the leaf.
+    const uintptr_t offsets[] = {16 * 3, kLeafSpan / 2, kLeafSpan / 2 - 16 * 64, kLeafSpan - 16};
+    for (uintptr_t offset : offsets)
+        ASSERT_TRUE(bitmap.Set(at(offset)));
+    ASSERT_EQ(bitmap.GetLeafCount(), 1u);
+    for (uintptr_t offset : offsets)
+    {
+        for (int look = 0; look < 3; ++look)
+            EXPECT_EQ(bitmap.ReclaimEmptyLeaves(), 0u) << "marks are left beside " << offset;
+        ASSERT_EQ(bitmap.ClearIfSet(at(offset)), 1);
+    }
+    EXPECT_EQ(bitmap.ReclaimEmptyLeaves(), 0u) << "a first look frees nothing";
+    EXPECT_EQ(bitmap.ReclaimEmptyLeaves(), 1u);
+    EXPECT_EQ(bitmap.GetLeafCount(), 0u);
+    // A mark set again before the place of the last one found is found.
+    ASSERT_TRUE(bitmap.Set(at(kLeafSpan - 16)));
+    EXPECT_EQ(bitmap.ReclaimEmptyLeaves(), 0u);
+    ASSERT_TRUE(bitmap.Set(at(16)));
+    ASSERT_EQ(bitmap.ClearIfSet(at(kLeafSpan - 16)), 1);
+    for (int look = 0; look < 3; ++look)
+        EXPECT_EQ(bitmap.ReclaimEmptyLeaves(), 0u) << "the mark before the last one found keeps the leaf";
+    EXPECT_EQ(bitmap.Get(at(16)), 1);
+}
+
 // A leaf lies outside the C library's heap in pages of its own: marking one block in each
 // of many 256 KB stretches costs the heap nothing and the process a page a leaf (a leaf in
 // the heap was 16 KB of it), and once the leaves are given back their pages are too.
