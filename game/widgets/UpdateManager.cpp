@@ -135,7 +135,9 @@ bool UpdateManager::CoroutineUpdate()
     for (int32_t i = mDest->size(); i > 0;)
     {
         Ref<DestroyEntry> de = mDest->get_Item(--i);
-        if (!playing || de->time < mTime)
+        // An object already destroyed by other means leaves its entry at once: waiting for
+        // its time would only keep the manager (and its object) alive for nothing.
+        if (!playing || de->time < mTime || !Alive(de->obj))
         {
             if (Alive(de->obj))
             {

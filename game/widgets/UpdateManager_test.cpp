@@ -131,6 +131,38 @@ TEST_F(UpdateManagerTest, DelayedDestructionAndTheManagersOwnEnd)
     EXPECT_FALSE(Alive(Manager()));
 }
 
+TEST_F(UpdateManagerTest, AnObjectDestroyedBeforeItsTimeEndsItsEntryAndTheManagerAtTheNextStep)
+{
+    // A list faded out for half a second whose parent goes at once: the manager does not
+    // wait out the delay for an object that is already gone.
+    Ref<VE::GameObject> parent = Make("Parent");
+    Ref<VE::GameObject> faded = Make("Faded");
+    faded->get_transform()->set_parent(parent->get_transform());
+    Ref<VE::GameObject> later = Make("Later");
+    UpdateManager::AddDestroy(faded, 0.5f);
+    UpdateManager::AddDestroy(later, 0.5f);
+    Frames(1);
+    VE::Object::DestroyImmediate(parent);
+    Frames(1);
+    ASSERT_EQ(UpdateManager::S().mInst->mDest->size(), 1);
+    EXPECT_TRUE(Alive(later));
+    // The other entry keeps its time.
+    const float start = VE::Time::get_realtimeSinceStartup();
+    while (Alive(later) && VE::Time::get_realtimeSinceStartup() - start < 2.0f)
+        Frames(1);
+    EXPECT_FALSE(Alive(later));
+    Frames(2);
+    EXPECT_FALSE(Alive(Manager()));
+    // With only a gone object's entry left, the manager ends within two frames of it going.
+    Ref<VE::GameObject> gone = Make("Gone");
+    UpdateManager::AddDestroy(gone, 10.0f);
+    Frames(1);
+    ASSERT_TRUE(Alive(Manager()));
+    VE::Object::DestroyImmediate(gone);
+    Frames(2);
+    EXPECT_FALSE(Alive(Manager()));
+}
+
 TEST_F(UpdateManagerTest, ASecondManagerDestroysItself)
 {
     Ref<VE::RiziBehaviour> owner = Make("Owner")->AddComponent<game::IgnoreTimeScale>();

@@ -59,6 +59,24 @@ struct Lockstep : animator_ik::HumanoidRigFixture
     {
         std::copy(saved.begin(), saved.end(), pose.m_X.begin());
     }
+    // The twists distributed one limb at a time, with the fractions the human's twist
+    // settings give (arm 0.3, forearm 0.6, upper leg 0.8, leg 0.45): the pose after.
+    std::vector<xform> TwistLimbByLimb()
+    {
+        static const struct
+        {
+            uint32_t a, b;
+            float fraction;
+        } kLimbByLimb[] = {
+            {kLeftLowerArm, kLeftHand, 0.6f},   {kLeftUpperArm, kLeftLowerArm, 0.3f},
+            {kRightLowerArm, kRightHand, 0.6f}, {kRightUpperArm, kRightLowerArm, 0.3f},
+            {kLeftLowerLeg, kLeftFoot, 0.45f},  {kLeftUpperLeg, kLeftLowerLeg, 0.8f},
+            {kRightLowerLeg, kRightFoot, 0.45f}, {kRightUpperLeg, kRightLowerLeg, 0.8f},
+        };
+        for (const auto& p : kLimbByLimb)
+            DistributeLimbTwist(*human, Local(), Work(), p.a, p.b, float4(p.fraction, p.fraction, p.fraction, p.fraction));
+        return Saved(Local());
+    }
 };
 
 void ExpectSameBits(const SkeletonPose& pose, const std::vector<xform>& expected)
@@ -114,19 +132,7 @@ TEST_F(Lockstep, AllLimbTwistsEqualLimbAfterLimb)
 {
     human->m_ArmTwist = 0.3f, human->m_ForeArmTwist = 0.6f, human->m_UpperLegTwist = 0.8f, human->m_LegTwist = 0.45f;
     const std::vector<xform> start = Saved(Local());
-    const struct
-    {
-        uint32_t a, b;
-        float fraction;
-    } limbByLimb[] = {
-        {kLeftLowerArm, kLeftHand, 0.6f},   {kLeftUpperArm, kLeftLowerArm, 0.3f},
-        {kRightLowerArm, kRightHand, 0.6f}, {kRightUpperArm, kRightLowerArm, 0.3f},
-        {kLeftLowerLeg, kLeftFoot, 0.45f},  {kLeftUpperLeg, kLeftLowerLeg, 0.8f},
-        {kRightLowerLeg, kRightFoot, 0.45f}, {kRightUpperLeg, kRightLowerLeg, 0.8f},
-    };
-    for (const auto& p : limbByLimb)
-        DistributeLimbTwist(*human, Local(), Work(), p.a, p.b, float4(p.fraction, p.fraction, p.fraction, p.fraction));
-    const std::vector<xform> expected = Saved(Local());
+    const std::vector<xform> expected = TwistLimbByLimb();
     Restore(Local(), start);
     DistributeAllLimbTwists(*human, Local(), Work());
     ExpectSameBits(Local(), expected);
@@ -904,19 +910,7 @@ TEST_F(Lockstep, BonesWithJointFramesOfTheirOwnGiveTheBitsOfOneAtATimeInEveryLan
     ASSERT_TRUE(LimbTwistsTurnDirectly(*human));
     Bend();
     const std::vector<xform> start = Saved(Local());
-    const struct
-    {
-        uint32_t a, b;
-        float fraction;
-    } limbByLimb[] = {
-        {kLeftLowerArm, kLeftHand, 0.6f},   {kLeftUpperArm, kLeftLowerArm, 0.3f},
-        {kRightLowerArm, kRightHand, 0.6f}, {kRightUpperArm, kRightLowerArm, 0.3f},
-        {kLeftLowerLeg, kLeftFoot, 0.45f},  {kLeftUpperLeg, kLeftLowerLeg, 0.8f},
-        {kRightLowerLeg, kRightFoot, 0.45f}, {kRightUpperLeg, kRightLowerLeg, 0.8f},
-    };
-    for (const auto& p : limbByLimb)
-        DistributeLimbTwist(*human, Local(), Work(), p.a, p.b, float4(p.fraction, p.fraction, p.fraction, p.fraction));
-    const std::vector<xform> expected = Saved(Local());
+    const std::vector<xform> expected = TwistLimbByLimb();
     EXPECT_NE(std::memcmp(expected.data(), start.data(), expected.size() * sizeof(xform)), 0);
     Restore(Local(), start);
     DistributeAllLimbTwists(*human, Local(), Work(), true, true);
