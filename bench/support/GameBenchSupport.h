@@ -411,33 +411,23 @@ struct TextDatabase
     }
     ~TextDatabase() { std::filesystem::remove_all(home); }
 
-    // The game's text table: a row a key, its cells split by tabs (the key, then the
-    // English text first), "#" lines are comments.
+    // The game's texts: the keys and English column of the database the content build
+    // ships with the game bundle.
     static void AddGameTexts(sqlite3* db)
     {
-        std::ifstream in(VANTA_GAME_TEXTS);
-        if (!in)
+        if (!std::filesystem::is_regular_file(VANTA_GAME_TEXTS_DB))
         {
-            std::fprintf(stderr, "the game's texts are missing: %s\n", VANTA_GAME_TEXTS);
+            std::fprintf(stderr, "the game's text database is missing: %s\n", VANTA_GAME_TEXTS_DB);
             std::exit(1);
         }
-        sqlite3_stmt* statement = nullptr;
-        sqlite3_exec(db, "begin;", nullptr, nullptr, nullptr);
-        sqlite3_prepare_v2(db, "insert into localized_texts values (?, ?, '')", -1, &statement, nullptr);
-        for (std::string line; std::getline(in, line);)
-        {
-            const size_t tab = line.find('\t');
-            if (line.empty() || line[0] == '#' || tab == std::string::npos)
-                continue;
-            const size_t end = line.find('\t', tab + 1);
-            const std::string english = line.substr(tab + 1, end == std::string::npos ? std::string::npos : end - tab - 1);
-            sqlite3_bind_text(statement, 1, line.data(), static_cast<int>(tab), SQLITE_TRANSIENT);
-            sqlite3_bind_text(statement, 2, english.data(), static_cast<int>(english.size()), SQLITE_TRANSIENT);
-            sqlite3_step(statement);
-            sqlite3_reset(statement);
-        }
-        sqlite3_finalize(statement);
-        sqlite3_exec(db, "commit;", nullptr, nullptr, nullptr);
+        sqlite3_stmt* attach = nullptr;
+        sqlite3_prepare_v2(db, "attach database ? as game", -1, &attach, nullptr);
+        sqlite3_bind_text(attach, 1, VANTA_GAME_TEXTS_DB, -1, SQLITE_STATIC);
+        sqlite3_step(attach);
+        sqlite3_finalize(attach);
+        sqlite3_exec(db,
+                     "insert into localized_texts select TOKEN, EN, '' from game.localized_texts; detach database game;",
+                     nullptr, nullptr, nullptr);
     }
 };
 

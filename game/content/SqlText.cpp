@@ -97,10 +97,7 @@ Ref<String> SqlString::getStr(Ref<GameObject> refGo)
     // pass per doubling, and the list stays within twice its live holders.
     constexpr int32_t kFewestToDrop = 16;
     if (count >= std::max(m_dropAt, kFewestToDrop))
-    {
         UpdateReferenceCount();
-        m_dropAt = 2 * m_refGoList->get_Count();
-    }
     m_refGoList->Add(refGo);
     return m_str;
 }
@@ -116,6 +113,9 @@ void SqlString::UpdateReferenceCount()
     // One compacting pass, the live holders kept in their order.
     m_refGoList->Object()->RemoveAllRaw(
         [](void*, const void* holder) { return !Alive(*static_cast<const Ref<GameObject>*>(holder)); }, nullptr);
+    // The next drop in getStr comes once the list has doubled since this one (the
+    // frame's sweep included).
+    m_dropAt = 2 * m_refGoList->get_Count();
 }
 
 void SqlText::Statics::Init(Statics& s)

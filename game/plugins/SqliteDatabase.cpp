@@ -1,4 +1,5 @@
 #include "game/plugins/SqliteDatabase.h"
+#include "plat/clock.h"
 #include "plat/files.h"
 
 #include "api/services/Application.h"
@@ -11,7 +12,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <ctime>
 #include <fstream>
 #include <string>
 #include <sys/stat.h>
@@ -134,9 +134,10 @@ Ref<DataTable> ReadRows(sqlite3_stmt* statement, int& step)
 // a lookup reopens it when the database file at the path was replaced or removed
 // (another device and inode, size or modification time). A path lookup costs about a
 // microsecond, as much as a whole answer from memory, so the file is looked at again
-// only once `kRecheckMs` has passed since the last look; the game's own changes of
-// the file (a write through this wrapper, a copy put in place, a download followed by
-// a new configuration) close the connection at once. Main thread only.
+// only once `kRecheckMs` of the platform clock (virtual in repeatable runs) has passed
+// since the last look; the game's own changes of the file (a write through this
+// wrapper, a copy put in place, a download followed by a new configuration) close the
+// connection at once. Main thread only.
 // The texts that the kept statement, bound to them alone, found no row for are
 // remembered while the file and the statement stay the same: a screen asking again
 // for a key the database lacks gets the same empty answer without running it.
@@ -180,13 +181,6 @@ struct KeptLookup
         absent.clear();
     }
 };
-
-int64_t CoarseMilliseconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
-    return static_cast<int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
-}
 
 // The one text a lookup is bound to, when that is its only value.
 const String* OnlyText(const Ref<SqliteDatabase::Values>& values)
@@ -454,7 +448,7 @@ Ref<DataTable> SqliteDatabase::ExecuteLookup(Ref<String> query, Ref<Values> valu
         return ExecuteQuery(query, values);
     KeptLookup& kept = Kept();
     const std::u16string_view pathText = pathDB ? pathDB->View() : std::u16string_view();
-    const int64_t nowMs = CoarseMilliseconds();
+    const int64_t nowMs = static_cast<int64_t>(plat::Clock::GetMonotonicSeconds() * 1000.0);
     const bool recent = kept.connection && kept.pathText == pathText && nowMs - kept.checkedAtMs < KeptLookup::kRecheckMs &&
                         nowMs >= kept.checkedAtMs;
     if (!recent)

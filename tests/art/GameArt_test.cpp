@@ -110,6 +110,26 @@ const uint8_t* Texel(const std::vector<uint8_t>& pixels, const serialized::Atlas
                     static_cast<std::size_t>(x)) * 4];
 }
 
+// The alpha-weighted mean colour (out[0..2]) and the mean alpha (out[3]) of a w × h
+// picture whose texel at (x, y) `texel` gives as RGBA bytes.
+template <class TexelAt> void MeanColourAndCoverage(TexelAt texel, int w, int h, double out[4])
+{
+    double a = 0;
+    for (int k = 0; k < 4; ++k)
+        out[k] = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+        {
+            const uint8_t* p = texel(x, y);
+            for (int k = 0; k < 3; ++k)
+                out[k] += p[k] * p[3];
+            a += p[3];
+        }
+    for (int k = 0; k < 3; ++k)
+        out[k] /= a > 0 ? a : 1;
+    out[3] = a / (w * h);
+}
+
 // Restores the art folder a test set.
 struct ArtRootScope
 {
@@ -339,25 +359,10 @@ TEST(GameArtAtlas, TheArtSetsFramesAndPortraitsReadBackFromTheirCells)
         }
     EXPECT_GT(opaque, 500);
     // Mean colour and coverage of the portrait and of its card.
-    auto mean = [](auto at, int cw, int ch, double out[4]) {
-        double a = 0;
-        for (int k = 0; k < 4; ++k)
-            out[k] = 0;
-        for (int y = 0; y < ch; ++y)
-            for (int x = 0; x < cw; ++x)
-            {
-                const uint8_t* p = at(x, y);
-                for (int k = 0; k < 3; ++k)
-                    out[k] += p[k] * p[3];
-                a += p[3];
-            }
-        for (int k = 0; k < 3; ++k)
-            out[k] /= a;
-        out[3] = a / (cw * ch);
-    };
     double source[4], card[4];
-    mean([&](int x, int y) { return &portrait[static_cast<std::size_t>(y * pw + x) * 4]; }, pw, ph, source);
-    mean([&](int x, int y) { return Texel(pixels, atlas, 100 + x, 100 + y); }, 128, 128, card);
+    MeanColourAndCoverage([&](int x, int y) { return &portrait[static_cast<std::size_t>(y * pw + x) * 4]; }, pw, ph,
+                          source);
+    MeanColourAndCoverage([&](int x, int y) { return Texel(pixels, atlas, 100 + x, 100 + y); }, 128, 128, card);
     for (int k = 0; k < 3; ++k)
         EXPECT_NEAR(card[k], source[k], 2.0) << "channel " << k;
     EXPECT_NEAR(card[3], source[3], 2.0);
@@ -419,26 +424,11 @@ TEST(GameArtAtlas, EachHeroicRushAurasSheetHoldsItsElementsHaloFrames)
             // Mean colour (weighted by alpha) and alpha of the frame and of its tile; the frame
             // is fitted keeping its proportions, so the tile's alpha is the frame's times the
             // share of the tile it covers.
-            auto mean = [](auto texel, int w, int h, double out[4]) {
-                double a = 0;
-                for (int k = 0; k < 4; ++k)
-                    out[k] = 0;
-                for (int y = 0; y < h; ++y)
-                    for (int x = 0; x < w; ++x)
-                    {
-                        const uint8_t* p = texel(x, y);
-                        for (int k = 0; k < 3; ++k)
-                            out[k] += p[k] * p[3];
-                        a += p[3];
-                    }
-                for (int k = 0; k < 3; ++k)
-                    out[k] /= a > 0 ? a : 1;
-                out[3] = a / (w * h);
-            };
             double source[4], tile[4];
             const int32_t w = picture->width, h = picture->height;
-            mean([&](int x, int y) { return &picture->rgba[static_cast<std::size_t>(y * w + x) * 4]; }, w, h, source);
-            mean([&](int x, int y) { return Texel(pixels, atlas, cell.x + x, cell.y + y); }, 64, 64, tile);
+            MeanColourAndCoverage(
+                [&](int x, int y) { return &picture->rgba[static_cast<std::size_t>(y * w + x) * 4]; }, w, h, source);
+            MeanColourAndCoverage([&](int x, int y) { return Texel(pixels, atlas, cell.x + x, cell.y + y); }, 64, 64, tile);
             const double covered = static_cast<double>(std::min(w, h)) / std::max(w, h);
             EXPECT_GT(source[3], 1.0) << "the frame draws something";
             for (int k = 0; k < 3; ++k)

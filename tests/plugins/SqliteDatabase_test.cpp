@@ -5,6 +5,7 @@
 #include "objrt/box.h"
 #include "objrt/exceptions.h"
 #include "plat/bundle.h"
+#include "plat/clock.h"
 #include "tests/plugins/PluginTestSupport.h"
 
 #include <sqlite3.h>
@@ -225,6 +226,13 @@ TEST_F(SqliteTest, RowsMustMatchTheColumns)
 // connection stays closed.
 TEST_F(SqliteTest, KeptLookupsFollowTheFileAndFailAsQueriesDo)
 {
+    // More than the lookups' 100 ms between looks at the file, on the clock in force.
+    auto PassRecheckInterval = [] {
+        if (plat::Clock::GetMode() == plat::Clock::Mode::Virtual)
+            plat::Clock::AdvanceRefreshes(7);
+        else
+            std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    };
     MakeSource();
     Ref<SqliteDatabase> db = objrt::New<SqliteDatabase>(S("localized.sq"));
     auto lookup = [&](const char* key, const char* column = "en") {
@@ -257,7 +265,7 @@ TEST_F(SqliteTest, KeptLookupsFollowTheFileAndFailAsQueriesDo)
         std::filesystem::rename(path + ".new", path);
     };
     replace("insert into localized_texts values ('HELLO', 'Replaced'), ('ABSENT', 'Arrived');");
-    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    PassRecheckInterval();
     EXPECT_EQ(lookup("HELLO"), "Replaced");
     EXPECT_EQ(lookup("ABSENT"), "Arrived");
     EXPECT_EQ(lookup("NONE"), "<none>");
@@ -277,7 +285,7 @@ TEST_F(SqliteTest, KeptLookupsFollowTheFileAndFailAsQueriesDo)
 
     // A removed file is no longer read.
     std::filesystem::remove(path);
-    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    PassRecheckInterval();
     EXPECT_THROW(lookup("HELLO"), objrt::Thrown<game::SqliteException>);
 
     // A name with characters that mean something in a URI.

@@ -45,11 +45,6 @@ void HoldChild(const Skeleton& skeleton, SkeletonPose& local, SkeletonPose& work
     PoseChainRotationToLocal(skeleton, work, local, f.b, f.b);
 }
 
-float4 RestRotation(const Skeleton& skeleton, int32_t node)
-{
-    return BoneRestRotation(skeleton, node);
-}
-
 // Whether the muscle round trip of a bone with these axes changes only its twist: swing
 // after twist, every angle kept by a nonzero sign and scaled by a nonzero range on both
 // sides (a zero range drops the angle). Scaling the twist muscle by f then turns the bone
@@ -429,9 +424,9 @@ void RollMidBonesToGoals(const Human& human, SkeletonPose& local, SkeletonPose& 
             const uint32_t a = static_cast<uint32_t>(f[k].a), b = static_cast<uint32_t>(f[k].b);
             a0[k] = local.m_X[a].q;
             goal[k] = work.m_X[b].q;
-            restA[k] = rest ? (*rest[first + k])[0] : RestRotation(skeleton, f[k].a);
+            restA[k] = rest ? (*rest[first + k])[0] : BoneRestRotation(skeleton, f[k].a);
             local.m_X[a].q = restA[k];
-            local.m_X[b].q = rest ? (*rest[first + k])[1] : RestRotation(skeleton, f[k].b);
+            local.m_X[b].q = rest ? (*rest[first + k])[1] : BoneRestRotation(skeleton, f[k].b);
         }
         for (uint32_t k = 0; k < n; ++k)
         {
