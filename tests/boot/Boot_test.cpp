@@ -422,8 +422,6 @@ TEST_F(BootTest, EachLoaderFailureShowsItsPopup)
     EXPECT_EQ(Lines(log, "The layer prefab UiLayers/General_ConfirmPopup does not exist."), 1);
 }
 
-// Resume: an ally no longer known is not stored, a non-text event type is sent as
-// null, and discarding removes the whole entry.
 // Setting the game player again (a new login, a restored state) keeps one loop that
 // saves a dirty player: the replaced loops end, and the one left still saves.
 TEST_F(BootTest, SettingThePlayerAgainKeepsOneDirtyCheckLoop)
@@ -442,6 +440,8 @@ TEST_F(BootTest, SettingThePlayerAgainKeepsOneDirtyCheckLoop)
     EXPECT_TRUE(StepUntil([&] { return !m_Player->is_dirty; }, 150));
 }
 
+// Resume: an ally no longer known is not stored, a non-text event type is sent as
+// null, and discarding removes the whole entry.
 TEST_F(BootTest, AResumeStoresOnlyKnownAlliesAndDiscardingRemovesTheEntry)
 {
     Ref<game::StartScene> scene = Scene();

@@ -102,9 +102,22 @@ std::shared_ptr<GLContext> GLContext::Create(int api, const GLContext* share)
 
 GLContext::~GLContext()
 {
-    // A frame kept for the compositor is read while its copy still exists.
+    // A frame kept for the compositor is read while its copy still exists; then the
+    // copy goes (its renderbuffer belongs to the share group, which may live on).
     if (m_KeptFramebuffer)
         Compositor::Get().TakeKeptFrame(this);
+    if (m_KeptFramebuffer || m_KeptRenderbuffer)
+    {
+        GLContext* previous = t_Current;
+        if (previous == this || SetCurrent(this))
+        {
+            glDeleteFramebuffers(1, &m_KeptFramebuffer);
+            glDeleteRenderbuffers(1, &m_KeptRenderbuffer);
+            m_KeptFramebuffer = m_KeptRenderbuffer = 0;
+            if (previous != this)
+                SetCurrent(previous);
+        }
+    }
     if (t_Current == this)
     {
         WaitForFrameInFlight();

@@ -468,7 +468,8 @@ void GfxDeviceGLESBase<Device, State>::Clear(uint32_t flags, const float color[4
         }
         m_Stats.AddClear(pixels, target);
         if (mask & GL_DEPTH_BUFFER_BIT)
-            s.depthClearOnly = depth == 1.0f && target > 0 && pixels == target;
+            // An unknown scissor state (after InvalidateState) may hide a partial clear.
+            s.depthClearOnly = depth == 1.0f && target > 0 && pixels == target && s.scissorEnabled == 0;
     }
 }
 
