@@ -15,11 +15,18 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <map>
+#include <optional>
+#include <set>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace vanta::bench
 {
@@ -203,6 +210,176 @@ inline RatioReporter::BaselineOf BaselinesFromTable(std::map<std::string, std::s
             return std::string();
         return realTime ? found->second + kRealTime : found->second;
     };
+}
+
+// Output of this program run again with the given arguments, standard output only
+// (standard error passes through), and whether it exited with 0. The child runs
+// with VANTA_BENCH_ONE_PROCESS set, so it runs what it is given itself.
+inline bool RunSelf(const char* self, const std::vector<std::string>& args, std::vector<std::string>& lines)
+{
+    int out[2];
+    if (pipe(out) != 0)
+        return false;
+    std::fflush(stdout);
+    pid_t child = fork();
+    if (child < 0)
+    {
+        close(out[0]);
+        close(out[1]);
+        return false;
+    }
+    if (child == 0)
+    {
+        dup2(out[1], STDOUT_FILENO);
+        close(out[0]);
+        close(out[1]);
+        setenv("VANTA_BENCH_ONE_PROCESS", "1", 1);
+        std::vector<char*> argv;
+        argv.push_back(const_cast<char*>(self));
+        for (const std::string& arg : args)
+            argv.push_back(const_cast<char*>(arg.c_str()));
+        argv.push_back(nullptr);
+        execv("/proc/self/exe", argv.data());
+        _exit(127);
+    }
+    close(out[1]);
+    std::string pending;
+    char buffer[4096];
+    for (ssize_t n; (n = read(out[0], buffer, sizeof(buffer))) != 0;)
+    {
+        if (n < 0)
+            continue;
+        pending.append(buffer, static_cast<size_t>(n));
+        for (size_t end; (end = pending.find('\n')) != std::string::npos;)
+        {
+            lines.push_back(pending.substr(0, end));
+            pending.erase(0, end + 1);
+        }
+    }
+    if (!pending.empty())
+        lines.push_back(pending);
+    close(out[0]);
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0)
+    {
+    }
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// A benchmark name as a regular expression that matches only itself.
+inline std::string ExactPattern(const std::string& name)
+{
+    std::string pattern;
+    for (char c : name)
+    {
+        if (std::string_view(".^$|()[]{}*+?\\").find(c) != std::string_view::npos)
+            pattern += '\\';
+        pattern += c;
+    }
+    return pattern;
+}
+
+// Runs each row with its baseline in a process of its own, one pair after another,
+// and prints every pair's table and then all ratio rows under the heading. In one
+// process the rows' kept state (scenes, records, texts, queued calls) would stay
+// alive for the whole run, so every row's frames and collections would also pay for
+// the other rows' objects, which no player screen carries. Returns nothing (and runs
+// nothing) where the program should run in this process: when asked to
+// (VANTA_BENCH_ONE_PROCESS, set in each pair's process; VANTA_BENCH_SMOKE, CI's
+// check that every row runs), or when the command line lists the benchmarks or
+// writes them in another format or to a file, which one process does as usual.
+inline std::optional<int> RunRowsApart(int argc, char** argv, const std::string& heading,
+                                       const std::map<std::string, std::string>& baselines)
+{
+    if (std::getenv("VANTA_BENCH_ONE_PROCESS") || std::getenv("VANTA_BENCH_SMOKE"))
+        return std::nullopt;
+    std::vector<std::string> passed;
+    for (int i = 1; i < argc; ++i)
+    {
+        std::string arg = argv[i];
+        for (const char* flag : {"--benchmark_list_tests", "--benchmark_out", "--benchmark_format"})
+            if (arg.rfind(flag, 0) == 0)
+                return std::nullopt;
+        if (arg.rfind("--benchmark_filter=", 0) != 0)
+            passed.push_back(arg);
+    }
+    std::vector<std::string> listing;
+    std::vector<std::string> listArgs;
+    for (int i = 1; i < argc; ++i)
+        listArgs.push_back(argv[i]);
+    listArgs.push_back("--benchmark_list_tests=true");
+    if (!RunSelf(argv[0], listArgs, listing))
+    {
+        std::fprintf(stderr, "Listing the benchmarks failed\n");
+        return 1;
+    }
+
+    // Pairs: a row and its baseline go together (a baseline shared by several rows
+    // takes them all); a name that is neither runs alone.
+    RatioReporter::BaselineOf baselineOf = BaselinesFromTable(baselines);
+    std::set<std::string> listed(listing.begin(), listing.end());
+    std::map<std::string, size_t> groupOf;
+    std::vector<std::vector<std::string>> groups;
+    for (const std::string& name : listing)
+    {
+        if (name.empty())
+            continue;
+        std::string baseline = baselineOf(name);
+        auto joined = groupOf.find(baseline);
+        size_t group;
+        if (!baseline.empty() && listed.count(baseline) && joined != groupOf.end())
+            group = joined->second;
+        else if (auto own = groupOf.find(name); own != groupOf.end())
+            group = own->second;
+        else
+        {
+            group = groups.size();
+            groups.emplace_back();
+        }
+        if (!groupOf.count(name))
+        {
+            groupOf[name] = group;
+            groups[group].push_back(name);
+        }
+        if (!baseline.empty() && listed.count(baseline) && !groupOf.count(baseline))
+        {
+            groupOf[baseline] = group;
+            groups[group].push_back(baseline);
+        }
+    }
+
+    std::vector<std::string> ratios;
+    int failed = 0;
+    for (const std::vector<std::string>& group : groups)
+    {
+        std::string filter = "--benchmark_filter=^(";
+        for (size_t i = 0; i < group.size(); ++i)
+            filter += (i ? "|" : "") + ExactPattern(group[i]);
+        filter += ")$";
+        std::vector<std::string> args = passed;
+        args.push_back(filter);
+        std::vector<std::string> lines;
+        if (!RunSelf(argv[0], args, lines))
+        {
+            std::fprintf(stderr, "%s: its process failed\n", group.front().c_str());
+            ++failed;
+        }
+        bool inRatios = false;
+        for (const std::string& line : lines)
+        {
+            if (line == heading)
+                inRatios = true;
+            else if (inRatios && !line.empty())
+                ratios.push_back(line);
+            else if (!inRatios)
+                std::printf("%s\n", line.c_str());
+        }
+        std::fflush(stdout);
+    }
+    std::printf("\n%s\n", heading.c_str());
+    for (const std::string& line : ratios)
+        std::printf("%s\n", line.c_str());
+    return failed ? 1 : 0;
 }
 
 // Many short repetitions run randomly interleaved, so that each row's figure (the
