@@ -92,7 +92,7 @@ Ref<GameObject> BattleConfirmSeqState::NthUnitItem(const Ref<UnitSelectListHandl
     {
         const Ref<UnitSelectListItem>& item = cells[i];
         if (Alive(item) && item->GetUnitData() && --left == 0)
-            return item->get_gameObject();
+            return item->OwnGameObject();
     }
     return nullptr;
 }
