@@ -91,7 +91,8 @@ Ref<GameObject> BattleConfirmSeqState::NthUnitItem(const Ref<UnitSelectListHandl
     for (int32_t i = 0; i < count; ++i)
     {
         const Ref<UnitSelectListItem>& item = cells[i];
-        if (Alive(item) && item->GetUnitData() && --left == 0)
+        // Both tests only read: the cheaper one (an empty cell) first.
+        if (item.Raw() != nullptr && item->GetUnitData() && Alive(item) && --left == 0)
             return item->OwnGameObject();
     }
     return nullptr;
