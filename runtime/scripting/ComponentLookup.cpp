@@ -36,6 +36,19 @@ SearchType ClassifySearchType(ScriptingClass* klass)
     return type;
 }
 
+// Whether a script component's class is the searched class or derives from it: the
+// class itself and a base in the linked class's chain of ancestors are answered here;
+// interfaces, arrays, roots and classes not linked yet take the runtime's full test.
+inline bool ScriptClassMatches(ScriptingClass* klass, ScriptingClass* searched)
+{
+    if (klass == searched)
+        return true;
+    if (searched->isInterface || !searched->linked || !klass->linked || klass->isArray || searched->depth == 0)
+        return ScriptingClassIsSubclassOf(klass, searched);
+    const auto depth = static_cast<std::size_t>(searched->depth);
+    return depth < klass->ancestors.size() && klass->ancestors[depth] == searched;
+}
+
 inline bool Matches(GameObject::ComponentPair& entry, const SearchType& type)
 {
     const int classID = entry.classID;
@@ -52,7 +65,7 @@ inline bool Matches(GameObject::ComponentPair& entry, const SearchType& type)
         return false;
     auto* behaviour = static_cast<RiziBehaviour*>(entry.component.Get());
     ScriptingClass* klass = behaviour ? behaviour->GetScriptClass() : nullptr;
-    return klass && ScriptingClassIsSubclassOf(klass, type.scriptClass);
+    return klass && ScriptClassMatches(klass, type.scriptClass);
 }
 
 // Appends the matches of one game object.

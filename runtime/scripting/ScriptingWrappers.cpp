@@ -75,7 +75,7 @@ ScriptingObject* InstantiateWrapperForClassID(int classID)
     return nullptr;
 }
 
-ScriptingObject* GetScriptingWrapper(Object* object)
+ScriptingObject* BindScriptingWrapper(Object* object)
 {
     if (!object)
         return nullptr;
@@ -125,6 +125,16 @@ Object* ScriptingObjectToEngineObjectOrRaise(ScriptingObject* wrapper, int expec
     Object* object = ScriptingObjectToEngineObject(wrapper, expectedClassID);
     if (!object)
         ScriptingRaiseNullReferenceForObject(wrapper);
+    return object;
+}
+
+Object* ScriptingObjectToEngineObjectOrRaiseSlow(ScriptingObject* wrapper, int expectedClassID)
+{
+    Object* object = ScriptingBoundEngineObject(wrapper);
+    if (!object)
+        object = ScriptingObjectToEngineObjectOrRaise(wrapper, expectedClassID);
+    if (object->IsPlaceholder() && !ScriptingPlaceholderIsA(object, expectedClassID))
+        ScriptingRaiseForPlaceholder(object);
     return object;
 }
 

@@ -33,8 +33,15 @@ void ReleaseTrackedScriptObject(TrackedScriptReference* record);
 
 // The object's wrapper, made and bound when needed. Null for a null object, for a
 // script component without a script object (it makes its own) and for a class whose
-// chain has no script class.
-ScriptingObject* GetScriptingWrapper(Object* object);
+// chain has no script class. A wrapper bound already is read without a call.
+ScriptingObject* BindScriptingWrapper(Object* object);
+inline ScriptingObject* GetScriptingWrapper(Object* object)
+{
+    if (object)
+        if (ScriptingObjectPtr existing = object->GetManagedWrapper())
+            return ToScriptingObject(existing);
+    return BindScriptingWrapper(object);
+}
 // Null for 0; else the wrapper of the object the id names (loaded when needed).
 ScriptingObject* ScriptingWrapperForInstanceID(int32_t instanceID);
 
@@ -72,16 +79,18 @@ T* ScriptingObjectToEngineObject(ScriptingObject* wrapper)
         return nullptr;
     return static_cast<T*>(object);
 }
-// The same, raising where the plain form gives null. Internal-call bodies only.
+// The conversion below for the wrappers it does not answer inline: unbound ones and
+// placeholders (raising where the result would be null or no T).
+Object* ScriptingObjectToEngineObjectOrRaiseSlow(ScriptingObject* wrapper, int expectedClassID);
+// The same, raising where the plain form gives null. Internal-call bodies only. A bound
+// wrapper of a built class, the common case, is answered inline.
 template <class T>
-T* ScriptingObjectToEngineObjectOrRaise(ScriptingObject* wrapper)
+inline T* ScriptingObjectToEngineObjectOrRaise(ScriptingObject* wrapper)
 {
     Object* object = ScriptingBoundEngineObject(wrapper);
-    if (!object)
-        object = ScriptingObjectToEngineObjectOrRaise(wrapper, T::kClassID);
-    if (object->IsPlaceholder() && !ScriptingPlaceholderIsA(object, T::kClassID))
-        ScriptingRaiseForPlaceholder(object);
-    return static_cast<T*>(object);
+    if (object && !object->IsPlaceholder()) [[likely]]
+        return static_cast<T*>(object);
+    return static_cast<T*>(ScriptingObjectToEngineObjectOrRaiseSlow(wrapper, T::kClassID));
 }
 
 // The engine class id a script class stands for: user script classes (deriving from

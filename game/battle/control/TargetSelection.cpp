@@ -141,19 +141,21 @@ Ref<Units> BattleUnitHandler::getTarget(Ref<GameObject> owner, int32_t targetTyp
 Ref<Units> BattleUnitHandler::ColumnTarget(Ref<GameObject> owner, bool isAlly, bool isMultipleTarget,
                                            bool includeKOUnit, const int32_t* columns, int32_t columnCount)
 {
-    Ref<Units> found = objrt::New<Units>();
     Ref<BattleUnitData> ownerData = DataOf(owner);
     if (!ownerData)
-        return found;
+        return objrt::New<Units>();
     const UNIT_SIDE side = ownerData->get_unitSide();
     const UNIT_SIDE other = side == UNIT_SIDE::PLAYER ? UNIT_SIDE::OPPONENT : UNIT_SIDE::PLAYER;
     Ref<UnitMap> map = getUnitMap(isAlly ? side : other);
     if (!map)
-        return found;
+        return objrt::New<Units>();
     const bool keepKO = isAlly && includeKOUnit;
     // The map's keys are the formation slots: the first unit found stands in the
-    // column's even slot exactly when both are found.
-    for (int32_t c = 0; c < columnCount && found->get_Count() == 0; ++c)
+    // column's even slot exactly when both are found. The column's (at most two)
+    // units are gathered first, so that the list is made with room for just them.
+    Ref<GameObject> column[2];
+    int32_t count = 0;
+    for (int32_t c = 0; c < columnCount && count == 0; ++c)
     {
         for (int32_t slot = columns[c]; slot < columns[c] + 2; ++slot)
         {
@@ -163,9 +165,12 @@ Ref<Units> BattleUnitHandler::ColumnTarget(Ref<GameObject> owner, bool isAlly, b
             Ref<BattleUnitData> data = DataOf(unit);
             if (!data || (data->get_isKOed() && !keepKO))
                 continue;
-            found->Add(unit);
+            column[count++] = unit;
         }
     }
+    Ref<Units> found = count > 0 ? objrt::New<Units>(count) : objrt::New<Units>();
+    for (int32_t i = 0; i < count; ++i)
+        found->Add(column[i]);
     if (isMultipleTarget || found->get_Count() < 2)
         return found;
     if (isAlly)

@@ -31,13 +31,14 @@ using Skills = PassiveSkillTask::Skills;
 // The units of one side's map in map order; only those not knocked out when asked.
 Ref<BattleUnitControl::Units> SideList(BattleUnitControl* self, UNIT_SIDE side, bool onlyAliveUnit)
 {
-    Ref<BattleUnitControl::Units> list = objrt::New<BattleUnitControl::Units>();
     Ref<BattleUnitHandler> handler = self->m_unitHandler;
     if (!handler && self->m_battleManager)
         handler = self->m_battleManager->GetComponent<BattleUnitHandler>();
     Ref<BattleUnitHandler::UnitMap> map = handler ? handler->getUnitMap(side) : nullptr;
     if (!map)
-        return list;
+        return objrt::New<BattleUnitControl::Units>();
+    // Room for the whole side at once: one storage instead of a growth every few units.
+    Ref<BattleUnitControl::Units> list = objrt::New<BattleUnitControl::Units>(map->get_Count());
     for (auto entry : *map)
     {
         Ref<GameObject> unit = entry.value;

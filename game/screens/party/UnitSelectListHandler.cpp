@@ -356,14 +356,12 @@ void UnitSelectListHandler::RefreshListContent(int32_t index)
                    m_loop);
 }
 
-Ref<UnitSelectListHandler::Items> UnitSelectListHandler::GetUnitListItems()
+Ref<UnitSelectListHandler::Items> UnitSelectListHandler::MakeUnitListItems()
 {
     // The search walks every cell: its answer is kept while neither the shape of the
     // hierarchy (parents, sibling order, active flags) nor any component set has moved.
     const int64_t hierarchy = static_cast<int64_t>(HierarchyVersion::Get());
     const int64_t components = static_cast<int64_t>(ComponentSetVersion::Get());
-    if (m_unitListItems && m_unitListItemsHierarchy == hierarchy && m_unitListItemsComponents == components)
-        return m_unitListItems;
     Ref<Items> items = objrt::New<Items>();
     auto found = get_gameObject()->GetComponentsInChildren<UnitSelectListItem>();
     for (int32_t i = 0; found && i < found->Length(); ++i)

@@ -12,6 +12,8 @@
 #include "game/ui/lists/MultiDimensionList.h"
 #include "game/base/Task.h"
 #include "objrt/coro.h"
+#include "runtime/objects/ComponentSetVersion.h"
+#include "runtime/objects/HierarchyVersion.h"
 
 namespace VantaEngine
 {
@@ -93,7 +95,15 @@ public:
     objrt::Ref<Units> GetDisplayUnit() { return m_displayList; }
     // The active cells below the grid in hierarchy order; the list is kept and shared
     // until the hierarchy or a component set changes anywhere (callers only read it).
-    objrt::Ref<Items> GetUnitListItems();
+    objrt::Ref<Items> GetUnitListItems()
+    {
+        if (m_unitListItems.Raw() != nullptr &&
+            m_unitListItemsHierarchy == static_cast<int64_t>(HierarchyVersion::Get()) &&
+            m_unitListItemsComponents == static_cast<int64_t>(ComponentSetVersion::Get()))
+            return m_unitListItems;
+        return MakeUnitListItems();
+    }
+    objrt::Ref<Items> MakeUnitListItems();
     objrt::Ref<VantaEngine::GameObject> GetUnitListItemForIndex(int32_t index);
 
     int32_t IsInCurrentSquad(int32_t unitId);
@@ -165,6 +175,9 @@ public:
     objrt::Ref<VantaEngine::BoxCollider> collider;
     float startingX;
     float minDragOffset;
+    // The cell's game object once asked for (a component stays on the game object it
+    // was added to for its whole life); not a script field, so a copy starts without.
+    objrt::Ref<VantaEngine::GameObject> m_ownGameObject;
 
     void ctor();
     void Awake();
@@ -177,6 +190,13 @@ public:
     void SetBottomLabel();
 
     objrt::Ref<Unit> GetUnitData() { return m_unitData; }
+    // The game object of a live cell (callers test the cell first).
+    objrt::Ref<VantaEngine::GameObject> OwnGameObject()
+    {
+        if (m_ownGameObject.Raw() == nullptr)
+            m_ownGameObject = get_gameObject();
+        return m_ownGameObject;
+    }
     bool IsSelected() { return m_bSelected; }
     void SetSelected(bool selected) { m_bSelected = selected; }
     bool IsInSquad() { return m_isInSquad; }

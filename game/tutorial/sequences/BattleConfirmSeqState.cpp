@@ -82,14 +82,18 @@ void BattleConfirmSeqState::DoIndicateSelectUnit3Button()
 Ref<GameObject> BattleConfirmSeqState::NthUnitItem(const Ref<UnitSelectListHandler>& list, int32_t n)
 {
     Ref<UnitSelectListHandler::Items> items = Alive(list) ? list->GetUnitListItems() : nullptr;
-    if (!items)
+    const int32_t count = items ? items->get_Count() : 0;
+    if (count == 0 || n < 1)
         return nullptr;
-    int32_t count = 0;
-    for (int32_t i = 0; i < items->get_Count(); ++i)
+    // Nothing in the loop changes the list: its storage and count are read once.
+    const Ref<UnitSelectListItem>* cells = items->Data();
+    int32_t left = n;
+    for (int32_t i = 0; i < count; ++i)
     {
-        Ref<UnitSelectListItem> item = items->get_Item(i);
-        if (Alive(item) && item->GetUnitData() && ++count == n)
-            return item->get_gameObject();
+        const Ref<UnitSelectListItem>& item = cells[i];
+        // Both tests only read: the cheaper one (an empty cell) first.
+        if (item.Raw() != nullptr && item->GetUnitData() && Alive(item) && --left == 0)
+            return item->OwnGameObject();
     }
     return nullptr;
 }

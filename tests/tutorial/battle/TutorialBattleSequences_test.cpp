@@ -198,6 +198,16 @@ TEST_F(TutorialBattleSequencesTest, EachPickPointsAtTheNthListItemHoldingAUnit)
         EXPECT_EQ(BattleConfirmSeqState::NthUnitItem(list, n).Get(), withUnit[n - 1].Get()) << n;
     EXPECT_FALSE(BattleConfirmSeqState::NthUnitItem(list, 4));
     EXPECT_FALSE(BattleConfirmSeqState::NthUnitItem(nullptr, 1));
+
+    // A copy of a cell that was picked answers with its own game object.
+    Ref<VE::GameObject> otherList = Make("OtherList");
+    Ref<game::UnitSelectListHandler> other = otherList->AddComponent<game::UnitSelectListHandler>();
+    Ref<VE::GameObject> copy = VE::Object::Instantiate(withUnit[0]).Cast<VE::GameObject>();
+    ASSERT_TRUE(copy);
+    copy->get_transform()->set_parent(otherList->get_transform());
+    copy->GetComponent<game::UnitSelectListItem>()->m_unitData = objrt::New<game::Unit>();
+    EXPECT_EQ(BattleConfirmSeqState::NthUnitItem(other, 1).Get(), copy.Get());
+    EXPECT_EQ(BattleConfirmSeqState::NthUnitItem(list, 1).Get(), withUnit[0].Get());
 }
 
 // The list's cells are searched once and kept: every kind of change to the list
