@@ -9,6 +9,8 @@
 #include "runtime/scripting/ScriptingExceptions.h"
 #include "runtime/scripting/ScriptingWrappers.h"
 
+#include "objrt/class.h"
+
 #include <cstring>
 #include <vector>
 
@@ -36,6 +38,21 @@ SearchType ClassifySearchType(ScriptingClass* klass)
     return type;
 }
 
+// A behaviour's class against a searched class. For a searched class that is neither an
+// interface, an array class nor the root, the class's ancestor at its depth answers
+// (most behaviours of an object are not of the class searched) without the full test.
+inline bool ScriptClassMatches(ScriptingClass* klass, ScriptingClass* wanted)
+{
+    if (klass == wanted)
+        return true;
+    if (!wanted)
+        return false;
+    if (wanted->isInterface || wanted->isArray || klass->isArray || wanted->depth <= 0)
+        return ScriptingClassIsSubclassOf(klass, wanted);
+    const auto at = static_cast<std::size_t>(wanted->depth);
+    return wanted->depth <= klass->depth && at < klass->ancestors.size() && klass->ancestors[at] == wanted;
+}
+
 inline bool Matches(GameObject::ComponentPair& entry, const SearchType& type)
 {
     const int classID = entry.classID;
@@ -52,7 +69,7 @@ inline bool Matches(GameObject::ComponentPair& entry, const SearchType& type)
         return false;
     auto* behaviour = static_cast<RiziBehaviour*>(entry.component.Get());
     ScriptingClass* klass = behaviour ? behaviour->GetScriptClass() : nullptr;
-    return klass && ScriptingClassIsSubclassOf(klass, type.scriptClass);
+    return klass && ScriptClassMatches(klass, type.scriptClass);
 }
 
 // Appends the matches of one game object.
