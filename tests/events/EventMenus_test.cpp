@@ -331,6 +331,34 @@ TEST_F(EventMenusTest, FixedEntriesTitleByKindAndLockUntilOpen)
     EXPECT_TRUE(entry->GetComponent<VE::Collider>()->get_enabled());
 }
 
+// A timer's label is written again whenever it no longer shows the timer's text: after
+// another writer, a change of the span, or another label.
+TEST_F(EventMenusTest, TimersRewriteALabelThatNoLongerShowsTheirText)
+{
+    Ref<VE::GameObject> entry = Make("Entry");
+    Ref<game::VortexEventItem> item = entry->AddComponent<game::VortexEventItem>();
+    item->m_timeValueLabel = Label(entry, "Value");
+    entry->AddComponent<VE::BoxCollider>();
+    item->SetData(Event("Gold Event", 2, -60, 3600));
+    item->Init();
+    Step();
+    std::string shown = TextOf(item->m_timeValueLabel);
+    EXPECT_TRUE(CountedFrom(shown, 3600)) << shown;
+    item->m_timeValueLabel->set_text(S("written elsewhere"));
+    Step();
+    shown = TextOf(item->m_timeValueLabel);
+    EXPECT_TRUE(CountedFrom(shown, 3600)) << shown;
+    item->get_EventData()->ed += 7200;
+    Step();
+    shown = TextOf(item->m_timeValueLabel);
+    EXPECT_TRUE(CountedFrom(shown, 10800)) << shown;
+    Ref<game::UILabel> other = Label(entry, "Other");
+    item->m_timeValueLabel = other;
+    Step();
+    shown = TextOf(other);
+    EXPECT_TRUE(CountedFrom(shown, 10800)) << shown;
+}
+
 // ---- the event layer ----
 
 class EventLayerTest : public EventMenusTest

@@ -6,6 +6,7 @@
 #include "game/battle/data/MorvaUtility.h"
 #include "game/data/player/GamePlayer.h"
 
+#include <limits>
 #include <set>
 
 namespace
@@ -54,6 +55,16 @@ TEST_F(BattleConstantsTest, TextsAndNumbersAreReadAsTheBattleNeeds)
     EXPECT_EQ(MorvaUtility::morvaFloor(2.9), 2);
     EXPECT_EQ(MorvaUtility::morvaFloor(-3.5), 1);
     EXPECT_EQ(MorvaUtility::morvaFloor(1e12), INT32_MAX);
+    // The single-float form at its edges: NaN and below 1 are 1, the largest float under
+    // 2^31 is kept, beyond it the int range's end.
+    EXPECT_EQ(MorvaUtility::morvaFloor(std::numeric_limits<float>::quiet_NaN()), 1);
+    EXPECT_EQ(MorvaUtility::morvaFloor(0.999f), 1);
+    EXPECT_EQ(MorvaUtility::morvaFloor(1.0f), 1);
+    EXPECT_EQ(MorvaUtility::morvaFloor(1000.75f), 1000);
+    EXPECT_EQ(MorvaUtility::morvaFloor(2147483520.0f), 2147483520);
+    EXPECT_EQ(MorvaUtility::morvaFloor(2147483648.0f), INT32_MAX);
+    EXPECT_EQ(MorvaUtility::morvaFloor(1e12f), INT32_MAX);
+    EXPECT_EQ(MorvaUtility::morvaFloor(std::numeric_limits<float>::infinity()), INT32_MAX);
     const std::pair<const char*, ELEMENT_TYPE> elements[] = {
         {"fire", ELEMENT_TYPE::FIRE}, {"Fire", ELEMENT_TYPE::NONE}, {"all", ELEMENT_TYPE::ALL_ELEMENT},
         {"", ELEMENT_TYPE::NONE},     {"dark", ELEMENT_TYPE::DARK}, {"earth", ELEMENT_TYPE::EARTH},

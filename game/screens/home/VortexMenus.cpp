@@ -36,11 +36,6 @@ void Show(const Ref<VE::GameObject>& object, bool shown)
     if (Alive(object))
         object->SetActive(shown);
 }
-void SetText(const Ref<UILabel>& label, const std::string& text)
-{
-    if (Alive(label))
-        label->set_text(String::NewUtf8(text));
-}
 // A part of a span with the sign of the span ("-01", "05") at `out`; its length.
 int Part(char* out, int64_t value)
 {
@@ -74,6 +69,19 @@ std::string SpanText(int64_t seconds)
     text[n++] = ':';
     n += Part(text + n, seconds % 60);
     return std::string(text, static_cast<size_t>(n));
+}
+
+void ShowSpan(const Ref<UILabel>& label, int64_t seconds, Ref<String>& shownText, int64_t& shownSeconds)
+{
+    if (!Alive(label))
+        return;
+    // Strings never change: while the label still holds the text written for this
+    // span, it shows it.
+    if (shownText && shownSeconds == seconds && label->get_text().Get() == shownText.Get())
+        return;
+    label->set_text(String::NewUtf8(SpanText(seconds)));
+    shownText = label->get_text();
+    shownSeconds = seconds;
 }
 
 Ref<String> StripEvent(Ref<String> name)
@@ -254,7 +262,7 @@ void VortexMenuItem::Update()
     const bool locked = m_eventData->IsEventLocked();
     m_timeRemaining = locked ? m_eventData->GetTimeToUnlock() : m_eventData->GetTimeRemaining();
     const int64_t shown = m_timeRemaining < 0 ? -static_cast<int64_t>(m_timeRemaining) : m_timeRemaining;
-    SetText(locked ? m_lockTimeLeftLabel : m_timeLeftLabel, vortex::SpanText(shown));
+    vortex::ShowSpan(locked ? m_lockTimeLeftLabel : m_timeLeftLabel, shown, m_shownSpanText, m_shownSpan);
     SetEventLock(locked);
 }
 
@@ -364,7 +372,7 @@ void BountyMenuItem::Update()
         return;
     const bool locked = m_eventData->IsEventLocked();
     m_timeRemaining = locked ? m_eventData->GetTimeToUnlock() : m_eventData->GetTimeRemaining();
-    SetText(m_labelTimeValue, vortex::SpanText(m_timeRemaining));
+    vortex::ShowSpan(m_labelTimeValue, m_timeRemaining, m_shownSpanText, m_shownSpan);
     SetLock(locked);
 }
 
@@ -410,7 +418,7 @@ void VortexEventItem::Update()
         return;
     const bool locked = m_eventData->IsEventLocked();
     m_timeRemaining = locked ? m_eventData->GetTimeToUnlock() : m_eventData->GetTimeRemaining();
-    SetText(m_timeValueLabel, vortex::SpanText(m_timeRemaining));
+    vortex::ShowSpan(m_timeValueLabel, m_timeRemaining, m_shownSpanText, m_shownSpan);
     SetLock(locked);
 }
 
@@ -486,6 +494,8 @@ OBJRT_REGISTER(game::VortexMenuItem, "", "VortexMenuItem")
     c.Field("m_isDailyEvent", &T::m_isDailyEvent, Private | NotSerialized);
     c.Field("m_isExpired", &T::m_isExpired, Private | NotSerialized);
     c.Field("m_timeRemaining", &T::m_timeRemaining, Private | NotSerialized);
+    c.Field("m_shownSpanText", &T::m_shownSpanText, Private | NotSerialized);
+    c.Field("m_shownSpan", &T::m_shownSpan, Private | NotSerialized);
     c.Field("m_lockItemsPanel", &T::m_lockItemsPanel, Public);
     c.Field("m_unlockItemsPanel", &T::m_unlockItemsPanel, Public);
     c.Field("m_huntButtonObject", &T::m_huntButtonObject, Public);
@@ -545,6 +555,8 @@ OBJRT_REGISTER(game::BountyMenuItem, "", "BountyMenuItem")
     c.Field("m_bountyListHandler", &T::m_bountyListHandler, Public);
     c.Field("m_eventData", &T::m_eventData, Private | NotSerialized);
     c.Field("m_timeRemaining", &T::m_timeRemaining, Private | NotSerialized);
+    c.Field("m_shownSpanText", &T::m_shownSpanText, Private | NotSerialized);
+    c.Field("m_shownSpan", &T::m_shownSpan, Private | NotSerialized);
     c.Ctor(&T::ctor);
     c.Method("Start", &T::Start, Private);
     c.Method("Update", &T::Update, Private);
@@ -561,6 +573,8 @@ OBJRT_REGISTER(game::VortexEventItem, "", "VortexEventItem")
     c.Field("m_icon", &T::m_icon, Public);
     c.Field("m_eventData", &T::m_eventData, Private | NotSerialized);
     c.Field("m_timeRemaining", &T::m_timeRemaining, Private | NotSerialized);
+    c.Field("m_shownSpanText", &T::m_shownSpanText, Private | NotSerialized);
+    c.Field("m_shownSpan", &T::m_shownSpan, Private | NotSerialized);
     c.Field("m_isDailyEvent", &T::m_isDailyEvent, Private | NotSerialized);
     c.Field("m_isExpired", &T::m_isExpired, Private | NotSerialized);
     c.Field("m_locked", &T::m_locked, Private | NotSerialized);

@@ -36,6 +36,12 @@ using Events = System::Collections::Generic::List<objrt::Ref<MEventData>>;
 // "hh:mm:ss" of a span of seconds: the hours part only (whole days dropped), each
 // part at least two digits, every non-zero part of a negative span signed.
 std::string SpanText(int64_t seconds);
+// The span's text on the label (nothing for a missing one), unless the label still
+// holds the text last written there for the same span: a timer asks every frame and
+// its text changes once a second. `shownText` and `shownSeconds` are the caller's
+// record of the last text written.
+void ShowSpan(const objrt::Ref<UILabel>& label, int64_t seconds, objrt::Ref<System::String>& shownText,
+              int64_t& shownSeconds);
 // The name with every "Event" removed.
 objrt::Ref<System::String> StripEvent(objrt::Ref<System::String> name);
 // Grey (0.5, 0.5, 0.5, 1) or white on a widget; nothing for a missing one.
@@ -98,6 +104,9 @@ public:
     objrt::Bool m_isDailyEvent;
     objrt::Bool m_isExpired;
     int32_t m_timeRemaining;
+    // The last time text written and its span.
+    objrt::Ref<System::String> m_shownSpanText;
+    int64_t m_shownSpan;
     objrt::Ref<VantaEngine::GameObject> m_lockItemsPanel;
     objrt::Ref<VantaEngine::GameObject> m_unlockItemsPanel;
     objrt::Ref<VantaEngine::GameObject> m_huntButtonObject;
@@ -181,6 +190,9 @@ public:
     objrt::Ref<BountyListHandler> m_bountyListHandler;
     objrt::Ref<MEventData> m_eventData;
     int32_t m_timeRemaining;
+    // The last time text written and its span.
+    objrt::Ref<System::String> m_shownSpanText;
+    int64_t m_shownSpan;
     // The lock the look shows: -1 before the first, else 0 or 1.
     int32_t m_lockShown;
 
@@ -215,6 +227,9 @@ public:
     objrt::Ref<UISprite> m_icon;
     objrt::Ref<MEventData> m_eventData;
     int32_t m_timeRemaining;
+    // The last time text written and its span.
+    objrt::Ref<System::String> m_shownSpanText;
+    int64_t m_shownSpan;
     objrt::Bool m_isDailyEvent;
     objrt::Bool m_isExpired;
     objrt::Bool m_locked;
