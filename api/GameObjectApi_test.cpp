@@ -419,6 +419,44 @@ TEST_F(GameObjectApiTest, FindObjectsOfScriptTypeFindsSubclassesAndForgetsTheDes
     EXPECT_EQ(VE::Object::FindObjectsOfType(TypeOf<VE::RiziBehaviour>())->Length(), 1);
 }
 
+// The behaviours of one class leave its list in any order (a leaving one's place is
+// taken by the last): the search finds exactly those still alive.
+TEST_F(GameObjectApiTest, FindObjectsOfScriptTypeFindsTheRestAfterScatteredDestruction)
+{
+    std::vector<Ref<api_test::Mover>> movers;
+    for (int i = 0; i < 40; ++i)
+        movers.push_back(AddScript<api_test::Mover>(*NewGameObject("mover")));
+    std::vector<bool> gone(movers.size(), false);
+    auto found = [] {
+        std::vector<InstanceID> out;
+        Ref<objrt::Array<Ref<VE::Object>>> all = VE::Object::FindObjectsOfType(TypeOf<api_test::Mover>());
+        for (int32_t i = 0; all && i < all->Length(); ++i)
+            out.push_back((*all)[i]->GetInstanceID());
+        return out;
+    };
+    auto alive = [&] {
+        std::vector<InstanceID> out;
+        for (size_t i = 0; i < movers.size(); ++i)
+            if (!gone[i])
+                out.push_back(movers[i]->GetInstanceID());
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    for (size_t i : {size_t(17), size_t(39), size_t(0), size_t(18), size_t(16), size_t(38), size_t(1), size_t(20)})
+    {
+        VE::Object::DestroyImmediate(movers[i]);
+        gone[i] = true;
+        ASSERT_EQ(found(), alive()) << i;
+    }
+    movers.push_back(AddScript<api_test::Mover>(*NewGameObject("late")));
+    gone.push_back(false);
+    EXPECT_EQ(found(), alive());
+    for (size_t i = 0; i < movers.size(); ++i)
+        if (!gone[i])
+            VE::Object::DestroyImmediate(movers[i]);
+    EXPECT_EQ(VE::Object::FindObjectsOfType(TypeOf<api_test::Mover>())->Length(), 0);
+}
+
 TEST_F(GameObjectApiTest, ADestroyedObjectEqualsNullAndPrintsAsNull)
 {
     Ref<VE::GameObject> created = objrt::New<VE::GameObject>(OBJRT_STR("named"));

@@ -66,6 +66,9 @@ void UIAtlas::ctor()
 UIAtlas* UIAtlas::Resolve()
 {
     UIAtlas* at = this;
+    // Most atlases have no replacement: asked for every sprite's material and coordinates.
+    if (!at->mReplacement)
+        return at;
     // Chains are short; a loop from data (A → B → C → A) ends at the atlas
     // whose replacement was already visited.
     std::vector<UIAtlas*> seen{at};

@@ -57,6 +57,11 @@ Quaternionf Normalized(const Quaternionf& q)
     return q / length;
 }
 
+bool ExtentsFinite(const Vector3f& e)
+{
+    return std::isfinite(e.x) && std::isfinite(e.y) && std::isfinite(e.z);
+}
+
 bool PoseFinite(const kit::Pose& pose)
 {
     for (float v : {pose.position.x, pose.position.y, pose.position.z, pose.rotation.x, pose.rotation.y,
@@ -121,13 +126,13 @@ Quaternionf CapsuleAxisRotation(int direction)
 
 Collider::Collider(MemoryLabel label, int mode) : Component(label, mode)
 {
-    AddLiveCollider(this);
+    AddLiveCollider(this, m_LiveSlot);
 }
 
 Collider::~Collider()
 {
     Cleanup();
-    RemoveLiveCollider(this);
+    RemoveLiveCollider(m_LiveSlot);
 }
 
 Transform* Collider::GetTransformPtr() const
@@ -422,7 +427,13 @@ bool Collider::InputsValid()
 
 bool Collider::FollowValidity()
 {
-    const bool valid = InputsValid();
+    if (!HasShapeToFollow())
+        return false;
+    return FollowValidity(InputsValid());
+}
+
+bool Collider::FollowValidity(bool valid)
+{
     if (m_Shape && !valid)
     {
         Cleanup();
@@ -519,17 +530,20 @@ Vector3f BoxCollider::GetWorldExtents() const
 void BoxCollider::SetSize(const Vector3f& size)
 {
     m_Size = size;
-    if (!FollowValidity())
+    if (!HasShapeToFollow())
         return;
-    m_Shape->SetDimensions(GetWorldExtents());
+    const Vector3f extents = GetWorldExtents();
+    if (!FollowValidity(ExtentsFinite(extents) && PoseFinite(GetWorldPose())))
+        return;
+    m_Shape->SetDimensions(extents);
     UpdateAttachedMass();
 }
 
 void BoxCollider::SetCenter(const Vector3f& center)
 {
     m_Center = center;
-    if (FollowValidity())
-        TransformChanged(0x80000003u);
+    // Follows the values' validity first, as every transform change does.
+    TransformChanged(0x80000003u);
 }
 
 kit::Pose BoxCollider::GetWorldPose()
@@ -548,8 +562,7 @@ void BoxCollider::Create(Rigidbody* ignoredBody)
 
 bool BoxCollider::InputsValid()
 {
-    const Vector3f e = GetWorldExtents();
-    return std::isfinite(e.x) && std::isfinite(e.y) && std::isfinite(e.z) && Collider::InputsValid();
+    return ExtentsFinite(GetWorldExtents()) && Collider::InputsValid();
 }
 
 void BoxCollider::ScaleChanged()
@@ -560,7 +573,13 @@ void BoxCollider::ScaleChanged()
 
 void BoxCollider::TransformChanged(uint32_t mask)
 {
-    if (!FollowValidity())
+    if (!HasShapeToFollow())
+        return;
+    // The world extents and pose are worked out once (each walks the parents) for the
+    // validity check and the shape's update alike.
+    const Vector3f extents = GetWorldExtents();
+    const kit::Pose world = GetWorldPose();
+    if (!FollowValidity(ExtentsFinite(extents) && PoseFinite(world)))
         return;
     Super::TransformChanged(mask);
     if (!m_Shape)
@@ -574,9 +593,9 @@ void BoxCollider::TransformChanged(uint32_t mask)
             body->UpdateMassDistribution();
     }
     else
-        UpdateShapePose();
+        m_Shape->SetGlobalPose(world);
     if (mask & 0x8)
-        ScaleChanged();
+        m_Shape->SetDimensions(extents);
 }
 
 IMPLEMENT_OBJECT_SERIALIZE(BoxCollider)

@@ -128,12 +128,21 @@ protected:
     // being finite is released (with the message), one refused for them is made again
     // once they are; true when a shape is there to update.
     bool FollowValidity();
+    // The same with the validity already worked out from the values (InputsValid's answer).
+    bool FollowValidity(bool valid);
+    // Whether there is a shape for FollowValidity to keep in step (one made, or one refused
+    // that an active collider would make again); without one the values' validity is not
+    // needed.
+    bool HasShapeToFollow() const { return m_Shape || (m_ShapeRefused && ActiveAndEnabled()); }
 
     PPtr<PhysicMaterial> m_Material;
     kit::Shape* m_Shape = nullptr;
     bool m_IsTrigger = false;
     bool m_Enabled = true;
     bool m_ShapeRefused = false;
+
+private:
+    size_t m_LiveSlot = 0;
 };
 
 class BoxCollider : public Collider

@@ -2,7 +2,7 @@
 // enabled state, activity, distance), every box along a ray, the nearest one, world
 // extents under negative scale, flat boxes, and shapes or rays that are not finite; boxes
 // made and moved many times between queries (one box, a few, a whole list) are found at
-// their last places only.
+// their last places only; the live list keeps its order however colliders leave.
 #include "runtime/objects/ClassRegistration.h"
 #include "runtime/physics/Collider.h"
 #include "runtime/physics/PhysicsQueries.h"
@@ -13,6 +13,7 @@
 #include <cmath>
 #include <limits>
 #include <set>
+#include <vector>
 
 namespace
 {
@@ -260,5 +261,54 @@ TEST_F(ColliderTest, ADestroyedColliderLeavesTheScene)
     DestroyObjectImmediate(&box->GetGameObject());
     EXPECT_EQ(GetLiveColliderCount(), before);
     EXPECT_TRUE(HitSet(Forward()).empty());
+}
+}
+
+namespace
+{
+std::vector<Collider*> LiveColliders()
+{
+    std::vector<Collider*> live;
+    ForEachLiveCollider([&live](Collider& collider) { live.push_back(&collider); });
+    return live;
+}
+
+TEST_F(ColliderTest, CollidersLeavingInAnyOrderLeaveTheRestListedInCreationOrder)
+{
+    // Leaving keeps a gap until more than half the list is gaps, then the list closes up
+    // and every collider's place is rewritten: leaving again must find the right one.
+    const std::vector<Collider*> earlier = LiveColliders();
+    std::vector<BoxCollider*> boxes;
+    for (int i = 0; i < 200; ++i)
+        boxes.push_back(Box("box", Vector3f(0, 0, 5)));
+    std::vector<bool> gone(boxes.size(), false);
+    auto expected = [&] {
+        std::vector<Collider*> out = earlier;
+        for (size_t i = 0; i < boxes.size(); ++i)
+            if (!gone[i])
+                out.push_back(boxes[i]);
+        return out;
+    };
+    // Scattered, past the point where the gaps are closed up, and on after it.
+    for (int round = 0; round < 180; ++round)
+    {
+        const size_t i = static_cast<size_t>(round * 67 % 200);
+        ASSERT_FALSE(gone[i]);
+        DestroyObjectImmediate(&boxes[i]->GetGameObject());
+        gone[i] = true;
+        if (round % 30 == 29)
+        {
+            ASSERT_EQ(LiveColliders(), expected()) << round;
+            EXPECT_EQ(GetLiveColliderCount(), static_cast<int>(expected().size()));
+        }
+    }
+    boxes.push_back(Box("late", Vector3f(0, 0, 5)));
+    gone.push_back(false);
+    EXPECT_EQ(LiveColliders(), expected());
+    for (size_t i = 0; i < boxes.size(); ++i)
+        if (!gone[i])
+            DestroyObjectImmediate(&boxes[i]->GetGameObject());
+    EXPECT_EQ(LiveColliders(), earlier);
+    EXPECT_EQ(GetLiveColliderCount(), static_cast<int>(earlier.size()));
 }
 }

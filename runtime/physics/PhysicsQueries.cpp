@@ -14,7 +14,14 @@ namespace
 {
 // Objects may be made on the loading thread while the main thread queries.
 std::recursive_mutex g_LiveMutex;
-std::vector<Collider*> g_Live;
+// Left colliders' slots hold null until more than half the list is gaps.
+struct LiveEntry
+{
+    Collider* collider;
+    size_t* slot;
+};
+std::vector<LiveEntry> g_Live;
+size_t g_LiveGaps = 0;
 
 float KitDistance(float distance)
 {
@@ -183,22 +190,37 @@ private:
 };
 }
 
-void AddLiveCollider(Collider* collider)
+void AddLiveCollider(Collider* collider, size_t& slot)
 {
     std::lock_guard<std::recursive_mutex> lock(g_LiveMutex);
-    g_Live.push_back(collider);
+    slot = g_Live.size();
+    g_Live.push_back({collider, &slot});
 }
 
-void RemoveLiveCollider(Collider* collider)
+void RemoveLiveCollider(size_t slot)
 {
     std::lock_guard<std::recursive_mutex> lock(g_LiveMutex);
-    g_Live.erase(std::remove(g_Live.begin(), g_Live.end(), collider), g_Live.end());
+    if (slot >= g_Live.size() || !g_Live[slot].collider)
+        return;
+    g_Live[slot] = {nullptr, nullptr};
+    ++g_LiveGaps;
+    if (g_LiveGaps * 2 <= g_Live.size())
+        return;
+    size_t kept = 0;
+    for (const LiveEntry& entry : g_Live)
+        if (entry.collider)
+        {
+            *entry.slot = kept;
+            g_Live[kept++] = entry;
+        }
+    g_Live.resize(kept);
+    g_LiveGaps = 0;
 }
 
 int GetLiveColliderCount()
 {
     std::lock_guard<std::recursive_mutex> lock(g_LiveMutex);
-    return static_cast<int>(g_Live.size());
+    return static_cast<int>(g_Live.size() - g_LiveGaps);
 }
 
 void ForEachLiveCollider(const std::function<void(Collider&)>& visit)
@@ -206,7 +228,10 @@ void ForEachLiveCollider(const std::function<void(Collider&)>& visit)
     std::vector<Collider*> live;
     {
         std::lock_guard<std::recursive_mutex> lock(g_LiveMutex);
-        live = g_Live;
+        live.reserve(g_Live.size() - g_LiveGaps);
+        for (const LiveEntry& entry : g_Live)
+            if (entry.collider)
+                live.push_back(entry.collider);
     }
     for (Collider* collider : live)
         visit(*collider);

@@ -27,8 +27,9 @@ void OverlapSphereColliders(const Vector3f& center, float radius, uint32_t layer
 IRaycast* CreatePhysicsRaycast();
 
 // The live colliders, in creation order. Colliders enter and leave as they are made and
-// destroyed, on any thread.
-void AddLiveCollider(Collider* collider);
-void RemoveLiveCollider(Collider* collider);
+// destroyed, on any thread. A collider keeps the slot it was given (the list rewrites it
+// when it closes up the gaps), so leaving costs the same however many colliders live.
+void AddLiveCollider(Collider* collider, size_t& slot);
+void RemoveLiveCollider(size_t slot);
 int GetLiveColliderCount();
 void ForEachLiveCollider(const std::function<void(Collider&)>& visit);

@@ -46,7 +46,35 @@ struct PendingComponent
     int classID;
     ScriptingClassPtr scriptClass;
 };
-using PendingList = std::vector<PendingComponent>;
+// The components one request brings (itself and what it requires): a few, so they are
+// kept on the stack until there are more than kInline.
+class PendingList
+{
+public:
+    static constexpr size_t kInline = 8;
+    void push_back(const PendingComponent& entry)
+    {
+        if (m_Size < kInline)
+            m_Inline[m_Size] = entry;
+        else
+        {
+            if (m_Size == kInline)
+                m_Heap.assign(m_Inline, m_Inline + kInline);
+            m_Heap.push_back(entry);
+        }
+        ++m_Size;
+    }
+    size_t size() const { return m_Size; }
+    bool empty() const { return m_Size == 0; }
+    const PendingComponent* begin() const { return m_Size > kInline ? m_Heap.data() : m_Inline; }
+    const PendingComponent* end() const { return begin() + m_Size; }
+    const PendingComponent& operator[](size_t i) const { return begin()[i]; }
+
+private:
+    PendingComponent m_Inline[kInline] = {};
+    std::vector<PendingComponent> m_Heap;
+    size_t m_Size = 0;
+};
 
 bool CheckRequiredComponentIsConcrete(GameObject& gameObject, int classID, std::string* error)
 {
@@ -262,10 +290,24 @@ bool CollectComponentsToAdd(GameObject& gameObject, int classID, ScriptingClassP
     pending.push_back(PendingComponent{classID, scriptClass});
 
     // A copy: the recursion below may grow the table's sets of other classes only, but
-    // the reference must not be held across calls that insert map entries.
-    std::vector<int> required = LookupRequiredComponentClasses(classID);
-    for (int requiredID : required)
+    // the reference must not be held across calls that insert map entries. A few
+    // classes (the usual case) are copied on the stack.
+    const std::vector<int>& table = LookupRequiredComponentClasses(classID);
+    constexpr size_t kFewRequired = 8;
+    int few[kFewRequired];
+    std::vector<int> many;
+    const int* required = few;
+    const size_t requiredCount = table.size();
+    if (requiredCount <= kFewRequired)
+        std::copy(table.begin(), table.end(), few);
+    else
     {
+        many = table;
+        required = many.data();
+    }
+    for (size_t r = 0; r < requiredCount; ++r)
+    {
+        const int requiredID = required[r];
         bool satisfied = gameObject.CountComponentsDerivedFrom(requiredID) > 0;
         for (size_t i = 0; !satisfied && i < pending.size(); ++i)
             satisfied = Object::IsDerivedFrom(pending[i].classID, requiredID);

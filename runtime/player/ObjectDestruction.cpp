@@ -7,6 +7,7 @@
 #include "runtime/objects/Transform.h"
 #include "runtime/serialize/PersistentManager.h"
 
+#include <algorithm>
 #include <unordered_set>
 #include <vector>
 
@@ -101,9 +102,11 @@ void DestroyComponentImmediate(Component& component, bool skipDependencyCheck)
 // component's own consistency check after the batch repair merged transforms); its
 // children go with the game object too, so that none keeps pointing at a destroyed parent.
 // A game object listed twice (by two transforms or twice by one) is taken once; the
-// check is a hash lookup, so a parent of many children costs one pass.
+// check looks through the few children found so far, and from kFewChildren on is a
+// hash lookup, so a parent of many children costs one pass (and a leaf no allocation).
 std::vector<GameObject*> ChildGameObjects(GameObject& gameObject)
 {
+    constexpr size_t kFewChildren = 16;
     std::vector<GameObject*> children;
     std::unordered_set<GameObject*> seen;
     for (int c = 0; c < gameObject.GetComponentCount(); ++c)
@@ -114,13 +117,26 @@ std::vector<GameObject*> ChildGameObjects(GameObject& gameObject)
         if (!transform)
             continue;
         const int count = transform->GetChildrenCount();
+        if (count <= 0)
+            continue;
         children.reserve(children.size() + static_cast<size_t>(count));
-        seen.reserve(seen.size() + static_cast<size_t>(count));
         for (int i = 0; i < count; ++i)
-            if (Transform* child = transform->GetChild(i))
-                if (GameObject* childObject = child->GetGameObjectPtr())
-                    if (seen.insert(childObject).second)
-                        children.push_back(childObject);
+        {
+            Transform* child = transform->GetChild(i);
+            GameObject* childObject = child ? child->GetGameObjectPtr() : nullptr;
+            if (!childObject)
+                continue;
+            if (seen.empty() && children.size() < kFewChildren)
+            {
+                if (std::find(children.begin(), children.end(), childObject) == children.end())
+                    children.push_back(childObject);
+                continue;
+            }
+            if (seen.empty())
+                seen.insert(children.begin(), children.end());
+            if (seen.insert(childObject).second)
+                children.push_back(childObject);
+        }
     }
     return children;
 }

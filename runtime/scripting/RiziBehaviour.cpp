@@ -121,10 +121,13 @@ RiziBehaviour::RiziBehaviour(MemoryLabel label, int mode) : Behaviour(label, mod
 
 namespace
 {
-// The live behaviours of each script class (the class of their cache).
-std::unordered_map<ScriptingClass*, std::unordered_set<RiziBehaviour*>>& BehavioursByScriptClass()
+// The live behaviours of each script class (the class of their cache), in no order: a
+// behaviour knows its place in its class's list, and one leaving is replaced there by
+// the last, so that coming and going costs no allocation once a list has grown. A
+// class's list stays when it empties.
+std::unordered_map<ScriptingClass*, std::vector<RiziBehaviour*>>& BehavioursByScriptClass()
 {
-    static auto* s_Index = new std::unordered_map<ScriptingClass*, std::unordered_set<RiziBehaviour*>>();
+    static auto* s_Index = new std::unordered_map<ScriptingClass*, std::vector<RiziBehaviour*>>();
     return *s_Index;
 }
 std::mutex g_ScriptClassIndexMutex;
@@ -142,12 +145,21 @@ void RiziBehaviour::SetCache(RiziScriptCache* cache)
     if (before)
         if (auto found = index.find(before); found != index.end())
         {
-            found->second.erase(this);
-            if (found->second.empty())
-                index.erase(found);
+            std::vector<RiziBehaviour*>& list = found->second;
+            if (m_ClassIndexSlot < list.size() && list[m_ClassIndexSlot] == this)
+            {
+                RiziBehaviour* last = list.back();
+                list[m_ClassIndexSlot] = last;
+                last->m_ClassIndexSlot = m_ClassIndexSlot;
+                list.pop_back();
+            }
         }
     if (after)
-        index[after].insert(this);
+    {
+        std::vector<RiziBehaviour*>& list = index[after];
+        m_ClassIndexSlot = list.size();
+        list.push_back(this);
+    }
 }
 
 void RiziBehaviour::CollectOfScriptClasses(bool (*wanted)(ScriptingClass* klass, void* data), void* data,
@@ -542,8 +554,15 @@ uint32_t RiziBehaviour::GetScriptCallbackMask() const
 {
     if (!GetInstance())
         return 0;
-    auto has = [this](const ComponentMessage& message) {
-        return message.messageID >= 0 && static_cast<bool>(GetMethod(MessageSlot(message)));
+    const RiziScriptCache* cache = Cache();
+    if (!cache)
+        return 0;
+    // Asked again at every component change of the object: the answer is the cache's.
+    uint32_t known = cache->callbackMask.load(std::memory_order_relaxed);
+    if (known != RiziScriptCache::kCallbackMaskUnknown)
+        return known;
+    auto has = [cache](const ComponentMessage& message) {
+        return message.messageID >= 0 && static_cast<bool>(cache->Method(MessageSlot(message)));
     };
     uint32_t mask = 0;
     if (has(kOnCollisionStay))
@@ -558,6 +577,7 @@ uint32_t RiziBehaviour::GetScriptCallbackMask() const
         mask |= kMaskAnimatorIK;
     if (has(kOnCollisionEnter2D) || has(kOnCollisionExit2D) || has(kOnCollisionStay2D))
         mask |= kMaskCollision2D;
+    cache->callbackMask.store(mask, std::memory_order_relaxed);
     return mask;
 }
 
@@ -1141,9 +1161,13 @@ RiziBehaviour* AsBehaviour(Object* object)
                : nullptr;
 }
 
-// A static method of AttributeHelperEngine taking the class's System.Type.
-ScriptingObject* CallAttributeHelper(ScriptingMethodHandle CommonScriptingClasses::*method, ScriptingClass* klass)
+// A static method of AttributeHelperEngine taking the class's System.Type; answered
+// is false when there was no helper to ask or it raised.
+ScriptingObject* CallAttributeHelper(ScriptingMethodHandle CommonScriptingClasses::*method, ScriptingClass* klass,
+                                     bool* answered = nullptr)
 {
+    if (answered)
+        *answered = false;
     const CommonScriptingClasses* common = Common();
     ScriptingMethodHandle handle = common ? common->*method : kEmptyScriptingMethod;
     if (!handle || !klass)
@@ -1151,7 +1175,68 @@ ScriptingObject* CallAttributeHelper(ScriptingMethodHandle CommonScriptingClasse
     ScriptingInvocation invocation(handle);
     invocation.arguments.PushObject(ScriptingClassGetSystemType(klass));
     ScriptingObject* exception = nullptr;
-    return invocation.Invoke(&exception);
+    ScriptingObject* result = invocation.Invoke(&exception);
+    if (answered)
+        *answered = exception == nullptr;
+    return result;
+}
+
+// The attribute helpers' answers for a script class, kept once answered: a class's
+// attributes are fixed when it is registered (classes live as long as the process), and
+// every component of the class added asks them again.
+struct ComponentAttributeAnswers
+{
+    bool haveDisallowing = false;
+    bool haveRequired = false;
+    ScriptingClassPtr disallowing = nullptr;
+    std::vector<ScriptingClassPtr> required;
+};
+std::mutex g_AttributeAnswersMutex;
+std::unordered_map<ScriptingClass*, ComponentAttributeAnswers> g_AttributeAnswers;
+
+ScriptingClassPtr FindDisallowingParentClass(ScriptingClass* klass)
+{
+    {
+        std::lock_guard<std::mutex> lock(g_AttributeAnswersMutex);
+        auto it = g_AttributeAnswers.find(klass);
+        if (it != g_AttributeAnswers.end() && it->second.haveDisallowing)
+            return it->second.disallowing;
+    }
+    bool answered = false;
+    const ScriptingClassPtr found = ToClassPtr(ScriptingClassFromSystemType(
+        CallAttributeHelper(&CommonScriptingClasses::getParentTypeDisallowingMultipleInclusion, klass, &answered)));
+    if (answered)
+    {
+        std::lock_guard<std::mutex> lock(g_AttributeAnswersMutex);
+        ComponentAttributeAnswers& answers = g_AttributeAnswers[klass];
+        answers.disallowing = found;
+        answers.haveDisallowing = true;
+    }
+    return found;
+}
+
+std::vector<ScriptingClassPtr> RequiredComponentTypes(ScriptingClass* klass)
+{
+    {
+        std::lock_guard<std::mutex> lock(g_AttributeAnswersMutex);
+        auto it = g_AttributeAnswers.find(klass);
+        if (it != g_AttributeAnswers.end() && it->second.haveRequired)
+            return it->second.required;
+    }
+    bool answered = false;
+    std::vector<ScriptingClassPtr> out;
+    auto* types = reinterpret_cast<ScriptingArray*>(
+        CallAttributeHelper(&CommonScriptingClasses::getRequiredComponents, klass, &answered));
+    for (int i = 0; i < ScriptingArrayGetLength(types); ++i)
+        out.push_back(ToClassPtr(ScriptingClassFromSystemType(ScriptingArrayGetPtrElement(types, i))));
+    if (answered)
+    {
+        std::lock_guard<std::mutex> lock(g_AttributeAnswersMutex);
+        ComponentAttributeAnswers& answers = g_AttributeAnswers[klass];
+        answers.required = out;
+        answers.haveRequired = true;
+    }
+    return out;
 }
 
 const ComponentScriptHooks kComponentScriptHooks = {
@@ -1182,18 +1267,9 @@ const ComponentScriptHooks kComponentScriptHooks = {
         return ToClassPtr(manager ? manager->GetClassForClassID(classID) : nullptr);
     },
     /*findDisallowingParentClass*/
-    [](ScriptingClassPtr klass) {
-        return ToClassPtr(ScriptingClassFromSystemType(
-            CallAttributeHelper(&CommonScriptingClasses::getParentTypeDisallowingMultipleInclusion, ToClass(klass))));
-    },
+    [](ScriptingClassPtr klass) { return FindDisallowingParentClass(ToClass(klass)); },
     /*getRequiredComponentTypes*/
-    [](ScriptingClassPtr klass) {
-        std::vector<ScriptingClassPtr> out;
-        auto* types = reinterpret_cast<ScriptingArray*>(CallAttributeHelper(&CommonScriptingClasses::getRequiredComponents, ToClass(klass)));
-        for (int i = 0; i < ScriptingArrayGetLength(types); ++i)
-            out.push_back(ToClassPtr(ScriptingClassFromSystemType(ScriptingArrayGetPtrElement(types, i))));
-        return out;
-    },
+    [](ScriptingClassPtr klass) { return RequiredComponentTypes(ToClass(klass)); },
     /*getComponentScriptClass*/
     [](Component* component) {
         RiziBehaviour* behaviour = AsBehaviour(component);

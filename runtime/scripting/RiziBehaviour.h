@@ -259,6 +259,8 @@ private:
     std::string m_Name;
     CoroutineListNode m_Coroutines;
     AudioCustomFilter* m_AudioFilter = nullptr;
+    // The behaviour's place in the list of its script class's behaviours.
+    size_t m_ClassIndexSlot = 0;
 };
 
 inline void RiziBehaviour::RunUpdateStep(int slot)

@@ -75,6 +75,10 @@ struct RiziScriptCache
     std::map<std::string, ScriptingMethodHandle> methodMap;
     int kind = kScriptKindNotInitialized;
     uint32_t hash = 0;
+    // The behaviours' script callback mask, worked out from the slots at the first
+    // request (kCallbackMaskUnknown until then): the slots do not change after the build.
+    static constexpr uint32_t kCallbackMaskUnknown = 0xffffffffu;
+    mutable std::atomic<uint32_t> callbackMask{kCallbackMaskUnknown};
 
     ScriptingMethodHandle Method(int slot) const
     {

@@ -333,8 +333,13 @@ template <class T>
 void AnimationCurveTpl<T>::Assign(const KeyframeType* first, const KeyframeType* last)
 {
     m_Curve.Assign(first, last);
-    std::stable_sort(m_Curve.begin(), m_Curve.end(),
-                     [](const KeyframeType& a, const KeyframeType& b) { return a.time < b.time; });
+    const auto earlier = [](const KeyframeType& a, const KeyframeType& b) { return a.time < b.time; };
+    // Keys mostly arrive in order: the sort (and its buffer) only when they are not. With
+    // a NaN time the order is no ordering and the sort may still move keys, so it runs.
+    const bool anyNaN = std::any_of(m_Curve.begin(), m_Curve.end(),
+                                    [](const KeyframeType& k) { return std::isnan(k.time); });
+    if (anyNaN || !std::is_sorted(m_Curve.begin(), m_Curve.end(), earlier))
+        std::stable_sort(m_Curve.begin(), m_Curve.end(), earlier);
     ResetCache();
 }
 

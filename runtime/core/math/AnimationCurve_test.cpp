@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -246,4 +247,37 @@ TEST(AnimationCurveTest, VectorAndQuaternionCurves)
     EXPECT_EQ(position.EvaluateClamped(2.0f), Vector3f(2, 4, 6));
     EXPECT_EQ(position.EvaluateClamped(-1.0f), Vector3f(0, 0, 0));
     EXPECT_EQ(position.GetTimeRange(), std::make_pair(0.0f, 2.0f));
+}
+
+// Keys are put in time order as a stable sort does (equal times keep their order), with
+// or without keys already in order and whatever a NaN time does to the order.
+TEST(AnimationCurveTest, AssignedKeysEndInTheOrderOfAStableSort)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case
+    {
+        const char* name;
+        std::vector<float> times;
+    };
+    const std::vector<Case> cases = {
+        {"in order", {0, 1, 2, 3}},
+        {"reversed", {3, 2, 1, 0}},
+        {"equal times", {1, 0, 1, 0, 1}},
+        {"a NaN before a smaller time", {1, nan, 0}},
+        {"NaNs among many", {5, nan, 4, 3, nan, 2, 1, 0, 9, 8, 7, nan, 6, 5, 4, 3, 2, 1}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        std::vector<Keyframe> keys;
+        for (size_t i = 0; i < c.times.size(); ++i)
+            keys.emplace_back(c.times[i], static_cast<float>(i));
+        std::vector<Keyframe> expected = keys;
+        std::stable_sort(expected.begin(), expected.end(),
+                         [](const Keyframe& a, const Keyframe& b) { return a.time < b.time; });
+        const AnimationCurve curve = MakeCurve(keys);
+        ASSERT_EQ(curve.GetKeyCount(), static_cast<int>(expected.size()));
+        for (int i = 0; i < curve.GetKeyCount(); ++i)
+            EXPECT_EQ(curve.GetKey(i).value, expected[static_cast<size_t>(i)].value) << i;
+    }
 }

@@ -267,6 +267,97 @@ struct GroupFilter : public btOverlapFilterCallback
     }
 };
 
+// The place of each proxy in a ProxyList: open addressing with linear probing, so that
+// noting a proxy (at every move of a static shape) allocates nothing once the table has
+// grown; an erased entry's followers shift back into its place (no tombstones).
+class ProxyIndex
+{
+public:
+    size_t Size() const { return m_Count; }
+    size_t* Find(btBroadphaseProxy* key)
+    {
+        if (m_Count == 0)
+            return nullptr;
+        for (size_t i = Home(key);; i = Next(i))
+        {
+            if (m_Keys[i] == key)
+                return &m_Values[i];
+            if (!m_Keys[i])
+                return nullptr;
+        }
+    }
+    // False when the key is there already.
+    bool Insert(btBroadphaseProxy* key, size_t value)
+    {
+        if ((m_Count + 1) * 2 > m_Keys.size())
+            Grow();
+        size_t i = Home(key);
+        for (; m_Keys[i]; i = Next(i))
+            if (m_Keys[i] == key)
+                return false;
+        m_Keys[i] = key;
+        m_Values[i] = value;
+        ++m_Count;
+        return true;
+    }
+    bool Erase(btBroadphaseProxy* key)
+    {
+        if (m_Count == 0)
+            return false;
+        size_t i = Home(key);
+        for (; m_Keys[i] != key; i = Next(i))
+            if (!m_Keys[i])
+                return false;
+        for (size_t j = Next(i); m_Keys[j]; j = Next(j))
+        {
+            const size_t home = Home(m_Keys[j]);
+            // The entry at j stays when its home lies cyclically in (i, j].
+            const bool stays = i <= j ? (i < home && home <= j) : (i < home || home <= j);
+            if (stays)
+                continue;
+            m_Keys[i] = m_Keys[j];
+            m_Values[i] = m_Values[j];
+            i = j;
+        }
+        m_Keys[i] = nullptr;
+        --m_Count;
+        return true;
+    }
+    void Clear()
+    {
+        if (m_Count == 0)
+            return;
+        std::fill(m_Keys.begin(), m_Keys.end(), nullptr);
+        m_Count = 0;
+    }
+
+private:
+    size_t Home(btBroadphaseProxy* key) const
+    {
+        uint64_t x = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(key));
+        x ^= x >> 33;
+        x *= 0xff51afd7ed558ccdull;
+        x ^= x >> 33;
+        return static_cast<size_t>(x) & (m_Keys.size() - 1);
+    }
+    size_t Next(size_t i) const { return (i + 1) & (m_Keys.size() - 1); }
+    void Grow()
+    {
+        std::vector<btBroadphaseProxy*> keys(std::max<size_t>(16, m_Keys.size() * 2), nullptr);
+        std::vector<size_t> values(keys.size(), 0);
+        keys.swap(m_Keys);
+        values.swap(m_Values);
+        m_Count = 0;
+        for (size_t i = 0; i < keys.size(); ++i)
+            if (keys[i])
+                Insert(keys[i], values[i]);
+    }
+
+    std::vector<btBroadphaseProxy*> m_Keys;
+    std::vector<size_t> m_Values;
+    size_t m_Count = 0;
+};
+
 // Proxies in the order they were added, each once; removing one leaves a hole that the
 // next sweep of holes closes (a later pass over them sees the same order every run).
 class ProxyList
@@ -274,38 +365,38 @@ class ProxyList
 public:
     bool Add(btBroadphaseProxy* proxy)
     {
-        if (!m_Index.emplace(proxy, m_Order.size()).second)
+        if (!m_Index.Insert(proxy, m_Order.size()))
             return false;
         m_Order.push_back(proxy);
         return true;
     }
     void Remove(btBroadphaseProxy* proxy)
     {
-        auto it = m_Index.find(proxy);
-        if (it == m_Index.end())
+        size_t* at = m_Index.Find(proxy);
+        if (!at)
             return;
-        m_Order[it->second] = nullptr;
-        m_Index.erase(it);
-        if (m_Order.size() > 2 * m_Index.size() + 64)
+        m_Order[*at] = nullptr;
+        m_Index.Erase(proxy);
+        if (m_Order.size() > 2 * m_Index.Size() + 64)
         {
             m_Order.erase(std::remove(m_Order.begin(), m_Order.end(), nullptr), m_Order.end());
             for (size_t i = 0; i < m_Order.size(); ++i)
-                m_Index[m_Order[i]] = i;
+                *m_Index.Find(m_Order[i]) = i;
         }
     }
     void Clear()
     {
         m_Order.clear();
-        m_Index.clear();
+        m_Index.Clear();
     }
-    bool Empty() const { return m_Index.empty(); }
-    size_t Size() const { return m_Index.size(); }
+    bool Empty() const { return m_Index.Size() == 0; }
+    size_t Size() const { return m_Index.Size(); }
     // The proxies in order, with holes (null) where one was removed.
     const std::vector<btBroadphaseProxy*>& Order() const { return m_Order; }
 
 private:
     std::vector<btBroadphaseProxy*> m_Order;
-    std::unordered_map<btBroadphaseProxy*, size_t> m_Index;
+    ProxyIndex m_Index;
 };
 
 // The scene's broadphase. A static shape (an actor without a body: a wall, a widget's

@@ -79,11 +79,20 @@ void AnimationCurve_Init(ScriptingObject* self, ScriptingArray* keys)
     const int count = keys ? ScriptingArrayGetLength(keys) : 0;
     if (count > 0)
     {
-        // Keys are copied out first: the script array is managed memory.
-        std::vector<Keyframe> copy(static_cast<size_t>(count));
-        std::memcpy(copy.data(), ScriptingArrayElementAddress(keys, 0, sizeof(Keyframe)),
+        // Keys are copied out first: the script array is managed memory. A few keys (the
+        // usual curve) are copied on the stack.
+        constexpr int kOnStack = 8;
+        Keyframe few[kOnStack];
+        std::vector<Keyframe> many;
+        Keyframe* copy = few;
+        if (count > kOnStack)
+        {
+            many.resize(static_cast<size_t>(count));
+            copy = many.data();
+        }
+        std::memcpy(static_cast<void*>(copy), ScriptingArrayElementAddress(keys, 0, sizeof(Keyframe)),
                     sizeof(Keyframe) * static_cast<size_t>(count));
-        curve->Assign(copy.data(), copy.data() + count);
+        curve->Assign(copy, copy + count);
     }
     slot = curve;
 }
