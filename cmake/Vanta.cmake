@@ -30,8 +30,16 @@ if(VANTA_CCACHE)
 endif()
 
 find_program(VANTA_LLD ld.lld)
+# lld starts a thread per processor for every link. A build runs its links beside each
+# other and beside compiles, so those threads only add their hand-offs: a test program's
+# link took a third more processor time with them, and no less wall time with the
+# processors busy. Empty: lld's default.
+set(VANTA_LINK_THREADS 1 CACHE STRING "Threads each lld link uses (empty: one per processor)")
 if(VANTA_LLD)
   add_link_options(-fuse-ld=lld)
+  if(NOT VANTA_LINK_THREADS STREQUAL "")
+    add_link_options(-Wl,--threads=${VANTA_LINK_THREADS})
+  endif()
 endif()
 
 if(VANTA_SANITIZE STREQUAL "address")

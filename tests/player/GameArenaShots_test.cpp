@@ -8,6 +8,7 @@
 #include "tests/player/GameBundleShotsSupport.h"
 
 #include <gtest/gtest.h>
+#include <httplib.h>
 
 #include <cstdint>
 #include <cstdlib>

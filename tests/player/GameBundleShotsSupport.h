@@ -8,7 +8,6 @@
 #include "tests/support/TempDir.h"
 
 #include <iostream>
-#include <httplib.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
