@@ -468,7 +468,9 @@ TEST_F(GLES30Device, AClearOfDepthThatIsAlreadyClearIsDroppedAndThePictureStaysT
         EXPECT_EQ(sent, c.dropped && !colour ? 0u : 1u);
         EXPECT_EQ(m_Device->GetFrameStats().fills.clears - clearsBefore, c.dropped && !colour ? 0 : 1);
         if (colour)
+        {
             EXPECT_EQ(At(32, 32)[2], 255) << "the colour is still cleared";
+        }
 
         // A quad at depth 0.9 tested less-or-equal shows wherever depth is back at 1, and
         // a stencil test for 0 passes wherever the stencil was cleared.
