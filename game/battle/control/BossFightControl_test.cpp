@@ -13,6 +13,12 @@ using namespace widgets_test;
 using game::UIPanel;
 using VE::Vector3;
 
+// The engine classes the widgets need, entered before the object model starts: the
+// program's first test starts it, whichever suite that is.
+const bool kEngineClasses = (AddClassRegistration(&RegisterGraphicsClasses),
+                             AddClassRegistration(&RegisterShaderClasses), AddClassRegistration(&RegisterRenderClasses),
+                             true);
+
 class BossFightCoverTest : public WidgetFixture
 {
 protected:
