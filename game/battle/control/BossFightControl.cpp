@@ -363,10 +363,16 @@ Coro BossFightFadeHandler::fadeOutFlow(float duration)
     if (m_targetWidget)
         m_targetWidget->set_alpha(0.0f);
     co_yield nullptr;
+    // A cover faded out shows nothing but would still be blended over the whole view
+    // every frame: it leaves its panel until it fades in again.
+    if (m_targetWidget && m_targetWidget->get_alpha() <= 0.0f)
+        m_targetWidget->set_enabled(false);
 }
 
 Coro BossFightFadeHandler::fadeInFlow(float duration)
 {
+    if (m_targetWidget)
+        m_targetWidget->set_enabled(true);
     float elapsed = 0.0f;
     const float speed = m_targetWidget ? (1.0f - m_targetWidget->get_alpha()) / duration : 0.0f;
     while (duration > elapsed)

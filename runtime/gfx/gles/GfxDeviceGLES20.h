@@ -190,6 +190,7 @@ private:
     friend class GfxDeviceGLESBase<GfxDeviceGLES20, DeviceStateGLES20>;
     static GLenum CompareFunction(int code) { return GLESCompareFunction(code); }
     static constexpr bool kEmulatesZeroColorMask = true;
+    static constexpr bool kDropsClearsOfCleanDepth = false;
     static constexpr bool kChecksBlendMinMax = true;
     static constexpr bool kAlphaGreaterZeroMayBeOff = true;
     static constexpr bool kAlphaFuncAsByte = false;

@@ -373,6 +373,7 @@ void GfxDeviceGLESBase<Device, State>::SetStencilState(const DeviceStencilState*
         GL().Enable(GL_STENCIL_TEST);
     else
         GL().Disable(GL_STENCIL_TEST);
+    s.stencilTestOn = d.stencilEnable ? 1 : 0;
     if (GetGraphicsCaps().hasTwoSidedStencil)
     {
         GL().StencilFuncSeparate(GL_FRONT, stencil->funcFront, stencilRef, d.readMask);
@@ -424,6 +425,35 @@ void GfxDeviceGLESBase<Device, State>::Clear(uint32_t flags, const float color[4
 {
     Self().PrepareClearTarget();
     DeviceStateGLES& s = m_State;
+    // A clear ignores the viewport: it writes the whole target, or the scissor's part of it.
+    int width = 0, height = 0;
+    Self().CurrentTargetSize(width, height);
+    const int64_t target = static_cast<int64_t>(width) * height;
+    int64_t pixels = target;
+    if (s.scissorEnabled == 1)
+    {
+        const int x0 = std::max(s.scissorRect[0], 0), y0 = std::max(s.scissorRect[1], 0);
+        const int x1 = std::min(s.scissorRect[0] + s.scissorRect[2], width);
+        const int y1 = std::min(s.scissorRect[1] + s.scissorRect[3], height);
+        pixels = x1 > x0 && y1 > y0 ? static_cast<int64_t>(x1 - x0) * (y1 - y0) : 0;
+    }
+    // Every pixel of the target: the scissor off, or on over all of it (a camera's
+    // clear of the whole screen); with GL's scissor unknown (after InvalidateState) a
+    // clear may be partial.
+    const bool whole = target > 0 && pixels == target && s.scissorEnabled != -1;
+    if constexpr (Device::kDropsClearsOfCleanDepth)
+    {
+        // Depth (and stencil) already hold what this clear would write over the whole
+        // target: a camera clearing depth after others that wrote none (a screen's
+        // interface, the frame's own first clear) costs the driver nothing then.
+        if ((flags & kClearDepth) && depth == 1.0f && s.depthClearOnly && whole &&
+            (!(flags & kClearStencil) || (s.stencilClearOnly && stencil == 0)))
+        {
+            flags &= ~static_cast<uint32_t>(kClearDepth | kClearStencil);
+            if ((flags & kClearColor) == 0)
+                return;
+        }
+    }
     GLbitfield mask = 0;
     if ((flags & kClearColor) && Self().CurrentTargetTakesColor())
     {
@@ -447,6 +477,7 @@ void GfxDeviceGLESBase<Device, State>::Clear(uint32_t flags, const float color[4
         s.stencil = nullptr;
         s.stencilRef = -1;
         GL().Disable(GL_STENCIL_TEST);
+        s.stencilTestOn = 0;
         GL().StencilMask(255);
         GL().ClearStencil(stencil);
         mask |= GL_STENCIL_BUFFER_BIT;
@@ -454,22 +485,12 @@ void GfxDeviceGLESBase<Device, State>::Clear(uint32_t flags, const float color[4
     GL().Clear(mask);
     if (mask != 0)
     {
-        // A clear ignores the viewport: it writes the whole target, or the scissor's part of it.
-        int width = 0, height = 0;
-        Self().CurrentTargetSize(width, height);
-        const int64_t target = static_cast<int64_t>(width) * height;
-        int64_t pixels = target;
-        if (s.scissorEnabled == 1)
-        {
-            const int x0 = std::max(s.scissorRect[0], 0), y0 = std::max(s.scissorRect[1], 0);
-            const int x1 = std::min(s.scissorRect[0] + s.scissorRect[2], width);
-            const int y1 = std::min(s.scissorRect[1] + s.scissorRect[3], height);
-            pixels = x1 > x0 && y1 > y0 ? static_cast<int64_t>(x1 - x0) * (y1 - y0) : 0;
-        }
         m_Stats.AddClear(pixels, target);
         if (mask & GL_DEPTH_BUFFER_BIT)
-            // An unknown scissor state (after InvalidateState) may hide a partial clear.
-            s.depthClearOnly = depth == 1.0f && target > 0 && pixels == target && s.scissorEnabled == 0;
+        {
+            s.depthClearOnly = depth == 1.0f && whole;
+            s.stencilClearOnly = s.depthClearOnly && (mask & GL_STENCIL_BUFFER_BIT) && stencil == 0;
+        }
     }
 }
 
@@ -477,6 +498,8 @@ template <class Device, class State>
 void GfxDeviceGLESBase<Device, State>::ApplyDepthTestForDraw()
 {
     DeviceStateGLES& s = m_State;
+    if (s.stencilTestOn != 0)
+        s.stencilClearOnly = false;
     const DeviceDepthStateGLES* depth = s.depth;
     if (!depth)
     {

@@ -87,6 +87,11 @@ struct DeviceStateGLES
     // less-or-equal test then passes everywhere and a draw that writes no depth needs
     // no test.
     bool depthClearOnly = false;
+    // While depthClearOnly holds: the stencil was cleared to 0 by the same clear and no
+    // draw has run with GL's stencil test on since (only such draws write stencil).
+    bool stencilClearOnly = false;
+    // Whether GL's stencil test is on (-1 unknown).
+    int stencilTestOn = -1;
 
     RenderStateCaches<DeviceBlendStateGLES, DeviceDepthStateGLES, DeviceStencilStateGLES, DeviceRasterStateGLES>
         states;
@@ -262,7 +267,8 @@ protected:
     // Records a depth state that tests nothing and writes as asked, and sends it.
     void ForceDepthWithoutTest(bool write);
     // Before a draw: GL's depth test on as the depth state asks, off where the test
-    // cannot fail (DeviceStateGLES::depthClearOnly) and the draw writes no depth.
+    // cannot fail (DeviceStateGLES::depthClearOnly) and the draw writes no depth; a
+    // draw with the stencil test on ends stencilClearOnly.
     void ApplyDepthTestForDraw();
     void ApplyFrontFace();
     void ResetTextureUnits();

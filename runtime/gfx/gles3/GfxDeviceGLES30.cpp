@@ -115,6 +115,7 @@ void GfxDeviceGLES30::InvalidateState()
     s.scissorEnabled = -1;
     s.depthTestOn = -1;
     s.depthClearOnly = false;
+    s.stencilTestOn = -1;
     FixedFunctionRecordGLES& ff = s.ff;
     ff.lighting = ff.specular = false;
     ff.colorMaterial = 255;
@@ -287,6 +288,7 @@ void GfxDeviceGLES30::BeginFrame()
     GL().Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     // GL's scissor test is off here unless its state is unknown.
     m_State.depthClearOnly = m_State.scissorEnabled != -1;
+    m_State.stencilClearOnly = m_State.depthClearOnly;
     int width = 0, height = 0;
     CurrentTargetSize(width, height);
     const int64_t screen = static_cast<int64_t>(width) * height;

@@ -207,6 +207,8 @@ private:
     friend class GfxDeviceGLESBase<GfxDeviceGLES30, DeviceStateGLES30>;
     static GLenum CompareFunction(int code) { return GLES30CompareFunction(code); }
     static constexpr bool kEmulatesZeroColorMask = false;
+    // Draws keep depthClearOnly (ApplyDepthTestForDraw), so a clear of clean depth can go.
+    static constexpr bool kDropsClearsOfCleanDepth = true;
     static constexpr bool kChecksBlendMinMax = false;
     static constexpr bool kAlphaGreaterZeroMayBeOff = false;
     static constexpr bool kAlphaFuncAsByte = true;

@@ -382,6 +382,113 @@ TEST_F(GLES30Device, ADepthTestThatCannotFailIsLeftOffAndThePictureStaysTheSame)
     }
 }
 
+// A depth (and stencil) clear of a buffer that already holds it over the whole target
+// (the whole-target clear to 1 and 0, nothing written since) is dropped; anything that
+// could have changed the buffer, or a clear of other values or of a part, keeps it.
+struct CleanClearCase
+{
+    const char* name;
+    uint32_t firstFlags; // the whole-target clear that starts the case (depth 1, stencil 0)
+    bool writeDepth;     // a quad writing depth at z -0.5 (depth 0.25) before the second clear
+    bool drawStencil;    // a quad with the stencil test on, replacing with 1, before it
+    uint32_t flags;      // the second clear
+    float depth;
+    int scissor;         // the second clear's scissor: 0 off, 1 the lower-left 16 x 16, 2 the whole target
+    bool firstUnknown;   // the first clear right after InvalidateState (GL's scissor unknown)
+    bool dropped;
+    bool visible;        // a quad at depth 0.9, tested less-or-equal and for stencil 0, shows after it
+};
+
+TEST_F(GLES30Device, AClearOfDepthThatIsAlreadyClearIsDroppedAndThePictureStaysTheSame)
+{
+    const CleanClearCase cases[] = {
+        {"after an interface drawn without depth", kClearAll, false, false, kClearDepth | kClearStencil, 1.0f, 0,
+         false, true, true},
+        {"a camera's clear: scissored to the whole target", kClearAll, false, false, kClearDepth | kClearStencil,
+         1.0f, 2, false, true, true},
+        {"depth alone", kClearAll, false, false, kClearDepth, 1.0f, 0, false, true, true},
+        {"with colour: only the colour", kClearAll, false, false, kClearAll, 1.0f, 0, false, true, true},
+        {"after depth was written", kClearAll, true, false, kClearDepth | kClearStencil, 1.0f, 0, false, false, true},
+        {"after a stencil draw", kClearAll, false, true, kClearDepth | kClearStencil, 1.0f, 0, false, false, true},
+        {"after a stencil draw, depth alone", kClearAll, false, true, kClearDepth, 1.0f, 0, false, true, false},
+        {"stencil not cleared first", kClearColor | kClearDepth, false, false, kClearDepth | kClearStencil, 1.0f, 0,
+         false, false, true},
+        {"to another depth", kClearAll, false, false, kClearDepth, 0.5f, 0, false, false, false},
+        {"a scissored part", kClearAll, false, false, kClearDepth, 1.0f, 1, false, false, true},
+        {"the first clear with the scissor unknown", kClearAll, false, false, kClearDepth, 1.0f, 0, true, false,
+         true},
+    };
+    auto quad = [&](float z, float r, float g) {
+        m_Device->ImmediateBegin(kPrimitiveQuads);
+        const float corners[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+        for (const auto& corner : corners)
+        {
+            m_Device->ImmediateColor(r, g, 0, 1);
+            m_Device->ImmediateVertex(corner[0], corner[1], z);
+        }
+        m_Device->ImmediateEnd();
+    };
+    const float black[4] = {0, 0, 0, 1};
+    for (const CleanClearCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        m_Device->SetStencilState(nullptr, 0);
+        m_Device->DisableScissor();
+        if (c.firstUnknown)
+            m_Device->InvalidateState();
+        m_Device->Clear(c.firstFlags, black, 1.0f, 0);
+        m_Device->DisableScissor();
+        DepthStateDesc state;
+        state.depthFunc = kFuncLEqual;
+        state.depthWrite = c.writeDepth ? 1 : 0;
+        m_Device->SetDepthState(m_Device->CreateDepthState(state));
+        if (c.drawStencil)
+        {
+            StencilStateDesc stencil;
+            stencil.stencilEnable = 1;
+            stencil.stencilPassOpFront = stencil.stencilPassOpBack = kStencilOpReplace;
+            m_Device->SetStencilState(m_Device->CreateStencilState(stencil), 1);
+        }
+        quad(-0.5f, 0, 1);
+        StencilStateDesc off;
+        m_Device->SetStencilState(m_Device->CreateStencilState(off), 0);
+
+        if (c.scissor)
+            m_Device->SetScissorRect(0, 0, c.scissor == 1 ? 16 : kSize, c.scissor == 1 ? 16 : kSize);
+        const int clearsBefore = m_Device->GetFrameStats().fills.clears;
+        uint32_t sent = 0;
+        {
+            GLCallCounter calls;
+            const float blue[4] = {0, 0, 1, 1};
+            m_Device->Clear(c.flags, blue, c.depth, 0);
+            sent = static_cast<uint32_t>(calls.Count("glClear"));
+        }
+        m_Device->DisableScissor();
+        const bool colour = (c.flags & kClearColor) != 0;
+        EXPECT_EQ(sent, c.dropped && !colour ? 0u : 1u);
+        EXPECT_EQ(m_Device->GetFrameStats().fills.clears - clearsBefore, c.dropped && !colour ? 0 : 1);
+        if (colour)
+        {
+            EXPECT_EQ(At(32, 32)[2], 255) << "the colour is still cleared";
+        }
+
+        // A quad at depth 0.9 tested less-or-equal shows wherever depth is back at 1, and
+        // a stencil test for 0 passes wherever the stencil was cleared.
+        state.depthWrite = 0;
+        m_Device->SetDepthState(m_Device->CreateDepthState(state));
+        StencilStateDesc zero;
+        zero.stencilEnable = 1;
+        zero.stencilFuncFront = zero.stencilFuncBack = kFuncEqual;
+        m_Device->SetStencilState(m_Device->CreateStencilState(zero), 0);
+        quad(0.8f, 1, 0);
+        m_Device->SetStencilState(m_Device->CreateStencilState(off), 0);
+        EXPECT_EQ(At(32, 32)[0] == 255, c.visible);
+        // Depth known at 1 everywhere after a whole clear to 1, made or dropped: the
+        // less-or-equal test of that quad was left off.
+        EXPECT_EQ(!glIsEnabled(GL_DEPTH_TEST), c.depth == 1.0f && c.scissor != 1);
+    }
+}
+
 // The capabilities the OpenGL ES 2 device works around do not change this device's
 // state calls: a zero colour mask is sent as it is, min and max equations always, and
 // the scissor test is enabled before its rectangle is sent.
