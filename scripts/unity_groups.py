@@ -282,20 +282,18 @@ def own_nominated(declared, directives):
 
 
 def group(size, root, files, strict=False, balance=False):
-    """Groups of at most `size` files that can share a translation unit. With `strict`,
-    a file also stays apart from files whose project headers declare a global name it
-    gives internal linkage (a helper in an anonymous namespace beside a header's inline
-    function of the same name makes calls ambiguous), and the other way round: for
-    groups that mix folders, whose files see each other's headers.
+    """Groups of at most `size` files that can share a translation unit. With `strict`
+    (or `balance`), a file also stays apart from files whose project headers declare,
+    at the top level or in any namespace, a name it gives internal linkage (a helper in
+    an anonymous namespace beside a header's inline function of the same name makes
+    calls ambiguous; a helper `Log` in an anonymous namespace of `game` beside a class
+    `game::Log` of another file's header makes the class's name ambiguous), and the
+    other way round: for groups that mix folders, whose files see each other's headers.
 
-    With `balance` (files of many folders), a file also stays apart from files whose
-    project headers declare, in any namespace, a name it gives internal linkage (a
-    helper in an anonymous namespace of `game` beside a class `game::X` of another
-    file's header), and the other way round. And a name that more files declare than
-    there would be groups of `size` sets the number of groups instead: each of those
-    files needs a group of its own, so the files are spread over that many smaller
-    groups, where groups of `size` filled first would leave the last of them compiled
-    alone."""
+    With `balance` (files of many folders), a name that more files declare than there
+    would be groups of `size` sets the number of groups instead: each of those files
+    needs a group of its own, so the files are spread over that many smaller groups,
+    where groups of `size` filled first would leave the last of them compiled alone."""
     scanned = {}
     for path in files:
         try:
@@ -323,7 +321,12 @@ def group(size, root, files, strict=False, balance=False):
         declared = set(declared) | own_nominated(declared, directives)
         from_headers = header_names(root, path, includes, strict)
         # Names the file sees at its top level besides its own: its headers' global names.
-        visible = declared | {n for n in from_headers if n.startswith("::")}
+        # In the clang pass's batches (strict, not balanced) also its headers' names of
+        # every namespace, which a using-declaration or using-directive written in that
+        # namespace meets (`using shopui::Utf8;` in `game` beside `game::Utf8` of another
+        # file's header); the build's balanced units, which GCC compiles, stay as they are.
+        batch = strict and not balance
+        visible = declared | {n for n in from_headers if batch or n.startswith("::")}
         # A using-directive makes the namespace's names visible at the file's top
         # level, where they meet the other files' own declarations and those of
         # the headers the other files include: the names of its headers' namespaces
@@ -335,7 +338,7 @@ def group(size, root, files, strict=False, balance=False):
                     if name.startswith(prefix) and "::" not in name[len(prefix):]:
                         imported.add(into + "::" + name[len(prefix):])
         seen = visible - declared
-        if balance:
+        if strict or balance:
             seen = (visible | from_headers) - declared
         internal = INTERNAL.get(path, set())
         for g in groups:

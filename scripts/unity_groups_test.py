@@ -65,6 +65,72 @@ class StrictGrouping(unittest.TestCase):
                 self.assertEqual(groups, [] if apart else [files])
 
 
+# A header of a namespace that only one file includes, beside the other file's helpers
+# of internal linkage in that namespace, or beside a name the other file brings into
+# that namespace from another: a helper or using-declaration named as the header's class
+# or function makes the name ambiguous in one unit, whichever file comes first.
+NAMESPACE_HEADER = """#pragma once
+namespace game
+{
+class Log
+{
+};
+inline int Utf8(int x) { return x; }
+}
+"""
+NAMESPACE_CASES = [
+    # (what, first source, second source, apart)
+    ("a helper of game's anonymous namespace named as a class of game in the other's header",
+     "#include \"h.h\"\nnamespace game\n{\nint Count(const Log*);\n}\n",
+     "namespace game\n{\nnamespace\n{\nvoid Log(int) {}\n}\n}\n", True),
+    ("a helper of game's anonymous namespace named as an inline function of game there",
+     "#include \"h.h\"\nnamespace game\n{\nint F() { return Utf8(1); }\n}\n",
+     "namespace game\n{\nnamespace\n{\nint Utf8(long x) { return int(x); }\n}\n}\n", True),
+    ("the same helper first in the unit",
+     "namespace game\n{\nnamespace\n{\nint Utf8(long x) { return int(x); }\n}\n}\n",
+     "#include \"h.h\"\nnamespace game\n{\nint F() { return Utf8(1); }\n}\n", True),
+    ("a helper of game's anonymous namespace that the header does not name",
+     "#include \"h.h\"\nnamespace game\n{\nint F() { return Utf8(1); }\n}\n",
+     "namespace game\n{\nnamespace\n{\nint Text(long x) { return int(x); }\n}\n}\n", False),
+    # Names of two headers meeting in game: one brought in from game::shopui.
+    ("a using-declaration in game beside a function of game in the other's header",
+     "#include \"shop.h\"\nnamespace game\n{\nusing shopui::Utf8;\n}\n",
+     "#include \"h.h\"\nnamespace game\n{\nint F() { return Utf8(1); }\n}\n", True),
+    ("a using-directive in game beside a function of game in the other's header",
+     "#include \"h.h\"\nnamespace game\n{\nint F() { return Utf8(1); }\n}\n",
+     "#include \"shop.h\"\nnamespace game\n{\nusing namespace shopui;\nint G() { return Utf8(2); }\n}\n", True),
+    ("a using-declaration of a name the other's headers do not declare in game",
+     "#include \"shop.h\"\nnamespace game\n{\nusing shopui::Price;\n}\n",
+     "#include \"h.h\"\nnamespace game\n{\nint F() { return Utf8(1); }\n}\n", False),
+]
+SHOP_HEADER = """#pragma once
+namespace game::shopui
+{
+inline int Utf8(int x) { return x; }
+inline int Price(int x) { return x; }
+}
+"""
+
+
+class NamespaceHeaderNames(unittest.TestCase):
+    def test_cases(self):
+        for what, first, second, apart in NAMESPACE_CASES:
+            with self.subTest(what), tempfile.TemporaryDirectory() as root:
+                for name, text in (("h.h", NAMESPACE_HEADER), ("shop.h", SHOP_HEADER)):
+                    with open(os.path.join(root, name), "w", encoding="utf-8") as f:
+                        f.write(text)
+                files = []
+                for name, body in (("a.cpp", first), ("b.cpp", second)):
+                    path = os.path.join(root, name)
+                    with open(path, "w", encoding="utf-8") as f:
+                        f.write(body)
+                    files.append(path)
+                unity_groups.HEADERS.clear()
+                unity_groups.INTERNAL.clear()
+                groups = unity_groups.group(8, root, files, strict=True)
+                self.assertEqual(groups, [] if apart else [files])
+
+
 # A file that brings its own helpers into its namespace with a using-directive, beside
 # a file-local helper of the same name (the call is ambiguous in one unit); run in every
 # mode the build groups with: (strict, balance).
