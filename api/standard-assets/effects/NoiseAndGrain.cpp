@@ -3,6 +3,7 @@
 #include "api/Attributes.h"
 #include "api/Camera.h"
 #include "api/GL.h"
+#include "api/Transform.h"
 #include "api/Graphics.h"
 #include "api/services/Debug.h"
 #include "api/services/Random.h"

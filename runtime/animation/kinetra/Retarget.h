@@ -5,6 +5,7 @@
 // that the body's mass centre and frame land where the pose's root says; and the foot
 // stabilization that keeps IK feet from sliding faster than the animation and the extra
 // root motion allow.
+#include "runtime/animation/ClipMuscle.h"
 #include "runtime/animation/kinetra/AvatarConstant.h"
 
 #include <cstdint>
