@@ -140,8 +140,8 @@ Ref<UlviBase::Dict> PVPControl::createArenaData()
         for (const char* name : kArenaKeyNames)
             keys->Add(Key(name));
     }
-    Ref<UlviBase::Dict> result = objrt::New<UlviBase::Dict>();
-    Ref<UlviBase::Dict> formation = objrt::New<UlviBase::Dict>();
+    Ref<UlviBase::Dict> result = objrt::New<UlviBase::Dict>(3);    // the three entries below
+    Ref<UlviBase::Dict> formation = objrt::New<UlviBase::Dict>(3); // and the player's three
     if (Ref<GamePlayer> player = GameUtility::GetGamePlayer())
     {
         const int32_t index = player->pvp_curr_formation_id;
