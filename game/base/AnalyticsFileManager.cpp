@@ -517,9 +517,13 @@ std::string Materials(const Ref<UlviBaseTracking::IntList>& list)
     return out;
 }
 
-void AppendRow(const char* type, const std::string& row)
+// Appends the row `makeRow` makes to the type's file. Without a player key there is
+// no file (AnalyticsFileManager::getFileName), and the row is not made.
+template <class MakeRow> void AppendRow(const char* type, MakeRow&& makeRow)
 {
-    AnalyticsFileManager::Append(String::NewUtf8(type), String::NewUtf8(row));
+    if (IsEmpty(game::UtilityBinding::getPlayerKey()))
+        return;
+    AnalyticsFileManager::Append(String::NewUtf8(type), String::NewUtf8(makeRow()));
 }
 }
 
@@ -551,10 +555,13 @@ void UlviBaseTracking::TrackLogin()
         if (player->resources && player->resources->TryGetValue(String::NewUtf8("resource1"), amount))
             resource = std::to_string(amount);
         AppendRow(TrackingConstants::LOGIN,
-                  Row({Utf8(now), previous, Key(), Utf8(player->name), N(static_cast<int32_t>(player->account_type)),
-                       N(player->level), N(player->exp), Utf8(player->social_id),
-                       Utf8(objrt::Box(player->social_type)->ToString()), Utf8(player->ulviLiveUserID),
-                       N(player->premium_currency), resource, "0", "0", "1"}));
+                  [&]
+                  {
+                      return Row({Utf8(now), previous, Key(), Utf8(player->name),
+                                  N(static_cast<int32_t>(player->account_type)), N(player->level), N(player->exp),
+                                  Utf8(player->social_id), Utf8(objrt::Box(player->social_type)->ToString()),
+                                  Utf8(player->ulviLiveUserID), N(player->premium_currency), resource, "0", "0", "1"});
+                  });
     }
     VantaEngine::PlayerPrefs::SetString(lastKey, now);
     VantaEngine::PlayerPrefs::Save();
@@ -562,77 +569,109 @@ void UlviBaseTracking::TrackLogin()
 
 void UlviBaseTracking::TrackTutorial(int32_t node, int32_t tutorialStep)
 {
-    AppendRow(TrackingConstants::TUTORIAL, Row({Now(), Key(), N(node), N(tutorialStep)}));
+    AppendRow(TrackingConstants::TUTORIAL, [&] { return Row({Now(), Key(), N(node), N(tutorialStep)}); });
 }
 
 void UlviBaseTracking::TrackPlayerLevel(int32_t previousLevel, int32_t currentLevel, int32_t expGained)
 {
     AppendRow(TrackingConstants::PLAYER_LEVEL,
-              Row({Now(), Key(), N(previousLevel), N(currentLevel), N(expGained)}));
+              [&] {
+                  return Row({Now(), Key(), N(previousLevel), N(currentLevel), N(expGained)});
+              });
 }
 
 void UlviBaseTracking::TrackResourceSpending(SPEND_EVENT eventSpent, RESOURCE_TYPE resourceType, int32_t valueSpent)
 {
-    AppendRow(TrackingConstants::SPENDING, Row({Now(), Key(), N(static_cast<int32_t>(eventSpent)),
-                                                N(static_cast<int32_t>(resourceType)), N(valueSpent)}));
+    AppendRow(TrackingConstants::SPENDING,
+              [&]
+              {
+                  return Row({Now(), Key(), N(static_cast<int32_t>(eventSpent)), N(static_cast<int32_t>(resourceType)),
+                              N(valueSpent)});
+              });
 }
 
 void UlviBaseTracking::TrackUnits(int32_t unitID, int32_t unitUID, AREA areaChanged, int32_t amountChanged)
 {
-    AppendRow(TrackingConstants::UNITS,
-              Row({Now(), Key(), N(unitID), N(unitUID), N(static_cast<int32_t>(areaChanged)), N(amountChanged)}));
+    AppendRow(
+        TrackingConstants::UNITS,
+        [&] {
+            return Row({Now(), Key(), N(unitID), N(unitUID), N(static_cast<int32_t>(areaChanged)), N(amountChanged)});
+        });
 }
 
 void UlviBaseTracking::TrackUnitEvolution(int32_t originalUnitID, int32_t resultantUnitID, Ref<IntList> materialsUsed)
 {
     AppendRow(TrackingConstants::UNIT_EVOLUTION,
-              Row({Now(), Key(), N(originalUnitID), N(resultantUnitID), Materials(materialsUsed)}));
+              [&] {
+                  return Row({Now(), Key(), N(originalUnitID), N(resultantUnitID), Materials(materialsUsed)});
+              });
 }
 
 void UlviBaseTracking::TrackUnitFusion(int32_t unitID, int32_t exp, Ref<IntList> materialsUsed)
 {
-    AppendRow(TrackingConstants::UNIT_FUSION, Row({Now(), Key(), N(unitID), N(exp), Materials(materialsUsed)}));
+    AppendRow(TrackingConstants::UNIT_FUSION,
+              [&] {
+                  return Row({Now(), Key(), N(unitID), N(exp), Materials(materialsUsed)});
+              });
 }
 
 void UlviBaseTracking::TrackMissionEnter(int32_t missionID, int32_t allyUnitID, int32_t unit1ID, int32_t unit2ID,
                                          int32_t unit3ID, int32_t unit4ID, int32_t unit5ID, int32_t unit6ID)
 {
-    AppendRow(TrackingConstants::MISSION_ENTER, Row({Now(), Key(), N(missionID), N(allyUnitID), N(unit1ID), N(unit2ID),
-                                                     N(unit3ID), N(unit4ID), N(unit5ID), N(unit6ID)}));
+    AppendRow(TrackingConstants::MISSION_ENTER,
+              [&]
+              {
+                  return Row({Now(), Key(), N(missionID), N(allyUnitID), N(unit1ID), N(unit2ID), N(unit3ID), N(unit4ID),
+                              N(unit5ID), N(unit6ID)});
+              });
 }
 
 void UlviBaseTracking::TrackMissionExit(int32_t missionID, bool success, int32_t rewardGold)
 {
-    AppendRow(TrackingConstants::MISSION_EXIT, Row({Now(), Key(), N(missionID), success ? "1" : "0", N(rewardGold)}));
+    AppendRow(TrackingConstants::MISSION_EXIT,
+              [&] {
+                  return Row({Now(), Key(), N(missionID), success ? "1" : "0", N(rewardGold)});
+              });
 }
 
 void UlviBaseTracking::TrackItems(int32_t itemID, int32_t itemUID, ITEM_TYPE type, AREA areaChanged,
                                   int32_t amountChanged)
 {
-    AppendRow(TrackingConstants::ITEMS, Row({Now(), Key(), N(itemID), N(itemUID), N(static_cast<int32_t>(type)),
-                                             N(static_cast<int32_t>(areaChanged)), N(amountChanged)}));
+    AppendRow(TrackingConstants::ITEMS,
+              [&]
+              {
+                  return Row({Now(), Key(), N(itemID), N(itemUID), N(static_cast<int32_t>(type)),
+                              N(static_cast<int32_t>(areaChanged)), N(amountChanged)});
+              });
 }
 
 void UlviBaseTracking::TrackCrafting(Ref<IntList> materialsUsed, int32_t output)
 {
-    AppendRow(TrackingConstants::CRAFTING, Row({Now(), Key(), Materials(materialsUsed), N(output)}));
+    AppendRow(TrackingConstants::CRAFTING, [&] { return Row({Now(), Key(), Materials(materialsUsed), N(output)}); });
 }
 
 void UlviBaseTracking::TrackUnitEquipment(int32_t unitID, bool attach)
 {
-    AppendRow(TrackingConstants::UNIT_EQUIPMENT, Row({Now(), Key(), N(unitID), attach ? "1" : "0"}));
+    AppendRow(TrackingConstants::UNIT_EQUIPMENT, [&] { return Row({Now(), Key(), N(unitID), attach ? "1" : "0"}); });
 }
 
 void UlviBaseTracking::TrackBuildingUpgrade(int32_t buildingID, int32_t buildingLevel)
 {
-    AppendRow(TrackingConstants::BUILDING_UPGRADE, Row({Now(), Key(), N(buildingID), N(buildingLevel)}));
+    AppendRow(TrackingConstants::BUILDING_UPGRADE,
+              [&] {
+                  return Row({Now(), Key(), N(buildingID), N(buildingLevel)});
+              });
 }
 
 void UlviBaseTracking::TrackPayment(Ref<String> productID, int32_t amount, Ref<String> locale, Ref<String> currency,
                                     float price)
 {
-    AppendRow(TrackingConstants::PAYMENT, Row({Now(), Key(), Utf8(productID), N(amount), Utf8(locale), Utf8(currency),
-                                               Utf8(objrt::Box(price)->ToString())}));
+    AppendRow(TrackingConstants::PAYMENT,
+              [&]
+              {
+                  return Row({Now(), Key(), Utf8(productID), N(amount), Utf8(locale), Utf8(currency),
+                              Utf8(objrt::Box(price)->ToString())});
+              });
 }
 
 void UlviBaseTracking::TrackViewCount(Ref<String> trackpoint)

@@ -18,6 +18,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -189,6 +190,20 @@ void WriteString(Writer& w, const Ref<String>& text)
     if (text && text->Length() <= kShortUnits)
     {
         char utf8[3 * kShortUnits + 1];
+        // Keys are ASCII: their units are their bytes.
+        const char16_t* units = text->Chars();
+        const int32_t length = text->Length();
+        int32_t ascii = 0;
+        while (ascii < length && units[ascii] < 0x80)
+        {
+            utf8[ascii] = static_cast<char>(units[ascii]);
+            ++ascii;
+        }
+        if (ascii == length)
+        {
+            w.String(utf8, static_cast<rapidjson::SizeType>(length));
+            return;
+        }
         const std::size_t size = text->ToUtf8(utf8);
         w.String(utf8, static_cast<rapidjson::SizeType>(size));
         return;
@@ -260,9 +275,12 @@ void Write(Writer& w, const Ref<System::Object>& value, int depth)
         w.Null();
         return;
     }
+    // Each kind is first decided by the value's own class (a string's class is sealed):
+    // the tests further down ask whether the value is an instance of each kind in turn,
+    // each miss a walk of the class's bases.
     objrt::ClassInfo* k = value->klass();
-    if (Ref<String> text = value.As<String>())
-        WriteString(w, text);
+    if (k == objrt::ClassOf<String>())
+        WriteString(w, value.As<String>());
     else if (k == objrt::ClassOf<objrt::Bool>())
         w.Bool(objrt::Unbox<objrt::Bool>(value));
     else if (k == objrt::ClassOf<int32_t>())
@@ -285,6 +303,14 @@ void Write(Writer& w, const Ref<System::Object>& value, int depth)
         w.Double(objrt::Unbox<double>(value));
     else if (k == objrt::ClassOf<float>())
         w.Double(objrt::Unbox<float>(value));
+    else if (k == objrt::ClassOf<Dict>())
+        WriteDictionary<Dict>(w, value, depth);
+    else if (k == objrt::ClassOf<System::Collections::Generic::List<int32_t>>())
+        WriteList<System::Collections::Generic::List<int32_t>>(w, value, depth);
+    else if (k == objrt::ClassOf<ObjectList>())
+        WriteList<ObjectList>(w, value, depth);
+    else if (Ref<String> text = value.As<String>())
+        WriteString(w, text);
     else if (WriteDictionary<Dict>(w, value, depth) || WriteDictionary<StringTable>(w, value, depth) ||
              WriteDictionary<ResourceTable>(w, value, depth) || WriteDictionary<AssetTable>(w, value, depth) ||
              WriteDictionary<AssetVersions>(w, value, depth) || WriteDictionary<ResourceVersions>(w, value, depth) ||
@@ -330,10 +356,39 @@ Ref<System::Object> Json::Deserialize(std::string_view utf8)
 
 Ref<String> Json::Serialize(Ref<System::Object> value)
 {
-    rapidjson::StringBuffer buffer;
-    Writer writer(buffer);
+    // Each thread writes into one buffer kept between calls (the game writes a request
+    // body or a save at a time), so that a text does not cost the buffer's growth and
+    // release every time; a buffer that grew past kKeptBufferBytes is let go after use.
+    constexpr std::size_t kKeptBufferBytes = 64 * 1024;
+    thread_local std::unique_ptr<rapidjson::StringBuffer> t_Buffer;
+    thread_local int t_Depth = 0;
+    // A write reached again from a value's own ToString uses a buffer of its own.
+    std::unique_ptr<rapidjson::StringBuffer> own;
+    rapidjson::StringBuffer* buffer;
+    if (t_Depth == 0)
+    {
+        if (!t_Buffer)
+            t_Buffer = std::make_unique<rapidjson::StringBuffer>();
+        buffer = t_Buffer.get();
+        buffer->Clear();
+    }
+    else
+    {
+        own = std::make_unique<rapidjson::StringBuffer>();
+        buffer = own.get();
+    }
+    struct Depth
+    {
+        Depth() { ++t_Depth; }
+        ~Depth()
+        {
+            if (--t_Depth == 0 && t_Buffer && t_Buffer->GetSize() > kKeptBufferBytes)
+                t_Buffer.reset();
+        }
+    } depth;
+    Writer writer(*buffer);
     Write(writer, value, 0);
-    return String::NewUtf8(std::string_view(buffer.GetString(), buffer.GetSize()));
+    return String::NewUtf8(std::string_view(buffer->GetString(), buffer->GetSize()));
 }
 }
 

@@ -9,6 +9,7 @@
 #include "objrt/register.h"
 
 #include <string>
+#include <vector>
 
 namespace json_test
 {
@@ -20,6 +21,17 @@ public:
     int32_t n;
     objrt::Ref<System::String> s;
     void ctor() { System::Object::ctor(); }
+};
+
+// A value with no JSON form of its own whose text is JSON written while the value
+// itself is being written.
+class WrittenAsText : public System::Object
+{
+    OBJRT_CLASS(WrittenAsText, System::Object)
+
+public:
+    void ctor() { System::Object::ctor(); }
+    objrt::Ref<System::String> ToString() override;
 };
 
 class ReadBase : public System::Object
@@ -65,6 +77,18 @@ public:
     void set_Doubled(int32_t value) { doubled = value * 2; }
     void set_Hidden(int32_t value) { hidden = value; }
 };
+}
+
+objrt::Ref<System::String> json_test::WrittenAsText::ToString()
+{
+    auto inner = objrt::New<UlviBase::Dict>();
+    inner->Add(System::String::NewUtf8("inner"), objrt::Box(int32_t{7}));
+    return UlviBase::Json::Serialize(inner);
+}
+
+OBJRT_REGISTER(json_test::WrittenAsText, "JsonTest", "WrittenAsText")
+{
+    c.Ctor(&json_test::WrittenAsText::ctor);
 }
 
 OBJRT_REGISTER(json_test::ReadEntry, "JsonTest", "ReadEntry")
@@ -148,6 +172,23 @@ TEST_F(JsonTest, ObjectsKeepTheirKeyOrderAndWriteBackTheSame)
     EXPECT_EQ(objrt::ToUtf8(Json::Serialize(value)), text);
     EXPECT_EQ(objrt::ToUtf8(Json::Serialize(String::NewUtf8("quote \" and \\ and \n"))),
               "\"quote \\\" and \\\\ and \\n\"");
+}
+
+// Texts written one after another, a long one among short ones, and a text written
+// while another is: each comes out whole and alone.
+TEST_F(JsonTest, EachTextIsWrittenAloneWhateverWasWrittenBefore)
+{
+    const std::string longText(100000, 'x');
+    const std::vector<std::string> texts = {"[1,2,3]", "\"" + longText + "\"", "{}", "[\"a\"]"};
+    for (int round = 0; round < 2; ++round)
+        for (const std::string& text : texts)
+            EXPECT_EQ(objrt::ToUtf8(Json::Serialize(Json::Deserialize(text))), text) << text.substr(0, 10);
+
+    auto outer = objrt::New<UlviBase::Dict>();
+    outer->Add(String::NewUtf8("a"), objrt::Box(int32_t{1}));
+    outer->Add(String::NewUtf8("nested"), objrt::New<json_test::WrittenAsText>().As<System::Object>());
+    outer->Add(String::NewUtf8("b"), String::NewUtf8("after").As<System::Object>());
+    EXPECT_EQ(objrt::ToUtf8(Json::Serialize(outer)), R"({"a":1,"nested":"{\"inner\":7}","b":"after"})");
 }
 
 TEST_F(JsonTest, APlayerRecordSurvivesTheRoundTrip)

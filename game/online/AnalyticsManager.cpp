@@ -15,9 +15,14 @@
 #include "objrt/fmt.h"
 #include "plat/analytics.h"
 
+#include "game/base/ManagedText.h"
+#include <charconv>
+#include <cstring>
+#include <map>
 #include <optional>
 #include <string>
-#include "game/base/ManagedText.h"
+#include <string_view>
+#include <type_traits>
 
 namespace game
 {
@@ -26,11 +31,83 @@ using namespace UlviBase::Analytics;
 
 namespace
 {
-using Opt = std::optional<std::string>;
-const Opt kNone = std::nullopt;
+using Opt = std::optional<std::string_view>;
+constexpr Opt kNone = std::nullopt;
 
-// An enumeration value as its member's name, or its number without one.
-template <class E> std::string Name(E value) { return objrt::ToUtf8(objrt::Box(value)->ToString()); }
+// A short text put together on the stack (the kits' labels: names, ids and levels),
+// in the heap only when it outgrows the buffer; the kits take it as a view.
+class KitText
+{
+public:
+    KitText() = default;
+    KitText(KitText&& other) noexcept : m_Size(other.m_Size), m_Heap(std::move(other.m_Heap))
+    {
+        std::memcpy(m_Buffer, other.m_Buffer, m_Size);
+    }
+    KitText& operator=(const KitText&) = delete;
+
+    KitText& Add(std::string_view part)
+    {
+        if (m_Heap.empty() && part.size() <= sizeof m_Buffer - m_Size)
+        {
+            std::memcpy(m_Buffer + m_Size, part.data(), part.size());
+            m_Size += part.size();
+        }
+        else
+        {
+            if (m_Heap.empty())
+                m_Heap.assign(m_Buffer, m_Size);
+            m_Heap.append(part);
+        }
+        return *this;
+    }
+    KitText& Add(const KitText& part) { return Add(part.View()); }
+    KitText& Add(const std::string& part) { return Add(std::string_view(part)); }
+    KitText& Add(const char* part) { return Add(std::string_view(part)); }
+    template <class I> std::enable_if_t<std::is_integral_v<I>, KitText&> Add(I number)
+    {
+        char digits[24];
+        return Add(std::string_view(
+            digits, static_cast<size_t>(std::to_chars(digits, digits + sizeof digits, number).ptr - digits)));
+    }
+    std::string_view View() const
+    {
+        return m_Heap.empty() ? std::string_view(m_Buffer, m_Size) : std::string_view(m_Heap);
+    }
+    operator std::string_view() const { return View(); }
+
+private:
+    char m_Buffer[120];
+    size_t m_Size = 0;
+    std::string m_Heap;
+};
+
+// The parts one after another.
+template <class... P> KitText Cat(const P&... parts)
+{
+    KitText text;
+    (text.Add(parts), ...);
+    return text;
+}
+
+// An enumeration value as its member's name, or its number without one. The names
+// of a type's first 64 values are kept; any further value's name is made into one of
+// eight texts used in turn.
+template <class E> const std::string& Name(E value)
+{
+    static std::map<int64_t, std::string> s_Names;
+    const int64_t key = static_cast<int64_t>(value);
+    if (auto found = s_Names.find(key); found != s_Names.end())
+        return found->second;
+    std::string name = objrt::ToUtf8(objrt::Box(value)->ToString());
+    if (s_Names.size() < 64)
+        return s_Names.emplace(key, std::move(name)).first->second;
+    static std::string s_Spare[8];
+    static size_t s_Next = 0;
+    std::string& spare = s_Spare[s_Next++ % 8];
+    spare = std::move(name);
+    return spare;
+}
 std::string N(uint32_t value) { return std::to_string(value); }
 std::string N(int32_t value) { return std::to_string(value); }
 
@@ -64,7 +141,7 @@ uint32_t MissionId(bool isQuest, const Ref<MLevelStats>& mission)
 std::string CheckpointName(int32_t node) { return Name(static_cast<TutorialCPStateID>(node)); }
 std::string TutorialTag(int32_t node) { return N(node) + "_" + CheckpointName(node); }
 
-std::string GachaLabel(int32_t gachaType)
+std::string_view GachaLabel(int32_t gachaType)
 {
     switch (gachaType)
     {
@@ -82,17 +159,17 @@ using plat::HitAnalytics;
 using plat::ProfileAnalytics;
 
 // The event client's third form with one or two named values.
-void Named(const std::string& category, const std::string& name, const Opt& p1, const Opt& p2, const std::string& n1,
+void Named(std::string_view category, std::string_view name, const Opt& p1, const Opt& p2, std::string_view n1,
            int64_t v1)
 {
     EventAnalytics::TrackEvent(category, name, p1, p2, n1, v1, kNone, 0, kNone, 0);
 }
-void Named(const std::string& category, const std::string& name, const Opt& p1, const Opt& p2, const std::string& n1,
-           int64_t v1, const std::string& n2, int64_t v2)
+void Named(std::string_view category, std::string_view name, const Opt& p1, const Opt& p2, std::string_view n1,
+           int64_t v1, std::string_view n2, int64_t v2)
 {
     EventAnalytics::TrackEvent(category, name, p1, p2, n1, v1, n2, v2, kNone, 0);
 }
-void Hit(const std::string& category, const std::string& action, const Opt& label = kNone,
+void Hit(std::string_view category, std::string_view action, const Opt& label = kNone,
          std::optional<int64_t> value = std::nullopt)
 {
     HitAnalytics::EventHit(category, action, label, value);
@@ -265,21 +342,23 @@ void AnalyticsManager::trackPayment(String currency, String locale, float price,
 
 void AnalyticsManager::trackResourceSpending(SPEND_EVENT eventSpent, RESOURCE_TYPE resourceType, int32_t spentValue)
 {
-    std::string name = "Spent_" + Name(resourceType), event = Name(eventSpent);
+    const KitText name = Cat("Spent_", Name(resourceType));
+    const std::string& event = Name(eventSpent);
     UlviBaseTracking::TrackResourceSpending(eventSpent, resourceType, spentValue);
     EventAnalytics::TrackEvent("Resource", name, event, "", spentValue);
     ProfileAnalytics::TrackSpend("Resource", name, spentValue);
     Named("Resource", name, event, "", event, spentValue);
-    Hit("Resource", "Spend_" + Name(resourceType), event, spentValue);
+    Hit("Resource", Cat("Spend_", Name(resourceType)), event, spentValue);
 }
 
 void AnalyticsManager::trackResourceEarning(EARN_EVENT eventEarned, RESOURCE_TYPE resourceType, int32_t earnValue,
                                             bool, bool isQuest, Ref<MLevelStats> mission)
 {
     uint32_t id = mission ? MissionId(isQuest, mission) : 0;
-    std::string name = "Earned_" + Name(resourceType), event = Name(eventEarned);
-    std::string label = id != 0 ? "mission_" + N(id) : event;
-    Named("Resource", name, event, "", "mission_" + N(id), earnValue);
+    const KitText name = Cat("Earned_", Name(resourceType)), mission_id = Cat("mission_", id);
+    const std::string& event = Name(eventEarned);
+    const std::string_view label = id != 0 ? mission_id.View() : std::string_view(event);
+    Named("Resource", name, event, "", mission_id, earnValue);
     ProfileAnalytics::TrackEvent("Resource", name, earnValue);
     Named("Resource", name, event, "", label, earnValue);
     Hit("Resource", name, label, earnValue);
@@ -288,9 +367,10 @@ void AnalyticsManager::trackResourceEarning(EARN_EVENT eventEarned, RESOURCE_TYP
 void AnalyticsManager::trackUnit(uint32_t unitID, uint32_t unitUID, AREA area, int32_t amountChanged)
 {
     UlviBaseTracking::TrackUnits(static_cast<int32_t>(unitID), static_cast<int32_t>(unitUID), area, amountChanged);
-    Named("In-Game", "Units", Name(area), "", "unit_" + N(unitID), amountChanged);
-    ProfileAnalytics::TrackEvent("In-Game", "Units_" + N(unitID), amountChanged);
-    Hit("In-Game", "Units: " + Name(area), "unit_" + N(unitID), amountChanged);
+    const KitText unit = Cat("unit_", unitID);
+    Named("In-Game", "Units", Name(area), "", unit, amountChanged);
+    ProfileAnalytics::TrackEvent("In-Game", Cat("Units_", unitID), amountChanged);
+    Hit("In-Game", Cat("Units: ", Name(area)), unit, amountChanged);
 }
 
 void AnalyticsManager::trackUnitShard(uint32_t unitID, AREA area, int32_t shardAmount)
@@ -346,7 +426,7 @@ void AnalyticsManager::trackGachaCount(String gachaName)
 {
     std::string name = Utf8(gachaName);
     Named("Gacha", "Count", name, "", name, 1);
-    ProfileAnalytics::TrackEvent("Gacha", "Count_" + name);
+    ProfileAnalytics::TrackEvent("Gacha", Cat("Count_", name));
     Hit("Gacha", "Activate", name, 1);
 }
 
@@ -355,11 +435,13 @@ void AnalyticsManager::trackGachaReward(int32_t gachaType, Ref<GachaItem> item, 
     if (!item)
         objrt::ThrowNullReference("No summoned item.");
     int32_t level = PlayerLevel();
-    std::string label = GachaLabel(gachaType), type = N(item->get_Type()), id = N(item->get_ID());
-    Named("Gacha", "Reward_" + label, type, "", type + "_" + id, item->get_Quantity(), "Player Level : ", level);
+    const std::string_view label = GachaLabel(gachaType);
+    const KitText type = Cat(item->get_Type()), id = Cat(item->get_ID());
+    const int32_t quantity = item->get_Quantity();
+    Named("Gacha", Cat("Reward_", label), type, "", Cat(type, "_", id), quantity, "Player Level : ", level);
     plat::MeasurementTracker::MeasureAction(label, id);
-    ProfileAnalytics::TrackEvent("Gacha", "Reward_" + label + "_ItemID_" + id + "_PlayerLevel_" + N(level), 1);
-    Hit(label, "Reward " + type, "ID_" + id + "_Quantity " + N(item->get_Quantity()) + "_Player Level_" + N(level), 1);
+    ProfileAnalytics::TrackEvent("Gacha", Cat("Reward_", label, "_ItemID_", id, "_PlayerLevel_", level), 1);
+    Hit(label, Cat("Reward ", type), Cat("ID_", id, "_Quantity ", quantity, "_Player Level_", level), 1);
 }
 
 void AnalyticsManager::trackUnitEvolution(uint32_t originalUnitID, uint32_t resultantUnitID, Ref<UInts> materialsUsed)

@@ -105,6 +105,24 @@ TEST_F(ApplyTest, OwnedUnitsBecomeTheirRaritysShardsAndANewUnitTwiceBecomesAUnit
     h->ApplyGachaResult(again);
     EXPECT_FALSE(again->gacha_items->get_Item(0)->get_IsNewItem());
     EXPECT_EQ(Player()->GetUnitByMetaId(3913)->shard_count, 14);
+
+    // Shards of kinds the player holds go to the unit held, a shard holder's and an
+    // owned unit's alike, and are not new; no unit is added.
+    const int32_t units = Player()->GetAllUnits()->get_Count();
+    Ref<game::GachaResponse> shards = Answer(1, {{3901, 2, 3}, {3914, 2, 2}});
+    Ref<GachaScreenSceneHandler::ShardMap> added = h->ApplyGachaResult(shards);
+    ASSERT_TRUE(added);
+    for (const Expect& e : {Expect{3901, 3, 7, false}, Expect{3914, 2, 20, true}})
+    {
+        int32_t mapped = -1;
+        EXPECT_TRUE(added->TryGetValue(e.id, mapped)) << e.id;
+        EXPECT_EQ(mapped, e.mapped) << e.id;
+        EXPECT_EQ(Player()->GetUnitByMetaId(e.id)->shard_count, e.shards) << e.id;
+        EXPECT_EQ(static_cast<bool>(Player()->GetUnitByMetaId(e.id)->is_aquired), e.acquired) << e.id;
+    }
+    EXPECT_FALSE(shards->gacha_items->get_Item(0)->get_IsNewItem());
+    EXPECT_FALSE(shards->gacha_items->get_Item(1)->get_IsNewItem());
+    EXPECT_EQ(Player()->GetAllUnits()->get_Count(), units);
 }
 
 TEST_F(ApplyTest, AnUnknownUnitIsLoggedAndTheRestIsApplied)

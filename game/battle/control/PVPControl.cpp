@@ -53,9 +53,10 @@ enum ArenaKey
 };
 const char* const kArenaKeyNames[kArenaKeyCount] = {"current_formation", "current_formation_units", "leader_id", "formation_arena", "arena_result", "total_hero_rush", "total_tremendous", "total_damage", "total_damage_taken", "total_hp_recover", "total_overkill_attack", "total_unit_kill", "highest_damage", "highest_tremendous", "arena_record"};
 
+// Every box is an object: no class test is needed to take it as one.
 template <class T> Ref<System::Object> Boxed(T value)
 {
-    return objrt::Box(value).template As<System::Object>();
+    return Ref<System::Object>(objrt::Box(value));
 }
 }
 
@@ -131,6 +132,15 @@ PVPRESULT PVPControl::arenaResult()
     return players > enemies ? PVPRESULT::WIN : PVPRESULT::LOSE;
 }
 
+Ref<PlayerStatisticData> PVPControl::Statistics()
+{
+    // A component stays the first of its kind until it is destroyed: those added later
+    // come after it.
+    if (!m_statistics)
+        m_statistics = GetComponent<PlayerStatisticData>();
+    return m_statistics;
+}
+
 Ref<UlviBase::Dict> PVPControl::createArenaData()
 {
     Ref<Keys>& keys = S().s_arenaKeys;
@@ -140,8 +150,8 @@ Ref<UlviBase::Dict> PVPControl::createArenaData()
         for (const char* name : kArenaKeyNames)
             keys->Add(Key(name));
     }
-    Ref<UlviBase::Dict> result = objrt::New<UlviBase::Dict>();
-    Ref<UlviBase::Dict> formation = objrt::New<UlviBase::Dict>();
+    Ref<UlviBase::Dict> result = objrt::New<UlviBase::Dict>(3);    // the three entries below
+    Ref<UlviBase::Dict> formation = objrt::New<UlviBase::Dict>(3); // and the player's three
     if (Ref<GamePlayer> player = GameUtility::GetGamePlayer())
     {
         const int32_t index = player->pvp_curr_formation_id;
@@ -152,16 +162,16 @@ Ref<UlviBase::Dict> PVPControl::createArenaData()
         Ref<Objects> unitDicts = objrt::New<Objects>(units ? units->get_Count() : 0);
         if (units)
             for (Ref<Unit> unit : *units)
-                unitDicts->Add(unit ? unit->ToDict().As<System::Object>() : nullptr);
-        formation->Add(keys->get_Item(k_current_formation), ids.As<System::Object>());
-        formation->Add(keys->get_Item(k_current_formation_units), unitDicts.As<System::Object>());
+                unitDicts->Add(unit ? Ref<System::Object>(unit->ToDict()) : nullptr);
+        formation->Add(keys->get_Item(k_current_formation), Ref<System::Object>(ids));
+        formation->Add(keys->get_Item(k_current_formation_units), Ref<System::Object>(unitDicts));
         formation->Add(keys->get_Item(k_leader_id), Boxed(player->GetPVPLeaderIDForFormation(index)));
     }
-    result->Add(keys->get_Item(k_formation_arena), formation.As<System::Object>());
+    result->Add(keys->get_Item(k_formation_arena), Ref<System::Object>(formation));
     result->Add(keys->get_Item(k_arena_result), Boxed(static_cast<int32_t>(arenaResult())));
 
     Ref<UlviBase::Dict> record = objrt::New<UlviBase::Dict>(9); // the nine entries below
-    if (Ref<PlayerStatisticData> statistics = GetComponent<PlayerStatisticData>())
+    if (Ref<PlayerStatisticData> statistics = Statistics())
     {
         record->Add(keys->get_Item(k_total_hero_rush), Boxed(statistics->get_heroicRushCnt()));
         record->Add(keys->get_Item(k_total_tremendous), Boxed(statistics->get_totalTremendousCnt()));
@@ -170,18 +180,18 @@ Ref<UlviBase::Dict> PVPControl::createArenaData()
         record->Add(keys->get_Item(k_total_hp_recover), Boxed(statistics->get_totalHPRecover()));
         record->Add(keys->get_Item(k_total_overkill_attack), Boxed(statistics->get_totalOverKillDamageMade()));
         if (Ref<PlayerStatisticData::UnitIds> defeated = statistics->get_defeatedUnitIDList())
-            record->Add(keys->get_Item(k_total_unit_kill), defeated.As<System::Object>());
+            record->Add(keys->get_Item(k_total_unit_kill), Ref<System::Object>(defeated));
         record->Add(keys->get_Item(k_highest_damage), Boxed(statistics->get_maxDamageMadePerTurn()));
         record->Add(keys->get_Item(k_highest_tremendous), Boxed(statistics->get_maxTremendousCntPerTurn()));
     }
-    result->Add(keys->get_Item(k_arena_record), record.As<System::Object>());
+    result->Add(keys->get_Item(k_arena_record), Ref<System::Object>(record));
     return result;
 }
 
 Ref<PVPControl::Record> PVPControl::CreatePVPResult()
 {
     Ref<Record> result = objrt::New<Record>();
-    Ref<PlayerStatisticData> statistics = GetComponent<PlayerStatisticData>();
+    Ref<PlayerStatisticData> statistics = Statistics();
     result->Add(Key("player_formation_data"), m_unitHandler->get_playerUnitIDList().As<System::Object>());
     result->Add(Key("enemy_formation_data"), m_unitHandler->get_opponentUnitIDList().As<System::Object>());
     result->Add(Key("player_stats_data"),
@@ -211,6 +221,7 @@ OBJRT_REGISTER(game::PVPControl, "", "PVPControl")
     using T = game::PVPControl;
     c.StaticField("OnPlayerKO", &T::Statics::OnPlayerKO, Public);
     c.StaticField("s_arenaKeys", &T::Statics::s_arenaKeys, Private);
+    c.Field("m_statistics", &T::m_statistics, Private | NotSerialized);
     c.Ctor(&T::ctor);
     c.Method("init", &T::init, Public | Virtual);
     c.Method("onPlayerKO", &T::onPlayerKO, Public | Virtual);

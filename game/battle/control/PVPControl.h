@@ -8,6 +8,8 @@
 
 namespace game
 {
+class PlayerStatisticData;
+
 enum class PVPRESULT : int32_t
 {
     DRAW = 0,
@@ -47,5 +49,13 @@ public:
     PVPRESULT arenaResult();
     objrt::Ref<UlviBase::Dict> createArenaData();
     objrt::Ref<Record> CreatePVPResult();
+
+    // The object's statistics component as last found, kept while it lives: the arena
+    // data is built for every end request.
+    objrt::Ref<PlayerStatisticData> m_statistics;
+
+private:
+    // The first statistics component of the object (GetComponent), or null.
+    objrt::Ref<PlayerStatisticData> Statistics();
 };
 }

@@ -299,6 +299,9 @@ public:
     objrt::Ref<Unit> AddUnit(uint32_t unit_id, bool addForcefully, bool saveHistory);
     // Does not mark the player changed; its callers do.
     objrt::Ref<Unit> AddUnitShard(uint32_t unit_id, int32_t amount);
+    // AddUnitShard for a unit of the player's already found (GetUnitByMetaId): the
+    // same change and triggers without looking the unit up again.
+    void AddShardsToUnit(const objrt::Ref<Unit>& unit, int32_t amount);
     bool IsUnitExist(uint32_t meta_id, UnitType unitType);
     // Does not check that enough shards are held; marks the player changed even
     // for an id it does not find.
@@ -518,6 +521,8 @@ public:
 
 private:
     int32_t SettingOr(const char* key, int32_t absent);
+    // The summon and evolve triggers of a unit whose shards were just added.
+    void ShardTriggers(const objrt::Ref<Unit>& unit);
     // A record under its key that is back at its maximum is dropped.
     objrt::Ref<TimeBasedResource> DailyRecord(objrt::Ref<System::String> key);
     void UpdateStatusUI() {}

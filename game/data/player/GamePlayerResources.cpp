@@ -62,7 +62,8 @@ Ref<MetaTable<MPlayerExp>> LevelTable()
 {
     Ref<UlviBase::MetaManager> manager = records::LoaderMetaManager(false);
     Ref<GameMetaManager> meta = manager.As<GameMetaManager>();
-    return meta ? meta->GetMetaTable<MetaTable<MPlayerExp>>("player_xp_data") : nullptr;
+    // The name is interned: the level is read for every analytics report that carries it.
+    return meta ? meta->GetMetaTable(OBJRT_STR("player_xp_data")).Cast<MetaTable<MPlayerExp>>() : nullptr;
 }
 
 Ref<TimeBasedResource> NewDailyRecord(uint32_t id, int32_t max, double start, int32_t value)

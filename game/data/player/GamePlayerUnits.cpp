@@ -101,15 +101,27 @@ Ref<Unit> GamePlayer::AddUnitShard(uint32_t unit_id, int32_t amount)
     Required(units);
     Ref<Unit> unit = GetUnitByMetaId(unit_id);
     if (unit)
-        unit->shard_count += amount;
-    else
     {
-        unit = objrt::New<Unit>(unit_id);
-        unit->set_ID(get_GetUniqueID());
-        unit->is_aquired = false;
-        unit->shard_count = amount;
-        units->Add(IdText(unit->get_ID()), unit);
+        AddShardsToUnit(unit, amount);
+        return unit;
     }
+    unit = objrt::New<Unit>(unit_id);
+    unit->set_ID(get_GetUniqueID());
+    unit->is_aquired = false;
+    unit->shard_count = amount;
+    units->Add(IdText(unit->get_ID()), unit);
+    ShardTriggers(unit);
+    return unit;
+}
+
+void GamePlayer::AddShardsToUnit(const Ref<Unit>& unit, int32_t amount)
+{
+    unit->shard_count += amount;
+    ShardTriggers(unit);
+}
+
+void GamePlayer::ShardTriggers(const Ref<Unit>& unit)
+{
     if (!unit->is_aquired && unit->shard_count >= unit->get_ShardToSummon())
         UlviBase::Service::Get<TutorialService>()->InitSummonTrigger(unit->unit_id);
     else if (unit->get_isCanEvolve())
@@ -120,7 +132,6 @@ Ref<Unit> GamePlayer::AddUnitShard(uint32_t unit_id, int32_t amount)
                 false);
         UlviBase::Service::Get<TutorialService>()->InitEvolveTrigger(unit->unit_id);
     }
-    return unit;
 }
 
 Ref<GamePlayer::UnitList> GamePlayer::GetUnobtainUnitList()

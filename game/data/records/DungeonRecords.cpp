@@ -74,43 +74,92 @@ Ref<MDungeonData::MobGroups> MDungeonData::MakeMobList(const Ref<BattleGroups>& 
 
 namespace
 {
-// A table's map and its change count (none: null and 0).
-template <class T> std::pair<Ref<System::Object>, int32_t> Stamp(const Ref<String>& table)
+// A table as the lists were made from it: the table object (null without a manager
+// or when the name holds a table of another record type), its record map (null
+// before a fill) and the map's change count.
+struct TableStamp
 {
-    auto records = RecordsOf<T>(table);
-    if (!records)
-        return {nullptr, 0};
-    return {Ref<System::Object>(records), records->Object()->_version};
+    Ref<System::Object> table, map;
+    int32_t version = 0;
+};
+
+template <class T> TableStamp Stamp(const Ref<GameMetaManager>& manager, const Ref<String>& name)
+{
+    if (!manager)
+        return {};
+    Ref<UlviBase::MetaTable<T>> table = manager->GetMetaTable(name).template Cast<UlviBase::MetaTable<T>>();
+    if (!table)
+        return {};
+    Ref<System::Object> map = table->data;
+    return {table, map, table->data ? table->data->Object()->_version : 0};
 }
 
-template <class L> Ref<L> Copy(const Ref<L>& list)
+// Whether a kept table object still holds the same record map, unchanged.
+template <class T> bool Unchanged(const Ref<System::Object>& table, const Ref<System::Object>& map, int32_t version)
 {
-    Ref<L> copy = objrt::New<L>(list->get_Count());
-    copy->AddRange(list);
-    return copy;
+    if (!table)
+        return !map;
+    auto* typed = static_cast<UlviBase::MetaTable<T>*>(table.Raw());
+    return typed->data.Raw() == map.Raw() && (!map || typed->data->Object()->_version == version);
 }
+
+// A list's count and change count as one word: any change to the list changes it.
+template <class L> int64_t Counts(const Ref<L>& list)
+{
+    return static_cast<int64_t>(list->Object()->CountAndVersion());
+}
+}
+
+bool MDungeonData::ListsCurrent()
+{
+    if (!m_battleGroups || m_listsMr != mr || m_listsLr != lr || m_listsTl != tl)
+        return false;
+    // A caller changed the list it was given: it is that caller's now.
+    if (Counts(m_battleGroups) != m_battleGroupsCounts || Counts(m_mobs) != m_mobsCounts ||
+        Counts(m_loot) != m_lootCounts || Counts(m_ticketLoot) != m_ticketLootCounts)
+        return false;
+    Ref<GameMetaManager> manager = GameUtility::GetMetaManager();
+    if (manager.Raw() != m_listsManager.Raw())
+        return false;
+    if (!manager)
+        return true;
+    // A table object put in the manager's map under a name changes the map's count.
+    if (manager->tables.Raw() != m_listsTables.Raw() || !manager->tables ||
+        manager->tables->Object()->_version != m_listsTablesVersion)
+        return false;
+    return Unchanged<MDungeonBattleGroup>(m_listsBattleTable, m_listsBattleMap, m_listsBattleVersion) &&
+           Unchanged<MDungeonMobGroup>(m_listsMobTable, m_listsMobMap, m_listsMobVersion) &&
+           Unchanged<MItemLoot>(m_listsLootTable, m_listsLootMap, m_listsLootVersion);
 }
 
 void MDungeonData::RefreshLists()
 {
-    const auto battle = Stamp<MDungeonBattleGroup>(OBJRT_STR("dungeon_battle_group"));
-    const auto mob = Stamp<MDungeonMobGroup>(OBJRT_STR("mob_group_data"));
-    const auto loot = Stamp<MItemLoot>(OBJRT_STR("loot_data"));
-    if (m_battleGroups && m_listsBattleMap.Raw() == battle.first.Raw() && m_listsBattleVersion == battle.second &&
-        m_listsMobMap.Raw() == mob.first.Raw() && m_listsMobVersion == mob.second &&
-        m_listsLootMap.Raw() == loot.first.Raw() && m_listsLootVersion == loot.second && m_listsMr == mr &&
-        m_listsLr == lr && m_listsTl == tl)
+    if (ListsCurrent())
         return;
+    Ref<GameMetaManager> manager = GameUtility::GetMetaManager();
+    const TableStamp battle = Stamp<MDungeonBattleGroup>(manager, OBJRT_STR("dungeon_battle_group"));
+    const TableStamp mob = Stamp<MDungeonMobGroup>(manager, OBJRT_STR("mob_group_data"));
+    const TableStamp loot = Stamp<MItemLoot>(manager, OBJRT_STR("loot_data"));
     m_battleGroups = MakeBattleGroupList();
     m_mobs = MakeMobList(m_battleGroups);
     m_loot = LootOfGroup(lr);
     m_ticketLoot = LootOfGroup(tl);
-    m_listsBattleMap = battle.first;
-    m_listsBattleVersion = battle.second;
-    m_listsMobMap = mob.first;
-    m_listsMobVersion = mob.second;
-    m_listsLootMap = loot.first;
-    m_listsLootVersion = loot.second;
+    m_battleGroupsCounts = Counts(m_battleGroups);
+    m_mobsCounts = Counts(m_mobs);
+    m_lootCounts = Counts(m_loot);
+    m_ticketLootCounts = Counts(m_ticketLoot);
+    m_listsManager = manager;
+    m_listsTables = manager ? Ref<System::Object>(manager->tables) : nullptr;
+    m_listsTablesVersion = manager && manager->tables ? manager->tables->Object()->_version : 0;
+    m_listsBattleTable = battle.table;
+    m_listsBattleMap = battle.map;
+    m_listsBattleVersion = battle.version;
+    m_listsMobTable = mob.table;
+    m_listsMobMap = mob.map;
+    m_listsMobVersion = mob.version;
+    m_listsLootTable = loot.table;
+    m_listsLootMap = loot.map;
+    m_listsLootVersion = loot.version;
     m_listsMr = mr;
     m_listsLr = lr;
     m_listsTl = tl;
@@ -119,25 +168,25 @@ void MDungeonData::RefreshLists()
 Ref<MDungeonData::BattleGroups> MDungeonData::GetBattleGroupList()
 {
     RefreshLists();
-    return Copy(m_battleGroups);
+    return m_battleGroups;
 }
 
 Ref<MDungeonData::MobGroups> MDungeonData::GetMobList()
 {
     RefreshLists();
-    return Copy(m_mobs);
+    return m_mobs;
 }
 
 Ref<MDungeonData::LootRows> MDungeonData::GetLootList()
 {
     RefreshLists();
-    return Copy(m_loot);
+    return m_loot;
 }
 
 Ref<MDungeonData::LootRows> MDungeonData::GetTicketLootList()
 {
     RefreshLists();
-    return Copy(m_ticketLoot);
+    return m_ticketLoot;
 }
 
 Ref<MDungeonData::LootRows> MDungeonData::LootOfGroup(int32_t group)
@@ -162,6 +211,12 @@ OBJRT_REGISTER(game::MDungeonData, "", "MDungeonData")
 {
     using T = game::MDungeonData;
     MORVA_REGISTER_FIELDS(MORVA_MDUNGEONDATA_FIELDS)
+    c.Field("m_listsManager", &T::m_listsManager, Private | NotSerialized);
+    c.Field("m_listsTables", &T::m_listsTables, Private | NotSerialized);
+    c.Field("m_listsTablesVersion", &T::m_listsTablesVersion, Private | NotSerialized);
+    c.Field("m_listsBattleTable", &T::m_listsBattleTable, Private | NotSerialized);
+    c.Field("m_listsMobTable", &T::m_listsMobTable, Private | NotSerialized);
+    c.Field("m_listsLootTable", &T::m_listsLootTable, Private | NotSerialized);
     c.Field("m_listsBattleMap", &T::m_listsBattleMap, Private | NotSerialized);
     c.Field("m_listsMobMap", &T::m_listsMobMap, Private | NotSerialized);
     c.Field("m_listsLootMap", &T::m_listsLootMap, Private | NotSerialized);
@@ -175,6 +230,10 @@ OBJRT_REGISTER(game::MDungeonData, "", "MDungeonData")
     c.Field("m_mobs", &T::m_mobs, Private | NotSerialized);
     c.Field("m_loot", &T::m_loot, Private | NotSerialized);
     c.Field("m_ticketLoot", &T::m_ticketLoot, Private | NotSerialized);
+    c.Field("m_battleGroupsCounts", &T::m_battleGroupsCounts, Private | NotSerialized);
+    c.Field("m_mobsCounts", &T::m_mobsCounts, Private | NotSerialized);
+    c.Field("m_lootCounts", &T::m_lootCounts, Private | NotSerialized);
+    c.Field("m_ticketLootCounts", &T::m_ticketLootCounts, Private | NotSerialized);
     c.Property("DungeonType", &T::get_DungeonType, nullptr, Public);
     c.Property("TotalWave", &T::get_TotalWave, nullptr, Public);
     c.Property("BackgroundTerrainNormal", &T::get_BackgroundTerrainNormal, nullptr, Public);

@@ -74,6 +74,11 @@ public:
 
     // The battle groups whose group id is "mr", in table order. Without a manager
     // or a filled table the lists below are empty.
+    //
+    // The four lists are kept and handed out as they are: callers read them, and
+    // one list serves every caller until a table or a group id changes or a caller
+    // changes the list it was given. That caller keeps its changed list to itself:
+    // the next call makes new lists from the tables.
     objrt::Ref<BattleGroups> GetBattleGroupList();
     // Each monster of those battle groups once, as its first mob group in
     // battle-group order; monster ids below 1 never.
@@ -82,19 +87,27 @@ public:
     objrt::Ref<LootRows> GetLootList();
     objrt::Ref<LootRows> GetTicketLootList();
 
-    // The lists as last made, with what they were made from: each table's map and
-    // its change count, and the record's group ids. Copies are handed out, so a
-    // caller's changes to its list never reach the next caller's.
+    // The lists as last made, each with its count and change count as made (see
+    // CountAndVersion), and what they were made from: the manager, its table map
+    // and that map's change count, each table object, its record map and that
+    // map's change count, and the record's group ids.
+    objrt::Ref<System::Object> m_listsManager, m_listsTables;
+    int32_t m_listsTablesVersion = 0;
+    objrt::Ref<System::Object> m_listsBattleTable, m_listsMobTable, m_listsLootTable;
     objrt::Ref<System::Object> m_listsBattleMap, m_listsMobMap, m_listsLootMap;
     int32_t m_listsBattleVersion = 0, m_listsMobVersion = 0, m_listsLootVersion = 0;
     int32_t m_listsMr = 0, m_listsLr = 0, m_listsTl = 0;
     objrt::Ref<BattleGroups> m_battleGroups;
     objrt::Ref<MobGroups> m_mobs;
     objrt::Ref<LootRows> m_loot, m_ticketLoot;
+    int64_t m_battleGroupsCounts = 0, m_mobsCounts = 0, m_lootCounts = 0, m_ticketLootCounts = 0;
 
 private:
     // Makes the lists again when a table or a group id changed since they were made.
     void RefreshLists();
+    // Whether nothing the lists were made from changed since: no table looked up by
+    // name, as the lists are asked for several times a dungeon.
+    bool ListsCurrent();
     objrt::Ref<BattleGroups> MakeBattleGroupList();
     objrt::Ref<MobGroups> MakeMobList(const objrt::Ref<BattleGroups>& battles);
     objrt::Ref<System::String> Asset(const char* kind)

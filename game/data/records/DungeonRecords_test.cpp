@@ -8,6 +8,8 @@
 #include "game/data/records/MobGroupRecords.h"
 #include "game/data/records/RecordTestSupport.h"
 
+#include <functional>
+
 namespace
 {
 using namespace record_test;
@@ -85,7 +87,7 @@ TEST_F(DungeonRecordsTest, BattleGroupsMonstersAndLootComeFromTheirTables)
     EXPECT_TRUE(Values(cave->GetTicketLootList()).empty());
 }
 
-// The lists are kept between calls: a caller's changes to its copy stay its own, and
+// The lists are kept between calls: a caller's changes to its list stay its own, and
 // a table filled again, a row added to it or a new group id of the record is followed.
 TEST_F(DungeonRecordsTest, KeptListsFollowTheirTablesAndTheRecord)
 {
@@ -113,5 +115,58 @@ TEST_F(DungeonRecordsTest, KeptListsFollowTheirTablesAndTheRecord)
     EXPECT_EQ(Ids(cave->GetLootList()), Ids(cave->GetTicketLootList()));
     cave->lr = loot;
     EXPECT_EQ(Ids(cave->GetLootList()), (std::vector<int64_t>{1, 2}));
+}
+
+// Callers that leave their lists as given share them; the one that changes its list
+// keeps it as changed, and every later caller gets the table's rows again.
+TEST_F(DungeonRecordsTest, UnchangedListsAreSharedAndAChangedOneIsItsCallers)
+{
+    Ref<game::MDungeonData> cave = Dungeon(1);
+    Ref<game::MDungeonData::BattleGroups> battles = cave->GetBattleGroupList();
+    Ref<game::MDungeonData::MobGroups> monsters = cave->GetMobList();
+    Ref<game::MDungeonData::LootRows> loot = cave->GetLootList();
+    Ref<game::MDungeonData::LootRows> ticket = cave->GetTicketLootList();
+    EXPECT_EQ(cave->GetBattleGroupList().Raw(), battles.Raw());
+    EXPECT_EQ(cave->GetMobList().Raw(), monsters.Raw());
+    EXPECT_EQ(cave->GetLootList().Raw(), loot.Raw());
+    EXPECT_EQ(cave->GetTicketLootList().Raw(), ticket.Raw());
+
+    // Each kind of change, to each list: the changed list stays as its caller made it.
+    struct Case
+    {
+        const char* what;
+        std::function<void(const Ref<game::MDungeonData::LootRows>&)> change;
+    };
+    const std::vector<Case> cases = {
+        {"added", [](const auto& rows) { rows->Add(nullptr); }},
+        {"removed", [](const auto& rows) { rows->RemoveAt(0); }},
+        {"replaced", [](const auto& rows) { rows->set_Item(0, rows->get_Item(1)); }},
+        {"reversed", [](const auto& rows) { rows->Reverse(); }},
+        {"cleared", [](const auto& rows) { rows->Clear(); }},
+    };
+    auto raw = [](const Ref<game::MDungeonData::LootRows>& rows) {
+        std::vector<const void*> records;
+        for (const Ref<game::MItemLoot>& row : Values(rows))
+            records.push_back(row.Raw());
+        return records;
+    };
+    for (const Case& c : cases)
+    {
+        Ref<game::MDungeonData::LootRows> mine = cave->GetLootList();
+        c.change(mine);
+        const std::vector<const void*> changed = raw(mine);
+        Ref<game::MDungeonData::LootRows> next = cave->GetLootList();
+        EXPECT_NE(next.Raw(), mine.Raw()) << c.what;
+        EXPECT_EQ(Ids(next), (std::vector<int64_t>{1, 2})) << c.what;
+        EXPECT_EQ(raw(mine), changed) << c.what;
+        EXPECT_EQ(Ids(cave->GetTicketLootList()), (std::vector<int64_t>{3, 4})) << c.what;
+    }
+    Ref<game::MDungeonData::MobGroups> mineMonsters = cave->GetMobList();
+    mineMonsters->RemoveAt(1);
+    EXPECT_EQ(Ids(cave->GetMobList()), (std::vector<int64_t>{1, 3}));
+    EXPECT_EQ(Ids(mineMonsters), (std::vector<int64_t>{1}));
+    Ref<game::MDungeonData::BattleGroups> mineBattles = cave->GetBattleGroupList();
+    mineBattles->Add(nullptr);
+    EXPECT_EQ(Ids(cave->GetBattleGroupList()), (std::vector<int64_t>{1, 2}));
 }
 }

@@ -104,11 +104,14 @@ Ref<GachaScreenSceneHandler::ShardMap> GachaScreenSceneHandler::ApplyGachaResult
         switch (item->get_Type())
         {
         case 1:
-            // One walk of the player's units answers both questions (held whole, holding shards).
+            // One walk of the player's units answers both questions (held whole, holding
+            // shards) and finds the unit the shards go to.
             if (Ref<Unit> held = player->GetUnitByMetaId(id); held && held->is_aquired)
             {
                 item->set_IsNewItem(held->shard_count <= 0);
-                AddGachaUnitShard(id, GameUtility::GetShardAmount(id), duplicates);
+                const int32_t amount = GameUtility::GetShardAmount(id);
+                player->AddShardsToUnit(held, amount);
+                duplicates->set_Item(id, amount);
             }
             // An id without a master record is no unit the player data can add.
             else if (Ref<Unit> unit = HasUnitRecord(id) ? player->AddUnit(id, true, true) : nullptr; !unit)
@@ -120,8 +123,18 @@ Ref<GachaScreenSceneHandler::ShardMap> GachaScreenSceneHandler::ApplyGachaResult
             }
             break;
         case 2:
-            item->set_IsNewItem(!player->IsUnitExist(id, UnitType::SHARD));
-            AddGachaUnitShard(id, item->get_Quantity(), duplicates);
+            // The first unit of the kind, as IsUnitExist and AddUnitShard find it.
+            if (Ref<Unit> holder = player->GetUnitByMetaId(id))
+            {
+                item->set_IsNewItem(holder->shard_count <= 0);
+                player->AddShardsToUnit(holder, item->get_Quantity());
+                duplicates->set_Item(id, item->get_Quantity());
+            }
+            else
+            {
+                item->set_IsNewItem(true);
+                AddGachaUnitShard(id, item->get_Quantity(), duplicates);
+            }
             break;
         case 3:
             item->set_IsNewItem(!player->IsMaterialItemExist(id));

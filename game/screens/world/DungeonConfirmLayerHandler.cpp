@@ -105,7 +105,7 @@ Ref<DungeonConfirmLayerHandler::Loot> DropsOf(const Ref<MDungeonData>& dungeon)
     Ref<DungeonConfirmLayerHandler::Loot> rows = dungeon->GetLootList();
     auto kept = objrt::New<DungeonConfirmLayerHandler::Loot>();
     if (!rows || rows->get_Count() == 0)
-        return rows ? rows : kept;
+        return kept;
     std::vector<objrt::Handle<MItemLoot>> sorted;
     const bool gold = dungeon->get_DungeonType() == DUNGEON_TYPE::Gold;
     for (Ref<MItemLoot> row : *rows)

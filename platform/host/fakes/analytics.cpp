@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <iterator>
+#include <optional>
 #include <string_view>
 
 namespace plat
@@ -42,35 +43,6 @@ CallRing& Ring()
     return s_Ring;
 }
 
-// Packs the texts of one call into a slot: each is its length (4 bytes) and its bytes.
-class Packer
-{
-public:
-    explicit Packer(Slot& slot) : m_Slot(slot) { m_Slot.size = 0; }
-    void Text(std::string_view text)
-    {
-        const uint32_t length = static_cast<uint32_t>(text.size());
-        Append(reinterpret_cast<const char*>(&length), sizeof length);
-        Append(text.data(), text.size());
-    }
-
-private:
-    void Append(const char* data, size_t size)
-    {
-        if (m_Slot.size <= kSlotBytes && m_Slot.size + size <= kSlotBytes)
-            std::memcpy(m_Slot.bytes + m_Slot.size, data, size);
-        else
-        {
-            if (m_Slot.size <= kSlotBytes)
-                m_Slot.spill.assign(m_Slot.bytes, m_Slot.size);
-            m_Slot.spill.resize(m_Slot.size);
-            m_Slot.spill.append(data, size);
-        }
-        m_Slot.size += static_cast<uint32_t>(size);
-    }
-    Slot& m_Slot;
-};
-
 KitCall Unpack(const Slot& slot)
 {
     const char* at = slot.size <= kSlotBytes ? slot.bytes : slot.spill.data();
@@ -91,41 +63,110 @@ KitCall Unpack(const Slot& slot)
     return call;
 }
 
-// Each argument as text.
-void Put(Packer& out, const std::string& s) { out.Text(s); }
-void Put(Packer& out, bool b) { out.Text(b ? "true" : "false"); }
-void PutNumber(Packer& out, int64_t v)
+// One argument as text: numbers in decimal, flags "true"/"false", an absent optional
+// "none". A number's digits are kept in the argument itself.
+class Arg
 {
-    char buffer[24];
-    const auto end = std::to_chars(buffer, buffer + sizeof buffer, v).ptr;
-    out.Text(std::string_view(buffer, static_cast<size_t>(end - buffer)));
-}
-void Put(Packer& out, int32_t v) { PutNumber(out, v); }
-void Put(Packer& out, int64_t v) { PutNumber(out, v); }
-void Put(Packer& out, double v)
+public:
+    Arg() = default;
+    Arg(std::string_view text) : m_Text(text.data()), m_Size(text.size()) {}
+    Arg(const std::string& text) : Arg(std::string_view(text)) {}
+    Arg(const std::optional<std::string_view>& text) : Arg(text ? *text : std::string_view("none")) {}
+    Arg(bool flag) : Arg(std::string_view(flag ? "true" : "false")) {}
+    Arg(int32_t value) { Number(value); }
+    Arg(int64_t value) { Number(value); }
+    Arg(const std::optional<int64_t>& value)
+    {
+        if (value)
+            Number(*value);
+        else
+            *this = std::string_view("none");
+    }
+    Arg(double value)
+    {
+        const int n = std::snprintf(m_Digits, sizeof m_Digits, "%.9g", value);
+        m_Size = static_cast<size_t>(std::clamp(n, 0, static_cast<int>(sizeof m_Digits) - 1));
+    }
+    Arg(const Arg&) = delete;
+    Arg& operator=(std::string_view text)
+    {
+        m_Text = text.data();
+        m_Size = text.size();
+        return *this;
+    }
+
+    const char* Data() const { return m_Text ? m_Text : m_Digits; }
+    size_t Size() const { return m_Size; }
+
+private:
+    void Number(int64_t value)
+    {
+        m_Size = static_cast<size_t>(std::to_chars(m_Digits, m_Digits + 24, value).ptr - m_Digits);
+    }
+
+    const char* m_Text = nullptr; // null: the text is in m_Digits
+    size_t m_Size = 0;
+    char m_Digits[32];
+};
+
+// Copies a text; the short ones that most arguments are without a call of memcpy.
+inline void CopyText(char* to, const char* from, size_t size)
 {
-    char buffer[64];
-    const int n = std::snprintf(buffer, sizeof buffer, "%.9g", v);
-    out.Text(std::string_view(buffer, static_cast<size_t>(n)));
-}
-void Put(Packer& out, const std::optional<std::string>& s) { out.Text(s ? std::string_view(*s) : "none"); }
-void Put(Packer& out, const std::optional<int64_t>& v)
-{
-    if (v)
-        PutNumber(out, *v);
-    else
-        out.Text("none");
+    if (size >= 8 && size <= 16)
+    {
+        uint64_t head, tail;
+        std::memcpy(&head, from, 8);
+        std::memcpy(&tail, from + size - 8, 8);
+        std::memcpy(to, &head, 8);
+        std::memcpy(to + size - 8, &tail, 8);
+    }
+    else if (size >= 4 && size < 8)
+    {
+        uint32_t head, tail;
+        std::memcpy(&head, from, 4);
+        std::memcpy(&tail, from + size - 4, 4);
+        std::memcpy(to, &head, 4);
+        std::memcpy(to + size - 4, &tail, 4);
+    }
+    else if (size > 0 && size < 4)
+    {
+        to[0] = from[0];
+        to[size / 2] = from[size / 2];
+        to[size - 1] = from[size - 1];
+    }
+    else if (size > 16)
+        std::memcpy(to, from, size);
 }
 
-template <class... A> void Record(const char* kit, const char* operation, const A&... args)
+// Packs the texts of one call into its slot, each as its length (4 bytes) and its bytes.
+void Pack(Slot& slot, const Arg* args, size_t count)
+{
+    size_t total = 0;
+    for (size_t i = 0; i < count; ++i)
+        total += sizeof(uint32_t) + args[i].Size();
+    char* out = slot.bytes;
+    if (total > kSlotBytes)
+    {
+        slot.spill.resize(total);
+        out = slot.spill.data();
+    }
+    for (size_t i = 0; i < count; ++i)
+    {
+        const uint32_t length = static_cast<uint32_t>(args[i].Size());
+        std::memcpy(out, &length, sizeof length);
+        CopyText(out + sizeof length, args[i].Data(), length);
+        out += sizeof length + length;
+    }
+    slot.size = static_cast<uint32_t>(total);
+}
+
+template <class... A> void Record(std::string_view kit, std::string_view operation, const A&... args)
 {
     CallRing& ring = Ring();
     if (ring.slots.size() < kMaxCalls && ring.next == ring.slots.size())
         ring.slots.emplace_back();
-    Packer out(ring.slots[ring.next]);
-    out.Text(kit);
-    out.Text(operation);
-    (Put(out, args), ...);
+    const Arg texts[] = {Arg(kit), Arg(operation), Arg(args)...};
+    Pack(ring.slots[ring.next], texts, std::size(texts));
     ring.next = (ring.next + 1) % kMaxCalls;
     ring.count = std::min(ring.count + 1, kMaxCalls);
     ring.orderedValid = false;
@@ -157,37 +198,64 @@ void ClearRecordedKitCalls()
     ring.orderedValid = true;
 }
 
-void AttributionTracker::SetDeveloperKey(const std::string& key) { Record("Attribution", "SetDeveloperKey", key); }
-void AttributionTracker::SetAppId(const std::string& storeAppId) { Record("Attribution", "SetAppId", storeAppId); }
+void AttributionTracker::SetDeveloperKey(std::string_view key)
+{
+    Record("Attribution", "SetDeveloperKey", key);
+}
+void AttributionTracker::SetAppId(std::string_view storeAppId)
+{
+    Record("Attribution", "SetAppId", storeAppId);
+}
 void AttributionTracker::TrackAppLaunch() { Record("Attribution", "TrackAppLaunch"); }
-void AttributionTracker::SetCustomerUserId(const std::string& id) { Record("Attribution", "SetCustomerUserId", id); }
-void AttributionTracker::TrackEvent(const std::string& name, const std::string& value)
+void AttributionTracker::SetCustomerUserId(std::string_view id)
+{
+    Record("Attribution", "SetCustomerUserId", id);
+}
+void AttributionTracker::TrackEvent(std::string_view name, std::string_view value)
 {
     Record("Attribution", "TrackEvent", name, value);
 }
-void AttributionTracker::SetCurrencyCode(const std::string& code) { Record("Attribution", "SetCurrencyCode", code); }
+void AttributionTracker::SetCurrencyCode(std::string_view code)
+{
+    Record("Attribution", "SetCurrencyCode", code);
+}
 
-void MeasurementTracker::Initialise(const std::string& advertiserId, const std::string& conversionKey)
+void MeasurementTracker::Initialise(std::string_view advertiserId, std::string_view conversionKey)
 {
     Record("Measurement", "Initialise", advertiserId, conversionKey);
 }
-void MeasurementTracker::SetPackageName(const std::string& name) { Record("Measurement", "SetPackageName", name); }
+void MeasurementTracker::SetPackageName(std::string_view name)
+{
+    Record("Measurement", "SetPackageName", name);
+}
 void MeasurementTracker::MeasureSession() { Record("Measurement", "MeasureSession"); }
-void MeasurementTracker::SetAdvertisingIdentifier(const std::string& identifier, bool trackingEnabled)
+void MeasurementTracker::SetAdvertisingIdentifier(std::string_view identifier, bool trackingEnabled)
 {
     Record("Measurement", "SetAdvertisingIdentifier", identifier, trackingEnabled);
 }
-void MeasurementTracker::SetUserId(const std::string& id) { Record("Measurement", "SetUserId", id); }
-void MeasurementTracker::SetUserName(const std::string& name) { Record("Measurement", "SetUserName", name); }
-void MeasurementTracker::SetSocialUserId(const std::string& id) { Record("Measurement", "SetSocialUserId", id); }
+void MeasurementTracker::SetUserId(std::string_view id)
+{
+    Record("Measurement", "SetUserId", id);
+}
+void MeasurementTracker::SetUserName(std::string_view name)
+{
+    Record("Measurement", "SetUserName", name);
+}
+void MeasurementTracker::SetSocialUserId(std::string_view id)
+{
+    Record("Measurement", "SetSocialUserId", id);
+}
 void MeasurementTracker::SetPayingUser(bool paying) { Record("Measurement", "SetPayingUser", paying); }
-void MeasurementTracker::MeasureAction(const std::string& name) { Record("Measurement", "MeasureAction", name); }
-void MeasurementTracker::MeasureAction(const std::string& name, const std::string& reference)
+void MeasurementTracker::MeasureAction(std::string_view name)
+{
+    Record("Measurement", "MeasureAction", name);
+}
+void MeasurementTracker::MeasureAction(std::string_view name, std::string_view reference)
 {
     Record("Measurement", "MeasureAction", name, reference);
 }
-void MeasurementTracker::MeasureAction(const std::string& name, double revenue, const std::string& currency,
-                                       const std::string& reference)
+void MeasurementTracker::MeasureAction(std::string_view name, double revenue, std::string_view currency,
+                                       std::string_view reference)
 {
     Record("Measurement", "MeasureAction", name, revenue, currency, reference);
 }
@@ -197,64 +265,70 @@ void EventAnalytics::Configure(const Settings& settings)
     Record("Event", "Configure", settings.iosAppId, settings.iosAppKey, settings.androidAppId, settings.androidAppKey,
            settings.debugLog, settings.pushSenderId);
 }
-void EventAnalytics::SetUserId(const std::string& id) { Record("Event", "SetUserId", id); }
+void EventAnalytics::SetUserId(std::string_view id)
+{
+    Record("Event", "SetUserId", id);
+}
 void EventAnalytics::SetUserLevel(int32_t level) { Record("Event", "SetUserLevel", level); }
 void EventAnalytics::SetUserFriendCount(int32_t count) { Record("Event", "SetUserFriendCount", count); }
-void EventAnalytics::TrackEvent(const std::string& category, const std::string& name, int64_t value)
+void EventAnalytics::TrackEvent(std::string_view category, std::string_view name, int64_t value)
 {
     Record("Event", "TrackEvent", category, name, value);
 }
-void EventAnalytics::TrackEvent(const std::string& category, const std::string& name,
-                                const std::optional<std::string>& parameter1,
-                                const std::optional<std::string>& parameter2, int64_t value)
+void EventAnalytics::TrackEvent(std::string_view category, std::string_view name,
+                                std::optional<std::string_view> parameter1, std::optional<std::string_view> parameter2,
+                                int64_t value)
 {
     Record("Event", "TrackEvent", category, name, parameter1, parameter2, value);
 }
-void EventAnalytics::TrackEvent(const std::string& category, const std::string& name,
-                                const std::optional<std::string>& parameter1,
-                                const std::optional<std::string>& parameter2, const std::optional<std::string>& name1,
-                                int64_t value1, const std::optional<std::string>& name2, int64_t value2,
-                                const std::optional<std::string>& name3, int64_t value3)
+void EventAnalytics::TrackEvent(std::string_view category, std::string_view name,
+                                std::optional<std::string_view> parameter1, std::optional<std::string_view> parameter2,
+                                std::optional<std::string_view> name1, int64_t value1,
+                                std::optional<std::string_view> name2, int64_t value2,
+                                std::optional<std::string_view> name3, int64_t value3)
 {
     Record("Event", "TrackEvent", category, name, parameter1, parameter2, name1, value1, name2, value2, name3, value3);
 }
-void EventAnalytics::TrackPurchase(const std::string& productId, const std::string& currency, double price,
-                                   const std::optional<std::string>& campaignId)
+void EventAnalytics::TrackPurchase(std::string_view productId, std::string_view currency, double price,
+                                   std::optional<std::string_view> campaignId)
 {
     Record("Event", "TrackPurchase", productId, currency, price, campaignId);
 }
 
 void ProfileAnalytics::EnableLogging(bool enabled) { Record("Profile", "EnableLogging", enabled); }
-void ProfileAnalytics::TrackEvent(const std::string& category, const std::string& name)
+void ProfileAnalytics::TrackEvent(std::string_view category, std::string_view name)
 {
     Record("Profile", "TrackEvent", category, name);
 }
-void ProfileAnalytics::TrackEvent(const std::string& category, const std::string& name, int32_t value)
+void ProfileAnalytics::TrackEvent(std::string_view category, std::string_view name, int32_t value)
 {
     Record("Profile", "TrackEvent", category, name, value);
 }
-void ProfileAnalytics::TrackSpend(const std::string& category, const std::string& name, int32_t amount)
+void ProfileAnalytics::TrackSpend(std::string_view category, std::string_view name, int32_t amount)
 {
     Record("Profile", "TrackSpend", category, name, amount);
 }
-void ProfileAnalytics::TrackPurchase(const std::string& productId, double price, const std::string& currency)
+void ProfileAnalytics::TrackPurchase(std::string_view productId, double price, std::string_view currency)
 {
     Record("Profile", "TrackPurchase", productId, price, currency);
 }
-void ProfileAnalytics::SetUserProfile(const std::string& key, const std::string& value)
+void ProfileAnalytics::SetUserProfile(std::string_view key, std::string_view value)
 {
     Record("Profile", "SetUserProfile", key, value);
 }
 
-void HitAnalytics::EventHit(const std::string& category, const std::string& action,
-                            const std::optional<std::string>& label, std::optional<int64_t> value)
+void HitAnalytics::EventHit(std::string_view category, std::string_view action, std::optional<std::string_view> label,
+                            std::optional<int64_t> value)
 {
     Record("Hit", "EventHit", category, action, label, value);
 }
-void HitAnalytics::TransactionHit(const std::string& transactionId, const std::string& affiliation, double revenue,
-                                  double tax, double shipping, const std::string& currency)
+void HitAnalytics::TransactionHit(std::string_view transactionId, std::string_view affiliation, double revenue,
+                                  double tax, double shipping, std::string_view currency)
 {
     Record("Hit", "TransactionHit", transactionId, affiliation, revenue, tax, shipping, currency);
 }
-void HitAnalytics::ScreenView(const std::string& title) { Record("Hit", "ScreenView", title); }
+void HitAnalytics::ScreenView(std::string_view title)
+{
+    Record("Hit", "ScreenView", title);
+}
 }

@@ -25,6 +25,7 @@
 #include "game/battle/control/TerrainHandler.h"
 #include "game/ui/Extensions.h"
 #include <algorithm>
+#include <optional>
 #include "game/data/meta/GameConstant.h"
 #include "game/data/player/NewsArenaRecords.h"
 #include "tests/support/LogCapture.h"
@@ -34,6 +35,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <optional>
 #include <vector>
 
 namespace arena_test
@@ -253,6 +255,29 @@ TEST_F(ArenaTest, TheArenaDataHoldsItsKeysInOrderAndTheKillsOnlyWhenThereAreSome
               (std::vector<std::string>{"player_formation_data", "enemy_formation_data", "player_stats_data",
                                         "enemy_stats_data", "total_player_damage_data", "total_enemy_damage_data",
                                         "total_player_hp_left", "total_enemy_hp_left"}));
+}
+
+// The statistics are read from the object's component of the moment: one destroyed
+// leaves the record empty, one added after it fills it again.
+TEST_F(ArenaTest, TheArenaRecordFollowsTheStatisticsComponentOfTheMoment)
+{
+    Ref<GameObject> manager = Arena({100}, {0});
+    auto damageTaken = [&]() -> std::optional<int32_t> {
+        Ref<System::Object> record{}, taken{};
+        if (!Control(manager)->createArenaData()->TryGetValue(System::String::NewUtf8("arena_record"), record) ||
+            !record.As<UlviBase::Dict>()->TryGetValue(System::String::NewUtf8("total_damage_taken"), taken))
+            return std::nullopt;
+        return objrt::Unbox<int32_t>(taken);
+    };
+    manager->GetComponent<game::PlayerStatisticData>()->addDamageTaken(40);
+    EXPECT_EQ(damageTaken(), 40);
+    VantaEngine::Object::DestroyImmediate(manager->GetComponent<game::PlayerStatisticData>());
+    EXPECT_EQ(damageTaken(), std::nullopt);
+    Ref<game::PlayerStatisticData> fresh = manager->AddComponent<game::PlayerStatisticData>();
+    fresh->init();
+    fresh->addDamageTaken(7);
+    EXPECT_EQ(damageTaken(), 7);
+    VantaEngine::Object::DestroyImmediate(manager);
 }
 
 TEST_F(ArenaTest, EveryUnitEntersAtFullHPAndHalfItsMPRoundedDownAndAtLeastOne)

@@ -4,9 +4,11 @@
 // kept, with its arguments, in one list in call order (RecordedKitCalls) that
 // tests read; nothing leaves the process and nothing is logged, so the kits'
 // keys and ids passed to their set-up never appear in a log. Main thread only.
+// Texts are taken as views and copied when the call is recorded.
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace plat
@@ -30,29 +32,29 @@ void ClearRecordedKitCalls();
 // The install-attribution tracker.
 struct AttributionTracker
 {
-    static void SetDeveloperKey(const std::string& key);
-    static void SetAppId(const std::string& storeAppId);
+    static void SetDeveloperKey(std::string_view key);
+    static void SetAppId(std::string_view storeAppId);
     static void TrackAppLaunch();
-    static void SetCustomerUserId(const std::string& id);
-    static void TrackEvent(const std::string& name, const std::string& value);
-    static void SetCurrencyCode(const std::string& code);
+    static void SetCustomerUserId(std::string_view id);
+    static void TrackEvent(std::string_view name, std::string_view value);
+    static void SetCurrencyCode(std::string_view code);
 };
 
 // The install and action measurement tracker.
 struct MeasurementTracker
 {
-    static void Initialise(const std::string& advertiserId, const std::string& conversionKey);
-    static void SetPackageName(const std::string& name);
+    static void Initialise(std::string_view advertiserId, std::string_view conversionKey);
+    static void SetPackageName(std::string_view name);
     static void MeasureSession();
-    static void SetAdvertisingIdentifier(const std::string& identifier, bool trackingEnabled);
-    static void SetUserId(const std::string& id);
-    static void SetUserName(const std::string& name);
-    static void SetSocialUserId(const std::string& id);
+    static void SetAdvertisingIdentifier(std::string_view identifier, bool trackingEnabled);
+    static void SetUserId(std::string_view id);
+    static void SetUserName(std::string_view name);
+    static void SetSocialUserId(std::string_view id);
     static void SetPayingUser(bool paying);
-    static void MeasureAction(const std::string& name);
-    static void MeasureAction(const std::string& name, const std::string& reference);
-    static void MeasureAction(const std::string& name, double revenue, const std::string& currency,
-                              const std::string& reference);
+    static void MeasureAction(std::string_view name);
+    static void MeasureAction(std::string_view name, std::string_view reference);
+    static void MeasureAction(std::string_view name, double revenue, std::string_view currency,
+                              std::string_view reference);
 };
 
 // The categorised-event analytics client. The third event form takes up to three
@@ -66,40 +68,40 @@ struct EventAnalytics
         std::string pushSenderId;
     };
     static void Configure(const Settings& settings);
-    static void SetUserId(const std::string& id);
+    static void SetUserId(std::string_view id);
     static void SetUserLevel(int32_t level);
     static void SetUserFriendCount(int32_t count);
-    static void TrackEvent(const std::string& category, const std::string& name, int64_t value);
-    static void TrackEvent(const std::string& category, const std::string& name,
-                           const std::optional<std::string>& parameter1, const std::optional<std::string>& parameter2,
+    static void TrackEvent(std::string_view category, std::string_view name, int64_t value);
+    static void TrackEvent(std::string_view category, std::string_view name,
+                           std::optional<std::string_view> parameter1, std::optional<std::string_view> parameter2,
                            int64_t value);
-    static void TrackEvent(const std::string& category, const std::string& name,
-                           const std::optional<std::string>& parameter1, const std::optional<std::string>& parameter2,
-                           const std::optional<std::string>& name1, int64_t value1,
-                           const std::optional<std::string>& name2, int64_t value2,
-                           const std::optional<std::string>& name3, int64_t value3);
-    static void TrackPurchase(const std::string& productId, const std::string& currency, double price,
-                              const std::optional<std::string>& campaignId);
+    static void TrackEvent(std::string_view category, std::string_view name,
+                           std::optional<std::string_view> parameter1, std::optional<std::string_view> parameter2,
+                           std::optional<std::string_view> name1, int64_t value1,
+                           std::optional<std::string_view> name2, int64_t value2,
+                           std::optional<std::string_view> name3, int64_t value3);
+    static void TrackPurchase(std::string_view productId, std::string_view currency, double price,
+                              std::optional<std::string_view> campaignId);
 };
 
 // The category-and-name analytics client.
 struct ProfileAnalytics
 {
     static void EnableLogging(bool enabled);
-    static void TrackEvent(const std::string& category, const std::string& name);
-    static void TrackEvent(const std::string& category, const std::string& name, int32_t value);
-    static void TrackSpend(const std::string& category, const std::string& name, int32_t amount);
-    static void TrackPurchase(const std::string& productId, double price, const std::string& currency);
-    static void SetUserProfile(const std::string& key, const std::string& value);
+    static void TrackEvent(std::string_view category, std::string_view name);
+    static void TrackEvent(std::string_view category, std::string_view name, int32_t value);
+    static void TrackSpend(std::string_view category, std::string_view name, int32_t amount);
+    static void TrackPurchase(std::string_view productId, double price, std::string_view currency);
+    static void SetUserProfile(std::string_view key, std::string_view value);
 };
 
 // The hit-based analytics client, used through its shared instance.
 struct HitAnalytics
 {
-    static void EventHit(const std::string& category, const std::string& action,
-                         const std::optional<std::string>& label, std::optional<int64_t> value);
-    static void TransactionHit(const std::string& transactionId, const std::string& affiliation, double revenue,
-                               double tax, double shipping, const std::string& currency);
-    static void ScreenView(const std::string& title);
+    static void EventHit(std::string_view category, std::string_view action,
+                         std::optional<std::string_view> label, std::optional<int64_t> value);
+    static void TransactionHit(std::string_view transactionId, std::string_view affiliation, double revenue,
+                               double tax, double shipping, std::string_view currency);
+    static void ScreenView(std::string_view title);
 };
 }
