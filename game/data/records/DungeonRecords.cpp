@@ -103,20 +103,17 @@ template <class T> bool Unchanged(const Ref<System::Object>& table, const Ref<Sy
     return typed->data.Raw() == map.Raw() && (!map || typed->data->Object()->_version == version);
 }
 
-// A list's count and change count as one word: any change to the list changes it.
-template <class L> int64_t Counts(const Ref<L>& list)
+template <class L> Ref<L> Copy(const Ref<L>& list)
 {
-    return static_cast<int64_t>(list->Object()->CountAndVersion());
+    Ref<L> copy = objrt::New<L>(list->get_Count());
+    copy->AddRange(list);
+    return copy;
 }
 }
 
 bool MDungeonData::ListsCurrent()
 {
     if (!m_battleGroups || m_listsMr != mr || m_listsLr != lr || m_listsTl != tl)
-        return false;
-    // A caller changed the list it was given: it is that caller's now.
-    if (Counts(m_battleGroups) != m_battleGroupsCounts || Counts(m_mobs) != m_mobsCounts ||
-        Counts(m_loot) != m_lootCounts || Counts(m_ticketLoot) != m_ticketLootCounts)
         return false;
     Ref<GameMetaManager> manager = GameUtility::GetMetaManager();
     if (manager.Raw() != m_listsManager.Raw())
@@ -144,10 +141,6 @@ void MDungeonData::RefreshLists()
     m_mobs = MakeMobList(m_battleGroups);
     m_loot = LootOfGroup(lr);
     m_ticketLoot = LootOfGroup(tl);
-    m_battleGroupsCounts = Counts(m_battleGroups);
-    m_mobsCounts = Counts(m_mobs);
-    m_lootCounts = Counts(m_loot);
-    m_ticketLootCounts = Counts(m_ticketLoot);
     m_listsManager = manager;
     m_listsTables = manager ? Ref<System::Object>(manager->tables) : nullptr;
     m_listsTablesVersion = manager && manager->tables ? manager->tables->Object()->_version : 0;
@@ -168,25 +161,25 @@ void MDungeonData::RefreshLists()
 Ref<MDungeonData::BattleGroups> MDungeonData::GetBattleGroupList()
 {
     RefreshLists();
-    return m_battleGroups;
+    return Copy(m_battleGroups);
 }
 
 Ref<MDungeonData::MobGroups> MDungeonData::GetMobList()
 {
     RefreshLists();
-    return m_mobs;
+    return Copy(m_mobs);
 }
 
 Ref<MDungeonData::LootRows> MDungeonData::GetLootList()
 {
     RefreshLists();
-    return m_loot;
+    return Copy(m_loot);
 }
 
 Ref<MDungeonData::LootRows> MDungeonData::GetTicketLootList()
 {
     RefreshLists();
-    return m_ticketLoot;
+    return Copy(m_ticketLoot);
 }
 
 Ref<MDungeonData::LootRows> MDungeonData::LootOfGroup(int32_t group)
@@ -230,10 +223,6 @@ OBJRT_REGISTER(game::MDungeonData, "", "MDungeonData")
     c.Field("m_mobs", &T::m_mobs, Private | NotSerialized);
     c.Field("m_loot", &T::m_loot, Private | NotSerialized);
     c.Field("m_ticketLoot", &T::m_ticketLoot, Private | NotSerialized);
-    c.Field("m_battleGroupsCounts", &T::m_battleGroupsCounts, Private | NotSerialized);
-    c.Field("m_mobsCounts", &T::m_mobsCounts, Private | NotSerialized);
-    c.Field("m_lootCounts", &T::m_lootCounts, Private | NotSerialized);
-    c.Field("m_ticketLootCounts", &T::m_ticketLootCounts, Private | NotSerialized);
     c.Property("DungeonType", &T::get_DungeonType, nullptr, Public);
     c.Property("TotalWave", &T::get_TotalWave, nullptr, Public);
     c.Property("BackgroundTerrainNormal", &T::get_BackgroundTerrainNormal, nullptr, Public);

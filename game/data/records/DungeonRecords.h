@@ -75,10 +75,8 @@ public:
     // The battle groups whose group id is "mr", in table order. Without a manager
     // or a filled table the lists below are empty.
     //
-    // The four lists are kept and handed out as they are: callers read them, and
-    // one list serves every caller until a table or a group id changes or a caller
-    // changes the list it was given. That caller keeps its changed list to itself:
-    // the next call makes new lists from the tables.
+    // Each call returns a new list of the caller's own, copied from lists kept until
+    // a table or a group id changes.
     objrt::Ref<BattleGroups> GetBattleGroupList();
     // Each monster of those battle groups once, as its first mob group in
     // battle-group order; monster ids below 1 never.
@@ -87,8 +85,7 @@ public:
     objrt::Ref<LootRows> GetLootList();
     objrt::Ref<LootRows> GetTicketLootList();
 
-    // The lists as last made, each with its count and change count as made (see
-    // CountAndVersion), and what they were made from: the manager, its table map
+    // The lists as last made, and what they were made from: the manager, its table map
     // and that map's change count, each table object, its record map and that
     // map's change count, and the record's group ids.
     objrt::Ref<System::Object> m_listsManager, m_listsTables;
@@ -100,7 +97,6 @@ public:
     objrt::Ref<BattleGroups> m_battleGroups;
     objrt::Ref<MobGroups> m_mobs;
     objrt::Ref<LootRows> m_loot, m_ticketLoot;
-    int64_t m_battleGroupsCounts = 0, m_mobsCounts = 0, m_lootCounts = 0, m_ticketLootCounts = 0;
 
 private:
     // Makes the lists again when a table or a group id changed since they were made.

@@ -117,19 +117,19 @@ TEST_F(DungeonRecordsTest, KeptListsFollowTheirTablesAndTheRecord)
     EXPECT_EQ(Ids(cave->GetLootList()), (std::vector<int64_t>{1, 2}));
 }
 
-// Callers that leave their lists as given share them; the one that changes its list
-// keeps it as changed, and every later caller gets the table's rows again.
-TEST_F(DungeonRecordsTest, UnchangedListsAreSharedAndAChangedOneIsItsCallers)
+// Every call gives a list of the caller's own: the one that changes its list keeps it
+// as changed, and every later caller gets the table's rows again.
+TEST_F(DungeonRecordsTest, EachCallerGetsAListOfItsOwnAndKeepsWhatItChanges)
 {
     Ref<game::MDungeonData> cave = Dungeon(1);
     Ref<game::MDungeonData::BattleGroups> battles = cave->GetBattleGroupList();
     Ref<game::MDungeonData::MobGroups> monsters = cave->GetMobList();
     Ref<game::MDungeonData::LootRows> loot = cave->GetLootList();
     Ref<game::MDungeonData::LootRows> ticket = cave->GetTicketLootList();
-    EXPECT_EQ(cave->GetBattleGroupList().Raw(), battles.Raw());
-    EXPECT_EQ(cave->GetMobList().Raw(), monsters.Raw());
-    EXPECT_EQ(cave->GetLootList().Raw(), loot.Raw());
-    EXPECT_EQ(cave->GetTicketLootList().Raw(), ticket.Raw());
+    EXPECT_NE(cave->GetBattleGroupList().Raw(), battles.Raw());
+    EXPECT_NE(cave->GetMobList().Raw(), monsters.Raw());
+    EXPECT_NE(cave->GetLootList().Raw(), loot.Raw());
+    EXPECT_NE(cave->GetTicketLootList().Raw(), ticket.Raw());
 
     // Each kind of change, to each list: the changed list stays as its caller made it.
     struct Case
