@@ -213,8 +213,12 @@ struct Transfer
     // interim one: delivered, then the transfer ends.
     bool endAfterResponse = false;
     curl_off_t lastUpload = -1;
-    // Body bytes received in this pass of the transport, not yet posted: one event
-    // per pass rather than one per read keeps the main queue and its wake-ups few.
+    // What this pass of the transport brought, not yet posted: a response, then body
+    // bytes. They go to the main queue as one task at the end of the pass, together
+    // with the transfer's end when it ended in that pass, rather than as one task per
+    // event: a small body costs the main thread one task, not three.
+    bool responsePending = false;
+    Response pendingResponse;
     std::vector<uint8_t> pendingData;
     // The current response's announced body length (-1: none) and the body bytes
     // received of it so far.
@@ -255,16 +259,47 @@ void PostToMain(std::function<void()> task)
     g_EventsPosted.fetch_add(1, std::memory_order_acq_rel);
 }
 
-// Posts the body bytes the transfer holds, before any later event of its own.
-void FlushData(Transfer& transfer)
+// How a transfer's batch of events ends.
+enum class BatchEnd
 {
-    if (transfer.pendingData.empty())
+    None,
+    Finished,
+    Failed,
+};
+
+// Posts the response and body bytes the transfer holds, and its end if given (a
+// failure with its description), as one task: before any later event of its own.
+void FlushEvents(Transfer& transfer, BatchEnd end = BatchEnd::None, const char* failure = nullptr)
+{
+    if (!transfer.responsePending && transfer.pendingData.empty() && end == BatchEnd::None)
         return;
-    std::shared_ptr<Connection> connection = transfer.connection;
-    PostToMain([connection, piece = std::move(transfer.pendingData)]() mutable {
-        connection->DeliverData(std::move(piece));
-    });
+    struct Batch
+    {
+        std::shared_ptr<Connection> connection;
+        bool hasResponse;
+        Response response;
+        std::vector<uint8_t> data;
+        BatchEnd end;
+        std::string failure;
+    };
+    auto batch = std::make_shared<Batch>(Batch{transfer.connection, transfer.responsePending,
+                                               std::move(transfer.pendingResponse), std::move(transfer.pendingData),
+                                               end, failure ? failure : ""});
+    transfer.responsePending = false;
+    transfer.pendingResponse = Response();
     transfer.pendingData = std::vector<uint8_t>();
+    PostToMain([batch] {
+        // Each step checks the connection again: a delegate may cancel it in any.
+        Connection& connection = *batch->connection;
+        if (batch->hasResponse)
+            connection.DeliverResponse(batch->response);
+        if (!batch->data.empty())
+            connection.DeliverData(std::move(batch->data));
+        if (batch->end == BatchEnd::Finished)
+            connection.DeliverFinished();
+        else if (batch->end == BatchEnd::Failed)
+            connection.DeliverFailure(batch->failure);
+    });
 }
 
 int64_t ContentLengthOf(const HeaderFields& fields)
@@ -404,10 +439,11 @@ void OnHeadersComplete(Transfer& transfer)
     transfer.fields.clear();
     transfer.expectedLength = response.expectedContentLength;
     transfer.received = 0;
-    FlushData(transfer);
-    PostToMain([connection = transfer.connection, response = std::move(response)] {
-        connection->DeliverResponse(response);
-    });
+    // An earlier response of the transfer, or its bytes, go first.
+    if (transfer.responsePending || !transfer.pendingData.empty())
+        FlushEvents(transfer);
+    transfer.pendingResponse = std::move(response);
+    transfer.responsePending = true;
 }
 
 size_t HeaderCallback(char* buffer, size_t size, size_t count, void* user)
@@ -484,7 +520,7 @@ int ProgressCallback(void* user, curl_off_t, curl_off_t, curl_off_t uploadTotal,
     if (uploadTotal > 0 && uploadNow > 0 && uploadNow != transfer.lastUpload)
     {
         transfer.lastUpload = uploadNow;
-        FlushData(transfer);
+        FlushEvents(transfer);
         std::shared_ptr<Connection> connection = transfer.connection;
         PostToMain([connection, uploadNow, uploadTotal] { connection->DeliverUploadProgress(uploadNow, uploadTotal); });
     }
@@ -683,14 +719,16 @@ private:
             commands.clear();
             int running = 0;
             Curl().multi_perform(m_Multi, &running);
-            for (auto& [id, transfer] : m_Transfers)
-                FlushData(*transfer);
+            // Transfers that ended post what they brought with their end; the others
+            // what this pass brought.
             int left = 0;
             while (CURLMsg* message = Curl().multi_info_read(m_Multi, &left))
             {
                 if (message->msg == CURLMSG_DONE)
                     Done(message->easy_handle, message->data.result);
             }
+            for (auto& [id, transfer] : m_Transfers)
+                FlushEvents(*transfer);
             WaitForWork();
         }
         for (auto& [id, transfer] : m_Transfers)
@@ -966,21 +1004,18 @@ private:
         }
         uint64_t id = raw->connection->GetId();
         std::shared_ptr<Connection> connection = raw->connection;
-        FlushData(*raw);
         const bool redirect = !raw->redirectTo.empty();
         const bool challenge = !redirect && result == CURLE_OK && raw->challenged;
-        if (!redirect && !challenge)
+        if (redirect || challenge)
+            FlushEvents(*raw);
+        else if (result == CURLE_OK || raw->endAfterResponse)
         {
-            // The outcome is posted before the handle is taken out and reset: the
-            // delegate need not wait for that.
-            if (result == CURLE_OK || raw->endAfterResponse)
-                PostToMain([connection] { connection->DeliverFinished(); });
-            else
-            {
-                std::string description = raw->refusedByPolicy ? kErrorOffline : DescriptionOf(result);
-                PostToMain([connection, description] { connection->DeliverFailure(description); });
-            }
+            // The outcome is posted, with the last response and bytes, before the
+            // handle is taken out and reset: the delegate need not wait for that.
+            FlushEvents(*raw, BatchEnd::Finished);
         }
+        else
+            FlushEvents(*raw, BatchEnd::Failed, raw->refusedByPolicy ? kErrorOffline : DescriptionOf(result));
         Curl().multi_remove_handle(m_Multi, easy);
         if (redirect)
         {

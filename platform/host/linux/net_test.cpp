@@ -337,6 +337,66 @@ TEST_F(NetRedirectTest, RedirectLoopEndsAsTooManyRedirects)
 }
 } // namespace
 
+// The events of a connection in the order its delegate saw them; consecutive bytes
+// are joined. With cancelAtResponse the delegate cancels in its first callback.
+class EventLog : public plat::net::ConnectionDelegate
+{
+public:
+    std::vector<std::string> events;
+    bool cancelAtResponse = false;
+
+    void didReceiveResponse(plat::net::Connection& connection, const plat::net::Response& response) override
+    {
+        events.push_back("response " + std::to_string(response.status));
+        if (cancelAtResponse)
+            connection.cancel();
+    }
+    void didReceiveData(plat::net::Connection&, const uint8_t* data, size_t size) override
+    {
+        if (events.empty() || events.back().rfind("data ", 0) != 0)
+            events.push_back("data ");
+        events.back().append(reinterpret_cast<const char*>(data), size);
+    }
+    void didFailWithError(plat::net::Connection&, const std::string& description) override
+    {
+        events.push_back("failed " + description);
+    }
+    void didFinishLoading(plat::net::Connection&) override { events.push_back("finished"); }
+};
+
+TEST_F(NetRedirectTest, EventsReachTheDelegateInOrderAndNoneAfterACancel)
+{
+    struct Case
+    {
+        std::string path;
+        bool cancelAtResponse;
+        std::vector<std::string> events;
+    };
+    const Case cases[] = {
+        {"/plain", false, {"response 200", "data hello", "finished"}},
+        {"/redirect/302?to=/plain", false, {"response 200", "data hello", "finished"}},
+        {"/plain", true, {"response 200"}},
+        {"/redirect/307?to=/plain", true, {"response 200"}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.path + (c.cancelAtResponse ? " (cancelled)" : ""));
+        EventLog log;
+        log.cancelAtResponse = c.cancelAtResponse;
+        auto connection = plat::net::Connection::Start({"GET", m_Server.Url(c.path), {}, {}}, &log);
+        // Until the network thread holds no transfer, then one more pass for what it posted.
+        for (int i = 0; i < 10000 && plat::net::TransfersInFlight() > 0; ++i)
+        {
+            plat::MainQueue::Get().Drain();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        plat::MainQueue::Get().Drain();
+        EXPECT_EQ(plat::net::TransfersInFlight(), 0u);
+        EXPECT_EQ(log.events, c.events);
+        connection->cancel();
+    }
+}
+
 // "file://" URLs read files of the application's own folders and nothing else.
 class NetFileUrlTest : public ::testing::Test
 {
