@@ -270,6 +270,11 @@ void InitLargeKinds()
     GC_register_disclaim_proc(cache.kinds[0], &DisclaimLarge<false>, 0);
     GC_register_disclaim_proc(cache.kinds[1], &DisclaimLarge<true>, 0);
     g_SmallPointerFreeKind = static_cast<int>(GC_new_kind(GC_new_free_list(), sizeof(void*) | GC_DS_LENGTH, 0, 0));
+    // The collector makes a kind's lists of blocks to sweep when it allocates a single
+    // small object of the kind; a refill of a thread's list does not. One object made
+    // and dropped gives the kind its lists from the first collection on, so that a
+    // block in which anything survived is swept and its dead objects reused.
+    (void)GC_generic_malloc(16, g_SmallPointerFreeKind);
 }
 
 // A large object; scanned ones come cleared, pointer-free ones as they are.
