@@ -65,7 +65,7 @@ public:
 
     // Writes the warning of an event without subscribers.
     static void WarnNoSubscribers();
-    // Writes the line of a subscriber that returned.
+    // Writes the line of a subscriber that returned (callers ask D::Prints first).
     static void LogFired(System::Delegate* subscriber);
     // Raises the failure of a subscriber wrapped in a TargetInvocationException.
     [[noreturn]] static void RaiseWrapped(const objrt::ManagedException& failure);
@@ -96,7 +96,8 @@ private:
             {
                 RaiseWrapped(failure);
             }
-            LogFired(subscriber.Get());
+            if (D::Prints(LogLevel::Info))
+                LogFired(subscriber.Get());
         }
     }
 };

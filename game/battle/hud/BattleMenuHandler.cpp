@@ -719,6 +719,22 @@ Ref<GameObject> BattleMenuHandler::getPlayerAvatarButton(int32_t slot)
 
 Ref<PlayerAvatarPushButtonHandler> BattleMenuHandler::getPlayerAvatarPushButtonHandler(int32_t slot)
 {
+    // The kept handler, while the table and its version are those it was found for
+    // (both arrays are made together, kSlots long); else the lookup below.
+    Buttons* table = m_buttons.Get();
+    if (table && static_cast<uint32_t>(slot) < static_cast<uint32_t>(kSlots) && m_buttonHandlers.Raw() &&
+        m_handlersTable.Get() == table && m_handlersVersion == table->Object()->_version &&
+        m_buttonHandlersFound->Data()[slot])
+    {
+        Ref<PlayerAvatarPushButtonHandler> handler = m_buttonHandlers->Data()[slot];
+        if (!handler.Raw() || Alive(handler))
+            return handler;
+    }
+    return FindButtonHandler(slot);
+}
+
+Ref<PlayerAvatarPushButtonHandler> BattleMenuHandler::FindButtonHandler(int32_t slot)
+{
     if (!m_buttons)
         return nullptr;
     if (slot < 0 || slot >= kSlots)

@@ -180,6 +180,8 @@ public:
 private:
     // The button of a player unit named in an event's first argument.
     objrt::Ref<PlayerAvatarPushButtonHandler> PlayerButtonOf(Args args);
+    // The lookup of a slot's handler when the kept one cannot answer.
+    objrt::Ref<PlayerAvatarPushButtonHandler> FindButtonHandler(int32_t slot);
     objrt::Ref<PlayerAvatarPushButtonHandler> ButtonOfUnit(objrt::Ref<VantaEngine::GameObject> unit,
                                                            bool playersOnly);
     int32_t SlotOfButton(Args args);
