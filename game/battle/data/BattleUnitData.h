@@ -6,7 +6,7 @@
 // with the floors and caps the formulas rely on.
 #include "api/Behaviours.h"
 #include "api/GameObject.h"
-#include "api/KeptComponent.h"
+#include "api/KeptLookups.h"
 #include "game/battle/data/UnitAttributes.h"
 #include "game/battle/data/skills/OverTimeGroup.h"
 #include "game/plugins/UlviAction.h"

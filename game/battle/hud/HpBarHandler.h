@@ -4,7 +4,7 @@
 // last values handed to it are kept for the battle's own checks.
 #include "api/Behaviours.h"
 #include "api/GameObject.h"
-#include "api/KeptComponent.h"
+#include "api/KeptLookups.h"
 #include "game/battle/data/UnitDefinitions.h"
 #include "System/Collections/Generic/List.h"
 
