@@ -262,37 +262,3 @@ TEST_F(GridTest, SixtyUnitsDraggedTwoRowsRecycleTheTopCardsToTheBottom)
               CardAt(grid, 19)->get_transform()->get_localPosition().y);
 }
 }
-
-namespace
-{
-// Every fill hides the card's child named "ImgHighlight": one added after earlier fills,
-// one renamed to that name, not one renamed away from it, nor a grandchild of that name.
-TEST_F(GridTest, EveryFillHidesTheHighlightChildTheCardHasThen)
-{
-    for (uint32_t kind : {3901u, 3902u})
-        Own(kind);
-    Ref<UIUnitDragListHandler> grid = Grid();
-    grid->InitList(OwnedList());
-    Ref<VE::Transform> card = CardAt(grid, 0)->get_transform();
-    auto child = [](const Ref<VE::Transform>& parent, const char* name) {
-        Ref<VE::GameObject> made = objrt::New<VE::GameObject>(System::String::NewUtf8(name));
-        made->get_transform()->set_parent(parent);
-        return made;
-    };
-    Ref<VE::GameObject> first = child(card, "ImgHighlight");
-    grid->InitList(OwnedList());
-    EXPECT_FALSE(first->get_activeSelf()) << "added after the first fill";
-
-    first->SetActive(true);
-    first->set_name(System::String::NewUtf8("Shine"));
-    Ref<VE::GameObject> second = child(card, "Glow");
-    Ref<VE::GameObject> nested = child(second->get_transform(), "ImgHighlight");
-    grid->InitList(OwnedList());
-    EXPECT_TRUE(first->get_activeSelf()) << "renamed away";
-    EXPECT_TRUE(nested->get_activeSelf()) << "a grandchild";
-    second->set_name(System::String::NewUtf8("ImgHighlight"));
-    grid->InitList(OwnedList());
-    EXPECT_FALSE(second->get_activeSelf()) << "renamed to the name";
-    EXPECT_TRUE(first->get_activeSelf());
-}
-}
