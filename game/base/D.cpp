@@ -97,11 +97,6 @@ bool D::EchoLevel(const char* name, LogLevel* level)
     return false;
 }
 
-bool D::Prints(LogLevel level)
-{
-    return Passes(static_cast<int32_t>(level));
-}
-
 void D::Log(Ref<System::Object> message, bool saveToFile)
 {
     if (Passes(static_cast<int32_t>(LogLevel::Info)))

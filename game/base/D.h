@@ -68,8 +68,13 @@ public:
     static Statics& S() { return objrt::StaticsOf<D>(); }
 
     // Whether a line of the level reaches the engine's log (a caller skips building one
-    // that would not).
-    static bool Prints(LogLevel level);
+    // that would not). Inline: hot paths ask before every line they might write.
+    static bool Prints(LogLevel level)
+    {
+        const Statics& s = S();
+        const int32_t pattern = static_cast<int32_t>(level);
+        return s.s_enabled && (static_cast<int32_t>(s.s_logLevel) & pattern) == pattern;
+    }
     static void Log(objrt::Ref<System::Object> message, bool saveToFile);
     static void Warn(objrt::Ref<System::Object> message, bool saveToFile);
     static void Error(objrt::Ref<System::Object> message, bool saveToFile);

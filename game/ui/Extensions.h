@@ -65,12 +65,20 @@ public:
 
     // Writes the warning of an event without subscribers.
     static void WarnNoSubscribers();
-    // Writes the line of a subscriber that returned.
+    // Writes the line of a subscriber that returned (callers ask D::Prints first).
     static void LogFired(System::Delegate* subscriber);
     // Raises the failure of a subscriber wrapped in a TargetInvocationException.
     [[noreturn]] static void RaiseWrapped(const objrt::ManagedException& failure);
 
 private:
+    // An argument as a typed entry takes it: a reference as its object pointer.
+    template <class V> static auto AsTypedArg(const V& value)
+    {
+        if constexpr (objrt::detail::kIsRef<V>)
+            return value.Raw();
+        else
+            return value;
+    }
     // The subscriber list is taken once: subscribing or unsubscribing during the
     // call affects later calls only.
     template <class Event, class... A> static void Fire(const objrt::Ref<Event>& eventAction, A... args)
@@ -81,22 +89,30 @@ private:
             return;
         }
         // A delegate never changes once made (subscribing builds a new one), so the
-        // one held here is the list as it stood: no copy of it is needed.
+        // one held here is the list as it stood: no copy of it is needed. Its entries
+        // are read in place (the array never changes either).
         const objrt::Ref<Event> held = eventAction;
         const objrt::Ref<objrt::Array<objrt::Ref<System::Delegate>>> subscribers = held->m_invocationList;
         const int32_t count = subscribers ? subscribers->Length() : 1;
+        const objrt::Ref<System::Delegate>* const entries = subscribers ? subscribers->Data() : nullptr;
         for (int32_t i = 0; i < count; ++i)
         {
-            objrt::Ref<Event> subscriber = subscribers ? (*subscribers)[i].template Cast<Event>() : held;
+            const objrt::Ref<Event> subscriber = entries ? entries[i].template Cast<Event>() : held;
             try
             {
-                subscriber->Invoke(args...);
+                // A member function of the target's class is called directly (its class
+                // was checked when the delegate was made); any other kind as Invoke does.
+                if (auto direct = subscriber->DirectFunction()) [[likely]]
+                    direct(subscriber->m_target.Raw(), AsTypedArg(args)...);
+                else
+                    subscriber->Invoke(args...);
             }
             catch (const objrt::ManagedException& failure)
             {
                 RaiseWrapped(failure);
             }
-            LogFired(subscriber.Get());
+            if (D::Prints(LogLevel::Info))
+                LogFired(subscriber.Get());
         }
     }
 };

@@ -9,6 +9,7 @@
 #include "runtime/serialize/PostLoadQueue.h"
 #include "runtime/serialize/TransferUtility.h"
 
+#include <cstring>
 #include <new>
 
 namespace
@@ -227,6 +228,9 @@ void GameObject::Reset()
 
 void GameObject::SetName(const char* name)
 {
+    const char* current = m_Name.c_str();
+    if (!name || !current || std::strcmp(current, name) != 0)
+        GameObjectNameVersion::Bump();
     m_Name.Set(name, GetMemoryLabel());
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include "runtime/core/memory/DynamicArray.h"
 #include "runtime/objects/Component.h"
+#include "runtime/objects/GameObjectNameVersion.h"
 #include "runtime/objects/MessageRegistry.h"
 #include "runtime/objects/NameTransfer.h"
 #include "runtime/objects/SharedNameString.h"
@@ -151,6 +152,8 @@ public:
         transfer.Transfer(m_Layer, "m_Layer");
         SharedNameField name{m_Name, GetMemoryLabel()};
         transfer.Transfer(name, "m_Name");
+        if constexpr (TransferFunction::IsReading())
+            GameObjectNameVersion::Bump();
         transfer.Transfer(m_Tag, "m_Tag");
         bool active = m_IsActive != 0;
         transfer.Transfer(active, "m_IsActive");

@@ -119,9 +119,9 @@ void BattleUnitData::initDynamicStates()
 void BattleUnitData::HPChanged()
 {
     Raise(S().OnHPChanged);
-    Ref<BattleUnitView> view = GetComponent<BattleUnitView>();
+    Ref<BattleUnitView> view = m_keptView.On(this);
     Ref<VantaEngine::GameObject> bar = view ? view->get_hpBar() : nullptr;
-    Ref<HpBarHandler> handler = bar ? bar->GetComponent<HpBarHandler>() : nullptr;
+    Ref<HpBarHandler> handler = bar ? m_keptBarHandler.On(bar) : nullptr;
     if (handler)
         handler->updateHP(static_cast<float>(m_HP) / static_cast<float>(get_maxHp()));
 }

@@ -6,6 +6,7 @@
 // with the floors and caps the formulas rely on.
 #include "api/Behaviours.h"
 #include "api/GameObject.h"
+#include "api/KeptLookups.h"
 #include "game/battle/data/UnitAttributes.h"
 #include "game/battle/data/skills/OverTimeGroup.h"
 #include "game/plugins/UlviAction.h"
@@ -21,7 +22,9 @@ class Task;
 
 namespace game
 {
+class BattleUnitView;
 class DamageInfo;
+class HpBarHandler;
 
 enum class UNIT_SIDE : int32_t
 {
@@ -262,6 +265,9 @@ private:
     // The one-element argument array of this unit's HP and MP events, made once: it
     // only ever holds the unit itself.
     objrt::Ref<objrt::Array<objrt::Ref<System::Object>>> m_raiseArgs;
+    // The unit's view and its HP bar's handler, asked for on every HP change.
+    VantaEngine::KeptComponent<BattleUnitView> m_keptView;
+    VantaEngine::KeptComponent<HpBarHandler> m_keptBarHandler;
     void Raise(const objrt::Ref<UlviAction>& event);
     // The attributes both removals act on, in their order.
     template <class Each> void ForRemovableAttributes(Each each);

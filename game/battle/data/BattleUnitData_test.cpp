@@ -4,6 +4,7 @@
 #include "game/battle/data/BattleUnitsTestSupport.h"
 #include "game/battle/hud/HpBarHandler.h"
 #include "game/battle/presentation/BattleUnitView.h"
+#include "game/widgets/UISlider.h"
 #include "game/data/player/WaveData.h"
 #include "game/ui/Extensions.h"
 
@@ -206,5 +207,60 @@ TEST_F(BattleUnitDataTest, EveryRaiseCarriesTheUnitThatChanged)
     System::Object* const o = other.Raw();
     EXPECT_EQ(seen, (std::vector<System::Object*>{u, u, o, u, o, u}));
     other = nullptr;
+}
+}
+
+namespace
+{
+// Each HP change reaches the view and bar the unit has at that moment, however they
+// came and went since the last one: a view or a handler added after a change that
+// found none, a bar swapped on the view, a handler or view destroyed, a slider added
+// to the bar after the bar was first updated.
+TEST_F(BattleUnitDataTest, EachHPChangeReachesTheViewAndBarTheUnitHasThen)
+{
+    namespace VE = VantaEngine;
+    Ref<BattleUnitData> unit = MakeUnit(Stats{});
+    Ref<VE::GameObject> object = unit->get_gameObject();
+    const int32_t full = unit->get_maxHp();
+    const int events = g_HPEvents;
+    unit->setHP(full / 2); // no view yet
+
+    Ref<BattleUnitView> view = object->AddComponent<BattleUnitView>();
+    Ref<VE::GameObject> bar = objrt::New<VE::GameObject>(System::String::NewUtf8("HpBar"));
+    view->set_hpBar(bar);
+    unit->setHP(full / 2); // a bar without a handler
+    Ref<HpBarHandler> first = bar->AddComponent<HpBarHandler>();
+    unit->setHP(full / 4);
+    EXPECT_EQ(first->m_fraction, static_cast<float>(full / 4) / static_cast<float>(full));
+
+    // The bar's slider, added after the bar's first update, then replaced.
+    Ref<UISlider> slider = bar->AddComponent<UISlider>();
+    unit->setHP(full / 2);
+    EXPECT_EQ(slider->get_sliderValue(), static_cast<float>(full / 2) / static_cast<float>(full));
+    VE::Object::DestroyImmediate(slider);
+    Ref<UISlider> other = bar->AddComponent<UISlider>();
+    unit->setHP(full);
+    EXPECT_EQ(other->get_sliderValue(), 1.0f);
+
+    // Another bar on the same view.
+    Ref<VE::GameObject> second = objrt::New<VE::GameObject>(System::String::NewUtf8("HpBar2"));
+    Ref<HpBarHandler> secondHandler = second->AddComponent<HpBarHandler>();
+    view->set_hpBar(second);
+    unit->setHP(full / 4);
+    EXPECT_EQ(secondHandler->m_fraction, static_cast<float>(full / 4) / static_cast<float>(full));
+    EXPECT_EQ(first->m_fraction, 1.0f);
+
+    // The handler destroyed, then a new one.
+    VE::Object::DestroyImmediate(secondHandler);
+    unit->setHP(full / 2);
+    Ref<HpBarHandler> third = second->AddComponent<HpBarHandler>();
+    unit->setHP(full);
+    EXPECT_EQ(third->m_fraction, 1.0f);
+
+    // The view destroyed: no bar is updated any more.
+    VE::Object::DestroyImmediate(view);
+    unit->setHP(full / 4);
+    EXPECT_EQ(third->m_fraction, 1.0f);
+    EXPECT_EQ(g_HPEvents - events, 9);
 }
 }

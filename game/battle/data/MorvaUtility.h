@@ -139,8 +139,15 @@ public:
     static ELEMENT_TYPE parseElementType(objrt::Ref<System::String> element);
     // One fresh draw in (0, 1] of the engine's generator, at most the chance.
     static bool isChanceHit(float chance);
-    // The floor, raised to 1 when below 1.
-    static int32_t morvaFloor(float value);
+    // The floor, raised to 1 when below 1 (NaN included); beyond the int range the
+    // range's end. From 1 up the floor is the truncation. Inline: the maximum HP and MP
+    // are read through it on every change.
+    static int32_t morvaFloor(float value)
+    {
+        if (!(value >= 1.0f))
+            return 1;
+        return value >= 2147483648.0f ? INT32_MAX : static_cast<int32_t>(value);
+    }
     static int32_t morvaFloor(double value);
     // "0" in front until 4 characters long.
     static objrt::Ref<System::String> formatPrefabName(uint32_t id);

@@ -255,16 +255,6 @@ bool MorvaUtility::isChanceHit(float chance)
     return VantaEngine::Random::Range(0.0f, 1.0f) <= chance;
 }
 
-int32_t MorvaUtility::morvaFloor(float value)
-{
-    // Below 1 (NaN included) is 1; beyond the int range the range's end. From 1 up the
-    // floor is the truncation: no rounding call for the maximum HP and MP read on every
-    // change.
-    if (!(value >= 1.0f))
-        return 1;
-    return value >= 2147483648.0f ? INT32_MAX : static_cast<int32_t>(value);
-}
-
 int32_t MorvaUtility::morvaFloor(double value)
 {
     // Below 1 (NaN included) is 1; beyond the int range the range's end.

@@ -13,13 +13,12 @@ namespace
 // The statuses' sum, those of triggered skills averaged with each other: one pass
 // in single floats; `contribution` turns a status's value into its share.
 template <class Contribution>
-float SumStatuses(const Ref<UnitAttribute::Records>& statuses, const Ref<DamageInfo>& info, Contribution contribution)
+[[gnu::noinline]] float SumListedStatuses(const Ref<UnitAttribute::Records>& statuses, const Ref<DamageInfo>& info,
+                                          Contribution contribution)
 {
     float sum = 0.0f;
     float triggered = 0.0f;
     int32_t count = 0;
-    if (!statuses)
-        return 0.0f;
     // By index: no enumerator for these short lists read many times per hit.
     const int32_t size = statuses->get_Count();
     for (int32_t i = 0; i < size; ++i)
@@ -37,6 +36,16 @@ float SumStatuses(const Ref<UnitAttribute::Records>& statuses, const Ref<DamageI
             sum += value;
     }
     return count == 0 ? sum : sum + triggered / static_cast<float>(count);
+}
+
+// Most attributes carry no status: that answer (0) comes before the loop's set-up.
+template <class Contribution>
+inline float SumStatuses(const Ref<UnitAttribute::Records>& statuses, const Ref<DamageInfo>& info,
+                         Contribution contribution)
+{
+    if (!statuses || statuses->get_Count() == 0)
+        return 0.0f;
+    return SumListedStatuses(statuses, info, contribution);
 }
 
 template <class Keep> void KeepOnly(const Ref<UnitAttribute::Records>& statuses, Keep keep)

@@ -717,7 +717,27 @@ Ref<GameObject> BattleMenuHandler::getPlayerAvatarButton(int32_t slot)
     return button;
 }
 
+// Both kept arrays are made together, kSlots long.
+inline bool BattleMenuHandler::KeptButtonHandler(int32_t slot, Ref<PlayerAvatarPushButtonHandler>& handler)
+{
+    Buttons* table = m_buttons.Get();
+    if (!table || static_cast<uint32_t>(slot) >= static_cast<uint32_t>(kSlots) || !m_buttonHandlers.Raw() ||
+        m_handlersTable.Get() != table || m_handlersVersion != table->Object()->_version ||
+        !m_buttonHandlersFound->Data()[slot])
+        return false;
+    handler = m_buttonHandlers->Data()[slot];
+    return !handler.Raw() || Alive(handler);
+}
+
 Ref<PlayerAvatarPushButtonHandler> BattleMenuHandler::getPlayerAvatarPushButtonHandler(int32_t slot)
+{
+    Ref<PlayerAvatarPushButtonHandler> handler;
+    if (KeptButtonHandler(slot, handler))
+        return handler;
+    return FindButtonHandler(slot);
+}
+
+Ref<PlayerAvatarPushButtonHandler> BattleMenuHandler::FindButtonHandler(int32_t slot)
 {
     if (!m_buttons)
         return nullptr;
@@ -926,7 +946,10 @@ Ref<PlayerAvatarPushButtonHandler> BattleMenuHandler::PlayerButtonOf(Args args)
     Ref<BattleUnitData> data = (*args)[0].As<BattleUnitData>();
     if (!Alive(data) || data->get_unitSide() != UNIT_SIDE::PLAYER)
         return nullptr;
-    return getPlayerAvatarPushButtonHandler(data->get_formationIndex());
+    Ref<PlayerAvatarPushButtonHandler> handler;
+    if (KeptButtonHandler(data->get_formationIndex(), handler))
+        return handler;
+    return FindButtonHandler(data->get_formationIndex());
 }
 
 void BattleMenuHandler::onHpChanged(Args args)

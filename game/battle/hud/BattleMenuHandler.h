@@ -180,6 +180,10 @@ public:
 private:
     // The button of a player unit named in an event's first argument.
     objrt::Ref<PlayerAvatarPushButtonHandler> PlayerButtonOf(Args args);
+    // The kept handler of a slot while the table and its version are those it was found
+    // for (false when the lookup must answer), and that lookup.
+    bool KeptButtonHandler(int32_t slot, objrt::Ref<PlayerAvatarPushButtonHandler>& handler);
+    objrt::Ref<PlayerAvatarPushButtonHandler> FindButtonHandler(int32_t slot);
     objrt::Ref<PlayerAvatarPushButtonHandler> ButtonOfUnit(objrt::Ref<VantaEngine::GameObject> unit,
                                                            bool playersOnly);
     int32_t SlotOfButton(Args args);

@@ -45,7 +45,7 @@ void HpBarHandler::disableHPOnly()
 void HpBarHandler::updateHP(float fraction)
 {
     m_fraction = fraction;
-    if (Ref<UISlider> slider = GetComponent<UISlider>())
+    if (Ref<UISlider> slider = m_keptSlider.On(this))
         slider->set_sliderValue(fraction);
 }
 

@@ -4,12 +4,14 @@
 // last values handed to it are kept for the battle's own checks.
 #include "api/Behaviours.h"
 #include "api/GameObject.h"
+#include "api/KeptLookups.h"
 #include "game/battle/data/UnitDefinitions.h"
 #include "System/Collections/Generic/List.h"
 
 namespace game
 {
 class UISlicedSprite;
+class UISlider;
 
 class HpBarHandler : public VantaEngine::RiziBehaviour
 {
@@ -57,5 +59,9 @@ public:
     void showDodgeDownText(bool show);
 
     static objrt::Ref<System::String> ElementSprite(ELEMENT_TYPE element);
+
+private:
+    // The bar's slider, asked for on every HP change.
+    VantaEngine::KeptComponent<UISlider> m_keptSlider;
 };
 }

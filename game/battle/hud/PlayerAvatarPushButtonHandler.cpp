@@ -194,7 +194,9 @@ void PlayerAvatarPushButtonHandler::updateMP()
     }
     if (Alive(m_maxMpBar) && m_maxMpBar->get_activeSelf() != full)
         m_maxMpBar->SetActive(full);
-    setSwipeArrow(full);
+    // Without an arrow kept for the indicator there is nothing to switch.
+    if (m_arrow.Raw() || m_arrowOwner.Get() != m_swipIndicator.Get())
+        setSwipeArrow(full);
 }
 
 void PlayerAvatarPushButtonHandler::setSwipeArrow(bool on)

@@ -189,7 +189,13 @@ Ref<GamePlayer::UnitList> GamePlayer::GetUnobtainUnitList(const Ref<UnitList>& p
                 held.push_back({entry.value->unit_id, static_cast<bool>(entry.value->is_aquired)});
     }
     const auto byId = [](const auto& a, const auto& b) { return a.id < b.id; };
-    std::stable_sort(held.begin(), held.end(), byId);
+    // Mostly in order already (units are kept by kind, answers in the table's order):
+    // then there is nothing to sort.
+    const auto sortById = [&byId](auto& entries) {
+        if (!std::is_sorted(entries.begin(), entries.end(), byId))
+            std::stable_sort(entries.begin(), entries.end(), byId);
+    };
+    sortById(held);
     // The earlier answer's units by kind: the first of each, each taken once.
     struct Kept
     {
@@ -204,17 +210,30 @@ Ref<GamePlayer::UnitList> GamePlayer::GetUnobtainUnitList(const Ref<UnitList>& p
             if (Ref<Unit> unit = previous->get_Item(i))
                 earlier.push_back({unit->unit_id, i});
     }
-    std::stable_sort(earlier.begin(), earlier.end(), byId);
+    sortById(earlier);
+    // The first entry of a kind, as a search finds it; the records come in the order of
+    // their ids mostly, so the entry after the last one found is tried first.
+    const auto firstOf = [&byId](auto& entries, size_t& next, auto key) {
+        const size_t at = next;
+        if (at < entries.size() && entries[at].id == key.id && (at == 0 || entries[at - 1].id < key.id))
+        {
+            next = at + 1;
+            return entries.begin() + static_cast<std::ptrdiff_t>(at);
+        }
+        auto found = std::lower_bound(entries.begin(), entries.end(), key, byId);
+        next = static_cast<size_t>(found - entries.begin()) + 1;
+        return found;
+    };
+    size_t nextHeld = 0;
+    size_t nextEarlier = 0;
     for (auto entry : *table->data)
     {
         if (!entry.value)
             continue;
         const uint32_t id = static_cast<uint32_t>(entry.value->_id);
-        if (auto h = std::lower_bound(held.begin(), held.end(), Held{id, false}, byId);
-            h != held.end() && h->id == id && h->whole)
+        if (auto h = firstOf(held, nextHeld, Held{id, false}); h != held.end() && h->id == id && h->whole)
             continue;
-        if (auto k = std::lower_bound(earlier.begin(), earlier.end(), Kept{id, 0}, byId);
-            k != earlier.end() && k->id == id && k->at >= 0)
+        if (auto k = firstOf(earlier, nextEarlier, Kept{id, 0}); k != earlier.end() && k->id == id && k->at >= 0)
         {
             Ref<Unit> unit = previous->get_Item(k->at);
             k->at = -1; // taken: a later record of the kind makes its own

@@ -110,8 +110,13 @@ template <class Key> void GridSortDescending(const Ref<UIUnitDragListHandler::Un
     for (int32_t i = 0; i < n; ++i)
         keyed.emplace_back(key(list->get_Item(i)), list->get_Item(i));
     std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    // Written back in place, the list's version moved once for the whole rewrite (a
+    // list enumerated meanwhile fails as it would after any one set).
+    Ref<Unit>* items = list->Data();
     for (int32_t i = 0; i < n; ++i)
-        list->set_Item(i, keyed[static_cast<size_t>(n - 1 - i)].second);
+        items[i] = keyed[static_cast<size_t>(n - 1 - i)].second;
+    if (n > 0)
+        ++list->Object()->_version;
 }
 }
 using namespace unit_grid;
@@ -242,25 +247,41 @@ void UIUnitDragListHandler::GetVisibleType()
     owned.reserve(static_cast<size_t>(m_unitList ? m_unitList->get_Count() : 0));
     std::vector<Ref<Unit>> waiting;
     const int32_t elems = m_currentElem ? m_currentElem->get_Count() : 0;
-    // The filter's elements unboxed once, not for every unit.
+    // The filter's elements unboxed once, not for every unit; those from 0 to 63 (every
+    // element there is) also as bits, tested without a walk of the filter.
     std::vector<int32_t> filter;
     filter.reserve(static_cast<size_t>(elems));
+    uint64_t filterBits = 0;
+    bool filterInBits = true;
     for (int32_t j = 0; j < elems; ++j)
-        filter.push_back(GridElemAt(m_currentElem, j));
+    {
+        const int32_t e = GridElemAt(m_currentElem, j);
+        filter.push_back(e);
+        if (e >= 0 && e < 64)
+            filterBits |= uint64_t{1} << e;
+        else
+            filterInBits = false;
+    }
+    const auto passes = [&](int32_t element) {
+        if (element >= 0 && element < 64 && (filterBits >> element) & 1u)
+            return true;
+        if (filterInBits)
+            return false;
+        for (int32_t j = 0; j < elems; ++j)
+            if (filter[static_cast<size_t>(j)] == element)
+                return true;
+        return false;
+    };
     if (m_unObtainedUnits)
         for (int32_t i = 0; i < m_unObtainedUnits->get_Count(); ++i)
         {
             Ref<Unit> u = m_unObtainedUnits->get_Item(i);
-            const int32_t element = GridElementOf(u);
-            for (int32_t j = 0; j < elems; ++j)
-                if (filter[static_cast<size_t>(j)] == element)
-                {
-                    if (u->shard_count < u->get_ShardToSummon())
-                        waiting.push_back(u);
-                    else
-                        m_displayList->Add(u);
-                    break;
-                }
+            if (!passes(GridElementOf(u)))
+                continue;
+            if (u->shard_count < u->get_ShardToSummon())
+                waiting.push_back(u);
+            else
+                m_displayList->Add(u);
         }
     Ref<GamePlayer> player = GridPlayerOrNull();
     if (m_unitList && m_unitList->get_Count() > 0)
@@ -276,22 +297,16 @@ void UIUnitDragListHandler::GetVisibleType()
                 // The unit's record is looked up once; without one every element of
                 // the filter reports it.
                 Ref<MPlayerUnitData> meta = elems > 0 ? u->getMetaUnitData() : nullptr;
-                const int32_t element = meta ? meta->get_Element() : 0;
-                for (int32_t j = 0; j < elems; ++j)
+                if (meta)
                 {
-                    if (!meta)
-                    {
+                    if (passes(meta->get_Element()))
+                        owned.push_back(u);
+                }
+                else
+                    for (int32_t j = 0; j < elems; ++j)
                         D::Error(String::NewUtf8("Trying to get Meta Unit Data returns null. Index: " +
                                                  std::to_string(j)),
                                  false);
-                        continue;
-                    }
-                    if (filter[static_cast<size_t>(j)] == element)
-                    {
-                        owned.push_back(u);
-                        break;
-                    }
-                }
             }
             else if (u)
             {
@@ -572,7 +587,8 @@ void UIUnitDragListItem::PopulateData(int32_t index)
         if (show)
             m_notificationIcon->set_spriteName(String::NewUtf8(n == NotifType::Green ? "indicator_green" : "indicator_red"));
     }
-    if (Ref<VE::Transform> highlight = get_transform()->Find(OBJRT_STR("ImgHighlight")); GridAlive(highlight))
+    if (Ref<VE::Transform> highlight = m_keptHighlight.Of(get_transform(), OBJRT_STR("ImgHighlight"));
+        GridAlive(highlight))
         highlight->get_gameObject()->SetActive(false);
     if (GridAlive(m_animationLabel))
         VantaExtensions::MorvaExtensions::SetLocalizedSqlText(m_animationLabel, String::NewUtf8("UNIT_TAP_TO_SUMMON_TEXT"), false,

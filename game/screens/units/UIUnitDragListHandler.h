@@ -7,6 +7,7 @@
 // scrolls.
 #include "System/Collections/Generic/List.h"
 #include "System/Collections/NonGeneric.h"
+#include "api/KeptLookups.h"
 #include "api/values/Color.h"
 #include "game/plugins/UlviAction.h"
 #include "game/screens/party/SortHandler.h"
@@ -159,5 +160,7 @@ public:
 
 private:
     objrt::Coro IconFlow(uint32_t unitId);
+    // The card's "ImgHighlight" child, looked for at every fill.
+    VantaEngine::KeptChild m_keptHighlight;
 };
 }
