@@ -402,6 +402,10 @@ int GameObject::CountComponentsDerivedFrom(int classID) const
 void GameObject::AddComponentInternal(Component* component)
 {
     ComponentSetVersion::Bump();
+    // A game object mostly holds a few components: room for four at the first one saves
+    // growing the list at the second and the third.
+    if (m_Components.Capacity() == 0)
+        m_Components.Reserve(4);
     m_Components.PushBack(ComponentPair{component->GetStoredClassID(), LazyObjectRef<Component>(component)});
     component->SetHideFlags(GetHideFlags());
     component->SetGameObjectInternal(this);

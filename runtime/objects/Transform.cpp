@@ -628,10 +628,52 @@ Matrix3x3f Transform::GetWorldScaleAndShear()
     return QuaternionToMatrix3x3(Conjugate(GetRotation())) * GetWorldRotationAndScale();
 }
 
+// Under local rotations that are all exactly the identity, the world rotation-and-scale
+// matrix is diagonal: its diagonal is the product of the local scales from the root
+// down, and every other term the matrix products add to it is a zero. That holds bit
+// for bit while each partial product is finite and nonzero; a zero (whose sign the added
+// zeros decide), an infinity or a NaN (which the zeros turn into NaNs elsewhere) and a
+// deeper chain than the walk keeps go the matrix way.
 Vector3f Transform::GetLossyScale()
 {
-    Matrix3x3f m = GetWorldScaleAndShear();
-    return Vector3f(m.Get(0, 0), m.Get(1, 1), m.Get(2, 2));
+    constexpr int kChain = 32;
+    Transform* chain[kChain];
+    int count = 0;
+    bool unrotated = true;
+    for (Transform* a = this; a; a = a->GetParent())
+    {
+        const Quaternionf& q = a->m_LocalRotation;
+        if (count == kChain || q.w != 1.0f || q.x != 0.0f || q.y != 0.0f || q.z != 0.0f)
+        {
+            unrotated = false;
+            break;
+        }
+        chain[count++] = a;
+    }
+    if (unrotated)
+    {
+        auto exact = [](const Vector3f& v) {
+            return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z) && v.x != 0.0f && v.y != 0.0f &&
+                   v.z != 0.0f;
+        };
+        Vector3f scale = chain[count - 1]->m_LocalScale;
+        bool kept = exact(scale);
+        for (int i = count - 2; kept && i >= 0; --i)
+        {
+            const Vector3f& local = chain[i]->m_LocalScale;
+            scale = Vector3f(scale.x * local.x, scale.y * local.y, scale.z * local.z);
+            kept = exact(scale);
+        }
+        if (kept)
+            return scale;
+    }
+    // The diagonal of GetWorldScaleAndShear(), each element summed as the product sums it.
+    const Matrix3x3f r = QuaternionToMatrix3x3(Conjugate(GetRotation()));
+    const Matrix3x3f m = GetWorldRotationAndScale();
+    float d[3];
+    for (int i = 0; i < 3; ++i)
+        d[i] = r.Get(i, 0) * m.Get(0, i) + r.Get(i, 1) * m.Get(1, i) + r.Get(i, 2) * m.Get(2, i);
+    return Vector3f(d[0], d[1], d[2]);
 }
 
 Vector3f Transform::TransformPoint(const Vector3f& point)

@@ -293,6 +293,61 @@ TEST_F(TransformTest, WorldPositionsUnderUnrotatedParentsKeepTheRotationsBits)
     }
 }
 
+// The lossy scale is the diagonal of the world scale-and-shear matrix, bit for bit:
+// under unrotated chains (answered from the scales alone) as under rotated ones, with
+// zeros of either sign, underflow, overflow, infinities, NaNs and deep chains.
+TEST_F(TransformTest, LossyScaleIsTheScaleAndShearDiagonalBitForBit)
+{
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const Quaternionf id = Quaternionf::identity();
+    const Quaternionf negativeZeros(-0.0f, -0.0f, -0.0f, 1.0f);
+    const Quaternionf flipped(0.0f, 0.0f, 0.0f, -1.0f);
+    const Quaternionf turned = EulerDegrees(0, 30, 0);
+    struct Level
+    {
+        Quaternionf rotation;
+        Vector3f scale;
+    };
+    const std::vector<std::vector<Level>> chains = {
+        {{id, Vector3f(1.5f, -2.0f, 0.25f)}},
+        {{id, Vector3f(2, 3, 4)}, {id, Vector3f(0.5f, -1.0f, 3.0f)}, {id, Vector3f(-1.0f, 0.1f, 7.0f)}},
+        {{id, Vector3f(1, 0, 1)}, {id, Vector3f(-2, 3, 1)}},
+        {{id, Vector3f(-1, 1, 1)}, {id, Vector3f(-0.0f, 0.0f, -0.0f)}},
+        {{id, Vector3f(1e-30f, 1, 1)}, {id, Vector3f(1e-30f, -1e-30f, 1)}},
+        {{id, Vector3f(1e30f, 1, 1)}, {id, Vector3f(1e30f, -1e30f, 1)}},
+        {{id, Vector3f(inf, 1, 1)}, {id, Vector3f(1, 2, 3)}},
+        {{id, Vector3f(1, 2, 3)}, {id, Vector3f(nan, 1, -inf)}},
+        {{negativeZeros, Vector3f(2, 3, 4)}, {id, Vector3f(-1, 5, 0.5f)}},
+        {{flipped, Vector3f(2, 3, 4)}, {id, Vector3f(-1, 5, 0.5f)}},
+        {{id, Vector3f(2, 3, 4)}, {turned, Vector3f(1, 2, 1)}, {id, Vector3f(3, 1, 2)}},
+    };
+    auto expectDiagonal = [](Transform* t, size_t index) {
+        const Vector3f got = t->GetLossyScale();
+        const Matrix3x3f m = t->GetWorldScaleAndShear();
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(std::bit_cast<uint32_t>(got[i]), std::bit_cast<uint32_t>(m.Get(i, i))) << index << " " << i;
+    };
+    for (size_t c = 0; c < chains.size(); ++c)
+    {
+        Transform* parent = nullptr;
+        for (const Level& level : chains[c])
+        {
+            parent = Make("level", parent, false);
+            parent->SetLocalTRS(Vector3f(0, 0, 0), level.rotation, level.scale);
+            expectDiagonal(parent, c);
+        }
+    }
+    // Deeper than the unrotated walk keeps.
+    Transform* deep = nullptr;
+    for (int i = 0; i < 40; ++i)
+    {
+        deep = Make("deep", deep, false);
+        deep->SetLocalScale(Vector3f(1.25f, i % 2 ? -0.75f : 1.5f, 1.0f + i * 0.01f));
+        expectDiagonal(deep, chains.size() + i);
+    }
+}
+
 TEST_F(TransformTest, ChangeMasksSeenByListeners)
 {
     Transform* parent = Make("p");

@@ -527,23 +527,48 @@ Vector3f BoxCollider::GetWorldExtents() const
     return Abs(Vector3f(scale.x * m_Size.x * 0.5f, scale.y * m_Size.y * 0.5f, scale.z * m_Size.z * 0.5f));
 }
 
+bool BoxCollider::ShapeFollows(const Vector3f& size, const Vector3f& center) const
+{
+    if (!m_Applied || !m_Shape || std::memcmp(&size, &m_AppliedSize, sizeof(Vector3f)) != 0 ||
+        std::memcmp(&center, &m_AppliedCenter, sizeof(Vector3f)) != 0 || GetRigidbody())
+        return false;
+    for (Transform* t = GetTransformPtr(); t; t = t->GetParent())
+        if (t->GetPendingChanges() != 0)
+            return false;
+    return true;
+}
+
 void BoxCollider::SetSize(const Vector3f& size)
 {
+    // A new collider is given its size again as it is reset and loaded: with the shape
+    // already at it, the world extents are not worked out again.
+    const bool follows = ShapeFollows(size, m_Center);
     m_Size = size;
-    if (!HasShapeToFollow())
+    if (follows || !HasShapeToFollow())
         return;
     const Vector3f extents = GetWorldExtents();
     if (!FollowValidity(ExtentsFinite(extents) && PoseFinite(GetWorldPose())))
         return;
     m_Shape->SetDimensions(extents);
+    m_AppliedSize = m_Size;
+    m_AppliedExtents = extents;
     UpdateAttachedMass();
 }
 
 void BoxCollider::SetCenter(const Vector3f& center)
 {
+    const bool follows = ShapeFollows(m_Size, center);
     m_Center = center;
+    if (follows)
+        return;
     // Follows the values' validity first, as every transform change does.
     TransformChanged(0x80000003u);
+}
+
+void BoxCollider::Cleanup()
+{
+    m_Applied = false;
+    Super::Cleanup();
 }
 
 kit::Pose BoxCollider::GetWorldPose()
@@ -558,6 +583,10 @@ void BoxCollider::Create(Rigidbody* ignoredBody)
     desc.type = kit::kShapeBox;
     desc.dimensions = GetWorldExtents();
     CreateShape(desc, true, ignoredBody);
+    m_AppliedSize = m_Size;
+    m_AppliedCenter = m_Center;
+    m_AppliedExtents = desc.dimensions;
+    m_Applied = m_Shape && !GetRigidbody() && ExtentsFinite(desc.dimensions) && PoseFinite(GetWorldPose());
 }
 
 bool BoxCollider::InputsValid()
@@ -568,7 +597,11 @@ bool BoxCollider::InputsValid()
 void BoxCollider::ScaleChanged()
 {
     if (m_Shape)
-        m_Shape->SetDimensions(GetWorldExtents());
+    {
+        m_AppliedExtents = GetWorldExtents();
+        m_Shape->SetDimensions(m_AppliedExtents);
+        m_AppliedSize = m_Size;
+    }
 }
 
 void BoxCollider::TransformChanged(uint32_t mask)
@@ -586,6 +619,7 @@ void BoxCollider::TransformChanged(uint32_t mask)
         return;
     if (Rigidbody* body = GetRigidbody())
     {
+        m_Applied = false;
         kit::Pose pose;
         if (GetRelativePose(pose))
             m_Shape->SetLocalPose(pose);
@@ -593,9 +627,18 @@ void BoxCollider::TransformChanged(uint32_t mask)
             body->UpdateMassDistribution();
     }
     else
+    {
         m_Shape->SetGlobalPose(world);
+        m_AppliedCenter = m_Center;
+    }
     if (mask & 0x8)
+    {
         m_Shape->SetDimensions(extents);
+        m_AppliedSize = m_Size;
+        m_AppliedExtents = extents;
+    }
+    else if (std::memcmp(&extents, &m_AppliedExtents, sizeof(Vector3f)) != 0)
+        m_Applied = false;
 }
 
 IMPLEMENT_OBJECT_SERIALIZE(BoxCollider)

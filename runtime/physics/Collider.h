@@ -184,10 +184,24 @@ protected:
     bool InputsValid() override;
     void ScaleChanged() override;
     kit::Pose GetWorldPose() override;
+    void Cleanup() override;
 
 private:
+    // True when the shape already stands for this size and centre: the values it was last
+    // given (it has followed every transform change since), no transform change waits to
+    // be told, and no body's mass depends on it.
+    bool ShapeFollows(const Vector3f& size, const Vector3f& center) const;
+
     Vector3f m_Center{0.0f, 0.0f, 0.0f};
     Vector3f m_Size{0.0f, 0.0f, 0.0f};
+    // The size and centre the shape was last given; m_Applied while both are (false
+    // without a shape, with one on a body, and after values that were not valid).
+    Vector3f m_AppliedCenter{0.0f, 0.0f, 0.0f};
+    Vector3f m_AppliedSize{0.0f, 0.0f, 0.0f};
+    // The world extents the shape was last given: a transform change that leaves them
+    // alone (no scale change told) must find them the same to keep m_Applied.
+    Vector3f m_AppliedExtents{0.0f, 0.0f, 0.0f};
+    bool m_Applied = false;
 };
 
 class SphereCollider : public Collider

@@ -6,6 +6,7 @@
 #include "tests/support/LogCapture.h"
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <set>
 #include <thread>
@@ -49,6 +50,44 @@ TEST_F(PhysicsCollidersTest, WorldDimensionsFollowTheScale)
     ray->Recreate();
     EXPECT_EQ(ray->GetShape()->GetRadius(), 0.05f);
     EXPECT_FLOAT_EQ(ray->GetShape()->GetHeight(), 1.0f);
+}
+
+// A box given its size and centre again keeps the shape where working them out afresh
+// would put it, whatever changed since they were last applied: a rotation under a
+// non-uniform parent (the world extents change with no scale change told), a change
+// waiting to be told, a re-parenting that keeps the world pose.
+TEST_F(PhysicsCollidersTest, ABoxGivenItsValuesAgainMatchesItsWorldValues)
+{
+    GameObject* parent = NewObject("parent", Vector3f(1, 2, 3));
+    parent->GetTransformComponent()->SetLocalScale(Vector3f(2, 1, 0.5f));
+    parent->Activate();
+    BoxCollider* box = Collide<BoxCollider>("box", Vector3f(0, 0, 0), 0, parent);
+    box->SetSize(Vector3f(1, 3, 2));
+    box->SetCenter(Vector3f(0.5f, 0, -1));
+    Transform* transform = box->GetGameObject().GetTransformComponent();
+    GameObject* other = NewObject("other", Vector3f(-4, 0, 0));
+    other->GetTransformComponent()->SetLocalScale(Vector3f(1, 3, 1));
+    other->Activate();
+
+    const std::pair<const char*, std::function<void()>> steps[] = {
+        {"nothing", [] {}},
+        {"turned under a non-uniform parent",
+         [&] { transform->SetLocalRotation(Quaternionf(0, 0, std::sqrt(0.5f), std::sqrt(0.5f))); }},
+        {"moved, not yet told", [&] { transform->SetLocalPositionDeferred(Vector3f(0, 4, 0)); }},
+        {"scaled, not yet told", [&] { transform->SetLocalScaleDeferred(Vector3f(3, 1, 1)); }},
+        {"told", [&] { transform->FlushDeferredChanges(); }},
+        {"re-parented keeping the world pose",
+         [&] { ASSERT_TRUE(transform->SetParent(other->GetTransformComponent(), true)); }},
+    };
+    for (const auto& [name, step] : steps)
+    {
+        step();
+        box->SetSize(box->GetSize());
+        box->SetCenter(box->GetCenter());
+        ASSERT_TRUE(box->HasShape()) << name;
+        EXPECT_EQ(box->GetShape()->GetDimensions(), box->GetWorldExtents()) << name;
+        EXPECT_EQ(box->GetShape()->GetGlobalPose().position, transform->TransformPoint(box->GetCenter())) << name;
+    }
 }
 
 TEST_F(PhysicsCollidersTest, CollidersFitTheMeshBoundsWhenAddedFromCode)
