@@ -5,6 +5,7 @@
 #include "api/Animation.h"
 #include "api/Camera.h"
 #include "api/GUIElements.h"
+#include "api/KeptLookups.h"
 #include "api/Renderer.h"
 #include "api/GameObject.h"
 #include "api/Light.h"
@@ -583,6 +584,48 @@ TEST_F(GameObjectApiTest, ChildAccessIsRangeCheckedAndEnumeratesInOrder)
     EXPECT_TRUE(objrt::ReferenceEquals(transform->Find(OBJRT_STR("b")), transform->GetChild(1)));
     EXPECT_TRUE(objrt::ReferenceEquals(transform->GetChild(0)->get_root(), transform));
     EXPECT_FALSE(transform->get_parent());
+}
+
+// A kept child lookup answers as Find would after each change it may depend on: a
+// rename, a move to another parent and back, a second child of the name, destruction,
+// and a name that was missing when first asked.
+TEST_F(GameObjectApiTest, AKeptChildAnswersAsFindDoesAfterRenamesMovesAndDestruction)
+{
+    GameObject* parentObject = NewGameObject("parent");
+    GameObject* otherObject = NewGameObject("other");
+    GameObject* childObject = NewGameObject("a", parentObject);
+    Ref<VE::Transform> parent = WrapperOf<VE::Transform>(parentObject->GetTransformComponent());
+    Ref<VE::Transform> other = WrapperOf<VE::Transform>(otherObject->GetTransformComponent());
+    Ref<VE::Transform> child = WrapperOf<VE::Transform>(childObject->GetTransformComponent());
+    const Ref<System::String> name = OBJRT_STR("a");
+    VE::KeptChild kept;
+    auto answersAsFind = [&](const Ref<VE::Transform>& expected) {
+        Ref<VE::Transform> found = kept.Of(parent, name);
+        return objrt::ReferenceEquals(found, parent->Find(name)) && objrt::ReferenceEquals(found, expected);
+    };
+
+    EXPECT_TRUE(answersAsFind(child));
+    EXPECT_TRUE(answersAsFind(child));
+    child->get_gameObject()->set_name(OBJRT_STR("b"));
+    EXPECT_TRUE(answersAsFind(nullptr));
+    child->get_gameObject()->set_name(OBJRT_STR("a"));
+    EXPECT_TRUE(answersAsFind(child));
+    child->SetParent(other);
+    EXPECT_TRUE(answersAsFind(nullptr));
+    child->SetParent(parent);
+    EXPECT_TRUE(answersAsFind(child));
+
+    GameObject* secondObject = NewGameObject("a", parentObject);
+    Ref<VE::Transform> second = WrapperOf<VE::Transform>(secondObject->GetTransformComponent());
+    EXPECT_TRUE(answersAsFind(child));
+    VE::Object::DestroyImmediate(child->get_gameObject());
+    EXPECT_TRUE(answersAsFind(second));
+
+    const Ref<System::String> missing = OBJRT_STR("later");
+    EXPECT_FALSE(kept.Of(parent, missing));
+    GameObject* laterObject = NewGameObject("later", parentObject);
+    EXPECT_TRUE(objrt::ReferenceEquals(kept.Of(parent, missing),
+                                       WrapperOf<VE::Transform>(laterObject->GetTransformComponent())));
 }
 
 TEST_F(GameObjectApiTest, ParentSettersKeepWorldOrLocalPlacement)
