@@ -55,7 +55,7 @@ protected:
         }
         return e;
     }
-    void Events(std::vector<Ref<game::MEventData>> events, const char* mode)
+    void Events(std::initializer_list<Ref<game::MEventData>> events, const char* mode)
     {
         Ref<game::MEventMainData> main = objrt::New<game::MEventMainData>();
         main->event_list = objrt::New<game::VortexSceneHandler::Events>();
