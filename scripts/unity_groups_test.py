@@ -9,6 +9,24 @@ import unittest
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import unity_groups  # noqa: E402
 
+
+def grouped(root, headers, first, second, strict, balance=False, prefix=""):
+    """Writes the headers (name, text) and the two sources a.cpp and b.cpp (each after
+    the prefix) into root and groups the sources afresh; returns (files, groups)."""
+    for name, text in headers:
+        with open(os.path.join(root, name), "w", encoding="utf-8") as f:
+            f.write(text)
+    files = []
+    for name, body in (("a.cpp", first), ("b.cpp", second)):
+        path = os.path.join(root, name)
+        with open(path, "w", encoding="utf-8") as f:
+            f.write(prefix + body)
+        files.append(path)
+    unity_groups.HEADERS.clear()
+    unity_groups.INTERNAL.clear()
+    return files, unity_groups.group(8, root, files, strict, balance)
+
+
 # An unscoped enum in a nested namespace definition, and a function in another.
 HEADER = """#pragma once
 namespace game::args
@@ -51,17 +69,8 @@ class StrictGrouping(unittest.TestCase):
     def test_cases(self):
         for what, first, second, apart in CASES:
             with self.subTest(what), tempfile.TemporaryDirectory() as root:
-                with open(os.path.join(root, "h.h"), "w", encoding="utf-8") as f:
-                    f.write(HEADER)
-                files = []
-                for name, body in (("a.cpp", first), ("b.cpp", second)):
-                    path = os.path.join(root, name)
-                    with open(path, "w", encoding="utf-8") as f:
-                        f.write('#include "h.h"\n' + body)
-                    files.append(path)
-                unity_groups.HEADERS.clear()
-                unity_groups.INTERNAL.clear()
-                groups = unity_groups.group(8, root, files, strict=True)
+                files, groups = grouped(root, [("h.h", HEADER)], first, second, strict=True,
+                                        prefix='#include "h.h"\n')
                 self.assertEqual(groups, [] if apart else [files])
 
 
@@ -116,18 +125,8 @@ class NamespaceHeaderNames(unittest.TestCase):
     def test_cases(self):
         for what, first, second, apart in NAMESPACE_CASES:
             with self.subTest(what), tempfile.TemporaryDirectory() as root:
-                for name, text in (("h.h", NAMESPACE_HEADER), ("shop.h", SHOP_HEADER)):
-                    with open(os.path.join(root, name), "w", encoding="utf-8") as f:
-                        f.write(text)
-                files = []
-                for name, body in (("a.cpp", first), ("b.cpp", second)):
-                    path = os.path.join(root, name)
-                    with open(path, "w", encoding="utf-8") as f:
-                        f.write(body)
-                    files.append(path)
-                unity_groups.HEADERS.clear()
-                unity_groups.INTERNAL.clear()
-                groups = unity_groups.group(8, root, files, strict=True)
+                files, groups = grouped(root, [("h.h", NAMESPACE_HEADER), ("shop.h", SHOP_HEADER)], first, second,
+                                        strict=True)
                 self.assertEqual(groups, [] if apart else [files])
 
 
@@ -164,15 +163,7 @@ class OwnNamespaceDirectives(unittest.TestCase):
             for strict, balance in MODES:
                 with self.subTest(what, strict=strict, balance=balance), \
                         tempfile.TemporaryDirectory() as root:
-                    files = []
-                    for name, body in (("a.cpp", first), ("b.cpp", second)):
-                        path = os.path.join(root, name)
-                        with open(path, "w", encoding="utf-8") as f:
-                            f.write(body)
-                        files.append(path)
-                    unity_groups.HEADERS.clear()
-                    unity_groups.INTERNAL.clear()
-                    groups = unity_groups.group(8, root, files, strict, balance)
+                    files, groups = grouped(root, [], first, second, strict, balance)
                     self.assertEqual(groups, [] if apart else [files])
 
 
@@ -207,17 +198,7 @@ class DeclarationReading(unittest.TestCase):
             for strict, balance in MODES:
                 with self.subTest(what, strict=strict, balance=balance), \
                         tempfile.TemporaryDirectory() as root:
-                    with open(os.path.join(root, "h.h"), "w", encoding="utf-8") as f:
-                        f.write(header)
-                    files = []
-                    for name, body in (("a.cpp", first), ("b.cpp", second)):
-                        path = os.path.join(root, name)
-                        with open(path, "w", encoding="utf-8") as f:
-                            f.write(body)
-                        files.append(path)
-                    unity_groups.HEADERS.clear()
-                    unity_groups.INTERNAL.clear()
-                    groups = unity_groups.group(8, root, files, strict, balance)
+                    files, groups = grouped(root, [("h.h", header)], first, second, strict, balance)
                     self.assertEqual(groups, [] if apart else [files])
 
 

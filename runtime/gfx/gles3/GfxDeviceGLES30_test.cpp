@@ -97,6 +97,19 @@ protected:
         m_Device->ImmediateEnd();
     }
 
+    // A whole-target quad at depth z in one colour (red r, green g), no texture.
+    void ColouredQuad(float z, float r, float g)
+    {
+        m_Device->ImmediateBegin(kPrimitiveQuads);
+        const float corners[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+        for (const auto& corner : corners)
+        {
+            m_Device->ImmediateColor(r, g, 0, 1);
+            m_Device->ImmediateVertex(corner[0], corner[1], z);
+        }
+        m_Device->ImmediateEnd();
+    }
+
     vanta::test::HeadlessGLES m_Context{3};
     GraphicsCapsGLES m_SavedCaps;
     std::unique_ptr<GfxDeviceGLES30> m_Device;
@@ -348,35 +361,25 @@ TEST_F(GLES30Device, ADepthTestThatCannotFailIsLeftOffAndThePictureStaysTheSame)
             m_Device->Clear(kClearDepth, black, 1.0f, 0);
             m_Device->DisableScissor();
         }
-        auto quad = [&](float z, float r, float g) {
-            m_Device->ImmediateBegin(kPrimitiveQuads);
-            const float corners[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
-            for (const auto& corner : corners)
-            {
-                m_Device->ImmediateColor(r, g, 0, 1);
-                m_Device->ImmediateVertex(corner[0], corner[1], z);
-            }
-            m_Device->ImmediateEnd();
-        };
         DepthStateDesc state;
         if (c.writtenBefore)
         {
             state.depthFunc = kFuncLEqual;
             state.depthWrite = 1;
             m_Device->SetDepthState(m_Device->CreateDepthState(state));
-            quad(-0.5f, 0, 1);
+            ColouredQuad(-0.5f, 0, 1);
         }
         state.depthFunc = c.func;
         state.depthWrite = c.writes ? 1 : 0;
         m_Device->SetDepthState(m_Device->CreateDepthState(state));
-        quad(0.8f, 1, 0);
+        ColouredQuad(0.8f, 1, 0);
         EXPECT_EQ(At(32, 32)[0] == 255, c.drawnInCentre);
         EXPECT_EQ(At(4, 4)[0] == 255, c.drawnInCorner);
         EXPECT_EQ(!glIsEnabled(GL_DEPTH_TEST), c.testLeftOff);
         // A second quad behind the first shows only where the first wrote no depth.
         if (c.writes)
         {
-            quad(0.9f, 0, 0);
+            ColouredQuad(0.9f, 0, 0);
             EXPECT_EQ(At(32, 32)[0], 255) << "hidden behind the written depth";
         }
     }
@@ -418,16 +421,6 @@ TEST_F(GLES30Device, AClearOfDepthThatIsAlreadyClearIsDroppedAndThePictureStaysT
         {"the first clear with the scissor unknown", kClearAll, false, false, kClearDepth, 1.0f, 0, true, false,
          true},
     };
-    auto quad = [&](float z, float r, float g) {
-        m_Device->ImmediateBegin(kPrimitiveQuads);
-        const float corners[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
-        for (const auto& corner : corners)
-        {
-            m_Device->ImmediateColor(r, g, 0, 1);
-            m_Device->ImmediateVertex(corner[0], corner[1], z);
-        }
-        m_Device->ImmediateEnd();
-    };
     const float black[4] = {0, 0, 0, 1};
     for (const CleanClearCase& c : cases)
     {
@@ -449,7 +442,7 @@ TEST_F(GLES30Device, AClearOfDepthThatIsAlreadyClearIsDroppedAndThePictureStaysT
             stencil.stencilPassOpFront = stencil.stencilPassOpBack = kStencilOpReplace;
             m_Device->SetStencilState(m_Device->CreateStencilState(stencil), 1);
         }
-        quad(-0.5f, 0, 1);
+        ColouredQuad(-0.5f, 0, 1);
         StencilStateDesc off;
         m_Device->SetStencilState(m_Device->CreateStencilState(off), 0);
 
@@ -480,7 +473,7 @@ TEST_F(GLES30Device, AClearOfDepthThatIsAlreadyClearIsDroppedAndThePictureStaysT
         zero.stencilEnable = 1;
         zero.stencilFuncFront = zero.stencilFuncBack = kFuncEqual;
         m_Device->SetStencilState(m_Device->CreateStencilState(zero), 0);
-        quad(0.8f, 1, 0);
+        ColouredQuad(0.8f, 1, 0);
         m_Device->SetStencilState(m_Device->CreateStencilState(off), 0);
         EXPECT_EQ(At(32, 32)[0] == 255, c.visible);
         // Depth known at 1 everywhere after a whole clear to 1, made or dropped: the
