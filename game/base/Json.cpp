@@ -190,7 +190,7 @@ void WriteString(Writer& w, const Ref<String>& text)
     if (text && text->Length() <= kShortUnits)
     {
         char utf8[3 * kShortUnits + 1];
-        // Keys are ASCII: their units are their bytes.
+        // Most short texts (keys above all) are ASCII: their units are their bytes.
         const char16_t* units = text->Chars();
         const int32_t length = text->Length();
         int32_t ascii = 0;
@@ -309,8 +309,6 @@ void Write(Writer& w, const Ref<System::Object>& value, int depth)
         WriteList<System::Collections::Generic::List<int32_t>>(w, value, depth);
     else if (k == objrt::ClassOf<ObjectList>())
         WriteList<ObjectList>(w, value, depth);
-    else if (Ref<String> text = value.As<String>())
-        WriteString(w, text);
     else if (WriteDictionary<Dict>(w, value, depth) || WriteDictionary<StringTable>(w, value, depth) ||
              WriteDictionary<ResourceTable>(w, value, depth) || WriteDictionary<AssetTable>(w, value, depth) ||
              WriteDictionary<AssetVersions>(w, value, depth) || WriteDictionary<ResourceVersions>(w, value, depth) ||

@@ -75,8 +75,8 @@ Ref<MDungeonData::MobGroups> MDungeonData::MakeMobList(const Ref<BattleGroups>& 
 namespace
 {
 // A table as the lists were made from it: the table object (null without a manager
-// or when the name holds a table of another record type), its record map (null
-// before a fill) and the map's change count.
+// or a table of the name), its record map (null before a fill) and the map's change
+// count.
 struct TableStamp
 {
     Ref<System::Object> table, map;
