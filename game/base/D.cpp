@@ -47,11 +47,6 @@ namespace
 using objrt::Ref;
 using System::String;
 
-bool Passes(int32_t pattern)
-{
-    return D::S().s_enabled && (static_cast<int32_t>(D::S().s_logLevel) & pattern) == pattern;
-}
-
 Ref<String> Text(const Ref<System::Object>& message)
 {
     return message ? message->ToString() : String::NewUtf8("");
@@ -99,7 +94,7 @@ bool D::EchoLevel(const char* name, LogLevel* level)
 
 void D::Log(Ref<System::Object> message, bool saveToFile)
 {
-    if (Passes(static_cast<int32_t>(LogLevel::Info)))
+    if (D::Prints(LogLevel::Info))
         VantaEngine::Debug::Log(message);
     if (saveToFile)
         Store("[{0:yyyy-MM-dd HH:mm:ss}][Debug]{1}", message);
@@ -107,7 +102,7 @@ void D::Log(Ref<System::Object> message, bool saveToFile)
 
 void D::Warn(Ref<System::Object> message, bool saveToFile)
 {
-    if (Passes(static_cast<int32_t>(LogLevel::Warning)))
+    if (D::Prints(LogLevel::Warning))
         VantaEngine::Debug::LogWarning(message);
     if (saveToFile)
         Store("[{0:yyyy-MM-dd HH:mm:ss}][Warn]{1}", message);
@@ -115,7 +110,7 @@ void D::Warn(Ref<System::Object> message, bool saveToFile)
 
 void D::Error(Ref<System::Object> message, bool saveToFile)
 {
-    if (Passes(static_cast<int32_t>(LogLevel::Error)))
+    if (D::Prints(LogLevel::Error))
         VantaEngine::Debug::LogError(message);
     if (saveToFile)
         Store("[{0:yyyy-MM-dd HH:mm:ss}][Error]{1}", message);
@@ -123,7 +118,7 @@ void D::Error(Ref<System::Object> message, bool saveToFile)
 
 void D::Exception(Ref<System::Exception> exception, bool saveToFile)
 {
-    if (Passes(static_cast<int32_t>(LogLevel::Exception)))
+    if (D::Prints(LogLevel::Exception))
         VantaEngine::Debug::LogException(exception);
     if (saveToFile)
         S().m_logsToFile->Add(exception ? exception->get_Message() : String::NewUtf8(""));

@@ -132,7 +132,7 @@ Collider::Collider(MemoryLabel label, int mode) : Component(label, mode)
 Collider::~Collider()
 {
     Cleanup();
-    RemoveLiveCollider(m_LiveSlot);
+    RemoveLiveCollider(this, m_LiveSlot);
 }
 
 Transform* Collider::GetTransformPtr() const

@@ -197,10 +197,12 @@ void AddLiveCollider(Collider* collider, size_t& slot)
     g_Live.push_back({collider, &slot});
 }
 
-void RemoveLiveCollider(size_t slot)
+void RemoveLiveCollider(Collider* collider, const size_t& slotOfCollider)
 {
     std::lock_guard<std::recursive_mutex> lock(g_LiveMutex);
-    if (slot >= g_Live.size() || !g_Live[slot].collider)
+    // The slot is read under the lock: another thread's removal may have moved it.
+    const size_t slot = slotOfCollider;
+    if (slot >= g_Live.size() || g_Live[slot].collider != collider)
         return;
     g_Live[slot] = {nullptr, nullptr};
     ++g_LiveGaps;

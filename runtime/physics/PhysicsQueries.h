@@ -30,6 +30,6 @@ IRaycast* CreatePhysicsRaycast();
 // destroyed, on any thread. A collider keeps the slot it was given (the list rewrites it
 // when it closes up the gaps), so leaving costs the same however many colliders live.
 void AddLiveCollider(Collider* collider, size_t& slot);
-void RemoveLiveCollider(size_t slot);
+void RemoveLiveCollider(Collider* collider, const size_t& slotOfCollider);
 int GetLiveColliderCount();
 void ForEachLiveCollider(const std::function<void(Collider&)>& visit);

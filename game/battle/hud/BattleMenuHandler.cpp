@@ -748,6 +748,9 @@ Ref<PlayerAvatarPushButtonHandler> BattleMenuHandler::FindButtonHandler(int32_t 
             return nullptr;
         return button->GetComponent<PlayerAvatarPushButtonHandler>();
     }
+    Ref<PlayerAvatarPushButtonHandler> handler;
+    if (KeptButtonHandler(slot, handler))
+        return handler;
     // Every change to the buttons' table counts in its version: while the table and its
     // version are those of the cache, each slot holds the button its handler was found on.
     const int32_t version = m_buttons->Object()->_version;
@@ -758,9 +761,6 @@ Ref<PlayerAvatarPushButtonHandler> BattleMenuHandler::FindButtonHandler(int32_t 
         m_handlersTable = m_buttons;
         m_handlersVersion = version;
     }
-    Ref<PlayerAvatarPushButtonHandler> handler = (*m_buttonHandlers)[slot];
-    if ((*m_buttonHandlersFound)[slot] && (!handler || Alive(handler)))
-        return handler;
     Ref<GameObject> button = nullptr;
     handler = m_buttons->TryGetValue(slot, button) && Alive(button)
                   ? button->GetComponent<PlayerAvatarPushButtonHandler>()
@@ -946,10 +946,7 @@ Ref<PlayerAvatarPushButtonHandler> BattleMenuHandler::PlayerButtonOf(Args args)
     Ref<BattleUnitData> data = (*args)[0].As<BattleUnitData>();
     if (!Alive(data) || data->get_unitSide() != UNIT_SIDE::PLAYER)
         return nullptr;
-    Ref<PlayerAvatarPushButtonHandler> handler;
-    if (KeptButtonHandler(data->get_formationIndex(), handler))
-        return handler;
-    return FindButtonHandler(data->get_formationIndex());
+    return getPlayerAvatarPushButtonHandler(data->get_formationIndex());
 }
 
 void BattleMenuHandler::onHpChanged(Args args)

@@ -491,6 +491,8 @@ void GfxDeviceGLESBase<Device, State>::Clear(uint32_t flags, const float color[4
             s.depthClearOnly = depth == 1.0f && whole;
             s.stencilClearOnly = s.depthClearOnly && (mask & GL_STENCIL_BUFFER_BIT) && stencil == 0;
         }
+        else if (mask & GL_STENCIL_BUFFER_BIT)
+            s.stencilClearOnly = s.depthClearOnly && whole && stencil == 0;
     }
 }
 

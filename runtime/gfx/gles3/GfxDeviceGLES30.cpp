@@ -304,6 +304,9 @@ void GfxDeviceGLES30::EndFrame()
     {
         const GLenum depth = GL_DEPTH_ATTACHMENT;
         GL().InvalidateFramebuffer(GL_FRAMEBUFFER, 1, &depth);
+        // Invalidated, the buffers hold no clear a later clear could count on.
+        m_State.depthClearOnly = false;
+        m_State.stencilClearOnly = false;
     }
     DataBufferPoolGLES30::GetPool().AdvanceFrame();
     m_InsideFrame = false;

@@ -482,6 +482,33 @@ TEST_F(GLES30Device, AClearOfDepthThatIsAlreadyClearIsDroppedAndThePictureStaysT
     }
 }
 
+// A stencil-only clear to another value, whole or in part, leaves nothing a later
+// depth-and-stencil clear could count on: that clear is sent.
+TEST_F(GLES30Device, AClearAfterAStencilOnlyClearIsSent)
+{
+    const float black[4] = {0, 0, 0, 1};
+    auto sentClears = [&](const std::function<void()>& between) {
+        m_Device->SetStencilState(nullptr, 0);
+        m_Device->DisableScissor();
+        m_Device->Clear(kClearAll, black, 1.0f, 0);
+        between();
+        GLCallCounter calls;
+        m_Device->Clear(kClearDepth | kClearStencil, black, 1.0f, 0);
+        return calls.Count("glClear");
+    };
+    EXPECT_EQ(sentClears([] {}), 0) << "nothing between: dropped";
+    EXPECT_EQ(sentClears([&] { m_Device->Clear(kClearStencil, black, 1.0f, 1); }), 1);
+    EXPECT_EQ(sentClears([&] {
+                  m_Device->SetScissorRect(0, 0, 16, 16);
+                  m_Device->Clear(kClearStencil, black, 1.0f, 0);
+                  m_Device->DisableScissor();
+                  m_Device->SetScissorRect(0, 0, 16, 16);
+                  m_Device->Clear(kClearStencil, black, 1.0f, 1);
+                  m_Device->DisableScissor();
+              }),
+              1);
+}
+
 // The capabilities the OpenGL ES 2 device works around do not change this device's
 // state calls: a zero colour mask is sent as it is, min and max equations always, and
 // the scissor test is enabled before its rectangle is sent.
