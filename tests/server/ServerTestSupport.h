@@ -52,17 +52,29 @@ protected:
         OnlineFixture::SetUp();
         if (HasFatalFailure())
             return;
+        // Each object is rooted before the next allocation: until the loader is the
+        // class's instance nothing the collector scans holds it.
         m_Loader = objrt::New<UlviBase::GameLoader>();
+        m_Roots.loader = objrt::Handle<UlviBase::GameLoader>(m_Loader);
         m_Loader->m_gameStateManager = UlviBase::Service::Get<UlviBase::GameStateManager>();
         m_GamePlayer = objrt::New<UlviBase::Player>();
+        m_Roots.player = objrt::Handle<UlviBase::Player>(m_GamePlayer);
         m_Loader->m_gameStateManager->set_GamePlayer(m_GamePlayer);
         m_Meta = objrt::New<RecordingMetaManager>();
+        m_Roots.meta = objrt::Handle<RecordingMetaManager>(m_Meta);
         m_Loader->m_metaDataManager = m_Meta;
         UlviBase::GameLoader::set_Instance(m_Loader);
         UlviBase::UlviBaseDomain::set_GameServerBaseUrl(S(Url("")));
         UlviBase::UlviBaseDomain::set_ConnectServer(UlviBase::ServerType::UlviLive);
         UlviBase::UlviBaseDomain::S().s_urlUlviLiveDevelopment = S(Url(""));
         UlviBase::UlviBaseDomain::set_ClientAppKey(S(kAppKey));
+    }
+    void TearDown() override
+    {
+        // Dropped before the collections that end a test, so that what they held is
+        // finalized now rather than in a later test.
+        m_Roots = Roots{};
+        OnlineFixture::TearDown();
     }
 
     objrt::Ref<UlviBase::ServerService> Server() { return UlviBase::Service::Get<UlviBase::ServerService>(); }
@@ -77,6 +89,13 @@ protected:
     objrt::Ref<UlviBase::GameLoader> m_Loader;
     objrt::Ref<UlviBase::Player> m_GamePlayer;  // the game's player (m_Player is the loop)
     objrt::Ref<RecordingMetaManager> m_Meta;
+    // The fixture's objects as collection roots: its members are not scanned.
+    struct Roots
+    {
+        objrt::Handle<UlviBase::GameLoader> loader;
+        objrt::Handle<UlviBase::Player> player;
+        objrt::Handle<RecordingMetaManager> meta;
+    } m_Roots;
 };
 
 inline rapidjson::Document ParseJson(const std::string& text)
