@@ -43,6 +43,8 @@ inline bool ScriptClassMatches(ScriptingClass* klass, ScriptingClass* searched)
 {
     if (klass == searched)
         return true;
+    if (!searched)
+        return false;
     if (searched->isInterface || !searched->linked || !klass->linked || klass->isArray || searched->depth == 0)
         return ScriptingClassIsSubclassOf(klass, searched);
     const auto depth = static_cast<std::size_t>(searched->depth);

@@ -35,6 +35,7 @@
 
 #include <cstring>
 #include <mutex>
+#include <optional>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -1186,57 +1187,62 @@ ScriptingObject* CallAttributeHelper(ScriptingMethodHandle CommonScriptingClasse
 // every component of the class added asks them again.
 struct ComponentAttributeAnswers
 {
-    bool haveDisallowing = false;
-    bool haveRequired = false;
-    ScriptingClassPtr disallowing = nullptr;
-    std::vector<ScriptingClassPtr> required;
+    std::optional<ScriptingClassPtr> disallowing;
+    std::optional<std::vector<ScriptingClassPtr>> required;
 };
-std::mutex g_AttributeAnswersMutex;
-std::unordered_map<ScriptingClass*, ComponentAttributeAnswers> g_AttributeAnswers;
+// Left alive at exit, as the behaviours' index is: a component added while statics are
+// destroyed still finds them.
+std::mutex& AttributeAnswersMutex()
+{
+    static auto* s_Mutex = new std::mutex();
+    return *s_Mutex;
+}
+std::unordered_map<ScriptingClass*, ComponentAttributeAnswers>& AttributeAnswers()
+{
+    static auto* s_Answers = new std::unordered_map<ScriptingClass*, ComponentAttributeAnswers>();
+    return *s_Answers;
+}
 
-ScriptingClassPtr FindDisallowingParentClass(ScriptingClass* klass)
+// The kept answer of one question about a class, or the helper's answer, kept when the
+// helper answered (`ask` sets `answered`; without a helper or when it raised it is asked
+// again next time).
+template <class T, class Ask>
+T KeptAttributeAnswer(ScriptingClass* klass, std::optional<T> ComponentAttributeAnswers::*kept, Ask ask)
 {
     {
-        std::lock_guard<std::mutex> lock(g_AttributeAnswersMutex);
-        auto it = g_AttributeAnswers.find(klass);
-        if (it != g_AttributeAnswers.end() && it->second.haveDisallowing)
-            return it->second.disallowing;
+        std::lock_guard<std::mutex> lock(AttributeAnswersMutex());
+        auto it = AttributeAnswers().find(klass);
+        if (it != AttributeAnswers().end() && (it->second.*kept).has_value())
+            return *(it->second.*kept);
     }
     bool answered = false;
-    const ScriptingClassPtr found = ToClassPtr(ScriptingClassFromSystemType(
-        CallAttributeHelper(&CommonScriptingClasses::getParentTypeDisallowingMultipleInclusion, klass, &answered)));
+    T found = ask(answered);
     if (answered)
     {
-        std::lock_guard<std::mutex> lock(g_AttributeAnswersMutex);
-        ComponentAttributeAnswers& answers = g_AttributeAnswers[klass];
-        answers.disallowing = found;
-        answers.haveDisallowing = true;
+        std::lock_guard<std::mutex> lock(AttributeAnswersMutex());
+        AttributeAnswers()[klass].*kept = found;
     }
     return found;
 }
 
+ScriptingClassPtr FindDisallowingParentClass(ScriptingClass* klass)
+{
+    return KeptAttributeAnswer(klass, &ComponentAttributeAnswers::disallowing, [klass](bool& answered) {
+        return ToClassPtr(ScriptingClassFromSystemType(CallAttributeHelper(
+            &CommonScriptingClasses::getParentTypeDisallowingMultipleInclusion, klass, &answered)));
+    });
+}
+
 std::vector<ScriptingClassPtr> RequiredComponentTypes(ScriptingClass* klass)
 {
-    {
-        std::lock_guard<std::mutex> lock(g_AttributeAnswersMutex);
-        auto it = g_AttributeAnswers.find(klass);
-        if (it != g_AttributeAnswers.end() && it->second.haveRequired)
-            return it->second.required;
-    }
-    bool answered = false;
-    std::vector<ScriptingClassPtr> out;
-    auto* types = reinterpret_cast<ScriptingArray*>(
-        CallAttributeHelper(&CommonScriptingClasses::getRequiredComponents, klass, &answered));
-    for (int i = 0; i < ScriptingArrayGetLength(types); ++i)
-        out.push_back(ToClassPtr(ScriptingClassFromSystemType(ScriptingArrayGetPtrElement(types, i))));
-    if (answered)
-    {
-        std::lock_guard<std::mutex> lock(g_AttributeAnswersMutex);
-        ComponentAttributeAnswers& answers = g_AttributeAnswers[klass];
-        answers.required = out;
-        answers.haveRequired = true;
-    }
-    return out;
+    return KeptAttributeAnswer(klass, &ComponentAttributeAnswers::required, [klass](bool& answered) {
+        std::vector<ScriptingClassPtr> out;
+        auto* types = reinterpret_cast<ScriptingArray*>(
+            CallAttributeHelper(&CommonScriptingClasses::getRequiredComponents, klass, &answered));
+        for (int i = 0; i < ScriptingArrayGetLength(types); ++i)
+            out.push_back(ToClassPtr(ScriptingClassFromSystemType(ScriptingArrayGetPtrElement(types, i))));
+        return out;
+    });
 }
 
 const ComponentScriptHooks kComponentScriptHooks = {
