@@ -71,6 +71,13 @@ bool PoseFinite(const kit::Pose& pose)
     return true;
 }
 
+// A box's values are valid when its world extents and its world pose are finite: what
+// BoxCollider::InputsValid answers, here from extents and a pose worked out already.
+bool BoxValuesValid(const Vector3f& extents, const kit::Pose& world)
+{
+    return ExtentsFinite(extents) && PoseFinite(world);
+}
+
 void OnTransformChangedMessage(Object* receiver, int, MessageData& data)
 {
     // A body's simulated pose moves its colliders' shapes with it.
@@ -547,7 +554,7 @@ void BoxCollider::SetSize(const Vector3f& size)
     if (follows || !HasShapeToFollow())
         return;
     const Vector3f extents = GetWorldExtents();
-    if (!FollowValidity(ExtentsFinite(extents) && PoseFinite(GetWorldPose())))
+    if (!FollowValidity(BoxValuesValid(extents, GetWorldPose())))
         return;
     m_Shape->SetDimensions(extents);
     m_AppliedSize = m_Size;
@@ -586,12 +593,12 @@ void BoxCollider::Create(Rigidbody* ignoredBody)
     m_AppliedSize = m_Size;
     m_AppliedCenter = m_Center;
     m_AppliedExtents = desc.dimensions;
-    m_Applied = m_Shape && !GetRigidbody() && ExtentsFinite(desc.dimensions) && PoseFinite(GetWorldPose());
+    m_Applied = m_Shape && !GetRigidbody() && BoxValuesValid(desc.dimensions, GetWorldPose());
 }
 
 bool BoxCollider::InputsValid()
 {
-    return ExtentsFinite(GetWorldExtents()) && Collider::InputsValid();
+    return BoxValuesValid(GetWorldExtents(), GetWorldPose());
 }
 
 void BoxCollider::ScaleChanged()
@@ -612,7 +619,7 @@ void BoxCollider::TransformChanged(uint32_t mask)
     // validity check and the shape's update alike.
     const Vector3f extents = GetWorldExtents();
     const kit::Pose world = GetWorldPose();
-    if (!FollowValidity(ExtentsFinite(extents) && PoseFinite(world)))
+    if (!FollowValidity(BoxValuesValid(extents, world)))
         return;
     Super::TransformChanged(mask);
     if (!m_Shape)
