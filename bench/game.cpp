@@ -72,7 +72,7 @@ const std::map<std::string, std::string> kBaselines = {
     {"RewardRows/200_entries", "Baseline/RewardRows/200_entries_keyed_merge_into_std_map"},
     {"BattleHud/unit_events", "Baseline/BattleHud/unit_events_widgets_set_directly"},
     {"UnitMasterScroll/300_units", "Baseline/UnitMasterScroll/300_structs_std_sort_cells_data_set_directly"},
-    {"TutorialWait/2000_objects", "Baseline/TutorialWait/2000_objects_plain_type_tests"},
+    {"TutorialWait/2000_objects", "Baseline/TutorialWait/2000_objects_plain_index_by_class"},
     {"SquadCarousel/5_squads_of_6", "Baseline/SquadCarousel/5_squads_of_6_slot_widgets_set_directly"},
     {"PotionHold/60_frames", "Baseline/PotionHold/60_frames_plain_count_exp_level_value"},
     {"BossFightSteps/assemble", "Baseline/BossFightSteps/18_tasks_created_directly"},

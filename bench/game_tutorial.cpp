@@ -2,6 +2,10 @@
 // the summon lesson's target.
 #include "bench/support/GameBenchSupport.h"
 
+#include <functional>
+#include <unordered_map>
+#include <vector>
+
 // Story paging: 200 dialogue texts of 60 to 400 characters cut into the guide's
 // 70-character pages by the guide handler, managed strings in, a managed page list
 // out.
@@ -82,8 +86,10 @@ BENCHMARK(BM_StoryPaging)->Name("StoryPaging/200_texts");
 BENCHMARK(BM_Baseline_StoryPaging)->Name("Baseline/StoryPaging/200_texts_std_string_split_at_last_blank_before_70");
 
 // ---- Tutorial wait: one frame of a sequence's pending wait for a screen that is not
-// there (a search of the live objects for its type) with 2000 objects alive, beside a
-// plain pass testing the types of the same 2000 objects.
+// there (a search of the live objects for its type) with 2000 objects alive, beside the
+// same question put by a plain resumable step to an index of the 2000 objects by their
+// class (the engine keeps its live objects by class, so a search no longer visits each
+// object).
 
 namespace bench_tutorial_wait
 {
@@ -124,20 +130,27 @@ void BM_TutorialWait(benchmark::State& state)
 void BM_Baseline_TutorialWait(benchmark::State& state)
 {
     WaitScene scene;
+    std::unordered_map<const objrt::ClassInfo*, std::vector<System::Object*>> byClass;
+    for (auto& object : scene.objects)
+        byClass[object->klass()].push_back(object.Raw());
+    const objrt::ClassInfo* wanted = objrt::ClassOf<game::FadePopup>();
+    // The wait's frame as a plain resumable step: a call that asks the index.
+    std::function<bool()> step = [&] {
+        auto found = byClass.find(wanted);
+        return found != byClass.end() && !found->second.empty();
+    };
     bench_game::LeaveKeptScenes();
     for (auto _ : state)
     {
-        int found = 0;
-        for (auto& object : scene.objects)
-            found += object.template Is<game::FadePopup>() ? 1 : 0;
-        benchmark::DoNotOptimize(found);
+        benchmark::DoNotOptimize(wanted);
+        benchmark::DoNotOptimize(step());
     }
     state.SetItemsProcessed(state.iterations() * kWaitObjects);
 }
 }
 
 BENCHMARK(bench_tutorial_wait::BM_TutorialWait)->Name("TutorialWait/2000_objects");
-BENCHMARK(bench_tutorial_wait::BM_Baseline_TutorialWait)->Name("Baseline/TutorialWait/2000_objects_plain_type_tests");
+BENCHMARK(bench_tutorial_wait::BM_Baseline_TutorialWait)->Name("Baseline/TutorialWait/2000_objects_plain_index_by_class");
 
 // ---- Boss fight steps: the prologue fight's 18 steps prepared and handed out to the
 // fight's script one by one through the tutorial service, beside creating the same 18
