@@ -107,7 +107,7 @@ template <class T> bool Unchanged(const Ref<System::Object>& table, const Ref<Sy
 // A caller's own list of the kept one's rows.
 template <class L> Ref<L> Copy(const Ref<L>& list)
 {
-    return objrt::New<L>(list);
+    return L::CopyOf(list);
 }
 }
 

@@ -509,10 +509,7 @@ namespace
         b = 0;
     objrt::gc::Collect();
 }
-} // namespace
 
-namespace
-{
 // Lists of 0, 1, 5 and 33 elements of `pool` copied: each copy holds the same elements
 // in storage of exactly their count and of its own, and what either list does later
 // never shows in the other.
@@ -520,49 +517,54 @@ template <class T> void CheckCopiesOf(const Ref<List<T>>& pool, const char* kind
 {
     ASSERT_GE(pool->get_Count(), 36) << kind;
     const auto same = [](T a, T b) { return std::memcmp(&a, &b, sizeof(T)) == 0; };
-    for (int32_t n : {0, 1, 5, 33})
+    // Made by the constructor and directly.
+    for (bool direct : {false, true})
     {
-        SCOPED_TRACE(std::string(kind) + " x" + std::to_string(n));
-        auto original = objrt::New<List<T>>();
-        for (int32_t i = 0; i < n; ++i)
-            original->Add(pool->get_Item(i));
-        const int32_t version = original->Object()->_version;
-        auto copy = objrt::New<List<T>>(original);
-        ASSERT_EQ(copy->get_Count(), n);
-        EXPECT_EQ(copy->get_Capacity(), n);
-        EXPECT_EQ(copy->Object()->_items->ElementClass(), original->Object()->_items->ElementClass());
-        if (n > 0)
+        for (int32_t n : {0, 1, 5, 33})
         {
-            EXPECT_NE(copy->Object()->_items.Raw(), original->Object()->_items.Raw());
-        }
-        for (int32_t i = 0; i < n; ++i)
-            EXPECT_TRUE(same(copy->get_Item(i), pool->get_Item(i))) << i;
+            SCOPED_TRACE(std::string(kind) + " x" + std::to_string(n) + (direct ? " direct" : ""));
+            auto original = objrt::New<List<T>>();
+            for (int32_t i = 0; i < n; ++i)
+                original->Add(pool->get_Item(i));
+            const int32_t version = original->Object()->_version;
+            auto copy = direct ? List<T>::CopyOf(original) : objrt::New<List<T>>(original);
+            EXPECT_EQ(copy->Object()->klass(), List<T>::StaticClass());
+            ASSERT_EQ(copy->get_Count(), n);
+            EXPECT_EQ(copy->get_Capacity(), n);
+            EXPECT_EQ(copy->Object()->_items->ElementClass(), original->Object()->_items->ElementClass());
+            if (n > 0)
+            {
+                EXPECT_NE(copy->Object()->_items.Raw(), original->Object()->_items.Raw());
+            }
+            for (int32_t i = 0; i < n; ++i)
+                EXPECT_TRUE(same(copy->get_Item(i), pool->get_Item(i))) << i;
 
-        // The copy changed: the original reads as before.
-        copy->Add(pool->get_Item(34));
-        if (n > 0)
-            copy->set_Item(0, pool->get_Item(35));
-        ASSERT_EQ(original->get_Count(), n);
-        EXPECT_EQ(original->Object()->_version, version);
-        for (int32_t i = 0; i < n; ++i)
-            EXPECT_TRUE(same(original->get_Item(i), pool->get_Item(i))) << i;
-        // The original changed: the copy keeps what it holds.
-        original->Add(pool->get_Item(35));
-        if (n > 1)
-            original->RemoveAt(1);
-        original->Reverse();
-        ASSERT_EQ(copy->get_Count(), n + 1);
-        EXPECT_TRUE(same(copy->get_Item(0), pool->get_Item(n > 0 ? 35 : 34)));
-        for (int32_t i = 1; i < n; ++i)
-            EXPECT_TRUE(same(copy->get_Item(i), pool->get_Item(i))) << i;
-        EXPECT_TRUE(same(copy->get_Item(n), pool->get_Item(34)));
+            // The copy changed: the original reads as before.
+            copy->Add(pool->get_Item(34));
+            if (n > 0)
+                copy->set_Item(0, pool->get_Item(35));
+            ASSERT_EQ(original->get_Count(), n);
+            EXPECT_EQ(original->Object()->_version, version);
+            for (int32_t i = 0; i < n; ++i)
+                EXPECT_TRUE(same(original->get_Item(i), pool->get_Item(i))) << i;
+            // The original changed: the copy keeps what it holds.
+            original->Add(pool->get_Item(35));
+            if (n > 1)
+                original->RemoveAt(1);
+            original->Reverse();
+            ASSERT_EQ(copy->get_Count(), n + 1);
+            EXPECT_TRUE(same(copy->get_Item(0), pool->get_Item(n > 0 ? 35 : 34)));
+            for (int32_t i = 1; i < n; ++i)
+                EXPECT_TRUE(same(copy->get_Item(i), pool->get_Item(i))) << i;
+            EXPECT_TRUE(same(copy->get_Item(n), pool->get_Item(34)));
+        }
     }
     // Emptied storage copies as an empty list (the shared empty storage), which fills on
     // its own.
     auto emptied = objrt::New<List<T>>(16);
     emptied->Add(pool->get_Item(0));
     emptied->Clear();
-    auto copy = objrt::New<List<T>>(emptied);
+    auto copy = List<T>::CopyOf(emptied);
     EXPECT_EQ(copy->get_Count(), 0);
     EXPECT_EQ(copy->get_Capacity(), 0);
     copy->Add(pool->get_Item(1));
@@ -615,6 +617,7 @@ TEST(Collections, ListsMadeFromAListHoldItsElementsInStorageOfTheirOwn)
     // No list, or a list of another element type (made by name, say): raised, as an
     // AddRange from it would.
     EXPECT_THROW(objrt::New<List<int32_t>>(Ref<List<int32_t>>()), objrt::Thrown<System::ArgumentNullException>);
+    EXPECT_THROW(List<int32_t>::CopyOf(nullptr), objrt::Thrown<System::ArgumentNullException>);
     for (int32_t n : {0, 3})
     {
         auto* raw = reinterpret_cast<List<int32_t>*>(List<int32_t>::StaticClass()->NewRaw());

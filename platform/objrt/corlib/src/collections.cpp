@@ -159,6 +159,13 @@ void ListCore::ctor(ListCore* from)
     _size = n;
 }
 
+ListCore* ListCore::NewCopyRaw(ClassInfo* listClass, ListCore* from)
+{
+    auto* list = static_cast<ListImpl*>(detail::Construct<ListImpl>(listClass));
+    list->ctor(from);
+    return list;
+}
+
 ClassInfo* ListCore::ElementClass()
 {
     return ElementOf(this, 0);
