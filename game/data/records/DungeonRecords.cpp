@@ -1,5 +1,6 @@
 #include "game/data/records/DungeonRecords.h"
 
+#include "game/base/GameLoader.h"
 #include "game/data/meta/GameMetaManager.h"
 #include "game/data/meta/MetaTable.h"
 #include "game/data/player/GamePlayer.h"
@@ -103,11 +104,10 @@ template <class T> bool Unchanged(const Ref<System::Object>& table, const Ref<Sy
     return typed->data.Raw() == map.Raw() && (!map || typed->data->Object()->_version == version);
 }
 
+// A caller's own list of the kept one's rows.
 template <class L> Ref<L> Copy(const Ref<L>& list)
 {
-    Ref<L> copy = objrt::New<L>(list->get_Count());
-    copy->AddRange(list);
-    return copy;
+    return L::CopyOf(list);
 }
 }
 
@@ -115,14 +115,21 @@ bool MDungeonData::ListsCurrent()
 {
     if (!m_battleGroups || m_listsMr != mr || m_listsLr != lr || m_listsTl != tl)
         return false;
-    Ref<GameMetaManager> manager = GameUtility::GetMetaManager();
-    if (manager.Raw() != m_listsManager.Raw())
+    // The manager GameUtility::GetMetaManager() answers, read in place: the kept one
+    // passed its class test when the lists were made, so the same object needs none.
+    // Without a loader the lists are made again, where that lookup raises.
+    UlviBase::GameLoader* loader = UlviBase::GameLoader::S().s_instance.Get();
+    if (loader == nullptr)
         return false;
-    if (!manager)
+    System::Object* held = loader->m_metaDataManager.Raw();
+    if (held != m_listsManager.Raw())
+        return false;
+    if (held == nullptr)
         return true;
+    auto* manager = static_cast<GameMetaManager*>(held);
     // A table object put in the manager's map under a name changes the map's count.
-    if (manager->tables.Raw() != m_listsTables.Raw() || !manager->tables ||
-        manager->tables->Object()->_version != m_listsTablesVersion)
+    const auto& tables = manager->tables;
+    if (tables.Raw() != m_listsTables.Raw() || !tables || tables->Object()->_version != m_listsTablesVersion)
         return false;
     return Unchanged<MDungeonBattleGroup>(m_listsBattleTable, m_listsBattleMap, m_listsBattleVersion) &&
            Unchanged<MDungeonMobGroup>(m_listsMobTable, m_listsMobMap, m_listsMobVersion) &&

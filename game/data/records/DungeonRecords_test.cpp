@@ -168,5 +168,13 @@ TEST_F(DungeonRecordsTest, EachCallerGetsAListOfItsOwnAndKeepsWhatItChanges)
     Ref<game::MDungeonData::BattleGroups> mineBattles = cave->GetBattleGroupList();
     mineBattles->Add(nullptr);
     EXPECT_EQ(Ids(cave->GetBattleGroupList()), (std::vector<int64_t>{1, 2}));
+
+    // An empty list is a caller's own too: what one caller adds, the next does not get.
+    Ref<game::MDungeonData> empty = Dungeon(2);
+    Ref<game::MDungeonData::BattleGroups> none = empty->GetBattleGroupList();
+    ASSERT_EQ(none->get_Count(), 0);
+    none->Add(mineBattles->get_Item(0));
+    EXPECT_TRUE(Values(empty->GetBattleGroupList()).empty());
+    EXPECT_EQ(Ids(none), (std::vector<int64_t>{1}));
 }
 }

@@ -154,9 +154,8 @@ void UITeamFormationDragListItem::SetData(Ref<ListRecycling::Data> data)
 {
     if (!data || data->Length() < 2)
         return;
-    m_unitList = objrt::New<Units>();
-    if (Ref<Units> list = (*data)[0].As<Units>())
-        m_unitList->AddRange(list);
+    Ref<Units> list = (*data)[0].As<Units>();
+    m_unitList = list ? objrt::New<Units>(list) : objrt::New<Units>();
     m_sortType = (*data)[1] ? objrt::Unbox<int32_t>((*data)[1]) : 0;
 }
 

@@ -428,9 +428,8 @@ void UIUnitDragLevelUpListItem::SetData(Ref<ListRecycling::Data> data)
 {
     if (!data || data->Length() < 3)
         return;
-    m_unitList = objrt::New<Units>();
-    if (Ref<Units> list = (*data)[0].As<Units>())
-        m_unitList->AddRange(list);
+    Ref<Units> list = (*data)[0].As<Units>();
+    m_unitList = list ? objrt::New<Units>(list) : objrt::New<Units>();
     m_sortType = objrt::Unbox<int32_t>((*data)[1]);
     m_highlightIndex = (*data)[2].As<IntegerObject>();
 }

@@ -470,9 +470,7 @@ void UIUnitDragListHandler::InitListForTesting(Ref<Units> units)
 {
     m_unitList = units;
     // The grid draws its display list: exactly these units, in their order.
-    m_displayList = objrt::New<Units>();
-    if (units)
-        m_displayList->AddRange(units);
+    m_displayList = units ? objrt::New<Units>(units) : objrt::New<Units>();
     SetDefaultValues();
     RefreshList();
     if (GridAlive(m_labelSort))

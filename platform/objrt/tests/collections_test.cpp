@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <vector>
@@ -508,7 +509,148 @@ namespace
         b = 0;
     objrt::gc::Collect();
 }
+
+// Lists of 0, 1, 5 and 33 elements of `pool` copied: each copy holds the same elements
+// in storage of exactly their count and of its own, and what either list does later
+// never shows in the other.
+template <class T> void CheckCopiesOf(const Ref<List<T>>& pool, const char* kind)
+{
+    ASSERT_GE(pool->get_Count(), 36) << kind;
+    const auto same = [](T a, T b) { return std::memcmp(&a, &b, sizeof(T)) == 0; };
+    // Made by the constructor and directly.
+    for (bool direct : {false, true})
+    {
+        for (int32_t n : {0, 1, 5, 33})
+        {
+            SCOPED_TRACE(std::string(kind) + " x" + std::to_string(n) + (direct ? " direct" : ""));
+            auto original = objrt::New<List<T>>();
+            for (int32_t i = 0; i < n; ++i)
+                original->Add(pool->get_Item(i));
+            const int32_t version = original->Object()->_version;
+            auto copy = direct ? List<T>::CopyOf(original) : objrt::New<List<T>>(original);
+            EXPECT_EQ(copy->Object()->klass(), List<T>::StaticClass());
+            ASSERT_EQ(copy->get_Count(), n);
+            EXPECT_EQ(copy->get_Capacity(), n);
+            EXPECT_EQ(copy->Object()->_items->ElementClass(), original->Object()->_items->ElementClass());
+            if (n > 0)
+            {
+                EXPECT_NE(copy->Object()->_items.Raw(), original->Object()->_items.Raw());
+            }
+            for (int32_t i = 0; i < n; ++i)
+                EXPECT_TRUE(same(copy->get_Item(i), pool->get_Item(i))) << i;
+
+            // The copy changed: the original reads as before.
+            copy->Add(pool->get_Item(34));
+            if (n > 0)
+                copy->set_Item(0, pool->get_Item(35));
+            ASSERT_EQ(original->get_Count(), n);
+            EXPECT_EQ(original->Object()->_version, version);
+            for (int32_t i = 0; i < n; ++i)
+                EXPECT_TRUE(same(original->get_Item(i), pool->get_Item(i))) << i;
+            // The original changed: the copy keeps what it holds.
+            original->Add(pool->get_Item(35));
+            if (n > 1)
+                original->RemoveAt(1);
+            original->Reverse();
+            ASSERT_EQ(copy->get_Count(), n + 1);
+            EXPECT_TRUE(same(copy->get_Item(0), pool->get_Item(n > 0 ? 35 : 34)));
+            for (int32_t i = 1; i < n; ++i)
+                EXPECT_TRUE(same(copy->get_Item(i), pool->get_Item(i))) << i;
+            EXPECT_TRUE(same(copy->get_Item(n), pool->get_Item(34)));
+        }
+    }
+    // Emptied storage copies as an empty list (the shared empty storage), which fills on
+    // its own.
+    auto emptied = objrt::New<List<T>>(16);
+    emptied->Add(pool->get_Item(0));
+    emptied->Clear();
+    auto copy = List<T>::CopyOf(emptied);
+    EXPECT_EQ(copy->get_Count(), 0);
+    EXPECT_EQ(copy->get_Capacity(), 0);
+    copy->Add(pool->get_Item(1));
+    EXPECT_EQ(emptied->get_Count(), 0);
+    EXPECT_EQ(objrt::New<List<T>>()->get_Capacity(), 0);
+}
+
+// A list copied from a list of 32 new strings, the copy held by a strong handle, and weak
+// handles to the strings; the first list is emptied.
+[[gnu::noinline]] uint32_t HandleToCopyOfListOfStrings(std::vector<uint32_t>& weak)
+{
+    auto list = objrt::New<List<StringRef>>();
+    for (int i = 0; i < 32; ++i)
+    {
+        StringRef text = String::NewUtf8("copied " + std::to_string(i));
+        list->Add(text);
+        weak.push_back(objrt::gc::NewHandle(text.Raw(), objrt::gc::HandleKind::Weak));
+    }
+    auto copy = objrt::New<List<StringRef>>(list);
+    list->Clear();
+    return objrt::gc::NewHandle(copy.Raw(), objrt::gc::HandleKind::Strong);
+}
 } // namespace
+
+// A list made from another: numbers of several sizes, a value type, strings and objects.
+TEST(Collections, ListsMadeFromAListHoldItsElementsInStorageOfTheirOwn)
+{
+    auto bytes = objrt::New<List<uint8_t>>();
+    auto ints = objrt::New<List<int32_t>>();
+    auto doubles = objrt::New<List<double>>();
+    auto points = objrt::New<List<Point>>();
+    auto strings = objrt::New<List<StringRef>>();
+    auto animals = objrt::New<List<Ref<Animal>>>();
+    for (int32_t i = 0; i < 36; ++i)
+    {
+        bytes->Add(static_cast<uint8_t>(200 + i));
+        ints->Add(-1000 * i - 1);
+        doubles->Add(0.5 + i);
+        points->Add(Point{static_cast<float>(i), -static_cast<float>(i)});
+        strings->Add(String::NewUtf8("s" + std::to_string(i)));
+        animals->Add(i % 7 == 3 ? nullptr : objrt::New<Animal>(String::NewUtf8("a" + std::to_string(i)), i));
+    }
+    CheckCopiesOf(bytes, "bytes");
+    CheckCopiesOf(ints, "ints");
+    CheckCopiesOf(doubles, "doubles");
+    CheckCopiesOf(points, "points");
+    CheckCopiesOf(strings, "strings");
+    CheckCopiesOf(animals, "animals");
+
+    // No list, or a list of another element type (made by name, say): raised, as an
+    // AddRange from it would.
+    EXPECT_THROW(objrt::New<List<int32_t>>(Ref<List<int32_t>>()), objrt::Thrown<System::ArgumentNullException>);
+    EXPECT_THROW(List<int32_t>::CopyOf(nullptr), objrt::Thrown<System::ArgumentNullException>);
+    for (int32_t n : {0, 3})
+    {
+        auto* raw = reinterpret_cast<List<int32_t>*>(List<int32_t>::StaticClass()->NewRaw());
+        auto others = objrt::New<List<StringRef>>();
+        for (int32_t i = 0; i < n; ++i)
+            others->Add(S("x"));
+        EXPECT_THROW(raw->Object()->ctor(others->Object()), objrt::Thrown<System::ArgumentException>) << n;
+    }
+    // Storage of another class than the list's elements (strings in a list of objects)
+    // copies element by element into storage of the list's own class.
+    auto objects = objrt::New<List<Ref<System::Object>>>();
+    auto stored = objrt::Array<StringRef>::New(2);
+    (*stored)[0] = S("p");
+    (*stored)[1] = S("q");
+    objects->Object()->_items = stored->Object();
+    objects->Object()->_size = 2;
+    auto copied = objrt::New<List<Ref<System::Object>>>(objects);
+    ASSERT_EQ(copied->get_Count(), 2);
+    EXPECT_EQ(copied->Object()->_items->ElementClass(), System::Object::StaticClass());
+    EXPECT_EQ(copied->get_Item(1).Raw(), (*stored)[1].Raw());
+
+    // The copy's storage is scanned: it keeps its strings when the first list let go.
+    std::vector<uint32_t> weak;
+    const uint32_t handle = HandleToCopyOfListOfStrings(weak);
+    ScrubAndCollect();
+    EXPECT_EQ(std::count_if(weak.begin(), weak.end(), [](uint32_t h) { return objrt::gc::HandleTarget(h) != nullptr; }), 32);
+    auto* copy = reinterpret_cast<List<StringRef>*>(objrt::gc::HandleTarget(handle));
+    ASSERT_EQ(copy->get_Count(), 32);
+    EXPECT_EQ(objrt::ToUtf8(copy->get_Item(31)), "copied 31");
+    objrt::gc::FreeHandle(handle);
+    for (uint32_t h : weak)
+        objrt::gc::FreeHandle(h);
+}
 
 // Clearing a list of references lets the collector have what it held (strings hold no
 // references themselves, yet their slots in the list do); a list of plain values is

@@ -136,6 +136,36 @@ void ListCore::ctor(int32_t capacity)
     _items = capacity == 0 ? ArrayObject::Empty(ElementClass()) : NewStorage(ElementClass(), capacity);
 }
 
+void ListCore::ctor(ListCore* from)
+{
+    System::Object::ctor();
+    if (from == nullptr)
+        ThrowArgumentNull("collection");
+    ClassInfo* element = ElementClass();
+    const int32_t n = from->_size;
+    ArrayObject* items = from->_items.Get();
+    if (n == 0 || items == nullptr || items->klass()->elementClass != element ||
+        (from->klass() != klass() && from->ElementClass() != element))
+    {
+        // Nothing to copy, or storage of another class: the checked path (which
+        // raises for a list of another element class).
+        _items = ArrayObject::Empty(element);
+        AddRangeRaw(from);
+        return;
+    }
+    // The copy takes the class of the source's storage, which is the storage of
+    // this list's element class: no class lookup, no growth, one copy.
+    _items = ArrayObject::NewGrown(items, n, n);
+    _size = n;
+}
+
+ListCore* ListCore::NewCopyRaw(ClassInfo* listClass, ListCore* from)
+{
+    auto* list = static_cast<ListImpl*>(detail::Construct<ListImpl>(listClass));
+    list->ctor(from);
+    return list;
+}
+
 ClassInfo* ListCore::ElementClass()
 {
     return ElementOf(this, 0);

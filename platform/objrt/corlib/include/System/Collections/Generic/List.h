@@ -29,6 +29,12 @@ public:
 
     void ctor();
     void ctor(int32_t capacity);
+    // The elements of `from` (a list of the same element class) in its order, in
+    // storage of exactly their count copied from its storage in one step; raises
+    // ArgumentNullException for null and ArgumentException for another element class.
+    void ctor(ListCore* from);
+    // A new list of `listClass` (an instance of List`1) made as by ctor(from).
+    static ListCore* NewCopyRaw(ClassInfo* listClass, ListCore* from);
 
     // Element class (the generic argument; Object for ArrayList) and its operations.
     ClassInfo* ElementClass();
@@ -183,6 +189,15 @@ public:
 
     void ctor() { Object()->ctor(); }
     void ctor(int32_t capacity) { Object()->ctor(capacity); }
+    // A list of its own holding the collection's elements in order (changing either
+    // list later leaves the other as it was).
+    void ctor(const objrt::Ref<List>& collection) { Object()->ctor(collection ? collection.Get()->Object() : nullptr); }
+    // The same list made directly (no lookup of how to make an instance of the class).
+    static objrt::Ref<List> CopyOf(const objrt::Ref<List>& collection)
+    {
+        return objrt::Ref<List>::FromRaw(
+            objrt::ListCore::NewCopyRaw(StaticClass(), collection ? collection.Get()->Object() : nullptr));
+    }
 
     int32_t get_Count() { return Object()->_size; }
     int32_t get_Capacity() { return Object()->get_Capacity(); }
