@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -615,6 +616,10 @@ const char* DescriptionOf(CURLcode code)
 
 constexpr long kReceiveBufferBytes = 128 * 1024;
 
+// How long the network thread stays awake for the next request after the last
+// transfer in flight ended.
+constexpr std::chrono::microseconds kNextCommandWait{50};
+
 // Started by Connection::Start, ended when the network thread drops the transfer.
 std::atomic<size_t> g_TransfersInFlight{0};
 
@@ -722,13 +727,19 @@ private:
             // Transfers that ended post what they brought with their end; the others
             // what this pass brought.
             int left = 0;
+            bool ended = false;
             while (CURLMsg* message = Curl().multi_info_read(m_Multi, &left))
             {
                 if (message->msg == CURLMSG_DONE)
+                {
                     Done(message->easy_handle, message->data.result);
+                    ended = true;
+                }
             }
             for (auto& [id, transfer] : m_Transfers)
                 FlushEvents(*transfer);
+            if (ended && m_Transfers.empty() && AwaitNextCommand())
+                continue;
             WaitForWork();
         }
         for (auto& [id, transfer] : m_Transfers)
@@ -743,6 +754,25 @@ private:
         m_Multi = nullptr;
         Curl().share_cleanup(m_Share);
         m_Share = nullptr;
+    }
+
+    // After the last transfer in flight ended: a delegate that starts the next request
+    // when one finishes (downloads made in a row) does so within microseconds of the
+    // end reaching it. The thread stays awake for that long, giving its processor to
+    // any other thread that wants it, instead of sleeping at once: a sleeping thread
+    // must be woken for the next request, and on a busy machine the woken thread
+    // waits for a processor. While it stays awake, a new command does not write the
+    // wake-up counter. True when a command came.
+    bool AwaitNextCommand()
+    {
+        const auto deadline = std::chrono::steady_clock::now() + kNextCommandWait;
+        do
+        {
+            if (m_CommandCount.load(std::memory_order_seq_cst) != 0)
+                return true;
+            std::this_thread::yield();
+        } while (std::chrono::steady_clock::now() < deadline);
+        return false;
     }
 
     // Waits for the transfers' sockets, curl's next timeout or a command. A command

@@ -397,6 +397,87 @@ TEST_F(NetRedirectTest, EventsReachTheDelegateInOrderAndNoneAfterACancel)
     }
 }
 
+// Requests made in a row, each started by the delegate as the previous one ends: at
+// once (the network thread is still awake), after a pause (it has gone to sleep and is
+// woken), or one started and cancelled at once before the next (the cancel reaches the
+// thread while it is awake). Each answer echoes its request's number.
+class Chain : public plat::net::ConnectionDelegate
+{
+public:
+    enum class Next
+    {
+        AtOnce,
+        AfterAPause,
+        CancelledThenAtOnce,
+    };
+    std::string url;
+    std::vector<Next> steps;
+    size_t nextStep = 0;
+    int started = 0;
+    std::vector<std::shared_ptr<plat::net::Connection>> connections;
+    std::vector<std::string> bodies;
+    std::string failure;
+    bool finished = false;
+
+    void StartOne()
+    {
+        const std::string number = std::to_string(started++);
+        plat::net::Request request{"POST", url, {}, {}};
+        request.body.assign(number.begin(), number.end());
+        connections.push_back(plat::net::Connection::Start(request, this));
+    }
+
+    void didReceiveResponse(plat::net::Connection&, const plat::net::Response&) override { bodies.emplace_back(); }
+    void didReceiveData(plat::net::Connection&, const uint8_t* data, size_t size) override
+    {
+        bodies.back().append(reinterpret_cast<const char*>(data), size);
+    }
+    void didFailWithError(plat::net::Connection&, const std::string& description) override { failure = description; }
+    void didFinishLoading(plat::net::Connection&) override
+    {
+        if (nextStep == steps.size())
+        {
+            finished = true;
+            return;
+        }
+        const Next next = steps[nextStep++];
+        if (next == Next::AfterAPause)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        if (next == Next::CancelledThenAtOnce)
+        {
+            StartOne();
+            connections.back()->cancel();
+        }
+        StartOne();
+    }
+};
+
+TEST_F(NetRedirectTest, RequestsStartedAsThePreviousOneEndsAllComplete)
+{
+    using Next = Chain::Next;
+    Chain chain;
+    chain.url = m_Server.Url("/echo");
+    chain.steps = {Next::AtOnce,      Next::AfterAPause, Next::AtOnce, Next::CancelledThenAtOnce,
+                   Next::AfterAPause, Next::AfterAPause, Next::AtOnce, Next::AfterAPause};
+    chain.StartOne();
+    // Generous: a request left waiting for the network thread's poll time-out (a missed
+    // wake-up) costs a second, and four of them start after a pause.
+    for (int i = 0; i < 2000 && !chain.finished && chain.failure.empty(); ++i)
+    {
+        plat::MainQueue::Get().Drain();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    for (auto& connection : chain.connections)
+        connection->cancel();
+    plat::MainQueue::Get().Drain();
+    EXPECT_TRUE(chain.finished);
+    EXPECT_EQ(chain.failure, "");
+    // Number 4 was cancelled as it started.
+    const std::vector<std::string> expected = {"got:0", "got:1", "got:2", "got:3", "got:5",
+                                               "got:6", "got:7", "got:8", "got:9"};
+    EXPECT_EQ(chain.bodies, expected);
+}
+
 // "file://" URLs read files of the application's own folders and nothing else.
 class NetFileUrlTest : public ::testing::Test
 {
