@@ -42,7 +42,8 @@ float RecoveryShare(uint32_t id, float fallback)
 
 }
 
-void BattleUnitData::Raise(const Ref<UlviAction>& event)
+// Written out in each change's raise (see InvokeEventHere).
+[[gnu::always_inline]] inline void BattleUnitData::Raise(const Ref<UlviAction>& event)
 {
     // Without subscribers the event only warns: no arguments to build.
     if (!event)
@@ -57,7 +58,7 @@ void BattleUnitData::Raise(const Ref<UlviAction>& event)
         m_raiseArgs = objrt::Array<Ref<System::Object>>::New(1);
         (*m_raiseArgs)[0] = Ref<System::Object>(this);
     }
-    VantaExtensions::DelegateExtensions::InvokeEvent(event, m_raiseArgs);
+    VantaExtensions::DelegateExtensions::InvokeEventHere(event, m_raiseArgs);
 }
 
 void BattleUnitData::ctor()
@@ -209,16 +210,6 @@ int32_t BattleUnitData::get_HP()
 int32_t BattleUnitData::get_MP()
 {
     return std::min(m_MP, get_maxMP());
-}
-
-int32_t BattleUnitData::get_maxHp()
-{
-    return MorvaUtility::morvaFloor(MaxHP->getValue(nullptr));
-}
-
-int32_t BattleUnitData::get_maxMP()
-{
-    return MorvaUtility::morvaFloor(MaxMP->getValue(nullptr));
 }
 
 float BattleUnitData::getAtk()

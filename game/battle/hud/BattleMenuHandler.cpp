@@ -137,6 +137,22 @@ int32_t LabelNumber(const Ref<UILabel>& label)
     return end && *end == '\0' ? static_cast<int32_t>(value) : -1;
 }
 
+// The object as a BattleUnitData. Its own class, or one with BattleUnitData at that
+// class's depth in its ancestor chain (a player's or a mob's unit), is answered inline;
+// anything else takes the runtime's test.
+[[gnu::always_inline]] inline Ref<BattleUnitData> UnitIn(const Ref<System::Object>& object)
+{
+    if (System::Object* const raw = object.Raw())
+    {
+        const objrt::ClassInfo* const unit = objrt::ClassOf<BattleUnitData>();
+        const objrt::ClassInfo* const klass = raw->klass();
+        const size_t depth = static_cast<size_t>(unit->depth);
+        if (klass == unit || (depth < klass->ancestors.size() && klass->ancestors[depth] == unit)) [[likely]]
+            return Ref<BattleUnitData>::FromRaw(raw);
+    }
+    return object.As<BattleUnitData>();
+}
+
 constexpr const char* kButtonPrefab = "UIElement/PlayerAvatarPushButton";
 constexpr float kButtonGap = 17.0f;
 constexpr int32_t kSlots = 6;
@@ -718,7 +734,7 @@ Ref<GameObject> BattleMenuHandler::getPlayerAvatarButton(int32_t slot)
 }
 
 // Both kept arrays are made together, kSlots long.
-inline bool BattleMenuHandler::KeptButtonHandler(int32_t slot, Ref<PlayerAvatarPushButtonHandler>& handler)
+[[gnu::always_inline]] inline bool BattleMenuHandler::KeptButtonHandler(int32_t slot, Ref<PlayerAvatarPushButtonHandler>& handler)
 {
     Buttons* table = m_buttons.Get();
     if (!table || static_cast<uint32_t>(slot) >= static_cast<uint32_t>(kSlots) || !m_buttonHandlers.Raw() ||
@@ -726,7 +742,7 @@ inline bool BattleMenuHandler::KeptButtonHandler(int32_t slot, Ref<PlayerAvatarP
         !m_buttonHandlersFound->Data()[slot])
         return false;
     handler = m_buttonHandlers->Data()[slot];
-    return !handler.Raw() || Alive(handler);
+    return !handler.Raw() || VE::Object::ObjrtIsAlive(handler.Raw());
 }
 
 Ref<PlayerAvatarPushButtonHandler> BattleMenuHandler::getPlayerAvatarPushButtonHandler(int32_t slot)
@@ -939,14 +955,20 @@ void BattleMenuHandler::pauseAllAvatar(bool pause)
         }
 }
 
-Ref<PlayerAvatarPushButtonHandler> BattleMenuHandler::PlayerButtonOf(Args args)
+// The units' HP and MP events come every frame: the kept handler's path is read in
+// place, the rest left to the lookup.
+[[gnu::always_inline]] inline Ref<PlayerAvatarPushButtonHandler> BattleMenuHandler::PlayerButtonOf(Args args)
 {
     if (!m_buttons || !args || args->Length() < 1)
         return nullptr;
-    Ref<BattleUnitData> data = (*args)[0].As<BattleUnitData>();
-    if (!Alive(data) || data->get_unitSide() != UNIT_SIDE::PLAYER)
+    Ref<BattleUnitData> data = UnitIn(args->Data()[0]);
+    if (!VE::Object::ObjrtIsAlive(data.Raw()) || data.Get()->get_unitSide() != UNIT_SIDE::PLAYER)
         return nullptr;
-    return getPlayerAvatarPushButtonHandler(data->get_formationIndex());
+    const int32_t slot = data.Get()->get_formationIndex();
+    Ref<PlayerAvatarPushButtonHandler> handler;
+    if (KeptButtonHandler(slot, handler)) [[likely]]
+        return handler;
+    return FindButtonHandler(slot);
 }
 
 void BattleMenuHandler::onHpChanged(Args args)
