@@ -106,12 +106,16 @@ private:
         // are read in place (the array never changes either). A single subscriber,
         // the common event, has no list.
         const objrt::Ref<Event> held = eventAction;
-        const objrt::Ref<objrt::Array<objrt::Ref<System::Delegate>>> subscribers = held->m_invocationList;
-        if (!subscribers) [[likely]]
-        {
+        if (!held->m_invocationList) [[likely]]
             FireOne(held, args...);
-            return;
-        }
+        else
+            FireEach(held, args...);
+    }
+    // The subscribers of a delegate with a list, in its order.
+    template <class Event, class... A>
+    [[gnu::noinline]] static void FireEach(const objrt::Ref<Event> held, A... args)
+    {
+        const objrt::Ref<objrt::Array<objrt::Ref<System::Delegate>>> subscribers = held->m_invocationList;
         const int32_t count = subscribers->Length();
         const objrt::Ref<System::Delegate>* const entries = subscribers->Data();
         for (int32_t i = 0; i < count; ++i)

@@ -51,14 +51,17 @@ float RecoveryShare(uint32_t id, float fallback)
         VantaExtensions::DelegateExtensions::InvokeEvent(event, nullptr);
         return;
     }
-    // The array is made anew when a subscriber put something else in it (or it came
-    // with a copy of another unit).
-    if (!m_raiseArgs || (*m_raiseArgs)[0].Raw() != static_cast<System::Object*>(this))
-    {
-        m_raiseArgs = objrt::Array<Ref<System::Object>>::New(1);
-        (*m_raiseArgs)[0] = Ref<System::Object>(this);
-    }
+    // The array (only ever made here, one long) is made anew when a subscriber put
+    // something else in it (or it came with a copy of another unit).
+    if (!m_raiseArgs || m_raiseArgs->Data()[0].Raw() != static_cast<System::Object*>(this)) [[unlikely]]
+        MakeRaiseArgs();
     VantaExtensions::DelegateExtensions::InvokeEventHere(event, m_raiseArgs);
+}
+
+void BattleUnitData::MakeRaiseArgs()
+{
+    m_raiseArgs = objrt::Array<Ref<System::Object>>::New(1);
+    (*m_raiseArgs)[0] = Ref<System::Object>(this);
 }
 
 void BattleUnitData::ctor()

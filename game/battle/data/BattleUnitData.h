@@ -271,6 +271,7 @@ private:
     VantaEngine::KeptComponent<BattleUnitView> m_keptView;
     VantaEngine::KeptComponent<HpBarHandler> m_keptBarHandler;
     void Raise(const objrt::Ref<UlviAction>& event);
+    [[gnu::noinline]] void MakeRaiseArgs();
     // The attributes both removals act on, in their order.
     template <class Each> void ForRemovableAttributes(Each each);
     void RefreshStatusIcons();

@@ -15,6 +15,7 @@
 #include "game/battle/data/MorvaUtility.h"
 #include "game/battle/data/skills/Debuff.h"
 #include "game/battle/data/skills/OverTimeGroup.h"
+#include "game/battle/hud/AvatarGauges.h"
 #include "game/battle/hud/BattleLayers.h"
 #include "game/battle/hud/ComboIndicatorHandler.h"
 #include "game/battle/hud/HudPointers.h"
@@ -733,16 +734,16 @@ Ref<GameObject> BattleMenuHandler::getPlayerAvatarButton(int32_t slot)
     return button;
 }
 
-// Both kept arrays are made together, kSlots long.
+// The kept array is kSlots long. A slot holds the handler found on its button, or null
+// where there was none: that one is looked for again, as one may have been added since.
 [[gnu::always_inline]] inline bool BattleMenuHandler::KeptButtonHandler(int32_t slot, Ref<PlayerAvatarPushButtonHandler>& handler)
 {
     Buttons* table = m_buttons.Get();
     if (!table || static_cast<uint32_t>(slot) >= static_cast<uint32_t>(kSlots) || !m_buttonHandlers.Raw() ||
-        m_handlersTable.Get() != table || m_handlersVersion != table->Object()->_version ||
-        !m_buttonHandlersFound->Data()[slot])
+        m_handlersTable.Get() != table || m_handlersVersion != table->Object()->_version)
         return false;
     handler = m_buttonHandlers->Data()[slot];
-    return !handler.Raw() || VE::Object::ObjrtIsAlive(handler.Raw());
+    return VE::Object::ObjrtIsAlive(handler.Raw());
 }
 
 Ref<PlayerAvatarPushButtonHandler> BattleMenuHandler::getPlayerAvatarPushButtonHandler(int32_t slot)
@@ -773,7 +774,6 @@ Ref<PlayerAvatarPushButtonHandler> BattleMenuHandler::FindButtonHandler(int32_t 
     if (!m_buttonHandlers || m_handlersTable.Get() != m_buttons.Get() || m_handlersVersion != version)
     {
         m_buttonHandlers = Handlers::New(kSlots);
-        m_buttonHandlersFound = Found::New(kSlots);
         m_handlersTable = m_buttons;
         m_handlersVersion = version;
     }
@@ -782,8 +782,6 @@ Ref<PlayerAvatarPushButtonHandler> BattleMenuHandler::FindButtonHandler(int32_t 
                   ? button->GetComponent<PlayerAvatarPushButtonHandler>()
                   : nullptr;
     (*m_buttonHandlers)[slot] = handler;
-    // A button without a handler is looked at again next time: one may be added.
-    (*m_buttonHandlersFound)[slot] = handler ? 1 : 0;
     return handler;
 }
 
@@ -974,13 +972,13 @@ void BattleMenuHandler::pauseAllAvatar(bool pause)
 void BattleMenuHandler::onHpChanged(Args args)
 {
     if (Ref<PlayerAvatarPushButtonHandler> button = PlayerButtonOf(args))
-        button->updateHP();
+        avatar_gauges::UpdateHP(*button.Get());
 }
 
 void BattleMenuHandler::onMPChanged(Args args)
 {
     if (Ref<PlayerAvatarPushButtonHandler> button = PlayerButtonOf(args))
-        button->updateMP();
+        avatar_gauges::UpdateMP(*button.Get());
 }
 
 void BattleMenuHandler::onUnitDisabled(Args args)
@@ -1034,7 +1032,6 @@ OBJRT_REGISTER(game::BattleMenuHandler, "", "BattleMenuHandler")
     c.Field("m_comboIndicator", &T::m_comboIndicator, Public);
     c.Field("m_buttons", &T::m_buttons, Private | NotSerialized);
     c.Field("m_buttonHandlers", &T::m_buttonHandlers, Private | NotSerialized);
-    c.Field("m_buttonHandlersFound", &T::m_buttonHandlersFound, Private | NotSerialized);
     c.Field("m_handlersTable", &T::m_handlersTable, Private | NotSerialized);
     c.Field("m_handlersVersion", &T::m_handlersVersion, Private | NotSerialized);
     c.Field("m_battleControl", &T::m_battleControl, Private | NotSerialized);

@@ -9,6 +9,7 @@
 #include "game/battle/data/MorvaCommon.h"
 #include "game/battle/data/MorvaUtility.h"
 #include "game/battle/data/UnitDefinitions.h"
+#include "game/battle/hud/AvatarGauges.h"
 #include "game/battle/hud/BuffIcons.h"
 #include "game/battle/hud/HudPointers.h"
 #include "game/battle/hud/MPSliderHandler.h"
@@ -49,12 +50,6 @@ void PlayParticles(const Ref<GameObject>& object)
         return;
     if (Ref<VantaEngine::ParticleSystem> particles = object->GetComponent<VantaEngine::ParticleSystem>())
         particles->Play();
-}
-
-// Alive's test, made once (the HP and MP gauges are updated on every change).
-template <class T> bool Live(const Ref<T>& object)
-{
-    return VantaEngine::Object::ObjrtIsAlive(object.Raw());
 }
 
 int32_t Bit(int32_t mask, int32_t bit)
@@ -174,45 +169,17 @@ void PlayerAvatarPushButtonHandler::init(Ref<BattleUnitData> unitData, AvatarSca
 
 void PlayerAvatarPushButtonHandler::updateHP()
 {
-    if (!Live(m_unitData) || !Live(m_hpSlider))
-        return;
-    // The unit's HP capped by its maximum.
-    BattleUnitData& unit = *m_unitData.Get();
-    const int32_t maxHp = unit.get_maxHp();
-    const int32_t hp = std::min(unit.m_HP, maxHp);
-    m_hpSlider.Get()->set_sliderValue(maxHp > 0 ? static_cast<float>(hp) / static_cast<float>(maxHp) : 0.0f);
+    avatar_gauges::UpdateHP(*this);
 }
 
 void PlayerAvatarPushButtonHandler::updateMP()
 {
-    if (!Live(m_unitData) || m_unitData.Get()->get_isKOed() || !Live(m_mpSlider))
-        return;
-    // The unit's MP capped by its maximum.
-    BattleUnitData& unit = *m_unitData.Get();
-    const int32_t maxMp = unit.get_maxMP();
-    const int32_t mp = std::min(unit.m_MP, maxMp);
-    m_mpSlider.Get()->set_sliderValue(maxMp > 0 ? static_cast<float>(mp) / static_cast<float>(maxMp) : 0.0f);
-    const bool full = m_mpSlider->get_sliderValue() >= 1.0f;
-    if (Live(m_mpGauge))
-    {
-        const bool wasFull = Live(m_maxMpBar) && m_maxMpBar->get_activeSelf();
-        m_mpGauge->updateMP(m_mpSlider->get_sliderValue());
-        if (full && !wasFull)
-            m_mpGauge->onMPFull();
-    }
-    if (Live(m_maxMpBar) && m_maxMpBar->get_activeSelf() != full)
-        m_maxMpBar->SetActive(full);
-    setSwipeArrow(full);
-}
-
-Ref<SwipeArrowIndicator> PlayerAvatarPushButtonHandler::SwipeArrow()
-{
-    return Live(m_swipIndicator) ? m_keptArrow.On(m_swipIndicator) : nullptr;
+    avatar_gauges::UpdateMP(*this);
 }
 
 void PlayerAvatarPushButtonHandler::setSwipeArrow(bool on)
 {
-    if (Ref<SwipeArrowIndicator> arrow = SwipeArrow())
+    if (Ref<SwipeArrowIndicator> arrow = avatar_gauges::SwipeArrowOf(*this))
         arrow->enableIndicator(on);
 }
 

@@ -205,7 +205,5 @@ public:
 
 private:
     void Raise(objrt::Ref<UlviAction> event, objrt::Ref<VantaEngine::GameObject> argument);
-    // The live swipe indicator's arrow component; none without one.
-    objrt::Ref<SwipeArrowIndicator> SwipeArrow();
 };
 }
