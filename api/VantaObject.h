@@ -57,8 +57,9 @@ public:
     static bool op_Implicit(objrt::Ref<Object> exists) { return ObjrtIsAlive(exists.Raw()); }
     // The same test for C++ script code (`if (ref)`, `ref == nullptr`). A wrapper bound
     // to its engine object is alive; the engine decides only for the others (an unbound
-    // wrapper may name a live object by its id).
-    static bool ObjrtIsAlive(System::Object* object)
+    // wrapper may name a live object by its id). Always inline: every reference test of
+    // script code is this one.
+    [[gnu::always_inline]] static inline bool ObjrtIsAlive(System::Object* object)
     {
         if (object == nullptr)
             return false;

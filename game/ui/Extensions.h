@@ -62,6 +62,14 @@ public:
     {
         Fire(eventAction, args...);
     }
+    // The same, written out where it is called: an event raised every frame from a few
+    // places then calls its subscribers from a call site of each place's own, whose
+    // targets stay the same from one call to the next.
+    template <class Event, class... A>
+    [[gnu::always_inline]] static inline void InvokeEventHere(const objrt::Ref<Event>& eventAction, A... args)
+    {
+        FireHere(eventAction, args...);
+    }
 
     // Writes the warning of an event without subscribers.
     static void WarnNoSubscribers();
@@ -83,6 +91,11 @@ private:
     // call affects later calls only.
     template <class Event, class... A> static void Fire(const objrt::Ref<Event>& eventAction, A... args)
     {
+        FireHere(eventAction, args...);
+    }
+    template <class Event, class... A>
+    [[gnu::always_inline]] static inline void FireHere(const objrt::Ref<Event>& eventAction, A... args)
+    {
         if (!eventAction)
         {
             WarnNoSubscribers();
@@ -90,30 +103,42 @@ private:
         }
         // A delegate never changes once made (subscribing builds a new one), so the
         // one held here is the list as it stood: no copy of it is needed. Its entries
-        // are read in place (the array never changes either).
+        // are read in place (the array never changes either). A single subscriber,
+        // the common event, has no list.
         const objrt::Ref<Event> held = eventAction;
+        if (!held->m_invocationList) [[likely]]
+            FireOne(held, args...);
+        else
+            FireEach(held, args...);
+    }
+    // The subscribers of a delegate with a list, in its order.
+    template <class Event, class... A>
+    [[gnu::noinline]] static void FireEach(const objrt::Ref<Event> held, A... args)
+    {
         const objrt::Ref<objrt::Array<objrt::Ref<System::Delegate>>> subscribers = held->m_invocationList;
-        const int32_t count = subscribers ? subscribers->Length() : 1;
-        const objrt::Ref<System::Delegate>* const entries = subscribers ? subscribers->Data() : nullptr;
+        const int32_t count = subscribers->Length();
+        const objrt::Ref<System::Delegate>* const entries = subscribers->Data();
         for (int32_t i = 0; i < count; ++i)
+            FireOne(entries[i].template Cast<Event>(), args...);
+    }
+    template <class Event, class... A>
+    [[gnu::always_inline]] static inline void FireOne(const objrt::Ref<Event>& subscriber, A... args)
+    {
+        try
         {
-            const objrt::Ref<Event> subscriber = entries ? entries[i].template Cast<Event>() : held;
-            try
-            {
-                // A member function of the target's class is called directly (its class
-                // was checked when the delegate was made); any other kind as Invoke does.
-                if (auto direct = subscriber->DirectFunction()) [[likely]]
-                    direct(subscriber->m_target.Raw(), AsTypedArg(args)...);
-                else
-                    subscriber->Invoke(args...);
-            }
-            catch (const objrt::ManagedException& failure)
-            {
-                RaiseWrapped(failure);
-            }
-            if (D::Prints(LogLevel::Info))
-                LogFired(subscriber.Get());
+            // A member function of the target's class is called directly (its class
+            // was checked when the delegate was made); any other kind as Invoke does.
+            if (auto direct = subscriber->DirectFunction()) [[likely]]
+                direct(subscriber->m_target.Raw(), AsTypedArg(args)...);
+            else
+                subscriber->Invoke(args...);
         }
+        catch (const objrt::ManagedException& failure)
+        {
+            RaiseWrapped(failure);
+        }
+        if (D::Prints(LogLevel::Info))
+            LogFired(subscriber.Get());
     }
 };
 }

@@ -42,7 +42,8 @@ float RecoveryShare(uint32_t id, float fallback)
 
 }
 
-void BattleUnitData::Raise(const Ref<UlviAction>& event)
+// Written out in each change's raise (see InvokeEventHere).
+[[gnu::always_inline]] inline void BattleUnitData::Raise(const Ref<UlviAction>& event)
 {
     // Without subscribers the event only warns: no arguments to build.
     if (!event)
@@ -50,14 +51,17 @@ void BattleUnitData::Raise(const Ref<UlviAction>& event)
         VantaExtensions::DelegateExtensions::InvokeEvent(event, nullptr);
         return;
     }
-    // The array is made anew when a subscriber put something else in it (or it came
-    // with a copy of another unit).
-    if (!m_raiseArgs || (*m_raiseArgs)[0].Raw() != static_cast<System::Object*>(this))
-    {
-        m_raiseArgs = objrt::Array<Ref<System::Object>>::New(1);
-        (*m_raiseArgs)[0] = Ref<System::Object>(this);
-    }
-    VantaExtensions::DelegateExtensions::InvokeEvent(event, m_raiseArgs);
+    // The array (only ever made here, one long) is made anew when a subscriber put
+    // something else in it (or it came with a copy of another unit).
+    if (!m_raiseArgs || m_raiseArgs->Data()[0].Raw() != static_cast<System::Object*>(this)) [[unlikely]]
+        MakeRaiseArgs();
+    VantaExtensions::DelegateExtensions::InvokeEventHere(event, m_raiseArgs);
+}
+
+void BattleUnitData::MakeRaiseArgs()
+{
+    m_raiseArgs = objrt::Array<Ref<System::Object>>::New(1);
+    (*m_raiseArgs)[0] = Ref<System::Object>(this);
 }
 
 void BattleUnitData::ctor()
@@ -209,16 +213,6 @@ int32_t BattleUnitData::get_HP()
 int32_t BattleUnitData::get_MP()
 {
     return std::min(m_MP, get_maxMP());
-}
-
-int32_t BattleUnitData::get_maxHp()
-{
-    return MorvaUtility::morvaFloor(MaxHP->getValue(nullptr));
-}
-
-int32_t BattleUnitData::get_maxMP()
-{
-    return MorvaUtility::morvaFloor(MaxMP->getValue(nullptr));
 }
 
 float BattleUnitData::getAtk()

@@ -7,6 +7,7 @@
 #include "api/Behaviours.h"
 #include "api/GameObject.h"
 #include "api/KeptLookups.h"
+#include "game/battle/data/MorvaUtility.h"
 #include "game/battle/data/UnitAttributes.h"
 #include "game/battle/data/skills/OverTimeGroup.h"
 #include "game/plugins/UlviAction.h"
@@ -148,8 +149,9 @@ public:
     void resetMP();
     int32_t get_HP();
     int32_t get_MP();
-    int32_t get_maxHp();
-    int32_t get_maxMP();
+    // The maxima's values floored (morvaFloor); without an attribute a NullReferenceException.
+    int32_t get_maxHp() { return MorvaUtility::morvaFloor(UnitAttribute::ValueWithoutContext(*MaxHP)); }
+    int32_t get_maxMP() { return MorvaUtility::morvaFloor(UnitAttribute::ValueWithoutContext(*MaxMP)); }
     float get_HPPercent() { return static_cast<float>(m_HP) / static_cast<float>(get_maxHp()); }
     float get_MPPercent() { return static_cast<float>(m_MP) / static_cast<float>(get_maxMP()); }
     // The maximum HP is at least 1, so the HP left alone decides; the maximum is
@@ -269,6 +271,7 @@ private:
     VantaEngine::KeptComponent<BattleUnitView> m_keptView;
     VantaEngine::KeptComponent<HpBarHandler> m_keptBarHandler;
     void Raise(const objrt::Ref<UlviAction>& event);
+    [[gnu::noinline]] void MakeRaiseArgs();
     // The attributes both removals act on, in their order.
     template <class Each> void ForRemovableAttributes(Each each);
     void RefreshStatusIcons();

@@ -8,6 +8,19 @@
 #include "game/data/player/WaveData.h"
 #include "game/ui/Extensions.h"
 
+namespace game_test
+{
+// An attribute with a value of its own, whatever its base value and statuses.
+class FixedValueAttribute : public game::PrimaryAttribute
+{
+    OBJRT_CLASS(FixedValueAttribute, game::PrimaryAttribute)
+
+public:
+    void ctor() { game::PrimaryAttribute::ctor(); }
+    float getValue(objrt::Ref<game::DamageInfo>) override { return 42.5f; }
+};
+}
+
 namespace
 {
 using namespace game;
@@ -112,6 +125,30 @@ TEST_F(BattleUnitDataTest, MaximumHPStatusesRescaleHPWhenAddedAndRemovedButNotWh
     unit->m_HP = 40;
     unit->OnMaxHpChanged(-1.0f, 0.0f);
     EXPECT_EQ(unit->m_HP, 40);
+}
+
+// The maxima are the attributes' values floored, whatever the attributes' classes: the
+// base value alone is read directly only for the declared classes without statuses.
+TEST_F(BattleUnitDataTest, TheMaximaFollowTheAttributesValues)
+{
+    Ref<BattleUnitData> unit = MakeUnit(Stats{.hp = 100.7f, .mp = 100});
+    EXPECT_EQ(unit->get_maxHp(), 100);
+    EXPECT_EQ(unit->get_maxMP(), 100);
+    unit->MaxMP->m_baseValue = 0.0f;
+    EXPECT_EQ(unit->get_maxMP(), 1) << "below 1 reads 1";
+    unit->MaxMP->m_baseValue = -0.0f;
+    EXPECT_EQ(unit->get_maxMP(), 1);
+    unit->MaxMP->m_baseValue = 3.0e9f;
+    EXPECT_EQ(unit->get_maxMP(), INT32_MAX) << "beyond the int range its end";
+    unit->MaxMP->addStatus(MaxHPBuff(4.0f, 2));
+    unit->MaxMP->m_baseValue = 10.0f;
+    EXPECT_EQ(unit->get_maxMP(), 50) << "a status counts";
+    unit->MaxMP->removeAllStatus();
+    EXPECT_EQ(unit->get_maxMP(), 10) << "an emptied list";
+    Ref<game_test::FixedValueAttribute> fixed = objrt::New<game_test::FixedValueAttribute>();
+    fixed->m_baseValue = 10.0f;
+    unit->MaxMP = fixed;
+    EXPECT_EQ(unit->get_maxMP(), 42) << "a subclass's own value";
 }
 
 TEST_F(BattleUnitDataTest, CombatValuesAreFlooredAndCappedWhereTheFormulasReadThem)
@@ -263,4 +300,10 @@ TEST_F(BattleUnitDataTest, EachHPChangeReachesTheViewAndBarTheUnitHasThen)
     EXPECT_EQ(third->m_fraction, 1.0f);
     EXPECT_EQ(g_HPEvents - events, 9);
 }
+}
+
+OBJRT_REGISTER(game_test::FixedValueAttribute, "GameTests", "FixedValueAttribute")
+{
+    c.Ctor(&game_test::FixedValueAttribute::ctor);
+    c.Method("getValue", &game_test::FixedValueAttribute::getValue, objrt::attrs::Public | objrt::attrs::Virtual);
 }

@@ -44,6 +44,20 @@ public:
     virtual void initBaseValue(int32_t level);
     virtual float getStatusOffset(objrt::Ref<DamageInfo> info);
     virtual float getValue(objrt::Ref<DamageInfo> info);
+    // getValue(nullptr) of an attribute declared as C, read inline where it is the base
+    // value alone: the attribute is exactly a C (a class keeping this class's getValue and
+    // getStatusOffset, checked here) and lists no status. The maximum HP and MP are read
+    // on every change.
+    template <class C> static float ValueWithoutContext(C& attribute)
+    {
+        static_assert(std::is_same_v<decltype(&C::getValue), decltype(&UnitAttribute::getValue)> &&
+                          std::is_same_v<decltype(&C::getStatusOffset), decltype(&UnitAttribute::getStatusOffset)>,
+                      "the class has a getValue or getStatusOffset of its own");
+        Records* const statuses = attribute.m_statusList.Get();
+        if (attribute.klass() == objrt::ClassOf<C>() && (!statuses || statuses->get_Count() == 0)) [[likely]]
+            return attribute.m_baseValue + 0.0f; // as the empty sum is added
+        return attribute.getValue(nullptr);
+    }
     virtual void removeAllStatus();
     virtual void removeAllDebuffs();
     virtual void addStatus(objrt::Ref<OverTimeEffectData> status);

@@ -15,6 +15,7 @@
 #include "game/battle/data/MorvaUtility.h"
 #include "game/battle/data/skills/Debuff.h"
 #include "game/battle/data/skills/OverTimeGroup.h"
+#include "game/battle/hud/AvatarGauges.h"
 #include "game/battle/hud/BattleLayers.h"
 #include "game/battle/hud/ComboIndicatorHandler.h"
 #include "game/battle/hud/HudPointers.h"
@@ -135,6 +136,22 @@ int32_t LabelNumber(const Ref<UILabel>& label)
     char* end = nullptr;
     const long value = std::strtol(text.c_str(), &end, 10);
     return end && *end == '\0' ? static_cast<int32_t>(value) : -1;
+}
+
+// The object as a BattleUnitData. Its own class, or one with BattleUnitData at that
+// class's depth in its ancestor chain (a player's or a mob's unit), is answered inline;
+// anything else takes the runtime's test.
+[[gnu::always_inline]] inline Ref<BattleUnitData> UnitIn(const Ref<System::Object>& object)
+{
+    if (System::Object* const raw = object.Raw())
+    {
+        const objrt::ClassInfo* const unit = objrt::ClassOf<BattleUnitData>();
+        const objrt::ClassInfo* const klass = raw->klass();
+        const size_t depth = static_cast<size_t>(unit->depth);
+        if (klass == unit || (depth < klass->ancestors.size() && klass->ancestors[depth] == unit)) [[likely]]
+            return Ref<BattleUnitData>::FromRaw(raw);
+    }
+    return object.As<BattleUnitData>();
 }
 
 constexpr const char* kButtonPrefab = "UIElement/PlayerAvatarPushButton";
@@ -717,16 +734,16 @@ Ref<GameObject> BattleMenuHandler::getPlayerAvatarButton(int32_t slot)
     return button;
 }
 
-// Both kept arrays are made together, kSlots long.
-inline bool BattleMenuHandler::KeptButtonHandler(int32_t slot, Ref<PlayerAvatarPushButtonHandler>& handler)
+// The kept array is kSlots long. A slot holds the handler found on its button, or null
+// where there was none: that one is looked for again, as one may have been added since.
+[[gnu::always_inline]] inline bool BattleMenuHandler::KeptButtonHandler(int32_t slot, Ref<PlayerAvatarPushButtonHandler>& handler)
 {
     Buttons* table = m_buttons.Get();
     if (!table || static_cast<uint32_t>(slot) >= static_cast<uint32_t>(kSlots) || !m_buttonHandlers.Raw() ||
-        m_handlersTable.Get() != table || m_handlersVersion != table->Object()->_version ||
-        !m_buttonHandlersFound->Data()[slot])
+        m_handlersTable.Get() != table || m_handlersVersion != table->Object()->_version)
         return false;
     handler = m_buttonHandlers->Data()[slot];
-    return !handler.Raw() || Alive(handler);
+    return VE::Object::ObjrtIsAlive(handler.Raw());
 }
 
 Ref<PlayerAvatarPushButtonHandler> BattleMenuHandler::getPlayerAvatarPushButtonHandler(int32_t slot)
@@ -757,7 +774,6 @@ Ref<PlayerAvatarPushButtonHandler> BattleMenuHandler::FindButtonHandler(int32_t 
     if (!m_buttonHandlers || m_handlersTable.Get() != m_buttons.Get() || m_handlersVersion != version)
     {
         m_buttonHandlers = Handlers::New(kSlots);
-        m_buttonHandlersFound = Found::New(kSlots);
         m_handlersTable = m_buttons;
         m_handlersVersion = version;
     }
@@ -766,8 +782,6 @@ Ref<PlayerAvatarPushButtonHandler> BattleMenuHandler::FindButtonHandler(int32_t 
                   ? button->GetComponent<PlayerAvatarPushButtonHandler>()
                   : nullptr;
     (*m_buttonHandlers)[slot] = handler;
-    // A button without a handler is looked at again next time: one may be added.
-    (*m_buttonHandlersFound)[slot] = handler ? 1 : 0;
     return handler;
 }
 
@@ -939,26 +953,32 @@ void BattleMenuHandler::pauseAllAvatar(bool pause)
         }
 }
 
-Ref<PlayerAvatarPushButtonHandler> BattleMenuHandler::PlayerButtonOf(Args args)
+// The units' HP and MP events come every frame: the kept handler's path is read in
+// place, the rest left to the lookup.
+[[gnu::always_inline]] inline Ref<PlayerAvatarPushButtonHandler> BattleMenuHandler::PlayerButtonOf(Args args)
 {
     if (!m_buttons || !args || args->Length() < 1)
         return nullptr;
-    Ref<BattleUnitData> data = (*args)[0].As<BattleUnitData>();
-    if (!Alive(data) || data->get_unitSide() != UNIT_SIDE::PLAYER)
+    Ref<BattleUnitData> data = UnitIn(args->Data()[0]);
+    if (!VE::Object::ObjrtIsAlive(data.Raw()) || data.Get()->get_unitSide() != UNIT_SIDE::PLAYER)
         return nullptr;
-    return getPlayerAvatarPushButtonHandler(data->get_formationIndex());
+    const int32_t slot = data.Get()->get_formationIndex();
+    Ref<PlayerAvatarPushButtonHandler> handler;
+    if (KeptButtonHandler(slot, handler)) [[likely]]
+        return handler;
+    return FindButtonHandler(slot);
 }
 
 void BattleMenuHandler::onHpChanged(Args args)
 {
     if (Ref<PlayerAvatarPushButtonHandler> button = PlayerButtonOf(args))
-        button->updateHP();
+        avatar_gauges::UpdateHP(*button.Get());
 }
 
 void BattleMenuHandler::onMPChanged(Args args)
 {
     if (Ref<PlayerAvatarPushButtonHandler> button = PlayerButtonOf(args))
-        button->updateMP();
+        avatar_gauges::UpdateMP(*button.Get());
 }
 
 void BattleMenuHandler::onUnitDisabled(Args args)
@@ -1012,7 +1032,6 @@ OBJRT_REGISTER(game::BattleMenuHandler, "", "BattleMenuHandler")
     c.Field("m_comboIndicator", &T::m_comboIndicator, Public);
     c.Field("m_buttons", &T::m_buttons, Private | NotSerialized);
     c.Field("m_buttonHandlers", &T::m_buttonHandlers, Private | NotSerialized);
-    c.Field("m_buttonHandlersFound", &T::m_buttonHandlersFound, Private | NotSerialized);
     c.Field("m_handlersTable", &T::m_handlersTable, Private | NotSerialized);
     c.Field("m_handlersVersion", &T::m_handlersVersion, Private | NotSerialized);
     c.Field("m_battleControl", &T::m_battleControl, Private | NotSerialized);

@@ -70,9 +70,7 @@ public:
     // The buttons' handlers by slot, found once for a version of the buttons' table:
     // the units' HP and MP events come every frame.
     using Handlers = objrt::Array<objrt::Ref<PlayerAvatarPushButtonHandler>>;
-    using Found = objrt::Array<uint8_t>;
     objrt::Ref<Handlers> m_buttonHandlers;
-    objrt::Ref<Found> m_buttonHandlersFound;
     objrt::Ref<Buttons> m_handlersTable;
     int32_t m_handlersVersion;
     objrt::Ref<BattleControl> m_battleControl;

@@ -123,7 +123,7 @@ void SwipeArrowIndicator::Start()
 
 void SwipeArrowIndicator::enableIndicator(bool flag)
 {
-    if (Ref<UISlicedSprite> sprite = GetComponent<UISlicedSprite>())
+    if (Ref<UISlicedSprite> sprite = m_keptSprite.On(this))
         if (sprite->get_enabled() != flag)
             sprite->set_enabled(flag);
 }

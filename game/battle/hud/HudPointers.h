@@ -5,6 +5,7 @@
 // on a portrait that shows stun and silence in turn (PotraitStatusIconHandler).
 #include "api/Behaviours.h"
 #include "api/GameObject.h"
+#include "api/KeptLookups.h"
 #include "api/values/Vector.h"
 #include "game/base/CompositeTasks.h"
 #include "game/tween/HashTween.h"
@@ -13,6 +14,7 @@
 namespace game
 {
 class UISprite;
+class UISlicedSprite;
 
 class PointingArrowAnimator : public VantaEngine::RiziBehaviour
 {
@@ -59,6 +61,10 @@ public:
     objrt::Ref<UlviBase::Task> generateOnRunTask();
     objrt::Coro mainFlow(objrt::Ref<UlviBase::LinkListTask> parentTask);
     objrt::Coro moveFlow();
+
+private:
+    // The sprite enableIndicator switches, kept: the avatar button asks at every MP change.
+    VantaEngine::KeptComponent<UISlicedSprite> m_keptSprite;
 };
 
 class PotraitStatusIconHandler : public VantaEngine::RiziBehaviour

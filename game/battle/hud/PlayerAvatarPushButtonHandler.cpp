@@ -9,6 +9,7 @@
 #include "game/battle/data/MorvaCommon.h"
 #include "game/battle/data/MorvaUtility.h"
 #include "game/battle/data/UnitDefinitions.h"
+#include "game/battle/hud/AvatarGauges.h"
 #include "game/battle/hud/BuffIcons.h"
 #include "game/battle/hud/HudPointers.h"
 #include "game/battle/hud/MPSliderHandler.h"
@@ -168,51 +169,18 @@ void PlayerAvatarPushButtonHandler::init(Ref<BattleUnitData> unitData, AvatarSca
 
 void PlayerAvatarPushButtonHandler::updateHP()
 {
-    if (!m_unitData || !Alive(m_hpSlider))
-        return;
-    // The unit's HP capped by its maximum, which is worked out from its attribute once.
-    const int32_t maxHp = m_unitData->get_maxHp();
-    const int32_t hp = std::min(m_unitData->m_HP, maxHp);
-    m_hpSlider->set_sliderValue(maxHp > 0 ? static_cast<float>(hp) / static_cast<float>(maxHp) : 0.0f);
+    avatar_gauges::UpdateHP(*this);
 }
 
 void PlayerAvatarPushButtonHandler::updateMP()
 {
-    if (!m_unitData || m_unitData->get_isKOed() || !Alive(m_mpSlider))
-        return;
-    // The unit's MP capped by its maximum, which is worked out from its attribute once.
-    const int32_t maxMp = m_unitData->get_maxMP();
-    const int32_t mp = std::min(m_unitData->m_MP, maxMp);
-    m_mpSlider->set_sliderValue(maxMp > 0 ? static_cast<float>(mp) / static_cast<float>(maxMp) : 0.0f);
-    const bool full = m_mpSlider->get_sliderValue() >= 1.0f;
-    if (Alive(m_mpGauge))
-    {
-        const bool wasFull = Alive(m_maxMpBar) && m_maxMpBar->get_activeSelf();
-        m_mpGauge->updateMP(m_mpSlider->get_sliderValue());
-        if (full && !wasFull)
-            m_mpGauge->onMPFull();
-    }
-    if (Alive(m_maxMpBar) && m_maxMpBar->get_activeSelf() != full)
-        m_maxMpBar->SetActive(full);
-    // Without an arrow kept for the indicator there is nothing to switch.
-    if (m_arrow.Raw() || m_arrowOwner.Get() != m_swipIndicator.Get())
-        setSwipeArrow(full);
+    avatar_gauges::UpdateMP(*this);
 }
 
 void PlayerAvatarPushButtonHandler::setSwipeArrow(bool on)
 {
-    const bool arrowAlive = m_arrow && Alive(m_arrow);
-    if (m_arrowOwner.Get() != m_swipIndicator.Get() || (m_arrow && !arrowAlive))
-    {
-        m_arrowOwner = m_swipIndicator;
-        m_arrow = Alive(m_swipIndicator) ? m_swipIndicator->GetComponent<SwipeArrowIndicator>() : nullptr;
-        if (m_arrow)
-            m_arrow->enableIndicator(on);
-        return;
-    }
-    // A live arrow's object is alive too.
-    if (arrowAlive)
-        m_arrow->enableIndicator(on);
+    if (Ref<SwipeArrowIndicator> arrow = avatar_gauges::SwipeArrowOf(*this))
+        arrow->enableIndicator(on);
 }
 
 void PlayerAvatarPushButtonHandler::onPlayerPoisionCured()
@@ -700,8 +668,6 @@ OBJRT_REGISTER(game::PlayerAvatarPushButtonHandler, "", "PlayerAvatarPushButtonH
     c.Field("m_isClicked", &T::m_isClicked, Private | NotSerialized);
     c.Field("m_swipeOnly", &T::m_swipeOnly, Private | NotSerialized);
     c.Field("m_selectedEffect", &T::m_selectedEffect, Private | NotSerialized);
-    c.Field("m_arrowOwner", &T::m_arrowOwner, Private | NotSerialized);
-    c.Field("m_arrow", &T::m_arrow, Private | NotSerialized);
     c.Field("m_hasUnit", &T::m_hasUnit, Private | NotSerialized);
     c.Field("m_isAlive", &T::m_isAlive, Private | NotSerialized);
     c.Field("m_isSelectedAnimationRunning", &T::m_isSelectedAnimationRunning, Private | NotSerialized);

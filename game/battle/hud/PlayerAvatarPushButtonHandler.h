@@ -7,6 +7,7 @@
 // that runs at the head of the button's state list.
 #include "api/Behaviours.h"
 #include "api/GameObject.h"
+#include "api/KeptLookups.h"
 #include "api/values/Vector.h"
 #include "game/base/CompositeTasks.h"
 #include "game/plugins/UlviAction.h"
@@ -98,10 +99,9 @@ public:
     objrt::Bool m_isClicked;
     objrt::Bool m_swipeOnly;
     objrt::Ref<VantaEngine::GameObject> m_selectedEffect;
-    // The swipe indicator's arrow component, looked up once per indicator object
-    // (none when it has none): MP changes come every frame.
-    objrt::Ref<VantaEngine::GameObject> m_arrowOwner;
-    objrt::Ref<SwipeArrowIndicator> m_arrow;
+    // The swipe indicator's arrow component (none when it has none), kept while the
+    // indicator and its components stay as they were: MP changes come every frame.
+    VantaEngine::KeptComponent<SwipeArrowIndicator> m_keptArrow;
     objrt::Bool m_hasUnit;
     objrt::Bool m_isAlive;
     objrt::Bool m_isSelectedAnimationRunning;

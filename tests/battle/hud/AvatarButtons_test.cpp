@@ -486,6 +486,49 @@ TEST_F(AvatarRowTest, TheMpGaugeShowsTheSwipeArrowOnlyWhenFull)
     EXPECT_FLOAT_EQ(button->m_hpSlider->get_sliderValue(), hp);
 }
 
+// The gauge switches the arrow of the indicator it has now: one added after a change
+// that found none, one of another indicator, a sprite replaced under the arrow; a
+// removed arrow or sprite switches nothing.
+TEST_F(AvatarRowTest, TheSwipeArrowFollowsTheIndicatorsComponents)
+{
+    Ref<game::BattleMenuHandler> hud = Row({0});
+    Button button = hud->getPlayerAvatarPushButtonHandler(0);
+    Ref<game::BattleUnitData> data = DataOf(UnitAt(0));
+    const int32_t full = data->get_maxMP();
+    Ref<GameObject> swipe = button->m_swipIndicator;
+    Ref<game::UISlicedSprite> sprite = swipe->GetComponent<game::UISlicedSprite>();
+    VE::Object::DestroyImmediate(Ref<VE::Object>(swipe->GetComponent<game::SwipeArrowIndicator>()));
+    data->setMP(full);
+    EXPECT_FALSE(sprite->get_enabled()) << "no arrow: the sprite is left alone";
+    data->setMP(0);
+    swipe->AddComponent<game::SwipeArrowIndicator>();
+    data->setMP(full);
+    EXPECT_TRUE(sprite->get_enabled()) << "an arrow added after a change that found none";
+    data->setMP(0);
+    EXPECT_FALSE(sprite->get_enabled());
+
+    Ref<GameObject> other = Make("OtherSwipe", button->get_gameObject());
+    Ref<game::UISlicedSprite> otherSprite = other->AddComponent<game::UISlicedSprite>();
+    other->AddComponent<game::SwipeArrowIndicator>();
+    otherSprite->set_enabled(false);
+    button->m_swipIndicator = other;
+    data->setMP(full);
+    EXPECT_TRUE(otherSprite->get_enabled()) << "another indicator's arrow";
+    EXPECT_FALSE(sprite->get_enabled()) << "the earlier indicator is left";
+
+    VE::Object::DestroyImmediate(Ref<VE::Object>(otherSprite));
+    Ref<game::UISlicedSprite> replaced = other->AddComponent<game::UISlicedSprite>();
+    replaced->set_enabled(false);
+    data->setMP(full - 1);
+    data->setMP(full);
+    EXPECT_TRUE(replaced->get_enabled()) << "a sprite replaced under the arrow";
+
+    VE::Object::DestroyImmediate(Ref<VE::Object>(other->GetComponent<game::SwipeArrowIndicator>()));
+    data->setMP(0);
+    EXPECT_TRUE(replaced->get_enabled()) << "a removed arrow switches nothing";
+    EXPECT_FLOAT_EQ(button->get_mpSlider()->get_sliderValue(), 0.0f);
+}
+
 TEST_F(AvatarRowTest, BuffIconsFollowTheMaskInRows)
 {
     Ref<game::BattleMenuHandler> hud = Row({2});
