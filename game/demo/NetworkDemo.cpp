@@ -5,6 +5,7 @@
 #include "api/GameObject.h"
 #include "api/Screen.h"
 #include "api/services/Debug.h"
+#include "api/services/PlayerPrefs.h"
 
 #include <cmath>
 #include <string>
@@ -53,20 +54,32 @@ void NetCube::OnNetworkInstantiate(VantaEngine::NetworkMessageInfo)
     VantaEngine::Debug::Log(OBJRT_STR("NetCube OnNetworkInstantiate"));
 }
 
+int32_t NetworkDemo::Port()
+{
+    if (m_Port == 0)
+    {
+        const int32_t port = VantaEngine::PlayerPrefs::GetInt(String::NewUtf8(kPortKey), kPort);
+        m_Port = port >= 1 && port <= 65535 ? port : kPort;
+    }
+    return m_Port;
+}
+
 void NetworkDemo::OnGUI()
 {
+    const std::string port = std::to_string(Port());
     if (GUI::Button(Points(20.0f, 20.0f, 160.0f, 40.0f), OBJRT_STR("Start Server")))
     {
-        const auto error = Network::InitializeServer(kConnections, kPort);
+        const auto error = Network::InitializeServer(kConnections, Port());
         if (error != VantaEngine::NetworkConnectionError::NoError)
             m_Status = String::NewUtf8(("Server failed: " + std::to_string(static_cast<int32_t>(error))).c_str());
     }
     if (GUI::Button(Points(20.0f, 80.0f, 160.0f, 40.0f), OBJRT_STR("Connect")))
     {
-        const auto error = Network::Connect(OBJRT_STR("127.0.0.1"), kPort);
-        m_Status = String::NewUtf8(error == VantaEngine::NetworkConnectionError::NoError
-                                       ? "Connecting to 127.0.0.1:25001"
-                                       : ("Connect failed: " + std::to_string(static_cast<int32_t>(error))).c_str());
+        const auto error = Network::Connect(OBJRT_STR("127.0.0.1"), Port());
+        m_Status = String::NewUtf8((error == VantaEngine::NetworkConnectionError::NoError
+                                        ? "Connecting to 127.0.0.1:" + port
+                                        : "Connect failed: " + std::to_string(static_cast<int32_t>(error)))
+                                       .c_str());
     }
     if (GUI::Button(Points(20.0f, 140.0f, 160.0f, 40.0f), OBJRT_STR("Find Hosts")))
     {
@@ -74,10 +87,10 @@ void NetworkDemo::OnGUI()
         m_FindingHosts = true;
         m_Status = OBJRT_STR("Asking the master server");
     }
-    const char* state = Network::get_isServer()   ? "Server on port 25001"
-                        : Network::get_isClient() ? "Client of 127.0.0.1:25001"
-                                                  : "Not connected";
-    GUI::Label(Points(20.0f, 200.0f, 280.0f, 24.0f), String::NewUtf8(state));
+    const std::string state = Network::get_isServer()   ? "Server on port " + port
+                              : Network::get_isClient() ? "Client of 127.0.0.1:" + port
+                                                        : "Not connected";
+    GUI::Label(Points(20.0f, 200.0f, 280.0f, 24.0f), String::NewUtf8(state.c_str()));
     if (m_Status)
         GUI::Label(Points(20.0f, 226.0f, 280.0f, 24.0f), m_Status);
 }
@@ -199,6 +212,7 @@ OBJRT_REGISTER(game::NetworkDemo, "", "NetworkDemo")
     c.Field("m_FindingHosts", &T::m_FindingHosts, Private | NotSerialized);
     c.Field("m_Testing", &T::m_Testing, Private | NotSerialized);
     c.Field("m_Ping", &T::m_Ping, Private | NotSerialized);
+    c.Field("m_Port", &T::m_Port, Private | NotSerialized);
     c.Method("Update", &T::Update, Private);
     c.Method("OnGUI", &T::OnGUI, Private);
     c.Method("OnMasterServerEvent", &T::OnMasterServerEvent, Private);

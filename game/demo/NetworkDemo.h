@@ -1,6 +1,7 @@
 #pragma once
 // The network bundle's script: "Start Server" and "Connect" buttons for port 25001 on
-// 127.0.0.1, a label with the peer's state, and every networking event logged as
+// 127.0.0.1 (or the port the user defaults hold under "NetworkDemoPort", so that two
+// runs on one machine can keep apart), a label with the peer's state, and every networking event logged as
 // "NetworkDemo <event>" with its integer when it has one. The server network
 // instantiates the cube prefab and turns it green with a buffered call to all; a client
 // greets the server through the demo's own view, which logs "NetworkDemo Hello from <n>".
@@ -22,6 +23,7 @@ class NetworkDemo : public VantaEngine::RiziBehaviour
 
 public:
     static constexpr int32_t kPort = 25001;
+    static constexpr const char* kPortKey = "NetworkDemoPort";
     static constexpr int32_t kConnections = 8;
 
     void Update();
@@ -46,6 +48,10 @@ public:
     bool m_FindingHosts = false;
     bool m_Testing = false;
     objrt::Ref<VantaEngine::Ping> m_Ping;
+    // The port of the server and of the server a client joins, read once: the user
+    // defaults' kPortKey when it holds a port (1 to 65535), else kPort.
+    int32_t Port();
+    int32_t m_Port = 0;
 };
 
 // The network bundle's instantiated cube: a remote call SetColour(2) turns it green on

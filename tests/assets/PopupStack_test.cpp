@@ -915,9 +915,10 @@ TEST_F(GameBundlePrefabsTest, EveryCatalogueLayerOfTheBundleOpensWithItsHandler)
 
 TEST_F(GameBundlePrefabsTest, EveryOverlayTooltipAndLayerOfTheBundleComesWithWhatTheServiceLooksUp)
 {
-    // The bundle holds exactly the prefab sources (their folder and name, lower case), the
-    // catalogue's least layers for the layers without a source of their own, and the 4 names of
-    // the font; the unit prefabs the build generates from the seed are checked where they are made.
+    // The bundle holds exactly the prefab sources (their folder and name, lower case; those of
+    // Root/ by their name alone), the catalogue's least layers for the layers without a source of
+    // their own, and the 4 names of the font; the unit prefabs the build generates from the seed
+    // are checked where they are made.
     {
         const std::filesystem::path prefabs = std::string(VANTA_WIDGET_SHADERS) + "/../../game/prefabs";
         auto lower = [](std::string text) {
@@ -931,7 +932,12 @@ TEST_F(GameBundlePrefabsTest, EveryOverlayTooltipAndLayerOfTheBundleComesWithWha
         for (const auto& entry : std::filesystem::recursive_directory_iterator(prefabs))
             if (entry.is_regular_file() && entry.path().extension() == ".txt" &&
                 entry.path().filename() != "catalogue.txt")
-                expected.insert(lower(std::filesystem::relative(entry.path(), prefabs).replace_extension().string()));
+            {
+                std::filesystem::path key = std::filesystem::relative(entry.path(), prefabs).replace_extension();
+                if (key.parent_path() == "Root")
+                    key = key.filename();
+                expected.insert(lower(key.string()));
+            }
         for (const auto& layer : CatalogueLayers())
             expected.insert("uilayers/" + lower(layer.first));
         std::set<std::string> names;

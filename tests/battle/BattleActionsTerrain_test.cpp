@@ -1,12 +1,15 @@
 // The game bundle's terrain prefabs as the battle loads them from the resources:
-// their stop points, action points and the routes between them.
+// their stop points, action points and the routes between them; the level camera the
+// placed terrain covers is off while it stands.
 #include "game/widgets/WidgetTestSupport.h"
+#include "api/Camera.h"
 #include "api/Transform.h"
 
 #include "game/base/D.h"
 #include "game/base/Service.h"
 #include "game/battle/control/BattleUnitHandler.h"
 #include "game/battle/control/TerrainHandler.h"
+#include "game/battle/presentation/CameraHandler.h"
 #include "game/battle/tasks/TerrainInfo.h"
 #include "game/content/BattleAssetServices.h"
 #include "runtime/assets/ResourceManager.h"
@@ -18,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <regex>
 #include <string>
@@ -88,12 +92,16 @@ protected:
             count += message.text.find(text) != std::string::npos;
         return count;
     }
-    // A battle manager whose terrain comes from the resources under the name.
-    Ref<game::TerrainHandler> Load(const char* terrainName)
+    // A battle manager whose terrain comes from the resources under the name; `prepare`
+    // adds to the manager before the terrain is placed.
+    Ref<game::TerrainHandler> Load(const char* terrainName,
+                                   const std::function<void(const Ref<VE::GameObject>&)>& prepare = {})
     {
         UlviBase::Service::Get<game::TerrainAssetService>()->m_terrainName = System::String::NewUtf8(terrainName);
         Ref<VE::GameObject> manager = objrt::New<VE::GameObject>(System::String::NewUtf8("manager"));
         manager->AddComponent<game::BattleUnitHandler>();
+        if (prepare)
+            prepare(manager);
         Ref<game::TerrainHandler> terrain = manager->AddComponent<game::TerrainHandler>();
         Frames(1, 15);
         terrain->initTerrains(0);
@@ -166,5 +174,57 @@ TEST_F(BattleActionsTerrainTest, TheArenaMapHasOneStopPoint)
     Ref<game::TerrainHandler> crypt = Load("terrain_crypt");
     ASSERT_TRUE(crypt->m_terrainObj);
     EXPECT_EQ(crypt->m_terrainObj->GetComponent<game::TerrainInfo>()->get_unitStopPoints()->get_Count(), 4);
+}
+
+// A camera of its own object at the depth, clearing as given, over the part of the screen.
+Ref<VE::Camera> MakeCamera(const char* name, float depth, VE::CameraClearFlags clear,
+                           VE::Rect rect = VE::Rect(0, 0, 1, 1))
+{
+    Ref<VE::Camera> camera = objrt::New<VE::GameObject>(System::String::NewUtf8(name))->AddComponent<VE::Camera>();
+    camera->set_depth(depth);
+    camera->set_clearFlags(clear);
+    camera->set_rect(rect);
+    return camera;
+}
+
+// The placed terrain fills the battle cameras' view: the level camera that starts the
+// picture under them (whole screen, a colour clear, below every battle camera) is off
+// while the terrain stands and on again once the battle manager goes; a camera that
+// clears only depth, covers part of the screen or draws over the battle stays on, and a
+// battle without its cameras leaves every camera alone.
+TEST_F(BattleActionsTerrainTest, TheLevelCameraUnderTheBattleIsOffWhileTheTerrainStands)
+{
+    using Clear = VE::CameraClearFlags;
+    Ref<VE::Camera> level = MakeCamera("Main Camera", -1, Clear::SolidColor);
+    Ref<VE::Camera> sky = MakeCamera("Sky", -2, Clear::Skybox);
+    Ref<VE::Camera> layer = MakeCamera("LayerCamera", -1, Clear::Depth);
+    Ref<VE::Camera> part = MakeCamera("Inset", -1, Clear::SolidColor, VE::Rect(0, 0, 0.5f, 1));
+    Ref<VE::Camera> hud = MakeCamera("HUDCamera", 3, Clear::SolidColor);
+    Ref<VE::Camera> moving, fixed;
+
+    Ref<game::TerrainHandler> bare = Load("Arena_Map");
+    ASSERT_TRUE(bare->m_terrainObj);
+    for (const Ref<VE::Camera>& camera : {level, sky, layer, part, hud})
+        EXPECT_TRUE(camera->get_enabled()) << objrt::ToUtf8(camera->get_gameObject()->get_name());
+    VE::Object::DestroyImmediate(bare->get_gameObject());
+
+    Ref<game::TerrainHandler> terrain = Load("Arena_Map", [&](const Ref<VE::GameObject>& manager) {
+        Ref<game::CameraHandler> rig = manager->AddComponent<game::CameraHandler>();
+        moving = MakeCamera("Camera3D", 1, Clear::Depth);
+        fixed = MakeCamera("StaticCamera", 0, Clear::Nothing);
+        rig->set_camera3D(moving);
+        rig->m_staticCamera = fixed->get_gameObject();
+    });
+    ASSERT_TRUE(terrain->m_terrainObj);
+    EXPECT_FALSE(level->get_enabled());
+    EXPECT_FALSE(sky->get_enabled());
+    for (const Ref<VE::Camera>& camera : {layer, part, hud, moving, fixed})
+        EXPECT_TRUE(camera->get_enabled()) << objrt::ToUtf8(camera->get_gameObject()->get_name());
+
+    VE::Object::DestroyImmediate(terrain->get_gameObject());
+    EXPECT_TRUE(level->get_enabled());
+    EXPECT_TRUE(sky->get_enabled());
+    for (const Ref<VE::Camera>& camera : {level, sky, layer, part, hud, moving, fixed})
+        VE::Object::DestroyImmediate(camera->get_gameObject());
 }
 }

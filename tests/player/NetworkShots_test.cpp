@@ -1,5 +1,6 @@
 // The network bundle in two players on 127.0.0.1 with the real clock, as a person would
-// try it: one taps "Start Server" and waits for a client to come and go, the other
+// try it, on a port that was free when the test began (so that test runs sharing the
+// machine keep apart): one taps "Start Server" and waits for a client to come and go, the other
 // taps "Connect", greets the server with a remote call, gets the cube the server network
 // instantiated and turned green with a buffered call before the client joined, shows it
 // where the server's states put it at two places, and quits, which disconnects it.
@@ -12,12 +13,18 @@
 #include <chrono>
 #include <csignal>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <set>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 namespace
 {
@@ -37,6 +44,33 @@ int CubeLeft(const std::vector<uint8_t>& rgba, int width, int height)
     return left;
 }
 
+// A UDP port of 127.0.0.1 that nothing holds now: bound as port 0, read back and let go.
+int FreeLoopbackPort()
+{
+    const int socket = ::socket(AF_INET, SOCK_DGRAM, 0);
+    if (socket < 0)
+        return -1;
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof(address);
+    int port = -1;
+    if (bind(socket, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0 &&
+        getsockname(socket, reinterpret_cast<sockaddr*>(&address), &length) == 0)
+        port = ntohs(address.sin_port);
+    close(socket);
+    return port;
+}
+
+// The demo's port for a player run: its user defaults (the player's default bundle
+// identifier) hold it under "NetworkDemoPort" before the player starts.
+void UsePort(const std::string& run, int port)
+{
+    const std::filesystem::path folder = std::filesystem::path(run) / "home/Library/Preferences";
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "com.vanta.player.json") << "{\"NetworkDemoPort\": {\"t\": \"i\", \"v\": " << port << "}}";
+}
+
 std::vector<std::string> PlayerArgs(const std::string& run, const std::string& input)
 {
     return {VANTA_PLAYER, "--bundle", VANTA_NETWORK_BUNDLE, "--run-dir", run,      "--clock",
@@ -50,6 +84,10 @@ TEST(NetworkShotsTest, AClientJoinsTheServerRunAndLeavesIt)
     vanta::test::TempDir temp;
     const std::string serverRun = temp / "server";
     const std::string clientRun = temp / "client";
+    const int port = FreeLoopbackPort();
+    ASSERT_GT(port, 0);
+    UsePort(serverRun, port);
+    UsePort(clientRun, port);
     int serverStatus = -1;
     std::thread server([&] {
         serverStatus = vanta::test::RunProgram(PlayerArgs(serverRun, VANTA_NETWORK_INPUT "/server.txt"),
@@ -108,7 +146,8 @@ TEST(NetworkShotsTest, AClientJoinsTheServerRunAndLeavesIt)
 
 // With the loopback services running, as a new user would: the server registers with the
 // master server; the client taps "Find Hosts", joins the host it is given, tests its
-// connection ("no NAT" on this machine) and pings 127.0.0.1.
+// connection ("no NAT" on this machine) and pings 127.0.0.1. The game's port is a free
+// one; the services keep their own fixed ports, which the game has no setting for.
 TEST(NetworkShotsTest, AClientFindsTheServerThroughTheMasterServer)
 {
     vanta::test::TempDir temp;
@@ -120,6 +159,10 @@ TEST(NetworkShotsTest, AClientFindsTheServerThroughTheMasterServer)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     const std::string serverRun = temp / "server";
     const std::string clientRun = temp / "client";
+    const int port = FreeLoopbackPort();
+    ASSERT_GT(port, 0);
+    UsePort(serverRun, port);
+    UsePort(clientRun, port);
     int serverStatus = -1;
     std::thread server([&] {
         serverStatus = vanta::test::RunProgram(PlayerArgs(serverRun, VANTA_NETWORK_INPUT "/server.txt"),
@@ -145,8 +188,9 @@ TEST(NetworkShotsTest, AClientFindsTheServerThroughTheMasterServer)
 
     EXPECT_NE(serverLog.find("Received identifier"), std::string::npos) << serverLog;
     size_t at = 0;
-    for (const char* line : {"NetworkDemo host Demo room 127.0.0.1 25001", "NetworkDemo OnConnectedToServer",
-                             "NetworkDemo connection test 2", "NetworkDemo ping 127.0.0.1 "})
+    const std::string host = "NetworkDemo host Demo room 127.0.0.1 " + std::to_string(port);
+    for (const char* line : {host.c_str(), "NetworkDemo OnConnectedToServer", "NetworkDemo connection test 2",
+                             "NetworkDemo ping 127.0.0.1 "})
     {
         at = clientLog.find(line, at);
         ASSERT_NE(at, std::string::npos) << line << "\n" << clientLog;

@@ -130,6 +130,8 @@ void BattleUnitHandler::addHPBar(Ref<GameObject> unit)
     Ref<VE::Transform> at = bar->get_transform();
     at->set_parent(parts);
     Ref<HpBarHandler> handler = bar->GetComponent<HpBarHandler>();
+    if (handler)
+        handler->init();
     if (Ref<VE::Transform> anchor = player->get_hpBarTransform())
         at->set_position(anchor->get_position());
     else
@@ -138,10 +140,14 @@ void BattleUnitHandler::addHPBar(Ref<GameObject> unit)
     at->set_localScale(scale + Vector3::get_left() * 2.0f * scale.x);
     at->set_localPosition(at->get_localPosition() + Vector3::get_forward() * 0.3f);
     view->set_hpBar(bar);
-    // The player's bars show no gauge: the HUD's portraits carry the HP.
     Ref<BattleUnitData> data = unit->GetComponent<BattleUnitData>();
-    if (handler && data && data->get_unitSide() == UNIT_SIDE::PLAYER)
-        handler->enableHPBar(false);
+    if (!handler || !data)
+        return;
+    handler->updateSprite(data->get_elementType());
+    // The player's bars show no gauge (the HUD's portraits carry the HP), only their status
+    // marks. Hiding the whole bar instead would not last: the cut-in of a skill shows it again.
+    if (data->get_unitSide() == UNIT_SIDE::PLAYER)
+        handler->disableHPOnly();
 }
 
 void BattleUnitHandler::addShadow(Ref<GameObject> unit)

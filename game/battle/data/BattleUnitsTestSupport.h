@@ -57,11 +57,10 @@ inline Ref<game::UnitData> Definition(const Stats& stats)
     return data;
 }
 
-// A unit's battle state on a new object: initialised, the main statistics at
+// A unit's battle state added to `object`: initialised, the main statistics at
 // their initial values (the others at initial / 100), full HP, no MP.
-inline Ref<game::BattleUnitData> MakeUnit(const Stats& stats, const char* name = "Unit")
+inline Ref<game::BattleUnitData> AddUnit(const Ref<VantaEngine::GameObject>& object, const Stats& stats)
 {
-    Ref<VantaEngine::GameObject> object = objrt::New<VantaEngine::GameObject>(System::String::NewUtf8(name));
     Ref<game::BattleUnitData> unit = object->AddComponent<game::BattleUnitData>();
     unit->init(Definition(stats));
     for (Ref<game::UnitAttribute> primary :
@@ -76,6 +75,12 @@ inline Ref<game::BattleUnitData> MakeUnit(const Stats& stats, const char* name =
         share->initBaseValue();
     unit->initDynamicStates();
     return unit;
+}
+
+// The same battle state on a new object.
+inline Ref<game::BattleUnitData> MakeUnit(const Stats& stats, const char* name = "Unit")
+{
+    return AddUnit(objrt::New<VantaEngine::GameObject>(System::String::NewUtf8(name)), stats);
 }
 
 // A process of a skill of the kind, the parent of status records.

@@ -59,6 +59,16 @@ Ref<GamePlayer> FlowPlayer()
         return nullptr;
     }
 }
+
+// Shards of a summon for a unit of the player's already found: the unit takes them and
+// the duplicates' map records them under the unit's kind, as AddGachaUnitShard does for
+// a kind it looks up.
+void GiveShards(const Ref<GamePlayer>& player, const Ref<Unit>& unit, uint32_t id, int32_t amount,
+                const Ref<GachaScreenSceneHandler::ShardMap>& map)
+{
+    player->AddShardsToUnit(unit, amount);
+    map->set_Item(id, amount);
+}
 }
 
 void GachaScreenSceneHandler::AddGachaUnitShard(uint32_t unitId, int32_t shardAmount, Ref<ShardMap> map)
@@ -109,9 +119,7 @@ Ref<GachaScreenSceneHandler::ShardMap> GachaScreenSceneHandler::ApplyGachaResult
             if (Ref<Unit> held = player->GetUnitByMetaId(id); held && held->is_aquired)
             {
                 item->set_IsNewItem(held->shard_count <= 0);
-                const int32_t amount = GameUtility::GetShardAmount(id);
-                player->AddShardsToUnit(held, amount);
-                duplicates->set_Item(id, amount);
+                GiveShards(player, held, id, GameUtility::GetShardAmount(id), duplicates);
             }
             // An id without a master record is no unit the player data can add.
             else if (Ref<Unit> unit = HasUnitRecord(id) ? player->AddUnit(id, true, true) : nullptr; !unit)
@@ -127,8 +135,7 @@ Ref<GachaScreenSceneHandler::ShardMap> GachaScreenSceneHandler::ApplyGachaResult
             if (Ref<Unit> holder = player->GetUnitByMetaId(id))
             {
                 item->set_IsNewItem(holder->shard_count <= 0);
-                player->AddShardsToUnit(holder, item->get_Quantity());
-                duplicates->set_Item(id, item->get_Quantity());
+                GiveShards(player, holder, id, item->get_Quantity(), duplicates);
             }
             else
             {
