@@ -380,6 +380,54 @@ function(vanta_add_fuzz_all_test)
   set_tests_properties(fuzz_all.inputs PROPERTIES LABELS fuzz)
 endfunction()
 
+# In the fuzz build every source keeps its coverage counters, but libFuzzer's comparison
+# tracing (part of -fsanitize=fuzzer-no-link) is left out of code that only acts on values
+# already read and checked: the allocators, threads and math, the collector, the physics
+# kit's broadphase, the object model's bookkeeping (game objects, components, transforms,
+# behaviours and their script instances, component adding and lookups, message names), the
+# frame's delayed calls and the widgets' tweens. Their integer comparisons are of pointers,
+# masks and counts the code made itself: tracing them steers no input past a check and
+# costs every call (a third of a widget input's time went to it). The readers (serialized
+# data, script fields, names), their checks and the game code the targets drive keep it;
+# string and memory comparisons are seen everywhere through libFuzzer's interceptors.
+# Called once every target exists.
+function(vanta_fuzz_comparison_tracing)
+  if(NOT VANTA_FUZZ)
+    return()
+  endif()
+  set(untraced
+    "core|/runtime/core/(memory|threads|math)/"
+    "objrt|/platform/objrt/src/(gc|liveness|handles|monitor|threads)\\.cpp$"
+    "physics|/runtime/physics/kit/"
+    "objects|/runtime/objects/(GameObject|Object|Transform|RectTransform)\\.cpp$"
+    "player|/runtime/player/(DelayedCallManager|GameObjectUtility|Behaviour)\\.cpp$"
+    "scripting|/runtime/scripting/(ComponentLookup|MessagesByName|RiziBehaviour)\\.cpp$"
+    "game_kits|/game/widgets/UITweener\\.cpp$")
+  foreach(entry IN LISTS untraced)
+    string(FIND "${entry}" "|" bar)
+    string(SUBSTRING "${entry}" 0 ${bar} target)
+    math(EXPR from "${bar} + 1")
+    string(SUBSTRING "${entry}" ${from} -1 pattern)
+    if(NOT TARGET ${target})
+      message(FATAL_ERROR "vanta_fuzz_comparison_tracing: no target ${target}")
+    endif()
+    get_target_property(dir ${target} SOURCE_DIR)
+    get_target_property(sources ${target} SOURCES)
+    set(matched)
+    foreach(f IN LISTS sources)
+      cmake_path(ABSOLUTE_PATH f BASE_DIRECTORY ${dir} NORMALIZE)
+      if(f MATCHES "${pattern}" AND f MATCHES "\\.(cpp|cc|c)$")
+        list(APPEND matched ${f})
+      endif()
+    endforeach()
+    if(NOT matched)
+      message(FATAL_ERROR "vanta_fuzz_comparison_tracing: no source of ${target} matches ${pattern}")
+    endif()
+    set_property(SOURCE ${matched} TARGET_DIRECTORY ${target} APPEND
+      PROPERTY COMPILE_OPTIONS -fno-sanitize-coverage=trace-cmp)
+  endforeach()
+endfunction()
+
 # Test programs and libraries compile their sources in batches (CMake's unity
 # build), set up once every target exists (vanta_unity_test_programs, called at the
 # end of the top-level CMakeLists). A test program is an executable that reaches

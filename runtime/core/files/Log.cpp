@@ -175,6 +175,10 @@ namespace
 {
 void DispatchWithTraces(const char* message, LogStackTraces& traces, bool traceGiven, int errorNum,
                         const char* file, int line, int mode, Object* context, int identifier);
+// Whether one of a message's destinations (the route of its level, the log callback when it
+// takes the message, the post-log callback) would show or keep a stack trace given with it.
+bool TraceIsTaken(const ConsoleRoute& route, bool toCallback, bool post, LogType type, bool traceGiven);
+bool LogCallbackTakes(LogCallback callback);
 }
 
 LogType LogTypeForMode(int mode)
@@ -248,7 +252,13 @@ void LogEngineMessage(const char* message, int errorNum, const char* file, int l
     std::string messageCopy = message ? message : "";
     std::string fileString = file ? file : "";
     int lineVar = line;
-    hook(messageCopy, traces, errorNum, fileString, lineVar, mode, context);
+    // A trace that no destination would show or keep is not even captured.
+    const bool traceTaken = TraceIsTaken(RouteFor(ConsoleLevelForMode(mode)),
+                                         LogCallbackTakes(g_LogCallback.load(std::memory_order_acquire)),
+                                         g_PostLogCallback.load(std::memory_order_acquire) != nullptr,
+                                         LogTypeForMode(mode), true);
+    hook(messageCopy, traces, errorNum, fileString, lineVar, traceTaken ? mode : mode | kLogDontExtractStacktrace,
+         context);
     DispatchWithTraces(message, traces, true, errorNum, fileString.c_str(), lineVar, mode, context, identifier);
 }
 
@@ -263,6 +273,19 @@ void DispatchLogMessage(const char* message, const char* processedStackTrace, co
 
 namespace
 {
+bool LogCallbackTakes(LogCallback callback)
+{
+    return callback && (g_LogCallbackAnyThread.load(std::memory_order_relaxed) || Thread::IsMainThread());
+}
+
+bool TraceIsTaken(const ConsoleRoute& route, bool toCallback, bool post, LogType type, bool traceGiven)
+{
+    const bool stdoutTrace = traceGiven && GetStackTraceLogType(type) != kStackTraceLogNone;
+    const bool streamTrace = route.stream && (route.stream != stdout || stdoutTrace);
+    const bool hookTrace = route.hook && g_ConsoleHookKeepsTraces.load(std::memory_order_relaxed);
+    return toCallback || post || hookTrace || streamTrace || (route.alsoStdout && stdoutTrace);
+}
+
 void DispatchWithTraces(const char* message, LogStackTraces& traces, bool traceGiven, int errorNum,
                         const char* file, int line, int mode, Object* context, int identifier)
 {
@@ -275,20 +298,14 @@ void DispatchWithTraces(const char* message, LogStackTraces& traces, bool traceG
         return;
 
     LogCallback callback = g_LogCallback.load(std::memory_order_acquire);
-    const bool toCallback =
-        callback && (g_LogCallbackAnyThread.load(std::memory_order_relaxed) || Thread::IsMainThread());
+    const bool toCallback = LogCallbackTakes(callback);
     PostLogCallback post = g_PostLogCallback.load(std::memory_order_acquire);
     const int level = ConsoleLevelForMode(mode);
     const ConsoleRoute route = RouteFor(level);
     const bool stdoutTrace = traceGiven && GetStackTraceLogType(type) != kStackTraceLogNone;
     // The trace is formatted (once) only for a destination that shows or keeps it.
-    if (traces.Deferred())
-    {
-        const bool streamTrace = route.stream && (route.stream != stdout || stdoutTrace);
-        const bool hookTrace = route.hook && g_ConsoleHookKeepsTraces.load(std::memory_order_relaxed);
-        if (toCallback || post || hookTrace || streamTrace || (route.alsoStdout && stdoutTrace))
-            traces.Resolve();
-    }
+    if (traces.Deferred() && TraceIsTaken(route, toCallback, post != nullptr, type, traceGiven))
+        traces.Resolve();
     InsideLogScope inside;
 
     if (toCallback)

@@ -320,10 +320,14 @@ TEST(Log, ListenersChangeWhileOtherThreadsLog)
 
 namespace
 {
-// A hook that defers its trace, counting how often it is formatted.
+// A hook that defers its trace, counting how often it is formatted and how often it was
+// asked for one (a message no destination shows a trace of asks for none).
 int g_Formatted = 0;
-void DeferringHook(std::string&, LogStackTraces& traces, int, std::string&, int&, int, Object*)
+int g_TracesAsked = 0;
+void DeferringHook(std::string&, LogStackTraces& traces, int, std::string&, int&, int mode, Object*)
 {
+    if (!(mode & kLogDontExtractStacktrace))
+        ++g_TracesAsked;
     traces.Defer([](std::string& processed, std::string& full) {
         ++g_Formatted;
         processed = "Trace:Processed";
@@ -407,6 +411,7 @@ TEST(Log, DeferredTracesAreFormattedOnceAndOnlyWhereTheyAreShownOrKept)
     {
         SCOPED_TRACE(c.what);
         g_Formatted = 0;
+        g_TracesAsked = 0;
         s_Copied.clear();
         SetStackTraceLogType(kLogTypeLog, c.logTraces);
         SetLogPreprocessHook(&DeferringHook);
@@ -432,6 +437,8 @@ TEST(Log, DeferredTracesAreFormattedOnceAndOnlyWhereTheyAreShownOrKept)
         SetLogPreprocessHook(nullptr);
         SetStackTraceLogType(kLogTypeLog, kStackTraceLogScriptOnly);
         EXPECT_EQ(g_Formatted, c.formatted);
+        // The hook captures a trace exactly where one is formatted.
+        EXPECT_EQ(g_TracesAsked, c.formatted);
         EXPECT_EQ(out, c.out);
         if (log)
         {
