@@ -67,6 +67,9 @@ namespace object_detail
 // Bit (derived * kClassIDLimit + base): `derived` is registered and `base` is itself or an ancestor.
 constexpr int kDerivedClassMatrixWords = (kClassIDLimit * kClassIDLimit + 31) / 32;
 extern uint32_t g_DerivedClassMatrix[kDerivedClassMatrixWords];
+// Moves whenever a class is registered, the matrix is rebuilt or the registry is torn
+// down: answers worked out from class names and ancestry hold while it stays.
+extern constinit std::atomic<uint32_t> g_ClassRegistryGeneration;
 }
 
 // Declares a class's overrides of the four transfer operations of Object; the class
@@ -171,6 +174,11 @@ public:
     static void CollectDerivedClassIDs(int baseClassID, std::vector<int>& out, bool nonAbstractOnly);
     // -1 when no class is registered.
     static int GetHighestRegisteredClassID();
+    // See object_detail::g_ClassRegistryGeneration.
+    static uint32_t GetClassRegistryGeneration()
+    {
+        return object_detail::g_ClassRegistryGeneration.load(std::memory_order_acquire);
+    }
     // Marks a registered class as a stand-in for a class whose subsystem is not built yet.
     static void MarkClassAsPlaceholder(int classID);
 

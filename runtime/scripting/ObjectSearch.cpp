@@ -11,6 +11,7 @@
 #include "runtime/scripting/ScriptingWrappers.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 
 namespace
@@ -34,6 +35,44 @@ bool IsCandidate(Object& object, int mode)
         return gameObject && gameObject->IsActiveInHierarchy();
     }
     return true;
+}
+
+bool IsScriptSubclassOf(ScriptingClass* candidate, void* wanted)
+{
+    return ScriptingClassIsSubclassOf(candidate, static_cast<ScriptingClass*>(wanted));
+}
+
+// Per thread, direct-mapped by class address: the script types no live behaviour can
+// be of, because no class of theirs has ever had one (a search for a screen that is
+// not up yet, asked every frame). An entry holds while no script class has had its
+// first behaviour since (RiziBehaviour::ScriptClassSetVersion); it keeps the type's
+// empty answer with it.
+struct NoScriptClassEntry
+{
+    ScriptingClass* klass;
+    ScriptingArray* empty;
+    uint32_t classSetVersion;
+};
+constexpr size_t kNoScriptClassMemoSize = 16;
+constinit thread_local NoScriptClassEntry t_NoScriptClassMemo[kNoScriptClassMemoSize] = {};
+
+size_t NoScriptClassSlot(const ScriptingClass* klass)
+{
+    const auto bits = reinterpret_cast<uintptr_t>(klass);
+    return static_cast<size_t>((bits >> 4) ^ (bits >> 9)) & (kNoScriptClassMemoSize - 1);
+}
+
+// The empty answer for a script type none of whose classes has a live behaviour; null
+// when one may have.
+ScriptingArray* EmptyAnswerOfScriptType(ScriptingClass* klass)
+{
+    NoScriptClassEntry& entry = t_NoScriptClassMemo[NoScriptClassSlot(klass)];
+    if (entry.klass == klass && entry.classSetVersion == RiziBehaviour::ScriptClassSetVersion())
+        return entry.empty;
+    uint32_t version = 0;
+    const bool any = RiziBehaviour::AnyScriptClassOf(&IsScriptSubclassOf, klass, version);
+    entry = NoScriptClassEntry{klass, any ? nullptr : ScriptingArrayEmpty(klass), version};
+    return entry.empty;
 }
 
 // OnDisable is script code and may destroy anything, this game object included: the
@@ -76,12 +115,10 @@ ScriptingArray* FindAllObjectsOfType(ScriptingObject* systemType, int mode)
     {
         // A script type: only the behaviours of its classes can match (a behaviour's
         // script object is of its script class), not every script behaviour alive.
+        if (ScriptingArray* none = EmptyAnswerOfScriptType(klass))
+            return none;
         std::vector<RiziBehaviour*> behaviours;
-        RiziBehaviour::CollectOfScriptClasses(
-            [](ScriptingClass* candidate, void* wanted) {
-                return ScriptingClassIsSubclassOf(candidate, static_cast<ScriptingClass*>(wanted));
-            },
-            klass, behaviours);
+        RiziBehaviour::CollectOfScriptClasses(&IsScriptSubclassOf, klass, behaviours);
         ids.reserve(behaviours.size());
         for (RiziBehaviour* behaviour : behaviours)
             ids.push_back(behaviour->GetInstanceID());
@@ -99,6 +136,8 @@ ScriptingArray* FindAllObjectsOfType(ScriptingObject* systemType, int mode)
         if (wrapper && ScriptingClassIsSubclassOf(ScriptingObjectGetClass(wrapper), klass))
             taken.push_back(wrapper);
     }
+    if (taken.empty())
+        return ScriptingArrayEmpty(klass);
     ScriptingArray* array = ScriptingArrayNew(klass, sizeof(void*), static_cast<int>(taken.size()));
     for (size_t i = 0; i < taken.size(); ++i)
         ScriptingArraySetPtrElement(array, static_cast<int>(i), taken[i]);

@@ -134,6 +134,8 @@ std::unordered_map<ScriptingClass*, std::vector<RiziBehaviour*>>& BehavioursBySc
 std::mutex g_ScriptClassIndexMutex;
 }
 
+constinit std::atomic<uint32_t> scripting_detail::g_ScriptClassSetVersion{1};
+
 void RiziBehaviour::SetCache(RiziScriptCache* cache)
 {
     ScriptingClass* before = Cache() ? Cache()->klass : nullptr;
@@ -157,9 +159,12 @@ void RiziBehaviour::SetCache(RiziScriptCache* cache)
         }
     if (after)
     {
-        std::vector<RiziBehaviour*>& list = index[after];
+        auto [place, made] = index.try_emplace(after);
+        std::vector<RiziBehaviour*>& list = place->second;
         m_ClassIndexSlot = list.size();
         list.push_back(this);
+        if (made)
+            scripting_detail::g_ScriptClassSetVersion.fetch_add(1, std::memory_order_release);
     }
 }
 
@@ -170,6 +175,16 @@ void RiziBehaviour::CollectOfScriptClasses(bool (*wanted)(ScriptingClass* klass,
     for (const auto& [klass, behaviours] : BehavioursByScriptClass())
         if (wanted(klass, data))
             out.insert(out.end(), behaviours.begin(), behaviours.end());
+}
+
+bool RiziBehaviour::AnyScriptClassOf(bool (*wanted)(ScriptingClass* klass, void* data), void* data, uint32_t& version)
+{
+    std::lock_guard<std::mutex> lock(g_ScriptClassIndexMutex);
+    version = scripting_detail::g_ScriptClassSetVersion.load(std::memory_order_relaxed);
+    for (const auto& entry : BehavioursByScriptClass())
+        if (wanted(entry.first, data))
+            return true;
+    return false;
 }
 
 RiziBehaviour::~RiziBehaviour()

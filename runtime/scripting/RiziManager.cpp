@@ -340,6 +340,9 @@ void RiziManager::LoadCommonClasses()
     m_CommonClasses.serializePrivateVariables = FindEngineScriptingClass("SerializePrivateVariables", false);
     m_CommonClasses.hideInInspector = FindEngineScriptingClass("HideInInspector", false);
     m_CommonClasses.formerlySerializedAs = FindEngineScriptingClass("FormerlySerializedAsAttribute", true);
+    // Answers worked out from the common classes (ScriptingClassToClassID's) are kept
+    // under the tables' generation.
+    g_ExactClassGeneration.fetch_add(1, std::memory_order_release);
 }
 
 ScriptingImage* RiziManager::GetAssemblyImage(int index) const

@@ -153,11 +153,11 @@ void ScriptingRaiseForPlaceholder(const Object* placeholder)
                                 Object::ClassIDToName(placeholder->GetClassID()).c_str());
 }
 
-int ScriptingClassToClassID(ScriptingClass* klass)
+namespace
 {
-    RiziManager* manager = GetRiziManagerPtr();
-    if (!manager || !klass)
-        return -1;
+// The walk behind ScriptingClassToClassID: the class and its parents by name.
+int SearchClassIDOfScriptingClass(const RiziManager* manager, ScriptingClass* klass)
+{
     const CommonScriptingClasses& common = manager->GetCommonClasses();
     ScriptingClass* objectClass = common.engineObject;
     ScriptingClass* behaviourClass = common.riziBehaviour;
@@ -182,6 +182,44 @@ int ScriptingClassToClassID(ScriptingClass* klass)
             return classID;
     }
     return -1;
+}
+
+// The per-thread memo of ScriptingClassToClassID, direct-mapped by class address. The
+// answer follows from the class and its parents (a class record is never freed and
+// changes once linked), the script manager's common classes and the engine's
+// class registry: an entry counts only for the manager that filled it, the script
+// class tables' generation (moved when a manager loads its common classes, rebuilds
+// its tables or goes away) and the registry's generation (moved when an engine class
+// is registered or the registry rebuilt).
+struct ClassIDMemoEntry
+{
+    const void* manager;
+    ScriptingClass* klass;
+    uint32_t tablesGeneration;
+    uint32_t registryGeneration;
+    int classID;
+};
+constexpr size_t kClassIDMemoSize = 64;
+constinit thread_local ClassIDMemoEntry t_ClassIDMemo[kClassIDMemoSize] = {};
+}
+
+int ScriptingClassToClassID(ScriptingClass* klass)
+{
+    RiziManager* manager = GetRiziManagerPtr();
+    if (!manager || !klass)
+        return -1;
+    // A class still being registered has no ancestry yet: its answer is not kept.
+    if (!klass->linked)
+        return SearchClassIDOfScriptingClass(manager, klass);
+    const uint32_t tables = scripting_detail::g_ExactClassGeneration.load(std::memory_order_acquire);
+    const uint32_t registry = Object::GetClassRegistryGeneration();
+    ClassIDMemoEntry& entry = t_ClassIDMemo[scripting_detail::ExactClassMemoSlot(klass)];
+    if (entry.klass == klass && entry.manager == manager && entry.tablesGeneration == tables &&
+        entry.registryGeneration == registry)
+        return entry.classID;
+    const int classID = SearchClassIDOfScriptingClass(manager, klass);
+    entry = ClassIDMemoEntry{manager, klass, tables, registry, classID};
+    return classID;
 }
 
 int ScriptingClassToExactClassID(ScriptingClass* klass)
