@@ -42,39 +42,6 @@ bool IsScriptSubclassOf(ScriptingClass* candidate, void* wanted)
     return ScriptingClassIsSubclassOf(candidate, static_cast<ScriptingClass*>(wanted));
 }
 
-// Per thread, direct-mapped by class address: the script types no live behaviour can
-// be of, because no class of theirs has ever had one (a search for a screen that is
-// not up yet, asked every frame). An entry holds while no script class has had its
-// first behaviour since (RiziBehaviour::ScriptClassSetVersion); it keeps the type's
-// empty answer with it.
-struct NoScriptClassEntry
-{
-    ScriptingClass* klass;
-    ScriptingArray* empty;
-    uint32_t classSetVersion;
-};
-constexpr size_t kNoScriptClassMemoSize = 16;
-constinit thread_local NoScriptClassEntry t_NoScriptClassMemo[kNoScriptClassMemoSize] = {};
-
-size_t NoScriptClassSlot(const ScriptingClass* klass)
-{
-    const auto bits = reinterpret_cast<uintptr_t>(klass);
-    return static_cast<size_t>((bits >> 4) ^ (bits >> 9)) & (kNoScriptClassMemoSize - 1);
-}
-
-// The empty answer for a script type none of whose classes has a live behaviour; null
-// when one may have.
-ScriptingArray* EmptyAnswerOfScriptType(ScriptingClass* klass)
-{
-    NoScriptClassEntry& entry = t_NoScriptClassMemo[NoScriptClassSlot(klass)];
-    if (entry.klass == klass && entry.classSetVersion == RiziBehaviour::ScriptClassSetVersion())
-        return entry.empty;
-    uint32_t version = 0;
-    const bool any = RiziBehaviour::AnyScriptClassOf(&IsScriptSubclassOf, klass, version);
-    entry = NoScriptClassEntry{klass, any ? nullptr : ScriptingArrayEmpty(klass), version};
-    return entry.empty;
-}
-
 // OnDisable is script code and may destroy anything, this game object included: the
 // behaviours are taken by instance id first and each is looked up again before it is
 // disabled.
@@ -94,8 +61,14 @@ void DisableBehaviours(InstanceID gameObjectID)
 }
 }
 
-ScriptingArray* FindAllObjectsOfType(ScriptingObject* systemType, int mode)
+namespace scripting_detail
 {
+constinit thread_local NoScriptClassEntry t_NoScriptClassMemo[kNoScriptClassMemoSize] = {};
+}
+
+ScriptingArray* SearchAllObjectsOfType(ScriptingObject* systemType, int mode)
+{
+    const uint32_t generation = Object::GetClassAnswerGeneration();
     ScriptingClass* klass = ScriptingClassFromSystemType(systemType);
     if (!klass)
     {
@@ -115,8 +88,15 @@ ScriptingArray* FindAllObjectsOfType(ScriptingObject* systemType, int mode)
     {
         // A script type: only the behaviours of its classes can match (a behaviour's
         // script object is of its script class), not every script behaviour alive.
-        if (ScriptingArray* none = EmptyAnswerOfScriptType(klass))
+        if (!RiziBehaviour::AnyScriptClassOf(&IsScriptSubclassOf, klass))
+        {
+            using namespace scripting_detail;
+            ScriptingArray* none = ScriptingArrayEmpty(klass);
+            // Only the class's own type object is kept (the one object that names it).
+            if (klass->linked && systemType == klass->systemType.load(std::memory_order_acquire))
+                t_NoScriptClassMemo[NoScriptClassSlot(systemType)] = NoScriptClassEntry{systemType, none, generation};
             return none;
+        }
         std::vector<RiziBehaviour*> behaviours;
         RiziBehaviour::CollectOfScriptClasses(&IsScriptSubclassOf, klass, behaviours);
         ids.reserve(behaviours.size());

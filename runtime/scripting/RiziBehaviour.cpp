@@ -134,8 +134,6 @@ std::unordered_map<ScriptingClass*, std::vector<RiziBehaviour*>>& BehavioursBySc
 std::mutex g_ScriptClassIndexMutex;
 }
 
-constinit std::atomic<uint32_t> scripting_detail::g_ScriptClassSetVersion{1};
-
 void RiziBehaviour::SetCache(RiziScriptCache* cache)
 {
     ScriptingClass* before = Cache() ? Cache()->klass : nullptr;
@@ -164,7 +162,7 @@ void RiziBehaviour::SetCache(RiziScriptCache* cache)
         m_ClassIndexSlot = list.size();
         list.push_back(this);
         if (made)
-            scripting_detail::g_ScriptClassSetVersion.fetch_add(1, std::memory_order_release);
+            Object::ChangeClassAnswers(); // a search for a script type may find this class now
     }
 }
 
@@ -177,10 +175,9 @@ void RiziBehaviour::CollectOfScriptClasses(bool (*wanted)(ScriptingClass* klass,
             out.insert(out.end(), behaviours.begin(), behaviours.end());
 }
 
-bool RiziBehaviour::AnyScriptClassOf(bool (*wanted)(ScriptingClass* klass, void* data), void* data, uint32_t& version)
+bool RiziBehaviour::AnyScriptClassOf(bool (*wanted)(ScriptingClass* klass, void* data), void* data)
 {
     std::lock_guard<std::mutex> lock(g_ScriptClassIndexMutex);
-    version = scripting_detail::g_ScriptClassSetVersion.load(std::memory_order_relaxed);
     for (const auto& entry : BehavioursByScriptClass())
         if (wanted(entry.first, data))
             return true;

@@ -15,8 +15,6 @@
 #include "runtime/scripting/fields/ScriptFieldSerialization.h"
 #include "runtime/serialize/PPtr.h"
 
-#include <atomic>
-#include <cstdint>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -54,12 +52,6 @@ struct ScriptBehaviourSubsystemHooks
     void (*leaveActiveState)(RiziBehaviour& behaviour);
 };
 void SetScriptBehaviourSubsystemHooks(const ScriptBehaviourSubsystemHooks* hooks);
-
-namespace scripting_detail
-{
-// See RiziBehaviour::ScriptClassSetVersion.
-extern constinit std::atomic<uint32_t> g_ScriptClassSetVersion;
-}
 
 // Aligned to a cache line, so that what every update reads (see Cache()) is one line.
 class alignas(64) RiziBehaviour : public Behaviour
@@ -162,16 +154,10 @@ public:
     // that match, not every behaviour. Main thread only.
     static void CollectOfScriptClasses(bool (*wanted)(ScriptingClass* klass, void* data), void* data,
                                        std::vector<RiziBehaviour*>& out);
-    // A count that moves whenever a script class gets its first live behaviour: a
-    // class's place in the index is made then and stays, so while the count stays the
-    // classes a search can visit are the same ones.
-    static uint32_t ScriptClassSetVersion()
-    {
-        return scripting_detail::g_ScriptClassSetVersion.load(std::memory_order_acquire);
-    }
-    // Whether a class `wanted` accepts has a place in the index (live behaviours now or
-    // before), with the count that answer holds for. Main thread only.
-    static bool AnyScriptClassOf(bool (*wanted)(ScriptingClass* klass, void* data), void* data, uint32_t& version);
+    // Whether a class `wanted` accepts has a place in the index: it has live behaviours
+    // now or had some before. A class gets its place with its first behaviour and
+    // keeps it, which moves Object::GetClassAnswerGeneration. Main thread only.
+    static bool AnyScriptClassOf(bool (*wanted)(ScriptingClass* klass, void* data), void* data);
     std::string GetScriptFullClassName() const;
     // The script's execution order; 0 without script.
     int GetExecutionOrder() const;

@@ -340,9 +340,8 @@ void RiziManager::LoadCommonClasses()
     m_CommonClasses.serializePrivateVariables = FindEngineScriptingClass("SerializePrivateVariables", false);
     m_CommonClasses.hideInInspector = FindEngineScriptingClass("HideInInspector", false);
     m_CommonClasses.formerlySerializedAs = FindEngineScriptingClass("FormerlySerializedAsAttribute", true);
-    // Answers worked out from the common classes (ScriptingClassToClassID's) are kept
-    // under the tables' generation.
-    g_ExactClassGeneration.fetch_add(1, std::memory_order_release);
+    // The engine class a script class stands for follows from the common classes.
+    Object::ChangeClassAnswers();
 }
 
 ScriptingImage* RiziManager::GetAssemblyImage(int index) const

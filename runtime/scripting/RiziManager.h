@@ -182,9 +182,9 @@ namespace scripting_detail
 {
 // The per-thread memo of ScriptingManager::ScriptingClassToExactClassID, direct-mapped
 // by class address. An entry counts only for the manager and table generation it was
-// filled under; the generation moves whenever an exact-class table is rebuilt, a
-// manager loads its common classes or is destroyed (a later one may reuse the
-// address), which drops every thread's entries at once.
+// filled under; the generation moves whenever an exact-class table is rebuilt or a
+// manager is destroyed (a later one may reuse the address), which drops every
+// thread's entries at once.
 struct ExactClassMemoEntry
 {
     const void* manager;

@@ -186,17 +186,13 @@ int SearchClassIDOfScriptingClass(const RiziManager* manager, ScriptingClass* kl
 
 // The per-thread memo of ScriptingClassToClassID, direct-mapped by class address. The
 // answer follows from the class and its parents (a class record is never freed and
-// changes once linked), the script manager's common classes and the engine's
-// class registry: an entry counts only for the manager that filled it, the script
-// class tables' generation (moved when a manager loads its common classes, rebuilds
-// its tables or goes away) and the registry's generation (moved when an engine class
-// is registered or the registry rebuilt).
+// does not change once linked), the script manager in its slot with its common
+// classes, and the engine's class registry: an entry holds while the class answer
+// generation it was filled under stays (see Object::GetClassAnswerGeneration).
 struct ClassIDMemoEntry
 {
-    const void* manager;
     ScriptingClass* klass;
-    uint32_t tablesGeneration;
-    uint32_t registryGeneration;
+    uint32_t generation;
     int classID;
 };
 constexpr size_t kClassIDMemoSize = 64;
@@ -205,20 +201,19 @@ constinit thread_local ClassIDMemoEntry t_ClassIDMemo[kClassIDMemoSize] = {};
 
 int ScriptingClassToClassID(ScriptingClass* klass)
 {
-    RiziManager* manager = GetRiziManagerPtr();
-    if (!manager || !klass)
+    if (!klass)
         return -1;
-    // A class still being registered has no ancestry yet: its answer is not kept.
-    if (!klass->linked)
-        return SearchClassIDOfScriptingClass(manager, klass);
-    const uint32_t tables = scripting_detail::g_ExactClassGeneration.load(std::memory_order_acquire);
-    const uint32_t registry = Object::GetClassRegistryGeneration();
+    const uint32_t generation = Object::GetClassAnswerGeneration();
     ClassIDMemoEntry& entry = t_ClassIDMemo[scripting_detail::ExactClassMemoSlot(klass)];
-    if (entry.klass == klass && entry.manager == manager && entry.tablesGeneration == tables &&
-        entry.registryGeneration == registry)
+    if (entry.klass == klass && entry.generation == generation)
         return entry.classID;
+    RiziManager* manager = GetRiziManagerPtr();
+    if (!manager)
+        return -1;
     const int classID = SearchClassIDOfScriptingClass(manager, klass);
-    entry = ClassIDMemoEntry{manager, klass, tables, registry, classID};
+    // A class still being registered has no ancestry yet: its answer is not kept.
+    if (klass->linked)
+        entry = ClassIDMemoEntry{klass, generation, classID};
     return classID;
 }
 
