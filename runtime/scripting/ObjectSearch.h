@@ -3,7 +3,6 @@
 // objects of a script type and destroying objects from script code. Failures are
 // logged; nothing raises. Main thread only.
 #include "runtime/objects/Object.h"
-#include "runtime/scripting/ScriptingApi.h"
 #include "runtime/scripting/ScriptingTypes.h"
 
 #include <cstddef>
@@ -18,7 +17,7 @@ enum FindObjectsMode
 namespace scripting_detail
 {
 // Per thread, direct-mapped by the address of the type object: the script types no
-// live behaviour can be of, because no script class of theirs has ever had one (a
+// live behaviour can be of, because none of their classes has ever had one (a
 // search for a screen that is not up yet, asked every frame), with the type's empty
 // answer. A class has one type object, never collected, so the object names its class.
 // An entry holds while the class answer generation it was filled under stays: the type
@@ -44,7 +43,7 @@ ScriptingArray* SearchAllObjectsOfType(ScriptingObject* systemType, int mode);
 
 // An array (element class = the type's class) of the wrappers of the matching live
 // objects in ascending instance-id order, the type's shared empty array when none
-// matches; null after an error. A script type none of whose classes has a live
+// matches; null after an error. A script type none of whose classes has ever had a
 // behaviour is answered from the calling thread's memo.
 inline ScriptingArray* FindAllObjectsOfType(ScriptingObject* systemType, int mode)
 {
@@ -57,6 +56,7 @@ inline ScriptingArray* FindAllObjectsOfType(ScriptingObject* systemType, int mod
     }
     return SearchAllObjectsOfType(systemType, mode);
 }
+
 // Object.Destroy: with a delay of at most 0 the behaviours go disabled at once; the
 // object itself goes when the delayed calls next run. Nothing for id 0.
 void ScriptingDestroy(InstanceID instanceID, float delay);
