@@ -7,6 +7,7 @@
 #include "api/GUIElements.h"
 #include "api/KeptLookups.h"
 #include "api/Renderer.h"
+#include "api/Resources.h"
 #include "api/GameObject.h"
 #include "api/Light.h"
 #include "api/Physics.h"
@@ -456,6 +457,77 @@ TEST_F(GameObjectApiTest, FindObjectsOfScriptTypeFindsTheRestAfterScatteredDestr
         if (!gone[i])
             VE::Object::DestroyImmediate(movers[i]);
     EXPECT_EQ(VE::Object::FindObjectsOfType(TypeOf<api_test::Mover>())->Length(), 0);
+}
+
+// A search for a script type of whose classes nothing was ever made is answered
+// without a search; the first object of any of its classes (a subclass, a scriptable
+// object) is found from the moment it is findable, and the answer goes on following
+// activation and destruction as any search does.
+TEST_F(GameObjectApiTest, ASearchThatFoundNothingFindsWhatComesAfterIt)
+{
+    const Ref<System::Type> base = TypeOf<api_test::SearchedBase>();
+    const Ref<System::Type> child = TypeOf<api_test::SearchedChild>();
+    const Ref<System::Type> settings = TypeOf<api_test::SearchedSettings>();
+    auto inScene = [](const Ref<System::Type>& type) {
+        Ref<objrt::Array<Ref<VE::Object>>> found = VE::Object::FindObjectsOfType(type);
+        return found ? found->Length() : -1;
+    };
+    auto everywhere = [](const Ref<System::Type>& type) {
+        Ref<objrt::Array<Ref<VE::Object>>> found = VE::Resources::FindObjectsOfTypeAll(type);
+        return found ? found->Length() : -1;
+    };
+    struct Expected
+    {
+        const char* when;
+        int base, child, settings, baseEverywhere;
+    };
+    auto check = [&](const Expected& e) {
+        SCOPED_TRACE(e.when);
+        // Asked twice: a kept answer is the same as the first.
+        for (int round = 0; round < 2; ++round)
+        {
+            EXPECT_EQ(inScene(base), e.base);
+            EXPECT_EQ(inScene(child), e.child);
+            EXPECT_EQ(inScene(settings), e.settings);
+            EXPECT_EQ(everywhere(base), e.baseEverywhere);
+        }
+    };
+    check({"nothing made", 0, 0, 0, 0});
+
+    // The first object of a subclass, on an inactive game object: only the search of
+    // everything finds it, until its game object is activated.
+    GameObject* hidden = NewGameObject("hidden");
+    hidden->SetActive(0);
+    Ref<api_test::SearchedChild> first = AddScript<api_test::SearchedChild>(*hidden);
+    ASSERT_TRUE(first);
+    check({"inactive child", 0, 0, 0, 1});
+    hidden->SetActive(1);
+    check({"active child", 1, 1, 0, 1});
+    VE::Object::DestroyImmediate(first);
+    check({"child destroyed", 0, 0, 0, 0});
+
+    // Made and destroyed between two searches: never seen; made again: found.
+    Ref<api_test::SearchedBase> passing = AddScript<api_test::SearchedBase>(*hidden);
+    VE::Object::DestroyImmediate(passing);
+    check({"base made and destroyed", 0, 0, 0, 0});
+    ASSERT_TRUE(AddScript<api_test::SearchedBase>(*hidden));
+    check({"base", 1, 0, 0, 1});
+
+    // A scriptable object of a class asked about before any existed.
+    CreateRiziScriptForClass(api_test::SearchedSettings::StaticClass());
+    ASSERT_TRUE(CreateScriptableObjectFromType(settings.Raw()));
+    check({"scriptable object", 1, 0, 1, 1});
+    DestroyObjectImmediate(hidden);
+    check({"game object destroyed", 0, 0, 1, 0});
+
+    // A type outside VantaEngine.Object is refused, every time it is asked.
+    vanta::test::LogCapture log;
+    EXPECT_FALSE(VE::Object::FindObjectsOfType(TypeOf<api_test::PlainClass>()));
+    EXPECT_FALSE(VE::Object::FindObjectsOfType(TypeOf<api_test::PlainClass>()));
+    std::vector<vanta::test::LoggedMessage> messages = log.Messages();
+    EXPECT_EQ(std::count_if(messages.begin(), messages.end(),
+                            [](const auto& m) { return m.text.rfind("FindAllObjectsOfType: The type has to be", 0) == 0; }),
+              2);
 }
 
 TEST_F(GameObjectApiTest, ADestroyedObjectEqualsNullAndPrintsAsNull)

@@ -643,6 +643,82 @@ TEST_F(ScriptBehaviourTest, ScriptClassesMapToTheEngineClassTheyStandFor)
     EXPECT_EQ(ScriptingClassToExactClassID(texture), Texture::kClassID);
 }
 
+// What a script class stands for is kept per class: asked again, each class gives the
+// answer of the first ask, and the answers follow the script registry leaving its slot
+// and coming back, a new registry before and after it loads its common classes, and an
+// engine class registered after the first ask under a script class's name.
+TEST_F(ScriptBehaviourTest, KeptClassMappingsFollowTheRegistriesTheyComeFrom)
+{
+    struct Case
+    {
+        ScriptingClass* klass;
+        int classID;
+    };
+    // Registered below (once per process).
+    const int lateBefore = Object::CStringToClassID("LateEngineClass");
+    const int late = lateBefore >= 0 ? lateBefore : kClassObject;
+    const Case cases[] = {
+        // Engine classes.
+        {VantaEngine::Object::StaticClass(), kClassObject},
+        {VantaEngine::Component::StaticClass(), kClassComponent},
+        {VantaEngine::Behaviour::StaticClass(), kClassBehaviour},
+        // Script components and scriptable objects, and classes deriving from them.
+        {VantaEngine::RiziBehaviour::StaticClass(), kClassRiziBehaviour},
+        {api_test::LifecycleScript::StaticClass(), kClassRiziBehaviour},
+        {api_test::FastMover::StaticClass(), kClassRiziBehaviour},
+        {VantaEngine::ScriptableObject::StaticClass(), kClassRiziBehaviour},
+        {api_test::LifecycleAsset::StaticClass(), kClassRiziBehaviour},
+        // A script class of an engine class that is not a component: the nearest
+        // engine class above it.
+        {api_test::LateEngineClass::StaticClass(), late},
+        {api_test::LateEngineChild::StaticClass(), late},
+        // Outside VantaEngine.Object.
+        {api_test::PlainClass::StaticClass(), -1},
+    };
+    auto check = [&](const char* when) {
+        SCOPED_TRACE(when);
+        for (int round = 0; round < 2; ++round)
+            for (const Case& c : cases)
+                EXPECT_EQ(ScriptingClassToClassID(c.klass), c.classID) << ScriptingClassGetName(c.klass);
+    };
+    check("first asks");
+
+    SetManagerInSlot(kScriptManagerSlot, nullptr);
+    for (const Case& c : cases)
+        EXPECT_EQ(ScriptingClassToClassID(c.klass), -1) << "no registry: " << ScriptingClassGetName(c.klass);
+    SetManagerInSlot(kScriptManagerSlot, m_Registry);
+    check("registry back");
+    // A new registry takes the slot: nothing maps before it has loaded its common
+    // classes, everything as before once it has.
+    auto* fresh = static_cast<RiziManager*>(Object::Produce(RiziManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    ASSERT_EQ(GetRiziManagerPtr(), fresh);
+    for (const Case& c : cases)
+        EXPECT_EQ(ScriptingClassToClassID(c.klass), -1) << "registry not loaded: " << ScriptingClassGetName(c.klass);
+    fresh->SetAssemblyNames(kBehaviourAssemblies);
+    fresh->PostLoad(0);
+    check("new registry loaded");
+    SetManagerInSlot(kScriptManagerSlot, m_Registry);
+    DestroyObjectNow(fresh);
+    check("first registry back");
+
+    // An engine class of the script class's name, registered now (the process keeps
+    // it: nothing else names it). A free id below the highest leaves the tables' sizes.
+    if (lateBefore < 0)
+    {
+        int freeID = 1;
+        while (freeID < Object::GetHighestRegisteredClassID() && Object::ClassIDToRecord(freeID))
+            ++freeID;
+        ASSERT_LT(freeID, Object::GetHighestRegisteredClassID());
+        Object::RegisterClassRecord(freeID, kClassObject, "LateEngineClass", static_cast<int>(sizeof(Object)), nullptr,
+                                    true);
+    }
+    const int lateID = Object::CStringToClassID("LateEngineClass");
+    ASSERT_GT(lateID, 0);
+    EXPECT_EQ(ScriptingClassToClassID(api_test::LateEngineClass::StaticClass()), lateID);
+    EXPECT_EQ(ScriptingClassToClassID(api_test::LateEngineChild::StaticClass()), lateID);
+    EXPECT_EQ(ScriptingClassToClassID(api_test::FastMover::StaticClass()), kClassRiziBehaviour);
+}
+
 TEST_F(ScriptBehaviourTest, MethodTableRefusesBadSignaturesOnceWithTheirTexts)
 {
     vanta::test::LogCapture log;

@@ -148,3 +148,9 @@ OBJRT_REGISTER(api_test::Unique, "ApiTests", "Unique")
 }
 
 OBJRT_REGISTER(api_test::UniqueChild, "ApiTests", "UniqueChild") {}
+
+OBJRT_REGISTER(api_test::SearchedBase, "ApiTests", "SearchedBase") {}
+OBJRT_REGISTER(api_test::SearchedChild, "ApiTests", "SearchedChild") {}
+OBJRT_REGISTER(api_test::SearchedSettings, "ApiTests", "SearchedSettings") {}
+OBJRT_REGISTER(api_test::LateEngineClass, "ApiTests", "LateEngineClass") {}
+OBJRT_REGISTER(api_test::LateEngineChild, "ApiTests", "LateEngineChild") {}

@@ -120,4 +120,32 @@ class UniqueChild : public Unique
 {
     OBJRT_CLASS(UniqueChild, Unique)
 };
+
+// Searched for before any object of them exists (each used by one test only).
+class SearchedBase : public VantaEngine::RiziBehaviour
+{
+    OBJRT_CLASS(SearchedBase, VantaEngine::RiziBehaviour)
+};
+
+class SearchedChild : public SearchedBase
+{
+    OBJRT_CLASS(SearchedChild, SearchedBase)
+};
+
+class SearchedSettings : public VantaEngine::ScriptableObject
+{
+    OBJRT_CLASS(SearchedSettings, VantaEngine::ScriptableObject)
+};
+
+// Named for an engine class that a test registers after first asking what the class
+// stands for; not a component.
+class LateEngineClass : public VantaEngine::Object
+{
+    OBJRT_CLASS(LateEngineClass, VantaEngine::Object)
+};
+
+class LateEngineChild : public LateEngineClass
+{
+    OBJRT_CLASS(LateEngineChild, LateEngineClass)
+};
 }

@@ -68,10 +68,12 @@ public:
     // Waits the duration in game time, then runs the action once.
     static objrt::Coro doWaitforSecond(float seconds, objrt::Ref<UlviAction> action);
     // Polls once per frame (the first poll inside the start call) until a live T
-    // exists, then runs the action once.
+    // exists, then runs the action once. The search lists only live objects, so a
+    // T exists when the list of them is not empty.
     template <class T> static objrt::Coro DoWaitTillFindSelectedType(objrt::Ref<UlviAction> action)
     {
-        while (!VantaEngine::Object::op_Implicit(VantaEngine::Object::FindObjectOfType<T>()))
+        const objrt::Ref<System::Type> type = objrt::TypeOf<T>();
+        while (VantaEngine::Object::FindObjectsOfType(type)->Length() == 0)
             co_yield nullptr;
         Invoke(action);
     }

@@ -11,6 +11,7 @@
 namespace object_detail
 {
 uint32_t g_DerivedClassMatrix[kDerivedClassMatrixWords];
+constinit std::atomic<uint32_t> g_ClassAnswerGeneration{1};
 ClassRecordMap* g_ClassRecords = nullptr;
 ClassNameMap* g_ClassNames = nullptr;
 // The records of ids below the limit by id (objects are made by id all the time);
@@ -33,6 +34,7 @@ void DestroyClassMaps()
     g_ClassRecords = nullptr;
     std::memset(g_RecordsByID, 0, sizeof(g_RecordsByID));
     std::memset(g_DerivedClassMatrix, 0, sizeof(g_DerivedClassMatrix));
+    Object::ChangeClassAnswers();
 }
 }
 
@@ -70,6 +72,7 @@ void Object::RegisterClassRecord(int classID, int baseClassID, const char* name,
         g_RecordsByID[classID] = &record;
     // The name map's keys are the record's own characters; map nodes never move.
     (*g_ClassNames)[record.name.c_str()] = classID;
+    Object::ChangeClassAnswers();
 }
 
 void Object::RegisterClass()
@@ -153,6 +156,7 @@ void Object::BuildClassRegistry()
             g_DerivedClassMatrix[bit >> 5] |= 1u << (bit & 31);
         }
     }
+    Object::ChangeClassAnswers();
 }
 
 void Object::CollectDerivedClassIDs(int baseClassID, std::vector<int>& out, bool nonAbstractOnly)

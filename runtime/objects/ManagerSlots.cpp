@@ -24,6 +24,8 @@ Object* GetManagerInSlot(int slot)
 void SetManagerInSlot(int slot, Object* manager)
 {
     g_ManagerSlots.managers[slot] = manager;
+    // The script manager answers which engine class a script class stands for.
+    Object::ChangeClassAnswers();
 }
 
 bool IsManagerSlotFilled(int slot)
@@ -53,5 +55,8 @@ void ClearManagerSlotsHolding(const Object* manager)
 {
     for (int slot = 0; slot < kManagerSlotCount; ++slot)
         if (g_ManagerSlots.managers[slot] == manager)
+        {
             g_ManagerSlots.managers[slot] = nullptr;
+            Object::ChangeClassAnswers();
+        }
 }

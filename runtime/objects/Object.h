@@ -67,6 +67,11 @@ namespace object_detail
 // Bit (derived * kClassIDLimit + base): `derived` is registered and `base` is itself or an ancestor.
 constexpr int kDerivedClassMatrixWords = (kClassIDLimit * kClassIDLimit + 31) / 32;
 extern uint32_t g_DerivedClassMatrix[kDerivedClassMatrixWords];
+// Moves whenever an answer about a class may change: here when a class is registered,
+// the matrix is rebuilt, the registry is torn down or a manager slot is set; higher
+// layers move it when their own class tables change (Object::ChangeClassAnswers).
+// Answers kept per class hold while it stays.
+extern constinit std::atomic<uint32_t> g_ClassAnswerGeneration;
 }
 
 // Declares a class's overrides of the four transfer operations of Object; the class
@@ -171,6 +176,13 @@ public:
     static void CollectDerivedClassIDs(int baseClassID, std::vector<int>& out, bool nonAbstractOnly);
     // -1 when no class is registered.
     static int GetHighestRegisteredClassID();
+    // See object_detail::g_ClassAnswerGeneration. A kept answer takes the generation
+    // before it is worked out; a change moves it after it is made.
+    static uint32_t GetClassAnswerGeneration()
+    {
+        return object_detail::g_ClassAnswerGeneration.load(std::memory_order_acquire);
+    }
+    static void ChangeClassAnswers() { object_detail::g_ClassAnswerGeneration.fetch_add(1, std::memory_order_acq_rel); }
     // Marks a registered class as a stand-in for a class whose subsystem is not built yet.
     static void MarkClassAsPlaceholder(int classID);
 

@@ -11,6 +11,7 @@
 #include "runtime/scripting/ScriptingWrappers.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 
 namespace
@@ -36,6 +37,11 @@ bool IsCandidate(Object& object, int mode)
     return true;
 }
 
+bool IsScriptSubclassOf(ScriptingClass* candidate, void* wanted)
+{
+    return ScriptingClassIsSubclassOf(candidate, static_cast<ScriptingClass*>(wanted));
+}
+
 // OnDisable is script code and may destroy anything, this game object included: the
 // behaviours are taken by instance id first and each is looked up again before it is
 // disabled.
@@ -55,8 +61,14 @@ void DisableBehaviours(InstanceID gameObjectID)
 }
 }
 
-ScriptingArray* FindAllObjectsOfType(ScriptingObject* systemType, int mode)
+namespace scripting_detail
 {
+constinit thread_local NoScriptClassEntry t_NoScriptClassMemo[kNoScriptClassMemoSize] = {};
+}
+
+ScriptingArray* SearchAllObjectsOfType(ScriptingObject* systemType, int mode)
+{
+    const uint32_t generation = Object::GetClassAnswerGeneration();
     ScriptingClass* klass = ScriptingClassFromSystemType(systemType);
     if (!klass)
     {
@@ -76,12 +88,17 @@ ScriptingArray* FindAllObjectsOfType(ScriptingObject* systemType, int mode)
     {
         // A script type: only the behaviours of its classes can match (a behaviour's
         // script object is of its script class), not every script behaviour alive.
+        if (!RiziBehaviour::AnyScriptClassOf(&IsScriptSubclassOf, klass))
+        {
+            using namespace scripting_detail;
+            ScriptingArray* none = ScriptingArrayEmpty(klass);
+            // Only the class's own type object is kept (the one object that names it).
+            if (klass->linked && systemType == klass->systemType.load(std::memory_order_acquire))
+                t_NoScriptClassMemo[NoScriptClassSlot(systemType)] = NoScriptClassEntry{systemType, none, generation};
+            return none;
+        }
         std::vector<RiziBehaviour*> behaviours;
-        RiziBehaviour::CollectOfScriptClasses(
-            [](ScriptingClass* candidate, void* wanted) {
-                return ScriptingClassIsSubclassOf(candidate, static_cast<ScriptingClass*>(wanted));
-            },
-            klass, behaviours);
+        RiziBehaviour::CollectOfScriptClasses(&IsScriptSubclassOf, klass, behaviours);
         ids.reserve(behaviours.size());
         for (RiziBehaviour* behaviour : behaviours)
             ids.push_back(behaviour->GetInstanceID());
@@ -99,6 +116,8 @@ ScriptingArray* FindAllObjectsOfType(ScriptingObject* systemType, int mode)
         if (wrapper && ScriptingClassIsSubclassOf(ScriptingObjectGetClass(wrapper), klass))
             taken.push_back(wrapper);
     }
+    if (taken.empty())
+        return ScriptingArrayEmpty(klass);
     ScriptingArray* array = ScriptingArrayNew(klass, sizeof(void*), static_cast<int>(taken.size()));
     for (size_t i = 0; i < taken.size(); ++i)
         ScriptingArraySetPtrElement(array, static_cast<int>(i), taken[i]);

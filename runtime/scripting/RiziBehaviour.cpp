@@ -157,9 +157,12 @@ void RiziBehaviour::SetCache(RiziScriptCache* cache)
         }
     if (after)
     {
-        std::vector<RiziBehaviour*>& list = index[after];
+        auto [place, made] = index.try_emplace(after);
+        std::vector<RiziBehaviour*>& list = place->second;
         m_ClassIndexSlot = list.size();
         list.push_back(this);
+        if (made)
+            Object::ChangeClassAnswers(); // a search for a script type may find this class now
     }
 }
 
@@ -170,6 +173,15 @@ void RiziBehaviour::CollectOfScriptClasses(bool (*wanted)(ScriptingClass* klass,
     for (const auto& [klass, behaviours] : BehavioursByScriptClass())
         if (wanted(klass, data))
             out.insert(out.end(), behaviours.begin(), behaviours.end());
+}
+
+bool RiziBehaviour::AnyScriptClassOf(bool (*wanted)(ScriptingClass* klass, void* data), void* data)
+{
+    std::lock_guard<std::mutex> lock(g_ScriptClassIndexMutex);
+    for (const auto& entry : BehavioursByScriptClass())
+        if (wanted(entry.first, data))
+            return true;
+    return false;
 }
 
 RiziBehaviour::~RiziBehaviour()

@@ -154,6 +154,10 @@ public:
     // that match, not every behaviour. Main thread only.
     static void CollectOfScriptClasses(bool (*wanted)(ScriptingClass* klass, void* data), void* data,
                                        std::vector<RiziBehaviour*>& out);
+    // Whether a class `wanted` accepts has a place in the index: it has live behaviours
+    // now or had some before. A class gets its place with its first behaviour and
+    // keeps it, which moves Object::GetClassAnswerGeneration. Main thread only.
+    static bool AnyScriptClassOf(bool (*wanted)(ScriptingClass* klass, void* data), void* data);
     std::string GetScriptFullClassName() const;
     // The script's execution order; 0 without script.
     int GetExecutionOrder() const;

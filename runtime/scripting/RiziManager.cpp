@@ -340,6 +340,8 @@ void RiziManager::LoadCommonClasses()
     m_CommonClasses.serializePrivateVariables = FindEngineScriptingClass("SerializePrivateVariables", false);
     m_CommonClasses.hideInInspector = FindEngineScriptingClass("HideInInspector", false);
     m_CommonClasses.formerlySerializedAs = FindEngineScriptingClass("FormerlySerializedAsAttribute", true);
+    // The engine class a script class stands for follows from the common classes.
+    Object::ChangeClassAnswers();
 }
 
 ScriptingImage* RiziManager::GetAssemblyImage(int index) const

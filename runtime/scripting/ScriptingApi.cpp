@@ -288,6 +288,11 @@ ScriptingArray* ScriptingArrayNewFilledByCaller(ScriptingClass* elementClass, in
     return objrt::ArrayObject::NewUncleared(elementClass, length);
 }
 
+ScriptingArray* ScriptingArrayEmpty(ScriptingClass* elementClass)
+{
+    return objrt::ArrayObject::Empty(elementClass);
+}
+
 int ScriptingArrayGetLength(ScriptingArray* array)
 {
     return array ? array->Length() : 0;

@@ -149,6 +149,9 @@ ScriptingArray* ScriptingArrayNew(ScriptingClass* elementClass, int elementSize,
 // The same for an array whose every element the caller writes before it returns the
 // array to script code: arrays of numbers and plain values are not cleared first.
 ScriptingArray* ScriptingArrayNewFilledByCaller(ScriptingClass* elementClass, int elementSize, int length);
+// The shared array of length 0 of the element class (never collected; nothing can be
+// stored in it), for answers that find nothing.
+ScriptingArray* ScriptingArrayEmpty(ScriptingClass* elementClass);
 // 0 for null.
 int ScriptingArrayGetLength(ScriptingArray* array);
 void* ScriptingArrayElementAddress(ScriptingArray* array, int index, int elementSize);

@@ -153,11 +153,11 @@ void ScriptingRaiseForPlaceholder(const Object* placeholder)
                                 Object::ClassIDToName(placeholder->GetClassID()).c_str());
 }
 
-int ScriptingClassToClassID(ScriptingClass* klass)
+namespace
 {
-    RiziManager* manager = GetRiziManagerPtr();
-    if (!manager || !klass)
-        return -1;
+// The walk behind ScriptingClassToClassID: the class and its parents by name.
+int SearchClassIDOfScriptingClass(const RiziManager* manager, ScriptingClass* klass)
+{
     const CommonScriptingClasses& common = manager->GetCommonClasses();
     ScriptingClass* objectClass = common.engineObject;
     ScriptingClass* behaviourClass = common.riziBehaviour;
@@ -182,6 +182,39 @@ int ScriptingClassToClassID(ScriptingClass* klass)
             return classID;
     }
     return -1;
+}
+
+// The per-thread memo of ScriptingClassToClassID, direct-mapped by class address. The
+// answer follows from the class and its parents (a class record is never freed and
+// does not change once linked), the script manager in its slot with its common
+// classes, and the engine's class registry: an entry holds while the class answer
+// generation it was filled under stays (see Object::GetClassAnswerGeneration).
+struct ClassIDMemoEntry
+{
+    ScriptingClass* klass;
+    uint32_t generation;
+    int classID;
+};
+constexpr size_t kClassIDMemoSize = 64;
+constinit thread_local ClassIDMemoEntry t_ClassIDMemo[kClassIDMemoSize] = {};
+}
+
+int ScriptingClassToClassID(ScriptingClass* klass)
+{
+    if (!klass)
+        return -1;
+    const uint32_t generation = Object::GetClassAnswerGeneration();
+    ClassIDMemoEntry& entry = t_ClassIDMemo[scripting_detail::ExactClassMemoSlot(klass)];
+    if (entry.klass == klass && entry.generation == generation)
+        return entry.classID;
+    RiziManager* manager = GetRiziManagerPtr();
+    if (!manager)
+        return -1;
+    const int classID = SearchClassIDOfScriptingClass(manager, klass);
+    // A class still being registered has no ancestry yet: its answer is not kept.
+    if (klass->linked)
+        entry = ClassIDMemoEntry{klass, generation, classID};
+    return classID;
 }
 
 int ScriptingClassToExactClassID(ScriptingClass* klass)

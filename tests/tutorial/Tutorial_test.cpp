@@ -638,6 +638,32 @@ TEST_F(TutorialTest, AWaitForAScreenRunsOnceWhenTheScreenFirstExists)
     EXPECT_EQ(runs, 2);
 }
 
+// The screen a wait looks for counts once it is up: not on an inactive object, not
+// one made and destroyed between two frames; the frame it comes up the wait ends.
+TEST_F(TutorialTest, AWaitForAScreenEndsTheFrameTheScreenComesUp)
+{
+    int runs = 0;
+    Ref<UlviAction> count = objrt::NewDelegate<UlviAction>([&runs](Args) { ++runs; });
+    using game::TutorialSeqState;
+    TutorialSeqState::StartOnService(TutorialSeqState::DoWaitTillFindSelectedType<game::FadePopup>(count));
+    Ref<VE::GameObject> fade = Make("Fade");
+    fade->SetActive(false);
+    fade->AddComponent<game::FadePopup>();
+    Step(2);
+    EXPECT_EQ(runs, 0);
+    Ref<VE::GameObject> passing = Make("Passing");
+    passing->AddComponent<game::FadePopup>();
+    VE::Object::DestroyImmediate(passing);
+    Step(2);
+    EXPECT_EQ(runs, 0);
+    fade->SetActive(true);
+    Step(1);
+    EXPECT_EQ(runs, 1);
+    Step(2);
+    EXPECT_EQ(runs, 1);
+    VE::Object::DestroyImmediate(fade);
+}
+
 TEST_F(TutorialTest, AWaitOfSecondsRunsAfterThatMuchGameTime)
 {
     int runs = 0;

@@ -33,31 +33,47 @@ Coro Coro::promise_type::get_return_object()
     return Coro(e);
 }
 
+void Coro::promise_type::unhandled_exception() noexcept
+{
+    error = std::current_exception();
+}
+
+namespace
+{
+// The end of a step that did not yield: the body threw or finished.
+[[gnu::noinline]] bool EndStep(CoroEnumerator& enumerator)
+{
+    FrameHandle h = FrameHandle::from_address(enumerator.m_Frame);
+    Coro::promise_type& p = h.promise();
+    if (p.error)
+    {
+        std::exception_ptr error = std::exchange(p.error, nullptr);
+        enumerator.m_Frame = nullptr;
+        h.destroy();
+        std::rethrow_exception(error);
+    }
+    enumerator.m_Frame = nullptr;
+    h.destroy();
+    return false;
+}
+}
+
+// A step keeps only the enumerator across the body's run: nothing else writes the
+// frame while it runs (MoveNext and Dispose refuse a running coroutine), so it is
+// read again afterwards.
 bool CoroEnumerator::MoveNext()
 {
     if (m_Frame == nullptr)
         return false;
     if (m_Running)
         ThrowInvalidOperation("The coroutine is already running (MoveNext called from inside itself).");
-    FrameHandle h = FrameHandle::from_address(m_Frame);
     m_Running = true;
-    h.resume();
+    FrameHandle::from_address(m_Frame).resume();
     m_Running = false;
-    Coro::promise_type& p = h.promise();
-    if (p.error)
-    {
-        std::exception_ptr error = std::exchange(p.error, nullptr);
-        m_Frame = nullptr;
-        h.destroy();
-        std::rethrow_exception(error);
-    }
-    if (h.done())
-    {
-        m_Frame = nullptr;
-        h.destroy();
-        return false;
-    }
-    return true;
+    FrameHandle h = FrameHandle::from_address(m_Frame);
+    if (!h.promise().error && !h.done()) [[likely]]
+        return true;
+    return EndStep(*this);
 }
 
 Ref<System::Object> CoroEnumerator::get_Current()

@@ -75,7 +75,8 @@ public:
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() noexcept {}
-        void unhandled_exception() noexcept { error = std::current_exception(); }
+        // Out of line: every coroutine body's step keeps only its frame across calls.
+        void unhandled_exception() noexcept;
 
         std::suspend_always yield_value(std::nullptr_t) noexcept
         {
