@@ -13,6 +13,7 @@
 #include "api/Transform.h"
 #include "objrt/icalls.h"
 #include "objrt/type.h"
+#include "runtime/scripting/ScriptingBoundReads.h"
 
 namespace VantaEngine
 {
@@ -131,6 +132,9 @@ void Component::BroadcastMessage(Ref<String> methodName, Ref<System::Object> val
 
 bool Behaviour::get_enabled()
 {
+    // Read every frame: a bound behaviour answers in place, the internal call the rest.
+    if (const ::Behaviour* self = ScriptingBoundBuiltObject<::Behaviour>(this)) [[likely]]
+        return self->GetEnabled();
     static auto call = OBJRT_ICALL(bool(System::Object*), "VantaEngine.Behaviour::get_enabled()");
     return call(this);
 }

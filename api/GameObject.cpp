@@ -11,6 +11,7 @@
 #include "objrt/exceptions.h"
 #include "objrt/icalls.h"
 #include "objrt/type.h"
+#include "runtime/scripting/ScriptingBoundReads.h"
 
 namespace VantaEngine
 {
@@ -169,14 +170,20 @@ void GameObject::set_layer(int32_t value)
     call(this, value);
 }
 
+// Both are read every frame: a bound game object answers in place, the internal call
+// the rest.
 bool GameObject::get_activeSelf()
 {
+    if (const ::GameObject* self = ScriptingBoundBuiltObject<::GameObject>(this)) [[likely]]
+        return self->IsSelfActive();
     static auto call = OBJRT_ICALL(bool(System::Object*), "VantaEngine.GameObject::get_activeSelf()");
     return call(this);
 }
 
 bool GameObject::get_activeInHierarchy()
 {
+    if (::GameObject* self = ScriptingBoundBuiltObject<::GameObject>(this)) [[likely]]
+        return self->IsActiveInHierarchy();
     static auto call = OBJRT_ICALL(bool(System::Object*), "VantaEngine.GameObject::get_activeInHierarchy()");
     return call(this);
 }
