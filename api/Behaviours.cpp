@@ -130,13 +130,21 @@ void Component::BroadcastMessage(Ref<String> methodName, Ref<System::Object> val
     call(this, methodName.Get(), value.Raw(), static_cast<int32_t>(options));
 }
 
+namespace
+{
+[[gnu::noinline]] bool GetEnabledByCall(System::Object* self)
+{
+    static auto call = OBJRT_ICALL(bool(System::Object*), "VantaEngine.Behaviour::get_enabled()");
+    return call(self);
+}
+}
+
 bool Behaviour::get_enabled()
 {
     // Read every frame: a bound behaviour answers in place, the internal call the rest.
     if (const ::Behaviour* self = ScriptingBoundBuiltObject<::Behaviour>(this)) [[likely]]
         return self->GetEnabled();
-    static auto call = OBJRT_ICALL(bool(System::Object*), "VantaEngine.Behaviour::get_enabled()");
-    return call(this);
+    return GetEnabledByCall(this);
 }
 
 void Behaviour::set_enabled(bool value)

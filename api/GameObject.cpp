@@ -170,22 +170,35 @@ void GameObject::set_layer(int32_t value)
     call(this, value);
 }
 
+namespace
+{
+[[gnu::noinline]] bool GetActiveSelfByCall(System::Object* self)
+{
+    static auto call = OBJRT_ICALL(bool(System::Object*), "VantaEngine.GameObject::get_activeSelf()");
+    return call(self);
+}
+
+[[gnu::noinline]] bool GetActiveInHierarchyByCall(System::Object* self)
+{
+    static auto call = OBJRT_ICALL(bool(System::Object*), "VantaEngine.GameObject::get_activeInHierarchy()");
+    return call(self);
+}
+}
+
 // Both are read every frame: a bound game object answers in place, the internal call
 // the rest.
 bool GameObject::get_activeSelf()
 {
     if (const ::GameObject* self = ScriptingBoundBuiltObject<::GameObject>(this)) [[likely]]
         return self->IsSelfActive();
-    static auto call = OBJRT_ICALL(bool(System::Object*), "VantaEngine.GameObject::get_activeSelf()");
-    return call(this);
+    return GetActiveSelfByCall(this);
 }
 
 bool GameObject::get_activeInHierarchy()
 {
     if (::GameObject* self = ScriptingBoundBuiltObject<::GameObject>(this)) [[likely]]
         return self->IsActiveInHierarchy();
-    static auto call = OBJRT_ICALL(bool(System::Object*), "VantaEngine.GameObject::get_activeInHierarchy()");
-    return call(this);
+    return GetActiveInHierarchyByCall(this);
 }
 
 void GameObject::SetActive(bool value)
