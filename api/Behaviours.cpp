@@ -13,6 +13,7 @@
 #include "api/Transform.h"
 #include "objrt/icalls.h"
 #include "objrt/type.h"
+#include "runtime/scripting/ScriptingBoundReads.h"
 
 namespace VantaEngine
 {
@@ -129,10 +130,21 @@ void Component::BroadcastMessage(Ref<String> methodName, Ref<System::Object> val
     call(this, methodName.Get(), value.Raw(), static_cast<int32_t>(options));
 }
 
-bool Behaviour::get_enabled()
+namespace
+{
+[[gnu::noinline]] bool GetEnabledByCall(System::Object* self)
 {
     static auto call = OBJRT_ICALL(bool(System::Object*), "VantaEngine.Behaviour::get_enabled()");
-    return call(this);
+    return call(self);
+}
+}
+
+bool Behaviour::get_enabled()
+{
+    // Read every frame: a bound behaviour answers in place, the internal call the rest.
+    if (const ::Behaviour* self = ScriptingBoundBuiltObject<::Behaviour>(this)) [[likely]]
+        return self->GetEnabled();
+    return GetEnabledByCall(this);
 }
 
 void Behaviour::set_enabled(bool value)

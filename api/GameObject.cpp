@@ -11,6 +11,7 @@
 #include "objrt/exceptions.h"
 #include "objrt/icalls.h"
 #include "objrt/type.h"
+#include "runtime/scripting/ScriptingBoundReads.h"
 
 namespace VantaEngine
 {
@@ -169,16 +170,35 @@ void GameObject::set_layer(int32_t value)
     call(this, value);
 }
 
-bool GameObject::get_activeSelf()
+namespace
+{
+[[gnu::noinline]] bool GetActiveSelfByCall(System::Object* self)
 {
     static auto call = OBJRT_ICALL(bool(System::Object*), "VantaEngine.GameObject::get_activeSelf()");
-    return call(this);
+    return call(self);
+}
+
+[[gnu::noinline]] bool GetActiveInHierarchyByCall(System::Object* self)
+{
+    static auto call = OBJRT_ICALL(bool(System::Object*), "VantaEngine.GameObject::get_activeInHierarchy()");
+    return call(self);
+}
+}
+
+// Both are read every frame: a bound game object answers in place, the internal call
+// the rest.
+bool GameObject::get_activeSelf()
+{
+    if (const ::GameObject* self = ScriptingBoundBuiltObject<::GameObject>(this)) [[likely]]
+        return self->IsSelfActive();
+    return GetActiveSelfByCall(this);
 }
 
 bool GameObject::get_activeInHierarchy()
 {
-    static auto call = OBJRT_ICALL(bool(System::Object*), "VantaEngine.GameObject::get_activeInHierarchy()");
-    return call(this);
+    if (::GameObject* self = ScriptingBoundBuiltObject<::GameObject>(this)) [[likely]]
+        return self->IsActiveInHierarchy();
+    return GetActiveInHierarchyByCall(this);
 }
 
 void GameObject::SetActive(bool value)

@@ -16,6 +16,7 @@
 #include "api/tests/GameObjectTestScripts.h"
 #include "objrt/box.h"
 #include "objrt/exceptions.h"
+#include "objrt/icalls.h"
 #include "System/Collections/Generic/List.h"
 #include "objrt/type.h"
 #include "runtime/objects/GameObject.h"
@@ -842,6 +843,96 @@ TEST_F(GameObjectApiTest, AStubResolvesItsInternalCallOnceAndKeepsIt)
     wrapper->set_layer(7);
     EXPECT_EQ(wrapper->get_layer(), 7);
     EXPECT_EQ(gameObject->GetLayer(), 7u);
+}
+
+// A behaviour's enabled and a game object's activeSelf and activeInHierarchy are read
+// in place for a bound wrapper. Whatever the wrapper (bound, unbound naming a live object
+// by its id, over a placeholder, over a destroyed object), the answer is the internal
+// call's, which still decides (and raises) wherever the wrapper is not plainly bound.
+TEST_F(GameObjectApiTest, FlagReadsAnswerAsTheirInternalCallsForEveryKindOfWrapper)
+{
+    objrt::icalls::ICall<bool(System::Object*)> enabledCall("VantaEngine.Behaviour::get_enabled");
+    objrt::icalls::ICall<bool(System::Object*)> selfCall("VantaEngine.GameObject::get_activeSelf");
+    objrt::icalls::ICall<bool(System::Object*)> hierarchyCall("VantaEngine.GameObject::get_activeInHierarchy");
+    GameObject* parent = NewGameObject("parent");
+    GameObject* child = NewGameObject("child", parent);
+    Ref<api_test::Mover> mover = AddScript<api_test::Mover>(*child);
+    ASSERT_TRUE(mover);
+    Behaviour* moverNative = Native<Behaviour>(mover);
+    Ref<VE::GameObject> bound = WrapperOf<VE::GameObject>(child);
+    // Wrappers naming the same objects by id only, as a wrapper read from a stream does.
+    Ref<VE::GameObject> unbound = Ref<VE::GameObject>::FromRaw(ScriptingInstantiate(VE::GameObject::StaticClass()));
+    ScriptingObjectSetInstanceID(unbound.Raw(), child->GetInstanceID());
+    Ref<api_test::Mover> unboundMover =
+        Ref<api_test::Mover>::FromRaw(ScriptingInstantiate(api_test::Mover::StaticClass()));
+    ScriptingObjectSetInstanceID(unboundMover.Raw(), moverNative->GetInstanceID());
+
+    struct Step
+    {
+        const char* what;
+        std::function<void()> change;
+        bool enabled, self, inHierarchy;
+    };
+    const Step steps[] = {
+        {"as made", [] {}, true, true, true},
+        {"disabled by the engine", [&] { moverNative->SetEnabled(false); }, false, true, true},
+        {"enabled by script", [&] { mover->set_enabled(true); }, true, true, true},
+        {"parent inactive", [&] { parent->Deactivate(0); }, true, true, false},
+        {"child inactive too", [&] { bound->SetActive(false); }, true, false, false},
+        {"parent active again", [&] { parent->Activate(); }, true, false, false},
+        {"child active again", [&] { child->Activate(); }, true, true, true},
+    };
+    for (const Step& step : steps)
+    {
+        SCOPED_TRACE(step.what);
+        step.change();
+        ASSERT_EQ(unbound->m_VantaRuntimeReferenceData.cachedPtr, nullptr) << "the wrappers by id stay unbound";
+        ASSERT_EQ(unboundMover->m_VantaRuntimeReferenceData.cachedPtr, nullptr);
+        for (const Ref<api_test::Mover>& behaviour : {mover, unboundMover})
+        {
+            EXPECT_EQ(behaviour->get_enabled(), step.enabled);
+            EXPECT_EQ(enabledCall(behaviour.Raw()), step.enabled);
+        }
+        for (const Ref<VE::GameObject>& gameObject : {bound, unbound})
+        {
+            EXPECT_EQ(gameObject->get_activeSelf(), step.self);
+            EXPECT_EQ(selfCall(gameObject.Raw()), step.self);
+            EXPECT_EQ(gameObject->get_activeInHierarchy(), step.inHierarchy);
+            EXPECT_EQ(hierarchyCall(gameObject.Raw()), step.inHierarchy);
+        }
+    }
+
+    // A stand-in of a class this program does not build is a behaviour of its built base.
+    const int boxClass = Object::CStringToClassID("BoxCollider2D");
+    ASSERT_GT(boxClass, 0);
+    ASSERT_TRUE(Object::ClassIDToRecord(boxClass)->isPlaceholder);
+    Object* box = Object::Produce(boxClass, 0, kMemBaseObject, kCreateObjectDefault);
+    ASSERT_TRUE(box->IsPlaceholder());
+    child->AddComponentInternal(static_cast<Behaviour*>(box));
+    Ref<VE::Behaviour> standIn = WrapperOf<VE::Behaviour>(box);
+    ASSERT_TRUE(standIn);
+    ASSERT_NE(standIn->m_VantaRuntimeReferenceData.cachedPtr, nullptr);
+    for (bool enabled : {false, true})
+    {
+        static_cast<Behaviour*>(box)->SetEnabled(enabled);
+        EXPECT_EQ(standIn->get_enabled(), enabled);
+        EXPECT_EQ(enabledCall(standIn.Raw()), enabled);
+    }
+
+    // Once destroyed, each read raises as its internal call does.
+    DestroyObjectImmediate(child);
+    const std::string raised = "System.NullReferenceException: ";
+    for (const Ref<VE::Behaviour>& behaviour : {Ref<VE::Behaviour>(mover), Ref<VE::Behaviour>(unboundMover), standIn})
+    {
+        EXPECT_EQ(RaisedBy([&] { behaviour->get_enabled(); }), raised);
+        EXPECT_EQ(RaisedBy([&] { enabledCall(behaviour.Raw()); }), raised);
+    }
+    for (const Ref<VE::GameObject>& gameObject : {bound, unbound})
+    {
+        EXPECT_EQ(RaisedBy([&] { gameObject->get_activeSelf(); }), raised);
+        EXPECT_EQ(RaisedBy([&] { gameObject->get_activeInHierarchy(); }), raised);
+        EXPECT_EQ(RaisedBy([&] { selfCall(gameObject.Raw()); }), raised);
+    }
 }
 
 // ---------------------------------------------------------------------------

@@ -33,29 +33,38 @@ inline bool Bound(const System::Object* object)
 template <class T> class KeptComponent
 {
 public:
-    // GetComponent<T>() of the receiver's game object.
+    // GetComponent<T>() of the receiver's game object. The kept answer is read inline;
+    // the lookup, rare, is out of line.
     objrt::Ref<T> On(Component* receiver)
     {
         const uint64_t version = ComponentSetVersion::Get();
-        if (Holds(receiver, version))
+        if (Holds(receiver, version)) [[likely]]
             return m_Found;
-        objrt::Ref<T> found = receiver->GetComponent<T>();
-        Keep(receiver, found, version);
-        return found;
+        return LookUp(receiver, version);
     }
     // GetComponent<T>() of the game object.
     objrt::Ref<T> On(const objrt::Ref<GameObject>& gameObject)
     {
         const uint64_t version = ComponentSetVersion::Get();
-        if (Holds(gameObject.Raw(), version))
+        if (Holds(gameObject.Raw(), version)) [[likely]]
             return m_Found;
-        objrt::Ref<T> found = gameObject->GetComponent<T>();
-        Keep(gameObject.Raw(), found, version);
-        return found;
+        return LookUp(gameObject, version);
     }
     void Forget() { *this = KeptComponent(); }
 
 private:
+    [[gnu::noinline]] objrt::Ref<T> LookUp(Component* receiver, uint64_t version)
+    {
+        objrt::Ref<T> found = receiver->GetComponent<T>();
+        Keep(receiver, found, version);
+        return found;
+    }
+    [[gnu::noinline]] objrt::Ref<T> LookUp(const objrt::Ref<GameObject>& gameObject, uint64_t version)
+    {
+        objrt::Ref<T> found = gameObject->GetComponent<T>();
+        Keep(gameObject.Raw(), found, version);
+        return found;
+    }
     bool Holds(const System::Object* receiver, uint64_t version) const
     {
         return m_Version == version && m_Receiver.Raw() == receiver && kept_lookup::Bound(receiver) &&

@@ -1,6 +1,7 @@
 // The battle as it is fought: the floating numbers, a wave through the quest's flow
 // states, the fixture quest fought to its end and the HUD's unit events.
 #include "bench/support/GameBenchSupport.h"
+#include "game/battle/hud/HudPointers.h"
 
 // A frame of 100 live damage numbers (each punching, staying, fading and flying
 // to its landing point, a new one started when one ends), beside a frame in which
@@ -524,8 +525,14 @@ struct HudRow
             button->m_hpSlider = child("HP")->AddComponent<game::UISlider>();
             button->m_mpSlider = child("MP")->AddComponent<game::UISlider>();
             button->m_maxMpBar = child("MaxMP");
+            // The swipe indicator as the button's prefab has it: a sliced sprite and the
+            // arrow that switches it and slides it.
             Ref<GameObject> swipe = child("Swipe");
-            swipe->AddComponent<game::UISlicedSprite>();
+            Ref<game::UISlicedSprite> arrowSprite = swipe->AddComponent<game::UISlicedSprite>();
+            Ref<game::SwipeArrowIndicator> arrow = swipe->AddComponent<game::SwipeArrowIndicator>();
+            arrow->m_interval = 0.4f;
+            arrow->m_offset = Vector3(0.0f, 10.0f, 0.0f);
+            arrow->m_sprite = arrowSprite;
             button->m_swipIndicator = swipe;
             button->initPVE(unit->GetComponent<game::BattleUnitData>(), scale, game::HashTween::EaseType::easeOutElastic);
             handler->m_buttons->Add(slot, object);

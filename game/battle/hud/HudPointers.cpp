@@ -121,13 +121,6 @@ void SwipeArrowIndicator::Start()
     m_mainTask->Start();
 }
 
-void SwipeArrowIndicator::enableIndicator(bool flag)
-{
-    if (Ref<UISlicedSprite> sprite = m_keptSprite.On(this))
-        if (sprite->get_enabled() != flag)
-            sprite->set_enabled(flag);
-}
-
 void SwipeArrowIndicator::reset()
 {
     if (Alive(m_sprite))

@@ -9,12 +9,11 @@
 #include "api/values/Vector.h"
 #include "game/base/CompositeTasks.h"
 #include "game/tween/HashTween.h"
+#include "game/widgets/UISprite.h"
 #include "objrt/coro.h"
 
 namespace game
 {
-class UISprite;
-class UISlicedSprite;
 
 class PointingArrowAnimator : public VantaEngine::RiziBehaviour
 {
@@ -55,8 +54,14 @@ public:
 
     void ctor() { VantaEngine::RiziBehaviour::ctor(); }
     void Start();
-    // Shows or hides the arrow's sprite; the slides go on underneath.
-    void enableIndicator(bool flag);
+    // Shows or hides the arrow's sprite, writing only a change; the slides go on
+    // underneath. Inline: the avatar button asks at every MP change.
+    void enableIndicator(bool flag)
+    {
+        if (objrt::Ref<UISlicedSprite> sprite = m_keptSprite.On(this))
+            if (sprite->get_enabled() != flag)
+                sprite->set_enabled(flag);
+    }
     void reset();
     objrt::Ref<UlviBase::Task> generateOnRunTask();
     objrt::Coro mainFlow(objrt::Ref<UlviBase::LinkListTask> parentTask);
