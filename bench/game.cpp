@@ -25,7 +25,7 @@ const std::map<std::string, std::string> kBaselines = {
     {"RecordFill/MetaTable_MPlayerUnitData_FromDict_1000_rows",
      "Baseline/RecordFill/try_get_value_unbox_39_values_1000_rows"},
     {"DungeonLists/GetBattleGroupList_GetMobList_GetLootList_100_dungeons",
-     "Baseline/DungeonLists/vectors_made_once_rows_visited_100_dungeons"},
+     "Baseline/DungeonLists/vectors_made_once_copied_per_call_rows_visited_100_dungeons"},
     {"AnswerRead/MShopBundleData_200_packs_50_bundles_20_event_bundles",
      "Baseline/AnswerRead/json_deserialize_same_text"},
     {"GameStateRoundTrip/ToDict_serialize_deserialize_FromDict_300_units_300_stacks_100_achievements",

@@ -382,8 +382,9 @@ void BM_DungeonLists(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kDungeons);
 }
 
-// The same lists made once into plain vectors (the records keep theirs once made), then
-// the same rows visited each time.
+// The same lists made once into plain vectors (the records keep theirs once made); each
+// getter hands its caller a vector of its own, as the records' getters hand a new list,
+// and the same rows are visited each time.
 void BM_Baseline_DungeonLists(benchmark::State& state)
 {
     objrt::Ref<game::GameMetaManager> manager = DungeonTables();
@@ -396,6 +397,9 @@ void BM_Baseline_DungeonLists(benchmark::State& state)
         std::vector<game::MDungeonBattleGroup*> battles;
         std::vector<game::MDungeonMobGroup*> monsters;
         std::vector<game::MItemLoot*> loot;
+        std::vector<game::MDungeonBattleGroup*> GetBattleGroupList() const { return battles; }
+        std::vector<game::MDungeonMobGroup*> GetMobList() const { return monsters; }
+        std::vector<game::MItemLoot*> GetLootList() const { return loot; }
     };
     std::vector<Lists> lists;
     for (game::MDungeonData* dungeon : dungeons)
@@ -420,11 +424,11 @@ void BM_Baseline_DungeonLists(benchmark::State& state)
         int64_t sum = 0;
         for (const Lists& own : lists)
         {
-            for (const game::MDungeonBattleGroup* battle : own.battles)
+            for (const game::MDungeonBattleGroup* battle : own.GetBattleGroupList())
                 sum += battle->rl;
-            for (const game::MDungeonMobGroup* slot : own.monsters)
+            for (const game::MDungeonMobGroup* slot : own.GetMobList())
                 sum += slot->mi;
-            for (const game::MItemLoot* row : own.loot)
+            for (const game::MItemLoot* row : own.GetLootList())
                 sum += row->li;
         }
         benchmark::DoNotOptimize(sum);
@@ -433,7 +437,7 @@ void BM_Baseline_DungeonLists(benchmark::State& state)
 }
 
 BENCHMARK(BM_DungeonLists)->Name("DungeonLists/GetBattleGroupList_GetMobList_GetLootList_100_dungeons");
-BENCHMARK(BM_Baseline_DungeonLists)->Name("Baseline/DungeonLists/vectors_made_once_rows_visited_100_dungeons");
+BENCHMARK(BM_Baseline_DungeonLists)->Name("Baseline/DungeonLists/vectors_made_once_copied_per_call_rows_visited_100_dungeons");
 
 // ---- answer reader
 
