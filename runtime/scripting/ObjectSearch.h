@@ -45,15 +45,23 @@ ScriptingArray* SearchAllObjectsOfType(ScriptingObject* systemType, int mode);
 // objects in ascending instance-id order, the type's shared empty array when none
 // matches; null after an error. A script type none of whose classes has ever had a
 // behaviour is answered from the calling thread's memo.
-inline ScriptingArray* FindAllObjectsOfType(ScriptingObject* systemType, int mode)
+// The calling thread's memo answer for a script type none of whose classes has ever had
+// a behaviour (the type's shared empty array); null when the type must be searched.
+inline ScriptingArray* NoScriptClassAnswer(const ScriptingObject* systemType)
 {
     using namespace scripting_detail;
-    if (systemType) [[likely]]
-    {
-        const NoScriptClassEntry& entry = t_NoScriptClassMemo[NoScriptClassSlot(systemType)];
-        if (entry.type == systemType && entry.generation == Object::GetClassAnswerGeneration())
-            return entry.empty;
-    }
+    if (!systemType) [[unlikely]]
+        return nullptr;
+    const NoScriptClassEntry& entry = t_NoScriptClassMemo[NoScriptClassSlot(systemType)];
+    if (entry.type == systemType && entry.generation == Object::GetClassAnswerGeneration())
+        return entry.empty;
+    return nullptr;
+}
+
+inline ScriptingArray* FindAllObjectsOfType(ScriptingObject* systemType, int mode)
+{
+    if (ScriptingArray* none = NoScriptClassAnswer(systemType))
+        return none;
     return SearchAllObjectsOfType(systemType, mode);
 }
 
