@@ -18,6 +18,7 @@
 #include <sched.h>
 
 #include "internal.h"
+#include "objrt/rooted.h"
 #include "objrt/threads.h"
 
 namespace objrt
@@ -503,6 +504,8 @@ void ReleaseSmallBlocks();
 
 namespace detail
 {
+void AddPendingRoots();
+
 void GcInit(const InitOptions& options)
 {
     GC_set_handle_fork(1);
@@ -523,6 +526,7 @@ void GcInit(const InitOptions& options)
     GC_register_has_static_roots_callback(&IsStaticRoot);
     GC_INIT();
     ExcludeFixedData();
+    AddPendingRoots();
     GC_allow_register_threads();
     GC_set_warn_proc(&WarnProc);
     GC_set_oom_fn(&OomProc);
@@ -627,6 +631,79 @@ void FreeUncollectable(void* p)
 {
     GC_FREE(p);
 }
+
+namespace
+{
+// Ranges registered before the collector starts, handed to it at start-up (the first
+// test fixture is made before the player it sets up starts the runtime).
+struct PendingRoots
+{
+    std::mutex lock;
+    bool started = false;
+    std::vector<std::pair<char*, char*>> ranges;
+};
+PendingRoots& Pending()
+{
+    static PendingRoots* s_Pending = new PendingRoots();   // outlives every static destructor
+    return *s_Pending;
+}
+}
+
+void AddRoots(void* begin, void* end)
+{
+    PendingRoots& pending = Pending();
+    std::lock_guard<std::mutex> guard(pending.lock);
+    if (pending.started)
+        GC_add_roots(begin, end);
+    else
+        pending.ranges.emplace_back(static_cast<char*>(begin), static_cast<char*>(end));
+}
+
+void RemoveRoots(void* begin, void* end)
+{
+    PendingRoots& pending = Pending();
+    std::lock_guard<std::mutex> guard(pending.lock);
+    if (pending.started)
+    {
+        GC_remove_roots(begin, end);
+        return;
+    }
+    auto& ranges = pending.ranges;
+    ranges.erase(std::remove(ranges.begin(), ranges.end(),
+                             std::pair<char*, char*>(static_cast<char*>(begin), static_cast<char*>(end))),
+                 ranges.end());
+}
+}
+
+namespace detail
+{
+void AddPendingRoots()
+{
+    gc::PendingRoots& pending = gc::Pending();
+    std::lock_guard<std::mutex> guard(pending.lock);
+    for (const auto& [begin, end] : pending.ranges)
+        GC_add_roots(begin, end);
+    pending.ranges.clear();
+    pending.ranges.shrink_to_fit();
+    pending.started = true;
+}
+}
+
+void* Rooted::operator new(std::size_t size)
+{
+    void* p = ::operator new(size);
+    gc::AddRoots(p, static_cast<char*>(p) + size);
+    return p;
+}
+
+void Rooted::operator delete(void* p, std::size_t size) noexcept
+{
+    gc::RemoveRoots(p, static_cast<char*>(p) + size);
+    ::operator delete(p);
+}
+
+namespace gc
+{
 
 void Collect()
 {

@@ -15,6 +15,7 @@
 
 #include "System/Collections/Generic/List.h"
 #include "TestClasses.h"
+#include "objrt/rooted.h"
 #include "objrt/threads.h"
 
 using namespace objrt_test;
@@ -558,6 +559,64 @@ TEST(Collection, TheProgramsDataIsARootTheSharedLibrariesDataIsNot)
     EXPECT_EQ(kept, 8);
     // Conservative scanning may keep one by chance; most must go.
     EXPECT_GE(cleared, 6);
+}
+
+namespace
+{
+// A native object of a rooted class (as a test fixture is), and one of a plain class.
+struct RootedSlots : objrt::Rooted
+{
+    int32_t before = 0;
+    void* slot = nullptr;
+    int32_t after = 0;
+};
+struct PlainSlots
+{
+    int32_t before = 0;
+    void* slot = nullptr;
+    int32_t after = 0;
+};
+}
+
+// An object made with new of a class derived from Rooted is scanned while it lives; one of
+// a plain class is not. A range registered by hand is scanned until it is removed.
+TEST(Collection, RootedNativeMemoryKeepsWhatItReferencesUntilItIsRemoved)
+{
+    int keptRooted = 0;
+    int clearedPlain = 0;
+    int keptInRange = 0;
+    int clearedAfterRange = 0;
+    constexpr int kRounds = 8;
+    for (int round = 0; round < kRounds; ++round)
+    {
+        auto* rooted = new RootedSlots();
+        auto* plain = new PlainSlots();
+        auto* range = new void*[4]();
+        uint32_t inRooted = WeakHandleToAnimalIn(&rooted->slot);
+        uint32_t inPlain = WeakHandleToAnimalIn(&plain->slot);
+        gc::AddRoots(range, range + 4);
+        uint32_t inRange = WeakHandleToAnimalIn(&range[3]);
+        ScrubStack();
+        Churn(200);
+        keptRooted += gc::HandleTarget(inRooted) == rooted->slot;
+        clearedPlain += gc::HandleTarget(inPlain) == nullptr;
+        keptInRange += gc::HandleTarget(inRange) == range[3];
+        gc::RemoveRoots(range, range + 4);
+        uint32_t afterRange = WeakHandleToAnimalIn(&range[3]);
+        ScrubStack();
+        Churn(200);
+        clearedAfterRange += gc::HandleTarget(afterRange) == nullptr;
+        for (uint32_t h : {inRooted, inPlain, inRange, afterRange})
+            gc::FreeHandle(h);
+        delete rooted;
+        delete plain;
+        delete[] range;
+    }
+    EXPECT_EQ(keptRooted, kRounds);
+    EXPECT_EQ(keptInRange, kRounds);
+    // Conservative scanning may keep one by chance; most must go.
+    EXPECT_GE(clearedPlain, kRounds - 2);
+    EXPECT_GE(clearedAfterRange, kRounds - 2);
 }
 
 namespace
