@@ -29,8 +29,8 @@ public:
 
 // An allocator whose blocks the collector scans while they are allocated, so that a
 // container of Refs with it keeps its elements' targets wherever the container lives.
-// Each block is a root range, of which the collector keeps a bounded number: for a few
-// holders at a time, not for many small nodes.
+// Each block is a root range, of which the collector keeps about 2,000 in all (more abort
+// the program): for a few holders at a time, not for the nodes of a map.
 template <class T> class RootedAllocator
 {
 public:
