@@ -17,6 +17,7 @@
 #include "objrt/box.h"
 #include "objrt/exceptions.h"
 #include "objrt/icalls.h"
+#include "objrt/rooted.h"
 #include "System/Collections/Generic/List.h"
 #include "objrt/type.h"
 #include "runtime/objects/GameObject.h"
@@ -426,7 +427,7 @@ TEST_F(GameObjectApiTest, FindObjectsOfScriptTypeFindsSubclassesAndForgetsTheDes
 // taken by the last): the search finds exactly those still alive.
 TEST_F(GameObjectApiTest, FindObjectsOfScriptTypeFindsTheRestAfterScatteredDestruction)
 {
-    std::vector<Ref<api_test::Mover>> movers;
+    objrt::RootedVector<Ref<api_test::Mover>> movers;
     for (int i = 0; i < 40; ++i)
         movers.push_back(AddScript<api_test::Mover>(*NewGameObject("mover")));
     std::vector<bool> gone(movers.size(), false);

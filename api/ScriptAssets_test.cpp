@@ -1,6 +1,7 @@
 // Scriptable objects made by class name and with `new`, and the search over every
 // loaded object, with the script registry of a player.
 #include "api/Resources.h"
+#include "objrt/rooted.h"
 #include "objrt/type.h"
 #include "runtime/player/ObjectDestruction.h"
 #include "runtime/player/PlayerTestSupport.h"
@@ -50,7 +51,7 @@ int Logged(const vanta::test::LogCapture& log, const std::string& text)
     return n;
 }
 
-class ScriptAssetsTest : public ::testing::Test
+class ScriptAssetsTest : public ::testing::Test, public objrt::Rooted
 {
 protected:
     void SetUp() override

@@ -8,6 +8,7 @@
 #include "api/tests/GameObjectTestScripts.h"
 #include "api/tests/TypedLookupTestScripts.h"
 #include "objrt/exceptions.h"
+#include "objrt/rooted.h"
 #include "objrt/type.h"
 #include "runtime/objects/GameObject.h"
 #include "runtime/objects/ObjectModelTestSupport.h"
@@ -24,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
 #include <map>
 #include <string>
@@ -55,7 +57,7 @@ std::string LookupRaisedBy(const std::function<void()>& call)
 }
 
 // The player's managers and loop with a script registry made from code.
-class TypedLookupTest : public ::testing::Test
+class TypedLookupTest : public ::testing::Test, public objrt::Rooted
 {
 protected:
     void SetUp() override
@@ -156,14 +158,15 @@ protected:
     {
         if (!marker.Raw())
             return "0";
-        for (auto& [node, known] : m_Markers)
-            if (known.Raw() == marker.Raw())
-                return std::string(1, node);
+        for (std::size_t node = 0; node < m_Markers.size(); ++node)
+            if (m_Markers[node].Raw() == marker.Raw())
+                return std::string(1, static_cast<char>(node));
         return "-";
     }
 
     std::map<char, GameObject*> m_Nodes;
-    std::map<char, Ref<Marker>> m_Markers;
+    // By node letter, inline in the fixture, whose memory the collector scans.
+    std::array<Ref<Marker>, 128> m_Markers{};
 };
 }
 
@@ -205,7 +208,7 @@ TEST_F(TreeTest, FirstInChildrenWhenTheReceiverHasNone)
         EXPECT_EQ(Name(Go('A')->get_transform()->GetComponentInChildren<Marker>()), c.found);
         DestroyObjectImmediate(m_Nodes['A']);
         m_Nodes.clear();
-        m_Markers.clear();
+        m_Markers.fill(nullptr);
     }
 }
 

@@ -210,7 +210,7 @@ const objrt::MethodInfo* MethodOf(const char* name)
     return objrt::reflection::FindMethod(Listener::StaticClass(), name);
 }
 
-Ref<Args> ArgsOf(std::vector<Ref<System::Object>> items)
+Ref<Args> ArgsOf(objrt::RootedVector<Ref<System::Object>> items)
 {
     Ref<Args> args = Args::New(static_cast<int32_t>(items.size()));
     for (std::size_t i = 0; i < items.size(); ++i)

@@ -5,6 +5,7 @@
 #include "api/VantaObject.h"
 #include "objrt/gc.h"
 #include "objrt/icalls.h"
+#include "objrt/rooted.h"
 #include "runtime/objects/GameObject.h"
 #include "plat/analytics.h"
 #include "plat/sandbox.h"
@@ -42,7 +43,7 @@ inline void KeepAcrossLoads(System::Object* target)
     KeptObjects().push_back(static_cast<VantaEngine::Object*>(target)->GetInstanceID());
 }
 
-class GameFixture : public ::testing::Test
+class GameFixture : public ::testing::Test, public objrt::Rooted
 {
 protected:
     void SetUp() override

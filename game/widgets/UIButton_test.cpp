@@ -67,7 +67,7 @@ protected:
         Ref<VE::GameObject> go;
         Ref<UIButton> button;
         Ref<UISprite> sprite;
-        std::vector<Ref<UILabel>> labels;
+        objrt::RootedVector<Ref<UILabel>> labels;
     };
     // A button of that type: a collider (unless told otherwise), a sliced background
     // sprite named "start" that is the colour target, and that many labels; started.

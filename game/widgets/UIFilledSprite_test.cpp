@@ -192,7 +192,7 @@ TEST_F(UIFilledSpriteTest, APanelRefillsChangingFillsWithoutManagedGarbage)
     panelObject->AddComponent<UIPanel>();
     Ref<game::UIAtlas> atlas =
         MakeAtlas(Make("Atlas"), MakeMaterial("A"), {{"disc", VE::Rect(0, 0, 64, 64), VE::Rect(0, 0, 64, 64)}});
-    std::vector<Ref<UIFilledSprite>> sprites;
+    objrt::RootedVector<Ref<UIFilledSprite>> sprites;
     for (int i = 0; i < 10; ++i)
     {
         Ref<VE::GameObject> go = Make("f", panelObject);

@@ -35,7 +35,7 @@ TEST_F(UIGridTest, SevenChildrenThreeALineMakeLinesOfThreeThreeAndOne)
     grid->maxPerLine = 3;
     grid->cellWidth = 10;
     grid->cellHeight = 20;
-    std::vector<Ref<VE::GameObject>> kids;
+    objrt::RootedVector<Ref<VE::GameObject>> kids;
     for (int i = 0; i < 7; ++i)
         kids.push_back(Child(root, ("c" + std::to_string(i)).c_str()));
     // Set before the start: only remembered.
@@ -82,7 +82,7 @@ TEST_F(UIGridTest, ATableOfTwoColumnsPlacesFourSizedChildrenInTwoLinesAndCallsBa
     int calls = 0;
     table->onReposition = objrt::NewDelegate<UITable::OnReposition>([&] { ++calls; });
     // Centred widgets of 10 x 10 and 20 x 30, in two lines of two.
-    std::vector<Ref<VE::GameObject>> kids;
+    objrt::RootedVector<Ref<VE::GameObject>> kids;
     const Vector3 sizes[] = {{10, 10, 1}, {20, 30, 1}, {20, 30, 1}, {10, 10, 1}};
     for (int i = 0; i < 4; ++i)
     {

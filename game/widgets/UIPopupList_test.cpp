@@ -75,9 +75,9 @@ protected:
         Ref<VE::Transform> t = m_Root->get_transform()->Find(Str("Drop-down List"));
         return t ? t->get_gameObject() : nullptr;
     }
-    std::vector<Ref<UILabel>> Labels(const Ref<VE::GameObject>& list)
+    objrt::RootedVector<Ref<UILabel>> Labels(const Ref<VE::GameObject>& list)
     {
-        std::vector<Ref<UILabel>> out;
+        objrt::RootedVector<Ref<UILabel>> out;
         Ref<objrt::Array<Ref<UILabel>>> labels = list->GetComponentsInChildren<UILabel>();
         for (int32_t i = 0; i < labels->Length(); ++i)
             out.push_back((*labels)[i]);
@@ -100,7 +100,7 @@ TEST_F(UIPopupListTest, ThreeRowsTwoSeparatorsAndBoxesAcrossTheList)
     ASSERT_TRUE(list);
     // Opened below: at the control's bottom-left corner.
     EXPECT_EQ(list->get_transform()->get_localPosition(), Vector3(-100, -20, 0));
-    std::vector<Ref<UILabel>> labels = Labels(list);
+    objrt::RootedVector<Ref<UILabel>> labels = Labels(list);
     ASSERT_EQ(labels.size(), 3u);
     // Rows at y + 25 for y = -4, -4 - 24, -4 - 48; 3 units towards the camera.
     const float ys[] = {21.0f, -3.0f, -27.0f};
@@ -210,7 +210,7 @@ TEST_F(UIPopupListTest, AMissingHighlightOrSeparatorLeavesAPartialListTheNextCli
     m_List->seperatorSprite = Str("nothing");
     m_List->OnClick();
     EXPECT_TRUE(m_List->get_isOpen());
-    std::vector<Ref<UILabel>> labels = Labels(DropDown());
+    objrt::RootedVector<Ref<UILabel>> labels = Labels(DropDown());
     ASSERT_EQ(labels.size(), 2u);
     EXPECT_EQ(U8(labels[0]->get_text()), "One");
     EXPECT_EQ(U8(labels[1]->get_text()), "");

@@ -351,7 +351,7 @@ TEST_F(UISpriteTest, RelativeBoundsMatchTheCornersThroughTheWholeMatrices)
     Ref<VE::GameObject> mid = Make("mid", root);
     mid->get_transform()->set_localScale(Vector3(1.7f, 0.6f, 1.3f));
     mid->get_transform()->set_localRotation(VE::Quaternion::Euler(0.0f, 0.0f, -71.0f));
-    std::vector<Ref<UISprite>> sprites;
+    objrt::RootedVector<Ref<UISprite>> sprites;
     for (int i = 0; i < 3; ++i)
     {
         Ref<VE::GameObject> go = Make("w", mid);

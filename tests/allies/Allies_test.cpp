@@ -97,9 +97,9 @@ protected:
         }, 600);
         return layer;
     }
-    static std::vector<Ref<FriendMenuItemHandler>> Rows(const Ref<FriendSelectionLayerHandler>& layer)
+    static objrt::RootedVector<Ref<FriendMenuItemHandler>> Rows(const Ref<FriendSelectionLayerHandler>& layer)
     {
-        std::vector<Ref<FriendMenuItemHandler>> rows;
+        objrt::RootedVector<Ref<FriendMenuItemHandler>> rows;
         auto items = layer->m_friendListHandler->m_createdItems;
         for (int32_t i = 0; items && i < items->get_Count(); ++i)
             if (Ref<VE::GameObject> row = items->get_Item(i); Alive(row) && row->get_activeSelf())
@@ -123,7 +123,7 @@ TEST_F(AlliesTest, RestingFriendsCountDownAndTheFirstUsableRowIsChosen)
     AddStranger("S");
     Ref<FriendSelectionLayerHandler> layer = OpenAllies();
     ASSERT_TRUE(Alive(layer));
-    std::vector<Ref<FriendMenuItemHandler>> rows = Rows(layer);
+    objrt::RootedVector<Ref<FriendMenuItemHandler>> rows = Rows(layer);
     ASSERT_GE(rows.size(), 3u);
     EXPECT_EQ(Text(rows[0]->m_playerName), "Name A");
     EXPECT_EQ(Text(rows[1]->m_playerName), "Name B");
@@ -176,7 +176,7 @@ TEST_F(AlliesTest, WithNothingUsableNothingIsChosen)
     AddFriend(game::SocialData::kBotKey, 10);
     Ref<FriendSelectionLayerHandler> layer = OpenAllies();
     ASSERT_TRUE(Alive(layer));
-    std::vector<Ref<FriendMenuItemHandler>> rows = Rows(layer);
+    objrt::RootedVector<Ref<FriendMenuItemHandler>> rows = Rows(layer);
     ASSERT_EQ(rows.size(), 2u);
     for (const auto& row : rows)
         EXPECT_FALSE(row->m_isSelected);

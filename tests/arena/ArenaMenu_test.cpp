@@ -160,9 +160,9 @@ protected:
         return menu->m_battleSetupSquadListHandler->m_squadUnitList->get_Item(i)
             ->GetComponent<game::BattleConfirmSquadUnitItem>();
     }
-    std::vector<Ref<UIPVPPlayerInfo>> Cards(const Ref<UIPVPMenu>& menu)
+    objrt::RootedVector<Ref<UIPVPPlayerInfo>> Cards(const Ref<UIPVPMenu>& menu)
     {
-        std::vector<Ref<UIPVPPlayerInfo>> cards;
+        objrt::RootedVector<Ref<UIPVPPlayerInfo>> cards;
         for (int32_t i = 0; i < menu->m_opponentList->get_Count(); ++i)
             cards.push_back(menu->m_opponentList->get_Item(i)->GetComponent<UIPVPPlayerInfo>());
         return cards;
@@ -183,7 +183,7 @@ TEST_F(ArenaMenuTest, TheMenuDrawsUpToThreeDistinctOpponents)
         SCOPED_TRACE(listed);
         Keep(MainAnswer(listed));
         Ref<UIPVPMenu> menu = MakeMenu();
-        std::vector<Ref<UIPVPPlayerInfo>> cards = Cards(menu);
+        objrt::RootedVector<Ref<UIPVPPlayerInfo>> cards = Cards(menu);
         ASSERT_EQ(static_cast<int>(cards.size()), shown);
         std::set<std::string> keys;
         for (size_t k = 0; k < cards.size(); ++k)
@@ -334,7 +334,7 @@ TEST_F(ArenaMenuTest, AStartSendsTheOpponentKeepsTheBattleAndEntersTheBattleScen
 {
     FetchMain();
     Ref<UIPVPMenu> menu = MakeMenu();
-    std::vector<Ref<UIPVPPlayerInfo>> cards = Cards(menu);
+    objrt::RootedVector<Ref<UIPVPPlayerInfo>> cards = Cards(menu);
     auto rook = std::find_if(cards.begin(), cards.end(),
                              [](const Ref<UIPVPPlayerInfo>& c) { return objrt::ToUtf8(c->GetPlayerKey()) == "pk-rook"; });
     ASSERT_NE(rook, cards.end());
@@ -368,7 +368,7 @@ TEST_F(ArenaMenuTest, TheConfirmationStaysOpenWhenTheStartIsRefused)
 {
     FetchMain();
     Ref<UIPVPMenu> menu = MakeMenu();
-    std::vector<Ref<UIPVPPlayerInfo>> cards = Cards(menu);
+    objrt::RootedVector<Ref<UIPVPPlayerInfo>> cards = Cards(menu);
     auto rook = std::find_if(cards.begin(), cards.end(),
                              [](const Ref<UIPVPPlayerInfo>& c) { return objrt::ToUtf8(c->GetPlayerKey()) == "pk-rook"; });
     ASSERT_NE(rook, cards.end());
@@ -672,7 +672,7 @@ TEST_F(ArenaResultTest, TheDamageRowsCountUpAndATapCompletesThem)
     end->league_id = 1;
     Player()->SetPVPData(S(game::GameConstant::KEY_ARENA_END_BATTLE_RESPONSE), end);
     auto rows = [](const Ref<game::UIPVPUnitStatsListHandler>& list) {
-        std::vector<Ref<game::UIPVPUnitStatsItemHandler>> out;
+        objrt::RootedVector<Ref<game::UIPVPUnitStatsItemHandler>> out;
         Ref<game::ListRecycling::Items> items = list->GetAllMenuItems();
         for (int32_t i = 0; items && i < items->get_Count(); ++i)
             if (items->get_Item(i)->get_activeSelf())

@@ -53,9 +53,9 @@ protected:
         UnitControl(unit)->m_waveStart = task;
         return task;
     }
-    static std::vector<Ref<Task>> Entries(const Ref<UlviBase::LinkListTask>& list)
+    static objrt::RootedVector<Ref<Task>> Entries(const Ref<UlviBase::LinkListTask>& list)
     {
-        std::vector<Ref<Task>> out;
+        objrt::RootedVector<Ref<Task>> out;
         for (Ref<UlviBase::LinkTask> entry = list->get_current(); entry; entry = entry->get_next())
             out.push_back(entry->get_task());
         return out;
@@ -129,7 +129,7 @@ TEST_F(FlowStatesTest, WithoutWaveStartSkillsTwoEmptyGroupsFollowAndEveryIndexIs
         UnitControl(unit)->set_currentActionIndex(4);
     Ref<PlainState> state = objrt::New<PlainState>(Manager());
     state->initWaveStartSkills();
-    std::vector<Ref<Task>> entries = Entries(state);
+    objrt::RootedVector<Ref<Task>> entries = Entries(state);
     ASSERT_EQ(entries.size(), 2u);
     ASSERT_TRUE(entries[0].Is<UlviBase::ParallelTasks>());
     ASSERT_TRUE(entries[1].Is<UlviBase::SeriesTasks>());
@@ -149,7 +149,7 @@ TEST_F(FlowStatesTest, DamagingWaveStartSkillsFollowTheOthersOneByOneInDexterity
     WaveStart(handler->getUnitFromFormationIndex(UNIT_SIDE::OPPONENT, 0), game::PROC_TYPE::RECOVER_FX);
     Ref<PlainState> state = objrt::New<PlainState>(Manager());
     state->initWaveStartSkills();
-    std::vector<Ref<Task>> entries = Entries(state);
+    objrt::RootedVector<Ref<Task>> entries = Entries(state);
     ASSERT_EQ(entries.size(), 2u);
     Ref<UlviBase::ParallelTasks> together = entries[0].As<UlviBase::ParallelTasks>();
     Ref<UlviBase::SeriesTasks> oneByOne = entries[1].As<UlviBase::SeriesTasks>();

@@ -86,7 +86,7 @@ TEST_F(DecorationsTest, TheBackgroundCrossFadesFromTheShownTextureAndIgnoresBadN
     Ref<game::BackgroundLayerHandler> handler = layer->AddComponent<game::BackgroundLayerHandler>();
     handler->m_bgSprite = front;
     handler->m_subBgSprite = back;
-    std::vector<Ref<VE::Texture2D>> textures;
+    objrt::RootedVector<Ref<VE::Texture2D>> textures;
     for (int i = 0; i < 4; ++i)
     {
         textures.push_back(objrt::New<VE::Texture2D>(16 * (i + 1), 8));

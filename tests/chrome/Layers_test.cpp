@@ -159,7 +159,7 @@ TEST_F(LayersTest, ThePlusButtonOffersARefillBelowFullAndANoticeAtFull)
 TEST_F(LayersTest, OneRefillTimerRunsWhateverTheRefreshes)
 {
     SetEnergy(20, 50);
-    std::vector<Ref<UlviBase::Task>> timers;
+    objrt::RootedVector<Ref<UlviBase::Task>> timers;
     for (int i = 0; i < 3; ++i)
     {
         m_Stamina->UpdateStamina();

@@ -123,9 +123,9 @@ protected:
         Frames(2);
         return shop;
     }
-    static std::vector<Ref<UIPVPShopScrollListItem>> Cells(const Ref<game::UIPVPShopScrollList>& list)
+    static objrt::RootedVector<Ref<UIPVPShopScrollListItem>> Cells(const Ref<game::UIPVPShopScrollList>& list)
     {
-        std::vector<Ref<UIPVPShopScrollListItem>> cells;
+        objrt::RootedVector<Ref<UIPVPShopScrollListItem>> cells;
         if (!Alive(list) || !list->m_createdItems)
             return cells;
         for (int32_t i = 0; i < list->m_createdItems->get_Count(); ++i)
@@ -189,7 +189,7 @@ TEST_F(CoinShopsTest, TheMerchantShowsTheListingByPriceAndItsReplenishTime)
 TEST_F(CoinShopsTest, ARefilledCellAsksForItsIconOnlyWhenItsGoodsChange)
 {
     Ref<UINormalShopLayer> shop = OpenMerchant();
-    std::vector<Ref<UIPVPShopScrollListItem>> cells = Cells(shop->m_shopScrollList);
+    objrt::RootedVector<Ref<UIPVPShopScrollListItem>> cells = Cells(shop->m_shopScrollList);
     ASSERT_EQ(cells.size(), 4u);
     Ref<game::UIPVPShopScrollList::Items> items = cells[0]->m_itemList;
     ASSERT_TRUE(items);
@@ -199,7 +199,7 @@ TEST_F(CoinShopsTest, ARefilledCellAsksForItsIconOnlyWhenItsGoodsChange)
         textures->UnloadAll();
         textures->m_dictTexturePersistPool->Clear();
         shop->m_shopScrollList->InitList(items);
-        std::vector<Ref<game::UITexture>> asked;
+        objrt::RootedVector<Ref<game::UITexture>> asked;
         for (const Ref<game::TextureLoadInfo>& info : *textures->m_loadingQueue->ToArray())
             asked.push_back(info->m_uiTexture);
         return asked;
@@ -208,7 +208,7 @@ TEST_F(CoinShopsTest, ARefilledCellAsksForItsIconOnlyWhenItsGoodsChange)
     // Other goods in the first entry: only its cell asks, for the new icon.
     const uint32_t before = items->get_Item(0)->ii;
     items->get_Item(0)->ii = before == 901 ? 10014 : 901;
-    std::vector<Ref<game::UITexture>> asked = refill();
+    objrt::RootedVector<Ref<game::UITexture>> asked = refill();
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked[0].Get(), cells[0]->m_imgIcon.Get());
     EXPECT_TRUE(refill().empty());
@@ -335,7 +335,7 @@ TEST_F(CoinShopsTest, TheMerchantHandlesEachAnswerOnce)
 TEST_F(CoinShopsTest, TheArenaShopSendsTheSlotGrantsTheGoodsAndRefusesWithoutCoins)
 {
     Ref<UIPVPShopLayer> shop = OpenArenaShop();
-    std::vector<Ref<UIPVPShopScrollListItem>> cells = Cells(shop->m_shopScrollList);
+    objrt::RootedVector<Ref<UIPVPShopScrollListItem>> cells = Cells(shop->m_shopScrollList);
     ASSERT_EQ(cells.size(), 6u);
     EXPECT_EQ(Text(cells[0]->m_labelCost), "100");
     EXPECT_EQ(Text(cells[3]->m_labelCount), "") << "a unit shows no quantity";
@@ -352,7 +352,7 @@ TEST_F(CoinShopsTest, TheArenaShopSendsTheSlotGrantsTheGoodsAndRefusesWithoutCoi
     EXPECT_TRUE(StepUntil([&] { return Player()->GetGold() == gold + 1000; }));
     EXPECT_TRUE(StepUntil([&] { return Player()->arena_coin == 400; })) << "the coins by the server's sync";
     ASSERT_TRUE(StepUntil([&] {
-        std::vector<Ref<UIPVPShopScrollListItem>> now = Cells(shop->m_shopScrollList);
+        objrt::RootedVector<Ref<UIPVPShopScrollListItem>> now = Cells(shop->m_shopScrollList);
         return !now.empty() && now[0]->m_item->get_AlreadyPurchased();
     })) << "the reloaded listing marks it bought";
     EXPECT_FALSE(Cells(shop->m_shopScrollList)[0]->m_btnItem->get_enabled());
@@ -369,7 +369,7 @@ TEST_F(CoinShopsTest, TheArenaShopSendsTheSlotGrantsTheGoodsAndRefusesWithoutCoi
 TEST_F(CoinShopsTest, AUnitOrShardConfirmationShowsTheUnitsUltimateSkill)
 {
     Ref<UIPVPShopLayer> shop = OpenArenaShop();
-    std::vector<Ref<UIPVPShopScrollListItem>> cells = Cells(shop->m_shopScrollList);
+    objrt::RootedVector<Ref<UIPVPShopScrollListItem>> cells = Cells(shop->m_shopScrollList);
     ASSERT_EQ(cells.size(), 6u);
     // The seed's unit 3905 and shard of 3902 both have the trigger skill 3501.
     const std::string described = "ULTIMATE_SKILL_TEXT:\nRaises the squad's attack.";
@@ -462,9 +462,9 @@ protected:
         Frames(2);
         return layer;
     }
-    static std::vector<Ref<game::ShopPeddlerItemHandler>> Offers(const Ref<game::ShopPeddlerLayerHandler>& layer)
+    static objrt::RootedVector<Ref<game::ShopPeddlerItemHandler>> Offers(const Ref<game::ShopPeddlerLayerHandler>& layer)
     {
-        std::vector<Ref<game::ShopPeddlerItemHandler>> out;
+        objrt::RootedVector<Ref<game::ShopPeddlerItemHandler>> out;
         Ref<game::ShopIAPListHandler> list = layer->m_bundleListHandler;
         if (list && list->m_createdItems)
             for (int32_t i = 0; i < list->m_createdItems->get_Count(); ++i)
@@ -482,7 +482,7 @@ protected:
 TEST_F(PeddlerTest, OffersOpenTheirConfirmationByCurrencyAndABoughtOneIgnoresTaps)
 {
     Ref<game::ShopPeddlerLayerHandler> layer = OpenPeddler();
-    std::vector<Ref<game::ShopPeddlerItemHandler>> offers = Offers(layer);
+    objrt::RootedVector<Ref<game::ShopPeddlerItemHandler>> offers = Offers(layer);
     ASSERT_EQ(offers.size(), 4u) << "the merchant's stored listing (by price): the two share the state";
     EXPECT_EQ(Text(offers[0]->m_quantity), "x 3");
     EXPECT_EQ(Text(offers[0]->m_priceLabel), "1200");

@@ -476,7 +476,7 @@ TEST_F(CraftTest, AMaterialDroppedInManyStagesListsThemAllAndTheListDrags)
     Frames(30);
     Ref<game::HowToGetListMenu> list = popup->m_linksLayer->m_howToGetPanel->m_howToGetList;
     ASSERT_TRUE(list->get_gameObject()->get_activeInHierarchy());
-    std::vector<Ref<game::HowToGetListItem>> rows;
+    objrt::RootedVector<Ref<game::HowToGetListItem>> rows;
     for (int32_t i = 0; i < list->m_createdItems->get_Count(); ++i)
         if (Ref<VE::GameObject> row = list->m_createdItems->get_Item(i); row->get_activeSelf())
             rows.push_back(row->GetComponent<game::HowToGetListItem>());
@@ -589,9 +589,9 @@ protected:
                 }
         ADD_FAILURE() << "no cell for " << id;
     }
-    static std::vector<Ref<game::HotLinkBreadCrumbItem>> Crumbs(const Ref<Popup>& popup)
+    static objrt::RootedVector<Ref<game::HotLinkBreadCrumbItem>> Crumbs(const Ref<Popup>& popup)
     {
-        std::vector<Ref<game::HotLinkBreadCrumbItem>> shown;
+        objrt::RootedVector<Ref<game::HotLinkBreadCrumbItem>> shown;
         auto cells = popup->m_linksLayer->m_BreadCrumbMenu->m_createdItems;
         for (int32_t i = 0; i < cells->get_Count(); ++i)
             if (cells->get_Item(i)->get_activeSelf())

@@ -191,7 +191,7 @@ TEST_F(DebugTestersTest, OneFlareAtATimeAndAGroupSwitchTurnsEveryEffectOff)
 {
     Ref<game::ParticleTester> tester = Make("ParticleTester")->AddComponent<game::ParticleTester>();
     ASSERT_EQ(tester->flareSystems->get_Count(), 0) << "no folder: an empty group and no error";
-    std::vector<Ref<VE::GameObject>> effects;
+    objrt::RootedVector<Ref<VE::GameObject>> effects;
     for (const char* name : {"A", "B"})
     {
         Ref<game::FlareSystem> system = objrt::New<game::FlareSystem>();
@@ -230,7 +230,7 @@ TEST_F(DebugTestersTest, OneFlareAtATimeAndAGroupSwitchTurnsEveryEffectOff)
 TEST_F(DebugTestersTest, ClicksOnTheGuiRowsSwitchEffectsAndFireTenSecondExplosions)
 {
     Ref<game::ParticleTester> tester = Make("ParticleTester")->AddComponent<game::ParticleTester>();
-    std::vector<Ref<VE::GameObject>> effects;
+    objrt::RootedVector<Ref<VE::GameObject>> effects;
     for (const char* name : {"A", "B"})
     {
         Ref<game::FlareSystem> system = objrt::New<game::FlareSystem>();

@@ -230,7 +230,7 @@ TEST_F(PoolTest, CopiesAreHandedOutInTurnAndSwitchedToDeactivate)
     Frame(); // Start
     EXPECT_TRUE(EP::EFX_SpawnSystem::get_AllObjectsLoaded());
 
-    std::vector<Ref<VE::GameObject>> handed;
+    objrt::RootedVector<Ref<VE::GameObject>> handed;
     for (int i = 0; i < 4; ++i)
         handed.push_back(EP::EFX_SpawnSystem::GetNextObject(Script(a), true));
     EXPECT_NE(handed[0], handed[1]);
@@ -245,7 +245,7 @@ TEST_F(PoolTest, CopiesAreHandedOutInTurnAndSwitchedToDeactivate)
 
     // Preloading the same prefab again adds to its pool: 3 then 2 make 5.
     EP::EFX_SpawnSystem::PreloadObject(Script(a), 2);
-    std::vector<Ref<VE::GameObject>> cycle;
+    objrt::RootedVector<Ref<VE::GameObject>> cycle;
     for (int i = 0; i < 6; ++i)
         cycle.push_back(EP::EFX_SpawnSystem::GetNextObject(Script(a), false));
     EXPECT_EQ(cycle[5], cycle[0]);

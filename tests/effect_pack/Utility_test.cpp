@@ -64,7 +64,7 @@ class UtilityTest : public EffectPackTest
 protected:
     // A child of the parent showing the mesh with the materials.
     ::GameObject* Part(::GameObject* parent, const char* name, Ref<VE::Mesh> mesh,
-                       std::vector<Ref<VE::Material>> materials, VE::Vector3 position = VE::Vector3(0, 0, 0))
+                       objrt::RootedVector<Ref<VE::Material>> materials, VE::Vector3 position = VE::Vector3(0, 0, 0))
     {
         ::GameObject* child = NewObject(name, parent);
         Ref<VE::GameObject> go = Script(child);

@@ -77,9 +77,9 @@ protected:
         cell->PopulateData(unit);
         return cell;
     }
-    static std::vector<Ref<Unit>> Team(const Ref<UITeamFormationLayerHandler>& layer)
+    static objrt::RootedVector<Ref<Unit>> Team(const Ref<UITeamFormationLayerHandler>& layer)
     {
-        std::vector<Ref<Unit>> out;
+        objrt::RootedVector<Ref<Unit>> out;
         for (int i = 0; i < 6; ++i)
             out.push_back((*layer->m_UnitsInTeam)[i]);
         return out;
@@ -92,7 +92,7 @@ protected:
 
 TEST_F(TeamFormationTest, GridUnitsJoinOrReplaceTeamUnitsMoveSwapOrLeaveAndAFullTeamRefuses)
 {
-    std::vector<Ref<Unit>> u;
+    objrt::RootedVector<Ref<Unit>> u;
     for (int i = 0; i < 8; ++i)
         u.push_back(Own(3901));
     Ref<UITeamFormationLayerHandler> layer = Layer();
@@ -111,11 +111,11 @@ TEST_F(TeamFormationTest, GridUnitsJoinOrReplaceTeamUnitsMoveSwapOrLeaveAndAFull
     // slot nothing.
     auto slot = [&](int i) { return layer->m_TeamSlotList->get_Item(i); };
     Drop(layer, slot(0), 3);
-    EXPECT_EQ(Team(layer), (std::vector<Ref<Unit>>{nullptr, nullptr, nullptr, u[1], nullptr, nullptr}));
+    EXPECT_EQ(Team(layer), (objrt::RootedVector<Ref<Unit>>{nullptr, nullptr, nullptr, u[1], nullptr, nullptr}));
     EXPECT_FALSE(slot(0)->HasUnit());
     Drop(layer, Source(u[2]), 1);
     Drop(layer, slot(1), 3);
-    EXPECT_EQ(Team(layer), (std::vector<Ref<Unit>>{nullptr, u[1], nullptr, u[2], nullptr, nullptr}));
+    EXPECT_EQ(Team(layer), (objrt::RootedVector<Ref<Unit>>{nullptr, u[1], nullptr, u[2], nullptr, nullptr}));
     EXPECT_EQ(slot(1)->GetUnitData(), u[1]);
     Drop(layer, slot(3), 3);
     EXPECT_EQ((*layer->m_UnitsInTeam)[3], u[2]);
@@ -133,7 +133,7 @@ TEST_F(TeamFormationTest, GridUnitsJoinOrReplaceTeamUnitsMoveSwapOrLeaveAndAFull
     for (int i : {0, 2, 3, 4, 5})
         Drop(layer, Source(u[3 + (i == 0 ? 0 : i - 1)]), i);
     ASSERT_FALSE(layer->CanAddAnotherUnitToTeam());
-    const std::vector<Ref<Unit>> full = Team(layer);
+    const objrt::RootedVector<Ref<Unit>> full = Team(layer);
     Ref<UITeamFormationDragListItem> extra = Source(u[2]);
     layer->PrepareSpaceForUnitDrop(slot(4));
     EXPECT_EQ(slot(4)->m_imgIcon->get_color(), VE::Color::get_red());

@@ -163,7 +163,7 @@ TEST_F(SocialTest, TheSevenOrders)
     Ref<SocialPlayer> leaderless = Someone("d");
     leaderless->leaderCard = nullptr;
     auto order = [&](auto comparer) {
-        std::vector<Ref<SocialPlayer>> players{a, b, c};
+        objrt::RootedVector<Ref<SocialPlayer>> players{a, b, c};
         std::stable_sort(players.begin(), players.end(),
                          [&](const Ref<SocialPlayer>& l, const Ref<SocialPlayer>& r) { return comparer->Compare(l, r) < 0; });
         std::string keys;

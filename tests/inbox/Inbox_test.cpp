@@ -94,9 +94,9 @@ protected:
         }, 120);
         return layer;
     }
-    static std::vector<Ref<InboxLetterListItem>> Rows(const Ref<InboxLayerHandler>& layer)
+    static objrt::RootedVector<Ref<InboxLetterListItem>> Rows(const Ref<InboxLayerHandler>& layer)
     {
-        std::vector<Ref<InboxLetterListItem>> rows;
+        objrt::RootedVector<Ref<InboxLetterListItem>> rows;
         auto items = layer->m_inboxListHandelr->m_createdItems;
         for (int32_t i = 0; items && i < items->get_Count(); ++i)
             if (Ref<VE::GameObject> row = items->get_Item(i); Alive(row) && row->get_activeSelf())
@@ -176,7 +176,7 @@ TEST_F(InboxTest, TheTimeLeftIsItsLargestUnit)
     Letter(false, 22, "Soon", {}, 90 * 60.0);
     Ref<InboxLayerHandler> layer = Open();
     ASSERT_TRUE(Alive(layer));
-    std::vector<Ref<InboxLetterListItem>> rows = Rows(layer);
+    objrt::RootedVector<Ref<InboxLetterListItem>> rows = Rows(layer);
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(Text(rows[0]->m_labelTime), "1 hours left");
     EXPECT_EQ(Text(rows[1]->m_labelTime), "1 years left");
@@ -297,9 +297,9 @@ protected:
         PopupService::GameObjectRef top = OnlyLayer(Popups(), "");
         return Alive(top) ? objrt::ToUtf8(top->get_name()) : std::string();
     }
-    static std::vector<Ref<game::InboxAttachmentListItem>> Cells(const Ref<game::InboxAttachmentListHandler>& grid)
+    static objrt::RootedVector<Ref<game::InboxAttachmentListItem>> Cells(const Ref<game::InboxAttachmentListHandler>& grid)
     {
-        std::vector<Ref<game::InboxAttachmentListItem>> cells;
+        objrt::RootedVector<Ref<game::InboxAttachmentListItem>> cells;
         auto items = grid->m_createdItems;
         for (int32_t i = 0; items && i < items->get_Count(); ++i)
             if (Ref<VE::GameObject> cell = items->get_Item(i); Alive(cell) && cell->get_activeSelf())
@@ -447,7 +447,7 @@ TEST_F(LetterDetailTest, TheGiftGridFillsItsRowsAndEachCellByItsType)
     Ref<game::InboxRewardPopup> popup = reward->GetComponentInChildren<game::InboxRewardPopup>();
     ASSERT_TRUE(Alive(popup));
     EXPECT_EQ(Text(popup->m_titleLabel), "You received");
-    std::vector<Ref<game::InboxAttachmentListItem>> cells = Cells(popup->m_attachmentListHandler);
+    objrt::RootedVector<Ref<game::InboxAttachmentListItem>> cells = Cells(popup->m_attachmentListHandler);
     ASSERT_EQ(cells.size(), 7u);
     // Four a row: the fifth cell starts the second row under the first.
     std::vector<float> ys;

@@ -619,7 +619,7 @@ TEST_F(CatalogueTest, TheNavigationTouchesAndTheSideMenu)
 {
     Ref<VE::GameObject> bar = Make("NavigationLayer");
     Ref<game::NavigationLayerHandler> handler = bar->AddComponent<game::NavigationLayerHandler>();
-    std::vector<Ref<VE::BoxCollider>> colliders;
+    objrt::RootedVector<Ref<VE::BoxCollider>> colliders;
     Layer game::NavigationLayerHandler::*buttons[] = {
         &game::NavigationLayerHandler::m_campBtnObj,   &game::NavigationLayerHandler::m_summonBtnObj,
         &game::NavigationLayerHandler::m_partyBtnObj,  &game::NavigationLayerHandler::m_unitBtnObj,

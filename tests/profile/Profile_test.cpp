@@ -133,9 +133,9 @@ protected:
             return nullptr;
         return Popups()->m_popupStack->Peek()->GetComponentInChildren<game::GeneralConfirmPopupHandler>();
     }
-    static std::vector<Ref<LanguageSettingsListItem>> Items(const Ref<LanguageSettingsPopupHandler>& popup)
+    static objrt::RootedVector<Ref<LanguageSettingsListItem>> Items(const Ref<LanguageSettingsPopupHandler>& popup)
     {
-        std::vector<Ref<LanguageSettingsListItem>> items;
+        objrt::RootedVector<Ref<LanguageSettingsListItem>> items;
         auto made = popup->m_list->m_createdItems;
         for (int32_t i = 0; made && i < popup->m_list->m_createdItemCnt; ++i)
             items.push_back(made->get_Item(i)->GetComponent<LanguageSettingsListItem>());
@@ -274,9 +274,9 @@ protected:
     {
         return Open<game::PlayerAvatarEditLayerHandler>(Popups()->ShowAvatarChangeLayer());
     }
-    static std::vector<Ref<game::PlayerAvatarEditItemHandler>> Cells(const Ref<game::PlayerAvatarEditLayerHandler>& layer)
+    static objrt::RootedVector<Ref<game::PlayerAvatarEditItemHandler>> Cells(const Ref<game::PlayerAvatarEditLayerHandler>& layer)
     {
-        std::vector<Ref<game::PlayerAvatarEditItemHandler>> cells;
+        objrt::RootedVector<Ref<game::PlayerAvatarEditItemHandler>> cells;
         auto made = layer->m_playerAvatarData->m_createdItems;
         for (int32_t i = 0; made && i < layer->m_playerAvatarData->m_createdItemCnt; ++i)
             cells.push_back(made->get_Item(i)->GetComponent<game::PlayerAvatarEditItemHandler>());

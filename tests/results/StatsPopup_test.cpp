@@ -97,9 +97,9 @@ protected:
         Ref<System::String> text = item->get_GetDamageLabel()->get_text();
         return text ? objrt::ToUtf8(text) : std::string();
     }
-    std::vector<Ref<UIPVPUnitStatsItemHandler>> Rows(const Ref<BattleStatsPopupHandler>& popup)
+    objrt::RootedVector<Ref<UIPVPUnitStatsItemHandler>> Rows(const Ref<BattleStatsPopupHandler>& popup)
     {
-        std::vector<Ref<UIPVPUnitStatsItemHandler>> rows;
+        objrt::RootedVector<Ref<UIPVPUnitStatsItemHandler>> rows;
         for (int32_t i = 0; i < popup->m_unitStatsMenuItems->get_Count(); ++i)
             rows.push_back(popup->m_unitStatsMenuItems->get_Item(i)->GetComponent<UIPVPUnitStatsItemHandler>());
         return rows;
@@ -118,7 +118,7 @@ TEST_F(StatsPopupTest, BarsFillRelativeToTheTopUnitWhileTheNumbersCountInTheSame
     popup->InitPopupData(nullptr);
     Frames(2);
     EXPECT_EQ(popup->m_highestDamageDealt, 1200);
-    std::vector<Ref<UIPVPUnitStatsItemHandler>> rows = Rows(popup);
+    objrt::RootedVector<Ref<UIPVPUnitStatsItemHandler>> rows = Rows(popup);
     ASSERT_EQ(rows.size(), 3u);
     const float durations[] = {1200.0f / 1200.0f * 200.0f / 150.0f, 0.5f * 200.0f / 150.0f, 0.0f};
     const std::string finals[] = {"1,200", "600", "0"};
@@ -153,7 +153,7 @@ TEST_F(StatsPopupTest, ATapDuringTheCountShowsEveryEndAtOnce)
     ASSERT_FALSE(popup->IsDamageAnimationComplete());
     popup->OnTapAnywhereClicked();
     EXPECT_TRUE(popup->IsDamageAnimationComplete());
-    std::vector<Ref<UIPVPUnitStatsItemHandler>> rows = Rows(popup);
+    objrt::RootedVector<Ref<UIPVPUnitStatsItemHandler>> rows = Rows(popup);
     EXPECT_EQ(Text(rows[0]), "1,200");
     EXPECT_FLOAT_EQ(rows[0]->get_GetSlider()->get_sliderValue(), 1.0f);
     EXPECT_FLOAT_EQ(rows[1]->get_GetSlider()->get_sliderValue(), 100.0f / 199.0f) << "0.5 on the nearest step";

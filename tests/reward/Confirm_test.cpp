@@ -109,7 +109,7 @@ protected:
     {
         Ref<game::Unit> a = NewUnit(3901), b = NewUnit(3902), c = NewUnit(3903), d = NewUnit(3904);
         Ref<game::PlayerSquadData> data = Squads({a, b});
-        auto add = [&data](std::vector<Ref<game::Unit>> units) {
+        auto add = [&data](objrt::RootedVector<Ref<game::Unit>> units) {
             auto slots = game::Squad::Units::New(6);
             auto ids = game::Squad::Ids::New(6);
             for (size_t i = 0; i < units.size(); ++i)

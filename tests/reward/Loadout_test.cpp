@@ -58,9 +58,9 @@ protected:
         return Alive(layer) ? layer->GetComponentInChildren<ManageItemHandler>() : nullptr;
     }
     // The rows showing data, by data index.
-    static std::vector<Ref<ManageItemListItem>> Rows(const Ref<ManageItemHandler>& picker)
+    static objrt::RootedVector<Ref<ManageItemListItem>> Rows(const Ref<ManageItemHandler>& picker)
     {
-        std::vector<Ref<ManageItemListItem>> rows;
+        objrt::RootedVector<Ref<ManageItemListItem>> rows;
         for (const Ref<ManageItemListItem>& row : *picker->GetComponentsInChildren<ManageItemListItem>(false))
             rows.push_back(row);
         std::sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a->m_dataIndex < b->m_dataIndex; });
@@ -95,7 +95,7 @@ TEST_F(LoadoutTest, OnlyOwnedPotionsAreListedWithTheirCountsAndDividersOnOddRows
     ASSERT_TRUE(Alive(picker));
     EXPECT_FALSE(Text(picker->m_titleLabel).empty());
     EXPECT_EQ(MethodOf(picker->get_gameObject(), "CloseButton"), "OnCancelClicked");
-    std::vector<Ref<ManageItemListItem>> rows = Rows(picker);
+    objrt::RootedVector<Ref<ManageItemListItem>> rows = Rows(picker);
     ASSERT_EQ(rows.size(), 2u) << "the material is no potion";
     EXPECT_EQ(picker->m_potionTable->get_Count(), 2);
     EXPECT_EQ(Text(RowOf(picker, kPotion)->m_valueCount), "25");

@@ -119,9 +119,9 @@ protected:
         PopupService::GameObjectRef layer = OnlyLayer(Popups(), "BattleItemLayer");
         return Alive(layer) ? layer->GetComponentInChildren<BattleItemLayerHandler>() : nullptr;
     }
-    static std::vector<Ref<BattleItemSlotListItem>> Slots(const Ref<BattleItemLayerHandler>& layer)
+    static objrt::RootedVector<Ref<BattleItemSlotListItem>> Slots(const Ref<BattleItemLayerHandler>& layer)
     {
-        std::vector<Ref<BattleItemSlotListItem>> slots;
+        objrt::RootedVector<Ref<BattleItemSlotListItem>> slots;
         for (const Ref<VE::GameObject>& object : *layer->get_GetItemSlotList()->get_getCreatedItems())
             slots.push_back(object->GetComponent<BattleItemSlotListItem>());
         return slots;
@@ -254,7 +254,7 @@ TEST_F(MenusTest, TheItemLayerSelectsTheFirstFilledSlotAndFollowsTheChoice)
     Carry(3, 4804, 2);
     Ref<BattleItemLayerHandler> layer = OpenItems();
     ASSERT_TRUE(Alive(layer));
-    std::vector<Ref<BattleItemSlotListItem>> slots = Slots(layer);
+    objrt::RootedVector<Ref<BattleItemSlotListItem>> slots = Slots(layer);
     ASSERT_EQ(slots.size(), 4u);
     EXPECT_EQ(objrt::ToUtf8(slots[1]->get_ItemSlot()->get_getItemID()), "4801");
     EXPECT_EQ(slots[1]->get_ItemSlot()->get_getItemSlotCount(), 10) << "a stack above the record's shows the record's";

@@ -412,7 +412,7 @@ TEST_F(RewardSceneTest, SquadRowsShowTheExperienceEachUnitGained)
         tables->PopulateTable(S(table), game_test::MasterDataFixture(table, VANTA_DEVSERVER_SEEDS "/masterdata"));
     using Table = game::BattleResultUnitItemHandler::SquadTable;
     Ref<Table> squad = objrt::New<Table>();
-    std::vector<Ref<game::Unit>> units;
+    objrt::RootedVector<Ref<game::Unit>> units;
     int32_t gained = 0;
     for (const Case& c : cases)
     {

@@ -50,7 +50,7 @@ protected:
             AddNative<BoxCollider>(row)->SetSize(Vector3f(1, 1, 0));
             Add<game::UISlicedSprite>(row)->set_pivot(game::UIWidget::Pivot::Center);
             Add<MXDragPanelContents>(row);
-            m_Rows.push_back(Script(row));
+            m_Rows.emplace_back(Script(row));
         }
         m_Drag = Add<MXDraggablePanel>(m_PanelObject);
         // Every drag event records the momentum it left (before the frame's decay).
@@ -97,7 +97,7 @@ protected:
     ::GameObject* m_PanelObject = nullptr;
     Ref<UIPanel> m_Panel;
     Ref<MXDraggablePanel> m_Drag;
-    std::vector<Ref<VE::GameObject>> m_Rows;
+    std::vector<objrt::Handle<VE::GameObject>> m_Rows;   // handles: a vector's elements are not scanned
     std::vector<Vector3> m_DragMomenta;
 };
 
@@ -270,15 +270,15 @@ TEST_F(MXDraggablePanelTest, TheCentringTakesTheEarlierOfTwoEqualChildrenAndNone
     MXDraggablePanel::add_OnDragCenterDone(onCentred);
     // Rows 2 and 3 (centres 50 above and below the view's centre) are equally near;
     // row 1, nearer the top, is inactive.
-    m_Rows[0]->SetActive(false);
-    m_Rows[1]->SetActive(false);
+    m_Rows[0].Target()->SetActive(false);
+    m_Rows[1].Target()->SetActive(false);
     m_Drag->Recenter();
-    EXPECT_EQ(m_Drag->get_centeredObject().Get(), m_Rows[2].Get());
+    EXPECT_EQ(m_Drag->get_centeredObject().Get(), m_Rows[2].Target().Get());
     EXPECT_EQ(raised, 1);
-    EXPECT_EQ(sent.Get(), m_Rows[2].Get());
+    EXPECT_EQ(sent.Get(), m_Rows[2].Target().Get());
     EXPECT_NEAR(PanelScript()->GetComponent<SpringPanel>()->target.y, -50.0f, 1e-3f);
     for (const auto& row : m_Rows)
-        row->SetActive(false);
+        row.Target()->SetActive(false);
     m_Drag->Recenter();
     EXPECT_FALSE(m_Drag->get_centeredObject());
     EXPECT_EQ(raised, 1);

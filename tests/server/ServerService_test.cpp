@@ -323,7 +323,7 @@ TEST_F(ServerServiceTest, EveryOperationSendsItsPathBlocksAndParametersAndQueues
     SaveAccessInfo(std::string(R"({"ulviAccessToken":")") + kSavedToken + R"(","game_user_id":"g1"})");
     std::vector<Expect> table = Table();
     vanta::test::LogCapture log;
-    std::vector<Ref<HttpTask>> tasks;
+    objrt::RootedVector<Ref<HttpTask>> tasks;
     for (const Expect& e : table)
     {
         Ref<HttpTask> task = e.call(*Server(), Recorder());

@@ -46,7 +46,7 @@ protected:
         return p;
     }
     // A row with its widgets, holding the candidates as its list's data.
-    Ref<PartyFriendMenuItemHandler> Row(const std::vector<Ref<game::SocialPlayer>>& candidates, int index,
+    Ref<PartyFriendMenuItemHandler> Row(const objrt::RootedVector<Ref<game::SocialPlayer>>& candidates, int index,
                                         const Ref<VE::GameObject>& parent = nullptr)
     {
         Ref<VE::GameObject> root = Make("Row", parent);
@@ -112,7 +112,7 @@ TEST_F(HelperListTest, TheFirstCandidateThatCanHelpIsChosenAndNoneWhenAllCoolDow
     Ref<VE::GameObject> root = Make("FriendList");
     Ref<game::PartyFriendListHandler> list = root->AddComponent<game::PartyFriendListHandler>();
     list->OnEnable();
-    std::vector<Ref<game::SocialPlayer>> candidates = {Candidate("f1", 30, 10), Candidate("f2", 20, 7200),
+    objrt::RootedVector<Ref<game::SocialPlayer>> candidates = {Candidate("f1", 30, 10), Candidate("f2", 20, 7200),
                                                        Candidate("f3", 10, 20)};
     for (int i = 0; i < 3; ++i)
         list->m_createdItems->Add(Row(candidates, i, root)->get_gameObject());

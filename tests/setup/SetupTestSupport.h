@@ -85,7 +85,7 @@ protected:
     }
     // The player's current squad of these units (null for an empty slot, the ally's
     // slot given by index), as the squad data of a host.
-    Ref<game::PlayerSquadData> Squads(const std::vector<Ref<game::Unit>>& units, int32_t allyPos = -1,
+    Ref<game::PlayerSquadData> Squads(const objrt::RootedVector<Ref<game::Unit>>& units, int32_t allyPos = -1,
                                       int32_t leader = 0)
     {
         auto ids = game::Squad::Ids::New(6);

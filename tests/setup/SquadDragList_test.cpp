@@ -58,8 +58,8 @@ protected:
         list->ChangeSquadUI(0, true, false);
         return list;
     }
-    Ref<game::PlayerSquadData> TwoSquads(const std::vector<Ref<game::Unit>>& first,
-                                         const std::vector<Ref<game::Unit>>& second)
+    Ref<game::PlayerSquadData> TwoSquads(const objrt::RootedVector<Ref<game::Unit>>& first,
+                                         const objrt::RootedVector<Ref<game::Unit>>& second)
     {
         Ref<game::PlayerSquadData> data = Squads(first);
         auto units = game::Squad::Units::New(6);
@@ -255,8 +255,8 @@ TEST_F(SquadDragListTest, ASquadUnitDroppedOnTheUnitListLeavesTheSquad)
 
 TEST_F(SquadDragListTest, APageAnswersItsFirstEmptySlotAndWhetherItIsFull)
 {
-    std::vector<Ref<game::Unit>> four = {NewUnit(3901), NewUnit(3902), NewUnit(3903), NewUnit(3901)};
-    std::vector<Ref<game::Unit>> five = four;
+    objrt::RootedVector<Ref<game::Unit>> four = {NewUnit(3901), NewUnit(3902), NewUnit(3903), NewUnit(3901)};
+    objrt::RootedVector<Ref<game::Unit>> five = four;
     five.push_back(NewUnit(3902, 3));
     Ref<SquadListDragHandler> list = List(TwoSquads(four, five), 2);
     Ref<SquadItemHandler> page = list->CurrentPage();

@@ -21,7 +21,7 @@ TEST_F(SquadRowTest, FiveUnitsShowTheFullSquadLabelInEverySlotAndFourThePlusButt
     for (int count : {4, 5})
     {
         SCOPED_TRACE(count);
-        std::vector<Ref<game::Unit>> units;
+        objrt::RootedVector<Ref<game::Unit>> units;
         for (int i = 0; i < count; ++i)
             units.push_back(NewUnit(3901 + i % 3));
         row->SetPlayerSquadData(Squads(units));

@@ -146,9 +146,9 @@ protected:
         return shop;
     }
     // The cards the grid shows, in place order.
-    static std::vector<Ref<ShopIAPItemHandler>> Cards(const Ref<ShopLayerNewHandler>& shop)
+    static objrt::RootedVector<Ref<ShopIAPItemHandler>> Cards(const Ref<ShopLayerNewHandler>& shop)
     {
-        std::vector<Ref<ShopIAPItemHandler>> cards;
+        objrt::RootedVector<Ref<ShopIAPItemHandler>> cards;
         Ref<game::ShopIAPListHandler> list = shop->m_bundleListHandler;
         if (!list->m_createdItems)
             return cards;
@@ -184,7 +184,7 @@ protected:
 TEST_F(ShopTest, TheStoresPacksAreShownByPriorityAndTheVipPanelShowsTheNextRank)
 {
     Ref<ShopLayerNewHandler> shop = OpenShop();
-    std::vector<Ref<ShopIAPItemHandler>> cards = Cards(shop);
+    objrt::RootedVector<Ref<ShopIAPItemHandler>> cards = Cards(shop);
     ASSERT_EQ(cards.size(), 2u) << "the store does not know the large pack";
     EXPECT_EQ(Utf8(cards[0]->m_currentAppStoreItem->pid), "com.morva.gems.medium") << "priority 2 first";
     EXPECT_EQ(Utf8(cards[1]->m_currentAppStoreItem->pid), "com.morva.gems.small");
@@ -460,7 +460,7 @@ TEST_F(ShopTest, ADateOfBirthIsCheckedBeforeItIsSentAndSetsTheAge)
 TEST_F(ShopTest, ABoughtPackIsCreditedOnceShownAndTheListReloads)
 {
     Ref<ShopLayerNewHandler> shop = OpenShop();
-    std::vector<Ref<ShopIAPItemHandler>> cards = Cards(shop);
+    objrt::RootedVector<Ref<ShopIAPItemHandler>> cards = Cards(shop);
     ASSERT_EQ(cards.size(), 2u);
     const int32_t gemsBefore = Player()->premium_currency;
     cards[0]->OnAppItemClicked();

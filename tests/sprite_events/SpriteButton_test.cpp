@@ -12,6 +12,7 @@
 #include "game/sprites/sk2dSprite.h"
 #include "game/sprites/sk2dSpriteCollectionData.h"
 #include "objrt/gc.h"
+#include "objrt/rooted.h"
 #include "objrt/register.h"
 #include "runtime/objects/GameObject.h"
 #include "runtime/objects/ObjectModelTestSupport.h"
@@ -86,7 +87,7 @@ using game::sk2dSpriteCollectionData;
 using game::sk2dSpriteDefinition;
 using Lines = std::vector<std::string>;
 
-class SpriteButtonTest : public ::testing::Test
+class SpriteButtonTest : public ::testing::Test, public objrt::Rooted
 {
 protected:
     void SetUp() override

@@ -50,7 +50,7 @@ TEST_F(SquadBundleTest, TheBundlesLayerEditsTheSquadThroughItsButtons)
     // The bundle's windows sit above their places until opened from the battle confirmation.
     EXPECT_FLOAT_EQ(handler->m_leftWindow->get_transform()->get_localPosition().y, 0.0f);
     EXPECT_FLOAT_EQ(handler->m_unitDescWindow->get_transform()->get_localPosition().y, 0.0f);
-    std::vector<Ref<SquadUniItem>> slots = Slots(handler, 0);
+    objrt::RootedVector<Ref<SquadUniItem>> slots = Slots(handler, 0);
     ASSERT_EQ(slots.size(), 6u);
     EXPECT_EQ(slots[0]->get_UnitID(), Id(a));
     EXPECT_TRUE(slots[0]->m_leaderIndicator->get_activeSelf()) << "the leader's mark";
@@ -88,7 +88,7 @@ TEST_F(SquadBundleTest, TheBundlesLayerEditsTheSquadThroughItsButtons)
     EXPECT_EQ(Player()->curr_formation_id, 1);
     EXPECT_NEAR(carousel->m_panel->get_transform()->get_localPosition().x, before - 600.0f, 0.5f)
         << "one cell's step: the second squad centred";
-    std::vector<Ref<SquadUniItem>> second = Slots(handler, 1);
+    objrt::RootedVector<Ref<SquadUniItem>> second = Slots(handler, 1);
     ASSERT_EQ(second.size(), 6u);
     EXPECT_EQ(second[0]->get_UnitID(), Id(d));
 }
@@ -105,7 +105,7 @@ TEST_F(SquadBundleTest, TheBundlesUnitSelectionLayerMovesASquadUnitIntoThePicked
     ASSERT_TRUE(Alive(layer));
     Step(30);
     Ref<SquadSelectionHandler> handler = layer->GetComponent<SquadSelectionHandler>();
-    std::vector<Ref<SquadUniItem>> slots = Slots(handler, 0);
+    objrt::RootedVector<Ref<SquadUniItem>> slots = Slots(handler, 0);
     ASSERT_EQ(slots.size(), 6u);
     // The opened squad's caption and arrows, before any change.
     EXPECT_EQ(Text(handler->m_labelParty).back(), '1');

@@ -29,7 +29,7 @@ protected:
         }
         Formations(slots, leaders);
     }
-    std::vector<Ref<Unit>> m_Units;
+    objrt::RootedVector<Ref<Unit>> m_Units;
 };
 
 TEST_F(SquadLayerTest, FromTheBattleConfirmationTheWindowsMoveDownOnce)
@@ -147,7 +147,7 @@ TEST_F(SquadLayerTest, OpeningPicksTheLeadersSlotAndDescribesIt)
     EXPECT_EQ(layer->m_selectedUnit, m_Units[0]);
     EXPECT_EQ(layer->m_currentUnit, m_Units[0]);
     EXPECT_EQ(Text(layer->m_valueHp), std::to_string(m_Units[0]->GetTotalHP()));
-    std::vector<Ref<SquadUniItem>> slots = Slots(layer, 0);
+    objrt::RootedVector<Ref<SquadUniItem>> slots = Slots(layer, 0);
     ASSERT_EQ(slots.size(), 6u);
     EXPECT_TRUE(slots[0]->m_selectedEffect == nullptr || slots[0]->m_selectedEffect->get_activeSelf());
     EXPECT_TRUE(slots[0]->m_leaderIndicator->get_activeSelf()) << "the leader's mark";
@@ -237,7 +237,7 @@ TEST_F(SquadLayerTest, SetLeaderMarksTheNewLeaderAndIsSavedWithTheNextChange)
     layer->setClickedUnit(2);
     layer->onSetLeaderButtonClicekd();
     EXPECT_EQ(layer->CurrentSquad()->m_leadeId, Id(m_Units[2]));
-    std::vector<Ref<SquadUniItem>> slots = Slots(layer, 0);
+    objrt::RootedVector<Ref<SquadUniItem>> slots = Slots(layer, 0);
     EXPECT_TRUE(slots[2]->m_leaderIndicator->get_activeSelf());
     EXPECT_FALSE(slots[0]->m_leaderIndicator->get_activeSelf());
     EXPECT_EQ(Player()->GetLeaderIDForFormation(0), m_Units[0]->get_ID()) << "not written yet";
@@ -352,7 +352,7 @@ TEST_F(SquadLayerTest, ASlotReportsItsReleaseAndADragReportsNothing)
     layer->get_gameObject()->SetActive(false);
     objrt::AddHandler(game::UnitItem::S().OnUnitClicked, onUnit);
     objrt::AddHandler(game::UnitItem::S().OnEmptyUnitClicked, onEmpty);
-    std::vector<Ref<SquadUniItem>> slots = Slots(layer, 0);
+    objrt::RootedVector<Ref<SquadUniItem>> slots = Slots(layer, 0);
     ASSERT_EQ(slots.size(), 6u);
     slots[1]->OnPress(true);
     slots[1]->OnPress(false);

@@ -161,7 +161,7 @@ TEST_F(UnitPopupsTest, ThePriceIsGoldColouredWhenPayableAndRedOneAbove)
     EXPECT_TRUE(evolve->m_isEnoughGoldForEvolve);
     EXPECT_NE(Text(evolve->m_promoUnitLabel).find("[BF9000]" + std::to_string(price)), std::string::npos);
     EXPECT_EQ(evolve->m_evolveToRarity->m_rarity, evolve->m_evolveFromRarity->m_rarity + 1) << "one more star";
-    std::vector<Ref<System::Object>> paid;
+    objrt::RootedVector<Ref<System::Object>> paid;
     auto onPaid = objrt::NewDelegate<::UlviAction>([&](Args a) { paid.push_back((*a)[0]); });
     objrt::AddHandler(game::UnitEvolvePopupHandler::S().OnEvolvePopupClickedEvent, onPaid);
     evolve->OnYesButtonClicked();

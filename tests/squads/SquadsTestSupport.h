@@ -182,9 +182,9 @@ protected:
         return layer;
     }
     // The slot items of the carousel cell of the squad.
-    static std::vector<Ref<SquadUniItem>> Slots(const Ref<SquadSelectionHandler>& layer, int32_t squad)
+    static objrt::RootedVector<Ref<SquadUniItem>> Slots(const Ref<SquadSelectionHandler>& layer, int32_t squad)
     {
-        std::vector<Ref<SquadUniItem>> out;
+        objrt::RootedVector<Ref<SquadUniItem>> out;
         Ref<game::SquadItem> cell = layer->m_squadListHandelr->ItemAt(squad);
         if (!Alive(cell))
             return out;

@@ -103,9 +103,9 @@ protected:
             list->Add(row);
         }
     }
-    static std::vector<Ref<GachaAnimationObject>> Made(const Ref<GachaAnimationListhandler>& list)
+    static objrt::RootedVector<Ref<GachaAnimationObject>> Made(const Ref<GachaAnimationListhandler>& list)
     {
-        std::vector<Ref<GachaAnimationObject>> made;
+        objrt::RootedVector<Ref<GachaAnimationObject>> made;
         for (int32_t i = 0; i < list->m_totalChestAnimationList->get_Count(); ++i)
             made.push_back(list->m_totalChestAnimationList->get_Item(i));
         return made;
@@ -160,7 +160,7 @@ TEST_F(ChestObjectsTest, MultipleMakesUnitsFirstSlidToTheirRowsAndShakesOnlyTheC
     Step();
     EXPECT_EQ(Made(list).size(), 1u) << "one at a time: each waits for the one before";
     Seconds(1.0f);
-    std::vector<Ref<GachaAnimationObject>> made = Made(list);
+    objrt::RootedVector<Ref<GachaAnimationObject>> made = Made(list);
     ASSERT_EQ(made.size(), 4u) << "no container for the shard";
     EXPECT_EQ(made[0]->m_itemIndex, 0);
     EXPECT_EQ(made[1]->m_itemIndex, 2);
@@ -197,7 +197,7 @@ TEST_F(ChestObjectsTest, OpenAllOpensChestsFirstAndHoldsAfterEachOpeningUntilRes
         {{kUnit, 0, false}, {kItem, 1, false}, {kUnit, 2, false}, {kItem, 3, false}, {kItem, 4, false}});
     list->InitAnimation(GachaType::GachaTypeHonor, Rows(), GachaAnimationType::MULTIPLE);
     Seconds(1.0f);
-    std::vector<Ref<GachaAnimationObject>> made = Made(list);
+    objrt::RootedVector<Ref<GachaAnimationObject>> made = Made(list);
     ASSERT_EQ(made.size(), 5u);
     // A tap opens the last chest before the sequence: shaking ends, the rate returns.
     Ref<GachaAnimationObject> tapped = made[4];
@@ -248,7 +248,7 @@ TEST_F(ChestObjectsTest, TheResultLayersContainersPlayTheAtlasFramesOfTheirKind)
     MakeRows(list->get_gameObject(), {{kItem, 0, false}, {kUnit, 1, false}, {kUnit, 2, true}});
     list->InitAnimation(GachaType::GachaTypePremium, Rows(), GachaAnimationType::MULTIPLE);
     Seconds(1.0f);
-    std::vector<Ref<GachaAnimationObject>> made = Made(list);
+    objrt::RootedVector<Ref<GachaAnimationObject>> made = Made(list);
     ASSERT_EQ(made.size(), 3u);
     // Every start sprite is an atlas cell; the shake and opening prefixes have frames.
     for (const Ref<GachaAnimationObject>& c : made)
@@ -302,7 +302,7 @@ TEST_F(ChestObjectsTest, ItemsPastTheCardsOpenFromTheirContainersInTheRowUnderTh
     EXPECT_EQ(m_Opened, (std::vector<int>{1, 0})) << "the chest before the egg";
     EXPECT_TRUE(Shown(icon(0)));
     EXPECT_TRUE(Shown(icon(1)));
-    std::vector<Ref<GachaAnimationObject>> made = Made(h->m_extraContainerList);
+    objrt::RootedVector<Ref<GachaAnimationObject>> made = Made(h->m_extraContainerList);
     ASSERT_EQ(made.size(), 2u);
     EXPECT_EQ(Prefix(made[0]), "Honor00");
     EXPECT_EQ(Prefix(made[1]), "egg_honor");
@@ -352,7 +352,7 @@ TEST_F(ChestObjectsTest, SingleOpensAtTheTemplatesPlaceAtOnce)
     Seconds(0.1f);
     list->InitAnimation(GachaType::GachaTypeHonor, Rows(), GachaAnimationType::SINGLE);
     Step();
-    std::vector<Ref<GachaAnimationObject>> made = Made(list);
+    objrt::RootedVector<Ref<GachaAnimationObject>> made = Made(list);
     ASSERT_EQ(made.size(), 1u);
     EXPECT_TRUE(made[0]->m_animationStartPlaying) << "opens at once";
     EXPECT_FLOAT_EQ(made[0]->get_transform()->get_localPosition().x, 5) << "no slide";

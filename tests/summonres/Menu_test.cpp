@@ -27,7 +27,7 @@ protected:
         g->fed = endIn == 0 ? 0 : g_Now + endIn;
         return g;
     }
-    static Ref<GachaTypeMenuListHandler::GachaList> List(std::vector<Ref<Gacha>> records)
+    static Ref<GachaTypeMenuListHandler::GachaList> List(objrt::RootedVector<Ref<Gacha>> records)
     {
         Ref<GachaTypeMenuListHandler::GachaList> list = objrt::New<GachaTypeMenuListHandler::GachaList>();
         for (const Ref<Gacha>& g : records)
@@ -36,7 +36,7 @@ protected:
     }
     Ref<GachaTypeMenuListHandler::GachaList> Standard(Ref<Gacha> regularFree)
     {
-        std::vector<Ref<Gacha>> records = {MakeGacha(17, 1, 1, 1000, 0), MakeGacha(18, 1, 10, 9000, 0),
+        objrt::RootedVector<Ref<Gacha>> records = {MakeGacha(17, 1, 1, 1000, 0), MakeGacha(18, 1, 10, 9000, 0),
                                            MakeGacha(11, 2, 1, 0, 300), MakeGacha(13, 2, 10, 0, 2700),
                                            MakeGacha(21, 3, 10, 0, 2700)};
         if (regularFree)

@@ -39,9 +39,9 @@ protected:
         return objrt::New<UlviBase::ResponseStatus>(static_cast<UlviBase::StatusCode>(code), Ref<String>());
     }
     // The information popups on screen.
-    static std::vector<Ref<game::GeneralInfoPopupHandler>> InfoPopups()
+    static objrt::RootedVector<Ref<game::GeneralInfoPopupHandler>> InfoPopups()
     {
-        std::vector<Ref<game::GeneralInfoPopupHandler>> shown;
+        objrt::RootedVector<Ref<game::GeneralInfoPopupHandler>> shown;
         auto found = VE::Object::FindObjectsOfType<game::GeneralInfoPopupHandler>();
         for (int32_t i = 0; found && i < found->Length(); ++i)
             shown.push_back((*found)[i]);

@@ -58,7 +58,7 @@ TEST_F(TextDatabaseTest, ATextLivesInTheCacheAsLongAsAnObjectShowsIt)
 TEST_F(TextDatabaseTest, LabelsMadeAndDestroyedWithinOneFrameDoNotGrowATextsHolders)
 {
     UseDatabase(kDatabaseRows);
-    std::vector<Ref<VE::GameObject>> live;
+    objrt::RootedVector<Ref<VE::GameObject>> live;
     for (int i = 0; i < 100; ++i)
         live.push_back(Make("Live"));
     for (int round = 0; round < 20; ++round)

@@ -8,6 +8,7 @@
 #include "api/GameObject.h"
 #include "api/Transform.h"
 #include "api/services/Time.h"
+#include "objrt/rooted.h"
 #include "objrt/register.h"
 #include "runtime/objects/GameObject.h"
 #include "runtime/objects/ObjectModelTestSupport.h"
@@ -53,7 +54,7 @@ inline std::vector<std::string> Logged(const LogCapture& log, int modeMask = ~0)
     return lines;
 }
 
-class UIEventsTest : public ::testing::Test
+class UIEventsTest : public ::testing::Test, public objrt::Rooted
 {
 protected:
     void SetUp() override

@@ -100,7 +100,7 @@ TEST_F(MaskTest, NestedMasksGiveTheStencilDepthUpToEightMasks)
 {
     ::GameObject* canvas = CanvasRoot();
     ::GameObject* parent = canvas;
-    std::vector<Ref<Mask>> masks;
+    objrt::RootedVector<Ref<Mask>> masks;
     for (int i = 0; i < 9; ++i)
     {
         masks.push_back(MaskOver(("mask" + std::to_string(i)).c_str(), parent));

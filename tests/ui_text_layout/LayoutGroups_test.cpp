@@ -56,9 +56,9 @@ protected:
         return Rect(child);
     }
     // Cells of 100 × 100 under a grid of that size.
-    std::vector<Ref<VE::RectTransform>> Cells(::GameObject* grid, int count)
+    objrt::RootedVector<Ref<VE::RectTransform>> Cells(::GameObject* grid, int count)
     {
-        std::vector<Ref<VE::RectTransform>> cells;
+        objrt::RootedVector<Ref<VE::RectTransform>> cells;
         for (int i = 0; i < count; ++i)
             cells.push_back(Rect(UI(("cell" + std::to_string(i)).c_str(), grid, 10.0f, 10.0f)));
         return cells;
@@ -225,7 +225,7 @@ TEST_F(LayoutGroupsTest, AGridCountsItsColumnsAndRows)
     // Flexible: 10 cells prefer ceil(sqrt(10)) = 4 columns; 250 wide fits 2.
     ::GameObject* flexible = UI("flexible", canvas, 250.0f, 600.0f);
     Ref<GridLayoutGroup> grid = Add<GridLayoutGroup>(flexible);
-    std::vector<Ref<VE::RectTransform>> cells = Cells(flexible, 10);
+    objrt::RootedVector<Ref<VE::RectTransform>> cells = Cells(flexible, 10);
     Frame();
     EXPECT_FLOAT_EQ(grid->get_minWidth(), 100.0f);
     EXPECT_FLOAT_EQ(grid->get_preferredWidth(), 400.0f);
@@ -242,7 +242,7 @@ TEST_F(LayoutGroupsTest, AGridCountsItsColumnsAndRows)
     Ref<GridLayoutGroup> columns = Add<GridLayoutGroup>(fixed);
     columns->set_constraint(GridLayoutGroup::Constraint::FixedColumnCount);
     columns->set_constraintCount(3);
-    std::vector<Ref<VE::RectTransform>> seven = Cells(fixed, 7);
+    objrt::RootedVector<Ref<VE::RectTransform>> seven = Cells(fixed, 7);
     Frame();
     EXPECT_FLOAT_EQ(columns->get_preferredWidth(), 300.0f);
     EXPECT_FLOAT_EQ(columns->get_preferredHeight(), 300.0f);
@@ -263,7 +263,7 @@ TEST_F(LayoutGroupsTest, ALowerRightStartFillsRowsFromTheBottomRightLeftwards)
     ::GameObject* gridObject = UI("grid", canvas, 300.0f, 200.0f);
     Ref<GridLayoutGroup> grid = Add<GridLayoutGroup>(gridObject);
     grid->set_startCorner(GridLayoutGroup::Corner::LowerRight);
-    std::vector<Ref<VE::RectTransform>> cells = Cells(gridObject, 4);
+    objrt::RootedVector<Ref<VE::RectTransform>> cells = Cells(gridObject, 4);
     Frame();
     // 3 columns, 2 rows: cell 0 bottom right, 1 and 2 leftwards, 3 at the top right.
     const float expected[][2] = {{200.0f, 100.0f}, {100.0f, 100.0f}, {0.0f, 100.0f}, {200.0f, 0.0f}};

@@ -201,8 +201,8 @@ TEST_F(UIKitControlsTest, HoverItemRaisesOnlyOnChanges)
 // Three 100 x 100 toggle buttons in a group, a probe for the group's message.
 struct Group
 {
-    std::vector<Ref<sk2dUIToggleButton>> buttons;
-    std::vector<Ref<VE::GameObject>> onStates;
+    objrt::RootedVector<Ref<sk2dUIToggleButton>> buttons;
+    objrt::RootedVector<Ref<VE::GameObject>> onStates;
     Ref<sk2dUIToggleButtonGroup> group;
     int changes = 0;
 };

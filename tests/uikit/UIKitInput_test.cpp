@@ -190,7 +190,7 @@ TEST_F(UIKitInputTest, HoverFromAChildToItsHoverEnabledParentKeepsTheParentHover
 TEST_F(UIKitInputTest, MultiTouchTracksFiveFingersEachOnItsOwnItem)
 {
     m_Manager->set_UseMultiTouch(true);
-    std::vector<Ref<sk2dUIItem>> items;
+    objrt::RootedVector<Ref<sk2dUIItem>> items;
     const char* names[6] = {"I0", "I1", "I2", "I3", "I4", "I5"};
     for (int i = 0; i < 6; ++i)
         items.push_back(NewItem(names[i], -250.0f + 100.0f * static_cast<float>(i), 0));

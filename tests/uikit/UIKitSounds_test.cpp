@@ -56,7 +56,7 @@ protected:
         return Ref<VE::AudioClip>(static_cast<VE::AudioClip*>(GetScriptingWrapper(clip)));
     }
     // The clips started so far on the audio manager's source, by their order in `clips`.
-    std::vector<int> Played(const std::vector<Ref<VE::AudioClip>>& clips)
+    std::vector<int> Played(const objrt::RootedVector<Ref<VE::AudioClip>>& clips)
     {
         std::vector<int> out;
         Ref<sk2dUIAudioManager> manager = sk2dUIAudioManager::get_Instance();
@@ -70,7 +70,7 @@ protected:
                     out.push_back(static_cast<int>(i));
         return out;
     }
-    Ref<sk2dUISoundItem> NewSoundItem(const std::vector<Ref<VE::AudioClip>>& clips)
+    Ref<sk2dUISoundItem> NewSoundItem(const objrt::RootedVector<Ref<VE::AudioClip>>& clips)
     {
         Ref<sk2dUIItem> item = NewItem("S", 0, 0);
         Ref<sk2dUISoundItem> s = Add<sk2dUISoundItem>(Native(item));
@@ -92,7 +92,7 @@ protected:
 
 TEST_F(UIKitSoundsTest, AClickOnlySoundPlaysOnceOnATapAndNotAfterASlideOff)
 {
-    const std::vector<Ref<VE::AudioClip>> clips = {nullptr, nullptr, Clip(), nullptr};
+    const objrt::RootedVector<Ref<VE::AudioClip>> clips = {nullptr, nullptr, Clip(), nullptr};
     NewSoundItem(clips);
     Touch().Down(0, At(0, 0));
     Frame();
@@ -111,7 +111,7 @@ TEST_F(UIKitSoundsTest, AClickOnlySoundPlaysOnceOnATapAndNotAfterASlideOff)
 
 TEST_F(UIKitSoundsTest, FourClipsPlayDownOnThePressThenUpClickReleaseOnTheLift)
 {
-    const std::vector<Ref<VE::AudioClip>> clips = {Clip(), Clip(), Clip(), Clip()};
+    const objrt::RootedVector<Ref<VE::AudioClip>> clips = {Clip(), Clip(), Clip(), Clip()};
     NewSoundItem(clips);
     Touch().Down(0, At(0, 0));
     Frame();

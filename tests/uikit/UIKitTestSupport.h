@@ -13,6 +13,7 @@
 #include "game/sprites/ui/sk2dUIProgressBar.h"
 #include "game/sprites/ui/sk2dUISoundItem.h"
 #include "objrt/gc.h"
+#include "objrt/rooted.h"
 #include "objrt/icalls.h"
 #include "objrt/register.h"
 #include "runtime/objects/GameObject.h"
@@ -92,7 +93,7 @@ inline std::string Logged(const vanta::test::LogCapture& log)
     return all + log.ConsoleText();
 }
 
-class UIKitInputTest : public ::testing::Test
+class UIKitInputTest : public ::testing::Test, public objrt::Rooted
 {
 protected:
     void SetUp() override

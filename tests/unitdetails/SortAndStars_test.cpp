@@ -111,7 +111,7 @@ TEST_F(SortAndStarsTest, TheSortPopupEditsTheCallersFilterAndTheGridReSortsOnIts
     Ref<game::UnitSelectListHandler::Units> shown = grid->GetDisplayUnit();
     for (int32_t i = 1; i < 3; ++i)
         EXPECT_GE(shown->get_Item(i - 1)->GetTotalHP(), shown->get_Item(i)->GetTotalHP());
-    std::vector<Ref<game::UnitSelectListItem>> cells = Cells(popup);
+    objrt::RootedVector<Ref<game::UnitSelectListItem>> cells = Cells(popup);
     ASSERT_FALSE(cells.empty());
     EXPECT_EQ(objrt::ToUtf8(cells[0]->m_labelBottom->get_text()),
               objrt::ToUtf8(VantaExtensions::GeneralExtensions::Format(objrt::Box(shown->get_Item(0)->GetTotalHP()))));
@@ -124,7 +124,7 @@ namespace
 struct Panel
 {
     Ref<game::SelectSortHandler> handler;
-    std::vector<Ref<VE::GameObject>> buttons;  // Level, Rarity, HP, Atk, Def, Rec, New
+    objrt::RootedVector<Ref<VE::GameObject>> buttons;  // Level, Rarity, HP, Atk, Def, Rec, New
     Ref<VE::GameObject> fire;
 };
 

@@ -149,7 +149,7 @@ TEST_F(BattleEntryTest, AnEmptySquadIsRefusedAndTheArenaConfirmOnlySaves)
 namespace
 {
 // A squad of the units in slots 0 to 5 (null for an empty slot, the ally's slot given).
-Ref<game::Squad> SquadOf(const std::vector<Ref<game::Unit>>& units, int32_t allyPos = -1)
+Ref<game::Squad> SquadOf(const objrt::RootedVector<Ref<game::Unit>>& units, int32_t allyPos = -1)
 {
     auto ids = game::Squad::Ids::New(6);
     auto slots = game::Squad::Units::New(6);
@@ -174,19 +174,19 @@ TEST_F(SquadRulesTest, TheSquadAchievementReportsTheSharedRarityAndElement)
         return made;
     };
     // Five fire units (3901) of rarity 4 or more, one exactly 4.
-    std::vector<Ref<game::Unit>> fire;
+    objrt::RootedVector<Ref<game::Unit>> fire;
     for (int32_t rarity : {4, 5, 5, 6, 4})
         fire.push_back(unit(3901, rarity));
     EXPECT_EQ(game::UnitSelectPopupHandler::SquadOfElementPairs(SquadOf(fire)),
               (Pairs{{0, 4}, {0, 3}, {0, 2}, {0, 1}, {5, 4}, {5, 3}, {5, 2}, {5, 1}}));
     // Five different elements: the mixed value 99 instead of an element.
-    std::vector<Ref<game::Unit>> mixed{unit(3901, 2), unit(3902, 2), unit(3903, 3), unit(3913, 2), unit(3901, 2)};
+    objrt::RootedVector<Ref<game::Unit>> mixed{unit(3901, 2), unit(3902, 2), unit(3903, 3), unit(3913, 2), unit(3901, 2)};
     EXPECT_EQ(game::UnitSelectPopupHandler::SquadOfElementPairs(SquadOf(mixed)),
               (Pairs{{0, 2}, {0, 1}})) << "two fire units: neither mixed nor one element";
     struct Case
     {
         const char* what;
-        std::vector<Ref<game::Unit>> units;
+        objrt::RootedVector<Ref<game::Unit>> units;
         int32_t ally;
     };
     for (const Case& c : {Case{"an empty slot", {fire[0], fire[1], nullptr, fire[3], fire[4]}, -1},

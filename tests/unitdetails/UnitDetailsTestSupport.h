@@ -77,9 +77,9 @@ protected:
         return Alive(layer) ? layer->GetComponentInChildren<game::UnitSelectPopupHandler>() : nullptr;
     }
     // The grid's cells in data order (active ones of the pool).
-    static std::vector<Ref<game::UnitSelectListItem>> Cells(const Ref<game::UnitSelectPopupHandler>& popup)
+    static objrt::RootedVector<Ref<game::UnitSelectListItem>> Cells(const Ref<game::UnitSelectPopupHandler>& popup)
     {
-        std::vector<Ref<game::UnitSelectListItem>> cells;
+        objrt::RootedVector<Ref<game::UnitSelectListItem>> cells;
         Ref<game::ListRecycling::Items> items = popup->m_unitSelectListHandler->get_createdItems();
         for (int32_t i = 0; i < items->get_Count(); ++i)
             if (Alive(items->get_Item(i)) && items->get_Item(i)->get_activeSelf())

@@ -27,7 +27,7 @@ TEST_F(UnitGridTest, TheBundlesPopupShowsTheSquadAndTheOwnedUnitsPaddedToAWholeR
     EXPECT_EQ(grid->GetDisplayUnit()->get_Count(), 6);
     EXPECT_EQ(grid->m_excessToFillList, 3);
     EXPECT_EQ(objrt::ToUtf8(grid->m_labelUnitCount->get_text()), "3");
-    std::vector<Ref<game::UnitSelectListItem>> cells = Cells(popup);
+    objrt::RootedVector<Ref<game::UnitSelectListItem>> cells = Cells(popup);
     ASSERT_EQ(cells.size(), 6u);
     for (int i = 0; i < 3; ++i)
     {
@@ -56,7 +56,7 @@ TEST_F(UnitGridTest, ATapFliesTheUnitIntoTheFirstFreeSlot)
     std::vector<int32_t> ids = Own({3901, 3902, 3903}, false);
     Ref<game::UnitSelectPopupHandler> popup = Open(10001);
     ASSERT_TRUE(Alive(popup));
-    std::vector<Ref<game::UnitSelectListItem>> cells = Cells(popup);
+    objrt::RootedVector<Ref<game::UnitSelectListItem>> cells = Cells(popup);
     ASSERT_TRUE(cells[0]->GetUnitData());
     cells[0]->OnPartyUnitClick();
     EXPECT_TRUE(popup->m_unitSelectListHandler->get_IsTweening()) << "the grid holds still while the unit flies";
@@ -171,7 +171,7 @@ TEST_F(UnitGridTest, ACellShowsRankAndStatAndAUnitInTheSquadCannotBeTouched)
     ASSERT_TRUE(Alive(popup));
     Ref<game::UnitSelectListHandler> grid = popup->m_unitSelectListHandler;
     grid->SortBy(ElementsOf({5, 6}), 2);
-    std::vector<Ref<game::UnitSelectListItem>> cells = Cells(popup);
+    objrt::RootedVector<Ref<game::UnitSelectListItem>> cells = Cells(popup);
     ASSERT_GE(cells.size(), 2u);
     for (const Ref<game::UnitSelectListItem>& cell : {cells[0], cells[1]})
     {
@@ -195,7 +195,7 @@ TEST_F(UnitGridTest, ACellShowsRankAndStatAndAUnitInTheSquadCannotBeTouched)
     // The row's fillers carry their position's name, cells of units theirs, refill after refill.
     for (int refill = 0; refill < 2; ++refill)
     {
-        std::vector<Ref<game::UnitSelectListItem>> now = Cells(popup);
+        objrt::RootedVector<Ref<game::UnitSelectListItem>> now = Cells(popup);
         ASSERT_GT(now.size(), 2u) << "a row of two units has fillers";
         for (size_t i = 0; i < now.size(); ++i)
         {

@@ -27,7 +27,7 @@ protected:
         Step(90); // the list layer's opening slide
         return hub;
     }
-    static void ShowOnly(const Ref<UIUnitSquad>& hub, std::vector<Ref<Unit>> units)
+    static void ShowOnly(const Ref<UIUnitSquad>& hub, objrt::RootedVector<Ref<Unit>> units)
     {
         Ref<Units> list = objrt::New<Units>();
         for (const Ref<Unit>& u : units)

@@ -24,9 +24,9 @@ protected:
         Step(12); // the delayed sprite changes
         return hub;
     }
-    std::vector<Ref<UIUnitSkillItem>> Rows(const Ref<UIUnitSquad>& hub)
+    objrt::RootedVector<Ref<UIUnitSkillItem>> Rows(const Ref<UIUnitSquad>& hub)
     {
-        std::vector<Ref<UIUnitSkillItem>> rows;
+        objrt::RootedVector<Ref<UIUnitSkillItem>> rows;
         Ref<game::UIUnitSkillListHandler> list = hub->m_unitSkillListHandler;
         for (int32_t i = 0; i < list->m_createdItems->get_Count(); ++i)
             if (Ref<VE::GameObject> row = list->m_createdItems->get_Item(i); Alive(row) && row->get_activeSelf())
@@ -56,7 +56,7 @@ protected:
 TEST_F(SkillsTest, FiveRowsShowTheirNamesKindsLevelsPricesAndIconsByPosition)
 {
     Ref<UIUnitSquad> hub = Open();
-    std::vector<Ref<UIUnitSkillItem>> rows = Rows(hub);
+    objrt::RootedVector<Ref<UIUnitSkillItem>> rows = Rows(hub);
     ASSERT_EQ(rows.size(), 5u);
     const char* prices[] = {"100", "100", "100", "10000", "20000"};
     const char* kinds[] = {"Leader Skill:", "Special Skill:", "Passive Skill:", "Passive Skill:", "Passive Skill:"};
@@ -117,7 +117,7 @@ TEST_F(SkillsTest, ThePlusButtonFollowsThePlayersLevelTheRankAndTheUnitsLevel)
         m_Unit->m_triggeredSkillLevel = m_Unit->m_passiveSkill1Level = m_Unit->m_passiveSkill2Level = c.stored;
         hub->PopulateUnitSkillData();
         Step(12);
-        std::vector<Ref<UIUnitSkillItem>> rows = Rows(hub);
+        objrt::RootedVector<Ref<UIUnitSkillItem>> rows = Rows(hub);
         ASSERT_EQ(rows.size(), 5u);
         for (int i = 0; i < 5; ++i)
         {

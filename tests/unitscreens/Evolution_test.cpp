@@ -81,7 +81,7 @@ TEST_F(EvolutionTest, TheCellsFollowTheElementMaterialThenTheSetSlotsInTwoColumn
     EXPECT_EQ(ids->get_Item(1), 4802);
 
     // A tap reports [record, item id, count].
-    std::vector<Ref<System::Object>> reported;
+    objrt::RootedVector<Ref<System::Object>> reported;
     auto handler = objrt::NewDelegate<::UlviAction>([&](Ref<objrt::Array<Ref<System::Object>>> args) {
         for (int32_t i = 0; i < args->Length(); ++i)
             reported.push_back((*args)[i]);

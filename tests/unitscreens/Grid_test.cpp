@@ -24,7 +24,7 @@ protected:
         grid->MasterScrollListImpl::PopulateDisplayList();
         return grid;
     }
-    std::vector<Ref<Unit>> m_Units;
+    objrt::RootedVector<Ref<Unit>> m_Units;
 };
 
 TEST_F(GridTest, TheTableHasOneRowUpToTheColumnCountThenRowsOfFiveWithTheLastRowCountedFull)
@@ -133,16 +133,16 @@ TEST_F(GridTest, EachSortKeyOrdersTheUnitsAndAnyOtherKeyLeavesTheOrderButIsRecor
     Ref<UnitMasterScrollList> grid = Grid<UnitMasterScrollList>();
     Step();
     auto order = [&] {
-        std::vector<Ref<Unit>> out;
+        objrt::RootedVector<Ref<Unit>> out;
         for (int32_t i = 0; i < grid->m_objectList->get_Count(); ++i)
             out.push_back(grid->m_objectList->get_Item(i).Cast<Unit>());
         return out;
     };
-    EXPECT_EQ(order(), (std::vector<Ref<Unit>>{a, b, c})) << "enabling sorts by the lowest instance id first";
+    EXPECT_EQ(order(), (objrt::RootedVector<Ref<Unit>>{a, b, c})) << "enabling sorts by the lowest instance id first";
     grid->SortListOrder(1);
-    EXPECT_EQ(order(), (std::vector<Ref<Unit>>{b, a, c})) << "level: highest first";
+    EXPECT_EQ(order(), (objrt::RootedVector<Ref<Unit>>{b, a, c})) << "level: highest first";
     grid->SortListOrder(3);
-    EXPECT_EQ(order(), (std::vector<Ref<Unit>>{b, c, a})) << "rarity: highest first";
+    EXPECT_EQ(order(), (objrt::RootedVector<Ref<Unit>>{b, c, a})) << "rarity: highest first";
     // Attack, defence and recovery grow with the level: attack puts the strongest
     // first, defence the weakest.
     grid->SortListOrder(5);
@@ -163,7 +163,7 @@ TEST_F(GridTest, EachSortKeyOrdersTheUnitsAndAnyOtherKeyLeavesTheOrderButIsRecor
 
 TEST_F(GridTest, TheMaterialAndSellGridsLeaveOutSquadUnitsAndShardRecordsWhileThePlainGridGreysSquadUnits)
 {
-    std::vector<Ref<Unit>> units;
+    objrt::RootedVector<Ref<Unit>> units;
     for (int i = 0; i < 13; ++i)
         units.push_back(OwnAt(2 + i));
     PutInSquad(units[4]);

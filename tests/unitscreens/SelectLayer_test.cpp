@@ -38,7 +38,7 @@ protected:
 
 TEST_F(SelectLayerTest, TheSlotsUnitAndUnitsKeptOutOfSquadsAreNotOffered)
 {
-    std::vector<Ref<Unit>> units;
+    objrt::RootedVector<Ref<Unit>> units;
     for (int i = 0; i < 4; ++i)
         units.push_back(OwnAt(3));
     Ref<UnitSelectLayerHandler> layer = Layer();
@@ -59,11 +59,11 @@ TEST_F(SelectLayerTest, TheSlotsUnitAndUnitsKeptOutOfSquadsAreNotOffered)
 
 TEST_F(SelectLayerTest, ASinglePickIsReportedWithItsSquadFlagAndAMultiplePickFillsFiveEntriesAndTogglesOff)
 {
-    std::vector<Ref<Unit>> units;
+    objrt::RootedVector<Ref<Unit>> units;
     for (int i = 0; i < 7; ++i)
         units.push_back(OwnAt(3));
     Ref<UnitSelectLayerHandler> layer = Layer();
-    std::vector<Ref<System::Object>> reported;
+    objrt::RootedVector<Ref<System::Object>> reported;
     auto handler = objrt::NewDelegate<::UlviAction>(
         [&](Ref<objrt::Array<Ref<System::Object>>> a) { reported.push_back((*a)[0]); });
     objrt::AddHandler(UnitSelectLayerHandler::S().onUnitSelected, handler);

@@ -38,9 +38,9 @@ protected:
             n += row->m_pool->get_Item(i)->get_activeSelf() ? 1 : 0;
         return n;
     }
-    static std::vector<Ref<Unit>> Selection()
+    static objrt::RootedVector<Ref<Unit>> Selection()
     {
-        std::vector<Ref<Unit>> out;
+        objrt::RootedVector<Ref<Unit>> out;
         for (int32_t i = 0; i < UnitSelectedList::S().selectedList->get_Count(); ++i)
             out.push_back(UnitSelectedList::S().selectedList->get_Item(i));
         return out;
@@ -73,7 +73,7 @@ TEST_F(SelectionTest, ThePoolShowsTheFirstSelectedUnitsAndHidesTheRest)
     Step();
     ASSERT_EQ(row->m_pool->get_Count(), 5) << "one row of five";
     EXPECT_FLOAT_EQ(row->m_pool->get_Item(4)->get_transform()->get_localPosition().x, 240.0f);
-    std::vector<Ref<Unit>> units;
+    objrt::RootedVector<Ref<Unit>> units;
     for (int i = 0; i < 7; ++i)
         units.push_back(OwnAt(3));
     struct Case
@@ -203,7 +203,7 @@ protected:
 
 TEST_F(SaleTest, TappedCellsAreNumberedInOrderCloseUpOnADeselectionAndASixthIsRefused)
 {
-    std::vector<Ref<Unit>> u;
+    objrt::RootedVector<Ref<Unit>> u;
     for (int i = 0; i < 7; ++i)
         u.push_back(OwnAt(2 + i, 1));
     Build();
@@ -214,7 +214,7 @@ TEST_F(SaleTest, TappedCellsAreNumberedInOrderCloseUpOnADeselectionAndASixthIsRe
     EXPECT_EQ(Number(CellOf(u[0])) + Number(CellOf(u[1])) + Number(CellOf(u[2])), "123");
     EXPECT_EQ(CellOf(u[1])->get_Image()->get_color(), VE::Color::get_grey());
     tap(u[1]);
-    EXPECT_EQ(Selection(), (std::vector<Ref<Unit>>{u[0], u[2]}));
+    EXPECT_EQ(Selection(), (objrt::RootedVector<Ref<Unit>>{u[0], u[2]}));
     EXPECT_EQ(Number(CellOf(u[0])) + Number(CellOf(u[1])) + Number(CellOf(u[2])), "1-2");
     EXPECT_EQ(CellOf(u[1])->get_Image()->get_color(), VE::Color::get_white());
     for (int i = 3; i < 7; ++i)

@@ -147,7 +147,7 @@ protected:
 TEST_F(EnhancementTest, CardsAreNumberedInPickOrderUpToFiveAndCommonMaterialsFuseAtOnce)
 {
     Ref<Unit> unit = Own(3901, true, ExpOfLevel(10));
-    std::vector<Ref<Unit>> materials;
+    objrt::RootedVector<Ref<Unit>> materials;
     for (int i = 0; i < 6; ++i)
         materials.push_back(Material(1));
     Ref<UIUnitEnhance> screen = Screen(unit);

@@ -39,9 +39,9 @@ protected:
         Step(12);
         return hub;
     }
-    std::vector<Ref<UIUnitSkillItem>> Rows(const Ref<UIUnitSquad>& hub)
+    objrt::RootedVector<Ref<UIUnitSkillItem>> Rows(const Ref<UIUnitSquad>& hub)
     {
-        std::vector<Ref<UIUnitSkillItem>> rows;
+        objrt::RootedVector<Ref<UIUnitSkillItem>> rows;
         Ref<game::UIUnitSkillListHandler> list = hub->m_unitSkillListHandler;
         for (int32_t i = 0; i < list->m_createdItems->get_Count(); ++i)
             if (Ref<VE::GameObject> row = list->m_createdItems->get_Item(i); Alive(row) && row->get_activeSelf())
@@ -66,7 +66,7 @@ protected:
 TEST_F(SkillRowExpansionTest, ATapOpensOneRowClosesTheOthersAndTheTabClosesAll)
 {
     Ref<UIUnitSquad> hub = Open();
-    std::vector<Ref<UIUnitSkillItem>> rows = Rows(hub);
+    objrt::RootedVector<Ref<UIUnitSkillItem>> rows = Rows(hub);
     ASSERT_EQ(rows.size(), 5u);
     ASSERT_TRUE(Alive(rows[0]->m_selectedBgObj));
     for (const auto& r : rows)
@@ -119,7 +119,7 @@ TEST_F(SkillRowExpansionTest, ATapOpensOneRowClosesTheOthersAndTheTabClosesAll)
 TEST_F(SkillRowExpansionTest, APromotionLightsThePassiveRowItsRankUnlocks)
 {
     Ref<UIUnitSquad> hub = Open();
-    std::vector<Ref<UIUnitSkillItem>> rows = Rows(hub);
+    objrt::RootedVector<Ref<UIUnitSkillItem>> rows = Rows(hub);
     ASSERT_EQ(rows.size(), 5u);
     // Rows: trigger, special, passive 1, passive 2, passive buff.
     const struct
@@ -144,7 +144,7 @@ TEST_F(SkillRowExpansionTest, APromotionLightsThePassiveRowItsRankUnlocks)
 TEST_F(SkillRowExpansionTest, HoldingTheSkillAreaShowsItsTooltipUntilTheRelease)
 {
     Ref<UIUnitSquad> hub = Open();
-    std::vector<Ref<UIUnitSkillItem>> rows = Rows(hub);
+    objrt::RootedVector<Ref<UIUnitSkillItem>> rows = Rows(hub);
     ASSERT_EQ(rows.size(), 5u);
     Ref<UIUnitSkillItem> passive = rows[2];
 

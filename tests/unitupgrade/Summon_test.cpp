@@ -134,7 +134,7 @@ TEST_F(SummonTest, ANodesStarRowShowsNormalAndEliteStarsPerSlot)
     Ref<VE::GameObject> row = Make("Stars", node);
     Ref<game::NodeStarHandler> stars = row->AddComponent<game::NodeStarHandler>();
     stars->m_starList = objrt::New<System::Collections::Generic::List<Ref<game::StarHandler>>>();
-    std::vector<Ref<game::StarHandler>> slots;
+    objrt::RootedVector<Ref<game::StarHandler>> slots;
     for (int i = 0; i < 3; ++i)
     {
         Ref<VE::GameObject> slot = Make(("Slot" + std::to_string(i)).c_str(), row);

@@ -88,9 +88,9 @@ protected:
     {
         return page->m_potionListHandler->GetPotionItemByIndex(i);
     }
-    static std::vector<Ref<UIUnitDragLevelUpListItem>> Cells(const Ref<UILevelUpPageHandler>& page)
+    static objrt::RootedVector<Ref<UIUnitDragLevelUpListItem>> Cells(const Ref<UILevelUpPageHandler>& page)
     {
-        std::vector<Ref<UIUnitDragLevelUpListItem>> cells;
+        objrt::RootedVector<Ref<UIUnitDragLevelUpListItem>> cells;
         for (int32_t i = 0; page->m_createdItems && i < page->m_createdItems->get_Count(); ++i)
             cells.push_back(page->m_createdItems->get_Item(i)->GetComponent<UIUnitDragLevelUpListItem>());
         return cells;

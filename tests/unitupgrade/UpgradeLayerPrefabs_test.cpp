@@ -367,7 +367,7 @@ TEST_F(UpgradeLayerPrefabsTest, TheEquipmentLayerShowsTheWornPiecesAndItsSlotsAn
     // The grid: a cell per piece of the slot types, each with its equip button.
     Ref<game::UIEquipmentDragListHandler> grid = layer->m_equipDragListHandler;
     ASSERT_TRUE(grid->m_createdItems);
-    std::vector<Ref<game::UIEquipmentDragListItem>> cells;
+    objrt::RootedVector<Ref<game::UIEquipmentDragListItem>> cells;
     for (int32_t i = 0; i < grid->m_createdItems->get_Count(); ++i)
         if (Ref<VE::GameObject> go = grid->m_createdItems->get_Item(i); Shown(go))
             cells.push_back(go->GetComponent<game::UIEquipmentDragListItem>());

@@ -11,6 +11,7 @@
 #include "api/Transform.h"
 #include "game/widgets/UICamera.h"
 #include "objrt/gc.h"
+#include "objrt/rooted.h"
 #include "objrt/register.h"
 #include "runtime/objects/GameObject.h"
 #include "runtime/objects/ObjectModelTestSupport.h"
@@ -69,7 +70,7 @@ public:
     void OnButtonMessage(Ref<VE::GameObject> sender);
 };
 
-class WidgetEventsTest : public ::testing::Test
+class WidgetEventsTest : public ::testing::Test, public objrt::Rooted
 {
 protected:
     void SetUp() override

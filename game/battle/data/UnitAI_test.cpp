@@ -25,7 +25,7 @@ Ref<UnitAIConditionData> Condition(AI_CONDITION_TYPE type, const char* value)
 
 // A rule casting skill 2 under the list conditions (and the condition with
 // target, when given, at `targetPos`).
-Ref<UnitAI> Rule(std::vector<Ref<UnitAIConditionData>> list, Ref<UnitAIConditionData> withTarget = nullptr,
+Ref<UnitAI> Rule(objrt::RootedVector<Ref<UnitAIConditionData>> list, Ref<UnitAIConditionData> withTarget = nullptr,
                  int32_t targetPos = 0, int32_t occurance = 99)
 {
     Ref<UnitAIData> data = objrt::New<UnitAIData>();

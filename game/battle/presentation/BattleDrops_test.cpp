@@ -143,7 +143,7 @@ TEST_F(BattleDropsTest, BouncesShareTheDropTimeByTheirHeightsAndEndOnTheLandingP
     const std::vector<float> t = {2.0f + std::sqrt(8.0f), 2.0f * std::sqrt(2.0f), 2.0f, 1.0f};
     const float total = t[0] + t[1] + t[2] + t[3];
     const float gravity = (total / 1.2f) * (total / 1.2f);
-    std::vector<Ref<game::ParabolaToTask>> arcs;
+    objrt::RootedVector<Ref<game::ParabolaToTask>> arcs;
     for (int32_t i = 0; i < 4; ++i)
     {
         Ref<UlviBase::ParallelTasks> bounce = series->m_tasks->get_Item(i).As<UlviBase::ParallelTasks>();

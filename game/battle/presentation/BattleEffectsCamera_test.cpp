@@ -254,7 +254,7 @@ TEST_F(BattleEffectsVibrationTest, SingleVibrationPlaysTheDefaultListOnceAndCome
 TEST_F(BattleEffectsVibrationTest, OverlappingSingleVibrationsComeHomeTogether)
 {
     // Hits faster than a shake: each starts while the one before is off centre.
-    std::vector<Ref<Task>> shakes;
+    objrt::RootedVector<Ref<Task>> shakes;
     for (int hit = 0; hit < 4; ++hit)
     {
         shakes.push_back(m_vibration->generateSingleVibrationTask());

@@ -373,7 +373,7 @@ TEST_F(UnitPrefabTest, TwoUnitsIdleAndDyingShowTheirOwnColoursOnTheBackground)
     for (const Ref<VE::GameObject>& unit : {hero, monster})
     {
         auto sprites = unit->GetComponentsInChildren<sk2dSprite>(false);
-        std::vector<Ref<sk2dSprite>> ordered;
+        objrt::RootedVector<Ref<sk2dSprite>> ordered;
         for (int32_t i = 0; i < sprites->Length(); ++i)
             ordered.push_back((*sprites)[i]);
         std::stable_sort(ordered.begin(), ordered.end(), [](const Ref<sk2dSprite>& a, const Ref<sk2dSprite>& b) {

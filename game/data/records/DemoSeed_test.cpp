@@ -63,9 +63,9 @@ protected:
             VANTA_DEVSERVER_SEEDS "/masterdata");
     }
     bool Has(int64_t id, const char* table) { return Manager()->GetMetaObject(id, String::NewUtf8(table)) != nullptr; }
-    template <class T> std::vector<Ref<T>> All(const char* table)
+    template <class T> objrt::RootedVector<Ref<T>> All(const char* table)
     {
-        std::vector<Ref<T>> rows;
+        objrt::RootedVector<Ref<T>> rows;
         auto records = Manager()->GetMetaTable<UlviBase::MetaTable<T>>(table)->data;
         EXPECT_TRUE(records) << table;
         for (auto entry : *records)
@@ -129,7 +129,7 @@ TEST_F(DemoSeedTest, UnitsMonstersAndGroupsResolveWhatTheyName)
         if (battle->get_MobGroupRefId() == 0)
             continue;
         ++waves;
-        std::vector<Ref<game::MMobUnitData>> monsters = Values(battle->GetMobDataList());
+        objrt::RootedVector<Ref<game::MMobUnitData>> monsters = Values(battle->GetMobDataList());
         EXPECT_FALSE(monsters.empty()) << battle->get_ID();
         for (const Ref<game::MMobUnitData>& monster : monsters)
             EXPECT_TRUE(monster) << battle->get_ID();
@@ -152,7 +152,7 @@ TEST_F(DemoSeedTest, ZonesLevelsDungeonsAndLootResolveWhatTheyName)
     // A zone of three quest levels, each with loot and a boss group, leading on to
     // the next zone.
     Ref<game::MParentZone> woods = Row<game::MParentZone>(Manager(), "parent_zone", 1801);
-    std::vector<Ref<game::MLevelStats>> quests = Values(woods->GetQuests(0));
+    objrt::RootedVector<Ref<game::MLevelStats>> quests = Values(woods->GetQuests(0));
     ASSERT_EQ(quests.size(), 3u);
     for (const Ref<game::MLevelStats>& quest : quests)
     {
@@ -254,7 +254,7 @@ TEST_F(DemoSeedTest, RecipesPromotionsCombosLevelsAndRewardsResolveWhatTheyName)
             }
 
     // Levels 1 to 30, experience rising, each level's total the sum of the steps.
-    std::vector<Ref<game::MPlayerExp>> levels = All<game::MPlayerExp>("player_xp_data");
+    objrt::RootedVector<Ref<game::MPlayerExp>> levels = All<game::MPlayerExp>("player_xp_data");
     ASSERT_EQ(levels.size(), 30u);
     uint32_t total = 0;
     for (size_t i = 0; i < levels.size(); ++i)
@@ -274,7 +274,7 @@ TEST_F(DemoSeedTest, RecipesPromotionsCombosLevelsAndRewardsResolveWhatTheyName)
                 EXPECT_TRUE(Has(unit, "unit_data")) << reward->get_ID();
             }
     }
-    std::vector<Ref<game::MDailyLoginReward>> days = All<game::MDailyLoginReward>("daily_login_thirty_day");
+    objrt::RootedVector<Ref<game::MDailyLoginReward>> days = All<game::MDailyLoginReward>("daily_login_thirty_day");
     EXPECT_EQ(days.size(), 30u);
     for (const Ref<game::MDailyLoginReward>& day : days)
     {
@@ -298,7 +298,7 @@ TEST_F(DemoSeedTest, RecipesPromotionsCombosLevelsAndRewardsResolveWhatTheyName)
 TEST_F(DemoSeedTest, VillageVipAchievementsStoryAndConversionsResolveWhatTheyName)
 {
     // VIP ranks 0 to 5 under the ids 1 to 6, thresholds rising.
-    std::vector<Ref<game::MVIPData>> ranks = All<game::MVIPData>("vip_info");
+    objrt::RootedVector<Ref<game::MVIPData>> ranks = All<game::MVIPData>("vip_info");
     ASSERT_EQ(ranks.size(), 6u);
     for (size_t i = 1; i < ranks.size(); ++i)
     {

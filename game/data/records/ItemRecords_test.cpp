@@ -68,7 +68,7 @@ TEST_F(ItemRecordsTest, GroupsConvertTheirEquipmentCountsAndKeepThemWhenARefillH
 
     // The group stands alone, in a new list on every call.
     Ref<UlviBase::MetaObjectList> all = blades->GetAllMetaObjects();
-    EXPECT_EQ(Values(all), (std::vector<Ref<UlviBase::MBaseObject>>{blades}));
+    EXPECT_EQ(Values(all), (objrt::RootedVector<Ref<UlviBase::MBaseObject>>{blades}));
     EXPECT_NE(blades->GetAllMetaObjects(), all);
 }
 

@@ -50,7 +50,7 @@ TEST_F(LootRecordsTest, QuantityRangesTakeTheFirstTwoPiecesAndBossOnlyIgnoresCas
 
 TEST_F(LootRecordsTest, MasterLootNeedsItsRewardRecordsOnce)
 {
-    using Records = std::vector<Ref<UlviBase::MBaseObject>>;
+    using Records = objrt::RootedVector<Ref<UlviBase::MBaseObject>>;
     Ref<UlviBase::MBaseObject> group = Row<game::MItemMainGroup>(Manager(), "items_main_group", 101);
     Ref<UlviBase::MBaseObject> material = Row<game::MEvolutionMaterial>(Manager(), "evo_material_list", 1003);
     EXPECT_EQ(Values(Master(1)->GetAllMetaObjects()), (Records{Master(1), group}));

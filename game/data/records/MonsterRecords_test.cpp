@@ -118,13 +118,13 @@ TEST_F(MonsterRecordsTest, AIRulesAreBuiltWholeOrNotKept)
 TEST_F(MonsterRecordsTest, AIGroupsListTheirRulesInOrder)
 {
     auto group = [&](int64_t id) { return Row<game::MAIGroup>(Manager(), "monster_ai_group", id); };
-    std::vector<Ref<game::MMobAI>> rules = Values(group(1)->getAIList());
+    objrt::RootedVector<Ref<game::MMobAI>> rules = Values(group(1)->getAIList());
     ASSERT_EQ(rules.size(), 2u);
     EXPECT_EQ(rules[0], Rule(1));
     EXPECT_EQ(rules[1], Rule(2));
     EXPECT_FALSE(group(2)->getAIList());
     EXPECT_FALSE(group(3)->getAIList());
-    std::vector<Ref<game::MMobAI>> unknown = Values(group(4)->getAIList());
+    objrt::RootedVector<Ref<game::MMobAI>> unknown = Values(group(4)->getAIList());
     ASSERT_EQ(unknown.size(), 1u);
     EXPECT_FALSE(unknown[0]);
     EXPECT_EQ(objrt::ToUtf8(UlviBase::Json::Serialize(group(3)->ToDict())), R"({"_id":3,"li":null})");
@@ -192,7 +192,7 @@ TEST_F(MonsterRecordsTest, GroupsNameTheirSpecialSkillsAndMonsters)
     for (const Ref<game::MDungeonMobGroup>& slot : Values(battle->GetMobGroupList()))
         slots.push_back(slot->get_ID());
     EXPECT_EQ(slots, (std::vector<uint32_t>{2, 4}));
-    std::vector<Ref<game::MMobUnitData>> monsters = Values(battle->GetMobDataList());
+    objrt::RootedVector<Ref<game::MMobUnitData>> monsters = Values(battle->GetMobDataList());
     ASSERT_EQ(monsters.size(), 2u);
     EXPECT_EQ(monsters[0], Monster(501));
     EXPECT_FALSE(monsters[1]);

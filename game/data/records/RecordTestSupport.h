@@ -7,6 +7,7 @@
 #include "game/tests/MasterDataTestSupport.h"
 #include "objrt/exceptions.h"
 #include "objrt/gc.h"
+#include "objrt/rooted.h"
 #include "System/Collections/Generic/List.h"
 #include "tests/support/LogCapture.h"
 
@@ -15,6 +16,7 @@
 #include <functional>
 #include <initializer_list>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace record_test
@@ -71,9 +73,13 @@ template <class E> bool Raises(const std::function<void()>& run)
     return false;
 }
 
-template <class T> std::vector<T> Values(const objrt::Ref<System::Collections::Generic::List<T>>& list)
+// A list's elements in order; references in a vector whose elements the collector scans.
+template <class T> constexpr bool kIsReference = false;
+template <class U> constexpr bool kIsReference<objrt::Ref<U>> = true;
+template <class T> using ValuesOf = std::conditional_t<kIsReference<T>, objrt::RootedVector<T>, std::vector<T>>;
+template <class T> ValuesOf<T> Values(const objrt::Ref<System::Collections::Generic::List<T>>& list)
 {
-    std::vector<T> values;
+    ValuesOf<T> values;
     for (int32_t i = 0; list && i < list->get_Count(); ++i)
         values.push_back(list->get_Item(i));
     return values;

@@ -218,7 +218,7 @@ TEST_F(UnitRecordsTest, ResourceListsNameEachAssetWithItsVersionForTheDeviceAsse
     {
         Ref<UlviBase::MetaObjectList> all = record->GetAllMetaObjects();
         ASSERT_TRUE(all);
-        EXPECT_EQ(Values(all), (std::vector<Ref<UlviBase::MBaseObject>>{record}));
+        EXPECT_EQ(Values(all), (objrt::RootedVector<Ref<UlviBase::MBaseObject>>{record}));
         EXPECT_NE(record->GetAllMetaObjects(), all);
     }
 }

@@ -142,7 +142,7 @@ TEST_F(VillageRecordsTest, VipRanksAndSummonPools)
 TEST_F(VillageRecordsTest, BuildingLevelsSortAndResourceRowsConvertTheirMaterial)
 {
     auto rows = Manager()->GetMetaTable<UlviBase::MetaTable<game::MCraftingBuildingData>>("buildings_data")->data;
-    std::vector<Ref<game::MCraftingBuildingData>> forge;
+    objrt::RootedVector<Ref<game::MCraftingBuildingData>> forge;
     for (auto entry : *rows)
         if (entry.value->get_building_id() == 1)
             forge.push_back(entry.value);

@@ -2,6 +2,7 @@
 #include "gc_api.h"
 
 #include <gc/gc_disclaim.h>
+#include <gc/gc_inline.h>
 #include <gc/gc_mark.h>
 
 #include <algorithm>
@@ -18,6 +19,7 @@
 #include <sched.h>
 
 #include "internal.h"
+#include "objrt/rooted.h"
 #include "objrt/threads.h"
 
 namespace objrt
@@ -253,6 +255,12 @@ void GC_CALLBACK OnCollectionEvent(GC_EventType event)
     cache.bytes.store(0, std::memory_order_relaxed);
 }
 
+// Small pointer-free blocks of the threads' lists: the first word scanned, nothing
+// else cleared or scanned. A listed block links the next through that word, so a
+// collection keeps a whole list reserved from its head; a block handed out holds its
+// object's virtual table there (never a heap address). Made once, at start-up.
+int g_SmallPointerFreeKind = -1;
+
 void InitLargeKinds()
 {
     LargeCache& cache = Large();
@@ -262,6 +270,12 @@ void InitLargeKinds()
     cache.kinds[1] = static_cast<int>(GC_new_kind(GC_new_free_list(), GC_DS_LENGTH, 0, 0));
     GC_register_disclaim_proc(cache.kinds[0], &DisclaimLarge<false>, 0);
     GC_register_disclaim_proc(cache.kinds[1], &DisclaimLarge<true>, 0);
+    g_SmallPointerFreeKind = static_cast<int>(GC_new_kind(GC_new_free_list(), sizeof(void*) | GC_DS_LENGTH, 0, 0));
+    // The collector makes a kind's lists of blocks to sweep when it allocates a single
+    // small object of the kind; a refill of a thread's list does not. One object made
+    // and dropped gives the kind its lists from the first collection on, so that a
+    // block in which anything survived is swept and its dead objects reused.
+    (void)GC_generic_malloc(16, g_SmallPointerFreeKind);
 }
 
 // A large object; scanned ones come cleared, pointer-free ones as they are.
@@ -321,34 +335,67 @@ void* AllocLarge(std::size_t bytes, bool pointerFree)
     return block;
 }
 
-// Small pointer-free objects come from the collector's free list of their size,
-// which links the free objects of one block, each through its first word; the
-// collector leaves that word in a pointer-free object it hands out. The next object
-// of the list most likely serves the next request of this size (a list growing
-// again, the next string of a loop), and it was last used a whole collection cycle
-// ago: its lines are fetched now, so that the next caller's copy does not wait on
-// memory line by line. A first word that points outside the object's block (the
-// last object of a list, or whatever an object from elsewhere held) is not followed.
-[[gnu::always_inline]] inline void PrefetchNextFree(const void* p, std::size_t bytes)
+// Refills the thread's list of a kind and size class with a block of free objects and
+// returns its first. Scanned blocks come cleared but for the link.
+[[gnu::noinline]] void* RefillSmallBlocks(int sizeClass, bool pointerFree)
 {
-    const uintptr_t at = reinterpret_cast<uintptr_t>(p);
-    const uintptr_t next = *static_cast<const uintptr_t*>(p);
-    if (next == 0 || ((next ^ at) & ~uintptr_t(kBlockBytes - 1)) != 0)
-        return;
-    for (std::size_t offset = 0; offset < bytes; offset += 64)
-        __builtin_prefetch(reinterpret_cast<const char*>(next) + offset, 1, 2);
+    gc::SmallBlockList* list = gc::t_SmallBlocks;
+    if (list == nullptr)
+    {
+        list = static_cast<gc::SmallBlockList*>(GC_MALLOC_UNCOLLECTABLE(sizeof(gc::SmallBlockList)));
+        if (list == nullptr)
+            OutOfMemory();
+        gc::t_SmallBlocks = list;
+    }
+    // GC_malloc_many adds the collector's extra byte to a request; GC_generic_malloc_many
+    // takes the whole block size.
+    const std::size_t blockBytes = static_cast<std::size_t>(sizeClass) * 16;
+    void* chain = nullptr;
+    if (pointerFree)
+        GC_generic_malloc_many(blockBytes, g_SmallPointerFreeKind, &chain);
+    else
+        chain = GC_malloc_many(blockBytes - kExtraBytes);
+    if (chain == nullptr)
+        OutOfMemory();
+    (pointerFree ? list->pointerFree : list->heads)[sizeClass] = GC_NEXT(chain);
+    GC_NEXT(chain) = nullptr;
+    return chain;
 }
 
+// A block of the size class and kind from the thread's list, its link cleared. Out of
+// the list it is reachable through the caller's register or stack, where a collection
+// starting at once sees it.
+[[gnu::always_inline]] inline void* TakeSmall(int sizeClass, bool pointerFree)
+{
+    if (gc::SmallBlockList* list = gc::t_SmallBlocks) [[likely]]
+    {
+        void** heads = pointerFree ? list->pointerFree : list->heads;
+        if (void* p = heads[sizeClass]) [[likely]]
+        {
+            void* next = GC_NEXT(p);
+            heads[sizeClass] = next;
+            GC_NEXT(p) = nullptr;
+            // The next block of the list serves the next request of this size (a list
+            // growing again, the next string of a loop), and a pointer-free one was last
+            // touched a whole collection cycle ago: its lines are fetched now, so that the
+            // next caller's copy does not wait on memory line by line.
+            if (pointerFree && next != nullptr && sizeClass > 4)
+                for (std::size_t offset = 0; offset < std::size_t(sizeClass) * 16; offset += 64)
+                    __builtin_prefetch(static_cast<const char*>(next) + offset, 1, 2);
+            return p;
+        }
+    }
+    return RefillSmallBlocks(sizeClass, pointerFree);
+}
+
+// Scanned blocks come cleared, pointer-free ones as they are.
 [[gnu::always_inline]] inline void* AllocKind(std::size_t bytes, bool pointerFree)
 {
+    if (bytes <= gc::kCachedBytes) [[likely]]
+        return TakeSmall(gc::SmallClass(bytes), pointerFree);
     if (bytes > kLargeBytes)
         return AllocLarge(bytes, pointerFree);
-    if (!pointerFree)
-        return GC_MALLOC(bytes);
-    void* p = GC_MALLOC_ATOMIC(bytes);
-    if (p != nullptr && bytes > 64)
-        PrefetchNextFree(p, bytes);
-    return p;
+    return pointerFree ? GC_MALLOC_ATOMIC(bytes) : GC_MALLOC(bytes);
 }
 }
 
@@ -503,6 +550,8 @@ void ReleaseSmallBlocks();
 
 namespace detail
 {
+void AddPendingRoots();
+
 void GcInit(const InitOptions& options)
 {
     GC_set_handle_fork(1);
@@ -523,6 +572,7 @@ void GcInit(const InitOptions& options)
     GC_register_has_static_roots_callback(&IsStaticRoot);
     GC_INIT();
     ExcludeFixedData();
+    AddPendingRoots();
     GC_allow_register_threads();
     GC_set_warn_proc(&WarnProc);
     GC_set_oom_fn(&OomProc);
@@ -568,28 +618,6 @@ void* AllocUncleared(std::size_t bytes)
     return p;
 }
 
-namespace
-{
-[[gnu::noinline]] void* RefillSmallBlocks(int sizeClass)
-{
-    SmallBlockList* list = t_SmallBlocks;
-    if (list == nullptr)
-    {
-        list = static_cast<SmallBlockList*>(GC_MALLOC_UNCOLLECTABLE(sizeof(SmallBlockList)));
-        if (list == nullptr)
-            OutOfMemory();
-        t_SmallBlocks = list;
-    }
-    // Blocks of the scanned kind come cleared but for the link.
-    void* chain = GC_malloc_many(static_cast<std::size_t>(sizeClass) * 16 - 1);
-    if (chain == nullptr)
-        OutOfMemory();
-    list->heads[sizeClass] = GC_NEXT(chain);
-    GC_NEXT(chain) = nullptr;
-    return chain;
-}
-}
-
 void ReleaseSmallBlocks()
 {
     // The blocks left in the list become garbage with it.
@@ -604,14 +632,7 @@ void* AllocSmallSlow(int sizeClass)
 {
     CheckAllocation();
     MaybeStress();
-    if (SmallBlockList* list = t_SmallBlocks)
-        if (void* p = list->heads[sizeClass])
-        {
-            list->heads[sizeClass] = GC_NEXT(p);
-            GC_NEXT(p) = nullptr;
-            return p;
-        }
-    return RefillSmallBlocks(sizeClass);
+    return TakeSmall(sizeClass, false);
 }
 
 void* AllocUncollectable(std::size_t bytes, bool pointerFree)
@@ -627,6 +648,79 @@ void FreeUncollectable(void* p)
 {
     GC_FREE(p);
 }
+
+namespace
+{
+// Ranges registered before the collector starts, handed to it at start-up (the first
+// test fixture is made before the player it sets up starts the runtime).
+struct PendingRoots
+{
+    std::mutex lock;
+    bool started = false;
+    std::vector<std::pair<char*, char*>> ranges;
+};
+PendingRoots& Pending()
+{
+    static PendingRoots* s_Pending = new PendingRoots();   // outlives every static destructor
+    return *s_Pending;
+}
+}
+
+void AddRoots(void* begin, void* end)
+{
+    PendingRoots& pending = Pending();
+    std::lock_guard<std::mutex> guard(pending.lock);
+    if (pending.started)
+        GC_add_roots(begin, end);
+    else
+        pending.ranges.emplace_back(static_cast<char*>(begin), static_cast<char*>(end));
+}
+
+void RemoveRoots(void* begin, void* end)
+{
+    PendingRoots& pending = Pending();
+    std::lock_guard<std::mutex> guard(pending.lock);
+    if (pending.started)
+    {
+        GC_remove_roots(begin, end);
+        return;
+    }
+    auto& ranges = pending.ranges;
+    ranges.erase(std::remove(ranges.begin(), ranges.end(),
+                             std::pair<char*, char*>(static_cast<char*>(begin), static_cast<char*>(end))),
+                 ranges.end());
+}
+}
+
+namespace detail
+{
+void AddPendingRoots()
+{
+    gc::PendingRoots& pending = gc::Pending();
+    std::lock_guard<std::mutex> guard(pending.lock);
+    for (const auto& [begin, end] : pending.ranges)
+        GC_add_roots(begin, end);
+    pending.ranges.clear();
+    pending.ranges.shrink_to_fit();
+    pending.started = true;
+}
+}
+
+void* Rooted::operator new(std::size_t size)
+{
+    void* p = ::operator new(size);
+    gc::AddRoots(p, static_cast<char*>(p) + size);
+    return p;
+}
+
+void Rooted::operator delete(void* p, std::size_t size) noexcept
+{
+    gc::RemoveRoots(p, static_cast<char*>(p) + size);
+    ::operator delete(p);
+}
+
+namespace gc
+{
 
 void Collect()
 {
@@ -697,7 +791,8 @@ void GC_CALLBACK RunFinalizer(void* obj, void*)
 
 bool IsPointerFreeKind(int kind)
 {
-    return kind == 0 || kind == Large().kinds[1];   // the collector's PTRFREE kind, and the large one
+    // The collector's PTRFREE kind, the large one and the small one of the threads' lists.
+    return kind == 0 || kind == Large().kinds[1] || kind == g_SmallPointerFreeKind;
 }
 
 void RegisterFinalizer(System::Object* obj)
@@ -708,9 +803,9 @@ void RegisterFinalizer(System::Object* obj)
 void* AllocateInstance(ClassInfo* klass)
 {
     // Small scanned instances (most script objects, enumerators, closures) come from
-    // the thread's lists; pointer-free ones stay of the kind the collector never scans.
+    // the thread's lists inline; pointer-free ones from the pointer-free lists.
     const auto size = static_cast<std::size_t>(klass->instanceSize);
-    if (!klass->pointerFree && size <= gc::kSmallInstanceBytes)
+    if (!klass->pointerFree && size <= gc::kCachedBytes)
         return gc::AllocSmall(gc::SmallClass(size));
     return gc::Alloc(size, klass->pointerFree);
 }

@@ -78,35 +78,43 @@ void RecordGenericInstance(ClassInfo* k);
 
 namespace objrt::gc
 {
-// Cleared, scanned memory of at most kSmallBytes (boxes of values up to 8 bytes,
-// made on every boxed invocation result), and of every small scanned instance up to
-// kSmallInstanceBytes, from lists of the calling thread's that the collector fills a
-// block at a time (GC_malloc_many): one list per size class of whole 16-byte
-// granules, so an allocation takes neither the collector's lock-free path nor its
-// thread-local lookup.
+// Managed blocks of at most kCachedBytes (objects, boxes, arrays, strings, delegates,
+// coroutine frames) come from lists of the calling thread's that the collector fills a
+// block at a time (GC_generic_malloc_many): one list per size class of whole 16-byte
+// granules and per kind, scanned or pointer-free, so an allocation takes neither the
+// collector's lock nor its thread-local lookup. Scanned blocks come cleared; the
+// pointer-free ones hold what they held, but for the first word. kSmallBytes is the
+// largest box the inline path makes (boxes of values up to 8 bytes, made on every
+// boxed invocation result).
 inline constexpr std::size_t kSmallBytes = 24;
-inline constexpr std::size_t kSmallInstanceBytes = 127;
-inline constexpr int kSmallClasses = 8;
+inline constexpr std::size_t kCachedBytes = 511;
+inline constexpr int kSmallClasses = 32;
 
-// The size class of a block for `bytes` (at most kSmallInstanceBytes): its granules,
+// The size class of a block for `bytes` (at most kCachedBytes): its granules,
 // counting the collector's extra byte past the end (interior pointers are on).
 constexpr int SmallClass(std::size_t bytes)
 {
     return static_cast<int>((bytes + 16) / 16);
 }
-static_assert(SmallClass(kSmallInstanceBytes) == kSmallClasses && SmallClass(kSmallBytes) == 2);
+static_assert(SmallClass(kCachedBytes) == kSmallClasses && SmallClass(kSmallBytes) == 2);
+static_assert(SmallClass(kCachedBytes + 1) == kSmallClasses + 1);
 
-// A thread's lists of cleared small blocks by size class, linked through their first
-// word. The lists themselves live in uncollectable (scanned) memory, and the blocks
-// are of the scanned kind: a collection sees them reserved, never free.
+// A thread's lists of free small blocks by kind and size class, linked through their
+// first word. The lists themselves live in uncollectable (scanned) memory, and every
+// block's first word is scanned: scanned blocks are of the collector's normal kind,
+// pointer-free ones of a kind of ours that scans the first word only (the link while
+// the block waits in a list, the object's virtual table once it is handed out). A
+// collection sees every listed block reserved, never free.
 struct SmallBlockList
 {
     void* heads[kSmallClasses + 1];
+    void* pointerFree[kSmallClasses + 1];
 };
 extern __thread SmallBlockList* t_SmallBlocks __attribute__((tls_model("initial-exec")));
 // Whether every allocation must take the collector's path (GC-stress mode).
 extern std::atomic<uint32_t> g_StressEvery;
-// The allocation checks and GC stress, then a block of the class (from a refilled list when empty).
+// The allocation checks and GC stress, then a cleared scanned block of the class
+// (from a refilled list when empty).
 void* AllocSmallSlow(int sizeClass);
 
 // A block of the size class from the thread's list when that needs neither checks nor

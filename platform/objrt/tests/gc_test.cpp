@@ -15,6 +15,7 @@
 
 #include "System/Collections/Generic/List.h"
 #include "TestClasses.h"
+#include "objrt/rooted.h"
 #include "objrt/threads.h"
 
 using namespace objrt_test;
@@ -462,6 +463,149 @@ TEST(Collection, SmallInstancesOfEverySizeComeClearedAndStayOwnedAcrossCollectio
     EXPECT_EQ(bad, 0);
 }
 
+TEST(Collection, SmallArraysAndStringsOfEverySizeHaveOneOwnerOnThreadsThatCollect)
+{
+    // Small arrays of both kinds and strings come from per-thread lists, one per size
+    // class and kind. Each thread keeps a ring of them across every small size, replaces
+    // one at a time and checks that every one it still holds has kept its own contents
+    // (and its references' targets), while the threads collect in turn. A block listed
+    // while in use, a list the collector frees behind its first block, or blocks of one
+    // class that overlap, show another owner's contents.
+    constexpr int kThreads = 4;
+    // Enough live arrays of each class that a list refilled with blocks still in use
+    // hands one of them out again while its owner holds it.
+    constexpr int kRing = 1500;
+    // Under GC stress every allocation collects: fewer rounds suffice.
+    const int rounds = gc::Stress() != 0 ? 400 : 4500;
+    std::atomic<int> bad{0};
+    std::vector<std::thread> workers;
+    for (int t = 0; t < kThreads; ++t)
+        workers.emplace_back([t, rounds, &bad] {
+            System::Threading::Thread* self = objrt::threads::Attach();
+            auto numbers = Array<Ref<System::Object>>::New(kRing);
+            auto references = Array<Ref<System::Object>>::New(kRing);
+            auto strings = Array<Ref<String>>::New(kRing);
+            const auto stamp = [t](int round) { return (t + 1) * 1000000 + round; };
+            // The smallest, middle and largest size classes of the lists, each made often
+            // enough that lists are refilled many times between and after collections:
+            // 32 + 8 * 59 = 504 bytes; strings of up to 236 units (about 500 bytes).
+            const auto length = [](int round) {
+                constexpr int32_t kLengths[] = {0, 1, 13, 29, 59};
+                return kLengths[round % 5];
+            };
+            const auto text = [&](int round) { return std::string(std::size_t(length(round) * 4), char('a' + round % 26)); };
+            const auto intact = [&](int slot, int round) {
+                const int32_t len = length(round);
+                auto n = Ref<Array<double>>::FromRaw((*numbers)[slot].Raw());
+                auto r = Ref<Array<Ref<Animal>>>::FromRaw((*references)[slot].Raw());
+                if (n->Length() != len || r->Length() != len || (*strings)[slot]->ToUtf8() != text(round))
+                    return false;
+                for (int32_t i = 0; i < len; ++i)
+                    if ((*n)[i] != double(stamp(round)) || !(*r)[i] || (*r)[i]->m_Legs != stamp(round))
+                        return false;
+                return true;
+            };
+            for (int round = 0; round < rounds; ++round)
+            {
+                const int slot = round % kRing;
+                if (round >= kRing && !intact(slot, round - kRing))
+                    ++bad;
+                const int32_t len = length(round);
+                Ref<Array<double>> n = Array<double>::New(len);
+                Ref<Array<Ref<Animal>>> r = Array<Ref<Animal>>::New(len);
+                for (int32_t i = 0; i < len; ++i)
+                    if ((*n)[i] != 0 || (*r)[i])
+                    {
+                        ++bad;
+                        break;
+                    }
+                std::fill(n->Data(), n->Data() + len, double(stamp(round)));
+                Ref<Animal> animal = objrt::New<Animal>(Ref<String>(), stamp(round));
+                for (int32_t i = 0; i < len; ++i)
+                    (*r)[i] = animal;
+                (*numbers)[slot] = n;
+                (*references)[slot] = r;
+                (*strings)[slot] = String::NewUtf8(text(round));
+                if (round % 200 == 50 * t)
+                    gc::Collect();
+            }
+            for (int round = std::max(0, rounds - kRing); round < rounds; ++round)
+                if (!intact(round % kRing, round))
+                    ++bad;
+            objrt::threads::Detach(self);
+        });
+    for (std::thread& worker : workers)
+        worker.join();
+    EXPECT_EQ(bad.load(), 0);
+}
+
+TEST(Collection, DeadSmallStringsBesideLiveOnesAreReused)
+{
+    // Strings are pointer-free blocks from the threads' lists. A block in which some
+    // survive a collection must still be swept, its dead strings reused: were only
+    // wholly dead blocks reused, keeping every tenth string (a few in each block) would
+    // grow the heap by about everything made.
+    const bool stress = gc::Stress() != 0;
+    const int rounds = stress ? 6 : 100;
+    const int32_t perRound = stress ? 400 : 4000;
+    const std::string text(40, 'k');   // 20 + 2 * 41 + 4 bytes: one size class
+    auto kept = Array<Ref<String>>::New(rounds * perRound / 10);
+    int32_t keptCount = 0;
+    gc::Collect();
+    const std::size_t before = gc::HeapSize();
+    for (int round = 0; round < rounds; ++round)
+    {
+        for (int32_t i = 0; i < perRound; ++i)
+        {
+            Ref<String> s = String::NewUtf8(text);
+            if (i % 10 == 0)
+                (*kept)[keptCount++] = s;
+        }
+        gc::Collect();
+    }
+    const std::size_t made = std::size_t(rounds) * std::size_t(perRound) * 112;
+    const std::size_t after = gc::HeapSize();
+    EXPECT_LT(after > before ? after - before : 0, made / 3) << "made " << made << " bytes of strings";
+    for (int32_t i = 0; i < keptCount; ++i)
+        ASSERT_EQ((*kept)[i]->ToUtf8(), text);
+}
+
+TEST(Collection, SmallPointerFreeArraysOfEverySizeComeCleared)
+{
+    // Pointer-free blocks are not cleared by the collector: blocks that held every bit
+    // set die, and new arrays of each small size (made whole, copied with room, or
+    // grown) must read zero wherever nothing was written.
+    const int rounds = gc::Stress() != 0 ? 3 : 40;
+    for (int32_t length = 0; length <= 120; ++length)
+    {
+        SCOPED_TRACE(length);
+        for (int round = 0; round < rounds; ++round)
+        {
+            Ref<Array<int32_t>> dirty = Array<int32_t>::New(length);
+            std::fill(dirty->Data(), dirty->Data() + length, -1);
+        }
+        gc::Collect();
+        Ref<Array<int32_t>> seed = Array<int32_t>::New(1);
+        (*seed)[0] = 7;
+        for (int round = 0; round < rounds; ++round)
+        {
+            Ref<Array<int32_t>> whole = Array<int32_t>::New(length);
+            ASSERT_EQ(whole->Length(), length);
+            ASSERT_TRUE(std::all_of(whole->Data(), whole->Data() + length, [](int32_t v) { return v == 0; }));
+            if (length == 0)
+                continue;
+            auto* copy = reinterpret_cast<Array<int32_t>*>(objrt::ArrayObject::NewCopy(ClassOf<int32_t>(), length, seed->Object(), 1));
+            auto* grown = reinterpret_cast<Array<int32_t>*>(objrt::ArrayObject::NewGrown(seed->Object(), length, 1));
+            for (auto* a : {copy, grown})
+            {
+                ASSERT_EQ(a->Length(), length);
+                ASSERT_EQ((*a)[0], 7);
+                ASSERT_TRUE(std::all_of(a->Data() + 1, a->Data() + length, [](int32_t v) { return v == 0; }));
+            }
+        }
+    }
+}
+
 TEST(Collection, ObjectsReachableFromStaticsSurvive)
 {
     FillShelter();
@@ -558,6 +702,64 @@ TEST(Collection, TheProgramsDataIsARootTheSharedLibrariesDataIsNot)
     EXPECT_EQ(kept, 8);
     // Conservative scanning may keep one by chance; most must go.
     EXPECT_GE(cleared, 6);
+}
+
+namespace
+{
+// A native object of a rooted class (as a test fixture is), and one of a plain class.
+struct RootedSlots : objrt::Rooted
+{
+    int32_t before = 0;
+    void* slot = nullptr;
+    int32_t after = 0;
+};
+struct PlainSlots
+{
+    int32_t before = 0;
+    void* slot = nullptr;
+    int32_t after = 0;
+};
+}
+
+// An object made with new of a class derived from Rooted is scanned while it lives; one of
+// a plain class is not. A range registered by hand is scanned until it is removed.
+TEST(Collection, RootedNativeMemoryKeepsWhatItReferencesUntilItIsRemoved)
+{
+    int keptRooted = 0;
+    int clearedPlain = 0;
+    int keptInRange = 0;
+    int clearedAfterRange = 0;
+    constexpr int kRounds = 8;
+    for (int round = 0; round < kRounds; ++round)
+    {
+        auto* rooted = new RootedSlots();
+        auto* plain = new PlainSlots();
+        auto* range = new void*[4]();
+        uint32_t inRooted = WeakHandleToAnimalIn(&rooted->slot);
+        uint32_t inPlain = WeakHandleToAnimalIn(&plain->slot);
+        gc::AddRoots(range, range + 4);
+        uint32_t inRange = WeakHandleToAnimalIn(&range[3]);
+        ScrubStack();
+        Churn(200);
+        keptRooted += gc::HandleTarget(inRooted) == rooted->slot;
+        clearedPlain += gc::HandleTarget(inPlain) == nullptr;
+        keptInRange += gc::HandleTarget(inRange) == range[3];
+        gc::RemoveRoots(range, range + 4);
+        uint32_t afterRange = WeakHandleToAnimalIn(&range[3]);
+        ScrubStack();
+        Churn(200);
+        clearedAfterRange += gc::HandleTarget(afterRange) == nullptr;
+        for (uint32_t h : {inRooted, inPlain, inRange, afterRange})
+            gc::FreeHandle(h);
+        delete rooted;
+        delete plain;
+        delete[] range;
+    }
+    EXPECT_EQ(keptRooted, kRounds);
+    EXPECT_EQ(keptInRange, kRounds);
+    // Conservative scanning may keep one by chance; most must go.
+    EXPECT_GE(clearedPlain, kRounds - 2);
+    EXPECT_GE(clearedAfterRange, kRounds - 2);
 }
 
 namespace

@@ -104,9 +104,9 @@ protected:
         Frames(1);
     }
     void Settle(int frames = 120) { Frames(frames); }
-    static std::vector<Ref<game::GeneralInfoPopupHandler>> InfoPopups()
+    static objrt::RootedVector<Ref<game::GeneralInfoPopupHandler>> InfoPopups()
     {
-        std::vector<Ref<game::GeneralInfoPopupHandler>> shown;
+        objrt::RootedVector<Ref<game::GeneralInfoPopupHandler>> shown;
         auto found = VE::Object::FindObjectsOfType<game::GeneralInfoPopupHandler>();
         for (int32_t i = 0; found && i < found->Length(); ++i)
             shown.push_back((*found)[i]);
@@ -347,7 +347,7 @@ TEST_F(DialTest, AFullInventoryShowsOnlyTheItemLimitPopup)
     Click(3);
     EXPECT_TRUE(Views().empty()) << "no entry opens";
     EXPECT_EQ(m_Dial.Pos(), Vector3(0, 0, 0)) << "nor does the dial turn";
-    std::vector<Ref<game::GeneralInfoPopupHandler>> popups = InfoPopups();
+    objrt::RootedVector<Ref<game::GeneralInfoPopupHandler>> popups = InfoPopups();
     ASSERT_EQ(popups.size(), 2u);
     EXPECT_EQ(Text(popups[0]->m_labelTitle->get_text()), "Item Limit Exceeded");
     EXPECT_EQ(Text(popups[0]->m_labelMessage->get_text()),
@@ -397,7 +397,7 @@ TEST_F(DialTest, TheArenaIsLockedBelowTenAndTheVortexBelowTwelve)
     Settle(2);
     ASSERT_EQ(m_Dial.Menu(1)->m_selectedIdx, 1);
     Click(1);
-    std::vector<Ref<game::GeneralInfoPopupHandler>> popups = InfoPopups();
+    objrt::RootedVector<Ref<game::GeneralInfoPopupHandler>> popups = InfoPopups();
     ASSERT_EQ(popups.size(), 1u);
     EXPECT_EQ(Text(popups[0]->m_labelTitle->get_text()), "Locked");
     EXPECT_EQ(Text(popups[0]->m_labelMessage->get_text()), "Arena opens at level 10.");
@@ -446,7 +446,7 @@ TEST_F(DialTest, TheBountiesAreComingSoon)
     Settle(2);
     ASSERT_EQ(m_Dial.Menu(3)->m_selectedIdx, 3);
     Click(3);
-    std::vector<Ref<game::GeneralInfoPopupHandler>> popups = InfoPopups();
+    objrt::RootedVector<Ref<game::GeneralInfoPopupHandler>> popups = InfoPopups();
     ASSERT_EQ(popups.size(), 1u);
     EXPECT_EQ(Text(popups[0]->m_labelTitle->get_text()), "Bounty");
     EXPECT_EQ(Text(popups[0]->m_labelMessage->get_text()), "Coming Soon!");

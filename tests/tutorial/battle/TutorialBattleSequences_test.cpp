@@ -183,7 +183,7 @@ TEST_F(TutorialBattleSequencesTest, EachPickPointsAtTheNthListItemHoldingAUnit)
 {
     Ref<VE::GameObject> listObject = Make("UnitList");
     Ref<game::UnitSelectListHandler> list = listObject->AddComponent<game::UnitSelectListHandler>();
-    std::vector<Ref<VE::GameObject>> withUnit;
+    objrt::RootedVector<Ref<VE::GameObject>> withUnit;
     for (bool hasUnit : {false, true, true, false, true})
     {
         Ref<VE::GameObject> item = Make(hasUnit ? "Unit" : "Empty", listObject);
@@ -218,7 +218,7 @@ TEST_F(TutorialBattleSequencesTest, APickSeesEveryChangeToTheListSinceThePreviou
     Ref<VE::GameObject> listObject = Make("UnitList");
     Ref<game::UnitSelectListHandler> list = listObject->AddComponent<game::UnitSelectListHandler>();
     Ref<VE::GameObject> elsewhere = Make("Elsewhere");
-    std::vector<Ref<VE::GameObject>> cells;
+    objrt::RootedVector<Ref<VE::GameObject>> cells;
     for (int i = 0; i < 4; ++i)
     {
         Ref<VE::GameObject> item = Make("Unit", listObject);

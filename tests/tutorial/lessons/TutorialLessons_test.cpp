@@ -385,7 +385,7 @@ TEST_F(TutorialLessonsTest, TheEnhanceArrowPrefersTheTutorialUnitThenAnyUnitThat
     {
         SCOPED_TRACE(c.name);
         Player()->units = objrt::New<game::GamePlayer::RecordMap<Unit>>();
-        std::vector<Ref<Unit>> units;
+        objrt::RootedVector<Ref<Unit>> units;
         for (const Row& r : c.rows)
             units.push_back(Own(r.kind, r.acquired, ExpOfLevel(r.level)));
         Ref<UIUnitSquad> hub = Hub();

@@ -270,7 +270,7 @@ TEST_F(UnitDetailLessonTest, TheLessonWaitsForTheUnitScreenAndStopsWhereNothingC
     {
         SCOPED_TRACE(c.name);
         Player()->units = objrt::New<game::GamePlayer::RecordMap<Unit>>();
-        std::vector<Ref<Unit>> units;
+        objrt::RootedVector<Ref<Unit>> units;
         for (uint32_t kind : c.kinds)
             units.push_back(Own(kind, true, ExpOfLevel(5)));
         Lead(c.leader ? units[0] : nullptr);
@@ -330,7 +330,7 @@ TEST_F(UnitDetailLessonTest, AFireLeaderPreparesUnitFortyUnequippedAtLevelOneAnd
     Lead(leader);
     Ref<UIUnitSquad> hub = Hub();
     Step(90);
-    std::vector<Ref<System::Object>> reported;
+    objrt::RootedVector<Ref<System::Object>> reported;
     Ref<UlviAction> probe = objrt::NewDelegate<UlviAction>([&](Args args) {
         for (int32_t i = 0; args && i < args->Length(); ++i)
             reported.push_back((*args)[i]);

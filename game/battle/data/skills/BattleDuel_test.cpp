@@ -114,7 +114,7 @@ public:
         const bool allies = (type & 0xFE00) != 0;
         const bool own = self->get_unitSide() == game::UNIT_SIDE::PLAYER;
         Ref<UnitMap> side = (allies == own) ? m_players : m_opponents;
-        std::vector<Ref<GameObject>> units;
+        objrt::RootedVector<Ref<GameObject>> units;
         for (int32_t slot = 0; slot < 9; ++slot)
         {
             Ref<GameObject> unit = nullptr;

@@ -80,7 +80,7 @@ TEST_F(ShieldProcessTest, ShieldsLandWithOneEffectAndBreaksTakeTheOldest)
     EXPECT_EQ(Logged("[ERROR]ShieldFxProcess->parseData: invalid shield count var x"), 1);
 
     Handler()->m_targets->Clear();
-    std::vector<Ref<BattleUnitData>> units;
+    objrt::RootedVector<Ref<BattleUnitData>> units;
     for (int i = 0; i < 3; ++i)
     {
         units.push_back(Unit(Stats{}, "Shielded"));
