@@ -12,27 +12,13 @@ import os
 import re
 import sys
 
+from battle_hud_kit import load_hud
+
 ROOT = sys.argv[1] if len(sys.argv) > 1 else '.'
-HERE = os.path.dirname(os.path.abspath(__file__))
 
 
-def load_hud():
-    """The battle HUD's layout script, without writing its files."""
-    path = os.path.join(HERE, 'battle_hud_layout.py')
-    text = open(path).read()
-    text = text[:text.index("\nsave('content/game/prefabs/Atlases/BattleAtlas.txt'")]
-    module = type(sys)('battle_hud_kit')
-    module.__file__ = path
-    saved = sys.argv
-    sys.argv = [path, ROOT]
-    try:
-        exec(compile(text, path, 'exec'), module.__dict__)
-    finally:
-        sys.argv = saved
-    return module
 
-
-h = load_hud()
+h = load_hud(ROOT)
 HUD_BASE = 59200
 ARENA_BASE = 59340
 BOSS_HUD_BEGIN = '# The battle HUD on the root.'

@@ -9,15 +9,10 @@
 import os
 import sys
 
-ROOT = sys.argv[1] if len(sys.argv) > 1 else '.'
-HERE = os.path.dirname(os.path.abspath(__file__))
-SOURCE = os.path.join(HERE, 'battle_hud_layout.py')
+from battle_hud_kit import load_hud
 
-text = open(SOURCE).read()
-text = text[:text.index("\nsave('content/game/prefabs/Atlases/BattleAtlas.txt'")]
-hud = type(sys)('battle_hud')
-hud.__dict__['__file__'] = SOURCE
-exec(compile(text, SOURCE, 'exec'), hud.__dict__)
+ROOT = sys.argv[1] if len(sys.argv) > 1 else '.'
+hud = load_hud(ROOT)
 g, k, Node, Comp, refs = hud.g, hud.k, hud.Node, hud.Comp, hud.refs
 
 BASE = 46600
