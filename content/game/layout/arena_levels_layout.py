@@ -12,7 +12,7 @@ import os
 import re
 import sys
 
-from battle_hud_kit import load_hud
+from script_kit import load_hud
 
 ROOT = sys.argv[1] if len(sys.argv) > 1 else '.'
 

@@ -7,25 +7,16 @@
 # BattleScene level (content/game/BattleScene.txt, between its HUD marks, 54500-54799).
 # Run from the repository's root after editing a position, a sprite or a reference:
 # python3 content/game/layout/battle_hud_layout.py
-import importlib.util
 import os
 import sys
+
+from script_kit import load_script
 
 ROOT = sys.argv[1] if len(sys.argv) > 1 else '.'
 HERE = os.path.dirname(os.path.abspath(__file__))
 
 
-def load_kit():
-    """The summoning layout's writer and widget kit, without writing its files."""
-    path = os.path.join(HERE, 'gacha_layout.py')
-    text = open(path).read()
-    text = text[:text.index("\nsave('content/game/prefabs/Atlases/GachaAtlas.txt'")]
-    module = type(sys)('gacha_kit')
-    exec(compile(text, path, 'exec'), module.__dict__)
-    return module
-
-
-g = load_kit()
+g = load_script('gacha_layout.py', "save('content/game/prefabs/Atlases/GachaAtlas.txt'", ROOT)
 Node, Comp, Writer, refs, fmtf = g.Node, g.Comp, g.Writer, g.refs, g.fmtf
 
 BASE = 46000

@@ -9,7 +9,7 @@
 import os
 import sys
 
-from battle_hud_kit import load_hud
+from script_kit import load_hud
 
 ROOT = sys.argv[1] if len(sys.argv) > 1 else '.'
 hud = load_hud(ROOT)

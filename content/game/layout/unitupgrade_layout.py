@@ -9,27 +9,12 @@
 import os
 import sys
 
+from script_kit import load_script
+
 ROOT = sys.argv[1] if len(sys.argv) > 1 else '.'
-HERE = os.path.dirname(os.path.abspath(__file__))
 
 
-def load_kit():
-    """The unit hub's writer and widget kit, without writing its files."""
-    path = os.path.join(HERE, 'unithub_layout.py')
-    text = open(path).read()
-    text = text[:text.index("\nsave('content/game/prefabs/Atlases/UnitHubAtlas.txt'")]
-    module = type(sys)('unithub_kit')
-    module.__dict__['__file__'] = path
-    saved = sys.argv
-    sys.argv = [path, ROOT]
-    try:
-        exec(compile(text, path, 'exec'), module.__dict__)
-    finally:
-        sys.argv = saved
-    return module
-
-
-k = load_kit()
+k = load_script('unithub_layout.py', "save('content/game/prefabs/Atlases/UnitHubAtlas.txt'", ROOT)
 Node, Comp, refs, fmtf, first = k.Node, k.Comp, k.refs, k.fmtf, k.first
 sprite, iface, label, texture, button, vp = k.sprite, k.iface, k.label, k.texture, k.button, k.vp
 screen_root, viewer, up_sprite, panel_fields = k.screen_root, k.viewer, k.up_sprite, k.panel_fields
