@@ -25,16 +25,19 @@ template <class T> [[gnu::always_inline]] inline bool Live(const objrt::Ref<T>& 
     return Live(button.m_swipIndicator) ? button.m_keptArrow.On(button.m_swipIndicator) : nullptr;
 }
 
+// How full a gauge of `value` out of `maximum` is, capped at full; empty without a maximum.
+[[gnu::always_inline]] inline float Filled(int32_t value, int32_t maximum)
+{
+    return maximum > 0 ? static_cast<float>(std::min(value, maximum)) / static_cast<float>(maximum) : 0.0f;
+}
+
 // The HP gauge: the unit's HP capped by its maximum.
 [[gnu::always_inline]] inline void UpdateHP(PlayerAvatarPushButtonHandler& button)
 {
     if (!Live(button.m_unitData) || !Live(button.m_hpSlider))
         return;
     BattleUnitData& unit = *button.m_unitData.Get();
-    const int32_t maxHp = unit.get_maxHp();
-    const int32_t hp = std::min(unit.m_HP, maxHp);
-    button.m_hpSlider.Get()->set_sliderValue(maxHp > 0 ? static_cast<float>(hp) / static_cast<float>(maxHp)
-                                                        : 0.0f);
+    button.m_hpSlider.Get()->set_sliderValue(Filled(unit.m_HP, unit.get_maxHp()));
 }
 
 // The MP gauge (a knocked-out unit's stays as it is): the unit's MP capped by its
@@ -45,10 +48,7 @@ template <class T> [[gnu::always_inline]] inline bool Live(const objrt::Ref<T>& 
     if (!Live(button.m_unitData) || button.m_unitData.Get()->get_isKOed() || !Live(button.m_mpSlider))
         return;
     BattleUnitData& unit = *button.m_unitData.Get();
-    const int32_t maxMp = unit.get_maxMP();
-    const int32_t mp = std::min(unit.m_MP, maxMp);
-    button.m_mpSlider.Get()->set_sliderValue(maxMp > 0 ? static_cast<float>(mp) / static_cast<float>(maxMp)
-                                                        : 0.0f);
+    button.m_mpSlider.Get()->set_sliderValue(Filled(unit.m_MP, unit.get_maxMP()));
     const bool full = button.m_mpSlider->get_sliderValue() >= 1.0f;
     if (Live(button.m_mpGauge))
     {
