@@ -41,10 +41,6 @@ inline size_t NoScriptClassSlot(const ScriptingObject* type)
 // The search behind FindAllObjectsOfType.
 ScriptingArray* SearchAllObjectsOfType(ScriptingObject* systemType, int mode);
 
-// An array (element class = the type's class) of the wrappers of the matching live
-// objects in ascending instance-id order, the type's shared empty array when none
-// matches; null after an error. A script type none of whose classes has ever had a
-// behaviour is answered from the calling thread's memo.
 // The calling thread's memo answer for a script type none of whose classes has ever had
 // a behaviour (the type's shared empty array); null when the type must be searched.
 inline ScriptingArray* NoScriptClassAnswer(const ScriptingObject* systemType)
@@ -58,6 +54,10 @@ inline ScriptingArray* NoScriptClassAnswer(const ScriptingObject* systemType)
     return nullptr;
 }
 
+// An array (element class = the type's class) of the wrappers of the matching live
+// objects in ascending instance-id order, the type's shared empty array when none
+// matches; null after an error. A script type none of whose classes has ever had a
+// behaviour is answered from the calling thread's memo.
 inline ScriptingArray* FindAllObjectsOfType(ScriptingObject* systemType, int mode)
 {
     if (ScriptingArray* none = NoScriptClassAnswer(systemType))
