@@ -259,7 +259,9 @@ void LogEngineMessage(const char* message, int errorNum, const char* file, int l
                                          LogTypeForMode(mode), true);
     hook(messageCopy, traces, errorNum, fileString, lineVar, traceTaken ? mode : mode | kLogDontExtractStacktrace,
          context);
-    DispatchWithTraces(message, traces, true, errorNum, fileString.c_str(), lineVar, mode, context, identifier);
+    // A trace not captured is not given: the line keeps the form of a message without one.
+    DispatchWithTraces(message, traces, traceTaken, errorNum, fileString.c_str(), lineVar, mode, context,
+                       identifier);
 }
 
 void DispatchLogMessage(const char* message, const char* processedStackTrace, const char* fullStackTrace,

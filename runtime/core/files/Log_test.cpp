@@ -326,8 +326,10 @@ int g_Formatted = 0;
 int g_TracesAsked = 0;
 void DeferringHook(std::string&, LogStackTraces& traces, int, std::string&, int&, int mode, Object*)
 {
-    if (!(mode & kLogDontExtractStacktrace))
-        ++g_TracesAsked;
+    // As the scripting hook does: no trace asked, none deferred.
+    if (mode & kLogDontExtractStacktrace)
+        return;
+    ++g_TracesAsked;
     traces.Defer([](std::string& processed, std::string& full) {
         ++g_Formatted;
         processed = "Trace:Processed";
