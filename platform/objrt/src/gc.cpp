@@ -258,7 +258,8 @@ void GC_CALLBACK OnCollectionEvent(GC_EventType event)
 // Small pointer-free blocks of the threads' lists: the first word scanned, nothing
 // else cleared or scanned. A listed block links the next through that word, so a
 // collection keeps a whole list reserved from its head; a block handed out holds its
-// object's virtual table there (never a heap address). Made once, at start-up.
+// object's first word there (its class for the runtime's objects), which a collection
+// still follows: at worst something dead is kept a cycle longer. Made once, at start-up.
 int g_SmallPointerFreeKind = -1;
 
 void InitLargeKinds()
@@ -370,11 +371,9 @@ void* AllocLarge(std::size_t bytes, bool pointerFree)
     if (gc::SmallBlockList* list = gc::t_SmallBlocks) [[likely]]
     {
         void** heads = pointerFree ? list->pointerFree : list->heads;
-        if (void* p = heads[sizeClass]) [[likely]]
+        if (void* p = gc::PopSmallBlock(heads, sizeClass)) [[likely]]
         {
-            void* next = GC_NEXT(p);
-            heads[sizeClass] = next;
-            GC_NEXT(p) = nullptr;
+            void* next = heads[sizeClass];
             // The next block of the list serves the next request of this size (a list
             // growing again, the next string of a loop), and a pointer-free one was last
             // touched a whole collection cycle ago: its lines are fetched now, so that the

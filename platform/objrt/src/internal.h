@@ -117,6 +117,18 @@ extern std::atomic<uint32_t> g_StressEvery;
 // (from a refilled list when empty).
 void* AllocSmallSlow(int sizeClass);
 
+// The head block of one of the thread's lists, its link cleared; null for an empty list.
+[[gnu::always_inline]] inline void* PopSmallBlock(void** heads, int sizeClass)
+{
+    void* p = heads[sizeClass];
+    if (p) [[likely]]
+    {
+        heads[sizeClass] = *static_cast<void**>(p);
+        *static_cast<void**>(p) = nullptr;
+    }
+    return p;
+}
+
 // A block of the size class from the thread's list when that needs neither checks nor
 // a refill; null otherwise.
 inline void* TryAllocSmall(int sizeClass = SmallClass(kSmallBytes))
@@ -124,12 +136,8 @@ inline void* TryAllocSmall(int sizeClass = SmallClass(kSmallBytes))
 #if !OBJRT_CHECKS
     if (g_StressEvery.load(std::memory_order_relaxed) == 0) [[likely]]
         if (SmallBlockList* list = t_SmallBlocks) [[likely]]
-            if (void* p = list->heads[sizeClass]) [[likely]]
-            {
-                list->heads[sizeClass] = *static_cast<void**>(p);
-                *static_cast<void**>(p) = nullptr;
+            if (void* p = PopSmallBlock(list->heads, sizeClass)) [[likely]]
                 return p;
-            }
 #endif
     return nullptr;
 }

@@ -25,6 +25,9 @@ class Rooted
 public:
     static void* operator new(std::size_t size);
     static void operator delete(void* p, std::size_t size) noexcept;
+    // One object, one range: arrays of them are not rooted, so they are refused.
+    static void* operator new[](std::size_t) = delete;
+    static void operator delete[](void*) = delete;
 };
 
 // An allocator whose blocks the collector scans while they are allocated, so that a
