@@ -6,6 +6,7 @@
 #include <gc/gc_mark.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cstdarg>
 #include <cstdio>
@@ -21,6 +22,14 @@
 #include "internal.h"
 #include "objrt/rooted.h"
 #include "objrt/threads.h"
+
+// Bounds of the coverage tables a fuzzing build's linker makes (see CoverageTables).
+extern "C" {
+extern char __start___sancov_cntrs[] __attribute__((weak, visibility("hidden")));
+extern char __stop___sancov_cntrs[] __attribute__((weak, visibility("hidden")));
+extern char __start___sancov_pcs[] __attribute__((weak, visibility("hidden")));
+extern char __stop___sancov_pcs[] __attribute__((weak, visibility("hidden")));
+}
 
 namespace objrt
 {
@@ -471,6 +480,18 @@ bool InWritableSegment(const dl_phdr_info* info, uintptr_t start, uintptr_t end)
     return false;
 }
 
+// A build instrumented for coverage-guided fuzzing carries the compiler's coverage
+// tables in its writable data: a counter per edge and a table of every edge's code
+// address (tens of megabytes in a fuzzed game program, more than the rest of its data).
+// They hold no managed reference, and reading them was most of a collection there. The
+// linker names each table's bounds when the program has it (declared above); elsewhere
+// they are null.
+std::array<AddressRange, 2> CoverageTables()
+{
+    return {AddressRange{reinterpret_cast<uintptr_t>(__start___sancov_cntrs), reinterpret_cast<uintptr_t>(__stop___sancov_cntrs)},
+            AddressRange{reinterpret_cast<uintptr_t>(__start___sancov_pcs), reinterpret_cast<uintptr_t>(__stop___sancov_pcs)}};
+}
+
 // The lazy-binding table of each own module: three words of the loader's, then one
 // function address for each of the module's lazily bound calls.
 int CollectBindingTable(dl_phdr_info* info, std::size_t, void* context)
@@ -514,6 +535,9 @@ void ExcludeFixedData()
 {
     std::vector<AddressRange> ranges;
     dl_iterate_phdr(&CollectBindingTable, &ranges);
+    for (const AddressRange& range : CoverageTables())
+        if (range.start < range.end)
+            ranges.push_back(range);
     objrt::detail::ForEachRegistrar(
         [](const void* record, std::size_t bytes, void* context) {
             const auto start = reinterpret_cast<uintptr_t>(record);
