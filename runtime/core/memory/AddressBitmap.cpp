@@ -48,13 +48,35 @@ T* NewTable()
 
 // Leaves live in pages of their own, outside the C library's heap: a leaf's pages are
 // made resident only where its range holds marks (a leaf whose blocks lie in a few
-// 64 KB stretches costs a page for each), and a freed leaf's pages go back to the
-// system at once. In the heap every leaf was 16 KB made resident whole by the clearing,
-// and the long-lived leaves made during a level stayed among the level's blocks.
+// 64 KB stretches costs a page for each). In the heap every leaf was 16 KB made resident
+// whole by the clearing, and the long-lived leaves made during a level stayed among the
+// level's blocks.
 constexpr size_t kLeafMapBytes = (sizeof(AddressBitmap::Leaf) + 4095) & ~size_t(4095);
+
+// A few reclaimed leaves are kept for the next ones made rather than unmapped. Where the
+// blocks' addresses keep moving on (a sanitizer's allocator, which holds freed blocks
+// back for a while), leaves are made and reclaimed every frame, and each one mapped,
+// faulted in and unmapped again was most of what the bitmap cost there. A kept leaf is
+// empty (it was found so with no thread able to reach it) and keeps the few pages its
+// marks had made resident: at most kKeptLeaves of them, for all bitmaps.
+constexpr int kKeptLeaves = AddressBitmap::kKeptLeaves;
+std::mutex g_KeptLeavesLock;
+AddressBitmap::Leaf* g_KeptLeaves[kKeptLeaves];
+int g_KeptLeafCount = 0;
 
 AddressBitmap::Leaf* NewLeaf()
 {
+    {
+        std::lock_guard<std::mutex> lock(g_KeptLeavesLock);
+        if (g_KeptLeafCount > 0)
+        {
+            AddressBitmap::Leaf* leaf = g_KeptLeaves[--g_KeptLeafCount];
+            leaf->state.store(AddressBitmap::kLeafActive, std::memory_order_relaxed);
+            leaf->seenEmpty = 0;
+            leaf->markedLine = 0;
+            return leaf;
+        }
+    }
     void* pages = mmap(nullptr, kLeafMapBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     return pages == MAP_FAILED ? nullptr : static_cast<AddressBitmap::Leaf*>(pages);
 }
@@ -63,6 +85,20 @@ void FreeLeaf(AddressBitmap::Leaf* leaf)
 {
     if (leaf)
         munmap(leaf, kLeafMapBytes);
+}
+
+// A leaf with no mark that no thread can reach any more: kept for reuse, or unmapped.
+void RetireEmptyLeaf(AddressBitmap::Leaf* leaf)
+{
+    {
+        std::lock_guard<std::mutex> lock(g_KeptLeavesLock);
+        if (g_KeptLeafCount < kKeptLeaves)
+        {
+            g_KeptLeaves[g_KeptLeafCount++] = leaf;
+            return;
+        }
+    }
+    FreeLeaf(leaf);
 }
 }
 
@@ -359,7 +395,7 @@ AddressBitmap::Leaf* AddressBitmap::GetOrCreateLeaf(std::atomic<Leaf*>& slot)
             m_Leaves.fetch_add(1, std::memory_order_relaxed);
             return created;
         }
-        FreeLeaf(created);
+        RetireEmptyLeaf(created);
     }
 }
 
@@ -534,7 +570,7 @@ VANTA_BITMAP_NO_COVERAGE size_t AddressBitmap::ReclaimEmptyLeaves(int maxLooks)
     Membarrier();
     WaitForRunningOperations();
     for (int i = 0; i < deadCount; ++i)
-        FreeLeaf(retired[i].leaf);
+        RetireEmptyLeaf(retired[i].leaf);
     m_TableBytes.fetch_sub(sizeof(Leaf) * static_cast<size_t>(deadCount), std::memory_order_relaxed);
     m_Leaves.fetch_sub(static_cast<size_t>(deadCount), std::memory_order_relaxed);
     return static_cast<size_t>(deadCount);

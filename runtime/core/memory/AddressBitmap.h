@@ -28,8 +28,9 @@
 //
 // Leaves left without a mark are given back by ReclaimEmptyLeaves (the owner calls it
 // at the frame's end), so that address space the C library used once and left costs
-// nothing: without it every 256 KB ever marked would keep its 16 KB leaf. Readers take
-// no lock, so a leaf is freed only once no thread can still hold it:
+// nothing: without it every 256 KB ever marked would keep its 16 KB leaf (a few freed
+// leaves, kKeptLeaves for the process, are kept for the next leaves made). Readers take no lock,
+// so a leaf is freed only once no thread can still hold it:
 //   - every operation is bracketed by a per-thread counter (odd while it runs: two
 //     plain stores to thread-local memory, no locked instruction);
 //   - an empty leaf is first marked retiring and the bitmap's memo tag changes, so that
@@ -176,6 +177,8 @@ public:
     static constexpr int kLooksPerReclaim = 16;
     // At most this many leaves are retired by one call.
     static constexpr int kMaxRetiredPerReclaim = 16;
+    // Freed leaves kept (for all bitmaps of the process) for the next ones made.
+    static constexpr int kKeptLeaves = 16;
     // True when the process can reclaim leaves (asks the kernel once).
     static bool CanReclaim();
 

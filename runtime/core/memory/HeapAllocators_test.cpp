@@ -175,7 +175,8 @@ TEST(AddressBitmap, ALeafStaysWhileAnyOfItsMarksIsLeftWhereverItLies)
 
 // A leaf lies outside the C library's heap in pages of its own: marking one block in each
 // of many 256 KB stretches costs the heap nothing and the process a page a leaf (a leaf in
-// the heap was 16 KB of it), and once the leaves are given back their pages are too.
+// the heap was 16 KB of it), and once the leaves are given back their pages are too
+// (but for the few kept for reuse).
 TEST(AddressBitmap, LeavesTakeNoHeapAndOnlyThePagesTheirMarksLieIn)
 {
     if (!AddressBitmap::CanReclaim())
@@ -213,12 +214,52 @@ TEST(AddressBitmap, LeavesTakeNoHeapAndOnlyThePagesTheirMarksLieIn)
     for (int round = 0; round < 2 * kLeaves && bitmap.GetLeafCount() > 0; ++round)
         bitmap.ReclaimEmptyLeaves();
     ASSERT_EQ(bitmap.GetLeafCount(), 0u);
-    EXPECT_LT(residentBytes() - residentBefore, 256 << 10) << "the leaves' pages stayed resident";
+    // The few leaves kept for reuse keep the pages their marks made resident (and the
+    // page of their state).
+    const long kept = long(AddressBitmap::kKeptLeaves) * 3 * 4096;
+    EXPECT_LT(residentBytes() - residentBefore, (256 << 10) + kept) << "the leaves' pages stayed resident";
 }
 
 // Leaves scattered over many 64 GB regions and 16 MB tables, some made while the
 // reclaimer is part-way round, are all looked at: a budget of a few looks a call
 // frees every emptied leaf within two rounds and keeps every marked one.
+// Reclaimed leaves are reused for the leaves made next, by any bitmap: a reused leaf
+// starts with no mark, active and looked at afresh, over rounds of marking, clearing and
+// reclaiming more leaves than are kept.
+TEST(AddressBitmap, ReusedLeavesStartEmptyInAnyBitmap)
+{
+    if (!AddressBitmap::CanReclaim())
+        GTEST_SKIP() << "this process reclaims no leaves (no membarrier, or the thread checker)";
+    constexpr uintptr_t kLeafSpan = uintptr_t(16) << AddressBitmap::kLeafBits;
+    constexpr int kLeaves = 40;
+    AddressBitmap first, second;
+    for (int round = 0; round < 4; ++round)
+    {
+        AddressBitmap& bitmap = round % 2 ? second : first;
+        // Each round marks other granules of other leaves than the round before.
+        const uintptr_t base = 0x6400'0000'0000 + uintptr_t(round) * kLeaves * kLeafSpan;
+        const auto at = [&](int leaf, int granule) {
+            return reinterpret_cast<void*>(base + uintptr_t(leaf) * kLeafSpan + 16 * uintptr_t(granule));
+        };
+        for (int leaf = 0; leaf < kLeaves; ++leaf)
+        {
+            for (int other = 0; other < 4; ++other)
+                EXPECT_EQ(bitmap.Get(at(leaf, 1000 * other + round)), 0) << round << " " << leaf;
+            ASSERT_TRUE(bitmap.Set(at(leaf, 1000 * (leaf % 4) + round), static_cast<uint8_t>(leaf + 1)));
+        }
+        ASSERT_EQ(bitmap.GetLeafCount(), static_cast<size_t>(kLeaves));
+        for (int leaf = 0; leaf < kLeaves; ++leaf)
+        {
+            for (int other = 0; other < 4; ++other)
+                EXPECT_EQ(bitmap.Get(at(leaf, 1000 * other + round)), other == leaf % 4 ? leaf + 1 : 0);
+            ASSERT_EQ(bitmap.ClearIfSet(at(leaf, 1000 * (leaf % 4) + round)), leaf + 1);
+        }
+        for (int look = 0; look < 4 * kLeaves && bitmap.GetLeafCount() > 0; ++look)
+            bitmap.ReclaimEmptyLeaves();
+        ASSERT_EQ(bitmap.GetLeafCount(), 0u) << round;
+    }
+}
+
 TEST(AddressBitmap, ScatteredLeavesAreAllReachedByTheReclaimer)
 {
     if (!AddressBitmap::CanReclaim())
