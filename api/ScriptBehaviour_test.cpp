@@ -1378,8 +1378,10 @@ TEST_F(ScriptBehaviourTest, AFieldHoldingASharedCurveIsReadIntoACurveOfItsOwn)
         objrt::New<VantaEngine::AnimationCurve>(keysOf({{0.0f, 2.0f}, {1.0f, 4.0f}, {2.0f, 8.0f}}));
     const std::vector<uint8_t> bytes = serialize_test::WriteToBytes(*source);
 
-    objrt::Ref<VantaEngine::AnimationCurve> shared = VantaEngine::AnimationCurve::NewShared(keysOf({{0.0f, 0.0f}, {1.0f, 1.0f}}));
-    objrt::Ref<VantaEngine::AnimationCurve> own = objrt::New<VantaEngine::AnimationCurve>(keysOf({{0.0f, 0.0f}, {1.0f, 1.0f}}));
+    objrt::Ref<VantaEngine::AnimationCurve> shared =
+        VantaEngine::AnimationCurve::NewShared(keysOf({{0.0f, 0.0f}, {1.0f, 1.0f}}));
+    objrt::Ref<VantaEngine::AnimationCurve> own =
+        objrt::New<VantaEngine::AnimationCurve>(keysOf({{0.0f, 0.0f}, {1.0f, 1.0f}}));
     ASSERT_TRUE(ScriptingCurveIsShared(shared->m_Ptr));
     EXPECT_FALSE(ScriptingCurveIsShared(own->m_Ptr));
     struct Case

@@ -109,7 +109,8 @@ void RegisterAnimationCurveBindings();
 // default that every new component starts with): nothing may write into it in place
 // from then on; whoever would write into a held curve asks ScriptingCurveIsShared first
 // and gives the holder a curve of its own instead. Freed when the script curve is.
-// A curve without an engine curve is left as it is.
+// A curve whose engine curve these bindings did not make (none, or a native field's)
+// is left as it is.
 void ScriptingCurveShare(ScriptingObject* curve);
 // Whether the engine curve is one that ScriptingCurveShare made shared.
 bool ScriptingCurveIsShared(const void* engineCurve);
