@@ -2,6 +2,7 @@
 #include "api/CommonClasses.h"
 
 #include "objrt/icalls.h"
+#include "runtime/scripting/bindings/Bindings.h"
 
 namespace VantaEngine
 {
@@ -9,6 +10,13 @@ void AnimationCurve::ctor(objrt::Ref<objrt::Array<Keyframe>> keys)
 {
     System::Object::ctor();
     Init(keys);
+}
+
+objrt::Ref<AnimationCurve> AnimationCurve::NewShared(objrt::Ref<objrt::Array<Keyframe>> keys)
+{
+    objrt::Ref<AnimationCurve> curve = objrt::New<AnimationCurve>(keys);
+    ScriptingCurveShare(curve.Get());
+    return curve;
 }
 
 void AnimationCurve::Init(objrt::Ref<objrt::Array<Keyframe>> keys)

@@ -144,6 +144,11 @@ public:
     void ctor() { ctor(nullptr); }
     void Finalize() override;
 
+    // A curve that many holders may keep at once (a default every new component starts
+    // with): nothing writes into its keys in place; a field holding it that is read from
+    // a stream gets a curve of its own.
+    static objrt::Ref<AnimationCurve> NewShared(objrt::Ref<objrt::Array<Keyframe>> keys);
+
     float Evaluate(float time);
     objrt::Ref<objrt::Array<Keyframe>> get_keys() { return GetKeys(); }
     Keyframe get_Item(int32_t index) { return GetKey_Internal(index); }

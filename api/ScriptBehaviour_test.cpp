@@ -24,6 +24,7 @@
 #include "objrt/icalls.h"
 #include "runtime/scripting/ScriptableObjects.h"
 #include "runtime/scripting/ScriptingWrappers.h"
+#include "runtime/scripting/bindings/Bindings.h"
 #include "runtime/player/TextAsset.h"
 #include "objrt/exceptions.h"
 #include "runtime/serialize/PersistentManager.h"
@@ -1355,6 +1356,66 @@ TEST_F(ScriptBehaviourTest, CurveFieldsAreStoredThroughTheirNativeValue)
     EXPECT_EQ(readFields->curve->get_Item(1).m_Value, 5.0f);
     EXPECT_FLOAT_EQ(readFields->curve->Evaluate(2.0f), 5.0f);
     DestroyObjectNow(read);
+}
+
+TEST_F(ScriptBehaviourTest, AFieldHoldingASharedCurveIsReadIntoACurveOfItsOwn)
+{
+    // A curve field is read into the curve it holds, in place; when that curve is a
+    // shared one (a default many objects start with), the field gets a new curve and the
+    // shared one keeps its keys for its other holders.
+    auto keysOf = [](std::initializer_list<std::pair<float, float>> points) {
+        auto keys = objrt::Array<VantaEngine::Keyframe>::New(static_cast<int32_t>(points.size()));
+        int32_t i = 0;
+        for (auto [time, value] : points)
+            (*keys)[i++] = VantaEngine::Keyframe{time, value, 0.0f, 0.0f};
+        return keys;
+    };
+    GameObject* gameObject = NewGameObject("curves");
+    gameObject->Activate();
+    RiziBehaviour* source = AddScript(*gameObject, ScriptClass<api_test::NativeFieldsScript>());
+    ASSERT_NE(source, nullptr);
+    static_cast<api_test::NativeFieldsScript*>(source->GetInstance())->curve =
+        objrt::New<VantaEngine::AnimationCurve>(keysOf({{0.0f, 2.0f}, {1.0f, 4.0f}, {2.0f, 8.0f}}));
+    const std::vector<uint8_t> bytes = serialize_test::WriteToBytes(*source);
+
+    objrt::Ref<VantaEngine::AnimationCurve> shared =
+        VantaEngine::AnimationCurve::NewShared(keysOf({{0.0f, 0.0f}, {1.0f, 1.0f}}));
+    objrt::Ref<VantaEngine::AnimationCurve> own =
+        objrt::New<VantaEngine::AnimationCurve>(keysOf({{0.0f, 0.0f}, {1.0f, 1.0f}}));
+    ASSERT_TRUE(ScriptingCurveIsShared(shared->m_Ptr));
+    EXPECT_FALSE(ScriptingCurveIsShared(own->m_Ptr));
+    struct Case
+    {
+        const char* holding;
+        objrt::Ref<VantaEngine::AnimationCurve> curve;
+        bool keepsTheObject;
+    } cases[] = {{"a shared curve", shared, false}, {"a curve of its own", own, true}, {"no curve", nullptr, false}};
+    for (Case& c : cases)
+    {
+        SCOPED_TRACE(c.holding);
+        auto* read = static_cast<RiziBehaviour*>(
+            Object::Produce(kClassRiziBehaviour, 0, kMemBaseObject, kCreateObjectDefault));
+        read->AssignScriptClass(ScriptClass<api_test::NativeFieldsScript>());
+        auto* fields = static_cast<api_test::NativeFieldsScript*>(read->GetInstance());
+        ASSERT_NE(fields, nullptr);
+        fields->curve = c.curve;
+        serialize_test::ReadFromBytes(*read, bytes);
+        ASSERT_TRUE(fields->curve);
+        EXPECT_EQ(fields->curve.Get() == c.curve.Get(), c.keepsTheObject);
+        EXPECT_FALSE(ScriptingCurveIsShared(fields->curve->m_Ptr));
+        EXPECT_EQ(fields->curve->get_length(), 3);
+        EXPECT_EQ(fields->curve->Evaluate(2.0f), 8.0f);
+        DestroyObjectNow(read);
+    }
+    EXPECT_EQ(shared->get_length(), 2);
+    EXPECT_EQ(shared->get_Item(1).m_Value, 1.0f);
+    EXPECT_EQ(shared->Evaluate(1.0f), 1.0f);
+    EXPECT_TRUE(ScriptingCurveIsShared(shared->m_Ptr));
+    // Freed with its script object: the engine curve is no longer a shared one.
+    void* engineCurve = shared->m_Ptr;
+    shared->Finalize();
+    EXPECT_EQ(shared->m_Ptr, nullptr);
+    EXPECT_FALSE(ScriptingCurveIsShared(engineCurve));
 }
 
 TEST_F(ScriptBehaviourTest, ACurveMadeInTheSlotOfAFinalisedOneHasOnlyItsOwnKeys)

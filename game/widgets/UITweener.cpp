@@ -35,12 +35,12 @@ void UITweener::ctor()
     mAmountPerDelta = 1.0f;
 }
 
-Ref<VE::AnimationCurve> UITweener::DefaultCurve()
+void UITweener::Statics::Init(Statics& s)
 {
     Ref<objrt::Array<VE::Keyframe>> keys = objrt::Array<VE::Keyframe>::New(2);
     (*keys)[0] = VE::Keyframe{0.0f, 0.0f, 0.0f, 1.0f};
     (*keys)[1] = VE::Keyframe{1.0f, 1.0f, 1.0f, 0.0f};
-    return objrt::New<VE::AnimationCurve>(keys);
+    s.defaultCurve = VE::AnimationCurve::NewShared(keys);
 }
 
 float UITweener::get_amountPerDelta()
@@ -67,8 +67,10 @@ void UITweener::Start()
 
 void UITweener::Update()
 {
-    const float delta = ignoreTimeScale ? UpdateRealTimeDelta() : VE::Time::get_deltaTime();
-    if (VE::Time::get_realtimeSinceStartup() < mStartTime || m_isPaused)
+    // One reading of the clock serves the real-time delta and the start test.
+    const float now = VE::Time::get_realtimeSinceStartup();
+    const float delta = ignoreTimeScale ? UpdateRealTimeDelta(now) : VE::Time::get_deltaTime();
+    if (now < mStartTime || m_isPaused)
         return;
     mFactor += get_amountPerDelta() * delta;
     if (style == Style::Loop)
@@ -170,10 +172,23 @@ float UITweener::Ease(Method method, bool steeper, float factor)
     return val;
 }
 
+float UITweener::Curved(float val)
+{
+    VE::AnimationCurve* curve = animationCurve.Get();
+    if (!curve)
+        return val;
+    // The default curve's one segment is d + x·(c + x·(b + x·a)) with a = b = d = 0 and
+    // c = 1 (keys (0, 0) and (1, 1), slopes 1), which gives exactly 0 + x on [0, 1); the
+    // shared default never changes, so its value there needs no evaluation. Anything
+    // else (1, beyond, NaN) is evaluated.
+    if (curve == S().defaultCurve.Get() && val >= 0.0f && val < 1.0f)
+        return 0.0f + val;
+    return curve->Evaluate(val);
+}
+
 void UITweener::Sample(float factor, bool isFinished)
 {
-    const float val = Ease(method, steeperCurves, factor);
-    OnUpdate(animationCurve ? animationCurve->Evaluate(val) : val, isFinished);
+    OnUpdate(Curved(Ease(method, steeperCurves, factor)), isFinished);
 }
 
 void UITweener::Play(bool forward)
@@ -620,6 +635,7 @@ OBJRT_REGISTER(game::UITweener, "", "UITweener")
 {
     using T = game::UITweener;
     c.Abstract();
+    c.Statics();
     c.Field("onFinished", &T::onFinished, Public | NotSerialized);
     c.Field("method", &T::method, Public);
     c.Field("style", &T::style, Public);

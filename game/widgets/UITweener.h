@@ -108,10 +108,19 @@ public:
     float mFactor;
     objrt::Bool m_isPaused;
 
+    struct Statics
+    {
+        objrt::Ref<VantaEngine::AnimationCurve> defaultCurve;
+        static void Init(Statics& s);
+    };
+    static Statics& S() { return objrt::StaticsOf<UITweener>(); }
+
     void ctor();
 
-    // The curve a tween starts with: (0, 0) to (1, 1), the identity on [0, 1].
-    static objrt::Ref<VantaEngine::AnimationCurve> DefaultCurve();
+    // The curve a tween starts with: (0, 0) to (1, 1), the identity on [0, 1]. One curve
+    // that every tween shares (nothing writes into it: a tween read from a stream gets a
+    // curve of its own).
+    static objrt::Ref<VantaEngine::AnimationCurve> DefaultCurve() { return S().defaultCurve; }
 
     float get_amountPerDelta();
     float get_tweenFactor() { return mFactor; }
@@ -132,6 +141,8 @@ public:
 
     // The shaped factor of Sample before the curve.
     static float Ease(Method method, bool steeper, float factor);
+    // The shaped factor through the tween's curve (unchanged without one).
+    float Curved(float val);
     static float BounceLogic(float val);
 
     template <class T> static objrt::Ref<T> Begin(objrt::Ref<VantaEngine::GameObject> go, float duration);
@@ -165,8 +176,7 @@ template <class T> objrt::Ref<T> UITweener::Begin(objrt::Ref<VantaEngine::GameOb
     comp->mFactor = 0.0f;
     comp->mAmountPerDelta = comp->mAmountPerDelta < 0.0f ? -comp->mAmountPerDelta : comp->mAmountPerDelta;
     comp->style = Style::Once;
-    // A component made just now holds the default curve its constructor made (nobody
-    // else has seen it); one begun again gets a fresh default.
+    // One begun again starts from the default curve, whatever became of the one it had.
     if (!made)
         comp->animationCurve = DefaultCurve();
     comp->eventReceiver = nullptr;

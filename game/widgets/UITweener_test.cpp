@@ -8,13 +8,17 @@
 #include "game/widgets/FontTestSupport.h"
 #include "game/widgets/UIPanel.h"
 #include "game/widgets/UITweener.h"
+#include "runtime/core/math/AnimationCurve.h"
 #include "runtime/render/lighting/Light.h"
 
 #include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <limits>
+#include <vector>
 
 namespace widgets_test
 {
@@ -135,11 +139,12 @@ TEST_F(UITweenerTest, StartersApplyAZeroDurationAtOnceAndReuseTheComponent)
     EXPECT_EQ(go->get_transform()->get_localScale(), Vector3(5, 6, 7));
     EXPECT_FALSE(tw->get_enabled());
     EXPECT_EQ(tw->from, Vector3(2, 2, 2));
-    // Each component its own default curve; one begun again gets a fresh default,
-    // whatever became of the curve it had.
+    // Every component starts with the one default curve; one begun again gets the
+    // default back, whatever became of the curve it had.
     Ref<TweenScale> other = TweenScale::Begin(Make("Other"), 1.0f, Vector3(1, 1, 1));
     ASSERT_TRUE(tw->animationCurve && other->animationCurve);
-    EXPECT_NE(tw->animationCurve.Get(), other->animationCurve.Get());
+    EXPECT_EQ(tw->animationCurve.Get(), UITweener::DefaultCurve().Get());
+    EXPECT_EQ(other->animationCurve.Get(), UITweener::DefaultCurve().Get());
     Ref<objrt::Array<VE::Keyframe>> keys = objrt::Array<VE::Keyframe>::New(3);
     (*keys)[0] = VE::Keyframe{0.0f, 0.0f, 0.0f, 0.0f};
     (*keys)[1] = VE::Keyframe{0.5f, 3.0f, 0.0f, 0.0f};
@@ -161,6 +166,101 @@ TEST_F(UITweenerTest, StartersApplyAZeroDurationAtOnceAndReuseTheComponent)
     again->updateTable = true;
     again->Sample(0.5f, false);
     EXPECT_FALSE(again->updateTable);
+}
+
+// The default curve is one object every tween holds: a tween read from a stream (a copy
+// of one whose curve was changed, a copy of one holding the default) is given a curve of
+// its own, and the default, the other tweens and tweens made later keep the identity.
+TEST_F(UITweenerTest, ACurveReadIntoOneTweenNeverReachesAnother)
+{
+    const auto expectDefault = [](const Ref<VE::AnimationCurve>& curve, const char* who) {
+        SCOPED_TRACE(who);
+        ASSERT_TRUE(curve);
+        EXPECT_EQ(curve->get_length(), 2);
+        EXPECT_EQ(curve->get_Item(0).m_Time, 0.0f);
+        EXPECT_EQ(curve->get_Item(1).m_Value, 1.0f);
+        EXPECT_EQ(curve->get_Item(1).m_InTangent, 1.0f);
+        EXPECT_NEAR(curve->Evaluate(0.3f), 0.3f, 1e-6f);
+    };
+    Ref<TweenPosition> plain = Make("Plain")->AddComponent<TweenPosition>();
+    Ref<TweenPosition> bent = Make("Bent")->AddComponent<TweenPosition>();
+    ASSERT_EQ(plain->animationCurve.Get(), bent->animationCurve.Get());
+    Ref<objrt::Array<VE::Keyframe>> keys = objrt::Array<VE::Keyframe>::New(3);
+    (*keys)[0] = VE::Keyframe{0.0f, 0.0f, 0.0f, 0.0f};
+    (*keys)[1] = VE::Keyframe{0.5f, 3.0f, 0.0f, 0.0f};
+    (*keys)[2] = VE::Keyframe{1.0f, 1.0f, 0.0f, 0.0f};
+    bent->animationCurve = objrt::New<VE::AnimationCurve>(keys);
+
+    // Copies are read from the originals' fields into new tweens, which start with the default.
+    auto copyOf = [](const Ref<TweenPosition>& tween) {
+        Ref<VE::GameObject> copy = VE::Object::Instantiate(tween->get_gameObject()).As<VE::GameObject>();
+        return copy->GetComponent<TweenPosition>();
+    };
+    Ref<TweenPosition> bentCopy = copyOf(bent);
+    Ref<TweenPosition> plainCopy = copyOf(plain);
+    ASSERT_TRUE(bentCopy && plainCopy);
+    ASSERT_TRUE(bentCopy->animationCurve);
+    EXPECT_NE(bentCopy->animationCurve.Get(), bent->animationCurve.Get());
+    EXPECT_NE(bentCopy->animationCurve.Get(), UITweener::DefaultCurve().Get());
+    EXPECT_EQ(bentCopy->animationCurve->get_length(), 3);
+    EXPECT_EQ(bentCopy->animationCurve->Evaluate(0.5f), 3.0f);
+    EXPECT_NE(plainCopy->animationCurve.Get(), UITweener::DefaultCurve().Get());
+    expectDefault(plainCopy->animationCurve, "the copy of a tween holding the default");
+
+    expectDefault(UITweener::DefaultCurve(), "the default");
+    expectDefault(plain->animationCurve, "the other tween");
+    EXPECT_EQ(plain->animationCurve.Get(), UITweener::DefaultCurve().Get());
+    Ref<TweenPosition> later = Make("Later")->AddComponent<TweenPosition>();
+    EXPECT_EQ(later->animationCurve.Get(), UITweener::DefaultCurve().Get());
+    expectDefault(later->animationCurve, "a tween made later");
+    // A collection with only the tweens holding the default keeps it whole.
+    later = nullptr;
+    objrt::gc::Collect();
+    objrt::gc::RunPendingFinalizers();
+    expectDefault(plain->animationCurve, "the default after a collection");
+}
+
+// The shared default is not evaluated on [0, 1): what a tween makes of a factor there is
+// bit for bit what a curve with the same keys evaluates to, and so elsewhere, where it is
+// evaluated.
+TEST_F(UITweenerTest, TheDefaultCurveGivesWhatItsEvaluationGives)
+{
+    Ref<TweenPosition> tw = Make("Mover")->AddComponent<TweenPosition>();
+    ASSERT_EQ(tw->animationCurve.Get(), UITweener::DefaultCurve().Get());
+    Ref<VE::AnimationCurve> same = objrt::New<VE::AnimationCurve>(UITweener::DefaultCurve()->get_keys());
+    const float inf = std::numeric_limits<float>::infinity();
+    std::vector<float> values = {-0.0f, 0.0f, std::numeric_limits<float>::denorm_min(), 1e-30f, 0.1f, 0.3f, 0.5f,
+                                 0.7f, std::nextafter(1.0f, 0.0f), 1.0f, std::nextafter(1.0f, 2.0f), 1.5f, -0.5f,
+                                 -1e-30f, inf, -inf, std::numeric_limits<float>::quiet_NaN()};
+    for (uint32_t bits = 0; bits <= 0x3f800000u; bits += 0x3f80u)
+        values.push_back(std::bit_cast<float>(bits));
+    for (float v : values)
+    {
+        const float got = tw->Curved(v);
+        const float evaluated = same->Evaluate(v);
+        if (std::isnan(evaluated))
+            EXPECT_TRUE(std::isnan(got)) << v;
+        else
+            EXPECT_EQ(std::bit_cast<uint32_t>(got), std::bit_cast<uint32_t>(evaluated)) << v;
+    }
+    // Past the keys the default is evaluated (its engine curve then holds the end); on
+    // [0, 1) it is not (the end stays held).
+    auto* engineDefault = static_cast<::AnimationCurve*>(UITweener::DefaultCurve()->m_Ptr);
+    ASSERT_NE(engineDefault, nullptr);
+    EXPECT_EQ(tw->Curved(1.0f), 1.0f);
+    ASSERT_EQ(engineDefault->GetCache().time, 1.0f);
+    for (float v : values)
+        if (v >= 0.0f && v < 1.0f)
+        {
+            tw->Curved(v);
+            ASSERT_EQ(engineDefault->GetCache().time, 1.0f) << "evaluated at " << v;
+        }
+    // A tween holding another curve evaluates it; one holding none passes the factor on.
+    tw->animationCurve = same;
+    EXPECT_EQ(tw->Curved(0.25f), same->Evaluate(0.25f));
+    tw->animationCurve = nullptr;
+    EXPECT_EQ(tw->Curved(0.25f), 0.25f);
+    EXPECT_EQ(tw->Curved(7.0f), 7.0f);
 }
 
 TEST_F(UITweenerTest, TheColourTweenWritesAWidgetAMaterialAndALight)

@@ -1,6 +1,7 @@
 // Internal calls of VantaEngine.AnimationCurve: the engine curve behind the script
 // object's `m_Ptr` (its first field), made from a copy of the keys by Init (both wrap
-// modes clamp, keys sorted by time) and freed by Cleanup.
+// modes clamp, keys sorted by time) and freed by Cleanup; and shared curves, which
+// many holders keep at once and nothing writes into.
 #include "objrt/object.h"
 #include "runtime/core/math/AnimationCurve.h"
 #include "runtime/core/memory/SlotPool.h"
@@ -10,7 +11,9 @@
 #include "runtime/scripting/ScriptingRuntime.h"
 #include "runtime/scripting/bindings/Bindings.h"
 
+#include <algorithm>
 #include <cstring>
+#include <mutex>
 #include <new>
 #include <vector>
 
@@ -34,9 +37,16 @@ AnimationCurve& Curve(ScriptingObject* self)
 // script object's finaliser after a collection, so a steady state allocates nothing for
 // them. Never destroyed: finalisers may still run while the process exits. A pointer the
 // pool did not hand out (a curve a native field made) is never freed here.
+//
+// A shared curve leaves the pool: a copy of its engine curve is made on the heap and kept
+// in `shared` until its script object is freed, so the pool's curves are never shared and
+// freeing one asks nothing more. Readers of a stream (on any thread) ask whether a curve
+// is shared before writing into it.
 struct OwnedCurves
 {
     SlotPool<AnimationCurve, SlotLife::Kept> pool;
+    std::mutex sharedLock;
+    std::vector<const AnimationCurve*> shared; // a handful: one per default in use
 
     static OwnedCurves& Get()
     {
@@ -55,8 +65,13 @@ struct OwnedCurves
     // the address sanitizer sees: the price of keeping the storage.)
     void Free(AnimationCurve* curve)
     {
-        if (!curve || !pool.IsTaken(curve))
+        if (!curve)
             return;
+        if (!pool.IsTaken(curve))
+        {
+            FreeShared(curve);
+            return;
+        }
         if (curve->GetKeys().Capacity() > kKeptKeys)
         {
             curve->~AnimationCurve();
@@ -67,6 +82,38 @@ struct OwnedCurves
         pool.Give(curve);
     }
     static constexpr uint32_t kKeptKeys = 16;
+
+    // The pool's curve in the slot becomes a shared copy (the pool's slot goes back).
+    void Share(AnimationCurve*& slot)
+    {
+        if (!slot || !pool.IsTaken(slot))
+            return;
+        auto* copy = new AnimationCurve(*slot);
+        {
+            std::lock_guard<std::mutex> lock(sharedLock);
+            shared.push_back(copy);
+        }
+        AnimationCurve* pooled = slot;
+        slot = copy;
+        Free(pooled);
+    }
+    bool IsShared(const void* curve)
+    {
+        std::lock_guard<std::mutex> lock(sharedLock);
+        return std::find(shared.begin(), shared.end(), curve) != shared.end();
+    }
+    void FreeShared(AnimationCurve* curve)
+    {
+        {
+            std::lock_guard<std::mutex> lock(sharedLock);
+            auto it = std::find(shared.begin(), shared.end(), curve);
+            if (it == shared.end())
+                return;
+            *it = shared.back();
+            shared.pop_back();
+        }
+        delete curve;
+    }
 };
 
 void AnimationCurve_Init(ScriptingObject* self, ScriptingArray* keys)
@@ -137,6 +184,17 @@ ScriptingArray* AnimationCurve_GetKeys(ScriptingObject* self)
     return array;
 }
 } // namespace
+
+void ScriptingCurveShare(ScriptingObject* curve)
+{
+    if (curve)
+        OwnedCurves::Get().Share(CurveSlot(curve));
+}
+
+bool ScriptingCurveIsShared(const void* engineCurve)
+{
+    return engineCurve && OwnedCurves::Get().IsShared(engineCurve);
+}
 
 void RegisterAnimationCurveBindings()
 {

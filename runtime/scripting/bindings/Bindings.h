@@ -105,6 +105,15 @@ System::Object* MakeCollision2DScriptObject(const void* record);
 System::Object* MakeCollisionScriptObject(const void* record);
 // Animation curves: the engine curve behind the script object, made, read and freed.
 void RegisterAnimationCurveBindings();
+// Makes the script curve's engine curve one that many holders may keep at once (a
+// default that every new component starts with): nothing may write into it in place
+// from then on; whoever would write into a held curve asks ScriptingCurveIsShared first
+// and gives the holder a curve of its own instead. Freed when the script curve is.
+// A curve whose engine curve these bindings did not make (none, or a native field's)
+// is left as it is.
+void ScriptingCurveShare(ScriptingObject* curve);
+// Whether the engine curve is one that ScriptingCurveShare made shared.
+bool ScriptingCurveIsShared(const void* engineCurve);
 // Network: a server's start, connecting, disconnecting, the peer's role, view ids.
 void RegisterNetworkBindings();
 // Navigation: an agent's destination and remaining distance.

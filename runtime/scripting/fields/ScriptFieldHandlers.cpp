@@ -10,6 +10,7 @@
 #include "runtime/imgui/GUIStyle.h"
 #include "runtime/scripting/ScriptingApi.h"
 #include "runtime/scripting/ScriptingInvocation.h"
+#include "runtime/scripting/bindings/Bindings.h"
 #include "runtime/serialize/TransferUtility.h"
 
 #include <algorithm>
@@ -482,11 +483,17 @@ Native* NativeValueOf(ScriptingObject* object, int32_t nativeOffset)
     return LoadAt<Native*>(reinterpret_cast<uint8_t*>(object) + nativeOffset);
 }
 
-// Reads a value into the slot's object (a null slot first receives a new object).
+// Reads a value into the slot's object (a null slot first receives a new object, and so
+// does one holding a shared curve: its other holders keep theirs as it is).
 template <class Native>
 void ReadIntoScript(ReadTransfer& transfer, const ScriptFieldCommandData& data, ScriptingObject*& slot,
                     const char* name, uint32_t metaFlags)
 {
+    if constexpr (std::is_same_v<Native, AnimationCurve>)
+    {
+        if (slot && ScriptingCurveIsShared(NativeValueOf<Native>(slot, data.nativeOffset)))
+            slot = nullptr;
+    }
     if (!slot)
         slot = NewConstructedObject(data.klass);
     if (Native* value = NativeValueOf<Native>(slot, data.nativeOffset))
