@@ -25,7 +25,7 @@
 namespace ThreadBlockCache
 {
 constexpr size_t kMaxBytes = 2 * 1024 * 1024;
-constexpr unsigned kMaxBlocksPerClass = 512;
+constexpr unsigned kMaxBlocksPerClass = 1024;
 constexpr int kClassCount = 80;
 constexpr size_t kMaxClassSize = 65536;
 
