@@ -146,9 +146,12 @@ std::vector<GameObject*> ChildGameObjects(GameObject& gameObject)
     {
         if (!Object::IsDerivedFrom(gameObject.GetComponentClassIDAtIndex(c), kClassTransform))
             continue;
-        auto* transform = dynamic_cast<Transform*>(gameObject.GetComponentAtIndex(c));
-        if (!transform)
+        // The entry's class is checked against the component's own (an entry of a list
+        // not yet repaired may name another class), as the game object does.
+        Component* component = gameObject.GetComponentAtIndex(c);
+        if (!component || !Object::IsDerivedFrom(component->GetStoredClassID(), kClassTransform))
             continue;
+        auto* transform = static_cast<Transform*>(component);
         const int count = transform->GetChildrenCount();
         if (count <= 0)
             continue;

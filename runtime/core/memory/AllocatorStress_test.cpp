@@ -306,6 +306,42 @@ TEST(ThreadBlockCache, SizeClassesCoverEverySizeUpToTheLargest)
     EXPECT_EQ(FloorClassOf(kMaxClassSize * 4), kClassCount - 1);
 }
 
+// A popup list of a thousand items frees some six thousand script components of one
+// size class (2.1 MB) at once and makes as many again for the next list: a thread keeps
+// them all, and beyond its class's count the rest go to the C library.
+TEST(ThreadBlockCache, AThreadKeepsTheBlocksOfAThousandItemList)
+{
+    std::thread thread([] {
+        using namespace ThreadBlockCache;
+        const int cls = ClassOf(352);
+        constexpr unsigned kListBlocks = 6000;
+        std::vector<void*> blocks;
+        for (unsigned i = 0; i < kListBlocks; ++i)
+            blocks.push_back(TakeOrMalloc(cls));
+        EXPECT_EQ(CurrentThreadBytes(), 0u);
+        for (void* block : blocks)
+            GiveOrFree(cls, block);
+        EXPECT_EQ(CurrentThreadBytes(), size_t(kListBlocks) * ClassSize(cls)) << "every block kept";
+        for (unsigned i = 0; i < kListBlocks; ++i)
+            blocks[i] = TakeOrMalloc(cls);
+        EXPECT_EQ(CurrentThreadBytes(), 0u) << "every block came from the cache";
+        // Beyond the class's count the blocks go back to the C library.
+        const int small = ClassOf(64);
+        std::vector<void*> many;
+        for (unsigned i = 0; i < kMaxBlocksPerClass + 10; ++i)
+            many.push_back(TakeOrMalloc(small));
+        for (void* block : many)
+            GiveOrFree(small, block);
+        EXPECT_EQ(CurrentThreadBytes(), size_t(kMaxBlocksPerClass) * ClassSize(small));
+        for (void* block : blocks)
+            GiveOrFree(cls, block);
+        EXPECT_LE(CurrentThreadBytes(), kMaxBytes);
+        TrimCurrentThread();
+        EXPECT_EQ(CurrentThreadBytes(), 0u);
+    });
+    thread.join();
+}
+
 TEST(ThreadBlockCache, AThreadKeepsABoundedAmountAndEmptiesItAtExit)
 {
     std::thread thread([] {
