@@ -115,7 +115,8 @@ public:
     // False when the game object was seen before.
     bool Insert(GameObject* gameObject)
     {
-        size_t i = static_cast<size_t>(((reinterpret_cast<uintptr_t>(gameObject) >> 4) * 0x9E3779B97F4A7C15ull) >> 32) & m_Mask;
+        const uint64_t scattered = (reinterpret_cast<uintptr_t>(gameObject) >> 4) * 0x9E3779B97F4A7C15ull;
+        size_t i = static_cast<size_t>(scattered >> 32) & m_Mask;
         while (m_Slots[i])
         {
             if (m_Slots[i] == gameObject)
