@@ -330,12 +330,8 @@ void Object::UnregisterInstance(Object* object)
     if (g_InstanceMap)
     {
         // An id registered twice keeps its first object; the second must not take that entry with it.
-        ObjectInstanceMap::iterator it = g_InstanceMap->Find(object->m_InstanceID);
-        if (it != g_InstanceMap->end() && it->second == object)
-        {
-            g_InstanceMap->Erase(object->m_InstanceID);
+        if (g_InstanceMap->EraseIfMapsTo(object->m_InstanceID, object))
             ObjectClassLists::Remove(object);
-        }
     }
     object->m_InstanceID = 0;
 }

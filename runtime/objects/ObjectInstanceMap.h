@@ -114,21 +114,19 @@ public:
         if (id == kEmptyKey || id == kDeletedKey)
             return;
         size_t hole = Position(id);
-        if (m_Slots[hole].first == kEmptyKey)
-            return;
-        // Entries after the hole whose home is not cyclically within (hole, here]
-        // were placed past it and move back into it.
-        for (size_t here = (hole + 1) & m_Mask; m_Slots[here].first != kEmptyKey; here = (here + 1) & m_Mask)
-        {
-            size_t home = Home(m_Slots[here].first);
-            bool stays = hole <= here ? (hole < home && home <= here) : (hole < home || home <= here);
-            if (stays)
-                continue;
-            m_Slots[hole] = m_Slots[here];
-            hole = here;
-        }
-        m_Slots[hole] = Entry{kEmptyKey, nullptr};
-        --m_Size;
+        if (m_Slots[hole].first != kEmptyKey)
+            EraseAt(hole);
+    }
+    // Erases the id only while it maps to `object` (one probe); false otherwise.
+    bool EraseIfMapsTo(InstanceID id, const Object* object)
+    {
+        if (id == kEmptyKey || id == kDeletedKey)
+            return false;
+        size_t hole = Position(id);
+        if (m_Slots[hole].first == kEmptyKey || m_Slots[hole].second != object)
+            return false;
+        EraseAt(hole);
+        return true;
     }
 
     // Where the slot an id will be looked for in lies, for fetching it ahead (the
@@ -145,6 +143,24 @@ public:
     size_t BucketCount() const { return m_Slots.size(); }
 
 private:
+    // Empties the occupied slot `hole`, moving back the entries of its probe run.
+    void EraseAt(size_t hole)
+    {
+        // Entries after the hole whose home is not cyclically within (hole, here]
+        // were placed past it and move back into it.
+        for (size_t here = (hole + 1) & m_Mask; m_Slots[here].first != kEmptyKey; here = (here + 1) & m_Mask)
+        {
+            size_t home = Home(m_Slots[here].first);
+            bool stays = hole <= here ? (hole < home && home <= here) : (hole < home || home <= here);
+            if (stays)
+                continue;
+            m_Slots[hole] = m_Slots[here];
+            hole = here;
+        }
+        m_Slots[hole] = Entry{kEmptyKey, nullptr};
+        --m_Size;
+    }
+
     // Ids are handed out in steps of two: two consecutive ones share one pair of
     // slots (a quarter of a cache line), so objects made one after the other
     // touch fewer lines of the table; the pairs are scattered by the hash, so

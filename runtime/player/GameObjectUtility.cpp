@@ -532,7 +532,16 @@ GameObject* CreateGameObjectWithHideFlags(const char* name, bool activate, int h
 
 GameObject* CreateNewGameObject(const char* name)
 {
-    return CreateGameObjectWithComponents(name ? name : "New Game Object", {"Transform"});
+    if (!Object::ClassIDToRecord(kClassTransform))
+        return CreateGameObjectWithComponents(name ? name : "New Game Object", {"Transform"});
+    // What adding "Transform" by name comes to, without building the list or looking the name up.
+    GameObject* gameObject = NewGameObject(name ? name : "New Game Object", 0, false);
+    gameObject->PostLoad(4);
+    gameObject->Activate();
+    std::string error;
+    if (!AddComponentWithRequirements(*gameObject, kClassTransform, nullptr, &error))
+        ErrorString(error.c_str());
+    return gameObject;
 }
 
 int CanRemoveComponent(Component& component, std::string* error)

@@ -758,3 +758,67 @@ TEST_F(GameObjectRulesTest, DestroyingAGameObjectWithASecondTransformTakesThatTr
     ASSERT_EQ(outsideTransform->GetChildrenCount(), 1);
     EXPECT_EQ(outsideTransform->GetChild(0), sibling->GetTransformComponent());
 }
+
+TEST_F(DestructionTest, AChildListedTwiceIsDestroyedOnceWhereItIsFirstListed)
+{
+    // Damaged data can list a child twice (in one transform's children or in a second
+    // transform's); a few children and many take different ways to find the repeats.
+    struct Case
+    {
+        const char* name;
+        int children;
+        std::vector<int> listedAgain;     // indices of children appended to the list once more
+        std::vector<int> underSecond;     // indices also listed by a second transform
+    };
+    const std::vector<Case> cases = {
+        {"a few", 5, {2, 0}, {}},
+        {"a few and a second transform", 3, {}, {1}},
+        {"many", 40, {3, 39, 3}, {}},
+        {"many and a second transform", 24, {23}, {0, 17}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        GameObject* parent = NewGameObjectWithTransform("Parent");
+        Transform* second = nullptr;
+        if (!c.underSecond.empty())
+        {
+            second = static_cast<Transform*>(Object::Produce(kClassTransform, 0, kMemBaseObject, 0));
+            second->Reset();
+            parent->AttachComponentRaw(second);
+        }
+        std::vector<GameObject*> kids;
+        for (int i = 0; i < c.children; ++i)
+            kids.push_back(NewGameObjectWithTransform("Kid", parent));
+        Transform* first = parent->GetTransformComponent();
+        for (int i : c.listedAgain)
+            first->GetChildrenInternal().PushBack(LazyObjectRef<Transform>(kids[i]->GetTransformComponent()));
+        for (int i : c.underSecond)
+            second->GetChildrenInternal().PushBack(LazyObjectRef<Transform>(kids[i]->GetTransformComponent()));
+
+        std::vector<InstanceID> expected;
+        for (GameObject* kid : kids)
+        {
+            kid->GetTransformComponent()->AddEventCallback(&RecordDeletion, nullptr);
+            kid->AddEventCallback(&RecordDeletion, nullptr);
+            expected.push_back(kid->GetTransformComponent()->GetInstanceID());
+            expected.push_back(kid->GetInstanceID());
+        }
+        for (int i = 0; i < parent->GetComponentCount(); ++i)
+        {
+            parent->GetComponentAtIndex(i)->AddEventCallback(&RecordDeletion, nullptr);
+            expected.push_back(parent->GetComponentAtIndex(i)->GetInstanceID());
+        }
+        parent->AddEventCallback(&RecordDeletion, nullptr);
+        expected.push_back(parent->GetInstanceID());
+        parent->Activate();
+        DeletionOrder().clear();
+
+        DestroyObjectImmediate(parent);
+
+        EXPECT_EQ(DeletionOrder(), expected);
+        for (InstanceID id : expected)
+            EXPECT_EQ(Object::FindByInstanceID(id), nullptr);
+        EXPECT_EQ(m_Log.All().size(), 0u);
+    }
+}

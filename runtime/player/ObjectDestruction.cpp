@@ -8,7 +8,8 @@
 #include "runtime/serialize/PersistentManager.h"
 
 #include <algorithm>
-#include <unordered_set>
+#include <cstddef>
+#include <cstdint>
 #include <vector>
 
 namespace
@@ -97,25 +98,61 @@ void DestroyComponentImmediate(Component& component, bool skipDependencyCheck)
     DestroyObjectNow(&component);
 }
 
+// Game objects seen while listing one parent's children: open addressing over one
+// table sized for all of them, so a parent of thousands of children costs one
+// allocation rather than one a child.
+class SeenGameObjects
+{
+public:
+    explicit SeenGameObjects(size_t count)
+    {
+        size_t slots = 32;
+        while (slots < 2 * count)
+            slots <<= 1;
+        m_Slots.assign(slots, nullptr);
+        m_Mask = slots - 1;
+    }
+    // False when the game object was seen before.
+    bool Insert(GameObject* gameObject)
+    {
+        const uint64_t scattered = (reinterpret_cast<uintptr_t>(gameObject) >> 4) * 0x9E3779B97F4A7C15ull;
+        size_t i = static_cast<size_t>(scattered >> 32) & m_Mask;
+        while (m_Slots[i])
+        {
+            if (m_Slots[i] == gameObject)
+                return false;
+            i = (i + 1) & m_Mask;
+        }
+        m_Slots[i] = gameObject;
+        return true;
+    }
+
+private:
+    std::vector<GameObject*> m_Slots;
+    size_t m_Mask = 0;
+};
+
 // The game objects of the children of every transform component of the game object.
 // Damaged data can leave a game object with a second transform (one attached by a
 // component's own consistency check after the batch repair merged transforms); its
 // children go with the game object too, so that none keeps pointing at a destroyed parent.
-// A game object listed twice (by two transforms or twice by one) is taken once; the
-// check looks through the few children found so far, and from kFewChildren on is a
-// hash lookup, so a parent of many children costs one pass (and a leaf no allocation).
+// A game object listed twice (by two transforms or twice by one) is taken once, where
+// it is first listed; a few children are compared with each other, more go through a
+// table, so a parent of many children costs one pass (and a leaf no allocation).
 std::vector<GameObject*> ChildGameObjects(GameObject& gameObject)
 {
     constexpr size_t kFewChildren = 16;
     std::vector<GameObject*> children;
-    std::unordered_set<GameObject*> seen;
     for (int c = 0; c < gameObject.GetComponentCount(); ++c)
     {
         if (!Object::IsDerivedFrom(gameObject.GetComponentClassIDAtIndex(c), kClassTransform))
             continue;
-        auto* transform = dynamic_cast<Transform*>(gameObject.GetComponentAtIndex(c));
-        if (!transform)
+        // The entry's class is checked against the component's own (an entry of a list
+        // not yet repaired may name another class), as the game object does.
+        Component* component = gameObject.GetComponentAtIndex(c);
+        if (!component || !Object::IsDerivedFrom(component->GetStoredClassID(), kClassTransform))
             continue;
+        auto* transform = static_cast<Transform*>(component);
         const int count = transform->GetChildrenCount();
         if (count <= 0)
             continue;
@@ -123,21 +160,26 @@ std::vector<GameObject*> ChildGameObjects(GameObject& gameObject)
         for (int i = 0; i < count; ++i)
         {
             Transform* child = transform->GetChild(i);
-            GameObject* childObject = child ? child->GetGameObjectPtr() : nullptr;
-            if (!childObject)
-                continue;
-            if (seen.empty() && children.size() < kFewChildren)
-            {
-                if (std::find(children.begin(), children.end(), childObject) == children.end())
-                    children.push_back(childObject);
-                continue;
-            }
-            if (seen.empty())
-                seen.insert(children.begin(), children.end());
-            if (seen.insert(childObject).second)
+            if (GameObject* childObject = child ? child->GetGameObjectPtr() : nullptr)
                 children.push_back(childObject);
         }
     }
+    size_t kept = 0;
+    if (children.size() <= kFewChildren)
+    {
+        for (GameObject* child : children)
+            if (std::find(children.begin(), children.begin() + static_cast<std::ptrdiff_t>(kept), child) ==
+                children.begin() + static_cast<std::ptrdiff_t>(kept))
+                children[kept++] = child;
+    }
+    else
+    {
+        SeenGameObjects seen(children.size());
+        for (GameObject* child : children)
+            if (seen.Insert(child))
+                children[kept++] = child;
+    }
+    children.resize(kept);
     return children;
 }
 

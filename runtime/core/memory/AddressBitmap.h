@@ -183,9 +183,9 @@ public:
     static bool CanReclaim();
 
     // Each thread remembers, for each of a few bitmaps, the last leaf it used for each
-    // value of the leaf index's low two bits, so that the common lookup near the blocks
-    // it just used (which often lie in a few neighbouring leaves) is one compare instead
-    // of four loads. An entry's tag is the leaf index with the bitmap's memo tag above
+    // value of the leaf index's low four bits, so that the common lookup near the blocks
+    // it just used (which often lie in neighbouring leaves: the engine objects a list
+    // makes and destroys spread over a dozen) is one compare instead of four loads. An entry's tag is the leaf index with the bitmap's memo tag above
     // it; the tag changes whenever leaves are retired, so no entry outlives its leaf.
     struct LeafMemo
     {
@@ -193,7 +193,7 @@ public:
         Leaf* leaf;
     };
     static constexpr int kMemoBitmaps = 8;
-    static constexpr int kMemosPerBitmap = 4;
+    static constexpr int kMemosPerBitmap = 16;
     static constexpr int kLeafMemos = kMemosPerBitmap * kMemoBitmaps;
     static constinit thread_local LeafMemo t_LeafMemos[kLeafMemos];
     // The calling thread's operation counter: odd while an operation runs.

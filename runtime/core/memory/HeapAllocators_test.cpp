@@ -100,6 +100,30 @@ TEST(AddressBitmap, BitmapsSharingLeafMemosKeepTheirOwnMarks)
     EXPECT_FALSE(bitmaps[0]->Test(reinterpret_cast<void*>(base)));
 }
 
+// The blocks a thread just used in sixteen neighbouring leaves (4 MB: the engine objects
+// of a thousand-item list) are all found again through the thread's memos, without a walk.
+TEST(AddressBitmap, SixteenNeighbouringLeavesAreRememberedTogether)
+{
+    AddressBitmap bitmap;
+    constexpr uintptr_t kLeafSpan = uintptr_t(16) << AddressBitmap::kLeafBits;
+    const uintptr_t base = 0x6200'0000'0000;
+    constexpr int kLeaves = 16;
+    for (int leaf = 0; leaf < kLeaves; ++leaf)
+        ASSERT_TRUE(bitmap.Set(reinterpret_cast<void*>(base + leaf * kLeafSpan + 32 * leaf), 5));
+    // Looking a mark up in each leaf, one after the other, remembers the leaves.
+    for (int leaf = 0; leaf < kLeaves; ++leaf)
+        ASSERT_TRUE(bitmap.Test(reinterpret_cast<void*>(base + leaf * kLeafSpan + 32 * leaf)));
+    for (int leaf = 0; leaf < kLeaves; ++leaf)
+    {
+        AddressBitmap::OperationScope operation;
+        std::atomic<uint8_t>* mark = bitmap.MemoMark(reinterpret_cast<void*>(base + leaf * kLeafSpan + 32 * leaf));
+        ASSERT_NE(mark, nullptr) << "leaf " << leaf;
+        EXPECT_EQ(mark->load(), 5) << "leaf " << leaf;
+    }
+    for (int leaf = 0; leaf < kLeaves; ++leaf)
+        EXPECT_EQ(bitmap.ClearIfSet(reinterpret_cast<void*>(base + leaf * kLeafSpan + 32 * leaf)), 5);
+}
+
 // Leaves left empty go back at the second look in a row; a leaf holding a mark stays,
 // and an address whose leaf went is marked again in a new leaf (no thread's memo of the
 // old one is used).
