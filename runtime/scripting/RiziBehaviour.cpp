@@ -35,7 +35,6 @@
 
 #include <cstring>
 #include <mutex>
-#include <optional>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -1196,11 +1195,14 @@ ScriptingObject* CallAttributeHelper(ScriptingMethodHandle CommonScriptingClasse
 
 // The attribute helpers' answers for a script class, kept once answered: a class's
 // attributes are fixed when it is registered (classes live as long as the process), and
-// every component of the class added asks them again.
+// every component of the class added asks them again. A kept answer is written once, and
+// an entry stays where it is (the map's nodes never move), so that once both answers are
+// kept they are read in place.
 struct ComponentAttributeAnswers
 {
-    std::optional<ScriptingClassPtr> disallowing;
-    std::optional<std::vector<ScriptingClassPtr>> required;
+    ScriptComponentRules rules;
+    bool disallowingKept = false;
+    bool requiredKept = false;
 };
 // Left alive at exit, as the behaviours' index is: a component added while statics are
 // destroyed still finds them.
@@ -1219,42 +1221,62 @@ std::unordered_map<ScriptingClass*, ComponentAttributeAnswers>& AttributeAnswers
 // helper answered (`ask` sets `answered`; without a helper or when it raised it is asked
 // again next time).
 template <class T, class Ask>
-T KeptAttributeAnswer(ScriptingClass* klass, std::optional<T> ComponentAttributeAnswers::*kept, Ask ask)
+T KeptAttributeAnswer(ScriptingClass* klass, bool ComponentAttributeAnswers::*isKept, T ScriptComponentRules::*value,
+                      Ask ask)
 {
     {
         std::lock_guard<std::mutex> lock(AttributeAnswersMutex());
         auto it = AttributeAnswers().find(klass);
-        if (it != AttributeAnswers().end() && (it->second.*kept).has_value())
-            return *(it->second.*kept);
+        if (it != AttributeAnswers().end() && it->second.*isKept)
+            return it->second.rules.*value;
     }
     bool answered = false;
     T found = ask(answered);
     if (answered)
     {
         std::lock_guard<std::mutex> lock(AttributeAnswersMutex());
-        AttributeAnswers()[klass].*kept = found;
+        ComponentAttributeAnswers& entry = AttributeAnswers()[klass];
+        if (!(entry.*isKept)) // another thread may have kept it meanwhile: never written twice
+        {
+            entry.rules.*value = found;
+            entry.*isKept = true;
+        }
     }
     return found;
 }
 
 ScriptingClassPtr FindDisallowingParentClass(ScriptingClass* klass)
 {
-    return KeptAttributeAnswer(klass, &ComponentAttributeAnswers::disallowing, [klass](bool& answered) {
-        return ToClassPtr(ScriptingClassFromSystemType(CallAttributeHelper(
-            &CommonScriptingClasses::getParentTypeDisallowingMultipleInclusion, klass, &answered)));
-    });
+    return KeptAttributeAnswer(klass, &ComponentAttributeAnswers::disallowingKept, &ScriptComponentRules::disallowing,
+                               [klass](bool& answered) {
+                                   return ToClassPtr(ScriptingClassFromSystemType(CallAttributeHelper(
+                                       &CommonScriptingClasses::getParentTypeDisallowingMultipleInclusion, klass,
+                                       &answered)));
+                               });
 }
 
 std::vector<ScriptingClassPtr> RequiredComponentTypes(ScriptingClass* klass)
 {
-    return KeptAttributeAnswer(klass, &ComponentAttributeAnswers::required, [klass](bool& answered) {
-        std::vector<ScriptingClassPtr> out;
-        auto* types = reinterpret_cast<ScriptingArray*>(
-            CallAttributeHelper(&CommonScriptingClasses::getRequiredComponents, klass, &answered));
-        for (int i = 0; i < ScriptingArrayGetLength(types); ++i)
-            out.push_back(ToClassPtr(ScriptingClassFromSystemType(ScriptingArrayGetPtrElement(types, i))));
-        return out;
-    });
+    return KeptAttributeAnswer(klass, &ComponentAttributeAnswers::requiredKept, &ScriptComponentRules::required,
+                               [klass](bool& answered) {
+                                   std::vector<ScriptingClassPtr> out;
+                                   auto* types = reinterpret_cast<ScriptingArray*>(CallAttributeHelper(
+                                       &CommonScriptingClasses::getRequiredComponents, klass, &answered));
+                                   for (int i = 0; i < ScriptingArrayGetLength(types); ++i)
+                                       out.push_back(ToClassPtr(
+                                           ScriptingClassFromSystemType(ScriptingArrayGetPtrElement(types, i))));
+                                   return out;
+                               });
+}
+
+// Both answers, read in place, once both are kept.
+const ScriptComponentRules* KeptComponentRules(ScriptingClass* klass)
+{
+    std::lock_guard<std::mutex> lock(AttributeAnswersMutex());
+    auto it = AttributeAnswers().find(klass);
+    if (it == AttributeAnswers().end() || !it->second.disallowingKept || !it->second.requiredKept)
+        return nullptr;
+    return &it->second.rules;
 }
 
 const ComponentScriptHooks kComponentScriptHooks = {
@@ -1325,6 +1347,8 @@ const ComponentScriptHooks kComponentScriptHooks = {
         RiziBehaviour* behaviour = AsBehaviour(component);
         return behaviour && behaviour->IsBeingDestroyed();
     },
+    /*getKeptComponentRules*/
+    [](ScriptingClassPtr klass) { return KeptComponentRules(ToClass(klass)); },
 };
 
 int ScriptComponentExecutionOrder(Object* component)
