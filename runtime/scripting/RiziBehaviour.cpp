@@ -1046,7 +1046,16 @@ void RiziBehaviour::AssignScript(PPtr<RiziScript> script, ScriptingObject* exist
     }
     m_Script = script;
     RiziScript* resolved = m_Script.Get();
-    RebuildScriptInstance(resolved ? resolved->GetClass() : nullptr, existing);
+    // RebuildScriptInstance with the script just resolved, unless script code ran since.
+    ScriptingClass* klass = resolved ? resolved->GetClass() : nullptr;
+    if (IsAddedToManager())
+    {
+        LeaveActiveState();
+        resolved = m_Script.Get();
+    }
+    CreateScriptInstance(klass, existing, resolved);
+    if (IsAddedToManager())
+        EnterActiveState();
 }
 
 void RiziBehaviour::AssignScriptClass(ScriptingClass* klass, ScriptingObject* existing)
@@ -1269,14 +1278,32 @@ std::vector<ScriptingClassPtr> RequiredComponentTypes(ScriptingClass* klass)
                                });
 }
 
+// Each thread's memo of classes whose two answers are kept (they never change or move,
+// so an entry holds for good): a direct-mapped table that a class found replaces its slot's.
+struct KeptRulesSlot
+{
+    ScriptingClass* klass;
+    const ScriptComponentRules* rules;
+};
+constexpr size_t kKeptRulesSlots = 64;
+thread_local KeptRulesSlot t_KeptRules[kKeptRulesSlots];
+
 // Both answers, read in place, once both are kept.
 const ScriptComponentRules* KeptComponentRules(ScriptingClass* klass)
 {
-    std::lock_guard<std::mutex> lock(AttributeAnswersMutex());
-    auto it = AttributeAnswers().find(klass);
-    if (it == AttributeAnswers().end() || !it->second.disallowingKept || !it->second.requiredKept)
-        return nullptr;
-    return &it->second.rules;
+    KeptRulesSlot& slot = t_KeptRules[(reinterpret_cast<uintptr_t>(klass) >> 4) % kKeptRulesSlots];
+    if (slot.klass == klass && klass)
+        return slot.rules;
+    const ScriptComponentRules* rules = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(AttributeAnswersMutex());
+        auto it = AttributeAnswers().find(klass);
+        if (it == AttributeAnswers().end() || !it->second.disallowingKept || !it->second.requiredKept)
+            return nullptr;
+        rules = &it->second.rules;
+    }
+    slot = KeptRulesSlot{klass, rules};
+    return rules;
 }
 
 const ComponentScriptHooks kComponentScriptHooks = {
