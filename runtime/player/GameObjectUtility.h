@@ -20,9 +20,6 @@ struct MessageData;
 struct ScriptingClassOpaque;
 using ScriptingClassPtr = ScriptingClassOpaque*;
 
-// What the component rules need of script components. The scripting bridge
-// installs these when the script runtime starts; without them no script class
-// is known and script components are handled as plain engine components.
 // A script class's attribute answers that the component rules ask at every add.
 struct ScriptComponentRules
 {
@@ -32,6 +29,9 @@ struct ScriptComponentRules
     std::vector<ScriptingClassPtr> required;
 };
 
+// What the component rules need of script components. The scripting bridge
+// installs these when the script runtime starts; without them no script class
+// is known and script components are handled as plain engine components.
 struct ComponentScriptHooks
 {
     // The script object (asset) of a script class, or null.
