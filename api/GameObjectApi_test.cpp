@@ -1026,6 +1026,30 @@ TEST_F(GameObjectApiTest, ComponentAttributesOfScriptClassesReachTheComponentRul
                                            &error),
               nullptr);
     EXPECT_NE(error, "");
+
+    // Later adds of the same classes read the answers kept from the first ones, through
+    // the engine's entry and the managed AddComponent alike.
+    for (int round = 0; round < 3; ++round)
+    {
+        SCOPED_TRACE(round);
+        GameObject* again = NewGameObject("again");
+        Ref<VE::GameObject> wrapper = WrapperOf<VE::GameObject>(again);
+        if (round % 2)
+            AddScript<api_test::NeedsHealth>(*again);
+        else
+            EXPECT_TRUE(wrapper->AddComponent<api_test::NeedsHealth>());
+        EXPECT_EQ(ClassNames(wrapper->GetComponents(TypeOf<VE::Component>())),
+                  (std::vector<std::string>{"Transform", "Health", "NeedsHealth"}));
+        EXPECT_TRUE(wrapper->AddComponent<api_test::Unique>());
+        error.clear();
+        EXPECT_EQ(AddComponentWithRequirements(*again, kClassRiziBehaviour,
+                                               reinterpret_cast<ScriptingClassPtr>(api_test::UniqueChild::StaticClass()),
+                                               &error),
+                  nullptr);
+        EXPECT_NE(error, "");
+        EXPECT_EQ(ClassNames(wrapper->GetComponents(TypeOf<VE::Component>())),
+                  (std::vector<std::string>{"Transform", "Health", "NeedsHealth", "Unique"}));
+    }
 }
 
 TEST_F(GameObjectApiTest, AMessageArgumentTheBehaviourCannotPassGoesThroughTheReflectiveCall)

@@ -27,6 +27,35 @@ bool g_TablesBuilt = false;
 void* const g_Registration =
     RegisterInitCleanupPair(nullptr, &CreateComponentRequirementTables, &DestroyComponentRequirementTables, 0);
 
+// A class's three answers once asked, indexed by class id: every add request asks them
+// for each class it brings, and one slot is read rather than three tables searched. The
+// lists are the tables' own (they stay where they are until the tables are emptied or
+// freed, which empties the index too). Ids from kIndexedClasses up are searched each time.
+struct ClassRules
+{
+    const std::vector<int>* required = nullptr; // null: not asked yet
+    const std::vector<int>* conflicting = nullptr;
+    bool multiple = false;
+};
+constexpr int kIndexedClasses = 4096;
+// Left alive at exit: a lookup while statics are destroyed still finds it.
+std::vector<ClassRules>* g_RulesByClass = nullptr;
+
+// The class's indexed answers when asked before (the tables built and not emptied since), else null.
+inline const ClassRules* KnownRules(int classID)
+{
+    if (!g_RulesByClass || static_cast<unsigned>(classID) >= g_RulesByClass->size())
+        return nullptr;
+    const ClassRules& rules = (*g_RulesByClass)[static_cast<size_t>(classID)];
+    return rules.required ? &rules : nullptr;
+}
+
+void ForgetIndexedRules()
+{
+    if (g_RulesByClass)
+        std::vector<ClassRules>().swap(*g_RulesByClass);
+}
+
 template <class T>
 T* NewTable()
 {
@@ -126,6 +155,36 @@ const std::vector<int>& LookupOrInsert(std::map<int, std::vector<int>>& table, i
         it = table.emplace_hint(it, classID, std::vector<int>());
     return it->second;
 }
+
+// The indexed answers of the class, entered now (the tables built), or null for an id
+// outside the index.
+const ClassRules* IndexedRules(int classID)
+{
+    if (classID < 0 || classID >= kIndexedClasses)
+        return nullptr;
+    if (!g_RulesByClass)
+        g_RulesByClass = new std::vector<ClassRules>();
+    std::vector<ClassRules>& index = *g_RulesByClass;
+    if (static_cast<size_t>(classID) >= index.size())
+        index.resize(static_cast<size_t>(classID) + 1);
+    ClassRules& rules = index[static_cast<size_t>(classID)];
+    if (!rules.required)
+    {
+        rules.required = &LookupOrInsert(*g_RequiredComponents, classID);
+        rules.conflicting = &LookupOrInsert(*g_ConflictingComponents, classID);
+        rules.multiple = g_MultipleComponents->count(classID) != 0;
+    }
+    return &rules;
+}
+
+// The class's answers: indexed, or entered in the index now, or null outside it.
+inline const ClassRules* RulesOf(int classID)
+{
+    if (const ClassRules* known = KnownRules(classID))
+        return known;
+    BuildComponentRequirementTables();
+    return IndexedRules(classID);
+}
 }
 
 void CreateComponentRequirementTables()
@@ -141,6 +200,7 @@ void DestroyComponentRequirementTables()
     DeleteTable(g_ConflictingComponents);
     DeleteTable(g_MultipleComponents);
     g_TablesBuilt = false;
+    ForgetIndexedRules();
 }
 
 void BuildComponentRequirementTables()
@@ -154,6 +214,7 @@ void BuildComponentRequirementTables()
     if (g_TablesBuilt)
         return;
     g_TablesBuilt = true;
+    ForgetIndexedRules();
     g_RequiredComponents->clear();
     g_ConflictingComponents->clear();
     g_MultipleComponents->clear();
@@ -162,18 +223,21 @@ void BuildComponentRequirementTables()
 
 const std::vector<int>& LookupRequiredComponentClasses(int classID)
 {
-    BuildComponentRequirementTables();
+    if (const ClassRules* rules = RulesOf(classID))
+        return *rules->required;
     return LookupOrInsert(*g_RequiredComponents, classID);
 }
 
 const std::vector<int>& LookupConflictingComponentClasses(int classID)
 {
-    BuildComponentRequirementTables();
+    if (const ClassRules* rules = RulesOf(classID))
+        return *rules->conflicting;
     return LookupOrInsert(*g_ConflictingComponents, classID);
 }
 
 bool ComponentClassAllowsMultiple(int classID)
 {
-    BuildComponentRequirementTables();
+    if (const ClassRules* rules = RulesOf(classID))
+        return rules->multiple;
     return g_MultipleComponents->count(classID) != 0;
 }

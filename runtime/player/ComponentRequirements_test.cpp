@@ -85,4 +85,39 @@ TEST_F(ComponentRequirementsTest, ListsStayTheSameUntilTheTablesAreFreed)
     EXPECT_EQ(LookupRequiredComponentClasses(kTextMesh), (std::vector<int>{kTransform, kMeshRenderer}));
     EXPECT_TRUE(ComponentClassAllowsMultiple(kBoxCollider));
 }
+
+TEST_F(ComponentRequirementsTest, AnswersKeptPerClassFollowTheTablesTheyComeFrom)
+{
+    // Ids inside and outside the range answered from a per-class index give the tables' answers.
+    const int outside = 40000;
+    for (int round = 0; round < 2; ++round)
+    {
+        EXPECT_EQ(LookupRequiredComponentClasses(kTextMesh), (std::vector<int>{kTransform, kMeshRenderer}));
+        EXPECT_EQ(LookupConflictingComponentClasses(kMeshFilter), std::vector<int>{kSpriteRenderer});
+        EXPECT_TRUE(ComponentClassAllowsMultiple(kBoxCollider));
+        EXPECT_FALSE(ComponentClassAllowsMultiple(kRigidbody));
+        EXPECT_TRUE(LookupRequiredComponentClasses(outside).empty());
+        EXPECT_FALSE(ComponentClassAllowsMultiple(outside));
+    }
+    const std::vector<int>* kept = &LookupRequiredComponentClasses(kTextMesh);
+    EXPECT_EQ(&LookupRequiredComponentClasses(kTextMesh), kept);
+
+    // Each way the tables go away and come back: an answer asked before is the new
+    // tables' own list, never the freed one's (the freed list would fail under the
+    // address sanitizer and hold garbage elsewhere).
+    for (int way = 0; way < 2; ++way)
+    {
+        const std::vector<int>& before = LookupRequiredComponentClasses(kCanvas);
+        EXPECT_EQ(before, std::vector<int>{kRectTransform});
+        DestroyComponentRequirementTables();
+        if (way == 0)
+            CreateComponentRequirementTables(); // an engine started again
+        // way 1: a lookup with no tables makes tables of its own
+        const std::vector<int>& after = LookupRequiredComponentClasses(kCanvas);
+        EXPECT_EQ(after, std::vector<int>{kRectTransform});
+        EXPECT_EQ(&LookupRequiredComponentClasses(kCanvas), &after);
+        EXPECT_EQ(LookupConflictingComponentClasses(kSpriteRenderer), (std::vector<int>{kMeshRenderer, kMeshFilter}));
+        EXPECT_TRUE(ComponentClassAllowsMultiple(kBoxCollider));
+    }
+}
 }

@@ -45,6 +45,9 @@ struct PendingComponent
 {
     int classID;
     ScriptingClassPtr scriptClass;
+    // The script object the checks found for scriptClass, when they looked it up.
+    Object* script = nullptr;
+    bool scriptFound = false;
 };
 // The components one request brings (itself and what it requires): a few, so they are
 // kept on the stack until there are more than kInline.
@@ -102,7 +105,7 @@ bool CheckRequiredComponentIsConcrete(GameObject& gameObject, int classID, std::
 }
 
 bool CollectComponentsToAdd(GameObject& gameObject, int classID, ScriptingClassPtr scriptClass, PendingList& addOrder,
-                            PendingList& pending, std::string* error);
+                            PendingList& pending, std::string* error, Object* const* givenScript = nullptr);
 
 // The class a pending entry stands for, as a script class.
 ScriptingClassPtr PendingEntryClass(const ComponentScriptHooks& hooks, const PendingComponent& entry)
@@ -112,15 +115,21 @@ ScriptingClassPtr PendingEntryClass(const ComponentScriptHooks& hooks, const Pen
     return hooks.getClassForClassID ? hooks.getClassForClassID(entry.classID) : nullptr;
 }
 
+// `script` is set to the class's script object as the checks found it (`givenScript`
+// when the caller has looked it up), or null.
 bool ScriptChecks(GameObject& gameObject, ScriptingClassPtr scriptClass, PendingList& addOrder, PendingList& pending,
-                  std::string* error)
+                  std::string* error, Object* const* givenScript, Object*& script)
 {
+    script = nullptr;
     const ComponentScriptHooks* hooks = Hooks();
     if (!hooks || !scriptClass)
         return true;
 
     // The script's state.
-    Object* script = hooks->findScriptForClass ? hooks->findScriptForClass(scriptClass) : nullptr;
+    if (givenScript)
+        script = *givenScript;
+    else if (hooks->findScriptForClass)
+        script = hooks->findScriptForClass(scriptClass);
     if (script && hooks->getScriptType)
     {
         int type = hooks->getScriptType(script);
@@ -153,9 +162,13 @@ bool ScriptChecks(GameObject& gameObject, ScriptingClassPtr scriptClass, Pending
         }
     }
 
+    // The class's kept attribute answers, if any, are read in place.
+    const ScriptComponentRules* kept = hooks->getKeptComponentRules ? hooks->getKeptComponentRules(scriptClass) : nullptr;
+
     // A class that allows one instance only.
-    ScriptingClassPtr disallowing =
-        hooks->findDisallowingParentClass ? hooks->findDisallowingParentClass(scriptClass) : nullptr;
+    ScriptingClassPtr disallowing = kept                               ? kept->disallowing
+                                    : hooks->findDisallowingParentClass ? hooks->findDisallowingParentClass(scriptClass)
+                                                                        : nullptr;
     if (disallowing && hooks->getComponentScriptClass && hooks->isSubclassOf)
     {
         for (int i = 0; i < gameObject.GetComponentCount(); ++i)
@@ -185,9 +198,14 @@ bool ScriptChecks(GameObject& gameObject, ScriptingClassPtr scriptClass, Pending
     }
 
     // Declared requirements.
-    if (!hooks->getRequiredComponentTypes)
-        return true;
-    std::vector<ScriptingClassPtr> requiredTypes = hooks->getRequiredComponentTypes(scriptClass);
+    std::vector<ScriptingClassPtr> asked;
+    if (!kept)
+    {
+        if (!hooks->getRequiredComponentTypes)
+            return true;
+        asked = hooks->getRequiredComponentTypes(scriptClass);
+    }
+    const std::vector<ScriptingClassPtr>& requiredTypes = kept ? kept->required : asked;
     for (ScriptingClassPtr required : requiredTypes)
     {
         if (!required)
@@ -232,7 +250,7 @@ bool ScriptChecks(GameObject& gameObject, ScriptingClassPtr scriptClass, Pending
 }
 
 bool CollectComponentsToAdd(GameObject& gameObject, int classID, ScriptingClassPtr scriptClass, PendingList& addOrder,
-                            PendingList& pending, std::string* error)
+                            PendingList& pending, std::string* error, Object* const* givenScript)
 {
     if (!Object::IsDerivedFrom(classID, kClassComponent))
     {
@@ -319,10 +337,15 @@ bool CollectComponentsToAdd(GameObject& gameObject, int classID, ScriptingClassP
             return false;
     }
 
-    if (classID == kClassRiziBehaviour && !ScriptChecks(gameObject, scriptClass, addOrder, pending, error))
-        return false;
+    PendingComponent entry{classID, scriptClass};
+    if (classID == kClassRiziBehaviour)
+    {
+        if (!ScriptChecks(gameObject, scriptClass, addOrder, pending, error, givenScript, entry.script))
+            return false;
+        entry.scriptFound = true;
+    }
 
-    addOrder.push_back(PendingComponent{classID, scriptClass});
+    addOrder.push_back(entry);
     return true;
 }
 
@@ -405,22 +428,44 @@ Component* FindConflictingComponent(GameObject& gameObject, int classID)
     return nullptr;
 }
 
-Component* AddComponentWithRequirements(GameObject& gameObject, int classID, ScriptingClassPtr scriptClass,
-                                        std::string* error)
+namespace
+{
+Component* AddCheckedRequest(GameObject& gameObject, int classID, ScriptingClassPtr scriptClass,
+                             Object* const* givenScript, std::string* error)
 {
     PendingList addOrder;
     PendingList pending;
-    if (!CollectComponentsToAdd(gameObject, classID, scriptClass, addOrder, pending, error))
+    if (!CollectComponentsToAdd(gameObject, classID, scriptClass, addOrder, pending, error, givenScript))
         return nullptr;
     Component* last = nullptr;
-    for (const PendingComponent& entry : addOrder)
+    for (size_t i = 0; i < addOrder.size(); ++i)
     {
+        const PendingComponent& entry = addOrder[i];
         std::string local;
-        last = AddComponentUnchecked(gameObject, entry.classID, entry.scriptClass, &local);
+        // The first component is produced right after the checks, so the script they
+        // found is the one a lookup would find now; a later one comes after other
+        // components' callbacks, and looks its script up again.
+        if (i == 0 && entry.scriptFound)
+            last = ProduceAndAttachComponent(gameObject, entry.classID, entry.scriptClass, entry.script, &local);
+        else
+            last = AddComponentUnchecked(gameObject, entry.classID, entry.scriptClass, &local);
         if (!local.empty() && error)
             *error += local;
     }
     return last;
+}
+}
+
+Component* AddComponentWithRequirements(GameObject& gameObject, int classID, ScriptingClassPtr scriptClass,
+                                        std::string* error)
+{
+    return AddCheckedRequest(gameObject, classID, scriptClass, nullptr, error);
+}
+
+Component* AddScriptComponentWithRequirements(GameObject& gameObject, ScriptingClassPtr scriptClass, Object* script,
+                                              std::string* error)
+{
+    return AddCheckedRequest(gameObject, kClassRiziBehaviour, scriptClass, &script, error);
 }
 
 Component* AddComponentByName(GameObject& gameObject, const char* name, std::string* error)

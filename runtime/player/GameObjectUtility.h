@@ -20,6 +20,15 @@ struct MessageData;
 struct ScriptingClassOpaque;
 using ScriptingClassPtr = ScriptingClassOpaque*;
 
+// A script class's attribute answers that the component rules ask at every add.
+struct ScriptComponentRules
+{
+    // The class whose attribute forbids a second instance of the class, or null.
+    ScriptingClassPtr disallowing = nullptr;
+    // The classes the script class declares as required (null entries allowed).
+    std::vector<ScriptingClassPtr> required;
+};
+
 // What the component rules need of script components. The scripting bridge
 // installs these when the script runtime starts; without them no script class
 // is known and script components are handled as plain engine components.
@@ -56,6 +65,9 @@ struct ComponentScriptHooks
     void (*copyScriptFrom)(Object* clone, Object* source);
     // The script component's being-destroyed flag.
     bool (*isBeingDestroyed)(Component* scriptComponent);
+    // Both answers above for the class when they are kept for good (a kept answer never
+    // changes and stays where it is), else null, and the two hooks are asked.
+    const ScriptComponentRules* (*getKeptComponentRules)(ScriptingClassPtr scriptClass);
 };
 // Installs the hooks (copied); null removes them.
 void SetComponentScriptHooks(const ComponentScriptHooks* hooks);
@@ -76,6 +88,11 @@ Component* FindConflictingComponent(GameObject& gameObject, int classID);
 // requested one last. Null when refused; nothing is produced unless every check passed.
 Component* AddComponentWithRequirements(GameObject& gameObject, int classID, ScriptingClassPtr scriptClass,
                                         std::string* error);
+// The same for a script component of the class, whose script object the caller has
+// just looked up (null when there is none), as the script hooks' findScriptForClass
+// answers it: the checks and the production use it rather than asking again.
+Component* AddScriptComponentWithRequirements(GameObject& gameObject, ScriptingClassPtr scriptClass, Object* script,
+                                              std::string* error);
 // "VantaEngine." is dropped from the front of the name; a registered component
 // class, else a script's class name.
 Component* AddComponentByName(GameObject& gameObject, const char* name, std::string* error);

@@ -732,6 +732,72 @@ TEST_F(GameObjectRulesTest, ScriptDeclaredRequirementsComeFirst)
     DestroyObjectNow(scriptAsset);
 }
 
+TEST_F(GameObjectRulesTest, AScriptIsLookedUpOnceUnlessOtherComponentsComeBeforeIt)
+{
+    using namespace script_fake;
+    static int s_Lookups = 0;
+    static Object* s_Answer = nullptr;       // what a lookup finds now
+    static Object* s_GivenToComponent = nullptr;
+    static bool s_MoverRequiresLight = false;
+    GameObject* first = NewGameObject("FirstScript");
+    GameObject* second = NewGameObject("SecondScript");
+    g_ScriptType = 0;
+    ComponentScriptHooks hooks = MakeHooks();
+    hooks.findScriptForClass = [](ScriptingClassPtr c) -> Object* {
+        ++s_Lookups;
+        return c == kMover ? s_Answer : nullptr;
+    };
+    hooks.getRequiredComponentTypes = [](ScriptingClassPtr) {
+        return s_MoverRequiresLight ? std::vector<ScriptingClassPtr>{kLightType} : std::vector<ScriptingClassPtr>{};
+    };
+    hooks.setComponentScript = [](Component*, Object* script, ScriptingClassPtr) { s_GivenToComponent = script; };
+    SetComponentScriptHooks(&hooks);
+
+    struct Case
+    {
+        const char* what;
+        bool requiresLight;
+        bool callerFound; // the caller looked the script up and hands it over
+        int lookups;
+    };
+    const Case cases[] = {
+        {"alone", false, false, 1},                 // the checks' lookup serves the production
+        {"alone, handed over", false, true, 0},     // the caller's serves both
+        {"after a requirement", true, false, 2},    // produced after the light: looked up again
+        {"after a requirement, handed over", true, true, 1},
+    };
+    for (const Case& c : cases)
+    {
+        s_MoverRequiresLight = c.requiresLight;
+        GameObject* gameObject = Make("Holder");
+        s_Answer = first;
+        s_Lookups = 0;
+        s_GivenToComponent = nullptr;
+        std::string error;
+        Component* added = c.callerFound
+                               ? AddScriptComponentWithRequirements(*gameObject, kMover, first, &error)
+                               : AddComponentWithRequirements(*gameObject, kClassRiziBehaviour, kMover, &error);
+        ASSERT_NE(added, nullptr) << c.what << ": " << error;
+        EXPECT_EQ(s_Lookups, c.lookups) << c.what;
+        EXPECT_EQ(s_GivenToComponent, first) << c.what;
+        EXPECT_EQ(ClassesOf(*gameObject).back(), kClassRiziBehaviour) << c.what;
+    }
+
+    // The light is produced between the checks and the script component: the script the
+    // lookup answers then (another one here) is what the component gets.
+    s_MoverRequiresLight = true;
+    s_Answer = second;
+    std::string error;
+    Component* added = AddScriptComponentWithRequirements(*Make("Other"), kMover, first, &error);
+    ASSERT_NE(added, nullptr) << error;
+    EXPECT_EQ(s_GivenToComponent, second);
+
+    SetComponentScriptHooks(nullptr);
+    s_MoverRequiresLight = false;
+    DestroyObjectNow(first);
+    DestroyObjectNow(second);
+}
+
 TEST_F(GameObjectRulesTest, DestroyingAGameObjectWithASecondTransformTakesThatTransformsChildren)
 {
     // Damaged data can leave a game object with two transforms (a component's own

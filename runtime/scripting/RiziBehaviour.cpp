@@ -35,7 +35,6 @@
 
 #include <cstring>
 #include <mutex>
-#include <optional>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -1047,7 +1046,16 @@ void RiziBehaviour::AssignScript(PPtr<RiziScript> script, ScriptingObject* exist
     }
     m_Script = script;
     RiziScript* resolved = m_Script.Get();
-    RebuildScriptInstance(resolved ? resolved->GetClass() : nullptr, existing);
+    // RebuildScriptInstance with the script just resolved, unless script code ran since.
+    ScriptingClass* klass = resolved ? resolved->GetClass() : nullptr;
+    if (IsAddedToManager())
+    {
+        LeaveActiveState();
+        resolved = m_Script.Get();
+    }
+    CreateScriptInstance(klass, existing, resolved);
+    if (IsAddedToManager())
+        EnterActiveState();
 }
 
 void RiziBehaviour::AssignScriptClass(ScriptingClass* klass, ScriptingObject* existing)
@@ -1196,11 +1204,14 @@ ScriptingObject* CallAttributeHelper(ScriptingMethodHandle CommonScriptingClasse
 
 // The attribute helpers' answers for a script class, kept once answered: a class's
 // attributes are fixed when it is registered (classes live as long as the process), and
-// every component of the class added asks them again.
+// every component of the class added asks them again. A kept answer is written once, and
+// an entry stays where it is (the map's nodes never move), so that once both answers are
+// kept they are read in place.
 struct ComponentAttributeAnswers
 {
-    std::optional<ScriptingClassPtr> disallowing;
-    std::optional<std::vector<ScriptingClassPtr>> required;
+    ScriptComponentRules rules;
+    bool disallowingKept = false;
+    bool requiredKept = false;
 };
 // Left alive at exit, as the behaviours' index is: a component added while statics are
 // destroyed still finds them.
@@ -1219,42 +1230,80 @@ std::unordered_map<ScriptingClass*, ComponentAttributeAnswers>& AttributeAnswers
 // helper answered (`ask` sets `answered`; without a helper or when it raised it is asked
 // again next time).
 template <class T, class Ask>
-T KeptAttributeAnswer(ScriptingClass* klass, std::optional<T> ComponentAttributeAnswers::*kept, Ask ask)
+T KeptAttributeAnswer(ScriptingClass* klass, bool ComponentAttributeAnswers::*isKept, T ScriptComponentRules::*value,
+                      Ask ask)
 {
     {
         std::lock_guard<std::mutex> lock(AttributeAnswersMutex());
         auto it = AttributeAnswers().find(klass);
-        if (it != AttributeAnswers().end() && (it->second.*kept).has_value())
-            return *(it->second.*kept);
+        if (it != AttributeAnswers().end() && it->second.*isKept)
+            return it->second.rules.*value;
     }
     bool answered = false;
     T found = ask(answered);
     if (answered)
     {
         std::lock_guard<std::mutex> lock(AttributeAnswersMutex());
-        AttributeAnswers()[klass].*kept = found;
+        ComponentAttributeAnswers& entry = AttributeAnswers()[klass];
+        if (!(entry.*isKept)) // another thread may have kept it meanwhile: never written twice
+        {
+            entry.rules.*value = found;
+            entry.*isKept = true;
+        }
     }
     return found;
 }
 
 ScriptingClassPtr FindDisallowingParentClass(ScriptingClass* klass)
 {
-    return KeptAttributeAnswer(klass, &ComponentAttributeAnswers::disallowing, [klass](bool& answered) {
-        return ToClassPtr(ScriptingClassFromSystemType(CallAttributeHelper(
-            &CommonScriptingClasses::getParentTypeDisallowingMultipleInclusion, klass, &answered)));
-    });
+    return KeptAttributeAnswer(klass, &ComponentAttributeAnswers::disallowingKept, &ScriptComponentRules::disallowing,
+                               [klass](bool& answered) {
+                                   return ToClassPtr(ScriptingClassFromSystemType(CallAttributeHelper(
+                                       &CommonScriptingClasses::getParentTypeDisallowingMultipleInclusion, klass,
+                                       &answered)));
+                               });
 }
 
 std::vector<ScriptingClassPtr> RequiredComponentTypes(ScriptingClass* klass)
 {
-    return KeptAttributeAnswer(klass, &ComponentAttributeAnswers::required, [klass](bool& answered) {
-        std::vector<ScriptingClassPtr> out;
-        auto* types = reinterpret_cast<ScriptingArray*>(
-            CallAttributeHelper(&CommonScriptingClasses::getRequiredComponents, klass, &answered));
-        for (int i = 0; i < ScriptingArrayGetLength(types); ++i)
-            out.push_back(ToClassPtr(ScriptingClassFromSystemType(ScriptingArrayGetPtrElement(types, i))));
-        return out;
-    });
+    return KeptAttributeAnswer(klass, &ComponentAttributeAnswers::requiredKept, &ScriptComponentRules::required,
+                               [klass](bool& answered) {
+                                   std::vector<ScriptingClassPtr> out;
+                                   auto* types = reinterpret_cast<ScriptingArray*>(CallAttributeHelper(
+                                       &CommonScriptingClasses::getRequiredComponents, klass, &answered));
+                                   for (int i = 0; i < ScriptingArrayGetLength(types); ++i)
+                                       out.push_back(ToClassPtr(
+                                           ScriptingClassFromSystemType(ScriptingArrayGetPtrElement(types, i))));
+                                   return out;
+                               });
+}
+
+// Each thread's memo of classes whose two answers are kept (they never change or move,
+// so an entry holds for good): a direct-mapped table that a class found replaces its slot's.
+struct KeptRulesSlot
+{
+    ScriptingClass* klass;
+    const ScriptComponentRules* rules;
+};
+constexpr size_t kKeptRulesSlots = 64;
+thread_local KeptRulesSlot t_KeptRules[kKeptRulesSlots];
+
+// Both answers, read in place, once both are kept.
+const ScriptComponentRules* KeptComponentRules(ScriptingClass* klass)
+{
+    KeptRulesSlot& slot = t_KeptRules[(reinterpret_cast<uintptr_t>(klass) >> 4) % kKeptRulesSlots];
+    if (slot.klass == klass && klass)
+        return slot.rules;
+    const ScriptComponentRules* rules = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(AttributeAnswersMutex());
+        auto it = AttributeAnswers().find(klass);
+        if (it == AttributeAnswers().end() || !it->second.disallowingKept || !it->second.requiredKept)
+            return nullptr;
+        rules = &it->second.rules;
+    }
+    slot = KeptRulesSlot{klass, rules};
+    return rules;
 }
 
 const ComponentScriptHooks kComponentScriptHooks = {
@@ -1325,6 +1374,8 @@ const ComponentScriptHooks kComponentScriptHooks = {
         RiziBehaviour* behaviour = AsBehaviour(component);
         return behaviour && behaviour->IsBeingDestroyed();
     },
+    /*getKeptComponentRules*/
+    [](ScriptingClassPtr klass) { return KeptComponentRules(ToClass(klass)); },
 };
 
 int ScriptComponentExecutionOrder(Object* component)

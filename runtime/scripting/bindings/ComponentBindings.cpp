@@ -238,10 +238,14 @@ ScriptingObject* GameObject_Internal_AddComponentWithType(ScriptingObject* self,
     ScriptingClass* behaviourClass = manager ? manager->GetCommonClasses().riziBehaviour : nullptr;
     if (behaviourClass && ScriptingClassIsSubclassOf(klass, behaviourClass))
     {
-        if (!FindRiziScriptForClass(klass))
+        RiziScript* script = FindRiziScriptForClass(klass);
+        if (!script)
+        {
             CreateRiziScriptForClass(klass);
-        added = AddComponentWithRequirements(gameObject, kClassRiziBehaviour,
-                                             reinterpret_cast<ScriptingClassPtr>(klass), &error);
+            script = FindRiziScriptForClass(klass);
+        }
+        added = AddScriptComponentWithRequirements(gameObject, reinterpret_cast<ScriptingClassPtr>(klass), script,
+                                                   &error);
     }
     else
     {
