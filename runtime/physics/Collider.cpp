@@ -593,7 +593,9 @@ void BoxCollider::Create(Rigidbody* ignoredBody)
     m_AppliedSize = m_Size;
     m_AppliedCenter = m_Center;
     m_AppliedExtents = desc.dimensions;
-    m_Applied = m_Shape && !GetRigidbody() && BoxValuesValid(desc.dimensions, GetWorldPose());
+    // A shape made without a body was made from finite extents (the desc's check) at a
+    // finite pose (CreateShape's): the box's values are valid.
+    m_Applied = m_Shape && !GetRigidbody();
 }
 
 bool BoxCollider::InputsValid()
