@@ -222,10 +222,12 @@ TEST_F(PhysicsCollidersTest, ABoxResizedAndMovedSeveralTimesAtOnceIsHitWhereItEn
         ASSERT_TRUE(box->HasShape());
         ASSERT_EQ(box->GetRigidbody() != nullptr, onBody);
         Transform* transform = gameObject->GetTransformComponent();
-        for (const Vector3f& size : {Vector3f(8, 8, 8), Vector3f(2, 2, 2), Vector3f(4, 2, 2)})
+        for (const Vector3f& size : {Vector3f(8, 8, 8), Vector3f(2, 2, 2)})
             box->SetSize(size);
         for (const Vector3f& position : {Vector3f(10, 0, 5), Vector3f(-10, 0, 5), Vector3f(3, 0, 5), Vector3f(3, 0, 5)})
             transform->SetPosition(position);
+        // Wider after the last move: the rays find it out to its new sides.
+        box->SetSize(Vector3f(4, 2, 2));
         box->SetSize(Vector3f(4, 2, 2));
         EXPECT_EQ(box->GetShape()->GetDimensions(), Vector3f(2, 1, 1));
         struct Probe
@@ -240,7 +242,9 @@ TEST_F(PhysicsCollidersTest, ABoxResizedAndMovedSeveralTimesAtOnceIsHitWhereItEn
                 EXPECT_EQ(RaycastClosest(Forward(probe.x, probe.y), kInfinity, hit, ~0u), probe.hit)
                     << probe.x << ", " << probe.y;
                 if (probe.hit)
+                {
                     EXPECT_EQ(hit.collider, box);
+                }
             }
         };
         check({{3, 0, true}, {4.9f, 0, true}, {5.1f, 0, false}, {1.1f, 0, true}, {0.9f, 0, false},
@@ -251,7 +255,9 @@ TEST_F(PhysicsCollidersTest, ABoxResizedAndMovedSeveralTimesAtOnceIsHitWhereItEn
         box->SetCenter(Vector3f(0, 1, 0));
         check({{3, 1.4f, true}, {3, 0.6f, true}, {3, 0.4f, false}, {3, 1.6f, false}, {4.9f, 1, false}});
         if (!onBody)
+        {
             EXPECT_EQ(box->GetBounds(), AABB(Vector3f(3, 1, 5), Vector3f(0.5f, 0.5f, 0.5f)));
+        }
         DestroyObjectImmediate(gameObject);
         check({{3, 1, false}});
     }
@@ -346,7 +352,9 @@ TEST_F(PhysicsCollidersTest, CollidersLeavingInAnyOrderLeaveTheOthersInTheScene)
             const bool found = RaycastClosest(Forward(3.0f * static_cast<float>(i)), kInfinity, hit, ~0u);
             ASSERT_EQ(found, in[i]) << "round " << round << ", box " << i;
             if (found)
+            {
                 EXPECT_EQ(hit.collider, boxes[i]);
+            }
         }
         EXPECT_EQ(scene.GetActorCount(), expected) << round;
     };
