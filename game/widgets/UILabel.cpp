@@ -27,7 +27,9 @@ bool SameText(const String* a, const String* b)
 
 void UILabel::ctor()
 {
-    mText = String::NewUtf8("");
+    // The empty text and the line-break patterns are the interned literals: no string is
+    // made for them per label or per processing.
+    mText = OBJRT_STR("");
     mEncoding = true;
     mEffectColor = Color(0, 0, 0, 1);
     mSymbols = SymbolStyle::Uncolored;
@@ -35,7 +37,7 @@ void UILabel::ctor()
     mMultiline = true;
     mShouldBeProcessed = true;
     mLastScale = Vector3(1, 1, 1);
-    mLastText = String::NewUtf8("");
+    mLastText = OBJRT_STR("");
     mLastEncoding = true;
     UIWidget::ctor();
 }
@@ -55,7 +57,7 @@ void UILabel::set_text(Ref<String> value)
     if (objrt::text::IsNullOrEmpty(value))
     {
         if (!objrt::text::IsNullOrEmpty(mText))
-            mText = String::NewUtf8("");
+            mText = OBJRT_STR("");
         Mark();
     }
     else if (!SameText(mText.Get(), value.Get()))
@@ -218,7 +220,7 @@ void UILabel::ProcessText()
     mChanged = true;
     set_hasChanged(false);
     mLastText = mText;
-    mProcessedText = objrt::text::Replace(mText, String::NewUtf8("\\n"), String::NewUtf8("\n"));
+    mProcessedText = objrt::text::Replace(mText, OBJRT_STR("\\n"), OBJRT_STR("\n"));
     const float scaleX = get_cachedTransform()->get_localScale().x;
     const bool hasFont = VE::Object::op_Implicit(mFont);
     if (hasFont)

@@ -128,6 +128,33 @@ TEST_F(UIPanelTest, MovingOneWidgetRefillsOnlyItsMaterial)
     EXPECT_EQ(static_cast<bool>(b->mEven), evenB);
 }
 
+// A widget not filled for frames (no material yet) while its parent moves is written
+// where it stands once it is filled; until then it adds nothing to the buffers.
+TEST_F(UIPanelTest, AWidgetFilledLateIsWrittenWhereItStands)
+{
+    Ref<VE::GameObject> group = Make("Group", m_PanelObject);
+    Ref<UISprite> late = AddSprite("late", nullptr, Vector3(0, 0, 0), 1, group);
+    AddSprite("drawn", m_AtlasB, Vector3(50, 0, 0));
+    Frames(2);
+    EXPECT_FALSE(DrawCallOf(m_AtlasA));
+    ASSERT_TRUE(DrawCallOf(m_AtlasB));
+    EXPECT_EQ(MeshXs(DrawCallOf(m_AtlasB)).size(), 4u);
+    group->get_transform()->set_localPosition(Vector3(20, 0, 0));
+    Frames(1);
+    EXPECT_EQ(MeshXs(DrawCallOf(m_AtlasB)).size(), 4u);
+    late->set_atlas(m_AtlasA);
+    Frames(1);
+    Ref<UIDrawCall> a = DrawCallOf(m_AtlasA);
+    ASSERT_TRUE(a);
+    const std::vector<float> xs = MeshXs(a);
+    ASSERT_EQ(xs.size(), 4u);
+    EXPECT_EQ(xs[0], 25.0f);
+    // Moved again after its fill: its geometry follows.
+    group->get_transform()->set_localPosition(Vector3(40, 0, 0));
+    Frames(1);
+    EXPECT_EQ(MeshXs(DrawCallOf(m_AtlasA))[0], 45.0f);
+}
+
 TEST_F(UIPanelTest, ASteadyFrameAllocatesNoManagedMemory)
 {
     for (int i = 0; i < 20; ++i)

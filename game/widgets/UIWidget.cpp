@@ -101,7 +101,9 @@ void UIWidget::ctor()
     mDiffRot = VE::Quaternion(0, 0, 0, 1);
     mDiffScale = Vector3(0, 0, 0);
     mVisibleFlag = -1;
-    mGeom = objrt::New<UIGeometry>();
+    // The geometry (an object and its four lists) is made at the widget's first fill: a
+    // widget never drawn (a list's rows made and closed within a frame) makes none, and
+    // one without geometry has no vertices to move or write.
 }
 
 void UIWidget::set_color(Color value)
@@ -325,6 +327,8 @@ bool UIWidget::UpdateGeometry(Matrix4x4& worldToPanel, bool parentMoved, bool)
     if (OnUpdate() || mChanged)
     {
         mChanged = false;
+        if (!mGeom)
+            mGeom = objrt::New<UIGeometry>();
         mGeom->Clear();
         OnFill(mGeom->verts.Get(), mGeom->uvs.Get(), mGeom->cols.Get());
         if (mGeom->get_hasVertices())
@@ -336,7 +340,7 @@ bool UIWidget::UpdateGeometry(Matrix4x4& worldToPanel, bool parentMoved, bool)
         }
         return true;
     }
-    if (mGeom->get_hasVertices() && parentMoved)
+    if (mGeom && mGeom->get_hasVertices() && parentMoved)
         mGeom->ApplyTransform(worldToPanel * get_cachedTransform()->get_localToWorldMatrix(), false);
     return false;
 }

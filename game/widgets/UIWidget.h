@@ -136,7 +136,8 @@ public:
     void WriteToBuffers(BetterList<Vector3>* v, BetterList<Vector2>* u, BetterList<Color32>* c,
                         BetterList<Vector3>* n, BetterList<Vector4>* t)
     {
-        mGeom->WriteToBuffers(v, u, c, n, t);
+        if (mGeom)
+            mGeom->WriteToBuffers(v, u, c, n, t);
     }
     static int32_t CompareFunc(objrt::Ref<UIWidget> left, objrt::Ref<UIWidget> right);
 

@@ -17,11 +17,10 @@ Ref<VE::GameObject> WidgetTools::AddChild(Ref<VE::GameObject> parent)
     Ref<VE::GameObject> go = objrt::New<VE::GameObject>();
     if (parent)
     {
-        Ref<VE::Transform> t = go->get_transform();
-        t->set_parent(parent->get_transform());
-        t->set_localPosition(VE::Vector3{0.0f, 0.0f, 0.0f});
-        t->set_localRotation(VE::Quaternion::get_identity());
-        t->set_localScale(VE::Vector3{1.0f, 1.0f, 1.0f});
+        // A new object's transform already has the identity placement: parented without
+        // keeping its world placement, it keeps that placement under the parent, and
+        // nothing (no matrix inverted, no placement set again) is worked out for it.
+        go->get_transform()->SetParent(parent->get_transform(), false);
         go->set_layer(parent->get_layer());
     }
     return go;

@@ -14,12 +14,17 @@ namespace game
 // The type's full name without a leading "UI" (else without "VantaEngine.").
 template <class T> objrt::Ref<System::String> WidgetTools::GetName()
 {
-    std::string name = objrt::ClassOf<T>()->FullName();
-    if (name.rfind("UI", 0) == 0)
-        name = name.substr(2);
-    else if (name.rfind("VantaEngine.", 0) == 0)
-        name = name.substr(12);
-    return System::String::NewUtf8(name);
+    // A class's name does not change: it is cut once into an interned string (kept for
+    // the process, as a literal is), which every call hands out.
+    static System::String* const s_Name = [] {
+        std::string name = objrt::ClassOf<T>()->FullName();
+        if (name.rfind("UI", 0) == 0)
+            name = name.substr(2);
+        else if (name.rfind("VantaEngine.", 0) == 0)
+            name = name.substr(12);
+        return objrt::InternUtf8(name.data(), name.size());
+    }();
+    return s_Name;
 }
 
 template <class T> objrt::Ref<T> WidgetTools::AddChild(objrt::Ref<VantaEngine::GameObject> parent)

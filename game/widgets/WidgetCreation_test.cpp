@@ -53,6 +53,52 @@ TEST_F(WidgetCreationTest, AChildTakesItsParentsLayerAndAnIdentityPlacement)
     EXPECT_EQ(objrt::ToUtf8(WidgetTools::GetName<VE::Camera>()), "Camera");
 }
 
+// Under a parent moved, turned, mirrored and scaled unevenly (as rows under a list are),
+// a child sits at the parent's own place: identity local values, the parent's world
+// position, rotation and scale.
+TEST_F(WidgetCreationTest, AChildUnderAPlacedParentSitsAtTheParentsPlace)
+{
+    Ref<VE::GameObject> outer = WidgetTools::AddChild(m_Panel);
+    Ref<VE::Transform> o = outer->get_transform();
+    o->set_localPosition(Vector3{10, -4, 2});
+    o->set_localRotation(VE::Quaternion::AngleAxis(30, Vector3{0, 0, 1}));
+    o->set_localScale(Vector3{-2, 3, 0.5f});
+    Ref<VE::GameObject> inner = WidgetTools::AddChild(outer);
+    inner->get_transform()->set_localRotation(VE::Quaternion::AngleAxis(-45, Vector3{0, 1, 0}));
+    inner->get_transform()->set_localScale(Vector3{100, 100, 1});
+    for (const Ref<VE::GameObject>& parent : {outer, inner})
+    {
+        Ref<VE::Transform> p = parent->get_transform();
+        Ref<VE::Transform> t = WidgetTools::AddChild(parent)->get_transform();
+        EXPECT_EQ(t->get_parent().Raw(), p.Raw());
+        const Vector3 local = t->get_localPosition(), scale = t->get_localScale();
+        const VE::Quaternion rotation = t->get_localRotation();
+        EXPECT_EQ(local.x, 0.0f);
+        EXPECT_EQ(local.y, 0.0f);
+        EXPECT_EQ(local.z, 0.0f);
+        EXPECT_EQ(scale.x, 1.0f);
+        EXPECT_EQ(scale.y, 1.0f);
+        EXPECT_EQ(scale.z, 1.0f);
+        EXPECT_EQ(rotation.x, 0.0f);
+        EXPECT_EQ(rotation.y, 0.0f);
+        EXPECT_EQ(rotation.z, 0.0f);
+        EXPECT_EQ(rotation.w, 1.0f);
+        const Vector3 position = t->get_position(), expected = p->get_position();
+        EXPECT_EQ(position.x, expected.x);
+        EXPECT_EQ(position.y, expected.y);
+        EXPECT_EQ(position.z, expected.z);
+        const VE::Quaternion world = t->get_rotation(), parentWorld = p->get_rotation();
+        EXPECT_EQ(world.x, parentWorld.x);
+        EXPECT_EQ(world.y, parentWorld.y);
+        EXPECT_EQ(world.z, parentWorld.z);
+        EXPECT_EQ(world.w, parentWorld.w);
+        const Vector3 lossy = t->get_lossyScale(), parentLossy = p->get_lossyScale();
+        EXPECT_FLOAT_EQ(lossy.x, parentLossy.x);
+        EXPECT_FLOAT_EQ(lossy.y, parentLossy.y);
+        EXPECT_FLOAT_EQ(lossy.z, parentLossy.z);
+    }
+}
+
 TEST_F(WidgetCreationTest, ANewWidgetGoesAboveTheWidgetsUnderTheObject)
 {
     EXPECT_EQ(WidgetTools::CalculateNextDepth(m_Panel), 0);

@@ -101,14 +101,25 @@ void OnForceRecreateMessage(Object* receiver, int, MessageData&)
     collider->EnsureShape();
 }
 
-// The box's, sphere's and capsule's world pose is at their centre.
+// The box's, sphere's and capsule's world pose is at their centre: the centre's world
+// position and the world rotation in one walk up the parents, each step the arithmetic of
+// Transform::TransformPoint and Transform::GetRotation (the same values to the bit).
 kit::Pose PoseAtCenter(Transform* transform, const Vector3f& center)
 {
     kit::Pose pose;
     if (transform)
     {
-        pose.position = transform->TransformPoint(center);
-        pose.rotation = Normalized(transform->GetRotation());
+        Quaternionf rotation = transform->GetLocalRotation();
+        Vector3f point =
+            RotateVectorByQuat(rotation, Scale(transform->GetLocalScale(), center)) + transform->GetLocalPosition();
+        for (Transform* a = transform->GetParent(); a; a = a->GetParent())
+        {
+            const Quaternionf& local = a->GetLocalRotation();
+            point = RotateVectorByQuat(local, Scale(a->GetLocalScale(), point)) + a->GetLocalPosition();
+            rotation = local * rotation;
+        }
+        pose.position = point;
+        pose.rotation = Normalized(rotation);
     }
     return pose;
 }
@@ -593,7 +604,9 @@ void BoxCollider::Create(Rigidbody* ignoredBody)
     m_AppliedSize = m_Size;
     m_AppliedCenter = m_Center;
     m_AppliedExtents = desc.dimensions;
-    m_Applied = m_Shape && !GetRigidbody() && BoxValuesValid(desc.dimensions, GetWorldPose());
+    // A shape made without a body was made from finite extents (the desc's check) at a
+    // finite pose (CreateShape's): the box's values are valid.
+    m_Applied = m_Shape && !GetRigidbody();
 }
 
 bool BoxCollider::InputsValid()

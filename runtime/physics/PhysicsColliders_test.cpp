@@ -206,6 +206,188 @@ TEST_F(PhysicsCollidersTest, CollidersUnderARigidBodyShareItsActor)
     EXPECT_EQ(own->GetRigidbody(), nullptr);
 }
 
+// A box resized and moved several times between queries, and told the pose and the
+// values it already has, is found by rays where it ends, with its last extents: alone
+// (its own static actor) and on a body (its actor's compound).
+TEST_F(PhysicsCollidersTest, ABoxResizedAndMovedSeveralTimesAtOnceIsHitWhereItEnds)
+{
+    for (bool onBody : {false, true})
+    {
+        SCOPED_TRACE(onBody ? "on a body" : "alone");
+        GameObject* gameObject = NewObject("box", Vector3f(0, 0, 5));
+        if (onBody)
+            Add<Rigidbody>(*gameObject)->SetIsKinematic(true);
+        BoxCollider* box = Add<BoxCollider>(*gameObject);
+        gameObject->Activate();
+        ASSERT_TRUE(box->HasShape());
+        ASSERT_EQ(box->GetRigidbody() != nullptr, onBody);
+        Transform* transform = gameObject->GetTransformComponent();
+        for (const Vector3f& size : {Vector3f(8, 8, 8), Vector3f(2, 2, 2)})
+            box->SetSize(size);
+        for (const Vector3f& position : {Vector3f(10, 0, 5), Vector3f(-10, 0, 5), Vector3f(3, 0, 5), Vector3f(3, 0, 5)})
+            transform->SetPosition(position);
+        // Wider after the last move: the rays find it out to its new sides.
+        box->SetSize(Vector3f(4, 2, 2));
+        box->SetSize(Vector3f(4, 2, 2));
+        EXPECT_EQ(box->GetShape()->GetDimensions(), Vector3f(2, 1, 1));
+        struct Probe
+        {
+            float x, y;
+            bool hit;
+        };
+        auto check = [&](std::initializer_list<Probe> probes) {
+            for (const Probe& probe : probes)
+            {
+                RaycastHitRecord hit{};
+                EXPECT_EQ(RaycastClosest(Forward(probe.x, probe.y), kInfinity, hit, ~0u), probe.hit)
+                    << probe.x << ", " << probe.y;
+                if (probe.hit)
+                {
+                    EXPECT_EQ(hit.collider, box);
+                }
+            }
+        };
+        check({{3, 0, true}, {4.9f, 0, true}, {5.1f, 0, false}, {1.1f, 0, true}, {0.9f, 0, false},
+               {3, 0.9f, true}, {3, 1.1f, false}, {10, 0, false}, {-10, 0, false}});
+        // Back to the first size, the centre moved up and given again.
+        box->SetSize(Vector3f(1, 1, 1));
+        box->SetCenter(Vector3f(0, 1, 0));
+        box->SetCenter(Vector3f(0, 1, 0));
+        check({{3, 1.4f, true}, {3, 0.6f, true}, {3, 0.4f, false}, {3, 1.6f, false}, {4.9f, 1, false}});
+        if (!onBody)
+        {
+            EXPECT_EQ(box->GetBounds(), AABB(Vector3f(3, 1, 5), Vector3f(0.5f, 0.5f, 0.5f)));
+        }
+        DestroyObjectImmediate(gameObject);
+        check({{3, 1, false}});
+    }
+}
+
+// A box's shape sits at its centre's world position and the world rotation exactly as the
+// transform works them out, under rotated, non-uniform and mirrored parents, as it is
+// made, turned, moved and given another centre.
+TEST_F(PhysicsCollidersTest, ABoxShapeSitsWhereItsTransformPutsItsCentre)
+{
+    auto turn = [](float x, float y, float z, float degrees) {
+        const float half = degrees * 0.5f * 3.14159265f / 180.0f;
+        return Quaternionf(x * std::sin(half), y * std::sin(half), z * std::sin(half), std::cos(half));
+    };
+    struct Level
+    {
+        Vector3f position, scale;
+        Quaternionf rotation;
+    };
+    const std::vector<std::vector<Level>> chains = {
+        {{Vector3f(1, 2, 3), Vector3f(2, 1, 0.5f), turn(0, 0, 1, 30)}},
+        {{Vector3f(-4, 0, 1), Vector3f(-1, 2, 1), turn(0, 1, 0, 45)},
+         {Vector3f(0.5f, 1, 0), Vector3f(0.5f, 3, 1), turn(1, 0, 0, 20)}},
+        {{Vector3f(0, 0, 10), Vector3f(3, 3, 3), Quaternionf::identity()},
+         {Vector3f(1, -1, 0), Vector3f(1, -1, 2), turn(0, 0, 1, -60)},
+         {Vector3f(0.25f, 0, -2), Vector3f(0.7f, 0.7f, 1.3f), turn(0.6f, 0.8f, 0, 75)}},
+    };
+    for (size_t c = 0; c < chains.size(); ++c)
+    {
+        SCOPED_TRACE(c);
+        GameObject* parent = nullptr;
+        BoxCollider* box = nullptr;
+        for (size_t i = 0; i < chains[c].size(); ++i)
+        {
+            const Level& level = chains[c][i];
+            const bool last = i + 1 == chains[c].size();
+            GameObject* gameObject = NewObject(last ? "box" : "parent", Vector3f(0, 0, 0));
+            Transform* transform = gameObject->GetTransformComponent();
+            if (parent)
+                transform->SetParent(parent->GetTransformComponent(), false);
+            transform->SetLocalTRS(level.position, level.rotation, level.scale);
+            if (last)
+            {
+                box = Add<BoxCollider>(*gameObject);
+                box->SetCenter(Vector3f(0.5f, -1, 2));
+            }
+            gameObject->Activate();
+            parent = gameObject;
+        }
+        ASSERT_TRUE(box && box->HasShape());
+        Transform* transform = box->GetGameObject().GetTransformComponent();
+        auto check = [&](const char* step) {
+            SCOPED_TRACE(step);
+            const kit::Pose pose = box->GetShape()->GetGlobalPose();
+            EXPECT_EQ(pose.position, transform->TransformPoint(box->GetCenter()));
+            const Quaternionf q = transform->GetRotation();
+            const float length = std::sqrt(q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w);
+            const Quaternionf expected = q / length;
+            EXPECT_EQ(pose.rotation.x, expected.x);
+            EXPECT_EQ(pose.rotation.y, expected.y);
+            EXPECT_EQ(pose.rotation.z, expected.z);
+            EXPECT_EQ(pose.rotation.w, expected.w);
+        };
+        check("made");
+        transform->SetLocalRotation(turn(0, 1, 0, 33));
+        check("turned");
+        transform->GetParent() ? transform->GetParent()->SetLocalPosition(Vector3f(7, -3, 2))
+                               : transform->SetLocalPosition(Vector3f(7, -3, 2));
+        check("moved");
+        box->SetCenter(Vector3f(-1, 0.25f, 4));
+        check("given another centre");
+    }
+}
+
+// Static actors leave the scene in any order (disabled, destroyed) and come back; the
+// others stay in it where they were.
+TEST_F(PhysicsCollidersTest, CollidersLeavingInAnyOrderLeaveTheOthersInTheScene)
+{
+    kit::Scene& scene = *GetPhysicsScene();
+    const int before = scene.GetActorCount();
+    constexpr int kCount = 50;
+    std::vector<BoxCollider*> boxes;
+    for (int i = 0; i < kCount; ++i)
+        boxes.push_back(Box("box", Vector3f(3.0f * static_cast<float>(i), 0, 5)));
+    std::vector<bool> in(kCount, true), destroyed(kCount, false);
+    auto check = [&](int round) {
+        int expected = before;
+        for (int i = 0; i < kCount; ++i)
+        {
+            expected += in[i] ? 1 : 0;
+            RaycastHitRecord hit{};
+            const bool found = RaycastClosest(Forward(3.0f * static_cast<float>(i)), kInfinity, hit, ~0u);
+            ASSERT_EQ(found, in[i]) << "round " << round << ", box " << i;
+            if (found)
+            {
+                EXPECT_EQ(hit.collider, boxes[i]);
+            }
+        }
+        EXPECT_EQ(scene.GetActorCount(), expected) << round;
+    };
+    for (int round = 0; round < kCount; ++round)
+    {
+        const int i = round * 17 % kCount;
+        if (round % 3 == 0)
+        {
+            DestroyObjectImmediate(&boxes[i]->GetGameObject());
+            destroyed[i] = true;
+        }
+        else
+            boxes[i]->SetEnabled(false);
+        in[i] = false;
+        if (round % 10 == 9)
+            check(round);
+        // Now and then one disabled earlier comes back.
+        if (round % 7 == 6)
+            for (int j = 0; j < kCount; ++j)
+                if (!in[j] && !destroyed[j])
+                {
+                    boxes[j]->SetEnabled(true);
+                    in[j] = true;
+                    break;
+                }
+    }
+    check(kCount);
+    for (int i = 0; i < kCount; ++i)
+        if (!destroyed[i])
+            DestroyObjectImmediate(&boxes[i]->GetGameObject());
+    EXPECT_EQ(scene.GetActorCount(), before);
+}
+
 // ---------------------------------------------------------------------------
 // Queries
 

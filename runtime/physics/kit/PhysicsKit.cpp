@@ -1357,7 +1357,16 @@ void Shape::SetDimensions(const Vector3f& halfExtents)
         return;
     }
     m_Desc.dimensions = halfExtents;
-    Rebuild();
+    // The box keeps its shape object: new dimensions on it (its margin stays 0) are what
+    // a box made anew at them has, its pairs and its object kept.
+    auto* box = static_cast<btBoxShape*>(m_Impl->shape.get());
+    box->setImplicitShapeDimensions(ToBt(halfExtents));
+    if (m_Impl->inWorld)
+    {
+        m_Actor->GetScene().GetImpl().world.updateSingleAabb(&m_Impl->object);
+        if (m_Actor->IsDynamic())
+            m_Actor->RebuildCompound();
+    }
 }
 
 void Shape::SetRadius(float radius)
@@ -2495,6 +2504,11 @@ void Actor::SetGlobalPose(const Pose& pose)
         ReportKitError(kErrorInvalidParameter, "Actor::setGlobalPose: pose is not valid", __FILE__, __LINE__);
         return;
     }
+    // A static actor already at the pose has its shapes there (every change of a shape
+    // places it again): nothing moves.
+    if (!m_Body && std::memcmp(&pose.position, &m_Pose.position, sizeof(Vector3f)) == 0 &&
+        std::memcmp(&pose.rotation, &m_Pose.rotation, sizeof(Quaternionf)) == 0)
+        return;
     m_Pose = pose;
     if (m_Body)
     {
@@ -2586,6 +2600,7 @@ Actor* Scene::CreateActor(const ActorDesc& desc)
         }
     m_Impl->actors.push_back(std::unique_ptr<Actor>(new Actor(*this, desc)));
     Actor* actor = m_Impl->actors.back().get();
+    actor->m_SceneIndex = m_Impl->actors.size() - 1;
     for (const ShapeDesc& shape : desc.shapes)
         actor->CreateShape(shape);
     return actor;
@@ -2594,14 +2609,13 @@ Actor* Scene::CreateActor(const ActorDesc& desc)
 void Scene::ReleaseActor(Actor& actor)
 {
     auto& actors = m_Impl->actors;
-    for (auto it = actors.begin(); it != actors.end(); ++it)
-        if (it->get() == &actor)
-        {
-            // Swap with the last: the order of actors is not kept.
-            std::swap(*it, actors.back());
-            actors.pop_back();
-            return;
-        }
+    const size_t index = actor.m_SceneIndex;
+    if (index >= actors.size() || actors[index].get() != &actor)
+        return;
+    // Swap with the last: the order of actors is not kept.
+    std::swap(actors[index], actors.back());
+    actors[index]->m_SceneIndex = index;
+    actors.pop_back();
 }
 
 int Scene::GetActorCount() const

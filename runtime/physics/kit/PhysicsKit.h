@@ -513,6 +513,8 @@ private:
     void UpdateContinuousCollision();
 
     Scene* m_Scene;
+    // Where the scene keeps the actor: its release takes it out without a search.
+    size_t m_SceneIndex = 0;
     Pose m_Pose;
     bool m_Dynamic = false;
     uint16_t m_Group = 0;
