@@ -382,10 +382,13 @@ endfunction()
 
 # In the fuzz build every source keeps its coverage counters, but libFuzzer's comparison
 # tracing (part of -fsanitize=fuzzer-no-link) is left out of code that only acts on values
-# already read and checked: the allocators, threads and math, the collector, the physics
-# kit's broadphase, the object model's bookkeeping (game objects, components, transforms,
-# behaviours and their script instances, component adding and lookups, message names), the
-# frame's delayed calls and the widgets' tweens. Their integer comparisons are of pointers,
+# already read and checked: the allocators, threads and math, the object runtime's core
+# (the collector, objects, classes, reflection, calls, delegates, coroutines), the physics
+# kit and the colliders and bodies over it, the object model's bookkeeping (game objects,
+# components, transforms, names, handles, behaviours and their script instances, component
+# adding, rules and lookups, message names, post-load order, destruction), the internal
+# calls and api wrappers of that model, the frame's loop, clock and delayed calls, and the
+# widgets' tweens. Their integer comparisons are of pointers,
 # masks and counts the code made itself: tracing them steers no input past a check and
 # costs every call (a third of a widget input's time went to it). The readers (serialized
 # data, script fields, names), their checks and the game code the targets drive keep it;
@@ -397,11 +400,15 @@ function(vanta_fuzz_comparison_tracing)
   endif()
   set(untraced
     "core|/runtime/core/(memory|threads|math)/"
-    "objrt|/platform/objrt/src/(gc|liveness|handles|monitor|threads)\\.cpp$"
+    "objrt|/platform/objrt/src/(gc|liveness|handles|monitor|threads|objects|classes|registry|reflection|invoke|icalls|delegates|coro)\\.cpp$"
     "physics|/runtime/physics/kit/"
-    "objects|/runtime/objects/(GameObject|Object|Transform|RectTransform)\\.cpp$"
-    "player|/runtime/player/(DelayedCallManager|GameObjectUtility|Behaviour)\\.cpp$"
-    "scripting|/runtime/scripting/(ComponentLookup|MessagesByName|RiziBehaviour)\\.cpp$"
+    "physics|/runtime/physics/(Collider|Rigidbody|PhysicsManager)\\.cpp$"
+    "objects|/runtime/objects/(GameObject|Object|Transform|RectTransform|MessageRegistry|ScriptingHandles|SharedNameString|ClassRegistry|ManagerSlots|NamedObject)\\.cpp$"
+    "objects|/runtime/serialize/PostLoadQueue\\.cpp$"
+    "player|/runtime/player/(DelayedCallManager|DelayedDestruction|GameObjectUtility|ComponentRequirements|ObjectDestruction|Behaviour|PlayerLoop|TimeManager)\\.cpp$"
+    "scripting|/runtime/scripting/(ComponentLookup|MessagesByName|RiziBehaviour|RiziManager|ObjectSearch|ScriptingApi|ScriptingWrappers|ScriptingInvocation|Coroutine)\\.cpp$"
+    "scripting|/runtime/scripting/bindings/(Component|Transform|RectTransform|Object|Behaviour|Physics|Physics2D|AnimationCurve)Bindings\\.cpp$"
+    "api_impl|/api/(GameObject|VantaObject|Transform|RectTransform|Behaviours|CommonClasses|AnimationCurve|Physics|Physics2D|Attributes)\\.cpp$"
     "game_kits|/game/widgets/UITweener\\.cpp$")
   foreach(entry IN LISTS untraced)
     string(FIND "${entry}" "|" bar)
