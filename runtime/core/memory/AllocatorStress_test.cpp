@@ -306,49 +306,6 @@ TEST(ThreadBlockCache, SizeClassesCoverEverySizeUpToTheLargest)
     EXPECT_EQ(FloorClassOf(kMaxClassSize * 4), kClassCount - 1);
 }
 
-// A popup list of a thousand items frees some six thousand script components of one
-// size class (2.1 MB) at once and makes as many again for the next list: a thread keeps
-// them all, and beyond its class's count the rest go to the C library.
-TEST(ThreadBlockCache, AThreadKeepsTheBlocksOfAThousandItemList)
-{
-    std::thread thread([] {
-        using namespace ThreadBlockCache;
-        // Whatever the thread's start kept is given back first; the figures below are
-        // what the blocks themselves add.
-        TrimCurrentThread();
-        const int cls = ClassOf(352);
-        constexpr unsigned kListBlocks = 6000;
-        std::vector<void*> blocks(kListBlocks);
-        std::vector<void*> many(kMaxBlocksPerClass + 10);
-        const size_t start = CurrentThreadBytes();
-        for (void*& block : blocks)
-            block = TakeOrMalloc(cls);
-        for (void* block : blocks)
-            GiveOrFree(cls, block);
-        const size_t kept = CurrentThreadBytes() - start;
-        for (void*& block : blocks)
-            block = TakeOrMalloc(cls);
-        const size_t afterTaking = CurrentThreadBytes() - start;
-        // Beyond the class's count the blocks go back to the C library.
-        const int small = ClassOf(64);
-        for (void*& block : many)
-            block = TakeOrMalloc(small);
-        const size_t beforeSmall = CurrentThreadBytes();
-        for (void* block : many)
-            GiveOrFree(small, block);
-        const size_t keptSmall = CurrentThreadBytes() - beforeSmall;
-        for (void* block : blocks)
-            GiveOrFree(cls, block);
-        const size_t total = CurrentThreadBytes();
-        TrimCurrentThread();
-        EXPECT_EQ(kept, size_t(kListBlocks) * ClassSize(cls)) << "every block kept";
-        EXPECT_EQ(afterTaking, 0u) << "every block came from the cache";
-        EXPECT_EQ(keptSmall, size_t(kMaxBlocksPerClass) * ClassSize(small));
-        EXPECT_LE(total, kMaxBytes);
-    });
-    thread.join();
-}
-
 TEST(ThreadBlockCache, AThreadKeepsABoundedAmountAndEmptiesItAtExit)
 {
     std::thread thread([] {

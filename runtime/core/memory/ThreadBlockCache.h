@@ -19,15 +19,13 @@
 // 64 KB); a block of class c is a C library block of at least ClassSize(c) bytes.
 //
 // Retention is bounded: a thread keeps at most kMaxBytes in all and kMaxBlocksPerClass
-// blocks of each class; anything beyond goes straight back to the C library. The bounds
-// hold what a popup list of a thousand items frees at once and makes again for the next
-// list (some 11,000 engine objects, 6,000 of them script components of one class). A
+// blocks of each class; anything beyond goes straight back to the C library. A
 // thread's cache is emptied when the thread exits (blocks freed after that go to
 // the C library at once), and TrimCurrentThread empties it on request.
 namespace ThreadBlockCache
 {
-constexpr size_t kMaxBytes = 8 * 1024 * 1024;
-constexpr unsigned kMaxBlocksPerClass = 8192;
+constexpr size_t kMaxBytes = 2 * 1024 * 1024;
+constexpr unsigned kMaxBlocksPerClass = 512;
 constexpr int kClassCount = 80;
 constexpr size_t kMaxClassSize = 65536;
 
