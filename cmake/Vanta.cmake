@@ -388,11 +388,11 @@ endfunction()
 # components, transforms, names, handles, behaviours and their script instances, component
 # adding, rules and lookups, message names, post-load order, destruction), the internal
 # calls and api wrappers of that model, the frame's loop, clock and delayed calls, and the
-# widgets' tweens. Their integer comparisons are of pointers,
-# masks and counts the code made itself: tracing them steers no input past a check and
-# costs every call (a third of a widget input's time went to it). The readers (serialized
-# data, script fields, names), their checks and the game code the targets drive keep it;
-# string and memory comparisons are seen everywhere through libFuzzer's interceptors.
+# widgets' tweens. Their integer comparisons are of pointers, masks and counts the code
+# made itself: tracing them steers no input past a check and costs every call (a third of
+# a widget input's time went to it). The readers (serialized data, script fields, names),
+# their checks and the game code the targets drive keep it; string and memory comparisons
+# are seen everywhere through libFuzzer's interceptors.
 # Called once every target exists.
 function(vanta_fuzz_comparison_tracing)
   if(NOT VANTA_FUZZ)
