@@ -684,6 +684,17 @@ Vector3f Transform::TransformPoint(const Vector3f& point)
     return p;
 }
 
+void Transform::TransformPointAndRotation(const Vector3f& point, Vector3f& position, Quaternionf& rotation)
+{
+    position = RotateVectorByQuat(m_LocalRotation, Scale(m_LocalScale, point)) + m_LocalPosition;
+    rotation = m_LocalRotation;
+    for (Transform* a = GetParent(); a; a = a->GetParent())
+    {
+        position = RotateVectorByQuat(a->m_LocalRotation, Scale(a->m_LocalScale, position)) + a->m_LocalPosition;
+        rotation = a->m_LocalRotation * rotation;
+    }
+}
+
 Vector3f Transform::InverseTransformPoint(const Vector3f& point)
 {
     return InverseTransformPointRecursive(point);

@@ -158,6 +158,8 @@ public:
     Vector3f GetLossyScale();
 
     Vector3f TransformPoint(const Vector3f& point);
+    // TransformPoint(point) and GetRotation() in one walk up the parents (the same values).
+    void TransformPointAndRotation(const Vector3f& point, Vector3f& position, Quaternionf& rotation);
     Vector3f InverseTransformPoint(const Vector3f& point);
     Vector3f TransformDirection(const Vector3f& direction);
     Vector3f InverseTransformDirection(const Vector3f& direction);

@@ -101,24 +101,14 @@ void OnForceRecreateMessage(Object* receiver, int, MessageData&)
     collider->EnsureShape();
 }
 
-// The box's, sphere's and capsule's world pose is at their centre: the centre's world
-// position and the world rotation in one walk up the parents, each step the arithmetic of
-// Transform::TransformPoint and Transform::GetRotation (the same values to the bit).
+// The box's, sphere's and capsule's world pose is at their centre.
 kit::Pose PoseAtCenter(Transform* transform, const Vector3f& center)
 {
     kit::Pose pose;
     if (transform)
     {
-        Quaternionf rotation = transform->GetLocalRotation();
-        Vector3f point =
-            RotateVectorByQuat(rotation, Scale(transform->GetLocalScale(), center)) + transform->GetLocalPosition();
-        for (Transform* a = transform->GetParent(); a; a = a->GetParent())
-        {
-            const Quaternionf& local = a->GetLocalRotation();
-            point = RotateVectorByQuat(local, Scale(a->GetLocalScale(), point)) + a->GetLocalPosition();
-            rotation = local * rotation;
-        }
-        pose.position = point;
+        Quaternionf rotation;
+        transform->TransformPointAndRotation(center, pose.position, rotation);
         pose.rotation = Normalized(rotation);
     }
     return pose;
