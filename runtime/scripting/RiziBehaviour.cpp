@@ -1021,11 +1021,14 @@ void RiziBehaviour::CreateScriptInstance(ScriptingClass* klass, ScriptingObject*
         LogScriptingException(exception, GetInstanceID(), "");
 }
 
-void RiziBehaviour::RebuildScriptInstance(ScriptingClass* klass, ScriptingObject* existing)
+void RiziBehaviour::RebuildScriptInstance(ScriptingClass* klass, ScriptingObject* existing, RiziScript* script)
 {
     if (IsAddedToManager())
+    {
         LeaveActiveState();
-    CreateScriptInstance(klass, existing, m_Script.Get());
+        script = m_Script.Get();
+    }
+    CreateScriptInstance(klass, existing, script);
     if (IsAddedToManager())
         EnterActiveState();
 }
@@ -1046,16 +1049,7 @@ void RiziBehaviour::AssignScript(PPtr<RiziScript> script, ScriptingObject* exist
     }
     m_Script = script;
     RiziScript* resolved = m_Script.Get();
-    // RebuildScriptInstance with the script just resolved, unless script code ran since.
-    ScriptingClass* klass = resolved ? resolved->GetClass() : nullptr;
-    if (IsAddedToManager())
-    {
-        LeaveActiveState();
-        resolved = m_Script.Get();
-    }
-    CreateScriptInstance(klass, existing, resolved);
-    if (IsAddedToManager())
-        EnterActiveState();
+    RebuildScriptInstance(resolved ? resolved->GetClass() : nullptr, existing, resolved);
 }
 
 void RiziBehaviour::AssignScriptClass(ScriptingClass* klass, ScriptingObject* existing)
@@ -1068,7 +1062,7 @@ void RiziBehaviour::AssignScriptClass(ScriptingClass* klass, ScriptingObject* ex
     RiziScript* script = FindRiziScriptForClass(klass);
     if (!script)
     {
-        RebuildScriptInstance(klass, existing);
+        RebuildScriptInstance(klass, existing, m_Script.Get());
         return;
     }
     int kind = script->GetKind();
@@ -1078,7 +1072,7 @@ void RiziBehaviour::AssignScriptClass(ScriptingClass* klass, ScriptingObject* ex
                                  "ScriptableObject.",
                                  ScriptingClassGetName(klass))
                         .c_str());
-        RebuildScriptInstance(klass, existing);
+        RebuildScriptInstance(klass, existing, m_Script.Get());
     }
     else if (script->GetClass())
         AssignScript(PPtr<RiziScript>(script), existing);
@@ -1087,7 +1081,7 @@ void RiziBehaviour::AssignScriptClass(ScriptingClass* klass, ScriptingObject* ex
         ErrorString(FormatString("Instance of %s couldn't be created. All script needs to successfully compile first!",
                                  ScriptingClassGetName(klass))
                         .c_str());
-        RebuildScriptInstance(klass, existing);
+        RebuildScriptInstance(klass, existing, m_Script.Get());
     }
 }
 
@@ -1116,7 +1110,7 @@ void RiziBehaviour::ScriptChangedByTransfer()
         return;
     }
     RiziScript* script = m_Script.Get();
-    RebuildScriptInstance(script ? script->GetClass() : nullptr, nullptr);
+    RebuildScriptInstance(script ? script->GetClass() : nullptr, nullptr, script);
 }
 
 void RiziBehaviour::TransferScriptFields(ScriptFieldTransferKind kind, void* transfer)

@@ -138,7 +138,9 @@ public:
     void AssignScript(PPtr<RiziScript> script, ScriptingObject* existing = nullptr);
     void AssignScriptClass(ScriptingClass* klass, ScriptingObject* existing = nullptr);
     void CreateScriptInstance(ScriptingClass* klass, ScriptingObject* existing, RiziScript* script);
-    void RebuildScriptInstance(ScriptingClass* klass, ScriptingObject* existing);
+    // `script`: m_Script as the caller just resolved it (resolved again when leaving the
+    // active state ran script code).
+    void RebuildScriptInstance(ScriptingClass* klass, ScriptingObject* existing, RiziScript* script);
     // Gives this behaviour the script of another (duplicated components).
     void CopyScriptFrom(RiziBehaviour& source);
 
