@@ -577,12 +577,12 @@ GameObject* CreateGameObjectWithHideFlags(const char* name, bool activate, int h
 
 GameObject* CreateNewGameObject(const char* name)
 {
+    name = name ? name : "New Game Object";
     if (!Object::ClassIDToRecord(kClassTransform))
-        return CreateGameObjectWithComponents(name ? name : "New Game Object", {"Transform"});
-    // What adding "Transform" by name comes to, without building the list or looking the name up.
-    GameObject* gameObject = NewGameObject(name ? name : "New Game Object", 0, false);
-    gameObject->PostLoad(4);
-    gameObject->Activate();
+        return CreateGameObjectWithComponents(name, {"Transform"});
+    // The same with the Transform added by its id: no list built, no name looked up.
+    GameObject* gameObject = NewGameObject(name, 0, false);
+    ActivateAndAddComponents(gameObject, true, {});
     std::string error;
     if (!AddComponentWithRequirements(*gameObject, kClassTransform, nullptr, &error))
         ErrorString(error.c_str());
