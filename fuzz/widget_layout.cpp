@@ -116,11 +116,11 @@ std::vector<Ref<VE::GameObject>> Children(ByteInput& in, const Ref<VE::GameObjec
 }
 }
 
-// Each input reaches tens of thousands of features (layout, a list's labels, colliders,
-// tweens): without entropic scheduling's rare-feature bookkeeping.
+// An input costs from half a millisecond (no list) to tens of milliseconds (a list of a
+// thousand items) with much the same features: energy scaled by execution time.
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
-    vanta::fuzz::WithoutEntropicScheduling(argc, argv);
+    vanta::fuzz::EntropicSchedulingByExecutionTime(argc, argv);
     return 0;
 }
 

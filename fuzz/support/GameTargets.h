@@ -13,7 +13,9 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <initializer_list>
 #include <iterator>
+#include <list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -104,22 +106,40 @@ inline bool CollectAfterInput()
     return true;
 }
 
+// Adds `flags` to libFuzzer's command line unless it chooses an entropic setting itself
+// (its own choice holds). Call from LLVMFuzzerInitialize.
+inline void DefaultSchedulingFlags(int* argc, char*** argv, std::initializer_list<const char*> flags)
+{
+    for (int i = 1; i < *argc; ++i)
+        if (std::string_view((*argv)[i]).starts_with("-entropic"))
+            return;
+    // The new command line and its added words live as long as the process: libFuzzer
+    // keeps pointers into them.
+    static std::list<std::string> s_Words;
+    static std::list<std::vector<char*>> s_Lines;
+    std::vector<char*> line(*argv, *argv + *argc);
+    for (const char* flag : flags)
+        line.push_back(s_Words.emplace_back(flag).data());
+    *argc = static_cast<int>(line.size());
+    line.push_back(nullptr);
+    *argv = s_Lines.emplace_back(std::move(line)).data();
+}
+
 // For a target whose inputs each reach tens of thousands of coverage features (a whole
 // game screen): libFuzzer's entropic scheduling updates its rare-feature tables for
 // every feature of every input, which made such a target four times slower than its
-// own work. Call from LLVMFuzzerInitialize: adds "-entropic=0" unless the command line
-// chooses an entropic setting itself.
+// own work. Adds "-entropic=0".
 inline void WithoutEntropicScheduling(int* argc, char*** argv)
 {
-    for (int i = 1; i < *argc; ++i)
-        if (std::string_view((*argv)[i]).starts_with("-entropic="))
-            return;
-    static std::vector<char*> s_Args;
-    static char s_Flag[] = "-entropic=0";
-    s_Args.assign(*argv, *argv + *argc);
-    s_Args.push_back(s_Flag);
-    s_Args.push_back(nullptr);
-    *argc += 1;
-    *argv = s_Args.data();
+    DefaultSchedulingFlags(argc, argv, {"-entropic=0"});
+}
+
+// For a target whose inputs' cost spans two orders of magnitude with the same features
+// (a list of one item or of a thousand): entropic scheduling with each input's energy
+// scaled by its execution time, so the slow ones, still run and mutated, do not take
+// most of the time. Adds "-entropic=1 -entropic_scale_per_exec_time=1".
+inline void EntropicSchedulingByExecutionTime(int* argc, char*** argv)
+{
+    DefaultSchedulingFlags(argc, argv, {"-entropic=1", "-entropic_scale_per_exec_time=1"});
 }
 } // namespace vanta::fuzz
