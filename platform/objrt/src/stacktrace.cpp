@@ -40,6 +40,7 @@ int backtrace_syminfo(backtrace_state* state, uintptr_t addr, backtrace_syminfo_
 #include <mutex>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "internal.h"
 #include "objrt/register.h"
@@ -291,6 +292,86 @@ void* backtrace_vector_finish(backtrace_state* state, backtrace_vector* vec, bac
 }
 }
 
+// libbacktrace's file views, replaced the same way (its mmapio.c). A module's state keeps
+// two views for as long as the process runs, of its symbol table and of its debug
+// sections, and pointers into them (names, files); its first lookup builds the address
+// map of every unit and touches nearly all of the debug sections: for the game's library
+// some 55 MB that stayed resident after the first trace. The views are listed so that the
+// pages read are given back once a trace is symbolised: they are read-only private
+// mappings of the files, so what a later lookup reads comes back from the page cache and
+// what the states point into stays valid.
+namespace
+{
+struct ViewSpan
+{
+    void* base;
+    size_t length;
+};
+
+std::mutex g_ViewMutex;
+
+std::vector<ViewSpan>& Views()
+{
+    static auto* views = new std::vector<ViewSpan>();
+    return *views;
+}
+
+// Gives back the pages of the views that lookups read (see backtrace_get_view).
+void ReleaseViewPages()
+{
+    std::lock_guard<std::mutex> lock(g_ViewMutex);
+    for (const ViewSpan& v : Views())
+        madvise(v.base, v.length, MADV_DONTNEED);
+}
+}
+
+extern "C" {
+struct backtrace_view
+{
+    const void* data;
+    void* base;
+    size_t len;
+};
+
+int backtrace_get_view(backtrace_state*, int descriptor, off_t offset, uint64_t size, backtrace_error_callback error,
+                       void* data, backtrace_view* view)
+{
+    const uint64_t page = static_cast<uint64_t>(sysconf(_SC_PAGESIZE));
+    if (offset < 0 || size > SIZE_MAX - 2 * page)
+    {
+        error(data, "file size too large", 0);
+        return 0;
+    }
+    const uint64_t inPage = static_cast<uint64_t>(offset) % page;
+    const size_t length = static_cast<size_t>((size + inPage + page - 1) / page * page);
+    void* map = mmap(nullptr, length, PROT_READ, MAP_PRIVATE, descriptor, offset - static_cast<off_t>(inPage));
+    if (map == MAP_FAILED)
+    {
+        error(data, "mmap", errno);
+        return 0;
+    }
+    view->data = static_cast<const char*>(map) + inPage;
+    view->base = map;
+    view->len = length;
+    std::lock_guard<std::mutex> lock(g_ViewMutex);
+    Views().push_back({map, length});
+    return 1;
+}
+
+void backtrace_release_view(backtrace_state*, backtrace_view* view, backtrace_error_callback error, void* data)
+{
+    {
+        std::lock_guard<std::mutex> lock(g_ViewMutex);
+        std::vector<ViewSpan>& views = Views();
+        auto it = std::find_if(views.begin(), views.end(), [&](const ViewSpan& v) { return v.base == view->base; });
+        if (it != views.end())
+            views.erase(it);
+    }
+    if (munmap(view->base, view->len) < 0)
+        error(data, "munmap", errno);
+}
+}
+
 namespace objrt::stacktrace
 {
 namespace
@@ -387,16 +468,26 @@ void WithStateFor(uintptr_t pc, Lookup lookup)
     for (Module& m : Modules())
         if (pc >= m.start && pc < m.end)
         {
-            if (m.state == nullptr)
+            const bool first = m.state == nullptr;
+            if (first)
                 m.state = NewState();
             detail::g_OneModuleShown = true;
             detail::g_ShownModule = m.base;
             lookup(m.state);
             detail::g_OneModuleShown = false;
+            // The first lookup read the module's whole address map: its pages go before
+            // another module's are read.
+            if (first)
+                ReleaseViewPages();
             return;
         }
-    static backtrace_state* all = NewState();
+    static backtrace_state* all = nullptr;
+    const bool first = all == nullptr;
+    if (first)
+        all = NewState();
     lookup(all);
+    if (first)
+        ReleaseViewPages();
 }
 
 struct PcFrames
@@ -540,12 +631,14 @@ void ToManaged(Frame& f)
     f.params = shortParams;
 }
 
-const std::vector<Frame>& FramesFor(uintptr_t pc)
+// `lookedUp` is set when the address was not known yet and the debug information was read.
+const std::vector<Frame>& FramesFor(uintptr_t pc, bool& lookedUp)
 {
     static auto* cache = new std::unordered_map<uintptr_t, std::vector<Frame>>();
     auto it = cache->find(pc);
     if (it != cache->end())
         return it->second;
+    lookedUp = true;
     PcFrames p;
     p.pc = pc;
     // Return addresses point after the call; look up the call itself.
@@ -808,9 +901,12 @@ std::vector<Frame> Symbolize(const std::vector<uintptr_t>& pcs)
 {
     std::lock_guard<std::mutex> lock(Mutex());
     std::vector<Frame> out;
+    bool lookedUp = false;
     for (uintptr_t pc : pcs)
-        for (const Frame& f : FramesFor(pc))
+        for (const Frame& f : FramesFor(pc, lookedUp))
             out.push_back(f);
+    if (lookedUp)
+        ReleaseViewPages();
     return out;
 }
 

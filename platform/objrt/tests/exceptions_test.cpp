@@ -1,7 +1,14 @@
 // Managed exceptions as C++ exceptions, creation by name and stack traces.
+#include <elf.h>
 #include <execinfo.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
 
 #include "TestClasses.h"
 #include "objrt/reflection.h"
@@ -209,4 +216,119 @@ TEST(Exceptions, InnerExceptionsInText)
     Ref<System::Exception> outer = objrt::New<System::Exception>(String::NewUtf8("outer"), inner);
     EXPECT_EQ(outer->ToString()->ToUtf8(),
               "System.Exception: outer ---> System.ArgumentException: inner\n  --- End of inner exception stack trace ---");
+}
+
+namespace
+{
+// The file offset of the program's first debug section, where the symboliser's view of
+// its debug information starts (page-aligned); 0 when the program has none.
+uint64_t DebugSectionsStart()
+{
+    std::ifstream in("/proc/self/exe", std::ios::binary);
+    std::stringstream all;
+    all << in.rdbuf();
+    const std::string file = all.str();
+    Elf64_Ehdr header;
+    if (file.size() < sizeof header)
+        return 0;
+    std::memcpy(&header, file.data(), sizeof header);
+    if (header.e_shoff + uint64_t{header.e_shnum} * sizeof(Elf64_Shdr) > file.size() ||
+        header.e_shstrndx >= header.e_shnum)
+        return 0;
+    auto section = [&](size_t i) {
+        Elf64_Shdr s;
+        std::memcpy(&s, file.data() + header.e_shoff + i * sizeof(Elf64_Shdr), sizeof s);
+        return s;
+    };
+    const Elf64_Shdr names = section(header.e_shstrndx);
+    uint64_t start = 0;
+    for (size_t i = 0; i < header.e_shnum; ++i)
+    {
+        const Elf64_Shdr s = section(i);
+        if (names.sh_offset + s.sh_name >= file.size())
+            continue;
+        const char* name = file.data() + names.sh_offset + s.sh_name;
+        if (std::strncmp(name, ".debug_", 7) == 0 && std::strcmp(name, ".debug_aranges") != 0 &&
+            (start == 0 || s.sh_offset < start))
+            start = s.sh_offset;
+    }
+    const uint64_t page = static_cast<uint64_t>(sysconf(_SC_PAGESIZE));
+    return start / page * page;
+}
+
+// The resident kilobytes of the program's mappings that start at `offset` of its file; -1
+// when there is none.
+long ResidentKilobytesAt(uint64_t offset)
+{
+    char exe[4096];
+    const ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
+    if (n <= 0)
+        return -1;
+    const std::string path(exe, static_cast<size_t>(n));
+    std::ifstream smaps("/proc/self/smaps");
+    long total = -1;
+    bool ours = false;
+    for (std::string line; std::getline(smaps, line);)
+    {
+        unsigned long long from = 0, to = 0, at = 0;
+        char perms[8] = {};
+        int consumed = 0;
+        if (std::sscanf(line.c_str(), "%llx-%llx %7s %llx %*s %*s%n", &from, &to, perms, &at, &consumed) == 4)
+        {
+            const size_t name = line.find_first_not_of(' ', static_cast<size_t>(consumed));
+            ours = at == offset && name != std::string::npos && line.compare(name, std::string::npos, path) == 0;
+            continue;
+        }
+        long kilobytes = 0;
+        if (ours && std::sscanf(line.c_str(), "Rss: %ld kB", &kilobytes) == 1)
+            total = (total < 0 ? 0 : total) + kilobytes;
+    }
+    return total;
+}
+
+// Two functions of the program whose return addresses are looked up one after the other.
+[[gnu::noinline]] std::vector<uintptr_t> CaptureHere()
+{
+    std::vector<uintptr_t> pcs = objrt::stacktrace::Capture(0, 1);
+    asm volatile("");
+    return pcs;
+}
+
+[[gnu::noinline]] std::vector<uintptr_t> CaptureThere()
+{
+    // Another body than CaptureHere's, so that the linker does not fold the two.
+    std::vector<uintptr_t> pcs = objrt::stacktrace::Capture(0, 2);
+    asm volatile("");
+    pcs.resize(std::min<size_t>(pcs.size(), 1));
+    return pcs;
+}
+
+bool NamesThisFile(const std::vector<objrt::stacktrace::Frame>& frames, const char* function)
+{
+    for (const objrt::stacktrace::Frame& f : frames)
+        if (f.function.find(function) != std::string::npos && f.file.find("exceptions_test.cpp") != std::string::npos &&
+            f.line > 0)
+            return true;
+    return false;
+}
+} // namespace
+
+// Symbolising reads nearly all of a module's debug information (its first lookup builds
+// the address map of every unit); the pages are given back once the trace is made, and a
+// later lookup still finds its functions, files and lines.
+TEST(Exceptions, SymbolisedTracesKeepNoDebugInformationResident)
+{
+    const uint64_t debug = DebugSectionsStart();
+    ASSERT_GT(debug, 0u) << "the program has no debug information";
+    const std::vector<uintptr_t> here = CaptureHere();
+    ASSERT_EQ(here.size(), 1u);
+    EXPECT_TRUE(NamesThisFile(objrt::stacktrace::Symbolize(here), "CaptureHere"));
+    EXPECT_EQ(ResidentKilobytesAt(debug), 0);
+
+    const std::vector<uintptr_t> there = CaptureThere();
+    ASSERT_EQ(there.size(), 1u);
+    EXPECT_TRUE(NamesThisFile(objrt::stacktrace::Symbolize(there), "CaptureThere"));
+    EXPECT_EQ(ResidentKilobytesAt(debug), 0);
+    // Known addresses are answered from what was kept.
+    EXPECT_TRUE(NamesThisFile(objrt::stacktrace::Symbolize(here), "CaptureHere"));
 }
