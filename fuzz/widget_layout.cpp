@@ -121,6 +121,9 @@ std::vector<Ref<VE::GameObject>> Children(ByteInput& in, const Ref<VE::GameObjec
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
     vanta::fuzz::EntropicSchedulingByExecutionTime(argc, argv);
+    // A collection reads the program's tens of megabytes of static data besides the
+    // heap: at hundreds of inputs a second, one in 64 shares it.
+    vanta::fuzz::DefaultCollectionBatch() = 64;
     return 0;
 }
 

@@ -74,15 +74,22 @@ template <std::size_t N> std::vector<std::string> ReadSeedTables(const char* con
 
 // How many inputs share one full collection. A collection marks the whole managed
 // heap, most of a cheap target's time when run after each input, so while libFuzzer
-// explores, 16 inputs share one; a replay collects after every input (the replay
-// driver sets VANTA_FUZZ_COLLECT_EVERY=1, as does a person narrowing a fault found in
-// a collection down to the input that caused it: batched, the input reported may be
-// a later one of the batch).
+// explores, 16 inputs share one, or as many as the target sets (from
+// LLVMFuzzerInitialize, before its first input); a replay collects after every input
+// (the replay driver sets VANTA_FUZZ_COLLECT_EVERY=1, as does a person narrowing a
+// fault found in a collection down to the input that caused it: batched, the input
+// reported may be a later one of the batch).
+inline int& DefaultCollectionBatch()
+{
+    static int s_Default = 16;
+    return s_Default;
+}
+
 inline int CollectionBatch()
 {
     static const int s_Every = [] {
         const char* text = std::getenv("VANTA_FUZZ_COLLECT_EVERY");
-        const int every = text ? std::atoi(text) : 16;
+        const int every = text ? std::atoi(text) : DefaultCollectionBatch();
         return every < 1 ? 1 : every;
     }();
     return s_Every;
