@@ -9,7 +9,9 @@
 #include <algorithm>
 #include <cstring>
 #include <map>
+#include <new>
 #include <set>
+#include <type_traits>
 #include <strings.h>
 
 namespace
@@ -49,8 +51,10 @@ struct PendingComponent
     Object* script = nullptr;
     bool scriptFound = false;
 };
+static_assert(std::is_trivially_copyable_v<PendingComponent> && std::is_trivially_destructible_v<PendingComponent>);
 // The components one request brings (itself and what it requires): a few, so they are
-// kept on the stack until there are more than kInline.
+// kept on the stack until there are more than kInline. The inline entries are written
+// as they come (a request mostly brings one).
 class PendingList
 {
 public:
@@ -58,23 +62,28 @@ public:
     void push_back(const PendingComponent& entry)
     {
         if (m_Size < kInline)
-            m_Inline[m_Size] = entry;
+            ::new (static_cast<void*>(InlineEntries() + m_Size)) PendingComponent(entry);
         else
         {
             if (m_Size == kInline)
-                m_Heap.assign(m_Inline, m_Inline + kInline);
+                m_Heap.assign(InlineEntries(), InlineEntries() + kInline);
             m_Heap.push_back(entry);
         }
         ++m_Size;
     }
     size_t size() const { return m_Size; }
     bool empty() const { return m_Size == 0; }
-    const PendingComponent* begin() const { return m_Size > kInline ? m_Heap.data() : m_Inline; }
+    const PendingComponent* begin() const { return m_Size > kInline ? m_Heap.data() : InlineEntries(); }
     const PendingComponent* end() const { return begin() + m_Size; }
     const PendingComponent& operator[](size_t i) const { return begin()[i]; }
 
 private:
-    PendingComponent m_Inline[kInline] = {};
+    PendingComponent* InlineEntries() { return std::launder(reinterpret_cast<PendingComponent*>(m_Inline)); }
+    const PendingComponent* InlineEntries() const
+    {
+        return std::launder(reinterpret_cast<const PendingComponent*>(m_Inline));
+    }
+    alignas(PendingComponent) unsigned char m_Inline[kInline * sizeof(PendingComponent)];
     std::vector<PendingComponent> m_Heap;
     size_t m_Size = 0;
 };
