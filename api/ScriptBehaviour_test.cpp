@@ -427,7 +427,9 @@ TEST_F(ScriptBehaviourTest, AScriptAddedWhereNoComponentHearsOfAdditionsHasItsIn
         gameObject->Activate();
         std::string error;
         if (c.listener)
+        {
             ASSERT_NE(AddComponentWithRequirements(*gameObject, kMeshFilter, nullptr, &error), nullptr) << error;
+        }
         InterestProbe* probe = InterestProbe::Create();
         gameObject->AddComponentInternal(probe);
         probe->asked = 0;

@@ -116,6 +116,18 @@ bool CheckRequiredComponentIsConcrete(GameObject& gameObject, int classID, std::
 bool CollectComponentsToAdd(GameObject& gameObject, int classID, ScriptingClassPtr scriptClass, PendingList& addOrder,
                             PendingList& pending, std::string* error, Object* const* givenScript = nullptr);
 
+// The first component derived from one of the classes (most classes conflict with none).
+Component* FindComponentOfClasses(GameObject& gameObject, const std::vector<int>& classes)
+{
+    if (classes.empty())
+        return nullptr;
+    for (int i = 0; i < gameObject.GetComponentCount(); ++i)
+        for (int other : classes)
+            if (Object::IsDerivedFrom(gameObject.GetComponentClassIDAtIndex(i), other))
+                return gameObject.GetComponentAtIndex(i);
+    return nullptr;
+}
+
 // The class a pending entry stands for, as a script class.
 ScriptingClassPtr PendingEntryClass(const ComponentScriptHooks& hooks, const PendingComponent& entry)
 {
@@ -267,7 +279,8 @@ bool CollectComponentsToAdd(GameObject& gameObject, int classID, ScriptingClassP
         return false;
     }
 
-    if (Component* existing = FindConflictingComponent(gameObject, classID))
+    const std::vector<int>& conflicting = LookupConflictingComponentClasses(classID);
+    if (Component* existing = FindComponentOfClasses(gameObject, conflicting))
     {
         SetError(error, FormatString("Can't add component '%s' to %s because it conflicts with the existing '%s' "
                                      "derived component!",
@@ -275,7 +288,6 @@ bool CollectComponentsToAdd(GameObject& gameObject, int classID, ScriptingClassP
         return false;
     }
 
-    const std::vector<int>& conflicting = LookupConflictingComponentClasses(classID);
     if (!pending.empty() && !conflicting.empty())
     {
         for (const PendingComponent& entry : pending)
@@ -289,7 +301,7 @@ bool CollectComponentsToAdd(GameObject& gameObject, int classID, ScriptingClassP
                 }
     }
 
-    if (gameObject.CountComponentsDerivedFrom(classID) > 0 && !ComponentClassAllowsMultiple(classID))
+    if (!ComponentClassAllowsMultiple(classID) && gameObject.CountComponentsDerivedFrom(classID) > 0)
     {
         SetError(error, FormatString("Can't add component '%s' to %s because such a component is already added to the "
                                      "game object!",
@@ -429,12 +441,7 @@ const ComponentScriptHooks* GetComponentScriptHooks()
 
 Component* FindConflictingComponent(GameObject& gameObject, int classID)
 {
-    const std::vector<int>& conflicting = LookupConflictingComponentClasses(classID);
-    for (int i = 0; i < gameObject.GetComponentCount(); ++i)
-        for (int other : conflicting)
-            if (Object::IsDerivedFrom(gameObject.GetComponentClassIDAtIndex(i), other))
-                return gameObject.GetComponentAtIndex(i);
-    return nullptr;
+    return FindComponentOfClasses(gameObject, LookupConflictingComponentClasses(classID));
 }
 
 namespace
