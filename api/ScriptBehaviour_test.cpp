@@ -377,6 +377,75 @@ TEST_F(ScriptBehaviourTest, ExecutionOrderDecidesPostLoadAndUpdateOrder)
 
 namespace
 {
+// A component that counts how often its game object asks for its message interest.
+class InterestProbe : public Component
+{
+public:
+    explicit InterestProbe(MemoryLabel label) : Component(label, 0) {}
+    static InterestProbe* Create()
+    {
+        void* memory = AllocateForObject(sizeof(InterestProbe), kMemBaseObject, 16);
+        auto* probe = ::new (memory) InterestProbe(kMemBaseObject);
+        Object::AssignNewInstanceID(probe);
+        return probe;
+    }
+    int GetClassID() const override { return kClassComponent; }
+    uint32_t GetMessageInterest() override
+    {
+        ++asked;
+        return 0;
+    }
+    int asked = 0;
+};
+}
+
+TEST_F(ScriptBehaviourTest, AScriptAddedWhereNoComponentHearsOfAdditionsHasItsInterestWorkedOutTwice)
+{
+    constexpr int kMeshFilter = 33; // hears of additions
+    struct Case
+    {
+        const char* name;
+        bool scriptAsset; // made before the add (found for the class), else the class alone
+        bool listener;
+        int asked;
+    };
+    // Once when the component is attached (before Awake and OnEnable) and once when it
+    // has its script object; with a component that hears of additions, also before the
+    // notice, as the notice's handlers read it.
+    const Case cases[] = {
+        {"class alone, nobody hears", false, false, 2},
+        {"class alone, a mesh filter hears", false, true, 3},
+        {"script asset, nobody hears", true, false, 2},
+        {"script asset, a mesh filter hears", true, true, 3},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        if (c.scriptAsset && !FindRiziScriptForClass(ScriptClass<api_test::LifecycleScript>()))
+            NewScript(ScriptClass<api_test::LifecycleScript>(), 0);
+        GameObject* gameObject = NewGameObject(c.name);
+        gameObject->Activate();
+        std::string error;
+        if (c.listener)
+        {
+            ASSERT_NE(AddComponentWithRequirements(*gameObject, kMeshFilter, nullptr, &error), nullptr) << error;
+        }
+        InterestProbe* probe = InterestProbe::Create();
+        gameObject->AddComponentInternal(probe);
+        probe->asked = 0;
+        ScriptCalls().clear();
+
+        RiziBehaviour* behaviour = AddScript(*gameObject, ScriptClass<api_test::LifecycleScript>());
+        ASSERT_NE(behaviour, nullptr);
+        EXPECT_EQ(probe->asked, c.asked);
+        EXPECT_NE(behaviour->GetInstance(), nullptr);
+        EXPECT_EQ(behaviour->GetScript().Get() != nullptr, c.scriptAsset);
+        EXPECT_EQ(ScriptCalls(), (CallList{"LifecycleScript.Awake", "LifecycleScript.OnEnable"}));
+    }
+}
+
+namespace
+{
 // The script registry comes from the content file.
 class LoadedScriptBehaviourTest : public ScriptBehaviourTest
 {

@@ -409,9 +409,22 @@ void GameObject::AddComponentInternal(Component* component)
     m_Components.PushBack(ComponentPair{component->GetStoredClassID(), LazyObjectRef<Component>(component)});
     component->SetHideFlags(GetHideFlags());
     component->SetGameObjectInternal(this);
+    // When no component hears of the addition, nothing runs between the component's
+    // post-load and the recomputation below: a post-load that only recomputes the
+    // interest may leave that to it (see RecomputesInterestAfterPostLoadOf).
+    // The list is read once: while no component is added or removed anywhere during
+    // the post-load, the answer holds for the broadcast too.
+    const uint64_t componentSet = ComponentSetVersion::Get();
+    const bool heard = AnyComponentReceives(kOnDidAddComponent);
+    const Component* recomputedBefore = m_InterestRecomputedAfter;
+    m_InterestRecomputedAfter = heard ? nullptr : component;
     component->PostLoad(IsActiveInHierarchy() ? 8 : 0);
-    MessageData data = MessageData::Pointer(kClassComponent, component);
-    BroadcastToComponents(kOnDidAddComponent, data);
+    m_InterestRecomputedAfter = recomputedBefore;
+    if (heard || ComponentSetVersion::Get() != componentSet)
+    {
+        MessageData data = MessageData::Pointer(kClassComponent, component);
+        BroadcastToComponents(kOnDidAddComponent, data);
+    }
     UpdateMessageInterest();
 }
 
@@ -777,17 +790,37 @@ void GameObject::UpdateMessageInterest()
             component->MessageInterestChanged(mask);
 }
 
+bool GameObject::AnyComponentReceives(const ComponentMessage& message) const
+{
+    const MessageHandlerTable* table = GetMessageHandlerTable();
+    if (!table || table->classCount <= 0)
+        return false;
+    const uint32_t count = m_Components.Size();
+    for (uint32_t i = 0; i < count; ++i)
+        if (table->HasReceiveBit(m_Components[i].classID, message.messageID))
+            return true;
+    return false;
+}
+
 void GameObject::BroadcastToComponents(const ComponentMessage& message, MessageData& data)
 {
     MessageHandlerTable* table = SendableTable();
     if (!table)
+        return;
+    // Components whose class has no handler are passed over without running anything:
+    // a message nobody on the object hears costs no deferral.
+    uint32_t first = 0;
+    const uint32_t count = m_Components.Size();
+    while (first < count && !table->HasReceiveBit(m_Components[first].classID, message.messageID))
+        ++first;
+    if (first == count)
         return;
     // A handler may destroy this game object or its components: they stay readable
     // until the deferral ends, and the walk stops once this object is gone.
     ObjectDeletionDeferral deferral;
     InstanceID self = GetInstanceID();
     // The list may change during a delivery: its length is read again each time.
-    for (uint32_t i = 0; i < m_Components.Size(); ++i)
+    for (uint32_t i = first; i < m_Components.Size(); ++i)
     {
         int classID = m_Components[i].classID;
         if (!table->HasReceiveBit(classID, message.messageID))

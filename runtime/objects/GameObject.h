@@ -132,7 +132,16 @@ public:
     // Messages.
     uint32_t GetMessageInterest() const { return m_MessageInterest; }
     void UpdateMessageInterest();
+    // True while AddComponentInternal runs the post-load of `component` and will
+    // recompute the interest right after it with nothing run in between (no component
+    // hears of the addition): a post-load that would only recompute it may leave it.
+    bool RecomputesInterestAfterPostLoadOf(const Component* component) const
+    {
+        return component && m_InterestRecomputedAfter == component;
+    }
     void BroadcastToComponents(const ComponentMessage& message, MessageData& data);
+    // Whether the class of any component has a handler for the message.
+    bool AnyComponentReceives(const ComponentMessage& message) const;
     static bool AnyComponentHandles(Container& components, const ComponentMessage& message);
 
     static void RegisterClass();
@@ -175,6 +184,8 @@ private:
     uint8_t m_IsDestroying = 0;
     uint8_t m_IsActivating = 0;
     uint32_t m_MessageInterest = 0;
+    // See RecomputesInterestAfterPostLoadOf.
+    const Component* m_InterestRecomputedAfter = nullptr;
     SharedNameString m_Name;
     ActiveGameObjectNode m_ActiveNode;
 };

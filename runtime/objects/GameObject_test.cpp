@@ -523,3 +523,80 @@ TEST_F(GameObjectTest, ResolvingAGameObjectReferenceChecksTheClass)
     DestroyObjectNow(notAGameObject);
     DestroyHierarchy(gameObject);
 }
+
+namespace
+{
+// What the post-loads of added components saw: the tag and whether the game object
+// said it recomputes the interest right after that post-load.
+std::vector<std::string>& MarkersSeen()
+{
+    static std::vector<std::string> s_Seen;
+    return s_Seen;
+}
+
+void RecordMarker(RecordingComponent& component, int)
+{
+    GameObject* gameObject = component.GetGameObjectPtr();
+    bool marked = gameObject && gameObject->RecomputesInterestAfterPostLoadOf(&component);
+    MarkersSeen().push_back(component.Tag() + (marked ? ":marked" : ":unmarked"));
+}
+
+// Adds a mesh filter (which hears of additions) during its own post-load.
+void AddListenerDuringPostLoad(RecordingComponent& component, int mode)
+{
+    RecordMarker(component, mode);
+    auto* filter = RecordingComponent::Create(kMeshFilter, "listener");
+    filter->onPostLoad = &RecordMarker;
+    component.GetGameObjectPtr()->AddComponentInternal(filter);
+    // Back in the outer post-load: its mark is its own again.
+    RecordMarker(component, mode);
+}
+}
+
+TEST_F(GameObjectTest, AnAdditionNobodyHearsOfIsNotBroadcastAndOnlyItsOwnPostLoadIsTold)
+{
+    struct Case
+    {
+        const char* name;
+        bool listenerFirst;      // a mesh filter on the object before the addition
+        bool addsListener;       // the added component adds a mesh filter in its post-load
+        std::vector<std::string> markers;
+        size_t deliveries;       // of the addition under test
+    };
+    const Case cases[] = {
+        {"nobody hears", false, false, {"added:marked"}, 0},
+        {"a listener on the object", true, false, {"added:unmarked"}, 1},
+        // The filter hears of itself, and then of the outer addition, whose list changed
+        // during its post-load.
+        {"a listener added during the post-load", false, true,
+         {"added:marked", "listener:unmarked", "added:marked"}, 2},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        GameObject* gameObject = NewGameObject("holder");
+        if (c.listenerFirst)
+            gameObject->AddComponentInternal(RecordingComponent::Create(kMeshFilter, "first"));
+        Deliveries().clear();
+        MarkersSeen().clear();
+
+        auto* added = RecordingComponent::Create(kMeshRenderer, "added", 0x10);
+        added->onPostLoad = c.addsListener ? &AddListenerDuringPostLoad : &RecordMarker;
+        gameObject->AddComponentInternal(added);
+
+        EXPECT_EQ(MarkersSeen(), c.markers);
+        EXPECT_EQ(Deliveries().size(), c.deliveries);
+        for (const Delivery& delivery : Deliveries())
+            EXPECT_EQ(delivery.message, "OnDidAddComponent");
+        if (c.addsListener)
+        {
+            ASSERT_EQ(Deliveries().size(), 2u);
+            EXPECT_NE(Deliveries()[0].data.GetPointer<Component>(), added);
+            EXPECT_EQ(Deliveries()[1].data.GetPointer<Component>(), added);
+        }
+        // The mark ends with the addition; the interest is the added component's.
+        EXPECT_FALSE(gameObject->RecomputesInterestAfterPostLoadOf(added));
+        EXPECT_EQ(gameObject->GetMessageInterest(), 0x10u);
+        DestroyHierarchy(gameObject);
+    }
+}

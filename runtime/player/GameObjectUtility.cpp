@@ -9,7 +9,9 @@
 #include <algorithm>
 #include <cstring>
 #include <map>
+#include <new>
 #include <set>
+#include <type_traits>
 #include <strings.h>
 
 namespace
@@ -49,8 +51,10 @@ struct PendingComponent
     Object* script = nullptr;
     bool scriptFound = false;
 };
+static_assert(std::is_trivially_copyable_v<PendingComponent> && std::is_trivially_destructible_v<PendingComponent>);
 // The components one request brings (itself and what it requires): a few, so they are
-// kept on the stack until there are more than kInline.
+// kept on the stack until there are more than kInline. The inline entries are written
+// as they come (a request mostly brings one).
 class PendingList
 {
 public:
@@ -58,23 +62,28 @@ public:
     void push_back(const PendingComponent& entry)
     {
         if (m_Size < kInline)
-            m_Inline[m_Size] = entry;
+            ::new (static_cast<void*>(InlineEntries() + m_Size)) PendingComponent(entry);
         else
         {
             if (m_Size == kInline)
-                m_Heap.assign(m_Inline, m_Inline + kInline);
+                m_Heap.assign(InlineEntries(), InlineEntries() + kInline);
             m_Heap.push_back(entry);
         }
         ++m_Size;
     }
     size_t size() const { return m_Size; }
     bool empty() const { return m_Size == 0; }
-    const PendingComponent* begin() const { return m_Size > kInline ? m_Heap.data() : m_Inline; }
+    const PendingComponent* begin() const { return m_Size > kInline ? m_Heap.data() : InlineEntries(); }
     const PendingComponent* end() const { return begin() + m_Size; }
     const PendingComponent& operator[](size_t i) const { return begin()[i]; }
 
 private:
-    PendingComponent m_Inline[kInline] = {};
+    PendingComponent* InlineEntries() { return std::launder(reinterpret_cast<PendingComponent*>(m_Inline)); }
+    const PendingComponent* InlineEntries() const
+    {
+        return std::launder(reinterpret_cast<const PendingComponent*>(m_Inline));
+    }
+    alignas(PendingComponent) unsigned char m_Inline[kInline * sizeof(PendingComponent)];
     std::vector<PendingComponent> m_Heap;
     size_t m_Size = 0;
 };
@@ -106,6 +115,18 @@ bool CheckRequiredComponentIsConcrete(GameObject& gameObject, int classID, std::
 
 bool CollectComponentsToAdd(GameObject& gameObject, int classID, ScriptingClassPtr scriptClass, PendingList& addOrder,
                             PendingList& pending, std::string* error, Object* const* givenScript = nullptr);
+
+// The first component derived from one of the classes (most classes conflict with none).
+Component* FindComponentOfClasses(GameObject& gameObject, const std::vector<int>& classes)
+{
+    if (classes.empty())
+        return nullptr;
+    for (int i = 0; i < gameObject.GetComponentCount(); ++i)
+        for (int other : classes)
+            if (Object::IsDerivedFrom(gameObject.GetComponentClassIDAtIndex(i), other))
+                return gameObject.GetComponentAtIndex(i);
+    return nullptr;
+}
 
 // The class a pending entry stands for, as a script class.
 ScriptingClassPtr PendingEntryClass(const ComponentScriptHooks& hooks, const PendingComponent& entry)
@@ -258,7 +279,8 @@ bool CollectComponentsToAdd(GameObject& gameObject, int classID, ScriptingClassP
         return false;
     }
 
-    if (Component* existing = FindConflictingComponent(gameObject, classID))
+    const std::vector<int>& conflicting = LookupConflictingComponentClasses(classID);
+    if (Component* existing = FindComponentOfClasses(gameObject, conflicting))
     {
         SetError(error, FormatString("Can't add component '%s' to %s because it conflicts with the existing '%s' "
                                      "derived component!",
@@ -266,7 +288,6 @@ bool CollectComponentsToAdd(GameObject& gameObject, int classID, ScriptingClassP
         return false;
     }
 
-    const std::vector<int>& conflicting = LookupConflictingComponentClasses(classID);
     if (!pending.empty() && !conflicting.empty())
     {
         for (const PendingComponent& entry : pending)
@@ -280,7 +301,7 @@ bool CollectComponentsToAdd(GameObject& gameObject, int classID, ScriptingClassP
                 }
     }
 
-    if (gameObject.CountComponentsDerivedFrom(classID) > 0 && !ComponentClassAllowsMultiple(classID))
+    if (!ComponentClassAllowsMultiple(classID) && gameObject.CountComponentsDerivedFrom(classID) > 0)
     {
         SetError(error, FormatString("Can't add component '%s' to %s because such a component is already added to the "
                                      "game object!",
@@ -420,12 +441,7 @@ const ComponentScriptHooks* GetComponentScriptHooks()
 
 Component* FindConflictingComponent(GameObject& gameObject, int classID)
 {
-    const std::vector<int>& conflicting = LookupConflictingComponentClasses(classID);
-    for (int i = 0; i < gameObject.GetComponentCount(); ++i)
-        for (int other : conflicting)
-            if (Object::IsDerivedFrom(gameObject.GetComponentClassIDAtIndex(i), other))
-                return gameObject.GetComponentAtIndex(i);
-    return nullptr;
+    return FindComponentOfClasses(gameObject, LookupConflictingComponentClasses(classID));
 }
 
 namespace

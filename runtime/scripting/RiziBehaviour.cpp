@@ -35,6 +35,7 @@
 
 #include <cstring>
 #include <mutex>
+#include <typeinfo>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -454,9 +455,12 @@ void RiziBehaviour::RunAwake()
 void RiziBehaviour::PostLoad(int mode)
 {
     GameObject* gameObject = GetGameObjectPtr();
-    if (gameObject)
-        gameObject->UpdateMessageInterest();
     ScriptingObject* instance = GetInstance();
+    // Without a script object nothing below runs script code, so when the game object
+    // recomputes its interest right after this (a component just added that no other
+    // component hears of) the recomputation here would find the same.
+    if (gameObject && (instance || !gameObject->RecomputesInterestAfterPostLoadOf(this)))
+        gameObject->UpdateMessageInterest();
     if (instance)
     {
         bool active = IsActiveInHierarchy();
@@ -1025,8 +1029,12 @@ void RiziBehaviour::RebuildScriptInstance(ScriptingClass* klass, ScriptingObject
 {
     if (IsAddedToManager())
     {
+        // Leaving runs script code only with a script object; only then can the
+        // script reference have changed.
+        const bool hadInstance = GetInstance() != nullptr;
         LeaveActiveState();
-        script = m_Script.Get();
+        if (hadInstance)
+            script = m_Script.Get();
     }
     CreateScriptInstance(klass, existing, script);
     if (IsAddedToManager())
@@ -1050,6 +1058,24 @@ void RiziBehaviour::AssignScript(PPtr<RiziScript> script, ScriptingObject* exist
     m_Script = script;
     RiziScript* resolved = m_Script.Get();
     RebuildScriptInstance(resolved ? resolved->GetClass() : nullptr, existing, resolved);
+}
+
+void RiziBehaviour::AssignResolvedScript(RiziScript* script)
+{
+    // A script that is not registered is what its reference resolves to: nothing.
+    if (!script || script->GetInstanceID() == 0)
+    {
+        AssignScript(PPtr<RiziScript>(script));
+        return;
+    }
+    PPtr<RiziScript> reference(script);
+    if (reference == m_Script && Cache())
+    {
+        CheckMissingScript();
+        return;
+    }
+    m_Script = reference;
+    RebuildScriptInstance(script ? script->GetClass() : nullptr, nullptr, script);
 }
 
 void RiziBehaviour::AssignScriptClass(ScriptingClass* klass, ScriptingObject* existing)
@@ -1171,9 +1197,12 @@ ScriptingClassPtr ToClassPtr(ScriptingClass* klass)
 }
 RiziBehaviour* AsBehaviour(Object* object)
 {
-    return object && Object::IsDerivedFrom(object->GetStoredClassID(), kClassRiziBehaviour)
-               ? dynamic_cast<RiziBehaviour*>(object)
-               : nullptr;
+    if (!object || !Object::IsDerivedFrom(object->GetStoredClassID(), kClassRiziBehaviour))
+        return nullptr;
+    // Script components are nearly always of the class itself: no search of the bases.
+    if (typeid(*object) == typeid(RiziBehaviour))
+        return static_cast<RiziBehaviour*>(object);
+    return dynamic_cast<RiziBehaviour*>(object);
 }
 
 // A static method of AttributeHelperEngine taking the class's System.Type; answered
@@ -1352,7 +1381,7 @@ const ComponentScriptHooks kComponentScriptHooks = {
         if (!behaviour)
             return;
         if (RiziScript* asset = AsScript(script))
-            behaviour->AssignScript(PPtr<RiziScript>(asset));
+            behaviour->AssignResolvedScript(asset);
         else
             behaviour->AssignScriptClass(ToClass(klass));
     },

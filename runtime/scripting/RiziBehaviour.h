@@ -136,6 +136,8 @@ private:
 public:
     // Script object set-up.
     void AssignScript(PPtr<RiziScript> script, ScriptingObject* existing = nullptr);
+    // The same for a script the caller holds (no lookup of the reference).
+    void AssignResolvedScript(RiziScript* script);
     void AssignScriptClass(ScriptingClass* klass, ScriptingObject* existing = nullptr);
     void CreateScriptInstance(ScriptingClass* klass, ScriptingObject* existing, RiziScript* script);
     // `script`: m_Script as the caller just resolved it (resolved again when leaving the
