@@ -86,14 +86,20 @@ void UITweener::OnEnable()
 
 void UITweener::Start()
 {
-    mStartTime = VE::Time::get_realtimeSinceStartup() + delay;
-    Update();
+    // One reading of the clock serves the start time and the first update.
+    const float now = VE::Time::get_realtimeSinceStartup();
+    mStartTime = now + delay;
+    UpdateAt(now);
 }
 
 void UITweener::Update()
 {
     // One reading of the clock serves the real-time delta and the start test.
-    const float now = VE::Time::get_realtimeSinceStartup();
+    UpdateAt(VE::Time::get_realtimeSinceStartup());
+}
+
+void UITweener::UpdateAt(float now)
+{
     const float delta = ignoreTimeScale ? UpdateRealTimeDelta(now) : VE::Time::get_deltaTime();
     if (now < mStartTime || m_isPaused)
         return;
@@ -217,7 +223,9 @@ float UITweener::Curved(float val)
 
 void UITweener::Sample(float factor, bool isFinished)
 {
-    OnUpdate(Curved(Ease(method, steeperCurves, factor)), isFinished);
+    // Linear easing is the clamp alone.
+    const float eased = method == Method::Linear ? Mathf::Clamp01(factor) : Ease(method, steeperCurves, factor);
+    OnUpdate(Curved(eased), isFinished);
 }
 
 void UITweener::Play(bool forward)

@@ -158,6 +158,8 @@ public:
     }
 
 protected:
+    // Update against the given clock reading (seconds since start-up).
+    void UpdateAt(float now);
     // The starters' common end: apply the end at once for a duration of 0 or less.
     template <class T> static objrt::Ref<T> Finish(objrt::Ref<T> comp, float duration)
     {

@@ -336,6 +336,10 @@ void DelayedCallManager::Update(int modeMask)
 template <class Match>
 void DelayedCallManager::RemoveMatching(InstanceID object, Match match)
 {
+    // An object without queued calls (most behaviours leaving the active state) has
+    // nothing to remove and nothing to compact.
+    if (QueuedCallsOf(object) == 0)
+        return;
     // Calls of the object passed over and kept: once they are all the object's queued
     // calls, nothing further in the queue can match. Both lanes in (time, scheduling)
     // order, so the clean-ups run in queue order.
