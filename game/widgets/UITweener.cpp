@@ -418,11 +418,10 @@ void TweenPosition::OnUpdate(float factor, bool)
     Ref<VE::Transform> t = get_cachedTransform();
     // Sampled again in the Update pass of the frame whose Start already sampled it (the
     // factor does not move in between): where the transform still holds exactly what
-    // this tween wrote in the same frame and is still marked changed, writing it again
-    // would only tell the transform's components and children of a move they were
-    // told of already.
-    if (mSampleClock == mWrittenClock && SameBits(value, mWritten) && SameBits(t->get_localPosition(), value) &&
-        t->get_hasChanged())
+    // this tween wrote in the same frame, writing it again would only tell the
+    // transform's components and children of a move they were told of already (and mark
+    // it changed for its panel, which sees the same place either way).
+    if (mSampleClock == mWrittenClock && SameBits(value, mWritten) && SameBits(t->get_localPosition(), value))
         return;
     t->set_localPosition(value);
     mWritten = value;

@@ -171,16 +171,15 @@ TEST_F(UITweenerTest, StartersApplyAZeroDurationAtOnceAndReuseTheComponent)
 
 // A position tween sampled again in the frame that sampled it already (its Start, then
 // the Update pass, no time between) leaves a transform that still holds what it wrote
-// alone: a child told of the move once is not told again. Anything that touched the
-// transform in between (a move elsewhere, its change taken) gets the value written
-// again, bit for bit the same, and so does the next frame's sample.
+// alone: a child told of the move once is not told again. A transform moved elsewhere
+// in between gets the value written again, bit for bit the same, and so does the next
+// frame's sample.
 TEST_F(UITweenerTest, APositionSampledAgainInItsFrameMovesItsTransformOnce)
 {
     enum class Between
     {
         Nothing,
         MovedElsewhere,
-        ChangeTaken,
         NextFrame,
     };
     const struct
@@ -191,7 +190,6 @@ TEST_F(UITweenerTest, APositionSampledAgainInItsFrameMovesItsTransformOnce)
     } cases[] = {
         {"nothing in between", Between::Nothing, false},
         {"moved elsewhere", Between::MovedElsewhere, true},
-        {"its change taken", Between::ChangeTaken, true},
         {"the next frame", Between::NextFrame, true},
     };
     const Vector3 from(3.0f, -7.5f, 0.1f);
@@ -216,8 +214,6 @@ TEST_F(UITweenerTest, APositionSampledAgainInItsFrameMovesItsTransformOnce)
         ASSERT_TRUE(child->get_hasChanged()) << c.name;
         if (c.between == Between::MovedElsewhere)
             t->set_localPosition(Vector3(-1, -1, -1));
-        if (c.between == Between::ChangeTaken)
-            t->set_hasChanged(false);
         child->set_hasChanged(false);
         if (c.between == Between::NextFrame)
         {
