@@ -1,7 +1,8 @@
 #include "game/widgets/IgnoreTimeScale.h"
 
 #include "api/services/Time.h"
-#include "api/values/Mathf.h"
+
+#include <cmath>
 
 namespace game
 {
@@ -30,7 +31,7 @@ float IgnoreTimeScale::UpdateRealTimeDelta(float now)
     }
     const float gap = now - mTimeStart;
     mActual += gap > 0.0f ? gap : 0.0f;
-    mTimeDelta = 0.001f * VE::Mathf::Round(mActual * 1000.0f);
+    mTimeDelta = 0.001f * std::round(mActual * 1000.0f); // halves away from zero
     mActual -= mTimeDelta;
     if (mTimeDelta > 1.0f)
         mTimeDelta = 1.0f;

@@ -10,7 +10,10 @@
 #include "game/widgets/WidgetTools.h"
 #include "objrt/text.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include "game/base/Alive.h"
 
 namespace game
@@ -21,6 +24,27 @@ using VE::Mathf;
 
 namespace
 {
+constexpr float kNoClock = std::numeric_limits<float>::quiet_NaN();
+
+bool SameBits(const VE::Vector3& a, const VE::Vector3& b)
+{
+    return std::bit_cast<uint32_t>(a.x) == std::bit_cast<uint32_t>(b.x) &&
+           std::bit_cast<uint32_t>(a.y) == std::bit_cast<uint32_t>(b.y) &&
+           std::bit_cast<uint32_t>(a.z) == std::bit_cast<uint32_t>(b.z);
+}
+
+// Sets the clock reading of an Update's sample for as long as the sample runs.
+class SampleClockScope
+{
+public:
+    SampleClockScope(float& clock, float now) : m_Clock(clock) { m_Clock = now; }
+    ~SampleClockScope() { m_Clock = kNoClock; }
+    SampleClockScope(const SampleClockScope&) = delete;
+    SampleClockScope& operator=(const SampleClockScope&) = delete;
+
+private:
+    float& m_Clock;
+};
 }
 
 void UITweener::ctor()
@@ -33,6 +57,7 @@ void UITweener::ctor()
     delay = 0.0f;
     duration = 1.0f;
     mAmountPerDelta = 1.0f;
+    mSampleClock = kNoClock;
 }
 
 void UITweener::Statics::Init(Statics& s)
@@ -61,14 +86,20 @@ void UITweener::OnEnable()
 
 void UITweener::Start()
 {
-    mStartTime = VE::Time::get_realtimeSinceStartup() + delay;
-    Update();
+    // One reading of the clock serves the start time and the first update.
+    const float now = VE::Time::get_realtimeSinceStartup();
+    mStartTime = now + delay;
+    UpdateAt(now);
 }
 
 void UITweener::Update()
 {
     // One reading of the clock serves the real-time delta and the start test.
-    const float now = VE::Time::get_realtimeSinceStartup();
+    UpdateAt(VE::Time::get_realtimeSinceStartup());
+}
+
+void UITweener::UpdateAt(float now)
+{
     const float delta = ignoreTimeScale ? UpdateRealTimeDelta(now) : VE::Time::get_deltaTime();
     if (now < mStartTime || m_isPaused)
         return;
@@ -95,7 +126,10 @@ void UITweener::Update()
     if (style == Style::Once && (mFactor > 1.0f || mFactor < 0.0f))
     {
         mFactor = Mathf::Clamp01(mFactor);
-        Sample(mFactor, true);
+        {
+            SampleClockScope sampling(mSampleClock, now);
+            Sample(mFactor, true);
+        }
         if (onFinished)
             onFinished->Invoke(Ref<UITweener>(this));
         if (Alive(eventReceiver) && !objrt::text::IsNullOrEmpty(callWhenFinished))
@@ -107,6 +141,7 @@ void UITweener::Update()
     }
     else
     {
+        SampleClockScope sampling(mSampleClock, now);
         Sample(mFactor, false);
     }
 }
@@ -188,7 +223,9 @@ float UITweener::Curved(float val)
 
 void UITweener::Sample(float factor, bool isFinished)
 {
-    OnUpdate(Curved(Ease(method, steeperCurves, factor)), isFinished);
+    // Linear easing is the clamp alone.
+    const float eased = method == Method::Linear ? Mathf::Clamp01(factor) : Ease(method, steeperCurves, factor);
+    OnUpdate(Curved(eased), isFinished);
 }
 
 void UITweener::Play(bool forward)
@@ -369,9 +406,26 @@ Ref<VE::Transform> TweenPosition::get_cachedTransform()
     return mTrans;
 }
 
+void TweenPosition::ctor()
+{
+    UITweener::ctor();
+    mWrittenClock = kNoClock;
+}
+
 void TweenPosition::OnUpdate(float factor, bool)
 {
-    set_position(from * (1.0f - factor) + to * factor);
+    const Vector3 value = from * (1.0f - factor) + to * factor;
+    Ref<VE::Transform> t = get_cachedTransform();
+    // Sampled again in the Update pass of the frame whose Start already sampled it (the
+    // factor does not move in between): where the transform still holds exactly what
+    // this tween wrote in the same frame, writing it again would only tell the
+    // transform's components and children of a move they were told of already (and mark
+    // it changed for its panel, which sees the same place either way).
+    if (mSampleClock == mWrittenClock && SameBits(value, mWritten) && SameBits(t->get_localPosition(), value))
+        return;
+    t->set_localPosition(value);
+    mWritten = value;
+    mWrittenClock = mSampleClock;
 }
 
 Ref<TweenPosition> TweenPosition::Begin(Ref<VE::GameObject> go, float duration, Vector3 pos)

@@ -107,6 +107,10 @@ public:
     float mAmountPerDelta;
     float mFactor;
     objrt::Bool m_isPaused;
+    // The clock reading of the Update whose Sample is running; NaN at any other sample
+    // (a reset, a start applied at once, a call from outside). Not part of the class's
+    // managed surface.
+    float mSampleClock;
 
     struct Statics
     {
@@ -154,6 +158,8 @@ public:
     }
 
 protected:
+    // Update against the given clock reading (seconds since start-up).
+    void UpdateAt(float now);
     // The starters' common end: apply the end at once for a duration of 0 or less.
     template <class T> static objrt::Ref<T> Finish(objrt::Ref<T> comp, float duration)
     {
@@ -269,8 +275,12 @@ public:
     Vector3 from;
     Vector3 to;
     objrt::Ref<VantaEngine::Transform> mTrans;
+    // The position this tween last wrote and the clock reading of the Update that wrote
+    // it (NaN when it was written outside an Update). Not part of the managed surface.
+    Vector3 mWritten;
+    float mWrittenClock;
 
-    void ctor() { UITweener::ctor(); }
+    void ctor();
     objrt::Ref<VantaEngine::Transform> get_cachedTransform();
     Vector3 get_position() { return get_cachedTransform()->get_localPosition(); }
     void set_position(Vector3 value) { get_cachedTransform()->set_localPosition(value); }

@@ -12,6 +12,7 @@
 #include "runtime/render/lighting/Light.h"
 
 #include "tests/support/LogCapture.h"
+#include "plat/clock.h"
 
 #include <gtest/gtest.h>
 
@@ -166,6 +167,69 @@ TEST_F(UITweenerTest, StartersApplyAZeroDurationAtOnceAndReuseTheComponent)
     again->updateTable = true;
     again->Sample(0.5f, false);
     EXPECT_FALSE(again->updateTable);
+}
+
+// A position tween sampled again in the frame that sampled it already (its Start, then
+// the Update pass, no time between) leaves a transform that still holds what it wrote
+// alone: a child told of the move once is not told again. A transform moved elsewhere
+// in between gets the value written again, bit for bit the same, and so does the next
+// frame's sample.
+TEST_F(UITweenerTest, APositionSampledAgainInItsFrameMovesItsTransformOnce)
+{
+    enum class Between
+    {
+        Nothing,
+        MovedElsewhere,
+        NextFrame,
+    };
+    const struct
+    {
+        const char* name;
+        Between between;
+        bool written;
+    } cases[] = {
+        {"nothing in between", Between::Nothing, false},
+        {"moved elsewhere", Between::MovedElsewhere, true},
+        {"the next frame", Between::NextFrame, true},
+    };
+    const Vector3 from(3.0f, -7.5f, 0.1f);
+    const Vector3 to(10.0f, 20.0f, -0.3f);
+    auto bits = [](const Vector3& v) {
+        return std::vector<uint32_t>{std::bit_cast<uint32_t>(v.x), std::bit_cast<uint32_t>(v.y),
+                                     std::bit_cast<uint32_t>(v.z)};
+    };
+    for (const auto& c : cases)
+    {
+        Ref<VE::GameObject> go = Make(c.name);
+        Ref<VE::Transform> t = go->get_transform();
+        Ref<VE::Transform> child = Make("child")->get_transform();
+        child->set_parent(t);
+        t->set_localPosition(from);
+        Ref<TweenPosition> tp = TweenPosition::Begin(go, 1.0f, to);
+        Advance(tp.Get(), 0.25f);
+        const float factor = tp->mFactor;
+        ASSERT_EQ(factor, 0.25f) << c.name;
+        const Vector3 expected = from * (1.0f - factor) + to * factor;
+        ASSERT_EQ(bits(t->get_localPosition()), bits(expected)) << c.name;
+        ASSERT_TRUE(child->get_hasChanged()) << c.name;
+        if (c.between == Between::MovedElsewhere)
+            t->set_localPosition(Vector3(-1, -1, -1));
+        child->set_hasChanged(false);
+        if (c.between == Between::NextFrame)
+        {
+            // A new clock reading, the same factor.
+            const float before = VE::Time::get_realtimeSinceStartup();
+            plat::Clock::AdvanceRefreshes(1);
+            ASSERT_NE(VE::Time::get_realtimeSinceStartup(), before);
+            Advance(tp.Get(), 0.0f);
+        }
+        else
+            tp->Update(); // the same clock reading: no time passed
+        EXPECT_EQ(tp->mFactor, factor) << c.name;
+        EXPECT_EQ(bits(t->get_localPosition()), bits(expected)) << c.name;
+        EXPECT_TRUE(t->get_hasChanged()) << c.name;
+        EXPECT_EQ(child->get_hasChanged(), c.written) << c.name;
+    }
 }
 
 // The default curve is one object every tween holds: a tween read from a stream (a copy

@@ -15,8 +15,6 @@
 namespace
 {
 constexpr int kNodePoolBubbleSize = 32768;
-// Objects without queued calls kept in the per-object counts before a sweep.
-constexpr size_t kSweptCountsAbove = 4096;
 
 std::once_flag g_NodePoolOnce;
 
@@ -118,8 +116,6 @@ void DelayedCallManager::Insert(const Entry& scheduled, bool dueNow)
     for (unsigned bits = static_cast<unsigned>(entry.mode) & ((1u << kModeBits) - 1); bits; bits &= bits - 1)
         ++m_ModeBitCounts[std::countr_zero(bits)];
     m_ObjectCallCounts.Increment(entry.object);
-    if (m_ObjectCallCounts.Size() > kSweptCountsAbove && m_ObjectCallCounts.Size() > 2 * (m_Queue.size() + m_LaneLive))
-        m_ObjectCallCounts.SweepZeros();
 }
 
 int DelayedCallManager::QueuedCallsOf(InstanceID object) const
@@ -127,11 +123,16 @@ int DelayedCallManager::QueuedCallsOf(InstanceID object) const
     return m_ObjectCallCounts.Get(object);
 }
 
+size_t DelayedCallManager::CallCounts::HomeOf(InstanceID object, size_t mask)
+{
+    return (static_cast<uint32_t>(object) * 2654435769u) & mask;
+}
+
 size_t DelayedCallManager::CallCounts::SlotOf(InstanceID object) const
 {
     const size_t mask = m_Slots.size() - 1;
-    size_t slot = (static_cast<uint32_t>(object) * 2654435769u) & mask;
-    while (m_Slots[slot].used && m_Slots[slot].object != object)
+    size_t slot = HomeOf(object, mask);
+    while (m_Slots[slot].count != 0 && m_Slots[slot].object != object)
         slot = (slot + 1) & mask;
     return slot;
 }
@@ -139,14 +140,10 @@ size_t DelayedCallManager::CallCounts::SlotOf(InstanceID object) const
 void DelayedCallManager::CallCounts::Grow(size_t capacity)
 {
     std::vector<Slot> old = std::move(m_Slots);
-    m_Slots.assign(capacity, Slot{0, 0, false});
-    m_Used = 0;
+    m_Slots.assign(capacity, Slot{0, 0});
     for (const Slot& slot : old)
-        if (slot.used)
-        {
+        if (slot.count != 0)
             m_Slots[SlotOf(slot.object)] = slot;
-            ++m_Used;
-        }
 }
 
 void DelayedCallManager::CallCounts::Increment(InstanceID object)
@@ -154,9 +151,9 @@ void DelayedCallManager::CallCounts::Increment(InstanceID object)
     if (2 * (m_Used + 1) > m_Slots.size())
         Grow(std::max<size_t>(64, 2 * m_Slots.size()));
     Slot& slot = m_Slots[SlotOf(object)];
-    if (!slot.used)
+    if (slot.count == 0)
     {
-        slot = Slot{object, 0, true};
+        slot.object = object;
         ++m_Used;
     }
     ++slot.count;
@@ -166,44 +163,38 @@ void DelayedCallManager::CallCounts::Decrement(InstanceID object)
 {
     if (m_Slots.empty())
         return;
-    Slot& slot = m_Slots[SlotOf(object)];
-    if (slot.used)
-        --slot.count;
+    size_t hole = SlotOf(object);
+    if (m_Slots[hole].count == 0 || --m_Slots[hole].count != 0)
+        return;
+    // The object's last call went: its slot empties, and the entries after it in the
+    // same run move back over it where their probe passed it, so that every lookup
+    // still finds its object before the first empty slot.
+    --m_Used;
+    const size_t mask = m_Slots.size() - 1;
+    for (size_t next = (hole + 1) & mask; m_Slots[next].count != 0; next = (next + 1) & mask)
+    {
+        const size_t home = HomeOf(m_Slots[next].object, mask);
+        // The entry may fill the hole when its home is not cyclically in (hole, next].
+        const bool stays = hole <= next ? (hole < home && home <= next) : (hole < home || home <= next);
+        if (stays)
+            continue;
+        m_Slots[hole] = m_Slots[next];
+        m_Slots[next].count = 0;
+        hole = next;
+    }
 }
 
 int DelayedCallManager::CallCounts::Get(InstanceID object) const
 {
     if (m_Slots.empty())
         return 0;
-    const Slot& slot = m_Slots[SlotOf(object)];
-    return slot.used ? slot.count : 0;
-}
-
-void DelayedCallManager::CallCounts::SweepZeros()
-{
-    std::vector<Slot> old = std::move(m_Slots);
-    size_t kept = 0;
-    for (const Slot& slot : old)
-        kept += slot.used && slot.count > 0 ? 1 : 0;
-    size_t capacity = 64;
-    while (capacity < 2 * kept + 2)
-        capacity *= 2;
-    m_Slots.assign(capacity, Slot{0, 0, false});
-    m_Used = 0;
-    for (const Slot& slot : old)
-        if (slot.used && slot.count > 0)
-        {
-            m_Slots[SlotOf(slot.object)] = slot;
-            ++m_Used;
-        }
+    return m_Slots[SlotOf(object)].count;
 }
 
 void DelayedCallManager::Uncount(const Entry& entry)
 {
     for (unsigned bits = static_cast<unsigned>(entry.mode) & ((1u << kModeBits) - 1); bits; bits &= bits - 1)
         --m_ModeBitCounts[std::countr_zero(bits)];
-    // A count that drops to 0 stays, so that an object rescheduling its call (a coroutine
-    // every frame) finds its entry again; Insert sweeps the zeros when they pile up.
     m_ObjectCallCounts.Decrement(entry.object);
 }
 
@@ -345,6 +336,10 @@ void DelayedCallManager::Update(int modeMask)
 template <class Match>
 void DelayedCallManager::RemoveMatching(InstanceID object, Match match)
 {
+    // An object without queued calls (most behaviours leaving the active state) has
+    // nothing to remove and nothing to compact.
+    if (QueuedCallsOf(object) == 0)
+        return;
     // Calls of the object passed over and kept: once they are all the object's queued
     // calls, nothing further in the queue can match. Both lanes in (time, scheduling)
     // order, so the clean-ups run in queue order.

@@ -81,6 +81,38 @@ public:
     void Clear();
 
     int GetQueuedCallCount() const { return static_cast<int>(m_Queue.size() + m_LaneLive); }
+    // The objects that have queued calls.
+    int GetObjectsWithCallsCount() const { return static_cast<int>(m_ObjectCallCounts.Size()); }
+
+    // Queued calls per object (the manager keeps one): a cancel for an object without calls
+    // (most behaviours disabled or destroyed) skips the walk, and a walk ends after the
+    // object's last call. An open-addressing table of the objects that have queued calls:
+    // each call's scheduling and removal looks its object up, and an object leaves the
+    // table with its last call. Its capacity stays at the most objects it held, as the
+    // lane's does, so that a burst of calls every frame (a long list's pending Start calls)
+    // finds it sized.
+    class CallCounts
+    {
+    public:
+        void Increment(InstanceID object);
+        void Decrement(InstanceID object);
+        int Get(InstanceID object) const;
+        size_t Size() const { return m_Used; }
+        // The slot an object's probe starts at in a table of mask + 1 slots.
+        static size_t HomeOf(InstanceID object, size_t mask);
+
+    private:
+        // A slot with a count of 0 is empty.
+        struct Slot
+        {
+            InstanceID object;
+            int count;
+        };
+        size_t SlotOf(InstanceID object) const;
+        void Grow(size_t capacity);
+        std::vector<Slot> m_Slots; // a power of two long, at most half used
+        size_t m_Used = 0;
+    };
 
     static void RegisterClass();
 
@@ -201,31 +233,6 @@ private:
     // (most passes of a frame, when coroutines wait for the next frame).
     static constexpr int kModeBits = 8;
     int m_ModeBitCounts[kModeBits] = {};
-    // Queued calls per object: a cancel for an object without calls (most behaviours
-    // disabled or destroyed) skips the walk, and a walk ends after the object's last call.
-    // An open-addressing table: each call's scheduling and removal looks its object up.
-    class CallCounts
-    {
-    public:
-        void Increment(InstanceID object);
-        void Decrement(InstanceID object);
-        int Get(InstanceID object) const;
-        size_t Size() const { return m_Used; }
-        // Drops the objects whose count is 0.
-        void SweepZeros();
-
-    private:
-        struct Slot
-        {
-            InstanceID object;
-            int count;
-            bool used;
-        };
-        size_t SlotOf(InstanceID object) const;
-        void Grow(size_t capacity);
-        std::vector<Slot> m_Slots;
-        size_t m_Used = 0;
-    };
     CallCounts m_ObjectCallCounts;
     int QueuedCallsOf(InstanceID object) const;
 };

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <algorithm>
+#include <array>
 #include <functional>
 #include <memory>
 #include <numeric>
@@ -460,4 +462,121 @@ TEST_F(DelayedCallTest, ManyStepsKeepTheirOrderWhileTheirStoreWrapsAndGrows)
     EXPECT_EQ(TakeEvents(), std::vector<std::string>{"end of frame"});
     EXPECT_EQ(waiting->cleanups, 1);
     EXPECT_EQ(delayedCalls->GetQueuedCallCount(), 100);
+}
+
+// Objects leave the per-object count with their last call, whether it ran, was
+// cancelled or went with its object, so the count holds only the objects that still
+// have calls; a cancel still finds the calls of every object left, whatever became of
+// the others.
+TEST_F(DelayedCallTest, OnlyObjectsWithQueuedCallsAreCountedAndEachStillCancels)
+{
+    time->Update();
+    constexpr int kObjects = 300;
+    constexpr int kRunAtOnce = (kObjects + 2) / 3; // i % 3 == 0
+    std::vector<GameObject*> objects;
+    std::vector<std::vector<Call*>> callsOf(kObjects);
+    for (int i = 0; i < kObjects; ++i)
+    {
+        objects.push_back(objects_test::NewGameObject(("o" + std::to_string(i)).c_str()));
+        // Every third object's calls run at once, the others' wait for the end of the frame.
+        const int mode = i % 3 == 0 ? kRunDynamicFrameRate : kEndOfFrame;
+        for (int c = 0; c <= i % 3; ++c)
+        {
+            Call* call = NewCall("o" + std::to_string(i) + "." + std::to_string(c));
+            delayedCalls->Schedule(&RecordCall, objects[static_cast<size_t>(i)], 0.0f, call, 0.0f, &CountCleanup, mode);
+            callsOf[static_cast<size_t>(i)].push_back(call);
+        }
+    }
+    EXPECT_EQ(delayedCalls->GetObjectsWithCallsCount(), kObjects);
+
+    delayedCalls->Update(kRunDynamicFrameRate);
+    EXPECT_EQ(delayedCalls->GetObjectsWithCallsCount(), kObjects - kRunAtOnce);
+    // Every fourth waiting object is cancelled, every fifth destroyed before the pass.
+    int left = 0;
+    for (int i = 0; i < kObjects; ++i)
+    {
+        if (i % 3 == 0)
+            continue;
+        if (i % 4 == 1)
+            delayedCalls->Cancel(objects[static_cast<size_t>(i)], &RecordCall, nullptr, nullptr);
+        else if (i % 5 == 2)
+        {
+            DestroyObjectNow(objects[static_cast<size_t>(i)]);
+            objects[static_cast<size_t>(i)] = nullptr;
+            ++left; // gone only when the pass reaches them
+        }
+        else
+            ++left;
+    }
+    EXPECT_EQ(delayedCalls->GetObjectsWithCallsCount(), left);
+    // Each object left is found and cancelled with exactly its own calls.
+    for (int i = 0; i < kObjects; ++i)
+    {
+        if (i % 3 == 0 || i % 4 == 1 || !objects[static_cast<size_t>(i)])
+            continue;
+        const int before = delayedCalls->GetQueuedCallCount();
+        delayedCalls->Cancel(objects[static_cast<size_t>(i)], &RecordCall, nullptr, nullptr);
+        EXPECT_EQ(before - delayedCalls->GetQueuedCallCount(), 1 + i % 3) << i;
+        for (Call* call : callsOf[static_cast<size_t>(i)])
+            EXPECT_EQ(call->cleanups, 1) << call->name;
+    }
+    delayedCalls->Update(kEndOfFrame);
+    EXPECT_EQ(delayedCalls->GetQueuedCallCount(), 0);
+    EXPECT_EQ(delayedCalls->GetObjectsWithCallsCount(), 0);
+    for (int i = 0; i < kObjects; ++i)
+        for (Call* call : callsOf[static_cast<size_t>(i)])
+            EXPECT_EQ(call->cleanups, 1) << call->name;
+    std::vector<std::string> ran = TakeEvents();
+    EXPECT_EQ(ran.size(), static_cast<size_t>(kRunAtOnce));
+    for (GameObject* object : objects)
+        if (object)
+            DestroyObjectNow(object);
+}
+
+// The per-object table on its own, with objects whose probes start at the same slot and
+// at the slots after it, the run wrapping past the table's end: whichever order they
+// leave in, every object left is found with its count, one that left is not, and each
+// can come back.
+TEST(DelayedCallCounts, ObjectsLeavingACrowdedRunInAnyOrderLeaveTheOthersFound)
+{
+    using Counts = DelayedCallManager::CallCounts;
+    constexpr size_t kMask = 63; // the table's first size
+    // Three objects starting at slot 62, one each at 63 and 0.
+    auto withHome = [](size_t home, int skip) {
+        for (InstanceID id = 1;; ++id)
+            if (Counts::HomeOf(id, kMask) == home && skip-- == 0)
+                return id;
+    };
+    const std::array<InstanceID, 5> ids = {withHome(62, 0), withHome(62, 1), withHome(62, 2), withHome(63, 0),
+                                           withHome(0, 0)};
+    std::array<int, 5> order = {0, 1, 2, 3, 4};
+    int orders = 0;
+    do
+    {
+        Counts counts;
+        // Objects in slot order (3, 4 first in some orders) with counts 1 to 5.
+        for (int i : {3, 0, 4, 1, 2})
+            for (int c = 0; c <= i; ++c)
+                counts.Increment(ids[static_cast<size_t>(i)]);
+        ASSERT_EQ(counts.Size(), 5u);
+        std::array<bool, 5> gone = {};
+        for (int leaving : order)
+        {
+            for (int c = 0; c <= leaving; ++c)
+                counts.Decrement(ids[static_cast<size_t>(leaving)]);
+            gone[static_cast<size_t>(leaving)] = true;
+            for (size_t i = 0; i < ids.size(); ++i)
+                ASSERT_EQ(counts.Get(ids[i]), gone[i] ? 0 : static_cast<int>(i) + 1)
+                    << "object " << i << " after " << leaving << " left, order " << orders;
+        }
+        EXPECT_EQ(counts.Size(), 0u);
+        counts.Increment(ids[4]);
+        counts.Increment(ids[0]);
+        EXPECT_EQ(counts.Get(ids[4]), 1);
+        EXPECT_EQ(counts.Get(ids[0]), 1);
+        EXPECT_EQ(counts.Get(ids[1]), 0);
+        EXPECT_EQ(counts.Size(), 2u);
+        ++orders;
+    } while (std::next_permutation(order.begin(), order.end()));
+    EXPECT_EQ(orders, 120);
 }
