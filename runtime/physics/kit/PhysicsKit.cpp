@@ -970,6 +970,9 @@ struct Scene::Impl
     // The pairs touching after the last step (objects in address order).
     using PairKey = std::pair<const btCollisionObject*, const btCollisionObject*>;
     std::map<PairKey, bool> touching;
+    // The static shapes made and not yet in the world, in the order they were made.
+    Shape* waitingFirst = nullptr;
+    Shape* waitingLast = nullptr;
 
     // A released object's pairs end without an event.
     void ForgetObject(const btCollisionObject* object)
@@ -1053,13 +1056,39 @@ struct Scene::Impl
     }
 };
 
+// Deletes a shape's Bullet shape, or only destroys one made in the shape's own storage.
+struct CollisionShapeDeleter
+{
+    bool inPlace = false;
+    CollisionShapeDeleter() = default;
+    explicit CollisionShapeDeleter(bool madeInPlace) : inPlace(madeInPlace) {}
+    template <class T>
+    CollisionShapeDeleter(std::default_delete<T>)
+    {
+    }
+    void operator()(btCollisionShape* shape) const
+    {
+        if (inPlace)
+            shape->~btCollisionShape();
+        else
+            delete shape;
+    }
+};
+using CollisionShapePtr = std::unique_ptr<btCollisionShape, CollisionShapeDeleter>;
+
 struct Shape::Impl
 {
-    std::unique_ptr<btCollisionShape> shape;
+    // A box's Bullet shape lives here, in the one allocation with the object.
+    alignas(btBoxShape) unsigned char boxStorage[sizeof(btBoxShape)];
+    CollisionShapePtr shape;
     // A heightfield's object sits this far from the shape's pose (in the shape's frame).
     btVector3 offset{0.0f, 0.0f, 0.0f};
     btCollisionObject object;
     bool inWorld = false;
+    // On the scene's list of static shapes waiting to enter the world.
+    bool waiting = false;
+    Shape* waitingPrev = nullptr;
+    Shape* waitingNext = nullptr;
     // A triangle mesh's data and its unscaled tree (the scaled shape wraps it).
     std::unique_ptr<btTriangleMesh> triangles;
     std::unique_ptr<btBvhTriangleMeshShape> tree;
@@ -1153,8 +1182,18 @@ Shape::Shape(Actor& actor, const ShapeDesc& desc) : userData(desc.userData), m_A
     // A wheel meets the world through its own ray only.
     if (desc.type == kShapeWheel)
         return;
-    actor.GetScene().GetImpl().world.addCollisionObject(&object, btBroadphaseProxy::DefaultFilter,
-                                                        btBroadphaseProxy::AllFilter);
+    Scene::Impl& scene = actor.GetScene().GetImpl();
+    if (!actor.IsDynamic())
+    {
+        // Into the world at the next read (its pose and box are taken then).
+        m_Impl->waiting = true;
+        m_Impl->waitingPrev = scene.waitingLast;
+        (scene.waitingLast ? scene.waitingLast->m_Impl->waitingNext : scene.waitingFirst) = this;
+        scene.waitingLast = this;
+        return;
+    }
+    actor.GetScene().EnterWaitingShapes();
+    scene.world.addCollisionObject(&object, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
     m_Impl->inWorld = true;
 }
 
@@ -1165,8 +1204,16 @@ Shape::~Shape()
         auto& users = m_Desc.heightField->m_Shapes;
         users.erase(std::remove(users.begin(), users.end(), this), users.end());
     }
+    if (m_Impl && m_Impl->waiting)
+    {
+        Scene::Impl& scene = m_Actor->GetScene().GetImpl();
+        (m_Impl->waitingPrev ? m_Impl->waitingPrev->m_Impl->waitingNext : scene.waitingFirst) = m_Impl->waitingNext;
+        (m_Impl->waitingNext ? m_Impl->waitingNext->m_Impl->waitingPrev : scene.waitingLast) = m_Impl->waitingPrev;
+        m_Impl->waiting = false;
+    }
     if (m_Impl && m_Impl->inWorld)
     {
+        m_Actor->GetScene().EnterWaitingShapes();
         m_Actor->GetScene().GetImpl().world.removeCollisionObject(&m_Impl->object);
         m_Actor->GetScene().GetImpl().ForgetObject(&m_Impl->object);
     }
@@ -1174,15 +1221,21 @@ Shape::~Shape()
 
 void Shape::Rebuild()
 {
-    std::unique_ptr<btCollisionShape> shape;
+    CollisionShapePtr shape;
     switch (m_Desc.type)
     {
     case kShapeBox:
     {
-        auto box = std::make_unique<btBoxShape>(ToBt(m_Desc.dimensions));
+        // The storage is free: a box made again lets go of the one there first.
+        if (m_Impl->shape && m_Impl->shape.get_deleter().inPlace)
+        {
+            m_Impl->object.setCollisionShape(nullptr);
+            m_Impl->shape.reset();
+        }
+        auto* box = new (m_Impl->boxStorage) btBoxShape(ToBt(m_Desc.dimensions));
         box->setMargin(0.0f);
         box->setImplicitShapeDimensions(ToBt(m_Desc.dimensions));
-        shape = std::move(box);
+        shape = CollisionShapePtr(box, CollisionShapeDeleter(true));
         break;
     }
     case kShapeSphere:
@@ -1267,12 +1320,16 @@ void Shape::Rebuild()
 
 void Shape::UpdateWorldTransform()
 {
-    btTransform world = ToBt(GetGlobalPose());
+    btTransform world = ToBt(GlobalPose());
     if (m_Desc.type == kShapeHeightField)
         world.setOrigin(world * m_Impl->offset);
     m_Impl->object.setWorldTransform(world);
     if (m_Impl->inWorld)
+    {
+        if (m_Actor->IsDynamic())
+            m_Actor->GetScene().EnterWaitingShapes();
         m_Actor->GetScene().GetImpl().world.updateSingleAabb(&m_Impl->object);
+    }
 }
 
 void Shape::SetLocalPose(const Pose& pose)
@@ -1288,9 +1345,20 @@ void Shape::SetLocalPose(const Pose& pose)
         m_Actor->RebuildCompound();
 }
 
+Pose Shape::GlobalPose() const
+{
+    return Compose(m_Actor->m_Pose, m_Desc.localPose);
+}
+
+void Shape::BeforeRead() const
+{
+    m_Actor->GetScene().BeforeRead();
+}
+
 Pose Shape::GetGlobalPose() const
 {
-    return Compose(m_Actor->GetGlobalPose(), m_Desc.localPose);
+    BeforeRead();
+    return GlobalPose();
 }
 
 void Shape::SetGlobalPose(const Pose& pose)
@@ -1321,6 +1389,7 @@ void Shape::SetGroup(uint16_t group)
     if (!m_Impl->inWorld)
         return;
     // The pairs of the shape are made again under the new group.
+    m_Actor->GetScene().EnterWaitingShapes();
     btDiscreteDynamicsWorld& world = m_Actor->GetScene().GetImpl().world;
     world.removeCollisionObject(&m_Impl->object);
     world.addCollisionObject(&m_Impl->object, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
@@ -1340,6 +1409,7 @@ void Shape::SetFlags(uint32_t flags)
     if (changed && m_Impl->inWorld && m_Actor->IsDynamic())
     {
         // A shape turning trigger or solid moves between the body and its own object.
+        m_Actor->GetScene().EnterWaitingShapes();
         btDiscreteDynamicsWorld& world = m_Actor->GetScene().GetImpl().world;
         world.removeCollisionObject(&object);
         world.addCollisionObject(&object, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
@@ -1516,7 +1586,7 @@ bool Shape::RaycastHeightField(const Vector3f& origin, const Vector3f& direction
     const float rowScale = std::fabs(m_Desc.rowScale), columnScale = std::fabs(m_Desc.columnScale);
     const float heightScale = m_Desc.heightScale;
     const uint32_t rows = field.m_Rows, columns = field.m_Columns;
-    const Pose pose = GetGlobalPose();
+    const Pose pose = GlobalPose();
     const Quaternionf inverse = Conjugate(pose.rotation);
     Vector3f o = Rotate(inverse, origin - pose.position);
     Vector3f d = Rotate(inverse, direction);
@@ -1604,12 +1674,13 @@ bool Shape::RaycastHeightField(const Vector3f& origin, const Vector3f& direction
 
 bool Shape::Raycast(const Vector3f& origin, const Vector3f& direction, float maxDistance, RaycastHit& hit) const
 {
+    BeforeRead();
     if (!Finite(origin) || !Finite(direction) || std::isnan(maxDistance) || maxDistance < 0.0f)
         return false;
     if (m_Desc.type == kShapeHeightField && m_Desc.heightField && m_Desc.heightField->m_Rows >= 2 &&
         m_Desc.heightField->m_Columns >= 2 && m_Desc.rowScale != 0.0f && m_Desc.columnScale != 0.0f)
         return RaycastHeightField(origin, direction, maxDistance, hit);
-    const Pose pose = GetGlobalPose();
+    const Pose pose = GlobalPose();
     const Quaternionf inverse = Conjugate(pose.rotation);
     const Vector3f o = Rotate(inverse, origin - pose.position);
     const Vector3f d = Rotate(inverse, direction);
@@ -1684,7 +1755,8 @@ bool Shape::Raycast(const Vector3f& origin, const Vector3f& direction, float max
 
 bool Shape::OverlapsSphere(const Vector3f& center, float radius) const
 {
-    const Pose pose = GetGlobalPose();
+    BeforeRead();
+    const Pose pose = GlobalPose();
     const Vector3f p = Rotate(Conjugate(pose.rotation), center - pose.position);
     switch (m_Desc.type)
     {
@@ -1736,7 +1808,8 @@ bool Shape::OverlapsSphere(const Vector3f& center, float radius) const
 
 AABB Shape::GetWorldBounds() const
 {
-    const Pose pose = GetGlobalPose();
+    BeforeRead();
+    const Pose pose = GlobalPose();
     switch (m_Desc.type)
     {
     case kShapeBox:
@@ -2130,6 +2203,7 @@ Actor::Actor(Scene& scene, const ActorDesc& desc)
     const SDK& sdk = scene.GetSDK();
     b.body->setSleepingThresholds(std::sqrt(std::max(0.0f, sdk.GetParameter(kParamDefaultSleepLinVelSquared))),
                                   std::sqrt(std::max(0.0f, sdk.GetParameter(kParamDefaultSleepAngVelSquared))));
+    scene.EnterWaitingShapes();
     scene.GetImpl().world.addRigidBody(b.body.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
     b.inWorld = true;
     SetBodyFlags(desc.body->flags);
@@ -2153,6 +2227,7 @@ Actor::~Actor()
     m_Shapes.clear();
     if (m_Body && m_Body->inWorld)
     {
+        m_Scene->EnterWaitingShapes();
         m_Scene->GetImpl().world.removeRigidBody(m_Body->body.get());
         m_Scene->GetImpl().ForgetObject(m_Body->body.get());
     }
@@ -2163,6 +2238,7 @@ void Actor::RebuildCompound()
     if (!m_Body)
         return;
     Body& b = *m_Body;
+    m_Scene->EnterWaitingShapes();
     btDiscreteDynamicsWorld& world = m_Scene->GetImpl().world;
     auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(m_Shapes.size()));
     // A triangle mesh does not move with a body: it stays a query shape.
@@ -2497,6 +2573,34 @@ void Actor::SyncShapesFromBody()
         shape->UpdateWorldTransform();
 }
 
+void Scene::BeforeRead() const
+{
+    if (m_ReadHook)
+        m_ReadHook(const_cast<Scene&>(*this));
+    EnterWaitingShapes();
+}
+
+void Scene::EnterWaitingShapes() const
+{
+    Impl& impl = *m_Impl;
+    while (Shape* shape = impl.waitingFirst)
+    {
+        Shape::Impl& entry = *shape->m_Impl;
+        impl.waitingFirst = entry.waitingNext;
+        entry.waiting = false;
+        entry.waitingPrev = entry.waitingNext = nullptr;
+        impl.world.addCollisionObject(&entry.object, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+        entry.inWorld = true;
+    }
+    impl.waitingLast = nullptr;
+}
+
+Pose Actor::GetGlobalPose() const
+{
+    m_Scene->BeforeRead();
+    return m_Pose;
+}
+
 void Actor::SetGlobalPose(const Pose& pose)
 {
     if (!Finite(pose.position) || !UnitRotation(pose.rotation))
@@ -2516,7 +2620,10 @@ void Actor::SetGlobalPose(const Pose& pose)
         body.setWorldTransform(m_Body->BodyTransform(pose));
         body.setInterpolationWorldTransform(body.getWorldTransform());
         if (m_Body->inWorld)
+        {
+            m_Scene->EnterWaitingShapes();
             m_Scene->GetImpl().world.updateSingleAabb(&body);
+        }
     }
     for (auto& shape : m_Shapes)
         shape->UpdateWorldTransform();
@@ -2585,24 +2692,41 @@ Scene::~Scene()
 
 Actor* Scene::CreateActor(const ActorDesc& desc)
 {
-    if (!desc.IsValid())
+    return MakeActor(desc, nullptr);
+}
+
+Actor* Scene::CreateActor(const ActorDesc& desc, const ShapeDesc& shape)
+{
+    return MakeActor(desc, &shape);
+}
+
+Actor* Scene::MakeActor(const ActorDesc& desc, const ShapeDesc* extra)
+{
+    if (!desc.IsValid() || (extra && !extra->IsValid()))
     {
         ReportKitError(kErrorInvalidParameter, "Scene::createActor: actor descriptor is not valid", __FILE__,
                        __LINE__);
         return nullptr;
     }
+    auto usable = [this](const ShapeDesc& shape) {
+        return shape.materialIndex < GetMaterialCount() && shape.group < kGroupCount;
+    };
+    bool shapesUsable = !extra || usable(*extra);
     for (const ShapeDesc& shape : desc.shapes)
-        if (shape.materialIndex >= GetMaterialCount() || shape.group >= kGroupCount)
-        {
-            ReportKitError(kErrorInvalidParameter, "Scene::createActor: shape descriptor is not valid", __FILE__,
-                           __LINE__);
-            return nullptr;
-        }
+        shapesUsable = shapesUsable && usable(shape);
+    if (!shapesUsable)
+    {
+        ReportKitError(kErrorInvalidParameter, "Scene::createActor: shape descriptor is not valid", __FILE__,
+                       __LINE__);
+        return nullptr;
+    }
     m_Impl->actors.push_back(std::unique_ptr<Actor>(new Actor(*this, desc)));
     Actor* actor = m_Impl->actors.back().get();
     actor->m_SceneIndex = m_Impl->actors.size() - 1;
     for (const ShapeDesc& shape : desc.shapes)
         actor->CreateShape(shape);
+    if (extra)
+        actor->CreateShape(*extra);
     return actor;
 }
 
@@ -2710,7 +2834,10 @@ void Scene::SetGroupCollisionFlag(int group1, int group2, bool collide)
         table[group2] &= ~(1u << group1);
     }
     if (table[group1] != before1 || table[group2] != before2)
+    {
+        EnterWaitingShapes();
         m_Impl->RefreshPairs();
+    }
 }
 
 bool Scene::GetGroupCollisionFlag(int group1, int group2) const
@@ -2828,6 +2955,7 @@ bool Scene::RaycastClosest(const Vector3f& origin, const Vector3f& direction, Sh
         }
         return true;
     };
+    BeforeRead();
     RunRay(*m_Impl, origin, direction, maxDistance, kind, groups, onHit);
     return found;
 }
@@ -2840,6 +2968,7 @@ bool Scene::RaycastAny(const Vector3f& origin, const Vector3f& direction, Shapes
         found = true;
         return false;
     };
+    BeforeRead();
     RunRay(*m_Impl, origin, direction, maxDistance, kind, groups, onHit);
     return found;
 }
@@ -2852,6 +2981,7 @@ int Scene::RaycastAll(const Vector3f& origin, const Vector3f& direction, Raycast
         ++count;
         return report.OnHit(hit);
     };
+    BeforeRead();
     RunRay(*m_Impl, origin, direction, maxDistance, kind, groups, onHit);
     return count;
 }
@@ -2861,6 +2991,7 @@ int Scene::OverlapSphereShapes(const Vector3f& center, float radius, ShapesKind 
 {
     if (!Finite(center) || !Finite(radius) || !(radius >= 0.0f) || activeGroups == 0)
         return 0;
+    BeforeRead();
     std::vector<Shape*> shapes;
     auto onShape = [&](Shape* shape) {
         shapes.push_back(shape);
@@ -2880,6 +3011,7 @@ int Scene::OverlapAABBShapes(const AABB& bounds, ShapesKind kind, Shape** shapes
 {
     if (!Finite(bounds.m_Center) || !Finite(bounds.m_Extent) || capacity <= 0 || activeGroups == 0)
         return 0;
+    BeforeRead();
     int count = 0;
     auto onShape = [&](Shape* shape) {
         if (count >= capacity)
@@ -3076,7 +3208,7 @@ void Scene::ApplyWheels(float dt)
             if (!body.isActive())
                 continue;
             const ShapeDesc& d = wheel.m_Desc;
-            const Vector3f origin = wheel.GetGlobalPose().position;
+            const Vector3f origin = wheel.GlobalPose().position;
             const float reach = d.suspensionTravel + d.radius;
             const btVector3 from = ToBt(origin), to = ToBt(origin - up * reach);
             WheelRay ray(*this, *actor, d.group, from, to);
@@ -3185,6 +3317,7 @@ void Scene::BreakJoints()
 
 void Scene::Simulate(float dt)
 {
+    BeforeRead();
     Impl& impl = *m_Impl;
     // Bullet sweeps only bodies of one convex shape, and ours are compounds: the
     // continuous bodies' steps are swept here. Where each centre was before the step:
@@ -3317,11 +3450,13 @@ void Scene::Simulate(float dt)
 
 btCollisionWorld* Scene::GetBulletWorld() const
 {
+    BeforeRead();
     return &m_Impl->world;
 }
 
 bool Scene::ShapesTouch(const Shape& a, const Shape& b)
 {
+    BeforeRead();
     m_Impl->world.performDiscreteCollisionDetection();
     // A body's solid shapes collide through the body.
     auto objectOf = [](const Shape& shape) -> const btCollisionObject* {
@@ -3523,6 +3658,7 @@ uint32_t Controller::Move(const Vector3f& displacement, uint32_t groups, float m
 {
     if (!Finite(displacement) || Magnitude(displacement) < minDistance)
         return 0;
+    m_Scene->BeforeRead();
     auto attempt = [&](float stepOffset, uint32_t& flags, bool report) {
         Vector3f position = m_Position;
         const Vector3f horizontal(displacement.x, 0.0f, displacement.z);
@@ -3997,7 +4133,10 @@ Cloth::Cloth(Scene& scene, const ClothDesc& desc) : userData(desc.userData), m_S
 Cloth::~Cloth()
 {
     if (m_Impl->inWorld)
+    {
+        m_Scene->EnterWaitingShapes();
         m_Scene->GetImpl().world.removeSoftBody(m_Impl->body.get());
+    }
     --m_Desc.clothMesh->m_References;
 }
 
@@ -4036,6 +4175,7 @@ void Cloth::UpdateInWorld()
     const bool wanted = !m_Sleeping && !(m_Desc.flags & kClothStatic);
     if (wanted == m_Impl->inWorld)
         return;
+    m_Scene->EnterWaitingShapes();
     btSoftRigidDynamicsWorld& world = m_Scene->GetImpl().world;
     if (wanted)
         world.addSoftBody(m_Impl->body.get());
@@ -4055,6 +4195,7 @@ void Cloth::SetFlags(uint32_t flags)
     // The pairs of the soft body are filtered again.
     if (m_Impl->inWorld)
     {
+        m_Scene->EnterWaitingShapes();
         btSoftRigidDynamicsWorld& world = m_Scene->GetImpl().world;
         world.removeSoftBody(m_Impl->body.get());
         world.addSoftBody(m_Impl->body.get());
@@ -4175,6 +4316,7 @@ void Cloth::SetExternalAcceleration(const Vector3f& acceleration)
 
 void Cloth::AttachToShape(const Shape& shape, uint32_t attachmentFlags)
 {
+    m_Scene->BeforeRead();
     btSoftBody& body = *m_Impl->body;
     Actor& actor = shape.GetActor();
     btRigidBody* rigid = actor.IsDynamic() ? actor.m_Body->body.get() : nullptr;

@@ -342,6 +342,7 @@ public:
 
     const Pose& GetLocalPose() const { return m_Desc.localPose; }
     void SetLocalPose(const Pose& pose);
+    // The scene's read hook runs first (as for the ray, overlap and bounds reads below).
     Pose GetGlobalPose() const;
     // Moves the shape's actor so that the shape has the pose (a static actor's one shape).
     void SetGlobalPose(const Pose& pose);
@@ -386,6 +387,10 @@ private:
     Shape(Actor& actor, const ShapeDesc& desc);
     void Rebuild();
     void UpdateWorldTransform();
+    // The pose from the actor's and the local pose, without the read hook (the kit's own use).
+    Pose GlobalPose() const;
+    // The scene's read hook, before a read of this shape.
+    void BeforeRead() const;
     bool RaycastHeightField(const Vector3f& origin, const Vector3f& direction, float maxDistance,
                             RaycastHit& hit) const;
 
@@ -484,7 +489,8 @@ public:
     // The body's state into a descriptor (velocities, flags, mass, damping, sleep).
     void SaveBodyToDesc(BodyDesc& desc) const;
 
-    Pose GetGlobalPose() const { return m_Pose; }
+    // After the scene's read hook.
+    Pose GetGlobalPose() const;
     void SetGlobalPose(const Pose& pose);
     void SetGlobalPosition(const Vector3f& position);
     void SetGlobalOrientation(const Quaternionf& rotation);
@@ -1097,14 +1103,24 @@ struct SceneDesc
 
 class SDK;
 
+// Runs before anything reads the scene's shapes (queries, steps, contact tests, a shape's
+// pose, bounds, ray and overlap tests, Bullet's world handed out), so that whoever keeps
+// poses back from the kit brings them up to date first. It may set poses and release
+// shapes the read does not hold.
+using SceneReadHook = void (*)(Scene& scene);
+
 class Scene
 {
 public:
     ~Scene();
     SDK& GetSDK() const { return *m_SDK; }
+    void SetReadHook(SceneReadHook hook) { m_ReadHook = hook; }
 
     // Null (and a kit error) for an invalid descriptor.
     Actor* CreateActor(const ActorDesc& desc);
+    // The same with one shape after the descriptor's own, checked with them (a static
+    // collider's actor made without a list of shapes for its one).
+    Actor* CreateActor(const ActorDesc& desc, const ShapeDesc& shape);
     void ReleaseActor(Actor& actor);
     int GetActorCount() const;
     int GetStaticShapeCount() const;
@@ -1177,15 +1193,25 @@ private:
     // Each cloth's accelerations before the step, its buffers written after it.
     void StepCloths(float dt, bool before);
 
+    friend class Cloth;
     friend class Controller;
     friend class Joint;
     friend class SDK;
     friend class Actor;
     friend class Shape;
     Scene(SDK& sdk, const SceneDesc& desc);
+    Actor* MakeActor(const ActorDesc& desc, const ShapeDesc* extra);
+    // Every reading entry point starts here: the read hook, then the waiting shapes into
+    // Bullet's world.
+    void BeforeRead() const;
+    // A static shape goes into Bullet's world when the scene is next read (one released
+    // before never does), or before the world changes otherwise, so that its objects come
+    // in the order they were made.
+    void EnterWaitingShapes() const;
 
     SDK* m_SDK;
     std::unique_ptr<Impl> m_Impl;
+    SceneReadHook m_ReadHook = nullptr;
 };
 
 class SDK
