@@ -1166,9 +1166,31 @@ PairSide SideOf(const btCollisionObject* object)
 // ---------------------------------------------------------------------------
 // Shape
 
+namespace
+{
+// Where a shape's parts start in its allocation.
+constexpr size_t kShapeImplOffset = (sizeof(Shape) + alignof(std::max_align_t) - 1) & ~(alignof(std::max_align_t) - 1);
+}
+
+void* Shape::operator new(size_t size)
+{
+    static_assert(alignof(Shape::Impl) <= alignof(std::max_align_t), "the parts sit at an aligned offset");
+    return ::operator new(std::max(size, kShapeImplOffset) + sizeof(Impl));
+}
+
+void Shape::operator delete(void* block)
+{
+    ::operator delete(block);
+}
+
+void Shape::ImplDestroyer::operator()(Impl* impl) const
+{
+    impl->~Impl();
+}
+
 Shape::Shape(Actor& actor, const ShapeDesc& desc) : userData(desc.userData), m_Actor(&actor), m_Desc(desc)
 {
-    m_Impl = std::make_unique<Impl>();
+    m_Impl.reset(new (reinterpret_cast<unsigned char*>(this) + kShapeImplOffset) Impl());
     Rebuild();
     btCollisionObject& object = m_Impl->object;
     object.setUserPointer(this);
@@ -1178,20 +1200,20 @@ Shape::Shape(Actor& actor, const ShapeDesc& desc) : userData(desc.userData), m_A
     if (actor.IsDynamic())
         object.setActivationState(DISABLE_DEACTIVATION);
     SetFlags(desc.flags);
-    UpdateWorldTransform();
-    // A wheel meets the world through its own ray only.
-    if (desc.type == kShapeWheel)
-        return;
     Scene::Impl& scene = actor.GetScene().GetImpl();
-    if (!actor.IsDynamic())
+    if (!actor.IsDynamic() && desc.type != kShapeWheel)
     {
-        // Into the world at the next read (its pose and box are taken then).
+        // Into the world at the next read (its transform and box are worked out then).
         m_Impl->waiting = true;
         m_Impl->waitingPrev = scene.waitingLast;
         (scene.waitingLast ? scene.waitingLast->m_Impl->waitingNext : scene.waitingFirst) = this;
         scene.waitingLast = this;
         return;
     }
+    UpdateWorldTransform();
+    // A wheel meets the world through its own ray only.
+    if (desc.type == kShapeWheel)
+        return;
     actor.GetScene().EnterWaitingShapes();
     scene.world.addCollisionObject(&object, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
     m_Impl->inWorld = true;
@@ -1320,6 +1342,9 @@ void Shape::Rebuild()
 
 void Shape::UpdateWorldTransform()
 {
+    // A waiting shape's transform is worked out as it enters the world.
+    if (m_Impl->waiting)
+        return;
     btTransform world = ToBt(GlobalPose());
     if (m_Desc.type == kShapeHeightField)
         world.setOrigin(world * m_Impl->offset);
@@ -2589,6 +2614,7 @@ void Scene::EnterWaitingShapes() const
         impl.waitingFirst = entry.waitingNext;
         entry.waiting = false;
         entry.waitingPrev = entry.waitingNext = nullptr;
+        shape->UpdateWorldTransform();
         impl.world.addCollisionObject(&entry.object, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
         entry.inWorld = true;
     }

@@ -3,7 +3,8 @@
 // overlap queries and numbered parameters, over Bullet's discrete dynamics world. Only
 // this folder includes Bullet; the engine sees the kit through these classes alone.
 // Descriptors are plain values: filled from the kit's defaults, checked, never kept.
-// Main thread, except Shape::Raycast and Shape::GetWorldBounds, which read only.
+// Main thread, except Shape::Raycast and Shape::GetWorldBounds, which read only once the
+// scene has been read since it last changed.
 #include "runtime/core/math/Bounds.h"
 #include "runtime/core/math/Quaternion.h"
 #include "runtime/core/math/Vector.h"
@@ -336,6 +337,9 @@ class Shape
 {
 public:
     ~Shape();
+    // A shape and its Bullet parts come in one allocation.
+    static void* operator new(size_t size);
+    static void operator delete(void* block);
     Actor& GetActor() const { return *m_Actor; }
     ShapeType GetType() const { return m_Desc.type; }
     void* userData = nullptr;
@@ -394,9 +398,15 @@ private:
     bool RaycastHeightField(const Vector3f& origin, const Vector3f& direction, float maxDistance,
                             RaycastHit& hit) const;
 
+    // Destroys the parts, which live in the shape's own allocation.
+    struct ImplDestroyer
+    {
+        void operator()(Impl* impl) const;
+    };
+
     Actor* m_Actor;
     ShapeDesc m_Desc;
-    std::unique_ptr<Impl> m_Impl;
+    std::unique_ptr<Impl, ImplDestroyer> m_Impl;
 };
 
 // Body flags.
