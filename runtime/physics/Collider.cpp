@@ -358,6 +358,8 @@ void Collider::Cleanup()
 
 Rigidbody* Collider::FindNewAttachedRigidbody(Rigidbody* ignoredBody) const
 {
+    if (!Rigidbody::AnyExist())
+        return nullptr;
     auto usable = [ignoredBody](GameObject* gameObject) -> Rigidbody* {
         if (!gameObject)
             return nullptr;
