@@ -990,9 +990,11 @@ struct Scene::Impl
         filter.table = groups;
         broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
     }
-    ~Impl()
+    ~Impl() { ReleaseContents(); }
+
+    // The joints' constraints and the actors' objects leave the world before it goes.
+    void ReleaseContents()
     {
-        // The joints' constraints and the actors' objects leave the world before it goes.
         joints.clear();
         controllers.clear();
         actors.clear();
@@ -2713,6 +2715,9 @@ Scene::Scene(SDK& sdk, const SceneDesc& desc) : m_SDK(&sdk)
 
 Scene::~Scene()
 {
+    // Actors, joints and controllers still in the scene find it through the scene as they
+    // go: released while it is whole.
+    m_Impl->ReleaseContents();
     m_Impl.reset();
 }
 
@@ -2771,6 +2776,14 @@ void Scene::ReleaseActor(Actor& actor)
 int Scene::GetActorCount() const
 {
     return static_cast<int>(m_Impl->actors.size());
+}
+
+int Scene::GetWaitingShapeCount() const
+{
+    int count = 0;
+    for (const Shape* shape = m_Impl->waitingFirst; shape; shape = shape->m_Impl->waitingNext)
+        ++count;
+    return count;
 }
 
 int Scene::GetStaticShapeCount() const

@@ -443,6 +443,49 @@ struct BodyDesc
     bool sleeping = false;
 };
 
+// The allocator of an actor's list of shapes: a list of one (every static collider's
+// actor) sits in a slot of the actor's own; longer ones come from the heap.
+template <class T>
+class FirstSlotAllocator
+{
+public:
+    using value_type = T;
+    struct Slot
+    {
+        alignas(T) unsigned char bytes[sizeof(T)];
+        bool used = false;
+    };
+    explicit FirstSlotAllocator(Slot& slot) : m_Slot(&slot) {}
+    template <class U>
+    FirstSlotAllocator(const FirstSlotAllocator<U>& other) : m_Slot(other.m_Slot)
+    {
+        static_assert(sizeof(U) == sizeof(T) && alignof(U) == alignof(T), "one slot for one kind of element");
+    }
+    T* allocate(size_t count)
+    {
+        if (count == 1 && !m_Slot->used)
+        {
+            m_Slot->used = true;
+            return reinterpret_cast<T*>(m_Slot->bytes);
+        }
+        return std::allocator<T>().allocate(count);
+    }
+    void deallocate(T* block, size_t count)
+    {
+        if (reinterpret_cast<unsigned char*>(block) == m_Slot->bytes)
+            m_Slot->used = false;
+        else
+            std::allocator<T>().deallocate(block, count);
+    }
+    bool operator==(const FirstSlotAllocator& other) const { return m_Slot == other.m_Slot; }
+    bool operator!=(const FirstSlotAllocator& other) const { return m_Slot != other.m_Slot; }
+
+private:
+    template <class U>
+    friend class FirstSlotAllocator;
+    Slot* m_Slot;
+};
+
 struct ActorDesc
 {
     Pose globalPose;
@@ -535,7 +578,9 @@ private:
     bool m_Dynamic = false;
     uint16_t m_Group = 0;
     uint32_t m_BodyFlags = 0;
-    std::vector<std::unique_ptr<Shape>> m_Shapes;
+    using ShapeAllocator = FirstSlotAllocator<std::unique_ptr<Shape>>;
+    ShapeAllocator::Slot m_FirstShapeSlot;
+    std::vector<std::unique_ptr<Shape>, ShapeAllocator> m_Shapes{ShapeAllocator(m_FirstShapeSlot)};
     std::unique_ptr<Body> m_Body;
 };
 
@@ -1134,6 +1179,9 @@ public:
     void ReleaseActor(Actor& actor);
     int GetActorCount() const;
     int GetStaticShapeCount() const;
+    // The static shapes made since the world last changed or was read, not yet in Bullet's
+    // world (see EnterWaitingShapes).
+    int GetWaitingShapeCount() const;
     int GetJointCount() const;
     // Null (and a kit error) for a refused descriptor.
     Joint* CreateJoint(const JointDesc& desc);
