@@ -101,6 +101,12 @@ void OnForceRecreateMessage(Object* receiver, int, MessageData&)
     collider->EnsureShape();
 }
 
+// The static shapes whose transform changes wait for the next read of the physics scene
+// (or of the shape), in the order they were first kept back. Main thread.
+std::vector<Collider*> g_Deferred;
+// While they are told: a collider leaving the list leaves a gap, closed at the end.
+bool g_ApplyingDeferred = false;
+
 // The box's, sphere's and capsule's world pose is at their centre.
 kit::Pose PoseAtCenter(Transform* transform, const Vector3f& center)
 {
@@ -140,7 +146,67 @@ Collider::Collider(MemoryLabel label, int mode) : Component(label, mode)
 Collider::~Collider()
 {
     Cleanup();
+    ForgetDeferredChanges();
     RemoveLiveCollider(this, m_LiveSlot);
+}
+
+void Collider::DeferTransformChange(uint32_t mask)
+{
+    if (!m_ChangesDeferred)
+    {
+        m_ChangesDeferred = true;
+        m_DeferredChanges = 0;
+        m_DeferredSlot = g_Deferred.size();
+        g_Deferred.push_back(this);
+    }
+    m_DeferredChanges |= mask;
+}
+
+void Collider::ForgetDeferredChanges()
+{
+    if (!m_ChangesDeferred)
+        return;
+    m_ChangesDeferred = false;
+    m_DeferredChanges = 0;
+    if (m_DeferredSlot >= g_Deferred.size() || g_Deferred[m_DeferredSlot] != this)
+        return;
+    if (g_ApplyingDeferred)
+    {
+        g_Deferred[m_DeferredSlot] = nullptr;
+        return;
+    }
+    // The last one takes the place.
+    Collider* last = g_Deferred.back();
+    g_Deferred[m_DeferredSlot] = last;
+    last->m_DeferredSlot = m_DeferredSlot;
+    g_Deferred.pop_back();
+}
+
+uint32_t Collider::TakeDeferredChanges()
+{
+    const uint32_t mask = m_DeferredChanges;
+    ForgetDeferredChanges();
+    return mask;
+}
+
+void Collider::ApplyDeferredChanges()
+{
+    if (m_ChangesDeferred)
+        ApplyTransformChange(TakeDeferredChanges());
+}
+
+void ApplyDeferredColliderChanges(kit::Scene&)
+{
+    if (g_Deferred.empty() || g_ApplyingDeferred)
+        return;
+    g_ApplyingDeferred = true;
+    // Telling one may make or release shapes, never keep a change back: the list only
+    // loses entries (to gaps) while it is walked.
+    for (size_t i = 0; i < g_Deferred.size(); ++i)
+        if (Collider* collider = g_Deferred[i])
+            collider->ApplyDeferredChanges();
+    g_Deferred.clear();
+    g_ApplyingDeferred = false;
 }
 
 Transform* Collider::GetTransformPtr() const
@@ -233,19 +299,20 @@ Rigidbody* Collider::GetRigidbody() const
 
 AABB Collider::GetBounds()
 {
-    if (m_Shape)
-        return m_Shape->GetWorldBounds();
+    if (kit::Shape* shape = GetShape())
+        return shape->GetWorldBounds();
     Transform* transform = GetTransformPtr();
     return AABB(transform ? transform->GetPosition() : Vector3f(0.0f, 0.0f, 0.0f), Vector3f(0.0f, 0.0f, 0.0f));
 }
 
 bool Collider::Raycast(const Ray& ray, float maxDistance, RaycastHitRecord& hit) const
 {
-    if (!m_Shape)
+    kit::Shape* shape = GetShape();
+    if (!shape)
         return false;
     const float distance = std::isinf(maxDistance) && maxDistance > 0.0f ? FLT_MAX : maxDistance;
     kit::RaycastHit kitHit;
-    if (!m_Shape->Raycast(ray.origin, ray.direction, distance, kitHit))
+    if (!shape->Raycast(ray.origin, ray.direction, distance, kitHit))
         return false;
     hit.point = kitHit.worldImpact;
     hit.normal = kitHit.worldNormal;
@@ -278,6 +345,7 @@ void Collider::Recreate()
 
 void Collider::Cleanup()
 {
+    ForgetDeferredChanges();
     if (!m_Shape)
         return;
     kit::Actor& actor = m_Shape->GetActor();
@@ -290,6 +358,8 @@ void Collider::Cleanup()
 
 Rigidbody* Collider::FindNewAttachedRigidbody(Rigidbody* ignoredBody) const
 {
+    if (!Rigidbody::AnyExist())
+        return nullptr;
     auto usable = [ignoredBody](GameObject* gameObject) -> Rigidbody* {
         if (!gameObject)
             return nullptr;
@@ -414,8 +484,7 @@ void Collider::CreateShape(kit::ShapeDesc& desc, bool applyMaterial, Rigidbody* 
     kit::ActorDesc actorDesc;
     actorDesc.globalPose = world;
     actorDesc.group = static_cast<uint16_t>(ContactReportClassOf(gameObject->GetMessageInterest()));
-    actorDesc.shapes.push_back(desc);
-    kit::Actor* actor = scene->CreateActor(actorDesc);
+    kit::Actor* actor = scene->CreateActor(actorDesc, desc);
     if (!actor || actor->GetShapeCount() != 1)
     {
         if (actor)
@@ -425,7 +494,8 @@ void Collider::CreateShape(kit::ShapeDesc& desc, bool applyMaterial, Rigidbody* 
     }
     m_Shape = actor->GetShape(0);
     // The desc was made at the pose already; subclasses place their own shapes.
-    UpdateShapePose();
+    if (!MadeAtWorldPose())
+        UpdateShapePose();
 }
 
 bool Collider::InputsValid()
@@ -537,7 +607,7 @@ Vector3f BoxCollider::GetWorldExtents() const
 
 bool BoxCollider::ShapeFollows(const Vector3f& size, const Vector3f& center) const
 {
-    if (!m_Applied || !m_Shape || std::memcmp(&size, &m_AppliedSize, sizeof(Vector3f)) != 0 ||
+    if (!m_Applied || !m_Shape || HasDeferredChanges() || std::memcmp(&size, &m_AppliedSize, sizeof(Vector3f)) != 0 ||
         std::memcmp(&center, &m_AppliedCenter, sizeof(Vector3f)) != 0 || GetRigidbody())
         return false;
     for (Transform* t = GetTransformPtr(); t; t = t->GetParent())
@@ -554,6 +624,13 @@ void BoxCollider::SetSize(const Vector3f& size)
     m_Size = size;
     if (follows || !HasShapeToFollow())
         return;
+    // A static shape takes its new size with its next pose.
+    if (m_Shape && !GetRigidbody())
+    {
+        // Told as a scale change tells it: the world extents to the shape.
+        DeferTransformChange(kTransformChangedScale);
+        return;
+    }
     const Vector3f extents = GetWorldExtents();
     if (!FollowValidity(BoxValuesValid(extents, GetWorldPose())))
         return;
@@ -615,6 +692,24 @@ void BoxCollider::ScaleChanged()
 }
 
 void BoxCollider::TransformChanged(uint32_t mask)
+{
+    if (!HasShapeToFollow())
+        return;
+    // A static shape is told where it went when something reads it; a change of parent
+    // (which may put it on a body) is told at once, with any kept back.
+    if (m_Shape && !GetRigidbody())
+    {
+        if ((mask & 0x20) == 0)
+        {
+            DeferTransformChange(mask);
+            return;
+        }
+        mask |= TakeDeferredChanges();
+    }
+    ApplyTransformChange(mask);
+}
+
+void BoxCollider::ApplyTransformChange(uint32_t mask)
 {
     if (!HasShapeToFollow())
         return;

@@ -70,8 +70,17 @@ public:
     // The kit index of the material, 0 without one.
     int GetMaterialIndex() const;
 
-    kit::Shape* GetShape() const { return m_Shape; }
-    bool HasShape() const { return m_Shape != nullptr; }
+    // The shape brought up to date with any transform change kept back from it.
+    kit::Shape* GetShape() const
+    {
+        if (m_ChangesDeferred)
+            const_cast<Collider*>(this)->ApplyDeferredChanges();
+        return m_Shape;
+    }
+    bool HasShape() const { return GetShape() != nullptr; }
+    // Whether transform changes wait to be told to the shape (until the scene or the
+    // shape is read).
+    bool HasDeferredChanges() const { return m_ChangesDeferred; }
     // The rigid body whose actor holds the shape, or null.
     Rigidbody* GetRigidbody() const;
     // World bounds of the shape; without one the transform's position with zero extents.
@@ -103,6 +112,8 @@ public:
     static void InitializeClass();
     // The transform (or one above it) moved, turned, scaled or changed parent.
     virtual void TransformChanged(uint32_t mask);
+    // The transform changes kept back from the shape (see DeferTransformChange), told now.
+    void ApplyDeferredChanges();
     // The first active rigid body on the object or up the hierarchy, other than ignored.
     Rigidbody* FindNewAttachedRigidbody(Rigidbody* ignoredBody) const;
     Transform* GetTransformPtr() const;
@@ -110,6 +121,16 @@ public:
 protected:
     // Fills a shape description of the subclass's type and calls CreateShape.
     virtual void Create(Rigidbody*) {}
+    // Whether a new static actor's shape stands where UpdateShapePose would put it as it is
+    // made (at GetWorldPose(), the pose the actor is made at), so that it need not be
+    // placed again.
+    virtual bool MadeAtWorldPose() const { return false; }
+    // A static shape's transform changes are kept back until the physics scene or the
+    // shape is read: the masks gather, and ApplyTransformChange is called once with them.
+    void DeferTransformChange(uint32_t mask);
+    virtual void ApplyTransformChange(uint32_t) {}
+    // The masks kept back, no longer waiting (0 without any).
+    uint32_t TakeDeferredChanges();
     virtual void ScaleChanged() {}
     // The shape's pose on a static actor.
     virtual void UpdateShapePose();
@@ -142,8 +163,19 @@ protected:
     bool m_ShapeRefused = false;
 
 private:
+    void ForgetDeferredChanges();
+
     size_t m_LiveSlot = 0;
+    // Whether changes are kept back, their gathered masks and the collider's place in the
+    // list of those waiting.
+    bool m_ChangesDeferred = false;
+    uint32_t m_DeferredChanges = 0;
+    size_t m_DeferredSlot = 0;
 };
+
+// Tells every static shape the transform changes kept back from it (the physics scene's
+// read hook).
+void ApplyDeferredColliderChanges(kit::Scene& scene);
 
 class BoxCollider : public Collider
 {
@@ -185,11 +217,13 @@ protected:
     void ScaleChanged() override;
     kit::Pose GetWorldPose() override;
     void Cleanup() override;
+    bool MadeAtWorldPose() const override { return true; }
+    void ApplyTransformChange(uint32_t mask) override;
 
 private:
     // True when the shape already stands for this size and centre: the values it was last
     // given (it has followed every transform change since), no transform change waits to
-    // be told, and no body's mass depends on it.
+    // be told (to the transform or to the shape), and no body's mass depends on it.
     bool ShapeFollows(const Vector3f& size, const Vector3f& center) const;
 
     Vector3f m_Center{0.0f, 0.0f, 0.0f};
@@ -244,6 +278,7 @@ protected:
     bool InputsValid() override;
     void ScaleChanged() override;
     kit::Pose GetWorldPose() override;
+    bool MadeAtWorldPose() const override { return true; }
 
 private:
     float m_Radius = 0.0f;

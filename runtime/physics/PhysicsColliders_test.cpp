@@ -263,6 +263,120 @@ TEST_F(PhysicsCollidersTest, ABoxResizedAndMovedSeveralTimesAtOnceIsHitWhereItEn
     }
 }
 
+// A static box's moves, new centre and new size wait (the shape not told) until the scene
+// or the shape is read; whichever read comes first finds the box where it now is, a kit
+// shape taken before the moves included. A box on a body is told at once.
+TEST_F(PhysicsCollidersTest, AStaticBoxMovedAndReadAtOnceIsFoundWhereItNowIs)
+{
+    const Vector3f center(10, 1, 5), extents(2, 1, 1);
+    const AABB bounds(center, extents);
+    const Ray onNewSide = Forward(11.5f, 1.0f), onOldPlace = Forward(0, 0);
+    struct Read
+    {
+        const char* name;
+        std::function<bool(PhysicsManager&, BoxCollider&, kit::Shape&)> foundThere;
+    };
+    auto kitRay = [](kit::Scene& scene, const Ray& ray, kit::RaycastHit& hit) {
+        return scene.RaycastClosest(ray.origin, ray.direction, kit::kAllShapes, hit, ~0u, 100.0f);
+    };
+    const Read reads[] = {
+        {"the closest hit",
+         [&](PhysicsManager&, BoxCollider& box, kit::Shape&) {
+             RaycastHitRecord hit{}, old{};
+             return RaycastClosest(onNewSide, kInfinity, hit, ~0u) && hit.collider == &box &&
+                    !RaycastClosest(onOldPlace, kInfinity, old, ~0u);
+         }},
+        {"every hit",
+         [&](PhysicsManager&, BoxCollider& box, kit::Shape&) {
+             const std::vector<RaycastHitRecord> hits = RaycastAll(onNewSide, kInfinity, ~0u);
+             return hits.size() == 1 && hits[0].collider == &box;
+         }},
+        {"a hit at all", [&](PhysicsManager&, BoxCollider&, kit::Shape&) { return RaycastTest(onNewSide, kInfinity, ~0u); }},
+        {"an overlap",
+         [&](PhysicsManager& physics, BoxCollider& box, kit::Shape&) {
+             const std::vector<Collider*>& found = physics.OverlapSphere(Vector3f(11.9f, 1.9f, 5), 0.05f, ~0u);
+             return found.size() == 1 && found[0] == &box;
+         }},
+        {"the collider's own ray",
+         [&](PhysicsManager&, BoxCollider& box, kit::Shape&) {
+             RaycastHitRecord hit{};
+             return box.Raycast(onNewSide, kInfinity, hit) && hit.point == Vector3f(11.5f, 1, 4);
+         }},
+        {"the collider's bounds", [&](PhysicsManager&, BoxCollider& box, kit::Shape&) { return box.GetBounds() == bounds; }},
+        {"the kit scene's ray",
+         [&](PhysicsManager&, BoxCollider&, kit::Shape& shape) {
+             kit::RaycastHit hit;
+             return kitRay(*GetPhysicsScene(), onNewSide, hit) && hit.shape == &shape;
+         }},
+        {"the kit scene's boxes",
+         [&](PhysicsManager&, BoxCollider&, kit::Shape& shape) {
+             kit::Shape* found[4] = {};
+             return GetPhysicsScene()->OverlapAABBShapes(AABB(Vector3f(11.9f, 1.9f, 5), Vector3f(0.05f, 0.05f, 0.05f)),
+                                                         kit::kAllShapes, found, 4, ~0u) == 1 &&
+                    found[0] == &shape;
+         }},
+        {"the kit shape's pose",
+         [&](PhysicsManager&, BoxCollider&, kit::Shape& shape) {
+             return shape.GetGlobalPose().position == center && shape.GetActor().GetGlobalPose().position == center;
+         }},
+        {"the kit shape's bounds and ray",
+         [&](PhysicsManager&, BoxCollider&, kit::Shape& shape) {
+             kit::RaycastHit hit;
+             return shape.GetWorldBounds() == bounds && shape.Raycast(onNewSide.origin, onNewSide.direction, 100.0f, hit);
+         }},
+        {"a step's contact test",
+         [&](PhysicsManager&, BoxCollider&, kit::Shape& shape) {
+             SphereCollider* probe = Collide<SphereCollider>("probe", Vector3f(11.9f, 1.9f, 5));
+             probe->SetRadius(0.05f);
+             Add<Rigidbody>(probe->GetGameObject())->SetIsKinematic(true);
+             probe->Recreate();
+             kit::Shape* probeShape = probe->GetShape();
+             return probeShape && GetPhysicsScene()->ShapesTouch(*probeShape, shape);
+         }},
+    };
+    for (const Read& read : reads)
+    {
+        SCOPED_TRACE(read.name);
+        BoxCollider* box = Box("box", Vector3f(0, 0, 5), Vector3f(2, 2, 2));
+        kit::Shape* shape = box->GetShape();
+        ASSERT_NE(shape, nullptr);
+        Transform* transform = box->GetGameObject().GetTransformComponent();
+        for (const Vector3f& position : {Vector3f(-10, 0, 5), Vector3f(4, 0, 5), Vector3f(10, 0, 5)})
+            transform->SetPosition(position);
+        box->SetCenter(Vector3f(0, 1, 0));
+        box->SetSize(Vector3f(4, 2, 2));
+        EXPECT_TRUE(box->HasDeferredChanges());
+        EXPECT_TRUE(read.foundThere(*manager, *box, *shape));
+        EXPECT_FALSE(box->HasDeferredChanges());
+        EXPECT_EQ(box->GetShape(), shape);
+        EXPECT_EQ(shape->GetDimensions(), extents);
+        DestroyObjectImmediate(&box->GetGameObject());
+    }
+
+    // Moved where its values are not finite: the first read gives the message and finds
+    // nothing; a finite place brings the shape back.
+    LogCapture log;
+    BoxCollider* box = Box("box", Vector3f(0, 0, 5), Vector3f(2, 2, 2));
+    Transform* transform = box->GetGameObject().GetTransformComponent();
+    transform->SetPosition(Vector3f(kNotANumber, 0, 5));
+    EXPECT_EQ(log.CountMessages(kIllegal), 0);
+    RaycastHitRecord hit{};
+    EXPECT_FALSE(RaycastClosest(Forward(), kInfinity, hit, ~0u));
+    EXPECT_EQ(log.CountMessages(kIllegal), 1);
+    EXPECT_FALSE(box->HasShape());
+    transform->SetPosition(Vector3f(0, 0, 5));
+    EXPECT_TRUE(RaycastClosest(Forward(), kInfinity, hit, ~0u));
+    EXPECT_EQ(hit.collider, box);
+
+    // On a body the shape follows each change at once.
+    GameObject* moving = NewObject("moving", Vector3f(0, 0, 20));
+    Add<Rigidbody>(*moving)->SetIsKinematic(true);
+    BoxCollider* carried = Add<BoxCollider>(*moving);
+    moving->Activate();
+    carried->SetCenter(Vector3f(0, 1, 0));
+    EXPECT_FALSE(carried->HasDeferredChanges());
+}
+
 // A box's shape sits at its centre's world position and the world rotation exactly as the
 // transform works them out, under rotated, non-uniform and mirrored parents, as it is
 // made, turned, moved and given another centre.

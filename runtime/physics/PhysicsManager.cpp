@@ -213,6 +213,8 @@ void CreatePhysicsScenes()
     g_Physics.scene = NewSimulationScene();
     kit::Scene& scene = *g_Physics.scene;
     scene.SetSimulationReport(&g_Recorder);
+    // Static colliders keep their transform changes back until the scene is read.
+    scene.SetReadHook(&ApplyDeferredColliderChanges);
     g_Physics.clothScenes.assign(ClothSlotCount(), nullptr);
     // The contact report classes: none, enter and exit, enter, exit and stay.
     const uint32_t flags[3] = {0, 6, 14};

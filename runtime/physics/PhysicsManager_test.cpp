@@ -183,6 +183,50 @@ TEST_F(PhysicsManagerTest, TheErrorStreamDropsCode206AndLogsOthersWithTheKitsPla
     EXPECT_EQ(log.CountMessages("Scene::createActor: actor descriptor is not valid"), 1);
 }
 
+// A static shape enters Bullet's world at the scene's next read, or before the world
+// changes otherwise (a body made), never when released first; the read finds it. The
+// actors left go with the scene as the kit restarts.
+TEST_F(PhysicsManagerTest, StaticShapesEnterTheWorldAtTheNextReadUnlessReleasedFirst)
+{
+    kit::Scene& scene = *GetPhysicsScene();
+    auto makeBox = [&](float x, const kit::BodyDesc* body) {
+        kit::ActorDesc desc;
+        desc.globalPose.position = Vector3f(x, 0, 0);
+        desc.body = body;
+        kit::ShapeDesc shape;
+        shape.dimensions = Vector3f(0.5f, 0.5f, 0.5f);
+        kit::Actor* actor = scene.CreateActor(desc, shape);
+        EXPECT_NE(actor, nullptr);
+        return actor;
+    };
+    auto hitsAlongX = [&] {
+        struct Count : kit::RaycastReport
+        {
+            int hits = 0;
+            bool OnHit(const kit::RaycastHit&) override { return ++hits, true; }
+        } count;
+        scene.RaycastAll(Vector3f(-10, 0, 0), Vector3f(1, 0, 0), count, kit::kAllShapes, ~0u, 100.0f);
+        return count.hits;
+    };
+    const int before = hitsAlongX();
+    makeBox(0, nullptr);
+    makeBox(2, nullptr);
+    scene.ReleaseActor(*makeBox(4, nullptr));
+    EXPECT_EQ(scene.GetWaitingShapeCount(), 2);
+    EXPECT_EQ(hitsAlongX(), before + 2);
+    EXPECT_EQ(scene.GetWaitingShapeCount(), 0);
+
+    makeBox(6, nullptr);
+    EXPECT_EQ(scene.GetWaitingShapeCount(), 1);
+    kit::BodyDesc body;
+    body.flags = kit::kBodyKinematic;
+    kit::Actor* moving = makeBox(8, &body);
+    EXPECT_EQ(scene.GetWaitingShapeCount(), 0);
+    EXPECT_EQ(hitsAlongX(), before + 4);
+    scene.ReleaseActor(*moving);
+    EXPECT_EQ(hitsAlongX(), before + 3);
+}
+
 TEST_F(PhysicsManagerTest, TheKitsMemoryComesFromThePhysicsLabel)
 {
     KitAllocator allocator;

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <vector>
 
@@ -117,12 +118,24 @@ bool InterpolatedPose(int mode, const Rigidbody::InterpolationState& state, cons
     return false;
 }
 
+namespace
+{
+std::atomic<size_t> g_RigidbodyCount{0};
+}
+
 Rigidbody::Rigidbody(MemoryLabel label, int mode) : Component(label, mode)
 {
+    g_RigidbodyCount.fetch_add(1, std::memory_order_relaxed);
+}
+
+bool Rigidbody::AnyExist()
+{
+    return g_RigidbodyCount.load(std::memory_order_relaxed) != 0;
 }
 
 Rigidbody::~Rigidbody()
 {
+    g_RigidbodyCount.fetch_sub(1, std::memory_order_relaxed);
     ReleaseActor(false);
     Unregister();
     UpdateInterpolationNode();

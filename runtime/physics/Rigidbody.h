@@ -24,6 +24,9 @@ public:
     Rigidbody(MemoryLabel label, int mode);
     ~Rigidbody() override;
     int GetClassID() const override { return kClassID; }
+    // Whether any rigid body exists (made on any thread, on a game object or not): without
+    // one a collider need not look for its body.
+    static bool AnyExist();
     void PostLoad(int mode) override;
     void Reset() override;
     void CheckConsistency() override;

@@ -970,6 +970,9 @@ struct Scene::Impl
     // The pairs touching after the last step (objects in address order).
     using PairKey = std::pair<const btCollisionObject*, const btCollisionObject*>;
     std::map<PairKey, bool> touching;
+    // The static shapes made and not yet in the world, in the order they were made.
+    Shape* waitingFirst = nullptr;
+    Shape* waitingLast = nullptr;
 
     // A released object's pairs end without an event.
     void ForgetObject(const btCollisionObject* object)
@@ -987,9 +990,11 @@ struct Scene::Impl
         filter.table = groups;
         broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
     }
-    ~Impl()
+    ~Impl() { ReleaseContents(); }
+
+    // The joints' constraints and the actors' objects leave the world before it goes.
+    void ReleaseContents()
     {
-        // The joints' constraints and the actors' objects leave the world before it goes.
         joints.clear();
         controllers.clear();
         actors.clear();
@@ -1053,13 +1058,39 @@ struct Scene::Impl
     }
 };
 
+// Deletes a shape's Bullet shape, or only destroys one made in the shape's own storage.
+struct CollisionShapeDeleter
+{
+    bool inPlace = false;
+    CollisionShapeDeleter() = default;
+    explicit CollisionShapeDeleter(bool madeInPlace) : inPlace(madeInPlace) {}
+    template <class T>
+    CollisionShapeDeleter(std::default_delete<T>)
+    {
+    }
+    void operator()(btCollisionShape* shape) const
+    {
+        if (inPlace)
+            shape->~btCollisionShape();
+        else
+            delete shape;
+    }
+};
+using CollisionShapePtr = std::unique_ptr<btCollisionShape, CollisionShapeDeleter>;
+
 struct Shape::Impl
 {
-    std::unique_ptr<btCollisionShape> shape;
+    // A box's Bullet shape lives here, in the one allocation with the object.
+    alignas(btBoxShape) unsigned char boxStorage[sizeof(btBoxShape)];
+    CollisionShapePtr shape;
     // A heightfield's object sits this far from the shape's pose (in the shape's frame).
     btVector3 offset{0.0f, 0.0f, 0.0f};
     btCollisionObject object;
     bool inWorld = false;
+    // On the scene's list of static shapes waiting to enter the world.
+    bool waiting = false;
+    Shape* waitingPrev = nullptr;
+    Shape* waitingNext = nullptr;
     // A triangle mesh's data and its unscaled tree (the scaled shape wraps it).
     std::unique_ptr<btTriangleMesh> triangles;
     std::unique_ptr<btBvhTriangleMeshShape> tree;
@@ -1137,9 +1168,31 @@ PairSide SideOf(const btCollisionObject* object)
 // ---------------------------------------------------------------------------
 // Shape
 
+namespace
+{
+// Where a shape's parts start in its allocation.
+constexpr size_t kShapeImplOffset = (sizeof(Shape) + alignof(std::max_align_t) - 1) & ~(alignof(std::max_align_t) - 1);
+}
+
+void* Shape::operator new(size_t size)
+{
+    static_assert(alignof(Shape::Impl) <= alignof(std::max_align_t), "the parts sit at an aligned offset");
+    return ::operator new(std::max(size, kShapeImplOffset) + sizeof(Impl));
+}
+
+void Shape::operator delete(void* block)
+{
+    ::operator delete(block);
+}
+
+void Shape::ImplDestroyer::operator()(Impl* impl) const
+{
+    impl->~Impl();
+}
+
 Shape::Shape(Actor& actor, const ShapeDesc& desc) : userData(desc.userData), m_Actor(&actor), m_Desc(desc)
 {
-    m_Impl = std::make_unique<Impl>();
+    m_Impl.reset(new (reinterpret_cast<unsigned char*>(this) + kShapeImplOffset) Impl());
     Rebuild();
     btCollisionObject& object = m_Impl->object;
     object.setUserPointer(this);
@@ -1149,12 +1202,22 @@ Shape::Shape(Actor& actor, const ShapeDesc& desc) : userData(desc.userData), m_A
     if (actor.IsDynamic())
         object.setActivationState(DISABLE_DEACTIVATION);
     SetFlags(desc.flags);
+    Scene::Impl& scene = actor.GetScene().GetImpl();
+    if (!actor.IsDynamic() && desc.type != kShapeWheel)
+    {
+        // Into the world at the next read (its transform and box are worked out then).
+        m_Impl->waiting = true;
+        m_Impl->waitingPrev = scene.waitingLast;
+        (scene.waitingLast ? scene.waitingLast->m_Impl->waitingNext : scene.waitingFirst) = this;
+        scene.waitingLast = this;
+        return;
+    }
     UpdateWorldTransform();
     // A wheel meets the world through its own ray only.
     if (desc.type == kShapeWheel)
         return;
-    actor.GetScene().GetImpl().world.addCollisionObject(&object, btBroadphaseProxy::DefaultFilter,
-                                                        btBroadphaseProxy::AllFilter);
+    actor.GetScene().EnterWaitingShapes();
+    scene.world.addCollisionObject(&object, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
     m_Impl->inWorld = true;
 }
 
@@ -1165,8 +1228,16 @@ Shape::~Shape()
         auto& users = m_Desc.heightField->m_Shapes;
         users.erase(std::remove(users.begin(), users.end(), this), users.end());
     }
+    if (m_Impl && m_Impl->waiting)
+    {
+        Scene::Impl& scene = m_Actor->GetScene().GetImpl();
+        (m_Impl->waitingPrev ? m_Impl->waitingPrev->m_Impl->waitingNext : scene.waitingFirst) = m_Impl->waitingNext;
+        (m_Impl->waitingNext ? m_Impl->waitingNext->m_Impl->waitingPrev : scene.waitingLast) = m_Impl->waitingPrev;
+        m_Impl->waiting = false;
+    }
     if (m_Impl && m_Impl->inWorld)
     {
+        m_Actor->GetScene().EnterWaitingShapes();
         m_Actor->GetScene().GetImpl().world.removeCollisionObject(&m_Impl->object);
         m_Actor->GetScene().GetImpl().ForgetObject(&m_Impl->object);
     }
@@ -1174,15 +1245,21 @@ Shape::~Shape()
 
 void Shape::Rebuild()
 {
-    std::unique_ptr<btCollisionShape> shape;
+    CollisionShapePtr shape;
     switch (m_Desc.type)
     {
     case kShapeBox:
     {
-        auto box = std::make_unique<btBoxShape>(ToBt(m_Desc.dimensions));
+        // The storage is free: a box made again lets go of the one there first.
+        if (m_Impl->shape && m_Impl->shape.get_deleter().inPlace)
+        {
+            m_Impl->object.setCollisionShape(nullptr);
+            m_Impl->shape.reset();
+        }
+        auto* box = new (m_Impl->boxStorage) btBoxShape(ToBt(m_Desc.dimensions));
         box->setMargin(0.0f);
         box->setImplicitShapeDimensions(ToBt(m_Desc.dimensions));
-        shape = std::move(box);
+        shape = CollisionShapePtr(box, CollisionShapeDeleter(true));
         break;
     }
     case kShapeSphere:
@@ -1267,12 +1344,19 @@ void Shape::Rebuild()
 
 void Shape::UpdateWorldTransform()
 {
-    btTransform world = ToBt(GetGlobalPose());
+    // A waiting shape's transform is worked out as it enters the world.
+    if (m_Impl->waiting)
+        return;
+    btTransform world = ToBt(GlobalPose());
     if (m_Desc.type == kShapeHeightField)
         world.setOrigin(world * m_Impl->offset);
     m_Impl->object.setWorldTransform(world);
     if (m_Impl->inWorld)
+    {
+        if (m_Actor->IsDynamic())
+            m_Actor->GetScene().EnterWaitingShapes();
         m_Actor->GetScene().GetImpl().world.updateSingleAabb(&m_Impl->object);
+    }
 }
 
 void Shape::SetLocalPose(const Pose& pose)
@@ -1288,9 +1372,20 @@ void Shape::SetLocalPose(const Pose& pose)
         m_Actor->RebuildCompound();
 }
 
+Pose Shape::GlobalPose() const
+{
+    return Compose(m_Actor->m_Pose, m_Desc.localPose);
+}
+
+void Shape::BeforeRead() const
+{
+    m_Actor->GetScene().BeforeRead();
+}
+
 Pose Shape::GetGlobalPose() const
 {
-    return Compose(m_Actor->GetGlobalPose(), m_Desc.localPose);
+    BeforeRead();
+    return GlobalPose();
 }
 
 void Shape::SetGlobalPose(const Pose& pose)
@@ -1321,6 +1416,7 @@ void Shape::SetGroup(uint16_t group)
     if (!m_Impl->inWorld)
         return;
     // The pairs of the shape are made again under the new group.
+    m_Actor->GetScene().EnterWaitingShapes();
     btDiscreteDynamicsWorld& world = m_Actor->GetScene().GetImpl().world;
     world.removeCollisionObject(&m_Impl->object);
     world.addCollisionObject(&m_Impl->object, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
@@ -1340,6 +1436,7 @@ void Shape::SetFlags(uint32_t flags)
     if (changed && m_Impl->inWorld && m_Actor->IsDynamic())
     {
         // A shape turning trigger or solid moves between the body and its own object.
+        m_Actor->GetScene().EnterWaitingShapes();
         btDiscreteDynamicsWorld& world = m_Actor->GetScene().GetImpl().world;
         world.removeCollisionObject(&object);
         world.addCollisionObject(&object, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
@@ -1516,7 +1613,7 @@ bool Shape::RaycastHeightField(const Vector3f& origin, const Vector3f& direction
     const float rowScale = std::fabs(m_Desc.rowScale), columnScale = std::fabs(m_Desc.columnScale);
     const float heightScale = m_Desc.heightScale;
     const uint32_t rows = field.m_Rows, columns = field.m_Columns;
-    const Pose pose = GetGlobalPose();
+    const Pose pose = GlobalPose();
     const Quaternionf inverse = Conjugate(pose.rotation);
     Vector3f o = Rotate(inverse, origin - pose.position);
     Vector3f d = Rotate(inverse, direction);
@@ -1604,12 +1701,13 @@ bool Shape::RaycastHeightField(const Vector3f& origin, const Vector3f& direction
 
 bool Shape::Raycast(const Vector3f& origin, const Vector3f& direction, float maxDistance, RaycastHit& hit) const
 {
+    BeforeRead();
     if (!Finite(origin) || !Finite(direction) || std::isnan(maxDistance) || maxDistance < 0.0f)
         return false;
     if (m_Desc.type == kShapeHeightField && m_Desc.heightField && m_Desc.heightField->m_Rows >= 2 &&
         m_Desc.heightField->m_Columns >= 2 && m_Desc.rowScale != 0.0f && m_Desc.columnScale != 0.0f)
         return RaycastHeightField(origin, direction, maxDistance, hit);
-    const Pose pose = GetGlobalPose();
+    const Pose pose = GlobalPose();
     const Quaternionf inverse = Conjugate(pose.rotation);
     const Vector3f o = Rotate(inverse, origin - pose.position);
     const Vector3f d = Rotate(inverse, direction);
@@ -1684,7 +1782,8 @@ bool Shape::Raycast(const Vector3f& origin, const Vector3f& direction, float max
 
 bool Shape::OverlapsSphere(const Vector3f& center, float radius) const
 {
-    const Pose pose = GetGlobalPose();
+    BeforeRead();
+    const Pose pose = GlobalPose();
     const Vector3f p = Rotate(Conjugate(pose.rotation), center - pose.position);
     switch (m_Desc.type)
     {
@@ -1736,7 +1835,8 @@ bool Shape::OverlapsSphere(const Vector3f& center, float radius) const
 
 AABB Shape::GetWorldBounds() const
 {
-    const Pose pose = GetGlobalPose();
+    BeforeRead();
+    const Pose pose = GlobalPose();
     switch (m_Desc.type)
     {
     case kShapeBox:
@@ -2130,6 +2230,7 @@ Actor::Actor(Scene& scene, const ActorDesc& desc)
     const SDK& sdk = scene.GetSDK();
     b.body->setSleepingThresholds(std::sqrt(std::max(0.0f, sdk.GetParameter(kParamDefaultSleepLinVelSquared))),
                                   std::sqrt(std::max(0.0f, sdk.GetParameter(kParamDefaultSleepAngVelSquared))));
+    scene.EnterWaitingShapes();
     scene.GetImpl().world.addRigidBody(b.body.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
     b.inWorld = true;
     SetBodyFlags(desc.body->flags);
@@ -2153,6 +2254,7 @@ Actor::~Actor()
     m_Shapes.clear();
     if (m_Body && m_Body->inWorld)
     {
+        m_Scene->EnterWaitingShapes();
         m_Scene->GetImpl().world.removeRigidBody(m_Body->body.get());
         m_Scene->GetImpl().ForgetObject(m_Body->body.get());
     }
@@ -2163,6 +2265,7 @@ void Actor::RebuildCompound()
     if (!m_Body)
         return;
     Body& b = *m_Body;
+    m_Scene->EnterWaitingShapes();
     btDiscreteDynamicsWorld& world = m_Scene->GetImpl().world;
     auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(m_Shapes.size()));
     // A triangle mesh does not move with a body: it stays a query shape.
@@ -2497,6 +2600,35 @@ void Actor::SyncShapesFromBody()
         shape->UpdateWorldTransform();
 }
 
+void Scene::BeforeRead() const
+{
+    if (m_ReadHook)
+        m_ReadHook(const_cast<Scene&>(*this));
+    EnterWaitingShapes();
+}
+
+void Scene::EnterWaitingShapes() const
+{
+    Impl& impl = *m_Impl;
+    while (Shape* shape = impl.waitingFirst)
+    {
+        Shape::Impl& entry = *shape->m_Impl;
+        impl.waitingFirst = entry.waitingNext;
+        entry.waiting = false;
+        entry.waitingPrev = entry.waitingNext = nullptr;
+        shape->UpdateWorldTransform();
+        impl.world.addCollisionObject(&entry.object, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+        entry.inWorld = true;
+    }
+    impl.waitingLast = nullptr;
+}
+
+Pose Actor::GetGlobalPose() const
+{
+    m_Scene->BeforeRead();
+    return m_Pose;
+}
+
 void Actor::SetGlobalPose(const Pose& pose)
 {
     if (!Finite(pose.position) || !UnitRotation(pose.rotation))
@@ -2516,7 +2648,10 @@ void Actor::SetGlobalPose(const Pose& pose)
         body.setWorldTransform(m_Body->BodyTransform(pose));
         body.setInterpolationWorldTransform(body.getWorldTransform());
         if (m_Body->inWorld)
+        {
+            m_Scene->EnterWaitingShapes();
             m_Scene->GetImpl().world.updateSingleAabb(&body);
+        }
     }
     for (auto& shape : m_Shapes)
         shape->UpdateWorldTransform();
@@ -2580,29 +2715,49 @@ Scene::Scene(SDK& sdk, const SceneDesc& desc) : m_SDK(&sdk)
 
 Scene::~Scene()
 {
+    // Actors, joints and controllers still in the scene find it through the scene as they
+    // go: released while it is whole.
+    m_Impl->ReleaseContents();
     m_Impl.reset();
 }
 
 Actor* Scene::CreateActor(const ActorDesc& desc)
 {
-    if (!desc.IsValid())
+    return MakeActor(desc, nullptr);
+}
+
+Actor* Scene::CreateActor(const ActorDesc& desc, const ShapeDesc& shape)
+{
+    return MakeActor(desc, &shape);
+}
+
+Actor* Scene::MakeActor(const ActorDesc& desc, const ShapeDesc* extra)
+{
+    if (!desc.IsValid() || (extra && !extra->IsValid()))
     {
         ReportKitError(kErrorInvalidParameter, "Scene::createActor: actor descriptor is not valid", __FILE__,
                        __LINE__);
         return nullptr;
     }
+    auto usable = [this](const ShapeDesc& shape) {
+        return shape.materialIndex < GetMaterialCount() && shape.group < kGroupCount;
+    };
+    bool shapesUsable = !extra || usable(*extra);
     for (const ShapeDesc& shape : desc.shapes)
-        if (shape.materialIndex >= GetMaterialCount() || shape.group >= kGroupCount)
-        {
-            ReportKitError(kErrorInvalidParameter, "Scene::createActor: shape descriptor is not valid", __FILE__,
-                           __LINE__);
-            return nullptr;
-        }
+        shapesUsable = shapesUsable && usable(shape);
+    if (!shapesUsable)
+    {
+        ReportKitError(kErrorInvalidParameter, "Scene::createActor: shape descriptor is not valid", __FILE__,
+                       __LINE__);
+        return nullptr;
+    }
     m_Impl->actors.push_back(std::unique_ptr<Actor>(new Actor(*this, desc)));
     Actor* actor = m_Impl->actors.back().get();
     actor->m_SceneIndex = m_Impl->actors.size() - 1;
     for (const ShapeDesc& shape : desc.shapes)
         actor->CreateShape(shape);
+    if (extra)
+        actor->CreateShape(*extra);
     return actor;
 }
 
@@ -2621,6 +2776,14 @@ void Scene::ReleaseActor(Actor& actor)
 int Scene::GetActorCount() const
 {
     return static_cast<int>(m_Impl->actors.size());
+}
+
+int Scene::GetWaitingShapeCount() const
+{
+    int count = 0;
+    for (const Shape* shape = m_Impl->waitingFirst; shape; shape = shape->m_Impl->waitingNext)
+        ++count;
+    return count;
 }
 
 int Scene::GetStaticShapeCount() const
@@ -2710,7 +2873,10 @@ void Scene::SetGroupCollisionFlag(int group1, int group2, bool collide)
         table[group2] &= ~(1u << group1);
     }
     if (table[group1] != before1 || table[group2] != before2)
+    {
+        EnterWaitingShapes();
         m_Impl->RefreshPairs();
+    }
 }
 
 bool Scene::GetGroupCollisionFlag(int group1, int group2) const
@@ -2828,6 +2994,7 @@ bool Scene::RaycastClosest(const Vector3f& origin, const Vector3f& direction, Sh
         }
         return true;
     };
+    BeforeRead();
     RunRay(*m_Impl, origin, direction, maxDistance, kind, groups, onHit);
     return found;
 }
@@ -2840,6 +3007,7 @@ bool Scene::RaycastAny(const Vector3f& origin, const Vector3f& direction, Shapes
         found = true;
         return false;
     };
+    BeforeRead();
     RunRay(*m_Impl, origin, direction, maxDistance, kind, groups, onHit);
     return found;
 }
@@ -2852,6 +3020,7 @@ int Scene::RaycastAll(const Vector3f& origin, const Vector3f& direction, Raycast
         ++count;
         return report.OnHit(hit);
     };
+    BeforeRead();
     RunRay(*m_Impl, origin, direction, maxDistance, kind, groups, onHit);
     return count;
 }
@@ -2861,6 +3030,7 @@ int Scene::OverlapSphereShapes(const Vector3f& center, float radius, ShapesKind 
 {
     if (!Finite(center) || !Finite(radius) || !(radius >= 0.0f) || activeGroups == 0)
         return 0;
+    BeforeRead();
     std::vector<Shape*> shapes;
     auto onShape = [&](Shape* shape) {
         shapes.push_back(shape);
@@ -2880,6 +3050,7 @@ int Scene::OverlapAABBShapes(const AABB& bounds, ShapesKind kind, Shape** shapes
 {
     if (!Finite(bounds.m_Center) || !Finite(bounds.m_Extent) || capacity <= 0 || activeGroups == 0)
         return 0;
+    BeforeRead();
     int count = 0;
     auto onShape = [&](Shape* shape) {
         if (count >= capacity)
@@ -3076,7 +3247,7 @@ void Scene::ApplyWheels(float dt)
             if (!body.isActive())
                 continue;
             const ShapeDesc& d = wheel.m_Desc;
-            const Vector3f origin = wheel.GetGlobalPose().position;
+            const Vector3f origin = wheel.GlobalPose().position;
             const float reach = d.suspensionTravel + d.radius;
             const btVector3 from = ToBt(origin), to = ToBt(origin - up * reach);
             WheelRay ray(*this, *actor, d.group, from, to);
@@ -3185,6 +3356,7 @@ void Scene::BreakJoints()
 
 void Scene::Simulate(float dt)
 {
+    BeforeRead();
     Impl& impl = *m_Impl;
     // Bullet sweeps only bodies of one convex shape, and ours are compounds: the
     // continuous bodies' steps are swept here. Where each centre was before the step:
@@ -3317,11 +3489,13 @@ void Scene::Simulate(float dt)
 
 btCollisionWorld* Scene::GetBulletWorld() const
 {
+    BeforeRead();
     return &m_Impl->world;
 }
 
 bool Scene::ShapesTouch(const Shape& a, const Shape& b)
 {
+    BeforeRead();
     m_Impl->world.performDiscreteCollisionDetection();
     // A body's solid shapes collide through the body.
     auto objectOf = [](const Shape& shape) -> const btCollisionObject* {
@@ -3523,6 +3697,7 @@ uint32_t Controller::Move(const Vector3f& displacement, uint32_t groups, float m
 {
     if (!Finite(displacement) || Magnitude(displacement) < minDistance)
         return 0;
+    m_Scene->BeforeRead();
     auto attempt = [&](float stepOffset, uint32_t& flags, bool report) {
         Vector3f position = m_Position;
         const Vector3f horizontal(displacement.x, 0.0f, displacement.z);
@@ -3997,7 +4172,10 @@ Cloth::Cloth(Scene& scene, const ClothDesc& desc) : userData(desc.userData), m_S
 Cloth::~Cloth()
 {
     if (m_Impl->inWorld)
+    {
+        m_Scene->EnterWaitingShapes();
         m_Scene->GetImpl().world.removeSoftBody(m_Impl->body.get());
+    }
     --m_Desc.clothMesh->m_References;
 }
 
@@ -4036,6 +4214,7 @@ void Cloth::UpdateInWorld()
     const bool wanted = !m_Sleeping && !(m_Desc.flags & kClothStatic);
     if (wanted == m_Impl->inWorld)
         return;
+    m_Scene->EnterWaitingShapes();
     btSoftRigidDynamicsWorld& world = m_Scene->GetImpl().world;
     if (wanted)
         world.addSoftBody(m_Impl->body.get());
@@ -4055,6 +4234,7 @@ void Cloth::SetFlags(uint32_t flags)
     // The pairs of the soft body are filtered again.
     if (m_Impl->inWorld)
     {
+        m_Scene->EnterWaitingShapes();
         btSoftRigidDynamicsWorld& world = m_Scene->GetImpl().world;
         world.removeSoftBody(m_Impl->body.get());
         world.addSoftBody(m_Impl->body.get());
@@ -4175,6 +4355,7 @@ void Cloth::SetExternalAcceleration(const Vector3f& acceleration)
 
 void Cloth::AttachToShape(const Shape& shape, uint32_t attachmentFlags)
 {
+    m_Scene->BeforeRead();
     btSoftBody& body = *m_Impl->body;
     Actor& actor = shape.GetActor();
     btRigidBody* rigid = actor.IsDynamic() ? actor.m_Body->body.get() : nullptr;

@@ -3,7 +3,8 @@
 // overlap queries and numbered parameters, over Bullet's discrete dynamics world. Only
 // this folder includes Bullet; the engine sees the kit through these classes alone.
 // Descriptors are plain values: filled from the kit's defaults, checked, never kept.
-// Main thread, except Shape::Raycast and Shape::GetWorldBounds, which read only.
+// Main thread, except Shape::Raycast and Shape::GetWorldBounds, which read only once the
+// scene has been read since it last changed.
 #include "runtime/core/math/Bounds.h"
 #include "runtime/core/math/Quaternion.h"
 #include "runtime/core/math/Vector.h"
@@ -336,12 +337,16 @@ class Shape
 {
 public:
     ~Shape();
+    // A shape and its Bullet parts come in one allocation.
+    static void* operator new(size_t size);
+    static void operator delete(void* block);
     Actor& GetActor() const { return *m_Actor; }
     ShapeType GetType() const { return m_Desc.type; }
     void* userData = nullptr;
 
     const Pose& GetLocalPose() const { return m_Desc.localPose; }
     void SetLocalPose(const Pose& pose);
+    // The scene's read hook runs first (as for the ray, overlap and bounds reads below).
     Pose GetGlobalPose() const;
     // Moves the shape's actor so that the shape has the pose (a static actor's one shape).
     void SetGlobalPose(const Pose& pose);
@@ -386,12 +391,22 @@ private:
     Shape(Actor& actor, const ShapeDesc& desc);
     void Rebuild();
     void UpdateWorldTransform();
+    // The pose from the actor's and the local pose, without the read hook (the kit's own use).
+    Pose GlobalPose() const;
+    // The scene's read hook, before a read of this shape.
+    void BeforeRead() const;
     bool RaycastHeightField(const Vector3f& origin, const Vector3f& direction, float maxDistance,
                             RaycastHit& hit) const;
 
+    // Destroys the parts, which live in the shape's own allocation.
+    struct ImplDestroyer
+    {
+        void operator()(Impl* impl) const;
+    };
+
     Actor* m_Actor;
     ShapeDesc m_Desc;
-    std::unique_ptr<Impl> m_Impl;
+    std::unique_ptr<Impl, ImplDestroyer> m_Impl;
 };
 
 // Body flags.
@@ -426,6 +441,49 @@ struct BodyDesc
     Vector3f linearVelocity{0.0f, 0.0f, 0.0f};
     Vector3f angularVelocity{0.0f, 0.0f, 0.0f};
     bool sleeping = false;
+};
+
+// The allocator of an actor's list of shapes: a list of one (every static collider's
+// actor) sits in a slot of the actor's own; longer ones come from the heap.
+template <class T>
+class FirstSlotAllocator
+{
+public:
+    using value_type = T;
+    struct Slot
+    {
+        alignas(T) unsigned char bytes[sizeof(T)];
+        bool used = false;
+    };
+    explicit FirstSlotAllocator(Slot& slot) : m_Slot(&slot) {}
+    template <class U>
+    FirstSlotAllocator(const FirstSlotAllocator<U>& other) : m_Slot(other.m_Slot)
+    {
+        static_assert(sizeof(U) == sizeof(T) && alignof(U) == alignof(T), "one slot for one kind of element");
+    }
+    T* allocate(size_t count)
+    {
+        if (count == 1 && !m_Slot->used)
+        {
+            m_Slot->used = true;
+            return reinterpret_cast<T*>(m_Slot->bytes);
+        }
+        return std::allocator<T>().allocate(count);
+    }
+    void deallocate(T* block, size_t count)
+    {
+        if (reinterpret_cast<unsigned char*>(block) == m_Slot->bytes)
+            m_Slot->used = false;
+        else
+            std::allocator<T>().deallocate(block, count);
+    }
+    bool operator==(const FirstSlotAllocator& other) const { return m_Slot == other.m_Slot; }
+    bool operator!=(const FirstSlotAllocator& other) const { return m_Slot != other.m_Slot; }
+
+private:
+    template <class U>
+    friend class FirstSlotAllocator;
+    Slot* m_Slot;
 };
 
 struct ActorDesc
@@ -484,7 +542,8 @@ public:
     // The body's state into a descriptor (velocities, flags, mass, damping, sleep).
     void SaveBodyToDesc(BodyDesc& desc) const;
 
-    Pose GetGlobalPose() const { return m_Pose; }
+    // After the scene's read hook.
+    Pose GetGlobalPose() const;
     void SetGlobalPose(const Pose& pose);
     void SetGlobalPosition(const Vector3f& position);
     void SetGlobalOrientation(const Quaternionf& rotation);
@@ -519,7 +578,9 @@ private:
     bool m_Dynamic = false;
     uint16_t m_Group = 0;
     uint32_t m_BodyFlags = 0;
-    std::vector<std::unique_ptr<Shape>> m_Shapes;
+    using ShapeAllocator = FirstSlotAllocator<std::unique_ptr<Shape>>;
+    ShapeAllocator::Slot m_FirstShapeSlot;
+    std::vector<std::unique_ptr<Shape>, ShapeAllocator> m_Shapes{ShapeAllocator(m_FirstShapeSlot)};
     std::unique_ptr<Body> m_Body;
 };
 
@@ -1097,17 +1158,30 @@ struct SceneDesc
 
 class SDK;
 
+// Runs before anything reads the scene's shapes (queries, steps, contact tests, a shape's
+// pose, bounds, ray and overlap tests, Bullet's world handed out), so that whoever keeps
+// poses back from the kit brings them up to date first. It may set poses and release
+// shapes the read does not hold.
+using SceneReadHook = void (*)(Scene& scene);
+
 class Scene
 {
 public:
     ~Scene();
     SDK& GetSDK() const { return *m_SDK; }
+    void SetReadHook(SceneReadHook hook) { m_ReadHook = hook; }
 
     // Null (and a kit error) for an invalid descriptor.
     Actor* CreateActor(const ActorDesc& desc);
+    // The same with one shape after the descriptor's own, checked with them (a static
+    // collider's actor made without a list of shapes for its one).
+    Actor* CreateActor(const ActorDesc& desc, const ShapeDesc& shape);
     void ReleaseActor(Actor& actor);
     int GetActorCount() const;
     int GetStaticShapeCount() const;
+    // The static shapes made since the world last changed or was read, not yet in Bullet's
+    // world (see EnterWaitingShapes).
+    int GetWaitingShapeCount() const;
     int GetJointCount() const;
     // Null (and a kit error) for a refused descriptor.
     Joint* CreateJoint(const JointDesc& desc);
@@ -1177,15 +1251,25 @@ private:
     // Each cloth's accelerations before the step, its buffers written after it.
     void StepCloths(float dt, bool before);
 
+    friend class Cloth;
     friend class Controller;
     friend class Joint;
     friend class SDK;
     friend class Actor;
     friend class Shape;
     Scene(SDK& sdk, const SceneDesc& desc);
+    Actor* MakeActor(const ActorDesc& desc, const ShapeDesc* extra);
+    // Every reading entry point starts here: the read hook, then the waiting shapes into
+    // Bullet's world.
+    void BeforeRead() const;
+    // A static shape goes into Bullet's world when the scene is next read (one released
+    // before never does), or before the world changes otherwise, so that its objects come
+    // in the order they were made.
+    void EnterWaitingShapes() const;
 
     SDK* m_SDK;
     std::unique_ptr<Impl> m_Impl;
+    SceneReadHook m_ReadHook = nullptr;
 };
 
 class SDK
