@@ -137,7 +137,7 @@ void NavigationLayerHandler::SetUnSelectButtonBackgroundColorAll()
         if (Alive(button))
             if (Ref<UISlicedSprite> sprite = button->GetComponentInChildren<UISlicedSprite>(); Alive(sprite))
             {
-                sprite->set_spriteName(NavText("btn_patterned"));
+                sprite->set_spriteName(OBJRT_STR("btn_patterned"));
                 sprite->MakePixelPerfect();
             }
     for (const GameObjectRef& button : buttons)
@@ -152,7 +152,7 @@ void NavigationLayerHandler::SetSelectButtonBackgroundColor(GameObjectRef button
         return;
     if (Ref<UISlicedSprite> sprite = button->GetComponentInChildren<UISlicedSprite>(); Alive(sprite))
     {
-        sprite->set_spriteName(NavText("btn_patterned_active"));
+        sprite->set_spriteName(OBJRT_STR("btn_patterned_active"));
         sprite->MakePixelPerfect();
     }
     if (Ref<VE::Collider> collider = button->GetComponent<VE::Collider>(); Alive(collider))
