@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 #include "internal.h"
@@ -86,11 +87,38 @@ private:
     std::size_t m_Count = 0;
 };
 
+// A table's lock. It is held for a few dozen instructions at a time (a slot taken or
+// given back), and engine objects make and free handles by the thousand a frame, nearly
+// always with nobody else wanting it: one atomic exchange to take and one store to give
+// back, where a mutex costs several times that. A thread that finds it held spins a
+// little and then yields, since the holder may have been descheduled.
+class TableLock
+{
+public:
+    void lock()
+    {
+        while (m_Held.exchange(true, std::memory_order_acquire))
+        {
+            for (unsigned spins = 0; m_Held.load(std::memory_order_relaxed); ++spins)
+            {
+                if (spins < 64)
+                    __builtin_ia32_pause();
+                else
+                    std::this_thread::yield();
+            }
+        }
+    }
+    void unlock() { m_Held.store(false, std::memory_order_release); }
+
+private:
+    std::atomic<bool> m_Held{false};
+};
+
 struct Table
 {
     std::atomic<void**> chunks[kMaxChunks] = {};
     std::atomic<std::atomic<uint32_t>*> states[kMaxChunks] = {};
-    std::mutex mutex;
+    TableLock slotsLock;
     // Oldest freed slot first: a freed slot is reused as late as possible,
     // so a stale handle meets its slot's generation again only after the
     // generation has wrapped around.
@@ -123,7 +151,7 @@ std::atomic<uint32_t>* StateFor(Table& t, uint32_t index)
     return states ? &states[index % kChunkSlots] : nullptr;
 }
 
-// Takes a free index and makes sure its chunk exists (table mutex held).
+// Takes a free index and makes sure its chunk exists (table lock held).
 uint32_t TakeIndex(Table& t, bool weak)
 {
     uint32_t index;
@@ -197,7 +225,7 @@ uint32_t NewHandle(System::Object* target, HandleKind kind)
 {
     const bool weak = kind == HandleKind::Weak;
     Table& t = weak ? WeakTable() : StrongTable();
-    std::lock_guard<std::mutex> lock(t.mutex);
+    std::lock_guard<TableLock> lock(t.slotsLock);
     const uint32_t index = TakeIndex(t, weak);
     void** slot = SlotFor(t, index);
     std::atomic<uint32_t>* state = StateFor(t, index);
@@ -248,7 +276,7 @@ void FreeHandle(uint32_t handle)
     std::atomic<uint32_t>* state = Locate(handle, t, slot);
     if (state != nullptr)
     {
-        std::lock_guard<std::mutex> lock(t->mutex);
+        std::lock_guard<TableLock> lock(t->slotsLock);
         const uint32_t current = state->load(std::memory_order_relaxed);
         if (Matches(current, handle))
         {
@@ -273,7 +301,7 @@ std::size_t LiveHandleCount()
     std::size_t n = 0;
     for (Table* t : {&StrongTable(), &WeakTable()})
     {
-        std::lock_guard<std::mutex> lock(t->mutex);
+        std::lock_guard<TableLock> lock(t->slotsLock);
         n += t->live;
     }
     return n;
