@@ -8,24 +8,92 @@
 #include "runtime/core/memory/MemoryManager.h"
 #include "runtime/objects/ClassRegistryInternal.h"
 #include "runtime/objects/ObjectInstanceMap.h"
-#include "runtime/core/threads/Mutex.h"
 #include "runtime/core/threads/Thread.h"
 #include "runtime/serialize/PersistentManager.h"
 #include "runtime/serialize/TransferUtility.h"
 
+#include <linux/futex.h>
+#include <pthread.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <atomic>
+#include <cstdint>
 #include <functional>
 #include <new>
 
 namespace
 {
-Mutex& RegistryMutex()
+// The registry lock: recursive, and taken for every object made or destroyed (tens of
+// thousands a frame when a screen fills a list), nearly always by a thread that no
+// other one is waiting for. Taking it free is one compare-and-swap, taking it again
+// on the owning thread a counter step, giving it back one exchange; a thread that finds
+// it held spins a little and then sleeps on the lock word (a holder may be loading a
+// file), woken by the owner's last release.
+class RegistryLock
 {
-    static Mutex s_Mutex;
-    return s_Mutex;
-}
-// The registry lock exists from static initialisation on.
-[[maybe_unused]] Mutex& g_RegistryMutexAtStartup = RegistryMutex();
+public:
+    constexpr RegistryLock() = default;
+
+    void Lock()
+    {
+        const uintptr_t self = Self();
+        // Only the owning thread can read its own id here: it clears it before giving
+        // the lock back, and other threads write only theirs.
+        if (m_Owner.load(std::memory_order_relaxed) == self)
+        {
+            ++m_Depth;
+            return;
+        }
+        uint32_t expected = kFree;
+        if (!m_State.compare_exchange_strong(expected, kHeld, std::memory_order_acquire, std::memory_order_relaxed))
+            LockContended();
+        m_Owner.store(self, std::memory_order_relaxed);
+        m_Depth = 1;
+    }
+
+    void Unlock()
+    {
+        if (--m_Depth != 0)
+            return;
+        m_Owner.store(0, std::memory_order_relaxed);
+        if (m_State.exchange(kFree, std::memory_order_release) == kHeldWithSleepers)
+            syscall(SYS_futex, &m_State, FUTEX_WAKE_PRIVATE, 1, nullptr, nullptr, 0);
+    }
+
+private:
+    static constexpr uint32_t kFree = 0;
+    static constexpr uint32_t kHeld = 1;
+    static constexpr uint32_t kHeldWithSleepers = 2;
+
+    static uintptr_t Self() { return static_cast<uintptr_t>(pthread_self()); }
+
+    void LockContended()
+    {
+        for (int spins = 0; spins < 128; ++spins)
+        {
+            __builtin_ia32_pause();
+            uint32_t expected = kFree;
+            if (m_State.load(std::memory_order_relaxed) == kFree &&
+                m_State.compare_exchange_weak(expected, kHeld, std::memory_order_acquire, std::memory_order_relaxed))
+                return;
+        }
+        // Marked as having sleepers while this thread waits, so the holder wakes one;
+        // a thread taking it this way keeps the mark (another may still sleep), which
+        // costs at most one needless wake.
+        while (m_State.exchange(kHeldWithSleepers, std::memory_order_acquire) != kFree)
+            syscall(SYS_futex, &m_State, FUTEX_WAIT_PRIVATE, kHeldWithSleepers, nullptr, nullptr, 0);
+    }
+
+    std::atomic<uint32_t> m_State{kFree};
+    std::atomic<uintptr_t> m_Owner{0};
+    uint32_t m_Depth = 0; // the owner's alone
+};
+
+// Usable from static initialisation to the end of the process: nothing to construct
+// or destroy.
+constinit RegistryLock g_RegistryLock;
 
 // The last run-time id handed out; guarded by the registry lock.
 int g_RuntimeInstanceIDCounter = -10;
@@ -44,14 +112,22 @@ CursorRecord* g_CursorRecord = nullptr;
 // The registered objects of each class id (the object's own class), unordered: a
 // search by class walks the lists of the classes derived from it instead of the whole
 // id map. Guarded by the registry lock, as the map is.
+namespace
+{
+// Built at compile time and never destroyed: objects may still be registered during
+// static initialisation and unregistered while statics are destroyed.
+union ClassListStorage
+{
+    constexpr ClassListStorage() : lists{} {}
+    ~ClassListStorage() {}
+    std::vector<Object*> lists[kClassIDLimit];
+};
+constinit ClassListStorage g_ClassLists;
+}
+
 struct ObjectClassLists
 {
-    static std::vector<Object*>* Lists()
-    {
-        // Never freed: objects may still be unregistered while statics are destroyed.
-        static std::vector<Object*>* const s_Lists = new std::vector<Object*>[kClassIDLimit];
-        return s_Lists;
-    }
+    static std::vector<Object*>* Lists() { return g_ClassLists.lists; }
     static void Add(Object* object)
     {
         const int classID = object->GetStoredClassID();
@@ -125,12 +201,12 @@ ObjectInstanceMap* GetObjectInstanceMap()
 
 void LockObjectRegistry()
 {
-    RegistryMutex().Lock();
+    g_RegistryLock.Lock();
 }
 
 void UnlockObjectRegistry()
 {
-    RegistryMutex().Unlock();
+    g_RegistryLock.Unlock();
 }
 
 // ---------------------------------------------------------------------------
