@@ -67,7 +67,8 @@ private:
     static constexpr uint32_t kHeld = 1;
     static constexpr uint32_t kHeldWithSleepers = 2;
 
-    static uintptr_t Self() { return static_cast<uintptr_t>(pthread_self()); }
+    // The thread's own control block: distinct for every live thread, read without a call.
+    static uintptr_t Self() { return reinterpret_cast<uintptr_t>(__builtin_thread_pointer()); }
 
     void LockContended()
     {
