@@ -55,6 +55,10 @@ public:
 
     void Unlock()
     {
+        // A release by a thread that does not hold it changes nothing, as with a
+        // recursive mutex.
+        if (m_Owner.load(std::memory_order_relaxed) != Self())
+            return;
         if (--m_Depth != 0)
             return;
         m_Owner.store(0, std::memory_order_relaxed);

@@ -491,6 +491,8 @@ TEST_F(ObjectRegistryTest, TheRegistryLockIsRecursiveAndKeepsOtherThreadsOutUnti
         inside = true;
         EXPECT_EQ(written, 2);
     });
+    // A release from a thread that does not hold it is ignored.
+    std::thread([] { UnlockObjectRegistry(); }).join();
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     EXPECT_FALSE(inside.load());
     written = 1;

@@ -11,8 +11,11 @@
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
+#include <linux/futex.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 #include <mutex>
-#include <thread>
 #include <vector>
 
 #include "internal.h"
@@ -89,29 +92,48 @@ private:
 
 // A table's lock. It is held for a few dozen instructions at a time (a slot taken or
 // given back), and engine objects make and free handles by the thousand a frame, nearly
-// always with nobody else wanting it: one atomic exchange to take and one store to give
-// back, where a mutex costs several times that. A thread that finds it held spins a
-// little and then yields, since the holder may have been descheduled.
+// always with nobody else wanting it: one compare-and-swap to take and one exchange to
+// give back, where a mutex costs several times that. A thread that finds it held spins
+// a little, then sleeps on the lock word (its holder may be stopped by a collection)
+// until the holder's release wakes it.
 class TableLock
 {
 public:
     void lock()
     {
-        while (m_Held.exchange(true, std::memory_order_acquire))
-        {
-            for (unsigned spins = 0; m_Held.load(std::memory_order_relaxed); ++spins)
-            {
-                if (spins < 64)
-                    __builtin_ia32_pause();
-                else
-                    std::this_thread::yield();
-            }
-        }
+        uint32_t expected = kFree;
+        if (!m_State.compare_exchange_strong(expected, kHeld, std::memory_order_acquire, std::memory_order_relaxed))
+            LockContended();
     }
-    void unlock() { m_Held.store(false, std::memory_order_release); }
+    void unlock()
+    {
+        if (m_State.exchange(kFree, std::memory_order_release) == kHeldWithSleepers)
+            syscall(SYS_futex, &m_State, FUTEX_WAKE_PRIVATE, 1, nullptr, nullptr, 0);
+    }
 
 private:
-    std::atomic<bool> m_Held{false};
+    static constexpr uint32_t kFree = 0;
+    static constexpr uint32_t kHeld = 1;
+    static constexpr uint32_t kHeldWithSleepers = 2;
+
+    void LockContended()
+    {
+        for (int spins = 0; spins < 128; ++spins)
+        {
+            __builtin_ia32_pause();
+            uint32_t expected = kFree;
+            if (m_State.load(std::memory_order_relaxed) == kFree &&
+                m_State.compare_exchange_weak(expected, kHeld, std::memory_order_acquire, std::memory_order_relaxed))
+                return;
+        }
+        // Marked as having sleepers while this thread waits, so the holder wakes one; a
+        // thread taking it this way keeps the mark (another may still sleep), which costs
+        // at most one needless wake.
+        while (m_State.exchange(kHeldWithSleepers, std::memory_order_acquire) != kFree)
+            syscall(SYS_futex, &m_State, FUTEX_WAIT_PRIVATE, kHeldWithSleepers, nullptr, nullptr, 0);
+    }
+
+    std::atomic<uint32_t> m_State{kFree};
 };
 
 struct Table
