@@ -8,14 +8,10 @@
 #include "runtime/core/memory/MemoryManager.h"
 #include "runtime/objects/ClassRegistryInternal.h"
 #include "runtime/objects/ObjectInstanceMap.h"
+#include "runtime/core/threads/Mutex.h"
 #include "runtime/core/threads/Thread.h"
 #include "runtime/serialize/PersistentManager.h"
 #include "runtime/serialize/TransferUtility.h"
-
-#include <linux/futex.h>
-#include <pthread.h>
-#include <sys/syscall.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -27,10 +23,9 @@ namespace
 {
 // The registry lock: recursive, and taken for every object made or destroyed (tens of
 // thousands a frame when a screen fills a list), nearly always by a thread that no
-// other one is waiting for. Taking it free is one compare-and-swap, taking it again
-// on the owning thread a counter step, giving it back one exchange; a thread that finds
-// it held spins a little and then sleeps on the lock word (a holder may be loading a
-// file), woken by the owner's last release.
+// other one is waiting for. Taking it again on the owning thread is a counter step;
+// between threads it is the count-and-semaphore lock, one atomic step each way when
+// nobody waits, where a recursive mutex takes a call and a compare-and-swap more.
 class RegistryLock
 {
 public:
@@ -46,9 +41,7 @@ public:
             ++m_Depth;
             return;
         }
-        uint32_t expected = kFree;
-        if (!m_State.compare_exchange_strong(expected, kHeld, std::memory_order_acquire, std::memory_order_relaxed))
-            LockContended();
+        Exclusion().Lock();
         m_Owner.store(self, std::memory_order_relaxed);
         m_Depth = 1;
     }
@@ -62,42 +55,27 @@ public:
         if (--m_Depth != 0)
             return;
         m_Owner.store(0, std::memory_order_relaxed);
-        if (m_State.exchange(kFree, std::memory_order_release) == kHeldWithSleepers)
-            syscall(SYS_futex, &m_State, FUTEX_WAKE_PRIVATE, 1, nullptr, nullptr, 0);
+        Exclusion().Unlock();
     }
 
 private:
-    static constexpr uint32_t kFree = 0;
-    static constexpr uint32_t kHeld = 1;
-    static constexpr uint32_t kHeldWithSleepers = 2;
-
     // The thread's own control block: distinct for every live thread, read without a call.
     static uintptr_t Self() { return reinterpret_cast<uintptr_t>(__builtin_thread_pointer()); }
 
-    void LockContended()
+    // Made on first use, in place, and never destroyed: objects may be registered during
+    // static initialisation and unregistered while statics are destroyed.
+    static SemaphoreLock& Exclusion()
     {
-        for (int spins = 0; spins < 128; ++spins)
-        {
-            __builtin_ia32_pause();
-            uint32_t expected = kFree;
-            if (m_State.load(std::memory_order_relaxed) == kFree &&
-                m_State.compare_exchange_weak(expected, kHeld, std::memory_order_acquire, std::memory_order_relaxed))
-                return;
-        }
-        // Marked as having sleepers while this thread waits, so the holder wakes one;
-        // a thread taking it this way keeps the mark (another may still sleep), which
-        // costs at most one needless wake.
-        while (m_State.exchange(kHeldWithSleepers, std::memory_order_acquire) != kFree)
-            syscall(SYS_futex, &m_State, FUTEX_WAIT_PRIVATE, kHeldWithSleepers, nullptr, nullptr, 0);
+        alignas(SemaphoreLock) static unsigned char s_Storage[sizeof(SemaphoreLock)];
+        static SemaphoreLock* const s_Lock = ::new (s_Storage) SemaphoreLock();
+        return *s_Lock;
     }
 
-    std::atomic<uint32_t> m_State{kFree};
     std::atomic<uintptr_t> m_Owner{0};
     uint32_t m_Depth = 0; // the owner's alone
 };
 
-// Usable from static initialisation to the end of the process: nothing to construct
-// or destroy.
+// Constant-initialised: usable from static initialisation on.
 constinit RegistryLock g_RegistryLock;
 
 // The last run-time id handed out; guarded by the registry lock.

@@ -480,8 +480,8 @@ TEST_F(ObjectRegistryTest, TheRegistryLockIsRecursiveAndKeepsOtherThreadsOutUnti
         t.join();
     EXPECT_EQ(counter, 2 * kThreads * kRounds);
 
-    // A thread waiting while the lock is held long (it gives up spinning and sleeps)
-    // gets it once the holder's last release comes, and sees what the holder wrote.
+    // A thread waiting while the lock is held long (asleep) gets it once the holder's
+    // last release comes, and sees what the holder wrote.
     std::atomic<bool> inside{false};
     int written = 0;
     LockObjectRegistry();
