@@ -14,18 +14,69 @@
 #include "runtime/serialize/TransferUtility.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cstdint>
 #include <functional>
 #include <new>
 
 namespace
 {
-Mutex& RegistryMutex()
+// The registry lock: recursive, and taken for every object made or destroyed (tens of
+// thousands a frame when a screen fills a list), nearly always by a thread that no
+// other one is waiting for. Taking it again on the owning thread is a counter step;
+// between threads it is the count-and-semaphore lock, one atomic step each way when
+// nobody waits, where a recursive mutex takes a call and a compare-and-swap more.
+class RegistryLock
 {
-    static Mutex s_Mutex;
-    return s_Mutex;
-}
-// The registry lock exists from static initialisation on.
-[[maybe_unused]] Mutex& g_RegistryMutexAtStartup = RegistryMutex();
+public:
+    constexpr RegistryLock() = default;
+
+    void Lock()
+    {
+        const uintptr_t self = Self();
+        // Only the owning thread can read its own id here: it clears it before giving
+        // the lock back, and other threads write only theirs.
+        if (m_Owner.load(std::memory_order_relaxed) == self)
+        {
+            ++m_Depth;
+            return;
+        }
+        Exclusion().Lock();
+        m_Owner.store(self, std::memory_order_relaxed);
+        m_Depth = 1;
+    }
+
+    void Unlock()
+    {
+        // A release by a thread that does not hold it changes nothing, as with a
+        // recursive mutex.
+        if (m_Owner.load(std::memory_order_relaxed) != Self())
+            return;
+        if (--m_Depth != 0)
+            return;
+        m_Owner.store(0, std::memory_order_relaxed);
+        Exclusion().Unlock();
+    }
+
+private:
+    // The thread's own control block: distinct for every live thread, read without a call.
+    static uintptr_t Self() { return reinterpret_cast<uintptr_t>(__builtin_thread_pointer()); }
+
+    // Made on first use, in place, and never destroyed: objects may be registered during
+    // static initialisation and unregistered while statics are destroyed.
+    static SemaphoreLock& Exclusion()
+    {
+        alignas(SemaphoreLock) static unsigned char s_Storage[sizeof(SemaphoreLock)];
+        static SemaphoreLock* const s_Lock = ::new (s_Storage) SemaphoreLock();
+        return *s_Lock;
+    }
+
+    std::atomic<uintptr_t> m_Owner{0};
+    uint32_t m_Depth = 0; // the owner's alone
+};
+
+// Constant-initialised: usable from static initialisation on.
+constinit RegistryLock g_RegistryLock;
 
 // The last run-time id handed out; guarded by the registry lock.
 int g_RuntimeInstanceIDCounter = -10;
@@ -44,14 +95,22 @@ CursorRecord* g_CursorRecord = nullptr;
 // The registered objects of each class id (the object's own class), unordered: a
 // search by class walks the lists of the classes derived from it instead of the whole
 // id map. Guarded by the registry lock, as the map is.
+namespace
+{
+// Built at compile time and never destroyed: objects may still be registered during
+// static initialisation and unregistered while statics are destroyed.
+union ClassListStorage
+{
+    constexpr ClassListStorage() : lists{} {}
+    ~ClassListStorage() {}
+    std::vector<Object*> lists[kClassIDLimit];
+};
+constinit ClassListStorage g_ClassLists;
+}
+
 struct ObjectClassLists
 {
-    static std::vector<Object*>* Lists()
-    {
-        // Never freed: objects may still be unregistered while statics are destroyed.
-        static std::vector<Object*>* const s_Lists = new std::vector<Object*>[kClassIDLimit];
-        return s_Lists;
-    }
+    static std::vector<Object*>* Lists() { return g_ClassLists.lists; }
     static void Add(Object* object)
     {
         const int classID = object->GetStoredClassID();
@@ -125,12 +184,12 @@ ObjectInstanceMap* GetObjectInstanceMap()
 
 void LockObjectRegistry()
 {
-    RegistryMutex().Lock();
+    g_RegistryLock.Lock();
 }
 
 void UnlockObjectRegistry()
 {
-    RegistryMutex().Unlock();
+    g_RegistryLock.Unlock();
 }
 
 // ---------------------------------------------------------------------------

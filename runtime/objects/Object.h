@@ -276,7 +276,7 @@ void CallClassCleanupCallbacks();
 // Registers a class's base first when the base has no record yet (registration functions call it).
 void EnsureClassRegistered(int classID);
 
-// The registry lock: a recursive mutex guarding the run-time id counter and the instance map.
+// The registry lock: a recursive lock guarding the run-time id counter and the instance map.
 void LockObjectRegistry();
 void UnlockObjectRegistry();
 struct ObjectRegistryLock

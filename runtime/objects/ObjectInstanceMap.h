@@ -73,7 +73,11 @@ public:
     // Scenes of this many objects never make the map grow.
     static constexpr size_t kInitialCapacity = 131072;
 
-    ObjectInstanceMap() : m_Slots(2 * kInitialCapacity, Entry{kEmptyKey, nullptr}), m_Mask(2 * kInitialCapacity - 1) {}
+    ObjectInstanceMap()
+        : m_Slots(2 * kInitialCapacity, Entry{kEmptyKey, nullptr}), m_Mask(2 * kInitialCapacity - 1),
+          m_PairShift(PairShiftFor(2 * kInitialCapacity))
+    {
+    }
 
     iterator Find(InstanceID id)
     {
@@ -164,12 +168,20 @@ private:
     // Ids are handed out in steps of two: two consecutive ones share one pair of
     // slots (a quarter of a cache line), so objects made one after the other
     // touch fewer lines of the table; the pairs are scattered by the hash, so
-    // ranges of ids form no long runs for the probing to walk.
+    // ranges of ids form no long runs for the probing to walk. The pair's number
+    // is multiplied by 2^64 divided by the golden ratio and its top bits taken:
+    // consecutive numbers land as far apart as the table allows, and every id
+    // made, destroyed or looked up costs a multiply and a shift.
     size_t Home(InstanceID id) const
     {
         const uint32_t u = static_cast<uint32_t>(id) >> 1;
-        const size_t pair = InstanceIDHash()(static_cast<InstanceID>(u >> 1));
-        return ((pair << 1) | (u & 1u)) & m_Mask;
+        const uint64_t pair = (static_cast<uint64_t>(u >> 1) * 0x9E3779B97F4A7C15ull) >> m_PairShift;
+        return static_cast<size_t>((pair << 1) | (u & 1u));
+    }
+    // The shift that leaves the number of a pair among slotCount / 2 (a power of two).
+    static unsigned PairShiftFor(size_t slotCount)
+    {
+        return 64u - static_cast<unsigned>(__builtin_ctzll(static_cast<unsigned long long>(slotCount / 2)));
     }
     // The slot holding the id, or the empty slot where it would go.
     size_t Position(InstanceID id) const
@@ -186,6 +198,7 @@ private:
         Slots old(2 * m_Slots.size(), Entry{kEmptyKey, nullptr});
         old.swap(m_Slots);
         m_Mask = m_Slots.size() - 1;
+        m_PairShift = PairShiftFor(m_Slots.size());
         for (const Entry& e : old)
             if (e.first != kEmptyKey)
                 m_Slots[Position(e.first)] = e;
@@ -194,6 +207,7 @@ private:
     using Slots = std::vector<Entry, LabelAllocator<Entry, kMemSTL>>;
     Slots m_Slots;
     size_t m_Mask;
+    unsigned m_PairShift;
     size_t m_Size = 0;
 };
 

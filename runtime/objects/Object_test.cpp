@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <map>
 #include <random>
 #include <set>
@@ -451,6 +453,56 @@ void ExpectWrapperAttachedDuringDestroy(void* userData, Object* sender, int)
     EXPECT_EQ(sender->GetManagedWrapper(), FakeScriptRuntime::P(*wrapper));
     EXPECT_EQ(wrapper->cachedPtr, sender);
 }
+}
+
+TEST_F(ObjectRegistryTest, TheRegistryLockIsRecursiveAndKeepsOtherThreadsOutUntilItsLastRelease)
+{
+    // Threads take the lock twice over and step a plain counter inside both levels:
+    // an inner release that let another thread in, or two threads inside at once,
+    // loses steps.
+    constexpr int kThreads = 4;
+    constexpr int kRounds = 20000;
+    int counter = 0;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back([&counter] {
+            for (int i = 0; i < kRounds; ++i)
+            {
+                LockObjectRegistry();
+                LockObjectRegistry();
+                ++counter;
+                UnlockObjectRegistry();
+                ++counter;
+                UnlockObjectRegistry();
+            }
+        });
+    for (std::thread& t : threads)
+        t.join();
+    EXPECT_EQ(counter, 2 * kThreads * kRounds);
+
+    // A thread waiting while the lock is held long (asleep) gets it once the holder's
+    // last release comes, and sees what the holder wrote.
+    std::atomic<bool> inside{false};
+    int written = 0;
+    LockObjectRegistry();
+    LockObjectRegistry();
+    std::thread waiter([&] {
+        ObjectRegistryLock lock;
+        inside = true;
+        EXPECT_EQ(written, 2);
+    });
+    // A release from a thread that does not hold it is ignored.
+    std::thread([] { UnlockObjectRegistry(); }).join();
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_FALSE(inside.load());
+    written = 1;
+    UnlockObjectRegistry();
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_FALSE(inside.load());
+    written = 2;
+    UnlockObjectRegistry();
+    waiter.join();
+    EXPECT_TRUE(inside.load());
 }
 
 TEST_F(ObjectRegistryTest, ScriptWrapperIsHeldByAStrongHandleAndReleasedLastOnDestroy)

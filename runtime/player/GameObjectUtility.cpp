@@ -600,7 +600,17 @@ GameObject* CreateNewGameObject(const char* name)
     GameObject* gameObject = NewGameObject(name, 0, false);
     ActivateAndAddComponents(gameObject, true, {});
     std::string error;
-    if (!AddComponentWithRequirements(*gameObject, kClassTransform, nullptr, &error))
+    // The first component of a game object with none: nothing on it can conflict with
+    // the Transform or hold one already, and a new game object is no stored prefab, so
+    // the rule checks can refuse it only for a class they require first (none is built
+    // in) or an abstract Transform. Otherwise it is produced and attached directly.
+    const std::vector<int>& required = LookupRequiredComponentClasses(kClassTransform);
+    const Object::ClassRecord* record = Object::ClassIDToRecord(kClassTransform);
+    const bool checked = gameObject->GetComponentCount() != 0 || !required.empty() || record->isAbstract ||
+                         gameObject->IsPersistent();
+    Component* transform = checked ? AddComponentWithRequirements(*gameObject, kClassTransform, nullptr, &error)
+                                   : ProduceAndAttachComponent(*gameObject, kClassTransform, nullptr, nullptr, &error);
+    if (!transform)
         ErrorString(error.c_str());
     return gameObject;
 }

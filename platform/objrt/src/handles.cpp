@@ -11,6 +11,10 @@
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
+#include <linux/futex.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 #include <mutex>
 #include <vector>
 
@@ -86,11 +90,57 @@ private:
     std::size_t m_Count = 0;
 };
 
+// A table's lock. It is held for a few dozen instructions at a time (a slot taken or
+// given back), and engine objects make and free handles by the thousand a frame, nearly
+// always with nobody else wanting it: one compare-and-swap to take and one exchange to
+// give back, where a mutex costs several times that. A thread that finds it held spins
+// a little, then sleeps on the lock word (its holder may be stopped by a collection)
+// until the holder's release wakes it.
+class TableLock
+{
+public:
+    void lock()
+    {
+        uint32_t expected = kFree;
+        if (!m_State.compare_exchange_strong(expected, kHeld, std::memory_order_acquire, std::memory_order_relaxed))
+            LockContended();
+    }
+    void unlock()
+    {
+        if (m_State.exchange(kFree, std::memory_order_release) == kHeldWithSleepers)
+            syscall(SYS_futex, &m_State, FUTEX_WAKE_PRIVATE, 1, nullptr, nullptr, 0);
+    }
+
+private:
+    static constexpr uint32_t kFree = 0;
+    static constexpr uint32_t kHeld = 1;
+    static constexpr uint32_t kHeldWithSleepers = 2;
+
+    void LockContended()
+    {
+        for (int spins = 0; spins < 128; ++spins)
+        {
+            __builtin_ia32_pause();
+            uint32_t expected = kFree;
+            if (m_State.load(std::memory_order_relaxed) == kFree &&
+                m_State.compare_exchange_weak(expected, kHeld, std::memory_order_acquire, std::memory_order_relaxed))
+                return;
+        }
+        // Marked as having sleepers while this thread waits, so the holder wakes one; a
+        // thread taking it this way keeps the mark (another may still sleep), which costs
+        // at most one needless wake.
+        while (m_State.exchange(kHeldWithSleepers, std::memory_order_acquire) != kFree)
+            syscall(SYS_futex, &m_State, FUTEX_WAIT_PRIVATE, kHeldWithSleepers, nullptr, nullptr, 0);
+    }
+
+    std::atomic<uint32_t> m_State{kFree};
+};
+
 struct Table
 {
     std::atomic<void**> chunks[kMaxChunks] = {};
     std::atomic<std::atomic<uint32_t>*> states[kMaxChunks] = {};
-    std::mutex mutex;
+    TableLock slotsLock;
     // Oldest freed slot first: a freed slot is reused as late as possible,
     // so a stale handle meets its slot's generation again only after the
     // generation has wrapped around.
@@ -123,7 +173,7 @@ std::atomic<uint32_t>* StateFor(Table& t, uint32_t index)
     return states ? &states[index % kChunkSlots] : nullptr;
 }
 
-// Takes a free index and makes sure its chunk exists (table mutex held).
+// Takes a free index and makes sure its chunk exists (table lock held).
 uint32_t TakeIndex(Table& t, bool weak)
 {
     uint32_t index;
@@ -197,7 +247,7 @@ uint32_t NewHandle(System::Object* target, HandleKind kind)
 {
     const bool weak = kind == HandleKind::Weak;
     Table& t = weak ? WeakTable() : StrongTable();
-    std::lock_guard<std::mutex> lock(t.mutex);
+    std::lock_guard<TableLock> lock(t.slotsLock);
     const uint32_t index = TakeIndex(t, weak);
     void** slot = SlotFor(t, index);
     std::atomic<uint32_t>* state = StateFor(t, index);
@@ -248,7 +298,7 @@ void FreeHandle(uint32_t handle)
     std::atomic<uint32_t>* state = Locate(handle, t, slot);
     if (state != nullptr)
     {
-        std::lock_guard<std::mutex> lock(t->mutex);
+        std::lock_guard<TableLock> lock(t->slotsLock);
         const uint32_t current = state->load(std::memory_order_relaxed);
         if (Matches(current, handle))
         {
@@ -273,7 +323,7 @@ std::size_t LiveHandleCount()
     std::size_t n = 0;
     for (Table* t : {&StrongTable(), &WeakTable()})
     {
-        std::lock_guard<std::mutex> lock(t->mutex);
+        std::lock_guard<TableLock> lock(t->slotsLock);
         n += t->live;
     }
     return n;

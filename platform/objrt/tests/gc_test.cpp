@@ -657,6 +657,48 @@ TEST(Collection, StrongHandleKeepsItsTargetWeakHandleClears)
     EXPECT_EQ(copy.Target().Raw(), raii.Target().Raw());
 }
 
+TEST(Collection, HandlesMadeAndFreedOnManyThreadsAtOnceStayDistinctAndReadTheirTargets)
+{
+    // Attached threads make strong and weak handles to objects of their own as fast as
+    // they can, read every one back, free them and start over, while one of them collects
+    // now and then. Two threads taking the same slot show up as a handle reading another
+    // thread's object or a value handed out twice; a slot lost or given back twice shows
+    // in the live count afterwards.
+    constexpr int kThreads = 4;
+    constexpr int kHandles = 500;
+    const int rounds = gc::Stress() != 0 ? 4 : 20;
+    const std::size_t liveBefore = gc::LiveHandleCount();
+    std::atomic<int> bad{0};
+    std::vector<std::thread> workers;
+    for (int t = 0; t < kThreads; ++t)
+        workers.emplace_back([t, rounds, &bad] {
+            System::Threading::Thread* self = objrt::threads::Attach();
+            Ref<Array<Ref<Animal>>> animals = Array<Ref<Animal>>::New(kHandles);
+            for (int32_t k = 0; k < kHandles; ++k)
+                (*animals)[k] = objrt::New<Animal>(String::NewUtf8("mine"), (t + 1) * 10000 + k);
+            std::vector<uint32_t> handles(kHandles);
+            for (int round = 0; round < rounds; ++round)
+            {
+                for (int32_t k = 0; k < kHandles; ++k)
+                    handles[k] = gc::NewHandle((*animals)[k].Raw(), k % 2 ? gc::HandleKind::Weak : gc::HandleKind::Strong);
+                if (round % 5 == t)
+                    gc::Collect();
+                for (int32_t k = 0; k < kHandles; ++k)
+                    if (gc::HandleTarget(handles[k]) != (*animals)[k].Raw())
+                        ++bad;
+                if (std::set<uint32_t>(handles.begin(), handles.end()).size() != handles.size())
+                    ++bad;
+                for (uint32_t handle : handles)
+                    gc::FreeHandle(handle);
+            }
+            objrt::threads::Detach(self);
+        });
+    for (std::thread& worker : workers)
+        worker.join();
+    EXPECT_EQ(bad.load(), 0);
+    EXPECT_EQ(gc::LiveHandleCount(), liveBefore);
+}
+
 namespace
 {
 // A new animal whose only reference is written to a pointer-sized slot, behind a weak handle.
