@@ -336,10 +336,8 @@ void UIPopupList::OnClick()
     const Vector3 bcSize(x / fontScale, (fontScale + padding.y) / fontScale, 1.0f);
     for (int32_t i = 0, n = labels->get_Count(); i < n; ++i)
     {
-        Ref<VE::BoxCollider> bc = WidgetTools::AddWidgetCollider(labels->get_Item(i)->get_gameObject());
-        const Vector3 own = bc->get_center();
-        bc->set_center(Vector3(bcCenter.x, bcCenter.y, own.z));
-        bc->set_size(bcSize);
+        WidgetTools::AddWidgetCollider(labels->get_Item(i)->get_gameObject(), Vector2(bcCenter.x, bcCenter.y),
+                                       bcSize);
     }
     x += (bgPadding.x + padding.x) * 2.0f;
     y -= bgPadding.y;

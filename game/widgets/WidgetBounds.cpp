@@ -161,7 +161,11 @@ bool WidgetMath::IsRelativeActive(Ref<VE::GameObject> obj, Ref<VE::GameObject> p
 
 Bounds WidgetMath::CalculateRelativeWidgetBounds(Ref<Transform> root, Ref<Transform> child)
 {
-    Ref<Widgets> widgets = child->get_gameObject()->GetComponentsInChildren<UIWidget>();
+    return CalculateRelativeWidgetBounds(root, child->get_gameObject()->GetComponentsInChildren<UIWidget>());
+}
+
+Bounds WidgetMath::CalculateRelativeWidgetBounds(Ref<Transform> root, Ref<Widgets> widgets)
+{
     const VE::Matrix4x4 toRoot = root->get_worldToLocalMatrix();
     return BoundsOf(widgets.Get(), &toRoot, Vector3(0, 0, 0));
 }

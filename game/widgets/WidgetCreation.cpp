@@ -67,10 +67,12 @@ Ref<UISprite> WidgetTools::AddSprite(Ref<VE::GameObject> go, Ref<UIAtlas> atlas,
     return sprite;
 }
 
-Ref<VE::BoxCollider> WidgetTools::AddWidgetCollider(Ref<VE::GameObject> go)
+namespace
 {
-    if (!go)
-        return nullptr;
+// The box collider of a widget's object: its own box, or a new one in place of another
+// kind of collider.
+Ref<VE::BoxCollider> WidgetBox(const Ref<VE::GameObject>& go)
+{
     Ref<VE::Collider> col = go->get_collider();
     Ref<VE::BoxCollider> box = col.As<VE::BoxCollider>();
     if (!box)
@@ -84,14 +86,48 @@ Ref<VE::BoxCollider> WidgetTools::AddWidgetCollider(Ref<VE::GameObject> go)
         }
         box = go->AddComponent<VE::BoxCollider>();
     }
-    const int32_t depth = CalculateNextDepth(go);
+    return box;
+}
+
+// The widgets' bounds in the object's own space, and the depth in front of them along z
+// (a quarter unit a depth step): one lookup of the widgets for both.
+VE::Bounds WidgetBoxBounds(const Ref<VE::GameObject>& go, float& depthZ)
+{
+    Ref<objrt::Array<Ref<UIWidget>>> widgets = go->GetComponentsInChildren<UIWidget>();
+    int32_t depth = -1;
+    for (int32_t i = 0; i < widgets->Length(); ++i)
+        depth = std::max(depth, (*widgets)[i]->get_depth());
+    depthZ = static_cast<float>(depth + 1) * 0.25f;
     Ref<VE::Transform> t = go->get_transform();
-    const VE::Bounds b = WidgetMath::CalculateRelativeWidgetBounds(t, t);
+    return WidgetMath::CalculateRelativeWidgetBounds(t, widgets);
+}
+}
+
+Ref<VE::BoxCollider> WidgetTools::AddWidgetCollider(Ref<VE::GameObject> go)
+{
+    if (!go)
+        return nullptr;
+    Ref<VE::BoxCollider> box = WidgetBox(go);
+    float depthZ = 0.0f;
+    const VE::Bounds b = WidgetBoxBounds(go, depthZ);
     box->set_isTrigger(true);
     const VE::Vector3 center = b.get_center();
-    box->set_center(VE::Vector3{center.x, center.y, center.z - static_cast<float>(depth) * 0.25f});
+    box->set_center(VE::Vector3{center.x, center.y, center.z - depthZ});
     const VE::Vector3 size = b.get_size();
     box->set_size(VE::Vector3{size.x, size.y, 0.0f});
+    return box;
+}
+
+Ref<VE::BoxCollider> WidgetTools::AddWidgetCollider(Ref<VE::GameObject> go, VE::Vector2 center, VE::Vector3 size)
+{
+    if (!go)
+        return nullptr;
+    Ref<VE::BoxCollider> box = WidgetBox(go);
+    float depthZ = 0.0f;
+    const VE::Bounds b = WidgetBoxBounds(go, depthZ);
+    box->set_isTrigger(true);
+    box->set_center(VE::Vector3{center.x, center.y, b.get_center().z - depthZ});
+    box->set_size(size);
     return box;
 }
 }

@@ -24,6 +24,7 @@ namespace game
 {
 class UISprite;
 class UISlicedSprite;
+class UIWidget;
 
 class WidgetMath : public System::Object
 {
@@ -80,6 +81,10 @@ public:
                                                 objrt::Ref<VantaEngine::Transform> child, bool includeInactive);
     static Bounds CalculateRelativeWidgetBounds(objrt::Ref<VantaEngine::Transform> root,
                                                 objrt::Ref<VantaEngine::Transform> child);
+    // The same bounds of widgets the caller has already looked up under the child (its
+    // GetComponentsInChildren<UIWidget>()).
+    static Bounds CalculateRelativeWidgetBounds(objrt::Ref<VantaEngine::Transform> root,
+                                                objrt::Ref<objrt::Array<objrt::Ref<UIWidget>>> widgets);
     static Bounds CalculateRelativeWidgetBounds(objrt::Ref<VantaEngine::Transform> trans)
     {
         return CalculateRelativeWidgetBounds(trans, trans);

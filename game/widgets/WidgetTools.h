@@ -133,6 +133,12 @@ public:
                                           objrt::Ref<System::String> spriteName, int32_t depth);
     static int32_t CalculateNextDepth(objrt::Ref<VantaEngine::GameObject> go);
     static objrt::Ref<VantaEngine::BoxCollider> AddWidgetCollider(objrt::Ref<VantaEngine::GameObject> go);
+    // AddWidgetCollider with the box's centre across the widget and its size chosen by
+    // the caller: the centre's depth is the one AddWidgetCollider gives it, and each value
+    // is set once (a collider follows every change of its box).
+    static objrt::Ref<VantaEngine::BoxCollider> AddWidgetCollider(objrt::Ref<VantaEngine::GameObject> go,
+                                                                  VantaEngine::Vector2 center,
+                                                                  VantaEngine::Vector3 size);
 
     // Files under the persistent data folder. Save writes the whole file
     // (a temporary file renamed over the old one) and reports failures to the
