@@ -14,7 +14,13 @@ namespace VE = VantaEngine;
 
 Ref<VE::GameObject> WidgetTools::AddChild(Ref<VE::GameObject> parent)
 {
-    Ref<VE::GameObject> go = objrt::New<VE::GameObject>();
+    return AddNamedChild(parent, nullptr);
+}
+
+Ref<VE::GameObject> WidgetTools::AddNamedChild(Ref<VE::GameObject> parent, Ref<System::String> name)
+{
+    // A null name is the engine's default one.
+    Ref<VE::GameObject> go = objrt::New<VE::GameObject>(name);
     if (parent)
     {
         // A new object's transform already has the identity placement: parented without

@@ -29,9 +29,7 @@ template <class T> objrt::Ref<System::String> WidgetTools::GetName()
 
 template <class T> objrt::Ref<T> WidgetTools::AddChild(objrt::Ref<VantaEngine::GameObject> parent)
 {
-    objrt::Ref<VantaEngine::GameObject> go = AddChild(parent);
-    go->set_name(GetName<T>());
-    return go->AddComponent<T>();
+    return AddNamedChild(parent, GetName<T>())->template AddComponent<T>();
 }
 
 template <class T> objrt::Ref<T> WidgetTools::AddWidget(objrt::Ref<VantaEngine::GameObject> go)

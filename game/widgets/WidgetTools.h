@@ -118,6 +118,9 @@ public:
     // above every widget already under the object, sprites sliced when bordered, and
     // trigger boxes around an object's widgets.
     static objrt::Ref<VantaEngine::GameObject> AddChild(objrt::Ref<VantaEngine::GameObject> parent);
+    // AddChild with the new object given its name as it is made.
+    static objrt::Ref<VantaEngine::GameObject> AddNamedChild(objrt::Ref<VantaEngine::GameObject> parent,
+                                                             objrt::Ref<System::String> name);
     // A copy of the prefab, placed under the parent as AddChild places a new child.
     static objrt::Ref<VantaEngine::GameObject> AddChild(objrt::Ref<VantaEngine::GameObject> parent,
                                                         objrt::Ref<VantaEngine::GameObject> prefab);
