@@ -68,6 +68,15 @@ Ref<UISprite> WidgetTools::AddSprite(Ref<VE::GameObject> go, Ref<UIAtlas> atlas,
     const bool bordered = sp && !(sp->inner == sp->outer);
     Ref<UISprite> sprite =
         bordered ? Ref<UISprite>(AddWidget<UISlicedSprite>(go, depth)) : AddWidget<UISprite>(go, depth);
+    if (sp)
+    {
+        // The atlas has the sprite: named first, the new atlas finds it at once (the
+        // same end as taking the atlas's first sprite and then the name, without
+        // working the first one's coordinates out on the way).
+        sprite->set_spriteName(spriteName);
+        sprite->set_atlas(atlas);
+        return sprite;
+    }
     sprite->set_atlas(atlas);
     sprite->set_spriteName(spriteName);
     return sprite;
