@@ -282,6 +282,7 @@ void UIPopupList::OnClick()
     const float hlspHeight = hlsp->inner.get_yMin() - hlsp->outer.get_yMin();
     const float hlspLeft = hlsp->inner.get_xMin() - hlsp->outer.get_xMin();
 
+    const float pixelScale = static_cast<float>(font->get_size()) * font->get_pixelSize();
     const float fontScale = static_cast<float>(font->get_size()) * font->get_pixelSize() * textScale;
     float x = 0.0f;
     float y = -padding.y;
@@ -311,6 +312,11 @@ void UIPopupList::OnClick()
         lbl->set_text(isLocalized && Alive(loc) ? loc->Get(s) : s);
         lbl->set_color(textColor);
         lbl->get_cachedTransform()->set_localPosition(Vector3(bgPadding.x + padding.x, y + 25.0f, 0.0f));
+        // At the scale MakePixelPerfect gives it (the font's pixel size) before it is
+        // measured: its text is laid out once, at the scale it keeps, rather than first
+        // at the new widget's scale (a label hanging from its top left corner is placed
+        // without its size).
+        lbl->get_cachedTransform()->set_localScale(Vector3(pixelScale, pixelScale, 1.0f));
         lbl->MakePixelPerfect();
         if (textScale != 1.0f)
         {
