@@ -290,6 +290,12 @@ void UIPopupList::OnClick()
     // Each label and separator goes above everything already in the list: the next
     // depth is kept here rather than found again by walking the list for each one.
     int32_t nextDepth = WidgetTools::CalculateNextDepth(mChild);
+    // Every row calls back the same two methods of the list: one delegate each, shared
+    // (a delegate never changes; adding to a listener's makes a new one).
+    Ref<UIEventListener::BoolDelegate> onHover =
+        objrt::NewDelegate<UIEventListener::BoolDelegate>(this, &UIPopupList::OnItemHover);
+    Ref<UIEventListener::BoolDelegate> onPress =
+        objrt::NewDelegate<UIEventListener::BoolDelegate>(this, &UIPopupList::OnItemPress);
     for (int32_t i = 0, max = items->get_Count(); i < max; ++i)
     {
         Ref<String> s = items->get_Item(i);
@@ -327,8 +333,8 @@ void UIPopupList::OnClick()
         y -= fontScale;
         x = std::max(x, fontScale * lbl->get_relativeSize().x);
         Ref<UIEventListener> listener = UIEventListener::Get(lbl->get_gameObject());
-        listener->onHover = objrt::NewDelegate<UIEventListener::BoolDelegate>(this, &UIPopupList::OnItemHover);
-        listener->onPress = objrt::NewDelegate<UIEventListener::BoolDelegate>(this, &UIPopupList::OnItemPress);
+        listener->onHover = onHover;
+        listener->onPress = onPress;
         listener->parameter = s;
         if (SameText(mSelectedItem, s))
             Highlight(lbl, true);

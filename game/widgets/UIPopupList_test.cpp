@@ -442,6 +442,30 @@ Sprite layer 0 active 1 at 0x1.4p+2,-0x1.8p+3,0x0p+0 turn 0x0p+0,0x0p+0,0x0p+0,0
     }
 }
 
+TEST_F(UIPopupListTest, EveryRowCallsTheListBackThroughTheSameTwoDelegatesWithItself)
+{
+    m_List->isAnimated = false;
+    Frames(1);
+    m_List->OnClick();
+    objrt::RootedVector<Ref<UILabel>> labels = Labels(DropDown());
+    ASSERT_EQ(labels.size(), 3u);
+    Ref<game::UIEventListener> first = labels[0]->get_gameObject()->GetComponent<game::UIEventListener>();
+    for (int i = 0; i < 3; ++i)
+    {
+        Ref<game::UIEventListener> e = labels[i]->get_gameObject()->GetComponent<game::UIEventListener>();
+        ASSERT_TRUE(e);
+        EXPECT_EQ(e->onHover.Raw(), first->onHover.Raw()) << i;
+        EXPECT_EQ(e->onPress.Raw(), first->onPress.Raw()) << i;
+        // The row hovered is highlighted, the row pressed chosen: each call names its row.
+        e->OnHover(true);
+        EXPECT_EQ(m_List->mHighlightedLabel.Get(), labels[i].Get()) << i;
+        e->OnPress(true);
+        EXPECT_EQ(U8(m_List->get_selection()), U8(labels[i]->get_text())) << i;
+    }
+    m_List->OnClick();
+    EXPECT_FALSE(m_List->get_isOpen());
+}
+
 TEST_F(UIPopupListTest, TheClosedListFadesAndTheUpdateManagerDestroysItAfterItsDelay)
 {
     Frames(1);
