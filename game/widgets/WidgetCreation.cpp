@@ -27,7 +27,11 @@ Ref<VE::GameObject> WidgetTools::AddNamedChild(Ref<VE::GameObject> parent, Ref<S
         // keeping its world placement, it keeps that placement under the parent, and
         // nothing (no matrix inverted, no placement set again) is worked out for it.
         go->get_transform()->SetParent(parent->get_transform(), false);
-        go->set_layer(parent->get_layer());
+        // A layer set tells every component of the object; a new object is on the
+        // default layer, and under a parent there most are.
+        const int32_t layer = parent->get_layer();
+        if (go->get_layer() != layer)
+            go->set_layer(layer);
     }
     return go;
 }
