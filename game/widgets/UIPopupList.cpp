@@ -283,7 +283,7 @@ void UIPopupList::OnClick()
     const float hlspLeft = hlsp->inner.get_xMin() - hlsp->outer.get_xMin();
 
     const float pixelScale = static_cast<float>(font->get_size()) * font->get_pixelSize();
-    const float fontScale = static_cast<float>(font->get_size()) * font->get_pixelSize() * textScale;
+    const float fontScale = pixelScale * textScale;
     float x = 0.0f;
     float y = -padding.y;
     Ref<Labels> labels = objrt::New<Labels>();
@@ -320,8 +320,8 @@ void UIPopupList::OnClick()
         lbl->get_cachedTransform()->set_localPosition(Vector3(bgPadding.x + padding.x, y + 25.0f, 0.0f));
         // At the scale MakePixelPerfect gives it (the font's pixel size) before it is
         // measured: its text is laid out once, at the scale it keeps, rather than first
-        // at the new widget's scale (a label hanging from its top left corner is placed
-        // without its size).
+        // at the new widget's scale (MakePixelPerfect places by the size only a label
+        // centred on an axis; this one hangs from its top left corner).
         lbl->get_cachedTransform()->set_localScale(Vector3(pixelScale, pixelScale, 1.0f));
         lbl->MakePixelPerfect();
         if (textScale != 1.0f)
