@@ -348,8 +348,7 @@ void UIPopupList::OnClick()
     const Vector3 bcSize(x / fontScale, (fontScale + padding.y) / fontScale, 1.0f);
     for (int32_t i = 0, n = labels->get_Count(); i < n; ++i)
     {
-        WidgetTools::AddWidgetCollider(labels->get_Item(i)->get_gameObject(), Vector2(bcCenter.x, bcCenter.y),
-                                       bcSize);
+        WidgetTools::AddWidgetCollider(labels->get_Item(i), Vector2(bcCenter.x, bcCenter.y), bcSize);
     }
     x += (bgPadding.x + padding.x) * 2.0f;
     y -= bgPadding.y;

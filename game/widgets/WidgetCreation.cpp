@@ -137,13 +137,16 @@ Ref<VE::BoxCollider> WidgetTools::AddWidgetCollider(Ref<VE::GameObject> go)
     return box;
 }
 
-Ref<VE::BoxCollider> WidgetTools::AddWidgetCollider(Ref<VE::GameObject> go, VE::Vector2 center, VE::Vector3 size)
+Ref<VE::BoxCollider> WidgetTools::AddWidgetCollider(Ref<UIWidget> widget, VE::Vector2 center, VE::Vector3 size)
 {
-    if (!go)
+    if (!widget)
         return nullptr;
+    Ref<VE::GameObject> go = widget->get_gameObject();
     Ref<VE::BoxCollider> box = WidgetBox(go);
-    float depthZ = 0.0f;
-    const VE::Bounds b = WidgetBoxBounds(go, depthZ);
+    // The object's widgets are this one: its bounds and the depth in front of it.
+    Ref<VE::Transform> t = go->get_transform();
+    const VE::Bounds b = WidgetMath::CalculateRelativeBoundsOfWidget(t, widget);
+    const float depthZ = static_cast<float>(widget->get_depth() + 1) * 0.25f;
     box->set_isTrigger(true);
     box->set_center(VE::Vector3{center.x, center.y, b.get_center().z - depthZ});
     box->set_size(size);

@@ -168,23 +168,26 @@ TEST_F(WidgetCreationTest, AWidgetColliderIsATriggerBoxAroundTheWidgetsInFrontOf
     EXPECT_EQ(button->GetComponents<VE::Collider>()->Length(), 1);
 }
 
-TEST_F(WidgetCreationTest, AWidgetColliderGivenItsCentreAndSizeSitsAtTheWidgetsDepthAsTheMeasuredOneDoes)
+TEST_F(WidgetCreationTest, AWidgetsColliderGivenItsCentreAndSizeSitsAtTheWidgetsDepthAsTheMeasuredOneDoes)
 {
     EXPECT_FALSE(WidgetTools::AddWidgetCollider(nullptr, VE::Vector2{0, 0}, Vector3{1, 1, 1}));
-    // Twin buttons, one measured and then given the centre and size, one given them at once.
+    // Twin rows, each a widget on its own object under a placed holder: one measured and
+    // then given the centre and size, one given them at once.
     Ref<VE::BoxCollider> boxes[2];
     for (int i = 0; i < 2; ++i)
     {
-        Ref<VE::GameObject> button = Make(i == 0 ? "Measured" : "Given", m_Panel);
-        button->get_transform()->set_localPosition(Vector3{30, -20, 4});
-        Ref<UISprite> background = WidgetTools::AddWidget<UISprite>(button);
-        background->get_transform()->set_localScale(Vector3{200, 80, 1});
-        background->set_depth(6);
+        Ref<VE::GameObject> holder = Make(i == 0 ? "Measured" : "Given", m_Panel);
+        holder->get_transform()->set_localPosition(Vector3{30, -20, 4});
+        Ref<UISprite> row = WidgetTools::AddWidget<UISprite>(holder);
+        row->get_transform()->set_localScale(Vector3{200, 80, 1});
+        row->set_depth(6);
+        Ref<VE::GameObject> go = row->get_gameObject();
         // A sphere there first gives way to the box (destroyed at the end of the frame).
-        button->AddComponent<VE::SphereCollider>();
-        boxes[i] = i == 0 ? WidgetTools::AddWidgetCollider(button)
-                          : WidgetTools::AddWidgetCollider(button, VE::Vector2{12, -3}, Vector3{50, 7, 1});
+        go->AddComponent<VE::SphereCollider>();
+        boxes[i] = i == 0 ? WidgetTools::AddWidgetCollider(go)
+                          : WidgetTools::AddWidgetCollider(row, VE::Vector2{12, -3}, Vector3{50, 7, 1});
         ASSERT_TRUE(boxes[i]);
+        EXPECT_EQ(boxes[i]->get_gameObject().Raw(), go.Raw());
         if (i == 0)
         {
             boxes[i]->set_center(Vector3{12, -3, boxes[i]->get_center().z});

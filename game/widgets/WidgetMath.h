@@ -85,6 +85,10 @@ public:
     // GetComponentsInChildren<UIWidget>()).
     static Bounds CalculateRelativeWidgetBounds(objrt::Ref<VantaEngine::Transform> root,
                                                 objrt::Ref<objrt::Array<objrt::Ref<UIWidget>>> widgets);
+    // The bounds of one widget (and nothing under it), as CalculateRelativeWidgetBounds
+    // gives them for an object whose only widget it is.
+    static Bounds CalculateRelativeBoundsOfWidget(objrt::Ref<VantaEngine::Transform> root,
+                                                  objrt::Ref<UIWidget> widget);
     static Bounds CalculateRelativeWidgetBounds(objrt::Ref<VantaEngine::Transform> trans)
     {
         return CalculateRelativeWidgetBounds(trans, trans);

@@ -28,6 +28,7 @@ namespace game
 {
 class UIAtlas;
 class UISprite;
+class UIWidget;
 
 class WidgetTools : public System::Object
 {
@@ -136,10 +137,11 @@ public:
                                           objrt::Ref<System::String> spriteName, int32_t depth);
     static int32_t CalculateNextDepth(objrt::Ref<VantaEngine::GameObject> go);
     static objrt::Ref<VantaEngine::BoxCollider> AddWidgetCollider(objrt::Ref<VantaEngine::GameObject> go);
-    // AddWidgetCollider with the box's centre across the widget and its size chosen by
-    // the caller: the centre's depth is the one AddWidgetCollider gives it, and each value
-    // is set once (a collider follows every change of its box).
-    static objrt::Ref<VantaEngine::BoxCollider> AddWidgetCollider(objrt::Ref<VantaEngine::GameObject> go,
+    // AddWidgetCollider on the object of a widget that is its only one (nothing under
+    // it), with the box's centre across the widget and its size chosen by the caller: the
+    // centre's depth is the one AddWidgetCollider gives it, and each value is set once (a
+    // collider follows every change of its box).
+    static objrt::Ref<VantaEngine::BoxCollider> AddWidgetCollider(objrt::Ref<UIWidget> widget,
                                                                   VantaEngine::Vector2 center,
                                                                   VantaEngine::Vector3 size);
 
