@@ -282,13 +282,20 @@ void UIPopupList::OnClick()
     const float hlspHeight = hlsp->inner.get_yMin() - hlsp->outer.get_yMin();
     const float hlspLeft = hlsp->inner.get_xMin() - hlsp->outer.get_xMin();
 
-    const float fontScale = static_cast<float>(font->get_size()) * font->get_pixelSize() * textScale;
+    const float pixelScale = static_cast<float>(font->get_size()) * font->get_pixelSize();
+    const float fontScale = pixelScale * textScale;
     float x = 0.0f;
     float y = -padding.y;
     Ref<Labels> labels = objrt::New<Labels>();
     // Each label and separator goes above everything already in the list: the next
     // depth is kept here rather than found again by walking the list for each one.
     int32_t nextDepth = WidgetTools::CalculateNextDepth(mChild);
+    // Every row calls back the same two methods of the list: one delegate each, shared
+    // (a delegate never changes; adding to a listener's makes a new one).
+    Ref<UIEventListener::BoolDelegate> onHover =
+        objrt::NewDelegate<UIEventListener::BoolDelegate>(this, &UIPopupList::OnItemHover);
+    Ref<UIEventListener::BoolDelegate> onPress =
+        objrt::NewDelegate<UIEventListener::BoolDelegate>(this, &UIPopupList::OnItemPress);
     for (int32_t i = 0, max = items->get_Count(); i < max; ++i)
     {
         Ref<String> s = items->get_Item(i);
@@ -311,6 +318,11 @@ void UIPopupList::OnClick()
         lbl->set_text(isLocalized && Alive(loc) ? loc->Get(s) : s);
         lbl->set_color(textColor);
         lbl->get_cachedTransform()->set_localPosition(Vector3(bgPadding.x + padding.x, y + 25.0f, 0.0f));
+        // At the scale MakePixelPerfect gives it (the font's pixel size) before it is
+        // measured: its text is laid out once, at the scale it keeps, rather than first
+        // at the new widget's scale (MakePixelPerfect places by the size only a label
+        // centred on an axis; this one hangs from its top left corner).
+        lbl->get_cachedTransform()->set_localScale(Vector3(pixelScale, pixelScale, 1.0f));
         lbl->MakePixelPerfect();
         if (textScale != 1.0f)
         {
@@ -321,8 +333,8 @@ void UIPopupList::OnClick()
         y -= fontScale;
         x = std::max(x, fontScale * lbl->get_relativeSize().x);
         Ref<UIEventListener> listener = UIEventListener::Get(lbl->get_gameObject());
-        listener->onHover = objrt::NewDelegate<UIEventListener::BoolDelegate>(this, &UIPopupList::OnItemHover);
-        listener->onPress = objrt::NewDelegate<UIEventListener::BoolDelegate>(this, &UIPopupList::OnItemPress);
+        listener->onHover = onHover;
+        listener->onPress = onPress;
         listener->parameter = s;
         if (SameText(mSelectedItem, s))
             Highlight(lbl, true);
@@ -336,10 +348,7 @@ void UIPopupList::OnClick()
     const Vector3 bcSize(x / fontScale, (fontScale + padding.y) / fontScale, 1.0f);
     for (int32_t i = 0, n = labels->get_Count(); i < n; ++i)
     {
-        Ref<VE::BoxCollider> bc = WidgetTools::AddWidgetCollider(labels->get_Item(i)->get_gameObject());
-        const Vector3 own = bc->get_center();
-        bc->set_center(Vector3(bcCenter.x, bcCenter.y, own.z));
-        bc->set_size(bcSize);
+        WidgetTools::AddWidgetCollider(labels->get_Item(i), Vector2(bcCenter.x, bcCenter.y), bcSize);
     }
     x += (bgPadding.x + padding.x) * 2.0f;
     y -= bgPadding.y;

@@ -307,9 +307,12 @@ void UISprite::set_atlas(Ref<UIAtlas> value)
     }
     if (!IsEmpty(mSpriteName))
     {
-        Ref<String> name = mSpriteName;
-        mSpriteName = String::Empty();
-        set_spriteName(name);
+        // The name found again in the new atlas (set_spriteName's steps, its name being
+        // new to the sprite), then the coordinates brought up to date: once, as a sprite
+        // found would have them worked out twice over from the same values.
+        mSprite = nullptr;
+        mChanged = true;
+        GetAtlasSprite();
         mChanged = true;
         UpdateUVs(true);
     }

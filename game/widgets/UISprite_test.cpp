@@ -36,6 +36,21 @@ namespace
 {
 }
 
+// A sliced sprite that counts how often it works its texture coordinates out.
+class CountingSprite : public UISlicedSprite
+{
+    OBJRT_CLASS(CountingSprite, UISlicedSprite)
+
+public:
+    int32_t updates;
+    void ctor() { UISlicedSprite::ctor(); }
+    void UpdateUVs(bool force) override
+    {
+        ++updates;
+        UISlicedSprite::UpdateUVs(force);
+    }
+};
+
 class UISpriteTest : public WidgetFixture
 {
 protected:
@@ -385,4 +400,41 @@ TEST_F(UISpriteTest, RelativeBoundsMatchTheCornersThroughTheWholeMatrices)
     EXPECT_EQ(got.get_max(), want.get_max());
     EXPECT_NE(got.get_size().x, 0.0f);
 }
+
+TEST_F(UISpriteTest, ANamedSpriteGivenItsAtlasWorksItsCoordinatesOutOnceAndEndsAsOneGivenItsNameAfter)
+{
+    for (const char* name : {"framed", "missing"})
+    {
+        SCOPED_TRACE(name);
+        Ref<VE::GameObject> go = Make(name, m_Panel);
+        go->get_transform()->set_localScale(Vector3{80, 60, 1});
+        Ref<CountingSprite> counted = go->AddComponent<CountingSprite>();
+        counted->set_spriteName(S(name));
+        EXPECT_EQ(counted->updates, 0);
+        counted->set_atlas(m_Atlas);
+        EXPECT_EQ(counted->updates, 1);
+        const bool found = std::string(name) == "framed";
+        EXPECT_EQ(counted->GetAtlasSprite().Raw(), found ? m_Atlas->GetSprite(S(name)).Raw() : nullptr);
+        EXPECT_EQ(counted->mScale, (Vector3{80, 60, 1}));
+        if (!found)
+            continue;
+        // The same sprite given the atlas and then the name.
+        Ref<UISlicedSprite> plain = Add<UISlicedSprite>(name, Vector3{80, 60, 1});
+        EXPECT_EQ(counted->mOuter, plain->mOuter);
+        EXPECT_EQ(counted->mOuterUV, plain->mOuterUV);
+        EXPECT_EQ(counted->mInner, plain->mInner);
+        EXPECT_EQ(counted->mInnerUV, plain->mInnerUV);
+        EXPECT_EQ(objrt::ToUtf8(counted->get_spriteName()), name);
+        EXPECT_EQ(counted->get_material().Raw(), plain->get_material().Raw());
+    }
+}
+}
+
+using namespace objrt::attrs;
+
+OBJRT_REGISTER(widgets_test::CountingSprite, "WidgetsTests", "CountingSprite")
+{
+    using T = widgets_test::CountingSprite;
+    c.Field("updates", &T::updates, Public);
+    c.Ctor(&T::ctor);
 }

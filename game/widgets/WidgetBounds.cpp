@@ -101,14 +101,14 @@ Lanes MaxOf(Lanes v, Lanes m)
 
 // The box of the widgets' corners, each taken to world space and then by `toRoot`
 // when given; a zero box at `empty` when there is no widget.
-Bounds BoundsOf(Widgets* widgets, const VE::Matrix4x4* toRoot, Vector3 empty)
+template <class At> Bounds BoundsOf(int32_t n, At at, const VE::Matrix4x4* toRoot, Vector3 empty)
 {
     bool any = false;
     Lanes vMin = Splat(kMaxFloat);
     Lanes vMax = Splat(-kMaxFloat);
-    for (int32_t i = 0, n = widgets ? widgets->Length() : 0; i < n; ++i)
+    for (int32_t i = 0; i < n; ++i)
     {
-        UIWidget* w = (*widgets)[i].Get();
+        UIWidget* w = at(i);
         if (w == nullptr)
             continue;
         any = true;
@@ -130,6 +130,12 @@ Bounds BoundsOf(Widgets* widgets, const VE::Matrix4x4* toRoot, Vector3 empty)
     Bounds b(Vector3(vMin[0], vMin[1], vMin[2]), Vector3(0, 0, 0));
     b.Encapsulate(Vector3(vMax[0], vMax[1], vMax[2]));
     return b;
+}
+
+Bounds BoundsOf(Widgets* widgets, const VE::Matrix4x4* toRoot, Vector3 empty)
+{
+    return BoundsOf(
+        widgets ? widgets->Length() : 0, [widgets](int32_t i) { return (*widgets)[i].Get(); }, toRoot, empty);
 }
 }
 
@@ -161,9 +167,20 @@ bool WidgetMath::IsRelativeActive(Ref<VE::GameObject> obj, Ref<VE::GameObject> p
 
 Bounds WidgetMath::CalculateRelativeWidgetBounds(Ref<Transform> root, Ref<Transform> child)
 {
-    Ref<Widgets> widgets = child->get_gameObject()->GetComponentsInChildren<UIWidget>();
+    return CalculateRelativeWidgetBounds(root, child->get_gameObject()->GetComponentsInChildren<UIWidget>());
+}
+
+Bounds WidgetMath::CalculateRelativeWidgetBounds(Ref<Transform> root, Ref<Widgets> widgets)
+{
     const VE::Matrix4x4 toRoot = root->get_worldToLocalMatrix();
     return BoundsOf(widgets.Get(), &toRoot, Vector3(0, 0, 0));
+}
+
+Bounds WidgetMath::CalculateRelativeBoundsOfWidget(Ref<Transform> root, Ref<UIWidget> widget)
+{
+    const VE::Matrix4x4 toRoot = root->get_worldToLocalMatrix();
+    UIWidget* w = widget.Get();
+    return BoundsOf(1, [w](int32_t) { return w; }, &toRoot, Vector3(0, 0, 0));
 }
 
 Bounds WidgetMath::CalculateRelativeWidgetBounds(Ref<Transform> root, Ref<Transform> child, bool includeInactive)

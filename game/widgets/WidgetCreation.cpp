@@ -14,14 +14,24 @@ namespace VE = VantaEngine;
 
 Ref<VE::GameObject> WidgetTools::AddChild(Ref<VE::GameObject> parent)
 {
-    Ref<VE::GameObject> go = objrt::New<VE::GameObject>();
+    return AddNamedChild(parent, nullptr);
+}
+
+Ref<VE::GameObject> WidgetTools::AddNamedChild(Ref<VE::GameObject> parent, Ref<System::String> name)
+{
+    // A null name is the engine's default one.
+    Ref<VE::GameObject> go = objrt::New<VE::GameObject>(name);
     if (parent)
     {
         // A new object's transform already has the identity placement: parented without
         // keeping its world placement, it keeps that placement under the parent, and
         // nothing (no matrix inverted, no placement set again) is worked out for it.
         go->get_transform()->SetParent(parent->get_transform(), false);
-        go->set_layer(parent->get_layer());
+        // A layer set tells every component of the object; a new object is on the
+        // default layer, and under a parent there most are.
+        const int32_t layer = parent->get_layer();
+        if (go->get_layer() != layer)
+            go->set_layer(layer);
     }
     return go;
 }
@@ -62,15 +72,26 @@ Ref<UISprite> WidgetTools::AddSprite(Ref<VE::GameObject> go, Ref<UIAtlas> atlas,
     const bool bordered = sp && !(sp->inner == sp->outer);
     Ref<UISprite> sprite =
         bordered ? Ref<UISprite>(AddWidget<UISlicedSprite>(go, depth)) : AddWidget<UISprite>(go, depth);
+    if (sp)
+    {
+        // The atlas has the sprite: named first, the new atlas finds it at once (the
+        // same end as taking the atlas's first sprite and then the name, without
+        // working the first one's coordinates out on the way).
+        sprite->set_spriteName(spriteName);
+        sprite->set_atlas(atlas);
+        return sprite;
+    }
     sprite->set_atlas(atlas);
     sprite->set_spriteName(spriteName);
     return sprite;
 }
 
-Ref<VE::BoxCollider> WidgetTools::AddWidgetCollider(Ref<VE::GameObject> go)
+namespace
 {
-    if (!go)
-        return nullptr;
+// The box collider of a widget's object: its own box, or a new one in place of another
+// kind of collider.
+Ref<VE::BoxCollider> WidgetBox(const Ref<VE::GameObject>& go)
+{
     Ref<VE::Collider> col = go->get_collider();
     Ref<VE::BoxCollider> box = col.As<VE::BoxCollider>();
     if (!box)
@@ -84,14 +105,51 @@ Ref<VE::BoxCollider> WidgetTools::AddWidgetCollider(Ref<VE::GameObject> go)
         }
         box = go->AddComponent<VE::BoxCollider>();
     }
-    const int32_t depth = CalculateNextDepth(go);
+    return box;
+}
+
+// The widgets' bounds in the object's own space, and the depth in front of them along z
+// (a quarter unit a depth step): one lookup of the widgets for both.
+VE::Bounds WidgetBoxBounds(const Ref<VE::GameObject>& go, float& depthZ)
+{
+    Ref<objrt::Array<Ref<UIWidget>>> widgets = go->GetComponentsInChildren<UIWidget>();
+    int32_t depth = -1;
+    for (int32_t i = 0; i < widgets->Length(); ++i)
+        depth = std::max(depth, (*widgets)[i]->get_depth());
+    depthZ = static_cast<float>(depth + 1) * 0.25f;
     Ref<VE::Transform> t = go->get_transform();
-    const VE::Bounds b = WidgetMath::CalculateRelativeWidgetBounds(t, t);
+    return WidgetMath::CalculateRelativeWidgetBounds(t, widgets);
+}
+}
+
+Ref<VE::BoxCollider> WidgetTools::AddWidgetCollider(Ref<VE::GameObject> go)
+{
+    if (!go)
+        return nullptr;
+    Ref<VE::BoxCollider> box = WidgetBox(go);
+    float depthZ = 0.0f;
+    const VE::Bounds b = WidgetBoxBounds(go, depthZ);
     box->set_isTrigger(true);
     const VE::Vector3 center = b.get_center();
-    box->set_center(VE::Vector3{center.x, center.y, center.z - static_cast<float>(depth) * 0.25f});
+    box->set_center(VE::Vector3{center.x, center.y, center.z - depthZ});
     const VE::Vector3 size = b.get_size();
     box->set_size(VE::Vector3{size.x, size.y, 0.0f});
+    return box;
+}
+
+Ref<VE::BoxCollider> WidgetTools::AddWidgetCollider(Ref<UIWidget> widget, VE::Vector2 center, VE::Vector3 size)
+{
+    if (!widget)
+        return nullptr;
+    Ref<VE::GameObject> go = widget->get_gameObject();
+    Ref<VE::BoxCollider> box = WidgetBox(go);
+    // The object's widgets are this one: its bounds and the depth in front of it.
+    Ref<VE::Transform> t = go->get_transform();
+    const VE::Bounds b = WidgetMath::CalculateRelativeBoundsOfWidget(t, widget);
+    const float depthZ = static_cast<float>(widget->get_depth() + 1) * 0.25f;
+    box->set_isTrigger(true);
+    box->set_center(VE::Vector3{center.x, center.y, b.get_center().z - depthZ});
+    box->set_size(size);
     return box;
 }
 }

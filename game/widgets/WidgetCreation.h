@@ -29,9 +29,7 @@ template <class T> objrt::Ref<System::String> WidgetTools::GetName()
 
 template <class T> objrt::Ref<T> WidgetTools::AddChild(objrt::Ref<VantaEngine::GameObject> parent)
 {
-    objrt::Ref<VantaEngine::GameObject> go = AddChild(parent);
-    go->set_name(GetName<T>());
-    return go->AddComponent<T>();
+    return AddNamedChild(parent, GetName<T>())->template AddComponent<T>();
 }
 
 template <class T> objrt::Ref<T> WidgetTools::AddWidget(objrt::Ref<VantaEngine::GameObject> go)
@@ -47,7 +45,11 @@ template <class T> objrt::Ref<T> WidgetTools::AddWidget(objrt::Ref<VantaEngine::
     t->set_localPosition(VantaEngine::Vector3{0.0f, 0.0f, 0.0f});
     t->set_localRotation(VantaEngine::Quaternion::get_identity());
     t->set_localScale(VantaEngine::Vector3{100.0f, 100.0f, 1.0f});
-    widget->get_gameObject()->set_layer(go->get_layer());
+    // Made on the parent's layer: set again only where the widget's Awake moved it.
+    const int32_t layer = go->get_layer();
+    objrt::Ref<VantaEngine::GameObject> made = widget->get_gameObject();
+    if (made->get_layer() != layer)
+        made->set_layer(layer);
     return widget;
 }
 }

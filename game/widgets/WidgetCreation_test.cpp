@@ -167,4 +167,42 @@ TEST_F(WidgetCreationTest, AWidgetColliderIsATriggerBoxAroundTheWidgetsInFrontOf
     EXPECT_EQ(box->get_center().z, -0.25f);
     EXPECT_EQ(button->GetComponents<VE::Collider>()->Length(), 1);
 }
+
+TEST_F(WidgetCreationTest, AWidgetsColliderGivenItsCentreAndSizeSitsAtTheWidgetsDepthAsTheMeasuredOneDoes)
+{
+    EXPECT_FALSE(WidgetTools::AddWidgetCollider(nullptr, VE::Vector2{0, 0}, Vector3{1, 1, 1}));
+    // Twin rows, each a widget on its own object under a placed holder: one measured and
+    // then given the centre and size, one given them at once.
+    Ref<VE::BoxCollider> boxes[2];
+    for (int i = 0; i < 2; ++i)
+    {
+        Ref<VE::GameObject> holder = Make(i == 0 ? "Measured" : "Given", m_Panel);
+        holder->get_transform()->set_localPosition(Vector3{30, -20, 4});
+        Ref<UISprite> row = WidgetTools::AddWidget<UISprite>(holder);
+        row->get_transform()->set_localScale(Vector3{200, 80, 1});
+        row->set_depth(6);
+        Ref<VE::GameObject> go = row->get_gameObject();
+        // A sphere there first gives way to the box (destroyed at the end of the frame).
+        go->AddComponent<VE::SphereCollider>();
+        boxes[i] = i == 0 ? WidgetTools::AddWidgetCollider(go)
+                          : WidgetTools::AddWidgetCollider(row, VE::Vector2{12, -3}, Vector3{50, 7, 1});
+        ASSERT_TRUE(boxes[i]);
+        EXPECT_EQ(boxes[i]->get_gameObject().Raw(), go.Raw());
+        if (i == 0)
+        {
+            boxes[i]->set_center(Vector3{12, -3, boxes[i]->get_center().z});
+            boxes[i]->set_size(Vector3{50, 7, 1});
+        }
+    }
+    // Seven depths (0 to 6) in front of the widget: z -1.75.
+    for (const Ref<VE::BoxCollider>& box : boxes)
+    {
+        EXPECT_EQ(box->get_center(), (Vector3{12, -3, -1.75f}));
+        EXPECT_EQ(box->get_size(), (Vector3{50, 7, 1}));
+        EXPECT_EQ(box->get_gameObject()->GetComponents<VE::BoxCollider>()->Length(), 1);
+    }
+    // The kit's shapes are the same box in the world.
+    EXPECT_EQ(boxes[0]->get_bounds().get_center(), boxes[1]->get_bounds().get_center());
+    EXPECT_EQ(boxes[0]->get_bounds().get_size(), boxes[1]->get_bounds().get_size());
+}
 }

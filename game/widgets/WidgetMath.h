@@ -24,6 +24,7 @@ namespace game
 {
 class UISprite;
 class UISlicedSprite;
+class UIWidget;
 
 class WidgetMath : public System::Object
 {
@@ -80,6 +81,14 @@ public:
                                                 objrt::Ref<VantaEngine::Transform> child, bool includeInactive);
     static Bounds CalculateRelativeWidgetBounds(objrt::Ref<VantaEngine::Transform> root,
                                                 objrt::Ref<VantaEngine::Transform> child);
+    // The same bounds of widgets the caller has already looked up under the child (its
+    // GetComponentsInChildren<UIWidget>()).
+    static Bounds CalculateRelativeWidgetBounds(objrt::Ref<VantaEngine::Transform> root,
+                                                objrt::Ref<objrt::Array<objrt::Ref<UIWidget>>> widgets);
+    // The bounds of one widget (and nothing under it), as CalculateRelativeWidgetBounds
+    // gives them for an object whose only widget it is.
+    static Bounds CalculateRelativeBoundsOfWidget(objrt::Ref<VantaEngine::Transform> root,
+                                                  objrt::Ref<UIWidget> widget);
     static Bounds CalculateRelativeWidgetBounds(objrt::Ref<VantaEngine::Transform> trans)
     {
         return CalculateRelativeWidgetBounds(trans, trans);

@@ -28,6 +28,7 @@ namespace game
 {
 class UIAtlas;
 class UISprite;
+class UIWidget;
 
 class WidgetTools : public System::Object
 {
@@ -118,6 +119,9 @@ public:
     // above every widget already under the object, sprites sliced when bordered, and
     // trigger boxes around an object's widgets.
     static objrt::Ref<VantaEngine::GameObject> AddChild(objrt::Ref<VantaEngine::GameObject> parent);
+    // AddChild with the new object given its name as it is made.
+    static objrt::Ref<VantaEngine::GameObject> AddNamedChild(objrt::Ref<VantaEngine::GameObject> parent,
+                                                             objrt::Ref<System::String> name);
     // A copy of the prefab, placed under the parent as AddChild places a new child.
     static objrt::Ref<VantaEngine::GameObject> AddChild(objrt::Ref<VantaEngine::GameObject> parent,
                                                         objrt::Ref<VantaEngine::GameObject> prefab);
@@ -133,6 +137,13 @@ public:
                                           objrt::Ref<System::String> spriteName, int32_t depth);
     static int32_t CalculateNextDepth(objrt::Ref<VantaEngine::GameObject> go);
     static objrt::Ref<VantaEngine::BoxCollider> AddWidgetCollider(objrt::Ref<VantaEngine::GameObject> go);
+    // AddWidgetCollider on the object of a widget that is its only one (nothing under
+    // it), with the box's centre across the widget and its size chosen by the caller: the
+    // centre's depth is the one AddWidgetCollider gives it, and each value is set once (a
+    // collider follows every change of its box).
+    static objrt::Ref<VantaEngine::BoxCollider> AddWidgetCollider(objrt::Ref<UIWidget> widget,
+                                                                  VantaEngine::Vector2 center,
+                                                                  VantaEngine::Vector3 size);
 
     // Files under the persistent data folder. Save writes the whole file
     // (a temporary file renamed over the old one) and reports failures to the
