@@ -222,6 +222,104 @@ TEST_F(ScriptBehaviourTest, AwakeThatThrowsLeavesTheBehaviourDisabledAndIsLogged
     EXPECT_EQ(CountOf(ScriptCalls(), "AwakeThrowsScript.Start"), 1);
 }
 
+// Counts the general calls of one method record, passing them on to its own invoker;
+// the record's invoker is restored at the end of the scope.
+class CountedInvoker
+{
+public:
+    explicit CountedInvoker(ScriptingMethodHandle method) : m_Method(const_cast<objrt::MethodInfo*>(method.method))
+    {
+        s_Original = m_Method->invoker;
+        s_Calls = 0;
+        m_Method->invoker = &Counting;
+    }
+    ~CountedInvoker() { m_Method->invoker = s_Original; }
+    static int Calls() { return s_Calls; }
+
+private:
+    static System::Object* Counting(const objrt::MethodInfo* method, System::Object* self, void** args,
+                                    System::Object** exception)
+    {
+        ++s_Calls;
+        return s_Original(method, self, args, exception);
+    }
+    objrt::MethodInfo* m_Method;
+    static inline objrt::Invoker s_Original = nullptr;
+    static inline int s_Calls = 0;
+};
+
+TEST_F(ScriptBehaviourTest, APlainStartSkipsTheInvokerAndACoroutineStartTakesIt)
+{
+    struct Case
+    {
+        ScriptingClass* klass;
+        const char* start;
+        int invokerCalls;
+    };
+    const Case cases[] = {
+        {ScriptClass<api_test::LifecycleScript>(), "LifecycleScript.Start", 0},
+        {ScriptClass<api_test::CoroutineStartScript>(), "CoroutineStartScript.Start", 1},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.start);
+        GameObject* gameObject = NewGameObject("counted");
+        RiziBehaviour* behaviour = AddScript(*gameObject, c.klass);
+        ASSERT_NE(behaviour, nullptr);
+        ScriptCalls().clear();
+        CountedInvoker counted(behaviour->GetMethod(kSlotStart));
+        gameObject->Activate();
+        Frames(2);
+        EXPECT_EQ(CountOf(ScriptCalls(), c.start), 1);
+        EXPECT_EQ(CountedInvoker::Calls(), c.invokerCalls);
+        DestroyObjectImmediate(gameObject);
+    }
+}
+
+TEST_F(ScriptBehaviourTest, AThrowingStartIsLoggedAlikeCalledDirectlyOrThroughTheInvoker)
+{
+    struct Case
+    {
+        ScriptingClass* klass;
+        const char* name;
+    };
+    const Case cases[] = {{ScriptClass<api_test::StartThrowsScript>(), "StartThrowsScript"},
+                          {ScriptClass<api_test::ValueStartThrowsScript>(), "ValueStartThrowsScript"}};
+    std::vector<vanta::test::LoggedMessage> logged;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        vanta::test::LogCapture log;
+        ScriptCalls().clear();
+        RiziBehaviour* behaviour = ActiveWithScript(c.name, c.klass);
+        ASSERT_NE(behaviour, nullptr);
+        Frames(2);
+        // Start ran once and failed; the behaviour stays and updates.
+        const std::string name = c.name;
+        EXPECT_EQ(ScriptCalls(), (CallList{name + ".Start", name + ".Update", kFrameMark, name + ".Update", kFrameMark}));
+        EXPECT_TRUE(behaviour->GetEnabled());
+        ASSERT_EQ(CountExceptionsContaining(log, "Start failed on purpose"), 1);
+        for (const auto& message : log.Messages())
+            if (message.mode & kLogScriptingException)
+            {
+                EXPECT_EQ(message.context, behaviour);
+                logged.push_back(message);
+                // The script's own name aside, the two messages are the same.
+                std::string& text = logged.back().text;
+                for (size_t at; (at = text.find(name)) != std::string::npos;)
+                    text.replace(at, name.size(), "Script");
+                // ... and so are the source positions, but for the line.
+                if (size_t at = text.rfind(".cpp:"); at != std::string::npos)
+                    text.erase(at + 5, text.find(')', at) - (at + 5));
+            }
+        DestroyObjectImmediate(behaviour->GetGameObjectPtr());
+    }
+    ASSERT_EQ(logged.size(), 2u);
+    EXPECT_EQ(logged[0].text, logged[1].text);
+    EXPECT_EQ(logged[0].mode, logged[1].mode);
+    EXPECT_EQ(logged[0].errorNum, logged[1].errorNum);
+}
+
 TEST_F(ScriptBehaviourTest, UpdateTakingAParameterIsRefusedOnceAndNeverRuns)
 {
     vanta::test::LogCapture log;

@@ -40,6 +40,18 @@ void AwakeThrowsScript::Awake()
     objrt::ThrowInvalidOperation("Awake failed on purpose");
 }
 
+void StartThrowsScript::Start()
+{
+    RecordScriptCall(this, "Start");
+    objrt::ThrowInvalidOperation("Start failed on purpose");
+}
+
+bool ValueStartThrowsScript::Start()
+{
+    RecordScriptCall(this, "Start");
+    objrt::ThrowInvalidOperation("Start failed on purpose");
+}
+
 Coro CoroutineStartScript::Start()
 {
     RecordScriptCall(this, "Start");
@@ -213,6 +225,18 @@ OBJRT_REGISTER(api_test::AwakeDestroysScript, "ApiTests", "AwakeDestroysScript")
 OBJRT_REGISTER(api_test::AwakeThrowsScript, "ApiTests", "AwakeThrowsScript")
 {
     c.Method("Awake", &api_test::AwakeThrowsScript::Awake, Private);
+}
+OBJRT_REGISTER(api_test::StartThrowsScript, "ApiTests", "StartThrowsScript")
+{
+    using T = api_test::StartThrowsScript;
+    c.Method("Start", &T::Start, Private);
+    c.Method("Update", &T::Update, Private);
+}
+OBJRT_REGISTER(api_test::ValueStartThrowsScript, "ApiTests", "ValueStartThrowsScript")
+{
+    using T = api_test::ValueStartThrowsScript;
+    c.Method("Start", &T::Start, Private);
+    c.Method("Update", &T::Update, Private);
 }
 OBJRT_REGISTER(api_test::UpdateWithParameterScript, "ApiTests", "UpdateWithParameterScript")
 {

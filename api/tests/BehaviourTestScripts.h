@@ -77,6 +77,25 @@ public:
     void Awake();
 };
 
+// Start throws after recording; Update records. The plain Start returns nothing, the
+// other returns a value (and so is no method with a direct entry).
+class StartThrowsScript : public VantaEngine::RiziBehaviour
+{
+    OBJRT_CLASS(StartThrowsScript, VantaEngine::RiziBehaviour)
+
+public:
+    void Start();
+    void Update() { RecordScriptCall(this, "Update"); }
+};
+class ValueStartThrowsScript : public VantaEngine::RiziBehaviour
+{
+    OBJRT_CLASS(ValueStartThrowsScript, VantaEngine::RiziBehaviour)
+
+public:
+    bool Start();
+    void Update() { RecordScriptCall(this, "Update"); }
+};
+
 // Update takes a parameter; Update and LateUpdate otherwise record.
 class UpdateWithParameterScript : public VantaEngine::RiziBehaviour
 {

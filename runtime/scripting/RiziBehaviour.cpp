@@ -507,12 +507,35 @@ void RiziBehaviour::RunPendingStart()
     const InstanceID id = GetInstanceID();
     if (ScriptingMethodHandle main = GetMethod(kSlotMain))
     {
-        InvokeMaybeCoroutine(main, nullptr);
+        RunStartMethod(main, id);
         if (!IsAliveAfterCall(id, instance))
             return;
     }
     if (ScriptingMethodHandle start = GetMethod(kSlotStart))
-        InvokeMaybeCoroutine(start, nullptr);
+        RunStartMethod(start, id);
+}
+
+void RiziBehaviour::RunStartMethod(ScriptingMethodHandle method, InstanceID id)
+{
+    // A method with a direct entry returns nothing and takes nothing, so it can start
+    // no coroutine: it is called directly when the script object is of the class the
+    // table was built for, and what it throws is logged as the invoker's exception is.
+    // A coroutine, a method with parameters and anything else go the general way.
+    const ScriptingMethod* entry = method.method;
+    ScriptingObject* instance = GetInstance();
+    if (instance && entry->HasDirectEntry() && instance->klass() == Cache()->klass)
+    {
+        try
+        {
+            entry->DirectEntryFor(instance)(instance);
+        }
+        catch (...)
+        {
+            LogCurrentUpdateException(id);
+        }
+        return;
+    }
+    InvokeMaybeCoroutine(method, nullptr);
 }
 
 void RiziBehaviour::RunUpdateThroughTable(int slot, ScriptingObject* instance, GameObject* gameObject)

@@ -173,6 +173,8 @@ public:
     // The lifecycle steps.
     void RunAwake();
     void RunPendingStart();
+    // Start or Main of a pending Start; `id` is this behaviour's, taken before the call.
+    void RunStartMethod(ScriptingMethodHandle method, InstanceID id);
     // The camera's image-filter callback: OnRenderImage with the source and destination
     // (after a pending Start).
     static void RunOnRenderImage(Object* component, RenderTexture* source, RenderTexture* destination);
