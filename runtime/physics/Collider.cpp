@@ -536,7 +536,7 @@ void Collider::UpdateAttachedMass()
 
 void Collider::TransformChanged(uint32_t mask)
 {
-    if (m_Shape && (mask & 0x20) != 0 && GetRigidbody() != FindNewAttachedRigidbody(nullptr))
+    if (m_Shape && (mask & kTransformChangedParent) != 0 && GetRigidbody() != FindNewAttachedRigidbody(nullptr))
         Recreate();
 }
 
@@ -699,7 +699,7 @@ void BoxCollider::TransformChanged(uint32_t mask)
     // (which may put it on a body) is told at once, with any kept back.
     if (m_Shape && !GetRigidbody())
     {
-        if ((mask & 0x20) == 0)
+        if ((mask & kTransformChangedParent) == 0)
         {
             DeferTransformChange(mask);
             return;
