@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace
@@ -185,6 +186,43 @@ TEST_F(CollisionTest, AMovingColliderStopsOnlyUnbudgetedRays)
         }
         system->GetGameObject().Deactivate(0);
     }
+}
+
+// With workers, the world is brought up to date on the main thread before any system's
+// batched rays go out to them (the batches then only read it); without workers the
+// batches run here and no preparation is asked for.
+TEST_F(CollisionTest, TheWorldIsPreparedOnTheMainThreadBeforeBatchesGoToWorkers)
+{
+    TestRaycaster world;
+    ScopedRaycaster scope(&world);
+    world.AddPlane(Vector3f(0, 1, 0), 0.0f, 1);
+    SetRaycastBudget(1000);
+    std::vector<ParticleSystem*> systems;
+    for (int s = 0; s < 4; ++s)
+    {
+        ParticleSystem* system = MakeMoving(5, Vector3f(static_cast<float>(s), 0.05f, 0), Vector3f(0, -2, 0));
+        system->GetCollisionModule().type = CollisionModule::kWorld;
+        system->GetCollisionModule().quality = 0;
+        systems.push_back(system);
+    }
+    RunFrame(0.02f);
+    EXPECT_GT(world.batches, 0);
+    EXPECT_EQ(world.prepared, 0);
+
+    JobScheduler workers(3, JobScheduler::kDefaultGroupCount, -1);
+    SetParticleJobScheduler(&workers);
+    const int before = world.batches;
+    for (int frame = 0; frame < 3; ++frame)
+        RunFrame(0.02f);
+    ParticleSystem::SyncJobs(1.0f);
+    SetParticleJobScheduler(nullptr);
+    EXPECT_GT(world.batches, before);
+    EXPECT_EQ(world.prepared, 3);
+    EXPECT_EQ(world.preparedOn, std::this_thread::get_id());
+    // The first frame's batches ran here, before any preparation was needed.
+    EXPECT_EQ(world.unpreparedBatches, before);
+    for (ParticleSystem* system : systems)
+        system->GetGameObject().Deactivate(0);
 }
 
 TEST_F(CollisionTest, CachedStaticHitsServeTheParticlesOutsideTheWindow)

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <thread>
 #include <vector>
 
 namespace particles_test
@@ -52,6 +53,8 @@ public:
     {
         raysAsked += count;
         ++batches;
+        if (prepared == 0)
+            ++unpreparedBatches;
         int n = 0;
         for (int i = 0; i < count; ++i)
         {
@@ -75,7 +78,18 @@ public:
         return Cast(origin, direction, maxDistance, layerMask, false, hit, value);
     }
 
+    void PrepareForWorkerBatches() override
+    {
+        ++prepared;
+        preparedOn = std::this_thread::get_id();
+    }
+
     std::vector<Shape> shapes;
+    // Preparations for batches from workers, the thread of the last, and batches asked
+    // before the first.
+    std::atomic<int> prepared{0};
+    std::thread::id preparedOn;
+    std::atomic<int> unpreparedBatches{0};
     std::atomic<long> raysAsked{0};
     std::atomic<int> batches{0};
     std::atomic<int> singleRays{0};

@@ -8,6 +8,7 @@
 #include "runtime/particles/ParticleBudget.h"
 #include "runtime/particles/ParticleSystem.h"
 #include "runtime/particles/ParticleSystemRenderer.h"
+#include "runtime/player/EngineModules.h"
 #include "runtime/player/TimeManager.h"
 
 #include <algorithm>
@@ -137,6 +138,11 @@ void ParticleSystem::BeginUpdateAll(float frameDelta)
     for (ParticleSystem* system : systems)
         budgetCount += system->m_RaycastBudget > 0 ? 1 : 0;
     JobScheduler* scheduler = GetParticleJobScheduler();
+    // The collision module's batched rays may run on workers: the world is brought up to
+    // date here, so that they only read it.
+    if (scheduler && !systems.Empty())
+        if (IRaycast* raycaster = GetIRaycast())
+            raycaster->PrepareForWorkerBatches();
     list.budgetGroup = scheduler ? scheduler->ReserveGroup(budgetCount) : -1;
     list.plainGroup = scheduler ? scheduler->ReserveGroup(static_cast<int>(systems.Size()) - budgetCount) : -1;
     for (ParticleSystem* system : systems)

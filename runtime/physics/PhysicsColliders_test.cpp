@@ -265,7 +265,8 @@ TEST_F(PhysicsCollidersTest, ABoxResizedAndMovedSeveralTimesAtOnceIsHitWhereItEn
 
 // A static box's moves, new centre and new size wait (the shape not told) until the scene
 // or the shape is read; whichever read comes first finds the box where it now is, a kit
-// shape taken before the moves included. A box on a body is told at once.
+// shape taken before the moves included; prepared on this thread, batched rays from a
+// worker find it there too. A box on a body is told at once.
 TEST_F(PhysicsCollidersTest, AStaticBoxMovedAndReadAtOnceIsFoundWhereItNowIs)
 {
     const Vector3f center(10, 1, 5), extents(2, 1, 1);
@@ -323,6 +324,18 @@ TEST_F(PhysicsCollidersTest, AStaticBoxMovedAndReadAtOnceIsFoundWhereItNowIs)
          [&](PhysicsManager&, BoxCollider&, kit::Shape& shape) {
              kit::RaycastHit hit;
              return shape.GetWorldBounds() == bounds && shape.Raycast(onNewSide.origin, onNewSide.direction, 100.0f, hit);
+         }},
+        {"batched rays on a worker, the world prepared on this thread first",
+         [&](PhysicsManager&, BoxCollider& box, kit::Shape&) {
+             IRaycast* raycast = GetIRaycast();
+             raycast->PrepareForWorkerBatches();
+             if (box.HasDeferredChanges() || GetPhysicsScene()->GetWaitingShapeCount() != 0)
+                 return false;
+             const BatchRay ray{0, onNewSide.origin, onNewSide.origin + onNewSide.direction * 100.0f};
+             BatchRayHit hit{};
+             int hits = 0;
+             std::thread([&] { hits = raycast->BatchIntersect(&ray, 1, &hit, ~0u, true); }).join();
+             return hits == 1 && hit.colliderInstanceID == box.GetInstanceID() && hit.point == Vector3f(11.5f, 1, 4);
          }},
         {"a step's contact test",
          [&](PhysicsManager&, BoxCollider&, kit::Shape& shape) {

@@ -94,6 +94,12 @@ class PhysicsRaycast : public IRaycast
 public:
     static constexpr int kMaxCandidates = 256;
 
+    void PrepareForWorkerBatches() override
+    {
+        if (kit::Scene* scene = GetPhysicsScene())
+            scene->BeforeRead();
+    }
+
     int BatchIntersect(const BatchRay* rays, int count, BatchRayHit* hits, uint32_t layerMask,
                        bool staticOnly) override
     {

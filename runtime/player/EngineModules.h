@@ -217,6 +217,9 @@ public:
     // The nearest hit within maxDistance along the unit direction.
     virtual bool Raycast(const Vector3f& origin, const Vector3f& direction, float maxDistance, uint32_t layerMask,
                          RaycastHit& hit) = 0;
+    // Main thread, before batches may come from worker threads: whatever the world keeps
+    // back to do at its next read is done now, so that the batches only read.
+    virtual void PrepareForWorkerBatches() {}
 };
 
 // Defined by their modules.

@@ -1170,6 +1170,10 @@ public:
     ~Scene();
     SDK& GetSDK() const { return *m_SDK; }
     void SetReadHook(SceneReadHook hook) { m_ReadHook = hook; }
+    // Every reading entry point starts here: the read hook, then the waiting shapes into
+    // Bullet's world. Called on the main thread before reads from other threads, it leaves
+    // those reads nothing to change.
+    void BeforeRead() const;
 
     // Null (and a kit error) for an invalid descriptor.
     Actor* CreateActor(const ActorDesc& desc);
@@ -1259,9 +1263,6 @@ private:
     friend class Shape;
     Scene(SDK& sdk, const SceneDesc& desc);
     Actor* MakeActor(const ActorDesc& desc, const ShapeDesc* extra);
-    // Every reading entry point starts here: the read hook, then the waiting shapes into
-    // Bullet's world.
-    void BeforeRead() const;
     // A static shape goes into Bullet's world when the scene is next read (one released
     // before never does), or before the world changes otherwise, so that its objects come
     // in the order they were made.
