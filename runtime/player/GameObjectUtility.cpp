@@ -594,7 +594,8 @@ GameObject* CreateGameObjectWithHideFlags(const char* name, bool activate, int h
 GameObject* CreateNewGameObject(const char* name)
 {
     name = name ? name : "New Game Object";
-    if (!Object::ClassIDToRecord(kClassTransform))
+    const Object::ClassRecord* record = Object::ClassIDToRecord(kClassTransform);
+    if (!record)
         return CreateGameObjectWithComponents(name, {"Transform"});
     // The same with the Transform added by its id: no list built, no name looked up.
     GameObject* gameObject = NewGameObject(name, 0, false);
@@ -605,7 +606,6 @@ GameObject* CreateNewGameObject(const char* name)
     // the rule checks can refuse it only for a class they require first (none is built
     // in) or an abstract Transform. Otherwise it is produced and attached directly.
     const std::vector<int>& required = LookupRequiredComponentClasses(kClassTransform);
-    const Object::ClassRecord* record = Object::ClassIDToRecord(kClassTransform);
     const bool checked = gameObject->GetComponentCount() != 0 || !required.empty() || record->isAbstract ||
                          gameObject->IsPersistent();
     Component* transform = checked ? AddComponentWithRequirements(*gameObject, kClassTransform, nullptr, &error)
