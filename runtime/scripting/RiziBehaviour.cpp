@@ -518,24 +518,27 @@ void RiziBehaviour::RunPendingStart()
 void RiziBehaviour::RunStartMethod(ScriptingMethodHandle method, InstanceID id)
 {
     // A method with a direct entry returns nothing and takes nothing, so it can start
-    // no coroutine: it is called directly when the script object is of the class the
-    // table was built for, and what it throws is logged as the invoker's exception is.
-    // A coroutine, a method with parameters and anything else go the general way.
-    const ScriptingMethod* entry = method.method;
+    // no coroutine. A coroutine, a method with parameters and anything else go the
+    // general way.
     ScriptingObject* instance = GetInstance();
-    if (instance && entry->HasDirectEntry() && instance->klass() == Cache()->klass)
+    if (!instance || !CallDirectly(method.method, instance, id))
+        InvokeMaybeCoroutine(method, nullptr);
+}
+
+bool RiziBehaviour::CallDirectly(const ScriptingMethod* method, ScriptingObject* instance, InstanceID id)
+{
+    // Direct only for the class the table was searched for; the thunk checks the class.
+    if (!method->HasDirectEntry() || instance->klass() != Cache()->klass)
+        return false;
+    try
     {
-        try
-        {
-            entry->DirectEntryFor(instance)(instance);
-        }
-        catch (...)
-        {
-            LogCurrentUpdateException(id);
-        }
-        return;
+        method->DirectEntryFor(instance)(instance);
     }
-    InvokeMaybeCoroutine(method, nullptr);
+    catch (...)
+    {
+        LogCurrentUpdateException(id);
+    }
+    return true;
 }
 
 void RiziBehaviour::RunUpdateThroughTable(int slot, ScriptingObject* instance, GameObject* gameObject)
@@ -547,19 +550,8 @@ void RiziBehaviour::RunUpdateThroughTable(int slot, ScriptingObject* instance, G
     if (!method || (!IsAddedToManager() && !gameObject->IsActiveInHierarchy()))
         return;
     const InstanceID id = GetInstanceID();
-    // Direct only for the class the table was searched for; the thunk checks the class.
-    if (method->HasDirectEntry() && instance->klass() == Cache()->klass)
-    {
-        try
-        {
-            method->DirectEntryFor(instance)(instance);
-        }
-        catch (...)
-        {
-            LogCurrentUpdateException(id);
-        }
+    if (CallDirectly(method, instance, id))
         return;
-    }
     ScriptingObject* exception = nullptr;
     method->invoker(method, instance, s_NoArguments, &exception);
     if (exception)

@@ -241,6 +241,10 @@ private:
     static void LogUpdateException(ScriptingObject* exception, InstanceID id);
     // The same for the exception being handled (called from a catch block).
     static void LogCurrentUpdateException(InstanceID id);
+    // Calls the method through its direct entry when it has one and the script object is
+    // of the class the method table was built for, logging what it throws as above (`id`
+    // taken before the call); false, with nothing called, otherwise.
+    bool CallDirectly(const ScriptingMethod* method, ScriptingObject* instance, InstanceID id);
     // The argument array of calls without arguments.
     static void* s_NoArguments[];
     void BindInstance(ScriptingObject* instance);
