@@ -1065,32 +1065,26 @@ void RiziBehaviour::CheckMissingScript()
 
 void RiziBehaviour::AssignScript(PPtr<RiziScript> script, ScriptingObject* existing)
 {
+    ReplaceScript(script, nullptr, existing);
+}
+
+void RiziBehaviour::AssignResolvedScript(RiziScript* script)
+{
+    // A script that is not registered is what its reference resolves to: nothing.
+    const bool registered = script && script->GetInstanceID() != 0;
+    ReplaceScript(PPtr<RiziScript>(script), registered ? &script : nullptr, nullptr);
+}
+
+void RiziBehaviour::ReplaceScript(PPtr<RiziScript> script, RiziScript* const* resolved, ScriptingObject* existing)
+{
     if (script == m_Script && Cache())
     {
         CheckMissingScript();
         return;
     }
     m_Script = script;
-    RiziScript* resolved = m_Script.Get();
-    RebuildScriptInstance(resolved ? resolved->GetClass() : nullptr, existing, resolved);
-}
-
-void RiziBehaviour::AssignResolvedScript(RiziScript* script)
-{
-    // A script that is not registered is what its reference resolves to: nothing.
-    if (!script || script->GetInstanceID() == 0)
-    {
-        AssignScript(PPtr<RiziScript>(script));
-        return;
-    }
-    PPtr<RiziScript> reference(script);
-    if (reference == m_Script && Cache())
-    {
-        CheckMissingScript();
-        return;
-    }
-    m_Script = reference;
-    RebuildScriptInstance(script ? script->GetClass() : nullptr, nullptr, script);
+    RiziScript* target = resolved ? *resolved : m_Script.Get();
+    RebuildScriptInstance(target ? target->GetClass() : nullptr, existing, target);
 }
 
 void RiziBehaviour::AssignScriptClass(ScriptingClass* klass, ScriptingObject* existing)

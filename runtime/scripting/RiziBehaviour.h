@@ -245,6 +245,9 @@ private:
     // of the class the method table was built for, logging what it throws as above (`id`
     // taken before the call); false, with nothing called, otherwise.
     bool CallDirectly(const ScriptingMethod* method, ScriptingObject* instance, InstanceID id);
+    // The script reference set and the script object rebuilt for it; `resolved`, when
+    // given, is what the reference resolves to, or it is resolved here.
+    void ReplaceScript(PPtr<RiziScript> script, RiziScript* const* resolved, ScriptingObject* existing);
     // The argument array of calls without arguments.
     static void* s_NoArguments[];
     void BindInstance(ScriptingObject* instance);
