@@ -51,13 +51,21 @@ Ref<VE::GameObject> WidgetTools::AddChild(Ref<VE::GameObject> parent, Ref<VE::Ga
     return go;
 }
 
-int32_t WidgetTools::CalculateNextDepth(Ref<VE::GameObject> go)
+namespace
+{
+// The depth above every one of the widgets (0 without any).
+int32_t NextDepthOf(const Ref<objrt::Array<Ref<UIWidget>>>& widgets)
 {
     int32_t depth = -1;
-    Ref<objrt::Array<Ref<UIWidget>>> widgets = go->GetComponentsInChildren<UIWidget>();
     for (int32_t i = 0; i < widgets->Length(); ++i)
         depth = std::max(depth, (*widgets)[i]->get_depth());
     return depth + 1;
+}
+}
+
+int32_t WidgetTools::CalculateNextDepth(Ref<VE::GameObject> go)
+{
+    return NextDepthOf(go->GetComponentsInChildren<UIWidget>());
 }
 
 Ref<UISprite> WidgetTools::AddSprite(Ref<VE::GameObject> go, Ref<UIAtlas> atlas, Ref<System::String> spriteName)
@@ -113,10 +121,7 @@ Ref<VE::BoxCollider> WidgetBox(const Ref<VE::GameObject>& go)
 VE::Bounds WidgetBoxBounds(const Ref<VE::GameObject>& go, float& depthZ)
 {
     Ref<objrt::Array<Ref<UIWidget>>> widgets = go->GetComponentsInChildren<UIWidget>();
-    int32_t depth = -1;
-    for (int32_t i = 0; i < widgets->Length(); ++i)
-        depth = std::max(depth, (*widgets)[i]->get_depth());
-    depthZ = static_cast<float>(depth + 1) * 0.25f;
+    depthZ = static_cast<float>(NextDepthOf(widgets)) * 0.25f;
     Ref<VE::Transform> t = go->get_transform();
     return WidgetMath::CalculateRelativeWidgetBounds(t, widgets);
 }
