@@ -22,6 +22,7 @@ void BM_CodeProfilerBeginEnd(benchmark::State& state)
         game::CodeProfiler::Begin(id.Target());
         game::CodeProfiler::End(id.Target());
     }
+    state.SetItemsProcessed(state.iterations());
     game::CodeProfiler::S().recordings->Clear();
 }
 
@@ -50,6 +51,7 @@ void BM_Baseline_CodeProfilerBeginEnd(benchmark::State& state)
         ended.total += t - ended.start;
         benchmark::DoNotOptimize(ended);
     }
+    state.SetItemsProcessed(state.iterations());
 }
 }
 

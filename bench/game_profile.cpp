@@ -108,6 +108,7 @@ void BM_FeedbackArchive(benchmark::State& state)
         benchmark::DoNotOptimize(bytes);
     }
     state.counters["encoded_bytes"] = static_cast<double>(bytes);
+    state.SetItemsProcessed(state.iterations());
     if (!encoded || !HoldsTheFeedbackFiles(objrt::ToUtf8(encoded)))
         state.SkipWithError("the archive does not hold the feedback files");
 }
@@ -144,6 +145,7 @@ void BM_Baseline_FeedbackArchive(benchmark::State& state)
         benchmark::DoNotOptimize(bytes);
     }
     state.counters["encoded_bytes"] = static_cast<double>(bytes);
+    state.SetItemsProcessed(state.iterations());
     if (!encoded || !HoldsTheFeedbackFiles(objrt::ToUtf8(encoded)))
         state.SkipWithError("the archive does not hold the feedback files");
 }

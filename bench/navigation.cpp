@@ -9,6 +9,8 @@
 // beside the same crowd with every step inline on the caller. Every 30 updates (not
 // timed) each agent is sent to the other end of the level, so that they keep walking.
 // Both are timed by the wall clock (the workers' time is not the caller's CPU time).
+// On a machine with fewer than four processors the row is the crowd on the workers there
+// are (two at least) against the same crowd on one worker, and its name says so.
 //
 // CarveTile: one tile of 8 x 8 cells (64 polygons) carved by 8 boxes turned about y
 // (hulls of 10 planes, the builder, the tile data and the tile's replacement in the mesh;
@@ -30,12 +32,16 @@
 
 #include "bench/support/RatioReporter.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <queue>
+#include <thread>
 #include <string>
 #include <unordered_map>
 #include <vector>
+
+#include <sched.h>
 
 namespace
 {
@@ -414,10 +420,40 @@ void BM_CarveTileClipper(benchmark::State& state)
     state.SetItemsProcessed(state.iterations());
 }
 
+// Four workers where the machine has four processors; on a smaller machine four workers
+// cannot run at once, so the row then measures the workers it has against one worker, the
+// same jobs and hand-offs on a single thread.
+// The processors this process may run on (its affinity, as a two-processor machine or a
+// taskset gives it), not every processor the machine has.
+int Processors()
+{
+    cpu_set_t set;
+    if (sched_getaffinity(0, sizeof set, &set) == 0)
+        return CPU_COUNT(&set);
+    return static_cast<int>(std::thread::hardware_concurrency());
+}
+
+int CrowdWorkers()
+{
+    const int processors = Processors();
+    return processors >= 4 ? 4 : std::max(2, processors);
+}
+
+bool CrowdAgainstOneWorker()
+{
+    return Processors() < 4;
+}
+
 void BM_CrowdUpdateWorkers(benchmark::State& state)
 {
-    static JobScheduler workers(4, 16, -1);
+    static JobScheduler workers(CrowdWorkers(), 16, -1);
     RunCrowd(state, &workers);
+}
+
+void BM_CrowdUpdateOneWorker(benchmark::State& state)
+{
+    static JobScheduler worker(1, 16, -1);
+    RunCrowd(state, &worker);
 }
 
 void BM_CrowdUpdateInline(benchmark::State& state)
@@ -434,9 +470,17 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("CrowdUpdateInline/200_agents", &BM_CrowdUpdateInline)
         ->Unit(benchmark::kMicrosecond)
         ->UseRealTime();
-    benchmark::RegisterBenchmark("CrowdUpdate/200_agents", &BM_CrowdUpdateWorkers)
-        ->Unit(benchmark::kMicrosecond)
-        ->UseRealTime();
+    const std::string crowdRow = CrowdAgainstOneWorker()
+                                     ? "CrowdUpdate/200_agents_" + std::to_string(CrowdWorkers()) +
+                                           "_workers_against_one_worker_fewer_than_4_processors"
+                                     : std::string("CrowdUpdate/200_agents");
+    const std::string crowdBaseline =
+        CrowdAgainstOneWorker() ? "CrowdUpdateOneWorker/200_agents" : "CrowdUpdateInline/200_agents";
+    if (CrowdAgainstOneWorker())
+        benchmark::RegisterBenchmark("CrowdUpdateOneWorker/200_agents", &BM_CrowdUpdateOneWorker)
+            ->Unit(benchmark::kMicrosecond)
+            ->UseRealTime();
+    benchmark::RegisterBenchmark(crowdRow.c_str(), &BM_CrowdUpdateWorkers)->Unit(benchmark::kMicrosecond)->UseRealTime();
     benchmark::RegisterBenchmark("CarveTileClipper/8_hulls", &BM_CarveTileClipper)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("CarveTile/8_hulls", &BM_CarveTile)->Unit(benchmark::kMicrosecond);
     std::vector<char*> args = vanta::bench::WithDefaultFlags(
@@ -447,13 +491,13 @@ int main(int argc, char** argv)
     vanta::bench::RatioReporter reporter(
         "Rate relative to the baseline (higher is faster): sliced A* across 16 x 16 tiles against a textbook A* "
         "(std::priority_queue, std::unordered_map) on the same polygon graph; one crowd update of 200 agents with "
-        "its steps on 4 workers against the same crowd inline; one tile carved by 8 boxes against Clipper subtracting "
+        "its steps on 4 workers against the same crowd inline (on fewer than 4 processors: on the workers there are against one worker); one tile carved by 8 boxes against Clipper subtracting "
         "their footprints from its polygons:",
-        [](const std::string& name) -> std::string {
+        [crowdBaseline](const std::string& name) -> std::string {
             if (name.rfind("FindPath/", 0) == 0)
                 return "FindPathTextbook/16x16_tiles";
             if (name.rfind("CrowdUpdate/", 0) == 0)
-                return "CrowdUpdateInline/200_agents/real_time";
+                return crowdBaseline + "/real_time";
             if (name.rfind("CarveTile/", 0) == 0)
                 return "CarveTileClipper/8_hulls";
             return "";
