@@ -7,9 +7,11 @@
 //
 // StateSend: one send pass of the network manager's server over 100 delta-compressed
 // transform views (every transform moved) to one connected player, the messages queued
-// and flushed, beside the StatePacker alone writing the same values against the same
-// references into one stream. Rates are views per second. PackAndSend is the floor under
-// StateSend: the same messages packed by hand and sent through the same transport.
+// and flushed, beside its floor PackAndSend: the same messages packed by hand against the
+// same references and sent through the same transport, no views and no manager (like for
+// like: both pack and send; the target is 0.8 of the floor). PackAndSend itself is shown
+// beside the StatePacker alone writing the same values into one stream. Rates are views
+// per second.
 //
 // HostListDecode: a master server's reply of 1000 host rows decoded into the host list,
 // beside the same cells read with the bit stream into a plain struct (no checks, no
@@ -226,8 +228,8 @@ void BM_StateSend(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kViews);
 }
 
-// The floor under StateSend (both rows are read against the packer alone): the same 100 messages (header, values packed against each
-// view's reference) written by hand and sent to the player through the same transport,
+// The floor under StateSend, its baseline: the same 100 messages (header, values packed
+// against each view's reference) written by hand and sent to the player through the same transport,
 // then flushed; no views, no manager.
 void BM_PackAndSend(benchmark::State& state)
 {
@@ -431,10 +433,11 @@ int main(int argc, char** argv)
         argc, argv,
         "Messages per second of 10000 reliable ordered 64-byte messages on a loopback pair through our transport, "
         "relative to ENet used directly; views per second of one state send pass of 100 transform views to one "
-        "player, relative to the state packer writing the same values; hosts per second of a 1000-row host-list "
+        "player, relative to the same messages packed by hand and sent through the same transport (its floor; target "
+        "0.8), and that floor relative to the state packer writing the same values; hosts per second of a 1000-row host-list "
         "reply decoded, relative to its cells read into a plain struct (higher is faster):",
         {{"TransportSend/reliable_64B", "Baseline_ENetSend/reliable_64B"},
-         {"StateSend/100_views", "Baseline_StatePacker/100_views"},
+         {"StateSend/100_views", "PackAndSend/100_views"},
          {"PackAndSend/100_views", "Baseline_StatePacker/100_views"},
          {"HostListDecode/1000_hosts", "Baseline_HostListRead/1000_hosts"}});
 }
