@@ -17,7 +17,7 @@ const std::map<std::string, std::string> kBaselines = {
     {"QuestBattle/three_waves/iterations:3", "Baseline/QuestBattle/three_waves_clock_time/iterations:3/manual_time"},
     {"StringEncryption/64KB_encrypt_decrypt", "Baseline/StringEncryption/evp_3des_cfb8_two_passes"},
     {"SqliteLookup/one_key_through_the_wrapper", "Baseline/SqliteLookup/one_key_raw_sqlite3"},
-    {"SqlTextLookup/1000", "Baseline/SqlTextLookup/1000_open_prepare_bind_step_close"},
+    {"SqlTextLookup/1000", "Baseline/SqlTextLookup/1000_prepared_once_bind_step_reset"},
     {"WireRequest/post_data_wrap_checksum", "Baseline/WireRequest/zlib9_base64_two_sha1"},
     {"WireAnswer/check_inflate_typed_read", "Baseline/WireAnswer/two_sha1_inflate_rapidjson_dom"},
     {"MetaLoad/59_tables_of_200_rows_from_disk", "Baseline/MetaLoad/by_hand_evp_base64_gunzip_rapidjson"},

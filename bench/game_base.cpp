@@ -144,26 +144,36 @@ void BM_SqlTextLookup(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * 1000);
 }
 
-// The same 1,000 queries in plain SQLite: open, prepare, bind, step, close each.
+// The same 1,000 first lookups as a program on plain SQLite would make them: the database
+// opened read-only as an unchanging file (no locks, no journal checks) and the query
+// prepared once (as the service configures afresh each iteration), then each key bound,
+// stepped and its text copied out, the statement reset for the next.
 void BM_Baseline_SqlTextLookup(benchmark::State& state)
 {
     const std::string path = TheDatabase().path;
     std::vector<std::string> keys;
     for (int i = 0; i < 1000; ++i)
         keys.push_back("KEY_" + std::to_string(i * 2));
+    const std::string uri = "file:" + path + "?immutable=1";
+    std::string text;
     for (auto _ : state)
+    {
+        sqlite3* db = nullptr;
+        sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+        sqlite3_stmt* statement = nullptr;
+        sqlite3_prepare_v2(db, "SELECT EN FROM localized_texts WHERE TOKEN = ?", -1, &statement, nullptr);
         for (const std::string& key : keys)
         {
-            sqlite3* db = nullptr;
-            sqlite3_open(path.c_str(), &db);
-            sqlite3_stmt* statement = nullptr;
-            sqlite3_prepare_v2(db, "SELECT EN FROM localized_texts WHERE TOKEN = ?", -1, &statement, nullptr);
-            sqlite3_bind_text(statement, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_text(statement, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
             if (sqlite3_step(statement) == SQLITE_ROW)
-                benchmark::DoNotOptimize(sqlite3_column_text(statement, 0));
-            sqlite3_finalize(statement);
-            sqlite3_close(db);
+                text.assign(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)),
+                            static_cast<size_t>(sqlite3_column_bytes(statement, 0)));
+            benchmark::DoNotOptimize(text.data());
+            sqlite3_reset(statement);
         }
+        sqlite3_finalize(statement);
+        sqlite3_close(db);
+    }
     state.SetItemsProcessed(state.iterations() * 1000);
 }
 
@@ -316,4 +326,4 @@ BENCHMARK(BM_Baseline_EvpTripleDesTwoPasses)->Name("Baseline/StringEncryption/ev
 BENCHMARK(BM_SqliteLookup)->Name("SqliteLookup/one_key_through_the_wrapper");
 BENCHMARK(BM_Baseline_SqliteLookupRaw)->Name("Baseline/SqliteLookup/one_key_raw_sqlite3");
 BENCHMARK(BM_SqlTextLookup)->Name("SqlTextLookup/1000")->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Baseline_SqlTextLookup)->Name("Baseline/SqlTextLookup/1000_open_prepare_bind_step_close")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Baseline_SqlTextLookup)->Name("Baseline/SqlTextLookup/1000_prepared_once_bind_step_reset")->Unit(benchmark::kMillisecond);
