@@ -1,5 +1,8 @@
 #include "runtime/animation/AnimationClip.h"
 
+#include <cstddef>
+#include <cstring>
+
 #include "runtime/animation/Animator.h"
 #include "runtime/animation/legacy/Animation.h"
 
@@ -14,6 +17,8 @@
 #include "runtime/serialize/TransferUtility.h"
 
 #include <cmath>
+#include <cstddef>
+#include <cstring>
 #include <cstdio>
 #include <limits>
 #include <type_traits>
@@ -218,25 +223,65 @@ void AnimationClip::DecompressRotationCurves(const ClipArray<CompressedAnimation
 
 namespace
 {
-// The path of the first curve with a key whose time or value is not finite, or whose
-// slope is NaN (an infinite slope marks a stepped side); null when every key is sound.
+// A key is sound when its time and value are finite and no slope is NaN (an infinite
+// slope marks a stepped side). A key is a run of floats (time, value, in and out slopes),
+// so the usual case is settled in one pass over a curve's floats: a float
+// is an infinity or a NaN when its magnitude bits reach the exponent's, and adding the
+// exponent's lowest bit to such a magnitude carries into the word's sign bit (never into
+// another float's). Only a curve holding an infinity or a NaN is looked at key by key, to
+// tell a stepped slope from an infinite time or value.
+template <class Key> bool KeysSound(const Key* keys, size_t count)
+{
+    using Value = decltype(Key::value);
+    constexpr size_t kFloats = sizeof(Key) / sizeof(float);
+    constexpr size_t kFinite = 1 + curve_detail::Components<Value>::kCount; // the time and the value
+    static_assert(sizeof(Key) == kFloats * sizeof(float) && offsetof(Key, time) == 0 &&
+                      offsetof(Key, value) == sizeof(float) && offsetof(Key, inSlope) == kFinite * sizeof(float),
+                  "a key is its time, value and slopes as floats, in that order");
+    constexpr uint32_t kExponent = 0x7f800000u, kMagnitude = 0x7fffffffu;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(keys);
+    const size_t words = count * kFloats;
+    // Four floats at a time in the processor's vector registers (the compiler's vector
+    // types: no vectorizer needed), the few left one at a time.
+    using Words = uint32_t __attribute__((vector_size(16)));
+    constexpr size_t kLanes = sizeof(Words) / sizeof(uint32_t);
+    Words carried{};
+    size_t i = 0;
+    for (; i + kLanes <= words; i += kLanes)
+    {
+        Words four;
+        std::memcpy(&four, bytes + i * sizeof(uint32_t), sizeof four);
+        carried |= (four & kMagnitude) + 0x00800000u;
+    }
+    uint32_t any = 0;
+    for (size_t lane = 0; lane < kLanes; ++lane)
+        any |= carried[lane];
+    for (; i < words; ++i)
+    {
+        uint32_t word;
+        std::memcpy(&word, bytes + i * sizeof word, sizeof word);
+        any |= (word & kMagnitude) + 0x00800000u;
+    }
+    if ((any & 0x80000000u) == 0)
+        return true;
+    for (size_t k = 0; k < count; ++k)
+        for (size_t f = 0; f < kFloats; ++f)
+        {
+            uint32_t word;
+            std::memcpy(&word, bytes + (k * kFloats + f) * sizeof word, sizeof word);
+            const uint32_t magnitude = word & kMagnitude;
+            if (magnitude > kExponent || (f < kFinite && magnitude == kExponent))
+                return false;
+        }
+    return true;
+}
+
+// The path of the first curve with a key that is not sound; null when every key is.
 template <class Curves> const std::string* FirstNonFiniteCurve(const Curves& curves)
 {
     for (const auto& entry : curves)
-    {
-        for (int k = 0; k < entry.curve.GetKeyCount(); ++k)
-        {
-            const auto& key = entry.curve.GetKey(k);
-            using Value = std::decay_t<decltype(key.value)>;
-            using Parts = curve_detail::Components<Value>;
-            bool sound = std::isfinite(key.time);
-            for (int c = 0; c < Parts::kCount && sound; ++c)
-                sound = std::isfinite(Parts::Of(key.value)[c]) && !std::isnan(Parts::Of(key.inSlope)[c]) &&
-                        !std::isnan(Parts::Of(key.outSlope)[c]);
-            if (!sound)
-                return &entry.path;
-        }
-    }
+        if (!KeysSound(entry.curve.GetKeys().begin(), static_cast<size_t>(entry.curve.GetKeyCount())))
+            return &entry.path;
     return nullptr;
 }
 }

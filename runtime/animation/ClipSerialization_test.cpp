@@ -241,6 +241,31 @@ TEST(ClipNonFiniteKeys, AReadClipWithANonFiniteKeyLosesItsCurves)
         {"float time NaN", [](ClipKeys& k) { k.weight.time = kNaN; }, "tail"},
         {"position slope NaN", [](ClipKeys& k) { k.position[0].outSlope.z = kNaN; }, "arm"},
         {"stepped slope", [](ClipKeys& k) { k.position[0].outSlope.x = kInf; }, nullptr},
+        // A stepped side makes the curve hold an infinity: its keys are then read one by one.
+        {"stepped slope, then an infinite value",
+         [](ClipKeys& k) {
+             k.position[0].inSlope.y = -kInf;
+             k.position[1].value.z = kInf;
+         },
+         "arm"},
+        {"stepped slope, then an infinite time",
+         [](ClipKeys& k) {
+             k.scale[1].outSlope.x = kInf;
+             k.scale[1].time = kInf;
+         },
+         "leg"},
+        {"stepped slope beside a NaN slope",
+         [](ClipKeys& k) {
+             k.scale[0].outSlope.x = kInf;
+             k.scale[1].inSlope.z = kNaN;
+         },
+         "leg"},
+        {"every slope stepped", [](ClipKeys& k) {
+             for (auto* key : {&k.position[0], &k.position[1], &k.scale[0], &k.scale[1]})
+                 key->inSlope = key->outSlope = Vector3f(kInf, -kInf, kInf);
+             k.weight.inSlope = k.weight.outSlope = kInf;
+         },
+         nullptr},
     };
     for (const Case& c : cases)
     {
