@@ -122,6 +122,7 @@ protected:
         o.answersDir = answersDir;
         o.contentDir = contentDir;
         o.storeLedger = ledger.string();
+        o.devEndpoints = devEndpoints;
         if (recordMaxBytes != 0)
             o.recordMaxBytes = recordMaxBytes;
         if (uploadAccountBytes != 0)
@@ -171,6 +172,7 @@ protected:
     vanta::test::TempDir tmp;
     std::filesystem::path dir = tmp.Path();
     bool accounts = false;
+    bool devEndpoints = true;  // the developer's /_dev/ endpoints (the tests set faults through them)
     std::function<int64_t()> clock;
     std::string answersDir;
     std::string contentDir;
@@ -492,8 +494,10 @@ TEST_F(DevServerTest, OversizedOrDeepBodiesAreWrong)
         ASSERT_TRUE(answer.IsObject());
         EXPECT_EQ(answer["status_data"]["status_no"].GetInt(), kStatusWrongBody);
     }
-    auto r = PostGame("/base/player/login/?", std::string(kMaxBodyBytes + 1, ' '), "x");
-    EXPECT_TRUE(!r || r->status == 413);
+    // A body longer than the bound as sent answers as one that inflates past it.
+    rapidjson::Document tooLong = GameAnswer(PostGame("/base/player/login/?", std::string(kMaxBodyBytes + 1, ' '), "x"));
+    ASSERT_TRUE(tooLong.IsObject());
+    EXPECT_EQ(tooLong["status_data"]["status_no"].GetInt(), kStatusWrongBody);
 }
 
 TEST_F(DevServerTest, DemoSeedAnswersConnect)
@@ -1383,7 +1387,7 @@ TEST_F(DevServerTest, SocialPathsKeepEachPlayersFriendsAndTheGraphAnswersTheSeed
     };
     for (const Graph& g : graphs)
     {
-        Answer a = server->Handle(g.method, g.path, "", "");
+        Answer a = server->Handle(g.method, g.path, "", "", {{"Authorization", "Bearer 0123456789abcdef0123456789abcdef"}});
         EXPECT_EQ(a.status, g.status) << g.path;
         EXPECT_NE(a.body.find(g.holds), std::string::npos) << g.path << " " << a.body;
     }
@@ -1707,7 +1711,7 @@ TEST_F(DevServerAccountsTest, RefusalsGrantNothingAndLeaveTheAccountAsItWas)
     // completed payment.
     const std::filesystem::path seed = dir / "seed";
     std::filesystem::copy(VANTA_DEVSERVER_SEEDS, seed, std::filesystem::copy_options::recursive);
-    std::ofstream(seed / "masterdata" / "shop_pack.json") << R"({"data": {"7": {"da": 100}}, "key": "1"})";
+    std::ofstream(seed / "masterdata" / "shop_pack.json") << R"({"data": {"7": {"da": 100, "pid": "gems100"}}, "key": "1"})";
     ledger = dir / "completed.jsonl";
     std::ofstream(ledger) << R"({"id":"1000000001","productId":"gems100","date":"2015-01-01 00:00:05 +0000"})" << "\n";
     answersDir = VANTA_DEVSERVER_ANSWERS;
@@ -1773,14 +1777,15 @@ TEST_F(DevServerAccountsTest, RefusalsGrantNothingAndLeaveTheAccountAsItWas)
         EXPECT_EQ(account(), before) << c.what;
     }
 
-    // The store's completed payment is credited once; a started battle ends once.
+    // The store's completed payment is credited once (the pack's 100 gems and the 10 % bonus of
+    // the VIP rank the purchase reaches); a started battle ends once.
     rapidjson::Document credited = Call("/base/shop/topup/?", key, session, topup("1000000001"));
     ASSERT_EQ(Status(credited), 0);
-    EXPECT_EQ(CallData(credited)["topup_amount"].GetInt(), 100);
+    EXPECT_EQ(CallData(credited)["topup_amount"].GetInt(), 110);
     rapidjson::Document again = Call("/base/shop/topup/?", key, session, topup("1000000001"));
     ASSERT_EQ(Status(again), 0);
     EXPECT_EQ(CallData(again)["topup_amount"].GetInt(), 0);
-    EXPECT_EQ(account(), "600 Player free:closed friends:" + otherKey + ",");
+    EXPECT_EQ(account(), "610 Player free:closed friends:" + otherKey + ",");
     ASSERT_EQ(Status(Call("/base/arena/start_battle/?", key, session, R"({"opponent_key":")" + otherKey + "\"}")), 0);
     EXPECT_EQ(Status(Call("/base/arena/end_battle/?", key, session, R"({"win":1})")), 0);
     EXPECT_EQ(Status(Call("/base/arena/end_battle/?", key, session, R"({"win":1})")), kStatusNoStartedBattle);
@@ -1899,10 +1904,11 @@ TEST_F(DevServerAccountsTest, TheGemListingCarriesTheMonthsSpendingAndKeepsAReal
     };
     rapidjson::Document promoted = topup("1000000001", 102);
     ASSERT_EQ(Status(promoted), 0);
-    EXPECT_EQ(CallData(promoted)["topup_amount"].GetInt(), 900) << "the first purchase under the promotion";
+    EXPECT_EQ(CallData(promoted)["topup_amount"].GetInt(), 1020)
+        << "the first purchase under the promotion: 600 + 300 bonus + 120 of VIP rank 2's 20 %";
     EXPECT_EQ(Status(topup("1000000001", 102)), 0);
     EXPECT_EQ(CallData(topup("1000000001", 102))["topup_amount"].GetInt(), 0) << "the same transaction again";
-    EXPECT_EQ(CallData(topup("1000000002", 101))["topup_amount"].GetInt(), 300);
+    EXPECT_EQ(CallData(topup("1000000002", 101))["topup_amount"].GetInt(), 360) << "300 + 20 % of VIP rank 2";
     rapidjson::Document after = listing(R"({"payment_type":1})");
     EXPECT_NEAR(after["total_spend_cur_month"].GetDouble(), 14.98, 1e-9);
     EXPECT_EQ(after["first_time_promos"].MemberCount(), 0u) << "the promotion ends with its pack's purchase";
