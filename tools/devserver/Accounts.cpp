@@ -195,7 +195,7 @@ int64_t Accounts::VipBonus(int64_t totalPurchased, int64_t vipRank, int64_t basi
     if (basic <= 0 || vipLevels_.empty())
         return 0;
     // The confirmation's rule: the records ordered by their gems, the place (from 1) of the
-    // last one the purchase reaches, at least the record above the account's rank; that
+    // last one the purchase reaches, at least the account's own rank's record (id rank + 1); that
     // record's bonus percent of the pack's own gems, in single precision, cut to a whole number.
     std::vector<VipLevel> byGems = vipLevels_;
     std::stable_sort(byGems.begin(), byGems.end(),

@@ -95,7 +95,7 @@ public:
     int64_t VipRankFor(int64_t totalPurchased) const;
     // The bonus gems of a purchase of `basic` gems, as the purchase's confirmation shows
     // them: the bonus percent of the rank the purchase reaches by its place in the table
-    // ordered by gems, or of the rank above the account's when that is higher.
+    // ordered by gems, or of the account's own rank (record id rank + 1) when that is higher.
     int64_t VipBonus(int64_t totalPurchased, int64_t vipRank, int64_t basic) const;
     // The store's ledger of completed payments (one JSON object a line with its "id"):
     // a top-up is credited only for a transaction it holds. Empty: no top-up is.

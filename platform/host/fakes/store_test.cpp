@@ -94,7 +94,7 @@ TEST(StoreFake, TransactionIdsAndUnfinishedTransactionsOutliveTheRun)
 
 // Two devices (two state folders) paying on one game server: a server credits a transaction
 // id once across all accounts, so the devices' ids must differ, first payment or not.
-TEST(StoreFake, TwoDevicesPayUnderDifferentTransactionIds)
+TEST(StoreTransactionIds, TwoDevicesPayUnderDifferentIds)
 {
     vanta::test::TempDir dir;
     const std::string oldRoot = plat::GetStateRoot();
