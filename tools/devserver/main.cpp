@@ -1,6 +1,6 @@
 // vanta-devserver: the local development server on 127.0.0.1.
 //   vanta-devserver --state DIR --settings FILE [--port N] [--seed FILE|DIR]
-//                   [--content DIR] [--ready-file F] [--detach]
+//                   [--content DIR] [--ready-file F] [--dev-endpoints] [--detach]
 //   vanta-devserver --stop F
 //   vanta-devserver --help
 // --ready-file gets the port on line 1 and the process id on line 2 once the
