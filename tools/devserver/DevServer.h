@@ -123,8 +123,8 @@ public:
     // /_dev/account/<player key> takes); false for an unknown account, other text or
     // a server without accounts.
     bool SetAccountFlags(const std::string& playerKey, const std::string& json);
-    // Answers one request without the network (the routes of the HTTP port; no
-    // multipart parsing). For tests and fuzzing of started servers.
+    // Answers one request without the network (the routes of the HTTP port, with the
+    // given headers; no multipart parsing). For tests and fuzzing of started servers.
     Answer Handle(const std::string& method, const std::string& target, const std::string& body,
                   const std::string& clientId, const std::vector<std::pair<std::string, std::string>>& headers = {});
     // Answers one multipart POST without the network, as Handle does.

@@ -2608,10 +2608,14 @@ TEST_F(DevServerChecksTest, BoughtGemsCountApartFromGivenOnesAndRaiseTheVipRank)
         rapidjson::Document answer = s.call();
         ASSERT_EQ(Status(answer), 0) << s.what;
         if (s.credited >= 0)
+        {
             EXPECT_EQ(CallData(answer)["topup_amount"].GetInt(), s.credited) << s.what;
+        }
         rapidjson::Document sync = Sync(answer);
         if (s.gems != nullptr)
+        {
             EXPECT_EQ(Gems(sync), s.gems) << s.what;
+        }
         else
         {
             ASSERT_TRUE(sync.IsObject()) << s.what;
