@@ -49,6 +49,7 @@ devserver::Server& Instance()
         // The record's lines are checked one by one below rather than appended for ever.
         options.recordRequests = false;
         options.accounts = true;
+        options.devEndpoints = true;  // inputs set and clear faults through /_dev/
         auto* s = new devserver::Server(options);
         if (!s->Start(nullptr))
             __builtin_trap();

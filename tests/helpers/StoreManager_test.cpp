@@ -82,11 +82,11 @@ protected:
         if (HasFatalFailure())
             return;
         Events5().clear();
-        // The server again, with the shop's packs: pack 7 credits 100 gems.
+        // The server again, with the shop's packs: pack 7 credits 100 gems, paid as "gems100".
         m_Server->Stop();
         std::filesystem::path seed = m_Seed.Path();
         std::filesystem::create_directories(seed / "masterdata");
-        std::ofstream(seed / "masterdata" / "shop_pack.json") << R"({"data": {"7": {"da": 100}}, "key": "1"})";
+        std::ofstream(seed / "masterdata" / "shop_pack.json") << R"({"data": {"7": {"da": 100, "pid": "gems100"}}, "key": "1"})";
         devserver::Options options;
         options.stateDir = m_State.Path();
         options.settingsFile = VANTA_TEST_DEPLOYMENT_SETTINGS;

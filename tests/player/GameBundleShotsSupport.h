@@ -74,13 +74,15 @@ constexpr int kGreen[3] = {40, 170, 60};
 class GameBundleShotsTest : public ::testing::Test
 {
 protected:
+    // The server's developer endpoints (/_dev/) are on: the runs' tests set faults and
+    // account switches through them.
     void SetUp() override
     {
         m_Ready = m_Temp / "ready";
         ASSERT_EQ(vanta::test::RunProgram({VANTA_DEVSERVER, "--port", "0", "--state", m_Temp / "state", "--settings",
                                            std::string(VANTA_GAME_BUNDLE) + "/Data/deployment-settings.txt", "--seed",
                                            VANTA_DEVSERVER_SEEDS, "--content", VANTA_GAME_DLC, "--ready-file", m_Ready,
-                                           "--detach"},
+                                           "--dev-endpoints", "--detach"},
                                           m_Temp / "devserver.log"),
                   0)
             << vanta::test::ReadFile(m_Temp / "devserver.log");

@@ -1,7 +1,8 @@
 // The gem shop in the game bundle as a new user would reach it: past the tutorial, the
 // status bar's gem "+" opens the shop with the two packs the store knows and the VIP
 // panel, a card opens its confirmation and Buy pays through the store stand-in; the
-// server credits the purchase once.
+// server credits the purchase once, with the VIP bonus the confirmation showed, and the
+// gems bought move the VIP bar.
 #include "tests/player/GameBundleShotsSupport.h"
 
 #include <algorithm>
@@ -90,6 +91,15 @@ TEST_F(GameShopShotsTest, TheGemPlusOpensTheShopAndABoughtPackIsCredited)
     EXPECT_EQ(MissingInOrder(log, {"SetupIAPPanel Function called in ShopLayerNewHandler", "AttemptToPurchaseIAP"}), "");
     const std::vector<Image> shots = ReadableShots({"shop.png", "confirm.png", "bought.png"});
     ASSERT_EQ(shots.size(), 3u);
+    // The 600 gems bought reach VIP 2 (the server keeps them apart from the 420 given): the
+    // reloaded shop's VIP bar fills to 600 / 1500 from empty, its far end still empty.
+    auto filled = [](const uint8_t* p) { return p[0] > 180 && p[1] > 140 && p[2] < 110; };
+    const uint8_t* before = shots[0].AtRoot(-170, -130);
+    const uint8_t* after = shots[2].AtRoot(-170, -130);
+    const uint8_t* end = shots[2].AtRoot(-70, -130);
+    EXPECT_FALSE(filled(before)) << int(before[0]) << "," << int(before[1]) << "," << int(before[2]);
+    EXPECT_TRUE(filled(after)) << int(after[0]) << "," << int(after[1]) << "," << int(after[2]);
+    EXPECT_FALSE(filled(end)) << int(end[0]) << "," << int(end[1]) << "," << int(end[2]);
     const std::vector<std::string> paths = Paths();
     const auto diamond = std::find(paths.begin(), paths.end(), "base/shop/diamond/");
     ASSERT_NE(diamond, paths.end());

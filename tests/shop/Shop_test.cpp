@@ -472,10 +472,17 @@ TEST_F(ShopTest, ABoughtPackIsCreditedOnceShownAndTheListReloads)
     EXPECT_EQ(Player()->premium_currency, gemsBefore) << "the device does not credit gems itself";
     ASSERT_TRUE(StepUntil([&] { return Successes() == 1; }));
     EXPECT_EQ(InfoTexts(Popups()->m_popupStack->Peek())[0], "Purchase complete");
-    EXPECT_EQ(TopInfoMessage(), "900 gems were added to your account.") << "the first purchase under the promotion";
-    ASSERT_TRUE(StepUntil([&] { return Requests("base/shop/diamond/") == 2 && Player()->premium_currency == 1400; }))
+    EXPECT_EQ(TopInfoMessage(), "1020 gems were added to your account.")
+        << "the first purchase under the promotion and the VIP bonus its confirmation showed";
+    ASSERT_TRUE(StepUntil([&] { return Requests("base/shop/diamond/") == 2 && Player()->premium_currency == 1520; }))
         << Requests("base/shop/diamond/") << " listings, " << Player()->premium_currency << " gems"
-        << ": the account's 500 and the 900 credited, from the answer's sync block";
+        << ": the account's 500 and the 1020 credited, from the answer's sync block";
+    // The pack's own 600 gems count as bought and reach VIP 2; the reloaded panel shows the next rank's way.
+    EXPECT_EQ(Player()->vip_rank, 2);
+    EXPECT_EQ(Player()->premium_currency_purchased, 600);
+    EXPECT_EQ(Player()->primary_currency_purchased, 600);
+    EXPECT_EQ(Player()->primary_currency_free, 920);
+    ASSERT_TRUE(StepUntil([&] { return Text(shop->m_vipProgressLabel) == "600 / 1500"; })) << Text(shop->m_vipProgressLabel);
     EXPECT_EQ(Requests("base/shop/topup/"), 1);
     Frames(10);
     EXPECT_EQ(Successes(), 1);

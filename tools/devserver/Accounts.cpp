@@ -6,6 +6,7 @@
 
 #include <openssl/crypto.h>
 
+#include <algorithm>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -167,9 +168,48 @@ bool Accounts::SetGemShop(const rapidjson::Value& shop, std::string* error)
         return fail("first_time_promos is not an object");
     gemPacks_ = std::move(read);
     gemShop_.CopyFrom(shop, gemShop_.GetAllocator());
-    for (const auto& [id, pack] : gemPacks_)
-        packAmounts_[id] = pack.gems;
     return true;
+}
+
+const GemPack* Accounts::FindPack(int64_t id) const
+{
+    if (auto it = gemPacks_.find(id); it != gemPacks_.end())
+        return &it->second;
+    if (auto it = masterPacks_.find(id); it != masterPacks_.end())
+        return &it->second;
+    return nullptr;
+}
+
+int64_t Accounts::VipRankFor(int64_t totalPurchased) const
+{
+    // Rank r is the record of id r + 1; the shop's bar reads the next rank's gems the same way.
+    int64_t rank = 0;
+    for (const VipLevel& level : vipLevels_)
+        if (level.requiredGems <= totalPurchased)
+            rank = std::max(rank, level.id - 1);
+    return std::min<int64_t>(rank, kMaxVipRank);
+}
+
+int64_t Accounts::VipBonus(int64_t totalPurchased, int64_t vipRank, int64_t basic) const
+{
+    if (basic <= 0 || vipLevels_.empty())
+        return 0;
+    // The confirmation's rule: the records ordered by their gems, the place (from 1) of the
+    // last one the purchase reaches, at least the account's own rank's record (id rank + 1); that
+    // record's bonus percent of the pack's own gems, in single precision, cut to a whole number.
+    std::vector<VipLevel> byGems = vipLevels_;
+    std::stable_sort(byGems.begin(), byGems.end(),
+                     [](const VipLevel& a, const VipLevel& b) { return a.requiredGems < b.requiredGems; });
+    const int64_t points = totalPurchased + basic;
+    int64_t place = 0;
+    for (size_t i = 0; i < byGems.size(); ++i)
+        if (byGems[i].requiredGems <= points)
+            place = static_cast<int64_t>(i) + 1;
+    const int64_t id = std::max(place, vipRank + 1);
+    for (const VipLevel& level : vipLevels_)
+        if (level.id == id)
+            return static_cast<int64_t>(static_cast<float>(basic) * (static_cast<float>(level.bonusPercent) / 100.0f));
+    return 0;
 }
 
 int Accounts::GemListing(const Account& account, const rapidjson::Value& params, rapidjson::Document& parts)
@@ -303,7 +343,7 @@ bool Accounts::Handles(const std::string& key)
            key == "base/aws/get_cms_temp_key/" || key == "base/shop/topup/" || key == "base/shop/diamond/";
 }
 
-int Accounts::StoreCompleted(const std::string& transaction) const
+int Accounts::StoreCompleted(const std::string& transaction, std::string* product) const
 {
     if (storeLedger_.empty())
         return 0;
@@ -327,7 +367,10 @@ int Accounts::StoreCompleted(const std::string& transaction) const
         if (line.empty() || !NestingWithin(line, 2) || entry.Parse(line.c_str(), line.size()).HasParseError())
             continue;
         if (Text(entry, "id") == transaction)
+        {
+            *product = Text(entry, "productId");
             return 1;
+        }
     }
     return in.bad() ? -1 : 0;
 }
@@ -384,8 +427,12 @@ bool Accounts::NewSession(Account& account)
            db_.Prepare(kUpsertSession)->Bind(1, account.key).Bind(2, account.sessionHash).Bind(3, now_()).Run();
 }
 
-void Accounts::LoginRecord(const Account& a, bool tokens, rapidjson::Document& parts)
+bool Accounts::LoginRecord(const Account& a, bool tokens, rapidjson::Document& parts)
 {
+    Purchased bought;
+    if (!ReadPurchased(db_, a.key, &bought))
+        return false;
+    const int64_t purchased = std::clamp<int64_t>(bought.balance, 0, std::max(a.primaryCurrency, 0));
     auto& al = parts.GetAllocator();
     rapidjson::Value r(rapidjson::kObjectType);
     r.AddMember("server_identifier", Str(a.serverIdentifier, al), al);
@@ -406,15 +453,115 @@ void Accounts::LoginRecord(const Account& a, bool tokens, rapidjson::Document& p
     r.AddMember("country", "", al);
     r.AddMember("age", AgeOf(a.key), al);
     r.AddMember("primary_currency", a.primaryCurrency, al);
-    r.AddMember("vip_rank", 0, al);
+    r.AddMember("vip_rank", bought.vipRank, al);
     r.AddMember("seq_spending_transaction", 0, al);
-    r.AddMember("primary_currency_free", a.primaryCurrency, al);
-    r.AddMember("primary_currency_purchased", 0, al);
+    r.AddMember("primary_currency_free", a.primaryCurrency - purchased, al);
+    r.AddMember("primary_currency_purchased", purchased, al);
     r.AddMember("erc", 0, al);
     r.AddMember("erl", 0, al);
     r.AddMember("nrt", 0.0, al);
     r.AddMember("reset_data", a.resetData, al);
     parts.AddMember("call_data", r, al);
+    return true;
+}
+
+// A store payment is credited once across all accounts, for the pack it paid for: the pack's
+// own gems (a first-time promotion's on the pack's first purchase) and the VIP bonus the
+// purchase's confirmation shows. The pack's basic gems count as bought, the rest as given;
+// the gems bought raise the VIP rank. A repeated payment answers 0 and changes nothing.
+int Accounts::TopUp(const Account& account, const rapidjson::Value& params, rapidjson::Document& parts)
+{
+    auto& al = parts.GetAllocator();
+    const std::string transaction = Text(params, "transaction_id");
+    const int64_t packId = Int(params, "pack_id");
+    if (transaction.empty())
+        return kStatusServerFailure;
+    // A pack the listing does not hold has no gems to credit: refused, nothing recorded.
+    const GemPack* pack = FindPack(packId);
+    if (pack == nullptr)
+        return kStatusUnknownPack;
+    // Only a payment the store completed is credited, as a receipt is checked, and only
+    // for the product it paid for.
+    std::string product;
+    const int completed = StoreCompleted(transaction, &product);
+    if (completed < 0)
+        return kStatusServerFailure;
+    if (completed == 0)
+        return kStatusUnknownTransaction;
+    if (pack->productId.empty() || product != pack->productId)
+        return kStatusWrongProduct;
+    bool repeated = false;
+    {
+        Query find = db_.Prepare(kFindPurchase);
+        find->Bind(1, transaction);
+        repeated = find->Step();
+        if (find->Failed())
+            return kStatusServerFailure;
+    }
+    Purchased bought;
+    if (!ReadPurchased(db_, account.key, &bought))
+        return kStatusServerFailure;
+    int64_t basic = pack->gems, amount = pack->gems;
+    // The first purchase of a pack under a first-time promotion credits the promotion's gems,
+    // of which its "cda" are the pack's own.
+    if (!repeated && Int(params, "eligible_first_time_promo") == 1 && gemShop_.IsObject())
+    {
+        const rapidjson::Value& promos = Field(gemShop_, "first_time_promos");
+        if (promos.IsObject())
+            for (const auto& promo : promos.GetObject())
+                if (Int(promo.value, "dpi", -1) == packId && Int(promo.value, "pda") > 0)
+                {
+                    Query had = db_.Prepare("SELECT 1 FROM purchases WHERE player_key = ?1 AND pack_id = ?2 LIMIT 1");
+                    had->Bind(1, account.key).Bind(2, packId);
+                    const bool before = had->Step();
+                    if (had->Failed())
+                        return kStatusServerFailure;
+                    if (!before)
+                    {
+                        amount = Int(promo.value, "pda");
+                        basic = std::clamp<int64_t>(Int(promo.value, "cda", static_cast<int>(pack->gems)), 0, amount);
+                    }
+                    break;
+                }
+    }
+    int64_t credited = 0;
+    int64_t gems = account.primaryCurrency;
+    if (!repeated)
+    {
+        credited = amount + VipBonus(bought.total, bought.vipRank, basic);
+        bought.total += basic;
+        const int64_t rank = std::max(bought.vipRank, VipRankFor(bought.total));
+        if (!db_.Prepare(kInsertPurchase)->Bind(1, account.key).Bind(2, transaction).Bind(3, packId).Bind(4, credited).Run() ||
+            !db_.Prepare(kCredit)->Bind(1, account.key).Bind(2, credited).Run() ||
+            !db_.Prepare("INSERT INTO purchased_gems(player_key, balance, total) VALUES(?1, ?2, ?2) "
+                         "ON CONFLICT(player_key) DO UPDATE SET balance = balance + ?2, total = total + ?2")
+                 ->Bind(1, account.key)
+                 .Bind(2, basic)
+                 .Run() ||
+            !db_.Prepare("INSERT INTO vip_ranks(player_key, vip_rank) VALUES(?1, ?2) "
+                         "ON CONFLICT(player_key) DO UPDATE SET vip_rank = excluded.vip_rank")
+                 ->Bind(1, account.key)
+                 .Bind(2, rank)
+                 .Run() ||
+            !db_.Prepare("INSERT INTO purchase_spends(transaction_id, player_key, cents, month) VALUES(?1, ?2, ?3, ?4)")
+                 ->Bind(1, transaction)
+                 .Bind(2, account.key)
+                 .Bind(3, pack->cents)
+                 .Bind(4, MonthNow())
+                 .Run())
+            return kStatusServerFailure;
+        gems += credited;
+    }
+    rapidjson::Value c(rapidjson::kObjectType);
+    c.AddMember("topup_amount", credited, al);
+    // The balances the credit leaves, as every answer that changes gems carries them.
+    int64_t arenaCoins = 0;
+    rapidjson::Value sync;
+    if (!ReadArenaCoins(db_, account.key, &arenaCoins) || !SyncBlock(db_, account.key, gems, arenaCoins, al, &sync))
+        return kStatusServerFailure;
+    parts.AddMember("call_data", c, al);
+    parts.AddMember("sync_data", sync, al);
+    return 0;
 }
 
 int Accounts::Identify(const rapidjson::Value& envelope, std::string* playerKey)
@@ -473,8 +620,7 @@ int Accounts::AnswerLocked(const std::string& key, const rapidjson::Value& envel
             !db_.Prepare(kInsertState)->Bind(1, a.key).Bind(2, int64_t{0}).Bind(3, int64_t{0}).Bind(4, startingGems_).Run() ||
             !NewSession(a))
             return kStatusServerFailure;
-        LoginRecord(a, true, parts);
-        return 0;
+        return LoginRecord(a, true, parts) ? 0 : kStatusServerFailure;
     }
 
     Account account;
@@ -485,79 +631,7 @@ int Accounts::AnswerLocked(const std::string& key, const rapidjson::Value& envel
         return GemListing(account, Field(envelope, "UB_API_PARAMS"), parts);
 
     if (key == "base/shop/topup/")
-    {
-        // A store transaction is credited once per account: a repeated id answers 0.
-        const rapidjson::Value& params = Field(envelope, "UB_API_PARAMS");
-        std::string transaction = Text(params, "transaction_id");
-        int64_t pack = Int(params, "pack_id");
-        auto found = packAmounts_.find(pack);
-        if (transaction.empty())
-            return kStatusServerFailure;
-        // A pack the listing does not hold has no gems to credit: refused, nothing recorded.
-        if (found == packAmounts_.end())
-            return kStatusUnknownPack;
-        int64_t amount = found->second;
-        // Only a payment the store completed is credited, as a receipt is checked.
-        const int completed = StoreCompleted(transaction);
-        if (completed < 0)
-            return kStatusServerFailure;
-        if (completed == 0)
-            return kStatusUnknownTransaction;
-        bool repeated = false;
-        {
-            Query find = db_.Prepare(kFindPurchase);
-            find->Bind(1, transaction);
-            repeated = find->Step();
-            if (find->Failed())
-                return kStatusServerFailure;
-        }
-        // The first purchase of a pack under a first-time promotion credits the promotion's gems.
-        if (!repeated && Int(params, "eligible_first_time_promo") == 1 && gemShop_.IsObject())
-        {
-            const rapidjson::Value& promos = Field(gemShop_, "first_time_promos");
-            if (promos.IsObject())
-                for (const auto& promo : promos.GetObject())
-                    if (Int(promo.value, "dpi", -1) == pack && Int(promo.value, "pda") > 0)
-                    {
-                        Query bought = db_.Prepare("SELECT 1 FROM purchases WHERE player_key = ?1 AND pack_id = ?2 LIMIT 1");
-                        bought->Bind(1, account.key).Bind(2, pack);
-                        const bool had = bought->Step();
-                        if (bought->Failed())
-                            return kStatusServerFailure;
-                        if (!had)
-                            amount = Int(promo.value, "pda");
-                        break;
-                    }
-        }
-        int64_t credited = repeated ? 0 : amount;
-        if (!repeated && (!db_.Prepare(kInsertPurchase)->Bind(1, account.key).Bind(2, transaction).Bind(3, pack)
-                               .Bind(4, amount)
-                               .Run() ||
-                          !db_.Prepare(kCredit)->Bind(1, account.key).Bind(2, credited).Run()))
-            return kStatusServerFailure;
-        if (!repeated)
-        {
-            auto price = gemPacks_.find(pack);
-            const int64_t cents = price != gemPacks_.end() ? price->second.cents : 0;
-            if (!db_.Prepare("INSERT INTO purchase_spends(transaction_id, player_key, cents, month) VALUES(?1, ?2, ?3, ?4)")
-                     ->Bind(1, transaction)
-                     .Bind(2, account.key)
-                     .Bind(3, cents)
-                     .Bind(4, MonthNow())
-                     .Run())
-                return kStatusServerFailure;
-        }
-        rapidjson::Value c(rapidjson::kObjectType);
-        c.AddMember("topup_amount", credited, al);
-        parts.AddMember("call_data", c, al);
-        // The balance the credit leaves, as every answer that changes gems carries it.
-        const int64_t gems = int64_t{account.primaryCurrency} + credited;
-        int64_t arenaCoins = 0;
-        if (!ReadArenaCoins(db_, account.key, &arenaCoins))
-            return kStatusServerFailure;
-        parts.AddMember("sync_data", SyncBlock(gems, arenaCoins, al), al);
-        return 0;
-    }
+        return TopUp(account, Field(envelope, "UB_API_PARAMS"), parts);
 
     if (key == "base/player/session/")
     {
@@ -569,11 +643,12 @@ int Accounts::AnswerLocked(const std::string& key, const rapidjson::Value& envel
         int64_t arenaCoins = 0;
         if (!ReadArenaCoins(db_, account.key, &arenaCoins))
             return kStatusServerFailure;
-        LoginRecord(account, false, parts);
+        rapidjson::Value sync;
+        if (!LoginRecord(account, false, parts) ||
+            !SyncBlock(db_, account.key, account.primaryCurrency, arenaCoins, al, &sync))
+            return kStatusServerFailure;
         if (!config_.IsNull())
             parts.AddMember("config_data", rapidjson::Value(config_, al), al);
-        rapidjson::Value sync = SyncBlock(account.primaryCurrency, arenaCoins, al);
-        sync.AddMember("vip_rank", 0, al);
         parts.AddMember("sync_data", sync, al);
         return 0;
     }
@@ -601,8 +676,7 @@ int Accounts::AnswerLocked(const std::string& key, const rapidjson::Value& envel
                  .Bind(4, account.name)
                  .Run())
             return kStatusServerFailure;
-        LoginRecord(account, false, parts);
-        return 0;
+        return LoginRecord(account, false, parts) ? 0 : kStatusServerFailure;
     }
     if (key == "base/player/migrate_social/")
     {
@@ -625,8 +699,7 @@ int Accounts::AnswerLocked(const std::string& key, const rapidjson::Value& envel
         other.otherDevice = false;
         if (!NewSession(other) || !db_.Prepare(kBackOnThisDevice)->Bind(1, other.key).Run())
             return kStatusServerFailure;
-        LoginRecord(other, true, parts);
-        return 0;
+        return LoginRecord(other, true, parts) ? 0 : kStatusServerFailure;
     }
     if (key == "base/player/migrate_device/")
     {
@@ -636,7 +709,8 @@ int Accounts::AnswerLocked(const std::string& key, const rapidjson::Value& envel
         if (!db_.Prepare(kBackOnThisDevice)->Bind(1, account.key).Run() ||
             !db_.Prepare(kTouchLogin)->Bind(1, account.key).Bind(2, account.lastLogin).Run())
             return kStatusServerFailure;
-        LoginRecord(account, false, parts);
+        if (!LoginRecord(account, false, parts))
+            return kStatusServerFailure;
         parts["call_data"]["last_login"].SetInt64(previous);
         return 0;
     }

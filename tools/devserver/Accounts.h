@@ -15,6 +15,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace devserver
 {
@@ -33,6 +34,8 @@ constexpr int kStatusUnknownTransaction = 803;
 constexpr int kStatusBadBirthDate = 804;
 // A top-up naming a pack the gem listing does not hold.
 constexpr int kStatusUnknownPack = 805;
+// A top-up of a payment the store completed for another product than the pack's.
+constexpr int kStatusWrongProduct = 806;
 
 // One gem pack of the seed's gem shop.
 struct GemPack
@@ -42,6 +45,15 @@ struct GemPack
     int64_t gems = 0;
     int64_t cents = 0; // the price in hundredths
     int64_t priority = 0;
+};
+
+// One VIP rank of the master table "vip_info": its record id (the rank + 1), the gems
+// bought that reach it ("rd") and the bonus in percent of a pack's gems ("bd").
+struct VipLevel
+{
+    int64_t id = 0;
+    int64_t requiredGems = 0;
+    int64_t bonusPercent = 0;
 };
 
 // Where the game keeps its state and its analytics files in the object store;
@@ -73,8 +85,18 @@ public:
     // Set before the server serves.
     void SetConfig(const rapidjson::Value& config);
     void SetStateStore(StateStore store) { store_ = std::move(store); }
-    // The gems ("da") each shop pack credits, by pack id (master data "shop_pack").
-    void SetPackAmounts(std::map<int64_t, int64_t> amounts) { packAmounts_ = std::move(amounts); }
+    // The packs of the master data "shop_pack" by id: the gems ("da") each credits and the
+    // store product ("pid") paid for it. The seed's gem shop overrides a pack of its id.
+    void SetPacks(std::map<int64_t, GemPack> packs) { masterPacks_ = std::move(packs); }
+    // The VIP ranks (master data "vip_info"): a purchase raises the account's rank to the
+    // highest whose gems it has bought and credits the bonus the purchase's confirmation shows.
+    void SetVipLevels(std::vector<VipLevel> levels) { vipLevels_ = std::move(levels); }
+    // The VIP rank that `totalPurchased` gems bought reach (0 without the table).
+    int64_t VipRankFor(int64_t totalPurchased) const;
+    // The bonus gems of a purchase of `basic` gems, as the purchase's confirmation shows
+    // them: the bonus percent of the rank the purchase reaches by its place in the table
+    // ordered by gems, or of the account's own rank (record id rank + 1) when that is higher.
+    int64_t VipBonus(int64_t totalPurchased, int64_t vipRank, int64_t basic) const;
     // The store's ledger of completed payments (one JSON object a line with its "id"):
     // a top-up is credited only for a transaction it holds. Empty: no top-up is.
     void SetStoreLedger(std::string path) { storeLedger_ = std::move(path); }
@@ -123,12 +145,16 @@ private:
 
     int AnswerLocked(const std::string& key, const rapidjson::Value& envelope, rapidjson::Document& parts);
     bool Load(const std::string& playerKey, Account* out);
-    // 1 when the store's ledger holds the transaction, 0 when not, -1 when it cannot be read.
-    int StoreCompleted(const std::string& transaction) const;
+    // 1 when the store's ledger holds the transaction (its product in `product`), 0 when
+    // not, -1 when it cannot be read.
+    int StoreCompleted(const std::string& transaction, std::string* product) const;
+    int TopUp(const Account& account, const rapidjson::Value& params, rapidjson::Document& parts);
+    // The pack of an id: the gem shop's, else the master data's; null for neither.
+    const GemPack* FindPack(int64_t id) const;
     // The account the envelope names with its session token, or a refusal status.
     int Authenticate(const rapidjson::Value& envelope, Account* account);
     bool NewSession(Account& account);
-    void LoginRecord(const Account& a, bool tokens, rapidjson::Document& parts);
+    bool LoginRecord(const Account& a, bool tokens, rapidjson::Document& parts);
     int GemListing(const Account& account, const rapidjson::Value& params, rapidjson::Document& parts);
     // Year and month of the server's clock as one number (year * 12 + month - 1).
     int64_t MonthNow() const;
@@ -139,9 +165,10 @@ private:
     std::function<int64_t()> now_;
     rapidjson::Document config_;
     StateStore store_;
-    std::map<int64_t, int64_t> packAmounts_;
     int64_t startingGems_ = 0;
+    std::map<int64_t, GemPack> masterPacks_;
     std::map<int64_t, GemPack> gemPacks_;
+    std::vector<VipLevel> vipLevels_;
     rapidjson::Document gemShop_;
     std::string storeLedger_;
 };

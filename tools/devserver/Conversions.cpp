@@ -244,8 +244,11 @@ int Conversions::Answer(const std::string& key, const std::string& playerKey, co
              .Run() ||
         !t.Commit())
         return kStatusServerFailure;
+    rapidjson::Value sync;
+    if (!SyncBlock(db_, playerKey, gems, arenaCoins, a, &sync))
+        return kStatusServerFailure;
     parts.AddMember("call_data", call, a);
-    parts.AddMember("sync_data", SyncBlock(gems, arenaCoins, a), a);
+    parts.AddMember("sync_data", sync, a);
     return 0;
 }
 }

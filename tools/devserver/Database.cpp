@@ -12,7 +12,7 @@ namespace devserver
 namespace
 {
 // The schema this server writes; a file of a later one is not opened.
-constexpr int kSchemaVersion = 9;
+constexpr int kSchemaVersion = 10;
 
 const char* const kSchema = R"sql(
 CREATE TABLE IF NOT EXISTS accounts(
@@ -157,6 +157,16 @@ CREATE TABLE IF NOT EXISTS uploads(
     file TEXT PRIMARY KEY NOT NULL,
     player_key TEXT NOT NULL,
     size INTEGER NOT NULL);
+CREATE TABLE IF NOT EXISTS purchased_gems(
+    player_key TEXT PRIMARY KEY NOT NULL,
+    balance INTEGER NOT NULL,
+    total INTEGER NOT NULL);
+-- Gems are spent free ones first: whatever lowers an account's gems (player_states.primary_currency)
+-- leaves at most that many of them bought.
+CREATE TRIGGER IF NOT EXISTS purchased_gems_within_the_balance AFTER UPDATE OF primary_currency ON player_states
+BEGIN
+    UPDATE purchased_gems SET balance = MAX(0, MIN(balance, NEW.primary_currency)) WHERE player_key = NEW.player_key;
+END;
 )sql";
 }
 

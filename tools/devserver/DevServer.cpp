@@ -1824,6 +1824,43 @@ struct Server::State
         return fields;
     }
 
+    // Whether the path is one the game server answers in the game's form.
+    bool GamePath(const std::string& key)
+    {
+        return key.rfind("base/", 0) == 0 && (FindEndpoint(key) != nullptr || Seeded(key));
+    }
+
+    // A body past the server's bound answers as one: on the game's paths status 16, as any
+    // body they cannot take (an inflated text over kMaxInflatedBytes too), elsewhere 413.
+    void RefuseBody(const httplib::Request& req, httplib::Response& res)
+    {
+        const std::string key = PathKey(req.target);
+        if (GamePath(key))
+        {
+            Record(req, kStatusWrongBody, nullptr);
+            SendGameAnswer(res, key, kStatusWrongBody, nullptr);
+            return;
+        }
+        Record(req, 413, nullptr);
+        res.status = 413;
+        res.set_content("{\"error\":\"the body is over the server's bound\"}", "application/json");
+    }
+
+    // A body the library would take without the server's bound: sent in chunks without a
+    // length, or sent compressed (the library inflates such a body whole). Refused before
+    // it is read, the connection closed after the answer. True when refused.
+    bool RefuseUnboundedBody(const httplib::Request& req, httplib::Response& res)
+    {
+        std::string encoding = req.get_header_value("Content-Encoding");
+        for (char& c : encoding)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (!req.has_header("Transfer-Encoding") && (encoding.empty() || encoding == "identity"))
+            return false;
+        res.set_header("Connection", "close");
+        RefuseBody(req, res);
+        return true;
+    }
+
     void Route(const httplib::Request& req, httplib::Response& res, Server& server,
                const std::vector<FormField>* form = nullptr)
     {
@@ -1840,7 +1877,7 @@ struct Server::State
             Identity(req, res);
         else if (key.rfind("store/", 0) == 0)
             Store(req, res, key, form != nullptr ? *form : FieldsOf(req));
-        else if (key.rfind("_dev/", 0) == 0)
+        else if (key == "_dev/example.png" || (key.rfind("_dev/", 0) == 0 && options.devEndpoints))
             Dev(req, res, key, server);
         else if (key.rfind("graph/", 0) == 0)
             Graph(req, res, key);
@@ -1851,12 +1888,22 @@ struct Server::State
         }
     }
 
-    // The social network's graph endpoint (no token is recorded: headers never are).
+    // The social network's graph endpoint (no token is recorded: headers never are, a
+    // query's is masked).
     void Graph(const httplib::Request& req, httplib::Response& res, const std::string& key)
     {
+        // The access token: "Authorization: Bearer <token>", or the query's access_token.
+        std::string token;
+        const std::string authorization = req.get_header_value("Authorization");
+        if (authorization.rfind("Bearer ", 0) == 0)
+            token = authorization.substr(7);
+        else if (authorization.empty())
+            token = req.get_param_value("access_token");
         std::string body;
-        int status = social->Graph(key, req.method, &body);
-        Record(req, status, nullptr);
+        int status = social->Graph(key, req.method, token, &body);
+        static constexpr std::string_view kGraphSecrets[] = {"access_token"};
+        const std::string path = MaskedTarget(req.target, kGraphSecrets);
+        Record(req, status, nullptr, &path);
         res.status = status;
         res.set_content(body, "application/json");
     }
@@ -1899,27 +1946,61 @@ struct Server::State
 
 namespace
 {
-// The gems each shop pack credits: "da" of each record of the table "shop_pack".
-std::map<int64_t, int64_t> PackAmounts(const rapidjson::Document& tables)
+// The records of a master-data table by their numeric id text; other records are skipped.
+template <class Visit> void EachRecord(const rapidjson::Document& tables, const char* name, Visit visit)
 {
-    std::map<int64_t, int64_t> amounts;
-    auto* table = Member(tables, "shop_pack");
+    auto* table = Member(tables, name);
     if (!table || !table->IsObject())
-        return amounts;
+        return;
     auto* data = Member(*table, "data");
     if (!data || !data->IsObject())
-        return amounts;
+        return;
     for (const auto& record : data->GetObject())
     {
         char* end = nullptr;
         long long id = std::strtoll(record.name.GetString(), &end, 10);
         if (end == record.name.GetString() || *end != '\0' || !record.value.IsObject())
             continue;
-        auto* da = Member(record.value, "da");
-        if (da && da->IsInt64() && da->GetInt64() >= 0)
-            amounts[id] = da->GetInt64();
+        visit(static_cast<int64_t>(id), record.value);
     }
-    return amounts;
+}
+
+// The shop packs of the table "shop_pack": the gems ("da") each credits and its store
+// product ("pid"; a pack without one matches no payment).
+std::map<int64_t, GemPack> MasterPacks(const rapidjson::Document& tables)
+{
+    std::map<int64_t, GemPack> packs;
+    EachRecord(tables, "shop_pack", [&](int64_t id, const rapidjson::Value& record) {
+        auto* da = Member(record, "da");
+        if (!da || !da->IsInt64() || da->GetInt64() < 0)
+            return;
+        GemPack pack;
+        pack.id = id;
+        pack.gems = da->GetInt64();
+        if (auto* pid = Member(record, "pid"); pid && pid->IsString())
+            pack.productId.assign(pid->GetString(), pid->GetStringLength());
+        if (auto* p = Member(record, "p"); p && p->IsNumber() && p->GetDouble() >= 0 && p->GetDouble() <= 1e6)
+            pack.cents = static_cast<int64_t>(p->GetDouble() * 100.0 + 0.5);
+        packs[id] = pack;
+    });
+    return packs;
+}
+
+// The VIP ranks of the table "vip_info" (ids from 1, the gems that reach each, the bonus
+// percent), ordered by id; records with other values are skipped.
+std::vector<VipLevel> VipLevels(const rapidjson::Document& tables)
+{
+    std::vector<VipLevel> levels;
+    EachRecord(tables, "vip_info", [&](int64_t id, const rapidjson::Value& record) {
+        auto* rd = Member(record, "rd");
+        auto* bd = Member(record, "bd");
+        if (id < 1 || id > kMaxVipRank + 1 || !rd || !rd->IsInt64() || rd->GetInt64() < 0 ||
+            (bd && (!bd->IsInt64() || bd->GetInt64() < 0 || bd->GetInt64() > 1000)))
+            return;
+        levels.push_back({id, rd->GetInt64(), bd ? bd->GetInt64() : 0});
+    });
+    std::sort(levels.begin(), levels.end(), [](const VipLevel& a, const VipLevel& b) { return a.id < b.id; });
+    return levels;
 }
 
 // Reads masterdata/<table>.json: each an object {"data": {id text: record}, "key":
@@ -2071,7 +2152,10 @@ bool Server::Start(std::string* error)
         if (!s.events->Load((fs::path(seedFile) / "events.json").string(), error))
             return false;
         if (s.accounts)
-            s.accounts->SetPackAmounts(PackAmounts(s.masterData));
+        {
+            s.accounts->SetPacks(MasterPacks(s.masterData));
+            s.accounts->SetVipLevels(VipLevels(s.masterData));
+        }
         // The login cycle runs over the days of the reward calendar.
         if (auto* t = Member(s.masterData, "daily_login_thirty_day"); t && t->IsObject())
             if (auto* d = Member(*t, "data"); d && d->IsObject())
@@ -2189,7 +2273,21 @@ bool Server::Start(std::string* error)
         state_->Route(req, res, *this);
         ReturnFreedMemory();
     };
-    // Every method and path goes to the one router, after the body has been read.
+    // Every method and path goes to the one router, after the body has been read; a body
+    // past the bound is refused before.
+    s.http.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
+        return state_->RefuseUnboundedBody(req, res) ? httplib::Server::HandlerResponse::Handled
+                                                     : httplib::Server::HandlerResponse::Unhandled;
+    });
+    // A body longer than kMaxBodyBytes as sent: the library reads past it and answers a bare
+    // 413, which becomes the answer of a body over the bound.
+    s.http.set_error_handler(httplib::Server::HandlerWithResponse([this](const httplib::Request& req,
+                                                                         httplib::Response& res) {
+        if (res.status != 413 || !res.body.empty())
+            return httplib::Server::HandlerResponse::Unhandled;
+        state_->RefuseBody(req, res);
+        return httplib::Server::HandlerResponse::Handled;
+    }));
     s.http.Get(".*", route);
     s.http.Post(".*", route);
     s.http.Put(".*", route);
@@ -2309,7 +2407,7 @@ void Server::ClearFaults()
 }
 
 Answer Server::Handle(const std::string& method, const std::string& target, const std::string& body,
-                      const std::string& clientId)
+                      const std::string& clientId, const std::vector<std::pair<std::string, std::string>>& headers)
 {
     httplib::Request req;
     req.method = method;
@@ -2321,6 +2419,8 @@ Answer Server::Handle(const std::string& method, const std::string& target, cons
     req.body = body;
     if (!clientId.empty())
         req.headers.emplace("UCLIENTID", clientId);
+    for (const auto& [name, value] : headers)
+        req.headers.emplace(name, value);
     httplib::Response res;
     res.status = 200;
     state_->Route(req, res, *this);

@@ -55,6 +55,11 @@ struct Options
     // completed.jsonl): a top-up is credited only for a transaction it holds, once.
     // Empty: every top-up is refused.
     std::string storeLedger;
+    // Serve the developer's endpoints: POST /_dev/account/<player key> (an account's
+    // gems, VIP rank, switches and started battles), POST /_dev/fault and /_dev/clear
+    // (faults that every client meets). Off, they answer 404 as any unknown path does;
+    // /_dev/example.png (content) is always served.
+    bool devEndpoints = false;
     // Seconds since 1970; the system clock when empty.
     std::function<int64_t()> clock;
 };
@@ -118,10 +123,10 @@ public:
     // /_dev/account/<player key> takes); false for an unknown account, other text or
     // a server without accounts.
     bool SetAccountFlags(const std::string& playerKey, const std::string& json);
-    // Answers one request without the network (the routes of the HTTP port; no
-    // multipart parsing). For tests and fuzzing of started servers.
+    // Answers one request without the network (the routes of the HTTP port, with the
+    // given headers; no multipart parsing). For tests and fuzzing of started servers.
     Answer Handle(const std::string& method, const std::string& target, const std::string& body,
-                  const std::string& clientId);
+                  const std::string& clientId, const std::vector<std::pair<std::string, std::string>>& headers = {});
     // Answers one multipart POST without the network, as Handle does.
     Answer HandleForm(const std::string& target, const std::vector<FormPart>& parts);
     // The absolute path of the request record.

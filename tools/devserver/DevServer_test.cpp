@@ -122,6 +122,7 @@ protected:
         o.answersDir = answersDir;
         o.contentDir = contentDir;
         o.storeLedger = ledger.string();
+        o.devEndpoints = devEndpoints;
         if (recordMaxBytes != 0)
             o.recordMaxBytes = recordMaxBytes;
         if (uploadAccountBytes != 0)
@@ -171,6 +172,7 @@ protected:
     vanta::test::TempDir tmp;
     std::filesystem::path dir = tmp.Path();
     bool accounts = false;
+    bool devEndpoints = true;  // the developer's /_dev/ endpoints (the tests set faults through them)
     std::function<int64_t()> clock;
     std::string answersDir;
     std::string contentDir;
@@ -492,8 +494,10 @@ TEST_F(DevServerTest, OversizedOrDeepBodiesAreWrong)
         ASSERT_TRUE(answer.IsObject());
         EXPECT_EQ(answer["status_data"]["status_no"].GetInt(), kStatusWrongBody);
     }
-    auto r = PostGame("/base/player/login/?", std::string(kMaxBodyBytes + 1, ' '), "x");
-    EXPECT_TRUE(!r || r->status == 413);
+    // A body longer than the bound as sent answers as one that inflates past it.
+    rapidjson::Document tooLong = GameAnswer(PostGame("/base/player/login/?", std::string(kMaxBodyBytes + 1, ' '), "x"));
+    ASSERT_TRUE(tooLong.IsObject());
+    EXPECT_EQ(tooLong["status_data"]["status_no"].GetInt(), kStatusWrongBody);
 }
 
 TEST_F(DevServerTest, DemoSeedAnswersConnect)
@@ -1383,7 +1387,7 @@ TEST_F(DevServerTest, SocialPathsKeepEachPlayersFriendsAndTheGraphAnswersTheSeed
     };
     for (const Graph& g : graphs)
     {
-        Answer a = server->Handle(g.method, g.path, "", "");
+        Answer a = server->Handle(g.method, g.path, "", "", {{"Authorization", "Bearer 0123456789abcdef0123456789abcdef"}});
         EXPECT_EQ(a.status, g.status) << g.path;
         EXPECT_NE(a.body.find(g.holds), std::string::npos) << g.path << " " << a.body;
     }
@@ -1707,7 +1711,7 @@ TEST_F(DevServerAccountsTest, RefusalsGrantNothingAndLeaveTheAccountAsItWas)
     // completed payment.
     const std::filesystem::path seed = dir / "seed";
     std::filesystem::copy(VANTA_DEVSERVER_SEEDS, seed, std::filesystem::copy_options::recursive);
-    std::ofstream(seed / "masterdata" / "shop_pack.json") << R"({"data": {"7": {"da": 100}}, "key": "1"})";
+    std::ofstream(seed / "masterdata" / "shop_pack.json") << R"({"data": {"7": {"da": 100, "pid": "gems100"}}, "key": "1"})";
     ledger = dir / "completed.jsonl";
     std::ofstream(ledger) << R"({"id":"1000000001","productId":"gems100","date":"2015-01-01 00:00:05 +0000"})" << "\n";
     answersDir = VANTA_DEVSERVER_ANSWERS;
@@ -1773,14 +1777,15 @@ TEST_F(DevServerAccountsTest, RefusalsGrantNothingAndLeaveTheAccountAsItWas)
         EXPECT_EQ(account(), before) << c.what;
     }
 
-    // The store's completed payment is credited once; a started battle ends once.
+    // The store's completed payment is credited once (the pack's 100 gems and the 10 % bonus of
+    // the VIP rank the purchase reaches); a started battle ends once.
     rapidjson::Document credited = Call("/base/shop/topup/?", key, session, topup("1000000001"));
     ASSERT_EQ(Status(credited), 0);
-    EXPECT_EQ(CallData(credited)["topup_amount"].GetInt(), 100);
+    EXPECT_EQ(CallData(credited)["topup_amount"].GetInt(), 110);
     rapidjson::Document again = Call("/base/shop/topup/?", key, session, topup("1000000001"));
     ASSERT_EQ(Status(again), 0);
     EXPECT_EQ(CallData(again)["topup_amount"].GetInt(), 0);
-    EXPECT_EQ(account(), "600 Player free:closed friends:" + otherKey + ",");
+    EXPECT_EQ(account(), "610 Player free:closed friends:" + otherKey + ",");
     ASSERT_EQ(Status(Call("/base/arena/start_battle/?", key, session, R"({"opponent_key":")" + otherKey + "\"}")), 0);
     EXPECT_EQ(Status(Call("/base/arena/end_battle/?", key, session, R"({"win":1})")), 0);
     EXPECT_EQ(Status(Call("/base/arena/end_battle/?", key, session, R"({"win":1})")), kStatusNoStartedBattle);
@@ -1899,10 +1904,11 @@ TEST_F(DevServerAccountsTest, TheGemListingCarriesTheMonthsSpendingAndKeepsAReal
     };
     rapidjson::Document promoted = topup("1000000001", 102);
     ASSERT_EQ(Status(promoted), 0);
-    EXPECT_EQ(CallData(promoted)["topup_amount"].GetInt(), 900) << "the first purchase under the promotion";
+    EXPECT_EQ(CallData(promoted)["topup_amount"].GetInt(), 1020)
+        << "the first purchase under the promotion: 600 + 300 bonus + 120 of VIP rank 2's 20 %";
     EXPECT_EQ(Status(topup("1000000001", 102)), 0);
     EXPECT_EQ(CallData(topup("1000000001", 102))["topup_amount"].GetInt(), 0) << "the same transaction again";
-    EXPECT_EQ(CallData(topup("1000000002", 101))["topup_amount"].GetInt(), 300);
+    EXPECT_EQ(CallData(topup("1000000002", 101))["topup_amount"].GetInt(), 360) << "300 + 20 % of VIP rank 2";
     rapidjson::Document after = listing(R"({"payment_type":1})");
     EXPECT_NEAR(after["total_spend_cur_month"].GetDouble(), 14.98, 1e-9);
     EXPECT_EQ(after["first_time_promos"].MemberCount(), 0u) << "the promotion ends with its pack's purchase";
@@ -2465,4 +2471,357 @@ TEST_F(DevServerAccountsTest, ArenaFormationsOthersCannotReadAreRefused)
             EXPECT_EQ(o["opponent_formation"]["current_formation_units"][0]["unit_id"].GetInt(), 3901);
         }
     EXPECT_TRUE(listed);
+}
+
+namespace
+{
+// What a real store and game server check: the product a payment was for, gems bought apart from
+// gems given, the developer's endpoints only when asked for, one answer for a body past the
+// bound, and the social graph's token.
+class DevServerChecksTest : public DevServerAccountsTest
+{
+protected:
+    // The shipped seed (packs 101 small, 102 medium, 103 large; the VIP table) and a ledger of
+    // the given "id productId" payments.
+    void StartWithLedger(const std::vector<std::pair<std::string, std::string>>& payments)
+    {
+        ledger = dir / "completed.jsonl";
+        std::ofstream out(ledger);
+        for (const auto& [id, product] : payments)
+            out << R"({"id":")" << id << "\"" << (product.empty() ? "" : R"(,"productId":")" + product + "\"")
+                << R"(,"date":"2027-01-01 00:00:05 +0000"})" << "\n";
+        out.close();
+        StartSeeded(VANTA_DEVSERVER_SEEDS);
+        rapidjson::Document login = CallData(Call("/base/player/login/?", "", ""));
+        ASSERT_TRUE(login.IsObject());
+        key = login["player_key"].GetString();
+        session = login["session_token"].GetString();
+    }
+    rapidjson::Document TopUp(const std::string& transaction, int pack, int promo = 0)
+    {
+        return Call("/base/shop/topup/?", key, session,
+                    R"({"payment_type":1,"pack_id":)" + std::to_string(pack) +
+                        R"(,"currency_type":"USD","currency_paid":4.99,"eligible_first_time_promo":)" +
+                        std::to_string(promo) + R"(,"transaction_id":")" + transaction + "\"}");
+    }
+    static rapidjson::Document Sync(const rapidjson::Document& answer)
+    {
+        rapidjson::Document sync;
+        if (answer.IsObject() && answer.HasMember("sync_data") && answer["sync_data"].IsString())
+            sync.Parse(Rc4(kToken, Base64Decode(answer["sync_data"].GetString()).value_or("")).value_or("null").c_str());
+        return sync;
+    }
+    // The gems as a sync block gives them: "all purchased free total vip".
+    static std::string Gems(const rapidjson::Document& sync)
+    {
+        if (!sync.IsObject())
+            return "no sync block";
+        std::string text;
+        for (const char* field : {"primary_currency", "primary_currency_purchased", "primary_currency_free",
+                                  "total_primary_currency_purchased", "vip_rank"})
+            text += (text.empty() ? "" : " ") +
+                    (sync.HasMember(field) && sync[field].IsInt64() ? std::to_string(sync[field].GetInt64()) : "-");
+        return text;
+    }
+    std::string SessionGems() { return Gems(Sync(Call("/base/player/session/?", key, session))); }
+    std::string key, session;
+};
+
+// A payment is credited for the pack whose store product it paid: the ledger's product is
+// compared with the pack's, a mismatch refused with its own status and nothing credited.
+TEST_F(DevServerChecksTest, ATopUpCreditsOnlyThePackThePaymentWasFor)
+{
+    StartWithLedger({{"1000000001", "com.morva.gems.small"},
+                     {"1000000002", "com.morva.gems.medium"},
+                     {"1000000003", ""},
+                     {"1000000004", "com.morva.gems.small"}});
+    const std::string before = SessionGems();
+    ASSERT_EQ(before, "500 0 500 0 0");
+    struct Case
+    {
+        const char* what;
+        const char* transaction;
+        int pack;
+        int status;
+    };
+    const Case refused[] = {
+        {"the small pack's payment for the large pack", "1000000001", 103, kStatusWrongProduct},
+        {"the medium pack's payment for the small pack", "1000000002", 101, kStatusWrongProduct},
+        {"a payment naming no product", "1000000003", 101, kStatusWrongProduct},
+        {"a pack no listing holds", "1000000001", 999, kStatusUnknownPack},
+        {"a payment the store never completed", "1000009999", 101, kStatusUnknownTransaction},
+    };
+    for (const Case& c : refused)
+    {
+        rapidjson::Document answer = TopUp(c.transaction, c.pack);
+        EXPECT_EQ(Status(answer), c.status) << c.what;
+        EXPECT_FALSE(CallData(answer).IsObject() && CallData(answer).HasMember("topup_amount")) << c.what;
+        EXPECT_EQ(SessionGems(), before) << c.what;
+    }
+    // The refused payment is still the small pack's, once.
+    rapidjson::Document small = TopUp("1000000001", 101);
+    ASSERT_EQ(Status(small), 0);
+    EXPECT_EQ(CallData(small)["topup_amount"].GetInt(), 330) << "300 and the 10 % of VIP rank 1";
+    EXPECT_EQ(CallData(TopUp("1000000001", 101))["topup_amount"].GetInt(), 0);
+    EXPECT_EQ(Status(TopUp("1000000001", 103)), kStatusWrongProduct) << "nor the large pack afterwards";
+    EXPECT_EQ(SessionGems(), "830 300 530 300 1");
+}
+
+// Bought gems are the pack's own; promotions and VIP bonuses are given. Gems are spent free
+// ones first; the gems ever bought raise the VIP rank from the table's thresholds (0, 100, 500,
+// 1500, 5000, 15000), and each purchase credits the bonus its confirmation showed. Every
+// answer's sync block and the session record carry it all.
+TEST_F(DevServerChecksTest, BoughtGemsCountApartFromGivenOnesAndRaiseTheVipRank)
+{
+    StartWithLedger({{"t-medium", "com.morva.gems.medium"},
+                     {"t-small", "com.morva.gems.small"},
+                     {"t-large", "com.morva.gems.large"},
+                     {"t-small-2", "com.morva.gems.small"}});
+    struct Step
+    {
+        const char* what;
+        std::function<rapidjson::Document()> call;
+        int credited;       // topup_amount, or -1 for another request
+        const char* gems;   // all purchased free total vip, from the answer's sync block
+        int vip = -1;       // without `gems`: the sync block's VIP rank
+    };
+    const Step steps[] = {
+        {"the medium pack under its first-time promotion: 600 bought, 300 + the 120 (20 %) of rank 2 given",
+         [&] { return TopUp("t-medium", 102, 1); }, 1020, "1520 600 920 600 2"},
+        {"a refill of 50 gems spends free ones", [&] { return Call("/base/quest/recover_quest_energy_full/?", key, session); },
+         -1, "1470 600 870 600 2"},
+        {"the small pack: 300 bought, 20 % of it given at rank 2", [&] { return TopUp("t-small", 101); }, 360,
+         "1830 900 930 900 2"},
+        {"the large pack crosses 1500 and 5000: rank 4, 40 % given", [&] { return TopUp("t-large", 103); }, 19600,
+         "21430 14900 6530 14900 4"},
+        {"the large pack's payment again credits nothing", [&] { return TopUp("t-large", 103); }, 0,
+         "21430 14900 6530 14900 4"},
+        {"a summon's sync block carries the same", [&] {
+             return Call("/base/gacha/do_online/?", key, session, R"({"gacha_type_id":11,"gacha_state":1,"gacha_seq":1})");
+         },
+         -1, nullptr, 4},
+        {"the small pack reaches 15000: the top rank's 50 % given", [&] { return TopUp("t-small-2", 101); }, 450, nullptr, 5},
+    };
+    ASSERT_EQ(SessionGems(), "500 0 500 0 0");
+    for (const Step& s : steps)
+    {
+        rapidjson::Document answer = s.call();
+        ASSERT_EQ(Status(answer), 0) << s.what;
+        if (s.credited >= 0)
+        {
+            EXPECT_EQ(CallData(answer)["topup_amount"].GetInt(), s.credited) << s.what;
+        }
+        rapidjson::Document sync = Sync(answer);
+        if (s.gems != nullptr)
+        {
+            EXPECT_EQ(Gems(sync), s.gems) << s.what;
+        }
+        else
+        {
+            ASSERT_TRUE(sync.IsObject()) << s.what;
+            EXPECT_EQ(sync["vip_rank"].GetInt(), s.vip) << s.what;
+            EXPECT_EQ(sync["primary_currency"].GetInt(),
+                      sync["primary_currency_purchased"].GetInt() + sync["primary_currency_free"].GetInt())
+                << s.what;
+        }
+    }
+    // The login answer's record (the game's login and session read it) and a restarted server agree.
+    rapidjson::Document record = CallData(Call("/base/player/session/?", key, session));
+    EXPECT_EQ(record["vip_rank"].GetInt(), 5);
+    EXPECT_EQ(record["primary_currency_purchased"].GetInt() + record["primary_currency_free"].GetInt(),
+              record["primary_currency"].GetInt());
+    const std::string now = SessionGems();
+    server.reset();
+    StartSeeded(VANTA_DEVSERVER_SEEDS);
+    EXPECT_EQ(SessionGems(), now);
+    // The VIP summon of rank 6 stays refused at rank 5.
+    EXPECT_EQ(Status(Call("/base/gacha/do_online/?", key, session, R"({"gacha_type_id":21,"gacha_state":1,"gacha_seq":2})")),
+              kStatusVipTooLow);
+}
+
+// The bonus the confirmation shows and the rank bought gems reach, over the shipped VIP table.
+TEST_F(DevServerChecksTest, TheVipBonusAndRankFollowTheTable)
+{
+    Database db;
+    Accounts accounts(db, [] { return int64_t{0}; });
+    accounts.SetVipLevels({{1, 0, 0}, {2, 100, 10}, {3, 500, 20}, {4, 1500, 30}, {5, 5000, 40}, {6, 15000, 50}});
+    struct Case
+    {
+        int64_t total, rank, basic, bonus;
+    };
+    const Case bonuses[] = {
+        {0, 0, 600, 120},  // 600 reaches rank 2
+        {0, 0, 100, 10},   // exactly at rank 1's threshold
+        {0, 0, 99, 0},     // below it: the account's own rank 0, of no bonus
+        {0, 1, 99, 9},     // at rank 1 its own record's 10 %
+        {0, 2, 50, 10},    // points reaching only the first record: rank 2's own record (id 3)
+        {0, 0, 155, 15},   // 10 % of 155, the fraction cut off
+        {14000, 4, 14000, 7000},
+        {0, 5, 300, 150},  // the top rank's record
+        {0, 6, 300, 0},    // a rank above the table's: no record
+        {0, 0, 0, 0},
+    };
+    for (const Case& c : bonuses)
+        EXPECT_EQ(accounts.VipBonus(c.total, c.rank, c.basic), c.bonus) << c.total << " " << c.rank << " " << c.basic;
+    const std::pair<int64_t, int64_t> ranks[] = {{0, 0}, {99, 0}, {100, 1}, {499, 1}, {500, 2}, {14999, 4}, {15000, 5},
+                                                 {1000000, 5}};
+    for (const auto& [total, rank] : ranks)
+        EXPECT_EQ(accounts.VipRankFor(total), rank) << total;
+}
+
+// POST /_dev/account/<key>, /_dev/fault and /_dev/clear answer 404 as any unknown path on a
+// server not started with them, and change nothing; the example image is content and stays.
+TEST_F(DevServerChecksTest, TheDeveloperEndpointsAnswerOnlyWhenTheServerIsStartedWithThem)
+{
+    for (bool on : {false, true})
+    {
+        devEndpoints = on;
+        server.reset();
+        std::filesystem::remove_all(dir / "state");
+        StartWithLedger({});
+        struct Case
+        {
+            const char* path;
+            std::string body;
+        };
+        const Case cases[] = {
+            {"/_dev/account/", R"({"primary_currency":999999,"vip_rank":6})"},
+            {"/_dev/fault", R"({"path":"base/player/session/","fault":{"status_no":5}})"},
+            {"/_dev/clear", ""},
+        };
+        for (const Case& c : cases)
+        {
+            const std::string path = std::string(c.path) + (std::string(c.path) == "/_dev/account/" ? key : "");
+            auto r = client->Post(path.c_str(), c.body, "application/json");
+            ASSERT_TRUE(r) << path;
+            EXPECT_EQ(r->status, on ? 200 : 404) << path;
+            if (!on)
+            {
+                EXPECT_EQ(SessionGems(), "500 0 500 0 0") << path;
+                const std::vector<std::string> lines = RecordLines();
+                ASSERT_FALSE(lines.empty());
+                EXPECT_NE(lines[lines.size() - 2].find("\"status\":404"), std::string::npos) << lines[lines.size() - 2];
+            }
+        }
+        // The fault set before the clear is gone either way; the account's switch holds when on.
+        EXPECT_EQ(SessionGems(), on ? "999999 0 999999 0 6" : "500 0 500 0 0");
+        EXPECT_FALSE(server->SetFault("nothing", "not json")) << "the server's own calls stay for tests";
+        auto image = client->Get("/_dev/example.png");
+        ASSERT_TRUE(image);
+        EXPECT_EQ(image->status, 200);
+    }
+}
+
+// Every body past the bound gets the game's status 16, whatever way its bytes arrive: inflating
+// past 16 MiB, longer than 8 MiB as sent, in chunks without a length or compressed for the HTTP
+// library to inflate (which it would do without a bound). Bodies within it are answered.
+TEST_F(DevServerChecksTest, EveryBodyPastTheBoundGetsOneAnswer)
+{
+    StartWithLedger({});
+    auto padded = [](size_t bytes) {
+        return Wrap(R"({"UB_DEFAULT":{"device_type":1},"UB_API_PARAMS":{"time":1},"pad":")" + std::string(bytes, 'a') + "\"}");
+    };
+    // The status of a request sent whole on a socket of its own (head and body as given).
+    auto raw = [&](const std::string& head, const std::string& body) {
+        int fd = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(static_cast<uint16_t>(server->Port()));
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        std::string text;
+        if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0)
+        {
+            const std::string request = head + "\r\n" + body;
+            if (send(fd, request.data(), request.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(request.size()))
+            {
+                char buffer[65536];
+                for (ssize_t n; (n = recv(fd, buffer, sizeof buffer, 0)) > 0;)
+                    text.append(buffer, static_cast<size_t>(n));
+            }
+        }
+        close(fd);
+        const size_t start = text.find("\r\n\r\n");
+        if (text.rfind("HTTP/1.1 200", 0) != 0 || start == std::string::npos)
+            return text.empty() ? std::string("no answer") : text.substr(0, 12);
+        rapidjson::Document answer;
+        answer.Parse(Inflate(text.substr(start + 4), 1 << 20).value_or("null").c_str());
+        return answer.IsObject() ? std::to_string(answer["status_data"]["status_no"].GetInt()) : std::string("not an answer");
+    };
+    const std::string login = "POST /base/player/login/?&UB_CHECKSUM=";
+    const std::string small = padded(16);
+    const std::string gzipHead = login + Checksum(small, kSalt) + " HTTP/1.1\r\nHost: x\r\nContent-Encoding: deflate\r\n";
+    const std::string zipped = Deflate(small);
+    std::ostringstream chunked;
+    chunked << std::hex << small.size() << "\r\n" << small << "\r\n0\r\n\r\n";
+    struct Case
+    {
+        const char* what;
+        std::string head, body;
+        const char* status;
+    };
+    const std::string big = padded(kMaxInflatedBytes);
+    const std::string within = padded(4u << 20);
+    const std::string longBody = std::string(kMaxBodyBytes + 1, ' ');
+    const Case cases[] = {
+        {"4 MiB inflated", login + Checksum(within, kSalt) + " HTTP/1.1\r\nHost: x\r\nContent-Length: " +
+                               std::to_string(within.size()) + "\r\n", within, "0"},
+        {"past 16 MiB inflated", login + Checksum(big, kSalt) + " HTTP/1.1\r\nHost: x\r\nContent-Length: " +
+                                     std::to_string(big.size()) + "\r\n", big, "16"},
+        {"over 8 MiB as sent", login + "x HTTP/1.1\r\nHost: x\r\nContent-Length: " + std::to_string(longBody.size()) + "\r\n",
+         longBody, "16"},
+        {"compressed for the library", gzipHead + "Content-Length: " + std::to_string(zipped.size()) + "\r\n", zipped, "16"},
+        {"in chunks", login + Checksum(small, kSalt) + " HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\n",
+         chunked.str(), "16"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(raw(c.head, c.body), c.status) << c.what;
+    // Elsewhere a body over the bound is a 413 with a reason.
+    auto upload = client->Post("/upload/", longBody, "application/octet-stream");
+    ASSERT_TRUE(upload);
+    EXPECT_EQ(upload->status, 413);
+    EXPECT_NE(upload->body.find("bound"), std::string::npos);
+}
+
+// The social graph asks every request for the login's access token, and a story goes only to the
+// user's feed or a friend's; a token in the query is masked in the record.
+TEST_F(DevServerChecksTest, TheGraphNeedsItsTokenAndAFeedItKnows)
+{
+    StartWithLedger({});
+    const std::string token = "0123456789abcdef0123456789abcdef";
+    struct Case
+    {
+        const char* method;
+        std::string path;
+        std::string authorization;
+        int status;
+    };
+    const Case cases[] = {
+        {"POST", "/graph/10000002/feed", "", 400},
+        {"POST", "/graph/10000002/feed", "Bearer ", 400},
+        {"POST", "/graph/10000002/feed", "Bearer x", 400},
+        {"POST", "/graph/10000002/feed", "Basic " + token, 400},
+        {"GET", "/graph/me", "", 400},
+        {"GET", "/graph/me/friends", "", 400},
+        {"POST", "/graph/me/scores", "", 400},
+        {"POST", "/graph/99999999/feed", "Bearer " + token, 404},
+        {"POST", "/graph//feed", "Bearer " + token, 404},
+        {"POST", "/graph/10000002/feed", "Bearer " + token, 200},
+        {"POST", "/graph/10000001/feed", "Bearer " + token, 200},
+        {"POST", "/graph/me/feed", "Bearer " + token, 200},
+        {"GET", "/graph/me", "Bearer " + token, 200},
+        {"POST", "/graph/10000003/feed?access_token=" + token, "", 200},
+    };
+    for (const Case& c : cases)
+    {
+        std::vector<std::pair<std::string, std::string>> headers;
+        if (!c.authorization.empty())
+            headers.emplace_back("Authorization", c.authorization);
+        Answer a = server->Handle(c.method, c.path, "", "", headers);
+        EXPECT_EQ(a.status, c.status) << c.method << " " << c.path << " " << c.authorization;
+        EXPECT_EQ(a.body.find("post_id") != std::string::npos, c.status == 200 && c.path.find("feed") != std::string::npos)
+            << c.path << " " << a.body;
+    }
+    for (const std::string& line : RecordLines())
+        EXPECT_EQ(line.find(token), std::string::npos) << line;
+}
 }

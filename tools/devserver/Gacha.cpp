@@ -336,8 +336,12 @@ int Gachas::DrawAnswer(const std::string& playerKey, const rapidjson::Value& p, 
         return kStatusServerFailure;
     auto addSync = [&] {
         if (!chargeGems)
-            return;
-        parts.AddMember("sync_data", SyncBlock(gems, arenaCoins, a), a);
+            return true;
+        rapidjson::Value sync;
+        if (!SyncBlock(db_, playerKey, gems, arenaCoins, a, &sync))
+            return false;
+        parts.AddMember("sync_data", sync, a);
+        return true;
     };
     // The last summon asked again (its answer lost on the way): the same answer, not
     // charged again.
@@ -348,7 +352,11 @@ int Gachas::DrawAnswer(const std::string& playerKey, const rapidjson::Value& p, 
         if (answer.HasParseError() || !answer.IsObject())
             return kStatusServerFailure;
         parts.AddMember("call_data", rapidjson::Value(answer, a), a);
-        addSync();
+        if (!addSync())
+        {
+            parts.SetObject();
+            return kStatusServerFailure;
+        }
         return 0;
     }
     // The first summon the server sees takes the player's own count; later ones follow it.
@@ -424,7 +432,11 @@ int Gachas::DrawAnswer(const std::string& playerKey, const rapidjson::Value& p, 
         (chargeGems && !db_.Prepare(kGachaSetGems)->Bind(1, playerKey).Bind(2, gems).Run()) || !t.Commit())
         return kStatusServerFailure;
     parts.AddMember("call_data", call, a);
-    addSync();
+    if (!addSync())
+    {
+        parts.SetObject();
+        return kStatusServerFailure;
+    }
     return 0;
 }
 
@@ -465,7 +477,13 @@ int Gachas::TutorialAnswer(const std::string& playerKey, rapidjson::Document& pa
     parts.AddMember("call_data", call, a);
     if (chargeGems)
     {
-        parts.AddMember("sync_data", SyncBlock(gems, arenaCoins, a), a);
+        rapidjson::Value sync;
+        if (!SyncBlock(db_, playerKey, gems, arenaCoins, a, &sync))
+        {
+            parts.SetObject();
+            return kStatusServerFailure;
+        }
+        parts.AddMember("sync_data", sync, a);
     }
     return 0;
 }

@@ -214,6 +214,61 @@ TEST_F(DevServerProgramTest, HelpPrintsTheUsageAndExitsZero)
     EXPECT_NE(wrong.Err().find("usage:"), std::string::npos);
 }
 
+// The developer's endpoints, which set any account's gems and VIP rank and faults every client
+// meets: the usage names their switch, and a server started without it answers them as unknown
+// paths while one started with it serves them.
+class DevServerSwitchesTest : public DevServerProgramTest
+{
+};
+
+TEST_F(DevServerSwitchesTest, TheDeveloperEndpointsNeedTheirSwitch)
+{
+    Program help({"--help"}, dir / "help");
+    EXPECT_EQ(help.Wait(), 0);
+    EXPECT_NE(help.Out().find("--dev-endpoints"), std::string::npos) << help.Out();
+    EXPECT_NE(help.Out().find("/_dev/fault"), std::string::npos) << help.Out();
+    EXPECT_NE(help.Out().find("/_dev/account/"), std::string::npos) << help.Out();
+
+    for (bool on : {false, true})
+    {
+        const std::string ready = on ? "ready-on" : "ready-off";
+        std::vector<std::string> args = ServerArgs(on ? "state-on" : "state-off", ready);
+        if (on)
+            args.push_back("--dev-endpoints");
+        args.push_back("--detach");
+        Program start(args, dir / (ready + "-start"));
+        ASSERT_EQ(start.Wait(), 0) << start.Err();
+        int port = 0;
+        std::ifstream(dir / ready) >> port;
+        ASSERT_GT(port, 0);
+        rapidjson::Document login;
+        ASSERT_EQ(Call(port, "/base/player/login/?", R"({"UB_DEFAULT":{"device_type":1},"UB_API_PARAMS":{"time":1}})", &login),
+                  0);
+        const std::string key = login["player_key"].GetString();
+        httplib::Client c("127.0.0.1", port);
+        auto fault = c.Post("/_dev/fault", R"({"path":"base/player/login/","fault":{"status_no":5}})", "application/json");
+        auto account = c.Post(("/_dev/account/" + key).c_str(), R"({"primary_currency":999999,"vip_rank":6})",
+                              "application/json");
+        auto clear = c.Post("/_dev/clear", "", "application/json");
+        ASSERT_TRUE(fault && account && clear);
+        EXPECT_EQ(fault->status, on ? 200 : 404);
+        EXPECT_EQ(account->status, on ? 200 : 404);
+        EXPECT_EQ(clear->status, on ? 200 : 404);
+        rapidjson::Document record;
+        ASSERT_EQ(Call(port, "/base/player/session/?",
+                       R"({"UB_DEFAULT":{"device_type":1,"player_key":")" + key + R"(","session_token":")" +
+                           login["session_token"].GetString() + "\"}}",
+                       &record),
+                  0);
+        EXPECT_EQ(record["primary_currency"].GetInt(), on ? 999999 : 500);
+        EXPECT_EQ(record["vip_rank"].GetInt(), on ? 6 : 0);
+        auto image = c.Get("/_dev/example.png");
+        ASSERT_TRUE(image);
+        EXPECT_EQ(image->status, 200) << "content, not a developer's switch";
+        StopDetached(ready);
+    }
+}
+
 // A second server on a busy port or on a state folder in use does not start, and
 // says why on its standard error, detached or not.
 TEST_F(DevServerProgramTest, ASecondServerOnTheSamePortOrFolderSaysWhyItCannotStart)

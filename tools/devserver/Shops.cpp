@@ -6,6 +6,7 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
+#include <algorithm>
 #include <limits>
 
 namespace devserver
@@ -64,9 +65,13 @@ bool WriteBalances(Database& db, const std::string& playerKey, const Balances& b
                .Run();
 }
 
-void AddSync(const Balances& b, rapidjson::Document& parts)
+bool AddSync(Database& db, const std::string& playerKey, const Balances& b, rapidjson::Document& parts)
 {
-    parts.AddMember("sync_data", SyncBlock(b.gems, b.coins, parts.GetAllocator()), parts.GetAllocator());
+    rapidjson::Value sync;
+    if (!SyncBlock(db, playerKey, b.gems, b.coins, parts.GetAllocator(), &sync))
+        return false;
+    parts.AddMember("sync_data", sync, parts.GetAllocator());
+    return true;
 }
 
 // The arena shop's form of a kept listing.
@@ -97,15 +102,44 @@ rapidjson::Value* FindEntry(rapidjson::Document& listing, int64_t id, size_t* po
 }
 }
 
-rapidjson::Value SyncBlock(int64_t gems, int64_t arenaCoins, rapidjson::Document::AllocatorType& a)
+bool ReadPurchased(Database& db, const std::string& playerKey, Purchased* out)
 {
+    *out = Purchased();
+    Query bought = db.Prepare("SELECT balance, total FROM purchased_gems WHERE player_key = ?1");
+    bought->Bind(1, playerKey);
+    if (bought->Step())
+    {
+        out->balance = bought->Int(0);
+        out->total = bought->Int(1);
+    }
+    if (bought->Failed())
+        return false;
+    bought->Reset();
+    Query vip = db.Prepare("SELECT vip_rank FROM vip_ranks WHERE player_key = ?1");
+    vip->Bind(1, playerKey);
+    if (vip->Step())
+        out->vipRank = vip->Int(0);
+    return !vip->Failed();
+}
+
+bool SyncBlock(Database& db, const std::string& playerKey, int64_t gems, int64_t arenaCoins,
+               rapidjson::Document::AllocatorType& a, rapidjson::Value* out)
+{
+    Purchased bought;
+    if (!ReadPurchased(db, playerKey, &bought))
+        return false;
+    // Free gems go first: of `gems` at most the bought balance is bought.
+    const int64_t purchased = std::clamp<int64_t>(bought.balance, 0, std::max<int64_t>(gems, 0));
     rapidjson::Value sync(rapidjson::kObjectType);
     sync.AddMember("primary_currency", gems, a);
     sync.AddMember("seq_spending_transaction", 0, a);
-    sync.AddMember("primary_currency_free", gems, a);
-    sync.AddMember("primary_currency_purchased", 0, a);
+    sync.AddMember("primary_currency_free", gems - purchased, a);
+    sync.AddMember("primary_currency_purchased", purchased, a);
+    sync.AddMember("total_primary_currency_purchased", bought.total, a);
+    sync.AddMember("vip_rank", bought.vipRank, a);
     sync.AddMember("arena_coin", arenaCoins, a);
-    return sync;
+    *out = std::move(sync);
+    return true;
 }
 
 bool ReadArenaCoins(Database& db, const std::string& playerKey, int64_t* coins)
@@ -351,7 +385,11 @@ int Shops::Answer(const std::string& key, const std::string& playerKey, const ra
     if (!t.Commit())
         return kStatusServerFailure;
     parts.AddMember("call_data", call, a);
-    AddSync(balances, parts);
+    if (!AddSync(db_, playerKey, balances, parts))
+    {
+        parts.SetObject();
+        return kStatusServerFailure;
+    }
     return 0;
 }
 }

@@ -38,9 +38,24 @@ constexpr int64_t kStartingArenaCoins = 500;
 bool ReadArenaCoins(Database& db, const std::string& playerKey, int64_t* coins);
 // Adds `coins` to the account's arena coins (the lock held).
 bool CreditArenaCoins(Database& db, const std::string& playerKey, int64_t coins);
-// The balances block ("sync_data") of every answer that changes gems or arena coins: the
-// gems (all free), no spending sequence and the arena coins.
-rapidjson::Value SyncBlock(int64_t gems, int64_t arenaCoins, rapidjson::Document::AllocatorType& a);
+// The balances block ("sync_data") of every answer that changes gems or arena coins, the
+// lock held: the account's `gems` as the answer leaves them, the bought part of them and
+// the free rest, the gems the account ever bought, its VIP rank, no spending sequence and
+// the arena coins. The game takes every field of the block for its own, so none is left
+// out. False when the database fails.
+bool SyncBlock(Database& db, const std::string& playerKey, int64_t gems, int64_t arenaCoins,
+               rapidjson::Document::AllocatorType& a, rapidjson::Value* sync);
+
+// What the account bought: the bought part of its gems (spent last), every gem it ever
+// bought, and its VIP rank (0 without a row).
+struct Purchased
+{
+    int64_t balance = 0;
+    int64_t total = 0;
+    int64_t vipRank = 0;
+};
+// Reads it, the lock held; false when the database fails.
+bool ReadPurchased(Database& db, const std::string& playerKey, Purchased* out);
 
 class Shops
 {

@@ -7,6 +7,7 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
+#include <cctype>
 #include <optional>
 #include <vector>
 
@@ -433,10 +434,11 @@ int Social::ClaimCurrency(const std::string& playerKey, int64_t loginTime, const
     }
     if (!ReadArenaCoins(db_, playerKey, &arena))
         return kStatusServerFailure;
-    if (!t.Commit())
-        return kStatusServerFailure;
     // The balances, as every answer that changes gems carries them.
-    sync = SyncBlock(balance, arena, a);
+    rapidjson::Value block;
+    if (!SyncBlock(db_, playerKey, balance, arena, a, &block) || !t.Commit())
+        return kStatusServerFailure;
+    sync = std::move(block);
     return 0;
 }
 
@@ -566,9 +568,26 @@ bool Social::AddCodeLetters(const std::string& playerKey, rapidjson::Value& mess
     return true;
 }
 
-int Social::Graph(const std::string& key, const std::string& method, std::string* body)
+bool Social::AccessTokenForm(const std::string& token)
+{
+    if (token.size() < 16 || token.size() > 512)
+        return false;
+    for (char c : token)
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-' && c != '_' && c != '.')
+            return false;
+    return true;
+}
+
+int Social::Graph(const std::string& key, const std::string& method, const std::string& accessToken,
+                  std::string* body)
 {
     const rapidjson::Value* graph = Member(seed_, "graph");
+    if (!AccessTokenForm(accessToken))
+    {
+        *body = "{\"error\":{\"message\":\"An active access token must be used.\",\"type\":\"OAuthException\","
+                "\"code\":2500}}";
+        return 400;
+    }
     rapidjson::Document answer;
     answer.SetObject();
     auto& a = answer.GetAllocator();
@@ -589,8 +608,24 @@ int Social::Graph(const std::string& key, const std::string& method, std::string
     else if (key.size() > 11 && key.rfind("graph/", 0) == 0 && key.compare(key.size() - 5, 5, "/feed") == 0 &&
              method == "POST")
     {
-        // A posted story: its id, and the post id the feed dialog hands back.
-        const std::string post = key.substr(6, key.size() - 11) + "_1";
+        // A posted story: its id, and the post id the feed dialog hands back. The feed is the
+        // user's or a friend's.
+        const std::string to = key.substr(6, key.size() - 11);
+        auto idOf = [](const rapidjson::Value* person) {
+            const rapidjson::Value* id = person ? Member(*person, "id") : nullptr;
+            return id && id->IsString() ? std::string(id->GetString(), id->GetStringLength()) : std::string();
+        };
+        bool known = to == "me" || (graph && to == idOf(Member(*graph, "me")));
+        if (const rapidjson::Value* friends = graph ? Member(*graph, "friends") : nullptr; friends && friends->IsArray())
+            for (const auto& person : friends->GetArray())
+                known = known || to == idOf(&person);
+        if (to.empty() || !known)
+        {
+            *body = "{\"error\":{\"message\":\"Unsupported post request.\",\"type\":\"GraphMethodException\","
+                    "\"code\":100}}";
+            return 404;
+        }
+        const std::string post = (to == "me" ? idOf(graph ? Member(*graph, "me") : nullptr) : to) + "_1";
         answer.AddMember("id", rapidjson::Value(post.c_str(), a), a);
         answer.AddMember("post_id", rapidjson::Value(post.c_str(), a), a);
     }

@@ -46,8 +46,12 @@ public:
     int Answer(const std::string& key, const std::string& playerKey, int64_t loginTime,
                const rapidjson::Value& envelope, rapidjson::Document& parts);
     // Answers a graph request ("graph/me", "graph/me/friends", "graph/me/scores",
-    // "graph/<id>/feed"): the HTTP status and the JSON text.
-    int Graph(const std::string& key, const std::string& method, std::string* body);
+    // "graph/<id>/feed") with the access token it carries: the HTTP status and the JSON
+    // text. Every one needs the token the network's login handed out; a story goes to the
+    // feed of the user ("me" or the user's id) or of one of the user's friends.
+    int Graph(const std::string& key, const std::string& method, const std::string& accessToken, std::string* body);
+    // Whether a text has the form of the access token the network's login hands out.
+    static bool AccessTokenForm(const std::string& token);
 
 private:
     void Player(const std::string& key, rapidjson::Value& out, rapidjson::Document::AllocatorType& a);

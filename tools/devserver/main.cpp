@@ -1,6 +1,6 @@
 // vanta-devserver: the local development server on 127.0.0.1.
 //   vanta-devserver --state DIR --settings FILE [--port N] [--seed FILE|DIR]
-//                   [--content DIR] [--ready-file F] [--detach]
+//                   [--content DIR] [--ready-file F] [--dev-endpoints] [--detach]
 //   vanta-devserver --stop F
 //   vanta-devserver --help
 // --ready-file gets the port on line 1 and the process id on line 2 once the
@@ -35,7 +35,7 @@ void OnSignal(int)
 const char kUsage[] =
     "usage: vanta-devserver --state DIR --settings FILE [--port N] [--seed FILE|DIR] [--answers DIR]\n"
     "                       [--content DIR] [--store-ledger FILE] [--record-max-bytes N] [--ready-file F]\n"
-    "                       [--detach]\n"
+    "                       [--dev-endpoints] [--detach]\n"
     "       vanta-devserver --stop F\n"
     "       vanta-devserver --help\n"
     "  --state DIR       the server's state: state.db (accounts, sessions, player states, the object index),\n"
@@ -51,6 +51,9 @@ const char kUsage[] =
     "  --store-ledger FILE  the store's ledger of completed payments (the player's <state-root>/store/\n"
     "                    completed.jsonl): a top-up is credited only for a transaction it holds; without, none is\n"
     "  --record-max-bytes N  the size at which requests.jsonl is rotated to requests.1.jsonl (default 32 MiB)\n"
+    "  --dev-endpoints   serve the developer's endpoints /_dev/account/<player key> (sets an account's gems,\n"
+    "                    VIP rank, switches and started battles), /_dev/fault and /_dev/clear (faults that\n"
+    "                    every client meets); for tests and developers only: without it they answer 404\n"
     "  --ready-file F    once listening: F holds the port and the process id, F.url-map the player's URL map\n"
     "  --detach          return once the server listens (needs --ready-file); messages go to DIR/devserver.log\n"
     "  --stop F          stop the server named by the ready file F and wait for it to end\n";
@@ -182,6 +185,8 @@ int main(int argc, char** argv)
             ;
         else if (arg == "--detach")
             detach = true;
+        else if (arg == "--dev-endpoints")
+            options.devEndpoints = true;
         else
             return Usage();
     }

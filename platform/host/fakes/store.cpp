@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <random>
 #include <set>
 
 namespace plat
@@ -330,9 +331,6 @@ void StoreFake::Load()
     document.Parse(text.c_str(), text.size());
     if (document.HasParseError() || !document.IsObject())
         return;
-    if (auto* next = plat::Member(document, "next"); next && next->IsInt64() &&
-                                                  next->GetInt64() > 0)
-        m_NextId = next->GetInt64();
     auto* queue = plat::Member(document, "queue");
     if (!queue || !queue->IsArray())
         return;
@@ -358,8 +356,6 @@ void StoreFake::Save()
     rapidjson::StringBuffer buffer;
     rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
     writer.StartObject();
-    writer.Key("next");
-    writer.Int64(m_NextId);
     writer.Key("queue");
     writer.StartArray();
     for (const StoreTransaction& t : m_Unfinished)
@@ -465,12 +461,49 @@ void StoreFake::RequestProducts(const std::vector<std::string>& ids, std::functi
     Later([answer, done = std::move(done)] { done(answer); });
 }
 
+std::string StoreFake::NewTransactionId() const
+{
+    // 16 digits, the first not 0: ids of two devices meet with a chance of about 1 in 10^15.
+    for (int attempt = 0; attempt < 8; ++attempt)
+    {
+        std::string id;
+        try
+        {
+            std::random_device random;
+            std::uniform_int_distribution<int> digit(0, 9), first(1, 9);
+            id.push_back(static_cast<char>('0' + first(random)));
+            while (id.size() < 16)
+                id.push_back(static_cast<char>('0' + digit(random)));
+        }
+        catch (const std::exception&)
+        {
+            return {};
+        }
+        const bool taken =
+            std::any_of(m_Unfinished.begin(), m_Unfinished.end(), [&](const StoreTransaction& t) { return t.identifier == id; }) ||
+            std::any_of(m_Manual.begin(), m_Manual.end(),
+                        [&](const std::string& entry) { return entry.find("\n" + id + "\n") != std::string::npos; });
+        if (!taken)
+            return id;
+    }
+    return {};
+}
+
 void StoreFake::AddPayment(const std::string& productId)
 {
     Load();
     StoreTransaction t;
     t.productId = productId;
-    t.identifier = std::to_string(1000000000 + m_NextId++);
+    t.identifier = NewTransactionId();
+    if (t.identifier.empty())
+    {
+        // No id: the payment fails as the store's would without a connection.
+        t.state = StoreTransaction::Failed;
+        t.errorCode = 0;
+        t.errorDescription = "The store cannot make a transaction id.";
+        Later([this, t] { Deliver({t}); });
+        return;
+    }
     t.date = NowText();
     Save();
     StoreOutcome outcome;

@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -24,6 +26,20 @@ public:
     }
     std::vector<std::string> seen;
 };
+
+// The id of each "product state id" entry.
+std::vector<std::string> IdsOf(const std::vector<std::string>& seen)
+{
+    std::vector<std::string> ids;
+    for (const std::string& entry : seen)
+        ids.push_back(entry.substr(entry.rfind(' ') + 1));
+    return ids;
+}
+
+bool SixteenDigits(const std::string& id)
+{
+    return id.size() == 16 && id[0] != '0' && id.find_first_not_of("0123456789") == std::string::npos;
+}
 
 TEST(StoreFake, TransactionIdsAndUnfinishedTransactionsOutliveTheRun)
 {
@@ -41,11 +57,16 @@ TEST(StoreFake, TransactionIdsAndUnfinishedTransactionsOutliveTheRun)
     plat::StoreFake::Get().AddPayment("a");
     for (int i = 0; i < 3; ++i)
         plat::MainQueue::Get().Drain();
-    EXPECT_EQ(first.seen, (std::vector<std::string>{"a 0 1000000001", "a 0 1000000002", "a 1 1000000001",
-                                                    "a 1 1000000002"}));
-    plat::StoreFake::Get().FinishTransaction("1000000001");
+    ASSERT_EQ(first.seen.size(), 4u);
+    const std::vector<std::string> ids = IdsOf(first.seen);
+    const std::string x = ids[0], y = ids[1];
+    EXPECT_TRUE(SixteenDigits(x)) << x;
+    EXPECT_TRUE(SixteenDigits(y)) << y;
+    EXPECT_NE(x, y);
+    EXPECT_EQ(first.seen, (std::vector<std::string>{"a 0 " + x, "a 0 " + y, "a 1 " + x, "a 1 " + y}));
+    plat::StoreFake::Get().FinishTransaction(x);
 
-    // The next run: the counter goes on and the unfinished one comes to the first observer.
+    // The next run: the unfinished one comes to the first observer; a new payment has an id of its own.
     plat::StoreFake::Install(config);
     Recorder second;
     plat::StoreFake::Get().AddObserver(&second);
@@ -53,14 +74,56 @@ TEST(StoreFake, TransactionIdsAndUnfinishedTransactionsOutliveTheRun)
     plat::StoreFake::Get().AddPayment("a");
     for (int i = 0; i < 3; ++i)
         plat::MainQueue::Get().Drain();
-    EXPECT_EQ(second.seen, (std::vector<std::string>{"a 1 1000000002", "a 0 1000000003", "a 1 1000000003"}));
+    ASSERT_EQ(second.seen.size(), 3u);
+    const std::string z = IdsOf(second.seen)[1];
+    EXPECT_TRUE(SixteenDigits(z)) << z;
+    EXPECT_NE(z, x);
+    EXPECT_NE(z, y);
+    EXPECT_EQ(second.seen, (std::vector<std::string>{"a 1 " + y, "a 0 " + z, "a 1 " + z}));
     // The ledger a game server checks holds each completed payment once, a line each.
     std::ifstream ledger(plat::StoreFake::LedgerPath());
-    std::vector<std::string> ids;
+    std::vector<std::string> lines;
     for (std::string line; std::getline(ledger, line);)
-        ids.push_back(line.substr(0, line.find(',')));
-    EXPECT_EQ(ids, (std::vector<std::string>{R"({"id":"1000000001")", R"({"id":"1000000002")", R"({"id":"1000000003")"}));
+        lines.push_back(line.substr(0, line.find(',')));
+    EXPECT_EQ(lines, (std::vector<std::string>{R"({"id":")" + x + "\"", R"({"id":")" + y + "\"",
+                                               R"({"id":")" + z + "\""}));
     plat::StoreFake::Install(plat::StoreConfig());
+    plat::MainQueue::Get().Clear();
+    plat::SetStateRoot(oldRoot);
+}
+
+// Two devices (two state folders) paying on one game server: a server credits a transaction
+// id once across all accounts, so the devices' ids must differ, first payment or not.
+TEST(StoreTransactionIds, TwoDevicesPayUnderDifferentIds)
+{
+    vanta::test::TempDir dir;
+    const std::string oldRoot = plat::GetStateRoot();
+    plat::StoreConfig config;
+    std::string error;
+    ASSERT_TRUE(plat::ParseStoreConfig(R"({"products":[{"id":"a","price":"1"}]})", config, error)) << error;
+    std::vector<std::string> all;
+    for (const char* device : {"one", "two"})
+    {
+        const std::string root = (std::filesystem::path(dir.Path()) / device).string();
+        std::filesystem::create_directories(root);
+        plat::SetStateRoot(root);
+        plat::MainQueue::Get().Clear();
+        plat::StoreFake::Install(config);
+        Recorder recorder;
+        plat::StoreFake::Get().AddObserver(&recorder);
+        for (int i = 0; i < 3; ++i)
+            plat::StoreFake::Get().AddPayment("a");
+        for (int i = 0; i < 3; ++i)
+            plat::MainQueue::Get().Drain();
+        ASSERT_EQ(recorder.seen.size(), 6u) << device;
+        std::ifstream ledger(plat::StoreFake::LedgerPath());
+        for (std::string line; std::getline(ledger, line);)
+            all.push_back(line.substr(0, line.find(',')));
+        plat::StoreFake::Install(plat::StoreConfig());
+    }
+    ASSERT_EQ(all.size(), 6u);
+    std::set<std::string> distinct(all.begin(), all.end());
+    EXPECT_EQ(distinct.size(), all.size()) << "every payment of both devices under an id of its own";
     plat::MainQueue::Get().Clear();
     plat::SetStateRoot(oldRoot);
 }

@@ -109,6 +109,9 @@ public:
     // observer of a run gets the transactions left unfinished by earlier runs.
     void AddObserver(StoreObserver* observer);
     void RequestProducts(const std::vector<std::string>& ids, std::function<void(const StoreProductsAnswer&)> done);
+    // A payment of the product under a transaction id of its own: 16 random digits, so
+    // that ids of payments on different devices differ as a store's do (a game server
+    // credits each id once across all its accounts).
     void AddPayment(const std::string& productId);
     void FinishTransaction(const std::string& identifier);
     // The script's answer to a manual payment: "approve", "fail" or "cancel"; false
@@ -127,11 +130,12 @@ private:
     void Save();
     void Load();
     void Record(const StoreTransaction& transaction);
+    // A transaction id no payment of this device holds; empty when the system has no randomness.
+    std::string NewTransactionId() const;
 
     StoreConfig m_Config;
     StoreObserver* m_Observer = nullptr;
     bool m_Loaded = false;
-    int64_t m_NextId = 1;
     std::vector<StoreTransaction> m_Unfinished;
     std::vector<std::string> m_Manual; // product ids of payments waiting for the script
     uint64_t m_Generation = 0;
