@@ -952,5 +952,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     VE::Object::DestroyImmediate(destination);
     VE::Object::DestroyImmediate(go);
     vanta::fuzz::ForgetDeviceRecords(*shaders.world);
+    // Nothing of the input stays on the device beyond the surfaces still in use (the
+    // pool's free temporaries).
+    if (shaders.world->device.surfaces.size() != static_cast<size_t>(shaders.world->device.liveSurfaces))
+        std::abort();
     return 0;
 }

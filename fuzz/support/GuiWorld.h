@@ -42,7 +42,8 @@ struct GuiWorld
     gfx_test::RecordingGfxDevice device;
 };
 
-// Drops what the recording device logged during an input (calls, uploads, draws).
+// Drops what the recording device logged during an input (calls, uploads, draws, the
+// surfaces and compute buffers it made).
 // The log would otherwise grow with every input, and an input that ends with more
 // allocations than frees makes libFuzzer run it again under a full leak scan.
 inline void ForgetDeviceRecords(GuiWorld& world)
@@ -60,6 +61,9 @@ inline void ForgetDeviceRecords(GuiWorld& world)
     d.immediateVertices.clear();
     d.immediateDraws.clear();
     d.grabs.clear();
+    d.createdSurfaces.clear();
+    d.computeConstantBuffers.clear();
+    d.computeDataSizes.clear();
 }
 
 // The recording device, a 320 × 480 point phone screen at scale 2 in portrait, its

@@ -19,13 +19,22 @@ using VantaEngine::Rect;
 
 namespace
 {
+// The panel's height in points: three buttons, the state and the status lines.
+constexpr float kPanelHeight = 250.0f;
+
 // GUI positions are pixels; the buttons are placed in points. A scale-1 screen has
 // about 163 points an inch (132 on the first tablets), and the screen's scale is the
-// whole number its pixel density rounds up to.
+// whole number its pixel density rounds up to. A screen too short for the panel at that
+// scale (a device's density on a small window at scale 1) takes the largest whole
+// scale at which the panel fits: the buttons stay on the screen and apart, where the
+// taps of the input files land (their headers name the sizes they are made for).
 float PointScale()
 {
     const float dpi = VantaEngine::Screen::get_dpi();
-    const float scale = std::ceil(dpi / 163.0f - 0.05f);
+    float scale = std::ceil(dpi / 163.0f - 0.05f);
+    const float fits = std::floor(static_cast<float>(VantaEngine::Screen::get_height()) / kPanelHeight);
+    if (fits >= 1.0f && scale > fits)
+        scale = fits;
     return scale >= 1.0f ? scale : 1.0f;
 }
 

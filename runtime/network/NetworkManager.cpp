@@ -779,7 +779,16 @@ void NetworkManager::ReceiveRemoveRPCs(const Packet& packet)
         NetLogError(nullptr, "Dropped an RPC removal from %s that ends early", packet.systemAddress.ToString().c_str());
         return;
     }
-    RemoveBufferedRpcs(message.playerIndex, message.viewID, message.groupMask);
+    // A client removes only the calls it sent: the request's player must be its own
+    // (or any, which means its own).
+    const int sender = FindPlayerIndex(packet.systemAddress);
+    if (sender == -1 || (message.playerIndex != -1 && message.playerIndex != sender))
+    {
+        NetLogError(nullptr, "Refused an RPC removal from %s for player %d: a client removes only its own calls",
+                    packet.systemAddress.ToString().c_str(), message.playerIndex);
+        return;
+    }
+    RemoveBufferedRpcs(sender, message.viewID, message.groupMask);
 }
 
 void NetworkManager::RemoveBufferedRpcs(int player, const NetworkViewID& viewID, uint32_t groupMask)

@@ -191,6 +191,102 @@ TEST_F(NetworkManagerTest, PacketsThatAreNotForThisPeerAreLoggedAndDropped)
     EXPECT_EQ(CountEvents("OnPlayerDisconnected", 0) + CountEvents("OnPlayerConnected", 1), 0);
 }
 
+// What a connected client may do to the server: only its own buffered calls go, and its
+// data never counts as a connection event.
+class NetworkTrustTest : public NetworkManagerTest
+{
+};
+
+TEST_F(NetworkTrustTest, AClientsRemovalRequestRemovesOnlyTheCallsItSent)
+{
+    objects_test::LogCapture log;
+    ASSERT_EQ(m_Manager->InitializeServer(4, 0), 0);
+    const size_t first = JoinRawClient();
+    ASSERT_TRUE(Pump([&] { return m_Manager->GetPlayerCount() == 1; }));
+    JoinRawClient();
+    ASSERT_TRUE(Pump([&] { return m_Manager->GetPlayerCount() == 2; }));
+    const int own = m_Manager->GetPlayers()[0].playerIndex;
+    const int other = m_Manager->GetPlayers()[1].playerIndex;
+    const NetworkViewID shared = NetworkViewID::Allocated(7);
+    struct Case
+    {
+        const char* what;
+        int player;
+        NetworkViewID view;
+        uint32_t groups;
+        // Which senders' calls are left: the server's (0), the requester's, the other client's.
+        bool serverLeft, ownLeft, otherLeft;
+    };
+    const Case cases[] = {
+        {"the server's calls", 0, NetworkViewID(), ~0u, true, true, true},
+        {"the other client's calls", other, NetworkViewID(), ~0u, true, true, true},
+        {"a player that does not exist", 99, NetworkViewID(), ~0u, true, true, true},
+        {"any player's calls on a shared view", -1, shared, ~0u, true, false, true},
+        {"any player's calls", -1, NetworkViewID(), ~0u, true, false, true},
+        {"its own calls", own, NetworkViewID(), ~0u, true, false, true},
+        {"its own calls of another group", own, NetworkViewID(), 1u << 5, true, true, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        m_Manager->GetRPCBuffer().clear();
+        const BitStream none;
+        for (int sender : {0, own, other})
+            m_Manager->AddBufferedRpc("SetColour", sender, shared, 0, none);
+        log.Clear();
+        RemoveRPCsMessage message;
+        message.playerIndex = c.player;
+        message.viewID = c.view;
+        message.groupMask = c.groups;
+        BitStream stream;
+        message.Write(stream);
+        ASSERT_TRUE(m_Raw[first]->Send(stream, vnet::HIGH_PRIORITY, vnet::RELIABLE_ORDERED, 0, ServerAddress(), false));
+        ASSERT_TRUE(Pump([&] {
+            for (const std::string& text : log.Texts())
+                if (text.find("RPC function were removed") != std::string::npos ||
+                    text.find("Refused an RPC removal") != std::string::npos)
+                    return true;
+            return false;
+        }));
+        bool left[3] = {};
+        for (const BufferedRpc& rpc : m_Manager->GetRPCBuffer())
+            left[rpc.sender == 0 ? 0 : rpc.sender == own ? 1 : 2] = true;
+        EXPECT_EQ(left[0], c.serverLeft);
+        EXPECT_EQ(left[1], c.ownLeft);
+        EXPECT_EQ(left[2], c.otherLeft);
+    }
+}
+
+TEST_F(NetworkTrustTest, AClientsDataThatClaimsAConnectionEventChangesNoPlayer)
+{
+    objects_test::LogCapture log;
+    ASSERT_EQ(m_Manager->InitializeServer(4, 0), 0);
+    const size_t client = JoinRawClient();
+    ASSERT_TRUE(Pump([&] { return m_Manager->GetPlayerCount() == 1; }));
+    Events().clear();
+    for (const uint8_t identifier :
+         {vnet::ID_CONNECTION_REQUEST_ACCEPTED, vnet::ID_NEW_INCOMING_CONNECTION, vnet::ID_DISCONNECTION_NOTIFICATION,
+          vnet::ID_CONNECTION_LOST, vnet::ID_CONNECTION_ATTEMPT_FAILED, vnet::ID_INVALID_PASSWORD})
+    {
+        SCOPED_TRACE(static_cast<int>(identifier));
+        BitStream forged;
+        forged.WriteU8(identifier);
+        ASSERT_TRUE(m_Raw[client]->Send(forged, vnet::HIGH_PRIORITY, vnet::RELIABLE_ORDERED, 0, ServerAddress(), false));
+        // A batch request behind it shows when the server has read both.
+        log.Clear();
+        ASSERT_TRUE(m_Raw[client]->RPC("__RPCRequestViewIDBatch", nullptr, vnet::HIGH_PRIORITY, vnet::RELIABLE_ORDERED,
+                                       0, ServerAddress(), false, nullptr));
+        ASSERT_TRUE(Pump([&] {
+            for (const std::string& text : log.Texts())
+                if (text.find("Sent batch") != std::string::npos)
+                    return true;
+            return false;
+        })) << log.ConsoleText();
+        EXPECT_EQ(m_Manager->GetPlayerCount(), 1);
+        EXPECT_TRUE(Events().empty());
+    }
+}
+
 TEST_F(NetworkManagerTest, RefusedConnectionsReachScriptsWithTheirCodes)
 {
     struct Case

@@ -1,6 +1,7 @@
 // The network bundle in two players on 127.0.0.1 with the real clock, as a person would
-// try it, on a port that was free when the test began (so that test runs sharing the
-// machine keep apart): one taps "Start Server" and waits for a client to come and go, the other
+// try it (on the profile's screen and at 480 x 320 points at scale 1), on a port that
+// was free when the test began (so that test runs sharing the machine keep apart): one
+// taps "Start Server" and waits for a client to come and go, the other
 // taps "Connect", greets the server with a remote call, gets the cube the server network
 // instantiated and turned green with a buffered call before the client joined, shows it
 // where the server's states put it at two places, and quits, which disconnects it.
@@ -71,77 +72,185 @@ void UsePort(const std::string& run, int port)
     std::ofstream(folder / "com.vanta.player.json") << "{\"NetworkDemoPort\": {\"t\": \"i\", \"v\": " << port << "}}";
 }
 
-std::vector<std::string> PlayerArgs(const std::string& run, const std::string& input)
+// One awaited log line may take this long: a run takes seconds on its own and many
+// times that on a loaded two-core machine. The players' own bounds (game seconds on the
+// real clock, the watchdog) lie past every wait of the test, so that a slow run is
+// reported by the test, naming the line it waited for.
+constexpr auto kLineBound = std::chrono::seconds(300);
+constexpr const char* kPlayerSeconds = "1800";
+
+std::vector<std::string> PlayerArgs(const std::string& run, const std::string& input,
+                                    const std::vector<std::string>& extra = {})
 {
-    return {VANTA_PLAYER, "--bundle", VANTA_NETWORK_BUNDLE, "--run-dir", run,      "--clock",
-            "real",       "--seconds", "120",               "--input",   input,    "--max-wall-seconds",
-            "90"};
-}
+    std::vector<std::string> args = {VANTA_PLAYER, "--bundle", VANTA_NETWORK_BUNDLE, "--run-dir",         run,
+                                     "--clock",    "real",     "--seconds",          kPlayerSeconds, "--input",
+                                     input,        "--max-wall-seconds",             kPlayerSeconds};
+    args.insert(args.end(), extra.begin(), extra.end());
+    return args;
 }
 
+// A player process the test started; stopped (by its id) if the test gives up on it.
+class PlayerRun
+{
+public:
+    PlayerRun(std::vector<std::string> args, std::string log, bool start = true)
+        : m_Args(std::move(args)), m_Log(std::move(log))
+    {
+        if (start)
+            Start();
+    }
+    void Start() { m_Pid = vanta::test::StartProgram(m_Args, m_Log); }
+    ~PlayerRun()
+    {
+        if (m_Pid > 0 && !m_Exited)
+        {
+            kill(m_Pid, SIGKILL);
+            waitpid(m_Pid, nullptr, 0);
+        }
+    }
+    PlayerRun(const PlayerRun&) = delete;
+    PlayerRun& operator=(const PlayerRun&) = delete;
+
+    bool Started() const { return m_Pid > 0; }
+    std::string Log() const { return vanta::test::ReadFile(m_Log); }
+    // Waits until the log holds the line; empty when it does, else why it gave up.
+    std::string WaitForLine(const std::string& line)
+    {
+        const auto until = std::chrono::steady_clock::now() + kLineBound;
+        for (;;)
+        {
+            if (Log().find(line) != std::string::npos)
+                return {};
+            if (Reap())
+                return Log().find(line) != std::string::npos
+                           ? std::string()
+                           : "the player (" + m_Log + ") ended with status " + std::to_string(m_Status) +
+                                 " before logging \"" + line + "\"";
+            if (std::chrono::steady_clock::now() >= until)
+                return "gave up after " + std::to_string(kLineBound.count()) + " s waiting for \"" + line +
+                       "\" in " + m_Log;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+    }
+    // Waits for the player to end; empty when it did with status 0, else why not.
+    std::string WaitForExit()
+    {
+        const auto until = std::chrono::steady_clock::now() + kLineBound;
+        while (!Reap())
+        {
+            if (std::chrono::steady_clock::now() >= until)
+                return "gave up after " + std::to_string(kLineBound.count()) + " s waiting for " + m_Log +
+                       "'s player to quit";
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return m_Status == 0 ? std::string() : m_Log + "'s player ended with status " + std::to_string(m_Status);
+    }
+
+private:
+    bool Reap()
+    {
+        if (m_Exited)
+            return true;
+        if (m_Pid <= 0)
+        {
+            m_Exited = true;
+            return true;
+        }
+        int status = 0;
+        if (waitpid(m_Pid, &status, WNOHANG) != m_Pid)
+            return false;
+        m_Exited = true;
+        m_Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return true;
+    }
+
+    std::vector<std::string> m_Args;
+    std::string m_Log;
+    pid_t m_Pid = -1;
+    bool m_Exited = false;
+    int m_Status = -1;
+};
+} // namespace
+
+// At the profile's own screen and on a small window at scale 1 (where the buttons,
+// laid out at the device's density, once doubled past the taps).
 TEST(NetworkShotsTest, AClientJoinsTheServerRunAndLeavesIt)
 {
-    vanta::test::TempDir temp;
-    const std::string serverRun = temp / "server";
-    const std::string clientRun = temp / "client";
-    const int port = FreeLoopbackPort();
-    ASSERT_GT(port, 0);
-    UsePort(serverRun, port);
-    UsePort(clientRun, port);
-    int serverStatus = -1;
-    std::thread server([&] {
-        serverStatus = vanta::test::RunProgram(PlayerArgs(serverRun, VANTA_NETWORK_INPUT "/server.txt"),
-                                               serverRun + ".log");
-    });
-    // The client starts once the server listens.
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (vanta::test::ReadFile(serverRun + ".log").find("NetworkDemo OnServerInitialized 0") == std::string::npos &&
-           std::chrono::steady_clock::now() < until)
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    const int clientStatus =
-        vanta::test::RunProgram(PlayerArgs(clientRun, VANTA_NETWORK_INPUT "/client.txt"), clientRun + ".log");
-    server.join();
-    const std::string serverLog = vanta::test::ReadFile(serverRun + ".log");
-    const std::string clientLog = vanta::test::ReadFile(clientRun + ".log");
-    ASSERT_EQ(serverStatus, 0) << serverLog;
-    ASSERT_EQ(clientStatus, 0) << clientLog;
-
-    size_t at = 0;
-    for (const char* line :
-         {"NetworkDemo OnServerInitialized 0", "NetworkDemo OnPlayerConnected 1",
-          "A client has disconnected from this server. Player ID 1", "NetworkDemo OnPlayerDisconnected 1"})
+    const std::vector<std::vector<std::string>> sizes = {{}, {"--size", "480x320", "--scale", "1"}};
+    for (const std::vector<std::string>& size : sizes)
     {
-        at = serverLog.find(line, at);
-        ASSERT_NE(at, std::string::npos) << line << "\n" << serverLog;
+        SCOPED_TRACE(size.empty() ? std::string("the profile's screen") : size[1] + " at scale " + size[3]);
+        vanta::test::TempDir temp;
+        const std::string serverRun = temp / "server";
+        const std::string clientRun = temp / "client";
+        const int port = FreeLoopbackPort();
+        ASSERT_GT(port, 0);
+        UsePort(serverRun, port);
+        UsePort(clientRun, port);
+        PlayerRun server(PlayerArgs(serverRun, VANTA_NETWORK_INPUT "/server.txt", size), serverRun + ".log");
+        ASSERT_TRUE(server.Started());
+        // The client starts once the server listens.
+        std::string failure = server.WaitForLine("NetworkDemo OnServerInitialized 0");
+        ASSERT_EQ(failure, "") << server.Log();
+        PlayerRun client(PlayerArgs(clientRun, VANTA_NETWORK_INPUT "/client.txt", size), clientRun + ".log");
+        ASSERT_TRUE(client.Started());
+        for (const char* line : {"NetworkDemo OnConnectedToServer", "NetCube SetColour 2"})
+        {
+            failure = client.WaitForLine(line);
+            ASSERT_EQ(failure, "") << client.Log() << "\n" << server.Log();
+        }
+        failure = client.WaitForExit();
+        ASSERT_EQ(failure, "") << client.Log();
+        failure = server.WaitForLine("NetworkDemo OnPlayerDisconnected 1");
+        ASSERT_EQ(failure, "") << server.Log();
+        failure = server.WaitForExit();
+        ASSERT_EQ(failure, "") << server.Log();
+        const std::string serverLog = server.Log();
+        const std::string clientLog = client.Log();
+
+        size_t at = 0;
+        for (const char* line :
+             {"NetworkDemo OnServerInitialized 0", "NetworkDemo OnPlayerConnected 1",
+              "A client has disconnected from this server. Player ID 1", "NetworkDemo OnPlayerDisconnected 1"})
+        {
+            at = serverLog.find(line, at);
+            ASSERT_NE(at, std::string::npos) << line << "\n" << serverLog;
+        }
+        EXPECT_NE(serverLog.find("Allocated 2 batches of size 50 for player 1"), std::string::npos) << serverLog;
+        EXPECT_NE(clientLog.find("NetworkDemo OnConnectedToServer"), std::string::npos) << clientLog;
+        EXPECT_NE(clientLog.find("Set player ID to 1"), std::string::npos) << clientLog;
+        EXPECT_NE(serverLog.find("NetworkDemo Hello from 1"), std::string::npos) << serverLog;
+        // The client's tap joined; it never started a server of its own.
+        EXPECT_EQ(clientLog.find("NetworkDemo OnServerInitialized"), std::string::npos) << clientLog;
+        EXPECT_EQ(clientLog.find("Failed to initialize network interface"), std::string::npos) << clientLog;
+        const size_t instantiated = clientLog.find("NetCube OnNetworkInstantiate");
+        ASSERT_NE(instantiated, std::string::npos) << clientLog;
+        EXPECT_NE(clientLog.find("NetCube SetColour 2", instantiated), std::string::npos) << clientLog;
+        EXPECT_EQ(serverLog.find("Exception"), std::string::npos) << serverLog;
+        EXPECT_EQ(clientLog.find("Exception"), std::string::npos) << clientLog;
+
+        int width = 0, height = 0;
+        std::vector<uint8_t> rgba;
+        ASSERT_TRUE(vanta::test::DecodePng(clientRun + "/out/c1.png", width, height, rgba));
+        std::set<uint32_t> colours;
+        for (size_t i = 0; i + 3 < rgba.size() && colours.size() < 2; i += 4)
+            colours.insert(rgba[i] | rgba[i + 1] << 8 | rgba[i + 2] << 16);
+        EXPECT_GT(colours.size(), 1u);
+        std::vector<uint8_t> serverShot;
+        int serverWidth = 0, serverHeight = 0;
+        EXPECT_TRUE(vanta::test::DecodePng(serverRun + "/out/s1.png", serverWidth, serverHeight, serverShot));
+
+        // The server's cube reached the client, green, and moved between the two shots.
+        EXPECT_NE(serverLog.find("Sending generic initial state update, broadcast on, view ID 'AllocatedID: 1'"),
+                  std::string::npos);
+        const int first = CubeLeft(rgba, width, height);
+        std::vector<uint8_t> later;
+        ASSERT_TRUE(vanta::test::DecodePng(clientRun + "/out/c2.png", width, height, later));
+        const int second = CubeLeft(later, width, height);
+        EXPECT_GE(first, 0);
+        EXPECT_GE(second, 0);
+        EXPECT_NE(first, second);
     }
-    EXPECT_NE(serverLog.find("Allocated 2 batches of size 50 for player 1"), std::string::npos) << serverLog;
-    EXPECT_NE(clientLog.find("NetworkDemo OnConnectedToServer"), std::string::npos) << clientLog;
-    EXPECT_NE(clientLog.find("Set player ID to 1"), std::string::npos) << clientLog;
-    EXPECT_NE(serverLog.find("NetworkDemo Hello from 1"), std::string::npos) << serverLog;
-    const size_t instantiated = clientLog.find("NetCube OnNetworkInstantiate");
-    ASSERT_NE(instantiated, std::string::npos) << clientLog;
-    EXPECT_NE(clientLog.find("NetCube SetColour 2", instantiated), std::string::npos) << clientLog;
-    EXPECT_EQ(serverLog.find("Exception"), std::string::npos) << serverLog;
-    EXPECT_EQ(clientLog.find("Exception"), std::string::npos) << clientLog;
-
-    int width = 0, height = 0;
-    std::vector<uint8_t> rgba;
-    ASSERT_TRUE(vanta::test::DecodePng(clientRun + "/out/c1.png", width, height, rgba));
-    std::set<uint32_t> colours;
-    for (size_t i = 0; i + 3 < rgba.size() && colours.size() < 2; i += 4)
-        colours.insert(rgba[i] | rgba[i + 1] << 8 | rgba[i + 2] << 16);
-    EXPECT_GT(colours.size(), 1u);
-
-    // The server's cube reached the client, green, and moved between the two shots.
-    EXPECT_NE(serverLog.find("Sending generic initial state update, broadcast on, view ID 'AllocatedID: 1'"),
-              std::string::npos);
-    const int first = CubeLeft(rgba, width, height);
-    std::vector<uint8_t> later;
-    ASSERT_TRUE(vanta::test::DecodePng(clientRun + "/out/c2.png", width, height, later));
-    const int second = CubeLeft(later, width, height);
-    EXPECT_GE(first, 0);
-    EXPECT_GE(second, 0);
-    EXPECT_NE(first, second);
 }
 
 // With the loopback services running, as a new user would: the server registers with the
@@ -163,27 +272,33 @@ TEST(NetworkShotsTest, AClientFindsTheServerThroughTheMasterServer)
     ASSERT_GT(port, 0);
     UsePort(serverRun, port);
     UsePort(clientRun, port);
-    int serverStatus = -1;
-    std::thread server([&] {
-        serverStatus = vanta::test::RunProgram(PlayerArgs(serverRun, VANTA_NETWORK_INPUT "/server.txt"),
-                                               serverRun + ".log");
-    });
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (vanta::test::ReadFile(serverRun + ".log").find("Received identifier") == std::string::npos &&
-           std::chrono::steady_clock::now() < until)
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    const int clientStatus =
-        vanta::test::RunProgram(PlayerArgs(clientRun, VANTA_NETWORK_INPUT "/hosts.txt"), clientRun + ".log");
-    server.join();
+    std::string failure;
+    {
+        PlayerRun server(PlayerArgs(serverRun, VANTA_NETWORK_INPUT "/server.txt"), serverRun + ".log");
+        PlayerRun client(PlayerArgs(clientRun, VANTA_NETWORK_INPUT "/hosts.txt"), clientRun + ".log", false);
+        failure = server.WaitForLine("Received identifier");
+        if (failure.empty())
+        {
+            client.Start();
+            failure = client.WaitForLine("NetworkDemo ping");
+        }
+        if (failure.empty())
+            failure = client.WaitForExit();
+        if (failure.empty())
+            failure = server.WaitForLine("NetworkDemo OnPlayerDisconnected 1");
+        if (failure.empty())
+            failure = server.WaitForExit();
+        if (!failure.empty())
+            failure += "\n" + client.Log() + "\n" + server.Log();
+    }
     kill(services, SIGTERM);
     int status = 0;
     waitpid(services, &status, 0);
     const std::string servicesLog = vanta::test::ReadFile(temp / "services.log");
     ASSERT_FALSE(vanta::test::ReadFile(ready).empty()) << servicesLog;
+    ASSERT_EQ(failure, "");
     const std::string serverLog = vanta::test::ReadFile(serverRun + ".log");
     const std::string clientLog = vanta::test::ReadFile(clientRun + ".log");
-    ASSERT_EQ(serverStatus, 0) << serverLog;
-    ASSERT_EQ(clientStatus, 0) << clientLog;
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << servicesLog;
 
     EXPECT_NE(serverLog.find("Received identifier"), std::string::npos) << serverLog;

@@ -8,6 +8,7 @@
 #include "game/sprites/ui/sk2dUIScrollbar.h"
 #include "api/services/Time.h"
 #include "runtime/player/InputManager.h"
+#include "tests/support/LogCapture.h"
 #include "tests/uikit/UIKitTestSupport.h"
 
 #include <algorithm>
@@ -175,6 +176,112 @@ TEST_F(UIKitLayoutTest, ResetFitsTheBoundsToTheBoxColliderAndKeepsChildrenInPlac
     bare->Reset();
     EXPECT_FALSE(bare->autoResizeCollider);
     ExpectV3(bare->bMin, Vec3(0, -1, 0));
+}
+
+// Layouts from a scene may list themselves, each other or one layout twice: a reshape
+// reshapes every layout it reaches once, warns once, and ends.
+class LayoutWalkTest : public UIKitLayoutTest
+{
+protected:
+    static Ref<sk2dUILayoutItem> LayoutItem(const Ref<sk2dUILayout>& layout)
+    {
+        Ref<sk2dUILayoutItem> item = objrt::New<sk2dUILayoutItem>();
+        item->gameObj = layout->get_gameObject();
+        item->layout = layout;
+        item->snapLeft = true;
+        item->snapRight = true;
+        return item;
+    }
+    void Count(const Ref<sk2dUILayout>& layout, int& reshapes)
+    {
+        layout->add_OnReshape(
+            objrt::NewDelegate<sk2dUILayout::ReshapeHandler>([&reshapes](Vec3, Vec3) { ++reshapes; }));
+    }
+    static int Warnings(const vanta::test::LogCapture& log)
+    {
+        int n = 0;
+        for (const std::string& text : log.Texts())
+            n += text.find("lists a layout that this reshape has reshaped already") != std::string::npos;
+        return n;
+    }
+};
+
+TEST_F(LayoutWalkTest, EachLayoutAReshapeReachesIsReshapedOnce)
+{
+    // A layout listing itself k times among its items (k^256 reshapes when only the
+    // depth was bounded).
+    for (int k : {1, 2, 3, 8})
+    {
+        SCOPED_TRACE(k);
+        Ref<sk2dUILayout> self = NewLayout("Self");
+        for (int i = 0; i < k; ++i)
+            self->layoutItems->Add(LayoutItem(self));
+        int reshapes = 0;
+        Count(self, reshapes);
+        vanta::test::LogCapture log;
+        self->Reshape(Vec3(0, 0, 0), Vec3(2, 0, 0), true);
+        EXPECT_EQ(reshapes, 1);
+        EXPECT_FLOAT_EQ(self->bMax.x, 3.0f);
+        EXPECT_EQ(Warnings(log), 1);
+        // The next reshape is a walk of its own.
+        self->Refresh();
+        EXPECT_EQ(reshapes, 2);
+    }
+
+    // Two layouts listing each other, the second listing the first twice; an honest
+    // chain of three beside them.
+    Ref<sk2dUILayout> a = NewLayout("A"), b = NewLayout("B");
+    a->layoutItems->Add(LayoutItem(b));
+    b->layoutItems->Add(LayoutItem(a));
+    b->layoutItems->Add(LayoutItem(a));
+    Ref<sk2dUILayout> outer = NewLayout("Outer"), middle = NewLayout("Middle"), inner = NewLayout("Inner");
+    a->layoutItems->Add(LayoutItem(outer));
+    outer->layoutItems->Add(LayoutItem(middle));
+    middle->layoutItems->Add(LayoutItem(inner));
+    int ra = 0, rb = 0, ro = 0, rm = 0, ri = 0;
+    Count(a, ra);
+    Count(b, rb);
+    Count(outer, ro);
+    Count(middle, rm);
+    Count(inner, ri);
+    vanta::test::LogCapture log;
+    a->Reshape(Vec3(0, 0, 0), Vec3(1, 0, 0), true);
+    EXPECT_EQ(ra, 1);
+    EXPECT_EQ(rb, 1);
+    EXPECT_EQ(ro, 1);
+    EXPECT_EQ(rm, 1);
+    EXPECT_EQ(ri, 1);
+    EXPECT_EQ(Warnings(log), 1);
+    // The snapped right edges followed: the chain's innermost layout grew by one too.
+    EXPECT_FLOAT_EQ(inner->bMax.x - inner->bMin.x, 2.0f);
+}
+
+TEST_F(LayoutWalkTest, ASizerListingItselfLaysOutOnce)
+{
+    Ref<sk2dUILayoutContainerSizer> sizer = Add<sk2dUILayoutContainerSizer>(NewObject("Sizer"));
+    sizer->bMin = Vec3(0, -100, 0);
+    sizer->bMax = Vec3(50, 0, 0);
+    int changes = 0;
+    sizer->add_OnChangeContent(objrt::NewDelegate<System::Action<>>([&changes]() { ++changes; }));
+    Ref<sk2dUILayout> row = NewLayout("Row");
+    Ref<sk2dUILayoutItem> rowItem = objrt::New<sk2dUILayoutItem>();
+    sizer->AddLayout(row, rowItem);
+    changes = 0;
+    // The sizer among its own items, twice.
+    for (int i = 0; i < 2; ++i)
+    {
+        Ref<sk2dUILayoutItem> item = objrt::New<sk2dUILayoutItem>();
+        item->gameObj = sizer->get_gameObject();
+        item->layout = sizer;
+        sizer->layoutItems->Add(item);
+    }
+    int rows = 0;
+    Count(row, rows);
+    vanta::test::LogCapture log;
+    sizer->Refresh();
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(rows, 1);
+    EXPECT_EQ(Warnings(log), 1);
 }
 
 // A vertical sizer with bounds x 0..100, y -200..0 and item layouts added to it.

@@ -401,4 +401,44 @@ TEST_F(CollidersTest, ABodyRestsOnATwoDimensionalMapAndARayMeetsAThreeDimensiona
     EXPECT_EQ(Name(hit.get_collider()->get_gameObject()), "Chunk 0 0");
     EXPECT_NEAR(hit.get_point().y, -19.5f, 1e-3f);
 }
+// A map of many separate boxes built over and over within one frame (every build
+// replaces each chunk's edge shapes) costs time in proportion to its edges, not their
+// square: 24 forced builds of 8,192 boxes took minutes when each replaced shape walked
+// every shape made since the last step. The shapes made within the frame still meet a
+// falling body once the step comes.
+class ColliderBuildGrowthTest : public CollidersTest
+{
+};
+
+TEST_F(ColliderBuildGrowthTest, ABigMapRebuiltWithinOneFrameHoldsABodyOnItsNewShapes)
+{
+    Boxes(PE::Physics2D, Vector3(0, 0, 0), Vector3(0.5f, 0.5f, 0));
+    constexpr int32_t kSize = 128;
+    Ref<sk2dTileMap> m = Map(kSize, kSize, 32);
+    for (int32_t y = 0; y < kSize; ++y)
+        for (int32_t x = 0; x < kSize; ++x)
+            if ((x + y) % 2 == 0 || y == 0)
+                m->SetTile(x, y, 0, 0);
+    m->get_gameObject()->SetActive(true);
+    for (int i = 0; i < 24; ++i)
+        m->ForceBuild();
+    size_t segments = 0;
+    for (int32_t cy = 0; cy < kSize / 32; ++cy)
+        for (int32_t cx = 0; cx < kSize / 32; ++cx)
+        {
+            Ref<SpriteChunk> chunk = ChunkOf(m, 0, cx, cy);
+            for (int32_t i = 0; i < chunk->edgeColliders->get_Count(); ++i)
+                segments += Points(chunk->edgeColliders->get_Item(i)).size() - 1;
+        }
+    // Boxes meeting at corners share no wall: four walls each, off the bottom row.
+    EXPECT_GT(segments, 4u * (kSize * kSize / 2 - kSize));
+
+    Ref<VE::GameObject> crate = Make("Crate");
+    crate->get_transform()->set_position(Vector3(3.0f, kSize + 2.0f, 0));
+    crate->AddComponent<VE::Rigidbody2D>();
+    crate->AddComponent<VE::BoxCollider2D>()->set_size(Vector2(0.8f, 0.8f));
+    Frames(150);
+    // It lands on the top row of boxes and stays above it.
+    EXPECT_GT(crate->get_transform()->get_position().y, kSize - 1.0f);
+}
 } // namespace tilemap_test

@@ -331,10 +331,43 @@ TEST_F(BuildTest, SizesTheBuildCannotUseAreRefusedWithOneError)
     (*(*m->layers)[0]->spriteChannel->chunks)[0] = objrt::New<SpriteChunk>();
     (*(*m->layers)[0]->spriteChannel->chunks)[1] = objrt::New<SpriteChunk>();
     EXPECT_THROW(m->ForceBuild(), objrt::Thrown<System::IndexOutOfRangeException>);
-    // Tile values shorter than the chunk: the same, never a read past them.
-    Ref<sk2dTileMap> s = Map(8, 8, 4);
-    s->SetTile(0, 0, 0, 0);
-    ChunkOf(s, 0, 0, 0)->spriteIds = objrt::Array<int32_t>::New(3);
-    EXPECT_THROW(s->ForceBuild(), objrt::Thrown<System::IndexOutOfRangeException>);
+}
+
+// A stored chunk's tile values must cover its cells: a shorter list is refused when the
+// map is built, with one error naming the map, layer and chunk; empty, exact and longer
+// lists build.
+class StoredChunkTest : public BuildTest
+{
+};
+
+TEST_F(StoredChunkTest, ATileListShorterThanItsChunkIsRefusedNamingTheChunk)
+{
+    struct Case
+    {
+        int32_t length;
+        int32_t cx, cy;
+        bool built;
+    };
+    for (const Case& c : {Case{3, 0, 0, false}, Case{15, 1, 0, false}, Case{1, 1, 1, false}, Case{0, 1, 0, true},
+                          Case{16, 0, 1, true}, Case{40, 1, 1, true}})
+    {
+        SCOPED_TRACE(std::to_string(c.length) + " at " + std::to_string(c.cx) + " " + std::to_string(c.cy));
+        Ref<sk2dTileMap> m = Map(8, 8, 4, nullptr, "Stored");
+        m->SetTile(0, 0, 0, 0);
+        Ref<SpriteChunk> chunk = ChunkOf(m, 0, c.cx, c.cy);
+        chunk->spriteIds = objrt::Array<int32_t>::New(c.length);
+        std::fill_n(chunk->spriteIds->Data(), c.length, 0);
+        vanta::test::LogCapture log;
+        m->get_gameObject()->SetActive(true);
+        const std::string refusal = "Tilemap Stored layer 0 chunk " + std::to_string(c.cx) + " " +
+                                    std::to_string(c.cy) + " holds " + std::to_string(c.length) +
+                                    " tiles for its 4 x 4 cells; it is not built.";
+        int refusals = 0;
+        for (const auto& msg : log.Messages())
+            refusals += msg.text.rfind(refusal, 0) == 0 ? 1 : 0;
+        EXPECT_EQ(refusals, c.built ? 0 : 1) << log.ConsoleText();
+        EXPECT_EQ(static_cast<bool>(m->renderData), c.built);
+        VE::Object::DestroyImmediate(m->get_gameObject());
+    }
 }
 } // namespace tilemap_test

@@ -159,7 +159,30 @@ bool sk2dTileMap::CheckSizes()
             "Tilemap " + objrt::ToUtf8(get_gameObject()->get_name()) + " has sizes the build cannot use (" +
             std::to_string(width) + " x " + std::to_string(height) + " tiles in chunks of " +
             std::to_string(partitionSizeX) + " x " + std::to_string(partitionSizeY) + "); it is not built."));
-    return ok;
+    if (!ok || !layers)
+        return ok;
+    // A stored chunk's tiles cover its cells (an empty chunk holds none).
+    for (int32_t i = 0; i < layers->Length(); ++i)
+    {
+        Ref<Layer> l = (*layers)[i];
+        if (!l || !l->spriteChannel || !l->spriteChannel->chunks)
+            continue;
+        const int64_t cells = static_cast<int64_t>(l->divX) * l->divY;
+        for (int32_t c = 0; c < l->spriteChannel->chunks->Length(); ++c)
+        {
+            Ref<SpriteChunk> chunk = (*l->spriteChannel->chunks)[c];
+            if (!chunk || !chunk->spriteIds || chunk->spriteIds->Length() == 0 || chunk->spriteIds->Length() >= cells)
+                continue;
+            const int32_t columns = l->numColumns > 0 ? l->numColumns : 1;
+            VE::Debug::LogError(String::NewUtf8(
+                "Tilemap " + objrt::ToUtf8(get_gameObject()->get_name()) + " layer " + std::to_string(i) + " chunk " +
+                std::to_string(c % columns) + " " + std::to_string(c / columns) + " holds " +
+                std::to_string(chunk->spriteIds->Length()) + " tiles for its " + std::to_string(l->divX) + " x " +
+                std::to_string(l->divY) + " cells; it is not built."));
+            return false;
+        }
+    }
+    return true;
 }
 
 void sk2dTileMap::Build(BuildFlags flags)

@@ -2,8 +2,11 @@
 
 #include "api/Physics.h"
 #include "api/Transform.h"
+#include "api/services/Debug.h"
 #include "game/sprites/ui/sk2dUIMask.h"
 
+#include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace game
@@ -33,9 +36,73 @@ Ref<sk2dUILayoutItem> sk2dUILayoutItem::FixedSizeLayoutItem()
 namespace
 {
 // Layouts nested in layouts come from scene files: a layout among its own items (or
-// an ancestor's) would reshape without end. Deeper than this, nested layouts are left.
+// an ancestor's, or listed twice) would be reshaped again and again. A reshape and the
+// nested ones it makes are one walk, in which each layout is reshaped once: a nested
+// layout the walk reshaped already is left (with one warning per walk), and deeper
+// than kMaxNestedReshape nested layouts are left too. A reshape called from elsewhere
+// during a walk (a reshape handler's) starts a walk of its own.
 constexpr int32_t kMaxNestedReshape = 256;
+
+struct ReshapeWalk
+{
+    std::unordered_set<const void*> reshaped;
+    bool warned = false;
+};
+ReshapeWalk* g_Walk = nullptr;
+// Set by a walk just before it reshapes a nested layout.
+bool g_WalkStep = false;
 int32_t g_NestedReshape = 0;
+
+// Held by every reshape for its duration.
+class ReshapeScope
+{
+public:
+    explicit ReshapeScope(const void* layout) : m_Outer(g_Walk)
+    {
+        if (!g_WalkStep || !g_Walk)
+            g_Walk = &m_Own;
+        g_WalkStep = false;
+        g_Walk->reshaped.insert(layout);
+        ++g_NestedReshape;
+    }
+    ~ReshapeScope()
+    {
+        --g_NestedReshape;
+        g_Walk = m_Outer;
+    }
+    ReshapeScope(const ReshapeScope&) = delete;
+    ReshapeScope& operator=(const ReshapeScope&) = delete;
+
+private:
+    ReshapeWalk m_Own;
+    ReshapeWalk* m_Outer;
+};
+
+// Whether the running walk may reshape this nested layout of owner's; when it may, the
+// next reshape is the walk's step.
+bool BeginWalkStep(sk2dUILayout* owner, const Ref<sk2dUILayout>& nested)
+{
+    const bool again = g_Walk && g_Walk->reshaped.count(nested.Get()) != 0;
+    if (!again && g_NestedReshape < kMaxNestedReshape)
+    {
+        g_WalkStep = true;
+        return true;
+    }
+    if (again && g_Walk && !g_Walk->warned)
+    {
+        g_Walk->warned = true;
+        VE::Debug::LogWarning(System::String::NewUtf8(
+            "Layout " + objrt::ToUtf8(owner->get_gameObject()->get_name()) +
+            " lists a layout that this reshape has reshaped already (itself, an enclosing layout or one listed "
+            "twice); it is left as it is."));
+    }
+    return false;
+}
+
+void EndWalkStep()
+{
+    g_WalkStep = false;
+}
 } // namespace
 
 void sk2dUILayout::ctor()
@@ -48,6 +115,7 @@ void sk2dUILayout::ctor()
 
 void sk2dUILayout::Reshape(Vector3 dMin, Vector3 dMax, bool updateChildren)
 {
+    ReshapeScope walk(this);
     const int32_t n = get_ItemCount();
     for (int32_t i = 0; i < n; ++i)
     {
@@ -107,14 +175,10 @@ void sk2dUILayout::Reshape(Vector3 dMin, Vector3 dMax, bool updateChildren)
             item->UIMask->ReshapeBounds(iMin, iMax);
         else if (layout)
         {
-            if (g_NestedReshape < kMaxNestedReshape)
+            if (BeginWalkStep(this, item->layout))
             {
-                struct Nested
-                {
-                    Nested() { ++g_NestedReshape; }
-                    ~Nested() { --g_NestedReshape; }
-                } nested;
                 item->layout->Reshape(iMin, iMax, true);
+                EndWalkStep();
             }
         }
         else
@@ -201,6 +265,7 @@ void sk2dUILayoutContainer::RemoveLayout(Ref<sk2dUILayout> layout)
 
 void sk2dUILayoutContainer::Reshape(Vector3 dMin, Vector3 dMax, bool)
 {
+    ReshapeScope walk(this);
     bMin = bMin + dMin;
     bMax = bMax + dMax;
     const Vector3 origin(bMin.x, bMax.y, 0);
@@ -302,7 +367,12 @@ void sk2dUILayoutContainerSizer::DoChildLayout()
                 right = m.MultiplyPoint(item->layout->bMax).x;
             }
         }
-        item->layout->SetBounds(l2w.MultiplyPoint(Vector3(left, bottom, 0)), l2w.MultiplyPoint(Vector3(right, top, 0)));
+        if (BeginWalkStep(this, item->layout))
+        {
+            item->layout->SetBounds(l2w.MultiplyPoint(Vector3(left, bottom, 0)),
+                                    l2w.MultiplyPoint(Vector3(right, top, 0)));
+            EndWalkStep();
+        }
         if (h)
             innerSize.x += size;
         else

@@ -449,6 +449,14 @@ public:
             boundColor = nullptr;
         if (boundDepth == s)
             boundDepth = nullptr;
+        // A destroyed surface goes: a device that lives for many frames (a fuzz target's)
+        // holds only the surfaces in use.
+        for (auto it = surfaces.begin(); it != surfaces.end(); ++it)
+            if (it->get() == s)
+            {
+                surfaces.erase(it);
+                break;
+            }
         s = nullptr;
     }
     RenderSurfaceHandle boundColor = nullptr;

@@ -1,5 +1,7 @@
 #include "runtime/network/transport/Transport.h"
 
+#include "runtime/core/files/Log.h"
+
 #include <enet/enet.h>
 
 #include <arpa/inet.h>
@@ -29,6 +31,59 @@ constexpr uint32_t kNotifyData = 0x4E4F5446u;
 constexpr size_t kMaximumPacketSize = 1u << 20;
 constexpr uint64_t kPingIntervalMs = 1000;
 constexpr size_t kOutgoingSlots = 4;
+// Socket slots for systems that are still connecting or introducing themselves, apart
+// from those of accepted players: a crowd of systems that never finish cannot take the
+// slots of players who do.
+constexpr size_t kPendingSlots = 16;
+
+// The identifiers this transport makes itself for its connections' events; a remote
+// system's data never carries them.
+bool IsTransportEvent(uint8_t identifier)
+{
+    switch (identifier)
+    {
+    case ID_INTERNAL_PING:
+    case ID_CONNECTION_REQUEST_ACCEPTED:
+    case ID_CONNECTION_ATTEMPT_FAILED:
+    case ID_ALREADY_CONNECTED:
+    case ID_NEW_INCOMING_CONNECTION:
+    case ID_NO_FREE_INCOMING_CONNECTIONS:
+    case ID_DISCONNECTION_NOTIFICATION:
+    case ID_CONNECTION_LOST:
+    case ID_RSA_PUBLIC_KEY_MISMATCH:
+    case ID_CONNECTION_BANNED:
+    case ID_INVALID_PASSWORD:
+    case ID_MODIFIED_PACKET:
+    case ID_PONG:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Whether received data claims to be one of those events: its first byte, or the byte
+// behind a time stamp (where the owner reads the identifier of a stamped packet).
+bool ClaimsTransportEvent(const uint8_t* data, size_t bytes)
+{
+    if (bytes == 0)
+        return false;
+    if (IsTransportEvent(data[0]))
+        return true;
+    return data[0] == ID_TIMESTAMP && bytes >= 10 && IsTransportEvent(data[9]);
+}
+
+void LogTransportWarning(const std::string& text)
+{
+    LogEngineMessage(text.c_str(), 0, "", __LINE__, kLogScriptingWarning, nullptr, 0);
+}
+
+// Ends a system's connection that never completed, with one warning naming it: the
+// remote system is told, and the slot is free at once.
+void DropPending(ENetPeer* peer, const SystemAddress& address, const char* why)
+{
+    LogTransportWarning("Dropped the connection from " + address.ToString() + ": " + why);
+    enet_peer_disconnect_now(peer, 0);
+}
 
 enum ControlCode : uint8_t
 {
@@ -207,6 +262,9 @@ struct Peer::Host
 {
     ENetHost* host = nullptr;
     uint16_t port = 0;
+    // For each socket slot taken by a system still in the socket's own connection
+    // protocol (no connection of ours yet): when it was first seen so (0: not so).
+    std::vector<uint64_t> pendingSince;
 };
 
 struct Peer::Connection
@@ -229,6 +287,12 @@ struct Peer::Connection
     int64_t clockOffset = 0;
     int lastPing = -1;
     uint64_t lastPingSent = 0;
+    // When the socket connection was made (or, outgoing, asked for) and when the
+    // handshake must be done by.
+    uint64_t since = 0;
+    uint64_t deadline = 0;
+    // A remote system's data that claimed a transport event was logged once.
+    bool forgeryLogged = false;
 };
 
 Peer::Peer() : m_Host(std::make_unique<Host>()), m_Guid{RandomGuid()}
@@ -253,7 +317,9 @@ bool Peer::Startup(int maxConnections, uint16_t port)
     // One slot more than allowed, so that a system over the limit can be told so, and a
     // few for this peer's own connections to the services (master server, facilitator,
     // proxy), which the limit does not count.
-    const size_t slots = static_cast<size_t>(maxConnections > 0 ? maxConnections : 0) + 1 + kOutgoingSlots;
+    // Pending systems get slots of their own on top.
+    const size_t slots =
+        static_cast<size_t>(maxConnections > 0 ? maxConnections : 0) + 1 + kOutgoingSlots + kPendingSlots;
     ENetHost* host = enet_host_create(&address, slots, kChannelCount, 0, 0);
     if (!host)
         return false;
@@ -262,6 +328,7 @@ bool Peer::Startup(int maxConnections, uint16_t port)
     host->maximumWaitingData = 4 * kMaximumPacketSize;
     m_Host->host = host;
     m_Host->port = host->address.port;
+    m_Host->pendingSince.assign(host->peerCount, 0);
     m_MaxIncoming = maxConnections;
     return true;
 }
@@ -320,6 +387,9 @@ bool Peer::Connect(const std::string& host, uint16_t port, const std::string& pa
     connection->address = target;
     connection->outgoing = true;
     connection->password = password;
+    connection->since = GetTimeMS();
+    // The attempts' time for the socket's connection, then the handshake's on top.
+    connection->deadline = connection->since + limit + m_HandshakeTimeoutMs;
     peer->data = connection.get();
     m_Connections.push_back(std::move(connection));
     enet_host_flush(m_Host->host);
@@ -514,11 +584,102 @@ void Peer::HandleControl(Connection& connection, const uint8_t* data, size_t byt
     }
 }
 
+void Peer::ExpirePending()
+{
+    ENetHost* host = m_Host->host;
+    const uint64_t now = GetTimeMS();
+    // Connections of ours whose handshake ran out of time: an incoming one goes without
+    // an event, an outgoing one fails its attempt.
+    for (size_t i = 0; i < m_Connections.size();)
+    {
+        Connection* connection = m_Connections[i].get();
+        const bool pending =
+            connection->state == Connection::kHandshaking || connection->state == Connection::kConnecting;
+        if (!pending || !connection->peer || now < connection->deadline)
+        {
+            ++i;
+            continue;
+        }
+        ENetPeer* peer = connection->peer;
+        peer->data = nullptr;
+        connection->peer = nullptr;
+        if (connection->outgoing)
+        {
+            Emit(ID_CONNECTION_ATTEMPT_FAILED, *connection);
+            enet_peer_reset(peer);
+        }
+        else
+            DropPending(peer, connection->address, "it did not complete the handshake in time");
+        DropConnection(connection);
+    }
+    // Slots still in the socket's own connection protocol, and the oldest pending
+    // incoming system while no slot is free (so that the next system to connect finds
+    // one: a pending system never holds the slot an accepted player needs).
+    size_t free = 0;
+    ENetPeer* oldest = nullptr;
+    uint64_t oldestSince = ~0ull;
+    for (size_t i = 0; i < host->peerCount; ++i)
+    {
+        ENetPeer* peer = &host->peers[i];
+        uint64_t& since = m_Host->pendingSince[i];
+        if (peer->state == ENET_PEER_STATE_DISCONNECTED)
+        {
+            since = 0;
+            ++free;
+            continue;
+        }
+        uint64_t started = 0;
+        if (auto* connection = static_cast<Connection*>(peer->data))
+        {
+            since = 0;
+            if (connection->outgoing || connection->state != Connection::kHandshaking)
+                continue;
+            started = connection->since;
+        }
+        else
+        {
+            if (peer->state == ENET_PEER_STATE_ZOMBIE || peer->state == ENET_PEER_STATE_DISCONNECTING ||
+                peer->state == ENET_PEER_STATE_DISCONNECT_LATER ||
+                peer->state == ENET_PEER_STATE_ACKNOWLEDGING_DISCONNECT)
+                continue;
+            if (since == 0)
+                since = now;
+            if (now - since >= m_HandshakeTimeoutMs)
+            {
+                since = 0;
+                DropPending(peer, SystemAddress{peer->address.host, peer->address.port},
+                            "it did not complete the connection in time");
+                ++free;
+                continue;
+            }
+            started = since;
+        }
+        if (started < oldestSince)
+        {
+            oldestSince = started;
+            oldest = peer;
+        }
+    }
+    if (free == 0 && oldest)
+    {
+        const SystemAddress address{oldest->address.host, oldest->address.port};
+        if (auto* connection = static_cast<Connection*>(oldest->data))
+        {
+            connection->peer = nullptr;
+            oldest->data = nullptr;
+            DropConnection(connection);
+        }
+        m_Host->pendingSince[static_cast<size_t>(oldest - host->peers)] = 0;
+        DropPending(oldest, address, "every slot was taken and it had not completed the handshake");
+    }
+}
+
 void Peer::Service()
 {
     ENetHost* host = m_Host->host;
     if (!host)
         return;
+    ExpirePending();
     ENetEvent event;
     // One pass of socket input and output, then the events it produced without
     // touching the socket again.
@@ -537,6 +698,7 @@ void Peer::Service()
             {
                 // Our own connection: introduce ourselves.
                 connection->state = Connection::kHandshaking;
+                connection->deadline = GetTimeMS() + m_HandshakeTimeoutMs;
                 BitStream hello;
                 hello.WriteU8(kControlHello);
                 hello.WriteU64(m_Guid.g);
@@ -548,6 +710,8 @@ void Peer::Service()
             incoming->peer = event.peer;
             incoming->address = SystemAddress{event.peer->address.host, event.peer->address.port};
             incoming->state = Connection::kHandshaking;
+            incoming->since = GetTimeMS();
+            incoming->deadline = incoming->since + m_HandshakeTimeoutMs;
             event.peer->data = incoming.get();
             m_Connections.push_back(std::move(incoming));
             break;
@@ -559,6 +723,17 @@ void Peer::Service()
             {
                 if (event.channelID == kControlChannel)
                     HandleControl(*connection, packet->data, packet->dataLength);
+                else if (connection->state == Connection::kAccepted &&
+                         ClaimsTransportEvent(packet->data, packet->dataLength))
+                {
+                    // Connection events come from the socket only.
+                    if (!connection->forgeryLogged)
+                        LogTransportWarning("Dropped data from " + connection->address.ToString() +
+                                            " that claims to be the transport's event " +
+                                            std::to_string(packet->data[0] == ID_TIMESTAMP ? packet->data[9]
+                                                                                           : packet->data[0]));
+                    connection->forgeryLogged = true;
+                }
                 else if (connection->state == Connection::kAccepted)
                 {
                     auto received = std::make_unique<Packet>();
@@ -810,6 +985,7 @@ void Peer::Shutdown(unsigned blockMs)
     enet_host_destroy(host);
     m_Host->host = nullptr;
     m_Host->port = 0;
+    m_Host->pendingSince.clear();
     m_Queue.clear();
 }
 

@@ -6,6 +6,12 @@
 // Remote procedure calls travel by name; packets starting with ID_TIMESTAMP carry a
 // sender's millisecond time, which the receiving peer moves into its own clock.
 //
+// A system has a few seconds to complete the handshake after its socket connection is
+// made; those still connecting have socket slots of their own, so that they never hold
+// the slots of accepted players. Data a remote system sends never reaches the owner as
+// one of the connection events (connected, refused, disconnected, lost, ...): those
+// come from the transport alone.
+//
 // The peer is serviced on its owner's thread: Receive runs the socket's events. Only
 // IPv4 loopback addresses are used: every address resolves to 127.0.0.1 or is refused.
 #include "runtime/network/transport/BitStream.h"
@@ -176,6 +182,10 @@ public:
     // The password remote systems must give to connect (empty: none).
     void SetIncomingPassword(const std::string& password) { m_IncomingPassword = password; }
     const std::string& GetIncomingPassword() const { return m_IncomingPassword; }
+    // How long a connected system has to complete our handshake (an incoming one is
+    // dropped with a warning naming its address; an outgoing attempt fails).
+    void SetHandshakeTimeout(unsigned ms) { m_HandshakeTimeoutMs = ms ? ms : 1; }
+    unsigned GetHandshakeTimeout() const { return m_HandshakeTimeoutMs; }
     // Clock exchange with every connected system once a second.
     void SetOccasionalPing(bool on) { m_OccasionalPing = on; }
     // Connects; starts the peer on a free port first when it is not active. False when
@@ -254,6 +264,7 @@ private:
     void SendControl(Connection& connection, const BitStream& stream);
     void SendPing(Connection& connection);
     void DropConnection(Connection* connection);
+    void ExpirePending();
 
     struct Host;
     std::unique_ptr<Host> m_Host;
@@ -265,6 +276,7 @@ private:
     RakNetGUID m_Guid;
     int m_MaxIncoming = 0;
     bool m_OccasionalPing = false;
+    unsigned m_HandshakeTimeoutMs = 3000;
     uint64_t m_LastPingTime = 0;
 };
 // The punch-through client: asks a facilitator, over the peer's connection to it, to open

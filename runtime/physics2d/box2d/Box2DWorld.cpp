@@ -122,8 +122,27 @@ b2Body* CreateBox2DBody(b2World* world, const Box2DBodySettings& settings)
     return world->CreateBody(&def);
 }
 
+namespace
+{
+// Box2D removes a destroyed proxy from its buffer of proxies moved since the last step
+// by walking that buffer, so destroying k proxies after creating k costs k squared (a
+// tile map's colliders, built and rebuilt in one frame). Finding the new contacts
+// first, as the next step would, empties the buffer: each moved proxy is looked up in
+// the tree once (log n), and the destruction walks nothing. The contacts found are the
+// ones the step would make; the world is never locked here (a step's callbacks defer
+// their destructions).
+void FlushMovedProxies(b2World* world)
+{
+    if (world->IsLocked())
+        return;
+    // The world is ours and not const; Box2D only hands its contact manager out as const.
+    const_cast<b2ContactManager&>(world->GetContactManager()).FindNewContacts();
+}
+} // namespace
+
 void DestroyBox2DBody(b2Body* body)
 {
+    FlushMovedProxies(body->GetWorld());
     body->GetWorld()->DestroyBody(body);
 }
 
@@ -331,6 +350,7 @@ b2Fixture* CreateBox2DPolygonFixture(b2Body* body, const Vector2f* points, int c
 
 void DestroyBox2DFixture(b2Fixture* fixture)
 {
+    FlushMovedProxies(fixture->GetBody()->GetWorld());
     fixture->GetBody()->DestroyFixture(fixture);
 }
 

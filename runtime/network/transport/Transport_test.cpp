@@ -1,0 +1,262 @@
+// The transport's connections on 127.0.0.1: systems that connect at the socket and
+// never introduce themselves, and data from an accepted system that claims to be one
+// of the transport's own connection events. Silent systems are bare ENet hosts, which
+// is what such a system looks like from here.
+#include "runtime/network/transport/Transport.h"
+#include "tests/support/LogCapture.h"
+
+#include <enet/enet.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace
+{
+using vnet::BitStream;
+using vnet::Packet;
+using vnet::Peer;
+using vnet::SystemAddress;
+
+// A socket-level client that connects and then says nothing.
+class SilentSystem
+{
+public:
+    explicit SilentSystem(uint16_t port)
+    {
+        m_Host = enet_host_create(nullptr, 1, 34, 0, 0);
+        if (!m_Host)
+            return;
+        ENetAddress address;
+        enet_address_set_host(&address, "127.0.0.1");
+        address.port = port;
+        m_Peer = enet_host_connect(m_Host, &address, 34, 0);
+    }
+    ~SilentSystem()
+    {
+        if (m_Host)
+            enet_host_destroy(m_Host);
+    }
+    SilentSystem(const SilentSystem&) = delete;
+    SilentSystem& operator=(const SilentSystem&) = delete;
+
+    // Runs the socket; remembers whether the connection was made and whether it ended.
+    void Service()
+    {
+        if (!m_Host)
+            return;
+        ENetEvent event;
+        while (enet_host_service(m_Host, &event, 0) > 0)
+        {
+            if (event.type == ENET_EVENT_TYPE_CONNECT)
+                m_Connected = true;
+            else if (event.type == ENET_EVENT_TYPE_DISCONNECT)
+                m_Ended = true;
+            else if (event.type == ENET_EVENT_TYPE_RECEIVE)
+                enet_packet_destroy(event.packet);
+        }
+    }
+    bool Connected() const { return m_Connected; }
+    bool Ended() const { return m_Ended; }
+    uint16_t Port() const
+    {
+        ENetAddress address{};
+        return m_Host && enet_socket_get_address(m_Host->socket, &address) == 0 ? address.port : 0;
+    }
+
+private:
+    ENetHost* m_Host = nullptr;
+    ENetPeer* m_Peer = nullptr;
+    bool m_Connected = false;
+    bool m_Ended = false;
+};
+
+class TransportTest : public ::testing::Test
+{
+protected:
+    // Services every peer and silent system until the condition holds or the time is up.
+    bool Pump(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(5))
+    {
+        const auto until = std::chrono::steady_clock::now() + limit;
+        while (std::chrono::steady_clock::now() < until)
+        {
+            for (auto& silent : m_Silent)
+                silent->Service();
+            for (size_t i = 0; i < m_Peers.size(); ++i)
+                while (auto packet = m_Peers[i]->Receive())
+                    m_Inbox[i].push_back(std::move(packet));
+            if (done())
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return false;
+    }
+    size_t AddPeer()
+    {
+        m_Peers.push_back(std::make_unique<Peer>());
+        m_Inbox.emplace_back();
+        return m_Peers.size() - 1;
+    }
+    bool Has(size_t peer, uint8_t identifier) const
+    {
+        for (const auto& packet : m_Inbox[peer])
+            if (!packet->data.empty() && packet->data[0] == identifier)
+                return true;
+        return false;
+    }
+    int CountSilentConnected() const
+    {
+        int n = 0;
+        for (const auto& silent : m_Silent)
+            n += silent->Connected() && !silent->Ended();
+        return n;
+    }
+    void TearDown() override
+    {
+        for (auto& peer : m_Peers)
+            peer->Shutdown(0);
+    }
+
+    std::vector<std::unique_ptr<Peer>> m_Peers;
+    std::vector<std::vector<std::unique_ptr<Packet>>> m_Inbox;
+    std::vector<std::unique_ptr<SilentSystem>> m_Silent;
+};
+
+TEST_F(TransportTest, ARealClientConnectsWhileSilentSystemsHoldConnections)
+{
+    // The network demo's limit of 8 players; more silent systems than its player slots
+    // and the pending slots together.
+    for (int silentCount : {20, 40})
+    {
+        SCOPED_TRACE(silentCount);
+        m_Silent.clear();
+        m_Peers.clear();
+        m_Inbox.clear();
+        const size_t server = AddPeer();
+        ASSERT_TRUE(m_Peers[server]->Startup(8, 0));
+        const uint16_t port = m_Peers[server]->GetBoundPort();
+        for (int i = 0; i < silentCount; ++i)
+            m_Silent.push_back(std::make_unique<SilentSystem>(port));
+        // Every silent system that can get a slot holds it now.
+        const int expected = silentCount < 29 ? silentCount : 29;
+        Pump([&] { return CountSilentConnected() >= expected; }, std::chrono::milliseconds(1500));
+        EXPECT_GE(CountSilentConnected(), silentCount < 29 ? silentCount : 1);
+
+        const size_t client = AddPeer();
+        ASSERT_TRUE(m_Peers[client]->Connect("127.0.0.1", port, ""));
+        EXPECT_TRUE(Pump([&] { return Has(client, vnet::ID_CONNECTION_REQUEST_ACCEPTED); }))
+            << "the client was not accepted";
+        EXPECT_TRUE(Pump([&] { return Has(server, vnet::ID_NEW_INCOMING_CONNECTION); }));
+        EXPECT_EQ(m_Peers[server]->NumberOfIncomingConnections(), 1);
+        EXPECT_FALSE(Has(client, vnet::ID_CONNECTION_ATTEMPT_FAILED));
+        for (auto& peer : m_Peers)
+            peer->Shutdown(0);
+    }
+}
+
+TEST_F(TransportTest, ASystemThatNeverCompletesTheHandshakeIsDroppedOnceWithItsAddressLogged)
+{
+    vanta::test::LogCapture log;
+    const size_t server = AddPeer();
+    ASSERT_TRUE(m_Peers[server]->Startup(8, 0));
+    m_Peers[server]->SetHandshakeTimeout(300);
+    m_Silent.push_back(std::make_unique<SilentSystem>(m_Peers[server]->GetBoundPort()));
+    ASSERT_TRUE(Pump([&] { return m_Silent[0]->Connected(); }));
+    EXPECT_TRUE(Pump([&] { return m_Silent[0]->Ended(); }, std::chrono::seconds(5)))
+        << "the silent connection was kept";
+    // A while more: the warning is not repeated.
+    Pump([] { return false; }, std::chrono::milliseconds(400));
+    const std::string expected = "Dropped the connection from 127.0.0.1:" + std::to_string(m_Silent[0]->Port()) +
+                                 ": it did not complete the handshake in time";
+    EXPECT_EQ(log.CountMessages(expected), 1) << log.ConsoleText();
+    // No event reaches the owner for a system that never joined.
+    EXPECT_TRUE(m_Inbox[server].empty());
+    EXPECT_EQ(m_Peers[server]->NumberOfConnections(), 0);
+}
+
+TEST_F(TransportTest, AnOutgoingConnectionThatIsNeverWelcomedFails)
+{
+    // A bare ENet server that accepts the socket connection and never answers.
+    ENetAddress address;
+    enet_address_set_host(&address, "127.0.0.1");
+    address.port = 0;
+    ENetHost* silentServer = enet_host_create(&address, 4, 34, 0, 0);
+    ASSERT_NE(silentServer, nullptr);
+    const size_t client = AddPeer();
+    m_Peers[client]->SetHandshakeTimeout(300);
+    ASSERT_TRUE(m_Peers[client]->Connect("127.0.0.1", silentServer->address.port, ""));
+    const bool failed = Pump([&] {
+        ENetEvent event;
+        while (enet_host_service(silentServer, &event, 0) > 0)
+            if (event.type == ENET_EVENT_TYPE_RECEIVE)
+                enet_packet_destroy(event.packet);
+        return Has(client, vnet::ID_CONNECTION_ATTEMPT_FAILED);
+    });
+    enet_host_destroy(silentServer);
+    EXPECT_TRUE(failed);
+    EXPECT_FALSE(Has(client, vnet::ID_CONNECTION_REQUEST_ACCEPTED));
+}
+
+TEST_F(TransportTest, DataClaimingATransportEventNeverReachesTheOwnerAsThatEvent)
+{
+    vanta::test::LogCapture log;
+    const size_t server = AddPeer();
+    ASSERT_TRUE(m_Peers[server]->Startup(8, 0));
+    const size_t client = AddPeer();
+    ASSERT_TRUE(m_Peers[client]->Connect("127.0.0.1", m_Peers[server]->GetBoundPort(), ""));
+    ASSERT_TRUE(Pump([&] { return Has(client, vnet::ID_CONNECTION_REQUEST_ACCEPTED) &&
+                                  Has(server, vnet::ID_NEW_INCOMING_CONNECTION); }));
+    const SystemAddress from = m_Inbox[server].front()->systemAddress;
+    m_Inbox[server].clear();
+    const SystemAddress to = SystemAddress::Loopback(m_Peers[server]->GetBoundPort());
+    const uint8_t forged[] = {vnet::ID_INTERNAL_PING,
+                              vnet::ID_CONNECTION_REQUEST_ACCEPTED,
+                              vnet::ID_CONNECTION_ATTEMPT_FAILED,
+                              vnet::ID_ALREADY_CONNECTED,
+                              vnet::ID_NEW_INCOMING_CONNECTION,
+                              vnet::ID_NO_FREE_INCOMING_CONNECTIONS,
+                              vnet::ID_DISCONNECTION_NOTIFICATION,
+                              vnet::ID_CONNECTION_LOST,
+                              vnet::ID_RSA_PUBLIC_KEY_MISMATCH,
+                              vnet::ID_CONNECTION_BANNED,
+                              vnet::ID_INVALID_PASSWORD,
+                              vnet::ID_MODIFIED_PACKET,
+                              vnet::ID_PONG};
+    for (const uint8_t identifier : forged)
+        for (const bool stamped : {false, true})
+        {
+            SCOPED_TRACE(std::to_string(identifier) + (stamped ? " behind a time stamp" : ""));
+            BitStream data;
+            if (stamped)
+            {
+                data.WriteU8(vnet::ID_TIMESTAMP);
+                data.WriteU64(1234);
+            }
+            data.WriteU8(identifier);
+            data.WriteU32(7);
+            ASSERT_TRUE(m_Peers[client]->Send(data, vnet::HIGH_PRIORITY, vnet::RELIABLE_ORDERED, 0, to, false));
+            // Ordered behind it: a message of the engine's own, which does arrive.
+            BitStream marker;
+            marker.WriteU8(200);
+            ASSERT_TRUE(m_Peers[client]->Send(marker, vnet::HIGH_PRIORITY, vnet::RELIABLE_ORDERED, 0, to, false));
+            ASSERT_TRUE(Pump([&] { return Has(server, 200); }));
+            for (const auto& packet : m_Inbox[server])
+            {
+                ASSERT_FALSE(packet->data.empty());
+                EXPECT_EQ(packet->data[0], 200);
+            }
+            m_Inbox[server].clear();
+            // The connection stands.
+            EXPECT_TRUE(m_Peers[server]->IsConnected(from));
+        }
+    // One warning for the connection, naming it.
+    int warnings = 0;
+    for (const std::string& text : log.Texts())
+        warnings += text.rfind("Dropped data from 127.0.0.1:", 0) == 0;
+    EXPECT_EQ(warnings, 1) << log.ConsoleText();
+}
+} // namespace
