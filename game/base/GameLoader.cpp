@@ -405,7 +405,10 @@ void GameStateManager::PostCopy(bool backup)
 void GameStateManager::PostObjectCallback(Ref<Amazon::AmazonServiceResult> result)
 {
     if (result && !result->Exception)
+    {
+        VantaEngine::Debug::Log(String::NewUtf8("S3 Upload Object done"));
         PostReportStatus(true);
+    }
     else
         VantaEngine::Debug::LogError(objrt::text::Concat(String::NewUtf8("S3 Upload Object fail "), ErrorText(result)));
 }
