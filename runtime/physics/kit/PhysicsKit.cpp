@@ -603,16 +603,35 @@ private:
 };
 
 // Friction and restitution of a contact from both shapes' materials and their modes.
+// The material of one side of a contact: its shape's, or, for a triangle of a mesh or a
+// heightfield (whose Bullet shape is made for the test and knows no kit shape), that of
+// the shape the triangle came from; a heightfield's triangle has its own.
+bool MaterialOfContactSide(const btCollisionObjectWrapper* wrapper, const Shape*& shape, uint16_t& material)
+{
+    const int triangle = wrapper->m_index;
+    for (const btCollisionObjectWrapper* w = wrapper; w; w = w->m_parent)
+        if (const void* user = w->getCollisionShape()->getUserPointer())
+        {
+            shape = static_cast<const Shape*>(user);
+            material = w != wrapper && shape->GetType() == kShapeHeightField
+                           ? shape->GetTriangleMaterial(static_cast<uint32_t>(std::max(triangle, 0)))
+                           : shape->GetMaterial();
+            return true;
+        }
+    return false;
+}
+
 bool CombineContactMaterials(btManifoldPoint& point, const btCollisionObjectWrapper* wrapper0, int, int,
                              const btCollisionObjectWrapper* wrapper1, int, int)
 {
-    const Shape* a = static_cast<const Shape*>(wrapper0->getCollisionShape()->getUserPointer());
-    const Shape* b = static_cast<const Shape*>(wrapper1->getCollisionShape()->getUserPointer());
-    if (!a || !b)
+    const Shape* a = nullptr;
+    const Shape* b = nullptr;
+    uint16_t materialA = 0, materialB = 0;
+    if (!MaterialOfContactSide(wrapper0, a, materialA) || !MaterialOfContactSide(wrapper1, b, materialB))
         return false;
     const Scene& scene = a->GetActor().GetScene();
-    const Material* ma = scene.GetMaterialFromIndex(a->GetMaterial());
-    const Material* mb = scene.GetMaterialFromIndex(b->GetMaterial());
+    const Material* ma = scene.GetMaterialFromIndex(materialA);
+    const Material* mb = scene.GetMaterialFromIndex(materialB);
     if (!ma || !mb)
         return false;
     const MaterialDesc& da = ma->GetDesc();
@@ -739,7 +758,6 @@ bool HeightField::LoadFromDesc(const HeightFieldDesc& desc)
     }
     const size_t count = static_cast<size_t>(desc.rows) * desc.columns;
     std::vector<uint32_t> samples(count);
-    std::vector<int16_t> heights(count);
     const auto* bytes = static_cast<const uint8_t*>(desc.samples);
     int16_t low = INT16_MAX, high = INT16_MIN;
     for (uint32_t row = 0; row < desc.rows; ++row)
@@ -750,14 +768,12 @@ bool HeightField::LoadFromDesc(const HeightFieldDesc& desc)
             std::memcpy(&word, bytes + index * desc.sampleStride, sizeof(word));
             samples[index] = word;
             const auto height = static_cast<int16_t>(word & 0xFFFFu);
-            heights[static_cast<size_t>(column) * desc.rows + row] = height;
             low = std::min(low, height);
             high = std::max(high, height);
         }
     m_Rows = desc.rows;
     m_Columns = desc.columns;
     m_Samples = std::move(samples);
-    m_Heights = std::move(heights);
     m_MinHeight = low;
     m_MaxHeight = high;
     // The shapes read the heights in place: each is built again on the new ones.
@@ -1078,13 +1094,142 @@ struct CollisionShapeDeleter
 };
 using CollisionShapePtr = std::unique_ptr<btCollisionShape, CollisionShapeDeleter>;
 
+// The corners (row and column offsets) of a cell's triangle, by the cell's split.
+struct CellCorner
+{
+    uint32_t row, column;
+};
+const CellCorner kSplitAlongMain[2][3] = {{{0, 0}, {1, 0}, {1, 1}}, {{0, 0}, {1, 1}, {0, 1}}};
+const CellCorner kSplitAlongOther[2][3] = {{{0, 0}, {1, 0}, {0, 1}}, {{1, 0}, {1, 1}, {0, 1}}};
+
+// A heightfield shape's view of its field: the triangles of the cells, each split as its
+// sample says, without the holes, in the shape's frame (the first sample at the origin).
+struct HeightFieldTriangles
+{
+    const HeightField* field;
+    float heightScale, rowScale, columnScale;
+    uint16_t highBits, hole;
+
+    uint16_t Material(uint32_t row, uint32_t column, int triangle) const
+    {
+        return static_cast<uint16_t>(highBits | field->GetTriangleMaterialBits(row, column, triangle));
+    }
+    bool IsHole(uint32_t row, uint32_t column, int triangle) const { return Material(row, column, triangle) == hole; }
+    Vector3f Corner(uint32_t row, uint32_t column) const
+    {
+        return Vector3f(static_cast<float>(row) * rowScale, field->GetHeight(row, column) * heightScale,
+                        static_cast<float>(column) * columnScale);
+    }
+    // The corners of a cell's triangle; false for a hole.
+    bool Triangle(uint32_t row, uint32_t column, int triangle, Vector3f (&corners)[3]) const
+    {
+        if (IsHole(row, column, triangle))
+            return false;
+        const CellCorner* cell =
+            field->GetTessellationFlag(row, column) ? kSplitAlongMain[triangle] : kSplitAlongOther[triangle];
+        for (int i = 0; i < 3; ++i)
+            corners[i] = Corner(row + cell[i].row, column + cell[i].column);
+        return true;
+    }
+    uint32_t TriangleIndex(uint32_t row, uint32_t column, int triangle) const
+    {
+        return 2u * (row * (field->GetColumns() - 1) + column) + static_cast<uint32_t>(triangle);
+    }
+    // The cells whose span along an axis meets [low, high] (in the shape's frame); false
+    // when none does.
+    static bool CellRange(float low, float high, float scale, uint32_t count, uint32_t& first, uint32_t& last)
+    {
+        float a = low / scale, b = high / scale;
+        if (a > b)
+            std::swap(a, b);
+        const float cells = static_cast<float>(count - 1);
+        if (!(b >= 0.0f) || !(a <= cells))
+            return false;
+        first = static_cast<uint32_t>(std::clamp(std::floor(a), 0.0f, cells - 1.0f));
+        last = static_cast<uint32_t>(std::clamp(std::floor(b), 0.0f, cells - 1.0f));
+        return true;
+    }
+};
+
+HeightFieldTriangles HeightFieldTrianglesOf(const ShapeDesc& desc)
+{
+    return HeightFieldTriangles{desc.heightField, desc.heightScale, desc.rowScale, desc.columnScale,
+                                desc.materialIndexHighBits, desc.holeMaterial};
+}
+
+// The Bullet shape of a heightfield: a concave shape that hands out the field's own
+// triangles, so that contacts and Bullet's ray and sweep tests meet the same surface as
+// the kit's ray walk. Its type is one Bullet treats as a plain concave shape, so that
+// every test goes through processAllTriangles.
+class HeightFieldCollisionShape : public btConcaveShape
+{
+public:
+    explicit HeightFieldCollisionShape(const HeightFieldTriangles& triangles) : m_Triangles(triangles)
+    {
+        m_shapeType = FAST_CONCAVE_MESH_PROXYTYPE;
+        const HeightField& field = *triangles.field;
+        const float x = static_cast<float>(field.GetRows() - 1) * triangles.rowScale;
+        const float z = static_cast<float>(field.GetColumns() - 1) * triangles.columnScale;
+        int16_t lowest = INT16_MAX, highest = INT16_MIN;
+        for (uint32_t row = 0; row < field.GetRows(); ++row)
+            for (uint32_t column = 0; column < field.GetColumns(); ++column)
+            {
+                lowest = std::min(lowest, field.GetHeight(row, column));
+                highest = std::max(highest, field.GetHeight(row, column));
+            }
+        const float a = lowest * triangles.heightScale, b = highest * triangles.heightScale;
+        m_Low = btVector3(std::min(0.0f, x), std::min(a, b), std::min(0.0f, z));
+        m_High = btVector3(std::max(0.0f, x), std::max(a, b), std::max(0.0f, z));
+    }
+    void getAabb(const btTransform& t, btVector3& aabbMin, btVector3& aabbMax) const override
+    {
+        btTransformAabb(m_Low, m_High, getMargin(), t, aabbMin, aabbMax);
+    }
+    void processAllTriangles(btTriangleCallback* callback, const btVector3& aabbMin,
+                             const btVector3& aabbMax) const override
+    {
+        const HeightField& field = *m_Triangles.field;
+        if (aabbMax.y() < m_Low.y() || aabbMin.y() > m_High.y())
+            return;
+        uint32_t row0, row1, column0, column1;
+        if (!HeightFieldTriangles::CellRange(aabbMin.x(), aabbMax.x(), m_Triangles.rowScale, field.GetRows(), row0,
+                                             row1) ||
+            !HeightFieldTriangles::CellRange(aabbMin.z(), aabbMax.z(), m_Triangles.columnScale, field.GetColumns(),
+                                             column0, column1))
+            return;
+        for (uint32_t row = row0; row <= row1; ++row)
+            for (uint32_t column = column0; column <= column1; ++column)
+                for (int triangle = 0; triangle < 2; ++triangle)
+                {
+                    Vector3f corners[3];
+                    if (!m_Triangles.Triangle(row, column, triangle, corners))
+                        continue;
+                    const float low = std::min({corners[0].y, corners[1].y, corners[2].y});
+                    const float high = std::max({corners[0].y, corners[1].y, corners[2].y});
+                    if (high < aabbMin.y() || low > aabbMax.y())
+                        continue;
+                    btVector3 vertices[3] = {ToBt(corners[0]), ToBt(corners[1]), ToBt(corners[2])};
+                    callback->processTriangle(vertices, 0,
+                                              static_cast<int>(m_Triangles.TriangleIndex(row, column, triangle)));
+                }
+    }
+    // It adds no mass to a body that carries it.
+    void calculateLocalInertia(btScalar, btVector3& inertia) const override { inertia.setValue(0, 0, 0); }
+    void setLocalScaling(const btVector3& scaling) override { m_Scaling = scaling; }
+    const btVector3& getLocalScaling() const override { return m_Scaling; }
+    const char* getName() const override { return "KitHeightField"; }
+
+private:
+    HeightFieldTriangles m_Triangles;
+    btVector3 m_Low, m_High;
+    btVector3 m_Scaling{1, 1, 1};
+};
+
 struct Shape::Impl
 {
     // A box's Bullet shape lives here, in the one allocation with the object.
     alignas(btBoxShape) unsigned char boxStorage[sizeof(btBoxShape)];
     CollisionShapePtr shape;
-    // A heightfield's object sits this far from the shape's pose (in the shape's frame).
-    btVector3 offset{0.0f, 0.0f, 0.0f};
     btCollisionObject object;
     bool inWorld = false;
     // On the scene's list of static shapes waiting to enter the world.
@@ -1285,17 +1430,8 @@ void Shape::Rebuild()
         HeightField& field = *m_Desc.heightField;
         if (std::find(field.m_Shapes.begin(), field.m_Shapes.end(), this) == field.m_Shapes.end())
             field.m_Shapes.push_back(this);
-        const float scale = m_Desc.heightScale;
-        const float low = field.m_MinHeight * scale, high = field.m_MaxHeight * scale;
-        auto terrain = std::make_unique<btHeightfieldTerrainShape>(
-            static_cast<int>(field.m_Rows), static_cast<int>(field.m_Columns), field.m_Heights.data(), scale, low,
-            high, 1, PHY_SHORT, false);
-        terrain->setLocalScaling(btVector3(m_Desc.rowScale, 1.0f, m_Desc.columnScale));
+        auto terrain = std::make_unique<HeightFieldCollisionShape>(HeightFieldTrianglesOf(m_Desc));
         terrain->setMargin(0.0f);
-        // Bullet centres the grid and its height range on its object's origin: the object
-        // sits that far from the shape's pose, where the kit's heightfield starts.
-        m_Impl->offset = btVector3(0.5f * static_cast<float>(field.m_Rows - 1) * m_Desc.rowScale, 0.5f * (low + high),
-                                   0.5f * static_cast<float>(field.m_Columns - 1) * m_Desc.columnScale);
         terrain->setUserPointer(this);
         btCollisionWorld& world = m_Actor->GetScene().GetImpl().world;
         // Pairs made with the old shape go with it.
@@ -1305,6 +1441,8 @@ void Shape::Rebuild()
         m_Impl->object.setCollisionShape(terrain.get());
         m_Impl->shape = std::move(terrain);
         UpdateWorldTransform();
+        if (m_Impl->inWorld && m_Actor->IsDynamic())
+            m_Actor->RebuildCompound();
         return;
     }
     case kShapeTriangleMesh:
@@ -1347,16 +1485,26 @@ void Shape::UpdateWorldTransform()
     // A waiting shape's transform is worked out as it enters the world.
     if (m_Impl->waiting)
         return;
-    btTransform world = ToBt(GlobalPose());
-    if (m_Desc.type == kShapeHeightField)
-        world.setOrigin(world * m_Impl->offset);
-    m_Impl->object.setWorldTransform(world);
+    m_Impl->object.setWorldTransform(ToBt(GlobalPose()));
     if (m_Impl->inWorld)
     {
         if (m_Actor->IsDynamic())
             m_Actor->GetScene().EnterWaitingShapes();
         m_Actor->GetScene().GetImpl().world.updateSingleAabb(&m_Impl->object);
     }
+}
+
+uint16_t Shape::GetTriangleMaterial(uint32_t triangle) const
+{
+    if (m_Desc.type != kShapeHeightField || !m_Desc.heightField)
+        return m_Desc.materialIndex;
+    const HeightField& field = *m_Desc.heightField;
+    const uint32_t cells = (field.GetRows() - 1) * (field.GetColumns() - 1);
+    if (triangle / 2 >= cells)
+        return m_Desc.materialIndex;
+    const uint32_t cell = triangle / 2;
+    return HeightFieldTrianglesOf(m_Desc).Material(cell / (field.GetColumns() - 1), cell % (field.GetColumns() - 1),
+                                                   static_cast<int>(triangle & 1u));
 }
 
 void Shape::SetLocalPose(const Pose& pose)
@@ -1552,21 +1700,17 @@ void Shape::SetHeight(float height)
 namespace
 {
 // The ray (in the heightfield's frame, its first sample at the origin) against one cell's
-// two triangles, split as Bullet splits them: from (row + 1, column) to (row, column + 1).
-// Both sides count; the nearest hit within [0, limit] wins.
-bool RayHeightFieldCell(const HeightField& field, float heightScale, float rowScale, float columnScale,
-                        uint32_t row, uint32_t column, const Vector3f& o, const Vector3f& d, float limit,
-                        float& t, Vector3f& normal)
+// two triangles, split as its sample says, holes left out. Both sides count; the nearest
+// hit within [0, limit] wins.
+bool RayHeightFieldCell(const HeightFieldTriangles& triangles, uint32_t row, uint32_t column, const Vector3f& o,
+                        const Vector3f& d, float limit, float& t, Vector3f& normal, uint32_t& face)
 {
-    auto at = [&](uint32_t r, uint32_t c) {
-        return Vector3f(static_cast<float>(r) * rowScale, field.GetHeight(r, c) * heightScale,
-                        static_cast<float>(c) * columnScale);
-    };
-    const Vector3f a = at(row, column), b = at(row, column + 1), c = at(row + 1, column), e = at(row + 1, column + 1);
-    const Vector3f corners[2][3] = {{a, b, c}, {c, b, e}};
     bool found = false;
-    for (const auto& triangle : corners)
+    for (int which = 0; which < 2; ++which)
     {
+        Vector3f triangle[3];
+        if (!triangles.Triangle(row, column, which, triangle))
+            continue;
         // Moller-Trumbore, with a sliver of tolerance so that rays along shared edges hit.
         constexpr float kEdge = 1e-5f;
         const Vector3f edge1 = triangle[1] - triangle[0], edge2 = triangle[2] - triangle[0];
@@ -1588,6 +1732,7 @@ bool RayHeightFieldCell(const HeightField& field, float heightScale, float rowSc
             continue;
         t = distance;
         normal = Cross(edge1, edge2);
+        face = triangles.TriangleIndex(row, column, which);
         found = true;
     }
     if (found)
@@ -1612,6 +1757,9 @@ bool Shape::RaycastHeightField(const Vector3f& origin, const Vector3f& direction
     const float rowSign = m_Desc.rowScale < 0.0f ? -1.0f : 1.0f, columnSign = m_Desc.columnScale < 0.0f ? -1.0f : 1.0f;
     const float rowScale = std::fabs(m_Desc.rowScale), columnScale = std::fabs(m_Desc.columnScale);
     const float heightScale = m_Desc.heightScale;
+    HeightFieldTriangles triangles = HeightFieldTrianglesOf(m_Desc);
+    triangles.rowScale = rowScale;
+    triangles.columnScale = columnScale;
     const uint32_t rows = field.m_Rows, columns = field.m_Columns;
     const Pose pose = GlobalPose();
     const Quaternionf inverse = Conjugate(pose.rotation);
@@ -1669,14 +1817,15 @@ bool Shape::RaycastHeightField(const Vector3f& origin, const Vector3f& direction
     Vector3f normal(0.0f, 1.0f, 0.0f);
     for (uint64_t cells = 0; cells < static_cast<uint64_t>(rows) + columns; ++cells)
     {
-        if (RayHeightFieldCell(field, heightScale, rowScale, columnScale, static_cast<uint32_t>(row),
-                               static_cast<uint32_t>(column), o, d, maxDistance, t, normal))
+        uint32_t face = 0;
+        if (RayHeightFieldCell(triangles, static_cast<uint32_t>(row), static_cast<uint32_t>(column), o, d,
+                               maxDistance, t, normal, face))
         {
             hit.shape = const_cast<Shape*>(this);
             hit.distance = t;
             hit.worldImpact = origin + direction * t;
             hit.worldNormal = Rotate(pose.rotation, Vector3f(normal.x * rowSign, normal.y, normal.z * columnSign));
-            hit.faceID = 0;
+            hit.faceID = face;
             hit.u = hit.v = 0.0f;
             return true;
         }
@@ -2331,7 +2480,7 @@ void Actor::UpdateMassFromShapes(float mass)
     btVector3 weighted(0.0f, 0.0f, 0.0f);
     for (auto& shape : m_Shapes)
     {
-        if (!IsSolid(*shape) || shape->GetType() == kShapeTriangleMesh)
+        if (!IsSolid(*shape) || shape->GetType() == kShapeTriangleMesh || shape->GetType() == kShapeHeightField)
             continue;
         const ShapeDesc& d = shape->GetDesc();
         const btTransform local = ToBt(d.localPose);
@@ -2673,9 +2822,7 @@ void Actor::SetGlobalOrientation(const Quaternionf& rotation)
 
 Shape* Actor::CreateShape(const ShapeDesc& desc)
 {
-    // A heightfield only stands still: a body cannot carry one.
-    if (!desc.IsValid() || desc.materialIndex >= m_Scene->GetMaterialCount() || desc.group >= kGroupCount ||
-        (desc.type == kShapeHeightField && m_Dynamic))
+    if (!desc.IsValid() || desc.materialIndex >= m_Scene->GetMaterialCount() || desc.group >= kGroupCount)
     {
         ReportKitError(kErrorInvalidParameter, "Actor::createShape: shape descriptor is not valid", __FILE__,
                        __LINE__);

@@ -127,6 +127,15 @@ struct WheelContact
 // the signed 16-bit height in its low half, then the first triangle's material (7 bits),
 // the tessellation flag and the second triangle's material (7 bits). Format 1 is the only
 // one; the description is read when the heightfield is made or reloaded, never kept.
+//
+// The sample at (row, column) describes the cell between it and (row + 1, column + 1).
+// With the tessellation flag the cell is split along the diagonal from (row, column) to
+// (row + 1, column + 1): its first triangle holds (row, column), (row + 1, column) and
+// (row + 1, column + 1), its second (row, column), (row + 1, column + 1) and
+// (row, column + 1). Without it the diagonal runs from (row + 1, column) to
+// (row, column + 1): first (row, column), (row + 1, column), (row, column + 1), second
+// (row + 1, column), (row + 1, column + 1), (row, column + 1). Triangle t of the cell is
+// numbered 2 * (row * (columns - 1) + column) + t.
 struct HeightFieldDesc
 {
     uint32_t rows = 0;
@@ -157,6 +166,12 @@ public:
     // The sample word at (row, column), 0 outside.
     uint32_t GetSample(uint32_t row, uint32_t column) const;
     int16_t GetHeight(uint32_t row, uint32_t column) const { return static_cast<int16_t>(GetSample(row, column)); }
+    // The seven material bits of a cell's triangle (0 or 1), and its split.
+    uint16_t GetTriangleMaterialBits(uint32_t row, uint32_t column, int triangle) const
+    {
+        return static_cast<uint16_t>((GetSample(row, column) >> (triangle ? 24 : 16)) & 0x7Fu);
+    }
+    bool GetTessellationFlag(uint32_t row, uint32_t column) const { return (GetSample(row, column) >> 23) & 1u; }
     // False (and a kit error) for a refused description; the heightfield is then unchanged.
     bool LoadFromDesc(const HeightFieldDesc& desc);
     int GetShapeCount() const { return static_cast<int>(m_Shapes.size()); }
@@ -169,8 +184,6 @@ private:
     uint32_t m_Rows = 0;
     uint32_t m_Columns = 0;
     std::vector<uint32_t> m_Samples;
-    // The heights with rows running fastest, as Bullet's heightfield reads them.
-    std::vector<int16_t> m_Heights;
     int16_t m_MinHeight = 0;
     int16_t m_MaxHeight = 0;
     std::vector<Shape*> m_Shapes;
@@ -245,7 +258,11 @@ struct ShapeDesc
     // the shape's origin; a sample's height times heightScale is its y, rows step
     // rowScale along x and columns columnScale along z. The material bits above the low
     // seven, the hole material and the mesh flags (1 smooth sphere collisions) are
-    // checked and kept.
+    // checked and kept. A triangle's material is materialIndexHighBits | the seven bits
+    // of its sample; a triangle whose material is the hole material is not there (no
+    // contacts, no ray hits). The triangles are the heightfield's own (see HeightFieldDesc).
+    // On a body's actor a heightfield moves with the body and meets convex shapes; it
+    // adds no mass.
     HeightField* heightField = nullptr;
     float heightScale = 1.0f;
     float rowScale = 1.0f;
@@ -358,6 +375,9 @@ public:
     void SetFlag(uint32_t flag, bool on) { SetFlags(on ? (m_Desc.flags | flag) : (m_Desc.flags & ~flag)); }
     uint16_t GetMaterial() const { return m_Desc.materialIndex; }
     void SetMaterial(uint16_t index) { m_Desc.materialIndex = index; }
+    // The material of a heightfield's triangle (numbered as HeightFieldDesc says); the
+    // shape's material for any other shape or a triangle past the field.
+    uint16_t GetTriangleMaterial(uint32_t triangle) const;
 
     // Box half extents, sphere and capsule radius, capsule height; refused when negative
     // or not finite (kit error).
