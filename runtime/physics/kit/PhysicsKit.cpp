@@ -3790,6 +3790,48 @@ bool Controller::Sweep(const Vector3f& from, const Vector3f& motion, uint32_t gr
     return true;
 }
 
+namespace
+{
+// The nearest surface straight down a short ray, the controller's own capsule and triggers
+// left out.
+struct ControllerRayCallback : public btCollisionWorld::ClosestRayResultCallback
+{
+    ControllerRayCallback(const Actor* self, uint32_t groups, const btVector3& from, const btVector3& to)
+        : ClosestRayResultCallback(from, to), m_Self(self), m_Groups(groups)
+    {
+    }
+    bool needsCollision(btBroadphaseProxy* proxy) const override
+    {
+        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        const Actor* actor = ActorOf(object);
+        if (!actor || actor == m_Self || IsTriggerObject(object))
+            return false;
+        const Shape* shape = FirstShapeOf(object);
+        return shape && ((m_Groups >> (shape->GetGroup() & 31)) & 1u) != 0;
+    }
+    const Actor* m_Self;
+    uint32_t m_Groups;
+};
+} // namespace
+
+bool Controller::WalkableBelow(const Vector3f& contact, const Vector3f& position, uint32_t groups) const
+{
+    // A little way on from the contact, away from the capsule's axis (where the surface
+    // that carries an edge goes on), from just above it.
+    Vector3f outward(contact.x - position.x, 0.0f, contact.z - position.z);
+    const float length = Magnitude(outward);
+    if (length < 1e-6f)
+        return false;
+    const Vector3f from = contact + outward * (0.02f / length) + Vector3f(0.0f, 0.05f, 0.0f);
+    const btVector3 start = ToBt(from), end = ToBt(from - Vector3f(0.0f, 0.1f, 0.0f));
+    ControllerRayCallback ray(m_Actor, groups, start, end);
+    m_Scene->GetImpl().world.rayTest(start, end, ray);
+    if (!ray.hasHit() || ray.m_hitNormalWorld.length2() < 1e-12f)
+        return false;
+    const btVector3 normal = ray.m_hitNormalWorld.normalized();
+    return normal.y() >= m_Desc.slopeLimit;
+}
+
 Vector3f Controller::Slide(Vector3f position, Vector3f motion, uint32_t groups, uint32_t& flags, bool report)
 {
     for (int iteration = 0; iteration < 4 && Dot(motion, motion) > 1e-12f; ++iteration)
@@ -3883,7 +3925,18 @@ uint32_t Controller::Move(const Vector3f& displacement, uint32_t groups, float m
             if (Sweep(position, Vector3f(0.0f, -down, 0.0f), groups, fraction, hit))
             {
                 position.y -= down * std::max(0.0f, fraction - m_Desc.skinWidth / down);
-                if (hit.normal.y >= m_Desc.slopeLimit)
+                bool walkable = hit.normal.y >= m_Desc.slopeLimit;
+                // Landing on an edge, the sweep's normal leans towards the capsule: the
+                // surface under the contact says whether the landing is walkable.
+                if (!walkable && stepTaken > 0.0f)
+                    walkable = WalkableBelow(hit.point, position, groups);
+                // The step offset is the highest step taken: measured from the ground the
+                // move started on (the capsule rests the skin width above it) to where it
+                // lands.
+                const float ground = m_Position.y - 0.5f * m_Desc.height - m_Desc.radius - m_Desc.skinWidth;
+                constexpr float kStepTolerance = 1e-3f;
+                const bool tooHigh = stepTaken > 0.0f && hit.point.y - ground > stepOffset + kStepTolerance;
+                if (walkable && !tooHigh)
                     flags |= kControllerBelow;
                 else
                     steepLanding = stepTaken > 0.0f;

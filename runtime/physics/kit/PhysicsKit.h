@@ -873,6 +873,9 @@ private:
     // motion free (0..1) and the hit; false when nothing is in the way.
     bool Sweep(const Vector3f& from, const Vector3f& motion, uint32_t groups, float& fraction,
                ControllerShapeHit& hit) const;
+    // Whether the surface just under a contact (a little way on from it, away from the
+    // capsule at the position) is one the controller may stand on.
+    bool WalkableBelow(const Vector3f& contact, const Vector3f& position, uint32_t groups) const;
     // Slides from the position along the motion (at most a few times); the sides flagged.
     Vector3f Slide(Vector3f position, Vector3f motion, uint32_t groups, uint32_t& flags, bool report);
 
