@@ -492,6 +492,44 @@ TEST_F(ClothTest, ASelfCollidingClothRestsOnItselfAndAnotherFallsThrough)
     }
 }
 
+// A cloth too large to collide with itself says so once, naming itself and the limit:
+// at its creation and again neither on a rebuild nor when the flag is set again; a cloth
+// within the limit, or one not asking for self-collision, says nothing.
+class ClothSelfCollisionLimitTest : public ClothTest
+{
+};
+
+TEST_F(ClothSelfCollisionLimitTest, ALargeSelfCollidingClothWarnsOnceNamingItselfAndTheLimit)
+{
+    const std::string large = "Self-collision is off for the cloth \"Flag\": it has 4225 vertices, more than the "
+                              "4096 a cloth may have to collide with itself.";
+    struct Case
+    {
+        int size;
+        bool self;
+        int warnings;
+    };
+    // 64 x 64 cells: 4225 vertices, past the limit; 63 x 63: 4096, at it.
+    const Case cases[] = {{64, true, 1}, {64, false, 0}, {63, true, 0}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.size << (c.self ? " self" : ""));
+        Mesh* mesh = Grid(c.size);
+        LogCapture log;
+        InteractiveCloth* cloth = MakeCloth(mesh, Vector3f(0, 5, 0), [&](InteractiveCloth& made) {
+            made.SetSelfCollision(c.self);
+        });
+        ASSERT_NE(cloth->GetKitCloth(), nullptr);
+        // Set again, and rebuilt by a density change.
+        cloth->SetSelfCollision(c.self);
+        cloth->SetDensity(2.0f);
+        cloth->SetSelfCollision(c.self);
+        EXPECT_EQ(log.CountMessages(large), c.warnings);
+        EXPECT_EQ(log.Count("Self-collision is off"), static_cast<size_t>(c.warnings));
+        DestroyObjectImmediate(&cloth->GetGameObject());
+    }
+}
+
 TEST_F(ClothTest, StoppingTheKitTakesTheCloths)
 {
     InteractiveCloth* free = MakeCloth(Grid(2));

@@ -4161,34 +4161,80 @@ void Cloth::Impl::BuildLinks(const std::unordered_map<uint32_t, float>* restLeng
 {
     btSoftBody& soft = *body;
     soft.m_links.resize(0);
-    std::unordered_set<uint32_t> linked;
-    linked.reserve(triangles.size());
-    // Each edge's vertex opposite it in the first triangle met.
-    std::unordered_map<uint32_t, int> opposite;
-    opposite.reserve(triangles.size());
-    std::vector<std::pair<int, int>> bends;
+    // Every triangle edge with the vertex across it, in the order met; sorted by edge (then
+    // by that order) so that each edge's first triangle leads its run. Sorting keeps the
+    // build n log n and walks memory in order (hash sets of a large cloth's edges missed
+    // the cache on nearly every look-up).
+    struct EdgeUse
+    {
+        uint32_t key;
+        uint32_t order;
+        int across;
+    };
+    std::vector<EdgeUse> uses;
+    uses.reserve(triangles.size());
     for (size_t t = 0; t + 2 < triangles.size(); t += 3)
     {
         const int v[3] = {triangles[t], triangles[t + 1], triangles[t + 2]};
         for (int e = 0; e < 3; ++e)
         {
-            const int a = std::min(v[e], v[(e + 1) % 3]), b = std::max(v[e], v[(e + 1) % 3]);
+            const int a = v[e], b = v[(e + 1) % 3];
             if (a == b)
                 continue;
-            const uint32_t edge = EdgeKey(a, b);
-            if (linked.insert(edge).second)
-                soft.appendLink(a, b);
-            const int across = v[(e + 2) % 3];
-            auto [at, first] = opposite.emplace(edge, across);
-            if (!first && at->second != across && at->second != a && at->second != b && across != a &&
-                across != b)
-                bends.emplace_back(at->second, across);
+            uses.push_back({EdgeKey(a, b), static_cast<uint32_t>(uses.size()), v[(e + 2) % 3]});
         }
     }
-    for (auto [a, b] : bends)
-        if (linked.insert(EdgeKey(a, b)).second)
+    std::sort(uses.begin(), uses.end(),
+              [](const EdgeUse& x, const EdgeUse& y) { return x.key != y.key ? x.key < y.key : x.order < y.order; });
+    // Each edge once, and across every later triangle of an edge a bending link to the
+    // first triangle's vertex across it (when the two differ and lie off the edge).
+    std::vector<std::pair<uint32_t, uint32_t>> edges; // (order, key)
+    struct Bend
+    {
+        uint32_t order;
+        int a, b;
+    };
+    std::vector<Bend> bends;
+    for (size_t i = 0; i < uses.size();)
+    {
+        size_t j = i + 1;
+        const uint32_t key = uses[i].key;
+        const int a = static_cast<int>(key >> 16), b = static_cast<int>(key & 0xFFFFu);
+        edges.emplace_back(uses[i].order, key);
+        const int first = uses[i].across;
+        for (; j < uses.size() && uses[j].key == key; ++j)
         {
-            soft.appendLink(a, b, bending);
+            const int across = uses[j].across;
+            if (first != across && first != a && first != b && across != a && across != b)
+                bends.push_back({uses[j].order, first, across});
+        }
+        i = j;
+    }
+    soft.m_links.reserve(static_cast<int>(edges.size() + bends.size()));
+    // The edge links in the order their edges were first met.
+    std::vector<uint32_t> linked;
+    linked.reserve(edges.size());
+    for (const auto& edge : edges)
+        linked.push_back(edge.second);
+    std::sort(edges.begin(), edges.end());
+    for (const auto& edge : edges)
+        soft.appendLink(static_cast<int>(edge.second >> 16), static_cast<int>(edge.second & 0xFFFFu));
+    // The bending links in the order met, each pair once and none where an edge link is.
+    std::sort(bends.begin(), bends.end(), [](const Bend& x, const Bend& y) { return x.order < y.order; });
+    std::vector<std::pair<uint32_t, uint32_t>> bendKeys; // (key, position in bends)
+    bendKeys.reserve(bends.size());
+    for (size_t i = 0; i < bends.size(); ++i)
+        bendKeys.emplace_back(EdgeKey(bends[i].a, bends[i].b), static_cast<uint32_t>(i));
+    std::sort(bendKeys.begin(), bendKeys.end());
+    std::vector<uint8_t> keep(bends.size(), 0);
+    for (size_t i = 0; i < bendKeys.size(); ++i)
+        if ((i == 0 || bendKeys[i].first != bendKeys[i - 1].first) &&
+            !std::binary_search(linked.begin(), linked.end(), bendKeys[i].first))
+            keep[bendKeys[i].second] = 1;
+    for (size_t i = 0; i < bends.size(); ++i)
+        if (keep[i])
+        {
+            soft.appendLink(bends[i].a, bends[i].b, bending);
             soft.m_links[soft.m_links.size() - 1].m_bbending = 1;
         }
     if (!restLengths)
@@ -4303,6 +4349,52 @@ void Cloth::Impl::Release(int node)
     mass = 0.0f;
 }
 
+namespace
+{
+// A soft body of unit-mass nodes at the points. Bullet's own constructor puts the nodes
+// into their tree one by one in index order, which for a mesh's rows of vertices makes a
+// tree as deep as a row is long (building a large cloth grew far faster than its size):
+// here they go in in a scattered order, and the tree is then rebuilt balanced from its
+// leaves.
+std::unique_ptr<btSoftBody> MakeSoftBody(btSoftBodyWorldInfo& info, const std::vector<btVector3>& points)
+{
+    auto body = std::make_unique<btSoftBody>(&info, 0, nullptr, nullptr);
+    btSoftBody& soft = *body;
+    const int n = static_cast<int>(points.size());
+    const btScalar margin = soft.getCollisionShape()->getMargin();
+    btSoftBody::Material* material = soft.m_materials[0];
+    soft.m_nodes.resize(n);
+    soft.m_X.resize(n);
+    for (int i = 0; i < n; ++i)
+    {
+        btSoftBody::Node& node = soft.m_nodes[i];
+        ZeroInitialize(node);
+        node.m_x = points[static_cast<size_t>(i)];
+        node.m_q = node.m_x;
+        node.m_im = 1.0f;
+        node.m_material = material;
+        soft.m_X[i] = node.m_x;
+    }
+    // A fixed shuffle (the same cloth always gets the same tree).
+    std::vector<int> order(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i)
+        order[static_cast<size_t>(i)] = i;
+    uint32_t state = 0x9E3779B9u;
+    for (int i = n - 1; i > 0; --i)
+    {
+        state = state * 1664525u + 1013904223u;
+        std::swap(order[static_cast<size_t>(i)], order[static_cast<size_t>((state >> 8) % static_cast<uint32_t>(i + 1))]);
+    }
+    for (int i : order)
+    {
+        btSoftBody::Node& node = soft.m_nodes[i];
+        node.m_leaf = soft.m_ndbvt.insert(btDbvtVolume::FromCR(node.m_x, margin), &node);
+    }
+    soft.updateBounds();
+    return body;
+}
+} // namespace
+
 Cloth::Cloth(Scene& scene, const ClothDesc& desc) : userData(desc.userData), m_Scene(&scene), m_Desc(desc)
 {
     m_Impl = std::make_unique<Impl>();
@@ -4315,9 +4407,7 @@ Cloth::Cloth(Scene& scene, const ClothDesc& desc) : userData(desc.userData), m_S
     const btTransform pose = ToBt(desc.globalPose);
     for (int i = 0; i < n; ++i)
         points[static_cast<size_t>(i)] = pose * ToBt(mesh.m_Points[static_cast<size_t>(i)]);
-    std::vector<btScalar> masses(static_cast<size_t>(n), 1.0f);
-    auto body = std::make_unique<btSoftBody>(&info, n, points.data(), masses.data());
-    impl.body = std::move(body);
+    impl.body = MakeSoftBody(info, points);
     btSoftBody& soft = *impl.body;
     // A tearable cloth gets room for the nodes its buffers hold (16-bit indices) before
     // anything points at them; Bullet re-points the node tree when the array moves.
@@ -4339,6 +4429,7 @@ Cloth::Cloth(Scene& scene, const ClothDesc& desc) : userData(desc.userData), m_S
     // Faces for collision and pressure.
     double area = 0.0;
     const auto& indices = mesh.m_Indices;
+    soft.m_faces.reserve(static_cast<int>(indices.size() / 3));
     for (size_t t = 0; t + 2 < indices.size(); t += 3)
     {
         const int v[3] = {indices[t], indices[t + 1], indices[t + 2]};
