@@ -2116,6 +2116,38 @@ struct Joint::Impl
 
 namespace
 {
+// A position drive whose force limit is below what a float spring could reach.
+bool DriveIsForceLimited(const JointDriveDesc& drive)
+{
+    return (drive.driveType & kD6DrivePosition) && (drive.spring > 0.0f || drive.damping > 0.0f) &&
+           drive.forceLimit < 1e30f;
+}
+
+// The six drives of a six-axis joint by Bullet's axis (linear x, y, z, angular x, y, z).
+void DrivesByAxis(const JointDesc& d, const JointDriveDesc* (&drives)[6])
+{
+    const bool slerp = (d.d6Flags & kD6SlerpDrive) != 0;
+    drives[0] = &d.xDrive;
+    drives[1] = &d.yDrive;
+    drives[2] = &d.zDrive;
+    drives[3] = slerp ? &d.slerpDrive : &d.twistDrive;
+    drives[4] = drives[5] = slerp ? &d.slerpDrive : &d.swingDrive;
+}
+
+// The rotation whose angles Bullet's six-axis constraint reads as (x, y, z) with its XYZ
+// order: about x, then the turned y, then the twice-turned z.
+btMatrix3x3 FromEulerXYZ(const btVector3& angles)
+{
+    btMatrix3x3 x, y, z;
+    x.setRotation(btQuaternion(btVector3(1, 0, 0), angles.x()));
+    y.setRotation(btQuaternion(btVector3(0, 1, 0), angles.y()));
+    z.setRotation(btQuaternion(btVector3(0, 0, 1), angles.z()));
+    return x * y * z;
+}
+} // namespace
+
+namespace
+{
 // An end's frame for Bullet: the anchor and the (axis, normal, axis x normal) basis in the
 // body's centre-of-mass frame, or in the world for the world (a static actor's frame
 // carried into the world).
@@ -2268,16 +2300,17 @@ void Joint::Build()
         // Drives: a position drive is a spring towards the target, a velocity drive a
         // motor at the target velocity within the force limit.
         const btVector3 angularTarget = EulerXYZ(d.driveOrientation);
-        const bool slerp = (d.d6Flags & kD6SlerpDrive) != 0;
-        const JointDriveDesc* drives[6] = {&d.xDrive, &d.yDrive, &d.zDrive,
-                                           slerp ? &d.slerpDrive : &d.twistDrive,
-                                           slerp ? &d.slerpDrive : &d.swingDrive,
-                                           slerp ? &d.slerpDrive : &d.swingDrive};
+        const JointDriveDesc* drives[6];
+        DrivesByAxis(d, drives);
         for (int index = 0; index < 6; ++index)
         {
             const JointDriveDesc& drive = *drives[index];
             const bool linear = index < 3;
             const int axis = linear ? index : index - 3;
+            // A position drive with a force limit is the scene's own spring, whose force is
+            // held within the limit (Scene::ApplyJointDrives); Bullet's spring has none.
+            if (DriveIsForceLimited(drive))
+                continue;
             if ((drive.driveType & kD6DrivePosition) && (drive.spring > 0.0f || drive.damping > 0.0f))
             {
                 constraint->enableSpring(index, true);
@@ -3501,6 +3534,159 @@ void Scene::BreakJoints()
     }
 }
 
+// Force-limited position drives: per axis the force (torque) spring x (target - position)
+// + damping x (target velocity - velocity), held within the force limit, pushing the
+// second end's frame relative to the first's towards the target as Bullet's spring does.
+void Scene::ApplyJointDrives(float)
+{
+    for (auto& joint : m_Impl->joints)
+    {
+        const JointDesc& d = joint->m_Desc;
+        btGeneric6DofSpring2Constraint* constraint = joint->m_Impl->constraint.get();
+        if (d.type != kJointD6 || joint->m_State != kJointActive || !constraint)
+            continue;
+        const JointDriveDesc* drives[6];
+        DrivesByAxis(d, drives);
+        bool any = false;
+        for (const JointDriveDesc* drive : drives)
+            any = any || DriveIsForceLimited(*drive);
+        if (!any)
+            continue;
+        btRigidBody& a = constraint->getRigidBodyA();
+        btRigidBody& b = constraint->getRigidBodyB();
+        constraint->calculateTransforms();
+        const btTransform& frameA = constraint->getCalculatedTransformA();
+        const btTransform& frameB = constraint->getCalculatedTransformB();
+        const btVector3 angularTarget = EulerXYZ(d.driveOrientation);
+        const btVector3 relativeA = frameB.getOrigin() - a.getCenterOfMassPosition();
+        const btVector3 relativeB = frameB.getOrigin() - b.getCenterOfMassPosition();
+        for (int index = 0; index < 6; ++index)
+        {
+            const JointDriveDesc& drive = *drives[index];
+            if (!DriveIsForceLimited(drive))
+                continue;
+            const bool linear = index < 3;
+            const int axis = linear ? index : index - 3;
+            const bool velocityToo = (drive.driveType & kD6DriveVelocity) != 0;
+            float position, velocity, target, targetVelocity;
+            btVector3 direction;
+            if (linear)
+            {
+                direction = frameA.getBasis().getColumn(axis);
+                position = constraint->getRelativePivotPosition(axis);
+                velocity = (b.getVelocityInLocalPoint(relativeB) - a.getVelocityInLocalPoint(relativeA)).dot(direction);
+                target = d.drivePosition[axis];
+                targetVelocity = velocityToo ? d.driveLinearVelocity[axis] : 0.0f;
+            }
+            else
+            {
+                direction = constraint->getAxis(axis);
+                position = constraint->getAngle(axis);
+                velocity = (b.getAngularVelocity() - a.getAngularVelocity()).dot(direction);
+                target = angularTarget[axis];
+                targetVelocity = velocityToo ? d.driveAngularVelocity[axis] : 0.0f;
+            }
+            const float wanted = drive.spring * (target - position) + drive.damping * (targetVelocity - velocity);
+            const float force = std::clamp(wanted, -drive.forceLimit, drive.forceLimit);
+            if (force == 0.0f || !std::isfinite(force))
+                continue;
+            const btVector3 push = direction * force;
+            if (linear)
+            {
+                b.applyForce(push, relativeB);
+                a.applyForce(-push, relativeA);
+            }
+            else
+            {
+                b.applyTorque(push);
+                a.applyTorque(-push);
+            }
+            a.activate(true);
+            b.activate(true);
+        }
+    }
+}
+
+// Projection: after the step, a joint whose ends have come apart by more than the
+// projection distance (mode 1 and 2), or turned past its angular range by more than the
+// projection angle (mode 1), has its second end's body (the first's when the second is
+// the world or does not move) put back where the joint allows.
+void Scene::ProjectJoints()
+{
+    for (auto& joint : m_Impl->joints)
+    {
+        const JointDesc& d = joint->m_Desc;
+        btGeneric6DofSpring2Constraint* constraint = joint->m_Impl->constraint.get();
+        if (d.type != kJointD6 || joint->m_State != kJointActive || !constraint ||
+            (d.projectionMode != 1 && d.projectionMode != 2))
+            continue;
+        btRigidBody& a = constraint->getRigidBodyA();
+        btRigidBody& b = constraint->getRigidBodyB();
+        const bool moveB = b.getInvMass() > 0.0f && !b.isStaticOrKinematicObject();
+        if (!moveB && !(a.getInvMass() > 0.0f && !a.isStaticOrKinematicObject()))
+            continue;
+        btRigidBody& moved = moveB ? b : a;
+        bool changed = false;
+        constraint->calculateTransforms();
+        if (d.projectionMode == 1)
+        {
+            btVector3 low, high;
+            constraint->getAngularLowerLimit(low);
+            constraint->getAngularUpperLimit(high);
+            btVector3 angles, allowed;
+            for (int i = 0; i < 3; ++i)
+            {
+                angles[i] = constraint->getAngle(i);
+                allowed[i] = low[i] > high[i] ? angles[i] : std::clamp(angles[i], low[i], high[i]);
+            }
+            if ((angles - allowed).length() > std::max(d.projectionAngle, 0.0f))
+            {
+                const btTransform& frameA = constraint->getCalculatedTransformA();
+                const btTransform& frameB = constraint->getCalculatedTransformB();
+                const btMatrix3x3 relative = FromEulerXYZ(allowed);
+                if (moveB)
+                {
+                    const btTransform frame(frameA.getBasis() * relative, frameB.getOrigin());
+                    b.setWorldTransform(frame * constraint->getFrameOffsetB().inverse());
+                }
+                else
+                {
+                    const btTransform frame(frameB.getBasis() * relative.transpose(), frameA.getOrigin());
+                    a.setWorldTransform(frame * constraint->getFrameOffsetA().inverse());
+                }
+                changed = true;
+                constraint->calculateTransforms();
+            }
+        }
+        btVector3 low, high;
+        constraint->getLinearLowerLimit(low);
+        constraint->getLinearUpperLimit(high);
+        btVector3 offset(0, 0, 0);
+        for (int i = 0; i < 3; ++i)
+        {
+            const float position = constraint->getRelativePivotPosition(i);
+            if (low[i] <= high[i])
+                offset[i] = std::clamp(position, low[i], high[i]) - position;
+        }
+        if (offset.length() > std::max(d.projectionDistance, 0.0f))
+        {
+            // The offset is in the first end's frame; the second end moves by it, or the
+            // first against it.
+            const btVector3 shift = constraint->getCalculatedTransformA().getBasis() * offset;
+            btTransform transform = moved.getWorldTransform();
+            transform.setOrigin(transform.getOrigin() + (moveB ? shift : -shift));
+            moved.setWorldTransform(transform);
+            changed = true;
+        }
+        if (changed)
+        {
+            moved.setInterpolationWorldTransform(moved.getWorldTransform());
+            m_Impl->world.updateSingleAabb(&moved);
+            moved.activate(true);
+        }
+    }
+}
+
 void Scene::Simulate(float dt)
 {
     BeforeRead();
@@ -3514,13 +3700,17 @@ void Scene::Simulate(float dt)
     if (dt > 0.0f && std::isfinite(dt))
     {
         ApplyDistanceJoints(dt);
+        ApplyJointDrives(dt);
         ApplyWheels(dt);
         StepCloths(dt, true);
     }
     if (std::isfinite(dt) && dt >= 0.0f)
         impl.world.stepSimulation(dt, 0, dt > 0.0f ? dt : 1.0f / 60.0f);
     if (dt > 0.0f && std::isfinite(dt))
+    {
         BreakJoints();
+        ProjectJoints();
+    }
     StepCloths(dt, false);
     for (auto& [actor, start] : continuous)
     {

@@ -687,6 +687,9 @@ enum D6DriveType
     kD6DriveVelocity = 2,
 };
 
+// A drive: with the position bit a spring (spring, damping) towards the drive position
+// or orientation, with the velocity bit towards the drive velocity; its force (torque) is
+// held within the force limit.
 struct JointDriveDesc
 {
     int driveType = 0;
@@ -746,6 +749,10 @@ struct JointDesc
     Quaternionf driveOrientation = Quaternionf::identity();
     Vector3f driveLinearVelocity{0.0f, 0.0f, 0.0f};
     Vector3f driveAngularVelocity{0.0f, 0.0f, 0.0f};
+    // Projection after each step: 0 none, 1 position and rotation, 2 position only. An end
+    // more than the distance out of the joint's linear range (or turned more than the angle,
+    // radians, past its angular range) is put back within the range: the second actor's
+    // body, or the first's when the second is the world or does not move.
     int projectionMode = 0;
     float projectionDistance = 0.1f;
     float projectionAngle = 0.0872f;
@@ -1272,6 +1279,8 @@ private:
     // Distance joints pull their ends back into range before the step; joints past
     // their limits break after it.
     void ApplyDistanceJoints(float dt);
+    void ApplyJointDrives(float dt);
+    void ProjectJoints();
     void BreakJoints();
     // Each wheel's suspension and tire forces on its body, before the step.
     void ApplyWheels(float dt);
