@@ -3461,7 +3461,8 @@ void Scene::ApplyWheels(float dt)
             if (load <= 0.0f)
                 continue;
             // Tires: the rolling and sideways directions in the ground's plane; each slip
-            // is taken out within what its curve allows in the step, never past zero.
+            // is taken out within what its curve allows under the wheel's load in the
+            // step, never past zero.
             const float steer = d.steerAngle;
             const Quaternionf turn(0.0f, std::sin(steer * 0.5f), 0.0f, std::cos(steer * 0.5f));
             btVector3 forward = ToBt(Rotate(actorPose.rotation, Rotate(turn, Vector3f(0.0f, 0.0f, 1.0f))));
@@ -3477,7 +3478,7 @@ void Scene::ApplyWheels(float dt)
             if (lateralDenominator > 0.0f)
             {
                 const float needed = lateralSlip / lateralDenominator;
-                const float allowed = d.lateralTireForceFunction.Evaluate(lateralSlip) * dt;
+                const float allowed = d.lateralTireForceFunction.Force(lateralSlip, load) * dt;
                 body.applyImpulse(side * -std::clamp(needed, -allowed, allowed), relative);
             }
             // Along: the wheel spins with the ground less the slip; the torques turn it.
@@ -3496,7 +3497,7 @@ void Scene::ApplyWheels(float dt)
             if (denominator > 0.0f)
             {
                 const float needed = slip / denominator;
-                const float allowed = d.longitudalTireForceFunction.Evaluate(slip) * dt;
+                const float allowed = d.longitudalTireForceFunction.Force(slip, load) * dt;
                 const float impulse = std::clamp(needed, -allowed, allowed);
                 body.applyImpulse(forward * -impulse, relative);
                 spin += impulse * d.radius / inertia;

@@ -88,7 +88,9 @@ enum ShapeType
 };
 
 // A tire force curve over the slip velocity: rising to the extremum, then falling to the
-// asymptote, scaled by the stiffness factor.
+// asymptote, scaled by the stiffness factor. Its values are per unit of load: the force a
+// tire gives is the curve's value times the load on its wheel (the suspension's force),
+// so that a wheel pressed twice as hard grips twice as hard.
 struct TireFunctionDesc
 {
     float extremumSlip = 1.0f;
@@ -100,8 +102,10 @@ struct TireFunctionDesc
     // Slips and values above 0, the asymptote's slip past the extremum's, the factor not
     // negative, all finite.
     bool IsValid() const;
-    // The force for a slip velocity (of either sign: the magnitude).
+    // The curve's value for a slip velocity (of either sign: the magnitude), per unit load.
     float Evaluate(float slip) const;
+    // The tire force for a slip velocity under a load (none for a load not above 0).
+    float Force(float slip, float load) const { return load > 0.0f ? Evaluate(slip) * load : 0.0f; }
 };
 
 // Wheel flags: the tire curves read slip velocities.
