@@ -4951,9 +4951,48 @@ void Cloth::ApplyConstraints()
         const ClothConstrainCoefficients& c = coefficients[i];
         const btVector3 anchor = ToBt(positions[i]);
         // Within the distance of the skinned place: the motion away from it stops there.
-        const btVector3 away = node.m_x - anchor;
+        // The bias (-1 to 1) deforms the sphere about the constraint normal: below 0 it is
+        // flattened towards a disc across the normal (reach along it maxDistance x
+        // (1 + bias)), above 0 narrowed towards a line along it (reach across it
+        // maxDistance x (1 - bias)).
+        btVector3 away = node.m_x - anchor;
+        const float bias = std::isfinite(c.maxDistanceBias) ? std::clamp(c.maxDistanceBias, -1.0f, 1.0f) : 0.0f;
+        btVector3 normal(0, 0, 0);
+        if (bias != 0.0f && i < m_Impl->constrainNormals.size())
+            normal = ToBt(m_Impl->constrainNormals[i]);
+        if (normal.length2() > 1e-12f)
+        {
+            normal.normalize();
+            const float along = c.maxDistance * std::min(1.0f, 1.0f + bias);
+            const float across = c.maxDistance * std::min(1.0f, 1.0f - bias);
+            float n = away.dot(normal);
+            btVector3 t = away - normal * n;
+            // A reach of 0 holds that part at the anchor; the rest is scaled onto the
+            // ellipsoid along the way from the anchor.
+            if (along <= 0.0f)
+                n = 0.0f;
+            if (across <= 0.0f)
+                t.setZero();
+            const float a = along > 0.0f ? n / along : 0.0f, b = across > 0.0f ? t.length() / across : 0.0f;
+            const float reach = std::sqrt(a * a + b * b);
+            const btVector3 held = reach > 1.0f ? (normal * n + t) / reach : normal * n + t;
+            if ((held - away).length2() > 0.0f)
+            {
+                btVector3 direction = away - held;
+                const float length = direction.length();
+                node.m_x = anchor + held;
+                if (length > 0.0f)
+                {
+                    direction /= length;
+                    const float outward = node.m_v.dot(direction);
+                    if (outward > 0.0f)
+                        node.m_v -= direction * outward;
+                }
+                away = held;
+            }
+        }
         const float distance = away.length();
-        if (distance > c.maxDistance)
+        if (normal.length2() <= 1e-12f && distance > c.maxDistance)
         {
             if (c.maxDistance > 0.0f && distance > 0.0f)
             {

@@ -1037,9 +1037,12 @@ struct ClothDesc
     bool IsValid() const;
 };
 
-// A vertex held near its constraint position: within maxDistance of it (a bias of 0), and
-// outside a sphere of collisionSphereRadius whose centre lies collisionSphereDistance
-// behind the position along its constraint normal.
+// A vertex held near its constraint position: within maxDistance of it (a bias of 0), the
+// sphere deformed about the constraint normal by maxDistanceBias in [-1, 1] (towards a
+// disc across the normal below 0, reaching maxDistance x (1 + bias) along it; towards a
+// line along it above 0, reaching maxDistance x (1 - bias) across it), and outside a
+// sphere of collisionSphereRadius whose centre lies collisionSphereDistance behind the
+// position along its constraint normal.
 struct ClothConstrainCoefficients
 {
     float maxDistance = 0.0f;
