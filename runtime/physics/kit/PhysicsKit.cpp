@@ -4554,12 +4554,13 @@ std::unique_ptr<btSoftBody> MakeSoftBody(btSoftBodyWorldInfo& info, const std::v
     const int n = static_cast<int>(points.size());
     const btScalar margin = soft.getCollisionShape()->getMargin();
     btSoftBody::Material* material = soft.m_materials[0];
-    soft.m_nodes.resize(n);
+    btSoftBody::Node blank;
+    ZeroInitialize(blank);
+    soft.m_nodes.resize(n, blank);
     soft.m_X.resize(n);
     for (int i = 0; i < n; ++i)
     {
         btSoftBody::Node& node = soft.m_nodes[i];
-        ZeroInitialize(node);
         node.m_x = points[static_cast<size_t>(i)];
         node.m_q = node.m_x;
         node.m_im = 1.0f;
