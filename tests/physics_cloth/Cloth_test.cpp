@@ -530,6 +530,29 @@ TEST_F(ClothSelfCollisionLimitTest, ALargeSelfCollidingClothWarnsOnceNamingItsel
     }
 }
 
+// Building a cloth grows as n log n: the tree its particles are found through stays
+// balanced (its depth a small multiple of log2 n) for grids of 17 x 17 to 255 x 255
+// vertices, where putting them in row by row made it as deep as the rows are long.
+class ClothBuildGrowthTest : public ClothTest
+{
+};
+
+TEST_F(ClothBuildGrowthTest, TheParticleTreeStaysBalancedAsTheClothGrows)
+{
+    for (int cells : {16, 64, 254})
+    {
+        SCOPED_TRACE(cells);
+        InteractiveCloth* cloth = MakeCloth(Grid(cells));
+        ASSERT_NE(cloth->GetKitCloth(), nullptr);
+        const uint32_t n = cloth->GetKitCloth()->GetNumberOfParticles();
+        ASSERT_EQ(n, static_cast<uint32_t>((cells + 1) * (cells + 1)));
+        const int depth = cloth->GetKitCloth()->GetParticleTreeDepth();
+        EXPECT_GE(depth, static_cast<int>(std::log2(static_cast<double>(n))));
+        EXPECT_LE(depth, static_cast<int>(3.0 * std::log2(static_cast<double>(n))));
+        DestroyObjectImmediate(&cloth->GetGameObject());
+    }
+}
+
 TEST_F(ClothTest, StoppingTheKitTakesTheCloths)
 {
     InteractiveCloth* free = MakeCloth(Grid(2));

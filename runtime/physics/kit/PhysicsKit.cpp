@@ -4895,6 +4895,12 @@ uint32_t Cloth::GetNumberOfParticles() const
     return static_cast<uint32_t>(m_Impl->body->m_nodes.size());
 }
 
+int Cloth::GetParticleTreeDepth() const
+{
+    const btDbvt& tree = m_Impl->body->m_ndbvt;
+    return tree.m_root ? btDbvt::maxdepth(tree.m_root) : 0;
+}
+
 void Cloth::SetConstrainCoefficients(const ClothConstrainCoefficients* coefficients, uint32_t count)
 {
     count = std::min(count, GetNumberOfParticles());

@@ -1089,6 +1089,9 @@ public:
     void WakeUp(float wakeCounter);
     // The vertex count of the simulation.
     uint32_t GetNumberOfParticles() const;
+    // The depth of the tree the particles are found through (a balanced one grows as the
+    // logarithm of their number).
+    int GetParticleTreeDepth() const;
     // Per-vertex constraints (count entries from the first vertex; fewer leave the rest
     // free): the coefficients, the positions and normals they hold to. A constraint holds
     // once its position is given.
