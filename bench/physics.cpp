@@ -7,7 +7,8 @@
 // hits, the velocity and the transform write-back), beside three capsule sweeps a move
 // made directly on the same world (the floor of collide-and-slide: up, along, down); and
 // one fixed step of a 32 x 32 interactive cloth with its write-back into the drawing
-// buffers, beside Bullet's step of a world holding the same soft body built directly.
+// buffers, beside Bullet's step of a world holding the same soft body built directly; and
+// building a 129 x 129 and a 255 x 255 interactive cloth, the larger against the smaller.
 // Rates are rays, bodies, moves and cloth vertices per second.
 #include "runtime/objects/GameObject.h"
 #include "runtime/objects/ManagerSlots.h"
@@ -399,6 +400,63 @@ void BM_ClothSelfCollisionStep(benchmark::State& state)
     ClothStep(state, true);
 }
 
+// Building an interactive cloth of side x side vertices: the mesh welded and copied into
+// the simulation buffers, cooked, and the kit cloth made with its links and faces.
+void ClothBuild(benchmark::State& state, int side)
+{
+    std::vector<Vector3f> positions;
+    std::vector<int32_t> triangles;
+    for (int z = 0; z < side; ++z)
+        for (int x = 0; x < side; ++x)
+            positions.emplace_back(-1.0f + 2.0f * x / (side - 1), 5.0f, -1.0f + 2.0f * z / (side - 1));
+    for (int z = 0; z + 1 < side; ++z)
+        for (int x = 0; x + 1 < side; ++x)
+        {
+            const int a = z * side + x, b = a + 1, c = a + side, d = c + 1;
+            triangles.insert(triangles.end(), {a, c, b, b, c, d});
+        }
+    const int vertices = side * side;
+    auto* mesh = static_cast<Mesh*>(Object::Produce(Mesh::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    mesh->SetVertices(positions.data(), vertices);
+    std::vector<Vector3f> up(static_cast<size_t>(vertices), Vector3f(0.0f, 1.0f, 0.0f));
+    mesh->SetNormals(up.data(), vertices);
+    mesh->SetTriangles(triangles.data(), static_cast<uint32_t>(triangles.size()), 0);
+    bool built = true;
+    for (auto _ : state)
+    {
+        GameObject* gameObject = objects_test::NewGameObjectWithTransform("Cloth");
+        auto* cloth =
+            static_cast<InteractiveCloth*>(Object::Produce(InteractiveCloth::kClassID, 0, kMemBaseObject, 0));
+        cloth->Reset();
+        cloth->SetMesh(PPtr<Mesh>(mesh));
+        gameObject->AddComponentInternal(cloth);
+        gameObject->Activate();
+        state.PauseTiming();
+        built = built && cloth->GetKitCloth() && cloth->GetSimVertexCount() == static_cast<uint32_t>(vertices);
+        objects_test::DestroyHierarchy(gameObject);
+        state.ResumeTiming();
+    }
+    if (!built)
+        state.SkipWithError("the cloth was not built");
+    state.SetItemsProcessed(state.iterations() * vertices);
+    DestroyObjectNow(mesh);
+}
+
+void BM_ClothBuild65(benchmark::State& state)
+{
+    ClothBuild(state, 65);
+}
+
+void BM_ClothBuild129(benchmark::State& state)
+{
+    ClothBuild(state, 129);
+}
+
+void BM_ClothBuild255(benchmark::State& state)
+{
+    ClothBuild(state, 255);
+}
+
 void BM_Baseline_SoftBodyStep(benchmark::State& state)
 {
     std::vector<Vector3f> positions;
@@ -474,6 +532,9 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("ClothStep/32x32", &BM_ClothStep);
     benchmark::RegisterBenchmark("Baseline_SoftBodyStep/32x32", &BM_Baseline_SoftBodyStep);
     benchmark::RegisterBenchmark("ClothSelfCollisionStep/32x32", &BM_ClothSelfCollisionStep);
+    benchmark::RegisterBenchmark("ClothBuild/65x65", &BM_ClothBuild65)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("ClothBuild/129x129", &BM_ClothBuild129)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("ClothBuild/255x255", &BM_ClothBuild255)->Unit(benchmark::kMillisecond);
     return vanta::bench::RunWithBaselines(
         argc, argv,
         "Rays per second of closest-hit rays into 1000 static boxes through the engine's query, relative to "
@@ -482,10 +543,12 @@ int main(int argc, char** argv)
         "(higher is faster), and moves per second of 100 character controllers walking into walls, relative to "
         "three capsule sweeps a move made directly, and cloth vertices per second of one fixed step of a 32 x 32 "
         "interactive cloth with its write-back, relative to Bullet's step of the same soft body built directly, "
-        "and the same cloth colliding with itself relative to it:",
+        "and the same cloth colliding with itself relative to it, and vertices per second of building a 255 x 255 "
+        "interactive cloth relative to a 129 x 129 one (near 1 when the build grows as n log n):",
         {{"PhysicsRaycast/1000", "Baseline_BulletRayTest/1000"},
          {"PhysicsStep/500", "Baseline_BulletStep/500"},
          {"CharacterMove/100", "Baseline_CapsuleSweeps/100"},
          {"ClothStep/32x32", "Baseline_SoftBodyStep/32x32"},
-         {"ClothSelfCollisionStep/32x32", "ClothStep/32x32"}});
+         {"ClothSelfCollisionStep/32x32", "ClothStep/32x32"},
+         {"ClothBuild/255x255", "ClothBuild/129x129"}});
 }

@@ -5,6 +5,7 @@
 #include "api/services/Debug.h"
 #include "api/services/Time.h"
 
+#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -29,6 +30,11 @@ void JointsDemo::Update()
         }
         return;
     }
+    if (!m_Reported && get_gameObject()->get_name()->ToUtf8() == "Tether")
+    {
+        UpdateTether();
+        return;
+    }
     if (m_Reported || m_Elapsed < 4.0f)
         return;
     // One look at the name: only the cart reports its height.
@@ -37,6 +43,32 @@ void JointsDemo::Update()
         return;
     char text[64];
     std::snprintf(text, sizeof(text), "Cart height %.3f", get_transform()->get_position().y);
+    VantaEngine::Debug::Log(String::NewUtf8(text));
+}
+
+// Two seconds in the tether is moved 2 along +x; at the next frame (after a step) its
+// joint's anchor, 1 above its centre in its own frame, is back within the projection
+// distance of the pivot.
+void JointsDemo::UpdateTether()
+{
+    objrt::Ref<VantaEngine::Transform> transform = get_transform();
+    if (!m_Moved)
+    {
+        if (m_Elapsed < 2.0f)
+            return;
+        m_Moved = true;
+        VantaEngine::Vector3 position = transform->get_position();
+        position.x += 2.0f;
+        transform->set_position(position);
+        VantaEngine::Debug::Log(String::NewUtf8("Tether moved"));
+        return;
+    }
+    m_Reported = true;
+    // The joint's anchor: 2 above the centre in the cube's own (half-size) frame.
+    const VantaEngine::Vector3 anchor = transform->TransformPoint(VantaEngine::Vector3{0.0f, 2.0f, 0.0f});
+    const float dx = anchor.x - 4.5f, dy = anchor.y - 4.0f, dz = anchor.z - 1.0f;
+    char text[64];
+    std::snprintf(text, sizeof(text), "Tether anchor off by %.3f", std::sqrt(dx * dx + dy * dy + dz * dz));
     VantaEngine::Debug::Log(String::NewUtf8(text));
 }
 
@@ -65,6 +97,7 @@ OBJRT_REGISTER(game::JointsDemo, "", "JointsDemo")
     c.Field("m_Grounded", &T::m_Grounded, static_cast<uint16_t>(Private | NotSerialized));
     c.Field("m_HitWall", &T::m_HitWall, static_cast<uint16_t>(Private | NotSerialized));
     c.Field("m_Reported", &T::m_Reported, static_cast<uint16_t>(Private | NotSerialized));
+    c.Field("m_Moved", &T::m_Moved, static_cast<uint16_t>(Private | NotSerialized));
     c.Method("Update", &T::Update, Private);
     c.Method("OnControllerColliderHit", &T::OnControllerColliderHit, Private);
     c.Method("OnJointBreak", &T::OnJointBreak, Private);

@@ -45,6 +45,8 @@ struct PhysicsState
     IPhysics* module = nullptr;
     IRaycast* raycast = nullptr;
     kit::ControllerManager* controllers = nullptr;
+    // The cloth step's smoothed frame time: 0 until the first cloth step.
+    float clothFrameTime = 0.0f;
 };
 PhysicsState g_Physics;
 
@@ -300,15 +302,25 @@ void PausedPhysicsStep()
     if (PhysicsManager* manager = GetPhysicsManager())
         manager->PausedStep();
 }
-// One cloth scene's step on a worker, then its cloths' vertices written back.
+// One cloth scene's step on a worker, then its cloths' vertices written back. The scene
+// steps the smoothed frame time S with its gravity and each cloth's acceleration scaled by
+// k = fixed time step / S.
 struct ClothSceneJob
 {
     kit::Scene* scene = nullptr;
     float dt = 0.0f;
+    float k = 1.0f;
+    Vector3f gravity{0.0f, 0.0f, 0.0f};
 
     static int Run(void* data)
     {
         auto* job = static_cast<ClothSceneJob*>(data);
+        job->scene->SetGravity(job->gravity * job->k);
+        for (int i = 0; i < job->scene->GetClothCount(); ++i)
+        {
+            kit::Cloth* cloth = job->scene->GetCloth(i);
+            cloth->SetExternalAcceleration(cloth->GetExternalAcceleration() * job->k);
+        }
         job->scene->Simulate(job->dt);
         for (int i = 0; i < job->scene->GetClothCount(); ++i)
             if (auto* cloth = static_cast<::Cloth*>(job->scene->GetCloth(i)->userData);
@@ -322,27 +334,10 @@ struct ClothSceneJob
 // scene simulating it and writing back, all joined, then the vertices uploaded.
 void ClothPhysicsStep()
 {
-    std::vector<ClothSceneJob> jobs;
-    for (kit::Scene* scene : g_Physics.clothScenes)
-        if (scene && scene->GetClothCount() > 0)
-            jobs.push_back({scene, 0.0f});
-    if (jobs.empty())
-        return;
-    std::vector<SkinnedMeshRenderer*> renderers;
-    SkinnedMeshRenderer::RunSkinningForAll(0, &renderers);
     TimeManager* time = GetTimeManager();
-    const float dt = time ? std::clamp(time->GetDeltaTime(), 0.0f, 0.1f) : 0.0f;
-    for (ClothSceneJob& job : jobs)
-        job.dt = dt;
-    JobScheduler* scheduler = GetJobScheduler();
-    const int group = scheduler ? scheduler->ReserveGroup(static_cast<int>(jobs.size())) : -1;
-    for (ClothSceneJob& job : jobs)
-        if (group < 0 || !scheduler->AddJob(group, &ClothSceneJob::Run, &job))
-            ClothSceneJob::Run(&job);
-    if (group >= 0)
-        scheduler->CompleteGroup(group);
-    SkinnedMeshRenderer::CopyClothVerticesToVertexBuffers(renderers);
+    StepClothScenes(time ? time->GetDeltaTime() : 0.0f);
 }
+
 void RestorePhysicsPoses()
 {
     if (PhysicsManager* manager = GetPhysicsManager())
@@ -835,6 +830,46 @@ int GetClothSceneSlotCount()
     return static_cast<int>(g_Physics.clothScenes.size());
 }
 
+void StepClothScenes(float frameDelta)
+{
+    // A frame far too long (a stall) is taken as 0.1 s.
+    const float delta = std::isfinite(frameDelta) ? std::clamp(frameDelta, 0.0f, 0.1f) : 0.0f;
+    float& smoothed = g_Physics.clothFrameTime;
+    smoothed = smoothed == 0.0f ? delta : 0.01f * delta + 0.99f * smoothed;
+    std::vector<ClothSceneJob> jobs;
+    for (kit::Scene* scene : g_Physics.clothScenes)
+        if (scene && scene->GetClothCount() > 0)
+            jobs.push_back({scene, 0.0f});
+    if (jobs.empty())
+        return;
+    std::vector<SkinnedMeshRenderer*> renderers;
+    SkinnedMeshRenderer::RunSkinningForAll(0, &renderers);
+    TimeManager* time = GetTimeManager();
+    const float fixedStep = time ? time->GetFixedDeltaTime() : 0.02f;
+    const float k = smoothed > 0.0f ? fixedStep / smoothed : 0.0f;
+    const PhysicsManager* manager = GetPhysicsManager();
+    const Vector3f gravity = manager ? manager->GetGravity() : Vector3f(0.0f, -9.81f, 0.0f);
+    for (ClothSceneJob& job : jobs)
+    {
+        job.dt = smoothed;
+        job.k = k;
+        job.gravity = gravity;
+    }
+    JobScheduler* scheduler = GetJobScheduler();
+    const int group = scheduler ? scheduler->ReserveGroup(static_cast<int>(jobs.size())) : -1;
+    for (ClothSceneJob& job : jobs)
+        if (group < 0 || !scheduler->AddJob(group, &ClothSceneJob::Run, &job))
+            ClothSceneJob::Run(&job);
+    if (group >= 0)
+        scheduler->CompleteGroup(group);
+    SkinnedMeshRenderer::CopyClothVerticesToVertexBuffers(renderers);
+}
+
+float GetClothFrameTime()
+{
+    return g_Physics.clothFrameTime;
+}
+
 void SetPhysicsKitStartFailsForTesting(bool fails)
 {
     g_StartFailsForTesting = fails;
@@ -843,6 +878,7 @@ void SetPhysicsKitStartFailsForTesting(bool fails)
 void RestartPhysicsForTesting()
 {
     PhysicsManager::CleanupClass();
+    g_Physics.clothFrameTime = 0.0f;
     PhysicsManager::InitializeClass();
 }
 

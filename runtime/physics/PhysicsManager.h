@@ -198,6 +198,13 @@ kit::Scene* GetClothScene();
 // The manager every character controller is made and released through; null without a kit.
 kit::ControllerManager* GetControllerManager();
 int GetClothSceneSlotCount();
+// The skinned cloths' frame step: the smoothed frame time S follows the frame's delta
+// (S = delta at first, then 0.01 x delta + 0.99 x S); the renderers skin and hand over,
+// each cloth scene steps S on a worker with its gravity and its cloths' external
+// accelerations scaled by fixed time step / S, and writes back; all are joined before the
+// vertices are uploaded.
+void StepClothScenes(float frameDelta);
+float GetClothFrameTime();
 // True while the physics manager writes simulated poses into transforms: bodies and
 // colliders ignore the transform changes this makes.
 bool IsWritingPhysicsPoses();

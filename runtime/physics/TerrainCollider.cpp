@@ -218,6 +218,15 @@ void TerrainCollider::UpdateShapePose()
 {
     if (!m_Shape)
         return;
+    // On a rigid body's actor the heightfield is placed relative to the body (still without
+    // the terrain's rotation); moving it must not move the body.
+    if (GetRigidbody())
+    {
+        kit::Pose local;
+        if (GetRelativePose(local))
+            m_Shape->SetLocalPose(local);
+        return;
+    }
     const kit::Pose pose = GetWorldPose();
     if (std::isfinite(pose.position.x) && std::isfinite(pose.position.y) && std::isfinite(pose.position.z))
         m_Shape->SetGlobalPose(pose);

@@ -1,7 +1,8 @@
 #pragma once
 // The terrain collider: one heightfield shape built on the kit heightfield of its terrain
 // data's heightmap (asked for through the terrain module's interface), placed at the game
-// object's position without its rotation or scale, and optionally one static capsule per
+// object's position without its rotation or scale (on the actor of the rigid body above it
+// when there is one, else on a static actor of its own), and optionally one static capsule per
 // tree whose prototype prefab has a capsule collider. A trigger collider makes only the
 // heightfield a trigger. It builds its shape again whenever the heightmap's heightfield
 // is refreshed, and lets everything go when its terrain data is about to be destroyed.

@@ -203,4 +203,86 @@ TEST_F(TerrainColliderTest, AHeightfieldRefreshRebuildsTheShapeOnTheNewHeights)
     ASSERT_TRUE(Down(32.0f, 32.0f, hit));
     EXPECT_NEAR(hit.point.y, 16383.0f / 32766.0f * 20.0f, 1e-3f);
 }
+
+// The collider's surface is the terrain's own: on a rough heightmap (random samples over
+// the whole height range, unequal row and column spacing, the terrain moved off the
+// origin) a ray straight down anywhere meets the height the terrain samples there.
+class TerrainColliderSurfaceTest : public TerrainColliderTest
+{
+};
+
+TEST_F(TerrainColliderSurfaceTest, ARayDownAnywhereMeetsTheSampledHeight)
+{
+    TerrainData* data = Hill();
+    Heightmap& heightmap = data->GetHeightmap();
+    heightmap.SetScale(Vector3f(1.5f, 20.0f, 0.75f));
+    uint32_t seed = 12345;
+    auto random = [&] {
+        seed = seed * 1664525u + 1013904223u;
+        return seed >> 8;
+    };
+    for (int x = 0; x < heightmap.GetWidth(); ++x)
+        for (int z = 0; z < heightmap.GetHeightSamples(); ++z)
+            heightmap.SetSample(x, z, static_cast<int16_t>(random() % (Heightmap::kMaxHeight + 1)));
+    const Vector3f origin(5.0f, -1.0f, -7.0f);
+    TerrainCollider* collider = Collide(data, origin);
+    ASSERT_TRUE(collider->HasShape());
+    const Vector3f size = heightmap.GetSize();
+    float worst = 0.0f;
+    for (int i = 0; i < 1000; ++i)
+    {
+        const float u = static_cast<float>(random() % 1000000) / 1000000.0f;
+        const float v = static_cast<float>(random() % 1000000) / 1000000.0f;
+        const float x = origin.x + u * size.x, z = origin.z + v * size.z;
+        RaycastHitRecord hit;
+        ASSERT_TRUE(Down(x, z, hit, 50.0f)) << x << ", " << z;
+        EXPECT_EQ(hit.collider, collider);
+        const float expected = origin.y + heightmap.GetInterpolatedHeight((x - origin.x) / size.x, (z - origin.z) / size.z);
+        worst = std::max(worst, std::fabs(hit.point.y - expected));
+        EXPECT_NEAR(hit.point.y, expected, 1e-3f) << x << ", " << z;
+    }
+    RecordProperty("worst_height_difference_mm", static_cast<int>(worst * 1000.0f));
+}
+
+// A terrain collider under a rigid body puts its heightfield on that body's actor, still
+// without the terrain's rotation: it moves with the body, and the heightfield is kept
+// while the shape stands on it.
+class TerrainColliderBodyTest : public TerrainColliderTest
+{
+};
+
+TEST_F(TerrainColliderBodyTest, UnderARigidBodyTheHeightfieldIsOnTheBodysActor)
+{
+    TerrainData* data = Hill();
+    GameObject* carrier = NewObject("Carrier", Vector3f(0, 0, 0));
+    auto* body = Add<Rigidbody>(*carrier);
+    body->SetIsKinematic(true);
+    GameObject* terrain = NewObject("Terrain", Vector3f(0, 0, 0));
+    terrain->GetTransformComponent()->SetParent(carrier->GetTransformComponent(), true);
+    auto* collider = Add<TerrainCollider>(*terrain);
+    collider->SetTerrainData(data->GetInstanceID());
+    carrier->Activate();
+    terrain->Activate();
+    ASSERT_TRUE(collider->HasShape());
+    EXPECT_EQ(collider->GetRigidbody(), body);
+    EXPECT_EQ(&collider->GetShape()->GetActor(), body->GetActor());
+    const Heightmap& heightmap = data->GetHeightmap();
+    RaycastHitRecord hit;
+    ASSERT_TRUE(Down(32.0f, 32.0f, hit));
+    EXPECT_EQ(hit.collider, collider);
+    EXPECT_NEAR(hit.point.y, heightmap.GetInterpolatedHeight(0.5f, 0.5f), 1e-3f);
+
+    // The body moved 3 up and 10 along x: the surface moves with it.
+    body->MovePosition(Vector3f(10, 3, 0));
+    manager->FixedStep(0.02f);
+    ASSERT_TRUE(Down(42.0f, 32.0f, hit));
+    EXPECT_NEAR(hit.point.y, 3.0f + heightmap.GetInterpolatedHeight(0.5f, 0.5f), 1e-3f);
+
+    // The terrain object moved within the body: its shape moves relative to the body,
+    // and the body stays where it is.
+    terrain->GetTransformComponent()->SetLocalPosition(Vector3f(0, 1, 0));
+    ASSERT_TRUE(Down(42.0f, 32.0f, hit));
+    EXPECT_NEAR(hit.point.y, 4.0f + heightmap.GetInterpolatedHeight(0.5f, 0.5f), 1e-3f);
+    EXPECT_NEAR(carrier->GetTransformComponent()->GetPosition().y, 3.0f, 1e-4f);
+}
 } // namespace

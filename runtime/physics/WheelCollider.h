@@ -6,7 +6,7 @@
 #include "runtime/physics/Joint.h"
 
 // A tire force curve over the slip: rising to the extremum, falling to the asymptote,
-// scaled by the stiffness factor.
+// scaled by the stiffness factor; the force it gives is its value times the wheel's load.
 struct WheelFrictionCurve
 {
     float extremumSlip = 1.0f;

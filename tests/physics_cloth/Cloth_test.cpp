@@ -492,6 +492,67 @@ TEST_F(ClothTest, ASelfCollidingClothRestsOnItselfAndAnotherFallsThrough)
     }
 }
 
+// A cloth too large to collide with itself says so once, naming itself and the limit:
+// at its creation and again neither on a rebuild nor when the flag is set again; a cloth
+// within the limit, or one not asking for self-collision, says nothing.
+class ClothSelfCollisionLimitTest : public ClothTest
+{
+};
+
+TEST_F(ClothSelfCollisionLimitTest, ALargeSelfCollidingClothWarnsOnceNamingItselfAndTheLimit)
+{
+    const std::string large = "Self-collision is off for the cloth \"Flag\": it has 4225 vertices, more than the "
+                              "4096 a cloth may have to collide with itself.";
+    struct Case
+    {
+        int size;
+        bool self;
+        int warnings;
+    };
+    // 64 x 64 cells: 4225 vertices, past the limit; 63 x 63: 4096, at it.
+    const Case cases[] = {{64, true, 1}, {64, false, 0}, {63, true, 0}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.size << (c.self ? " self" : ""));
+        Mesh* mesh = Grid(c.size);
+        LogCapture log;
+        InteractiveCloth* cloth = MakeCloth(mesh, Vector3f(0, 5, 0), [&](InteractiveCloth& made) {
+            made.SetSelfCollision(c.self);
+        });
+        ASSERT_NE(cloth->GetKitCloth(), nullptr);
+        // Set again, and rebuilt by a density change.
+        cloth->SetSelfCollision(c.self);
+        cloth->SetDensity(2.0f);
+        cloth->SetSelfCollision(c.self);
+        EXPECT_EQ(log.CountMessages(large), c.warnings);
+        EXPECT_EQ(log.Count("Self-collision is off"), static_cast<size_t>(c.warnings));
+        DestroyObjectImmediate(&cloth->GetGameObject());
+    }
+}
+
+// Building a cloth grows as n log n: the tree its particles are found through stays
+// balanced (its depth a small multiple of log2 n) for grids of 17 x 17 to 255 x 255
+// vertices, where putting them in row by row made it as deep as the rows are long.
+class ClothBuildGrowthTest : public ClothTest
+{
+};
+
+TEST_F(ClothBuildGrowthTest, TheParticleTreeStaysBalancedAsTheClothGrows)
+{
+    for (int cells : {16, 64, 254})
+    {
+        SCOPED_TRACE(cells);
+        InteractiveCloth* cloth = MakeCloth(Grid(cells));
+        ASSERT_NE(cloth->GetKitCloth(), nullptr);
+        const uint32_t n = cloth->GetKitCloth()->GetNumberOfParticles();
+        ASSERT_EQ(n, static_cast<uint32_t>((cells + 1) * (cells + 1)));
+        const int depth = cloth->GetKitCloth()->GetParticleTreeDepth();
+        EXPECT_GE(depth, static_cast<int>(std::log2(static_cast<double>(n))));
+        EXPECT_LE(depth, static_cast<int>(3.0 * std::log2(static_cast<double>(n))));
+        DestroyObjectImmediate(&cloth->GetGameObject());
+    }
+}
+
 TEST_F(ClothTest, StoppingTheKitTakesTheCloths)
 {
     InteractiveCloth* free = MakeCloth(Grid(2));
@@ -746,5 +807,92 @@ TEST_F(SkinnedClothTest, VerticesFollowTheirSkinningWithinTheirDistanceAndAMeshS
     EXPECT_EQ(cloth->GetKitCloth()->GetNumberOfParticles(), 9u);
     EXPECT_EQ(cloth->GetSimVertexCount(), 9u);
     EXPECT_EQ(cloth->Coefficients().size(), 9u);
+}
+
+// The skinned cloths' frame step and the constraint's distance bias.
+class SkinnedClothStepTest : public SkinnedClothTest
+{
+};
+
+TEST_F(SkinnedClothStepTest, TheStepScalesGravityAndAccelerationByFixedStepOverSmoothedFrameTime)
+{
+    SkinnedCloth* cloth = Skinned(Grid(2));
+    ASSERT_NE(cloth->GetKitCloth(), nullptr);
+    kit::Cloth& kitCloth = *cloth->GetKitCloth();
+    kit::Scene& scene = kitCloth.GetScene();
+    const float fixed = time->GetFixedDeltaTime();
+    const Vector3f gravity = manager->GetGravity();
+    // Frames of 0.05, 0.01 and 0.03 s: S = 0.05, then 0.01 x delta + 0.99 x S.
+    float smoothed = 0.0f;
+    for (float delta : {0.05f, 0.01f, 0.03f})
+    {
+        SCOPED_TRACE(delta);
+        smoothed = smoothed == 0.0f ? delta : 0.01f * delta + 0.99f * smoothed;
+        const float k = fixed / smoothed;
+        kitCloth.SetExternalAcceleration(Vector3f(1, 2, -3));
+        StepClothScenes(delta);
+        EXPECT_FLOAT_EQ(GetClothFrameTime(), smoothed);
+        const Vector3f scaled = kitCloth.GetExternalAcceleration();
+        EXPECT_NEAR(scaled.x, 1.0f * k, 1e-5f);
+        EXPECT_NEAR(scaled.y, 2.0f * k, 1e-5f);
+        EXPECT_NEAR(scaled.z, -3.0f * k, 1e-5f);
+        EXPECT_NEAR(scene.GetGravity().y, gravity.y * k, 1e-4f);
+    }
+}
+
+TEST_F(SkinnedClothStepTest, TheDistanceBiasDeformsTheSphereAboutTheNormal)
+{
+    // A 5 x 5 cloth held at y 0 (normals up), 0.3 of distance: gravity sags each vertex as
+    // far as its constraint lets it go along the normal, 0.3 x (1 + bias) for a negative
+    // bias and 0.3 otherwise; the skinning moving along x drags the vertices behind across
+    // the normal within 0.3 x (1 - bias) for a positive bias.
+    struct Case
+    {
+        float bias;
+        float along, across;
+    };
+    const Case cases[] = {{-1.0f, 0.0f, 0.3f}, {-0.5f, 0.15f, 0.3f}, {0.0f, 0.3f, 0.3f}, {0.5f, 0.3f, 0.15f}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.bias);
+        SkinnedCloth* cloth = Skinned(Grid(4));
+        ASSERT_NE(cloth->GetKitCloth(), nullptr);
+        cloth->Coefficients().assign(25, ClothConstrainCoefficients{0.3f, c.bias, 0.0f, 0.0f});
+        cloth->FadeTime() = 0.0f;
+        cloth->LateUpdate();
+        struct SkinnedVertex
+        {
+            Vector3f position, normal;
+        };
+        std::vector<SkinnedVertex> buffer(25);
+        kit::Scene* scene = &cloth->GetKitCloth()->GetScene();
+        float sag = 0.0f, worst = 0.0f;
+        for (int frame = 0; frame < 60; ++frame)
+        {
+            const float shift = frame < 30 ? 0.0f : 0.1f * static_cast<float>(frame - 30);
+            for (int i = 0; i < 25; ++i)
+                buffer[static_cast<size_t>(i)] = {
+                    Vector3f(-1.0f + 0.5f * (i % 5) + shift, 0.0f, -1.0f + 0.5f * (i / 5)), Vector3f(0, 1, 0)};
+            auto* bytes = reinterpret_cast<uint8_t*>(buffer.data());
+            cloth->SetSkinnedVertices(bytes, bytes + 12, nullptr, sizeof(SkinnedVertex));
+            scene->Simulate(0.02f);
+            cloth->WriteBackSkinnedVertices();
+            for (int i = 0; i < 25; ++i)
+            {
+                const Vector3f skinned(-1.0f + 0.5f * (i % 5) + shift, 0.0f, -1.0f + 0.5f * (i / 5));
+                const Vector3f off = buffer[static_cast<size_t>(i)].position - skinned;
+                const float n = off.y, t = std::sqrt(off.x * off.x + off.z * off.z);
+                // Inside the deformed sphere.
+                const float a = c.along > 0.0f ? n / c.along : (std::fabs(n) < 1e-4f ? 0.0f : 1e9f);
+                const float b = t / c.across;
+                worst = std::max(worst, a * a + b * b);
+                if (frame == 29 && i == 12)
+                    sag = -n;
+            }
+        }
+        EXPECT_LE(worst, 1.0f + 0.02f);
+        EXPECT_NEAR(sag, c.along, 0.02f);
+        DestroyObjectImmediate(&cloth->GetGameObject());
+    }
 }
 } // namespace

@@ -376,6 +376,53 @@ TEST_F(CharacterControllerTest, ClimbsAStepWithinItsOffsetAndNotASteepSlope)
     EXPECT_LT(Position(*climber).y, start + 0.5f);
 }
 
+// The step offset is the highest step climbed (the skin width keeps the capsule off the
+// ground but adds nothing to the climb): with the default offset 0.3 and skin 0.08, steps
+// up to 0.3 are climbed at any walking pace and 0.31 is refused.
+class CharacterControllerStepTest : public CharacterControllerTest
+{
+};
+
+TEST_F(CharacterControllerStepTest, TheStepOffsetIsTheHighestStepClimbed)
+{
+    struct Case
+    {
+        float step;
+        float pace;
+        bool climbed;
+    };
+    const Case cases[] = {
+        {0.1f, 0.1f, true},   {0.25f, 0.1f, true},  {0.28f, 0.1f, true},   {0.3f, 0.1f, true},
+        {0.3f, 0.05f, true},  {0.3f, 0.25f, true},  {0.31f, 0.1f, false},  {0.31f, 0.05f, false},
+        {0.31f, 0.25f, false},
+    };
+    Box("Ground", Vector3f(0, -0.5f, 0), Vector3f(80, 1, 80));
+    float z = -30.0f;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "step " << c.step << " pace " << c.pace);
+        z += 5.0f;
+        // The step's face at x 2.
+        Box("Step", Vector3f(4, c.step * 0.5f, z), Vector3f(4, c.step, 4));
+        CharacterController* walker = Walker(Vector3f(0, 1.1f, z));
+        ASSERT_FLOAT_EQ(walker->GetStepOffset(), 0.3f);
+        for (int i = 0; i < static_cast<int>(4.0f / c.pace); ++i)
+            walker->Move(Vector3f(c.pace, -0.1f, 0));
+        const Vector3f position = Position(*walker);
+        if (c.climbed)
+        {
+            EXPECT_GT(position.x, 3.0f);
+            EXPECT_NEAR(position.y, 1.0f + c.step, 0.1f);
+            EXPECT_TRUE(walker->IsGrounded());
+        }
+        else
+        {
+            EXPECT_LT(position.x, 2.0f);
+            EXPECT_NEAR(position.y, 1.0f, 0.1f);
+        }
+    }
+}
+
 TEST_F(CharacterControllerTest, DimensionsVelocityAndTheTriggerRefusal)
 {
     // Scale (2, 1, 3): radius 0.5 * 3, height 2 - 2 * 1.5 clamped to 1e-5.

@@ -249,4 +249,120 @@ TEST_F(SixAxisJointTest, AConfigurableJointHoldsItsLimitAndReachesItsDriveTarget
     EXPECT_NEAR(std::fabs(moved.x - 10.0f), 1.5f, 0.1f);
     EXPECT_NEAR(moved.y, 5.0f, 0.02f);
 }
+
+// The configurable joint's projection and its drives' force limits, against their closed
+// forms.
+class ConfigurableJointProjectionTest : public SixAxisJointTest
+{
+protected:
+    // A body held to the world where it stands by a joint locked on every axis.
+    ConfigurableJoint* Locked(const char* name, const Vector3f& position, int mode)
+    {
+        ConfigurableJoint* joint = Jointed<ConfigurableJoint>(name, position, [&](ConfigurableJoint& j) {
+            for (int i = 0; i < 6; ++i)
+                j.SetMotion(i, 0);
+            j.ProjectionMode() = mode;
+            j.ProjectionDistance() = 0.1f;
+            j.ProjectionAngle() = 5.0f;
+        });
+        BodyOf(*joint)->SetUseGravity(false);
+        return joint;
+    }
+    static float AngleDegrees(const Quaternionf& q)
+    {
+        return 2.0f * std::acos(std::min(1.0f, std::fabs(q.w))) * 180.0f / kJointPi;
+    }
+};
+
+TEST_F(ConfigurableJointProjectionTest, AJointPulledPastItsProjectionSnapsBackWithinIt)
+{
+    // Each body is put 1 m off its anchor and turned 30 degrees about y, then one step runs.
+    // Without projection the solver takes back only part of that in a step; mode 1 puts
+    // both the place and the turn back within the projection distance and angle, mode 2
+    // only the place.
+    struct Case
+    {
+        int mode;
+        bool placed, turned;
+    };
+    const Case cases[] = {{0, false, false}, {1, true, true}, {2, true, false}};
+    std::vector<std::pair<ConfigurableJoint*, Vector3f>> joints;
+    float x = 0.0f;
+    for (const Case& c : cases)
+    {
+        const Vector3f anchor(x, 5, 0);
+        joints.emplace_back(Locked("held", anchor, c.mode), anchor);
+        x += 10.0f;
+    }
+    for (auto& [joint, anchor] : joints)
+    {
+        Rigidbody* body = BodyOf(*joint);
+        body->SetPosition(anchor + Vector3f(1, 0, 0));
+        body->SetRotation(QuaternionFromEulerRadians(Vector3f(0, 30.0f * kJointPi / 180.0f, 0)));
+    }
+    Steps(1);
+    for (size_t i = 0; i < joints.size(); ++i)
+    {
+        SCOPED_TRACE(cases[i].mode);
+        Rigidbody* body = BodyOf(*joints[i].first);
+        const float off = Magnitude(body->GetPosition() - joints[i].second);
+        const float turn = AngleDegrees(body->GetRotation());
+        if (cases[i].placed)
+            EXPECT_LE(off, 0.1f + 1e-3f);
+        else
+            EXPECT_GT(off, 0.3f);
+        if (cases[i].turned)
+            EXPECT_LE(turn, 5.0f + 0.05f);
+        else
+            EXPECT_GT(turn, 10.0f);
+    }
+    // Within the distance and angle nothing is moved by the projection: 0.05 m and 3
+    // degrees off stay for the solver.
+    ConfigurableJoint* near = Locked("near", Vector3f(40, 5, 0), 1);
+    Rigidbody* body = BodyOf(*near);
+    body->SetPosition(Vector3f(40.05f, 5, 0));
+    Steps(1);
+    EXPECT_GT(Magnitude(body->GetPosition() - Vector3f(40, 5, 0)), 0.02f);
+}
+
+TEST_F(ConfigurableJointProjectionTest, APositionDriveAtItsForceLimitAcceleratesAtForceOverMass)
+{
+    // A stiff drive towards a target far along x, held to its force limit F, moves a body
+    // of mass m at a = F / m: after t seconds at v = a t and x = a t^2 / 2 (steps of
+    // 0.02 s, the velocity updated before the position: x = a dt^2 n (n + 1) / 2).
+    struct Case
+    {
+        float mass, limit;
+    };
+    const Case cases[] = {{2.0f, 10.0f}, {3.0f, 30.0f}, {1.0f, 4.0f}};
+    std::vector<ConfigurableJoint*> joints;
+    float z = 0.0f;
+    for (const Case& c : cases)
+    {
+        ConfigurableJoint* joint = Jointed<ConfigurableJoint>("driven", Vector3f(0, 5, z), [&](ConfigurableJoint& j) {
+            j.SetMotion(1, 0);
+            j.SetMotion(2, 0);
+            for (int i = 3; i < 6; ++i)
+                j.SetMotion(i, 0);
+            j.XDrive() = JointDrive{1, 1e6f, 0.0f, c.limit};
+            j.TargetPosition() = Vector3f(100.0f, 0, 0);
+        });
+        BodyOf(*joint)->SetUseGravity(false);
+        BodyOf(*joint)->SetMass(c.mass);
+        joints.push_back(joint);
+        z += 10.0f;
+    }
+    constexpr int kSteps = 25;
+    Steps(kSteps);
+    for (size_t i = 0; i < joints.size(); ++i)
+    {
+        SCOPED_TRACE(cases[i].limit);
+        const float a = cases[i].limit / cases[i].mass;
+        Rigidbody* body = BodyOf(*joints[i]);
+        EXPECT_NEAR(std::fabs(body->GetVelocity().x), a * kSteps * kJointStep, 0.01f * a * kSteps * kJointStep);
+        const float expected = a * kJointStep * kJointStep * kSteps * (kSteps + 1) / 2.0f;
+        EXPECT_NEAR(std::fabs(body->GetPosition().x), expected, 0.02f * expected);
+        EXPECT_NEAR(body->GetPosition().y, 5.0f, 1e-3f);
+    }
+}
 } // namespace

@@ -173,4 +173,78 @@ TEST_F(WheelTest, NoBodyBadCurvesAndFittingToBounds)
     EXPECT_EQ(fitted->GetForwardFriction().extremumValue, 20000.0f);
     EXPECT_EQ(fitted->GetSidewaysFriction().asymptoteValue, 10000.0f);
 }
+
+// The tire curves give force per unit of load: the curve's value at the slip times the
+// wheel's load.
+class WheelLoadTest : public WheelTest
+{
+};
+
+TEST_F(WheelLoadTest, TheCurvesForceIsItsValueTimesTheLoad)
+{
+    const kit::TireFunctionDesc curve{0.5f, 0.8f, 1.5f, 0.4f, 2.0f};
+    struct Point
+    {
+        float slip, value;
+    };
+    // The curve's points: rising from 0 to the extremum, falling to the asymptote, level
+    // past it; the slip's sign does not matter. Values already times the stiffness 2.
+    const Point points[] = {{0.0f, 0.0f},  {0.25f, 0.8f}, {0.5f, 1.6f},  {1.0f, 1.2f},
+                            {1.5f, 0.8f},  {4.0f, 0.8f},  {-0.5f, 1.6f}, {-1.0f, 1.2f}};
+    for (float load : {100.0f, 400.0f})
+        for (const Point& point : points)
+        {
+            SCOPED_TRACE(testing::Message() << "slip " << point.slip << " load " << load);
+            EXPECT_NEAR(curve.Evaluate(point.slip), point.value, 1e-5f);
+            EXPECT_NEAR(curve.Force(point.slip, load), point.value * load, 1e-3f * load);
+        }
+    EXPECT_EQ(curve.Force(1.0f, 0.0f), 0.0f);
+    EXPECT_EQ(curve.Force(1.0f, -10.0f), 0.0f);
+}
+
+TEST_F(WheelLoadTest, ASlidingCartIsSlowedByTheCurveTimesItsWeight)
+{
+    // Two carts on four wheels, of 10 and 20 kg, slide sideways at 3 m/s with a sideways
+    // curve that is level at 0.3 past a slip of 0.2 m/s: each wheel's force is 0.3 times
+    // its load, so both carts slow at 0.3 g whatever their weight.
+    Box("Ground", Vector3f(0, -0.5f, 0), Vector3f(80, 1, 80));
+    struct Cart
+    {
+        float mass;
+        Rigidbody* body;
+    };
+    Cart carts[] = {{10.0f, nullptr}, {20.0f, nullptr}};
+    float z = 0.0f;
+    for (Cart& cart : carts)
+    {
+        GameObject* object = NewObject("Cart", Vector3f(0, 1.2f, z));
+        Add<BoxCollider>(*object)->SetSize(Vector3f(2, 0.5f, 1));
+        cart.body = Add<Rigidbody>(*object);
+        cart.body->SetMass(cart.mass);
+        std::vector<WheelCollider*> wheels;
+        for (float x : {-0.8f, 0.8f})
+            for (float wz : {-0.5f, 0.5f})
+            {
+                WheelCollider* wheel = Wheel(*object, Vector3f(x, -0.25f, wz), 0.3f, 0.2f);
+                wheel->SetSuspensionSpring(JointSpring{200.0f * cart.mass, 20.0f * cart.mass, 0.0f});
+                wheel->SetSidewaysFriction(WheelFrictionCurve{0.1f, 0.5f, 0.2f, 0.3f, 1.0f});
+                wheels.push_back(wheel);
+            }
+        object->Activate();
+        for (WheelCollider* wheel : wheels)
+            wheel->GetGameObject().Activate();
+        z += 10.0f;
+    }
+    Steps(150);
+    for (Cart& cart : carts)
+        cart.body->SetVelocity(Vector3f(3.0f, 0, 0));
+    constexpr int kSteps = 10;
+    Steps(kSteps);
+    const float expected = 3.0f - 0.3f * 9.81f * 0.02f * kSteps;
+    for (Cart& cart : carts)
+    {
+        SCOPED_TRACE(cart.mass);
+        EXPECT_NEAR(cart.body->GetVelocity().x, expected, 0.05f);
+    }
+}
 } // namespace

@@ -1,7 +1,8 @@
 // The terrain bundle in the player on a 480 x 320 screen: one second in, the demo logs
 // the Hill's height at its centre and where a downward ray there hits the terrain
-// collider (the two agree and are the dome's 18), and the red marker cube stands on the
-// hit point, seen against the sky. The terrain is drawn with its grass and rock splats
+// collider (the two agree and are the dome's 18), the same two at a point of the rough
+// patch (equal to the millimetre), and the red marker cube stands on the centre's hit
+// point, seen against the sky. The terrain is drawn with its grass and rock splats
 // near the camera and its base map beyond 40 units, with grass details and pine trees.
 #include "tests/support/PngDecode.h"
 #include "tests/support/RunProgram.h"
@@ -52,6 +53,15 @@ TEST(TerrainShotsTest, TheHeightAndTheDownwardRayMeetAtTheHillsTop)
     const double hit = NumberAfter(log, "Raycast hit Terrain at ");
     EXPECT_NEAR(height, 18.0, 0.1) << log;
     EXPECT_NEAR(hit, height, 0.1) << log;
+    // The second probe, on the rough patch in a cell whose two splits differ there by
+    // 3.6: the ray meets the sampled height to the printed millimetre (there the hill
+    // alone would be 4.73).
+    const size_t rough = log.find("Rough probe at 9.47 50.48");
+    ASSERT_NE(rough, std::string::npos) << log;
+    const double roughHeight = NumberAfter(log.substr(rough), "SampleHeight ");
+    const double roughHit = NumberAfter(log.substr(rough), "Raycast hit Terrain at ");
+    EXPECT_GT(std::fabs(roughHeight - 4.73), 1.0) << log;
+    EXPECT_NEAR(roughHit, roughHeight, 0.0015) << log;
     EXPECT_EQ(log.find("Exception"), std::string::npos) << log;
     EXPECT_EQ(log.find("Unable to find shaders used for the terrain engine"), std::string::npos) << log;
 

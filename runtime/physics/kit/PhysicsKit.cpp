@@ -3,7 +3,6 @@
 #include <btBulletCollisionCommon.h>
 #include <btBulletDynamicsCommon.h>
 #include <BulletCollision/CollisionDispatch/btManifoldResult.h>
-#include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
 #include <BulletSoftBody/btSoftBody.h>
 #include <BulletSoftBody/btSoftBodyInternals.h>
 #include <BulletSoftBody/btSoftBodyRigidBodyCollisionConfiguration.h>
@@ -603,16 +602,35 @@ private:
 };
 
 // Friction and restitution of a contact from both shapes' materials and their modes.
+// The material of one side of a contact: its shape's, or, for a triangle of a mesh or a
+// heightfield (whose Bullet shape is made for the test and knows no kit shape), that of
+// the shape the triangle came from; a heightfield's triangle has its own.
+bool MaterialOfContactSide(const btCollisionObjectWrapper* wrapper, const Shape*& shape, uint16_t& material)
+{
+    const int triangle = wrapper->m_index;
+    for (const btCollisionObjectWrapper* w = wrapper; w; w = w->m_parent)
+        if (const void* user = w->getCollisionShape()->getUserPointer())
+        {
+            shape = static_cast<const Shape*>(user);
+            material = w != wrapper && shape->GetType() == kShapeHeightField
+                           ? shape->GetTriangleMaterial(static_cast<uint32_t>(std::max(triangle, 0)))
+                           : shape->GetMaterial();
+            return true;
+        }
+    return false;
+}
+
 bool CombineContactMaterials(btManifoldPoint& point, const btCollisionObjectWrapper* wrapper0, int, int,
                              const btCollisionObjectWrapper* wrapper1, int, int)
 {
-    const Shape* a = static_cast<const Shape*>(wrapper0->getCollisionShape()->getUserPointer());
-    const Shape* b = static_cast<const Shape*>(wrapper1->getCollisionShape()->getUserPointer());
-    if (!a || !b)
+    const Shape* a = nullptr;
+    const Shape* b = nullptr;
+    uint16_t materialA = 0, materialB = 0;
+    if (!MaterialOfContactSide(wrapper0, a, materialA) || !MaterialOfContactSide(wrapper1, b, materialB))
         return false;
     const Scene& scene = a->GetActor().GetScene();
-    const Material* ma = scene.GetMaterialFromIndex(a->GetMaterial());
-    const Material* mb = scene.GetMaterialFromIndex(b->GetMaterial());
+    const Material* ma = scene.GetMaterialFromIndex(materialA);
+    const Material* mb = scene.GetMaterialFromIndex(materialB);
     if (!ma || !mb)
         return false;
     const MaterialDesc& da = ma->GetDesc();
@@ -739,7 +757,6 @@ bool HeightField::LoadFromDesc(const HeightFieldDesc& desc)
     }
     const size_t count = static_cast<size_t>(desc.rows) * desc.columns;
     std::vector<uint32_t> samples(count);
-    std::vector<int16_t> heights(count);
     const auto* bytes = static_cast<const uint8_t*>(desc.samples);
     int16_t low = INT16_MAX, high = INT16_MIN;
     for (uint32_t row = 0; row < desc.rows; ++row)
@@ -750,14 +767,12 @@ bool HeightField::LoadFromDesc(const HeightFieldDesc& desc)
             std::memcpy(&word, bytes + index * desc.sampleStride, sizeof(word));
             samples[index] = word;
             const auto height = static_cast<int16_t>(word & 0xFFFFu);
-            heights[static_cast<size_t>(column) * desc.rows + row] = height;
             low = std::min(low, height);
             high = std::max(high, height);
         }
     m_Rows = desc.rows;
     m_Columns = desc.columns;
     m_Samples = std::move(samples);
-    m_Heights = std::move(heights);
     m_MinHeight = low;
     m_MaxHeight = high;
     // The shapes read the heights in place: each is built again on the new ones.
@@ -1078,13 +1093,142 @@ struct CollisionShapeDeleter
 };
 using CollisionShapePtr = std::unique_ptr<btCollisionShape, CollisionShapeDeleter>;
 
+// The corners (row and column offsets) of a cell's triangle, by the cell's split.
+struct CellCorner
+{
+    uint32_t row, column;
+};
+const CellCorner kSplitAlongMain[2][3] = {{{0, 0}, {1, 0}, {1, 1}}, {{0, 0}, {1, 1}, {0, 1}}};
+const CellCorner kSplitAlongOther[2][3] = {{{0, 0}, {1, 0}, {0, 1}}, {{1, 0}, {1, 1}, {0, 1}}};
+
+// A heightfield shape's view of its field: the triangles of the cells, each split as its
+// sample says, without the holes, in the shape's frame (the first sample at the origin).
+struct HeightFieldTriangles
+{
+    const HeightField* field;
+    float heightScale, rowScale, columnScale;
+    uint16_t highBits, hole;
+
+    uint16_t Material(uint32_t row, uint32_t column, int triangle) const
+    {
+        return static_cast<uint16_t>(highBits | field->GetTriangleMaterialBits(row, column, triangle));
+    }
+    bool IsHole(uint32_t row, uint32_t column, int triangle) const { return Material(row, column, triangle) == hole; }
+    Vector3f Corner(uint32_t row, uint32_t column) const
+    {
+        return Vector3f(static_cast<float>(row) * rowScale, field->GetHeight(row, column) * heightScale,
+                        static_cast<float>(column) * columnScale);
+    }
+    // The corners of a cell's triangle; false for a hole.
+    bool Triangle(uint32_t row, uint32_t column, int triangle, Vector3f (&corners)[3]) const
+    {
+        if (IsHole(row, column, triangle))
+            return false;
+        const CellCorner* cell =
+            field->GetTessellationFlag(row, column) ? kSplitAlongMain[triangle] : kSplitAlongOther[triangle];
+        for (int i = 0; i < 3; ++i)
+            corners[i] = Corner(row + cell[i].row, column + cell[i].column);
+        return true;
+    }
+    uint32_t TriangleIndex(uint32_t row, uint32_t column, int triangle) const
+    {
+        return 2u * (row * (field->GetColumns() - 1) + column) + static_cast<uint32_t>(triangle);
+    }
+    // The cells whose span along an axis meets [low, high] (in the shape's frame); false
+    // when none does.
+    static bool CellRange(float low, float high, float scale, uint32_t count, uint32_t& first, uint32_t& last)
+    {
+        float a = low / scale, b = high / scale;
+        if (a > b)
+            std::swap(a, b);
+        const float cells = static_cast<float>(count - 1);
+        if (!(b >= 0.0f) || !(a <= cells))
+            return false;
+        first = static_cast<uint32_t>(std::clamp(std::floor(a), 0.0f, cells - 1.0f));
+        last = static_cast<uint32_t>(std::clamp(std::floor(b), 0.0f, cells - 1.0f));
+        return true;
+    }
+};
+
+HeightFieldTriangles HeightFieldTrianglesOf(const ShapeDesc& desc)
+{
+    return HeightFieldTriangles{desc.heightField, desc.heightScale, desc.rowScale, desc.columnScale,
+                                desc.materialIndexHighBits, desc.holeMaterial};
+}
+
+// The Bullet shape of a heightfield: a concave shape that hands out the field's own
+// triangles, so that contacts and Bullet's ray and sweep tests meet the same surface as
+// the kit's ray walk. Its type is one Bullet treats as a plain concave shape, so that
+// every test goes through processAllTriangles.
+class HeightFieldCollisionShape : public btConcaveShape
+{
+public:
+    explicit HeightFieldCollisionShape(const HeightFieldTriangles& triangles) : m_Triangles(triangles)
+    {
+        m_shapeType = FAST_CONCAVE_MESH_PROXYTYPE;
+        const HeightField& field = *triangles.field;
+        const float x = static_cast<float>(field.GetRows() - 1) * triangles.rowScale;
+        const float z = static_cast<float>(field.GetColumns() - 1) * triangles.columnScale;
+        int16_t lowest = INT16_MAX, highest = INT16_MIN;
+        for (uint32_t row = 0; row < field.GetRows(); ++row)
+            for (uint32_t column = 0; column < field.GetColumns(); ++column)
+            {
+                lowest = std::min(lowest, field.GetHeight(row, column));
+                highest = std::max(highest, field.GetHeight(row, column));
+            }
+        const float a = lowest * triangles.heightScale, b = highest * triangles.heightScale;
+        m_Low = btVector3(std::min(0.0f, x), std::min(a, b), std::min(0.0f, z));
+        m_High = btVector3(std::max(0.0f, x), std::max(a, b), std::max(0.0f, z));
+    }
+    void getAabb(const btTransform& t, btVector3& aabbMin, btVector3& aabbMax) const override
+    {
+        btTransformAabb(m_Low, m_High, getMargin(), t, aabbMin, aabbMax);
+    }
+    void processAllTriangles(btTriangleCallback* callback, const btVector3& aabbMin,
+                             const btVector3& aabbMax) const override
+    {
+        const HeightField& field = *m_Triangles.field;
+        if (aabbMax.y() < m_Low.y() || aabbMin.y() > m_High.y())
+            return;
+        uint32_t row0, row1, column0, column1;
+        if (!HeightFieldTriangles::CellRange(aabbMin.x(), aabbMax.x(), m_Triangles.rowScale, field.GetRows(), row0,
+                                             row1) ||
+            !HeightFieldTriangles::CellRange(aabbMin.z(), aabbMax.z(), m_Triangles.columnScale, field.GetColumns(),
+                                             column0, column1))
+            return;
+        for (uint32_t row = row0; row <= row1; ++row)
+            for (uint32_t column = column0; column <= column1; ++column)
+                for (int triangle = 0; triangle < 2; ++triangle)
+                {
+                    Vector3f corners[3];
+                    if (!m_Triangles.Triangle(row, column, triangle, corners))
+                        continue;
+                    const float low = std::min({corners[0].y, corners[1].y, corners[2].y});
+                    const float high = std::max({corners[0].y, corners[1].y, corners[2].y});
+                    if (high < aabbMin.y() || low > aabbMax.y())
+                        continue;
+                    btVector3 vertices[3] = {ToBt(corners[0]), ToBt(corners[1]), ToBt(corners[2])};
+                    callback->processTriangle(vertices, 0,
+                                              static_cast<int>(m_Triangles.TriangleIndex(row, column, triangle)));
+                }
+    }
+    // It adds no mass to a body that carries it.
+    void calculateLocalInertia(btScalar, btVector3& inertia) const override { inertia.setValue(0, 0, 0); }
+    void setLocalScaling(const btVector3& scaling) override { m_Scaling = scaling; }
+    const btVector3& getLocalScaling() const override { return m_Scaling; }
+    const char* getName() const override { return "KitHeightField"; }
+
+private:
+    HeightFieldTriangles m_Triangles;
+    btVector3 m_Low, m_High;
+    btVector3 m_Scaling{1, 1, 1};
+};
+
 struct Shape::Impl
 {
     // A box's Bullet shape lives here, in the one allocation with the object.
     alignas(btBoxShape) unsigned char boxStorage[sizeof(btBoxShape)];
     CollisionShapePtr shape;
-    // A heightfield's object sits this far from the shape's pose (in the shape's frame).
-    btVector3 offset{0.0f, 0.0f, 0.0f};
     btCollisionObject object;
     bool inWorld = false;
     // On the scene's list of static shapes waiting to enter the world.
@@ -1285,17 +1429,8 @@ void Shape::Rebuild()
         HeightField& field = *m_Desc.heightField;
         if (std::find(field.m_Shapes.begin(), field.m_Shapes.end(), this) == field.m_Shapes.end())
             field.m_Shapes.push_back(this);
-        const float scale = m_Desc.heightScale;
-        const float low = field.m_MinHeight * scale, high = field.m_MaxHeight * scale;
-        auto terrain = std::make_unique<btHeightfieldTerrainShape>(
-            static_cast<int>(field.m_Rows), static_cast<int>(field.m_Columns), field.m_Heights.data(), scale, low,
-            high, 1, PHY_SHORT, false);
-        terrain->setLocalScaling(btVector3(m_Desc.rowScale, 1.0f, m_Desc.columnScale));
+        auto terrain = std::make_unique<HeightFieldCollisionShape>(HeightFieldTrianglesOf(m_Desc));
         terrain->setMargin(0.0f);
-        // Bullet centres the grid and its height range on its object's origin: the object
-        // sits that far from the shape's pose, where the kit's heightfield starts.
-        m_Impl->offset = btVector3(0.5f * static_cast<float>(field.m_Rows - 1) * m_Desc.rowScale, 0.5f * (low + high),
-                                   0.5f * static_cast<float>(field.m_Columns - 1) * m_Desc.columnScale);
         terrain->setUserPointer(this);
         btCollisionWorld& world = m_Actor->GetScene().GetImpl().world;
         // Pairs made with the old shape go with it.
@@ -1305,6 +1440,8 @@ void Shape::Rebuild()
         m_Impl->object.setCollisionShape(terrain.get());
         m_Impl->shape = std::move(terrain);
         UpdateWorldTransform();
+        if (m_Impl->inWorld && m_Actor->IsDynamic())
+            m_Actor->RebuildCompound();
         return;
     }
     case kShapeTriangleMesh:
@@ -1347,16 +1484,26 @@ void Shape::UpdateWorldTransform()
     // A waiting shape's transform is worked out as it enters the world.
     if (m_Impl->waiting)
         return;
-    btTransform world = ToBt(GlobalPose());
-    if (m_Desc.type == kShapeHeightField)
-        world.setOrigin(world * m_Impl->offset);
-    m_Impl->object.setWorldTransform(world);
+    m_Impl->object.setWorldTransform(ToBt(GlobalPose()));
     if (m_Impl->inWorld)
     {
         if (m_Actor->IsDynamic())
             m_Actor->GetScene().EnterWaitingShapes();
         m_Actor->GetScene().GetImpl().world.updateSingleAabb(&m_Impl->object);
     }
+}
+
+uint16_t Shape::GetTriangleMaterial(uint32_t triangle) const
+{
+    if (m_Desc.type != kShapeHeightField || !m_Desc.heightField)
+        return m_Desc.materialIndex;
+    const HeightField& field = *m_Desc.heightField;
+    const uint32_t cells = (field.GetRows() - 1) * (field.GetColumns() - 1);
+    if (triangle / 2 >= cells)
+        return m_Desc.materialIndex;
+    const uint32_t cell = triangle / 2;
+    return HeightFieldTrianglesOf(m_Desc).Material(cell / (field.GetColumns() - 1), cell % (field.GetColumns() - 1),
+                                                   static_cast<int>(triangle & 1u));
 }
 
 void Shape::SetLocalPose(const Pose& pose)
@@ -1552,21 +1699,17 @@ void Shape::SetHeight(float height)
 namespace
 {
 // The ray (in the heightfield's frame, its first sample at the origin) against one cell's
-// two triangles, split as Bullet splits them: from (row + 1, column) to (row, column + 1).
-// Both sides count; the nearest hit within [0, limit] wins.
-bool RayHeightFieldCell(const HeightField& field, float heightScale, float rowScale, float columnScale,
-                        uint32_t row, uint32_t column, const Vector3f& o, const Vector3f& d, float limit,
-                        float& t, Vector3f& normal)
+// two triangles, split as its sample says, holes left out. Both sides count; the nearest
+// hit within [0, limit] wins.
+bool RayHeightFieldCell(const HeightFieldTriangles& triangles, uint32_t row, uint32_t column, const Vector3f& o,
+                        const Vector3f& d, float limit, float& t, Vector3f& normal, uint32_t& face)
 {
-    auto at = [&](uint32_t r, uint32_t c) {
-        return Vector3f(static_cast<float>(r) * rowScale, field.GetHeight(r, c) * heightScale,
-                        static_cast<float>(c) * columnScale);
-    };
-    const Vector3f a = at(row, column), b = at(row, column + 1), c = at(row + 1, column), e = at(row + 1, column + 1);
-    const Vector3f corners[2][3] = {{a, b, c}, {c, b, e}};
     bool found = false;
-    for (const auto& triangle : corners)
+    for (int which = 0; which < 2; ++which)
     {
+        Vector3f triangle[3];
+        if (!triangles.Triangle(row, column, which, triangle))
+            continue;
         // Moller-Trumbore, with a sliver of tolerance so that rays along shared edges hit.
         constexpr float kEdge = 1e-5f;
         const Vector3f edge1 = triangle[1] - triangle[0], edge2 = triangle[2] - triangle[0];
@@ -1588,6 +1731,7 @@ bool RayHeightFieldCell(const HeightField& field, float heightScale, float rowSc
             continue;
         t = distance;
         normal = Cross(edge1, edge2);
+        face = triangles.TriangleIndex(row, column, which);
         found = true;
     }
     if (found)
@@ -1612,6 +1756,9 @@ bool Shape::RaycastHeightField(const Vector3f& origin, const Vector3f& direction
     const float rowSign = m_Desc.rowScale < 0.0f ? -1.0f : 1.0f, columnSign = m_Desc.columnScale < 0.0f ? -1.0f : 1.0f;
     const float rowScale = std::fabs(m_Desc.rowScale), columnScale = std::fabs(m_Desc.columnScale);
     const float heightScale = m_Desc.heightScale;
+    HeightFieldTriangles triangles = HeightFieldTrianglesOf(m_Desc);
+    triangles.rowScale = rowScale;
+    triangles.columnScale = columnScale;
     const uint32_t rows = field.m_Rows, columns = field.m_Columns;
     const Pose pose = GlobalPose();
     const Quaternionf inverse = Conjugate(pose.rotation);
@@ -1669,14 +1816,15 @@ bool Shape::RaycastHeightField(const Vector3f& origin, const Vector3f& direction
     Vector3f normal(0.0f, 1.0f, 0.0f);
     for (uint64_t cells = 0; cells < static_cast<uint64_t>(rows) + columns; ++cells)
     {
-        if (RayHeightFieldCell(field, heightScale, rowScale, columnScale, static_cast<uint32_t>(row),
-                               static_cast<uint32_t>(column), o, d, maxDistance, t, normal))
+        uint32_t face = 0;
+        if (RayHeightFieldCell(triangles, static_cast<uint32_t>(row), static_cast<uint32_t>(column), o, d,
+                               maxDistance, t, normal, face))
         {
             hit.shape = const_cast<Shape*>(this);
             hit.distance = t;
             hit.worldImpact = origin + direction * t;
             hit.worldNormal = Rotate(pose.rotation, Vector3f(normal.x * rowSign, normal.y, normal.z * columnSign));
-            hit.faceID = 0;
+            hit.faceID = face;
             hit.u = hit.v = 0.0f;
             return true;
         }
@@ -1967,6 +2115,38 @@ struct Joint::Impl
 
 namespace
 {
+// A position drive whose force limit is below what a float spring could reach.
+bool DriveIsForceLimited(const JointDriveDesc& drive)
+{
+    return (drive.driveType & kD6DrivePosition) && (drive.spring > 0.0f || drive.damping > 0.0f) &&
+           drive.forceLimit < 1e30f;
+}
+
+// The six drives of a six-axis joint by Bullet's axis (linear x, y, z, angular x, y, z).
+void DrivesByAxis(const JointDesc& d, const JointDriveDesc* (&drives)[6])
+{
+    const bool slerp = (d.d6Flags & kD6SlerpDrive) != 0;
+    drives[0] = &d.xDrive;
+    drives[1] = &d.yDrive;
+    drives[2] = &d.zDrive;
+    drives[3] = slerp ? &d.slerpDrive : &d.twistDrive;
+    drives[4] = drives[5] = slerp ? &d.slerpDrive : &d.swingDrive;
+}
+
+// The rotation whose angles Bullet's six-axis constraint reads as (x, y, z) with its XYZ
+// order: about x, then the turned y, then the twice-turned z.
+btMatrix3x3 FromEulerXYZ(const btVector3& angles)
+{
+    btMatrix3x3 x, y, z;
+    x.setRotation(btQuaternion(btVector3(1, 0, 0), angles.x()));
+    y.setRotation(btQuaternion(btVector3(0, 1, 0), angles.y()));
+    z.setRotation(btQuaternion(btVector3(0, 0, 1), angles.z()));
+    return x * y * z;
+}
+} // namespace
+
+namespace
+{
 // An end's frame for Bullet: the anchor and the (axis, normal, axis x normal) basis in the
 // body's centre-of-mass frame, or in the world for the world (a static actor's frame
 // carried into the world).
@@ -2119,16 +2299,17 @@ void Joint::Build()
         // Drives: a position drive is a spring towards the target, a velocity drive a
         // motor at the target velocity within the force limit.
         const btVector3 angularTarget = EulerXYZ(d.driveOrientation);
-        const bool slerp = (d.d6Flags & kD6SlerpDrive) != 0;
-        const JointDriveDesc* drives[6] = {&d.xDrive, &d.yDrive, &d.zDrive,
-                                           slerp ? &d.slerpDrive : &d.twistDrive,
-                                           slerp ? &d.slerpDrive : &d.swingDrive,
-                                           slerp ? &d.slerpDrive : &d.swingDrive};
+        const JointDriveDesc* drives[6];
+        DrivesByAxis(d, drives);
         for (int index = 0; index < 6; ++index)
         {
             const JointDriveDesc& drive = *drives[index];
             const bool linear = index < 3;
             const int axis = linear ? index : index - 3;
+            // A position drive with a force limit is the scene's own spring, whose force is
+            // held within the limit (Scene::ApplyJointDrives); Bullet's spring has none.
+            if (DriveIsForceLimited(drive))
+                continue;
             if ((drive.driveType & kD6DrivePosition) && (drive.spring > 0.0f || drive.damping > 0.0f))
             {
                 constraint->enableSpring(index, true);
@@ -2331,7 +2512,7 @@ void Actor::UpdateMassFromShapes(float mass)
     btVector3 weighted(0.0f, 0.0f, 0.0f);
     for (auto& shape : m_Shapes)
     {
-        if (!IsSolid(*shape) || shape->GetType() == kShapeTriangleMesh)
+        if (!IsSolid(*shape) || shape->GetType() == kShapeTriangleMesh || shape->GetType() == kShapeHeightField)
             continue;
         const ShapeDesc& d = shape->GetDesc();
         const btTransform local = ToBt(d.localPose);
@@ -2673,9 +2854,7 @@ void Actor::SetGlobalOrientation(const Quaternionf& rotation)
 
 Shape* Actor::CreateShape(const ShapeDesc& desc)
 {
-    // A heightfield only stands still: a body cannot carry one.
-    if (!desc.IsValid() || desc.materialIndex >= m_Scene->GetMaterialCount() || desc.group >= kGroupCount ||
-        (desc.type == kShapeHeightField && m_Dynamic))
+    if (!desc.IsValid() || desc.materialIndex >= m_Scene->GetMaterialCount() || desc.group >= kGroupCount)
     {
         ReportKitError(kErrorInvalidParameter, "Actor::createShape: shape descriptor is not valid", __FILE__,
                        __LINE__);
@@ -3281,7 +3460,8 @@ void Scene::ApplyWheels(float dt)
             if (load <= 0.0f)
                 continue;
             // Tires: the rolling and sideways directions in the ground's plane; each slip
-            // is taken out within what its curve allows in the step, never past zero.
+            // is taken out within what its curve allows under the wheel's load in the
+            // step, never past zero.
             const float steer = d.steerAngle;
             const Quaternionf turn(0.0f, std::sin(steer * 0.5f), 0.0f, std::cos(steer * 0.5f));
             btVector3 forward = ToBt(Rotate(actorPose.rotation, Rotate(turn, Vector3f(0.0f, 0.0f, 1.0f))));
@@ -3297,7 +3477,7 @@ void Scene::ApplyWheels(float dt)
             if (lateralDenominator > 0.0f)
             {
                 const float needed = lateralSlip / lateralDenominator;
-                const float allowed = d.lateralTireForceFunction.Evaluate(lateralSlip) * dt;
+                const float allowed = d.lateralTireForceFunction.Force(lateralSlip, load) * dt;
                 body.applyImpulse(side * -std::clamp(needed, -allowed, allowed), relative);
             }
             // Along: the wheel spins with the ground less the slip; the torques turn it.
@@ -3316,7 +3496,7 @@ void Scene::ApplyWheels(float dt)
             if (denominator > 0.0f)
             {
                 const float needed = slip / denominator;
-                const float allowed = d.longitudalTireForceFunction.Evaluate(slip) * dt;
+                const float allowed = d.longitudalTireForceFunction.Force(slip, load) * dt;
                 const float impulse = std::clamp(needed, -allowed, allowed);
                 body.applyImpulse(forward * -impulse, relative);
                 spin += impulse * d.radius / inertia;
@@ -3354,6 +3534,159 @@ void Scene::BreakJoints()
     }
 }
 
+// Force-limited position drives: per axis the force (torque) spring x (target - position)
+// + damping x (target velocity - velocity), held within the force limit, pushing the
+// second end's frame relative to the first's towards the target as Bullet's spring does.
+void Scene::ApplyJointDrives(float)
+{
+    for (auto& joint : m_Impl->joints)
+    {
+        const JointDesc& d = joint->m_Desc;
+        btGeneric6DofSpring2Constraint* constraint = joint->m_Impl->constraint.get();
+        if (d.type != kJointD6 || joint->m_State != kJointActive || !constraint)
+            continue;
+        const JointDriveDesc* drives[6];
+        DrivesByAxis(d, drives);
+        bool any = false;
+        for (const JointDriveDesc* drive : drives)
+            any = any || DriveIsForceLimited(*drive);
+        if (!any)
+            continue;
+        btRigidBody& a = constraint->getRigidBodyA();
+        btRigidBody& b = constraint->getRigidBodyB();
+        constraint->calculateTransforms();
+        const btTransform& frameA = constraint->getCalculatedTransformA();
+        const btTransform& frameB = constraint->getCalculatedTransformB();
+        const btVector3 angularTarget = EulerXYZ(d.driveOrientation);
+        const btVector3 relativeA = frameB.getOrigin() - a.getCenterOfMassPosition();
+        const btVector3 relativeB = frameB.getOrigin() - b.getCenterOfMassPosition();
+        for (int index = 0; index < 6; ++index)
+        {
+            const JointDriveDesc& drive = *drives[index];
+            if (!DriveIsForceLimited(drive))
+                continue;
+            const bool linear = index < 3;
+            const int axis = linear ? index : index - 3;
+            const bool velocityToo = (drive.driveType & kD6DriveVelocity) != 0;
+            float position, velocity, target, targetVelocity;
+            btVector3 direction;
+            if (linear)
+            {
+                direction = frameA.getBasis().getColumn(axis);
+                position = constraint->getRelativePivotPosition(axis);
+                velocity = (b.getVelocityInLocalPoint(relativeB) - a.getVelocityInLocalPoint(relativeA)).dot(direction);
+                target = d.drivePosition[axis];
+                targetVelocity = velocityToo ? d.driveLinearVelocity[axis] : 0.0f;
+            }
+            else
+            {
+                direction = constraint->getAxis(axis);
+                position = constraint->getAngle(axis);
+                velocity = (b.getAngularVelocity() - a.getAngularVelocity()).dot(direction);
+                target = angularTarget[axis];
+                targetVelocity = velocityToo ? d.driveAngularVelocity[axis] : 0.0f;
+            }
+            const float wanted = drive.spring * (target - position) + drive.damping * (targetVelocity - velocity);
+            const float force = std::clamp(wanted, -drive.forceLimit, drive.forceLimit);
+            if (force == 0.0f || !std::isfinite(force))
+                continue;
+            const btVector3 push = direction * force;
+            if (linear)
+            {
+                b.applyForce(push, relativeB);
+                a.applyForce(-push, relativeA);
+            }
+            else
+            {
+                b.applyTorque(push);
+                a.applyTorque(-push);
+            }
+            a.activate(true);
+            b.activate(true);
+        }
+    }
+}
+
+// Projection: after the step, a joint whose ends have come apart by more than the
+// projection distance (mode 1 and 2), or turned past its angular range by more than the
+// projection angle (mode 1), has its second end's body (the first's when the second is
+// the world or does not move) put back where the joint allows.
+void Scene::ProjectJoints()
+{
+    for (auto& joint : m_Impl->joints)
+    {
+        const JointDesc& d = joint->m_Desc;
+        btGeneric6DofSpring2Constraint* constraint = joint->m_Impl->constraint.get();
+        if (d.type != kJointD6 || joint->m_State != kJointActive || !constraint ||
+            (d.projectionMode != 1 && d.projectionMode != 2))
+            continue;
+        btRigidBody& a = constraint->getRigidBodyA();
+        btRigidBody& b = constraint->getRigidBodyB();
+        const bool moveB = b.getInvMass() > 0.0f && !b.isStaticOrKinematicObject();
+        if (!moveB && !(a.getInvMass() > 0.0f && !a.isStaticOrKinematicObject()))
+            continue;
+        btRigidBody& moved = moveB ? b : a;
+        bool changed = false;
+        constraint->calculateTransforms();
+        if (d.projectionMode == 1)
+        {
+            btVector3 low, high;
+            constraint->getAngularLowerLimit(low);
+            constraint->getAngularUpperLimit(high);
+            btVector3 angles, allowed;
+            for (int i = 0; i < 3; ++i)
+            {
+                angles[i] = constraint->getAngle(i);
+                allowed[i] = low[i] > high[i] ? angles[i] : std::clamp(angles[i], low[i], high[i]);
+            }
+            if ((angles - allowed).length() > std::max(d.projectionAngle, 0.0f))
+            {
+                const btTransform& frameA = constraint->getCalculatedTransformA();
+                const btTransform& frameB = constraint->getCalculatedTransformB();
+                const btMatrix3x3 relative = FromEulerXYZ(allowed);
+                if (moveB)
+                {
+                    const btTransform frame(frameA.getBasis() * relative, frameB.getOrigin());
+                    b.setWorldTransform(frame * constraint->getFrameOffsetB().inverse());
+                }
+                else
+                {
+                    const btTransform frame(frameB.getBasis() * relative.transpose(), frameA.getOrigin());
+                    a.setWorldTransform(frame * constraint->getFrameOffsetA().inverse());
+                }
+                changed = true;
+                constraint->calculateTransforms();
+            }
+        }
+        btVector3 low, high;
+        constraint->getLinearLowerLimit(low);
+        constraint->getLinearUpperLimit(high);
+        btVector3 offset(0, 0, 0);
+        for (int i = 0; i < 3; ++i)
+        {
+            const float position = constraint->getRelativePivotPosition(i);
+            if (low[i] <= high[i])
+                offset[i] = std::clamp(position, low[i], high[i]) - position;
+        }
+        if (offset.length() > std::max(d.projectionDistance, 0.0f))
+        {
+            // The offset is in the first end's frame; the second end moves by it, or the
+            // first against it.
+            const btVector3 shift = constraint->getCalculatedTransformA().getBasis() * offset;
+            btTransform transform = moved.getWorldTransform();
+            transform.setOrigin(transform.getOrigin() + (moveB ? shift : -shift));
+            moved.setWorldTransform(transform);
+            changed = true;
+        }
+        if (changed)
+        {
+            moved.setInterpolationWorldTransform(moved.getWorldTransform());
+            m_Impl->world.updateSingleAabb(&moved);
+            moved.activate(true);
+        }
+    }
+}
+
 void Scene::Simulate(float dt)
 {
     BeforeRead();
@@ -3367,13 +3700,17 @@ void Scene::Simulate(float dt)
     if (dt > 0.0f && std::isfinite(dt))
     {
         ApplyDistanceJoints(dt);
+        ApplyJointDrives(dt);
         ApplyWheels(dt);
         StepCloths(dt, true);
     }
     if (std::isfinite(dt) && dt >= 0.0f)
         impl.world.stepSimulation(dt, 0, dt > 0.0f ? dt : 1.0f / 60.0f);
     if (dt > 0.0f && std::isfinite(dt))
+    {
         BreakJoints();
+        ProjectJoints();
+    }
     StepCloths(dt, false);
     for (auto& [actor, start] : continuous)
     {
@@ -3643,6 +3980,48 @@ bool Controller::Sweep(const Vector3f& from, const Vector3f& motion, uint32_t gr
     return true;
 }
 
+namespace
+{
+// The nearest surface straight down a short ray, the controller's own capsule and triggers
+// left out.
+struct ControllerRayCallback : public btCollisionWorld::ClosestRayResultCallback
+{
+    ControllerRayCallback(const Actor* self, uint32_t groups, const btVector3& from, const btVector3& to)
+        : ClosestRayResultCallback(from, to), m_Self(self), m_Groups(groups)
+    {
+    }
+    bool needsCollision(btBroadphaseProxy* proxy) const override
+    {
+        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        const Actor* actor = ActorOf(object);
+        if (!actor || actor == m_Self || IsTriggerObject(object))
+            return false;
+        const Shape* shape = FirstShapeOf(object);
+        return shape && ((m_Groups >> (shape->GetGroup() & 31)) & 1u) != 0;
+    }
+    const Actor* m_Self;
+    uint32_t m_Groups;
+};
+} // namespace
+
+bool Controller::WalkableBelow(const Vector3f& contact, const Vector3f& position, uint32_t groups) const
+{
+    // A little way on from the contact, away from the capsule's axis (where the surface
+    // that carries an edge goes on), from just above it.
+    Vector3f outward(contact.x - position.x, 0.0f, contact.z - position.z);
+    const float length = Magnitude(outward);
+    if (length < 1e-6f)
+        return false;
+    const Vector3f from = contact + outward * (0.02f / length) + Vector3f(0.0f, 0.05f, 0.0f);
+    const btVector3 start = ToBt(from), end = ToBt(from - Vector3f(0.0f, 0.1f, 0.0f));
+    ControllerRayCallback ray(m_Actor, groups, start, end);
+    m_Scene->GetImpl().world.rayTest(start, end, ray);
+    if (!ray.hasHit() || ray.m_hitNormalWorld.length2() < 1e-12f)
+        return false;
+    const btVector3 normal = ray.m_hitNormalWorld.normalized();
+    return normal.y() >= m_Desc.slopeLimit;
+}
+
 Vector3f Controller::Slide(Vector3f position, Vector3f motion, uint32_t groups, uint32_t& flags, bool report)
 {
     for (int iteration = 0; iteration < 4 && Dot(motion, motion) > 1e-12f; ++iteration)
@@ -3736,7 +4115,18 @@ uint32_t Controller::Move(const Vector3f& displacement, uint32_t groups, float m
             if (Sweep(position, Vector3f(0.0f, -down, 0.0f), groups, fraction, hit))
             {
                 position.y -= down * std::max(0.0f, fraction - m_Desc.skinWidth / down);
-                if (hit.normal.y >= m_Desc.slopeLimit)
+                bool walkable = hit.normal.y >= m_Desc.slopeLimit;
+                // Landing on an edge, the sweep's normal leans towards the capsule: the
+                // surface under the contact says whether the landing is walkable.
+                if (!walkable && stepTaken > 0.0f)
+                    walkable = WalkableBelow(hit.point, position, groups);
+                // The step offset is the highest step taken: measured from the ground the
+                // move started on (the capsule rests the skin width above it) to where it
+                // lands.
+                const float ground = m_Position.y - 0.5f * m_Desc.height - m_Desc.radius - m_Desc.skinWidth;
+                constexpr float kStepTolerance = 1e-3f;
+                const bool tooHigh = stepTaken > 0.0f && hit.point.y - ground > stepOffset + kStepTolerance;
+                if (walkable && !tooHigh)
                     flags |= kControllerBelow;
                 else
                     steepLanding = stepTaken > 0.0f;
@@ -3961,34 +4351,80 @@ void Cloth::Impl::BuildLinks(const std::unordered_map<uint32_t, float>* restLeng
 {
     btSoftBody& soft = *body;
     soft.m_links.resize(0);
-    std::unordered_set<uint32_t> linked;
-    linked.reserve(triangles.size());
-    // Each edge's vertex opposite it in the first triangle met.
-    std::unordered_map<uint32_t, int> opposite;
-    opposite.reserve(triangles.size());
-    std::vector<std::pair<int, int>> bends;
+    // Every triangle edge with the vertex across it, in the order met; sorted by edge (then
+    // by that order) so that each edge's first triangle leads its run. Sorting keeps the
+    // build n log n and walks memory in order (hash sets of a large cloth's edges missed
+    // the cache on nearly every look-up).
+    struct EdgeUse
+    {
+        uint32_t key;
+        uint32_t order;
+        int across;
+    };
+    std::vector<EdgeUse> uses;
+    uses.reserve(triangles.size());
     for (size_t t = 0; t + 2 < triangles.size(); t += 3)
     {
         const int v[3] = {triangles[t], triangles[t + 1], triangles[t + 2]};
         for (int e = 0; e < 3; ++e)
         {
-            const int a = std::min(v[e], v[(e + 1) % 3]), b = std::max(v[e], v[(e + 1) % 3]);
+            const int a = v[e], b = v[(e + 1) % 3];
             if (a == b)
                 continue;
-            const uint32_t edge = EdgeKey(a, b);
-            if (linked.insert(edge).second)
-                soft.appendLink(a, b);
-            const int across = v[(e + 2) % 3];
-            auto [at, first] = opposite.emplace(edge, across);
-            if (!first && at->second != across && at->second != a && at->second != b && across != a &&
-                across != b)
-                bends.emplace_back(at->second, across);
+            uses.push_back({EdgeKey(a, b), static_cast<uint32_t>(uses.size()), v[(e + 2) % 3]});
         }
     }
-    for (auto [a, b] : bends)
-        if (linked.insert(EdgeKey(a, b)).second)
+    std::sort(uses.begin(), uses.end(),
+              [](const EdgeUse& x, const EdgeUse& y) { return x.key != y.key ? x.key < y.key : x.order < y.order; });
+    // Each edge once, and across every later triangle of an edge a bending link to the
+    // first triangle's vertex across it (when the two differ and lie off the edge).
+    std::vector<std::pair<uint32_t, uint32_t>> edges; // (order, key)
+    struct Bend
+    {
+        uint32_t order;
+        int a, b;
+    };
+    std::vector<Bend> bends;
+    for (size_t i = 0; i < uses.size();)
+    {
+        size_t j = i + 1;
+        const uint32_t key = uses[i].key;
+        const int a = static_cast<int>(key >> 16), b = static_cast<int>(key & 0xFFFFu);
+        edges.emplace_back(uses[i].order, key);
+        const int first = uses[i].across;
+        for (; j < uses.size() && uses[j].key == key; ++j)
         {
-            soft.appendLink(a, b, bending);
+            const int across = uses[j].across;
+            if (first != across && first != a && first != b && across != a && across != b)
+                bends.push_back({uses[j].order, first, across});
+        }
+        i = j;
+    }
+    soft.m_links.reserve(static_cast<int>(edges.size() + bends.size()));
+    // The edge links in the order their edges were first met.
+    std::vector<uint32_t> linked;
+    linked.reserve(edges.size());
+    for (const auto& edge : edges)
+        linked.push_back(edge.second);
+    std::sort(edges.begin(), edges.end());
+    for (const auto& edge : edges)
+        soft.appendLink(static_cast<int>(edge.second >> 16), static_cast<int>(edge.second & 0xFFFFu));
+    // The bending links in the order met, each pair once and none where an edge link is.
+    std::sort(bends.begin(), bends.end(), [](const Bend& x, const Bend& y) { return x.order < y.order; });
+    std::vector<std::pair<uint32_t, uint32_t>> bendKeys; // (key, position in bends)
+    bendKeys.reserve(bends.size());
+    for (size_t i = 0; i < bends.size(); ++i)
+        bendKeys.emplace_back(EdgeKey(bends[i].a, bends[i].b), static_cast<uint32_t>(i));
+    std::sort(bendKeys.begin(), bendKeys.end());
+    std::vector<uint8_t> keep(bends.size(), 0);
+    for (size_t i = 0; i < bendKeys.size(); ++i)
+        if ((i == 0 || bendKeys[i].first != bendKeys[i - 1].first) &&
+            !std::binary_search(linked.begin(), linked.end(), bendKeys[i].first))
+            keep[bendKeys[i].second] = 1;
+    for (size_t i = 0; i < bends.size(); ++i)
+        if (keep[i])
+        {
+            soft.appendLink(bends[i].a, bends[i].b, bending);
             soft.m_links[soft.m_links.size() - 1].m_bbending = 1;
         }
     if (!restLengths)
@@ -4103,6 +4539,53 @@ void Cloth::Impl::Release(int node)
     mass = 0.0f;
 }
 
+namespace
+{
+// A soft body of unit-mass nodes at the points. Bullet's own constructor puts the nodes
+// into their tree one by one in index order, which for a mesh's rows of vertices makes a
+// tree as deep as a row is long (building a large cloth grew far faster than its size):
+// here they go in in a scattered order, and the tree is then rebuilt balanced from its
+// leaves.
+std::unique_ptr<btSoftBody> MakeSoftBody(btSoftBodyWorldInfo& info, const std::vector<btVector3>& points)
+{
+    auto body = std::make_unique<btSoftBody>(&info, 0, nullptr, nullptr);
+    btSoftBody& soft = *body;
+    const int n = static_cast<int>(points.size());
+    const btScalar margin = soft.getCollisionShape()->getMargin();
+    btSoftBody::Material* material = soft.m_materials[0];
+    btSoftBody::Node blank;
+    ZeroInitialize(blank);
+    soft.m_nodes.resize(n, blank);
+    soft.m_X.resize(n);
+    for (int i = 0; i < n; ++i)
+    {
+        btSoftBody::Node& node = soft.m_nodes[i];
+        node.m_x = points[static_cast<size_t>(i)];
+        node.m_q = node.m_x;
+        node.m_im = 1.0f;
+        node.m_material = material;
+        soft.m_X[i] = node.m_x;
+    }
+    // A fixed shuffle (the same cloth always gets the same tree).
+    std::vector<int> order(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i)
+        order[static_cast<size_t>(i)] = i;
+    uint32_t state = 0x9E3779B9u;
+    for (int i = n - 1; i > 0; --i)
+    {
+        state = state * 1664525u + 1013904223u;
+        std::swap(order[static_cast<size_t>(i)], order[static_cast<size_t>((state >> 8) % static_cast<uint32_t>(i + 1))]);
+    }
+    for (int i : order)
+    {
+        btSoftBody::Node& node = soft.m_nodes[i];
+        node.m_leaf = soft.m_ndbvt.insert(btDbvtVolume::FromCR(node.m_x, margin), &node);
+    }
+    soft.updateBounds();
+    return body;
+}
+} // namespace
+
 Cloth::Cloth(Scene& scene, const ClothDesc& desc) : userData(desc.userData), m_Scene(&scene), m_Desc(desc)
 {
     m_Impl = std::make_unique<Impl>();
@@ -4115,9 +4598,7 @@ Cloth::Cloth(Scene& scene, const ClothDesc& desc) : userData(desc.userData), m_S
     const btTransform pose = ToBt(desc.globalPose);
     for (int i = 0; i < n; ++i)
         points[static_cast<size_t>(i)] = pose * ToBt(mesh.m_Points[static_cast<size_t>(i)]);
-    std::vector<btScalar> masses(static_cast<size_t>(n), 1.0f);
-    auto body = std::make_unique<btSoftBody>(&info, n, points.data(), masses.data());
-    impl.body = std::move(body);
+    impl.body = MakeSoftBody(info, points);
     btSoftBody& soft = *impl.body;
     // A tearable cloth gets room for the nodes its buffers hold (16-bit indices) before
     // anything points at them; Bullet re-points the node tree when the array moves.
@@ -4139,6 +4620,7 @@ Cloth::Cloth(Scene& scene, const ClothDesc& desc) : userData(desc.userData), m_S
     // Faces for collision and pressure.
     double area = 0.0;
     const auto& indices = mesh.m_Indices;
+    soft.m_faces.reserve(static_cast<int>(indices.size() / 3));
     for (size_t t = 0; t + 2 < indices.size(); t += 3)
     {
         const int v[3] = {indices[t], indices[t + 1], indices[t + 2]};
@@ -4412,6 +4894,12 @@ uint32_t Cloth::GetNumberOfParticles() const
     return static_cast<uint32_t>(m_Impl->body->m_nodes.size());
 }
 
+int Cloth::GetParticleTreeDepth() const
+{
+    const btDbvt& tree = m_Impl->body->m_ndbvt;
+    return tree.m_root ? btDbvt::maxdepth(tree.m_root) : 0;
+}
+
 void Cloth::SetConstrainCoefficients(const ClothConstrainCoefficients* coefficients, uint32_t count)
 {
     count = std::min(count, GetNumberOfParticles());
@@ -4469,9 +4957,48 @@ void Cloth::ApplyConstraints()
         const ClothConstrainCoefficients& c = coefficients[i];
         const btVector3 anchor = ToBt(positions[i]);
         // Within the distance of the skinned place: the motion away from it stops there.
-        const btVector3 away = node.m_x - anchor;
+        // The bias (-1 to 1) deforms the sphere about the constraint normal: below 0 it is
+        // flattened towards a disc across the normal (reach along it maxDistance x
+        // (1 + bias)), above 0 narrowed towards a line along it (reach across it
+        // maxDistance x (1 - bias)).
+        btVector3 away = node.m_x - anchor;
+        const float bias = std::isfinite(c.maxDistanceBias) ? std::clamp(c.maxDistanceBias, -1.0f, 1.0f) : 0.0f;
+        btVector3 normal(0, 0, 0);
+        if (bias != 0.0f && i < m_Impl->constrainNormals.size())
+            normal = ToBt(m_Impl->constrainNormals[i]);
+        if (normal.length2() > 1e-12f)
+        {
+            normal.normalize();
+            const float along = c.maxDistance * std::min(1.0f, 1.0f + bias);
+            const float across = c.maxDistance * std::min(1.0f, 1.0f - bias);
+            float n = away.dot(normal);
+            btVector3 t = away - normal * n;
+            // A reach of 0 holds that part at the anchor; the rest is scaled onto the
+            // ellipsoid along the way from the anchor.
+            if (along <= 0.0f)
+                n = 0.0f;
+            if (across <= 0.0f)
+                t.setZero();
+            const float a = along > 0.0f ? n / along : 0.0f, b = across > 0.0f ? t.length() / across : 0.0f;
+            const float reach = std::sqrt(a * a + b * b);
+            const btVector3 held = reach > 1.0f ? (normal * n + t) / reach : normal * n + t;
+            if ((held - away).length2() > 0.0f)
+            {
+                btVector3 direction = away - held;
+                const float length = direction.length();
+                node.m_x = anchor + held;
+                if (length > 0.0f)
+                {
+                    direction /= length;
+                    const float outward = node.m_v.dot(direction);
+                    if (outward > 0.0f)
+                        node.m_v -= direction * outward;
+                }
+                away = held;
+            }
+        }
         const float distance = away.length();
-        if (distance > c.maxDistance)
+        if (normal.length2() <= 1e-12f && distance > c.maxDistance)
         {
             if (c.maxDistance > 0.0f && distance > 0.0f)
             {

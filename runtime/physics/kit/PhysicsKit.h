@@ -88,7 +88,9 @@ enum ShapeType
 };
 
 // A tire force curve over the slip velocity: rising to the extremum, then falling to the
-// asymptote, scaled by the stiffness factor.
+// asymptote, scaled by the stiffness factor. Its values are per unit of load: the force a
+// tire gives is the curve's value times the load on its wheel (the suspension's force),
+// so that a wheel pressed twice as hard grips twice as hard.
 struct TireFunctionDesc
 {
     float extremumSlip = 1.0f;
@@ -100,8 +102,10 @@ struct TireFunctionDesc
     // Slips and values above 0, the asymptote's slip past the extremum's, the factor not
     // negative, all finite.
     bool IsValid() const;
-    // The force for a slip velocity (of either sign: the magnitude).
+    // The curve's value for a slip velocity (of either sign: the magnitude), per unit load.
     float Evaluate(float slip) const;
+    // The tire force for a slip velocity under a load (none for a load not above 0).
+    float Force(float slip, float load) const { return load > 0.0f ? Evaluate(slip) * load : 0.0f; }
 };
 
 // Wheel flags: the tire curves read slip velocities.
@@ -127,6 +131,15 @@ struct WheelContact
 // the signed 16-bit height in its low half, then the first triangle's material (7 bits),
 // the tessellation flag and the second triangle's material (7 bits). Format 1 is the only
 // one; the description is read when the heightfield is made or reloaded, never kept.
+//
+// The sample at (row, column) describes the cell between it and (row + 1, column + 1).
+// With the tessellation flag the cell is split along the diagonal from (row, column) to
+// (row + 1, column + 1): its first triangle holds (row, column), (row + 1, column) and
+// (row + 1, column + 1), its second (row, column), (row + 1, column + 1) and
+// (row, column + 1). Without it the diagonal runs from (row + 1, column) to
+// (row, column + 1): first (row, column), (row + 1, column), (row, column + 1), second
+// (row + 1, column), (row + 1, column + 1), (row, column + 1). Triangle t of the cell is
+// numbered 2 * (row * (columns - 1) + column) + t.
 struct HeightFieldDesc
 {
     uint32_t rows = 0;
@@ -157,6 +170,12 @@ public:
     // The sample word at (row, column), 0 outside.
     uint32_t GetSample(uint32_t row, uint32_t column) const;
     int16_t GetHeight(uint32_t row, uint32_t column) const { return static_cast<int16_t>(GetSample(row, column)); }
+    // The seven material bits of a cell's triangle (0 or 1), and its split.
+    uint16_t GetTriangleMaterialBits(uint32_t row, uint32_t column, int triangle) const
+    {
+        return static_cast<uint16_t>((GetSample(row, column) >> (triangle ? 24 : 16)) & 0x7Fu);
+    }
+    bool GetTessellationFlag(uint32_t row, uint32_t column) const { return (GetSample(row, column) >> 23) & 1u; }
     // False (and a kit error) for a refused description; the heightfield is then unchanged.
     bool LoadFromDesc(const HeightFieldDesc& desc);
     int GetShapeCount() const { return static_cast<int>(m_Shapes.size()); }
@@ -169,8 +188,6 @@ private:
     uint32_t m_Rows = 0;
     uint32_t m_Columns = 0;
     std::vector<uint32_t> m_Samples;
-    // The heights with rows running fastest, as Bullet's heightfield reads them.
-    std::vector<int16_t> m_Heights;
     int16_t m_MinHeight = 0;
     int16_t m_MaxHeight = 0;
     std::vector<Shape*> m_Shapes;
@@ -245,7 +262,11 @@ struct ShapeDesc
     // the shape's origin; a sample's height times heightScale is its y, rows step
     // rowScale along x and columns columnScale along z. The material bits above the low
     // seven, the hole material and the mesh flags (1 smooth sphere collisions) are
-    // checked and kept.
+    // checked and kept. A triangle's material is materialIndexHighBits | the seven bits
+    // of its sample; a triangle whose material is the hole material is not there (no
+    // contacts, no ray hits). The triangles are the heightfield's own (see HeightFieldDesc).
+    // On a body's actor a heightfield moves with the body and meets convex shapes; it
+    // adds no mass.
     HeightField* heightField = nullptr;
     float heightScale = 1.0f;
     float rowScale = 1.0f;
@@ -358,6 +379,9 @@ public:
     void SetFlag(uint32_t flag, bool on) { SetFlags(on ? (m_Desc.flags | flag) : (m_Desc.flags & ~flag)); }
     uint16_t GetMaterial() const { return m_Desc.materialIndex; }
     void SetMaterial(uint16_t index) { m_Desc.materialIndex = index; }
+    // The material of a heightfield's triangle (numbered as HeightFieldDesc says); the
+    // shape's material for any other shape or a triangle past the field.
+    uint16_t GetTriangleMaterial(uint32_t triangle) const;
 
     // Box half extents, sphere and capsule radius, capsule height; refused when negative
     // or not finite (kit error).
@@ -667,6 +691,9 @@ enum D6DriveType
     kD6DriveVelocity = 2,
 };
 
+// A drive: with the position bit a spring (spring, damping) towards the drive position
+// or orientation, with the velocity bit towards the drive velocity; its force (torque) is
+// held within the force limit.
 struct JointDriveDesc
 {
     int driveType = 0;
@@ -726,6 +753,10 @@ struct JointDesc
     Quaternionf driveOrientation = Quaternionf::identity();
     Vector3f driveLinearVelocity{0.0f, 0.0f, 0.0f};
     Vector3f driveAngularVelocity{0.0f, 0.0f, 0.0f};
+    // Projection after each step: 0 none, 1 position and rotation, 2 position only. An end
+    // more than the distance out of the joint's linear range (or turned more than the angle,
+    // radians, past its angular range) is put back within the range: the second actor's
+    // body, or the first's when the second is the world or does not move.
     int projectionMode = 0;
     float projectionDistance = 0.1f;
     float projectionAngle = 0.0872f;
@@ -853,6 +884,9 @@ private:
     // motion free (0..1) and the hit; false when nothing is in the way.
     bool Sweep(const Vector3f& from, const Vector3f& motion, uint32_t groups, float& fraction,
                ControllerShapeHit& hit) const;
+    // Whether the surface just under a contact (a little way on from it, away from the
+    // capsule at the position) is one the controller may stand on.
+    bool WalkableBelow(const Vector3f& contact, const Vector3f& position, uint32_t groups) const;
     // Slides from the position along the motion (at most a few times); the sides flagged.
     Vector3f Slide(Vector3f position, Vector3f motion, uint32_t groups, uint32_t& flags, bool report);
 
@@ -1003,9 +1037,12 @@ struct ClothDesc
     bool IsValid() const;
 };
 
-// A vertex held near its constraint position: within maxDistance of it (a bias of 0), and
-// outside a sphere of collisionSphereRadius whose centre lies collisionSphereDistance
-// behind the position along its constraint normal.
+// A vertex held near its constraint position: within maxDistance of it (a bias of 0), the
+// sphere deformed about the constraint normal by maxDistanceBias in [-1, 1] (towards a
+// disc across the normal below 0, reaching maxDistance x (1 + bias) along it; towards a
+// line along it above 0, reaching maxDistance x (1 - bias) across it), and outside a
+// sphere of collisionSphereRadius whose centre lies collisionSphereDistance behind the
+// position along its constraint normal.
 struct ClothConstrainCoefficients
 {
     float maxDistance = 0.0f;
@@ -1052,6 +1089,9 @@ public:
     void WakeUp(float wakeCounter);
     // The vertex count of the simulation.
     uint32_t GetNumberOfParticles() const;
+    // The depth of the tree the particles are found through (a balanced one grows as the
+    // logarithm of their number).
+    int GetParticleTreeDepth() const;
     // Per-vertex constraints (count entries from the first vertex; fewer leave the rest
     // free): the coefficients, the positions and normals they hold to. A constraint holds
     // once its position is given.
@@ -1249,6 +1289,8 @@ private:
     // Distance joints pull their ends back into range before the step; joints past
     // their limits break after it.
     void ApplyDistanceJoints(float dt);
+    void ApplyJointDrives(float dt);
+    void ProjectJoints();
     void BreakJoints();
     // Each wheel's suspension and tire forces on its body, before the step.
     void ApplyWheels(float dt);
