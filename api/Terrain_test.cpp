@@ -20,6 +20,8 @@
 #include "runtime/scripting/ScriptingWrappers.h"
 #include "runtime/terrain/TerrainData.h"
 #include "runtime/terrain/TerrainInstance.h"
+#include "runtime/terrain/TerrainModule.h"
+#include "runtime/objects/ClassRegistration.h"
 
 #include <gtest/gtest.h>
 
@@ -36,6 +38,15 @@ namespace VE = VantaEngine;
 class ScriptTerrainTest : public ::testing::Test
 {
 protected:
+    // The terrain classes are registered with the player's start, as the terrain tests do,
+    // whichever test of the program runs first.
+    static void SetUpTestSuite()
+    {
+        static bool s_Added = false;
+        if (!s_Added)
+            AddClassRegistration(&RegisterTerrainClasses);
+        s_Added = true;
+    }
     void SetUp() override
     {
         m_Player = std::make_unique<player_test::PlayerFixture>();
