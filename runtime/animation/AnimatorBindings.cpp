@@ -290,28 +290,6 @@ int32_t NodeOfPath(const Skeleton* skeleton, uint32_t path)
     return skeleton ? SkeletonFindNode(*skeleton, path) : -1;
 }
 
-// Object-reference curves bind only on custom and script bindings.
-int BindCustomOrScriptBinding(const AnimationBindingRegistry& registry, const GenericBinding& binding,
-                              Transform& transform, BoundCurve& bound)
-{
-    if (binding.customType == 0)
-        return kUnboundCurve;
-    return registry.BindGenericBinding(binding, transform, bound);
-}
-
-int32_t GetBoundObjectValue(const BoundCurve& bound)
-{
-    return bound.binding ? bound.binding->GetPPtrValue(bound) : 0;
-}
-
-// Custom bindings store the reference themselves and never report a change.
-int SetBoundObjectValue(const BoundCurve& bound, int32_t instanceID)
-{
-    if (bound.binding)
-        bound.binding->SetPPtrValue(bound, instanceID);
-    return 0;
-}
-
 // Both forms of the controller binding: the full one binds transform targets by path
 // and float and object-reference targets on the transform at their path; the optimized
 // one (no transform hierarchy) makes no transform targets, binds the others on the
@@ -420,7 +398,7 @@ ControllerBindings* BindController(const AnimationSetBindings& setBindings, Tran
             registry.BindGenericBinding(setBindings.floatBindings[i], *entry->transform, bindings->floatTargets[i]);
     for (uint32_t i = 0; i < bindings->intTargetCount; ++i)
         if (const TransformPathEntry* entry = find(setBindings.intBindings[i].path))
-            BindCustomOrScriptBinding(registry, setBindings.intBindings[i], *entry->transform, bindings->intTargets[i]);
+            registry.BindCustomOrScriptBinding(setBindings.intBindings[i], *entry->transform, bindings->intTargets[i]);
 
     // The binding constant: the first N values of the set's value array.
     ControllerBindingConstant* constant = allocator.Construct<ControllerBindingConstant>();
