@@ -11,6 +11,7 @@
 #include "runtime/animation/animator_component_tests/AnimatorComponentTestSupport.h"
 #include "runtime/animation/kinetra/NameHash.h"
 #include "runtime/objects/AnimationBindings.h"
+#include "runtime/player/EngineModules.h"
 #include "runtime/objects/GameObject.h"
 #include "runtime/objects/ObjectModelTestSupport.h"
 #include "runtime/player/GameObjectUtility.h"
@@ -577,7 +578,8 @@ TEST_F(AnimatorPropertyScriptTest, AScriptsFloatBoolAndEngineReferenceFieldsBind
     EXPECT_EQ(SetBoundObjectValue(target, 0), 1);
     EXPECT_EQ(probe->target.Get(), nullptr);
 
-    registry.ClearScriptBindingCaches();
+    // The animation module's engine callback list clears the script classes' analyses.
+    GetEngineCallbackTable()[kUnusedCallbacks].InvokeAll();
     EXPECT_EQ(registry.GetScriptCacheCount(), 0u);
 }
 }
