@@ -2,7 +2,10 @@
 
 #include "api/GameObject.h"
 
+#include "System/Collections/Generic/List.h"
+#include "objrt/exceptions.h"
 #include "objrt/icalls.h"
+#include "objrt/type.h"
 #include "runtime/core/math/Vector.h"
 #include "runtime/terrain/TerrainDatabases.h"
 
@@ -259,6 +262,51 @@ Ref<Terrain::Terrains> Terrain::get_activeTerrains()
     return Ref<Terrains>::FromRaw(call());
 }
 
+Ref<GameObject> Terrain::CreateTerrainGameObject(Ref<TerrainData> assignTerrain)
+{
+    auto types = objrt::Array<Ref<System::Type>>::New(2);
+    (*types)[0] = objrt::TypeOf<Terrain>();
+    (*types)[1] = objrt::TypeOf<TerrainCollider>();
+    Ref<GameObject> created = objrt::New<GameObject>(System::String::NewUtf8("Terrain"), types);
+    if (!created)
+        objrt::ThrowNullReference();
+    created->set_isStatic(true);
+    Ref<Terrain> terrain = created->GetComponent(objrt::TypeOf<Terrain>()).Cast<Terrain>();
+    Ref<TerrainCollider> collider = created->GetComponent(objrt::TypeOf<TerrainCollider>()).Cast<TerrainCollider>();
+    if (!terrain || !collider)
+        objrt::ThrowNullReference();
+    collider->set_terrainData(assignTerrain);
+    terrain->set_terrainData(assignTerrain);
+    terrain->OnEnable();
+    return created;
+}
+
+void Terrain::ReconnectTerrainData()
+{
+    using TerrainList = System::Collections::Generic::List<Ref<Terrain>>;
+    Ref<TerrainList> terrains = objrt::New<TerrainList>();
+    if (Ref<Terrains> active = get_activeTerrains())
+        terrains->AddRange(active);
+    const int32_t count = terrains->get_Count();
+    for (int32_t i = 0; i < count; ++i)
+    {
+        Ref<Terrain> terrain = terrains->get_Item(i);
+        if (!terrain)
+            objrt::ThrowNullReference();
+        Ref<TerrainData> data = terrain->get_terrainData();
+        if (Object::op_Equality(data, nullptr))
+        {
+            terrain->OnDisable();
+            continue;
+        }
+        if (!data->HasUser(terrain->get_gameObject()))
+        {
+            terrain->OnDisable();
+            terrain->OnEnable();
+        }
+    }
+}
+
 void Terrain::OnTerrainChanged(TerrainChangedFlags flags)
 {
     static auto call = OBJRT_ICALL(void(intptr_t, int32_t), "VantaEngine.Terrain::Internal_OnTerrainChanged");
@@ -380,6 +428,8 @@ OBJRT_REGISTER(VantaEngine::Terrain, "VantaEngine", "Terrain")
     c.Property("InstanceObject", &T::get_InstanceObject, &T::set_InstanceObject, Private);
     c.Property("activeTerrain", &T::get_activeTerrain, nullptr, Public);
     c.Property("activeTerrains", &T::get_activeTerrains, nullptr, Public);
+    c.Method("CreateTerrainGameObject", &T::CreateTerrainGameObject, Public);
+    c.Method("ReconnectTerrainData", &T::ReconnectTerrainData, Private);
     c.Method("SampleHeight", &T::SampleHeight, Public);
     c.Method("AddTreeInstance", &T::AddTreeInstance, Public);
     c.Method("RemoveTrees", &T::RemoveTrees, Assembly);

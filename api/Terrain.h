@@ -128,6 +128,12 @@ public:
 
     static objrt::Ref<Terrain> get_activeTerrain();
     static objrt::Ref<Terrains> get_activeTerrains();
+    // A new static game object "Terrain" with a terrain and a terrain collider showing the
+    // asset (null allowed), its terrain enabled.
+    static objrt::Ref<GameObject> CreateTerrainGameObject(objrt::Ref<TerrainData> assignTerrain);
+    // Every active terrain whose asset lost it as a user is enabled again; one without an
+    // asset is disabled.
+    static void ReconnectTerrainData();
 
     // Messages.
     void OnTerrainChanged(TerrainChangedFlags flags);

@@ -9,6 +9,7 @@
 #include "runtime/objects/GameObject.h"
 #include "runtime/objects/ObjectModelTestSupport.h"
 #include "runtime/objects/Transform.h"
+#include "runtime/physics/TerrainCollider.h"
 #include "runtime/player/GameObjectUtility.h"
 #include "runtime/player/ObjectDestruction.h"
 #include "runtime/player/PlayerTestSupport.h"
@@ -19,10 +20,14 @@
 #include "runtime/scripting/ScriptingWrappers.h"
 #include "runtime/terrain/TerrainData.h"
 #include "runtime/terrain/TerrainInstance.h"
+#include "runtime/terrain/TerrainModule.h"
+#include "runtime/objects/ClassRegistration.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 #include <memory>
 
 namespace
@@ -33,6 +38,15 @@ namespace VE = VantaEngine;
 class ScriptTerrainTest : public ::testing::Test
 {
 protected:
+    // The terrain classes are registered with the player's start, as the terrain tests do,
+    // whichever test of the program runs first.
+    static void SetUpTestSuite()
+    {
+        static bool s_Added = false;
+        if (!s_Added)
+            AddClassRegistration(&RegisterTerrainClasses);
+        s_Added = true;
+    }
     void SetUp() override
     {
         m_Player = std::make_unique<player_test::PlayerFixture>();
@@ -140,5 +154,86 @@ TEST_F(ScriptTerrainTest, HeightsComeFromTheTerrainDataWithoutTheTerrainsHeight)
     terrain->OnDisable();
     EXPECT_EQ(VE::Terrain::get_activeTerrain().Get(), nullptr);
     EXPECT_TRUE(data->GetUsers().empty());
+}
+
+// Making a terrain object from an asset and reconnecting terrains to their assets.
+class ScriptTerrainObjectTest : public ScriptTerrainTest
+{
+};
+
+TEST_F(ScriptTerrainObjectTest, ACreatedTerrainObjectShowsItsAssetThroughBothComponentsAndIsEnabled)
+{
+    TerrainData* data = NewData();
+    struct Row
+    {
+        const char* name;
+        TerrainData* asset;
+    };
+    for (const Row& row : {Row{"with an asset", data}, Row{"without one", nullptr}})
+    {
+        SCOPED_TRACE(row.name);
+        Ref<VE::TerrainData> wrapper =
+            row.asset ? Ref<VE::TerrainData>::FromRaw(GetScriptingWrapper(row.asset)) : Ref<VE::TerrainData>();
+        Ref<VE::GameObject> created = VE::Terrain::CreateTerrainGameObject(wrapper);
+        ASSERT_NE(created.Get(), nullptr);
+        m_Objects.push_back(created->GetInstanceID());
+        auto* native = static_cast<GameObject*>(Object::FindByInstanceID(created->GetInstanceID()));
+        ASSERT_NE(native, nullptr);
+        EXPECT_EQ(std::string(native->GetName()), "Terrain");
+        // The Transform, then the terrain, then its collider.
+        ASSERT_EQ(native->GetComponentCount(), 3);
+        EXPECT_EQ(native->GetComponentAtIndex(1)->GetClassID(), kClassRiziBehaviour);
+        auto* collider = dynamic_cast<TerrainCollider*>(native->GetComponentAtIndex(2));
+        ASSERT_NE(collider, nullptr);
+        EXPECT_EQ(collider->GetTerrainData(), row.asset);
+
+        Ref<VE::Terrain> terrain = created->GetComponent(objrt::TypeOf<VE::Terrain>()).Cast<VE::Terrain>();
+        ASSERT_NE(terrain.Get(), nullptr);
+        EXPECT_EQ(terrain->get_terrainData().Get(), wrapper.Get());
+        ASSERT_NE(terrain->m_TerrainInstance, 0);
+        Ref<VE::Terrain::Terrains> active = VE::Terrain::get_activeTerrains();
+        bool listed = false;
+        for (int32_t i = 0; i < active->Length(); ++i)
+            listed = listed || (*active)[i].Get() == terrain.Get();
+        EXPECT_TRUE(listed);
+        if (row.asset)
+        {
+            EXPECT_TRUE(row.asset->HasUser(native));
+        }
+    }
+}
+
+TEST_F(ScriptTerrainObjectTest, ReconnectingEnablesTerrainsTheirAssetForgotAndDisablesThoseWithout)
+{
+    TerrainData* data = NewData();
+    Ref<VE::TerrainData> wrapper = Ref<VE::TerrainData>::FromRaw(GetScriptingWrapper(data));
+    Ref<VE::Terrain> kept = NewTerrain(Vector3f(0, 0, 0));
+    Ref<VE::Terrain> forgotten = NewTerrain(Vector3f(16, 0, 0));
+    Ref<VE::Terrain> empty = NewTerrain(Vector3f(32, 0, 0));
+    for (const Ref<VE::Terrain>& terrain : {kept, forgotten})
+    {
+        terrain->set_terrainData(wrapper);
+        terrain->OnDisable();
+        terrain->OnEnable();
+    }
+    auto nativeOf = [](const Ref<VE::Terrain>& terrain) {
+        return static_cast<GameObject*>(Object::FindByInstanceID(terrain->get_gameObject()->GetInstanceID()));
+    };
+    ASSERT_EQ(VE::Terrain::get_activeTerrains()->Length(), 3);
+    data->RemoveUser(nativeOf(forgotten));
+    ASSERT_FALSE(data->HasUser(nativeOf(forgotten)));
+
+    VE::Terrain::ReconnectTerrainData();
+
+    EXPECT_TRUE(data->HasUser(nativeOf(kept)));
+    EXPECT_TRUE(data->HasUser(nativeOf(forgotten)));
+    Ref<VE::Terrain::Terrains> active = VE::Terrain::get_activeTerrains();
+    std::vector<VE::Terrain*> listed;
+    for (int32_t i = 0; i < active->Length(); ++i)
+        listed.push_back((*active)[i].Get());
+    EXPECT_EQ(listed.size(), 2u);
+    EXPECT_NE(std::find(listed.begin(), listed.end(), kept.Get()), listed.end());
+    EXPECT_NE(std::find(listed.begin(), listed.end(), forgotten.Get()), listed.end());
+    EXPECT_EQ(std::find(listed.begin(), listed.end(), empty.Get()), listed.end());
 }
 } // namespace

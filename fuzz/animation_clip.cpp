@@ -39,7 +39,7 @@ void Sample(AnimationClip& clip)
     kinetra::DestroyStreamedClipMemory(memory, allocator);
 
     // The evaluators: every sampled time, every flag the clip carries, both mirrors.
-    const uint32_t total = kinetra::GetClipTotalCurveCount(*muscle);
+    const uint32_t total = kinetra::ClipCurveCount(*muscle);
     kinetra::ClipSamplingState* state = kinetra::CreateClipSamplingState(storage, total, allocator);
     std::vector<float> buffer(kinetra::ClipCurveBufferSize(*muscle, total) + 1);
     kinetra::MotionOutput motion;

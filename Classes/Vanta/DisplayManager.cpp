@@ -12,6 +12,7 @@
 #include "plat/gl.h"
 #include "plat/notify.h"
 #include "runtime/core/files/Log.h"
+#include "runtime/render/Camera.h"
 #include "runtime/gfx/surface/RenderSurfaceGLES.h"
 
 #include <cmath>
@@ -390,14 +391,30 @@ void DisplayManager::screenDidDisconnect(plat::Screen* screen)
     auto found = m_Connections.find(screen);
     if (found == m_Connections.end())
         return;
-    // Cameras rendering into this display's buffers go back to the back buffer once
-    // cameras exist; the connection itself is kept (its buffers may still be held).
-    if (found->second->surface())
-        FinishGraphics();
+    // Cameras rendering into this display's buffers go back to the back buffer; the
+    // connection itself is kept (its buffers may still be held).
+    if (VantaDisplaySurfaceBase* record = found->second->surface())
+        DetachCamerasFromSurfaces(record->renderingColorBuffer, record->renderingDepthBuffer);
     found->second->shouldShowWindow(false);
     m_Removed.push_back(std::move(found->second));
     m_Connections.erase(found);
     updateDisplayListInVanta();
+}
+
+void DisplayManager::DetachCamerasFromSurfaces(RenderSurfaceBase* color, RenderSurfaceBase* depth)
+{
+    FinishGraphics();
+    std::vector<Object*> cameras;
+    Object::FindObjectsOfClass(Camera::kClassID, &cameras, 0);
+    for (Object* object : cameras)
+    {
+        auto* camera = static_cast<Camera*>(object);
+        // A missing buffer matches nothing: cameras on the back buffer hold none either.
+        const bool onColor = color && camera->GetTargetColorBuffer(0) == color;
+        const bool onDepth = depth && camera->GetTargetDepthBuffer() == depth;
+        if (onColor || onDepth)
+            camera->SetTargetTexture(nullptr);
+    }
 }
 
 void DisplayManager::updateDisplayListInVanta()

@@ -129,6 +129,10 @@ public:
     void screenDidConnect(plat::Screen* screen);
     void screenDidDisconnect(plat::Screen* screen);
     void updateDisplayListInVanta();
+    // Every camera whose first colour target is `color` or whose depth target is `depth`
+    // (null matching nothing) is pointed back at the back buffers, after the device
+    // finished its work.
+    static void DetachCamerasFromSurfaces(RenderSurfaceBase* color, RenderSurfaceBase* depth);
 
 private:
     DisplayManager();

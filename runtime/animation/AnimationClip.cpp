@@ -10,6 +10,7 @@
 #include "runtime/animation/Avatar.h"
 
 #include "runtime/core/files/Log.h"
+#include "runtime/objects/AnimationBindings.h"
 #include "runtime/objects/ClassRegistration.h"
 #include "runtime/objects/MessageRegistry.h"
 #include "runtime/player/EngineModules.h"
@@ -444,14 +445,27 @@ void AnimationClip::RegisterClass()
     RegisterClassRecordOf<AnimationClip>("AnimationClip", false);
 }
 
+namespace
+{
+// Script classes may be reloaded where the engine runs the animation module's callback
+// list; their field layouts are analysed again then.
+void ClearAnimationScriptBindingCaches()
+{
+    GetAnimationBindingRegistry().ClearScriptBindingCaches();
+}
+} // namespace
+
 void AnimationClip::InitializeClass()
 {
     RegisterRenamedField("AnimationClip", "m_UseCompression", "m_Compressed");
     RegisterRenamedField("AnimationClip", "m_MuscleClipInfo", "m_AnimationClipSettings");
+    GetEngineCallbackTable()[kUnusedCallbacks].Remove(&ClearAnimationScriptBindingCaches);
+    GetEngineCallbackTable()[kUnusedCallbacks].Add(&ClearAnimationScriptBindingCaches);
 }
 
 void AnimationClip::CleanupClass()
 {
+    GetEngineCallbackTable()[kUnusedCallbacks].Remove(&ClearAnimationScriptBindingCaches);
 }
 
 // ---- the module ----

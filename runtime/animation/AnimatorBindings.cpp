@@ -61,7 +61,7 @@ std::vector<TransformPathEntry> CollectTransformPaths(Transform& root, const Ava
         if (optimized)
             node = LinearFind(avatar.m_SkeletonNameIDArray, hash);
         else if (skeleton)
-            node = FindParameterIndex(*skeleton, hash);
+            node = SkeletonFindNode(*skeleton, hash);
         entries.push_back({hash, current.transform, node});
         for (int i = current.transform->GetChildrenCount(); i-- > 0;)
             if (Transform* child = current.transform->GetChild(i))
@@ -221,7 +221,7 @@ AvatarBindings* BindExposedTransforms(Transform& avatarRoot, const AvatarConstan
         Mesh* mesh = renderer ? renderer->GetMesh() : nullptr;
         if (mesh && mesh->GetRootBoneNameHash() != 0 && skeleton)
         {
-            const int32_t node = FindParameterIndex(*skeleton, mesh->GetRootBoneNameHash());
+            const int32_t node = SkeletonFindNode(*skeleton, mesh->GetRootBoneNameHash());
             if (node >= 0)
                 exposed.poseIndex = node;
         }
@@ -287,29 +287,7 @@ void ReadFloat4(const float4& v, float* out)
 // The skeleton node whose id is the path, or -1.
 int32_t NodeOfPath(const Skeleton* skeleton, uint32_t path)
 {
-    return skeleton ? FindParameterIndex(*skeleton, path) : -1;
-}
-
-// Object-reference curves bind only on custom and script bindings.
-int BindCustomOrScriptBinding(const AnimationBindingRegistry& registry, const GenericBinding& binding,
-                              Transform& transform, BoundCurve& bound)
-{
-    if (binding.customType == 0)
-        return kUnboundCurve;
-    return registry.BindGenericBinding(binding, transform, bound);
-}
-
-int32_t GetBoundObjectValue(const BoundCurve& bound)
-{
-    return bound.binding ? bound.binding->GetPPtrValue(bound) : 0;
-}
-
-// Custom bindings store the reference themselves and never report a change.
-int SetBoundObjectValue(const BoundCurve& bound, int32_t instanceID)
-{
-    if (bound.binding)
-        bound.binding->SetPPtrValue(bound, instanceID);
-    return 0;
+    return skeleton ? SkeletonFindNode(*skeleton, path) : -1;
 }
 
 // Both forms of the controller binding: the full one binds transform targets by path
@@ -420,7 +398,7 @@ ControllerBindings* BindController(const AnimationSetBindings& setBindings, Tran
             registry.BindGenericBinding(setBindings.floatBindings[i], *entry->transform, bindings->floatTargets[i]);
     for (uint32_t i = 0; i < bindings->intTargetCount; ++i)
         if (const TransformPathEntry* entry = find(setBindings.intBindings[i].path))
-            BindCustomOrScriptBinding(registry, setBindings.intBindings[i], *entry->transform, bindings->intTargets[i]);
+            registry.BindCustomOrScriptBinding(setBindings.intBindings[i], *entry->transform, bindings->intTargets[i]);
 
     // The binding constant: the first N values of the set's value array.
     ControllerBindingConstant* constant = allocator.Construct<ControllerBindingConstant>();
@@ -493,7 +471,7 @@ ControllerBindings* BindController(const AnimationSetBindings& setBindings, Tran
                 defaults->m_ScaleValues[index] = ToFloat4(transform->GetLocalScale());
         }
         if (optimized && skeleton && storedPose && constant->skeletonValueIndices)
-            CopyDefaultPoseToValues(*skeleton, *storedPose, constant->skeletonValueIndices, *defaults);
+            SkeletonPoseToValues(*skeleton, *storedPose, constant->skeletonValueIndices, *defaults);
         for (uint32_t i = 0; i < bindings->floatTargetCount && i < defaults->m_FloatValues.count; ++i)
             if (bindings->floatTargets[i].IsBound())
                 defaults->m_FloatValues[i] = GetBoundFloatValue(bindings->floatTargets[i]);
@@ -502,7 +480,7 @@ ControllerBindings* BindController(const AnimationSetBindings& setBindings, Tran
                 defaults->m_IntValues[i] = GetBoundObjectValue(bindings->intTargets[i]);
         if (const ValueArrayConstant* parameters = controller.m_Values.Get())
             if (const ValueArray* parameterDefaults = controller.m_DefaultValues.Get())
-                CopyControllerDefaultValues(*parameters, *parameterDefaults, *constant->values, *defaults,
+                CopyValuesByMap(*parameters, *parameterDefaults, *constant->values, *defaults,
                                             set->m_ControllerValueLinks);
     }
     bindings->constantsMatchDefaults =

@@ -65,7 +65,7 @@ void Avatar::CheckConsistency()
         return;
     std::fill_n(indices, count, -1);
     if (const kinetra::Skeleton* skeleton = m_Avatar->m_AvatarSkeleton.Get())
-        kinetra::BuildSkeletonIndexArray(indices, *humanSkeleton, *skeleton);
+        kinetra::SkeletonBuildIndexArray(indices, *humanSkeleton, *skeleton);
     m_Avatar->m_HumanSkeletonIndexArray.count = count;
     m_Avatar->m_HumanSkeletonIndexArray.data.Set(indices);
 }

@@ -30,6 +30,14 @@ struct BlobTransferContext
     }
 };
 
+// A record a link points to, made before it is read: its default contents. A record type
+// whose reader gives it other defaults has an overload of its own (found by its namespace).
+template <class T>
+T* ConstructBlobRecord(memory::Allocator& allocator, T*)
+{
+    return allocator.template Construct<T>();
+}
+
 template <class TransferFunction>
 BlobTransferContext* GetBlobContext(TransferFunction& transfer)
 {
@@ -116,7 +124,7 @@ struct SerializeTraits<OffsetPtr<T>>
             {
                 kinetra::BlobTransferContext* context = kinetra::GetBlobContext(transfer);
                 if (context && context->allocator)
-                    target = context->allocator->template Construct<T>();
+                    target = ConstructBlobRecord(*context->allocator, static_cast<T*>(nullptr));
                 if (target)
                     link.Set(target);
                 else if constexpr (TransferFunction::IsReading())

@@ -78,7 +78,7 @@ TEST(ClipBundle, BuiltLevelHoldsTheThreeClips)
     EXPECT_TRUE(walk->IsForAnimator());
     kinetra::ClipMuscleConstant* muscle = walk->MuscleClipIfLoaded();
     ASSERT_NE(muscle, nullptr);
-    EXPECT_EQ(kinetra::GetClipTotalCurveCount(*muscle), 4u);
+    EXPECT_EQ(kinetra::ClipCurveCount(*muscle), 4u);
     EXPECT_EQ(muscle->m_IndexArray[43], 2);
     EXPECT_TRUE(muscle->m_LoopTime);
     float dense[2];

@@ -19,7 +19,7 @@ float WordAsFloat(uint32_t word)
 }
 }
 
-uint32_t GetClipTotalCurveCount(const ClipMuscleConstant& constant)
+uint32_t ClipCurveCount(const ClipMuscleConstant& constant)
 {
     const Clip* clip = constant.m_Clip.Get();
     if (!clip)
@@ -70,7 +70,7 @@ const char* CheckClipStorage(const Clip& clip)
 
 const char* CheckClipChannels(const ClipMuscleConstant& constant)
 {
-    const uint32_t curves = GetClipTotalCurveCount(constant);
+    const uint32_t curves = ClipCurveCount(constant);
     for (int32_t index : constant.m_IndexArray)
         if (index < -1 || (index >= 0 && static_cast<uint32_t>(index) >= curves))
             return "a humanoid channel names a curve the clip does not have";

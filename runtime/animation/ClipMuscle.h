@@ -264,7 +264,7 @@ struct ClipMuscleConstant
 };
 
 // The streamed, dense and constant curve counts added.
-uint32_t GetClipTotalCurveCount(const ClipMuscleConstant& constant);
+uint32_t ClipCurveCount(const ClipMuscleConstant& constant);
 
 // Why a read clip cannot be sampled safely, or null: the stream has room for one key
 // of each of its curveCount curves, every key-stream frame lies whole inside the

@@ -111,7 +111,7 @@ bool KinetraAnimation::MapBonesToSkeleton(Behaviour& behaviour, const uint32_t* 
     const kinetra::Skeleton& skeleton = *constant->m_AvatarSkeleton;
     for (int i = 0; i < count; ++i)
     {
-        const int32_t index = kinetra::FindParameterIndex(skeleton, boneHashes[i]);
+        const int32_t index = kinetra::SkeletonFindNode(skeleton, boneHashes[i]);
         outIndices[i] = static_cast<int16_t>(index);
         if (index == -1)
         {

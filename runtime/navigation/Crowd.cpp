@@ -1486,10 +1486,11 @@ void dtCrowd::runJobStep(int step)
     scheduler->CompleteGroup(group);
 }
 
-void dtCrowd::update(float dt)
+void dtCrowd::update(float dt, dtContext* context)
 {
     if (!m_navquery || !(dt != 0.0f))
         return;
+    m_context = context;
     m_dt = dt;
     prepareUpdate(dt);
     JobScheduler* scheduler = m_schedulerSet ? m_scheduler : GetJobScheduler();

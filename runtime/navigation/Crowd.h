@@ -147,6 +147,23 @@ int crowdJobCount(int workers, int agents);
 // Slice sizes of the active list, smaller first (they differ by at most one).
 void splitCrowdSlices(int agents, int jobs, int* firstIndex, int* counts);
 
+// The profiling context a crowd update is given: logging and timer entry points, each
+// answering nothing here (a context of this system records no profile).
+class dtContext
+{
+public:
+    virtual ~dtContext() = default;
+    virtual void doResetLog() {}
+    virtual void doLog(int /*category*/, const char* /*message*/, int /*length*/) {}
+    virtual void doResetTimers() {}
+    virtual void doStartTimer(int /*label*/) {}
+    virtual void doStopTimer(int /*label*/) {}
+    virtual int doGetAccumulatedTime(int /*label*/) const { return -1; }
+
+    bool logEnabled = true;
+    bool timerEnabled = true;
+};
+
 class dtCrowd
 {
 public:
@@ -196,12 +213,15 @@ public:
     const dtAvoidanceSettings& getAvoidanceSettings(int index) const { return m_avoidance[index]; }
     void setAvoidanceSettings(int index, const dtAvoidanceSettings& settings);
 
-    void update(float dt);
+    // One step of every agent; `context` is the profiling context (may be null).
+    void update(float dt, dtContext* context = nullptr);
 
     int agentCapacity() const { return m_maxAgents; }
     int obstacleCapacity() const { return m_maxObstacles; }
     int activeAgentCount() const { return m_nactive; }
     int lastJobCount() const { return m_lastJobCount; }
+    // The profiling context of the last update.
+    dtContext* lastContext() const { return m_context; }
     const float* queryExtents() const { return m_ext; }
     dtNavMeshQuery* query() const { return m_navquery; }
     const dtNavMesh* navMesh() const { return m_navquery ? m_navquery->navMesh() : nullptr; }
@@ -271,6 +291,7 @@ private:
     Slice m_slices[kCrowdMaxJobs];
     int m_jobCount = 1;
     int m_lastJobCount = 0;
+    dtContext* m_context = nullptr;
     float m_dt = 0;
     JobScheduler* m_scheduler = nullptr;
     bool m_schedulerSet = false;

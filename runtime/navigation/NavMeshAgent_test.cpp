@@ -126,6 +126,32 @@ TEST_F(NavAgentTest, WithoutAMeshOrOffItTheAgentStaysOut)
     EXPECT_EQ(agent->GetRequestedDestination(), Vector3f(0, 0, 40));
 }
 
+// The manager's crowd step is given the manager's profiling context, which records
+// nothing.
+class NavCrowdProfilerTest : public NavAgentTest
+{
+};
+
+TEST_F(NavCrowdProfilerTest, TheCrowdStepGetsTheManagersProfilingContextThatRecordsNothing)
+{
+    CrowdProfiler& profiler = GetNavMeshManager()->GetProfiler();
+    EXPECT_TRUE(profiler.logEnabled);
+    EXPECT_TRUE(profiler.timerEnabled);
+    profiler.doResetLog();
+    profiler.doLog(0, "step", 4);
+    profiler.doResetTimers();
+    profiler.doStartTimer(1);
+    profiler.doStopTimer(1);
+    EXPECT_EQ(profiler.doGetAccumulatedTime(1), -1);
+    LoadLevel();
+    NavMeshAgent* agent = Agent(Vector3f(-4, 0, -4));
+    ASSERT_TRUE(agent->InCrowd());
+    ASSERT_TRUE(agent->SetDestination(Vector3f(4, 0, 4)));
+    Frames(1);
+    ASSERT_NE(GetNavMeshManager()->GetCrowd(), nullptr);
+    EXPECT_EQ(GetNavMeshManager()->GetCrowd()->lastContext(), &profiler);
+}
+
 TEST_F(NavAgentTest, TurnsAtMostItsAngularSpeedAndFollowsOtherCodesMoves)
 {
     LoadLevel();

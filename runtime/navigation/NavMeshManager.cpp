@@ -233,7 +233,7 @@ void NavMeshManager::Update()
     const float dt = time ? time->GetDeltaTime() : 0.0f;
     if (dt == 0.0f)
         return;
-    m_Crowd->update(dt);
+    m_Crowd->update(dt, &m_Profiler);
     WalkRegistered(m_Agents, m_AgentWalk, [](NavMeshAgent& agent) { agent.UpdateStopAndRepath(); });
     WalkRegistered(m_Agents, m_AgentWalk, [dt](NavMeshAgent& agent) { agent.SyncTransform(dt); });
 }

@@ -14,6 +14,11 @@ class NavMeshCarving;
 class NavMeshObstacle;
 class OffMeshLink;
 
+// The crowd's profiling context: both flags on, every entry point without effect.
+class CrowdProfiler final : public dtContext
+{
+};
+
 class NavMeshManager
 {
 public:
@@ -45,6 +50,7 @@ public:
     void OnMeshDestroyed(const dtNavMesh* mesh);
 
     dtCrowd* GetCrowd() const { return m_Crowd; }
+    CrowdProfiler& GetProfiler() { return m_Profiler; }
     const dtNavMesh* GetCurrentMesh() const { return m_Crowd ? m_Crowd->navMesh() : nullptr; }
     dtNavMeshQuery* GetCrowdQuery() const { return m_Crowd ? m_Crowd->query() : nullptr; }
     // The job system of the crowds this manager makes (the engine's unless set; tests).
@@ -77,6 +83,7 @@ private:
     std::vector<LinkRecord> m_LinkRecords;
     std::unique_ptr<NavMeshCarving> m_Carving;
     dtCrowd* m_Crowd = nullptr;
+    CrowdProfiler m_Profiler;
     JobScheduler* m_Scheduler = nullptr;
     bool m_SchedulerSet = false;
 };

@@ -159,6 +159,28 @@ void NetworkManager::AddToAllViews(NetworkView* view)
     Append(m_AllViews, view);
 }
 
+NetworkViewID NetworkManager::NextSceneViewID() const
+{
+    uint32_t largest = 0;
+    for (const NetworkView* view : m_AllViews)
+        if (view && view->GetViewID().m_Type == 1)
+            largest = std::max(largest, view->GetViewID().m_ID);
+    return NetworkViewID::Scene(largest + 1, 0);
+}
+
+void NetworkManager::ValidateSceneViewID(NetworkView& view)
+{
+    const NetworkViewID id = view.GetViewID();
+    bool valid = id.m_Type == 1 && id.m_ID != 0;
+    for (const std::vector<NetworkView*>* list : {&m_SyncViews, &m_NonSyncViews})
+        for (const NetworkView* other : *list)
+            valid = valid && (other == &view || !other || !(other->GetViewID() == id));
+    if (valid)
+        return;
+    NetLogAlways(&view, "Fixing invalid scene view ID %s", ViewIDToString(id).c_str());
+    view.SetViewID(NextSceneViewID());
+}
+
 void NetworkManager::AddSyncView(NetworkView* view)
 {
     Append(m_SyncViews, view);

@@ -225,6 +225,12 @@ public:
     // The views: every registered one, and the active ones that send state and that
     // do not, each in the order they joined.
     void AddToAllViews(NetworkView* view);
+    // The scene view id a loading view without one takes: one past the largest scene id
+    // among all views (prefix 0).
+    NetworkViewID NextSceneViewID() const;
+    // A view's scene id that is not one, is 0, or is held by another active view is
+    // logged and replaced by NextSceneViewID.
+    void ValidateSceneViewID(NetworkView& view);
     void AddSyncView(NetworkView* view);
     void AddNonSyncView(NetworkView* view);
     void RemoveFromActiveViews(NetworkView* view);

@@ -996,4 +996,70 @@ TEST_F(NetworkViewTest, AnObservedComponentOfNoSupportedKindIsReportedAndNotSent
                                 "manually from a script."),
               1);
 }
+
+// Outside play mode the scene ids of views woken on active game objects are checked.
+class NetworkSceneViewIdTest : public NetworkViewTest
+{
+protected:
+    void SetUp() override
+    {
+        NetworkViewTest::SetUp();
+        SetPlayModeActive(false);
+    }
+    void TearDown() override
+    {
+        SetPlayModeActive(true);
+        NetworkViewTest::TearDown();
+    }
+    // A view with the stored id added to an active game object (its awake step).
+    NetworkView* WakeView(const char* name, const NetworkViewID& id)
+    {
+        GameObject* gameObject = objects_test::NewGameObjectWithTransform(name);
+        m_Views.push_back(gameObject);
+        gameObject->Activate();
+        auto* view = static_cast<NetworkView*>(
+            Object::Produce(NetworkView::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+        view->Reset();
+        view->SetViewID(id);
+        gameObject->AddComponentInternal(view);
+        return view;
+    }
+};
+
+TEST_F(NetworkSceneViewIdTest, MissingBadAndTakenSceneIdsGetTheNextFreeOneAndGoodOnesStay)
+{
+    MakeView("four", NetworkViewID::Scene(4, 0), Vector3f(0, 0, 0));
+    MakeView("nine", NetworkViewID::Scene(9, 0), Vector3f(0, 0, 0));
+    objects_test::LogCapture log;
+    struct Row
+    {
+        const char* name;
+        NetworkViewID stored;
+        NetworkViewID expected;
+        bool fixed;
+    };
+    const Row rows[] = {
+        {"none", NetworkViewID(), NetworkViewID::Scene(10, 0), false},
+        {"taken", NetworkViewID::Scene(4, 0), NetworkViewID::Scene(11, 0), true},
+        {"allocated", NetworkViewID::Allocated(3), NetworkViewID::Scene(12, 0), true},
+        {"zero scene id", NetworkViewID::Scene(0, 2), NetworkViewID::Scene(13, 0), true},
+        {"free", NetworkViewID::Scene(40, 0), NetworkViewID::Scene(40, 0), false},
+        {"after the largest", NetworkViewID(), NetworkViewID::Scene(41, 0), false},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        const int before = log.CountMessages("Fixing invalid scene view ID " + ViewIDToString(row.stored));
+        NetworkView* view = WakeView(row.name, row.stored);
+        EXPECT_EQ(view->GetViewID(), row.expected) << ViewIDToString(view->GetViewID());
+        EXPECT_EQ(log.CountMessages("Fixing invalid scene view ID " + ViewIDToString(row.stored)) - before,
+                  row.fixed ? 1 : 0);
+    }
+    EXPECT_EQ(log.CountMessages("Allocating scene view ID to new object"), 2);
+
+    // In play mode nothing is checked.
+    SetPlayModeActive(true);
+    EXPECT_EQ(WakeView("played", NetworkViewID())->GetViewID(), NetworkViewID());
+    EXPECT_EQ(WakeView("played twice", NetworkViewID::Scene(4, 0))->GetViewID(), NetworkViewID::Scene(4, 0));
+}
 } // namespace

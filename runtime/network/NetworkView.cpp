@@ -75,8 +75,21 @@ void NetworkView::PostLoad(int mode)
     if (!manager)
         return;
     manager->AddToAllViews(this);
-    // A scene view loaded with its level takes the level prefix in force (the player
-    // runs in play mode, where stored scene ids are not validated).
+    // Outside play mode an active view's stored scene id is checked: none gets the next
+    // free one, a bad or taken one is replaced.
+    GameObject* gameObject = GetGameObjectPtr();
+    if (gameObject && gameObject->IsActiveInHierarchy() && !IsPlayModeActive())
+    {
+        if (m_ViewID.IsNone())
+        {
+            if (NetLogWrites(1))
+                NetLogInfo(this, "Allocating scene view ID to new object");
+            SetViewID(manager->NextSceneViewID());
+        }
+        else
+            manager->ValidateSceneViewID(*this);
+    }
+    // A scene view loaded with its level takes the level prefix in force.
     if ((mode & 1) && m_ViewID.m_Type == 1)
         m_ViewID.levelPrefix = static_cast<uint32_t>(manager->GetLevelPrefix());
 }

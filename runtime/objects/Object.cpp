@@ -678,6 +678,11 @@ bool IsPlayModeActive()
     return g_PlayModeActive;
 }
 
+void SetPlayModeActive(bool active)
+{
+    g_PlayModeActive = active;
+}
+
 void SetDefaultCursor(Object* texture, float hotSpotX, float hotSpotY)
 {
     if (!g_CursorRecord)

@@ -346,6 +346,8 @@ bool CompareBaseObjects(ScriptingObjectPtr a, ScriptingObjectPtr b);
 bool IsScriptWrapperAlive(ScriptingObjectPtr wrapper);
 
 bool IsPlayModeActive();
+// The player always runs in play mode; tests of the edit-time paths turn it off.
+void SetPlayModeActive(bool active);
 
 // The default cursor record (kept for the player settings; nothing on this platform reads it).
 struct CursorRecord

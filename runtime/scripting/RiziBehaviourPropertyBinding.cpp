@@ -4,6 +4,8 @@
 #include "runtime/objects/AnimationBindings.h"
 #include "runtime/objects/GameObject.h"
 #include "runtime/scripting/RiziBehaviour.h"
+#include "runtime/scripting/ScriptingApi.h"
+#include "runtime/scripting/ScriptingWrappers.h"
 
 #include <cstring>
 #include <new>
@@ -66,6 +68,55 @@ Component* FindComponentRunningScript(GameObject& gameObject, int32_t scriptInst
     }
     return nullptr;
 }
+// The script instance of a script component, for the registry's field analysis.
+bool DescribeScriptInstance(Component& component, ScriptInstanceFacts& out)
+{
+    RiziBehaviour* behaviour = BoundBehaviourOf(&component);
+    ScriptingObject* instance = behaviour ? behaviour->GetInstance() : nullptr;
+    ScriptingClass* klass = behaviour ? behaviour->GetScriptClass() : nullptr;
+    if (!instance || !klass)
+        return false;
+    const int size = ScriptingClassGetInstanceSize(klass);
+    if (size <= 0)
+        return false;
+    out.instance = reinterpret_cast<char*>(instance);
+    out.size = static_cast<size_t>(size);
+    out.scriptClass = klass;
+    return true;
+}
+
+// A top-level field of the script class holding a reference to an engine class.
+int ScriptReferenceField(const void* scriptClass, const char* name, int32_t& offset)
+{
+    auto* klass = static_cast<ScriptingClass*>(const_cast<void*>(scriptClass));
+    const ScriptingField* field = klass ? ScriptingClassGetField(klass, name) : nullptr;
+    const ScriptingType* type = field ? ScriptingFieldGetType(field) : nullptr;
+    ScriptingClass* fieldClass = type ? ScriptingTypeGetClass(type) : nullptr;
+    if (!fieldClass)
+        return 0;
+    const int classID = ScriptingClassToClassID(fieldClass);
+    if (classID <= 0 || classID == kClassRiziBehaviour)
+        return 0;
+    offset = ScriptingFieldGetOffset(field);
+    return classID;
+}
+
+int32_t ReadScriptReference(const void* slot)
+{
+    ScriptingObject* wrapper = nullptr;
+    std::memcpy(&wrapper, slot, sizeof wrapper);
+    Object* object = wrapper ? ScriptingObjectToEngineObject(wrapper, 0) : nullptr;
+    return object ? object->GetInstanceID() : 0;
+}
+
+bool WriteScriptReference(void* slot, int32_t instanceID)
+{
+    ScriptingObject* wrapper = ScriptingWrapperForInstanceID(instanceID);
+    ScriptingObject* old = nullptr;
+    std::memcpy(&old, slot, sizeof old);
+    std::memcpy(slot, &wrapper, sizeof wrapper);
+    return old != wrapper;
+}
 } // namespace
 
 void RegisterRiziBehaviourPropertyBinding()
@@ -76,6 +127,12 @@ void RegisterRiziBehaviourPropertyBinding()
     AnimationBindingRegistry& registry = GetAnimationBindingRegistry();
     registry.RegisterBinding(kClassRiziBehaviour, kRiziBehaviourBindingType, s_RiziBehaviourBinding);
     registry.SetScriptComponentFinder(&FindComponentRunningScript);
+    ScriptPropertyHooks hooks;
+    hooks.describe = &DescribeScriptInstance;
+    hooks.referenceField = &ScriptReferenceField;
+    hooks.readReference = &ReadScriptReference;
+    hooks.writeReference = &WriteScriptReference;
+    registry.SetScriptPropertyHooks(hooks);
 }
 
 void UnregisterRiziBehaviourPropertyBinding()
@@ -85,6 +142,8 @@ void UnregisterRiziBehaviourPropertyBinding()
     AnimationBindingRegistry& registry = GetAnimationBindingRegistry();
     registry.UnregisterBinding(kRiziBehaviourBindingType, s_RiziBehaviourBinding);
     registry.SetScriptComponentFinder(nullptr);
+    registry.SetScriptPropertyHooks(ScriptPropertyHooks());
+    registry.ClearScriptBindingCaches();
     // The binding holds nothing, so no destructor runs.
     FreeWithLabel(s_RiziBehaviourBinding, kMemAnimation);
     s_RiziBehaviourBinding = nullptr;

@@ -135,6 +135,43 @@ DetailDatabase::~DetailDatabase()
 {
     if (Object* atlas = Object::FindByInstanceID(m_AtlasID))
         DestroyObjectNow(atlas);
+    DeleteUnregisteredTexture(m_PreloadedAtlas);
+}
+
+namespace
+{
+// Gamma-space data when any source holds it.
+void SetAtlasColorSpaceFromSources(Texture2D& atlas, const std::vector<Texture2D*>& sources)
+{
+    bool gamma = false;
+    for (Texture2D* source : sources)
+        gamma = gamma || (source && source->GetStoredColorSpace() == 0);
+    atlas.SetStoredColorSpaceNoApply(gamma ? 0 : 1);
+}
+}
+
+void DetailDatabase::BuildAtlasFromPreloadedTextures()
+{
+    const size_t count = m_PreloadTextureAtlasData.size();
+    std::vector<Texture2D*> sources(count, nullptr);
+    for (size_t i = 0; i < count; ++i)
+    {
+        sources[i] = ResolveTextureFromAnyThread(m_PreloadTextureAtlasData[i]);
+        if (!sources[i])
+            return;
+    }
+    Texture2D* atlas = ProduceUnregisteredTexture();
+    if (!atlas)
+        return;
+    atlas->PostLoadThreaded();
+    DeleteUnregisteredTexture(m_PreloadedAtlas);
+    m_PreloadedAtlas = atlas;
+    m_AtlasRects.assign(count, Rectf(0, 0, 0, 0));
+    SetAtlasColorSpaceFromSources(*atlas, sources);
+    if (count > 0 &&
+        !PackTexturesIntoAtlas(atlas, 2048, static_cast<int>(count), sources.data(), m_AtlasRects.data(), 0, false,
+                               false))
+        m_AtlasRects.assign(count, Rectf(0, 0, 0, 0));
 }
 
 Texture2D* DetailDatabase::GetAtlas() const
@@ -203,6 +240,27 @@ void DetailDatabase::RefreshPrototypes()
         }
     }
 
+    // The loading thread's atlas: registered, coordinates moved by its rectangles and
+    // uploaded, not packed again. Its rectangles follow the stored source list, so one of
+    // another length than the prototypes is packed again here.
+    if (m_PreloadedAtlas && !GetAtlas())
+    {
+        Texture2D* preloaded = m_PreloadedAtlas;
+        m_PreloadedAtlas = nullptr;
+        RegisterProducedTexture(*preloaded);
+        preloaded->SetName("Detail Atlas");
+        m_AtlasID = preloaded->GetInstanceID();
+        if (m_AtlasRects.size() == count)
+        {
+            MoveTemplatesIntoAtlas();
+            preloaded->PostLoad(0);
+            m_PrototypesDirty = false;
+            return;
+        }
+    }
+    DeleteUnregisteredTexture(m_PreloadedAtlas);
+    m_PreloadedAtlas = nullptr;
+
     Texture2D* atlas = GetAtlas();
     if (!atlas)
     {
@@ -221,15 +279,18 @@ void DetailDatabase::RefreshPrototypes()
     m_AtlasRects.assign(count, Rectf(0, 0, 0, 0));
     if (atlas)
     {
-        // Gamma-space data when any source holds it.
-        bool gamma = false;
-        for (Texture2D* source : sources)
-            gamma = gamma || (source && source->GetStoredColorSpace() == 0);
-        atlas->SetStoredColorSpaceNoApply(gamma ? 0 : 1);
+        SetAtlasColorSpaceFromSources(*atlas, sources);
         if (count > 0 && !PackTexturesIntoAtlas(atlas, 2048, static_cast<int>(count), sources.data(),
                                                 m_AtlasRects.data(), 0, true, false))
             m_AtlasRects.assign(count, Rectf(0, 0, 0, 0));
     }
+    MoveTemplatesIntoAtlas();
+    m_PrototypesDirty = false;
+}
+
+void DetailDatabase::MoveTemplatesIntoAtlas()
+{
+    const size_t count = std::min(m_DetailPrototypes.size(), m_AtlasRects.size());
     // Without a rectangle the coordinates collapse to the atlas's corner.
     for (size_t i = 0; i < count; ++i)
     {
@@ -237,7 +298,6 @@ void DetailDatabase::RefreshPrototypes()
         for (Vector2f& uv : m_DetailPrototypes[i].uvs)
             uv = Vector2f(r.x + uv.x * r.width, r.y + uv.y * r.height);
     }
-    m_PrototypesDirty = false;
 }
 
 Mesh* DetailDatabase::BuildPatchMesh(int x, int y, const Vector3f& size, int, int mode, float density)

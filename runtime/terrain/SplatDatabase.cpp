@@ -1,6 +1,7 @@
 // The splat maps at run time: the alphamaps a terrain is painted with and the base map
 // computed from them for distant patches.
 #include "runtime/core/files/Log.h"
+#include "runtime/core/threads/Thread.h"
 #include "runtime/gfx/TextureFormat.h"
 #include "runtime/terrain/TerrainData.h"
 
@@ -81,15 +82,58 @@ void BlendRow(const BlendRowArgs& a)
 }
 } // namespace
 
+Texture2D* ResolveTextureFromAnyThread(const PPtr<Texture2D>& texture)
+{
+    if (Thread::IsMainThread())
+        return texture.Get();
+    // A reference's own resolution would read a missing texture with the main thread's
+    // load, which runs its post-load (the device upload) here, where no context is
+    // current, and integrates a waiting one early.
+    Object* object = ResolveInstanceIDFromAnyThread(texture.GetInstanceID());
+    if (!object || !Object::IsDerivedFrom(object->GetClassID(), Texture2D::kClassID))
+        return nullptr;
+    return static_cast<Texture2D*>(object);
+}
+
+Texture2D* ProduceUnregisteredTexture()
+{
+    const Object::ClassRecord* record = Object::ClassIDToRecord(Texture2D::kClassID);
+    if (!record || !record->factory)
+        return nullptr;
+    Object* object = record->factory(kMemTexture, kCreateObjectFromNonMainThread);
+    if (!object)
+        return nullptr;
+    // The stored class id comes with the instance id, at registration.
+    auto* texture = static_cast<Texture2D*>(object);
+    texture->Reset();
+    return texture;
+}
+
+void DeleteUnregisteredTexture(Texture2D* texture)
+{
+    if (texture)
+        Object::DeleteWithoutUnregister(texture);
+}
+
+void RegisterProducedTexture(Texture2D& texture)
+{
+    Object::AssignNewInstanceID(&texture);
+    texture.SetHideFlags(kHideAndDontSave);
+    texture.SetWrapMode(1);
+}
+
 SplatDatabase::~SplatDatabase()
 {
     if (m_BasemapID != 0)
         if (Object* texture = Object::FindByInstanceID(m_BasemapID))
             DestroyObjectNow(texture);
+    DeleteUnregisteredTexture(m_UnregisteredBasemap);
 }
 
 Texture2D* SplatDatabase::GetBasemap() const
 {
+    if (m_UnregisteredBasemap)
+        return m_UnregisteredBasemap;
     return m_BasemapID != 0 ? PPtr<Texture2D>::FromInstanceID(m_BasemapID).Get() : nullptr;
 }
 
@@ -97,7 +141,7 @@ Texture2D* SplatDatabase::GetAlphaTexture(int index) const
 {
     if (index < 0 || static_cast<size_t>(index) >= m_AlphaTextures.size())
         return nullptr;
-    return m_AlphaTextures[static_cast<size_t>(index)].Get();
+    return ResolveTextureFromAnyThread(m_AlphaTextures[static_cast<size_t>(index)]);
 }
 
 void SplatDatabase::PostLoad(int mode)
@@ -150,7 +194,7 @@ void SplatDatabase::GetAlphamaps(std::vector<uint8_t>& out)
     char message[200];
     for (size_t i = 0; i < m_AlphaTextures.size(); ++i)
     {
-        Texture2D* texture = m_AlphaTextures[i].Get();
+        Texture2D* texture = ResolveTextureFromAnyThread(m_AlphaTextures[i]);
         if (!texture)
         {
             std::snprintf(message, sizeof message, "splatdatabase alphamap %d is null", static_cast<int>(i));
@@ -218,7 +262,7 @@ void SplatDatabase::RecalculateBasemap(bool upload)
     {
         SplatSampler& s = samplers[k];
         const SplatPrototype& splat = m_Splats[k];
-        Texture2D* texture = splat.texture.Get();
+        Texture2D* texture = ResolveTextureFromAnyThread(splat.texture);
         if (!texture)
         {
             std::snprintf(message, sizeof message, "Terrain splat %d is null.", static_cast<int>(k));
@@ -315,11 +359,11 @@ Texture2D* SplatDatabase::PrepareBasemap(int b)
     Texture2D* basemap = GetBasemap();
     if (!basemap)
     {
-        basemap = NewTexture();
+        // Made without an id: the upload registers it (this may be the loading thread).
+        basemap = ProduceUnregisteredTexture();
         if (!basemap)
             return nullptr;
-        m_BasemapID = basemap->GetInstanceID();
-        basemap->SetHideFlags(kHideAndDontSave);
+        m_UnregisteredBasemap = basemap;
     }
     if (basemap->GetDataWidth() != b || basemap->GetDataHeight() != b ||
         basemap->GetTextureFormat() != kFormatRGBA32 || !basemap->HasMipMap())
@@ -363,6 +407,12 @@ bool SplatDatabase::RecalculateBasemapIfDirty()
 
 void SplatDatabase::UploadBasemap()
 {
+    if (m_UnregisteredBasemap)
+    {
+        RegisterProducedTexture(*m_UnregisteredBasemap);
+        m_BasemapID = m_UnregisteredBasemap->GetInstanceID();
+        m_UnregisteredBasemap = nullptr;
+    }
     if (Texture2D* basemap = GetBasemap())
     {
         basemap->PostLoad(0);

@@ -200,10 +200,11 @@ bool TerrainData::ValidateAfterRead(bool streamEnded)
 void TerrainData::PostLoadThreaded()
 {
     Super::PostLoadThreaded();
-    // The base map is computed and the detail atlas packed by the main-thread post-load
-    // and the first render: reading the splat textures through their references here, on
-    // the loading thread, left their device textures without names.
+    // The textures are reached through the loader's own path: a reference's main-thread
+    // resolution would upload a texture here, where no device context is current.
+    m_SplatDatabase.RecalculateBasemap(false);
     m_DetailDatabase.SetDetailPrototypesDirty();
+    m_DetailDatabase.BuildAtlasFromPreloadedTextures();
 }
 
 void TerrainData::PostLoad(int mode)

@@ -16,6 +16,18 @@ class TerrainData;
 
 constexpr uint32_t kTerrainMetaVector = 0x200000;
 
+// A texture reference resolved on any thread: on the main thread as any reference; on the
+// loading thread through the loader's own path, which leaves a texture read there (and its
+// upload) to the main thread's integration. Null when it is not a Texture2D.
+Texture2D* ResolveTextureFromAnyThread(const PPtr<Texture2D>& texture);
+// A texture made without an instance id and unregistered (safe on the loading thread); it
+// gets its id on the main thread, or is deleted with DeleteUnregisteredTexture.
+Texture2D* ProduceUnregisteredTexture();
+void DeleteUnregisteredTexture(Texture2D* texture);
+// A texture made by ProduceUnregisteredTexture given a run-time id, hide flags 13
+// ("HideAndDontSave") and wrap mode clamp. Main thread.
+void RegisterProducedTexture(Texture2D& texture);
+
 struct SplatPrototype
 {
     PPtr<Texture2D> texture;
@@ -54,7 +66,9 @@ public:
     // list grown when it is short), the base map marked dirty. Nothing for mode bit 2.
     void PostLoad(int mode);
     // The base map computed on the CPU from the splats' best-matching mip levels and
-    // the alphamaps; uploaded as well when asked. Main thread.
+    // the alphamaps; uploaded as well when asked (main thread). Without upload it may run
+    // on the loading thread: the texture it makes then has no instance id until the
+    // upload.
     void RecalculateBasemap(bool upload);
     bool RecalculateBasemapIfDirty();
     void UploadBasemap();
@@ -62,6 +76,7 @@ public:
     // One byte per splat per alphamap texel, interleaved (splats x resolution^2).
     void GetAlphamaps(std::vector<uint8_t>& out);
     Texture2D* GetAlphaTexture(int index) const;
+    // The base map: registered once uploaded, or the one computed and not uploaded yet.
     Texture2D* GetBasemap() const;
 
     std::vector<SplatPrototype>& GetSplatPrototypes() { return m_Splats; }
@@ -95,6 +110,8 @@ private:
 
     // Found by its id: it may be destroyed with every other object at shutdown.
     InstanceID m_BasemapID = 0;
+    // Computed and not uploaded yet: no instance id, owned here.
+    Texture2D* m_UnregisteredBasemap = nullptr;
     int32_t m_AlphamapResolution = 512;
     int32_t m_BaseMapResolution = 1024;
     bool m_BasemapDirty = true;
@@ -355,7 +372,13 @@ public:
     // atlas (made on first use), the templates' texture coordinates moved into their
     // rectangles. Main thread.
     void RefreshPrototypes();
+    // On the loading thread: the atlas packed from the stored source textures (all must
+    // resolve, else nothing is built), without instance id and not uploaded; the first
+    // refresh on the main thread registers and uploads it instead of packing again.
+    void BuildAtlasFromPreloadedTextures();
+    // The registered atlas (null while only the loading thread's one exists).
     Texture2D* GetAtlas() const;
+    Texture2D* GetPreloadedAtlas() const { return m_PreloadedAtlas; }
     const std::vector<Rectf>& GetAtlasRects() const { return m_AtlasRects; }
 
     // False for a patch outside the grid as well.
@@ -386,6 +409,9 @@ public:
     }
 
 private:
+    // Each template's texture coordinates into its prototype's atlas rectangle.
+    void MoveTemplatesIntoAtlas();
+
     TerrainData* m_Owner;
     TreeDatabase* m_TreeDatabase;
     std::vector<DetailPatch> m_Patches;
@@ -401,6 +427,8 @@ private:
     bool m_PrototypesDirty = true;
     // Found by its id: it may be destroyed with every other object at shutdown.
     InstanceID m_AtlasID = 0;
+    // Packed on the loading thread: no instance id yet, owned here.
+    Texture2D* m_PreloadedAtlas = nullptr;
     std::vector<Rectf> m_AtlasRects;
     Xorshift128 m_Rand;
 };

@@ -10,6 +10,8 @@
 #include "runtime/animation/Animator.h"
 #include "runtime/animation/animator_component_tests/AnimatorComponentTestSupport.h"
 #include "runtime/animation/kinetra/NameHash.h"
+#include "runtime/objects/AnimationBindings.h"
+#include "runtime/player/EngineModules.h"
 #include "runtime/objects/GameObject.h"
 #include "runtime/objects/ObjectModelTestSupport.h"
 #include "runtime/player/GameObjectUtility.h"
@@ -117,7 +119,34 @@ public:
 };
 }
 
+namespace animator_script_test
+{
+// Fields an animation may drive: a float, a boolean, a reference to an engine class; a
+// reference to another script does not bind.
+class AnimatedProbe : public VantaEngine::RiziBehaviour
+{
+    OBJRT_CLASS(AnimatedProbe, VantaEngine::RiziBehaviour)
+
+public:
+    float glow;
+    bool lit;
+    int32_t count;
+    objrt::Ref<VantaEngine::Transform> target;
+    objrt::Ref<MoveReceiver> buddy;
+};
+} // namespace animator_script_test
+
 using namespace objrt::attrs;
+
+OBJRT_REGISTER(animator_script_test::AnimatedProbe, "", "AnimatedProbe")
+{
+    using T = animator_script_test::AnimatedProbe;
+    c.Field("glow", &T::glow, Public);
+    c.Field("lit", &T::lit, Public);
+    c.Field("count", &T::count, Public);
+    c.Field("target", &T::target, Public);
+    c.Field("buddy", &T::buddy, Public);
+}
 
 OBJRT_REGISTER(animator_script_test::MoveReceiver, "", "MoveReceiver")
 {
@@ -475,5 +504,82 @@ TEST_F(AnimatorScriptTest, AWalkersMatricesAreCurrentInAnotherAnimatorsCallbacks
         DestroyObjectImmediate(prober);
     }
 }
-}
+class AnimatorPropertyScriptTest : public AnimatorScriptTest
+{
+};
 
+TEST_F(AnimatorPropertyScriptTest, AScriptsFloatBoolAndEngineReferenceFieldsBindAndOthersDoNot)
+{
+    // A script component running its script asset, as loaded content has it.
+    ::GameObject* gameObject = MakeObject();
+    auto* script = static_cast<RiziScript*>(
+        ::Object::Produce(RiziScript::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    script->Init("", "AnimatedProbe", "", "animator-script-tests.dll", false);
+    m_Objects.push_back(script->GetInstanceID());
+    Ref<AnimatedProbe> probe = AddScript<AnimatedProbe>(*gameObject);
+    ASSERT_NE(probe.Get(), nullptr);
+    auto* behaviour = dynamic_cast<RiziBehaviour*>(gameObject->GetComponentAtIndex(1));
+    ASSERT_NE(behaviour, nullptr);
+    behaviour->AssignScript(PPtr<RiziScript>(script), reinterpret_cast<ScriptingObject*>(probe.Get()));
+    ASSERT_EQ(behaviour->GetInstance(), reinterpret_cast<ScriptingObject*>(probe.Get()));
+    AnimationBindingRegistry& registry = GetAnimationBindingRegistry();
+    registry.ClearScriptBindingCaches();
+    ::Transform& transform = *gameObject->GetTransformComponent();
+    auto binding = [&](const char* field, bool reference) {
+        GenericBinding b;
+        b.attribute = kinetra::HashName(field);
+        b.classID = kClassRiziBehaviour;
+        b.script = behaviour->GetScript();
+        b.isPPtrCurve = reference ? 1 : 0;
+        return b;
+    };
+    struct Row
+    {
+        const char* field;
+        bool reference;
+        int result;
+    };
+    const Row rows[] = {
+        {"glow", false, kBindFloatValue},   {"lit", false, kBindBoolValue},
+        {"count", false, kUnboundCurve},    {"target", true, ::Transform::kClassID},
+        {"buddy", true, kUnboundCurve},     {"glow", true, kUnboundCurve},
+        {"target", false, kUnboundCurve},   {"missing", false, kUnboundCurve},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.field);
+        BoundCurve bound;
+        EXPECT_EQ(registry.BindGenericBinding(binding(row.field, row.reference), transform, bound), row.result);
+        EXPECT_EQ(bound.IsBound(), row.result != kUnboundCurve);
+        if (row.reference)
+        {
+            BoundCurve again;
+            EXPECT_EQ(registry.BindCustomOrScriptBinding(binding(row.field, true), transform, again), row.result);
+        }
+    }
+    // One analysis for the script class.
+    EXPECT_EQ(registry.GetScriptCacheCount(), 1u);
+
+    BoundCurve glow, lit, target;
+    ASSERT_EQ(registry.BindGenericBinding(binding("glow", false), transform, glow), kBindFloatValue);
+    EXPECT_EQ(glow.targetObject, behaviour);
+    EXPECT_EQ(SetBoundFloatValue(glow, 2.5f), 1);
+    EXPECT_EQ(probe->glow, 2.5f);
+    EXPECT_EQ(GetBoundFloatValue(glow), 2.5f);
+    ASSERT_EQ(registry.BindGenericBinding(binding("lit", false), transform, lit), kBindBoolValue);
+    EXPECT_EQ(SetBoundFloatValue(lit, 1.0f), 1);
+    EXPECT_TRUE(probe->lit);
+    ASSERT_EQ(registry.BindCustomOrScriptBinding(binding("target", true), transform, target), ::Transform::kClassID);
+    EXPECT_EQ(SetBoundObjectValue(target, transform.GetInstanceID()), 1);
+    EXPECT_EQ(SetBoundObjectValue(target, transform.GetInstanceID()), 0);
+    ASSERT_NE(probe->target.Get(), nullptr);
+    EXPECT_EQ(probe->target->GetInstanceID(), transform.GetInstanceID());
+    EXPECT_EQ(GetBoundObjectValue(target), transform.GetInstanceID());
+    EXPECT_EQ(SetBoundObjectValue(target, 0), 1);
+    EXPECT_EQ(probe->target.Get(), nullptr);
+
+    // The animation module's engine callback list clears the script classes' analyses.
+    GetEngineCallbackTable()[kUnusedCallbacks].InvokeAll();
+    EXPECT_EQ(registry.GetScriptCacheCount(), 0u);
+}
+}

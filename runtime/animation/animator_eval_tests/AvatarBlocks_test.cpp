@@ -188,13 +188,13 @@ TEST(AvatarBlocks, SkeletonMapsTakeTheFirstMatchAndTheReverseTheLaterNode)
     b.m_ID.count = 3;
     b.m_ID.data.Set(idsB);
     int32_t index[4];
-    BuildSkeletonIndexArray(index, a, b);
+    SkeletonBuildIndexArray(index, a, b);
     EXPECT_EQ(index[0], 1); // id 7: the first of B's two
     EXPECT_EQ(index[1], 1);
     EXPECT_EQ(index[2], 0);
     EXPECT_EQ(index[3], -1);
     int32_t reverse[3];
-    BuildSkeletonReverseIndexArray(reverse, index, a, b);
+    SkeletonBuildReverseIndexArray(reverse, index, a, b);
     EXPECT_EQ(reverse[0], 2);
     EXPECT_EQ(reverse[1], 1); // A's nodes 0 and 1 both map to 1: the later wins
     EXPECT_EQ(reverse[2], -1);
@@ -243,13 +243,13 @@ TEST(AvatarBlocks, ControllerDefaultsCopyOnlyBetweenValuesOfOneKind)
     ValueArray* values = CreateValueArray(*bound, allocator);
     // bool -> trigger: kinds differ; float -> float; trigger -> trigger; -1 copies nothing
     const int32_t links[] = {0, 1, 2};
-    CopyControllerDefaultValues(*parameters, *defaults, *bound, *values, links);
+    CopyValuesByMap(*parameters, *defaults, *bound, *values, links);
     EXPECT_FALSE(values->m_BoolValues[0]);
     EXPECT_EQ(values->m_FloatValues[0], 2);
     EXPECT_TRUE(values->m_BoolValues[1]);
     const int32_t none[] = {-1, -1, -1};
     values->m_FloatValues[0] = 0;
-    CopyControllerDefaultValues(*parameters, *defaults, *bound, *values, none);
+    CopyValuesByMap(*parameters, *defaults, *bound, *values, none);
     EXPECT_EQ(values->m_FloatValues[0], 0);
     DestroyValueArray(values, allocator);
     DestroyValueArray(defaults, allocator);

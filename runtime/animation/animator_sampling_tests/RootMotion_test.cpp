@@ -39,7 +39,7 @@ struct MotionClip : ::testing::Test
             clip->muscle.m_IndexArray[i] = static_cast<int32_t>(i);
         clip->muscle.m_MotionStartX = M(0);
         clip->muscle.m_MotionStopX = M(1);
-        state = CreateClipSamplingState(clip->clip, GetClipTotalCurveCount(clip->muscle), allocator);
+        state = CreateClipSamplingState(clip->clip, ClipCurveCount(clip->muscle), allocator);
     }
     void TearDown() override { DestroyClipSamplingState(state, allocator); }
     const MotionOutput& Evaluate(float previous, float current)

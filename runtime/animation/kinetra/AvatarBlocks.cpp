@@ -48,20 +48,30 @@ void CopyValue(const Array& source, uint32_t sourceIndex, Array& destination, ui
 }
 }
 
+ValueArrayConstant& InitValueArrayConstant(ValueArrayConstant& constant, uint32_t type)
+{
+    for (uint32_t i = 0; i < constant.m_ValueArray.count; ++i)
+    {
+        ValueConstant& entry = constant.m_ValueArray[i];
+        entry.m_ID = 0;
+        entry.m_TypeID = 0;
+        entry.m_Type = type;
+        entry.m_Index = i;
+    }
+    return constant;
+}
+
 ValueArrayConstant* CreateValueArrayConstant(uint32_t type, uint32_t count, memory::Allocator& allocator)
 {
     ValueArrayConstant* constant = allocator.Construct<ValueArrayConstant>();
     if (!constant)
         return nullptr;
-    ValueConstant fill;
-    fill.m_Type = type;
-    if (!AllocateList(constant->m_ValueArray, count, fill, allocator))
+    if (!AllocateList(constant->m_ValueArray, count, ValueConstant(), allocator))
     {
         allocator.Deallocate(constant);
         return nullptr;
     }
-    for (uint32_t i = 0; i < count; ++i)
-        constant->m_ValueArray[i].m_Index = i;
+    InitValueArrayConstant(*constant, type);
     return constant;
 }
 
@@ -185,7 +195,7 @@ void CopySkeletonPose(const SkeletonPose& source, SkeletonPose& destination)
         destination.m_X[i] = source.m_X[i];
 }
 
-int32_t FindParameterIndex(const Skeleton& skeleton, uint32_t id)
+int32_t SkeletonFindNode(const Skeleton& skeleton, uint32_t id)
 {
     const uint32_t count = std::min(skeleton.m_Node.count, skeleton.m_ID.count);
     for (uint32_t i = 0; i < count; ++i)
@@ -194,14 +204,14 @@ int32_t FindParameterIndex(const Skeleton& skeleton, uint32_t id)
     return -1;
 }
 
-void BuildSkeletonIndexArray(int32_t* destination, const Skeleton& a, const Skeleton& b)
+void SkeletonBuildIndexArray(int32_t* destination, const Skeleton& a, const Skeleton& b)
 {
     const uint32_t count = std::min(a.m_Node.count, a.m_ID.count);
     for (uint32_t i = 0; i < count; ++i)
-        destination[i] = FindParameterIndex(b, a.m_ID[i]);
+        destination[i] = SkeletonFindNode(b, a.m_ID[i]);
 }
 
-void CopyDefaultPoseToValues(const Skeleton& skeleton, const SkeletonPose& pose, const SkeletonValueIndices* indices,
+void SkeletonPoseToValues(const Skeleton& skeleton, const SkeletonPose& pose, const SkeletonValueIndices* indices,
                              ValueArray& values)
 {
     const uint32_t count = std::min(skeleton.NodeCount(), pose.m_X.count);
@@ -218,7 +228,7 @@ void CopyDefaultPoseToValues(const Skeleton& skeleton, const SkeletonPose& pose,
     }
 }
 
-void CopyControllerDefaultValues(const ValueArrayConstant& controllerValues, const ValueArray& controllerDefaults,
+void CopyValuesByMap(const ValueArrayConstant& controllerValues, const ValueArray& controllerDefaults,
                                  const ValueArrayConstant& boundValues, ValueArray& values, const int32_t* links)
 {
     if (!links)
@@ -261,7 +271,7 @@ void CopyControllerDefaultValues(const ValueArrayConstant& controllerValues, con
     }
 }
 
-void BuildSkeletonReverseIndexArray(int32_t* destination, const int32_t* index, const Skeleton& a,
+void SkeletonBuildReverseIndexArray(int32_t* destination, const int32_t* index, const Skeleton& a,
                                     const Skeleton& b)
 {
     const uint32_t targets = b.NodeCount();
@@ -292,17 +302,17 @@ AvatarConstant* CreateAvatarConstant(Skeleton* skeleton, SkeletonPose* skeletonP
     {
         const Skeleton& body = human->m_Skeleton ? *human->m_Skeleton : kEmpty;
         if (AllocateList(constant->m_HumanSkeletonIndexArray, body.NodeCount(), -1, allocator) && body.NodeCount())
-            BuildSkeletonIndexArray(constant->m_HumanSkeletonIndexArray.begin(), body, avatar);
+            SkeletonBuildIndexArray(constant->m_HumanSkeletonIndexArray.begin(), body, avatar);
         if (AllocateList(constant->m_HumanSkeletonReverseIndexArray, avatar.NodeCount(), -1, allocator) &&
             avatar.NodeCount() && constant->m_HumanSkeletonIndexArray.count == body.NodeCount())
-            BuildSkeletonReverseIndexArray(constant->m_HumanSkeletonReverseIndexArray.begin(),
+            SkeletonBuildReverseIndexArray(constant->m_HumanSkeletonReverseIndexArray.begin(),
                                            constant->m_HumanSkeletonIndexArray.begin(), body, avatar);
     }
     else if (rootMotionBoneIndex != -1 && rootMotionSkeleton)
     {
         if (AllocateList(constant->m_RootMotionSkeletonIndexArray, rootMotionSkeleton->NodeCount(), -1, allocator) &&
             rootMotionSkeleton->NodeCount())
-            BuildSkeletonIndexArray(constant->m_RootMotionSkeletonIndexArray.begin(), *rootMotionSkeleton, avatar);
+            SkeletonBuildIndexArray(constant->m_RootMotionSkeletonIndexArray.begin(), *rootMotionSkeleton, avatar);
     }
     return constant;
 }

@@ -14,6 +14,8 @@ namespace kinetra
 {
 struct ValueArrayConstant;
 
+// Every entry of an existing constant set to {0, 0, type, its position}.
+ValueArrayConstant& InitValueArrayConstant(ValueArrayConstant& constant, uint32_t type);
 // `count` entries {0, 0, type, position}; the caller fills in ids and types.
 ValueArrayConstant* CreateValueArrayConstant(uint32_t type, uint32_t count, memory::Allocator& allocator);
 // The first `count` entries of `constant` (fewer when it has fewer).
@@ -40,9 +42,9 @@ void DestroySkeletonPose(SkeletonPose* pose, memory::Allocator& allocator);
 // The first min(source count, destination count) xforms.
 void CopySkeletonPose(const SkeletonPose& source, SkeletonPose& destination);
 // The first node whose id is `id`, or -1.
-int32_t FindParameterIndex(const Skeleton& skeleton, uint32_t id);
+int32_t SkeletonFindNode(const Skeleton& skeleton, uint32_t id);
 // For each node of A the first node of B with the same id, or -1 (A's node count entries).
-void BuildSkeletonIndexArray(int32_t* destination, const Skeleton& a, const Skeleton& b);
+void SkeletonBuildIndexArray(int32_t* destination, const Skeleton& a, const Skeleton& b);
 
 // Value indices of one skeleton node: position, rotation, scale (-1 none).
 struct SkeletonValueIndices
@@ -52,16 +54,16 @@ struct SkeletonValueIndices
     int32_t scaleIndex = -1;
 };
 // Each node's translation, rotation and scale into the values at its indices.
-void CopyDefaultPoseToValues(const Skeleton& skeleton, const SkeletonPose& pose, const SkeletonValueIndices* indices,
+void SkeletonPoseToValues(const Skeleton& skeleton, const SkeletonPose& pose, const SkeletonValueIndices* indices,
                              ValueArray& values);
 // For each controller value linked (links[i] != -1) to a bound value of the same kind,
 // the controller's default value goes to the bound value's slot.
-void CopyControllerDefaultValues(const ValueArrayConstant& controllerValues, const ValueArray& controllerDefaults,
+void CopyValuesByMap(const ValueArrayConstant& controllerValues, const ValueArray& controllerDefaults,
                                  const ValueArrayConstant& boundValues, ValueArray& values, const int32_t* links);
 
 // For each node of B the last node i of A with index[i] == that node, else -1 (B's
 // node count entries).
-void BuildSkeletonReverseIndexArray(int32_t* destination, const int32_t* index, const Skeleton& a,
+void SkeletonBuildReverseIndexArray(int32_t* destination, const int32_t* index, const Skeleton& a,
                                     const Skeleton& b);
 
 // A run-time avatar constant over the given parts (each may be null). With a human the

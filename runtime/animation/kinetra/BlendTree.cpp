@@ -49,6 +49,17 @@ inline float Length(float x, float y)
 }
 }
 
+BlendTreeInput* CreateBlendTreeInput(memory::Allocator& allocator)
+{
+    return allocator.Construct<BlendTreeInput>();
+}
+
+void DestroyBlendTreeInput(BlendTreeInput* input, memory::Allocator& allocator)
+{
+    if (input)
+        allocator.Deallocate(input);
+}
+
 BlendTreeOutput* CreateBlendTreeOutput(uint32_t capacity, memory::Allocator& allocator)
 {
     BlendTreeOutput* output = allocator.Construct<BlendTreeOutput>();

@@ -45,6 +45,9 @@ struct BlendTreeWorkspace
     uint32_t m_Size = 0;
 };
 
+// The input record of one motion set's blend trees (parameters filled per evaluation).
+BlendTreeInput* CreateBlendTreeInput(memory::Allocator& allocator);
+void DestroyBlendTreeInput(BlendTreeInput* input, memory::Allocator& allocator);
 BlendTreeOutput* CreateBlendTreeOutput(uint32_t capacity, memory::Allocator& allocator);
 void DestroyBlendTreeOutput(BlendTreeOutput* output, memory::Allocator& allocator);
 BlendTreeWorkspace* CreateBlendTreeWorkspace(uint32_t nodeCount, memory::Allocator& allocator);

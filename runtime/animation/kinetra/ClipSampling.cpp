@@ -65,7 +65,7 @@ void DestroyCurveValueBuffer(CurveValueBuffer* buffer, memory::Allocator& alloca
 
 uint32_t ClipCurveBufferSize(const ClipMuscleConstant& clip, uint32_t setCurveCount)
 {
-    uint32_t size = std::max(GetClipTotalCurveCount(clip), setCurveCount);
+    uint32_t size = std::max(ClipCurveCount(clip), setCurveCount);
     for (int32_t index : clip.m_IndexArray)
         if (index >= 0)
             size = std::max(size, static_cast<uint32_t>(index) + 1);
@@ -87,7 +87,7 @@ ClipSamplingSet* CreateClipSamplingSet(const AnimationSet& set, bool constantOpt
         sampling->m_States[i] = nullptr;
         if (!entry.m_Clip || !entry.m_Clip->m_Clip)
             continue;
-        const uint32_t total = GetClipTotalCurveCount(*entry.m_Clip);
+        const uint32_t total = ClipCurveCount(*entry.m_Clip);
         const uint32_t sampled = constantOptimization ? std::min(entry.m_CurveCount, total) : total;
         sampling->m_States[i] = CreateClipSamplingState(*entry.m_Clip->m_Clip, sampled, allocator);
         largest = std::max(largest, ClipCurveBufferSize(*entry.m_Clip, entry.m_CurveCount));

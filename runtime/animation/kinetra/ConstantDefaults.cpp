@@ -1,5 +1,9 @@
 #include "runtime/animation/kinetra/ConstantDefaults.h"
 
+#include <algorithm>
+#include <bit>
+#include <new>
+
 namespace kinetra
 {
 const char* const kHumanBoneNames[kHumanBoneCount] = {
@@ -61,13 +65,82 @@ Human& InitHuman(Human& human)
     return human;
 }
 
-LayerConstant* CreateLayerConstant(memory::Allocator& allocator)
+namespace
 {
-    return allocator.Construct<LayerConstant>();
+template <class T>
+T* ConstructAligned(memory::Allocator& allocator, size_t alignment)
+{
+    alignment = std::max(alignment, alignof(T));
+    // The allocators take powers of two only.
+    if (!std::has_single_bit(alignment))
+        alignment = std::bit_ceil(alignment);
+    void* memory = allocator.Allocate(sizeof(T), alignment);
+    return memory ? ::new (memory) T() : nullptr;
 }
 
-BlendTreeNodeConstant* CreateBlendTreeNodeConstant(memory::Allocator& allocator)
+const float kGoalOrientationOffsets[4][4] = {
+    {0.5f, -0.5f, 0.5f, 0.5f},
+    {0.5f, -0.5f, 0.5f, 0.5f},
+    {0.707107f, 0.0f, 0.707107f, 0.0f},
+    {0.0f, 0.707107f, 0.0f, 0.707107f},
+};
+}
+
+LayerConstant* InitLayerConstant(memory::Allocator& allocator, size_t alignment)
 {
-    return allocator.Construct<BlendTreeNodeConstant>();
+    LayerConstant* layer = ConstructAligned<LayerConstant>(allocator, alignment);
+    if (!layer)
+        return nullptr;
+    layer->m_BodyMask = HumanPoseMask();
+    layer->m_SkeletonMask.Set(nullptr);
+    layer->m_LayerBlendingMode = 0;
+    layer->m_IKPass = true;
+    layer->m_SyncedLayerAffectsTiming = false;
+    return layer;
+}
+
+BlendTreeNodeConstant* InitBlendTreeNodeConstant(memory::Allocator& allocator, size_t alignment)
+{
+    BlendTreeNodeConstant* node = ConstructAligned<BlendTreeNodeConstant>(allocator, alignment);
+    if (!node)
+        return nullptr;
+    node->m_BlendType = 0;
+    node->m_BlendEventID = static_cast<uint32_t>(-1);
+    node->m_BlendEventYID = static_cast<uint32_t>(-1);
+    node->m_ChildIndices.count = 0;
+    node->m_ChildIndices.data.Set(nullptr);
+    node->m_Blend1dData.Set(nullptr);
+    node->m_Blend2dData.Set(nullptr);
+    node->m_ClipID = static_cast<uint32_t>(-1);
+    node->m_ClipIndex = static_cast<uint32_t>(-1);
+    node->m_Duration = 0;
+    node->m_CycleOffset = 0;
+    node->m_Mirror = false;
+    return node;
+}
+
+LayerConstant* ConstructBlobRecord(memory::Allocator& allocator, LayerConstant*)
+{
+    return InitLayerConstant(allocator, alignof(LayerConstant));
+}
+
+BlendTreeNodeConstant* ConstructBlobRecord(memory::Allocator& allocator, BlendTreeNodeConstant*)
+{
+    return InitBlendTreeNodeConstant(allocator, alignof(BlendTreeNodeConstant));
+}
+
+float4& GoalOrientationOffset(float4& out, int32_t goal)
+{
+    if (goal < 0 || goal >= 4)
+        return out;
+    const float* row = kGoalOrientationOffsets[goal];
+    out = float4{row[0], row[1], row[2], row[3]};
+    return out;
+}
+
+void CopyHandDoF(const HandPose& source, HandPose& destination)
+{
+    for (uint32_t i = 0; i < HandPose::kDoFCount; ++i)
+        destination.m_DoFArray[i] = source.m_DoFArray[i];
 }
 }

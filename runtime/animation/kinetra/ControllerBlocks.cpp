@@ -223,7 +223,7 @@ BlendTreeWorkspaceSet* CreateBlendTreeWorkspaceSet(uint32_t motionSetCount, uint
     set->m_Count = motionSetCount;
     for (uint32_t i = 0; i < motionSetCount; ++i)
     {
-        set->m_Inputs[i] = allocator.Construct<BlendTreeInput>();
+        set->m_Inputs[i] = CreateBlendTreeInput(allocator);
         set->m_Outputs[i] = CreateBlendTreeOutput(leafCapacity, allocator);
         set->m_Workspaces[i] = CreateBlendTreeWorkspace(nodeCount, allocator);
     }
@@ -236,7 +236,8 @@ void DestroyBlendTreeWorkspaceSet(BlendTreeWorkspaceSet* set, memory::Allocator&
         return;
     for (uint32_t i = 0; i < set->m_Count; ++i)
     {
-        Free(set->m_Inputs[i], allocator);
+        DestroyBlendTreeInput(set->m_Inputs[i], allocator);
+        set->m_Inputs[i] = nullptr;
         DestroyBlendTreeOutput(set->m_Outputs[i], allocator);
         DestroyBlendTreeWorkspace(set->m_Workspaces[i], allocator);
     }

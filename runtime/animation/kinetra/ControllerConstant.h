@@ -53,7 +53,7 @@ struct SkeletonMask
     }
 };
 
-// A new one holds the defaults of CreateLayerConstant; the reader overwrites them.
+// A new one holds the defaults of InitLayerConstant; the reader overwrites them.
 struct LayerConstant
 {
     uint32_t m_StateMachineIndex = 0;
@@ -201,7 +201,10 @@ struct Blend2dDataConstant
     }
 };
 
-// A new one holds the defaults of CreateBlendTreeNodeConstant.
+// Layers read from a stream start from InitLayerConstant's defaults.
+LayerConstant* ConstructBlobRecord(memory::Allocator& allocator, LayerConstant*);
+
+// A new one holds the defaults of InitBlendTreeNodeConstant.
 struct BlendTreeNodeConstant
 {
     static constexpr int kVersion = 2;
@@ -236,6 +239,9 @@ struct BlendTreeNodeConstant
         transfer.Align();
     }
 };
+
+// Blend tree nodes read from a stream start from InitBlendTreeNodeConstant's defaults.
+BlendTreeNodeConstant* ConstructBlobRecord(memory::Allocator& allocator, BlendTreeNodeConstant*);
 
 struct BlendTreeConstant
 {

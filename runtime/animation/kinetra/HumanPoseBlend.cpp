@@ -1,6 +1,7 @@
 #include "runtime/animation/kinetra/HumanPoseBlend.h"
 
 #include "runtime/animation/kinetra/AvatarConstant.h"
+#include "runtime/animation/kinetra/ConstantDefaults.h"
 #include "runtime/animation/kinetra/HumanClip.h"
 #include "runtime/animation/kinetra/MotionBlend.h"
 #include "runtime/animation/kinetra/XformMath.h"
@@ -60,8 +61,8 @@ void ForEachMaskedXform(HumanPose& d, const HumanPose& s, const HumanPoseMask& m
 void CopyValues(HumanPose& d, const HumanPose& s)
 {
     d.m_DoFArray = s.m_DoFArray;
-    d.m_LeftHandPose.m_DoFArray = s.m_LeftHandPose.m_DoFArray;
-    d.m_RightHandPose.m_DoFArray = s.m_RightHandPose.m_DoFArray;
+    CopyHandDoF(s.m_LeftHandPose, d.m_LeftHandPose);
+    CopyHandDoF(s.m_RightHandPose, d.m_RightHandPose);
 }
 }
 
