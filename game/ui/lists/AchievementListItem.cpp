@@ -2,6 +2,7 @@
 
 #include "api/Physics.h"
 #include "api/services/Debug.h"
+#include "game/base/D.h"
 #include "game/base/Alive.h"
 #include "game/base/Json.h"
 #include "game/base/Response.h"
@@ -89,7 +90,7 @@ void AchievementListItem::SetData(Ref<ListRecycling::Data> data)
 {
     if (!data || data->Length() < 1)
     {
-        VE::Debug::LogError(String::NewUtf8("--AchievementListItem no data"));
+        D::Error(String::NewUtf8("--AchievementListItem no data"), false);
         return;
     }
     m_achievementData = (*data)[0].As<AchievementData>();
