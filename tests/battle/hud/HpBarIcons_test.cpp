@@ -133,6 +133,7 @@ TEST_F(HpBarIconsTest, AnInactiveBarKeepsTheKindsButPlaysNothingAndTheViewsFlows
     Ref<game::BattleUnitView> view = unit->AddComponent<game::BattleUnitView>();
     view->set_hpBar(bar->get_gameObject());
     Ref<Task> flow = Task::Create(Task::Host(view), Task::Enumerator(view->showIconFlow(4)), true);
+    ASSERT_TRUE(flow);
     Step(1);
     EXPECT_EQ(bar->getCurrentMask(), 2080 | (1 << 4));
     EXPECT_EQ(bar->m_lastIconEffect, 4);
