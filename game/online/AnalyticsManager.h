@@ -23,6 +23,7 @@ enum class EARN_EVENT : int32_t
     INBOX = 5,
     UNIT_SALE = 7,
     BUILDING_TAPPED = 10,
+    ACHIEVEMENTS = 11,
     GACHA = 12,
 };
 

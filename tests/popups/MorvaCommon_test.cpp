@@ -318,6 +318,9 @@ TEST(PlaceholderIcons, TheBundleHoldsEveryNamedIcon)
     // the item group its development offers sell.
     std::set<std::string> wanted = {"DailyQuest/icon_daily_quest_completed", "Unit/empty_portrait", "ItemIcons/10014",
                                     "ItemIcons/901"};
+    // The seed's achievements' own icons (the achievements screen's rows).
+    for (int32_t id = 3101; id <= 3106; ++id)
+        wanted.insert("DailyQuest/" + std::to_string(id));
     for (int32_t kind = 0; kind <= 16; ++kind)
     {
         const std::string name = objrt::ToUtf8(MorvaCommon::RewardIconName(static_cast<REWARD_TYPE>(kind)));

@@ -24,6 +24,8 @@
 #include "game/screens/menus/LanguageSettingsPopupHandler.h"
 #include "game/screens/menus/PlayerAvatarEditLayerHandler.h"
 #include "game/screens/menus/PlayerProfileSettingsHandler.h"
+#include "game/screens/menus/ProfileRecordLists.h"
+#include "game/widgets/UISprite.h"
 #include "game/tests/MasterDataTestSupport.h"
 #include "game/ui/GeneralPopups.h"
 #include "game/ui/SceneService.h"
@@ -655,6 +657,71 @@ TEST_F(ProfileTest, ATopLevelWithNothingToGainShowsAnEmptyBar)
     const std::string exp = Text(profile->m_expValueLabel);
     EXPECT_EQ(exp.substr(exp.size() - 2), "/0") << exp;
     EXPECT_EQ(profile->m_expSlider->get_sliderValue(), 0.0f);
+}
+
+// The profile's record lists: a row per arena record and per overall record, titled from
+// their tables in order and striped, the value labels left as they are; a row past the table
+// keeps its text, and a row without the player's record is left alone.
+TEST_F(ProfileTest, TheRecordListsShowATitledStripedRowPerRecord)
+{
+    Ref<game::PlayerProfileSettingsHandler> profile =
+        Open<game::PlayerProfileSettingsHandler>(Popups()->ShowPlayerProfileLayer());
+    ASSERT_TRUE(Alive(profile));
+    struct Column
+    {
+        Ref<game::UIObjectList> list;
+        std::vector<std::string> titles;
+    };
+    const Column columns[] = {
+        {profile->m_arenaRecordList,
+         {"Match Participated", "Match Won", "Match Loss", "Number of Players Met", "Units Loss", "Units Killed",
+          "Match Participated"}},
+        {profile->m_overallRecordList,
+         {"Days Logged In", "Consecutive Logins", "Gold Acquired", "Gold from Units Sold", "Gold from Items Sold",
+          "Total Karma Acquired"}},
+    };
+    for (const Column& column : columns)
+    {
+        ASSERT_TRUE(Alive(column.list));
+        auto rows = column.list->get_createdItems();
+        ASSERT_EQ(rows->get_Count(), static_cast<int32_t>(column.titles.size()));
+        for (int32_t i = 0; i < rows->get_Count(); ++i)
+        {
+            Ref<VE::GameObject> row = rows->get_Item(i);
+            EXPECT_TRUE(row->get_activeSelf());
+            EXPECT_EQ(objrt::ToUtf8(row->get_name()), std::to_string(i));
+            auto* arena = row->GetComponent<game::ArenaRecordMenuItemHandler>().Get();
+            auto* overall = row->GetComponent<game::OverallRecordMenuItemHandler>().Get();
+            Ref<game::UILabel> title = arena ? arena->m_titleLabel : overall->m_titleLabel;
+            Ref<game::UISprite> stripe = arena ? arena->m_bgSprite : overall->m_bgSprite;
+            Ref<game::UILabel> value = arena ? arena->m_titleValue : overall->m_titleValue;
+            EXPECT_EQ(Text(title), column.titles[i]) << i;
+            EXPECT_EQ(objrt::ToUtf8(stripe->get_spriteName()), i % 2 == 0 ? "division1" : "division2") << i;
+            EXPECT_EQ(Text(value), "") << "nothing fills the value";
+        }
+        // Rows stack down the column, 20 apart.
+        EXPECT_FLOAT_EQ(rows->get_Item(0)->get_transform()->get_localPosition().y -
+                            rows->get_Item(1)->get_transform()->get_localPosition().y,
+                        20.0f);
+    }
+    // A row past the table keeps its text; a row with no player changes nothing.
+    Ref<game::ArenaRecordMenuItemHandler> first =
+        profile->m_arenaRecordList->get_createdItems()->get_Item(0)->GetComponent<game::ArenaRecordMenuItemHandler>();
+    first->PopulateData(7);
+    EXPECT_EQ(Text(first->m_titleLabel), "Match Participated");
+    first->SetData(game::ListRecycling::Data::New(0));
+    first->PopulateData(1);
+    EXPECT_EQ(Text(first->m_titleLabel), "Match Participated");
+    // The profile's plain list lays its rows on one spot.
+    Ref<VE::GameObject> plain = Make("Plain");
+    Ref<game::PlayerProfileListHandler> list = plain->AddComponent<game::PlayerProfileListHandler>();
+    list->m_listItemTemplate = Make("Row", plain);
+    list->m_listItemTemplate->AddComponent<game::ArenaRecordMenuItemHandler>();
+    list->SetDefaultValues();
+    list->CreateList(3, 3, game::ListType::Vertical, false);
+    ASSERT_EQ(list->get_createdItems()->get_Count(), 3);
+    EXPECT_EQ(list->get_createdItems()->get_Item(2)->get_transform()->get_localPosition(),
+              list->get_createdItems()->get_Item(0)->get_transform()->get_localPosition());
 }
 
 // The status bar covers view rows 0 to 28 over the profile (its strip 28 units high along

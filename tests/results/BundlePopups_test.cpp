@@ -232,7 +232,7 @@ TEST_F(BundlePopupsTest, TheBundlesSmallerResultPopupsOpenWiredToTheirHandlers)
     Ref<VE::GameObject> a = rewards->get_createdItems()->get_Item(0), b = rewards->get_createdItems()->get_Item(1);
     EXPECT_TRUE(a->get_activeSelf());
     EXPECT_FLOAT_EQ(b->get_transform()->get_localPosition().x - a->get_transform()->get_localPosition().x, 36.0f);
-    EXPECT_EQ(Text(a->GetComponent<game::BattleRewardListItem>()->m_labelQty), "x1");
+    EXPECT_EQ(Text(a->GetComponent<game::BattleRewardMenuItemHandler>()->m_qtyLabel), "1");
 }
 
 TEST_F(BundlePopupsTest, TheBundlesElementChartNamesEachAdvantageAndCloses)

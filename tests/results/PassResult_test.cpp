@@ -48,7 +48,7 @@ protected:
         item->rewardsListObject = Make("Rewards", row);
         Ref<game::BattleRewardListHandler> rewards = item->rewardsListObject->AddComponent<game::BattleRewardListHandler>();
         rewards->m_listItemTemplate = Make("ItemTemplate", item->rewardsListObject);
-        rewards->m_listItemTemplate->AddComponent<game::BattleRewardListItem>();
+        rewards->m_listItemTemplate->AddComponent<game::BattleRewardMenuItemHandler>();
         rewards->m_listItemTemplate->SetActive(false);
         handler->m_battleResultItemObject = row;
         // The level-up popup the results may open.
@@ -131,7 +131,7 @@ TEST_F(PassResultTest, ThreeSweepsMakeThreeRowsAPitchApartWithTheirFigures)
     Ref<MorvaPassBattleResultListItem> first = popup->m_morvaPassBattleResultListItemsList->get_Item(0);
     Ref<game::BattleRewardListHandler> rewards = first->rewardsListObject->GetComponent<game::BattleRewardListHandler>();
     ASSERT_EQ(rewards->get_createdItems()->get_Count(), 1);
-    EXPECT_EQ(objrt::ToUtf8(rewards->get_createdItems()->get_Item(0)->get_name()), "i_3021");
+    EXPECT_EQ(objrt::ToUtf8(rewards->get_createdItems()->get_Item(0)->get_name()), "ItemOrEvo ID: 3021");
     EXPECT_TRUE(first->rewardsListObject->get_activeSelf());
     EXPECT_EQ(second->rewardsListObject->GetComponent<game::BattleRewardListHandler>()->get_createdItems()->get_Count(), 0);
 }

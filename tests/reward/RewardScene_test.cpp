@@ -64,11 +64,14 @@ protected:
             names.push_back(objrt::ToUtf8(row->get_name()));
         return names;
     }
+    // The quantity the row shows: the shard count with its glyph, or the quantity.
     static std::string RowText(const Ref<BattleRewardSceneNewHandler>& scene, int i)
     {
-        Ref<game::BattleRewardListItem> item =
-            scene->m_battleRewardList->get_createdItems()->get_Item(i)->GetComponent<game::BattleRewardListItem>();
-        return Text(item->m_labelName) + " " + Text(item->m_labelQty);
+        Ref<game::BattleRewardMenuItemHandler> item = scene->m_battleRewardList->get_createdItems()
+                                                          ->get_Item(i)
+                                                          ->GetComponent<game::BattleRewardMenuItemHandler>();
+        return item->m_shardQtyLabel->get_gameObject()->get_activeSelf() ? Text(item->m_shardQtyLabel)
+                                                                         : Text(item->m_qtyLabel);
     }
     // Frames until the finish line is logged (or the limit).
     int FramesUntilFinished(vanta::test::LogCapture& log, int limit)
@@ -111,9 +114,11 @@ TEST_F(RewardSceneTest, TheBundlesSceneShowsTheResultAndWiresItsButtons)
     EXPECT_FLOAT_EQ(scene->m_homeButton->get_transform()->get_localPosition().x, -50.0f);
     EXPECT_FLOAT_EQ(scene->m_nextLevelButton->get_transform()->get_localPosition().x, 50.0f);
     Step(2);
-    EXPECT_EQ(RowNames(scene), (std::vector<std::string>{"u_3901", "u_3902", "i_10001", "w_7", "s_3903"}));
-    EXPECT_EQ(RowText(scene, 0), "Shard 3901 x2") << "a unit given twice is one row of 2";
-    EXPECT_EQ(RowText(scene, 4), "Shard 3903 x4");
+    EXPECT_EQ(RowNames(scene), (std::vector<std::string>{"Unit ID: 3901", "Unit ID: 3902", "ItemOrEvo ID: 10001",
+                                                         "Equipment ID: 7", "Unit ID: 3903"}));
+    EXPECT_EQ(RowText(scene, 0), "2{S}") << "a unit given twice is one row of 2";
+    EXPECT_EQ(RowText(scene, 2), "1");
+    EXPECT_EQ(RowText(scene, 4), "4{S}");
     ASSERT_TRUE(StepUntil([&] { return static_cast<bool>(scene->m_isRewardPageFinishedPlaying); }, 600));
     EXPECT_FALSE(scene->m_noRewardAnimatedObj->get_activeSelf());
     EXPECT_TRUE(scene->m_goldObtainedValue->GetComponent<game::MorvaAnimatedText>()->IsAnimationStarted());

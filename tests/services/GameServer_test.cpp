@@ -155,9 +155,12 @@ TEST_F(GameServerTest, EveryOperationSendsItsPathAndParametersInTheGameEnvelope)
         std::string path = record["path"].GetString();
         EXPECT_EQ(path.substr(0, path.find("&UB_CHECKSUM=")), o.path);
         // The server refuses a battle against an account not among this one's opponents,
-        // and the end of a battle never started.
+        // the end of a battle never started, and a claim that names no achievement list.
         const std::string name = o.name;
-        EXPECT_EQ(record["status"].GetInt(), name == "StartPVPBattle" ? 605 : name == "EndPVPBattle" ? 704 : 0);
+        EXPECT_EQ(record["status"].GetInt(), name == "StartPVPBattle"     ? 605
+                                             : name == "EndPVPBattle"     ? 704
+                                             : name == "ClaimAchievement" ? 16
+                                                                          : 0);
         EXPECT_EQ(tasks->get_Item(static_cast<int32_t>(i))->m_serverType, UlviBase::ServerType::UlviBase);
         EXPECT_EQ(tasks->get_Item(static_cast<int32_t>(i))->m_tag, static_cast<int32_t>(i + 1));
         EXPECT_FALSE(tasks->get_Item(static_cast<int32_t>(i))->m_forceRetry);

@@ -9,6 +9,7 @@
 #include "tools/devserver/Arena.h"
 #include "tools/devserver/Conversions.h"
 #include "tools/devserver/Gacha.h"
+#include "tools/devserver/Achievements.h"
 #include "tools/devserver/DailyLogin.h"
 #include "tools/devserver/Events.h"
 #include "tools/devserver/Record.h"
@@ -463,6 +464,7 @@ struct Server::State
     CredentialStore credentials{[this] { return Now(); }};
     std::unique_ptr<Accounts> accounts;  // when the options ask for them
     std::unique_ptr<DailyLogins> dailyLogins;
+    std::unique_ptr<AchievementClaims> achievementClaims;
     std::unique_ptr<Events> events;
     std::unique_ptr<Conversions> conversions;
     std::unique_ptr<Gachas> gachas;
@@ -872,10 +874,29 @@ struct Server::State
                 list.AddMember(rapidjson::Value(id.c_str(), static_cast<rapidjson::SizeType>(id.size()), a), entry, a);
             }
         }
+        if (achievementClaims)
+            achievementClaims->MarkClaimed(playerKey, list, table);
         rapidjson::Value call(rapidjson::kObjectType);
         call.AddMember("achievement", list, a);
         own.AddMember("call_data", call, a);
         return 0;
+    }
+
+    // A claim: recorded, then answered with the player's achievement list as the
+    // list request answers it (the claimed ones "st" 3).
+    int AchievementClaimAnswer(const rapidjson::Value& envelope, rapidjson::Document& own)
+    {
+        std::string playerKey;
+        if (int refused = IdentifyPlayer(envelope, &playerKey); refused != 0)
+            return refused;
+        const rapidjson::Value* table = nullptr;
+        if (masterData.IsObject())
+            if (auto* t = Member(masterData, "achievement"); t && t->IsObject())
+                if (auto* d = Member(*t, "data"); d && d->IsObject())
+                    table = d;
+        if (int refused = achievementClaims->Claim(playerKey, envelope, table); refused != 0)
+            return refused;
+        return AchievementAnswer(envelope, own);
     }
 
     // The time an account was made: its row with accounts, else the player's first
@@ -1159,6 +1180,8 @@ struct Server::State
             return ArenaAnswer(key, envelope, own);
         if (key == "base/achievement/main/" && !Seeded(key) && !fixtures.HasMember(key.c_str()))
             return AchievementAnswer(envelope, own);
+        if (AchievementClaims::Handles(key) && !Seeded(key) && !fixtures.HasMember(key.c_str()))
+            return AchievementClaimAnswer(envelope, own);
         // The seed's bundle list, when it has one, over the fixture.
         if (key == "base/shop/bundle/" && !Seeded(key) && shopBundles.IsObject())
             return BundleAnswer(envelope, own);
@@ -2102,6 +2125,7 @@ bool Server::Start(std::string* error)
             return false;
     }
     s.dailyLogins = std::make_unique<DailyLogins>(s.db, [&s] { return s.Now(); });
+    s.achievementClaims = std::make_unique<AchievementClaims>(s.db);
     s.events = std::make_unique<Events>(s.db, [&s] { return s.Now(); });
     s.conversions = std::make_unique<Conversions>(s.db, [&s] { return s.Now(); });
     s.conversions->SetMasterData(&s.masterData);

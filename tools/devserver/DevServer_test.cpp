@@ -1,6 +1,7 @@
 #include "tools/devserver/Accounts.h"
 #include "tools/devserver/Conversions.h"
 #include "tools/devserver/DailyLogin.h"
+#include "tools/devserver/Achievements.h"
 #include "tools/devserver/DevServer.h"
 #include "tools/devserver/Endpoints.h"
 #include "tools/devserver/Events.h"
@@ -568,6 +569,7 @@ TEST_F(DevServerTest, EndpointTableAnswersEveryGamePath)
                                  : key == "base/friend/search_by_playerkey/" ? kStatusPlayerNotFound
                                  : key == "base/inbox/update_currency/"      ? kStatusNoSuchLetter
                                  : key == "base/user_feedback/send/"         ? kStatusWrongBody
+                                 : key == "base/achievement/update/"         ? kStatusWrongBody
                                                                              : 0;
             EXPECT_EQ(answer["status_data"]["status_no"].GetInt(), expected) << e->key;
         }
@@ -1597,7 +1599,7 @@ TEST_F(DevServerTest, TheAchievementListComesFromTheMasterTable)
     };
     rapidjson::Document first = list("p1");
     ASSERT_TRUE(first.IsObject() && first["achievement"].IsObject());
-    EXPECT_EQ(first["achievement"].MemberCount(), 4u) << "the seed's four achievements";
+    EXPECT_EQ(first["achievement"].MemberCount(), 6u) << "the seed's six achievements";
     ASSERT_TRUE(first["achievement"].HasMember("3101"));
     const rapidjson::Value& entry = first["achievement"]["3101"];
     EXPECT_EQ(entry["st"].GetInt(), 1);
@@ -1606,6 +1608,67 @@ TEST_F(DevServerTest, TheAchievementListComesFromTheMasterTable)
     now += 3600;
     EXPECT_EQ(list("p1")["achievement"]["3101"]["ts"].GetDouble(), 1767225600.0) << "kept for the player";
     EXPECT_EQ(list("p2")["achievement"]["3101"]["ts"].GetDouble(), 1767229200.0) << "each player's own";
+}
+
+// A claim of the seed's achievements: recorded for the player and answered with the
+// player's list in which the claimed instance is "st" 3 from then on; a second claim
+// of that instance (of any instance for a one-time achievement) is refused as already
+// claimed, an unknown id, a negative count and malformed lists as such, with nothing
+// recorded.
+TEST_F(DevServerTest, AnAchievementClaimIsRecordedOnceAndListedAsClaimed)
+{
+    int64_t now = 1767225600;
+    clock = [&now] { return now; };
+    StartSeeded(VANTA_DEVSERVER_SEEDS);
+    auto post = [&](const std::string& path, const std::string& player, const std::string& params) {
+        std::string body = Wrap(R"({"UB_DEFAULT":{"player_key":")" + player + "\"}" +
+                                (params.empty() ? "" : ",\"UB_API_PARAMS\":" + params) + "}");
+        return GameAnswer(PostGame(path, body, Checksum(body, kSalt)));
+    };
+    auto status = [](const rapidjson::Document& answer) { return answer["status_data"]["status_no"].GetInt(); };
+    auto claim = [&](const std::string& player, const std::string& entries) {
+        return post("/base/achievement/update/?", player, R"({"achievement":[)" + entries + "]}");
+    };
+    auto state = [&](const std::string& player, const char* id) {
+        rapidjson::Document list = post("/base/achievement/main/?", player, "");
+        return CallData(list)["achievement"][id]["st"].GetInt();
+    };
+    ASSERT_EQ(state("p1", "3103"), 1);
+    ASSERT_EQ(state("p2", "3103"), 1);
+    rapidjson::Document claimed = claim("p1", R"({"id":3103,"ts":1767225600,"cc":0})");
+    ASSERT_EQ(status(claimed), 0);
+    rapidjson::Document data = CallData(claimed);
+    ASSERT_TRUE(data.IsObject() && data["achievement"].IsObject());
+    EXPECT_EQ(data["achievement"]["3103"]["st"].GetInt(), 3);
+    EXPECT_EQ(data["achievement"]["3101"]["st"].GetInt(), 1);
+    EXPECT_EQ(state("p1", "3103"), 3);
+    EXPECT_EQ(state("p2", "3103"), 1) << "another player's list is its own";
+    EXPECT_EQ(status(claim("p1", R"({"id":3103,"ts":1767225600,"cc":0})")), 121);
+    // A one-time achievement: once, whatever instance the game names.
+    EXPECT_EQ(status(claim("p1", R"({"id":3101,"ts":1767225600,"cc":10})")), 0);
+    EXPECT_EQ(status(claim("p1", R"({"id":3101,"ts":1767229200,"cc":10})")), 121);
+    struct Case
+    {
+        const char* entries;
+        int status;
+    };
+    const Case refused[] = {
+        {R"({"id":9999,"ts":1,"cc":0})", 501},
+        {R"({"id":3102,"ts":1,"cc":-1})", 16},
+        {R"({"id":"3102","ts":1,"cc":0})", 16},
+        {R"({"id":3102,"cc":0})", 16},
+        {R"(3102)", 16},
+        // The whole claim is refused: the good entry before the bad one is not kept.
+        {R"({"id":3102,"ts":1,"cc":0},{"id":9999,"ts":1,"cc":0})", 501},
+    };
+    for (const Case& c : refused)
+        EXPECT_EQ(status(claim("p2", c.entries)), c.status) << c.entries;
+    EXPECT_EQ(status(post("/base/achievement/update/?", "p2", R"({"achievement":[]})")), 16);
+    std::string many;
+    for (size_t i = 0; i <= devserver::AchievementClaims::kMaxClaims; ++i)
+        many += std::string(i ? "," : "") + R"({"id":3102,"ts":1,"cc":0})";
+    EXPECT_EQ(status(claim("p2", many)), 16) << "more entries than a claim takes";
+    EXPECT_EQ(state("p2", "3102"), 1);
 }
 
 // Summons from the shipped seed's gacha definitions for an account: the list's free

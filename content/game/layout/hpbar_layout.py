@@ -10,6 +10,7 @@ import os
 import sys
 
 from script_kit import load_hud
+import widget_prefabs as wp
 
 ROOT = sys.argv[1] if len(sys.argv) > 1 else '.'
 hud = load_hud(ROOT)
@@ -17,6 +18,11 @@ g, k, Node, Comp, refs = hud.g, hud.k, hud.Node, hud.Comp, hud.refs
 
 BASE = 46600
 S_HPBAR, S_BUFFEFFECT = BASE + 190, BASE + 191
+# The status icons' show animation (one clip, on every icon): a pop from 0.6 to 1.3 of the
+# icon's size and back to its size, held for the rest of its second.
+CLIP_ICON_SHOW = BASE + 180
+ICON = 10
+SHOW_KEYS = [(0, 0.6), (0.15, 1.3), (0.3, 1), (1, 1)]
 S_SLIDER = 129
 # The battle's units and the things they carry are on layer 28, which the battle's 3D
 # cameras draw and the level's own camera does not.
@@ -55,9 +61,10 @@ def write_bar():
     # One icon per status kind, icon i of kind i + 1, hidden until the unit has that status.
     icons = []
     for kind in range(1, 26):
-        icon = bar.add(k.sprite('Buff%d' % kind, 'overTimeEffectBig_%d' % kind, (0, 11, -0.2), (10, 10), 3,
+        icon = bar.add(k.sprite('Buff%d' % kind, 'overTimeEffectBig_%d' % kind, (0, 11, -0.2), (ICON, ICON), 3,
                                 active=False))
         icon.comp(Comp('Behaviour', (0, hud.S_BUFFICON), '  int32 m_iconType %d\n  pptr m_label 0 0' % kind))
+        icon.comp(Comp('Animation', fields=CLIP_ICON_SHOW))
         icons.append(icon)
     root.comp(Comp('Behaviour', (0, S_SLIDER), lambda: (
         '  pptr foreground 0 %d\n  pptr thumb 0 0\n  int32 direction 0\n  float x %d\n  float y %d\n'
@@ -79,10 +86,14 @@ def write_bar():
         '# the units\' layer %d, its widgets in points of %s units: the HP gauge (the root\'s' % (UNIT_LAYER, POINT),
         '# slider, its fill pivoted on the left over a dark back, %d x %d), the element badge left' % (WIDTH, HEIGHT),
         '# of it, the silence and taunt marks right of it (hidden), the dodge texts and the status',
-        '# pop-up above it and one hidden icon per status kind (BuffIconHandler, kinds 1 to 25);',
+        '# pop-up above it and one hidden icon per status kind (BuffIconHandler, kinds 1 to 25, each',
+        '# with an Animation playing the clip "BuffIconShow", %d, when it is shown);' % CLIP_ICON_SHOW,
         '# everything under a container mirrored in x, which the unit handler\'s mirroring of the',
-        '# bar turns back. Written by content/game/layout/hpbar_layout.py.'], last=S_HPBAR - 1)
-    return (text + g.script(S_HPBAR, 'HpBarHandler', 'Battle') + '\n' +
+        '# bar turns back. Written by content/game/layout/hpbar_layout.py.'], last=CLIP_ICON_SHOW - 1)
+    keys = [(t, v * ICON, 0, 0) for t, v in SHOW_KEYS]
+    clip = wp.float_clip(CLIP_ICON_SHOW, 'BuffIconShow', [('m_LocalScale.x', 4, keys), ('m_LocalScale.y', 4, keys)],
+                        SHOW_KEYS[-1][0])
+    return (text + clip + '\n' + g.script(S_HPBAR, 'HpBarHandler', 'Battle') + '\n' +
             g.script(S_BUFFEFFECT, 'BuffEffectHandler', 'Battle') + '\n')
 
 

@@ -234,7 +234,8 @@ def code_popup():
 DEV_BUTTONS = (("Main menu", (100, 40), "OnMainMenuClicked"), ("Code", (100, 80), "OnCodeClicked"),
                ("Friends", (100, 120), "OnFriendsClicked"), ("Allies", (100, 160), "OnAlliesClicked"),
                ("Invite", (100, 200), "OnInviteClicked"),
-               ("Gifts", (100, 240), "OnGiftsClicked"), ("Old news", (300, 80), "OnOldNewsClicked"))
+               ("Gifts", (100, 240), "OnGiftsClicked"), ("Old news", (300, 80), "OnOldNewsClicked"),
+               ("Battle menu", (300, 120), "OnBattleMenuClicked"))
 # The debug button's place: it counts the taps that switch debug mode on, then opens
 # and closes the cheat menu.
 DEBUG_BUTTON = (300, 40)

@@ -109,6 +109,44 @@ def ui_button(node, tint):
         '  color disabledColor 0.5 0.5 0.5 1' % tint.id)))
 
 
+# The record columns: the first row's centre at view y RECORDS_TOP + RECORD_H / 2, RECORD_H
+# apart, five in view; the menu row below them.
+RECORDS_TOP, RECORD_H, RECORD_ROWS = 176, 20, 5
+RECORDS_LEFT, RECORDS_RIGHT, RECORD_W = 148, 420, 256
+MENU_Y = 295
+RECORD_SCRIPTS = {"arena": 14391, "arenaItem": 14392, "overall": 14393, "overallItem": 14394, "drag": 14395}
+RECORD_DRAG = ('  bool m_centerOnChild 0\n  align\n  bool restrictWithinPanel 1\n  align\n  bool disableDragIfFits 1\n'
+               '  align\n  int32 dragEffect 2\n  bool smoothDragStart 1\n  align\n  float x 0\n  float y 1\n  float z 0\n'
+               '  float scrollWheelFactor 0\n  float momentumAmount 35\n  float x 0\n  float y 0\n'
+               '  bool repositionClipping 0\n  align\n  pptr horizontalScrollBar 0 0\n  pptr verticalScrollBar 0 0\n'
+               '  int32 showScrollBars 0')
+
+
+def record_list(s, panel, name, caption, x, list_script, item_script):
+    """A record column at view x `x`: its caption, the clipped, draggable list and its hidden row
+    (the striped background, the title on the left, the value on the right); the list's
+    component."""
+    label(s, panel, name + "Caption", caption, (x - RECORD_W / 2 + 4, RECORDS_TOP - 10), 12, TITLE, pivot=3)
+    first = RECORDS_TOP + RECORD_H / 2
+    lst = panel.add(Node(name, wp.vp(x, first, z=-1)))
+    height = RECORD_H * RECORD_ROWS
+    lst.comp(Comp('Behaviour', (0, wp.S_PANEL), wp.panel_fields(1, (0, -height / 2 + RECORD_H / 2, RECORD_W, height))))
+    drag = lst.comp(Comp('Behaviour', (0, RECORD_SCRIPTS["drag"]), RECORD_DRAG))
+    row = lst.add(Node("Row", (0, 0, 0), active=False))
+    bg = row.add(s.sprite("Background", (0, 0, 0), (RECORD_W, RECORD_H), 2, sprite="division1"))
+    title = row.add(s.kit.label("Title", "", (-RECORD_W / 2 + 8, 0, 0), 11, 5, pivot=3))
+    value = row.add(s.kit.label("Value", "", (RECORD_W / 2 - 8, 0, 0), 11, 5, pivot=5))
+    list_comp = Comp('Behaviour', (0, list_script), None)
+    row.comp(Comp('Behaviour', (0, item_script), wp.refs([
+        ('int', 'm_dataIndex', 0), ('int', 'm_currentIndex', 0), ('int', 'm_itemSize', 0),
+        ('float', 'm_oriOffstY', 0), ('float', 'm_oriOffstX', 0), ('comp', 'm_titleLabel', title.comps[0]),
+        ('comp', 'm_titleValue', value.comps[0]), ('comp', 'm_bgSprite', bg.comps[0])])))
+    list_comp.fields = wp.refs([('go', 'm_listItemTemplate', row), ('comp', 'm_panel', drag),
+                                ('int', 'm_displayHeight', RECORD_H), ('int', 'm_gapHeight', 0)])
+    lst.comp(list_comp)
+    return list_comp
+
+
 def profile_layer():
     s = Screen(0)
     ids = {"handler": 14390, "slider": S_SLIDER}
@@ -137,13 +175,19 @@ def profile_layer():
         f["guildIdValue"] = label(s, panel, "GuildIdValue", "-", (380, 124), 12, pivot=3)
         f["exp"] = label(s, panel, "Exp", "", (380, 148), 11, pivot=3)
         f["slider"] = s.slider(panel, "ExpSlider", (220, 148), 220, root, "")
-        # The menus: two rows of buttons and the social binding.
-        _, f["language"] = button(s, panel, "LanguageButton", "", (100, 200), (130, 30), root, "OnLanguageClicked")
-        _, f["community"] = button(s, panel, "CommunityButton", "", (250, 200), (130, 30), root, "OnCommunityClicked")
-        _, f["contact"] = button(s, panel, "ContactButton", "", (400, 200), (130, 30), root, "OnContactUsClicked")
-        _, f["settings"] = button(s, panel, "SettingsButton", "", (100, 245), (130, 30), root, "OnSettingsClicked")
-        _, f["faq"] = button(s, panel, "FaqButton", "", (250, 245), (130, 30), root, "OnFaqClicked")
-        _, f["credits"] = button(s, panel, "CreditsButton", "", (400, 245), (130, 30), root, "OnCreditsClicked")
+        # The records: the arena's and the overall ones, a clipped, draggable column each.
+        f["arena"] = record_list(s, panel, "ArenaRecords", "Arena Records", RECORDS_LEFT, RECORD_SCRIPTS["arena"],
+                                 RECORD_SCRIPTS["arenaItem"])
+        f["overall"] = record_list(s, panel, "OverallRecords", "Overall Records", RECORDS_RIGHT,
+                                   RECORD_SCRIPTS["overall"], RECORD_SCRIPTS["overallItem"])
+        # The menus: one row of buttons and the social binding.
+        for key, name, x, function in (("language", "LanguageButton", 54, "OnLanguageClicked"),
+                                       ("community", "CommunityButton", 146, "OnCommunityClicked"),
+                                       ("contact", "ContactButton", 238, "OnContactUsClicked"),
+                                       ("settings", "SettingsButton", 330, "OnSettingsClicked"),
+                                       ("faq", "FaqButton", 422, "OnFaqClicked"),
+                                       ("credits", "CreditsButton", 514, "OnCreditsClicked")):
+            _, f[key] = button(s, panel, name, "", (x, MENU_Y), (88, 28), root, function)
         fb, f["fbLabel"] = button(s, panel, "FacebookButton", "Facebook", (480, 80), (110, 30), root,
                                   "OnFacebookClicked")
         f["fb"] = ui_button(fb, fb.children[0])
@@ -160,17 +204,26 @@ def profile_layer():
                 ('comp', 'm_communityBtnLabel', f["community"]), ('comp', 'm_settingBtnLabel', f["settings"]),
                 ('comp', 'm_faqBtnLabel', f["faq"]), ('comp', 'm_contactusBtnLabel', f["contact"]),
                 ('comp', 'm_creditsBtnLabel', f["credits"]), ('comp', 'm_editBtnlabel', f["editAvatar"]),
-                ('comp', 'm_editNameBtnlabel', f["editName"])]
+                ('comp', 'm_editNameBtnlabel', f["editName"]), ('comp', 'm_arenaRecordList', f["arena"]),
+                ('comp', 'm_overallRecordList', f["overall"])]
 
     root = wp.layer("SettingProfileLayer", ids["handler"], True, build)
     head = ["# The player's profile (UiLayers/SettingProfileLayer, PlayerProfileSettingsHandler, view",
             "# \"PlayerProfileWindow\"): the avatar and its edit button (60, 90), name and its edit button",
-            "# (220, 60), rank, level, id, guild and experience; language (100, 200), community (250, 200),",
-            "# contact (400, 200), settings, FAQ and credits (y 245), the social binding (480, 80), close",
-            "# (540, 46). Path ids 14000-14399, its scripts at 14390-14399.",
+            "# (220, 60), rank, level, id, guild and experience; the arena and overall records (two clipped",
+            "# columns of %d-unit rows from view y %d); language, community, contact, settings, FAQ and" % (
+                RECORD_H, RECORDS_TOP),
+            "# credits along y %d (x 54 to 514), the social binding (480, 80), close (540, 46). Path ids" % MENU_Y,
+            "# 14000-14399, its scripts at 14390-14399.",
             "# Written by content/game/layout/profile_layout.py."]
     text = wp.write_prefab(root, 14000, head, last=14389)
     return (text + script(ids["handler"], "PlayerProfileSettingsHandler") +
+            ''.join(script(pid, name) for name, pid in (
+                ("ArenaRecordListHandler", RECORD_SCRIPTS["arena"]),
+                ("ArenaRecordMenuItemHandler", RECORD_SCRIPTS["arenaItem"]),
+                ("OverallRecordListHandler", RECORD_SCRIPTS["overall"]),
+                ("OverallRecordMenuItemHandler", RECORD_SCRIPTS["overallItem"]))) +
+            script(RECORD_SCRIPTS["drag"], "MXDraggablePanel", "UI") +
             script(S_UIBUTTON, "UIButton", "Widgets", "MorvaKits.dll"))
 
 

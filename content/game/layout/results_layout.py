@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Result popups' layouts.
 - The reward list of the pass-ticket result rows in UiLayers/MorvaPassBattleResult.txt: a
-  BattleRewardListHandler on each row's "Rewards" object and its hidden item template (an
-  icon and the quantity, 36 apart). Path ids 56000-56019; running again rewrites the block.
+  BattleRewardListHandler on each row's "Rewards" object and its hidden item template
+  (BattleRewardMenuItemHandler: an icon texture, the quantity and the shard count, 36 apart).
+  Path ids 56000-56019; running again rewrites the block.
 - UiLayers/Element_Correlation_Popup.txt, the element chart of the battle menu: which
   element beats which, one line each, and the close button at view point (284, 250).
   Path ids 56100-56199."""
@@ -80,7 +81,8 @@ def transform(id_, go, pos, scale, father, children=()):
 def block():
     text = BEGIN
     text += script(56000, "BattleRewardListHandler")
-    text += script(56001, "BattleRewardListItem")
+    text += script(56001, "BattleRewardMenuItemHandler")
+    # The line: 30 + 6 between items, no clipped panel of its own (it never centres).
     text += """object 56002 RiziBehaviour
   pptr m_GameObject 0 42546
   uint8 m_Enabled 1
@@ -88,38 +90,50 @@ def block():
   pptr m_Script 0 56000
   string m_Name ""
   pptr m_listItemTemplate 0 56003
-  float m_itemSize 36
+  pptr m_panel 0 0
+  int32 m_displayWidthSize 30
+  int32 m_gapWidthSize 6
 """
     text += game_object(56003, "ItemTemplate", [(4, 56004), (114, 56005)], active=0)
-    text += transform(56004, 56003, (0, 0), (1, 1), REWARDS_T, children=(56007, 56010))
+    text += transform(56004, 56003, (0, 0), (1, 1), REWARDS_T, children=(56007, 56010, 56014))
     text += """object 56005 RiziBehaviour
   pptr m_GameObject 0 56003
   uint8 m_Enabled 1
   align
   pptr m_Script 0 56001
   string m_Name ""
-  pptr m_labelName 0 0
-  pptr m_labelQty 0 56011
-  pptr m_icon 0 56008
+  int32 m_dataIndex 0
+  int32 m_currentIndex 0
+  int32 m_itemSize 0
+  float m_oriOffstY 0
+  float m_oriOffstX 0
+  pptr m_textureObj 0 56008
+  pptr m_qtyLabel 0 56011
+  pptr m_shardQtyLabel 0 56015
 """
+    # The icon, a texture: nearer than the row's sprites, a draw call of its own.
     text += game_object(56006, "Icon", [(4, 56007), (114, 56008)])
-    text += transform(56007, 56006, (0, 6), (22, 22), 56004)
+    text += transform(56007, 56006, (0, 6), (22, 22), 56004).replace("m_LocalPosition 0 6 0", "m_LocalPosition 0 6 -4")
     text += """object 56008 RiziBehaviour
   pptr m_GameObject 0 56006
   uint8 m_Enabled 1
   align
-  pptr m_Script 0 121
+  pptr m_Script 0 128
   string m_Name ""
   pptr mMat 0 0
   color mColor 1 1 1 1
   int32 mPivot 4
   int32 mDepth 5
-  pptr mAtlas 0 202
-  string mSpriteName "symS"
+  color mRect 0 0 1 1
+  pptr mShader 0 100
+  pptr mTexture 0 0
 """
     text += game_object(56009, "Quantity", [(4, 56010), (114, 56011)])
     text += transform(56010, 56009, (0, -14), (10, 10), 56004)
     text += LABEL.format(id=56011, go=56009)
+    text += game_object(56013, "ShardQuantity", [(4, 56014), (114, 56015)], active=0)
+    text += transform(56014, 56013, (0, -14), (10, 10), 56004)
+    text += LABEL.format(id=56015, go=56013)
     return text
 
 

@@ -798,7 +798,9 @@ def hotlink_popup(base=13450, size=350):
             ('comp', 'm_craftMidButton', craft_mid), ('comp', 'm_backMidButton', back_mid),
             ('comp', 'm_CraftPanel', craft_panel)])()))
         return [('comp', 'm_labelTitle', first(title)), ('comp', 'm_labelMessage', first(message)),
-                ('comp', 'm_labelItemName', first(item_name)), ('comp', 'm_requiredResourceHandler', reqs),
+                ('comp', 'm_labelItemName', first(item_name)), ('comp', 'm_requiredItemTexture', None),
+                ('comp', 'm_requiredLabelName', None), ('comp', 'm_requiredLabelQty', None),
+                ('comp', 'm_requiredResourceHandler', reqs),
                 ('comp', 'm_itemTexture', first(item)), ('comp', 'm_linksLayer', links_handler),
                 ('comp', 'm_positionTweener', slide)]
 

@@ -61,7 +61,8 @@ class Writer:
             self.assign(ch)
 
     def emit(self, n, out):
-        kinds = {'Behaviour': 114, 'BoxCollider': 65, 'Camera': 20, 'Animator': 95, 'SpriteRenderer': 212}
+        kinds = {'Behaviour': 114, 'BoxCollider': 65, 'Camera': 20, 'Animator': 95, 'SpriteRenderer': 212,
+                 'Animation': 111}
         out.append('object %d GameObject' % n.id)
         out.append('  int32 m_Component %d' % (1 + len(n.comps)))
         out.append('  int32 first 4')
@@ -103,6 +104,12 @@ class Writer:
                             '  int32 m_CullingMode 0', '  int32 m_UpdateMode 0', '  bool m_ApplyRootMotion 0',
                             '  align', '  bool m_HasTransformHierarchy 1',
                             '  bool m_AllowConstantClipSamplingOptimization 1'])
+            elif c.kind == 'Animation':
+                # A legacy animation playing its one clip (the path id in `fields`) when enabled.
+                out.extend(['object %d Animation' % c.id, '  pptr m_GameObject 0 %d' % n.id, '  uint8 m_Enabled 1',
+                            '  align', '  pptr m_Animation 0 %d' % c.fields, '  int32 m_Animations 1',
+                            '  pptr data 0 %d' % c.fields, '  int32 m_WrapMode 0', '  bool m_PlayAutomatically 1',
+                            '  bool m_AnimatePhysics 0', '  align', '  int32 m_CullingType 0'])
             elif c.kind == 'SpriteRenderer':
                 out.extend(['object %d SpriteRenderer' % c.id, '  pptr m_GameObject 0 %d' % n.id, '  bool m_Enabled 1',
                             '  bool m_CastShadows 0', '  bool m_ReceiveShadows 0', '  uint8 m_LightmapIndex 255',
@@ -123,6 +130,40 @@ class Writer:
                     out.append(f.rstrip('\n'))
         for ch in n.children:
             self.emit(ch, out)
+
+
+def float_clip(pid, name, curves, length, wrap=1):
+    """A legacy AnimationClip object: float curves [(attribute, classID, [(time, value, in, out), ...])] on
+    the animated object itself, `length` seconds long, with the neutral muscle block of a legacy clip."""
+    out = ['object %d AnimationClip' % pid, '  string m_Name "%s"' % name, '  int32 m_AnimationType 1',
+           '  bool m_Compressed 0', '  bool m_UseHighQualityCurve 1', '  align', '  int32 m_RotationCurves 0',
+           '  int32 m_CompressedRotationCurves 0', '  int32 m_PositionCurves 0', '  int32 m_ScaleCurves 0',
+           '  int32 m_FloatCurves %d' % len(curves)]
+    for attribute, class_id, keys in curves:
+        out.append('  int32 m_Curve %d' % len(keys))
+        out.extend('  color key%d %s' % (i, ' '.join(fmtf(float(v)) for v in k)) for i, k in enumerate(keys))
+        out.extend(['  int32 m_PreInfinity 2', '  int32 m_PostInfinity 2', '  string attribute "%s"' % attribute,
+                    '  string path ""', '  int32 classID %d' % class_id, '  pptr script 0 0'])
+    xform = ['  color t 0 0 0 0', '  color q 0 0 0 1', '  color s 1 1 1 1']
+    goal = xform + ['  float m_WeightT 0', '  float m_WeightR 0']
+    dof = lambda n: ['  uint32 m_DoFArray %d' % n] + ['  color dof 0 0 0 0'] * ((n + 3) // 4)
+    out += ['  int32 m_PPtrCurves 0', '  float m_SampleRate 60', '  int32 m_WrapMode %d' % wrap,
+            '  vector3 m_Center 0 0 0', '  vector3 m_Extent 0 0 0', '  uint32 m_MuscleClipSize 0']
+    out += xform + ['  color m_LookAtPosition 0 0 0 0', '  color m_LookAtWeight 0 0 0 0', '  uint32 m_GoalArray 4']
+    out += goal * 4 + xform + dof(20) + ['  color overrideCloseOpenInOutGrab 0 0 0 0'] + xform + dof(20)
+    out += ['  color overrideCloseOpenInOutGrab 0 0 0 0'] + dof(52) + xform * 5 + ['  color m_AverageSpeed 0 0 0 0']
+    out += ['  uint32 data 0', '  uint32 curveCount 0', '  int32 m_FrameCount 0', '  uint32 m_CurveCount 0',
+            '  float m_SampleRate 0', '  float m_BeginTime 0', '  uint32 m_SampleArray 0', '  uint32 data 0',
+            '  uint32 m_ValueArray 0', '  float m_StartTime 0', '  float m_StopTime %s' % fmtf(float(length)),
+            '  float m_OrientationOffsetY 0', '  float m_Level 0', '  float m_CycleOffset 0',
+            '  float m_AverageAngularSpeed 0', '  uint32 m_IndexArray 134']
+    out += ['  bytes indices ' + ' '.join(['ffffffff'] * 10)] * 13 + ['  bytes indices ' + ' '.join(['ffffffff'] * 4)]
+    out += ['  uint32 m_ValueArrayDelta 0', '  bool m_Mirror 0', '  bool m_LoopTime 0', '  bool m_LoopBlend 0',
+            '  bool m_LoopBlendOrientation 0', '  bool m_LoopBlendPositionY 0', '  bool m_LoopBlendPositionXZ 0',
+            '  bool m_KeepOriginalOrientation 0', '  bool m_KeepOriginalPositionY 1', '  bool m_KeepOriginalPositionXZ 0',
+            '  bool m_HeightFromFeet 0', '  align', '  int32 genericBindings 0', '  int32 pptrCurveMapping 0',
+            '  int32 m_Events 0']
+    return '\n'.join(out)
 
 
 # Scripts and shared objects of resources.txt.

@@ -1,4 +1,5 @@
 #include "game/battle/control/StageHandler.h"
+#include "game/screens/battle/BattleMainMenuLayerHandler.h"
 
 #include "game/base/Service.h"
 #include "game/content/BattleAssetLoadingServices.h"
@@ -52,5 +53,11 @@ bool StageHandler::get_isBossStage()
 {
     Ref<BattleData::Waves> waves = m_battleSetupData ? m_battleSetupData->get_waveList() : nullptr;
     return waves && waves->get_Count() == m_currentStageIndex + 1;
+}
+
+void StageHandler::increaseStageIndex()
+{
+    ++m_currentStageIndex;
+    BattleMainMenuLayerHandler::WaveEnded();
 }
 }

@@ -31,7 +31,8 @@ public:
     // Null at or past the end.
     objrt::Ref<StageData> getCurrentStageData();
     objrt::Ref<StageData> getNextStageData();
-    void increaseStageIndex() { ++m_currentStageIndex; }
+    // The next wave; the battle menu's wave path follows it.
+    void increaseStageIndex();
     bool get_isBossStage();
 
     objrt::Ref<BattleData> get_battleSetupData() { return m_battleSetupData; }

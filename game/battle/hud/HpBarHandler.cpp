@@ -1,6 +1,8 @@
 #include "game/battle/hud/HpBarHandler.h"
 
+#include "api/Animation.h"
 #include "api/VantaObject.h"
+#include "api/YieldInstructions.h"
 #include "game/battle/hud/BuffIcons.h"
 #include "game/battle/hud/ComboIndicatorHandler.h"
 #include "game/plugins/GeneralExtensions.h"
@@ -56,6 +58,76 @@ void HpBarHandler::updateSprite(ELEMENT_TYPE element)
                                                       false, 0);
 }
 
+int32_t HpBarHandler::getCurrentMask()
+{
+    uint32_t mask = 0;
+    if (m_activeIconList)
+        for (Ref<GameObject> icon : *m_activeIconList)
+            if (VantaEngine::Object::op_Implicit(icon))
+                if (Ref<BuffIconHandler> handler = icon->GetComponent<BuffIconHandler>())
+                    mask |= 1u << (static_cast<uint32_t>(handler->get_iconType()) & 31u);
+    return static_cast<int32_t>(mask);
+}
+
+void HpBarHandler::updateBuffIcons(int32_t mask)
+{
+    m_iconMask = mask;
+    if (!m_activeIconList)
+        m_activeIconList = objrt::New<Objects>();
+    const uint32_t current = static_cast<uint32_t>(getCurrentMask());
+    const uint32_t wanted = static_cast<uint32_t>(mask);
+    const int32_t icons = m_buffIconList ? m_buffIconList->get_Count() : 0;
+    // Bit i stands for icon i - 1; bits past the mask's 31st have no icon.
+    for (int32_t i = 1; i <= icons && i < 32; ++i)
+    {
+        const uint32_t bit = 1u << i;
+        if ((current & bit) == (wanted & bit))
+            continue;
+        Ref<GameObject> icon = m_buffIconList->get_Item(i - 1);
+        if (current & bit)
+        {
+            Show(icon, false);
+            m_activeIconList->Remove(icon);
+        }
+        else
+            m_activeIconList->Add(icon);
+    }
+    Ref<String> task = String::NewUtf8("AnimateTask");
+    StopCoroutine(task);
+    if (get_gameObject()->get_activeInHierarchy())
+        StartCoroutine(task);
+}
+
+objrt::Coro HpBarHandler::AnimateTask()
+{
+    Ref<HpBarHandler> self(this);
+    if (!m_activeIconList || m_activeIconList->get_Count() == 0)
+        co_yield nullptr;
+    for (int32_t k = 0; m_activeIconList && k < m_activeIconList->get_Count(); ++k)
+    {
+        Ref<GameObject> icon = m_activeIconList->get_Item(k);
+        if (!VantaEngine::Object::op_Implicit(icon))
+            continue;
+        icon->SetActive(false);
+        icon->SetActive(true);
+        Ref<VantaEngine::Animation> animation = icon->GetComponent<VantaEngine::Animation>();
+        Ref<VantaEngine::AnimationClip> clip =
+            VantaEngine::Object::op_Implicit(animation) ? animation->get_clip() : nullptr;
+        const float length = VantaEngine::Object::op_Implicit(clip) ? clip->get_length() : 0.0f;
+        co_yield Ref<System::Object>(objrt::New<VantaEngine::WaitForSeconds>(length));
+        Show(icon, false);
+    }
+    if (m_activeIconList)
+        m_activeIconList->Clear();
+}
+
+objrt::Coro HpBarHandler::testFlow()
+{
+    // DODGE_UP and DODGE_DOWN.
+    updateBuffIcons(2080);
+    co_return;
+}
+
 void HpBarHandler::playBuffIconEffect(int32_t iconType)
 {
     m_lastIconEffect = iconType;
@@ -106,6 +178,7 @@ OBJRT_REGISTER(game::HpBarHandler, "", "HpBarHandler")
     c.Field("m_lastIconEffect", &T::m_lastIconEffect, Private);
     c.Field("m_elementTypeSprite", &T::m_elementTypeSprite, Public);
     c.Field("m_buffIconList", &T::m_buffIconList, Public);
+    c.Field("m_activeIconList", &T::m_activeIconList, Private | NotSerialized);
     c.Field("m_effectIcon", &T::m_effectIcon, Public);
     c.Field("m_silenceIcon", &T::m_silenceIcon, Public);
     c.Field("m_tauntIcon", &T::m_tauntIcon, Public);
@@ -122,6 +195,8 @@ OBJRT_REGISTER(game::HpBarHandler, "", "HpBarHandler")
     c.Method("updateSprite", &T::updateSprite, Public);
     c.Method("updateBuffIcons", &T::updateBuffIcons, Public);
     c.Method("getCurrentMask", &T::getCurrentMask, Public);
+    c.Method("AnimateTask", &T::AnimateTask, Private);
+    c.Method("testFlow", &T::testFlow, Private);
     c.Method("playBuffIconEffect", &T::playBuffIconEffect, Public);
     c.Method("enableHPBar", &T::enableHPBar, Public);
     c.Method("showSilenceIcon", &T::showSilenceIcon, Public);

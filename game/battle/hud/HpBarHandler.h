@@ -1,11 +1,14 @@
 #pragma once
 // A unit's HP bar on the battlefield: the element badge, the HP fill (the bar's
-// slider), the silence and taunt icons, the dodge texts and the buff pop-up. The
-// last values handed to it are kept for the battle's own checks.
+// slider), the silence and taunt icons, the dodge texts, the buff pop-up and one
+// status icon per kind, which play one after another (each its show animation) when
+// the unit's statuses change. The last values handed to it are kept for the battle's
+// own checks.
 #include "api/Behaviours.h"
 #include "api/GameObject.h"
 #include "api/KeptLookups.h"
 #include "game/battle/data/UnitDefinitions.h"
+#include "objrt/coro.h"
 #include "System/Collections/Generic/List.h"
 
 namespace game
@@ -28,6 +31,8 @@ public:
     int32_t m_lastIconEffect;
     objrt::Ref<UISlicedSprite> m_elementTypeSprite;
     objrt::Ref<Objects> m_buffIconList;
+    // The icons waiting to be played by AnimateTask, in order.
+    objrt::Ref<Objects> m_activeIconList;
     objrt::Ref<VantaEngine::GameObject> m_effectIcon;
     objrt::Ref<VantaEngine::GameObject> m_silenceIcon;
     objrt::Ref<VantaEngine::GameObject> m_tauntIcon;
@@ -37,7 +42,11 @@ public:
     objrt::Ref<VantaEngine::GameObject> m_hpForeground;
     objrt::Ref<VantaEngine::GameObject> m_hpBackground;
 
-    void ctor() { VantaEngine::RiziBehaviour::ctor(); }
+    void ctor()
+    {
+        VantaEngine::RiziBehaviour::ctor();
+        m_activeIconList = objrt::New<Objects>();
+    }
     void Start() {}
     // Writes the captions of the buff icons.
     void init();
@@ -47,9 +56,16 @@ public:
     void updateHP(float fraction);
     // The element badge's sprite ("element_dark" for any other element).
     void updateSprite(ELEMENT_TYPE element);
-    // The icons shown become exactly those of the mask (bit n for icon type n).
-    void updateBuffIcons(int32_t mask) { m_iconMask = mask; }
-    int32_t getCurrentMask() { return m_iconMask; }
+    // The kinds of the mask (bit n for icon type n, icon n - 1 of the list) that are
+    // not waiting join the icons to play; waiting ones the mask lacks are hidden and
+    // leave; the pass starts again from the first waiting icon while the bar is active.
+    void updateBuffIcons(int32_t mask);
+    // The kinds of the icons waiting to be played.
+    int32_t getCurrentMask();
+    // One pass over the waiting icons: each shown anew (its animation restarts) for
+    // the length of its clip, then hidden; then none waits.
+    objrt::Coro AnimateTask();
+    objrt::Coro testFlow();
     // Plays the pop-up of one status kind.
     void playBuffIconEffect(int32_t iconType);
     void enableHPBar(bool enable);

@@ -14,6 +14,7 @@
 #include "game/battle/data/BattleUnitsTestSupport.h"
 #include "game/battle/data/skills/OverTimeGroup.h"
 #include "game/battle/hud/BattleMenuHandler.h"
+#include "game/battle/hud/BuffIcons.h"
 #include "game/battle/hud/HpBarHandler.h"
 #include "game/battle/presentation/AlwaysFacingCamera.h"
 #include "game/battle/presentation/AnimationPlayer.h"
@@ -363,9 +364,19 @@ TEST_F(PresentationTest, TheViewSendsTheAvatarMaskTurnsAndShowsTheCrossHair)
     Step();
     EXPECT_EQ(hud->m_lastAvatarMask, -1);
 
-    // The HP bar shows exactly one icon, or one more.
+    // The HP bar shows exactly one icon, or one more: a bar of eight icons (kinds 1 to 8),
+    // held inactive (an inactive bar plays nothing, so what waits stays).
     Ref<VE::GameObject> bar = Make("HpBar", unit);
     Ref<HpBarHandler> handler = bar->AddComponent<HpBarHandler>();
+    handler->m_buffIconList = objrt::New<HpBarHandler::Objects>();
+    for (int32_t kind = 1; kind <= 8; ++kind)
+    {
+        Ref<VE::GameObject> icon = Make("Icon", bar);
+        icon->AddComponent<game::BuffIconHandler>()->m_iconType = static_cast<game::Icon_Type>(kind);
+        icon->SetActive(false);
+        handler->m_buffIconList->Add(icon);
+    }
+    bar->SetActive(false);
     view->set_hpBar(bar);
     handler->updateBuffIcons((1 << 1) | (1 << 7));
     view->updateIcons(Icon_Type::DEF_UP);

@@ -359,7 +359,7 @@ TEST_F(DemoSeedTest, VillageVipAchievementsStoryAndConversionsResolveWhatTheyNam
             EXPECT_TRUE(Has(achievement->get_ShardsID(), "unit_data")) << achievement->get_ID();
         }
     }
-    EXPECT_EQ(maps, 6);
+    EXPECT_EQ(maps, 7);
 
     // One story stage of five lines and a line of few keys, on a seeded level.
     std::vector<std::string> keys;

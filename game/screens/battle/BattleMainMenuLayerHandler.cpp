@@ -75,6 +75,27 @@ void BattleMainMenuLayerHandler::OnDisable()
     objrt::RemoveHandler(HeaderLayerHandler::S().onHeaderbuttonClicked, m_backHandler);
 }
 
+void BattleMainMenuLayerHandler::OnDestroy()
+{
+    if (Alive(m_wavePath))
+        m_wavePath->RemoveWavePath();
+}
+
+void BattleMainMenuLayerHandler::WaveEnded()
+{
+    Ref<PopupService> popups = Popups();
+    GameObjectRef layer = popups ? popups->GetBattleMainMenuLayerObj() : nullptr;
+    Ref<BattleMainMenuLayerHandler> menu =
+        Alive(layer) ? layer->GetComponentInChildren<BattleMainMenuLayerHandler>() : nullptr;
+    if (!Alive(menu) || !Alive(menu->m_wavePath) || !menu->m_wavePath->m_wavePathObjList ||
+        menu->m_wavePath->m_wavePathObjList->get_Count() == 0)
+        return;
+    // The marker travels from the wave it stands over, which the next end starts from.
+    menu->m_wavePath->MoveIndicatorToNextWave();
+    if (menu->m_wavePath->m_curWave < menu->m_wavePath->m_totalWave - 1)
+        ++menu->m_wavePath->m_curWave;
+}
+
 void BattleMainMenuLayerHandler::InitData()
 {
     InitLocalizedText();
@@ -240,6 +261,8 @@ OBJRT_REGISTER(game::BattleMainMenuLayerHandler, "", "BattleMainMenuLayerHandler
 {
     using T = game::BattleMainMenuLayerHandler;
     c.StaticField("OnBattleMainMenuLayerClose", &T::Statics::OnBattleMainMenuLayerClose, Public);
+    c.Method("OnDestroy", &T::OnDestroy, Private);
+    c.Method("WaveEnded", &T::WaveEnded, Public);
     c.Field("m_layerMainMenu", &T::m_layerMainMenu, Public);
     c.Field("m_layerQuitMenu", &T::m_layerQuitMenu, Public);
     c.Field("m_layerSurrenderMenu", &T::m_layerSurrenderMenu, Public);

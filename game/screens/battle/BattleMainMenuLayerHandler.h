@@ -90,6 +90,11 @@ public:
     void OnCloseClicked() { OnCancelQuitButtonClicked(); }
     void OnBackButtonClicked(Args);
     GameObjectRef get_getElementInfoBtn() { return m_elementInfoBtn; }
+    // The row of the wave path goes with the layer.
+    void OnDestroy();
+    // A wave of the battle has ended: the open menu layer's marker travels on to the next
+    // wave (nothing without the layer).
+    static void WaveEnded();
 
 private:
     void ShowPage(const GameObjectRef& page, BattleMainMenuLayer state, const char* titleKey);

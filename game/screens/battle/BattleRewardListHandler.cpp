@@ -15,6 +15,17 @@
 #include "game/ui/UnitRarityControlNew.h"
 #include "game/widgets/UITexture.h"
 #include "game/widgets/UITweener.h"
+#include "game/widgets/UIPanel.h"
+#include "game/ui/MXDraggablePanel.h"
+#include "game/ui/MorvaPopupTooltip.h"
+#include "game/ui/PopupService.h"
+#include "game/ui/TooltipPopupHandler.h"
+#include "game/ui/UIEquipTooltipHandler.h"
+#include "game/ui/Extensions.h"
+#include "game/battle/data/MorvaUtility.h"
+#include "game/data/player/GamePlayer.h"
+#include "objrt/delegate.h"
+#include "objrt/text.h"
 #include "objrt/box.h"
 #include "objrt/exceptions.h"
 #include "objrt/fmt.h"
@@ -25,103 +36,212 @@ using objrt::Ref;
 using System::String;
 namespace VE = VantaEngine;
 
-namespace
+// ---- a reward
+
+void BattleRewardMenuItemHandler::SetData(Ref<ListRecycling::Data> data)
 {
-const char* KindName(ItemType type)
-{
-    switch (type)
-    {
-    case ItemType::SHARD: return "Shard";
-    case ItemType::ITEM: return "Item";
-    case ItemType::EQUIPMENT: return "Equip";
-    default: return "Reward";
-    }
+    m_rewardDict = data && data->Length() > 0 ? (*data)[0].As<BattleRewardTable>() : nullptr;
 }
 
-const char* KindSprite(ItemType type)
+void BattleRewardMenuItemHandler::InitItem(Vector3 parentStartPos, int32_t index, int32_t totalCreatedItem,
+                                           int32_t totalRealItem, int32_t itemSize, ListType listType, bool loop)
 {
-    switch (type)
-    {
-    case ItemType::SHARD: return "symS";
-    case ItemType::ITEM: return "symC";
-    case ItemType::EQUIPMENT: return "symA";
-    default: return "symG";
-    }
-}
+    m_dataIndex = index;
+    get_gameObject()->set_name(objrt::Box(index)->ToString());
+    UIObjectListItem::InitItem(parentStartPos, index, totalCreatedItem, totalRealItem, itemSize, listType, loop);
+    get_gameObject()->SetActive(true);
+    PopulateData(index);
 }
 
-void BattleRewardListItem::SetReward(Ref<String> key, Ref<BattleReward> reward)
+void BattleRewardMenuItemHandler::UpdateItem(int32_t index)
 {
-    m_key = key;
-    m_reward = reward;
-    if (!reward)
+    m_dataIndex = index;
+    get_gameObject()->set_name(objrt::Box(index)->ToString());
+}
+
+void BattleRewardMenuItemHandler::PopulateData(int32_t index)
+{
+    if (!m_rewardDict)
         return;
-    if (Alive(m_labelName))
-        m_labelName->set_text(String::NewUtf8(std::string(KindName(reward->m_rewardType)) + " " +
-                                              std::to_string(reward->m_ID)));
-    if (Alive(m_labelQty))
-        m_labelQty->set_text(String::NewUtf8("x" + std::to_string(reward->m_itemQty)));
-    if (Alive(m_icon))
-        m_icon->set_spriteName(String::NewUtf8(KindSprite(reward->m_rewardType)));
+    m_rewardData = nullptr;
+    int32_t at = 0;
+    for (auto entry : *m_rewardDict)
+        if (at++ == index)
+        {
+            m_rewardData = entry.value;
+            break;
+        }
+    if (!m_rewardData)
+        return;
+    auto show = [](const Ref<UILabel>& label, bool shown) {
+        if (Alive(label))
+            label->get_gameObject()->SetActive(shown);
+    };
+    Ref<String> quantity = VantaExtensions::GeneralExtensions::Format(objrt::Box(m_rewardData->m_itemQty));
+    auto writeQuantity = [&] {
+        if (!Alive(m_qtyLabel))
+            return;
+        m_qtyLabel->set_text(quantity ? quantity : String::Empty());
+        VantaExtensions::GeneralExtensions::ConstraintSize(m_qtyLabel, 0, 0);
+    };
+    const int32_t id = m_rewardData->m_ID;
+    switch (m_rewardData->m_rewardType)
+    {
+    case ItemType::DIAMOND:
+        show(m_shardQtyLabel, false);
+        show(m_qtyLabel, true);
+        if (Alive(m_textureObj))
+            MorvaCommon::SetRewardIconTexture(m_textureObj, REWARD_TYPE::DIAMOND, false);
+        writeQuantity();
+        break;
+    case ItemType::SHARD:
+        get_gameObject()->set_name(String::NewUtf8("Unit ID: " + std::to_string(id)));
+        show(m_shardQtyLabel, true);
+        show(m_qtyLabel, false);
+        if (Alive(m_textureObj))
+            VantaExtensions::CoroutineExtensions::StartTask(this,
+                                                            MorvaCommon::SetUnitIconTextureCoroutine(m_textureObj, id));
+        if (Alive(m_shardQtyLabel))
+            m_shardQtyLabel->set_text(objrt::text::Concat(quantity, MorvaConstant::S().SHARD_ICON_TEXT));
+        break;
+    case ItemType::ITEM:
+    case ItemType::EQUIPMENT:
+        get_gameObject()->set_name(String::NewUtf8(
+            (m_rewardData->m_rewardType == ItemType::ITEM ? "ItemOrEvo ID: " : "Equipment ID: ") + std::to_string(id)));
+        show(m_shardQtyLabel, false);
+        show(m_qtyLabel, true);
+        if (Alive(m_textureObj))
+            MorvaCommon::SetItemIconTexture(m_textureObj, id, false);
+        writeQuantity();
+        break;
+    default:
+        // Gold has no row of its own: nothing is written.
+        break;
+    }
 }
+
+void BattleRewardMenuItemHandler::OnEnable()
+{
+    UIObjectListItem::OnEnable();
+    if (!m_onShowTooltip)
+    {
+        Ref<BattleRewardMenuItemHandler> self(this);
+        m_onShowTooltip = objrt::NewDelegate<UlviAction>(self, &BattleRewardMenuItemHandler::OnShowItemTooltip);
+        m_onHideTooltip = objrt::NewDelegate<UlviAction>(self, &BattleRewardMenuItemHandler::OnHideItemTooltip);
+    }
+    objrt::AddHandler(MorvaPopupTooltip::S().OnTooltipPressEvent, m_onShowTooltip);
+    objrt::AddHandler(MorvaPopupTooltip::S().OnTooltipReleaseEvent, m_onHideTooltip);
+    objrt::AddHandler(MorvaPopupTooltip::S().OnTooltipDragEvent, m_onHideTooltip);
+}
+
+void BattleRewardMenuItemHandler::OnDisable()
+{
+    UIObjectListItem::OnDisable();
+    objrt::RemoveHandler(MorvaPopupTooltip::S().OnTooltipPressEvent, m_onShowTooltip);
+    objrt::RemoveHandler(MorvaPopupTooltip::S().OnTooltipReleaseEvent, m_onHideTooltip);
+    objrt::RemoveHandler(MorvaPopupTooltip::S().OnTooltipDragEvent, m_onHideTooltip);
+}
+
+void BattleRewardMenuItemHandler::OnShowItemTooltip(Args args)
+{
+    Ref<VE::GameObject> pressed = args && args->Length() > 0 ? (*args)[0].As<VE::GameObject>() : nullptr;
+    Ref<PopupService> popups = Popups();
+    if (pressed != get_gameObject() || !m_rewardData || !popups)
+        return;
+    const uint32_t id = static_cast<uint32_t>(m_rewardData->m_ID);
+    switch (m_rewardData->m_rewardType)
+    {
+    case ItemType::SHARD:
+        if (Ref<TooltipPopupHandler> tooltip = popups->get_TooltipPopup(); Alive(tooltip))
+            tooltip->ShowUnitToolTip(id, 40.0f);
+        break;
+    case ItemType::ITEM:
+        if (Ref<TooltipPopupHandler> tooltip = popups->get_TooltipPopup(); Alive(tooltip))
+            tooltip->ShowItemToolTip(id, 40.0f);
+        break;
+    case ItemType::EQUIPMENT:
+        if (Ref<GamePlayer> player = GameUtility::GetGamePlayer())
+            if (Ref<UIEquipTooltipHandler> tooltip = popups->get_UIEquipTooltipPopup(); Alive(tooltip))
+                tooltip->ShowTooltip(player->GetEquipmentFromInventory(id));
+        break;
+    default:
+        break;
+    }
+}
+
+void BattleRewardMenuItemHandler::OnHideItemTooltip(Args args)
+{
+    Ref<VE::GameObject> pressed = args && args->Length() > 0 ? (*args)[0].As<VE::GameObject>() : nullptr;
+    Ref<PopupService> popups = Popups();
+    if (pressed != get_gameObject() || !m_rewardData || !popups)
+        return;
+    switch (m_rewardData->m_rewardType)
+    {
+    case ItemType::SHARD:
+    case ItemType::ITEM:
+        if (Ref<TooltipPopupHandler> tooltip = popups->get_TooltipPopup(); Alive(tooltip))
+        {
+            tooltip->HideToolTip();
+            if (Ref<VE::GameObject> tip = popups->get_TooltipPopupObject(); Alive(tip))
+                VE::Object::Destroy(tip);
+        }
+        break;
+    case ItemType::EQUIPMENT:
+        if (Ref<UIEquipTooltipHandler> tooltip = popups->get_UIEquipTooltipPopup(); Alive(tooltip))
+        {
+            tooltip->HideToolTip();
+            if (Ref<VE::GameObject> tip = popups->get_UIEquipTooltipObject(); Alive(tip))
+                VE::Object::Destroy(tip);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+// ---- the reward line
 
 void BattleRewardListHandler::ctor()
 {
-    VE::RiziBehaviour::ctor();
-    m_itemSize = 64.0f;
-    m_createdItems = objrt::New<Rows>();
+    UIObjectList::ctor();
+    m_displayWidthSize = 110;
+    m_gapWidthSize = 10;
 }
 
 void BattleRewardListHandler::ClearAllItems()
 {
     if (m_createdItems)
-        for (const Ref<VE::GameObject>& row : *m_createdItems)
-            if (Alive(row))
-                VE::Object::Destroy(row);
-    m_createdItems = objrt::New<Rows>();
+    {
+        for (int32_t i = 0; i < m_createdItems->get_Count(); ++i)
+            if (Ref<VE::GameObject> row = m_createdItems->get_Item(i); Alive(row))
+                VE::Object::DestroyImmediate(row);
+        m_createdItems->Clear();
+    }
 }
 
-void BattleRewardListHandler::CreateList(int32_t createCount, int32_t realCount, Ref<System::Object>, int32_t)
+void BattleRewardListHandler::CreateList(int32_t createCount, int32_t dataCount, int32_t listType, int32_t loop)
 {
-    if (!m_createdItems)
-        m_createdItems = objrt::New<Rows>();
-    if (!Alive(m_listItemTemplate) || !m_data || m_data->Length() < 1)
-        return;
-    Ref<BattleRewardTable> table = (*m_data)[0].As<BattleRewardTable>();
-    if (!table)
-        return;
-    const int32_t count = std::min(std::min(createCount, realCount), table->get_Count());
-    const VE::Vector3 home = m_listItemTemplate->get_transform()->get_localPosition();
-    int32_t n = 0;
-    for (auto entry : *table)
-    {
-        if (n >= count)
-            break;
-        Ref<VE::GameObject> row = VE::Object::Instantiate(m_listItemTemplate).As<VE::GameObject>();
-        row->get_transform()->set_parent(m_listItemTemplate->get_transform()->get_parent());
-        row->get_transform()->set_localPosition(VE::Vector3(home.x + m_itemSize * static_cast<float>(n), home.y, home.z));
-        row->get_transform()->set_localScale(m_listItemTemplate->get_transform()->get_localScale());
-        row->set_name(entry.key);
-        row->SetActive(true);
-        if (Ref<BattleRewardListItem> item = row->GetComponent<BattleRewardListItem>())
-            item->SetReward(entry.key, entry.value);
-        m_createdItems->Add(row);
-        ++n;
-    }
+    UIObjectList::CreateList(createCount, dataCount, m_displayWidthSize + m_gapWidthSize,
+                             static_cast<ListType>(listType), loop != 0);
 }
 
 void BattleRewardListHandler::CenterList()
 {
-    if (!Alive(m_listItemTemplate) || !m_createdItems || m_createdItems->get_Count() == 0)
+    const int32_t count = m_createdItems ? m_createdItems->get_Count() : 0;
+    const float content = static_cast<float>(m_displayWidthSize + m_gapWidthSize) * static_cast<float>(count) -
+                          static_cast<float>(m_gapWidthSize);
+    Ref<UIPanel> panel = GetComponent<UIPanel>();
+    const float width = Alive(panel) ? panel->get_clipRange().z : 0.0f;
+    const float offset = (width - content) * 0.5f;
+    if (!(offset > 0.0f))
         return;
-    // The line is centred on the list's own origin.
-    const float shift = m_listItemTemplate->get_transform()->get_localPosition().x +
-                        0.5f * m_itemSize * static_cast<float>(m_createdItems->get_Count() - 1);
-    for (const Ref<VE::GameObject>& row : *m_createdItems)
-        if (Alive(row))
+    if (Ref<MXDraggablePanel> drag = GetComponent<MXDraggablePanel>(); Alive(drag))
+        drag->set_enabled(false);
+    for (int32_t i = 0; i < count; ++i)
+        if (Ref<VE::GameObject> row = m_createdItems->get_Item(i); Alive(row))
         {
             VE::Vector3 at = row->get_transform()->get_localPosition();
-            row->get_transform()->set_localPosition(VE::Vector3(at.x - shift, at.y, at.z));
+            row->get_transform()->set_localPosition(VE::Vector3(at.x + offset, at.y, at.z));
         }
 }
 
@@ -238,30 +358,43 @@ void BattleResultUnitItemHandler::PopulateDataToIndex(int32_t index)
 
 using namespace objrt::attrs;
 
-OBJRT_REGISTER(game::BattleRewardListItem, "", "BattleRewardListItem")
+OBJRT_REGISTER(game::BattleRewardMenuItemHandler, "", "BattleRewardMenuItemHandler")
 {
-    using T = game::BattleRewardListItem;
-    c.Field("m_labelName", &T::m_labelName, Public);
-    c.Field("m_labelQty", &T::m_labelQty, Public);
-    c.Field("m_icon", &T::m_icon, Public);
-    c.Field("m_key", &T::m_key, Private | NotSerialized);
-    c.Field("m_reward", &T::m_reward, Private | NotSerialized);
+    using T = game::BattleRewardMenuItemHandler;
     c.Ctor(&T::ctor);
-    c.Method("SetReward", &T::SetReward, Public);
+    c.StaticField("OnItemIsSelected", &T::Statics::OnItemIsSelected, Public);
+    c.Field("m_textureObj", &T::m_textureObj, Public);
+    c.Field("m_qtyLabel", &T::m_qtyLabel, Public);
+    c.Field("m_shardQtyLabel", &T::m_shardQtyLabel, Public);
+    c.Field("m_rewardDict", &T::m_rewardDict, Private | NotSerialized);
+    c.Field("m_rewardData", &T::m_rewardData, Private | NotSerialized);
+    c.Field("m_rewardType", &T::m_rewardType, Private | NotSerialized);
+    c.Field("m_onShowTooltip", &T::m_onShowTooltip, Private | NotSerialized);
+    c.Field("m_onHideTooltip", &T::m_onHideTooltip, Private | NotSerialized);
+    c.Method("SetData", &T::SetData, Public | Virtual);
+    c.Method("InitItem", &T::InitItem, Public | Virtual);
+    c.Method("UpdateItem", &T::UpdateItem, Public | Virtual);
+    c.Method("PopulateData", &T::PopulateData, Private);
+    c.Method("OnEnable", &T::OnEnable, Private | Virtual);
+    c.Method("OnDisable", &T::OnDisable, Private | Virtual);
+    c.Method("OnShowItemTooltip", &T::OnShowItemTooltip, Private);
+    c.Method("OnHideItemTooltip", &T::OnHideItemTooltip, Private);
 }
 
 OBJRT_REGISTER(game::BattleRewardListHandler, "", "BattleRewardListHandler")
 {
     using T = game::BattleRewardListHandler;
-    c.Field("m_listItemTemplate", &T::m_listItemTemplate, Public);
-    c.Field("m_itemSize", &T::m_itemSize, Public);
-    c.Field("m_data", &T::m_data, Private | NotSerialized);
-    c.Field("m_createdItems", &T::m_createdItems, Private | NotSerialized);
     c.Ctor(&T::ctor);
-    c.Method("SetData", &T::SetData, Public);
+    c.Field("m_displayWidthSize", &T::m_displayWidthSize, Public);
+    c.Field("m_gapWidthSize", &T::m_gapWidthSize, Public);
+    c.Field("m_selectedItemIndex", &T::m_selectedItemIndex, Private);
     c.Method("ClearAllItems", &T::ClearAllItems, Public);
     c.Method("CreateList", &T::CreateList, Public);
     c.Method("CenterList", &T::CenterList, Public);
+    c.Property("SelectedItemIndex", &T::get_SelectedItemIndex, nullptr, Public);
+    c.Method("OnEnable", &T::OnEnable, Private);
+    c.Method("OnDisable", &T::OnDisable, Private);
+    c.Method("Init", &T::Init, Public | Virtual);
 }
 
 OBJRT_REGISTER(game::BattleResultUnitListHandler, "", "BattleResultUnitListHandler")

@@ -1,13 +1,15 @@
 #pragma once
-// The reward rows of a won battle: one row per reward (a unit, its shards, a material
-// or an equipment) with its quantity, cloned from the list's template and laid out in
-// one line; and the squad's experience list beside it.
+// The reward line of a won battle: one item per reward (a unit's shards, an item or
+// material, an equipment, gems) with its icon and quantity; and the squad's experience
+// list beside it.
 #include "game/battle/hud/BattleLayers.h"
 #include "api/Behaviours.h"
 #include "System/Collections/Generic/Dictionary.h"
 #include "System/Collections/Generic/List.h"
 #include "game/data/records/LootRecords.h"
 #include "game/ui/lists/UIObjectList.h"
+#include "game/battle/data/MorvaCommon.h"
+#include "game/plugins/UlviAction.h"
 
 namespace game
 {
@@ -22,46 +24,71 @@ class UnitRarityControlNew;
 // The reward rows by key (the battle HUD's reward lines).
 using BattleRewardTable = BattleRewards;
 
-class BattleRewardListItem : public VantaEngine::RiziBehaviour
+// One reward of a won battle: its icon (the unit's for shards, the item's or the
+// equipment's, the gem picture) and its quantity, the shard count on a label of its own
+// with the shard glyph. A press on the row shows the unit, item or equipment tooltip.
+class BattleRewardMenuItemHandler : public UIObjectListItem
 {
-    OBJRT_CLASS(BattleRewardListItem, VantaEngine::RiziBehaviour)
+    OBJRT_CLASS(BattleRewardMenuItemHandler, UIObjectListItem)
 
 public:
-    objrt::Ref<UILabel> m_labelName;
-    objrt::Ref<UILabel> m_labelQty;
-    objrt::Ref<UISprite> m_icon;
-    objrt::Ref<System::String> m_key;
-    objrt::Ref<BattleReward> m_reward;
+    using Args = objrt::Ref<objrt::Array<objrt::Ref<System::Object>>>;
+    struct Statics
+    {
+        // Declared for the list's selection; nothing raises it.
+        objrt::Ref<UlviAction> OnItemIsSelected;
+        static void Init(Statics&) {}
+    };
+    static Statics& S() { return objrt::StaticsOf<BattleRewardMenuItemHandler>(); }
 
-    void ctor() { VantaEngine::RiziBehaviour::ctor(); }
-    // The row shows the key's kind and id and "x" with the quantity.
-    void SetReward(objrt::Ref<System::String> key, objrt::Ref<BattleReward> reward);
+    objrt::Ref<UITexture> m_textureObj;
+    objrt::Ref<UILabel> m_qtyLabel;
+    objrt::Ref<UILabel> m_shardQtyLabel;
+    objrt::Ref<BattleRewardTable> m_rewardDict;
+    objrt::Ref<BattleReward> m_rewardData;
+    REWARD_TYPE m_rewardType;
+    objrt::Ref<UlviAction> m_onShowTooltip;
+    objrt::Ref<UlviAction> m_onHideTooltip;
+
+    void ctor() { UIObjectListItem::ctor(); }
+    // Element 0 as the reward table (none when it is not one).
+    void SetData(objrt::Ref<ListRecycling::Data> data) override;
+    void InitItem(Vector3 parentStartPos, int32_t index, int32_t totalCreatedItem, int32_t totalRealItem,
+                  int32_t itemSize, ListType listType, bool loop) override;
+    // Renames the row only: its contents stay.
+    void UpdateItem(int32_t index) override;
+    // The table's entry at that position (enumeration order) on the row.
+    void PopulateData(int32_t index);
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnShowItemTooltip(Args args);
+    void OnHideItemTooltip(Args args);
 };
 
-class BattleRewardListHandler : public VantaEngine::RiziBehaviour
+// The rewards of a won battle in one horizontal line: a pooled list over the reward
+// table (element 0 of its data), items `m_displayWidthSize` + `m_gapWidthSize` apart.
+class BattleRewardListHandler : public UIObjectList
 {
-    OBJRT_CLASS(BattleRewardListHandler, VantaEngine::RiziBehaviour)
+    OBJRT_CLASS(BattleRewardListHandler, UIObjectList)
 
 public:
-    using Data = objrt::Array<objrt::Ref<System::Object>>;
-    using Rows = System::Collections::Generic::List<objrt::Ref<VantaEngine::GameObject>>;
+    using Data = ListRecycling::Data;
 
-    // The row template: a child of the list, hidden, named "ItemTemplate".
-    objrt::Ref<VantaEngine::GameObject> m_listItemTemplate;
-    float m_itemSize;
-    objrt::Ref<Data> m_data;
-    objrt::Ref<Rows> m_createdItems;
+    int32_t m_displayWidthSize;
+    int32_t m_gapWidthSize;
+    int32_t m_selectedItemIndex;
 
     void ctor();
-    void SetData(objrt::Ref<Data> data) { m_data = data; }
-    // Destroys the rows made before.
+    // Destroys the rows made before and forgets them.
     void ClearAllItems();
-    // One row per table entry of data[0], at most `createCount` of them, in the table's
-    // order, named by their keys, left to right from the template's place.
-    void CreateList(int32_t createCount, int32_t realCount, objrt::Ref<System::Object> unused, int32_t startIndex);
-    // Moves the rows so that their line is centred on the list's origin.
+    // The list base's list with the item pitch as its size.
+    void CreateList(int32_t createCount, int32_t dataCount, int32_t listType, int32_t loop);
+    // A line narrower than the list's clipped panel is centred in it and stops dragging.
     void CenterList();
-    objrt::Ref<Rows> get_createdItems() { return m_createdItems; }
+    int32_t get_SelectedItemIndex() { return m_selectedItemIndex; }
+    void OnEnable() {}
+    void OnDisable() {}
+    void Init() override {}
 };
 
 // The squad's units with the experience each gained: a horizontal list (items 110

@@ -339,7 +339,7 @@ void BattleRewardSceneNewHandler::CreateRewardList()
     Ref<BattleRewardListHandler::Data> data = BattleRewardListHandler::Data::New(1);
     (*data)[0] = rows;
     m_battleRewardList->SetData(data);
-    m_battleRewardList->CreateList(rows->get_Count(), rows->get_Count(), nullptr, 0);
+    m_battleRewardList->CreateList(rows->get_Count(), rows->get_Count(), 0, 0);
 }
 
 void BattleRewardSceneNewHandler::CreateRewardListHardCoded()
@@ -365,7 +365,7 @@ void BattleRewardSceneNewHandler::CreateRewardListHardCoded()
     Ref<BattleRewardListHandler::Data> data = BattleRewardListHandler::Data::New(1);
     (*data)[0] = rows;
     m_battleRewardList->SetData(data);
-    m_battleRewardList->CreateList(rows->get_Count(), rows->get_Count(), nullptr, 0);
+    m_battleRewardList->CreateList(rows->get_Count(), rows->get_Count(), 0, 0);
     m_battleRewardList->CenterList();
 }
 

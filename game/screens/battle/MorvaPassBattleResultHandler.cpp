@@ -97,7 +97,7 @@ void MorvaPassBattleResultListItem::CreateRewardList()
     Ref<BattleRewardListHandler::Data> data = BattleRewardListHandler::Data::New(1);
     (*data)[0] = rewards;
     list->SetData(data);
-    list->CreateList(rewards->get_Count(), rewards->get_Count(), nullptr, 0);
+    list->CreateList(rewards->get_Count(), rewards->get_Count(), 0, 0);
 }
 
 void MorvaPassBattleResultHandler::ctor()

@@ -99,6 +99,11 @@ void EnterPlayerNamePopupHandler::StoreName(Ref<String> name)
         player->set_IsDirty(true);
 }
 
+void EnterPlayerNamePopupHandler::SkipTutorial()
+{
+    TutorialService::CompleteTutorial();
+}
+
 void EnterPlayerNamePopupHandler::EndTutorialSetupState()
 {
     if (Ref<StartSceneSeqState> state = TutorialService::getCurSeqAs<StartSceneSeqState>())
@@ -120,4 +125,5 @@ OBJRT_REGISTER(game::EnterPlayerNamePopupHandler, "", "EnterPlayerNamePopupHandl
     c.Field("m_shiftedUpPosition", &T::m_shiftedUpPosition, Public);
     c.Method("Init", &T::Init, Public);
     c.Method("OnEnterPlayerNameClicked", &T::OnEnterPlayerNameClicked, Public);
+    c.Method("SkipTutorial", &T::SkipTutorial, Public);
 }

@@ -40,6 +40,8 @@ public:
     static bool IsAlphaNumeric(objrt::Ref<System::String> text);
     // Ends the running first-run step.
     static void EndTutorialSetupState();
+    // Completes the tutorial at once.
+    static void SkipTutorial();
     // Stores the name and ends the step (the confirmation's action).
     static void StoreName(objrt::Ref<System::String> name);
 };

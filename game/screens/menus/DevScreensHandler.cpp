@@ -42,6 +42,12 @@ void DevScreensHandler::OnOldNewsClicked()
         popups->ShowNewsPopupOld();
 }
 
+void DevScreensHandler::OnBattleMenuClicked()
+{
+    if (objrt::Ref<PopupService> popups = UlviBase::Service::Get<PopupService>())
+        popups->ShowMainBattleMenuLayer();
+}
+
 void DevScreensHandler::OnGiftsClicked()
 {
     objrt::Ref<PopupService> popups = UlviBase::Service::Get<PopupService>();
@@ -66,4 +72,5 @@ OBJRT_REGISTER(game::DevScreensHandler, "", "DevScreensHandler")
     c.Method("OnInviteClicked", &T::OnInviteClicked, Public);
     c.Method("OnGiftsClicked", &T::OnGiftsClicked, Public);
     c.Method("OnOldNewsClicked", &T::OnOldNewsClicked, Public);
+    c.Method("OnBattleMenuClicked", &T::OnBattleMenuClicked, Public);
 }

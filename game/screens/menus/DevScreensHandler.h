@@ -18,5 +18,7 @@ public:
     void OnGiftsClicked();
     // The older news popup over the broadcast letters.
     void OnOldNewsClicked();
+    // The battle's menu layer, outside a battle (no zone, stage or wave path).
+    void OnBattleMenuClicked();
 };
 }

@@ -1,4 +1,5 @@
 #include "game/screens/menus/PlayerProfileSettingsHandler.h"
+#include "game/screens/menus/ProfileRecordLists.h"
 
 #include "api/GameObject.h"
 #include "api/services/Application.h"
@@ -131,6 +132,27 @@ void PlayerProfileSettingsHandler::ShowPlayer()
     // is no number.
     if (Alive(m_expSlider))
         m_expSlider->set_sliderValue(req > 0.0f ? cur / req : 0.0f);
+    ShowRecords();
+}
+
+void PlayerProfileSettingsHandler::ShowRecords()
+{
+    Ref<GamePlayer> player = GameUtility::GetGamePlayer();
+    auto data = ListRecycling::Data::New(1);
+    (*data)[0] = player;
+    // Seven arena rows and six overall ones, each list's rows all made (no recycling).
+    if (Alive(m_arenaRecordList))
+    {
+        m_arenaRecordList->SetDefaultValues();
+        m_arenaRecordList->SetData(data);
+        m_arenaRecordList->CreateList(7, 7, ListType::Vertical, false);
+    }
+    if (Alive(m_overallRecordList))
+    {
+        m_overallRecordList->SetDefaultValues();
+        m_overallRecordList->SetData(data);
+        m_overallRecordList->CreateList(6, 6, ListType::Vertical, false);
+    }
 }
 
 void PlayerProfileSettingsHandler::UpdateFacebookButton()
@@ -402,6 +424,8 @@ OBJRT_REGISTER(game::PlayerProfileSettingsHandler, "", "PlayerProfileSettingsHan
     c.Field("m_creditsBtnLabel", &T::m_creditsBtnLabel, Public);
     c.Field("m_editBtnlabel", &T::m_editBtnlabel, Public);
     c.Field("m_editNameBtnlabel", &T::m_editNameBtnlabel, Public);
+    c.Field("m_arenaRecordList", &T::m_arenaRecordList, Public);
+    c.Field("m_overallRecordList", &T::m_overallRecordList, Public);
     c.Field("m_avatarTasks", &T::m_avatarTasks, Private | NotSerialized);
     c.Field("m_backAction", &T::m_backAction, Private | NotSerialized);
     c.Field("m_restoreDone", &T::m_restoreDone, Private | NotSerialized);

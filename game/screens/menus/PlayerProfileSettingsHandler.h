@@ -17,6 +17,8 @@ class UILabel;
 class UISlider;
 class UITexture;
 class UIButton;
+class ArenaRecordListHandler;
+class OverallRecordListHandler;
 class FBResult;
 class FacebookDelegate;
 
@@ -39,6 +41,9 @@ public:
     objrt::Ref<UILabel> m_facebookBtnLabel;
     objrt::Ref<UILabel> m_languageBtnLabel, m_communityBtnLabel, m_settingBtnLabel, m_faqBtnLabel,
         m_contactusBtnLabel, m_creditsBtnLabel, m_editBtnlabel, m_editNameBtnlabel;
+    // The player's arena and overall records, filled with the player.
+    objrt::Ref<ArenaRecordListHandler> m_arenaRecordList;
+    objrt::Ref<OverallRecordListHandler> m_overallRecordList;
     objrt::Ref<UlviBase::SeriesTasks> m_avatarTasks;
     objrt::Ref<System::Action<>> m_backAction, m_restoreDone, m_restoreFail;
     objrt::Ref<UlviAction> m_avatarChanged, m_nameEdited, m_facebookLogin;
@@ -73,6 +78,8 @@ public:
 private:
     void ShowCaptions();
     void ShowPlayer();
+    // One row per record of each list, over the player's record.
+    void ShowRecords();
     void EnableFacebookButton();
 };
 

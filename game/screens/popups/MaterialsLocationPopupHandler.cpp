@@ -11,6 +11,10 @@
 #include "game/data/player/GamePlayer.h"
 #include "game/data/player/PlayerRecords.h"
 #include "game/data/records/DungeonRecords.h"
+#include "game/data/records/EvolutionMaterialRecords.h"
+#include "game/data/records/UnitStatRecords.h"
+#include "game/data/player/WaveData.h"
+#include "objrt/exceptions.h"
 #include "game/data/records/EquipmentRecords.h"
 #include "game/data/records/LootRecords.h"
 #include "game/data/records/ItemRecords.h"
@@ -166,6 +170,36 @@ void MaterialsLocationPopupHandler::OnCloseClicked()
 {
     UlviBase::Service::Get<PopupService>()->CloseTopestAnimatedPopup(true, false);
 }
+
+int32_t MaterialsLocationPopupHandler::GetEvoMaterialRequiredAmount(Ref<Unit> currentUnit,
+                                                                    Ref<MEvolutionMaterial> evoItem)
+{
+    Ref<GameMetaManager> manager = GameUtility::GetMetaManager();
+    if (!currentUnit || !evoItem || !manager)
+        return -1;
+    Ref<MUnit> master =
+        manager->GetMetaObject(static_cast<int64_t>(currentUnit->unit_id), String::NewUtf8("unit_stats")).As<MUnit>();
+    Ref<MEvolutionMaterialRequirement> requirement =
+        master ? manager->GetMetaObject(static_cast<int64_t>(master->get_RarityTier()),
+                                        String::NewUtf8("evo_material_requirements"))
+                     .As<MEvolutionMaterialRequirement>()
+               : nullptr;
+    if (!requirement)
+        return -1;
+    Ref<MEvolutionMaterialRequirement::Requirement> needs = nullptr;
+    try
+    {
+        needs = requirement->GetEvolutionMaterialRequirement(master->get_UnitElement());
+    }
+    catch (const objrt::ManagedException&)
+    {
+        return -1; // an element the record does not list asks for nothing
+    }
+    int32_t amount = 0;
+    if (needs && needs->TryGetValue(evoItem->get_ID(), amount))
+        return amount;
+    return -1;
+}
 }
 
 using namespace objrt::attrs;
@@ -173,6 +207,7 @@ using namespace objrt::attrs;
 OBJRT_REGISTER(game::MaterialsLocationPopupHandler, "", "MaterialsLocationPopupHandler")
 {
     using T = game::MaterialsLocationPopupHandler;
+    c.Method("GetEvoMaterialRequiredAmount", &T::GetEvoMaterialRequiredAmount, Public);
     c.Field("m_headerTitle", &T::m_headerTitle, Public);
     c.Field("m_locationsFoundTitle", &T::m_locationsFoundTitle, Public);
     c.Field("m_okBtnLabel", &T::m_okBtnLabel, Public);

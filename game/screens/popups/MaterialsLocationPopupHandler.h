@@ -39,5 +39,8 @@ public:
               bool isPromo);
     void OnOkClicked();
     void OnCloseClicked();
+    // How many of the material the unit's evolution asks for (its requirement record, by
+    // the rarity tier its stats record names, for its element); -1 when it is not asked for.
+    static int32_t GetEvoMaterialRequiredAmount(objrt::Ref<Unit> currentUnit, objrt::Ref<MEvolutionMaterial> evoItem);
 };
 }

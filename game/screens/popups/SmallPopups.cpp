@@ -20,6 +20,11 @@
 #include "game/screens/popups/UnlockNewAreaPopupHandler.h"
 #include "game/screens/popups/VillageCraftPopupHandler.h"
 #include "game/screens/popups/VillageInsufficientCraftPopup.h"
+#include "game/data/meta/GameMetaManager.h"
+#include "game/data/records/ItemRecords.h"
+#include "game/data/records/RecipeRecords.h"
+#include "game/screens/village/HotLinkCraftLinks.h"
+#include "game/screens/village/ItemRequirementList.h"
 #include "game/ui/Extensions.h"
 #include "game/ui/PopupService.h"
 #include "game/widgets/UILabel.h"
@@ -315,6 +320,30 @@ void VillageInsufficientCraftPopup::InitEvoPopup(Ref<MEvolutionMaterial> current
         "[FF5500]" + std::to_string(currentOwnQty) + "[FFFFFF]/" + std::to_string(requestAmountQty));
 }
 
+void VillageInsufficientCraftPopup::InitPopup(Ref<MItemRecipe> recipe)
+{
+    Keyed(m_labelTitle, "VILLAGE_INSUFFICIENT_MATERIAL_TITLE");
+    Keyed(m_labelMessage, "VILLAGE_INSUFFICIENT_MATERIAL_TEXT");
+    if (!recipe)
+        return;
+    Ref<GameMetaManager> manager = GameUtility::GetMetaManager();
+    Ref<MItemMainGroup> group =
+        manager ? manager->GetMetaObject(static_cast<int64_t>(recipe->get_ID()), String::NewUtf8("items_main_group"))
+                      .As<MItemMainGroup>()
+                : nullptr;
+    if (group)
+    {
+        Names()->SetLocalizedItemName(m_labelItemName, group->get_ID(), true);
+        ItemIcon(m_itemTexture, group->get_ID());
+    }
+    InitRequiredItem(recipe);
+}
+
+void VillageInsufficientCraftPopup::InitRequiredItem(Ref<MItemRecipe> recipe)
+{
+    HotLinkCraftLinksLayerHandler::FillRequirements(m_requiredResourceHandler, recipe);
+}
+
 void VillageInsufficientCraftPopup::OnOkClicked()
 {
     Close();
@@ -406,9 +435,12 @@ OBJRT_REGISTER(game::VillageInsufficientCraftPopup, "", "VillageInsufficientCraf
     c.Field("m_requiredItemTexture", &T::m_requiredItemTexture, Public);
     c.Field("m_requiredLabelName", &T::m_requiredLabelName, Public);
     c.Field("m_requiredLabelQty", &T::m_requiredLabelQty, Public);
+    c.Field("m_requiredResourceHandler", &T::m_requiredResourceHandler, Public);
     c.Field("m_itemTexture", &T::m_itemTexture, Public);
     c.Field("m_maxCraftAvailableQty", &T::m_maxCraftAvailableQty, Private);
     c.StaticField("m_isFromUIUnitSquad", &T::Statics::m_isFromUIUnitSquad, Private);
     c.Method("InitEvoPopup", &T::InitEvoPopup, Public);
+    c.Method("InitPopup", &T::InitPopup, Public);
+    c.Method("InitRequiredItem", &T::InitRequiredItem, Public);
     c.Method("OnOkClicked", &T::OnOkClicked, Public);
 }

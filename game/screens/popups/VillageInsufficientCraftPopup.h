@@ -8,6 +8,8 @@
 namespace game
 {
 class MEvolutionMaterial;
+class ItemRequirementListMenu;
+class MItemRecipe;
 class UILabel;
 class UITexture;
 
@@ -30,6 +32,7 @@ public:
     objrt::Ref<UITexture> m_requiredItemTexture;
     objrt::Ref<UILabel> m_requiredLabelName;
     objrt::Ref<UILabel> m_requiredLabelQty;
+    objrt::Ref<ItemRequirementListMenu> m_requiredResourceHandler;
     objrt::Ref<UITexture> m_itemTexture;
     int32_t m_maxCraftAvailableQty;
 
@@ -41,6 +44,10 @@ public:
     static void set_isFromUIUnitSquad(bool value) { S().m_isFromUIUnitSquad = value; }
     void InitEvoPopup(objrt::Ref<MEvolutionMaterial> currentEvoItem, objrt::Ref<MEvolutionMaterial> requiredEvoItem,
                       int32_t currentOwnQty, int32_t requestAmountQty);
+    // The notice for a recipe: the crafted item's main group (its name and icon) and the
+    // materials the recipe asks for.
+    void InitPopup(objrt::Ref<MItemRecipe> recipe);
+    void InitRequiredItem(objrt::Ref<MItemRecipe> recipe);
     void OnOkClicked();
 };
 }

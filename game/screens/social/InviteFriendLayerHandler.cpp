@@ -149,6 +149,11 @@ void InviteFriendLayerHandler::CallFBInit()
     FacebookHelper::CallFBInit(objrt::NewDelegate<InitDelegate>(this, &InviteFriendLayerHandler::OnInitCompleteLogin));
 }
 
+void InviteFriendLayerHandler::OnHideVanta(bool isGameShown)
+{
+    VE::Debug::Log(String::NewUtf8(std::string("Is game showing? ") + (isGameShown ? "True" : "False")));
+}
+
 void InviteFriendLayerHandler::OnInitCompleteLogin()
 {
     CallFBLogin();
@@ -428,6 +433,7 @@ OBJRT_REGISTER(game::InviteFriendLayerHandler, "", "InviteFriendLayerHandler")
 {
     using T = game::InviteFriendLayerHandler;
     c.Ctor(&T::ctor);
+    c.Method("OnHideVanta", &T::OnHideVanta, Public);
     c.Field("m_listHandler", &T::m_listHandler, Public);
     c.Field("m_currUrl", &T::m_currUrl, Private | NotSerialized);
     c.Field("m_nextUrl", &T::m_nextUrl, Private | NotSerialized);

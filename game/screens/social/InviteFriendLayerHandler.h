@@ -52,6 +52,9 @@ public:
     void InitPopupWithData();
     void GetData(objrt::Ref<System::String> query);
     void CallFBInit();
+    // The social network's SDK hides or shows the game: logged ("Is game showing? " and
+    // True or False).
+    void OnHideVanta(bool isGameShown);
     void OnInitCompleteLogin();
     void CallFBLogin();
     void LoginCallback(objrt::Ref<FBResult> result);

@@ -10,6 +10,8 @@
 #include "game/data/player/GamePlayer.h"
 #include "game/data/player/PlayerRecords.h"
 #include "game/data/records/EquipmentRecords.h"
+#include "game/data/records/EvolutionMaterialRecords.h"
+#include "game/content/SqlText.h"
 #include "game/data/records/ItemRecords.h"
 #include "game/data/records/RecipeRecords.h"
 #include "game/plugins/GeneralExtensions.h"
@@ -347,6 +349,63 @@ void HotLinkCraftLinksLayerHandler::CloseWindow()
     if (Ref<TweenPosition> slide = self->GetChild(0)->GetComponent<TweenPosition>(); Alive(slide))
         slide->Play(false);
 }
+
+bool HotLinkCraftLinksLayerHandler::IsItemCraftable(Ref<MItemRecipe> recipe)
+{
+    m_currentMaxCraftAmt = GetCraftQuantityAmount(recipe);
+    return m_currentMaxCraftAmt != 99999 && m_currentMaxCraftAmt >= 1;
+}
+
+void HotLinkCraftLinksLayerHandler::OnOkClicked()
+{
+    if (Ref<PopupService> popups = UlviBase::Service::Get<PopupService>())
+        popups->CloseTopestAnimatedPopup(true, false);
+}
+
+void HotLinkCraftLinksLayerHandler::FillEvoPanel(const Ref<UILabel>& itemName, const Ref<UITexture>& itemTexture,
+                                                 const Ref<UITexture>& requiredTexture, const Ref<UILabel>& requiredName,
+                                                 const Ref<UILabel>& requiredQty, Ref<MEvolutionMaterial> currentEvoItem,
+                                                 Ref<MEvolutionMaterial> requiredEvoItem, int32_t currentOwnQty,
+                                                 int32_t requestAmountQty)
+{
+    if (currentEvoItem)
+    {
+        if (Ref<LocalizationService> texts = UlviBase::Service::Get<LocalizationService>(); texts && Alive(itemName))
+            texts->SetLocalizedEvolutionMaterialName(itemName, currentEvoItem->get_ID(), true);
+        if (Alive(itemTexture))
+            MorvaCommon::SetItemIconTexture(itemTexture, currentEvoItem->get_ID(), false);
+    }
+    if (requiredEvoItem)
+    {
+        if (Alive(requiredTexture))
+            MorvaCommon::SetItemIconTexture(requiredTexture, requiredEvoItem->get_ID(), false);
+        if (Alive(requiredName))
+        {
+            Ref<String> format = SqlText::LoadSqlText(String::NewUtf8("MATERIAL_{0:0000}"), nullptr);
+            auto args = objrt::Array<Ref<System::Object>>::New(1);
+            (*args)[0] = objrt::Box(requiredEvoItem->get_ID());
+            Ref<String> name;
+            if (!LocalizationService::TryFormat(format, name, args))
+                name = format;
+            requiredName->set_text(String::NewUtf8("[FF5500]" + (name ? objrt::ToUtf8(name) : std::string())));
+            VantaExtensions::GeneralExtensions::ConstraintSize(requiredName, 0, 0);
+        }
+    }
+    if (Alive(requiredQty))
+    {
+        requiredQty->set_text(String::NewUtf8("[FF5500]" + std::to_string(currentOwnQty) + "[FFFFFF]/" +
+                                              std::to_string(requestAmountQty)));
+        VantaExtensions::GeneralExtensions::ConstraintSize(requiredQty, 0, 0);
+    }
+}
+
+void HotLinkCraftLinksLayerHandler::InitEvoPopup(Ref<MEvolutionMaterial> currentEvoItem,
+                                                 Ref<MEvolutionMaterial> requiredEvoItem, int32_t currentOwnQty,
+                                                 int32_t requestAmountQty)
+{
+    FillEvoPanel(m_labelItemName, m_itemTexture, m_requiredItemTexture, m_requiredLabelName, m_requiredLabelQty,
+                 currentEvoItem, requiredEvoItem, currentOwnQty, requestAmountQty);
+}
 }
 
 using namespace objrt::attrs;
@@ -393,6 +452,11 @@ OBJRT_REGISTER(game::HotLinkCraftLinksLayerHandler, "", "HotLinkCraftLinksLayerH
 {
     using T = game::HotLinkCraftLinksLayerHandler;
     c.StaticField("OnBackPressed", &T::Statics::OnBackPressed, Public);
+    c.Method("IsItemCraftable", &T::IsItemCraftable, Public);
+    c.Method("OnOkClicked", &T::OnOkClicked, Public);
+    c.Method("OnHowToGetButtonClicked", &T::OnHowToGetButtonClicked, Public);
+    c.Method("SetCraftingBuilding", &T::SetCraftingBuilding, Public);
+    c.Method("InitEvoPopup", &T::InitEvoPopup, Public);
     c.Field("m_BreadCrumbMenu", &T::m_BreadCrumbMenu, Public);
     c.Field("m_howToGetPanel", &T::m_howToGetPanel, Public);
     c.Field("m_labelItemName", &T::m_labelItemName, Public);

@@ -9,6 +9,7 @@
 
 namespace game
 {
+class MEvolutionMaterial;
 class CraftingBuilding;
 class HowToGetListMenu;
 class MItemEquipment;
@@ -122,6 +123,21 @@ public:
     void OnBackButtonClicked();
     void OnCraftingFinishied();
     void CloseWindow();
+    // The craft count of the recipe kept; whether it is neither 99999 nor below 1.
+    bool IsItemCraftable(objrt::Ref<MItemRecipe> recipe);
+    void OnOkClicked();
+    void OnHowToGetButtonClicked() {}
+    void SetCraftingBuilding(objrt::Ref<CraftingBuilding> building) { m_craftingBuilding = building; }
+    // The craft panel for an evolution material: its name and icon, the required
+    // material's icon and name, and how many the player owns of how many it needs.
+    void InitEvoPopup(objrt::Ref<MEvolutionMaterial> currentEvoItem, objrt::Ref<MEvolutionMaterial> requiredEvoItem,
+                      int32_t currentOwnQty, int32_t requestAmountQty);
+    // The same on any panel's labels and textures (for the main panel as well).
+    static void FillEvoPanel(const objrt::Ref<UILabel>& itemName, const objrt::Ref<UITexture>& itemTexture,
+                             const objrt::Ref<UITexture>& requiredTexture, const objrt::Ref<UILabel>& requiredName,
+                             const objrt::Ref<UILabel>& requiredQty, objrt::Ref<MEvolutionMaterial> currentEvoItem,
+                             objrt::Ref<MEvolutionMaterial> requiredEvoItem, int32_t currentOwnQty,
+                             int32_t requestAmountQty);
 
     // The material row of a recipe: SetData with its requests, Init, CenterList.
     static void FillRequirements(const objrt::Ref<ItemRequirementListMenu>& row, objrt::Ref<MItemRecipe> recipe);

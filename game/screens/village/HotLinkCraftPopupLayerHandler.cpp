@@ -95,6 +95,21 @@ void HotLinkCraftPopupLayerHandler::InitPopup(Ref<MItemRecipe> recipe, Ref<Craft
         m_breadCrumbList = ChainOf({recipe->get_ID()});
 }
 
+void HotLinkCraftPopupLayerHandler::InitEvoPopup(Ref<MEvolutionMaterial> currentEvoItem,
+                                                 Ref<MEvolutionMaterial> requiredEvoItem, int32_t currentOwnQty,
+                                                 int32_t requestAmountQty)
+{
+    if (Alive(m_labelTitle))
+        VantaExtensions::MorvaExtensions::SetLocalizedSqlText(
+            m_labelTitle, String::NewUtf8("VILLAGE_INSUFFICIENT_MATERIAL_TITLE"), true, nullptr);
+    if (Alive(m_labelMessage))
+        VantaExtensions::MorvaExtensions::SetLocalizedSqlText(
+            m_labelMessage, String::NewUtf8("VILLAGE_INSUFFICIENT_MATERIAL_TEXT"), true, nullptr);
+    HotLinkCraftLinksLayerHandler::FillEvoPanel(m_labelItemName, m_itemTexture, m_requiredItemTexture,
+                                                m_requiredLabelName, m_requiredLabelQty, currentEvoItem,
+                                                requiredEvoItem, currentOwnQty, requestAmountQty);
+}
+
 void HotLinkCraftPopupLayerHandler::InitRequiredItem(Ref<MItemRecipe> recipe)
 {
     HotLinkCraftLinksLayerHandler::FillRequirements(m_requiredResourceHandler, recipe);
@@ -248,6 +263,9 @@ OBJRT_REGISTER(game::HotLinkCraftPopupLayerHandler, "", "HotLinkCraftPopupLayerH
     c.Field("m_labelTitle", &T::m_labelTitle, Public);
     c.Field("m_labelMessage", &T::m_labelMessage, Public);
     c.Field("m_labelItemName", &T::m_labelItemName, Public);
+    c.Field("m_requiredItemTexture", &T::m_requiredItemTexture, Public);
+    c.Field("m_requiredLabelName", &T::m_requiredLabelName, Public);
+    c.Field("m_requiredLabelQty", &T::m_requiredLabelQty, Public);
     c.Field("m_requiredResourceHandler", &T::m_requiredResourceHandler, Public);
     c.Field("m_itemTexture", &T::m_itemTexture, Public);
     c.Field("m_craftingBuilding", &T::m_craftingBuilding, Private | NotSerialized);
@@ -262,6 +280,7 @@ OBJRT_REGISTER(game::HotLinkCraftPopupLayerHandler, "", "HotLinkCraftPopupLayerH
     c.Field("m_onRequirementClicked", &T::m_onRequirementClicked, Private | NotSerialized);
     c.Field("m_onLinkClicked", &T::m_onLinkClicked, Private | NotSerialized);
     c.Field("m_onCrafted", &T::m_onCrafted, Private | NotSerialized);
+    c.Method("InitEvoPopup", &T::InitEvoPopup, Public);
     c.Ctor(&T::ctor);
     c.Method("OnEnable", &T::OnEnable, Private);
     c.Method("OnDisable", &T::OnDisable, Private);

@@ -12,6 +12,7 @@ namespace game
 {
 class CraftingBuilding;
 class ItemRequirementListMenu;
+class MEvolutionMaterial;
 class MItemRecipe;
 class TweenPosition;
 class UILabel;
@@ -27,6 +28,10 @@ public:
     objrt::Ref<UILabel> m_labelTitle;
     objrt::Ref<UILabel> m_labelMessage;
     objrt::Ref<UILabel> m_labelItemName;
+    // The required evolution material of InitEvoPopup: its icon, name and count.
+    objrt::Ref<UITexture> m_requiredItemTexture;
+    objrt::Ref<UILabel> m_requiredLabelName;
+    objrt::Ref<UILabel> m_requiredLabelQty;
     objrt::Ref<ItemRequirementListMenu> m_requiredResourceHandler;
     objrt::Ref<UITexture> m_itemTexture;
     objrt::Ref<CraftingBuilding> m_craftingBuilding;
@@ -48,6 +53,10 @@ public:
     void OnDisable();
     void InitPopup(objrt::Ref<MItemRecipe> recipe, objrt::Ref<CraftingBuilding> building, bool resetBreadCrumb);
     void InitRequiredItem(objrt::Ref<MItemRecipe> recipe);
+    // The main panel for an evolution material: the title and message, its name and
+    // icon, the required material and how many the player owns of how many it needs.
+    void InitEvoPopup(objrt::Ref<MEvolutionMaterial> currentEvoItem, objrt::Ref<MEvolutionMaterial> requiredEvoItem,
+                      int32_t currentOwnQty, int32_t requestAmountQty);
     // A link tap: [the material id (uint), its ClickItemType].
     void OnItemClicked(Args args);
     // A material cell's tap, [material, id, count, cell]: a link of the cell's own row.

@@ -1,4 +1,6 @@
 #include "game/tutorial/sequences/UnitDetailSeqState.h"
+#include "game/screens/units/UIUnitEnhanceSuccess.h"
+#include "game/screens/party/UnitSelectLayerHandler.h"
 
 #include "api/Physics.h"
 #include "game/data/player/GamePlayer.h"
@@ -171,6 +173,45 @@ void UnitDetailSeqState::doIndicateEnhanceButton()
     m_isEnhanceUnitStarted = true;
 }
 
+void UnitDetailSeqState::doIndicateConfirmBtn()
+{
+    Ref<UnitDetailSeqState> self(this);
+    Ref<UnitSelectLayerHandler> select = lesson::FindOrWait<UnitSelectLayerHandler>(
+        lesson::WaitStart::Task, objrt::NewDelegate<UlviAction>([self](Args) { self->doIndicateConfirmBtn(); }));
+    if (!select)
+        return;
+    lesson::PointAt(*this, m_onActionFin, select->get_getConfirmBtn(),
+                    Arrow(ActionID::indicateConfirmBtn).Box("INSTRUCTION_TEXT_01"));
+}
+
+void UnitDetailSeqState::DoIndicateFuseBtn()
+{
+    // The unit screen is looked up, as the fusion step always did, and not used.
+    (void)VantaEngine::Object::FindObjectOfType<UIUnitSquad>();
+    if (Ref<PopupService> popups = Popups())
+        popups->ShowTutorialInstructionBox(sequence_detail::Text("INSTRUCTION_TEXT_01"), true);
+    lesson::Listen(ProjectCollisionBox::S().OnClicked, m_onActionFin);
+    Set(ActionID::IndicateFuseBtn);
+}
+
+void UnitDetailSeqState::doIndicateEnhanceSkipButton()
+{
+    Ref<UnitDetailSeqState> self(this);
+    Ref<UIUnitEnhanceSuccess> success = lesson::FindOrWait<UIUnitEnhanceSuccess>(
+        lesson::WaitStart::Task, objrt::NewDelegate<UlviAction>([self](Args) { self->doIndicateEnhanceSkipButton(); }));
+    if (!success)
+        return;
+    lesson::PointAt(*this, m_onActionFin, success->get_getBtnSkip(),
+                    Arrow(ActionID::indicateEnhanceSkipButton).Box("INSTRUCTION_TEXT_01"));
+}
+
+void UnitDetailSeqState::doIndicateEvolveConfirmButton()
+{
+    (void)VantaEngine::Object::FindObjectOfType<UIUnitSquad>();
+    lesson::Listen(ProjectCollisionBox::S().OnClicked, m_onActionFin);
+    Set(ActionID::IndicateEvolveConfrim);
+}
+
 void UnitDetailSeqState::ExplainEvolveUnit()
 {
     lesson::Story(*this, m_onActionFin, "TUTORIAL_TEXT_0008", static_cast<int32_t>(ActionID::ExplainEvolveUnit));
@@ -331,4 +372,8 @@ OBJRT_REGISTER(game::UnitDetailSeqState, "", "UnitDetailSeqState")
     c.Method("EndState", &T::EndState, Public | Virtual);
     c.Method("onActionFin", &T::onActionFin, Public | Virtual);
     c.Method("OnEvolveAnimFin", &T::OnEvolveAnimFin, Public);
+    c.Method("doIndicateConfirmBtn", &T::doIndicateConfirmBtn, Private);
+    c.Method("DoIndicateFuseBtn", &T::DoIndicateFuseBtn, Private);
+    c.Method("doIndicateEnhanceSkipButton", &T::doIndicateEnhanceSkipButton, Private);
+    c.Method("doIndicateEvolveConfirmButton", &T::doIndicateEvolveConfirmButton, Private);
 }

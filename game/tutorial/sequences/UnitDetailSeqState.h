@@ -74,6 +74,13 @@ public:
     void doIndicateGearButton();
     void doIndicateEquipButton();
     void ExplainIndicateUnitEnhanceFinish();
+    // Steps no action of the lesson reaches: the unit selection layer's confirm button,
+    // a tap on the fusion's highlighted box, the enhancement success layer's skip button
+    // and a tap on the evolution's highlighted box.
+    void doIndicateConfirmBtn();
+    void DoIndicateFuseBtn();
+    void doIndicateEnhanceSkipButton();
+    void doIndicateEvolveConfirmButton();
 
     // The master record id of the unit prepared for a leader of the element; 0 for none.
     static uint32_t PreparedUnitFor(int32_t element);

@@ -7,6 +7,9 @@
 #include "game/battle/data/MobUnitData.h"
 #include "game/battle/data/MonsterDefinitions.h"
 #include "game/battle/tasks/MobKOTask.h"
+#include "game/battle/control/RewardHandlers.h"
+#include "game/battle/presentation/CameraHandler.h"
+#include "game/content/BattleAssetLoadingServices.h"
 #include "game/data/player/WaveData.h"
 #include "game/data/records/LootRecords.h"
 #include "game/ui/Extensions.h"
@@ -181,6 +184,100 @@ TEST_F(QuestDropsTest, AFallenEnemysActionIndexIsResetWhileItsFriendsKeepTheirs)
     EXPECT_EQ(other->GetComponent<game::BattleUnitControl>()->get_currentActionIndex(), 3);
     EXPECT_FALSE(Control()->get_rewardList()) << "nothing to list";
     EXPECT_EQ(Control()->get_coinReward(), 0);
+}
+
+// The reward handlers beside the coins: each drops its items from the reward's prefab
+// (the item folder's "ItemDrop", for units the configured path and the unit's rarity
+// digit), flies them to its collection point at the wave's collection and books what
+// arrives: coins into the counters, units and materials into the stage result; an
+// evolution item and the plain handler book nothing.
+TEST_F(QuestDropsTest, RewardHandlersDropTheirItemsAndBookWhatArrives)
+{
+    auto item = [this](const char* key, const char* name) {
+        Ref<GameObject> prefab = Make(name);
+        prefab->AddComponent<game::RewardDrop>();
+        Resource(key, prefab);
+    };
+    item("morvaitems/itemdrop", "ItemDrop");
+    item("units/drop1", "Drop1");
+    item("units/drop2", "Drop2");
+    item("units/drop3", "Drop3");
+    Ref<game::CameraHandler> cameras = Manager()->GetComponent<game::CameraHandler>();
+    ASSERT_TRUE(cameras);
+    Ref<game::PVEAssetLoadingService> loading = UlviBase::Service::Get<game::PVEAssetLoadingService>();
+    Ref<game::StageResult> result = Player()->battleData->GetLastStageResult();
+    // Drops `ids` from the fallen enemy, then collects them; the names of the items made.
+    auto run = [&](const Ref<game::DropRewardHandler>& handler, std::vector<int32_t> ids) {
+        Ref<GameObject> enemy = FallenEnemy(0, {});
+        std::vector<std::string> names;
+        for (int32_t id : ids)
+        {
+            Ref<UlviBase::Task> drop = handler->generateDropTask(enemy, 1, id, id);
+            drop->Start();
+            FramesUntil([&] { return !drop->get_Running(); }, 300);
+        }
+        for (Ref<GameObject> made : *handler->m_dropItems)
+        {
+            names.push_back(objrt::ToUtf8(made->get_name()));
+            EXPECT_EQ(made->GetComponent<game::RewardDrop>()->get_rewardID(), ids[names.size() - 1]);
+        }
+        Ref<UlviBase::Task> collection = VantaExtensions::CoroutineExtensions::StartTask(
+            handler, handler->collectionFlow(game::UNIT_SIDE::PLAYER).Enumerator());
+        EXPECT_LT(FramesUntil([&] { return !collection->get_Running(); }, 600), 600);
+        EXPECT_EQ(handler->m_dropItems->get_Count(), 0) << "all removed at the end";
+        Units()->removeUnit(enemy);
+        return names;
+    };
+    const int32_t gold = game::BattleMenuHandler::S().UserCurrentGold, souls = game::BattleMenuHandler::S().UserCurrentSoul;
+    const int32_t resultGold = result->gold;
+    const uint32_t loaded = loading ? loading->m_coinReward : 0;
+    Ref<game::CoinRewardHandler> coins = Manager()->AddComponent<game::CoinRewardHandler>();
+    const size_t before = m_log->Messages().size();
+    EXPECT_EQ(run(coins, {40}), (std::vector<std::string>{"ItemDrop(Clone)"}));
+    EXPECT_EQ(objrt::ToUtf8(coins->m_spriteName), "item_gold");
+    EXPECT_EQ(objrt::ToUtf8(coins->m_prefabName), "MorvaItems/ItemDrop");
+    EXPECT_EQ(game::BattleMenuHandler::S().UserCurrentGold, gold + 40);
+    EXPECT_EQ(result->gold, resultGold + 40);
+    if (loading)
+    {
+        EXPECT_EQ(loading->m_coinReward, loaded + 40);
+    }
+    EXPECT_EQ(Lines({"=====drop reward collection flow=====1 1", "=====collect last===", "====collect reward coin===="},
+                    before)
+                  .size(),
+              3u);
+    EXPECT_EQ(coins->getCollectionPoint(), cameras->GetCoinCollectionPoint());
+
+    Ref<game::UnitRewardHandler> units = Manager()->AddComponent<game::UnitRewardHandler>();
+    units->m_prefabName = S("Units/drop");
+    EXPECT_EQ(run(units, {250, 251, 501}),
+              (std::vector<std::string>{"Drop1(Clone)", "Drop2(Clone)", "Drop3(Clone)"}));
+    EXPECT_EQ(objrt::ToUtf8(units->m_prefabName), "Units/drop") << "the configured path is kept";
+    EXPECT_EQ(game::BattleMenuHandler::S().UserCurrentSoul, souls + 3);
+    ASSERT_TRUE(result->units);
+    std::vector<int32_t> booked;
+    for (int32_t id : *result->units)
+        booked.push_back(id);
+    EXPECT_EQ(std::vector<int32_t>(booked.end() - 3, booked.end()), (std::vector<int32_t>{250, 251, 501}));
+    EXPECT_EQ(units->getCollectionPoint(), cameras->GetItemCollectionPoint());
+    EXPECT_EQ(game::UnitRewardHandler::RarityDigit(1), 1);
+    EXPECT_EQ(game::UnitRewardHandler::RarityDigit(500), 2);
+
+    Ref<game::MaterialRewardHandler> materials = Manager()->AddComponent<game::MaterialRewardHandler>();
+    run(materials, {1003});
+    EXPECT_EQ(objrt::ToUtf8(materials->m_spriteName), "1003");
+    ASSERT_TRUE(result->material_ids);
+    EXPECT_EQ(result->material_ids->get_Item(result->material_ids->get_Count() - 1), 1003);
+
+    const int32_t materialCount = result->material_ids->get_Count();
+    Ref<game::EvoRewardHandler> evo = Manager()->AddComponent<game::EvoRewardHandler>();
+    run(evo, {2001});
+    Ref<game::DropRewardHandler> plain = Manager()->AddComponent<game::DropRewardHandler>();
+    plain->m_spriteName = S("plain");
+    run(plain, {7});
+    EXPECT_EQ(result->material_ids->get_Count(), materialCount) << "evolution items and plain rewards book nothing";
+    EXPECT_EQ(game::BattleMenuHandler::S().UserCurrentGold, gold + 40);
+    EXPECT_EQ(game::BattleMenuHandler::S().UserCurrentSoul, souls + 3);
 }
 }
 }

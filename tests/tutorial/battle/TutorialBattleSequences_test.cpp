@@ -18,6 +18,8 @@
 #include "objrt/box.h"
 #include "game/screens/achievements/AchievementListHandler.h"
 #include "game/ui/lists/AchievementListItem.h"
+#include "game/data/player/PlayerRecords.h"
+#include "game/data/records/AchievementRecords.h"
 #include "game/screens/menus/AchievementLayerHandler.h"
 #include "game/ui/SceneService.h"
 #include "game/ui/ProjectCollisionBox.h"
@@ -281,8 +283,8 @@ TEST_F(TutorialBattleSequencesTest, TheClaimStepPointsAtAClaimableAchievementOrG
     Ref<game::AchievementLayerHandler> screen = screenObject->AddComponent<game::AchievementLayerHandler>();
     screen->m_closeButton = Make("Close", screenObject);
     Ref<game::AchievementListHandler> list = Make("Daily", screenObject)->AddComponent<game::AchievementListHandler>();
-    screen->m_dailyAchievementList = list;
-    list->m_createdItems = objrt::New<game::AchievementListHandler::Items>();
+    screen->m_achievementListHandler = list;
+    list->m_createdItems = objrt::New<game::ListRecycling::Items>();
     SequenceArgs none = objrt::Array<Ref<System::Object>>::New(0);
     {
         // A row without its item component.
@@ -302,10 +304,16 @@ TEST_F(TutorialBattleSequencesTest, TheClaimStepPointsAtAClaimableAchievementOrG
         bool completed, claimed;
         int32_t action;
     };
+    // The row's achievement: a master record that wants a count of 5.
+    Ref<game::MAchievementData> record = objrt::New<game::MAchievementData>();
+    record->tvy = 5;
     for (const Case& c : {Case{true, false, 4}, Case{true, true, 6}, Case{false, false, 6}})
     {
-        item->m_isCompleted = c.completed;
-        item->m_isClaimed = c.claimed;
+        Ref<game::AchievementData> shown = objrt::New<game::AchievementData>();
+        shown->_ref = record;
+        shown->currentCount = c.completed ? 5 : 4;
+        shown->isClaimed = c.claimed;
+        item->m_achievementData = shown;
         end->setAction(2);
         end->DoIndicateClaimAchievementButton(none);
         EXPECT_EQ(end->get_getCurrentActionID(), c.action) << c.completed << c.claimed;

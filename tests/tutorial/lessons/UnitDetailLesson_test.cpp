@@ -4,7 +4,9 @@
 // with the waits, the leader's prepared unit and the dead ends.
 #include "game/data/player/GamePlayer.h"
 #include "game/data/records/PlayableUnitRecords.h"
+#include "game/screens/party/UnitSelectLayerHandler.h"
 #include "game/screens/units/UIEquip.h"
+#include "game/screens/units/UIUnitEnhanceSuccess.h"
 #include "game/tutorial/StoryTellingHandler.h"
 #include "game/tutorial/TutorialArrowLayerHandler.h"
 #include "game/tutorial/TutorialService.h"
@@ -385,5 +387,54 @@ TEST_F(UnitDetailLessonTest, TheEquipScreenWaitAnswersOnlyAScreenMadeAfterItBega
     EXPECT_EQ(fired, 1);
     VE::Object::DestroyImmediate(later->get_gameObject());
     Step(2);
+}
+}
+
+namespace
+{
+// The four steps no action of the lesson reaches, each run directly: the two arrow steps
+// wait for their screen and then point at its button with the instruction box; the two
+// box steps point at nothing and wait for a tap on a highlighted box.
+TEST_F(UnitDetailLessonTest, TheUnreachedStepsPointAtTheirButtonsOrWaitForABox)
+{
+    Ref<DetailHostCP> host = Host(false);
+    // Entered without the unit screen: its first step waits for the screen.
+    host->ChangeSeq(0);
+    Ref<UnitDetailSeqState> lesson = Lesson(host);
+    // The unit selection layer's confirm button, once the layer exists.
+    lesson->doIndicateConfirmBtn();
+    EXPECT_EQ(Arrows(), 0);
+    Ref<VE::GameObject> selectRoot = Make("UnitSelect");
+    Ref<game::UnitSelectLayerHandler> select = selectRoot->AddComponent<game::UnitSelectLayerHandler>();
+    select->m_btnConfirm = Make("Confirm", selectRoot);
+    ASSERT_TRUE(StepUntil([&] { return Arrows() == 1; }, 120));
+    EXPECT_EQ(Pointed(), select->m_btnConfirm);
+    EXPECT_EQ(Id(lesson), Of(Action::indicateConfirmBtn));
+    Popups()->DestroyTutorialArrowLayer(true);
+    // The enhancement success layer's skip button.
+    lesson->doIndicateEnhanceSkipButton();
+    Ref<VE::GameObject> successRoot = Make("EnhanceSuccess");
+    Ref<game::UIUnitEnhanceSuccess> success = successRoot->AddComponent<game::UIUnitEnhanceSuccess>();
+    success->m_btnSkip = Make("Skip", successRoot);
+    ASSERT_TRUE(StepUntil([&] { return Arrows() == 1; }, 120));
+    EXPECT_EQ(Pointed(), success->m_btnSkip);
+    EXPECT_EQ(Id(lesson), Of(Action::indicateEnhanceSkipButton));
+    Popups()->DestroyTutorialArrowLayer(true);
+    objrt::RemoveHandler(game::ProjectCollisionBox::S().OnClicked, lesson->m_onActionFin);
+    // The box steps: no arrow, the tap handler once.
+    struct Case
+    {
+        void (UnitDetailSeqState::*step)();
+        Action action;
+    };
+    for (const Case& c : {Case{&UnitDetailSeqState::DoIndicateFuseBtn, Action::IndicateFuseBtn},
+                          Case{&UnitDetailSeqState::doIndicateEvolveConfirmButton, Action::IndicateEvolveConfrim}})
+    {
+        (lesson.Get()->*c.step)();
+        EXPECT_EQ(Arrows(), 0);
+        EXPECT_EQ(Id(lesson), Of(c.action));
+        EXPECT_EQ(ListenerCount(game::ProjectCollisionBox::S().OnClicked), 1);
+        objrt::RemoveHandler(game::ProjectCollisionBox::S().OnClicked, lesson->m_onActionFin);
+    }
 }
 }

@@ -1,0 +1,158 @@
+// The battle's menu layer on the game bundle's prefab: its main page and six sub-pages,
+// back and close; its wave path, whose marker travels on when a wave of the battle ends and
+// whose row goes with the layer. In a running player on the virtual clock.
+#include "api/Transform.h"
+#include "game/battle/control/StageHandler.h"
+#include "game/screens/battle/BattleMainMenuLayerHandler.h"
+#include "game/screens/events/WavePathIndicatorHandler.h"
+#include "game/tween/HashTween.h"
+#include "game/ui/UIButtonAction.h"
+#include "runtime/scripting/RiziScript.h"
+#include "tests/popups/PopupsTestSupport.h"
+
+namespace
+{
+using namespace popups_test;
+using game::BattleMainMenuLayer;
+using game::BattleMainMenuLayerHandler;
+using Args = Ref<objrt::Array<Ref<System::Object>>>;
+
+class BattleMenuLayerTest : public PopupsFixture
+{
+protected:
+    void SetUp() override
+    {
+        PopupsFixture::SetUp();
+        StartServer();
+        if (HasFatalFailure())
+            return;
+        UseBundleTexts();
+        UseBundlePrefabs({"uilayers/battlemainmenulayer"});
+        // The marker's journey is a tween component.
+        if (FindRiziScriptByClassName("HashTween") == nullptr)
+            CreateRiziScriptForClass(game::HashTween::StaticClass());
+        BattleMainMenuLayerHandler::S() = BattleMainMenuLayerHandler::Statics{};
+    }
+    void TearDown() override
+    {
+        BattleMainMenuLayerHandler::S() = BattleMainMenuLayerHandler::Statics{};
+        PopupsFixture::TearDown();
+    }
+    Ref<BattleMainMenuLayerHandler> Open()
+    {
+        Popups()->ShowMainBattleMenuLayer();
+        Step();
+        PopupService::GameObjectRef layer = Popups()->GetBattleMainMenuLayerObj();
+        return Alive(layer) ? layer->GetComponentInChildren<BattleMainMenuLayerHandler>() : nullptr;
+    }
+    static std::vector<bool> Pages(const Ref<BattleMainMenuLayerHandler>& menu)
+    {
+        std::vector<bool> shown;
+        for (const Ref<VE::GameObject>& page :
+             {menu->m_layerMainMenu, menu->m_layerQuitMenu, menu->m_layerSurrenderMenu, menu->m_layerAcquiredUnit,
+              menu->m_layerAcquiredItem, menu->m_layerElementInfo, menu->m_layerTeamInfo})
+            shown.push_back(page->get_activeSelf());
+        return shown;
+    }
+    // The handler a button of the layer calls by name.
+    static std::string ButtonOf(const Ref<VE::GameObject>& page, const char* name)
+    {
+        auto actions = page->GetComponentsInChildren<game::UIButtonAction>();
+        for (int32_t i = 0; i < actions->Length(); ++i)
+            if (objrt::ToUtf8((*actions)[i]->get_gameObject()->get_name()) == name)
+                return objrt::ToUtf8((*actions)[i]->m_functionName);
+        return "";
+    }
+};
+
+TEST_F(BattleMenuLayerTest, EachButtonShowsItsPageAndBackReturnsToTheMainPage)
+{
+    Ref<BattleMainMenuLayerHandler> menu = Open();
+    ASSERT_TRUE(Alive(menu));
+    EXPECT_EQ(Pages(menu), (std::vector<bool>{true, false, false, false, false, false, false}));
+    EXPECT_EQ(menu->m_curSelectedLayer, BattleMainMenuLayer::BATTLEMAINMENU_MAIN);
+    EXPECT_EQ(menu->get_getElementInfoBtn()->get_name()->ToString() != nullptr, true);
+    struct Case
+    {
+        void (BattleMainMenuLayerHandler::*open)();
+        BattleMainMenuLayer state;
+        size_t page;
+    };
+    const Case cases[] = {
+        {&BattleMainMenuLayerHandler::OnQuitBattleButtonClicked, BattleMainMenuLayer::BATTLEMAINMENU_QUIT, 1},
+        {&BattleMainMenuLayerHandler::OnAcquiredUnitButtonClicked, BattleMainMenuLayer::BATTLEMAINMENU_UNIT, 3},
+        {&BattleMainMenuLayerHandler::OnAcquiredItemButtonClicked, BattleMainMenuLayer::BATTLEMAINMENU_ITEM, 4},
+        {&BattleMainMenuLayerHandler::OnElementInfoButtonClicked, BattleMainMenuLayer::BATTLEMAINMENU_ELEMENTINFO, 5},
+        {&BattleMainMenuLayerHandler::OnTeamInfoButtonClicked, BattleMainMenuLayer::BATTLEMAINMENU_TEAMINFO, 6},
+    };
+    int closes = 0;
+    BattleMainMenuLayerHandler::S().OnBattleMainMenuLayerClose =
+        objrt::NewDelegate<UlviAction>([&closes](Args) { ++closes; });
+    for (const Case& c : cases)
+    {
+        (menu.Get()->*c.open)();
+        std::vector<bool> expected(7, false);
+        expected[c.page] = true;
+        EXPECT_EQ(Pages(menu), expected) << static_cast<int>(c.state);
+        EXPECT_EQ(menu->m_curSelectedLayer, c.state);
+        menu->OnBackButtonClicked(nullptr);
+        EXPECT_EQ(Pages(menu), (std::vector<bool>{true, false, false, false, false, false, false}));
+        EXPECT_EQ(menu->m_curSelectedLayer, BattleMainMenuLayer::BATTLEMAINMENU_MAIN);
+    }
+    EXPECT_EQ(closes, 0) << "back from a page stays in the menu";
+    // The surrender page asks, its yes surrenders and its no steps back; the quit page's yes
+    // leaves and its no closes the menu.
+    menu->m_layerSurrenderMenu->SetActive(true);
+    EXPECT_EQ(ButtonOf(menu->m_layerSurrenderMenu, "YesButton"), "OnSurrenderButtonClicked");
+    EXPECT_EQ(ButtonOf(menu->m_layerSurrenderMenu, "NoButton"), "OnBackButtonClicked");
+    menu->m_layerSurrenderMenu->SetActive(false);
+    menu->OnQuitBattleButtonClicked();
+    EXPECT_EQ(ButtonOf(menu->m_layerQuitMenu, "YesButton"), "OnConfirmQuitButtonClicked");
+    EXPECT_EQ(ButtonOf(menu->m_layerQuitMenu, "NoButton"), "OnCancelQuitButtonClicked");
+    menu->OnBackButtonClicked(nullptr);
+    // The settings button switches no page; back from the main page closes the menu.
+    menu->OnSettingButtonClicked();
+    EXPECT_EQ(menu->m_curSelectedLayer, BattleMainMenuLayer::BATTLEMAINMENU_SETTING);
+    EXPECT_TRUE(menu->m_layerMainMenu->get_activeSelf());
+    menu->OnBackButtonClicked(nullptr);
+    menu->OnBackButtonClicked(nullptr);
+    EXPECT_EQ(closes, 1);
+    menu->OnCancelQuitButtonClicked();
+    EXPECT_EQ(closes, 2);
+}
+
+TEST_F(BattleMenuLayerTest, TheMarkerTravelsOnWhenAWaveEndsAndTheRowGoesWithTheLayer)
+{
+    Ref<BattleMainMenuLayerHandler> menu = Open();
+    ASSERT_TRUE(Alive(menu));
+    Ref<game::WavePathIndicatorHandler> path = menu->m_wavePath;
+    ASSERT_TRUE(Alive(path));
+    // Outside a battle the layer builds no row: the ending wave moves nothing.
+    Ref<game::StageHandler> stages = Make("BattleManager")->AddComponent<game::StageHandler>();
+    stages->increaseStageIndex();
+    EXPECT_EQ(path->m_wavePathObjList->get_Count(), 0);
+    // Three waves, the first one current: the marker stands over node 0, then goes on to
+    // node 4 (the second wave's enemy) in a second.
+    path->CreateWavePath(0, 3);
+    ASSERT_EQ(path->m_wavePathObjList->get_Count(), 10);
+    Ref<VE::Transform> marker = path->m_waveIndicator->get_transform();
+    auto above = [&](int32_t node) {
+        return path->m_wavePathObjList->get_Item(node)->get_transform()->TransformPoint(VE::Vector3(0, 50, 0));
+    };
+    EXPECT_LT((marker->get_position() - above(0)).get_magnitude(), 0.01f);
+    stages->increaseStageIndex();
+    EXPECT_EQ(path->m_curWave, 1);
+    Step(90);
+    EXPECT_LT((marker->get_position() - above(4)).get_magnitude(), 0.01f);
+    // The last wave: the marker stays with the boss.
+    stages->increaseStageIndex();
+    Step(90);
+    EXPECT_EQ(path->m_curWave, 2) << "never past the last wave";
+    EXPECT_LT((marker->get_position() - above(8)).get_magnitude(), 0.01f);
+    // The layer goes: its row with it, the template shown again.
+    Ref<VE::GameObject> templateNode = path->m_wavePathObj;
+    EXPECT_FALSE(templateNode->get_activeSelf());
+    VE::Object::DestroyImmediate(Popups()->GetBattleMainMenuLayerObj());
+    EXPECT_EQ(path->m_wavePathObjList->get_Count(), 0);
+}
+}
