@@ -105,24 +105,38 @@ def fast_bloom_shader():
 def tilt_shift_shader():
     uniforms = ["highp float _BlurSize", "highp float _BlurArea"]
 
-    def blur(iris, taps):
+    def blur(iris, rings):
         away = ("length((uv - 0.5) * vec2(2.0, 2.0))" if iris else "abs(uv.y - 0.5) * 2.0")
+        # The disc of the blur filled evenly: rings 1.5 texels apart or nearer (at most the
+        # quality's ring count), each with six taps more than the one inside it, so that
+        # neighbouring taps on a ring lie as close as the rings, every other ring turned by
+        # half a tap, weighted down towards the rim. Taps further apart than a few texels
+        # draw the picture as separate copies in rings and fans; this close the copies
+        # overlap into one smooth blur.
         body = """    highp float amount = clamp((%s) * 1.0 / max(_BlurArea, 0.0001) - 0.5, 0.0, 1.0);
     highp vec2 radius = _MainTex_TexelSize.xy * _BlurSize * amount;
+    highp float texels = _BlurSize * amount;
+    int rings = int(clamp(ceil(texels / 1.5), 1.0, %d.0));
     mediump vec4 sum = texture(_MainTex, uv);
-    for (int i = 0; i < %d; ++i) {
-        highp float a = 6.2831853 * float(i) / float(%d);
-        highp float r = (float(i %% 2) * 0.5 + 0.5);
-        sum += texture(_MainTex, uv + vec2(cos(a), sin(a)) * radius * r);
+    mediump float total = 1.0;
+    for (int k = 1; k <= rings; ++k) {
+        highp float along = float(k) / float(rings);
+        mediump float weight = 1.0 - 0.75 * along * along;
+        int count = 6 * k;
+        for (int i = 0; i < count; ++i) {
+            highp float a = 6.2831853 * (float(i) + 0.5 * float(k %% 2)) / float(count);
+            sum += texture(_MainTex, uv + vec2(cos(a), sin(a)) * radius * along) * weight;
+            total += weight;
+        }
     }
-    _glesFragData = sum / float(%d + 1);
-""" % (away, taps, taps, taps)
+    _glesFragData = sum / total;
+""" % (away, rings)
         return fragment(uniforms, body)
 
     passes = []
-    for taps in (4, 8, 16):
-        passes.append(blur(False, taps))
-        passes.append(blur(True, taps))
+    for rings in (4, 7, 10):
+        passes.append(blur(False, rings))
+        passes.append(blur(True, rings))
     composite = fragment(uniforms + ["sampler2D _Blurred"], """    highp float band = clamp(abs(uv.y - 0.5) * 2.0 / max(_BlurArea, 0.0001) - 0.5, 0.0, 1.0);
     _glesFragData = mix(texture(_MainTex, uv), texture(_Blurred, uv), band);
 """)
