@@ -30,6 +30,7 @@
 #include "api/standard-assets/effects/TiltShiftAndSunShafts.h"
 #include "api/standard-assets/effects/Tonemapping.h"
 #include "api/standard-assets/effects/tests/EffectsOnGles.h"
+#include "objrt/rooted.h"
 
 #include <gtest/gtest.h>
 
@@ -94,7 +95,7 @@ int32_t ScreenHeight()
     return 240;
 }
 
-class SceneValuesOnGles : public EffectsOnGles
+class SceneValuesOnGles : public EffectsOnGles, public objrt::Rooted
 {
 protected:
     void SetUp() override
