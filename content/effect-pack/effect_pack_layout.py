@@ -110,10 +110,10 @@ class Scene(ml.Scene):
                "  bool m_ActuallyLightmapped 0", "  align", "  pptr m_Flare 0 0", "  int32 m_RenderMode 0",
                "  uint32 m_Bits 4294967295", "  int32 m_Lightmapping 1")
 
-    def gui_text(self, tid, gid, text, anchor=0):
+    def gui_text(self, tid, gid, text, anchor=0, offset=(0, 0)):
         self.w("object %d GUIText" % tid, "  pptr m_GameObject 0 %d" % gid, "  uint8 m_Enabled 1", "  align",
                '  string m_Text "%s"' % text, "  align", "  int16 m_Anchor %d" % anchor, "  int16 m_Alignment 0",
-               "  float x 0", "  float y 0", "  float m_LineSpacing 1", "  float m_TabSize 4", "  pptr m_Font 0 0",
+               "  float x %s" % fmt(offset[0]), "  float y %s" % fmt(offset[1]), "  float m_LineSpacing 1", "  float m_TabSize 4", "  pptr m_Font 0 0",
                "  pptr m_Material 0 0", "  int32 m_FontSize 16", "  int32 m_FontStyle 0", "  uint32 rgba 4294967295",
                "  bool m_PixelCorrect 1", "  bool m_RichText 1")
 
@@ -199,13 +199,14 @@ def common(s):
             "  int32 m_ShaderKeywords 0", "  int32 m_CustomRenderQueue -1", "  int32 m_TexEnvs 0",
             "  int32 m_Floats 0", "  int32 m_Colors 1", '  string first "_Color"',
             "  color second %s" % " ".join(fmt(float(v)) for v in color))
-    s.comment("A 4 x 4 white texture for the on-screen controls; 16 x 16 waves for the water.")
-    s.w("object 116 Texture2D", '  string m_Name "White"', "  int32 m_Width 4", "  int32 m_Height 4",
+    s.comment("A 4 x 4 dark slate face for the on-screen controls (their captions are light); 16 x 16 waves for "
+              "the water.")
+    s.w("object 116 Texture2D", '  string m_Name "ButtonFace"', "  int32 m_Width 4", "  int32 m_Height 4",
         "  int32 m_CompleteImageSize 64", "  int32 m_TextureFormat 4", "  bool m_MipMap 0", "  bool m_IsReadable 0",
         "  bool m_ReadAllowed 1", "  align", "  int32 m_ImageCount 1", "  int32 m_TextureDimension 2",
         "  int32 m_FilterMode 1", "  int32 m_Aniso 1", "  float m_MipBias 0", "  int32 m_WrapMode 1",
         "  int32 m_LightmapFormat 0", "  int32 m_ColorSpace 0", "  int32 imageData 64",
-        "  bytes imageBytes " + "ff" * 64, "  align")
+        "  bytes imageBytes " + "3a4a60ff" * 16, "  align")
     waves = "".join("%02x%02x%02x%02x" % ((v,) * 3 + (255,)) for v in
                     (int(127 + 120 * math.sin(x * 0.785) * math.cos(y * 0.39)) for y in range(16) for x in range(16)))
     s.w("object 162 Texture2D", '  string m_Name "Waves"', "  int32 m_Width 16", "  int32 m_Height 16",
@@ -401,14 +402,21 @@ effects; GUI-texture buttons "Prev" and "Next" at the view's lower left (pixels 
         s.game_object(gid, name, [(4, gid + 1), (132, gid + 2)])
         s.transform(gid + 1, gid, position=(0.02, y, 0))
         s.gui_text(gid + 2, gid, text)
-    s.comment("The buttons and toggles: white GUI textures along the bottom.")
-    controls = [(620, "Prev", button, 30, "OnPreviousEffect"), (630, "Next", button, 110, "OnNextEffect"),
-                (640, "Ground", toggle, 200, "OnToggleGround"), (650, "Camera", toggle, 290, "OnToggleCamera"),
-                (660, "SlowMo", toggle, 380, "OnToggleSlowMo")]
-    for gid, name, script, x, callback in controls:
+    s.comment("The buttons and toggles: slate GUI textures along the bottom, each with its caption on a child "
+              "(a toggle tints it as its label), drawn over the face.")
+    controls = [(620, "Prev", button, 30, "OnPreviousEffect", "< Prev"),
+                (630, "Next", button, 110, "OnNextEffect", "Next >"),
+                (640, "Ground", toggle, 200, "OnToggleGround", "Ground"),
+                (650, "Camera", toggle, 290, "OnToggleCamera", "Camera"),
+                (660, "SlowMo", toggle, 380, "OnToggleSlowMo", "Slow Mo")]
+    for gid, name, script, x, callback, caption in controls:
+        width = 60 if script == button else 80
         s.game_object(gid, name, [(4, gid + 1), (131, gid + 2), (114, gid + 3)])
-        s.transform(gid + 1, gid, scale=(0, 0, 0))
-        s.gui_texture(gid + 2, gid, 116, (x, 10, 60 if script == button else 80, 40))
+        s.transform(gid + 1, gid, scale=(0, 0, 1), children=[gid + 5])
+        s.gui_texture(gid + 2, gid, 116, (x, 10, width, 40))
+        s.game_object(gid + 4, name + " Caption", [(4, gid + 5), (132, gid + 6)])
+        s.transform(gid + 5, gid + 4, position=(0, 0, 1), father=gid + 1)
+        s.gui_text(gid + 6, gid + 4, caption, anchor=4, offset=(x + width / 2, 30))
         grey = "color NormalColor 0.5019608 0.5019608 0.5019608 0.5019608"
         if script == button:
             s.behaviour(gid + 3, gid, script, [grey, "color HoverColor 0.7 0.7 0.7 0.5019608",

@@ -105,24 +105,38 @@ def fast_bloom_shader():
 def tilt_shift_shader():
     uniforms = ["highp float _BlurSize", "highp float _BlurArea"]
 
-    def blur(iris, taps):
+    def blur(iris, rings):
         away = ("length((uv - 0.5) * vec2(2.0, 2.0))" if iris else "abs(uv.y - 0.5) * 2.0")
+        # The disc of the blur filled evenly: rings 1.5 texels apart or nearer (at most the
+        # quality's ring count), each with six taps more than the one inside it, so that
+        # neighbouring taps on a ring lie as close as the rings, every other ring turned by
+        # half a tap, weighted down towards the rim. Taps further apart than a few texels
+        # draw the picture as separate copies in rings and fans; this close the copies
+        # overlap into one smooth blur.
         body = """    highp float amount = clamp((%s) * 1.0 / max(_BlurArea, 0.0001) - 0.5, 0.0, 1.0);
     highp vec2 radius = _MainTex_TexelSize.xy * _BlurSize * amount;
+    highp float texels = _BlurSize * amount;
+    int rings = int(clamp(ceil(texels / 1.5), 1.0, %d.0));
     mediump vec4 sum = texture(_MainTex, uv);
-    for (int i = 0; i < %d; ++i) {
-        highp float a = 6.2831853 * float(i) / float(%d);
-        highp float r = (float(i %% 2) * 0.5 + 0.5);
-        sum += texture(_MainTex, uv + vec2(cos(a), sin(a)) * radius * r);
+    mediump float total = 1.0;
+    for (int k = 1; k <= rings; ++k) {
+        highp float along = float(k) / float(rings);
+        mediump float weight = 1.0 - 0.75 * along * along;
+        int count = 6 * k;
+        for (int i = 0; i < count; ++i) {
+            highp float a = 6.2831853 * (float(i) + 0.5 * float(k %% 2)) / float(count);
+            sum += texture(_MainTex, uv + vec2(cos(a), sin(a)) * radius * along) * weight;
+            total += weight;
+        }
     }
-    _glesFragData = sum / float(%d + 1);
-""" % (away, taps, taps, taps)
+    _glesFragData = sum / total;
+""" % (away, rings)
         return fragment(uniforms, body)
 
     passes = []
-    for taps in (4, 8, 16):
-        passes.append(blur(False, taps))
-        passes.append(blur(True, taps))
+    for rings in (4, 7, 10):
+        passes.append(blur(False, rings))
+        passes.append(blur(True, rings))
     composite = fragment(uniforms + ["sampler2D _Blurred"], """    highp float band = clamp(abs(uv.y - 0.5) * 2.0 / max(_BlurArea, 0.0001) - 0.5, 0.0, 1.0);
     _glesFragData = mix(texture(_MainTex, uv), texture(_Blurred, uv), band);
 """)
@@ -407,20 +421,27 @@ def ssao_shader():
 """
 
     def occlusion(taps):
-        body = """    highp float d = depthAt(uv);
+        body = """    // The occlusion buffer is smaller than the depth texture: its pixel centres fall on
+    // the depth texels' edges. The centre and its pairs of taps are read at depth texel
+    // centres, whole texels apart on either side, so that both taps of a pair lie
+    // exactly opposite the texel the centre read.
+    highp vec2 size = vec2(textureSize(_CameraDepthNormalsTexture, 0));
+    highp vec2 texel = floor(uv * size);
+    highp vec2 at = (texel + 0.5) / size;
+    highp float d = depthAt(at);
     if (d >= 0.999) { _glesFragData = vec4(1.0); return; }
     highp vec2 r = texture(_RandomTexture, uv * _NoiseScale.xy).xy * 2.0 - 1.0;
     r = length(r) > 0.001 ? normalize(r) : vec2(1.0, 0.0);
     highp float scale = _Params.x / max(d * _FarCorner.z, 0.1) * 0.5;
     highp float occ = 0.0;
     // Pairs of taps on opposite sides: a flat or slanted surface has their mean depth at
-    // the centre's, a crease or a contact in front of it brings them nearer.
+    // or behind the centre's, a crease or a contact in front of it brings them nearer.
     for (int i = 0; i < %d; ++i) {
         highp float a = 3.1415927 * (float(i) + 0.5) / float(%d);
         highp vec2 dir = vec2(cos(a), sin(a));
         dir = vec2(dir.x * r.x - dir.y * r.y, dir.x * r.y + dir.y * r.x);
-        highp vec2 o = dir * scale * (float(i %% 3) + 1.0) / 3.0;
-        highp float diff = (d - 0.5 * (depthAt(uv + o) + depthAt(uv - o))) * _FarCorner.z;
+        highp vec2 o = floor(dir * scale * (float(i %% 3) + 1.0) / 3.0 * size + 0.5) / size;
+        highp float diff = (d - 0.5 * (depthAt(at + o) + depthAt(at - o))) * _FarCorner.z;
         occ += diff > _Params.y ? 1.0 / (1.0 + diff * diff * _Params.z) : 0.0;
     }
     highp float ao = 1.0 - occ / float(%d) * _Params.w;
@@ -2075,8 +2096,8 @@ EFFECTS = [
                               ("color", "glowTint", (1, 1, 1, 0)), ("shader", "compositeShader", "GlowCompose.shader"),
                               ("shader", "blurShader", "GlowConeTap.shader"),
                               ("shader", "downsampleShader", "GlowDownsample.shader")]),
-    ("SSAOEffect", lambda r: [("float", "m_Radius", 0.4), ("int", "m_SampleCount", 1),
-                              ("float", "m_OcclusionIntensity", 1.5), ("int", "m_Blur", 2), ("int", "m_Downsampling", 2),
+    ("SSAOEffect", lambda r: [("float", "m_Radius", 1), ("int", "m_SampleCount", 2),
+                              ("float", "m_OcclusionIntensity", 3), ("int", "m_Blur", 2), ("int", "m_Downsampling", 2),
                               ("float", "m_OcclusionAttenuation", 1), ("float", "m_MinZ", 0.01),
                               ("shader", "m_SSAOShader", "SSAO.shader"), ("pptr", "m_RandomTexture", r["random"])]),
     ("ContrastStretchEffect", lambda r: [("float", "adaptationSpeed", 0.02), ("float", "limitMinimum", 0.2),

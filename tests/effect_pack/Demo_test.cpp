@@ -3,6 +3,7 @@
 // once, the orbiting camera's shared switch, the movers, ordered automatic spawns, the
 // delay text, the effect list wrapping, spawns above a click and the ground materials.
 #include "api/Camera.h"
+#include "api/GUI.h"
 #include "api/GUILayoutEntries.h"
 #include "api/GUILayoutUtility.h"
 #include "api/GUIStyle.h"
@@ -349,10 +350,21 @@ TEST_F(DemoTest, TheImmediateModeRowsButtonsInReachActWhenTapped)
     EXPECT_EQ(demo->exampleIndex, 1) << ">";
     press(0);
     EXPECT_EQ(demo->exampleIndex, 0) << "<";
-    // The row is wider than this 640-pixel screen: its last two buttons (ground, slow
-    // motion) lie past the right edge, out of a finger's reach.
-    EXPECT_GT(5 + buttons[3].m_XMin, 640.0f);
-    EXPECT_GT(5 + buttons[4].m_XMin, 640.0f);
+    // The row is wider than this 640-pixel screen: it goes on below, and every button,
+    // the ground's and slow motion's too, lies on the screen within a finger's reach.
+    for (const VE::Rect& r : buttons)
+        EXPECT_LE(5 + r.m_XMin + r.m_Width, 640.0f);
+    EXPECT_GT(buttons[3].m_YMin, buttons[0].m_YMin) << "ground on the next line";
+    press(3);
+    EXPECT_FALSE(demo->groundRenderer->get_enabled()) << "hide ground";
+    press(3);
+    EXPECT_TRUE(demo->groundRenderer->get_enabled()) << "show ground";
+    press(4);
+    EXPECT_TRUE(demo->slowMo);
+    EXPECT_FLOAT_EQ(VE::Time::get_timeScale(), 0.33f);
+    press(4);
+    EXPECT_FALSE(demo->slowMo);
+    EXPECT_FLOAT_EQ(VE::Time::get_timeScale(), 1.0f);
     press(2);
     EXPECT_TRUE(demo->randomSpawns);
     Frame(40);
@@ -362,6 +374,106 @@ TEST_F(DemoTest, TheImmediateModeRowsButtonsInReachActWhenTapped)
     const int32_t spawned = demo->onScreenParticles->get_Count();
     Frame(40);
     EXPECT_EQ(demo->onScreenParticles->get_Count(), spawned) << "stopped";
+}
+
+// The leaf controls of a component's first area (labels, buttons, the text field), in
+// drawing order, with their style names and rectangles.
+void Leaves(Ref<VE::GUILayoutEntry> entry, std::vector<std::pair<std::string, VE::Rect>>& out)
+{
+    Ref<VE::GUILayoutGroup> group = entry.As<VE::GUILayoutGroup>();
+    if (group && group->entries)
+    {
+        for (int32_t i = 0; i < group->entries->get_Count(); ++i)
+            Leaves(group->entries->get_Item(i), out);
+        return;
+    }
+    if (!entry->m_Style)
+        return;
+    const std::string name = objrt::ToUtf8(entry->m_Style->get_name());
+    if (name == "label" || name == "button" || name == "textfield")
+        out.emplace_back(name, entry->rect);
+}
+
+// The three drawing controllers' rows on the 640-pixel screen (a suite of its own for its
+// label): every caption whole on one line in its control (the label written narrower than
+// its text wraps within its width), every control on the screen.
+class DemoRowsTest : public DemoTest
+{
+};
+
+TEST_F(DemoRowsTest, EveryCaptionFitsItsControlAndEveryControlIsOnTheScreen)
+{
+    ::GameObject* prefabs = NewObject("Prefabs");
+    ::GameObject* effect = Effect(prefabs, "EFX_SpikyAura_Sphere");
+    auto ground = [&](const char* name) {
+        ::GameObject* object = NewObject(name);
+        Script(object)->AddComponent<VE::MeshFilter>();
+        Script(object)->AddComponent(System::String::NewUtf8("MeshRenderer"));
+        Script(object)->SetActive(false);
+        return object;
+    };
+    ::GameObject* ground1 = ground("Ground 1");
+    Ref<EP::EFX_Demo> demo1 = Add<EP::EFX_Demo>(ground1);
+    demo1->ParticleExamples = EP::GameObjects::New(1);
+    (*demo1->ParticleExamples)[0] = Script(effect);
+    ::GameObject* ground2 = ground("Ground 2");
+    Ref<EP::EFX2_Demo> demo2 = Add<EP::EFX2_Demo>(ground2);
+    demo2->ParticleExamples = EP::GameObjects::New(1);
+    (*demo2->ParticleExamples)[0] = Script(effect);
+    ::GameObject* holder = NewObject("Demo 3");
+    Script(holder)->SetActive(false);
+    Effect(holder, "EFX_SpikyAura_Sphere");
+    Ref<EP::EFX3_Demo> demo3 = Add<EP::EFX3_Demo>(holder);
+    ::GameObject* ground3 = ground("Ground 3");
+    demo3->groundRenderer = Script(ground3)->get_renderer();
+    for (::GameObject* object : {ground1, ground2, holder, ground3})
+        Script(object)->SetActive(true);
+    Frame(2);
+
+    struct Case
+    {
+        InstanceID component;
+        const char* name;
+        std::vector<const char*> captions; // nullptr: the label that wraps in its width
+    };
+    const Case cases[] = {
+        {demo1->GetInstanceID(), "EFX_Demo",
+         {"Effect", "<", "EFX_SpikyAura_Sphere", ">", "Pause Camera", "Start Random Spawns", "0.5", "Hide Ground",
+          "Slow Motion"}},
+        {demo2->GetInstanceID(), "EFX2_Demo",
+         {"EFX_SpikyAura_Sphere", nullptr, "Start Random Spawns", "0.5", "Hide Ground", "Slow Motion"}},
+        {demo3->GetInstanceID(), "EFX3_Demo",
+         {"Effect", "<", "EFX_SpikyAura_Sphere", ">", "Start Random Spawns", "0.5", "Hide Ground", "Slow Motion"}},
+    };
+    // The skin the rows are drawn with outside their drawing: the default one.
+    Ref<VE::GUISkin> skin = VE::GUIUtility::GetDefaultSkin();
+    ASSERT_TRUE(skin);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Ref<VE::GUILayoutUtility::LayoutCache> cache;
+        ASSERT_TRUE(VE::GUILayoutUtility::S().storedLayouts->TryGetValue(c.component, cache));
+        ASSERT_TRUE(cache && cache->windows && cache->windows->entries && cache->windows->entries->get_Count() >= 1);
+        std::vector<std::pair<std::string, VE::Rect>> leaves;
+        Leaves(cache->windows->entries->get_Item(0), leaves);
+        ASSERT_EQ(leaves.size(), c.captions.size());
+        for (size_t i = 0; i < leaves.size(); ++i)
+        {
+            const auto& [style, rect] = leaves[i];
+            EXPECT_LE(5 + rect.m_XMin + rect.m_Width, 640.0f) << i << " on the screen";
+            EXPECT_GE(rect.m_XMin, 0.0f) << i;
+            if (!c.captions[i])
+            {
+                EXPECT_FLOAT_EQ(rect.m_Width, 150.0f) << "the wrapping label keeps its width";
+                continue;
+            }
+            Ref<VE::GUIStyle> drawn = style == "label" ? skin->get_label()
+                                      : style == "button" ? skin->get_button() : skin->get_textField();
+            const float caption =
+                drawn->CalcSize(VE::GUIContent::Temp(System::String::NewUtf8(c.captions[i]))).x;
+            EXPECT_LE(caption, rect.m_Width + 0.5f) << "\"" << c.captions[i] << "\" is cut or wraps";
+        }
+    }
 }
 } // namespace
 } // namespace effect_pack_test

@@ -1,7 +1,9 @@
 #include "api/standard-assets/effect-pack/DemoScenes.h"
 
 #include "api/Camera.h"
+#include "api/GUI.h"
 #include "api/GUILayout.h"
+#include "api/GUIStyle.h"
 #include "api/ParticleSystem.h"
 #include "api/Screen.h"
 #include "api/Transform.h"
@@ -13,6 +15,8 @@
 #include "api/standard-assets/effect-pack/DemoControls.h"
 #include "api/standard-assets/effect-pack/EffectLifetime.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -153,11 +157,172 @@ float AdvanceOrder(float& order, float step, float range)
     return x;
 }
 
-// The controls the three drawing controllers share after the effect name: random
-// spawns with their delay, the ground and slow motion.
-template <class Demo> void SpawnAndSpeedButtons(Demo& demo, Ref<Renderer> ground)
+// The demos' immediate-mode rows. The widths written for their controls suit a smaller
+// font than the built-in one: each control is made at least as wide as its caption on one
+// line (a label written narrower than its text wraps within its width instead), and a
+// control that would pass the area's right edge starts a new line below, so that every
+// caption is whole and every control lies on the screen.
+struct RowItem
 {
-    if (GUILayout::Button(String::NewUtf8(demo.randomSpawns ? "Stop Random Spawns" : "Start Random Spawns"), Width(140)))
+    enum Kind
+    {
+        kLabel,
+        kButton,
+        kField,
+        kSpace,
+    };
+    Kind kind = kSpace;
+    Ref<String> text;
+    float width = 0.0f; // as written
+    bool wraps = false; // a label written narrower than its text: wraps within its width
+};
+
+constexpr int kMaxRowItems = 12;
+
+struct RowItems
+{
+    RowItem items[kMaxRowItems];
+    int count = 0;
+    int Add(RowItem::Kind kind, Ref<String> text, float width, bool wraps = false)
+    {
+        RowItem& item = items[count];
+        item.kind = kind;
+        item.text = text;
+        item.width = width;
+        item.wraps = wraps;
+        return count++;
+    }
+};
+
+struct RowResult
+{
+    bool pressed[kMaxRowItems] = {};
+    Ref<String> field;
+    float height = 0.0f;
+};
+
+Ref<GUIStyle> RowStyle(RowItem::Kind kind)
+{
+    Ref<GUISkin> skin = GUI::get_skin();
+    if (!skin)
+        return nullptr;
+    switch (kind)
+    {
+    case RowItem::kLabel:
+        return skin->get_label();
+    case RowItem::kButton:
+        return skin->get_button();
+    case RowItem::kField:
+        return skin->get_textField();
+    default:
+        return nullptr;
+    }
+}
+
+// Draws the items in an area at (left, top), `width` wide and at least `minHeight` high,
+// on as many lines as they need; answers the buttons pressed, the field's text and the
+// height the lines took.
+RowResult DrawRows(RowItems& row, float left, float top, float width, float minHeight)
+{
+    float widths[kMaxRowItems] = {};
+    int lineOf[kMaxRowItems] = {};
+    float lineHeight[kMaxRowItems] = {};
+    int line = 0, onLine = 0;
+    float x = 0.0f, previousMargin = 0.0f;
+    for (int i = 0; i < row.count; ++i)
+    {
+        const RowItem& item = row.items[i];
+        Ref<GUIStyle> style = RowStyle(item.kind);
+        Ref<RectOffset> margin = style ? style->get_margin() : nullptr;
+        const float marginLeft = margin ? static_cast<float>(margin->get_left()) : 0.0f;
+        const float marginRight = margin ? static_cast<float>(margin->get_right()) : 0.0f;
+        float w = item.width;
+        if (style && !item.wraps)
+            w = std::ceil(std::max(w, style->CalcSize(GUIContent::Temp(item.text)).x));
+        float gap = onLine ? std::max(previousMargin, marginLeft) : marginLeft;
+        if (onLine && x + gap + w + marginRight > width)
+        {
+            ++line;
+            onLine = 0;
+            x = 0.0f;
+            gap = marginLeft;
+            if (item.kind == RowItem::kSpace)
+            {
+                lineOf[i] = -1; // no space at the start of a line
+                continue;
+            }
+        }
+        x += gap + w;
+        previousMargin = marginRight;
+        ++onLine;
+        widths[i] = w;
+        lineOf[i] = line;
+        if (style)
+        {
+            const float h = style->CalcHeight(GUIContent::Temp(item.text), w) +
+                            static_cast<float>(margin->get_top() + margin->get_bottom());
+            lineHeight[line] = std::max(lineHeight[line], h);
+        }
+    }
+    RowResult result;
+    for (int l = 0; l <= line; ++l)
+        result.height += lineHeight[l];
+    GUILayout::BeginArea(Rect(left, top, width, std::max(minHeight, result.height)));
+    for (int l = 0; l <= line; ++l)
+    {
+        GUILayout::BeginHorizontal(nullptr);
+        for (int i = 0; i < row.count; ++i)
+        {
+            if (lineOf[i] != l)
+                continue;
+            const RowItem& item = row.items[i];
+            switch (item.kind)
+            {
+            case RowItem::kLabel:
+                GUILayout::Label(item.text, Width(widths[i]));
+                break;
+            case RowItem::kButton:
+                result.pressed[i] = GUILayout::Button(item.text, Width(widths[i]));
+                break;
+            case RowItem::kField:
+                result.field = GUILayout::TextField(item.text, 10, Width(widths[i]));
+                break;
+            case RowItem::kSpace:
+                GUILayout::Space(widths[i]);
+                break;
+            }
+        }
+        GUILayout::EndHorizontal();
+    }
+    GUILayout::EndArea();
+    return result;
+}
+
+// The controls the three drawing controllers share after the effect name: random
+// spawns with their delay, the ground and slow motion; `AddSpawnAndSpeedButtons` puts
+// them on the row and `SpawnAndSpeedActions` carries out what was pressed.
+struct SpawnAndSpeedItems
+{
+    int spawns = -1, delay = -1, ground = -1, speed = -1;
+};
+
+template <class Demo> SpawnAndSpeedItems AddSpawnAndSpeedButtons(RowItems& row, Demo& demo, Ref<Renderer> ground)
+{
+    if (!Object::op_Implicit(ground))
+        objrt::ThrowNullReference();
+    SpawnAndSpeedItems at;
+    at.spawns = row.Add(RowItem::kButton,
+                        String::NewUtf8(demo.randomSpawns ? "Stop Random Spawns" : "Start Random Spawns"), 140);
+    at.delay = row.Add(RowItem::kField, demo.randomSpawnsDelay, 42);
+    at.ground = row.Add(RowItem::kButton, String::NewUtf8(ground->get_enabled() ? "Hide Ground" : "Show Ground"), 90);
+    at.speed = row.Add(RowItem::kButton, String::NewUtf8(demo.slowMo ? "Normal Speed" : "Slow Motion"), 100);
+    return at;
+}
+
+template <class Demo>
+void SpawnAndSpeedActions(const RowResult& result, const SpawnAndSpeedItems& at, Demo& demo, Ref<Renderer> ground)
+{
+    if (result.pressed[at.spawns])
     {
         demo.randomSpawns = !demo.randomSpawns;
         if (demo.randomSpawns)
@@ -165,12 +330,11 @@ template <class Demo> void SpawnAndSpeedButtons(Demo& demo, Ref<Renderer> ground
         else
             demo.StopCoroutine(String::NewUtf8("RandomSpawnsCoroutine"));
     }
-    demo.randomSpawnsDelay = FilterDelayText(GUILayout::TextField(demo.randomSpawnsDelay, 10, Width(42)));
-    if (!Object::op_Implicit(ground))
-        objrt::ThrowNullReference();
-    if (GUILayout::Button(String::NewUtf8(ground->get_enabled() ? "Hide Ground" : "Show Ground"), Width(90)))
+    if (result.field)
+        demo.randomSpawnsDelay = FilterDelayText(result.field);
+    if (result.pressed[at.ground])
         ToggleRenderer(ground);
-    if (GUILayout::Button(String::NewUtf8(demo.slowMo ? "Normal Speed" : "Slow Motion"), Width(100)))
+    if (result.pressed[at.speed])
         ToggleSlowMotion(demo.slowMo);
 }
 
@@ -272,19 +436,22 @@ void EFX3_Demo::Update()
 
 void EFX3_Demo::OnGUI()
 {
-    GUILayout::BeginArea(Rect(5, 20, static_cast<float>(Screen::get_width() - 10), 60));
-    GUILayout::BeginHorizontal(nullptr);
-    GUILayout::Label(String::NewUtf8("Effect"), Width(50));
-    if (GUILayout::Button(String::NewUtf8("<"), Width(25)))
+    const float width = static_cast<float>(Screen::get_width() - 10);
+    RowItems row;
+    row.Add(RowItem::kLabel, String::NewUtf8("Effect"), 50);
+    const int previous = row.Add(RowItem::kButton, String::NewUtf8("<"), 25);
+    row.Add(RowItem::kLabel, Selected(ParticleExamples, exampleIndex)->get_name(), 265);
+    const int next = row.Add(RowItem::kButton, String::NewUtf8(">"), 25);
+    row.Add(RowItem::kSpace, nullptr, 80);
+    const SpawnAndSpeedItems shared = AddSpawnAndSpeedButtons(row, *this, groundRenderer);
+    const RowResult result = DrawRows(row, 5, 20, width, 60);
+    if (result.pressed[previous])
         prevParticle();
-    GUILayout::Label(Selected(ParticleExamples, exampleIndex)->get_name(), Width(265));
-    if (GUILayout::Button(String::NewUtf8(">"), Width(25)))
+    if (result.pressed[next])
         nextParticle();
-    GUILayout::Space(80);
-    SpawnAndSpeedButtons(*this, groundRenderer);
-    GUILayout::EndHorizontal();
-    GUILayout::EndArea();
-    GUILayout::BeginArea(Rect(5, 50, static_cast<float>(Screen::get_width() - 10), 60));
+    SpawnAndSpeedActions(result, shared, *this, groundRenderer);
+    // The hints' row 30 below the first, or below all of its lines when it needed more.
+    GUILayout::BeginArea(Rect(5, 20 + std::max(30.0f, result.height), width, 60));
     GUILayout::BeginHorizontal(nullptr);
     GUILayout::Label(String::NewUtf8("Click on the ground to spawn selected particles"), nullptr);
     GUILayout::FlexibleSpace();
@@ -491,20 +658,23 @@ void EFX_Demo::OnMouseDown()
 
 void EFX_Demo::OnGUI()
 {
-    GUILayout::BeginArea(Rect(5, 20, static_cast<float>(Screen::get_width() - 10), 30));
-    GUILayout::BeginHorizontal(nullptr);
-    GUILayout::Label(String::NewUtf8("Effect"), Width(50));
-    if (GUILayout::Button(String::NewUtf8("<"), Width(20)))
+    RowItems row;
+    row.Add(RowItem::kLabel, String::NewUtf8("Effect"), 50);
+    const int previous = row.Add(RowItem::kButton, String::NewUtf8("<"), 20);
+    row.Add(RowItem::kLabel, Selected(ParticleExamples, exampleIndex)->get_name(), 190);
+    const int next = row.Add(RowItem::kButton, String::NewUtf8(">"), 20);
+    const int camera = row.Add(
+        RowItem::kButton, String::NewUtf8(EFX_Demo_RotateCamera::S().rotating ? "Pause Camera" : "Rotate Camera"), 140);
+    Ref<Renderer> ground = get_renderer();
+    const SpawnAndSpeedItems shared = AddSpawnAndSpeedButtons(row, *this, ground);
+    const RowResult result = DrawRows(row, 5, 20, static_cast<float>(Screen::get_width() - 10), 30);
+    if (result.pressed[previous])
         prevParticle();
-    GUILayout::Label(Selected(ParticleExamples, exampleIndex)->get_name(), Width(190));
-    if (GUILayout::Button(String::NewUtf8(">"), Width(20)))
+    if (result.pressed[next])
         nextParticle();
-    if (GUILayout::Button(String::NewUtf8(EFX_Demo_RotateCamera::S().rotating ? "Pause Camera" : "Rotate Camera"),
-                          Width(140)))
+    if (result.pressed[camera])
         EFX_Demo_RotateCamera::S().rotating = !EFX_Demo_RotateCamera::S().rotating;
-    SpawnAndSpeedButtons(*this, get_renderer());
-    GUILayout::EndHorizontal();
-    GUILayout::EndArea();
+    SpawnAndSpeedActions(result, shared, *this, ground);
 }
 
 Ref<GameObject> EFX_Demo::spawnParticle()
@@ -559,13 +729,14 @@ void EFX2_Demo::OnMouseDown()
 
 void EFX2_Demo::OnGUI()
 {
-    GUILayout::BeginArea(Rect(5, 20, static_cast<float>(Screen::get_width() - 10), 60));
-    GUILayout::BeginHorizontal(nullptr);
-    GUILayout::Label(Selected(ParticleExamples, exampleIndex)->get_name(), Width(210));
-    GUILayout::Label(String::NewUtf8("Click on the ground to spawn selected particles"), Width(150));
-    SpawnAndSpeedButtons(*this, get_renderer());
-    GUILayout::EndHorizontal();
-    GUILayout::EndArea();
+    RowItems row;
+    row.Add(RowItem::kLabel, Selected(ParticleExamples, exampleIndex)->get_name(), 210);
+    // Written narrower than its text: it wraps within its width.
+    row.Add(RowItem::kLabel, String::NewUtf8("Click on the ground to spawn selected particles"), 150, true);
+    Ref<Renderer> ground = get_renderer();
+    const SpawnAndSpeedItems shared = AddSpawnAndSpeedButtons(row, *this, ground);
+    const RowResult result = DrawRows(row, 5, 20, static_cast<float>(Screen::get_width() - 10), 60);
+    SpawnAndSpeedActions(result, shared, *this, ground);
 }
 
 Ref<GameObject> EFX2_Demo::spawnParticle()

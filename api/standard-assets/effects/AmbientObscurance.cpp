@@ -1,4 +1,5 @@
 #include "api/standard-assets/effects/AmbientObscurance.h"
+#include "api/standard-assets/effects/SceneValues.h"
 
 #include "api/Attributes.h"
 #include "api/Camera.h"
@@ -43,6 +44,10 @@ void AmbientObscurance::OnDisable()
 
 void AmbientObscurance::OnRenderImage(Ref<RenderTexture> source, Ref<RenderTexture> destination)
 {
+    SceneValues("AmbientObscurance")
+        .Float("intensity", intensity, 0.0f, 3.0f, 0.5f)
+        .Float("radius", radius, 0.1f, 3.0f, 0.2f)
+        .Float("blurFilterDistance", blurFilterDistance, 0.0f, 5.0f, 1.25f);
     if (!CheckResources() || !Alive(aoMaterial) || !Alive(source))
     {
         PassThrough(source, destination);

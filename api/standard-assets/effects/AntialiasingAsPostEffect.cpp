@@ -1,4 +1,5 @@
 #include "api/standard-assets/effects/AntialiasingAsPostEffect.h"
+#include "api/standard-assets/effects/SceneValues.h"
 
 #include "api/Attributes.h"
 #include "api/Camera.h"
@@ -69,6 +70,12 @@ bool AntialiasingAsPostEffect::CheckResources()
 
 void AntialiasingAsPostEffect::OnRenderImage(Ref<RenderTexture> source, Ref<RenderTexture> destination)
 {
+    SceneValues("AntialiasingAsPostEffect")
+        .Float("offsetScale", offsetScale, 0.0f, 100.0f, 0.2f)
+        .Float("blurRadius", blurRadius, 0.0f, 1000.0f, 18.0f)
+        .Float("edgeThresholdMin", edgeThresholdMin, 0.0f, 1.0f, 0.05f)
+        .Float("edgeThreshold", edgeThreshold, 0.0f, 1.0f, 0.2f)
+        .Float("edgeSharpness", edgeSharpness, 0.0f, 100.0f, 4.0f);
     if (!CheckResources())
     {
         PassThrough(source, destination);

@@ -1,4 +1,5 @@
 #include "api/standard-assets/effects/Bloom.h"
+#include "api/standard-assets/effects/SceneValues.h"
 
 #include "api/Camera.h"
 #include "api/GL.h"
@@ -159,6 +160,21 @@ void Bloom::Vignette(Ref<RenderTexture> from, Ref<RenderTexture> to)
 
 void Bloom::OnRenderImage(Ref<RenderTexture> source, Ref<RenderTexture> destination)
 {
+    SceneValues("Bloom")
+        .Float("sepBlurSpread", sepBlurSpread, 0.0f, 100.0f, 2.5f)
+        .Float("bloomIntensity", bloomIntensity, 0.0f, 100.0f, 0.5f)
+        .Float("bloomThreshhold", bloomThreshhold, -100.0f, 100.0f, 0.5f)
+        .Colour("bloomThreshholdColor", bloomThreshholdColor, -100.0f, 100.0f, Color(1, 1, 1, 1))
+        .Float("flareRotation", flareRotation, -10000.0f, 10000.0f, 0.0f)
+        .Float("hollyStretchWidth", hollyStretchWidth, 0.0f, 100.0f, 2.5f)
+        .Float("lensflareIntensity", lensflareIntensity, 0.0f, 100.0f, 0.0f)
+        .Float("lensflareThreshhold", lensflareThreshhold, -100.0f, 100.0f, 0.3f)
+        .Float("lensFlareSaturation", lensFlareSaturation, -100.0f, 100.0f, 0.75f)
+        .Colour("flareColorA", flareColorA, -100.0f, 100.0f, Color(0.4f, 0.4f, 0.8f, 0.75f))
+        .Colour("flareColorB", flareColorB, -100.0f, 100.0f, Color(0.4f, 0.8f, 0.8f, 0.75f))
+        .Colour("flareColorC", flareColorC, -100.0f, 100.0f, Color(0.8f, 0.4f, 0.8f, 0.75f))
+        .Colour("flareColorD", flareColorD, -100.0f, 100.0f, Color(0.8f, 0.4f, 0.0f, 0.75f))
+        .Float("blurWidth", blurWidth, 0.0f, 100.0f, 1.0f);
     if (!CheckResources() || !Alive(screenBlend) || !Alive(lensFlareMaterial) || !Alive(blurAndFlaresMaterial) ||
         !Alive(brightPassFilterMaterial) || !Alive(source))
     {

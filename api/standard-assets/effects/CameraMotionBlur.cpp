@@ -1,4 +1,5 @@
 #include "api/standard-assets/effects/CameraMotionBlur.h"
+#include "api/standard-assets/effects/SceneValues.h"
 
 #include "api/Attributes.h"
 #include "api/Camera.h"
@@ -159,6 +160,16 @@ int32_t CameraMotionBlur::divRoundUp(int32_t x, int32_t d)
 
 void CameraMotionBlur::OnRenderImage(Ref<RenderTexture> source, Ref<RenderTexture> destination)
 {
+    SceneValues("CameraMotionBlur")
+        .Vector("previewScale", previewScale, -100.0f, 100.0f, Vector3(1, 1, 1))
+        .Float("movementScale", movementScale, -100.0f, 100.0f, 0.0f)
+        .Float("rotationScale", rotationScale, -100.0f, 100.0f, 1.0f)
+        .Float("maxVelocity", maxVelocity, 0.0f, 1000.0f, 8.0f)
+        .Float("minVelocity", minVelocity, 0.0f, 1000.0f, 0.1f)
+        .Float("velocityScale", velocityScale, -100.0f, 100.0f, 0.375f)
+        .Float("softZDistance", softZDistance, 0.0f, 100.0f, 0.005f)
+        .Float("jitter", jitter, 0.0f, 100.0f, 0.05f)
+        .Float("showVelocityScale", showVelocityScale, 0.0f, 1000.0f, 1.0f);
     if (!CheckResources() || !Alive(motionBlurMaterial) || !Alive(source))
     {
         PassThrough(source, destination);

@@ -1,4 +1,5 @@
 #include "api/standard-assets/effects/ColorCorrectionCurves.h"
+#include "api/standard-assets/effects/SceneValues.h"
 
 #include "api/Attributes.h"
 #include "api/Camera.h"
@@ -106,6 +107,10 @@ void ColorCorrectionCurves::UpdateTextures()
 
 void ColorCorrectionCurves::OnRenderImage(Ref<RenderTexture> source, Ref<RenderTexture> destination)
 {
+    SceneValues("ColorCorrectionCurves")
+        .Float("saturation", saturation, -100.0f, 100.0f, 1.0f)
+        .Colour("selectiveFromColor", selectiveFromColor, -100.0f, 100.0f, Color(1, 1, 1, 1))
+        .Colour("selectiveToColor", selectiveToColor, -100.0f, 100.0f, Color(1, 1, 1, 1));
     // A missing shader has switched the component off already; its frame is copied.
     if (!CheckResources() || !Alive(useDepthCorrection ? ccDepthMaterial : ccMaterial) ||
         (selectiveCc && !Alive(selectiveCcMaterial)))

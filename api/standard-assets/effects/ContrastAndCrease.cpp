@@ -1,4 +1,5 @@
 #include "api/standard-assets/effects/ContrastAndCrease.h"
+#include "api/standard-assets/effects/SceneValues.h"
 
 #include "api/Attributes.h"
 #include "api/Camera.h"
@@ -47,6 +48,10 @@ bool ContrastEnhance::CheckResources()
 
 void ContrastEnhance::OnRenderImage(Ref<RenderTexture> source, Ref<RenderTexture> destination)
 {
+    SceneValues("ContrastEnhance")
+        .Float("intensity", intensity, -100.0f, 100.0f, 0.5f)
+        .Float("threshhold", threshhold, -100.0f, 100.0f, 0.0f)
+        .Float("blurSpread", blurSpread, 0.0f, 100.0f, 1.0f);
     if (!CheckResources() || !Alive(contrastCompositeMaterial) || !Alive(separableBlurMaterial) || !Alive(source))
     {
         PassThrough(source, destination);
@@ -116,6 +121,9 @@ bool Crease::CheckResources()
 
 void Crease::OnRenderImage(Ref<RenderTexture> source, Ref<RenderTexture> destination)
 {
+    SceneValues("Crease")
+        .Float("intensity", intensity, -100.0f, 100.0f, 0.5f)
+        .Float("spread", spread, 0.0f, 100.0f, 1.0f);
     if (!CheckResources() || !Alive(blurMaterial) || !Alive(depthFetchMaterial) || !Alive(creaseApplyMaterial) ||
         !Alive(source))
     {

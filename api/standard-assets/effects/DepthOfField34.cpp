@@ -1,4 +1,5 @@
 #include "api/standard-assets/effects/DepthOfField34.h"
+#include "api/standard-assets/effects/SceneValues.h"
 
 #include "api/Attributes.h"
 #include "api/Camera.h"
@@ -257,6 +258,20 @@ bool DepthOfField34::AllocateTextures(bool blurForeground, Ref<RenderTexture> so
 
 void DepthOfField34::OnRenderImage(Ref<RenderTexture> source, Ref<RenderTexture> destination)
 {
+    // focalStartCurve and focalEndCurve are worked out below every frame, from these.
+    SceneValues("DepthOfField34")
+        .Float("focalPoint", focalPoint, -100000.0f, 100000.0f, 1.0f)
+        .Float("smoothness", smoothness, 0.0f, 100000.0f, 0.5f)
+        .Float("focalZDistance", focalZDistance, 0.0f, 100000.0f, 0.0f)
+        .Float("focalZStartCurve", focalZStartCurve, 0.0f, 100.0f, 1.0f)
+        .Float("focalZEndCurve", focalZEndCurve, 0.0f, 100.0f, 1.0f)
+        .Float("focalSize", focalSize, 0.0f, 1.0f, 0.0f)
+        .Float("maxBlurSpread", maxBlurSpread, 0.0f, 100.0f, 1.75f)
+        .Float("foregroundBlurExtrude", foregroundBlurExtrude, 0.0f, 100.0f, 1.15f)
+        .Float("bokehScale", bokehScale, 0.0f, 100.0f, 2.4f)
+        .Float("bokehIntensity", bokehIntensity, 0.0f, 100.0f, 0.15f)
+        .Float("bokehThreshholdContrast", bokehThreshholdContrast, 0.0f, 100.0f, 0.1f)
+        .Float("bokehThreshholdLuminance", bokehThreshholdLuminance, 0.0f, 100.0f, 0.55f);
     if (!CheckResources() || !Alive(dofMaterial) || !Alive(dofBlurMaterial) || !Alive(source))
     {
         PassThrough(source, destination);

@@ -1,4 +1,5 @@
 #include "api/standard-assets/effects/EdgeDetectEffectNormals.h"
+#include "api/standard-assets/effects/SceneValues.h"
 
 #include "api/Attributes.h"
 #include "api/Camera.h"
@@ -70,6 +71,14 @@ bool EdgeDetectEffectNormals::CheckResources()
 
 void EdgeDetectEffectNormals::OnRenderImage(Ref<RenderTexture> source, Ref<RenderTexture> destination)
 {
+    SceneValues("EdgeDetectEffectNormals")
+        .Float("sensitivityDepth", sensitivityDepth, -1000.0f, 1000.0f, 1.0f)
+        .Float("sensitivityNormals", sensitivityNormals, -1000.0f, 1000.0f, 1.0f)
+        .Float("lumThreshhold", lumThreshhold, 0.0f, 100.0f, 0.2f)
+        .Float("edgeExp", edgeExp, 0.0f, 100.0f, 1.0f)
+        .Float("sampleDist", sampleDist, 0.0f, 100.0f, 1.0f)
+        .Float("edgesOnly", edgesOnly, 0.0f, 1.0f, 0.0f)
+        .Colour("edgesOnlyBgColor", edgesOnlyBgColor, -100.0f, 100.0f, Color(1, 1, 1, 1));
     if (!CheckResources() || !Alive(edgeDetectMaterial))
     {
         PassThrough(source, destination);

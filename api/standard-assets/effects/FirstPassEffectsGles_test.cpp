@@ -154,6 +154,11 @@ struct TexelSizeAccess : Texture
     }
 };
 
+// The occlusion's own shader on a plane (a suite of its own for its label).
+class OcclusionOnAPlane : public FirstPassEffectsOnGles
+{
+};
+
 TEST_P(FirstPassEffectsOnGles, StartSwitchesAnEffectOffSilentlyWithoutItsShaderOrImageEffects)
 {
     // Each effect with and without its shaders: Start keeps the ones that can run.
@@ -534,6 +539,78 @@ TEST_P(FirstPassEffectsOnGles, TheOcclusionWorksAtItsReducedSizeBlursOnlyWhenAsk
     EXPECT_TRUE(log.Texts().empty()) << All(log);
 }
 
+// The occlusion on the real shader over a depth-and-normals texture of one flat plane
+// whose lit front faces the camera: nothing is darkened, whether the plane stands square
+// to the view (one depth) or is seen at a slant (its depth growing steeply upwards, as
+// the ground does towards the horizon), at every sample count.
+TEST_P(OcclusionOnAPlane, AFlatLitPlaneFacingTheCameraIsNotDarkened)
+{
+    Ref<SA::SSAOEffect> ssao = Effect<SA::SSAOEffect>();
+    auto* camera = dynamic_cast<Camera*>(Object::FindByInstanceID(ssao->get_camera()->GetInstanceID()));
+    ASSERT_NE(camera, nullptr);
+    camera->SetFar(100.0f);
+    ssao->OnEnable();
+    ssao->m_SSAOShader = Find("Hidden/SSAO");
+    ssao->Start();
+    ASSERT_TRUE(ssao->m_Supported);
+    constexpr int kPlane = 64;
+    // The depth over the far plane written as the camera's depth-normals shader writes it:
+    // the normal (0, 0, 1) as (0.5, 0.5), the depth in two bytes.
+    auto planeTexture = [&](auto depthAtRow) {
+        // One level, as the camera's render texture has.
+        Ref<VE::Texture2D> texture =
+            objrt::New<VE::Texture2D>(kPlane, kPlane, VE::TextureFormat::RGBA32, false);
+        Ref<objrt::Array<VE::Color>> pixels = objrt::Array<VE::Color>::New(kPlane * kPlane);
+        for (int y = 0; y < kPlane; ++y)
+        {
+            const double d = depthAtRow(y) / 100.0;
+            const long code = std::lround(d * 65025.0);
+            const float high = static_cast<float>(code / 255) / 255.0f, low = static_cast<float>(code % 255) / 255.0f;
+            for (int x = 0; x < kPlane; ++x)
+                pixels->Data()[y * kPlane + x] = VE::Color(128 / 255.0f, 128 / 255.0f, high, low);
+        }
+        texture->SetPixels(pixels);
+        texture->Apply();
+        texture->set_filterMode(VE::FilterMode::Point);
+        return texture;
+    };
+    struct Case
+    {
+        const char* plane;
+        std::function<double(int)> depth;
+    };
+    const Case cases[] = {
+        {"square to the view", [](int) { return 6.0; }},
+        // A plane's reciprocal depth is linear across the screen: 2 m at the bottom row,
+        // 60 m at the top.
+        {"at a slant", [](int y) { return 1.0 / (0.5 + (1.0 / 60.0 - 0.5) * y / (kPlane - 1.0)); }},
+    };
+    using S = SA::SSAOEffect::SSAOSamples;
+    for (const Case& c : cases)
+        for (S samples : {S::Low, S::Medium, S::High})
+            for (int blur : {0, 2})
+            {
+                ssao->m_SampleCount = samples;
+                ssao->m_Blur = blur;
+                ssao->m_SSAOMaterial->SetTexture(String::NewUtf8("_CameraDepthNormalsTexture"),
+                                                 planeTexture(c.depth));
+                Ref<VE::RenderTexture> source = Solid(kPlane, kPlane, VE::Color(0.5f, 0.5f, 0.5f, 1)),
+                                       destination = Solid(kPlane, kPlane, VE::Color(0, 0, 0, 1));
+                ssao->OnRenderImage(source, destination);
+                int darkest = 255, where = -1;
+                for (int y = 0; y < kPlane; ++y)
+                    for (int x = 0; x < kPlane; x += 7)
+                        if (const int red = PixelAt(destination, x, y)[0]; red < darkest)
+                        {
+                            darkest = red;
+                            where = y;
+                        }
+                EXPECT_GE(darkest, 126) << c.plane << ", samples " << int(samples) << ", blur " << blur
+                                        << ": darkened at row " << where;
+                EXPECT_EQ(HandedOut(), 0u);
+            }
+}
+
 TEST_P(FirstPassEffectsOnGles, TheContrastStretchHalvesToOneTexelAndAdaptsAtLeastOnePercent)
 {
     Ref<SA::ContrastStretchEffect> stretch = Effect<SA::ContrastStretchEffect>();
@@ -644,4 +721,5 @@ TEST_P(FirstPassEffectsOnGles, TheNoiseDrawsInItsOrderFallsBackToRgbAndEndsTheFr
 
 // The effect shaders carry OpenGL ES 3 programs only.
 INSTANTIATE_TEST_SUITE_P(Devices, FirstPassEffectsOnGles, ::testing::Values(3), VersionName);
+INSTANTIATE_TEST_SUITE_P(Devices, OcclusionOnAPlane, ::testing::Values(3), VersionName);
 } // namespace

@@ -1,4 +1,5 @@
 #include "api/standard-assets/effects/GlobalFog.h"
+#include "api/standard-assets/effects/SceneValues.h"
 
 #include "api/Attributes.h"
 #include "api/Camera.h"
@@ -43,6 +44,13 @@ bool GlobalFog::CheckResources()
 
 void GlobalFog::OnRenderImage(Ref<RenderTexture> source, Ref<RenderTexture> destination)
 {
+    // The CAMERA_ values are the camera's own, read below every frame.
+    SceneValues("GlobalFog")
+        .Float("startDistance", startDistance, -100000.0f, 100000.0f, 200.0f)
+        .Float("globalDensity", globalDensity, 0.0f, 1000.0f, 1.0f)
+        .Float("heightScale", heightScale, -100000.0f, 100000.0f, 100.0f)
+        .Float("height", height, -100000.0f, 100000.0f, 0.0f)
+        .Colour("globalFogColor", globalFogColor, -100.0f, 100.0f, Color(0.5f, 0.5f, 0.5f, 1));
     if (!CheckResources() || !Alive(fogMaterial))
     {
         PassThrough(source, destination);

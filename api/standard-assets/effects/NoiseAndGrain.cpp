@@ -1,4 +1,5 @@
 #include "api/standard-assets/effects/NoiseAndGrain.h"
+#include "api/standard-assets/effects/SceneValues.h"
 
 #include "api/Attributes.h"
 #include "api/Camera.h"
@@ -56,6 +57,16 @@ bool NoiseAndGrain::CheckResources()
 
 void NoiseAndGrain::OnRenderImage(Ref<RenderTexture> source, Ref<RenderTexture> destination)
 {
+    // The mid grey is divided by and taken from 1 in divisions: strictly between 0 and 1.
+    SceneValues("NoiseAndGrain")
+        .Float("intensityMultiplier", intensityMultiplier, 0.0f, 100.0f, 0.25f)
+        .Float("generalIntensity", generalIntensity, 0.0f, 100.0f, 0.5f)
+        .Float("blackIntensity", blackIntensity, 0.0f, 100.0f, 1.0f)
+        .Float("whiteIntensity", whiteIntensity, 0.0f, 100.0f, 1.0f)
+        .Float("midGrey", midGrey, 0.001f, 0.999f, 0.2f)
+        .Vector("intensities", intensities, 0.0f, 100.0f, Vector3(1, 1, 1))
+        .Vector("tiling", tiling, -1000.0f, 1000.0f, Vector3(64, 64, 64))
+        .Float("monochromeTiling", monochromeTiling, -1000.0f, 1000.0f, 64.0f);
     if (!CheckResources() || !Alive(noiseTexture) || !Alive(source))
     {
         Graphics::Blit(source, destination);

@@ -356,6 +356,75 @@ TEST_P(PostEffectsOnGles, TheTiltShiftBlursAwayFromTheBandOrTheCentreAtAnySize)
     }
 }
 
+// The tilt shift's blur on a small bright square away from the sharp band (a suite of its
+// own for its label): one smooth spot that fades steadily outwards along every row, not
+// rings or fans of separate copies of the square.
+class TiltShiftBlurOnGles : public PostEffectsOnGles
+{
+};
+
+TEST_P(TiltShiftBlurOnGles, ASmallBrightSquareBlursIntoOneSpotThatFadesSteadilyOutwards)
+{
+    Ref<SA::TiltShiftHdr> tilt = Effect<SA::TiltShiftHdr>();
+    tilt->tiltShiftShader = Find("Hidden/TiltShift");
+    ASSERT_TRUE(tilt->tiltShiftShader->get_isSupported());
+    // Black with a white 5 x 5 square centred on (32, 12), where every mode blurs fully.
+    constexpr int kX = 32, kY = 12;
+    Ref<VE::Texture2D> texture = objrt::New<VE::Texture2D>(kSide, kSide);
+    Ref<objrt::Array<VE::Color>> pixels = objrt::Array<VE::Color>::New(kSide * kSide);
+    for (int y = 0; y < kSide; ++y)
+        for (int x = 0; x < kSide; ++x)
+            pixels->Data()[y * kSide + x] =
+                std::abs(x - kX) <= 2 && std::abs(y - kY) <= 2 ? VE::Color(1, 1, 1, 1) : VE::Color(0, 0, 0, 1);
+    texture->SetPixels(pixels);
+    texture->Apply();
+    Ref<VE::RenderTexture> source = objrt::New<VE::RenderTexture>(kSide, kSide, 0, VE::RenderTextureFormat::ARGB32);
+    VE::Graphics::Blit(texture, source);
+    using Mode = SA::TiltShiftHdr::TiltShiftMode;
+    tilt->blurArea = 0.15f;
+    tilt->downsample = 0;
+    // The blur size in texels by quality: the preview's few rings stay this smooth up to
+    // about six texels, the normal quality's to ten, the high quality's to fifteen.
+    struct Case
+    {
+        int32_t quality;
+        float size;
+    };
+    const Case cases[] = {{0, 5.0f}, {1, 5.0f}, {1, 10.0f}, {2, 5.0f}, {2, 10.0f}, {2, 15.0f}};
+    for (Mode mode : {Mode::TiltShiftMode, Mode::IrisMode})
+        for (const auto& [quality, size] : cases)
+            {
+                tilt->mode = mode;
+                tilt->quality = static_cast<SA::TiltShiftHdr::TiltShiftQuality>(quality);
+                tilt->maxBlurSize = size;
+                Ref<VE::RenderTexture> destination = Target();
+                tilt->OnRenderImage(source, destination);
+                const std::vector<int> red = Red(destination);
+                const std::string trace = "mode " + std::to_string(static_cast<int>(mode)) + ", quality " +
+                                          std::to_string(quality) + ", size " + std::to_string(size);
+                EXPECT_LT(red[kY * kSide + kX], 250) << trace << ": the square is blurred";
+                EXPECT_GT(red[kY * kSide + kX + 5], 5) << trace << ": and spread beyond its edge";
+                // Along every row through the spot, from the square's column outwards, the
+                // brightness never rises again (a copy of the square would).
+                int rises = 0, biggest = 0;
+                std::string where;
+                for (int y = kY - 11; y <= kY + 11; ++y)
+                    for (int side : {-1, 1})
+                        for (int d = 1; d <= 16; ++d)
+                        {
+                            const int inner = red[y * kSide + kX + side * (d - 1)], outer = red[y * kSide + kX + side * d];
+                            if (outer > inner + 3)
+                            {
+                                ++rises;
+                                biggest = std::max(biggest, outer - inner);
+                                where = "row " + std::to_string(y) + ", column " + std::to_string(kX + side * d);
+                            }
+                        }
+                EXPECT_EQ(rises, 0) << trace << ": brighter again at " << where << " (" << rises << " rises, the largest " << biggest << ")";
+            }
+    EXPECT_EQ(HandedOut(), 0u);
+}
+
 TEST_P(PostEffectsOnGles, TheSunShaftsClampTheirIterationsGrowTheirStepsAndBrightenTowardTheSun)
 {
     Ref<SA::SunShafts> shafts = Effect<SA::SunShafts>();
@@ -577,4 +646,5 @@ TEST_P(PostEffectsOnGles, TheOlderBloomRunsEveryIterationItIsGivenAndGlowsWithAn
 
 // The effect shaders carry OpenGL ES 3 programs only.
 INSTANTIATE_TEST_SUITE_P(Devices, PostEffectsOnGles, ::testing::Values(3), VersionName);
+INSTANTIATE_TEST_SUITE_P(Devices, TiltShiftBlurOnGles, ::testing::Values(3), VersionName);
 } // namespace

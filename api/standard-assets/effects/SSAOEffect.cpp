@@ -1,4 +1,5 @@
 #include "api/standard-assets/effects/SSAOEffect.h"
+#include "api/standard-assets/effects/SceneValues.h"
 
 #include "api/Attributes.h"
 #include "api/Camera.h"
@@ -99,6 +100,12 @@ void SSAOEffect::CreateMaterials()
 
 void SSAOEffect::OnRenderImage(Ref<RenderTexture> source, Ref<RenderTexture> destination)
 {
+    // The settings' own clamps (below, as ever, silent for finite values; they let NaN through).
+    SceneValues("SSAOEffect")
+        .Clamped("m_Radius", m_Radius, 0.05f, 1.0f, 0.4f)
+        .Clamped("m_OcclusionIntensity", m_OcclusionIntensity, 0.5f, 4.0f, 1.5f)
+        .Clamped("m_OcclusionAttenuation", m_OcclusionAttenuation, 0.2f, 2.0f, 1.0f)
+        .Clamped("m_MinZ", m_MinZ, 0.00001f, 0.5f, 0.01f);
     if (!m_Supported || !ShaderRuns(m_SSAOShader))
     {
         set_enabled(false);

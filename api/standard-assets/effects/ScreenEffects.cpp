@@ -1,4 +1,5 @@
 #include "api/standard-assets/effects/ScreenEffects.h"
+#include "api/standard-assets/effects/SceneValues.h"
 
 #include "api/Attributes.h"
 #include "api/Camera.h"
@@ -39,6 +40,14 @@ bool Vignetting::CheckResources()
 
 void Vignetting::OnRenderImage(Ref<RenderTexture> source, Ref<RenderTexture> destination)
 {
+    SceneValues("Vignetting")
+        .Float("intensity", intensity, -10.0f, 10.0f, 0.375f)
+        .Float("chromaticAberration", chromaticAberration, -100.0f, 100.0f, 0.2f)
+        .Float("axialAberration", axialAberration, -100.0f, 100.0f, 0.5f)
+        .Float("blur", blur, -10.0f, 10.0f, 0.0f)
+        .Float("blurSpread", blurSpread, -100.0f, 100.0f, 0.75f)
+        .Float("luminanceDependency", luminanceDependency, 0.0f, 100.0f, 0.25f)
+        .Float("blurDistance", blurDistance, -100.0f, 100.0f, 2.5f);
     if (!CheckResources() || !Alive(vignetteMaterial) || !Alive(separableBlurMaterial) ||
         !Alive(chromAberrationMaterial) || !Alive(source))
     {
@@ -125,6 +134,9 @@ bool Fisheye::CheckResources()
 
 void Fisheye::OnRenderImage(Ref<RenderTexture> source, Ref<RenderTexture> destination)
 {
+    SceneValues("Fisheye")
+        .Float("strengthX", strengthX, -10.0f, 10.0f, 0.05f)
+        .Float("strengthY", strengthY, -10.0f, 10.0f, 0.05f);
     if (!CheckResources() || !Alive(fisheyeMaterial) || !Alive(source))
     {
         PassThrough(source, destination);
@@ -157,6 +169,7 @@ bool ScreenOverlay::CheckResources()
 
 void ScreenOverlay::OnRenderImage(Ref<RenderTexture> source, Ref<RenderTexture> destination)
 {
+    SceneValues("ScreenOverlay").Float("intensity", intensity, -100.0f, 100.0f, 1.0f);
     if (!CheckResources() || !Alive(overlayMaterial))
     {
         PassThrough(source, destination);

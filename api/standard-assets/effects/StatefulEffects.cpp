@@ -1,4 +1,5 @@
 #include "api/standard-assets/effects/StatefulEffects.h"
+#include "api/standard-assets/effects/SceneValues.h"
 
 #include "api/Attributes.h"
 #include "api/GL.h"
@@ -113,6 +114,10 @@ void ContrastStretchEffect::OnDisable()
 
 void ContrastStretchEffect::OnRenderImage(Ref<RenderTexture> source, Ref<RenderTexture> destination)
 {
+    SceneValues("ContrastStretchEffect")
+        .Float("adaptationSpeed", adaptationSpeed, 0.0f, 1000.0f, 0.02f)
+        .Float("limitMinimum", limitMinimum, -100.0f, 100.0f, 0.2f)
+        .Float("limitMaximum", limitMaximum, -100.0f, 100.0f, 0.6f);
     if (!source || !adaptRenderTex || adaptRenderTex->Length() < 2)
         objrt::ThrowNullReference();
     Ref<RenderTexture> t = RenderTexture::GetTemporary(source->get_width(), source->get_height());
@@ -182,6 +187,8 @@ void MotionBlur::OnDisable()
 
 void MotionBlur::OnRenderImage(Ref<RenderTexture> source, Ref<RenderTexture> destination)
 {
+    // The amount's own clamp (below, as ever, silent for finite values; it lets NaN through).
+    SceneValues("MotionBlur").Clamped("blurAmount", blurAmount, 0.0f, 0.92f, 0.8f);
     if (!source)
         objrt::ThrowNullReference();
     const int32_t width = source->get_width(), height = source->get_height();
@@ -276,6 +283,15 @@ void NoiseEffect::SanitizeParameters()
 
 void NoiseEffect::OnRenderImage(Ref<RenderTexture> source, Ref<RenderTexture> destination)
 {
+    // The grain size, scratch rate and jitter have their own silent clamps below.
+    SceneValues("NoiseEffect")
+        .Float("grainIntensityMin", grainIntensityMin, 0.0f, 100.0f, 0.1f)
+        .Float("grainIntensityMax", grainIntensityMax, 0.0f, 100.0f, 0.2f)
+        .Clamped("grainSize", grainSize, 0.1f, 50.0f, 2.0f)
+        .Float("scratchIntensityMin", scratchIntensityMin, 0.0f, 100.0f, 0.05f)
+        .Float("scratchIntensityMax", scratchIntensityMax, 0.0f, 100.0f, 0.25f)
+        .Clamped("scratchFPS", scratchFPS, 1.0f, 30.0f, 10.0f)
+        .Clamped("scratchJitter", scratchJitter, 0.0f, 1.0f, 0.01f);
     SanitizeParameters();
     if (scratchTimeLeft <= 0.0f)
     {

@@ -1,4 +1,5 @@
 #include "api/standard-assets/effects/TiltShiftAndSunShafts.h"
+#include "api/standard-assets/effects/SceneValues.h"
 
 #include "api/Camera.h"
 #include "api/GL.h"
@@ -35,6 +36,9 @@ bool TiltShiftHdr::CheckResources()
 
 void TiltShiftHdr::OnRenderImage(Ref<RenderTexture> source, Ref<RenderTexture> destination)
 {
+    SceneValues("TiltShiftHdr")
+        .Float("blurArea", blurArea, 0.0f, 100.0f, 1.0f)
+        .Float("maxBlurSize", maxBlurSize, 0.0f, 100.0f, 5.0f);
     if (!CheckResources() || !Alive(tiltShiftMaterial) || !Alive(source))
     {
         PassThrough(source, destination);
@@ -98,6 +102,12 @@ bool SunShafts::CheckResources()
 
 void SunShafts::OnRenderImage(Ref<RenderTexture> source, Ref<RenderTexture> destination)
 {
+    SceneValues("SunShafts")
+        .Colour("sunColor", sunColor, -100.0f, 100.0f, Color(1, 1, 1, 1))
+        .Float("sunShaftBlurRadius", sunShaftBlurRadius, 0.0f, 100.0f, 2.5f)
+        .Float("sunShaftIntensity", sunShaftIntensity, 0.0f, 100.0f, 1.15f)
+        .Float("useSkyBoxAlpha", useSkyBoxAlpha, 0.0f, 1.0f, 0.75f)
+        .Float("maxRadius", maxRadius, 0.0f, 100.0f, 0.75f);
     if (!CheckResources() || !Alive(sunShaftsMaterial) || !Alive(simpleClearMaterial) || !Alive(source))
     {
         PassThrough(source, destination);

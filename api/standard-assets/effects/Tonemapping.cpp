@@ -1,4 +1,5 @@
 #include "api/standard-assets/effects/Tonemapping.h"
+#include "api/standard-assets/effects/SceneValues.h"
 
 #include "api/Attributes.h"
 #include "api/Camera.h"
@@ -112,6 +113,11 @@ int32_t Tonemapping::AdaptiveSide() const
 
 void Tonemapping::OnRenderImage(Ref<RenderTexture> source, Ref<RenderTexture> destination)
 {
+    SceneValues("Tonemapping")
+        .Float("exposureAdjustment", exposureAdjustment, 0.001f, 1000.0f, 1.5f)
+        .Float("middleGrey", middleGrey, 0.001f, 100.0f, 0.4f)
+        .Float("white", white, 0.001f, 1000.0f, 2.0f)
+        .Float("adaptionSpeed", adaptionSpeed, 0.001f, 1000.0f, 1.5f);
     if (!CheckResources() || !Alive(tonemapMaterial))
     {
         PassThrough(source, destination);

@@ -41,20 +41,27 @@ highp float depthAt(highp vec2 at) {
     return dot(e.zw, vec2(1.0, 1.0 / 255.0));
 }
 void main() {
-    highp float d = depthAt(uv);
+    // The occlusion buffer is smaller than the depth texture: its pixel centres fall on
+    // the depth texels' edges. The centre and its pairs of taps are read at depth texel
+    // centres, whole texels apart on either side, so that both taps of a pair lie
+    // exactly opposite the texel the centre read.
+    highp vec2 size = vec2(textureSize(_CameraDepthNormalsTexture, 0));
+    highp vec2 texel = floor(uv * size);
+    highp vec2 at = (texel + 0.5) / size;
+    highp float d = depthAt(at);
     if (d >= 0.999) { _glesFragData = vec4(1.0); return; }
     highp vec2 r = texture(_RandomTexture, uv * _NoiseScale.xy).xy * 2.0 - 1.0;
     r = length(r) > 0.001 ? normalize(r) : vec2(1.0, 0.0);
     highp float scale = _Params.x / max(d * _FarCorner.z, 0.1) * 0.5;
     highp float occ = 0.0;
     // Pairs of taps on opposite sides: a flat or slanted surface has their mean depth at
-    // the centre's, a crease or a contact in front of it brings them nearer.
+    // or behind the centre's, a crease or a contact in front of it brings them nearer.
     for (int i = 0; i < 4; ++i) {
         highp float a = 3.1415927 * (float(i) + 0.5) / float(4);
         highp vec2 dir = vec2(cos(a), sin(a));
         dir = vec2(dir.x * r.x - dir.y * r.y, dir.x * r.y + dir.y * r.x);
-        highp vec2 o = dir * scale * (float(i % 3) + 1.0) / 3.0;
-        highp float diff = (d - 0.5 * (depthAt(uv + o) + depthAt(uv - o))) * _FarCorner.z;
+        highp vec2 o = floor(dir * scale * (float(i % 3) + 1.0) / 3.0 * size + 0.5) / size;
+        highp float diff = (d - 0.5 * (depthAt(at + o) + depthAt(at - o))) * _FarCorner.z;
         occ += diff > _Params.y ? 1.0 / (1.0 + diff * diff * _Params.z) : 0.0;
     }
     highp float ao = 1.0 - occ / float(4) * _Params.w;
@@ -101,20 +108,27 @@ highp float depthAt(highp vec2 at) {
     return dot(e.zw, vec2(1.0, 1.0 / 255.0));
 }
 void main() {
-    highp float d = depthAt(uv);
+    // The occlusion buffer is smaller than the depth texture: its pixel centres fall on
+    // the depth texels' edges. The centre and its pairs of taps are read at depth texel
+    // centres, whole texels apart on either side, so that both taps of a pair lie
+    // exactly opposite the texel the centre read.
+    highp vec2 size = vec2(textureSize(_CameraDepthNormalsTexture, 0));
+    highp vec2 texel = floor(uv * size);
+    highp vec2 at = (texel + 0.5) / size;
+    highp float d = depthAt(at);
     if (d >= 0.999) { _glesFragData = vec4(1.0); return; }
     highp vec2 r = texture(_RandomTexture, uv * _NoiseScale.xy).xy * 2.0 - 1.0;
     r = length(r) > 0.001 ? normalize(r) : vec2(1.0, 0.0);
     highp float scale = _Params.x / max(d * _FarCorner.z, 0.1) * 0.5;
     highp float occ = 0.0;
     // Pairs of taps on opposite sides: a flat or slanted surface has their mean depth at
-    // the centre's, a crease or a contact in front of it brings them nearer.
+    // or behind the centre's, a crease or a contact in front of it brings them nearer.
     for (int i = 0; i < 8; ++i) {
         highp float a = 3.1415927 * (float(i) + 0.5) / float(8);
         highp vec2 dir = vec2(cos(a), sin(a));
         dir = vec2(dir.x * r.x - dir.y * r.y, dir.x * r.y + dir.y * r.x);
-        highp vec2 o = dir * scale * (float(i % 3) + 1.0) / 3.0;
-        highp float diff = (d - 0.5 * (depthAt(uv + o) + depthAt(uv - o))) * _FarCorner.z;
+        highp vec2 o = floor(dir * scale * (float(i % 3) + 1.0) / 3.0 * size + 0.5) / size;
+        highp float diff = (d - 0.5 * (depthAt(at + o) + depthAt(at - o))) * _FarCorner.z;
         occ += diff > _Params.y ? 1.0 / (1.0 + diff * diff * _Params.z) : 0.0;
     }
     highp float ao = 1.0 - occ / float(8) * _Params.w;
@@ -161,20 +175,27 @@ highp float depthAt(highp vec2 at) {
     return dot(e.zw, vec2(1.0, 1.0 / 255.0));
 }
 void main() {
-    highp float d = depthAt(uv);
+    // The occlusion buffer is smaller than the depth texture: its pixel centres fall on
+    // the depth texels' edges. The centre and its pairs of taps are read at depth texel
+    // centres, whole texels apart on either side, so that both taps of a pair lie
+    // exactly opposite the texel the centre read.
+    highp vec2 size = vec2(textureSize(_CameraDepthNormalsTexture, 0));
+    highp vec2 texel = floor(uv * size);
+    highp vec2 at = (texel + 0.5) / size;
+    highp float d = depthAt(at);
     if (d >= 0.999) { _glesFragData = vec4(1.0); return; }
     highp vec2 r = texture(_RandomTexture, uv * _NoiseScale.xy).xy * 2.0 - 1.0;
     r = length(r) > 0.001 ? normalize(r) : vec2(1.0, 0.0);
     highp float scale = _Params.x / max(d * _FarCorner.z, 0.1) * 0.5;
     highp float occ = 0.0;
     // Pairs of taps on opposite sides: a flat or slanted surface has their mean depth at
-    // the centre's, a crease or a contact in front of it brings them nearer.
+    // or behind the centre's, a crease or a contact in front of it brings them nearer.
     for (int i = 0; i < 16; ++i) {
         highp float a = 3.1415927 * (float(i) + 0.5) / float(16);
         highp vec2 dir = vec2(cos(a), sin(a));
         dir = vec2(dir.x * r.x - dir.y * r.y, dir.x * r.y + dir.y * r.x);
-        highp vec2 o = dir * scale * (float(i % 3) + 1.0) / 3.0;
-        highp float diff = (d - 0.5 * (depthAt(uv + o) + depthAt(uv - o))) * _FarCorner.z;
+        highp vec2 o = floor(dir * scale * (float(i % 3) + 1.0) / 3.0 * size + 0.5) / size;
+        highp float diff = (d - 0.5 * (depthAt(at + o) + depthAt(at - o))) * _FarCorner.z;
         occ += diff > _Params.y ? 1.0 / (1.0 + diff * diff * _Params.z) : 0.0;
     }
     highp float ao = 1.0 - occ / float(16) * _Params.w;

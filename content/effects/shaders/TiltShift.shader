@@ -32,13 +32,21 @@ uniform highp float _BlurArea;
 void main() {
     highp float amount = clamp((abs(uv.y - 0.5) * 2.0) * 1.0 / max(_BlurArea, 0.0001) - 0.5, 0.0, 1.0);
     highp vec2 radius = _MainTex_TexelSize.xy * _BlurSize * amount;
+    highp float texels = _BlurSize * amount;
+    int rings = int(clamp(ceil(texels / 1.5), 1.0, 4.0));
     mediump vec4 sum = texture(_MainTex, uv);
-    for (int i = 0; i < 4; ++i) {
-        highp float a = 6.2831853 * float(i) / float(4);
-        highp float r = (float(i % 2) * 0.5 + 0.5);
-        sum += texture(_MainTex, uv + vec2(cos(a), sin(a)) * radius * r);
+    mediump float total = 1.0;
+    for (int k = 1; k <= rings; ++k) {
+        highp float along = float(k) / float(rings);
+        mediump float weight = 1.0 - 0.75 * along * along;
+        int count = 6 * k;
+        for (int i = 0; i < count; ++i) {
+            highp float a = 6.2831853 * (float(i) + 0.5 * float(k % 2)) / float(count);
+            sum += texture(_MainTex, uv + vec2(cos(a), sin(a)) * radius * along) * weight;
+            total += weight;
+        }
     }
-    _glesFragData = sum / float(4 + 1);
+    _glesFragData = sum / total;
 }
 #endif
 "
@@ -71,13 +79,21 @@ uniform highp float _BlurArea;
 void main() {
     highp float amount = clamp((length((uv - 0.5) * vec2(2.0, 2.0))) * 1.0 / max(_BlurArea, 0.0001) - 0.5, 0.0, 1.0);
     highp vec2 radius = _MainTex_TexelSize.xy * _BlurSize * amount;
+    highp float texels = _BlurSize * amount;
+    int rings = int(clamp(ceil(texels / 1.5), 1.0, 4.0));
     mediump vec4 sum = texture(_MainTex, uv);
-    for (int i = 0; i < 4; ++i) {
-        highp float a = 6.2831853 * float(i) / float(4);
-        highp float r = (float(i % 2) * 0.5 + 0.5);
-        sum += texture(_MainTex, uv + vec2(cos(a), sin(a)) * radius * r);
+    mediump float total = 1.0;
+    for (int k = 1; k <= rings; ++k) {
+        highp float along = float(k) / float(rings);
+        mediump float weight = 1.0 - 0.75 * along * along;
+        int count = 6 * k;
+        for (int i = 0; i < count; ++i) {
+            highp float a = 6.2831853 * (float(i) + 0.5 * float(k % 2)) / float(count);
+            sum += texture(_MainTex, uv + vec2(cos(a), sin(a)) * radius * along) * weight;
+            total += weight;
+        }
     }
-    _glesFragData = sum / float(4 + 1);
+    _glesFragData = sum / total;
 }
 #endif
 "
@@ -110,13 +126,21 @@ uniform highp float _BlurArea;
 void main() {
     highp float amount = clamp((abs(uv.y - 0.5) * 2.0) * 1.0 / max(_BlurArea, 0.0001) - 0.5, 0.0, 1.0);
     highp vec2 radius = _MainTex_TexelSize.xy * _BlurSize * amount;
+    highp float texels = _BlurSize * amount;
+    int rings = int(clamp(ceil(texels / 1.5), 1.0, 7.0));
     mediump vec4 sum = texture(_MainTex, uv);
-    for (int i = 0; i < 8; ++i) {
-        highp float a = 6.2831853 * float(i) / float(8);
-        highp float r = (float(i % 2) * 0.5 + 0.5);
-        sum += texture(_MainTex, uv + vec2(cos(a), sin(a)) * radius * r);
+    mediump float total = 1.0;
+    for (int k = 1; k <= rings; ++k) {
+        highp float along = float(k) / float(rings);
+        mediump float weight = 1.0 - 0.75 * along * along;
+        int count = 6 * k;
+        for (int i = 0; i < count; ++i) {
+            highp float a = 6.2831853 * (float(i) + 0.5 * float(k % 2)) / float(count);
+            sum += texture(_MainTex, uv + vec2(cos(a), sin(a)) * radius * along) * weight;
+            total += weight;
+        }
     }
-    _glesFragData = sum / float(8 + 1);
+    _glesFragData = sum / total;
 }
 #endif
 "
@@ -149,13 +173,21 @@ uniform highp float _BlurArea;
 void main() {
     highp float amount = clamp((length((uv - 0.5) * vec2(2.0, 2.0))) * 1.0 / max(_BlurArea, 0.0001) - 0.5, 0.0, 1.0);
     highp vec2 radius = _MainTex_TexelSize.xy * _BlurSize * amount;
+    highp float texels = _BlurSize * amount;
+    int rings = int(clamp(ceil(texels / 1.5), 1.0, 7.0));
     mediump vec4 sum = texture(_MainTex, uv);
-    for (int i = 0; i < 8; ++i) {
-        highp float a = 6.2831853 * float(i) / float(8);
-        highp float r = (float(i % 2) * 0.5 + 0.5);
-        sum += texture(_MainTex, uv + vec2(cos(a), sin(a)) * radius * r);
+    mediump float total = 1.0;
+    for (int k = 1; k <= rings; ++k) {
+        highp float along = float(k) / float(rings);
+        mediump float weight = 1.0 - 0.75 * along * along;
+        int count = 6 * k;
+        for (int i = 0; i < count; ++i) {
+            highp float a = 6.2831853 * (float(i) + 0.5 * float(k % 2)) / float(count);
+            sum += texture(_MainTex, uv + vec2(cos(a), sin(a)) * radius * along) * weight;
+            total += weight;
+        }
     }
-    _glesFragData = sum / float(8 + 1);
+    _glesFragData = sum / total;
 }
 #endif
 "
@@ -188,13 +220,21 @@ uniform highp float _BlurArea;
 void main() {
     highp float amount = clamp((abs(uv.y - 0.5) * 2.0) * 1.0 / max(_BlurArea, 0.0001) - 0.5, 0.0, 1.0);
     highp vec2 radius = _MainTex_TexelSize.xy * _BlurSize * amount;
+    highp float texels = _BlurSize * amount;
+    int rings = int(clamp(ceil(texels / 1.5), 1.0, 10.0));
     mediump vec4 sum = texture(_MainTex, uv);
-    for (int i = 0; i < 16; ++i) {
-        highp float a = 6.2831853 * float(i) / float(16);
-        highp float r = (float(i % 2) * 0.5 + 0.5);
-        sum += texture(_MainTex, uv + vec2(cos(a), sin(a)) * radius * r);
+    mediump float total = 1.0;
+    for (int k = 1; k <= rings; ++k) {
+        highp float along = float(k) / float(rings);
+        mediump float weight = 1.0 - 0.75 * along * along;
+        int count = 6 * k;
+        for (int i = 0; i < count; ++i) {
+            highp float a = 6.2831853 * (float(i) + 0.5 * float(k % 2)) / float(count);
+            sum += texture(_MainTex, uv + vec2(cos(a), sin(a)) * radius * along) * weight;
+            total += weight;
+        }
     }
-    _glesFragData = sum / float(16 + 1);
+    _glesFragData = sum / total;
 }
 #endif
 "
@@ -227,13 +267,21 @@ uniform highp float _BlurArea;
 void main() {
     highp float amount = clamp((length((uv - 0.5) * vec2(2.0, 2.0))) * 1.0 / max(_BlurArea, 0.0001) - 0.5, 0.0, 1.0);
     highp vec2 radius = _MainTex_TexelSize.xy * _BlurSize * amount;
+    highp float texels = _BlurSize * amount;
+    int rings = int(clamp(ceil(texels / 1.5), 1.0, 10.0));
     mediump vec4 sum = texture(_MainTex, uv);
-    for (int i = 0; i < 16; ++i) {
-        highp float a = 6.2831853 * float(i) / float(16);
-        highp float r = (float(i % 2) * 0.5 + 0.5);
-        sum += texture(_MainTex, uv + vec2(cos(a), sin(a)) * radius * r);
+    mediump float total = 1.0;
+    for (int k = 1; k <= rings; ++k) {
+        highp float along = float(k) / float(rings);
+        mediump float weight = 1.0 - 0.75 * along * along;
+        int count = 6 * k;
+        for (int i = 0; i < count; ++i) {
+            highp float a = 6.2831853 * (float(i) + 0.5 * float(k % 2)) / float(count);
+            sum += texture(_MainTex, uv + vec2(cos(a), sin(a)) * radius * along) * weight;
+            total += weight;
+        }
     }
-    _glesFragData = sum / float(16 + 1);
+    _glesFragData = sum / total;
 }
 #endif
 "

@@ -259,9 +259,29 @@ void GfxDeviceGLES30::BeginFrame()
 {
     m_InsideFrame = true;
     // A frame starts from black: the whole back buffer is cleared whatever the viewport.
+    // Without a back-buffer record the back buffer is the window's framebuffer; a render
+    // texture left bound by the last frame is never the one cleared.
     FramebufferGLES30* back = m_State.backBufferFramebuffer;
+    GLint unrecordedBinding = -1;
     if (back && m_State.currentFramebuffer != back)
         BindFramebuffer(back);
+    else if (!back)
+    {
+        GLint bound = 0;
+        GL().GetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+        if (bound != 0)
+        {
+            GL().BindFramebuffer(GL_FRAMEBUFFER, 0);
+            unrecordedBinding = bound;
+        }
+        if (GL().CheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+        {
+            // No window to clear (a surfaceless context): nothing is cleared.
+            if (unrecordedBinding >= 0)
+                GL().BindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(unrecordedBinding));
+            return;
+        }
+    }
     if (m_State.scissorEnabled == 1)
         GL().Disable(GL_SCISSOR_TEST);
     GL().Viewport(0, 0, 4096, 4096);
@@ -296,6 +316,12 @@ void GfxDeviceGLES30::BeginFrame()
     GL().Viewport(m_State.viewport[0], m_State.viewport[1], m_State.viewport[2], m_State.viewport[3]);
     if (m_State.scissorEnabled == 1)
         GL().Enable(GL_SCISSOR_TEST);
+    if (unrecordedBinding >= 0)
+    {
+        GL().BindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(unrecordedBinding));
+        m_State.depthClearOnly = false;
+        m_State.stencilClearOnly = false;
+    }
 }
 
 void GfxDeviceGLES30::EndFrame()

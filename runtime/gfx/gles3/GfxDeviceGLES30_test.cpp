@@ -262,6 +262,40 @@ TEST_F(GLES30Device, AFrameWithoutCamerasIsBlack)
     EXPECT_EQ(DataBufferPoolGLES30::GetPool().GetFrame(), frame + 1);
 }
 
+// The frame start's clear on its own (a suite of its own for its label).
+class GLES30FrameStart : public GLES30Device
+{
+};
+
+TEST_F(GLES30FrameStart, WithoutABackBufferABoundRenderTextureIsLeftAlone)
+{
+    // No back buffer registered: the frame start clears the window's framebuffer only
+    // (none on a surfaceless context), never a render texture the last frame left bound.
+    m_Back.Destroy();
+    GLuint texture = 0, framebuffer = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 8, 8, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glGenFramebuffers(1, &framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+    ASSERT_EQ(glCheckFramebufferStatus(GL_FRAMEBUFFER), static_cast<GLenum>(GL_FRAMEBUFFER_COMPLETE));
+    glClearColor(1, 1, 1, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    m_Device->InvalidateState();
+    m_Device->BeginFrame();
+    EXPECT_EQ(GetInt(GL_FRAMEBUFFER_BINDING), static_cast<GLint>(framebuffer)) << "the binding comes back";
+    EXPECT_EQ(At(3, 3), (Pixel{255, 255, 255, 255})) << "the render texture was cleared";
+    m_Device->EndFrame();
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDeleteFramebuffers(1, &framebuffer);
+    glDeleteTextures(1, &texture);
+    while (glGetError() != GL_NO_ERROR)
+    {
+    }
+    m_Back.Create();
+}
+
 // ---------------------------------------------------------------------------
 // State objects and shadows
 

@@ -1,0 +1,118 @@
+#include "api/standard-assets/effects/SceneValues.h"
+
+#include "api/services/Debug.h"
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+namespace standard_assets
+{
+namespace
+{
+std::string Number(float value)
+{
+    if (std::isnan(value))
+        return "NaN";
+    if (std::isinf(value))
+        return value > 0 ? "Infinity" : "-Infinity";
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", static_cast<double>(value));
+    return text;
+}
+
+std::string Range(float lo, float hi)
+{
+    return Number(lo) + " ... " + Number(hi);
+}
+} // namespace
+
+bool SceneValues::Usable(float& value, float lo, float hi, float fallback)
+{
+    if (std::isnan(value))
+    {
+        value = fallback;
+        return true;
+    }
+    if (value < lo)
+    {
+        value = lo;
+        return true;
+    }
+    if (value > hi)
+    {
+        value = hi;
+        return true;
+    }
+    return false;
+}
+
+void SceneValues::Report(const char* field, const char* was, const char* range, const char* now)
+{
+    ++m_Corrected;
+    VantaEngine::Debug::LogWarning(System::String::NewUtf8(std::string(m_Component) + "." + field + " is " + was +
+                                                           ", outside what the effect can use (" + range + "); " +
+                                                           now + " is used instead."));
+}
+
+SceneValues& SceneValues::Float(const char* field, float& value, float lo, float hi, float fallback)
+{
+    const float was = value;
+    if (Usable(value, lo, hi, fallback))
+        Report(field, Number(was).c_str(), Range(lo, hi).c_str(), Number(value).c_str());
+    return *this;
+}
+
+SceneValues& SceneValues::Clamped(const char* field, float& value, float lo, float hi, float fallback)
+{
+    if (std::isfinite(value))
+    {
+        Usable(value, lo, hi, fallback);
+        return *this;
+    }
+    return Float(field, value, lo, hi, fallback);
+}
+
+SceneValues& SceneValues::Colour(const char* field, VantaEngine::Color& value, float lo, float hi,
+                                 VantaEngine::Color fallback)
+{
+    const VantaEngine::Color was = value;
+    bool changed = Usable(value.r, lo, hi, fallback.r);
+    changed = Usable(value.g, lo, hi, fallback.g) || changed;
+    changed = Usable(value.b, lo, hi, fallback.b) || changed;
+    changed = Usable(value.a, lo, hi, fallback.a) || changed;
+    if (changed)
+        Report(field,
+               ("(" + Number(was.r) + ", " + Number(was.g) + ", " + Number(was.b) + ", " + Number(was.a) + ")").c_str(),
+               Range(lo, hi).c_str(),
+               ("(" + Number(value.r) + ", " + Number(value.g) + ", " + Number(value.b) + ", " + Number(value.a) + ")")
+                   .c_str());
+    return *this;
+}
+
+SceneValues& SceneValues::Vector(const char* field, VantaEngine::Vector2& value, float lo, float hi,
+                                 VantaEngine::Vector2 fallback)
+{
+    const VantaEngine::Vector2 was = value;
+    bool changed = Usable(value.x, lo, hi, fallback.x);
+    changed = Usable(value.y, lo, hi, fallback.y) || changed;
+    if (changed)
+        Report(field, ("(" + Number(was.x) + ", " + Number(was.y) + ")").c_str(), Range(lo, hi).c_str(),
+               ("(" + Number(value.x) + ", " + Number(value.y) + ")").c_str());
+    return *this;
+}
+
+SceneValues& SceneValues::Vector(const char* field, VantaEngine::Vector3& value, float lo, float hi,
+                                 VantaEngine::Vector3 fallback)
+{
+    const VantaEngine::Vector3 was = value;
+    bool changed = Usable(value.x, lo, hi, fallback.x);
+    changed = Usable(value.y, lo, hi, fallback.y) || changed;
+    changed = Usable(value.z, lo, hi, fallback.z) || changed;
+    if (changed)
+        Report(field, ("(" + Number(was.x) + ", " + Number(was.y) + ", " + Number(was.z) + ")").c_str(),
+               Range(lo, hi).c_str(),
+               ("(" + Number(value.x) + ", " + Number(value.y) + ", " + Number(value.z) + ")").c_str());
+    return *this;
+}
+} // namespace standard_assets

@@ -1,0 +1,44 @@
+#pragma once
+// The numbers a scene sets on a camera effect, checked where the effect reads them. A value
+// that is not a number, is infinite or lies outside what the effect can use is put back
+// into the field within its range (not a number: the field's default; beyond an end: that
+// end), and the log gets one warning naming the component and the field. The field holds a
+// usable value from then on, so the warning comes once for each bad value a scene or a
+// script sets.
+#include "api/values/Color.h"
+#include "api/values/Vector.h"
+
+#include <cstdint>
+
+namespace standard_assets
+{
+class SceneValues
+{
+public:
+    explicit SceneValues(const char* component) : m_Component(component) {}
+
+    SceneValues& Float(const char* field, float& value, float lo, float hi, float fallback);
+    // A number the effect has always clamped to lo ... hi without a word: a finite value
+    // is still clamped silently; one that is not finite is reported (NaN: the fallback).
+    SceneValues& Clamped(const char* field, float& value, float lo, float hi, float fallback);
+    // Each channel within lo ... hi (a channel that is not a number takes the fallback's).
+    SceneValues& Colour(const char* field, VantaEngine::Color& value, float lo, float hi,
+                        VantaEngine::Color fallback);
+    SceneValues& Vector(const char* field, VantaEngine::Vector2& value, float lo, float hi,
+                        VantaEngine::Vector2 fallback);
+    SceneValues& Vector(const char* field, VantaEngine::Vector3& value, float lo, float hi,
+                        VantaEngine::Vector3 fallback);
+
+    // How many values were corrected through this check.
+    int Corrected() const { return m_Corrected; }
+
+    // A number put back into lo ... hi (NaN: fallback); answers whether it had to change.
+    static bool Usable(float& value, float lo, float hi, float fallback);
+
+private:
+    void Report(const char* field, const char* was, const char* range, const char* now);
+
+    const char* m_Component;
+    int m_Corrected = 0;
+};
+} // namespace standard_assets

@@ -1,0 +1,552 @@
+// Every camera effect's numbers as a damaged or hostile scene may set them, on a real
+// OpenGL ES device over headless EGL with the effect shaders of the content folder. For
+// each number and each of NaN, the two infinities and huge values of either sign: the
+// frame warns once, naming the component and the field; the field then holds a finite
+// value in the effect's range; the next frame is quiet; and the frame with the bad value
+// looks as a fresh effect set to the corrected value draws it (not a number: the default),
+// where not a black or one-column picture.
+#include "api/GL.h"
+#include "api/GameObject.h"
+#include "api/Graphics.h"
+#include "api/Textures.h"
+#include "api/standard-assets/effects/AmbientObscurance.h"
+#include "api/standard-assets/effects/AntialiasingAsPostEffect.h"
+#include "api/standard-assets/effects/Bloom.h"
+#include "api/standard-assets/effects/BloomAndLensFlares.h"
+#include "api/standard-assets/effects/BlurAndGlow.h"
+#include "api/standard-assets/effects/CameraMotionBlur.h"
+#include "api/standard-assets/effects/ColorCorrectionCurves.h"
+#include "api/standard-assets/effects/ContrastAndCrease.h"
+#include "api/standard-assets/effects/DepthOfField34.h"
+#include "api/standard-assets/effects/DepthOfFieldScatter.h"
+#include "api/standard-assets/effects/EdgeDetectEffectNormals.h"
+#include "api/standard-assets/effects/GlobalFog.h"
+#include "api/standard-assets/effects/ImageEffectBase.h"
+#include "api/standard-assets/effects/NoiseAndGrain.h"
+#include "api/standard-assets/effects/OptimizedBlur.h"
+#include "api/standard-assets/effects/SSAOEffect.h"
+#include "api/standard-assets/effects/ScreenEffects.h"
+#include "api/standard-assets/effects/StatefulEffects.h"
+#include "api/standard-assets/effects/TiltShiftAndSunShafts.h"
+#include "api/standard-assets/effects/Tonemapping.h"
+#include "api/standard-assets/effects/tests/EffectsOnGles.h"
+#include "objrt/rooted.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace
+{
+using namespace gles_scene_test;
+using namespace effects_test;
+using objrt::Ref;
+namespace VE = VantaEngine;
+namespace SA = standard_assets;
+using System::String;
+
+constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+constexpr float kInfinity = std::numeric_limits<float>::infinity();
+const float kBadValues[] = {kNaN, kInfinity, -kInfinity, 1e30f, -1e30f};
+
+void Fill(float& value, float bad)
+{
+    value = bad;
+}
+void Fill(VE::Color& value, float bad)
+{
+    value = VE::Color(bad, bad, bad, bad);
+}
+void Fill(VE::Vector2& value, float bad)
+{
+    value = VE::Vector2(bad, bad);
+}
+void Fill(VE::Vector3& value, float bad)
+{
+    value = VE::Vector3(bad, bad, bad);
+}
+bool Finite(float value)
+{
+    return std::isfinite(value);
+}
+bool Finite(const VE::Color& value)
+{
+    return std::isfinite(value.r) && std::isfinite(value.g) && std::isfinite(value.b) && std::isfinite(value.a);
+}
+bool Finite(const VE::Vector2& value)
+{
+    return std::isfinite(value.x) && std::isfinite(value.y);
+}
+bool Finite(const VE::Vector3& value)
+{
+    return std::isfinite(value.x) && std::isfinite(value.y) && std::isfinite(value.z);
+}
+
+int32_t ScreenWidth()
+{
+    return 320;
+}
+int32_t ScreenHeight()
+{
+    return 240;
+}
+
+class SceneValuesOnGles : public EffectsOnGles, public objrt::Rooted
+{
+protected:
+    void SetUp() override
+    {
+        EffectsOnGles::SetUp();
+        if (HasFatalFailure())
+            return;
+        // The shell's screen, as the player answers it.
+        StandIn("VantaEngine.Screen::get_width", &ScreenWidth);
+        StandIn("VantaEngine.Screen::get_height", &ScreenHeight);
+        m_Source = Picture(24);
+        m_Picture = objrt::New<VE::RenderTexture>(kSide, kSide, 0, VE::RenderTextureFormat::ARGB32);
+        VE::Graphics::Blit(m_Source, m_Picture);
+        m_Bad = Target();
+        m_Again = Target();
+        m_Reference = Target();
+        m_Noise = objrt::New<VE::Texture2D>(16, 16);
+        Ref<objrt::Array<VE::Color>> pixels = objrt::Array<VE::Color>::New(16 * 16);
+        for (int i = 0; i < 16 * 16; ++i)
+            pixels->Data()[i] = VE::Color((i * 37 % 256) / 255.0f, (i * 91 % 256) / 255.0f, (i * 13 % 256) / 255.0f, 1);
+        m_Noise->SetPixels(pixels);
+        m_Noise->Apply();
+    }
+
+    // Warnings in the capture that name the component's field.
+    static int Naming(const vanta::test::LogCapture& log, const std::string& name)
+    {
+        int count = 0;
+        for (const std::string& line : log.Texts())
+            count += line.find(name + " is ") != std::string::npos;
+        return count;
+    }
+
+    // The effect of class T with `setup` done and started, its field at `value`.
+    template <class T, class V>
+    Ref<T> Made(V T::*member, const std::function<void(Ref<T>)>& setup, const V* value)
+    {
+        Ref<T> effect = Effect<T>();
+        setup(effect);
+        if (value)
+            effect.operator->()->*member = *value;
+        return effect;
+    }
+
+    // A frame of the picture into a target cleared first (a composite may blend over what
+    // the target holds, and an effect may draw into its source).
+    template <class T> void Frame(Ref<T> effect, Ref<VE::RenderTexture> into)
+    {
+        VE::Graphics::Blit(m_Picture, m_Source);
+        VE::Graphics::SetRenderTarget(into);
+        VE::GL::Clear(false, true, VE::Color(0, 0, 1, 1));
+        VE::RenderTexture::set_active(nullptr);
+        effect->OnRenderImage(m_Source, into);
+    }
+
+    // One row of the table: the field through every bad value.
+    // `silent`: a field the effect has always clamped without a word, so that only a value
+    // that is not finite is reported.
+    template <class T, class V>
+    void Check(const char* component, const char* field, V T::*member, const std::function<void(Ref<T>)>& setup,
+               bool repeatable = true, bool silent = false)
+    {
+        const std::string name = std::string(component) + "." + field;
+        V byDefault{};
+        {
+            Ref<T> fresh = Effect<T>();
+            byDefault = fresh.operator->()->*member;
+            VE::Object::DestroyImmediate(fresh->get_gameObject());
+        }
+        for (float bad : kBadValues)
+        {
+            SCOPED_TRACE(name + " = " + std::to_string(bad));
+            Ref<T> effect = Made<T, V>(member, setup, nullptr);
+            V value{};
+            Fill(value, bad);
+            effect.operator->()->*member = value;
+            {
+                vanta::test::LogCapture log;
+                Frame(effect, m_Bad);
+                EXPECT_EQ(Naming(log, name), silent && std::isfinite(bad) ? 0 : 1) << All(log);
+            }
+            const V corrected = effect.operator->()->*member;
+            EXPECT_TRUE(Finite(corrected)) << "the field holds a usable value";
+            {
+                vanta::test::LogCapture log;
+                Frame(effect, m_Again);
+                EXPECT_EQ(Naming(log, name), 0) << "one warning: " << All(log);
+            }
+            EXPECT_EQ(HandedOut(), 0u);
+            if (repeatable)
+            {
+                // Not a number: as the effect draws with the field's default.
+                Ref<T> reference = Made<T, V>(member, setup, std::isnan(bad) ? &byDefault : &corrected);
+                {
+                    vanta::test::LogCapture quiet;
+                    Frame(reference, m_Reference);
+                }
+                const std::vector<int> got = Red(m_Bad), expected = Red(m_Reference);
+                int differing = 0;
+                for (size_t i = 0; i < got.size(); ++i)
+                    differing += std::abs(got[i] - expected[i]) > 1;
+                EXPECT_EQ(differing, 0) << "the frame draws the corrected value";
+                VE::Object::DestroyImmediate(reference->get_gameObject());
+            }
+            VE::Object::DestroyImmediate(effect->get_gameObject());
+        }
+    }
+
+    Ref<VE::RenderTexture> m_Picture, m_Source, m_Bad, m_Again, m_Reference;
+    Ref<VE::Texture2D> m_Noise;
+};
+
+TEST_P(SceneValuesOnGles, EveryEffectsNumbersAreCheckedWhereTheyAreRead)
+{
+    auto tilt = [&](Ref<SA::TiltShiftHdr> e) { e->tiltShiftShader = Find("Hidden/TiltShift"); };
+    Check<SA::TiltShiftHdr, float>("TiltShiftHdr", "blurArea", &SA::TiltShiftHdr::blurArea, tilt);
+    Check<SA::TiltShiftHdr, float>("TiltShiftHdr", "maxBlurSize", &SA::TiltShiftHdr::maxBlurSize, tilt);
+
+    auto shafts = [&](Ref<SA::SunShafts> e) {
+        e->sunShaftsShader = Find("Hidden/SunShaftsComposite");
+        e->simpleClearShader = Find("Hidden/SimpleClear");
+        e->useDepthTexture = false;
+    };
+    Check<SA::SunShafts, VE::Color>("SunShafts", "sunColor", &SA::SunShafts::sunColor, shafts);
+    Check<SA::SunShafts, float>("SunShafts", "sunShaftBlurRadius", &SA::SunShafts::sunShaftBlurRadius, shafts);
+    Check<SA::SunShafts, float>("SunShafts", "sunShaftIntensity", &SA::SunShafts::sunShaftIntensity, shafts);
+    Check<SA::SunShafts, float>("SunShafts", "useSkyBoxAlpha", &SA::SunShafts::useSkyBoxAlpha, shafts);
+    Check<SA::SunShafts, float>("SunShafts", "maxRadius", &SA::SunShafts::maxRadius, shafts);
+
+    auto blur = [&](Ref<SA::Blur> e) { e->blurShader = Find("Hidden/FastBlur"); };
+    Check<SA::Blur, float>("Blur", "blurSize", &SA::Blur::blurSize, blur);
+    auto fast = [&](Ref<SA::FastBloom> e) { e->fastBloomShader = Find("Hidden/FastBloom"); };
+    Check<SA::FastBloom, float>("FastBloom", "threshhold", &SA::FastBloom::threshhold, fast);
+    Check<SA::FastBloom, float>("FastBloom", "intensity", &SA::FastBloom::intensity, fast);
+    Check<SA::FastBloom, float>("FastBloom", "blurSize", &SA::FastBloom::blurSize, fast);
+
+    auto bloom = [&](Ref<SA::Bloom> e) {
+        e->lensFlareShader = Find("Hidden/LensFlareCreate");
+        e->screenBlendShader = Find("Hidden/BlendForBloom");
+        e->blurAndFlaresShader = Find("Hidden/MultipassHollywoodFlares");
+        e->brightPassFilterShader = Find("Hidden/BrightPassFilter2");
+        e->lensflareIntensity = 0.5f;
+    };
+    using B = SA::Bloom;
+    Check<B, float>("Bloom", "sepBlurSpread", &B::sepBlurSpread, bloom);
+    Check<B, float>("Bloom", "bloomIntensity", &B::bloomIntensity, bloom);
+    Check<B, float>("Bloom", "bloomThreshhold", &B::bloomThreshhold, bloom);
+    Check<B, VE::Color>("Bloom", "bloomThreshholdColor", &B::bloomThreshholdColor, bloom);
+    Check<B, float>("Bloom", "flareRotation", &B::flareRotation, bloom);
+    Check<B, float>("Bloom", "hollyStretchWidth", &B::hollyStretchWidth, bloom);
+    Check<B, float>("Bloom", "lensflareIntensity", &B::lensflareIntensity, bloom);
+    Check<B, float>("Bloom", "lensflareThreshhold", &B::lensflareThreshhold, bloom);
+    Check<B, float>("Bloom", "lensFlareSaturation", &B::lensFlareSaturation, bloom);
+    Check<B, VE::Color>("Bloom", "flareColorA", &B::flareColorA, bloom);
+    Check<B, VE::Color>("Bloom", "flareColorB", &B::flareColorB, bloom);
+    Check<B, VE::Color>("Bloom", "flareColorC", &B::flareColorC, bloom);
+    Check<B, VE::Color>("Bloom", "flareColorD", &B::flareColorD, bloom);
+    Check<B, float>("Bloom", "blurWidth", &B::blurWidth, bloom);
+
+    auto flares = [&](Ref<SA::BloomAndLensFlares> e) {
+        e->lensFlareShader = Find("Hidden/LensFlareCreate");
+        e->vignetteShader = Find("Hidden/Vignetting");
+        e->separableBlurShader = Find("Hidden/SeparableBlurPlus");
+        e->addBrightStuffOneOneShader = Find("Hidden/BlendOneOne");
+        e->screenBlendShader = Find("Hidden/BlendForBloom");
+        e->hollywoodFlaresShader = Find("Hidden/HollywoodFlares");
+        e->brightPassFilterShader = Find("Hidden/BrightPassFilterForBloom");
+        e->lensflares = true;
+    };
+    using L = SA::BloomAndLensFlares;
+    Check<L, float>("BloomAndLensFlares", "sepBlurSpread", &L::sepBlurSpread, flares);
+    Check<L, float>("BloomAndLensFlares", "useSrcAlphaAsMask", &L::useSrcAlphaAsMask, flares);
+    Check<L, float>("BloomAndLensFlares", "bloomIntensity", &L::bloomIntensity, flares);
+    Check<L, float>("BloomAndLensFlares", "bloomThreshhold", &L::bloomThreshhold, flares);
+    Check<L, float>("BloomAndLensFlares", "hollyStretchWidth", &L::hollyStretchWidth, flares);
+    Check<L, float>("BloomAndLensFlares", "lensflareIntensity", &L::lensflareIntensity, flares);
+    Check<L, float>("BloomAndLensFlares", "lensflareThreshhold", &L::lensflareThreshhold, flares);
+    Check<L, VE::Color>("BloomAndLensFlares", "flareColorA", &L::flareColorA, flares);
+    Check<L, VE::Color>("BloomAndLensFlares", "flareColorB", &L::flareColorB, flares);
+    Check<L, VE::Color>("BloomAndLensFlares", "flareColorC", &L::flareColorC, flares);
+    Check<L, VE::Color>("BloomAndLensFlares", "flareColorD", &L::flareColorD, flares);
+    Check<L, float>("BloomAndLensFlares", "blurWidth", &L::blurWidth, flares);
+
+    auto vignette = [&](Ref<SA::Vignetting> e) {
+        e->vignetteShader = Find("Hidden/VignettingEffect");
+        e->separableBlurShader = Find("Hidden/SeparableBlurPlus");
+        e->chromAberrationShader = Find("Hidden/ChromaticAberration");
+        e->blur = 0.5f;
+    };
+    using V = SA::Vignetting;
+    Check<V, float>("Vignetting", "intensity", &V::intensity, vignette);
+    Check<V, float>("Vignetting", "chromaticAberration", &V::chromaticAberration, vignette);
+    Check<V, float>("Vignetting", "axialAberration", &V::axialAberration, vignette);
+    Check<V, float>("Vignetting", "blur", &V::blur, vignette);
+    Check<V, float>("Vignetting", "blurSpread", &V::blurSpread, vignette);
+    Check<V, float>("Vignetting", "luminanceDependency", &V::luminanceDependency, vignette);
+    Check<V, float>("Vignetting", "blurDistance", &V::blurDistance, vignette);
+    auto fisheye = [&](Ref<SA::Fisheye> e) { e->fishEyeShader = Find("Hidden/FisheyeShader"); };
+    Check<SA::Fisheye, float>("Fisheye", "strengthX", &SA::Fisheye::strengthX, fisheye);
+    Check<SA::Fisheye, float>("Fisheye", "strengthY", &SA::Fisheye::strengthY, fisheye);
+    auto overlay = [&](Ref<SA::ScreenOverlay> e) {
+        e->overlayShader = Find("Hidden/BlendModesOverlay");
+        e->texture = m_Noise;
+    };
+    Check<SA::ScreenOverlay, float>("ScreenOverlay", "intensity", &SA::ScreenOverlay::intensity, overlay);
+
+    auto grain = [&](Ref<SA::NoiseAndGrain> e) {
+        e->noiseShader = Find("Hidden/NoiseAndGrain");
+        e->noiseTexture = m_Noise;
+    };
+    using N = SA::NoiseAndGrain;
+    // Random offsets move the noise every frame: no picture compared.
+    Check<N, float>("NoiseAndGrain", "intensityMultiplier", &N::intensityMultiplier, grain, false);
+    Check<N, float>("NoiseAndGrain", "generalIntensity", &N::generalIntensity, grain, false);
+    Check<N, float>("NoiseAndGrain", "blackIntensity", &N::blackIntensity, grain, false);
+    Check<N, float>("NoiseAndGrain", "whiteIntensity", &N::whiteIntensity, grain, false);
+    Check<N, float>("NoiseAndGrain", "midGrey", &N::midGrey, grain, false);
+    Check<N, VE::Vector3>("NoiseAndGrain", "intensities", &N::intensities, grain, false);
+    Check<N, VE::Vector3>("NoiseAndGrain", "tiling", &N::tiling, grain, false);
+    Check<N, float>("NoiseAndGrain", "monochromeTiling", &N::monochromeTiling, grain, false);
+
+    auto curves = [&](Ref<SA::ColorCorrectionCurves> e) {
+        e->colorCorrectionCurvesShader = Find("Hidden/ColorCorrectionCurves");
+        e->simpleColorCorrectionCurvesShader = Find("Hidden/ColorCorrectionCurvesSimple");
+        e->colorCorrectionSelectiveShader = Find("Hidden/ColorCorrectionSelective");
+        e->selectiveCc = true;
+        e->Start();
+    };
+    using C = SA::ColorCorrectionCurves;
+    Check<C, float>("ColorCorrectionCurves", "saturation", &C::saturation, curves);
+    Check<C, VE::Color>("ColorCorrectionCurves", "selectiveFromColor", &C::selectiveFromColor, curves);
+    Check<C, VE::Color>("ColorCorrectionCurves", "selectiveToColor", &C::selectiveToColor, curves);
+
+    auto tonemap = [&](Ref<SA::Tonemapping> e) { e->tonemapper = Find("Hidden/Tonemapper"); };
+    using T = SA::Tonemapping;
+    Check<T, float>("Tonemapping", "exposureAdjustment", &T::exposureAdjustment, tonemap);
+    Check<T, float>("Tonemapping", "middleGrey", &T::middleGrey, tonemap);
+    Check<T, float>("Tonemapping", "white", &T::white, tonemap);
+    Check<T, float>("Tonemapping", "adaptionSpeed", &T::adaptionSpeed, tonemap);
+
+    auto aa = [&](Ref<SA::AntialiasingAsPostEffect> e) {
+        e->ssaaShader = Find("Hidden/SSAA");
+        e->dlaaShader = Find("Hidden/DLAA");
+        e->nfaaShader = Find("Hidden/NFAA");
+        e->shaderFXAAPreset2 = Find("Hidden/FXAA Preset 2");
+        e->shaderFXAAPreset3 = Find("Hidden/FXAA Preset 3");
+        e->shaderFXAAII = Find("Hidden/FXAA II");
+        e->shaderFXAAIII = Find("Hidden/FXAA III (Console)");
+    };
+    using A = SA::AntialiasingAsPostEffect;
+    Check<A, float>("AntialiasingAsPostEffect", "edgeThresholdMin", &A::edgeThresholdMin, aa);
+    Check<A, float>("AntialiasingAsPostEffect", "edgeThreshold", &A::edgeThreshold, aa);
+    Check<A, float>("AntialiasingAsPostEffect", "edgeSharpness", &A::edgeSharpness, aa);
+    auto nfaa = [&](Ref<A> e) {
+        aa(e);
+        e->mode = A::AAMode::NFAA;
+    };
+    Check<A, float>("AntialiasingAsPostEffect", "offsetScale", &A::offsetScale, nfaa);
+    Check<A, float>("AntialiasingAsPostEffect", "blurRadius", &A::blurRadius, nfaa);
+
+    auto contrast = [&](Ref<SA::ContrastEnhance> e) {
+        e->separableBlurShader = Find("Hidden/SeparableBlurPlus");
+        e->contrastCompositeShader = Find("Hidden/ContrastComposite");
+    };
+    Check<SA::ContrastEnhance, float>("ContrastEnhance", "intensity", &SA::ContrastEnhance::intensity, contrast);
+    Check<SA::ContrastEnhance, float>("ContrastEnhance", "threshhold", &SA::ContrastEnhance::threshhold, contrast);
+    Check<SA::ContrastEnhance, float>("ContrastEnhance", "blurSpread", &SA::ContrastEnhance::blurSpread, contrast);
+    auto crease = [&](Ref<SA::Crease> e) {
+        e->blurShader = Find("Hidden/SeparableBlurPlus");
+        e->depthFetchShader = Find("Hidden/ConvertDepth");
+        e->creaseApplyShader = Find("Hidden/CreaseApply");
+    };
+    Check<SA::Crease, float>("Crease", "intensity", &SA::Crease::intensity, crease);
+    Check<SA::Crease, float>("Crease", "spread", &SA::Crease::spread, crease);
+
+    auto obscurance = [&](Ref<SA::AmbientObscurance> e) {
+        e->aoShader = Find("Hidden/ScreenSpaceAmbientObscurance");
+        e->rand = m_Noise;
+    };
+    using O = SA::AmbientObscurance;
+    Check<O, float>("AmbientObscurance", "intensity", &O::intensity, obscurance);
+    Check<O, float>("AmbientObscurance", "radius", &O::radius, obscurance);
+    Check<O, float>("AmbientObscurance", "blurFilterDistance", &O::blurFilterDistance, obscurance);
+
+    auto edges = [&](Ref<SA::EdgeDetectEffectNormals> e) {
+        e->edgeDetectShader = Find("Hidden/EdgeDetectNormals");
+        e->Start();
+    };
+    using E = SA::EdgeDetectEffectNormals;
+    Check<E, float>("EdgeDetectEffectNormals", "sensitivityDepth", &E::sensitivityDepth, edges);
+    Check<E, float>("EdgeDetectEffectNormals", "sensitivityNormals", &E::sensitivityNormals, edges);
+    Check<E, float>("EdgeDetectEffectNormals", "lumThreshhold", &E::lumThreshhold, edges);
+    Check<E, float>("EdgeDetectEffectNormals", "edgeExp", &E::edgeExp, edges);
+    Check<E, float>("EdgeDetectEffectNormals", "sampleDist", &E::sampleDist, edges);
+    Check<E, float>("EdgeDetectEffectNormals", "edgesOnly", &E::edgesOnly, edges);
+    Check<E, VE::Color>("EdgeDetectEffectNormals", "edgesOnlyBgColor", &E::edgesOnlyBgColor, edges);
+
+    auto fog = [&](Ref<SA::GlobalFog> e) { e->fogShader = Find("Hidden/GlobalFog"); };
+    using F = SA::GlobalFog;
+    Check<F, float>("GlobalFog", "startDistance", &F::startDistance, fog);
+    Check<F, float>("GlobalFog", "globalDensity", &F::globalDensity, fog);
+    Check<F, float>("GlobalFog", "heightScale", &F::heightScale, fog);
+    Check<F, float>("GlobalFog", "height", &F::height, fog);
+    Check<F, VE::Color>("GlobalFog", "globalFogColor", &F::globalFogColor, fog);
+
+    auto dof = [&](Ref<SA::DepthOfField34> e) {
+        e->dofBlurShader = Find("Hidden/Dof/SeparableWeightedBlurDof34");
+        e->dofShader = Find("Hidden/Dof/DepthOfField34");
+        e->bokehShader = Find("Hidden/Dof/Bokeh34");
+        e->bokehTexture = m_Noise;
+        e->quality = SA::DepthOfField34::Dof34QualitySetting::BackgroundAndForeground;
+        e->bokeh = true;
+    };
+    using D = SA::DepthOfField34;
+    Check<D, float>("DepthOfField34", "focalPoint", &D::focalPoint, dof);
+    Check<D, float>("DepthOfField34", "smoothness", &D::smoothness, dof);
+    auto advanced = [&](Ref<D> e) {
+        dof(e);
+        e->simpleTweakMode = false;
+        e->focalZDistance = 3.0f;
+    };
+    Check<D, float>("DepthOfField34", "focalZDistance", &D::focalZDistance, advanced);
+    Check<D, float>("DepthOfField34", "focalZStartCurve", &D::focalZStartCurve, advanced);
+    Check<D, float>("DepthOfField34", "focalZEndCurve", &D::focalZEndCurve, advanced);
+    Check<D, float>("DepthOfField34", "focalSize", &D::focalSize, dof);
+    Check<D, float>("DepthOfField34", "maxBlurSpread", &D::maxBlurSpread, dof);
+    Check<D, float>("DepthOfField34", "foregroundBlurExtrude", &D::foregroundBlurExtrude, dof);
+    Check<D, float>("DepthOfField34", "bokehScale", &D::bokehScale, dof);
+    Check<D, float>("DepthOfField34", "bokehIntensity", &D::bokehIntensity, dof);
+    Check<D, float>("DepthOfField34", "bokehThreshholdContrast", &D::bokehThreshholdContrast, dof);
+    Check<D, float>("DepthOfField34", "bokehThreshholdLuminance", &D::bokehThreshholdLuminance, dof);
+
+    auto scatter = [&](Ref<SA::DepthOfFieldScatter> e) {
+        e->dofHdrShader = Find("Hidden/Dof/DepthOfFieldHdr");
+        e->dx11BokehShader = Find("Hidden/Dof/DX11Dof");
+        e->nearBlur = true;
+    };
+    using S = SA::DepthOfFieldScatter;
+    Check<S, float>("DepthOfFieldScatter", "focalLength", &S::focalLength, scatter);
+    Check<S, float>("DepthOfFieldScatter", "focalSize", &S::focalSize, scatter);
+    Check<S, float>("DepthOfFieldScatter", "aperture", &S::aperture, scatter);
+    Check<S, float>("DepthOfFieldScatter", "maxBlurSize", &S::maxBlurSize, scatter);
+    Check<S, float>("DepthOfFieldScatter", "foregroundOverlap", &S::foregroundOverlap, scatter);
+    Check<S, float>("DepthOfFieldScatter", "dx11BokehThreshhold", &S::dx11BokehThreshhold, scatter);
+    Check<S, float>("DepthOfFieldScatter", "dx11SpawnHeuristic", &S::dx11SpawnHeuristic, scatter);
+    Check<S, float>("DepthOfFieldScatter", "dx11BokehScale", &S::dx11BokehScale, scatter);
+    Check<S, float>("DepthOfFieldScatter", "dx11BokehIntensity", &S::dx11BokehIntensity, scatter);
+
+    auto motion = [&](Ref<SA::CameraMotionBlur> e) {
+        e->shader = Find("Hidden/CameraMotionBlur");
+        e->replacementClear = Find("Hidden/MotionBlurClear");
+        e->noiseTexture = m_Noise;
+        e->Start();
+    };
+    using M = SA::CameraMotionBlur;
+    // The blur follows the camera's motion since the frame before: no picture compared.
+    Check<M, VE::Vector3>("CameraMotionBlur", "previewScale", &M::previewScale, motion, false);
+    Check<M, float>("CameraMotionBlur", "movementScale", &M::movementScale, motion, false);
+    Check<M, float>("CameraMotionBlur", "rotationScale", &M::rotationScale, motion, false);
+    Check<M, float>("CameraMotionBlur", "maxVelocity", &M::maxVelocity, motion, false);
+    Check<M, float>("CameraMotionBlur", "minVelocity", &M::minVelocity, motion, false);
+    Check<M, float>("CameraMotionBlur", "velocityScale", &M::velocityScale, motion, false);
+    Check<M, float>("CameraMotionBlur", "softZDistance", &M::softZDistance, motion, false);
+    Check<M, float>("CameraMotionBlur", "jitter", &M::jitter, motion, false);
+    Check<M, float>("CameraMotionBlur", "showVelocityScale", &M::showVelocityScale, motion, false);
+}
+
+TEST_P(SceneValuesOnGles, TheFirstPassEffectsNumbersAreCheckedWhereTheyAreRead)
+{
+    auto grey = [&](Ref<SA::GrayscaleEffect> e) {
+        e->shader = Find("Hidden/Grayscale Effect");
+        e->textureRamp = m_Noise;
+        e->Start();
+    };
+    Check<SA::GrayscaleEffect, float>("GrayscaleEffect", "rampOffset", &SA::GrayscaleEffect::rampOffset, grey);
+    auto twirl = [&](Ref<SA::TwirlEffect> e) {
+        e->shader = Find("Hidden/Twirt Effect Shader");
+        e->Start();
+    };
+    Check<SA::TwirlEffect, VE::Vector2>("TwirlEffect", "radius", &SA::TwirlEffect::radius, twirl);
+    Check<SA::TwirlEffect, float>("TwirlEffect", "angle", &SA::TwirlEffect::angle, twirl);
+    Check<SA::TwirlEffect, VE::Vector2>("TwirlEffect", "center", &SA::TwirlEffect::center, twirl);
+    auto vortex = [&](Ref<SA::VortexEffect> e) {
+        e->shader = Find("Hidden/Vortex Effect");
+        e->Start();
+    };
+    Check<SA::VortexEffect, VE::Vector2>("VortexEffect", "radius", &SA::VortexEffect::radius, vortex);
+    Check<SA::VortexEffect, float>("VortexEffect", "angle", &SA::VortexEffect::angle, vortex);
+    Check<SA::VortexEffect, VE::Vector2>("VortexEffect", "center", &SA::VortexEffect::center, vortex);
+
+    auto cone = [&](Ref<SA::BlurEffect> e) {
+        e->blurShader = Find("Hidden/BlurEffectConeTap");
+        e->Start();
+    };
+    Check<SA::BlurEffect, float>("BlurEffect", "blurSpread", &SA::BlurEffect::blurSpread, cone);
+    auto glow = [&](Ref<SA::GlowEffect> e) {
+        e->compositeShader = Find("Hidden/GlowCompose");
+        e->blurShader = Find("Hidden/GlowConeTap");
+        e->downsampleShader = Find("Hidden/Glow Downsample");
+        e->Start();
+    };
+    Check<SA::GlowEffect, float>("GlowEffect", "glowIntensity", &SA::GlowEffect::glowIntensity, glow, true, true);
+    Check<SA::GlowEffect, float>("GlowEffect", "blurSpread", &SA::GlowEffect::blurSpread, glow, true, true);
+    Check<SA::GlowEffect, VE::Color>("GlowEffect", "glowTint", &SA::GlowEffect::glowTint, glow);
+
+    auto ssao = [&](Ref<SA::SSAOEffect> e) {
+        e->m_SSAOShader = Find("Hidden/SSAO");
+        e->OnEnable();
+        e->Start();
+    };
+    using O = SA::SSAOEffect;
+    Check<O, float>("SSAOEffect", "m_Radius", &O::m_Radius, ssao, true, true);
+    Check<O, float>("SSAOEffect", "m_OcclusionIntensity", &O::m_OcclusionIntensity, ssao, true, true);
+    Check<O, float>("SSAOEffect", "m_OcclusionAttenuation", &O::m_OcclusionAttenuation, ssao, true, true);
+    Check<O, float>("SSAOEffect", "m_MinZ", &O::m_MinZ, ssao, true, true);
+
+    // The stateful three adapt, accumulate or draw at random from frame to frame: no
+    // picture compared.
+    auto stretch = [&](Ref<SA::ContrastStretchEffect> e) {
+        e->shaderLum = Find("Hidden/Contrast Stretch Luminance");
+        e->shaderReduce = Find("Hidden/Contrast Stretch Reduction");
+        e->shaderAdapt = Find("Hidden/Contrast Stretch Adaptation");
+        e->shaderApply = Find("Hidden/Contrast Stretch Apply");
+        e->OnEnable();
+        e->Start();
+    };
+    using CS = SA::ContrastStretchEffect;
+    Check<CS, float>("ContrastStretchEffect", "adaptationSpeed", &CS::adaptationSpeed, stretch, false);
+    Check<CS, float>("ContrastStretchEffect", "limitMinimum", &CS::limitMinimum, stretch, false);
+    Check<CS, float>("ContrastStretchEffect", "limitMaximum", &CS::limitMaximum, stretch, false);
+    auto motion = [&](Ref<SA::MotionBlur> e) {
+        e->shader = Find("Hidden/MotionBlur");
+        e->Start();
+    };
+    Check<SA::MotionBlur, float>("MotionBlur", "blurAmount", &SA::MotionBlur::blurAmount, motion, false, true);
+    auto noise = [&](Ref<SA::NoiseEffect> e) {
+        e->shaderRGB = Find("Hidden/Noise Shader RGB");
+        e->shaderYUV = Find("Hidden/Noise Shader YUV");
+        e->grainTexture = m_Noise;
+        e->scratchTexture = m_Noise;
+        e->Start();
+    };
+    using NE = SA::NoiseEffect;
+    Check<NE, float>("NoiseEffect", "grainIntensityMin", &NE::grainIntensityMin, noise, false);
+    Check<NE, float>("NoiseEffect", "grainIntensityMax", &NE::grainIntensityMax, noise, false);
+    Check<NE, float>("NoiseEffect", "grainSize", &NE::grainSize, noise, false, true);
+    Check<NE, float>("NoiseEffect", "scratchIntensityMin", &NE::scratchIntensityMin, noise, false);
+    Check<NE, float>("NoiseEffect", "scratchIntensityMax", &NE::scratchIntensityMax, noise, false);
+    Check<NE, float>("NoiseEffect", "scratchFPS", &NE::scratchFPS, noise, false, true);
+    Check<NE, float>("NoiseEffect", "scratchJitter", &NE::scratchJitter, noise, false, true);
+}
+
+INSTANTIATE_TEST_SUITE_P(Devices, SceneValuesOnGles, ::testing::Values(3), VersionName);
+} // namespace
