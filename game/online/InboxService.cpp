@@ -3,6 +3,7 @@
 #include "api/services/Debug.h"
 #include "game/base/D.h"
 #include "game/base/Json.h"
+#include "game/base/ServerText.h"
 #include "game/base/Response.h"
 #include "game/base/server/ServerService.h"
 #include "game/data/player/GamePlayer.h"
@@ -66,6 +67,13 @@ void InboxService::ReadInboxAnswer(std::string_view text, Ref<InboxList> broadca
 {
     broadcastList->Clear();
     playerList->Clear();
+    // The letters' texts are cut to what the letter popup shows.
+    UlviBase::ServerText::Reading reading("The inbox answer");
+    auto bound = [&reading](const Ref<InboxObject>& letter) {
+        reading.Bound(letter->title, UlviBase::ServerText::kTitleLength, "title");
+        reading.Bound(letter->message, UlviBase::ServerText::kBodyLength, "message");
+        reading.Bound(letter->sender, UlviBase::ServerText::kNameLength, "sender");
+    };
     if (Ref<UpdateBroadcastInboxResponse> broadcast = UlviBase::Json::Read<UpdateBroadcastInboxResponse>(text);
         broadcast && broadcast->broadcast_inbox)
         for (int32_t i = 0; i < broadcast->broadcast_inbox->get_Count(); ++i)
@@ -73,6 +81,7 @@ void InboxService::ReadInboxAnswer(std::string_view text, Ref<InboxList> broadca
             Ref<InboxObject> message = broadcast->broadcast_inbox->get_Item(i);
             if (message && !message->IsExpire())
             {
+                bound(message);
                 broadcastList->Add(message);
                 message->isBroadcast = true;
             }
@@ -83,7 +92,10 @@ void InboxService::ReadInboxAnswer(std::string_view text, Ref<InboxList> broadca
         {
             Ref<InboxObject> message = personal->player_inbox->get_Item(i);
             if (message && !message->IsExpire())
+            {
+                bound(message);
                 playerList->Add(message);
+            }
         }
 }
 
