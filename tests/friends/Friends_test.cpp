@@ -1,6 +1,7 @@
 // The friend hub, its popup, its requests tab and the search by player key, on the
 // game bundle's prefabs in a running player on the virtual clock, against the
 // development server on 127.0.0.1 with the shipped seed.
+#include "game/content/SqlText.h"
 #include "game/base/Response.h"
 #include "game/data/player/GamePlayer.h"
 #include "game/data/player/SocialData.h"
@@ -511,6 +512,69 @@ TEST_F(FriendsTest, AnAnswerThatIsNoRecordReadsAsNoRecord)
         EXPECT_EQ(texts[0], c.title) << c.answer;
         EXPECT_FALSE(Blocking()) << c.answer;
         Popups()->CloseTopestPopup(true);
+    }
+}
+}
+
+namespace
+{
+// A friends answer that is refused (it does not read, or its entries name no player)
+// leaves the hub saying so with the connection popup, not "No friends yet."; an answer
+// with some nameless entries keeps the others and logs the rest.
+class RefusedFriendsTest : public FriendsTest
+{
+protected:
+    int Logged(const vanta::test::LogCapture& log, const std::string& start)
+    {
+        int n = 0;
+        for (const auto& m : log.Messages())
+            n += m.text.rfind(start, 0) == 0;
+        return n;
+    }
+};
+
+TEST_F(RefusedFriendsTest, ARefusedFriendsAnswerShowsThePopupNotAnEmptyList)
+{
+    const std::string title = objrt::ToUtf8(game::SqlText::LoadSqlText(S("POPUP_CONNECTION_ERROR_TEXT"), nullptr));
+    const struct
+    {
+        const char* name;
+        const char* answer;
+        const char* logged;
+        bool popup;
+        size_t rows;
+    } cases[] = {
+        {"entries without fields", R"({"friend_info": [{}, {}]})",
+         "The friends answer: 2 of 2 entries name no player (no \"player_key\") and are left out", true, 0},
+        {"a list that is no list", R"({"friend_info": 5})", R"(The friends answer is refused: "friend_info" (5))", true,
+         0},
+        {"one good entry of two",
+         R"({"friend_info": [{}, {"player_key": "good", "name": "Good", "level": 4, "last_login": 1}]})",
+         "The friends answer: 1 of 2 entries name no player (no \"player_key\") and are left out", false, 1},
+    };
+    for (const auto& c : cases)
+    {
+        vanta::test::LogCapture log;
+        Player()->socialData->friends->Clear();
+        Player()->socialData->m_currentFriends = 0;
+        ASSERT_TRUE(m_Server->SetFault("base/friend/update/", std::string(R"({"call_data": )") + c.answer + "}"));
+        Player()->updateSocialData();
+        ASSERT_TRUE(StepUntil([&] { return Logged(log, c.logged) > 0; })) << c.name;
+        EXPECT_EQ(Player()->socialData->m_friendsAnswerRefused, c.popup) << c.name;
+        Popups()->ShowSocialFriendLayer();
+        Ref<SocialFriendLayerHandler> hub;
+        ASSERT_TRUE(StepUntil([&] {
+            PopupService::GameObjectRef layer = OnlyLayer(Popups(), "SocialFriendLayer");
+            hub = Alive(layer) ? layer->GetComponentInChildren<SocialFriendLayerHandler>() : nullptr;
+            return Alive(hub) && !Blocking();
+        })) << c.name;
+        Frames(5);
+        EXPECT_EQ(hub->m_noFriendsPanel->get_activeSelf(), false) << c.name;
+        const std::vector<std::string> info = TopInfo();
+        EXPECT_EQ(!info.empty() && info[0] == title, c.popup) << c.name;
+        EXPECT_EQ(Names<game::SocialFriendMenuItemHandler>(hub->m_socialFriendListHandler).size(), c.rows) << c.name;
+        Popups()->CloseAllPopups();
+        Frames(3);
     }
 }
 }
