@@ -2,6 +2,10 @@
 // game bundle's prefabs in a running player on the virtual clock, against the
 // development server on 127.0.0.1 with the shipped seed.
 #include "game/content/SqlText.h"
+#include "game/online/GameServerService.h"
+#include "game/tutorial/TutorialService.h"
+#include "game/ui/ConnectionRetry.h"
+#include "game/ui/GeneralPopups.h"
 #include "game/base/Response.h"
 #include "game/data/player/GamePlayer.h"
 #include "game/data/player/SocialData.h"
@@ -576,5 +580,89 @@ TEST_F(RefusedFriendsTest, ARefusedFriendsAnswerShowsThePopupNotAnEmptyList)
         Popups()->CloseAllPopups();
         Frames(3);
     }
+}
+}
+
+namespace
+{
+// Without a server during the tutorial (or the boot), the friends' exchange and the
+// daily-login check offer one connection popup with a retry; a failure while it is open
+// adds its retry to it, and its button sends them again. Past the tutorial the friends'
+// exchange stays quiet.
+class ConnectionRetryTest : public FriendsTest
+{
+protected:
+    void TearDown() override
+    {
+        game::ConnectionRetry::Reset();
+        FriendsTest::TearDown();
+    }
+    int Logged(const vanta::test::LogCapture& log, const std::string& start)
+    {
+        int n = 0;
+        for (const auto& m : log.Messages())
+            n += m.text.rfind(start, 0) == 0;
+        return n;
+    }
+    int InfoPopups()
+    {
+        int n = 0;
+        for (Ref<VE::GameObject> layer : *Popups()->m_popupStack->ToArray())
+            n += !InfoTexts(layer).empty();
+        return n;
+    }
+};
+
+TEST_F(ConnectionRetryTest, TheBootsAndTheTutorialsRequestsOfferOneRetryPopup)
+{
+    vanta::test::LogCapture log;
+    Player()->SaveSetting(S("tutorial-step"), 3);
+    Player()->SaveSetting(S("tutorial_trigger_point_50"), 0);
+    ASSERT_FALSE(game::TutorialService::isTutorialCompleted());
+    for (const char* path : {"base/friend/update/", "base/daily_login/main/"})
+        ASSERT_TRUE(m_Server->SetFault(path, R"({"http_status": 503})"));
+    Player()->updateSocialData();
+    ASSERT_TRUE(StepUntil([&] { return game::ConnectionRetry::Pending() == 1; }))
+        << game::ConnectionRetry::Pending() << " " << Logged(log, "No connection") << " "
+        << Logged(log, "UpdateFriendsResponse failed") << " " << Logged(log, "Request Failed");
+    Ref<game::GameServerService> game = UlviBase::Service::Get<game::GameServerService>();
+    ASSERT_TRUE(game);
+    game->StartCoroutine(game->CheckDailyLogin());
+    ASSERT_TRUE(StepUntil([&] { return game::ConnectionRetry::Pending() == 2; })) << game::ConnectionRetry::Pending();
+    Frames(3);
+    EXPECT_EQ(InfoPopups(), 1);
+    std::vector<std::string> info = TopInfo();
+    ASSERT_EQ(info.size(), 3u);
+    EXPECT_EQ(info[0], objrt::ToUtf8(game::SqlText::LoadSqlText(S("POPUP_CONNECTION_ERROR_TEXT"), nullptr)));
+    EXPECT_EQ(info[2], objrt::ToUtf8(game::SqlText::LoadSqlText(S("POPUP_RETRY_TEXT"), nullptr)));
+    EXPECT_EQ(Logged(log, "No connection to the server: the friends' update failed"), 1);
+    EXPECT_EQ(Logged(log, "No connection to the server: the daily-login check failed"), 1);
+
+    // The server answers again: the retry sends both requests.
+    m_Server->ClearFaults();
+    const int updates = Sent("base/friend/update/"), checks = Sent("base/daily_login/main/");
+    Ref<game::GeneralInfoPopupHandler> popup =
+        Popups()->m_popupStack->Peek()->GetComponentInChildren<game::GeneralInfoPopupHandler>();
+    ASSERT_TRUE(Alive(popup));
+    popup->OnOkClicked();
+    ASSERT_TRUE(StepUntil([&] {
+        return Sent("base/friend/update/") > updates && Sent("base/daily_login/main/") > checks &&
+               Logged(log, "UpdateFriendsResponse success") > 0;
+    }));
+    EXPECT_EQ(game::ConnectionRetry::Pending(), 0);
+    EXPECT_TRUE(StepUntil([&] { return Player()->GetOtherData(S("HAS_LOGIN_DATA")) != nullptr; }));
+
+    // Past the tutorial the friends' exchange fails quietly.
+    Popups()->CloseAllPopups();
+    Frames(3);
+    Player()->SaveSetting(S("tutorial-step"), 30);
+    Player()->SaveSetting(S("tutorial_trigger_point_50"), 1);
+    ASSERT_TRUE(game::TutorialService::isTutorialCompleted());
+    ASSERT_TRUE(m_Server->SetFault("base/friend/update/", R"({"http_status": 503})"));
+    const int failed = Logged(log, "UpdateFriendsResponse failed");
+    Player()->updateSocialData();
+    ASSERT_TRUE(StepUntil([&] { return Logged(log, "UpdateFriendsResponse failed") > failed; }));
+    EXPECT_EQ(game::ConnectionRetry::Pending(), 0);
+    EXPECT_EQ(Logged(log, "No connection to the server: the friends' update failed"), 1);
 }
 }

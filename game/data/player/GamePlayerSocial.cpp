@@ -10,6 +10,8 @@
 #include "game/data/meta/GameConstant.h"
 #include "game/data/player/GamePlayer.h"
 #include "game/data/player/WaveData.h"
+#include "game/tutorial/TutorialService.h"
+#include "game/ui/ConnectionRetry.h"
 #include "api/services/Debug.h"
 #include "objrt/box.h"
 #include "objrt/fmt.h"
@@ -146,6 +148,16 @@ void GamePlayer::UpdateFriendsResponse(Ref<objrt::Array<Ref<System::Object>>> ar
     if (!response || !response->IsSuccess())
     {
         Line("UpdateFriendsResponse failed");
+        // Without a server during the boot or the tutorial, the connection popup offers
+        // the friends' exchange again (the home screen's own requests say so themselves).
+        if (ConnectionRetry::IsNoAnswer(response) && !TutorialService::isTutorialCompleted())
+        {
+            Ref<GamePlayer> self(this);
+            ConnectionRetry::Offer("the friends' update",
+                                   objrt::NewDelegate<UlviAction>([self](Ref<objrt::Array<Ref<System::Object>>>) {
+                                       self->updateSocialData();
+                                   }));
+        }
         return;
     }
     std::string text = Decoded(response);
