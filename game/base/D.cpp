@@ -60,7 +60,8 @@ bool g_EchoTraces = false;
 // Echoes a game line: kind 0 a message, 1 a warning, 2 an error.
 void Echo(int32_t kind, const Ref<System::Object>& message)
 {
-    if (!g_EchoTraces)
+    // A null warning raises NullReferenceException as LogWarning does.
+    if (!g_EchoTraces && (kind != 1 || message))
         VantaEngine::Debug::LogWithoutConsoleTrace(kind, message);
     else if (kind == 0)
         VantaEngine::Debug::Log(message);

@@ -110,8 +110,19 @@ void InboxService::GetInboxDataResponse(Ref<objrt::Array<Ref<System::Object>>> a
     }
     Ref<String> text = response->GetDecodedResponse();
     std::string utf8 = text ? objrt::ToUtf8(text) : std::string();
-    // The raw answer is a detail line: the system log keeps it, the console does not.
-    VantaEngine::Debug::LogDetail(String::NewUtf8(utf8));
+    // The raw answer is a detail line: the system log keeps it, the console does not;
+    // of a long one its first few kilobytes (the log cuts its lines anyway).
+    constexpr size_t kLoggedBytes = 4096;
+    if (utf8.size() <= kLoggedBytes)
+        VantaEngine::Debug::LogDetail(String::NewUtf8(utf8));
+    else
+    {
+        size_t cut = kLoggedBytes;
+        while (cut > 0 && (static_cast<unsigned char>(utf8[cut]) & 0xC0) == 0x80)
+            --cut;
+        VantaEngine::Debug::LogDetail(String::NewUtf8(utf8.substr(0, cut) + "... (" + std::to_string(utf8.size()) +
+                                                      " bytes)"));
+    }
     ReadInboxAnswer(utf8, m_inboxBroadcastObjectList, m_inboxPlayerObjectList);
     if (Ref<UlviAction> callback = m_tempAction)
     {
