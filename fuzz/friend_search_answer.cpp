@@ -106,6 +106,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     (*args)[0] = response;
     Ref<game::PopupService> popups = UlviBase::Service::Get<game::PopupService>();
     Try([&] { hosts.search.Target()->SearchFriendRequestCompleted(args); });
+    // The completion's friend-data task waits for frames that never come here: it goes
+    // with the input, or every input would leave one behind.
+    Try([&] { hosts.search.Target()->StopAllCoroutines(); });
     if (status != UlviBase::StatusCode::SUCCESS && status != UlviBase::StatusCode::MAINTANCE_MODE)
         vanta::fuzz::Check(!popups->get_IsBlocking());
 

@@ -69,7 +69,7 @@ mkdir -p "$run/out/shots/tour"
 echo png > "$run/out/shots/tour/units.png"
 echo png > "$run/out/shots/tour/home.png"
 echo "Loaded level 1: 412 objects"
-[[ -n ${TOUR_UNFINISHED-} ]] || echo "The tour is over: every screen was visited"
+[[ -n ${TOUR_UNFINISHED-} ]] || echo "The tour is over: the screens the home screen and the navigation bar reach were visited"
 """
 
 TOUR = """log:"A"+1 screenshot shots/tour/home.png

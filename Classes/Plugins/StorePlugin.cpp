@@ -189,7 +189,9 @@ public:
 
     void productsRequestDidReceiveResponse(const plat::StoreProductsAnswer& answer)
     {
-        appstoreItemProductDict.clear();
+        // Every product an answer named stays buyable: one screen's request (an offer
+        // opened over the shop) must not take the shop's products away. A product a
+        // later answer calls invalid is dropped.
         rapidjson::StringBuffer buffer;
         rapidjson::Writer<rapidjson::StringBuffer> w(buffer);
         w.StartArray();
@@ -217,7 +219,10 @@ public:
         }
         w.EndArray();
         for (const std::string& id : answer.invalid)
+        {
+            appstoreItemProductDict.erase(id);
             PrintConsole("Invalid product id: %s\n", id.c_str());
+        }
         productsRequest = false;
         isProductListLoaded = true;
         Post("OnMarketReadyToUse", buffer.GetString());

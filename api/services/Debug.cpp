@@ -13,11 +13,20 @@ constexpr int32_t kLevelLog = 0;
 constexpr int32_t kLevelWarning = 1;
 constexpr int32_t kLevelError = 2;
 constexpr int32_t kLevelDetail = 3;
+constexpr int32_t kLevelLogNoTrace = 4;
+constexpr int32_t kLevelWarningNoTrace = 5;
+constexpr int32_t kLevelErrorNoTrace = 6;
 
 Ref<String> TextOrNull(const Ref<System::Object>& message)
 {
     return message.Raw() ? message->ToString() : Ref<String>(OBJRT_STR("Null"));
 }
+}
+
+void Debug::LogWithoutConsoleTrace(int32_t kind, Ref<System::Object> message)
+{
+    const int32_t level = kind == 1 ? kLevelWarningNoTrace : (kind == 2 ? kLevelErrorNoTrace : kLevelLogNoTrace);
+    Internal_Log(level, TextOrNull(message), nullptr);
 }
 
 void Debug::Log(Ref<System::Object> message)

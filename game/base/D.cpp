@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 namespace UlviBase
 {
@@ -52,6 +53,24 @@ Ref<String> Text(const Ref<System::Object>& message)
     return message ? message->ToString() : String::NewUtf8("");
 }
 
+// Whether the echo on standard output keeps each line's trace ("+trace" after the level
+// in VANTA_GAME_LOG); the log files keep every trace either way.
+bool g_EchoTraces = false;
+
+// Echoes a game line: kind 0 a message, 1 a warning, 2 an error.
+void Echo(int32_t kind, const Ref<System::Object>& message)
+{
+    // A null warning raises NullReferenceException as LogWarning does.
+    if (!g_EchoTraces && (kind != 1 || message))
+        VantaEngine::Debug::LogWithoutConsoleTrace(kind, message);
+    else if (kind == 0)
+        VantaEngine::Debug::Log(message);
+    else if (kind == 1)
+        VantaEngine::Debug::LogWarning(message);
+    else
+        VantaEngine::Debug::LogError(message);
+}
+
 void Store(const char* format, const Ref<System::Object>& message)
 {
     System::DateTime now = System::DateTime::get_UtcNow();
@@ -64,11 +83,24 @@ void D::Statics::Init(Statics& s)
     s.s_logLevel = LogLevel::Info;
     s.m_logsToFile = objrt::New<Lines>();
     LogLevel level;
-    if (EchoLevel(std::getenv("VANTA_GAME_LOG"), &level))
+    const char* echo = std::getenv("VANTA_GAME_LOG");
+    if (EchoLevel(echo, &level))
     {
         s.s_enabled = true;
         s.s_logLevel = level;
+        g_EchoTraces = EchoTraces(echo);
     }
+}
+
+void D::SetEchoTraces(bool on)
+{
+    g_EchoTraces = on;
+}
+
+bool D::EchoTraces(const char* name)
+{
+    const std::size_t length = name ? std::strlen(name) : 0;
+    return length > 6 && std::strcmp(name + length - 6, "+trace") == 0;
 }
 
 bool D::EchoLevel(const char* name, LogLevel* level)
@@ -83,8 +115,10 @@ bool D::EchoLevel(const char* name, LogLevel* level)
                    {"warning", LogLevel::Warning},
                    {"exception", LogLevel::Exception},
                    {"error", LogLevel::Error}};
+    // "+trace" after the level keeps the lines' traces on standard output.
+    const std::string_view named = EchoTraces(name) ? std::string_view(name, std::strlen(name) - 6) : name;
     for (const auto& entry : kLevels)
-        if (std::strcmp(name, entry.name) == 0)
+        if (named == entry.name)
         {
             *level = entry.level;
             return true;
@@ -95,7 +129,7 @@ bool D::EchoLevel(const char* name, LogLevel* level)
 void D::Log(Ref<System::Object> message, bool saveToFile)
 {
     if (D::Prints(LogLevel::Info))
-        VantaEngine::Debug::Log(message);
+        Echo(0, message);
     if (saveToFile)
         Store("[{0:yyyy-MM-dd HH:mm:ss}][Debug]{1}", message);
 }
@@ -103,7 +137,7 @@ void D::Log(Ref<System::Object> message, bool saveToFile)
 void D::Warn(Ref<System::Object> message, bool saveToFile)
 {
     if (D::Prints(LogLevel::Warning))
-        VantaEngine::Debug::LogWarning(message);
+        Echo(1, message);
     if (saveToFile)
         Store("[{0:yyyy-MM-dd HH:mm:ss}][Warn]{1}", message);
 }
@@ -111,7 +145,7 @@ void D::Warn(Ref<System::Object> message, bool saveToFile)
 void D::Error(Ref<System::Object> message, bool saveToFile)
 {
     if (D::Prints(LogLevel::Error))
-        VantaEngine::Debug::LogError(message);
+        Echo(2, message);
     if (saveToFile)
         Store("[{0:yyyy-MM-dd HH:mm:ss}][Error]{1}", message);
 }

@@ -87,5 +87,11 @@ public:
     // "exception" turns the echo on at that level; anything else leaves it off.
     // Read from the environment variable VANTA_GAME_LOG when the logger starts.
     static bool EchoLevel(const char* name, LogLevel* level);
+    // Whether the name asks for the lines' traces on standard output too: a level
+    // followed by "+trace" ("info+trace"). Without it the echo shows each line alone
+    // (the log files keep every trace).
+    static bool EchoTraces(const char* name);
+    // Whether the echo keeps the traces (set from VANTA_GAME_LOG when the logger starts).
+    static void SetEchoTraces(bool on);
     static void LogPurchaseInfo(objrt::Ref<System::String> message);
 };

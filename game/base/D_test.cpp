@@ -5,6 +5,7 @@
 
 #include "System/DateTime.h"
 #include "objrt/exceptions.h"
+#include "runtime/core/files/Log.h"
 #include "tests/support/LogCapture.h"
 
 #include <cstdlib>
@@ -178,5 +179,54 @@ TEST_F(LoggerTest, LocalPathsEndWithASeparatorUnderTheirBaseFolders)
     EXPECT_EQ(objrt::ToUtf8(UlviBase::LocalPath::get_DLCPath()), Home() + "/Documents/DLC_Data/");
     EXPECT_EQ(objrt::ToUtf8(UlviBase::LocalPath::get_TempPath()), Home() + "/Library/Caches/Temp/");
     EXPECT_FALSE(std::filesystem::exists(Home() + "/Documents/Log"));
+}
+}
+
+namespace
+{
+// The echo of the game's lines on standard output: each line alone unless the level asks
+// for traces ("info+trace"); the log files keep the traces either way.
+using LoggerEchoTracesTest = LoggerTest;
+
+TEST_F(LoggerEchoTracesTest, TheEchoShowsLinesWithoutTracesUnlessAsked)
+{
+    const struct
+    {
+        const char* name;
+        bool on;
+        LogLevel level;
+        bool traces;
+    } levels[] = {{"info", true, LogLevel::Info, false},
+                  {"info+trace", true, LogLevel::Info, true},
+                  {"error+trace", true, LogLevel::Error, true},
+                  {"+trace", false, LogLevel::Nothing, false},
+                  {"info+traces", false, LogLevel::Nothing, false}};
+    for (const auto& c : levels)
+    {
+        LogLevel level = LogLevel::Nothing;
+        EXPECT_EQ(D::EchoLevel(c.name, &level), c.on) << c.name;
+        EXPECT_EQ(level, c.level) << c.name;
+        EXPECT_EQ(D::EchoTraces(c.name), c.traces) << c.name;
+    }
+
+    const bool wasEnabled = D::S().s_enabled;
+    const LogLevel wasLevel = D::S().s_logLevel;
+    D::S().s_enabled = true;
+    D::S().s_logLevel = LogLevel::Info;
+    for (bool traces : {false, true})
+    {
+        D::SetEchoTraces(traces);
+        vanta::test::LogCapture log;
+        D::Log(String::NewUtf8("a line"), false);
+        D::Warn(String::NewUtf8("a warning"), false);
+        D::Error(String::NewUtf8("an error"), false);
+        const std::vector<vanta::test::LoggedMessage> messages = log.Messages();
+        ASSERT_EQ(messages.size(), 3u) << traces;
+        for (const auto& m : messages)
+            EXPECT_EQ((m.mode & kLogNoStdoutTrace) == 0, traces) << m.text;
+    }
+    D::SetEchoTraces(false);
+    D::S().s_enabled = wasEnabled;
+    D::S().s_logLevel = wasLevel;
 }
 }

@@ -452,6 +452,49 @@ private:
 
 bool ReadObject(System::Object* target, const rapidjson::Value& json, int depth, MemberFields* known = nullptr);
 
+// Why the last read on this thread failed: the path of the member that did not convert
+// ("its[2].co") and a short form of its value, built as the failure unwinds.
+struct ReadFailure
+{
+    std::string path;
+    std::string value;
+    bool placed = false;
+};
+thread_local ReadFailure t_Failure;
+
+// A value's JSON text, cut to a few dozen bytes.
+std::string ShortForm(const rapidjson::Value& v)
+{
+    constexpr std::size_t kShown = 40;
+    if (v.IsString())
+    {
+        std::string text(v.GetString(), std::min<std::size_t>(v.GetStringLength(), kShown));
+        return "a text of " + std::to_string(v.GetStringLength()) + " bytes \"" + text +
+               (v.GetStringLength() > kShown ? "...\"" : "\"");
+    }
+    if (v.IsObject())
+        return "an object";
+    if (v.IsArray())
+        return "an array of " + std::to_string(v.Size());
+    rapidjson::StringBuffer buffer;
+    rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
+    v.Accept(writer);
+    std::string text(buffer.GetString(), std::min<std::size_t>(buffer.GetSize(), kShown));
+    return text;
+}
+
+// Notes the member or item that did not convert; the innermost one gives the value.
+void FailedAt(const std::string& step, const rapidjson::Value& v)
+{
+    if (!t_Failure.placed)
+    {
+        t_Failure.placed = true;
+        t_Failure.value = ShortForm(v);
+    }
+    if (t_Failure.path.size() < 256)
+        t_Failure.path = step + (t_Failure.path.empty() || t_Failure.path[0] == '[' ? "" : ".") + t_Failure.path;
+}
+
 // What the reader needs to know of a text before it parses: whether every byte is below
 // 0x80 (such text is valid UTF-8 without checking), and how many arrays and objects it
 // opens (an upper bound on how deeply they nest, whatever strings hold brackets).
@@ -588,7 +631,10 @@ bool StoreList(void* slot, ClassInfo* klass, const rapidjson::Value& v, int dept
     {
         ElementValue value{};
         if (!Store(value.bytes, element, item, depth + 1, &known))
+        {
+            FailedAt("[" + std::to_string(list->get_Count()) + "]", item);
             return false;
+        }
         list->AddRaw(value.bytes);
     }
     *static_cast<System::Object**>(slot) = made.Raw();
@@ -611,7 +657,11 @@ bool StoreDictionary(void* slot, ClassInfo* klass, const rapidjson::Value& v, in
     {
         ElementValue value{};
         if (!Store(value.bytes, element, member.value, depth + 1, &known))
+        {
+            FailedAt(std::string(member.name.GetString(), std::min<std::size_t>(member.name.GetStringLength(), 64)),
+                     member.value);
             return false;
+        }
         Ref<String> key = String::NewUtf8(std::string_view(member.name.GetString(), member.name.GetStringLength()));
         System::String* raw = key.Get();
         dictionary->InsertRaw(&raw, value.bytes, true, nullptr);
@@ -751,10 +801,14 @@ bool ReadObject(System::Object* target, const rapidjson::Value& json, int depth,
         const char* name = member.name.GetString();
         const objrt::FieldInfo* field = known ? known->Find(klass, place++, member.name)
                                               : objrt::reflection::FindFieldInHierarchy(klass, name);
+        const std::string_view memberName(name, std::min<std::size_t>(member.name.GetStringLength(), 64));
         if (field != nullptr && !field->IsStatic())
         {
             if (!Store(field->Address(target), field->type, member.value, depth))
+            {
+                FailedAt(std::string(memberName), member.value);
                 return false;
+            }
             continue;
         }
         // Only a property that can be both read and written takes a member.
@@ -762,12 +816,18 @@ bool ReadObject(System::Object* target, const rapidjson::Value& json, int depth,
         if (property == nullptr || property->setter == nullptr || property->getter == nullptr)
             continue;
         if (property->type.kind == ElementType::ValueType)
+        {
+            FailedAt(std::string(memberName), member.value);
             return false;
+        }
         // A reference property takes a new object read from the member, as a null
         // field of its class does.
         PropertyValue value{};
         if (!Store(value.bytes, property->type, member.value, depth))
+        {
+            FailedAt(std::string(memberName), member.value);
             return false;
+        }
         void* args[1] = {value.bytes};
         const ElementType kind = property->type.kind;
         if (kind == ElementType::String || kind == ElementType::Object || kind == ElementType::Class ||
@@ -776,7 +836,10 @@ bool ReadObject(System::Object* target, const rapidjson::Value& json, int depth,
         System::Object* exc = nullptr;
         property->setter->invoker(property->setter, target, args, &exc);
         if (exc != nullptr)
+        {
+            FailedAt(std::string(memberName), member.value);
             return false;
+        }
     }
     return true;
 }
@@ -784,8 +847,12 @@ bool ReadObject(System::Object* target, const rapidjson::Value& json, int depth,
 
 bool Json::ReadInto(Ref<System::Object> target, std::string_view utf8)
 {
+    t_Failure = ReadFailure();
     if (!target)
+    {
+        t_Failure.value = "no object to read into";
         return false;
+    }
     // Parsed in place from a copy of its own, ended by a NUL as a text whose end the
     // reader finds. The UTF-8 check takes every byte of a sequence its first byte
     // announces before it judges them, up to three past the end: three more NULs keep
@@ -803,15 +870,34 @@ bool Json::ReadInto(Ref<System::Object> target, std::string_view utf8)
         Parse<rapidjson::kParseInsituFlag>(doc, text, shape.ascii);
     else
         Parse<rapidjson::kParseIterativeFlag | rapidjson::kParseInsituFlag>(doc, text, shape.ascii);
-    if (doc.HasParseError() || !doc.IsObject())
+    if (doc.HasParseError())
+    {
+        t_Failure.value = "malformed JSON at byte " + std::to_string(doc.GetErrorOffset());
         return false;
+    }
+    if (!doc.IsObject())
+    {
+        t_Failure.value = "not a JSON object";
+        return false;
+    }
     return ReadObject(target.Raw(), doc, 0);
+}
+
+std::string Json::LastReadFailure()
+{
+    if (t_Failure.path.empty())
+        return t_Failure.value.empty() ? std::string("nothing refused") : t_Failure.value;
+    return "\"" + t_Failure.path + "\" (" + t_Failure.value + ")";
 }
 
 Ref<System::Object> Json::Read(objrt::ClassInfo* klass, std::string_view utf8)
 {
     if (klass == nullptr || !Makeable(klass))
+    {
+        t_Failure = ReadFailure();
+        t_Failure.value = "no class to read into";
         return nullptr;
+    }
     Ref<System::Object> made(klass->NewRaw());
     System::Object* exc = nullptr;
     objrt::reflection::RunDefaultCtor(made.Raw(), &exc);

@@ -6,6 +6,8 @@
 // whose items are all such arrays an int[][], any other array an object[].
 #include "objrt/prelude.h"
 
+#include <string>
+
 namespace UlviBase
 {
 class Json
@@ -41,5 +43,9 @@ public:
     {
         return Read(objrt::ClassOf<T>(), utf8).template As<T>();
     }
+    // Why the last ReadInto or Read on this thread failed: the path of the member that
+    // did not convert and a short form of its value ("\"its[2].co\" (3000000000)"), or
+    // what was wrong with the text as a whole.
+    static std::string LastReadFailure();
 };
 }

@@ -1,12 +1,14 @@
 #include "game/online/GameServerService.h"
 
 #include "api/services/Debug.h"
+#include "game/base/Alive.h"
 #include "game/base/D.h"
 #include "game/base/Endpoints.h"
 #include "game/base/Json.h"
 #include "game/base/Wire.h"
 #include "game/data/meta/GameConstant.h"
 #include "game/data/player/GamePlayer.h"
+#include "game/ui/ConnectionRetry.h"
 #include "game/ui/PopupService.h"
 #include "objrt/box.h"
 #include "objrt/exceptions.h"
@@ -177,6 +179,17 @@ objrt::Coro GameServerService::CheckDailyLogin()
     Ref<UlviBase::HttpResponse> response = task->get_Response();
     if (!response || !response->IsSuccess())
     {
+        // No answer at all (no server): the boot's connection popup offers the check again.
+        if (ConnectionRetry::IsNoAnswer(response))
+        {
+            Ref<GameServerService> self(this);
+            ConnectionRetry::Offer("the daily-login check",
+                                   objrt::NewDelegate<UlviAction>([self](Ref<objrt::Array<Ref<System::Object>>>) {
+                                       if (Alive(self))
+                                           self->StartCoroutine(self->CheckDailyLogin());
+                                   }));
+            co_return;
+        }
         Ref<UlviBase::ResponseStatus> status =
             response && response->status_data
                 ? response->status_data

@@ -3,6 +3,7 @@
 #include "api/services/Debug.h"
 #include "game/base/D.h"
 #include "game/base/Json.h"
+#include "game/base/ServerText.h"
 #include "game/base/Response.h"
 #include "game/base/server/ServerService.h"
 #include "game/data/player/GamePlayer.h"
@@ -66,6 +67,13 @@ void InboxService::ReadInboxAnswer(std::string_view text, Ref<InboxList> broadca
 {
     broadcastList->Clear();
     playerList->Clear();
+    // The letters' texts are cut to what the letter popup shows.
+    UlviBase::ServerText::Reading reading("The inbox answer");
+    auto bound = [&reading](const Ref<InboxObject>& letter) {
+        reading.Bound(letter->title, UlviBase::ServerText::kTitleLength, "title");
+        reading.Bound(letter->message, UlviBase::ServerText::kBodyLength, "message");
+        reading.Bound(letter->sender, UlviBase::ServerText::kNameLength, "sender");
+    };
     if (Ref<UpdateBroadcastInboxResponse> broadcast = UlviBase::Json::Read<UpdateBroadcastInboxResponse>(text);
         broadcast && broadcast->broadcast_inbox)
         for (int32_t i = 0; i < broadcast->broadcast_inbox->get_Count(); ++i)
@@ -73,6 +81,7 @@ void InboxService::ReadInboxAnswer(std::string_view text, Ref<InboxList> broadca
             Ref<InboxObject> message = broadcast->broadcast_inbox->get_Item(i);
             if (message && !message->IsExpire())
             {
+                bound(message);
                 broadcastList->Add(message);
                 message->isBroadcast = true;
             }
@@ -83,7 +92,10 @@ void InboxService::ReadInboxAnswer(std::string_view text, Ref<InboxList> broadca
         {
             Ref<InboxObject> message = personal->player_inbox->get_Item(i);
             if (message && !message->IsExpire())
+            {
+                bound(message);
                 playerList->Add(message);
+            }
         }
 }
 
@@ -98,8 +110,19 @@ void InboxService::GetInboxDataResponse(Ref<objrt::Array<Ref<System::Object>>> a
     }
     Ref<String> text = response->GetDecodedResponse();
     std::string utf8 = text ? objrt::ToUtf8(text) : std::string();
-    // The raw answer is a detail line: the system log keeps it, the console does not.
-    VantaEngine::Debug::LogDetail(String::NewUtf8(utf8));
+    // The raw answer is a detail line: the system log keeps it, the console does not;
+    // of a long one its first few kilobytes (the log cuts its lines anyway).
+    constexpr size_t kLoggedBytes = 4096;
+    if (utf8.size() <= kLoggedBytes)
+        VantaEngine::Debug::LogDetail(String::NewUtf8(utf8));
+    else
+    {
+        size_t cut = kLoggedBytes;
+        while (cut > 0 && (static_cast<unsigned char>(utf8[cut]) & 0xC0) == 0x80)
+            --cut;
+        VantaEngine::Debug::LogDetail(String::NewUtf8(utf8.substr(0, cut) + "... (" + std::to_string(utf8.size()) +
+                                                      " bytes)"));
+    }
     ReadInboxAnswer(utf8, m_inboxBroadcastObjectList, m_inboxPlayerObjectList);
     if (Ref<UlviAction> callback = m_tempAction)
     {

@@ -315,10 +315,14 @@ objrt::Coro SceneService::LoadSceneCoroutine(Ref<String> sceneName, bool isLoadi
     if (Ref<AssetService> assets = UlviBase::Service::Get<AssetService>())
         assets->UnloadUnusedAssetsFromResource();
     AssetBundleManager::UnloadAll();
+    Ref<String> loaded = m_currentScene;
     co_yield Wait(this, FadeIn());
     while (m_postSceneLoadedHolds > 0)
         co_yield nullptr;
     Raise(S().OnPostSceneLoaded);
+    // The loading screen is gone and the scene's entry is over: taps reach the scene now
+    // (what an input script keys its first tap on).
+    VE::Debug::Log(objrt::text::Concat(loaded, String::NewUtf8(" is ready for input")));
 }
 
 objrt::Coro SceneService::FadeOut()

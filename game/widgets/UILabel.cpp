@@ -1,9 +1,11 @@
 #include "game/widgets/UILabel.h"
 
+#include "api/services/Debug.h"
 #include "api/values/Mathf.h"
 #include "game/base/D.h"
 #include "game/base/Service.h"
 #include "game/content/LocalizationService.h"
+#include "game/widgets/UIDrawCall.h"
 #include "game/widgets/UIPanel.h"
 #include "game/widgets/WidgetTools.h"
 #include "objrt/text.h"
@@ -27,6 +29,7 @@ bool SameText(const String* a, const String* b)
 
 void UILabel::ctor()
 {
+    mRefusedLength = -1;
     // The empty text and the line-break patterns are the interned literals: no string is
     // made for them per label or per processing.
     mText = OBJRT_STR("");
@@ -394,6 +397,21 @@ void UILabel::OnFill(BetterList<Vector3>* verts, BetterList<Vector2>* uvs, Bette
     if (mFont->get_premultipliedAlpha())
         col = WidgetTools::ApplyPMA(col);
     Ref<String> text = get_processedText();
+    // A text whose mesh would pass the panel's vertex bound is refused before any of it
+    // is built (the panel would refuse the whole draw call after the fact).
+    if (const int64_t bound = VertexBound(text, mEffectStyle); bound >= UIDrawCall::kMaxVertices)
+    {
+        const int32_t length = text ? text->Length() : 0;
+        if (length != mRefusedLength)
+            VE::Debug::LogError(String::NewUtf8("The label \"" + objrt::ToUtf8(get_gameObject()->get_name()) +
+                                                "\" refuses a text of " + std::to_string(length) +
+                                                " characters: its mesh would take up to " + std::to_string(bound) +
+                                                " vertices, more than a panel draws (" +
+                                                std::to_string(UIDrawCall::kMaxVertices) + ")"));
+        mRefusedLength = length;
+        return;
+    }
+    mRefusedLength = -1;
     if (p == Pivot::TopLeft || p == Pivot::Left || p == Pivot::BottomLeft)
     {
         mFont->Print(text, Color32(col), verts, uvs, cols, mEncoding, mSymbols, UIFont::Alignment::Left, 0,
@@ -425,6 +443,19 @@ void UILabel::OnFill(BetterList<Vector3>* verts, BetterList<Vector2>* uvs, Bette
             ApplyShadow(verts, uvs, cols, start, end, pass[0], pass[1]);
         }
     }
+}
+
+int64_t UILabel::VertexBound(const Ref<String>& text, Effect effect)
+{
+    if (!text)
+        return 0;
+    int64_t printable = 0;
+    const char16_t* chars = text->Chars();
+    for (int32_t i = 0, n = text->Length(); i < n; ++i)
+        if (chars[i] != u' ' && chars[i] != u'\n' && chars[i] != u'\r' && chars[i] != u'\t')
+            ++printable;
+    const int64_t copies = effect == Effect::None ? 1 : (effect == Effect::Outline ? 5 : 2);
+    return printable * 4 * copies;
 }
 
 void UILabel::ApplyShadow(BetterList<Vector3>* verts, BetterList<Vector2>* uvs, BetterList<Color32>* cols,

@@ -70,6 +70,8 @@ public:
     Effect mLastEffect;
     Vector3 mSize;
     objrt::Bool mPremultiply;
+    // The length of the last text refused for its mesh (one error per text), or -1.
+    int32_t mRefusedLength;
 
     void ctor();
 
@@ -109,6 +111,9 @@ public:
     void OnFill(BetterList<Vector3>* verts, BetterList<Vector2>* uvs, BetterList<Color32>* cols) override;
 
     void MakePositionPerfect();
+    // At most how many vertices the label's mesh of this text takes: four per character
+    // that can print, times the copies its effect adds (a shadow one, an outline four).
+    static int64_t VertexBound(const objrt::Ref<System::String>& text, Effect effect);
     void UpdateInspectorFontSettings(MorvaFontStyle style);
     void UpdateMorvaFontLabelSettings();
     void ApplyChangesToPrefab() {}

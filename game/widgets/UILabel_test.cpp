@@ -176,3 +176,62 @@ TEST_F(UILabelTest, CenterUIPlacesLabelIconLabel)
     EXPECT_FLOAT_EQ(first->get_cachedTransform()->get_localPosition().x, -60.0f);
 }
 }
+
+namespace widgets_test
+{
+// A text whose mesh would pass the panel's vertex bound is refused before it is built:
+// nothing is drawn and one error names the label, however often the panel fills it.
+using UILabelVertexBoundTest = UILabelTest;
+
+TEST_F(UILabelVertexBoundTest, ATextPastThePanelsBoundIsRefusedBeforeItsMeshIsBuilt)
+{
+    const std::string refused = "The label \"Long\" refuses a text of ";
+    const struct
+    {
+        const char* name;
+        std::string text;
+        Effect effect;
+        int32_t verts; // -1: refused
+    } cases[] = {
+        {"just under the bound", std::string(16249, 'A'), Effect::None, 16249 * 4},
+        {"at the bound", std::string(16250, 'A'), Effect::None, -1},
+        {"shadow just under", std::string(8124, 'B'), Effect::Shadow, 8124 * 8},
+        {"shadow at the bound", std::string(8125, 'B'), Effect::Shadow, -1},
+        {"outline just under", std::string(3249, 'C'), Effect::Outline, 3249 * 20},
+        {"outline at the bound", std::string(3250, 'C'), Effect::Outline, -1},
+        {"blanks do not count", std::string(200000, ' ') + std::string(100000, '\n') + "AB", Effect::None, 8},
+        {"a 10 MB text", std::string(10 << 20, 'D'), Effect::Shadow, -1},
+    };
+    for (const auto& c : cases)
+    {
+        vanta::test::LogCapture log;
+        Ref<UILabel> label = Add("Long", "");
+        label->set_text(System::String::NewUtf8(c.text));
+        label->set_effectStyle(c.effect);
+        const int32_t drawn = Fill(label.Get()).verts->size();
+        const int32_t again = Fill(label.Get()).verts->size();
+        int errors = 0;
+        for (const auto& m : log.Messages())
+            errors += m.text.rfind(refused, 0) == 0;
+        if (c.verts < 0)
+        {
+            EXPECT_EQ(drawn, 0) << c.name;
+            EXPECT_EQ(again, 0) << c.name;
+            EXPECT_EQ(errors, 1) << c.name;
+        }
+        else
+        {
+            EXPECT_EQ(drawn, c.verts) << c.name;
+            EXPECT_EQ(errors, 0) << c.name;
+        }
+        VE::Object::DestroyImmediate(label->get_gameObject());
+    }
+    // A refused label draws again once its text fits.
+    vanta::test::LogCapture log;
+    Ref<UILabel> label = Add("Long", "");
+    label->set_text(System::String::NewUtf8(std::string(20000, 'E')));
+    EXPECT_EQ(Fill(label.Get()).verts->size(), 0);
+    label->set_text(Str("ABC"));
+    EXPECT_EQ(Fill(label.Get()).verts->size(), 12);
+}
+}

@@ -751,3 +751,46 @@ TEST_F(ArenaResultTest, APromotionShowsItsPopupBetweenTheTwoPhases)
     EXPECT_NEAR(Bar(result), 40.0f / 1799.0f, 1.0f / 199.0f) << "the new league's bar";
 }
 }
+
+namespace
+{
+// A ranking answer that does not read (a "NaN" where a number goes, a rank past 32 bits) is
+// logged with what was refused, and the menu shows its connection popup once.
+using RefusedRankingTest = ArenaMenuTest;
+
+TEST_F(RefusedRankingTest, ARankingThatDoesNotReadLogsWhyAndShowsThePopup)
+{
+    const struct
+    {
+        const char* path;
+        const char* fault;
+        std::string logged;
+    } cases[] = {
+        {"base/arena/get_arena_friends_ranking/", R"({"call_data": {"friends_ranking": [{"rank": "NaN"}]}})",
+         R"(The ranking answer is refused (pvp_friend_list): "friends_ranking[0].rank" (a text of 3 bytes "NaN"))"},
+        {"base/arena/get_arena_overall_ranking/", R"({"call_data": {"top100": [{"rank": 1}, {"rank": 3000000000}]}})",
+         R"(The ranking answer is refused (pvp_overall_list): "top100[1].rank" (3000000000))"},
+    };
+    for (const auto& c : cases)
+    {
+        vanta::test::LogCapture log;
+        m_Server->ClearFaults();
+        ASSERT_TRUE(m_Server->SetFault(c.path, c.fault)) << c.path;
+        Ref<UIPVPMenu> menu = MakeMenu();
+        menu->m_popupShown = false;
+        menu->OnRankButtonClicked();
+        auto logged = [&] {
+            int n = 0;
+            for (const auto& m : log.Messages())
+                n += m.text.rfind(c.logged, 0) == 0;
+            return n;
+        };
+        ASSERT_TRUE(StepUntil([&] { return logged() > 0; })) << c.path;
+        Frames(3);
+        EXPECT_EQ(logged(), 1) << c.path;
+        EXPECT_TRUE(menu->m_popupShown) << c.path;
+        VE::Object::DestroyImmediate(menu->get_gameObject());
+        m_Menu = nullptr;
+    }
+}
+}

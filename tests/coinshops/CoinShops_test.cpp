@@ -1,6 +1,7 @@
 // The merchant and the arena shop on the game bundle's prefabs, against the development
 // server with accounts on 127.0.0.1: the server's listings in the shared grid, the balance
 // checks before a purchase, what a purchase sends and grants, and the refresh rules.
+#include "game/content/SqlText.h"
 #include "api/Resources.h"
 #include "game/base/server/ServerService.h"
 #include "game/content/BattleAssetServices.h"
@@ -595,5 +596,69 @@ TEST_F(PeddlerTest, TheMerchantAndThePeddlerShowWhicheverListingWasStoredLast)
     Ref<UINormalShopLayer> merchant = OpenMerchant();
     ASSERT_EQ(Cells(merchant->m_shopScrollList).size(), 1u);
     EXPECT_EQ(Text(Cells(merchant->m_shopScrollList)[0]->m_labelCost), "7");
+}
+}
+
+namespace
+{
+// A listing with one field that does not read (a price past 32 bits) is refused: the
+// screen logs which member was refused and shows its connection popup, not an empty shop.
+class RefusedListingTest : public PeddlerTest
+{
+protected:
+    // Messages whose first line is the text (an error line carries its trace after it).
+    int Logged(const std::string& text)
+    {
+        int n = 0;
+        for (const auto& m : m_Log.Messages())
+            n += m.text.substr(0, m.text.find('\n')) == text;
+        return n;
+    }
+};
+
+TEST_F(RefusedListingTest, AListingWithAnUnreadableFieldLogsWhatWasRefusedAndShowsThePopup)
+{
+    const std::string title = objrt::ToUtf8(game::SqlText::LoadSqlText(S("POPUP_CONNECTION_ERROR_TEXT"), nullptr));
+    const struct
+    {
+        const char* screen;
+        const char* listing;
+        const char* logged;
+    } cases[] = {
+        {"merchant", R"({"et": 4000000000, "its": [{"_id": 1, "co": 10, "ct": 1}, {"_id": 2, "co": 3000000000, "ct": 1}]})",
+         R"(The merchant's listing answer is refused: "its[1].co" (3000000000))"},
+        {"peddler", R"({"et": 4000000000, "rc": "NaN", "its": []})",
+         R"(The peddler's listing answer is refused: "rc" (a text of 3 bytes "NaN"))"},
+    };
+    for (const auto& c : cases)
+    {
+        ASSERT_TRUE(m_Server->SetFault("base/shop_peddler/main/", std::string(R"({"call_data": )") + c.listing + "}"));
+        Player()->GetShopPeddlerData()->set_ShopPeddlerMeta(nullptr);
+        const int before = Logged(c.logged);
+        if (std::string(c.screen) == "merchant")
+            Popups()->ShowNormalShop();
+        else
+        {
+            Ref<game::ShopPeddlerData> state = Player()->GetShopPeddlerData();
+            state->m_currentType = 1;
+            state->m_floatPeddlerAcquiredTime = static_cast<double>(game::GameUtility::GetCurrentServerTime()) + 3600;
+            Popups()->ShowShopPeddlerUI();
+        }
+        ASSERT_TRUE(StepUntil([&] { return Logged(c.logged) > before; })) << c.screen;
+        Frames(3);
+        std::vector<std::string> info;
+        for (Ref<VE::GameObject> layer : *Popups()->m_popupStack->ToArray())
+            if (std::vector<std::string> texts = InfoTexts(layer); !texts.empty())
+                info = texts;
+        PopupService::GameObjectRef placed;
+        if (info.empty() && Popups()->m_layerMap->TryGetValue(S("General_InfoPopup"), placed) && Alive(placed))
+            info = InfoTexts(placed);
+        ASSERT_FALSE(info.empty()) << c.screen << ": no popup";
+        EXPECT_EQ(info[0], title) << c.screen;
+        EXPECT_FALSE(Player()->GetShopPeddlerData()->get_ShopPeddlerMeta()) << c.screen;
+        EXPECT_FALSE(Popups()->get_IsBlocking()) << c.screen;
+        Popups()->CloseAllPopups();
+        Frames(3);
+    }
 }
 }

@@ -1,6 +1,11 @@
 // The friend hub, its popup, its requests tab and the search by player key, on the
 // game bundle's prefabs in a running player on the virtual clock, against the
 // development server on 127.0.0.1 with the shipped seed.
+#include "game/content/SqlText.h"
+#include "game/online/GameServerService.h"
+#include "game/tutorial/TutorialService.h"
+#include "game/ui/ConnectionRetry.h"
+#include "game/ui/GeneralPopups.h"
 #include "game/base/Response.h"
 #include "game/data/player/GamePlayer.h"
 #include "game/data/player/SocialData.h"
@@ -512,5 +517,152 @@ TEST_F(FriendsTest, AnAnswerThatIsNoRecordReadsAsNoRecord)
         EXPECT_FALSE(Blocking()) << c.answer;
         Popups()->CloseTopestPopup(true);
     }
+}
+}
+
+namespace
+{
+// A friends answer that is refused (it does not read, or its entries name no player)
+// leaves the hub saying so with the connection popup, not "No friends yet."; an answer
+// with some nameless entries keeps the others and logs the rest.
+class RefusedFriendsTest : public FriendsTest
+{
+protected:
+    int Logged(const vanta::test::LogCapture& log, const std::string& start)
+    {
+        int n = 0;
+        for (const auto& m : log.Messages())
+            n += m.text.rfind(start, 0) == 0;
+        return n;
+    }
+};
+
+TEST_F(RefusedFriendsTest, ARefusedFriendsAnswerShowsThePopupNotAnEmptyList)
+{
+    const std::string title = objrt::ToUtf8(game::SqlText::LoadSqlText(S("POPUP_CONNECTION_ERROR_TEXT"), nullptr));
+    const struct
+    {
+        const char* name;
+        const char* answer;
+        const char* logged;
+        bool popup;
+        size_t rows;
+    } cases[] = {
+        {"entries without fields", R"({"friend_info": [{}, {}]})",
+         "The friends answer: 2 of 2 entries name no player (no \"player_key\") and are left out", true, 0},
+        {"a list that is no list", R"({"friend_info": 5})", R"(The friends answer is refused: "friend_info" (5))", true,
+         0},
+        {"one good entry of two",
+         R"({"friend_info": [{}, {"player_key": "good", "name": "Good", "level": 4, "last_login": 1}]})",
+         "The friends answer: 1 of 2 entries name no player (no \"player_key\") and are left out", false, 1},
+    };
+    for (const auto& c : cases)
+    {
+        vanta::test::LogCapture log;
+        Player()->socialData->friends->Clear();
+        Player()->socialData->m_currentFriends = 0;
+        ASSERT_TRUE(m_Server->SetFault("base/friend/update/", std::string(R"({"call_data": )") + c.answer + "}"));
+        Player()->updateSocialData();
+        ASSERT_TRUE(StepUntil([&] { return Logged(log, c.logged) > 0; })) << c.name;
+        EXPECT_EQ(Player()->socialData->m_friendsAnswerRefused, c.popup) << c.name;
+        Popups()->ShowSocialFriendLayer();
+        Ref<SocialFriendLayerHandler> hub;
+        ASSERT_TRUE(StepUntil([&] {
+            PopupService::GameObjectRef layer = OnlyLayer(Popups(), "SocialFriendLayer");
+            hub = Alive(layer) ? layer->GetComponentInChildren<SocialFriendLayerHandler>() : nullptr;
+            return Alive(hub) && !Blocking();
+        })) << c.name;
+        Frames(5);
+        EXPECT_EQ(hub->m_noFriendsPanel->get_activeSelf(), false) << c.name;
+        const std::vector<std::string> info = TopInfo();
+        EXPECT_EQ(!info.empty() && info[0] == title, c.popup) << c.name;
+        EXPECT_EQ(Names<game::SocialFriendMenuItemHandler>(hub->m_socialFriendListHandler).size(), c.rows) << c.name;
+        Popups()->CloseAllPopups();
+        Frames(3);
+    }
+}
+}
+
+namespace
+{
+// Without a server during the tutorial (or the boot), the friends' exchange and the
+// daily-login check offer one connection popup with a retry; a failure while it is open
+// adds its retry to it, and its button sends them again. Past the tutorial the friends'
+// exchange stays quiet.
+class ConnectionRetryTest : public FriendsTest
+{
+protected:
+    void TearDown() override
+    {
+        game::ConnectionRetry::Reset();
+        FriendsTest::TearDown();
+    }
+    int Logged(const vanta::test::LogCapture& log, const std::string& start)
+    {
+        int n = 0;
+        for (const auto& m : log.Messages())
+            n += m.text.rfind(start, 0) == 0;
+        return n;
+    }
+    int InfoPopups()
+    {
+        int n = 0;
+        for (Ref<VE::GameObject> layer : *Popups()->m_popupStack->ToArray())
+            n += !InfoTexts(layer).empty();
+        return n;
+    }
+};
+
+TEST_F(ConnectionRetryTest, TheBootsAndTheTutorialsRequestsOfferOneRetryPopup)
+{
+    vanta::test::LogCapture log;
+    Player()->SaveSetting(S("tutorial-step"), 3);
+    Player()->SaveSetting(S("tutorial_trigger_point_50"), 0);
+    ASSERT_FALSE(game::TutorialService::isTutorialCompleted());
+    for (const char* path : {"base/friend/update/", "base/daily_login/main/"})
+        ASSERT_TRUE(m_Server->SetFault(path, R"({"http_status": 503})"));
+    Player()->updateSocialData();
+    ASSERT_TRUE(StepUntil([&] { return game::ConnectionRetry::Pending() == 1; }))
+        << game::ConnectionRetry::Pending() << " " << Logged(log, "No connection") << " "
+        << Logged(log, "UpdateFriendsResponse failed") << " " << Logged(log, "Request Failed");
+    Ref<game::GameServerService> game = UlviBase::Service::Get<game::GameServerService>();
+    ASSERT_TRUE(game);
+    game->StartCoroutine(game->CheckDailyLogin());
+    ASSERT_TRUE(StepUntil([&] { return game::ConnectionRetry::Pending() == 2; })) << game::ConnectionRetry::Pending();
+    Frames(3);
+    EXPECT_EQ(InfoPopups(), 1);
+    std::vector<std::string> info = TopInfo();
+    ASSERT_EQ(info.size(), 3u);
+    EXPECT_EQ(info[0], objrt::ToUtf8(game::SqlText::LoadSqlText(S("POPUP_CONNECTION_ERROR_TEXT"), nullptr)));
+    EXPECT_EQ(info[2], objrt::ToUtf8(game::SqlText::LoadSqlText(S("POPUP_RETRY_TEXT"), nullptr)));
+    EXPECT_EQ(Logged(log, "No connection to the server: the friends' update failed"), 1);
+    EXPECT_EQ(Logged(log, "No connection to the server: the daily-login check failed"), 1);
+
+    // The server answers again: the retry sends both requests.
+    m_Server->ClearFaults();
+    const int updates = Sent("base/friend/update/"), checks = Sent("base/daily_login/main/");
+    Ref<game::GeneralInfoPopupHandler> popup =
+        Popups()->m_popupStack->Peek()->GetComponentInChildren<game::GeneralInfoPopupHandler>();
+    ASSERT_TRUE(Alive(popup));
+    popup->OnOkClicked();
+    ASSERT_TRUE(StepUntil([&] {
+        return Sent("base/friend/update/") > updates && Sent("base/daily_login/main/") > checks &&
+               Logged(log, "UpdateFriendsResponse success") > 0;
+    }));
+    EXPECT_EQ(game::ConnectionRetry::Pending(), 0);
+    EXPECT_TRUE(StepUntil([&] { return Player()->GetOtherData(S("HAS_LOGIN_DATA")) != nullptr; }));
+
+    // Past the tutorial the friends' exchange fails quietly.
+    Popups()->CloseAllPopups();
+    Frames(3);
+    Player()->SaveSetting(S("tutorial-step"), 30);
+    Player()->SaveSetting(S("tutorial_trigger_point_50"), 1);
+    ASSERT_TRUE(game::TutorialService::isTutorialCompleted());
+    ASSERT_TRUE(m_Server->SetFault("base/friend/update/", R"({"http_status": 503})"));
+    const int failed = Logged(log, "UpdateFriendsResponse failed");
+    Player()->updateSocialData();
+    ASSERT_TRUE(StepUntil([&] { return Logged(log, "UpdateFriendsResponse failed") > failed; }));
+    EXPECT_EQ(game::ConnectionRetry::Pending(), 0);
+    EXPECT_EQ(Logged(log, "No connection to the server: the friends' update failed"), 1);
 }
 }

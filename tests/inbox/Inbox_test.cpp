@@ -12,6 +12,7 @@
 #include "game/plugins/UtilityBinding.h"
 #include "game/base/server/ServerService.h"
 #include "game/base/Json.h"
+#include "game/base/ServerText.h"
 #include "game/widgets/UILabel.h"
 #include "game/ui/MXDraggablePanel.h"
 #include "game/widgets/UISprite.h"
@@ -507,3 +508,39 @@ TEST(InboxBannerName, OnlyAPlainFileNameIsWrittenIntoTheBannerFolder)
 }
 }
 
+
+namespace
+{
+// A letter whose body is 10 MB: the inbox keeps the first part the popup shows (one
+// warning), and the popup's label draws it within its panel's bound.
+using LongLetterTest = LetterDetailTest;
+
+TEST_F(LongLetterTest, ATenMegabyteBodyIsCutWhereTheAnswerIsReadAndTheLetterShows)
+{
+    vanta::test::LogCapture log;
+    const std::string body(10 << 20, 'M');
+    const std::string answer = R"({"broadcast_inbox": [{"message_id": 9, "title": "Long", "sender": "S", "expire_time": )" +
+                               std::to_string(static_cast<int64_t>(kNow + 86400)) + R"(, "message": ")" + body +
+                               R"("}], "player_inbox": []})";
+    Ref<game::InboxList> broadcast = objrt::New<game::InboxList>();
+    Ref<game::InboxList> personal = objrt::New<game::InboxList>();
+    game::InboxService::ReadInboxAnswer(answer, broadcast, personal);
+    ASSERT_EQ(broadcast->get_Count(), 1);
+    Ref<InboxObject> letter = broadcast->get_Item(0);
+    EXPECT_EQ(letter->get_Message()->Length(), UlviBase::ServerText::kBodyLength);
+    int warnings = 0, tooMany = 0, refused = 0;
+    Ref<InboxLetterDetailPopupHandler> detail = Detail(letter);
+    ASSERT_TRUE(Alive(detail));
+    Step(3);
+    for (const auto& m : log.Messages())
+    {
+        warnings += m.text.rfind("The inbox answer: the field \"message\" holds 10485760 characters", 0) == 0;
+        tooMany += m.text.rfind("Too many vertices on one panel", 0) == 0;
+        refused += m.text.find("refuses a text of") != std::string::npos;
+    }
+    EXPECT_EQ(warnings, 1);
+    EXPECT_EQ(tooMany, 0);
+    EXPECT_EQ(refused, 0);
+    EXPECT_EQ(objrt::ToUtf8(detail->m_labelMessage->get_text()), std::string(UlviBase::ServerText::kBodyLength, 'M'));
+}
+}

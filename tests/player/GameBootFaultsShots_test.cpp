@@ -10,6 +10,7 @@
 #include "tests/player/GameBundleShotsSupport.h"
 
 #include <gtest/gtest.h>
+#include <httplib.h>
 #include <zlib.h>
 
 #include <signal.h>
@@ -419,4 +420,97 @@ TEST_F(GameBootFaultsShotsTest, ASummonThatTimesOutSaysWhyAndShowsTheConnectionP
                       fs::copy_options::overwrite_existing);
 }
 #endif
+}
+
+#ifdef VANTA_PLAYER_FIXTURES
+namespace
+{
+// A player past the tutorial's last step (checkpoint 30) plays the shipped inputs of a
+// run without --input: it resumes on the home screen and ends there with its shot, once
+// the home screen is ready for input; and without an answer to the boot's daily-login
+// check the boot shows the connection popup with its retry.
+using BootHomeShotsTest = GameBootFaultsShotsTest;
+
+TEST_F(BootHomeShotsTest, APlayerPastTheTutorialEndsTheShippedRunOnTheHomeScreen)
+{
+    PlayerWhoCanSummon();
+    if (HasFatalFailure())
+        return;
+    ASSERT_EQ(vanta::test::RunProgram({VANTA_PLAYER, "--bundle", VANTA_GAME_BUNDLE, "--run-dir", m_Temp / "run",
+                                       "--home", m_Temp / "home", "--scale", "1", "--seconds", "900", "--input",
+                                       VANTA_FIRST_RUN_INPUT, "--input", VANTA_RESUMED_RUN_INPUT, "--url-map-file",
+                                       m_Ready + ".url-map"},
+                                      m_Temp / "run.log"),
+              0)
+        << Log();
+    const std::string log = Log();
+    EXPECT_EQ(MissingInOrder(log, {"[TutorialService]: InitTutorialCheckpoint - 30",
+                                   "Resumed on the home screen: this player is past the first run's tutorial",
+                                   "MainScreen is loaded successfully!", "MainScreen is ready for input"}),
+              "")
+        << log;
+    const size_t ran = log.find("\nRan ");
+    ASSERT_NE(ran, std::string::npos) << log;
+    EXPECT_LT(std::atoi(log.c_str() + ran + 5), 3600) << "the run ends on the home screen, not at its cap";
+    const Image home = Shot("shots/home.png");
+    ASSERT_EQ(home.width, 568);
+    EXPECT_GT(Colours(home), 2);
+}
+
+TEST_F(BootHomeShotsTest, ABootWithoutAnAnswerToItsDailyLoginCheckShowsTheConnectionPopup)
+{
+    PlayerWhoCanSummon();
+    if (HasFatalFailure())
+        return;
+    httplib::Client server("127.0.0.1", m_Port);
+    auto fault = server.Post("/_dev/fault", R"({"path":"base/daily_login/main/","fault":{"http_status":503}})",
+                             "application/json");
+    ASSERT_TRUE(fault);
+    ASSERT_EQ(fault->status, 200);
+    // The boot goes on to the home screen under its loading screen; the popup opens once
+    // the home screen is ready.
+    ASSERT_EQ(Run("log:\"No connection to the server: the daily-login check failed\"+1 log \"offered\"\n"
+                  "log:\"MainScreen is ready for input\"+30 screenshot offline.png\n"
+                  "+5 quit\n",
+                  90),
+              0)
+        << Log();
+    const std::string log = Log();
+    EXPECT_EQ(MissingInOrder(log, {"CurrentProgress Fetched_User_Data", "Request Failed For URL",
+                                   "No connection to the server: the daily-login check failed"}),
+              "")
+        << log;
+    // The popup: its navy panel and green button.
+    const Image offline = Shot("offline.png");
+    ASSERT_EQ(offline.width, 568);
+    EXPECT_TRUE(Near(offline.AtRoot(-150, 0), kNavy[0], kNavy[1], kNavy[2])) << "the popup's panel";
+    const uint8_t* button = offline.AtRoot(-60, -25);
+    EXPECT_TRUE(button[1] > button[0] + 60 && button[1] > button[2] + 60)
+        << "its green button: " << int(button[0]) << " " << int(button[1]) << " " << int(button[2]);
+    if (const char* keep = std::getenv("VANTA_KEEP_SHOTS"))
+        fs::copy_file(std::string(m_Temp / "run/out/offline.png"), fs::path(keep) / "boot-offline.png",
+                      fs::copy_options::overwrite_existing);
+}
+}
+#endif
+
+namespace
+{
+// The splash (the publisher's amber logo) is up for about a second of game time: shown at
+// half a second, gone for the boot scene's title a little after the first second.
+using SplashTimeShotsTest = GameBootFaultsShotsTest;
+
+TEST_F(SplashTimeShotsTest, TheSplashLastsAboutOneSecond)
+{
+    ASSERT_EQ(Run("30 screenshot splash.png\n70 screenshot boot.png\n+5 quit\n", 10), 0) << Log();
+    const Image splash = Shot("splash.png");
+    const Image boot = Shot("boot.png");
+    ASSERT_EQ(splash.width, 568);
+    ASSERT_EQ(boot.width, 568);
+    const uint8_t* logo = splash.AtRoot(0, 0);
+    EXPECT_TRUE(logo[0] > 180 && logo[1] > 130 && logo[2] < 90)
+        << "the amber logo at half a second: " << int(logo[0]) << " " << int(logo[1]) << " " << int(logo[2]);
+    const uint8_t* after = boot.AtRoot(0, 0);
+    EXPECT_FALSE(after[0] > 180 && after[1] > 130 && after[2] < 90) << "the splash is gone at 70 ticks";
+}
 }

@@ -170,7 +170,7 @@ TEST_F(StorePluginTest, ABuyBeforeAnyAnswerFails)
     plugins::_finishTransaction(); // nothing to finish
 }
 
-TEST_F(StorePluginTest, EachProductsAnswerReplacesTheCatalogue)
+TEST_F(StorePluginTest, EachProductsAnswerIsPostedWhole)
 {
     plugins::_loadProductList(R"([{"productId":"gems100","itemId":"1","productType":1,"price":0.99},
                                   {"productId":"retired"}, {"productId":"gems500"}])");
@@ -196,7 +196,7 @@ TEST_F(StorePluginTest, EachProductsAnswerReplacesTheCatalogue)
     ASSERT_EQ(Take().size(), 1u);
     ASSERT_TRUE(plugins::StoreLocaleCode(locale));
     EXPECT_EQ(locale, "FR");
-    plugins::_buyProduct(R"({"productId":"gems100","itemId":"7"})");
+    plugins::_buyProduct(R"({"productId":"retired","itemId":"7"})");
     plugins::_buyProduct(R"({"productId":"bundle1","itemId":"9","productType":3,"price":4.99,"itemPrice":"4.99","consumable":1})");
     Passes(5);
     replies = Take();
@@ -209,6 +209,56 @@ TEST_F(StorePluginTest, EachProductsAnswerReplacesTheCatalogue)
     EXPECT_EQ(Field(replies[1], "itemPrice"), "4.000000"); // read from "itemPrice", fraction dropped
     EXPECT_EQ(Field(replies[1], "PaymentTransaction.transactionState"), "1");
     EXPECT_NE(Field(replies[1], "PaymentTransaction.transactionIdentifier"), "<missing>");
+}
+
+// Two screens ask for their own products (the gem shop, then an offer opened over it):
+// a product of the first answer is bought after the second, and one a later answer
+// calls invalid is not.
+using StoreProductsKeptTest = StorePluginTest;
+
+TEST_F(StoreProductsKeptTest, ProductsOfEarlierAnswersStayBuyable)
+{
+    plugins::_loadProductList(R"([{"productId":"gems100","itemId":"1","productType":1,"price":0.99},
+                                  {"productId":"bundle2"}])");
+    Passes(2);
+    ASSERT_EQ(Take().size(), 1u);
+    plugins::_loadProductList(R"([{"productId":"bundle1","productType":3}, {"productId":"retired"}])");
+    Passes(2);
+    ASSERT_EQ(Take().size(), 1u);
+    const struct
+    {
+        const char* item;
+        const char* reply;
+    } cases[] = {
+        {R"({"productId":"gems100","itemId":"1","productType":1,"price":0.99,"consumable":1})", "succeeded"},
+        {R"({"productId":"bundle1","itemId":"9","productType":3,"consumable":1})", "succeeded"},
+        {R"({"productId":"bundle2","itemId":"4"})", "failed Card declined"},
+        {R"({"productId":"retired","itemId":"5"})", "failed product Id is invalid"},
+    };
+    for (const auto& c : cases)
+    {
+        plugins::_buyProduct(c.item);
+        Passes(5);
+        std::vector<std::string> replies = Take();
+        ASSERT_EQ(replies.size(), 1u) << c.item;
+        EXPECT_EQ(replies[0].substr(0, std::string(c.reply).size()), c.reply) << c.item << ": " << replies[0];
+        plugins::_finishTransaction();
+        Passes(1);
+    }
+    // A later answer that calls a product invalid takes it away.
+    plat::StoreConfig config;
+    std::string error;
+    ASSERT_TRUE(plat::ParseStoreConfig(R"({"latency": 1, "products": [{"id": "bundle1", "title": "B", "price": "1"}],
+                                          "invalid": ["gems100"]})",
+                                       config, error))
+        << error;
+    plat::StoreFake::Install(config);
+    plugins::_loadProductList(R"([{"productId":"gems100"}])");
+    Passes(2);
+    Take();
+    plugins::_buyProduct(R"({"productId":"gems100","itemId":"1"})");
+    Passes(3);
+    EXPECT_EQ(Take(), (std::vector<std::string>{"failed product Id is invalid"}));
 }
 
 TEST_F(StorePluginTest, OutcomesOtherThanSuccess)

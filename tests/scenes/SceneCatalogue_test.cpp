@@ -472,3 +472,39 @@ TEST_F(SceneCatalogueTest, AChangeThatThrowsFreesTheLock)
     EXPECT_FALSE(GameStatus::get_LoadingScene());
 }
 } // namespace
+
+namespace
+{
+// One line says a scene is ready for input: after its loaded line, once the loading screen
+// is gone and the scene's entry (every hold on it) is over.
+using SceneReadyLineTest = SceneCatalogueTest;
+
+TEST_F(SceneReadyLineTest, TheReadyLineComesOnceTheEntryIsOver)
+{
+    vanta::test::LogCapture log;
+    auto lines = [&] {
+        std::vector<std::string> seen;
+        for (const auto& m : log.Messages())
+        {
+            std::string line = m.text.substr(0, m.text.find('\n'));
+            if (line == "AreaSelect is loaded successfully!" || line == "post" || line == "AreaSelect is ready for input")
+                seen.push_back(line);
+        }
+        return seen;
+    };
+    Ref<UlviAction> post = objrt::NewDelegate<UlviAction>(
+        [](Ref<objrt::Array<Ref<System::Object>>>) { VantaEngine::Debug::Log(String::NewUtf8("post")); });
+    SceneService::add_OnPostSceneLoaded(post);
+    m_Scenes->HoldPostSceneLoaded();
+    m_Scenes->EnterAreaSelect(false, nullptr);
+    UntilLoaded();
+    Frames(120);
+    // Held: loaded, but not ready.
+    EXPECT_EQ(lines(), (std::vector<std::string>{"AreaSelect is loaded successfully!"}));
+    m_Scenes->ReleasePostSceneLoaded();
+    Frames(30);
+    SceneService::remove_OnPostSceneLoaded(post);
+    EXPECT_EQ(lines(), (std::vector<std::string>{"AreaSelect is loaded successfully!", "post",
+                                                 "AreaSelect is ready for input"}));
+}
+}

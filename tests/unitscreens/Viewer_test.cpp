@@ -3,6 +3,7 @@
 // button's walk between panels and the browser's element sprite.
 #include "game/base/Task.h"
 #include "game/battle/presentation/AnimationPlayer.h"
+#include "game/content/MorvaExtensions.h"
 #include "game/content/UnitAssetService.h"
 #include "game/data/records/PlayableUnitRecords.h"
 #include "game/screens/units/UnitPanelControl.h"
@@ -81,6 +82,51 @@ TEST_F(ViewerTest, TheViewerShowsRankLevelStarsAndTheLevelUpButtonBelowTheHighes
     unit->getMetaUnitData()->br = 6;
     v->InitUnitPreview(unit, false, false);
     EXPECT_FALSE(v->m_btnLevelUp->get_activeSelf()) << "base rarity 6";
+}
+
+// The four stat captions of the viewer's tab carry their values: the totals with the
+// fusion bonus, written again (not appended twice) whenever the stats are refreshed.
+using ViewerStatValuesTest = ViewerTest;
+
+TEST_F(ViewerStatValuesTest, EachStatCaptionShowsItsValueBesideIt)
+{
+    Ref<UnitSoloDisplay> v = Viewer();
+    Ref<VE::GameObject> root = v->get_gameObject();
+    v->m_hpLabel = Label("HpCaption", root);
+    v->m_attackLabel = Label("AtkCaption", root);
+    v->m_defLabel = Label("DefCaption", root);
+    v->m_recLabel = Label("RecCaption", root);
+    Ref<Unit> unit = OwnAt(10);
+    const auto caption = [](const char* key) {
+        return objrt::ToUtf8(VantaExtensions::MorvaExtensions::LoadSqlText(System::String::NewUtf8(key), nullptr));
+    };
+    const auto check = [&](int32_t bonus) {
+        const struct
+        {
+            Ref<game::UILabel> label;
+            const char* key;
+            int32_t total;
+        } rows[] = {{v->m_hpLabel, "HP_TEXT", unit->GetTotalHP()},
+                    {v->m_attackLabel, "ATK_TEXT", unit->GetTotalAttack()},
+                    {v->m_defLabel, "DEF_TEXT", unit->GetTotalDefense()},
+                    {v->m_recLabel, "REC_TEXT", unit->GetTotalRecovery()}};
+        for (const auto& row : rows)
+        {
+            const int32_t value =
+                row.total + static_cast<int32_t>(static_cast<float>(bonus) / 100.0f * static_cast<float>(row.total));
+            EXPECT_GT(row.total, 0) << row.key;
+            EXPECT_EQ(objrt::ToUtf8(row.label->get_text()), caption(row.key) + " " + std::to_string(value))
+                << row.key << " with a bonus of " << bonus;
+        }
+    };
+    unit->fusion_bonus = 0;
+    v->InitUnitPreview(unit, false, true);
+    check(0);
+    unit->fusion_bonus = 12;
+    v->UpdateUserStat();
+    check(12);
+    v->UpdateUserStat();
+    check(12);
 }
 
 TEST_F(ViewerTest, TheShardBarOfAUnitNotYetOwnedFillsTowardsItsSummonAndShowsTheEffectWhenFull)

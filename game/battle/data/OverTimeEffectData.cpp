@@ -116,6 +116,11 @@ bool OverTimeEffectData::Admit(const Ref<OverTimeEffectData>& record, int32_t co
 {
     if (!record || record->m_turn < 1)
         return false;
+    return HasRoom(count, warned, where);
+}
+
+bool OverTimeEffectData::HasRoom(int32_t count, bool& warned, const char* where)
+{
     if (count < kMaxStatusRecords)
     {
         warned = false;

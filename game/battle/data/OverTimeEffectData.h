@@ -76,6 +76,9 @@ public:
     // full. A full list's first refusal is a warning naming `where`; `warned` keeps
     // the later ones quiet until the list has room again.
     static bool Admit(const objrt::Ref<OverTimeEffectData>& record, int32_t count, bool& warned, const char* where);
+    // Whether a list of `count` records has room for one more (the full-list half of
+    // Admit): a unit attribute's list takes any record, whatever its turns.
+    static bool HasRoom(int32_t count, bool& warned, const char* where);
 
 protected:
     void CopyTo(OverTimeEffectData& copy);

@@ -149,7 +149,9 @@ void UnitAttribute::removeAllDebuffs()
 
 void UnitAttribute::addStatus(Ref<OverTimeEffectData> status)
 {
-    if (OverTimeEffectData::Admit(status, m_statusList->get_Count(), m_statusFullWarned, "UnitAttribute->addStatus"))
+    // Any record is kept, a 0-turn one too (it goes at the next updateTurn); turns are
+    // checked where a skill's process reads them from data.
+    if (status && OverTimeEffectData::HasRoom(m_statusList->get_Count(), m_statusFullWarned, "UnitAttribute->addStatus"))
         m_statusList->Add(status->get_clone());
 }
 
@@ -158,8 +160,8 @@ void UnitAttribute::addStatusList(Ref<Records> statusList)
     if (!statusList)
         return;
     for (Ref<OverTimeEffectData> status : *statusList)
-        if (OverTimeEffectData::Admit(status, m_statusList->get_Count(), m_statusFullWarned,
-                                      "UnitAttribute->addStatusList"))
+        if (status && OverTimeEffectData::HasRoom(m_statusList->get_Count(), m_statusFullWarned,
+                                                  "UnitAttribute->addStatusList"))
             m_statusList->Add(status->get_clone());
 }
 

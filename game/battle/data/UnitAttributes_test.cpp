@@ -1,6 +1,7 @@
 // Attribute values: base value plus statuses, triggered ones averaged, percent
 // statuses as shares of the base or of the parent, rolls on every read, turn
 // counting and the three removals; growth of the base values.
+#include <functional>
 #include "game/battle/data/BattleUnitsTestSupport.h"
 #include "game/battle/data/UnitAttributes.h"
 #include "game/data/records/PlayableUnitRecords.h"
@@ -73,11 +74,22 @@ TEST_F(UnitAttributesTest, AFailedRollAddsNothingToThatReadOnly)
 
 TEST_F(UnitAttributesTest, TurnsCountDownAndRemovalsKeepWhatTheyShould)
 {
-    auto fill = [](const Ref<UnitAttribute>& attribute) {
-        attribute->removeAllStatus();
+    // Each fill adds 99, 0 and 1 turns of buffs and a permanent debuff, one by one or as a list.
+    auto records = [] {
+        Ref<UnitAttribute::Records> list = objrt::New<UnitAttribute::Records>();
         for (int32_t turn : {99, 0, 1})
-            attribute->addStatus(Status(Skill_Type::PASSIVE, static_cast<float>(turn + 1), false, turn));
-        attribute->addStatus(Status(Skill_Type::PASSIVE, -5.0f, false, 99));
+            list->Add(Status(Skill_Type::PASSIVE, static_cast<float>(turn + 1), false, turn));
+        list->Add(Status(Skill_Type::PASSIVE, -5.0f, false, 99));
+        return list;
+    };
+    auto fillOneByOne = [&](const Ref<UnitAttribute>& attribute) {
+        attribute->removeAllStatus();
+        for (Ref<OverTimeEffectData> record : *records())
+            attribute->addStatus(record);
+    };
+    auto fillAsList = [&](const Ref<UnitAttribute>& attribute) {
+        attribute->removeAllStatus();
+        attribute->addStatusList(records());
     };
     auto turns = [](const Ref<UnitAttribute>& attribute) {
         std::vector<int32_t> left;
@@ -85,24 +97,36 @@ TEST_F(UnitAttributesTest, TurnsCountDownAndRemovalsKeepWhatTheyShould)
             left.push_back(attribute->m_statusList->get_Item(i)->get_turn());
         return left;
     };
-    Ref<UnitAttribute> attribute = objrt::New<UnitAttribute>(0.0f);
-    fill(attribute);
-    // A status of 0 turns would act until the next count-down only: it is refused.
-    EXPECT_EQ(turns(attribute), (std::vector<int32_t>{99, 1, 99}));
-    EXPECT_TRUE(attribute->get_hasBuff());
-    EXPECT_FALSE(attribute->get_hasDebuff());
-    attribute->updateTurn();
-    EXPECT_EQ(turns(attribute), (std::vector<int32_t>{99, 99}));
-    fill(attribute);
-    attribute->removeAllTurnBaseStatus();
-    EXPECT_EQ(turns(attribute), (std::vector<int32_t>{99, 99}));
-    fill(attribute);
-    attribute->removeAllDebuffs();
-    EXPECT_EQ(turns(attribute), (std::vector<int32_t>{99, 1}));
-    attribute->removeAllStatus();
-    EXPECT_TRUE(attribute->get_noStatus());
+    for (auto fill : {std::function<void(const Ref<UnitAttribute>&)>(fillOneByOne),
+                      std::function<void(const Ref<UnitAttribute>&)>(fillAsList)})
+    {
+        Ref<UnitAttribute> attribute = objrt::New<UnitAttribute>(100.0f);
+        fill(attribute);
+        // Every record is kept, the 0-turn one too.
+        EXPECT_EQ(turns(attribute), (std::vector<int32_t>{99, 0, 1, 99}));
+        EXPECT_EQ(attribute->getValue(nullptr), 100.0f + 100.0f + 1.0f + 2.0f - 5.0f);
+        EXPECT_TRUE(attribute->get_hasBuff());
+        EXPECT_FALSE(attribute->get_hasDebuff());
+        // The next turn takes the 0-turn and the 1-turn statuses.
+        attribute->updateTurn();
+        EXPECT_EQ(turns(attribute), (std::vector<int32_t>{99, 99}));
+        EXPECT_EQ(attribute->getValue(nullptr), 100.0f + 100.0f - 5.0f);
+        // A 0-turn status is not turn-based: it survives the removal of those and acts until the next turn.
+        fill(attribute);
+        attribute->removeAllTurnBaseStatus();
+        EXPECT_EQ(turns(attribute), (std::vector<int32_t>{99, 0, 99}));
+        EXPECT_EQ(attribute->getValue(nullptr), 100.0f + 100.0f + 1.0f - 5.0f);
+        attribute->updateTurn();
+        EXPECT_EQ(turns(attribute), (std::vector<int32_t>{99, 99}));
+        fill(attribute);
+        attribute->removeAllDebuffs();
+        EXPECT_EQ(turns(attribute), (std::vector<int32_t>{99, 0, 1}));
+        attribute->removeAllStatus();
+        EXPECT_TRUE(attribute->get_noStatus());
+    }
 
     // The attribute keeps its own copies: counting down leaves the caller's record.
+    Ref<UnitAttribute> attribute = objrt::New<UnitAttribute>(0.0f);
     Ref<OverTimeEffectData> record = Status(Skill_Type::PASSIVE, 3.0f, false, 2);
     attribute->addStatus(record);
     attribute->addStatus(record);

@@ -10,6 +10,8 @@
 #include "game/data/meta/GameConstant.h"
 #include "game/data/player/GamePlayer.h"
 #include "game/data/player/WaveData.h"
+#include "game/tutorial/TutorialService.h"
+#include "game/ui/ConnectionRetry.h"
 #include "api/services/Debug.h"
 #include "objrt/box.h"
 #include "objrt/fmt.h"
@@ -146,12 +148,45 @@ void GamePlayer::UpdateFriendsResponse(Ref<objrt::Array<Ref<System::Object>>> ar
     if (!response || !response->IsSuccess())
     {
         Line("UpdateFriendsResponse failed");
+        // Without a server during the boot or the tutorial, the connection popup offers
+        // the friends' exchange again (the home screen's own requests say so themselves).
+        if (ConnectionRetry::IsNoAnswer(response) && !TutorialService::isTutorialCompleted())
+        {
+            Ref<GamePlayer> self(this);
+            ConnectionRetry::Offer("the friends' update",
+                                   objrt::NewDelegate<UlviAction>([self](Ref<objrt::Array<Ref<System::Object>>>) {
+                                       self->updateSocialData();
+                                   }));
+        }
         return;
     }
     std::string text = Decoded(response);
     Line("UpdateFriendsResponse success");
     Answer(text);
-    socialData->UpdateFriendsFromServer(UlviBase::Json::Read<game::UpdateFriendsResponse>(text));
+    Ref<game::UpdateFriendsResponse> answer = UlviBase::Json::Read<game::UpdateFriendsResponse>(text);
+    if (!answer)
+    {
+        VantaEngine::Debug::LogError(
+            String::NewUtf8("The friends answer is refused: " + UlviBase::Json::LastReadFailure()));
+        socialData->m_friendsAnswerRefused = true;
+        return;
+    }
+    // Entries that name no player are left out; an answer of nothing else is refused.
+    int32_t entries = 0;
+    int32_t nameless = 0;
+    for (int32_t i = 0; answer->friend_info && i < answer->friend_info->get_Count(); ++i)
+    {
+        ++entries;
+        Ref<SocialPlayer> entry = answer->friend_info->get_Item(i);
+        nameless += !entry || !entry->playerKey || entry->playerKey->Length() == 0;
+    }
+    if (nameless > 0)
+        VantaEngine::Debug::LogError(String::NewUtf8("The friends answer: " + std::to_string(nameless) + " of " +
+                                                     std::to_string(entries) +
+                                                     " entries name no player (no \"player_key\") and are left out"));
+    socialData->m_friendsAnswerRefused = entries > 0 && nameless == entries;
+    SocialData::BoundNames(answer->friend_info, "The friends answer");
+    socialData->UpdateFriendsFromServer(answer);
     socialData->getFriends();
     set_IsDirty(true);
 }
@@ -184,6 +219,8 @@ void GamePlayer::GetStrangersResponse(Ref<objrt::Array<Ref<System::Object>>> arg
     Line("GetStrangersResponse success");
     Answer(text);
     Ref<game::GetStrangersResponse> answer = UlviBase::Json::Read<game::GetStrangersResponse>(text);
+    if (answer)
+        SocialData::BoundNames(answer->stranger, "The strangers answer");
     socialData->clearStrangers();
     if (answer && answer->stranger)
         for (int32_t i = 0; i < answer->stranger->get_Count(); ++i)

@@ -1,11 +1,26 @@
 #include "game/data/player/NewsArenaRecords.h"
 
+#include "game/base/Json.h"
+#include "game/base/ServerText.h"
 #include "game/battle/data/Squad.h"
 #include "game/data/player/GamePlayer.h"
 
 namespace game
 {
 using objrt::Ref;
+
+Ref<ServerNewsData> ServerNewsData::Read(Ref<System::String> decoded)
+{
+    Ref<ServerNewsData> news = decoded ? UlviBase::Json::Read<ServerNewsData>(objrt::ToUtf8(decoded)) : nullptr;
+    UlviBase::ServerText::Reading reading("The news answer");
+    for (int32_t i = 0; news && news->news_list && i < news->news_list->get_Count(); ++i)
+        if (Ref<NewsData> item = news->news_list->get_Item(i))
+        {
+            reading.Bound(item->title, UlviBase::ServerText::kTitleLength, "title");
+            reading.Bound(item->content, UlviBase::ServerText::kBodyLength, "content");
+        }
+    return news;
+}
 
 bool NewsData::IsNew()
 {

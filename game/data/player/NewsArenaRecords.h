@@ -62,6 +62,9 @@ class ServerNewsData : public System::Object
 public:
     objrt::Ref<ArenaList<NewsData>> news_list;
     void ctor() { System::Object::ctor(); }
+    // The news answer read, each item's title and text cut to what the news popup
+    // shows; null when the text is not such an answer.
+    static objrt::Ref<ServerNewsData> Read(objrt::Ref<System::String> decoded);
 };
 
 class PVPArenaEnergy : public System::Object

@@ -1,6 +1,7 @@
 #include "game/data/player/SocialData.h"
 
 #include "api/services/Random.h"
+#include "game/base/ServerText.h"
 #include "game/base/Json.h"
 #include "game/base/Wire.h"
 #include "game/battle/data/UnitDefinitions.h"
@@ -231,6 +232,14 @@ Ref<Dict> FriendRequest::ToDict()
     return d;
 }
 
+void SocialData::BoundNames(const Ref<SocialPlayerList>& players, const char* answer)
+{
+    UlviBase::ServerText::Reading reading(answer);
+    for (int32_t i = 0; players && i < players->get_Count(); ++i)
+        if (Ref<SocialPlayer> p = players->get_Item(i))
+            reading.Bound(p->playerName, UlviBase::ServerText::kNameLength, "name");
+}
+
 Ref<FriendRequestList> FriendRequestsAnswer::Read(std::string_view utf8)
 {
     // The answer is a bare array; read as the member of an object it becomes a list.
@@ -238,6 +247,10 @@ Ref<FriendRequestList> FriendRequestsAnswer::Read(std::string_view utf8)
     wrapped.reserve(utf8.size() + 16);
     wrapped.append("{\"requests\":").append(utf8).append("}");
     Ref<FriendRequestsAnswer> answer = UlviBase::Json::Read<FriendRequestsAnswer>(wrapped);
+    UlviBase::ServerText::Reading reading("The friend requests answer");
+    for (int32_t i = 0; answer && answer->requests && i < answer->requests->get_Count(); ++i)
+        if (Ref<FriendRequest> request = answer->requests->get_Item(i); request && request->player)
+            reading.Bound(request->player->playerName, UlviBase::ServerText::kNameLength, "name");
     return answer ? answer->requests : nullptr;
 }
 

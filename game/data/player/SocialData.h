@@ -224,6 +224,13 @@ public:
     // The saved form: the count and the three lists, never the bot.
     objrt::Ref<UlviBase::Dict> ToDict();
 
+    // Whether the last friends answer was refused (it did not read, or none of its
+    // entries named a player): the friends screen says so rather than showing an empty
+    // list. Not kept in the saved state.
+    bool m_friendsAnswerRefused;
+    // Cuts the players' names in a list read from an answer to what a row shows.
+    static void BoundNames(const objrt::Ref<SocialPlayerList>& players, const char* answer);
+
     uint32_t get_currentFriends() { return m_currentFriends; }
     void set_currentFriends(uint32_t v) { m_currentFriends = v; }
 

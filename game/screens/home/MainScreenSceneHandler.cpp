@@ -985,7 +985,7 @@ objrt::Coro MainScreenSceneHandler::FetchDataAndShowAchievements()
 
 int32_t MainScreenSceneHandler::CountNewNews(Ref<String> decoded)
 {
-    Ref<ServerNewsData> news = decoded ? UlviBase::Json::Read<ServerNewsData>(objrt::ToUtf8(decoded)) : nullptr;
+    Ref<ServerNewsData> news = ServerNewsData::Read(decoded);
     int32_t count = 0;
     for (int32_t i = 0; news && news->news_list && i < news->news_list->get_Count(); ++i)
         if (Ref<NewsData> item = news->news_list->get_Item(i); item && item->IsNew())
@@ -1016,7 +1016,7 @@ objrt::Coro MainScreenSceneHandler::FetchDataAndUpdateNewsCounter(bool showNews)
     // home transition closes every popup open before it ends).
     for (Ref<SceneService> scenes = UlviBase::Service::Get<SceneService>(); scenes && scenes->IsPostSceneLoadedHeld();)
         co_yield nullptr;
-    Ref<ServerNewsData> news = decoded ? UlviBase::Json::Read<ServerNewsData>(objrt::ToUtf8(decoded)) : nullptr;
+    Ref<ServerNewsData> news = ServerNewsData::Read(decoded);
     if (news && news->news_list && news->news_list->get_Count() > 0)
         Popups()->ShowNewsPopup(news->news_list, response->status_data ? response->status_data->time : 0.0);
 }
@@ -1045,7 +1045,7 @@ objrt::Coro MainScreenSceneHandler::FetchDataAndShowNews()
     {
         Ref<String> decoded = response->GetDecodedResponse();
         D::Log(objrt::text::Concat(Text("Server response for News is "), decoded), false);
-        Ref<ServerNewsData> news = decoded ? UlviBase::Json::Read<ServerNewsData>(objrt::ToUtf8(decoded)) : nullptr;
+        Ref<ServerNewsData> news = ServerNewsData::Read(decoded);
         if (!news || !news->news_list || news->news_list->get_Count() == 0)
         {
             SetNewsCounterLabel(0);

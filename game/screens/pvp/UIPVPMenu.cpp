@@ -692,6 +692,9 @@ objrt::Coro FetchRanking(Ref<UIPVPMenu> menu, Ref<UlviBase::HttpTask> task, cons
     Ref<T> list = response && response->IsSuccess()
                       ? UlviBase::Json::Read<T>(shopui::Utf8(response->GetDecodedResponse()))
                       : Ref<T>(nullptr);
+    if (!list && response && response->IsSuccess())
+        VE::Debug::LogError(Text(std::string("The ranking answer is refused (") + key +
+                                 "): " + UlviBase::Json::LastReadFailure()));
     if (!list)
     {
         menu->RankingFailed(response && response->status_data

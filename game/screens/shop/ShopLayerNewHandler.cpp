@@ -2,6 +2,7 @@
 
 #include "api/services/Debug.h"
 #include "api/YieldInstructions.h"
+#include "game/base/ServerText.h"
 #include "game/base/Http.h"
 #include "game/base/Json.h"
 #include "game/base/Response.h"
@@ -334,6 +335,24 @@ Ref<MShopGemsData> ShopLayerNewHandler::ReadGemListing(Ref<String> answer)
     return answer ? UlviBase::Json::Read<MShopGemsData>(Utf8(answer)) : nullptr;
 }
 
+Ref<MShopBundleData> ShopLayerNewHandler::ReadBundleListing(Ref<String> answer)
+{
+    Ref<MShopBundleData> data = answer ? UlviBase::Json::Read<MShopBundleData>(Utf8(answer)) : nullptr;
+    if (!data)
+        return nullptr;
+    UlviBase::ServerText::Reading reading("The shop's bundle listing");
+    for (int32_t i = 0; data->permanent_bundle && i < data->permanent_bundle->get_Count(); ++i)
+        if (Ref<MShopBundleInfo> bundle = data->permanent_bundle->get_Item(i))
+        {
+            reading.Bound(bundle->_name, UlviBase::ServerText::kNameLength, "_name");
+            reading.Bound(bundle->_description, UlviBase::ServerText::kBodyLength, "_description");
+        }
+    for (int32_t i = 0; data->event_bundle && i < data->event_bundle->get_Count(); ++i)
+        if (Ref<MShopEventBundleInfo> bundle = data->event_bundle->get_Item(i))
+            reading.Bound(bundle->name, UlviBase::ServerText::kNameLength, "name");
+    return data;
+}
+
 Ref<MShopGemsData> ShopLayerNewHandler::KeepGemListing(Ref<String> answer)
 {
     Ref<MShopGemsData> data = ReadGemListing(answer);
@@ -358,7 +377,7 @@ objrt::Coro ShopLayerNewHandler::GetBundleDataFromServer()
     }
     Ref<String> json = response->GetDecodedResponse();
     VE::Debug::Log(Text("GetBundleList Json is " + Utf8(json)));
-    Ref<MShopBundleData> data = UlviBase::Json::Read<MShopBundleData>(Utf8(json));
+    Ref<MShopBundleData> data = ReadBundleListing(json);
     if (Ref<GamePlayer> player = Player())
         player->SetOtherData(Text(GameConstant::KEY_SHOP_BUNDLE_DATA), data);
     VE::Debug::Log(Text("Going to verify list from Apple/google play"));

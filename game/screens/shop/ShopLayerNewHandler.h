@@ -110,6 +110,9 @@ public:
     static objrt::Ref<MShopGemsData> ReadGemListing(objrt::Ref<System::String> answer);
     // The listing read and kept on the player, where the panel and the purchase rule read it.
     static objrt::Ref<MShopGemsData> KeepGemListing(objrt::Ref<System::String> answer);
+    // The bundle listing answer read, the bundles' names and descriptions cut to what
+    // a card shows; null when the text is not such an answer.
+    static objrt::Ref<MShopBundleData> ReadBundleListing(objrt::Ref<System::String> answer);
 
     // Whether the device's locale, upper-cased, is Japanese ("JA" or "JP").
     static bool IsJapaneseLocale();

@@ -158,7 +158,14 @@ void ShopPeddlerLayerHandler::GetPeddlerItemsRequestCompleted(Params param)
         return;
     m_shopPeddlerData = UlviBase::Json::Read<MShopPeddlerMainData>(shopui::Utf8(response->GetDecodedResponse()));
     if (!m_shopPeddlerData)
+    {
+        // An answer with a field that does not read is not an empty offer: say so.
+        VE::Debug::LogError(shopui::Text("The peddler's listing answer is refused: " +
+                                         UlviBase::Json::LastReadFailure()));
+        shopui::Info("POPUP_CONNECTION_ERROR_TEXT", "POPUP_CONNECTION_ERROR_DESCRIPTION_TEXT", true, true, nullptr,
+                     "OK_TEXT");
         return;
+    }
     if (Ref<ShopPeddlerData> state = PeddlerState())
         state->set_ShopPeddlerMeta(m_shopPeddlerData);
     InitBundleList();
@@ -301,6 +308,13 @@ void ShopPeddlerLayerHandler::RefreshPeddlerItemRequestCompleted(Params param)
     if (!response->IsSuccess())
         return Refused(response);
     m_shopPeddlerData = UlviBase::Json::Read<MShopPeddlerMainData>(shopui::Utf8(response->GetDecodedResponse()));
+    if (!m_shopPeddlerData)
+    {
+        VE::Debug::LogError(shopui::Text("The peddler's refreshed listing answer is refused: " +
+                                         UlviBase::Json::LastReadFailure()));
+        shopui::Info("POPUP_CONNECTION_ERROR_TEXT", "POPUP_CONNECTION_ERROR_DESCRIPTION_TEXT", true, true, nullptr,
+                     "OK_TEXT");
+    }
     if (m_shopPeddlerData)
         if (Ref<ShopPeddlerData> state = PeddlerState())
             state->set_ShopPeddlerMeta(m_shopPeddlerData);

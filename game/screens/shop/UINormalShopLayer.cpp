@@ -207,7 +207,13 @@ void UINormalShopLayer::GetPeddlerItemsRequestCompleted(Params param)
         return;
     m_shopPeddlerData = UlviBase::Json::Read<MShopPeddlerMainData>(shopui::Utf8(response->GetDecodedResponse()));
     if (!m_shopPeddlerData)
+    {
+        // An answer with a field that does not read is not an empty shop: say so.
+        VE::Debug::LogError(shopui::Text("The merchant's listing answer is refused: " +
+                                         UlviBase::Json::LastReadFailure()));
+        Keys("POPUP_CONNECTION_ERROR_TEXT", "POPUP_CONNECTION_ERROR_DESCRIPTION_TEXT");
         return;
+    }
     if (!m_shopData)
         if (Ref<GamePlayer> player = Player())
             m_shopData = player->GetShopPeddlerData();
@@ -349,6 +355,12 @@ void UINormalShopLayer::RefreshPeddlerItemRequestCompleted(Params param)
     if (response->IsSuccess())
     {
         Ref<MShopPeddlerMainData> listing = UlviBase::Json::Read<MShopPeddlerMainData>(shopui::Utf8(response->GetDecodedResponse()));
+        if (!listing)
+        {
+            VE::Debug::LogError(shopui::Text("The merchant's refreshed listing answer is refused: " +
+                                             UlviBase::Json::LastReadFailure()));
+            Keys("POPUP_CONNECTION_ERROR_TEXT", "POPUP_CONNECTION_ERROR_DESCRIPTION_TEXT");
+        }
         if (listing && m_shopData)
             m_shopData->set_ShopPeddlerMeta(listing);
         if (Alive(Ref<UINormalShopLayer>(this)))

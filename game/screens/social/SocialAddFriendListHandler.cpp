@@ -5,6 +5,7 @@
 #include "game/base/Alive.h"
 #include "game/base/D.h"
 #include "game/base/Json.h"
+#include "game/base/ServerText.h"
 #include "game/base/Response.h"
 #include "game/base/Service.h"
 #include "game/base/Task.h"
@@ -127,7 +128,11 @@ Ref<SocialPlayer> SocialAddFriendListHandler::ReadFoundPlayer(std::string_view u
     };
     if (!has("player_key", true) || !has("name", true) || !has("level", false) || !has("last_login", false))
         return nullptr;
-    return UlviBase::Json::Read<SocialPlayer>(utf8);
+    Ref<SocialPlayer> found = UlviBase::Json::Read<SocialPlayer>(utf8);
+    if (found)
+        UlviBase::ServerText::Reading("The player search answer")
+            .Bound(found->playerName, UlviBase::ServerText::kNameLength, "name");
+    return found;
 }
 
 void SocialAddFriendListHandler::SearchFriendRequestCompleted(Args param)

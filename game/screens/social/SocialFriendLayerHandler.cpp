@@ -327,7 +327,12 @@ objrt::Coro SocialFriendLayerHandler::InitFriendList()
     {
         if (Alive(m_socialFriendListHandler))
             m_socialFriendListHandler->ClearAllItems();
-        Show(m_noFriendsPanel, true);
+        // A refused friends answer is not an empty list: the connection popup says the
+        // list could not be had (the refusal was logged where the answer was read).
+        const bool refused = player && player->socialData && player->socialData->m_friendsAnswerRefused;
+        Show(m_noFriendsPanel, !refused);
+        if (refused)
+            ShowConnectionError();
         SetBlocking(false);
         co_return;
     }

@@ -21,6 +21,7 @@
 #include <chrono>
 #include <filesystem>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -706,3 +707,32 @@ TEST_F(HostTest, ScriptedAdClicksAndAudioRouteChangesReachTheirListeners)
     }
 }
 } // namespace
+
+// A mistyped command is called unknown and the message lists the commands there are;
+// each listed command is one the parser knows (its own complaint, if any, is another).
+TEST(InputScriptUnknownCommandTest, MistypedCommandsAreUnknownAndTheKnownOnesListed)
+{
+    for (const char* line : {"10 screnshot a.png", "log:\"x\"+1 qiut", "10 Tap 1 2", "10 no-such-command"})
+    {
+        std::vector<plat::ScriptCommand> commands;
+        std::string error;
+        ASSERT_FALSE(plat::ParseInputScript(line, "in.txt", commands, error)) << line;
+        EXPECT_NE(error.find("unknown command '"), std::string::npos) << error;
+        EXPECT_EQ(error.find("not supported"), std::string::npos) << error;
+        const std::string prefix = "the commands are: ";
+        const size_t at = error.find(prefix);
+        ASSERT_NE(at, std::string::npos) << error;
+        std::vector<std::string> listed;
+        std::stringstream names(error.substr(at + prefix.size()));
+        for (std::string name; std::getline(names, name, ',');)
+            listed.push_back(name.substr(name.find_first_not_of(' ')));
+        EXPECT_EQ(listed.size(), 29u) << error;
+        for (const std::string& name : listed)
+        {
+            std::vector<plat::ScriptCommand> parsed;
+            std::string complaint;
+            plat::ParseInputScript("10 " + name, "in.txt", parsed, complaint);
+            EXPECT_EQ(complaint.find("unknown command"), std::string::npos) << name << ": " << complaint;
+        }
+    }
+}

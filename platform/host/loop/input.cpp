@@ -380,6 +380,26 @@ const char* const kLifecycleEvents[] = {"resign",         "activate",    "backgr
 bool ParseInputScriptFrom(const std::string& text, const std::string& fileName, std::vector<ScriptCommand>& commands,
                           std::string& error, int source);
 
+namespace
+{
+// Every command an input line may give.
+constexpr const char* kKnownCommands[] = {
+    "tap",       "touch",         "drag",          "key",           "screenshot",      "engine-screenshot",
+    "hash",      "log",           "expect-log",    "lifecycle",     "device-orientation", "open-url",
+    "load-level", "notify-local", "notify-remote", "push-token",    "push-token-error", "accel",
+    "gyro-gravity", "gyro-user-accel", "gyro-rate", "gyro-attitude", "pad",            "store",
+    "alert",     "dismiss",       "ad",            "audio-route-change", "quit",
+};
+
+std::string KnownCommandList()
+{
+    std::string list;
+    for (const char* name : kKnownCommands)
+        list += (list.empty() ? "" : ", ") + std::string(name);
+    return list;
+}
+} // namespace
+
 bool ParseInputScript(const std::string& text, const std::string& fileName, std::vector<ScriptCommand>& commands,
                       std::string& error)
 {
@@ -531,7 +551,7 @@ bool ParseInputScriptFrom(const std::string& text, const std::string& fileName, 
                 return fail(command.command + " takes no arguments");
         }
         else
-            return fail("command '" + command.command + "' is not supported yet");
+            return fail("unknown command '" + command.command + "'; the commands are: " + KnownCommandList());
         parsed.push_back(std::move(command));
     }
     commands.insert(commands.end(), parsed.begin(), parsed.end());

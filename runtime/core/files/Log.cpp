@@ -177,7 +177,7 @@ void DispatchWithTraces(const char* message, LogStackTraces& traces, bool traceG
                         const char* file, int line, int mode, Object* context, int identifier);
 // Whether one of a message's destinations (the route of its level, the log callback when it
 // takes the message, the post-log callback) would show or keep a stack trace given with it.
-bool TraceIsTaken(const ConsoleRoute& route, bool toCallback, bool post, LogType type, bool traceGiven);
+bool TraceIsTaken(const ConsoleRoute& route, bool toCallback, bool post, LogType type, bool traceGiven, int mode);
 bool LogCallbackTakes(LogCallback callback);
 }
 
@@ -256,7 +256,7 @@ void LogEngineMessage(const char* message, int errorNum, const char* file, int l
     const bool traceTaken = TraceIsTaken(RouteFor(ConsoleLevelForMode(mode)),
                                          LogCallbackTakes(g_LogCallback.load(std::memory_order_acquire)),
                                          g_PostLogCallback.load(std::memory_order_acquire) != nullptr,
-                                         LogTypeForMode(mode), true);
+                                         LogTypeForMode(mode), true, mode);
     hook(messageCopy, traces, errorNum, fileString, lineVar, traceTaken ? mode : mode | kLogDontExtractStacktrace,
          context);
     // A trace not captured is not given: the line keeps the form of a message without one.
@@ -280,9 +280,16 @@ bool LogCallbackTakes(LogCallback callback)
     return callback && (g_LogCallbackAnyThread.load(std::memory_order_relaxed) || Thread::IsMainThread());
 }
 
-bool TraceIsTaken(const ConsoleRoute& route, bool toCallback, bool post, LogType type, bool traceGiven)
+// Whether standard output shows a message's trace: its log type's setting, unless the
+// message asks to go without.
+bool StdoutShowsTrace(LogType type, bool traceGiven, int mode)
 {
-    const bool stdoutTrace = traceGiven && GetStackTraceLogType(type) != kStackTraceLogNone;
+    return traceGiven && (mode & kLogNoStdoutTrace) == 0 && GetStackTraceLogType(type) != kStackTraceLogNone;
+}
+
+bool TraceIsTaken(const ConsoleRoute& route, bool toCallback, bool post, LogType type, bool traceGiven, int mode)
+{
+    const bool stdoutTrace = StdoutShowsTrace(type, traceGiven, mode);
     const bool streamTrace = route.stream && (route.stream != stdout || stdoutTrace);
     const bool hookTrace = route.hook && g_ConsoleHookKeepsTraces.load(std::memory_order_relaxed);
     return toCallback || post || hookTrace || streamTrace || (route.alsoStdout && stdoutTrace);
@@ -304,9 +311,9 @@ void DispatchWithTraces(const char* message, LogStackTraces& traces, bool traceG
     PostLogCallback post = g_PostLogCallback.load(std::memory_order_acquire);
     const int level = ConsoleLevelForMode(mode);
     const ConsoleRoute route = RouteFor(level);
-    const bool stdoutTrace = traceGiven && GetStackTraceLogType(type) != kStackTraceLogNone;
+    const bool stdoutTrace = StdoutShowsTrace(type, traceGiven, mode);
     // The trace is formatted (once) only for a destination that shows or keeps it.
-    if (traces.Deferred() && TraceIsTaken(route, toCallback, post != nullptr, type, traceGiven))
+    if (traces.Deferred() && TraceIsTaken(route, toCallback, post != nullptr, type, traceGiven, mode))
         traces.Resolve();
     InsideLogScope inside;
 

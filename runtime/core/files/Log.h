@@ -27,6 +27,7 @@ enum LogModeFlags
     kLogDontExtractStacktrace = 0x40000,
     kLogCountedError3 = 0x100000,
     kLogDetail = 0x200000,           // a detail line: kept off standard output (console level kConsoleDetail)
+    kLogNoStdoutTrace = 0x400000,    // standard output shows the message without its trace; the log files keep it
 };
 
 // The log type handed to the script-side log callback and to listeners.

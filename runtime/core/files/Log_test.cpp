@@ -407,6 +407,12 @@ TEST(Log, DeferredTracesAreFormattedOnceAndOnlyWhereTheyAreShownOrKept)
          false, 1, "", kWhole},
         {"a detail message reaches a log file", kLogMessage | kLogDetail, kStackTraceLogNone, false, true, false, 1,
          "", kWhole},
+        {"a warning without its trace on standard output", kLogScriptingWarning | kLogNoStdoutTrace,
+         kStackTraceLogNone, false, false, false, 0, kBare, ""},
+        {"... whose copy in the hook keeps it", kLogScriptingWarning | kLogNoStdoutTrace, kStackTraceLogNone, true,
+         false, false, 1, kBare, kWhole},
+        {"an error without its trace on standard output keeps it in a log file", kLogError | kLogNoStdoutTrace,
+         kStackTraceLogScriptOnly, false, true, false, 1, "", kWhole},
     };
     static std::string s_Copied;
     for (const Case& c : cases)

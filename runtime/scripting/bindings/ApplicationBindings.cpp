@@ -151,6 +151,14 @@ int ModeForLevel(int32_t level)
         return kLogFromScript | kLogScriptingWarning;
     case 3:
         return kLogFromScript | kLogScriptingLog | kLogDetail;
+    // Levels 4, 5 and 6: a message, warning and error shown on standard output without
+    // their traces (the log files keep them).
+    case 4:
+        return kLogFromScript | kLogScriptingLog | kLogNoStdoutTrace;
+    case 5:
+        return kLogFromScript | kLogScriptingWarning | kLogNoStdoutTrace;
+    case 6:
+        return kLogFromScript | kLogScriptingError | kLogNoStdoutTrace;
     default:
         return kLogFromScript | kLogScriptingError;
     }

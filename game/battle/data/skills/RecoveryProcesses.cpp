@@ -355,7 +355,8 @@ namespace
 void GiveGains(SkillProcess* process, const Ref<SkillProcess::Targets>& targets, float hp, float mp, float chance,
                int32_t turn, bool onHit)
 {
-    if (!targets)
+    // A turn count the process refused when it read it (below 1) hands out nothing.
+    if (!targets || turn < 1)
         return;
     for (Ref<GameObject> target : *targets)
     {
