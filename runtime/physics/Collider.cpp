@@ -540,6 +540,27 @@ void Collider::TransformChanged(uint32_t mask)
         Recreate();
 }
 
+void Collider::FollowTransformChange(uint32_t mask)
+{
+    if (!FollowValidity())
+        return;
+    Collider::TransformChanged(mask);
+    if (!m_Shape)
+        return;
+    if (Rigidbody* body = GetRigidbody())
+    {
+        kit::Pose pose;
+        if (GetRelativePose(pose))
+            m_Shape->SetLocalPose(pose);
+        if (body->GetGameObjectPtr() != GetGameObjectPtr() || (mask & 0x8) || (mask & kForcedChange))
+            body->UpdateMassDistribution();
+    }
+    else
+        UpdateShapePose();
+    if (mask & 0x8)
+        ScaleChanged();
+}
+
 void Collider::RegisterClass()
 {
     RegisterClassRecordOf<Collider>("Collider", true);
@@ -844,23 +865,7 @@ void SphereCollider::ScaleChanged()
 
 void SphereCollider::TransformChanged(uint32_t mask)
 {
-    if (!FollowValidity())
-        return;
-    Collider::TransformChanged(mask);
-    if (!m_Shape)
-        return;
-    if (Rigidbody* body = GetRigidbody())
-    {
-        kit::Pose pose;
-        if (GetRelativePose(pose))
-            m_Shape->SetLocalPose(pose);
-        if (body->GetGameObjectPtr() != GetGameObjectPtr() || (mask & 0x8) || (mask & kForcedChange))
-            body->UpdateMassDistribution();
-    }
-    else
-        UpdateShapePose();
-    if (mask & 0x8)
-        ScaleChanged();
+    FollowTransformChange(mask);
 }
 
 AABB SphereCollider::GetBounds()
@@ -1011,23 +1016,7 @@ void CapsuleCollider::ScaleChanged()
 
 void CapsuleCollider::TransformChanged(uint32_t mask)
 {
-    if (!FollowValidity())
-        return;
-    Collider::TransformChanged(mask);
-    if (!m_Shape)
-        return;
-    if (Rigidbody* body = GetRigidbody())
-    {
-        kit::Pose pose;
-        if (GetRelativePose(pose))
-            m_Shape->SetLocalPose(pose);
-        if (body->GetGameObjectPtr() != GetGameObjectPtr() || (mask & 0x8) || (mask & kForcedChange))
-            body->UpdateMassDistribution();
-    }
-    else
-        UpdateShapePose();
-    if (mask & 0x8)
-        ScaleChanged();
+    FollowTransformChange(mask);
 }
 
 AABB CapsuleCollider::GetBounds()

@@ -132,6 +132,11 @@ protected:
     // The masks kept back, no longer waiting (0 without any).
     uint32_t TakeDeferredChanges();
     virtual void ScaleChanged() {}
+    // A transform change told to a shape whose dimensions follow the scale alone: the
+    // shape kept in step with the values' validity, a change of parent seen to, then the
+    // pose set (on the body's actor, whose mass is worked out again where the change asks
+    // for it, or on a static actor) and the dimensions on a change of scale.
+    void FollowTransformChange(uint32_t mask);
     // The shape's pose on a static actor.
     virtual void UpdateShapePose();
     // The pose of the shape in the body's frame; false (and the message) when not finite.

@@ -764,3 +764,66 @@ TEST_F(MeshColliderTest, AStripMeshCooksAsItsTriangleList)
         }
 }
 }
+
+namespace
+{
+// The sphere and the capsule follow their transforms alike: a static shape is hit where
+// it moved to and with its new scale; on a body's actor the shape gets its pose in the
+// body's frame and moves the body's centre of mass with it; a position that is not
+// finite releases the shape (with the message) until a finite one brings it back.
+template <class T>
+class RoundColliderFollowsItsTransform : public PhysicsFixture
+{
+};
+using RoundColliders = ::testing::Types<SphereCollider, CapsuleCollider>;
+TYPED_TEST_SUITE(RoundColliderFollowsItsTransform, RoundColliders);
+
+TYPED_TEST(RoundColliderFollowsItsTransform, StaticOnABodyAndNotFinite)
+{
+    LogCapture log;
+    TypeParam* collider = this->template Collide<TypeParam>("round", Vector3f(0, 0, 0));
+    Transform* transform = collider->GetGameObject().GetTransformComponent();
+    ASSERT_TRUE(collider->HasShape());
+    ASSERT_EQ(collider->GetRigidbody(), nullptr);
+
+    // Static: moved, then scaled (radius 0.5 to 2, so a ray 1.5 off the centre hits it).
+    transform->SetPosition(Vector3f(3, 0, 0));
+    RaycastHitRecord hit{};
+    ASSERT_TRUE(RaycastClosest(this->Forward(3), kInfinity, hit, ~0u));
+    EXPECT_EQ(hit.collider, collider);
+    EXPECT_FALSE(RaycastClosest(this->Forward(0), kInfinity, hit, ~0u));
+    EXPECT_FALSE(RaycastClosest(this->Forward(4.5f), kInfinity, hit, ~0u));
+    transform->SetLocalScale(Vector3f(4, 4, 4));
+    EXPECT_FLOAT_EQ(collider->GetShape()->GetRadius(), 2.0f);
+    ASSERT_TRUE(RaycastClosest(this->Forward(4.5f), kInfinity, hit, ~0u));
+    EXPECT_EQ(hit.collider, collider);
+    transform->SetLocalScale(Vector3f(1, 1, 1));
+    EXPECT_FLOAT_EQ(collider->GetShape()->GetRadius(), 0.5f);
+
+    // Put under a body: its actor, the pose in the body's frame, the centre of mass at
+    // the only shape, following the shape as it moves.
+    GameObject* root = this->NewObject("root", Vector3f(0, 10, 0));
+    Rigidbody* body = this->template Add<Rigidbody>(*root);
+    root->Activate();
+    ASSERT_TRUE(transform->SetParent(root->GetTransformComponent(), false));
+    ASSERT_EQ(collider->GetRigidbody(), body);
+    ASSERT_TRUE(collider->HasShape());
+    EXPECT_EQ(&collider->GetShape()->GetActor(), body->GetActor());
+    transform->SetLocalPosition(Vector3f(2, 0, 0));
+    EXPECT_EQ(collider->GetShape()->GetLocalPose().position, Vector3f(2, 0, 0));
+    EXPECT_EQ(body->GetCenterOfMass(), Vector3f(2, 0, 0));
+    transform->SetLocalPosition(Vector3f(0, 0, -1));
+    EXPECT_EQ(collider->GetShape()->GetLocalPose().position, Vector3f(0, 0, -1));
+    EXPECT_EQ(body->GetCenterOfMass(), Vector3f(0, 0, -1));
+
+    // Not finite: no shape and the message; finite again: the shape back on the body.
+    const int before = log.CountMessages(kIllegal);
+    transform->SetLocalPosition(Vector3f(kNotANumber, 0, 0));
+    EXPECT_FALSE(collider->HasShape());
+    EXPECT_EQ(log.CountMessages(kIllegal), before + 1);
+    transform->SetLocalPosition(Vector3f(1, 0, 0));
+    ASSERT_TRUE(collider->HasShape());
+    EXPECT_EQ(collider->GetRigidbody(), body);
+    EXPECT_EQ(collider->GetShape()->GetLocalPose().position, Vector3f(1, 0, 0));
+}
+}

@@ -5,6 +5,7 @@
 #include "api/GL.h"
 #include "api/Graphics.h"
 #include "api/YieldInstructions.h"
+#include "api/standard-assets/effects/BloomHdr.h"
 #include "api/standard-assets/effects/OptimizedBlur.h"
 
 #include <cmath>
@@ -181,19 +182,7 @@ void Bloom::OnRenderImage(Ref<RenderTexture> source, Ref<RenderTexture> destinat
         PassThrough(source, destination);
         return;
     }
-    doHdr = false;
-    if (hdr == HDRBloomMode::Auto)
-    {
-        doHdr = source->get_format() == RenderTextureFormat::ARGBHalf;
-        if (doHdr)
-        {
-            Ref<Camera> camera = get_camera();
-            doHdr = Alive(camera) && camera->get_hdr();
-        }
-    }
-    else
-        doHdr = hdr == HDRBloomMode::On;
-    doHdr = doHdr && supportHDRTextures;
+    doHdr = BloomRendersHdr(*this, source);
     const int32_t realBlendMode = doHdr ? 1 : (static_cast<int32_t>(screenBlendMode) == 0 ? 0 : 1);
     const RenderTextureFormat rtFormat = doHdr ? RenderTextureFormat::ARGBHalf : RenderTextureFormat::Default;
 

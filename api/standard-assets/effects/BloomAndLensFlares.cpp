@@ -4,6 +4,7 @@
 #include "api/Camera.h"
 #include "api/Graphics.h"
 #include "api/YieldInstructions.h"
+#include "api/standard-assets/effects/BloomHdr.h"
 #include "api/standard-assets/effects/OptimizedBlur.h"
 
 namespace standard_assets
@@ -126,19 +127,7 @@ void BloomAndLensFlares::OnRenderImage(Ref<RenderTexture> source, Ref<RenderText
         PassThrough(source, destination);
         return;
     }
-    doHdr = false;
-    if (hdr == HDRBloomMode::Auto)
-    {
-        doHdr = source->get_format() == RenderTextureFormat::ARGBHalf;
-        if (doHdr)
-        {
-            Ref<Camera> camera = get_camera();
-            doHdr = Alive(camera) && camera->get_hdr();
-        }
-    }
-    else
-        doHdr = hdr == HDRBloomMode::On;
-    doHdr = doHdr && supportHDRTextures;
+    doHdr = BloomRendersHdr(*this, source);
     const int32_t realBlendMode = doHdr ? 1 : (static_cast<int32_t>(screenBlendMode) == 0 ? 0 : 1);
     const RenderTextureFormat rtFormat = doHdr ? RenderTextureFormat::ARGBHalf : RenderTextureFormat::Default;
     const int32_t w2 = AtLeastOne(source->get_width() / 2), h2 = AtLeastOne(source->get_height() / 2);

@@ -648,3 +648,60 @@ TEST_P(PostEffectsOnGles, TheOlderBloomRunsEveryIterationItIsGivenAndGlowsWithAn
 INSTANTIATE_TEST_SUITE_P(Devices, PostEffectsOnGles, ::testing::Values(3), VersionName);
 INSTANTIATE_TEST_SUITE_P(Devices, TiltShiftBlurOnGles, ::testing::Values(3), VersionName);
 } // namespace
+
+namespace
+{
+// Both blooms choose HDR alike: Off never, On wherever the device has half-float render
+// textures, Auto only for a half-float source seen by a camera that renders HDR.
+TEST_P(PostEffectsOnGles, BothBloomsChooseHdrFromTheModeTheSourceAndTheCamera)
+{
+    Ref<SA::Bloom> bloom = Effect<SA::Bloom>();
+    bloom->screenBlendShader = Find("Hidden/BlendForBloom");
+    bloom->blurAndFlaresShader = Find("Hidden/MultipassHollywoodFlares");
+    bloom->brightPassFilterShader = Find("Hidden/BrightPassFilter2");
+    bloom->lensFlareShader = Find("Hidden/LensFlareCreate");
+    Ref<SA::BloomAndLensFlares> older = Effect<SA::BloomAndLensFlares>();
+    older->screenBlendShader = Find("Hidden/BlendForBloom");
+    older->lensFlareShader = Find("Hidden/LensFlareCreate");
+    older->vignetteShader = Find("Hidden/Vignetting");
+    older->separableBlurShader = Find("Hidden/SeparableBlurPlus");
+    older->addBrightStuffOneOneShader = Find("Hidden/BlendOneOne");
+    older->hollywoodFlaresShader = Find("Hidden/HollywoodFlares");
+    older->brightPassFilterShader = Find("Hidden/BrightPassFilterForBloom");
+
+    const Ref<VE::RenderTexture> plain = Picture(8);
+    const Ref<VE::RenderTexture> half =
+        objrt::New<VE::RenderTexture>(kSide, kSide, 0, VE::RenderTextureFormat::ARGBHalf);
+    // Where the device has no half-float render textures only Off and Auto are seen here.
+    auto check = [&]<class T>(Ref<T> effect, const char* name) {
+        using Mode = typename T::HDRBloomMode;
+        Ref<VE::Camera> camera = effect->get_camera();
+        ASSERT_TRUE(camera);
+        auto* native = static_cast<::Camera*>(camera->m_VantaRuntimeReferenceData.cachedPtr);
+        ASSERT_NE(native, nullptr);
+        struct Case
+        {
+            Mode mode;
+            bool halfSource, cameraHdr, renders;
+        };
+        for (const Case& c : {Case{Mode::Off, true, true, false}, Case{Mode::On, false, false, true},
+                              Case{Mode::On, true, false, true}, Case{Mode::Auto, false, true, false},
+                              Case{Mode::Auto, true, false, false}, Case{Mode::Auto, true, true, true}})
+        {
+            native->SetHDR(c.cameraHdr);
+            ASSERT_EQ(camera->get_hdr(), c.cameraHdr) << name;
+            effect->hdr = c.mode;
+            effect->doHdr = !c.renders;
+            effect->OnRenderImage(c.halfSource ? half : plain, Target());
+            VE::RenderTexture::set_active(nullptr);
+            const bool expected = c.renders && effect->supportHDRTextures;
+            EXPECT_EQ(bool(effect->doHdr), expected)
+                << name << " mode " << int(c.mode) << (c.halfSource ? ", half-float source" : ", 8-bit source")
+                << (c.cameraHdr ? ", HDR camera" : ", camera without HDR");
+            EXPECT_EQ(HandedOut(), 0u) << name;
+        }
+    };
+    check(bloom, "Bloom");
+    check(older, "BloomAndLensFlares");
+}
+} // namespace
