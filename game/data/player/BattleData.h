@@ -136,6 +136,11 @@ public:
     // Whether a drop goes to a boss: a draw at most the share, or boss-only loot.
     static bool GoesToBoss(float drawn, float share, bool bossOnly) { return drawn <= share || bossOnly; }
 
+    // One reward item as result entries by its kind: gold adds its reward value,
+    // shards its quantity to the unit, items and equipment their id once per piece.
+    // Nothing for no item or another kind.
+    void AddRewardInResult(objrt::Ref<StageResult> result, objrt::Ref<RewardItem> item);
+
 private:
     void CreateBattleWaves();
     // Weighted by chance; none for no groups or all weights 0.

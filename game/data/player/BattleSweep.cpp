@@ -95,6 +95,26 @@ void BattleData::AddDungeonRewardInResult(Ref<StageResult> result)
     }
 }
 
+void BattleData::AddRewardInResult(Ref<StageResult> result, Ref<RewardItem> item)
+{
+    if (!item)
+        return;
+    switch (item->get_RewardType())
+    {
+    case ItemType::GOLD: result->gold += static_cast<int32_t>(item->get_Reward()); break;
+    case ItemType::SHARD: result->AddUnitShard(item->get_Reward(), item->get_Quantity()); break;
+    case ItemType::ITEM:
+        for (int32_t n = 0; n < item->get_Quantity(); ++n)
+            result->material_ids->Add(static_cast<int32_t>(item->get_Reward()));
+        break;
+    case ItemType::EQUIPMENT:
+        for (int32_t n = 0; n < item->get_Quantity(); ++n)
+            result->equipments->Add(static_cast<int32_t>(item->get_Reward()));
+        break;
+    default: break;
+    }
+}
+
 Ref<GameUtility::StageResults> GameUtility::FinishBattleByPass(Ref<BattleData> battle, int32_t tickets)
 {
     Ref<StageResults> results = objrt::New<StageResults>();

@@ -602,6 +602,15 @@ OBJRT_REGISTER(game::GamePlayer, "", "GamePlayer")
     c.Method("ToDict", &T::ToDict, Public | Virtual);
     c.Method("FromDict", &T::FromDict, Public | Virtual);
     c.Method("RunDefaultStateScript", &T::RunDefaultStateScript, Public);
+    c.Method("IsDefaultName", &T::IsDefaultName, Public);
+    c.Method("GetGemConversionData", &T::GetGemConversionData, Public);
+    c.Method("SetInboxReadServerUpdated", &T::SetInboxReadServerUpdated, Public);
+    c.Method("SetInboxClaimedServerUpdated", &T::SetInboxClaimedServerUpdated, Public);
+    c.Method("GetCurrentLeaderUnitForPVP", &T::GetCurrentLeaderUnitForPVP, Public);
+    c.Method("GetOpponentLeaderUnitForPVP", &T::GetOpponentLeaderUnitForPVP, Public);
+    c.Method("ChangeCurrentPVPFormationIndex", &T::ChangeCurrentPVPFormationIndex, Public);
+    c.Method("GetUnitNotification", &T::GetUnitNotification, Public);
+    c.Method("IncreaseAllLimits_DEBUG", &T::IncreaseAllLimits_DEBUG, Public);
     c.Method("GetSetting", &T::GetSetting, Public);
     c.Method("SetSetting", &T::SetSetting, Public);
     c.Method("GetItemFromInventory", &T::GetItemFromInventory, Public);
@@ -727,6 +736,7 @@ OBJRT_REGISTER(game::GameUtility, "", "GameUtility")
     c.Method("CalculateSingleHitDemage", &game::GameUtility::CalculateSingleHitDemage, Public);
     c.Method("CalculateMultiHitDemage", &game::GameUtility::CalculateMultiHitDemage, Public);
     c.Method("RegisterForPushNotification", &game::GameUtility::RegisterForPushNotification, Public);
+    c.Method("GetComboForElements", &game::GameUtility::GetComboForElements, Public);
     c.Method("GetAllRecipeForItem", &game::GameUtility::GetAllRecipeForItem, Public);
     c.Method("GetSpecialUnit", &game::GameUtility::GetSpecialUnit, Public);
     c.Method("GetDiscountedAmountForEvolution", &game::GameUtility::GetDiscountedAmountForEvolution, Public);

@@ -165,6 +165,8 @@ public:
     // The player's one peddler-shop state, which the merchant and the peddlers share.
     objrt::Ref<ShopPeddlerData> GetShopPeddlerData() { return shop_peddler; }
     objrt::Ref<GemConversionData> gem_conversion;
+    // The player's gem-conversion record as it is.
+    objrt::Ref<GemConversionData> GetGemConversionData() { return gem_conversion; }
     objrt::Ref<IntList> newsReadList;
     int32_t m_curNormalNode;
     int32_t m_selectedChapter;
@@ -240,6 +242,10 @@ public:
     bool IsInboxClaimed(bool isBroadcast, int32_t messageID);
     void SetInboxRead(bool isBroadcast, int32_t messageID);
     void SetInboxClaimed(bool isBroadcast, int32_t messageID);
+    // The inbox service's report of a mark: the report lists are emptied when the
+    // service reports them, so nothing is left to do per message here.
+    void SetInboxReadServerUpdated(bool, int32_t) {}
+    void SetInboxClaimedServerUpdated(bool, int32_t) {}
 
     // Friends: sends the friends added and deleted here, then asks for the
     // requests and the strangers; each answer goes into the social data.
@@ -384,6 +390,12 @@ public:
     void ChangeFormation(int32_t idx, objrt::Ref<IntList> newFormation);
     void ChangePVPFormation(int32_t idx, objrt::Ref<IntList> newFormation);
     void ChangeCurrentFormationIndex(int32_t newIndex);
+    // The leader of the current arena squad; none for an empty leader entry.
+    objrt::Ref<Unit> GetCurrentLeaderUnitForPVP();
+    // The leader of the opponent's squad of the arena battle being prepared; none
+    // without a stored battle or without an opponent squad.
+    objrt::Ref<Unit> GetOpponentLeaderUnitForPVP();
+    void ChangeCurrentPVPFormationIndex(int32_t newIndex);
     int32_t GetNextEmptySlotIndexForFormation(int32_t formationID);
     int32_t IsInSquad(int32_t id);
     int32_t IsInCurrentSquad(int32_t id);
@@ -419,6 +431,13 @@ public:
     // The profile's choices: the shown name and the unit whose icon is the avatar; each
     // marks the state changed.
     void ChangePlayerName(objrt::Ref<System::String> newName);
+    // No name yet, or still the name every new player starts with.
+    bool IsDefaultName();
+    // The units' badge: the first Green, else Red when any unit is Red, else None;
+    // None without a unit map.
+    NotifType GetUnitNotification();
+    // Developer grant: item and unit limits 300, friend limit 100.
+    void IncreaseAllLimits_DEBUG();
     void SetPlayerAvatar(int32_t unitID);
     // 1 where the level spans no experience.
     float GetCurrentExpPercent();
@@ -602,6 +621,9 @@ public:
     // store manager's object, the plugin manager and the platform's game service;
     // every step may be repeated.
     static void InitializeGameServices();
+    // The first combo record, in table order, of the three elements in that order;
+    // none without the table or a match.
+    static objrt::Ref<MComboData> GetComboForElements(ELEMENT_TYPE e1, ELEMENT_TYPE e2, ELEMENT_TYPE e3);
     // The combo hit's damage at a level; a hit number outside 0 to 10 gives 0.
     static int32_t CalculateSingleHitDemage(int32_t comboHitNumber, int32_t level);
     static int32_t CalculateMultiHitDemage(int32_t comboHitNumber, int32_t level);
