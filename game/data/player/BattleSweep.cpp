@@ -115,14 +115,14 @@ void BattleData::AddRewardInResult(Ref<StageResult> result, Ref<RewardItem> item
     }
 }
 
-Ref<GameUtility::StageResults> GameUtility::FinishBattleByPass(Ref<BattleData> battle, int32_t tickets)
+Ref<GameUtility::StageResults> GameUtility::FinishBattleByPass(Ref<BattleData> data, int32_t totalPass)
 {
     Ref<StageResults> results = objrt::New<StageResults>();
-    if (!battle)
-        objrt::ThrowArgumentNull("battle");
-    for (int32_t ticket = 0; ticket < tickets; ++ticket)
+    if (!data)
+        objrt::ThrowArgumentNull("data");
+    for (int32_t ticket = 0; ticket < totalPass; ++ticket)
     {
-        Ref<BattleData> sweep = ticket == 0 ? battle : GetGamePlayer()->GetBattleForQuest(battle->qid, true);
+        Ref<BattleData> sweep = ticket == 0 ? data : GetGamePlayer()->GetBattleForQuest(data->qid, true);
         results->Add(sweep->FinishBattleByPass());
     }
     return results;

@@ -504,7 +504,7 @@ Ref<GamePlayer> GameUtility::GetGamePlayer()
     return saver->get_GamePlayer().Cast<GamePlayer>();
 }
 
-void GameUtility::ProcessLink(int32_t, Ref<InboxObject>) {}
+void GameUtility::ProcessLink(InboxBroadcastLinkType, Ref<InboxObject>) {}
 
 Ref<UlviBase::GameStateManager> GameUtility::GetGameStateManager()
 {
@@ -721,10 +721,18 @@ OBJRT_REGISTER(game::GamePlayer, "", "GamePlayer")
     c.Property("isCurrentDungeonVortex", &T::get_isCurrentDungeonVortex, &T::set_isCurrentDungeonVortex, Public);
 }
 
+OBJRT_REGISTER(game::InboxBroadcastLinkType, "", "InboxBroadcastLinkType")
+{
+    c.Enum({{"None", 0}});
+}
+
 OBJRT_REGISTER(game::GameUtility, "", "GameUtility")
 {
     c.Method("GetGamePlayer", &game::GameUtility::GetGamePlayer, Public);
-    c.Method("ProcessLink", &game::GameUtility::ProcessLink, Public);
+    c.Method<void(game::InboxBroadcastLinkType, objrt::Ref<game::InboxObject>)>("ProcessLink", &game::GameUtility::ProcessLink, Public);
+    c.Method("GetDictData", &game::GameUtility::GetDictData, Public);
+    c.Method("CheckAndLaunchNewsPopup", &game::GameUtility::CheckAndLaunchNewsPopup, Public);
+    c.Method("CheckNextZoneDLC", &game::GameUtility::CheckNextZoneDLC, Public);
     c.Property("StreamingAssetPath", &game::GameUtility::get_StreamingAssetPath, nullptr, Public);
     c.Method("GetMetaManager", &game::GameUtility::GetMetaManager, Public);
     c.Method("GetGameStateManager", &game::GameUtility::GetGameStateManager, Public);
@@ -737,6 +745,13 @@ OBJRT_REGISTER(game::GameUtility, "", "GameUtility")
     c.Method("CalculateMultiHitDemage", &game::GameUtility::CalculateMultiHitDemage, Public);
     c.Method("RegisterForPushNotification", &game::GameUtility::RegisterForPushNotification, Public);
     c.Method("GetComboForElements", &game::GameUtility::GetComboForElements, Public);
+    c.Method("GetStreamingAssetPath", &game::GameUtility::GetStreamingAssetPath, Public);
+    c.Method("FromUnixTime", &game::GameUtility::FromUnixTime, Public);
+    c.Method("GetSkillListForItem", &game::GameUtility::GetSkillListForItem, Public);
+    c.Method("GetAlliesToDownload", &game::GameUtility::GetAlliesToDownload, Public);
+    c.Method("GetObjectsToDownloadForPVPMain", &game::GameUtility::GetObjectsToDownloadForPVPMain, Public);
+    c.Method("GetObjectsToDownloadForDailyLogin", &game::GameUtility::GetObjectsToDownloadForDailyLogin, Public);
+    c.Method("GetPlayerUnitData", &game::GameUtility::GetPlayerUnitData, Public);
     c.Method("GetAllRecipeForItem", &game::GameUtility::GetAllRecipeForItem, Public);
     c.Method("GetSpecialUnit", &game::GameUtility::GetSpecialUnit, Public);
     c.Method("GetDiscountedAmountForEvolution", &game::GameUtility::GetDiscountedAmountForEvolution, Public);

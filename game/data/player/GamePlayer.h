@@ -8,6 +8,8 @@
 #include "game/data/player/WaveData.h"
 #include "objrt/register.h"
 #include "System/Collections/Generic/Dictionary.h"
+#include "System/DateTime.h"
+#include "System/TimeZoneInfo.h"
 
 namespace UlviBase
 {
@@ -19,7 +21,14 @@ namespace game
 {
 class GameMetaManager;
 class InboxObject;
+// The target of a broadcast letter's link button; no target is defined yet.
+enum class InboxBroadcastLinkType : int32_t
+{
+    None = 0,
+};
 class MItemRecipe;
+class MPlayerUnitData;
+class MItemMaterial;
 class MDungeonData;
 class MResourceBuilding;
 class MCraftingBuilding;
@@ -580,6 +589,15 @@ public:
     // The URL of the streamed-assets folder: "file:///" followed by the application's
     // data path and "/Raw".
     static objrt::Ref<System::String> get_StreamingAssetPath();
+    // The engine's streaming-assets path as it is.
+    static objrt::Ref<System::String> GetStreamingAssetPath();
+    // 1970-01-01 00:00:00 UTC plus the seconds, of kind Utc.
+    static System::DateTime FromUnixTime(int64_t unixTime);
+    // Replaces the UTC time by its wall-clock time in the zone.
+    static void ConvertTimeZone(System::DateTime& time, objrt::Ref<System::TimeZoneInfo> zone);
+    using SkillIdList = System::Collections::Generic::List<uint32_t>;
+    // Materials carry no skills: always none.
+    static objrt::Ref<SkillIdList> GetSkillListForItem(objrt::Ref<MItemMaterial>) { return nullptr; }
     // The shards a duplicate of the kind is worth, by its base rarity (1: 7, 2: 18,
     // 3 to 6: 30, else 0); 0 without a record.
     static int32_t GetShardAmount(uint32_t unit_id);
@@ -601,8 +619,30 @@ public:
     // The unit records of every "unit" gift of the inbox service's letters (broadcast
     // letters, then player letters), for the inbox screen's content check.
     static objrt::Ref<UlviBase::MetaObjectList> GetObjectsToDownloadForInbox();
+    // The leader units' records of the player's allies.
+    static objrt::Ref<UlviBase::MetaObjectList> GetAlliesToDownload();
+    // The records of every unit of the arena opponents' squads ("pvp_main"); empty
+    // without arena data or opponents.
+    static objrt::Ref<UlviBase::MetaObjectList> GetObjectsToDownloadForPVPMain();
+    // The unit records of the unit rewards of the thirty-day login table; empty
+    // without the table.
+    static objrt::Ref<UlviBase::MetaObjectList> GetObjectsToDownloadForDailyLogin();
+    // The "unit_data" record of the id; none without one.
+    static objrt::Ref<MPlayerUnitData> GetPlayerUnitData(uint32_t id);
     // A broadcast letter's link: no link leads anywhere yet, so nothing is done.
-    static void ProcessLink(int32_t link, objrt::Ref<InboxObject> letter);
+    static void ProcessLink(InboxBroadcastLinkType link, objrt::Ref<InboxObject> inbox_object);
+    static void ProcessLink(int32_t link, objrt::Ref<InboxObject> inbox_object)
+    {
+        ProcessLink(static_cast<InboxBroadcastLinkType>(link), inbox_object);
+    }
+    using StateObjects = System::Collections::Generic::Dictionary<objrt::Ref<System::String>, objrt::Ref<UlviBase::StateObject>>;
+    // The same keys, each record as its dictionary form; none for none.
+    static objrt::Ref<UlviBase::Dict> GetDictData(objrt::Ref<StateObjects> dict);
+    // The old news popup is gone: nothing opens. Returns at once while the inbox
+    // service is fetching; otherwise only looks at its broadcast letters.
+    static void CheckAndLaunchNewsPopup(bool bForce);
+    // The next zone's content is fetched with the zone's own check: nothing here.
+    static void CheckNextZoneDLC() {}
     // The next-zone entry of the player's extra information, made from the tutorial
     // level and saved when missing; none without a player or without the levels.
     static objrt::Ref<UlviBase::Dict> GetNextZoneData();
@@ -649,7 +689,7 @@ public:
     static void CheckAchievementForBuildingUpgration();
     // One result per ticket: the given battle's, then each from a new battle of
     // the same quest (made the current one). Grants nothing.
-    static objrt::Ref<StageResults> FinishBattleByPass(objrt::Ref<BattleData> battle, int32_t tickets);
+    static objrt::Ref<StageResults> FinishBattleByPass(objrt::Ref<BattleData> data, int32_t totalPass);
     // The "dungeon_stats" record; null without one, InvalidCastException for a
     // record of another class.
     static objrt::Ref<MDungeonData> GetDungeonData(uint32_t id);
