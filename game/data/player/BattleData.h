@@ -91,7 +91,11 @@ public:
     bool get_IsCleared() { return m_bCleared; }
     objrt::Ref<StageResult> GetLastStageResult() { return m_lastStageResult; }
     void ClearLastStageResult() { m_lastStageResult = objrt::New<StageResult>(); }
-    void SetLastStageResult(objrt::Ref<StageResult> result, bool) { m_lastStageResult = result; }
+    void SetLastStageResult(objrt::Ref<StageResult> result, bool isClearLastStage)
+    {
+        (void)isClearLastStage;
+        m_lastStageResult = result;
+    }
 
     // The quest's "dungeon_stats" record, kept once found.
     objrt::Ref<MDungeonData> GetDungeonData();

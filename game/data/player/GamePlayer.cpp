@@ -603,6 +603,8 @@ OBJRT_REGISTER(game::GamePlayer, "", "GamePlayer")
     c.Method("FromDict", &T::FromDict, Public | Virtual);
     c.Method("RunDefaultStateScript", &T::RunDefaultStateScript, Public);
     c.Method("IsDefaultName", &T::IsDefaultName, Public);
+    c.Method("GetTutorialTriggerList", &T::GetTutorialTriggerList, Public);
+    c.Method("GetBattleData", &T::GetBattleData, Public);
     c.Method("GetGemConversionData", &T::GetGemConversionData, Public);
     c.Method("SetInboxReadServerUpdated", &T::SetInboxReadServerUpdated, Public);
     c.Method("SetInboxClaimedServerUpdated", &T::SetInboxClaimedServerUpdated, Public);

@@ -169,6 +169,8 @@ public:
     objrt::Ref<IntList> inboxBroadcastReadServerUpdateList;
     objrt::Ref<IntList> inboxBroadcastClaimedServerUpdateList;
     objrt::Ref<IntList> tutorialTriggerList;
+    // The list itself: the tutorial queues and removes its trigger points there.
+    objrt::Ref<IntList> GetTutorialTriggerList() { return tutorialTriggerList; }
     objrt::Ref<AchievementManager> achievementMGR;
     objrt::Ref<ShopPeddlerData> shop_peddler;
     // The player's one peddler-shop state, which the merchant and the peddlers share.
@@ -189,6 +191,7 @@ public:
     objrt::Ref<UlviBase::Dict> pvp_data;
     objrt::Ref<UlviBase::Dict> other_data;
     objrt::Ref<BattleData> battleData;
+    objrt::Ref<BattleData> GetBattleData() { return battleData; }
     objrt::Ref<System::String> curr_parent_zone_id;
     int32_t level_stat_to_open;
     objrt::Bool is_auto_open_dungeon;
