@@ -85,10 +85,10 @@ int32_t Unit::GetCurrentLevel()
     return GetLevelAtEXP(exp);
 }
 
-int32_t Unit::GetLevelAtEXP(int32_t amount)
+int32_t Unit::GetLevelAtEXP(int32_t nEXP)
 {
     LevelTable table;
-    return GetLevelAtEXPWith(amount, table);
+    return GetLevelAtEXPWith(nEXP, table);
 }
 
 void Unit::ReadLevelTable(LevelTable& table)

@@ -127,7 +127,7 @@ public:
     // end the experience has not reached, else the highest; 1 without a kind.
     int32_t GetCurrentLevel();
     // The level an amount of experience gives, by the same rule.
-    int32_t GetLevelAtEXP(int32_t amount);
+    int32_t GetLevelAtEXP(int32_t nEXP);
     // The level table as GetLevelAtEXP finds it, read by the first unit that needs it
     // and kept for the others: a walk over many units looks the table up once.
     struct LevelTable
