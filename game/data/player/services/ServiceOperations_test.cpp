@@ -6,6 +6,7 @@
 #include "api/services/PlayerPrefs.h"
 #include "game/base/AnalyticsFileManager.h"
 #include "game/base/D.h"
+#include "game/base/Json.h"
 #include "game/base/DeploymentSettings.h"
 #include "game/base/Encryption.h"
 #include "game/base/Endpoints.h"
@@ -20,6 +21,7 @@
 #include "game/data/player/NewsArenaRecords.h"
 #include "game/data/player/services/ServicesTestSupport.h"
 #include "game/online/GameStatus.h"
+#include "game/online/FacebookHelper.h"
 #include "game/online/InboxService.h"
 #include "objrt/exceptions.h"
 #include "objrt/text.h"
@@ -506,5 +508,46 @@ TEST_F(ServiceOpsLanguageTest, TheTutorialLockNoticeNamesFourScreens)
     };
     for (const auto& [feature, text] : cases)
         EXPECT_EQ(U8(game::LocalizationService::GetLocalizedTutorialLockDescription(feature, nullptr)), text);
+}
+
+// ---------------------------------------------------------------- small records
+
+class ServiceOpsRecordsTest : public ServicesFixture
+{
+};
+
+TEST_F(ServiceOpsRecordsTest, ArenaStatisticsFriendsSerialisedAndEncryptionErrors)
+{
+    Ref<game::PVPStats> stats = UlviBase::Json::Read<game::PVPStats>(
+        R"({"total_unit_kill": 12, "total_6_star_unit_kill": 1, "highest_damage": 4000000000, "total_hero_rush": 3})");
+    ASSERT_TRUE(stats);
+    EXPECT_EQ(stats->total_unit_kill, 12u);
+    EXPECT_EQ(stats->total_6_star_unit_kill, 1u);
+    EXPECT_EQ(stats->highest_damage, 4000000000u);
+    EXPECT_EQ(stats->total_hero_rush, 3u);
+    EXPECT_EQ(stats->total_timeout_win, 0u);
+
+    // A friend written into a serialisation record reads back the same; a record
+    // missing keys reads them as none and 0.
+    Ref<game::FacebookFriend> written = objrt::New<game::FacebookFriend>(S("fb1"), S("Ana"));
+    written->pictureURL = S("http://127.0.0.1/p.png");
+    written->score = 42;
+    Ref<UlviBase::SerializationInfo> info = objrt::New<UlviBase::SerializationInfo>();
+    written->GetObjectData(info);
+    Ref<game::FacebookFriend> read = objrt::New<game::FacebookFriend>(info);
+    EXPECT_EQ(U8(read->FbID), "fb1");
+    EXPECT_EQ(U8(read->FbName), "Ana");
+    EXPECT_EQ(U8(read->pictureURL), "http://127.0.0.1/p.png");
+    EXPECT_EQ(read->score, 42);
+    Ref<game::FacebookFriend> bare = objrt::New<game::FacebookFriend>(objrt::New<UlviBase::SerializationInfo>());
+    EXPECT_FALSE(bare->FbID);
+    EXPECT_EQ(bare->score, 0);
+
+    using E = VantaExtensions::EncryptionException;
+    Ref<System::Exception> inner = objrt::New<System::Exception>(S("inner"));
+    Ref<E> withMethod = objrt::New<E>(E::Code::DecryptionFailure, Ref<System::Object>(S("Decrypt")));
+    Ref<E> full = objrt::New<E>(E::Code::DecryptionFailure, inner, Ref<System::Object>(S("Decrypt")));
+    EXPECT_EQ(U8(withMethod->get_Message()), U8(E::pi_GetErrorMessage(E::Code::DecryptionFailure)));
+    EXPECT_EQ(full->get_InnerException().Get(), inner.Get());
 }
 }
