@@ -42,8 +42,24 @@ void NativeGameServicesManager::Initialize()
 {
     if (IsUserAuthenticated())
         return;
-    Social::get_localUser()->Authenticate(objrt::NewDelegate<BoolCallback>(
-        Ref<NativeGameServicesManager>(this), &NativeGameServicesManager::ProcessAuthentication));
+    // The platform keeps one sign-in answer: another caller that asked before and is
+    // still waiting (the player is not signed in) is answered with this request's
+    // result too. A request of this manager's that is still the platform's is asked
+    // again as it is.
+    Ref<BoolCallback> waiting = Platform::S().s_AuthenticateCallback;
+    Ref<BoolCallback> request = waiting;
+    if (!waiting || waiting.Raw() != m_lastRequest.Raw())
+    {
+        Ref<BoolCallback> answer = objrt::NewDelegate<BoolCallback>(Ref<NativeGameServicesManager>(this),
+                                                                    &NativeGameServicesManager::ProcessAuthentication);
+        if (request)
+            objrt::AddHandler(request, answer);
+        else
+            request = answer;
+    }
+    m_lastRequest = request;
+    m_awaitingSignIn = true;
+    Social::get_localUser()->Authenticate(request);
 }
 
 bool NativeGameServicesManager::IsUserAuthenticated()
@@ -132,6 +148,10 @@ void NativeGameServicesManager::LoadAchievements()
 
 void NativeGameServicesManager::ProcessAuthentication(bool success)
 {
+    // One answer per request, however often the request was asked.
+    if (!m_awaitingSignIn)
+        return;
+    m_awaitingSignIn = false;
     if (!success)
     {
         Log("Failed to authenticate");
@@ -182,6 +202,8 @@ OBJRT_REGISTER(game::NativeGameServicesManager, "", "NativeGameServicesManager")
     using T = game::NativeGameServicesManager;
     c.StaticField("instance", &T::Statics::instance, Private);
     c.Field("achievements", &T::achievements, Private);
+    c.Field("m_lastRequest", &T::m_lastRequest, Private);
+    c.Field("m_awaitingSignIn", &T::m_awaitingSignIn, Private);
     c.Ctor<void()>(&T::ctor);
     c.Method("get_Instance", &T::get_Instance, Public | Static);
     c.Method("Initialize", &T::Initialize, Public);

@@ -44,6 +44,9 @@ public:
 
     // As last loaded from the service; null before the first load.
     objrt::Ref<Achievements> achievements;
+    // The sign-in answer last handed to the platform, and whether its answer is due.
+    objrt::Ref<VantaEngine::SocialPlatforms::BoolCallback> m_lastRequest;
+    objrt::Bool m_awaitingSignIn;
 
     void ctor() { System::Object::ctor(); }
     // Made and initialised on first use.
