@@ -4,7 +4,8 @@
 #         [-DREJECT_OUTPUT=<regex the output must not match>] [-DEXPECT_FILE=<files that must exist after>]
 #         [-DFIFO=<FIFO made first, in place of whatever was there>]
 #         [-DEXPECT_ERRORS=<regex standard error must match>] [-DREJECT_STDOUT=<regex standard output
-#         must not match>] [-DEXPECT_FILE_TEXT=<regex the first EXPECT_FILE's text must match>]
+#         must not match>] [-DALLOW_STDOUT=<lines of standard output, literal, the REJECT_STDOUT
+#         check leaves out>] [-DEXPECT_FILE_TEXT=<regex the first EXPECT_FILE's text must match>]
 #         [-DWORKING_DIRECTORY=<folder the player starts in, made first>]
 #         [-DEXPECT_ONLY_ENTRIES=<what the working folder, emptied first, holds after the run>]
 #         [-DCOPY_FROM=<folder> -DCOPY_TO=<its copy, made first>]
@@ -64,7 +65,11 @@ endforeach()
 if(DEFINED EXPECT_ERRORS AND NOT "${errors}" MATCHES "${EXPECT_ERRORS}")
   message(FATAL_ERROR "standard error does not match: ${EXPECT_ERRORS}")
 endif()
-if(DEFINED REJECT_STDOUT AND "${output}" MATCHES "${REJECT_STDOUT}")
+set(checked_stdout "${output}")
+foreach(allowed IN LISTS ALLOW_STDOUT)
+  string(REPLACE "${allowed}\n" "" checked_stdout "${checked_stdout}")
+endforeach()
+if(DEFINED REJECT_STDOUT AND "${checked_stdout}" MATCHES "${REJECT_STDOUT}")
   message(FATAL_ERROR "standard output matches what it must not: ${REJECT_STDOUT}")
 endif()
 if(DEFINED EXPECT_FILE_TEXT)

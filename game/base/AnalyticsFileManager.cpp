@@ -20,6 +20,7 @@
 #include "game/base/Json.h"
 #include "game/base/ManagedText.h"
 #include "game/base/server/ServerService.h"
+#include "game/base/Wire.h"
 #include "game/plugins/UtilityBinding.h"
 #include "game/plugins/cloud/AmazonS3.h"
 #include "objrt/box.h"
@@ -122,7 +123,7 @@ Ref<String> AnalyticsFileManager::getStringForTime(System::DateTime time)
 
 Ref<String> AnalyticsFileManager::getStringForTime(int64_t unixTimeStamp)
 {
-    return getStringForTime(objrt::time::FromUnixSeconds(unixTimeStamp));
+    return getStringForTime(UlviBase::UlviBaseUtilities::ConvertFromUnixTimestamp(unixTimeStamp));
 }
 
 Ref<String> AnalyticsFileManager::getFileName(Ref<String> trackingConstant)

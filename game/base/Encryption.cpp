@@ -357,6 +357,8 @@ OBJRT_REGISTER(VantaExtensions::EncryptionException, "VantaExtensions", "Encrypt
     using C = T::Code;
     c.Ctor<void(C)>(&T::ctor);
     c.Ctor<void(C, objrt::Ref<System::Exception>)>(&T::ctor);
+    c.Ctor<void(C, objrt::Ref<System::Object>)>(&T::ctor);
+    c.Ctor<void(C, objrt::Ref<System::Exception>, objrt::Ref<System::Object>)>(&T::ctor);
     c.Method("pi_GetErrorMessage", &T::pi_GetErrorMessage, Private);
 }
 

@@ -31,9 +31,20 @@ public:
         InvalidInputValues = 3,
     };
 
-    // The method arguments of the managed constructors are accepted and not kept.
-    void ctor(Code code) { ctor(code, nullptr); }
+    // The raising method of the last two forms is accepted and not kept (the
+    // runtime has no method objects to keep).
+    void ctor(Code code) { ctor(code, objrt::Ref<System::Exception>(nullptr)); }
     void ctor(Code code, objrt::Ref<System::Exception> innerException);
+    void ctor(Code code, objrt::Ref<System::Object> CurrentMethod)
+    {
+        (void)CurrentMethod;
+        ctor(code, objrt::Ref<System::Exception>(nullptr));
+    }
+    void ctor(Code code, objrt::Ref<System::Exception> innerException, objrt::Ref<System::Object> CurrentMethod)
+    {
+        (void)CurrentMethod;
+        ctor(code, innerException);
+    }
 
     static objrt::Ref<System::String> pi_GetErrorMessage(Code code);
     // Raises a new exception of the code.

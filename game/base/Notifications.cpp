@@ -1,7 +1,10 @@
 #include "game/base/Notifications.h"
 
 #include "api/services/Notifications.h"
+#include "api/services/PlayerPrefs.h"
 #include "api/services/Random.h"
+#include "api/services/Time.h"
+#include "game/plugins/ElanNotifications.h"
 #include "game/base/D.h"
 #include "game/base/GameLoader.h"
 #include "game/base/Service.h"
@@ -99,6 +102,63 @@ void IOSNotification::ReschedAllLocalNotifications()
     ReschedNotificationForEnergyFull();
     ReschedNotificationForComeBackAndPlay();
 }
+
+namespace
+{
+// The player preferences holding the ids of kinds 1 to 4.
+constexpr const char* kAndroidIdKeys[AndroidNotification::kKinds] = {nullptr, "ENERGY_NOTIFY_KEY", "ONEDAY_NOTIFY_KEY",
+                                                                     "SEVEN_DAY_NOTIFY_KEY", "MONTH_NOTIFY_KEY"};
+}
+
+void AndroidNotification::ctor()
+{
+    NotificationHandler::ctor();
+    notifications = objrt::Array<Ref<game::ELANNotification>>::New(kKinds);
+    notificationKeys = objrt::Array<int32_t>::New(kKinds);
+    for (int32_t i = 1; i < kKinds; ++i)
+    {
+        Ref<String> key = String::NewUtf8(kAndroidIdKeys[i]);
+        int32_t id = VantaEngine::PlayerPrefs::GetInt(key, 0);
+        if (id == 0)
+        {
+            const auto ms = static_cast<uint32_t>(static_cast<int32_t>(VantaEngine::Time::get_time() * 1000.0f));
+            id = static_cast<int32_t>(ms + static_cast<uint32_t>(VantaEngine::Random::Range(0, 0x3FFFFFFF)));
+            VantaEngine::PlayerPrefs::SetInt(key, id);
+        }
+        (*notificationKeys)[i] = id;
+    }
+    VantaEngine::PlayerPrefs::Save();
+}
+
+void AndroidNotification::Send(int32_t index, Ref<String> message, System::DateTime fireDate)
+{
+    Ref<game::ELANNotification>& slot = (*notifications)[index];
+    if (!slot)
+        slot = (*notificationKeys)[index] != 0 ? objrt::New<game::ELANNotification>((*notificationKeys)[index])
+                                               : objrt::New<game::ELANNotification>();
+    slot->activityClassName = String::NewUtf8("com.vanta.plugin.overrideActivity");
+    slot->title = game::LocalizationService::GetLocalizedText(String::NewUtf8("GAME_TITLE"), nullptr);
+    slot->message = message;
+    slot->useSound = true;
+    slot->setFireDate(fireDate);
+    slot->send();
+}
+
+void AndroidNotification::ScheduleLocalNotification(NotificationType type, Ref<String> message, System::DateTime fireDate)
+{
+    const auto index = static_cast<int32_t>(type);
+    if (index < 0 || index >= kKinds)
+        objrt::ThrowIndexOutOfRange();
+    Send(index, message, fireDate);
+    NotificationHandler::ScheduleLocalNotification(type, message, fireDate);
+}
+
+void AndroidNotification::DebugReusableNotification(Ref<String> message, System::DateTime fireDate)
+{
+    Send(0, message, fireDate);
+}
+
+void AndroidNotification::ClearAllLocalNotifications() { game::ELANManager::CancelAllNotifications(); }
 }
 
 using namespace objrt::attrs;
@@ -126,4 +186,15 @@ OBJRT_REGISTER(UlviBase::IOSNotification, "UlviBase", "IOSNotification")
     c.Method("ScheduleLocalNotification", &T::ScheduleLocalNotification, Public | Virtual);
     c.Method("ClearAllLocalNotifications", &T::ClearAllLocalNotifications, Public | Virtual);
     c.Method("ReschedAllLocalNotifications", &T::ReschedAllLocalNotifications, Public | Virtual);
+}
+
+OBJRT_REGISTER(UlviBase::AndroidNotification, "UlviBase", "AndroidNotification")
+{
+    using T = UlviBase::AndroidNotification;
+    c.Field("notifications", &T::notifications, Private);
+    c.Field("notificationKeys", &T::notificationKeys, Private);
+    c.Ctor(&T::ctor);
+    c.Method("DebugReusableNotification", &T::DebugReusableNotification, Public | Virtual);
+    c.Method("ScheduleLocalNotification", &T::ScheduleLocalNotification, Public | Virtual);
+    c.Method("ClearAllLocalNotifications", &T::ClearAllLocalNotifications, Public | Virtual);
 }

@@ -8,6 +8,11 @@
 #include "objrt/prelude.h"
 #include "objrt/register.h"
 
+namespace game
+{
+class ELANNotification;
+}
+
 namespace UlviBase
 {
 enum class NotificationType : int32_t
@@ -52,5 +57,29 @@ public:
                                    System::DateTime fireDate) override;
     void ClearAllLocalNotifications() override;
     void ReschedAllLocalNotifications() override;
+};
+
+// The Android variant, over that platform's notification plug-in; this platform
+// never creates it. Each kind keeps one plug-in notification and one id for the life
+// of the installation (the ids live in the player preferences).
+class AndroidNotification : public NotificationHandler
+{
+    OBJRT_CLASS(AndroidNotification, NotificationHandler)
+
+public:
+    static constexpr int32_t kKinds = 5;
+    objrt::Ref<objrt::Array<objrt::Ref<game::ELANNotification>>> notifications;
+    objrt::Ref<objrt::Array<int32_t>> notificationKeys;
+
+    // Reads the ids of kinds 1 to 4, making and storing those never made.
+    void ctor();
+    void DebugReusableNotification(objrt::Ref<System::String> message, System::DateTime fireDate) override;
+    void ScheduleLocalNotification(NotificationType type, objrt::Ref<System::String> message,
+                                   System::DateTime fireDate) override;
+    void ClearAllLocalNotifications() override;
+
+private:
+    // The kind's plug-in notification filled with the message and sent.
+    void Send(int32_t index, objrt::Ref<System::String> message, System::DateTime fireDate);
 };
 }

@@ -14,6 +14,7 @@
 #include "objrt/crypto.h"
 #include "objrt/enc.h"
 #include "objrt/exceptions.h"
+#include "objrt/text.h"
 #include "System/DateTime.h"
 
 #include <cmath>
@@ -241,11 +242,11 @@ void UlviBaseUtilities::SaveUlviAccessInfo(Ref<Dict> ulviAccessInfo)
     }
 }
 
-Ref<String> UlviBaseUtilities::EscapeQueryStringFromDictionary(Ref<StringTable> values)
+Ref<String> UlviBaseUtilities::EscapeQueryStringFromDictionary(Ref<StringTable> paramsDict)
 {
     std::string out;
-    if (values)
-        for (auto entry : *values)
+    if (paramsDict)
+        for (auto entry : *paramsDict)
         {
             if (!out.empty())
                 out += '&';
@@ -297,6 +298,212 @@ Ref<String> UlviBaseUtilities::getDataFromFile(Ref<String> filePath, Ref<String>
         objrt::Throw(objrt::New<System::Exception>(String::NewUtf8("Unable to decrypt: " + path),
                                                    Ref<System::Exception>(failure.Object())));
     }
+}
+
+System::DateTime UlviBaseUtilities::ConvertFromUnixTimestamp(int64_t timestamp)
+{
+    return System::DateTime::FromTicks(System::DateTime::UnixEpochTicks, System::DateTimeKind::Utc)
+        .AddSeconds(static_cast<double>(timestamp));
+}
+
+void UlviBaseUtilities::saveDataToFile(Ref<String> filePath, Ref<String> fileName, Ref<String> data)
+{
+    std::string folder = objrt::ToUtf8(filePath);
+    std::string path = folder + objrt::ToUtf8(fileName);
+    VantaEngine::Debug::Log(String::NewUtf8("File path is " + path));
+    std::error_code ec;
+    if (!folder.empty())
+        std::filesystem::create_directories(folder, ec);
+    std::string sealed = objrt::ToUtf8(VantaExtensions::EncryptionExtensions::Encrypt(data));
+    std::string failure;
+    if (!plat::ReplaceFile(path, sealed, failure))
+    {
+        plat::ReportWriteError(failure);
+        objrt::ThrowOf<System::IO::IOException>("Unable to write the data file.");
+    }
+}
+
+Ref<String> UlviBaseUtilities::GameStateFileName() { return GameStateManager::GameStateFileName(); }
+
+Ref<String> UlviBaseUtilities::getCurrentServer()
+{
+    Ref<String> server = VantaEngine::PlayerPrefs::GetString(String::NewUtf8("curr-server"));
+    return server ? server : String::Empty();
+}
+
+Ref<String> UlviBaseUtilities::getPlayerKey() { return game::UtilityBinding::getPlayerKey(); }
+
+namespace
+{
+std::u16string LowerText(std::u16string_view text)
+{
+    std::u16string out(text);
+    for (char16_t& c : out)
+        c = objrt::text::ToLower(c);
+    return out;
+}
+
+// The first character upper-cased and the rest lower-cased.
+std::u16string Capitalised(std::u16string_view word)
+{
+    if (word.empty())
+        return {};
+    std::u16string out = LowerText(word);
+    out[0] = objrt::text::ToUpper(word[0]);
+    return out;
+}
+
+bool EmailLocalChar(char16_t c)
+{
+    return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') ||
+           std::u16string_view(u"-!#$%&'*+/=?^_{|}~").find(c) != std::u16string_view::npos;
+}
+bool AsciiLetter(char16_t c) { return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z'); }
+bool AsciiLetterOrDigit(char16_t c) { return AsciiLetter(c) || (c >= u'0' && c <= u'9'); }
+
+// A domain label: a letter, then letters and digits with single hyphens between them.
+bool EmailLabel(std::u16string_view label)
+{
+    if (label.empty() || !AsciiLetter(label[0]) || label.back() == u'-')
+        return false;
+    for (size_t i = 1; i < label.size(); ++i)
+    {
+        if (label[i] == u'-')
+        {
+            if (label[i + 1] == u'-')
+                return false;
+        }
+        else if (!AsciiLetterOrDigit(label[i]))
+            return false;
+    }
+    return true;
+}
+}
+
+Ref<String> UlviBaseUtilities::UppercaseFirst(Ref<String> str)
+{
+    if (!str || str->Length() == 0)
+        return String::Empty();
+    return objrt::text::FromUtf16(Capitalised(objrt::text::TrimWhiteSpace(str->View())));
+}
+
+Ref<String> UlviBaseUtilities::UppercaseWord(Ref<String> str)
+{
+    if (!str || str->Length() == 0)
+        return String::Empty();
+    // Each step handles the first word of what is left. A step that capitalises its
+    // remainder lower-cases all of the text after it, which later prefix tests see.
+    static constexpr std::u16string_view kKeep[] = {u"a", u"of", u"are", u"is", u"was", u"were"};
+    std::u16string out;
+    std::u16string_view rest = objrt::text::TrimWhiteSpace(str->View());
+    bool lowered = false;
+    while (!rest.empty())
+    {
+        size_t space = rest.find(u' ');
+        if (space == std::u16string_view::npos)
+        {
+            out += Capitalised(rest);
+            break;
+        }
+        std::u16string_view word = rest.substr(0, space);
+        std::u16string head = lowered ? LowerText(rest.substr(0, std::min<size_t>(rest.size(), 4))) : std::u16string(rest.substr(0, std::min<size_t>(rest.size(), 4)));
+        bool keep = false;
+        for (std::u16string_view prefix : kKeep)
+            keep = keep || std::u16string_view(head).starts_with(prefix);
+        if (!keep)
+        {
+            out += Capitalised(word);
+            lowered = true;
+        }
+        else
+            out += lowered ? LowerText(word) : std::u16string(word);
+        out += u' ';
+        rest = objrt::text::TrimWhiteSpace(rest.substr(space + 1));
+    }
+    return objrt::text::FromUtf16(out);
+}
+
+bool UlviBaseUtilities::IsValidEmail(Ref<String> email)
+{
+    if (!email || email->Length() == 0)
+        return false;
+    std::u16string_view text = email->View();
+    // The end of the text may be followed by one line feed.
+    if (text.back() == u'\n')
+        text.remove_suffix(1);
+    size_t at = text.find(u'@');
+    if (at == std::u16string_view::npos || at == 0)
+        return false;
+    std::u16string_view local = text.substr(0, at);
+    if (local.front() == u'.' || local.back() == u'.')
+        return false;
+    for (size_t i = 0; i < local.size(); ++i)
+    {
+        if (local[i] == u'.')
+        {
+            if (local[i + 1] == u'.')
+                return false;
+        }
+        else if (!EmailLocalChar(local[i]))
+            return false;
+    }
+    std::u16string_view domain = text.substr(at + 1);
+    size_t labels = 0;
+    while (true)
+    {
+        size_t dot = domain.find(u'.');
+        if (!EmailLabel(domain.substr(0, dot)))
+            return false;
+        ++labels;
+        if (dot == std::u16string_view::npos)
+            break;
+        domain.remove_prefix(dot + 1);
+    }
+    return labels >= 2;
+}
+
+Ref<String> UlviBaseUtilities::URLEncodedString(Ref<String> content)
+{
+    if (!content)
+        objrt::ThrowOf<System::ArgumentNullException>("content");
+    static constexpr std::u16string_view kKept = u"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_.~=";
+    std::u16string_view text = content->View();
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i)
+    {
+        char16_t c = text[i];
+        if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
+        {
+            ++i;
+            continue;
+        }
+        if (kKept.find(c) != std::u16string_view::npos)
+        {
+            out += static_cast<char>(c);
+            continue;
+        }
+        char hex[8];
+        std::snprintf(hex, sizeof hex, "%%%02X", static_cast<unsigned>(c));
+        out += hex;
+    }
+    return String::NewUtf8(out);
+}
+
+Ref<String> UlviBaseUtilities::RegisterForPushNotification()
+{
+    Ref<String> token = nullptr;
+    Ref<Dict> info = GetUlviAccessInfo();
+    if (info && info->get_Count() > 0)
+    {
+        Ref<String> key = String::NewUtf8(UlviBaseConstants::KEY_ULVI_ACCESS_TOKEN);
+        if (info->ContainsKey(key))
+            if (Ref<System::Object> value = info->get_Item(key))
+                token = value.As<String>() ? value.As<String>() : value->ToString();
+    }
+    return String::NewUtf8(objrt::ToUtf8(UlviBaseDomain::get_UrlUlviLiveServer()) +
+                           "push_notification/bind_device/?ak=" + objrt::ToUtf8(UlviBaseDomain::get_ClientAppKey()) +
+                           "&token=" + (token ? objrt::ToUtf8(token) : std::string()) +
+                           "&platform_type=IOS&device_token=%@");
 }
 
 double UlviBaseUtilities::GetCurrentServerTimeDiff()
@@ -415,6 +622,19 @@ OBJRT_REGISTER(UlviBase::UlviBaseUtilities, "UlviBase", "UlviBaseUtilities")
     c.Method("RemoveFile", &T::RemoveFile, Public);
     c.Method("setCurrentServer", &T::setCurrentServer, Public);
     c.Method("getDataFromFile", &T::getDataFromFile, Public);
+    c.Method("saveDataToFile", &T::saveDataToFile, Public);
+    c.Method("GameStateFileName", &T::GameStateFileName, Public);
+    c.Method("getCurrentServer", &T::getCurrentServer, Public);
+    c.Method("ConvertFromUnixTimestamp", &T::ConvertFromUnixTimestamp, Public);
+    c.Method("CurrentDevicePlatform", &T::CurrentDevicePlatform, Public);
+    c.Property("AssetSubForder", &T::get_AssetSubForder, nullptr, Public);
+    c.Method("getPlayerKey", &T::getPlayerKey, Public);
+    c.Method("UppercaseFirst", &T::UppercaseFirst, Public);
+    c.Method("UppercaseWord", &T::UppercaseWord, Public);
+    c.Method("IsValidEmail", &T::IsValidEmail, Public);
+    c.Method("URLEncodedString", &T::URLEncodedString, Public);
+    c.Method("RegisterForPushNotification", &T::RegisterForPushNotification, Public);
+    c.Method("UnRegisterForPushNotification", &T::UnRegisterForPushNotification, Public);
     c.Property("Platform", &T::get_Platform, nullptr, Public);
     c.Method("GetCurrentServerTimeDiff", &T::GetCurrentServerTimeDiff, Public);
     c.Method("GetAssetTypeForDevice", &T::GetAssetTypeForDevice, Public);

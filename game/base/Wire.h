@@ -8,6 +8,7 @@
 #include "game/base/WireCodec.h"
 #include "objrt/prelude.h"
 #include "objrt/register.h"
+#include "System/DateTime.h"
 
 #include <cstddef>
 #include <optional>
@@ -81,6 +82,8 @@ public:
 
     static int64_t CurrentTimeStamp();
     static double GetCurrentTime();
+    // 1970-01-01 00:00:00 UTC plus the seconds, as a UTC date-time.
+    static System::DateTime ConvertFromUnixTimestamp(int64_t timestamp);
     static void setConfigData(objrt::Ref<game::ConfigData> data);
     static objrt::Ref<game::ConfigData> getConfigData() { return S().config_data; }
     static bool IsNetworkNotAvailable();
@@ -97,9 +100,17 @@ public:
     // Writes the access info (encrypted JSON) whole, creating its folder.
     static void SaveUlviAccessInfo(objrt::Ref<Dict> ulviAccessInfo);
     // "key=value" for each entry in order, joined by "&"; values as they are.
-    static objrt::Ref<System::String> EscapeQueryStringFromDictionary(objrt::Ref<StringTable> values);
+    static objrt::Ref<System::String> EscapeQueryStringFromDictionary(objrt::Ref<StringTable> paramsDict);
     // Deletes the file (the folder's path + the name) when it exists.
     static void RemoveFile(objrt::Ref<System::String> filePath, objrt::Ref<System::String> fileName);
+    // Writes the encrypted text to the folder's path + the name (no separator added),
+    // creating the folder; the file is replaced whole.
+    static void saveDataToFile(objrt::Ref<System::String> filePath, objrt::Ref<System::String> fileName,
+                               objrt::Ref<System::String> data);
+    // "gameState", or "gameState_" + the chosen server in a development build.
+    static objrt::Ref<System::String> GameStateFileName();
+    // The player preference "curr-server"; empty when unset.
+    static objrt::Ref<System::String> getCurrentServer();
     // The server of the next start as the player preference "curr-server", saved at
     // once (the game loader's state file and the boot scene's choice read it).
     static void setCurrentServer(objrt::Ref<System::String> server);
@@ -111,6 +122,27 @@ public:
                                                       objrt::Ref<System::String> fileName);
     // The platform code sent with device registrations.
     static objrt::Ref<System::String> get_Platform() { return System::String::NewUtf8("IOS"); }
+    static objrt::Ref<System::String> CurrentDevicePlatform() { return get_Platform(); }
+    // The platform's folder name among the downloadable assets.
+    static objrt::Ref<System::String> get_AssetSubForder() { return get_Platform(); }
+    // The player key kept in the keychain.
+    static objrt::Ref<System::String> getPlayerKey();
+    // Trimmed; the first character upper-cased, the rest lower-cased; empty for none.
+    static objrt::Ref<System::String> UppercaseFirst(objrt::Ref<System::String> str);
+    // Each word as UppercaseFirst makes it, except that a remainder starting with
+    // "a", "of", "are", "is", "was" or "were" keeps its first word unchanged.
+    static objrt::Ref<System::String> UppercaseWord(objrt::Ref<System::String> str);
+    // Whether the text is a well-formed mail address (local part, "@", a domain of
+    // at least two dotted labels); false for none or empty.
+    static bool IsValidEmail(objrt::Ref<System::String> email);
+    // "\r\n" pairs dropped; every character but letters, digits and "-_.~=" as "%"
+    // and its UTF-16 code in upper-case hexadecimal (at least two digits).
+    static objrt::Ref<System::String> URLEncodedString(objrt::Ref<System::String> content);
+    // The account service's device-binding URL with the stored access token; the
+    // "%@" at its end is the platform's place for the device token.
+    static objrt::Ref<System::String> RegisterForPushNotification();
+    // Nothing to undo on this platform.
+    static void UnRegisterForPushNotification() {}
     // The player's server time offset in whole seconds (0 without a player).
     static double GetCurrentServerTimeDiff();
 

@@ -18,6 +18,7 @@
 #include "game/data/player/PlayerRecords.h"
 #include "game/data/player/WaveData.h"
 #include "game/data/records/QuestLevelRecords.h"
+#include "game/online/GameStatus.h"
 #include "game/data/records/SkillRecords.h"
 #include "game/data/records/UnitStatRecords.h"
 #include "game/plugins/GeneralExtensions.h"
@@ -253,6 +254,114 @@ Ref<String> LocalizationService::GetLocalizedText(Ref<String> enumKey, Ref<VE::G
 Ref<String> LocalizationService::GetLocalizedFeatureLockTitle(Ref<VE::GameObject> gameObjRef)
 {
     return GetLocalizedText(S(LocalizationConstant::FEATURE_LOCKED_TITLE), gameObjRef);
+}
+
+void LocalizationService::LoadLocalization()
+{
+    LoadLocalizationVersionFromDisk();
+    for (const char* language : {"TRADITIONALCHINESE", "SIMPLIFIEDCHINESE", "RUSSIAN", "SPANISH", "ITALIAN"})
+    {
+        Ref<Names> fonts = objrt::New<Names>();
+        fonts->Add(S("UniversalFont"));
+        m_languageFontMap->Add(S(language), fonts);
+    }
+    LoadFontsFromDisk();
+}
+
+bool LocalizationService::LocalizationVersionHasChanged(Ref<String> language)
+{
+    Ref<String> stored;
+    if (!language || !m_localizationVersionInfo || !m_localizationVersionInfo->TryGetValue(language, stored))
+        return true;
+    return !stored || stored->View() != S(std::to_string(GameStatus::get_TargetLocalizationVersion()))->View();
+}
+
+bool LocalizationService::CheckIfLanguageBundleExists(Ref<String> language)
+{
+    std::filesystem::path folder = game_text::Utf8(UlviBase::LocalPath::get_TempPath()) + "Localization";
+    std::error_code ec;
+    if (!language || !std::filesystem::is_directory(folder, ec))
+        return false;
+    return std::filesystem::is_regular_file(folder / (game_text::Utf8(language) + ".assetbundle"), ec);
+}
+
+objrt::Coro LocalizationService::LoadLanguageBundleFromDisk(Ref<String> language)
+{
+    const std::string name = language ? game_text::Utf8(language) : std::string();
+    const bool needAtlas = name == "SIMPLIFIEDCHINESE" || name == "TRADITIONALCHINESE";
+    Ref<NameList> keys = objrt::New<NameList>();
+    Ref<Names> names = m_languageAtlasMap;
+    if (!needAtlas)
+    {
+        names = nullptr;
+        if (!language || !m_languageFontMap->TryGetValue(language, names) || !names)
+            objrt::ThrowOf<System::Collections::Generic::KeyNotFoundException>(
+                "The language has no registered bundle.");
+    }
+    for (int32_t i = 0; i < names->get_Count(); ++i)
+        keys->Add(GetAssetKeyForLanguage(names->get_Item(i), language));
+    Ref<String> folder = S("Localization");
+    Ref<AssetService> assets = UlviBase::Service::Get<AssetService>();
+    Ref<Asset> asset = assets->LoadFromBundle(folder, language, false, keys);
+    co_yield asset->get_UntilDone();
+    if (needAtlas)
+    {
+        m_lobbyScene_AtlasRef = GetAtlasFromAsset(asset, S("Lobby"), language);
+        m_gameScene_AtlasRef = GetAtlasFromAsset(asset, S("GameScene"), language);
+        m_common4AtlasRef = GetAtlasFromAsset(asset, S("Common_Atlas_4"), language);
+        m_localizationText_AtlasRef = GetAtlasFromAsset(asset, S("LocalizeText"), language);
+    }
+    else
+    {
+        m_lobbyScene_AtlasRef = nullptr;
+        m_gameScene_AtlasRef = nullptr;
+        m_common4AtlasRef = nullptr;
+        m_localizationText_AtlasRef = nullptr;
+    }
+    assets->UnLoadFromBundle(folder, language);
+}
+
+namespace
+{
+Ref<VE::GameObject> BundleObject(const Ref<Asset>& asset, const Ref<String>& key)
+{
+    Ref<VE::Object> found;
+    if (!asset || !asset->get_Values() || !key || !asset->get_Values()->TryGetValue(key, found))
+        return nullptr;
+    return found.As<VE::GameObject>();
+}
+}
+
+Ref<UIAtlas> LocalizationService::GetAtlasFromAsset(Ref<Asset> asset, Ref<String> key, Ref<String> language)
+{
+    Ref<VE::GameObject> go = BundleObject(asset, GetAssetKeyForLanguage(key, language));
+    return Alive(go) ? go->GetComponent<UIAtlas>() : nullptr;
+}
+
+Ref<UIFont> LocalizationService::GetFontFromAsset(Ref<Asset> asset, Ref<String> key, Ref<String> language)
+{
+    Ref<VE::GameObject> go = BundleObject(asset, GetAssetKeyForLanguage(key, language));
+    return Alive(go) ? go->GetComponent<UIFont>() : nullptr;
+}
+
+Ref<String> LocalizationService::GetLocalizedTutorialLockDescription(FEATURE_TYPE featureType,
+                                                                     Ref<VE::GameObject> gameObjRef)
+{
+    const char* key = nullptr;
+    switch (featureType)
+    {
+    case FEATURE_TYPE::VILLAGE: key = LocalizationConstant::TOWN_TEXT; break;
+    case FEATURE_TYPE::ACHIEVEMENT: key = LocalizationConstant::ACHIEVEMENT_TEXT; break;
+    case FEATURE_TYPE::SOCIAL: key = LocalizationConstant::SOCIAL_TEXT; break;
+    case FEATURE_TYPE::INBOX: key = LocalizationConstant::INBOX_TEXT; break;
+    default: break;
+    }
+    Ref<String> name = key ? GetLocalizedText(S(key), gameObjRef) : String::Empty();
+    Ref<String> text = GetLocalizedText(S(LocalizationConstant::FEATURE_LOCKED_TUTORIAL_DESC), gameObjRef);
+    auto args = objrt::Array<Ref<System::Object>>::New(1);
+    (*args)[0] = name ? name : String::Empty();
+    Ref<String> filled;
+    return text && TryFormat(text, filled, args) ? filled : text;
 }
 
 Ref<String> LocalizationService::GetLocalizedFeatureLockDescription(FEATURE_TYPE featureType,
@@ -570,6 +679,13 @@ OBJRT_REGISTER(game::LocalizationService, "", "LocalizationService")
     c.Method("LoadFont", &T::LoadFont, Public);
     c.Method("UpdateFontToLanguageSetting", &T::UpdateFontToLanguageSetting, Public);
     c.Method("LoadLocalizationVersionFromDisk", &T::LoadLocalizationVersionFromDisk, Public);
+    c.Method("LoadLocalization", &T::LoadLocalization, Public);
+    c.Method("LocalizationVersionHasChanged", &T::LocalizationVersionHasChanged, Public);
+    c.Method("CheckIfLanguageBundleExists", &T::CheckIfLanguageBundleExists, Public);
+    c.Method("LoadLanguageBundleFromDisk", &T::LoadLanguageBundleFromDisk, Public);
+    c.Method("GetAtlasFromAsset", &T::GetAtlasFromAsset, Public);
+    c.Method("GetFontFromAsset", &T::GetFontFromAsset, Public);
+    c.Method("GetLocalizedTutorialLockDescription", &T::GetLocalizedTutorialLockDescription, Public);
     c.Method("SaveLocalizationVersionToDisk", &T::SaveLocalizationVersionToDisk, Public);
     c.Method("GetAssetKeyForLanguage", &T::GetAssetKeyForLanguage, Public);
     c.Method("GetFontFromPath", &T::GetFontFromPath, Public);

@@ -116,6 +116,24 @@ public:
     void UpdateFontToLanguageSetting(Language language);
     // The version table from the data folder, when the file is there.
     void LoadLocalizationVersionFromDisk();
+    // The version table from disk, the one-font bundles of five languages ("UniversalFont";
+    // a second call raises on the names already registered), then the default fonts.
+    void LoadLocalization();
+    // No entry for the language, or one other than the target version's number.
+    bool LocalizationVersionHasChanged(objrt::Ref<System::String> language);
+    // The language's bundle ("<language>.assetbundle") is in the temporary folder's
+    // "Localization" folder.
+    bool CheckIfLanguageBundleExists(objrt::Ref<System::String> language);
+    // Loads the language's localized atlas bundle: the two Chinese languages set the
+    // four language atlases from it, every other language clears them. A language
+    // neither Chinese nor registered by LoadLocalization raises before any load.
+    objrt::Coro LoadLanguageBundleFromDisk(objrt::Ref<System::String> language);
+    // The component of the game object the loaded bundle holds under the key's
+    // language name; none when the object is missing or carries none.
+    objrt::Ref<UIAtlas> GetAtlasFromAsset(objrt::Ref<Asset> asset, objrt::Ref<System::String> key,
+                                          objrt::Ref<System::String> language);
+    objrt::Ref<UIFont> GetFontFromAsset(objrt::Ref<Asset> asset, objrt::Ref<System::String> key,
+                                        objrt::Ref<System::String> language);
     // Writes the version table whole (a temporary file renamed over the old one).
     void SaveLocalizationVersionToDisk();
     // The table a version file's bytes hold; raises a managed error for bytes that do
@@ -143,6 +161,10 @@ public:
     // The notice's text (FEATURE_LOCKED_DESC) with {0} the feature's name and {1}
     // the level that unlocks it; a feature without a name and level of its own
     // gets the empty text and 0, and a template that cannot be filled shows as it is.
+    // The tutorial's lock notice naming the village, achievements, social or inbox
+    // screen; the notice with an empty name for any other feature.
+    static objrt::Ref<System::String> GetLocalizedTutorialLockDescription(FEATURE_TYPE featureType,
+                                                                          objrt::Ref<VantaEngine::GameObject> gameObjRef);
     static objrt::Ref<System::String> GetLocalizedFeatureLockDescription(FEATURE_TYPE featureType,
                                                                          objrt::Ref<VantaEngine::GameObject> gameObjRef);
     // The announcement of newly unlocked features: its title (FEATURE_UNLOCKED_TITLE),

@@ -482,6 +482,17 @@ objrt::Coro ResourceService::CheckAndDownloadDLC(Ref<RecordList> assetList)
     co_yield m_downloader->StartDownloading(false)->get_UntilDone();
 }
 
+objrt::Coro ResourceService::CheckZoneForDownload(Ref<MParentZone> zone)
+{
+    m_currZone = zone;
+    Ref<RecordList> metaObjects = GameUtility::GetAllObjectsFromZone(zone, String::Empty());
+    Ref<DownloadList> downloads = objrt::New<DownloadList>();
+    co_yield VantaExtensions::CoroutineExtensions::StartTask(Ref<VantaEngine::RiziBehaviour>(this),
+                                                             GetMissingResources(metaObjects, downloads, true))
+        ->get_UntilDone();
+    m_downloader = GetDownloaderForResources(downloads);
+}
+
 Ref<String> ResourceService::GetAssetPathForObject(Ref<UlviBase::MBaseObject> obj, Ref<String> key, Ref<String>)
 {
     Ref<UlviBase::ResourceVersions> resources = obj ? ResourcesOf(obj) : nullptr;
@@ -672,6 +683,7 @@ OBJRT_REGISTER(game::ResourceService, "", "ResourceService")
     c.Method("OnDestroy", &T::OnDestroy, Private);
     c.Method("GetLocalPathForKey", &T::GetLocalPathForKey, Public);
     c.Method("GetPathForKey", &T::GetPathForKey, Public);
+    c.Method("CheckZoneForDownload", &T::CheckZoneForDownload, Public);
     c.Property("FileName", &T::get_FileName, nullptr, Public);
     c.Method("GetLocalAssetVersion", &T::GetLocalAssetVersion, Public);
     c.Method("SaveAssetVersionLocally", &T::SaveAssetVersionLocally, Public);

@@ -124,6 +124,9 @@ public:
     objrt::Ref<MLoadingScreenData> GetLoadingScreen(LoadingScreenType type);
     // The same choice for a drawn chance (1 to the sum of the weights).
     objrt::Ref<MLoadingScreenData> ChooseLoadingScreen(LoadingScreenType type, int32_t chance);
+    // Makes the zone current and prepares (does not start) the advance downloader for
+    // what the zone's content is missing; no downloader when nothing is missing.
+    objrt::Coro CheckZoneForDownload(objrt::Ref<MParentZone> zone);
 
     // Whether a file name from master data stays inside the folder it is joined
     // to: not empty, without "/", "\0" or a ".." part. Others are refused with an

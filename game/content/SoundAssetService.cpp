@@ -103,7 +103,7 @@ Ref<SoundAssetService::Tasks> SoundAssetService::generateMultiSoundLoadingFLow(R
         for (auto entry : *nameUrlMap)
             tasks->Add(objrt::New<UlviBase::Task>(
                 Ref<VantaEngine::RiziBehaviour>(this),
-                Ref<System::Collections::IEnumerator>(loadSoundFlow(entry.key, entry.value, pool)), false));
+                Ref<System::Collections::IEnumerator>(loadSoundFlow(NameURLPair{entry.key, entry.value}, pool)), false));
     return MorvaUtility::generateParallelTaskList(Ref<VantaEngine::RiziBehaviour>(this), tasks, m_parallelLoadingCnt);
 }
 
@@ -169,7 +169,8 @@ OBJRT_REGISTER(game::SoundAssetService, "", "SoundAssetService")
     c.Method("generatePVPBGMLoadingTask", &T::generatePVPBGMLoadingTask, Public);
     c.Method("generateBossBGM", &T::generateBossBGM, Public);
     c.Method("generateMultiSoundLoadingFLow", &T::generateMultiSoundLoadingFLow, Public);
-    c.Method("loadSoundFlow", &T::loadSoundFlow, Public);
+    c.Method<objrt::Coro(objrt::Ref<System::String>, objrt::Ref<System::String>, objrt::Ref<T::Pool>)>(
+        "loadSoundFlow", &T::loadSoundFlow, Public);
     c.Method("getBattleSound", &T::getBattleSound, Public);
     c.Method("getBattleBGMSound", &T::getBattleBGMSound, Public);
     c.Method("getUISound", &T::getUISound, Public);

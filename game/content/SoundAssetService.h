@@ -42,6 +42,12 @@ public:
     // One task per entry, in groups of m_parallelLoadingCnt.
     objrt::Ref<Tasks> generateMultiSoundLoadingFLow(objrt::Ref<Request> nameUrlMap, objrt::Ref<Pool> pool);
     objrt::Coro loadSoundFlow(objrt::Ref<System::String> name, objrt::Ref<System::String> url, objrt::Ref<Pool> pool);
+    using NameURLPair = System::Collections::Generic::KeyValuePair<objrt::Ref<System::String>, objrt::Ref<System::String>>;
+    // The sound named by the pair's key, loaded from its url into the pool.
+    objrt::Coro loadSoundFlow(NameURLPair nameURLPair, objrt::Ref<Pool> pool)
+    {
+        return loadSoundFlow(nameURLPair.key, nameURLPair.value, pool);
+    }
 
     objrt::Ref<VantaEngine::AudioClip> getBattleSound(objrt::Ref<System::String> soundName);
     objrt::Ref<VantaEngine::AudioClip> getBattleBGMSound(objrt::Ref<System::String> soundName);

@@ -132,6 +132,28 @@ void FacebookFriend::ctor(Ref<DictionaryExtended> info)
     score = info->Get<int32_t>("score");
 }
 
+void FacebookFriend::ctor(Ref<UlviBase::SerializationInfo> info)
+{
+    ctor(objrt::New<UlviBase::SerializationInfoExtended>(info));
+}
+
+void FacebookFriend::ctor(Ref<UlviBase::SerializationInfoExtended> info)
+{
+    System::Object::ctor();
+    FbID = info->Get<Ref<String>>(Str("FbID"));
+    FbName = info->Get<Ref<String>>(Str("FbName"));
+    pictureURL = info->Get<Ref<String>>(Str("pictureURL"));
+    score = info->Get<int32_t>(Str("score"));
+}
+
+void FacebookFriend::GetObjectData(Ref<UlviBase::SerializationInfo> info)
+{
+    info->AddValue(Str("FbID"), FbID);
+    info->AddValue(Str("FbName"), FbName);
+    info->AddValue(Str("pictureURL"), pictureURL);
+    info->AddValue(Str("score"), objrt::Box(score));
+}
+
 Ref<Dict> FacebookFriend::ToDict()
 {
     Ref<Dict> d = objrt::New<Dict>();
@@ -390,7 +412,10 @@ OBJRT_REGISTER(game::FacebookFriend, "", "FacebookFriend")
     c.Ctor<void(objrt::Ref<System::String>, objrt::Ref<System::String>)>(&T::ctor);
     c.Ctor<void(objrt::Ref<UlviBase::Dict>)>(&T::ctor);
     c.Ctor<void(objrt::Ref<UlviBase::DictionaryExtended>)>(&T::ctor);
+    c.Ctor<void(objrt::Ref<UlviBase::SerializationInfo>)>(&T::ctor);
+    c.Ctor<void(objrt::Ref<UlviBase::SerializationInfoExtended>)>(&T::ctor);
     c.Method("ToDict", &T::ToDict, Public);
+    c.Method("GetObjectData", &T::GetObjectData, Public);
 }
 
 OBJRT_REGISTER(game::FacebookHelper, "", "FacebookHelper")

@@ -68,7 +68,12 @@ public:
     void ctor(objrt::Ref<System::Collections::Generic::Dictionary<objrt::Ref<System::String>, objrt::Ref<System::Object>>>
                   dictionary);
     void ctor(objrt::Ref<UlviBase::DictionaryExtended> info);
+    // The same four keys from a serialisation record.
+    void ctor(objrt::Ref<UlviBase::SerializationInfo> info);
+    void ctor(objrt::Ref<UlviBase::SerializationInfoExtended> info);
     objrt::Ref<System::Collections::Generic::Dictionary<objrt::Ref<System::String>, objrt::Ref<System::Object>>> ToDict();
+    // Writes the four keys into the record ("score" as an integer).
+    void GetObjectData(objrt::Ref<UlviBase::SerializationInfo> info);
 };
 
 class FacebookHelper : public System::Object

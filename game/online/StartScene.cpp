@@ -955,7 +955,7 @@ void StartScene::StartGame()
         return;
     _userInitiatedSignIn = false;
     Ref<GamePlayer> player = GameUtility::GetGamePlayer();
-    bool defaultName = !player || game_text::IsEmpty(player->name) || objrt::ToUtf8(player->name) == "morva-Ziride";
+    bool defaultName = !player || player->IsDefaultName();
     if ((player && player->isNewUser) || defaultName)
         InitPlayerNameUI();
     else if (TutorialService::isTutorialCompleted())

@@ -121,6 +121,15 @@ void ImageService::LoadImageAsynch(Ref<String> iconUri, Ref<UITexture> texture,
     LoadImageAsynch(iconUri, nullptr, texture, loadingSprite, setPixelPerfect, callback);
 }
 
+objrt::Coro ImageService::IconCoroutine(Ref<String> url, Ref<UITexture> texture, Ref<VantaEngine::GameObject> loadingSprite,
+                                        bool setPixelPerfect, Ref<UlviAction> callback)
+{
+    Ref<UlviBase::Task> task = VantaExtensions::CoroutineExtensions::StartTask(
+        Ref<VantaEngine::RiziBehaviour>(this),
+        IconCoroutine(url, nullptr, texture, loadingSprite, setPixelPerfect, callback));
+    co_yield task->get_UntilDone();
+}
+
 objrt::Coro ImageService::IconCoroutine(Ref<String> url, Ref<String>, Ref<UITexture> texture,
                                         Ref<VantaEngine::GameObject> loadingSprite, bool setPixelPerfect,
                                         Ref<UlviAction> callback)
@@ -269,7 +278,12 @@ OBJRT_REGISTER(game::ImageService, "", "ImageService")
     c.Method("Awake", &T::Awake, Private);
     c.Method("GetImageFromUrl", &T::GetImageFromUrl, Public);
     c.Method("DownLoadImageCoroutine", &T::DownLoadImageCoroutine, Public);
-    c.Method("IconCoroutine", &T::IconCoroutine, Public);
+    using Text = objrt::Ref<System::String>;
+    using Texture = objrt::Ref<game::UITexture>;
+    using Sprite = objrt::Ref<VantaEngine::GameObject>;
+    using Callback = objrt::Ref<UlviAction>;
+    c.Method<objrt::Coro(Text, Text, Texture, Sprite, bool, Callback)>("IconCoroutine", &T::IconCoroutine, Public);
+    c.Method<objrt::Coro(Text, Texture, Sprite, bool, Callback)>("IconCoroutine", &T::IconCoroutine, Public);
     c.Property("DefaultIcon", &T::get_DefaultIcon, nullptr, Public);
     c.Property("TextureDict", &T::get_TextureDict, nullptr, Public);
 }

@@ -53,6 +53,10 @@ public:
     objrt::Coro IconCoroutine(Str url, Str iconVersion, objrt::Ref<UITexture> texture,
                               objrt::Ref<VantaEngine::GameObject> loadingSprite, bool setPixelPerfect,
                               objrt::Ref<UlviAction> callback);
+    // The icon download without a version: the six-argument form run as a task of
+    // this component and waited for.
+    objrt::Coro IconCoroutine(Str url, objrt::Ref<UITexture> texture, objrt::Ref<VantaEngine::GameObject> loadingSprite,
+                              bool setPixelPerfect, objrt::Ref<UlviAction> callback);
     // The absolute URL of an icon: "/..." is taken from the account service's base.
     static Str AbsoluteIconUrl(Str url);
 };

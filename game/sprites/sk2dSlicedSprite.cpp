@@ -222,13 +222,18 @@ void sk2dSlicedSprite::UpdateCollider()
         SizeBoxCollider(boundsCenter, boundsExtents);
 }
 
+bool sk2dSlicedSprite::NearEnough(float value, float compValue, float scale)
+{
+    return std::fabs(std::fabs(value - compValue) / scale) < 0.01f;
+}
+
 void sk2dSlicedSprite::PermanentUpgradeLegacyMode()
 {
     Ref<sk2dSpriteDefinition> d = CurrentDefinition();
     if (!d || LengthOf(d->untrimmedBoundsData) < 2)
         return;
     const Vector3 c = (*d->untrimmedBoundsData)[0], z = (*d->untrimmedBoundsData)[1];
-    auto near = [](float value, float comp, float scale) { return std::fabs(std::fabs(value - comp) / scale) < 0.01f; };
+    auto near = &sk2dSlicedSprite::NearEnough;
     struct Column
     {
         float x;

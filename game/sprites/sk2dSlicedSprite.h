@@ -65,6 +65,8 @@ protected:
     void SetIndices();
 
 private:
+    // |(|value - compValue|) / scale| < 0.01.
+    static bool NearEnough(float value, float compValue, float scale);
     void PermanentUpgradeLegacyMode();
     void SendBounds();
 };

@@ -13,6 +13,18 @@ namespace game
 {
 class UILabel;
 
+// The objects of one text box, grouped: its root, title label and content label.
+class TextBox : public System::Object
+{
+    OBJRT_CLASS(TextBox, System::Object)
+
+public:
+    objrt::Ref<VantaEngine::GameObject> objRoot;
+    objrt::Ref<UILabel> LabelTitle;
+    objrt::Ref<UILabel> LabelContent;
+    void ctor() { System::Object::ctor(); }
+};
+
 class GuideTellingHandler : public VantaEngine::RiziBehaviour
 {
     OBJRT_CLASS(GuideTellingHandler, VantaEngine::RiziBehaviour)

@@ -78,6 +78,16 @@ OBJRT_REGISTER(game::StoryTellingHandler, "", "StoryTellingHandler")
     c.Method("OnNextDialogClicked", &T::OnNextDialogClicked, Public);
 }
 
+OBJRT_REGISTER(game::TextBox, "", "TextBox")
+{
+    using T = game::TextBox;
+    c.Serializable();
+    c.Field("objRoot", &T::objRoot, Public);
+    c.Field("LabelTitle", &T::LabelTitle, Public);
+    c.Field("LabelContent", &T::LabelContent, Public);
+    c.Ctor(&T::ctor);
+}
+
 OBJRT_REGISTER(game::GuideTellingHandler, "", "GuideTellingHandler")
 {
     using T = game::GuideTellingHandler;

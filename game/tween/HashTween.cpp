@@ -292,10 +292,12 @@ void HashTween::OnEnable()
         if (delay > 0.0f)
         {
             wasPaused = true;
-            StartCoroutine(Text("TweenDelay"));
+            ResumeDelay();
         }
     }
 }
+
+void HashTween::ResumeDelay() { StartCoroutine(Text("TweenDelay")); }
 
 // ---------------------------------------------------------------------------
 // Coroutines.

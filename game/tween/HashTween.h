@@ -304,7 +304,11 @@ public:
     void Dispose();
     void CallBack(objrt::Ref<System::String> callbackType);
     void ConflictCheck();
+    // Bodies are not switched: both do nothing.
     void EnableKinematic() {}
+    void DisableKinematic() {}
+    // Starts the delay again; it waits what remains and then starts the tween.
+    void ResumeDelay();
     void TweenUpdate();
     void UpdatePercentage();
     void TweenComplete();

@@ -194,6 +194,7 @@ public:
     GameObjectRef m_shopConfirmPopupLayerObj;
     GameObjectRef m_shopInfoPopupLayerObj;
     GameObjectRef m_manageItemLayerObj;
+    GameObjectRef m_squadMenuPopupObject;
     GameObjectRef m_tutorialBlockerLayer;
     GameObjectRef m_playerInfo;
 
@@ -535,7 +536,9 @@ public:
     GameObjectRef GetHeaderLayerObj() { return m_headerLayerObj; }
     GameObjectRef get_GetStaminaLayerObj() { return m_staminaLayerObj; }
     GameObjectRef GetNavigationLayerObj() { return m_navigationLayerObj; }
-    GameObjectRef GetSquadMenuObj() { return m_squadMenuObj; }
+    // The squad menu popup's slot, which nothing fills (the squad menu itself is
+    // m_squadMenuObj, see IsSquadMenuOpened).
+    GameObjectRef GetSquadMenuObj() { return m_squadMenuPopupObject; }
     GameObjectRef GetBattleMainMenuLayerObj() { return m_battlemainMenuLayerObj; }
     GameObjectRef get_GetShopConfirmPopupObj() { return m_shopConfirmPopupLayerObj; }
     GameObjectRef get_GetShopInfoPopupObj() { return m_shopInfoPopupLayerObj; }

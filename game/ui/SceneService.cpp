@@ -394,6 +394,48 @@ objrt::Coro SceneService::CheckResources(Ref<UlviBase::MetaObjectList> metaObjec
     {
         co_yield Wait(this, LoadDungeonScene());
     }
+    else if (Is(m_currentScene, "PVPArenaScene") && TutorialService::isTutorialCompleted())
+    {
+        co_yield Wait(this, LoadPVPScene());
+    }
+}
+
+objrt::Coro SceneService::LoadPVPScene()
+{
+    if (Ref<VE::AsyncOperation> loading = VE::Application::LoadLevelAsync(m_currentScene))
+        co_yield loading;
+}
+
+void SceneService::RefreshCurrentScene(bool)
+{
+    if (GameStatus::get_LoadingScene())
+        return;
+    GameStatus::set_LoadingScene(true);
+    VantaExtensions::CoroutineExtensions::StartTask(this, Ref<System::Collections::IEnumerator>(RefreshSceneCoroutine()));
+}
+
+objrt::Coro SceneService::RefreshSceneCoroutine()
+{
+    SceneLock lock;
+    Raise(S().OnPreSceneLoaded);
+    Ref<Fade> fade = get_Fade();
+    if (fade)
+        co_yield Wait(this, fade->FadeOutCoroutine(false, -1.0f));
+    if (fade)
+        fade->SetProgress(0.1f);
+    if (Ref<PopupService> popups = UlviBase::Service::Get<PopupService>())
+        popups->CloseAllPopups();
+    if (Ref<VE::AsyncOperation> loading = VE::Application::LoadLevelAsync(m_currentScene))
+        co_yield loading;
+    if (fade)
+        fade->SetProgress(1.0f);
+    D::Warn(objrt::text::Concat(m_currentScene, String::NewUtf8(" is refreshed successfully!")), false);
+    lock.Release();
+    Raise(S().OnPostSceneLoaded);
+    if (Ref<AssetService> assets = UlviBase::Service::Get<AssetService>())
+        assets->UnloadUnusedAssetsFromResource();
+    if (fade)
+        co_yield Wait(this, fade->FadeInCoroutine(-1.0f));
 }
 
 objrt::Coro SceneService::LoadDungeonScene()
@@ -533,6 +575,8 @@ void SceneService::AllDownloadComplete(int32_t failCount)
         else if (Is(m_currentScene, "DungeonSelect"))
             VantaExtensions::CoroutineExtensions::StartTask(this,
                                                             Ref<System::Collections::IEnumerator>(LoadDungeonScene()));
+        else if (Is(m_currentScene, "PVPArenaScene"))
+            VantaExtensions::CoroutineExtensions::StartTask(this, Ref<System::Collections::IEnumerator>(LoadPVPScene()));
         return;
     }
     D::Warn(String::NewUtf8("Scene service = Downloading Failed with fail Count " + std::to_string(failCount)), false);
@@ -714,6 +758,9 @@ OBJRT_REGISTER(game::SceneService, "", "SceneService")
     c.Method("EnterDungeonSelect", &T::EnterDungeonSelect, Public);
     c.Method("EnterVortexScene", &T::EnterVortexScene, Public);
     c.Method("EnterPVPArenaScene", &T::EnterPVPArenaScene, Public);
+    c.Method("RefreshCurrentScene", &T::RefreshCurrentScene, Public);
+    c.Method("RefreshSceneCoroutine", &T::RefreshSceneCoroutine, Private);
+    c.Method("LoadPVPScene", &T::LoadPVPScene, Private);
     c.Method("EnterPVPBattleScene", &T::EnterPVPBattleScene, Public);
     c.Method("EnterBattleScene", &T::EnterBattleScene, Public);
     c.Method("EnterBossFightTutorialScene", &T::EnterBossFightTutorialScene, Public);

@@ -128,6 +128,14 @@ public:
     // the downloader, whose completion lets the first main-screen entry go on.
     objrt::Coro CheckResources(objrt::Ref<UlviBase::MetaObjectList> metaObjects);
     objrt::Coro LoadDungeonScene();
+    // Loads the arena's level (the current scene) and waits for it; nothing for a
+    // level the build does not list (the engine logs it).
+    objrt::Coro LoadPVPScene();
+    // Reloads the current level under the loading screen, without releasing the
+    // scene's assets or preparing it again; dropped while a scene change runs.
+    // `isLoadingOn` is not used.
+    void RefreshCurrentScene(bool isLoadingOn);
+    objrt::Coro RefreshSceneCoroutine();
     // Queues persistent texture loads of the unit, item and equipment icons.
     void PreloadAsset();
 

@@ -6,6 +6,8 @@
 #include "game/widgets/UIPanel.h"
 #include "game/widgets/WidgetMath.h"
 #include "game/widgets/WidgetTools.h"
+#include "objrt/exceptions.h"
+#include "objrt/text.h"
 
 #include <string>
 #include <vector>
@@ -200,6 +202,72 @@ void UIAtlas::set_replacement(Ref<UIAtlas> value)
         MarkAsDirty();
     mReplacement = rep;
     MarkAsDirty();
+}
+
+Ref<UIAtlas::Names> UIAtlas::GetListOfSprites()
+{
+    Ref<Sprites> list = Resolve()->sprites;
+    Ref<Names> names = objrt::New<Names>();
+    for (int32_t i = 0, n = list ? list->get_Count() : 0; i < n; ++i)
+    {
+        Ref<Sprite> sprite = list->get_Item(i);
+        if (sprite && !IsEmpty(sprite->name))
+            names->Add(sprite->name);
+    }
+    return names;
+}
+
+Ref<UIAtlas::Names> UIAtlas::GetListOfSprites(Ref<String> match)
+{
+    UIAtlas* at = Resolve();
+    if (IsEmpty(match))
+        return at->GetListOfSprites();
+    Ref<Sprites> list = at->sprites;
+    const int32_t n = list ? list->get_Count() : 0;
+    Ref<Names> names = objrt::New<Names>();
+    for (int32_t i = 0; i < n; ++i)
+    {
+        Ref<Sprite> sprite = list->get_Item(i);
+        if (sprite && !IsEmpty(sprite->name) && objrt::text::EqualsIgnoreCase(sprite->name, match))
+        {
+            names->Add(sprite->name);
+            return names;
+        }
+    }
+    std::vector<std::u16string> words;
+    {
+        std::u16string lowered(objrt::text::ToLower(match)->View());
+        size_t start = 0;
+        while (start <= lowered.size())
+        {
+            size_t space = lowered.find(u' ', start);
+            if (space == std::u16string::npos)
+                space = lowered.size();
+            if (space > start)
+                words.push_back(lowered.substr(start, space - start));
+            start = space + 1;
+        }
+    }
+    for (int32_t i = 0; i < n; ++i)
+    {
+        Ref<Sprite> sprite = list->get_Item(i);
+        if (!sprite || IsEmpty(sprite->name))
+            continue;
+        Ref<String> lowered = objrt::text::ToLower(sprite->name);
+        bool all = true;
+        for (const std::u16string& word : words)
+            all = all && lowered->View().find(word) != std::u16string_view::npos;
+        if (all)
+            names->Add(sprite->name);
+    }
+    return names;
+}
+
+int32_t UIAtlas::CompareString(Ref<String> a, Ref<String> b)
+{
+    if (!a)
+        objrt::ThrowNullReference("a");
+    return objrt::text::CompareCulture(a.Get(), b.Get());
 }
 
 Ref<UIAtlas::Sprite> UIAtlas::GetSprite(Ref<String> name)
@@ -811,6 +879,9 @@ OBJRT_REGISTER(game::UIAtlas, "", "UIAtlas")
     c.Property("pixelSize", &T::get_pixelSize, &T::set_pixelSize, Public);
     c.Property("replacement", &T::get_replacement, &T::set_replacement, Public);
     c.Method("GetSprite", &T::GetSprite, Public);
+    c.Method<objrt::Ref<T::Names>()>("GetListOfSprites", &T::GetListOfSprites, Public);
+    c.Method<objrt::Ref<T::Names>(objrt::Ref<System::String>)>("GetListOfSprites", &T::GetListOfSprites, Public);
+    c.Method("CompareString", &T::CompareString, Public | Static);
     c.Method("MarkAsDirty", &T::MarkAsDirty, Public);
 }
 

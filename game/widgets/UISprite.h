@@ -8,6 +8,7 @@
 #include "System/Collections/Generic/List.h"
 #include "api/Material.h"
 #include "api/values/Geometry.h"
+#include "game/widgets/BetterList.h"
 #include "game/widgets/UIWidget.h"
 
 namespace game
@@ -74,6 +75,15 @@ public:
     void set_replacement(objrt::Ref<UIAtlas> value);
 
     objrt::Ref<Sprite> GetSprite(objrt::Ref<System::String> name);
+    using Names = BetterList<objrt::Ref<System::String>>;
+    // The names of the records that have one, in list order.
+    objrt::Ref<Names> GetListOfSprites();
+    // The one name equal to the match ignoring case, else the names (in list order)
+    // that hold every space-separated word of the match, case ignored; an empty or
+    // no match gives every name.
+    objrt::Ref<Names> GetListOfSprites(objrt::Ref<System::String> match);
+    // The culture-aware comparison of the two names, for sorting name lists.
+    static int32_t CompareString(objrt::Ref<System::String> a, objrt::Ref<System::String> b);
     void MarkAsDirty();
     bool References(objrt::Ref<UIAtlas> atlas);
     static bool CheckIfRelated(objrt::Ref<UIAtlas> a, objrt::Ref<UIAtlas> b);

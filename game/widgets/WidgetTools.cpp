@@ -280,6 +280,19 @@ void WidgetTools::SetActive(Ref<GameObject> go, bool state)
         go->SetActive(false);
 }
 
+void WidgetTools::SetActiveChildren(Ref<GameObject> go, bool state)
+{
+    Ref<VE::Transform> t = go->get_transform();
+    for (int32_t i = 0, n = t->get_childCount(); i < n; ++i)
+    {
+        Ref<VE::Transform> child = t->GetChild(i);
+        if (state)
+            Activate(child);
+        else
+            child->get_gameObject()->SetActive(false);
+    }
+}
+
 void WidgetTools::SetActiveSelf(Ref<GameObject> go, bool state)
 {
     go->SetActive(state);
@@ -350,6 +363,18 @@ void WidgetDebug::Log(Ref<String> text)
         VE::Object::DontDestroyOnLoad(host);
     }
 }
+void WidgetDebug::DrawBounds(VE::Bounds b)
+{
+    const VE::Vector3 c = b.get_center();
+    const VE::Vector3 e = b.get_extents();
+    const float x0 = c.x - e.x, x1 = c.x + e.x, y0 = c.y - e.y, y1 = c.y + e.y;
+    const VE::Color red = VE::Color::get_red();
+    VE::Debug::DrawLine(VE::Vector3(x0, y0, c.z), VE::Vector3(x1, y0, c.z), red);
+    VE::Debug::DrawLine(VE::Vector3(x0, y0, c.z), VE::Vector3(x0, y1, c.z), red);
+    VE::Debug::DrawLine(VE::Vector3(x1, y0, c.z), VE::Vector3(x1, y1, c.z), red);
+    VE::Debug::DrawLine(VE::Vector3(x0, y1, c.z), VE::Vector3(x1, y1, c.z), red);
+}
+
 void WidgetDebug::OnGUI()
 {
     Ref<Lines> lines = S().mLines;
@@ -376,4 +401,5 @@ OBJRT_REGISTER(game::WidgetDebug, "", "WidgetDebug")
     c.StaticField("mInstance", &T::Statics::mInstance, Private);
     c.Ctor(&T::ctor);
     c.Method("OnGUI", &T::OnGUI, Private);
+    c.Method("DrawBounds", &T::DrawBounds, Public | Static);
 }

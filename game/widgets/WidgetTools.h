@@ -114,6 +114,8 @@ public:
     // children the same way down the tree; false deactivates the object alone.
     static void SetActive(objrt::Ref<VantaEngine::GameObject> go, bool state);
     static void SetActiveSelf(objrt::Ref<VantaEngine::GameObject> go, bool state);
+    // SetActive's step for each direct child of the object.
+    static void SetActiveChildren(objrt::Ref<VantaEngine::GameObject> go, bool state);
 
     // Creation (game/widgets/WidgetCreation.h): children with the parent's layer, widgets
     // above every widget already under the object, sprites sliced when bordered, and
@@ -189,5 +191,7 @@ public:
     static void Log(objrt::Ref<System::String> text);
     // The host's GUI pass: one automatically laid-out label per line, oldest first.
     void OnGUI();
+    // The bounds' rectangle in the plane of its centre, as four red debug lines.
+    static void DrawBounds(VantaEngine::Bounds b);
 };
 }

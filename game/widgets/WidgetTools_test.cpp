@@ -6,6 +6,7 @@
 #include "api/services/Application.h"
 #include "api/services/PlayerPrefs.h"
 #include "game/widgets/UISlider.h"
+#include "game/widgets/UISprite.h"
 #include "game/tests/GameTestSupport.h"
 #include "objrt/io.h"
 
@@ -159,5 +160,69 @@ TEST_F(WidgetSoundTest, TheVolumeIsKeptInThePreferencesAndASliderSetsIt)
         EXPECT_TRUE(r == 1 || r == 2) << r;
     }
     VantaEngine::PlayerPrefs::DeleteKey(System::String::NewUtf8("Sound"));
+}
+}
+
+namespace widgets_test
+{
+class WidgetHelperOpsTest : public WidgetToolsTest
+{
+};
+
+TEST_F(WidgetHelperOpsTest, ChildrenAreActivatedAndDeactivatedOneLevelDown)
+{
+    Ref<VE::GameObject> root = Make("Root");
+    Ref<VE::GameObject> a = Make("A", root);
+    Ref<VE::GameObject> b = Make("B", root);
+    Ref<VE::GameObject> grandchild = Make("G", a);
+    grandchild->SetActive(false);
+    a->SetActive(false);
+    b->SetActive(false);
+    WidgetTools::SetActiveChildren(root, true);
+    // A child with no active child of its own wakes its subtree too.
+    EXPECT_TRUE(a->get_activeSelf());
+    EXPECT_TRUE(b->get_activeSelf());
+    EXPECT_TRUE(grandchild->get_activeSelf());
+    WidgetTools::SetActiveChildren(root, false);
+    EXPECT_TRUE(root->get_activeSelf());
+    EXPECT_FALSE(a->get_activeSelf());
+    EXPECT_FALSE(b->get_activeSelf());
+    EXPECT_TRUE(grandchild->get_activeSelf());
+}
+
+TEST_F(WidgetHelperOpsTest, AtlasNamesAreListedAndSearchedByWords)
+{
+    Ref<game::UIAtlas> atlas = Make("Atlas")->AddComponent<game::UIAtlas>();
+    Ref<game::UIAtlas::Sprites> sprites = objrt::New<game::UIAtlas::Sprites>();
+    for (const char* name : {"Btn_Red_On", "btn_blue", "", "red_btn"})
+    {
+        Ref<game::UIAtlas::Sprite> sprite = objrt::New<game::UIAtlas::Sprite>();
+        sprite->name = String::NewUtf8(name);
+        sprites->Add(sprite);
+    }
+    atlas->set_spriteList(sprites);
+    auto names = [](const Ref<game::UIAtlas::Names>& list) {
+        std::vector<std::string> out;
+        for (int32_t i = 0; i < list->size(); ++i)
+            out.push_back(objrt::ToUtf8((*list)[i]));
+        return out;
+    };
+    using Names = std::vector<std::string>;
+    const std::pair<const char*, Names> cases[] = {
+        {"btn red", {"Btn_Red_On", "red_btn"}},
+        {"BTN_BLUE", {"btn_blue"}},
+        {"  red  ", {"Btn_Red_On", "red_btn"}},
+        {"green", {}},
+        {"", {"Btn_Red_On", "btn_blue", "red_btn"}},
+    };
+    for (const auto& [match, expected] : cases)
+        EXPECT_EQ(names(atlas->GetListOfSprites(String::NewUtf8(match))), expected) << match;
+    EXPECT_EQ(names(atlas->GetListOfSprites()), (Names{"Btn_Red_On", "btn_blue", "red_btn"}));
+    // Through a replacement the list is the replacement's.
+    Ref<game::UIAtlas> front = Make("Front")->AddComponent<game::UIAtlas>();
+    front->set_replacement(atlas);
+    EXPECT_EQ(names(front->GetListOfSprites(String::NewUtf8("blue"))), (Names{"btn_blue"}));
+    EXPECT_LT(game::UIAtlas::CompareString(String::NewUtf8("apple"), String::NewUtf8("banana")), 0);
+    EXPECT_EQ(game::UIAtlas::CompareString(String::NewUtf8("same"), String::NewUtf8("same")), 0);
 }
 }

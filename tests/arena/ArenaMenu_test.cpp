@@ -750,6 +750,41 @@ TEST_F(ArenaResultTest, APromotionShowsItsPopupBetweenTheTwoPhases)
         Frames(1);
     EXPECT_NEAR(Bar(result), 40.0f / 1799.0f, 1.0f / 199.0f) << "the new league's bar";
 }
+
+// A squad edit that takes the leader out hands the lead to the squad's first unit and
+// saves the squad; a leader still in the squad stays.
+class ArenaLeaderCheckTest : public ArenaMenuTest
+{
+};
+
+TEST_F(ArenaLeaderCheckTest, ALeaderThatLeftTheSquadIsReplacedByItsFirstUnit)
+{
+    Ref<game::Unit> first = Player()->GetPVPFormation(0)->get_Item(0);
+    Ref<game::Unit> second = Player()->AddUnit(3902, true, false);
+    ASSERT_TRUE(first && second);
+    auto formation = [&](std::initializer_list<uint32_t> units) {
+        auto ids = objrt::New<System::Collections::Generic::List<int32_t>>();
+        for (uint32_t id : units)
+            ids->Add(static_cast<int32_t>(id));
+        while (ids->get_Count() < 6)
+            ids->Add(0);
+        Player()->ChangePVPFormation(0, ids);
+    };
+    formation({first->get_ID(), second->get_ID()});
+    Keep(MainAnswer(1));
+    Ref<UIPVPMenu> menu = MakeMenu(true);
+    Player()->pvp_curr_leader_unit->set_Item(0, second->get_ID());
+
+    // Still in the squad: the leader stays.
+    formation({second->get_ID(), first->get_ID()});
+    menu->OnSquadEditComplete(nullptr);
+    EXPECT_EQ(Player()->GetPVPLeaderDBID(), second->get_ID());
+    // Taken out: the first unit of the squad leads, and the squad is saved with it.
+    formation({0, first->get_ID()});
+    menu->OnSquadEditComplete(nullptr);
+    EXPECT_EQ(Player()->GetPVPLeaderDBID(), first->get_ID());
+    EXPECT_EQ(Player()->pvp_formations->get_Item(0)->get_Item(1), static_cast<int32_t>(first->get_ID()));
+}
 }
 
 namespace

@@ -3,7 +3,9 @@
 // from a development server on 127.0.0.1 with retries on the virtual clock.
 #include "game/base/DeploymentSettings.h"
 #include "game/data/meta/GameConstant.h"
+#include "game/data/records/ParentZoneRecords.h"
 #include "game/data/records/PlayableUnitRecords.h"
+#include "game/data/meta/GameMetaManager.h"
 #include "game/data/records/UnitStatRecords.h"
 #include "objrt/gc.h"
 #include "tests/content/ContentTestSupport.h"
@@ -265,6 +267,37 @@ TEST_F(ResourceCheckTest, ARecordsFileIsFoundInTheDownloadedCopyThenTheShippedOn
     EXPECT_EQ(objrt::ToUtf8(Service()->GetAssetPathForObject(unit, S("ad"), S("k"))),
               "file:///" + DlcPath() + "/units/i/u5");
     EXPECT_TRUE(Service()->IsAssetExistForObject(unit, S("ad"), S("k")));
+}
+
+// The zone check: the zone becomes the current one, and the advance downloader is
+// prepared (not started) for what the zones of its kind up to its flag still miss.
+class ZoneDownloadCheckTest : public ResourceCheckTest
+{
+};
+
+TEST_F(ZoneDownloadCheckTest, TheAdvanceDownloaderIsPreparedForTheZonesMissingFiles)
+{
+    objrt::Ref<game::GameMetaManager> manager = game_test::InstallMasterData({});
+    content_test::Table(manager, "parent_zone", R"({"key": "1", "data": {
+        "1": {"_id": 1, "ie": 1, "zf": 1, "zp": 1, "_assets": {"dp": {"k": "z1", "i": "1"}}},
+        "2": {"_id": 2, "ie": 1, "zf": 2, "zp": 2, "_assets": {"dp": {"k": "z2", "i": "1"}}},
+        "3": {"_id": 3, "ie": 2, "zf": 1, "zp": 1, "_assets": {"dp": {"k": "z3", "i": "1"}}}}})");
+    objrt::Ref<game::MParentZone> first = manager->GetMetaObject(1, S("parent_zone")).As<game::MParentZone>();
+    objrt::Ref<game::MParentZone> second = manager->GetMetaObject(2, S("parent_zone")).As<game::MParentZone>();
+    ASSERT_TRUE(first && second);
+
+    ASSERT_TRUE(Run(Service()->CheckZoneForDownload(first)));
+    EXPECT_EQ(Service()->m_currZone.Get(), first.Get());
+    ASSERT_TRUE(Service()->m_downloader);
+    // The first zone's flag takes only the first zone of its kind.
+    EXPECT_EQ(Service()->m_downloader->get_TotalTask(), 1);
+    EXPECT_FALSE(Service()->m_downloader->m_task) << "prepared, not started";
+
+    ASSERT_TRUE(Run(Service()->CheckZoneForDownload(second)));
+    EXPECT_EQ(Service()->m_currZone.Get(), second.Get());
+    ASSERT_TRUE(Service()->m_downloader);
+    EXPECT_EQ(Service()->m_downloader->get_TotalTask(), 2);
+    EXPECT_EQ(Fetched().size(), 0u) << "nothing is fetched by the check";
 }
 }
 

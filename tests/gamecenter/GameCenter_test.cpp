@@ -9,6 +9,9 @@
 #include "api/CommonClasses.h"
 #include "objrt/register.h"
 #include "plat/gamekit.h"
+#include "tests/support/LogCapture.h"
+#include "Classes/Vanta/GameCenterManager.h"
+#include "Classes/Vanta/NativeMessageQueue.h"
 #include "plat/profile.h"
 #include "plat/queue.h"
 #include "runtime/core/threads/Thread.h"
@@ -701,5 +704,55 @@ TEST_F(GameCenterTest, DescriptionsArriveAtOnceAndFinishAfterTheirPictures)
         }
         plat::GameServiceFake::Uninstall();
     }
+}
+// The plug-in's native sign-in observer: a post to "GameCenterManager" for each
+// change of the local player's authentication it did not know, none otherwise.
+class GameCenterObserverTest : public GameCenterTest
+{
+protected:
+    void TearDown() override
+    {
+        GameCenterManager::ResetForTests();
+        GameCenterTest::TearDown();
+    }
+    static size_t Posted() { return GetNativeMessageQueue()->CountForTests(); }
+};
+
+TEST_F(GameCenterObserverTest, SignInAndSignOutArePostedOnceEach)
+{
+    Install(R"({"localPlayer": {"authenticate": "succeeds"}, "callbacks": "main"})");
+    GameCenterManager::ResetForTests();
+    GameCenterManager& observer = GameCenterManager::sharedInstance();
+    EXPECT_EQ(&observer, &GameCenterManager::sharedInstance());
+    ASSERT_TRUE(observer.gameCenterAvailable());
+    EXPECT_FALSE(observer.userAuthenticated());
+    vanta::test::LogCapture log;
+    const size_t before = Posted();
+
+    plat::GameServiceFake::Loaded()->Authenticate([](bool) {});
+    Settle();
+    plat::MainQueue::Get().Drain();
+    EXPECT_TRUE(observer.userAuthenticated());
+    EXPECT_EQ(Posted(), before + 1);
+    EXPECT_NE(log.ConsoleText().find("Authentication changed: player authenticated."), std::string::npos);
+    // A change it already knows posts nothing.
+    observer.authenticationChanged();
+    EXPECT_EQ(Posted(), before + 1);
+
+    plat::GameServiceFake::Loaded()->SignOut();
+    plat::MainQueue::Get().Drain();
+    EXPECT_FALSE(observer.userAuthenticated());
+    EXPECT_EQ(Posted(), before + 2);
+    EXPECT_NE(log.ConsoleText().find("Authentication changed: player not authenticated"), std::string::npos);
+}
+
+TEST_F(GameCenterObserverTest, WithoutTheServiceNothingIsObserved)
+{
+    Install(R"({"available": false})");
+    GameCenterManager::ResetForTests();
+    EXPECT_FALSE(GameCenterManager::sharedInstance().gameCenterAvailable());
+    const size_t before = Posted();
+    GameCenterManager::sharedInstance().authenticationChanged();
+    EXPECT_EQ(Posted(), before);
 }
 } // namespace

@@ -103,6 +103,30 @@ TEST_F(ImageServiceTest, IconsComeFromTheAccountServiceAndAreCachedUnderTheirFul
     EXPECT_FALSE(m_Images->get_TextureDict()->ContainsKey(S(Url("content/page.png"))));
 }
 
+// The icon download without a version runs the versioned one as a task and ends
+// after it: the same fetch, cache and callback.
+class ImageIconTaskTest : public ImageServiceTest
+{
+};
+
+TEST_F(ImageIconTaskTest, TheUnversionedDownloadWaitsForTheVersionedOne)
+{
+    auto loading = objrt::New<VantaEngine::GameObject>(S("Loading"));
+    loading->SetActive(true);
+    objrt::Ref<System::Collections::IEnumerator> run(
+        m_Images->IconCoroutine(S("/content/x.png"), nullptr, loading, false, Callback("five")));
+    // The first step starts the inner task and waits on it.
+    ASSERT_TRUE(run->MoveNext());
+    ASSERT_TRUE(StepUntil([] { return Fired().size() == 1; }, 2000, 1));
+    EXPECT_EQ(Fired(), std::vector<std::string>{"five"});
+    EXPECT_TRUE(m_Images->get_TextureDict()->ContainsKey(S(Url("content/x.png"))));
+    EXPECT_FALSE(loading->get_activeSelf());
+    // The inner task is done: the outer one ends at its next step.
+    Frames(2);
+    EXPECT_FALSE(run->MoveNext());
+    EXPECT_EQ(Requests("/content/x.png"), 1u);
+}
+
 TEST_F(ImageServiceTest, DownloadsFireTheirEventAndKeepTheDefaultForWhatHoldsNoPicture)
 {
     ImageService::add_OnImageGotForUrl(Callback("got"));

@@ -205,4 +205,29 @@ TEST_F(DynamicListHandlerTest, WarningsForAGridWithoutColumnsAndAnItemWithoutAHa
     Add<EntryListItem>(lone);
     EXPECT_NE(capture.ConsoleText().find("DynamicListHandler is missing"), std::string::npos);
 }
+
+// The dictionary form takes the values in the dictionary's order and builds the same way.
+class DynamicListFromValuesTest : public DynamicListHandlerTest
+{
+};
+
+TEST_F(DynamicListFromValuesTest, ADictionarysValuesAreAppendedInItsOrder)
+{
+    Build(2, 4);
+    using Values = System::Collections::Generic::Dictionary<Ref<System::String>, Ref<Entry>>;
+    Ref<Values> values = objrt::New<Values>();
+    for (const auto& [key, value] : {std::pair{"z", 30}, std::pair{"a", 10}, std::pair{"m", 20}})
+    {
+        Ref<Entry> e = objrt::New<Entry>();
+        e->value = value;
+        values->set_Item(System::String::NewUtf8(key), e);
+    }
+    m_Handler->LocalCreateList(values, false, ListType::Vertical);
+    ASSERT_EQ(m_Handler->Object()->get_ObjectList()->get_Count(), 5);
+    const int expected[] = {0, 1, 30, 10, 20};
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(m_Handler->Entry(i)->value, expected[i]) << i;
+    // Five entries, four visible rows: five objects.
+    EXPECT_EQ(m_Handler->Object()->m_objcount, 5);
+}
 }

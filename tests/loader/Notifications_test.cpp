@@ -7,6 +7,8 @@
 #include "Classes/Plugins/PluginNatives.h"
 #include "game/base/D.h"
 #include "game/base/Notifications.h"
+#include "game/plugins/ElanNotifications.h"
+#include "api/services/PlayerPrefs.h"
 #include "game/base/Service.h"
 #include "game/base/Utilities.h"
 #include "game/content/SqlText.h"
@@ -234,5 +236,58 @@ TEST_F(NotificationsTest, RelativeTimesColoursAndQueries)
     EXPECT_EQ(objrt::ToUtf8(map->get_Item(S("b"))), "x");
     EXPECT_THROW(UlviBase::Utilities::GetDictionaryFromQueryString(S("a=1&b")), objrt::ManagedException);
     EXPECT_THROW(UlviBase::Utilities::GetDictionaryFromQueryString(S("a=1&a=2")), objrt::ManagedException);
+}
+
+// The Android variant over its plug-in's stand-in: one notification and one id per
+// kind for the life of the installation, both rules through it, the debug entry.
+class AndroidNotificationTest : public NotificationsTest
+{
+};
+
+TEST_F(AndroidNotificationTest, EachKindKeepsItsIdAndItsNotification)
+{
+    Ref<UlviBase::AndroidNotification> android = Hold(objrt::New<UlviBase::AndroidNotification>());
+    const char* keys[] = {"ENERGY_NOTIFY_KEY", "ONEDAY_NOTIFY_KEY", "SEVEN_DAY_NOTIFY_KEY", "MONTH_NOTIFY_KEY"};
+    std::vector<int32_t> ids;
+    for (int i = 0; i < 4; ++i)
+    {
+        ids.push_back((*android->notificationKeys)[i + 1]);
+        EXPECT_NE(ids.back(), 0) << keys[i];
+        EXPECT_EQ(VantaEngine::PlayerPrefs::GetInt(S(keys[i]), 0), ids.back()) << keys[i];
+    }
+    EXPECT_EQ((*android->notificationKeys)[0], 0);
+    // A second handler (the next start) reads the same ids.
+    Ref<UlviBase::AndroidNotification> again = Hold(objrt::New<UlviBase::AndroidNotification>());
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ((*again->notificationKeys)[i + 1], ids[i]);
+
+    // The rules schedule through the plug-in: four kinds, each under its own id.
+    android->ReschedAllLocalNotifications();
+    Ref<game::ELANManager::Pending> pending = game::ELANManager::get_PendingNotifications();
+    ASSERT_EQ(pending->get_Count(), 4);
+    for (int32_t i = 0; i < 4; ++i)
+    {
+        Ref<game::ELANNotification> n = pending->get_Item(i);
+        EXPECT_EQ(n->ID, ids[i]);
+        EXPECT_EQ(objrt::ToUtf8(n->activityClassName), "com.vanta.plugin.overrideActivity");
+        EXPECT_EQ(objrt::ToUtf8(n->title), "GAME_TITLE");
+        EXPECT_TRUE(n->useSound);
+        EXPECT_EQ(n.Get(), (*android->notifications)[i + 1].Get());
+    }
+    EXPECT_EQ(objrt::ToUtf8(pending->get_Item(0)->message).rfind("ENERGY_IS_FULL_NOTIFY", 0), 0u);
+    // Scheduled again: the same objects, the set not doubled.
+    android->ReschedAllLocalNotifications();
+    EXPECT_EQ(pending->get_Count(), 4);
+    EXPECT_EQ(pending->get_Item(3).Get(), (*android->notifications)[4].Get());
+
+    // The debug entry uses slot 0, made without an id.
+    android->DebugReusableNotification(S("debug"), System::DateTime::get_Now());
+    ASSERT_TRUE((*android->notifications)[0]);
+    EXPECT_EQ(objrt::ToUtf8((*android->notifications)[0]->message), "debug");
+    EXPECT_EQ(pending->get_Count(), 5);
+    android->ClearAllLocalNotifications();
+    EXPECT_EQ(pending->get_Count(), 0);
+    // Nothing reached this platform's notification center.
+    EXPECT_TRUE(Pending().empty());
 }
 }

@@ -34,7 +34,9 @@ std::vector<std::string> FaultLines(const std::string& log)
         std::string lower = line;
         for (char& c : lower)
             c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        if (lower.find("gl_khr_no_error") == std::string::npos &&
+        // The game service holds no achievement for a new player, which its manager
+        // logs with this text at each sign-in.
+        if (lower.find("gl_khr_no_error") == std::string::npos && line.find("Error: no achievements found") == std::string::npos &&
             (lower.find("error") != std::string::npos || lower.find("warning") != std::string::npos ||
              lower.find("exception") != std::string::npos))
             faults.push_back(line);

@@ -10,6 +10,7 @@
 #include "game/tests/AnalyticsTestSupport.h"
 #include "game/plugins/NativeGameServicesManager.h"
 #include "plat/gamekit.h"
+#include "plat/queue.h"
 #include "plat/profile.h"
 #include "runtime/gfx/texture/Texture.h"
 #include "runtime/player/PlayerStartup.h"
@@ -143,5 +144,124 @@ TEST_F(GameServicesTest, NothingIsReportedWhenTheSignInFails)
     Settle();
     EXPECT_EQ(Reports(), Calls{});
     EXPECT_EQ(m_PlayerRecord.Target()->achievementMGR->m_achievements->get_Item(String::NewUtf8("1"))->currentCount, 6);
+}
+
+// The manager's whole surface over the service fake: what it sends while signed out
+// and signed in, the achievements it keeps, the screens and the reset.
+class GameServiceManagerTest : public GameServicesTest
+{
+protected:
+    // The service's answers, the main thread's picture work and the callbacks, until
+    // nothing is left.
+    static void SettleAll()
+    {
+        for (int pass = 0; pass < 4; ++pass)
+        {
+            if (plat::GameServiceFake* kit = plat::GameServiceFake::Loaded())
+                kit->WaitIdle();
+            plat::MainQueue::Get().Drain();
+            DrainSocialCallbackQueue();
+        }
+    }
+    Ref<game::NativeGameServicesManager> SignedIn(const char* json)
+    {
+        InstallService(json);
+        Ref<game::NativeGameServicesManager> services = game::NativeGameServicesManager::get_Instance();
+        SettleAll();
+        return services;
+    }
+    static Calls Sent(const char* prefix)
+    {
+        Calls lines;
+        for (const std::string& line : plat::GameServiceFake::Loaded()->Requests())
+            if (line.rfind(prefix, 0) == 0)
+                lines.push_back(line);
+        return lines;
+    }
+};
+
+TEST_F(GameServiceManagerTest, SignedOutNothingIsSentAndNothingIsComplete)
+{
+    Ref<game::NativeGameServicesManager> services =
+        SignedIn(R"({"localPlayer": {"authenticate": "fails"},
+                     "achievements": [{"id": "morva.done", "percent": 100}]})");
+    EXPECT_FALSE(services->IsUserAuthenticated());
+    EXPECT_EQ(Logged("Failed to authenticate"), 1);
+    struct Case
+    {
+        const char* what;
+        bool result;
+    };
+    const Case cases[] = {
+        {"report", services->ReportAchievementProgress(String::NewUtf8("morva.done"), 10.0f)},
+        {"add", services->AddAchievementProgress(String::NewUtf8("morva.done"), 10.0f)},
+        {"complete", services->IsAchievementComplete(String::NewUtf8("morva.done"))},
+    };
+    for (const Case& c : cases)
+        EXPECT_FALSE(c.result) << c.what;
+    services->ReportScore(500, String::NewUtf8("morva.board"));
+    services->ShowAchievementUI();
+    services->ShowLeaderboardUI();
+    SettleAll();
+    EXPECT_EQ(Sent("report"), Calls{});
+    EXPECT_FALSE(GameCenterAchievementsViewShown());
+    EXPECT_FALSE(GameCenterLeaderboardViewShown());
+    EXPECT_FALSE(services->achievements);
+}
+
+TEST_F(GameServiceManagerTest, SignedInProgressScoresScreensAndReset)
+{
+    Ref<game::NativeGameServicesManager> services =
+        SignedIn(R"({"localPlayer": {"authenticate": "succeeds"},
+                     "achievements": [{"id": "morva.done", "percent": 100}, {"id": "morva.half", "percent": 40}]})");
+    ASSERT_TRUE(services->IsUserAuthenticated());
+    EXPECT_EQ(Logged("Authenticated, checking achievements"), 1);
+    EXPECT_EQ(Logged("Got 2 achievements"), 1);
+    ASSERT_TRUE(services->achievements);
+
+    struct Completion
+    {
+        const char* id;
+        bool complete;
+    };
+    for (const Completion& c : {Completion{"morva.done", true}, Completion{"morva.half", false}, Completion{"morva.none", false}})
+        EXPECT_EQ(services->IsAchievementComplete(String::NewUtf8(c.id)), c.complete) << c.id;
+    // A complete one is answered true without a report; the others are reported: the
+    // loaded percentage plus the delta, or the delta alone for one not loaded.
+    EXPECT_TRUE(services->ReportAchievementProgress(String::NewUtf8("morva.done"), 50.0f));
+    EXPECT_FALSE(services->AddAchievementProgress(String::NewUtf8("morva.half"), 10.0f));
+    EXPECT_FALSE(services->AddAchievementProgress(String::NewUtf8("morva.none"), 25.0f));
+    SettleAll();
+    EXPECT_EQ(Sent("report-achievement"), (Calls{"report-achievement morva.half 50", "report-achievement morva.none 25"}));
+    // A report the service takes reloads the achievements.
+    EXPECT_EQ(Logged("Got "), 3);
+
+    services->ReportScore(1234, String::NewUtf8("morva.board"));
+    SettleAll();
+    EXPECT_EQ(Logged("Reporting score 1234 on leaderboard morva.board"), 1);
+    EXPECT_EQ(Sent("report-score"), Calls{"report-score morva.board 1234"});
+
+    services->ShowAchievementUI();
+    EXPECT_TRUE(GameCenterAchievementsViewShown());
+    services->ShowLeaderboardUI();
+    EXPECT_TRUE(GameCenterLeaderboardViewShown());
+
+    services->ResetAchievements();
+    SettleAll();
+    EXPECT_EQ(Sent("reset-achievements"), Calls{"reset-achievements"});
+    EXPECT_EQ(Logged("Achievements successfully resetted!"), 1);
+    // After the reset the service holds no progress: the reload finds none.
+    EXPECT_FALSE(services->IsAchievementComplete(String::NewUtf8("morva.done")));
+}
+
+TEST_F(GameServiceManagerTest, AFailedResetAndAnEmptyLoadAreOnlyLogged)
+{
+    Ref<game::NativeGameServicesManager> services =
+        SignedIn(R"({"localPlayer": {"authenticate": "succeeds"}, "failures": ["reset"]})");
+    EXPECT_EQ(Logged("Error: no achievements found"), 1);
+    EXPECT_FALSE(services->achievements);
+    services->ResetAchievements();
+    SettleAll();
+    EXPECT_EQ(Logged("Achievements reset failure!"), 1);
 }
 }

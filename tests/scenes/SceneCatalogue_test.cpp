@@ -471,6 +471,43 @@ TEST_F(SceneCatalogueTest, AChangeThatThrowsFreesTheLock)
     SceneService::remove_OnPreSceneLoaded(pre);
     EXPECT_FALSE(GameStatus::get_LoadingScene());
 }
+// The in-place refresh: the current level again, the listeners told (after-load
+// before the cover lifts), a request while a change runs dropped.
+class SceneRefreshTest : public SceneCatalogueTest
+{
+};
+
+TEST_F(SceneRefreshTest, TheCurrentLevelIsLoadedAgainWithoutAChange)
+{
+    vanta::test::LogCapture log;
+    m_Scenes->EnterAreaSelect(false, nullptr);
+    UntilLoaded();
+    ASSERT_EQ(m_Posted, 1);
+    int pre = 0;
+    int* preCount = &pre;
+    Ref<UlviAction> onPre =
+        objrt::NewDelegate<UlviAction>([preCount](Ref<objrt::Array<Ref<System::Object>>>) { ++*preCount; });
+    SceneService::add_OnPreSceneLoaded(onPre);
+    m_Scenes->RefreshCurrentScene(true);
+    EXPECT_TRUE(GameStatus::get_LoadingScene());
+    // A change asked for meanwhile is dropped, as is a second refresh.
+    m_Scenes->EnterMainScreen(true);
+    m_Scenes->RefreshCurrentScene(false);
+    UntilLoaded();
+    Frames(30);
+    SceneService::remove_OnPreSceneLoaded(onPre);
+    EXPECT_EQ(pre, 1);
+    EXPECT_EQ(m_Posted, 2);
+    EXPECT_EQ(Text(m_Scenes->get_CurrentScene()), "AreaSelect");
+    EXPECT_EQ(Text(m_Scenes->get_LastScene()), "StartScene") << "a refresh is no change of scene";
+    EXPECT_EQ(FirstLineCount(log, "AreaSelect is refreshed successfully!"), 1);
+    EXPECT_NE(objects_test::FindGameObjectNamed("AreaSelectRoot"), nullptr);
+    EXPECT_EQ(objects_test::FindGameObjectNamed("MainScreenRoot"), nullptr);
+    // The lock is free again.
+    m_Scenes->EnterMainScreen(true);
+    UntilLoaded();
+    EXPECT_TRUE(m_Scenes->IsMainScene());
+}
 } // namespace
 
 namespace

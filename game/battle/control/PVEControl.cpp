@@ -181,10 +181,10 @@ void PVEControl::onPlayerKO(Ref<GameObject> player)
                 state->removePlayerActionTask(Ref<Task>(combo));
             break;
         }
-    if (!m_formedTriggerSkillList)
+    if (!m_formedTriggerSkillTaskList)
         return;
     Ref<TriggeredSkillTask> found = nullptr;
-    for (Ref<TriggeredSkillTask> rush : *m_formedTriggerSkillList)
+    for (Ref<TriggeredSkillTask> rush : *m_formedTriggerSkillTaskList)
         if (rush->m_actionUnit == player)
         {
             if (state)
@@ -255,7 +255,7 @@ OBJRT_REGISTER(game::PVEControl, "", "PVEControl")
     c.Field("m_coinReward", &T::m_coinReward, Private);
     c.Field("m_rewardList", &T::m_rewardList, Private);
     c.Field("m_formedComboList", &T::m_formedComboList, Private);
-    c.Field("m_formedTriggerSkillList", &T::m_formedTriggerSkillList, Private);
+    c.Field("m_formedTriggerSkillTaskList", &T::m_formedTriggerSkillTaskList, Private);
     c.Ctor(&T::ctor);
     c.Method("init", &T::init, Public | Virtual);
     c.Method("ResumeBattleResult", &T::ResumeBattleResult, Public);

@@ -28,7 +28,7 @@ public:
     objrt::Ref<Rewards> m_rewardList;
     // The combos queued and not yet run, and the heroic rushes queued.
     objrt::Ref<Combos> m_formedComboList;
-    objrt::Ref<Rushes> m_formedTriggerSkillList;
+    objrt::Ref<Rushes> m_formedTriggerSkillTaskList;
 
     void ctor() { BattleControl::ctor(); }
 
@@ -37,7 +37,7 @@ public:
     void init() override;
     // The rewards of the resumed battle into the stage result and the HUD's counters.
     void ResumeBattleResult(objrt::Ref<BattleResumeData> resumeData);
-    void resumeGame(int32_t) {}
+    void resumeGame(int32_t waveIndex) { (void)waveIndex; }
 
     int32_t get_coinReward() { return m_coinReward; }
     void set_coinReward(int32_t value) { m_coinReward = value; }
@@ -50,19 +50,19 @@ public:
         return m_formedComboList;
     }
     void set_formedComboList(objrt::Ref<Combos> value) { m_formedComboList = value; }
-    objrt::Ref<Rushes> get_formedTriggerSkillTaskList() { return m_formedTriggerSkillList; }
+    objrt::Ref<Rushes> get_formedTriggerSkillTaskList() { return m_formedTriggerSkillTaskList; }
     // The unit acts in one of the queued combos.
     bool isInFromedCombo(objrt::Ref<VantaEngine::GameObject> unit);
     void addFormedTriggerSkillTask(objrt::Ref<TriggeredSkillTask> task)
     {
-        if (!m_formedTriggerSkillList)
-            m_formedTriggerSkillList = objrt::New<Rushes>();
-        m_formedTriggerSkillList->Add(task);
+        if (!m_formedTriggerSkillTaskList)
+            m_formedTriggerSkillTaskList = objrt::New<Rushes>();
+        m_formedTriggerSkillTaskList->Add(task);
     }
     void removeTriggerSkillTask(objrt::Ref<TriggeredSkillTask> task)
     {
-        if (m_formedTriggerSkillList)
-            m_formedTriggerSkillList->Remove(task);
+        if (m_formedTriggerSkillTaskList)
+            m_formedTriggerSkillTaskList->Remove(task);
     }
 
     // The HUD's input; dropped while no state runs.

@@ -895,13 +895,41 @@ Coro BattleMenuHandler::startAvatarCoolDownFlow(Ref<GameObject> unit, float cool
     }
 }
 
-Coro BattleMenuHandler::startAvatarBuff(int32_t mask, Ref<GameObject> unit)
+Coro BattleMenuHandler::startAvatarBuff(int32_t nextBuffIconMask, Ref<GameObject> unit)
 {
-    m_lastAvatarMask = mask;
+    m_lastAvatarMask = nextBuffIconMask;
     m_lastAvatarUnit = unit;
     if (Ref<PlayerAvatarPushButtonHandler> button = ButtonOfUnit(unit, false))
-        button->updateBuffIcons(mask);
+        button->updateBuffIcons(nextBuffIconMask);
     co_yield nullptr;
+}
+
+bool BattleMenuHandler::HasCollectionPoint(bool box)
+{
+    Ref<GameObject> point = box ? m_boxCollectionPoint : m_coinCollectionPoint;
+    return VantaEngine::Object::op_Implicit(point) &&
+           VantaEngine::Object::op_Implicit(GetComponentInParent<VantaEngine::Camera>());
+}
+
+namespace
+{
+VantaEngine::Vector3 ScreenPosOf(BattleMenuHandler& hud, const Ref<GameObject>& point)
+{
+    Ref<VantaEngine::Camera> camera = hud.GetComponentInParent<VantaEngine::Camera>();
+    if (!VantaEngine::Object::op_Implicit(point) || !VantaEngine::Object::op_Implicit(camera))
+        return VantaEngine::Vector3::get_zero();
+    return camera->WorldToScreenPoint(point->get_transform()->get_position());
+}
+}
+
+VantaEngine::Vector3 BattleMenuHandler::get_coinCollectionPointScreenPos()
+{
+    return ScreenPosOf(*this, m_coinCollectionPoint);
+}
+
+VantaEngine::Vector3 BattleMenuHandler::get_boxCollectionPointToScreenPos()
+{
+    return ScreenPosOf(*this, m_boxCollectionPoint);
 }
 
 void BattleMenuHandler::onCancelCombo(Ref<Units> units)
@@ -1055,6 +1083,8 @@ OBJRT_REGISTER(game::BattleMenuHandler, "", "BattleMenuHandler")
     c.Method("OnDisable", &T::OnDisable, Private);
     c.Method("Start", &T::Start, Private);
     c.Method("startAvatarBuff", &T::startAvatarBuff, Public);
+    c.Property("coinCollectionPointScreenPos", &T::get_coinCollectionPointScreenPos, nullptr, Public);
+    c.Property("boxCollectionPointToScreenPos", &T::get_boxCollectionPointToScreenPos, nullptr, Public);
     c.Method("showUI", &T::showUI, Public | Virtual);
     c.Method("hideUI", &T::hideUI, Public | Virtual);
     c.Method("updateTopUI", &T::updateTopUI, Public | Virtual);

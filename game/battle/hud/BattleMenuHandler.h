@@ -144,6 +144,13 @@ public:
     objrt::Ref<ComboIndicatorHandler> get_comboIndicator() { return m_comboIndicator; }
     objrt::Ref<VantaEngine::GameObject> get_getMainMenuBtn() { return m_menuBtnObj; }
     objrt::Ref<VantaEngine::GameObject> get_GetComboInfoButton() { return m_comboInfoButton; }
+    // The coin and box counters' collection points on the screen, through the
+    // camera above the HUD; the origin without the point or a camera (see
+    // HasCollectionPoint).
+    VantaEngine::Vector3 get_coinCollectionPointScreenPos();
+    VantaEngine::Vector3 get_boxCollectionPointToScreenPos();
+    // The point (box or coin) and a camera above the HUD are there.
+    bool HasCollectionPoint(bool box);
     bool get_isPause() { return m_isPause; }
 
     // The avatar row.
@@ -166,7 +173,7 @@ public:
     void onPlayerPoisonCured(objrt::Ref<VantaEngine::GameObject> unit);
     objrt::Coro startAvatarCoolDownFlow(objrt::Ref<VantaEngine::GameObject> unit, float cooldownDuration);
     // Hands the icon mask to the avatar button of the unit's formation slot.
-    objrt::Coro startAvatarBuff(int32_t mask, objrt::Ref<VantaEngine::GameObject> unit);
+    objrt::Coro startAvatarBuff(int32_t nextBuffIconMask, objrt::Ref<VantaEngine::GameObject> unit);
     virtual void onCancelCombo(objrt::Ref<Units> units);
     virtual void clearComboIndicator();
     void pauseAllAvatar(bool pause);

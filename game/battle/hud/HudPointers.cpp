@@ -99,6 +99,14 @@ Coro PointingArrowAnimator::fadeFlow()
     }
 }
 
+Coro PointingArrowAnimator::changeAlphaFlow()
+{
+    while (true)
+        co_yield Ref<System::Object>(VantaExtensions::CoroutineExtensions::StartTask(
+                                         Ref<VantaEngine::RiziBehaviour>(this), Ref<System::Collections::IEnumerator>(fadeFlow()))
+                                         ->get_UntilDone());
+}
+
 Coro PointingArrowAnimator::movementFlow()
 {
     HashTween::MoveBy(get_gameObject(), HashTween::HashOf("easeType", m_easeType, "amount", displacement, "time",
@@ -255,6 +263,7 @@ OBJRT_REGISTER(game::PointingArrowAnimator, "", "PointingArrowAnimator")
     c.Method("OnEnable", &T::OnEnable, Private);
     c.Method("OnDisable", &T::OnDisable, Private);
     c.Method("HideArrow", &T::HideArrow, Public);
+    c.Method("changeAlphaFlow", &T::changeAlphaFlow, Private);
     c.Method("onMovementComplete", &T::onMovementComplete, Private);
 }
 

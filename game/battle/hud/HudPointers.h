@@ -37,6 +37,9 @@ public:
     objrt::Coro mainFlow();
     objrt::Coro fadeFlow();
     objrt::Coro movementFlow();
+    // Forever: the fade run as a task of this component and waited for (nothing
+    // here starts it).
+    objrt::Coro changeAlphaFlow();
     void updateAlpha(float alpha);
     void onMovementComplete() { m_isMoving = false; }
 };

@@ -4,6 +4,7 @@
 #include "api/Physics.h"
 #include "api/Transform.h"
 #include "api/VantaObject.h"
+#include "api/YieldInstructions.h"
 #include "api/services/Time.h"
 #include "game/battle/data/BattleUnitData.h"
 #include "game/battle/data/MorvaCommon.h"
@@ -586,6 +587,15 @@ Coro PlayerAvatarPushButtonHandler::pressedFlow()
     }
 }
 
+Coro PlayerAvatarPushButtonHandler::testFlow()
+{
+    for (int32_t mask : {2, 0, 6, 32766, 0})
+    {
+        updateBuffIcons(mask);
+        co_yield objrt::New<VantaEngine::WaitForSeconds>(2.0f);
+    }
+}
+
 Coro PlayerAvatarPushButtonHandler::heroicRushReleaseEffectFlow()
 {
     Show(m_heroicRushGlow, false);
@@ -711,5 +721,7 @@ OBJRT_REGISTER(game::PlayerAvatarPushButtonHandler, "", "PlayerAvatarPushButtonH
     c.Method("onSelectedAnimationFinished", &T::onSelectedAnimationFinished, Private);
     c.Method("onUnselectedAnimationFinished", &T::onUnselectedAnimationFinished, Private);
     c.Method("heroicRushReleaseEffectFlow", &T::heroicRushReleaseEffectFlow, Private);
+    c.Method("testFlow", &T::testFlow, Private);
+    c.Method("onItemUseTargetSelected", &T::onItemUseTargetSelected, Private);
     c.Method("OnDestroy", &T::OnDestroy, Private);
 }

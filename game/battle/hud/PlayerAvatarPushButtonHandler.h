@@ -202,6 +202,9 @@ public:
 
     objrt::Coro heroicRushReleaseEffectFlow();
     void OnDestroy();
+    // A check of the buff icons: masks 2, 0, 6, 32766 and 0, two seconds apart.
+    objrt::Coro testFlow();
+    void onItemUseTargetSelected() {}
 
 private:
     void Raise(objrt::Ref<UlviAction> event, objrt::Ref<VantaEngine::GameObject> argument);

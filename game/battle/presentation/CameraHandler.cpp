@@ -51,11 +51,9 @@ namespace
 // HUD's object and its parents. False when the HUD has no such point or camera.
 bool CounterScreenPos(const Ref<BattleMenuHandler>& hud, bool item, Vector3& screen)
 {
-    Ref<VantaEngine::GameObject> point = item ? hud->m_boxCollectionPoint : hud->m_coinCollectionPoint;
-    Ref<Camera> camera = hud->GetComponentInParent<Camera>();
-    if (!VantaEngine::Object::op_Implicit(point) || !VantaEngine::Object::op_Implicit(camera))
+    if (!hud->HasCollectionPoint(item))
         return false;
-    screen = camera->WorldToScreenPoint(point->get_transform()->get_position());
+    screen = item ? hud->get_boxCollectionPointToScreenPos() : hud->get_coinCollectionPointScreenPos();
     return true;
 }
 }

@@ -91,7 +91,11 @@ public:
     bool get_IsCleared() { return m_bCleared; }
     objrt::Ref<StageResult> GetLastStageResult() { return m_lastStageResult; }
     void ClearLastStageResult() { m_lastStageResult = objrt::New<StageResult>(); }
-    void SetLastStageResult(objrt::Ref<StageResult> result, bool) { m_lastStageResult = result; }
+    void SetLastStageResult(objrt::Ref<StageResult> result, bool isClearLastStage)
+    {
+        (void)isClearLastStage;
+        m_lastStageResult = result;
+    }
 
     // The quest's "dungeon_stats" record, kept once found.
     objrt::Ref<MDungeonData> GetDungeonData();
@@ -135,6 +139,11 @@ public:
 
     // Whether a drop goes to a boss: a draw at most the share, or boss-only loot.
     static bool GoesToBoss(float drawn, float share, bool bossOnly) { return drawn <= share || bossOnly; }
+
+    // One reward item as result entries by its kind: gold adds its reward value,
+    // shards its quantity to the unit, items and equipment their id once per piece.
+    // Nothing for no item or another kind.
+    void AddRewardInResult(objrt::Ref<StageResult> result, objrt::Ref<RewardItem> item);
 
 private:
     void CreateBattleWaves();

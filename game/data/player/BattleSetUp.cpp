@@ -271,6 +271,7 @@ OBJRT_REGISTER(game::BattleData, "", "BattleData")
     c.Method("IsAlreadyRewarded", &T::IsAlreadyRewarded, Public);
     c.Method("GetEventParameters", &T::GetEventParameters, Public);
     c.Method("FinishBattleByPass", &T::FinishBattleByPass, Public);
+    c.Method("AddRewardInResult", &T::AddRewardInResult, Private);
 }
 
 OBJRT_REGISTER(game::MobType, "", "MobType")

@@ -95,14 +95,34 @@ void BattleData::AddDungeonRewardInResult(Ref<StageResult> result)
     }
 }
 
-Ref<GameUtility::StageResults> GameUtility::FinishBattleByPass(Ref<BattleData> battle, int32_t tickets)
+void BattleData::AddRewardInResult(Ref<StageResult> result, Ref<RewardItem> item)
+{
+    if (!item)
+        return;
+    switch (item->get_RewardType())
+    {
+    case ItemType::GOLD: result->gold += static_cast<int32_t>(item->get_Reward()); break;
+    case ItemType::SHARD: result->AddUnitShard(item->get_Reward(), item->get_Quantity()); break;
+    case ItemType::ITEM:
+        for (int32_t n = 0; n < item->get_Quantity(); ++n)
+            result->material_ids->Add(static_cast<int32_t>(item->get_Reward()));
+        break;
+    case ItemType::EQUIPMENT:
+        for (int32_t n = 0; n < item->get_Quantity(); ++n)
+            result->equipments->Add(static_cast<int32_t>(item->get_Reward()));
+        break;
+    default: break;
+    }
+}
+
+Ref<GameUtility::StageResults> GameUtility::FinishBattleByPass(Ref<BattleData> data, int32_t totalPass)
 {
     Ref<StageResults> results = objrt::New<StageResults>();
-    if (!battle)
-        objrt::ThrowArgumentNull("battle");
-    for (int32_t ticket = 0; ticket < tickets; ++ticket)
+    if (!data)
+        objrt::ThrowArgumentNull("data");
+    for (int32_t ticket = 0; ticket < totalPass; ++ticket)
     {
-        Ref<BattleData> sweep = ticket == 0 ? battle : GetGamePlayer()->GetBattleForQuest(battle->qid, true);
+        Ref<BattleData> sweep = ticket == 0 ? data : GetGamePlayer()->GetBattleForQuest(data->qid, true);
         results->Add(sweep->FinishBattleByPass());
     }
     return results;

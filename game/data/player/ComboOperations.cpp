@@ -1,6 +1,7 @@
 // The player's combos: one record per combination of three elements, its master
 // record, the damage row and skill of its level, and its level-ups.
 #include "api/services/Random.h"
+#include "game/data/meta/GameConstant.h"
 #include "game/data/meta/GameMetaManager.h"
 #include "game/data/player/GamePlayer.h"
 #include "game/data/records/ComboRecords.h"
@@ -87,6 +88,20 @@ int32_t ComboData::GetLevelUpCost()
     return row ? row->get_ComboLevelUpCost() : 0;
 }
 
+Ref<MComboData> GameUtility::GetComboForElements(ELEMENT_TYPE e1, ELEMENT_TYPE e2, ELEMENT_TYPE e3)
+{
+    // The combo records live in the master table "combo_data".
+    Ref<UlviBase::MetaTable<MComboData>> table =
+        GetMetaManager()->GetMetaTable<UlviBase::MetaTable<MComboData>>(GameConstant::TABLE_COMBO_DATA);
+    if (table && table->data)
+        for (auto entry : *table->data)
+            if (entry.value && entry.value->get_ComboElement1() == static_cast<int32_t>(e1) &&
+                entry.value->get_ComboElement2() == static_cast<int32_t>(e2) &&
+                entry.value->get_ComboElement3() == static_cast<int32_t>(e3))
+                return entry.value;
+    return nullptr;
+}
+
 Ref<ComboData> GamePlayer::GetCombo(ELEMENT_TYPE e1, ELEMENT_TYPE e2, ELEMENT_TYPE e3)
 {
     Ref<String> key = String::NewUtf8(std::to_string(static_cast<int32_t>(e1)) + "," +
@@ -100,18 +115,7 @@ Ref<ComboData> GamePlayer::GetCombo(ELEMENT_TYPE e1, ELEMENT_TYPE e2, ELEMENT_TY
     Ref<ComboData> stored = nullptr;
     if (combo_data->TryGetValue(key, stored) && stored)
         return stored;
-    Ref<MComboData> found = nullptr;
-    Ref<UlviBase::MetaTable<MComboData>> table =
-        GameUtility::GetMetaManager()->GetMetaTable<UlviBase::MetaTable<MComboData>>("combo_data");
-    if (table && table->data)
-        for (auto entry : *table->data)
-            if (entry.value && entry.value->get_ComboElement1() == static_cast<int32_t>(e1) &&
-                entry.value->get_ComboElement2() == static_cast<int32_t>(e2) &&
-                entry.value->get_ComboElement3() == static_cast<int32_t>(e3))
-            {
-                found = entry.value;
-                break;
-            }
+    Ref<MComboData> found = GameUtility::GetComboForElements(e1, e2, e3);
     if (!found || GetCurrentLevel() < found->get_PlayerLevelRequired())
         return nullptr;
     Ref<ComboData> combo = objrt::New<ComboData>(found);

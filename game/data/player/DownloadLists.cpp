@@ -5,6 +5,7 @@
 // or unit id without a record, a next-zone entry without a current zone) is skipped.
 #include "game/data/player/GamePlayer.h"
 #include "game/data/player/InboxRecords.h"
+#include "game/data/player/NewsArenaRecords.h"
 #include "game/base/Service.h"
 #include "game/online/InboxService.h"
 
@@ -17,6 +18,7 @@
 #include "game/data/records/DungeonRecords.h"
 #include "game/data/records/MonsterRecords.h"
 #include "game/data/records/ParentZoneRecords.h"
+#include "game/data/records/PlayerLevelRecords.h"
 #include "game/data/records/PlayableUnitRecords.h"
 #include "game/data/records/QuestLevelRecords.h"
 #include "objrt/exceptions.h"
@@ -231,6 +233,53 @@ Ref<MetaObjectList> GameUtility::GetObjectsToDownloadForInbox()
                         one->Add(unit);
                         collector.Add(one);
                     }
+    return collector.list;
+}
+
+Ref<MPlayerUnitData> GameUtility::GetPlayerUnitData(uint32_t id) { return Record<MPlayerUnitData>("unit_data", id); }
+
+Ref<MetaObjectList> GameUtility::GetAlliesToDownload()
+{
+    Collector collector;
+    Ref<GamePlayer> player = CurrentPlayer();
+    if (!player || !player->socialData)
+        return collector.list;
+    if (Ref<SocialPlayerList> allies = player->socialData->getAllies())
+        for (const Ref<SocialPlayer>& ally : *allies)
+            if (ally && ally->leaderCard)
+                collector.Add(ally->leaderCard->GetAllMetaObjects());
+    return collector.list;
+}
+
+Ref<MetaObjectList> GameUtility::GetObjectsToDownloadForPVPMain()
+{
+    Collector collector;
+    Ref<GamePlayer> player = CurrentPlayer();
+    Ref<PVPData> arena =
+        player ? player->GetPVPData(String::NewUtf8(GameConstant::KEY_PVP_MAIN_DATA)).As<PVPData>() : nullptr;
+    if (!arena || !arena->matching_list)
+        return collector.list;
+    for (const Ref<PVPOpponent>& opponent : *arena->matching_list)
+    {
+        if (!opponent || !opponent->opponent_formation || !opponent->opponent_formation->current_formation_units)
+            continue;
+        for (const Ref<Unit>& unit : *opponent->opponent_formation->current_formation_units)
+            if (unit)
+                collector.Add(unit->GetAllMetaObjects());
+    }
+    return collector.list;
+}
+
+Ref<MetaObjectList> GameUtility::GetObjectsToDownloadForDailyLogin()
+{
+    Collector collector;
+    Ref<UlviBase::MetaTable<MDailyLoginReward>> table = Table<MDailyLoginReward>(GameConstant::TABLE_DAILY_BONUS);
+    if (!table || !table->data)
+        return collector.list;
+    for (auto entry : *table->data)
+        if (entry.value && entry.value->get_RewardType() == DailyLoginRewardType::Unit)
+            if (Ref<MPlayerUnitData> unit = GetPlayerUnitData(entry.value->get_RewardAmount()))
+                collector.Add(unit->GetAllMetaObjects());
     return collector.list;
 }
 }

@@ -11,6 +11,8 @@
 #include "game/data/meta/GameMetaManager.h"
 #include "game/data/meta/MetaTable.h"
 #include "game/data/player/GamePlayer.h"
+#include "game/online/InboxService.h"
+#include "game/base/Service.h"
 #include "game/data/records/ComboRecords.h"
 #include "game/data/records/GameVariableRecords.h"
 #include "game/data/records/LoadingScreenRecords.h"
@@ -300,5 +302,23 @@ void GameUtility::ClearEvolutionItemInventory_DEBUG()
     Ref<GamePlayer> player = Player();
     player->evolve_item_inventory = nullptr;
     player->set_IsDirty(true);
+}
+
+Ref<UlviBase::Dict> GameUtility::GetDictData(Ref<StateObjects> dict)
+{
+    if (!dict)
+        return nullptr;
+    Ref<UlviBase::Dict> out = objrt::New<UlviBase::Dict>();
+    for (auto entry : *dict)
+        out->set_Item(entry.key, entry.value ? Ref<System::Object>(entry.value->ToDict()) : nullptr);
+    return out;
+}
+
+void GameUtility::CheckAndLaunchNewsPopup(bool)
+{
+    Ref<InboxService> inbox = UlviBase::Service::Get<InboxService>();
+    if (!inbox || inbox->get_IsFetchingData())
+        return;
+    (void)inbox->get_InboxBroadcastObjectList();
 }
 }

@@ -504,7 +504,7 @@ Ref<GamePlayer> GameUtility::GetGamePlayer()
     return saver->get_GamePlayer().Cast<GamePlayer>();
 }
 
-void GameUtility::ProcessLink(int32_t, Ref<InboxObject>) {}
+void GameUtility::ProcessLink(InboxBroadcastLinkType, Ref<InboxObject>) {}
 
 Ref<UlviBase::GameStateManager> GameUtility::GetGameStateManager()
 {
@@ -602,6 +602,17 @@ OBJRT_REGISTER(game::GamePlayer, "", "GamePlayer")
     c.Method("ToDict", &T::ToDict, Public | Virtual);
     c.Method("FromDict", &T::FromDict, Public | Virtual);
     c.Method("RunDefaultStateScript", &T::RunDefaultStateScript, Public);
+    c.Method("IsDefaultName", &T::IsDefaultName, Public);
+    c.Method("GetTutorialTriggerList", &T::GetTutorialTriggerList, Public);
+    c.Method("GetBattleData", &T::GetBattleData, Public);
+    c.Method("GetGemConversionData", &T::GetGemConversionData, Public);
+    c.Method("SetInboxReadServerUpdated", &T::SetInboxReadServerUpdated, Public);
+    c.Method("SetInboxClaimedServerUpdated", &T::SetInboxClaimedServerUpdated, Public);
+    c.Method("GetCurrentLeaderUnitForPVP", &T::GetCurrentLeaderUnitForPVP, Public);
+    c.Method("GetOpponentLeaderUnitForPVP", &T::GetOpponentLeaderUnitForPVP, Public);
+    c.Method("ChangeCurrentPVPFormationIndex", &T::ChangeCurrentPVPFormationIndex, Public);
+    c.Method("GetUnitNotification", &T::GetUnitNotification, Public);
+    c.Method("IncreaseAllLimits_DEBUG", &T::IncreaseAllLimits_DEBUG, Public);
     c.Method("GetSetting", &T::GetSetting, Public);
     c.Method("SetSetting", &T::SetSetting, Public);
     c.Method("GetItemFromInventory", &T::GetItemFromInventory, Public);
@@ -712,10 +723,18 @@ OBJRT_REGISTER(game::GamePlayer, "", "GamePlayer")
     c.Property("isCurrentDungeonVortex", &T::get_isCurrentDungeonVortex, &T::set_isCurrentDungeonVortex, Public);
 }
 
+OBJRT_REGISTER(game::InboxBroadcastLinkType, "", "InboxBroadcastLinkType")
+{
+    c.Enum({{"None", 0}});
+}
+
 OBJRT_REGISTER(game::GameUtility, "", "GameUtility")
 {
     c.Method("GetGamePlayer", &game::GameUtility::GetGamePlayer, Public);
-    c.Method("ProcessLink", &game::GameUtility::ProcessLink, Public);
+    c.Method<void(game::InboxBroadcastLinkType, objrt::Ref<game::InboxObject>)>("ProcessLink", &game::GameUtility::ProcessLink, Public);
+    c.Method("GetDictData", &game::GameUtility::GetDictData, Public);
+    c.Method("CheckAndLaunchNewsPopup", &game::GameUtility::CheckAndLaunchNewsPopup, Public);
+    c.Method("CheckNextZoneDLC", &game::GameUtility::CheckNextZoneDLC, Public);
     c.Property("StreamingAssetPath", &game::GameUtility::get_StreamingAssetPath, nullptr, Public);
     c.Method("GetMetaManager", &game::GameUtility::GetMetaManager, Public);
     c.Method("GetGameStateManager", &game::GameUtility::GetGameStateManager, Public);
@@ -727,6 +746,14 @@ OBJRT_REGISTER(game::GameUtility, "", "GameUtility")
     c.Method("CalculateSingleHitDemage", &game::GameUtility::CalculateSingleHitDemage, Public);
     c.Method("CalculateMultiHitDemage", &game::GameUtility::CalculateMultiHitDemage, Public);
     c.Method("RegisterForPushNotification", &game::GameUtility::RegisterForPushNotification, Public);
+    c.Method("GetComboForElements", &game::GameUtility::GetComboForElements, Public);
+    c.Method("GetStreamingAssetPath", &game::GameUtility::GetStreamingAssetPath, Public);
+    c.Method("FromUnixTime", &game::GameUtility::FromUnixTime, Public);
+    c.Method("GetSkillListForItem", &game::GameUtility::GetSkillListForItem, Public);
+    c.Method("GetAlliesToDownload", &game::GameUtility::GetAlliesToDownload, Public);
+    c.Method("GetObjectsToDownloadForPVPMain", &game::GameUtility::GetObjectsToDownloadForPVPMain, Public);
+    c.Method("GetObjectsToDownloadForDailyLogin", &game::GameUtility::GetObjectsToDownloadForDailyLogin, Public);
+    c.Method("GetPlayerUnitData", &game::GameUtility::GetPlayerUnitData, Public);
     c.Method("GetAllRecipeForItem", &game::GameUtility::GetAllRecipeForItem, Public);
     c.Method("GetSpecialUnit", &game::GameUtility::GetSpecialUnit, Public);
     c.Method("GetDiscountedAmountForEvolution", &game::GameUtility::GetDiscountedAmountForEvolution, Public);

@@ -8,6 +8,8 @@
 #include "game/data/player/WaveData.h"
 #include "objrt/register.h"
 #include "System/Collections/Generic/Dictionary.h"
+#include "System/DateTime.h"
+#include "System/TimeZoneInfo.h"
 
 namespace UlviBase
 {
@@ -19,7 +21,14 @@ namespace game
 {
 class GameMetaManager;
 class InboxObject;
+// The target of a broadcast letter's link button; no target is defined yet.
+enum class InboxBroadcastLinkType : int32_t
+{
+    None = 0,
+};
 class MItemRecipe;
+class MPlayerUnitData;
+class MItemMaterial;
 class MDungeonData;
 class MResourceBuilding;
 class MCraftingBuilding;
@@ -160,11 +169,15 @@ public:
     objrt::Ref<IntList> inboxBroadcastReadServerUpdateList;
     objrt::Ref<IntList> inboxBroadcastClaimedServerUpdateList;
     objrt::Ref<IntList> tutorialTriggerList;
+    // The list itself: the tutorial queues and removes its trigger points there.
+    objrt::Ref<IntList> GetTutorialTriggerList() { return tutorialTriggerList; }
     objrt::Ref<AchievementManager> achievementMGR;
     objrt::Ref<ShopPeddlerData> shop_peddler;
     // The player's one peddler-shop state, which the merchant and the peddlers share.
     objrt::Ref<ShopPeddlerData> GetShopPeddlerData() { return shop_peddler; }
     objrt::Ref<GemConversionData> gem_conversion;
+    // The player's gem-conversion record as it is.
+    objrt::Ref<GemConversionData> GetGemConversionData() { return gem_conversion; }
     objrt::Ref<IntList> newsReadList;
     int32_t m_curNormalNode;
     int32_t m_selectedChapter;
@@ -178,6 +191,7 @@ public:
     objrt::Ref<UlviBase::Dict> pvp_data;
     objrt::Ref<UlviBase::Dict> other_data;
     objrt::Ref<BattleData> battleData;
+    objrt::Ref<BattleData> GetBattleData() { return battleData; }
     objrt::Ref<System::String> curr_parent_zone_id;
     int32_t level_stat_to_open;
     objrt::Bool is_auto_open_dungeon;
@@ -240,6 +254,10 @@ public:
     bool IsInboxClaimed(bool isBroadcast, int32_t messageID);
     void SetInboxRead(bool isBroadcast, int32_t messageID);
     void SetInboxClaimed(bool isBroadcast, int32_t messageID);
+    // The inbox service's report of a mark: the report lists are emptied when the
+    // service reports them, so nothing is left to do per message here.
+    void SetInboxReadServerUpdated(bool, int32_t) {}
+    void SetInboxClaimedServerUpdated(bool, int32_t) {}
 
     // Friends: sends the friends added and deleted here, then asks for the
     // requests and the strangers; each answer goes into the social data.
@@ -384,6 +402,12 @@ public:
     void ChangeFormation(int32_t idx, objrt::Ref<IntList> newFormation);
     void ChangePVPFormation(int32_t idx, objrt::Ref<IntList> newFormation);
     void ChangeCurrentFormationIndex(int32_t newIndex);
+    // The leader of the current arena squad; none for an empty leader entry.
+    objrt::Ref<Unit> GetCurrentLeaderUnitForPVP();
+    // The leader of the opponent's squad of the arena battle being prepared; none
+    // without a stored battle or without an opponent squad.
+    objrt::Ref<Unit> GetOpponentLeaderUnitForPVP();
+    void ChangeCurrentPVPFormationIndex(int32_t newIndex);
     int32_t GetNextEmptySlotIndexForFormation(int32_t formationID);
     int32_t IsInSquad(int32_t id);
     int32_t IsInCurrentSquad(int32_t id);
@@ -419,6 +443,13 @@ public:
     // The profile's choices: the shown name and the unit whose icon is the avatar; each
     // marks the state changed.
     void ChangePlayerName(objrt::Ref<System::String> newName);
+    // No name yet, or still the name every new player starts with.
+    bool IsDefaultName();
+    // The units' badge: the first Green, else Red when any unit is Red, else None;
+    // None without a unit map.
+    NotifType GetUnitNotification();
+    // Developer grant: item and unit limits 300, friend limit 100.
+    void IncreaseAllLimits_DEBUG();
     void SetPlayerAvatar(int32_t unitID);
     // 1 where the level spans no experience.
     float GetCurrentExpPercent();
@@ -561,6 +592,15 @@ public:
     // The URL of the streamed-assets folder: "file:///" followed by the application's
     // data path and "/Raw".
     static objrt::Ref<System::String> get_StreamingAssetPath();
+    // The engine's streaming-assets path as it is.
+    static objrt::Ref<System::String> GetStreamingAssetPath();
+    // 1970-01-01 00:00:00 UTC plus the seconds, of kind Utc.
+    static System::DateTime FromUnixTime(int64_t unixTime);
+    // Replaces the UTC time by its wall-clock time in the zone.
+    static void ConvertTimeZone(System::DateTime& time, objrt::Ref<System::TimeZoneInfo> zone);
+    using SkillIdList = System::Collections::Generic::List<uint32_t>;
+    // Materials carry no skills: always none.
+    static objrt::Ref<SkillIdList> GetSkillListForItem(objrt::Ref<MItemMaterial>) { return nullptr; }
     // The shards a duplicate of the kind is worth, by its base rarity (1: 7, 2: 18,
     // 3 to 6: 30, else 0); 0 without a record.
     static int32_t GetShardAmount(uint32_t unit_id);
@@ -582,8 +622,30 @@ public:
     // The unit records of every "unit" gift of the inbox service's letters (broadcast
     // letters, then player letters), for the inbox screen's content check.
     static objrt::Ref<UlviBase::MetaObjectList> GetObjectsToDownloadForInbox();
+    // The leader units' records of the player's allies.
+    static objrt::Ref<UlviBase::MetaObjectList> GetAlliesToDownload();
+    // The records of every unit of the arena opponents' squads ("pvp_main"); empty
+    // without arena data or opponents.
+    static objrt::Ref<UlviBase::MetaObjectList> GetObjectsToDownloadForPVPMain();
+    // The unit records of the unit rewards of the thirty-day login table; empty
+    // without the table.
+    static objrt::Ref<UlviBase::MetaObjectList> GetObjectsToDownloadForDailyLogin();
+    // The "unit_data" record of the id; none without one.
+    static objrt::Ref<MPlayerUnitData> GetPlayerUnitData(uint32_t id);
     // A broadcast letter's link: no link leads anywhere yet, so nothing is done.
-    static void ProcessLink(int32_t link, objrt::Ref<InboxObject> letter);
+    static void ProcessLink(InboxBroadcastLinkType link, objrt::Ref<InboxObject> inbox_object);
+    static void ProcessLink(int32_t link, objrt::Ref<InboxObject> inbox_object)
+    {
+        ProcessLink(static_cast<InboxBroadcastLinkType>(link), inbox_object);
+    }
+    using StateObjects = System::Collections::Generic::Dictionary<objrt::Ref<System::String>, objrt::Ref<UlviBase::StateObject>>;
+    // The same keys, each record as its dictionary form; none for none.
+    static objrt::Ref<UlviBase::Dict> GetDictData(objrt::Ref<StateObjects> dict);
+    // The old news popup is gone: nothing opens. Returns at once while the inbox
+    // service is fetching; otherwise only looks at its broadcast letters.
+    static void CheckAndLaunchNewsPopup(bool bForce);
+    // The next zone's content is fetched with the zone's own check: nothing here.
+    static void CheckNextZoneDLC() {}
     // The next-zone entry of the player's extra information, made from the tutorial
     // level and saved when missing; none without a player or without the levels.
     static objrt::Ref<UlviBase::Dict> GetNextZoneData();
@@ -602,6 +664,9 @@ public:
     // store manager's object, the plugin manager and the platform's game service;
     // every step may be repeated.
     static void InitializeGameServices();
+    // The first combo record, in table order, of the three elements in that order;
+    // none without the table or a match.
+    static objrt::Ref<MComboData> GetComboForElements(ELEMENT_TYPE e1, ELEMENT_TYPE e2, ELEMENT_TYPE e3);
     // The combo hit's damage at a level; a hit number outside 0 to 10 gives 0.
     static int32_t CalculateSingleHitDemage(int32_t comboHitNumber, int32_t level);
     static int32_t CalculateMultiHitDemage(int32_t comboHitNumber, int32_t level);
@@ -627,7 +692,7 @@ public:
     static void CheckAchievementForBuildingUpgration();
     // One result per ticket: the given battle's, then each from a new battle of
     // the same quest (made the current one). Grants nothing.
-    static objrt::Ref<StageResults> FinishBattleByPass(objrt::Ref<BattleData> battle, int32_t tickets);
+    static objrt::Ref<StageResults> FinishBattleByPass(objrt::Ref<BattleData> data, int32_t totalPass);
     // The "dungeon_stats" record; null without one, InvalidCastException for a
     // record of another class.
     static objrt::Ref<MDungeonData> GetDungeonData(uint32_t id);

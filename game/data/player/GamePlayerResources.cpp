@@ -10,7 +10,9 @@
 #include "game/data/meta/GameConstant.h"
 #include "game/data/meta/GameMetaManager.h"
 #include "game/data/meta/MetaTable.h"
+#include "game/data/player/WaveData.h"
 #include "game/data/records/GameVariableRecords.h"
+#include "game/data/records/RecipeRecords.h"
 #include "game/data/records/PlayerLevelRecords.h"
 #include "game/data/records/RecordFields.h"
 #include "game/data/records/VipRecords.h"
@@ -261,6 +263,36 @@ float GamePlayer::GetNextLevelRequiredExpForThisLevel()
 void GamePlayer::ChangePlayerName(Ref<System::String> newName)
 {
     name = newName;
+    set_IsDirty(true);
+}
+
+bool GamePlayer::IsDefaultName()
+{
+    return !name || name->Length() == 0 || name->View() == u"morva-Ziride";
+}
+
+NotifType GamePlayer::GetUnitNotification()
+{
+    if (!units)
+        return NotifType::None;
+    bool red = false;
+    for (auto entry : *units)
+    {
+        if (!entry.value)
+            continue;
+        NotifType badge = entry.value->GetNotifType();
+        if (badge == NotifType::Green)
+            return NotifType::Green;
+        red = red || badge == NotifType::Red;
+    }
+    return red ? NotifType::Red : NotifType::None;
+}
+
+void GamePlayer::IncreaseAllLimits_DEBUG()
+{
+    item_inventory_capacity_purchased = 200;
+    friend_capacity_purchased = 100;
+    unit_inventory_capacity_purchased = -9699;
     set_IsDirty(true);
 }
 

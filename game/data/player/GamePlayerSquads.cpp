@@ -194,6 +194,12 @@ void GamePlayer::ChangeCurrentFormationIndex(int32_t newIndex)
     set_IsDirty(true);
 }
 
+Ref<Unit> GamePlayer::GetCurrentLeaderUnitForPVP()
+{
+    uint32_t id = GetPVPLeaderIDForFormation(pvp_curr_formation_id);
+    return id == 0 ? nullptr : GetUnitByID(id);
+}
+
 int32_t GamePlayer::GetNextEmptySlotIndexForFormation(int32_t formationID)
 {
     return FirstEmptySlot(Squad(formations, formationID));

@@ -4,6 +4,7 @@
 #include "game/data/player/GamePlayer.h"
 #include "game/base/Records.h"
 #include "game/data/meta/GameConstant.h"
+#include "game/data/player/NewsArenaRecords.h"
 
 #include "objrt/exceptions.h"
 #include "objrt/fmt.h"
@@ -54,6 +55,20 @@ Ref<Dict> TableFor(Ref<Dict>& store, const Ref<String>& table)
 void GamePlayer::SetPVPData(Ref<String> key, Ref<System::Object> obj) { SetEntry(pvp_data, key, obj); }
 
 Ref<System::Object> GamePlayer::GetPVPData(Ref<String> key) { return GetEntry(pvp_data, key); }
+
+Ref<Unit> GamePlayer::GetOpponentLeaderUnitForPVP()
+{
+    Ref<PVPBattleDetail> battle = GetPVPData(String::NewUtf8(GameConstant::KEY_PVP_BATTLE_DATA)).As<PVPBattleDetail>();
+    if (!battle || !battle->opponent_formation)
+        return nullptr;
+    return battle->opponent_formation->GetLeader();
+}
+
+void GamePlayer::ChangeCurrentPVPFormationIndex(int32_t newIndex)
+{
+    pvp_curr_formation_id = newIndex;
+    set_IsDirty(true);
+}
 
 void GamePlayer::ClearPVPData(Ref<String> key)
 {

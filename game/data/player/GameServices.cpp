@@ -3,6 +3,7 @@
 // discounts.
 #include "game/data/player/GamePlayer.h"
 
+#include "api/services/Application.h"
 #include "api/services/Debug.h"
 #include "game/base/Service.h"
 #include "game/data/meta/GameMetaManager.h"
@@ -131,5 +132,18 @@ int32_t GameUtility::GetDiscountedAmountForEvolution(int32_t amount)
 int32_t GameUtility::GetDiscountedAmountForEnhance(int32_t amount)
 {
     return Discounted(amount, false);
+}
+
+Ref<String> GameUtility::GetStreamingAssetPath() { return VantaEngine::Application::get_streamingAssetsPath(); }
+
+System::DateTime GameUtility::FromUnixTime(int64_t unixTime)
+{
+    return System::DateTime::FromTicks(System::DateTime::UnixEpochTicks, System::DateTimeKind::Utc)
+        .AddSeconds(static_cast<double>(unixTime));
+}
+
+void GameUtility::ConvertTimeZone(System::DateTime& time, Ref<System::TimeZoneInfo> zone)
+{
+    time = System::TimeZoneInfo::ConvertTimeFromUtc(time, zone);
 }
 }

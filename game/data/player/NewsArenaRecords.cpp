@@ -154,6 +154,26 @@ OBJRT_REGISTER(game::PVPArenaPlayerData, "", "PVPArenaPlayerData")
     c.Ctor(&T::ctor);
 }
 
+OBJRT_REGISTER(game::PVPStats, "", "PVPStats")
+{
+    using T = game::PVPStats;
+    c.Field("total_unit_kill", &T::total_unit_kill, Public);
+    c.Field("total_6_star_unit_kill", &T::total_6_star_unit_kill, Public);
+    c.Field("total_tremendous", &T::total_tremendous, Public);
+    c.Field("total_participate", &T::total_participate, Public);
+    c.Field("total_5_star_unit_kill", &T::total_5_star_unit_kill, Public);
+    c.Field("highest_tremendous", &T::highest_tremendous, Public);
+    c.Field("total_timeout_win", &T::total_timeout_win, Public);
+    c.Field("total_damage", &T::total_damage, Public);
+    c.Field("highest_damage", &T::highest_damage, Public);
+    c.Field("total_hp_recover", &T::total_hp_recover, Public);
+    c.Field("total_hero_rush", &T::total_hero_rush, Public);
+    c.Field("total_overkill_attack", &T::total_overkill_attack, Public);
+    c.Field("total_3_star_unit_kill", &T::total_3_star_unit_kill, Public);
+    c.Field("total_4_star_unit_kill", &T::total_4_star_unit_kill, Public);
+    c.Ctor(&T::ctor);
+}
+
 OBJRT_REGISTER(game::PVPBattleDetail, "", "PVPBattleDetail")
 {
     using T = game::PVPBattleDetail;

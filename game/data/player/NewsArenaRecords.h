@@ -159,6 +159,29 @@ public:
     void ctor() { System::Object::ctor(); }
 };
 
+// The player's arena statistics, read from answers by field name.
+class PVPStats : public System::Object
+{
+    OBJRT_CLASS(PVPStats, System::Object)
+
+public:
+    uint32_t total_unit_kill;
+    uint32_t total_6_star_unit_kill;
+    uint32_t total_tremendous;
+    uint32_t total_participate;
+    uint32_t total_5_star_unit_kill;
+    uint32_t highest_tremendous;
+    uint32_t total_timeout_win;
+    uint32_t total_damage;
+    uint32_t highest_damage;
+    uint32_t total_hp_recover;
+    uint32_t total_hero_rush;
+    uint32_t total_overkill_attack;
+    uint32_t total_3_star_unit_kill;
+    uint32_t total_4_star_unit_kill;
+    void ctor() { System::Object::ctor(); }
+};
+
 class PVPBattleData : public System::Object
 {
     OBJRT_CLASS(PVPBattleData, System::Object)

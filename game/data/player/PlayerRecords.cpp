@@ -617,7 +617,7 @@ using namespace objrt::attrs;
 #define VANTA_STACK_FIELDS(idName)                                                                                    \
     c.Field(#idName, &T::idName, Public);                                                                              \
     c.Field("amount", &T::amount, Public);                                                                             \
-    c.Ctor(&T::ctor);                                                                                                  \
+    c.Ctor<void()>(&T::ctor);                                                                                          \
     c.Method("GetFileName", &T::GetFileName, Public | Virtual);                                                        \
     c.Method("ToDict", &T::ToDict, Public | Virtual);                                                                  \
     c.Method("FromDict", &T::FromDict, Public | Virtual)
@@ -641,6 +641,7 @@ OBJRT_REGISTER(game::Equipment, "", "Equipment")
 {
     using T = game::Equipment;
     VANTA_STACK_FIELDS(equipmentId);
+    c.Ctor<void(uint32_t)>(&T::ctor);
     c.Property("iId", &T::get_iId, &T::set_iId, Public);
     c.Property("amt", &T::get_amt, &T::set_amt, Public);
     c.Method("Clone", &T::Clone, Public | Virtual);

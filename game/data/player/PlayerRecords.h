@@ -152,6 +152,12 @@ public:
     int32_t amount;
 
     void ctor() { UlviBase::StateObject::ctor(); }
+    // A stack of the master equipment, empty.
+    void ctor(uint32_t e_id)
+    {
+        ctor();
+        equipmentId = e_id;
+    }
     uint32_t get_iId() { return equipmentId; }
     void set_iId(uint32_t value) { equipmentId = value; }
     int32_t get_amt() { return amount; }

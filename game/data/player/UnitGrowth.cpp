@@ -8,7 +8,9 @@
 #include "game/data/meta/GameMetaManager.h"
 #include "game/data/meta/MetaTable.h"
 #include "game/data/player/GamePlayer.h"
+#include "game/data/records/ComboRecords.h"
 #include "game/data/records/EquipmentRecords.h"
+#include "game/data/records/ItemRecords.h"
 #include "game/data/records/EvolutionMaterialRecords.h"
 #include "game/data/records/EvolutionRecords.h"
 #include "game/data/records/UnitStatRecords.h"
@@ -113,6 +115,21 @@ void Unit::Evolve()
         panel->Invoke(objrt::Array<Ref<System::Object>>::New(0));
     GameUtility::GetAchievementManager()->AchievmentActionCompleted(AchievementType::FirstTierUnit,
                                                                     static_cast<uint32_t>(rarity), 1);
+}
+
+Ref<Unit::SkillIdList> Unit::GetequipmentskillList(Ref<Item> item)
+{
+    Ref<MItemMaterial> material = item ? GameUtility::GetItemData(static_cast<int32_t>(item->itemId)) : nullptr;
+    return GameUtility::GetSkillListForItem(material);
+}
+
+bool Unit::CanUseForCombo() { return combo_cooldown_Time <= System::DateTime::get_Now().get_Ticks(); }
+
+void Unit::ComboUsed(Ref<ComboData> data)
+{
+    Ref<MComboData> meta = data->GetComboMeta();
+    combo_cooldown_Time = System::DateTime::get_Now().get_Ticks() + static_cast<int64_t>(meta->get_CoolDownTime());
+    MarkPlayerDirty();
 }
 
 bool Unit::EvolveUnit()

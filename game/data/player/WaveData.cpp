@@ -85,10 +85,10 @@ int32_t Unit::GetCurrentLevel()
     return GetLevelAtEXP(exp);
 }
 
-int32_t Unit::GetLevelAtEXP(int32_t amount)
+int32_t Unit::GetLevelAtEXP(int32_t nEXP)
 {
     LevelTable table;
-    return GetLevelAtEXPWith(amount, table);
+    return GetLevelAtEXPWith(nEXP, table);
 }
 
 void Unit::ReadLevelTable(LevelTable& table)
@@ -437,6 +437,11 @@ OBJRT_REGISTER(game::Unit, "", "Unit")
     c.Method("RemoveEquipment", &T::RemoveEquipment, Public);
     c.Method("Evolve", &T::Evolve, Public);
     c.Method("EvolveUnit", &T::EvolveUnit, Public);
+    c.Method("ResetValuesForEvolve", &T::ResetValuesForEvolve, Public);
+    c.Method("SetValuesForNewEvolve", &T::SetValuesForNewEvolve, Public);
+    c.Method("CanUseForCombo", &T::CanUseForCombo, Public);
+    c.Method("ComboUsed", &T::ComboUsed, Public);
+    c.Method("GetequipmentskillList", &T::GetequipmentskillList, Public);
     c.Method("Promote", &T::Promote, Public);
     c.Method("CheckSkillLevelUp", &T::CheckSkillLevelUp, Public);
     c.Method("GetNotifType", &T::GetNotifType, Public);

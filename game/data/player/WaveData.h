@@ -127,7 +127,7 @@ public:
     // end the experience has not reached, else the highest; 1 without a kind.
     int32_t GetCurrentLevel();
     // The level an amount of experience gives, by the same rule.
-    int32_t GetLevelAtEXP(int32_t amount);
+    int32_t GetLevelAtEXP(int32_t nEXP);
     // The level table as GetLevelAtEXP finds it, read by the first unit that needs it
     // and kept for the others: a walk over many units looks the table up once.
     struct LevelTable
@@ -247,6 +247,10 @@ public:
     // One piece back to the inventory; the unit's entry goes.
     bool RemoveEquipment(uint32_t equipment_id);
     bool RemoveItem(uint32_t item_id);
+    using SkillIdList = System::Collections::Generic::List<uint32_t>;
+    // The skills an item lends its wearer: none for any item, as its material record
+    // carries none.
+    objrt::Ref<SkillIdList> GetequipmentskillList(objrt::Ref<Item> item);
     // Up to the first experience of the next level (capped by the player's level).
     void LevelUpUnit();
     // The gold one more level costs: 100 per current level.
@@ -260,6 +264,14 @@ public:
     // rarity tier and element ask for; false, nothing changed, without a next form or
     // when an item is short.
     bool EvolveUnit();
+    // The evolution resets and re-levels nothing: both do nothing.
+    void ResetValuesForEvolve() {}
+    void SetValuesForNewEvolve(int32_t) {}
+    // The combo cool-down (local-time ticks) has run out; true for a unit that never
+    // used a combo.
+    bool CanUseForCombo();
+    // Starts the cool-down of the combo's record from now (local time).
+    void ComboUsed(objrt::Ref<ComboData> data);
     bool IsMaxPromoRank() { return rank >= get_MaxPromoRank(); }
     bool get_isCanPromote() { return rank < get_MaxPromoRank() && IsEnoughPromoMaterial(); }
     bool IsEnoughPromoMaterial();

@@ -79,11 +79,12 @@ void InboxLayerHandler::OnEnable()
         m_onBack = objrt::NewDelegate<System::Action<>>(Ref<InboxLayerHandler>(this), &InboxLayerHandler::OnCloseBtnClicked);
         m_onView = objrt::NewDelegate<UlviAction>(this, &InboxLayerHandler::OnViewLetterClicked);
         m_onDLCComplete = objrt::NewDelegate<UlviAction>(this, &InboxLayerHandler::OnDLCComplete);
+        m_onRefreshed = objrt::NewDelegate<UlviAction>(this, &InboxLayerHandler::OnLetterListRefreshed);
     }
     PXUtilServiceManager::add_onAndroidBackClicked(m_onBack);
     objrt::AddHandler(InboxLetterListItem::S().onItemIsSelected, m_onView);
     // A claim in the letter detail popup takes the letter out of the list.
-    objrt::AddHandler(InboxLetterDetailPopupHandler::S().OnInboxDetailClaimRewardsButtonClicked, m_onDLCComplete);
+    objrt::AddHandler(InboxLetterDetailPopupHandler::S().OnInboxDetailClaimRewardsButtonClicked, m_onRefreshed);
     objrt::AddHandler(S().OnDLCDownloadComplete, m_onDLCComplete);
 }
 
@@ -91,7 +92,7 @@ void InboxLayerHandler::OnDisable()
 {
     PXUtilServiceManager::remove_onAndroidBackClicked(m_onBack);
     objrt::RemoveHandler(InboxLetterListItem::S().onItemIsSelected, m_onView);
-    objrt::RemoveHandler(InboxLetterDetailPopupHandler::S().OnInboxDetailClaimRewardsButtonClicked, m_onDLCComplete);
+    objrt::RemoveHandler(InboxLetterDetailPopupHandler::S().OnInboxDetailClaimRewardsButtonClicked, m_onRefreshed);
     objrt::RemoveHandler(S().OnDLCDownloadComplete, m_onDLCComplete);
 }
 
@@ -146,6 +147,11 @@ void InboxLayerHandler::InitLocalizedText()
 }
 
 void InboxLayerHandler::OnDLCComplete(Args)
+{
+    Rebuild();
+}
+
+void InboxLayerHandler::OnLetterListRefreshed(Args)
 {
     Rebuild();
 }
@@ -350,6 +356,7 @@ OBJRT_REGISTER(game::InboxLayerHandler, "", "InboxLayerHandler")
     c.Field("m_onBack", &T::m_onBack, Private | NotSerialized);
     c.Field("m_onView", &T::m_onView, Private | NotSerialized);
     c.Field("m_onDLCComplete", &T::m_onDLCComplete, Private | NotSerialized);
+    c.Field("m_onRefreshed", &T::m_onRefreshed, Private | NotSerialized);
     c.Method("Start", &T::Start, Private);
     c.Method("OnEnable", &T::OnEnable, Private);
     c.Method("OnDisable", &T::OnDisable, Private);
@@ -357,6 +364,7 @@ OBJRT_REGISTER(game::InboxLayerHandler, "", "InboxLayerHandler")
     c.Method("popupateData", &T::popupateData, Public);
     c.Method("InitLocalizedText", &T::InitLocalizedText, Public);
     c.Method("OnDLCComplete", &T::OnDLCComplete, Private);
+    c.Method("OnLetterListRefreshed", &T::OnLetterListRefreshed, Private);
     c.Method("OnViewLetterClicked", &T::OnViewLetterClicked, Private);
     c.Method("OnCloseBtnClicked", &T::OnCloseBtnClicked, Public);
     c.Method("SingleDownloadSuccess", &T::SingleDownloadSuccess, Public | Virtual);

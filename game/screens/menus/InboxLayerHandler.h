@@ -50,6 +50,7 @@ public:
     objrt::Ref<System::Action<>> m_onBack;
     objrt::Ref<UlviAction> m_onView;
     objrt::Ref<UlviAction> m_onDLCComplete;
+    objrt::Ref<UlviAction> m_onRefreshed;
 
     void ctor();
     void Start();
@@ -59,6 +60,8 @@ public:
     void popupateData(objrt::Ref<InboxLetters> list);
     void InitLocalizedText();
     void OnDLCComplete(Args);
+    // A claim in the letter detail popup took a letter out: the list again.
+    void OnLetterListRefreshed(Args);
     void OnViewLetterClicked(Args args);
     void OnCloseBtnClicked();
     // The unclaimed letters of the inbox service, broadcast ones then player ones, each

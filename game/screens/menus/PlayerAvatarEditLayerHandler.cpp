@@ -75,6 +75,14 @@ void PlayerAvatarEditListHandler::InitList()
     RefreshList();
 }
 
+void PlayerAvatarEditListHandler::ResetPosition()
+{
+    if (!Alive(m_UIPanel))
+        return;
+    m_UIPanel->set_clipRange(m_defaultClipRange);
+    get_transform()->set_localPosition(m_defaultPosition);
+}
+
 void PlayerAvatarEditListHandler::RefreshList()
 {
     auto data = ListRecycling::Data::New(1);
@@ -228,6 +236,7 @@ OBJRT_REGISTER(game::PlayerAvatarEditListHandler, "", "PlayerAvatarEditListHandl
     c.Field("m_UIPanel", &T::m_UIPanel, Private | NotSerialized);
     c.Field("m_defaultPosition", &T::m_defaultPosition, Private | NotSerialized);
     c.Field("m_defaultClipRange", &T::m_defaultClipRange, Private | NotSerialized);
+    c.Method("ResetPosition", &T::ResetPosition, Public);
     c.Field("m_onSelect", &T::m_onSelect, Private | NotSerialized);
     c.Ctor(&T::ctor);
     c.Method("InitList", &T::InitList, Public);

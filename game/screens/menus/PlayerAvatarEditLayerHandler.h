@@ -59,6 +59,8 @@ public:
     // then the grid.
     void InitList();
     void RefreshList();
+    // With the panel known: its clip range and the list's position as InitList found them.
+    void ResetPosition();
     void RefreshListContent(int32_t index) override;
     void OnEnable() override;
     void OnDisable() override;

@@ -458,8 +458,29 @@ void UIPVPMenu::OnPVPEnergyRestored(Args args)
     InitGem();
 }
 
+void UIPVPMenu::CheckLeaderUnit()
+{
+    if (!Alive(m_squadData))
+        return;
+    m_squadData->UpdateSquadList(MorvaUtility::get_getPVPSquadList());
+    m_squadData->setCurrentPlayerSquad(0);
+    Ref<GamePlayer> player = Player();
+    if (!player)
+        return;
+    const uint32_t leader = player->GetPVPLeaderDBID();
+    if (leader != 0 && player->IsInCurrentPVPSquad(static_cast<int32_t>(leader)) != -1)
+        return;
+    Ref<Squad> squad = m_squadData->get_currentPlayerSquad();
+    if (!squad)
+        return;
+    squad->set_leaderId(static_cast<int32_t>(player->GetFirstPVPUnitDBID()));
+    m_squadData->updateCurrentSquad(squad);
+    m_squadData->SaveSquadChangesToGamePlayer(true, player->pvp_curr_formation_id);
+}
+
 void UIPVPMenu::OnSquadEditComplete(Args)
 {
+    CheckLeaderUnit();
     InitPlayerSquad();
     SetPlayerAttack();
 }
@@ -867,6 +888,7 @@ OBJRT_REGISTER(game::UIPVPMenu, "", "UIPVPMenu")
     c.Method("OnSquadDone", &T::OnSquadDone, Public);
     c.Method("OnPVPEnergyRestored", &T::OnPVPEnergyRestored, Public);
     c.Method("OnSquadEditComplete", &T::OnSquadEditComplete, Public);
+    c.Method("CheckLeaderUnit", &T::CheckLeaderUnit, Public);
     c.Method("OnLeaderSet", &T::OnLeaderSet, Public);
     c.Method("OnSetLeaderClicked", &T::OnSetLeaderClicked, Public);
     c.Method("RefreshPVPOpponent", &T::RefreshPVPOpponent, Public);

@@ -93,6 +93,9 @@ public:
     void OnDisable();
     void Init();
     void InitPlayerSquad();
+    // Reloads the arena squads and selects the first; a leader that left the squad
+    // is replaced by the squad's first unit, and the squad is saved.
+    void CheckLeaderUnit();
     void SetTeamPower();
     // A unit of the squad widget picked in its leader mode ({unit}) leads the squad.
     void OnLeaderSet(Args args);

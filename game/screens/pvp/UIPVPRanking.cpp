@@ -5,6 +5,8 @@
 #include "game/base/Task.h"
 #include "game/battle/data/MorvaCommon.h"
 #include "game/battle/data/MorvaUtility.h"
+#include "game/content/UnitAssetService.h"
+#include "game/base/Service.h"
 #include "game/data/meta/GameConstant.h"
 #include "game/data/meta/GameMetaManager.h"
 #include "game/data/player/GamePlayer.h"
@@ -147,6 +149,53 @@ void UIPVPRankingItemHandler::PopulateData(int32_t index)
             m_starHandler->SetRarity(master->get_RarityTier(), true);
     }
     SetBackground(m_imgBackground, index);
+}
+
+namespace
+{
+objrt::Coro LoadThumbThenSet(Ref<VantaEngine::RiziBehaviour> host, Ref<UITexture> texture, uint32_t id)
+{
+    Ref<UnitAssetService> assets = UlviBase::Service::Get<UnitAssetService>();
+    if (assets && !VantaEngine::Object::op_Implicit(assets->getAsset(id, UNIT_ASSET_TYPE::THUMB)))
+        co_yield Ref<System::Object>(
+            VantaExtensions::CoroutineExtensions::StartTask(
+                host, Ref<System::Collections::IEnumerator>(
+                          assets->loadSingleUnitFlow(id, static_cast<int32_t>(UNIT_ASSET_TYPE::THUMB))))
+                ->get_UntilDone());
+    MorvaCommon::SetUnitIconTexture(texture, id, false);
+}
+}
+
+objrt::Coro UIPVPRankingItemHandler::LoadUnitAndSetTexture(Ref<UITexture> texture, uint32_t id)
+{
+    return LoadThumbThenSet(Ref<VantaEngine::RiziBehaviour>(this), texture, id);
+}
+
+objrt::Coro UIPVPRankingRewardItemHandler::LoadUnitAndSetTexture(Ref<UITexture> texture, uint32_t id)
+{
+    return LoadThumbThenSet(Ref<VantaEngine::RiziBehaviour>(this), texture, id);
+}
+
+void UIPVPRanking::SetRankInfo(Ref<VantaEngine::GameObject> objRank, Ref<String> number, Ref<String> name, Ref<String>,
+                               Ref<String>, Ref<String>, Ref<String> point)
+{
+    if (!Alive(objRank))
+        return;
+    Ref<VantaEngine::Transform> row = objRank->get_transform();
+    auto label = [&row](const char* child) -> Ref<UILabel> {
+        Ref<VantaEngine::Transform> found = row->Find(Text(child));
+        return found ? found->get_gameObject()->GetComponent<UILabel>() : Ref<UILabel>(nullptr);
+    };
+    shopui::Put(label("LabelNumber"), number ? number : String::Empty());
+    shopui::Put(label("LabelName"), name ? name : String::Empty());
+    shopui::Put(label("LabelPoint"), point ? point : String::Empty());
+    Ref<String> rowName = objRank->get_name();
+    if (rowName && rowName->View() == u"CurrentRank")
+        return;
+    if (Ref<VantaEngine::Transform> bg = row->Find(Text("imgBackground")))
+        if (Ref<UISlicedSprite> sprite = bg->get_gameObject()->GetComponent<UISlicedSprite>())
+            sprite->set_spriteName(Text(index % 2 == 1 ? "divider" : "avatar_frame"));
+    ++index;
 }
 
 // ---------------------------------------------------------------- league reward rows
@@ -483,6 +532,7 @@ OBJRT_REGISTER(game::UIPVPRankingItemHandler, "", "UIPVPRankingItemHandler")
     c.Method("SetData", &T::SetData, Public | Virtual);
     c.Method("UpdateItem", &T::UpdateItem, Public | Virtual);
     c.Method("PopulateData", &T::PopulateData, Public);
+    c.Method("LoadUnitAndSetTexture", &T::LoadUnitAndSetTexture, Public);
 }
 
 OBJRT_REGISTER(game::UIPVPRankingRewardListHandler, "", "UIPVPRankingRewardListHandler")
@@ -519,6 +569,7 @@ OBJRT_REGISTER(game::UIPVPRankingRewardItemHandler, "", "UIPVPRankingRewardItemH
     c.Method("SetData", &T::SetData, Public | Virtual);
     c.Method("UpdateItem", &T::UpdateItem, Public | Virtual);
     c.Method("PopulateData", &T::PopulateData, Public);
+    c.Method("LoadUnitAndSetTexture", &T::LoadUnitAndSetTexture, Public);
     c.Method("PopulateDailyReward", &T::PopulateDailyReward, Public);
     c.Method("PopulateSeasonReward", &T::PopulateSeasonReward, Public);
 }
@@ -526,6 +577,7 @@ OBJRT_REGISTER(game::UIPVPRankingRewardItemHandler, "", "UIPVPRankingRewardItemH
 OBJRT_REGISTER(game::UIPVPRanking, "", "UIPVPRanking")
 {
     using T = game::UIPVPRanking;
+    c.Method("SetRankInfo", &T::SetRankInfo, Public);
     c.Field("m_btnOverallRank", &T::m_btnOverallRank, Public);
     c.Field("m_btnFriendRank", &T::m_btnFriendRank, Public);
     c.Field("m_btnLeagueRewards", &T::m_btnLeagueRewards, Public);

@@ -74,6 +74,8 @@ public:
     void SetData(objrt::Ref<ListRecycling::Data> data) override;
     void UpdateItem(int32_t index) override;
     void PopulateData(int32_t index);
+    // The unit's thumbnail on the texture, loaded first when it is not.
+    objrt::Coro LoadUnitAndSetTexture(objrt::Ref<UITexture> texture, uint32_t id);
 };
 
 class UIPVPRankingRewardListHandler : public UIObjectList
@@ -120,6 +122,7 @@ public:
     void SetData(objrt::Ref<ListRecycling::Data> data) override;
     void UpdateItem(int32_t index) override;
     void PopulateData(int32_t index);
+    objrt::Coro LoadUnitAndSetTexture(objrt::Ref<UITexture> texture, uint32_t id);
     void PopulateDailyReward(objrt::Ref<ArenaRewardItem> reward);
     void PopulateSeasonReward(objrt::Ref<ArenaRewardItem> reward);
     // The unit's icon on the texture, then one frame (the rows do not use it).
@@ -175,6 +178,12 @@ public:
     void InitFriendRank();
     void InitLeagueReward();
     void InitLocalizedText();
+    // Fills a row object by its children's names: "LabelNumber", "LabelName" and
+    // "LabelPoint" show the number, name and point, fitted; the rank, wins and
+    // losses are not shown. Rows but "CurrentRank" alternate their background.
+    void SetRankInfo(objrt::Ref<VantaEngine::GameObject> objRank, objrt::Ref<System::String> number,
+                     objrt::Ref<System::String> name, objrt::Ref<System::String> rank, objrt::Ref<System::String> win,
+                     objrt::Ref<System::String> lose, objrt::Ref<System::String> point);
     void OnOverallRankButtonClicked();
     void OnFriendRankButtonClicked();
     void OnLeagueRewardsButtonClicked();

@@ -497,6 +497,12 @@ void UIUnitDragLevelUpListItem::PopulateData(int32_t index)
     }
 }
 
+objrt::Coro UIUnitDragLevelUpListItem::SetImageShaderTask()
+{
+    SetImageShader();
+    co_return;
+}
+
 void UIUnitDragLevelUpListItem::SetImageShader()
 {
     if (!Alive(m_shardCountSlider) || !m_unitData)
@@ -794,6 +800,7 @@ OBJRT_REGISTER(game::UIUnitDragLevelUpListItem, "", "UIUnitDragLevelUpListItem")
     c.Method("GetUnitData", &T::GetUnitData, Public);
     c.Method("GetUnitID", &T::GetUnitID, Public);
     c.Method("SetImageShader", &T::SetImageShader, Public);
+    c.Method("SetImageShaderTask", &T::SetImageShaderTask, Public);
     c.Method("SetBottomLabel", &T::SetBottomLabel, Public);
 }
 

@@ -141,6 +141,7 @@ public:
     objrt::Ref<Unit> GetUnitData() { return m_unitData; }
     uint32_t GetUnitID() { return m_unitID; }
     void SetImageShader();
+    objrt::Coro SetImageShaderTask();
     void SetBottomLabel();
 };
 

@@ -518,7 +518,13 @@ objrt::Coro UIUnitDragListItem::IconFlow(uint32_t unitId)
         this, MorvaCommon::SetUnitIconTextureCoroutine(m_imgIcon, unitId));
     if (load)
         co_yield load->get_UntilDone();
+    co_yield VantaExtensions::CoroutineExtensions::StartTask(this, SetImageShaderTask())->get_UntilDone();
+}
+
+objrt::Coro UIUnitDragListItem::SetImageShaderTask()
+{
     SetImageShader();
+    co_return;
 }
 
 void UIUnitDragListItem::PopulateData(int32_t index)
@@ -865,6 +871,7 @@ OBJRT_REGISTER(game::UIUnitDragListItem, "", "UIUnitDragListItem")
     c.Method("RefreshCount", &T::RefreshCount, Public);
     c.Method("GetSelectedNumberLabel", &T::GetSelectedNumberLabel, Public);
     c.Method("SetImageShader", &T::SetImageShader, Public);
+    c.Method("SetImageShaderTask", &T::SetImageShaderTask, Public);
     c.Method("SetBottomLabel", &T::SetBottomLabel, Public);
     c.Method("OnPress", &T::OnPress, Public);
     c.Method("LateUpdate", &T::LateUpdate, Public | Virtual);

@@ -152,6 +152,8 @@ public:
     void RefreshCount() {}
     objrt::Ref<UILabel> GetSelectedNumberLabel() { return m_labelSelectedNumber; }
     void SetImageShader();
+    // One step: the shader again (once the icon's texture has arrived).
+    objrt::Coro SetImageShaderTask();
     void SetBottomLabel();
     void OnPress(bool pressed);
     void LateUpdate() override;

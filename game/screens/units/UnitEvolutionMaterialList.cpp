@@ -475,6 +475,7 @@ OBJRT_REGISTER(game::UnitEvolveMaterial, "", "UnitEvolveMaterial")
     using T = game::UnitEvolveMaterial;
     c.StaticField("OnReqClickedAction", &T::Statics::OnReqClickedAction, Public);
     c.Field("matdata", &T::matdata, Public | NotSerialized);
+    c.Method("GetitemID", &T::GetitemID, Public);
     c.Field("m_itemid", &T::m_itemid, Public);
     c.Field("m_count", &T::m_count, Public);
     c.Field("m_name", &T::m_name, Public);

@@ -82,6 +82,7 @@ public:
 
     void ctor() { VantaEngine::RiziBehaviour::ctor(); }
     void SetMaterialData(objrt::Ref<MEvolutionMaterial> data, uint32_t itemId, int32_t count);
+    uint32_t GetitemID() { return m_itemid; }
     void DisplayMaterialData(uint32_t itemId, int32_t required);
     void OnReqClicked();
     // Gives the player ten of the evolution item (a development aid).

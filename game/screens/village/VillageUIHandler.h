@@ -221,7 +221,7 @@ public:
     void ShowUpgradeAnimation();
     objrt::Coro DoUpgradeAnimation(GO upgradeObj, float duration);
     void DoAnimationScale(GO targetBtn);
-    void HighlightButton(GO) {}
+    void HighlightButton(GO selectedButton) { (void)selectedButton; }
     void OnUpgradeResourceBuilding(objrt::Ref<objrt::Array<objrt::Ref<System::Object>>>) { RefreshGoldBar(); }
     void OnUpgradeCraftingBuilding(objrt::Ref<objrt::Array<objrt::Ref<System::Object>>>) { RefreshGoldBar(); }
     void OnRefreshGoldBar(objrt::Ref<objrt::Array<objrt::Ref<System::Object>>>) { RefreshGoldBar(); }

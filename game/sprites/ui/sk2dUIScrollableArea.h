@@ -82,6 +82,8 @@ private:
     void TargetOnScrollCallback();
     Vector3 CalculateClickWorldPos(objrt::Ref<sk2dUIItem> item);
     void UpdateSwipeScrollDestintationPosition();
+    // Nothing to release: the items keep their own press state.
+    void UnpressAllUIItemChildren() {}
     void ContentLengthVisibleAreaLengthChange(float prevContent, float newContent, float prevVisible, float newVisible);
     void UnsubscribeUpdate(bool onlyIfManager);
     float AxisOf(Vector3 v) const { return scrollAxes == Axes::XAxis ? v.x : v.y; }

@@ -87,7 +87,7 @@ void sk2dUIScrollbar::set_BarLayoutItem(Ref<sk2dUILayout> layout)
 
 void sk2dUIScrollbar::ScrollDirection(int32_t direction)
 {
-    const float step = static_cast<float>(direction) * WITHOUT_SCROLLBAR_FIXED_SCROLL_WHEEL_PERCENT * buttonUpDownScrollDistance;
+    const float step = static_cast<float>(direction) * CalcScrollPercentOffsetButtonScrollDistance() * buttonUpDownScrollDistance;
     set_Value(scrollAxes == Axes::YAxis ? percent + step : percent - step);
 }
 

@@ -60,6 +60,8 @@ public:
     void ScrollUpFixed() { ScrollDirection(-1); }
     void ScrollDownFixed() { ScrollDirection(1); }
     void ScrollDirection(int32_t direction);
+    // The share of the button scroll distance one button step moves: always 0.1.
+    float CalcScrollPercentOffsetButtonScrollDistance() { return 0.1f; }
     void add_OnScroll(objrt::Ref<ScrollHandler> h) { objrt::AddHandler(OnScroll, h); }
     void remove_OnScroll(objrt::Ref<ScrollHandler> h) { objrt::RemoveHandler(OnScroll, h); }
     void Awake();

@@ -12,6 +12,7 @@
 // the erased classes and reaches them through the views; an item finds the handler
 // on its parent, and the entries' type is the screen's to keep alike.
 #include "System/Collections/Generic/List.h"
+#include "System/Collections/Generic/Dictionary.h"
 #include "game/base/Task.h"
 #include "game/ui/lists/DynamicList.h"
 #include "objrt/delegate.h"
@@ -131,6 +132,15 @@ public:
     {
         for (int32_t i = 0; i < entries->get_Count(); ++i)
             Object()->AddEntry(entries->get_Item(i));
+        Object()->Build(loop, listType);
+    }
+    // The same with a dictionary's values, in its enumeration order.
+    template <class K>
+    void LocalCreateList(objrt::Ref<System::Collections::Generic::Dictionary<K, objrt::Ref<T>>> entries, bool loop,
+                         ListType listType)
+    {
+        for (auto entry : *entries)
+            Object()->AddEntry(entry.value);
         Object()->Build(loop, listType);
     }
     void Init() { Object()->InitEntries(); }

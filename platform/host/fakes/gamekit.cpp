@@ -508,6 +508,12 @@ void GameServiceFake::SaveStateLocked()
         ReportWriteError(failure);
 }
 
+void GameServiceFake::SignOut()
+{
+    Record("sign-out");
+    SetAuthenticated(false);
+}
+
 void GameServiceFake::SetAuthenticated(bool authenticated)
 {
     bool changed = false;

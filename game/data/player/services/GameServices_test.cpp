@@ -9,6 +9,8 @@
 #include "game/plugins/PXUtilServiceManager.h"
 #include "objrt/icalls.h"
 #include "runtime/objects/GameObject.h"
+#include "runtime/gfx/texture/Texture.h"
+#include "runtime/player/PlayerStartup.h"
 
 namespace
 {
@@ -27,6 +29,8 @@ class GameServicesTest : public ServicesFixture
 protected:
     void SetUp() override
     {
+        // Signing in makes the platform's local user, whose photo is an engine texture.
+        AddClassRegistration(&RegisterGraphicsClasses);
         ServicesFixture::SetUp();
         g_SignedIn = false;
         g_SignIns = 0;

@@ -148,6 +148,8 @@ public:
     bool IsUnderage();
     // Error flag in the completion.
     void Authenticate(std::function<void(bool error)> done);
+    // The person signs out in the system's settings: the change is posted as a sign-in is.
+    void SignOut();
     // The friends' ids; none on error.
     void LoadFriends(std::function<void(std::optional<std::vector<std::string>> ids)> done);
     // The known players among the ids, in the order asked; none on error.

@@ -10,6 +10,7 @@
 #include <openssl/rand.h>
 
 #include "System/DateTime.h"
+#include "System/TimeZoneInfo.h"
 #include "objrt/exceptions.h"
 #include "objrt/fmt.h"
 #include "objrt/register.h"
@@ -1390,4 +1391,90 @@ bool FillTimeValueOps(ClassInfo* k, ValueOps* ops)
     }
     return false;
 }
+}
+
+// ---- TimeZoneInfo
+
+namespace System
+{
+Ref<TimeZoneInfo> TimeZoneInfo::get_Utc()
+{
+    if (!S().utc)
+    {
+        Ref<TimeZoneInfo> zone = objrt::New<TimeZoneInfo>();
+        zone->_id = String::NewUtf8("UTC");
+        zone->_displayName = String::NewUtf8("UTC");
+        S().utc = zone;
+    }
+    return S().utc;
+}
+
+Ref<TimeZoneInfo> TimeZoneInfo::get_Local()
+{
+    if (!S().local)
+    {
+        Ref<TimeZoneInfo> zone = objrt::New<TimeZoneInfo>();
+        zone->_id = String::NewUtf8("Local");
+        zone->_displayName = String::NewUtf8("Local");
+        zone->_isLocal = true;
+        zone->_baseUtcOffset = LocalOffsetAtUtc(objrt::time::UtcNowTicks());
+        S().local = zone;
+    }
+    return S().local;
+}
+
+Ref<TimeZoneInfo> TimeZoneInfo::CreateCustomTimeZone(Ref<String> id, TimeSpan baseUtcOffset, Ref<String> displayName,
+                                                     Ref<String> standardDisplayName)
+{
+    (void)standardDisplayName;
+    if (!id)
+        objrt::ThrowArgumentNull("id");
+    const int64_t ticks = baseUtcOffset.get_Ticks();
+    if (ticks % TimeSpan::TicksPerMinute != 0)
+        objrt::ThrowArgument("The TimeSpan parameter cannot be specified more precisely than whole minutes.");
+    if (ticks > 14 * TimeSpan::TicksPerHour || ticks < -14 * TimeSpan::TicksPerHour)
+        objrt::ThrowArgument("The TimeSpan parameter must be within plus or minus 14.0 hours.");
+    Ref<TimeZoneInfo> zone = objrt::New<TimeZoneInfo>();
+    zone->_id = id;
+    zone->_displayName = displayName;
+    zone->_baseUtcOffset = ticks;
+    return zone;
+}
+
+TimeSpan TimeZoneInfo::GetUtcOffset(DateTime utc)
+{
+    return TimeSpan::FromTicks(_isLocal ? LocalOffsetAtUtc(utc.get_Ticks()) : _baseUtcOffset);
+}
+
+DateTime TimeZoneInfo::ConvertTimeFromUtc(DateTime dateTime, Ref<TimeZoneInfo> destinationTimeZone)
+{
+    if (!destinationTimeZone)
+        objrt::ThrowArgumentNull("destinationTimeZone");
+    DateTime utc = dateTime.get_Kind() == DateTimeKind::Local ? dateTime.ToUniversalTime() : dateTime;
+    if (destinationTimeZone.Raw() == get_Utc().Raw())
+        return DateTime::FromTicks(utc.get_Ticks(), DateTimeKind::Utc);
+    const int64_t t = utc.get_Ticks() + destinationTimeZone->GetUtcOffset(utc).get_Ticks();
+    return DateTime::FromTicks(t < 0 ? 0 : (t > DateTime::MaxTicks ? DateTime::MaxTicks : t),
+                               destinationTimeZone->_isLocal ? DateTimeKind::Local : DateTimeKind::Unspecified);
+}
+}
+
+OBJRT_REGISTER_IN(objrt::kCorlibImage, System::TimeZoneInfo, "System", "TimeZoneInfo")
+{
+    using T = System::TimeZoneInfo;
+    using namespace objrt::attrs;
+    c.StaticField("utc", &T::Statics::utc, Private);
+    c.StaticField("local", &T::Statics::local, Private);
+    c.Field("_id", &T::_id, Private);
+    c.Field("_displayName", &T::_displayName, Private);
+    c.Field("_baseUtcOffset", &T::_baseUtcOffset, Private);
+    c.Field("_isLocal", &T::_isLocal, Private);
+    c.Ctor(&T::ctor);
+    c.Method("get_Utc", &T::get_Utc, Public | Static);
+    c.Method("get_Local", &T::get_Local, Public | Static);
+    c.Method("CreateCustomTimeZone", &T::CreateCustomTimeZone, Public | Static);
+    c.Method("get_Id", &T::get_Id, Public);
+    c.Method("get_DisplayName", &T::get_DisplayName, Public);
+    c.Method("GetUtcOffset", &T::GetUtcOffset, Public);
+    c.Method("ConvertTimeFromUtc", &T::ConvertTimeFromUtc, Public | Static);
 }
