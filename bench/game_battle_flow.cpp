@@ -277,9 +277,9 @@ BENCHMARK(bench_flow::BM_Baseline_QuestWave)->Name("Baseline/QuestWave/18_plain_
 
 // ---- The fixture quest: three waves of the seed's mobs, a boss in the third,
 // fought on auto by the new player's three units from the quest controller's
-// start to its end, headless. The baseline is the same battle's clock time as the
-// phone lives it (reported as manual time): the ratio is clock seconds per wall
-// second.
+// start to its end, headless. The baseline plays as many frames of the same scene
+// with the battle manager inactive: the ratio is the frames' share of the battle's
+// wall time.
 
 namespace bench_quest
 {
@@ -447,31 +447,53 @@ void BM_QuestBattle(benchmark::State& state)
         state.ResumeTiming();
     }
     state.counters["clock_s"] = static_cast<double>(frames) / 60.0 / static_cast<double>(state.iterations());
-    // Battles a second: against the baseline's, clock seconds per wall second.
+    // Battles a second, against the baseline's frames of the same count a second.
     state.SetItemsProcessed(state.iterations());
 }
 
-// The same battle's length on the phone's clock: its frames at 60 a second.
+// The same battle's frames without the battle: as many player frames as the battle
+// takes (counted by fighting it first, untimed), of the same scene built the same way
+// (the quest's data, the unit looks, the terrain, the battle manager and its
+// components) with the battle manager inactive, so that only the frames' own work runs;
+// wall time, as the row is measured. The ratio is what the battle's own work costs on
+// top of the frames it runs in.
 void BM_Baseline_QuestBattle(benchmark::State& state)
 {
     ThePlayer();
     QuestBindings();
     TablesScope scope(QuestTables::Get().manager.Target());
     bench_game::LeaveKeptScenes();
+    int64_t frames = 0;
     for (auto _ : state)
     {
-        Fight fight = SetUp(2026);
-        const int64_t frames = FightOut(fight);
-        TearDown(fight);
-        state.SetIterationTime(static_cast<double>(frames) / 60.0);
+        state.PauseTiming();
+        Fight fought = SetUp(2026);
+        const int64_t battleFrames = FightOut(fought);
+        TearDown(fought);
+        Fight idle = SetUp(2026);
+        idle.manager->SetActive(false);
+        state.ResumeTiming();
+        for (int64_t i = 0; i < battleFrames; ++i)
+            ThePlayer().fixture->Frame();
+        state.PauseTiming();
+        frames += battleFrames;
+        UlviBase::Service::Get<UlviBase::TaskManager>()->StopAllCoroutines();
+        VantaEngine::Object::DestroyImmediate(idle.manager);
+        for (const Ref<GameObject>& object : idle.made)
+            if (VantaEngine::Object::op_Implicit(object))
+                VantaEngine::Object::DestroyImmediate(object);
+        game::GameUtility::GetGamePlayer()->battleData = nullptr;
+        ThePlayer().fixture->Frame();
+        state.ResumeTiming();
     }
+    state.counters["frames"] = static_cast<double>(frames) / static_cast<double>(state.iterations());
     state.SetItemsProcessed(state.iterations());
 }
 }
 
 BENCHMARK(bench_quest::BM_QuestBattle)->Name("QuestBattle/three_waves")->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(bench_quest::BM_Baseline_QuestBattle)->Name("Baseline/QuestBattle/three_waves_clock_time")
-    ->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+BENCHMARK(bench_quest::BM_Baseline_QuestBattle)->Name("Baseline/QuestBattle/three_waves_frames_without_the_battle")
+    ->Unit(benchmark::kMillisecond)->Iterations(3);
 
 namespace bench_hud
 {

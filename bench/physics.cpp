@@ -5,7 +5,9 @@
 // and pose write-back, beside Bullet's step of the same world built directly; and 100
 // character controllers each walking into its wall for one step (collide-and-slide, the
 // hits, the velocity and the transform write-back), beside three capsule sweeps a move
-// made directly on the same world (the floor of collide-and-slide: up, along, down); and
+// made directly on the same ground and walls in a Bullet world of its own, its tree
+// rebuilt once filled and each sweep stopped the skin width short of what it met (the
+// floor of collide-and-slide: up, along, down); and
 // one fixed step of a 32 x 32 interactive cloth with its write-back into the drawing
 // buffers, beside Bullet's step of a world holding the same soft body built directly; and
 // building a 129 x 129 and a 255 x 255 interactive cloth, the larger against the smaller.
@@ -34,6 +36,7 @@
 
 #include "bench/support/RatioReporter.h"
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <set>
@@ -310,7 +313,18 @@ void BM_Baseline_CapsuleSweeps(benchmark::State& state)
     for (int i = 0; i < kControllers; ++i)
         place(&wallShape, btVector3(static_cast<float>(i % 10) * 3.0f + 1.75f, 1.02f, static_cast<float>(i / 10) * 3.0f));
     ownWorld.updateAabbs();
+    // A proxy new to Bullet's broadphase sits in its tree of moving proxies, its box
+    // widened by a margin; its pair updates move a proxy that stays put into the tree of
+    // resting ones with its box as it is. A program sweeping through a world of its own
+    // runs those updates, as every step of a Bullet world does, and rebuilds the trees
+    // once they are filled (the rows of walls, inserted in sorted order, chain them): so
+    // the walls and the ground are found where they are, as the kit's broadphase finds
+    // its static colliders (exact boxes in a rebuilt tree).
+    for (int i = 0; i < 4; ++i)
+        broadphase.calculateOverlappingPairs(&dispatcher);
+    broadphase.optimize();
     btCollisionWorld* world = &ownWorld;
+    const float kSkinWidth = 0.08f; // the controllers' default
     const btVector3 moves[3] = {btVector3(0.0f, 0.3f, 0.0f), btVector3(kWalk.x, 0.0f, kWalk.z),
                                 btVector3(0.0f, kWalk.y - 0.3f, 0.0f)};
     float fractions = 0.0f;
@@ -326,7 +340,12 @@ void BM_Baseline_CapsuleSweeps(benchmark::State& state)
                 world->convexSweepTest(&capsule, btTransform(btQuaternion::getIdentity(), at),
                                        btTransform(btQuaternion::getIdentity(), at + move), callback, 0.0f);
                 fractions += callback.m_closestHitFraction;
-                at += move * callback.m_closestHitFraction;
+                // Stopped the skin width short of what it met, as collide-and-slide stops:
+                // the next sweep starts clear of it instead of touching it.
+                const float free = callback.hasHit()
+                                       ? std::max(0.0f, callback.m_closestHitFraction - kSkinWidth / move.length())
+                                       : 1.0f;
+                at += move * free;
             }
         }
     benchmark::DoNotOptimize(fractions);

@@ -75,6 +75,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <array>
 #include <vector>
 
 namespace
@@ -695,25 +696,96 @@ void BM_TileColliders2D(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * SolidTiles());
 }
 
-// What a user would place instead: one box collider per solid tile on a chunk object,
-// made anew for each build (the object and its colliders go at the end).
-void BM_Baseline_BoxPerTile2D(benchmark::State& state)
+// What a user would write instead: the outline of the solid tiles walked directly (each
+// solid tile's sides that face no solid tile, joined head to tail into closed paths with
+// the corners of straight runs dropped) and given to edge colliders on a chunk object
+// kept from build to build, as the builder keeps its colliders.
+std::vector<std::vector<VE::Vector2>> WalkTileOutlines()
+{
+    constexpr int kSide = kColliderChunk + 1; // corners per row
+    auto solid = [](int x, int y) {
+        return x >= 0 && y >= 0 && x < kColliderChunk && y < kColliderChunk && !Hole(x, y);
+    };
+    // Directed sides, solid on their left: at most two leave a corner (two tiles meeting
+    // at a point), each kept as its end corner, -1 for none.
+    std::vector<std::array<int, 2>> next(static_cast<size_t>(kSide * kSide), {-1, -1});
+    auto side = [&](int fx, int fy, int tx, int ty) {
+        std::array<int, 2>& out = next[static_cast<size_t>(fy * kSide + fx)];
+        out[out[0] < 0 ? 0 : 1] = ty * kSide + tx;
+    };
+    for (int y = 0; y < kColliderChunk; ++y)
+        for (int x = 0; x < kColliderChunk; ++x)
+            if (solid(x, y))
+            {
+                if (!solid(x, y - 1))
+                    side(x, y, x + 1, y);
+                if (!solid(x + 1, y))
+                    side(x + 1, y, x + 1, y + 1);
+                if (!solid(x, y + 1))
+                    side(x + 1, y + 1, x, y + 1);
+                if (!solid(x - 1, y))
+                    side(x, y + 1, x, y);
+            }
+    auto point = [](int corner) {
+        return VE::Vector2(static_cast<float>(corner % kSide) - 0.5f, static_cast<float>(corner / kSide) - 0.5f);
+    };
+    std::vector<std::vector<VE::Vector2>> outlines;
+    for (int start = 0; start < kSide * kSide; ++start)
+        while (next[static_cast<size_t>(start)][0] >= 0)
+        {
+            std::vector<int> corners{start};
+            int at = start;
+            for (;;)
+            {
+                std::array<int, 2>& out = next[static_cast<size_t>(at)];
+                const int to = out[1] >= 0 ? out[1] : out[0];
+                (out[1] >= 0 ? out[1] : out[0]) = -1;
+                at = to;
+                if (at == start || at < 0)
+                    break;
+                corners.push_back(at);
+            }
+            std::vector<VE::Vector2> path;
+            const size_t n = corners.size();
+            for (size_t i = 0; i < n; ++i)
+            {
+                const int a = corners[(i + n - 1) % n], b = corners[i], c = corners[(i + 1) % n];
+                if ((b - a) != (c - b)) // a turn: keep the corner
+                    path.push_back(point(b));
+            }
+            path.push_back(path.front());
+            outlines.push_back(std::move(path));
+        }
+    return outlines;
+}
+
+void BM_Baseline_TileOutlineEdges2D(benchmark::State& state)
 {
     StartPhysics2D();
+    Ref<VE::GameObject> chunk = objrt::New<VE::GameObject>(System::String::NewUtf8("Chunk 0 0"));
+    std::vector<Ref<VE::EdgeCollider2D>> colliders;
+    size_t outlines = 0;
     for (auto _ : state)
     {
-        Ref<VE::GameObject> chunk = objrt::New<VE::GameObject>(System::String::NewUtf8("Chunk 0 0"));
-        for (int y = 0; y < kColliderChunk; ++y)
-            for (int x = 0; x < kColliderChunk; ++x)
-                if (!Hole(x, y))
-                {
-                    Ref<VE::BoxCollider2D> box = chunk->AddComponent<VE::BoxCollider2D>();
-                    box->set_center(VE::Vector2(static_cast<float>(x), static_cast<float>(y)));
-                    box->set_size(VE::Vector2(1, 1));
-                }
-        VE::Object::DestroyImmediate(chunk);
+        const std::vector<std::vector<VE::Vector2>> paths = WalkTileOutlines();
+        while (colliders.size() > paths.size())
+        {
+            VE::Object::DestroyImmediate(colliders.back());
+            colliders.pop_back();
+        }
+        while (colliders.size() < paths.size())
+            colliders.push_back(chunk->AddComponent<VE::EdgeCollider2D>());
+        for (size_t k = 0; k < paths.size(); ++k)
+        {
+            auto points = objrt::Array<VE::Vector2>::New(static_cast<int32_t>(paths[k].size()));
+            std::copy(paths[k].begin(), paths[k].end(), points->Data());
+            colliders[k]->set_points(points);
+        }
+        outlines = paths.size();
         benchmark::ClobberMemory();
     }
+    state.counters["edge_colliders"] = static_cast<double>(outlines);
+    VE::Object::DestroyImmediate(chunk);
     state.SetItemsProcessed(state.iterations() * SolidTiles());
 }
 
@@ -974,7 +1046,7 @@ BENCHMARK(BM_Baseline_SpriteReshape)->Name("Baseline_SpriteReshape/100");
 BENCHMARK(BM_UIKitInput)->Name("UIKitInput/5_touches")->UseManualTime();
 BENCHMARK(BM_Baseline_UIKitRaycasts)->Name("Baseline_UIKitRaycasts/5_touches")->UseManualTime();
 BENCHMARK(BM_TileColliders2D)->Name("TileColliders2D/32x32");
-BENCHMARK(BM_Baseline_BoxPerTile2D)->Name("Baseline_BoxPerTile2D/32x32");
+BENCHMARK(BM_Baseline_TileOutlineEdges2D)->Name("Baseline_TileOutlineEdges2D/32x32");
 BENCHMARK(BM_TileMapBuild)->Name("TileMapBuild/64x64");
 BENCHMARK(BM_Baseline_TileMapQuads)->Name("Baseline_TileMapQuads/64x64");
 BENCHMARK(BM_StaticBatch)->Name("StaticBatch/500");
@@ -1002,7 +1074,7 @@ int main(int argc, char** argv)
          {"TextCommit/200", "Baseline/TextCommit/plain_32_glyph_quads_into_200_meshes"},
          {"StaticBatch/500", "Baseline/StaticBatch/plain_660_quads_into_one_mesh_of_2_submeshes"},
          {"TileMapBuild/64x64", "Baseline_TileMapQuads/64x64"},
-         {"TileColliders2D/32x32", "Baseline_BoxPerTile2D/32x32"},
+         {"TileColliders2D/32x32", "Baseline_TileOutlineEdges2D/32x32"},
          {"UIKitInput/5_touches/manual_time", "Baseline_UIKitRaycasts/5_touches/manual_time"},
          {"LayoutReshape/100", "Baseline_SpriteReshape/100"}});
     return 0;

@@ -71,6 +71,9 @@ export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/vanta-ccache}
 if [[ ! -f $root/build/run/build.ninja ]] || ! grep -qx 'CMAKE_BUILD_TYPE:STRING=Run' "$root/build/run/CMakeCache.txt"; then
   cmake -S "$root" -B "$root/build/run" -G Ninja -DCMAKE_BUILD_TYPE=Run >/dev/null
 fi
+# Wall time of each stage (build, server start, player), printed in the closing lines.
+now() { date +%s.%N; }
+t_build=$(now)
 targets=(vanta-player vanta-devserver game_content game_dlc dlc_content)
 [[ $tour == 1 ]] && targets+=(masterdata_check vanta-contact-sheet)
 cmake --build "$root/build/run" -j "${VANTA_JOBS:-$(nproc)}" --target "${targets[@]}"
@@ -132,8 +135,10 @@ if [[ $tour == 1 ]]; then
   exit "$status"
 fi
 mkdir -p "$state"
+t_server=$(now)
 "$root/build/run/bin/vanta-devserver" --port 0 --state "$state" --settings "$settings" \
   --seed "$root/content/devserver" --content "$dlc" --ready-file "$ready" --detach
+t_player=$(now)
 trap '"$root/build/run/bin/vanta-devserver" --stop "$ready" || true' EXIT
 limits=(--seconds 60)
 for arg in "$@"; do
@@ -172,4 +177,7 @@ echo "run.sh: the boot's lines (the player's output is in $console, the whole lo
 grep -E '^(StartScene Configure\(\) called|Start Scene GameInitializingProgress |Start Scene\.+ CurrentProgress called |LoadingFailed |ShowPopup |StartScene |MTF Download|\[TutorialService\]|Loaded level |Resumed on the home screen)' \
   "$console" | awk '!/^Start Scene GameInitializingProgress/ || $7 == $11' \
   || echo "  (no line from the boot)"
+t_end=$(now)
+awk -v b="$t_build" -v s="$t_server" -v p="$t_player" -v e="$t_end" 'BEGIN {
+  printf "run.sh: wall time %.1f s: build %.1f s, server start %.1f s, player %.1f s\n", e - b, s - b, p - s, e - p }'
 exit "$status"

@@ -20,7 +20,9 @@
 #include "objrt/fmt.h"
 #include "System/DateTime.h"
 
+#include <atomic>
 #include <cmath>
+#include <string>
 
 namespace game
 {
@@ -53,6 +55,25 @@ int32_t GameVariableInt(uint32_t id)
         return 0;
     int32_t value = 0;
     return objrt::fmt::TryParseInt32(variable->get_Value(), value) ? value : 0;
+}
+
+// A level's decimal text, the key of its record: the level walk looks up every level
+// below the player's on each read. The first levels' texts are interned once (strings
+// that are never collected); higher ones are made each time.
+Ref<String> LevelKey(int32_t level)
+{
+    constexpr int32_t kInternedLevels = 1024;
+    static std::atomic<String*> s_keys[kInternedLevels];
+    if (level < 0 || level >= kInternedLevels)
+        return objrt::fmt::ToString(level);
+    String* key = s_keys[level].load(std::memory_order_acquire);
+    if (!key)
+    {
+        const std::string text = std::to_string(level);
+        key = objrt::InternUtf8(text.data(), text.size());
+        s_keys[level].store(key, std::memory_order_release);
+    }
+    return key;
 }
 
 Ref<MPlayerExp> LevelRecord(int32_t level)
@@ -225,15 +246,38 @@ int32_t GamePlayer::GetCurrentLevel()
         return 1;
     int32_t count = table->data->get_Count();
     int32_t experience = get_exp();
+    // The last answer, while the same record map (held, so that it is this one) is
+    // unchanged since (its version counts every insertion, overwrite and removal) and
+    // the experience is the same: the walk below would find the same level again.
+    struct Memo
+    {
+        objrt::Handle<MetaTable<MPlayerExp>::Records> map;
+        int32_t version = 0, count = -1, experience = 0, level = 0;
+    };
+    static Memo* const memo = new Memo; // outlives the runtime's statics
+    const int32_t version = table->data->Object()->_version;
+    if (memo->count == count && memo->version == version && memo->experience == experience &&
+        memo->map.Target().Raw() == table->data.Raw())
+        return memo->level;
+    int32_t found = count;
     for (int32_t level = 1; level <= count; ++level)
     {
         Ref<MPlayerExp> record = nullptr;
-        if (!table->data->TryGetValue(objrt::fmt::ToString(level), record) || !record)
+        if (!table->data->TryGetValue(LevelKey(level), record) || !record)
             continue;
         if (experience < 0 || static_cast<uint32_t>(experience) < record->get_TotalExp())
-            return level;
+        {
+            found = level;
+            break;
+        }
     }
-    return count;
+    if (memo->map.Target().Raw() != table->data.Raw())
+        memo->map = objrt::Handle<MetaTable<MPlayerExp>::Records>(table->data);
+    memo->version = version;
+    memo->count = count;
+    memo->experience = experience;
+    memo->level = found;
+    return found;
 }
 
 float GamePlayer::GetCurrentExpForThisLevel()

@@ -3,6 +3,8 @@
 #include "game/base/Service.h"
 #include "game/data/meta/GameConstant.h"
 #include "game/data/player/GamePlayer.h"
+#include "game/data/meta/MetaTable.h"
+#include "game/data/records/PlayerLevelRecords.h"
 #include "game/data/records/RecordTestSupport.h"
 #include "game/ui/PopupService.h"
 #include "System/DateTime.h"
@@ -177,6 +179,42 @@ TEST_F(ResourcesTest, LevelFollowsExperience)
     EXPECT_EQ(Player()->GetCurrentLevel(), 1);
     EXPECT_EQ(Player()->GetMaxEnergy(), 0);
     EXPECT_FLOAT_EQ(Player()->GetCurrentExpPercent(), 1.0f);
+}
+
+// The level read again at the same experience follows every change of the level table
+// in between: a record overwritten, one removed, one added, a table read anew.
+TEST_F(ResourcesTest, LevelAtTheSameExperienceFollowsTheTablesChanges)
+{
+    using game::MPlayerExp;
+    using Table = UlviBase::MetaTable<MPlayerExp>;
+    auto table = [&] {
+        return Manager()->GetMetaTable(String::NewUtf8("player_xp_data")).Cast<Table>();
+    };
+    auto record = [](int32_t level, uint32_t total) {
+        Ref<MPlayerExp> r = objrt::New<MPlayerExp>();
+        r->_id = static_cast<uint32_t>(level);
+        r->xp = total;
+        return r;
+    };
+    Player()->set_exp(250);
+    ASSERT_EQ(Player()->GetCurrentLevel(), 2);
+    // Level 2 now ends at 200: 250 is level 3.
+    table()->data->set_Item(String::NewUtf8("2"), record(2, 200));
+    EXPECT_EQ(Player()->GetCurrentLevel(), 3);
+    // Level 1 ends at 300: 250 is level 1.
+    table()->data->set_Item(String::NewUtf8("1"), record(1, 300));
+    EXPECT_EQ(Player()->GetCurrentLevel(), 1);
+    // Without level 1 two records are left: the walk goes up to level 2, which 250 is past,
+    // and answers the last level it walked.
+    table()->data->Remove(String::NewUtf8("1"));
+    EXPECT_EQ(Player()->GetCurrentLevel(), 2);
+    // A table read anew, of the same size: level 2 ends at 260.
+    Manager()->PopulateTable(String::NewUtf8("player_xp_data"),
+                             ResourcesTable(R"({"data": {"1": {"_id": 1, "xp": 100}, "2": {"_id": 2, "xp": 260},
+                                                "3": {"_id": 3, "xp": 600}}, "key": "1"})"));
+    EXPECT_EQ(Player()->GetCurrentLevel(), 2);
+    Player()->set_exp(260);
+    EXPECT_EQ(Player()->GetCurrentLevel(), 3);
 }
 
 TEST_F(ResourcesTest, EliteTriesComeBackAfterADay)

@@ -141,7 +141,7 @@ void PropertyBlock::ReplaceFloat(int32_t name, float value)
     ReplacePropertyComponent(name, value, 1, 0);
 }
 
-void PropertyBlock::ReplaceVector(int32_t name, const Vector4f& value)
+void PropertyBlock::ReplaceVectorSlow(int32_t name, const Vector4f& value)
 {
     PropertyBlockEntry* entry = FindEntry(name);
     if (!entry)
@@ -194,14 +194,6 @@ void PropertyBlock::ReplaceColorComponent(int32_t name, float value, int cols, i
     if (GetActiveColorSpace() == kLinearColorSpace)
         value = GammaToLinearSpace(value);
     ReplacePropertyComponent(name, value, cols, index);
-}
-
-const float* PropertyBlock::FindValues(int32_t name, int rows, int cols) const
-{
-    for (const PropertyBlockEntry& entry : properties)
-        if (entry.nameID == name && entry.rows == rows && entry.cols == cols)
-            return values.begin() + entry.offset;
-    return nullptr;
 }
 
 bool PropertyBlock::GetColor(int32_t name, ColorRGBAf& out) const

@@ -37,19 +37,45 @@ public:
     // Replacing overwrites the first entry of the name when its shape matches, logs and
     // changes nothing when it does not, and adds when the name is missing.
     void ReplaceFloat(int32_t name, float value);
-    void ReplaceVector(int32_t name, const Vector4f& value);
+    void ReplaceVector(int32_t name, const Vector4f& value)
+    {
+        // Inline: renderers replace a driven vector on every draw.
+        for (PropertyBlockEntry& entry : properties)
+            if (entry.nameID == name)
+            {
+                if (entry.rows == 1 && entry.cols == 4 && entry.arraySize == 1)
+                {
+                    float* v = values.begin() + entry.offset;
+                    v[0] = value.x;
+                    v[1] = value.y;
+                    v[2] = value.z;
+                    v[3] = value.w;
+                    return;
+                }
+                break;
+            }
+        ReplaceVectorSlow(name, value);
+    }
     void ReplaceTexture(int32_t name, int dimension, TextureID texture);
     void ReplacePropertyComponent(int32_t name, float value, int cols, int index);
     void ReplaceColorComponent(int32_t name, float value, int cols, int index);
 
     // The first entry of the name with these rows and columns (the count is not compared).
-    const float* FindValues(int32_t name, int rows, int cols) const;
+    const float* FindValues(int32_t name, int rows, int cols) const
+    {
+        for (const PropertyBlockEntry& entry : properties)
+            if (entry.nameID == name && entry.rows == rows && entry.cols == cols)
+                return values.begin() + entry.offset;
+        return nullptr;
+    }
     const float* GetFloat(int32_t name) const { return FindValues(name, 1, 1); }
     const float* GetVector(int32_t name) const { return FindValues(name, 1, 4); }
     // False without a (1, 4) entry; in linear colour space converted back to gamma.
     bool GetColor(int32_t name, ColorRGBAf& out) const;
 
 private:
+    // ReplaceVector when the name is missing (added) or its shape differs (logged).
+    void ReplaceVectorSlow(int32_t name, const Vector4f& value);
     // The first entry of the name, or null.
     PropertyBlockEntry* FindEntry(int32_t name);
     // The entry's shape is (rows, cols, count 1); otherwise logs.

@@ -58,6 +58,33 @@ TEST(ColorSpaceConversionTest, ChannelsConvertWithTheStoredExponent)
     EXPECT_FLOAT_EQ(c.a, 0.5f);
 }
 
+// A vector replaced where its name holds another shape (a float, an array of two
+// vectors) is refused with the shape message and changes nothing; a missing name is
+// added; the first of two entries of the name is the one replaced.
+TEST_F(PropertyBlockTest, ReplacingAVectorTakesOnlyASingleVectorEntry)
+{
+    PropertyBlock block;
+    block.AddFloat(1, 2.0f);
+    const float pair[8] = {1, 1, 1, 1, 2, 2, 2, 2};
+    block.AddProperty(2, pair, 1, 4, 2);
+    block.ReplaceVector(1, Vector4f(5, 6, 7, 8));
+    block.ReplaceVector(2, Vector4f(5, 6, 7, 8));
+    EXPECT_EQ(log.CountMessages(kShapeMessage), 2);
+    EXPECT_EQ(Values(block), (std::vector<float>{2, 1, 1, 1, 1, 2, 2, 2, 2}));
+    ASSERT_EQ(block.properties.Size(), 2u);
+
+    block.ReplaceVector(3, Vector4f(5, 6, 7, 8));
+    ASSERT_EQ(block.properties.Size(), 3u);
+    ASSERT_NE(block.GetVector(3), nullptr);
+    EXPECT_EQ(std::vector<float>(block.GetVector(3), block.GetVector(3) + 4), (std::vector<float>{5, 6, 7, 8}));
+
+    block.AddVector(3, Vector4f(0, 0, 0, 0));
+    block.ReplaceVector(3, Vector4f(9, 9, 9, 9));
+    EXPECT_EQ(std::vector<float>(block.GetVector(3), block.GetVector(3) + 4), (std::vector<float>{9, 9, 9, 9}));
+    EXPECT_EQ(Values(block).back(), 0.0f);
+    EXPECT_EQ(log.CountMessages(kShapeMessage), 2);
+}
+
 TEST_F(PropertyBlockTest, ReplacingKeepsTheShapeOfTheStoredEntry)
 {
     PropertyBlock block;
