@@ -487,11 +487,6 @@ void UIPVPRanking::OnCloseButtonClicked()
         popups->CloseTopestAnimatedPopup(true, false);
 }
 
-objrt::Coro UIPVPRankingRewardItemHandler::LoadUnitAndSetTexture(Ref<UITexture> texture, uint32_t id)
-{
-    MorvaCommon::SetUnitIconTexture(texture, id, false);
-    co_yield nullptr;
-}
 }
 
 using namespace objrt::attrs;
@@ -569,7 +564,6 @@ OBJRT_REGISTER(game::UIPVPRankingRewardItemHandler, "", "UIPVPRankingRewardItemH
     c.Method("SetData", &T::SetData, Public | Virtual);
     c.Method("UpdateItem", &T::UpdateItem, Public | Virtual);
     c.Method("PopulateData", &T::PopulateData, Public);
-    c.Method("LoadUnitAndSetTexture", &T::LoadUnitAndSetTexture, Public);
     c.Method("PopulateDailyReward", &T::PopulateDailyReward, Public);
     c.Method("PopulateSeasonReward", &T::PopulateSeasonReward, Public);
 }
