@@ -10,6 +10,7 @@
 #include "game/screens/home/UIMapHandler.h"
 #include "game/tutorial/checkpoints/OpeningCheckpoints.h"
 #include "game/tutorial/checkpoints/TriggerCheckpoints.h"
+#include "game/tutorial/sequences/UnitDetailSeqState.h"
 #include "game/ui/Extensions.h"
 #include "game/ui/Fade.h"
 #include "game/ui/FadePopup.h"
@@ -87,6 +88,7 @@ void TutorialService::defineTutorial()
     add(static_cast<HeroicDungeonTriggerCPState*>(nullptr), 26);
     add(static_cast<GemConverterTriggerCPState*>(nullptr), 27);
     add(static_cast<SkillUpgradeTriggerCPState*>(nullptr), 28);
+    add(static_cast<UnitDetailTriggerCPState*>(nullptr), UnitDetailSeqState::kHostCheckpoint);
     add(static_cast<EndTutorialCPState*>(nullptr), 40);
     add(static_cast<CompleteTutorialCPState*>(nullptr), 50);
     add(static_cast<IdleCPState*>(nullptr), 30);

@@ -383,7 +383,7 @@ TEST_F(TutorialTest, IdsWithoutACheckpointChangeNothing)
         Service()->changeCPState(-1);
         EXPECT_TRUE(Logged(log, "[ERROR]InstFSMManager->ChangeState Error: Invalid state ID -1") > 0);
     }
-    for (int32_t id : {21, 41, 42, 43, 44, 99})
+    for (int32_t id : {21, 42, 43, 44, 45, 99})
     {
         Service()->changeCPState(id);
         EXPECT_EQ(Current(), 24) << id;

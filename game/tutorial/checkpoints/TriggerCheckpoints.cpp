@@ -7,6 +7,7 @@
 #include "game/tutorial/sequences/GemConverterSeqState.h"
 #include "game/tutorial/sequences/OldharthEndSeqState.h"
 #include "game/tutorial/sequences/SkillUpgradeSeqState.h"
+#include "game/tutorial/sequences/UnitDetailSeqState.h"
 #include "game/tutorial/sequences/UnitEnhanceSeqState.h"
 #include "game/tutorial/sequences/UnitEquipSeqState.h"
 #include "game/tutorial/sequences/UnitEvolveSeqState.h"
@@ -338,6 +339,19 @@ const TriggerCheckpointState::Rules& SkillUpgradeTriggerCPState::GetRules() cons
     static const Rules r{"[SkillUpgradeTriggerCPState]", nullptr, 1, false, false, 0, 1, true, false, 2, 30, false, false};
     return r;
 }
+
+void UnitDetailTriggerCPState::defineSequence()
+{
+    NewSequenceMachine();
+    AddSeq<UnitDetailSeqState>(0);
+    AddSeq<TutorialSeqState>(1);
+}
+const TriggerCheckpointState::Rules& UnitDetailTriggerCPState::GetRules() const
+{
+    static const Rules r{"[UnitDetailTriggerCPState]", "[UnitDetailTriggerCPState] - Unit detail checkpoint state!", 0,
+                         false, false, -1, -1, false, false, 1, 30, false, false};
+    return r;
+}
 }
 
 using namespace objrt::attrs;
@@ -376,3 +390,4 @@ REGISTER_TRIGGER_CHECKPOINT(VortexTriggerCPState)
 REGISTER_TRIGGER_CHECKPOINT(HeroicDungeonTriggerCPState)
 REGISTER_TRIGGER_CHECKPOINT(GemConverterTriggerCPState)
 REGISTER_TRIGGER_CHECKPOINT(SkillUpgradeTriggerCPState)
+REGISTER_TRIGGER_CHECKPOINT(UnitDetailTriggerCPState)

@@ -133,4 +133,11 @@ TUTORIAL_TRIGGER_CHECKPOINT(GemConverterTriggerCPState)
 TUTORIAL_TRIGGER_CHECKPOINT(SkillUpgradeTriggerCPState)
     enum class SeqStateID : int32_t { BattleReward = 0, TriggerSkillUpgrade = 1, EndSeq = 2, MAX = 3 };
 };
+
+// 41: the unit detail lesson (enhancement, evolution and equipment on the unit screen),
+// started from the pending list like the feature introductions; its lesson waits for
+// the unit screen, which the player opens, and its end completes this checkpoint.
+TUTORIAL_TRIGGER_CHECKPOINT(UnitDetailTriggerCPState)
+    enum class SeqStateID : int32_t { UnitDetail = 0, EndSeq = 1, MAX = 2 };
+};
 }
