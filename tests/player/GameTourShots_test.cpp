@@ -137,6 +137,16 @@ TEST_F(GameTourShotsTest, TheTourVisitsEveryScreenInOrderAndItsShotsMakeOneConta
             EXPECT_NE(shots[i].rgba, shots[j].rgba) << names[i] << " equals " << names[j];
     }
 
+    // The friend hub leaves the navigation bar shown: its Home (14, 300) is not the hub's
+    // backdrop (300, 250).
+    for (size_t i = 0; i < names.size(); ++i)
+        if (names[i] == "shots/tour/friends.png")
+        {
+            const uint8_t* home = shots[i].AtRoot(14 - 284, 160 - 300);
+            const uint8_t* backdrop = shots[i].AtRoot(300 - 284, 160 - 250);
+            EXPECT_FALSE(Near(home, backdrop[0], backdrop[1], backdrop[2])) << "the friend hub hides the bar";
+        }
+
     // The contact sheet as scripts/run.sh writes it: a cell per shot in the tour's order,
     // each cell the shot scaled down (its pixels' mean within a few levels of the
     // shot's) with its name written under it; no cell past the last shot.

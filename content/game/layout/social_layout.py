@@ -64,7 +64,12 @@ def social_friend_layer():
     f = {}
 
     def build(panel, root):
-        panel.add(s.sprite("Background", (0, 0, 10), (568, 320), 0, WINDOW))
+        # The backdrop leaves the navigation bar along the bottom left uncovered (the home
+        # level's bar, whose Home leads back): the view above row 284, and right of x 210
+        # below it.
+        panel.add(s.sprite("Background", wp.vp(284, 142, z=10), (568, 284), 0, WINDOW))
+        panel.add(s.sprite("BackgroundRight", wp.vp(389, 302, z=10), (358, 36), 0, WINDOW))
+        panel.add(s.label("Title", "Friends", wp.vp(38, 40), 15, 3, TITLE))
         # The tabs: each a button sending OnTabClicked with itself, its sprite showing the
         # state, an active (yellow) and an inactive caption.
         for key, x in (("friend", 120), ("request", 220), ("addFriend", 320)):
@@ -175,7 +180,8 @@ def social_friend_layer():
                 ('comp', 'm_giftPanelHandler', None), ('go', 'm_giftListPanel', None)]
 
     root = wp.layer("SocialFriendLayer", ids["handler"], True, build)
-    head = ["# The friend hub (UiLayers/SocialFriendLayer, SocialFriendLayerHandler): the friends (120, 40),",
+    head = ["# The friend hub (UiLayers/SocialFriendLayer, SocialFriendLayerHandler): a backdrop that leaves",
+            "# the navigation bar along the bottom left uncovered, the title (38, 40), the friends (120, 40),",
             "# requests (220, 40) and add-friends (320, 40) tabs, the friend and request lists (first row",
             "# over (200, 100), accept (450, 100), reject (510, 100); rows 48 and 45 points apart), the",
             "# no-friends and no-request panels, the counts and the refresh button, and the search panel",

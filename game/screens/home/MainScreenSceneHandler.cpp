@@ -346,9 +346,12 @@ void MainScreenSceneHandler::initLocalizedText()
         {m_vortexButton, "CRYPT_TEXT"},   {m_dailyloginBtn, "CALENDAR_TEXT"},
         {m_shopButton, "SHOP_TEXT"},
     };
+    // Each button's caption (its first label): a badge's count under the same button
+    // keeps its own text.
     for (const auto& [button, key] : buttons)
         if (Alive(button))
-            VantaExtensions::MorvaExtensions::SetLocalizedSqlText(button, Text(key), false, nullptr);
+            if (Ref<UILabel> caption = button->GetComponentInChildren<UILabel>(); Alive(caption))
+                VantaExtensions::MorvaExtensions::SetLocalizedSqlText(caption, Text(key), false, nullptr);
     if (Alive(m_newsLabel))
         VantaExtensions::MorvaExtensions::SetLocalizedSqlText(m_newsLabel, Text("NEWS_TITLE_TEXT"), false, nullptr);
     if (Alive(m_earlyBirdLabel))
