@@ -162,37 +162,6 @@ TEST_F(BadgesTest, OpeningTheNewsShowsThemAndCountsTheNewOnes)
     EXPECT_FALSE(Blocking());
 }
 
-// The entry's news open once no early-bird offer stands in front of them: not while a
-// tutorial has just started, not over the offer, once when the offer's check finds
-// nothing to show (the offer's close runs the same check).
-TEST_F(BadgesTest, TheEntrysNewsOpenOnlyWithNoOfferInFront)
-{
-    Ref<game::MainScreenSceneHandler> home = MakeHome();
-    Prefab("NewsPopup");
-    Prefab("EarlyBirdPopup");
-    game::MainScreenSceneHandler::S().s_newsPending = true;
-    Player()->SetEarlyBirdPromoStatus(0);
-    home->InitEarlyBird(false);
-    Frames(60, 2);
-    EXPECT_TRUE(Stack().empty()) << "a tutorial just started";
-    home->InitEarlyBird(true);
-    Frames(60, 2);
-    const std::vector<std::string> offer = Stack();
-    EXPECT_EQ(std::count(offer.begin(), offer.end(), "NewsPopup(Clone)"), 0) << "no news over the offer";
-    Popups()->CloseAllPopups();
-    Step(3);
-    Player()->SetEarlyBirdPromoStatus(1);
-    Player()->SetEarlyBirdDuration(static_cast<int32_t>(game::GameUtility::GetCurrentServerTime() + 600));
-    home->InitEarlyBird(true);
-    ASSERT_TRUE(StepUntil([&] { return !Stack().empty(); }));
-    EXPECT_EQ(Stack(), (std::vector<std::string>{"NewsPopup(Clone)"}));
-    Popups()->CloseAllPopups();
-    Step(3);
-    home->InitEarlyBird(true);
-    Frames(60, 2);
-    EXPECT_TRUE(Stack().empty()) << "the news open once a run";
-}
-
 // The right column's Rank opens the arena's rankings with both lists fetched here; a
 // failed list answers with the connection error and no rankings.
 TEST_F(BadgesTest, RankOpensTheArenasRankingsWithBothLists)

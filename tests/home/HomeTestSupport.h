@@ -97,7 +97,6 @@ protected:
     {
         game::MainScreenSceneHandler::S().gotInboxData = false;
         game::MainScreenSceneHandler::S().s_newsShown = true;
-        game::MainScreenSceneHandler::S().s_newsPending = false;
         game::UIMapHandler::S().OnNodeClickEvent = nullptr;
         game::SceneService::S().OnPostSceneLoaded = nullptr;
         game::PXUtilServiceManager::S().onAndroidBackClicked = nullptr;

@@ -294,16 +294,13 @@ void MainScreenSceneHandler::init()
     InitPlayerProfile();
     UpdateInboxCount();
     UpdateAchievementClaimCount();
-    // The first entry of a run past the tutorial also opens the news, one popup at a
-    // time: once the early-bird check finds no offer to show, or when the offer closes
-    // (InitEarlyBird). During the tutorial the home screen is the tutorial's, and the
-    // news wait for the first entry after it.
-    if (!S().s_newsShown && TutorialService::isTutorialCompleted())
-    {
+    // The first entry of a run past the tutorial also opens the news, from the same
+    // answer; during the tutorial the home screen is the tutorial's, and the news wait
+    // for the first entry after it.
+    const bool showNews = !S().s_newsShown && TutorialService::isTutorialCompleted();
+    if (showNews)
         S().s_newsShown = true;
-        S().s_newsPending = true;
-    }
-    StartCoroutine(FetchDataAndUpdateNewsCounter(false));
+    StartCoroutine(FetchDataAndUpdateNewsCounter(showNews));
     SetActive(m_earlyBirdBtn, false);
     SetDoorSprites(false);
 }
@@ -1181,17 +1178,7 @@ void MainScreenSceneHandler::InitEarlyBird(bool showPopup)
     if (status == 1)
         ValidateEarlyBirdButton();
     else if (status == 0 && showPopup)
-    {
         Popups()->ShowEarlyBirdPopup();
-        return;
-    }
-    // No offer in front: the entry's news open now (a tutorial that just started keeps
-    // them for a later entry).
-    if (showPopup && S().s_newsPending)
-    {
-        S().s_newsPending = false;
-        StartCoroutine(FetchDataAndUpdateNewsCounter(true));
-    }
 }
 
 void MainScreenSceneHandler::ValidateEarlyBirdButton()
@@ -1330,7 +1317,6 @@ OBJRT_REGISTER(game::MainScreenSceneHandler, "", "MainScreenSceneHandler")
     c.Field("m_backKeyAction", &T::m_backKeyAction, Private | NotSerialized);
     c.StaticField("gotInboxData", &T::Statics::gotInboxData, Private);
     c.StaticField("s_newsShown", &T::Statics::s_newsShown, Private);
-    c.StaticField("s_newsPending", &T::Statics::s_newsPending, Private);
     c.StaticField("s_quitAction", &T::Statics::s_quitAction, Private);
     c.StaticField("s_closeNewsAction", &T::Statics::s_closeNewsAction, Private);
     c.Property("GetSummonButton", &T::get_GetSummonButton, nullptr, Public);

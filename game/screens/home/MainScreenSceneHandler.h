@@ -42,8 +42,6 @@ public:
         objrt::Bool gotInboxData;
         // The news were opened on entry in this run.
         objrt::Bool s_newsShown;
-        // The entry's news wait for the early-bird offer in front of them to close.
-        objrt::Bool s_newsPending;
         // Made on first use: the quit confirmation and the empty-news OK.
         objrt::Ref<UlviAction> s_quitAction;
         objrt::Ref<UlviAction> s_closeNewsAction;
