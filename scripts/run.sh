@@ -84,6 +84,10 @@ ready=$state/ready
 # The downloadable content the build writes (the server serves it read-only).
 dlc=$root/build/run/content/dlc
 mkdir -p "$dlc"
+# The store stand-in's catalogue: the products of the server's gem packs and bundles, so
+# the gem shop lists its packs with their prices; the server credits a pack only for a
+# payment in the store's ledger (the player's device/store/completed.jsonl).
+store=$root/content/input/store.json
 if [[ $tour == 1 ]]; then
   # The tour's own server state and player folder (its sandbox, and the device's keychain
   # that holds the account), fresh each time, so the first run's player is kept; the
@@ -95,10 +99,11 @@ if [[ $tour == 1 ]]; then
   rm -rf "$tour_state" "$tour_run" "$sheet"
   mkdir -p "$tour_state" "$tour_run" "$(dirname "$sheet")"
   "$root/build/run/bin/vanta-devserver" --port 0 --state "$tour_state" --settings "$settings" \
-    --seed "$root/content/devserver" --content "$dlc" --ready-file "$tour_state/ready" --detach
+    --seed "$root/content/devserver" --content "$dlc" --store-ledger "$tour_run/device/store/completed.jsonl" \
+    --ready-file "$tour_state/ready" --detach
   trap '"$root/build/run/bin/vanta-devserver" --stop "$tour_state/ready" || true' EXIT
   player=("$root/build/run/bin/vanta-player" --bundle "$bundle" --run-dir "$tour_run"
-    --url-map-file "$tour_state/ready.url-map")
+    --url-map-file "$tour_state/ready.url-map" --store-config "$store")
   console=$tour_run/console.txt
   # A new account's first run up to the user's data, then the tour's player merged into
   # the saved state and every copy the server keeps (or the server's copy would win the
@@ -137,7 +142,8 @@ fi
 mkdir -p "$state"
 t_server=$(now)
 "$root/build/run/bin/vanta-devserver" --port 0 --state "$state" --settings "$settings" \
-  --seed "$root/content/devserver" --content "$dlc" --ready-file "$ready" --detach
+  --seed "$root/content/devserver" --content "$dlc" --store-ledger "$root/build/run/player/device/store/completed.jsonl" \
+  --ready-file "$ready" --detach
 t_player=$(now)
 trap '"$root/build/run/bin/vanta-devserver" --stop "$ready" || true' EXIT
 limits=(--seconds 60)
@@ -169,7 +175,7 @@ status=0
 # closing lines, which tee, ignoring the signal, still writes to the console file.
 # The server writes the map of every address the game uses beside its ready file.
 "$root/build/run/bin/vanta-player" --bundle "$bundle" --run-dir "$root/build/run/player" \
-  --url-map-file "$ready.url-map" "${limits[@]}" "${input[@]}" "$@" 2>&1 \
+  --url-map-file "$ready.url-map" --store-config "$store" "${limits[@]}" "${input[@]}" "$@" 2>&1 \
   | (trap '' INT; exec tee "$console") || status=${PIPESTATUS[0]}
 echo "run.sh: the boot's lines (the player's output is in $console, the whole log with every" \
   "stack trace in $root/build/run/player/home/Library/Logs/system.log):"

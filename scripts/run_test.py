@@ -148,6 +148,9 @@ class RunScript(unittest.TestCase):
         # The player takes every address from the map the server wrote beside its ready file.
         ready = os.path.join(self.root, "build/run/devserver/ready")
         self.assertIn("--url-map-file\n" + ready + ".url-map\n", self.read("build/run/bin/player-args.txt"))
+        # The store stand-in knows the server's packs, so the gem shop lists them.
+        self.assertIn("--store-config\n" + os.path.join(self.root, "content/input/store.json") + "\n",
+                      self.read("build/run/bin/player-args.txt"))
 
     def test_ctrl_c_keeps_the_closing_lines_in_the_console_file(self):
         run = subprocess.Popen(["bash", self.script()], env=self.env, stdout=subprocess.PIPE,

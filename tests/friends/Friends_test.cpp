@@ -15,6 +15,8 @@
 #include "game/screens/social/SocialFriendLayerHandler.h"
 #include "game/screens/social/SocialFriendPopupHandler.h"
 #include "game/tests/MasterDataTestSupport.h"
+#include "game/ui/MXDraggablePanel.h"
+#include "game/widgets/UIPanel.h"
 #include "game/widgets/UISprite.h"
 #include "runtime/scripting/bindings/Bindings.h"
 #include "tests/popups/PopupsTestSupport.h"
@@ -210,6 +212,36 @@ TEST_F(FriendsTest, TheFriendListPutsFavouritesFirstAndCountsAgainstTheLimit)
     hub->OnTabClicked(hub->m_friendTab);
     Step(3);
     EXPECT_TRUE(Alive(first));
+}
+
+// A full friend list lies in a clipped scroller with a drag panel: the rows past the clip
+// are out of sight until a drag brings them up.
+TEST_F(FriendsTest, AFullFriendListScrollsInsideItsClip)
+{
+    for (int i = 0; i < 30; ++i)
+        AddFriend("K" + std::to_string(i));
+    Ref<SocialFriendLayerHandler> hub = OpenHub();
+    ASSERT_TRUE(Alive(hub));
+    Ref<game::SocialFriendListHandler> list = hub->m_socialFriendListHandler;
+    Ref<VE::GameObject> scroller = list->get_transform()->get_parent()->get_gameObject();
+    Ref<game::UIPanel> clip = scroller->GetComponent<game::UIPanel>();
+    Ref<game::MXDraggablePanel> drag = scroller->GetComponent<game::MXDraggablePanel>();
+    ASSERT_TRUE(Alive(clip));
+    ASSERT_TRUE(Alive(drag));
+    EXPECT_NE(clip->get_clipping(), game::UIDrawCall::Clipping::None);
+    ASSERT_EQ(list->m_createdItems->get_Count(), 30);
+    // Each row hands its touches' drags to the scroller.
+    Ref<game::MXDragPanelContents> contents = list->m_createdItems->get_Item(0)->GetComponent<game::MXDragPanelContents>();
+    ASSERT_TRUE(Alive(contents));
+    EXPECT_EQ(contents->draggablePanel, drag);
+    // The last row's centre in the scroller's units lies below the clip.
+    const VE::Vector4 range = clip->get_clipRange();
+    const float last = list->m_createdItems->get_Item(29)->get_transform()->get_localPosition().y *
+                       list->get_transform()->get_localScale().y;
+    EXPECT_LT(last, range.y - range.w / 2) << "rows lie past the clip";
+    const VE::Vector3 before = scroller->get_transform()->get_localPosition();
+    drag->MoveRelative(VE::Vector3(0, 100, 0));
+    EXPECT_NE(scroller->get_transform()->get_localPosition(), before) << "a drag moves the rows";
 }
 
 TEST_F(FriendsTest, TheLastLoginShowsTheLargestUnit)

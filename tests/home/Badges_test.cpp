@@ -162,6 +162,30 @@ TEST_F(BadgesTest, OpeningTheNewsShowsThemAndCountsTheNewOnes)
     EXPECT_FALSE(Blocking());
 }
 
+// The right column's Rank opens the arena's rankings with both lists fetched here; a
+// failed list answers with the connection error and no rankings.
+TEST_F(BadgesTest, RankOpensTheArenasRankingsWithBothLists)
+{
+    SetLevel(game::GameUtility::GetUnlockArenaLevel());
+    Ref<game::MainScreenSceneHandler> home = MakeHome();
+    Prefab("UIPVPRanking");
+    home->OnRankClicked();
+    ASSERT_TRUE(StepUntil([&] { return !Stack().empty(); }));
+    ASSERT_EQ(Stack(), (std::vector<std::string>{"UIPVPRanking(Clone)"})) << TopTexts().back();
+    EXPECT_TRUE(Player()->GetPVPData(S("pvp_overall_list")).As<game::ArenaOverallRankingList>());
+    EXPECT_TRUE(Player()->GetPVPData(S("pvp_friend_list")).As<game::ArenaFriendRankingList>());
+    EXPECT_FALSE(Blocking());
+
+    Popups()->CloseAllPopups();
+    Step(3);
+    Player()->ClearPVPData(S("pvp_overall_list"));
+    ASSERT_TRUE(m_Server->SetFault("base/arena/get_arena_overall_ranking/", R"({"status_no": 1})"));
+    home->OnRankClicked();
+    ASSERT_TRUE(StepUntil([&] { return !Stack().empty(); }));
+    EXPECT_NE(Stack().front(), "UIPVPRanking(Clone)");
+    EXPECT_FALSE(Player()->GetPVPData(S("pvp_overall_list")));
+}
+
 TEST_F(BadgesTest, AnEmptyNewsListAnswersWithTheNoNewsPopupAndHidesTheBadge)
 {
     Ref<game::MainScreenSceneHandler> home = MakeHome();

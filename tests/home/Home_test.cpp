@@ -77,6 +77,21 @@ TEST_F(HomeTest, DoorsAreGreyBelowTheirLevelAndAnswerWithTheLockPopup)
     EXPECT_EQ(Popups()->m_popupStack->get_Count(), before) << "at the unlock level the arena opens";
 }
 
+// The buttons' captions are localized; a badge's count under the same button keeps its
+// own text.
+TEST_F(HomeTest, ButtonCaptionsAreLocalizedAndBadgesKeepTheirCounts)
+{
+    Ref<game::MainScreenSceneHandler> home = MakeHome();
+    home->m_dailyloginBtn = Make("Calendar", home->m_uiRoot);
+    Ref<game::UILabel> caption = Label("Label", home->m_dailyloginBtn);
+    Ref<game::UILabel> count = Label("Count", Make("DailyLoginCount", home->m_dailyloginBtn));
+    count->set_text(S("!"));
+    home->initLocalizedText();
+    EXPECT_EQ(objrt::ToUtf8(caption->get_text()),
+              objrt::ToUtf8(game::SqlText::LoadSqlText(S("CALENDAR_TEXT"), nullptr)));
+    EXPECT_EQ(objrt::ToUtf8(count->get_text()), "!");
+}
+
 TEST_F(HomeTest, SpecialAnimationsComeFiveToTenSecondsApartWithASquadOnly)
 {
     Ref<game::MainScreenSceneHandler> home = MakeHome();

@@ -30,8 +30,8 @@ TEST_F(GameLeastPanelsShotsTest, HomeButtonsOpenATitledPanelThatItsCloseButtonCl
     {
         const char* name;
         int x, y;
-    } buttons[] = {{"quests", 535, 200}, {"world", 280, 290}};
-    // The menu button opens the settings popup (GameMenusShotsTest), the gems' "+" the gem
+    } buttons[] = {{"quests", 535, 200}};
+    // The world door opens the chapter choice (SmallPopupsTest and the tour), the menu button opens the settings popup (GameMenusShotsTest), the gems' "+" the gem
     // shop (GameShopShotsTest), the inbox button the inbox (GameInboxShotsTest), the shop
     // button the merchant (GameCoinShopsShotsTest), the profile block the profile
     // (GameProfileShotsTest).

@@ -140,6 +140,39 @@ TEST_F(SmallPopupsTest, ChaptersBeyondTheUnlockedOneAreLockedAndATapReportsItsCh
 
 namespace
 {
+// The bundle's chapter choice: six buttons named by their areas, each past the unlocked
+// chapter behind its lock with the coming-soon caption and no touches; Close closes it.
+TEST_F(SmallPopupsTest, TheBundlesChapterChoiceNamesItsAreasAndLocksThoseAhead)
+{
+    UseBundlePrefabs({"uilayers/worldlevelselectionpopup"});
+    game::GameUtility::GetMetaManager()->PopulateTable(
+        S("dungeon_stats"),
+        UlviBase::Json::Deserialize(std::string_view(R"({"key": "1", "data": {"9002": {"_id": 9002, "dt": 1, "ch": 2, "no": 1}}})"))
+            .As<UlviBase::Dict>());
+    Player()->m_curNormalNode = 9002;
+    Popups()->ShowWorldLevelSelectionPopup(false);
+    Ref<game::WorldLevelSelectionPopupHandler> popup = Layer<game::WorldLevelSelectionPopupHandler>("");
+    ASSERT_TRUE(popup);
+    ASSERT_TRUE(popup->m_buttonList);
+    ASSERT_EQ(popup->m_buttonList->Length(), 6);
+    ASSERT_TRUE(popup->m_comingSoonLabel);
+    ASSERT_EQ(popup->m_comingSoonLabel->Length(), 6);
+    const char* areas[] = {"Oldharth", "Tavimor", "Fendle", "Jorrow", "Drovik", "Torvel"};
+    for (int i = 0; i < 6; ++i)
+    {
+        SCOPED_TRACE(i);
+        Ref<VE::GameObject> button = (*popup->m_buttonList)[i];
+        EXPECT_EQ(Text(button->get_transform()->Find(S("Label"))->get_gameObject()->GetComponent<game::UILabel>()),
+                  areas[i]);
+        EXPECT_EQ(button->get_transform()->Find(S("LockIcon"))->get_gameObject()->get_activeSelf(), i >= 2);
+        EXPECT_EQ(button->GetComponent<VE::BoxCollider>()->get_enabled(), i < 2);
+        EXPECT_EQ(Text((*popup->m_comingSoonLabel)[i]), "Coming soon");
+    }
+    popup->OnLevelClickedOutside();
+    Step(30);
+    EXPECT_EQ(Popups()->m_popupStack->get_Count(), 0);
+}
+
 TEST_F(SmallPopupsTest, TheSoulShardsNoticeClosesOnOkAndClose)
 {
     Prefab("SoulShardsPopup")->AddComponent<game::SoulShardPopupHandler>();

@@ -463,7 +463,7 @@ def write_level():
     newsBadge, newsCount = badge(news, 'NewsCount', '')
     inbox = small('InboxButton', 'Inbox', 536, 110, 'OnInboxClicked')
     inboxBadge, inboxCount = badge(inbox, 'InboxCount')
-    rank = small('RankButton', 'Rank', 536, 140, 'OnArenaClicked')
+    rank = small('RankButton', 'Rank', 536, 140, 'OnRankClicked')
     menu = small('MenuButton', 'Menu', 536, 170, 'OnMenuButtonClicked')
     ach = small('AchievementButton', 'Quests', 536, 200, 'OnAchievementClicked')
     claimBadge, claimCount = badge(ach, 'ClaimCount')

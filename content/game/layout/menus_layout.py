@@ -229,6 +229,41 @@ def code_popup():
     return text + script(scripts["handler"], "CodeRedemptionPopupHandler", "UI/Menu")
 
 
+# The chapter buttons of the world's chapter choice: two rows of three (view points).
+CHAPTERS = ((164, 130), (284, 130), (404, 130), (164, 200), (284, 200), (404, 200))
+
+
+def world_popup():
+    s = Screen(0)
+    scripts = {"handler": 33190}
+    f = {"buttons": [], "soon": []}
+
+    def build(panel, root):
+        dimmed_window(s, panel, (440, 250))
+        panel.add(s.label("Title", "World", wp.vp(284, 65), 18, 3, TITLE))
+        for i, at in enumerate(CHAPTERS):
+            b = s.button(panel, "Chapter%d" % (i + 1), "", at, (110, 50), root, "OnLevelButtonClicked")
+            f["buttons"].append(b)
+            # Locked: the lock's shade and its caption over the button.
+            lock = b.add(Node("LockIcon", (0, 0, -2), active=False))
+            lock.add(s.sprite("Shade", (0, 0, 0), (110, 50), 6, (0.1, 0.1, 0.15, 0.55), sprite="white"))
+            soon = lock.add(s.label("ComingSoon", "", (0, -15, -1), 11, 7, TITLE))
+            f["soon"].append(soon.comps[0])
+            # The button's name sits a little above the lock's caption.
+            b.children[1].pos = (0, 6, -1)
+        s.button(panel, "CloseButton", "Close", (284, 258), (110, 28), root, "OnLevelClickedOutside")
+        return [('golist', 'm_buttonList', f["buttons"]), ('complist', 'm_comingSoonLabel', f["soon"])]
+
+    root = wp.layer("WorldLevelSelectionPopup", scripts["handler"], True, build)
+    head = ["# The world's chapter choice (UiLayers/WorldLevelSelectionPopup, WorldLevelSelectionPopupHandler):",
+            "# six chapter buttons named by their areas in two rows of three (view y 130 and 200, x 164,",
+            "# 284 and 404), each with its lock (a shade and the coming-soon caption) shown past the",
+            "# highest unlocked chapter, and Close (284, 258). Path ids 33000-33199.",
+            "# Written by content/game/layout/menus_layout.py."]
+    text = wp.write_prefab(root, 33000, head, last=33189)
+    return text + script(scripts["handler"], "WorldLevelSelectionPopupHandler", "UI/Popup")
+
+
 # The development level's buttons: (label, view point, handler method). Later screens add
 # their rows at x 100 and 300.
 DEV_BUTTONS = (("Main menu", (100, 40), "OnMainMenuClicked"), ("Code", (100, 80), "OnCodeClicked"),
@@ -289,6 +324,7 @@ def main():
     (UILAYERS / "MainMenuLayer.txt").write_text(main_menu_layer())
     (UILAYERS / "CreditsPopup.txt").write_text(credits_popup())
     (UILAYERS / "CodeRedemptionPopup.txt").write_text(code_popup())
+    (UILAYERS / "WorldLevelSelectionPopup.txt").write_text(world_popup())
     (GAME / "DevScreens.txt").write_text(dev_screens())
 
 

@@ -249,7 +249,8 @@ def confirm_popup(base):
         price = panel.add(s.label("Price", "", wp.vp(400, 200), 13, 3, TITLE))
         warn = panel.add(s.label("Warning", "", wp.vp(284, 222), 9, 3, (0.8, 0.9, 1, 1)))
         _, buylab = s.button(panel, "BuyButton", "BUY_TEXT", (284, 250), (120, 28), root, "OnBuyClicked")
-        _, cancellab = s.button(panel, "CloseButton", "X", (450, 60), (28, 24), root, "OnCloseClicked",
+        # Wide enough for its localized caption ("Cancel"), inside the window's corner.
+        _, cancellab = s.button(panel, "CloseButton", "X", (424, 60), (62, 24), root, "OnCloseClicked",
                                 "btn_common_green_3Parts_grey")
         return [('comp', 'm_basicValue', first(rows[0][1])), ('comp', 'm_bonusValue', first(rows[1][1])),
                 ('comp', 'm_vipBonusValue', first(rows[2][1])), ('comp', 'm_totalValue', first(rows[3][1])),

@@ -58,13 +58,39 @@ def local(at, origin, scale):
     return ((at[0] - origin[0]) / scale, (origin[1] - at[1]) / scale, 0)
 
 
+# A list's drag panel: rows dragged up and down inside a clip over the view below the
+# tabs (x 10-558, y 70-278), whatever the list holds (a friend list holds up to 100).
+DRAG_FIELDS = ('  bool m_centerOnChild 0\n  align\n  bool restrictWithinPanel 1\n  align\n  bool disableDragIfFits 1\n'
+               '  align\n  int32 dragEffect 2\n  bool smoothDragStart 1\n  align\n  float x 0\n  float y 1\n  float z 0\n'
+               '  float scrollWheelFactor 0\n  float momentumAmount 35\n  float x 0\n  float y 0\n'
+               '  bool repositionClipping 0\n  align\n  pptr horizontalScrollBar 0 0\n  pptr verticalScrollBar 0 0\n'
+               '  int32 showScrollBars 0')
+
+
+def scrolling(panel, name, origin, drag_script=74496):
+    """A list's scroller at view point `origin`, unscaled: the clip (in view points) and the
+    drag panel that moves the list it holds."""
+    holder = panel.add(Node(name + "Scroll", wp.vp(*origin, z=-1)))
+    clip = (284 - origin[0], origin[1] - 174, 548, 208)
+    holder.comp(Comp('Behaviour', (0, wp.S_PANEL), wp.panel_fields(1, clip)))
+    return holder, holder.comp(Comp('Behaviour', (0, drag_script), DRAG_FIELDS))
+
+
 def social_friend_layer():
     s = Screen()
-    ids = {"handler": 74490, "list": 74491, "row": 74492, "rlist": 74493, "rrow": 74494, "add": 74495}
+    ids = {"handler": 74490, "list": 74491, "row": 74492, "rlist": 74493, "rrow": 74494, "add": 74495,
+           "drag": 74496, "contents": 74497}
     f = {}
 
     def build(panel, root):
-        panel.add(s.sprite("Background", (0, 0, 10), (568, 320), 0, WINDOW))
+        # The backdrop leaves the navigation bar along the bottom left uncovered (the home
+        # level's bar, whose Home leads back, and the unit screen's button right of it):
+        # the view above row 282, the bar's strip down to row 290, and right of x 210
+        # below row 282.
+        panel.add(s.sprite("Background", wp.vp(284, 141, z=10), (568, 282), 0, WINDOW))
+        panel.add(s.sprite("BackgroundStrip", wp.vp(87.5, 286, z=10), (175, 8), 0, WINDOW))
+        panel.add(s.sprite("BackgroundRight", wp.vp(389, 301, z=10), (358, 38), 0, WINDOW))
+        panel.add(s.label("Title", "Friends", wp.vp(38, 40), 15, 3, TITLE))
         # The tabs: each a button sending OnTabClicked with itself, its sprite showing the
         # state, an active (yellow) and an inactive caption.
         for key, x in (("friend", 120), ("request", 220), ("addFriend", 320)):
@@ -92,10 +118,12 @@ def social_friend_layer():
         # The friend list: its first row's centre over (200, 100).
         sc = LIST_SCALE
         origin = (200, 100)
-        lst = panel.add(Node("FriendList", wp.vp(*origin, z=-1), (sc, sc, 1)))
+        holder, drag = scrolling(panel, "FriendList", origin)
+        lst = holder.add(Node("FriendList", (0, 0, 0), (sc, sc, 1)))
         row = lst.add(s.kit.button("Row", (0, 0, 0), (400 / sc, 44 / sc), None, "OnThisItemSelected", active=False))
         row.comps[1].fields = (lambda r=row: '  pptr m_target 0 %d\n  string m_functionName "OnThisItemSelected"\n'
                                '  int32 m_trigger 0\n  bool m_includeChildren 0\n  align' % r.id)
+        row.comp(Comp('Behaviour', (0, ids["contents"]), lambda: '  pptr draggablePanel 0 %d\n  pptr panel 0 0' % drag.id))
         bg = row.add(s.sprite("Background", (0, 0, 0), (400 / sc, 44 / sc), 3, ROW))
         avatar = row.add(s.kit.texture("Avatar", local((30, 100), origin, sc), (36 / sc, 36 / sc), 5))
         name = row.add(s.label("Name", "", local((60, 92), origin, sc), 13 / sc, 5, pivot=3))
@@ -111,10 +139,13 @@ def social_friend_layer():
             '  pptr m_listItemTemplate 0 %d\n  pptr m_panel 0 0' % row.id)))
 
         # The request list, its rows with accept (450) and reject (510).
-        rl = panel.add(Node("RequestList", wp.vp(*origin, z=-1), (sc, sc, 1)))
+        rholder, rdrag = scrolling(panel, "RequestList", origin)
+        rl = rholder.add(Node("RequestList", (0, 0, 0), (sc, sc, 1)))
         rrow = rl.add(s.kit.button("Row", (0, 0, 0), (300 / sc, 40 / sc), None, "OnThisItemSelected", active=False))
         rrow.comps[1].fields = (lambda r=rrow: '  pptr m_target 0 %d\n  string m_functionName "OnThisItemSelected"\n'
                                 '  int32 m_trigger 0\n  bool m_includeChildren 0\n  align' % r.id)
+        rrow.comp(Comp('Behaviour', (0, ids["contents"]), lambda: '  pptr draggablePanel 0 %d\n  pptr panel 0 0'
+                       % rdrag.id))
         rbg = rrow.add(s.sprite("Background", (0, 0, 0), (400 / sc, 40 / sc), 3, sprite="division1"))
         ravatar = rrow.add(s.kit.texture("Avatar", local((30, 100), origin, sc), (34 / sc, 34 / sc), 5))
         rname = rrow.add(s.label("Name", "", local((60, 92), origin, sc), 13 / sc, 5, pivot=3))
@@ -175,16 +206,19 @@ def social_friend_layer():
                 ('comp', 'm_giftPanelHandler', None), ('go', 'm_giftListPanel', None)]
 
     root = wp.layer("SocialFriendLayer", ids["handler"], True, build)
-    head = ["# The friend hub (UiLayers/SocialFriendLayer, SocialFriendLayerHandler): the friends (120, 40),",
+    head = ["# The friend hub (UiLayers/SocialFriendLayer, SocialFriendLayerHandler): a backdrop that leaves",
+            "# the navigation bar along the bottom left uncovered, the title (38, 40), the friends (120, 40),",
             "# requests (220, 40) and add-friends (320, 40) tabs, the friend and request lists (first row",
             "# over (200, 100), accept (450, 100), reject (510, 100); rows 48 and 45 points apart), the",
             "# no-friends and no-request panels, the counts and the refresh button, and the search panel",
-            "# (key box (284, 120), search (450, 120)). Path ids 74000-74499, its scripts at 74490-74495.",
+            "# (key box (284, 120), search (450, 120)). Path ids 74000-74499, its scripts at 74490-74497.",
             "# Written by content/game/layout/social_layout.py."]
     text = wp.write_prefab(root, 74000, head, last=74489)
     return (text + script(ids["handler"], "SocialFriendLayerHandler") + script(ids["list"], "SocialFriendListHandler") +
             script(ids["row"], "SocialFriendMenuItemHandler") + script(ids["rlist"], "SocialRequestListHandler") +
-            script(ids["rrow"], "SocialRequestMenuItemHandler") + script(ids["add"], "SocialAddFriendListHandler"))
+            script(ids["rrow"], "SocialRequestMenuItemHandler") + script(ids["add"], "SocialAddFriendListHandler") +
+            wp.script(ids["drag"], "MXDraggablePanel", "UI") + '\n' +
+            wp.script(ids["contents"], "MXDragPanelContents", "UI") + '\n')
 
 
 def social_friend_info_popup():

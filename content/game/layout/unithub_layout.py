@@ -313,7 +313,9 @@ def write_hub():
     drag = grid.comp(Comp('Behaviour', (0, SID['MXDraggablePanel']), DRAG_FIELDS))
     template = card(grid, root)
     separator = grid.add(Node('NotYetSummonable', (250, 0, 0), active=False))
-    not_acquired = separator.add(label('Caption', '', (0, 0, 0), 12, 8, (1, 0.85, 0.5, 1)))
+    # The list moves the separator to the last owned row's lower edge; its caption sits in
+    # the middle of the 40 points the rows below it are pushed down by.
+    not_acquired = separator.add(label('Caption', '', (0, -20, 0), 12, 8, (1, 0.85, 0.5, 1)))
     grid.comps.append(Comp('Behaviour', (0, SID['UIUnitDragListHandler']), refs([
         ('go', 'm_listItemTemplate', template), ('comp', 'm_panel', drag), ('int', 'm_numItemPerRow', 5),
         ('int', 'm_visibleRow', 4), ('comp', 'm_labelSort', first(sort_label)),

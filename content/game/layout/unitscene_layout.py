@@ -361,7 +361,9 @@ def write_level():
     # The browser: the unit preview and the five-column grid; the sell button.
     browser = panel.add(Node('LayerAllUnits'))
     preview = browser.add(Node('UnitPreview', active=False))
-    preview_id = preview.add(label('UnitID', '', vp(60, 62), 11, 12, (0.8, 0.85, 1, 1)))
+    # The unit's catalogue number, captioned so that it reads as one.
+    preview.add(label('UnitNoCaption', 'No.', vp(34, 62), 10, 12, (0.8, 0.85, 1, 1)))
+    preview_id = preview.add(label('UnitID', '', vp(62, 62), 11, 12, (0.8, 0.85, 1, 1)))
     preview_name = preview.add(label('UnitName', '', vp(160, 62), 12, 12))
     preview_element = preview.add(sprite('Element', 'element_nature', vp(250, 62), (16, 16), 12))
     browse_grid = grid(browser, 'UnitGrid', 'UnitMasterScrollList', browse_col)

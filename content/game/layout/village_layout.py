@@ -521,9 +521,10 @@ def requirement_cell(s, parent, name, at, script, tap_target):
     cell.comp(Comp('BoxCollider', fields=(80, 70)))
     cell.comp(Comp('Behaviour', (0, wp.S_BUTTONACTION), action(cell, "OnMaterialClicked")))
     cell.add(s.sprite("Frame", (0, 0, 1), (80, 70), 2, (0.2, 0.26, 0.45, 1)))
-    icon = cell.add(s.kit.texture("Icon", (0, 8, -1), (40, 40), 3))
-    label = cell.add(s.label("Name", "", (0, -22, -2), 9, 6))
-    count = cell.add(s.label("Count", "", (0, -34, -2), 11, 6))
+    # Icon, name and count inside the cell's frame.
+    icon = cell.add(s.kit.texture("Icon", (0, 12, -1), (36, 36), 3))
+    label = cell.add(s.label("Name", "", (0, -14, -2), 9, 6))
+    count = cell.add(s.label("Count", "", (0, -26, -2), 11, 6))
     cell.comp(Comp('Behaviour', (0, script), wp.refs(ROW_BASE + LIST_BASE + [
         ('comp', 'm_valueCount', first(count)), ('comp', 'm_labelName', first(label)),
         ('comp', 'm_ImageObj', first(icon)), ('int', 'm_ItemType', 0)])))
@@ -548,8 +549,9 @@ def craft_screen(name, building, base, size=600):
         highlight = row.add(s.sprite("Highlight", (0, 0, 0.5), (RECIPE_ROW[0] + 6, RECIPE_ROW[1] + 6), 1,
                                      (1, 0.85, 0.3, 1), sprite="white", active=False))
         icon = row.add(s.kit.texture("Icon", (-22, 6, -1), (36, 36), 3))
-        rname = row.add(s.label("Name", "", (14, 14, -2), 9, 6, width=50))
-        desc = row.add(s.label("Description", "", (14, -4, -2), 7, 6, (0.8, 0.9, 1, 1), width=50))
+        # The name and description start right of the icon and wrap inside the row.
+        rname = row.add(s.kit.label("Name", "", (-1, 14, -2), 9, 6, pivot=3, width=44))
+        desc = row.add(s.kit.label("Description", "", (-1, -4, -2), 7, 6, (0.8, 0.9, 1, 1), pivot=3, width=44))
         count = row.add(s.label("Count", "", (30, -22, -2), 9, 6))
         indicator = row.add(s.sprite("Indicator", (38, 24, -1), (8, 8), 5, sprite="indicator_green"))
         row.comp(Comp('Behaviour', (0, scripts['CraftingInventoryMenuItem']), wp.refs(ROW_BASE + LIST_BASE + [
@@ -591,7 +593,7 @@ def craft_screen(name, building, base, size=600):
         cost = panel.add(s.label("Cost", "", wp.vp(470, 240), 12, 3, TITLE))
         craft, craft_label = button(s, panel, "CraftButton", "VILLAGE_CRAFT_TEXT", (470, 270), (100, 26), root,
                                     "OnCraftItemClicked")
-        upgrade, _ = button(s, panel, "UpgradeButton", "Upgrade", (470, 30), (80, 22), root, "OnUpgradeClicked")
+        upgrade, _ = button(s, panel, "UpgradeButton", "Upgrade", (460, 30), (80, 22), root, "OnUpgradeClicked")
         button(s, panel, "FilterButton", "Filter", (60, 290), (70, 22), root, "OnFilterClicked")
         filter_title = panel.add(s.label("FilterCount", "", wp.vp(60, 268), 9, 3))
         filter_text = panel.add(s.label("FilterName", "", wp.vp(60, 252), 9, 3, TITLE))
@@ -599,7 +601,8 @@ def craft_screen(name, building, base, size=600):
         for i, sort in enumerate(["All", "Weapon", "Armor", "Accessory"]):
             b, _ = button(s, panel, sort, sort, (160 + 70 * i, 290), (66, 22), root, "OnSortClicked")
             sorts.append(b)
-        close, close_label = button(s, panel, "CloseButton", "X", (540, 30), (30, 24), root, "OnCloseClicked",
+        # Wide enough for its localized caption ("Close").
+        close, close_label = button(s, panel, "CloseButton", "X", (534, 30), (54, 24), root, "OnCloseClicked",
                                     "btn_common_green_3Parts_grey")
         animation = panel.add(Node("CraftAnimation", wp.vp(284, 160, -6), active=False))
         animation.add(s.sprite("Shade", (0, 0, 0), (240, 120), 8, (0.05, 0.08, 0.2, 0.9), sprite="white"))

@@ -80,7 +80,12 @@ def write_atlas():
 
 
 # The creature pictures of the cards and the event layer, loaded by name.
-CREATURES = [('Golem', (120, 90, 60)), ('Wyrm', (60, 130, 90)), ('Wraith', (110, 80, 150)), ('Titan', (150, 70, 60))]
+# With the art set each is the creature's portrait; with the generated art a card of its
+# colour and name.
+CREATURES = [('Golem', (120, 90, 60), 'portraits/monsters/fire_guardian.png'),
+             ('Wyrm', (60, 130, 90), 'portraits/monsters/fire-dragon.png'),
+             ('Wraith', (110, 80, 150), 'portraits/undead/wraith.png'),
+             ('Titan', (150, 70, 60), 'portraits/monsters/ogre.png')]
 
 
 def write_textures():
@@ -89,8 +94,9 @@ def write_textures():
            '# content/game/vortex_layout.py; content/game/CMakeLists.txt enters each texture in',
            '# the resource table under its name.',
            'version 9', 'engine "4.6.4p4"']
-    for i, (name, (r, g, b)) in enumerate(CREATURES):
-        out.append('atlas vortex_dungeon_%d "128 96; picture 0 0 128 96 %d %d %d 255 label %s"' % (i + 1, r, g, b, name))
+    for i, (name, (r, g, b), image) in enumerate(CREATURES):
+        out.append('atlas vortex_dungeon_%d "128 96; picture 0 0 128 96 %d %d %d 255 label %s image %s"'
+                   % (i + 1, r, g, b, name, image))
         out.append('object %d Texture2D' % (BASE + 900 + i))
         out.append('  string m_Name "Textures/Vortex/dungeon_%d"' % (i + 1))
         out.append('  atlastexture vortex_dungeon_%d' % (i + 1))
@@ -218,7 +224,6 @@ def write_level():
     panel = uiroot.add(Node('Panel'))
     panel.comp(Comp('Behaviour', R(S_PANEL), panel_fields()))
     scene = panel.add(Node('VortexSceneScene'))
-    panel.add(k.label('SceneName', 'VortexScene', view(50, 312), 8, 2, (0.5, 0.55, 0.7, 1)))
     comp_of = lambda n: n.comps[0]
 
     # The vortex page: the carousel on the left, the resource tiles on the right.

@@ -26,6 +26,7 @@
 #include "game/data/player/InboxRecords.h"
 #include "game/data/player/NewsArenaRecords.h"
 #include "game/data/player/PlayerRecords.h"
+#include "game/data/meta/GameConstant.h"
 #include "game/data/meta/GameMetaManager.h"
 #include "game/data/records/DungeonRecords.h"
 #include "game/debug/MorvaCheatLayerHandler.h"
@@ -342,9 +343,12 @@ void MainScreenSceneHandler::initLocalizedText()
         {m_vortexButton, "CRYPT_TEXT"},   {m_dailyloginBtn, "CALENDAR_TEXT"},
         {m_shopButton, "SHOP_TEXT"},
     };
+    // Each button's caption (its first label): a badge's count under the same button
+    // keeps its own text.
     for (const auto& [button, key] : buttons)
         if (Alive(button))
-            VantaExtensions::MorvaExtensions::SetLocalizedSqlText(button, Text(key), false, nullptr);
+            if (Ref<UILabel> caption = button->GetComponentInChildren<UILabel>(); Alive(caption))
+                VantaExtensions::MorvaExtensions::SetLocalizedSqlText(caption, Text(key), false, nullptr);
     if (Alive(m_newsLabel))
         VantaExtensions::MorvaExtensions::SetLocalizedSqlText(m_newsLabel, Text("NEWS_TITLE_TEXT"), false, nullptr);
     if (Alive(m_earlyBirdLabel))
@@ -566,6 +570,59 @@ void MainScreenSceneHandler::OnArenaClicked()
     if (player && player->GetCurrentLevel() < GameUtility::GetUnlockArenaLevel())
         return ShowFeatureLock(static_cast<int32_t>(FEATURE_TYPE::ARENA));
     UlviBase::Service::Get<SceneService>()->EnterPVPArenaScene(true);
+}
+
+void MainScreenSceneHandler::OnRankClicked()
+{
+    Ref<GamePlayer> player = CurrentPlayer();
+    if (player && player->GetCurrentLevel() < GameUtility::GetUnlockArenaLevel())
+        return ShowFeatureLock(static_cast<int32_t>(FEATURE_TYPE::ARENA));
+    VantaExtensions::CoroutineExtensions::StartTask(this, FetchDataAndShowRankings());
+}
+
+objrt::Coro MainScreenSceneHandler::FetchDataAndShowRankings()
+{
+    Ref<PopupService> popups = Popups();
+    Ref<GameServerService> server = UlviBase::Service::Get<GameServerService>();
+    if (!popups || !server)
+        co_return;
+    SetActive(popups->get_Blocking(), true);
+    Ref<UlviBase::HttpTask> overall = server->GetArenaOverallRanking(0, nullptr);
+    Ref<UlviBase::HttpTask> friends = server->GetArenaFriendRanking(0, nullptr);
+    if (overall)
+        co_yield overall->get_UntilDone();
+    if (friends)
+        co_yield friends->get_UntilDone();
+    SetActive(popups->get_Blocking(), false);
+    Ref<UlviBase::HttpResponse> overallAnswer = overall ? overall->get_Response() : nullptr;
+    Ref<UlviBase::HttpResponse> friendsAnswer = friends ? friends->get_Response() : nullptr;
+    auto read = [](const Ref<UlviBase::HttpResponse>& answer, auto* list) {
+        using List = std::remove_pointer_t<decltype(list)>;
+        return answer && answer->IsSuccess()
+                   ? UlviBase::Json::Read<List>(objrt::ToUtf8(answer->GetDecodedResponse()))
+                   : Ref<List>(nullptr);
+    };
+    Ref<ArenaOverallRankingList> overallList = read(overallAnswer, static_cast<ArenaOverallRankingList*>(nullptr));
+    Ref<ArenaFriendRankingList> friendsList = read(friendsAnswer, static_cast<ArenaFriendRankingList*>(nullptr));
+    Ref<GamePlayer> player = CurrentPlayer();
+    if (!overallList || !friendsList || !player)
+    {
+        Ref<UlviBase::HttpResponse> failed = !overallList ? overallAnswer : friendsAnswer;
+        if (failed && PopupService::HandleErrorMessage(failed->status_data))
+            co_return;
+        popups->ShowGeneralInfoPopup(SqlText::LoadSqlText(Text("POPUP_CONNECTION_ERROR_TEXT"), nullptr),
+                                     SqlText::LoadSqlText(Text("POPUP_CONNECTION_ERROR_DESCRIPTION_TEXT"), nullptr),
+                                     String::Empty(), false, nullptr, false);
+        co_return;
+    }
+    player->SetPVPData(Text(GameConstant::KEY_ARENA_OVERALL_LIST), overallList);
+    player->SetPVPData(Text(GameConstant::KEY_ARENA_FRIEND_LIST), friendsList);
+    // The league rewards come with the arena's own answer, when the arena was open this run.
+    player->ClearPVPData(Text(GameConstant::KEY_ARENA_RANKING_REWARD_LIST));
+    if (Ref<PVPData> main = player->GetPVPData(Text(GameConstant::KEY_PVP_MAIN_DATA)).As<PVPData>();
+        main && main->league_detail_list)
+        player->SetPVPData(Text(GameConstant::KEY_ARENA_RANKING_REWARD_LIST), main->league_detail_list);
+    popups->ShowPVPRanking();
 }
 
 void MainScreenSceneHandler::OnVortexClicked()
@@ -1285,6 +1342,7 @@ OBJRT_REGISTER(game::MainScreenSceneHandler, "", "MainScreenSceneHandler")
     c.Method("OnQuestClicked", &T::OnQuestClicked, Public);
     c.Method("OnSummonClicked", &T::OnSummonClicked, Public);
     c.Method("OnArenaClicked", &T::OnArenaClicked, Public);
+    c.Method("OnRankClicked", &T::OnRankClicked, Public);
     c.Method("OnVortexClicked", &T::OnVortexClicked, Public);
     c.Method("OnShopClicked", &T::OnShopClicked, Public);
     c.Method("OnProfileClicked", &T::OnProfileClicked, Public);

@@ -125,6 +125,8 @@ public:
     void OnQuestClicked();
     void OnSummonClicked();
     void OnArenaClicked();
+    // The right column's Rank: the arena's rankings (overall and friends), fetched here.
+    void OnRankClicked();
     void OnVortexClicked();
     void OnShopClicked();
     void OnProfileClicked();
@@ -177,6 +179,7 @@ public:
     // when the list is not empty.
     objrt::Coro FetchDataAndUpdateNewsCounter(bool showNews);
     objrt::Coro FetchDataAndShowNews();
+    objrt::Coro FetchDataAndShowRankings();
     objrt::Coro OpenDailyLoginPopup();
     objrt::Coro SwitchToShopPeddler();
 
