@@ -10,6 +10,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -143,5 +144,41 @@ TEST(ArtCells, TheHomeProfileShowsTheAvatarPicture)
     ASSERT_NE(object, std::string::npos);
     const size_t next = level.find("\nobject ", object + header.size());
     EXPECT_NE(level.substr(object, next - object).find("pptr mTexture"), std::string::npos);
+}
+}
+
+namespace
+{
+// The game's sounds that the battle, the results and the boss's entrance play by name have
+// a clip, and with the art set the clip the art table names is a sound of the set.
+TEST(ArtCells, TheRushResultAndBossSoundsHaveClips)
+{
+    const std::string sounds = Read(VANTA_SOURCE_DIR "/content/game/sounds.txt");
+    std::map<std::string, std::string> art;
+    {
+        std::istringstream lines(Read(VANTA_SOURCE_DIR "/content/game/art/sounds.txt"));
+        std::string line;
+        while (std::getline(lines, line))
+        {
+            std::istringstream words(line);
+            std::string clip, file;
+            if (!line.empty() && line[0] != '#' && (words >> clip >> file))
+                art[clip] = file;
+        }
+    }
+    std::vector<std::string> names = {"RESULT_COIN", "BGM_WIN", "BATTLE_DEFEAT", "COMBAT_BOSS", "HeroicRush_0"};
+    for (int element = 3; element <= 8; ++element)
+        names.push_back("HeroicRush_" + std::to_string(element));
+    const std::string folder = VANTA_ART_DIR;
+    for (const std::string& name : names)
+    {
+        SCOPED_TRACE(name);
+        EXPECT_NE(sounds.find("string m_Name \"" + name + "\""), std::string::npos) << "no generated clip";
+        ASSERT_TRUE(art.count(name)) << "no sound of the set";
+        if (!folder.empty())
+        {
+            EXPECT_TRUE(std::filesystem::is_regular_file(folder + "/../sounds/" + art.at(name))) << art.at(name);
+        }
+    }
 }
 }
