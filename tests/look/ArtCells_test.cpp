@@ -88,7 +88,7 @@ TEST(ArtCells, EveryCurrencyNodeAndLetterCellHasAPictureOfTheSet)
         {"shop", "icon_coin"}, {"shop", "gold_coins"}, {"shop", "gem"}, {"shop", "premium_gems"},
         {"shop", "icon_coin_arena"}, {"battle", "icon_gold"},
         // The quest map's nodes.
-        {"home", "map_node"}, {"home", "map_node_color"}, {"dungeon_nodes", "node_1"}, {"dungeon_nodes", "node_2"},
+        {"home", "map_node"}, {"home", "map_node_color"}, {"home", "icon_lock"}, {"dungeon_nodes", "node_1"}, {"dungeon_nodes", "node_2"},
         // The inbox's letters.
         {"inbox", "icon_mail_unread"}, {"inbox", "icon_mail_read"},
         // The home's doors.
