@@ -639,14 +639,18 @@ TEST(GameArtTable, EveryRowsSoundsAreRecordingsTheAudioKitDecodes)
 TEST(GameArtTable, TheInterfaceCellsOfTheTableShowTheirPicturesOverTheirPaintedCells)
 {
     const std::string table = std::string(VANTA_SOURCE_DIR) + "/content/game/art/interface.txt";
-    // The atlases' descriptions, by name, from the bundle's atlas prefabs.
+    // The atlases' descriptions, by name, from the bundle's prefabs (the atlas prefabs and
+    // the prefabs that carry an atlas of their own, the quest map's node).
     std::map<std::string, std::string> atlases;
-    for (const auto& entry : fs::directory_iterator(std::string(VANTA_SOURCE_DIR) + "/content/game/prefabs/Atlases"))
+    for (const auto& entry :
+         fs::recursive_directory_iterator(std::string(VANTA_SOURCE_DIR) + "/content/game/prefabs"))
     {
+        if (!entry.is_regular_file() || entry.path().extension() != ".txt")
+            continue;
         std::ifstream in(entry.path());
         std::string line;
         while (std::getline(in, line))
-            if (line.rfind("atlas ", 0) == 0)
+            if (line.rfind("atlas ", 0) == 0 && line.find('"') != std::string::npos)
             {
                 const auto quote = line.find('"');
                 atlases[line.substr(6, quote - 7)] = line.substr(quote + 1, line.rfind('"') - quote - 1);

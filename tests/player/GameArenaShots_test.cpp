@@ -147,7 +147,12 @@ TEST_F(GameArenaShotsTest, TheArenaFightsToItsEndTellsTheServerAndShowsItsResult
     ASSERT_TRUE(started);
     ASSERT_EQ(started->status, 200);
     ASSERT_EQ(RunArena("log:\"MainScreen is loaded successfully!\"+60 load-level PVPScene\n"
-                       "log:\"ComBatFlowStateTask->onEnterFlow\"+900 screenshot fight.png\n"
+                       "log:\"ComBatFlowStateTask->onEnterFlow\"+500 screenshot field-1.png\n"
+                       "+100 screenshot field-2.png\n"
+                       "+100 screenshot field-3.png\n"
+                       "+100 screenshot field-4.png\n"
+                       "+100 screenshot fight.png\n"
+                       "+100 screenshot field-5.png\n"
                        "log:\"End Battle json is \"+180 screenshot result.png\n+2 quit\n"),
               0)
         << Log();
@@ -180,9 +185,16 @@ TEST_F(GameArenaShotsTest, TheArenaFightsToItsEndTellsTheServerAndShowsItsResult
     Image result = Shot("result.png");
     ASSERT_EQ(fight.width, 568);
     // Well into the fight the loading screen has gone: the arena's sky and ground, the
-    // squads and the countdown over them.
-    EXPECT_TRUE(ShowsTerrain(fight, -200, 100, 76, 102, 140)) << "the arena's sky";
-    EXPECT_TRUE(ShowsTerrain(fight, -200, -50, 117, 97, 61)) << "the arena's ground";
+    // squads and the countdown over them. A heroic rush's cut-in shows only its units
+    // against black, and the arena's rushes come often: of the shots a second apart
+    // around it, those between rushes show the field.
+    int fields = 0;
+    for (const char* name : {"field-1.png", "field-2.png", "field-3.png", "field-4.png", "fight.png", "field-5.png"})
+    {
+        Image shot = Shot(name);
+        fields += ShowsTerrain(shot, -200, 100, 76, 102, 140) && ShowsTerrain(shot, -200, -50, 117, 97, 61);
+    }
+    EXPECT_GT(fields, 0) << "the arena's sky and ground";
     EXPECT_GT(Colours(fight), 8) << "the squads and the countdown";
     // The result opens over the arena at the centre.
     EXPECT_FALSE(ShowsTerrain(result, 0, 0, 76, 102, 140)) << "the arena's result";

@@ -212,14 +212,18 @@ bool ParseAtlasDescription(const std::string& text, AtlasDescription& out, std::
                 continue;
             }
             const bool ok =
-                !styled && (extra == "flat" || extra == "oval" || (extra == "edge" && (in >> s.edge) && s.edge >= 0));
+                !styled && (extra == "flat" || extra == "oval" || extra == "star" ||
+                            (extra == "edge" && (in >> s.edge) && s.edge >= 0));
             if (!ok)
             {
-                error = "atlas: sprite '" + s.name + "' needs x y w h r g b a, then at most \"flat\" or \"edge <n>\"";
+                error = "atlas: sprite '" + s.name + "' needs x y w h r g b a, then at most \"flat\", \"oval\", \"star\" or \"edge <n>\"";
                 return false;
             }
             s.flat = extra == "flat" || extra == "oval";
             s.oval = extra == "oval";
+            s.star = extra == "star";
+            if (s.star)
+                s.flat = false;
             styled = true;
         }
         if (s.width < 1 || s.height < 1 || s.x < 0 || s.y < 0 || s.x > out.width - s.width ||
@@ -448,6 +452,51 @@ void SpreadColourIntoClear(std::vector<uint8_t>& rgba, int32_t w, int32_t h)
 
 namespace
 {
+// The samples (of 4 x 4) of a cell's pixel inside a five-pointed star filling the cell
+// (point up), and inside the same star shrunk by the rim's width.
+struct StarCover
+{
+    int all = 0, core = 0;
+};
+
+bool InStar(double px, double py, double cx, double cy, double radius)
+{
+    // Even-odd test against the star's ten corners, the inner ones at 0.45 of the radius.
+    double xs[10], ys[10];
+    for (int i = 0; i < 10; ++i)
+    {
+        const double angle = -M_PI / 2 + i * M_PI / 5;
+        const double r = (i % 2 == 0) ? radius : radius * 0.45;
+        xs[i] = cx + r * std::cos(angle);
+        ys[i] = cy + r * std::sin(angle);
+    }
+    bool inside = false;
+    for (int i = 0, j = 9; i < 10; j = i++)
+        if ((ys[i] > py) != (ys[j] > py) && px < (xs[j] - xs[i]) * (py - ys[i]) / (ys[j] - ys[i]) + xs[i])
+            inside = !inside;
+    return inside;
+}
+
+StarCover StarCoverage(int32_t x, int32_t y, int32_t width, int32_t height, int32_t rim)
+{
+    // Rows count down from the cell's top, so the star's first point is up.
+    const double cx = width / 2.0, cy = height / 2.0 + std::min(width, height) * 0.05;
+    const double radius = std::min(width, height) / 2.0;
+    const double core = std::max(0.0, radius - std::max(1, rim) * 1.6);
+    StarCover cover;
+    for (int sy = 0; sy < 4; ++sy)
+        for (int sx = 0; sx < 4; ++sx)
+        {
+            const double px = x + (sx + 0.5) / 4.0, py = y + (sy + 0.5) / 4.0;
+            if (InStar(px, py, cx, cy, radius))
+            {
+                ++cover.all;
+                cover.core += InStar(px, py, cx, cy, core) ? 1 : 0;
+            }
+        }
+    return cover;
+}
+
 std::map<std::pair<std::string, std::string>, std::string>& PictureOverrides()
 {
     static std::map<std::pair<std::string, std::string>, std::string>& overrides =
@@ -803,6 +852,15 @@ std::vector<uint8_t> AtlasPixels(const AtlasDescription& atlas)
                     const double dx = (x - s.x + 0.5) / (s.width * 0.5) - 1.0, dy = (y - s.y + 0.5) / (s.height * 0.5) - 1.0;
                     const double inside = std::clamp((1.0 - (dx * dx + dy * dy)) * 2.0, 0.0, 1.0);
                     p[3] = static_cast<uint8_t>(std::lround(s.rgba[3] * inside));
+                }
+                if (s.star)
+                {
+                    // A star: its rim the border's half-bright colour, clear around it.
+                    const StarCover cover = StarCoverage(x - s.x, y - s.y, s.width, s.height, s.edge);
+                    for (int c = 0; c < 3; ++c)
+                        p[c] = static_cast<uint8_t>((s.rgba[c] * cover.core + (s.rgba[c] / 2) * (cover.all - cover.core)) /
+                                                    std::max(cover.all, 1));
+                    p[3] = static_cast<uint8_t>(s.rgba[3] * cover.all / 16);
                 }
                 if (s.backed && !s.picture.empty())
                 {

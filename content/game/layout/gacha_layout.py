@@ -29,7 +29,7 @@ GACHA_CELLS = [
     ('gacha_panel', 0, 0, 64, 64, 40, 30, 80), ('btn_regular', 64, 0, 64, 48, 220, 160, 40),
     ('btn_premium', 128, 0, 64, 48, 60, 170, 240), ('btn_summon', 192, 0, 64, 32, 60, 170, 80),
     ('btn_free', 192, 32, 64, 32, 240, 210, 40), ('btn_close', 0, 64, 32, 32, 200, 60, 60),
-    ('gacha_star', 32, 64, 32, 32, 250, 210, 40, 'label *'), ('portal_ring', 64, 64, 64, 64, 150, 80, 230, 'label Portal'),
+    ('gacha_star', 32, 64, 32, 32, 250, 210, 40, 'star'), ('portal_ring', 64, 64, 64, 64, 150, 80, 230, 'label Portal'),
     ('portal_chest', 128, 64, 48, 40, 150, 95, 45, 'label Chest'), ('portal_flash', 176, 64, 16, 16, 255, 255, 255, 'flat'),
     ('portal_floor', 192, 64, 64, 32, 30, 70, 80), ('result_slot', 0, 128, 48, 48, 70, 70, 90),
     ('portal_shake', 48, 128, 16, 16, 200, 120, 255, 'flat'),
@@ -45,7 +45,7 @@ GACHA_CELLS = [
                                                                      'label W'),
     ('icon_symbol_dark', 240, 176, 16, 16, 90, 40, 120, 'label D'), ('icon_symbol_light', 176, 192, 16, 16, 250, 240, 150,
                                                                      'label L'),
-    ('card_star', 192, 192, 16, 16, 250, 210, 40, 'label *'),
+    ('card_star', 192, 192, 16, 16, 250, 210, 40, 'star'),
 ]
 
 # The containers' frames: a start sprite ("0001"), three opening frames ("01" to "03")

@@ -38,11 +38,11 @@ HOME_CELLS = [
     ('btn_arena', 0, 0, 108, 90, 200, 80, 60), ('btn_arena_grey', 108, 0, 108, 90, 118, 118, 118),
     ('btn_crypt', 216, 0, 108, 90, 140, 70, 200), ('btn_crypt_grey', 324, 0, 108, 90, 112, 112, 112),
     ('btn_shop', 0, 90, 108, 90, 220, 170, 40), ('btn_shop_grey', 108, 90, 108, 90, 128, 128, 128),
-    ('btn_portal', 216, 90, 48, 40, 40, 180, 220), ('btn_world', 264, 90, 48, 40, 70, 170, 90),
+    ('btn_portal', 216, 90, 48, 40, 70, 40, 120), ('btn_world', 264, 90, 48, 40, 70, 170, 90),
     ('btn_calendar', 312, 90, 48, 40, 240, 140, 40), ('btn_earlybird', 360, 90, 48, 40, 230, 90, 160),
     ('btn_peddler', 408, 90, 48, 40, 160, 110, 60), ('btn_small', 216, 130, 48, 24, 70, 90, 150),
-    ('badge_red', 264, 130, 16, 16, 220, 40, 40, 'flat'), ('star_normal', 280, 130, 16, 16, 250, 210, 40),
-    ('star_elite', 296, 130, 16, 16, 240, 90, 40), ('star_empty', 312, 130, 16, 16, 70, 70, 70),
+    ('badge_red', 264, 130, 16, 16, 220, 40, 40, 'flat'), ('star_normal', 280, 130, 16, 16, 250, 210, 40, 'star'),
+    ('star_elite', 296, 130, 16, 16, 240, 90, 40, 'star'), ('star_empty', 312, 130, 16, 16, 70, 70, 70, 'star'),
     ('icon_lock', 328, 130, 16, 16, 190, 190, 200), ('map_node', 0, 180, 32, 32, 120, 100, 70),
     ('map_node_color', 32, 180, 32, 32, 235, 235, 235), ('map_indicator', 64, 180, 24, 24, 255, 255, 0),
     ('map_bg', 0, 256, 512, 116, 70, 110, 70, 'flat ' + MAP_TERRAIN), ('map_path', 160, 180, 8, 8, 200, 180, 120, 'flat'),
@@ -123,6 +123,15 @@ class Kit:
              '  float mLineWidth 0\n  bool mMultiline 1\n  align' %
              (' '.join(fmtf(float(c)) for c in color), pivot, depth, self.res, FONT, text))
         n.comp(Comp('Behaviour', (self.res, S_LABEL), f))
+        return n
+
+    def texture(self, name, pos, size, depth):
+        # A texture widget (UITexture, script 128 of the resources file) drawn with the
+        # widgets' shader (100 there); its texture is set at run time.
+        n = Node(name, pos, (size[0], size[1], 1))
+        n.comp(Comp('Behaviour', (self.res, 128),
+                    '  pptr mMat 0 0\n  color mColor 1 1 1 1\n  int32 mPivot 4\n  int32 mDepth %d\n'
+                    '  color mRect 0 0 1 1\n  pptr mShader %d 100\n  pptr mTexture 0 0' % (depth, self.res)))
         return n
 
     def button(self, name, pos, size, target, function, active=True):
@@ -468,6 +477,10 @@ def write_level():
     ach = small('AchievementButton', 'Quests', 536, 200, 'OnAchievementClicked')
     claimBadge, claimCount = badge(ach, 'ClaimCount')
     squad = home.add(Node('Squad', pt(284, 240)))
+    # The player's avatar, the chosen unit's portrait over the profile block's placeholder
+    # (the last of the home's widgets, so the level's earlier path ids stay).
+    at = pt(110, 60)
+    avatar = home.add(k.texture('AvatarIcon', (at[0] - 75 * U, at[1], at[2] - 1), (34 * U, 34 * U), 10))
     unitlist = Comp('Behaviour', R(S_UNITLIST), '')
     squad.comp(unitlist)
     first = lambda n: n.comps[0]
@@ -479,7 +492,7 @@ def write_level():
         ('go', 'm_shoppeddlerBtn', peddler), ('comp', 'm_timeleftLabel', first(pedTime)),
         ('go', 'm_dailyloginBtn', daily), ('go', 'm_earlyBirdBtn', early), ('comp', 'm_earlyBirdTimeLeft', first(earlyTime)),
         ('comp', 'm_newsLabel', first(newsLabel)), ('comp', 'm_newsCountLabel', first(newsCount)),
-        ('go', 'm_newsCountObject', newsBadge), ('comp', 'm_imgPlayerIcon', None),
+        ('go', 'm_newsCountObject', newsBadge), ('comp', 'm_imgPlayerIcon', first(avatar)),
         ('comp', 'm_labelPlayerName', first(pname)), ('comp', 'm_labelPlayerLevel', first(plevel)),
         ('comp', 'm_labelPlayerVIP', first(pvip)), ('comp', 'm_expSlider', first(pexp)),
         ('comp', 'm_unitListHandler', unitlist), ('float', 'm_minAnimationTime', 5), ('float', 'm_maxAnimationTime', 10),

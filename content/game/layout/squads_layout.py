@@ -31,7 +31,7 @@ CELLS = [
     ('mark_ally_squad', 32, 32, 32, 16, 60, 200, 255, 'label ALLY'),
     ('squad_arrow_left', 64, 32, 24, 32, 230, 230, 240, 'label <'),
     ('squad_arrow_right', 88, 32, 24, 32, 230, 230, 240, 'label >'),
-    ('squad_star', 112, 32, 16, 16, 250, 210, 40, 'label *'), ('squad_desc_panel', 128, 32, 48, 48, 35, 45, 85),
+    ('squad_star', 112, 32, 16, 16, 250, 210, 40, 'star'), ('squad_desc_panel', 128, 32, 48, 48, 35, 45, 85),
     ('squad_window_panel', 176, 32, 48, 48, 28, 38, 70), ('squad_level_bg', 224, 32, 32, 16, 20, 20, 30),
     ('select_earth', 0, 80, 32, 32, 150, 110, 60), ('select_air', 32, 80, 32, 32, 120, 220, 190),
     ('select_fire', 64, 80, 32, 32, 230, 70, 40), ('select_water', 96, 80, 32, 32, 50, 120, 230),

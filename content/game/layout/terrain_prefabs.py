@@ -25,6 +25,13 @@ HOP, RUN, FALL = 0, 1, 2
 # The battle scene's render layer.
 LAYER = 28
 STOP_SPACING = 20.0
+# The formation's columns and rows (world units) and the camera's point beside each
+# stop point: the camera stands close enough that a unit's frame (1.5 units) reads at
+# least at the size of a card's portrait (84 of the screen's 320 points) in either
+# row, while both full sides still fit across the screen, the units' feet above the
+# battle HUD's avatar row.
+COLUMN_FRONT, COLUMN_SPACING, ROW_SHIFT, ROW_RISE = 0.9, 1.1, 0.55, 0.7
+CAMERA_POINT = (0, 1.3, -6.2)
 
 
 def demo_object(first_line):
@@ -281,11 +288,15 @@ void main() { _glesFragData = texture(_MainTex, fract(xlv_TEXCOORD0)) * _Color; 
 
 
 def slot_offset(side, slot):
-    """A formation slot's place beside its stop point: columns 2 apart (front
-    nearest the other side), the even row in front of the odd one."""
+    """A formation slot's place beside its stop point: three columns (front nearest
+    the other side) of two rows. The odd row stands behind the even one, higher on
+    the screen and half a column further out, so that no unit of a full side hides
+    another (the cameras look along z: a place that differed in depth alone would
+    draw its unit over its neighbour's)."""
     column, row = slot // 2, slot % 2
-    x = -(3.0 + 2.0 * column) if side == "player" else 3.0 + 2.0 * column
-    return (x, 0.0, -0.8 if row == 0 else 0.8)
+    reach = COLUMN_FRONT + COLUMN_SPACING * column + ROW_SHIFT * row
+    x = -reach if side == "player" else reach
+    return (x, ROW_RISE * row, -0.6 if row == 0 else 0.6)
 
 
 def terrain(name, first_id, stops, quest=True):
@@ -299,9 +310,12 @@ def terrain(name, first_id, stops, quest=True):
         "the generated art). Path ids %d-%d." % (first_id, first_id + 299),
     ]
     p = Prefab(first_id, header)
-    left, right = -15.0, STOP_SPACING * (stops - 1) + 15.0
+    # The wall stands far enough behind the back row that the row's raised units
+    # still stand on the ground, and reaches past the screen's edges at the first and
+    # the last stop point.
+    left, right = -25.0, STOP_SPACING * (stops - 1) + 25.0
     half = (right - left) / 2.0
-    near, back = -20.0, 3.5
+    near, back = -20.0, 16.0
     ground_scale = (half, (back - near) / 2.0, 1)
     wall_scale = (half, 6.05, 1)
     # The quad spans -1..1 in its own space (texture coordinates 0..1): one repeat every
@@ -330,17 +344,17 @@ def terrain(name, first_id, stops, quest=True):
                         w["kind"] = kind
                         point["waypoints"].append(w)
                 stop["points"][side].append(point)
-        camera = p.game_object("Camera", (0, 3, -14), stop, [(BEHAVIOUR, lambda: [])])
+        camera = p.game_object("Camera", CAMERA_POINT, stop, [(BEHAVIOUR, lambda: [])])
         camera["waypoints"] = []
         stop["camera"] = camera
 
     # The ground strip (a quad turned flat) and the back wall behind the units. The
-    # ground reaches from the wall (z 3.5) well in front of the cameras (z -20), so a
+    # ground reaches from the wall (z 16) well in front of the cameras (z -20), so a
     # camera that closes in on a unit still sees ground below it, not the void.
     flat = (math.sin(math.pi / 4), 0, 0, math.cos(math.pi / 4))
     for label, position, rotation, scale, material in (
             ("Ground", (left + half, -0.05, (near + back) / 2.0), flat, ground_scale, "TerrainGround"),
-            ("BackWall", (left + half, 6, 3.5), (0, 0, 0, 1), wall_scale, "TerrainWall")):
+            ("BackWall", (left + half, 6, back), (0, 0, 0, 1), wall_scale, "TerrainWall")):
         p.game_object(label, position, root,
                       [(MESH_FILTER, ["  pptr m_Mesh 0 %d" % shared.mesh]),
                        (MESH_RENDERER, renderer(shared.materials[material]))],

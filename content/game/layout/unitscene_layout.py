@@ -47,7 +47,7 @@ NAV_END = '# ---- End of the navigation bar.'
 CELLS = [
     ('unit_cell', 0, 0, 48, 48, 60, 80, 130), ('btn_back', 48, 0, 48, 32, 190, 70, 60, 'label Back'),
     ('btn_sell', 96, 0, 64, 32, 220, 160, 40, 'label Sell'), ('btn_ok', 160, 0, 48, 32, 60, 170, 80, 'label OK'),
-    ('btn_cancel', 208, 0, 48, 32, 150, 150, 160, 'label Cancel'), ('unit_star', 0, 48, 16, 16, 250, 210, 40, 'label *'),
+    ('btn_cancel', 208, 0, 48, 32, 150, 150, 160, 'label Cancel'), ('unit_star', 0, 48, 16, 16, 250, 210, 40, 'star'),
     ('panel_dark', 16, 48, 48, 48, 24, 30, 56), ('model_frame', 64, 48, 48, 48, 40, 50, 90),
     ('btn_units', 112, 48, 48, 32, 80, 140, 200, 'label Units'), ('btn_sort', 160, 48, 48, 24, 70, 110, 170, 'label Sort'),
     ('btn_levelup', 208, 48, 48, 24, 220, 160, 40, 'label LvUp'),

@@ -26,7 +26,7 @@ CELLS = [
     ('btn_sort_press', 112, 0, 48, 32, 40, 90, 140, 'label Sort'),
     ('btn_common_green_small_3Parts', 160, 0, 48, 32, 40, 150, 150),
     ('btn_common_green_small_active_3Parts', 208, 0, 48, 32, 240, 210, 90),
-    ('unit_star', 0, 64, 16, 16, 250, 210, 40, 'label *'), ('cell_frame', 16, 64, 32, 32, 200, 170, 80),
+    ('unit_star', 0, 64, 16, 16, 250, 210, 40, 'star'), ('cell_frame', 16, 64, 32, 32, 200, 170, 80),
     ('cell_empty', 48, 64, 32, 32, 60, 70, 100), ('squad_overlay', 80, 64, 16, 16, 10, 10, 20, 'flat'),
     ('mark_leader', 96, 64, 16, 16, 255, 200, 40, 'label L'), ('mark_friend', 112, 64, 16, 16, 60, 200, 255, 'label F'),
     ('element_highlight', 128, 64, 32, 32, 255, 255, 160), ('btn_page', 160, 64, 32, 32, 90, 110, 170),

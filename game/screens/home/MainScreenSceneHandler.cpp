@@ -286,7 +286,9 @@ void MainScreenSceneHandler::init()
 {
     Ref<PopupService> popups = Popups();
     popups->ShowNavigationLayer(false);
-    popups->ShowStatusLayer(true, true, true, MorvaLayer::Popup4);
+    // The bar sits on the navigation's layer (camera depth 2), under every popup the
+    // home stacks, so that no popup's top or close button is drawn below it.
+    popups->ShowStatusLayer(true, true, true, MorvaLayer::Navigation);
     if (!popups->GetBackgroundLayerObj())
         popups->ShowBackgroundLayer();
     UlviBase::Service::Get<MorvaSoundService>()->playBGM(Text("BGM_INTERFACE"), 1.0f, 1.0f, 128);
