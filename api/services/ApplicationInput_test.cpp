@@ -140,8 +140,10 @@ TEST_F(ScriptServicesTest, DebugLevelsAndNullMessages)
         int32_t level;
         int mode;
     };
-    // 0 a message, 1 a warning, every other level an error; all from script code.
-    const Case cases[] = {{0, 0x4400}, {1, 0x4200}, {2, 0x4100}, {5, 0x4100}};
+    // 0 a message, 1 a warning, 4 to 6 the same three shown on standard output without
+    // their traces, every other level an error; all from script code.
+    const Case cases[] = {{0, 0x4400},     {1, 0x4200},     {2, 0x4100},    {4, 0x404400},
+                          {5, 0x404200}, {6, 0x404100}, {7, 0x4100}};
     for (const Case& c : cases)
     {
         log.Clear();

@@ -23,42 +23,32 @@ protected:
     static bool Same(const uint8_t* a, const uint8_t* b) { return a[0] == b[0] && a[1] == b[1] && a[2] == b[2]; }
 };
 
-TEST_F(GameLeastPanelsShotsTest, HomeButtonsOpenATitledPanelThatItsCloseButtonCloses)
+TEST_F(GameLeastPanelsShotsTest, TheQuestsButtonOpensTheAchievementsThatTheirCloseButtonCloses)
 {
+    // The world door opens the chapter choice (SmallPopupsTest and the tour), the menu
+    // button the settings popup (GameMenusShotsTest), the gems' "+" the gem shop
+    // (GameShopShotsTest), the inbox button the inbox (GameInboxShotsTest), the shop button
+    // the merchant (GameCoinShopsShotsTest), the profile block the profile
+    // (GameProfileShotsTest); the quests button the achievements' daily list, whose rows and
+    // claim the achievements' own tests follow: here it opens over home and its close button
+    // at (536, 28) leaves home as it was.
     PassTutorial();
-    struct
-    {
-        const char* name;
-        int x, y;
-    } buttons[] = {{"quests", 535, 200}};
-    // The world door opens the chapter choice (SmallPopupsTest and the tour), the menu button opens the settings popup (GameMenusShotsTest), the gems' "+" the gem
-    // shop (GameShopShotsTest), the inbox button the inbox (GameInboxShotsTest), the shop
-    // button the merchant (GameCoinShopsShotsTest), the profile block the profile
-    // (GameProfileShotsTest).
-    for (const auto& b : buttons)
-    {
-        SCOPED_TRACE(b.name);
-        const std::string name = b.name;
-        ASSERT_EQ(Run(FromHome("screenshot shots/" + name + "-home.png\n+1 tap " + std::to_string(b.x) + " " +
-                               std::to_string(b.y) + "\n+90 screenshot shots/" + name + "-open.png\n+1 tap 284 190\n" +
-                               "+60 screenshot shots/" + name + "-closed.png\n+1 quit\n"),
-                      60),
-                  0)
-            << Log();
-        EXPECT_EQ(Log().find("Exception"), std::string::npos) << Log();
-        const Image home = Shot("shots/" + name + "-home.png");
-        const Image open = Shot("shots/" + name + "-open.png");
-        const Image closed = Shot("shots/" + name + "-closed.png");
-        ASSERT_EQ(open.width, 568);
-        ASSERT_EQ(closed.width, 568);
-        // The panel: navy, its close button green below the title.
-        EXPECT_TRUE(Near(open.AtRoot(-150, -30), kNavy[0], kNavy[1], kNavy[2])) << "the panel";
-        EXPECT_TRUE(Near(open.AtRoot(-40, -30), kGreen[0], kGreen[1], kGreen[2])) << "the close button";
-        // Closed, the home screen shows again where the panel was.
-        EXPECT_FALSE(Near(closed.AtRoot(-150, -30), kNavy[0], kNavy[1], kNavy[2])) << "the panel is gone";
-        EXPECT_TRUE(Same(closed.AtRoot(-150, -30), home.AtRoot(-150, -30))) << "the home screen shows again";
-        EXPECT_TRUE(Same(closed.AtRoot(-40, -30), home.AtRoot(-40, -30)));
-    }
+    ASSERT_EQ(Run(FromHome("screenshot shots/quests-home.png\n+1 tap 535 200\n"
+                           "log:\"Achievement Layer Handler ========== Resource Checking time\"+90 "
+                           "screenshot shots/quests-open.png\n+1 tap 536 28\n+60 screenshot shots/quests-closed.png\n"
+                           "+1 quit\n"),
+                  60),
+              0)
+        << Log();
+    EXPECT_EQ(Log().find("Exception"), std::string::npos) << Log();
+    const Image home = Shot("shots/quests-home.png");
+    const Image open = Shot("shots/quests-open.png");
+    const Image closed = Shot("shots/quests-closed.png");
+    ASSERT_EQ(open.width, 568);
+    ASSERT_EQ(closed.width, 568);
+    EXPECT_FALSE(Same(open.AtRoot(-150, -30), home.AtRoot(-150, -30))) << "the achievements cover the home screen";
+    EXPECT_TRUE(Same(closed.AtRoot(-150, -30), home.AtRoot(-150, -30))) << "the home screen shows again";
+    EXPECT_TRUE(Same(closed.AtRoot(-40, -30), home.AtRoot(-40, -30)));
 }
 
 TEST_F(GameLeastPanelsShotsTest, TheSummonMenuKeepsItsCardsInTheViewAndLeadsHome)

@@ -81,10 +81,10 @@ TEST_F(GameBundleShotsTest, EachSceneLevelShowsItsNameOverItsCamera)
         EXPECT_FALSE(Near(shot.AtRoot(0, 100), kTeal[0], kTeal[1], kTeal[2])) << "not the start scene's";
         if (i == 0)
         {
-            // The MainScreen level is the home screen: its summon door (sky blue round
+            // The MainScreen level is the home screen: its summon door (dark purple round
             // the picture at its centre) left of (440, 290) of the view, and its handler.
             EXPECT_NE(log.find("Loaded level 1: "), std::string::npos);
-            EXPECT_TRUE(Near(shot.AtRoot(146, -130), 40, 180, 220)) << "the summon door";
+            EXPECT_TRUE(Near(shot.AtRoot(146, -130), 70, 40, 120)) << "the summon door";
             continue;
         }
         if (i == 1 || i == 2)

@@ -151,7 +151,8 @@ class GameSquadFieldShotsTest : public GameBundleShotsTest
 protected:
     // The cards' units (the avatar row, y 268 to 280 of the 320-point view) and the
     // units on the player's side of the field (their lower halves, below the dialogue
-    // box, x 0 to 234, y 233 to 247) of a battle shot. The art set's figures are wider than
+    // box, x 0 to 290, y 200 to 235: the field's camera shows them at a card portrait's
+    // size) of a battle shot. The art set's figures are wider than
     // the generated frames: in a column of the formation the front unit may hide the one
     // behind it from that band (`hiddenAtMost` such cards then), and no unit shows that is
     // not a card's.
@@ -167,7 +168,7 @@ protected:
         const std::map<std::string, std::vector<Rgb>> models = ModelColours(ids);
         ASSERT_FALSE(models.empty()) << "no unit prefab under " << VANTA_UNIT_PREFABS;
         const std::set<std::string> cards = Shown(shot, 0, 268, 460, 280, icons, 40);
-        const std::set<std::string> field = Shown(shot, 0, 233, 234, 247, models, 20, PictureFrames() ? 0 : 2);
+        const std::set<std::string> field = Shown(shot, 0, 200, 290, 235, models, 20, PictureFrames() ? 0 : 2);
         EXPECT_FALSE(cards.empty()) << name << " shows no card";
         if (!PictureFrames() || hiddenAtMost == 0)
         {
