@@ -4,6 +4,7 @@
 // text (null counts as empty) and return a boolean, a number, nothing, or a heap
 // copy of a string the caller frees (null: no value). They reach script code as
 // internal calls of the script classes that declare them.
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -68,6 +69,65 @@ int GetUsedMemorySize();
 // Zips a file or folder under the Documents folder into an archive there (both
 // paths relative to it, starting with "/"); logs "Zip is OK" or "Zip is FAILED".
 void CompressFile(const std::string& source, const std::string& destination);
+// The rating prompt: one instance per prompt, owned by its alert (its delegate)
+// and released after the player's choice.
+class PTRateThisAppiOS
+{
+public:
+    // The status-bar style to restore when a store product page it presented closes.
+    int statusBarStyle_ = 0;
+
+    PTRateThisAppiOS();
+    ~PTRateThisAppiOS();
+    PTRateThisAppiOS(const PTRateThisAppiOS&) = delete;
+    PTRateThisAppiOS& operator=(const PTRateThisAppiOS&) = delete;
+
+    // Shows the alert with the three buttons (indexes 0, 1, 2) and no cancel button;
+    // the alert holds the instance until a button is pressed.
+    static void showRateThisAppPopup(const std::string& title, const std::string& message, const std::string& button1,
+                                     const std::string& button2, const std::string& button3);
+    // The alert's answer: resumes the player, posts "OnRateInAppClickedButton" with
+    // the index, then 0 stores 1 and opens the review page, 1 stores 3, 2 stores
+    // nothing; the defaults are written at once.
+    void alertViewClickedButtonAtIndex(int index);
+    // Opens the store's review page (host and store id are bundle settings).
+    void rateApp();
+    // The store product page's close: restores statusBarStyle_ with animation,
+    // dismisses what the key window's root controller presents and releases the
+    // instance that the page held.
+    void productViewControllerDidFinish();
+    // Instances alive (tests).
+    static int LiveCount();
+
+private:
+    std::shared_ptr<PTRateThisAppiOS> m_heldByPage;
+    friend class PXUtilServiceManager;
+};
+
+// The native manager behind the utility entry points: one for the process.
+class PXUtilServiceManager
+{
+public:
+    static PXUtilServiceManager& sharedManager();
+    void registerForRemoteNotifcations(int types);
+    void registerForLocalNotifications(const std::string& content, int afterSeconds);
+    void unregisterAllLocalNotifications();
+    void createMIOptimizer() {}
+    // Zips "/Log" to "/Log/Log.zip" and "/State" to "/State/State.zip".
+    void compressLogFile();
+    void compressFile(const std::string& source, const std::string& destination);
+    void setUserData(const std::string& userId, int level, int friendCount);
+    void trackPurchase(const std::string& productId, const std::string& currency, double price);
+    // True when the rating prompt is due for this build version.
+    static bool needToShow();
+    // Shows the rating prompt when it is due (the url is not used).
+    static void showRateThisApp(const std::string& url, const std::string& title, const std::string& body,
+                                const std::string& button1, const std::string& button2, const std::string& button3);
+
+private:
+    PXUtilServiceManager() = default;
+};
+
 // Forwards the shell's memory warnings and remote-registration answers to the
 // object "PXUtilServiceManager" (again after the notification centre was reset).
 void ListenToShell();
