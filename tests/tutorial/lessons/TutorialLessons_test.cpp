@@ -440,7 +440,9 @@ TEST_F(TutorialLessonsTest, EachEnhanceChooserPointsOnlyAtItsOwnKindOfUnit)
         EXPECT_EQ(lesson->SelectAnyUnit(items, "UNIT_LEVELUP_TEXT_03", false), c.anyFound);
         EXPECT_EQ(Count(game::ProjectCollisionBox::S().OnClicked), c.anyFound ? 1 : 0);
         if (c.anyFound)
+        {
             EXPECT_EQ(Arrows(), 1);
+        }
         lesson->CleanUpPreviousAction();
         VE::Object::DestroyImmediate(hub->get_gameObject());
     }
