@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         vanta::fuzz::Check(failure.has_value() == (text.find("\"error\"") != std::string::npos));
         return 0;
     }
-    std::optional<std::string> name = plugins::ExtractScreenName(text);
+    std::optional<std::string> name = plugins::PXTwitterManager::extractUsernameFromHTTPBody(text);
     if (name)
         vanta::fuzz::Check(text.find("screen_name=" + *name) != std::string::npos);
     plugins::OAuthToken token = plugins::OAuthToken::FromAnswer(text);

@@ -132,8 +132,7 @@ OAuthToken OAuthToken::FromAnswer(const std::string& answer)
     return token;
 }
 
-OAuthRequest::OAuthRequest(std::string url, std::string key, std::string secret, std::optional<OAuthToken> token)
-    : m_Url(std::move(url)), m_Key(std::move(key)), m_Secret(std::move(secret)), m_Token(std::move(token))
+std::string PXMutableOauthRequest::generateNonce()
 {
     unsigned char bytes[16];
     plat::GenerateUUID(bytes);
@@ -141,69 +140,81 @@ OAuthRequest::OAuthRequest(std::string url, std::string key, std::string secret,
     std::snprintf(text, sizeof text, "%02X%02X%02X%02X-%02X%02X-%02X%02X-%02X%02X-%02X%02X%02X%02X%02X%02X",
                   bytes[0], bytes[1], bytes[2], bytes[3], bytes[4], bytes[5], bytes[6], bytes[7], bytes[8], bytes[9],
                   bytes[10], bytes[11], bytes[12], bytes[13], bytes[14], bytes[15]);
-    m_Nonce = text;
-    m_Timestamp = std::to_string(static_cast<long long>(std::time(nullptr)));
+    return text;
 }
 
-void OAuthRequest::SetParameters(const std::vector<std::pair<std::string, std::string>>& parameters)
+PXMutableOauthRequest& PXMutableOauthRequest::initWithUrl(const std::string& address, const std::string& key,
+                                                          const std::string& secret, std::optional<OAuthToken> token)
+{
+    url = address;
+    _url = address;
+    _key = key;
+    _secret = secret;
+    _token = std::move(token);
+    _nonce = generateNonce();
+    _timestamp = std::to_string(static_cast<long long>(std::time(nullptr)));
+    return *this;
+}
+
+void PXMutableOauthRequest::setParameters(const std::vector<std::pair<std::string, std::string>>& parameters)
 {
     std::string joined;
     for (const auto& [name, value] : parameters)
         joined += (joined.empty() ? "" : "&") + name + "=" + OAuthParameterEncode(value);
-    if (m_Method == "GET" || m_Method == "DELETE")
-        m_Url = m_Url.substr(0, m_Url.find('?')) + "?" + joined;
+    if (method == "GET" || method == "DELETE")
+        url = url.substr(0, url.find('?')) + "?" + joined;
     else
     {
-        SetBody(joined);
+        setHTTPBodyWithString(joined);
         SetHeader("Content-Type", "application/x-www-form-urlencoded");
     }
 }
 
-void OAuthRequest::SetBody(const std::string& body)
+void PXMutableOauthRequest::setHTTPBodyWithString(const std::string& text)
 {
-    m_Body.clear();
-    for (unsigned char c : body)
-        m_Body += c < 0x80 ? static_cast<char>(c) : '?';
-    SetHeader("Content-Length", std::to_string(m_Body.size()));
+    body.clear();
+    for (unsigned char c : text)
+        body += c < 0x80 ? static_cast<char>(c) : '?';
+    SetHeader("Content-Length", std::to_string(body.size()));
 }
 
-void OAuthRequest::SetHeader(const std::string& name, const std::string& value)
+void PXMutableOauthRequest::SetHeader(const std::string& name, const std::string& value)
 {
-    for (auto& header : m_Headers)
+    for (auto& header : headers)
         if (header.first == name)
         {
             header.second = value;
             return;
         }
-    m_Headers.emplace_back(name, value);
+    headers.emplace_back(name, value);
 }
 
-std::string OAuthRequest::Header(const std::string& name) const
+std::string PXMutableOauthRequest::Header(const std::string& name) const
 {
-    for (const auto& header : m_Headers)
+    for (const auto& header : headers)
         if (header.first == name)
             return header.second;
     return std::string();
 }
 
-bool OAuthRequest::IsMultipart() const
+bool PXMutableOauthRequest::isMultipart() const
 {
     return Header("Content-Type").rfind("multipart/form-data", 0) == 0;
 }
 
-std::vector<std::pair<std::string, std::string>> OAuthRequest::Parameters() const
+std::vector<std::pair<std::string, std::string>> PXMutableOauthRequest::parameters() const
 {
     std::vector<std::pair<std::string, std::string>> out;
-    if (IsMultipart())
+    if (isMultipart())
         return out;
     std::string text;
-    if (m_Method == "GET" || m_Method == "DELETE")
+    if (method == "GET" || method == "DELETE")
     {
-        size_t q = m_Url.find('?');
-        text = q == std::string::npos ? std::string() : m_Url.substr(q + 1);
+        size_t q = url.find('?');
+        text = q == std::string::npos ? std::string() : url.substr(q + 1);
     }
     else
-        text = m_Body;
+        text = body;
     if (text.empty())
         return out;
     for (const std::string& pair : Split(text, '&'))
@@ -214,24 +225,24 @@ std::vector<std::pair<std::string, std::string>> OAuthRequest::Parameters() cons
     return out;
 }
 
-std::string OAuthRequest::SignatureBaseString() const
+std::string PXMutableOauthRequest::signatureBaseString() const
 {
-    std::vector<std::string> pairs = {"oauth_consumer_key=" + OAuthParameterEncode(m_Key),
+    std::vector<std::string> pairs = {"oauth_consumer_key=" + OAuthParameterEncode(_key),
                                       "oauth_signature_method=HMAC-SHA1",
-                                      "oauth_timestamp=" + OAuthParameterEncode(m_Timestamp),
-                                      "oauth_nonce=" + OAuthParameterEncode(m_Nonce), "oauth_version=1.0"};
-    if (m_Token && !m_Token->key.empty())
-        pairs.push_back("oauth_token=" + OAuthParameterEncode(m_Token->key));
-    for (const auto& [name, value] : Parameters())
+                                      "oauth_timestamp=" + OAuthParameterEncode(_timestamp),
+                                      "oauth_nonce=" + OAuthParameterEncode(_nonce), "oauth_version=1.0"};
+    if (_token && !_token->key.empty())
+        pairs.push_back("oauth_token=" + OAuthParameterEncode(_token->key));
+    for (const auto& [name, value] : parameters())
         pairs.push_back(name + "=" + OAuthParameterEncode(value));
     std::sort(pairs.begin(), pairs.end());
     std::string joined;
     for (const std::string& pair : pairs)
         joined += (joined.empty() ? "" : "&") + pair;
-    return m_Method + "&" + OAuthParameterEncode(m_Url.substr(0, m_Url.find('?'))) + "&" + OAuthUrlEncode(joined);
+    return method + "&" + OAuthParameterEncode(url.substr(0, url.find('?'))) + "&" + OAuthUrlEncode(joined);
 }
 
-std::string OAuthRequest::Sign(const std::string& baseString, const std::string& key)
+std::string PXMutableOauthRequest::Sign(const std::string& baseString, const std::string& key)
 {
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int length = 0;
@@ -240,113 +251,22 @@ std::string OAuthRequest::Sign(const std::string& baseString, const std::string&
     return Base64(digest, length);
 }
 
-void OAuthRequest::Prepare()
+void PXMutableOauthRequest::prepareRequest()
 {
-    std::string key = m_Secret + "&" + (m_Token ? m_Token->secret : std::string());
-    m_Signature = Sign(SignatureBaseString(), key);
-    std::string header = "OAuth realm=\"\", oauth_consumer_key=\"" + OAuthParameterEncode(m_Key) + "\", ";
-    if (m_Token && !m_Token->key.empty())
-        header += "oauth_token=\"" + OAuthParameterEncode(m_Token->key) + "\", ";
-    header += "oauth_signature_method=\"HMAC-SHA1\", oauth_signature=\"" + OAuthParameterEncode(m_Signature) +
-              "\", oauth_timestamp=\"" + m_Timestamp + "\", oauth_nonce=\"" + m_Nonce + "\", oauth_version=\"1.0\"";
+    std::string key = _secret + "&" + (_token ? _token->secret : std::string());
+    _signature = Sign(signatureBaseString(), key);
+    std::string header = "OAuth realm=\"\", oauth_consumer_key=\"" + OAuthParameterEncode(_key) + "\", ";
+    if (_token && !_token->key.empty())
+        header += "oauth_token=\"" + OAuthParameterEncode(_token->key) + "\", ";
+    header += "oauth_signature_method=\"HMAC-SHA1\", oauth_signature=\"" + OAuthParameterEncode(_signature) +
+              "\", oauth_timestamp=\"" + _timestamp + "\", oauth_nonce=\"" + _nonce + "\", oauth_version=\"1.0\"";
     SetHeader("Authorization", header);
-}
-
-plat::net::Request OAuthRequest::ToRequest() const
-{
-    plat::net::Request request;
-    request.method = m_Method;
-    request.url = m_Url;
-    request.body = m_Body;
-    for (const auto& header : m_Headers)
-        request.headers.push_back(header);
-    return request;
 }
 
 // ---- the manager
 
 namespace
 {
-struct TwitterManager : plat::net::ConnectionDelegate
-{
-    std::mutex lock;
-    std::string consumerKey;
-    std::string consumerSecret;
-    std::string payload;
-    int requestType = 0; // 0 login, 1 status update, 2 home timeline
-    std::shared_ptr<plat::net::Connection> connection;
-
-    std::optional<std::string> StoredLogin()
-    {
-        plat::Keychain::FindResult found =
-            plat::Keychain::Default().Find(plat::Keychain::kGenericPassword, kLoginService, kLoginAccount);
-        if (found.status != plat::Keychain::kSuccess)
-            return std::nullopt;
-        return std::string(found.data.begin(), found.data.end());
-    }
-    void StoreLogin(const std::string& text)
-    {
-        plat::Keychain keychain = plat::Keychain::Default();
-        std::vector<uint8_t> data(text.begin(), text.end());
-        if (keychain.Add(plat::Keychain::kGenericPassword, kLoginService, kLoginAccount, kLoginService, data) ==
-            plat::Keychain::kDuplicateItem)
-            keychain.Update(plat::Keychain::kGenericPassword, kLoginService, kLoginService, kLoginAccount, data);
-    }
-    void Start(OAuthRequest& request, int type)
-    {
-        requestType = type;
-        request.Prepare();
-        if (connection)
-            connection->cancel();
-        payload.clear();
-        connection = plat::net::Connection::Start(request.ToRequest(), this);
-    }
-    void didReceiveResponse(plat::net::Connection&, const plat::net::Response&) override { payload.clear(); }
-    void didReceiveData(plat::net::Connection&, const uint8_t* data, size_t size) override
-    {
-        size_t room = kMaxAnswerBytes - std::min(payload.size(), kMaxAnswerBytes);
-        payload.append(reinterpret_cast<const char*>(data), std::min(size, room));
-    }
-    void didFailWithError(plat::net::Connection&, const std::string& description) override
-    {
-        static const char* kFailed[] = {"twitterLoginDidFail", "twitterPostDidFail", "twitterHomeTimelineDidFail"};
-        payload.clear();
-        connection.reset();
-        PostNativeMessage(kReceiver, kFailed[requestType], description.c_str());
-    }
-    void didFinishLoading(plat::net::Connection&) override
-    {
-        std::string text = payload;
-        payload.clear();
-        connection.reset();
-        if (requestType == 0)
-        {
-            if (ExtractScreenName(text))
-            {
-                StoreLogin(text);
-                PostNativeMessage(kReceiver, "twitterLoginSucceeded", "");
-            }
-            else
-                PostNativeMessage(kReceiver, "twitterLoginDidFail", text.c_str());
-        }
-        else if (requestType == 1)
-        {
-            if (std::optional<std::string> reason = PostAnswerFailure(text))
-                PostNativeMessage(kReceiver, "twitterPostDidFail", reason->c_str());
-            else
-                PostNativeMessage(kReceiver, "twitterPostSucceeded", "");
-        }
-        else
-            PostNativeMessage(kReceiver, "twitterHomeTimelineDidFinish", text.c_str());
-    }
-};
-
-TwitterManager& Manager()
-{
-    static TwitterManager* s_Manager = new TwitterManager();
-    return *s_Manager;
-}
-
 std::string& Host()
 {
     static std::string s_Host = "api.twitter.invalid";
@@ -354,7 +274,162 @@ std::string& Host()
 }
 }
 
-std::optional<std::string> ExtractScreenName(const std::string& body)
+PXTwitterManager& PXTwitterManager::sharedManager()
+{
+    static std::once_flag s_Once;
+    static PXTwitterManager* s_Manager = nullptr;
+    std::call_once(s_Once, [] { s_Manager = new PXTwitterManager(); });
+    return *s_Manager;
+}
+
+std::optional<std::string> PXTwitterManager::StoredLogin() const
+{
+    plat::Keychain::FindResult found =
+        plat::Keychain::Default().Find(plat::Keychain::kGenericPassword, kLoginService, kLoginAccount);
+    if (found.status != plat::Keychain::kSuccess)
+        return std::nullopt;
+    return std::string(found.data.begin(), found.data.end());
+}
+
+void PXTwitterManager::StoreLogin(const std::string& text)
+{
+    plat::Keychain keychain = plat::Keychain::Default();
+    std::vector<uint8_t> data(text.begin(), text.end());
+    if (keychain.Add(plat::Keychain::kGenericPassword, kLoginService, kLoginAccount, kLoginService, data) ==
+        plat::Keychain::kDuplicateItem)
+        keychain.Update(plat::Keychain::kGenericPassword, kLoginService, kLoginService, kLoginAccount, data);
+}
+
+void PXTwitterManager::Start(PXMutableOauthRequest& request, int type)
+{
+    _requestType = type;
+    request.prepareRequest();
+    if (m_connection)
+        m_connection->cancel();
+    payload.clear();
+    m_connection = plat::net::Connection::Start(request.ToRequest(), this);
+}
+
+void PXTwitterManager::didReceiveResponse(plat::net::Connection&, const plat::net::Response&)
+{
+    payload.clear();
+}
+
+void PXTwitterManager::didReceiveData(plat::net::Connection&, const uint8_t* data, size_t size)
+{
+    size_t room = kMaxAnswerBytes - std::min(payload.size(), kMaxAnswerBytes);
+    payload.append(reinterpret_cast<const char*>(data), std::min(size, room));
+}
+
+void PXTwitterManager::didFailWithError(plat::net::Connection&, const std::string& description)
+{
+    static const char* kFailed[] = {"twitterLoginDidFail", "twitterPostDidFail", "twitterHomeTimelineDidFail"};
+    payload.clear();
+    m_connection.reset();
+    PostNativeMessage(kReceiver, kFailed[_requestType], description.c_str());
+}
+
+void PXTwitterManager::didFinishLoading(plat::net::Connection&)
+{
+    std::string text = payload;
+    payload.clear();
+    m_connection.reset();
+    if (_requestType == 0)
+    {
+        if (extractUsernameFromHTTPBody(text))
+        {
+            StoreLogin(text);
+            PostNativeMessage(kReceiver, "twitterLoginSucceeded", "");
+        }
+        else
+            PostNativeMessage(kReceiver, "twitterLoginDidFail", text.c_str());
+    }
+    else if (_requestType == 1)
+    {
+        if (std::optional<std::string> reason = PostAnswerFailure(text))
+            PostNativeMessage(kReceiver, "twitterPostDidFail", reason->c_str());
+        else
+            PostNativeMessage(kReceiver, "twitterPostSucceeded", "");
+    }
+    else
+        PostNativeMessage(kReceiver, "twitterHomeTimelineDidFinish", text.c_str());
+}
+
+bool PXTwitterManager::isLoggedIn() const
+{
+    return StoredLogin().has_value();
+}
+
+std::optional<std::string> PXTwitterManager::loggedInUsername() const
+{
+    std::optional<std::string> login = StoredLogin();
+    if (!login)
+        return std::string();
+    return extractUsernameFromHTTPBody(*login);
+}
+
+void PXTwitterManager::xAuthLoginWithUsername(const std::string& username, const std::string& password)
+{
+    PXMutableOauthRequest request("https://" + Host() + "/oauth/access_token", m_consumerKey, m_consumerSecret,
+                                  std::nullopt);
+    request.setHTTPMethod("POST");
+    request.setParameters(
+        {{"x_auth_mode", "client_auth"}, {"x_auth_username", username}, {"x_auth_password", password}});
+    Start(request, 0);
+}
+
+void PXTwitterManager::logout()
+{
+    plat::Keychain::Default().Delete(plat::Keychain::kGenericPassword, kLoginService, kLoginAccount);
+}
+
+void PXTwitterManager::postStatusUpdate(const std::string& status)
+{
+    std::optional<std::string> login = StoredLogin();
+    if (!login)
+    {
+        PostNativeMessage(kReceiver, "twitterPostDidFail", "User is not logged in");
+        return;
+    }
+    postStatusUpdate(status, OAuthToken::FromAnswer(*login));
+}
+
+void PXTwitterManager::postStatusUpdate(const std::string& status, const OAuthToken& token)
+{
+    PXMutableOauthRequest request("http://" + Host() + "/1/statuses/update.json", m_consumerKey, m_consumerSecret,
+                                  token);
+    request.setHTTPMethod("POST");
+    // The body is written as it stands; no content headers are set for it.
+    request.setHTTPBody("status=" + OAuthUrlEncode(status));
+    Start(request, 1);
+}
+
+void PXTwitterManager::getHomeTimeline()
+{
+    std::optional<std::string> login = StoredLogin();
+    if (!login)
+    {
+        PostNativeMessage(kReceiver, "twitterHomeTimelineDidFail", "User is not logged in");
+        return;
+    }
+    PXMutableOauthRequest request("http://" + Host() + "/1/statuses/home_timeline.json", m_consumerKey,
+                                  m_consumerSecret, OAuthToken::FromAnswer(*login));
+    request.setHTTPMethod("GET");
+    Start(request, 2);
+}
+
+void PXTwitterManager::Reset()
+{
+    if (m_connection)
+        m_connection->cancel();
+    m_connection.reset();
+    m_consumerKey.clear();
+    m_consumerSecret.clear();
+    payload.clear();
+    _requestType = 0;
+}
+
+std::optional<std::string> PXTwitterManager::extractUsernameFromHTTPBody(const std::string& body)
 {
     for (const std::string& piece : Split(body, '&'))
     {
@@ -386,81 +461,45 @@ void SetSocialPostingHost(const std::string& host)
 
 void _twitterInit(const char* consumerKey, const char* consumerSecret)
 {
-    Manager().consumerKey = Text(consumerKey);
-    Manager().consumerSecret = Text(consumerSecret);
+    PXTwitterManager& m = PXTwitterManager::sharedManager();
+    m.setConsumerKey(Text(consumerKey));
+    m.setConsumerSecret(Text(consumerSecret));
 }
 
 bool _twitterIsLoggedIn()
 {
-    return Manager().StoredLogin().has_value();
+    return PXTwitterManager::sharedManager().isLoggedIn();
 }
 
 char* _twitterLoggedInUsername()
 {
-    std::optional<std::string> login = Manager().StoredLogin();
-    if (!login)
-        return HeapCopy("");
-    std::optional<std::string> name = ExtractScreenName(*login);
+    std::optional<std::string> name = PXTwitterManager::sharedManager().loggedInUsername();
     return name ? HeapCopy(*name) : nullptr;
 }
 
 void _twitterLogin(const char* username, const char* password)
 {
-    TwitterManager& m = Manager();
-    OAuthRequest request("https://" + Host() + "/oauth/access_token", m.consumerKey, m.consumerSecret, std::nullopt);
-    request.SetMethod("POST");
-    request.SetParameters({{"x_auth_mode", "client_auth"}, {"x_auth_username", Text(username)},
-                           {"x_auth_password", Text(password)}});
-    m.Start(request, 0);
+    PXTwitterManager::sharedManager().xAuthLoginWithUsername(Text(username), Text(password));
 }
 
 void _twitterLogout()
 {
-    plat::Keychain::Default().Delete(plat::Keychain::kGenericPassword, kLoginService, kLoginAccount);
+    PXTwitterManager::sharedManager().logout();
 }
 
 void _twitterPostStatusUpdate(const char* status)
 {
-    TwitterManager& m = Manager();
-    std::optional<std::string> login = m.StoredLogin();
-    if (!login)
-    {
-        PostNativeMessage(kReceiver, "twitterPostDidFail", "User is not logged in");
-        return;
-    }
-    OAuthRequest request("http://" + Host() + "/1/statuses/update.json", m.consumerKey, m.consumerSecret,
-                         OAuthToken::FromAnswer(*login));
-    request.SetMethod("POST");
-    // The body is written as it stands; no content headers are set for it.
-    request.SetRawBody("status=" + OAuthUrlEncode(Text(status)));
-    m.Start(request, 1);
+    PXTwitterManager::sharedManager().postStatusUpdate(Text(status));
 }
 
 void _twitterGetHomeTimeline()
 {
-    TwitterManager& m = Manager();
-    std::optional<std::string> login = m.StoredLogin();
-    if (!login)
-    {
-        PostNativeMessage(kReceiver, "twitterHomeTimelineDidFail", "User is not logged in");
-        return;
-    }
-    OAuthRequest request("http://" + Host() + "/1/statuses/home_timeline.json", m.consumerKey, m.consumerSecret,
-                         OAuthToken::FromAnswer(*login));
-    request.SetMethod("GET");
-    m.Start(request, 2);
+    PXTwitterManager::sharedManager().getHomeTimeline();
 }
 
 void ResetSocialPlugin()
 {
-    TwitterManager& m = Manager();
-    if (m.connection)
-        m.connection->cancel();
-    m.connection.reset();
-    m.consumerKey.clear();
-    m.consumerSecret.clear();
-    m.payload.clear();
-    m.requestType = 0;
+    PXTwitterManager::sharedManager().Reset();
     Host() = "api.twitter.invalid";
 }
 }

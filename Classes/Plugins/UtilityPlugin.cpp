@@ -28,6 +28,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <atomic>
 #include <mutex>
 #include <string>
 #include <sys/stat.h>
@@ -143,38 +144,10 @@ bool& PromptShown()
     return s_Shown;
 }
 
-// The store's review page: the host and the application's store id are settings of
-// the bundle's information file.
-void rateApp()
+std::atomic<int>& LiveRatePrompts()
 {
-    plat::Bundle& bundle = plat::Bundle::Main();
-    std::optional<std::string> host = bundle.InfoString("VantaReviewStoreHost");
-    std::optional<std::string> appId = bundle.InfoString("VantaReviewAppId");
-    if (!host || !appId)
-    {
-        PrintConsole("Rate this app: no review host or application id is set\n");
-        return;
-    }
-    std::string url = "itms-apps://" + *host +
-                      "/WebObjects/MZStore.woa/wa/viewContentsUserReviews?type=Purple+Software&id=APP_ID";
-    url.replace(url.find("APP_ID"), std::strlen("APP_ID"), *appId);
-    plat::Application::Shared().OpenURL(url);
-}
-
-void OnRateButton(int index)
-{
-    PromptShown() = false;
-    SetPlayerPausedFromShell(false);
-    PostNativeMessage(kReplyObject, "OnRateInAppClickedButton", std::to_string(index).c_str());
-    plat::UserDefaults& defaults = plat::UserDefaults::Standard();
-    if (index == 0)
-    {
-        defaults.SetInteger(RatingKey(), 1);
-        rateApp();
-    }
-    else if (index == 1)
-        defaults.SetInteger(RatingKey(), 3);
-    defaults.Synchronize();
+    static std::atomic<int> s_Count{0};
+    return s_Count;
 }
 
 bool AddFile(zipFile zip, const std::string& path, const std::string& entryName)
@@ -212,7 +185,159 @@ bool AddFile(zipFile zip, const std::string& path, const std::string& entryName)
 }
 }
 
-void _createMIOptimizer() {}
+PTRateThisAppiOS::PTRateThisAppiOS()
+{
+    ++LiveRatePrompts();
+}
+
+PTRateThisAppiOS::~PTRateThisAppiOS()
+{
+    --LiveRatePrompts();
+}
+
+int PTRateThisAppiOS::LiveCount()
+{
+    return LiveRatePrompts().load();
+}
+
+void PTRateThisAppiOS::showRateThisAppPopup(const std::string& title, const std::string& message,
+                                            const std::string& button1, const std::string& button2,
+                                            const std::string& button3)
+{
+    auto prompt = std::make_shared<PTRateThisAppiOS>();
+    PromptShown() = true;
+    // The alert keeps the prompt until it is answered (or taken down).
+    plat::Alert::Show(title, message, {button1, button2, button3},
+                      [prompt](int index) { prompt->alertViewClickedButtonAtIndex(index); });
+}
+
+void PTRateThisAppiOS::alertViewClickedButtonAtIndex(int index)
+{
+    PromptShown() = false;
+    SetPlayerPausedFromShell(false);
+    PostNativeMessage(kReplyObject, "OnRateInAppClickedButton", std::to_string(index).c_str());
+    plat::UserDefaults& defaults = plat::UserDefaults::Standard();
+    if (index == 0)
+    {
+        defaults.SetInteger(RatingKey(), 1);
+        rateApp();
+    }
+    else if (index == 1)
+        defaults.SetInteger(RatingKey(), 3);
+    defaults.Synchronize();
+}
+
+void PTRateThisAppiOS::rateApp()
+{
+    statusBarStyle_ = plat::Application::Shared().GetStatusBarStyle();
+    plat::Bundle& bundle = plat::Bundle::Main();
+    std::optional<std::string> host = bundle.InfoString("VantaReviewStoreHost");
+    std::optional<std::string> appId = bundle.InfoString("VantaReviewAppId");
+    if (!host || !appId)
+    {
+        PrintConsole("Rate this app: no review host or application id is set\n");
+        return;
+    }
+    std::string url = "itms-apps://" + *host +
+                      "/WebObjects/MZStore.woa/wa/viewContentsUserReviews?type=Purple+Software&id=APP_ID";
+    url.replace(url.find("APP_ID"), std::strlen("APP_ID"), *appId);
+    plat::Application::Shared().OpenURL(url);
+}
+
+void PTRateThisAppiOS::productViewControllerDidFinish()
+{
+    plat::Application::Shared().SetStatusBarStyle(statusBarStyle_, true);
+    if (plat::Window* window = plat::Window::Key())
+        if (plat::ViewController* root = window->GetRootViewController(); root && root->GetPresentedViewController())
+            root->DismissViewController(true);
+    // The page held the prompt; this may be its last reference.
+    std::shared_ptr<PTRateThisAppiOS> held = std::move(m_heldByPage);
+}
+
+PXUtilServiceManager& PXUtilServiceManager::sharedManager()
+{
+    static std::once_flag s_Once;
+    static PXUtilServiceManager* s_Manager = nullptr;
+    std::call_once(s_Once, [] { s_Manager = new PXUtilServiceManager(); });
+    return *s_Manager;
+}
+
+void PXUtilServiceManager::registerForRemoteNotifcations(int types)
+{
+    {
+        std::lock_guard<std::mutex> guard(Notifications().lock);
+        Notifications().enabledRemoteTypes = types & 7;
+        Notifications().remoteAsked = true;
+    }
+    plat::NotificationFake::Get().RegisterForRemoteNotifications();
+}
+
+void PXUtilServiceManager::registerForLocalNotifications(const std::string& content, int afterSeconds)
+{
+    if (!plat::NotificationFake::Get().HasLocalNotificationClass())
+        return;
+    plat::LocalNotification notification;
+    notification.fireDate = NowSince2001() + afterSeconds;
+    notification.alertBody = content;
+    notification.soundName = plat::kDefaultNotificationSoundName;
+    plat::NotificationFake::Get().Schedule(notification);
+    std::lock_guard<std::mutex> guard(Notifications().lock);
+    Notifications().pendingBadges.push_back(notification.fireDate);
+    FireDueNotifications(Notifications());
+}
+
+void PXUtilServiceManager::unregisterAllLocalNotifications()
+{
+    plat::NotificationFake::Get().CancelAll();
+    std::lock_guard<std::mutex> guard(Notifications().lock);
+    Notifications().pendingBadges.clear();
+}
+
+void PXUtilServiceManager::compressLogFile()
+{
+    compressFile("/Log", "/Log/Log.zip");
+    compressFile("/State", "/State/State.zip");
+}
+
+void PXUtilServiceManager::compressFile(const std::string& source, const std::string& destination)
+{
+    CompressFile(source, destination);
+}
+
+void PXUtilServiceManager::setUserData(const std::string& userId, int level, int friendCount)
+{
+    plat::SdkEventSink::Record("userData", {{"userId", userId},
+                                            {"level", std::to_string(level), true},
+                                            {"friendCount", std::to_string(friendCount), true}});
+}
+
+void PXUtilServiceManager::trackPurchase(const std::string& productId, const std::string& currency, double price)
+{
+    char number[64];
+    std::snprintf(number, sizeof number, "%.17g", std::isfinite(price) ? price : 0.0);
+    plat::SdkEventSink::Record("purchase", {{"productId", productId}, {"currency", currency}, {"price", number, true}});
+}
+
+bool PXUtilServiceManager::needToShow()
+{
+    return RatingState() == 0;
+}
+
+void PXUtilServiceManager::showRateThisApp(const std::string&, const std::string& title, const std::string& body,
+                                           const std::string& button1, const std::string& button2,
+                                           const std::string& button3)
+{
+    // One prompt at a time: a second request while one is on screen is dropped.
+    if (!needToShow() || PromptShown())
+        return;
+    SetPlayerPausedFromShell(true);
+    PTRateThisAppiOS::showRateThisAppPopup(title, body, button1, button2, button3);
+}
+
+void _createMIOptimizer()
+{
+    PXUtilServiceManager::sharedManager().createMIOptimizer();
+}
 
 char* _getCurrentLocale()
 {
@@ -241,12 +366,7 @@ int _getCurrentTimeZone()
 
 void _registerForRemoteNotifications(int types)
 {
-    {
-        std::lock_guard<std::mutex> guard(Notifications().lock);
-        Notifications().enabledRemoteTypes = types & 7;
-        Notifications().remoteAsked = true;
-    }
-    plat::NotificationFake::Get().RegisterForRemoteNotifications();
+    PXUtilServiceManager::sharedManager().registerForRemoteNotifcations(types);
 }
 
 void _unregisterForRemoteNotifications()
@@ -257,23 +377,12 @@ void _unregisterForRemoteNotifications()
 
 void _registerForLocalNotifications(const char* content, int afterSeconds)
 {
-    if (!plat::NotificationFake::Get().HasLocalNotificationClass())
-        return;
-    plat::LocalNotification notification;
-    notification.fireDate = NowSince2001() + afterSeconds;
-    notification.alertBody = Text(content);
-    notification.soundName = plat::kDefaultNotificationSoundName;
-    plat::NotificationFake::Get().Schedule(notification);
-    std::lock_guard<std::mutex> guard(Notifications().lock);
-    Notifications().pendingBadges.push_back(notification.fireDate);
-    FireDueNotifications(Notifications());
+    PXUtilServiceManager::sharedManager().registerForLocalNotifications(Text(content), afterSeconds);
 }
 
 void _unregisterForLocalNotifications()
 {
-    plat::NotificationFake::Get().CancelAll();
-    std::lock_guard<std::mutex> guard(Notifications().lock);
-    Notifications().pendingBadges.clear();
+    PXUtilServiceManager::sharedManager().unregisterAllLocalNotifications();
 }
 
 int _getEnabledRemoteNotificationTypes()
@@ -305,17 +414,14 @@ int _getStatusBarOrientation()
 
 bool _needToShowReview()
 {
-    return RatingState() == 0;
+    return PXUtilServiceManager::needToShow();
 }
 
-void _askForReview(const char*, const char* title, const char* body, const char* button1, const char* button2,
+void _askForReview(const char* url, const char* title, const char* body, const char* button1, const char* button2,
                    const char* button3)
 {
-    if (!_needToShowReview() || PromptShown())
-        return;
-    PromptShown() = true;
-    SetPlayerPausedFromShell(true);
-    plat::Alert::Show(Text(title), Text(body), {Text(button1), Text(button2), Text(button3)}, &OnRateButton);
+    PXUtilServiceManager::showRateThisApp(Text(url), Text(title), Text(body), Text(button1), Text(button2),
+                                          Text(button3));
 }
 
 void CompressFile(const std::string& source, const std::string& destination)
@@ -371,24 +477,17 @@ void CompressFile(const std::string& source, const std::string& destination)
 
 void _zipLogFile()
 {
-    CompressFile("/Log", "/Log/Log.zip");
-    CompressFile("/State", "/State/State.zip");
+    PXUtilServiceManager::sharedManager().compressLogFile();
 }
 
 void _setUserData(const char* userId, int level, int friendCount)
 {
-    plat::SdkEventSink::Record("userData", {{"userId", Text(userId)},
-                                            {"level", std::to_string(level), true},
-                                            {"friendCount", std::to_string(friendCount), true}});
+    PXUtilServiceManager::sharedManager().setUserData(Text(userId), level, friendCount);
 }
 
 void _trackPurchase(const char* productId, const char* currency, double price)
 {
-    char number[64];
-    std::snprintf(number, sizeof number, "%.17g", std::isfinite(price) ? price : 0.0);
-    plat::SdkEventSink::Record("purchase", {{"productId", Text(productId)},
-                                            {"currency", Text(currency)},
-                                            {"price", number, true}});
+    PXUtilServiceManager::sharedManager().trackPurchase(Text(productId), Text(currency), price);
 }
 
 int GetUsedMemorySize()

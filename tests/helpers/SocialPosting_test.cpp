@@ -16,6 +16,8 @@
 #include "tests/plugins/PluginTestSupport.h"
 
 #include <algorithm>
+#include <cctype>
+#include <ctime>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -36,36 +38,36 @@ std::vector<std::string>& Replies()
 
 TEST(OAuthSigning, TheBaseStringSortsEncodedPairsAndTheSignatureIsHmacSha1)
 {
-    plugins::OAuthRequest request("https://api.twitter.invalid/oauth/access_token", "ck", "cs", std::nullopt);
-    request.SetMethod("POST");
-    request.SetParameters({{"x_auth_mode", "client_auth"}, {"x_auth_username", "a@b.c"}, {"x_auth_password", "p w&="}});
+    plugins::PXMutableOauthRequest request("https://api.twitter.invalid/oauth/access_token", "ck", "cs", std::nullopt);
+    request.setHTTPMethod("POST");
+    request.setParameters({{"x_auth_mode", "client_auth"}, {"x_auth_username", "a@b.c"}, {"x_auth_password", "p w&="}});
     request.SetNonceAndTimestamp("N-1", "1318622958");
     EXPECT_EQ(request.Body(), "x_auth_mode=client_auth&x_auth_username=a%40b.c&x_auth_password=p%20w%26%3D");
     EXPECT_EQ(request.Header("Content-Type"), "application/x-www-form-urlencoded");
     EXPECT_EQ(request.Header("Content-Length"), std::to_string(request.Body().size()));
-    EXPECT_EQ(request.SignatureBaseString(),
+    EXPECT_EQ(request.signatureBaseString(),
               "POST&https%3A%2F%2Fapi.twitter.invalid%2Foauth%2Faccess_token&oauth_consumer_key%3Dck%26oauth_nonce%3DN-1"
               "%26oauth_signature_method%3DHMAC-SHA1%26oauth_timestamp%3D1318622958%26oauth_version%3D1.0%26x_auth_mode"
               "%3Dclient_auth%26x_auth_password%3Dp%20w%26%3D%26x_auth_username%3Da%40b.c");
-    request.Prepare();
+    request.prepareRequest();
     // The key is the consumer secret and "&" alone without a token.
-    EXPECT_EQ(request.Signature(), "N6ZVm3qFhOOJX6oxXcFMnKzMiF8=");
+    EXPECT_EQ(request.signature(), "N6ZVm3qFhOOJX6oxXcFMnKzMiF8=");
     EXPECT_EQ(request.Header("Authorization"),
               "OAuth realm=\"\", oauth_consumer_key=\"ck\", oauth_signature_method=\"HMAC-SHA1\", "
               "oauth_signature=\"N6ZVm3qFhOOJX6oxXcFMnKzMiF8%3D\", oauth_timestamp=\"1318622958\", "
               "oauth_nonce=\"N-1\", oauth_version=\"1.0\"");
 
     // A token adds its key to the pairs and its secret to the key; GET writes the query.
-    plugins::OAuthRequest get("http://h/x", "ck", "cs", plugins::OAuthToken{"tk", "ts"});
+    plugins::PXMutableOauthRequest get("http://h/x", "ck", "cs", plugins::OAuthToken{"tk", "ts"});
     get.SetNonceAndTimestamp("N-1", "1");
-    EXPECT_EQ(get.SignatureBaseString(),
+    EXPECT_EQ(get.signatureBaseString(),
               "GET&http%3A%2F%2Fh%2Fx&oauth_consumer_key%3Dck%26oauth_nonce%3DN-1%26oauth_signature_method%3DHMAC-SHA1"
               "%26oauth_timestamp%3D1%26oauth_token%3Dtk%26oauth_version%3D1.0");
-    get.Prepare();
-    EXPECT_EQ(get.Signature(), "xuP3DKhyOv5eW62dXkqZL1HMMJU=");
+    get.prepareRequest();
+    EXPECT_EQ(get.signature(), "xuP3DKhyOv5eW62dXkqZL1HMMJU=");
     // A fresh request has a canonical UUID as its nonce.
-    plugins::OAuthRequest fresh("http://h/x", "ck", "cs", std::nullopt);
-    fresh.Prepare();
+    plugins::PXMutableOauthRequest fresh("http://h/x", "ck", "cs", std::nullopt);
+    fresh.prepareRequest();
     std::string auth = fresh.Header("Authorization");
     size_t at = auth.find("oauth_nonce=\"") + 13;
     EXPECT_EQ(auth.find('"', at) - at, 36u);
@@ -87,11 +89,63 @@ TEST(OAuthSigning, TheEncodingsEscapeWhatEachLeavesOut)
         EXPECT_EQ(plugins::OAuthParameterEncode(c.text), c.parameter) << c.text;
         EXPECT_EQ(plugins::OAuthUrlEncode(c.text), c.url) << c.text;
     }
-    EXPECT_EQ(plugins::ExtractScreenName("oauth_token=t&screen_name=mo&user_id=1"), std::optional<std::string>("mo"));
-    EXPECT_EQ(plugins::ExtractScreenName("screen_name=a=b&oauth_token=t"), std::nullopt);
+    EXPECT_EQ(plugins::PXTwitterManager::extractUsernameFromHTTPBody("oauth_token=t&screen_name=mo&user_id=1"), std::optional<std::string>("mo"));
+    EXPECT_EQ(plugins::PXTwitterManager::extractUsernameFromHTTPBody("screen_name=a=b&oauth_token=t"), std::nullopt);
     plugins::OAuthToken token = plugins::OAuthToken::FromAnswer("oauth_token=k%21&oauth_token_secret=s&x");
     EXPECT_EQ(token.key, "k%21");
     EXPECT_EQ(token.secret, "s");
+}
+
+TEST(OAuthSigning, ARequestStartsWithANewCanonicalNonceAndItsCreationTime)
+{
+    const std::string nonce = plugins::PXMutableOauthRequest::generateNonce();
+    ASSERT_EQ(nonce.size(), 36u);
+    for (size_t i = 0; i < nonce.size(); ++i)
+    {
+        if (i == 8 || i == 13 || i == 18 || i == 23)
+            EXPECT_EQ(nonce[i], '-') << i;
+        else
+            EXPECT_TRUE(std::isdigit(static_cast<unsigned char>(nonce[i])) || (nonce[i] >= 'A' && nonce[i] <= 'F'))
+                << nonce;
+    }
+    EXPECT_NE(plugins::PXMutableOauthRequest::generateNonce(), nonce);
+    const long long before = static_cast<long long>(std::time(nullptr));
+    plugins::PXMutableOauthRequest request;
+    request.initWithUrl("http://h/x?a=1", "ck", "cs", std::nullopt);
+    const long long at = std::stoll(request.timestamp());
+    EXPECT_GE(at, before);
+    EXPECT_LE(at, before + 5);
+    EXPECT_EQ(request.nonce().size(), 36u);
+    EXPECT_EQ(request.Url(), "http://h/x?a=1");
+    // Parameters read back from the query of a GET, and from the body of a POST.
+    EXPECT_EQ(request.parameters(), (std::vector<std::pair<std::string, std::string>>{{"a", "1"}}));
+    request.setHTTPMethod("POST");
+    request.setHTTPBodyWithString("status=caf\xC3\xA9%20ok");
+    EXPECT_EQ(request.Body(), "status=caf??%20ok") << "characters ASCII cannot hold are replaced";
+    EXPECT_EQ(request.Header("Content-Length"), "17");
+    EXPECT_EQ(request.parameters(), (std::vector<std::pair<std::string, std::string>>{{"status", "caf?? ok"}}));
+    request.SetHeader("Content-Type", "multipart/form-data; boundary=x");
+    EXPECT_TRUE(request.isMultipart());
+    EXPECT_TRUE(request.parameters().empty());
+}
+
+TEST(OAuthSigning, TheScreenNameIsTheFirstWholeScreenNamePair)
+{
+    struct Case
+    {
+        const char* body;
+        std::optional<std::string> name;
+    };
+    const Case cases[] = {
+        {"oauth_token=t&oauth_token_secret=s&user_id=1&screen_name=mo", "mo"},
+        {"screen_name=&screen_name=b", ""},
+        {"screen_name=a=b&screen_name=c", "c"},
+        {"screen_name", std::nullopt},
+        {"", std::nullopt},
+        {"screen_name=a%40b", "a%40b"}, // taken without decoding
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(plugins::PXTwitterManager::extractUsernameFromHTTPBody(c.body), c.name) << c.body;
 }
 
 class SocialPostingTest : public GameFixture

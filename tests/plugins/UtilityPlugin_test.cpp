@@ -301,3 +301,60 @@ TEST_F(UtilityPluginTest, UserDataAndPurchasesGoToTheSdkSink)
 }
 }
 }
+
+namespace game_test
+{
+namespace
+{
+TEST_F(UtilityPluginTest, EachRatingPromptLivesUntilItsAnswer)
+{
+    EXPECT_TRUE(plugins::PXUtilServiceManager::needToShow());
+    EXPECT_EQ(plugins::PTRateThisAppiOS::LiveCount(), 0);
+    plugins::PXUtilServiceManager::showRateThisApp("", "Enjoying?", "Rate us", "Rate", "No thanks", "Later");
+    EXPECT_EQ(plugins::PTRateThisAppiOS::LiveCount(), 1);
+    plugins::PXUtilServiceManager::showRateThisApp("", "Again", "", "a", "b", "c");
+    EXPECT_EQ(plugins::PTRateThisAppiOS::LiveCount(), 1) << "one prompt at a time";
+    ASSERT_TRUE(plat::Alert::Answer(1));
+    EXPECT_EQ(plugins::PTRateThisAppiOS::LiveCount(), 0);
+    EXPECT_FALSE(plugins::PXUtilServiceManager::needToShow());
+    EXPECT_EQ(&plugins::PXUtilServiceManager::sharedManager(), &plugins::PXUtilServiceManager::sharedManager());
+}
+
+TEST_F(UtilityPluginTest, TheProductPageCloseRestoresTheStatusBarAndDismissesThePage)
+{
+    plat::Window* previous = plat::Window::Key();
+    plat::Screen* screen = plat::Screen::Connect("rate-page-test", plat::Size{320, 480}, 2.0f);
+    {
+        plat::Window window(screen);
+        plat::ViewController root, page;
+        window.SetRootViewController(&root);
+        window.MakeKeyAndVisible();
+        ASSERT_TRUE(root.PresentViewController(&page, false));
+        plat::Application::Shared().SetStatusBarStyle(1, false);
+        plugins::PTRateThisAppiOS prompt;
+        prompt.statusBarStyle_ = 0;
+        prompt.productViewControllerDidFinish();
+        EXPECT_EQ(plat::Application::Shared().GetStatusBarStyle(), 0);
+        EXPECT_TRUE(plat::Application::Shared().WasStatusBarStyleAnimated());
+        EXPECT_EQ(root.GetPresentedViewController(), nullptr);
+        // Nothing presented: only the style changes.
+        prompt.statusBarStyle_ = 1;
+        prompt.productViewControllerDidFinish();
+        EXPECT_EQ(plat::Application::Shared().GetStatusBarStyle(), 1);
+    }
+    if (previous != nullptr)
+        previous->MakeKeyAndVisible();
+    plat::Application::Shared().SetStatusBarStyle(0, false);
+}
+
+TEST_F(UtilityPluginTest, LocalNotificationsAreAllCancelledThroughTheManager)
+{
+    plugins::PXUtilServiceManager& manager = plugins::PXUtilServiceManager::sharedManager();
+    manager.registerForLocalNotifications("Your energy is full", 3600);
+    manager.registerForLocalNotifications("Come back", 7200);
+    EXPECT_EQ(plat::NotificationFake::Get().Scheduled().size(), 2u);
+    manager.unregisterAllLocalNotifications();
+    EXPECT_TRUE(plat::NotificationFake::Get().Scheduled().empty());
+}
+}
+}

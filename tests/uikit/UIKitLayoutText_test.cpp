@@ -11,6 +11,30 @@
 #include "runtime/player/InputManager.h"
 #include "tests/uikit/UIKitTestSupport.h"
 
+namespace uikit_test
+{
+// Receives the drop-down menu's selection message and records the selected entry.
+class MenuProbe : public VE::RiziBehaviour
+{
+    OBJRT_CLASS(MenuProbe, VE::RiziBehaviour)
+
+public:
+    void ctor() { VE::RiziBehaviour::ctor(); }
+    void OnMenuChange(Ref<System::Object> sender)
+    {
+        Ref<game::sk2dUIDropDownMenu> menu = sender.Cast<game::sk2dUIDropDownMenu>();
+        Seen().push_back("menu " + (menu ? objrt::ToUtf8(menu->get_SelectedItem()) : std::string("?")));
+    }
+};
+} // namespace uikit_test
+
+OBJRT_REGISTER(uikit_test::MenuProbe, "UIKitTests", "MenuProbe")
+{
+    using T = uikit_test::MenuProbe;
+    c.Ctor(&T::ctor);
+    c.Method("OnMenuChange", &T::OnMenuChange, objrt::attrs::Public);
+}
+
 namespace
 {
 using namespace uikit_test;
@@ -186,6 +210,35 @@ TEST_F(UIKitDropDownTest, AShorterListKeepsItsSurplusRowsInactive)
     menu->dropDownItems->get_Item(0)->ItemSelected();
     EXPECT_EQ(m_Changes, before + 1);
     EXPECT_FALSE(menu->dropDownItems->get_Item(0)->get_gameObject()->get_activeSelf());
+}
+
+TEST_F(UIKitDropDownTest, EverySelectionSendsTheNamedMessageAndADestroyedMenuLeavesItsRows)
+{
+    Ref<sk2dUIDropDownMenu> menu = NewMenu({"Red", "Green", "Blue"}, 0);
+    ::GameObject* probe = NewObject("MenuProbe");
+    Add<MenuProbe>(probe);
+    EXPECT_EQ(menu->get_SendMessageTarget(), menu->dropDownButton->sendMessageTarget);
+    menu->set_SendMessageTarget(Script(probe));
+    EXPECT_EQ(menu->get_SendMessageTarget(), Script(probe));
+    menu->SendMessageOnSelectedItemChangeMethodName = S("OnMenuChange");
+    Seen().clear();
+    menu->set_Index(1);
+    menu->dropDownItems->get_Item(1)->ItemSelected(); // the selected row again
+    menu->dropDownItems->get_Item(2)->ItemSelected();
+    EXPECT_EQ(Seen(), (std::vector<std::string>{"menu Green", "menu Green", "menu Blue"}));
+    EXPECT_EQ(menu->get_Index(), 2);
+    // Without a name nothing is sent; the event still fires.
+    menu->SendMessageOnSelectedItemChangeMethodName = S("");
+    const int before = m_Changes;
+    menu->set_Index(0);
+    EXPECT_EQ(Seen().size(), 3u);
+    EXPECT_EQ(m_Changes, before + 1);
+    // A destroyed menu no longer hears its rows.
+    Ref<sk2dUIDropDownItem> row = menu->dropDownItems->get_Item(1);
+    VE::Object::DestroyImmediate(menu);
+    EXPECT_FALSE(row->OnItemSelected);
+    row->ItemSelected();
+    EXPECT_EQ(m_Changes, before + 1);
 }
 
 // A field at the origin: its selection button, an input label, a placeholder

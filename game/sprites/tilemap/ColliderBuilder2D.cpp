@@ -157,6 +157,33 @@ std::vector<std::vector<Vector2>> ColliderBuilder2D::MergeEdges(const std::vecto
     }
 }
 
+int32_t ColliderBuilder2D::CompareWeldVertices(const Vector2& a, const Vector2& b)
+{
+    return weld::Compare<2>(a, b);
+}
+
+int32_t ColliderBuilder2D::CompareDuplicateFaces(const std::vector<int32_t>& sorted, int32_t a, int32_t b)
+{
+    for (size_t k = 0; k < 2; ++k)
+    {
+        const int32_t x = sorted[static_cast<size_t>(a) + k], y = sorted[static_cast<size_t>(b) + k];
+        if (x != y)
+            return x < y ? -1 : 1;
+    }
+    return 0;
+}
+
+std::vector<Vector2> ColliderBuilder2D::WeldVertices(const std::vector<Vector2>& vertices, std::vector<int32_t>& indices)
+{
+    return weld::Weld<2>(vertices, indices, [](const Vector2& a, const Vector2& b) { return CompareWeldVertices(a, b); });
+}
+
+std::vector<int32_t> ColliderBuilder2D::RemoveDuplicateEdges(const std::vector<int32_t>& indices)
+{
+    return weld::RemoveDuplicates<2>(indices, [](const std::vector<int32_t>& sorted, size_t a, size_t b)
+                                       { return CompareDuplicateFaces(sorted, static_cast<int32_t>(a), static_cast<int32_t>(b)); });
+}
+
 void ColliderBuilder2D::BuildForChunk(Ref<sk2dTileMap> m, Ref<SpriteChunk> C, int32_t, int32_t baseY)
 {
     std::vector<Vector2> points;
@@ -164,8 +191,8 @@ void ColliderBuilder2D::BuildForChunk(Ref<sk2dTileMap> m, Ref<SpriteChunk> C, in
     BuildLocalMeshForChunk(m, C, baseY, points, indices);
     if (indices.size() >= 5)
     {
-        points = weld::Weld<2>(points, indices);
-        indices = weld::RemoveDuplicates<2>(indices);
+        points = WeldVertices(points, indices);
+        indices = RemoveDuplicateEdges(indices);
     }
     const std::vector<std::vector<Vector2>> lines = MergeEdges(points, indices);
     if (Alive(C->meshCollider))

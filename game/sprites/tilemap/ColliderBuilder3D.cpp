@@ -89,6 +89,33 @@ void ColliderBuilder3D::BuildLocalMeshForChunk(const Ref<sk2dTileMap>& m, const 
         }
 }
 
+int32_t ColliderBuilder3D::CompareWeldVertices(const VantaEngine::Vector3& a, const VantaEngine::Vector3& b)
+{
+    return weld::Compare<3>(a, b);
+}
+
+int32_t ColliderBuilder3D::CompareDuplicateFaces(const std::vector<int32_t>& sorted, int32_t a, int32_t b)
+{
+    for (size_t k = 0; k < 3; ++k)
+    {
+        const int32_t x = sorted[static_cast<size_t>(a) + k], y = sorted[static_cast<size_t>(b) + k];
+        if (x != y)
+            return x < y ? -1 : 1;
+    }
+    return 0;
+}
+
+std::vector<VantaEngine::Vector3> ColliderBuilder3D::WeldVertices(const std::vector<VantaEngine::Vector3>& vertices, std::vector<int32_t>& indices)
+{
+    return weld::Weld<3>(vertices, indices, [](const VantaEngine::Vector3& a, const VantaEngine::Vector3& b) { return CompareWeldVertices(a, b); });
+}
+
+std::vector<int32_t> ColliderBuilder3D::RemoveDuplicateFaces(const std::vector<int32_t>& indices)
+{
+    return weld::RemoveDuplicates<3>(indices, [](const std::vector<int32_t>& sorted, size_t a, size_t b)
+                                       { return CompareDuplicateFaces(sorted, static_cast<int32_t>(a), static_cast<int32_t>(b)); });
+}
+
 void ColliderBuilder3D::BuildForChunk(Ref<sk2dTileMap> m, Ref<SpriteChunk> C, int32_t, int32_t baseY)
 {
     std::vector<Vector3> vertices;
@@ -96,8 +123,8 @@ void ColliderBuilder3D::BuildForChunk(Ref<sk2dTileMap> m, Ref<SpriteChunk> C, in
     BuildLocalMeshForChunk(m, C, baseY, vertices, indices);
     if (indices.size() >= 7)
     {
-        vertices = weld::Weld<3>(vertices, indices);
-        indices = weld::RemoveDuplicates<3>(indices);
+        vertices = WeldVertices(vertices, indices);
+        indices = RemoveDuplicateFaces(indices);
     }
     if (C->edgeColliders)
     {

@@ -57,7 +57,8 @@ template <class Less> void MergeSort(std::vector<int32_t>& items, Less less)
 
 // Merges the points, remaps the indices (each must lie inside the points) and
 // answers the kept points; unreferenced points stay.
-template <int Axes, class P> std::vector<P> Weld(const std::vector<P>& points, std::vector<int32_t>& indices)
+template <int Axes, class P, class Cmp>
+std::vector<P> Weld(const std::vector<P>& points, std::vector<int32_t>& indices, Cmp compare)
 {
     const size_t n = points.size();
     std::vector<P> out;
@@ -66,7 +67,7 @@ template <int Axes, class P> std::vector<P> Weld(const std::vector<P>& points, s
     std::vector<int32_t> order(n);
     std::iota(order.begin(), order.end(), 0);
     MergeSort(order, [&](int32_t a, int32_t b)
-              { return Compare<Axes>(points[static_cast<size_t>(a)], points[static_cast<size_t>(b)]) < 0; });
+              { return compare(points[static_cast<size_t>(a)], points[static_cast<size_t>(b)]) < 0; });
     std::vector<int32_t> remap(n);
     P rep = points[static_cast<size_t>(order[0])];
     out.push_back(rep);
@@ -74,7 +75,7 @@ template <int Axes, class P> std::vector<P> Weld(const std::vector<P>& points, s
     for (size_t k = 1; k < n; ++k)
     {
         const P& v = points[static_cast<size_t>(order[k])];
-        if (Compare<Axes>(v, rep) != 0)
+        if (compare(v, rep) != 0)
         {
             out.push_back(v);
             rep = v;
@@ -85,10 +86,25 @@ template <int Axes, class P> std::vector<P> Weld(const std::vector<P>& points, s
         i = remap[static_cast<size_t>(i)];
     return out;
 }
+template <int Axes, class P> std::vector<P> Weld(const std::vector<P>& points, std::vector<int32_t>& indices)
+{
+    return Weld<Axes>(points, indices, [](const P& a, const P& b) { return Compare<Axes>(a, b); });
+}
+
+// Orders two faces of N indices by their sorted index tuples starting at a and b:
+// the first differing index's difference, 0 when all are equal.
+template <int N> int CompareFaces(const std::vector<int32_t>& sorted, size_t a, size_t b)
+{
+    for (size_t k = 0; k < static_cast<size_t>(N); ++k)
+        if (sorted[a + k] != sorted[b + k])
+            return sorted[a + k] < sorted[b + k] ? -1 : 1;
+    return 0;
+}
 
 // Drops pairs of faces of N indices that hold the same indices in any order;
 // the rest come out in sorted order with their indices as built.
-template <int N> std::vector<int32_t> RemoveDuplicates(const std::vector<int32_t>& indices)
+template <int N, class FaceCmp>
+std::vector<int32_t> RemoveDuplicates(const std::vector<int32_t>& indices, FaceCmp compareFaces)
 {
     const size_t faces = indices.size() / N;
     std::vector<int32_t> sorted(indices.begin(), indices.begin() + static_cast<std::ptrdiff_t>(faces * N));
@@ -98,13 +114,7 @@ template <int N> std::vector<int32_t> RemoveDuplicates(const std::vector<int32_t
     std::vector<size_t> order(faces);
     for (size_t f = 0; f < faces; ++f)
         order[f] = f * N;
-    auto compare = [&](size_t a, size_t b)
-    {
-        for (int k = 0; k < N; ++k)
-            if (sorted[a + static_cast<size_t>(k)] != sorted[b + static_cast<size_t>(k)])
-                return sorted[a + static_cast<size_t>(k)] < sorted[b + static_cast<size_t>(k)] ? -1 : 1;
-        return 0;
-    };
+    auto compare = [&](size_t a, size_t b) { return compareFaces(sorted, a, b); };
     std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return compare(a, b) < 0; });
     std::vector<int32_t> out;
     out.reserve(faces * N);
@@ -119,5 +129,10 @@ template <int N> std::vector<int32_t> RemoveDuplicates(const std::vector<int32_t
             out.push_back(indices[order[i] + static_cast<size_t>(k)]);
     }
     return out;
+}
+template <int N> std::vector<int32_t> RemoveDuplicates(const std::vector<int32_t>& indices)
+{
+    return RemoveDuplicates<N>(indices, [](const std::vector<int32_t>& sorted, size_t a, size_t b)
+                               { return CompareFaces<N>(sorted, a, b); });
 }
 } // namespace game::sk2dRuntime::TileMap::weld

@@ -442,3 +442,86 @@ TEST_F(ColliderBuildGrowthTest, ABigMapRebuiltWithinOneFrameHoldsABodyOnItsNewSh
     EXPECT_GT(crate->get_transform()->get_position().y, kSize - 1.0f);
 }
 } // namespace tilemap_test
+
+namespace tilemap_test
+{
+TEST(ColliderWeldSteps, VerticesCompareEqualWithinTheToleranceOnEveryAxis)
+{
+    using V3 = VantaEngine::Vector3;
+    using V2 = VantaEngine::Vector2;
+    struct Case
+    {
+        V3 a, b;
+        int32_t three, two; // the 3D and the 2D answer (the 2D one reads x and y only)
+    };
+    const Case cases[] = {
+        {{0, 0, 0}, {0.005f, 0.005f, 0.005f}, 0, 0},
+        {{0, 0, 0}, {0.011f, 0, 0}, -1, -1},
+        {{0.011f, 0, 0}, {0, 0, 0}, 1, 1},
+        {{0, 0, 0}, {0, -0.02f, 0}, 1, 1},
+        {{0, 0, 0}, {0, 0, 0.02f}, -1, 0},
+        {{1, -5, 0}, {0, 5, 0}, 1, 1}, // x decides before y
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.b.x << "," << c.b.y << "," << c.b.z);
+        EXPECT_EQ(ColliderBuilder3D::CompareWeldVertices(c.a, c.b), c.three);
+        EXPECT_EQ(ColliderBuilder2D::CompareWeldVertices(V2(c.a.x, c.a.y), V2(c.b.x, c.b.y)), c.two);
+    }
+}
+
+TEST(ColliderWeldSteps, WeldingComparesWithTheFirstVertexOfEachRun)
+{
+    using V3 = VantaEngine::Vector3;
+    // 0.008 apart each: the second joins the first, the third (0.016 from the
+    // first) starts a run of its own.
+    std::vector<V3> vertices = {{0, 0, 0}, {0.008f, 0, 0}, {0.016f, 0, 0}, {5, 0, 0}};
+    std::vector<int32_t> indices = {0, 1, 2, 3, 2, 1};
+    std::vector<V3> out = ColliderBuilder3D::WeldVertices(vertices, indices);
+    ASSERT_EQ(out.size(), 3u);
+    EXPECT_EQ(indices, (std::vector<int32_t>{0, 0, 1, 2, 1, 0}));
+    EXPECT_FLOAT_EQ(out[1].x, 0.016f);
+}
+
+TEST(ColliderWeldSteps, DuplicateFacesAndEdgesGoInPairs)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<int32_t> in, out;
+    };
+    const Case triangles[] = {
+        {"a coincident pair in another winding", {0, 1, 2, 2, 1, 0, 3, 4, 5}, {3, 4, 5}},
+        {"three alike: the third stays", {0, 1, 2, 1, 2, 0, 2, 0, 1}, {2, 0, 1}},
+        {"sorted order, winding as built", {4, 3, 5, 2, 1, 0}, {2, 1, 0, 4, 3, 5}},
+        {"nothing alike", {0, 1, 2, 0, 1, 3}, {0, 1, 2, 0, 1, 3}},
+    };
+    for (const Case& c : triangles)
+    {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ColliderBuilder3D::RemoveDuplicateFaces(c.in), c.out);
+    }
+    const Case edges[] = {
+        {"a shared side in both directions", {0, 1, 1, 0, 1, 2}, {1, 2}},
+        {"three alike: the third stays", {0, 1, 1, 0, 0, 1}, {0, 1}},
+        {"sorted order, direction as built", {3, 2, 1, 0}, {1, 0, 3, 2}},
+    };
+    for (const Case& c : edges)
+    {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ColliderBuilder2D::RemoveDuplicateEdges(c.in), c.out);
+    }
+}
+
+TEST(ColliderWeldSteps, FacesOrderByTheirFirstDifferingSortedIndex)
+{
+    const std::vector<int32_t> sorted = {0, 1, 2, 0, 1, 3, 0, 1, 2};
+    EXPECT_EQ(ColliderBuilder3D::CompareDuplicateFaces(sorted, 0, 6), 0);
+    EXPECT_LT(ColliderBuilder3D::CompareDuplicateFaces(sorted, 0, 3), 0);
+    EXPECT_GT(ColliderBuilder3D::CompareDuplicateFaces(sorted, 3, 6), 0);
+    const std::vector<int32_t> pairs = {1, 4, 1, 2, 1, 4};
+    EXPECT_EQ(ColliderBuilder2D::CompareDuplicateFaces(pairs, 0, 4), 0);
+    EXPECT_GT(ColliderBuilder2D::CompareDuplicateFaces(pairs, 0, 2), 0);
+    EXPECT_LT(ColliderBuilder2D::CompareDuplicateFaces(pairs, 2, 4), 0);
+}
+} // namespace tilemap_test

@@ -90,33 +90,71 @@ void UnitEnhanceSeqState::DoIndicateUnitButton(Args)
                         .PassTap());
 }
 
-template <class Item> Ref<Item> UnitEnhanceSeqState::ChooseUnitItem(const Ref<objrt::Array<Ref<Item>>>& items)
+template <class Item>
+Ref<Item> UnitEnhanceSeqState::FindUnitItem(const Ref<objrt::Array<Ref<Item>>>& items, bool tutorialOnly)
 {
-    auto pick = [&](bool tutorialOnly) -> Ref<Item> {
-        for (int32_t i = 0; items && i < items->Length(); ++i)
-        {
-            Ref<Item> item = (*items)[i];
-            if (!Alive(item))
-                continue;
-            Ref<Unit> unit = item->GetUnitData();
-            if (!unit || !unit->is_aquired || unit->IsMaxLevel())
-                continue;
-            if (!tutorialOnly || unit->unit_id == GameConstant::TUTORIAL_ENHANCE_UNIT_ID)
-                return item;
-        }
-        return nullptr;
-    };
-    Ref<Item> chosen = pick(true);
-    return chosen ? chosen : pick(false);
+    for (int32_t i = 0; items && i < items->Length(); ++i)
+    {
+        Ref<Item> item = (*items)[i];
+        if (!Alive(item))
+            continue;
+        Ref<Unit> unit = item->GetUnitData();
+        if (!unit || !unit->is_aquired || unit->IsMaxLevel())
+            continue;
+        if (!tutorialOnly || unit->unit_id == GameConstant::TUTORIAL_ENHANCE_UNIT_ID)
+            return item;
+    }
+    return nullptr;
 }
-template Ref<UIUnitDragListItem> UnitEnhanceSeqState::ChooseUnitItem(const Ref<objrt::Array<Ref<UIUnitDragListItem>>>&);
+template Ref<UIUnitDragListItem> UnitEnhanceSeqState::FindUnitItem(const Ref<objrt::Array<Ref<UIUnitDragListItem>>>&,
+                                                                   bool);
 template Ref<UIUnitDragLevelUpListItem>
-UnitEnhanceSeqState::ChooseUnitItem(const Ref<objrt::Array<Ref<UIUnitDragLevelUpListItem>>>&);
+UnitEnhanceSeqState::FindUnitItem(const Ref<objrt::Array<Ref<UIUnitDragLevelUpListItem>>>&, bool);
 
-void UnitEnhanceSeqState::PointAtItem(const Ref<VantaEngine::GameObject>& item, bool recreate)
+void UnitEnhanceSeqState::PointAtItem(const Ref<VantaEngine::GameObject>& item, const char* text, bool recreate)
 {
     int32_t action = m_currentID;
-    lesson::PointAt(*this, m_onActionFin, item, lesson::Pointer::At(1, action).Box("UNIT_LEVELUP_TEXT_03", recreate).PassTap());
+    lesson::PointAt(*this, m_onActionFin, item, lesson::Pointer::At(1, action).Box(text, recreate).PassTap());
+}
+
+bool UnitEnhanceSeqState::SelectEnhanceUnit(const Ref<objrt::Array<Ref<UIUnitDragListItem>>>& items, const char* text,
+                                            bool recreate)
+{
+    Ref<UIUnitDragListItem> item = FindUnitItem(items, true);
+    if (!item)
+        return false;
+    PointAtItem(item->get_gameObject(), text, recreate);
+    return true;
+}
+
+bool UnitEnhanceSeqState::SelectAnyUnit(const Ref<objrt::Array<Ref<UIUnitDragListItem>>>& items, const char* text,
+                                        bool recreate)
+{
+    Ref<UIUnitDragListItem> item = FindUnitItem(items, false);
+    if (!item)
+        return false;
+    PointAtItem(item->get_gameObject(), text, recreate);
+    return true;
+}
+
+bool UnitEnhanceSeqState::SelectLevelUpEnhanceUnit(const Ref<objrt::Array<Ref<UIUnitDragLevelUpListItem>>>& items,
+                                                   const char* text, bool recreate)
+{
+    Ref<UIUnitDragLevelUpListItem> item = FindUnitItem(items, true);
+    if (!item)
+        return false;
+    PointAtItem(item->get_gameObject(), text, recreate);
+    return true;
+}
+
+bool UnitEnhanceSeqState::SelectAnyLevelUpUnit(const Ref<objrt::Array<Ref<UIUnitDragLevelUpListItem>>>& items,
+                                               const char* text, bool recreate)
+{
+    Ref<UIUnitDragLevelUpListItem> item = FindUnitItem(items, false);
+    if (!item)
+        return false;
+    PointAtItem(item->get_gameObject(), text, recreate);
+    return true;
 }
 
 void UnitEnhanceSeqState::DoSelectEnhanceUnit()
@@ -140,14 +178,13 @@ objrt::Coro UnitEnhanceSeqState::WaitToSelectUnit(Ref<UIUnitSquad> squad)
         sequence_detail::Error("[UnitEnhanceSeqState] Draglist item is null");
         co_yield nullptr;
     }
-    Ref<UIUnitDragListItem> chosen = ChooseUnitItem(items);
-    if (!chosen)
+    if (!self->SelectEnhanceUnit(items, "UNIT_LEVELUP_TEXT_03", false) &&
+        !self->SelectAnyUnit(items, "UNIT_LEVELUP_TEXT_03", false))
     {
         self->EndState();
         co_return;
     }
     self->setAction(2);
-    self->PointAtItem(chosen->get_gameObject(), false);
 }
 
 void UnitEnhanceSeqState::DoIndicateEnhanceButton()
@@ -189,14 +226,13 @@ void UnitEnhanceSeqState::IndicateLevelupDisplayUnit()
         return;
     }
     m_destroyTutorialBox = false;
-    Ref<UIUnitDragLevelUpListItem> chosen = ChooseUnitItem(items);
-    if (!chosen)
+    if (!SelectLevelUpEnhanceUnit(items, "UNIT_LEVELUP_TEXT_03", true) &&
+        !SelectAnyLevelUpUnit(items, "UNIT_LEVELUP_TEXT_03", true))
     {
         EndState();
         return;
     }
     setAction(4);
-    PointAtItem(chosen->get_gameObject(), true);
 }
 
 void UnitEnhanceSeqState::IndicatePotionItem()

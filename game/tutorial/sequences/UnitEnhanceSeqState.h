@@ -45,12 +45,33 @@ public:
     void AddUnitsToPlayerInventory();
     void CleanUpPreviousAction();
 
-    // The list item to point at: the tutorial unit while it can still level, else
-    // the first acquired unit below its maximum level; null when there is none.
-    template <class Item> static objrt::Ref<Item> ChooseUnitItem(const objrt::Ref<objrt::Array<objrt::Ref<Item>>>& items);
+    // Choosers: each shows the instruction box with the given text and recreate flag
+    // and points at the item it finds; true when an arrow was placed. The first of
+    // each pair looks for the tutorial unit while it can still level, the second for
+    // any acquired unit below its maximum level.
+    bool SelectEnhanceUnit(const objrt::Ref<objrt::Array<objrt::Ref<UIUnitDragListItem>>>& items, const char* text,
+                           bool recreate);
+    bool SelectAnyUnit(const objrt::Ref<objrt::Array<objrt::Ref<UIUnitDragListItem>>>& items, const char* text,
+                       bool recreate);
+    bool SelectLevelUpEnhanceUnit(const objrt::Ref<objrt::Array<objrt::Ref<UIUnitDragLevelUpListItem>>>& items,
+                                  const char* text, bool recreate);
+    bool SelectAnyLevelUpUnit(const objrt::Ref<objrt::Array<objrt::Ref<UIUnitDragLevelUpListItem>>>& items,
+                              const char* text, bool recreate);
+
+    // The first live item whose unit is acquired and below its maximum level, and when
+    // tutorialOnly is set also the tutorial unit; null when there is none.
+    template <class Item>
+    static objrt::Ref<Item> FindUnitItem(const objrt::Ref<objrt::Array<objrt::Ref<Item>>>& items, bool tutorialOnly);
+    // The list item the choosers point at: the tutorial unit while it can still level,
+    // else the first acquired unit below its maximum level; null when there is none.
+    template <class Item> static objrt::Ref<Item> ChooseUnitItem(const objrt::Ref<objrt::Array<objrt::Ref<Item>>>& items)
+    {
+        objrt::Ref<Item> chosen = FindUnitItem(items, true);
+        return chosen ? chosen : FindUnitItem(items, false);
+    }
 
 private:
     void EnsureHandlers();
-    void PointAtItem(const objrt::Ref<VantaEngine::GameObject>& item, bool recreate);
+    void PointAtItem(const objrt::Ref<VantaEngine::GameObject>& item, const char* text, bool recreate);
 };
 }

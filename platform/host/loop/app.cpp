@@ -37,6 +37,8 @@ void Application::Reset()
     m_State = ApplicationState::Inactive;
     m_IdleTimerDisabled = false;
     m_StatusBarHidden = false;
+    m_StatusBarStyle = 0;
+    m_StatusBarStyleAnimated = false;
     m_OpenedURLs.clear();
 }
 

@@ -399,6 +399,54 @@ TEST_F(TutorialLessonsTest, TheEnhanceArrowPrefersTheTutorialUnitThenAnyUnitThat
         VE::Object::DestroyImmediate(hub->get_gameObject());
     }
 }
+
+TEST_F(TutorialLessonsTest, EachEnhanceChooserPointsOnlyAtItsOwnKindOfUnit)
+{
+    struct Row
+    {
+        uint32_t kind;
+        bool acquired;
+    };
+    struct Case
+    {
+        const char* name;
+        std::vector<Row> rows;
+        bool tutorialFound; // SelectEnhanceUnit places an arrow
+        bool anyFound;      // SelectAnyUnit places an arrow
+    };
+    const uint32_t tutorial = game::GameConstant::TUTORIAL_ENHANCE_UNIT_ID;
+    const Case cases[] = {
+        {"tutorial unit and another", {{3901, true}, {tutorial, true}}, true, true},
+        {"only another unit", {{3901, true}}, false, true},
+        {"tutorial unit not acquired", {{tutorial, false}}, false, false},
+    };
+    Menu();
+    Ref<game::UnitEnhanceSeqState> lesson = StartEnhance();
+    ASSERT_TRUE(lesson);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Player()->units = objrt::New<game::GamePlayer::RecordMap<Unit>>();
+        objrt::RootedVector<Ref<Unit>> units;
+        for (const Row& r : c.rows)
+            units.push_back(Own(r.kind, r.acquired, ExpOfLevel(3)));
+        Ref<UIUnitSquad> hub = Hub();
+        Step(90);
+        auto items = hub->GetComponentsInChildren<UIUnitDragListItem>();
+        lesson->CleanUpPreviousAction();
+        EXPECT_EQ(lesson->SelectEnhanceUnit(items, "UNIT_LEVELUP_TEXT_03", false), c.tutorialFound);
+        EXPECT_EQ(Count(game::ProjectCollisionBox::S().OnClicked), c.tutorialFound ? 1 : 0);
+        lesson->CleanUpPreviousAction();
+        EXPECT_EQ(lesson->SelectAnyUnit(items, "UNIT_LEVELUP_TEXT_03", false), c.anyFound);
+        EXPECT_EQ(Count(game::ProjectCollisionBox::S().OnClicked), c.anyFound ? 1 : 0);
+        if (c.anyFound)
+        {
+            EXPECT_EQ(Arrows(), 1);
+        }
+        lesson->CleanUpPreviousAction();
+        VE::Object::DestroyImmediate(hub->get_gameObject());
+    }
+}
 }
 
 namespace

@@ -63,6 +63,15 @@ public:
 
     bool IsStatusBarHidden() const { return m_StatusBarHidden; }
     void SetStatusBarHidden(bool hidden) { m_StatusBarHidden = hidden; }
+    // The status bar's style (default 0, light content 1); the last change's
+    // animation flag is kept.
+    int GetStatusBarStyle() const { return m_StatusBarStyle; }
+    bool WasStatusBarStyleAnimated() const { return m_StatusBarStyleAnimated; }
+    void SetStatusBarStyle(int style, bool animated)
+    {
+        m_StatusBarStyle = style;
+        m_StatusBarStyleAnimated = animated;
+    }
     bool IsIdleTimerDisabled() const { return m_IdleTimerDisabled; }
     void SetIdleTimerDisabled(bool disabled) { m_IdleTimerDisabled = disabled; }
 
@@ -78,6 +87,8 @@ private:
     ApplicationDelegate* m_Delegate = nullptr;
     ApplicationState m_State = ApplicationState::Inactive;
     bool m_IdleTimerDisabled = false;
+    int m_StatusBarStyle = 0;
+    bool m_StatusBarStyleAnimated = false;
     bool m_StatusBarHidden = false;
     std::vector<std::string> m_OpenedURLs;
 };
