@@ -130,8 +130,8 @@ class Security : public System::Object
 
 public:
     // Loading code from bytes is not supported: null for every input.
-    static objrt::Ref<System::Object> LoadAndVerifyAssembly(objrt::Ref<objrt::Array<uint8_t>>,
-                                                             objrt::Ref<System::String>)
+    static objrt::Ref<System::Object> LoadAndVerifyAssembly(objrt::Ref<objrt::Array<uint8_t>> /*assemblyData*/,
+                                                             objrt::Ref<System::String> /*authorizationKey*/)
     {
         return nullptr;
     }

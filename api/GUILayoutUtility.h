@@ -59,7 +59,7 @@ public:
     static void EndLayoutGroup();
     static objrt::Ref<GUILayoutGroup> BeginLayoutArea(objrt::Ref<GUIStyle> style, objrt::Ref<System::Type> layoutType);
     // Nothing to end: the name only labels the group in editor tooling.
-    static void EndGroup(objrt::Ref<System::String>) {}
+    static void EndGroup(objrt::Ref<System::String> /*groupName*/) {}
     static objrt::Ref<GUILayoutGroup> CreateGUILayoutGroupInstanceOfType(objrt::Ref<System::Type> LayoutType);
 
     static Rect GetRect(objrt::Ref<GUIContent> content, objrt::Ref<GUIStyle> style);

@@ -4,6 +4,7 @@
 // content file whose script registry is stored with it.
 #include "api/CommonClasses.h"
 #include "api/Resources.h"
+#include "api/TextAsset.h"
 #include "api/tests/BehaviourTestScripts.h"
 #include "api/tests/GameObjectTestScripts.h"
 #include "runtime/gfx/texture/Texture.h"
@@ -1735,3 +1736,25 @@ TEST_F(LoadedScriptBehaviourTest, ReferencesBackToAComponentBeingReadNeverReadIt
         persistent.UnloadStream(path);
     }
 }
+
+namespace
+{
+class ScriptTextAssetTest : public ScriptBehaviourTest
+{
+};
+
+TEST_F(ScriptTextAssetTest, ToStringIsTheText)
+{
+    auto* asset = static_cast<TextAsset*>(Object::Produce(TextAsset::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    ASSERT_NE(asset, nullptr);
+    asset->SetScript("line one\nline two");
+    auto wrapper = objrt::Ref<VantaEngine::TextAsset>::FromRaw(GetScriptingWrapper(asset));
+    ASSERT_TRUE(wrapper);
+    EXPECT_EQ(objrt::ToUtf8(wrapper->ToString()), "line one\nline two");
+    EXPECT_EQ(objrt::ToUtf8(wrapper->ToString()), objrt::ToUtf8(wrapper->get_text()));
+    // Through the base class's virtual operation as well.
+    objrt::Ref<System::Object> asObject = wrapper;
+    EXPECT_EQ(objrt::ToUtf8(asObject->ToString()), "line one\nline two");
+    DestroyObjectNow(asset);
+}
+} // namespace

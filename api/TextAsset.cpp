@@ -11,6 +11,11 @@ objrt::Ref<System::String> TextAsset::get_text()
     return objrt::Ref<System::String>(call(this));
 }
 
+objrt::Ref<System::String> TextAsset::ToString()
+{
+    return get_text();
+}
+
 objrt::Ref<objrt::Array<uint8_t>> TextAsset::get_bytes()
 {
     static auto call = OBJRT_ICALL(objrt::ArrayObject*(System::Object*), "VantaEngine.TextAsset::get_bytes()");
@@ -19,10 +24,12 @@ objrt::Ref<objrt::Array<uint8_t>> TextAsset::get_bytes()
 }
 
 using objrt::attrs::Public;
+using objrt::attrs::Virtual;
 
 OBJRT_REGISTER(VantaEngine::TextAsset, "VantaEngine", "TextAsset")
 {
     using T = VantaEngine::TextAsset;
     c.Property("text", &T::get_text, nullptr, Public);
     c.Property("bytes", &T::get_bytes, nullptr, Public);
+    c.Method("ToString", &T::ToString, Public | Virtual);
 }

@@ -13,5 +13,7 @@ class TextAsset : public Object
 public:
     objrt::Ref<System::String> get_text();
     objrt::Ref<objrt::Array<uint8_t>> get_bytes();
+    // The text (the same internal call as `text`).
+    objrt::Ref<System::String> ToString() override;
 };
 }

@@ -102,6 +102,8 @@ public:
     // The answer's character set (UTF-8 when none, or an unsupported one, logged).
     objrt::enc::Encoding GetTextEncoder();
     // The character set a Content-Type header names (UTF-8 when none or unknown).
-    static objrt::enc::Encoding TextEncodingFor(objrt::Ref<StringMap> headers);
+    static objrt::enc::Encoding TextEncodingFor(objrt::Ref<StringMap> headers);    // The default web encoding: the class library's ASCII, which the form and its
+    // transcoder tables encode their fixed texts with.
+    static objrt::enc::Encoding get_DefaultEncoding() { return objrt::enc::Encoding::Ascii; }
 };
 } // namespace VantaEngine

@@ -1,6 +1,7 @@
 #include "api/services/WWWForm.h"
 
 #include "api/services/Random.h"
+#include "api/services/WWW.h"
 
 #include "objrt/exceptions.h"
 #include "objrt/string.h"
@@ -27,9 +28,10 @@ Ref<Bytes> NewBytes(const uint8_t* data, size_t size)
     return bytes;
 }
 
+// A fixed text in the default web encoding (one byte per character).
 Ref<Bytes> AsciiBytes(const char* text)
 {
-    return NewBytes(reinterpret_cast<const uint8_t*>(text), std::strlen(text));
+    return EncodingGetBytes(WWW::get_DefaultEncoding(), String::NewUtf8(text));
 }
 
 // The body under construction (the class library's memory stream in the original form).

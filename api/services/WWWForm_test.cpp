@@ -1,6 +1,7 @@
 // Web forms: the URL-encoded and multipart bodies byte for byte, the content type,
 // file names and types of binary fields, header-safe field names, the boundary, and
 // the transcoder's escapes.
+#include "api/services/WWW.h"
 #include "api/services/WWWForm.h"
 
 #include "objrt/exceptions.h"
@@ -168,5 +169,16 @@ TEST(WWWFormTest, TranscoderEscapes)
     EXPECT_FALSE(VE::WWWTranscoder::SevenBitClean(B("\x7F")));
     EXPECT_FALSE(VE::WWWTranscoder::SevenBitClean(S("\xC3\xA4"), objrt::enc::Encoding::Utf8));
     EXPECT_THROW(VE::WWWTranscoder::URLEncode(nullptr), objrt::Thrown<System::NullReferenceException>);
+}
+
+TEST(ScriptWWWEncodingTest, TheDefaultWebEncodingIsAsciiAndEncodesTheTranscoderTables)
+{
+    EXPECT_EQ(VE::WWW::get_DefaultEncoding(), objrt::enc::Encoding::Ascii);
+    // The fixed tables are that encoding's bytes of their texts, one byte a character.
+    const VE::WWWTranscoder::Statics& s = VE::WWWTranscoder::S();
+    EXPECT_EQ(Text(s.ucHexChars), "0123456789ABCDEF");
+    EXPECT_EQ(Text(s.lcHexChars), "0123456789abcdef");
+    EXPECT_EQ(Text(s.urlForbidden), "@&;:<>=?\"'/\\!#%+$,{}|^[]`");
+    EXPECT_EQ(Text(s.qpForbidden), "&;=?\"'%+_");
 }
 } // namespace

@@ -307,10 +307,7 @@ void ParticleSystem::SetStartSize(float size)
 void ParticleSystem::GetTextureSheetTiles(int& x, int& y) const
 {
     if (m_UVModule->enabled)
-    {
-        x = m_UVModule->tilesX;
-        y = m_UVModule->tilesY;
-    }
+        m_UVModule->GetTiles(x, y);
     else
         x = y = 1;
 }

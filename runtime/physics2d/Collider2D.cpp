@@ -11,6 +11,7 @@
 #include "runtime/physics2d/PolygonDecomposition.h"
 #include "runtime/physics2d/Rigidbody2D.h"
 #include "runtime/physics2d/box2d/Box2DWorld.h"
+#include "runtime/render/SpriteRenderer.h"
 #include "runtime/serialize/TransferUtility.h"
 
 #include <algorithm>
@@ -726,13 +727,46 @@ PolygonCollider2D::PolygonCollider2D(MemoryLabel label, int mode) : PolygonColli
 {
 }
 
+namespace
+{
+void SetPentagon(Polygon2D& polygon, float radius, const Vector2f& centre)
+{
+    Vector2f pentagon[5];
+    for (int k = 0; k < 5; ++k)
+        pentagon[k] = Vector2f(centre.x + radius * std::sin(k * 2.0f * 3.14159265f / 5.0f),
+                               centre.y + radius * std::cos(k * 2.0f * 3.14159265f / 5.0f));
+    polygon.SetPoints(pentagon, 5);
+}
+} // namespace
+
 void PolygonCollider2D::Reset()
 {
     Super::Reset();
-    Vector2f pentagon[5];
-    for (int k = 0; k < 5; ++k)
-        pentagon[k] = Vector2f(std::sin(k * 2.0f * 3.14159265f / 5.0f), std::cos(k * 2.0f * 3.14159265f / 5.0f));
-    m_Poly.SetPoints(pentagon, 5);
+    SetPentagon(m_Poly, 1.0f, Vector2f(0.0f, 0.0f));
+}
+
+void PolygonCollider2D::ResetWithContext()
+{
+    Super::ResetWithContext();
+    GameObject* gameObject = GetGameObjectPtr();
+    if (gameObject)
+    {
+        auto* renderer = static_cast<SpriteRenderer*>(gameObject->FindComponentDerivedFrom(SpriteRenderer::kClassID));
+        if (const Sprite* sprite = renderer ? renderer->GetSprite().Get() : nullptr)
+        {
+            m_Poly.GenerateFromSprite(*sprite, Vector2f(0.0f, 0.0f), 0.25f, 200, true);
+            if (m_Poly.GetPathCount() > 0)
+                return;
+        }
+        AABB bounds;
+        if (GetGameObjectLocalAABB(*gameObject, bounds))
+        {
+            const float extent = std::max(bounds.m_Extent.x, bounds.m_Extent.y);
+            SetPentagon(m_Poly, extent > 0.0f ? extent : 1.0f, Vector2f(bounds.m_Center.x, bounds.m_Center.y));
+            return;
+        }
+    }
+    SetPentagon(m_Poly, 1.0f, Vector2f(0.0f, 0.0f));
 }
 
 void PolygonCollider2D::SetPoints(const Vector2f* points, int count)

@@ -215,6 +215,11 @@ public:
     int GetClassID() const override { return kClassID; }
     // A regular pentagon of radius 1 from (0, 1), clockwise.
     void Reset() override;
+    // Added from code: the outline of the game object's sprite (detail 0.25, alpha
+    // tolerance 200, hole detection) when it gives a path, else the pentagon over the
+    // game object's local bounds (radius max(extent.x, extent.y), 1 when not above 0),
+    // else the pentagon of radius 1 at the origin.
+    void ResetWithContext() override;
     const std::vector<Polygon2DPath>* GetPaths() override { return &m_Poly.GetPathsForWriting(); }
     Polygon2D& GetPolygon() { return m_Poly; }
     // One path, a copy of the points; the fixtures are rebuilt keeping contacts.

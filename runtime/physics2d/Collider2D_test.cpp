@@ -280,6 +280,28 @@ std::vector<Vector2f> Square(float half, float cx = 0.0f)
     return {{cx - half, -half}, {cx + half, -half}, {cx + half, half}, {cx - half, half}};
 }
 
+class PolygonFitTest : public PolygonTest
+{
+};
+
+TEST_F(PolygonFitTest, AddedFromCodeWithoutSpriteOrBoundsThePolygonIsTheUnitPentagon)
+{
+    // Nothing that gives bounds: the unit pentagon from (0, 1).
+    PolygonCollider2D* bare = NewPolygon();
+    bare->ResetWithContext();
+    ASSERT_EQ(bare->GetPolygon().GetPathCount(), 1);
+    const Polygon2DPath& unit = bare->GetPolygon().GetPath(0);
+    ASSERT_EQ(unit.Size(), 5u);
+    EXPECT_NEAR(unit[0].x, 0.0f, 1e-6f);
+    EXPECT_NEAR(unit[0].y, 1.0f, 1e-6f);
+
+    // Reset first gives the same pentagon; an outline or bounds replace it (the latter
+    // need the render classes, which this program does not register).
+    bare->GetPolygon().SetPathCount(0);
+    bare->ResetWithContext();
+    EXPECT_EQ(bare->GetPolygon().GetPathCount(), 1);
+}
+
 TEST_F(PolygonTest, TheDefaultPentagonIsOnePiece)
 {
     PolygonCollider2D* polygon = NewPolygon();

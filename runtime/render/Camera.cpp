@@ -17,6 +17,7 @@
 #include "runtime/render/CameraRenderLoop.h"
 #include "runtime/render/DrawingHelpers.h"
 #include "runtime/render/GraphicsSettings.h"
+#include "runtime/render/ImageFilters.h"
 #include "runtime/render/culling/CullingScene.h"
 #include "runtime/serialize/TransferUtility.h"
 
@@ -363,6 +364,16 @@ int Camera::GetRenderingPath() const
     if (path == kRenderPathForward && caps.shaderLevel < 20)
         path = kRenderPathVertex;
     return path;
+}
+
+void Camera::AddImageFilter(const ImageFilter& filter)
+{
+    GetImageFilters().AddImageFilter(filter);
+}
+
+void Camera::RemoveImageFilter(Object* component, void (*callback)(Object*, RenderTexture*, RenderTexture*))
+{
+    GetImageFilters().RemoveImageFilter(component, callback);
 }
 
 ImageFilterChain& Camera::GetImageFilters()
@@ -776,6 +787,20 @@ Vector3f Camera::ScreenToViewportPoint(const Vector3f& point) const
 {
     const Rectf r = GetPixelRect(true);
     return Vector3f((point.x - r.x) / r.width, (point.y - r.y) / r.height, point.z);
+}
+
+Vector3f Camera::ViewportToCameraPoint(const Vector3f& point) const
+{
+    Matrix4x4f m;
+    Matrix4x4f::Invert(GetProjectionMatrix(), m);
+    const float u = 2.0f * point.x - 1.0f;
+    const float v = 2.0f * point.y - 1.0f;
+    const float t = 2.0f * (point.z - m_NearClip) / m_FarClip - 1.0f;
+    const float w = m.Get(3, 0) * u + m.Get(3, 1) * v + m.Get(3, 2) * t + m.Get(3, 3);
+    if (std::fabs(w) <= 1e-7f)
+        return Vector3f(0.0f, 0.0f, point.z);
+    return Vector3f((m.Get(0, 0) * u + m.Get(0, 1) * v + m.Get(0, 2) * t + m.Get(0, 3)) / w,
+                    (m.Get(1, 0) * u + m.Get(1, 1) * v + m.Get(1, 2) * t + m.Get(1, 3)) / w, point.z);
 }
 
 Vector3f Camera::ViewportToWorldPoint(const Vector3f& point) const

@@ -53,6 +53,7 @@ inline int DrawingRenderPath(int renderingPath)
 class Shader;
 class CameraRenderLoop;
 class ImageFilterChain;
+struct ImageFilter;
 struct CameraCullOutput;
 
 
@@ -234,6 +235,9 @@ public:
     Vector3f WorldToViewportPoint(const Vector3f& point) const;
     Vector3f ScreenToViewportPoint(const Vector3f& point) const;
     Vector3f ViewportToWorldPoint(const Vector3f& point) const;
+    // A viewport point (x, y in 0..1, z the distance) through the inverse projection,
+    // z kept: the light pre-pass's light volumes use it.
+    Vector3f ViewportToCameraPoint(const Vector3f& point) const;
     // The world distance between the bottom corners of the pixel rectangle carried to
     // the far clip distance (how wide the view is there).
     float GetFarPlaneWorldWidth() const;
@@ -265,6 +269,9 @@ public:
     void DrawRenderLoop(CameraCullOutput& output, int renderFlags);
     // Target, viewport, matrices and the built-in camera values.
     void SetupRender(int renderFlags);
+    // Makes this the registry's current camera and sets it up for drawing (explicit,
+    // full set-up), as off-screen renderers that draw through it need.
+    void SetupAsCurrent();
     void SetCameraShaderConstants();
     // Clears the current target for the clear flags (colour only: the colour bit alone).
     void Clear(bool colorOnly);
@@ -284,6 +291,9 @@ public:
     CameraRenderLoop* GetRenderLoop() const { return m_RenderLoop.get(); }
     // The image filter chain of the camera's render loop.
     ImageFilterChain& GetImageFilters();
+    // The filter chain of the camera's render loop gains or loses the filter.
+    void AddImageFilter(const ImageFilter& filter);
+    void RemoveImageFilter(Object* component, void (*callback)(Object*, RenderTexture*, RenderTexture*));
     // Whether this render draws into the filter chain's texture even without filters
     // that need it: the light pre-pass path; else not with multisampling on; else when
     // after-opaque filters exist.

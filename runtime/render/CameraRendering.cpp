@@ -248,6 +248,12 @@ void Camera::DrawRenderLoop(CameraCullOutput& output, int renderFlags)
     SwitchFailedShadersToErrorShader();
 }
 
+void Camera::SetupAsCurrent()
+{
+    GetCameraRegistry().SetCurrentCamera(this);
+    SetupRender(kRenderFlagExplicit | kRenderFlagFullSetup);
+}
+
 void Camera::SetupRender(int renderFlags)
 {
     // The current target: the image filter chain's texture when filters need the

@@ -5,6 +5,8 @@
 #include "runtime/gfx/device/GfxDeviceTestSupport.h"
 #include "runtime/gfx/programs/BuiltinShaderParams.h"
 #include "runtime/render/CameraCullOutput.h"
+#include "runtime/render/CameraRegistry.h"
+#include "runtime/render/ImageFilters.h"
 #include "runtime/render/RenderTestSupport.h"
 #include "runtime/shaders/PropertySheet.h"
 #include "tests/support/LogCapture.h"
@@ -134,6 +136,67 @@ TEST_F(CameraRenderingTest, ARenderRunsTheLoopBetweenItsMessagesAndRefusesItself
     RenderAgainFromPreRender() = false;
     camera->Render(output, kRenderFlagFullSetup | kRenderFlagReplacement);
     EXPECT_EQ(RenderEvents(), (std::vector<std::string>{"loop"}));
+}
+
+class CameraSetupTest : public CameraRenderingTest
+{
+protected:
+    static void Filter(Object*, RenderTexture*, RenderTexture*) {}
+};
+
+TEST_F(CameraSetupTest, SetupAsCurrentMakesTheCameraCurrentAndSetsItUp)
+{
+    SetCameraWindowRect(Rectf(0, 0, 320, 480));
+    Camera* first = MakeCamera("first");
+    Camera* second = MakeCamera("second");
+    second->SetNear(0.5f);
+    second->SetFar(100.0f);
+    GetCameraRegistry().SetCurrentCamera(first);
+    second->SetupAsCurrent();
+    EXPECT_EQ(GetCameraRegistry().GetCurrentCamera(), second);
+    // The full set-up ran: the camera's values reached the device.
+    EXPECT_FLOAT_EQ(Vector("_ProjectionParams").z, 100.0f);
+    EXPECT_FLOAT_EQ(Vector("_ScreenParams").x, 320.0f);
+}
+
+TEST_F(CameraSetupTest, ImageFiltersGoIntoAndOutOfTheCamerasChain)
+{
+    Camera* camera = MakeCamera("camera");
+    ImageFilter filter;
+    filter.component = camera;
+    filter.callback = &Filter;
+    camera->AddImageFilter(filter);
+    EXPECT_TRUE(camera->GetImageFilters().HasFinalFilters());
+    camera->RemoveImageFilter(camera, &Filter);
+    EXPECT_FALSE(camera->GetImageFilters().HasFinalFilters());
+}
+
+TEST_F(CameraSetupTest, ViewportToCameraPointUnprojectsThroughTheInverseProjection)
+{
+    Camera* camera = MakeCamera("camera");
+    camera->SetNear(1.0f);
+    camera->SetFar(101.0f);
+    // The centre stays on the axis; z is kept.
+    const Vector3f centre = camera->ViewportToCameraPoint(Vector3f(0.5f, 0.5f, 11.0f));
+    EXPECT_NEAR(centre.x, 0.0f, 1e-5f);
+    EXPECT_NEAR(centre.y, 0.0f, 1e-5f);
+    EXPECT_EQ(centre.z, 11.0f);
+    // Against the written form: u, v in -1..1, t = 2 (z - near) / far - 1.
+    Matrix4x4f inverse;
+    ASSERT_TRUE(Matrix4x4f::Invert(camera->GetProjectionMatrix(), inverse));
+    const float u = 2.0f * 0.8f - 1.0f, v = 2.0f * 0.3f - 1.0f, t = 2.0f * (11.0f - 1.0f) / 101.0f - 1.0f;
+    const float w = inverse.Get(3, 0) * u + inverse.Get(3, 1) * v + inverse.Get(3, 2) * t + inverse.Get(3, 3);
+    const Vector3f p = camera->ViewportToCameraPoint(Vector3f(0.8f, 0.3f, 11.0f));
+    EXPECT_NEAR(p.x, (inverse.Get(0, 0) * u + inverse.Get(0, 1) * v + inverse.Get(0, 2) * t + inverse.Get(0, 3)) / w,
+                1e-5f);
+    EXPECT_NEAR(p.y, (inverse.Get(1, 0) * u + inverse.Get(1, 1) * v + inverse.Get(1, 2) * t + inverse.Get(1, 3)) / w,
+                1e-5f);
+    // Right of and below the centre, and mirrored for the mirrored point.
+    EXPECT_GT(p.x, 0.0f);
+    EXPECT_LT(p.y, 0.0f);
+    const Vector3f mirrored = camera->ViewportToCameraPoint(Vector3f(0.2f, 0.7f, 11.0f));
+    EXPECT_NEAR(mirrored.x, -p.x, 1e-4f);
+    EXPECT_NEAR(mirrored.y, -p.y, 1e-4f);
 }
 
 TEST_F(CameraRenderingTest, TheCameraValuesFollowItsRectangleClipPlanesAndColourSpace)

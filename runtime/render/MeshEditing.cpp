@@ -517,31 +517,8 @@ void Mesh::RecalculateNormals()
         const auto positions = m_VertexData.MakeVector3Iterator(0);
         auto normals = m_VertexData.MakeVector3Iterator(1);
         if (!positions.IsNull() && !normals.IsNull())
-        {
-            auto normal = [&](uint32_t i) -> Vector3f& {
-                return *reinterpret_cast<Vector3f*>(normals.pointer + size_t(normals.stride) * i);
-            };
-            for (uint32_t i = 0; i < vertexCount; ++i)
-                normal(i) = Vector3f(0, 0, 0);
-            for (size_t t = 0; t + 3 <= triangles.size(); t += 3)
-            {
-                const uint32_t a = static_cast<uint32_t>(triangles[t]), b = static_cast<uint32_t>(triangles[t + 1]),
-                               c = static_cast<uint32_t>(triangles[t + 2]);
-                if (a >= vertexCount || b >= vertexCount || c >= vertexCount)
-                    continue;
-                const Vector3f& p0 = PositionAt(positions, a);
-                const Vector3f face = Cross(PositionAt(positions, b) - p0, PositionAt(positions, c) - p0);
-                normal(a) += face;
-                normal(b) += face;
-                normal(c) += face;
-            }
-            for (uint32_t i = 0; i < vertexCount; ++i)
-            {
-                const float length = Magnitude(normal(i));
-                if (length > 0)
-                    normal(i) = normal(i) / length;
-            }
-        }
+            CalculateVertexNormals(positions, triangles.data(), vertexCount,
+                                   static_cast<uint32_t>(triangles.size() / 3), normals);
     }
     m_VerticesDirty = true;
     NotifyUsers(kOnDidModifyMesh);

@@ -268,6 +268,20 @@ void SpriteRenderer::GetGeometryCounts(int& indexCount, int& vertexCount) const
     vertexCount = static_cast<int>(rd.vertices.size());
 }
 
+void SpriteRenderer::GetGeometry(const SpriteVertex*& vertices, const uint16_t*& indices) const
+{
+    vertices = nullptr;
+    indices = nullptr;
+    const Sprite* sprite = m_Sprite.Get();
+    if (!sprite)
+        return;
+    const SpriteRenderData& rd = sprite->GetRenderData();
+    if (rd.indices.empty())
+        return;
+    vertices = rd.vertices.data();
+    indices = rd.indices.data();
+}
+
 ColorRGBA32 SpriteRenderer::GetVertexColor() const
 {
     ColorRGBAf c = m_Color;

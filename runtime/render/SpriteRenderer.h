@@ -53,6 +53,8 @@ public:
     void UpdateTransformInfo() override;
     // (index count, vertex count) of the sprite; (0, 0) without a sprite or indices.
     void GetGeometryCounts(int& indexCount, int& vertexCount) const;
+    // The sprite's vertex and index arrays; (null, null) without a sprite or indices.
+    void GetGeometry(const SpriteVertex*& vertices, const uint16_t*& indices) const;
     // m_Color as vertex bytes, converted to linear space in a linear colour space.
     ColorRGBA32 GetVertexColor() const;
 

@@ -102,6 +102,36 @@ TEST_F(SpriteRendererTest, VertexColorIsConvertedToLinearSpaceAndClampedToBytes)
     }
 }
 
+class SpriteRendererGeometryTest : public SpriteRendererTest
+{
+};
+
+TEST_F(SpriteRendererGeometryTest, GeometryIsTheSpritesArraysOnlyWithIndices)
+{
+    Sprite* sprite = NewSprite(6);
+    SpriteRenderer* renderer = NewRenderer(sprite);
+    const SpriteVertex* vertices = nullptr;
+    const uint16_t* indices = nullptr;
+    renderer->GetGeometry(vertices, indices);
+    EXPECT_EQ(vertices, sprite->GetRenderData().vertices.data());
+    EXPECT_EQ(indices, sprite->GetRenderData().indices.data());
+    int indexCount = 0, vertexCount = 0;
+    renderer->GetGeometryCounts(indexCount, vertexCount);
+    EXPECT_EQ(indexCount, 6);
+    EXPECT_EQ(vertexCount, 4);
+
+    // No indices: no arrays, though the sprite has vertices.
+    renderer->SetSprite(PPtr<Sprite>(NewSprite(0)));
+    renderer->GetGeometry(vertices, indices);
+    EXPECT_EQ(vertices, nullptr);
+    EXPECT_EQ(indices, nullptr);
+    // No sprite.
+    renderer->SetSprite(PPtr<Sprite>());
+    renderer->GetGeometry(vertices, indices);
+    EXPECT_EQ(vertices, nullptr);
+    EXPECT_EQ(indices, nullptr);
+}
+
 TEST_F(SpriteRendererTest, RunsHoldAtMost2048IndicesAndALargerSpriteIsDrawnAlone)
 {
     Sprite* small = NewSprite(1000);

@@ -387,3 +387,32 @@ void CopyVertexChannels(uint32_t vertexCount, uint32_t mask, const ChannelInfo* 
         CopyChannel(vertexCount, from, sourceStreams[from.stream], source, to, destStreams[to.stream], dest);
     }
 }
+
+void CalculateVertexNormals(const VertexStrideIterator<Vector3f>& positions, const int32_t* indices,
+                            uint32_t vertexCount, uint32_t triangleCount, const VertexStrideIterator<Vector3f>& normals)
+{
+    auto at = [](const VertexStrideIterator<Vector3f>& channel, uint32_t i) -> Vector3f& {
+        return *reinterpret_cast<Vector3f*>(channel.pointer + size_t(channel.stride) * i);
+    };
+    for (uint32_t i = 0; i < vertexCount; ++i)
+        at(normals, i) = Vector3f(0, 0, 0);
+    for (uint32_t t = 0; t < triangleCount; ++t)
+    {
+        const uint32_t a = static_cast<uint32_t>(indices[3 * t]), b = static_cast<uint32_t>(indices[3 * t + 1]),
+                       c = static_cast<uint32_t>(indices[3 * t + 2]);
+        if (a >= vertexCount || b >= vertexCount || c >= vertexCount)
+            continue;
+        const Vector3f p0 = at(positions, a);
+        const Vector3f face = Cross(at(positions, b) - p0, at(positions, c) - p0);
+        at(normals, a) += face;
+        at(normals, b) += face;
+        at(normals, c) += face;
+    }
+    for (uint32_t i = 0; i < vertexCount; ++i)
+    {
+        Vector3f& n = at(normals, i);
+        const float length = Magnitude(n);
+        if (length > 0)
+            n = n / length;
+    }
+}

@@ -138,3 +138,10 @@ private:
 void CopyVertexChannels(uint32_t vertexCount, uint32_t mask, const ChannelInfo* sourceChannels,
                         const StreamInfo* sourceStreams, const uint8_t* source, const ChannelInfo* destChannels,
                         const StreamInfo* destStreams, uint8_t* dest);
+
+// Area-weighted vertex normals: the first vertexCount normals are zeroed, each triangle
+// (three indices) adds its unnormalised face normal (p1 - p0) x (p2 - p0) to its three
+// vertices, and every non-zero sum is normalised. A triangle with an index at or past
+// vertexCount is skipped.
+void CalculateVertexNormals(const VertexStrideIterator<Vector3f>& positions, const int32_t* indices,
+                            uint32_t vertexCount, uint32_t triangleCount, const VertexStrideIterator<Vector3f>& normals);

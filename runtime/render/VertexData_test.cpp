@@ -204,4 +204,30 @@ TEST(VertexDataTest, HostileStoredLayoutsAreNotUsable)
         }
     }
 }
+
+TEST(VertexNormalsTest, FaceNormalsWeighTheirAreaAndUnusedVerticesStayZero)
+{
+    // Two triangles on one edge: the larger one in the z = 0 plane, the smaller one in
+    // the x = 0 plane; vertex 4 is used by no triangle, the third triangle points past
+    // the vertices and is skipped.
+    Vector3f positions[5] = {Vector3f(0, 0, 0), Vector3f(0, 1, 0), Vector3f(2, 0, 0), Vector3f(0, 0, 0.5f),
+                             Vector3f(9, 9, 9)};
+    Vector3f normals[5] = {Vector3f(7, 7, 7), Vector3f(7, 7, 7), Vector3f(7, 7, 7), Vector3f(7, 7, 7),
+                           Vector3f(7, 7, 7)};
+    const int32_t indices[9] = {0, 1, 2, 0, 3, 1, 0, 1, 5};
+    VertexStrideIterator<Vector3f> p{reinterpret_cast<uint8_t*>(positions), sizeof(Vector3f)};
+    VertexStrideIterator<Vector3f> n{reinterpret_cast<uint8_t*>(normals), sizeof(Vector3f)};
+    CalculateVertexNormals(p, indices, 5, 3, n);
+    // Triangle 0: (0,1,0) x (2,0,0) = (0,0,-2); triangle 1: (0,0,0.5) x (0,1,0) = (-0.5,0,0).
+    const Vector3f shared = Normalize(Vector3f(-0.5f, 0, -2));
+    for (int i : {0, 1})
+    {
+        EXPECT_NEAR(normals[i].x, shared.x, 1e-6f);
+        EXPECT_NEAR(normals[i].y, shared.y, 1e-6f);
+        EXPECT_NEAR(normals[i].z, shared.z, 1e-6f);
+    }
+    EXPECT_EQ(normals[2], Vector3f(0, 0, -1));
+    EXPECT_EQ(normals[3], Vector3f(-1, 0, 0));
+    EXPECT_EQ(normals[4], Vector3f(0, 0, 0));
+}
 } // namespace

@@ -10,6 +10,7 @@
 #include "runtime/shaders/Shader.h"
 #include "runtime/shaders/ShaderPass.h"
 #include "runtime/shaders/ShaderProgram.h"
+#include "runtime/shaders/TagRegistry.h"
 
 #include <cmath>
 #include <cstring>
@@ -418,6 +419,16 @@ const VertexChannelMap* Material::SetShadowCasterPass(Shader* shader, int subSha
     if (!m_Properties)
         BuildPropertySheet();
     return pass->ApplyPass(m_ShadowCasterHash, m_Properties, shader);
+}
+
+std::string Material::GetTag(const std::string& tag, bool activeOnly, const std::string& defaultValue)
+{
+    Shader* shader = GetShader();
+    ShaderLangShader* runtime = shader ? shader->GetRuntime() : nullptr;
+    if (!runtime)
+        return defaultValue;
+    const int value = runtime->GetTag(ShaderLang::RegisterTag(tag), activeOnly);
+    return value == -1 ? defaultValue : ShaderLang::TagText(value);
 }
 
 const VertexChannelMap* Material::SetShadowCollectorPass(Shader* shader, int subShader)

@@ -110,6 +110,16 @@ public:
     const VertexChannelMap* SetShadowCasterPass(Shader* shader, int subShader);
     // The same for the sub-shader's shadow-collector pass.
     const VertexChannelMap* SetShadowCollectorPass(Shader* shader, int subShader);
+    // The same two for this material's own shader.
+    const VertexChannelMap* SetShadowCasterPass(int subShader) { return SetShadowCasterPass(GetShader(), subShader); }
+    const VertexChannelMap* SetShadowCollectorPass(int subShader)
+    {
+        return SetShadowCollectorPass(GetShader(), subShader);
+    }
+    // The value of the shader's tag (in the active sub-shader only when `activeOnly`,
+    // else in the first sub-shader that has it); `defaultValue` without a shader or
+    // when no sub-shader has the tag. The tag's name is entered in the tag registry.
+    std::string GetTag(const std::string& tag, bool activeOnly, const std::string& defaultValue);
 
     // The working sheet (built when missing); null when there is no shader to build from.
     ShaderLang::PropertySheet* GetProperties();

@@ -115,12 +115,9 @@ void TerrainManager::CullAllTerrains(int cullingMask)
         if (!renderers)
             continue;
         const int layer = terrain->GetLayer();
-        std::vector<Light*> lights;
-        if (LightRegistry* registry = GetLightRegistryPtr())
-            registry->ForEach([&](Light& light) {
-                if (light.GetType() == 1 && (light.GetCullingMask() & (1u << layer)))
-                    lights.push_back(&light);
-            });
+        LightRegistry* registry = GetLightRegistryPtr();
+        const std::vector<Light*> lights =
+            registry ? registry->CollectLights(kLightDirectional, layer) : std::vector<Light*>();
         if (Draws(*terrain, kTerrainDrawHeightmap))
         {
             if (TerrainData* data = terrain->GetTerrainData())

@@ -80,6 +80,14 @@ void GUIText::SetMaterial(Vanta::Material* material)
     m_Material = PPtr<Vanta::Material>(material);
 }
 
+Vanta::Material* GUIText::GetMaterial()
+{
+    Font* font = nullptr;
+    Vanta::Material* material = nullptr;
+    GetFontAndMaterial(font, material);
+    return material;
+}
+
 bool GUIText::GetFontAndMaterial(Font*& font, Vanta::Material*& material)
 {
     font = m_Font;

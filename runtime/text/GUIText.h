@@ -42,6 +42,8 @@ public:
     // The own font and material, else the default font's ("Arial.ttf", looked up until
     // found once); (null, null) with a message when the default is needed but missing.
     bool GetFontAndMaterial(Font*& font, Vanta::Material*& material);
+    // The material of GetFontAndMaterial (null when that finds none).
+    Vanta::Material* GetMaterial();
 
     // The view matrix the text is drawn with for a camera rectangle; false when nothing
     // would be drawn (no text, font, material or layout mesh).

@@ -110,6 +110,22 @@ TEST_F(GUITextTest, ScaledTextUsesTheLossyScaleAndTheFontPixelScale)
     EXPECT_GT(rect.height, 0.0f);
 }
 
+class GUITextMaterialTest : public GUITextTest
+{
+};
+
+TEST_F(GUITextMaterialTest, TheMaterialIsTheOwnOneElseTheFontsElseNone)
+{
+    GUIText* text = NewText("ABC", Vector3f(0.5f, 0.5f, 0), 0);
+    EXPECT_EQ(text->GetMaterial(), m_Material); // the font's default material
+    Vanta::Material* own = m_Scene.Make<Vanta::Material>();
+    text->SetMaterial(own);
+    EXPECT_EQ(text->GetMaterial(), own);
+    objects_test::LogCapture log;
+    GUIText* bare = NewText("ABC", Vector3f(0.5f, 0.5f, 0), 0, false);
+    EXPECT_EQ(bare->GetMaterial(), nullptr); // no default font here
+}
+
 TEST_F(GUITextTest, WithoutTheDefaultFontNothingIsDrawnAndTheRectangleIsEmpty)
 {
     objects_test::LogCapture log;

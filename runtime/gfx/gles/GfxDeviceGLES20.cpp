@@ -137,6 +137,13 @@ void GfxDeviceGLES20::InvalidateState()
         DisableAllVertexArraysGLES20();
 }
 
+void GfxDeviceGLES20::QueryBackBufferDepthFormat()
+{
+    GLint bits = 0;
+    GL().GetIntegerv(GL_DEPTH_BITS, &bits);
+    m_BackBufferDepthFormat = bits == 0 ? 0 : bits == 16 ? 1 : 2;
+}
+
 GfxDevice* CreateGLES20Device()
 {
     if (!PrepareShellContextGLES(2))

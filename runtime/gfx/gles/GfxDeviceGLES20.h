@@ -87,6 +87,9 @@ public:
 
     // ---- state and clearing ----
     void InvalidateState() override;
+    // The depth bits of the bound framebuffer as the back-buffer depth format: 0 none,
+    // 1 for 16 bits, 2 for any other count.
+    void QueryBackBufferDepthFormat();
 
     // ---- later: user backface (frame and draw code) ----
     void SetUserBackfaceMode(bool) override {}

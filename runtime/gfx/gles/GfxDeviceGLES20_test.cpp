@@ -10,6 +10,8 @@
 #include <GLES2/gl2.h>
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -115,6 +117,53 @@ TEST(GLES20Caps, DriverVersionAndVideoMemory)
         EXPECT_EQ(ParseDriverVersion(v.version), v.driver) << v.version;
     EXPECT_EQ(VideoMemoryFromSystemMemory(3000), 1024.0f);
     EXPECT_EQ(VideoMemoryFromSystemMemory(512), 128.0f);
+}
+
+class GLES20BackBufferDepth : public GLES20Device
+{
+};
+
+TEST_F(GLES20BackBufferDepth, TheBoundFramebuffersDepthBitsGiveTheFormat)
+{
+    GLint previous = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+    GLuint framebuffer = 0, color = 0, depth = 0;
+    glGenFramebuffers(1, &framebuffer);
+    glGenRenderbuffers(1, &color);
+    glGenRenderbuffers(1, &depth);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glBindRenderbuffer(GL_RENDERBUFFER, color);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGB565, 8, 8);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
+
+    // Colour only: no depth.
+    m_Device->QueryBackBufferDepthFormat();
+    EXPECT_EQ(m_Device->GetBackBufferDepthFormat(), 0);
+
+    // A 16-bit depth buffer.
+    glBindRenderbuffer(GL_RENDERBUFFER, depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT16, 8, 8);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+    ASSERT_EQ(glCheckFramebufferStatus(GL_FRAMEBUFFER), static_cast<GLenum>(GL_FRAMEBUFFER_COMPLETE));
+    ASSERT_EQ(GetInt(GL_DEPTH_BITS), 16);
+    m_Device->QueryBackBufferDepthFormat();
+    EXPECT_EQ(m_Device->GetBackBufferDepthFormat(), 1);
+
+    // A wider one, where the driver has it.
+    const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+    if (extensions && std::strstr(extensions, "GL_OES_depth24"))
+    {
+        glRenderbufferStorage(GL_RENDERBUFFER, 0x81A6 /* GL_DEPTH_COMPONENT24_OES */, 8, 8);
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE && GetInt(GL_DEPTH_BITS) == 24)
+        {
+            m_Device->QueryBackBufferDepthFormat();
+            EXPECT_EQ(m_Device->GetBackBufferDepthFormat(), 2);
+        }
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+    glDeleteRenderbuffers(1, &depth);
+    glDeleteRenderbuffers(1, &color);
+    glDeleteFramebuffers(1, &framebuffer);
 }
 
 TEST_F(GLES20Device, ProbeKeepsTheCallersBindings)

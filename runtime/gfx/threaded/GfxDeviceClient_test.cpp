@@ -703,6 +703,32 @@ TEST_F(GfxDeviceClientTest, ThreadedBuffersMapOnlyStreamsWithACopyAndSendEachCha
     EXPECT_EQ(Count(Real().Calls(), "DeleteVBO"), 1);
 }
 
+class ThreadedVBOReleaseTest : public GfxDeviceClientTest
+{
+};
+
+TEST_F(ThreadedVBOReleaseTest, ReleasingDeviceBuffersLosesTheVertexBufferOnlyWithADynamicStream)
+{
+    GfxDeviceClient& client = Create(kGfxCreateThreaded);
+    auto* vbo = static_cast<ThreadedVBO*>(client.CreateVBO());
+    const Vertex vertices[3] = {{1, 2, 3}, {4, 5, 6}, {7, 8, 9}};
+    vbo->UpdateVertexData(ThreeVertices(vertices));
+    const uint32_t position = MainPosition();
+    vbo->SetVertexStreamMode(1, kStreamModePersistent);
+    const uint32_t afterMode = MainPosition();
+    vbo->ReleaseDeviceBuffers();
+    EXPECT_FALSE(vbo->IsVertexBufferLost()); // no stream is dynamic
+    vbo->SetVertexStreamMode(3, kStreamModeDynamic);
+    const uint32_t afterDynamic = MainPosition();
+    vbo->ReleaseDeviceBuffers();
+    EXPECT_TRUE(vbo->IsVertexBufferLost());
+    EXPECT_FALSE(vbo->IsIndexBufferLost());
+    EXPECT_EQ(MainPosition(), afterDynamic); // nothing is sent
+    EXPECT_GE(afterMode, position);
+    client.DeleteVBO(vbo);
+    Drain();
+}
+
 TEST_F(GfxDeviceClientTest, DirectBuffersAnswerWhatTheRealBufferSays)
 {
     GfxDeviceClient& client = Create(0);

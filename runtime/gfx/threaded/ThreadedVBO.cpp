@@ -188,6 +188,13 @@ int ThreadedVBO::GetRuntimeMemorySize() const
     return m_Cell->memorySize.load(std::memory_order_acquire);
 }
 
+void ThreadedVBO::ReleaseDeviceBuffers()
+{
+    for (int stream = 0; stream < kMaxVertexStreams; ++stream)
+        if (m_StreamModes[stream] == kStreamModeDynamic)
+            m_VertexBufferLost = true;
+}
+
 void ThreadedVBO::ReservedOperation()
 {
     if (!Serialising())

@@ -34,6 +34,8 @@ public:
     // Threaded: the size the worker published after the last change of the data.
     int GetRuntimeMemorySize() const override;
     void MarkBuffersLost() override { m_VertexBufferLost = m_IndexBufferLost = true; }
+    // Marks the vertex buffer lost when a stream is dynamic; nothing is sent.
+    void ReleaseDeviceBuffers();
     void ReservedOperation() override;
 
     RealVBOCell* GetCell() const { return m_Cell; }

@@ -90,6 +90,12 @@ public:
     void Update(const ParticleStorage& particles, float* frames, uint32_t first, uint32_t end);
     UVModule() : ParticleSystemModule(false) {}
     static const char* GetTypeString() { return "UVModule"; }
+    // The sheet's columns and rows.
+    void GetTiles(int& x, int& y) const
+    {
+        x = tilesX;
+        y = tilesY;
+    }
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer)
     {

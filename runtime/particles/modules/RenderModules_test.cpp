@@ -148,6 +148,20 @@ TEST(RenderModulesTest, StoredRangesAreRepaired)
     EXPECT_EQ(uv.cycles, 2.0f);
 }
 
+TEST(ParticleSheetTilesTest, TheSheetGivesItsColumnsAndRows)
+{
+    UVModule uv;
+    int x = 0, y = 0;
+    uv.GetTiles(x, y);
+    EXPECT_EQ(x, 1);
+    EXPECT_EQ(y, 1);
+    uv.tilesX = 4;
+    uv.tilesY = 3;
+    uv.GetTiles(x, y);
+    EXPECT_EQ(x, 4);
+    EXPECT_EQ(y, 3);
+}
+
 TEST(RenderModulesTest, SpeedTenLimitedToFour)
 {
     struct Case

@@ -85,6 +85,16 @@ void LightRegistry::Remove(Light& light)
         Unlink(link);
 }
 
+std::vector<Light*> LightRegistry::CollectLights(int type, int layer) const
+{
+    std::vector<Light*> lights;
+    ForEach([&](Light& light) {
+        if (light.GetType() == type && (light.GetCullingMask() & (1u << layer)))
+            lights.push_back(&light);
+    });
+    return lights;
+}
+
 int LightRegistry::Count() const
 {
     int count = 0;

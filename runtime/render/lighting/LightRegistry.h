@@ -10,6 +10,7 @@
 #include "runtime/render/lighting/Light.h"
 
 #include <cstdint>
+#include <vector>
 
 class BaseRenderer;
 
@@ -44,6 +45,8 @@ public:
         }
     }
     int Count() const;
+    // The registered lights of the type whose culling mask holds the layer, in order.
+    std::vector<Light*> CollectLights(int type, int layer) const;
 
 private:
     LightListLink m_Sentinel;

@@ -174,3 +174,11 @@ void SetLightScissorRect(GfxDevice& device, const Rectf& lightRect, const Rectf&
     FlipScreenRectY(device, pixels);
     device.SetScissorRect(pixels.x, pixels.y, pixels.width, pixels.height);
 }
+
+void SetScissorEnabled(bool enable, const RectInt& pixels, GfxDevice& device)
+{
+    if (enable)
+        device.SetScissorRect(pixels.x, pixels.y, pixels.width, pixels.height);
+    else
+        device.DisableScissor();
+}

@@ -7,6 +7,8 @@
 #include "runtime/core/math/Bounds.h"
 #include "runtime/render/lighting/LightRegistry.h"
 
+struct RectInt;
+
 class GfxDevice;
 
 // The seven SH vectors "vanta_SHAr" .. "vanta_SHC" from 27 coefficients.
@@ -19,3 +21,5 @@ void SetVertexLights(GfxDevice& device, int count, const VisibleLight* const* li
 // The scissor over the light's screen rectangle within the viewport (pixels); the
 // viewport's position is added unless `viewportAtOrigin`.
 void SetLightScissorRect(GfxDevice& device, const Rectf& lightRect, const Rectf& viewport, bool viewportAtOrigin);
+// The scissor to the pixel rectangle when enabled, else the scissor off.
+void SetScissorEnabled(bool enable, const RectInt& pixels, GfxDevice& device);

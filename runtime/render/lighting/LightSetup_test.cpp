@@ -3,6 +3,7 @@
 #include "runtime/gfx/caps/GraphicsCaps.h"
 #include "runtime/gfx/device/GfxDeviceTestSupport.h"
 #include "runtime/gfx/programs/BuiltinShaderParams.h"
+#include "runtime/render/DrawingHelpers.h"
 #include "runtime/render/lighting/LightTestSupport.h"
 
 #include <cstring>
@@ -166,3 +167,15 @@ TEST_F(LightSetupTest, VertexLitLightsFillTheDeviceSlotsAndSwitchOffTheRest)
     EXPECT_TRUE(records[0].light->IsVertexLightCacheValid());
 }
 } // namespace
+
+class LightScissorTest : public LightSetupTest
+{
+};
+
+TEST_F(LightScissorTest, ScissorIsSetToTheRectangleWhenEnabledAndSwitchedOffOtherwise)
+{
+    m_Device.calls.clear();
+    SetScissorEnabled(true, RectInt{1, 2, 30, 40}, m_Device);
+    SetScissorEnabled(false, RectInt{1, 2, 30, 40}, m_Device);
+    EXPECT_EQ(m_Device.calls, (std::vector<std::string>{"SetScissorRect", "DisableScissor"}));
+}

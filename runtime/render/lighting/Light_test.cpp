@@ -284,6 +284,26 @@ TEST_F(LightTest, RegistryHoldsEnabledLightsInOrderOfEnabling)
     LightRegistry::Create();
 }
 
+class LightCollectTest : public LightTest
+{
+};
+
+TEST_F(LightCollectTest, CollectedLightsHaveTheTypeAndSeeTheLayerInRegistrationOrder)
+{
+    Light* a = MakeLight(kLightDirectional);
+    Light* b = MakeLight(kLightPoint);
+    Light* c = MakeLight(kLightDirectional);
+    Light* d = MakeLight(kLightDirectional);
+    c->SetCullingMask(~(1u << 5));
+    d->SetCullingMask(1u << 5);
+    LightRegistry* registry = GetLightRegistryPtr();
+    ASSERT_NE(registry, nullptr);
+    EXPECT_EQ(registry->CollectLights(kLightDirectional, 5), (std::vector<Light*>{a, d}));
+    EXPECT_EQ(registry->CollectLights(kLightDirectional, 0), (std::vector<Light*>{a, c}));
+    EXPECT_EQ(registry->CollectLights(kLightPoint, 5), (std::vector<Light*>{b}));
+    EXPECT_TRUE(registry->CollectLights(kLightSpot, 5).empty());
+}
+
 TEST_F(LightTest, CachedPositionFollowsTheTransformOnlyWhileEnabled)
 {
     Light* light = MakeLight(kLightPoint, Vector3f(1, 2, 3));

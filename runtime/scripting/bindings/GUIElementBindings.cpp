@@ -112,9 +112,7 @@ void GUIText_set_text(ScriptingObject* self, ScriptingString* text)
 ScriptingObject* GUIText_get_material(ScriptingObject* self)
 {
     GUIText& element = TextElement(self);
-    Font* font = nullptr;
-    Vanta::Material* material = nullptr;
-    element.GetFontAndMaterial(font, material);
+    Vanta::Material* material = element.GetMaterial();
     if (!material)
         material = dynamic_cast<Vanta::Material*>(
             GetBuiltinResourceStore().GetResource(Vanta::Material::kClassID, "Font.mat"));

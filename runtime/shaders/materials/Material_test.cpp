@@ -1,6 +1,7 @@
 // Materials loaded from files: render queues, saved properties and their write order,
 // colour space, pass set-up and the process-wide keywords, reloading shaders.
 #include "runtime/shaders/ShaderPass.h"
+#include "runtime/shaders/TagRegistry.h"
 #include "runtime/shaders/materials/MaterialTestSupport.h"
 
 #include <cmath>
@@ -77,6 +78,33 @@ TEST_F(MaterialsTest, RenderQueuesComeFromTheMaterialOrItsShader)
         EXPECT_EQ(material->GetRenderQueue(), c.expected);
         EXPECT_EQ(material->GetPassCount(), 1);
     }
+}
+
+class MaterialTagTest : public MaterialsTest
+{
+};
+
+TEST_F(MaterialTagTest, TagsComeFromTheShaderElseTheDefault)
+{
+    StartShaderSystem();
+    MaterialData tagged;
+    tagged.shader = 2;
+    MaterialData none;
+    none.shader = 0;
+    Loaded loaded = WriteAndLoad({{Shader::kClassID, ShaderBytes(kColorShader)},
+                                  {Shader::kClassID, ShaderBytes(kQueueShader)},
+                                  {Vanta::Material::kClassID, MaterialBytes(tagged)},
+                                  {Vanta::Material::kClassID, MaterialBytes(none)}});
+    auto* material = loaded.Get<Vanta::Material>(2);
+    EXPECT_EQ(material->GetTag("Queue", false, "x"), "Transparent");
+    EXPECT_EQ(material->GetTag("queue", true, "x"), "Transparent"); // names ignore case
+    EXPECT_EQ(material->GetTag("MaterialTagTestName", false, "none"), "none");
+    EXPECT_NE(ShaderLang::FindTag("MaterialTagTestName"), -1); // the name was entered
+    auto* bare = loaded.Get<Vanta::Material>(3);
+    EXPECT_EQ(bare->GetTag("Queue", false, "fallback"), "fallback");
+    // The shadow passes of the material's own shader: none in this shader.
+    EXPECT_EQ(material->SetShadowCasterPass(0), nullptr);
+    EXPECT_EQ(material->SetShadowCollectorPass(0), nullptr);
 }
 
 TEST_F(MaterialsTest, SavedPropertiesRoundTripInNameOrderKeepingValuesTheShaderLacks)
