@@ -146,7 +146,8 @@ TEST_F(GameArenaMenuShotsTest, TheSquadWidgetPicksALeaderAndOpensTheUnitSelectio
         << Log();
     const std::string log = Log();
     EXPECT_EQ(log.find("Exception"), std::string::npos) << log;
-    EXPECT_NE(log.find("UnitSelectPopup"), std::string::npos) << "the unit selection opened";
+    // The unit selection asks for its title when it opens ("Arena squad").
+    EXPECT_NE(log.find("queried value for key ARENA_SQUADSETUP_TEXT"), std::string::npos) << "the unit selection opened";
     ReadableShots({"leader.png", "picked.png", "select.png"});
     const std::vector<std::string> paths = Paths();
     const auto main = std::find(paths.begin(), paths.end(), "base/arena/main/");
