@@ -486,12 +486,6 @@ void UIPVPRanking::OnCloseButtonClicked()
     if (Ref<PopupService> popups = Popups())
         popups->CloseTopestAnimatedPopup(true, false);
 }
-
-objrt::Coro UIPVPRankingRewardItemHandler::LoadUnitAndSetTexture(Ref<UITexture> texture, uint32_t id)
-{
-    MorvaCommon::SetUnitIconTexture(texture, id, false);
-    co_yield nullptr;
-}
 }
 
 using namespace objrt::attrs;
@@ -552,7 +546,6 @@ OBJRT_REGISTER(game::UIPVPRankingRewardListHandler, "", "UIPVPRankingRewardListH
 OBJRT_REGISTER(game::UIPVPRankingRewardItemHandler, "", "UIPVPRankingRewardItemHandler")
 {
     using T = game::UIPVPRankingRewardItemHandler;
-    c.Method("LoadUnitAndSetTexture", &T::LoadUnitAndSetTexture, Private);
     c.Field("m_labelLeagueInfo", &T::m_labelLeagueInfo, Public);
     c.Field("m_labelAP", &T::m_labelAP, Public);
     c.Field("m_dailyRewardItems", &T::m_dailyRewardItems, Public);

@@ -125,8 +125,6 @@ public:
     objrt::Coro LoadUnitAndSetTexture(objrt::Ref<UITexture> texture, uint32_t id);
     void PopulateDailyReward(objrt::Ref<ArenaRewardItem> reward);
     void PopulateSeasonReward(objrt::Ref<ArenaRewardItem> reward);
-    // The unit's icon on the texture, then one frame (the rows do not use it).
-    objrt::Coro LoadUnitAndSetTexture(objrt::Ref<UITexture> texture, uint32_t id);
 
     // "{min} - {max} AP", or "{min} AP+" for a league without a maximum.
     static std::string BandText(int32_t apMin, int32_t apMax);
