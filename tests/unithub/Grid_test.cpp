@@ -302,3 +302,41 @@ TEST_F(GridTest, TheBrowsersSortButtonSortsRebuildsAndSelectsTheFirstCardAgain)
     cell->SetSelected(true);
 }
 }
+
+namespace
+{
+// The grid's own layout: card k at the column pitch times (k mod columns) and the row
+// pitch times its row, lowered by the split gap from the split row on, for each split
+// row; cards past the count are deactivated.
+TEST_F(GridTest, TheLayoutLowersEveryRowFromTheSplitRowByTheSplitGap)
+{
+    Ref<UIUnitDragListHandler> grid = Grid();
+    grid->InitList(objrt::New<Units>());
+    const int32_t columns = grid->m_numItemPerRow;
+    ASSERT_GE(columns, 1);
+    const int32_t pool = grid->m_createdItems->get_Count();
+    ASSERT_GE(pool, 3 * columns);
+    struct Case
+    {
+        int32_t splitRow;
+        int32_t gap;
+    } cases[] = {{0, 40}, {1, 40}, {2, 25}, {3, 0}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.splitRow);
+        grid->m_splitRow = c.splitRow;
+        grid->m_ItemSizeAfterSplit = c.gap;
+        grid->InitializeList(pool - 1, columns);
+        for (int32_t k = 0; k < pool - 1; ++k)
+        {
+            const int32_t row = k / columns;
+            const float gap = c.splitRow >= 1 && row >= c.splitRow ? static_cast<float>(c.gap) : 0.0f;
+            const VE::Vector3 at = CardAt(grid, k)->get_transform()->get_localPosition();
+            EXPECT_EQ(at.x, static_cast<float>(grid->m_widthGap * (k % columns))) << k;
+            EXPECT_EQ(at.y, -static_cast<float>(grid->m_heightGap * row) - gap) << k;
+            EXPECT_EQ(objrt::ToUtf8(grid->m_createdItems->get_Item(k)->get_name()), std::to_string(k));
+        }
+        EXPECT_FALSE(grid->m_createdItems->get_Item(pool - 1)->get_activeSelf()) << "past the count";
+    }
+}
+}
