@@ -486,6 +486,7 @@ void UIPVPRanking::OnCloseButtonClicked()
     if (Ref<PopupService> popups = Popups())
         popups->CloseTopestAnimatedPopup(true, false);
 }
+
 }
 
 using namespace objrt::attrs;
@@ -546,6 +547,7 @@ OBJRT_REGISTER(game::UIPVPRankingRewardListHandler, "", "UIPVPRankingRewardListH
 OBJRT_REGISTER(game::UIPVPRankingRewardItemHandler, "", "UIPVPRankingRewardItemHandler")
 {
     using T = game::UIPVPRankingRewardItemHandler;
+    c.Method("LoadUnitAndSetTexture", &T::LoadUnitAndSetTexture, Private);
     c.Field("m_labelLeagueInfo", &T::m_labelLeagueInfo, Public);
     c.Field("m_labelAP", &T::m_labelAP, Public);
     c.Field("m_dailyRewardItems", &T::m_dailyRewardItems, Public);
@@ -562,7 +564,6 @@ OBJRT_REGISTER(game::UIPVPRankingRewardItemHandler, "", "UIPVPRankingRewardItemH
     c.Method("SetData", &T::SetData, Public | Virtual);
     c.Method("UpdateItem", &T::UpdateItem, Public | Virtual);
     c.Method("PopulateData", &T::PopulateData, Public);
-    c.Method("LoadUnitAndSetTexture", &T::LoadUnitAndSetTexture, Public);
     c.Method("PopulateDailyReward", &T::PopulateDailyReward, Public);
     c.Method("PopulateSeasonReward", &T::PopulateSeasonReward, Public);
 }

@@ -122,9 +122,10 @@ public:
     void SetData(objrt::Ref<ListRecycling::Data> data) override;
     void UpdateItem(int32_t index) override;
     void PopulateData(int32_t index);
-    objrt::Coro LoadUnitAndSetTexture(objrt::Ref<UITexture> texture, uint32_t id);
     void PopulateDailyReward(objrt::Ref<ArenaRewardItem> reward);
     void PopulateSeasonReward(objrt::Ref<ArenaRewardItem> reward);
+    // The unit's icon on the texture, then one frame (the rows do not use it).
+    objrt::Coro LoadUnitAndSetTexture(objrt::Ref<UITexture> texture, uint32_t id);
 
     // "{min} - {max} AP", or "{min} AP+" for a league without a maximum.
     static std::string BandText(int32_t apMin, int32_t apMax);
