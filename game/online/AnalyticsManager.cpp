@@ -436,7 +436,7 @@ void AnalyticsManager::trackGachaReward(int32_t gachaType, Ref<GachaItem> item, 
         objrt::ThrowNullReference("No summoned item.");
     int32_t level = PlayerLevel();
     const std::string_view label = GachaLabel(gachaType);
-    const KitText type = Cat(item->get_Type()), id = Cat(item->get_ID());
+    const KitText type = Cat(Name(static_cast<GachaItemType>(item->get_Type()))), id = Cat(item->get_ID());
     const int32_t quantity = item->get_Quantity();
     Named("Gacha", Cat("Reward_", label), type, "", Cat(type, "_", id), quantity, "Player Level : ", level);
     plat::MeasurementTracker::MeasureAction(label, id);

@@ -2,6 +2,10 @@
 // and countdown, a day's wrap, the sliver of an empty bar, "Full Energy" and its
 // restart, currency grouping and the gold count-up.
 #include "game/data/player/PlayerRecords.h"
+#include "game/debug/MorvaCheatLayerHandler.h"
+#include "game/screens/home/DailyLoginLayerHandler.h"
+#include "game/screens/menus/AchievementLayerHandler.h"
+#include "game/screens/popups/ShopPopupHandler.h"
 #include "game/screens/gacha/GachaScreenSceneHandler.h"
 #include "game/screens/menus/InboxLetterDetailPopupHandler.h"
 #include "game/screens/units/UIUnitSquad.h"
@@ -181,5 +185,63 @@ TEST_F(StatusBarTest, UnitAndGiftEventsRedrawTheOpenBar)
     const int32_t refreshes = m_Bar->m_refreshes;
     raise(cases[0].event);
     EXPECT_EQ(m_Bar->m_refreshes, refreshes + 1) << "one subscription after reopening";
+}
+
+// Each currency event the bar hears through its own handler redraws gems and gold; a
+// closed bar hears none of them, and reopened it hears each one once.
+TEST_F(StatusBarTest, CurrencyEventsRedrawThroughTheirOwnHandlers)
+{
+    using Event = Ref<::UlviAction>& (*)();
+    struct Case
+    {
+        const char* name;
+        Event event;
+    };
+    const Case cases[] = {
+        {"achievement claimed", [] () -> Ref<::UlviAction>& { return game::AchievementLayerHandler::S().OnAchievementClaim; }},
+        {"inbox gifts claimed",
+         [] () -> Ref<::UlviAction>& {
+             return game::InboxLetterDetailPopupHandler::S().OnInboxDetailClaimRewardsButtonClicked;
+         }},
+        {"energy restored", [] () -> Ref<::UlviAction>& { return game::ShopPopupHandler::S().OnEnergyRestored; }},
+        {"daily login claimed", [] () -> Ref<::UlviAction>& { return game::DailyLoginLayerHandler::S().OnDailyLoginClaim; }},
+        {"cheat max level", [] () -> Ref<::UlviAction>& { return game::MorvaCheatLayerHandler::S().OnplayerMaxLevelEvent; }},
+        {"cheat resource", [] () -> Ref<::UlviAction>& { return game::MorvaCheatLayerHandler::S().OnGiveResource; }},
+    };
+    auto raise = [](Event event) {
+        if (event())
+            event()->Invoke(objrt::Array<Ref<System::Object>>::New(0));
+    };
+    auto Grouped = [](uint64_t value) {
+        std::string digits = std::to_string(value);
+        for (int i = static_cast<int>(digits.size()) - 3; i > 0; i -= 3)
+            digits.insert(static_cast<size_t>(i), ",");
+        return digits;
+    };
+    int32_t gems = 100;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(Player()->AddGold(1000));
+        Player()->set_premium_currency(++gems * 10);
+        const int32_t before = m_Bar->m_refreshes;
+        raise(c.event);
+        EXPECT_EQ(m_Bar->m_refreshes, before + 1) << "one refresh per event";
+        EXPECT_EQ(Text(m_Gems), Grouped(static_cast<uint64_t>(gems) * 10));
+        EXPECT_EQ(Text(m_Gold), Grouped(Player()->GetGold()));
+    }
+    m_Bar->get_gameObject()->SetActive(false);
+    const int32_t closed = m_Bar->m_refreshes;
+    for (const Case& c : cases)
+        raise(c.event);
+    EXPECT_EQ(m_Bar->m_refreshes, closed) << "a closed bar hears nothing";
+    m_Bar->get_gameObject()->SetActive(true);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const int32_t before = m_Bar->m_refreshes;
+        raise(c.event);
+        EXPECT_EQ(m_Bar->m_refreshes, before + 1) << "one subscription after reopening";
+    }
 }
 }

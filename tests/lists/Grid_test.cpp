@@ -130,4 +130,36 @@ TEST_F(GridListTest, NoCellsPerRowOrADragThatIsNoNumberMovesNothing)
     Frame(2);
     EXPECT_EQ(IndexOf("1"), 1);
 }
+
+// A cell's position task fetches the list's bounds on its first step and keeps
+// checking at every end of frame: it outlives the moves it makes and ends only when a
+// drag ends.
+TEST_F(GridListTest, ACellsPositionTaskFetchesTheBoundsAndRunsUntilTheDragEnds)
+{
+    Build(2);
+    m_List->CreateList(6, 12, 3, 120, 150, ListType::Vertical, false);
+    Frame(2);
+    Ref<MultiDimensionListItem> cell = Cell("1");
+    auto Running = [](const Ref<MultiDimensionListItem>& c) { return c->m_currentTask && c->m_currentTask->get_Running(); };
+    cell->OnDragEnded();
+    EXPECT_FALSE(Running(cell));
+    // Stale bounds that would hold every cell in place are replaced on the first step.
+    Ref<objrt::Array<Vector3>> stale = objrt::Array<Vector3>::New(2);
+    (*stale)[0] = Vector3(0, 1.0e6f, 0);
+    (*stale)[1] = Vector3(0, -1.0e6f, 0);
+    cell->m_boundPos = stale;
+    cell->OnDragStarted();
+    ASSERT_TRUE(Running(cell));
+    Ref<objrt::Array<Vector3>> bounds = m_List->get_getBoundPos();
+    ASSERT_TRUE(cell->m_boundPos);
+    for (int32_t i = 0; i < 2; ++i)
+        EXPECT_EQ((*cell->m_boundPos)[i], (*bounds)[i]) << i;
+    Scroll(160);
+    EXPECT_EQ(IndexOf("1"), 7);
+    EXPECT_TRUE(Running(cell)) << "a move does not end the task";
+    Frame(3);
+    EXPECT_TRUE(Running(cell));
+    cell->OnDragEnded();
+    EXPECT_FALSE(Running(cell));
+}
 }

@@ -632,3 +632,57 @@ TEST(ShopListing, EachReadingOfAnAnswerIsItsOwn)
     EXPECT_EQ(opened->packs->get_Count(), 1) << "an opening's cut list stays its own";
     EXPECT_FALSE(ShopLayerNewHandler::ReadGemListing(nullptr));
 }
+
+namespace
+{
+// The card grid's highlight hook reads the selected index and leaves every card as it
+// was; a missing, empty or non-integer argument raises as its read does.
+TEST_F(ShopTest, TheHighlightHookReadsTheIndexAndChangesNoCard)
+{
+    Ref<ShopLayerNewHandler> shop = OpenShop();
+    Ref<game::ShopIAPListHandler> list = shop->m_bundleListHandler;
+    objrt::RootedVector<Ref<ShopIAPItemHandler>> before = Cards(shop);
+    ASSERT_EQ(before.size(), 2u);
+    const std::string price = Text(before[1]->m_priceLabel), title = Text(before[1]->m_titleLabel);
+    using Args = objrt::Array<Ref<System::Object>>;
+    for (int32_t index : {0, 1, 7})
+    {
+        Ref<Args> args = Args::New(1);
+        (*args)[0] = objrt::Box(index);
+        list->highlightSelectedItem(args);
+    }
+    objrt::RootedVector<Ref<ShopIAPItemHandler>> after = Cards(shop);
+    ASSERT_EQ(after.size(), before.size());
+    for (size_t i = 0; i < after.size(); ++i)
+        EXPECT_EQ(after[i], before[i]) << "card " << i;
+    EXPECT_EQ(Text(after[1]->m_priceLabel), price);
+    EXPECT_EQ(Text(after[1]->m_titleLabel), title);
+
+    struct Case
+    {
+        const char* name;
+        Ref<Args> args;
+        const char* exception;
+    };
+    Ref<Args> text = Args::New(1);
+    (*text)[0] = System::String::NewUtf8("1");
+    const Case cases[] = {
+        {"no arguments", nullptr, "System.NullReferenceException"},
+        {"an empty array", Args::New(0), "System.IndexOutOfRangeException"},
+        {"a text", text, "System.InvalidCastException"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        try
+        {
+            list->highlightSelectedItem(c.args);
+            ADD_FAILURE() << "no exception";
+        }
+        catch (const objrt::ManagedException& e)
+        {
+            EXPECT_EQ(std::string(e.what()).rfind(c.exception, 0), 0u) << e.what();
+        }
+    }
+}
+}

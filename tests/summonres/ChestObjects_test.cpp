@@ -144,7 +144,7 @@ TEST_F(ChestObjectsTest, ThePrefixFollowsTheKindTheGachaAndTheHeroFlag)
     };
     for (const Case& k : cases)
     {
-        c->SetGachaItemType(k.kind);
+        c->SetGachaItemType(static_cast<game::GachaItemType>(k.kind));
         c->SetGachaType(k.gacha);
         c->SetIsHero(k.hero);
         EXPECT_EQ(objrt::ToUtf8(c->GetAnimationPrefixName()), k.prefix) << k.kind << " " << int(k.gacha) << " " << k.hero;

@@ -112,4 +112,74 @@ TEST_F(StatsTest, TheTableHolds35EntriesInOrderAndARebuildLeavesExactly35)
     Step(10);
     EXPECT_EQ(table->get_transform()->get_childCount(), 3 + 35);
 }
+
+// The hub's stats tab: its button shows the stats page over the detail layer, makes
+// the stats tab the one that cannot be pressed and builds the table with the unit's
+// power and rank; a stats event rebuilds it only while the page is shown.
+TEST_F(StatsTest, TheStatsButtonShowsThePageAndAStatsEventRebuildsItOnlyWhileShown)
+{
+    Ref<game::UIUnitSquad> hub = Hub();
+    Ref<Unit> unit = Wearing({});
+    unit->rank = 3;
+    hub->m_currentUnit = unit;
+    game::UnitSoloDisplay::S().m_unitData = unit;
+    hub->m_statTotalPowerLabel = Label("Power", hub->m_layerUnitStats);
+    hub->m_statRankLabel = Label("Rank", hub->m_layerUnitStats);
+    hub->m_statTotalPowerLabel->set_text(S("unset"));
+
+    // Without the tab's handler the page opens and nothing is written.
+    hub->m_unitpreview->SetActive(true);
+    hub->m_layerUnitSkill->SetActive(true);
+    hub->m_layerUnitStats->SetActive(false);
+    hub->OnStatButtonClicked();
+    EXPECT_FALSE(hub->m_unitpreview->get_activeSelf());
+    EXPECT_TRUE(hub->m_layerUnitDetail->get_activeSelf());
+    EXPECT_FALSE(hub->m_layerUnitSkill->get_activeSelf());
+    EXPECT_TRUE(hub->m_layerUnitStats->get_activeSelf());
+    EXPECT_TRUE(ColliderOn(hub->m_btnDetailTab));
+    EXPECT_TRUE(ColliderOn(hub->m_btnSkillTab));
+    EXPECT_FALSE(ColliderOn(hub->m_btnStatsTab)) << "the selected tab cannot be pressed";
+    EXPECT_EQ(Text(hub->m_statTotalPowerLabel), "unset");
+
+    // With it, the table and the captions.
+    Ref<VE::GameObject> page = hub->m_layerUnitStats;
+    page->SetActive(false);
+    Ref<UIUnitStatsTabHandler> tab = page->AddComponent<UIUnitStatsTabHandler>();
+    Ref<VE::GameObject> table = Make("Table", page);
+    table->AddComponent<game::UITable>();
+    auto templateRow = [&](const char* name) {
+        Ref<VE::GameObject> row = Make(name, table);
+        Ref<game::UIUnitStatsTableItem> item = row->AddComponent<game::UIUnitStatsTableItem>();
+        item->Name = Label("Name", row);
+        item->Value = Label("Value", row);
+        item->Multiplier = Label("Multiplier", row);
+        return row;
+    };
+    tab->m_statsTable = table;
+    tab->m_statsClone = templateRow("Row");
+    tab->m_subtitleClone = templateRow("Title");
+    tab->m_dividerClone = Make("Divider", table);
+    page->SetActive(true);
+    Step();
+    hub->OnStatButtonClicked();
+    ASSERT_EQ(tab->m_stats->get_Count(), 35);
+    EXPECT_EQ(Text(hub->m_statTotalPowerLabel), std::to_string(unit->GetTotalPower()));
+    EXPECT_EQ(Text(hub->m_statRankLabel), "[55FF00]+3");
+    Ref<VE::GameObject> firstRow = tab->m_stats->get_Item(0);
+
+    auto raise = [] {
+        if (Unit::S().UpdateStatsPanel)
+            Unit::S().UpdateStatsPanel->Invoke(objrt::Array<Ref<System::Object>>::New(0));
+    };
+    unit->rank = 4;
+    page->SetActive(false);
+    raise();
+    EXPECT_EQ(tab->m_stats->get_Item(0), firstRow) << "a hidden page is not rebuilt";
+    EXPECT_EQ(Text(hub->m_statRankLabel), "[55FF00]+3");
+    page->SetActive(true);
+    raise();
+    ASSERT_EQ(tab->m_stats->get_Count(), 35);
+    EXPECT_NE(tab->m_stats->get_Item(0), firstRow) << "rebuilt";
+    EXPECT_EQ(Text(hub->m_statRankLabel), "[00AAFF]+4");
+}
 }

@@ -2,6 +2,7 @@
 // units of the filter in sort order with fillers to the row's end, units short of
 // shards behind the separator), the eight sort modes, the filter, the press-and-hold,
 // the cards' fill and the recycling of a long grid.
+#include "game/screens/units/UnitPanelControl.h"
 #include "tests/unithub/UnitHubTestSupport.h"
 
 #include <algorithm>
@@ -260,5 +261,82 @@ TEST_F(GridTest, SixtyUnitsDraggedTwoRowsRecycleTheTopCardsToTheBottom)
     EXPECT_EQ(CardAt(grid, 0)->m_unitData, grid->GetDisplayUnitList()->get_Item(20));
     EXPECT_LT(CardAt(grid, 0)->get_transform()->get_localPosition().y,
               CardAt(grid, 19)->get_transform()->get_localPosition().y);
+}
+
+// The unit browser's sort button sorts the grid by its next key, rebuilds the cards
+// and previews the first card again; a cell's highlight follows SetSelected.
+TEST_F(GridTest, TheBrowsersSortButtonSortsRebuildsAndSelectsTheFirstCardAgain)
+{
+    const int32_t levels[] = {5, 12, 3, 20};
+    uint32_t kind = 3901;
+    for (int32_t level : levels)
+        Own(kind++, true, ExpOfLevel(level));
+    Ref<VE::GameObject> layer = Make("Browser");
+    layer->SetActive(false);
+    Ref<UIUnitDragListHandler> grid = Grid(layer);
+    Ref<game::UnitAllControlLayer> browser = layer->AddComponent<game::UnitAllControlLayer>();
+    browser->m_scrollListUnit = grid->get_gameObject();
+    layer->SetActive(true);
+    ASSERT_TRUE(browser->m_unitDragListHandler);
+    // Another card previewed, then the sort by level.
+    browser->OnUnitClicked(CardAt(grid, 1)->get_gameObject());
+    ASSERT_EQ(browser->m_curSelUnit, CardAt(grid, 1)->get_gameObject());
+    grid->m_currentSort = 1;
+    browser->OnSortClicked();
+    EXPECT_EQ(Text(grid->m_labelSort), "Sorted by Level");
+    EXPECT_EQ(Ids(grid->GetUnitList()), (std::vector<uint32_t>{3904, 3902, 3901, 3903}));
+    Ref<VE::GameObject> first = CardAt(grid, 0)->get_gameObject();
+    EXPECT_EQ(browser->m_curSelUnit, first) << "the first card selected again";
+    EXPECT_EQ(browser->m_currentUnit, CardAt(grid, 0)->m_unitData);
+    EXPECT_TRUE(first->get_transform()->Find(System::String::NewUtf8("ImgHighlight"))->get_gameObject()->get_activeSelf());
+
+    Ref<VE::GameObject> cellObject = Make("Cell", layer);
+    Ref<game::UnitDragContent> cell = cellObject->AddComponent<game::UnitDragContent>();
+    cell->m_imgHightlight = Make("Highlight", cellObject);
+    for (bool selected : {false, true, true, false})
+    {
+        cell->SetSelected(selected);
+        EXPECT_EQ(cell->m_imgHightlight->get_activeSelf(), selected);
+    }
+    cell->m_imgHightlight = nullptr;
+    cell->SetSelected(true);
+}
+}
+
+namespace
+{
+// The grid's own layout: card k at the column pitch times (k mod columns) and the row
+// pitch times its row, lowered by the split gap from the split row on, for each split
+// row; cards past the count are deactivated.
+TEST_F(GridTest, TheLayoutLowersEveryRowFromTheSplitRowByTheSplitGap)
+{
+    Ref<UIUnitDragListHandler> grid = Grid();
+    grid->InitList(objrt::New<Units>());
+    const int32_t columns = grid->m_numItemPerRow;
+    ASSERT_GE(columns, 1);
+    const int32_t pool = grid->m_createdItems->get_Count();
+    ASSERT_GE(pool, 3 * columns);
+    struct Case
+    {
+        int32_t splitRow;
+        int32_t gap;
+    } cases[] = {{0, 40}, {1, 40}, {2, 25}, {3, 0}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.splitRow);
+        grid->m_splitRow = c.splitRow;
+        grid->m_ItemSizeAfterSplit = c.gap;
+        grid->InitializeList(pool - 1, columns);
+        for (int32_t k = 0; k < pool - 1; ++k)
+        {
+            const int32_t row = k / columns;
+            const float gap = c.splitRow >= 1 && row >= c.splitRow ? static_cast<float>(c.gap) : 0.0f;
+            const VE::Vector3 at = CardAt(grid, k)->get_transform()->get_localPosition();
+            EXPECT_EQ(at.x, static_cast<float>(grid->m_widthGap * (k % columns))) << k;
+            EXPECT_EQ(at.y, -static_cast<float>(grid->m_heightGap * row) - gap) << k;
+            EXPECT_EQ(objrt::ToUtf8(grid->m_createdItems->get_Item(k)->get_name()), std::to_string(k));
+        }
+        EXPECT_FALSE(grid->m_createdItems->get_Item(pool - 1)->get_activeSelf()) << "past the count";
+    }
 }
 }

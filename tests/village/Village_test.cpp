@@ -684,3 +684,72 @@ TEST_F(VillageTest, EveryVillageLayerReadsAsStored)
     }
 }
 }
+
+#include "objrt/icalls.h"
+#include "runtime/core/math/Vector.h"
+
+namespace
+{
+int& GizmoLines()
+{
+    static int s_Lines = 0;
+    return s_Lines;
+}
+float* GizmoColour()
+{
+    static float s_Colour[4] = {};
+    return s_Colour;
+}
+void CountGizmoLine(const Vector3f*, const Vector3f*)
+{
+    ++GizmoLines();
+}
+void KeepGizmoColour(const float* rgba)
+{
+    std::copy(rgba, rgba + 4, GizmoColour());
+}
+
+// A resource building's gizmo draws its drop path through the waypoints in red, through
+// the engine's gizmo lines; without waypoints it draws nothing.
+TEST_F(VillageTest, AResourceBuildingsGizmoDrawsItsDropPathInRed)
+{
+    constexpr const char* kDrawLine = "VantaEngine.Gizmos::INTERNAL_CALL_DrawLine";
+    constexpr const char* kSetColour = "VantaEngine.Gizmos::INTERNAL_set_color";
+    const objrt::icalls::Fn line = objrt::icalls::Resolve(kDrawLine), colour = objrt::icalls::Resolve(kSetColour);
+    objrt::icalls::Add(kDrawLine, &CountGizmoLine);
+    objrt::icalls::Add(kSetColour, &KeepGizmoColour);
+    GizmoLines() = 0;
+
+    Ref<VE::GameObject> building = Make("Mine");
+    building->SetActive(false);
+    Ref<ResourceBuildingHandler> handler = building->AddComponent<ResourceBuildingHandler>();
+    handler->OnDrawGizmos();
+    EXPECT_EQ(GizmoLines(), 0) << "no waypoints";
+    using Transforms = ResourceBuildingHandler::Transforms;
+    struct Case
+    {
+        int points;
+        int lines;
+    } cases[] = {{2, 40}, {3, 60}, {4, 80}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.points);
+        Ref<Transforms> path = Transforms::New(c.points);
+        for (int i = 0; i < c.points; ++i)
+        {
+            (*path)[i] = Make("Waypoint", building)->get_transform();
+            (*path)[i]->set_position(VE::Vector3(static_cast<float>(i), static_cast<float>(i * i), 0));
+        }
+        handler->m_dropItem_waypointsPath = path;
+        GizmoLines() = 0;
+        std::fill(GizmoColour(), GizmoColour() + 4, 0.5f);
+        handler->OnDrawGizmos();
+        EXPECT_EQ(GizmoLines(), c.lines);
+        EXPECT_EQ(std::vector<float>(GizmoColour(), GizmoColour() + 4), (std::vector<float>{1, 0, 0, 1}));
+    }
+    using LineFn = void (*)(const Vector3f*, const Vector3f*);
+    using ColourFn = void (*)(const float*);
+    objrt::icalls::Add(kDrawLine, reinterpret_cast<LineFn>(line));
+    objrt::icalls::Add(kSetColour, reinterpret_cast<ColourFn>(colour));
+}
+}

@@ -105,6 +105,16 @@ public:
     void ctor() { System::Object::ctor(); }
 };
 
+// The kinds of a summon's result items, as the server sends them in "t".
+enum class GachaItemType : int32_t
+{
+    Unit = 1,
+    Shard = 2,
+    Item = 3,
+    Equipment = 4,
+    Gold = 5,
+};
+
 // One item a summon gave; `m_isNew` is the client's own mark.
 class GachaItem : public System::Object
 {

@@ -102,6 +102,11 @@ OBJRT_REGISTER(game::GachaData, "", "GachaData")
     c.Ctor(&T::ctor);
 }
 
+OBJRT_REGISTER(game::GachaItemType, "", "GachaItemType")
+{
+    c.Enum({{"Unit", 1}, {"Shard", 2}, {"Item", 3}, {"Equipment", 4}, {"Gold", 5}});
+}
+
 OBJRT_REGISTER(game::GachaItem, "", "GachaItem")
 {
     using T = game::GachaItem;

@@ -46,7 +46,7 @@ Ref<UlviBase::Task> Run(VE::RiziBehaviour* host, objrt::Coro coroutine)
 void GachaAnimationObject::ctor()
 {
     VE::RiziBehaviour::ctor();
-    m_itemType = kUnit;
+    m_itemType = GachaItemType::Unit;
     m_gachaType = GachaType::GachaTypeHonor;
     m_prefixName = String::Empty();
     m_defaultSpriteName = String::Empty();
@@ -62,9 +62,9 @@ Ref<String> GachaAnimationObject::GetAnimationPrefixName()
     const bool honor = m_gachaType == GachaType::GachaTypeHonor;
     const bool premium = m_gachaType == GachaType::GachaTypePremium;
     const char* name = "";
-    if (m_itemType == kItem)
+    if (m_itemType == GachaItemType::Item)
         name = honor ? HONOR_CHEST_NAME : premium ? HEROIC_CHEST_NAME : "";
-    else if (m_itemType == kUnit)
+    else if (m_itemType == GachaItemType::Unit)
         name = honor ? (m_isHeroUnit ? HONOR_HERO_NAME : HONOR_MOB_NAME)
                      : premium ? (m_isHeroUnit ? HEROIC_HERO_NAME : HEROIC_MOB_NAME) : "";
     return String::NewUtf8(name);
@@ -88,7 +88,7 @@ void GachaAnimationObject::StopAllAnimation()
         m_spriteAnimation->StopAnimationInterval();
 }
 
-objrt::Coro GachaAnimationObject::PlayStartAnimation(int32_t itemType, Vector3 tweenToPos)
+objrt::Coro GachaAnimationObject::PlayStartAnimation(GachaItemType itemType, Vector3 tweenToPos)
 {
     m_itemType = itemType;
     if (Alive(m_uiSprite))
@@ -196,9 +196,10 @@ void GachaAnimationListhandler::InitAnimation(GachaType gachaType, Ref<Rows> gac
         Ref<GachaResultListItemHandler> item = Alive(row) ? row->GetComponent<GachaResultListItemHandler>() : nullptr;
         if (!Alive(item))
             continue;
-        if (item->get_GetCurrentGachaType() == GachaAnimationObject::kItem)
+        const auto kind = static_cast<GachaItemType>(item->get_GetCurrentGachaType());
+        if (kind == GachaItemType::Item)
             m_itemGachaItemList->Add(row);
-        else if (item->get_GetCurrentGachaType() == GachaAnimationObject::kUnit)
+        else if (kind == GachaItemType::Unit)
             m_unitGachaItemList->Add(row);
     }
     Run(this, DoInitAnimationTask());
@@ -215,7 +216,7 @@ objrt::Coro GachaAnimationListhandler::DoInitAnimationTask()
         if (!Alive(item))
             continue;
         Ref<GachaItem> result = item->get_GetCurrentGachaItem();
-        const int32_t kind = result ? result->get_Type() : 0;
+        const GachaItemType kind = static_cast<GachaItemType>(result ? result->get_Type() : 0);
         const Vector3 target = m_gachaAnimationType == GachaAnimationType::MULTIPLE
                                    ? row->get_transform()->get_localPosition()
                                    : Vector3(0, 0, 0);
@@ -225,7 +226,7 @@ objrt::Coro GachaAnimationListhandler::DoInitAnimationTask()
 }
 
 objrt::Coro GachaAnimationListhandler::InitAnimationObject(int32_t itemIndex, bool isHeroUnit, Vector3 tweenToPosition,
-                                                           int32_t itemType, bool)
+                                                           GachaItemType itemType, bool)
 {
     if (!Alive(m_animationObject))
         co_return;
@@ -243,7 +244,7 @@ objrt::Coro GachaAnimationListhandler::InitAnimationObject(int32_t itemIndex, bo
     container->m_isHeroUnit = isHeroUnit;
     container->m_itemType = itemType;
     container->m_gachaType = m_gachaType;
-    if (itemType == GachaAnimationObject::kUnit)
+    if (itemType == GachaItemType::Unit)
         tweenToPosition.y += kUnitRise;
     m_totalChestAnimationList->Add(container);
     if (m_gachaAnimationType == GachaAnimationType::SINGLE)
@@ -296,7 +297,7 @@ objrt::Coro GachaAnimationListhandler::OpenAllChest()
     // Item chests (kind 3) before eggs and orbs (kind 1); the list is reordered in place
     // through a managed copy, so that every container stays reachable.
     Ref<Containers> sorted = objrt::New<Containers>();
-    auto kindOf = [](const Ref<GachaAnimationObject>& c) { return Alive(c) ? c->m_itemType : 0; };
+    auto kindOf = [](const Ref<GachaAnimationObject>& c) { return Alive(c) ? static_cast<int32_t>(c->m_itemType) : 0; };
     for (int32_t i = 0; i < m_totalChestAnimationList->get_Count(); ++i)
     {
         Ref<GachaAnimationObject> container = m_totalChestAnimationList->get_Item(i);
@@ -314,7 +315,7 @@ objrt::Coro GachaAnimationListhandler::OpenAllChest()
         if (!Alive(container) || container->m_animationStartPlaying)
             continue;
         Ref<UlviBase::Task> opening = Run(this, StartOpenAnimation(container->get_gameObject()));
-        if (container->m_itemType == GachaAnimationObject::kUnit && !container->m_isUnitDuplicate)
+        if (container->m_itemType == GachaItemType::Unit && !container->m_isUnitDuplicate)
             co_yield opening->get_UntilDone();
         else
             co_yield nullptr;

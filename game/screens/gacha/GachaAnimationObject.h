@@ -23,6 +23,7 @@ class UISprite;
 class UISpriteAnimation;
 enum class GachaType : int32_t;
 enum class GachaAnimationType : int32_t;
+enum class GachaItemType : int32_t;
 
 class GachaAnimationObject : public VantaEngine::RiziBehaviour
 {
@@ -36,14 +37,12 @@ public:
     static constexpr const char* HEROIC_MOB_NAME = "egg_heroic";
     static constexpr const char* HONOR_HERO_NAME = "orb_honor";
     static constexpr const char* HEROIC_HERO_NAME = "orb_heroic";
-    // Result kinds (GachaItem.Type).
-    static constexpr int32_t kUnit = 1, kItem = 3;
 
     objrt::Ref<MorvaSpriteAnimationHandler> m_spriteAnimation;
     objrt::Ref<UISpriteAnimation> m_uiSpriteAnimation;
     objrt::Ref<UISprite> m_uiSprite;
     float m_duration;
-    int32_t m_itemType;
+    GachaItemType m_itemType;
     GachaType m_gachaType;
     int32_t m_itemIndex;
     objrt::Bool m_animationStartPlaying;
@@ -61,18 +60,18 @@ public:
     objrt::Ref<System::String> GetAnimationPrefixName();
     void SetListItemIndex(int32_t index) { m_itemIndex = index; }
     void SetIsHero(bool isHero) { m_isHeroUnit = isHero; }
-    void SetGachaItemType(int32_t itemType) { m_itemType = itemType; }
+    void SetGachaItemType(GachaItemType itemType) { m_itemType = itemType; }
     void SetGachaType(GachaType gachaType) { m_gachaType = gachaType; }
     bool get_isDuplicate() { return m_isUnitDuplicate; }
     void set_isDuplicate(bool value) { m_isUnitDuplicate = value; }
     bool get_IsAnimationStarted() { return m_animationStartPlaying; }
-    int32_t get_GetGachaAnimationType() { return m_itemType; }
+    GachaItemType get_GetGachaAnimationType() { return m_itemType; }
     int32_t get_GetListItemIndex() { return m_itemIndex; }
     objrt::Ref<MorvaSpriteAnimationHandler> get_GetMorvaSpriteAnimationHandler() { return m_spriteAnimation; }
     float get_GetAnimationDuration() { return m_duration; }
     void StopAllAnimation();
 
-    objrt::Coro PlayStartAnimation(int32_t itemType, Vector3 tweenToPos);
+    objrt::Coro PlayStartAnimation(GachaItemType itemType, Vector3 tweenToPos);
     objrt::Coro PlayChestShakeAnimation();
     objrt::Coro PlayOpenAnimation();
 
@@ -122,7 +121,7 @@ public:
     void OnAnimationResume(Args args);
 
     objrt::Coro DoInitAnimationTask();
-    objrt::Coro InitAnimationObject(int32_t itemIndex, bool isHeroUnit, Vector3 tweenToPosition, int32_t itemType,
+    objrt::Coro InitAnimationObject(int32_t itemIndex, bool isHeroUnit, Vector3 tweenToPosition, GachaItemType itemType,
                                     bool isDuplicate);
     objrt::Coro StartOpenAnimation(GameObjectRef buttonObject);
     objrt::Coro OpenAllChest();

@@ -327,8 +327,8 @@ objrt::Coro GachaUnitDetailHandler::RevealExtraItems()
     {
         GameObjectRef icon = icons->get_Item(i);
         Ref<GachaResultListItemHandler> item = Alive(icon) ? icon->GetComponent<GachaResultListItemHandler>() : nullptr;
-        const int32_t kind = Alive(item) ? item->get_GetCurrentGachaType() : 0;
-        if (containers && (kind == GachaAnimationObject::kUnit || kind == GachaAnimationObject::kItem))
+        const auto kind = static_cast<GachaItemType>(Alive(item) ? item->get_GetCurrentGachaType() : 0);
+        if (containers && (kind == GachaItemType::Unit || kind == GachaItemType::Item))
             rows->Add(icon);
         else
             m_extraResultGrid->ShowGachaItem(i);
@@ -375,7 +375,7 @@ void GachaUnitDetailHandler::OnExtraContainerOpened(Args args)
     if (Alive(m_extraResultGrid))
         m_extraResultGrid->ShowGachaItem(index);
     Ref<GachaItem> item = m_extraItems->get_Item(index);
-    if (item && item->get_Type() == GachaAnimationObject::kUnit)
+    if (item && static_cast<GachaItemType>(item->get_Type()) == GachaItemType::Unit)
     {
         // The unit's card holds the reveal and the open-all sequence until it is tapped.
         const uint32_t id = static_cast<uint32_t>(item->get_ID());

@@ -86,38 +86,67 @@ Ref<UILabel> StatusLayerHandler::LabelUnder(GameObjectRef obj)
     return Alive(obj) ? obj->GetComponentInChildren<UILabel>() : nullptr;
 }
 
+namespace
+{
+// The bar's subscriptions, in the order of its delegate array.
+enum Subscription : int32_t
+{
+    kClaimAchievement,
+    kGoingAchievement,
+    kPlayerMaxLevel,
+    kGiveResource,
+    kUpdateGemData,
+    kInboxRewardClaim,
+    kDailyLoginClaim,
+    kEvolveUnitComplete,
+    kUnitSkillLevelUp,
+    kShowRefillTooltip,
+    kHideRefillTooltip,
+    kPVEEnergyRestored,
+    kSubscriptionCount
+};
+}
+
 void StatusLayerHandler::OnEnable()
 {
     using Self = StatusLayerHandler;
     auto make = [this](void (Self::*handler)(Args)) { return objrt::NewDelegate<UlviAction>(Ref<Self>(this), handler); };
-    m_subscriptions = objrt::Array<Ref<UlviAction>>::New(8);
+    m_subscriptions = objrt::Array<Ref<UlviAction>>::New(kSubscriptionCount);
     auto& s = *m_subscriptions;
-    s[0] = make(&Self::OnRefresh);
-    s[1] = make(&Self::OnGoingAchievement);
-    s[2] = make(&Self::OnShowRefillTooltip);
-    s[3] = make(&Self::OnHideRefillTooltip);
-    s[4] = make(&Self::OnUpdateGemData);
-    objrt::AddHandler(AchievementLayerHandler::S().OnAchievementClaim, s[0]);
-    objrt::AddHandler(AchievementLayerHandler::S().OnAchievementOnGoingClick, s[1]);
-    MorvaCheatLayerHandler::add_OnplayerMaxLevelEvent(s[0]);
-    objrt::AddHandler(DailyLoginLayerHandler::S().OnDailyLoginClaim, s[0]);
-    objrt::AddHandler(StatusLayerMorvaPopupTooltip::S().OnTooltipPressEvent, s[2]);
-    objrt::AddHandler(StatusLayerMorvaPopupTooltip::S().OnTooltipReleaseEvent, s[3]);
-    objrt::AddHandler(StatusLayerMorvaPopupTooltip::S().OnTooltipDragEvent, s[3]);
-    objrt::AddHandler(ShopPopupHandler::S().OnEnergyRestored, s[0]);
+    s[kClaimAchievement] = make(&Self::OnClaimAchievement);
+    s[kGoingAchievement] = make(&Self::OnGoingAchievement);
+    s[kPlayerMaxLevel] = make(&Self::OnPlayerMaxLevel);
+    s[kGiveResource] = make(&Self::OnGiveResource);
+    s[kUpdateGemData] = make(&Self::OnUpdateGemData);
+    s[kInboxRewardClaim] = make(&Self::OnInboxRewardClaim);
+    s[kDailyLoginClaim] = make(&Self::OnDailyLoginClaim);
+    s[kEvolveUnitComplete] = make(&Self::OnEvolveUnitComplete);
+    s[kUnitSkillLevelUp] = make(&Self::OnUnitSkillLevelUp);
+    s[kShowRefillTooltip] = make(&Self::OnShowRefillTooltip);
+    s[kHideRefillTooltip] = make(&Self::OnHideRefillTooltip);
+    s[kPVEEnergyRestored] = make(&Self::OnPVEEnergyRestored);
+    objrt::AddHandler(AchievementLayerHandler::S().OnAchievementClaim, s[kClaimAchievement]);
+    objrt::AddHandler(AchievementLayerHandler::S().OnAchievementOnGoingClick, s[kGoingAchievement]);
+    MorvaCheatLayerHandler::add_OnplayerMaxLevelEvent(s[kPlayerMaxLevel]);
+    objrt::AddHandler(MorvaCheatLayerHandler::S().OnGiveResource, s[kGiveResource]);
     // A gem purchase's balance comes with the server's answer, before the shop says so.
-    objrt::AddHandler(ShopLayerNewHandler::S().OnInAppPurchaseSuccess, s[0]);
-    // A merchant purchase spends gold on the device, a refresh gems on the server.
-    objrt::AddHandler(UINormalShopLayer::S().OnPurchaseSuccess, s[0]);
-    objrt::AddHandler(MorvaCheatLayerHandler::S().OnGiveResource, s[0]);
-    // An evolution or a promotion spends gold, a skill level-up gold and materials; the
-    // tutorial's gem gift adds gems or, failed, shows what the server kept.
-    objrt::AddHandler(UIUnitSquad::S().OnEvolveUnitComplete, s[0]);
-    objrt::AddHandler(UIUnitSquad::S().OnUnitSkillLevelUp, s[0]);
-    objrt::AddHandler(GachaScreenSceneHandler::S().OnTutorialGemClaimSuccessEvent, s[4]);
-    objrt::AddHandler(GachaScreenSceneHandler::S().OnTutorialGemClaimFailEvent, s[4]);
+    objrt::AddHandler(ShopLayerNewHandler::S().OnInAppPurchaseSuccess, s[kUpdateGemData]);
+    // The tutorial's gem gift adds gems or, failed, shows what the server kept.
+    objrt::AddHandler(GachaScreenSceneHandler::S().OnTutorialGemClaimSuccessEvent, s[kUpdateGemData]);
+    objrt::AddHandler(GachaScreenSceneHandler::S().OnTutorialGemClaimFailEvent, s[kUpdateGemData]);
     // A letter's claimed gifts (gold, gems, energy) show at once.
-    objrt::AddHandler(InboxLetterDetailPopupHandler::S().OnInboxDetailClaimRewardsButtonClicked, s[0]);
+    objrt::AddHandler(InboxLetterDetailPopupHandler::S().OnInboxDetailClaimRewardsButtonClicked,
+                      s[kInboxRewardClaim]);
+    objrt::AddHandler(DailyLoginLayerHandler::S().OnDailyLoginClaim, s[kDailyLoginClaim]);
+    // An evolution or a promotion spends gold, a skill level-up gold and materials.
+    objrt::AddHandler(UIUnitSquad::S().OnEvolveUnitComplete, s[kEvolveUnitComplete]);
+    objrt::AddHandler(UIUnitSquad::S().OnUnitSkillLevelUp, s[kUnitSkillLevelUp]);
+    // A merchant purchase spends gold on the device, a refresh gems on the server.
+    objrt::AddHandler(UINormalShopLayer::S().OnPurchaseSuccess, s[kGiveResource]);
+    objrt::AddHandler(StatusLayerMorvaPopupTooltip::S().OnTooltipPressEvent, s[kShowRefillTooltip]);
+    objrt::AddHandler(StatusLayerMorvaPopupTooltip::S().OnTooltipReleaseEvent, s[kHideRefillTooltip]);
+    objrt::AddHandler(StatusLayerMorvaPopupTooltip::S().OnTooltipDragEvent, s[kHideRefillTooltip]);
+    objrt::AddHandler(ShopPopupHandler::S().OnEnergyRestored, s[kPVEEnergyRestored]);
     updateData();
 }
 
@@ -126,22 +155,23 @@ void StatusLayerHandler::OnDisable()
     if (!m_subscriptions)
         return;
     auto& s = *m_subscriptions;
-    objrt::RemoveHandler(AchievementLayerHandler::S().OnAchievementClaim, s[0]);
-    objrt::RemoveHandler(AchievementLayerHandler::S().OnAchievementOnGoingClick, s[1]);
-    MorvaCheatLayerHandler::remove_OnplayerMaxLevelEvent(s[0]);
-    objrt::RemoveHandler(DailyLoginLayerHandler::S().OnDailyLoginClaim, s[0]);
-    objrt::RemoveHandler(StatusLayerMorvaPopupTooltip::S().OnTooltipPressEvent, s[2]);
-    objrt::RemoveHandler(StatusLayerMorvaPopupTooltip::S().OnTooltipReleaseEvent, s[3]);
-    objrt::RemoveHandler(StatusLayerMorvaPopupTooltip::S().OnTooltipDragEvent, s[3]);
-    objrt::RemoveHandler(ShopPopupHandler::S().OnEnergyRestored, s[0]);
-    objrt::RemoveHandler(ShopLayerNewHandler::S().OnInAppPurchaseSuccess, s[0]);
-    objrt::RemoveHandler(UINormalShopLayer::S().OnPurchaseSuccess, s[0]);
-    objrt::RemoveHandler(MorvaCheatLayerHandler::S().OnGiveResource, s[0]);
-    objrt::RemoveHandler(UIUnitSquad::S().OnEvolveUnitComplete, s[0]);
-    objrt::RemoveHandler(UIUnitSquad::S().OnUnitSkillLevelUp, s[0]);
-    objrt::RemoveHandler(GachaScreenSceneHandler::S().OnTutorialGemClaimSuccessEvent, s[4]);
-    objrt::RemoveHandler(GachaScreenSceneHandler::S().OnTutorialGemClaimFailEvent, s[4]);
-    objrt::RemoveHandler(InboxLetterDetailPopupHandler::S().OnInboxDetailClaimRewardsButtonClicked, s[0]);
+    objrt::RemoveHandler(AchievementLayerHandler::S().OnAchievementClaim, s[kClaimAchievement]);
+    objrt::RemoveHandler(AchievementLayerHandler::S().OnAchievementOnGoingClick, s[kGoingAchievement]);
+    MorvaCheatLayerHandler::remove_OnplayerMaxLevelEvent(s[kPlayerMaxLevel]);
+    objrt::RemoveHandler(MorvaCheatLayerHandler::S().OnGiveResource, s[kGiveResource]);
+    objrt::RemoveHandler(ShopLayerNewHandler::S().OnInAppPurchaseSuccess, s[kUpdateGemData]);
+    objrt::RemoveHandler(GachaScreenSceneHandler::S().OnTutorialGemClaimSuccessEvent, s[kUpdateGemData]);
+    objrt::RemoveHandler(GachaScreenSceneHandler::S().OnTutorialGemClaimFailEvent, s[kUpdateGemData]);
+    objrt::RemoveHandler(InboxLetterDetailPopupHandler::S().OnInboxDetailClaimRewardsButtonClicked,
+                         s[kInboxRewardClaim]);
+    objrt::RemoveHandler(DailyLoginLayerHandler::S().OnDailyLoginClaim, s[kDailyLoginClaim]);
+    objrt::RemoveHandler(UIUnitSquad::S().OnEvolveUnitComplete, s[kEvolveUnitComplete]);
+    objrt::RemoveHandler(UIUnitSquad::S().OnUnitSkillLevelUp, s[kUnitSkillLevelUp]);
+    objrt::RemoveHandler(UINormalShopLayer::S().OnPurchaseSuccess, s[kGiveResource]);
+    objrt::RemoveHandler(StatusLayerMorvaPopupTooltip::S().OnTooltipPressEvent, s[kShowRefillTooltip]);
+    objrt::RemoveHandler(StatusLayerMorvaPopupTooltip::S().OnTooltipReleaseEvent, s[kHideRefillTooltip]);
+    objrt::RemoveHandler(StatusLayerMorvaPopupTooltip::S().OnTooltipDragEvent, s[kHideRefillTooltip]);
+    objrt::RemoveHandler(ShopPopupHandler::S().OnEnergyRestored, s[kPVEEnergyRestored]);
     m_subscriptions = nullptr;
 }
 
@@ -541,6 +571,14 @@ OBJRT_REGISTER(game::StatusLayerHandler, "", "StatusLayerHandler")
     c.Method("OnGemPressed", &T::OnGemPressed, Public);
     c.Method("OnGemReleased", &T::OnGemReleased, Public);
     c.Method("OnRefresh", &T::OnRefresh, Private);
+    c.Method("OnClaimAchievement", &T::OnClaimAchievement, Private);
+    c.Method("OnPlayerMaxLevel", &T::OnPlayerMaxLevel, Private);
+    c.Method("OnGiveResource", &T::OnGiveResource, Private);
+    c.Method("OnInboxRewardClaim", &T::OnInboxRewardClaim, Private);
+    c.Method("OnDailyLoginClaim", &T::OnDailyLoginClaim, Private);
+    c.Method("OnEvolveUnitComplete", &T::OnEvolveUnitComplete, Private);
+    c.Method("OnUnitSkillLevelUp", &T::OnUnitSkillLevelUp, Private);
+    c.Method("OnPVEEnergyRestored", &T::OnPVEEnergyRestored, Private);
     c.Method("OnGoingAchievement", &T::OnGoingAchievement, Private);
     c.Method("OnUpdateGemData", &T::OnUpdateGemData, Private);
     c.Method("OnShowRefillTooltip", &T::OnShowRefillTooltip, Private);

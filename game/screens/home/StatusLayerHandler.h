@@ -82,7 +82,16 @@ public:
     void OnGemPressed();
     void OnGemReleased();
 
-    // Event handlers.
+    // Event handlers; those that do not say otherwise run updateData.
+    void OnClaimAchievement(Args) { updateData(); }
+    void OnPlayerMaxLevel(Args) { updateData(); }
+    void OnGiveResource(Args) { updateData(); }
+    void OnInboxRewardClaim(Args) { updateData(); }
+    void OnDailyLoginClaim(Args) { updateData(); }
+    void OnEvolveUnitComplete(Args) { updateData(); }
+    void OnUnitSkillLevelUp(Args) { updateData(); }
+    void OnPVEEnergyRestored(Args) { updateData(); }
+    // The refill offer's yes-action.
     void OnRefresh(Args args);
     void OnGoingAchievement(Args args);
     void OnUpdateGemData(Args args);

@@ -379,6 +379,16 @@ void ShopIAPItemHandler::OnAppItemClicked()
 
 using namespace objrt::attrs;
 
+namespace game
+{
+void ShopIAPListHandler::highlightSelectedItem(objrt::Ref<objrt::Array<objrt::Ref<System::Object>>> param)
+{
+    if (!param)
+        objrt::ThrowNullReference();
+    [[maybe_unused]] const int32_t selected = objrt::Unbox<int32_t>((*param)[0]);
+}
+}
+
 OBJRT_REGISTER(game::ShopIAPListHandler, "", "ShopIAPListHandler")
 {
     using T = game::ShopIAPListHandler;
@@ -391,6 +401,7 @@ OBJRT_REGISTER(game::ShopIAPListHandler, "", "ShopIAPListHandler")
     c.Field("m_vipRecords", &T::m_vipRecords, Private | NotSerialized);
     c.Ctor(&T::ctor);
     c.Method("CreateList", static_cast<void (T::*)(int32_t)>(&T::CreateList), Public);
+    c.Method("highlightSelectedItem", &T::highlightSelectedItem, Public);
 }
 
 OBJRT_REGISTER(game::ShopIAPItemHandler, "", "ShopIAPItemHandler")

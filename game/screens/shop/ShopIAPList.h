@@ -42,6 +42,10 @@ public:
     // once for the listing (every card's bonus looks its rank up in them) and handed to
     // the cards with the listing's data.
     void SetListing(objrt::Ref<ListRecycling::Data> data);
+    // Reads the selected index from the first argument and changes nothing: a card's
+    // selection is not shown. A missing argument or a non-integer one raises as an
+    // unboxing does.
+    void highlightSelectedItem(objrt::Ref<objrt::Array<objrt::Ref<System::Object>>> param);
 
     objrt::Ref<objrt::Array<int32_t>> m_vipRequired;
     // The "vip_info" records by rank, 0 to the number of thresholds, read with them.

@@ -379,9 +379,45 @@ void UIUnitDragListHandler::RefreshList()
     GridShow(m_listItemTemplate, false);
 }
 
-float UIUnitDragListHandler::RowOffsetBefore(int32_t row)
+void UIUnitDragListHandler::InitializeList(int32_t count, int32_t columns)
 {
-    return row == m_splitRow ? static_cast<float>(m_ItemSizeAfterSplit) : 0.0f;
+    float x = 0.0f;
+    float y = 0.0f;
+    int32_t lastRow = 0;
+    int32_t placed = 0;
+    const Ref<VE::Transform> self = get_transform();
+    for (int32_t i = 0; i < count; ++i)
+    {
+        Ref<VE::GameObject> card =
+            ListRecycling::Place(self, m_createdItems, m_listItemTemplate, i, Vector3(x, y, 0.0f), true);
+        if (!GridAlive(card))
+            break;
+        ++placed;
+        RefreshListContent(i);
+        if (columns >= 1)
+        {
+            const int32_t row = (i + 1) / columns;
+            x = static_cast<float>(m_widthGap) * static_cast<float>((i + 1) % columns);
+            if (row != lastRow)
+            {
+                if (row == m_splitRow)
+                    y -= static_cast<float>(m_ItemSizeAfterSplit);
+                y -= static_cast<float>(m_heightGap);
+                lastRow = row;
+            }
+        }
+        else
+        {
+            const VE::Bounds b = WidgetMath::CalculateRelativeWidgetBounds(self, card->get_transform());
+            if (m_listType == ListType::Horizontal)
+                x += b.get_size().x;
+            else
+                y -= b.get_size().y;
+        }
+    }
+    ListRecycling::DeactivateFrom(m_createdItems, placed);
+    m_createdItemCnt = std::min(m_createdItemCnt, placed);
+    m_FirstItemName = 0;
 }
 
 void UIUnitDragListHandler::RefreshListContent(int32_t index)
@@ -718,6 +754,11 @@ void UIUnitDragListItem::LateUpdate()
     m_lastPressedTime = 0.0f;
 }
 
+objrt::Coro UIUnitDragListItem::SwitchItemPosProcess()
+{
+    return MultiDimensionListItem::SwitchItemPosProcess();
+}
+
 bool UIUnitDragListItem::CheckPosition()
 {
     if (m_listType != ListType::Vertical)
@@ -805,6 +846,7 @@ OBJRT_REGISTER(game::UIUnitDragListHandler, "", "UIUnitDragListHandler")
     c.Field("m_spareUnitsOnly", &T::m_spareUnitsOnly, Private | NotSerialized);
     c.Field("m_cardUnits", &T::m_cardUnits, Private | NotSerialized);
     c.Ctor(&T::ctor);
+    c.Method("InitializeList", &T::InitializeList, Public | Virtual);
     c.Method("RefreshListContent", &T::RefreshListContent, Public | Virtual);
     c.Method("InitList", &T::InitList, Public | Virtual);
     c.Method("RefreshList", &T::RefreshList, Public | Virtual);
@@ -854,6 +896,7 @@ OBJRT_REGISTER(game::UIUnitDragListItem, "", "UIUnitDragListItem")
     c.Field("m_ItemSizeAfterSplit", &T::m_ItemSizeAfterSplit, Private | NotSerialized);
     c.Ctor(&T::ctor);
     c.Method("UpdateItem", &T::UpdateItem, Public | Virtual);
+    c.Method("SwitchItemPosProcess", &T::SwitchItemPosProcess, Family | Virtual);
     c.Method("InitItem",
              static_cast<void (T::*)(T::Vector3, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, game::ListType,
                                      bool)>(&T::InitItem),

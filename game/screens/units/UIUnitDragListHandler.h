@@ -63,8 +63,9 @@ public:
     objrt::Ref<Units> m_cardUnits;
 
     void ctor();
-    // The split row takes the wider gap of the cards after it.
-    float RowOffsetBefore(int32_t row) override;
+    // The grid's layout: rows of `itemsPerRow` cards at the column and row pitches,
+    // lowered by m_ItemSizeAfterSplit from the split row on.
+    void InitializeList(int32_t count, int32_t itemsPerRow) override;
     void RefreshListContent(int32_t index) override;
     virtual void InitList(objrt::Ref<Units> units);
     virtual void RefreshList();
@@ -159,6 +160,9 @@ public:
     void LateUpdate() override;
     // One recycling check of a vertical grid with the split row's extra gap.
     bool CheckPosition() override;
+    // The card's recycling: the grid's position task, each step the card's rule above
+    // (the split row's wider gap kept as cards jump by the pool's rows).
+    objrt::Coro SwitchItemPosProcess() override;
 
 private:
     objrt::Coro IconFlow(uint32_t unitId);

@@ -113,6 +113,12 @@ void UnitDragContent::OnDrag(VE::Vector2 delta)
     VantaExtensions::DelegateExtensions::InvokeEvent(S().OnUnitDragged, args);
 }
 
+void UnitDragContent::SetSelected(bool selected)
+{
+    if (Alive(m_imgHightlight))
+        m_imgHightlight->SetActive(selected);
+}
+
 // ---------------------------------------------------------------------------
 
 void UnitAllControlLayer::Awake()
@@ -216,6 +222,16 @@ void UnitAllControlLayer::OnUnitClicked(Ref<VE::GameObject> item)
         InitUnitPreview(unit);
         m_currentUnit = unit;
     }
+}
+
+void UnitAllControlLayer::OnSortClicked()
+{
+    if (Alive(m_unitDragListHandler))
+    {
+        m_unitDragListHandler->SortUnit();
+        m_unitDragListHandler->RefreshList();
+    }
+    SelectDefaultUnit();
 }
 
 void UnitAllControlLayer::SetUsed(bool b)
@@ -453,6 +469,7 @@ OBJRT_REGISTER(game::UnitDragContent, "", "UnitDragContent")
     c.Method("Start", &T::Start, Private);
     c.Method("OnPress", &T::OnPress, Public);
     c.Method("OnDrag", &T::OnDrag, Public);
+    c.Method("SetSelected", &T::SetSelected, Public);
 }
 
 OBJRT_REGISTER(game::UnitAllControlLayer, "", "UnitAllControlLayer")
@@ -489,6 +506,7 @@ OBJRT_REGISTER(game::UnitAllControlLayer, "", "UnitAllControlLayer")
     c.Method("Init", &T::Init, Public);
     c.Method("OnUnitClicked", &T::OnUnitClicked, Public);
     c.Method("SetUsed", &T::SetUsed, Public);
+    c.Method("OnSortClicked", &T::OnSortClicked, Public);
     c.Method("OnUnitUnSelected", &T::OnUnitUnSelected, Public);
     c.Method("OnCellSelected", &T::OnCellSelected, Public);
     c.Method("OnUnitDetailButtonClicked", &T::OnUnitDetailButtonClicked, Public);

@@ -51,6 +51,8 @@ public:
     void Start();
     void OnPress(bool pressed) override;
     void OnDrag(VantaEngine::Vector2 delta) override;
+    // Shows or hides the cell's highlight.
+    void SetSelected(bool selected);
     objrt::Ref<Unit> CellUnit();
 };
 
@@ -104,6 +106,8 @@ public:
     void SetUnitBackgroundImage(uint32_t id);
     void SetUnitAvatarImage(uint32_t id);
     void SetElementImage(objrt::Ref<Unit> unit);
+    // The sort button: the grid sorted and rebuilt, its first item selected again.
+    void OnSortClicked();
     // A unit's texture name: "0" and its master id, padded with "0" to four characters.
     static std::string TextureName(uint32_t id);
 

@@ -145,6 +145,12 @@ void ResourceBuildingHandler::InitWaypoints()
     }
 }
 
+void ResourceBuildingHandler::OnDrawGizmos()
+{
+    if (m_dropItem_waypointsPath)
+        HashTween::DrawPathGizmos(m_dropItem_waypointsPath, VE::Color::get_red());
+}
+
 void ResourceBuildingHandler::OnCollectClick()
 {
     VantaExtensions::CoroutineExtensions::StartTask(this, CollectResource());
@@ -694,6 +700,7 @@ OBJRT_REGISTER(game::ResourceBuildingHandler, "", "ResourceBuildingHandler")
     c.Method("RandomizeFloatingIcon", &T::RandomizeFloatingIcon, Public);
     c.Method("InitWaypoints", &T::InitWaypoints, Public);
     c.Method("InitDropItemCollectionFX", &T::InitDropItemCollectionFX, Public);
+    c.Method("OnDrawGizmos", &T::OnDrawGizmos, Private);
 }
 
 OBJRT_REGISTER(game::VillageItemDrop, "", "VillageItemDrop")

@@ -127,6 +127,8 @@ public:
     void RandomizeFloatingIcon();
     void InitWaypoints();
     void InitDropItemCollectionFX();
+    // Editor aid: the drop path through the waypoints, in red; nothing without them.
+    void OnDrawGizmos();
 
 private:
     // The collect icon and the button sound follow readiness.

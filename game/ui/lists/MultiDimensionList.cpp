@@ -1,11 +1,13 @@
 #include "game/ui/lists/MultiDimensionList.h"
 
 #include "api/VantaObject.h"
+#include "api/YieldInstructions.h"
 #include "game/base/D.h"
 #include "game/ui/MXDraggablePanel.h"
 #include "game/widgets/SpringPanel.h"
 #include "game/widgets/UIPanel.h"
 #include "game/widgets/WidgetMath.h"
+#include "game/widgets/WidgetTools.h"
 
 #include <cmath>
 
@@ -247,6 +249,20 @@ bool MultiDimensionListItem::CheckPosition()
     UpdateItem(i);
     return true;
 }
+
+objrt::Coro MultiDimensionListItem::SwitchItemPosProcess()
+{
+    Ref<UIObjectList> list = WidgetTools::FindInParents<UIObjectList>(get_gameObject());
+    if (GridExists(list))
+        m_boundPos = list->get_getBoundPos();
+    if (!m_endOfFrame)
+        m_endOfFrame = objrt::New<VE::WaitForEndOfFrame>();
+    while (true)
+    {
+        CheckPosition();
+        co_yield m_endOfFrame;
+    }
+}
 }
 
 #include "api/CommonClasses.h"
@@ -290,4 +306,5 @@ OBJRT_REGISTER(game::MultiDimensionListItem, "", "MultiDimensionListItem")
              static_cast<void (T::*)(V, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, L, bool)>(&T::InitItem),
              Public);
     c.Method("setEmpty", &T::setEmpty, Public);
+    c.Method("SwitchItemPosProcess", &T::SwitchItemPosProcess, Family | Virtual);
 }

@@ -68,5 +68,9 @@ public:
     // Empty cells stay active at a scale of 0.000001.
     void setEmpty(bool empty);
     bool CheckPosition() override;
+    // The grid's position check: the list's bounds fetched on the first step, then a
+    // check now and at the end of every frame until the task is killed (a drag's end)
+    // or the cell is deactivated; it never ends by itself.
+    objrt::Coro SwitchItemPosProcess() override;
 };
 }
