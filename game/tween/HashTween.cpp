@@ -747,22 +747,7 @@ void HashTween::ApplyMoveByTargets()
 void HashTween::GenerateMoveToPathTargets()
 {
     Ref<Hashtable> a = tweenArguments;
-    Ref<System::Object> value = a->get_Item(K(kPath));
-    Ref<objrt::Array<Vector3>> supplied;
-    if (value && value->klass() == objrt::Array<Vector3>::StaticClass())
-    {
-        Ref<objrt::Array<Vector3>> given = value.Cast<objrt::Array<Vector3>>();
-        supplied = objrt::Array<Vector3>::New(given->Length());
-        for (int32_t i = 0; i < given->Length(); ++i)
-            (*supplied)[i] = (*given)[i];
-    }
-    else
-    {
-        Ref<objrt::Array<Ref<Transform>>> given = value.Cast<objrt::Array<Ref<Transform>>>();
-        supplied = objrt::Array<Vector3>::New(given->Length());
-        for (int32_t i = 0; i < given->Length(); ++i)
-            (*supplied)[i] = (*given)[i]->get_position();
-    }
+    Ref<objrt::Array<Vector3>> supplied = PathPoints(a->get_Item(K(kPath)));
     // An empty path is refused like a one-point path.
     const int32_t n = supplied->Length();
     if (n <= 1)

@@ -477,22 +477,7 @@ void HashTween::MoveFrom(GO target, Args args)
     };
     if (args->ContainsKey(K(kPath)))
     {
-        Ref<System::Object> value = args->get_Item(K(kPath));
-        Ref<objrt::Array<Vector3>> supplied;
-        if (value && value->klass() == objrt::Array<Vector3>::StaticClass())
-        {
-            Ref<objrt::Array<Vector3>> given = value.Cast<objrt::Array<Vector3>>();
-            supplied = objrt::Array<Vector3>::New(given->Length());
-            for (int32_t i = 0; i < given->Length(); ++i)
-                (*supplied)[i] = (*given)[i];
-        }
-        else
-        {
-            Ref<objrt::Array<Ref<Transform>>> given = value.Cast<objrt::Array<Ref<Transform>>>();
-            supplied = objrt::Array<Vector3>::New(given->Length());
-            for (int32_t i = 0; i < given->Length(); ++i)
-                (*supplied)[i] = (*given)[i]->get_position();
-        }
+        Ref<objrt::Array<Vector3>> supplied = PathPoints(args->get_Item(K(kPath)));
         const int32_t n = supplied->Length();
         if ((*supplied)[n - 1] != t->get_position())
         {

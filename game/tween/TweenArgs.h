@@ -2,6 +2,7 @@
 // Reading tween argument tables: the keys the component reads, made once, and
 // the typed reads (a wrong type raises InvalidCastException, a missing value
 // NullReferenceException).
+#include "api/Transform.h"
 #include "game/tween/HashTween.h"
 
 #include <cmath>
@@ -57,5 +58,28 @@ inline void ApplySpeed(HashTween& tween, float distance)
     const float speed = ToFloat(tween.tweenArguments->get_Item(K(kSpeed)));
     if (speed > 0.0f && std::isfinite(speed))
         tween.time = distance / speed;
+}
+// The points of a path argument: an array of points copied, or the positions of an
+// array of transforms.
+inline objrt::Ref<objrt::Array<VantaEngine::Vector3>> PathPoints(const objrt::Ref<System::Object>& value)
+{
+    using Points = objrt::Array<VantaEngine::Vector3>;
+    objrt::Ref<Points> supplied;
+    if (value && value->klass() == Points::StaticClass())
+    {
+        objrt::Ref<Points> given = value.Cast<Points>();
+        supplied = Points::New(given->Length());
+        for (int32_t i = 0; i < given->Length(); ++i)
+            (*supplied)[i] = (*given)[i];
+    }
+    else
+    {
+        objrt::Ref<objrt::Array<objrt::Ref<VantaEngine::Transform>>> given =
+            value.Cast<objrt::Array<objrt::Ref<VantaEngine::Transform>>>();
+        supplied = Points::New(given->Length());
+        for (int32_t i = 0; i < given->Length(); ++i)
+            (*supplied)[i] = (*given)[i]->get_position();
+    }
+    return supplied;
 }
 }

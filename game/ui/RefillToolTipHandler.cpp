@@ -1,4 +1,5 @@
 #include "game/ui/RefillToolTipHandler.h"
+#include "game/ui/TooltipFields.h"
 
 #include "api/YieldInstructions.h"
 #include "api/services/Input.h"
@@ -137,18 +138,7 @@ using namespace objrt::attrs;
 OBJRT_REGISTER(game::RefillToolTipHandler, "", "RefillToolTipHandler")
 {
     using T = game::RefillToolTipHandler;
-    c.Field("uiCamera", &T::uiCamera, Public);
-    c.Field("scalingTransitions", &T::scalingTransitions, Public);
-    c.Field("m_tooltipDepth", &T::m_tooltipDepth, Public);
-    c.Field("mTrans", &T::mTrans, Private | NotSerialized);
-    c.Field("mTarget", &T::mTarget, Private | NotSerialized);
-    c.Field("mCurrent", &T::mCurrent, Private | NotSerialized);
-    c.Field("mPos", &T::mPos, Private | NotSerialized);
-    c.Field("mSize", &T::mSize, Private | NotSerialized);
-    c.Field("m_offsetx", &T::m_offsetx, Public);
-    c.Field("m_offsety", &T::m_offsety, Public);
-    c.Field("mWidgets", &T::mWidgets, Private | NotSerialized);
-    c.Field("offsetToScreenRatio", &T::offsetToScreenRatio, Public);
+    game::RegisterTooltipFields<T>(c);
     c.Field("m_fullLabel", &T::m_fullLabel, Public);
     c.Field("m_frontLabel", &T::m_frontLabel, Public);
     c.Field("m_tailLabel", &T::m_tailLabel, Public);

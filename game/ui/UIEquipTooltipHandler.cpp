@@ -1,4 +1,5 @@
 #include "game/ui/UIEquipTooltipHandler.h"
+#include "game/ui/TooltipFields.h"
 
 #include "api/services/Input.h"
 #include "game/base/Service.h"
@@ -291,18 +292,7 @@ using namespace objrt::attrs;
 OBJRT_REGISTER(game::UIEquipTooltipHandler, "", "UIEquipTooltipHandler")
 {
     using T = game::UIEquipTooltipHandler;
-    c.Field("uiCamera", &T::uiCamera, Public);
-    c.Field("scalingTransitions", &T::scalingTransitions, Public);
-    c.Field("m_tooltipDepth", &T::m_tooltipDepth, Public);
-    c.Field("mTrans", &T::mTrans, Private | NotSerialized);
-    c.Field("mTarget", &T::mTarget, Private | NotSerialized);
-    c.Field("mCurrent", &T::mCurrent, Private | NotSerialized);
-    c.Field("mPos", &T::mPos, Private | NotSerialized);
-    c.Field("mSize", &T::mSize, Private | NotSerialized);
-    c.Field("m_offsetx", &T::m_offsetx, Public);
-    c.Field("m_offsety", &T::m_offsety, Public);
-    c.Field("mWidgets", &T::mWidgets, Private | NotSerialized);
-    c.Field("offsetToScreenRatio", &T::offsetToScreenRatio, Public);
+    game::RegisterTooltipFields<T>(c);
     c.Field("m_itemTransform", &T::m_itemTransform, Public);
     c.Field("m_itemTitleLabel", &T::m_itemTitleLabel, Public);
     c.Field("m_itemDescLabel", &T::m_itemDescLabel, Public);

@@ -311,20 +311,7 @@ Coro BossFightComboAttackTask::onEnterFlow()
 
     Ref<BossFightAssetLoadingService> assets = UlviBase::Service::Get<BossFightAssetLoadingService>();
     Ref<BossFightAssetLoadingService::ComboMap> buffs = assets ? assets->get_comboBuffMap() : nullptr;
-    int32_t buffValue = 0;
-    if (buffs && buffs->TryGetValue(m_buffType, buffValue))
-    {
-        Ref<BuffFxProcess> buff = objrt::New<BuffFxProcess>(static_cast<int32_t>(m_buffType), buffValue);
-        Ref<UlviBase::ParallelTasks> grant = objrt::New<UlviBase::ParallelTasks>(host);
-        for (Ref<GameObject> member : *m_attackerList)
-            grant->addTask(buff->genereateTask(member));
-        addTask(grant.As<Task>());
-    }
-
-    Ref<UlviBase::ParallelTasks> idle = objrt::New<UlviBase::ParallelTasks>(host);
-    for (Ref<GameObject> member : *m_attackerList)
-        idle->addTask(Task::Enumerator(member->GetComponent<BattleUnitControl>()->idleFlow()));
-    addTask(idle.As<Task>());
+    addBuffAndIdleSteps(host, buffs);
     if (magicOrb)
     {
         addTask(magicOrb->generateComboMovementTask());

@@ -1,4 +1,5 @@
 #include "game/battle/data/BattleUnitData.h"
+#include "game/battle/data/StatFields.h"
 
 #include "api/services/Random.h"
 #include "api/values/Mathf.h"
@@ -543,25 +544,7 @@ OBJRT_REGISTER(game::BattleUnitData, "", "BattleUnitData")
     c.Field("m_statusGroupList", &T::m_statusGroupList, Family);
     c.Field("MaxHP", &T::MaxHP, Public);
     c.Field("MaxMP", &T::MaxMP, Public);
-    c.Field("ATK", &T::ATK, Public);
-    c.Field("DEF", &T::DEF, Public);
-    c.Field("DEX", &T::DEX, Public);
-    c.Field("REC", &T::REC, Public);
-    c.Field("HitAccuracy", &T::HitAccuracy, Public);
-    c.Field("Dodge", &T::Dodge, Public);
-    c.Field("CriticalChance", &T::CriticalChance, Public);
-    c.Field("CriticalDmg", &T::CriticalDmg, Public);
-    c.Field("DebuffResists", &T::DebuffResists, Public);
-    c.Field("Speed", &T::Speed, Public);
-    c.Field("MPDrain", &T::MPDrain, Public);
-    c.Field("HPDrain", &T::HPDrain, Public);
-    c.Field("MPGainOnBattleEnd", &T::MPGainOnBattleEnd, Public);
-    c.Field("HPGainOnBattleEnd", &T::HPGainOnBattleEnd, Public);
-    c.Field("MPGainWhenHitted", &T::MPGainWhenHitted, Public);
-    c.Field("MPGainOnTargetKO", &T::MPGainOnTargetKO, Public);
-    c.Field("HPGainWhenHitted", &T::HPGainWhenHitted, Public);
-    c.Field("ElementWeaknessBonus", &T::ElementWeaknessBonus, Public);
-    c.Field("ComboCoolDownReduction", &T::ComboCoolDownReduction, Public);
+    game::RegisterStatFields<T>(c);
     c.StaticField("OnHPChanged", &T::Statics::OnHPChanged, Public);
     c.StaticField("OnMPChanged", &T::Statics::OnMPChanged, Public);
     c.Field("m_HP", &T::m_HP, Family);

@@ -1,4 +1,5 @@
 #include "game/battle/data/SkillDefinitions.h"
+#include "game/battle/data/StatFields.h"
 
 #include "game/battle/data/MonsterDefinitions.h"
 #include "game/data/records/MonsterRecords.h"
@@ -159,25 +160,7 @@ OBJRT_REGISTER(game::UnitBaseData, "", "UnitBaseData")
     c.Field("m_assetID", &T::m_assetID, Private);
     c.Field("HP", &T::HP, Public);
     c.Field("MP", &T::MP, Public);
-    c.Field("ATK", &T::ATK, Public);
-    c.Field("DEF", &T::DEF, Public);
-    c.Field("DEX", &T::DEX, Public);
-    c.Field("REC", &T::REC, Public);
-    c.Field("HitAccuracy", &T::HitAccuracy, Public);
-    c.Field("Dodge", &T::Dodge, Public);
-    c.Field("CriticalChance", &T::CriticalChance, Public);
-    c.Field("CriticalDmg", &T::CriticalDmg, Public);
-    c.Field("DebuffResists", &T::DebuffResists, Public);
-    c.Field("Speed", &T::Speed, Public);
-    c.Field("MPDrain", &T::MPDrain, Public);
-    c.Field("HPDrain", &T::HPDrain, Public);
-    c.Field("MPGainOnBattleEnd", &T::MPGainOnBattleEnd, Public);
-    c.Field("HPGainOnBattleEnd", &T::HPGainOnBattleEnd, Public);
-    c.Field("MPGainWhenHitted", &T::MPGainWhenHitted, Public);
-    c.Field("MPGainOnTargetKO", &T::MPGainOnTargetKO, Public);
-    c.Field("HPGainWhenHitted", &T::HPGainWhenHitted, Public);
-    c.Field("ElementWeaknessBonus", &T::ElementWeaknessBonus, Public);
-    c.Field("ComboCoolDownReduction", &T::ComboCoolDownReduction, Public);
+    game::RegisterStatFields<T>(c);
     c.Ctor<void()>(&T::ctor);
     c.Ctor<void(objrt::Ref<game::MPlayerUnitData>)>(&T::ctor);
     c.Ctor<void(objrt::Ref<game::MMobUnitData>)>(&T::ctor);

@@ -112,6 +112,24 @@ void OneComboTask::cancel(const char* message)
     clearFormedComboList();
 }
 
+void OneComboTask::addBuffAndIdleSteps(const Task::Host& host, const Ref<BattleAssetLoadingService::ComboMap>& buffs)
+{
+    int32_t buffValue = 0;
+    if (buffs && buffs->TryGetValue(m_buffType, buffValue))
+    {
+        Ref<BuffFxProcess> buff = objrt::New<BuffFxProcess>(static_cast<int32_t>(m_buffType), buffValue);
+        Ref<UlviBase::ParallelTasks> grant = objrt::New<UlviBase::ParallelTasks>(host);
+        for (Ref<GameObject> member : *m_attackerList)
+            grant->addTask(buff->genereateTask(member));
+        addTask(grant.As<Task>());
+    }
+
+    Ref<UlviBase::ParallelTasks> idle = objrt::New<UlviBase::ParallelTasks>(host);
+    for (Ref<GameObject> member : *m_attackerList)
+        idle->addTask(Task::Enumerator(member->GetComponent<BattleUnitControl>()->idleFlow()));
+    addTask(idle.As<Task>());
+}
+
 Coro OneComboTask::onEnterFlow()
 {
     if (!m_attackerList || m_attackerList->get_Count() == 0)
@@ -195,20 +213,7 @@ Coro OneComboTask::onEnterFlow()
 
     Ref<PVEAssetLoadingService> assets = UlviBase::Service::Get<PVEAssetLoadingService>();
     Ref<PVEAssetLoadingService::ComboMap> buffs = assets ? assets->get_comboBuffMap() : nullptr;
-    int32_t buffValue = 0;
-    if (buffs && buffs->TryGetValue(m_buffType, buffValue))
-    {
-        Ref<BuffFxProcess> buff = objrt::New<BuffFxProcess>(static_cast<int32_t>(m_buffType), buffValue);
-        Ref<UlviBase::ParallelTasks> grant = objrt::New<UlviBase::ParallelTasks>(host);
-        for (Ref<GameObject> member : *m_attackerList)
-            grant->addTask(buff->genereateTask(member));
-        addTask(grant.As<Task>());
-    }
-
-    Ref<UlviBase::ParallelTasks> idle = objrt::New<UlviBase::ParallelTasks>(host);
-    for (Ref<GameObject> member : *m_attackerList)
-        idle->addTask(Task::Enumerator(member->GetComponent<BattleUnitControl>()->idleFlow()));
-    addTask(idle.As<Task>());
+    addBuffAndIdleSteps(host, buffs);
 
     if (magicOrb)
     {

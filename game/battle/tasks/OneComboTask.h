@@ -32,6 +32,10 @@ public:
     void set_actionUnitList(objrt::Ref<Units> value) { m_attackerList = value; }
     COMBO_BUFF_TYPE get_buffType() { return m_buffType; }
 
+    // Grants the combo's buff (its value in `buffs`, none without one) to every member in
+    // parallel, then returns the members to idle in parallel.
+    void addBuffAndIdleSteps(const objrt::Ref<VantaEngine::RiziBehaviour>& host,
+                             const objrt::Ref<BattleAssetLoadingService::ComboMap>& buffs);
     virtual objrt::Coro onEnterFlow();
     objrt::Coro maskFlow(objrt::Ref<Units> targetList, objrt::Ref<VantaEngine::GameObject> orb);
     objrt::Coro unitSpecialAnimationFlow(objrt::Ref<VantaEngine::GameObject> unit);

@@ -22,20 +22,7 @@ namespace game
     F(objrt::Ref<System::String>, df, "df", Def)                                                                       \
     F(objrt::Ref<System::String>, dx, "dx", Dex)                                                                       \
     F(objrt::Ref<System::String>, rc, "rc", Rec)                                                                       \
-    F(objrt::Ref<System::String>, ha, "ha", HitAccuracy)                                                               \
-    F(objrt::Ref<System::String>, dg, "dg", Dodge)                                                                     \
-    F(objrt::Ref<System::String>, cc, "cc", CriticalChance)                                                            \
-    F(objrt::Ref<System::String>, cd, "cd", CriticalDamage)                                                            \
-    F(objrt::Ref<System::String>, pr, "pr", ResistPoison)                                                              \
-    F(objrt::Ref<System::String>, wr, "wr", ResistWeakness)                                                            \
-    F(objrt::Ref<System::String>, nr, "nr", ResistStun)                                                                \
-    F(objrt::Ref<System::String>, sr, "sr", ResistSilence)                                                             \
-    F(objrt::Ref<System::String>, ir, "ir", ResistInjury)                                                              \
-    F(objrt::Ref<System::String>, cr, "cr", ResistConfuse)                                                             \
-    F(objrt::Ref<System::String>, or_, "or", ResistSlow)                                                               \
-    F(objrt::Ref<System::String>, kr, "kr", ResistSickness)                                                            \
-    F(objrt::Ref<System::String>, dr, "dr", ResistBlind)                                                               \
-    F(objrt::Ref<System::String>, rr, "rr", ResistBurn)                                                                \
+    MORVA_STAT_FIELDS(F)                                                                                               \
     F(objrt::Ref<System::String>, ct, "ct", ResistCripple)                                                             \
     F(objrt::Ref<System::String>, ar, "ar", AllResist)                                                                 \
     F(objrt::Ref<System::String>, pn, "pn", Poison)                                                                    \

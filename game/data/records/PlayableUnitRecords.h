@@ -46,20 +46,7 @@ public:
     F(int32_t, df, "df", Def)                                                                                      \
     F(int32_t, dx, "dx", Dex)                                                                                      \
     F(int32_t, rc, "rc", Rec)                                                                                      \
-    F(objrt::Ref<System::String>, ha, "ha", HitAccuracy)                                                           \
-    F(objrt::Ref<System::String>, dg, "dg", Dodge)                                                                 \
-    F(objrt::Ref<System::String>, cc, "cc", CriticalChance)                                                        \
-    F(objrt::Ref<System::String>, cd, "cd", CriticalDamage)                                                        \
-    F(objrt::Ref<System::String>, pr, "pr", ResistPoison)                                                          \
-    F(objrt::Ref<System::String>, wr, "wr", ResistWeakness)                                                        \
-    F(objrt::Ref<System::String>, nr, "nr", ResistStun)                                                            \
-    F(objrt::Ref<System::String>, sr, "sr", ResistSilence)                                                         \
-    F(objrt::Ref<System::String>, ir, "ir", ResistInjury)                                                          \
-    F(objrt::Ref<System::String>, cr, "cr", ResistConfuse)                                                         \
-    F(objrt::Ref<System::String>, or_, "or", ResistSlow)                                                           \
-    F(objrt::Ref<System::String>, kr, "kr", ResistSickness)                                                        \
-    F(objrt::Ref<System::String>, dr, "dr", ResistBlind)                                                           \
-    F(objrt::Ref<System::String>, rr, "rr", ResistBurn)                                                            \
+    MORVA_STAT_FIELDS(F)                                                                                           \
     F(int32_t, tt, "tt", AttackType)                                                                               \
     F(float, ms, "ms", MoveSpeed)                                                                                  \
     F(int32_t, ts, "ts", TriggerSkill)                                                                             \

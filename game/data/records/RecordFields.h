@@ -32,6 +32,24 @@ objrt::Ref<UlviBase::MBaseObject> LookUp(int64_t id, const char* table);
     c.Property(#prop, &T::get_##prop, nullptr, objrt::attrs::Public);
 #define MORVA_FIELD_NOREG(type, member, key)
 
+// The rate and resistance stats, as text, of the records that carry them (equipment,
+// playable units), in their list order. "or" is a keyword of C++: the member is `or_`.
+#define MORVA_STAT_FIELDS(F)                                                                                        \
+    F(objrt::Ref<System::String>, ha, "ha", HitAccuracy)                                                            \
+    F(objrt::Ref<System::String>, dg, "dg", Dodge)                                                                  \
+    F(objrt::Ref<System::String>, cc, "cc", CriticalChance)                                                         \
+    F(objrt::Ref<System::String>, cd, "cd", CriticalDamage)                                                         \
+    F(objrt::Ref<System::String>, pr, "pr", ResistPoison)                                                           \
+    F(objrt::Ref<System::String>, wr, "wr", ResistWeakness)                                                         \
+    F(objrt::Ref<System::String>, nr, "nr", ResistStun)                                                             \
+    F(objrt::Ref<System::String>, sr, "sr", ResistSilence)                                                          \
+    F(objrt::Ref<System::String>, ir, "ir", ResistInjury)                                                           \
+    F(objrt::Ref<System::String>, cr, "cr", ResistConfuse)                                                          \
+    F(objrt::Ref<System::String>, or_, "or", ResistSlow)                                                            \
+    F(objrt::Ref<System::String>, kr, "kr", ResistSickness)                                                         \
+    F(objrt::Ref<System::String>, dr, "dr", ResistBlind)                                                            \
+    F(objrt::Ref<System::String>, rr, "rr", ResistBurn)
+
 // Members and properties of a list.
 #define MORVA_FIELDS(LIST)                                                                                          \
     LIST(MORVA_FIELD_DECL, MORVA_FIELD_DECL)                                                                        \
@@ -44,28 +62,33 @@ objrt::Ref<UlviBase::MBaseObject> LookUp(int64_t id, const char* table);
     LIST(MORVA_FIELD_REG, MORVA_FIELD_REG)                                                                          \
     LIST(MORVA_FIELD_REGGET, MORVA_FIELD_NOREG)
 
+// The body every plain-value table record shares: its class, fields, dictionary
+// conversion and table name, in list order.
+#define MORVA_RECORD_BODY(Class, LIST, table)                                                                       \
+        OBJRT_CLASS(Class, UlviBase::MBaseObject)                                                                   \
+                                                                                                                    \
+    public:                                                                                                         \
+        MORVA_FIELDS(LIST)                                                                                          \
+                                                                                                                    \
+        void ctor() { UlviBase::MBaseObject::ctor(); }                                                              \
+        objrt::Ref<UlviBase::Dict> ToDict() override                                                                \
+        {                                                                                                           \
+            objrt::Ref<UlviBase::Dict> dict = UlviBase::MBaseObject::ToDict();                                      \
+            MORVA_PUT_FIELDS(LIST)                                                                                  \
+            return dict;                                                                                            \
+        }                                                                                                           \
+        void FromDict(objrt::Ref<UlviBase::DictionaryExtended> info) override                                       \
+        {                                                                                                           \
+            UlviBase::MBaseObject::FromDict(info);                                                                  \
+            MORVA_READ_FIELDS(LIST)                                                                                 \
+        }                                                                                                           \
+        objrt::Ref<System::String> getTableName() override { return System::String::NewUtf8(table); }
+
 // A table record made of plain values only, in list order.
-#define MORVA_SIMPLE_RECORD(Class, LIST, table)                                                                   \
-    class Class : public UlviBase::MBaseObject                                                                     \
-    {                                                                                                              \
-        OBJRT_CLASS(Class, UlviBase::MBaseObject)                                                                  \
-                                                                                                                   \
-    public:                                                                                                        \
-        MORVA_FIELDS(LIST)                                                                                         \
-                                                                                                                   \
-        void ctor() { UlviBase::MBaseObject::ctor(); }                                                             \
-        objrt::Ref<UlviBase::Dict> ToDict() override                                                               \
-        {                                                                                                          \
-            objrt::Ref<UlviBase::Dict> dict = UlviBase::MBaseObject::ToDict();                                     \
-            MORVA_PUT_FIELDS(LIST)                                                                                 \
-            return dict;                                                                                           \
-        }                                                                                                          \
-        void FromDict(objrt::Ref<UlviBase::DictionaryExtended> info) override                                      \
-        {                                                                                                          \
-            UlviBase::MBaseObject::FromDict(info);                                                                 \
-            MORVA_READ_FIELDS(LIST)                                                                                \
-        }                                                                                                          \
-        objrt::Ref<System::String> getTableName() override { return System::String::NewUtf8(table); }             \
+#define MORVA_SIMPLE_RECORD(Class, LIST, table)                                                                     \
+    class Class : public UlviBase::MBaseObject                                                                      \
+    {                                                                                                               \
+        MORVA_RECORD_BODY(Class, LIST, table)                                                                       \
     };
 
 // Its registration (`c` in scope).

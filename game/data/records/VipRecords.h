@@ -43,28 +43,11 @@ namespace game
     F(int32_t, iq, "iq", ItemQuantity)
 
 // A table record of plain values with a log line listing its properties.
-#define MORVA_VIP_RECORD(Class, LIST, table)                                                                       \
-    class Class : public UlviBase::MBaseObject                                                                     \
-    {                                                                                                              \
-        OBJRT_CLASS(Class, UlviBase::MBaseObject)                                                                  \
-                                                                                                                   \
-    public:                                                                                                        \
-        MORVA_FIELDS(LIST)                                                                                         \
-                                                                                                                   \
-        void ctor() { UlviBase::MBaseObject::ctor(); }                                                             \
-        objrt::Ref<UlviBase::Dict> ToDict() override                                                               \
-        {                                                                                                          \
-            objrt::Ref<UlviBase::Dict> dict = UlviBase::MBaseObject::ToDict();                                     \
-            MORVA_PUT_FIELDS(LIST)                                                                                 \
-            return dict;                                                                                           \
-        }                                                                                                          \
-        void FromDict(objrt::Ref<UlviBase::DictionaryExtended> info) override                                      \
-        {                                                                                                          \
-            UlviBase::MBaseObject::FromDict(info);                                                                 \
-            MORVA_READ_FIELDS(LIST)                                                                                \
-        }                                                                                                          \
-        objrt::Ref<System::String> getTableName() override { return System::String::NewUtf8(table); }             \
-        /* "[Class: Property=value, ...]" in list order. */                                                        \
+#define MORVA_VIP_RECORD(Class, LIST, table)                                                                        \
+    class Class : public UlviBase::MBaseObject                                                                      \
+    {                                                                                                               \
+        MORVA_RECORD_BODY(Class, LIST, table)                                                                       \
+        /* "[Class: Property=value, ...]" in list order. */                                                         \
         objrt::Ref<System::String> ToString() override;                                                            \
     };
 

@@ -1,4 +1,5 @@
 #include "game/screens/battle/BattleSetupLayerHandler.h"
+#include "game/screens/party/SquadSetupSteps.h"
 
 #include "game/base/CompositeTasks.h"
 #include "game/base/D.h"
@@ -149,34 +150,13 @@ objrt::Coro BattleSetupLayerHandler::LoadSquadData()
 objrt::Coro BattleSetupLayerHandler::LoadUnitPrefabData()
 {
     Ref<UnitAssetService> assets = UlviBase::Service::Get<UnitAssetService>();
-    auto ids = objrt::New<UnitAssetService::Ids>();
-    // Every unit of every squad once, unless its thumbnail is already loaded.
-    if (Alive(m_squadData) && m_squadData->get_playerSquadList())
-        for (Ref<Squad> squad : *m_squadData->get_playerSquadList())
-        {
-            Ref<Squad::Units> units = squad ? squad->get_units() : nullptr;
-            for (int32_t i = 0; units && i < units->Length(); ++i)
-            {
-                Ref<Unit> unit = (*units)[i];
-                if (!unit || ids->Contains(unit->unit_id))
-                    continue;
-                if (!Alive(assets->getAsset(unit->unit_id, UNIT_ASSET_TYPE::THUMB)))
-                    ids->Add(unit->unit_id);
-            }
-        }
-    constexpr int32_t kPrefabAndThumb =
-        static_cast<int32_t>(UNIT_ASSET_TYPE::PREFAB) | static_cast<int32_t>(UNIT_ASSET_TYPE::THUMB);
-    Ref<Tasks> tasks = assets->generateListLoadTask(ids, kPrefabAndThumb, false);
+    Ref<Tasks> tasks = squad_setup::UnitThumbLoadTasks(assets, m_squadData);
     co_yield VantaExtensions::CoroutineExtensions::StartTask(this, LoadParallelTask(tasks))->get_UntilDone();
 }
 
 objrt::Coro BattleSetupLayerHandler::LoadParallelTask(Ref<Tasks> tasks)
 {
-    Ref<UlviBase::ParallelTasks> parallel = objrt::New<UlviBase::ParallelTasks>(UlviBase::Task::Host(this));
-    for (int32_t i = 0; tasks && i < tasks->get_Count(); ++i)
-        parallel->addTask(tasks->get_Item(i));
-    parallel->Start();
-    co_yield parallel->get_UntilDone();
+    return squad_setup::RunParallel(Ref<VantaEngine::RiziBehaviour>(this), tasks);
 }
 
 void BattleSetupLayerHandler::AddFriendToSquad()

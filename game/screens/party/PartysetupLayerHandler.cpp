@@ -1,4 +1,5 @@
 #include "game/base/Alive.h"
+#include "game/screens/party/SquadSetupSteps.h"
 #include "game/screens/party/PartysetupLayerHandler.h"
 
 #include "game/base/CompositeTasks.h"
@@ -157,33 +158,13 @@ objrt::Coro PartysetupLayerHandler::LoadUnitPrefabData()
     Ref<UnitAssetService> assets = UlviBase::Service::Get<UnitAssetService>();
     if (!assets)
         co_return;
-    auto ids = objrt::New<UnitAssetService::Ids>();
-    if (Alive(m_squadData) && m_squadData->get_playerSquadList())
-        for (Ref<Squad> squad : *m_squadData->get_playerSquadList())
-        {
-            Ref<Squad::Units> units = squad ? squad->get_units() : nullptr;
-            for (int32_t i = 0; units && i < units->Length(); ++i)
-            {
-                Ref<Unit> unit = (*units)[i];
-                if (!unit || ids->Contains(unit->unit_id))
-                    continue;
-                if (!Alive(assets->getAsset(unit->unit_id, UNIT_ASSET_TYPE::THUMB)))
-                    ids->Add(unit->unit_id);
-            }
-        }
-    constexpr int32_t kPrefabAndThumb =
-        static_cast<int32_t>(UNIT_ASSET_TYPE::PREFAB) | static_cast<int32_t>(UNIT_ASSET_TYPE::THUMB);
-    Ref<Tasks> tasks = assets->generateListLoadTask(ids, kPrefabAndThumb, false);
+    Ref<Tasks> tasks = squad_setup::UnitThumbLoadTasks(assets, m_squadData);
     co_yield VantaExtensions::CoroutineExtensions::StartTask(this, LoadParallelTask(tasks))->get_UntilDone();
 }
 
 objrt::Coro PartysetupLayerHandler::LoadParallelTask(Ref<Tasks> loadingTaskList)
 {
-    Ref<UlviBase::ParallelTasks> parallel = objrt::New<UlviBase::ParallelTasks>(UlviBase::Task::Host(this));
-    for (int32_t i = 0; loadingTaskList && i < loadingTaskList->get_Count(); ++i)
-        parallel->addTask(loadingTaskList->get_Item(i));
-    parallel->Start();
-    co_yield parallel->get_UntilDone();
+    return squad_setup::RunParallel(Ref<VantaEngine::RiziBehaviour>(this), loadingTaskList);
 }
 
 void PartysetupLayerHandler::ShowDetails(Ref<Unit> unit)

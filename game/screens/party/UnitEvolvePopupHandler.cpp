@@ -1,20 +1,6 @@
-#include "game/base/Alive.h"
 #include "game/screens/party/UnitEvolvePopupHandler.h"
 
-#include "game/base/Service.h"
-#include "game/battle/data/MorvaCommon.h"
-#include "game/battle/data/MorvaUtility.h"
-#include "game/content/MorvaExtensions.h"
-#include "game/content/SqlText.h"
-#include "game/data/player/GamePlayer.h"
-#include "game/data/player/WaveData.h"
-#include "game/online/AnalyticsManager.h"
-#include "game/ui/UnitRarityControlNew.h"
-#include "game/screens/party/UnitStepPopupText.h"
-#include "game/ui/Extensions.h"
-#include "game/ui/PopupService.h"
-#include "game/widgets/UILabel.h"
-#include "game/widgets/UITexture.h"
+#include "game/screens/party/UnitStepPopupCommon.h"
 #include "objrt/box.h"
 
 namespace game
@@ -25,16 +11,8 @@ using System::String;
 
 namespace
 {
-void Key(const Ref<UILabel>& label, const char* key)
-{
-    if (Alive(label))
-        VantaExtensions::MorvaExtensions::SetLocalizedSqlText(label, String::NewUtf8(key), true, nullptr);
-}
-void Put(const Ref<UILabel>& label, const std::string& text)
-{
-    if (Alive(label))
-        label->set_text(String::NewUtf8(text));
-}
+using UnitStepPopup::Key;
+using UnitStepPopup::Put;
 }
 
 void UnitEvolvePopupHandler::Init(Ref<Unit> unit)
@@ -132,26 +110,7 @@ OBJRT_REGISTER(game::UnitEvolvePopupHandler, "", "UnitEvolvePopupHandler")
     using T = game::UnitEvolvePopupHandler;
     c.StaticField("OnEvolvePopupClickedEvent", &T::Statics::OnEvolvePopupClickedEvent, Public);
     c.StaticField("OnInsufficientGoldEvent", &T::Statics::OnInsufficientGoldEvent, Public);
-    c.Field("m_HeaderLabel", &T::m_HeaderLabel, Public);
-    c.Field("m_UnitNameLabel", &T::m_UnitNameLabel, Public);
-    c.Field("m_UnitTexture", &T::m_UnitTexture, Public);
-    c.Field("m_yesButtonLabel", &T::m_yesButtonLabel, Public);
-    c.Field("m_noButtonLabel", &T::m_noButtonLabel, Public);
-    c.Field("m_rarityControl", &T::m_rarityControl, Public);
-    c.Field("m_levelLabel", &T::m_levelLabel, Public);
-    c.Field("m_framePromotionLabel", &T::m_framePromotionLabel, Public);
-    c.Field("m_promotionBackground", &T::m_promotionBackground, Public);
-    c.Field("m_StatHp", &T::m_StatHp, Public);
-    c.Field("m_StatAtk", &T::m_StatAtk, Public);
-    c.Field("m_StatDef", &T::m_StatDef, Public);
-    c.Field("m_StatDex", &T::m_StatDex, Public);
-    c.Field("m_StatRec", &T::m_StatRec, Public);
-    c.Field("m_StatHpValue", &T::m_StatHpValue, Public);
-    c.Field("m_StatAtkValue", &T::m_StatAtkValue, Public);
-    c.Field("m_StatDefValue", &T::m_StatDefValue, Public);
-    c.Field("m_StatDexValue", &T::m_StatDexValue, Public);
-    c.Field("m_StatRecValue", &T::m_StatRecValue, Public);
-    c.Field("m_promoUnitLabel", &T::m_promoUnitLabel, Public);
+    game::RegisterUnitStepPopupFields<T>(c);
     c.Field("m_evolveFromRarity", &T::m_evolveFromRarity, Public);
     c.Field("m_evolveToRarity", &T::m_evolveToRarity, Public);
     c.Field("m_evolveBtn", &T::m_evolveBtn, Public);

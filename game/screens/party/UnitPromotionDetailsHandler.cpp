@@ -1,21 +1,7 @@
-#include "game/base/Alive.h"
 #include "game/screens/party/UnitPromotionDetailsHandler.h"
 
 #include "api/Transform.h"
-#include "game/base/Service.h"
-#include "game/battle/data/MorvaCommon.h"
-#include "game/battle/data/MorvaUtility.h"
-#include "game/content/MorvaExtensions.h"
-#include "game/content/SqlText.h"
-#include "game/data/player/GamePlayer.h"
-#include "game/data/player/WaveData.h"
-#include "game/online/AnalyticsManager.h"
-#include "game/ui/UnitRarityControlNew.h"
-#include "game/screens/party/UnitStepPopupText.h"
-#include "game/ui/Extensions.h"
-#include "game/ui/PopupService.h"
-#include "game/widgets/UILabel.h"
-#include "game/widgets/UITexture.h"
+#include "game/screens/party/UnitStepPopupCommon.h"
 
 namespace game
 {
@@ -25,16 +11,8 @@ using System::String;
 
 namespace
 {
-void Key(const Ref<UILabel>& label, const char* key)
-{
-    if (Alive(label))
-        VantaExtensions::MorvaExtensions::SetLocalizedSqlText(label, String::NewUtf8(key), true, nullptr);
-}
-void Put(const Ref<UILabel>& label, const std::string& text)
-{
-    if (Alive(label))
-        label->set_text(String::NewUtf8(text));
-}
+using UnitStepPopup::Key;
+using UnitStepPopup::Put;
 // The parent object of the label: the group it stands in.
 void ShowGroupOf(const Ref<UILabel>& label, bool on)
 {
@@ -161,26 +139,7 @@ OBJRT_REGISTER(game::UnitPromotionDetailsHandler, "", "UnitPromotionDetailsHandl
     using T = game::UnitPromotionDetailsHandler;
     c.StaticField("RefreshListAction", &T::Statics::RefreshListAction, Public);
     c.StaticField("OnTutorialInsufficientGoldPromote", &T::Statics::OnTutorialInsufficientGoldPromote, Public);
-    c.Field("m_HeaderLabel", &T::m_HeaderLabel, Public);
-    c.Field("m_UnitNameLabel", &T::m_UnitNameLabel, Public);
-    c.Field("m_UnitTexture", &T::m_UnitTexture, Public);
-    c.Field("m_yesButtonLabel", &T::m_yesButtonLabel, Public);
-    c.Field("m_noButtonLabel", &T::m_noButtonLabel, Public);
-    c.Field("m_rarityControl", &T::m_rarityControl, Public);
-    c.Field("m_levelLabel", &T::m_levelLabel, Public);
-    c.Field("m_framePromotionLabel", &T::m_framePromotionLabel, Public);
-    c.Field("m_promotionBackground", &T::m_promotionBackground, Public);
-    c.Field("m_StatHp", &T::m_StatHp, Public);
-    c.Field("m_StatAtk", &T::m_StatAtk, Public);
-    c.Field("m_StatDef", &T::m_StatDef, Public);
-    c.Field("m_StatDex", &T::m_StatDex, Public);
-    c.Field("m_StatRec", &T::m_StatRec, Public);
-    c.Field("m_StatHpValue", &T::m_StatHpValue, Public);
-    c.Field("m_StatAtkValue", &T::m_StatAtkValue, Public);
-    c.Field("m_StatDefValue", &T::m_StatDefValue, Public);
-    c.Field("m_StatDexValue", &T::m_StatDexValue, Public);
-    c.Field("m_StatRecValue", &T::m_StatRecValue, Public);
-    c.Field("m_promoUnitLabel", &T::m_promoUnitLabel, Public);
+    game::RegisterUnitStepPopupFields<T>(c);
     c.Field("m_promoteFromLabel", &T::m_promoteFromLabel, Public);
     c.Field("m_promoteToLabel", &T::m_promoteToLabel, Public);
     c.Field("m_evolveFromLabel", &T::m_evolveFromLabel, Public);

@@ -4,14 +4,12 @@
 // raises the unit, runs the opener's action and tells the unit hub to refresh.
 #include "api/Behaviours.h"
 #include "api/GameObject.h"
+#include "game/screens/party/UnitStepPopupFields.h"
 #include "game/plugins/UlviAction.h"
 
 namespace game
 {
-class UILabel;
-class UITexture;
 class Unit;
-class UnitRarityControlNew;
 
 class UnitPromotionDetailsHandler : public VantaEngine::RiziBehaviour
 {
@@ -29,18 +27,7 @@ public:
     };
     static Statics& S() { return objrt::StaticsOf<UnitPromotionDetailsHandler>(); }
 
-    Label m_HeaderLabel;
-    Label m_UnitNameLabel;
-    objrt::Ref<UITexture> m_UnitTexture;
-    Label m_yesButtonLabel;
-    Label m_noButtonLabel;
-    objrt::Ref<UnitRarityControlNew> m_rarityControl;
-    Label m_levelLabel;
-    Label m_framePromotionLabel;
-    objrt::Ref<VantaEngine::GameObject> m_promotionBackground;
-    Label m_StatHp, m_StatAtk, m_StatDef, m_StatDex, m_StatRec;
-    Label m_StatHpValue, m_StatAtkValue, m_StatDefValue, m_StatDexValue, m_StatRecValue;
-    Label m_promoUnitLabel;
+    MORVA_UNIT_STEP_POPUP_FIELDS
     Label m_promoteFromLabel, m_promoteToLabel;
     Label m_evolveFromLabel, m_evolveToLabel;
     objrt::Ref<VantaEngine::GameObject> m_yesButton;

@@ -76,22 +76,22 @@ void ConvertShardPopupHandler::Init()
 
 void ConvertShardPopupHandler::NavigateToGem(Args)
 {
-    Popups()->ShowShopUIPopup();
+    gem_converter::OpenShop();
 }
 
 void ConvertShardPopupHandler::OnCloseClicked()
 {
-    Popups()->CloseTopestAnimatedPopup(true, false);
+    gem_converter::CloseTop();
 }
 
 void ConvertShardPopupHandler::OnConvertPressed(Ref<VE::GameObject> convertBtn)
 {
-    gem_converter::SetButtonLook(convertBtn, "btn_common_green_press_3Parts", m_pressedFont);
+    gem_converter::Press(convertBtn, m_pressedFont);
 }
 
 void ConvertShardPopupHandler::OnConvertReleased(Ref<VE::GameObject> convertBtn)
 {
-    gem_converter::SetButtonLook(convertBtn, "btn_common_green_3Parts", m_releasedFont);
+    gem_converter::Release(convertBtn, m_releasedFont);
 }
 
 void ConvertShardPopupHandler::OnConvertClicked()
@@ -138,17 +138,5 @@ OBJRT_REGISTER(game::ConvertShardPopupHandler, "", "ConvertShardPopupHandler")
     c.Field("m_convertButton", &T::m_convertButton, Public);
     c.Field("m_gemCountLabel", &T::m_gemCountLabel, Public);
     c.Field("m_shardCountLabel", &T::m_shardCountLabel, Public);
-    c.Field("m_convertAction", &T::m_convertAction, Private);
-    c.Field("m_isPersistenceLayer", &T::m_isPersistenceLayer, Private);
-    c.StaticField("OnInsufficientGemPurchase", &T::Statics::OnInsufficientGemPurchase, Public);
-    c.Method("OnEnable", &T::OnEnable, Private);
-    c.Method("OnDisable", &T::OnDisable, Private);
-    c.Method("Init", &T::Init, Public);
-    c.Property("GetConvertButton", &T::get_GetConvertButton, nullptr, Public);
-    c.Method("NavigateToGem", &T::NavigateToGem, Public);
-    c.Method("OnCloseClicked", &T::OnCloseClicked, Public);
-    c.Method("OnConvertPressed", &T::OnConvertPressed, Public);
-    c.Method("OnConvertReleased", &T::OnConvertReleased, Public);
-    c.Method("OnConvertClicked", &T::OnConvertClicked, Public);
-    c.Method("ConvertGemToResourcesRequestCompleted", &T::ConvertGemToResourcesRequestCompleted, Public);
+    game::gem_converter::RegisterConverterTail<T>(c);
 }

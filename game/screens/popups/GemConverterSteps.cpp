@@ -46,6 +46,26 @@ void SetButtonLook(const Ref<VE::GameObject>& button, const char* sprite, const 
         caption->set_font(font);
 }
 
+void Press(const Ref<VE::GameObject>& button, const Ref<UIFont>& font)
+{
+    SetButtonLook(button, "btn_common_green_press_3Parts", font);
+}
+
+void Release(const Ref<VE::GameObject>& button, const Ref<UIFont>& font)
+{
+    SetButtonLook(button, "btn_common_green_3Parts", font);
+}
+
+void OpenShop()
+{
+    Popups()->ShowShopUIPopup();
+}
+
+void CloseTop()
+{
+    Popups()->CloseTopestAnimatedPopup(true, false);
+}
+
 void DisableButton(const Ref<VE::GameObject>& button)
 {
     SetButtonLook(button, "btn_common_green_press_3Parts", nullptr);

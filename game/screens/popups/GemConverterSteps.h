@@ -4,6 +4,7 @@
 // common handling (overlay off, popup closed, the refusals announced).
 #include "api/GameObject.h"
 #include "game/plugins/UlviAction.h"
+#include "objrt/register.h"
 
 #include <string>
 
@@ -25,6 +26,12 @@ objrt::Ref<GemConversionData> Conversions();
 // The button's sprite and, where a font is given, its caption's font.
 void SetButtonLook(const objrt::Ref<VantaEngine::GameObject>& button, const char* sprite,
                    const objrt::Ref<UIFont>& font);
+// The convert button pressed and released: its sprite and caption font.
+void Press(const objrt::Ref<VantaEngine::GameObject>& button, const objrt::Ref<UIFont>& font);
+void Release(const objrt::Ref<VantaEngine::GameObject>& button, const objrt::Ref<UIFont>& font);
+// The shop opened instead of the converter; the converter (the topmost popup) closed.
+void OpenShop();
+void CloseTop();
 // The pressed look and no more touches.
 void DisableButton(const objrt::Ref<VantaEngine::GameObject>& button);
 // An info popup of two text keys with the default button.
@@ -44,5 +51,25 @@ void ReportConnectionError();
 void RefreshStatusBar();
 // `text` with every `from` replaced by `to`.
 std::string Replace(std::string text, const std::string& from, const std::string& to);
+
+// Registers what both converters register after their own fields, in this order.
+template <class T, class C>
+void RegisterConverterTail(C& c)
+{
+    using namespace objrt::attrs;
+    c.Field("m_convertAction", &T::m_convertAction, Private);
+    c.Field("m_isPersistenceLayer", &T::m_isPersistenceLayer, Private);
+    c.StaticField("OnInsufficientGemPurchase", &T::Statics::OnInsufficientGemPurchase, Public);
+    c.Method("OnEnable", &T::OnEnable, Private);
+    c.Method("OnDisable", &T::OnDisable, Private);
+    c.Method("Init", &T::Init, Public);
+    c.Property("GetConvertButton", &T::get_GetConvertButton, nullptr, Public);
+    c.Method("NavigateToGem", &T::NavigateToGem, Public);
+    c.Method("OnCloseClicked", &T::OnCloseClicked, Public);
+    c.Method("OnConvertPressed", &T::OnConvertPressed, Public);
+    c.Method("OnConvertReleased", &T::OnConvertReleased, Public);
+    c.Method("OnConvertClicked", &T::OnConvertClicked, Public);
+    c.Method("ConvertGemToResourcesRequestCompleted", &T::ConvertGemToResourcesRequestCompleted, Public);
+}
 }
 }

@@ -131,59 +131,19 @@ void BaseDynamicSizeList::OnListHitBottomOrRight()
 }
 }
 
-#include "api/CommonClasses.h"
+#include "game/ui/lists/RingListRegistration.h"
 
 using namespace objrt::attrs;
 
 OBJRT_REGISTER(game::BaseDynamicSizeListItem, "", "BaseDynamicSizeListItem")
 {
     using T = game::BaseDynamicSizeListItem;
-    c.Field("m_List", &T::m_List, Family);
-    c.Field("m_dataIndex", &T::m_dataIndex, Public);
-    c.Ctor(&T::ctor);
-    c.Method("SetData", &T::SetData, Public);
-    c.Method("InitItem", &T::InitItem, Public);
-    c.Method("UpdateItem", &T::UpdateItem, Public);
+    game::RegisterRingListItem<T>(c);
 }
 
 OBJRT_REGISTER(game::BaseDynamicSizeList, "", "BaseDynamicSizeList")
 {
     using T = game::BaseDynamicSizeList;
-    c.Field("m_listItemTemplate", &T::m_listItemTemplate, Family);
-    c.Attr<VantaEngine::SerializeField>();
-    c.Field("m_panel", &T::m_panel, Family);
-    c.Attr<VantaEngine::SerializeField>();
-    c.Field("m_listType", &T::m_listType, Family);
-    c.Field("m_size", &T::m_size, Family);
-    c.Field("m_createdItemCnt", &T::m_createdItemCnt, Family);
-    c.Field("m_dataCount", &T::m_dataCount, Family);
-    c.Field("m_createdItems", &T::m_createdItems, Family | NotSerialized);
-    c.Field("m_data", &T::m_data, Private | NotSerialized);
-    c.Field("m_loop", &T::m_loop, Private);
-    c.Field("m_FirstItemName", &T::m_FirstItemName, Family | NotSerialized);
-    c.Field("m_ClippingPos", &T::m_ClippingPos, Family | NotSerialized);
-    c.Field("m_ClippingSize", &T::m_ClippingSize, Family | NotSerialized);
-    c.Field("m_ClippingStartPos", &T::m_ClippingStartPos, Family | NotSerialized);
-    c.Field("m_TemplateBounds", &T::m_TemplateBounds, Family | NotSerialized);
-    c.Field("m_DataListSize", &T::m_DataListSize, Family | NotSerialized);
-    c.Field("m_InitBound", &T::m_InitBound, Private | NotSerialized);
-    c.Field("m_firstItemPos", &T::m_firstItemPos, Private | NotSerialized);
-    c.Field("m_ListGoingUpOrLeft", &T::m_ListGoingUpOrLeft, Family | NotSerialized);
-    c.Ctor(&T::ctor);
-    c.Method("Awake", &T::Awake, Private);
-    c.Method("Update", &T::Update, Private);
-    c.Method("SetData", &T::SetData, Public);
-    c.Method("CreateList", &T::CreateList, Public);
-    c.Method("InitializeList", &T::InitializeList, Public);
-    c.Method("Init", &T::Init, Public);
-    c.Method("RefreshListContent", &T::RefreshListContent, Public);
-    c.Method("UpdateList", &T::UpdateList, Public);
-    c.Method("UpdatePanelSimBound", &T::UpdatePanelSimBound, Public);
-    c.Method("GetItem", &T::GetItem, Public);
-    c.Method("GetFirstItem", &T::GetFirstItem, Public);
-    c.Method("GetLastItem", &T::GetLastItem, Public);
-    c.Method("GetItemPosRelativeToClipping", &T::GetItemPosRelativeToClipping, Public);
-    c.Method("UpdateClippingPos", &T::UpdateClippingPos, Public);
-    c.Method("OnListHitTopOrLeft", &T::OnListHitTopOrLeft, Public);
-    c.Method("OnListHitBottomOrRight", &T::OnListHitBottomOrRight, Public);
+    game::RegisterRingListFields<T>(c);
+    game::RegisterRingListMethods<T>(c);
 }

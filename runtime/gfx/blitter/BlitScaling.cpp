@@ -318,85 +318,38 @@ __attribute__((target("avx2"), always_inline)) inline __m256i Avx2Down(__m256i u
     return _mm256_srli_epi32(_mm256_madd_epi16(_mm256_or_si256(upper, _mm256_slli_epi32(lower, 16)), wy), 8);
 }
 
-// The leading `quads` destination pixels of a row, four at a time, from index i (even).
-// Returns the next pixel index.
-__attribute__((target("avx2"))) int32_t Bilinear8888QuadsAvx2(const BlitRowContext& ctx, int32_t i,
-                                                             const BilinearColumns& layout, uint32_t fy)
+// The shuffles and horizontal weights of destination pixels at .. at + 3 (at even): pair
+// at / 2 (pixels at, at + 1) in *0, pair at / 2 + 1 (pixels at + 2, at + 3) in *1, the
+// first pixel's weights in the low half of each, the second's in the high half.
+struct Avx2QuadInputs
 {
-    static const PairShuffles s_Shuffles;
-    const __m256i wy = _mm256_set1_epi32(static_cast<int>((fy << 16) | (256 - fy)));
-    // Pixel 0's weights to the low half, pixel 1's to the high half.
-    const __m256i spread = _mm256_setr_epi32(0, 0, 0, 0, 1, 1, 1, 1);
-    const __m256i spreadSecond = _mm256_setr_epi32(2, 2, 2, 2, 3, 3, 3, 3);
-    const uint32_t* columns = layout.columns.data();
+    __m256i shuffle0, shuffle1, weights0, weights1;
+};
+
+__attribute__((target("avx2"), always_inline)) inline Avx2QuadInputs Avx2QuadInputsAt(const PairShuffles& shuffles,
+                                                                                      const BilinearColumns& layout,
+                                                                                      int32_t at)
+{
+    const size_t k = static_cast<size_t>(at) / 2;
     const uint8_t* shapes = layout.pairShapes.data();
-    const uint32_t* pixelWeights = layout.pixelWeights.data();
-    const int32_t quads = layout.quads;
-    // Two pairs of destination pixels: pixels i and i + 2 in the low halves of the result,
-    // i + 1 and i + 3 in the high halves (32-bit lanes per channel).
-    auto quad = [&](int32_t at) __attribute__((target("avx2"), always_inline)) {
-        const size_t k = static_cast<size_t>(at) / 2;
-        const __m256i shuffle0 = _mm256_load_si256(reinterpret_cast<const __m256i*>(s_Shuffles.masks[shapes[k]]));
-        const __m256i shuffle1 = _mm256_load_si256(reinterpret_cast<const __m256i*>(s_Shuffles.masks[shapes[k + 1]]));
-        const __m256i four =
-            _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(pixelWeights + at)));
-        const __m256i weights0 = _mm256_permutevar8x32_epi32(four, spread);
-        const __m256i weights1 = _mm256_permutevar8x32_epi32(four, spreadSecond);
-        const size_t column0 = columns[at], column1 = columns[at + 2];
-        const __m256i first = Avx2Down(Avx2AcrossPair(ctx.src, column0, shuffle0, weights0),
-                                       Avx2AcrossPair(ctx.srcNext, column0, shuffle0, weights0), wy);
-        const __m256i second = Avx2Down(Avx2AcrossPair(ctx.src, column1, shuffle1, weights1),
-                                        Avx2AcrossPair(ctx.srcNext, column1, shuffle1, weights1), wy);
-        return _mm256_packs_epi32(first, second);
-    };
+    const __m256i four =
+        _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(layout.pixelWeights.data() + at)));
+    return {_mm256_load_si256(reinterpret_cast<const __m256i*>(shuffles.masks[shapes[k]])),
+            _mm256_load_si256(reinterpret_cast<const __m256i*>(shuffles.masks[shapes[k + 1]])),
+            _mm256_permutevar8x32_epi32(four, _mm256_setr_epi32(0, 0, 0, 0, 1, 1, 1, 1)),
+            _mm256_permutevar8x32_epi32(four, _mm256_setr_epi32(2, 2, 2, 2, 3, 3, 3, 3))};
+}
+
+// Stores `quad(at)`'s four pixels (16-bit channels: at and at + 2 low, at + 1 and at + 3
+// high) to `out` from index i (even) while four more fit below `quads`, eight at a time
+// first. Returns the next pixel index.
+template <class Quad>
+__attribute__((target("avx2"), always_inline)) inline int32_t Avx2StoreQuads(uint8_t* out, int32_t i, int32_t quads,
+                                                                             Quad&& quad)
+{
     for (; i + 8 <= quads; i += 8)
     {
         // Bytes: pixels i, i + 2, i + 4, i + 6 low; i + 1, i + 3, i + 5, i + 7 high.
-        const __m256i bytes = _mm256_packus_epi16(quad(i), quad(i + 4));
-        const __m128i even = _mm256_castsi256_si128(bytes), odd = _mm256_extracti128_si256(bytes, 1);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(ctx.dst + static_cast<size_t>(i) * 4), _mm_unpacklo_epi32(even, odd));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(ctx.dst + static_cast<size_t>(i) * 4 + 16),
-                         _mm_unpackhi_epi32(even, odd));
-    }
-    for (; i + 4 <= quads; i += 4)
-    {
-        const __m256i words = quad(i);
-        const __m256i bytes = _mm256_packus_epi16(words, words);
-        const __m128i pixels = _mm_unpacklo_epi32(_mm256_castsi256_si128(bytes), _mm256_extracti128_si256(bytes, 1));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(ctx.dst + static_cast<size_t>(i) * 4), pixels);
-    }
-    // Clean upper halves: the SSE2 code that follows (and any other) runs without the
-    // processor's penalty for mixing them.
-    _mm256_zeroupper();
-    return i;
-}
-
-// The leading `quads` pixels of one source row filtered across, four at a time, from
-// index i (even): (left * (256 - fx) + right * fx) >> 8 per channel. Returns the next
-// pixel index.
-__attribute__((target("avx2"))) int32_t Across8888QuadsAvx2(const uint8_t* row, uint8_t* out, int32_t i,
-                                                           const BilinearColumns& layout)
-{
-    static const PairShuffles s_Shuffles;
-    const __m256i spread = _mm256_setr_epi32(0, 0, 0, 0, 1, 1, 1, 1);
-    const __m256i spreadSecond = _mm256_setr_epi32(2, 2, 2, 2, 3, 3, 3, 3);
-    const uint32_t* columns = layout.columns.data();
-    const uint8_t* shapes = layout.pairShapes.data();
-    const uint32_t* pixelWeights = layout.pixelWeights.data();
-    const int32_t quads = layout.quads;
-    // Pixels i and i + 2 in the low halves, i + 1 and i + 3 in the high halves.
-    auto quad = [&](int32_t at) __attribute__((target("avx2"), always_inline)) {
-        const size_t k = static_cast<size_t>(at) / 2;
-        const __m256i shuffle0 = _mm256_load_si256(reinterpret_cast<const __m256i*>(s_Shuffles.masks[shapes[k]]));
-        const __m256i shuffle1 = _mm256_load_si256(reinterpret_cast<const __m256i*>(s_Shuffles.masks[shapes[k + 1]]));
-        const __m256i four =
-            _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(pixelWeights + at)));
-        return _mm256_packs_epi32(
-            Avx2AcrossPair(row, columns[at], shuffle0, _mm256_permutevar8x32_epi32(four, spread)),
-            Avx2AcrossPair(row, columns[at + 2], shuffle1, _mm256_permutevar8x32_epi32(four, spreadSecond)));
-    };
-    for (; i + 8 <= quads; i += 8)
-    {
         const __m256i bytes = _mm256_packus_epi16(quad(i), quad(i + 4));
         const __m128i even = _mm256_castsi256_si128(bytes), odd = _mm256_extracti128_si256(bytes, 1);
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out + static_cast<size_t>(i) * 4), _mm_unpacklo_epi32(even, odd));
@@ -410,8 +363,49 @@ __attribute__((target("avx2"))) int32_t Across8888QuadsAvx2(const uint8_t* row, 
         const __m128i pixels = _mm_unpacklo_epi32(_mm256_castsi256_si128(bytes), _mm256_extracti128_si256(bytes, 1));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out + static_cast<size_t>(i) * 4), pixels);
     }
+    // Clean upper halves: the SSE2 code that follows (and any other) runs without the
+    // processor's penalty for mixing them.
     _mm256_zeroupper();
     return i;
+}
+
+// The leading `quads` destination pixels of a row, four at a time, from index i (even).
+// Returns the next pixel index.
+__attribute__((target("avx2"))) int32_t Bilinear8888QuadsAvx2(const BlitRowContext& ctx, int32_t i,
+                                                             const BilinearColumns& layout, uint32_t fy)
+{
+    static const PairShuffles s_Shuffles;
+    const __m256i wy = _mm256_set1_epi32(static_cast<int>((fy << 16) | (256 - fy)));
+    const uint32_t* columns = layout.columns.data();
+    // Two pairs of destination pixels: pixels i and i + 2 in the low halves of the result,
+    // i + 1 and i + 3 in the high halves (32-bit lanes per channel).
+    auto quad = [&](int32_t at) __attribute__((target("avx2"), always_inline)) {
+        const Avx2QuadInputs in = Avx2QuadInputsAt(s_Shuffles, layout, at);
+        const size_t column0 = columns[at], column1 = columns[at + 2];
+        const __m256i first = Avx2Down(Avx2AcrossPair(ctx.src, column0, in.shuffle0, in.weights0),
+                                       Avx2AcrossPair(ctx.srcNext, column0, in.shuffle0, in.weights0), wy);
+        const __m256i second = Avx2Down(Avx2AcrossPair(ctx.src, column1, in.shuffle1, in.weights1),
+                                        Avx2AcrossPair(ctx.srcNext, column1, in.shuffle1, in.weights1), wy);
+        return _mm256_packs_epi32(first, second);
+    };
+    return Avx2StoreQuads(ctx.dst, i, layout.quads, quad);
+}
+
+// The leading `quads` pixels of one source row filtered across, four at a time, from
+// index i (even): (left * (256 - fx) + right * fx) >> 8 per channel. Returns the next
+// pixel index.
+__attribute__((target("avx2"))) int32_t Across8888QuadsAvx2(const uint8_t* row, uint8_t* out, int32_t i,
+                                                           const BilinearColumns& layout)
+{
+    static const PairShuffles s_Shuffles;
+    const uint32_t* columns = layout.columns.data();
+    // Pixels i and i + 2 in the low halves, i + 1 and i + 3 in the high halves.
+    auto quad = [&](int32_t at) __attribute__((target("avx2"), always_inline)) {
+        const Avx2QuadInputs in = Avx2QuadInputsAt(s_Shuffles, layout, at);
+        return _mm256_packs_epi32(Avx2AcrossPair(row, columns[at], in.shuffle0, in.weights0),
+                                  Avx2AcrossPair(row, columns[at + 2], in.shuffle1, in.weights1));
+    };
+    return Avx2StoreQuads(out, i, layout.quads, quad);
 }
 
 // One source row filtered across into `out` (count pixels).

@@ -79,8 +79,9 @@ protected:
     bool acts(Trigger_Point point) { return point == m_triggerPoint && !get_isEmpty(); }
 };
 
-// A group whose clean-up removes a looping effect (and raises its event).
-#define MORVA_STATUS_GROUP_DECL(Name, Event)                                                                               \
+// A group whose clean-up removes a looping effect and raises its event; the rest of the
+// arguments are extra declarations (the groups that act on a trigger point declare it).
+#define MORVA_OVERTIME_GROUP_DECL(Name, Event, ...)                                                                    \
     class Name : public OverTimeGroup                                                                                  \
     {                                                                                                                  \
         OBJRT_CLASS(Name, OverTimeGroup)                                                                               \
@@ -96,42 +97,24 @@ protected:
         void removeAll() override;                                                                                     \
         void removeAllTurnBaseStatus() override;                                                                       \
         void updateTurn() override;                                                                                    \
-        void trigger(Trigger_Point point, objrt::Ref<DamageInfo> info) override;                                       \
+        __VA_ARGS__                                                                                                    \
                                                                                                                        \
     protected:                                                                                                         \
         void cleanUp() override;                                                                                       \
     };
 
 // Hurts the owner at the end of its action by a share of its maximum HP.
+#define MORVA_STATUS_GROUP_DECL(Name, Event)                                                                           \
+    MORVA_OVERTIME_GROUP_DECL(Name, Event, void trigger(Trigger_Point point, objrt::Ref<DamageInfo> info) override;)
 MORVA_STATUS_GROUP_DECL(BurnGroup, onBurnRemoved)
 MORVA_STATUS_GROUP_DECL(PoisonGroup, onPoisonRemoved)
 #undef MORVA_STATUS_GROUP_DECL
 
 // Presence-only groups with a looping effect and a removal event.
-#define MORVA_MARKER_GROUP_DECL(Name, Event)                                                                               \
-    class Name : public OverTimeGroup                                                                                  \
-    {                                                                                                                  \
-        OBJRT_CLASS(Name, OverTimeGroup)                                                                               \
-                                                                                                                       \
-    public:                                                                                                            \
-        struct Statics                                                                                                 \
-        {                                                                                                              \
-            objrt::Ref<UlviAction> Event;                                                                              \
-            static void Init(Statics&) {}                                                                              \
-        };                                                                                                             \
-        static Statics& S() { return objrt::StaticsOf<Name>(); }                                                       \
-        void ctor();                                                                                                   \
-        void removeAll() override;                                                                                     \
-        void removeAllTurnBaseStatus() override;                                                                       \
-        void updateTurn() override;                                                                                    \
-                                                                                                                       \
-    protected:                                                                                                         \
-        void cleanUp() override;                                                                                       \
-    };
-MORVA_MARKER_GROUP_DECL(StunGroup, onStunRemoved)
-MORVA_MARKER_GROUP_DECL(SilenceGroup, onSilenceRemoved)
-MORVA_MARKER_GROUP_DECL(ConfusionGroup, onConfuseRemoved)
-#undef MORVA_MARKER_GROUP_DECL
+MORVA_OVERTIME_GROUP_DECL(StunGroup, onStunRemoved)
+MORVA_OVERTIME_GROUP_DECL(SilenceGroup, onSilenceRemoved)
+MORVA_OVERTIME_GROUP_DECL(ConfusionGroup, onConfuseRemoved)
+#undef MORVA_OVERTIME_GROUP_DECL
 
 // Heals the owner (or restores its MP) at the end of its action.
 class RecoverHPGroup : public OverTimeGroup
