@@ -136,16 +136,17 @@ void AchievementClaims::MarkClaimed(const std::string& playerKey, rapidjson::Val
         const int64_t id = q->Int(0);
         const double stored = TimeOf(q->Text(1));
         const std::string key = std::to_string(id);
-        auto it = list.FindMember(key.c_str());
+        // Looked up by name, not by comparing member iterators (rapidjson's comparison
+        // operators are ambiguous under C++20's reversed candidates).
         const rapidjson::Value* record = Record(table, id);
-        if (it == list.MemberEnd() || !it->value.IsObject() || !record)
+        if (!list.HasMember(key.c_str()) || !list[key.c_str()].IsObject() || !record)
             continue;
-        rapidjson::Value& entry = it->value;
+        rapidjson::Value& entry = list[key.c_str()];
         const rapidjson::Value* ts = Member(entry, "ts");
         if (!Covers(*record, stored, ts && ts->IsNumber() ? ts->GetDouble() : NAN))
             continue;
-        if (auto st = entry.FindMember("st"); st != entry.MemberEnd())
-            st->value.SetInt(3);
+        if (entry.HasMember("st"))
+            entry["st"].SetInt(3);
     }
 }
 }
