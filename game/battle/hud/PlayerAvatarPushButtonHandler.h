@@ -204,6 +204,7 @@ public:
     void OnDestroy();
     // A check of the buff icons: masks 2, 0, 6, 32766 and 0, two seconds apart.
     objrt::Coro testFlow();
+    // The item-use target choice needs no answer from the button: the item menu acts on it.
     void onItemUseTargetSelected() {}
 
 private:
