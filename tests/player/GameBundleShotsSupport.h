@@ -125,7 +125,7 @@ protected:
     {
         ASSERT_EQ(Run("log:\"CurrentProgress Fetched_User_Data\"+60 quit\n"), 0) << Log();
         ASSERT_EQ(vanta::test::RunProgram({VANTA_MASTERDATA_CHECK,
-                                           std::string(VANTA_GAME_BUNDLE) + "/Data/deployment-settings.txt",
+                                           (std::filesystem::path(VANTA_GAME_BUNDLE) / "Data/deployment-settings.txt").string(),
                                            "--merge-state", m_Temp / "home/Documents/State/gameState",
                                            VANTA_PLAYER_FIXTURES "/tutorial_done.json"},
                                           m_Temp / "merge.log"),
