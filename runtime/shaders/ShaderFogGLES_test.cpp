@@ -84,7 +84,7 @@ struct FogCase
 };
 constexpr FogCase kModes[] = {
     {kFogDisabled, 0.0f, 1.0f, 1.0f}, {kFogLinear, 0.1f, 0.9f, 1.0f}, {kFogExp, 0.0f, 1.0f, 1.5f},
-    {kFogExp2, 0.0f, 1.0f, 1.5f}};
+    {kFogExp2, 0.0f, 1.0f, 1.5f}, {7, 0.0f, 1.0f, 1.5f}}; // an unknown mode (from a file) draws without fog
 // Clip-space depths of the quad (the matrices are identities, so the fog coordinate).
 constexpr float kDepths[] = {-0.5f, 0.0f, 0.3f, 0.6f, 0.95f};
 

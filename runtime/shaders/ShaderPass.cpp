@@ -357,7 +357,7 @@ const VertexChannelMap* ShaderState::Apply(uint32_t key, const PropertySheet* sh
     CompiledSubProgram* chosen[kShaderTypeCount];
     ChooseSubPrograms(shader, chosen);
     const int rawFogMode = device.GetFogParams().mode;
-    const int fogIndex = IsGLFamily(device.GetRenderer()) ? std::clamp(rawFogMode, 0, 3) : 0;
+    const int fogIndex = IsGLFamily(device.GetRenderer()) ? GpuProgramVariants::FogIndex(rawFogMode) : 0;
     GpuProgram* programs[kShaderTypeCount] = {};
     const GpuProgramParamList* params[kShaderTypeCount] = {};
     GpuProgramVariants* variants[kShaderTypeCount] = {};

@@ -879,7 +879,7 @@ int GfxDeviceGLESBase<Device, State>::PrepareProgramForFog(GlslGpuProgramGLES& p
 template <class Device, class State>
 void GfxDeviceGLESBase<Device, State>::CreateProgramForFogMode(GpuProgramVariants& variants, int fogMode)
 {
-    const int m = std::clamp(fogMode, 0, GpuProgramVariants::kFogModeCount - 1);
+    const int m = GpuProgramVariants::FogIndex(fogMode);
     GpuProgramParamList* list = variants.params[m];
     if (!variants.program || variants.program->GetProgramType() != 6 || !list)
         return;

@@ -225,7 +225,7 @@ public:
                               const GpuProgramParamList* params[kShaderTypeCount],
                               const uint8_t* const values[kShaderTypeCount],
                               const VertexChannelMap* channels = nullptr) override;
-    // The variant of the entry max(fogMode, 0): a GLSL program makes its fog variant
+    // The variant of the fog mode's entry: a GLSL program makes its fog variant
     // into the mode's parameter list; when it has none the list gets the no-fog list,
     // which describes the program drawn instead.
     void CreateProgramForFogMode(GpuProgramVariants& variants, int fogMode) override;

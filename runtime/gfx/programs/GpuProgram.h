@@ -50,6 +50,10 @@ protected:
 struct GpuProgramVariants
 {
     static constexpr int kFogModeCount = 4;
+    // The entry that draws with a device fog mode: 1 to 3 their own, any other mode (off,
+    // unknown) the no-fog entry 0, as the programs draw an unknown mode without fog.
+    static constexpr int FogIndex(int fogMode) { return fogMode >= 1 && fogMode < kFogModeCount ? fogMode : 0; }
+
     GpuProgram* program = nullptr;
     GpuProgramParamList* params[kFogModeCount] = {};
     VertexChannelMap* channels = nullptr;

@@ -796,8 +796,8 @@ void GfxDeviceClient::SetShadersMainThread(GpuProgram* programs[kShaderTypeCount
     ClientDeviceContext& context = *m_CurrentContext;
     std::memset(context.stageActive, 0, sizeof(context.stageActive));
     // The variant of the fog mode is ready before its values are prepared; no fog
-    // (-1 after an invalidation) takes the first.
-    const int fogIndex = std::max(m_FogParams.mode, 0);
+    // (-1 after an invalidation) and unknown modes take the first.
+    const int fogIndex = GpuProgramVariants::FogIndex(m_FogParams.mode);
     uint32_t sizes[kShaderTypeCount] = {};
     for (int i = 0; i < kShaderTypeCount; ++i)
     {
