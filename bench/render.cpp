@@ -61,6 +61,7 @@
 #include "runtime/shaders/PropertySheet.h"
 #include "runtime/shaders/Shader.h"
 #include "runtime/shaders/ShaderKeywords.h"
+#include "runtime/shaders/ShaderPass.h"
 
 #include "runtime/gfx/device/GfxDeviceCreation.h"
 #include "runtime/gfx/gles/DataBufferGLES30.h"
@@ -652,6 +653,7 @@ struct GlFrames
     GLint mvpLocation = -1, colorLocation = -1;
     BuildSettings* settings = nullptr;
     Object* previousSettings = nullptr;
+    int previousSceneFog = 0;
     std::string error;
 
     bool Start()
@@ -737,8 +739,15 @@ struct GlFrames
             SetAndBindBackBufferGLES30(backBuffer.colorSurface, backBuffer.depthSurface);
         previousSettings = GetManagerInSlot(kBuildSettingsSlot);
         SetManagerInSlot(kBuildSettingsSlot, settings);
+        // The raw side draws no fog: the device's frames leave out the demo level's fog.
+        previousSceneFog = ShaderLang::GetSceneFogMode();
+        ShaderLang::SetSceneFogMode(0);
     }
-    void Leave() { SetManagerInSlot(kBuildSettingsSlot, previousSettings); }
+    void Leave()
+    {
+        SetManagerInSlot(kBuildSettingsSlot, previousSettings);
+        ShaderLang::SetSceneFogMode(previousSceneFog);
+    }
 
     // The frame's camera window, and its camera aimed at this device's back buffer (the
     // demo level's camera was loaded before the device existed). The level's shader,

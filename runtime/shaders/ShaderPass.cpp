@@ -357,9 +357,10 @@ const VertexChannelMap* ShaderState::Apply(uint32_t key, const PropertySheet* sh
     CompiledSubProgram* chosen[kShaderTypeCount];
     ChooseSubPrograms(shader, chosen);
     const int rawFogMode = device.GetFogParams().mode;
-    const int fogIndex = IsGLFamily(device.GetRenderer()) ? std::clamp(rawFogMode, 0, 3) : 0;
+    const int fogIndex = IsGLFamily(device.GetRenderer()) ? GpuProgramVariants::FogIndex(rawFogMode) : 0;
     GpuProgram* programs[kShaderTypeCount] = {};
     const GpuProgramParamList* params[kShaderTypeCount] = {};
+    GpuProgramVariants* variants[kShaderTypeCount] = {};
     uint8_t* values[kShaderTypeCount] = {};
     SheetPropertyReader reader(sheet);
     // A device that does not take prepared values (the recording device) readies the
@@ -373,13 +374,13 @@ const VertexChannelMap* ShaderState::Apply(uint32_t key, const PropertySheet* sh
         GpuProgramParamList& list = variant->GetParams(fogIndex);
         programs[slot] = variant->GetGpuProgram();
         params[slot] = &list;
+        variants[slot] = &variant->GetVariants();
         if (!prepare)
             continue;
         if (!list.IsSorted())
         {
             if (variant->GetGpuProgram())
-                static_cast<GfxThreadableDevice&>(device).CreateProgramForFogMode(variant->GetGpuProgram(),
-                                                                                  rawFogMode);
+                static_cast<GfxThreadableDevice&>(device).CreateProgramForFogMode(variant->GetVariants(), rawFogMode);
             list.SortIfNeeded();
         }
         const int size = list.GetValuesSize();
@@ -397,7 +398,7 @@ const VertexChannelMap* ShaderState::Apply(uint32_t key, const PropertySheet* sh
             programs, params, prepared, chosen[kShaderVertex] ? &chosen[kShaderVertex]->GetChannels() : nullptr);
     }
     else
-        device.SetShadersMainThread(programs, params, sheet);
+        device.SetShadersMainThread(programs, params, sheet, variants);
     for (uint8_t* buffer : values)
         if (buffer)
             FreeWithLabel(buffer, kMemTempAlloc);

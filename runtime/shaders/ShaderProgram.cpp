@@ -53,19 +53,20 @@ private:
 CompiledSubProgram::CompiledSubProgram(const std::string& programText, ShaderErrors& errors)
 {
     CreateGpuProgramOutput output;
-    m_Program = HasGfxDevice() ? CurrentGfxDevice().CreateGpuProgram(programText, output) : nullptr;
+    m_Variants.channels = &m_Channels;
+    m_Variants.program = HasGfxDevice() ? CurrentGfxDevice().CreateGpuProgram(programText, output) : nullptr;
     DestroyParams();
     if (output.flags == 1)
-        for (GpuProgramParamList*& list : m_Params)
+        for (GpuProgramParamList*& list : m_Variants.params)
             list = new GpuProgramParamList();
     else
     {
         GpuProgramParamList* shared = new GpuProgramParamList();
-        for (GpuProgramParamList*& list : m_Params)
+        for (GpuProgramParamList*& list : m_Variants.params)
             list = shared;
     }
     if (output.params)
-        *m_Params[0] = *output.params;
+        *m_Variants.params[0] = *output.params;
     if (output.channels)
         m_Channels = *output.channels;
     if (!output.errors.empty())
@@ -74,26 +75,27 @@ CompiledSubProgram::CompiledSubProgram(const std::string& programText, ShaderErr
 
 void CompiledSubProgram::DestroyParams()
 {
-    for (int i = 0; i < 4; ++i)
+    GpuProgramParamList** lists = m_Variants.params;
+    for (int i = 0; i < GpuProgramVariants::kFogModeCount; ++i)
     {
-        GpuProgramParamList* list = m_Params[i];
+        GpuProgramParamList* list = lists[i];
         if (!list)
             continue;
-        for (int j = i; j < 4; ++j)
-            if (m_Params[j] == list)
-                m_Params[j] = nullptr;
+        for (int j = i; j < GpuProgramVariants::kFogModeCount; ++j)
+            if (lists[j] == list)
+                lists[j] = nullptr;
         delete list;
     }
 }
 
 CompiledSubProgram::~CompiledSubProgram()
 {
-    if (m_Program)
+    if (GpuProgram* program = m_Variants.program)
     {
         if (HasGfxDevice())
-            CurrentGfxDevice().DestroyGpuProgram(m_Program);
+            CurrentGfxDevice().DestroyGpuProgram(program);
         else
-            delete m_Program;
+            delete program;
     }
     DestroyParams();
 }

@@ -5,6 +5,7 @@
 #include "runtime/core/memory/DynamicArray.h"
 #include "runtime/core/threads/ThreadSharedObject.h"
 #include "runtime/gfx/errors/ShaderErrors.h"
+#include "runtime/gfx/programs/GpuProgram.h"
 #include "runtime/gfx/programs/GpuProgramParams.h"
 #include "runtime/gfx/programs/ShaderChannels.h"
 #include "runtime/shaders/ShaderKeywords.h"
@@ -32,18 +33,22 @@ public:
     CompiledSubProgram(const CompiledSubProgram&) = delete;
     CompiledSubProgram& operator=(const CompiledSubProgram&) = delete;
 
-    GpuProgram* GetGpuProgram() const { return m_Program; }
-    GpuProgramParamList& GetParams(int fogMode = 0) const { return *m_Params[fogMode >= 0 && fogMode < 4 ? fogMode : 0]; }
+    GpuProgram* GetGpuProgram() const { return m_Variants.program; }
+    GpuProgramParamList& GetParams(int fogMode = 0) const
+    {
+        return *m_Variants.params[fogMode >= 0 && fogMode < GpuProgramVariants::kFogModeCount ? fogMode : 0];
+    }
     const VertexChannelMap& GetChannels() const { return m_Channels; }
     VertexChannelMap& GetChannels() { return m_Channels; }
-    bool HasSeparateFogParams() const { return m_Params[0] != m_Params[1]; }
+    bool HasSeparateFogParams() const { return m_Variants.params[0] != m_Variants.params[1]; }
+    // The program, its lists and its channels as the device takes them to make a fog variant.
+    GpuProgramVariants& GetVariants() { return m_Variants; }
 
 private:
     void DestroyParams();
 
-    GpuProgramParamList* m_Params[4] = {};
     VertexChannelMap m_Channels;
-    GpuProgram* m_Program = nullptr;
+    GpuProgramVariants m_Variants; // its channels are m_Channels
 };
 
 class Program : public ThreadSharedObject

@@ -266,6 +266,10 @@ TEST(GLSLFogPatch, PatchedPairsCompileOnGLES)
          "#version 300 es\nin vec4 _glesVertex;\nvoid main() {\n  gl_Position = _glesVertex;\n}\n",
          "#version 300 es\nprecision mediump float;\nlayout(location = 0) out mediump vec4 _glesFragData[1];\n"
          "void main() {\n  _glesFragData[0] = vec4(0.5);\n}\n"},
+        {"GLSL ES 3.00, a single _glesFragData",
+         "#version 300 es\nin vec4 _glesVertex;\nvoid main() {\n  gl_Position = _glesVertex;\n}\n",
+         "#version 300 es\nprecision mediump float;\nout mediump vec4 _glesFragData;\n"
+         "void main() {\n  _glesFragData = vec4(0.5);\n}\n"},
     };
     for (const Pair& pair : pairs)
     {

@@ -512,7 +512,7 @@ GfxThreadableDevice::GfxThreadableDevice()
 }
 
 void GfxThreadableDevice::SetShadersMainThread(GpuProgram*[kShaderTypeCount], const GpuProgramParamList*[kShaderTypeCount],
-                                               const ShaderLang::PropertySheet*)
+                                               const ShaderLang::PropertySheet*, GpuProgramVariants* const[kShaderTypeCount])
 {
     LogEngineMessage("Don't call SetShadersMainThread on threadable device! Use GraphicsHelper instead", 0, "", 0,
                      kLogError);

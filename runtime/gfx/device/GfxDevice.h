@@ -28,6 +28,7 @@ class CommandQueue;
 class Device;
 } // namespace mtl
 class GpuProgramParamList;
+struct GpuProgramVariants;
 class RenderTexture;
 struct CreateGpuProgramOutput;
 // The skin of one vertex as meshes store it (four weights, then four bone indices):
@@ -198,9 +199,13 @@ public:
 
     // GPU programs
     virtual GpuProgram* CreateGpuProgram(const std::string& source, CreateGpuProgramOutput& output);
+    // `params` are the lists of the device's fog mode; `variants`, when given, each
+    // stage's program with its lists of every fog mode, from which a device that makes a
+    // program object per fog mode makes the one of its fog mode before the first use.
     virtual void SetShadersMainThread(GpuProgram* programs[kShaderTypeCount],
                                       const GpuProgramParamList* params[kShaderTypeCount],
-                                      const ShaderLang::PropertySheet* props) = 0;
+                                      const ShaderLang::PropertySheet* props,
+                                      GpuProgramVariants* const variants[kShaderTypeCount] = nullptr) = 0;
     virtual bool IsShaderActive(ShaderType type) const = 0;
     virtual void DestroySubProgram(ShaderLang::CompiledSubProgram* subprogram) = 0;
     virtual void DestroyGpuProgram(GpuProgram* program);
@@ -473,7 +478,8 @@ public:
     // Logs and does nothing: threadable devices take SetShadersThreadable.
     void SetShadersMainThread(GpuProgram* programs[kShaderTypeCount],
                               const GpuProgramParamList* params[kShaderTypeCount],
-                              const ShaderLang::PropertySheet* props) final;
+                              const ShaderLang::PropertySheet* props,
+                              GpuProgramVariants* const variants[kShaderTypeCount] = nullptr) final;
 
     virtual void OnDeviceCreated(int value);
     virtual bool IsCombineModeSupported(uint32_t combineMode);
@@ -487,7 +493,11 @@ public:
                                       const GpuProgramParamList* params[kShaderTypeCount],
                                       const uint8_t* const values[kShaderTypeCount],
                                       const VertexChannelMap* channels = nullptr) = 0;
-    virtual void CreateProgramForFogMode(GpuProgram* program, int fogMode) = 0;
+    // Makes the program of `variants` ready for the fog mode (negative: no fog) before
+    // it is first drawn with it: a device with a program object per fog mode makes that
+    // one and fills the mode's parameter list (with the no-fog list when it cannot make
+    // it); the caller sorts the list afterwards.
+    virtual void CreateProgramForFogMode(GpuProgramVariants& variants, int fogMode) = 0;
     virtual void SetNativeTextureThreadable(TextureID texture, void* record) = 0;
 
 protected:

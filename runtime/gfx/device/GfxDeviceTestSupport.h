@@ -695,7 +695,7 @@ public:
     {
         Record("SetShadersThreadable");
     }
-    void CreateProgramForFogMode(GpuProgram*, int) override { Record("CreateProgramForFogMode"); }
+    void CreateProgramForFogMode(GpuProgramVariants&, int) override { Record("CreateProgramForFogMode"); }
     void SetNativeTextureThreadable(TextureID, void*) override {}
 
 private:

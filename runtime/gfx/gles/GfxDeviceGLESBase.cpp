@@ -870,6 +870,30 @@ void GfxDeviceGLESBase<Device, State>::SetShadersThreadable(GpuProgram* programs
 }
 
 template <class Device, class State>
+int GfxDeviceGLESBase<Device, State>::PrepareProgramForFog(GlslGpuProgramGLES& program, int fogMode,
+                                                          GpuProgramParamList& params, VertexChannelMap* channels)
+{
+    return program.GetFogVariant(fogMode, params, channels);
+}
+
+template <class Device, class State>
+void GfxDeviceGLESBase<Device, State>::CreateProgramForFogMode(GpuProgramVariants& variants, int fogMode)
+{
+    const int m = GpuProgramVariants::FogIndex(fogMode);
+    GpuProgramParamList* list = variants.params[m];
+    if (!variants.program || variants.program->GetProgramType() != 6 || !list)
+        return;
+    auto& program = *static_cast<GlslGpuProgramGLES*>(variants.program);
+    if (PrepareProgramForFog(program, m, *list, variants.channels) == m)
+        return;
+    // No variant for the mode (the fog code could not be patched in or did not build):
+    // its draws use the no-fog program, so its list is that program's.
+    GpuProgramParamList* plain = variants.params[0];
+    if (plain && plain != list)
+        *list = *plain;
+}
+
+template <class Device, class State>
 void GfxDeviceGLESBase<Device, State>::PrepareBuiltinValues()
 {
     DeviceStateGLES& s = m_State;

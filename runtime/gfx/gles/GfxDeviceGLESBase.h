@@ -225,7 +225,14 @@ public:
                               const GpuProgramParamList* params[kShaderTypeCount],
                               const uint8_t* const values[kShaderTypeCount],
                               const VertexChannelMap* channels = nullptr) override;
-    void CreateProgramForFogMode(GpuProgram*, int) override {}
+    // The variant of the fog mode's entry: a GLSL program makes its fog variant
+    // into the mode's parameter list; when it has none the list gets the no-fog list,
+    // which describes the program drawn instead.
+    void CreateProgramForFogMode(GpuProgramVariants& variants, int fogMode) override;
+    // Makes the GLSL program's variant for the fog mode once (filling `params`, that
+    // mode's list) and returns the mode drawn with it: the mode, or 0.
+    static int PrepareProgramForFog(GlslGpuProgramGLES& program, int fogMode, GpuProgramParamList& params,
+                                    VertexChannelMap* channels);
 
     // ---- immediate mode: collecting vertices ----
     void ImmediateBegin(GfxPrimitiveType type) override;

@@ -377,6 +377,9 @@ GlslGpuProgramGLES::GlslGpuProgramGLES(const std::string& text, CreateGpuProgram
 {
     m_ProgramType = 6;
     m_NotSupported = true;
+    // One GL program per fog mode, each with uniform locations of its own: the shader
+    // system keeps a parameter list per fog mode.
+    output.flags = 1;
     if (text.empty())
         return;
     VertexChannelMap& channels = CreateChannelMap(output);

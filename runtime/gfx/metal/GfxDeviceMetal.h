@@ -325,7 +325,7 @@ public:
                               const GpuProgramParamList* params[kShaderTypeCount],
                               const uint8_t* const values[kShaderTypeCount],
                               const VertexChannelMap* channels = nullptr) override;
-    void CreateProgramForFogMode(GpuProgram*, int) override {}
+    void CreateProgramForFogMode(GpuProgramVariants&, int) override {}
     void SetNativeTextureThreadable(TextureID texture, void* nativeTexture) override;
     // Removes the id's record without the memory accounting (surfaces and the shell).
     virtual void DeleteTextureRecord(TextureID texture);

@@ -43,6 +43,22 @@ protected:
     std::string m_Source;
 };
 
+// A compiled program as the devices see it when they make its fog variants: the
+// program, its parameter list for each device fog mode 0..3 (the four may be one shared
+// list, see CreateGpuProgramOutput::flags) and the binding of shader channels to its
+// vertex inputs. The shader system owns it.
+struct GpuProgramVariants
+{
+    static constexpr int kFogModeCount = 4;
+    // The entry that draws with a device fog mode: 1 to 3 their own, any other mode (off,
+    // unknown) the no-fog entry 0, as the programs draw an unknown mode without fog.
+    static constexpr int FogIndex(int fogMode) { return fogMode >= 1 && fogMode < kFogModeCount ? fogMode : 0; }
+
+    GpuProgram* program = nullptr;
+    GpuProgramParamList* params[kFogModeCount] = {};
+    VertexChannelMap* channels = nullptr;
+};
+
 // What creating one program produces besides the program.
 struct CreateGpuProgramOutput
 {
@@ -51,6 +67,8 @@ struct CreateGpuProgramOutput
     CreateGpuProgramOutput(const CreateGpuProgramOutput&) = delete;
     CreateGpuProgramOutput& operator=(const CreateGpuProgramOutput&) = delete;
 
+    // 1: the program makes one program object per fog mode, so each fog mode needs a
+    // parameter list of its own; 0: one list serves every fog mode.
     uint32_t flags = 0;
     std::unique_ptr<GpuProgramParamList> params; // made by CreateParamList
     ShaderErrors errors;

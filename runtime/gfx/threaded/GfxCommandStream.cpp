@@ -440,13 +440,14 @@ void GfxCommandWriter::SetShaders(GpuProgram* const programs[kShaderTypeCount],
             WriteBytes(values[i], sizes[i], false);
 }
 
-void GfxCommandWriter::CreateProgramForFogMode(ThreadedRingBuffer* mainStream, GpuProgram* program, int fogMode)
+void GfxCommandWriter::CreateProgramForFogMode(ThreadedRingBuffer* mainStream, GpuProgramVariants* variants,
+                                               int fogMode)
 {
     ThreadedRingBuffer* previous = m_Stream;
     const bool recording = m_Recording;
     SetStream(mainStream, false);
     Id(kGfxCmd_CreateProgramForFogMode);
-    WritePointer(program);
+    WritePointer(variants);
     WriteInt(fogMode);
     Wait();
     SetStream(previous, recording);

@@ -27,6 +27,7 @@
 class ThreadedRingBuffer;
 class GpuProgram;
 class GpuProgramParamList;
+struct GpuProgramVariants;
 struct CreateGpuProgramOutput;
 struct SpriteRenderData;
 struct PixelImageRef;
@@ -397,7 +398,7 @@ public:
     void SetShaders(GpuProgram* const programs[kShaderTypeCount],
                     const GpuProgramParamList* const params[kShaderTypeCount],
                     const uint32_t sizes[kShaderTypeCount], const uint8_t* const values[kShaderTypeCount]);
-    void CreateProgramForFogMode(ThreadedRingBuffer* mainStream, GpuProgram* program, int fogMode);
+    void CreateProgramForFogMode(ThreadedRingBuffer* mainStream, GpuProgramVariants* variants, int fogMode);
     void DestroySubProgram(ShaderLang::CompiledSubProgram* subprogram);
     void RegisterConstantBuffer(int nameID, int size);
     void DisableLights(int firstLight);

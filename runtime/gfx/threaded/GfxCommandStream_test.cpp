@@ -148,6 +148,7 @@ TEST(GfxCommandStream, EveryCommandReplaysAsTheOperationWithItsValues)
     auto* subprogram = reinterpret_cast<ShaderLang::CompiledSubProgram*>(&spriteObject);
     int programObject = 0;
     auto* program = reinterpret_cast<GpuProgram*>(&programObject);
+    GpuProgramVariants variants;
     const std::string source = "shader text";
     CreateGpuProgramOutput programOutput;
     TestSkinningInfo info;
@@ -255,8 +256,8 @@ TEST(GfxCommandStream, EveryCommandReplaysAsTheOperationWithItsValues)
              EXPECT_EQ(w.CreateGpuProgram(&f.ring, source, programOutput), program);
          },
          [&] { return "CreateGpuProgram shader text " + Arg(&programOutput); }},
-        {kGfxCmd_CreateProgramForFogMode, [&] { w.CreateProgramForFogMode(&f.ring, program, 2); },
-         [&] { return "CreateProgramForFogMode " + Arg(program) + " 2"; }},
+        {kGfxCmd_CreateProgramForFogMode, [&] { w.CreateProgramForFogMode(&f.ring, &variants, 2); },
+         [&] { return "CreateProgramForFogMode " + Arg(&variants) + " 2"; }},
         {kGfxCmd_DestroySubProgram, [&] { w.DestroySubProgram(subprogram); },
          [&] { return "DestroySubProgram " + Arg(subprogram); }},
         {kGfxCmd_RegisterConstantBuffer, [&] { w.RegisterConstantBuffer(5, 64); },

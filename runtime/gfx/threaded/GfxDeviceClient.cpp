@@ -790,13 +790,14 @@ GpuProgram* GfxDeviceClient::CreateGpuProgram(const std::string& source, CreateG
 
 void GfxDeviceClient::SetShadersMainThread(GpuProgram* programs[kShaderTypeCount],
                                            const GpuProgramParamList* params[kShaderTypeCount],
-                                           const ShaderLang::PropertySheet* props)
+                                           const ShaderLang::PropertySheet* props,
+                                           GpuProgramVariants* const variants[kShaderTypeCount])
 {
     ClientDeviceContext& context = *m_CurrentContext;
     std::memset(context.stageActive, 0, sizeof(context.stageActive));
     // The variant of the fog mode is ready before its values are prepared; no fog
-    // (-1 after an invalidation) takes the first.
-    const int fogIndex = std::max(m_FogParams.mode, 0);
+    // (-1 after an invalidation) and unknown modes take the first.
+    const int fogIndex = GpuProgramVariants::FogIndex(m_FogParams.mode);
     uint32_t sizes[kShaderTypeCount] = {};
     for (int i = 0; i < kShaderTypeCount; ++i)
     {
@@ -805,12 +806,13 @@ void GfxDeviceClient::SetShadersMainThread(GpuProgram* programs[kShaderTypeCount
             continue;
         if (!list->IsSorted())
         {
-            if (programs[i])
+            GpuProgramVariants* stage = variants ? variants[i] : nullptr;
+            if (programs[i] && stage && stage->program == programs[i])
             {
                 if (Streaming() || (m_Threaded && m_OwnershipDepth == 0))
-                    m_Writer.CreateProgramForFogMode(&m_Contexts[0].stream, programs[i], fogIndex);
-                else
-                    static_cast<GfxThreadableDevice*>(m_RealDevice)->CreateProgramForFogMode(programs[i], fogIndex);
+                    m_Writer.CreateProgramForFogMode(&m_Contexts[0].stream, stage, fogIndex);
+                else if (m_RealDevice->IsThreadable())
+                    static_cast<GfxThreadableDevice*>(m_RealDevice)->CreateProgramForFogMode(*stage, fogIndex);
             }
             list->Sort();
         }
@@ -858,7 +860,7 @@ void GfxDeviceClient::SetShadersMainThread(GpuProgram* programs[kShaderTypeCount
     }
     if (!m_RealDevice->IsThreadable())
     {
-        m_RealDevice->SetShadersMainThread(programs, params, props);
+        m_RealDevice->SetShadersMainThread(programs, params, props, variants);
         return;
     }
     uint8_t* values[kShaderTypeCount] = {};

@@ -172,7 +172,8 @@ public:
     GpuProgram* CreateGpuProgram(const std::string& source, CreateGpuProgramOutput& output) override;
     void SetShadersMainThread(GpuProgram* programs[kShaderTypeCount],
                               const GpuProgramParamList* params[kShaderTypeCount],
-                              const ShaderLang::PropertySheet* props) override;
+                              const ShaderLang::PropertySheet* props,
+                              GpuProgramVariants* const variants[kShaderTypeCount] = nullptr) override;
     bool IsShaderActive(ShaderType type) const override;
     void DestroySubProgram(ShaderLang::CompiledSubProgram* subprogram) override;
     void RegisterConstantBuffer(int nameID, int size) override;

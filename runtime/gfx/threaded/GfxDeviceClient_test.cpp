@@ -435,13 +435,18 @@ TEST_F(GfxDeviceClientTest, ShadersWithoutFogReadyTheFirstVariant)
     params.AddVectorParam("_Tint", 0, 0, 4, -1, nullptr);
     GpuProgram* programs[kShaderTypeCount] = {nullptr, &vertex};
     const GpuProgramParamList* lists[kShaderTypeCount] = {nullptr, &params};
-    client.SetShadersMainThread(programs, lists, nullptr);
+    GpuProgramVariants stage;
+    stage.program = &vertex;
+    for (GpuProgramParamList*& list : stage.params)
+        list = &params;
+    GpuProgramVariants* variants[kShaderTypeCount] = {nullptr, &stage};
+    client.SetShadersMainThread(programs, lists, nullptr, variants);
     EXPECT_TRUE(params.IsSorted());
     EXPECT_TRUE(client.IsShaderActive(kShaderVertex));
     EXPECT_FALSE(client.UnitTexGenUsesPosition(0)); // a vertex program takes over tex-gen
-    client.SetShadersMainThread(programs, lists, nullptr); // ready now: not asked again
+    client.SetShadersMainThread(programs, lists, nullptr, variants); // ready now: not asked again
     Drain();
-    EXPECT_EQ(Count(Real().Calls(), "CreateProgramForFogMode " + gfx_stream_test::Arg(&vertex) + " 0"), 1);
+    EXPECT_EQ(Count(Real().Calls(), "CreateProgramForFogMode " + gfx_stream_test::Arg(&stage) + " 0"), 1);
     EXPECT_EQ(Count(Real().Calls(), "CreateProgramForFogMode"), 1);
     EXPECT_EQ(Count(Real().Calls(), "SetShadersThreadable"), 2);
 }

@@ -580,9 +580,10 @@ void GfxDeviceWorker::RunCommand(ThreadedRingBuffer& reader)
         }
         case kGfxCmd_CreateProgramForFogMode:
         {
-            auto* program = Read<GpuProgram*>(reader);
+            auto* variants = Read<GpuProgramVariants*>(reader);
             const int32_t fogMode = Read<int32_t>(reader);
-            Threadable(device).CreateProgramForFogMode(program, fogMode);
+            if (variants)
+                Threadable(device).CreateProgramForFogMode(*variants, fogMode);
             SignalReply();
             break;
         }

@@ -577,9 +577,9 @@ public:
                     (values[i] ? Bytes(values[i], 3) : std::string("null")) + ",";
         Log("SetShadersThreadable", list);
     }
-    void CreateProgramForFogMode(GpuProgram* program, int fogMode) override
+    void CreateProgramForFogMode(GpuProgramVariants& variants, int fogMode) override
     {
-        Log("CreateProgramForFogMode", program, fogMode);
+        Log("CreateProgramForFogMode", &variants, fogMode);
     }
     void SetNativeTextureThreadable(TextureID, void*) override {}
 
