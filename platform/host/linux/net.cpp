@@ -658,6 +658,10 @@ std::string Sha256Base64(const unsigned char* bytes, size_t size)
     return std::string(reinterpret_cast<const char*>(text), static_cast<size_t>(length));
 }
 
+// The transfer of a connection id (network thread; null once it ended). The TLS
+// context keeps the id rather than the transfer: a connection may outlive it.
+Transfer* FindTransferOnNetworkThread(uint64_t id);
+
 // Records the first certificate the evaluation refused, with its fingerprints; the
 // evaluation's answer is left as it is.
 int VerifyCallback(int preverified, X509_STORE_CTX* store)
@@ -665,7 +669,8 @@ int VerifyCallback(int preverified, X509_STORE_CTX* store)
     if (preverified)
         return preverified;
     auto* ssl = static_cast<SSL*>(X509_STORE_CTX_get_ex_data(store, SSL_get_ex_data_X509_STORE_CTX_idx()));
-    auto* transfer = ssl ? static_cast<Transfer*>(SSL_CTX_get_ex_data(SSL_get_SSL_CTX(ssl), TransferIndex())) : nullptr;
+    const auto id = ssl ? reinterpret_cast<uintptr_t>(SSL_CTX_get_ex_data(SSL_get_SSL_CTX(ssl), TransferIndex())) : 0;
+    Transfer* transfer = id ? FindTransferOnNetworkThread(id) : nullptr;
     X509* leaf = X509_STORE_CTX_get0_cert(store);
     if (!transfer || !leaf || transfer->untrusted)
         return preverified;
@@ -691,7 +696,7 @@ int VerifyCallback(int preverified, X509_STORE_CTX* store)
     return preverified;
 }
 
-// curl's TLS set-up of a connection (OpenSSL): the transfer joins the context and
+// curl's TLS set-up of a connection (OpenSSL): the transfer's id joins the context and
 // the evaluation reports to VerifyCallback, in the mode curl chose.
 CURLcode SslContextCallback(CURL*, void* context, void* user)
 {
@@ -747,6 +752,12 @@ public:
     void RetryWithCredentials(uint64_t id, std::string user, std::string password)
     {
         Enqueue([this, id, user = std::move(user), password = std::move(password)] { Retry(id, user, password); });
+    }
+    // Network thread only.
+    Transfer* Find(uint64_t id)
+    {
+        auto found = m_Transfers.find(id);
+        return found == m_Transfers.end() ? nullptr : found->second.get();
     }
     void RetryTrusting(uint64_t id, std::string publicKey)
     {
@@ -937,7 +948,8 @@ private:
         Curl().easy_setopt(easy, CURLOPT_SHARE, m_Share);
         Curl().easy_setopt(easy, CURLOPT_COOKIEFILE, "");
         Curl().easy_setopt(easy, CURLOPT_SSL_CTX_FUNCTION, &SslContextCallback);
-        Curl().easy_setopt(easy, CURLOPT_SSL_CTX_DATA, transfer.get());
+        Curl().easy_setopt(easy, CURLOPT_SSL_CTX_DATA,
+                           reinterpret_cast<void*>(static_cast<uintptr_t>(transfer->connection->GetId())));
         LoadPersistentCookies(easy);
         ApplyRequest(*transfer);
         uint64_t id = transfer->connection->GetId();
@@ -1228,6 +1240,11 @@ private:
     bool m_CookiesLoaded = false;                              // network thread only
     std::string m_SavedCookies;                                // network thread only
 };
+
+Transfer* FindTransferOnNetworkThread(uint64_t id)
+{
+    return NetworkThread::Get().Find(id);
+}
 
 std::atomic<uint64_t> g_NextConnectionId{1};
 
