@@ -5,7 +5,9 @@
 #include "objrt/icalls.h"
 #include "runtime/animation/Animator.h"
 
+#include <cstddef>
 #include <cstring>
+#include <string>
 
 namespace VantaEngine
 {
@@ -40,6 +42,94 @@ bool AnimatorTransitionInfo::IsUserName(Ref<String> name)
 Ref<AnimationClip> AnimationInfo::get_clip()
 {
     return m_ClipInstanceID != 0 ? ClipInstanceToScriptingObject(m_ClipInstanceID) : Ref<AnimationClip>(nullptr);
+}
+
+// ---- humanoid bone records ----
+
+static_assert(sizeof(HumanLimit) == sizeof(NativeHumanLimit));
+static_assert(offsetof(HumanBone, limit) == offsetof(NativeHumanBone, limit));
+static_assert(sizeof(HumanBone) == sizeof(NativeHumanBone));
+static_assert(offsetof(SkeletonBone, position) == offsetof(NativeSkeletonBone, position));
+static_assert(offsetof(SkeletonBone, rotation) == offsetof(NativeSkeletonBone, rotation));
+static_assert(offsetof(SkeletonBone, scale) == offsetof(NativeSkeletonBone, scale));
+static_assert(offsetof(SkeletonBone, transformModified) == offsetof(NativeSkeletonBone, transformModified));
+static_assert(sizeof(SkeletonBone) == sizeof(NativeSkeletonBone));
+
+const char* NativeBoneRecords::Copy(Ref<String> text)
+{
+    if (!text)
+        return nullptr;
+    const std::string utf8 = objrt::ToUtf8(text);
+    auto copy = std::make_unique<char[]>(utf8.size() + 1);
+    std::memcpy(copy.get(), utf8.c_str(), utf8.size() + 1);
+    m_Strings.push_back(std::move(copy));
+    return m_Strings.back().get();
+}
+
+NativeHumanBone NativeBoneRecords::Convert(const HumanBone& bone)
+{
+    NativeHumanBone native;
+    native.m_BoneName = Copy(bone.m_BoneName);
+    native.m_HumanName = Copy(bone.m_HumanName);
+    std::memcpy(&native.limit, &bone.limit, sizeof native.limit);
+    return native;
+}
+
+NativeSkeletonBone NativeBoneRecords::Convert(const SkeletonBone& bone)
+{
+    NativeSkeletonBone native;
+    native.name = Copy(bone.name);
+    std::memcpy(&native.position, &bone.position, sizeof native.position);
+    std::memcpy(&native.rotation, &bone.rotation, sizeof native.rotation);
+    std::memcpy(&native.scale, &bone.scale, sizeof native.scale);
+    native.transformModified = bone.transformModified;
+    return native;
+}
+
+const std::vector<NativeHumanBone>& NativeBoneRecords::ConvertHumanBones(Ref<objrt::Array<HumanBone>> bones)
+{
+    m_HumanBones.clear();
+    const int32_t count = bones ? bones->Length() : 0;
+    m_HumanBones.reserve(static_cast<size_t>(count));
+    for (int32_t i = 0; i < count; ++i)
+        m_HumanBones.push_back(Convert((*bones)[i]));
+    return m_HumanBones;
+}
+
+const std::vector<NativeSkeletonBone>& NativeBoneRecords::ConvertSkeletonBones(
+    Ref<objrt::Array<SkeletonBone>> bones)
+{
+    m_SkeletonBones.clear();
+    const int32_t count = bones ? bones->Length() : 0;
+    m_SkeletonBones.reserve(static_cast<size_t>(count));
+    for (int32_t i = 0; i < count; ++i)
+        m_SkeletonBones.push_back(Convert((*bones)[i]));
+    return m_SkeletonBones;
+}
+
+static Ref<String> StringFromNative(const char* text)
+{
+    return text ? String::NewUtf8(text) : Ref<String>(nullptr);
+}
+
+HumanBone HumanBoneFromNative(const NativeHumanBone& native)
+{
+    HumanBone bone;
+    bone.m_BoneName = StringFromNative(native.m_BoneName);
+    bone.m_HumanName = StringFromNative(native.m_HumanName);
+    std::memcpy(&bone.limit, &native.limit, sizeof bone.limit);
+    return bone;
+}
+
+SkeletonBone SkeletonBoneFromNative(const NativeSkeletonBone& native)
+{
+    SkeletonBone bone;
+    bone.name = StringFromNative(native.name);
+    std::memcpy(&bone.position, &native.position, sizeof bone.position);
+    std::memcpy(&bone.rotation, &native.rotation, sizeof bone.rotation);
+    std::memcpy(&bone.scale, &native.scale, sizeof bone.scale);
+    bone.transformModified = native.transformModified;
+    return bone;
 }
 
 Ref<AnimationClip> AnimationInfo::ClipInstanceToScriptingObject(int32_t instanceID)
@@ -179,6 +269,36 @@ OBJRT_REGISTER(VantaEngine::AnimationInfo, "VantaEngine", "AnimationInfo")
     c.Property("clip", &T::get_clip, nullptr, Public);
     c.Property("weight", &T::get_weight, nullptr, Public);
     c.Method("ClipInstanceToScriptingObject", &T::ClipInstanceToScriptingObject, Private | Static);
+}
+
+OBJRT_REGISTER(VantaEngine::HumanLimit, "VantaEngine", "HumanLimit")
+{
+    using T = VantaEngine::HumanLimit;
+    c.Field("m_Min", &T::m_Min, Private);
+    c.Field("m_Max", &T::m_Max, Private);
+    c.Field("m_Center", &T::m_Center, Private);
+    c.Field("m_AxisLength", &T::m_AxisLength, Private);
+    c.Field("m_UseDefaultValues", &T::m_UseDefaultValues, Private);
+}
+
+OBJRT_REGISTER(VantaEngine::HumanBone, "VantaEngine", "HumanBone")
+{
+    using T = VantaEngine::HumanBone;
+    c.Field("m_BoneName", &T::m_BoneName, Private);
+    c.Field("m_HumanName", &T::m_HumanName, Private);
+    c.Field("limit", &T::limit, Public);
+    c.Property("boneName", &T::get_boneName, &T::set_boneName, Public);
+    c.Property("humanName", &T::get_humanName, &T::set_humanName, Public);
+}
+
+OBJRT_REGISTER(VantaEngine::SkeletonBone, "VantaEngine", "SkeletonBone")
+{
+    using T = VantaEngine::SkeletonBone;
+    c.Field("name", &T::name, Public);
+    c.Field("position", &T::position, Public);
+    c.Field("rotation", &T::rotation, Public);
+    c.Field("scale", &T::scale, Public);
+    c.Field("transformModified", &T::transformModified, Public);
 }
 
 OBJRT_REGISTER(VantaEngine::Animator, "VantaEngine", "Animator")

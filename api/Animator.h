@@ -6,10 +6,16 @@
 #include "api/Animation.h"
 #include "api/Behaviours.h"
 #include "api/VantaObject.h"
+#include "api/values/Quaternion.h"
+#include "api/values/Vector.h"
 #include "objrt/prelude.h"
+#include "runtime/animation/HumanBoneRecords.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <memory>
+#include <vector>
 
 namespace VantaEngine
 {
@@ -70,6 +76,73 @@ struct AnimationInfo
     static objrt::Ref<AnimationClip> ClipInstanceToScriptingObject(int32_t instanceID);
 };
 static_assert(sizeof(AnimationInfo) == 8, "AnimationInfo is the engine's 8-byte record");
+
+// The muscle range of a human bone: minimum, maximum and centre angles per axis, the
+// bone's length along its axis, and whether the avatar's defaults apply instead.
+struct HumanLimit
+{
+    Vector3 m_Min;
+    Vector3 m_Max;
+    Vector3 m_Center;
+    float m_AxisLength;
+    int32_t m_UseDefaultValues;
+};
+static_assert(sizeof(HumanLimit) == 44, "HumanLimit is the engine's 44-byte record");
+
+// One entry of a humanoid mapping: the skeleton bone that plays the human body part.
+struct HumanBone
+{
+    objrt::Ref<System::String> m_BoneName;
+    objrt::Ref<System::String> m_HumanName;
+    HumanLimit limit;
+
+    objrt::Ref<System::String> get_boneName() { return m_BoneName; }
+    void set_boneName(objrt::Ref<System::String> value) { m_BoneName = value; }
+    objrt::Ref<System::String> get_humanName() { return m_HumanName; }
+    void set_humanName(objrt::Ref<System::String> value) { m_HumanName = value; }
+};
+// Two references, then the limit; the record is sized for the platform's pointers.
+static_assert(offsetof(HumanBone, m_HumanName) == sizeof(void*));
+static_assert(offsetof(HumanBone, limit) == 2 * sizeof(void*));
+static_assert(sizeof(HumanBone) == (2 * sizeof(void*) + sizeof(HumanLimit) + alignof(void*) - 1) / alignof(void*) *
+                                       alignof(void*));
+
+// A bone of the skeleton with its rest pose.
+struct SkeletonBone
+{
+    objrt::Ref<System::String> name;
+    Vector3 position;
+    Quaternion rotation;
+    Vector3 scale;
+    int32_t transformModified;
+};
+static_assert(offsetof(SkeletonBone, position) == sizeof(void*));
+static_assert(offsetof(SkeletonBone, transformModified) == sizeof(void*) + 40);
+static_assert(sizeof(SkeletonBone) == (sizeof(void*) + 44 + alignof(void*) - 1) / alignof(void*) * alignof(void*));
+
+// The bones of a call into the engine: every string becomes a NUL-terminated UTF-8
+// copy (a null string a null pointer), every other field is copied unchanged. The
+// copies belong to this object and are freed with it, after the call.
+class NativeBoneRecords
+{
+public:
+    NativeHumanBone Convert(const HumanBone& bone);
+    NativeSkeletonBone Convert(const SkeletonBone& bone);
+    // A whole array, kept here until this object goes; a null array gives none.
+    const std::vector<NativeHumanBone>& ConvertHumanBones(objrt::Ref<objrt::Array<HumanBone>> bones);
+    const std::vector<NativeSkeletonBone>& ConvertSkeletonBones(objrt::Ref<objrt::Array<SkeletonBone>> bones);
+
+private:
+    const char* Copy(objrt::Ref<System::String> text);
+
+    std::vector<std::unique_ptr<char[]>> m_Strings;
+    std::vector<NativeHumanBone> m_HumanBones;
+    std::vector<NativeSkeletonBone> m_SkeletonBones;
+};
+
+// Back from the engine: new strings from the records' text (null for a null pointer).
+HumanBone HumanBoneFromNative(const NativeHumanBone& bone);
+SkeletonBone SkeletonBoneFromNative(const NativeSkeletonBone& bone);
 
 class Animator : public Behaviour
 {

@@ -27,8 +27,6 @@
 VANTA_STAND_IN_CLASS(CharacterInfo, System::Object)
 VANTA_STAND_IN_CLASS(ResourceRequest, AsyncOperation)
 VANTA_STAND_IN_CLASS(CacheIndex, System::Object)
-VANTA_STAND_IN_CLASS(SkeletonBone, System::Object)
-VANTA_STAND_IN_CLASS(HumanBone, System::Object)
 
 namespace gc_records = VantaEngine::SocialPlatforms::GameCenter;
 OBJRT_REGISTER(gc_records::GcUserProfileData, "VantaEngine.SocialPlatforms.GameCenter", "GcUserProfileData")

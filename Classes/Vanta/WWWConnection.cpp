@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <map>
 #include <strings.h>
 #include <utility>
 
@@ -23,16 +25,122 @@ plat::net::Request VantaWWWRequestDefaultProvider::allocRequestForHTTPMethod(con
     return request;
 }
 
+namespace
+{
+constexpr const char* kAssertionSource = "Classes/Vanta/WWWConnection";
+
+WWWConnectionAssertionHandler& AssertionHandler()
+{
+    static WWWConnectionAssertionHandler handler;
+    return handler;
+}
+
+void ReportAssertion(const std::string& message)
+{
+    if (const WWWConnectionAssertionHandler& handler = AssertionHandler())
+        return handler(message, kAssertionSource);
+    std::fprintf(stderr, "*** Assertion failure in %s: %s\n", kAssertionSource, message.c_str());
+    std::abort();
+}
+
+template <class T>
+VantaWWWConnectionDelegate* MakeDelegate(const std::string& url, iPhoneWWW* udata)
+{
+    return new T(url, udata);
+}
+
+std::map<std::string, WWWConnectionDelegateFactory>& DelegateClasses()
+{
+    static std::map<std::string, WWWConnectionDelegateFactory> classes = {
+        {"VantaWWWConnectionDelegate", &MakeDelegate<VantaWWWConnectionDelegate>},
+        {"VantaWWWConnectionSelfSignedCertDelegate", &MakeDelegate<VantaWWWConnectionSelfSignedCertDelegate>},
+    };
+    return classes;
+}
+
+std::map<std::string, WWWRequestProviderFunction>& ProviderClasses()
+{
+    static std::map<std::string, WWWRequestProviderFunction> classes = {
+        {"VantaWWWRequestDefaultProvider", &VantaWWWRequestDefaultProvider::allocRequestForHTTPMethod},
+    };
+    return classes;
+}
+
+// The provider found by the first request, kept for the process.
+WWWRequestProviderFunction g_Provider = nullptr;
+
+// A settings entry naming the challenge's server: "host" or "host:port".
+bool NamesServer(const std::string& entry, const plat::net::AuthenticationChallenge& challenge)
+{
+    if (strcasecmp(entry.c_str(), challenge.host.c_str()) == 0)
+        return true;
+    const std::string withPort = challenge.host + ":" + std::to_string(challenge.port);
+    return strcasecmp(entry.c_str(), withPort.c_str()) == 0;
+}
+} // namespace
+
+WWWConnectionSettings& GetWWWConnectionSettings()
+{
+    static WWWConnectionSettings settings;
+    return settings;
+}
+
+void SetWWWConnectionAssertionHandler(WWWConnectionAssertionHandler handler)
+{
+    AssertionHandler() = std::move(handler);
+}
+
+void RegisterWWWConnectionDelegateClass(const std::string& name, WWWConnectionDelegateFactory factory)
+{
+    DelegateClasses()[name] = factory;
+}
+
+void RegisterWWWRequestProviderClass(const std::string& name, WWWRequestProviderFunction provider)
+{
+    ProviderClasses()[name] = provider;
+}
+
+void ResetWWWRequestProviderForTests()
+{
+    g_Provider = nullptr;
+}
+
 VantaWWWConnectionDelegate* VantaWWWConnectionDelegate::newDelegateWithCStringURL(const char* url, iPhoneWWW* udata)
 {
-    return new VantaWWWConnectionDelegate(url ? url : "", udata);
+    return newDelegateWithURL(url ? url : "", udata);
+}
+
+VantaWWWConnectionDelegate* VantaWWWConnectionDelegate::newDelegateWithURL(const std::string& url, iPhoneWWW* udata)
+{
+    const auto& classes = DelegateClasses();
+    auto found = classes.find(GetWWWConnectionSettings().delegateClassName);
+    if (found == classes.end())
+    {
+        // Only the classes above are delegates; the handler stops a wrong build, and
+        // when it returns the base class stands in.
+        ReportAssertion("You MUST subclass VantaWWWConnectionDelegate");
+        return new VantaWWWConnectionDelegate(url, udata);
+    }
+    return found->second(url, udata);
 }
 
 plat::net::Request VantaWWWConnectionDelegate::newRequestForHTTPMethod(const std::string& method,
                                                                        const std::string& url,
                                                                        const plat::net::HeaderFields& headers)
 {
-    return VantaWWWRequestDefaultProvider::allocRequestForHTTPMethod(method, url, headers);
+    if (!g_Provider)
+    {
+        const auto& classes = ProviderClasses();
+        auto found = classes.find(GetWWWConnectionSettings().requestProviderClassName);
+        if (found == classes.end())
+        {
+            ReportAssertion("You MUST implement VantaWWWRequestProvider protocol");
+            g_Provider = &VantaWWWRequestDefaultProvider::allocRequestForHTTPMethod;
+        }
+        else
+            g_Provider = found->second;
+    }
+    return g_Provider(method, url, headers);
 }
 
 VantaWWWConnectionDelegate::VantaWWWConnectionDelegate(const std::string& url, iPhoneWWW* owner) : udata(owner)
@@ -150,10 +258,20 @@ void VantaWWWConnectionDelegate::didSendBodyData(plat::net::Connection&, int64_t
 }
 
 void VantaWWWConnectionDelegate::willSendRequestForAuthenticationChallenge(
-    plat::net::Connection& conn, const plat::net::AuthenticationChallenge&)
+    plat::net::Connection& conn, const plat::net::AuthenticationChallenge& challenge)
 {
-    // Server-trust challenges never reach here: the transport verifies certificates
-    // itself (the platform's default handling).
+    bool success = false;
+    if (respondsToHandleAuthenticationChallenge())
+        handleAuthenticationChallenge(conn, challenge, success);
+    if (challenge.authenticationMethod == plat::net::kAuthenticationMethodServerTrust)
+    {
+        // The platform's own evaluation, whatever the hook did: a challenge the hook
+        // answered is no longer pending, so this changes nothing then.
+        conn.performDefaultHandlingForAuthenticationChallenge();
+        return;
+    }
+    if (success)
+        return;
     int previous = m_RetryCount++;
     if (previous <= 0 && m_HasUser && !m_User.empty() && m_HasPassword && !m_Password.empty())
     {
@@ -161,6 +279,21 @@ void VantaWWWConnectionDelegate::willSendRequestForAuthenticationChallenge(
         return;
     }
     conn.cancelAuthenticationChallenge();
+}
+
+void VantaWWWConnectionSelfSignedCertDelegate::handleAuthenticationChallenge(
+    plat::net::Connection& conn, const plat::net::AuthenticationChallenge& challenge, bool& success)
+{
+    if (challenge.authenticationMethod != plat::net::kAuthenticationMethodServerTrust)
+        return;
+    // Accepting every certificate for every server would let anyone on the path stand
+    // in for any server: only the servers the settings name are trusted this way.
+    const auto& hosts = GetWWWConnectionSettings().selfSignedCertificateHosts;
+    if (std::none_of(hosts.begin(), hosts.end(),
+                     [&](const std::string& entry) { return NamesServer(entry, challenge); }))
+        return;
+    conn.useCredentialForTrust(challenge.serverTrust);
+    success = true;
 }
 
 // ---------------------------------------------------------------------------------------

@@ -7,11 +7,40 @@
 #include "plat/net.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 class iPhoneWWW;
+class VantaWWWConnectionDelegate;
+
+// The build settings of the download backend: the classes looked up by name (the
+// delegate class must be VantaWWWConnectionDelegate or a subclass, the provider must
+// provide requests) and the servers whose self-signed certificates the self-signed
+// delegate accepts, as "host" or "host:port" (none by default, so even with that
+// delegate chosen no certificate is accepted until a server is named).
+struct WWWConnectionSettings
+{
+    std::string delegateClassName = "VantaWWWConnectionDelegate";
+    std::string requestProviderClassName = "VantaWWWRequestDefaultProvider";
+    std::vector<std::string> selfSignedCertificateHosts;
+};
+WWWConnectionSettings& GetWWWConnectionSettings();
+
+// Where a wrong class setting is reported (message, source); by default it is printed
+// and the program stops.
+using WWWConnectionAssertionHandler = std::function<void(const std::string& message, const char* source)>;
+void SetWWWConnectionAssertionHandler(WWWConnectionAssertionHandler handler);
+
+// The delegate classes known by name: the two of this file and any registered here.
+using WWWConnectionDelegateFactory = VantaWWWConnectionDelegate* (*)(const std::string& url, iPhoneWWW* udata);
+void RegisterWWWConnectionDelegateClass(const std::string& name, WWWConnectionDelegateFactory factory);
+using WWWRequestProviderFunction = plat::net::Request (*)(const std::string& method, const std::string& url,
+                                                         const plat::net::HeaderFields& headers);
+void RegisterWWWRequestProviderClass(const std::string& name, WWWRequestProviderFunction provider);
+// Forgets the provider kept by the first request (tests that change the setting).
+void ResetWWWRequestProviderForTests();
 
 // Makes the request for a method, URL and header fields (all fields set as given).
 struct VantaWWWRequestDefaultProvider
@@ -29,6 +58,8 @@ public:
     // The URL is requested without its user part; user and password are kept for
     // the first authentication challenge.
     static VantaWWWConnectionDelegate* newDelegateWithCStringURL(const char* url, iPhoneWWW* udata);
+    // A new delegate of the class the settings name.
+    static VantaWWWConnectionDelegate* newDelegateWithURL(const std::string& url, iPhoneWWW* udata);
     static plat::net::Request newRequestForHTTPMethod(const std::string& method, const std::string& url,
                                                       const plat::net::HeaderFields& headers);
 
@@ -56,8 +87,17 @@ public:
     void didFailWithError(plat::net::Connection& connection, const std::string& localizedDescription) override;
     void didFinishLoading(plat::net::Connection& connection) override;
     void didSendBodyData(plat::net::Connection& connection, int64_t totalWritten, int64_t totalExpected) override;
+    // Lets the hook answer first, hands server-trust challenges to the platform, then
+    // offers the URL's credentials once.
     void willSendRequestForAuthenticationChallenge(plat::net::Connection& connection,
                                                    const plat::net::AuthenticationChallenge& challenge) override;
+
+    // The hook a subclass may answer a challenge with, setting success when it did.
+    virtual bool respondsToHandleAuthenticationChallenge() const { return false; }
+    virtual void handleAuthenticationChallenge(plat::net::Connection&, const plat::net::AuthenticationChallenge&,
+                                               bool& /*success*/)
+    {
+    }
 
 private:
     // Keeps user and password and returns the URL rebuilt from scheme, host, port,
@@ -74,6 +114,22 @@ private:
     int m_RetryCount = 0;
     std::vector<uint8_t> m_Data;
     bool m_HasData = false;
+};
+
+// Accepts the certificate of a server that the platform does not trust, for the
+// servers the settings name; any other challenge it leaves to its base.
+class VantaWWWConnectionSelfSignedCertDelegate : public VantaWWWConnectionDelegate
+{
+public:
+    using VantaWWWConnectionDelegate::VantaWWWConnectionDelegate;
+
+    bool canAuthenticateAgainstProtectionSpace(plat::net::Connection&, const plat::net::AuthenticationChallenge&) override
+    {
+        return true;
+    }
+    bool respondsToHandleAuthenticationChallenge() const override { return true; }
+    void handleAuthenticationChallenge(plat::net::Connection& connection,
+                                       const plat::net::AuthenticationChallenge& challenge, bool& success) override;
 };
 
 VantaWWWConnectionDelegate* StartWWWConnectionGet(iPhoneWWW* owner, const WWWHeaders& headers, const char* url);

@@ -4,6 +4,7 @@
 #include "Classes/Vanta/LoopbackServerTestSupport.h"
 #include "runtime/core/webstream/WebStream.h"
 #include "plat/sandbox.h"
+#include "tests/support/SelfSignedHttps.h"
 #include "tests/support/TempDir.h"
 #include "tools/webstream/WebStreamWriter.h"
 
@@ -606,5 +607,93 @@ TEST(NetworkPolicy, AllowsOnlyHttpToLoopbackHosts)
     };
     for (const Case& c : cases)
         EXPECT_EQ(plat::net::IsAllowedByPolicy(c.url), c.allowed) << c.url;
+}
+
+// Downloads from an https server with a certificate of its own: the settings choose the
+// delegate class, and the self-signed delegate accepts only the servers they name.
+class WWWSelfSignedCertTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_Server.Routes().Get("/hello", [this](const httplib::Request&, httplib::Response& response) {
+            ++m_Requests;
+            response.set_content("over tls", "text/plain");
+        });
+        m_Server.Start();
+        plat::net::ClearUrlMappings();
+        InstallPlatformWWW();
+        m_Saved = GetWWWConnectionSettings();
+    }
+    void TearDown() override
+    {
+        GetWWWConnectionSettings() = m_Saved;
+        SetWWWConnectionAssertionHandler(nullptr);
+        ResetWWWRequestProviderForTests();
+        m_Server.Stop();
+        plat::MainQueue::Get().Drain();
+        SetWWWFactory(nullptr);
+    }
+    // The error text of a download of /hello, empty when its body arrived.
+    std::string Download()
+    {
+        WWWPtr www(CreateWWW(m_Server.Url("/hello").c_str(), nullptr, -1, {}, 0, false, 0, 0));
+        EXPECT_TRUE(PumpMainQueueUntil([&] { return www->IsDone(); }));
+        if (const char* error = www->GetError())
+            return error;
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(www->GetData()), www->GetSize()), "over tls");
+        return "";
+    }
+
+    vanta::test::SelfSignedHttpsServer m_Server;
+    std::atomic<int> m_Requests{0};
+    WWWConnectionSettings m_Saved;
+};
+
+TEST_F(WWWSelfSignedCertTest, OnlyTheSelfSignedDelegateAcceptsAndOnlyForTheServersNamed)
+{
+    const std::string port = std::to_string(m_Server.Port());
+    struct Case
+    {
+        const char* delegateClass;
+        std::vector<std::string> hosts;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"VantaWWWConnectionDelegate", {"127.0.0.1"}, false}, // the platform's handling
+        {"VantaWWWConnectionSelfSignedCertDelegate", {}, false},
+        {"VantaWWWConnectionSelfSignedCertDelegate", {"localhost", "127.0.0.1:1"}, false},
+        {"VantaWWWConnectionSelfSignedCertDelegate", {"127.0.0.1"}, true},
+        {"VantaWWWConnectionSelfSignedCertDelegate", {"127.0.0.1:" + port}, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.delegateClass) + " " + (c.hosts.empty() ? "" : c.hosts.back()));
+        GetWWWConnectionSettings().delegateClassName = c.delegateClass;
+        GetWWWConnectionSettings().selfSignedCertificateHosts = c.hosts;
+        m_Requests = 0;
+        EXPECT_EQ(Download(), c.accepted ? "" : plat::net::kErrorSecureConnection);
+        EXPECT_EQ(m_Requests.load(), c.accepted ? 1 : 0);
+    }
+}
+
+TEST_F(WWWSelfSignedCertTest, ClassSettingsThatNameNoDelegateOrProviderAreReported)
+{
+    std::vector<std::string> reports;
+    SetWWWConnectionAssertionHandler(
+        [&](const std::string& message, const char* source) { reports.push_back(std::string(source) + ": " + message); });
+    GetWWWConnectionSettings().delegateClassName = "NSObject";
+    GetWWWConnectionSettings().requestProviderClassName = "NoSuchProvider";
+    GetWWWConnectionSettings().selfSignedCertificateHosts = {"127.0.0.1"};
+    ResetWWWRequestProviderForTests();
+    // The base delegate stands in: the certificate is refused.
+    EXPECT_EQ(Download(), plat::net::kErrorSecureConnection);
+    EXPECT_EQ(reports, (std::vector<std::string>{
+                           "Classes/Vanta/WWWConnection: You MUST subclass VantaWWWConnectionDelegate",
+                           "Classes/Vanta/WWWConnection: You MUST implement VantaWWWRequestProvider protocol"}));
+    // The provider is looked up once for the process.
+    reports.clear();
+    Download();
+    EXPECT_EQ(reports.size(), 1u);
 }
 } // namespace

@@ -392,8 +392,10 @@ private:
     float m_Length = 0.0f;
 };
 
-// The classes of the module, in registration order.
+// The physics classes in the module's order (once; a later call does nothing).
 void RegisterPhysicsClasses();
+// Puts the physics module in the optional-module list (its classes register at start).
+void InstallPhysicsModule();
 
 // A collider shaped by a mesh: its triangles, or the convex hull of its vertices (the
 // form a rigid body can carry). Without scale it shares the kit mesh cached in the mesh

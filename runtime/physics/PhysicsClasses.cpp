@@ -12,9 +12,32 @@
 #include "runtime/physics/Rigidbody.h"
 #include "runtime/physics/TerrainCollider.h"
 #include "runtime/physics/WheelCollider.h"
+#include "runtime/player/EngineModules.h"
+
+namespace
+{
+void DoNothing()
+{
+}
+
+// The module's entry in the optional-module list: its classes, and an early hook that
+// does nothing.
+void RegisterPhysicsModule()
+{
+    RegisterOptionalModule(OptionalModuleEntry{&RegisterPhysicsClasses, &DoNothing});
+}
+} // namespace
+
+void InstallPhysicsModule()
+{
+    SetOptionalModuleRegistration(kPhysicsModule, &RegisterPhysicsModule);
+}
 
 void RegisterPhysicsClasses()
 {
+    // Once: the module list and a direct class registration may both ask.
+    if (const ClassCallbacks* known = GetClassCallbacks(Rigidbody::kClassID); known && known->registerClass)
+        return;
     RegisterClassCallbacks(Rigidbody::kClassID, &Rigidbody::RegisterClass, &Rigidbody::InitializeClass, nullptr,
                            nullptr);
     RegisterClassCallbacks(PhysicsManager::kClassID, &PhysicsManager::RegisterClass, &PhysicsManager::InitializeClass,

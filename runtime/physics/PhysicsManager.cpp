@@ -180,6 +180,28 @@ public:
     {
         return heightField && g_Physics.sdk && g_Physics.sdk->ReleaseHeightField(*heightField);
     }
+
+    bool SetCapsuleHeight(Object* object, float height) override
+    {
+        if (!object || object->GetClassID() != CapsuleCollider::kClassID || !IsObjectAlive(object))
+            return false;
+        static_cast<CapsuleCollider*>(object)->SetHeight(height);
+        return true;
+    }
+
+    int32_t GetColliderMaterial(Object* object) override
+    {
+        if (!object || !Object::IsDerivedFrom(object->GetClassID(), Collider::kClassID) || !IsObjectAlive(object))
+            return 0;
+        return static_cast<Collider*>(object)->GetMaterial().GetInstanceID();
+    }
+
+    int32_t GetMeshColliderMesh(Object* object) override
+    {
+        if (!object || object->GetClassID() != MeshCollider::kClassID || !IsObjectAlive(object))
+            return 0;
+        return static_cast<MeshCollider*>(object)->GetSharedMesh().GetInstanceID();
+    }
 };
 
 int ClothSlotCount()

@@ -311,4 +311,53 @@ TEST_F(PhysicMaterialTest, CombineModesTakeTheStrongerRule)
     EXPECT_FLOAT_EQ(kit::CombineMaterialValues(0.2f, 0.6f, kit::kCombineMultiply, kit::kCombineMin), 0.12f);
     EXPECT_FLOAT_EQ(kit::CombineMaterialValues(0.2f, 0.6f, kit::kCombineMax, kit::kCombineMultiply), 0.6f);
 }
+
+
+// The module interface's collider operations, which nothing in the engine calls: each
+// reaches its collider class and refuses other objects.
+class PhysicsModuleInterfaceTest : public PhysicsManagerTest
+{
+};
+
+TEST_F(PhysicsModuleInterfaceTest, ColliderOperationsReachTheirClassAndRefuseOtherObjects)
+{
+    IPhysics* physics = GetIPhysics();
+    ASSERT_NE(physics, nullptr);
+    CapsuleCollider* capsule = Collide<CapsuleCollider>("capsule", Vector3f(0, 0, 0));
+    BoxCollider* box = Box("box", Vector3f(5, 0, 0));
+    MeshCollider* meshCollider = Collide<MeshCollider>("mesh", Vector3f(-5, 0, 0));
+
+    EXPECT_TRUE(physics->SetCapsuleHeight(capsule, 3.5f));
+    EXPECT_EQ(capsule->GetHeight(), 3.5f);
+    EXPECT_FALSE(physics->SetCapsuleHeight(box, 1.0f));
+    EXPECT_FALSE(physics->SetCapsuleHeight(nullptr, 1.0f));
+
+    auto* material = static_cast<PhysicMaterial*>(
+        Object::Produce(PhysicMaterial::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    box->SetMaterial(PPtr<PhysicMaterial>(material));
+    EXPECT_EQ(physics->GetColliderMaterial(box), material->GetInstanceID());
+    EXPECT_EQ(physics->GetColliderMaterial(capsule), 0);          // none set
+    EXPECT_EQ(physics->GetColliderMaterial(material), 0);         // not a collider
+    EXPECT_EQ(physics->GetMeshColliderMesh(meshCollider), 0);     // no mesh yet
+    EXPECT_EQ(physics->GetMeshColliderMesh(box), 0);              // not a mesh collider
+    EXPECT_EQ(physics->GetMeshColliderMesh(nullptr), 0);
+    DestroyObjectNow(material);
+}
+
+// The module's place in the optional-module list, and one registration of its classes
+// when both the list and a direct registration ask.
+TEST_F(PhysicsModuleInterfaceTest, TheModuleEntersTheOptionalModuleListAndItsClassesRegisterOnce)
+{
+    ResetOptionalModules();
+    InstallPhysicsModule();
+    BuildOptionalModuleList();
+    ASSERT_EQ(GetOptionalModuleCount(), 1);
+    EXPECT_EQ(GetOptionalModuleEntry(0).registerClasses, &RegisterPhysicsClasses);
+    ASSERT_NE(GetOptionalModuleEntry(0).registerInternalCalls, nullptr);
+    GetOptionalModuleEntry(0).registerInternalCalls(); // does nothing
+    LogCapture log;
+    RegisterPhysicsClasses(); // the classes are registered already
+    EXPECT_TRUE(log.All().empty());
+    ResetOptionalModules();
+}
 }

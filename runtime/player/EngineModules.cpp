@@ -179,6 +179,21 @@ bool IPhysics::ReleaseHeightField(kit::HeightField*)
     return false;
 }
 
+bool IPhysics::SetCapsuleHeight(Object*, float)
+{
+    return false;
+}
+
+int32_t IPhysics::GetColliderMaterial(Object*)
+{
+    return 0;
+}
+
+int32_t IPhysics::GetMeshColliderMesh(Object*)
+{
+    return 0;
+}
+
 IPhysics* GetIPhysics()
 {
     return g_Physics;

@@ -172,6 +172,15 @@ public:
     // (or null) and tangent (or null) in one buffer, vertex i stride * i bytes further;
     // the cloth writes its simulated vertices back there before they are drawn.
     virtual void SetClothSkinnedVertices(Object*, uint8_t*, uint8_t*, uint8_t*, int) {}
+    // A capsule collider's height, as CapsuleCollider::SetHeight sets it; false (nothing
+    // set) for an object that is not a capsule collider.
+    virtual bool SetCapsuleHeight(Object* capsule, float height);
+    // The instance id of a collider's physic material reference; 0 for none or for an
+    // object that is not a collider.
+    virtual int32_t GetColliderMaterial(Object* collider);
+    // The instance id of a mesh collider's shared mesh reference; 0 for none or for an
+    // object that is not a mesh collider.
+    virtual int32_t GetMeshColliderMesh(Object* meshCollider);
 };
 
 // One ray of a batch: a segment from start to end, tagged with the caller's index.

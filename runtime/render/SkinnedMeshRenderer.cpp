@@ -901,21 +901,20 @@ void SkinnedMeshRenderer::RunSkinningForAll(int pass, std::vector<SkinnedMeshRen
     if (!physics)
         return;
     // The skinned vertices to the cloths, by the job's layout.
-    IPhysics* module = GetIPhysics();
     for (size_t i = 0; i < prepared.size(); ++i)
-    {
-        SkinnedMeshRenderer& renderer = *prepared[i];
-        const SkinningJob& job = jobs[i];
-        uint8_t* base = renderer.m_CPUOutput.Data();
-        if (!base || job.destinationStride <= 0)
-            continue;
-        if (module)
-            module->SetClothSkinnedVertices(renderer.m_Cloth, base, job.hasNormals ? base + job.normalOffset : nullptr,
-                                            job.hasTangents ? base + job.tangentOffset : nullptr,
-                                            job.destinationStride);
-        if (clothRenderers)
-            clothRenderers->push_back(&renderer);
-    }
+        if (HandToCloth(*prepared[i], jobs[i]) && clothRenderers)
+            clothRenderers->push_back(prepared[i]);
+}
+
+bool SkinnedMeshRenderer::HandToCloth(SkinnedMeshRenderer& renderer, const SkinningJob& job)
+{
+    uint8_t* base = renderer.m_CPUOutput.Data();
+    if (!base || job.destinationStride <= 0)
+        return false;
+    if (IPhysics* module = GetIPhysics())
+        module->SetClothSkinnedVertices(renderer.m_Cloth, base, job.hasNormals ? base + job.normalOffset : nullptr,
+                                        job.hasTangents ? base + job.tangentOffset : nullptr, job.destinationStride);
+    return true;
 }
 
 void SkinnedMeshRenderer::CopyClothVerticesToVertexBuffers(const std::vector<SkinnedMeshRenderer*>& renderers)

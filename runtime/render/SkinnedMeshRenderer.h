@@ -117,6 +117,9 @@ private:
     bool EnsureVertexBuffer(bool skin, bool blendShapes, bool gpu, int flags);
     bool UploadMesh();
     void SubmitSkinning(SkinningJob& job, bool last, uint32_t fence, int flags);
+    // Passes the skinned vertices of the job to the renderer's cloth (through the
+    // physics module); false when the renderer has no skinned buffer.
+    static bool HandToCloth(SkinnedMeshRenderer& renderer, const SkinningJob& job);
     bool ComputeSkinMatrices(const Matrix4x4f& root, Matrix4x4f* out, int count) const;
 
     // Without bone transforms, the bones come from the skeleton of the Animator above

@@ -24,24 +24,6 @@ PPtr<Vanta::Material> s_DefaultMaterial;
 FastPropertyName s_MainTex;
 FastPropertyName s_MainTexTexelSize;
 
-constexpr uint32_t kBaseSpriteChannels =
-    1u << kShaderChannelVertex | 1u << kShaderChannelColor | 1u << kShaderChannelTexCoord0;
-
-// Position, colour and uv0 always; the normal and the tangent when the pass reads them.
-// The vertex writer puts a tangent only after a normal, so a tangent without a normal
-// is left out (the chunk's stride must match what is written).
-uint32_t SpriteChannelMask(const VertexChannelMap& channels)
-{
-    const uint32_t source = channels.GetSourceMask();
-    uint32_t mask = kBaseSpriteChannels;
-    if (source & (1u << kShaderChannelNormal))
-    {
-        mask |= 1u << kShaderChannelNormal;
-        mask |= source & (1u << kShaderChannelTangent);
-    }
-    return mask;
-}
-
 void LookUpDefaultSpriteMaterial()
 {
     s_DefaultMaterial = PPtr<Vanta::Material>(static_cast<Vanta::Material*>(
@@ -182,6 +164,27 @@ PPtr<Vanta::Material> SpriteRenderer::GetDefaultSpriteMaterial()
 void SpriteRenderer::PostLoad(int mode)
 {
     Super::PostLoad(mode);
+    LinkSpriteUser();
+    NotifySceneBoundsChanged();
+    UpdateSpriteProperties();
+}
+
+void SpriteRenderer::LinkSpriteUser()
+{
+    if (Sprite* sprite = m_Sprite.Get())
+        sprite->GetUsers().InsertAfter(m_SpriteUserNode);
+    else
+        m_SpriteUserNode.Unlink();
+}
+
+void SpriteRenderer::OnUsedObjectGone()
+{
+    m_SpriteUserNode.Unlink();
+    NotifySceneBoundsChanged();
+}
+
+void SpriteRenderer::OnUsedObjectChanged()
+{
     NotifySceneBoundsChanged();
     UpdateSpriteProperties();
 }
@@ -198,6 +201,7 @@ void SpriteRenderer::SetSprite(PPtr<Sprite> sprite)
     if (sprite == m_Sprite)
         return;
     m_Sprite = sprite;
+    LinkSpriteUser();
     NotifySceneBoundsChanged();
     UpdateSpriteProperties();
 }
@@ -306,7 +310,7 @@ void SpriteRenderer::Render(int, const VertexChannelMap& channels)
     for (uint16_t index : rd.indices)
         if (index >= vertexCount)
             return;
-    const uint32_t mask = SpriteChannelMask(channels);
+    const uint32_t mask = GetSpriteChannelMask(channels);
     DynamicVBO& vbo = device->GetDynamicVBO();
     void* vertices = nullptr;
     void* indices = nullptr;
@@ -367,7 +371,7 @@ void SpriteRenderer::RenderBatch(const BatchInstance* instances, size_t count, i
         return;
     if (MaterialPropertyBlock* block = RendererOf(instances[0]).GetPropertyBlock())
         device->SetMaterialProperties(*block);
-    const uint32_t mask = SpriteChannelMask(channels);
+    const uint32_t mask = GetSpriteChannelMask(channels);
     const uint32_t fence = device->GetNextCPUFence();
     device->BeginDynamicBatching(channels, mask, vertexTotal, indexTotal, kPrimitiveTriangles);
     for (size_t i = 0; i < count; ++i)

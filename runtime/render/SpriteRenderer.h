@@ -14,7 +14,7 @@
 class PropertyBlock;
 class VertexChannelMap;
 
-class SpriteRenderer : public Renderer
+class SpriteRenderer : public Renderer, private SpriteUser
 {
 public:
     using Super = Renderer;
@@ -40,6 +40,8 @@ public:
     void ResetWithContext() override;
 
     PPtr<Sprite> GetSprite() const { return m_Sprite; }
+    // Whether the renderer is in its sprite's user list.
+    bool IsSpriteUser() const { return m_SpriteUserNode.IsLinked(); }
     // A different sprite: stored, bounds queued, texture properties refreshed.
     void SetSprite(PPtr<Sprite> sprite);
     const ColorRGBAf& GetColor() const { return m_Color; }
@@ -64,11 +66,19 @@ public:
     static void RenderMultiple(const BatchInstance* instances, size_t count, const VertexChannelMap& channels);
 
 private:
+    // Joins the user list of the sprite it holds (leaves any other).
+    void LinkSpriteUser();
+    // The sprite is going away: the renderer leaves its list and its bounds are queued.
+    void OnUsedObjectGone() override;
+    // The sprite's data changed: bounds and texture properties again.
+    void OnUsedObjectChanged() override;
+
     static void RenderBatch(const BatchInstance* instances, size_t count, int vertexTotal, int indexTotal,
                             const VertexChannelMap& channels);
 
     PPtr<Sprite> m_Sprite;
     ColorRGBAf m_Color{1, 1, 1, 1};
+    ObjectUserNode<SpriteUser> m_SpriteUserNode{this};
 };
 
 template <class TransferFunction>

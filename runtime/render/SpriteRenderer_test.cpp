@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -217,3 +219,72 @@ TEST_F(SpriteRendererTest, SpriteAndColourSurviveTheStoredForm)
     EXPECT_FALSE(copy->GetCastShadows());
 }
 } // namespace
+
+// A sprite's user list: each renderer holding the sprite is in it once, leaves it when
+// it takes another sprite or goes away, and is told when the sprite goes away first.
+class SpriteUsersTest : public SpriteRendererTest
+{
+};
+
+TEST_F(SpriteUsersTest, RenderersJoinTheirSpritesUserListAndAreToldWhenItGoes)
+{
+    Sprite* first = NewSprite(6);
+    Sprite* second = NewSprite(6);
+    SpriteRenderer* a = NewRenderer(first);
+    SpriteRenderer* b = NewRenderer(first);
+    EXPECT_EQ(first->GetUsers().Count(), 2u);
+    b->SetSprite(PPtr<Sprite>(second));
+    b->PostLoad(0); // joining again keeps one entry
+    EXPECT_EQ(first->GetUsers().Count(), 1u);
+    EXPECT_EQ(second->GetUsers().Count(), 1u);
+    b->SetSprite(PPtr<Sprite>());
+    EXPECT_FALSE(b->IsSpriteUser());
+    EXPECT_TRUE(second->GetUsers().IsEmpty());
+
+    // A renderer going away leaves the list.
+    SpriteRenderer* c = NewRenderer(second);
+    EXPECT_EQ(second->GetUsers().Count(), 1u);
+    DestroyObjectNow(c);
+    EXPECT_TRUE(second->GetUsers().IsEmpty());
+
+    // The sprite going away tells its renderer, which leaves and queues its bounds.
+    a->UpdateLocalAABB();
+    EXPECT_NE(a->GetTransformInfo().localAABB.m_Extent, Vector3f(0, 0, 0));
+    DestroyObjectNow(first);
+    EXPECT_FALSE(a->IsSpriteUser());
+    EXPECT_TRUE(a->IsBoundsDirty());
+    a->UpdateLocalAABB();
+    EXPECT_EQ(a->GetTransformInfo().localAABB.m_Extent, Vector3f(0, 0, 0));
+}
+
+// NotifyAll walks in insertion order, by kind, and a user may leave while it is told.
+TEST(ObjectUserListTest, NotifyAllCallsEveryUserByKindWhileUsersLeave)
+{
+    struct User : SpriteUser
+    {
+        std::vector<std::string>* log = nullptr;
+        std::string name;
+        ObjectUserNode<SpriteUser> node{this};
+        void OnUsedObjectGone() override
+        {
+            log->push_back(name + " gone");
+            node.Unlink();
+        }
+        void OnUsedObjectChanged() override { log->push_back(name + " changed"); }
+    };
+    std::vector<std::string> log;
+    User one, two, three;
+    one.log = two.log = three.log = &log;
+    one.name = "one", two.name = "two", three.name = "three";
+    ObjectUserList<SpriteUser> list;
+    list.InsertAfter(two.node);
+    list.InsertAfter(one.node);
+    list.InsertAfter(three.node);
+    list.InsertAfter(one.node); // moved to the end
+    list.NotifyAll(1);
+    list.NotifyAll(7);
+    list.NotifyAll(0);
+    EXPECT_EQ(log, (std::vector<std::string>{"two changed", "three changed", "one changed", "two gone", "three gone",
+                                             "one gone"}));
+    EXPECT_TRUE(list.IsEmpty());
+}

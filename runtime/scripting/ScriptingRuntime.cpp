@@ -167,7 +167,9 @@ void InstallScriptingHooks()
     AddClassRegistration(&RegisterRenderClasses);
     // Script particle systems wrap the engine's.
     AddClassRegistration(&RegisterParticleClasses);
-    // Script colliders wrap the engine's.
+    // Script colliders wrap the engine's: the physics module, and its classes directly for
+    // an engine whose module list was built before these hooks.
+    InstallPhysicsModule();
     AddClassRegistration(&RegisterPhysicsClasses);
     // The network manager behind the script Network class.
     AddClassRegistration(&RegisterNetworkClasses);

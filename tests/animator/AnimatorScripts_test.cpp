@@ -27,6 +27,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <string>
@@ -581,5 +582,84 @@ TEST_F(AnimatorPropertyScriptTest, AScriptsFloatBoolAndEngineReferenceFieldsBind
     // The animation module's engine callback list clears the script classes' analyses.
     GetEngineCallbackTable()[kUnusedCallbacks].InvokeAll();
     EXPECT_EQ(registry.GetScriptCacheCount(), 0u);
+}
+
+// The humanoid mapping records: the engine looks them up by name, their fields sit where
+// the engine's copies have them, and a crossing to the engine copies every string as
+// UTF-8 text owned by the crossing while the other fields pass bit for bit.
+class HumanBoneScriptTest : public AnimatorScriptTest
+{
+};
+
+TEST_F(HumanBoneScriptTest, HumanAndSkeletonBonesCrossToTheEngineWithTheirStringsCopied)
+{
+    const CommonScriptingClasses& classes = m_Registry->GetCommonClasses();
+    ASSERT_EQ(classes.humanBone, objrt::ClassOf<VE::HumanBone>());
+    ASSERT_EQ(classes.skeletonBone, objrt::ClassOf<VE::SkeletonBone>());
+    EXPECT_EQ(objrt::ClassOf<VE::HumanBone>()->valueSize, static_cast<int32_t>(sizeof(NativeHumanBone)));
+    EXPECT_EQ(objrt::ClassOf<VE::SkeletonBone>()->valueSize, static_cast<int32_t>(sizeof(NativeSkeletonBone)));
+    EXPECT_EQ(objrt::ClassOf<VE::HumanLimit>()->valueSize, 44);
+
+    VE::HumanBone head{};
+    head.set_boneName(Text("Kopf \xc3\xbc"));
+    head.set_humanName(Text("Head"));
+    EXPECT_EQ(objrt::ToUtf8(head.m_HumanName), "Head");
+    EXPECT_EQ(objrt::ToUtf8(head.get_boneName()), "Kopf \xc3\xbc");
+    head.limit.m_Min = VE::Vector3(-40, -30, -20);
+    head.limit.m_Max = VE::Vector3(40, 30, 20);
+    head.limit.m_Center = VE::Vector3(0, 5, -0.0f);
+    head.limit.m_AxisLength = 0.25f;
+    head.limit.m_UseDefaultValues = 1;
+    VE::HumanBone jaw{};
+    jaw.set_humanName(Text("Jaw")); // no skeleton bone yet: a null name
+
+    VE::SkeletonBone hips{};
+    hips.name = Text("Hips");
+    hips.position = VE::Vector3(0, 1.05f, 0.01f);
+    hips.rotation = VE::Quaternion(0, 0.7071068f, 0, 0.7071068f);
+    hips.scale = VE::Vector3(1, 1, 1);
+    hips.transformModified = 1;
+
+    objrt::Ref<objrt::Array<VE::HumanBone>> humans = objrt::Array<VE::HumanBone>::New(2);
+    (*humans)[0] = head;
+    (*humans)[1] = jaw;
+    objrt::Ref<objrt::Array<VE::SkeletonBone>> skeleton = objrt::Array<VE::SkeletonBone>::New(1);
+    (*skeleton)[0] = hips;
+
+    std::string boneName, humanName, hipsName;
+    {
+        VE::NativeBoneRecords records;
+        const std::vector<NativeHumanBone>& native = records.ConvertHumanBones(humans);
+        ASSERT_EQ(native.size(), 2u);
+        ASSERT_NE(native[0].m_BoneName, nullptr);
+        boneName = native[0].m_BoneName;
+        humanName = native[0].m_HumanName;
+        EXPECT_EQ(std::memcmp(&native[0].limit, &head.limit, sizeof head.limit), 0);
+        EXPECT_EQ(native[1].m_BoneName, nullptr);
+        EXPECT_STREQ(native[1].m_HumanName, "Jaw");
+        const std::vector<NativeSkeletonBone>& bones = records.ConvertSkeletonBones(skeleton);
+        ASSERT_EQ(bones.size(), 1u);
+        hipsName = bones[0].name;
+        EXPECT_EQ(bones[0].position.y, 1.05f);
+        EXPECT_EQ(bones[0].rotation.w, 0.7071068f);
+        EXPECT_EQ(bones[0].scale.z, 1.0f);
+        EXPECT_EQ(bones[0].transformModified, 1);
+        EXPECT_TRUE(records.ConvertHumanBones(nullptr).empty());
+
+        // Back: new strings from the text, the limit as it went.
+        VE::HumanBone back = VE::HumanBoneFromNative(native[0]);
+        EXPECT_EQ(objrt::ToUtf8(back.get_boneName()), "Kopf \xc3\xbc");
+        EXPECT_NE(back.m_BoneName.Get(), head.m_BoneName.Get());
+        EXPECT_EQ(std::memcmp(&back.limit, &head.limit, sizeof head.limit), 0);
+        EXPECT_FALSE(VE::HumanBoneFromNative(native[1]).get_boneName());
+        VE::SkeletonBone hipsBack = VE::SkeletonBoneFromNative(bones[0]);
+        EXPECT_EQ(objrt::ToUtf8(hipsBack.name), "Hips");
+        EXPECT_EQ(hipsBack.rotation.y, 0.7071068f);
+        EXPECT_EQ(hipsBack.position.z, 0.01f);
+        EXPECT_EQ(hipsBack.transformModified, 1);
+    }
+    EXPECT_EQ(boneName, "Kopf \xc3\xbc");
+    EXPECT_EQ(humanName, "Head");
+    EXPECT_EQ(hipsName, "Hips");
 }
 }

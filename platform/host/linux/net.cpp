@@ -8,6 +8,10 @@
 
 #include <curl/curl.h>
 #include <dlfcn.h>
+#include <openssl/evp.h>
+#include <openssl/sha.h>
+#include <openssl/ssl.h>
+#include <openssl/x509.h>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -205,6 +209,13 @@ struct Transfer
     std::string realm;
     int challengeCount = 0;
     bool refusedByPolicy = false;
+    // The server certificate the last TLS handshake did not trust (set by the
+    // verification callback), whether the delegate was asked about one, and the
+    // public key it accepted (pinned for the attempts that follow).
+    bool untrusted = false;
+    ServerTrust seenTrust;
+    bool trustChallenged = false;
+    std::string pinnedKey;
     // Set when a response must end the transfer at once (a redirect).
     bool abortNow = false;
     // The next hop of a followed redirect, already mapped and allowed by the policy.
@@ -608,10 +619,101 @@ const char* DescriptionOf(CURLcode code)
     case CURLE_SSL_CERTPROBLEM:
     case CURLE_SSL_CIPHER:
     case CURLE_SSL_CACERT_BADFILE:
+    case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
         return kErrorSecureConnection;
     default:
         return kErrorUnknown;
     }
+}
+
+// ------------------------------------------------------------------------------------
+// Server trust: what the TLS handshake's certificate evaluation found
+
+int TransferIndex()
+{
+    static const int index = SSL_CTX_get_ex_new_index(0, nullptr, nullptr, nullptr, nullptr);
+    return index;
+}
+
+std::string Sha256Hex(const unsigned char* bytes, size_t size)
+{
+    unsigned char digest[SHA256_DIGEST_LENGTH];
+    SHA256(bytes, size, digest);
+    static const char kHex[] = "0123456789abcdef";
+    std::string text;
+    for (unsigned char byte : digest)
+    {
+        text += kHex[byte >> 4];
+        text += kHex[byte & 15];
+    }
+    return text;
+}
+
+std::string Sha256Base64(const unsigned char* bytes, size_t size)
+{
+    unsigned char digest[SHA256_DIGEST_LENGTH];
+    SHA256(bytes, size, digest);
+    unsigned char text[4 * ((SHA256_DIGEST_LENGTH + 2) / 3) + 1];
+    const int length = EVP_EncodeBlock(text, digest, SHA256_DIGEST_LENGTH);
+    return std::string(reinterpret_cast<const char*>(text), static_cast<size_t>(length));
+}
+
+// The transfer of a connection id (network thread; null once it ended). The TLS
+// context keeps the id rather than the transfer: a connection may outlive it.
+Transfer* FindTransferOnNetworkThread(uint64_t id);
+
+// Records the first certificate the evaluation refused, with its fingerprints; the
+// evaluation's answer is left as it is.
+int VerifyCallback(int preverified, X509_STORE_CTX* store)
+{
+    if (preverified)
+        return preverified;
+    auto* ssl = static_cast<SSL*>(X509_STORE_CTX_get_ex_data(store, SSL_get_ex_data_X509_STORE_CTX_idx()));
+    const auto id = ssl ? reinterpret_cast<uintptr_t>(SSL_CTX_get_ex_data(SSL_get_SSL_CTX(ssl), TransferIndex())) : 0;
+    Transfer* transfer = id ? FindTransferOnNetworkThread(id) : nullptr;
+    X509* leaf = X509_STORE_CTX_get0_cert(store);
+    if (!transfer || !leaf || transfer->untrusted)
+        return preverified;
+    ServerTrust trust;
+    unsigned char* der = nullptr;
+    const int derSize = i2d_X509(leaf, &der);
+    if (derSize > 0)
+        trust.certificateSha256 = Sha256Hex(der, static_cast<size_t>(derSize));
+    OPENSSL_free(der);
+    unsigned char* key = nullptr;
+    const int keySize = i2d_X509_PUBKEY(X509_get_X509_PUBKEY(leaf), &key);
+    if (keySize > 0)
+        trust.publicKeySha256 = Sha256Base64(key, static_cast<size_t>(keySize));
+    OPENSSL_free(key);
+    char subject[256] = {};
+    X509_NAME_oneline(X509_get_subject_name(leaf), subject, sizeof subject);
+    trust.subject = subject;
+    trust.evaluationError = X509_verify_cert_error_string(X509_STORE_CTX_get_error(store));
+    if (trust.certificateSha256.empty() || trust.publicKeySha256.empty())
+        return preverified;
+    transfer->seenTrust = std::move(trust);
+    transfer->untrusted = true;
+    return preverified;
+}
+
+// curl's TLS set-up of a connection (OpenSSL): the transfer's id joins the context and
+// the evaluation reports to VerifyCallback, in the mode curl chose.
+CURLcode SslContextCallback(CURL*, void* context, void* user)
+{
+    auto* ssl = static_cast<SSL_CTX*>(context);
+    SSL_CTX_set_ex_data(ssl, TransferIndex(), user);
+    SSL_CTX_set_verify(ssl, SSL_CTX_get_verify_mode(ssl), &VerifyCallback);
+    return CURLE_OK;
+}
+
+// The host and port a URL's server is reached at.
+void ProtectionSpaceOf(const std::string& url, AuthenticationChallenge& challenge)
+{
+    UrlParts parts;
+    if (!ParseUrl(url, parts))
+        return;
+    challenge.host = parts.host;
+    challenge.port = parts.hasPort ? parts.port : (EqualsIgnoringCase(parts.scheme, "https") ? 443 : 80);
 }
 
 constexpr long kReceiveBufferBytes = 128 * 1024;
@@ -650,6 +752,16 @@ public:
     void RetryWithCredentials(uint64_t id, std::string user, std::string password)
     {
         Enqueue([this, id, user = std::move(user), password = std::move(password)] { Retry(id, user, password); });
+    }
+    // Network thread only.
+    Transfer* Find(uint64_t id)
+    {
+        auto found = m_Transfers.find(id);
+        return found == m_Transfers.end() ? nullptr : found->second.get();
+    }
+    void RetryTrusting(uint64_t id, std::string publicKey)
+    {
+        Enqueue([this, id, publicKey = std::move(publicKey)] { RetryPinned(id, publicKey); });
     }
 
 private:
@@ -835,6 +947,9 @@ private:
         Curl().easy_setopt(easy, CURLOPT_PRIVATE, transfer.get());
         Curl().easy_setopt(easy, CURLOPT_SHARE, m_Share);
         Curl().easy_setopt(easy, CURLOPT_COOKIEFILE, "");
+        Curl().easy_setopt(easy, CURLOPT_SSL_CTX_FUNCTION, &SslContextCallback);
+        Curl().easy_setopt(easy, CURLOPT_SSL_CTX_DATA,
+                           reinterpret_cast<void*>(static_cast<uintptr_t>(transfer->connection->GetId())));
         LoadPersistentCookies(easy);
         ApplyRequest(*transfer);
         uint64_t id = transfer->connection->GetId();
@@ -906,6 +1021,10 @@ private:
         }
         if (OriginOf(transfer.redirectTo) != OriginOf(request.url))
         {
+            // A certificate accepted for one server says nothing about another.
+            if (!transfer.pinnedKey.empty())
+                TrustNormally(transfer);
+            transfer.trustChallenged = false;
             RemoveFields(request.headers, {"Authorization", "Cookie"});
             Curl().easy_setopt(transfer.easy, CURLOPT_USERNAME, static_cast<const char*>(nullptr));
             Curl().easy_setopt(transfer.easy, CURLOPT_PASSWORD, static_cast<const char*>(nullptr));
@@ -929,6 +1048,16 @@ private:
         transfer.lastUpload = -1;
         transfer.expectedLength = -1;
         transfer.received = 0;
+        transfer.untrusted = false;
+    }
+
+    // The platform's own evaluation again: trusted roots and the host name.
+    static void TrustNormally(Transfer& transfer)
+    {
+        transfer.pinnedKey.clear();
+        Curl().easy_setopt(transfer.easy, CURLOPT_SSL_VERIFYPEER, 1L);
+        Curl().easy_setopt(transfer.easy, CURLOPT_SSL_VERIFYHOST, 2L);
+        Curl().easy_setopt(transfer.easy, CURLOPT_PINNEDPUBLICKEY, static_cast<const char*>(nullptr));
     }
 
     // The first connection brings the persistent cookies of the last run into the
@@ -1022,6 +1151,23 @@ private:
         Curl().multi_add_handle(m_Multi, transfer.easy);
     }
 
+    // The delegate accepted the untrusted certificate: the request is sent again, and
+    // the server must hold that public key; the chain and the name are not evaluated.
+    void RetryPinned(uint64_t id, const std::string& publicKey)
+    {
+        auto found = m_Transfers.find(id);
+        if (found == m_Transfers.end())
+            return;
+        Transfer& transfer = *found->second;
+        ClearAnswer(transfer);
+        transfer.pinnedKey = publicKey;
+        const std::string pin = "sha256//" + publicKey;
+        Curl().easy_setopt(transfer.easy, CURLOPT_SSL_VERIFYPEER, 0L);
+        Curl().easy_setopt(transfer.easy, CURLOPT_SSL_VERIFYHOST, 0L);
+        Curl().easy_setopt(transfer.easy, CURLOPT_PINNEDPUBLICKEY, pin.c_str());
+        Curl().multi_add_handle(m_Multi, transfer.easy);
+    }
+
     void Done(CURL* easy, CURLcode result)
     {
         Transfer* raw = nullptr;
@@ -1036,7 +1182,12 @@ private:
         std::shared_ptr<Connection> connection = raw->connection;
         const bool redirect = !raw->redirectTo.empty();
         const bool challenge = !redirect && result == CURLE_OK && raw->challenged;
-        if (redirect || challenge)
+        // An untrusted certificate is put to the delegate once per server.
+        const bool trustChallenge =
+            !redirect && result == CURLE_PEER_FAILED_VERIFICATION && raw->untrusted && !raw->trustChallenged;
+        if (trustChallenge)
+            FlushEvents(*raw);
+        else if (redirect || challenge)
             FlushEvents(*raw);
         else if (result == CURLE_OK || raw->endAfterResponse)
         {
@@ -1052,11 +1203,22 @@ private:
             FollowRedirect(*raw);
             return;
         }
+        if (trustChallenge)
+        {
+            raw->trustChallenged = true;
+            AuthenticationChallenge answer;
+            answer.authenticationMethod = kAuthenticationMethodServerTrust;
+            ProtectionSpaceOf(raw->request.url, answer);
+            answer.serverTrust = raw->seenTrust;
+            PostToMain([connection, answer] { connection->DeliverChallenge(answer); });
+            return; // kept for the answer
+        }
         if (challenge)
         {
             AuthenticationChallenge answer;
             answer.authenticationMethod = kAuthenticationMethodHTTPBasic;
             answer.realm = raw->realm;
+            ProtectionSpaceOf(raw->request.url, answer);
             answer.previousFailureCount = raw->challengeCount++;
             PostToMain([connection, answer] { connection->DeliverChallenge(answer); });
             return; // kept for the answer
@@ -1078,6 +1240,11 @@ private:
     bool m_CookiesLoaded = false;                              // network thread only
     std::string m_SavedCookies;                                // network thread only
 };
+
+Transfer* FindTransferOnNetworkThread(uint64_t id)
+{
+    return NetworkThread::Get().Find(id);
+}
 
 std::atomic<uint64_t> g_NextConnectionId{1};
 
@@ -1242,6 +1409,26 @@ void Connection::useCredential(const std::string& user, const std::string& passw
     NetworkThread::Get().RetryWithCredentials(m_Id, user, password);
 }
 
+void Connection::useCredentialForTrust(const ServerTrust& trust)
+{
+    if (!m_ChallengePending || !m_PendingServerTrust || IsCancelled() || trust.publicKeySha256.empty())
+        return;
+    m_ChallengePending = false;
+    NetworkThread::Get().RetryTrusting(m_Id, trust.publicKeySha256);
+}
+
+void Connection::performDefaultHandlingForAuthenticationChallenge()
+{
+    if (!m_ChallengePending || IsCancelled())
+        return;
+    if (!m_PendingServerTrust)
+        return cancelAuthenticationChallenge();
+    m_ChallengePending = false;
+    NetworkThread::Get().CancelTransfer(m_Id);
+    std::shared_ptr<Connection> self = shared_from_this();
+    PostToMain([self] { self->DeliverFailure(kErrorSecureConnection); });
+}
+
 void Connection::cancelAuthenticationChallenge()
 {
     if (!m_ChallengePending || IsCancelled())
@@ -1289,6 +1476,9 @@ void Connection::DeliverChallenge(const AuthenticationChallenge& challenge)
     if (IsCancelled() || !m_Delegate)
         return;
     m_ChallengePending = true;
+    m_PendingServerTrust = challenge.authenticationMethod == kAuthenticationMethodServerTrust;
+    if (m_PendingServerTrust && !m_Delegate->canAuthenticateAgainstProtectionSpace(*this, challenge))
+        return performDefaultHandlingForAuthenticationChallenge();
     m_Delegate->willSendRequestForAuthenticationChallenge(*this, challenge);
 }
 

@@ -8,6 +8,8 @@
 
 #include <httplib.h>
 
+#include "tests/support/SelfSignedHttps.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -553,4 +555,143 @@ TEST_F(NetFileUrlTest, TheUrlMapComesFirst)
     EXPECT_EQ(outcome->body, "elsewhere");
     ASSERT_EQ(server.Seen().size(), 1u);
     EXPECT_EQ(server.Seen()[0].path, "/raw/fx");
+}
+
+
+// An https server whose certificate nobody trusts: the delegate is asked once, before
+// anything is sent, with the certificate's fingerprints; what it answers decides.
+class TrustOutcome : public Outcome
+{
+public:
+    enum class Answer
+    {
+        Default,
+        Accept,
+        AcceptOtherKey,
+        Cancel,
+        RefuseSpace
+    };
+    Answer answer = Answer::Default;
+    std::vector<plat::net::AuthenticationChallenge> challenges;
+
+    bool canAuthenticateAgainstProtectionSpace(plat::net::Connection&, const plat::net::AuthenticationChallenge&) override
+    {
+        return answer != Answer::RefuseSpace;
+    }
+    void willSendRequestForAuthenticationChallenge(plat::net::Connection& connection,
+                                                   const plat::net::AuthenticationChallenge& challenge) override
+    {
+        challenges.push_back(challenge);
+        plat::net::ServerTrust trust = challenge.serverTrust;
+        switch (answer)
+        {
+        case Answer::Accept:
+            return connection.useCredentialForTrust(trust);
+        case Answer::AcceptOtherKey:
+            trust.publicKeySha256 = "AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA=";
+            return connection.useCredentialForTrust(trust);
+        case Answer::Cancel:
+            return connection.cancelAuthenticationChallenge();
+        default:
+            return connection.performDefaultHandlingForAuthenticationChallenge();
+        }
+    }
+};
+
+class NetServerTrustTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        plat::net::ClearUrlMappings();
+        m_Server.Routes().Get("/hello", [this](const httplib::Request&, httplib::Response& response) {
+            ++m_Requests;
+            response.set_content("over tls", "text/plain");
+        });
+        m_Server.Start();
+    }
+    void TearDown() override
+    {
+        m_Server.Stop();
+        plat::MainQueue::Get().Drain();
+    }
+    std::unique_ptr<TrustOutcome> Fetch(TrustOutcome::Answer answer)
+    {
+        auto outcome = std::make_unique<TrustOutcome>();
+        outcome->answer = answer;
+        plat::net::Request request;
+        request.url = m_Server.Url("/hello");
+        auto connection = plat::net::Connection::Start(request, outcome.get());
+        for (int i = 0; i < 10000 && !outcome->done; ++i)
+        {
+            plat::MainQueue::Get().Drain();
+            if (!outcome->done)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        EXPECT_TRUE(outcome->done);
+        connection->cancel();
+        plat::MainQueue::Get().Drain();
+        return outcome;
+    }
+    vanta::test::SelfSignedHttpsServer m_Server;
+    std::atomic<int> m_Requests{0};
+};
+
+TEST_F(NetServerTrustTest, TheDelegatesAnswerToAnUntrustedCertificateDecidesTheConnection)
+{
+    using Answer = TrustOutcome::Answer;
+    struct Case
+    {
+        Answer answer;
+        size_t challenges;
+        const char* failure; // empty: the body arrives
+    };
+    const Case cases[] = {
+        {Answer::Default, 1, plat::net::kErrorSecureConnection},
+        {Answer::RefuseSpace, 0, plat::net::kErrorSecureConnection},
+        {Answer::Cancel, 1, plat::net::kErrorCancelledAuthentication},
+        // The retry holds the server to the accepted key: another key is refused.
+        {Answer::AcceptOtherKey, 1, plat::net::kErrorSecureConnection},
+        {Answer::Accept, 1, ""},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(static_cast<int>(c.answer));
+        m_Requests = 0;
+        auto outcome = Fetch(c.answer);
+        ASSERT_EQ(outcome->challenges.size(), c.challenges);
+        if (c.challenges)
+        {
+            const plat::net::AuthenticationChallenge& challenge = outcome->challenges[0];
+            EXPECT_EQ(challenge.authenticationMethod, plat::net::kAuthenticationMethodServerTrust);
+            EXPECT_EQ(challenge.host, "127.0.0.1");
+            EXPECT_EQ(challenge.port, m_Server.Port());
+            EXPECT_EQ(challenge.serverTrust.certificateSha256, m_Server.CertificateSha256());
+            EXPECT_EQ(challenge.serverTrust.subject, "/CN=127.0.0.1");
+            EXPECT_EQ(challenge.serverTrust.evaluationError, "self-signed certificate");
+            EXPECT_EQ(challenge.serverTrust.publicKeySha256.size(), 44u);
+        }
+        EXPECT_EQ(outcome->failure, c.failure);
+        if (c.failure[0] == 0)
+        {
+            EXPECT_EQ(outcome->status, 200);
+            EXPECT_EQ(outcome->body, "over tls");
+            EXPECT_EQ(m_Requests.load(), 1);
+        }
+        else
+        {
+            EXPECT_EQ(outcome->responses, 0);
+            EXPECT_EQ(m_Requests.load(), 0) << "nothing reaches an untrusted server";
+        }
+    }
+}
+
+// An accepted certificate holds for that connection only: the next one is asked again.
+TEST_F(NetServerTrustTest, AnAcceptedCertificateIsNotRememberedForTheNextConnection)
+{
+    auto first = Fetch(TrustOutcome::Answer::Accept);
+    EXPECT_EQ(first->failure, "");
+    auto second = Fetch(TrustOutcome::Answer::Default);
+    EXPECT_EQ(second->challenges.size(), 1u);
+    EXPECT_EQ(second->failure, plat::net::kErrorSecureConnection);
 }

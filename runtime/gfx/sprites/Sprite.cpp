@@ -1,6 +1,7 @@
 #include "runtime/gfx/sprites/Sprite.h"
 
 #include "runtime/gfx/device/GfxDevice.h"
+#include "runtime/gfx/programs/ShaderChannels.h"
 #include "runtime/gfx/programs/ShaderPropertyName.h"
 #include "runtime/objects/ClassRegistration.h"
 
@@ -34,6 +35,24 @@ void StartSpriteModule()
 }
 } // namespace
 
+constexpr uint32_t kBaseSpriteChannels =
+    1u << kShaderChannelVertex | 1u << kShaderChannelColor | 1u << kShaderChannelTexCoord0;
+
+// Position, colour and uv0 always; the normal and the tangent when the pass reads them.
+// The vertex writer puts a tangent only after a normal, so a tangent without a normal
+// is left out (the chunk's stride must match what is written).
+uint32_t GetSpriteChannelMask(const VertexChannelMap& channels)
+{
+    const uint32_t source = channels.GetSourceMask();
+    uint32_t mask = kBaseSpriteChannels;
+    if (source & (1u << kShaderChannelNormal))
+    {
+        mask |= 1u << kShaderChannelNormal;
+        mask |= source & (1u << kShaderChannelTangent);
+    }
+    return mask;
+}
+
 Sprite::Sprite(MemoryLabel label, int mode) : NamedObject(label, mode)
 {
 }
@@ -46,6 +65,7 @@ Sprite::~Sprite()
             device->WaitOnCPUFence(m_RenderFence);
         m_FencePending = false;
     }
+    m_Users.NotifyAll(0);
 }
 
 void Sprite::SetRenderFence(uint32_t fence)

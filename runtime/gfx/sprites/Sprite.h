@@ -4,6 +4,7 @@
 // only their UVs change (computed from the texture's size at post-load).
 #include "runtime/core/math/Bounds.h"
 #include "runtime/core/math/Vector.h"
+#include "runtime/core/utility/ObjectUserList.h"
 #include "runtime/gfx/texture/Texture2D.h"
 #include "runtime/objects/NamedObject.h"
 #include "runtime/serialize/PPtr.h"
@@ -78,6 +79,24 @@ struct SpriteRenderData
     }
 };
 
+class VertexChannelMap;
+
+// The vertex channels sprites are drawn with: position, colour and uv0 always; the
+// normal and the tangent when the pass reads them.
+uint32_t GetSpriteChannelMask(const VertexChannelMap& channels);
+
+// A renderer drawing a sprite, linked into the sprite's user list while it holds it:
+// told when the sprite goes away (kind 0) or changes (kind 1).
+class SpriteUser
+{
+public:
+    virtual void OnUsedObjectGone() = 0;
+    virtual void OnUsedObjectChanged() = 0;
+
+protected:
+    ~SpriteUser() = default;
+};
+
 class Sprite : public NamedObject
 {
 public:
@@ -117,6 +136,8 @@ public:
     // Set by a renderer whose draw reads the render data; destruction waits for it.
     void SetRenderFence(uint32_t fence);
     bool IsFencePending() const { return m_FencePending; }
+    // The renderers using the sprite; the sprite never owns them.
+    ObjectUserList<SpriteUser>& GetUsers() { return m_Users; }
     void MarkForUVRefresh() { m_RD.uvRefreshNeeded = true; }
 
     static void RegisterClass();
@@ -130,6 +151,7 @@ private:
     uint32_t m_Extrude = 0;
     uint32_t m_RenderFence = 0;
     bool m_FencePending = false;
+    ObjectUserList<SpriteUser> m_Users;
 };
 
 template <class TransferFunction>

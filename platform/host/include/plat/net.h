@@ -51,14 +51,35 @@ struct Response
     int64_t expectedContentLength = -1;
 };
 
+// The certificate an https server presented when the platform's own evaluation (the
+// system's trusted roots, then the host name) did not trust it.
+struct ServerTrust
+{
+    std::string certificateSha256; // of the leaf certificate's DER form, lowercase hex
+    std::string publicKeySha256;    // of its public key info, base64: what an accepted trust pins
+    std::string subject;            // one line, "/CN=..."
+    std::string evaluationError;    // what the evaluation found, "self-signed certificate"
+};
+
 struct AuthenticationChallenge
 {
-    std::string authenticationMethod; // "NSURLAuthenticationMethodHTTPBasic"
+    // kAuthenticationMethodHTTPBasic or kAuthenticationMethodServerTrust.
+    std::string authenticationMethod;
     std::string realm;
     int previousFailureCount = 0;
+    // The protection space: the server's host and port (the scheme's port when the URL
+    // names none) and, for a server-trust challenge, its certificate.
+    std::string host;
+    int port = 0;
+    ServerTrust serverTrust;
 };
 
 inline constexpr const char* kAuthenticationMethodHTTPBasic = "NSURLAuthenticationMethodHTTPBasic";
+// An https server whose certificate the platform does not trust: the delegate may
+// accept that certificate (useCredentialForTrust) or leave the decision to the
+// platform (performDefaultHandlingForAuthenticationChallenge), which refuses it. Asked
+// once per connection and server; nothing has been sent to the server yet.
+inline constexpr const char* kAuthenticationMethodServerTrust = "NSURLAuthenticationMethodServerTrust";
 
 class Connection;
 
@@ -83,6 +104,9 @@ public:
     // or later; until then the connection waits. By default it cancels.
     virtual void willSendRequestForAuthenticationChallenge(Connection& connection,
                                                            const AuthenticationChallenge& challenge);
+    // Asked before a server-trust challenge: false leaves it to the default handling
+    // without asking. By default true.
+    virtual bool canAuthenticateAgainstProtectionSpace(Connection&, const AuthenticationChallenge&) { return true; }
 };
 
 class Connection : public std::enable_shared_from_this<Connection>
@@ -102,6 +126,15 @@ public:
     void useCredential(const std::string& user, const std::string& password);
     // Answers the pending challenge by ending the connection with a failure.
     void cancelAuthenticationChallenge();
+    // Answers a pending server-trust challenge by accepting that certificate: the request
+    // goes to the same server again, and the connection then accepts only a server
+    // holding the same public key (pinned), for this connection only.
+    void useCredentialForTrust(const ServerTrust& trust);
+    // The platform's own handling: an untrusted server certificate fails the connection
+    // with kErrorSecureConnection; a Basic challenge, with no credentials stored by the
+    // platform, ends as a cancelled one.
+    void performDefaultHandlingForAuthenticationChallenge();
+    bool IsChallengePending() const { return m_ChallengePending; }
 
     // The URL after the URL map.
     const std::string& GetURL() const { return m_Url; }
@@ -123,6 +156,7 @@ private:
     ConnectionDelegate* m_Delegate;
     std::atomic<bool> m_Cancelled{false};
     bool m_ChallengePending = false;
+    bool m_PendingServerTrust = false;
     // Main thread: the finish or failure was delivered, so the network thread holds
     // no transfer for the connection any more.
     bool m_Ended = false;
