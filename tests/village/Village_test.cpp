@@ -783,7 +783,7 @@ TEST_F(VillageTest, EveryVillageLayerReadsAsStored)
     for (const char* name : {"VillageSceneNew", "CraftBuildingUpgradePopup", "ResourceBuildingUpgradePopup",
                              "itemSellPopup", "itemQtyPopupNew", "ItemSellSuccessPopup", "ItemHouseLayerNew",
                              "MaterialHouseLayer", "EvoCombineItemPopup", "ResourcePopup", "CraftItemPopup",
-                             "Village_Craft_Popup", "ItemDescPopupLayer"})
+                             "Village_Craft_Popup", "ItemDescPopupLayer", "BlackSmithLayerNew"})
     {
         Ref<VE::GameObject> prefab = VE::Resources::Load<VE::GameObject>(S(std::string("UiLayers/") + name));
         EXPECT_TRUE(Alive(prefab)) << name;
