@@ -14,7 +14,7 @@
 #include "api/values/Vector.h"
 #include "game/base/Task.h"
 #include "game/plugins/UlviAction.h"
-#include "game/widgets/IgnoreTimeScale.h"
+#include "game/widgets/DragPanelSettings.h"
 #include "game/widgets/SpringPanel.h"
 #include "objrt/coro.h"
 #include "objrt/delegate.h"
@@ -40,18 +40,8 @@ class MXDraggablePanel : public IgnoreTimeScale
     OBJRT_CLASS(MXDraggablePanel, IgnoreTimeScale)
 
 public:
-    enum class DragEffect : int32_t
-    {
-        None = 0,
-        Momentum = 1,
-        MomentumAndSpring = 2,
-    };
-    enum class ShowCondition : int32_t
-    {
-        Always = 0,
-        OnlyIfNeeded = 1,
-        WhenDragging = 2,
-    };
+    using DragEffect = DragPanelKinds<MXDraggablePanel>::DragEffect;
+    using ShowCondition = DragPanelKinds<MXDraggablePanel>::ShowCondition;
     using OnDragStarted = MXDraggablePanelOnDragStarted;
     using OnDragFinished = MXDraggablePanelOnDragFinished;
     using Vector2 = VantaEngine::Vector2;

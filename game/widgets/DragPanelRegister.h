@@ -27,8 +27,8 @@ template <class Panel> void ShowCondition(objrt::ClassBuilder<typename Panel::Sh
     c.Enum({{"Always", 0}, {"OnlyIfNeeded", 1}, {"WhenDragging", 2}});
 }
 
-// restrictWithinPanel up to onDragFinished.
-template <class T> void Settings(objrt::ClassBuilder<T>& c)
+// restrictWithinPanel up to showScrollBars.
+template <class T> void SettingsFields(objrt::ClassBuilder<T>& c)
 {
     using namespace objrt::attrs;
     c.Field("restrictWithinPanel", &T::restrictWithinPanel, Public);
@@ -43,6 +43,13 @@ template <class T> void Settings(objrt::ClassBuilder<T>& c)
     c.Field("horizontalScrollBar", &T::horizontalScrollBar, Public);
     c.Field("verticalScrollBar", &T::verticalScrollBar, Public);
     c.Field("showScrollBars", &T::showScrollBars, Public);
+}
+
+// restrictWithinPanel up to onDragFinished.
+template <class T> void Settings(objrt::ClassBuilder<T>& c)
+{
+    using namespace objrt::attrs;
+    SettingsFields(c);
     c.Field("onDragFinished", &T::onDragFinished, Public | NotSerialized);
 }
 

@@ -10,7 +10,7 @@
 #include "api/Transform.h"
 #include "api/values/Geometry.h"
 #include "api/values/Vector.h"
-#include "game/widgets/IgnoreTimeScale.h"
+#include "game/widgets/DragPanelSettings.h"
 #include "objrt/delegate.h"
 
 namespace game
@@ -23,41 +23,15 @@ class UIDraggablePanelOnDragFinished : public objrt::DelegateOf<void()>
     OBJRT_CLASS(UIDraggablePanelOnDragFinished, objrt::DelegateOf<void()>)
 };
 
-class UIDraggablePanel : public IgnoreTimeScale
+class UIDraggablePanel : public DragPanelSettings<UIDraggablePanel>
 {
     OBJRT_CLASS(UIDraggablePanel, IgnoreTimeScale)
 
 public:
-    enum class DragEffect : int32_t
-    {
-        None = 0,
-        Momentum = 1,
-        MomentumAndSpring = 2,
-    };
-    enum class ShowCondition : int32_t
-    {
-        Always = 0,
-        OnlyIfNeeded = 1,
-        WhenDragging = 2,
-    };
     using OnDragFinished = UIDraggablePanelOnDragFinished;
-    using Vector2 = VantaEngine::Vector2;
-    using Vector3 = VantaEngine::Vector3;
     using Bounds = VantaEngine::Bounds;
     static constexpr int32_t kNoDrag = -10;
 
-    objrt::Bool restrictWithinPanel;
-    objrt::Bool disableDragIfFits;
-    DragEffect dragEffect;
-    objrt::Bool smoothDragStart;
-    Vector3 scale;
-    float scrollWheelFactor;
-    float momentumAmount;
-    Vector2 relativePositionOnReset;
-    objrt::Bool repositionClipping;
-    objrt::Ref<UIScrollBar> horizontalScrollBar;
-    objrt::Ref<UIScrollBar> verticalScrollBar;
-    ShowCondition showScrollBars;
     objrt::Ref<OnDragFinished> onDragFinished;
 
     objrt::Ref<VantaEngine::Transform> mTrans;

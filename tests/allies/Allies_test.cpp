@@ -13,9 +13,13 @@
 #include "game/screens/village/ItemScrollListItem.h"
 #include "game/tests/MasterDataTestSupport.h"
 #include "game/ui/Extensions.h"
+#include "game/ui/MXDraggablePanel.h"
+#include "game/widgets/UIPanel.h"
 #include "plat/net.h"
 #include "plat/social.h"
 #include "tests/popups/PopupsTestSupport.h"
+
+#include <set>
 
 namespace
 {
@@ -182,6 +186,71 @@ TEST_F(AlliesTest, WithNothingUsableNothingIsChosen)
         EXPECT_FALSE(row->m_isSelected);
 }
 
+// A scrolling list's rows, each with the widget it is drawn by, and whether the list's clip
+// shows the widget; the list's clip and drag panel on `scroller`.
+struct ScrollView
+{
+    Ref<game::UIPanel> clip;
+    Ref<game::MXDraggablePanel> drag;
+    bool Drawn(const Ref<game::UIWidget>& w) const { return VE::Object::op_Implicit(w) && clip->IsVisible(w); }
+    // The widget lies wholly inside the clip (in the clip's units, along `axis`).
+    bool Inside(const Ref<game::UIWidget>& w, int axis) const
+    {
+        const VE::Vector3 c = clip->get_transform()->InverseTransformPoint(w->get_transform()->get_position());
+        const VE::Vector4 r = clip->get_clipRange();
+        const float at = axis == 0 ? c.x : c.y;
+        const float centre = axis == 0 ? r.x : r.y;
+        const float half = (axis == 0 ? r.z : r.w) / 2;
+        return at >= centre - half && at <= centre + half;
+    }
+};
+
+ScrollView ScrollerOf(const Ref<VE::GameObject>& scroller)
+{
+    return {scroller->GetComponent<game::UIPanel>(), scroller->GetComponent<game::MXDraggablePanel>()};
+}
+
+// Twenty friends, three strangers and a bot fill more rows than the layer shows: they lie in
+// a clipped scroller whose drag panel every row hands its touches to; the rows below the clip
+// are not drawn and a drag brings the last one into it.
+TEST_F(AlliesTest, AFullCandidateListScrollsInsideItsClipToItsLastRow)
+{
+    for (int i = 0; i < 20; ++i)
+        AddFriend("F" + std::to_string(i), 7200);
+    for (const char* key : {"S1", "S2", "S3"})
+        AddStranger(key);
+    Ref<FriendSelectionLayerHandler> layer = OpenAllies();
+    ASSERT_TRUE(Alive(layer));
+    objrt::RootedVector<Ref<FriendMenuItemHandler>> rows = Rows(layer);
+    ASSERT_GE(rows.size(), 23u);
+    const ScrollView view = ScrollerOf(layer->m_friendListHandler->get_transform()->get_parent()->get_gameObject());
+    ASSERT_TRUE(Alive(view.clip));
+    ASSERT_TRUE(Alive(view.drag));
+    EXPECT_NE(view.clip->get_clipping(), game::UIDrawCall::Clipping::None);
+    for (const auto& row : rows)
+    {
+        Ref<game::MXDragPanelContents> contents = row->GetComponent<game::MXDragPanelContents>();
+        ASSERT_TRUE(Alive(contents));
+        EXPECT_TRUE(objrt::ReferenceEquals(contents->draggablePanel, view.drag));
+        Ref<game::MXDragPanelContents> button = row->m_selectBtnObj->GetComponent<game::MXDragPanelContents>();
+        ASSERT_TRUE(Alive(button)) << "a drag begun on the select button scrolls too";
+        EXPECT_TRUE(objrt::ReferenceEquals(button->draggablePanel, view.drag));
+    }
+    EXPECT_TRUE(view.Inside(rows[0]->m_playerName, 1));
+    EXPECT_TRUE(view.Drawn(rows[0]->m_playerName));
+    EXPECT_FALSE(view.Drawn(rows.back()->m_playerName)) << "a row below the clip is not drawn";
+    // Up a few points a frame until the last row is in the clip.
+    int frames = 0;
+    while (!view.Inside(rows.back()->m_playerName, 1) && frames++ < 200)
+    {
+        view.drag->MoveRelative(VE::Vector3(0, 10, 0));
+        Step(1);
+    }
+    EXPECT_TRUE(view.Inside(rows.back()->m_playerName, 1)) << "the last row is reachable";
+    EXPECT_TRUE(view.Drawn(rows.back()->m_playerName));
+    EXPECT_FALSE(view.Drawn(rows[0]->m_playerName)) << "the first row left the clip at the top";
+}
+
 TEST_F(AlliesTest, InTheTutorialWithoutALeaderThePlayerIsTold)
 {
     Player()->SaveSetting(S("tutorial_trigger_point_50"), 0);
@@ -296,6 +365,52 @@ TEST_F(InvitesTest, LoggedInTheFriendsWhoDoNotPlayAreListedAndAPostedInvitationH
     ASSERT_TRUE(saved && saved->ContainsKey(S("10000004")));
     EXPECT_EQ(objrt::Unbox<int64_t>(saved->get_Item(S("10000004"))), Now() + 604800);
     EXPECT_EQ(Shown(layer), (std::vector<std::string>{"Gale Friend"}));
+}
+
+// Twelve friends to invite: five cards side by side recycle under the list's clip (three in
+// view), the cards past it not drawn; a drag sideways shows the next friends in the recycled
+// cards until the last one lies in the clip.
+TEST_F(InvitesTest, ALongInvitationListScrollsSidewaysThroughItsRecycledCards)
+{
+    Ref<InviteFriendLayerHandler> layer = OpenInvites(600);
+    ASSERT_TRUE(Alive(layer));
+    ASSERT_TRUE(StepUntil([&] { return !Shown(layer).empty(); }));
+    layer->m_invitableFriends = objrt::New<game::FacebookFriends>();
+    for (int i = 0; i < 12; ++i)
+        layer->m_invitableFriends->Add(objrt::New<game::FacebookFriend>(S("2000" + std::to_string(i)),
+                                                                        S("Friend " + std::to_string(i))));
+    layer->FilterAndDisplayFriends();
+    Step(1);
+    Ref<game::InviteFriendListHandler> list = layer->m_listHandler;
+    const ScrollView view = ScrollerOf(list->get_gameObject());
+    ASSERT_TRUE(Alive(view.clip));
+    ASSERT_TRUE(Alive(view.drag));
+    EXPECT_TRUE(objrt::ReferenceEquals(list->m_panel, view.drag));
+    ASSERT_EQ(list->m_createdItems->get_Count(), 5);
+    auto card = [&](int32_t i) { return list->m_createdItems->get_Item(i)->GetComponent<game::InviteFriendItemHandler>(); };
+    for (int32_t i = 0; i < 5; ++i)
+    {
+        Ref<game::MXDragPanelContents> contents = card(i)->GetComponent<game::MXDragPanelContents>();
+        ASSERT_TRUE(Alive(contents)) << i;
+        EXPECT_TRUE(objrt::ReferenceEquals(contents->draggablePanel, view.drag)) << i;
+        EXPECT_EQ(view.Drawn(card(i)->m_nameLabel), i < 3) << i;
+    }
+    // Which friends the cards in the clip show.
+    auto inView = [&] {
+        std::set<std::string> names;
+        for (int32_t i = 0; i < 5; ++i)
+            if (view.Inside(card(i)->m_nameLabel, 0))
+                names.insert(Text(card(i)->m_nameLabel));
+        return names;
+    };
+    EXPECT_EQ(inView(), (std::set<std::string>{"Friend 0", "Friend 1", "Friend 2"}));
+    // Left ten of the list's units a frame, nine cards' widths: the last three friends in view.
+    for (int step = 0; step < 9 * 27; ++step)
+    {
+        view.drag->MoveRelative(VE::Vector3(-10, 0, 0));
+        Step(1);
+    }
+    EXPECT_EQ(inView(), (std::set<std::string>{"Friend 9", "Friend 10", "Friend 11"}));
 }
 
 TEST_F(InvitesTest, AnInvitationWithinTheWeekHidesTheFriendAndAnAnswerWithoutPostIdStoresNothing)

@@ -81,7 +81,9 @@ protected:
 TEST_F(MenusTest, TheInventoryStripPoolsItsItemsAndKeepsTheBaseIndexWhileScrolling)
 {
     Ref<VE::GameObject> root = Make("Strip");
+    // The strip's item, with the crafting row the strip hands out by position.
     Ref<VE::GameObject> item = Make("Item", root);
+    item->AddComponent<game::InventoryMenuItem>();
     item->AddComponent<game::CraftingInventoryMenuItem>();
     item->SetActive(false);
     Ref<game::InventoryListHandler> list = root->AddComponent<game::InventoryListHandler>();
@@ -91,8 +93,9 @@ TEST_F(MenusTest, TheInventoryStripPoolsItsItemsAndKeepsTheBaseIndexWhileScrolli
     ASSERT_EQ(list->m_createdItemCnt, 5);
     for (int32_t i = 0; i < 5; ++i)
     {
-        Ref<game::CraftingInventoryMenuItem> made = list->GetCraftInventoryAtIndex(i);
-        ASSERT_TRUE(Alive(made)) << i;
+        Ref<game::CraftingInventoryMenuItem> crafted = list->GetCraftInventoryAtIndex(i);
+        ASSERT_TRUE(Alive(crafted)) << i;
+        Ref<game::InventoryMenuItem> made = crafted->GetComponent<game::InventoryMenuItem>();
         EXPECT_FLOAT_EQ(made->get_transform()->get_localPosition().x, 140.0f * static_cast<float>(i)) << i;
         EXPECT_EQ(made->m_itemDist, 140);
         EXPECT_EQ(made->m_currID, i);
@@ -102,7 +105,7 @@ TEST_F(MenusTest, TheInventoryStripPoolsItsItemsAndKeepsTheBaseIndexWhileScrolli
         EXPECT_FALSE(list->GetCraftInventoryAtIndex(index)) << index;
     EXPECT_EQ(Logged(log, "Craft Inventory List Handler, index out of bounds!"), 2);
 
-    Ref<game::CraftingInventoryMenuItem> first = list->GetCraftInventoryAtIndex(0);
+    Ref<game::InventoryMenuItem> first = list->GetCraftInventoryAtIndex(0)->GetComponent<game::InventoryMenuItem>();
     first->UpdateItem(7);
     EXPECT_EQ(first->m_currID, 7);
     EXPECT_EQ(first->m_currentIndex, 0) << "the base index keeps its creation value";

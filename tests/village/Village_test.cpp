@@ -8,6 +8,8 @@
 #include "game/data/records/BuildingRecords.h"
 #include "game/data/records/EvolutionMaterialRecords.h"
 #include "game/screens/village/BuildingUpgradePopupHandler.h"
+#include "game/screens/village/CraftBuildingLayerHandler.h"
+#include "game/screens/village/CraftingInventoryMenuItem.h"
 #include "game/screens/village/EvoMaterialCraftPopupHandler.h"
 #include "game/screens/village/ItemHouseLayerHandler.h"
 #include "game/screens/village/ItemSellPopupLayerHandler.h"
@@ -15,12 +17,15 @@
 #include "game/screens/village/VillageUIHandler.h"
 #include "game/tests/MasterDataTestSupport.h"
 #include "game/ui/Extensions.h"
+#include "game/ui/MXDraggablePanel.h"
 #include "game/ui/MorvaPopupTooltip.h"
 #include "game/widgets/UIButton.h"
+#include "game/widgets/UIPanel.h"
 #include "game/widgets/UISlider.h"
 #include "tests/popups/PopupsTestSupport.h"
 
 #include <fstream>
+#include <functional>
 #include <set>
 #include <sstream>
 
@@ -662,6 +667,112 @@ TEST_F(VillageTest, AHeldItemCellReleasedInPlaceOpensTheItemsDescription)
     EXPECT_EQ(TopName(), "ItemHouseLayerNew");
 }
 
+// The storehouse, the material house and the blacksmith's recipes: a full grid lies in its
+// clip, a drag panel on the list with its cells handing their touches to it; the pool holds
+// the rows in view and one more, the rows below the clip are not drawn, and a drag down the
+// grid recycles the cells until the last entry shows inside the clip.
+TEST_F(VillageTest, AFullGridScrollsInsideItsClipToItsLastEntry)
+{
+    Table("items_data", R"("7001":{"_id":7001,"_nm":"Ore","t":2,"r":1,"sc":99,"sp":1})");
+    std::string materials, recipes;
+    for (int id = 1; id <= 24; ++id)
+    {
+        materials += (id > 1 ? "," : "") + std::string("\"") + std::to_string(id) + "\":{\"_id\":" +
+                     std::to_string(id) + ",\"sl\":999,\"emt\":1}";
+        recipes += (id > 1 ? "," : "") + std::string("\"") + std::to_string(id) + "\":{\"_id\":" +
+                   std::to_string(id) + ",\"ii\":4903,\"mr\":{\"0\":{\"i\":7001,\"v\":1}},\"ig\":0}";
+    }
+    Table("evo_material_list", materials);
+    Table("recipe_list_data", recipes);
+    // 30 cells of ore: 29 full stacks and the rest.
+    Player()->AddItem(7001, 99 * 29 + 5);
+    struct Case
+    {
+        const char* layer;
+        std::function<Ref<game::MultiDimensionList>()> open;
+        int32_t entries;
+        int32_t inView;  // rows under the clip
+    };
+    const Case cases[] = {
+        {"ItemHouseLayerNew",
+         [&]() -> Ref<game::MultiDimensionList> {
+             Popups()->ShowItemHouseLayer();
+             Frames(2);
+             return Top<ItemHouseLayerHandler>()->m_itemHouseInvenItemListHandler;
+         },
+         30, 3},
+        {"MaterialHouseLayer",
+         [&]() -> Ref<game::MultiDimensionList> {
+             Popups()->ShowMaterialHouseLayer();
+             Frames(2);
+             return Top<game::MaterialHouseLayerHandler>()->m_materialMasterScroll;
+         },
+         24, 3},
+        {"BlackSmithLayerNew",
+         [&]() -> Ref<game::MultiDimensionList> {
+             Popups()->ShowBlackSmithLayer();
+             Frames(2);
+             Ref<game::CraftBuildingLayerHandler> smith = Top<game::CraftBuildingLayerHandler>();
+             return Alive(smith) ? smith->m_craftingListMenuHandler : nullptr;
+         },
+         24, 2},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.layer);
+        Ref<game::MultiDimensionList> list = c.open();
+        ASSERT_TRUE(Alive(list));
+        ASSERT_EQ(TopName(), c.layer);
+        Ref<game::UIPanel> clip = list->GetComponent<game::UIPanel>();
+        Ref<game::MXDraggablePanel> drag = list->GetComponent<game::MXDraggablePanel>();
+        ASSERT_TRUE(Alive(clip));
+        ASSERT_TRUE(Alive(drag));
+        EXPECT_NE(clip->get_clipping(), game::UIDrawCall::Clipping::None);
+        EXPECT_TRUE(objrt::ReferenceEquals(list->m_panel, drag));
+        const int32_t perRow = list->m_numItemPerRow;
+        const int32_t rows = (c.entries + perRow - 1) / perRow;
+        const int32_t pool = list->m_createdItems->get_Count();
+        ASSERT_EQ(list->m_dataCount, c.entries);
+        EXPECT_GE(pool, (c.inView + 1) * perRow) << "a row in view and one entering while dragged";
+        EXPECT_LT(pool, c.entries) << "the cells are recycled";
+        auto cell = [&](int32_t i) { return list->m_createdItems->get_Item(i); };
+        auto drawn = [&](int32_t i) {
+            Ref<game::UIWidget> frame = cell(i)->GetComponentInChildren<game::UIWidget>();
+            return Alive(frame) && clip->IsVisible(frame);
+        };
+        for (int32_t i = 0; i < pool; ++i)
+        {
+            Ref<game::MXDragPanelContents> contents = cell(i)->GetComponent<game::MXDragPanelContents>();
+            ASSERT_TRUE(Alive(contents)) << i;
+            EXPECT_TRUE(objrt::ReferenceEquals(contents->draggablePanel, drag)) << i;
+            EXPECT_EQ(drawn(i), i / perRow < c.inView) << i;
+        }
+        // Down the grid a few points a frame, as a finger drags it, to its last row.
+        const float distance = static_cast<float>(list->m_heightGap * (rows - c.inView));
+        for (float moved = 0; moved < distance; moved += 10.0f)
+        {
+            drag->MoveRelative(VE::Vector3(0, std::min(10.0f, distance - moved), 0));
+            Frames(1);
+        }
+        bool lastShown = false;
+        std::set<int32_t> shown;
+        for (int32_t i = 0; i < pool; ++i)
+        {
+            Ref<game::MultiDimensionListItem> item = cell(i)->GetComponent<game::MultiDimensionListItem>();
+            if (!drawn(i) || item->get_transform()->get_localScale().x < 0.5f)
+                continue;
+            shown.insert(item->m_dataIndex);
+            lastShown = lastShown || item->m_dataIndex == c.entries - 1;
+        }
+        EXPECT_TRUE(lastShown) << "the last entry is reachable";
+        EXPECT_EQ(static_cast<int32_t>(shown.size()), c.entries - (rows - c.inView) * perRow)
+            << "the last rows fill the clip";
+        EXPECT_EQ(*shown.begin(), (rows - c.inView) * perRow);
+        Popups()->CloseAllPopups();
+        Frames(1);
+    }
+}
+
 namespace
 {
 // Every village layer of the bundle reads as it was written: each handler's stored fields
@@ -672,7 +783,7 @@ TEST_F(VillageTest, EveryVillageLayerReadsAsStored)
     for (const char* name : {"VillageSceneNew", "CraftBuildingUpgradePopup", "ResourceBuildingUpgradePopup",
                              "itemSellPopup", "itemQtyPopupNew", "ItemSellSuccessPopup", "ItemHouseLayerNew",
                              "MaterialHouseLayer", "EvoCombineItemPopup", "ResourcePopup", "CraftItemPopup",
-                             "Village_Craft_Popup", "ItemDescPopupLayer"})
+                             "Village_Craft_Popup", "ItemDescPopupLayer", "BlackSmithLayerNew"})
     {
         Ref<VE::GameObject> prefab = VE::Resources::Load<VE::GameObject>(S(std::string("UiLayers/") + name));
         EXPECT_TRUE(Alive(prefab)) << name;

@@ -306,7 +306,7 @@ def friend_confirm_popup():
 
 def friend_selection_layer():
     s = Screen()
-    ids = {"handler": 75790, "list": 75791, "row": 75792}
+    ids = {"handler": 75790, "list": 75791, "row": 75792, "drag": 75793, "contents": 75794}
     f = {}
     # Rows 140 units apart, 46 points of the view.
     sc = 46 / 140
@@ -316,8 +316,17 @@ def friend_selection_layer():
         panel.add(s.sprite("Background", (0, 0, 10), (568, 320), 0, WINDOW))
         f["title"] = panel.add(s.label("Title", "", wp.vp(284, 30), 16, 3, TITLE))
         s.button(panel, "CloseButton", "X", wp.vp(540, 30, z=-2), (28, 28), root, "GoToBattleConfirmScene")
-        lst = panel.add(Node("FriendList", wp.vp(*origin, z=-1), (sc, sc, 1)))
+        # Every candidate has its row (up to 26): they scroll under a clip from below the title
+        # to the bottom (y 56-316), dragged up and down.
+        holder = panel.add(Node("FriendListScroll", wp.vp(*origin, z=-1)))
+        holder.comp(Comp('Behaviour', (0, wp.S_PANEL), wp.panel_fields(1, (0, origin[1] - 186, 548, 260))))
+        drag = holder.comp(Comp('Behaviour', (0, ids["drag"]), DRAG_FIELDS))
+        lst = holder.add(Node("FriendList", (0, 0, 0), (sc, sc, 1)))
         row = lst.add(Node("Row", active=False))
+        # A touch anywhere on the row drags the list.
+        row.comp(Comp('BoxCollider', fields=(520 / sc, 42 / sc)))
+        contents = (lambda: '  pptr draggablePanel 0 %d\n  pptr panel 0 0' % drag.id)
+        row.comp(Comp('Behaviour', (0, ids["contents"]), contents))
         overlay = row.add(s.sprite("Overlay", (0, 0, 0), (520 / sc, 42 / sc), 2, ROW_DARK))
         selected = row.add(s.sprite("Selected", (0, 0, -0.5 / sc), (520 / sc, 42 / sc), 3, (0.9, 0.7, 0.2, 1),
                                     active=False))
@@ -332,6 +341,7 @@ def friend_selection_layer():
         select = s.button(row, "SelectButton", "SELECT", local((480, 80), origin, sc), (70 / sc, 30 / sc), row,
                           "OnFriendSelected", text_size=11 / sc)
         select.pos = (select.pos[0], select.pos[1], -2 / sc)
+        select.comp(Comp('Behaviour', (0, ids["contents"]), contents))
         row.comp(Comp('Behaviour', (0, ids["row"]), lambda: (
             '  int32 m_dataIndex 0\n  int32 m_currentIndex 0\n  int32 m_itemSize 0\n  float m_oriOffstY 0\n'
             '  float m_oriOffstX 0\n  pptr m_selectedBgObj 0 %d\n  pptr m_selectBtnObj 0 %d\n  pptr m_playerName 0 %d\n'
@@ -346,11 +356,13 @@ def friend_selection_layer():
     root = wp.layer("FriendSelectionLayer", ids["handler"], True, build)
     head = ["# The ally choice (UiLayers/FriendSelectionLayer, FriendSelectionLayerHandler): the title, close",
             "# (540, 30) and the candidate rows from (284, 80), 46 points apart (140 units under a node of",
-            "# scale 46/140), each with its icon, name, status, level, count-down, blocker and select (480, 80).",
-            "# Path ids 75600-75799, its scripts at 75790-75792. Written by content/game/layout/social_layout.py."]
+            "# scale 46/140), each with its icon, name, status, level, count-down, blocker and select (480, 80),",
+            "# clipped below the title and dragged up and down. Path ids 75600-75799, its scripts at",
+            "# 75790-75794. Written by content/game/layout/social_layout.py."]
     text = wp.write_prefab(root, 75600, head, last=75789)
     return (text + script(ids["handler"], "FriendSelectionLayerHandler") + script(ids["list"], "FriendListHandler") +
-            script(ids["row"], "FriendMenuItemHandler"))
+            script(ids["row"], "FriendMenuItemHandler") + wp.script(ids["drag"], "MXDraggablePanel", "UI") + '\n' +
+            wp.script(ids["contents"], "MXDragPanelContents", "UI") + '\n')
 
 
 def social_gift_panel():
@@ -460,41 +472,54 @@ def social_gift_panel():
 
 def invite_friend_layer():
     s = Screen()
-    ids = {"handler": 75890, "list": 75891, "row": 75892}
+    ids = {"handler": 75890, "list": 75891, "row": 75892, "drag": 75893, "contents": 75894}
     f = {}
     # Rows 270 units apart, 90 points of the view, side by side.
     sc = 90 / 270
-    origin = (100, 160)
+    origin = (194, 160)
 
     def build(panel, root):
         panel.add(s.sprite("Background", (0, 0, 10), (568, 320), 0, WINDOW))
         panel.add(s.label("Title", "INVITE FRIENDS", wp.vp(284, 40), 16, 3, TITLE))
         s.button(panel, "CloseButton", "X", wp.vp(540, 30, z=-2), (28, 28), root, "OnCloseClicked")
-        lst = panel.add(Node("InviteList", wp.vp(*origin, z=-1), (sc, sc, 1)))
+        # Three cards in view (x 149-419) under the list's clip, dragged sideways; the five
+        # pooled cards recycle. The list itself is the panel, unscaled under a node of the
+        # scale, so that the list's drag and its cards' places are in the same units.
+        scaled = panel.add(Node("InviteListScale", wp.vp(*origin, z=-1), (sc, sc, 1)))
+        lst = scaled.add(Node("InviteList"))
+        lst.comp(Comp('Behaviour', (0, wp.S_PANEL), wp.panel_fields(1, (270, 0, 810, 150 / sc))))
+        drag = lst.comp(Comp('Behaviour', (0, ids["drag"]), DRAG_FIELDS.replace(
+            '  float x 0\n  float y 1\n', '  float x 1\n  float y 0\n', 1)))
+        contents = (lambda: '  pptr draggablePanel 0 %d\n  pptr panel 0 0' % drag.id)
         row = lst.add(Node("Row", active=False))
-        row.add(s.sprite("Card", local((100, 150), origin, sc), (84 / sc, 110 / sc), 2, ROW))
-        name = row.add(s.label("Name", "", local((100, 115), origin, sc), 10 / sc, 5))
-        row.add(s.sprite("Placeholder", local((100, 155), origin, sc), (50 / sc, 50 / sc), 3, (0.3, 0.35, 0.5, 1),
-                         sprite="white"))
-        pic = row.add(s.kit.texture("Picture", local((100, 155), origin, sc), (50 / sc, 50 / sc), 4))
-        invite = s.button(row, "InviteButton", "INVITE", local((100, 190), origin, sc), (70 / sc, 24 / sc), row,
+        row.comp(Comp('BoxCollider', fields=(84 / sc, 110 / sc)))
+        row.comp(Comp('Behaviour', (0, ids["contents"]), contents))
+        row.add(s.sprite("Card", local((origin[0], 150), origin, sc), (84 / sc, 110 / sc), 2, ROW))
+        name = row.add(s.label("Name", "", local((origin[0], 115), origin, sc), 10 / sc, 5))
+        row.add(s.sprite("Placeholder", local((origin[0], 155), origin, sc), (50 / sc, 50 / sc), 3,
+                         (0.3, 0.35, 0.5, 1), sprite="white"))
+        pic = row.add(s.kit.texture("Picture", local((origin[0], 155), origin, sc), (50 / sc, 50 / sc), 4))
+        invite = s.button(row, "InviteButton", "INVITE", local((origin[0], 190), origin, sc), (70 / sc, 24 / sc), row,
                           "OnInviteFriendButtonClicked", text_size=11 / sc)
         invite.pos = (invite.pos[0], invite.pos[1], -2 / sc)
+        invite.comp(Comp('Behaviour', (0, ids["contents"]), contents))
         row.comp(Comp('Behaviour', (0, ids["row"]), lambda: (
             '  int32 m_dataIndex 0\n  int32 m_currentIndex 0\n  int32 m_itemSize 0\n  float m_oriOffstY 0\n'
             '  float m_oriOffstX 0\n  pptr m_nameLabel 0 %d\n  pptr m_displayPic 0 %d' % (name.comps[0].id, pic.comps[0].id))))
         f["list"] = lst.comp(Comp('Behaviour', (0, ids["list"]), lambda: (
-            '  pptr m_listItemTemplate 0 %d\n  pptr m_panel 0 0' % row.id)))
+            '  pptr m_listItemTemplate 0 %d\n  pptr m_panel 0 %d' % (row.id, drag.id))))
         return [('comp', 'm_listHandler', f["list"])]
 
     root = wp.layer("InviteFriendLayer", ids["handler"], True, build)
     head = ["# The invitation layer (UiLayers/InviteFriendLayer, InviteFriendLayerHandler): the title, close",
-            "# (540, 30) and the friends' cards side by side from (100, 160), 90 points apart (270 units under a",
-            "# node of scale 1/3), each with the name, the picture and invite 30 points below the card's centre.",
-            "# Path ids 75800-75899, its scripts at 75890-75892. Written by content/game/layout/social_layout.py."]
+            "# (540, 30) and the friends' cards side by side from (194, 160), 90 points apart (270 units under a",
+            "# node of scale 1/3), each with the name, the picture and invite 30 points below the card's centre;",
+            "# three in view under the list's clip, dragged sideways. Path ids 75800-75899, its scripts at",
+            "# 75890-75894. Written by content/game/layout/social_layout.py."]
     text = wp.write_prefab(root, 75800, head, last=75889)
     return (text + script(ids["handler"], "InviteFriendLayerHandler") + script(ids["list"], "InviteFriendListHandler") +
-            script(ids["row"], "InviteFriendItemHandler"))
+            script(ids["row"], "InviteFriendItemHandler") + wp.script(ids["drag"], "MXDraggablePanel", "UI") + '\n' +
+            wp.script(ids["contents"], "MXDragPanelContents", "UI") + '\n')
 
 
 def main():

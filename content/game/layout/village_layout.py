@@ -242,25 +242,57 @@ CELL_BASE = [('int', 'm_dataIndex', 0), ('int', 'm_currentIndex', 0), ('int', 'm
              ('int', 'm_currentCol', 0), ('int', 'm_realRow', 0), ('int', 'm_realCol', 0)]
 
 
-def grid(s, parent, list_script, cell_script, tap, per_row, rows, cell_fields, list_extra=()):
+# A grid's drag panel: up and down only, restricted to its cells, momentum and spring,
+# still while every row fits.
+GRID_DRAG_FIELDS = ('  bool m_centerOnChild 0\n  align\n  bool restrictWithinPanel 1\n  align\n'
+                    '  bool disableDragIfFits 1\n  align\n  int32 dragEffect 2\n  bool smoothDragStart 1\n  align\n'
+                    '  float x 0\n  float y 1\n  float z 0\n  float scrollWheelFactor 0\n  float momentumAmount 35\n'
+                    '  float x 0\n  float y 0\n  bool repositionClipping 0\n  align\n  pptr horizontalScrollBar 0 0\n'
+                    '  pptr verticalScrollBar 0 0\n  int32 showScrollBars 0')
+
+
+def grid_clip(per_row, rows, pitch):
+    """The clip of a grid whose first cell sits at its origin: `rows` rows of `per_row`
+    cells `pitch` (x, y) apart."""
+    return ((per_row - 1) * pitch[0] / 2, -(rows - 1) * pitch[1] / 2, per_row * pitch[0], rows * pitch[1])
+
+
+def scroll_grid(holder, drag_script, clip, fields=GRID_DRAG_FIELDS):
+    """Makes `holder` (a grid's list object) a clipped panel that a drag moves; returns the
+    drag panel."""
+    holder.comp(Comp('Behaviour', (0, wp.S_PANEL), wp.panel_fields(1, clip)))
+    return holder.comp(Comp('Behaviour', (0, drag_script), fields))
+
+
+def drag_contents(node, contents_script, drag):
+    """`node`'s touches drag the panel `drag`."""
+    node.comp(Comp('Behaviour', (0, contents_script), lambda: '  pptr draggablePanel 0 %d\n  pptr panel 0 0' % drag.id))
+
+
+def grid(s, parent, scripts, list_script, cell_script, tap, per_row, rows, cell_fields, list_extra=()):
+    """A grid list whose cells scroll: `rows` rows in view under a clip and one more pooled,
+    70 points apart, dragged up and down."""
     list_extra = list(list_extra)
     holder = parent.add(Node("Grid", wp.vp(*FIRST_CELL, z=-1)))
+    drag = scroll_grid(holder, scripts['MXDraggablePanel'], grid_clip(per_row, rows, (70, 70)))
     cell = holder.add(Node("Cell"))
     cell.comp(Comp('BoxCollider', fields=(CELL - 6, CELL - 6)))
     cell.comp(Comp('Behaviour', (0, wp.S_BUTTONACTION), action(cell, tap)))
+    drag_contents(cell, scripts['MXDragPanelContents'], drag)
     cell.add(s.sprite("Frame", (0, 0, 1), (CELL - 6, CELL - 6), 2, (0.3, 0.38, 0.62, 1)))
     icon = cell.add(s.kit.texture("Icon", (0, 4, -1), (44, 44), 3))
     title = cell.add(s.label("Title", "", (0, 0, -2), 9, 6, active=False))
     qty = cell.add(s.label("Quantity", "", (18, -20, -2), 11, 6, TITLE))
     cell.comp(Comp('Behaviour', (0, cell_script), wp.refs(CELL_BASE + cell_fields(title, qty, icon))))
     comp = holder.comp(Comp('Behaviour', (0, list_script), lambda: wp.refs([
-        ('go', 'm_listItemTemplate', cell), ('go', 'm_panel', None), ('int', 'm_numItemPerRow', per_row),
-        ('int', 'm_visibleRow', rows)] + list_extra)()))
+        ('go', 'm_listItemTemplate', cell), ('comp', 'm_panel', drag), ('int', 'm_numItemPerRow', per_row),
+        ('int', 'm_visibleRow', rows + 1)] + list_extra)()))
     return comp
 
 
+DRAG_SCRIPTS = [('MXDraggablePanel', 'UI', MORVA), ('MXDragPanelContents', 'UI', MORVA)]
 HOUSE_SCRIPTS = [('ItemHouseLayerHandler', VILLAGE, MORVA), ('ItemHouseInvenItemListHandler', VILLAGE, MORVA),
-                 ('ItemScrollListItem', VILLAGE, MORVA)]
+                 ('ItemScrollListItem', VILLAGE, MORVA)] + DRAG_SCRIPTS
 
 
 def item_house(base=10700, size=300):
@@ -271,13 +303,14 @@ def item_house(base=10700, size=300):
     def build(panel, root):
         dimmed_window(s, panel, (556, 308))
         title = panel.add(s.label("Title", "VILLAGE_STOREHOUSE_TEXT", wp.vp(284, 40), 16, 3, TITLE))
-        category = panel.add(s.label("Category", "", wp.vp(284, 290), 11, 3))
+        # Under the grid's three rows in view (y 85-295).
+        category = panel.add(s.label("Category", "", wp.vp(284, 303), 11, 3))
         tabs = []
         for i, (name, caption, function, sprite) in enumerate(TABS):
             b, _ = button(s, panel, name, caption, (80 + 70 * i, 70), (66, 22), root, function, sprite)
             tabs.append(b)
-        lst = grid(s, panel, scripts['ItemHouseInvenItemListHandler'], scripts['ItemScrollListItem'], "onItemisClicked",
-                   6, 3, lambda title, qty, icon: [('comp', 'm_itemTitleLabel', first(title)),
+        lst = grid(s, panel, scripts, scripts['ItemHouseInvenItemListHandler'], scripts['ItemScrollListItem'],
+                   "onItemisClicked", 6, 3, lambda title, qty, icon: [('comp', 'm_itemTitleLabel', first(title)),
                                                   ('comp', 'm_itemQtyLabel', first(qty)),
                                                   ('comp', 'm_ImageObj', first(icon)), ('comp', 'm_spriteBg', None),
                                                   ('comp', 'm_itemStarControl', None)])
@@ -291,12 +324,13 @@ def item_house(base=10700, size=300):
     root = wp.layer("ItemHouseLayerNew", scripts['ItemHouseLayerHandler'], True, build)
     head = header("The item house (UiLayers/ItemHouseLayerNew, ItemHouseLayerHandler): the seven tabs from",
                   ["(80, 70), 70 apart, the grid (ItemHouseInvenItemListHandler, six cells a row 70 apart, the first",
-                   "over (150, 120)) of ItemScrollListItem cells, close (540, 30)."], base, last)
+                   "over (150, 120), three rows in view under its clip and dragged up and down) of ItemScrollListItem",
+                   "cells, the category (284, 303), close (540, 30)."], base, last)
     return wp.write_prefab(root, base, head, last=scripts['ItemHouseLayerHandler'] - 1) + scripts.text()
 
 
 MATERIAL_SCRIPTS = [('MaterialHouseLayerHandler', VILLAGE, MORVA), ('MaterialMasterScrollList', VILLAGE, MORVA),
-                    ('MaterialScrollListItem', VILLAGE, MORVA)]
+                    ('MaterialScrollListItem', VILLAGE, MORVA)] + DRAG_SCRIPTS
 
 
 def material_house(base=11000, size=250):
@@ -308,7 +342,7 @@ def material_house(base=11000, size=250):
         dimmed_window(s, panel, (556, 308))
         title = panel.add(s.label("Title", "", wp.vp(284, 42), 16, 3, TITLE))
         desc = panel.add(s.label("Description", "", wp.vp(284, 70), 10, 3, (0.8, 0.9, 1, 1), width=440))
-        lst = grid(s, panel, scripts['MaterialMasterScrollList'], scripts['MaterialScrollListItem'],
+        lst = grid(s, panel, scripts, scripts['MaterialMasterScrollList'], scripts['MaterialScrollListItem'],
                    "OnEvoMaterialClicked", 5, 3, lambda title, qty, icon: [('comp', 'm_itemTitleLabel', first(title)),
                                                                           ('comp', 'm_itemQtyLabel', first(qty)),
                                                                           ('comp', 'm_ImageObj', first(icon))],
@@ -319,8 +353,9 @@ def material_house(base=11000, size=250):
 
     root = wp.layer("MaterialHouseLayer", scripts['MaterialHouseLayerHandler'], True, build)
     head = header("The material house (UiLayers/MaterialHouseLayer, MaterialHouseLayerHandler): the title, the",
-                  ["note, the grid (MaterialMasterScrollList, five cells a row 70 apart, the first over (150, 120))",
-                   "of MaterialScrollListItem cells, close (540, 30)."], base, last)
+                  ["note, the grid (MaterialMasterScrollList, five cells a row 70 apart, the first over (150, 120),",
+                   "three rows in view under its clip and dragged up and down) of MaterialScrollListItem cells,",
+                   "close (540, 30)."], base, last)
     return wp.write_prefab(root, base, head, last=scripts['MaterialHouseLayerHandler'] - 1) + scripts.text()
 
 
@@ -507,7 +542,8 @@ def craft_result(base=12150, size=100):
 CRAFT_SCRIPTS = [('CraftBuildingLayerHandler', VILLAGE, MORVA), ('CraftBuildingHandler', VILLAGE, MORVA),
                  ('CraftingMenuListHandler', VILLAGE, MORVA), ('CraftingInventoryMenuItem', VILLAGE, MORVA),
                  ('CraftingAbilityListHandler', VILLAGE, MORVA), ('CraftingAbilityItem', VILLAGE, MORVA),
-                 ('ItemRequirementListItem', VILLAGE, MORVA)]
+                 ('ItemRequirementListItem', VILLAGE, MORVA), ('InventoryMenuDraggablePanel', 'Screens/Menus', MORVA),
+                 ('MXDragPanelContents', 'UI', MORVA)]
 RECIPE_ROW = (90, 64)
 LIST_BASE = [('int', 'm_itemDist', 0), ('int', 'm_currID', 0), ('int', 'm_grabbedID', 0),
              ('vec3', 'm_worldPos', (0, 0, 0)), ('go', 'm_grabObj', None)]
@@ -540,11 +576,16 @@ def craft_screen(name, building, base, size=600):
     def build(panel, root):
         dimmed_window(s, panel, (556, 308))
         title = panel.add(s.label("Title", "VILLAGE_CRAFT_TITLE", wp.vp(284, 40), 16, 3, TITLE))
-        # The recipe grid: three rows a line from (150, 90), 100 x 70 apart.
+        # The recipe grid: three recipes a line from (150, 90), 100 x 70 apart, two lines in
+        # view above the materials under a clip, dragged up and down; its five pooled lines
+        # recycle.
         grid = panel.add(Node("Recipes", wp.vp(150, 90, -1)))
+        drag = scroll_grid(grid, scripts['InventoryMenuDraggablePanel'], grid_clip(3, 2, (100, 70)),
+                           STAGE_DRAG_FIELDS)
         row = grid.add(Node("Row"))
         row.comp(Comp('BoxCollider', fields=RECIPE_ROW))
         row.comp(Comp('Behaviour', (0, wp.S_BUTTONACTION), action(row, "OnThisItemClicked")))
+        drag_contents(row, scripts['MXDragPanelContents'], drag)
         row.add(s.sprite("Frame", (0, 0, 1), RECIPE_ROW, 2, (0.3, 0.38, 0.62, 1)))
         highlight = row.add(s.sprite("Highlight", (0, 0, 0.5), (RECIPE_ROW[0] + 6, RECIPE_ROW[1] + 6), 1,
                                      (1, 0.85, 0.3, 1), sprite="white", active=False))
@@ -554,7 +595,7 @@ def craft_screen(name, building, base, size=600):
         desc = row.add(s.kit.label("Description", "", (-1, -4, -2), 7, 6, (0.8, 0.9, 1, 1), pivot=3, width=44))
         count = row.add(s.label("Count", "", (30, -22, -2), 9, 6))
         indicator = row.add(s.sprite("Indicator", (38, 24, -1), (8, 8), 5, sprite="indicator_green"))
-        row.comp(Comp('Behaviour', (0, scripts['CraftingInventoryMenuItem']), wp.refs(ROW_BASE + LIST_BASE + [
+        row.comp(Comp('Behaviour', (0, scripts['CraftingInventoryMenuItem']), wp.refs(CELL_BASE + [
             ('bool', 'm_isSelected', False), ('go', 'm_selectedBgObj', None), ('comp', 'm_labelName', first(rname)),
             ('comp', 'm_craftBtnLabel', None), ('comp', 'm_valueItemCount', first(count)),
             ('comp', 'm_labelDesc', first(desc)), ('comp', 'm_ImageObj', first(icon)), ('go', 'm_highlight', highlight),
@@ -562,9 +603,9 @@ def craft_screen(name, building, base, size=600):
             ('go', 'm_craftBtn', None)])))
         row.active = False
         recipes = grid.comp(Comp('Behaviour', (0, scripts['CraftingMenuListHandler']), lambda: wp.refs([
-            ('go', 'm_listItemTemplate', row), ('go', 'm_panel', None), ('int', 'm_numItemPerRow', 3),
-            ('int', 'm_visibleRow', 3),
-            ('comp', 'm_inventoryPanel', None)])()))
+            ('go', 'm_listItemTemplate', row), ('comp', 'm_panel', drag), ('int', 'm_numItemPerRow', 3),
+            ('int', 'm_visibleRow', 5),
+            ('comp', 'm_inventoryPanel', drag)])()))
         # The selected recipe on the right.
         item = panel.add(s.kit.texture("Item", wp.vp(400, 95, -1), (48, 48), 3))
         item_name = panel.add(s.label("ItemName", "", wp.vp(480, 85), 12, 3, TITLE))
@@ -631,7 +672,8 @@ def craft_screen(name, building, base, size=600):
     root = wp.layer(name, scripts['CraftBuildingLayerHandler'], True, build)
     head = header("The %s (UiLayers/%s, CraftBuildingLayerHandler for building %d): the recipe grid" %
                   ("blacksmith" if building == 1 else "apothecary", name, building),
-                  ["(CraftingMenuListHandler, three a line from (150, 90), 100 x 70 apart), the chosen recipe's",
+                  ["(CraftingMenuListHandler, three a line from (150, 90), 100 x 70 apart, two lines in view under",
+                   "its clip and dragged up and down), the chosen recipe's",
                    "item, stat lines and material cells, craft (470, 270), upgrade (470, 30), filter (60, 290),",
                    "the sorts All, Weapon, Armor, Accessory (160/230/300/370, 290), close (540, 30)."], base, last)
     return wp.write_prefab(root, base, head, last=scripts['CraftBuildingLayerHandler'] - 1) + scripts.text()
@@ -647,12 +689,7 @@ HOTLINK_SCRIPTS = [('HotLinkCraftPopupLayerHandler', VILLAGE, MORVA), ('ItemRequ
                    ('MXDragPanelContents', 'UI', MORVA)]
 # The stage list's drag: restricted to its rows, momentum and spring, up and down only, and
 # still while every row fits (the drag panel's fields, then the list panel's own).
-STAGE_DRAG_FIELDS = ('  bool m_centerOnChild 0\n  align\n  bool restrictWithinPanel 1\n  align\n'
-                     '  bool disableDragIfFits 1\n  align\n  int32 dragEffect 2\n  bool smoothDragStart 1\n  align\n'
-                     '  float x 0\n  float y 1\n  float z 0\n  float scrollWheelFactor 0\n  float momentumAmount 35\n'
-                     '  float x 0\n  float y 0\n  bool repositionClipping 0\n  align\n  pptr horizontalScrollBar 0 0\n'
-                     '  pptr verticalScrollBar 0 0\n  int32 showScrollBars 0\n  float x 0\n  float y 0\n'
-                     '  vector3 m_constraint 0 0 0')
+STAGE_DRAG_FIELDS = GRID_DRAG_FIELDS + '\n  float x 0\n  float y 0\n  vector3 m_constraint 0 0 0'
 # The main panel slides this far left when the links layer opens beside it.
 LINKS_SLIDE = 144
 LINKS_AT = (414, 160)

@@ -75,15 +75,17 @@ void CraftingInventoryMenuItem::SetData(Ref<ListRecycling::Data> data)
     m_potionRecipeTable = data && data->Length() > 0 && (*data)[0] ? (*data)[0].As<Recipes>() : nullptr;
 }
 
-void CraftingInventoryMenuItem::InitItem(Vector3 parentStartPos, int32_t index, int32_t totalCreatedItem,
-                                         int32_t totalRealItem, int32_t itemSize, ListType listType, bool loop)
+void CraftingInventoryMenuItem::InitItem(Vector3 startPos, int32_t index, int32_t poolRows, int32_t itemsPerRow,
+                                         int32_t dataCount, int32_t widthGap, int32_t heightGap, ListType listType,
+                                         bool loop)
 {
     Show(m_highlight, false);
     if (Alive(m_labelDesc))
         m_originalDescScale = m_labelDesc->get_transform()->get_localScale();
     m_currID = index;
     PopulateItemData(index);
-    InventoryMenuItem::InitItem(parentStartPos, index, totalCreatedItem, totalRealItem, itemSize, listType, loop);
+    MultiDimensionListItem::InitItem(startPos, index, poolRows, itemsPerRow, dataCount, widthGap, heightGap, listType,
+                                     loop);
 }
 
 void CraftingInventoryMenuItem::ShowInGrid(int32_t index, Ref<CraftingMenuListHandler> list)
@@ -91,6 +93,11 @@ void CraftingInventoryMenuItem::ShowInGrid(int32_t index, Ref<CraftingMenuListHa
     if (Alive(m_labelDesc))
         m_originalDescScale = m_labelDesc->get_transform()->get_localScale();
     m_currID = index;
+    // The cell's place in the grid, which its position checks recycle it by.
+    if (list)
+        MultiDimensionListItem::InitItem(list->m_startPos, index, list->m_visibleRow, list->m_numItemPerRow,
+                                         list->m_dataCount, list->m_widthGap, list->m_heightGap, list->m_listType,
+                                         list->m_loop);
     m_currentIndex = index;
     // A row past the recipes stays empty.
     const bool shown = m_potionRecipeTable && index < m_potionRecipeTable->get_Count();
@@ -108,7 +115,7 @@ void CraftingInventoryMenuItem::UpdateItem(int32_t index)
         m_labelDesc->get_transform()->set_localScale(m_originalDescScale);
     m_currID = index;
     PopulateItemData(index);
-    InventoryMenuItem::UpdateItem(index);
+    MultiDimensionListItem::UpdateItem(index);
 }
 
 void CraftingInventoryMenuItem::PopulateItemData(int32_t index)
@@ -372,10 +379,14 @@ OBJRT_REGISTER(game::CraftingInventoryMenuItem, "", "CraftingInventoryMenuItem")
     c.Field("m_currentItem", &T::m_currentItem, Private | NotSerialized);
     c.Field("m_currentItemInventoryAmt", &T::m_currentItemInventoryAmt, Private | NotSerialized);
     c.Field("m_currentMaxCraftAmt", &T::m_currentMaxCraftAmt, Private | NotSerialized);
+    c.Field("m_currID", &T::m_currID, Private | NotSerialized);
     c.Field("m_selected", &T::m_selected, Private | NotSerialized);
     c.Ctor(&T::ctor);
     c.Method("UpdateItem", &T::UpdateItem, Public | Virtual);
-    c.Method("InitItem", &T::InitItem, Public | Virtual);
+    c.Method("InitItem",
+             static_cast<void (T::*)(VantaEngine::Vector3, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t,
+                                     game::ListType, bool)>(&T::InitItem),
+             Public | Virtual);
     c.Method("SetData", &T::SetData, Public | Virtual);
     c.Method("PopulateItemData", &T::PopulateItemData, Public);
     c.Method("IsItemCraftable", &T::IsItemCraftable, Public);

@@ -19,10 +19,11 @@ class UnitRarityControlNew;
 class CraftingMenuListHandler;
 
 // One recipe of the grid: the crafted item's icon, stars and description, its
-// craftability indicator and the highlight of the selection.
-class CraftingInventoryMenuItem : public InventoryMenuItem
+// craftability indicator and the highlight of the selection. A grid cell: scrolled past
+// the pooled rows it moves to the other end and shows the recipe there.
+class CraftingInventoryMenuItem : public MultiDimensionListItem
 {
-    OBJRT_CLASS(CraftingInventoryMenuItem, InventoryMenuItem)
+    OBJRT_CLASS(CraftingInventoryMenuItem, MultiDimensionListItem)
 
 public:
     using Recipes = System::Collections::Generic::List<objrt::Ref<MItemRecipe>>;
@@ -57,12 +58,15 @@ public:
     objrt::Ref<MItemEquipment> m_currentItem;
     int32_t m_currentItemInventoryAmt;
     int32_t m_currentMaxCraftAmt;
+    // The data index the row shows.
+    int32_t m_currID;
     uint32_t m_selected;
 
-    void ctor() { InventoryMenuItem::ctor(); }
+    void ctor() { MultiDimensionListItem::ctor(); }
     void UpdateItem(int32_t index) override;
-    void InitItem(Vector3 parentStartPos, int32_t index, int32_t totalCreatedItem, int32_t totalRealItem,
-                  int32_t itemSize, ListType listType, bool loop) override;
+    using MultiDimensionListItem::InitItem;
+    void InitItem(Vector3 startPos, int32_t index, int32_t poolRows, int32_t itemsPerRow, int32_t dataCount,
+                  int32_t widthGap, int32_t heightGap, ListType listType, bool loop) override;
     void SetData(objrt::Ref<ListRecycling::Data> data) override;
     // Fills the row from the recipe at `index`, placed by the grid `list` (its parent).
     void ShowInGrid(int32_t index, objrt::Ref<CraftingMenuListHandler> list);

@@ -172,6 +172,9 @@ void MaterialScrollListItem::UpdateItem(int32_t index)
 {
     m_dataIndex = index;
     m_currentRow = m_realCol > 0 ? index / m_realCol : 0;
+    // A cell recycled past the grid's last material is blank, as the grid's other cells
+    // past their data are; it would go on showing the material it showed before.
+    setEmpty(index >= m_totalRealItem);
     PopulateData(index);
 }
 

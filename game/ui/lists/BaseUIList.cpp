@@ -8,6 +8,8 @@
 
 namespace game
 {
+template class RingList<BaseUIList, BaseUIListItem, MXDraggablePanel>;
+
 namespace VE = VantaEngine;
 using objrt::Ref;
 
@@ -22,29 +24,12 @@ bool UIListExists(const Ref<VE::Object>& o)
 void BaseUIList::ctor()
 {
     VE::RiziBehaviour::ctor();
-    m_createdItems = objrt::New<ListRecycling::Items>();
+    CreatePool();
 }
 
 void BaseUIList::Awake()
 {
-    Init();
-    if (UIListExists(m_listItemTemplate))
-        m_listItemTemplate->SetActive(false);
-    Ref<UIPanel> panel = ClipPanel();
-    if (UIListExists(panel))
-    {
-        const VE::Vector4 clip = panel->get_clipRange();
-        m_ClippingPos = Vector3(clip.x, clip.y, 0.0f);
-        m_ClippingStartPos = m_ClippingPos;
-        m_ClippingSize = Vector3(clip.z, clip.w, 0.0f);
-    }
-    m_firstItemPos = Vector3::get_zero();
-    m_ListGoingUpOrLeft = true;
-}
-
-void BaseUIList::InitializeList(int32_t count)
-{
-    ring_list::Initialize(*this, count);
+    StartWith(ClipPanel());
 }
 
 void BaseUIList::CreateList(int32_t createCount, int32_t dataCount, int32_t gapSize, ListType listType, bool loop)
@@ -56,49 +41,7 @@ void BaseUIList::CreateList(int32_t createCount, int32_t dataCount, int32_t gapS
     // A loop over no rows still builds one item (showing row 0).
     m_createdItemCnt = ListRecycling::PoolSize(createCount, m_dataCount, loop);
     InitializeList(m_createdItemCnt);
-    if (UIListExists(m_listItemTemplate))
-        m_TemplateBounds =
-            WidgetMath::CalculateRelativeWidgetBounds(get_transform(), m_listItemTemplate->get_transform(), true);
-    m_DataListSize = m_TemplateBounds.get_extents() * 2.0f * static_cast<float>(m_dataCount);
-    m_InitBound = WidgetMath::CalculateRelativeWidgetBounds(get_transform());
-    if (!UIListExists(m_panel))
-        return;
-    UpdatePanelSimBound(m_DataListSize);
-    m_panel->m_ListSize = m_listType == ListType::Horizontal ? m_DataListSize.x : m_DataListSize.y;
-    m_panel->UpdateScrollbars(false);
-}
-
-void BaseUIList::RefreshListContent(int32_t index)
-{
-    ring_list::RefreshContent<BaseUIList, BaseUIListItem>(*this, index);
-}
-
-void BaseUIList::UpdatePanelSimBound(Vector3 listSize)
-{
-    ring_list::SetSimulatedBounds(*this, listSize);
-}
-
-Ref<VE::GameObject> BaseUIList::GetItem(Ref<System::String> name)
-{
-    if (m_createdItemCnt < 1)
-        return nullptr;
-    Ref<VE::Transform> child = get_transform()->Find(name);
-    return ring_list::Alive(child) ? child->get_gameObject() : Ref<VE::GameObject>(nullptr);
-}
-
-Ref<VE::GameObject> BaseUIList::ItemNamed(int32_t name)
-{
-    return ring_list::ItemNamed(*this, name);
-}
-
-Ref<VE::GameObject> BaseUIList::GetFirstItem()
-{
-    return ring_list::FirstItem(*this);
-}
-
-Ref<VE::GameObject> BaseUIList::GetLastItem()
-{
-    return ring_list::LastItem(*this);
+    MeasureAndSizePanel();
 }
 
 Ref<UIPanel> BaseUIList::ClipPanel()
@@ -125,21 +68,6 @@ BaseUIList::Vector3 BaseUIList::GetItemPosRelativeToClipping(Ref<VE::GameObject>
     // first item at local x 0 gives −d, and pulling the content right past its start
     // gives a value above 0.
     return local - (m_ClippingPos - m_ClippingStartPos);
-}
-
-void BaseUIList::UpdateWhenListDragging()
-{
-    ring_list::UpdateWhenDragging<BaseUIList, BaseUIListItem>(*this);
-}
-
-void BaseUIList::OnListHitTopOrLeft()
-{
-    ring_list::HitTopOrLeft<BaseUIList, BaseUIListItem>(*this);
-}
-
-void BaseUIList::OnListHitBottomOrRight()
-{
-    ring_list::HitBottomOrRight<BaseUIList, BaseUIListItem>(*this);
 }
 }
 

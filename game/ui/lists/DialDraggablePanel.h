@@ -15,7 +15,7 @@
 #include "api/values/Vector.h"
 #include "game/plugins/UlviAction.h"
 #include "game/ui/MXList.h"
-#include "game/widgets/IgnoreTimeScale.h"
+#include "game/widgets/DragPanelSettings.h"
 #include "objrt/delegate.h"
 
 namespace game
@@ -30,26 +30,12 @@ class DialDraggablePanelOnDragFinished : public objrt::DelegateOf<void()>
     OBJRT_CLASS(DialDraggablePanelOnDragFinished, objrt::DelegateOf<void()>)
 };
 
-class DialDraggablePanel : public IgnoreTimeScale
+class DialDraggablePanel : public DragPanelSettings<DialDraggablePanel>
 {
     OBJRT_CLASS(DialDraggablePanel, IgnoreTimeScale)
 
 public:
-    enum class DragEffect : int32_t
-    {
-        None = 0,
-        Momentum = 1,
-        MomentumAndSpring = 2,
-    };
-    enum class ShowCondition : int32_t
-    {
-        Always = 0,
-        OnlyIfNeeded = 1,
-        WhenDragging = 2,
-    };
     using OnDragFinished = DialDraggablePanelOnDragFinished;
-    using Vector2 = VantaEngine::Vector2;
-    using Vector3 = VantaEngine::Vector3;
     using Bounds = VantaEngine::Bounds;
     using Args = objrt::Ref<objrt::Array<objrt::Ref<System::Object>>>;
     static constexpr int32_t kNoDrag = -10;
@@ -64,18 +50,6 @@ public:
     };
     static Statics& S() { return objrt::StaticsOf<DialDraggablePanel>(); }
 
-    objrt::Bool restrictWithinPanel;
-    objrt::Bool disableDragIfFits;
-    DragEffect dragEffect;
-    objrt::Bool smoothDragStart;
-    Vector3 scale;
-    float scrollWheelFactor;
-    float momentumAmount;
-    Vector2 relativePositionOnReset;
-    objrt::Bool repositionClipping;
-    objrt::Ref<UIScrollBar> horizontalScrollBar;
-    objrt::Ref<UIScrollBar> verticalScrollBar;
-    ShowCondition showScrollBars;
     objrt::Ref<ScrollIndicator> scrollIndicator;
     objrt::Ref<OnDragFinished> onDragFinished;
     objrt::Ref<VantaEngine::Transform> m_Trans;

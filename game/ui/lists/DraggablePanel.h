@@ -12,7 +12,7 @@
 #include "api/Transform.h"
 #include "api/values/Geometry.h"
 #include "api/values/Vector.h"
-#include "game/widgets/IgnoreTimeScale.h"
+#include "game/widgets/DragPanelSettings.h"
 #include "objrt/delegate.h"
 
 namespace game
@@ -30,42 +30,16 @@ class DraggablePanelOnDragFinished : public objrt::DelegateOf<void()>
     OBJRT_CLASS(DraggablePanelOnDragFinished, objrt::DelegateOf<void()>)
 };
 
-class DraggablePanel : public IgnoreTimeScale
+class DraggablePanel : public DragPanelSettings<DraggablePanel>
 {
     OBJRT_CLASS(DraggablePanel, IgnoreTimeScale)
 
 public:
-    enum class DragEffect : int32_t
-    {
-        None = 0,
-        Momentum = 1,
-        MomentumAndSpring = 2,
-    };
-    enum class ShowCondition : int32_t
-    {
-        Always = 0,
-        OnlyIfNeeded = 1,
-        WhenDragging = 2,
-    };
     using OnDragStarted = DraggablePanelOnDragStarted;
     using OnDragFinished = DraggablePanelOnDragFinished;
-    using Vector2 = VantaEngine::Vector2;
-    using Vector3 = VantaEngine::Vector3;
     using Bounds = VantaEngine::Bounds;
     static constexpr int32_t kNoDrag = -10;
 
-    objrt::Bool restrictWithinPanel;
-    objrt::Bool disableDragIfFits;
-    DragEffect dragEffect;
-    objrt::Bool smoothDragStart;
-    Vector3 scale;
-    float scrollWheelFactor;
-    float momentumAmount;
-    Vector2 relativePositionOnReset;
-    objrt::Bool repositionClipping;
-    objrt::Ref<UIScrollBar> horizontalScrollBar;
-    objrt::Ref<UIScrollBar> verticalScrollBar;
-    ShowCondition showScrollBars;
     objrt::Ref<OnDragFinished> onDragFinished;
     objrt::Ref<OnDragStarted> onDragStarted;
     objrt::Ref<VantaEngine::Transform> m_Trans;

@@ -6,41 +6,16 @@
 
 namespace game
 {
+template class ExpandableRow<BaseDynamicSizeListItem, ExpandableItemList>;
+template class ExpandableRows<BaseDynamicSizeList, ExpandableItemList>;
+
 namespace VE = VantaEngine;
 using objrt::Ref;
-
-objrt::Coro ExpandableListItem::ExpandItemCoroutine()
-{
-    co_yield nullptr;
-}
-
-objrt::Coro ExpandableListItem::CloseItemCoroutine()
-{
-    co_yield nullptr;
-}
-
-void ExpandableListItem::ItemStartResize(bool expand)
-{
-    if (!ExpandableLists::Alive(m_List))
-        return;
-    Ref<ExpandableItemList> list = m_List->GetComponent<ExpandableItemList>();
-    if (ExpandableLists::Alive(list))
-        list->OnItemStartResize(get_gameObject()->get_name(), expand);
-}
 
 void ExpandableItemList::ctor()
 {
     BaseDynamicSizeList::ctor();
-    m_WaitingFramesCnt = UIExpandList::kWaitingFrames;
-}
-
-Ref<UlviBase::Task> ExpandableItemList::OnItemStartResize(Ref<System::String> name, bool expand)
-{
-    ExpandableLists::Enqueue<ExpandableItemList, ResizeQueueEntry>(*this, name, expand);
-    if (get_isResizing())
-        return m_ResizingCoroutine;
-    m_ResizingCoroutine = VantaExtensions::CoroutineExtensions::StartTask(this, StartResizeProcess());
-    return m_ResizingCoroutine;
+    StartWaiting();
 }
 
 // One row at a time, each with its own layout loop; the queue is read again after each.
@@ -69,11 +44,6 @@ objrt::Coro ExpandableItemList::StartResizeProcess()
     }
 }
 
-void ExpandableItemList::PreItemResizing(bool expand)
-{
-    ExpandableLists::PreItemResizing(*this, expand);
-}
-
 objrt::Coro ExpandableItemList::UpdateItemResizing(Ref<UlviBase::Task> animation)
 {
     while (true)
@@ -95,45 +65,19 @@ objrt::Coro ExpandableItemList::UpdateItemResizing(Ref<UlviBase::Task> animation
     }
 }
 
-void ExpandableItemList::UpdateItemResizing()
-{
-    ExpandableLists::MeasureResizingItem(*this);
-}
-
-void ExpandableItemList::UpdateItemPosition()
-{
-    ExpandableLists::LayOutRows(*this);
-}
 }
 
 #include "api/CommonClasses.h"
+#include "game/ui/lists/RingListRegistration.h"
 
 using namespace objrt::attrs;
 
 OBJRT_REGISTER(game::ExpandableListItem, "", "ExpandableListItem")
 {
-    using T = game::ExpandableListItem;
-    c.Ctor(&T::ctor);
-    c.Method("ExpandItemCoroutine", &T::ExpandItemCoroutine, Public);
-    c.Method("CloseItemCoroutine", &T::CloseItemCoroutine, Public);
-    c.Method("Start", &T::Start, Private);
-    c.Method("Update", &T::Update, Private);
-    c.Method("ItemStartResize", &T::ItemStartResize, Public);
+    game::RegisterExpandableListItem<game::ExpandableListItem>(c);
 }
 
 OBJRT_REGISTER(game::ExpandableItemList, "", "ExpandableItemList")
 {
-    using T = game::ExpandableItemList;
-    c.Field("m_ResizingItem", &T::m_ResizingItem, Private | NotSerialized);
-    c.Field("m_preExtent", &T::m_preExtent, Private | NotSerialized);
-    c.Field("m_WaitingFramesCnt", &T::m_WaitingFramesCnt, Private | NotSerialized);
-    c.Field("m_WaitingFramesLeft", &T::m_WaitingFramesLeft, Private | NotSerialized);
-    c.Field("m_ResizingCoroutine", &T::m_ResizingCoroutine, Private | NotSerialized);
-    c.Field("m_ResizingQueue", &T::m_ResizingQueue, Private | NotSerialized);
-    c.Ctor(&T::ctor);
-    c.Property("isResizing", &T::get_isResizing, nullptr, Public);
-    c.Method("OnItemStartResize", &T::OnItemStartResize, Public);
-    c.Method("StartResizeProcess", &T::StartResizeProcess, Private);
-    c.Method("PreItemResizing", &T::PreItemResizing, Private);
-    c.Method("UpdateItemPosition", &T::UpdateItemPosition, Private);
+    game::RegisterExpandableList<game::ExpandableItemList>(c);
 }

@@ -8,40 +8,27 @@
 
 namespace game
 {
-class ExpandableListItem : public BaseDynamicSizeListItem
+class ExpandableItemList;
+class ExpandableListItem;
+extern template class ExpandableRow<BaseDynamicSizeListItem, ExpandableItemList>;
+extern template class ExpandableRows<BaseDynamicSizeList, ExpandableItemList>;
+
+class ExpandableListItem : public ExpandableRow<BaseDynamicSizeListItem, ExpandableItemList>
 {
     OBJRT_CLASS(ExpandableListItem, BaseDynamicSizeListItem)
 
 public:
     void ctor() { BaseDynamicSizeListItem::ctor(); }
-    virtual objrt::Coro ExpandItemCoroutine();
-    virtual objrt::Coro CloseItemCoroutine();
-    void Start() {}
-    void Update() {}
-    void ItemStartResize(bool expand);
 };
 
-class ExpandableItemList : public BaseDynamicSizeList
+class ExpandableItemList : public ExpandableRows<BaseDynamicSizeList, ExpandableItemList>
 {
     OBJRT_CLASS(ExpandableItemList, BaseDynamicSizeList)
 
 public:
-    using Queue = UIExpandList::Queue;
-
-    objrt::Ref<VantaEngine::GameObject> m_ResizingItem;
-    Vector3 m_preExtent;
-    int32_t m_WaitingFramesCnt;
-    int32_t m_WaitingFramesLeft;
-    objrt::Ref<UlviBase::Task> m_ResizingCoroutine;
-    objrt::Ref<Queue> m_ResizingQueue;
-
     void ctor();
-    bool get_isResizing() { return m_ResizingCoroutine && m_ResizingCoroutine->get_Running(); }
-    objrt::Ref<UlviBase::Task> OnItemStartResize(objrt::Ref<System::String> name, bool expand);
     objrt::Coro StartResizeProcess();
-    void PreItemResizing(bool expand);
     objrt::Coro UpdateItemResizing(objrt::Ref<UlviBase::Task> animation);
-    void UpdateItemResizing();
-    void UpdateItemPosition();
+    using ExpandableRows::UpdateItemResizing;
 };
 }

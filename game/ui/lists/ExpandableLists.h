@@ -3,8 +3,11 @@
 // dynamic-size list): the request queue, scrolling a row into the window before it
 // opens, measuring the row being resized against the window and the simulated content
 // size, and laying the rows out again in ring order. Each list runs its own resize
-// process over these steps.
+// process over these steps. Then the bodies of the rows' and lists' common bases
+// (UIExpandList.h), which each list instantiates in its source file.
 #include "api/VantaObject.h"
+#include "game/ui/Extensions.h"
+#include "game/ui/lists/UIExpandList.h"
 #include "game/ui/lists/ListRecycling.h"
 #include "game/widgets/UIPanel.h"
 #include "game/widgets/WidgetMath.h"
@@ -107,3 +110,51 @@ template <class L> void LayOutRows(L& l)
     }
 }
 }
+
+namespace game
+{
+template <class B, class L> objrt::Coro ExpandableRow<B, L>::ExpandItemCoroutine()
+{
+    co_yield nullptr;
+}
+
+template <class B, class L> objrt::Coro ExpandableRow<B, L>::CloseItemCoroutine()
+{
+    co_yield nullptr;
+}
+
+template <class B, class L> void ExpandableRow<B, L>::ItemStartResize(bool expand)
+{
+    if (!ExpandableLists::Alive(this->m_List))
+        return;
+    objrt::Ref<L> list = this->m_List->template GetComponent<L>();
+    if (ExpandableLists::Alive(list))
+        list->OnItemStartResize(this->get_gameObject()->get_name(), expand);
+}
+
+template <class B, class S>
+objrt::Ref<UlviBase::Task> ExpandableRows<B, S>::OnItemStartResize(objrt::Ref<System::String> name, bool expand)
+{
+    S& self = static_cast<S&>(*this);
+    ExpandableLists::Enqueue<S, ResizeQueueEntry>(self, name, expand);
+    if (get_isResizing())
+        return m_ResizingCoroutine;
+    m_ResizingCoroutine = VantaExtensions::CoroutineExtensions::StartTask(this, self.StartResizeProcess());
+    return m_ResizingCoroutine;
+}
+
+template <class B, class S> void ExpandableRows<B, S>::PreItemResizing(bool expand)
+{
+    ExpandableLists::PreItemResizing(static_cast<S&>(*this), expand);
+}
+
+template <class B, class S> void ExpandableRows<B, S>::UpdateItemResizing()
+{
+    ExpandableLists::MeasureResizingItem(static_cast<S&>(*this));
+}
+
+template <class B, class S> void ExpandableRows<B, S>::UpdateItemPosition()
+{
+    ExpandableLists::LayOutRows(static_cast<S&>(*this));
+}
+} // namespace game

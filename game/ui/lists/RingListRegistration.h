@@ -1,12 +1,19 @@
 #pragma once
 // Registration the two ring lists (fixed-size and dynamic-size items) share: their items'
 // fields and methods, the lists' fields up to the scrolling state, and the lists' methods,
-// each in the order both classes register them.
+// each in the order both classes register them; and the same for the expandable lists on
+// them.
 #include "api/CommonClasses.h"
 #include "objrt/register.h"
 
 namespace game
 {
+// A method of T's plain base (RingList.h) as a method of T, which is how T registers it.
+template <class T, class R, class B, class... A> constexpr auto Own(R (B::*method)(A...))
+{
+    return static_cast<R (T::*)(A...)>(method);
+}
+
 template <class T, class C>
 void RegisterRingListItem(C& c)
 {
@@ -14,9 +21,9 @@ void RegisterRingListItem(C& c)
     c.Field("m_List", &T::m_List, Family);
     c.Field("m_dataIndex", &T::m_dataIndex, Public);
     c.Ctor(&T::ctor);
-    c.Method("SetData", &T::SetData, Public);
-    c.Method("InitItem", &T::InitItem, Public);
-    c.Method("UpdateItem", &T::UpdateItem, Public);
+    c.Method("SetData", Own<T>(&T::SetData), Public);
+    c.Method("InitItem", Own<T>(&T::InitItem), Public);
+    c.Method("UpdateItem", Own<T>(&T::UpdateItem), Public);
 }
 
 template <class T, class C>
@@ -51,20 +58,52 @@ void RegisterRingListMethods(C& c)
     using namespace objrt::attrs;
     c.Ctor(&T::ctor);
     c.Method("Awake", &T::Awake, Private);
-    c.Method("Update", &T::Update, Private);
-    c.Method("SetData", &T::SetData, Public);
+    c.Method("Update", Own<T>(&T::Update), Private);
+    c.Method("SetData", Own<T>(&T::SetData), Public);
     c.Method("CreateList", &T::CreateList, Public);
-    c.Method("InitializeList", &T::InitializeList, Public);
-    c.Method("Init", &T::Init, Public);
-    c.Method("RefreshListContent", &T::RefreshListContent, Public);
-    c.Method("UpdateList", &T::UpdateList, Public);
-    c.Method("UpdatePanelSimBound", &T::UpdatePanelSimBound, Public);
-    c.Method("GetItem", &T::GetItem, Public);
-    c.Method("GetFirstItem", &T::GetFirstItem, Public);
-    c.Method("GetLastItem", &T::GetLastItem, Public);
+    c.Method("InitializeList", Own<T>(&T::InitializeList), Public);
+    c.Method("Init", Own<T>(&T::Init), Public);
+    c.Method("RefreshListContent", Own<T>(&T::RefreshListContent), Public);
+    c.Method("UpdateList", Own<T>(&T::UpdateList), Public);
+    c.Method("UpdatePanelSimBound", Own<T>(&T::UpdatePanelSimBound), Public);
+    c.Method("GetItem", Own<T>(&T::GetItem), Public);
+    c.Method("GetFirstItem", Own<T>(&T::GetFirstItem), Public);
+    c.Method("GetLastItem", Own<T>(&T::GetLastItem), Public);
     c.Method("GetItemPosRelativeToClipping", &T::GetItemPosRelativeToClipping, Public);
     c.Method("UpdateClippingPos", &T::UpdateClippingPos, Public);
-    c.Method("OnListHitTopOrLeft", &T::OnListHitTopOrLeft, Public);
-    c.Method("OnListHitBottomOrRight", &T::OnListHitBottomOrRight, Public);
+    c.Method("OnListHitTopOrLeft", Own<T>(&T::OnListHitTopOrLeft), Public);
+    c.Method("OnListHitBottomOrRight", Own<T>(&T::OnListHitBottomOrRight), Public);
+}
+
+// The expandable lists' items and lists (on either ring list): the items' methods, and the
+// lists' resize state and methods, each in the order both classes register them.
+template <class T, class C>
+void RegisterExpandableListItem(C& c)
+{
+    using namespace objrt::attrs;
+    c.Ctor(&T::ctor);
+    c.Method("ExpandItemCoroutine", Own<T>(&T::ExpandItemCoroutine), Public);
+    c.Method("CloseItemCoroutine", Own<T>(&T::CloseItemCoroutine), Public);
+    c.Method("Start", Own<T>(&T::Start), Private);
+    c.Method("Update", Own<T>(&T::Update), Private);
+    c.Method("ItemStartResize", Own<T>(&T::ItemStartResize), Public);
+}
+
+template <class T, class C>
+void RegisterExpandableList(C& c)
+{
+    using namespace objrt::attrs;
+    c.Field("m_ResizingItem", &T::m_ResizingItem, Private | NotSerialized);
+    c.Field("m_preExtent", &T::m_preExtent, Private | NotSerialized);
+    c.Field("m_WaitingFramesCnt", &T::m_WaitingFramesCnt, Private | NotSerialized);
+    c.Field("m_WaitingFramesLeft", &T::m_WaitingFramesLeft, Private | NotSerialized);
+    c.Field("m_ResizingCoroutine", &T::m_ResizingCoroutine, Private | NotSerialized);
+    c.Field("m_ResizingQueue", &T::m_ResizingQueue, Private | NotSerialized);
+    c.Ctor(&T::ctor);
+    c.Property("isResizing", Own<T>(&T::get_isResizing), nullptr, Public);
+    c.Method("OnItemStartResize", Own<T>(&T::OnItemStartResize), Public);
+    c.Method("StartResizeProcess", &T::StartResizeProcess, Private);
+    c.Method("PreItemResizing", Own<T>(&T::PreItemResizing), Private);
+    c.Method("UpdateItemPosition", Own<T>(&T::UpdateItemPosition), Private);
 }
 }

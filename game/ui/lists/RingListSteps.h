@@ -3,9 +3,12 @@
 // their measured bounds (BaseDynamicSizeList over the lists' panel, BaseUIList over
 // MXDraggablePanel): watch the first item, move it to the far end when it left the
 // window at the start, or the last one in front when room opens before the first.
-// List and Item are the list class and its item component.
+// List and Item are the list class and its item component. Then the bodies of the
+// lists' common base (RingList.h), which each list instantiates in its source file.
 #include "api/VantaObject.h"
 #include "game/ui/lists/ListRecycling.h"
+#include "game/ui/lists/RingList.h"
+#include "game/widgets/UIPanel.h"
 #include "game/widgets/WidgetMath.h"
 
 #include <cstdlib>
@@ -179,3 +182,90 @@ template <class List, class Item> void UpdateWhenDragging(List& list)
         list.m_firstItemPos = list.GetItemPosRelativeToClipping(head);
 }
 } // namespace game::ring_list
+
+namespace game
+{
+template <class S, class I, class P> void RingList<S, I, P>::StartWith(objrt::Ref<UIPanel> clip)
+{
+    Init();
+    if (ring_list::Alive(m_listItemTemplate))
+        m_listItemTemplate->SetActive(false);
+    if (ring_list::Alive(clip))
+    {
+        const VantaEngine::Vector4 range = clip->get_clipRange();
+        m_ClippingPos = Vector3(range.x, range.y, 0.0f);
+        m_ClippingStartPos = m_ClippingPos;
+        m_ClippingSize = Vector3(range.z, range.w, 0.0f);
+    }
+    m_firstItemPos = Vector3::get_zero();
+    m_ListGoingUpOrLeft = true;
+}
+
+template <class S, class I, class P> void RingList<S, I, P>::MeasureAndSizePanel()
+{
+    if (ring_list::Alive(m_listItemTemplate))
+        m_TemplateBounds =
+            WidgetMath::CalculateRelativeWidgetBounds(get_transform(), m_listItemTemplate->get_transform(), true);
+    m_DataListSize = m_TemplateBounds.get_extents() * 2.0f * static_cast<float>(m_dataCount);
+    m_InitBound = WidgetMath::CalculateRelativeWidgetBounds(get_transform());
+    if (!ring_list::Alive(m_panel))
+        return;
+    UpdatePanelSimBound(m_DataListSize);
+    m_panel->m_ListSize = m_listType == ListType::Horizontal ? m_DataListSize.x : m_DataListSize.y;
+    m_panel->UpdateScrollbars(false);
+}
+
+template <class S, class I, class P> void RingList<S, I, P>::InitializeList(int32_t count)
+{
+    ring_list::Initialize(self(), count);
+}
+
+template <class S, class I, class P> void RingList<S, I, P>::RefreshListContent(int32_t index)
+{
+    ring_list::RefreshContent<S, I>(self(), index);
+}
+
+template <class S, class I, class P> void RingList<S, I, P>::UpdatePanelSimBound(Vector3 listSize)
+{
+    ring_list::SetSimulatedBounds(self(), listSize);
+}
+
+template <class S, class I, class P>
+objrt::Ref<VantaEngine::GameObject> RingList<S, I, P>::GetItem(objrt::Ref<System::String> name)
+{
+    if (m_createdItemCnt < 1)
+        return nullptr;
+    objrt::Ref<VantaEngine::Transform> child = get_transform()->Find(name);
+    return ring_list::Alive(child) ? child->get_gameObject() : objrt::Ref<VantaEngine::GameObject>(nullptr);
+}
+
+template <class S, class I, class P> objrt::Ref<VantaEngine::GameObject> RingList<S, I, P>::ItemNamed(int32_t name)
+{
+    return ring_list::ItemNamed(self(), name);
+}
+
+template <class S, class I, class P> objrt::Ref<VantaEngine::GameObject> RingList<S, I, P>::GetFirstItem()
+{
+    return ring_list::FirstItem(self());
+}
+
+template <class S, class I, class P> objrt::Ref<VantaEngine::GameObject> RingList<S, I, P>::GetLastItem()
+{
+    return ring_list::LastItem(self());
+}
+
+template <class S, class I, class P> void RingList<S, I, P>::UpdateWhenListDragging()
+{
+    ring_list::UpdateWhenDragging<S, I>(self());
+}
+
+template <class S, class I, class P> void RingList<S, I, P>::OnListHitTopOrLeft()
+{
+    ring_list::HitTopOrLeft<S, I>(self());
+}
+
+template <class S, class I, class P> void RingList<S, I, P>::OnListHitBottomOrRight()
+{
+    ring_list::HitBottomOrRight<S, I>(self());
+}
+} // namespace game

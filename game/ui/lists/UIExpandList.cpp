@@ -12,6 +12,9 @@
 
 namespace game
 {
+template class ExpandableRow<BaseUIListItem, UIExpandList>;
+template class ExpandableRows<BaseUIList, UIExpandList>;
+
 namespace VE = VantaEngine;
 using objrt::Ref;
 using VE::Vector3;
@@ -24,40 +27,12 @@ bool ExpandExists(const Ref<VE::Object>& o)
 }
 }
 
-objrt::Coro UIExpandListItem::ExpandItemCoroutine()
-{
-    co_yield nullptr;
-}
-
-objrt::Coro UIExpandListItem::CloseItemCoroutine()
-{
-    co_yield nullptr;
-}
-
-void UIExpandListItem::ItemStartResize(bool expand)
-{
-    if (!ExpandExists(m_List))
-        return;
-    Ref<UIExpandList> list = m_List->GetComponent<UIExpandList>();
-    if (ExpandExists(list))
-        list->OnItemStartResize(get_gameObject()->get_name(), expand);
-}
-
 // ---------------------------------------------------------------------------
 
 void UIExpandList::ctor()
 {
     BaseUIList::ctor();
-    m_WaitingFramesCnt = kWaitingFrames;
-}
-
-Ref<UlviBase::Task> UIExpandList::OnItemStartResize(Ref<System::String> name, bool expand)
-{
-    ExpandableLists::Enqueue<UIExpandList, ResizeQueueEntry>(*this, name, expand);
-    if (get_isResizing())
-        return m_ResizingCoroutine;
-    m_ResizingCoroutine = VantaExtensions::CoroutineExtensions::StartTask(this, StartResizeProcess());
-    return m_ResizingCoroutine;
+    StartWaiting();
 }
 
 objrt::Coro UIExpandList::StartResizeProcess()
@@ -81,11 +56,6 @@ objrt::Coro UIExpandList::StartResizeProcess()
     Ref<UlviBase::Task> layout = VantaExtensions::CoroutineExtensions::StartTask(this, UpdateItemResizing(animation));
     while (layout->get_Running())
         co_yield nullptr;
-}
-
-void UIExpandList::PreItemResizing(bool expand)
-{
-    ExpandableLists::PreItemResizing(*this, expand);
 }
 
 objrt::Coro UIExpandList::UpdateItemResizing(Ref<UlviBase::Task> animation)
@@ -114,18 +84,10 @@ objrt::Coro UIExpandList::UpdateItemResizing(Ref<UlviBase::Task> animation)
     }
 }
 
-void UIExpandList::UpdateItemResizing()
-{
-    ExpandableLists::MeasureResizingItem(*this);
-}
-
-void UIExpandList::UpdateItemPosition()
-{
-    ExpandableLists::LayOutRows(*this);
-}
 }
 
 #include "api/CommonClasses.h"
+#include "game/ui/lists/RingListRegistration.h"
 
 using namespace objrt::attrs;
 
@@ -140,28 +102,10 @@ OBJRT_REGISTER(game::ResizeQueueEntry, "", "ResizeQueueEntry")
 
 OBJRT_REGISTER(game::UIExpandListItem, "", "UIExpandListItem")
 {
-    using T = game::UIExpandListItem;
-    c.Ctor(&T::ctor);
-    c.Method("ExpandItemCoroutine", &T::ExpandItemCoroutine, Public);
-    c.Method("CloseItemCoroutine", &T::CloseItemCoroutine, Public);
-    c.Method("Start", &T::Start, Private);
-    c.Method("Update", &T::Update, Private);
-    c.Method("ItemStartResize", &T::ItemStartResize, Public);
+    game::RegisterExpandableListItem<game::UIExpandListItem>(c);
 }
 
 OBJRT_REGISTER(game::UIExpandList, "", "UIExpandList")
 {
-    using T = game::UIExpandList;
-    c.Field("m_ResizingItem", &T::m_ResizingItem, Private | NotSerialized);
-    c.Field("m_preExtent", &T::m_preExtent, Private | NotSerialized);
-    c.Field("m_WaitingFramesCnt", &T::m_WaitingFramesCnt, Private | NotSerialized);
-    c.Field("m_WaitingFramesLeft", &T::m_WaitingFramesLeft, Private | NotSerialized);
-    c.Field("m_ResizingCoroutine", &T::m_ResizingCoroutine, Private | NotSerialized);
-    c.Field("m_ResizingQueue", &T::m_ResizingQueue, Private | NotSerialized);
-    c.Ctor(&T::ctor);
-    c.Property("isResizing", &T::get_isResizing, nullptr, Public);
-    c.Method("OnItemStartResize", &T::OnItemStartResize, Public);
-    c.Method("StartResizeProcess", &T::StartResizeProcess, Private);
-    c.Method("PreItemResizing", &T::PreItemResizing, Private);
-    c.Method("UpdateItemPosition", &T::UpdateItemPosition, Private);
+    game::RegisterExpandableList<game::UIExpandList>(c);
 }

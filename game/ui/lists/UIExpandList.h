@@ -28,12 +28,13 @@ public:
     }
 };
 
-class UIExpandListItem : public BaseUIListItem
+// What the two expandable lists' rows and lists have alike, on plain C++ bases each
+// derives through (the list's item or list base `Base`, the managed class `Self`, the
+// row's list `List`); each instantiates its bases once, in its own source file
+// (ExpandableLists.h holds the bodies), and registers their members as its own.
+template <class Base, class List> class ExpandableRow : public Base
 {
-    OBJRT_CLASS(UIExpandListItem, BaseUIListItem)
-
 public:
-    void ctor() { BaseUIListItem::ctor(); }
     // The row's open and close animations: here one frame each.
     virtual objrt::Coro ExpandItemCoroutine();
     virtual objrt::Coro CloseItemCoroutine();
@@ -43,12 +44,11 @@ public:
     void ItemStartResize(bool expand);
 };
 
-class UIExpandList : public BaseUIList
+template <class Base, class Self> class ExpandableRows : public Base
 {
-    OBJRT_CLASS(UIExpandList, BaseUIList)
-
 public:
     using Queue = System::Collections::Generic::Queue<objrt::Ref<ResizeQueueEntry>>;
+    using Vector3 = VantaEngine::Vector3;
     static constexpr int32_t kWaitingFrames = 3;
 
     objrt::Ref<VantaEngine::GameObject> m_ResizingItem;
@@ -58,13 +58,38 @@ public:
     objrt::Ref<UlviBase::Task> m_ResizingCoroutine;
     objrt::Ref<Queue> m_ResizingQueue;
 
-    void ctor();
     bool get_isResizing() { return m_ResizingCoroutine && m_ResizingCoroutine->get_Running(); }
     objrt::Ref<UlviBase::Task> OnItemStartResize(objrt::Ref<System::String> name, bool expand);
-    objrt::Coro StartResizeProcess();
     void PreItemResizing(bool expand);
-    objrt::Coro UpdateItemResizing(objrt::Ref<UlviBase::Task> animation);
     void UpdateItemResizing();
     void UpdateItemPosition();
+
+protected:
+    // The list's own part of construction: the frames a layout waits after an animation.
+    void StartWaiting() { m_WaitingFramesCnt = kWaitingFrames; }
+};
+
+class UIExpandList;
+class UIExpandListItem;
+extern template class ExpandableRow<BaseUIListItem, UIExpandList>;
+extern template class ExpandableRows<BaseUIList, UIExpandList>;
+
+class UIExpandListItem : public ExpandableRow<BaseUIListItem, UIExpandList>
+{
+    OBJRT_CLASS(UIExpandListItem, BaseUIListItem)
+
+public:
+    void ctor() { BaseUIListItem::ctor(); }
+};
+
+class UIExpandList : public ExpandableRows<BaseUIList, UIExpandList>
+{
+    OBJRT_CLASS(UIExpandList, BaseUIList)
+
+public:
+    void ctor();
+    objrt::Coro StartResizeProcess();
+    objrt::Coro UpdateItemResizing(objrt::Ref<UlviBase::Task> animation);
+    using ExpandableRows::UpdateItemResizing;
 };
 }
