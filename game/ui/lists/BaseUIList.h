@@ -31,6 +31,14 @@ class BaseUIList : public RingList<BaseUIList, BaseUIListItem, MXDraggablePanel>
 public:
     float m_gapSize;
 
+    // The ring's own steps, shared with the dynamic-size list.
+    using RingList::SetData;
+    using RingList::RefreshListContent;
+    using RingList::UpdateList;
+    using RingList::GetItem;
+    using RingList::UpdatePanelSimBound;
+    using RingList::OnListHitTopOrLeft;
+
     void ctor();
     void Awake();
     void CreateList(int32_t createCount, int32_t dataCount, int32_t gapSize, ListType listType, bool loop);
