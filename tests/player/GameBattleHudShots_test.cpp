@@ -2,13 +2,17 @@
 // on the quest road of a user past the tutorial: the top bar, the avatar row with the
 // squad's portraits and the auto button pressed (the battle starts in auto battle), the
 // pause layer over the centre after the menu button, the battle going on after continue,
-// to the won quest's reward.
+// to the won quest's reward. And the quest of the bats (chapter 1, node 2) entered from
+// the saved quest: the leader's heroic rush lowers the struck bat's defence, and the
+// bat's HP bar plays its lowered-defence icon.
 #include "tests/player/GameBundleShotsSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -87,5 +91,99 @@ TEST_F(GameBattleHudShotsTest, TheHudShowsTheSquadsPortraitsAutoPressedAndThePau
     EXPECT_TRUE(Near(pause.AtRoot(0, 40), kNavy[0], kNavy[1], kNavy[2])) << Rgb(pause.AtRoot(0, 40));
     EXPECT_FALSE(Near(resumed.AtRoot(0, 40), kNavy[0], kNavy[1], kNavy[2])) << "the layer closed";
     EXPECT_NE(resumed.rgba, battle.rgba);
+}
+
+// The HP bars standing on the field (above the avatar row, y < 240 of the shot's
+// pixels): runs of rows holding at least 30 pixels of the bar's green fill.
+struct Bar
+{
+    int top, left, right;
+};
+
+bool BarGreen(const uint8_t* p) { return p[1] > 180 && p[0] < 90 && p[2] < 110; }
+
+std::vector<Bar> FieldBars(const Image& shot)
+{
+    std::vector<Bar> bars;
+    auto at = [&](int x, int y) { return shot.rgba.data() + 4 * (static_cast<size_t>(y) * shot.width + x); };
+    for (int y = 0; y < 240 && y < shot.height; ++y)
+    {
+        int left = shot.width, right = -1, count = 0;
+        for (int x = 0; x < shot.width; ++x)
+            if (BarGreen(at(x, y)))
+            {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                ++count;
+            }
+        if (count < 30)
+            continue;
+        bars.push_back({y, left, right});
+        while (y + 1 < 240 && BarGreen(at((left + right) / 2, y + 1)))
+            ++y;
+    }
+    return bars;
+}
+
+// The most pixels of a lowered status's red badge (red well over green and blue) in the
+// strip just above one of the field's bars, where the bar plays its status icons.
+int LoweredIconPixels(const Image& shot)
+{
+    int best = 0;
+    for (const Bar& bar : FieldBars(shot))
+    {
+        int count = 0;
+        for (int y = std::max(0, bar.top - 18); y < bar.top - 1; ++y)
+            for (int x = bar.left; x < std::min(shot.width, bar.right + 10); ++x)
+            {
+                const uint8_t* p = shot.rgba.data() + 4 * (static_cast<size_t>(y) * shot.width + x);
+                count += p[0] > 50 && p[0] > 2.2 * p[1] && p[0] > 2.2 * p[2];
+            }
+        best = std::max(best, count);
+    }
+    return best;
+}
+
+TEST_F(GameBattleHudShotsTest, TheLeadersRushLowersTheStruckBatsDefenceAndItsHpBarShowsTheIcon)
+{
+    ASSERT_EQ(Run("log:\"CurrentProgress Fetched_User_Data\"+60 quit\n"), 0) << Log();
+    MergeIntoEveryCopy({VANTA_PLAYER_FIXTURES "/s1.json", VANTA_PLAYER_FIXTURES "/quest_bats.json"});
+    // The saved quest enters its battle at start; the first rush comes about 30 seconds
+    // in: a shot every 5 ticks around it.
+    std::string input = "log:\"BattleScene is loaded successfully!\"+1650 screenshot b1650.png\n";
+    std::vector<std::string> names{"b1650.png"};
+    for (int tick = 1655; tick <= 2100; tick += 5)
+    {
+        char line[48];
+        std::snprintf(line, sizeof line, "+5 screenshot b%04d.png\n", tick);
+        input += line;
+        names.push_back(line + 14);
+        names.back().pop_back();
+    }
+    input += "+2 quit\n";
+    ASSERT_EQ(RunRoad(input), 0) << Log();
+    EXPECT_EQ(Log().find("Exception"), std::string::npos) << Log();
+
+    int shown = 0, before = 0;
+    std::string first;
+    for (const std::string& name : names)
+    {
+        const Image shot = Shot(name);
+        ASSERT_EQ(shot.width, 568) << name;
+        const int pixels = LoweredIconPixels(shot);
+        if (pixels >= 30)
+        {
+            ++shown;
+            if (first.empty())
+                first = name;
+        }
+        else if (first.empty())
+            before = std::max(before, pixels);
+    }
+    // The icon plays once for the length of its clip (a second) and goes: a few shots in
+    // a row hold it, the bars before it show no red badge.
+    EXPECT_GE(shown, 2) << "no shot shows the lowered-defence icon over a bat's bar";
+    EXPECT_LE(shown, 30) << "the icon stays on the bar";
+    EXPECT_LT(before, 15) << "a red badge over a bar before the rush, first icon in " << first;
 }
 }

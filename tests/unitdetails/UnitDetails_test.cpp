@@ -38,10 +38,10 @@ TEST_F(UnitDetailsTest, TheLeaderShowsItsStatsEmptySlotsAndItsTriggerSkillRow)
         EXPECT_FALSE(icon->get_gameObject()->get_activeSelf()) << "no item icon";
     EXPECT_TRUE(details->m_leaderIconObj->get_activeSelf());
     EXPECT_FALSE(details->m_friendIconObj->get_activeSelf());
-    // 3901: a trigger skill (3501), no special skill, no passives in the seed.
+    // 3901: a trigger skill (3508, Sunder), no special skill, no passives in the seed.
     ASSERT_EQ(details->m_unitSkillList->get_Count(), 1);
     Ref<game::UnitSkillObject> row = details->m_unitSkillList->get_Item(0);
-    EXPECT_EQ(row->m_skillId, 3501);
+    EXPECT_EQ(row->m_skillId, 3508);
     EXPECT_TRUE(row->m_isTriggerSkill);
     EXPECT_EQ(row->m_skillLevel, leader->m_triggeredSkillLevel);
 

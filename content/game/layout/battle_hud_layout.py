@@ -52,8 +52,15 @@ CELLS = [('avatar_frame', 48, 48, (60, 70, 110), 'edge 2'),
          ('icon_soul', 16, 16, (160, 120, 230), 'label U'),
          ('reward_slot', 48, 48, (70, 80, 110), 'edge 2')]
 CELLS += [(name, 24, 24, colour, 'label ' + letter) for name, colour, letter in ELEMENTS]
-CELLS += [('overTimeEffectBig_%d' % n, 24, 24, (200, 100 + (n * 6) % 140, 220 - (n * 7) % 160), 'label %d' % n)
-          for n in range(1, 26)]
+# The status icons, one per status kind (1 to 25): a badge green for a raised attribute or
+# resistance and red for a lowered attribute (kinds 7 to 12) and for weakness (25), under
+# the art set's picture of the attribute (content/game/art/interface.txt); without the art
+# set the badge carries a short tag of the kind.
+STATUS_TAGS = ['ATK+', 'DEF+', 'REC+', 'DEX+', 'DGE+', 'ACC+', 'ATK-', 'DEF-', 'REC-', 'DEX-', 'DGE-', 'ACC-',
+               'CRT+', 'CDM+', 'SIL+', 'TNT+', 'BRN+', 'HEL+', 'SHD+', 'PSN+', 'RFL+', 'STN+', 'CNF+', 'IGN+', 'WEAK']
+STATUS_UP, STATUS_DOWN = (60, 160, 80), (190, 60, 50)
+CELLS += [('overTimeEffectBig_%d' % n, 24, 24, STATUS_DOWN if 7 <= n <= 12 or n == 25 else STATUS_UP,
+           'label ' + STATUS_TAGS[n - 1]) for n in range(1, 26)]
 
 
 def atlas_line():
@@ -176,7 +183,7 @@ def write_button():
     formation = over.add(k.sprite('FormationBuff', 'icon_ATK_up', (22, 22, -1), (14, 14), 6, active=False))
     icons = []
     for kind in range(1, 26):
-        icon = over.add(k.sprite('Buff%d' % kind, 'overTimeEffectBig_%d' % kind, (0, 0, -1), (10, 10), 6,
+        icon = over.add(k.sprite('Buff%d' % kind, 'overTimeEffectBig_%d' % kind, (0, 0, -1), (14, 14), 6,
                                  active=False))
         icon.comp(Comp('Behaviour', (0, S_BUFFICON), '  int32 m_iconType %d\n  pptr m_label 0 0' % kind))
         icons.append(icon)

@@ -428,10 +428,12 @@ def write_box():
     root, panel = layer_root('TutorialArrowBoxLayer')
     # Above the battle's avatar row (y 262 to 318), which the arrows point at, and above
     # the units standing on the battle's ground (their heads near y 185), over the back
-    # wall; below the squad slots (y 85) the formation lesson drags.
-    box = panel.add(Node('Box', view(284, 140)))
-    box.add(k.sprite('Background', 'panel_bg', (0, 0, 1), (380, 64), 1, (0.8, 0.9, 1, 1), home=False, sliced=True))
-    content = box.add(k.label('Content', '', (0, 0, 0), 11, 4))
+    # wall; below the squad slots (y 85) the formation lesson drags. It keeps to the
+    # squad's half of the view (x 14 to 324): the enemies' HP bars, right of x 330 at the
+    # box's height, stay in sight; the text wraps inside it.
+    box = panel.add(Node('Box', view(169, 140)))
+    box.add(k.sprite('Background', 'panel_bg', (0, 0, 1), (310, 64), 1, (0.8, 0.9, 1, 1), home=False, sliced=True))
+    content = box.add(k.label('Content', '', (0, 0, 0), 11, 4, width=290))
     root.comp(Comp('Behaviour', (0, S_BOX), refs([
         ('comp', 'm_labelContent', content.comps[0]), ('float', 'm_delayPerChar', 0.02),
         ('bool', 'm_instantShowText', True)])))
@@ -439,7 +441,7 @@ def write_box():
     w.assign(root)
     assert w.next <= BOX_BASE + 100, w.next
     out = header(['The tutorial\'s instruction box (UiLayers/TutorialArrowBoxLayer, TutorialBoxHandler): a light',
-                  'panel across the middle of the view, over the battle\'s back wall, with the instruction\'s text.'], BOX_BASE, BOX_BASE + 99)
+                  'panel over the squad\'s half of the view, over the battle\'s back wall, with the instruction\'s text.'], BOX_BASE, BOX_BASE + 99)
     w.emit(root, out)
     return '\n'.join(out) + '\n'
 

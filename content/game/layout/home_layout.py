@@ -114,14 +114,14 @@ class Kit:
         n.comp(Comp('Behaviour', (self.res, S_SLICED if sliced else S_SPRITE), f))
         return n
 
-    def label(self, name, text, pos, size, depth, color=(1, 1, 1, 1), pivot=4, active=True):
+    def label(self, name, text, pos, size, depth, color=(1, 1, 1, 1), pivot=4, active=True, width=0):
         n = Node(name, pos, (size, size, 1), active)
         f = ('  pptr mMat 0 0\n  color mColor %s\n  int32 mPivot %d\n  int32 mDepth %d\n  pptr mFont %d %d\n'
-             '  string mText "%s"\n  int32 mMaxLineWidth 0\n  bool mEncoding 1\n  align\n  int32 mMaxLineCount 0\n'
+             '  string mText "%s"\n  int32 mMaxLineWidth %d\n  bool mEncoding 1\n  align\n  int32 mMaxLineCount 0\n'
              '  bool mPassword 0\n  align\n  bool mShowLastChar 0\n  align\n  int32 mEffectStyle 0\n'
              '  color mEffectColor 0 0 0 1\n  int32 mSymbols 1\n  float x 1\n  float y 1\n  int32 mMorvaFontStyle 0\n'
              '  float mLineWidth 0\n  bool mMultiline 1\n  align' %
-             (' '.join(fmtf(float(c)) for c in color), pivot, depth, self.res, FONT, text))
+             (' '.join(fmtf(float(c)) for c in color), pivot, depth, self.res, FONT, text, width))
         n.comp(Comp('Behaviour', (self.res, S_LABEL), f))
         return n
 

@@ -21,7 +21,7 @@ S_HPBAR, S_BUFFEFFECT = BASE + 190, BASE + 191
 # The status icons' show animation (one clip, on every icon): a pop from 0.6 to 1.3 of the
 # icon's size and back to its size, held for the rest of its second.
 CLIP_ICON_SHOW = BASE + 180
-ICON = 10
+ICON = 12
 SHOW_KEYS = [(0, 0.6), (0.15, 1.3), (0.3, 1), (1, 1)]
 S_SLIDER = 129
 # The battle's units and the things they carry are on layer 28, which the battle's 3D

@@ -13,6 +13,7 @@
 #include "game/battle/control/TerrainHandler.h"
 #include "game/battle/data/BattleUnitData.h"
 #include "game/battle/data/BattleUnitsTestSupport.h"
+#include "game/battle/presentation/CameraHandler.h"
 #include "game/battle/tasks/MoveOnTerrainControl.h"
 #include "game/battle/tasks/MoveTasks.h"
 #include "game/battle/tasks/TerrainInfo.h"
@@ -479,6 +480,73 @@ TEST_F(BattleActionsTest, MarchesFollowTheRoutes)
     EXPECT_TRUE(Near(p1->get_transform()->get_position(), Vector3(9, 100, 0)));
     // The enemies placed before the march stand at the stop point reached.
     EXPECT_TRUE(Near(o0->get_transform()->get_position(), terrain->getCurrentUnitStopPos(o0)));
+}
+
+// The arrival of a march: the standing squad idles, a knocked-out unit does not,
+// and the stop point is counted whether or not any unit marched; the camera
+// container marches along even without a squad.
+TEST_F(BattleActionsTest, ArrivalIdlesTheStandingCountsTheStopAndMovesTheCameraAlone)
+{
+    Ref<UlviBase::GameLoader> loader = objrt::New<UlviBase::GameLoader>();
+    loader->m_metaDataManager = objrt::New<game::GameMetaManager>();
+    UlviBase::GameLoader::set_Instance(loader);
+    struct Case
+    {
+        const char* name;
+        bool squad; // a standing unit in slot 0 and a knocked-out one in slot 1
+    };
+    for (const Case& c : {Case{"squad", true}, Case{"camera alone", false}})
+    {
+        SCOPED_TRACE(c.name);
+        Ref<VE::GameObject> manager = Manager();
+        Ref<game::TerrainHandler> terrain = manager->GetComponent<game::TerrainHandler>();
+        Ref<game::CameraHandler> rig = manager->AddComponent<game::CameraHandler>();
+        Ref<VE::GameObject> container = Unit("camera-container", Vector3(0, 100, -10));
+        container->AddComponent<game::CameraContainerMoveOnTerrainControl>();
+        rig->set_cameraContainer(container);
+        terrain->set_TerrainPrefab(Terrain("Arrival", 3));
+        terrain->initTerrains(0);
+        Ref<battle_actions_test::ClipAnimation> standing, fallen;
+        if (c.squad)
+        {
+            for (int slot : {0, 1})
+            {
+                Ref<game::BattleUnitData> data =
+                    battle_units_test::MakeUnit({}, slot == 0 ? "p-standing" : "p-fallen");
+                data->set_unitSide(UNIT_SIDE::PLAYER);
+                data->set_formationIndex(slot);
+                if (slot == 1)
+                    data->setHP(int32_t{0});
+                Ref<VE::GameObject> unit = data->get_gameObject();
+                unit->AddComponent<game::PlayerMoveOnTerrainControl>();
+                unit->AddComponent<game::BattleUnitControl>();
+                (slot == 0 ? standing : fallen) = unit->AddComponent<battle_actions_test::ClipAnimation>();
+                manager->GetComponent<game::BattleUnitHandler>()->getUnitMap(UNIT_SIDE::PLAYER)->set_Item(slot, unit);
+            }
+            Step();
+            terrain->updatePlayerPosition();
+        }
+        Ref<Task> march = terrain->generateMoveToNextTask();
+        march->Start();
+        int frames = 0;
+        while (march->get_Running() && frames < 200)
+        {
+            Step();
+            ++frames;
+        }
+        EXPECT_LT(frames, 200);
+        EXPECT_EQ(terrain->get_currentStopPointIndex(), 1);
+        // The camera container stands on the camera point of the stop reached.
+        EXPECT_TRUE(Near(container->get_transform()->get_position(), Vector3(10, 100, -10)))
+            << container->get_transform()->get_position().x;
+        if (c.squad)
+        {
+            EXPECT_EQ(standing->Count(game::UnitAnimName::IDLE), 1);
+            EXPECT_EQ(fallen->Count(game::UnitAnimName::IDLE), 0);
+            EXPECT_EQ(fallen->m_played->get_Count(), 0); // it neither marched nor idled
+        }
+    }
+    UlviBase::GameLoader::set_Instance(nullptr);
 }
 
 // The move-in onto the marks of an arena map with one stop point.

@@ -252,6 +252,15 @@ TEST_F(DemoSeedTest, RecipesPromotionsCombosLevelsAndRewardsResolveWhatTheyName)
             {
                 EXPECT_TRUE(Has(skill, "unit_master_skills")) << combo->get_ID();
             }
+    // Every combo grants its members the buffs of the table's last record: each is a
+    // raise (a buff of 0 would read as a lowered attribute on the avatar buttons).
+    {
+        const auto combos = All<game::MComboData>("combo_data");
+        ASSERT_FALSE(combos.empty());
+        const Ref<game::MComboData>& last = combos.back();
+        for (int32_t buff : {last->atk, last->def, last->rec, last->dex})
+            EXPECT_GT(buff, 0) << "combo record " << last->get_ID();
+    }
 
     // Levels 1 to 30, experience rising, each level's total the sum of the steps.
     objrt::RootedVector<Ref<game::MPlayerExp>> levels = All<game::MPlayerExp>("player_xp_data");

@@ -469,9 +469,9 @@ TEST_F(BattleDuel, SeedUnitsFightUntilOneSideIsDownTheSameWayEveryRun)
     EXPECT_EQ(std::vector<std::string>(hits.begin(), hits.begin() + 3),
               (std::vector<std::string>{"M0:3601 hit 150 (HP 4850)", "M0:3601 hit 155 (HP 4695)",
                                         "M0:3601 hit 92 (HP 4603)"}));
-    // Skills played their part: a heroic rush at full MP.
+    // Skills played their part: a heroic rush at full MP (the knights' Sunder).
     EXPECT_NE(std::find_if(first.begin(), first.end(),
-                           [](const std::string& line) { return line.find("casts heroic 3501") != std::string::npos; }),
+                           [](const std::string& line) { return line.find("casts heroic 3508") != std::string::npos; }),
               first.end());
     // Knock-outs come from hits only.
     for (const std::string& line : first)
