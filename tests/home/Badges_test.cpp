@@ -175,11 +175,13 @@ TEST_F(BadgesTest, TheEntryOpensTheOfferAloneAndTheNewsFromTheirButton)
     Player()->SetEarlyBirdPromoStatus(0);
     Player()->SaveSetting(S("tutorial_trigger_point_50"), game::TutorialService::COMPLETED_TRIGGER_STATE);
     ASSERT_TRUE(game::TutorialService::isTutorialCompleted()) << "a player past the tutorial";
+    home->m_newsCounter = -1;
     home->init();
     home->InitEarlyBird(true);
     ASSERT_TRUE(StepUntil([&] { return Requests("base/news/listing/") == 1 && home->m_newsCounter >= 0; }));
     Frames(60, 2);
     EXPECT_EQ(Stack(), (std::vector<std::string>{"EarlyBirdPopup(Clone)"}));
+    EXPECT_FALSE(Alive(VE::GameObject::Find(S("NewsPopup(Clone)")))) << "no news under the offer";
     Popups()->CloseAllPopups();
     Frames(60, 2);
     EXPECT_TRUE(Stack().empty()) << "nothing opens behind the offer";
