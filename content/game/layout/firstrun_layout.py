@@ -53,6 +53,7 @@ S_SIDEMENU, S_MENUDROP = 191, 192
 # The menu button closes the home's right column, below its Quests button and clear of the
 # doors along the bottom.
 MENU = (536, 240)
+MENU_W = 52
 LIST = ['Unit', 'Storage', 'Craft', 'Daily', 'Trophy']
 HANDLERS = ['OnUnitClicked', 'OnStorageClicked', 'OnBlacksmithClicked', 'OnDailyQuestClicked', 'OnTrophyClicked']
 CAPTIONS = ['Units', 'Storage', 'Craft', 'Daily', 'Trophy']
@@ -68,11 +69,14 @@ def write_side_menu():
     blocker = side.add(Node('Blocker', (0, 0, 20), active=False))
     blocker.add(k.sprite('Shade', 'black', (0, 0, 0), (568, 320), 0, (1, 1, 1, 0.4), home=False))
     mx, my = MENU
-    button = side.add(k.button('MenuButton', view(mx, my), (44, 28), None, 'OnMenuClicked'))
-    button.add(k.sprite('Background', 'btn_common_green_3Parts', (0, 0, 0), (44, 28), 20, home=False, sliced=True))
-    arrow = button.add(k.sprite('Arrow', 'btn_drop_down', (12, 0, 0), (12, 12), 22, home=False))
-    button.add(k.label('Label', 'Menu', (-5, 0, 0), 10, 23))
-    mainIcon = button.add(k.sprite('Notif', 'indicator_green', (19, 11, 0), (8, 8), 24, home=False, active=False))
+    # The caption on the left, the drop arrow on the right clear of it (the caption is
+    # about 24 points wide at 10 points high).
+    button = side.add(k.button('MenuButton', view(mx, my), (MENU_W, 28), None, 'OnMenuClicked'))
+    button.add(k.sprite('Background', 'btn_common_green_3Parts', (0, 0, 0), (MENU_W, 28), 20, home=False, sliced=True))
+    arrow = button.add(k.sprite('Arrow', 'btn_drop_down', (MENU_W / 2 - 9, 0, 0), (10, 10), 22, home=False))
+    button.add(k.label('Label', 'Menu', (-6, 0, 0), 10, 23))
+    mainIcon = button.add(k.sprite('Notif', 'indicator_green', (MENU_W / 2 - 3, 11, 0), (8, 8), 24, home=False,
+                                   active=False))
     # The list unrolls upwards from the button; its first button over (536, 190).
     drop = side.add(Node('DropList', view(mx, my)))
     bg = drop.add(k.sprite('Background', 'panel_bg', (0, 100, 2), (64, 170), 10, home=False, sliced=True))
