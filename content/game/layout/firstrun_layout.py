@@ -154,13 +154,18 @@ def write_daily():
                              home=False, sliced=True))
     cell.add(k.sprite('Background', 'panel_bg', (0, 0, 0), (CELL_W - 8, CELL_H - 8), 3, (0.8, 0.85, 1, 1),
                       home=False, sliced=True))
-    ctitle = cell.add(k.label('Title', 'Day', (0, 9, 0), 9, 6, (1, 0.9, 0.4, 1)))
-    qty = cell.add(k.label('Qty', '', (0, -4, 0), 11, 6))
-    icon = cell.add(Node('Icon', (0, 0, 0)))
+    # The day along the top; under it the reward's icon on the left and its amount on the
+    # right, in a holder (a shard's amount is set to the bottom pivot at the holder's x 0,
+    # where it still ends below the day); the VIP tag under the amount. The icon is its own
+    # draw call, placed nearer than the cell's sprites.
+    ctitle = cell.add(k.label('Title', 'Day', (0, 10, 0), 9, 6, (1, 0.9, 0.4, 1)))
+    amount = cell.add(Node('Amount', (10, -5, 0)))
+    qty = amount.add(k.label('Qty', '', (0, 0, 0), 10, 6))
+    icon = cell.add(k.texture('Icon', (-14, -5, -1), (20, 20), 6))
     dark = cell.add(k.sprite('Dark', 'black', (0, 0, 0), (CELL_W - 8, CELL_H - 8), 7, (1, 1, 1, 0.65), home=False))
     tick = cell.add(k.label('Tick', 'OK', (19, -10, 0), 9, 8, (0.4, 1, 0.4, 1)))
     # The VIP bonus tag along the cell's lower edge, clear of the day's title.
-    vip = cell.add(Node('Vip', (0, -13, 0), active=False))
+    vip = cell.add(Node('Vip', (10, -13.5, 0), active=False))
     viplab = vip.add(k.label('Label', 'VIP', (0, 0, 0), 7, 9, (1, 0.5, 0.8, 1)))
     comp_of = lambda n: n.comps[0]
     item_fields = refs([
@@ -184,7 +189,7 @@ def write_daily():
     today = panel.add(Node('Today', view(496, 150)))
     today.add(k.sprite('Background', 'panel_bg', (0, 0, 0), (100, 110), 2, (0.7, 0.8, 1, 1), home=False, sliced=True))
     todaylab = today.add(k.label('Caption', "Today's reward", (0, 40, 0), 11, 5, (1, 0.9, 0.4, 1)))
-    todayicon = today.add(Node('Icon', (0, 10, 0)))
+    todayicon = today.add(k.texture('Icon', (0, 12, -1), (28, 28), 4))
     desc = today.add(k.label('Description', '', (0, -20, 0), 12, 5))
     collect, collectlab = text_button(k, 'CollectButton', view(496, 250), (90, 30), root, 'OnCollectButtonClicked',
                                       'Collect')

@@ -21,13 +21,14 @@ S_MAP, S_NODESTAR, S_STAR, S_STARLOCK, S_DRAG, S_UNITLIST, S_STATUS, S_NAVBAR = 
 HOME_ATLAS = HOME_BASE + 5
 
 # The quest map's ground, composed from the art set's terrain tiles (a grass hex map with
-# woods, hills, mountains, water and a village along its edges, clear of the nodes' path);
+# woods, hills, mountains, water and a village along its edges, clear of the nodes' path;
+# the village on an odd column of the top row, whose hexes lie wholly inside the picture);
 # with the generated art a flat green.
 MAP_TERRAIN = 'hex terrain/grass/green.png pad 0' + ''.join(
     ' over terrain/%s %d %d' % o for o in (
         ('forest/pine-tile.png', 0, 0), ('forest/pine-tile.png', 1, 0), ('hills/regular.png', 3, 0),
-        ('mountains/basic-tile.png', 5, 0), ('forest/deciduous-summer-tile.png', 7, 0),
-        ('village/human-tile.png', 8, 0), ('water/coast-tile.png', 0, 2), ('water/coast-tile.png', 1, 2),
+        ('mountains/basic-tile.png', 5, 0), ('forest/deciduous-summer-tile.png', 9, 0),
+        ('village/human-tile.png', 7, 0), ('water/coast-tile.png', 0, 2), ('water/coast-tile.png', 1, 2),
         ('forest/deciduous-summer-tile.png', 4, 2), ('hills/regular2.png', 6, 2), ('forest/pine-tile.png', 8, 2),
         ('mountains/basic-tile.png', 9, 2)))
 
