@@ -322,6 +322,8 @@ TEST_F(NewsTest, TheDetailFitsItsTextsColliderScrollsBackAndShowsASetBanner)
     Ref<game::UIPanel> clip = container->get_parent()->get_gameObject()->GetComponent<game::UIPanel>();
     ASSERT_TRUE(Alive(own) && Alive(clip) && own != clip);
     EXPECT_LT(clip->get_transform()->get_position().z, own->get_transform()->get_position().z);
+    // So is the banner, a texture of its own: nearer still than the text's panel.
+    EXPECT_LT(pane->m_banner->get_transform()->get_position().z, clip->get_transform()->get_position().z);
     EXPECT_FALSE(pane->m_button->get_activeSelf()) << "link 0";
     EXPECT_FALSE(pane->m_banner->get_gameObject()->get_activeSelf()) << "no banner";
 
