@@ -292,7 +292,8 @@ void StartScene::Update()
     float value = m_progressSlider->get_sliderValue();
     if (value >= m_targetProgress)
         return;
-    value += kBarSpeed * VantaEngine::Time::get_deltaTime();
+    const float dt = VantaEngine::Time::get_deltaTime();
+    value += std::max(kBarSpeed * dt, (m_targetProgress - value) * std::min(1.0f, kBarCatchUp * dt));
     m_progressSlider->set_sliderValue(value);
     // The slider may pass the target by a frame's step; the label stops at 100.
     if (m_progressText)
@@ -314,6 +315,9 @@ void StartScene::OnTapAnywhereClicked()
 
 objrt::Coro StartScene::InitGame()
 {
+    // The boot goes on by itself from here: no tap is asked for while the bar shows.
+    if (m_tapAnywhereGameObject)
+        m_tapAnywhereGameObject->SetActive(false);
     SetInfoText(String::Empty());
     m_targetProgress = 0.0f;
     if (m_progressBar)
@@ -322,8 +326,6 @@ objrt::Coro StartScene::InitGame()
     if (m_downloadStarted)
         co_return;
     m_downloadStarted = true;
-    if (m_tapAnywhereGameObject)
-        m_tapAnywhereGameObject->SetActive(false);
     Configure();
 }
 

@@ -48,8 +48,11 @@ public:
     // Seconds of the progress bar's fade-in and of each wait after the content check.
     static constexpr float kBarFadeIn = 0.35f;
     static constexpr float kCheckWait = 0.5f;
-    // The bar's speed: a tenth of its length per second.
+    // The bar's speed: at least a tenth of its length per second; further behind its
+    // target it closes kBarCatchUp of the gap per second, so that it keeps up with the
+    // counts it shows (a download of 30 of 33 files is not shown at a few per cent).
     static constexpr float kBarSpeed = 0.1f;
+    static constexpr float kBarCatchUp = 6.0f;
 
     struct Statics
     {

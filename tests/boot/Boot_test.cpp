@@ -320,6 +320,52 @@ TEST_F(BootTest, TheBarFollowsThePhasesAndItsLabelStopsAtAHundred)
     EXPECT_EQ(objrt::ToUtf8(scene->m_progressText->get_text()), "100%");
 }
 
+// The bar keeps up with the download count it shows: 30 of 33 files are near 90 % within
+// half a second, not the few per cent of a bar at a tenth a second; a small step still
+// moves at a tenth a second, and the bar stops within a frame's step of its target.
+TEST_F(BootTest, TheBarKeepsUpWithTheDownloadCount)
+{
+    Ref<game::StartScene> scene = Scene(false);
+    Ref<VantaEngine::GameObject> label = objrt::New<VantaEngine::GameObject>(S("Percent"));
+    scene->m_progressText = label->AddComponent<game::UILabel>();
+    Ref<VantaEngine::GameObject> bar = objrt::New<VantaEngine::GameObject>(S("Bar"));
+    scene->m_progressSlider = bar->AddComponent<game::UISlider>();
+    scene->ResetProgressBar();
+    auto run = [&](int frames) {
+        for (int i = 0; i < frames; ++i)
+        {
+            Frames(1);
+            scene->Update();
+        }
+        return scene->m_progressSlider->get_sliderValue();
+    };
+    scene->DownloadProgress(30, 0, 33);
+    const float target = 30.0f / 33.0f;
+    EXPECT_GT(run(30), target - 0.1f);
+    const float settled = run(90);
+    EXPECT_NEAR(settled, target, 0.01f);
+    EXPECT_LE(settled, target + game::StartScene::kBarSpeed / 60.0f + 1e-5f);
+    const int percent = std::stoi(objrt::ToUtf8(scene->m_progressText->get_text()));
+    EXPECT_GE(percent, 89);
+    EXPECT_LE(percent, 91);
+    // One more file: the last step of 3 % takes at most a third of a second.
+    scene->DownloadProgress(31, 0, 33);
+    EXPECT_NEAR(run(20), 31.0f / 33.0f, 0.01f);
+}
+
+// Once the splash is over the boot goes on by itself: the tap-anywhere hint is hidden
+// as the bar fades in, not after.
+TEST_F(BootTest, TheTapHintHidesAsTheBootGoesOnByItself)
+{
+    Ref<game::StartScene> scene = Scene();
+    Ref<VantaEngine::GameObject> tap = objrt::New<VantaEngine::GameObject>(S("TapAnywhere"));
+    scene->m_tapAnywhereGameObject = tap;
+    scene->m_downloadStarted = true;  // nothing to configure here
+    scene->OnSplashDone(nullptr);
+    Frames(1);
+    EXPECT_FALSE(tap->get_activeSelf()) << "hidden while the bar fades in at 0 %";
+}
+
 // Start-up choices: the debug server buttons keep the production URL and, with debug
 // mode off, store no server; without network the fetched player starts no download.
 TEST_F(BootTest, TheServerButtonsKeepProductionAndNoNetworkMeansNoDownload)

@@ -8,6 +8,7 @@
 #include "game/online/InboxService.h"
 #include "game/screens/menus/InboxLayerHandler.h"
 #include "game/screens/menus/InboxLetterDetailPopupHandler.h"
+#include "game/tutorial/TutorialService.h"
 #include "tests/home/HomeTestSupport.h"
 
 #include <algorithm>
@@ -160,6 +161,37 @@ TEST_F(BadgesTest, OpeningTheNewsShowsThemAndCountsTheNewOnes)
     EXPECT_EQ(Requests("base/news/listing/"), 1);
     EXPECT_GT(home->m_newsCounter, 0);
     EXPECT_FALSE(Blocking());
+}
+
+// The home's entry fetches the news for their badge only: the early-bird offer the
+// tutorial check opens stands alone, nothing follows it when it closes, and the news
+// open from their button.
+TEST_F(BadgesTest, TheEntryOpensTheOfferAloneAndTheNewsFromTheirButton)
+{
+    Prefab("StatusLayer")->AddComponent<game::StatusLayerHandler>();
+    Ref<game::MainScreenSceneHandler> home = MakeHome();
+    Prefab("NewsPopup");
+    Prefab("EarlyBirdPopup");
+    Player()->SetEarlyBirdPromoStatus(0);
+    Player()->SaveSetting(S("tutorial_trigger_point_50"), game::TutorialService::COMPLETED_TRIGGER_STATE);
+    ASSERT_TRUE(game::TutorialService::isTutorialCompleted()) << "a player past the tutorial";
+    home->m_newsCounter = -1;
+    home->init();
+    home->InitEarlyBird(true);
+    ASSERT_TRUE(StepUntil([&] { return Requests("base/news/listing/") == 1 && home->m_newsCounter >= 0; }));
+    Frames(60, 2);
+    EXPECT_EQ(Stack(), (std::vector<std::string>{"EarlyBirdPopup(Clone)"}));
+    EXPECT_FALSE(Alive(VE::GameObject::Find(S("NewsPopup(Clone)")))) << "no news under the offer";
+    Popups()->CloseAllPopups();
+    Frames(60, 2);
+    EXPECT_TRUE(Stack().empty()) << "nothing opens behind the offer";
+    // A later entry does not open them either.
+    home->init();
+    Frames(60, 2);
+    EXPECT_TRUE(Stack().empty());
+    home->OnNewsButtonCllicked();
+    ASSERT_TRUE(StepUntil([&] { return !Stack().empty(); }));
+    EXPECT_EQ(Stack(), (std::vector<std::string>{"NewsPopup(Clone)"}));
 }
 
 // The right column's Rank opens the arena's rankings with both lists fetched here; a

@@ -96,7 +96,6 @@ protected:
     static void ResetStatics()
     {
         game::MainScreenSceneHandler::S().gotInboxData = false;
-        game::MainScreenSceneHandler::S().s_newsShown = true;
         game::UIMapHandler::S().OnNodeClickEvent = nullptr;
         game::SceneService::S().OnPostSceneLoaded = nullptr;
         game::PXUtilServiceManager::S().onAndroidBackClicked = nullptr;

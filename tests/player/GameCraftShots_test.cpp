@@ -48,9 +48,9 @@ TEST_F(GameCraftShotsTest, TheBlacksmithCraftsTheFirstRecipeForGoldAndMaterials)
     const std::string before = StateJson();
     ASSERT_EQ(Gold(before), 50000) << before;
     const long long charms = std::max(0LL, Charms(before));
-    // The home screen first offers the early bird, then the news, twice; the village button
-    // lies under them until they close.
-    ASSERT_EQ(Run("log:\"EarlyBirdPopup shown\"+120 tap 520 50\n+30 tap 520 100\n+31 tap 520 100\n+30 tap 130 292\n"
+    // The home screen first offers the early bird; the village button lies under it until
+    // it closes.
+    ASSERT_EQ(Run("log:\"EarlyBirdPopup shown\"+120 tap 520 50\n+91 tap 130 292\n"
                   "+240 tap 120 150\n+240 screenshot smith.png\n+1 tap 470 270\n+120 screenshot popup.png\n"
                   "+1 tap 340 250\n+240 screenshot crafted.png\n+1 lifecycle background\n+30 quit\n",
                   90),
@@ -70,7 +70,7 @@ TEST_F(GameCraftShotsTest, AShortMaterialLeadsToTheStagesThatDropIt)
     MergeIntoEveryCopy({VANTA_PLAYER_FIXTURES "/s1.json", VANTA_PLAYER_FIXTURES "/village.json"});
     // The ring (the second recipe) asks twenty herbs of the twelve held: its craft button opens
     // the short-material popup; the herb's cell opens the stages that drop it beside it.
-    ASSERT_EQ(Run("log:\"EarlyBirdPopup shown\"+120 tap 520 50\n+30 tap 520 100\n+31 tap 520 100\n+30 tap 130 292\n"
+    ASSERT_EQ(Run("log:\"EarlyBirdPopup shown\"+120 tap 520 50\n+91 tap 130 292\n"
                   "+240 tap 120 150\n+240 tap 250 90\n+30 tap 470 270\n+60 screenshot hotlink.png\n"
                   "+1 tap 284 180\n+60 screenshot howtoget.png\n+1 tap 414 180\n+360 screenshot stage.png\n+30 quit\n",
                   90),
@@ -88,7 +88,7 @@ TEST_F(GameCraftShotsTest, AMaterialOfManyStagesScrollsThroughThemAll)
     // The charm crafted once, its next craft lacks the ring it takes (the first cell): the popup
     // shows it and the ore (the second cell), which drops in 22 stages. A drag on the stage rows
     // scrolls them; four more reach the last.
-    ASSERT_EQ(Run("log:\"EarlyBirdPopup shown\"+120 tap 520 50\n+30 tap 520 100\n+31 tap 520 100\n+30 tap 130 292\n"
+    ASSERT_EQ(Run("log:\"EarlyBirdPopup shown\"+120 tap 520 50\n+91 tap 130 292\n"
                   "+240 tap 120 150\n+240 tap 470 270\n+120 tap 340 250\n+240 tap 470 270\n+60 tap 329 180\n"
                   "+60 screenshot ore.png\n+1 drag 414 230 414 120 30\n+120 screenshot ore_dragged.png\n"
                   "+1 drag 414 230 414 50 20\n+40 drag 414 230 414 50 20\n+40 drag 414 230 414 50 20\n"

@@ -15,10 +15,10 @@ using namespace game_bundle_test;
 class GameLeastPanelsShotsTest : public GameBundleShotsTest
 {
 protected:
-    // From the home screen, its two entry popups closed first.
+    // From the home screen, its entry popup (the early-bird offer) closed first.
     static std::string FromHome(const std::string& rest)
     {
-        return "log:\"MainScreen is loaded successfully!\"+900 tap 521 98\n+60 tap 521 98\n+60 " + rest;
+        return "log:\"EarlyBirdPopup shown\"+60 tap 520 50\n+60 " + rest;
     }
     static bool Same(const uint8_t* a, const uint8_t* b) { return a[0] == b[0] && a[1] == b[1] && a[2] == b[2]; }
 };

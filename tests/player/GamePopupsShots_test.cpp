@@ -1,6 +1,7 @@
 // The game bundle in the player against a development server of its own, tried as a
-// new user: the home screen shows the news; the news's go button leads to the gold
-// converter, whose convert button sends the conversion and shows its result.
+// new user: the early-bird offer closed, the home screen's news button shows the news;
+// the news's go button leads to the gold converter, whose convert button sends the
+// conversion and shows its result.
 #include "tests/player/GameBundleShotsSupport.h"
 
 #include <gtest/gtest.h>
@@ -18,8 +19,10 @@ TEST_F(GameBundleShotsTest, TheNewsLeadToTheGoldConverterWhichConverts)
     PassTutorial();
     if (HasFatalFailure())
         return;
-    // The loading screen uncovers the home screen a little after the level's line.
-    ASSERT_EQ(Run("log:\"MainScreen is loaded successfully!\"+900 screenshot news.png\n"
+    // The loading screen uncovers the home screen a little after the level's line; the
+    // entry's early-bird offer closes at its corner, then the news open from their button.
+    ASSERT_EQ(Run("log:\"EarlyBirdPopup shown\"+120 tap 520 50\n+60 tap 536 80\n"
+                  "+120 screenshot news.png\n"
                   "+1 tap 420 260\n+60 screenshot converter.png\n"
                   "+1 tap 284 220\n+120 screenshot result.png\n+2 quit\n"),
               0)
@@ -27,7 +30,8 @@ TEST_F(GameBundleShotsTest, TheNewsLeadToTheGoldConverterWhichConverts)
     const std::string log = Log();
     EXPECT_EQ(log.find("Exception"), std::string::npos) << log;
 
-    // The server's request list: the news fetched, then one conversion, accepted.
+    // The server's request list: the news fetched for the badge and by their button, then
+    // one conversion, accepted.
     std::ifstream requests(m_Temp / "state/requests.jsonl");
     int news = 0, conversions = 0;
     for (std::string line; std::getline(requests, line);)
@@ -39,7 +43,7 @@ TEST_F(GameBundleShotsTest, TheNewsLeadToTheGoldConverterWhichConverts)
             EXPECT_NE(line.find("\"status\":0"), std::string::npos) << line;
         }
     }
-    EXPECT_EQ(news, 1);
+    EXPECT_EQ(news, 2);
     EXPECT_EQ(conversions, 1);
 
     Image shots[] = {Shot("news.png"), Shot("converter.png"), Shot("result.png")};

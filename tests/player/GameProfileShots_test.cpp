@@ -28,8 +28,9 @@ TEST_F(GameProfileShotsTest, TheLanguageSwitchEntersTheHomeScreenInJapanese)
 {
     PassTutorial();
     // The early offer the home screen shows a player past the tutorial is closed first
-    // (its X), as a player would before reaching for the profile.
-    ASSERT_EQ(Run("log:\"MainScreen is loaded successfully!\"+600 tap 521 98\n+60 tap 521 98\n"
+    // (its X), as a player would before reaching for the profile; the news stay closed
+    // until their button is tapped.
+    ASSERT_EQ(Run("log:\"EarlyBirdPopup shown\"+60 tap 520 50\n"
                   "+60 screenshot home.png\n+1 tap 518 48\n+60 tap 110 60\n+240 screenshot profile.png\n+1 tap 54 295\n+120 screenshot language.png\n"
                   "+1 tap 240 160\n+60 tap 179 185\n"
                   "log:\"MainScreen is loaded successfully!\"+300 screenshot home_jp.png\n+1 quit\n",
@@ -50,7 +51,7 @@ TEST_F(GameProfileShotsTest, TheLanguageSwitchEntersTheHomeScreenInJapanese)
 TEST_F(GameProfileShotsTest, TheFaqShowsItsSectionsQuestionsAndScrollsThem)
 {
     PassTutorial();
-    ASSERT_EQ(Run("log:\"MainScreen is loaded successfully!\"+600 tap 521 98\n+60 tap 521 98\n"
+    ASSERT_EQ(Run("log:\"EarlyBirdPopup shown\"+60 tap 520 50\n"
                   "+60 tap 518 48\n+60 tap 110 60\n+240 tap 238 295\n+120 screenshot faq.png\n"
                   "+1 drag 284 240 284 120 20\n+120 screenshot faq_scrolled.png\n+1 tap 284 56\n+60 screenshot sections.png\n"
                   "+1 tap 284 75\n+120 screenshot faq_technical.png\n+1 quit\n",

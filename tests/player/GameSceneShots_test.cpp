@@ -82,9 +82,9 @@ TEST_F(GameBundleShotsTest, EachSceneLevelShowsItsNameOverItsCamera)
         if (i == 0)
         {
             // The MainScreen level is the home screen: its summon door (dark purple round
-            // the picture at its centre) left of (440, 290) of the view, and its handler.
+            // the picture at its centre) left of (440, 272) of the view, and its handler.
             EXPECT_NE(log.find("Loaded level 1: "), std::string::npos);
-            EXPECT_TRUE(Near(shot.AtRoot(146, -130), 70, 40, 120)) << "the summon door";
+            EXPECT_TRUE(Near(shot.AtRoot(146, -112), 70, 40, 120)) << "the summon door";
             continue;
         }
         if (i == 1 || i == 2)

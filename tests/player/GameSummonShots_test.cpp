@@ -80,7 +80,8 @@ TEST_F(GameSummonShotsTest, TheSummonDoorLeadsToASummonThatIsSavedAndCountedOnTh
     EXPECT_TRUE(Near(shots[0].AtRoot(162, 0), 40, 90, 160)) << "the premium type";
     EXPECT_TRUE(Near(shots[0].AtRoot(-134, -90), 60, 170, 80)) << "the regular row's button";
     EXPECT_TRUE(Near(shots[1].AtRoot(-160, -90), 60, 170, 80)) << "the single summon";
-    EXPECT_TRUE(Near(shots[3].AtRoot(-84, -130), 220, 160, 40)) << "the summon-again button";
+    // (The summon-again button's face between its caption and its price.)
+    EXPECT_TRUE(Near(shots[3].AtRoot(-84, -122), 220, 160, 40)) << "the summon-again button";
     EXPECT_TRUE(Near(shots[3].AtRoot(86, -130), 60, 170, 80)) << "the continue button";
     std::vector<std::string> requests = Requests();
     auto find = [&](const std::string& what, size_t from) {

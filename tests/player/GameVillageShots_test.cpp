@@ -40,9 +40,9 @@ TEST_F(GameVillageShotsTest, TheVillageButtonOpensTheVillageWhoseMineCollectsAnd
     MergeIntoEveryCopy({VANTA_PLAYER_FIXTURES "/s1.json", VANTA_PLAYER_FIXTURES "/village.json"});
     const std::string before = StateJson();
     ASSERT_EQ(Gold(before), 50000) << before;
-    // The home screen first offers the early bird (its close over (520, 50)), then the news,
-    // twice (each closed over (520, 100)); the village button lies under them until they close.
-    ASSERT_EQ(Run("log:\"EarlyBirdPopup shown\"+120 tap 520 50\n+30 tap 520 100\n+31 tap 520 100\n+30 tap 130 292\n+240 screenshot village.png\n"
+    // The home screen first offers the early bird (its close over (520, 50)); the village
+    // button lies under it until it closes.
+    ASSERT_EQ(Run("log:\"EarlyBirdPopup shown\"+120 tap 520 50\n+91 tap 130 292\n+240 screenshot village.png\n"
                   "+1 tap 100 250\n+180 screenshot collect.png\n+1 tap 320 150\n+120 screenshot items.png\n"
                   "+1 tap 150 120\n+60 tap 340 250\n+120 screenshot sold.png\n+1 lifecycle background\n+30 quit\n",
                   90),

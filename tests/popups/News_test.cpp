@@ -14,6 +14,7 @@
 #include "game/tests/AnalyticsTestSupport.h"
 #include "game/tests/MasterDataTestSupport.h"
 #include "game/ui/Extensions.h"
+#include "game/widgets/UIPanel.h"
 #include "game/widgets/UISprite.h"
 #include "game/widgets/UIDraggablePanel.h"
 #include "game/widgets/UITexture.h"
@@ -315,6 +316,14 @@ TEST_F(NewsTest, TheDetailFitsItsTextsColliderScrollsBackAndShowsASetBanner)
     };
     const float tall = fitted("the first news, selected at opening");
     EXPECT_EQ(objrt::ToUtf8(pane->m_messageLabel->get_text()), text);
+    // The text's clipped panel draws apart from the popup's own panel: nearer the camera,
+    // or the popup's backing is drawn over it.
+    Ref<game::UIPanel> own = popup->get_transform()->GetComponentInChildren<game::UIPanel>();
+    Ref<game::UIPanel> clip = container->get_parent()->get_gameObject()->GetComponent<game::UIPanel>();
+    ASSERT_TRUE(Alive(own) && Alive(clip) && own != clip);
+    EXPECT_LT(clip->get_transform()->get_position().z, own->get_transform()->get_position().z);
+    // So is the banner, a texture of its own: nearer still than the text's panel.
+    EXPECT_LT(pane->m_banner->get_transform()->get_position().z, clip->get_transform()->get_position().z);
     EXPECT_FALSE(pane->m_button->get_activeSelf()) << "link 0";
     EXPECT_FALSE(pane->m_banner->get_gameObject()->get_activeSelf()) << "no banner";
 

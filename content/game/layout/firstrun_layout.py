@@ -53,6 +53,7 @@ S_SIDEMENU, S_MENUDROP = 191, 192
 # The menu button closes the home's right column, below its Quests button and clear of the
 # doors along the bottom.
 MENU = (536, 240)
+MENU_W = 52
 LIST = ['Unit', 'Storage', 'Craft', 'Daily', 'Trophy']
 HANDLERS = ['OnUnitClicked', 'OnStorageClicked', 'OnBlacksmithClicked', 'OnDailyQuestClicked', 'OnTrophyClicked']
 CAPTIONS = ['Units', 'Storage', 'Craft', 'Daily', 'Trophy']
@@ -68,11 +69,14 @@ def write_side_menu():
     blocker = side.add(Node('Blocker', (0, 0, 20), active=False))
     blocker.add(k.sprite('Shade', 'black', (0, 0, 0), (568, 320), 0, (1, 1, 1, 0.4), home=False))
     mx, my = MENU
-    button = side.add(k.button('MenuButton', view(mx, my), (44, 28), None, 'OnMenuClicked'))
-    button.add(k.sprite('Background', 'btn_common_green_3Parts', (0, 0, 0), (44, 28), 20, home=False, sliced=True))
-    arrow = button.add(k.sprite('Arrow', 'btn_drop_down', (12, 0, 0), (12, 12), 22, home=False))
-    button.add(k.label('Label', 'Menu', (-5, 0, 0), 10, 23))
-    mainIcon = button.add(k.sprite('Notif', 'indicator_green', (19, 11, 0), (8, 8), 24, home=False, active=False))
+    # The caption on the left, the drop arrow on the right clear of it (the caption is
+    # about 24 points wide at 10 points high).
+    button = side.add(k.button('MenuButton', view(mx, my), (MENU_W, 28), None, 'OnMenuClicked'))
+    button.add(k.sprite('Background', 'btn_common_green_3Parts', (0, 0, 0), (MENU_W, 28), 20, home=False, sliced=True))
+    arrow = button.add(k.sprite('Arrow', 'btn_drop_down', (MENU_W / 2 - 9, 0, 0), (10, 10), 22, home=False))
+    button.add(k.label('Label', 'Menu', (-6, 0, 0), 10, 23))
+    mainIcon = button.add(k.sprite('Notif', 'indicator_green', (MENU_W / 2 - 3, 11, 0), (8, 8), 24, home=False,
+                                   active=False))
     # The list unrolls upwards from the button; its first button over (536, 190).
     drop = side.add(Node('DropList', view(mx, my)))
     bg = drop.add(k.sprite('Background', 'panel_bg', (0, 100, 2), (64, 170), 10, home=False, sliced=True))
@@ -150,13 +154,18 @@ def write_daily():
                              home=False, sliced=True))
     cell.add(k.sprite('Background', 'panel_bg', (0, 0, 0), (CELL_W - 8, CELL_H - 8), 3, (0.8, 0.85, 1, 1),
                       home=False, sliced=True))
-    ctitle = cell.add(k.label('Title', 'Day', (0, 9, 0), 9, 6, (1, 0.9, 0.4, 1)))
-    qty = cell.add(k.label('Qty', '', (0, -4, 0), 11, 6))
-    icon = cell.add(Node('Icon', (0, 0, 0)))
+    # The day along the top; under it the reward's icon on the left and its amount on the
+    # right, in a holder (a shard's amount is set to the bottom pivot at the holder's x 0,
+    # where it still ends below the day); the VIP tag under the amount. The icon is its own
+    # draw call, placed nearer than the cell's sprites.
+    ctitle = cell.add(k.label('Title', 'Day', (0, 10, 0), 9, 6, (1, 0.9, 0.4, 1)))
+    amount = cell.add(Node('Amount', (10, -5, 0)))
+    qty = amount.add(k.label('Qty', '', (0, 0, 0), 10, 6))
+    icon = cell.add(k.texture('Icon', (-14, -5, -1), (20, 20), 6))
     dark = cell.add(k.sprite('Dark', 'black', (0, 0, 0), (CELL_W - 8, CELL_H - 8), 7, (1, 1, 1, 0.65), home=False))
     tick = cell.add(k.label('Tick', 'OK', (19, -10, 0), 9, 8, (0.4, 1, 0.4, 1)))
     # The VIP bonus tag along the cell's lower edge, clear of the day's title.
-    vip = cell.add(Node('Vip', (0, -13, 0), active=False))
+    vip = cell.add(Node('Vip', (10, -13.5, 0), active=False))
     viplab = vip.add(k.label('Label', 'VIP', (0, 0, 0), 7, 9, (1, 0.5, 0.8, 1)))
     comp_of = lambda n: n.comps[0]
     item_fields = refs([
@@ -180,7 +189,7 @@ def write_daily():
     today = panel.add(Node('Today', view(496, 150)))
     today.add(k.sprite('Background', 'panel_bg', (0, 0, 0), (100, 110), 2, (0.7, 0.8, 1, 1), home=False, sliced=True))
     todaylab = today.add(k.label('Caption', "Today's reward", (0, 40, 0), 11, 5, (1, 0.9, 0.4, 1)))
-    todayicon = today.add(Node('Icon', (0, 10, 0)))
+    todayicon = today.add(k.texture('Icon', (0, 12, -1), (28, 28), 4))
     desc = today.add(k.label('Description', '', (0, -20, 0), 12, 5))
     collect, collectlab = text_button(k, 'CollectButton', view(496, 250), (90, 30), root, 'OnCollectButtonClicked',
                                       'Collect')

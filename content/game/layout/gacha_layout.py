@@ -304,11 +304,13 @@ def stars(parent, pos, spacing=14):
 def result_card(parent, name, pos):
     """A result card under its chest: frame, icon, name, stars, quantity, sunburst, badge."""
     card = parent.add(Node(name, pos))
-    card.add(k.sprite('Sunburst', 'sunburst', (0, 4, 0), (60, 60), 5, (1, 1, 1, 0.8), active=False, behind=4))
+    # The sunburst frames the card evenly, behind it.
+    card.add(k.sprite('Sunburst', 'sunburst', (0, 0, 0), (58, 70), 5, (1, 1, 1, 0.8), active=False, behind=4))
     card.add(k.sprite('Frame', 'card_back', (0, 0, 0), (50, 62), 6))
     icon = card.add(k.texture('Icon', (0, 6, 0), (38, 38), 7))
     name_label = card.add(k.label('Name', '', (0, -26, 0), 9, 8, width=70))
-    quantity = card.add(k.label('Quantity', '', (14, -12, 0), 11, 9, (1, 1, 0.6, 1), active=False))
+    # The count under the picture's corner, above the name (not on the picture).
+    quantity = card.add(k.label('Quantity', '', (19, -17, 0), 9, 9, (1, 1, 0.6, 1), active=False))
     badge = card.add(k.sprite('New', 'badge_new', (-16, 26, 0), (28, 12), 9, active=False))
     star_node, star_comp = stars(card, (-14, 30, 0), 9)
     comp = card.comp(Comp('Behaviour', (0, S_CHESTITEM), refs([
@@ -379,7 +381,8 @@ def containers(panel):
 
 def write_detail():
     def build(panel, root):
-        panel.add(k.sprite('Background', 'gacha_panel', vp(284, 150), (540, 250), 0, behind=6))
+        # The panel reaches below the buttons along its bottom (view rows 25 to 306).
+        panel.add(k.sprite('Background', 'gacha_panel', vp(284, 165.5), (540, 281), 0, behind=6))
         panel.add(k.label('Title', 'Summon results', vp(284, 36), 18, 5, (1, 0.9, 0.4, 1)))
         fx = []
         for name in ('FxSingleOpen', 'FxMultipleOpen'):
@@ -395,19 +398,19 @@ def write_detail():
             chests.append(c)
             cards.append(result_card(c, 'Card', (0, 0, 0)))
         dup = panel.add(k.label('Duplicates', '', vp(284, 250), 11, 5, active=False))
-        open_all = panel.add(Node('OpenAll', vp(480, 290), active=False))
+        open_all = panel.add(Node('OpenAll', vp(480, 282), active=False))
         open_all_label = open_all.add(k.label('Caption', '', (0, 0, 0), 12, 5))
         end = panel.add(Node('EndPanel'))
-        honor = end.add(k.button('HonorPanel', vp(200, 290), (150, 40), root, 'OnPurchaseMoreClicked'))
-        honor.add(k.sprite('Background', 'btn_regular', (0, 0, 0), (150, 40), 4))
+        honor = end.add(k.button('HonorPanel', vp(200, 282), (150, 36), root, 'OnPurchaseMoreClicked'))
+        honor.add(k.sprite('Background', 'btn_regular', (0, 0, 0), (150, 36), 4))
         honor_caption = honor.add(k.label('Caption', '', (0, 8, 0), 13, 5))
         honor_price = honor.add(k.label('Price', '', (0, -9, 0), 12, 5, (1, 0.95, 0.6, 1)))
-        premium = end.add(k.button('PremiumPanel', vp(200, 290), (150, 40), root, 'OnPurchaseMoreClicked', False))
-        premium.add(k.sprite('Background', 'btn_premium', (0, 0, 0), (150, 40), 4))
+        premium = end.add(k.button('PremiumPanel', vp(200, 282), (150, 36), root, 'OnPurchaseMoreClicked', False))
+        premium.add(k.sprite('Background', 'btn_premium', (0, 0, 0), (150, 36), 4))
         premium_caption = premium.add(k.label('Caption', '', (0, 8, 0), 13, 5))
         premium_price = premium.add(k.label('Price', '', (0, -9, 0), 12, 5, (1, 0.95, 0.6, 1)))
-        ok = end.add(k.button('ContinueButton', vp(370, 290), (150, 40), root, 'OnContinueClicked'))
-        ok.add(k.sprite('Background', 'btn_summon', (0, 0, 0), (150, 40), 4))
+        ok = end.add(k.button('ContinueButton', vp(370, 282), (150, 36), root, 'OnContinueClicked'))
+        ok.add(k.sprite('Background', 'btn_summon', (0, 0, 0), (150, 36), 4))
         ok_caption = ok.add(k.label('Caption', '', (0, 0, 0), 14, 5))
         for b in (honor, premium, ok):
             toggled(b)
@@ -431,7 +434,7 @@ def write_detail():
         '# result card (GachaChestItem: frame, icon, name, stars, quantity, sunburst, new badge)',
         '# and driven by one animator controller with the states "XY_4testing" and',
         '# "XY_gacha_10_3"; the end panel with the summon-again groups (gold and premium) at',
-        '# (200, 290) and the continue button at (370, 290); last, under the chests at',
+        '# (200, 282) and the continue button at (370, 282) inside the panel; last, under the chests at',
         '# (284, 250), the hidden row of the items past the cards (a result grid) and the',
         '# chest and egg container list that reveals its units and items.',
         '# Path ids %d-%d. Written by the summoning screens\' layout script.' % (DETAIL_BASE, DETAIL_CONTROLLER)])

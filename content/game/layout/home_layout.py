@@ -21,13 +21,14 @@ S_MAP, S_NODESTAR, S_STAR, S_STARLOCK, S_DRAG, S_UNITLIST, S_STATUS, S_NAVBAR = 
 HOME_ATLAS = HOME_BASE + 5
 
 # The quest map's ground, composed from the art set's terrain tiles (a grass hex map with
-# woods, hills, mountains, water and a village along its edges, clear of the nodes' path);
+# woods, hills, mountains, water and a village along its edges, clear of the nodes' path;
+# the village on an odd column of the top row, whose hexes lie wholly inside the picture);
 # with the generated art a flat green.
 MAP_TERRAIN = 'hex terrain/grass/green.png pad 0' + ''.join(
     ' over terrain/%s %d %d' % o for o in (
         ('forest/pine-tile.png', 0, 0), ('forest/pine-tile.png', 1, 0), ('hills/regular.png', 3, 0),
-        ('mountains/basic-tile.png', 5, 0), ('forest/deciduous-summer-tile.png', 7, 0),
-        ('village/human-tile.png', 9, 0), ('water/coast-tile.png', 0, 2), ('water/coast-tile.png', 1, 2),
+        ('mountains/basic-tile.png', 5, 0), ('forest/deciduous-summer-tile.png', 9, 0),
+        ('village/human-tile.png', 7, 0), ('water/coast-tile.png', 0, 2), ('water/coast-tile.png', 1, 2),
         ('forest/deciduous-summer-tile.png', 4, 2), ('hills/regular2.png', 6, 2), ('forest/pine-tile.png', 8, 2),
         ('mountains/basic-tile.png', 9, 2)))
 
@@ -206,6 +207,9 @@ def pt(x, y, z=0):
 
 # ---------------------------------------------------------------- chapter map
 MAP_ORIGIN = (140, 200)
+# The ground's centre from node "1" and its width, in points: from view column 112 to 500,
+# clear of the right-hand buttons (from 510).
+MAP_GROUND = (166, 388)
 NODE_OFFSETS = [(0, 0), (50, -22), (100, 4), (150, -24), (200, 6), (250, -20), (300, 10), (345, -18)]
 BIG = {0, 2, 4, 7}
 
@@ -219,10 +223,10 @@ def write_map():
     root.comp(Comp('Behaviour', (0, S_PANEL), panel_fields()))
     handler_holder = root  # the handler sits on the root beside its panel
     # The ground lies behind the drag panel's nodes (another draw call).
-    root.add(k.sprite('Ground', 'map_bg', (172 * U, 5 * U, 8), (400 * U, 90 * U), 0, (1, 1, 1, 1)))
+    root.add(k.sprite('Ground', 'map_bg', (MAP_GROUND[0] * U, 5 * U, 8), (MAP_GROUND[1] * U, 90 * U), 0, (1, 1, 1, 1)))
     drag = root.add(Node('DragPanel'))
     # The nodes show only over the ground: the drag panel clips to it (alpha clip).
-    drag.comp(Comp('Behaviour', (0, S_PANEL), panel_fields((172 * U, 5 * U, 400 * U, 90 * U), 2)))
+    drag.comp(Comp('Behaviour', (0, S_PANEL), panel_fields((MAP_GROUND[0] * U, 5 * U, MAP_GROUND[1] * U, 90 * U), 2)))
     drag.comp(Comp('Behaviour', (0, S_DRAG),
                    '  bool restrictWithinPanel 1\n  align\n  bool disableDragIfFits 0\n  align\n  int32 dragEffect 2\n'
                    '  bool smoothDragStart 1\n  align\n  float x 1\n  float y 0\n  float z 0\n  float scrollWheelFactor 0\n'
@@ -365,7 +369,10 @@ NAV_BUTTONS = [(14, 'CampButton', 'OnCampClicked'), (38, 'UnitButton', 'OnUnitCl
                (134, 'ResourceButton', 'OnResourceClicked'), (62, 'ShopButton', 'OnShopClicked'),
                (86, 'SummonButton', 'OnSummonClicked'), (110, 'SocialButton', 'OnSocialClicked'),
                (158, 'SettingsButton', 'OnSettingsClicked')]
-NAV_Y, NAV_W, NAV_H = 300, 22, 20
+NAV_Y, NAV_W, NAV_H = 300, 23, 22
+# The captions: 9 points high, condensed to 6 points a glyph so that "Settings" and
+# "Summon" fit their buttons.
+NAV_CAPTION = (6, 9)
 NAV_BASE, NAV_LAST = 9400, 9599  # path ids of the level
 
 
@@ -387,7 +394,8 @@ def write_navigation_bar():
     for x, name, function in NAV_BUTTONS:
         b = bar.add(k.button(name, (x - cx, 0, 1), (NAV_W, NAV_H), bar, function))
         b.add(k.sprite('Background', 'btn_patterned', (0, 0, 0), (NAV_W, NAV_H), 20, sliced=True))
-        b.add(k.label('Label', '', (0, 0, 0), 6, 22))
+        caption = b.add(k.label('Label', '', (0, 0, 0), NAV_CAPTION[1], 22))
+        caption.scale = (NAV_CAPTION[0], NAV_CAPTION[1], 1)
         buttons.append(b)
     social = buttons[5]
     badge = social.add(Node('RequestBadge', (NAV_W / 2.0 - 2, NAV_H / 2.0 - 2, -1), active=False))
@@ -411,6 +419,11 @@ def write_navigation_bar():
 
 
 # ---------------------------------------------------------------- MainScreen level
+# The view row of the doors along the bottom: a door 40 points high with its caption
+# under it ends above the view's bottom edge (320).
+DOOR_ROW = 272
+
+
 def write_level():
     k = Kit(2)
     R = lambda s: (2, s)
@@ -452,20 +465,22 @@ def write_level():
     pexp = profile.add(k.slider('Exp', (20 * U, -16 * U, 0), (130 * U, 4 * U), 'bar_exp', 11, 0.1))
     # Doors.
     vortex, vortexS = door('VortexButton', 'btn_crypt', 'Crypt', 40, 120, 'OnVortexClicked')
-    world, _ = door('WorldButton', 'btn_world', 'World', 280, 290, 'OnQuestClicked')
-    shop, shopS = door('ShopButton', 'btn_shop', 'Shop', 360, 290, 'OnShopClicked')
-    portal, _ = door('PortalButton', 'btn_portal', 'Portal', 440, 290, 'OnSummonClicked')
-    arena, arenaS = door('ArenaButton', 'btn_arena', 'Arena', 520, 290, 'OnArenaClicked')
-    daily, _ = door('DailyLoginButton', 'btn_calendar', 'Calendar', 40, 260, 'OnDailyLoginClicked')
+    # The doors along the bottom stand high enough for their captions to stay in the view.
+    world, _ = door('WorldButton', 'btn_world', 'World', 280, DOOR_ROW, 'OnQuestClicked')
+    shop, shopS = door('ShopButton', 'btn_shop', 'Shop', 360, DOOR_ROW, 'OnShopClicked')
+    portal, _ = door('PortalButton', 'btn_portal', 'Portal', 440, DOOR_ROW, 'OnSummonClicked')
+    arena, arenaS = door('ArenaButton', 'btn_arena', 'Arena', 520, DOOR_ROW, 'OnArenaClicked')
+    daily, _ = door('DailyLoginButton', 'btn_calendar', 'Calendar', 40, 254, 'OnDailyLoginClicked')
     dcount, _ = badge(daily, 'DailyLoginCount', '!')
     early = home.add(k.button('EarlyBirdButton', pt(40, 190), (48 * U, 40 * U), scene, 'OnEarlyBirdClicked', active=False))
     early.add(kit_sprite('Sprite', 'btn_earlybird', (0, 0, 0), (48 * U, 40 * U), 10))
-    earlyLabel = early.add(k.label('Label', 'Early Bird', (0, 6 * U, 0), 9 * U, 12))
-    earlyTime = early.add(k.label('TimeLeft', '', (0, -8 * U, 0), 9 * U, 12))
-    peddler = home.add(k.button('ShopPeddlerButton', pt(110, 260), (48 * U, 40 * U), scene, 'OnShopPeddlerClicked',
+    # The caption and the countdown under the tile, off its picture.
+    earlyLabel = early.add(k.label('Label', 'Early Bird', (0, -26 * U, 0), 9 * U, 12))
+    earlyTime = early.add(k.label('TimeLeft', '', (0, -36 * U, 0), 9 * U, 12))
+    peddler = home.add(k.button('ShopPeddlerButton', pt(110, 254), (48 * U, 40 * U), scene, 'OnShopPeddlerClicked',
                                 active=False))
     peddler.add(kit_sprite('Sprite', 'btn_peddler', (0, 0, 0), (48 * U, 40 * U), 10))
-    pedTime = peddler.add(k.label('TimeLeft', '', (0, -8 * U, 0), 9 * U, 12))
+    pedTime = peddler.add(k.label('TimeLeft', '', (0, -26 * U, 0), 9 * U, 12))
     # The right column.
     news = small('NewsButton', 'News', 536, 80, 'OnNewsButtonCllicked')
     newsLabel = news.children[1]
@@ -513,8 +528,8 @@ def write_level():
            '# (one point of the 568 x 320 view is 2.25 units) the home widgets ("Home", the',
            '# handler\'s m_uiRoot, which also takes the chapter map): the profile block below',
            '# the status bar, the vortex door (40, 120), the early-offer (40, 190) and',
-           '# daily-login (40, 260) buttons on the left, the peddler (110, 260), the world,',
-           '# shop, summon (440, 290) and arena doors along the bottom, the news, inbox, rank,',
+           '# daily-login (40, 254) buttons on the left, the peddler (110, 254), the world,',
+           '# shop, summon (440, %d) and arena doors along the bottom, the news, inbox, rank,' % DOOR_ROW,
            '# menu and achievement buttons on the right; the home screen\'s handler',
            '# (MainScreenSceneHandler on "MainScreenScene", script 190) with every reference;',
            '# and the navigation bar along the bottom left.',

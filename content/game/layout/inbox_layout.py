@@ -281,9 +281,15 @@ def news_popup():
         # container that drags inside its clipped panel, and the go button.
         detail = panel.add(Node("NewsDetail", (130, 0, 0)))
         dtitle = detail.add(kit.label("Title", "", (0, 46, 0), 16, 3, (1, 0.9, 0.4, 1)))
-        banner = detail.add(kit.texture("Banner", (0, 20, 0), (220, 40), 3))
+        # The banner shows the middle strip of its picture (a landscape 4:3 picture in a box
+        # 220 x 36), under the title and over the text; a draw call of its own, nearer than the
+        # popup's backing and the text's panel.
+        banner = detail.add(kit.texture("Banner", (0, 17, -3), (220, 36), 3))
+        banner.comps[0].fields = banner.comps[0].fields.replace("color mRect 0 0 1 1", "color mRect 0 0.4 1 0.2")
         banner.active = False
-        text_panel = detail.add(Node("MessagePanel", (0, -2, 0)))
+        # The text's clipped panel is drawn apart from the popup's own widgets: nearer the
+        # camera than the popup's backing, as every clipped list of the game's layers.
+        text_panel = detail.add(Node("MessagePanel", (0, -2, -1)))
         text_panel.comp(Comp('Behaviour', (0, wp.S_PANEL),
                              wp.panel_fields(1, (0, -NEWS_TEXT_H / 2, NEWS_TEXT_W + 10, NEWS_TEXT_H))))
         drag = text_panel.comp(Comp('Behaviour', (0, S_UIDRAG), UIDRAG_FIELDS))

@@ -278,7 +278,7 @@ void MainScreenSceneHandler::OnApplicationPause(bool paused)
     if (paused)
         return;
     UpdateInboxCount();
-    StartCoroutine(FetchDataAndUpdateNewsCounter(false));
+    StartCoroutine(FetchDataAndUpdateNewsCounter());
     RefreshDailyLoginButton();
 }
 
@@ -296,13 +296,9 @@ void MainScreenSceneHandler::init()
     InitPlayerProfile();
     UpdateInboxCount();
     UpdateAchievementClaimCount();
-    // The first entry of a run past the tutorial also opens the news, from the same
-    // answer; during the tutorial the home screen is the tutorial's, and the news wait
-    // for the first entry after it.
-    const bool showNews = !S().s_newsShown && TutorialService::isTutorialCompleted();
-    if (showNews)
-        S().s_newsShown = true;
-    StartCoroutine(FetchDataAndUpdateNewsCounter(showNews));
+    // The news badge only: the news themselves open from their button, so that the
+    // early-bird offer the tutorial check opens stands alone on the screen.
+    StartCoroutine(FetchDataAndUpdateNewsCounter());
     SetActive(m_earlyBirdBtn, false);
     SetDoorSprites(false);
 }
@@ -1054,10 +1050,10 @@ int32_t MainScreenSceneHandler::CountNewNews(Ref<String> decoded)
 
 void MainScreenSceneHandler::UpdateNewsCount()
 {
-    StartCoroutine(FetchDataAndUpdateNewsCounter(false));
+    StartCoroutine(FetchDataAndUpdateNewsCounter());
 }
 
-objrt::Coro MainScreenSceneHandler::FetchDataAndUpdateNewsCounter(bool showNews)
+objrt::Coro MainScreenSceneHandler::FetchDataAndUpdateNewsCounter()
 {
     Ref<UlviBase::HttpTask> task = UlviBase::Service::Get<GameServerService>()->GetServerNewsData(0, nullptr);
     if (!task)
@@ -1069,15 +1065,6 @@ objrt::Coro MainScreenSceneHandler::FetchDataAndUpdateNewsCounter(bool showNews)
     Ref<String> decoded = response->GetDecodedResponse();
     D::Log(objrt::text::Concat(Text("Server response for News is "), decoded), false);
     SetNewsCounterLabel(CountNewNews(decoded));
-    if (!showNews)
-        co_return;
-    // The entry's news open once the scene's entry is over (the navigation bar's first
-    // home transition closes every popup open before it ends).
-    for (Ref<SceneService> scenes = UlviBase::Service::Get<SceneService>(); scenes && scenes->IsPostSceneLoadedHeld();)
-        co_yield nullptr;
-    Ref<ServerNewsData> news = ServerNewsData::Read(decoded);
-    if (news && news->news_list && news->news_list->get_Count() > 0)
-        Popups()->ShowNewsPopup(news->news_list, response->status_data ? response->status_data->time : 0.0);
 }
 
 void MainScreenSceneHandler::SetNewsCounterLabel(int32_t count)
@@ -1318,7 +1305,6 @@ OBJRT_REGISTER(game::MainScreenSceneHandler, "", "MainScreenSceneHandler")
     c.Field("m_subscriptions", &T::m_subscriptions, Private | NotSerialized);
     c.Field("m_backKeyAction", &T::m_backKeyAction, Private | NotSerialized);
     c.StaticField("gotInboxData", &T::Statics::gotInboxData, Private);
-    c.StaticField("s_newsShown", &T::Statics::s_newsShown, Private);
     c.StaticField("s_quitAction", &T::Statics::s_quitAction, Private);
     c.StaticField("s_closeNewsAction", &T::Statics::s_closeNewsAction, Private);
     c.Property("GetSummonButton", &T::get_GetSummonButton, nullptr, Public);

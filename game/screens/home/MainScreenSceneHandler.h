@@ -40,8 +40,6 @@ public:
     {
         // The inbox was fetched in this run.
         objrt::Bool gotInboxData;
-        // The news were opened on entry in this run.
-        objrt::Bool s_newsShown;
         // Made on first use: the quit confirmation and the empty-news OK.
         objrt::Ref<UlviAction> s_quitAction;
         objrt::Ref<UlviAction> s_closeNewsAction;
@@ -177,7 +175,7 @@ public:
     objrt::Coro FetchDataAndShowAchievements();
     // The news badge; with showNews (the first entry of a run) also the news popup
     // when the list is not empty.
-    objrt::Coro FetchDataAndUpdateNewsCounter(bool showNews);
+    objrt::Coro FetchDataAndUpdateNewsCounter();
     objrt::Coro FetchDataAndShowNews();
     objrt::Coro FetchDataAndShowRankings();
     objrt::Coro OpenDailyLoginPopup();
