@@ -14,8 +14,8 @@
 //     UnitPortrait/<name>, with the master data), the battle effects
 //     (Effects/<name>), the default and arena terrains (Terrains/), the default
 //     dungeon-select scene (DungeonSelect/) and the battle effect sounds (Sounds/);
-//     with the master data also the item icons of its materials and equipment
-//     (Items/<id>). Writes <out>/.stamp last.
+//     with the master data also the item icons of its materials, equipment and evolve
+//     materials (Items/<id>). Writes <out>/.stamp last.
 //   --terrains <dir> before either mode: a terrain whose <dir>/<name>.txt exists is
 //     that prefab's content text (its first game object the bundle's main asset), the
 //     one source the game bundle's resources also take it from; other terrains stay
@@ -462,10 +462,10 @@ bool StreamingUnitPictures(const fs::path& masterData, const fs::path& out)
 }
 
 // The streaming copies of the item icons: Items/<id> holding the texture "<id>" for
-// every material and equipment record of the master data.
+// every material, equipment and evolve material record of the master data.
 bool StreamingItemIcons(const fs::path& masterData, const fs::path& out)
 {
-    for (const char* table : {"items_data.json", "equipment_data.json"})
+    for (const char* table : {"items_data.json", "equipment_data.json", "evo_material_list.json"})
     {
         std::ifstream in(masterData / table, std::ios::binary);
         std::string json((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
