@@ -18,6 +18,7 @@
 #include "game/widgets/UIGrid.h"
 #include "game/widgets/UILabel.h"
 #include "game/widgets/UIPanel.h"
+#include "game/widgets/UITexture.h"
 #include "game/widgets/WidgetMath.h"
 #include "objrt/coro.h"
 
@@ -159,6 +160,8 @@ std::string DescribeRoots(const std::vector<Ref<VE::GameObject>>& roots, const s
     std::string firstText;
     std::vector<Ref<VE::Transform>> rows;
     std::set<void*> seen;
+    int shownPictures = 0;
+    int emptyPictures = 0;
     for (const Ref<VE::GameObject>& root : roots)
     {
         auto labels = root->GetComponentsInChildren<UILabel>(false);
@@ -177,6 +180,15 @@ std::string DescribeRoots(const std::vector<Ref<VE::GameObject>>& roots, const s
             if (texts.size() < ScreenReport::kMaxTexts && listed.insert(text).second)
                 texts.push_back(text);
         }
+        // The pictures: the shown textured widgets, and how many of them have no texture.
+        auto pictures = root->GetComponentsInChildren<UITexture>(false);
+        for (int32_t i = 0; pictures && i < pictures->Length(); ++i)
+            if (Ref<UITexture> picture = (*pictures)[i];
+                Alive(picture) && picture->get_enabled() && picture->get_finalAlpha() >= 0.01f)
+            {
+                ++shownPictures;
+                emptyPictures += Alive(picture->get_mainTexture()) ? 0 : 1;
+            }
         // The rows: the items of the game's lists, and the cells of the grids and tables.
         AddAll<UIObjectListItem>(root, rows, seen);
         AddAll<MXListItem>(root, rows, seen);
@@ -199,7 +211,8 @@ std::string DescribeRoots(const std::vector<Ref<VE::GameObject>>& roots, const s
         scrolling += Scrolls(row) ? 1 : 0;
     }
     line += " title \"" + title + "\"; rows " + std::to_string(rows.size()) + "; hidden " + std::to_string(hidden) +
-            " (" + std::to_string(scrolling) + " scrolling); texts";
+            " (" + std::to_string(scrolling) + " scrolling); pictures " + std::to_string(shownPictures) + " (" +
+            std::to_string(emptyPictures) + " empty); texts";
     for (const std::string& text : texts)
         line += " \"" + text + "\"";
     return line;

@@ -1,12 +1,14 @@
 #pragma once
 // One information line per screen, saying what the screen drew once it has settled:
 //
-//   Screen <name>: title "<title>"; rows <n>; hidden <h> (<s> scrolling); texts "<a>" "<b>" ...
+//   Screen <name>: title "<title>"; rows <n>; hidden <h> (<s> scrolling); pictures <p> (<e> empty);
+//   texts "<a>" "<b>" ...
 //
 // The title is the first shown label whose object is named as a title (else the first
 // shown label); the rows are the shown items of the screen's lists and grids; a row is
 // hidden when its centre lies outside its clipping panel or outside its camera's view,
 // and counted as scrolling when a draggable panel holds it (so a drag brings it in);
+// the pictures are the shown textured widgets, empty when no texture is set on them;
 // the texts are the shown labels' texts in the screen's order, each once. The tour and
 // the screens' player tests read these lines.
 #include "api/GameObject.h"
