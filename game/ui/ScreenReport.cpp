@@ -21,6 +21,7 @@
 #include "game/widgets/UITexture.h"
 #include "game/widgets/WidgetMath.h"
 #include "objrt/coro.h"
+#include "objrt/rooted.h"
 
 #include <algorithm>
 #include <cctype>
@@ -112,7 +113,8 @@ bool Shown(Ref<VE::Transform> at, VE::Vector3 point)
     return view.x >= 0.0f && view.x <= 1.0f && view.y >= 0.0f && view.y <= 1.0f;
 }
 
-template <class T> void AddAll(Ref<VE::GameObject> root, std::vector<Ref<VE::Transform>>& rows, std::set<void*>& seen)
+template <class T>
+void AddAll(Ref<VE::GameObject> root, objrt::RootedVector<Ref<VE::Transform>>& rows, std::set<void*>& seen)
 {
     auto found = root->GetComponentsInChildren<T>(false);
     for (int32_t i = 0; found && i < found->Length(); ++i)
@@ -122,7 +124,8 @@ template <class T> void AddAll(Ref<VE::GameObject> root, std::vector<Ref<VE::Tra
 }
 
 // The direct, active children of the grids and tables under root.
-template <class T> void AddCells(Ref<VE::GameObject> root, std::vector<Ref<VE::Transform>>& rows, std::set<void*>& seen)
+template <class T>
+void AddCells(Ref<VE::GameObject> root, objrt::RootedVector<Ref<VE::Transform>>& rows, std::set<void*>& seen)
 {
     auto found = root->GetComponentsInChildren<T>(false);
     for (int32_t i = 0; found && i < found->Length(); ++i)
@@ -150,7 +153,7 @@ objrt::Coro SettleThenLog(Ref<VE::GameObject> root, Ref<System::String> name)
 
 namespace
 {
-std::string DescribeRoots(const std::vector<Ref<VE::GameObject>>& roots, const std::string& name)
+std::string DescribeRoots(const objrt::RootedVector<Ref<VE::GameObject>>& roots, const std::string& name)
 {
     std::string line = "Screen " + name + ":";
     // The shown labels, in the screen's order, each text once.
@@ -158,7 +161,7 @@ std::string DescribeRoots(const std::vector<Ref<VE::GameObject>>& roots, const s
     std::set<std::string> listed;
     std::string title;
     std::string firstText;
-    std::vector<Ref<VE::Transform>> rows;
+    objrt::RootedVector<Ref<VE::Transform>> rows;
     std::set<void*> seen;
     int shownPictures = 0;
     int emptyPictures = 0;
@@ -219,9 +222,9 @@ std::string DescribeRoots(const std::vector<Ref<VE::GameObject>>& roots, const s
 }
 
 // The shown roots of the open scene that hold an interface panel, in a stable order.
-std::vector<Ref<VE::GameObject>> SceneRoots()
+objrt::RootedVector<Ref<VE::GameObject>> SceneRoots()
 {
-    std::vector<Ref<VE::GameObject>> roots;
+    objrt::RootedVector<Ref<VE::GameObject>> roots;
     std::set<void*> seen;
     auto panels = VE::Object::FindObjectsOfType<UIPanel>();
     for (int32_t i = 0; panels && i < panels->Length(); ++i)
@@ -254,7 +257,8 @@ std::string ScreenReport::Describe(Ref<VE::GameObject> root, const std::string& 
 {
     if (!Alive(root))
         return "Screen " + name + ": gone";
-    return DescribeRoots({root}, name);
+    objrt::RootedVector<Ref<VE::GameObject>> roots{root};
+    return DescribeRoots(roots, name);
 }
 
 std::string ScreenReport::DescribeAll(const std::string& name)
