@@ -29,6 +29,7 @@
 #include "game/ui/GeneralPopups.h"
 #include "game/ui/GemTooltipHandler.h"
 #include "game/ui/RefillToolTipHandler.h"
+#include "game/ui/ScreenReport.h"
 #include "game/ui/TooltipPopupHandler.h"
 #include "game/ui/UIEquipTooltipHandler.h"
 #include "game/widgets/UICamera.h"
@@ -123,6 +124,7 @@ PopupService::GameObjectRef PopupService::PlaceInstance(const char* folder, Ref<
         layer = m_currentLayer;
         depth = aboveEverthing ? m_currentAboveEverythingDepth : m_currentDepth;
     }
+    ScreenReport::Schedule(instance, Utf8(name));
     instance->set_layer(layer);
     if (instance->get_transform()->get_childCount() > 0)
         PutOnLayer(instance, layer, false);

@@ -15,6 +15,7 @@
 #include "game/content/MorvaSoundService.h"
 #include "game/content/ResourceService.h"
 #include "game/ui/ScreenContentCheck.h"
+#include "game/ui/ScreenReport.h"
 #include "game/content/SoundAssetService.h"
 #include "game/content/SqlText.h"
 #include "game/content/UnitAssetService.h"
@@ -323,6 +324,7 @@ objrt::Coro SceneService::LoadSceneCoroutine(Ref<String> sceneName, bool isLoadi
     // The loading screen is gone and the scene's entry is over: taps reach the scene now
     // (what an input script keys its first tap on).
     VE::Debug::Log(objrt::text::Concat(loaded, String::NewUtf8(" is ready for input")));
+    ScreenReport::ScheduleAll(objrt::ToUtf8(loaded));
 }
 
 objrt::Coro SceneService::FadeOut()

@@ -224,6 +224,35 @@ TEST_F(UIRootTest, ATextureWidgetDrawsItsTextureInAMaterialOfItsOwn)
     EXPECT_EQ(go->get_transform()->get_localScale(), Vector3(128, 128, 1));
 }
 
+// Two widgets drawn with one material (as the game hands out one material per picture):
+// a new texture on one goes into a copy of its own, the other keeps its picture.
+TEST_F(UIRootTest, ATextureSetOnAWidgetWithASharedMaterialLeavesTheOtherWidgetsPicture)
+{
+    Ref<VE::GameObject> panelObject = Make("Panel");
+    panelObject->AddComponent<game::UIPanel>();
+    Ref<UITexture> coin = Make("Coin", panelObject)->AddComponent<UITexture>();
+    Ref<UITexture> row = Make("Row", panelObject)->AddComponent<UITexture>();
+    Ref<VE::Texture2D> gold = objrt::New<VE::Texture2D>(64, 64);
+    Ref<VE::Material> shared = objrt::New<VE::Material>(coin->get_shader());
+    shared->set_mainTexture(gold);
+    coin->set_material(shared);
+    row->set_material(shared);
+    Ref<VE::Texture2D> potion = objrt::New<VE::Texture2D>(32, 32);
+    row->set_mainTexture(potion);
+    EXPECT_EQ(shared->get_mainTexture().Raw(), gold.Raw()) << "the shared material keeps its picture";
+    EXPECT_EQ(coin->get_mainTexture().Raw(), gold.Raw());
+    ASSERT_TRUE(row->get_material());
+    EXPECT_NE(row->get_material().Raw(), shared.Raw());
+    EXPECT_TRUE(row->get_hasDynamicMaterial());
+    EXPECT_EQ(row->get_material()->get_mainTexture().Raw(), potion.Raw());
+    EXPECT_EQ(U8(row->get_material()->get_shader()->get_name()), U8(shared->get_shader()->get_name()));
+    // The widget's own material takes the next texture itself.
+    Ref<VE::Material> own = row->get_material();
+    row->set_mainTexture(gold);
+    EXPECT_EQ(row->get_material().Raw(), own.Raw());
+    EXPECT_EQ(own->get_mainTexture().Raw(), gold.Raw());
+}
+
 TEST_F(UIRootTest, FramesPlayInNaturalOrderOnceOrInALoop)
 {
     Ref<VE::GameObject> panelObject = Make("Panel");

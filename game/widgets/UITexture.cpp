@@ -119,9 +119,14 @@ void UITexture::set_mainTexture(Ref<Texture> value)
 {
     if (mPanel && Alive(mMat))
         mPanel->RemoveWidget(Ref<UIWidget>(this));
-    if (!Alive(mMat))
+    // The texture goes into a material of this widget's own. A material it was given (one
+    // shared by every widget that shows the same picture, or a prefab's) is copied first:
+    // writing into it would change the picture of every other widget drawn with it.
+    if (!Alive(mMat) || mMat.Raw() != mDynamicMat.Raw())
     {
-        mDynamicMat = objrt::New<Material>(get_shader());
+        if (mDynamicMat)
+            WidgetTools::Destroy(mDynamicMat);
+        mDynamicMat = Alive(mMat) ? objrt::New<Material>(mMat) : objrt::New<Material>(get_shader());
         mDynamicMat->set_hideFlags(VE::HideFlags::DontSave);
         mMat = mDynamicMat;
     }

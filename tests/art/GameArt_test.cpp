@@ -497,7 +497,7 @@ TEST(GameArtTable, EveryItemAndEquipmentRecordHasAnIconOfTheArtFolder)
             icons[id] = file;
     }
     int records = 0;
-    for (const char* name : {"items_data.json", "equipment_data.json"})
+    for (const char* name : {"items_data.json", "equipment_data.json", "evo_material_list.json"})
     {
         std::ifstream in(std::string(VANTA_SOURCE_DIR) + "/content/devserver/masterdata/" + name);
         std::stringstream text;

@@ -4,17 +4,24 @@
 // every screen. One run for all the checks: the run ends cleanly (the player fails a
 // run whose awaited line never came); what the screens drew, from the game's lines (no
 // text shown as its raw key, the chapter choice's areas, the gem shop's packs and a
-// purchase, the rankings from Rank); a shot per screen, none flat and no two equal; the
-// contact sheet of the shots with one cell per shot.
+// purchase, the rankings from Rank); each shot's screen from the line it logs of what it
+// drew (game/ui/ScreenReport.h): its title, its rows, no raw key, no negative time
+// where none belongs, no row hidden that cannot scroll, no panel without content, no
+// picture without its texture where the screen's pictures are checked; a shot per
+// screen, none flat and no two equal; the contact sheet of the shots with one cell per
+// shot. The checks of a screen's line are tried on broken lines first, without a run.
 #include "tests/player/GameBundleShotsSupport.h"
 #include "tools/contactsheet/ContactSheet.h"
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <optional>
 #include <regex>
 #include <set>
 #include <sstream>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -29,6 +36,221 @@ std::vector<std::string> TourShots(const std::string& text)
         if (const size_t at = line.find(" screenshot "); at != std::string::npos)
             shots.push_back(line.substr(at + 12));
     return shots;
+}
+
+// One screen's line of what it drew.
+struct ScreenLine
+{
+    std::string name;
+    std::string title;
+    int rows = 0;
+    int hidden = 0;
+    int scrolling = 0;
+    int pictures = 0;
+    int emptyPictures = 0;
+    std::vector<std::string> texts;
+};
+
+std::optional<ScreenLine> ParseScreenLine(const std::string& line)
+{
+    static const std::regex form("^Screen ([^ :]+): title \"([^\"]*)\"; rows ([0-9]+); hidden ([0-9]+) \\(([0-9]+) "
+                                 "scrolling\\); pictures ([0-9]+) \\(([0-9]+) empty\\); texts(.*)$");
+    std::smatch m;
+    if (!std::regex_match(line, m, form))
+        return std::nullopt;
+    ScreenLine out;
+    out.name = m[1];
+    out.title = m[2];
+    out.rows = std::stoi(m[3]);
+    out.hidden = std::stoi(m[4]);
+    out.scrolling = std::stoi(m[5]);
+    out.pictures = std::stoi(m[6]);
+    out.emptyPictures = std::stoi(m[7]);
+    const std::string texts = m[8];
+    static const std::regex quoted("\"([^\"]*)\"");
+    for (auto it = std::sregex_iterator(texts.begin(), texts.end(), quoted); it != std::sregex_iterator(); ++it)
+        out.texts.push_back((*it)[1]);
+    return out;
+}
+
+std::vector<ScreenLine> ScreenLines(const std::string& log)
+{
+    std::vector<ScreenLine> lines;
+    std::istringstream in(log);
+    for (std::string line; std::getline(in, line);)
+        if (std::optional<ScreenLine> parsed = ParseScreenLine(line))
+            lines.push_back(*parsed);
+    return lines;
+}
+
+// What a shot's screen must show: the name its line carries, its title (empty: any), at
+// least that many rows, every picture with its texture (when checked), and whether a
+// negative time belongs there (an ended event's fixed entry prints one).
+struct ScreenExpect
+{
+    const char* shot;
+    const char* screen;
+    const char* title;
+    int minRows;
+    bool allPictures;
+    bool negativeTime;
+};
+
+// The faults of a screen's line against what it must show, each as a sentence.
+std::vector<std::string> ScreenFaults(const ScreenLine& line, const ScreenExpect& expect)
+{
+    std::vector<std::string> faults;
+    const std::string at = line.name + ": ";
+    if (*expect.title && line.title != expect.title)
+        faults.push_back(at + "the title is \"" + line.title + "\", not \"" + expect.title + "\"");
+    static const std::regex rawKey("^[A-Z][A-Z0-9]*(_[A-Z0-9]+)+$");
+    static const std::regex negative("(^|[^0-9A-Za-z])-[0-9]+(:[0-9]{2}|[dhms]\\b)");
+    for (const std::string& text : line.texts)
+    {
+        if (std::regex_match(text, rawKey))
+            faults.push_back(at + "shows the raw key " + text);
+        if (!expect.negativeTime && std::regex_search(text, negative))
+            faults.push_back(at + "shows the negative time \"" + text + "\"");
+    }
+    if (line.hidden > line.scrolling)
+        faults.push_back(at + std::to_string(line.hidden - line.scrolling) + " rows are hidden and cannot scroll");
+    if (line.rows < expect.minRows)
+        faults.push_back(at + std::to_string(line.rows) + " rows, fewer than " + std::to_string(expect.minRows));
+    if (line.rows == 0 && line.texts.size() < 2)
+        faults.push_back(at + "the panel shows nothing beside its title");
+    if (expect.allPictures && line.emptyPictures > 0)
+        faults.push_back(at + std::to_string(line.emptyPictures) + " pictures without their texture");
+    return faults;
+}
+
+// Every shot of the tour and its screen.
+const ScreenExpect kTourScreens[] = {
+    {"early_bird", "EarlyBirdPopup", "Early bird offer", 3, false, false},
+    {"home", "MainScreen", "", 0, false, false},
+    {"units", "UIUnitSquadNew", "All Units", 10, false, false},
+    {"unit_detail", "UnitDetail", "", 0, false, false},
+    {"unit_skills", "UnitSkills", "", 0, false, false},
+    {"unit_stats", "UnitStats", "", 0, false, false},
+    {"unit_scene", "UnitScene", "View All Unit", 3, true, false},
+    {"summon", "GachaUILayer", "Choose a summon", 2, false, false},
+    {"summon_result", "GachaUnitDetail", "Summon results", 0, false, false},
+    {"dungeon_confirm", "DungeonConfirmLayer", "Woods Gate", 4, true, false},
+    {"squad", "UnitSelectPopup", "Squad", 5, false, false},
+    {"battle_early", "BattleScene", "", 0, false, false},
+    {"battle_middle", "BattleScene", "", 0, false, false},
+    {"battle", "BattleScene", "", 0, false, false},
+    {"battle_reward", "BattleRewardSceneNew_2", "", 3, false, false},
+    {"events", "VortexScene", "Events", 3, false, true},
+    {"shop", "UINormalShop", "Shop", 4, true, false},
+    {"peddler", "ShopPeddlerLayer", "Gristel Shop", 4, true, false},
+    {"gem_shop", "ShopUiPopupNew", "Gem Shop", 3, false, false},
+    {"gem_confirm", "ShopNewConfirmPopup", "Confirm purchase", 0, false, false},
+    {"gem_bought", "General_InfoPopup", "Purchase complete", 0, false, false},
+    {"daily_login", "DailyLoginPopup", "Daily login rewards", 30, false, false},
+    {"village", "VillageSceneNew", "", 0, false, false},
+    {"storehouse", "ItemHouseLayerNew", "Storehouse", 5, true, false},
+    {"storehouse_scrolled", "ItemHouseLayerNew", "Storehouse", 5, true, false},
+    {"arena", "PVPArenaScene", "ARENA", 0, false, false},
+    {"arena_rankings", "UIPVPRanking", "Arena rankings", 1, false, false},
+    {"league_rewards", "LeagueRewards", "", 3, false, false},
+    {"friends", "SocialFriendLayer", "Friends", 12, false, false},
+    {"friends_scrolled", "SocialFriendLayer", "Friends", 12, false, false},
+    {"friend_detail", "SocialFriendInfoPopup", "Cedric", 0, false, false},
+    {"inbox", "InboxLayer", "Inbox", 3, false, false},
+    {"letter", "InboxLetterDetailPopup", "Letter", 1, false, false},
+    {"news", "NewsPopup", "", 0, false, false},
+    {"settings", "SettingsMenuPopup", "Settings", 0, false, false},
+    {"profile", "SettingProfileLayer", "", 11, false, false},
+    {"avatar_choice", "AvatarSelectLayer", "Avatar", 10, true, false},
+    {"profile_records", "SettingProfileLayer", "", 11, false, false},
+    {"side_menu", "SideMenu", "", 0, false, false},
+    {"rankings", "UIPVPRanking", "Arena rankings", 1, false, false},
+    {"world", "WorldLevelSelectionPopup", "World", 0, false, false},
+    {"achievements", "AchievementLayer", "Daily Quests", 3, true, false},
+    {"achievement_reward", "AchievementInfoPopup", "Quest Complete!", 0, true, false},
+    {"achievements_claimed", "AchievementLayer", "Daily Quests", 3, true, false},
+    {"area_select", "AreaSelect", "Whispering Woods", 1, false, false},
+    {"dungeon_map", "DungeonSelect", "", 0, false, false},
+    {"village_upgrade", "ResourceBuildingUpgradePopup", "Upgrade to level 2", 0, false, false},
+    {"crafting", "BlackSmithLayerNew", "Crafting", 2, false, false},
+    {"battle_menu", "BattleMainMenuLayer", "Battle Menu", 0, false, false},
+    {"battle_menu_units", "BattleMainMenuLayer", "Battle Menu", 0, false, false},
+    {"debug_overlay", "MorvaCheatLayer", "CHEATS", 0, false, false},
+};
+
+const ScreenExpect* ExpectFor(const std::string& shot)
+{
+    for (const ScreenExpect& e : kTourScreens)
+        if (shot == std::string("shots/tour/") + e.shot + ".png")
+            return &e;
+    return nullptr;
+}
+
+// The checks find each fault on the line a broken screen logged (the screens as they
+// were before their fixes), and none on the same screens finished.
+TEST(GameTourScreenChecks, EachCheckFindsItsFaultOnABrokenScreensLine)
+{
+    const struct
+    {
+        const char* line;
+        const char* shot;
+        const char* fault; // empty: no fault
+    } cases[] = {
+        {"Screen AreaSelect: title \"AREA_1801\"; rows 1; hidden 0 (0 scrolling); pictures 0 (0 empty); texts "
+         "\"AREA_1801\" \"Back\" \"Home\" \"Enter\"",
+         "area_select", "shows the raw key AREA_1801"},
+        {"Screen AreaSelect: title \"Whispering Woods\"; rows 1; hidden 0 (0 scrolling); pictures 0 (0 empty); texts "
+         "\"Whispering Woods\" \"Back\" \"Home\" \"Enter\"",
+         "area_select", ""},
+        {"Screen AreaSelect: title \"Area selection\"; rows 0; hidden 0 (0 scrolling); pictures 0 (0 empty); texts "
+         "\"Area selection\" \"Back\" \"Home\" \"AreaSelect\" \"Enter\"",
+         "area_select", "0 rows, fewer than 1"},
+        {"Screen DungeonConfirmLayer: title \"Woods Gate\"; rows 4; hidden 0 (0 scrolling); pictures 6 (2 empty); texts "
+         "\"Woods Gate\" \"Enemies\" \"May Drop\"",
+         "dungeon_confirm", "2 pictures without their texture"},
+        {"Screen DungeonConfirmLayer: title \"Woods Gate\"; rows 4; hidden 0 (0 scrolling); pictures 6 (0 empty); texts "
+         "\"Woods Gate\" \"Enemies\" \"May Drop\"",
+         "dungeon_confirm", ""},
+        {"Screen ItemHouseLayerNew: title \"Storehouse\"; rows 24; hidden 6 (0 scrolling); pictures 24 (0 empty); texts "
+         "\"Storehouse\" \"All\"",
+         "storehouse", "6 rows are hidden and cannot scroll"},
+        {"Screen ItemHouseLayerNew: title \"Storehouse\"; rows 24; hidden 6 (6 scrolling); pictures 24 (0 empty); texts "
+         "\"Storehouse\" \"All\"",
+         "storehouse", ""},
+        {"Screen AchievementLayer: title \"Daily Quests\"; rows 0; hidden 0 (0 scrolling); pictures 0 (0 empty); texts "
+         "\"Daily Quests\"",
+         "achievements", "the panel shows nothing beside its title"},
+        {"Screen InboxLayer: title \"Inbox\"; rows 3; hidden 0 (0 scrolling); pictures 0 (0 empty); texts \"Inbox\" "
+         "\"-3:12:09 left\"",
+         "inbox", "shows the negative time \"-3:12:09 left\""},
+        {"Screen VortexScene: title \"Events\"; rows 3; hidden 0 (0 scrolling); pictures 3 (0 empty); texts \"Events\" "
+         "\"Air\" \"-01:00:-01\"",
+         "events", ""},
+        {"Screen InboxLayer: title \"Inbox\"; rows 3; hidden 0 (0 scrolling); pictures 0 (0 empty); texts \"Inbox\" "
+         "\"23 hours left\" \"Lv-2\" \"1-1\"",
+         "inbox", ""},
+        {"Screen General_InfoPopup: title \"Quests\"; rows 0; hidden 0 (0 scrolling); pictures 0 (0 empty); texts "
+         "\"Quests\" \"Close\"",
+         "gem_bought", "the title is \"Quests\", not \"Purchase complete\""},
+    };
+    for (const auto& c : cases)
+    {
+        const std::optional<ScreenLine> line = ParseScreenLine(c.line);
+        ASSERT_TRUE(line) << c.line;
+        const ScreenExpect* expect = ExpectFor(std::string("shots/tour/") + c.shot + ".png");
+        ASSERT_NE(expect, nullptr) << c.shot;
+        EXPECT_EQ(line->name, expect->screen) << c.line;
+        const std::vector<std::string> faults = ScreenFaults(*line, *expect);
+        if (!*c.fault)
+        {
+            EXPECT_TRUE(faults.empty()) << c.line << ": " << (faults.empty() ? "" : faults[0]);
+            continue;
+        }
+        EXPECT_NE(std::find(faults.begin(), faults.end(), line->name + ": " + c.fault), faults.end())
+            << c.line << ": " << faults.size() << " faults, not " << c.fault;
+    }
+    EXPECT_FALSE(ParseScreenLine("Screen AreaSelect: gone"));
+    EXPECT_FALSE(ParseScreenLine("queried value for key AREA_1801 is AREA_1801"));
 }
 
 // The tour waits on the game's information lines, which the player prints only with a
@@ -120,6 +342,35 @@ TEST_F(GameTourShotsTest, TheTourVisitsEveryScreenInOrderAndItsShotsMakeOneConta
          at = log.find("queried value for key ARENA_OVERALLRANKING_TEXT", at + 1))
         ++rankings;
     EXPECT_GE(rankings, 2u) << "Rank opens the arena's rankings";
+
+    // Each shot's screen, from the lines of what the screens drew: every shot has its
+    // screen, which logged at least one line, and no line of it shows a fault.
+    const std::vector<ScreenLine> screens = ScreenLines(log);
+    for (const std::string& name : names)
+    {
+        const ScreenExpect* expect = ExpectFor(name);
+        if (!expect)
+        {
+            ADD_FAILURE() << name << " has no screen to check";
+            continue;
+        }
+        size_t lines = 0;
+        for (const ScreenLine& line : screens)
+            if (line.name == expect->screen)
+            {
+                ++lines;
+                for (const std::string& fault : ScreenFaults(line, *expect))
+                    ADD_FAILURE() << name << ": " << fault;
+            }
+        EXPECT_GT(lines, 0u) << name << ": " << expect->screen << " logged nothing of what it drew";
+    }
+    // The rankings name the player as the game does, not the server's stand-in name.
+    for (const ScreenLine& line : screens)
+    {
+        if (line.name != "UIPVPRanking")
+            continue;
+        EXPECT_EQ(std::count(line.texts.begin(), line.texts.end(), "Player"), 0) << "the rankings name \"Player\"";
+    }
 
     // One shot per screen, named after it, none flat, no two equal.
     std::set<std::string> taken;

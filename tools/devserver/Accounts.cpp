@@ -1,5 +1,6 @@
 #include "tools/devserver/Accounts.h"
 
+#include "tools/devserver/Endpoints.h"
 #include "tools/devserver/Json.h"
 #include "tools/devserver/Shops.h"
 #include "tools/devserver/Wire.h"
@@ -70,6 +71,7 @@ constexpr const char* kInsertPurchase =
     "INSERT INTO purchases(player_key, transaction_id, pack_id, amount) VALUES(?1, ?2, ?3, ?4)";
 constexpr const char* kCredit = "UPDATE player_states SET primary_currency = primary_currency + ?2 WHERE player_key = ?1";
 constexpr const char* kTouchLogin = "UPDATE accounts SET last_login = ?2 WHERE player_key = ?1";
+constexpr const char* kSetName = "UPDATE accounts SET name = ?2 WHERE player_key = ?1";
 constexpr const char* kOtherBound =
     "SELECT 1 FROM accounts WHERE social_id = ?1 AND social_type = ?2 AND player_key <> ?3 LIMIT 1";
 constexpr const char* kBindSocial =
@@ -640,6 +642,17 @@ int Accounts::AnswerLocked(const std::string& key, const rapidjson::Value& envel
         account.lastLogin = now_();
         if (!db_.Prepare(kTouchLogin)->Bind(1, account.key).Bind(2, account.lastLogin).Run())
             return kStatusServerFailure;
+        // The name the game shows (its player information): the rankings and the friend
+        // lists name the player by it. A name that does not fit keeps the one held.
+        if (const rapidjson::Value& info = Field(envelope, "UB_PLAYER_INFO"); info.IsObject())
+            if (auto name = info.FindMember("name"); name != info.MemberEnd() && name->value.IsString() &&
+                                                     name->value.GetStringLength() > 0 &&
+                                                     NameFits({name->value.GetString(), name->value.GetStringLength()}))
+            {
+                account.name.assign(name->value.GetString(), name->value.GetStringLength());
+                if (!db_.Prepare(kSetName)->Bind(1, account.key).Bind(2, account.name).Run())
+                    return kStatusServerFailure;
+            }
         int64_t arenaCoins = 0;
         if (!ReadArenaCoins(db_, account.key, &arenaCoins))
             return kStatusServerFailure;

@@ -954,12 +954,13 @@ protected:
     }
     // A game request with a default block naming the account (when given) and parameters.
     rapidjson::Document Call(const std::string& path, const std::string& key, const std::string& session,
-                             const std::string& params = "")
+                             const std::string& params = "", const std::string& playerInfo = "")
     {
         std::string inner = "{\"UB_DEFAULT\":{\"device_type\":1";
         if (!key.empty())
             inner += ",\"player_key\":\"" + key + "\",\"session_token\":\"" + session + "\"";
-        inner += "}" + (params.empty() ? std::string() : ",\"UB_API_PARAMS\":" + params) + "}";
+        inner += "}" + (params.empty() ? std::string() : ",\"UB_API_PARAMS\":" + params) +
+                 (playerInfo.empty() ? std::string() : ",\"UB_PLAYER_INFO\":" + playerInfo) + "}";
         std::string body = Wrap(inner);
         return GameAnswer(PostGame(path, body, Checksum(body, kSalt)));
     }
@@ -2342,6 +2343,42 @@ TEST_F(DevServerAccountsTest, ArenaRefillsChargeAndFillTogetherAndFormationsOutl
     rapidjson::Document kept = CallData(Call("/base/arena/update_formation/?", key, session));
     ASSERT_TRUE(kept.IsObject() && kept.HasMember("formation_arena"));
     EXPECT_EQ(kept["formation_arena"]["leader_id"].GetInt(), 7);
+}
+
+// The name the game shows comes with its player information at each sign-in: the
+// rankings name the player by it; a name that does not fit keeps the one held.
+TEST_F(DevServerAccountsTest, TheSignInKeepsTheGamesPlayerNameForTheRankings)
+{
+    Start();
+    rapidjson::Document login = CallData(Call("/base/player/login/?", "", ""));
+    const std::string key = login["player_key"].GetString();
+    const std::string session = login["session_token"].GetString();
+    ASSERT_EQ(Status(Call("/base/arena/main/?", key, session)), 0);
+    auto own = [&] {
+        rapidjson::Document overall = CallData(Call("/base/arena/get_arena_overall_ranking/?", key, session, "{}"));
+        return std::string(overall["around_player_ranking"][0]["name"].GetString()) + "|" +
+               overall["top100"][0]["name"].GetString();
+    };
+    EXPECT_EQ(own(), "Player|Player") << "a new account's name";
+    const struct
+    {
+        const char* info;
+        const char* shown;
+    } cases[] = {
+        {R"({"level":10,"name":"morva-Ziride"})", "morva-Ziride|morva-Ziride"},
+        {R"({"level":10})", "morva-Ziride|morva-Ziride"},
+        {R"({"name":""})", "morva-Ziride|morva-Ziride"},
+        {R"({"name":7})", "morva-Ziride|morva-Ziride"},
+        {R"({"name":"tab\there"})", "morva-Ziride|morva-Ziride"},
+        {R"({"name":"0123456789012345678901234567890123456789012345678901234567890123456789"})",
+         "morva-Ziride|morva-Ziride"},
+        {R"({"name":"Aldric the Bold"})", "Aldric the Bold|Aldric the Bold"},
+    };
+    for (const auto& c : cases)
+    {
+        ASSERT_EQ(Status(Call("/base/player/session/?", key, session, "", c.info)), 0) << c.info;
+        EXPECT_EQ(own(), c.shown) << c.info;
+    }
 }
 
 // The standings from every account's arena state: a defence is told once at the

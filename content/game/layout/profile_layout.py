@@ -114,7 +114,8 @@ def ui_button(node, tint):
 RECORDS_TOP, RECORD_H, RECORD_ROWS = 176, 20, 5
 RECORDS_LEFT, RECORDS_RIGHT, RECORD_W = 148, 420, 256
 MENU_Y = 295
-RECORD_SCRIPTS = {"arena": 14391, "arenaItem": 14392, "overall": 14393, "overallItem": 14394, "drag": 14395}
+RECORD_SCRIPTS = {"arena": 14391, "arenaItem": 14392, "overall": 14393, "overallItem": 14394, "drag": 14395,
+                  "contents": 14396}
 RECORD_DRAG = ('  bool m_centerOnChild 0\n  align\n  bool restrictWithinPanel 1\n  align\n  bool disableDragIfFits 1\n'
                '  align\n  int32 dragEffect 2\n  bool smoothDragStart 1\n  align\n  float x 0\n  float y 1\n  float z 0\n'
                '  float scrollWheelFactor 0\n  float momentumAmount 35\n  float x 0\n  float y 0\n'
@@ -133,6 +134,10 @@ def record_list(s, panel, name, caption, x, list_script, item_script):
     lst.comp(Comp('Behaviour', (0, wp.S_PANEL), wp.panel_fields(1, (0, -height / 2 + RECORD_H / 2, RECORD_W, height))))
     drag = lst.comp(Comp('Behaviour', (0, RECORD_SCRIPTS["drag"]), RECORD_DRAG))
     row = lst.add(Node("Row", (0, 0, 0), active=False))
+    # A row takes the touch and hands a drag to the list's draggable panel.
+    row.comp(Comp('BoxCollider', fields=(RECORD_W, RECORD_H)))
+    row.comp(Comp('Behaviour', (0, RECORD_SCRIPTS["contents"]),
+                  wp.refs([('comp', 'draggablePanel', drag), ('comp', 'panel', None)])))
     bg = row.add(s.sprite("Background", (0, 0, 0), (RECORD_W, RECORD_H), 2, sprite="division1"))
     title = row.add(s.kit.label("Title", "", (-RECORD_W / 2 + 8, 0, 0), 11, 5, pivot=3))
     value = row.add(s.kit.label("Value", "", (RECORD_W / 2 - 8, 0, 0), 11, 5, pivot=5))
@@ -224,6 +229,7 @@ def profile_layer():
                 ("OverallRecordListHandler", RECORD_SCRIPTS["overall"]),
                 ("OverallRecordMenuItemHandler", RECORD_SCRIPTS["overallItem"]))) +
             script(RECORD_SCRIPTS["drag"], "MXDraggablePanel", "UI") +
+            script(RECORD_SCRIPTS["contents"], "MXDragPanelContents", "UI") +
             script(S_UIBUTTON, "UIButton", "Widgets", "MorvaKits.dll"))
 
 

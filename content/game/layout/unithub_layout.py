@@ -20,9 +20,10 @@ BASE = 50000
 H_TEXTURE, H_MATERIAL, H_ATLAS = BASE + 2, BASE + 3, BASE + 5
 SCRIPTS = ['UIUnitStatsTabHandler', 'UIUnitStatsTableItem', 'UITable', 'UIUnitSquad', 'UIUnitDragListHandler', 'UIUnitDragListItem', 'UIUnitSkillListHandler',
            'UIUnitSkillItem', 'UnitSoloDisplay', 'UnitEvolutionMaterialList', 'MXDraggablePanel', 'GUIMenuSlide',
-           'UnitRarityControlNew', 'PromoteAnimationEvents']
+           'UnitRarityControlNew', 'PromoteAnimationEvents', 'MXDragPanelContents']
 SID = {name: BASE + 10 + i for i, name in enumerate(SCRIPTS)}
-FOLDER = {'UITable': 'Widgets', 'MXDraggablePanel': 'UI', 'GUIMenuSlide': 'UI', 'UnitRarityControlNew': 'UI'}
+FOLDER = {'UITable': 'Widgets', 'MXDraggablePanel': 'UI', 'GUIMenuSlide': 'UI', 'UnitRarityControlNew': 'UI',
+          'MXDragPanelContents': 'UI'}
 
 CELLS = [
     # name x y w h r g b [flat|label ...]
@@ -383,17 +384,21 @@ def write_hub():
     stats = main.add(Node('PageStats', (0, 0, -3), active=False))
     stats_panel_comp = None
     stats.comp(Comp('Behaviour', (0, S_PANEL), panel_fields()))
-    stats.add(sprite('Panel', 'page_panel', vp(420, 185), (296, 270), 0, behind=2)).comp(
-        Comp('BoxCollider', fields=(1, 1)))
+    stats_page = stats.add(sprite('Panel', 'page_panel', vp(420, 185), (296, 270), 0, behind=2))
+    stats_page.comp(Comp('BoxCollider', fields=(1, 1)))
     stats_name = stats.add(label('UnitName', '', vp(350, 70), 14, 12, (1, 0.9, 0.4, 1)))
     stats_caption = stats.add(label('StatsCaption', '', vp(480, 70), 11, 12, (0.8, 0.85, 1, 1)))
     power_caption = stats.add(label('PowerCaption', '', vp(300, 300), 11, 12, (0.8, 0.85, 1, 1), pivot=3))
     power = stats.add(label('Power', '', vp(400, 300), 12, 12, pivot=3))
     rank_caption = stats.add(label('RankCaption', '', vp(450, 300), 11, 12, (0.8, 0.85, 1, 1), pivot=3))
     rank = stats.add(label('Rank', '', vp(520, 300), 12, 12, pivot=3))
-    # The table scrolls in a clipped panel of its own: rows 20 high from view row 90.
+    # The table scrolls in a clipped panel of its own: rows 20 high from view row 90; a drag
+    # anywhere on the page moves it.
     clip = stats.add(Node('StatsPanel', (0, 0, -1)))
     clip.comp(Comp('Behaviour', (0, S_PANEL), panel_fields(1, (vp(420, 185)[0], vp(420, 185)[1], 290, 190))))
+    stats_drag = clip.comp(Comp('Behaviour', (0, SID['MXDraggablePanel']), DRAG_FIELDS))
+    stats_page.comp(Comp('Behaviour', (0, SID['MXDragPanelContents']),
+                         refs([('comp', 'draggablePanel', stats_drag), ('comp', 'panel', None)])))
     table = clip.add(Node('StatsTable', vp(282, 100)))
     table.comp(Comp('Behaviour', (0, SID['UITable']),
                     '  int32 columns 1\n  int32 direction 0\n  float x 0\n  float y 0\n  bool sorted 0\n  align\n'

@@ -259,9 +259,11 @@ void MainScreenSceneHandler::OnDisable()
 
 void MainScreenSceneHandler::Start()
 {
-    // Only the home screen the scene service entered (not a level loaded by hand).
+    // Only the home screen the scene service entered (not a level loaded by hand): as
+    // itself, or as the dungeon map, which has no level of its own and shows this one
+    // (without this its bar, profile and buttons would stay unset and lead nowhere).
     Ref<String> scene = UlviBase::Service::Get<SceneService>()->get_CurrentScene();
-    if (!scene || objrt::ToUtf8(scene) != "MainScreen")
+    if (!scene || (objrt::ToUtf8(scene) != "MainScreen" && objrt::ToUtf8(scene) != "DungeonSelect"))
         return;
     init();
     VantaExtensions::CoroutineExtensions::StartTask(this, PlayRandomUnitSpecialAnimation());

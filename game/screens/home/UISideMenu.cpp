@@ -1,6 +1,7 @@
 #include "game/screens/home/UISideMenu.h"
 
 #include "api/Physics.h"
+#include "api/Transform.h"
 #include "api/services/Debug.h"
 #include "game/base/Http.h"
 #include "game/base/Json.h"
@@ -20,6 +21,7 @@
 #include "game/ui/Extensions.h"
 #include "game/ui/PopupService.h"
 #include "game/ui/SceneService.h"
+#include "game/ui/ScreenReport.h"
 #include "game/widgets/UILabel.h"
 #include "game/widgets/UISlider.h"
 #include "game/widgets/UISprite.h"
@@ -480,8 +482,11 @@ void UIMenuDrop::AnimateScale(Ref<UIWidget> widget, bool alsoMove)
 
 void UIMenuDrop::OnOpenMenuDone(Ref<UITweener>)
 {
-    if (m_bMenuOpen)
-        SetColliders(true);
+    if (!m_bMenuOpen)
+        return;
+    SetColliders(true);
+    // The list has unrolled: the side menu's line of what it shows.
+    ScreenReport::Schedule(get_transform()->get_root()->get_gameObject(), "SideMenu");
 }
 
 // ---- the small home components

@@ -16,6 +16,7 @@
 #include "game/plugins/PXUtilServiceManager.h"
 #include "game/screens/shop/ShopWidgets.h"
 #include "game/ui/Extensions.h"
+#include "game/ui/ScreenReport.h"
 #include "game/ui/UnitRarityControlNew.h"
 #include "game/widgets/UISprite.h"
 #include "game/widgets/UITexture.h"
@@ -479,6 +480,7 @@ void UIPVPRanking::OnFriendRankButtonClicked()
 void UIPVPRanking::OnLeagueRewardsButtonClicked()
 {
     Select(m_btnLeagueRewards);
+    ScreenReport::Schedule(m_panelLeagueRewards, "LeagueRewards");
 }
 
 void UIPVPRanking::OnCloseButtonClicked()

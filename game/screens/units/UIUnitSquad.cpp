@@ -36,6 +36,7 @@
 #include "game/ui/MorvaPopupTooltip.h"
 #include "game/ui/PopupService.h"
 #include "game/ui/SceneService.h"
+#include "game/ui/ScreenReport.h"
 #include "game/ui/TooltipPopupHandler.h"
 #include "game/widgets/UIButton.h"
 #include "game/widgets/UILabel.h"
@@ -480,6 +481,7 @@ void UIUnitSquad::OnDetailButtonClicked()
     m_levelUpAnimationObject->SetActive(false);
     UpdateUnitEvolveLevel();
     currentUnitDetailPanel = unitDetailPanel::statsPanel;
+    ScreenReport::Schedule(m_layerUnitMain, "UnitDetail");
 }
 
 void UIUnitSquad::OnSortClicked()

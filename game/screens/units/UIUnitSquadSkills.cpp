@@ -12,6 +12,7 @@
 #include "game/plugins/GeneralExtensions.h"
 #include "game/screens/units/UIUnitSkillItem.h"
 #include "game/screens/units/UIUnitSquad.h"
+#include "game/ui/ScreenReport.h"
 #include "game/ui/UnitSkillObject.h"
 #include "game/ui/Extensions.h"
 #include "game/ui/PopupService.h"
@@ -172,6 +173,7 @@ void UIUnitSquad::OnSkillButtonClicked()
         m_skillGoldDisplay->set_text(String::NewUtf8(std::to_string(player->GetGold())));
     m_unitSkillListHandler->CloseAllItems();
     currentUnitDetailPanel = unitDetailPanel::skillsPanel;
+    ScreenReport::Schedule(m_layerUnitSkill, "UnitSkills");
 }
 
 void UIUnitSquad::OnLevelUpTriggerSkillButtonClicked(Args)

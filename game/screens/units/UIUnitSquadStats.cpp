@@ -5,6 +5,7 @@
 #include "game/plugins/GeneralExtensions.h"
 #include "game/screens/units/UIUnitSquad.h"
 #include "game/screens/units/UIUnitStatsTabHandler.h"
+#include "game/ui/ScreenReport.h"
 #include "game/widgets/UILabel.h"
 #include "game/widgets/UISprite.h"
 
@@ -26,6 +27,7 @@ void UIUnitSquad::OnStatButtonClicked()
         if (Ref<UISprite> sprite = tab->GetComponentInChildren<UISprite>(); VantaEngine::Object::op_Implicit(sprite))
             sprite->MakePixelPerfect();
     RefreshUnitStatTab();
+    ScreenReport::Schedule(m_layerUnitStats, "UnitStats");
 }
 
 void UIUnitSquad::RefreshUnitStatTab()

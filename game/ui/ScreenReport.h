@@ -1,0 +1,37 @@
+#pragma once
+// One information line per screen, saying what the screen drew once it has settled:
+//
+//   Screen <name>: title "<title>"; rows <n>; hidden <h> (<s> scrolling); pictures <p> (<e> empty);
+//   texts "<a>" "<b>" ...
+//
+// The title is the first shown label whose object is named as a title (else the first
+// shown label); the rows are the shown items of the screen's lists and grids; a row is
+// hidden when its centre lies outside its clipping panel or outside its camera's view,
+// and counted as scrolling when a draggable panel holds it (so a drag brings it in);
+// the pictures are the shown textured widgets, empty when no texture is set on them;
+// the texts are the shown labels' texts in the screen's order, each once. The tour and
+// the screens' player tests read these lines.
+#include "api/GameObject.h"
+#include "objrt/object.h"
+
+#include <string>
+
+namespace game
+{
+class ScreenReport
+{
+public:
+    // What the screen under `root` draws now, as its line (without logging it).
+    static std::string Describe(objrt::Ref<VantaEngine::GameObject> root, const std::string& name);
+    // Logs the line of the screen under `root` kSettleFrames frames from now (its lists
+    // filled and its texts set by then), unless the screen is gone or hidden by then.
+    static void Schedule(objrt::Ref<VantaEngine::GameObject> root, const std::string& name);
+    // The same for a scene: every shown root that holds an interface panel, as one screen.
+    static std::string DescribeAll(const std::string& name);
+    static void ScheduleAll(const std::string& name);
+    static constexpr int kSettleFrames = 30;
+    // At most this many texts are listed, each cut to kMaxTextBytes.
+    static constexpr size_t kMaxTexts = 60;
+    static constexpr size_t kMaxTextBytes = 80;
+};
+} // namespace game
