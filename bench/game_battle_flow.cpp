@@ -1,7 +1,10 @@
 // The battle as it is fought: the floating numbers, a wave through the quest's flow
 // states, the fixture quest fought to its end and the HUD's unit events.
 #include "bench/support/GameBenchSupport.h"
+#include "game/battle/data/BattleService.h"
 #include "game/battle/hud/HudPointers.h"
+
+#include <cstdio>
 
 // A frame of 100 live damage numbers (each punching, staying, fading and flying
 // to its landing point, a new one started when one ends), beside a frame in which
@@ -316,6 +319,11 @@ struct Fight
 Fight SetUp(uint32_t seed)
 {
     Fight fight;
+    // The quest is fought without a HUD: the battle service still names the HUD of a
+    // kept scene another row built, which is inactive while this row runs, and a task
+    // the battle started on it would never run.
+    if (Ref<game::BattleService> battle = UlviBase::Service::Get<game::BattleService>())
+        battle->set_battleUI(nullptr);
     Ref<game::GamePlayer> player = game::GameUtility::GetGamePlayer();
     // An ordinary player's quest, past the tutorial (the benchmarks run interleaved).
     player->SaveSetting(System::String::NewUtf8("tutorial_trigger_point_50"), 1);
@@ -391,7 +399,10 @@ int64_t FightOut(const Fight& fight)
         ++frames;
     }
     if (!Over(fight.manager))
+    {
+        std::fprintf(stderr, "the quest battle did not end in %lld frames\n", static_cast<long long>(frames));
         std::abort();
+    }
     return frames;
 }
 

@@ -484,8 +484,16 @@ bool AmazonS3Client::FailWithoutCredentials(Ref<AmazonServiceResult> result, Ref
     return true;
 }
 
-objrt::Coro AmazonS3Client::Post(Ref<PostObjectRequest> request, Ref<AmazonServiceCallback> callback,
-                                 Ref<System::Object> state)
+// One exchange with the store: fresh credentials, the request `start` sends, and when
+// the store refuses the credentials (its identity service restarted or revoked them)
+// new ones, once, and the request again; `finish` makes the response of an answer.
+// Both are plain functions: a coroutine dropped while it waits (the player quitting
+// during an upload) frees its frame without its destructors, so every local kept
+// across a wait is managed or trivially destroyed.
+template <class Request>
+objrt::Coro AmazonS3Client::Exchange(Ref<Request> request, Ref<AmazonServiceCallback> callback,
+                                     Ref<System::Object> state, ExchangeStart<Request> start,
+                                     ExchangeFinish<Request> finish)
 {
     Ref<AmazonS3Client> self(this);
     Ref<AmazonServiceResult> result = NewResult(request, state);
@@ -493,17 +501,13 @@ objrt::Coro AmazonS3Client::Post(Ref<PostObjectRequest> request, Ref<AmazonServi
         co_yield until;
     if (self->FailWithoutCredentials(result, callback))
         co_return;
-    // Managed, as every local kept across a wait: a coroutine dropped while it waits
-    // (the player quitting during an upload) frees its frame without its destructors.
     const Ref<String> used = self->credentials->sessionToken;
-    Ref<VantaEngine::WWW> www = StartUpload(request, self->credentials, self->region);
+    Ref<VantaEngine::WWW> www = start(*self, request);
     Progress progress;
     while (progress.Waiting(www))
         co_yield nullptr;
     Ref<Bytes> body;
     Ref<String> error = TakeAnswer(www, "the store did not answer", &body);
-    // The store no longer takes the credentials (its identity service restarted or
-    // revoked them): new ones, once, and the upload again.
     if (Failed(error) && RefusedCredentials(error, ErrorCode(StringOf(body))))
     {
         // Another request may have renewed them meanwhile.
@@ -513,7 +517,7 @@ objrt::Coro AmazonS3Client::Post(Ref<PostObjectRequest> request, Ref<AmazonServi
             co_yield until;
         if (self->FailWithoutCredentials(result, callback))
             co_return;
-        www = StartUpload(request, self->credentials, self->region);
+        www = start(*self, request);
         Progress again;
         while (again.Waiting(www))
             co_yield nullptr;
@@ -523,63 +527,39 @@ objrt::Coro AmazonS3Client::Post(Ref<PostObjectRequest> request, Ref<AmazonServi
     if (Failed(error))
         result->Exception = Failure(Refusal(error, ErrorCode(StringOf(body))));
     else
-    {
-        auto response = objrt::New<PostObjectResponse>();
-        response->HttpStatusCode = 204;
-        result->Response = response;
-    }
+        result->Response = finish(request, body);
     Complete(callback, result);
     (void)self;
+}
+
+objrt::Coro AmazonS3Client::Post(Ref<PostObjectRequest> request, Ref<AmazonServiceCallback> callback,
+                                 Ref<System::Object> state)
+{
+    return Exchange<PostObjectRequest>(
+        request, callback, state,
+        [](AmazonS3Client& client, const Ref<PostObjectRequest>& r) {
+            return StartUpload(r, client.credentials, client.region);
+        },
+        [](const Ref<PostObjectRequest>&, const Ref<Bytes>&) -> Ref<System::Object> {
+            auto response = objrt::New<PostObjectResponse>();
+            response->HttpStatusCode = 204;
+            return response;
+        });
 }
 
 objrt::Coro AmazonS3Client::Get(Ref<GetObjectRequest> request, Ref<AmazonServiceCallback> callback,
                                 Ref<System::Object> state)
 {
-    Ref<AmazonS3Client> self(this);
-    Ref<AmazonServiceResult> result = NewResult(request, state);
-    if (Ref<VantaEngine::Coroutine> until = RefreshCredentials())
-        co_yield until;
-    if (self->FailWithoutCredentials(result, callback))
-        co_return;
-    // Managed, as every local kept across a wait: a coroutine dropped while it waits
-    // (the player quitting during an upload) frees its frame without its destructors.
-    const Ref<String> used = self->credentials->sessionToken;
-    Ref<VantaEngine::WWW> www = StartDownload(request, self->credentials);
-    Progress progress;
-    while (progress.Waiting(www))
-        co_yield nullptr;
-    Ref<Bytes> body;
-    Ref<String> error = TakeAnswer(www, "the store did not answer", &body);
-    if (Failed(error) && RefusedCredentials(error, ErrorCode(StringOf(body))))
-    {
-        // Another request may have renewed them meanwhile.
-        if (Utf8(self->credentials->sessionToken) == Utf8(used))
-            self->credentials->expiration = 0;
-        if (Ref<VantaEngine::Coroutine> until = self->RefreshCredentials())
-            co_yield until;
-        if (self->FailWithoutCredentials(result, callback))
-            co_return;
-        www = StartDownload(request, self->credentials);
-        Progress again;
-        while (again.Waiting(www))
-            co_yield nullptr;
-        body = nullptr;
-        error = TakeAnswer(www, "the store did not answer", &body);
-    }
-    if (Failed(error))
-        result->Exception = Failure(Refusal(error, ErrorCode(StringOf(body))));
-    else
-    {
-        auto response = objrt::New<GetObjectResponse>();
-        response->BucketName = request->BucketName;
-        response->Key = request->Key;
-        response->ResponseStream = body;
-        if (!response->ResponseStream)
-            response->ResponseStream = Bytes::New(0);
-        result->Response = response;
-    }
-    Complete(callback, result);
-    (void)self;
+    return Exchange<GetObjectRequest>(
+        request, callback, state,
+        [](AmazonS3Client& client, const Ref<GetObjectRequest>& r) { return StartDownload(r, client.credentials); },
+        [](const Ref<GetObjectRequest>& r, const Ref<Bytes>& body) -> Ref<System::Object> {
+            auto response = objrt::New<GetObjectResponse>();
+            response->BucketName = r->BucketName;
+            response->Key = r->Key;
+            response->ResponseStream = body ? body : Bytes::New(0);
+            return response;
+        });
 }
 }
 

@@ -18,6 +18,7 @@
 namespace VantaEngine
 {
 class Coroutine;
+class WWW;
 }
 
 namespace Amazon
@@ -159,6 +160,16 @@ private:
                                                      objrt::Ref<System::Object> state);
     objrt::Ref<VantaEngine::Coroutine> RefreshCredentials();
     bool FailWithoutCredentials(objrt::Ref<AmazonServiceResult> result, objrt::Ref<AmazonServiceCallback> callback);
+
+    // The request both operations send and the response each makes of an answer.
+    template <class Request>
+    using ExchangeStart = objrt::Ref<VantaEngine::WWW> (*)(AmazonS3Client&, const objrt::Ref<Request>&);
+    template <class Request>
+    using ExchangeFinish = objrt::Ref<System::Object> (*)(const objrt::Ref<Request>&, const objrt::Ref<Bytes>&);
+    template <class Request>
+    objrt::Coro Exchange(objrt::Ref<Request> request, objrt::Ref<AmazonServiceCallback> callback,
+                         objrt::Ref<System::Object> state, ExchangeStart<Request> start,
+                         ExchangeFinish<Request> finish);
 };
 
 // The members of an identity answer; false (with the reason) unless every member is
