@@ -137,6 +137,19 @@ void BM_Baseline_FloatingNumbers(benchmark::State& state)
 BENCHMARK(BM_FloatingNumbers)->Name("FloatingNumbers/100");
 BENCHMARK(BM_Baseline_FloatingNumbers)->Name("Baseline/FloatingNumbers/100_labels_moved_scaled_faded_by_plain_writes");
 
+namespace bench_battles
+{
+// A battle of a row is fought without a HUD: the battle service may still name the HUD
+// of the kept scene another row built (the HUD row below), inactive
+// while this row runs, and a task the battle started on it would never run, so the
+// battle would never end.
+void WithoutAKeptHud()
+{
+    if (objrt::Ref<game::BattleService> battle = UlviBase::Service::Get<game::BattleService>())
+        battle->set_battleUI(nullptr);
+}
+}
+
 namespace bench_flow
 {
 using objrt::Ref;
@@ -154,6 +167,7 @@ void PastTutorial()
 Ref<GameObject> WaveOf18(uint32_t seed)
 {
     ThePlayer();
+    bench_battles::WithoutAKeptHud();
     // The loader first: run alone, no other row has made it yet.
     Ref<UlviBase::GameLoader> loader = UlviBase::GameLoader::get_Instance();
     PastTutorial();
@@ -319,11 +333,7 @@ struct Fight
 Fight SetUp(uint32_t seed)
 {
     Fight fight;
-    // The quest is fought without a HUD: the battle service still names the HUD of a
-    // kept scene another row built, which is inactive while this row runs, and a task
-    // the battle started on it would never run.
-    if (Ref<game::BattleService> battle = UlviBase::Service::Get<game::BattleService>())
-        battle->set_battleUI(nullptr);
+    bench_battles::WithoutAKeptHud();
     Ref<game::GamePlayer> player = game::GameUtility::GetGamePlayer();
     // An ordinary player's quest, past the tutorial (the benchmarks run interleaved).
     player->SaveSetting(System::String::NewUtf8("tutorial_trigger_point_50"), 1);
