@@ -90,7 +90,7 @@ def village(base=10000, size=400):
         panel.add(s.sprite("Road", wp.vp(284, 200, 9), (540, 16), 0, (0.62, 0.52, 0.36, 1), sprite="white"))
         # The gold bar sits under the status bar's strip.
         panel.add(s.sprite("GoldBar", wp.vp(470, 56, 1), (150, 24), 1, (0.1, 0.12, 0.22, 0.9), sprite="white"))
-        panel.add(s.label("GoldIcon", "[F0C828]G[FFFFFF]", wp.vp(412, 56), 14, 5))
+        panel.add(s.icon("GoldIcon", "gold_coins", wp.vp(412, 56), (16, 16), 5))
         gold = panel.add(s.label("Gold", "0", wp.vp(480, 56), 14, 5, TITLE))
         blocks = {}
         for name, caption, at, function, picture in CRAFT:
@@ -107,7 +107,7 @@ def village(base=10000, size=400):
         for name, caption, bid, at, tap, picture in RESOURCES:
             b = labelled_block(s, panel, name, caption, at, (64, 48), picture, root, tap)
             # The collect mark is no label: the screen names every label of a building.
-            ready = b.add(s.sprite("Collect", (0, 36, -2), (14, 14), 7, (1, 0.88, 0.25, 1), sprite="white"))
+            ready = b.add(s.icon("Collect", "village_collect", (0, 36, -2), (18, 18), 7))
             b.comp(Comp('Behaviour', (0, wp.S_BUTTONACTION), action(b, "OnCollectClick")))
             b.comp(Comp('Behaviour', (0, scripts['ResourceBuildingHandler']), (lambda ready=ready, bid=bid: (
                 '  int32 m_level 1\n  int32 m_buildID %d\n  string m_strName ""\n  pptr m_resourceCollectionFX 0 %d\n'
