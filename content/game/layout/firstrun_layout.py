@@ -488,8 +488,9 @@ def write_arrow():
     swipes = []
     for name in ('ArrowSwipeTrevask', 'ArrowSwipe'):
         swipe = box.add(Node(name, (0, 0, 0), active=False))
-        swipe.add(k.sprite('Shaft', 'white', (0, 52, -1), (10, 40), 20, yellow, home=False))
-        swipe.add(k.sprite('Head', 'white', (0, 74, -1), (22, 8), 20, yellow, home=False))
+        # The arrow cell turned half round: it points up, the way to swipe.
+        up = swipe.add(k.sprite('Arrow', 'pointer_arrow', (0, 58, -1), (22, 40), 20, home=False))
+        up.rot = (0, 0, 1, 0)
         # Beside the shaft, below the dialogue box that the battle shows over the field.
         swipe.add(k.label('Label', 'SWIPE UP', (-40, 45, -1), 12, 22, yellow))
         swipes.append(swipe)
