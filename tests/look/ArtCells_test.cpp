@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -254,7 +255,7 @@ TEST(ArtCells, CellsWithTheirOwnPicturesNameFilesOfTheSet)
         // The village's buildings.
         {"shop", "village_blacksmith", 1}, {"shop", "village_apothecary", 1}, {"shop", "village_storehouse", 1},
         {"shop", "village_toolshed", 1}, {"shop", "village_mine", 1}, {"shop", "village_river", 1},
-        {"shop", "village_farm", 1}, {"shop", "village_forest", 1},
+        {"shop", "village_farm", 1}, {"shop", "village_forest", 1}, {"shop", "village_collect", 1},
         // The built-in icons of the peddler's bundles, of an item without an icon of its
         // own, of the gems and shards and of the empty portrait.
         {"icon_ItemIcons_901", "icon", 1}, {"icon_ItemIcons_902", "icon", 1}, {"icon_ItemIcons_903", "icon", 1},
@@ -386,17 +387,25 @@ TEST(ArtCells, TheScreensShowTheirPicturesNotPlaceholders)
     ASSERT_NE(at, std::string::npos);
     EXPECT_NE(std::stof(pointer.substr(at + 16)), 0.0f) << "TAP beside the arrow, not along it";
 
-    // The arena's opponent card: the plate (a sprite) is smaller than the leader's icon.
+    // The arena's opponent card: the element plate (a sprite, which the icon's texture would
+    // draw over) is a small plate clear of the leader's icon, not a lettered box where it is.
     const std::string arena = Read(VANTA_SOURCE_DIR "/content/game/PVPArenaScene.txt");
-    const size_t frame = arena.find("string m_Name \"LevelFrame\"");
-    ASSERT_NE(frame, std::string::npos);
-    const size_t scale = arena.find("m_LocalScale ", frame);
-    ASSERT_NE(scale, std::string::npos);
-    std::istringstream size(arena.substr(scale + 13, 40));
-    float w = 0, h = 0;
-    size >> w >> h;
-    EXPECT_LT(w, 32 * 720.0f / 320.0f) << "narrower than the icon";
-    EXPECT_LT(h, 16 * 720.0f / 320.0f) << "a plate, not a box over the icon";
+    auto placed = [&](const char* name) {
+        std::array<float, 4> box{}; // x, y, width, height
+        const size_t object = arena.find(std::string("string m_Name \"") + name + "\"");
+        EXPECT_NE(object, std::string::npos) << name;
+        if (object == std::string::npos)
+            return box;
+        const size_t position = arena.find("m_LocalPosition ", object), scale = arena.find("m_LocalScale ", object);
+        std::istringstream(arena.substr(position + 16, 40)) >> box[0] >> box[1];
+        std::istringstream(arena.substr(scale + 13, 40)) >> box[2] >> box[3];
+        return box;
+    };
+    const std::array<float, 4> plate = placed("LevelFrame"), icon = placed("LeaderIcon");
+    EXPECT_GT(icon[2], 0.0f);
+    EXPECT_LT(plate[2], icon[2] * 1.0f) << "narrower than the icon";
+    EXPECT_LT(plate[3], icon[3] / 2) << "a plate, not a box";
+    EXPECT_LE(plate[1] + plate[3] / 2, icon[1] - icon[3] / 2 + 0.01f) << "under the icon, not behind it";
 
     // The story portraits are large enough to fill the story box's frame pixel for pixel.
     for (const auto& [name, description] : AtlasLines(VANTA_SOURCE_DIR "/content/game/portraits.txt"))

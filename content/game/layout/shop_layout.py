@@ -56,7 +56,7 @@ CELLS = [('gem1', 0, 0, 32, 32, 90, 170, 230, 'label 1')] + [
          ('farm', 'Farm', 140, 150, 65, 'scenery/windmill-01.png'),
          ('forest', 'Forest', 50, 125, 65, 'terrain/village/log-cabin.png')])] + [
     # The mark over a resource building whose goods wait to be collected.
-    ('village_collect', 82, 98, 28, 28, 240, 210, 70, 'image items/leather-pack.png')]
+    ('village_collect', 82, 98, 28, 28, 240, 210, 70, 'image icons/bag.png')]
 
 
 def atlas_line():
