@@ -12,8 +12,13 @@ namespace VE = VantaEngine;
 
 namespace
 {
-// How far above the target a level arrow's label stands.
-constexpr float kLevelLabelRise = 40.0f;
+// The pointer's arrow stands over its target in its own frame, pointing down at it: its
+// middle this far from the target's middle (the prefab's arrow, 30 long, its point 26
+// away, just outside a door). The label stands beside the middle of the shaft: to its
+// right for an upright or slanted arrow, above it for a level one.
+constexpr float kArrowMiddle = 41.0f;
+constexpr float kUprightLabelSide = 28.0f;
+constexpr float kLevelLabelSide = 18.0f;
 
 void Show(const Ref<VE::GameObject>& o, bool on)
 {
@@ -44,20 +49,16 @@ void TutorialArrowLayerHandler::SetArrowDirection(ArrowDirection arrowDirection)
         z = kPaths[index].z;
     }
     m_arrowNormal->get_transform()->set_localEulerAngles(VE::Vector3{0, 0, z});
-    // The label reads upright whatever way the arrow points and names the target, not
-    // what the arrow's body lies over: past the tail of a level arrow, or above its
-    // shaft, it would sit on the button beside the target, so there it stands above
-    // the target itself (40 units over the arrow's tip, turned back into the arrow's
-    // own frame).
+    // The label reads upright whatever way the arrow points and stays beside the arrow's
+    // shaft: right of an upright or slanted one, above a level one (in the arrow's own
+    // frame, which the turn carries round).
     Ref<VE::Transform> label = m_arrowNormal->get_transform()->Find(System::String::NewUtf8("Label"));
     if (!label)
         return;
     label->set_localEulerAngles(VE::Vector3{0, 0, -z});
     const float depth = label->get_localPosition().z;
-    if (z == 90.0f || z == -90.0f)
-        label->set_localPosition(VE::Vector3{z > 0 ? kLevelLabelRise : -kLevelLabelRise, 0, depth});
-    else
-        label->set_localPosition(VE::Vector3{0, 80.0f, depth});
+    const float side = z == 90.0f ? kLevelLabelSide : z == -90.0f ? -kLevelLabelSide : kUprightLabelSide;
+    label->set_localPosition(VE::Vector3{side, kArrowMiddle, depth});
 }
 
 void TutorialArrowLayerHandler::Target(GameObjectRef targetObj, ArrowDirection arrowDirect, bool isSendingMsg)

@@ -30,18 +30,18 @@ TEST(AtlasDescriptionTest, RefusesSpritesOutsideTheTextureAndBadValues)
                           Case{"8 8; a 2147483647 0 4 4 1 2 3 4", "atlas: sprite 'a' lies outside the texture"},
                           Case{"8 8; a 0 0 8 8 1 2 3 4 edge 3", ""},
                           Case{"8 8; a 0 0 8 8 1 2 3 4 edge -1",
-                               "atlas: sprite 'a' needs x y w h r g b a, then at most \"flat\", \"oval\", \"star\" or \"edge <n>\""},
+                               "atlas: sprite 'a' needs x y w h r g b a, then at most \"flat\", \"oval\", \"star\", \"arrow\" or \"edge <n>\""},
                           Case{"8 8; a 0 0 8 8 1 2 3 4 flat 3",
-                               "atlas: sprite 'a' needs x y w h r g b a, then at most \"flat\", \"oval\", \"star\" or \"edge <n>\""},
+                               "atlas: sprite 'a' needs x y w h r g b a, then at most \"flat\", \"oval\", \"star\", \"arrow\" or \"edge <n>\""},
                           Case{"8 8; a 0 0 8 8 1 2 3 4 edge 1 label 211", ""},
                           Case{"8 8; a 0 0 8 8 1 2 3 4 label A flat", ""},
                           Case{"8 8; a 0 0 8 8 1 2 3 4 label", "atlas: sprite 'a' needs a label of 1 to 16 printable characters"},
                           Case{"8 8; a 0 0 8 8 1 2 3 4 label 12345678901234567",
                                "atlas: sprite 'a' needs a label of 1 to 16 printable characters"},
                           Case{"8 8; a 0 0 8 8 1 2 3 4 label A label B",
-                               "atlas: sprite 'a' needs x y w h r g b a, then at most \"flat\", \"oval\", \"star\" or \"edge <n>\""},
+                               "atlas: sprite 'a' needs x y w h r g b a, then at most \"flat\", \"oval\", \"star\", \"arrow\" or \"edge <n>\""},
                           Case{"8 8; a 0 0 8 8 1 2 3 4 flat edge 2",
-                               "atlas: sprite 'a' needs x y w h r g b a, then at most \"flat\", \"oval\", \"star\" or \"edge <n>\""}})
+                               "atlas: sprite 'a' needs x y w h r g b a, then at most \"flat\", \"oval\", \"star\", \"arrow\" or \"edge <n>\""}})
     {
         AtlasDescription atlas;
         std::string error;
@@ -165,5 +165,35 @@ TEST(AtlasDescriptionTest, ALabelIsWrittenWhiteInTheMiddleOfItsCell)
     auto at = [&](int x, int y) { return &pixels[(static_cast<size_t>(31 - y) * 32 + static_cast<size_t>(x)) * 4]; };
     EXPECT_EQ((std::vector<int>{at(0, 0)[0], at(0, 0)[1], at(0, 0)[2]}), (std::vector<int>{200, 0, 0}));
     EXPECT_EQ((std::vector<int>{at(16, 16)[0], at(16, 16)[1], at(16, 16)[2]}), (std::vector<int>{255, 255, 255}));
+}
+}
+
+namespace
+{
+// An arrow cell points down: its shaft runs over the upper half, its head spans the cell
+// across the middle and narrows to its point on the bottom edge; around it the cell is clear.
+TEST(AtlasDescriptionTest, AnArrowCellPointsDownWithItsPointOnTheBottomEdge)
+{
+    serialized::AtlasDescription atlas;
+    std::string error;
+    ASSERT_TRUE(serialized::ParseAtlasDescription("32 48; a 0 0 32 48 250 200 40 255 arrow", atlas, error)) << error;
+    const std::vector<uint8_t> pixels = serialized::AtlasPixels(atlas);
+    auto alpha = [&](int x, int y) { return static_cast<int>(pixels[(static_cast<size_t>(47 - y) * 32 + static_cast<size_t>(x)) * 4 + 3]); };
+    auto row = [&](int y) {
+        int opaque = 0;
+        for (int x = 0; x < 32; ++x)
+            opaque += alpha(x, y) > 128 ? 1 : 0;
+        return opaque;
+    };
+    EXPECT_EQ(alpha(16, 4), 255) << "the shaft";
+    EXPECT_EQ(alpha(2, 4), 0) << "beside the shaft";
+    EXPECT_EQ(alpha(29, 4), 0) << "beside the shaft";
+    EXPECT_GT(row(26), row(10)) << "the head is wider than the shaft";
+    EXPECT_GT(row(26), row(40)) << "the head narrows towards its point";
+    EXPECT_GT(alpha(16, 45), 0) << "the point reaches the bottom edge";
+    EXPECT_EQ(alpha(2, 45), 0);
+    // The rim is the colour at half brightness, the core the colour itself.
+    const uint8_t* core = &pixels[(static_cast<size_t>(47 - 20) * 32 + 16) * 4];
+    EXPECT_EQ((std::vector<int>{core[0], core[1], core[2]}), (std::vector<int>{250, 200, 40}));
 }
 }

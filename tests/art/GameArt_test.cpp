@@ -640,14 +640,17 @@ TEST(GameArtTable, TheInterfaceCellsOfTheTableShowTheirPicturesOverTheirPaintedC
 {
     const std::string table = std::string(VANTA_SOURCE_DIR) + "/content/game/art/interface.txt";
     // The atlases' descriptions, by name, from the bundle's prefabs (the atlas prefabs and
-    // the prefabs that carry an atlas of their own, the quest map's node).
+    // the prefabs that carry an atlas of their own, the quest map's node) and from what the
+    // prefabs share (resources.txt: the interface atlas).
     std::map<std::string, std::string> atlases;
+    std::vector<fs::path> sources = {std::string(VANTA_SOURCE_DIR) + "/content/game/resources.txt"};
     for (const auto& entry :
          fs::recursive_directory_iterator(std::string(VANTA_SOURCE_DIR) + "/content/game/prefabs"))
+        if (entry.is_regular_file() && entry.path().extension() == ".txt")
+            sources.push_back(entry.path());
+    for (const fs::path& source : sources)
     {
-        if (!entry.is_regular_file() || entry.path().extension() != ".txt")
-            continue;
-        std::ifstream in(entry.path());
+        std::ifstream in(source);
         std::string line;
         while (std::getline(in, line))
             if (line.rfind("atlas ", 0) == 0 && line.find('"') != std::string::npos)

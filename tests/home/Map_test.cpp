@@ -203,18 +203,20 @@ TEST_F(MapTest, TheArrowTurnsByItsDirection)
     }
 }
 
-// The label names the target: upright, above a level arrow's target rather than over
-// the button its shaft crosses (the home screen's summon arrow comes from the left over
-// the shop's door); beyond the tail of an upright or slanted one.
-TEST_F(MapTest, TheArrowsLabelStandsUprightAboveItsTarget)
+// The label stands upright beside the arrow's shaft: above a level arrow (the home
+// screen's summon arrow comes from the left, between the shop's door and the summon
+// door), right of an upright or slanted one.
+TEST_F(MapTest, TheArrowsLabelStandsUprightBesideTheArrow)
 {
     Ref<VE::GameObject> layer = Make("TutorialArrowLayer");
     Ref<game::TutorialArrowLayerHandler> arrow = layer->AddComponent<game::TutorialArrowLayerHandler>();
     arrow->m_arrowNormal = Make("Arrow", layer);
     Ref<VE::GameObject> label = Make("Label", arrow->m_arrowNormal);
     label->get_transform()->set_localPosition(VE::Vector3{0, 80, -1});
+    // The shaft's middle lies 41 from the target: (-41, 0) for direction 2, (41, 0) for
+    // 0, (0, 41) for 1 and turned by 20 degrees for 3.
     const std::tuple<int32_t, VE::Vector3> cases[] = {
-        {2, {0, 40, -1}}, {0, {0, 40, -1}}, {1, {0, 80, -1}}, {3, {-27.36f, 75.18f, -1}}};
+        {2, {-41, 18, -1}}, {0, {41, 18, -1}}, {1, {28, 41, -1}}, {3, {12.29f, 48.11f, -1}}};
     for (const auto& [direction, above] : cases)
     {
         arrow->SetArrowDirection(static_cast<game::ArrowDirection>(direction));

@@ -1,9 +1,15 @@
-// The interface's cells that show a currency, the energy, a quest map node, a letter or a
-// star: the art table names a picture of the set for each (a file that exists, for a cell
-// its atlas has), the stars are drawn as stars, and the home's profile block shows the
-// player's avatar picture over its placeholder.
+// The interface's cells that show a currency, the energy, a quest map node, a letter, an
+// element plate, an equipment slot or a star: the art table names a picture of the set for
+// each (a file that exists, for a cell its atlas has), the stars are drawn as stars, and the
+// home's profile block shows the player's avatar picture over its placeholder; the cells and
+// textures that carry their picture in their own description (the splash, the village's
+// buildings, the built-in item icons, the story portraits) name files of the set, and the
+// screens show those cells rather than flat squares or lettered boxes.
+#include "tools/serialized/AtlasDescription.h"
+
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -93,6 +99,12 @@ TEST(ArtCells, EveryCurrencyNodeAndLetterCellHasAPictureOfTheSet)
         {"inbox", "icon_mail_unread"}, {"inbox", "icon_mail_read"},
         // The home's doors.
         {"home", "btn_portal"}, {"home", "btn_shop"}, {"home", "btn_arena"}, {"home", "btn_crypt"},
+        // The element level plates of the thumbnails and the arena's opponent cards.
+        {"interface", "thumbnail_lvl_label_earth"}, {"interface", "thumbnail_lvl_label_air"},
+        {"interface", "thumbnail_lvl_label_fire"}, {"interface", "thumbnail_lvl_label_water"},
+        {"interface", "thumbnail_lvl_label_dark"}, {"interface", "thumbnail_lvl_label_light"},
+        // The unit detail's equipment slots.
+        {"unithub", "slot_equip_weapon"}, {"unithub", "slot_equip_armor"}, {"unithub", "slot_equip_accessory"},
     };
     for (const auto& [atlas, sprite] : cells)
     {
@@ -179,6 +191,231 @@ TEST(ArtCells, TheRushResultAndBossSoundsHaveClips)
         {
             EXPECT_TRUE(std::filesystem::is_regular_file(folder + "/../sounds/" + art.at(name))) << art.at(name);
         }
+    }
+}
+}
+
+
+namespace
+{
+// Every "atlas <name> ..." line of a file, by name: the whole description between quotes.
+std::map<std::string, std::string> AtlasLines(const std::filesystem::path& file)
+{
+    std::map<std::string, std::string> lines;
+    std::istringstream text(Read(file));
+    std::string line;
+    while (std::getline(text, line))
+    {
+        if (line.rfind("atlas ", 0) != 0)
+            continue;
+        const size_t open = line.find('"'), close = line.rfind('"');
+        if (open != std::string::npos && close > open)
+            lines[line.substr(6, open - 7)] = line.substr(open + 1, close - open - 1);
+    }
+    return lines;
+}
+
+// The files a cell's description draws ("image", "hex" and each "over").
+std::vector<std::string> CellFiles(const std::string& rest)
+{
+    std::vector<std::string> files;
+    std::istringstream words(rest);
+    std::string word;
+    while (words >> word)
+        if (word == "image" || word == "hex" || word == "tile")
+        {
+            std::string file;
+            if (words >> file)
+                files.push_back(file);
+        }
+        else if (word == "over")
+        {
+            std::string file;
+            if (words >> file)
+                files.push_back(file);
+        }
+    return files;
+}
+
+// The cells that carry their picture in their own description: each names at least the
+// files given, every file it names exists in the art set, and it keeps a generated look
+// (a colour, and where it stands for something a name) for builds without the set.
+TEST(ArtCells, CellsWithTheirOwnPicturesNameFilesOfTheSet)
+{
+    const auto atlases = Atlases();
+    struct Cell
+    {
+        const char* atlas;
+        const char* sprite;
+        size_t files;
+    };
+    const Cell cells[] = {
+        // The splash: a landscape of terrain tiles and the two logos' emblems.
+        {"splash_background", "background", 20}, {"splash_publisher", "emblem", 1}, {"splash_developer", "emblem", 1},
+        // The village's buildings.
+        {"shop", "village_blacksmith", 1}, {"shop", "village_apothecary", 1}, {"shop", "village_storehouse", 1},
+        {"shop", "village_toolshed", 1}, {"shop", "village_mine", 1}, {"shop", "village_river", 1},
+        {"shop", "village_farm", 1}, {"shop", "village_forest", 1}, {"shop", "village_collect", 1},
+        // The built-in icons of the peddler's bundles, of an item without an icon of its
+        // own, of the gems and shards and of the empty portrait.
+        {"icon_ItemIcons_901", "icon", 1}, {"icon_ItemIcons_902", "icon", 1}, {"icon_ItemIcons_903", "icon", 1},
+        {"icon_ItemIcons_10014", "icon", 1}, {"icon_ItemIcons_gem", "icon", 1}, {"icon_RewardIcons_icon_gem", "icon", 1},
+        {"icon_RewardIcons_icon_shard", "icon", 1}, {"icon_RewardIcons_icon_soulShard", "icon", 1},
+        {"icon_Unit_empty_portrait", "icon", 1},
+    };
+    const std::string art = VANTA_ART_DIR;
+    for (const Cell& cell : cells)
+    {
+        SCOPED_TRACE(std::string(cell.atlas) + " " + cell.sprite);
+        ASSERT_TRUE(atlases.count(cell.atlas));
+        ASSERT_TRUE(atlases.at(cell.atlas).count(cell.sprite));
+        const std::string rest = atlases.at(cell.atlas).at(cell.sprite);
+        const std::vector<std::string> files = CellFiles(rest);
+        EXPECT_GE(files.size(), cell.files) << rest;
+        if (!art.empty())
+            for (const std::string& file : files)
+                EXPECT_TRUE(std::filesystem::is_regular_file(art + "/" + file)) << file;
+    }
+    // Every item group of the seed's master data (the peddler's goods) has its built-in
+    // icon with a picture.
+    const std::string groups = Read(VANTA_SOURCE_DIR "/content/devserver/masterdata/items_main_group.json");
+    int found = 0;
+    for (size_t at = groups.find("\"_id\": "); at != std::string::npos; at = groups.find("\"_id\": ", at + 1))
+    {
+        const std::string id = std::to_string(std::stol(groups.substr(at + 7)));
+        SCOPED_TRACE("item group " + id);
+        ++found;
+        ASSERT_TRUE(atlases.count("icon_ItemIcons_" + id));
+        EXPECT_FALSE(CellFiles(atlases.at("icon_ItemIcons_" + id).at("icon")).empty());
+    }
+    EXPECT_GE(found, 3);
+}
+
+// With the art set the splash's background is a picture (no longer one flat colour) and
+// each logo's emblem is drawn over its plate, the plate's colour all round it.
+TEST(ArtCells, TheSplashShowsItsLogosOverALandscape)
+{
+    const std::string art = VANTA_ART_DIR;
+    if (art.empty())
+        GTEST_SKIP() << "built without the art set";
+    const auto lines = AtlasLines(VANTA_SOURCE_DIR "/content/game/mainData.txt");
+    serialized::SetAtlasArtRoot(art);
+    struct ArtRootReset
+    {
+        ~ArtRootReset() { serialized::SetAtlasArtRoot(""); }
+    } reset;
+    auto render = [&](const std::string& name, serialized::AtlasDescription& atlas) {
+        std::string error;
+        EXPECT_TRUE(serialized::ParseAtlasDescription(lines.at(name), atlas, error)) << name << ": " << error;
+        return serialized::AtlasPixels(atlas);
+    };
+    ASSERT_TRUE(lines.count("splash_background") && lines.count("splash_publisher") && lines.count("splash_developer"));
+    serialized::AtlasDescription background;
+    const std::vector<uint8_t> landscape = render("splash_background", background);
+    ASSERT_EQ(landscape.size(), 568u * 320u * 4u);
+    std::set<uint32_t> colours;
+    size_t indigo = 0;
+    for (size_t i = 0; i < landscape.size(); i += 4)
+    {
+        colours.insert(uint32_t{landscape[i]} << 16 | uint32_t{landscape[i + 1]} << 8 | landscape[i + 2]);
+        indigo += landscape[i] == 24 && landscape[i + 1] == 22 && landscape[i + 2] == 60 ? 1 : 0;
+    }
+    EXPECT_GT(colours.size(), 1000u) << "a picture, not a flat screen";
+    EXPECT_LT(indigo, landscape.size() / 4 / 20) << "the flat indigo shows through";
+    for (const char* logo : {"splash_publisher", "splash_developer"})
+    {
+        SCOPED_TRACE(logo);
+        serialized::AtlasDescription atlas;
+        const std::vector<uint8_t> pixels = render(logo, atlas);
+        ASSERT_EQ(atlas.width, 128);
+        ASSERT_EQ(atlas.height, 96);
+        const serialized::AtlasSprite& plate = atlas.sprites.at(0);
+        // Rows of the pixels run from the texture's bottom; the emblem's cell is the top 64.
+        auto at = [&](int x, int yFromTop) { return &pixels[((95 - yFromTop) * 128 + x) * 4]; };
+        EXPECT_EQ((std::vector<int>{at(4, 32)[0], at(4, 32)[1], at(4, 32)[2]}),
+                  (std::vector<int>{plate.rgba[0], plate.rgba[1], plate.rgba[2]}))
+            << "the plate beside the emblem";
+        const uint8_t* middle = at(64, 32);
+        EXPECT_NE((std::vector<int>{middle[0], middle[1], middle[2]}),
+                  (std::vector<int>{plate.rgba[0], plate.rgba[1], plate.rgba[2]}))
+            << "the emblem over the plate";
+    }
+}
+
+// The screens show the pictures: the village's buildings are their cells (no coloured box
+// with a roof), the unit detail's slots show their kinds without the "Wpn"/"Arm"/"Acc" words
+// and its preview has the card portrait, the stars of the result and dungeon screens are
+// star cells, the opponent card's element plate sits small in front of the leader's icon,
+// the pointer is an arrow with "TAP" beside it, and the story portraits fill their frame.
+TEST(ArtCells, TheScreensShowTheirPicturesNotPlaceholders)
+{
+    const std::filesystem::path prefabs = VANTA_SOURCE_DIR "/content/game/prefabs";
+    const std::string village = Read(prefabs / "UiLayers/VillageSceneNew.txt");
+    for (const char* building : {"village_blacksmith", "village_apothecary", "village_storehouse", "village_toolshed",
+                                 "village_mine", "village_river", "village_farm", "village_forest"})
+        EXPECT_NE(village.find(std::string("mSpriteName \"") + building + "\""), std::string::npos) << building;
+    EXPECT_EQ(village.find("string m_Name \"Roof\""), std::string::npos) << "a flat box with a roof";
+
+    const std::string hub = Read(prefabs / "UiLayers/UIUnitSquadNew.txt");
+    for (const char* word : {"\"Wpn\"", "\"Arm\"", "\"Acc\""})
+        EXPECT_EQ(hub.find(std::string("mText ") + word), std::string::npos) << word;
+    for (const char* slot : {"slot_equip_weapon", "slot_equip_armor", "slot_equip_accessory"})
+        EXPECT_NE(hub.find(std::string("mSpriteName \"") + slot + "\""), std::string::npos) << slot;
+    const std::string portrait = "pptr m_portrait 0 ";
+    const size_t field = hub.find(portrait);
+    ASSERT_NE(field, std::string::npos);
+    EXPECT_NE(std::stol(hub.substr(field + portrait.size())), 0) << "the preview's portrait";
+
+    for (const char* file : {"UiLayers/BattleRewardSceneNew_2.txt", "UiLayers/DungeonConfirmLayer.txt"})
+    {
+        SCOPED_TRACE(file);
+        const std::string text = Read(prefabs / file);
+        EXPECT_NE(text.find("mSpriteName \"star_result\""), std::string::npos);
+    }
+    const auto atlases = Atlases();
+    ASSERT_TRUE(atlases.at("interface").count("star_result"));
+    EXPECT_NE(atlases.at("interface").at("star_result").find(" star"), std::string::npos);
+    ASSERT_TRUE(atlases.at("interface").count("pointer_arrow"));
+    EXPECT_NE(atlases.at("interface").at("pointer_arrow").find(" arrow"), std::string::npos);
+
+    // The pointer: the arrow cell and its label beside it, not over the shaft's line.
+    const std::string pointer = Read(prefabs / "UiLayers/TutorialArrowLayer.txt");
+    EXPECT_NE(pointer.find("mSpriteName \"pointer_arrow\""), std::string::npos);
+    const size_t label = pointer.find("string m_Name \"Label\"");
+    ASSERT_NE(label, std::string::npos);
+    const size_t at = pointer.find("m_LocalPosition ", label);
+    ASSERT_NE(at, std::string::npos);
+    EXPECT_NE(std::stof(pointer.substr(at + 16)), 0.0f) << "TAP beside the arrow, not along it";
+
+    // The arena's opponent card: the element plate (a sprite, which the icon's texture would
+    // draw over) is a small plate clear of the leader's icon, not a lettered box where it is.
+    const std::string arena = Read(VANTA_SOURCE_DIR "/content/game/PVPArenaScene.txt");
+    auto placed = [&](const char* name) {
+        std::array<float, 4> box{}; // x, y, width, height
+        const size_t object = arena.find(std::string("string m_Name \"") + name + "\"");
+        EXPECT_NE(object, std::string::npos) << name;
+        if (object == std::string::npos)
+            return box;
+        const size_t position = arena.find("m_LocalPosition ", object), scale = arena.find("m_LocalScale ", object);
+        std::istringstream(arena.substr(position + 16, 40)) >> box[0] >> box[1];
+        std::istringstream(arena.substr(scale + 13, 40)) >> box[2] >> box[3];
+        return box;
+    };
+    const std::array<float, 4> plate = placed("LevelFrame"), icon = placed("LeaderIcon");
+    EXPECT_GT(icon[2], 0.0f);
+    EXPECT_LT(plate[2], icon[2] * 1.0f) << "narrower than the icon";
+    EXPECT_LT(plate[3], icon[3] / 2) << "a plate, not a box";
+    EXPECT_LE(plate[1] + plate[3] / 2, icon[1] - icon[3] / 2 + 0.01f) << "under the icon, not behind it";
+
+    // The story portraits are large enough to fill the story box's frame pixel for pixel.
+    for (const auto& [name, description] : AtlasLines(VANTA_SOURCE_DIR "/content/game/portraits.txt"))
+    {
+        SCOPED_TRACE(name);
+        std::istringstream words(description);
+        int width = 0, height = 0;
+        words >> width >> height;
+        EXPECT_GE(width, 192);
+        EXPECT_GE(height, 192);
     }
 }
 }

@@ -496,8 +496,9 @@ TEST_F(BootHomeShotsTest, ABootWithoutAnAnswerToItsDailyLoginCheckShowsTheConnec
 
 namespace
 {
-// The splash (the publisher's amber logo) is up for about a second of game time: shown at
-// half a second, gone for the boot scene's title a little after the first second.
+// The splash (the publisher's logo, an amber plate with its emblem over its name) is up
+// for about a second of game time: shown at half a second, gone for the boot scene's title
+// a little after the first second.
 using SplashTimeShotsTest = GameBootFaultsShotsTest;
 
 TEST_F(SplashTimeShotsTest, TheSplashLastsAboutOneSecond)
@@ -507,10 +508,14 @@ TEST_F(SplashTimeShotsTest, TheSplashLastsAboutOneSecond)
     const Image boot = Shot("boot.png");
     ASSERT_EQ(splash.width, 568);
     ASSERT_EQ(boot.width, 568);
-    const uint8_t* logo = splash.AtRoot(0, 0);
-    EXPECT_TRUE(logo[0] > 180 && logo[1] > 130 && logo[2] < 90)
-        << "the amber logo at half a second: " << int(logo[0]) << " " << int(logo[1]) << " " << int(logo[2]);
-    const uint8_t* after = boot.AtRoot(0, 0);
-    EXPECT_FALSE(after[0] > 180 && after[1] > 130 && after[2] < 90) << "the splash is gone at 70 ticks";
+    // The plate beside the emblem, left and right of the view's middle.
+    for (const int x : {-110, 110})
+    {
+        const uint8_t* logo = splash.AtRoot(x, 0);
+        EXPECT_TRUE(logo[0] > 180 && logo[1] > 130 && logo[2] < 90)
+            << "the amber logo at half a second: " << int(logo[0]) << " " << int(logo[1]) << " " << int(logo[2]);
+        const uint8_t* after = boot.AtRoot(x, 0);
+        EXPECT_FALSE(after[0] > 180 && after[1] > 130 && after[2] < 90) << "the splash is gone at 70 ticks";
+    }
 }
 }

@@ -49,12 +49,16 @@ TEST_F(GameUnitHubShotsTest, TheSideMenusUnitButtonOpensTheHubWhereASkillIsRaise
 
     const std::vector<Image> shots = ReadableShots({"home.png", "grid.png", "detail.png", "skills.png", "levelled.png"});
     // The grid's first card (a unit not owned, greyed) and the second card's frame; the
-    // detail page's equipment slot and level-up page button; the skills page's first plus.
+    // detail page's equipment slot (its greyed picture) and level-up page button; the skills
+    // page's first plus.
     EXPECT_TRUE(Near(At(shots[1], 200, 70), 50, 60, 90)) << "the second card's frame";
     const uint8_t* icon = At(shots[1], 120, 110);
     EXPECT_TRUE(icon[0] == icon[1] && icon[1] == icon[2] && icon[0] > 40 && icon[0] < 250)
         << "the first card's icon greyed: " << int(icon[0]) << " " << int(icon[1]) << " " << int(icon[2]);
-    EXPECT_TRUE(Near(At(shots[2], 380, 200), 120, 85, 50)) << "the weapon slot";
+    // The weapon slot shows the kind of piece it takes, greyed while it is empty.
+    const uint8_t* slot = At(shots[2], 380, 200);
+    EXPECT_TRUE(slot[0] == slot[1] && slot[1] == slot[2] && slot[0] > 20)
+        << "the weapon slot's greyed picture: " << int(slot[0]) << " " << int(slot[1]) << " " << int(slot[2]);
     EXPECT_TRUE(Near(At(shots[2], 300, 285), 40, 150, 160)) << "the level-up page button";
     EXPECT_TRUE(Near(At(shots[3], 512, 102), 60, 190, 80)) << "the leader skill's plus";
     EXPECT_TRUE(Near(At(shots[4], 512, 102), 60, 190, 80)) << "still below its cap";

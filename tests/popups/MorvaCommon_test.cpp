@@ -314,10 +314,10 @@ TEST(PlaceholderIcons, TheBundleHoldsEveryNamedIcon)
     for (std::string line; std::getline(in, line);)
         if (line.rfind("  string m_Name \"", 0) == 0)
             names.insert(line.substr(17, line.size() - 18));
-    // Beside the reward icons: the peddler's stand-in for an item without an icon and the icon of
-    // the item group its development offers sell.
+    // Beside the reward icons: the peddler's stand-in for an item without an icon and the icons of
+    // the item groups its development offers sell.
     std::set<std::string> wanted = {"DailyQuest/icon_daily_quest_completed", "Unit/empty_portrait", "ItemIcons/10014",
-                                    "ItemIcons/901"};
+                                    "ItemIcons/901", "ItemIcons/902", "ItemIcons/903"};
     // The seed's achievements' own icons (the achievements screen's rows).
     for (int32_t id = 3101; id <= 3106; ++id)
         wanted.insert("DailyQuest/" + std::to_string(id));

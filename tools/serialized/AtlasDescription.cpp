@@ -212,17 +212,18 @@ bool ParseAtlasDescription(const std::string& text, AtlasDescription& out, std::
                 continue;
             }
             const bool ok =
-                !styled && (extra == "flat" || extra == "oval" || extra == "star" ||
+                !styled && (extra == "flat" || extra == "oval" || extra == "star" || extra == "arrow" ||
                             (extra == "edge" && (in >> s.edge) && s.edge >= 0));
             if (!ok)
             {
-                error = "atlas: sprite '" + s.name + "' needs x y w h r g b a, then at most \"flat\", \"oval\", \"star\" or \"edge <n>\"";
+                error = "atlas: sprite '" + s.name + "' needs x y w h r g b a, then at most \"flat\", \"oval\", \"star\", \"arrow\" or \"edge <n>\"";
                 return false;
             }
             s.flat = extra == "flat" || extra == "oval";
             s.oval = extra == "oval";
             s.star = extra == "star";
-            if (s.star)
+            s.arrow = extra == "arrow";
+            if (s.star || s.arrow)
                 s.flat = false;
             styled = true;
         }
@@ -492,6 +493,48 @@ StarCover StarCoverage(int32_t x, int32_t y, int32_t width, int32_t height, int3
             {
                 ++cover.all;
                 cover.core += InStar(px, py, cx, cy, core) ? 1 : 0;
+            }
+        }
+    return cover;
+}
+
+// The samples (of 4 x 4) of a cell's pixel inside an arrow filling the cell and pointing
+// down (a shaft over the upper half, a head across the lower half with its point on the
+// bottom edge), and inside the same arrow less its rim.
+StarCover ArrowCoverage(int32_t x, int32_t y, int32_t width, int32_t height, int32_t rim)
+{
+    const double w = width, h = height;
+    const double xs[7] = {0.34 * w, 0.66 * w, 0.66 * w, 0.98 * w, 0.5 * w, 0.02 * w, 0.34 * w};
+    const double ys[7] = {0.0, 0.0, 0.5 * h, 0.5 * h, h, 0.5 * h, 0.5 * h};
+    const double inset = std::max(1, rim) * 1.6;
+    auto inside = [&](double px, double py) {
+        bool in = false;
+        for (int i = 0, j = 6; i < 7; j = i++)
+            if ((ys[i] > py) != (ys[j] > py) && px < (xs[j] - xs[i]) * (py - ys[i]) / (ys[j] - ys[i]) + xs[i])
+                in = !in;
+        return in;
+    };
+    // The distance from a point to the outline, for the rim.
+    auto edgeDistance = [&](double px, double py) {
+        double best = 1e30;
+        for (int i = 0, j = 6; i < 7; j = i++)
+        {
+            const double ex = xs[i] - xs[j], ey = ys[i] - ys[j], length = ex * ex + ey * ey;
+            const double k = length > 0 ? std::clamp(((px - xs[j]) * ex + (py - ys[j]) * ey) / length, 0.0, 1.0) : 0.0;
+            const double dx = px - (xs[j] + k * ex), dy = py - (ys[j] + k * ey);
+            best = std::min(best, std::sqrt(dx * dx + dy * dy));
+        }
+        return best;
+    };
+    StarCover cover;
+    for (int sy = 0; sy < 4; ++sy)
+        for (int sx = 0; sx < 4; ++sx)
+        {
+            const double px = x + (sx + 0.5) / 4.0, py = y + (sy + 0.5) / 4.0;
+            if (inside(px, py))
+            {
+                ++cover.all;
+                cover.core += edgeDistance(px, py) >= inset ? 1 : 0;
             }
         }
     return cover;
@@ -853,10 +896,11 @@ std::vector<uint8_t> AtlasPixels(const AtlasDescription& atlas)
                     const double inside = std::clamp((1.0 - (dx * dx + dy * dy)) * 2.0, 0.0, 1.0);
                     p[3] = static_cast<uint8_t>(std::lround(s.rgba[3] * inside));
                 }
-                if (s.star)
+                if (s.star || s.arrow)
                 {
-                    // A star: its rim the border's half-bright colour, clear around it.
-                    const StarCover cover = StarCoverage(x - s.x, y - s.y, s.width, s.height, s.edge);
+                    // A star or an arrow: its rim the border's half-bright colour, clear around it.
+                    const StarCover cover = s.star ? StarCoverage(x - s.x, y - s.y, s.width, s.height, s.edge)
+                                                   : ArrowCoverage(x - s.x, y - s.y, s.width, s.height, s.edge);
                     for (int c = 0; c < 3; ++c)
                         p[c] = static_cast<uint8_t>((s.rgba[c] * cover.core + (s.rgba[c] / 2) * (cover.all - cover.core)) /
                                                     std::max(cover.all, 1));

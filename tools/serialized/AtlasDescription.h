@@ -7,10 +7,11 @@
 // the texture's top edge.
 //
 // Description: "<width> <height>" and then, for each sprite after a ';',
-// "<name> <x> <y> <w> <h> <r> <g> <b> <a> [flat | oval | star | edge <n>] [label <text>]" (channels
+// "<name> <x> <y> <w> <h> <r> <g> <b> <a> [flat | oval | star | arrow | edge <n>] [label <text>]" (channels
 // 0..255; "flat" paints the border in the cell's own colour, "oval" paints a soft-edged
 // ellipse filling the cell (a shadow), "star" a five-pointed star filling the cell with a
-// half-bright rim, clear around it, "edge" makes it n pixels
+// half-bright rim, clear around it, "arrow" likewise an arrow pointing down (its shaft
+// over the cell's upper half, its point on the bottom edge), "edge" makes it n pixels
 // wide; "label" writes the text, printable ASCII without spaces, in white bold
 // DejaVu Sans centred in the cell, sized to fit it). Names are unique;
 // cells lie inside the texture and are at least 1 pixel; the texture is at
@@ -58,6 +59,7 @@ struct AtlasSprite
     bool flat = false;
     bool oval = false; // "oval": an ellipse filling the cell, fading out at its edge (no border)
     bool star = false; // "star": a five-pointed star filling the cell, a half-bright rim, clear outside
+    bool arrow = false; // "arrow": an arrow filling the cell, pointing down, a half-bright rim, clear outside
     int32_t edge = 2; // width of the half-bright border in pixels
     std::string label;
     std::vector<uint8_t> labelCoverage; // width x height, rows from the cell's top; empty without a label

@@ -122,8 +122,10 @@ def card_template(s, parent, menu, scripts):
     defeat, and the fight button (its message carries the button to the menu)."""
     card = parent.add(Node("OpponentTemplate", s.at(CARD_X, FIRST_CARD_Y)))
     card.add(s.sprite("Background", (0, 0, 2), (264, 40), 1, (0.22, 0.27, 0.45, 1), local=True))
-    icon = card.add(s.kit.texture("LeaderIcon", (-112 * U, 0, -1), (32 * U, 32 * U), 3))
-    thumb = card.add(s.sprite("LevelFrame", (-112, 0, 1), (36, 36), 2, (0.9, 0.8, 0.3, 1), local=True))
+    # The leader's icon and, under it, the element's level plate (a texture draws over the
+    # card's sprites, so the plate keeps clear of it).
+    icon = card.add(s.kit.texture("LeaderIcon", (-112 * U, 4 * U, -1), (28 * U, 28 * U), 3))
+    thumb = card.add(s.sprite("LevelFrame", (-112, -15), (24, 9), 4, sprite="thumbnail_lvl_label_earth", local=True))
     name = card.add(s.label("Name", "", (-66, 8), 12, 4, TITLE, local=True))
     level = card.add(s.label("Level", "", (-70, -8), 10, 4, SOFT, local=True))
     rank = card.add(s.label("Rank", "", (-28, -8), 9, 4, SOFT, local=True))

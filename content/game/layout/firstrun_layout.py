@@ -491,14 +491,17 @@ def write_arrow():
                           '  bool m_includeChildren 0\n  align' % (box.id, function, trigger))))
     yellow = (1, 0.85, 0.2, 1)
     normal = box.add(Node('ArrowNormal', (0, 0, 0)))
-    normal.add(k.sprite('Shaft', 'white', (0, 52, -1), (10, 34), 20, yellow, home=False))
-    normal.add(k.sprite('Head', 'white', (0, 36, -1), (22, 8), 20, yellow, home=False))
-    normal.add(k.label('Label', 'TAP', (0, 80, -1), 12, 22, yellow))
+    # The arrow stands over the target, its point 26 units above the target's middle, just
+    # outside a door (the layer turns the whole pointer by its direction), and "TAP" beside
+    # its shaft (the layer keeps the label upright and beside it whatever the direction).
+    normal.add(k.sprite('Arrow', 'pointer_arrow', (0, 41, -1), (22, 30), 20, home=False))
+    normal.add(k.label('Label', 'TAP', (28, 41, -1), 12, 22, yellow))
     swipes = []
     for name in ('ArrowSwipeTrevask', 'ArrowSwipe'):
         swipe = box.add(Node(name, (0, 0, 0), active=False))
-        swipe.add(k.sprite('Shaft', 'white', (0, 52, -1), (10, 40), 20, yellow, home=False))
-        swipe.add(k.sprite('Head', 'white', (0, 74, -1), (22, 8), 20, yellow, home=False))
+        # The arrow cell turned half round: it points up, the way to swipe.
+        up = swipe.add(k.sprite('Arrow', 'pointer_arrow', (0, 58, -1), (22, 40), 20, home=False))
+        up.rot = (0, 0, 1, 0)
         # Beside the shaft, below the dialogue box that the battle shows over the field.
         swipe.add(k.label('Label', 'SWIPE UP', (-40, 45, -1), 12, 22, yellow))
         swipes.append(swipe)
@@ -511,7 +514,8 @@ def write_arrow():
     assert w.next <= S_PROJECT_BOX, w.next
     out = header(['The tutorial\'s pointing arrow (UiLayers/TutorialArrowLayer, TutorialArrowLayerHandler): under',
                   'the layer\'s camera a touch box (ProjectCollisionBox) that goes over the target and passes',
-                  'its touches on, with a yellow arrow and "TAP" over it, or "SWIPE UP" for a swipe.'],
+                  'its touches on, with a yellow arrow pointing at it and "TAP" beside the arrow, or "SWIPE UP"',
+                  'for a swipe.'],
                  ARROW_BASE, ARROW_BASE + 99)
     w.emit(root, out)
     out += ['object %d RiziScript' % S_PROJECT_BOX, '  string m_Name "ProjectCollisionBox"', '  string m_Script ""',

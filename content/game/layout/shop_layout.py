@@ -41,11 +41,26 @@ CELLS = [('gem1', 0, 0, 32, 32, 90, 170, 230, 'label 1')] + [
     ('icon_coin_arena', 32, 96, 16, 16, 240, 130, 40, 'label A'),
     ('premium_gems', 48, 96, 16, 16, 90, 200, 250, 'label G'),
     ('gold_coins', 64, 96, 16, 16, 240, 200, 40, 'label C'),
-]
+    # The village's buildings: with the art set the set's village houses and scenery standing
+    # alone (no tile behind them), else a card of the building's colour and name; each in a
+    # cell of its own with room around it.
+] + [('village_%s' % name, 2 + 64 * (i % 4), 130 + 64 * (i // 4), 60, 60, r, g, b,
+      'label %s image %s' % (caption, picture))
+     for i, (name, caption, r, g, b, picture) in enumerate([
+         ('blacksmith', 'Smithy', 140, 90, 75, 'terrain/village/dwarven.png'),
+         ('apothecary', 'Herbs', 75, 140, 100, 'terrain/village/elven.png'),
+         ('storehouse', 'Store', 115, 100, 150, 'terrain/village/human.png'),
+         ('toolshed', 'Tools', 150, 125, 75, 'terrain/village/hut.png'),
+         ('mine', 'Mine', 100, 100, 115, 'scenery/mine-abandoned.png'),
+         ('river', 'River', 65, 115, 190, 'terrain/village/coast.png'),
+         ('farm', 'Farm', 140, 150, 65, 'scenery/windmill-01.png'),
+         ('forest', 'Forest', 50, 125, 65, 'terrain/village/log-cabin.png')])] + [
+    # The mark over a resource building whose goods wait to be collected.
+    ('village_collect', 82, 98, 28, 28, 240, 210, 70, 'image icons/bag.png')]
 
 
 def atlas_line():
-    parts = ['256 128']
+    parts = ['256 256']
     for c in CELLS:
         s = '%s %d %d %d %d %d %d %d 255' % c[:8]
         if len(c) > 8 and c[8]:

@@ -245,7 +245,7 @@ def social_friend_info_popup():
         f["unitLevel"] = panel.add(s.label("UnitLevel", "", wp.vp(400, 165), 12, 3))
         f["unitClass"] = panel.add(s.label("UnitClass", "", wp.vp(400, 185), 12, 3))
         stars = panel.add(Node("Stars", wp.vp(370, 207, z=-1)))
-        f["star"] = stars.add(s.sprite("Star", (0, 0, 0), (14, 14), 5, sprite="symC"))
+        f["star"] = stars.add(s.sprite("Star", (0, 0, 0), (14, 14), 5, sprite="star_result"))
         buttons = (("add", "ADD", 284, "OnAddClicked"), ("ok", "OK", 284, "OnOkClicked"),
                    ("favourite", "FAVOURITE", 200, "OnFavouriteClicked"),
                    ("unfavourite", "UNFAVOURITE", 200, "OnUnfavouriteClicked"),

@@ -42,6 +42,10 @@ CELLS = [
     ('btn_sort', 0, 136, 56, 24, 70, 110, 170), ('btn_close_hub', 56, 136, 32, 32, 200, 60, 60, 'label X'),
     ('tap_summon', 88, 136, 48, 16, 240, 220, 120, 'flat'), ('divider_line', 136, 136, 32, 4, 120, 130, 170, 'flat'),
     ('cell_divider_light_9Parts', 168, 136, 48, 16, 70, 85, 130), ('cell_divider_dark_9Parts', 168, 152, 48, 16, 40, 50, 90),
+    # The detail page's three equipment slots, each showing the kind it takes (with the art
+    # set a greyed weapon, armour and ring: content/game/art/interface.txt).
+    ('slot_equip_weapon', 0, 172, 40, 40, 120, 85, 50), ('slot_equip_armor', 44, 172, 40, 40, 120, 85, 50),
+    ('slot_equip_accessory', 88, 172, 40, 40, 120, 85, 50),
 ]
 
 
@@ -348,7 +352,8 @@ def write_hub():
     equip, worn = [], []
     for i, (fn, x) in enumerate((('OnWeaponButtonClicked', 380), ('OnArmorButtonClicked', 440),
                                  ('OnAccesoryButtonClicked', 500))):
-        b, _ = button(detail, 'Eq%d' % (i + 1), 'slot_equip', vp(x, 200), (44, 44), root, fn, ('Wpn', 'Arm', 'Acc')[i])
+        b, _ = button(detail, 'Eq%d' % (i + 1), ('slot_equip_weapon', 'slot_equip_armor', 'slot_equip_accessory')[i],
+                      vp(x, 200), (44, 44), root, fn, None)
         equip.append(b)
         # The worn piece's icon over the slot, shown by the viewer while the unit wears one.
         worn.append(b.add(texture('Worn', (0, 0, -2), (36, 36), 7)))
@@ -473,7 +478,9 @@ def write_hub():
     root.comps.insert(0, handler)
     # The viewer beside the handler: the unit's name, level, rank, power and stars in the
     # preview panel, its worn pieces on the detail page's slots.
-    display, _ = viewer(preview, (140, 100), worn)
+    # The unit's card portrait under its stars, at the foot of the preview panel.
+    portrait = preview.add(texture('Portrait', vp(140, 240), (56, 56), 3))
+    display, _ = viewer(preview, (140, 100), worn, portrait)
     root.comps.insert(1, display)
     level_page_content(level_page, level_page_title, handler)
     w = Writer(BASE + 100, BASE + 999)
@@ -831,10 +838,10 @@ def toggled_button(parent, name, sprite_name, pos, size, target, function, capti
     return b, cap
 
 
-def viewer(node, at, equip=()):
+def viewer(node, at, equip=(), portrait=None):
     """The single-unit viewer's texts under node from view point at: name, class, the level
     caption and value, the rank, the power, the four stat captions in two columns and the
-    stars; and the equipment slots given."""
+    stars; the equipment slots given and the unit's card portrait (a texture widget), if any."""
     x, y = at
     name = node.add(label('UnitName', '', vp(x, y), 15, 12, (1, 0.9, 0.4, 1)))
     klass = node.add(label('UnitClass', '', vp(x, y + 16), 10, 12, (0.75, 0.8, 1, 1)))
@@ -852,7 +859,7 @@ def viewer(node, at, equip=()):
     # The viewer's serialized fields in order.
     fields = [('bool', 'm_showElementFx', False), ('bool', 'm_showBonusPercent', False)] + [
         ('comp', 'm_equipSlot%d' % (i + 1), first(equip[i]) if equip else None) for i in range(3)] + [
-        ('comp', 'm_portrait', None), ('comp', 'm_labelClassType', first(klass)),
+        ('comp', 'm_portrait', first(portrait) if portrait else None), ('comp', 'm_labelClassType', first(klass)),
         ('comp', 'm_labelStatLevel', first(level_value)), ('comp', 'm_labelRank', first(rank)),
         ('comp', 'm_labelTotalPower', first(power)), ('golist', 'm_objStar', star_objs),
         ('comp', 'm_labelUnitName', first(name)), ('comp', 'm_imgElement', None),

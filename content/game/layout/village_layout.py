@@ -11,7 +11,8 @@ UiLayers/EvoCombineItemPopup (confirm (340, 250)), UiLayers/CraftBuildingUpgrade
 UiLayers/ResourceBuildingUpgradePopup (BuildingUpgradePopupHandler; confirm (340, 250)),
 UiLayers/ResourcePopup (the four resource rows), UiLayers/ItemSellSuccessPopup, UiLayers/CraftItemPopup
 (craft (340, 250)) and UiLayers/Village_Craft_Popup.
-The buildings are placeholder art: a coloured block with the building's name. Each prefab
+The buildings are pictures of the shop atlas (with the art set its village houses and scenery)
+over the building's name. Each prefab
 carries its handlers' script objects at the end of its block.
 Run from anywhere: python3 content/game/layout/village_layout.py"""
 import pathlib
@@ -56,11 +57,11 @@ def action(target, function):
                     '  bool m_includeChildren 0\n  align' % (target.id, function))
 
 
-def labelled_block(s, parent, name, caption, at, size, color, root, function, z=-2):
-    """A placeholder building: a coloured block with its caption, tapped as a button."""
+def labelled_block(s, parent, name, caption, at, size, picture, root, function, z=-2):
+    """A building: its picture (a cell of the shop atlas) over its caption, tapped as a button."""
     b = parent.add(s.kit.button(name, wp.vp(*at, z=z), size, root, function))
-    b.add(s.sprite("Art", (0, 0, 0), size, 2, color, sprite="white"))
-    b.add(s.sprite("Roof", (0, size[1] / 2 - 6, -0.5), (size[0] + 8, 12), 3, (0.45, 0.25, 0.15, 1), sprite="white"))
+    side = min(size)
+    b.add(s.icon("Art", picture, (0, 0, 0), (side, side), 2))
     b.add(s.label("Name", caption, (0, -size[1] / 2 - 8, -1), 10, 6))
     return b
 
@@ -69,14 +70,14 @@ def labelled_block(s, parent, name, caption, at, size, color, root, function, z=
 
 VILLAGE_SCRIPTS = [('VillageUIHandler', VILLAGE, MORVA), ('ResourceBuildingHandler', VILLAGE, MORVA),
                    ('LayerCloseButton', 'UI', MORVA)]
-CRAFT = [("BlackSmith", "Blacksmith", (120, 150), "onBlacksmithLayer", (0.55, 0.35, 0.3, 1)),
-         ("Apothecary", "Apothecary", (220, 150), "onApothecaryLayer", (0.3, 0.55, 0.4, 1)),
-         ("ItemStoreHouse", "Storehouse", (320, 150), "onitemStoreHouseClicked", (0.45, 0.4, 0.6, 1)),
-         ("MaterialStoreHouse", "Tool shed", (420, 150), "onMaterialStoreHouseClicked", (0.6, 0.5, 0.3, 1))]
-RESOURCES = [("Mine", "Mine", 1, (100, 250), "onMineClicked", (0.4, 0.4, 0.45, 1)),
-             ("River", "River", 2, (200, 250), "onRiverClicked", (0.25, 0.45, 0.75, 1)),
-             ("Farm", "Farm", 3, (300, 250), "onFarmClicked", (0.55, 0.6, 0.25, 1)),
-             ("Forest", "Forest", 4, (400, 250), "onForestClicked", (0.2, 0.5, 0.25, 1))]
+CRAFT = [("BlackSmith", "Blacksmith", (120, 150), "onBlacksmithLayer", "village_blacksmith"),
+         ("Apothecary", "Apothecary", (220, 150), "onApothecaryLayer", "village_apothecary"),
+         ("ItemStoreHouse", "Storehouse", (320, 150), "onitemStoreHouseClicked", "village_storehouse"),
+         ("MaterialStoreHouse", "Tool shed", (420, 150), "onMaterialStoreHouseClicked", "village_toolshed")]
+RESOURCES = [("Mine", "Mine", 1, (100, 250), "onMineClicked", "village_mine"),
+             ("River", "River", 2, (200, 250), "onRiverClicked", "village_river"),
+             ("Farm", "Farm", 3, (300, 250), "onFarmClicked", "village_farm"),
+             ("Forest", "Forest", 4, (400, 250), "onForestClicked", "village_forest")]
 
 
 def village(base=10000, size=400):
@@ -89,24 +90,24 @@ def village(base=10000, size=400):
         panel.add(s.sprite("Road", wp.vp(284, 200, 9), (540, 16), 0, (0.62, 0.52, 0.36, 1), sprite="white"))
         # The gold bar sits under the status bar's strip.
         panel.add(s.sprite("GoldBar", wp.vp(470, 56, 1), (150, 24), 1, (0.1, 0.12, 0.22, 0.9), sprite="white"))
-        panel.add(s.label("GoldIcon", "[F0C828]G[FFFFFF]", wp.vp(412, 56), 14, 5))
+        panel.add(s.icon("GoldIcon", "gold_coins", wp.vp(412, 56), (16, 16), 5))
         gold = panel.add(s.label("Gold", "0", wp.vp(480, 56), 14, 5, TITLE))
         blocks = {}
-        for name, caption, at, function, color in CRAFT:
+        for name, caption, at, function, picture in CRAFT:
             # The flights of collected materials run at z -10 (the resource buildings set their
             # path there) and end on the item house's centre: its flat collider lies in that plane.
             z = -10 if name == "ItemStoreHouse" else -2
-            blocks[name] = labelled_block(s, panel, name, caption, at, (70, 56), color, root, function, z)
+            blocks[name] = labelled_block(s, panel, name, caption, at, (70, 56), picture, root, function, z)
         house = blocks["ItemStoreHouse"]
         # The flight path of the collected materials: up from the resource row and over to the house.
         path = panel.add(Node("DropPath"))
         points = [path.add(Node("Point%d" % i, wp.vp(x, y, -10))) for i, (x, y) in
                   enumerate([(250, 220), (290, 190), (320, 150)])]
         buildings = {}
-        for name, caption, bid, at, tap, color in RESOURCES:
-            b = labelled_block(s, panel, name, caption, at, (64, 48), color, root, tap)
+        for name, caption, bid, at, tap, picture in RESOURCES:
+            b = labelled_block(s, panel, name, caption, at, (64, 48), picture, root, tap)
             # The collect mark is no label: the screen names every label of a building.
-            ready = b.add(s.sprite("Collect", (0, 36, -2), (14, 14), 7, (1, 0.88, 0.25, 1), sprite="white"))
+            ready = b.add(s.icon("Collect", "village_collect", (0, 36, -2), (18, 18), 7))
             b.comp(Comp('Behaviour', (0, wp.S_BUTTONACTION), action(b, "OnCollectClick")))
             b.comp(Comp('Behaviour', (0, scripts['ResourceBuildingHandler']), (lambda ready=ready, bid=bid: (
                 '  int32 m_level 1\n  int32 m_buildID %d\n  string m_strName ""\n  pptr m_resourceCollectionFX 0 %d\n'

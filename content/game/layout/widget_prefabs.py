@@ -76,7 +76,8 @@ class Writer:
         out.append('  bool m_IsActive %d' % (1 if n.active else 0))
         out.append('object %d Transform' % n.tid)
         out.append('  pptr m_GameObject 0 %d' % n.id)
-        out.append('  quaternion m_LocalRotation 0 0 0 1')
+        # A node may carry a turn of its own (`rot`, a quaternion x y z w); most stand unturned.
+        out.append('  quaternion m_LocalRotation %s' % ' '.join(fmtf(float(v)) for v in getattr(n, 'rot', (0, 0, 0, 1))))
         out.append('  vector3 m_LocalPosition %s' % ' '.join(fmtf(float(v)) for v in n.pos))
         out.append('  vector3 m_LocalScale %s' % ' '.join(fmtf(float(v)) for v in n.scale))
         out.append('  int32 m_Children %d' % len(n.children))

@@ -451,6 +451,9 @@ public:
     // Developer grant: item and unit limits 300, friend limit 100.
     void IncreaseAllLimits_DEBUG();
     void SetPlayerAvatar(int32_t unitID);
+    // The unit kind the profile pictures show: the chosen avatar, or, while the player has
+    // chosen none (0, as every new player starts), the current squad's leader; 0 without one.
+    int32_t GetShownAvatarID();
     // 1 where the level spans no experience.
     float GetCurrentExpPercent();
     void SetConfiguration();

@@ -346,6 +346,11 @@ void GamePlayer::SetPlayerAvatar(int32_t unitID)
     set_IsDirty(true);
 }
 
+int32_t GamePlayer::GetShownAvatarID()
+{
+    return player_avatar_id != 0 ? player_avatar_id : static_cast<int32_t>(GetCurrentLeaderUnitID());
+}
+
 float GamePlayer::GetCurrentExpPercent()
 {
     // At the top level the span is 0: the bar shows full rather than NaN.

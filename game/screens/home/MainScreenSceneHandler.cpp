@@ -377,7 +377,7 @@ void MainScreenSceneHandler::UpdateUnitImage()
         return;
     Ref<UlviBase::SeriesTasks> load = objrt::New<UlviBase::SeriesTasks>(Ref<VE::RiziBehaviour>(this));
     load->addTask(Ref<System::Collections::IEnumerator>(
-        MorvaCommon::SetUnitIconTextureCoroutine(m_imgPlayerIcon, player->player_avatar_id)));
+        MorvaCommon::SetUnitIconTextureCoroutine(m_imgPlayerIcon, player->GetShownAvatarID())));
     load->Start();
 }
 

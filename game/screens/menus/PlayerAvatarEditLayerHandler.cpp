@@ -6,6 +6,7 @@
 #include "game/base/Service.h"
 #include "game/battle/data/MorvaCommon.h"
 #include "game/content/MorvaExtensions.h"
+#include "game/content/UnitAssetService.h"
 #include "game/data/meta/GameMetaManager.h"
 #include "game/data/player/GamePlayer.h"
 #include "game/data/records/PlayableUnitRecords.h"
@@ -170,6 +171,13 @@ void PlayerAvatarEditItemHandler::PopulateData(int32_t index)
     if (Alive(m_imgIcon))
     {
         m_iconTasks = objrt::New<UlviBase::SeriesTasks>(Ref<VantaEngine::RiziBehaviour>(this));
+        // The grid offers every unit kind, most of them not the player's: a thumbnail nothing
+        // has fetched yet is fetched first.
+        Ref<UnitAssetService> assets = UlviBase::Service::Get<UnitAssetService>();
+        const uint32_t id = static_cast<uint32_t>(m_unitID);
+        if (assets && m_unitID > 0 && !VantaEngine::Object::op_Implicit(assets->getAsset(id, UNIT_ASSET_TYPE::THUMB)))
+            m_iconTasks->addTask(Ref<System::Collections::IEnumerator>(
+                assets->loadSingleUnitFlow(id, static_cast<int32_t>(UNIT_ASSET_TYPE::THUMB))));
         m_iconTasks->addTask(
             Ref<System::Collections::IEnumerator>(MorvaCommon::SetUnitIconTextureCoroutine(m_imgIcon, m_unitID)));
         m_iconTasks->Start();

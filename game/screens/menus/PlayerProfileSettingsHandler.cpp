@@ -179,7 +179,7 @@ void PlayerProfileSettingsHandler::ReloadAvatar()
         return;
     m_avatarTasks = objrt::New<UlviBase::SeriesTasks>(Ref<VantaEngine::RiziBehaviour>(this));
     m_avatarTasks->addTask(Ref<System::Collections::IEnumerator>(
-        MorvaCommon::SetUnitIconTextureCoroutine(m_avatarImage, player->player_avatar_id)));
+        MorvaCommon::SetUnitIconTextureCoroutine(m_avatarImage, player->GetShownAvatarID())));
     m_avatarTasks->Start();
 }
 

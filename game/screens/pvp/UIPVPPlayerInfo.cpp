@@ -3,6 +3,7 @@
 #include "api/services/Debug.h"
 #include "game/base/Service.h"
 #include "game/battle/data/MorvaCommon.h"
+#include "game/content/UnitAssetService.h"
 #include "game/data/meta/GameConstant.h"
 #include "game/data/meta/GameMetaManager.h"
 #include "game/data/player/GamePlayer.h"
@@ -106,13 +107,33 @@ int32_t UIPVPPlayerInfo::ShownUnit()
     return m_opponentData->GetFirstUnitID();
 }
 
+namespace
+{
+// An opponent's units are not the player's: nothing has fetched their thumbnails, so the
+// icon's bundle is fetched first when it is missing (as the rankings' rows do), then set.
+objrt::Coro FetchThumbThenSetIcon(Ref<VE::RiziBehaviour> host, Ref<UITexture> texture, int32_t unit)
+{
+    Ref<UnitAssetService> assets = UlviBase::Service::Get<UnitAssetService>();
+    const uint32_t id = static_cast<uint32_t>(unit);
+    if (assets && unit > 0 && !VE::Object::op_Implicit(assets->getAsset(id, UNIT_ASSET_TYPE::THUMB)))
+        co_yield Ref<System::Object>(
+            VantaExtensions::CoroutineExtensions::StartTask(
+                host, Ref<System::Collections::IEnumerator>(
+                          assets->loadSingleUnitFlow(id, static_cast<int32_t>(UNIT_ASSET_TYPE::THUMB))))
+                ->get_UntilDone());
+    if (Alive(host) && Alive(texture))
+        co_yield Ref<System::Object>(
+            VantaExtensions::CoroutineExtensions::StartTask(host, MorvaCommon::SetUnitIconTextureCoroutine(texture, unit))
+                ->get_UntilDone());
+}
+}
+
 void UIPVPPlayerInfo::SetUnitIcon()
 {
     const int32_t unit = ShownUnit();
     Ref<VE::GameObject> root = get_transform()->get_root()->get_gameObject();
     if (Ref<VE::RiziBehaviour> host = root->GetComponent<VE::RiziBehaviour>(); Alive(host) && Alive(m_imgPlayerIcon))
-        VantaExtensions::CoroutineExtensions::StartTask(host,
-                                                        MorvaCommon::SetUnitIconTextureCoroutine(m_imgPlayerIcon, unit));
+        VantaExtensions::CoroutineExtensions::StartTask(host, FetchThumbThenSetIcon(host, m_imgPlayerIcon, unit));
     if (Alive(m_spriteLevelThumb))
         MorvaCommon::SetUnitLevelThumb(m_spriteLevelThumb, static_cast<uint32_t>(unit));
 }

@@ -155,4 +155,20 @@ TEST_F(SquadsTest, TheAllyTakesItsSlotInTheLineUp)
     EXPECT_EQ(LineUp(), (std::vector<int64_t>{3, -1, 7, -1, -1, -1}));
     EXPECT_EQ(Logged("The ally slot 6 lies past"), 1);
 }
+
+// The profile pictures show the chosen avatar; a player who has chosen none (a new player's
+// 0) sees the current squad's leader, and nothing without one.
+TEST_F(SquadsTest, TheShownAvatarIsTheChosenOneElseTheSquadLeader)
+{
+    EXPECT_EQ(Player()->player_avatar_id, 0);
+    EXPECT_EQ(Player()->GetShownAvatarID(), 0) << "no avatar and no leader";
+    Stored(3);
+    Stored(7);
+    Player()->ChangeFormation(0, Squad({3, 7, 0, 0, 0, 0}));
+    Player()->curr_leader_unit->set_Item(0, 7);
+    EXPECT_EQ(Player()->GetShownAvatarID(), 107) << "the leader's kind, not its database id";
+    Player()->SetPlayerAvatar(103);
+    EXPECT_EQ(Player()->GetShownAvatarID(), 103);
+    EXPECT_EQ(Player()->player_avatar_id, 103) << "showing the leader never stores it";
+}
 }
