@@ -98,6 +98,10 @@ public:
     // ExecuteQuery's path, with its exceptions; an open connection of this object
     // sends the query there too.
     objrt::Ref<DataTable> ExecuteLookup(objrt::Ref<System::String> query, objrt::Ref<Values> values);
+    // The first row's first value of ExecuteLookup's answer, without building the table:
+    // false (and a null cell) when the answer has no row or no column. Errors as there.
+    bool LookupFirstCell(objrt::Ref<System::String> query, objrt::Ref<Values> values,
+                         objrt::Ref<System::Object>& cell);
     // Closes the lookups' kept connection (a database about to be replaced or removed).
     static void CloseKeptLookups();
 
@@ -109,6 +113,9 @@ public:
     void FinalizeStatement(void* statement); // the managed "Finalize"
 
 private:
+    // The lookups' kept statement prepared for the query, its connection opened or
+    // checked; null when the lookup takes ExecuteQuery's path.
+    void* KeptLookupStatement(objrt::Ref<System::String> query);
     // Closes the statement and the connection, then raises.
     [[noreturn]] void Fail(void* statement, const char* message);
 };
