@@ -61,6 +61,24 @@ class SqliteDatabase : public System::Object
     OBJRT_CLASS(SqliteDatabase, System::Object)
 
 public:
+// The database library's header defines these names as macros: a source that includes it
+// before this one (one compiled together with others) still declares the members.
+#pragma push_macro("SQLITE_OK")
+#undef SQLITE_OK
+#pragma push_macro("SQLITE_ROW")
+#undef SQLITE_ROW
+#pragma push_macro("SQLITE_DONE")
+#undef SQLITE_DONE
+#pragma push_macro("SQLITE_INTEGER")
+#undef SQLITE_INTEGER
+#pragma push_macro("SQLITE_FLOAT")
+#undef SQLITE_FLOAT
+#pragma push_macro("SQLITE_TEXT")
+#undef SQLITE_TEXT
+#pragma push_macro("SQLITE_BLOB")
+#undef SQLITE_BLOB
+#pragma push_macro("SQLITE_NULL")
+#undef SQLITE_NULL
     static constexpr int32_t SQLITE_OK = 0;
     static constexpr int32_t SQLITE_ROW = 100;
     static constexpr int32_t SQLITE_DONE = 101;
@@ -69,6 +87,14 @@ public:
     static constexpr int32_t SQLITE_TEXT = 3;
     static constexpr int32_t SQLITE_BLOB = 4;
     static constexpr int32_t SQLITE_NULL = 5;
+#pragma pop_macro("SQLITE_OK")
+#pragma pop_macro("SQLITE_ROW")
+#pragma pop_macro("SQLITE_DONE")
+#pragma pop_macro("SQLITE_INTEGER")
+#pragma pop_macro("SQLITE_FLOAT")
+#pragma pop_macro("SQLITE_TEXT")
+#pragma pop_macro("SQLITE_BLOB")
+#pragma pop_macro("SQLITE_NULL")
     using Values = objrt::Array<objrt::Ref<System::Object>>;
 
     objrt::Bool CanExQuery;
