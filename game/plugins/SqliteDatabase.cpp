@@ -262,6 +262,23 @@ void Bind(sqlite3_stmt* statement, int index, System::Object* value, const char*
     else
         error = "A query value must be null, a number, a boolean, a string or a byte array.";
 }
+
+// Binds the values to the statement's parameters in order: false when their counts
+// differ or a value cannot be bound (the ordinary path raises the error).
+bool BindAll(sqlite3_stmt* statement, const Ref<SqliteDatabase::Values>& values)
+{
+    const int32_t count = values ? values->Length() : 0;
+    if (count != sqlite3_bind_parameter_count(statement))
+        return false;
+    for (int32_t i = 0; i < count; ++i)
+    {
+        const char* error = nullptr;
+        Bind(statement, i + 1, (*values)[i].Raw(), error);
+        if (error != nullptr)
+            return false;
+    }
+    return true;
+}
 }
 
 void SqliteException::ctor(Ref<String> message)
@@ -512,14 +529,7 @@ Ref<DataTable> SqliteDatabase::ExecuteLookup(Ref<String> query, Ref<Values> valu
     const String* only = sqlite3_bind_parameter_count(statement) == 1 ? OnlyText(values) : nullptr;
     if (only != nullptr && kept.absent.find(only->View()) != kept.absent.end())
         return EmptyTable(statement);
-    const int32_t count = values ? values->Length() : 0;
-    bool bound = count == sqlite3_bind_parameter_count(statement);
-    for (int32_t i = 0; bound && i < count; ++i)
-    {
-        const char* error = nullptr;
-        Bind(statement, i + 1, (*values)[i].Raw(), error);
-        bound = error == nullptr;
-    }
+    const bool bound = BindAll(statement, values);
     int step = SQLITE_DONE;
     Ref<DataTable> table = bound ? ReadRows(statement, step) : nullptr;
     const bool done = bound && step == SQLITE_DONE;
@@ -550,14 +560,7 @@ bool SqliteDatabase::LookupFirstCell(Ref<String> query, Ref<Values> values, Ref<
         const String* only = sqlite3_bind_parameter_count(statement) == 1 ? OnlyText(values) : nullptr;
         if (only != nullptr && kept.absent.find(only->View()) != kept.absent.end())
             return false;
-        const int32_t count = values ? values->Length() : 0;
-        bool bound = count == sqlite3_bind_parameter_count(statement);
-        for (int32_t i = 0; bound && i < count; ++i)
-        {
-            const char* error = nullptr;
-            Bind(statement, i + 1, (*values)[i].Raw(), error);
-            bound = error == nullptr;
-        }
+        const bool bound = BindAll(statement, values);
         bool found = false;
         int step = SQLITE_DONE;
         if (bound)
