@@ -14,6 +14,7 @@ const char* const kHeading = "Game base library relative to its baseline:";
 const std::map<std::string, std::string> kBaselines = {
     {"TaskStep/1000_running_tasks", "Baseline/TaskStep/1000_bare_coroutines"},
     {"QuestWave/18", "Baseline/QuestWave/18_plain_action_lists"},
+    // Target 0.2 or more (bench/game_battle_flow.cpp).
     {"QuestBattle/three_waves/iterations:3", "Baseline/QuestBattle/three_waves_frames_without_the_battle/iterations:3"},
     {"StringEncryption/64KB_encrypt_decrypt", "Baseline/StringEncryption/evp_3des_cfb8_two_passes"},
     {"SqliteLookup/one_key_through_the_wrapper", "Baseline/SqliteLookup/one_key_raw_sqlite3"},

@@ -296,7 +296,8 @@ BENCHMARK(bench_flow::BM_Baseline_QuestWave)->Name("Baseline/QuestWave/18_plain_
 // fought on auto by the new player's three units from the quest controller's
 // start to its end, headless. The baseline plays as many frames of the same scene
 // with the battle manager inactive: the ratio is the frames' share of the battle's
-// wall time.
+// wall time. Target 0.2 or more: the battle's own work (its tasks, the units' turns,
+// skills, hits and their effects) costs at most four times the frames it runs in.
 
 namespace bench_quest
 {

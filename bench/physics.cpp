@@ -7,7 +7,9 @@
 // hits, the velocity and the transform write-back), beside three capsule sweeps a move
 // made directly on the same ground and walls in a Bullet world of its own, its tree
 // rebuilt once filled and each sweep stopped the skin width short of what it met (the
-// floor of collide-and-slide: up, along, down); and
+// floor of collide-and-slide: up, along, down; target 0.8 or more: the controller's
+// own work, the hits, the velocity and the write-back, cost at most a quarter of the
+// sweeps); and
 // one fixed step of a 32 x 32 interactive cloth with its write-back into the drawing
 // buffers, beside Bullet's step of a world holding the same soft body built directly; and
 // building a 129 x 129 and a 255 x 255 interactive cloth, the larger against the smaller.
@@ -560,7 +562,7 @@ int main(int argc, char** argv)
         "Bullet's rayTest on the same world, and bodies per second of one fixed step of 500 awake boxes resting "
         "on the ground with contacts, messages and write-back, relative to Bullet's step of the same world "
         "(higher is faster), and moves per second of 100 character controllers walking into walls, relative to "
-        "three capsule sweeps a move made directly, and cloth vertices per second of one fixed step of a 32 x 32 "
+        "three capsule sweeps a move made directly (target 0.8 or more), and cloth vertices per second of one fixed step of a 32 x 32 "
         "interactive cloth with its write-back, relative to Bullet's step of the same soft body built directly, "
         "and the same cloth colliding with itself relative to it, and vertices per second of building a 255 x 255 "
         "interactive cloth relative to a 129 x 129 one (near 1 when the build grows as n log n):",

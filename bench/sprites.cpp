@@ -610,7 +610,9 @@ void BM_Baseline_TileMapQuads(benchmark::State& state)
 
 // One 32 x 32 chunk of solid unit boxes with single-tile holes scattered through it
 // (about one tile in 21, each hole an outline of its own), its 2D colliders built: outlines gathered, welded, shared sides removed and
-// the rest joined into edge colliders, which the chunk keeps across builds.
+// the rest joined into edge colliders, which the chunk keeps across builds. Target 0.3
+// or more of the outline walked directly (below): the build's welding and its checks of
+// the outlines cost at most twice the walk and the colliders' own set-up.
 constexpr int kColliderChunk = 32;
 
 bool Hole(int x, int y)
@@ -1074,7 +1076,7 @@ int main(int argc, char** argv)
          {"TextCommit/200", "Baseline/TextCommit/plain_32_glyph_quads_into_200_meshes"},
          {"StaticBatch/500", "Baseline/StaticBatch/plain_660_quads_into_one_mesh_of_2_submeshes"},
          {"TileMapBuild/64x64", "Baseline_TileMapQuads/64x64"},
-         {"TileColliders2D/32x32", "Baseline_TileOutlineEdges2D/32x32"},
+         {"TileColliders2D/32x32", "Baseline_TileOutlineEdges2D/32x32"}, // target 0.3 or more
          {"UIKitInput/5_touches/manual_time", "Baseline_UIKitRaycasts/5_touches/manual_time"},
          {"LayoutReshape/100", "Baseline_SpriteReshape/100"}});
     return 0;

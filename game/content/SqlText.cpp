@@ -61,13 +61,22 @@ void ReplaceAll(std::string& text, std::string_view from, std::string_view to)
 }
 
 // The lookup statement of the current language, the key bound as its parameter.
-Ref<DataTable> Query(const Ref<String>& key)
+Ref<String> Statement()
 {
-    Ref<String> statement =
-        String::NewUtf8(std::string("SELECT ") + Column(SqlText::S().s_langEnum) + " FROM localized_texts WHERE TOKEN = ?");
+    return String::NewUtf8(std::string("SELECT ") + Column(SqlText::S().s_langEnum) +
+                           " FROM localized_texts WHERE TOKEN = ?");
+}
+
+Ref<SqliteDatabase::Values> KeyValues(const Ref<String>& key)
+{
     Ref<SqliteDatabase::Values> values = SqliteDatabase::Values::New(1);
     (*values)[0] = key.As<System::Object>();
-    return SqlText::S().s_sqlDb->ExecuteLookup(statement, values);
+    return values;
+}
+
+Ref<DataTable> Query(const Ref<String>& key)
+{
+    return SqlText::S().s_sqlDb->ExecuteLookup(Statement(), KeyValues(key));
 }
 }
 
@@ -155,10 +164,10 @@ Ref<String> SqlText::LoadSqlText(Ref<String> key, Ref<GameObject> refGo)
     }
     if (!key)
         return key;
-    Ref<DataTable> table = Query(key);
-    if (table && table->get_Rows()->get_Count() > 0 && table->get_Columns()->get_Count() > 0)
+    // Only the first row's text is wanted: the lookup builds no table for it.
+    Ref<System::Object> cell;
+    if (S().s_sqlDb->LookupFirstCell(Statement(), KeyValues(key), cell))
     {
-        Ref<System::Object> cell = table->get_Item(0)->get_Item(table->get_Columns()->get_Item(0));
         Ref<String> value = objrt::fmt::ToString(cell);
         if (D::Prints(LogLevel::Warning))
             D::Warn(String::NewUtf8("queried value for key " + game_text::Utf8(key) + " is " + game_text::Utf8(value)),

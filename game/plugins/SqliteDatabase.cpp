@@ -84,6 +84,36 @@ Ref<DataTable> EmptyTable(sqlite3_stmt* statement)
     return table;
 }
 
+// The value of the current row's column by its type: a boxed integer or floating
+// value, a string, a byte array, or null.
+Ref<System::Object> Cell(sqlite3_stmt* statement, int32_t column)
+{
+    switch (sqlite3_column_type(statement, column))
+    {
+    case SQLITE_INTEGER:
+        return objrt::Box<int32_t>(sqlite3_column_int(statement, column));
+    case SQLITE_FLOAT:
+        return objrt::Box<double>(sqlite3_column_double(statement, column));
+    case SQLITE_TEXT:
+    {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+        const int bytes = sqlite3_column_bytes(statement, column);
+        return String::NewUtf8(text != nullptr ? text : "", static_cast<std::size_t>(bytes));
+    }
+    case SQLITE_BLOB:
+    {
+        const void* blob = sqlite3_column_blob(statement, column);
+        const int bytes = sqlite3_column_bytes(statement, column);
+        Ref<objrt::Array<uint8_t>> copy = objrt::Array<uint8_t>::New(bytes);
+        if (bytes > 0)
+            std::memcpy(copy->Data(), blob, static_cast<std::size_t>(bytes));
+        return copy;
+    }
+    default:
+        return nullptr;
+    }
+}
+
 // The statement's rows as a table (values by their column types); step is the first
 // step result other than a row.
 Ref<DataTable> ReadRows(sqlite3_stmt* statement, int& step)
@@ -95,36 +125,7 @@ Ref<DataTable> ReadRows(sqlite3_stmt* statement, int& step)
     {
         Ref<Values> row = Values::New(columns);
         for (int32_t i = 0; i < columns; ++i)
-        {
-            switch (sqlite3_column_type(statement, i))
-            {
-            case SQLITE_INTEGER:
-                (*row)[i] = objrt::Box<int32_t>(sqlite3_column_int(statement, i));
-                break;
-            case SQLITE_FLOAT:
-                (*row)[i] = objrt::Box<double>(sqlite3_column_double(statement, i));
-                break;
-            case SQLITE_TEXT:
-            {
-                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, i));
-                const int bytes = sqlite3_column_bytes(statement, i);
-                (*row)[i] = String::NewUtf8(text != nullptr ? text : "", static_cast<std::size_t>(bytes));
-                break;
-            }
-            case SQLITE_BLOB:
-            {
-                const void* blob = sqlite3_column_blob(statement, i);
-                const int bytes = sqlite3_column_bytes(statement, i);
-                Ref<objrt::Array<uint8_t>> copy = objrt::Array<uint8_t>::New(bytes);
-                if (bytes > 0)
-                    std::memcpy(copy->Data(), blob, static_cast<std::size_t>(bytes));
-                (*row)[i] = copy;
-                break;
-            }
-            default:
-                break;
-            }
-        }
+            (*row)[i] = Cell(statement, i);
         table->AddRow(row);
     }
     return table;
@@ -260,6 +261,23 @@ void Bind(sqlite3_stmt* statement, int index, System::Object* value, const char*
     }
     else
         error = "A query value must be null, a number, a boolean, a string or a byte array.";
+}
+
+// Binds the values to the statement's parameters in order: false when their counts
+// differ or a value cannot be bound (the ordinary path raises the error).
+bool BindAll(sqlite3_stmt* statement, const Ref<SqliteDatabase::Values>& values)
+{
+    const int32_t count = values ? values->Length() : 0;
+    if (count != sqlite3_bind_parameter_count(statement))
+        return false;
+    for (int32_t i = 0; i < count; ++i)
+    {
+        const char* error = nullptr;
+        Bind(statement, i + 1, (*values)[i].Raw(), error);
+        if (error != nullptr)
+            return false;
+    }
+    return true;
 }
 }
 
@@ -442,10 +460,10 @@ Ref<DataTable> SqliteDatabase::ExecuteQuery(Ref<String> query, Ref<Values> value
     return table;
 }
 
-Ref<DataTable> SqliteDatabase::ExecuteLookup(Ref<String> query, Ref<Values> values)
+void* SqliteDatabase::KeptLookupStatement(Ref<String> query)
 {
     if (!CanExQuery || get_IsConnectionOpen())
-        return ExecuteQuery(query, values);
+        return nullptr;
     KeptLookup& kept = Kept();
     const std::u16string_view pathText = pathDB ? pathDB->View() : std::u16string_view();
     const int64_t nowMs = static_cast<int64_t>(plat::Clock::GetMonotonicSeconds() * 1000.0);
@@ -458,20 +476,21 @@ Ref<DataTable> SqliteDatabase::ExecuteLookup(Ref<String> query, Ref<Values> valu
         if (path.empty() || ::stat(path.c_str(), &now) != 0 || !S_ISREG(now.st_mode))
         {
             kept.Close();
-            return ExecuteQuery(query, values);
+            return nullptr;
         }
         if (kept.path != path || !kept.Same(now))
         {
             kept.Close();
             // The file's identity is checked before the lookups, so the library is told
             // the file does not change under the connection: a lookup then takes no lock
-            // and makes no journal checks.
+            // and makes no journal checks. The connection is the main thread's alone, so
+            // it goes without the library's per-call connection lock.
             sqlite3* connection = nullptr;
-            if (sqlite3_open_v2(ImmutableUri(path).c_str(), &connection, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI,
-                                nullptr) != SQLITE_OK)
+            if (sqlite3_open_v2(ImmutableUri(path).c_str(), &connection,
+                                SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK)
             {
                 sqlite3_close(connection);
-                return ExecuteQuery(query, values);
+                return nullptr;
             }
             kept.connection = connection;
             kept.path = path;
@@ -494,22 +513,23 @@ Ref<DataTable> SqliteDatabase::ExecuteLookup(Ref<String> query, Ref<Values> valu
         {
             // The statement's own error is raised by the ordinary path.
             kept.Close();
-            return ExecuteQuery(query, values);
+            return nullptr;
         }
         kept.query = queryText;
     }
-    sqlite3_stmt* statement = kept.statement;
+    return kept.statement;
+}
+
+Ref<DataTable> SqliteDatabase::ExecuteLookup(Ref<String> query, Ref<Values> values)
+{
+    auto* statement = static_cast<sqlite3_stmt*>(KeptLookupStatement(query));
+    if (!statement)
+        return ExecuteQuery(query, values);
+    KeptLookup& kept = Kept();
     const String* only = sqlite3_bind_parameter_count(statement) == 1 ? OnlyText(values) : nullptr;
     if (only != nullptr && kept.absent.find(only->View()) != kept.absent.end())
         return EmptyTable(statement);
-    const int32_t count = values ? values->Length() : 0;
-    bool bound = count == sqlite3_bind_parameter_count(statement);
-    for (int32_t i = 0; bound && i < count; ++i)
-    {
-        const char* error = nullptr;
-        Bind(statement, i + 1, (*values)[i].Raw(), error);
-        bound = error == nullptr;
-    }
+    const bool bound = BindAll(statement, values);
     int step = SQLITE_DONE;
     Ref<DataTable> table = bound ? ReadRows(statement, step) : nullptr;
     const bool done = bound && step == SQLITE_DONE;
@@ -528,6 +548,55 @@ Ref<DataTable> SqliteDatabase::ExecuteLookup(Ref<String> query, Ref<Values> valu
     }
     kept.Close();
     return ExecuteQuery(query, values);
+}
+
+bool SqliteDatabase::LookupFirstCell(Ref<String> query, Ref<Values> values, Ref<System::Object>& cell)
+{
+    cell = nullptr;
+    auto* statement = static_cast<sqlite3_stmt*>(KeptLookupStatement(query));
+    if (statement)
+    {
+        KeptLookup& kept = Kept();
+        const String* only = sqlite3_bind_parameter_count(statement) == 1 ? OnlyText(values) : nullptr;
+        if (only != nullptr && kept.absent.find(only->View()) != kept.absent.end())
+            return false;
+        const bool bound = BindAll(statement, values);
+        bool found = false;
+        int step = SQLITE_DONE;
+        if (bound)
+        {
+            // Every row is stepped through, as a table's read does (a step's error is
+            // the ordinary path's to raise); only the first row's first value is kept.
+            const bool columns = sqlite3_column_count(statement) > 0;
+            bool rows = false;
+            while ((step = sqlite3_step(statement)) == SQLITE_ROW)
+            {
+                if (!rows && columns)
+                {
+                    cell = Cell(statement, 0);
+                    found = true;
+                }
+                rows = true;
+            }
+            if (step == SQLITE_DONE && !rows && only != nullptr)
+            {
+                if (kept.absent.size() >= KeptLookup::kMaxAbsent)
+                    kept.absent.clear();
+                kept.absent.emplace(only->View());
+            }
+        }
+        sqlite3_reset(statement);
+        sqlite3_clear_bindings(statement);
+        if (bound && step == SQLITE_DONE)
+            return found;
+        cell = nullptr;
+        kept.Close();
+    }
+    Ref<DataTable> table = ExecuteQuery(query, values);
+    if (!table || table->get_Rows()->get_Count() == 0 || table->get_Columns()->get_Count() == 0)
+        return false;
+    cell = table->get_Item(0)->get_Item(table->get_Columns()->get_Item(0));
+    return true;
 }
 
 void SqliteDatabase::CloseKeptLookups()

@@ -61,6 +61,24 @@ class SqliteDatabase : public System::Object
     OBJRT_CLASS(SqliteDatabase, System::Object)
 
 public:
+// The database library's header defines these names as macros: a source that includes it
+// before this one (one compiled together with others) still declares the members.
+#pragma push_macro("SQLITE_OK")
+#undef SQLITE_OK
+#pragma push_macro("SQLITE_ROW")
+#undef SQLITE_ROW
+#pragma push_macro("SQLITE_DONE")
+#undef SQLITE_DONE
+#pragma push_macro("SQLITE_INTEGER")
+#undef SQLITE_INTEGER
+#pragma push_macro("SQLITE_FLOAT")
+#undef SQLITE_FLOAT
+#pragma push_macro("SQLITE_TEXT")
+#undef SQLITE_TEXT
+#pragma push_macro("SQLITE_BLOB")
+#undef SQLITE_BLOB
+#pragma push_macro("SQLITE_NULL")
+#undef SQLITE_NULL
     static constexpr int32_t SQLITE_OK = 0;
     static constexpr int32_t SQLITE_ROW = 100;
     static constexpr int32_t SQLITE_DONE = 101;
@@ -69,6 +87,14 @@ public:
     static constexpr int32_t SQLITE_TEXT = 3;
     static constexpr int32_t SQLITE_BLOB = 4;
     static constexpr int32_t SQLITE_NULL = 5;
+#pragma pop_macro("SQLITE_OK")
+#pragma pop_macro("SQLITE_ROW")
+#pragma pop_macro("SQLITE_DONE")
+#pragma pop_macro("SQLITE_INTEGER")
+#pragma pop_macro("SQLITE_FLOAT")
+#pragma pop_macro("SQLITE_TEXT")
+#pragma pop_macro("SQLITE_BLOB")
+#pragma pop_macro("SQLITE_NULL")
     using Values = objrt::Array<objrt::Ref<System::Object>>;
 
     objrt::Bool CanExQuery;
@@ -98,6 +124,10 @@ public:
     // ExecuteQuery's path, with its exceptions; an open connection of this object
     // sends the query there too.
     objrt::Ref<DataTable> ExecuteLookup(objrt::Ref<System::String> query, objrt::Ref<Values> values);
+    // The first row's first value of ExecuteLookup's answer, without building the table:
+    // false (and a null cell) when the answer has no row or no column. Errors as there.
+    bool LookupFirstCell(objrt::Ref<System::String> query, objrt::Ref<Values> values,
+                         objrt::Ref<System::Object>& cell);
     // Closes the lookups' kept connection (a database about to be replaced or removed).
     static void CloseKeptLookups();
 
@@ -109,6 +139,9 @@ public:
     void FinalizeStatement(void* statement); // the managed "Finalize"
 
 private:
+    // The lookups' kept statement prepared for the query, its connection opened or
+    // checked; null when the lookup takes ExecuteQuery's path.
+    void* KeptLookupStatement(objrt::Ref<System::String> query);
     // Closes the statement and the connection, then raises.
     [[noreturn]] void Fail(void* statement, const char* message);
 };

@@ -242,18 +242,28 @@ template <class Key> bool KeysSound(const Key* keys, size_t count)
     constexpr uint32_t kExponent = 0x7f800000u, kMagnitude = 0x7fffffffu;
     const auto* bytes = reinterpret_cast<const unsigned char*>(keys);
     const size_t words = count * kFloats;
-    // Four floats at a time in the processor's vector registers (the compiler's vector
-    // types: no vectorizer needed), the few left one at a time.
+    // Sixteen floats a step, four at a time in each of four vector registers (the
+    // compiler's vector types: no vectorizer needed; the registers are independent, so
+    // no load waits on the one before), the few left one at a time.
     using Words = uint32_t __attribute__((vector_size(16)));
     constexpr size_t kLanes = sizeof(Words) / sizeof(uint32_t);
-    Words carried{};
-    size_t i = 0;
-    for (; i + kLanes <= words; i += kLanes)
-    {
+    Words carried0{}, carried1{}, carried2{}, carried3{};
+    const auto flag = [&](size_t at) {
         Words four;
-        std::memcpy(&four, bytes + i * sizeof(uint32_t), sizeof four);
-        carried |= (four & kMagnitude) + 0x00800000u;
+        std::memcpy(&four, bytes + at * sizeof(uint32_t), sizeof four);
+        return (four & kMagnitude) + 0x00800000u;
+    };
+    size_t i = 0;
+    for (; i + 4 * kLanes <= words; i += 4 * kLanes)
+    {
+        carried0 |= flag(i);
+        carried1 |= flag(i + kLanes);
+        carried2 |= flag(i + 2 * kLanes);
+        carried3 |= flag(i + 3 * kLanes);
     }
+    for (; i + kLanes <= words; i += kLanes)
+        carried0 |= flag(i);
+    const Words carried = carried0 | carried1 | carried2 | carried3;
     uint32_t any = 0;
     for (size_t lane = 0; lane < kLanes; ++lane)
         any |= carried[lane];

@@ -35,6 +35,10 @@ struct SerializeTraits<ScriptReference>
 
 struct QuaternionCurve
 {
+    // Provided, so that an array resized for reading builds each curve member by member
+    // instead of zeroing it whole first.
+    QuaternionCurve() {}
+
     std::string path;
     AnimationCurveQuat curve;
     uint32_t hash = 0; // the binding's cached identity; never stored
@@ -50,6 +54,10 @@ struct QuaternionCurve
 
 struct Vector3Curve
 {
+    // Provided, so that an array resized for reading builds each curve member by member
+    // instead of zeroing it whole first.
+    Vector3Curve() {}
+
     std::string path;
     AnimationCurveVec3 curve;
     uint32_t hash = 0;
@@ -65,6 +73,10 @@ struct Vector3Curve
 
 struct FloatCurve
 {
+    // Provided, so that an array resized for reading builds each curve member by member
+    // instead of zeroing it whole first.
+    FloatCurve() {}
+
     std::string path;
     std::string attribute;
     int32_t classID = 0;

@@ -185,47 +185,59 @@ void SetBehaviourDirectCallHooks(const BehaviourDirectCallHooks* hooks)
 }
 
 template <bool kDirect, class Call>
-void BaseBehaviourManager::RunSlots(BehaviourUpdateList& live, size_t count, size_t& i, Call& call)
+void BaseBehaviourManager::RunSlots(BehaviourUpdateList& live, size_t count, size_t& at, Call& call)
 {
-    for (; i < count; ++i)
+    // The slot being run reaches the caller only when a call throws: the walk keeps its
+    // place in a register, not in the caller's memory, which every call may change.
+    size_t i = at;
+    try
     {
-        // Behaviours live apart in memory: fetch one a few turns ahead, and what its
-        // update reads besides itself once it is here. A direct call reads its target only.
-        if (i + kPrefetchDistance < count)
+        for (; i < count; ++i)
         {
-            const BehaviourUpdateList::Slot& ahead = live.SlotAt(i + kPrefetchDistance);
-            if (kDirect && ahead.direct.target)
-                __builtin_prefetch(OwnerWordOf(ahead.direct.target));
-            else
-                __builtin_prefetch(ahead.owner);
-        }
-        if (i + kLinkedPrefetchDistance < count)
-            if (const BehaviourUpdateList::Slot& ahead = live.SlotAt(i + kLinkedPrefetchDistance);
-                (!kDirect || !ahead.direct.target) && ahead.owner && ahead.owner->UpdateReadsLinkedData())
-                ahead.owner->PrefetchUpdateData();
-        // Read out first: a call may add slots, which can move the list.
-        const BehaviourUpdateList::Slot& slot = live.SlotAt(i);
-        Behaviour* const owner = slot.owner;
-        if constexpr (kDirect)
-            if (void* const target = slot.direct.target)
+            // Behaviours live apart in memory: fetch one a few turns ahead, and what its
+            // update reads besides itself once it is here. A direct call reads its target only.
+            if (i + kPrefetchDistance < count)
             {
-                const BehaviourDirectEntry entry = slot.direct.entry;
-                if (*OwnerWordOf(target) == owner)
-                {
-                    try
-                    {
-                        entry(target);
-                    }
-                    catch (...)
-                    {
-                        g_DirectCallHooks.failed(target);
-                    }
-                    continue;
-                }
+                const BehaviourUpdateList::Slot& ahead = live.SlotAt(i + kPrefetchDistance);
+                if (kDirect && ahead.direct.target)
+                    __builtin_prefetch(OwnerWordOf(ahead.direct.target));
+                else
+                    __builtin_prefetch(ahead.owner);
             }
-        if (owner)
-            call(*owner);
+            if (i + kLinkedPrefetchDistance < count)
+                if (const BehaviourUpdateList::Slot& ahead = live.SlotAt(i + kLinkedPrefetchDistance);
+                    (!kDirect || !ahead.direct.target) && ahead.owner && ahead.owner->UpdateReadsLinkedData())
+                    ahead.owner->PrefetchUpdateData();
+            // Read out first: a call may add slots, which can move the list.
+            const BehaviourUpdateList::Slot& slot = live.SlotAt(i);
+            Behaviour* const owner = slot.owner;
+            if constexpr (kDirect)
+                if (void* const target = slot.direct.target)
+                {
+                    const BehaviourDirectEntry entry = slot.direct.entry;
+                    if (*OwnerWordOf(target) == owner)
+                    {
+                        try
+                        {
+                            entry(target);
+                        }
+                        catch (...)
+                        {
+                            g_DirectCallHooks.failed(target);
+                        }
+                        continue;
+                    }
+                }
+            if (owner)
+                call(*owner);
+        }
     }
+    catch (...)
+    {
+        at = i;
+        throw;
+    }
+    at = i;
 }
 
 template <class Call>

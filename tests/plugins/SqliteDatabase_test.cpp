@@ -223,75 +223,98 @@ TEST_F(SqliteTest, RowsMustMatchTheColumns)
 // name by others once the recheck interval has passed (or at once after
 // CloseKeptLookups), a key found missing is found once the file holds it, a
 // statement or binding error raises as ExecuteQuery raises, and the object's own
-// connection stays closed.
+// connection stays closed. The same holds for the answer's first value alone
+// (LookupFirstCell, the text service's lookup), which builds no table.
 TEST_F(SqliteTest, KeptLookupsFollowTheFileAndFailAsQueriesDo)
 {
-    // More than the lookups' 100 ms between looks at the file, on the clock in force.
-    auto PassRecheckInterval = [] {
-        if (plat::Clock::GetMode() == plat::Clock::Mode::Virtual)
-            plat::Clock::AdvanceRefreshes(7);
-        else
-            std::this_thread::sleep_for(std::chrono::milliseconds(150));
-    };
-    MakeSource();
-    Ref<SqliteDatabase> db = objrt::New<SqliteDatabase>(S("localized.sq"));
-    auto lookup = [&](const char* key, const char* column = "en") {
-        Ref<SqliteDatabase::Values> values = SqliteDatabase::Values::New(1);
-        (*values)[0] = S(key);
-        Ref<DataTable> table = db->ExecuteLookup(
-            S((std::string("select ") + column + " from localized_texts where TOKEN = ?").c_str()), values);
-        if (!table || table->get_Rows()->get_Count() == 0)
-            return std::string("<none>");
-        Ref<System::Object> value = table->get_Item(0)->get_Item(table->get_Columns()->get_Item(0));
-        return value ? Text(value) : std::string("<null>");
-    };
-    EXPECT_EQ(lookup("HELLO"), "Hello");
-    EXPECT_EQ(lookup("ключ"), "key");
-    EXPECT_EQ(lookup("ключ", "ja"), "<null>");
-    EXPECT_EQ(lookup("NONE"), "<none>");
-    EXPECT_EQ(lookup("HELLO", "ja"), "こんにちは");
-    EXPECT_FALSE(db->get_IsConnectionOpen());
+    for (const bool firstCell : {false, true})
+    {
+        SCOPED_TRACE(firstCell ? "LookupFirstCell" : "ExecuteLookup");
+        // Each pass starts from a new shipped file and no working copy.
+        SqliteDatabase::CloseKeptLookups();
+        for (const char* name : {"localized.sq", "texts #1?%20.sq"})
+        {
+            std::filesystem::remove(SqlFolder() + "/" + name);
+            std::filesystem::remove(Documents() + "/" + name);
+        }
+        // More than the lookups' 100 ms between looks at the file, on the clock in force.
+        auto PassRecheckInterval = [] {
+            if (plat::Clock::GetMode() == plat::Clock::Mode::Virtual)
+                plat::Clock::AdvanceRefreshes(7);
+            else
+                std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        };
+        MakeSource();
+        Ref<SqliteDatabase> db = objrt::New<SqliteDatabase>(S("localized.sq"));
+        auto lookup = [&](const char* key, const char* column = "en") {
+            Ref<SqliteDatabase::Values> values = SqliteDatabase::Values::New(1);
+            (*values)[0] = S(key);
+            Ref<String> query = S((std::string("select ") + column + " from localized_texts where TOKEN = ?").c_str());
+            Ref<System::Object> value;
+            if (firstCell)
+            {
+                if (!db->LookupFirstCell(query, values, value))
+                    return value ? std::string("<a value without a row>") : std::string("<none>");
+            }
+            else
+            {
+                Ref<DataTable> table = db->ExecuteLookup(query, values);
+                if (!table || table->get_Rows()->get_Count() == 0)
+                    return std::string("<none>");
+                value = table->get_Item(0)->get_Item(table->get_Columns()->get_Item(0));
+            }
+            return value ? Text(value) : std::string("<null>");
+        };
+        EXPECT_EQ(lookup("HELLO"), "Hello");
+        EXPECT_EQ(lookup("ключ"), "key");
+        EXPECT_EQ(lookup("ключ", "ja"), "<null>");
+        EXPECT_EQ(lookup("NONE"), "<none>");
+        EXPECT_EQ(lookup("HELLO", "ja"), "こんにちは");
+        EXPECT_FALSE(db->get_IsConnectionOpen());
 
-    // Written in place through the wrapper, then replaced by another file.
-    EXPECT_EQ(lookup("NONE"), "<none>");
-    db->ExecuteNonQuery(S("update localized_texts set en = 'Hi' where TOKEN = 'HELLO'"));
-    db->ExecuteNonQuery(S("insert into localized_texts (TOKEN, en) values ('NONE', 'Now here')"));
-    EXPECT_EQ(lookup("HELLO"), "Hi");
-    EXPECT_EQ(lookup("NONE"), "Now here");
-    EXPECT_EQ(lookup("ABSENT"), "<none>");
-    const std::string path = Documents() + "/localized.sq";
-    auto replace = [&](const char* rows) {
-        Exec(path + ".new", std::string("create table localized_texts (TOKEN text, en text);") + rows);
-        std::filesystem::rename(path + ".new", path);
-    };
-    replace("insert into localized_texts values ('HELLO', 'Replaced'), ('ABSENT', 'Arrived');");
-    PassRecheckInterval();
-    EXPECT_EQ(lookup("HELLO"), "Replaced");
-    EXPECT_EQ(lookup("ABSENT"), "Arrived");
-    EXPECT_EQ(lookup("NONE"), "<none>");
-    replace("insert into localized_texts values ('HELLO', 'Again'), ('NONE', 'Back');");
-    SqliteDatabase::CloseKeptLookups();
-    EXPECT_EQ(lookup("HELLO"), "Again");
-    EXPECT_EQ(lookup("NONE"), "Back");
-    replace("insert into localized_texts values ('HELLO', 'Replaced');");
-    SqliteDatabase::CloseKeptLookups();
+        // Written in place through the wrapper, then replaced by another file.
+        EXPECT_EQ(lookup("NONE"), "<none>");
+        db->ExecuteNonQuery(S("update localized_texts set en = 'Hi' where TOKEN = 'HELLO'"));
+        db->ExecuteNonQuery(S("insert into localized_texts (TOKEN, en) values ('NONE', 'Now here')"));
+        EXPECT_EQ(lookup("HELLO"), "Hi");
+        EXPECT_EQ(lookup("NONE"), "Now here");
+        EXPECT_EQ(lookup("ABSENT"), "<none>");
+        const std::string path = Documents() + "/localized.sq";
+        auto replace = [&](const char* rows) {
+            Exec(path + ".new", std::string("create table localized_texts (TOKEN text, en text);") + rows);
+            std::filesystem::rename(path + ".new", path);
+        };
+        replace("insert into localized_texts values ('HELLO', 'Replaced'), ('ABSENT', 'Arrived');");
+        PassRecheckInterval();
+        EXPECT_EQ(lookup("HELLO"), "Replaced");
+        EXPECT_EQ(lookup("ABSENT"), "Arrived");
+        EXPECT_EQ(lookup("NONE"), "<none>");
+        replace("insert into localized_texts values ('HELLO', 'Again'), ('NONE', 'Back');");
+        SqliteDatabase::CloseKeptLookups();
+        EXPECT_EQ(lookup("HELLO"), "Again");
+        EXPECT_EQ(lookup("NONE"), "Back");
+        replace("insert into localized_texts values ('HELLO', 'Replaced');");
+        SqliteDatabase::CloseKeptLookups();
 
-    EXPECT_THROW(lookup("HELLO", "ja"), objrt::Thrown<game::SqliteException>);
-    EXPECT_THROW(db->ExecuteLookup(S("select en from localized_texts where TOKEN = ? and en = ?"),
-                                   SqliteDatabase::Values::New(1)),
-                 objrt::Thrown<game::SqliteException>);
-    EXPECT_FALSE(db->get_IsConnectionOpen());
-    EXPECT_EQ(lookup("HELLO"), "Replaced");
+        EXPECT_THROW(lookup("HELLO", "ja"), objrt::Thrown<game::SqliteException>);
+        Ref<String> twoKeys = S("select en from localized_texts where TOKEN = ? and en = ?");
+        Ref<System::Object> unused;
+        EXPECT_THROW(firstCell ? db->LookupFirstCell(twoKeys, SqliteDatabase::Values::New(1), unused)
+                               : static_cast<bool>(db->ExecuteLookup(twoKeys, SqliteDatabase::Values::New(1))),
+                     objrt::Thrown<game::SqliteException>);
+        EXPECT_FALSE(db->get_IsConnectionOpen());
+        EXPECT_EQ(lookup("HELLO"), "Replaced");
 
-    // A removed file is no longer read.
-    std::filesystem::remove(path);
-    PassRecheckInterval();
-    EXPECT_THROW(lookup("HELLO"), objrt::Thrown<game::SqliteException>);
+        // A removed file is no longer read.
+        std::filesystem::remove(path);
+        PassRecheckInterval();
+        EXPECT_THROW(lookup("HELLO"), objrt::Thrown<game::SqliteException>);
 
-    // A name with characters that mean something in a URI.
-    MakeSource("texts #1?%20.sq");
-    db = objrt::New<SqliteDatabase>(S("texts #1?%20.sq"));
-    EXPECT_EQ(lookup("HELLO"), "Hello");
-    SqliteDatabase::CloseKeptLookups();
+        // A name with characters that mean something in a URI.
+        MakeSource("texts #1?%20.sq");
+        db = objrt::New<SqliteDatabase>(S("texts #1?%20.sq"));
+        EXPECT_EQ(lookup("HELLO"), "Hello");
+        SqliteDatabase::CloseKeptLookups();
+    }
 }
 }

@@ -176,7 +176,7 @@ void NavigationLayerHandler::InitSocialRequestCount()
     if (Alive(m_socialRequestObj))
         m_socialRequestObj->SetActive(false);
     // No player before a login (a level loaded on its own): no requests.
-    Ref<GamePlayer> player = CurrentPlayer();
+    Ref<GamePlayer> player = home::CurrentPlayer();
     Ref<SocialPlayerList> requests = player && player->socialData ? player->getFriendRequests() : nullptr;
     if (!requests || requests->get_Count() < 1)
         return;
