@@ -214,14 +214,6 @@ objrt::Ref<System::Object> SetupCoroutine::InvokeStatic(objrt::Ref<System::Type>
         klass->Class(), objrt::ToUtf8(name).c_str(), kInvokeStatic, nullptr,
         reinterpret_cast<objrt::ArrayObject*>(arguments.Raw())));
 }
-class Display : public System::Object
-{
-    OBJRT_CLASS(Display, System::Object)
-
-public:
-    static void RecreateDisplayList(objrt::Ref<objrt::Array<void*>>) {}
-    static void FireDisplaysUpdated() {}
-};
 }
 
 using namespace objrt::attrs;
@@ -238,11 +230,6 @@ OBJRT_REGISTER(VantaEngine::SetupCoroutine, "VantaEngine", "SetupCoroutine")
     c.Ctor(&VantaEngine::SetupCoroutine::ctor);
     c.Method("InvokeMember", &VantaEngine::SetupCoroutine::InvokeMember, Public);
     c.Method("InvokeStatic", &VantaEngine::SetupCoroutine::InvokeStatic, Public);
-}
-OBJRT_REGISTER(VantaEngine::Display, "VantaEngine", "Display")
-{
-    c.Method("RecreateDisplayList", &VantaEngine::Display::RecreateDisplayList, Private);
-    c.Method("FireDisplaysUpdated", &VantaEngine::Display::FireDisplaysUpdated, Private);
 }
 
 #define VANTA_VALUE_FIELDS_2(T, a, b)                                                                               \

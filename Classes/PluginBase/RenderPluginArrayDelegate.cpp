@@ -28,10 +28,12 @@ bool RenderPluginDelegateBase::Perform(RenderDelegateMessage message)
     switch (message)
     {
     case RenderDelegateMessage::OnAfterMainDisplaySurfaceRecreate:
-        onAfterMainDisplaySurfaceRecreate();
-        break;
     case RenderDelegateMessage::OnFrameResolved:
-        onFrameResolved();
+    case RenderDelegateMessage::OnDidBecomeActive:
+    case RenderDelegateMessage::OnWillResignActive:
+    case RenderDelegateMessage::OnDidReceiveMemoryWarning:
+    case RenderDelegateMessage::OnWillTerminate:
+        Perform(message, 0);
         break;
     default:
         Perform(message, 0);
@@ -59,6 +61,18 @@ void RenderPluginDelegateBase::Perform(RenderDelegateMessage message, intptr_t a
     case RenderDelegateMessage::OnFrameResolved:
         onFrameResolved();
         break;
+    case RenderDelegateMessage::OnDidBecomeActive:
+        onDidBecomeActive();
+        break;
+    case RenderDelegateMessage::OnWillResignActive:
+        onWillResignActive();
+        break;
+    case RenderDelegateMessage::OnDidReceiveMemoryWarning:
+        onDidReceiveMemoryWarning();
+        break;
+    case RenderDelegateMessage::OnWillTerminate:
+        onWillTerminate();
+        break;
     }
 }
 
@@ -68,6 +82,10 @@ RenderPluginArrayDelegate::RenderPluginArrayDelegate()
     Implements(RenderDelegateMessage::OnAfterMainDisplaySurfaceRecreate);
     Implements(RenderDelegateMessage::OnOrientationChange);
     Implements(RenderDelegateMessage::OnFrameResolved);
+    Implements(RenderDelegateMessage::OnDidBecomeActive);
+    Implements(RenderDelegateMessage::OnWillResignActive);
+    Implements(RenderDelegateMessage::OnDidReceiveMemoryWarning);
+    Implements(RenderDelegateMessage::OnWillTerminate);
 }
 
 RenderPluginDelegate* RenderPluginArrayDelegate::Element(const std::shared_ptr<LifeCycleListener>& element,
@@ -129,4 +147,24 @@ void RenderPluginArrayDelegate::onOrientationChange(int orientation)
 void RenderPluginArrayDelegate::onFrameResolved()
 {
     callSelectorOnArray(RenderDelegateMessage::OnFrameResolved);
+}
+
+void RenderPluginArrayDelegate::onDidBecomeActive()
+{
+    callSelectorOnArray(RenderDelegateMessage::OnDidBecomeActive);
+}
+
+void RenderPluginArrayDelegate::onWillResignActive()
+{
+    callSelectorOnArray(RenderDelegateMessage::OnWillResignActive);
+}
+
+void RenderPluginArrayDelegate::onDidReceiveMemoryWarning()
+{
+    callSelectorOnArray(RenderDelegateMessage::OnDidReceiveMemoryWarning);
+}
+
+void RenderPluginArrayDelegate::onWillTerminate()
+{
+    callSelectorOnArray(RenderDelegateMessage::OnWillTerminate);
 }

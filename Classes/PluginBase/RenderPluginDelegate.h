@@ -21,6 +21,13 @@ enum class RenderDelegateMessage
     OnAfterMainDisplaySurfaceRecreate,
     OnOrientationChange, // argument: the engine's screen orientation, 1..4
     OnFrameResolved,
+    // The four lifecycle messages: no argument. The shell does not send them (lifecycle
+    // events reach a delegate through the notifications it joined); an array delegate
+    // still hands them on to its elements when a plug-in sends them.
+    OnDidBecomeActive,
+    OnWillResignActive,
+    OnDidReceiveMemoryWarning,
+    OnWillTerminate,
 };
 
 class RenderPluginDelegate : public LifeCycleListener
@@ -53,6 +60,10 @@ public:
     virtual void onAfterMainDisplaySurfaceRecreate() {}
     virtual void onOrientationChange(int) {}
     virtual void onFrameResolved() {}
+    virtual void onDidBecomeActive() {}
+    virtual void onWillResignActive() {}
+    virtual void onDidReceiveMemoryWarning() {}
+    virtual void onWillTerminate() {}
 
     bool RespondsTo(RenderDelegateMessage message) const override;
     bool Perform(RenderDelegateMessage message) override;
@@ -88,6 +99,10 @@ public:
     void onAfterMainDisplaySurfaceRecreate() override;
     void onOrientationChange(int orientation) override;
     void onFrameResolved() override;
+    void onDidBecomeActive() override;
+    void onWillResignActive() override;
+    void onDidReceiveMemoryWarning() override;
+    void onWillTerminate() override;
 
     void callSelectorOnArray(RenderDelegateMessage message);
     void callSelectorOnArray(RenderDelegateMessage message, intptr_t argument);

@@ -122,4 +122,41 @@ TEST_F(RenderPluginDelegateTest, AnElementThatIsNoRenderDelegateEndsTheFanOut)
     EXPECT_EQ(g_Heard, (std::vector<std::string>{"a orientation 2", "a frame"}));
     m_Controller.setRenderDelegate(nullptr);
 }
+// Takes two of the four lifecycle messages.
+class LifecycleDelegate : public RenderPluginDelegateBase
+{
+public:
+    explicit LifecycleDelegate(std::string name) : m_Name(std::move(name))
+    {
+        Implements(RenderDelegateMessage::OnDidBecomeActive);
+        Implements(RenderDelegateMessage::OnWillTerminate);
+    }
+    void onDidBecomeActive() override { g_Heard.push_back(m_Name + " became active"); }
+    void onWillResignActive() override { g_Heard.push_back(m_Name + " resigning (not taken)"); }
+    void onDidReceiveMemoryWarning() override { g_Heard.push_back(m_Name + " memory (not taken)"); }
+    void onWillTerminate() override { g_Heard.push_back(m_Name + " terminating"); }
+
+private:
+    std::string m_Name;
+};
+
+TEST_F(RenderPluginDelegateTest, TheLifecycleForwardersReachTheElementsThatTakeThem)
+{
+    auto array = Attach({std::make_shared<LifecycleDelegate>("a"), std::make_shared<OrientationDelegate>("b"),
+                         std::make_shared<LifecycleDelegate>("c")});
+    // The array takes all four, through the controller's sender and called directly.
+    for (RenderDelegateMessage m : {RenderDelegateMessage::OnDidBecomeActive, RenderDelegateMessage::OnWillResignActive,
+                                    RenderDelegateMessage::OnDidReceiveMemoryWarning,
+                                    RenderDelegateMessage::OnWillTerminate})
+        EXPECT_TRUE(array->RespondsTo(m));
+    EXPECT_TRUE(PerformOnRenderDelegate(RenderDelegateMessage::OnDidBecomeActive));
+    array->onWillResignActive();
+    array->onDidReceiveMemoryWarning();
+    array->onWillTerminate();
+    EXPECT_EQ(g_Heard, (std::vector<std::string>{"a became active", "c became active", "a terminating",
+                                                 "c terminating"}));
+    // A plain delegate does not take them unless it says so.
+    EXPECT_FALSE(OrientationDelegate("d").RespondsTo(RenderDelegateMessage::OnWillTerminate));
+    m_Controller.setRenderDelegate(nullptr);
+}
 } // namespace

@@ -13,6 +13,9 @@
 #include "plat/notify.h"
 #include "runtime/core/files/Log.h"
 #include "runtime/render/Camera.h"
+#include "runtime/scripting/RiziManager.h"
+#include "runtime/scripting/ScriptingApi.h"
+#include "runtime/scripting/ScriptingInvocation.h"
 #include "runtime/gfx/surface/RenderSurfaceGLES.h"
 
 #include <cmath>
@@ -520,5 +523,20 @@ std::vector<const void*> SendDisplayListToScripts()
     for (plat::Screen* screen : plat::Screen::Screens())
         if (ShellDisplayAvailable(screen))
             screens.push_back(screen);
+    // The script list of displays is replaced at once, in the platform's order.
+    RiziManager* manager = GetRiziManagerPtr();
+    const CommonScriptingClasses* common = manager ? &manager->GetCommonClasses() : nullptr;
+    if (common && common->recreateDisplayList && common->systemIntPtr)
+    {
+        const int count = static_cast<int>(screens.size());
+        ScriptingArray* handles =
+            ScriptingArrayNewFilledByCaller(common->systemIntPtr, static_cast<int>(sizeof(void*)), count);
+        for (int i = 0; i < count; ++i)
+            *static_cast<const void**>(ScriptingArrayElementAddress(handles, i, sizeof(void*))) =
+                screens[static_cast<size_t>(i)];
+        ScriptingInvocation invocation(common->recreateDisplayList);
+        invocation.arguments.PushArray(handles);
+        InvokeIgnoringException(invocation);
+    }
     return screens;
 }

@@ -1,5 +1,7 @@
 #include "Classes/Vanta/ShellBindings.h"
 
+#include "api/Display.h"
+
 #include "Classes/UI/KeyboardBindings.h"
 #include "Classes/Vanta/DisplayManager.h"
 #include "Classes/Vanta/GameCenterBindings.h"
@@ -12,12 +14,7 @@
 
 namespace
 {
-// The script value type VantaEngine.RenderBuffer.
-struct ScriptRenderBuffer
-{
-    int32_t m_RenderTextureInstanceID;
-    void* m_BufferPtr;
-};
+using ScriptRenderBuffer = VantaEngine::RenderBuffer;
 
 int32_t Input_get_touchCount()
 {

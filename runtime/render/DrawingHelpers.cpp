@@ -1,4 +1,10 @@
 #include "runtime/render/DrawingHelpers.h"
+#include "runtime/assets/QualitySettings.h"
+#include "runtime/gfx/surface/SurfaceServices.h"
+#include "runtime/shaders/Material.h"
+#include "runtime/shaders/RuntimeShader.h"
+#include "runtime/shaders/Shader.h"
+#include "runtime/shaders/ShaderPass.h"
 
 #include "runtime/gfx/device/GfxDevice.h"
 #include "runtime/gfx/programs/BuiltinShaderParams.h"
@@ -78,6 +84,18 @@ DeviceMatrixScope::~DeviceMatrixScope()
     SetupCameraClipPlanes(m_Device);
 }
 
+DeviceViewProjectionScope::DeviceViewProjectionScope(GfxDevice& device)
+    : m_Device(device), m_View(device.GetViewMatrix()), m_Projection(device.GetProjectionMatrix())
+{
+}
+
+DeviceViewProjectionScope::~DeviceViewProjectionScope()
+{
+    m_Device.SetProjectionMatrix(m_Projection.GetPtr());
+    m_Device.SetViewMatrix(m_View.GetPtr());
+    SetupCameraClipPlanes(m_Device);
+}
+
 void SetupCameraClipPlanes(GfxDevice& device)
 {
     const Matrix4x4f projection(device.GetDeviceProjectionMatrix());
@@ -151,20 +169,85 @@ bool SetupObjectLightmap(const LightmapSettings* settings, int lightmapIndex, co
     return true;
 }
 
-void LoadPixelMatrix(const Rectf& rect, GfxDevice& device, bool identityView)
+Matrix4x4f OrthoMatrixForPixelRect(const Rectf& rect)
 {
     Matrix4x4f projection;
     projection.SetOrtho(rect.x, rect.x + rect.width, rect.y, rect.y + rect.height, -1.0f, 100.0f);
-    if (device.UsesHalfTexelOffset())
-    {
-        const float offset = device.GetActiveRenderTexture() ? 0.5f : -0.5f;
-        projection.Get(0, 3) -= projection.Get(0, 0) * offset;
-        projection.Get(1, 3) -= projection.Get(1, 1) * offset;
-    }
+    return projection;
+}
+
+Vector2f GetHalfTexelOffset(const GfxDevice& device)
+{
+    if (!device.UsesHalfTexelOffset())
+        return Vector2f(0.0f, 0.0f);
+    const float offset = device.GetActiveRenderTexture() ? 0.5f : -0.5f;
+    return Vector2f(offset, offset);
+}
+
+void ApplyHalfTexelOffset(const GfxDevice& device, bool flipY, Matrix4x4f& matrix)
+{
+    Vector2f offset = GetHalfTexelOffset(device);
+    if (flipY)
+        offset.y = -offset.y;
+    matrix.Get(0, 3) -= matrix.Get(0, 0) * offset.x;
+    matrix.Get(1, 3) -= matrix.Get(1, 1) * offset.y;
+}
+
+void LoadPixelMatrix(const Rectf& rect, GfxDevice& device, bool identityView)
+{
+    Matrix4x4f projection = OrthoMatrixForPixelRect(rect);
+    ApplyHalfTexelOffset(device, false, projection);
     device.SetProjectionMatrix(projection.GetPtr());
     if (identityView)
     {
         const Matrix4x4f identity = Matrix4x4f::Identity();
         device.SetViewMatrix(identity.GetPtr());
     }
+}
+
+void SetViewportFromRect(GfxDevice& device, const Rectf& rect)
+{
+    auto integerPartOrZero = [](float value) { return value < 0.0f ? 0 : PixelFromFloat(value); };
+    RectInt pixels = RectfToPixelRect(rect);
+    pixels.width = integerPartOrZero(rect.width + 0.5f);
+    pixels.height = integerPartOrZero(rect.height + 0.5f);
+    FlipScreenRectY(device, pixels);
+    device.SetViewport(pixels.x, pixels.y, pixels.width, pixels.height);
+}
+
+void SetScreenViewportAndPixelMatrix(GfxDevice& device)
+{
+    const Rectf window = GetWindowRect();
+    RectInt pixels = RectfToPixelRect(window);
+    FlipScreenRectY(device, pixels);
+    device.SetViewport(pixels.x, pixels.y, pixels.width, pixels.height);
+    LoadPixelMatrix(window, device, true);
+}
+
+bool GetSoftVegetationEnabled()
+{
+    const QualitySettings* quality = GetQualitySettings();
+    if (!quality || quality->m_CurrentQuality < 0 ||
+        static_cast<size_t>(quality->m_CurrentQuality) >= quality->m_QualitySettings.size())
+        return false;
+    return quality->GetCurrent().softVegetation;
+}
+
+bool PassOptionsAllowedByQuality(uint32_t required, bool softVegetation)
+{
+    const uint32_t offered = softVegetation ? 1u : 0u;
+    return (required & 0xFFFFu & ~offered) == 0;
+}
+
+bool ShaderPassAllowedByQuality(int pass, const Vanta::Material& material)
+{
+    Shader* shader = material.GetShader();
+    ShaderLangShader* runtime = shader ? shader->GetRuntime() : nullptr;
+    if (!runtime || runtime->GetSubShaders().Size() == 0)
+        return false;
+    const ShaderLang::SubShader& subShader = runtime->GetActiveSubShader();
+    if (pass < 0 || pass >= subShader.GetPassCount())
+        return false;
+    const ShaderLang::Pass* entry = subShader.GetPass(pass);
+    return entry && PassOptionsAllowedByQuality(entry->GetOptions(), GetSoftVegetationEnabled());
 }

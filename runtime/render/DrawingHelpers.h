@@ -12,6 +12,10 @@
 
 class GfxDevice;
 class LightmapSettings;
+namespace Vanta
+{
+class Material;
+}
 
 // A rectangle in whole pixels.
 struct RectInt
@@ -72,6 +76,21 @@ private:
     Matrix4x4f m_World, m_View, m_Projection;
 };
 
+// The same for the view and projection matrices only: projection, then view, then the
+// camera clip planes.
+class DeviceViewProjectionScope
+{
+public:
+    explicit DeviceViewProjectionScope(GfxDevice& device);
+    ~DeviceViewProjectionScope();
+    DeviceViewProjectionScope(const DeviceViewProjectionScope&) = delete;
+    DeviceViewProjectionScope& operator=(const DeviceViewProjectionScope&) = delete;
+
+private:
+    GfxDevice& m_Device;
+    Matrix4x4f m_View, m_Projection;
+};
+
 // The device's world matrix with its transform-type flags.
 void SetDeviceWorldMatrix(GfxDevice& device, const Matrix4x4f& matrix, int transformType);
 
@@ -85,6 +104,29 @@ void SetDeviceWorldMatrix(GfxDevice& device, const Matrix4x4f& matrix, int trans
 bool SetupObjectLightmap(const LightmapSettings* settings, int lightmapIndex, const Vector4f& scaleOffset,
                          bool setMatrix);
 
+// The orthographic projection over a pixel rectangle, near -1 and far 100.
+Matrix4x4f OrthoMatrixForPixelRect(const Rectf& rect);
+// (0, 0) unless the device uses half-texel offsets; then 0.5 on both axes while a render
+// texture is active, -0.5 otherwise.
+Vector2f GetHalfTexelOffset(const GfxDevice& device);
+// Shifts a projection by the half-texel offset (y negated with `flipY`).
+void ApplyHalfTexelOffset(const GfxDevice& device, bool flipY, Matrix4x4f& matrix);
+
 // The orthographic projection over a pixel rectangle (near -1, far 100) with the device's
 // half-texel convention; with `identityView` also an identity view matrix.
 void LoadPixelMatrix(const Rectf& rect, GfxDevice& device, bool identityView);
+
+// The viewport of a float rectangle: x and y rounded as RectfToPixelRect does, the size
+// the integer parts of width + 0.5 and height + 0.5, flipped for the screen as needed.
+void SetViewportFromRect(GfxDevice& device, const Rectf& rect);
+// The window rectangle as the viewport and its pixel matrix with an identity view.
+void SetScreenViewportAndPixelMatrix(GfxDevice& device);
+
+// The current quality level's soft vegetation flag (false without quality settings).
+bool GetSoftVegetationEnabled();
+// Whether a pass requiring the option bits `required` (bit 0 soft vegetation) may draw
+// at a quality level offering soft vegetation or not: no bit outside what is offered.
+bool PassOptionsAllowedByQuality(uint32_t required, bool softVegetation);
+// The pass of the material's shader (its active sub-shader) at the current quality
+// level; false for a pass index the sub-shader does not have.
+bool ShaderPassAllowedByQuality(int pass, const Vanta::Material& material);

@@ -89,6 +89,103 @@ TEST(DrawingHelpersTest, CameraClipPlanesGoIntoTheBuiltinVectors)
     EXPECT_FLOAT_EQ(device.GetBuiltinParamValues().GetVector(first).w, 2.0f);
 }
 
+TEST(DrawingHelpersPixelTest, HalfTexelOffsetFollowsTheDeviceAndTheTarget)
+{
+    gfx_test::RecordingGfxDevice device;
+    EXPECT_EQ(GetHalfTexelOffset(device), Vector2f(0, 0));
+    device.SetHalfTexelOffset(true);
+    EXPECT_EQ(GetHalfTexelOffset(device), Vector2f(-0.5f, -0.5f));
+    device.SetActiveRenderTexture(reinterpret_cast<RenderTexture*>(&device));
+    EXPECT_EQ(GetHalfTexelOffset(device), Vector2f(0.5f, 0.5f));
+
+    // The ortho projection maps the rectangle onto -1..1; the offset shifts it by half a
+    // texel in projected units (m00 * x), y negated when flipped.
+    const Matrix4x4f ortho = OrthoMatrixForPixelRect(Rectf(0, 0, 200, 100));
+    EXPECT_FLOAT_EQ(ortho.MultiplyPoint3(Vector3f(200, 100, 0)).x, 1.0f);
+    EXPECT_FLOAT_EQ(ortho.MultiplyPoint3(Vector3f(0, 0, 0)).y, -1.0f);
+    Matrix4x4f shifted = ortho;
+    ApplyHalfTexelOffset(device, false, shifted);
+    EXPECT_FLOAT_EQ(shifted.Get(0, 3), ortho.Get(0, 3) - ortho.Get(0, 0) * 0.5f);
+    EXPECT_FLOAT_EQ(shifted.Get(1, 3), ortho.Get(1, 3) - ortho.Get(1, 1) * 0.5f);
+    Matrix4x4f flipped = ortho;
+    ApplyHalfTexelOffset(device, true, flipped);
+    EXPECT_FLOAT_EQ(flipped.Get(1, 3), ortho.Get(1, 3) + ortho.Get(1, 1) * 0.5f);
+
+    // The pixel matrix is the shifted ortho projection.
+    LoadPixelMatrix(Rectf(0, 0, 200, 100), device, false);
+    EXPECT_FLOAT_EQ(Matrix4x4f(device.GetProjectionMatrix()).Get(0, 3), shifted.Get(0, 3));
+    device.SetActiveRenderTexture(nullptr);
+}
+
+TEST(DrawingHelpersPixelTest, ViewportOfAFloatRectangleRoundsItsSize)
+{
+    gfx_test::RecordingGfxDevice gles(kGfxRendererOpenGLES30, true);
+    struct Case
+    {
+        Rectf in;
+        int x, y, width, height;
+    };
+    // The size is rounded on its own, not through the far edge: 10.4 + 30.2 would give 31.
+    const Case cases[] = {
+        {{10.4f, 20.6f, 30.2f, 40.5f}, 10, 21, 30, 41},
+        {{0, 0, -3, 2.49f}, 0, 0, 0, 2},
+    };
+    for (const Case& c : cases)
+    {
+        SetViewportFromRect(gles, c.in);
+        EXPECT_EQ(gles.viewport[0], c.x);
+        EXPECT_EQ(gles.viewport[1], c.y);
+        EXPECT_EQ(gles.viewport[2], c.width);
+        EXPECT_EQ(gles.viewport[3], c.height);
+    }
+    // A device with top-left window coordinates flips against its target (height 100).
+    gfx_test::RecordingGfxDevice flipping(static_cast<GfxDeviceRenderer>(2), false);
+    flipping.targetSize[1] = 100;
+    SetViewportFromRect(flipping, Rectf(0, 10, 50, 20));
+    EXPECT_EQ(flipping.viewport[1], 70);
+}
+
+TEST(DrawingHelpersPixelTest, ViewProjectionScopeRestoresViewAndProjectionOnly)
+{
+    gfx_test::RecordingGfxDevice device;
+    Matrix4x4f view = Matrix4x4f::Identity(), projection, world = Matrix4x4f::Identity();
+    view.Get(0, 3) = 3.0f;
+    projection.SetOrtho(-2, 2, -1, 1, 0, 10);
+    device.SetProjectionMatrix(projection.GetPtr());
+    device.SetViewMatrix(view.GetPtr());
+    {
+        DeviceViewProjectionScope scope(device);
+        LoadPixelMatrix(Rectf(0, 0, 10, 10), device, true);
+        world.Get(1, 3) = 5.0f;
+        device.SetWorldMatrix(world.GetPtr());
+        EXPECT_FLOAT_EQ(Matrix4x4f(device.GetViewMatrix()).Get(0, 3), 0.0f);
+    }
+    EXPECT_FLOAT_EQ(Matrix4x4f(device.GetViewMatrix()).Get(0, 3), 3.0f);
+    EXPECT_FLOAT_EQ(Matrix4x4f(device.GetProjectionMatrix()).Get(0, 0), projection.Get(0, 0));
+    int first = -1;
+    ASSERT_TRUE(FindBuiltinVector("vanta_CameraWorldClipPlanes0", first));
+    // The clip planes are the restored view-projection again: x + 3 >= -2.
+    EXPECT_FLOAT_EQ(device.GetBuiltinParamValues().GetVector(first).w, 5.0f);
+}
+
+TEST(DrawingHelpersPixelTest, PassOptionsAgainstTheQualityLevel)
+{
+    struct Case
+    {
+        uint32_t required;
+        bool softVegetation, allowed;
+    };
+    const Case cases[] = {
+        {0, false, true}, {0, true, true},   {1, false, false},
+        {1, true, true},  {2, true, false},  {3, true, false}, // any other feature bit is never offered
+        {0x10000, false, true}, // only the low 16 bits are option bits
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(PassOptionsAllowedByQuality(c.required, c.softVegetation), c.allowed) << c.required;
+    // Without quality settings soft vegetation is off.
+    EXPECT_FALSE(GetSoftVegetationEnabled());
+}
+
 TEST(DrawingHelpersTest, WithoutLightmapDataEveryLightmapKeywordTakesItsOffForm)
 {
     g_GlobalShaderKeywords.Enable(kKeywordLightmapOn);

@@ -42,6 +42,8 @@ public:
     int GetGLHeight() const override { return m_GLHeight; }
     bool HasMipMap() const override { return m_MipMap; }
     int GetMipCount() const override;
+    // The memory of the texture object itself; its image data is not counted.
+    int GetRuntimeMemorySize() const { return static_cast<int>(sizeof(Texture2D)); }
     void ApplySettings() override;
     void UnloadFromGfxDevice(bool force) override;
     void UploadToGfxDevice() override;

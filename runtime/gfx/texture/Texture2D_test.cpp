@@ -212,6 +212,20 @@ TEST_F(Texture2DTest, InitTextureChecksSizeAndFormat)
     EXPECT_EQ(t->GetMipCount(), 3);
 }
 
+// The object's memory size leaves the image data out: it is the same for any image size.
+class Texture2DMemorySizeTest : public Texture2DTest
+{
+};
+
+TEST_F(Texture2DMemorySizeTest, CountsTheObjectAndNotItsImage)
+{
+    Texture2D* small = MakeFilled(4, 4, 4, false);
+    Texture2D* large = MakeFilled(256, 256, 4, true);
+    EXPECT_EQ(small->GetRuntimeMemorySize(), large->GetRuntimeMemorySize());
+    EXPECT_GE(large->GetRuntimeMemorySize(), static_cast<int>(sizeof(Texture)));
+    EXPECT_LT(large->GetRuntimeMemorySize(), 256 * 256 * 4);
+}
+
 TEST_F(Texture2DTest, ResizeAndMipRebuildMessages)
 {
     vanta::test::LogCapture log;

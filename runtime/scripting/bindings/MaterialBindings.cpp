@@ -10,6 +10,7 @@
 #include "runtime/core/math/Vector.h"
 #include "runtime/gfx/texture/Texture.h"
 #include "runtime/objects/Object.h"
+#include "runtime/render/DrawingHelpers.h"
 #include "runtime/scripting/ScriptingApi.h"
 #include "runtime/scripting/ScriptingExceptions.h"
 #include "runtime/scripting/ScriptingRuntime.h"
@@ -193,7 +194,7 @@ bool Material_SetPass(ScriptingObject* self, int32_t pass)
                         .c_str());
         return false;
     }
-    if (pass < 0)
+    if (pass < 0 || !ShaderPassAllowedByQuality(pass, material))
         return false;
     s_ScriptPass.shader = PPtr<Shader>(material.GetShader());
     const VertexChannelMap* channels = material.SetPass(pass);
