@@ -1,7 +1,10 @@
-// The battle terrains' formation places seen through the battle's static camera: in a
-// battle of five player units against three enemies every unit stands on its own part
-// of the screen, inside it, its frame at least as tall as a card's portrait.
+// The battle terrains' formation places seen through the battle's static camera on every
+// screen the game runs on: in a battle of five player units against three enemies every
+// unit stands on its own part of the screen, inside it and on the ground, its frame at
+// least as tall as a card's portrait; and every enemy of every wave of the seed's quests
+// stands in the camera's view when its wave fights.
 #include <gtest/gtest.h>
+#include <rapidjson/document.h>
 
 #include <cmath>
 #include <filesystem>
@@ -103,14 +106,28 @@ double StaticCameraFov()
     return 0;
 }
 
+// A screen the game runs on: the landscape views of the devices it supports (it turns
+// only to the two landscape orientations), in points; the HUD's root is 320 points high
+// on every one, so its card portraits are 84 of those points tall.
+struct Screen
+{
+    const char* name;
+    double width, height;
+};
+constexpr Screen kScreens[] = {
+    {"480x320", 480, 320}, {"568x320", 568, 320}, {"736x414", 736, 414}, {"1024x768", 1024, 768}};
+
 TEST(Formation, FiveAgainstThreeStandApartOnScreenAtPortraitSize)
 {
-    // The player's view: 568 x 320 points; a card's portrait is 84 points tall; a unit's
-    // frame is 1.5 world units tall and 1.5 wide, its feet at its place.
-    constexpr double kWidth = 568, kHeight = 320, kPortrait = 84, kFrame = 1.5;
+    // A unit's frame is 1.5 world units tall and 1.5 wide, its feet at its place; the
+    // creature drawn in it (the art set's pictures) takes about 1.1 x 1.15 units of it.
+    // The HUD's top bar covers the top 32 points of the 320, its avatar row the bottom 62.
+    constexpr double kPortrait = 84, kFrame = 1.5, kBodyWidth = 1.1, kBodyHeight = 1.15;
+    constexpr double kTopBar = 32, kAvatarRow = 258;
     const double fov = StaticCameraFov();
     ASSERT_GT(fov, 0);
-    const double focal = (kHeight / 2) / std::tan(fov * M_PI / 360.0);
+    // The view in the HUD root's points: 320 high, as wide as the screen's aspect.
+    const double focal = 160 / std::tan(fov * M_PI / 360.0);
     int terrains = 0;
     for (const auto& entry : std::filesystem::directory_iterator(VANTA_SOURCE_DIR "/content/game/prefabs/Terrains"))
     {
@@ -119,58 +136,193 @@ TEST(Formation, FiveAgainstThreeStandApartOnScreenAtPortraitSize)
         SCOPED_TRACE(entry.path().filename().string());
         ++terrains;
         const std::map<long, Node> transforms = Transforms(entry.path().string());
-        // Each stop point's camera and its player and opponent places.
+        // Each stop point's camera and its player and opponent places; the back wall.
         std::map<long, long> cameraOf;
         std::map<long, std::map<std::string, long>> places;
+        long wall = 0;
         for (const auto& [tr, node] : transforms)
         {
             if (node.name == "Camera")
                 cameraOf[node.father] = tr;
             else if (node.name.rfind("Player", 0) == 0 || node.name.rfind("Opponent", 0) == 0)
                 places[node.father][node.name] = tr;
+            else if (node.name == "BackWall")
+                wall = tr;
         }
         ASSERT_FALSE(cameraOf.empty());
-        for (const auto& [stop, camera] : cameraOf)
-        {
-            const Vec eye = World(transforms, camera);
-            struct Shot
+        ASSERT_NE(wall, 0);
+        const double wallZ = World(transforms, wall).z;
+        for (const Screen& screen : kScreens)
+            for (const auto& [stop, camera] : cameraOf)
             {
-                std::string name;
-                double x, feet, height;
-            };
-            std::vector<Shot> shots;
-            std::vector<std::string> names = {"Player0", "Player1", "Player2", "Player3", "Player4",
-                                              "Opponent0", "Opponent1", "Opponent2"};
-            for (const std::string& name : names)
-            {
-                ASSERT_TRUE(places[stop].count(name)) << name;
-                const Vec p = World(transforms, places[stop].at(name));
-                const double depth = p.z - eye.z;
-                ASSERT_GT(depth, 1.0) << name;
-                const double scale = focal / depth;
-                shots.push_back({name, kWidth / 2 + (p.x - eye.x) * scale, kHeight / 2 - (p.y - eye.y) * scale,
-                                 kFrame * scale});
-            }
-            for (size_t i = 0; i < shots.size(); ++i)
-            {
-                const Shot& a = shots[i];
-                SCOPED_TRACE(a.name);
-                EXPECT_GE(a.height, kPortrait);
-                // The whole frame across the screen, the feet on it.
-                EXPECT_GE(a.x - a.height / 2, 0.0);
-                EXPECT_LE(a.x + a.height / 2, kWidth);
-                EXPECT_LE(a.feet, kHeight);
-                EXPECT_GE(a.feet - a.height, 0.0);
-                for (size_t j = i + 1; j < shots.size(); ++j)
+                SCOPED_TRACE(screen.name);
+                const double width = 320 * screen.width / screen.height;
+                const Vec eye = World(transforms, camera);
+                // Where the ground (level with the stop points) meets the back wall on the
+                // screen: a unit whose feet were above it would stand on the wall's picture.
+                const double groundEdge = 160 + eye.y * focal / (wallZ - eye.z);
+                struct Shot
                 {
-                    const Shot& b = shots[j];
-                    // Apart by at least half a frame: a unit never hides another.
-                    const double apart = std::hypot(a.x - b.x, a.feet - b.feet);
-                    EXPECT_GE(apart, std::min(a.height, b.height) / 2) << a.name << " and " << b.name;
+                    std::string name;
+                    double x, feet, scale;
+                };
+                std::vector<Shot> shots;
+                std::vector<std::string> names = {"Player0", "Player1", "Player2", "Player3", "Player4",
+                                                  "Opponent0", "Opponent1", "Opponent2"};
+                for (const std::string& name : names)
+                {
+                    ASSERT_TRUE(places[stop].count(name)) << name;
+                    const Vec p = World(transforms, places[stop].at(name));
+                    const double depth = p.z - eye.z;
+                    ASSERT_GT(depth, 1.0) << name;
+                    const double scale = focal / depth;
+                    shots.push_back({name, width / 2 + (p.x - eye.x) * scale, 160 - (p.y - eye.y) * scale, scale});
+                }
+                for (size_t i = 0; i < shots.size(); ++i)
+                {
+                    const Shot& a = shots[i];
+                    SCOPED_TRACE(a.name);
+                    const double frame = kFrame * a.scale;
+                    EXPECT_GE(frame, kPortrait);
+                    // The whole frame across the screen, the feet above the avatar row, the
+                    // head and the HP bar over it (20 points) below the top bar.
+                    EXPECT_GE(a.x - frame / 2, 0.0);
+                    EXPECT_LE(a.x + frame / 2, width);
+                    EXPECT_LE(a.feet, kAvatarRow);
+                    EXPECT_GT(a.feet, groundEdge);
+                    EXPECT_GE(a.feet - kBodyHeight * a.scale - 20, kTopBar);
+                    for (size_t j = i + 1; j < shots.size(); ++j)
+                    {
+                        const Shot& b = shots[j];
+                        // The two creatures' boxes share at most an eighth of the smaller one:
+                        // a unit never hides another.
+                        const double overlapX = std::min(a.x + kBodyWidth * a.scale / 2, b.x + kBodyWidth * b.scale / 2) -
+                                                std::max(a.x - kBodyWidth * a.scale / 2, b.x - kBodyWidth * b.scale / 2);
+                        const double overlapY = std::min(a.feet, b.feet) -
+                                                std::max(a.feet - kBodyHeight * a.scale, b.feet - kBodyHeight * b.scale);
+                        const double shared = std::max(0.0, overlapX) * std::max(0.0, overlapY);
+                        const double smaller =
+                            kBodyWidth * kBodyHeight * std::min(a.scale, b.scale) * std::min(a.scale, b.scale);
+                        EXPECT_LE(shared, smaller / 8) << a.name << " and " << b.name;
+                    }
                 }
             }
-        }
     }
     EXPECT_GE(terrains, 4);
 }
+}
+
+namespace
+{
+// A table of the development server's seed, "data" by id.
+rapidjson::Document SeedTable(const std::string& table)
+{
+    std::ifstream in(VANTA_DEVSERVER_SEEDS "/masterdata/" + table + ".json");
+    std::stringstream text;
+    text << in.rdbuf();
+    rapidjson::Document document;
+    document.Parse(text.str().c_str());
+    return document;
+}
+
+int IntField(const rapidjson::Value& record, const char* name)
+{
+    auto it = record.FindMember(name);
+    return it != record.MemberEnd() && it->value.IsInt() ? it->value.GetInt() : 0;
+}
+
+// The battle's terrain prefab of a dungeon record ("" without one).
+std::string TerrainOf(const rapidjson::Value& dungeon)
+{
+    auto assets = dungeon.FindMember("_assets");
+    if (assets == dungeon.MemberEnd() || !assets->value.IsObject())
+        return "";
+    auto bt = assets->value.FindMember("bt");
+    if (bt == assets->value.MemberEnd() || !bt->value.IsObject() || !bt->value.HasMember("k"))
+        return "";
+    return bt->value["k"].GetString();
+}
+}
+
+// Every quest of the seed's quest map: each of its three waves (every
+// battle group the wave may draw) holds enemies, and each enemy, standing on its slot's
+// place of the wave's stop point (stop point k for wave k), is inside the static camera's
+// view from that stop point's camera point, between the HUD's bars, on every screen size.
+TEST(Formation, EveryEnemyOfEveryWaveStandsInTheCamerasViewWhenItsWaveFights)
+{
+    constexpr double kBodyWidth = 1.1, kBodyHeight = 1.15, kTopBar = 32, kAvatarRow = 258;
+    const double focal = 160 / std::tan(StaticCameraFov() * M_PI / 360.0);
+    const rapidjson::Document dungeons = SeedTable("dungeon_stats"), groups = SeedTable("dungeon_battle_group"),
+                              mobs = SeedTable("mob_group_data"), monsters = SeedTable("monster_data");
+    ASSERT_TRUE(dungeons.IsObject() && groups.IsObject() && mobs.IsObject() && monsters.IsObject());
+    int quests = 0;
+    bool first = false;
+    for (const auto& entry : dungeons["data"].GetObject())
+    {
+        const rapidjson::Value& dungeon = entry.value;
+        const std::string terrain = TerrainOf(dungeon);
+        const std::string path = VANTA_SOURCE_DIR "/content/game/prefabs/Terrains/" + terrain + ".txt";
+        // The quest map's quests (the older records of the seed serve single tests).
+        auto name = dungeon.FindMember("rn");
+        if (terrain.empty() || !std::filesystem::exists(path) || name == dungeon.MemberEnd() ||
+            !name->value.IsString() || std::string(name->value.GetString()).rfind("chapter", 0) != 0)
+            continue;
+        SCOPED_TRACE("dungeon " + std::string(entry.name.GetString()) + " on " + terrain);
+        ++quests;
+        first = first || IntField(dungeon, "_id") == 10001;
+        const std::map<long, Node> transforms = Transforms(path);
+        // The stop points in march order (by their names) with their cameras and places.
+        std::map<std::string, long> stops;
+        std::map<long, std::map<std::string, long>> points;
+        for (const auto& [tr, node] : transforms)
+        {
+            if (node.name.rfind("StopPoint", 0) == 0)
+                stops[node.name] = tr;
+            if (node.name == "Camera" || node.name.rfind("Opponent", 0) == 0)
+                points[node.father][node.name] = tr;
+        }
+        for (int wave = 1; wave <= 3; ++wave)
+        {
+            SCOPED_TRACE("wave " + std::to_string(wave));
+            ASSERT_TRUE(stops.count("StopPoint" + std::to_string(wave)));
+            const std::map<std::string, long>& at = points[stops.at("StopPoint" + std::to_string(wave))];
+            ASSERT_TRUE(at.count("Camera"));
+            const Vec eye = World(transforms, at.at("Camera"));
+            int drawn = 0;
+            for (const auto& group : groups["data"].GetObject())
+            {
+                if (IntField(group.value, "gi") != IntField(dungeon, "mr") || IntField(group.value, "mq") != wave)
+                    continue;
+                ++drawn;
+                SCOPED_TRACE("battle group " + std::string(group.name.GetString()));
+                int enemies = 0;
+                for (const auto& mob : mobs["data"].GetObject())
+                {
+                    const int monster = IntField(mob.value, "mi");
+                    if (IntField(mob.value, "gi") != IntField(group.value, "rl") || monster < 1 ||
+                        !monsters["data"].HasMember(std::to_string(monster).c_str()))
+                        continue;
+                    ++enemies;
+                    const std::string place = "Opponent" + std::to_string(IntField(mob.value, "mp") - 1);
+                    ASSERT_TRUE(at.count(place)) << place;
+                    const Vec p = World(transforms, at.at(place));
+                    const double scale = focal / (p.z - eye.z);
+                    for (const Screen& screen : kScreens)
+                    {
+                        SCOPED_TRACE(screen.name + (" " + place));
+                        const double width = 320 * screen.width / screen.height;
+                        const double x = width / 2 + (p.x - eye.x) * scale, feet = 160 - (p.y - eye.y) * scale;
+                        EXPECT_GE(x - kBodyWidth * scale / 2, 0.0);
+                        EXPECT_LE(x + kBodyWidth * scale / 2, width);
+                        EXPECT_LE(feet, kAvatarRow);
+                        EXPECT_GE(feet - kBodyHeight * scale, kTopBar);
+                    }
+                }
+                EXPECT_GT(enemies, 0) << "a wave without enemies shows the squad alone on empty ground";
+            }
+            EXPECT_GT(drawn, 0) << "no battle group for the wave";
+        }
+    }
+    EXPECT_GT(quests, 1);
+    EXPECT_TRUE(first) << "the first quest of the first chapter is fought on a terrain of the game";
 }

@@ -125,15 +125,15 @@ std::vector<Bar> FieldBars(const Image& shot)
     return bars;
 }
 
-// The most pixels of a lowered status's red badge (red well over green and blue) in the
-// strip just above one of the field's bars, where the bar plays its status icons.
+// The most pixels of a lowered status's red badge (red well over green and blue) on one
+// of the field's bars, over whose middle the bar plays its status icons.
 int LoweredIconPixels(const Image& shot)
 {
     int best = 0;
     for (const Bar& bar : FieldBars(shot))
     {
         int count = 0;
-        for (int y = std::max(0, bar.top - 18); y < bar.top - 1; ++y)
+        for (int y = std::max(0, bar.top - 8); y < std::min(shot.height, bar.top + 16); ++y)
             for (int x = bar.left; x < std::min(shot.width, bar.right + 10); ++x)
             {
                 const uint8_t* p = shot.rgba.data() + 4 * (static_cast<size_t>(y) * shot.width + x);

@@ -3,7 +3,7 @@
 # loaded as "HpBar", path ids 46600-46799, its scripts at 46790-46791), on the battle HUD's
 # atlas and kit (content/game/layout/battle_hud_layout.py): the HP gauge (a slider on the
 # root), the element badge left of it, the silence and taunt marks right of it, the dodge
-# texts and the status pop-up above it and one hidden icon per status kind.
+# texts and the status pop-up above it and one hidden icon per status kind over its middle.
 # Run from the repository's root after editing a position, a sprite or a reference:
 # python3 content/game/layout/hpbar_layout.py
 import os
@@ -59,9 +59,11 @@ def write_bar():
         '  float m_punchDuration 0.3\n  float m_stayDuration 1\n  float m_fadeOutDuration 0.3\n'
         '  pptr m_sprite 0 %d' % pop.comps[0].id)))
     # One icon per status kind, icon i of kind i + 1, hidden until the unit has that status.
+    # It plays over the middle of its own gauge, so that with two bars one over the other
+    # it is plain which unit it belongs to.
     icons = []
     for kind in range(1, 26):
-        icon = bar.add(k.sprite('Buff%d' % kind, 'overTimeEffectBig_%d' % kind, (0, 11, -0.2), (ICON, ICON), 3,
+        icon = bar.add(k.sprite('Buff%d' % kind, 'overTimeEffectBig_%d' % kind, (0, 0, -0.2), (ICON, ICON), 3,
                                 active=False))
         icon.comp(Comp('Behaviour', (0, hud.S_BUFFICON), '  int32 m_iconType %d\n  pptr m_label 0 0' % kind))
         icon.comp(Comp('Animation', fields=CLIP_ICON_SHOW))
@@ -86,8 +88,9 @@ def write_bar():
         '# the units\' layer %d, its widgets in points of %s units: the HP gauge (the root\'s' % (UNIT_LAYER, POINT),
         '# slider, its fill pivoted on the left over a dark back, %d x %d), the element badge left' % (WIDTH, HEIGHT),
         '# of it, the silence and taunt marks right of it (hidden), the dodge texts and the status',
-        '# pop-up above it and one hidden icon per status kind (BuffIconHandler, kinds 1 to 25, each',
-        '# with an Animation playing the clip "BuffIconShow", %d, when it is shown);' % CLIP_ICON_SHOW,
+        '# pop-up above it and one hidden icon per status kind over the gauge (BuffIconHandler,',
+        '# kinds 1 to 25, each with an Animation playing the clip "BuffIconShow", %d, when it is' % CLIP_ICON_SHOW,
+        '# shown);',
         '# everything under a container mirrored in x, which the unit handler\'s mirroring of the',
         '# bar turns back. Written by content/game/layout/hpbar_layout.py.'], last=CLIP_ICON_SHOW - 1)
     keys = [(t, v * ICON, 0, 0) for t, v in SHOW_KEYS]

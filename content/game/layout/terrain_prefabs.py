@@ -28,10 +28,16 @@ STOP_SPACING = 20.0
 # The formation's columns and rows (world units) and the camera's point beside each
 # stop point: the camera stands close enough that a unit's frame (1.5 units) reads at
 # least at the size of a card's portrait (84 of the screen's 320 points) in either
-# row, while both full sides still fit across the screen, the units' feet above the
-# battle HUD's avatar row.
-COLUMN_FRONT, COLUMN_SPACING, ROW_SHIFT, ROW_RISE = 0.9, 1.1, 0.55, 0.7
-CAMERA_POINT = (0, 1.3, -6.2)
+# row, while five units against three fit across the narrowest screen the game runs on
+# (1024 x 768, landscape), the units' feet above the battle HUD's avatar row. The back
+# row stands a whole unit higher than the front one, so that a unit of one row never
+# hides one of the other; the camera stands half a column toward the player's side,
+# which has more units. The back wall stands far enough away that the back row's feet
+# are still on the ground.
+COLUMN_FRONT, COLUMN_SPACING, ROW_SHIFT, ROW_RISE = 0.5, 1.0, 0.6, 1.0
+ROW_DEPTH = (-0.5, 0.5)
+CAMERA_POINT = (-0.5, 1.3, -6.2)
+WALL_Z = 40.0
 
 
 def demo_object(first_line):
@@ -188,7 +194,7 @@ WALL_COLOUR = (0.30, 0.40, 0.55, 1)
 TILE_TEXTURE = (432, 288)
 # World units one repeat of a terrain texture covers (the wall's, further from the
 # cameras, larger).
-TILE_UNITS = {"ground": 8.0, "wall": 12.0}
+TILE_UNITS = {"ground": 8.0, "wall": 24.0}
 
 
 def hexes(base, overlays=()):
@@ -296,7 +302,7 @@ def slot_offset(side, slot):
     column, row = slot // 2, slot % 2
     reach = COLUMN_FRONT + COLUMN_SPACING * column + ROW_SHIFT * row
     x = -reach if side == "player" else reach
-    return (x, ROW_RISE * row, -0.6 if row == 0 else 0.6)
+    return (x, ROW_RISE * row, ROW_DEPTH[row])
 
 
 def terrain(name, first_id, stops, quest=True):
@@ -311,13 +317,14 @@ def terrain(name, first_id, stops, quest=True):
     ]
     p = Prefab(first_id, header)
     # The wall stands far enough behind the back row that the row's raised units
-    # still stand on the ground, and reaches past the screen's edges at the first and
-    # the last stop point.
-    left, right = -25.0, STOP_SPACING * (stops - 1) + 25.0
+    # still stand on the ground, and reaches past the screen's edges (and above its
+    # top) at the first and the last stop point.
+    left, right = -45.0, STOP_SPACING * (stops - 1) + 45.0
     half = (right - left) / 2.0
-    near, back = -20.0, 16.0
+    near, back = -20.0, WALL_Z
+    wall_half_height = 11.05
     ground_scale = (half, (back - near) / 2.0, 1)
-    wall_scale = (half, 6.05, 1)
+    wall_scale = (half, wall_half_height, 1)
     # The quad spans -1..1 in its own space (texture coordinates 0..1): one repeat every
     # TILE_UNITS world units.
     tiling = {kind: (2 * scale[0] / TILE_UNITS[kind], 2 * scale[1] / TILE_UNITS[kind], 0, 0)
@@ -349,12 +356,12 @@ def terrain(name, first_id, stops, quest=True):
         stop["camera"] = camera
 
     # The ground strip (a quad turned flat) and the back wall behind the units. The
-    # ground reaches from the wall (z 16) well in front of the cameras (z -20), so a
+    # ground reaches from the wall (WALL_Z) well in front of the cameras (z -20), so a
     # camera that closes in on a unit still sees ground below it, not the void.
     flat = (math.sin(math.pi / 4), 0, 0, math.cos(math.pi / 4))
     for label, position, rotation, scale, material in (
             ("Ground", (left + half, -0.05, (near + back) / 2.0), flat, ground_scale, "TerrainGround"),
-            ("BackWall", (left + half, 6, back), (0, 0, 0, 1), wall_scale, "TerrainWall")):
+            ("BackWall", (left + half, wall_half_height - 0.05, back), (0, 0, 0, 1), wall_scale, "TerrainWall")):
         p.game_object(label, position, root,
                       [(MESH_FILTER, ["  pptr m_Mesh 0 %d" % shared.mesh]),
                        (MESH_RENDERER, renderer(shared.materials[material]))],

@@ -134,8 +134,8 @@ TEST_F(DemoSeedTest, UnitsMonstersAndGroupsResolveWhatTheyName)
         for (const Ref<game::MMobUnitData>& monster : monsters)
             EXPECT_TRUE(monster) << battle->get_ID();
     }
-    EXPECT_EQ(waves, 19) << "three battle groups of the quests, the three waves of the tutorial's boss battle, "
-                            "the ten filled waves of chapter 1's dungeons and the three of the rat burrow";
+    EXPECT_EQ(waves, 21) << "three battle groups of the quests, the three waves of the tutorial's boss battle, "
+                            "the twelve waves of chapter 1's dungeons and the three of the rat burrow";
     for (const Ref<game::MMobGroup>& group : All<game::MMobGroup>("mob_group"))
         EXPECT_TRUE(Manager()->GetMetaObject(group->get_MobId(), String::NewUtf8("monster_data"))) << group->get_ID();
     for (const Ref<game::MMobAI>& rule : All<game::MMobAI>("monster_ai"))
