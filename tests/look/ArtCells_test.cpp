@@ -273,8 +273,10 @@ TEST(ArtCells, CellsWithTheirOwnPicturesNameFilesOfTheSet)
         const std::vector<std::string> files = CellFiles(rest);
         EXPECT_GE(files.size(), cell.files) << rest;
         if (!art.empty())
+        {
             for (const std::string& file : files)
                 EXPECT_TRUE(std::filesystem::is_regular_file(art + "/" + file)) << file;
+        }
     }
     // Every item group of the seed's master data (the peddler's goods) has its built-in
     // icon with a picture.
