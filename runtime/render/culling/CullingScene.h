@@ -4,7 +4,8 @@
 // byte per node, the queue of nodes whose bounds must be recomputed and the removals
 // deferred while the scene is walked; the frame's intermediate renderers; the per-frame
 // visibility bookkeeping that tells renderers when they became visible or invisible;
-// and the plane culling of node lists. Main thread only; the lock counter guards
+// the level's occlusion data with its query; and the plane and occlusion culling of
+// node lists. Main thread only; the lock counter guards
 // re-entrance from notifications sent during walks.
 #include "runtime/core/math/Bounds.h"
 #include "runtime/core/math/Intersection.h"
