@@ -96,7 +96,10 @@ void Camera::CullScene(CameraCullOutput& output, int cullFlags)
 
     CullingScene* scene = GetCullingScenePtr();
     if (scene)
+    {
+        scene->RebuildOcclusionIfDirty();
         scene->UpdateDirtyBounds();
+    }
 
     // The culling parameters: planes, layers, distances, node lists, LOD choice.
     SceneCullingQuery& query = output.parameters;
@@ -119,8 +122,12 @@ void Camera::CullScene(CameraCullOutput& output, int cullFlags)
             m_LayerCullSpherical ? distance : farPlaneBase + (distance == 0.0f ? farDistance : distance);
     }
     query.layerCullType = m_LayerCullSpherical ? kLayerCullSpherical : kLayerCullPlanar;
+    query.tome = nullptr;
+    query.occlusionQuery = nullptr;
+    query.cameraVisible = CullingOutput();
     if (scene)
         scene->FillNodeLists(query);
+    query.useOcclusionCulling = (cullFlags & kCullFlagOcclusion) && query.occlusionQuery ? 1 : 0;
     query.lists[kCullListCamera] = {m_IntermediateRenderers->GetBounds(), m_IntermediateRenderers->GetNodes(),
                                     m_IntermediateRenderers->GetCount()};
     // The terrains' mesh trees, kept with the output (shadow culling reads the lists later).
@@ -178,7 +185,10 @@ void Camera::CullScene(CameraCullOutput& output, int cullFlags)
                             output.hasReplacementTag, &query, output.shadowCulling);
 
     // The nodes, then the visible-node records in kind order.
-    CullNodeLists(query, visible);
+    if (query.useOcclusionCulling)
+        CullNodeListsWithOcclusion(query, visible);
+    else
+        CullNodeLists(query, visible);
     std::vector<BaseRenderer*> willRender;
     size_t visibleCount = 0;
     for (int kind = 0; kind < kCullListCount; ++kind)
@@ -200,6 +210,10 @@ void Camera::CullScene(CameraCullOutput& output, int cullFlags)
             output.visibleNodes.EmplaceBack(node.renderer->GetWorldAABB(bounds), node.renderer, 0.0f, node.layer);
         }
     }
+    // The shadow-caster culling reads what this camera saw.
+    for (int kind = 0; kind < kCullListCount; ++kind)
+        query.cameraVisible.visible[kind] = {output.visibleIndices[kind].data(),
+                                             static_cast<int>(output.visibleIndices[kind].size())};
 
     if (output.cullLights)
     {

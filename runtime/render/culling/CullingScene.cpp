@@ -1,10 +1,15 @@
 #include "runtime/render/culling/CullingScene.h"
 
+#include "platform/occlusion/OcclusionKit.h"
 #include "runtime/core/files/Log.h"
 #include "runtime/render/BaseRenderer.h"
+#include "runtime/render/Renderer.h"
+#include "runtime/render/culling/OcclusionPortal.h"
+#include "runtime/render/culling/SceneSettings.h"
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -12,6 +17,8 @@
 namespace
 {
 CullingScene* g_Scene = nullptr;
+// Room the scene keeps for its occlusion query.
+constexpr size_t kOcclusionQueryBufferSize = 102400;
 
 // Visibility byte bits.
 constexpr uint8_t kVisibleNow = 1;
@@ -204,9 +211,170 @@ void CullNodeLists(const SceneCullingQuery& query, CullingOutput& output)
     }
 }
 
+namespace
+{
+occlusion::Camera MakeOcclusionCamera(const SceneCullingQuery& query, float (*extraPlanes)[4])
+{
+    occlusion::Camera camera;
+    for (int i = 0; i < 16; ++i)
+        camera.worldToClip[i] = query.worldToClip.m_Data[i];
+    camera.position[0] = query.position.x;
+    camera.position[1] = query.position.y;
+    camera.position[2] = query.position.z;
+    const int planeCount = std::clamp(query.planeCount, 0, SceneCullingQuery::kMaxPlanes);
+    for (int i = 6; i < planeCount; ++i)
+    {
+        const Plane& plane = query.planes[i];
+        float* out = extraPlanes[i - 6];
+        out[0] = plane.normal.x;
+        out[1] = plane.normal.y;
+        out[2] = plane.normal.z;
+        out[3] = plane.distance;
+    }
+    camera.extraPlanes = extraPlanes;
+    camera.extraPlaneCount = std::max(planeCount - 6, 0);
+    return camera;
+}
+
+// Keeps, in order, the listed indices inside the list whose nodes pass IsNodeVisible.
+int KeepVisibleNodes(const CullNodeList& nodes, int* indices, int size, const SceneCullingQuery& query)
+{
+    int kept = 0;
+    for (int k = 0; k < size; ++k)
+    {
+        const int i = indices[k];
+        if (i >= 0 && i < nodes.count && IsNodeVisible(nodes.nodes[i], nodes.bounds[i], query))
+            indices[kept++] = i;
+    }
+    return kept;
+}
+} // namespace
+
+void CullNodeListsWithOcclusion(SceneCullingQuery& query, CullingOutput& output)
+{
+    if (!query.occlusionQuery || !query.tome)
+    {
+        query.useOcclusionCulling = 0;
+        CullNodeLists(query, output);
+        return;
+    }
+    float extraPlanes[SceneCullingQuery::kMaxPlanes][4];
+    const occlusion::Camera camera = MakeOcclusionCamera(query, extraPlanes);
+    occlusion::BindTome(query.occlusionQuery, query.tome);
+    const CullNodeList& baked = query.lists[kCullListStatic];
+    occlusion::IndexList bakedVisible;
+    bakedVisible.indices = output.visible[kCullListStatic].indices;
+    bakedVisible.capacity = bakedVisible.indices ? std::max(baked.count, 0) : 0;
+    const int result = occlusion::QueryVisibility(query.occlusionQuery, query.occlusionFlags | occlusion::kQueryOccluders,
+                                                  bakedVisible, camera);
+    if (result == occlusion::kQueryCannotAnswer)
+    {
+        query.useOcclusionCulling = 0;
+        CullNodeLists(query, output);
+        return;
+    }
+    const int bakedKept =
+        KeepVisibleNodes(baked, bakedVisible.indices, occlusion::GetIndexListLength(bakedVisible), query);
+    occlusion::SetIndexListLength(bakedVisible, bakedKept);
+    output.visible[kCullListStatic].size = occlusion::GetIndexListLength(bakedVisible);
+    for (int list = kCullListDynamic; list < kCullListCount; ++list)
+    {
+        const CullNodeList& nodes = query.lists[list];
+        CullVisibleList& visible = output.visible[list];
+        visible.size = 0;
+        if (nodes.count <= 0 || !visible.indices)
+            continue;
+        int size = 0;
+        for (int i = 0; i < nodes.count; ++i)
+        {
+            const Vector3f min = nodes.bounds[i].GetMin(), max = nodes.bounds[i].GetMax();
+            const float lo[3] = {min.x, min.y, min.z}, hi[3] = {max.x, max.y, max.z};
+            if (occlusion::IsBoxVisible(query.occlusionQuery, lo, hi))
+                visible.indices[size++] = i;
+        }
+        visible.size = KeepVisibleNodes(nodes, visible.indices, size, query);
+    }
+}
+
+void CullShadowCastersWithOcclusion(SceneCullingQuery& query, CullingOutput& output)
+{
+    if (!query.occlusionQuery || !query.tome)
+    {
+        CullNodeLists(query, output);
+        return;
+    }
+    // Lists 1 to 4 as one box array; each list's indices start at its offset.
+    int start[kCullListCount] = {};
+    int boxCount = 0;
+    for (int list = kCullListDynamic; list < kCullListCount; ++list)
+    {
+        start[list] = boxCount;
+        boxCount += std::max(query.lists[list].count, 0);
+    }
+    std::vector<float> boxes(static_cast<size_t>(boxCount) * 6);
+    std::vector<int> cameraBoxes;
+    cameraBoxes.reserve(static_cast<size_t>(boxCount));
+    for (int list = kCullListDynamic; list < kCullListCount; ++list)
+    {
+        const CullNodeList& nodes = query.lists[list];
+        for (int i = 0; i < nodes.count; ++i)
+        {
+            const Vector3f min = nodes.bounds[i].GetMin(), max = nodes.bounds[i].GetMax();
+            float* box = &boxes[static_cast<size_t>(start[list] + i) * 6];
+            box[0] = min.x, box[1] = min.y, box[2] = min.z, box[3] = max.x, box[4] = max.y, box[5] = max.z;
+        }
+        const CullVisibleList& seen = query.cameraVisible.visible[list];
+        for (int k = 0; seen.indices && k < seen.size; ++k)
+            if (seen.indices[k] >= 0 && seen.indices[k] < nodes.count)
+                cameraBoxes.push_back(start[list] + seen.indices[k]);
+    }
+    const CullVisibleList& seenBaked = query.cameraVisible.visible[kCullListStatic];
+
+    occlusion::BindTome(query.occlusionQuery, query.tome);
+    constexpr size_t kWorkSize = 40975;
+    struct WorkBuffer
+    {
+        uint8_t* bytes = static_cast<uint8_t*>(::operator new[](kWorkSize, std::align_val_t{16}));
+        ~WorkBuffer() { ::operator delete[](bytes, std::align_val_t{16}); }
+    } work;
+    const float direction[3] = {query.lightDirection.x, query.lightDirection.y, query.lightDirection.z};
+    const occlusion::ShadowCullState* state = occlusion::CreateShadowCullState(
+        work.bytes, kWorkSize, query.occlusionQuery, direction, seenBaked.indices, seenBaked.indices ? seenBaked.size : 0,
+        reinterpret_cast<const float(*)[6]>(boxes.data()), boxCount, cameraBoxes.data(), static_cast<int>(cameraBoxes.size()));
+    if (!state)
+    {
+        CullNodeLists(query, output);
+        return;
+    }
+    for (int list = 0; list < kCullListCount; ++list)
+        output.visible[list].size = 0;
+    CullVisibleList& baked = output.visible[kCullListStatic];
+    if (baked.indices)
+        baked.size = occlusion::QueryShadowBakedCasters(state, baked.indices, std::max(query.lists[kCullListStatic].count, 0));
+    std::vector<int> casters(static_cast<size_t>(boxCount));
+    const int casterCount = occlusion::QueryShadowBoxCasters(state, casters.data(), boxCount);
+    for (int k = 0; k < casterCount; ++k)
+    {
+        const int index = casters[static_cast<size_t>(k)];
+        if (index < 0 || index >= boxCount)
+            continue;
+        int list = kCullListCount - 1;
+        while (list > kCullListDynamic && start[list] > index)
+            --list;
+        CullVisibleList& visible = output.visible[list];
+        if (visible.indices && visible.size < query.lists[list].count)
+            visible.indices[visible.size++] = index - start[list];
+    }
+    for (int list = 0; list < kCullListCount; ++list)
+        if (output.visible[list].indices)
+            output.visible[list].size =
+                KeepVisibleNodes(query.lists[list], output.visible[list].indices, output.visible[list].size, query);
+}
+
 CullingScene::~CullingScene()
 {
     m_Intermediate.Clear(0);
+    ReleaseOcclusionData();
 }
 
 int CullingScene::AddRenderer(BaseRenderer& renderer)
@@ -411,7 +579,7 @@ void CullingScene::EndOfFrame()
 
 void CullingScene::SetPortalOpen(int gateIndex, bool open)
 {
-    if (!m_HasOcclusionQuery)
+    if (!m_Query)
         return;
     if (gateIndex < 0 || gateIndex >= static_cast<int>(m_GateOpen.size()))
     {
@@ -421,8 +589,19 @@ void CullingScene::SetPortalOpen(int gateIndex, bool open)
     m_GateOpen[static_cast<size_t>(gateIndex)] = open;
 }
 
+void CullingScene::ReleaseOcclusionData()
+{
+    m_Tome = nullptr;
+    occlusion::DestroyQuery(m_Query);
+    m_Query = nullptr;
+    ::operator delete[](m_QueryBuffer, std::align_val_t{16});
+    m_QueryBuffer = nullptr;
+    m_GateOpen.clear();
+}
+
 void CullingScene::ClearOcclusionData()
 {
+    ReleaseOcclusionData();
     m_StaticCount = 0;
     for (CullNode& node : m_Nodes)
         node.pvsIndex = -1;
@@ -437,8 +616,97 @@ void CullingScene::ClearOcclusionData()
     m_OcclusionDirty = true;
 }
 
+void CullingScene::RebuildOcclusionIfDirty()
+{
+    // The permutation below moves nodes: never under a walk.
+    if (!m_OcclusionDirty || IsLocked())
+        return;
+    UpdateDirtyBounds();
+    ClearOcclusionData();
+    m_OcclusionDirty = false;
+    const SceneSettings* settings = GetSceneSettings();
+    const occlusion::Tome* tome = settings ? settings->GetTome() : nullptr;
+    if (!tome)
+        return;
+
+    // Every baked object gets a node: its renderer's, or an empty one when the object
+    // names no live renderer in the scene.
+    const int objects = occlusion::GetTomeObjectCount(tome);
+    const uint32_t bakedRenderers = settings->m_PVSObjectsArray.Size();
+    for (int i = 0; i < objects; ++i)
+    {
+        const int user = occlusion::GetTomeObjectUserNumber(tome, i);
+        int handle = -1;
+        if (user >= 0 && static_cast<uint32_t>(user) < bakedRenderers)
+        {
+            Object* object = Object::FindByInstanceID(settings->m_PVSObjectsArray[static_cast<uint32_t>(user)].GetInstanceID());
+            if (object && Object::IsDerivedFrom(object->GetClassID(), BakedRendererClass::kClassID))
+                if (auto* renderer = dynamic_cast<Renderer*>(object))
+                    handle = renderer->GetSceneHandle();
+        }
+        // A renderer's handle that another baked object already took counts as none.
+        if (handle < 0 || handle >= GetNodeCount() || m_Nodes[static_cast<uint32_t>(handle)].pvsIndex != -1)
+        {
+            handle = GetNodeCount();
+            m_Nodes.PushBack(CullNode{});
+            m_Bounds.PushBack(AABB(Vector3f(0, 0, 0), Vector3f(0, 0, 0)));
+            m_Visibility.PushBack(0);
+        }
+        m_Nodes[static_cast<uint32_t>(handle)].pvsIndex = i;
+    }
+    // Node i takes baked object i: each swap puts one node in its final place.
+    for (int i = 0; i < GetNodeCount(); ++i)
+    {
+        for (;;)
+        {
+            const int p = m_Nodes[static_cast<uint32_t>(i)].pvsIndex;
+            if (p == -1 || p == i)
+                break;
+            const uint32_t a = static_cast<uint32_t>(i), b = static_cast<uint32_t>(p);
+            std::swap(m_Nodes[a], m_Nodes[b]);
+            std::swap(m_Bounds[a], m_Bounds[b]);
+            std::swap(m_Visibility[a], m_Visibility[b]);
+            if (m_Nodes[a].renderer)
+                m_Nodes[a].renderer->SetSceneHandle(i);
+            if (m_Nodes[b].renderer)
+                m_Nodes[b].renderer->SetSceneHandle(p);
+        }
+    }
+    // Queued dirty bounds were applied above; handles queued from now on are current.
+    m_StaticCount = objects;
+    m_Tome = tome;
+
+    m_QueryBuffer = static_cast<uint8_t*>(::operator new[](kOcclusionQueryBufferSize, std::align_val_t{16}));
+    m_Query = occlusion::CreateQuery(tome, m_QueryBuffer, kOcclusionQueryBufferSize);
+    if (!m_Query)
+    {
+        ErrorString("The occlusion query does not fit its buffer");
+        return;
+    }
+
+    const int gates = occlusion::GetTomeGateCount(tome);
+    const uint32_t portals = settings->m_PVSPortalsArray.Size();
+    if (gates <= 0 || portals == 0)
+        return;
+    m_GateOpen.assign(static_cast<size_t>(gates), false);
+    for (int i = 0; i < gates; ++i)
+    {
+        const int64_t k = static_cast<int64_t>(occlusion::GetTomeGateUserNumber(tome, i)) - bakedRenderers;
+        if (k < 0 || k >= static_cast<int64_t>(portals))
+            continue;
+        Object* object = Object::FindByInstanceID(settings->m_PVSPortalsArray[static_cast<uint32_t>(k)].GetInstanceID());
+        if (!object || !Object::IsDerivedFrom(object->GetClassID(), OcclusionPortal::kClassID))
+            continue;
+        auto* portal = static_cast<OcclusionPortal*>(object);
+        portal->SetGateIndex(i);
+        m_GateOpen[static_cast<size_t>(i)] = portal->IsEffectivelyOpen();
+    }
+}
+
 void CullingScene::FillNodeLists(SceneCullingQuery& query) const
 {
+    query.tome = m_Tome;
+    query.occlusionQuery = m_Query;
     const uint32_t statics = static_cast<uint32_t>(m_StaticCount);
     query.lists[kCullListStatic] = {m_Bounds.Data(), m_Nodes.Data(), m_StaticCount};
     query.lists[kCullListDynamic] = {m_Bounds.Data() + statics, m_Nodes.Data() + statics, GetDynamicNodeCount()};

@@ -4,7 +4,8 @@
 // byte per node, the queue of nodes whose bounds must be recomputed and the removals
 // deferred while the scene is walked; the frame's intermediate renderers; the per-frame
 // visibility bookkeeping that tells renderers when they became visible or invisible;
-// and the plane culling of node lists. Main thread only; the lock counter guards
+// the level's occlusion data with its query; and the plane and occlusion culling of
+// node lists. Main thread only; the lock counter guards
 // re-entrance from notifications sent during walks.
 #include "runtime/core/math/Bounds.h"
 #include "runtime/core/math/Intersection.h"
@@ -15,6 +16,11 @@
 #include <vector>
 
 class BaseRenderer;
+namespace occlusion
+{
+struct Tome;
+struct Query;
+} // namespace occlusion
 
 struct CullNode
 {
@@ -77,6 +83,19 @@ struct CullNodeList
     int count = 0;
 };
 
+// The indices of the visible nodes of one list; the storage (room for the list's count)
+// belongs to the caller.
+struct CullVisibleList
+{
+    int* indices = nullptr;
+    int size = 0;
+};
+
+struct CullingOutput
+{
+    CullVisibleList visible[kCullListCount];
+};
+
 // What one cull tests against, filled by the camera (or shadow) culling.
 struct SceneCullingQuery
 {
@@ -96,26 +115,32 @@ struct SceneCullingQuery
     const uint8_t* lodMasks = nullptr;
     int lodMaskCount = 0;
     CullNodeList lists[kCullListCount];
+    // Occlusion: the scene's baked data and its query (null without), the query flags
+    // and whether this cull uses them (cleared when the query cannot answer).
+    const occlusion::Tome* tome = nullptr;
+    occlusion::Query* occlusionQuery = nullptr;
+    uint32_t occlusionFlags = 0;
+    uint16_t useOcclusionCulling = 0;
+    // Shadow casters: the direction the light shines in and the camera's visible lists
+    // (list 0 holds the visible baked object numbers).
+    Vector3f lightDirection{0, 0, 1};
+    CullingOutput cameraVisible;
 };
 
-// The indices of the visible nodes of one list; the storage (room for the list's count)
-// belongs to the caller.
-struct CullVisibleList
-{
-    int* indices = nullptr;
-    int size = 0;
-};
-
-struct CullingOutput
-{
-    CullVisibleList visible[kCullListCount];
-};
 
 // The layer, removal, LOD and layer-distance tests of one node.
 bool IsNodeVisible(const CullNode& node, const AABB& bounds, const SceneCullingQuery& query);
 // Each list's nodes on the query's layers whose boxes are inside all planes, then those
 // of them that pass IsNodeVisible, in node order.
 void CullNodeLists(const SceneCullingQuery& query, CullingOutput& output);
+// The same through the occlusion query: the query names the visible baked nodes (list
+// 0), the other lists' boxes are tested against its occluders. Falls back to
+// CullNodeLists (and clears useOcclusionCulling) when the query cannot answer.
+void CullNodeListsWithOcclusion(SceneCullingQuery& query, CullingOutput& output);
+// Shadow casters of a directional light with the occlusion query: the nodes whose boxes
+// can cast into what the camera sees (query.cameraVisible), along query.lightDirection,
+// then those that pass IsNodeVisible.
+void CullShadowCastersWithOcclusion(SceneCullingQuery& query, CullingOutput& output);
 
 class CullingScene
 {
@@ -165,9 +190,16 @@ public:
     // baked slots are purged; the data is rebuilt before the next culling.
     void ClearOcclusionData();
     bool IsOcclusionDirty() const { return m_OcclusionDirty; }
+    // Before a camera culls: when the occlusion data is dirty, takes the current scene
+    // settings' tome, gives each baked object its node (node i holds object i; missing
+    // renderers get empty nodes), makes the occlusion query and reads the portals' gate
+    // states. Waits while the scene is locked.
+    void RebuildOcclusionIfDirty();
+    const occlusion::Tome* GetTome() const { return m_Tome; }
+    occlusion::Query* GetOcclusionQuery() const { return m_Query; }
     // Opens or closes a gate of the occlusion data for the occlusion queries: nothing
-    // while there is no occlusion query (the kit here yields none), "Invalid portal
-    // index" for a gate past the data's gates.
+    // while there is no occlusion query, "Invalid portal index" for a gate past the
+    // data's gates.
     void SetPortalOpen(int gateIndex, bool open);
     bool IsPortalOpen(int gateIndex) const
     {
@@ -206,8 +238,13 @@ private:
     int32_t m_StaticCount = 0;
     bool m_OcclusionDirty = false;
     bool m_VisibilityResetPending = true;
-    // One open bit per gate of the occlusion query's data; present only with a query.
-    bool m_HasOcclusionQuery = false;
+    void ReleaseOcclusionData();
+
+    // The baked data (owned by the scene settings), its query in a buffer of the
+    // scene's, and one open bit per gate (only with a query and listed portals).
+    const occlusion::Tome* m_Tome = nullptr;
+    occlusion::Query* m_Query = nullptr;
+    uint8_t* m_QueryBuffer = nullptr;
     std::vector<bool> m_GateOpen;
 };
 

@@ -14,6 +14,9 @@ SceneSettings::~SceneSettings()
 
 void SceneSettings::ReleaseTome()
 {
+    // The culling scene must not keep a query over a tome that goes away.
+    if (CullingScene* scene = GetCullingScenePtr(); scene && m_Tome && scene->GetTome() == m_Tome)
+        scene->ClearOcclusionData();
     occlusion::ReleaseTome(m_Tome);
     m_Tome = nullptr;
 }

@@ -1,8 +1,8 @@
 #pragma once
 // The scene's occlusion settings (manager slot 17): the baked occlusion data with the
 // renderers and portals its object and gate numbers name. Its class callbacks make and
-// free the culling scene. The occlusion kit reads no baked data, so a level that
-// carries some loads without it (with a warning) and culls without occlusion.
+// free the culling scene. Data the occlusion kit cannot use loads as none (with a
+// warning) and the level culls without occlusion.
 #include "runtime/core/memory/DynamicArray.h"
 #include "runtime/objects/GameManager.h"
 #include "runtime/serialize/PPtr.h"
@@ -49,7 +49,7 @@ public:
     static void InitClass();
     static void CleanupClass();
 
-    // Null: the kit keeps no usable occlusion data.
+    // The loaded occlusion data, null when none.
     const occlusion::Tome* GetTome() const { return m_Tome; }
     // Loads the bytes through the kit; data the kit cannot use logs a warning and
     // leaves no tome.

@@ -241,8 +241,15 @@ void CullShadowCastersForLight(const Light& light, const ShadowCullingInput& inp
         lists.output.visible[kind].indices = lists.indices[kind].data();
         lists.output.visible[kind].size = 0;
     }
-    // No occlusion data is baked here: plain plane culling for every light.
-    CullNodeLists(query, lists.output);
+    // A directional light of an occlusion-culling camera keeps the casters that can
+    // shade what the camera sees; every other light culls by its planes.
+    if (type == kShadowLightDirectional && query.useOcclusionCulling)
+    {
+        query.lightDirection = lightVector;
+        CullShadowCastersWithOcclusion(query, lists.output);
+    }
+    else
+        CullNodeLists(query, lists.output);
 
     const uint32_t layerMask = light.GetCullingMask() & query.cullingMask;
     Plane spotPlanes[6];
