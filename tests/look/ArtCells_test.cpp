@@ -256,6 +256,11 @@ TEST(ArtCells, CellsWithTheirOwnPicturesNameFilesOfTheSet)
         {"shop", "village_blacksmith", 1}, {"shop", "village_apothecary", 1}, {"shop", "village_storehouse", 1},
         {"shop", "village_toolshed", 1}, {"shop", "village_mine", 1}, {"shop", "village_river", 1},
         {"shop", "village_farm", 1}, {"shop", "village_forest", 1}, {"shop", "village_collect", 1},
+        // The resource buildings' cards in the village's resources popup.
+        {"shop", "image_resource_mine", 1}, {"shop", "image_resource_river", 1}, {"shop", "image_resource_farm", 1},
+        {"shop", "image_resource_forest", 1},
+        // The league rewards' gold, arena coins and gems.
+        {"icon_ItemIcons_gold", "icon", 1}, {"icon_ItemIcons_arena_coin", "icon", 1},
         // The built-in icons of the peddler's bundles, of an item without an icon of its
         // own, of the gems and shards and of the empty portrait.
         {"icon_ItemIcons_901", "icon", 1}, {"icon_ItemIcons_902", "icon", 1}, {"icon_ItemIcons_903", "icon", 1},
@@ -357,6 +362,15 @@ TEST(ArtCells, TheScreensShowTheirPicturesNotPlaceholders)
                                  "village_mine", "village_river", "village_farm", "village_forest"})
         EXPECT_NE(village.find(std::string("mSpriteName \"") + building + "\""), std::string::npos) << building;
     EXPECT_EQ(village.find("string m_Name \"Roof\""), std::string::npos) << "a flat box with a roof";
+    // The resources popup's cards draw their building from the shop atlas, which has a cell
+    // for each of the four buildings the rows name.
+    const std::string resources = Read(prefabs / "UiLayers/ResourcePopup.txt");
+    const size_t card = resources.find("string mSpriteName \"image_resource_mine\"");
+    ASSERT_NE(card, std::string::npos) << "the card's building";
+    const std::string atlasRef = "pptr mAtlas 0 ";
+    const size_t atlasAt = resources.rfind(atlasRef, card);
+    ASSERT_NE(atlasAt, std::string::npos);
+    EXPECT_EQ(std::stol(resources.substr(atlasAt + atlasRef.size())), 72005) << "the shop atlas";
 
     const std::string hub = Read(prefabs / "UiLayers/UIUnitSquadNew.txt");
     for (const char* word : {"\"Wpn\"", "\"Arm\"", "\"Acc\""})

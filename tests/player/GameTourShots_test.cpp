@@ -151,8 +151,8 @@ const ScreenExpect kTourScreens[] = {
     {"storehouse", "ItemHouseLayerNew", "Storehouse", 5, true, false},
     {"storehouse_scrolled", "ItemHouseLayerNew", "Storehouse", 5, true, false},
     {"arena", "PVPArenaScene", "ARENA", 0, false, false},
-    {"arena_rankings", "UIPVPRanking", "Arena rankings", 1, false, false},
-    {"league_rewards", "LeagueRewards", "", 3, false, false},
+    {"arena_rankings", "UIPVPRanking", "Arena rankings", 1, true, false},
+    {"league_rewards", "LeagueRewards", "", 3, true, false},
     {"friends", "SocialFriendLayer", "Friends", 12, false, false},
     {"friends_scrolled", "SocialFriendLayer", "Friends", 12, false, false},
     {"friend_detail", "SocialFriendInfoPopup", "Cedric", 0, false, false},
@@ -164,7 +164,7 @@ const ScreenExpect kTourScreens[] = {
     {"avatar_choice", "AvatarSelectLayer", "Avatar", 10, true, false},
     {"profile_records", "SettingProfileLayer", "", 11, false, false},
     {"side_menu", "SideMenu", "", 0, false, false},
-    {"rankings", "UIPVPRanking", "Arena rankings", 1, false, false},
+    {"rankings", "UIPVPRanking", "Arena rankings", 1, true, false},
     {"world", "WorldLevelSelectionPopup", "World", 0, false, false},
     {"achievements", "AchievementLayer", "Daily Quests", 3, true, false},
     {"achievement_reward", "AchievementInfoPopup", "Quest Complete!", 0, true, false},
@@ -211,6 +211,12 @@ TEST(GameTourScreenChecks, EachCheckFindsItsFaultOnABrokenScreensLine)
         {"Screen DungeonConfirmLayer: title \"Woods Gate\"; rows 4; hidden 0 (0 scrolling); pictures 6 (0 empty); texts "
          "\"Woods Gate\" \"Enemies\" \"May Drop\"",
          "dungeon_confirm", ""},
+        {"Screen LeagueRewards: title \"Rank\"; rows 3; hidden 0 (0 scrolling); pictures 14 (14 empty); texts "
+         "\"Rank\" \"Daily\" \"Season\" \"Gold\" \"Silver\" \"Bronze\" \"300x\"",
+         "league_rewards", "14 pictures without their texture"},
+        {"Screen UIPVPRanking: title \"Arena rankings\"; rows 1; hidden 0 (0 scrolling); pictures 1 (1 empty); texts "
+         "\"Arena rankings\" \"Overall\" \"morva-Ziride\"",
+         "rankings", "1 pictures without their texture"},
         {"Screen ItemHouseLayerNew: title \"Storehouse\"; rows 24; hidden 6 (0 scrolling); pictures 24 (0 empty); texts "
          "\"Storehouse\" \"All\"",
          "storehouse", "6 rows are hidden and cannot scroll"},

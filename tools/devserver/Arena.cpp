@@ -354,6 +354,37 @@ std::vector<Arena::Opponent> Arena::Opponents(const std::string& playerKey)
     return list;
 }
 
+namespace
+{
+// The kind of unit a formation's leader is. The game sends the leader as the id of one of
+// its units ("_id" of "current_formation_units"); the rows that show the leader's icon read
+// a unit kind ("unit_id"). A leader of no listed unit stays as sent; without a leader the
+// first unit of the formation leads.
+int64_t LeaderKind(const rapidjson::Value& formation)
+{
+    const int64_t leader = IntOf(&formation, "leader_id", 0);
+    const rapidjson::Value* units = formation.IsObject() ? Member(formation, "current_formation_units") : nullptr;
+    if (units == nullptr || !units->IsArray())
+        return leader;
+    int64_t wanted = leader;
+    if (wanted == 0)
+        if (const rapidjson::Value* ids = Member(formation, "current_formation"); ids != nullptr && ids->IsArray())
+            for (const auto& id : ids->GetArray())
+                if (id.IsInt64() && id.GetInt64() != 0)
+                {
+                    wanted = id.GetInt64();
+                    break;
+                }
+    if (wanted == 0)
+        return leader;
+    for (const auto& unit : units->GetArray())
+        if (IntOf(&unit, "_id", 0) == wanted)
+            if (const int64_t kind = IntOf(&unit, "unit_id", 0); kind > 0)
+                return kind;
+    return leader;
+}
+}
+
 rapidjson::Value Arena::OpponentRecord(const Opponent& o, rapidjson::Document::AllocatorType& a)
 {
     rapidjson::Value r(rapidjson::kObjectType);
@@ -381,7 +412,7 @@ rapidjson::Value Arena::OpponentRecord(const Opponent& o, rapidjson::Document::A
             f.CopyFrom(formation, a);
         else
             f = EmptyFormation(a);
-        Set(r, "leader_id", rapidjson::Value(IntOf(&f, "leader_id", 0)), a);
+        Set(r, "leader_id", rapidjson::Value(LeaderKind(f)), a);
         Set(r, "level", rapidjson::Value(1), a);
         Set(r, "opponent_formation", std::move(f), a);
     }
@@ -695,7 +726,7 @@ rapidjson::Value Arena::LogRow(const std::string& other, int64_t time, int64_t g
     rapidjson::Document formation;
     if (!formationText.empty() && !formation.Parse(formationText.c_str(), formationText.size()).HasParseError())
     {
-        leader = IntOf(&formation, "leader_id", 0);
+        leader = LeaderKind(formation);
         if (const rapidjson::Value* ids = formation.IsObject() ? Member(formation, "current_formation") : nullptr;
             ids != nullptr && ids->IsArray())
             for (const auto& id : ids->GetArray())

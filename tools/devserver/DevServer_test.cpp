@@ -2569,8 +2569,23 @@ TEST_F(DevServerAccountsTest, ArenaFormationsOthersCannotReadAreRefused)
         {
             listed = true;
             EXPECT_EQ(o["opponent_formation"]["current_formation_units"][0]["unit_id"].GetInt(), 3901);
+            // The row names the leader's kind of unit, not the id of the sender's unit.
+            EXPECT_EQ(o["leader_id"].GetInt(), 3901);
         }
     EXPECT_TRUE(listed);
+    // So do the rankings' rows: the leader is unit 77, a 3901.
+    rapidjson::Document overall = CallData(Call("/base/arena/get_arena_overall_ranking/?", key, session, "{}"));
+    ASSERT_TRUE(overall.IsObject() && overall["around_player_ranking"].IsArray());
+    ASSERT_EQ(overall["around_player_ranking"].Size(), 1u);
+    EXPECT_EQ(overall["around_player_ranking"][0]["leader_id"].GetInt(), 3901);
+    bool ranked = false;
+    for (const auto& row : overall["top100"].GetArray())
+        if (row["player_key"].GetString() == key)
+        {
+            ranked = true;
+            EXPECT_EQ(row["leader_id"].GetInt(), 3901);
+        }
+    EXPECT_TRUE(ranked);
 }
 
 namespace

@@ -457,7 +457,8 @@ def resource_popup(base=11700, size=200):
         lst_node = panel.add(Node("Rows", wp.vp(110, 160, z=-1)))
         row = lst_node.add(Node("Row"))
         row.add(s.sprite("Frame", (0, 0, 1), (116, 170), 1, (0.24, 0.3, 0.5, 1)))
-        art = row.add(s.kit.sprite("Picture", "panel_bg", (0, 40, 0), (60, 40), 2, (0.5, 0.5, 0.5, 1), own=False))
+        # The building's picture: a cell of the shop atlas, named by the row for its building.
+        art = row.add(s.icon("Picture", "image_resource_mine", (0, 40, 0), (48, 48), 2))
         name = row.add(s.label("Name", "", (0, 70, -1), 11, 5))
         level = row.add(s.label("NextLevel", "", (0, 0, -1), 10, 5))
         cost = row.add(s.label("Cost", "", (8, -22, -1), 12, 5, TITLE))

@@ -313,27 +313,28 @@ void UIPVPRankingRewardItemHandler::Fill(const Ref<Slots>& slots, const Ref<Aren
         Ref<UILabel> label = slot->GetComponentInChildren<UILabel>();
         Ref<UITexture> icon = slot->GetComponentInChildren<UITexture>();
         std::string text = std::to_string(item->qty) + "x";
-        // The kinds a period draws; the others keep the slot's icon.
+        // The kinds a period draws; the others keep the slot's icon. The icons keep the
+        // slot's size (pixel-perfect they would cover the neighbouring rows).
         switch (item->t)
         {
         case 1:
-            MorvaCommon::SetRewardIconTexture(icon, REWARD_TYPE::GOLDCOIN, true);
+            MorvaCommon::SetRewardIconTexture(icon, REWARD_TYPE::GOLDCOIN, false);
             break;
         case 27:
-            MorvaCommon::SetRewardIconTexture(icon, REWARD_TYPE::ARENA_COIN, true);
+            MorvaCommon::SetRewardIconTexture(icon, REWARD_TYPE::ARENA_COIN, false);
             break;
         case 3:
             if (!season)
-                MorvaCommon::SetItemIconTexture(icon, item->i, true);
+                MorvaCommon::SetItemIconTexture(icon, item->i, false);
             break;
         case 5:
             if (!season)
-                MorvaCommon::SetRewardIconTexture(icon, REWARD_TYPE::ICON_DIAMOND, true);
+                MorvaCommon::SetRewardIconTexture(icon, REWARD_TYPE::ICON_DIAMOND, false);
             break;
         case 41:
             if (season)
             {
-                MorvaCommon::SetUnitIconTexture(icon, item->i, true);
+                MorvaCommon::SetUnitIconTexture(icon, item->i, false);
                 text += Utf8(MorvaConstant::S().SHARD_ICON_TEXT);
             }
             break;

@@ -123,22 +123,38 @@ TEST_F(ServerRecordsTest, ALeagueGivesItsFirstDailyAndSeasonSets)
     ASSERT_TRUE(daily);
     EXPECT_EQ(daily->get_RewardType(), ArenaRewardType::Daily);
     EXPECT_EQ(daily->mx, 100);
-    ASSERT_EQ(daily->GetRewardList()->get_Count(), 1);
+    ASSERT_EQ(daily->GetRewardList()->get_Count(), 2);
     EXPECT_EQ(daily->GetRewardList()->get_Item(0)->get_Quantity(), 300);
-    EXPECT_EQ(daily->GetRewardList()->get_Item(0)->get_RewardType(), 2);
+    EXPECT_EQ(daily->GetRewardList()->get_Item(0)->get_RewardType(), 1);
+    EXPECT_EQ(daily->GetRewardList()->get_Item(1)->get_ItemId(), 4801);
     EXPECT_EQ(bronze->GetSeasonReward()->GetRewardList()->get_Item(0)->get_Quantity(), 5000);
     // The set's own totals are never given.
     EXPECT_EQ(daily->GetGoldReward() + daily->GetGemsReward() + daily->GetArenaCoinsReward() +
                   daily->GetBountyCoinsReward() + daily->GetShardsReward(),
               0);
-    // An empty list and no list give neither.
+    // Every league of the seed pays both sets.
     for (int32_t i : {1, 2})
     {
-        EXPECT_FALSE(leagues->get_Item(i)->GetDailyReward()) << i;
-        EXPECT_FALSE(leagues->get_Item(i)->GetSeasonReward()) << i;
+        EXPECT_TRUE(leagues->get_Item(i)->GetDailyReward()) << i;
+        EXPECT_TRUE(leagues->get_Item(i)->GetSeasonReward()) << i;
     }
-    EXPECT_TRUE(leagues->get_Item(1)->rewards);
-    EXPECT_FALSE(leagues->get_Item(2)->rewards);
+    // An empty list and no list give neither.
+    const struct
+    {
+        const char* record;
+        bool hasList;
+    } bare[] = {
+        {R"({"name": "Gold", "league_id": 3, "ap_min": 2000, "ap_max": 2999, "rewards": []})", true},
+        {R"({"name": "Silver", "league_id": 2, "ap_min": 1000, "ap_max": 1999})", false},
+    };
+    for (const auto& c : bare)
+    {
+        Ref<ArenaRankingReward> league = UlviBase::Json::Read<ArenaRankingReward>(c.record);
+        ASSERT_TRUE(league) << c.record;
+        EXPECT_FALSE(league->GetDailyReward()) << c.record;
+        EXPECT_FALSE(league->GetSeasonReward()) << c.record;
+        EXPECT_EQ(static_cast<bool>(league->rewards), c.hasList) << c.record;
+    }
     EXPECT_EQ(Text(bronze->getTableName()), " ");
     EXPECT_EQ(Text(daily->getTableName()), "");
 }
