@@ -26,6 +26,17 @@ WINDOW, DIM, TITLE = (0.16, 0.2, 0.36, 1), (0, 0, 0, 0.6), (1, 0.86, 0.3, 1)
 ATLAS_BASE = 72000
 SHOP_ATLAS = ATLAS_BASE + 5
 # name, x, y, w, h, r, g, b[, extra]
+# The village's buildings: the crafting houses, then the resource buildings.
+VILLAGE_BUILDINGS = [
+    ('blacksmith', 'Smithy', 140, 90, 75, 'terrain/village/dwarven.png'),
+    ('apothecary', 'Herbs', 75, 140, 100, 'terrain/village/elven.png'),
+    ('storehouse', 'Store', 115, 100, 150, 'terrain/village/human.png'),
+    ('toolshed', 'Tools', 150, 125, 75, 'terrain/village/hut.png'),
+    ('mine', 'Mine', 100, 100, 115, 'scenery/mine-abandoned.png'),
+    ('river', 'River', 65, 115, 190, 'terrain/village/coast.png'),
+    ('farm', 'Farm', 140, 150, 65, 'scenery/windmill-01.png'),
+    ('forest', 'Forest', 50, 125, 65, 'terrain/village/log-cabin.png')]
+
 CELLS = [('gem1', 0, 0, 32, 32, 90, 170, 230, 'label 1')] + [
     ('gem%d' % (i + 1), 32 * ((i) % 8), 32 * ((i) // 8), 32, 32, 40 + 18 * i, 150 + 8 * i, 255 - 12 * i,
      'label %d' % (i + 1)) for i in range(1, 11)] + [
@@ -46,15 +57,11 @@ CELLS = [('gem1', 0, 0, 32, 32, 90, 170, 230, 'label 1')] + [
     # cell of its own with room around it.
 ] + [('village_%s' % name, 2 + 64 * (i % 4), 130 + 64 * (i // 4), 60, 60, r, g, b,
       'label %s image %s' % (caption, picture))
-     for i, (name, caption, r, g, b, picture) in enumerate([
-         ('blacksmith', 'Smithy', 140, 90, 75, 'terrain/village/dwarven.png'),
-         ('apothecary', 'Herbs', 75, 140, 100, 'terrain/village/elven.png'),
-         ('storehouse', 'Store', 115, 100, 150, 'terrain/village/human.png'),
-         ('toolshed', 'Tools', 150, 125, 75, 'terrain/village/hut.png'),
-         ('mine', 'Mine', 100, 100, 115, 'scenery/mine-abandoned.png'),
-         ('river', 'River', 65, 115, 190, 'terrain/village/coast.png'),
-         ('farm', 'Farm', 140, 150, 65, 'scenery/windmill-01.png'),
-         ('forest', 'Forest', 50, 125, 65, 'terrain/village/log-cabin.png')])] + [
+     for i, (name, caption, r, g, b, picture) in enumerate(VILLAGE_BUILDINGS)] + [
+    # The resources popup's card pictures: the names its code sets, over the same cells
+    # and pictures as the resource buildings (the second row).
+    ('image_resource_%s' % name, 2 + 64 * i, 194, 60, 60, r, g, b, 'label %s image %s' % (caption, picture))
+    for i, (name, caption, r, g, b, picture) in enumerate(VILLAGE_BUILDINGS[4:])] + [
     # The mark over a resource building whose goods wait to be collected.
     ('village_collect', 82, 98, 28, 28, 240, 210, 70, 'image icons/bag.png')]
 
