@@ -252,6 +252,8 @@ TEST(ArtCells, CellsWithTheirOwnPicturesNameFilesOfTheSet)
     const Cell cells[] = {
         // The splash: a landscape of terrain tiles and the two logos' emblems.
         {"splash_background", "background", 20}, {"splash_publisher", "emblem", 1}, {"splash_developer", "emblem", 1},
+        // The village's ground: grass hexes with a row of road hexes across it.
+        {"village_ground", "ground", 12},
         // The village's buildings.
         {"shop", "village_blacksmith", 1}, {"shop", "village_apothecary", 1}, {"shop", "village_storehouse", 1},
         {"shop", "village_toolshed", 1}, {"shop", "village_mine", 1}, {"shop", "village_river", 1},
@@ -349,6 +351,44 @@ TEST(ArtCells, TheSplashShowsItsLogosOverALandscape)
     }
 }
 
+// With the art set the village's ground is a picture of grass (no flat field) with a road
+// across it: the strip along the road is browner than the grass above it.
+TEST(ArtCells, TheVillageGroundIsGrassWithARoad)
+{
+    const std::string art = VANTA_ART_DIR;
+    if (art.empty())
+        GTEST_SKIP() << "built without the art set";
+    const auto lines = AtlasLines(VANTA_SOURCE_DIR "/content/game/prefabs/UiLayers/VillageSceneNew.txt");
+    ASSERT_TRUE(lines.count("village_ground"));
+    serialized::SetAtlasArtRoot(art);
+    struct ArtRootReset
+    {
+        ~ArtRootReset() { serialized::SetAtlasArtRoot(""); }
+    } reset;
+    serialized::AtlasDescription ground;
+    std::string error;
+    ASSERT_TRUE(serialized::ParseAtlasDescription(lines.at("village_ground"), ground, error)) << error;
+    const std::vector<uint8_t> pixels = serialized::AtlasPixels(ground);
+    ASSERT_EQ(pixels.size(), 568u * 320u * 4u);
+    std::set<uint32_t> colours;
+    for (size_t i = 0; i < pixels.size(); i += 4)
+        colours.insert(uint32_t{pixels[i]} << 16 | uint32_t{pixels[i + 1]} << 8 | pixels[i + 2]);
+    EXPECT_GT(colours.size(), 1000u) << "a picture, not a flat field";
+    // Red over green along a strip of rows counted from the top (pixel rows run from the bottom).
+    auto redOverGreen = [&](int top, int bottom) {
+        double red = 0, green = 0;
+        for (int y = top; y < bottom; ++y)
+            for (int x = 0; x < 568; ++x)
+            {
+                const uint8_t* p = &pixels[((319 - y) * 568 + x) * 4];
+                red += p[0];
+                green += p[1];
+            }
+        return red / green;
+    };
+    EXPECT_GT(redOverGreen(192, 208), redOverGreen(92, 108) + 0.1) << "the road across the grass";
+}
+
 // The screens show the pictures: the village's buildings are their cells (no coloured box
 // with a roof), the unit detail's slots show their kinds without the "Wpn"/"Arm"/"Acc" words
 // and its preview has the card portrait, the stars of the result and dungeon screens are
@@ -362,6 +402,19 @@ TEST(ArtCells, TheScreensShowTheirPicturesNotPlaceholders)
                                  "village_mine", "village_river", "village_farm", "village_forest"})
         EXPECT_NE(village.find(std::string("mSpriteName \"") + building + "\""), std::string::npos) << building;
     EXPECT_EQ(village.find("string m_Name \"Roof\""), std::string::npos) << "a flat box with a roof";
+    // The ground is the village's own terrain picture (no flat field with a flat road band
+    // over it): the Ground widget draws the texture made from the village_ground cells.
+    EXPECT_EQ(village.find("string m_Name \"Road\""), std::string::npos) << "a flat road band";
+    const size_t groundTexture = village.find("Texture2D\n  string m_Name \"VillageGround\"\n  atlastexture village_ground");
+    ASSERT_NE(groundTexture, std::string::npos) << "the ground's texture";
+    const size_t groundId = village.rfind("object ", groundTexture);
+    ASSERT_NE(groundId, std::string::npos);
+    const std::string groundRef = "pptr mTexture 0 " + std::to_string(std::stol(village.substr(groundId + 7)));
+    const size_t groundWidget = village.find("string m_Name \"Ground\"");
+    ASSERT_NE(groundWidget, std::string::npos);
+    const size_t groundUse = village.find(groundRef, groundWidget);
+    EXPECT_NE(groundUse, std::string::npos) << "the Ground widget draws the ground's texture";
+    EXPECT_LT(groundUse, village.find("string m_Name \"GoldBar\"")) << "in the Ground widget itself";
     // The resources popup's cards draw their building from the shop atlas, which has a cell
     // for each of the four buildings the rows name.
     const std::string resources = Read(prefabs / "UiLayers/ResourcePopup.txt");
@@ -371,6 +424,16 @@ TEST(ArtCells, TheScreensShowTheirPicturesNotPlaceholders)
     const size_t atlasAt = resources.rfind(atlasRef, card);
     ASSERT_NE(atlasAt, std::string::npos);
     EXPECT_EQ(std::stol(resources.substr(atlasAt + atlasRef.size())), 72005) << "the shop atlas";
+    // The price's sign is the coin icon of the shop atlas (which has its picture), no letter.
+    EXPECT_EQ(resources.find("G[FFFFFF]"), std::string::npos) << "a letter for the coin";
+    const size_t coin = resources.find("string m_Name \"Coin\"");
+    ASSERT_NE(coin, std::string::npos);
+    const size_t coinSprite = resources.find("string mSpriteName ", coin);
+    ASSERT_NE(coinSprite, std::string::npos);
+    const std::string coinName = "string mSpriteName \"gold_coins\"";
+    EXPECT_EQ(resources.compare(coinSprite, coinName.size(), coinName), 0) << resources.substr(coinSprite, 40);
+    EXPECT_LT(coinSprite, resources.find("string m_Name \"Limit\"", coin)) << "in the Coin widget itself";
+    EXPECT_TRUE(Pictures().count({"shop", "gold_coins"})) << "the coin has a picture of the set";
 
     const std::string hub = Read(prefabs / "UiLayers/UIUnitSquadNew.txt");
     for (const char* word : {"\"Wpn\"", "\"Arm\"", "\"Acc\""})

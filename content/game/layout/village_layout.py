@@ -80,14 +80,26 @@ RESOURCES = [("Mine", "Mine", 1, (100, 250), "onMineClicked", "village_mine"),
              ("Forest", "Forest", 4, (400, 250), "onForestClicked", "village_forest")]
 
 
+# The village's ground: the art set's grass laid out as a hex map with a row of road hexes
+# across it between the crafting houses and the resource buildings (their centres 180 and
+# 216 from the top, the road zigzagging along y 200); with the generated art a flat green.
+VILLAGE_GROUND = ('atlas village_ground "568 320; ground 0 0 568 320 77 128 66 255 flat '
+                  'hex terrain/grass/green.png pad 0' +
+                  ''.join(' over terrain/flat/road.png %d 2' % column for column in range(11)) + '"')
+
+
 def village(base=10000, size=400):
     s = Screen()
     last = base + size - 1
     scripts = Scripts(last - len(VILLAGE_SCRIPTS) + 1, VILLAGE_SCRIPTS)
+    # The ground's texture takes the id before the scripts.
+    ground_texture = scripts['VillageUIHandler'] - 1
 
     def build(panel, root):
-        panel.add(s.sprite("Ground", (0, 0, 10), (568, 320), 0, (0.3, 0.5, 0.26, 1), sprite="white"))
-        panel.add(s.sprite("Road", wp.vp(284, 200, 9), (540, 16), 0, (0.62, 0.52, 0.36, 1), sprite="white"))
+        # The ground and its road: one picture the size of the screen (VILLAGE_GROUND).
+        ground = panel.add(s.kit.texture("Ground", (0, 0, 10), (568, 320), 0))
+        ground.comps[0].fields = ground.comps[0].fields.replace(
+            "pptr mTexture 0 0", "pptr mTexture 0 %d" % ground_texture)
         # The gold bar sits under the status bar's strip.
         panel.add(s.sprite("GoldBar", wp.vp(470, 56, 1), (150, 24), 1, (0.1, 0.12, 0.22, 0.9), sprite="white"))
         panel.add(s.icon("GoldIcon", "gold_coins", wp.vp(412, 56), (16, 16), 5))
@@ -137,7 +149,9 @@ def village(base=10000, size=400):
                    "resource buildings mine (100, 250), river (200, 250), farm (300, 250) and forest (400, 250),",
                    "each with its ResourceBuildingHandler and collect mark; resources (500, 290), close (540, 30)."],
                   base, last)
-    return wp.write_prefab(root, base, head, last=scripts['VillageUIHandler'] - 1) + scripts.text()
+    texture = '%s\nobject %d Texture2D\n  string m_Name "VillageGround"\n  atlastexture village_ground\n' % (
+        VILLAGE_GROUND, ground_texture)
+    return wp.write_prefab(root, base, head, last=ground_texture - 1) + texture + scripts.text()
 
 
 # ---------------------------------------------------------------- quantity and sale
@@ -462,7 +476,8 @@ def resource_popup(base=11700, size=200):
         name = row.add(s.label("Name", "", (0, 70, -1), 11, 5))
         level = row.add(s.label("NextLevel", "", (0, 0, -1), 10, 5))
         cost = row.add(s.label("Cost", "", (8, -22, -1), 12, 5, TITLE))
-        coin = row.add(s.label("Coin", "[F0C828]G[FFFFFF]", (-30, -22, -1), 12, 5))
+        # The price's sign: the coin icon the gold bar shows.
+        coin = row.add(s.icon("Coin", "gold_coins", (-30, -22, -1), (14, 14), 6))
         limit = row.add(s.label("Limit", "MAX", (0, -22, -1), 12, 5, (1, 0.5, 0.4, 1), active=False))
         up = row.add(s.kit.button("UpgradeButton", (0, -60, -2), (90, 24), row, "OnUpgradeClicked"))
         up.add(s.sprite("Background", (0, 0, 0), (90, 24), 4, sprite="btn_common_green_3Parts"))
