@@ -80,12 +80,14 @@ RESOURCES = [("Mine", "Mine", 1, (100, 250), "onMineClicked", "village_mine"),
              ("Forest", "Forest", 4, (400, 250), "onForestClicked", "village_forest")]
 
 
-# The village's ground: the art set's grass laid out as a hex map with a row of road hexes
-# across it between the crafting houses and the resource buildings (their centres 180 and
-# 216 from the top, the road zigzagging along y 200); with the generated art a flat green.
+# The village's ground: the art set's grass laid out as a hex map with a road of hexes
+# across it between the crafting houses and the resource buildings (the even columns' hexes
+# of row 3 and the odd ones' of row 2, their centres 216 and 180 from the top: the road
+# zigzags along y 198); with the generated art a flat green.
 VILLAGE_GROUND = ('atlas village_ground "568 320; ground 0 0 568 320 77 128 66 255 flat '
                   'hex terrain/grass/green.png pad 0' +
-                  ''.join(' over terrain/flat/road.png %d 2' % column for column in range(11)) + '"')
+                  ''.join(' over terrain/flat/road.png %d %d' % (column, 2 if column % 2 else 3)
+                          for column in range(11)) + '"')
 
 
 def village(base=10000, size=400):
