@@ -438,7 +438,7 @@ TEST(ArtCells, TheScreensShowTheirPicturesNotPlaceholders)
 
 // The area selection's cards (both strips) carry the texture widget their area picture is
 // loaded into: the card's m_activeTextureBg names a texture widget of an active child of
-// the card, drawn over the card's frame.
+// the card, drawn over the card's frame (deeper and nearer the camera).
 TEST(ArtCells, TheAreaCardsHaveAPictureWidget)
 {
     // The scene's objects: id to their text.
@@ -486,7 +486,15 @@ TEST(ArtCells, TheAreaCardsHaveAPictureWidget)
             if (field(body, "m_GameObject") == "0 " + card && body.find("m_LocalRotation") != std::string::npos)
                 cardTransform = other;
             else if (field(body, "m_GameObject") == "0 " + widgetObject && body.find("m_LocalRotation") != std::string::npos)
+            {
                 widgetFather = pointee(field(body, "m_Father"));
+                // A texture is a draw call of its own, which its depth does not order against
+                // the frame's atlas: it stands nearer the camera.
+                std::istringstream position(field(body, "m_LocalPosition"));
+                float x = 0, y = 0, z = 0;
+                position >> x >> y >> z;
+                EXPECT_LT(z, 0.0f) << "the picture lies behind the card's frame";
+            }
         EXPECT_FALSE(cardTransform.empty());
         EXPECT_EQ(widgetFather, cardTransform);
         // Over the card's frame.
