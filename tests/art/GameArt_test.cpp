@@ -519,6 +519,65 @@ TEST(GameArtTable, EveryItemAndEquipmentRecordHasAnIconOfTheArtFolder)
     EXPECT_GT(records, 0);
 }
 
+// Every parent zone of the seed's master data has a picture of the art folder in the area
+// table, and the bundle tool writes its streaming DungeonTexture/<name in lower case>, the
+// bundle the area selection's card loads.
+TEST(GameArtTable, EveryAreaHasAPictureAndItsStreamingTexture)
+{
+    // Each row's files: its tile and the pictures over its hexes.
+    std::map<std::string, std::vector<std::string>> areas;
+    std::ifstream table(std::string(VANTA_SOURCE_DIR) + "/content/game/art/areas.txt");
+    std::string line;
+    while (std::getline(table, line))
+    {
+        std::istringstream words(line);
+        std::string id, word;
+        if (line.empty() || line[0] == '#' || !(words >> id))
+            continue;
+        while (words >> word)
+            if (word.find_first_not_of("0123456789") != std::string::npos)
+                areas[id].push_back(word);
+    }
+    const std::string masterData = std::string(VANTA_SOURCE_DIR) + "/content/devserver/masterdata";
+    std::ifstream in(masterData + "/parent_zone.json");
+    std::stringstream text;
+    text << in.rdbuf();
+    rapidjson::Document doc;
+    doc.Parse(text.str().c_str());
+    ASSERT_TRUE(doc.IsObject() && doc.HasMember("data"));
+    std::vector<std::string> names;
+    for (auto record = doc["data"].MemberBegin(); record != doc["data"].MemberEnd(); ++record)
+    {
+        const std::string id = record->name.GetString();
+        ASSERT_TRUE(areas.count(id)) << "no picture for the area " << id;
+        EXPECT_GE(areas[id].size(), 2u) << id << ": a tile and a picture over it";
+        if (!std::string(VANTA_ART_DIR).empty())
+        {
+            for (const std::string& file : areas[id])
+                EXPECT_TRUE(fs::is_regular_file(std::string(VANTA_ART_DIR) + "/" + file)) << id << ": " << file;
+        }
+        ASSERT_TRUE(record->value.HasMember("_nm") && record->value["_nm"].IsString()) << id;
+        std::string name = record->value["_nm"].GetString();
+        for (char& c : name)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        names.push_back(name);
+    }
+    ASSERT_FALSE(names.empty());
+    vanta::test::TempDir dir;
+    std::vector<std::string> command = {VANTA_PLACEHOLDERS};
+    if (!std::string(VANTA_ART_DIR).empty())
+        command.insert(command.end(), {"--art", VANTA_ART_DIR});
+    command.insert(command.end(), {"--areas", std::string(VANTA_SOURCE_DIR) + "/content/game/art/areas.txt", "raw",
+                                   dir / "out", masterData});
+    ASSERT_EQ(vanta::test::RunProgram(command, dir / "tool.log"), 0) << vanta::test::ReadFile(dir / "tool.log");
+    for (const std::string& name : names)
+    {
+        const fs::path bundle = fs::path(dir / "out") / "DungeonTexture" / name;
+        ASSERT_TRUE(fs::is_regular_file(bundle)) << name;
+        EXPECT_GT(fs::file_size(bundle), 0u) << name;
+    }
+}
+
 // A row of the art tables whose file the content text could not quote stops the bundle
 // tool with the table's row named, instead of a generated picture in its place.
 TEST(GameArtTable, ARowWithAnUnusableFileStopsTheBundleToolNamingTheRow)
@@ -532,6 +591,8 @@ TEST(GameArtTable, ARowWithAnUnusableFileStopsTheBundleToolNamingTheRow)
     } cases[] = {
         {"--icons", "# icons\nsword items/sword.png\nshield items/sh;ield.png\n", "icons.txt:3:"},
         {"--icons", "lonely\n", "icons.txt:1:"},
+        {"--areas", "1801 terrain/a\"b.png\n", "areas.txt:1:"},
+        {"--areas", "# areas\n1801 terrain/a.png terrain/b.png 1\n", "areas.txt:2:"},
         {"--portraits", "313 unit=units/a.png portrait=portraits/a\"b.png\n", "portraits.txt:1: the portrait of 313"},
         {"--portraits", "\n# none\n314 portrait=\n", "portraits.txt:3: the portrait of 314"},
     };

@@ -498,3 +498,75 @@ TEST(ArtCells, TheScreensShowTheirPicturesNotPlaceholders)
     }
 }
 }
+
+// The area selection's cards (both strips) carry the texture widget their area picture is
+// loaded into: the card's m_activeTextureBg names a texture widget of an active child of
+// the card, drawn over the card's frame (deeper and nearer the camera).
+TEST(ArtCells, TheAreaCardsHaveAPictureWidget)
+{
+    // The scene's objects: id to their text.
+    std::map<std::string, std::string> objects;
+    {
+        std::istringstream lines(Read(VANTA_SOURCE_DIR "/content/game/AreaSelect.txt"));
+        std::string line, id;
+        while (std::getline(lines, line))
+            if (line.rfind("object ", 0) == 0)
+            {
+                std::istringstream words(line.substr(7));
+                words >> id;
+                objects[id] = "";
+            }
+            else if (!id.empty())
+                objects[id] += line + "\n";
+    }
+    const auto field = [](const std::string& text, const std::string& name) -> std::string
+    {
+        const size_t at = text.find(" " + name + " ");
+        if (at == std::string::npos)
+            return "";
+        const size_t end = text.find('\n', at);
+        return text.substr(at + name.size() + 2, end - at - name.size() - 2);
+    };
+    const auto pointee = [&](const std::string& value) -> std::string
+    { return value.rfind("0 ", 0) == 0 ? value.substr(2) : ""; };
+    int cards = 0;
+    for (const auto& [id, text] : objects)
+    {
+        if (field(text, "m_Script") != "2 27562")
+            continue;
+        SCOPED_TRACE("card component " + id);
+        ++cards;
+        const std::string texture = pointee(field(text, "m_activeTextureBg"));
+        ASSERT_TRUE(objects.count(texture)) << field(text, "m_activeTextureBg");
+        EXPECT_EQ(field(objects[texture], "m_Script"), "2 128") << "not a texture widget";
+        const std::string widgetObject = pointee(field(objects[texture], "m_GameObject"));
+        ASSERT_TRUE(objects.count(widgetObject));
+        EXPECT_EQ(field(objects[widgetObject], "m_IsActive"), "1");
+        const std::string card = pointee(field(text, "m_GameObject"));
+        // The widget's transform hangs under the card's transform.
+        std::string cardTransform, widgetFather;
+        for (const auto& [other, body] : objects)
+            if (field(body, "m_GameObject") == "0 " + card && body.find("m_LocalRotation") != std::string::npos)
+                cardTransform = other;
+            else if (field(body, "m_GameObject") == "0 " + widgetObject && body.find("m_LocalRotation") != std::string::npos)
+            {
+                widgetFather = pointee(field(body, "m_Father"));
+                // A texture is a draw call of its own, which its depth does not order against
+                // the frame's atlas: it stands nearer the camera.
+                std::istringstream position(field(body, "m_LocalPosition"));
+                float x = 0, y = 0, z = 0;
+                position >> x >> y >> z;
+                EXPECT_LT(z, 0.0f) << "the picture lies behind the card's frame";
+            }
+        EXPECT_FALSE(cardTransform.empty());
+        EXPECT_EQ(widgetFather, cardTransform);
+        // Over the card's frame.
+        const std::string frame = pointee(field(text, "m_activeBgSpriteObj"));
+        int frameDepth = -1;
+        for (const auto& [other, body] : objects)
+            if (field(body, "m_GameObject") == "0 " + frame && !field(body, "mDepth").empty())
+                frameDepth = std::stoi(field(body, "mDepth"));
+        EXPECT_GT(std::stoi(field(objects[texture], "mDepth")), frameDepth);
+    }
+    EXPECT_EQ(cards, 2);
+}

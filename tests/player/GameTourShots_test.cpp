@@ -169,7 +169,7 @@ const ScreenExpect kTourScreens[] = {
     {"achievements", "AchievementLayer", "Daily Quests", 3, true, false},
     {"achievement_reward", "AchievementInfoPopup", "Quest Complete!", 0, true, false},
     {"achievements_claimed", "AchievementLayer", "Daily Quests", 3, true, false},
-    {"area_select", "AreaSelect", "Whispering Woods", 1, false, false},
+    {"area_select", "AreaSelect", "Whispering Woods", 1, true, false},
     {"dungeon_map", "DungeonSelect", "", 0, false, false},
     {"village_upgrade", "ResourceBuildingUpgradePopup", "Upgrade to level 2", 0, false, false},
     {"crafting", "BlackSmithLayerNew", "Crafting", 2, false, false},
@@ -205,6 +205,9 @@ TEST(GameTourScreenChecks, EachCheckFindsItsFaultOnABrokenScreensLine)
         {"Screen AreaSelect: title \"Area selection\"; rows 0; hidden 0 (0 scrolling); pictures 0 (0 empty); texts "
          "\"Area selection\" \"Back\" \"Home\" \"AreaSelect\" \"Enter\"",
          "area_select", "0 rows, fewer than 1"},
+        {"Screen AreaSelect: title \"Whispering Woods\"; rows 1; hidden 0 (0 scrolling); pictures 3 (3 empty); texts "
+         "\"Whispering Woods\" \"Back\" \"Home\" \"Enter\"",
+         "area_select", "3 pictures without their texture"},
         {"Screen DungeonConfirmLayer: title \"Woods Gate\"; rows 4; hidden 0 (0 scrolling); pictures 6 (2 empty); texts "
          "\"Woods Gate\" \"Enemies\" \"May Drop\"",
          "dungeon_confirm", "2 pictures without their texture"},

@@ -15,7 +15,8 @@
 //     (Effects/<name>), the default and arena terrains (Terrains/), the default
 //     dungeon-select scene (DungeonSelect/) and the battle effect sounds (Sounds/);
 //     with the master data also the item icons of its materials, equipment and evolution
-//     materials (Items/<id>). Writes <out>/.stamp last.
+//     materials (Items/<id>) and the area pictures of its parent zones
+//     (DungeonTexture/<name in lower case>). Writes <out>/.stamp last.
 //   --terrains <dir> before either mode: a terrain whose <dir>/<name>.txt exists is
 //     that prefab's content text (its first game object the bundle's main asset), the
 //     one source the game bundle's resources also take it from; other terrains stay
@@ -30,7 +31,9 @@
 //     portraits ("o") of a display id the table (content/game/art/units.txt) gives a
 //     portrait for are that picture of the art folder, scaled to the texture (a thumbnail
 //     over a tile of its colour); with --icons <table> (content/game/art/icons.txt) a
-//     texture the table names (an item's icon) is its picture over a tile of its colour.
+//     texture the table names (an item's icon) is its picture over a tile of its colour;
+//     with --areas <table> (content/game/art/areas.txt) an area's picture is the hex map
+//     of terrain the table gives for its zone id.
 //   --effects <dir> before either mode: a battle effect whose prefab <dir>/<name>.txt
 //     exists is that prefab (with the art set a looping sprite animation of its halo
 //     frames, content/game/art/effects.txt) with the objects of <dir>/shared.txt it refers
@@ -104,11 +107,69 @@ std::map<std::string, std::string>& Icons()
     return s_icons;
 }
 
+// The picture description of each parent zone id, from --areas: its terrain tile and the
+// pictures over its hexes ("<tile> pad 0 over <file> <column> <row> ...").
+std::map<std::string, std::string>& AreaArt()
+{
+    static std::map<std::string, std::string> s_areas;
+    return s_areas;
+}
+
+// The picture description of each area texture name (the zone's name in lower case),
+// filled while the area pictures are written.
+std::map<std::string, std::string>& AreaPictures()
+{
+    static std::map<std::string, std::string> s_pictures;
+    return s_pictures;
+}
+
 // A file name of the art tables that the content text's quoting cannot end at (the atlas
 // parser checks that it stays inside the art folder).
 bool SafeArtFile(const std::string& file)
 {
     return !file.empty() && file.find_first_of("\";\n\r\t ") == std::string::npos;
+}
+
+// Reads the rows "<zone id> <tile> [<file> <column> <row>]..." of the area table; false,
+// with the reason in `error`, when it cannot be read or a row is not of that form.
+bool ReadAreas(const fs::path& table, std::string& error)
+{
+    std::ifstream in(table);
+    if (!in)
+    {
+        error = "cannot read " + table.string();
+        return false;
+    }
+    std::map<std::string, std::string> rows;
+    std::string line;
+    for (int row = 1; std::getline(in, line); ++row)
+    {
+        if (line.empty() || line[0] == '#')
+            continue;
+        std::istringstream words(line);
+        std::string id, tile, file, column, hexRow;
+        bool good = static_cast<bool>(words >> id >> tile) && id.size() <= 9 &&
+                    id.find_first_not_of("0123456789") == std::string::npos && SafeArtFile(tile);
+        std::string description = tile + " pad 0";
+        int overs = 0;
+        while (good && (words >> file))
+        {
+            const auto number = [](const std::string& word)
+            { return !word.empty() && word.size() <= 2 && word.find_first_not_of("0123456789") == std::string::npos; };
+            good = static_cast<bool>(words >> column >> hexRow) && SafeArtFile(file) && number(column) && number(hexRow) &&
+                   ++overs <= 32;
+            description += " over " + file + " " + column + " " + hexRow;
+        }
+        if (!good)
+        {
+            error = table.string() + ":" + std::to_string(row) +
+                    ": a row is \"<zone id> <tile> [<file> <column> <row>]...\", the files without quotes, spaces or \";\": " + line;
+            return false;
+        }
+        rows[id] = description;
+    }
+    AreaArt() = std::move(rows);
+    return true;
 }
 
 // Reads the rows "<name> <file>" of the icon table; false, with the reason in `error`,
@@ -178,8 +239,11 @@ void AddTexture(Asset& asset, int id, const std::string& name)
     const bool unitPicture = name.size() > 1 && (name[0] == 't' || name[0] == 'o');
     const auto portrait = unitPicture ? Portraits().find(name.substr(1)) : Portraits().end();
     const auto icon = Icons().find(name);
+    const auto area = AreaPictures().find(name);
     std::string cell;
-    if (icon != Icons().end() && !serialized::AtlasArtRoot().empty())
+    if (area != AreaPictures().end() && !serialized::AtlasArtRoot().empty())
+        cell = "216 144; c 0 0 216 144 " + Colour(name) + " flat hex " + area->second;
+    else if (icon != Icons().end() && !serialized::AtlasArtRoot().empty())
         cell = "64 64; c 0 0 64 64 " + Colour(name) + " edge 2 image " + icon->second + " pad 0 backed";
     else if (portrait != Portraits().end() && !serialized::AtlasArtRoot().empty())
     {
@@ -486,11 +550,47 @@ bool StreamingItemIcons(const fs::path& masterData, const fs::path& out)
     return true;
 }
 
+// The streaming area pictures: DungeonTexture/<name> holding the texture "<name>" for every
+// parent zone record of the master data, <name> the zone's name in lower case (the card of
+// the area selection loads it by that name).
+bool StreamingAreaPictures(const fs::path& masterData, const fs::path& out)
+{
+    std::ifstream in(masterData / "parent_zone.json", std::ios::binary);
+    std::string json((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    rapidjson::Document doc;
+    doc.Parse(json.c_str(), json.size());
+    if (doc.HasParseError() || !doc.IsObject() || !doc.HasMember("data") || !doc["data"].IsObject())
+        return true;
+    const rapidjson::Value& data = doc["data"];
+    for (auto record = data.MemberBegin(); record != data.MemberEnd(); ++record)
+    {
+        const rapidjson::Value& value = record->value;
+        if (!value.IsObject() || !value.HasMember("_nm") || !value["_nm"].IsString())
+            continue;
+        std::string name = value["_nm"].GetString();
+        for (char& c : name)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (!SafeName(name) || name.size() > 64)
+        {
+            std::fprintf(stderr, "vanta-placeholders: parent_zone.json: refused the area name \"%s\"\n", name.c_str());
+            return false;
+        }
+        const auto art = AreaArt().find(record->name.GetString());
+        if (art != AreaArt().end())
+            AreaPictures()[name] = art->second;
+        if (!WriteBundle(out / "DungeonTexture" / name, AssetFor("uniticon", name), name))
+            return false;
+    }
+    return true;
+}
+
 int Raw(const fs::path& out, const fs::path& masterData)
 {
     if (!masterData.empty() && !StreamingUnitPictures(masterData, out))
         return 1;
     if (!masterData.empty() && !StreamingItemIcons(masterData, out))
+        return 1;
+    if (!masterData.empty() && !StreamingAreaPictures(masterData, out))
         return 1;
     const char* effects[] = {
         "FXw_reflect_air", "FXw_reflect_fire", "FXw_reflect_water", "FXw_reflect_earth", "FXw_reflect_dark",
@@ -528,10 +628,13 @@ int main(int argc, char** argv)
             EffectPrefabs() = argv[2];
         else if (option == "--art")
             serialized::SetAtlasArtRoot(argv[2]);
-        else if (option == "--portraits" || option == "--icons")
+        else if (option == "--portraits" || option == "--icons" || option == "--areas")
         {
             std::string error;
-            if (!(option == "--icons" ? ReadIcons(argv[2], error) : ReadPortraits(argv[2], error)))
+            const bool read = option == "--icons"   ? ReadIcons(argv[2], error)
+                              : option == "--areas" ? ReadAreas(argv[2], error)
+                                                    : ReadPortraits(argv[2], error);
+            if (!read)
             {
                 std::fprintf(stderr, "vanta-placeholders: %s\n", error.c_str());
                 return 1;
@@ -548,6 +651,6 @@ int main(int argc, char** argv)
     if (mode == "raw" && (argc == 3 || argc == 4))
         return Raw(argv[2], argc == 4 ? fs::path(argv[3]) : fs::path());
     std::fprintf(stderr, "usage: vanta-placeholders [--art <dir>] [--portraits <table>] [--icons <table>] [--terrains <dir>] [--units <dir>] dlc <masterdata dir> <out dir>\n"
-                         "       vanta-placeholders [--art <dir>] [--portraits <table>] [--icons <table>] [--effects <dir>] [--terrains <dir>] [--units <dir>] raw <out dir> [<masterdata dir>]\n");
+                         "       vanta-placeholders [--art <dir>] [--portraits <table>] [--icons <table>] [--areas <table>] [--effects <dir>] [--terrains <dir>] [--units <dir>] raw <out dir> [<masterdata dir>]\n");
     return 2;
 }
