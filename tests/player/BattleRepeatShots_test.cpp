@@ -25,11 +25,12 @@ std::string ShotName(int i)
     return "s" + std::string(i < 10 ? "0" : "") + std::to_string(i) + ".png";
 }
 
-// The input: the home screen's popups closed, the current node, the battle button, the
-// squad's confirm; then a shot every 60 frames from the battle's first combat round.
+// The input: the home screen's early-bird offer closed at its corner, the current node,
+// the battle button, the squad's confirm; then a shot every 60 frames from the battle's
+// first combat round.
 std::string Road()
 {
-    std::string input = "log:\"EarlyBirdPopup shown\"+60 tap 521 98\n+60 tap 521 98\n+1 tap 140 200\n"
+    std::string input = "log:\"EarlyBirdPopup shown\"+60 tap 520 50\n+61 tap 140 200\n"
                         "+120 tap 470 285\n+120 tap 510 290\n"
                         "log:\"ComBatFlowStateTask->onEnterFlow: on enter task\"+60 screenshot " +
                         ShotName(1) + "\n";

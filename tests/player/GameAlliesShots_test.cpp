@@ -15,7 +15,7 @@ class GameAlliesShotsTest : public GameBundleShotsTest
 TEST_F(GameAlliesShotsTest, TheDevelopmentLevelsAllyInviteAndGiftScreens)
 {
     PassTutorial();
-    ASSERT_EQ(Run("log:\"MainScreen is loaded successfully!\"+600 tap 521 98\n+60 tap 521 98\n"
+    ASSERT_EQ(Run("log:\"EarlyBirdPopup shown\"+60 tap 520 50\n"
                   "+60 load-level DevScreens\n+240 tap 100 160\n+240 screenshot allies.png\n"
                   "+1 load-level DevScreens\n+240 tap 100 200\n+240 screenshot invite.png\n+1 tap 194 190\n"
                   "+120 screenshot invited.png\n+1 load-level DevScreens\n+240 tap 100 240\n+120 screenshot gifts.png\n"

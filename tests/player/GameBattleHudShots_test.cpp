@@ -60,7 +60,7 @@ TEST_F(GameBattleHudShotsTest, TheHudShowsTheSquadsPortraitsAutoPressedAndThePau
     for (const auto& entry : std::filesystem::recursive_directory_iterator(m_Temp / "state/objects/morva-state/states"))
         if (entry.is_regular_file())
             Merge(entry.path().string());
-    ASSERT_EQ(RunRoad("log:\"EarlyBirdPopup shown\"+60 tap 521 98\n+60 tap 521 98\n+1 tap 140 200\n"
+    ASSERT_EQ(RunRoad("log:\"EarlyBirdPopup shown\"+60 tap 520 50\n+61 tap 140 200\n"
                       "+120 tap 470 285\n+120 tap 510 290\n"
                       "log:\"BattleScene is loaded successfully!\"+300 screenshot battle.png\n"
                       "+10 tap 540 24\n+60 screenshot pause.png\n+10 tap 284 250\n+60 screenshot resumed.png\n"

@@ -74,13 +74,13 @@ protected:
         GameBundleShotsTest::TearDown();
     }
 
-    // The road: the home screen's popups closed, then kLoops times the first node, the
-    // confirmation's battle button, the squad's confirm, the reward's home button (a
-    // won battle that raises the player's level opens the level-up popup instead of
-    // ending the reward's animation).
+    // The road: the home screen's early-bird offer closed at its corner, then kLoops times
+    // the first node, the confirmation's battle button, the squad's confirm, the reward's
+    // home button (a won battle that raises the player's level opens the level-up popup
+    // instead of ending the reward's animation).
     static std::string Road()
     {
-        std::string road = "log:\"EarlyBirdPopup shown\"+60 tap 521 98\n+60 tap 521 98\n+60 screenshot home0.png\n";
+        std::string road = "log:\"EarlyBirdPopup shown\"+60 tap 520 50\n+120 screenshot home0.png\n";
         for (int i = 1; i <= kLoops; ++i)
             road += "+1 tap 140 200\n+120 tap 470 285\n+120 tap 510 290\n"
                     "log:\"OnAnimationFinishPlayingEvent!|BattleRewardLevelupPopup opened\"+90 tap 400 290\n"

@@ -47,6 +47,25 @@ std::string Gzip(const std::string& bytes)
     return out;
 }
 
+// Waits (at most two seconds) until a killed process has ended: gone, or a zombie that
+// its parent has not reaped yet. A detached server's parent is init, which can take a
+// second or more to reap it, while its sockets closed when it died.
+bool Exited(long pid)
+{
+    for (int i = 0; i < 400; ++i)
+    {
+        std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+        std::string text;
+        if (!std::getline(stat, text))
+            return true;
+        const size_t name = text.rfind(')');
+        if (name != std::string::npos && name + 2 < text.size() && (text[name + 2] == 'Z' || text[name + 2] == 'X'))
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return false;
+}
+
 class GameBootFaultsShotsTest : public GameBundleShotsTest
 {
 protected:
@@ -106,9 +125,20 @@ protected:
                 m_Ended = true;
             if (m_Ended)
                 return Log().find(text) != std::string::npos;
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
         return false;
+    }
+    // Holds the player still (its clock is virtual, so it stays where it is).
+    void Hold()
+    {
+        if (!m_Ended)
+            kill(m_Player, SIGSTOP);
+    }
+    void Release()
+    {
+        if (!m_Ended)
+            kill(m_Player, SIGCONT);
     }
     // The player's exit status once it has ended.
     int Finish()
@@ -315,34 +345,36 @@ TEST_F(GameBootFaultsShotsTest, AServerKilledMidRunShowsThePopupAndTheRunGoesOnO
     PlayerWhoCanSummon();
     if (HasFatalFailure())
         return;
-    Start("log:\"MainScreen is loaded successfully!\"+900 tap 521 98\n+60 tap 521 98\n"
-                             "+60 tap 440 290\n"
-                             "log:\"GachaScreen is loaded successfully!\"+1 log \"on the summon screen\"\n"
-                             "log:\"Request Failed For URL .*base/gacha/main/\"+90 screenshot offline.png\n"
-                             "+60 tap 284 185\n"
-                             "log:\"MainScreen is loaded successfully!\"+120 screenshot home.png\n+1 tap 440 290\n"
-                             "log:\"GachaScreen is loaded successfully!\"+300 screenshot menu.png\n"
-                             "+1 tap 150 250\n+120 tap 190 250\n+150 screenshot portal.png\n"
-                             "+300 tap 284 160\n+120 lifecycle background\n+30 quit\n",
+    // With the server gone the home's early-bird offer finds no bundle and the connection
+    // popup stands over it; the summon door below them stays in reach.
+    Start("log:\"MainScreen is loaded successfully!\"+1020 tap 440 290\n"
+          "log:\"GachaScreen is loaded successfully!\"+1 log \"on the summon screen\"\n"
+          "log:\"Request Failed For URL .*base/gacha/main/\"+1 log \"the summon list failed\"\n"
+          "+89 screenshot offline.png\n+60 tap 284 185\n"
+          "log:\"MainScreen is loaded successfully!\"+120 screenshot home.png\n+1 tap 440 290\n"
+          "log:\"GachaScreen is loaded successfully!\"+300 screenshot menu.png\n"
+          "+1 tap 150 250\n+120 tap 190 250\n+150 screenshot portal.png\n"
+          "+300 tap 284 160\n+120 lifecycle background\n+30 quit\n",
           120);
     const bool home = Await("MainScreen is loaded successfully!");
-    // The server dies at once, as a crash would leave it.
+    // The server dies at once, as a crash would leave it, while the player holds still.
+    Hold();
     ASSERT_EQ(kill(static_cast<pid_t>(m_ServerPid), SIGKILL), 0);
-    for (int i = 0; i < 200 && kill(static_cast<pid_t>(m_ServerPid), 0) == 0; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    const bool dead = Exited(m_ServerPid);
     m_ServerPid = 0;
-    const bool failed = home && Await("on the summon screen") && Await("base/gacha/main/");
-    // The player holds still (its clock is virtual) while the server comes back.
-    if (!m_Ended)
-        kill(m_Player, SIGSTOP);
+    Release();
+    ASSERT_TRUE(dead) << "the killed server did not end";
+    // The summon screen's own list request has failed: the player holds still while the
+    // server comes back, well before the popup's button is pressed.
+    const bool failed = home && Await("the summon list failed");
+    Hold();
     fs::remove(m_Ready);
     const int restarted = vanta::test::RunProgram(
         {VANTA_DEVSERVER, "--port", std::to_string(m_Port), "--state", m_Temp / "state", "--settings",
          std::string(VANTA_GAME_BUNDLE) + "/Data/deployment-settings.txt", "--seed", VANTA_DEVSERVER_SEEDS,
          "--content", VANTA_GAME_DLC, "--ready-file", m_Ready, "--detach"},
         m_Temp / "devserver.log");
-    if (!m_Ended)
-        kill(m_Player, SIGCONT);
+    Release();
     ASSERT_TRUE(home) << Log();
     ASSERT_TRUE(failed) << Log();
     ASSERT_EQ(restarted, 0) << vanta::test::ReadFile(m_Temp / "devserver.log");
@@ -389,7 +421,7 @@ TEST_F(GameBootFaultsShotsTest, ASummonThatTimesOutSaysWhyAndShowsTheConnectionP
     PlayerWhoCanSummon();
     if (HasFatalFailure())
         return;
-    Start("log:\"MainScreen is loaded successfully!\"+900 tap 521 98\n+60 tap 521 98\n+60 tap 440 290\n"
+    Start("log:\"EarlyBirdPopup shown\"+60 tap 520 50\n+60 tap 440 290\n"
           "log:\"GachaScreen is loaded successfully!\"+300 tap 150 250\n+60 log \"the summon is next\"\n"
           "+120 tap 190 250\n"
           "log:\"The summon was not granted\"+60 screenshot timeout.png\n+5 quit\n",

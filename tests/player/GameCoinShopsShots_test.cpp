@@ -131,8 +131,8 @@ TEST_F(GameCoinShopsShotsTest, ASavedPeddlerStayShowsThePeddlersButtonAndItsOffe
     MergeIntoEveryCopy({VANTA_PLAYER_FIXTURES "/s1.json", VANTA_PLAYER_FIXTURES "/peddler.json"});
     // The peddler's button (110, 260) beside the calendar; its first offer over (150, 140), 500
     // gold; the confirmation's yes (200, 250).
-    // The home first offers the early bird, then the news (its close over (521, 98)).
-    ASSERT_EQ(RunShop("log:\"EarlyBirdPopup shown\"+120 tap 520 50\n+120 tap 521 98\n+60 tap 521 98\n+90 screenshot peddler_home.png\n"
+    // The home first offers the early bird (its close at (520, 50)); the news stay closed.
+    ASSERT_EQ(RunShop("log:\"EarlyBirdPopup shown\"+120 tap 520 50\n+270 screenshot peddler_home.png\n"
                       "+1 tap 110 260\n+300 screenshot peddler.png\n+1 tap 150 140\n+120 screenshot peddler_confirm.png\n"
                       "+1 tap 200 250\n+240 screenshot peddler_bought.png\n+1 lifecycle background\n+30 quit\n",
                       90),

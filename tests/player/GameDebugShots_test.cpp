@@ -26,7 +26,7 @@ TEST_F(GameDebugShotsTest, TheDebugButtonOpensTheCheatMenuWhoseGoldReachesTheSav
     PassTutorial();
     const long long before = Number(StateJson(), "resource1");
     ASSERT_GE(before, 0);
-    std::string input = "log:\"MainScreen is loaded successfully!\"+600 tap 521 98\n+60 tap 521 98\n"
+    std::string input = "log:\"EarlyBirdPopup shown\"+60 tap 520 50\n"
                         "+60 load-level DevScreens\n+120 tap 15 15\n+30 tap 300 40\n";
     for (int i = 1; i < 16; ++i)
         input += "+10 tap 300 40\n";
@@ -50,7 +50,7 @@ TEST_F(GameDebugShotsTest, TheDebugButtonOpensTheCheatMenuWhoseGoldReachesTheSav
 TEST_F(GameDebugShotsTest, TheCheatMenuOpensTheTutorialListAndTheUnitPopup)
 {
     PassTutorial();
-    std::string input = "log:\"MainScreen is loaded successfully!\"+600 tap 521 98\n+60 tap 521 98\n"
+    std::string input = "log:\"EarlyBirdPopup shown\"+60 tap 520 50\n"
                         "+60 load-level DevScreens\n+120 tap 15 15\n+30 tap 300 40\n";
     for (int i = 1; i < 16; ++i)
         input += "+10 tap 300 40\n";
@@ -67,7 +67,7 @@ TEST_F(GameDebugShotsTest, TheCheatMenuOpensTheTutorialListAndTheUnitPopup)
 TEST_F(GameDebugShotsTest, TheUnitTestersCardTapChoosesAUnitAndItsBackButtonReturnsHome)
 {
     PassTutorial();
-    const std::string input = "log:\"MainScreen is loaded successfully!\"+600 tap 521 98\n+60 tap 521 98\n"
+    const std::string input = "log:\"EarlyBirdPopup shown\"+60 tap 520 50\n"
                               "+60 load-level DevScreens\n+120 tap 15 15\n+30 tap 100 40\n+60 tap 334 135\n"
                               "+240 screenshot units.png\n+1 tap 170 80\n+60 screenshot chosen.png\n"
                               "+1 tap 520 18\n+300 screenshot home.png\n+1 lifecycle background\n+30 quit\n";
