@@ -69,7 +69,7 @@ struct SerializeTraits<ClipArray<T>> : SerializeTraitsArray<ClipArray<T>>
 
 // The blocks holding the keys of a clip's curves read in binary form (their key arrays
 // refer to them without owning them): a few blocks for a clip instead of one allocation
-// a curve. Each new block holds at least twice the last one (from 1 KB), but no more
+// a curve. Each new block holds at least twice the last one (from 256 bytes), but no more
 // than the object has left to read allows.
 class ClipKeyBlocks
 {
@@ -103,7 +103,7 @@ private:
     };
     static constexpr size_t kHeader = 16; // the block's data starts 16-aligned after it
     static_assert(sizeof(Block) <= kHeader);
-    static constexpr size_t kFirstCapacity = 1024;
+    static constexpr size_t kFirstCapacity = 256;
 
     void* TakeFromNewBlock(size_t size, size_t alignment, size_t left);
 

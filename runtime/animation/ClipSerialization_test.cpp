@@ -410,9 +410,10 @@ TEST(ClipSerialization, ReadKeysLieInTheClipsBlocksAndSurviveReadingAgain)
     ExpectSameCurves(*read, *many);
     EXPECT_FALSE(read->m_FloatCurves[2].curve.GetKeys().OwnsData());
     EXPECT_FALSE(read->m_PositionCurves[0].curve.GetKeys().OwnsData());
-    // 5.7 KB of keys: a first block of 1 KB, one for the longest curve, one for the rest.
+    // 5.7 KB of keys: a first block of 256 bytes, then one for each of the 40-key and
+    // 300-key curves and one for the rest.
     const size_t blocks = read->GetKeyBlockCount();
-    EXPECT_EQ(blocks, 3u);
+    EXPECT_EQ(blocks, 4u);
 
     const std::vector<Keyframe> before = KeysOf(read->m_FloatCurves[1].curve);
     EXPECT_EQ(read->m_FloatCurves[1].curve.InsertKey(Keyframe(5.0f, 9.0f)), 40);

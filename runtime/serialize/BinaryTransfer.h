@@ -103,7 +103,9 @@ public:
             length = 0;
         if (const uint8_t* bytes = m_Cache.Peek(length))
         {
-            // The characters lie in the locked block: copied once, without filling first.
+            // The characters lie in the locked block: copied once, without filling first
+            // (a longer text built anew and swapped in, an empty string appended to: the
+            // library's shortest paths).
             const char* characters = reinterpret_cast<const char*>(bytes);
             if constexpr (std::is_same_v<String, std::string>)
             {
@@ -155,7 +157,7 @@ public:
         if constexpr (std::is_trivially_copyable_v<Element> && std::is_same_v<Container, DynamicArray<Element>>)
         {
             // The count is bounded by what is left to read, and so is the room taken.
-            if (layout.isPlainData && m_Room && count)
+            if (layout.isPlainData && m_Room && count && count <= DynamicArray<Element>::kMaxCapacity)
             {
                 const size_t size = sizeof(Element) * count;
                 const size_t left = m_Cache.GetRangeEnd() - std::min(m_Cache.GetPosition(), m_Cache.GetRangeEnd());
