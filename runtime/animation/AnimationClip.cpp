@@ -14,9 +14,11 @@
 #include "runtime/objects/ClassRegistration.h"
 #include "runtime/objects/MessageRegistry.h"
 #include "runtime/player/EngineModules.h"
+#include "runtime/serialize/BinaryTransfer.h"
 #include "runtime/serialize/RenamedFieldTable.h"
 #include "runtime/serialize/TransferUtility.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstring>
@@ -105,6 +107,7 @@ AnimationClip::~AnimationClip()
     ClipArray<QuaternionCurve>().swap(m_RotationCurves);
     m_Users.Clear();
     m_Allocator.ReleaseAll();
+    m_KeyBlocks.Release();
 }
 
 void AnimationClip::NotifyClipChanged(bool goingAway)
@@ -224,88 +227,27 @@ void AnimationClip::DecompressRotationCurves(const ClipArray<CompressedAnimation
 
 namespace
 {
-// A key is sound when its time and value are finite and no slope is NaN (an infinite
-// slope marks a stepped side). A key is a run of floats (time, value, in and out slopes),
-// so the usual case is settled in one pass over a curve's floats: a float
-// is an infinity or a NaN when its magnitude bits reach the exponent's, and adding the
-// exponent's lowest bit to such a magnitude carries into the word's sign bit (never into
-// another float's). Only a curve holding an infinity or a NaN is looked at key by key, to
-// tell a stepped slope from an infinite time or value.
-template <class Key> bool KeysSound(const Key* keys, size_t count)
-{
-    using Value = decltype(Key::value);
-    constexpr size_t kFloats = sizeof(Key) / sizeof(float);
-    constexpr size_t kFinite = 1 + curve_detail::Components<Value>::kCount; // the time and the value
-    static_assert(sizeof(Key) == kFloats * sizeof(float) && offsetof(Key, time) == 0 &&
-                      offsetof(Key, value) == sizeof(float) && offsetof(Key, inSlope) == kFinite * sizeof(float),
-                  "a key is its time, value and slopes as floats, in that order");
-    constexpr uint32_t kExponent = 0x7f800000u, kMagnitude = 0x7fffffffu;
-    const auto* bytes = reinterpret_cast<const unsigned char*>(keys);
-    const size_t words = count * kFloats;
-    // Sixteen floats a step, four at a time in each of four vector registers (the
-    // compiler's vector types: no vectorizer needed; the registers are independent, so
-    // no load waits on the one before), the few left one at a time.
-    using Words = uint32_t __attribute__((vector_size(16)));
-    constexpr size_t kLanes = sizeof(Words) / sizeof(uint32_t);
-    Words carried0{}, carried1{}, carried2{}, carried3{};
-    const auto flag = [&](size_t at) {
-        Words four;
-        std::memcpy(&four, bytes + at * sizeof(uint32_t), sizeof four);
-        return (four & kMagnitude) + 0x00800000u;
-    };
-    size_t i = 0;
-    for (; i + 4 * kLanes <= words; i += 4 * kLanes)
-    {
-        carried0 |= flag(i);
-        carried1 |= flag(i + kLanes);
-        carried2 |= flag(i + 2 * kLanes);
-        carried3 |= flag(i + 3 * kLanes);
-    }
-    for (; i + kLanes <= words; i += kLanes)
-        carried0 |= flag(i);
-    const Words carried = carried0 | carried1 | carried2 | carried3;
-    uint32_t any = 0;
-    for (size_t lane = 0; lane < kLanes; ++lane)
-        any |= carried[lane];
-    for (; i < words; ++i)
-    {
-        uint32_t word;
-        std::memcpy(&word, bytes + i * sizeof word, sizeof word);
-        any |= (word & kMagnitude) + 0x00800000u;
-    }
-    if ((any & 0x80000000u) == 0)
-        return true;
-    for (size_t k = 0; k < count; ++k)
-        for (size_t f = 0; f < kFloats; ++f)
-        {
-            uint32_t word;
-            std::memcpy(&word, bytes + (k * kFloats + f) * sizeof word, sizeof word);
-            const uint32_t magnitude = word & kMagnitude;
-            if (magnitude > kExponent || (f < kFinite && magnitude == kExponent))
-                return false;
-        }
-    return true;
-}
-
 // The path of the first curve with a key that is not sound; null when every key is.
-template <class Curves> const std::string* FirstNonFiniteCurve(const Curves& curves)
+// With `blocksSound`, keys in the clip's key blocks (not owned by their curves) are
+// known to be.
+template <class Curves> const std::string* FirstNonFiniteCurve(const Curves& curves, bool blocksSound)
 {
     for (const auto& entry : curves)
-        if (!KeysSound(entry.curve.GetKeys().begin(), static_cast<size_t>(entry.curve.GetKeyCount())))
+        if (!(blocksSound && !entry.curve.GetKeys().OwnsData()) && !CurveKeysSound(entry.curve))
             return &entry.path;
     return nullptr;
 }
 }
 
-void AnimationClip::RefuseNonFiniteKeys()
+void AnimationClip::RefuseNonFiniteKeys(bool blocksSound)
 {
-    const std::string* path = FirstNonFiniteCurve(m_RotationCurves);
+    const std::string* path = FirstNonFiniteCurve(m_RotationCurves, blocksSound);
     if (!path)
-        path = FirstNonFiniteCurve(m_PositionCurves);
+        path = FirstNonFiniteCurve(m_PositionCurves, blocksSound);
     if (!path)
-        path = FirstNonFiniteCurve(m_ScaleCurves);
+        path = FirstNonFiniteCurve(m_ScaleCurves, blocksSound);
     if (!path)
-        path = FirstNonFiniteCurve(m_FloatCurves);
+        path = FirstNonFiniteCurve(m_FloatCurves, blocksSound);
     if (!path)
         return;
     char message[512];
@@ -318,6 +260,69 @@ void AnimationClip::RefuseNonFiniteKeys()
     m_PositionCurves.clear();
     m_ScaleCurves.clear();
     m_FloatCurves.clear();
+}
+
+namespace
+{
+template <class Curves> void OwnKeys(Curves& curves)
+{
+    for (auto& entry : curves)
+        entry.curve.OwnKeys();
+}
+}
+
+void AnimationClip::OwnKeysOfBlocks()
+{
+    if (m_KeyBlocks.IsEmpty())
+        return;
+    OwnKeys(m_RotationCurves);
+    OwnKeys(m_PositionCurves);
+    OwnKeys(m_ScaleCurves);
+    OwnKeys(m_FloatCurves);
+    m_KeyBlocks.Release();
+}
+
+void* ClipKeyBlocks::TakeFromNewBlock(size_t size, size_t alignment, size_t left)
+{
+    if (alignment > kHeader)
+        return nullptr;
+    const size_t grown = m_LastCapacity ? 2 * m_LastCapacity : kFirstCapacity;
+    const size_t capacity = std::max(size, std::min(grown, left));
+    if (capacity > std::numeric_limits<size_t>::max() - kHeader)
+        return nullptr;
+    void* memory =
+        AllocateWithLabel(kHeader + capacity, kHeader, kMemAnimation, kAllocateOptionMayFail, __FILE__, __LINE__);
+    if (!memory)
+        return nullptr;
+    auto* block = static_cast<Block*>(memory);
+    block->next = m_Head;
+    block->capacity = capacity;
+    m_Head = block;
+    // The data starts 16-aligned, so any alignment up to 16 is met at the start.
+    uint8_t* start = static_cast<uint8_t*>(memory) + kHeader;
+    m_Cursor = start + size;
+    m_End = start + capacity;
+    m_LastCapacity = capacity;
+    return start;
+}
+
+void ClipKeyBlocks::Release()
+{
+    while (Block* block = m_Head)
+    {
+        m_Head = block->next;
+        FreeWithLabel(block, kMemAnimation);
+    }
+    m_Cursor = m_End = nullptr;
+    m_LastCapacity = 0;
+}
+
+size_t ClipKeyBlocks::GetBlockCount() const
+{
+    size_t count = 0;
+    for (const Block* block = m_Head; block; block = block->next)
+        ++count;
+    return count;
 }
 
 template <class TransferFunction>
@@ -423,6 +428,46 @@ void AnimationClip::TransferMuscleClip(TransferFunction& transfer)
     // The muscle clip holds no references: the remap visit skips it.
 }
 
+namespace
+{
+// The binary reader puts the keys of the clip's curves in the clip's key blocks. Keys
+// copied in from where the reader holds them are looked at on the way: when none of
+// them is an infinity or a NaN, and no keys came in otherwise, every key in the blocks
+// is sound.
+class KeyRoom final : public PlainArrayRoom
+{
+public:
+    explicit KeyRoom(ClipKeyBlocks& blocks) : m_Blocks(blocks) {}
+    void* Take(size_t size, size_t alignment, size_t left) override
+    {
+        void* room = m_Blocks.Take(size, alignment, left);
+        m_Unseen = m_Unseen || room;
+        return room;
+    }
+    void* Fill(const void* source, size_t size, size_t alignment, size_t left) override
+    {
+        void* room = m_Blocks.Take(size, alignment, left);
+        if (room)
+            m_NonFinite = CopyFindingNonFinite(room, source, size) || m_NonFinite;
+        return room;
+    }
+    bool KeysSound() const { return !m_Unseen && !m_NonFinite; }
+
+private:
+    ClipKeyBlocks& m_Blocks;
+    bool m_Unseen = false;
+    bool m_NonFinite = false;
+};
+
+template <class TransferFunction> PlainArrayRoom* SetKeyRoom(TransferFunction& transfer, PlainArrayRoom* room)
+{
+    if constexpr (std::is_same_v<TransferFunction, ReadTransfer>)
+        return transfer.SetPlainArrayRoom(room);
+    else
+        return nullptr;
+}
+}
+
 template <class TransferFunction>
 void AnimationClip::Transfer(TransferFunction& transfer)
 {
@@ -432,12 +477,20 @@ void AnimationClip::Transfer(TransferFunction& transfer)
     transfer.Transfer(m_Compressed, "m_Compressed", kMetaFlag);
     transfer.Transfer(m_UseHighQualityCurve, "m_UseHighQualityCurve", kMetaFlag);
     transfer.Align();
+    if constexpr (TransferFunction::IsReading())
+        OwnKeysOfBlocks();
+    // The keys of the curves kept (not those of packed rotation curves, which are
+    // unpacked into keys of their own).
+    KeyRoom room(m_KeyBlocks);
+    PlainArrayRoom* previous = SetKeyRoom(transfer, m_Compressed ? nullptr : &room);
     TransferRotationCurves(transfer);
+    SetKeyRoom(transfer, &room);
     transfer.Transfer(m_PositionCurves, "m_PositionCurves", kMetaCurveArray);
     transfer.Transfer(m_ScaleCurves, "m_ScaleCurves", kMetaCurveArray);
     transfer.Transfer(m_FloatCurves, "m_FloatCurves", kMetaCurveArray);
+    SetKeyRoom(transfer, previous);
     if constexpr (TransferFunction::IsReading())
-        RefuseNonFiniteKeys();
+        RefuseNonFiniteKeys(room.KeysSound());
     transfer.Transfer(m_PPtrCurves, "m_PPtrCurves", kMetaCurveArray);
     transfer.Transfer(m_SampleRate, "m_SampleRate");
     transfer.Transfer(m_WrapMode, "m_WrapMode");

@@ -67,6 +67,52 @@ struct SerializeTraits<ClipArray<T>> : SerializeTraitsArray<ClipArray<T>>
 {
 };
 
+// The blocks holding the keys of a clip's curves read in binary form (their key arrays
+// refer to them without owning them): a few blocks for a clip instead of one allocation
+// a curve. Each new block holds at least twice the last one (from 256 bytes), but no more
+// than the object has left to read allows.
+class ClipKeyBlocks
+{
+public:
+    ClipKeyBlocks() = default;
+    ClipKeyBlocks(const ClipKeyBlocks&) = delete;
+    ClipKeyBlocks& operator=(const ClipKeyBlocks&) = delete;
+    ~ClipKeyBlocks() { Release(); }
+
+    // `size` bytes at a multiple of `alignment` (a power of two, at most 16); `left`
+    // bounds what later requests can add up to. Null when no block could be had.
+    void* Take(size_t size, size_t alignment, size_t left)
+    {
+        const auto cursor = reinterpret_cast<uintptr_t>(m_Cursor);
+        const uintptr_t start = (cursor + alignment - 1) & ~uintptr_t(alignment - 1);
+        const auto end = reinterpret_cast<uintptr_t>(m_End);
+        if (!m_Cursor || alignment > kHeader || start > end || size > end - start)
+            return TakeFromNewBlock(size, alignment, left);
+        m_Cursor = reinterpret_cast<uint8_t*>(start + size);
+        return m_Cursor - size;
+    }
+    void Release();
+    bool IsEmpty() const { return m_Head == nullptr; }
+    size_t GetBlockCount() const;
+
+private:
+    struct Block
+    {
+        Block* next;
+        size_t capacity;
+    };
+    static constexpr size_t kHeader = 16; // the block's data starts 16-aligned after it
+    static_assert(sizeof(Block) <= kHeader);
+    static constexpr size_t kFirstCapacity = 256;
+
+    void* TakeFromNewBlock(size_t size, size_t alignment, size_t left);
+
+    Block* m_Head = nullptr;
+    uint8_t* m_Cursor = nullptr;
+    uint8_t* m_End = nullptr;
+    size_t m_LastCapacity = 0;
+};
+
 // One node of a clip's users list: the state playing the clip links it in and out.
 struct ClipUserNode
 {
@@ -212,6 +258,8 @@ public:
     void DecompressRotationCurves(const ClipArray<CompressedAnimationCurve>& in);
 
     kinetra::memory::ChainedAllocator& GetAllocator() { return m_Allocator; }
+    // The blocks the keys of the curves last read lie in (for tests and reports).
+    size_t GetKeyBlockCount() const { return m_KeyBlocks.GetBlockCount(); }
     ClipUserList& GetUsers() { return m_Users; }
 
     float m_SampleRate = 60;
@@ -239,10 +287,15 @@ private:
     void DropMuscleClip();
     // A read clip whose rotation, position, scale or float curves hold a key with a
     // non-finite time or value (or a NaN slope) loses those curves, with one error.
-    void RefuseNonFiniteKeys();
+    // `blocksSound`: the keys in the key blocks were found sound as they were read.
+    void RefuseNonFiniteKeys(bool blocksSound);
+    // Gives every curve whose keys lie in the key blocks keys of its own, and frees the
+    // blocks (before a read, which fills new ones).
+    void OwnKeysOfBlocks();
     void NotifyClipChanged(bool goingAway);
 
     kinetra::memory::ChainedAllocator m_Allocator{kinetra::memory::ChainedAllocator::kDefaultBlockSize};
+    ClipKeyBlocks m_KeyBlocks;
     ClipUserList m_Users;
     int32_t m_AnimationType = kLegacy;
     kinetra::ClipMuscleConstant* m_MuscleClip = nullptr;

@@ -1,7 +1,11 @@
 #include "runtime/animation/ClipCurves.h"
 
+#include <immintrin.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <cstring>
 #include <vector>
 
 namespace
@@ -111,4 +115,192 @@ bool DecompressQuaternionCurve(const CompressedAnimationCurve& in, QuaternionCur
     out.curve.Assign(keys.data(), keys.data() + n);
     out.curve.ResetCache();
     return true;
+}
+
+namespace
+{
+// Whether any of the words, read as floats, is an infinity or a NaN: its magnitude bits
+// (the word without its sign) reach the exponent's. Four floats a register, four
+// independent registers a step (so that no load waits on the one before); adding the
+// exponent's lowest bit to a magnitude at or above the exponent's carries into the
+// word's sign bit (never into another float's).
+bool AnyNonFinitePlain(const unsigned char* bytes, size_t words)
+{
+    using Words = uint32_t __attribute__((vector_size(16)));
+    constexpr size_t kLanes = sizeof(Words) / sizeof(uint32_t);
+    Words carried0{}, carried1{}, carried2{}, carried3{};
+    const auto flag = [&](size_t at) {
+        Words four;
+        std::memcpy(&four, bytes + at * sizeof(uint32_t), sizeof four);
+        return (four & 0x7fffffffu) + 0x00800000u;
+    };
+    size_t i = 0;
+    for (; i + 4 * kLanes <= words; i += 4 * kLanes)
+    {
+        carried0 |= flag(i);
+        carried1 |= flag(i + kLanes);
+        carried2 |= flag(i + 2 * kLanes);
+        carried3 |= flag(i + 3 * kLanes);
+    }
+    for (; i + kLanes <= words; i += kLanes)
+        carried0 |= flag(i);
+    const Words carried = carried0 | carried1 | carried2 | carried3;
+    uint32_t any = 0;
+    for (size_t lane = 0; lane < kLanes; ++lane)
+        any |= carried[lane];
+    for (; i < words; ++i)
+    {
+        uint32_t word;
+        std::memcpy(&word, bytes + i * sizeof word, sizeof word);
+        any |= (word & 0x7fffffffu) + 0x00800000u;
+    }
+    return (any & 0x80000000u) != 0;
+}
+
+// Copies the words, answering whether any of them is an infinity or a NaN: the largest
+// magnitude tells. Eight floats a register, four registers a step.
+__attribute__((target("avx2"))) bool CopyFindingNonFiniteAvx2(unsigned char* out, const unsigned char* bytes,
+                                                              size_t words)
+{
+    const __m256i magnitude = _mm256_set1_epi32(0x7fffffff);
+    __m256i largest0 = _mm256_setzero_si256(), largest1 = largest0, largest2 = largest0, largest3 = largest0;
+    const auto copy = [&](size_t word) __attribute__((target("avx2"), always_inline)) {
+        const __m256i eight = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes + word * 4));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + word * 4), eight);
+        return _mm256_and_si256(eight, magnitude);
+    };
+    size_t i = 0;
+    for (; i + 32 <= words; i += 32)
+    {
+        largest0 = _mm256_max_epu32(largest0, copy(i));
+        largest1 = _mm256_max_epu32(largest1, copy(i + 8));
+        largest2 = _mm256_max_epu32(largest2, copy(i + 16));
+        largest3 = _mm256_max_epu32(largest3, copy(i + 24));
+    }
+    for (; i + 8 <= words; i += 8)
+        largest0 = _mm256_max_epu32(largest0, copy(i));
+    const __m256i largest =
+        _mm256_max_epu32(_mm256_max_epu32(largest0, largest1), _mm256_max_epu32(largest2, largest3));
+    const __m256i reached = _mm256_cmpeq_epi32(_mm256_max_epu32(largest, _mm256_set1_epi32(0x7f800000)), largest);
+    bool any = _mm256_movemask_epi8(reached) != 0;
+    for (; i < words; ++i)
+    {
+        uint32_t word;
+        std::memcpy(&word, bytes + i * sizeof word, sizeof word);
+        std::memcpy(out + i * sizeof word, &word, sizeof word);
+        any |= (word & 0x7fffffffu) >= 0x7f800000u;
+    }
+    return any;
+}
+
+// The lane-wise unsigned maximum (the zero-masked form: the plain one starts from an
+// undefined register, which the compiler warns of).
+__attribute__((target("avx512f"), always_inline)) inline __m512i Max(__m512i a, __m512i b)
+{
+    return _mm512_maskz_max_epu32(0xFFFF, a, b);
+}
+
+// The same with registers of sixteen floats.
+__attribute__((target("avx512f"))) bool CopyFindingNonFiniteAvx512(unsigned char* out, const unsigned char* bytes,
+                                                                   size_t words)
+{
+    const __m512i magnitude = _mm512_set1_epi32(0x7fffffff);
+    __m512i largest0 = _mm512_setzero_si512(), largest1 = largest0, largest2 = largest0, largest3 = largest0;
+    const auto copy = [&](size_t word) __attribute__((target("avx512f"), always_inline)) {
+        const __m512i sixteen = _mm512_loadu_si512(bytes + word * 4);
+        _mm512_storeu_si512(out + word * 4, sixteen);
+        return _mm512_and_si512(sixteen, magnitude);
+    };
+    size_t i = 0;
+    for (; i + 64 <= words; i += 64)
+    {
+        largest0 = Max(largest0, copy(i));
+        largest1 = Max(largest1, copy(i + 16));
+        largest2 = Max(largest2, copy(i + 32));
+        largest3 = Max(largest3, copy(i + 48));
+    }
+    for (; i + 16 <= words; i += 16)
+        largest0 = Max(largest0, copy(i));
+    const __m512i largest = Max(Max(largest0, largest1), Max(largest2, largest3));
+    bool any = _mm512_cmpge_epu32_mask(largest, _mm512_set1_epi32(0x7f800000)) != 0;
+    for (; i < words; ++i)
+    {
+        uint32_t word;
+        std::memcpy(&word, bytes + i * sizeof word, sizeof word);
+        std::memcpy(out + i * sizeof word, &word, sizeof word);
+        any |= (word & 0x7fffffffu) >= 0x7f800000u;
+    }
+    return any;
+}
+}
+
+bool CopyFindingNonFiniteOfWidth(int width, void* out, const void* source, size_t size)
+{
+    static const bool s_Avx2 = __builtin_cpu_supports("avx2");
+    static const bool s_Avx512 = __builtin_cpu_supports("avx512f");
+    const auto* bytes = static_cast<const unsigned char*>(source);
+    const size_t words = size / sizeof(uint32_t);
+    if (size % sizeof(uint32_t) != 0)
+    {
+        std::memcpy(out, source, size);
+        return true; // not a run of floats: answered as though it held one
+    }
+    if (width >= 16 && s_Avx512)
+        return CopyFindingNonFiniteAvx512(static_cast<unsigned char*>(out), bytes, words);
+    if (width >= 8 && s_Avx2)
+        return CopyFindingNonFiniteAvx2(static_cast<unsigned char*>(out), bytes, words);
+    if (size)
+        std::memcpy(out, source, size);
+    return AnyNonFinitePlain(bytes, words);
+}
+
+bool CopyFindingNonFinite(void* out, const void* source, size_t size)
+{
+    return CopyFindingNonFiniteOfWidth(16, out, source, size);
+}
+
+namespace
+{
+// A key is a run of floats (time, value, in and out slopes), so the usual case is
+// settled in one pass over the curve's floats. Only a curve holding an infinity or a
+// NaN is looked at key by key, to tell a stepped slope from an infinite time or value.
+template <class Value> bool KeysSound(const AnimationCurveTpl<Value>& curve)
+{
+    using Key = KeyframeTpl<Value>;
+    constexpr size_t kFloats = sizeof(Key) / sizeof(float);
+    constexpr size_t kFinite = 1 + curve_detail::Components<Value>::kCount; // the time and the value
+    static_assert(sizeof(Key) == kFloats * sizeof(float) && offsetof(Key, time) == 0 &&
+                      offsetof(Key, value) == sizeof(float) && offsetof(Key, inSlope) == kFinite * sizeof(float),
+                  "a key is its time, value and slopes as floats, in that order");
+    constexpr uint32_t kExponent = 0x7f800000u, kMagnitude = 0x7fffffffu;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(curve.GetKeys().begin());
+    const size_t count = static_cast<size_t>(curve.GetKeyCount());
+    if (!AnyNonFinitePlain(bytes, count * kFloats))
+        return true;
+    for (size_t k = 0; k < count; ++k)
+        for (size_t f = 0; f < kFloats; ++f)
+        {
+            uint32_t word;
+            std::memcpy(&word, bytes + (k * kFloats + f) * sizeof word, sizeof word);
+            const uint32_t magnitude = word & kMagnitude;
+            if (magnitude > kExponent || (f < kFinite && magnitude == kExponent))
+                return false;
+        }
+    return true;
+}
+}
+
+bool CurveKeysSound(const AnimationCurve& curve)
+{
+    return KeysSound(curve);
+}
+
+bool CurveKeysSound(const AnimationCurveVec3& curve)
+{
+    return KeysSound(curve);
+}
+
+bool CurveKeysSound(const AnimationCurveQuat& curve)
+{
+    return KeysSound(curve);
 }

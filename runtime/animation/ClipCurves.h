@@ -14,6 +14,18 @@
 
 class AnimationState;
 
+// Whether every key of the curve has a finite time and value and no NaN slope (an
+// infinite slope marks a stepped side).
+bool CurveKeysSound(const AnimationCurve& curve);
+bool CurveKeysSound(const AnimationCurveVec3& curve);
+bool CurveKeysSound(const AnimationCurveQuat& curve);
+// Copies `size` bytes, answering whether, read as floats, any is an infinity or a NaN
+// (true for a size that is not a whole number of floats).
+bool CopyFindingNonFinite(void* out, const void* source, size_t size);
+// The same with vector registers of at most `width` floats (16, 8 or 4; less where the
+// processor has no such registers), so that tests reach every form.
+bool CopyFindingNonFiniteOfWidth(int width, void* out, const void* source, size_t size);
+
 // A reference to the script of a script component, held as an instance id.
 struct ScriptReference
 {

@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <iterator>
 #include <limits>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -214,6 +216,28 @@ TEST(ClipSerialization, TypeTreeVersionsAndNodes)
 
 namespace
 {
+// Reads the clip from blocks of the given size; 0: one block holding the whole stream
+// (as a loaded file is read), so that every key array lies where the reader holds it.
+void ReadClipInBlocks(AnimationClip& clip, const std::vector<uint8_t>& bytes, size_t blockSize = 0)
+{
+    std::vector<uint8_t> stream(bytes);
+    if (blockSize == 0)
+        blockSize = stream.size();
+    std::vector<uint8_t*> blocks;
+    for (size_t at = 0; at < stream.size(); at += blockSize)
+        blocks.push_back(stream.data() + at);
+    MemoryCacherReadBlocks reader(blocks.data(), stream.size(), blockSize);
+    ReadTransfer transfer(0);
+    transfer.GetCache().InitRead(reader, 0, stream.size());
+    clip.TransferRead(transfer);
+    EXPECT_EQ(transfer.GetCache().EndRead(), stream.size());
+}
+
+void ReadClipInOneBlock(AnimationClip& clip, const std::vector<uint8_t>& bytes)
+{
+    ReadClipInBlocks(clip, bytes);
+}
+
 // The keys of a clip's curves before they go in, for a case to spoil one.
 struct ClipKeys
 {
@@ -267,9 +291,12 @@ TEST(ClipNonFiniteKeys, AReadClipWithANonFiniteKeyLosesItsCurves)
          },
          nullptr},
     };
+    // Blocks of the whole stream (every key array where the reader holds it), of 256
+    // bytes and of 16 (most arrays across a block's end).
+    for (size_t blockSize : {0, 256, 16})
     for (const Case& c : cases)
     {
-        SCOPED_TRACE(c.name);
+        SCOPED_TRACE(testing::Message() << c.name << ", blocks of " << blockSize);
         ClipKeys keys;
         c.spoil(keys);
         AnimationClip* clip = NewClip();
@@ -292,7 +319,7 @@ TEST(ClipNonFiniteKeys, AReadClipWithANonFiniteKeyLosesItsCurves)
 
         AnimationClip* read = NewClip();
         LogCapture log;
-        animation_test::ReadClip(*read, bytes);
+        ReadClipInBlocks(*read, bytes, blockSize);
         if (c.refusedPath)
         {
             ASSERT_EQ(log.All().size(), 1u);
@@ -313,4 +340,138 @@ TEST(ClipNonFiniteKeys, AReadClipWithANonFiniteKeyLosesItsCurves)
         DestroyClip(read);
     }
 }
+}
+
+namespace
+{
+template <class Value> std::vector<KeyframeTpl<Value>> KeysOf(const AnimationCurveTpl<Value>& curve)
+{
+    return std::vector<KeyframeTpl<Value>>(curve.GetKeys().begin(), curve.GetKeys().end());
+}
+
+template <class Value> bool SameKeys(const AnimationCurveTpl<Value>& a, const AnimationCurveTpl<Value>& b)
+{
+    return a.GetKeyCount() == b.GetKeyCount() &&
+           (a.GetKeyCount() == 0 ||
+            std::memcmp(a.GetKeys().begin(), b.GetKeys().begin(), sizeof(KeyframeTpl<Value>) * a.GetKeys().Size()) == 0);
+}
+
+FloatCurve Weights(const char* path, int keys)
+{
+    FloatCurve curve;
+    curve.path = path;
+    curve.attribute = "material._Color.r";
+    for (int k = 0; k < keys; ++k)
+        curve.curve.InsertKey(Keyframe(static_cast<float>(k) / 30.0f, static_cast<float>(k * 3 + 1)));
+    return curve;
+}
+
+void ExpectSameCurves(const AnimationClip& read, const AnimationClip& stored)
+{
+    ASSERT_EQ(read.m_RotationCurves.size(), stored.m_RotationCurves.size());
+    ASSERT_EQ(read.m_PositionCurves.size(), stored.m_PositionCurves.size());
+    ASSERT_EQ(read.m_FloatCurves.size(), stored.m_FloatCurves.size());
+    for (size_t i = 0; i < stored.m_RotationCurves.size(); ++i)
+        EXPECT_TRUE(SameKeys(read.m_RotationCurves[i].curve, stored.m_RotationCurves[i].curve)) << i;
+    for (size_t i = 0; i < stored.m_PositionCurves.size(); ++i)
+        EXPECT_TRUE(SameKeys(read.m_PositionCurves[i].curve, stored.m_PositionCurves[i].curve)) << i;
+    for (size_t i = 0; i < stored.m_FloatCurves.size(); ++i)
+    {
+        EXPECT_TRUE(SameKeys(read.m_FloatCurves[i].curve, stored.m_FloatCurves[i].curve)) << i;
+        EXPECT_EQ(read.m_FloatCurves[i].path, stored.m_FloatCurves[i].path);
+        EXPECT_EQ(read.m_FloatCurves[i].attribute, stored.m_FloatCurves[i].attribute);
+    }
+}
+}
+
+// A clip read in one block keeps its curves' keys in a few blocks of its own; a curve
+// changed afterwards takes its keys along, and reading the clip again (from one block
+// or from small ones, with more curves or fewer) gives exactly the stored keys.
+TEST(ClipSerialization, ReadKeysLieInTheClipsBlocksAndSurviveReadingAgain)
+{
+    AnimationClip* many = NewClip();
+    many->m_RotationCurves.push_back(Rotation(0.0f, "head"));
+    Vector3Curve arm;
+    arm.path = "arm";
+    arm.curve.InsertKey(KeyframeTpl<Vector3f>(0.0f, Vector3f(1, 2, 3)));
+    arm.curve.InsertKey(KeyframeTpl<Vector3f>(1.0f, Vector3f(4, 5, 6)));
+    many->m_PositionCurves.push_back(arm);
+    // More keys than a first block holds, and a curve without keys.
+    for (int keys : {1, 40, 300, 0, 7})
+        many->m_FloatCurves.push_back(Weights("Root/Child", keys));
+    AnimationClip* few = NewClip();
+    few->m_FloatCurves.push_back(Weights("tail", 5));
+    const std::vector<uint8_t> manyBytes = animation_test::WriteClip(*many);
+    const std::vector<uint8_t> fewBytes = animation_test::WriteClip(*few);
+
+    AnimationClip* read = NewClip();
+    LogCapture log;
+    ReadClipInOneBlock(*read, manyBytes);
+    ExpectSameCurves(*read, *many);
+    EXPECT_FALSE(read->m_FloatCurves[2].curve.GetKeys().OwnsData());
+    EXPECT_FALSE(read->m_PositionCurves[0].curve.GetKeys().OwnsData());
+    // 5.7 KB of keys: a first block of 256 bytes, then one for each of the 40-key and
+    // 300-key curves and one for the rest.
+    const size_t blocks = read->GetKeyBlockCount();
+    EXPECT_EQ(blocks, 4u);
+
+    const std::vector<Keyframe> before = KeysOf(read->m_FloatCurves[1].curve);
+    EXPECT_EQ(read->m_FloatCurves[1].curve.InsertKey(Keyframe(5.0f, 9.0f)), 40);
+    EXPECT_TRUE(read->m_FloatCurves[1].curve.GetKeys().OwnsData());
+    std::vector<Keyframe> after = KeysOf(read->m_FloatCurves[1].curve);
+    after.pop_back();
+    EXPECT_EQ(std::memcmp(after.data(), before.data(), sizeof(Keyframe) * before.size()), 0);
+
+    // Each read gives up the blocks of the one before.
+    ReadClipInOneBlock(*read, manyBytes);
+    ExpectSameCurves(*read, *many);
+    EXPECT_EQ(read->GetKeyBlockCount(), blocks);
+    ReadClipInOneBlock(*read, fewBytes);
+    ExpectSameCurves(*read, *few);
+    EXPECT_EQ(read->GetKeyBlockCount(), 1u);
+    animation_test::ReadClip(*read, manyBytes);
+    ExpectSameCurves(*read, *many);
+    ReadClipInOneBlock(*read, manyBytes);
+    ExpectSameCurves(*read, *many);
+    EXPECT_EQ(read->GetKeyBlockCount(), blocks);
+    EXPECT_TRUE(log.All().empty());
+    DestroyClip(read);
+    DestroyClip(few);
+    DestroyClip(many);
+}
+
+// Copying while looking for infinities and NaNs, in every vector width and at every
+// length around the widths' steps, with the value in any place.
+TEST(ClipNonFiniteKeys, CopyFindsAnInfinityOrANaNAnywhere)
+{
+    constexpr float kInf = std::numeric_limits<float>::infinity();
+    const float found[] = {kInf, -kInf, std::numeric_limits<float>::quiet_NaN(), -std::numeric_limits<float>::quiet_NaN()};
+    const float kept[] = {std::numeric_limits<float>::max(), -std::numeric_limits<float>::max(), -0.0f,
+                          std::numeric_limits<float>::denorm_min()};
+    for (int width : {4, 8, 16})
+        for (size_t count : {0, 1, 3, 4, 7, 8, 9, 15, 16, 17, 31, 32, 33, 63, 64, 65, 100, 130})
+            for (size_t at = 0; at <= count; ++at) // `count`: nothing placed
+                for (size_t v = 0; v < std::size(found); ++v)
+                    for (bool nonFinite : {true, false})
+                    {
+                        std::vector<float> source(count);
+                        for (size_t i = 0; i < count; ++i)
+                            source[i] = static_cast<float>(i) * 0.5f - 3.0f;
+                        if (at < count)
+                            source[at] = nonFinite ? found[v] : kept[v];
+                        std::vector<float> out(count + 1, 7.0f);
+                        const bool answer =
+                            CopyFindingNonFiniteOfWidth(width, out.data(), source.data(), count * sizeof(float));
+                        ASSERT_EQ(answer, nonFinite && at < count) << width << " " << count << " " << at << " " << v;
+                        if (count)
+                        {
+                            ASSERT_EQ(std::memcmp(out.data(), source.data(), count * sizeof(float)), 0);
+                        }
+                        ASSERT_EQ(out[count], 7.0f); // nothing written past the end
+                    }
+    // Bytes that are not a whole number of floats are copied and answered as suspect.
+    const uint8_t odd[5] = {1, 2, 3, 4, 5};
+    uint8_t copy[5] = {};
+    EXPECT_TRUE(CopyFindingNonFinite(copy, odd, sizeof odd));
+    EXPECT_EQ(std::memcmp(copy, odd, sizeof odd), 0);
 }

@@ -9,8 +9,35 @@
 #include "runtime/serialize/SerializeTraits.h"
 #include "runtime/serialize/SerializedLayout.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <utility>
+
+// Room the binary reader may put the elements of plain arrays in, for arrays that can
+// refer to storage they do not own (DynamicArray): an asset's many small arrays in a
+// few blocks instead of one allocation each. Whoever sets it keeps the room alive for
+// as long as the arrays refer to it.
+class PlainArrayRoom
+{
+public:
+    // `size` bytes at a multiple of `alignment`, or null (the array then allocates its
+    // own); `left` is what can still be read of the object, the most the arrays read
+    // from here on can hold.
+    virtual void* Take(size_t size, size_t alignment, size_t left) = 0;
+    // The same room, filled with `size` bytes from `source` (where the reader holds
+    // them), so that the room may look at them as they are copied; null as Take.
+    virtual void* Fill(const void* source, size_t size, size_t alignment, size_t left)
+    {
+        void* room = Take(size, alignment, left);
+        if (room)
+            std::memcpy(room, source, size);
+        return room;
+    }
+
+protected:
+    ~PlainArrayRoom() = default;
+};
 
 // Reads fields from a BufferedCacheReader. Reads outside the readable range give
 // zeros (reported once by the reader); counts of arrays and strings that cannot fit
@@ -31,6 +58,14 @@ public:
     // made while reading); null unless set.
     void* GetUserData() const { return m_UserData; }
     void SetUserData(void* data) { m_UserData = data; }
+    // Where plain DynamicArrays read from here on keep their elements (null: each its
+    // own allocation); answers the room set before.
+    PlainArrayRoom* SetPlainArrayRoom(PlainArrayRoom* room)
+    {
+        PlainArrayRoom* previous = m_Room;
+        m_Room = room;
+        return previous;
+    }
 
     template <class T>
     void Transfer(T& data, const char*, uint32_t = 0)
@@ -68,8 +103,24 @@ public:
             length = 0;
         if (const uint8_t* bytes = m_Cache.Peek(length))
         {
-            // The characters lie in the locked block: copied once, without filling first.
-            data.assign(reinterpret_cast<const char*>(bytes), length);
+            // The characters lie in the locked block: copied once, without filling first
+            // (a longer text built anew and swapped in, an empty string appended to: the
+            // library's shortest paths).
+            const char* characters = reinterpret_cast<const char*>(bytes);
+            if constexpr (std::is_same_v<String, std::string>)
+            {
+                if (length > data.capacity())
+                {
+                    std::string fresh(characters, length);
+                    data.swap(fresh);
+                }
+                else if (data.empty())
+                    data.append(characters, length);
+                else
+                    data.assign(characters, length);
+            }
+            else
+                data.assign(characters, length);
             m_Cache.Skip(length);
         }
         else
@@ -103,6 +154,29 @@ public:
         }
         if (!m_Cache.CanRead(static_cast<uint64_t>(count) * (layout.minimumSize ? layout.minimumSize : 1)))
             count = 0;
+        if constexpr (std::is_trivially_copyable_v<Element> && std::is_same_v<Container, DynamicArray<Element>>)
+        {
+            // The count is bounded by what is left to read, and so is the room taken.
+            if (layout.isPlainData && m_Room && count && count <= DynamicArray<Element>::kMaxCapacity)
+            {
+                const size_t size = sizeof(Element) * count;
+                const size_t left = m_Cache.GetRangeEnd() - std::min(m_Cache.GetPosition(), m_Cache.GetRangeEnd());
+                const uint8_t* bytes = m_Cache.Peek(size);
+                if (void* room = bytes ? m_Room->Fill(bytes, size, alignof(Element), left)
+                                       : m_Room->Take(size, alignof(Element), left))
+                {
+                    Element* first = static_cast<Element*>(room);
+                    if (bytes)
+                        m_Cache.Skip(size);
+                    else
+                        m_Cache.Read(first, size);
+                    data.AssignExternal(first, first + count);
+                    if constexpr (kAlignAfterArrayOf<Element>)
+                        m_Cache.Align();
+                    return;
+                }
+            }
+        }
         uint32_t reached = Access::Resize(data, count);
         Element* elements = Access::Data(data);
         if constexpr (std::is_trivially_copyable_v<Element>)
@@ -206,6 +280,7 @@ private:
 
     uint32_t m_Flags;
     void* m_UserData = nullptr;
+    PlainArrayRoom* m_Room = nullptr;
     BufferedCacheReader m_Cache;
 };
 

@@ -216,6 +216,10 @@ void BufferedCacheReader::LockCurrentBlock(int block)
     m_Cache->LockBlock(block, &m_BlockBegin, &m_BlockEnd);
     if (m_BlockEnd < m_BlockBegin)
         m_BlockEnd = m_BlockBegin;
+    const size_t blockStart = static_cast<size_t>(block) * m_BlockSize;
+    const size_t limit = std::min(m_RangeEnd, m_Cache->GetLength());
+    const size_t held = static_cast<size_t>(m_BlockEnd - m_BlockBegin);
+    m_ReadableEnd = m_BlockBegin + (limit <= blockStart ? 0 : std::min(held, limit - blockStart));
 }
 
 void BufferedCacheReader::InitRead(CacheReaderBase& cache, size_t start, size_t count)
@@ -276,7 +280,7 @@ bool BufferedCacheReader::CheckBounds(size_t position, size_t size)
     return false;
 }
 
-bool BufferedCacheReader::CanRead(uint64_t size)
+bool BufferedCacheReader::CanReadSlow(uint64_t size)
 {
     size_t position = GetPosition();
     size_t limit = std::min(m_RangeEnd, m_Cache->GetLength());
@@ -388,6 +392,7 @@ size_t BufferedCacheReader::EndRead()
     if (m_Cache && m_Block >= 0)
         m_Cache->UnlockBlock(m_Block);
     m_Block = -1;
+    m_ReadableEnd = nullptr;
     m_ActiveImage = nullptr;
     return position;
 }

@@ -230,7 +230,14 @@ public:
     // Reports (once) and answers false when [position, position + size) is not readable.
     bool CheckBounds(size_t position, size_t size);
     // Whether `size` more bytes lie inside the readable range; reports like CheckBounds when not.
-    bool CanRead(uint64_t size);
+    bool CanRead(uint64_t size)
+    {
+        // Bytes of the locked block inside the range are settled without a call.
+        const ptrdiff_t left = m_ReadableEnd - m_Current;
+        if (left >= 0 && size <= static_cast<uint64_t>(left) && !m_Error)
+            return true;
+        return CanReadSlow(size);
+    }
 
     bool HasError() const { return m_Error; }
     size_t GetRangeStart() const { return m_RangeStart; }
@@ -248,10 +255,14 @@ public:
 
 private:
     void LockCurrentBlock(int block);
+    bool CanReadSlow(uint64_t size);
 
     uint8_t* m_Current = nullptr;
     uint8_t* m_BlockBegin = nullptr;
     uint8_t* m_BlockEnd = nullptr;
+    // Where the locked block's bytes leave the readable range (its start and count, and
+    // the stream's length).
+    uint8_t* m_ReadableEnd = nullptr;
     CacheReaderBase* m_Cache = nullptr;
     int m_Block = -1;
     size_t m_BlockSize = 0;

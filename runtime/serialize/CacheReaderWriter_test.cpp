@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <numeric>
 #include <string>
 #include <vector>
@@ -483,5 +484,49 @@ TEST_F(CacheTest, ReadNulTerminatedString)
         {
             EXPECT_EQ(cursor, end + (c.buffer.back() == '\0' ? 0 : 1));
         }
+    }
+}
+
+// Whether more bytes can be read is settled by the range and the stream's end wherever
+// the cursor stands: in the first block or a later one, on a block boundary, or past
+// the range's end after reads that the locked block still held.
+TEST_F(CacheTest, CanReadFollowsTheRangeAndTheStreamEndInEveryBlock)
+{
+    struct Case
+    {
+        size_t length, blockSize, start, count;
+    };
+    const Case cases[] = {
+        {100, 16, 0, 100}, {100, 16, 5, 60}, {100, 16, 20, 200}, {64, 16, 16, 32}, {100, 100, 10, 50}, {40, 16, 0, 40},
+    };
+    for (const Case& c : cases)
+    {
+        const size_t limit = std::min(c.start + c.count, c.length);
+        for (size_t position = c.start; position <= std::min(limit + 4, c.length); ++position)
+            for (size_t size = 0; size <= limit + 2 - std::min(position, limit); ++size)
+                for (bool bySetting : {true, false})
+                {
+                    SCOPED_TRACE(testing::Message() << "stream " << c.length << "/" << c.blockSize << " range "
+                                                    << c.start << "+" << c.count << " at " << position << " size "
+                                                    << size << (bySetting ? " set" : " read"));
+                    RecordingCache cache(c.length, c.blockSize);
+                    objects_test::LogCapture log;
+                    BufferedCacheReader reader;
+                    reader.InitRead(cache, c.start, c.count);
+                    if (bySetting && position <= limit)
+                        reader.SetPosition(position);
+                    else
+                    {
+                        // Byte by byte, so that reads inside a later block may run past the range.
+                        uint8_t byte = 0;
+                        for (size_t i = c.start; i < position; ++i)
+                            reader.Read(byte);
+                    }
+                    const bool before = reader.HasError();
+                    const bool expected = !before && position + size <= limit;
+                    EXPECT_EQ(reader.CanRead(size), expected);
+                    EXPECT_EQ(reader.HasError(), !expected);
+                    reader.EndRead();
+                }
     }
 }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <cstring>
 #include <map>
 #include <sstream>
 #include <string>
@@ -699,4 +700,143 @@ TEST_F(TransferTest, RenamedFieldTable)
     EXPECT_EQ(renamed->size(), 2u);
     EXPECT_EQ(renamed->count("m_Old"), 1u);
     EXPECT_EQ(renamed->count("m_Older"), 1u);
+}
+
+namespace
+{
+// A room of one buffer that records how each array came in.
+class RecordingRoom final : public PlainArrayRoom
+{
+public:
+    void* Take(size_t size, size_t alignment, size_t left) override
+    {
+        takes.push_back(size);
+        return Place(size, alignment, left);
+    }
+    void* Fill(const void* source, size_t size, size_t alignment, size_t left) override
+    {
+        fills.push_back(size);
+        void* room = Place(size, alignment, left);
+        if (room)
+            std::memcpy(room, source, size);
+        return room;
+    }
+
+    bool full = false;
+    std::vector<size_t> takes, fills, lefts;
+    alignas(16) uint8_t bytes[256] = {};
+    size_t used = 0;
+
+private:
+    void* Place(size_t size, size_t alignment, size_t left)
+    {
+        lefts.push_back(left);
+        used = (used + alignment - 1) / alignment * alignment;
+        if (full || used + size > sizeof bytes)
+            return nullptr;
+        void* at = bytes + used;
+        used += size;
+        return at;
+    }
+};
+
+struct TwoArrays
+{
+    DynamicArray<uint32_t> first;
+    std::vector<uint32_t> second;
+    DynamicArray<uint32_t> third;
+
+    static const char* GetTypeString() { return "TwoArrays"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        transfer.Transfer(first, "first");
+        transfer.Transfer(second, "second");
+        transfer.Transfer(third, "third");
+    }
+};
+}
+
+// With a room set, plain DynamicArrays keep their elements in it, filled from where the
+// reader holds the bytes (taken and read when they cross the reader's block); other
+// containers, empty arrays and a room that has nothing left allocate as before.
+TEST_F(TransferTest, PlainArraysReadIntoTheRoomSet)
+{
+    TwoArrays stored;
+    for (uint32_t i = 0; i < 6; ++i)
+        stored.first.PushBack(100 + i);
+    stored.second = {7, 8};
+    for (uint32_t i = 0; i < 20; ++i)
+        stored.third.PushBack(i * i);
+    const std::vector<uint8_t> bytes = WriteToBytes(stored);
+    ASSERT_EQ(bytes.size(), 4u + 24 + 4 + 8 + 4 + 80);
+
+    struct Case
+    {
+        const char* name;
+        size_t blockSize;
+        bool full;
+        std::vector<size_t> fills, takes;
+    };
+    const Case cases[] = {
+        {"one block", 1024, false, {24, 80}, {}},
+        {"the second array crosses a block", 64, false, {24}, {80}},
+        {"no room left", 1024, true, {24, 80}, {}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        std::vector<uint8_t> copy(bytes);
+        uint8_t* blocks[4] = {};
+        for (size_t b = 0; b * c.blockSize < copy.size() && b < 4; ++b)
+            blocks[b] = copy.data() + b * c.blockSize;
+        MemoryCacherReadBlocks reader(blocks, copy.size(), c.blockSize);
+        RecordingRoom room;
+        room.full = c.full;
+        TwoArrays read;
+        read.first.PushBack(1); // owned storage, given up for the room
+        ReadTransfer transfer;
+        EXPECT_EQ(transfer.SetPlainArrayRoom(&room), nullptr);
+        transfer.GetCache().InitRead(reader, 0, copy.size());
+        transfer.Transfer(read, "Base");
+        EXPECT_EQ(transfer.GetCache().EndRead(), copy.size());
+        EXPECT_EQ(transfer.SetPlainArrayRoom(nullptr), &room);
+
+        EXPECT_EQ(room.fills, c.fills);
+        EXPECT_EQ(room.takes, c.takes);
+        // What is left of the object when each array is reached.
+        EXPECT_EQ(room.lefts, (std::vector<size_t>{bytes.size() - 4, 80}));
+        ASSERT_EQ(read.first.Size(), 6u);
+        ASSERT_EQ(read.third.Size(), 20u);
+        for (uint32_t i = 0; i < 6; ++i)
+            EXPECT_EQ(read.first[i], 100 + i);
+        for (uint32_t i = 0; i < 20; ++i)
+            EXPECT_EQ(read.third[i], i * i);
+        EXPECT_EQ(read.second, stored.second);
+        EXPECT_EQ(read.first.OwnsData(), c.full);
+        EXPECT_EQ(read.third.OwnsData(), c.full);
+        if (!c.full)
+        {
+            EXPECT_EQ(static_cast<void*>(read.first.Data()), static_cast<void*>(room.bytes));
+        }
+        // The first growth copies the elements into storage of the array's own.
+        read.third.PushBack(400);
+        EXPECT_TRUE(read.third.OwnsData());
+        EXPECT_EQ(read.third[19], 361u);
+    }
+}
+
+// Strings read over what they held before: shorter or longer, within the small-string
+// buffer or beyond it.
+TEST_F(TransferTest, StringsReadOverTheirOldText)
+{
+    const std::string texts[] = {"", "a", "Root/Child", "fifteen chars!!", "sixteen chars!!!", "material._Color.r",
+                                 std::string(200, 'z')};
+    for (const std::string& before : texts)
+        for (std::string stored : texts)
+        {
+            std::string read = before;
+            ReadFromBytes(read, WriteToBytes(stored));
+            EXPECT_EQ(read, stored) << "over \"" << before << "\"";
+        }
 }

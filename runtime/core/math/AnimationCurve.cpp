@@ -13,16 +13,6 @@ constexpr float kHoldBeforeSpan = 1000.0f;
 }
 
 template <class T>
-AnimationCurveTpl<T>::AnimationCurveTpl()
-    : m_Cache(), m_ClampCache(), m_Curve(kMemDynamicArray), m_PreInfinity(kCurveWrapClamp),
-      m_PostInfinity(kCurveWrapClamp)
-{
-    m_Cache.timeEnd = 0.0f;
-    m_ClampCache.timeEnd = 0.0f;
-    ResetCache();
-}
-
-template <class T>
 std::pair<float, float> AnimationCurveTpl<T>::GetTimeRange() const
 {
     if (m_Curve.Empty())

@@ -148,6 +148,14 @@ public:
     // Replaces the keys with a copy sorted by time.
     void Assign(const KeyframeType* first, const KeyframeType* last);
 
+    // Copies keys held in storage the curve does not own (a reader's room) into storage
+    // of its own.
+    void OwnKeys()
+    {
+        if (!m_Curve.OwnsData())
+            m_Curve = KeyArray(m_Curve);
+    }
+
     int GetKeyCount() const { return static_cast<int>(m_Curve.Size()); }
     const KeyframeType& GetKey(int index) const { return m_Curve[static_cast<uint32_t>(index)]; }
     const KeyArray& GetKeys() const { return m_Curve; }
@@ -209,6 +217,17 @@ private:
     int m_PreInfinity;
     int m_PostInfinity;
 };
+
+// Inline: curves are made by the hundred when a clip is read.
+template <class T>
+inline AnimationCurveTpl<T>::AnimationCurveTpl()
+    : m_Cache(), m_ClampCache(), m_Curve(kMemDynamicArray), m_PreInfinity(kCurveWrapClamp),
+      m_PostInfinity(kCurveWrapClamp)
+{
+    m_Cache.timeEnd = 0.0f;
+    m_ClampCache.timeEnd = 0.0f;
+    ResetCache();
+}
 
 using AnimationCurve = AnimationCurveTpl<float>;
 using AnimationCurveVec3 = AnimationCurveTpl<Vector3f>;
