@@ -248,7 +248,9 @@ bool Coroutine::CallMoveNext(Coroutine* coroutine, bool* threw)
     if (objrt::CoroEnumerator* native = coroutine->native)
     {
         // The sealed class's own MoveNext, which the resolved method is, called as the
-        // invocation calls it: whatever it throws is logged with the behaviour as context.
+        // invocation calls it: whatever it throws is logged with the behaviour, as it was
+        // when the step began, as context.
+        const int context = coroutine->behaviour ? coroutine->behaviour->GetInstanceID() : 0;
         *threw = false;
         try
         {
@@ -259,7 +261,7 @@ bool Coroutine::CallMoveNext(Coroutine* coroutine, bool* threw)
             ScriptingObject* exception = objrt::exceptions::FromCurrentException();
             if (exception)
             {
-                LogScriptingException(exception, coroutine->behaviour ? coroutine->behaviour->GetInstanceID() : 0, "");
+                LogScriptingException(exception, context, "");
                 *threw = true;
             }
             return false;
