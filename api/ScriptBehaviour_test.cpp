@@ -41,6 +41,51 @@
 #include <thread>
 #include <functional>
 
+namespace api_test
+{
+// Counts its steps; yields null `limit` times, then ends, or throws at step `throwAt`.
+class CountingEnumerator : public System::Object, public System::Collections::IEnumerator
+{
+    OBJRT_CLASS(CountingEnumerator, System::Object)
+
+public:
+    int32_t* m_Steps;
+    int32_t m_Limit;
+    int32_t m_ThrowAt;
+    objrt::Ref<System::Object> get_Current() override { return nullptr; }
+    bool MoveNext() override
+    {
+        if (++*m_Steps == m_ThrowAt)
+            objrt::ThrowInvalidOperation("step failed on purpose");
+        return *m_Steps <= m_Limit;
+    }
+    void Reset() override {}
+};
+
+// The same steps as a native coroutine.
+objrt::Coro CountingFlow(int32_t* steps, int32_t limit, int32_t throwAt)
+{
+    for (;;)
+    {
+        if (++*steps == throwAt)
+            objrt::ThrowInvalidOperation("step failed on purpose");
+        if (*steps > limit)
+            co_return;
+        co_yield nullptr;
+    }
+}
+}
+
+OBJRT_REGISTER(api_test::CountingEnumerator, "ApiTests", "CountingEnumerator")
+{
+    using T = api_test::CountingEnumerator;
+    using namespace objrt::attrs;
+    c.Implements<System::Collections::IEnumerator>();
+    c.Method("get_Current", &T::get_Current, Public | Virtual | SpecialName);
+    c.Method("MoveNext", &T::MoveNext, Public | Virtual);
+    c.Method("Reset", &T::Reset, Public | Virtual);
+}
+
 namespace
 {
 using api_test::ScriptCalls;
@@ -451,6 +496,52 @@ TEST_F(ScriptBehaviourTest, ACoroutineStartedWithoutAHandleRunsAndIsFreedWhenSto
     }
     EXPECT_EQ(GetLiveCoroutineRecordCount(), recordsBefore);
     EXPECT_EQ(GetCoroutineRecordPoolSize(), poolSize);
+}
+
+// A coroutine steps, ends and fails alike whether its enumerator is a native
+// coroutine's or of a class of its own: the first step at once, one step a frame
+// after, its record freed at its end, and a throwing step logged once, ending it.
+TEST_F(ScriptBehaviourTest, CoroutinesOfEveryEnumeratorKindStepEndAndFailAlike)
+{
+    RiziBehaviour* behaviour = ActiveWithScript("steps", ScriptClass<api_test::LoopingScript>());
+    ASSERT_NE(behaviour, nullptr);
+    Frames(1); // its own Start loop begins, and is stopped
+    behaviour->StopCoroutineByName("Start");
+    auto* script = static_cast<api_test::LoopingScript*>(behaviour->GetInstance());
+    struct Case
+    {
+        const char* name;
+        bool native;
+        int32_t throwAt;
+    };
+    for (const Case& c : {Case{"native", true, 0}, Case{"own class", false, 0}, Case{"native, throwing", true, 2},
+                          Case{"own class, throwing", false, 2}})
+    {
+        SCOPED_TRACE(c.name);
+        vanta::test::LogCapture log;
+        const int recordsBefore = GetLiveCoroutineRecordCount();
+        int32_t steps = 0;
+        objrt::Ref<System::Collections::IEnumerator> routine;
+        if (c.native)
+            routine = api_test::CountingFlow(&steps, 3, c.throwAt);
+        else
+        {
+            objrt::Ref<api_test::CountingEnumerator> counting = objrt::New<api_test::CountingEnumerator>();
+            counting->m_Steps = &steps;
+            counting->m_Limit = 3;
+            counting->m_ThrowAt = c.throwAt;
+            routine = counting;
+        }
+        script->StartCoroutineNoHandle(routine);
+        EXPECT_EQ(steps, 1);
+        EXPECT_EQ(GetLiveCoroutineRecordCount(), recordsBefore + 1);
+        Frames(1);
+        EXPECT_EQ(steps, 2);
+        Frames(4);
+        EXPECT_EQ(steps, c.throwAt ? 2 : 4); // three yields, and the fourth step ends it
+        EXPECT_EQ(GetLiveCoroutineRecordCount(), recordsBefore);
+        EXPECT_EQ(CountExceptionsContaining(log, "step failed on purpose"), c.throwAt ? 1 : 0);
+    }
 }
 
 TEST_F(ScriptBehaviourTest, ExecutionOrderDecidesPostLoadAndUpdateOrder)

@@ -14,6 +14,32 @@ namespace UlviBase
 using objrt::Coro;
 using objrt::Ref;
 
+namespace
+{
+// The coroutine's step and value: a native coroutine's enumerator (a sealed class)
+// directly, any other enumerator through its interface.
+objrt::CoroEnumerator* NativeOf(const Task::Enumerator& coroutine)
+{
+    System::Object* raw = coroutine.Raw();
+    return raw && raw->klass() == objrt::CoroEnumerator::StaticClass() ? static_cast<objrt::CoroEnumerator*>(raw)
+                                                                          : nullptr;
+}
+
+bool StepOf(const Task::Enumerator& coroutine)
+{
+    if (objrt::CoroEnumerator* native = NativeOf(coroutine))
+        return native->MoveNext();
+    return coroutine->MoveNext();
+}
+
+Ref<System::Object> CurrentOf(const Task::Enumerator& coroutine)
+{
+    if (objrt::CoroEnumerator* native = NativeOf(coroutine))
+        return native->m_Current;
+    return coroutine->get_Current();
+}
+}
+
 int32_t DelayMilliseconds(float delayInSeconds)
 {
     float ms = delayInSeconds * 1000.0f;
@@ -116,7 +142,7 @@ Coro Task::DoTask()
         {
             try
             {
-                haveNext = m_coroutine->MoveNext();
+                haveNext = StepOf(m_coroutine);
             }
             catch (const objrt::ManagedException& e)
             {
@@ -125,7 +151,7 @@ Coro Task::DoTask()
         }
         if (haveNext)
         {
-            co_yield m_coroutine->get_Current();
+            co_yield CurrentOf(m_coroutine);
             continue;
         }
         if (m_subTaskStack)

@@ -50,6 +50,25 @@ Coro Endless()
         co_yield nullptr;
 }
 
+// The steps of FailsInThirdStep written as an enumerator class of its own.
+class FailsInThirdStepEnumerator : public System::Object, public System::Collections::IEnumerator
+{
+    OBJRT_CLASS(FailsInThirdStepEnumerator, System::Object)
+
+public:
+    int32_t m_step;
+    Ref<System::Object> get_Current() override { return nullptr; }
+    bool MoveNext() override
+    {
+        ++m_step;
+        if (m_step == 3)
+            objrt::ThrowInvalidOperation("third step failed");
+        Events().push_back("step " + std::to_string(m_step));
+        return true;
+    }
+    void Reset() override {}
+};
+
 // A task that counts the pause edges it receives.
 class CountingTask : public Task
 {
@@ -73,6 +92,15 @@ public:
 }
 
 using namespace objrt::attrs;
+OBJRT_REGISTER(game_test::FailsInThirdStepEnumerator, "GameTests", "FailsInThirdStepEnumerator")
+{
+    using T = game_test::FailsInThirdStepEnumerator;
+    c.Implements<System::Collections::IEnumerator>();
+    c.Method("get_Current", &T::get_Current, Public | Virtual | SpecialName);
+    c.Method("MoveNext", &T::MoveNext, Public | Virtual);
+    c.Method("Reset", &T::Reset, Public | Virtual);
+}
+
 OBJRT_REGISTER(game_test::CountingTask, "GameTests", "CountingTask")
 {
     using T = game_test::CountingTask;
@@ -150,6 +178,25 @@ TEST_F(TaskTest, AnErrorInTheThirdStepIsLoggedThenSubTasksRunAndTheTaskCompletes
     D::S().s_enabled = true;
     vanta::test::LogCapture log;
     Ref<Task> task = objrt::New<Task>(Ref<VantaEngine::RiziBehaviour>(nullptr), Ref<System::Collections::IEnumerator>(FailsInThirdStep()), false);
+    task->CreateAndAddSubTask(Steps("sub", 1));
+    Record(task, "t");
+    task->Start();
+    Frames(5);
+    EXPECT_EQ(Take(), (Lines{"step 1", "t started", "step 2", "sub0", "sub end", "t completed"}));
+    int failures = 0;
+    for (const vanta::test::LoggedMessage& message : log.Messages())
+        failures += message.text.find("third step failed") != std::string::npos;
+    EXPECT_EQ(failures, 1);
+}
+
+// A coroutine made of an enumerator class of its own is stepped, fails and ends as a
+// native coroutine does.
+TEST_F(TaskTest, AnEnumeratorOfItsOwnClassStepsAndFailsAsACoroutineDoes)
+{
+    D::S().s_enabled = true;
+    vanta::test::LogCapture log;
+    Ref<System::Collections::IEnumerator> steps = objrt::New<FailsInThirdStepEnumerator>();
+    Ref<Task> task = objrt::New<Task>(Ref<VantaEngine::RiziBehaviour>(nullptr), steps, false);
     task->CreateAndAddSubTask(Steps("sub", 1));
     Record(task, "t");
     task->Start();

@@ -76,46 +76,67 @@ DelayedCallManager::~DelayedCallManager()
 void DelayedCallManager::Schedule(Callback callback, Object* object, float delay, void* userData, float repeatRate,
                                   CleanupCallback cleanup, int mode)
 {
-    Entry entry;
     // A NaN time would compare false with every other and break the queue's order.
     if (delay != delay)
         delay = 0.0f;
     double offset = delay == 0.0f ? -1.0 : static_cast<double>(delay);
     TimeManager* clock = GetTimeManager();
-    entry.time = (clock ? clock->GetCurTime() : 0.0) + offset;
+    const double time = (clock ? clock->GetCurTime() : 0.0) + offset;
+    const InstanceID id = object ? object->GetInstanceID() : 0;
+    // Written where it goes, field by field: a copy of an entry just built would read
+    // it back in wider loads than its stores.
+    Entry& entry = Place(time, offset <= 0.0);
+    entry.time = time;
     entry.frame = (mode & kWaitForNextFrame) ? (clock ? clock->GetFrameCount() : 0) + 1 : -1;
     entry.repeatRate = repeatRate;
     entry.repeat = repeatRate != 0.0f;
     entry.userData = userData;
     entry.callback = callback;
     entry.cleanup = cleanup;
-    entry.object = object ? object->GetInstanceID() : 0;
+    entry.object = id;
     entry.mode = mode;
     entry.stamp = m_UpdateStamp;
-    Insert(entry, offset <= 0.0);
+    Count(mode, id);
 }
 
-void DelayedCallManager::Insert(const Entry& scheduled, bool dueNow)
+DelayedCallManager::Entry& DelayedCallManager::Place(double time, bool dueNow)
 {
     Entry* placed;
-    if (dueNow && (m_Lane.empty() || !(scheduled.time < m_Lane.back().time)))
+    if (dueNow && (m_Lane.empty() || !(time < m_Lane.back().time)))
     {
-        placed = &m_Lane.emplace_back(scheduled);
+        placed = &m_Lane.push_back_slot();
         ++m_LaneLive;
     }
     else
     {
         // Most other calls are due no earlier than every queued one: the end as hint
         // makes those insertions constant time, and any other goes after its equals
-        // as a plain insertion does. Order and liveness are not part of the key.
-        placed = const_cast<Entry*>(&*m_Queue.insert(m_Queue.end(), scheduled));
+        // as a plain insertion does. Only the time is the key: the other fields are
+        // written in the node afterwards.
+        Entry key{};
+        key.time = time;
+        placed = const_cast<Entry*>(&*m_Queue.insert(m_Queue.end(), key));
     }
     placed->order = m_NextOrder++;
     placed->live = true;
-    const Entry& entry = *placed;
-    for (unsigned bits = static_cast<unsigned>(entry.mode) & ((1u << kModeBits) - 1); bits; bits &= bits - 1)
+    return *placed;
+}
+
+void DelayedCallManager::Count(int mode, InstanceID object)
+{
+    for (unsigned bits = static_cast<unsigned>(mode) & ((1u << kModeBits) - 1); bits; bits &= bits - 1)
         ++m_ModeBitCounts[std::countr_zero(bits)];
-    m_ObjectCallCounts.Increment(entry.object);
+    m_ObjectCallCounts.Increment(object);
+}
+
+void DelayedCallManager::Insert(const Entry& scheduled, bool dueNow)
+{
+    Entry& placed = Place(scheduled.time, dueNow);
+    const uint64_t order = placed.order;
+    placed = scheduled;
+    placed.order = order;
+    placed.live = true;
+    Count(scheduled.mode, scheduled.object);
 }
 
 int DelayedCallManager::QueuedCallsOf(InstanceID object) const

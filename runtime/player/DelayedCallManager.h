@@ -159,11 +159,16 @@ private:
         const Entry& back() const { return (*this)[m_Size - 1]; }
         Entry& emplace_back(const Entry& entry)
         {
-            if (m_Size == m_Slots.size())
-                Grow();
-            Entry& slot = (*this)[m_Size++];
+            Entry& slot = push_back_slot();
             slot = entry;
             return slot;
+        }
+        // A new last slot, its contents left for the caller to write.
+        Entry& push_back_slot()
+        {
+            if (m_Size == m_Slots.size())
+                Grow();
+            return (*this)[m_Size++];
         }
         void pop_front()
         {
@@ -204,6 +209,11 @@ private:
     // delay: a coroutine's step in the next frame) and no earlier than the lane's last
     // goes to the lane's end, every other into the ordered queue.
     void Insert(const Entry& entry, bool dueNow);
+    // The place of a new entry of that time, by Insert's rule, with its order and
+    // liveness set and its time key in place; the caller writes the rest (in place, so
+    // that a call scheduled is written once) and counts it.
+    Entry& Place(double time, bool dueNow);
+    void Count(int mode, InstanceID object);
     // Erases the entry, moving m_NextEntry on when it points at it.
     Queue::iterator Remove(Queue::iterator it);
     // Marks the lane entry as gone, with the counts.

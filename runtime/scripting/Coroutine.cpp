@@ -1,5 +1,7 @@
 #include "runtime/scripting/Coroutine.h"
 
+#include "objrt/coro.h"
+#include "objrt/exceptions.h"
 #include "objrt/object.h"
 #include "runtime/core/files/Log.h"
 #include "runtime/core/memory/SlotPool.h"
@@ -42,7 +44,8 @@ ScriptingClass* CommonClass(ScriptingClass* CommonScriptingClasses::*slot)
 
 bool IsInstanceOf(ScriptingClass* klass, ScriptingClass* expected)
 {
-    return klass && expected && ScriptingClassIsSubclassOf(klass, expected);
+    // The yielded object's own class is the common answer, decided without the walk.
+    return klass && expected && (klass == expected || ScriptingClassIsSubclassOf(klass, expected));
 }
 
 // The first field of a yield instruction or coroutine handle.
@@ -139,7 +142,7 @@ void AddCoroutineYieldHook(CoroutineYieldHook hook)
 
 ScriptingObject* Coroutine::GetEnumerator() const
 {
-    return enumeratorHandle ? ToScriptingObject(ScriptingGCHandleGetTarget(enumeratorHandle)) : nullptr;
+    return enumeratorHandle ? enumerator : nullptr;
 }
 
 // ---------------------------------------------------------------------------
@@ -164,6 +167,9 @@ Coroutine* RiziBehaviour::CreateCoroutine(ScriptingObject* enumerator, Scripting
     Coroutine* coroutine = Pool().Take();
     ++g_LiveRecords;
     coroutine->enumeratorHandle = ScriptingGCHandleNew(ToEngineScriptingObject(enumerator), kGCHandleStrong);
+    coroutine->enumerator = enumerator;
+    if (enumerator->klass() == objrt::CoroEnumerator::StaticClass())
+        coroutine->native = static_cast<objrt::CoroEnumerator*>(enumerator);
     coroutine->method = method;
     coroutine->moveNext = moveNext;
     coroutine->current = current;
@@ -239,6 +245,28 @@ ScriptingObject* Coroutine::CreateManagedWrapper(Coroutine* coroutine)
 
 bool Coroutine::CallMoveNext(Coroutine* coroutine, bool* threw)
 {
+    if (objrt::CoroEnumerator* native = coroutine->native)
+    {
+        // The sealed class's own MoveNext, which the resolved method is, called as the
+        // invocation calls it: whatever it throws is logged with the behaviour, as it was
+        // when the step began, as context.
+        const int context = coroutine->behaviour ? coroutine->behaviour->GetInstanceID() : 0;
+        *threw = false;
+        try
+        {
+            return native->MoveNext();
+        }
+        catch (...)
+        {
+            ScriptingObject* exception = objrt::exceptions::FromCurrentException();
+            if (exception)
+            {
+                LogScriptingException(exception, context, "");
+                *threw = true;
+            }
+            return false;
+        }
+    }
     ScriptingInvocationNoArgs invocation(coroutine->moveNext);
     invocation.target = coroutine->GetEnumerator();
     invocation.contextInstanceID = coroutine->behaviour ? coroutine->behaviour->GetInstanceID() : 0;
@@ -278,13 +306,19 @@ void Coroutine::Advance(Coroutine* coroutine)
 
 void Coroutine::HandleCurrent(Coroutine* coroutine)
 {
-    ScriptingInvocationNoArgs invocation(coroutine->current);
-    invocation.target = coroutine->GetEnumerator();
-    invocation.contextInstanceID = coroutine->behaviour->GetInstanceID();
-    ScriptingObject* exception = nullptr;
-    ScriptingObject* yielded = invocation.Invoke(&exception);
-    if (exception)
-        return;
+    ScriptingObject* yielded;
+    if (objrt::CoroEnumerator* native = coroutine->native)
+        yielded = native->m_Current.Raw(); // its Current, which cannot throw
+    else
+    {
+        ScriptingInvocationNoArgs invocation(coroutine->current);
+        invocation.target = coroutine->GetEnumerator();
+        invocation.contextInstanceID = coroutine->behaviour->GetInstanceID();
+        ScriptingObject* exception = nullptr;
+        yielded = invocation.Invoke(&exception);
+        if (exception)
+            return;
+    }
     if (!yielded)
     {
         Schedule(coroutine, 0.0f, kNextFrameAfterUpdate);
@@ -372,6 +406,8 @@ void Coroutine::Release(Coroutine* coroutine)
     {
         ScriptingGCHandleFree(coroutine->enumeratorHandle);
         coroutine->enumeratorHandle = 0;
+        coroutine->enumerator = nullptr;
+        coroutine->native = nullptr;
     }
     if (!coroutine->managedWrapper)
         FreeRecord(coroutine);

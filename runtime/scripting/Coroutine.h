@@ -10,6 +10,10 @@
 
 class Object;
 class RiziBehaviour;
+namespace objrt
+{
+class CoroEnumerator;
+}
 
 // A link of the behaviour's circular list of coroutines; the behaviour holds the head.
 struct CoroutineListNode
@@ -38,6 +42,12 @@ struct CoroutineListNode
 struct Coroutine : CoroutineListNode
 {
     ScriptingGCHandle enumeratorHandle = 0; // strong; the enumerator lives in scanned memory only
+    // The handle's target, kept while the handle is (the collector does not move
+    // objects): a step reads it without a look-up in the handle table.
+    ScriptingObject* enumerator = nullptr;
+    // The enumerator when it is a native coroutine's (a sealed class): its steps
+    // and values are then called directly rather than through an invocation.
+    objrt::CoroEnumerator* native = nullptr;
     ScriptingMethodHandle method;           // the method that made the enumerator, or empty
     ScriptingMethodHandle moveNext;
     ScriptingMethodHandle current;

@@ -1012,6 +1012,72 @@ TEST(Collections, StacksQueuesSetsAndTheNonGenericCollections)
     EXPECT_TRUE(table->ContainsValue(objrt::Box(int32_t(99))));
 }
 
+namespace objrt_test
+{
+// A key whose hash is chosen: keys of one hash share a probe run.
+class ChosenHashKey : public System::Object
+{
+    OBJRT_CLASS(ChosenHashKey, System::Object)
+
+public:
+    int32_t m_Value;
+    int32_t m_Hash;
+    int32_t GetHashCode() override { return m_Hash; }
+    bool Equals(Ref<System::Object> other) override
+    {
+        auto* key = other.Is<ChosenHashKey>() ? static_cast<ChosenHashKey*>(other.Raw()) : nullptr;
+        return key && key->m_Value == m_Value;
+    }
+};
+}
+
+OBJRT_REGISTER(objrt_test::ChosenHashKey, "Zoo", "ChosenHashKey") {}
+
+namespace
+{
+Ref<objrt_test::ChosenHashKey> ChosenKey(int32_t value, int32_t hash)
+{
+    auto key = objrt::New<objrt_test::ChosenHashKey>();
+    key->m_Value = value;
+    key->m_Hash = hash;
+    return key;
+}
+}
+
+// Keys of one hash follow one probe run round the whole table, wrapping past its end:
+// each is found (through a key equal to it, not the same object), a removed one is
+// not, one put back after removals is found again, and keys of other hashes in between
+// keep theirs. Hashes at both ends of the range.
+TEST(Collections, HashtableProbeRunsFindEveryKeyOfOneHash)
+{
+    for (int32_t hash : {0, 5, 0x7ffffffe})
+    {
+        SCOPED_TRACE(hash);
+        auto table = objrt::New<System::Collections::Hashtable>();
+        constexpr int32_t kKeys = 40;
+        for (int32_t i = 0; i < kKeys; ++i)
+        {
+            table->set_Item(ChosenKey(i, hash), objrt::Box(i));
+            table->set_Item(ChosenKey(1000 + i, i), objrt::Box(1000 + i));
+        }
+        for (int32_t i = 0; i < kKeys; ++i)
+        {
+            ASSERT_TRUE(table->ContainsKey(ChosenKey(i, hash))) << i;
+            EXPECT_EQ(objrt::Unbox<int32_t>(table->get_Item(ChosenKey(i, hash))), i);
+            EXPECT_EQ(objrt::Unbox<int32_t>(table->get_Item(ChosenKey(1000 + i, i))), 1000 + i);
+        }
+        EXPECT_FALSE(table->ContainsKey(ChosenKey(kKeys, hash)));
+        for (int32_t i = 0; i < kKeys; i += 3)
+            table->Remove(ChosenKey(i, hash));
+        for (int32_t i = 0; i < kKeys; ++i)
+            EXPECT_EQ(table->ContainsKey(ChosenKey(i, hash)), i % 3 != 0) << i;
+        table->set_Item(ChosenKey(3, hash), objrt::Box(int32_t(-3)));
+        EXPECT_EQ(objrt::Unbox<int32_t>(table->get_Item(ChosenKey(3, hash))), -3);
+        EXPECT_EQ(objrt::Unbox<int32_t>(table->get_Item(ChosenKey(kKeys - 2, hash))), kKeys - 2);
+        EXPECT_EQ(table->get_Count(), 2 * kKeys - (kKeys + 2) / 3 + 1);
+    }
+}
+
 // Reversing a whole list or a range keeps every element, for references (swapped as
 // words), for values of other sizes, and for the empty and one-element ranges.
 TEST(Collections, ReverseSwapsElementsOfEverySize)

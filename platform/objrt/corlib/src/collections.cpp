@@ -1361,14 +1361,21 @@ int32_t Hashtable::FindSlot(Object* key)
         return -1;
     const int32_t size = _hashes->Length();
     const int32_t hash = Hash(key);
-    const int32_t step = 1 + hash % (size - 1);   // double hashing over a prime size
     int32_t* hashes = _hashes->Data();
-    for (int32_t n = 0, slot = hash % size; n < size; ++n, slot = (slot + step) % size)
+    // Double hashing over a prime size; the step (a division) is only worked out when
+    // the first slot is not the key's, and each step wraps without one.
+    int32_t step = 0;
+    for (int32_t n = 0, slot = hash % size; n < size; ++n)
     {
         if (hashes[slot] == kEmpty)
             return -1;
         if (hashes[slot] == hash && KeyEquals(_keys->Data()[slot].Raw(), key))
             return slot;
+        if (step == 0)
+            step = 1 + hash % (size - 1);
+        slot += step;
+        if (slot >= size)
+            slot -= size;
     }
     return -1;
 }
