@@ -531,6 +531,10 @@ size_t WriteCallback(char* buffer, size_t size, size_t count, void* user)
     size_t total = size * count;
     if (transfer.challenged || total == 0)
         return total;
+    // Bytes held back stay within kMaxPendingBytes: the held ones go first when these
+    // would pass it, before their buffer would grow by a copy.
+    if (!transfer.pendingData.empty() && transfer.pendingData.size() + total > kMaxPendingBytes)
+        FlushEvents(transfer);
     if (transfer.pendingData.empty())
     {
         // Room for the rest of the announced body (the server's word, so capped), so
@@ -543,8 +547,6 @@ size_t WriteCallback(char* buffer, size_t size, size_t count, void* user)
     transfer.received += static_cast<int64_t>(total);
     transfer.pendingData.insert(transfer.pendingData.end(), reinterpret_cast<const uint8_t*>(buffer),
                                 reinterpret_cast<const uint8_t*>(buffer) + total);
-    if (transfer.pendingData.size() >= kMaxPendingBytes)
-        FlushEvents(transfer);
     return total;
 }
 

@@ -605,10 +605,10 @@ TEST_F(NetDeliveryTest, AFastLargeBodyIsHandedOverInBoundedPieces)
     ASSERT_TRUE(PumpUntil([&] { return pieces.done; }, std::chrono::seconds(20)));
     EXPECT_EQ(pieces.failure, "");
     EXPECT_TRUE(pieces.body == m_Large) << pieces.body.size();
-    // Bytes wait for the main thread up to 1 MB (and the read that crossed it, at most
-    // 128 KB): a fast download does not pile up on the network thread.
+    // Bytes wait for the main thread up to 1 MB: a fast download does not pile up on
+    // the network thread.
     ASSERT_FALSE(pieces.pieces.empty());
-    EXPECT_LE(*std::max_element(pieces.pieces.begin(), pieces.pieces.end()), (1u << 20) + (128u << 10));
+    EXPECT_LE(*std::max_element(pieces.pieces.begin(), pieces.pieces.end()), 1u << 20);
     connection->cancel();
 }
 
