@@ -754,6 +754,13 @@ constexpr std::chrono::microseconds kNextCommandWait{50};
 // server further away answers later: the thread then sleeps after this much.
 constexpr std::chrono::microseconds kBusyPollWait{50};
 
+// Staying awake pays only while the thread keeps its processor: a yield that comes
+// back this late means other threads queue for it, and a thread that spins there
+// makes the next command or answer wait for the processor in turn (for a whole time
+// slice of the thread it yielded to). It then sleeps whenever it waits, for a while.
+constexpr std::chrono::microseconds kLateYield{50};
+constexpr std::chrono::milliseconds kSleepAfterLateYield{100};
+
 // Started by Connection::Start, ended when the network thread drops the transfer.
 std::atomic<size_t> g_TransfersInFlight{0};
 
@@ -919,13 +926,31 @@ private:
     // wake-up counter. True when a command came.
     bool AwaitNextCommand()
     {
-        const auto deadline = std::chrono::steady_clock::now() + kNextCommandWait;
+        auto now = std::chrono::steady_clock::now();
+        if (now < m_SleepUntil)
+            return false;
+        const auto deadline = now + kNextCommandWait;
         do
         {
             if (m_CommandCount.load(std::memory_order_seq_cst) != 0)
                 return true;
-            std::this_thread::yield();
-        } while (std::chrono::steady_clock::now() < deadline);
+            if (!YieldInTime(now))
+                return m_CommandCount.load(std::memory_order_seq_cst) != 0;
+        } while (now < deadline);
+        return false;
+    }
+
+    // Gives the processor to any other thread that wants it; false when it came back
+    // late (see kLateYield), and the thread sleeps when it waits from then on for
+    // kSleepAfterLateYield. Sets now to the time it came back.
+    bool YieldInTime(std::chrono::steady_clock::time_point& now)
+    {
+        const auto before = now;
+        std::this_thread::yield();
+        now = std::chrono::steady_clock::now();
+        if (now - before < kLateYield)
+            return true;
+        m_SleepUntil = now + kSleepAfterLateYield;
         return false;
     }
 
@@ -965,7 +990,10 @@ private:
     // is queued or kBusyPollWait has passed; true unless it has passed (the wait ended).
     bool BusyPoll(curl_waitfd& wake)
     {
-        const auto deadline = std::chrono::steady_clock::now() + kBusyPollWait;
+        auto now = std::chrono::steady_clock::now();
+        if (now < m_SleepUntil)
+            return false;
+        const auto deadline = now + kBusyPollWait;
         do
         {
             int ready = 0;
@@ -975,8 +1003,8 @@ private:
                 EndWait(wake);
                 return true;
             }
-            std::this_thread::yield();
-        } while (std::chrono::steady_clock::now() < deadline);
+            now = std::chrono::steady_clock::now();
+        } while (now < deadline && YieldInTime(now));
         return false;
     }
 
@@ -1317,6 +1345,7 @@ private:
     std::vector<std::function<void()>> m_Commands;
     std::atomic<size_t> m_CommandCount{0}; // queued commands (stopping counts as one)
     std::atomic<bool> m_Waiting{false};     // the thread is in, or about to enter, its wait
+    std::chrono::steady_clock::time_point m_SleepUntil; // network thread only (see kLateYield)
     int m_WakeFd = -1;
     std::map<uint64_t, std::unique_ptr<Transfer>> m_Transfers; // network thread only
     std::vector<CURL*> m_IdleHandles;                          // network thread only
