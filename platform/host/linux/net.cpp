@@ -755,11 +755,13 @@ constexpr std::chrono::microseconds kNextCommandWait{50};
 constexpr std::chrono::microseconds kBusyPollWait{50};
 
 // Staying awake pays only while the thread keeps its processor: a yield that comes
-// back this late means other threads queue for it, and a thread that spins there
-// makes the next command or answer wait for the processor in turn (for a whole time
-// slice of the thread it yielded to). It then sleeps whenever it waits, for a while.
-constexpr std::chrono::microseconds kLateYield{50};
-constexpr std::chrono::milliseconds kSleepAfterLateYield{100};
+// back this late gave it away for another thread's time slice, so other threads queue
+// for it, and a thread that spins there makes the next command or answer wait for the
+// processor in turn (a sleeping thread is woken ahead of them). It then sleeps
+// whenever it waits, for a while. A yield on a machine with processors to spare comes
+// back within microseconds.
+constexpr std::chrono::microseconds kLateYield{1000};
+constexpr std::chrono::milliseconds kSleepAfterLateYield{50};
 
 // Started by Connection::Start, ended when the network thread drops the transfer.
 std::atomic<size_t> g_TransfersInFlight{0};
