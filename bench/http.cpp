@@ -82,11 +82,12 @@ struct EasyClient
     }
 };
 
-// The floor the backend's design allows: the same kept-handle easy GET, made on a
-// worker thread that is woken for each request (an event counter, as the network
-// thread is) and posts its outcome to the main queue, which is polled as the engine
-// polls it. Two hand-offs and one more runnable thread per request, and none of the
-// backend's own work.
+// What the hand-offs alone cost: the same kept-handle easy GET, made on a worker
+// thread that is woken for each request (an event counter, as the network thread is)
+// and posts its outcome to the main queue, which is polled as the engine polls it.
+// Two hand-offs and one more runnable thread per request, none of the backend's own
+// work, and a worker that sleeps while it waits for the server (the network thread
+// polls its sockets for a while before it sleeps, so the backend can beat this row).
 class EasyWorker
 {
 public:

@@ -225,13 +225,17 @@ struct Transfer
     // interim one: delivered, then the transfer ends.
     bool endAfterResponse = false;
     curl_off_t lastUpload = -1;
-    // What this pass of the transport brought, not yet posted: a response, then body
-    // bytes. They go to the main queue as one task at the end of the pass, together
-    // with the transfer's end when it ended in that pass, rather than as one task per
-    // event: a small body costs the main thread one task, not three.
+    // What the transport brought and was not posted yet: a response, then body bytes.
+    // They go to the main queue as one task, together with the transfer's end when it
+    // ends before they are due, rather than as one task per event or per pass: a body
+    // that arrives within kPostInterval (tens of KB on loopback come in two or three
+    // passes) costs the main thread one task and is copied once, not three tasks and
+    // a second copy of its tail.
     bool responsePending = false;
     Response pendingResponse;
     std::vector<uint8_t> pendingData;
+    // When the oldest of those events came (meaningful while one is pending).
+    std::chrono::steady_clock::time_point pendingSince;
     // The current response's announced body length (-1: none) and the body bytes
     // received of it so far.
     int64_t expectedLength = -1;
@@ -456,6 +460,7 @@ void OnHeadersComplete(Transfer& transfer)
         FlushEvents(transfer);
     transfer.pendingResponse = std::move(response);
     transfer.responsePending = true;
+    transfer.pendingSince = std::chrono::steady_clock::now();
 }
 
 size_t HeaderCallback(char* buffer, size_t size, size_t count, void* user)
@@ -507,18 +512,37 @@ size_t HeaderCallback(char* buffer, size_t size, size_t count, void* user)
 
 constexpr int64_t kMaxPendingReservation = 1 << 20;
 
+// How long a response or body bytes may wait for more before they are posted, and the
+// most body bytes held back meanwhile: progress still reaches the delegate every few
+// milliseconds, and a fast download does not pile up in this thread.
+constexpr std::chrono::milliseconds kPostInterval{2};
+constexpr size_t kMaxPendingBytes = static_cast<size_t>(kMaxPendingReservation);
+
+bool IsPostDue(const Transfer& transfer, std::chrono::steady_clock::time_point now)
+{
+    if (!transfer.responsePending && transfer.pendingData.empty())
+        return false;
+    return transfer.pendingData.size() >= kMaxPendingBytes || now - transfer.pendingSince >= kPostInterval;
+}
+
 size_t WriteCallback(char* buffer, size_t size, size_t count, void* user)
 {
     auto& transfer = *static_cast<Transfer*>(user);
     size_t total = size * count;
     if (transfer.challenged || total == 0)
         return total;
+    // Bytes held back stay within kMaxPendingBytes: the held ones go first when these
+    // would pass it, before their buffer would grow by a copy.
+    if (!transfer.pendingData.empty() && transfer.pendingData.size() + total > kMaxPendingBytes)
+        FlushEvents(transfer);
     if (transfer.pendingData.empty())
     {
         // Room for the rest of the announced body (the server's word, so capped), so
-        // that the bytes of one pass are copied once.
+        // that the bytes held back are copied once.
         int64_t rest = transfer.expectedLength - transfer.received;
         transfer.pendingData.reserve(std::max(total, static_cast<size_t>(std::clamp<int64_t>(rest, 0, kMaxPendingReservation))));
+        if (!transfer.responsePending)
+            transfer.pendingSince = std::chrono::steady_clock::now();
     }
     transfer.received += static_cast<int64_t>(total);
     transfer.pendingData.insert(transfer.pendingData.end(), reinterpret_cast<const uint8_t*>(buffer),
@@ -722,6 +746,23 @@ constexpr long kReceiveBufferBytes = 128 * 1024;
 // transfer in flight ended.
 constexpr std::chrono::microseconds kNextCommandWait{50};
 
+// How long the network thread keeps polling the sockets of the transfers in flight
+// without sleeping, after a pass, before it sleeps until one is ready. A server on
+// this machine answers a request, and sends the segments of a body, within tens of
+// microseconds; a sleeping thread must be woken for each, and on a busy machine (or
+// a virtual one) the woken thread waits for a processor about as long again. A
+// server further away answers later: the thread then sleeps after this much.
+constexpr std::chrono::microseconds kBusyPollWait{50};
+
+// Staying awake pays only while the thread keeps its processor: a yield that comes
+// back this late gave it away for another thread's time slice, so other threads queue
+// for it, and a thread that spins there makes the next command or answer wait for the
+// processor in turn (a sleeping thread is woken ahead of them). It then sleeps
+// whenever it waits, for a while. A yield on a machine with processors to spare comes
+// back within microseconds.
+constexpr std::chrono::microseconds kLateYield{1000};
+constexpr std::chrono::milliseconds kSleepAfterLateYield{50};
+
 // Started by Connection::Start, ended when the network thread drops the transfer.
 std::atomic<size_t> g_TransfersInFlight{0};
 
@@ -848,11 +889,21 @@ private:
                     ended = true;
                 }
             }
+            // The others post what they hold once it is due; the wait ends in time
+            // for the next that falls due.
+            const auto now = std::chrono::steady_clock::now();
+            auto nextDue = std::chrono::steady_clock::time_point::max();
             for (auto& [id, transfer] : m_Transfers)
-                FlushEvents(*transfer);
+            {
+                if (IsPostDue(*transfer, now))
+                    FlushEvents(*transfer);
+                else if (transfer->responsePending || !transfer->pendingData.empty())
+                    nextDue = std::min(nextDue, transfer->pendingSince + kPostInterval);
+            }
             if (ended && m_Transfers.empty() && AwaitNextCommand())
                 continue;
-            WaitForWork();
+            WaitForWork(nextDue == std::chrono::steady_clock::time_point::max() ? kMaxWait
+                                                                               : WaitUntil(nextDue, now));
         }
         for (auto& [id, transfer] : m_Transfers)
             Curl().multi_remove_handle(m_Multi, transfer->easy);
@@ -877,20 +928,52 @@ private:
     // wake-up counter. True when a command came.
     bool AwaitNextCommand()
     {
-        const auto deadline = std::chrono::steady_clock::now() + kNextCommandWait;
+        auto now = std::chrono::steady_clock::now();
+        if (now < m_SleepUntil)
+            return false;
+        const auto deadline = now + kNextCommandWait;
         do
         {
             if (m_CommandCount.load(std::memory_order_seq_cst) != 0)
                 return true;
-            std::this_thread::yield();
-        } while (std::chrono::steady_clock::now() < deadline);
+            if (!YieldInTime(now))
+                return m_CommandCount.load(std::memory_order_seq_cst) != 0;
+        } while (now < deadline);
         return false;
     }
 
-    // Waits for the transfers' sockets, curl's next timeout or a command. A command
-    // queued since the last batch was taken is run at once; one queued while the
-    // thread waits writes the wake-up counter, which is polled with the sockets.
-    void WaitForWork()
+    // Gives the processor to any other thread that wants it; false when it came back
+    // late (see kLateYield), and the thread sleeps when it waits from then on for
+    // kSleepAfterLateYield. Sets now to the time it came back.
+    bool YieldInTime(std::chrono::steady_clock::time_point& now)
+    {
+        const auto before = now;
+        std::this_thread::yield();
+        now = std::chrono::steady_clock::now();
+        if (now - before < kLateYield)
+            return true;
+        m_SleepUntil = now + kSleepAfterLateYield;
+        return false;
+    }
+
+    static constexpr int kMaxWait = 1000;
+
+    // Milliseconds from now until the deadline, rounded up and at most kMaxWait.
+    static int WaitUntil(std::chrono::steady_clock::time_point deadline, std::chrono::steady_clock::time_point now)
+    {
+        if (deadline <= now)
+            return 0;
+        const auto wait = std::chrono::ceil<std::chrono::milliseconds>(deadline - now).count();
+        return static_cast<int>(std::min<int64_t>(wait, kMaxWait));
+    }
+
+    // Waits for the transfers' sockets, curl's next timeout, a command or timeoutMs
+    // (held-back events falling due). A command queued since the last batch was taken
+    // is run at once; one queued while the thread waits writes the wake-up counter,
+    // which is polled with the sockets. While transfers are in flight the sockets are
+    // polled without sleeping for up to kBusyPollWait first, giving the processor to
+    // any other thread that wants it between polls.
+    void WaitForWork(int timeoutMs)
     {
         m_Waiting.store(true, std::memory_order_seq_cst);
         if (m_CommandCount.load(std::memory_order_seq_cst) != 0)
@@ -899,7 +982,37 @@ private:
             return;
         }
         curl_waitfd wake{m_WakeFd, CURL_WAIT_POLLIN, 0};
-        Curl().multi_poll(m_Multi, &wake, 1, 1000, nullptr);
+        if (!m_Transfers.empty() && timeoutMs > 0 && BusyPoll(wake))
+            return;
+        Curl().multi_poll(m_Multi, &wake, 1, timeoutMs, nullptr);
+        EndWait(wake);
+    }
+
+    // Polls without sleeping until a socket or the wake-up counter is ready, a command
+    // is queued or kBusyPollWait has passed; true unless it has passed (the wait ended).
+    bool BusyPoll(curl_waitfd& wake)
+    {
+        auto now = std::chrono::steady_clock::now();
+        if (now < m_SleepUntil)
+            return false;
+        const auto deadline = now + kBusyPollWait;
+        do
+        {
+            int ready = 0;
+            Curl().multi_poll(m_Multi, &wake, 1, 0, &ready);
+            if (ready > 0 || m_CommandCount.load(std::memory_order_seq_cst) != 0)
+            {
+                EndWait(wake);
+                return true;
+            }
+            now = std::chrono::steady_clock::now();
+        } while (now < deadline && YieldInTime(now));
+        return false;
+    }
+
+    // Leaves the wait, rearming the wake-up counter when it was written.
+    void EndWait(const curl_waitfd& wake)
+    {
         m_Waiting.store(false, std::memory_order_seq_cst);
         if (wake.revents != 0)
         {
@@ -1234,6 +1347,7 @@ private:
     std::vector<std::function<void()>> m_Commands;
     std::atomic<size_t> m_CommandCount{0}; // queued commands (stopping counts as one)
     std::atomic<bool> m_Waiting{false};     // the thread is in, or about to enter, its wait
+    std::chrono::steady_clock::time_point m_SleepUntil; // network thread only (see kLateYield)
     int m_WakeFd = -1;
     std::map<uint64_t, std::unique_ptr<Transfer>> m_Transfers; // network thread only
     std::vector<CURL*> m_IdleHandles;                          // network thread only

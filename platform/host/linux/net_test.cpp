@@ -12,8 +12,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -22,6 +24,7 @@
 #include <thread>
 #include <vector>
 
+#include <time.h>
 #include <unistd.h>
 
 namespace
@@ -478,6 +481,135 @@ TEST_F(NetRedirectTest, RequestsStartedAsThePreviousOneEndsAllComplete)
     const std::vector<std::string> expected = {"got:0", "got:1", "got:2", "got:3", "got:5",
                                                "got:6", "got:7", "got:8", "got:9"};
     EXPECT_EQ(chain.bodies, expected);
+}
+
+// Bodies as the delegate receives them: the pieces (each buffer handed over) and, for
+// the held answer, when its first part arrived. A server holds the rest of "/held"
+// after its first part until Release (or five seconds); "/large" answers 8 MB at once.
+class NetDeliveryTest : public ::testing::Test
+{
+protected:
+    static constexpr size_t kLargeBody = 8u << 20;
+
+    class Pieces : public plat::net::ConnectionDelegate
+    {
+    public:
+        std::string body, failure;
+        std::vector<size_t> pieces;
+        bool done = false;
+        void didReceiveResponse(plat::net::Connection&, const plat::net::Response&) override {}
+        void didReceiveData(plat::net::Connection&, const uint8_t* data, size_t size) override
+        {
+            pieces.push_back(size);
+            body.append(reinterpret_cast<const char*>(data), size);
+        }
+        void didFailWithError(plat::net::Connection&, const std::string& description) override
+        {
+            failure = description;
+            done = true;
+        }
+        void didFinishLoading(plat::net::Connection&) override { done = true; }
+    };
+
+    void SetUp() override
+    {
+        plat::net::ClearUrlMappings();
+        m_Large.resize(kLargeBody);
+        for (size_t i = 0; i < m_Large.size(); ++i)
+            m_Large[i] = static_cast<char>('a' + i % 23);
+    }
+    void TearDown() override
+    {
+        Release();
+        plat::MainQueue::Get().Drain();
+    }
+
+    void Release()
+    {
+        std::lock_guard<std::mutex> guard(m_Mutex);
+        m_Released = true;
+        m_Changed.notify_all();
+    }
+
+    // Drains the main queue until done() holds or the time is up; whether it held.
+    template <class Done>
+    static bool PumpUntil(Done done, std::chrono::milliseconds limit)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        while (!done() && std::chrono::steady_clock::now() < deadline)
+        {
+            plat::MainQueue::Get().Drain();
+            if (!done())
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return done();
+    }
+
+    static double ProcessSeconds()
+    {
+        timespec now{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+        return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+    }
+
+    std::mutex m_Mutex;
+    std::condition_variable m_Changed;
+    bool m_Released = false;
+    std::string m_Large;
+    RecordingServer m_Server{[this](httplib::Server& server, RecordingServer&) {
+        server.Get("/held", [this](const httplib::Request&, httplib::Response& response) {
+            response.set_chunked_content_provider("text/plain", [this](size_t offset, httplib::DataSink& sink) {
+                if (offset == 0)
+                    return sink.write("first part", 10);
+                if (offset == 10)
+                {
+                    std::unique_lock<std::mutex> lock(m_Mutex);
+                    m_Changed.wait_for(lock, std::chrono::seconds(5), [this] { return m_Released; });
+                    return sink.write(", then the rest", 15);
+                }
+                sink.done();
+                return true;
+            });
+        });
+        server.Get("/large", [this](const httplib::Request&, httplib::Response& response) {
+            response.set_content(m_Large, "application/octet-stream");
+        });
+    }};
+};
+
+TEST_F(NetDeliveryTest, BytesHeldBackArriveWhileTheServerHoldsTheRestAndTheWaitSleeps)
+{
+    Pieces pieces;
+    auto connection = plat::net::Connection::Start({"GET", m_Server.Url("/held"), {}, {}}, &pieces);
+    // The first part is posted within milliseconds although nothing more arrives,
+    // not when the network thread's wait would end by itself (curl's own timers, a
+    // few hundred milliseconds; a second at most).
+    EXPECT_TRUE(PumpUntil([&] { return pieces.body == "first part"; }, std::chrono::milliseconds(100)))
+        << pieces.body;
+    // While the server holds the rest, the network thread sleeps: the process spends
+    // almost no processor time.
+    const double before = ProcessSeconds();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_LT(ProcessSeconds() - before, 0.1);
+    Release();
+    EXPECT_TRUE(PumpUntil([&] { return pieces.done; }, std::chrono::seconds(10)));
+    EXPECT_EQ(pieces.failure, "");
+    EXPECT_EQ(pieces.body, "first part, then the rest");
+    connection->cancel();
+}
+
+TEST_F(NetDeliveryTest, AFastLargeBodyIsHandedOverInBoundedPieces)
+{
+    Pieces pieces;
+    auto connection = plat::net::Connection::Start({"GET", m_Server.Url("/large"), {}, {}}, &pieces);
+    ASSERT_TRUE(PumpUntil([&] { return pieces.done; }, std::chrono::seconds(20)));
+    EXPECT_EQ(pieces.failure, "");
+    EXPECT_TRUE(pieces.body == m_Large) << pieces.body.size();
+    // Bytes wait for the main thread up to 1 MB: a fast download does not pile up on
+    // the network thread.
+    ASSERT_FALSE(pieces.pieces.empty());
+    EXPECT_LE(*std::max_element(pieces.pieces.begin(), pieces.pieces.end()), 1u << 20);
+    connection->cancel();
 }
 
 // "file://" URLs read files of the application's own folders and nothing else.
