@@ -204,6 +204,7 @@ private:
     static void SendBuiltinMatrix(const BuiltinParamIndex& entry, const GpuProgramParamList&, const float* m,
                                   int columns);
     void PrepareClearTarget() { BindPendingTargets(); }
+    void BeforeClearingTarget(uint32_t, bool) {}
     // The current target's size in pixels: its colour (or depth) surface's, or the screen's.
     void CurrentTargetSize(int& width, int& height) const;
     // Whether the current colour target takes colour (not a depth-only surface).

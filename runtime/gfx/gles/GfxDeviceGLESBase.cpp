@@ -441,6 +441,7 @@ void GfxDeviceGLESBase<Device, State>::Clear(uint32_t flags, const float color[4
     // clear of the whole screen); with GL's scissor unknown (after InvalidateState) a
     // clear may be partial.
     const bool whole = target > 0 && pixels == target && s.scissorEnabled != -1;
+    Self().BeforeClearingTarget(flags, whole);
     if constexpr (Device::kDropsClearsOfCleanDepth)
     {
         // Depth (and stencil) already hold what this clear would write over the whole

@@ -135,6 +135,8 @@ bool PrepareShellContextGLES(int version);
 // - static GLenum CompareFunction(int code): the device's compare table;
 // - bool CurrentTargetTakesColor() const: false for a depth-only target;
 // - void PrepareClearTarget(): what must happen before a clear (binding targets);
+// - void BeforeClearingTarget(uint32_t flags, bool whole): called once the clear's
+//   flags are known and whether it covers every pixel of the current target;
 // - static constexpr bool kEmulatesZeroColorMask: a zero colour mask may be sent as a
 //   full mask with a blend that keeps the target (when the capability asks for it);
 // - static constexpr bool kChecksBlendMinMax: min and max equations are sent only with

@@ -100,6 +100,8 @@ void GfxDeviceGLES30::ClearImmediateStorage()
 
 void GfxDeviceGLES30::InvalidateState()
 {
+    // Made while the shadows still say what GL holds; outside GL code may follow.
+    FlushFrameStartClear();
     ResetFogAndBuiltinValues();
 
     DeviceStateGLES30& s = m_State;
@@ -145,9 +147,11 @@ void GfxDeviceGLES30::InvalidateState()
     ForceDepthWithoutTest(false);
 }
 
-void GfxDeviceGLES30::CurrentTargetSize(int& width, int& height) const
+namespace
 {
-    const FramebufferGLES30* current = m_State.currentFramebuffer;
+// The size of a framebuffer's first surface, or the screen's.
+void FramebufferSize(const FramebufferGLES30* current, const GfxDeviceStats& stats, int& width, int& height)
+{
     const RenderSurfaceGLES30* surface = nullptr;
     if (current)
     {
@@ -155,8 +159,14 @@ void GfxDeviceGLES30::CurrentTargetSize(int& width, int& height) const
         surface = k >= 0 ? current->key.colors[k] : current->key.depth;
     }
     const bool sized = surface && surface->width > 0 && surface->height > 0;
-    width = sized ? surface->width : m_Stats.screenWidth;
-    height = sized ? surface->height : m_Stats.screenHeight;
+    width = sized ? surface->width : stats.screenWidth;
+    height = sized ? surface->height : stats.screenHeight;
+}
+} // namespace
+
+void GfxDeviceGLES30::CurrentTargetSize(int& width, int& height) const
+{
+    FramebufferSize(m_State.currentFramebuffer, m_Stats, width, height);
 }
 
 bool GfxDeviceGLES30::CurrentTargetTakesColor() const
@@ -262,25 +272,34 @@ void GfxDeviceGLES30::BeginFrame()
     // Without a back-buffer record the back buffer is the window's framebuffer; a render
     // texture left bound by the last frame is never the one cleared.
     FramebufferGLES30* back = m_State.backBufferFramebuffer;
-    GLint unrecordedBinding = -1;
-    if (back && m_State.currentFramebuffer != back)
-        BindFramebuffer(back);
-    else if (!back)
+    if (back)
     {
-        GLint bound = 0;
-        GL().GetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
-        if (bound != 0)
-        {
-            GL().BindFramebuffer(GL_FRAMEBUFFER, 0);
-            unrecordedBinding = bound;
-        }
-        if (GL().CheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
-        {
-            // No window to clear (a surfaceless context): nothing is cleared.
-            if (unrecordedBinding >= 0)
-                GL().BindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(unrecordedBinding));
-            return;
-        }
+        if (m_PendingFrameClear != back)
+            FlushFrameStartClear();
+        if (m_State.currentFramebuffer != back)
+            BindFramebuffer(back);
+        // The clear is owed until the first operation on the back buffer: a camera's
+        // clear of all of it makes it unseen (BeforeClearingTarget), anything else makes
+        // it first (ClearFrameStart). Depth and stencil count as cleared already.
+        m_PendingFrameClear = back;
+        m_State.depthClearOnly = true;
+        m_State.stencilClearOnly = true;
+        return;
+    }
+    GLint unrecordedBinding = -1;
+    GLint bound = 0;
+    GL().GetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+    if (bound != 0)
+    {
+        GL().BindFramebuffer(GL_FRAMEBUFFER, 0);
+        unrecordedBinding = bound;
+    }
+    if (GL().CheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+    {
+        // No window to clear (a surfaceless context): nothing is cleared.
+        if (unrecordedBinding >= 0)
+            GL().BindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(unrecordedBinding));
+        return;
     }
     if (m_State.scissorEnabled == 1)
         GL().Disable(GL_SCISSOR_TEST);
@@ -324,8 +343,90 @@ void GfxDeviceGLES30::BeginFrame()
     }
 }
 
+void GfxDeviceGLES30::ClearFrameStart()
+{
+    FramebufferGLES30* target = m_PendingFrameClear;
+    m_PendingFrameClear = nullptr;
+    if (!target)
+        return;
+    DeviceStateGLES30& s = m_State;
+    // Another framebuffer may be bound (or, with none current, what GL has bound): the
+    // back buffer is bound for the clear and the binding put back after it.
+    const bool current = s.currentFramebuffer == target;
+    GLint bound = 0;
+    if (!current)
+    {
+        if (s.currentFramebuffer)
+            bound = static_cast<GLint>(s.currentFramebuffer->name);
+        else
+            GL().GetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+        GL().BindFramebuffer(GL_FRAMEBUFFER, target->name);
+    }
+    // GL's scissor test is off for the clear whatever the shadow says; an unknown one
+    // stays off after it.
+    if (s.scissorEnabled != 0)
+        GL().Disable(GL_SCISSOR_TEST);
+    GL().Viewport(0, 0, 4096, 4096);
+    GL().ClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    GL().ClearStencil(0);
+    GL().ClearDepthf(1.0f);
+    // The write masks, open for the clear, go back to what the state objects set: the
+    // operation that made the clear due may have set them for itself already.
+    const int colorMask = s.colorWriteMask;
+    if (colorMask != 15)
+        GL().ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    const bool depthWrites = s.depth && s.depth->sourceState.depthWrite;
+    if (!depthWrites)
+        GL().DepthMask(GL_TRUE);
+    const int stencilMask = s.stencil ? s.stencil->sourceState.writeMask : -1;
+    if (stencilMask != 255)
+        GL().StencilMask(255);
+    GL().Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    if (colorMask >= 0 && colorMask != 15)
+        GL().ColorMask((colorMask & 8) != 0, (colorMask & 4) != 0, (colorMask & 2) != 0, (colorMask & 1) != 0);
+    else if (colorMask < 0)
+    {
+        s.colorWriteMask = 15;
+        s.blend = nullptr; // the next SetBlendState applies its mask again
+    }
+    if (s.depth && !depthWrites)
+        GL().DepthMask(GL_FALSE);
+    if (s.stencil && stencilMask != 255)
+        GL().StencilMask(static_cast<GLuint>(stencilMask));
+    if (s.scissorEnabled == 1)
+        GL().Enable(GL_SCISSOR_TEST);
+    else
+        s.scissorEnabled = 0;
+    GL().Viewport(s.viewport[0], s.viewport[1], s.viewport[2], s.viewport[3]);
+    if (!current)
+        GL().BindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(bound));
+    int width = 0, height = 0;
+    FramebufferSize(target, m_Stats, width, height);
+    const int64_t screen = static_cast<int64_t>(width) * height;
+    m_Stats.AddClear(screen, screen);
+}
+
+void GfxDeviceGLES30::BeforeClearingTarget(uint32_t flags, bool whole)
+{
+    if (!m_PendingFrameClear || m_PendingFrameClear != m_State.currentFramebuffer)
+        return;
+    if (whole && (flags & kClearAll) == kClearAll && CurrentTargetTakesColor())
+    {
+        // Every pixel of every buffer is written (the clear opens the masks itself): the
+        // black would never be seen. The buffers still hold the last frame, so this
+        // clear's depth and stencil are not dropped as clean.
+        m_PendingFrameClear = nullptr;
+        m_State.depthClearOnly = false;
+        m_State.stencilClearOnly = false;
+        return;
+    }
+    ClearFrameStart();
+}
+
 void GfxDeviceGLES30::EndFrame()
 {
+    // A frame that never reached its back buffer shows black.
+    FlushFrameStartClear();
     if (!m_State.currentFramebuffer)
     {
         const GLenum depth = GL_DEPTH_ATTACHMENT;
@@ -356,8 +457,16 @@ bool GfxDeviceGLES30::HandleInvalidState()
     return true;
 }
 
+void GfxDeviceGLES30::PresentFrame()
+{
+    FlushFrameStartClear();
+    GfxDeviceGLESBase::PresentFrame();
+}
+
 void GfxDeviceGLES30::ReloadResources()
 {
+    // The lost context's back buffer is gone with what it owed.
+    m_PendingFrameClear = nullptr;
     ++GetGlesSharedState().contextGeneration;
     DataBufferPoolGLES30::GetPool().ForgetAll();
     if (DataBufferGLES30*& quads = m_State.immediate.quadIndexBuffer)

@@ -145,6 +145,7 @@ void GfxDeviceGLES30::RegisterConstantBuffer(int nameID, int size)
 
 void GfxDeviceGLES30::BeforeDrawCall(bool)
 {
+    FlushFrameStartClearForCurrent();
     ApplyDepthTestForDraw();
     PrepareBuiltinValues();
     UniformCacheGLES* cache = ApplyProgramForDraw();

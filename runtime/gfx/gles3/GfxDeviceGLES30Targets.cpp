@@ -152,6 +152,9 @@ RenderSurfaceHandle GfxDeviceGLES30::CreateRenderDepthSurface(TextureID texture,
 
 void GfxDeviceGLES30::SetBackBufferFramebuffer(FramebufferGLES30* framebuffer)
 {
+    // The back buffer given up still gets the frame start's clear it was owed.
+    if (m_PendingFrameClear && m_PendingFrameClear != framebuffer)
+        ClearFrameStart();
     m_State.backBufferFramebuffer = framebuffer;
     m_LostBackBuffer.reset();
 }
@@ -187,6 +190,9 @@ void GfxDeviceGLES30::ForgetSurface(const RenderSurfaceBase* surface)
 {
     if (!surface)
         return;
+    // A back buffer losing a surface loses what it held, the owed clear with it.
+    if (m_PendingFrameClear && m_PendingFrameClear->UsesSurface(surface))
+        m_PendingFrameClear = nullptr;
     if (m_State.currentFramebuffer && m_State.currentFramebuffer->UsesSurface(surface))
         m_State.currentFramebuffer = nullptr;
     if (m_State.backBufferFramebuffer && m_State.backBufferFramebuffer->UsesSurface(surface))
@@ -302,6 +308,9 @@ void GfxDeviceGLES30::ResolveColorSurface(RenderSurfaceHandle src, RenderSurface
     RenderSurfaceGLES30* destination = Surface(dst);
     if (!source || !destination)
         return;
+    if (m_PendingFrameClear &&
+        (m_PendingFrameClear->UsesSurface(source) || m_PendingFrameClear->UsesSurface(destination)))
+        ClearFrameStart();
     FramebufferCacheGLES30& cache = GetFramebufferCache();
     const FramebufferGLES30* to = cache.GetFramebuffer(SingleColorKey(destination), -1);
     const FramebufferGLES30* from = cache.GetFramebuffer(SingleColorKey(source), -1);
@@ -318,6 +327,8 @@ void GfxDeviceGLES30::DiscardContents(RenderSurfaceHandle& handle)
     RenderSurfaceGLES30* surface = Surface(handle);
     if (!surface)
         return;
+    if (m_PendingFrameClear && m_PendingFrameClear->UsesSurface(surface))
+        ClearFrameStart();
     if (const FramebufferGLES30* current = m_State.currentFramebuffer)
     {
         GLenum attachments[5];
@@ -346,6 +357,7 @@ void GfxDeviceGLES30::ResolveDepthIntoTexture(RenderSurfaceHandle colorDst, Rend
     RenderSurfaceGLES30* depth = Surface(depthDst);
     if (!current || !depth)
         return;
+    FlushFrameStartClearForCurrent();
     const FramebufferGLES30* target = GetFramebufferCache().GetFramebuffer(SingleColorKey(Surface(colorDst), depth), -1);
     GL().BindFramebuffer(GL_FRAMEBUFFER, target->name);
     GL().ReadBuffer(GL_NONE);
@@ -378,6 +390,7 @@ bool GfxDeviceGLES30::ReadPixels(int x, int y, int width, int height, uint8_t* r
     m_State.depthClearOnly = false;
     if (!rgba32Out || width <= 0 || height <= 0)
         return false;
+    FlushFrameStartClearForCurrent();
     const FramebufferGLES30* current = m_State.currentFramebuffer;
     if (!current)
     {
@@ -469,6 +482,7 @@ void GfxDeviceGLES30::GrabIntoRenderTexture(RenderSurfaceHandle colorHandle, Ren
         ErrorString("GrabIntoRenderTexture(): Grabbing to MSAA RenderSurfaces is not supported");
         return;
     }
+    FlushFrameStartClearForCurrent();
     const FramebufferGLES30* current = m_State.currentFramebuffer;
     const bool multisampled = SourceIsMultisampled();
     if (destination->kind == kSurfaceKindTexture2D && !current && !multisampled)

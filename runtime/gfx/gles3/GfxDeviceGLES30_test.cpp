@@ -251,13 +251,14 @@ TEST_F(GLES30Device, AFrameWithoutCamerasIsBlack)
     m_Device->SetViewport(0, 0, 8, 8);
     m_Device->BeginFrame();
     EXPECT_TRUE(m_Device->IsInsideFrame());
+    const uint32_t frame = DataBufferPoolGLES30::GetPool().GetFrame();
+    // Nothing reached the back buffer: the frame's end makes its black clear.
+    m_Device->EndFrame();
     EXPECT_EQ(At(40, 40), (Pixel{0, 0, 0, 255}));
     GLint viewport[4];
     glGetIntegerv(GL_VIEWPORT, viewport);
     EXPECT_EQ(viewport[2], 8) << "the stored viewport comes back";
     EXPECT_TRUE(glIsEnabled(GL_SCISSOR_TEST));
-    const uint32_t frame = DataBufferPoolGLES30::GetPool().GetFrame();
-    m_Device->EndFrame();
     EXPECT_FALSE(m_Device->IsInsideFrame());
     EXPECT_EQ(DataBufferPoolGLES30::GetPool().GetFrame(), frame + 1);
 }
@@ -266,6 +267,178 @@ TEST_F(GLES30Device, AFrameWithoutCamerasIsBlack)
 class GLES30FrameStart : public GLES30Device
 {
 };
+
+// The frame start's black clear of the back buffer is made only when something other
+// than a clear of all of it comes first; either way the frame shows what it showed with
+// the clear made at once. The last frame leaves white, depth 0 and stencil 7 behind.
+TEST_F(GLES30FrameStart, TheBlackClearGivesWayOnlyToAClearOfTheWholeBackBuffer)
+{
+    const float white[4] = {1, 1, 1, 1};
+    const float red[4] = {1, 0, 0, 1};
+    const Pixel kRed{255, 0, 0, 255}, kGreen{0, 255, 0, 255}, kBlack{0, 0, 0, 255}, kWhite{255, 255, 255, 255};
+    RenderSurfaceHandle offscreen =
+        m_Device->CreateRenderColorSurface(0, kSize, kSize, 1, 0, kTexDim2D, static_cast<RenderTextureFormat>(0), 0);
+    ASSERT_NE(offscreen, nullptr);
+    auto toBackBuffer = [&] {
+        RenderSurfaceHandle color = m_Device->GetBackBufferColorSurface();
+        m_Device->SetRenderTargets(1, &color, m_Device->GetBackBufferDepthSurface(), 0, static_cast<CubemapFace>(-1));
+    };
+    auto toOffscreen = [&] { m_Device->SetRenderTargets(1, &offscreen, nullptr, 0, static_cast<CubemapFace>(-1)); };
+
+    struct Case
+    {
+        const char* name;
+        std::function<void()> first; // the frame's operations
+        size_t clears;               // glClear calls in the frame
+        Pixel centre;                // the back buffer at (40, 40) after the frame
+        Pixel corner;                // and at (4, 4)
+    };
+    const Case cases[] = {
+        {"a clear of everything", [&] { m_Device->Clear(kClearAll, red, 1.0f, 0); }, 1, kRed, kRed},
+        {"a camera's clear, its scissor over the whole target",
+         [&] {
+             m_Device->SetScissorRect(0, 0, kSize, kSize);
+             m_Device->Clear(kClearAll, red, 1.0f, 0);
+             m_Device->DisableScissor();
+         },
+         1, kRed, kRed},
+        {"a clear of everything under a blend state that writes no colour",
+         [&] {
+             BlendStateDesc noColor;
+             noColor.renderTargetWriteMask = 0;
+             m_Device->SetBlendState(m_Device->CreateBlendState(noColor), 0.0f);
+             m_Device->Clear(kClearAll, red, 1.0f, 0);
+         },
+         1, kRed, kRed},
+        {"a scissored clear",
+         [&] {
+             m_Device->SetScissorRect(0, 0, 16, 16);
+             m_Device->Clear(kClearAll, red, 1.0f, 0);
+             m_Device->DisableScissor();
+         },
+         2, kBlack, kRed},
+        {"a clear of colour only", [&] { m_Device->Clear(kClearColor, red, 1.0f, 0); }, 2, kRed, kRed},
+        {"a clear of colour and depth", [&] { m_Device->Clear(kClearColor | kClearDepth, red, 1.0f, 0); }, 2, kRed,
+         kRed},
+        {"a draw into a corner",
+         [&] {
+             m_Device->SetViewport(0, 0, 16, 16);
+             ColouredQuad(0.0f, 0, 1);
+             m_Device->SetViewport(0, 0, kSize, kSize);
+         },
+         1, kBlack, kGreen},
+        // The clear made in front of a draw leaves the draw's own masks as they were.
+        {"a draw that tests depth and writes none",
+         [&] {
+             DepthStateDesc depth;
+             depth.depthFunc = kFuncLess;
+             depth.depthWrite = 0;
+             m_Device->SetDepthState(m_Device->CreateDepthState(depth));
+             ColouredQuad(-0.5f, 1, 0);
+         },
+         1, kRed, kRed},
+        {"a draw writing green only",
+         [&] {
+             BlendStateDesc greenOnly;
+             greenOnly.renderTargetWriteMask = 4;
+             m_Device->SetBlendState(m_Device->CreateBlendState(greenOnly), 0.0f);
+             ColouredQuad(0.0f, 1, 1);
+         },
+         1, kGreen, kGreen},
+        {"a read-back",
+         [&] {
+             uint8_t rgba[4] = {};
+             EXPECT_TRUE(m_Device->ReadPixels(40, 40, 1, 1, rgba));
+             EXPECT_EQ((Pixel{rgba[0], rgba[1], rgba[2], rgba[3]}), kBlack) << "read after the clear";
+         },
+         1, kBlack, kBlack},
+        {"a grab into a render texture",
+         [&] {
+             m_Device->GrabIntoRenderTexture(offscreen, nullptr, 0, 0, kSize, kSize);
+             toOffscreen();
+             uint8_t rgba[4] = {};
+             EXPECT_TRUE(m_Device->ReadPixels(40, 40, 1, 1, rgba));
+             EXPECT_EQ((Pixel{rgba[0], rgba[1], rgba[2], rgba[3]}), kBlack) << "copied after the clear";
+             toBackBuffer();
+         },
+         1, kBlack, kBlack},
+        {"a discard of the back buffer's colour",
+         [&] {
+             RenderSurfaceHandle color = m_Device->GetBackBufferColorSurface();
+             m_Device->DiscardContents(color);
+             m_Device->Clear(kClearDepth | kClearStencil, red, 1.0f, 0);
+         },
+         1, kBlack, kBlack},
+        {"a render texture first, then a clear of everything",
+         [&] {
+             toOffscreen();
+             m_Device->Clear(kClearColor, white, 1.0f, 0);
+             toBackBuffer();
+             m_Device->Clear(kClearAll, red, 1.0f, 0);
+         },
+         2, kRed, kRed},
+        {"only a render texture", [&] {
+             toOffscreen();
+             m_Device->Clear(kClearColor, white, 1.0f, 0);
+         },
+         2, kBlack, kBlack},
+        {"outside GL code", [&] {
+             m_Device->BeginPluginRendering();
+             glEnable(GL_SCISSOR_TEST);
+             glScissor(0, 0, 16, 16);
+             glClearColor(0, 1, 0, 1);
+             glClear(GL_COLOR_BUFFER_BIT);
+             glDisable(GL_SCISSOR_TEST);
+             m_Device->EndPluginRendering();
+             toBackBuffer();
+         },
+         1, kBlack, kGreen},
+        {"a present inside the frame",
+         [&] {
+             m_Device->PresentFrame();
+             EXPECT_EQ(m_Device->PendingFrameClearTarget(), nullptr);
+         },
+         1, kBlack, kBlack},
+        {"nothing", [] {}, 1, kBlack, kBlack},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        // The last frame: white, depth 0, stencil 7 everywhere.
+        toBackBuffer();
+        m_Device->SetViewport(0, 0, kSize, kSize);
+        m_Device->DisableScissor();
+        m_Device->SetBlendState(m_Device->CreateBlendState(BlendStateDesc()), 0.0f);
+        m_Device->Clear(kClearAll, white, 0.0f, 7);
+        {
+            GLCallCounter calls;
+            m_Device->BeginFrame();
+            c.first();
+            m_Device->EndFrame();
+            EXPECT_EQ(calls.Count("glClear"), c.clears);
+        }
+        EXPECT_EQ(m_Device->PendingFrameClearTarget(), nullptr);
+        toBackBuffer();
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, m_Back.framebuffer);
+        EXPECT_EQ(At(40, 40), c.centre);
+        EXPECT_EQ(At(4, 4), c.corner);
+        EXPECT_NE(At(40, 40), kWhite);
+        // Depth 1 and stencil 0 under the frame: a quad at depth 0.9 passes a less-than
+        // test (one the device never leaves off) and an equal-to-0 stencil test.
+        DepthStateDesc depth;
+        depth.depthFunc = kFuncLess;
+        depth.depthWrite = 0;
+        m_Device->SetDepthState(m_Device->CreateDepthState(depth));
+        StencilStateDesc stencil;
+        stencil.stencilEnable = 1;
+        stencil.stencilFuncFront = stencil.stencilFuncBack = kFuncEqual;
+        m_Device->SetStencilState(m_Device->CreateStencilState(stencil), 0);
+        ColouredQuad(0.8f, 0, 1);
+        EXPECT_EQ(At(40, 40), kGreen) << "depth 1 and stencil 0 under the frame";
+        m_Device->SetStencilState(m_Device->CreateStencilState(StencilStateDesc()), 0);
+    }
+    m_Device->DestroyRenderSurface(offscreen);
+}
 
 TEST_F(GLES30FrameStart, WithoutABackBufferABoundRenderTextureIsLeftAlone)
 {
