@@ -157,6 +157,21 @@ bool AnyNonFinitePlain(const unsigned char* bytes, size_t words)
     return (any & 0x80000000u) != 0;
 }
 
+// Copies the words from `first` on one at a time (the tail a vector loop leaves),
+// answering whether any of them is an infinity or a NaN.
+inline bool CopyTailFindingNonFinite(unsigned char* out, const unsigned char* bytes, size_t first, size_t words)
+{
+    bool any = false;
+    for (size_t i = first; i < words; ++i)
+    {
+        uint32_t word;
+        std::memcpy(&word, bytes + i * sizeof word, sizeof word);
+        std::memcpy(out + i * sizeof word, &word, sizeof word);
+        any |= (word & 0x7fffffffu) >= 0x7f800000u;
+    }
+    return any;
+}
+
 // Copies the words, answering whether any of them is an infinity or a NaN: the largest
 // magnitude tells. Eight floats a register, four registers a step.
 __attribute__((target("avx2"))) bool CopyFindingNonFiniteAvx2(unsigned char* out, const unsigned char* bytes,
@@ -182,15 +197,8 @@ __attribute__((target("avx2"))) bool CopyFindingNonFiniteAvx2(unsigned char* out
     const __m256i largest =
         _mm256_max_epu32(_mm256_max_epu32(largest0, largest1), _mm256_max_epu32(largest2, largest3));
     const __m256i reached = _mm256_cmpeq_epi32(_mm256_max_epu32(largest, _mm256_set1_epi32(0x7f800000)), largest);
-    bool any = _mm256_movemask_epi8(reached) != 0;
-    for (; i < words; ++i)
-    {
-        uint32_t word;
-        std::memcpy(&word, bytes + i * sizeof word, sizeof word);
-        std::memcpy(out + i * sizeof word, &word, sizeof word);
-        any |= (word & 0x7fffffffu) >= 0x7f800000u;
-    }
-    return any;
+    const bool any = _mm256_movemask_epi8(reached) != 0;
+    return CopyTailFindingNonFinite(out, bytes, i, words) || any;
 }
 
 // The lane-wise unsigned maximum (the zero-masked form: the plain one starts from an
@@ -222,15 +230,8 @@ __attribute__((target("avx512f"))) bool CopyFindingNonFiniteAvx512(unsigned char
     for (; i + 16 <= words; i += 16)
         largest0 = Max(largest0, copy(i));
     const __m512i largest = Max(Max(largest0, largest1), Max(largest2, largest3));
-    bool any = _mm512_cmpge_epu32_mask(largest, _mm512_set1_epi32(0x7f800000)) != 0;
-    for (; i < words; ++i)
-    {
-        uint32_t word;
-        std::memcpy(&word, bytes + i * sizeof word, sizeof word);
-        std::memcpy(out + i * sizeof word, &word, sizeof word);
-        any |= (word & 0x7fffffffu) >= 0x7f800000u;
-    }
-    return any;
+    const bool any = _mm512_cmpge_epu32_mask(largest, _mm512_set1_epi32(0x7f800000)) != 0;
+    return CopyTailFindingNonFinite(out, bytes, i, words) || any;
 }
 }
 
