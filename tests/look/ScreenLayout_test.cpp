@@ -138,6 +138,27 @@ public:
         return "";
     }
 
+    // A behaviour's reference field ("mAtlas") as "<file> <path id>", and an integer field
+    // ("mDepth").
+    std::string Pointer(long go, const std::string& field) const
+    {
+        const std::string key = "  pptr " + field + " ";
+        for (long c : Components(go))
+            for (const std::string& line : m_Lines.at(c))
+                if (line.rfind(key, 0) == 0)
+                    return line.substr(key.size());
+        return "";
+    }
+    long Integer(long go, const std::string& field) const
+    {
+        const std::string key = "  int32 " + field + " ";
+        for (long c : Components(go))
+            for (const std::string& line : m_Lines.at(c))
+                if (line.rfind(key, 0) == 0)
+                    return std::stol(line.substr(key.size()));
+        return -1;
+    }
+
 private:
     std::vector<long> Components(long go) const
     {
@@ -370,5 +391,22 @@ TEST(ScreenLayout, TheSummonResultsFrameCountAndButtonsSitOnTheirCardAndPanel)
         EXPECT_TRUE(r.Inside(panel)) << button << " " << r << " in " << panel;
         EXPECT_TRUE(r.Inside(kView)) << button << " " << r;
     }
+}
+
+// The village's gold bar shows the status bar's coin over its backdrop. A panel draws
+// each atlas in a draw call of its own, ordered by distance, and orders widgets by depth
+// only inside one draw call: the coin is on the bar and shares its atlas, its depth above
+// the bar's, and the amount (the font's draw call) stands in front of both.
+TEST(ScreenLayout, TheVillagesGoldBarShowsItsCoinOverTheBar)
+{
+    Scene village("prefabs/UiLayers/VillageSceneNew.txt");
+    const long bar = village.Find("GoldBar"), coin = village.Find("GoldIcon"), amount = village.Find("Gold");
+    EXPECT_TRUE(village.Box(coin).Inside(village.Box(bar))) << village.Box(coin) << " on " << village.Box(bar);
+    EXPECT_EQ(village.Text(coin, "mSpriteName"), "gold_coins");
+    ASSERT_FALSE(village.Pointer(coin, "mAtlas").empty());
+    EXPECT_EQ(village.Pointer(bar, "mAtlas"), village.Pointer(coin, "mAtlas"))
+        << "the bar's draw call is ordered against the coin's by distance alone";
+    EXPECT_GT(village.Integer(coin, "mDepth"), village.Integer(bar, "mDepth"));
+    EXPECT_LT(village.Position(amount).z, village.Position(bar).z);
 }
 }
