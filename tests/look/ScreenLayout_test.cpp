@@ -149,6 +149,30 @@ public:
                     return line.substr(key.size());
         return "";
     }
+    // The numbers of a behaviour's field ("color mClipRange": x y w h).
+    std::vector<double> Numbers(long go, const std::string& field) const
+    {
+        std::vector<double> out;
+        for (long c : Components(go))
+            for (const std::string& line : m_Lines.at(c))
+                if (line.rfind("  " + field + " ", 0) == 0)
+                {
+                    std::istringstream in(line.substr(field.size() + 3));
+                    for (double v; in >> v;)
+                        out.push_back(v);
+                    return out;
+                }
+        return out;
+    }
+    // The path id of a behaviour of the object that carries a field.
+    long ComponentWith(long go, const std::string& field) const
+    {
+        for (long c : Components(go))
+            for (const std::string& line : m_Lines.at(c))
+                if (line.find(" " + field + " ") != std::string::npos)
+                    return c;
+        return 0;
+    }
     long Integer(long go, const std::string& field) const
     {
         const std::string key = "  int32 " + field + " ";
@@ -408,5 +432,26 @@ TEST(ScreenLayout, TheVillagesGoldBarShowsItsCoinOverTheBar)
         << "the bar's draw call is ordered against the coin's by distance alone";
     EXPECT_GT(village.Integer(coin, "mDepth"), village.Integer(bar, "mDepth"));
     EXPECT_LT(village.Position(amount).z, village.Position(bar).z);
+}
+
+// The avatar choice holds every unit kind of the seed, two rows of five in view: its grid
+// drags. A cell hands its drag to the grid's draggable panel, and the grid's pool holds
+// more rows than its clip shows (a pool that fits its clip does not drag, the other
+// units out of reach); the clip begins under the description, so that the cells dragged
+// up pass under its edge rather than over the text.
+TEST(ScreenLayout, TheAvatarChoicesGridDragsToEveryUnit)
+{
+    Scene avatar("prefabs/UiLayers/AvatarSelectLayer.txt");
+    const long grid = avatar.Find("AvatarGrid"), cell = avatar.Child(grid, "Cell");
+    const long panel = avatar.ComponentWith(grid, "m_centerOnChild");
+    ASSERT_NE(panel, 0) << "no draggable panel on the grid";
+    EXPECT_EQ(avatar.Pointer(cell, "draggablePanel"), "0 " + std::to_string(panel));
+    const std::vector<double> clip = avatar.Numbers(grid, "color mClipRange");
+    ASSERT_EQ(clip.size(), 4u);
+    constexpr double kPitch = 100; // the list handler's row height
+    EXPECT_GT(avatar.Integer(grid, "m_visibleRow") * kPitch, clip[3]) << "the pool fits its clip";
+    const double clipTop = avatar.Position(grid).y - (clip[1] + clip[3] / 2) * avatar.Scale(grid).y;
+    EXPECT_GE(clipTop, Line(avatar, avatar.Find("Description")).bottom) << "dragged cells cross the description";
+    EXPECT_LE(clipTop, avatar.Box(cell, 80, 80).top) << "the first row's top is clipped";
 }
 }
