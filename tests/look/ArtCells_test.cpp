@@ -8,6 +8,7 @@
 #include "tools/serialized/AtlasDescription.h"
 
 #include <gtest/gtest.h>
+#include <rapidjson/document.h>
 
 #include <array>
 #include <filesystem>
@@ -569,4 +570,111 @@ TEST(ArtCells, TheAreaCardsHaveAPictureWidget)
         EXPECT_GT(std::stoi(field(objects[texture], "mDepth")), frameDepth);
     }
     EXPECT_EQ(cards, 2);
+}
+
+namespace
+{
+// A table of the development server's seed master data.
+rapidjson::Document SeedTable(const std::string& table)
+{
+    rapidjson::Document document;
+    document.Parse(Read(VANTA_SOURCE_DIR "/content/devserver/masterdata/" + table + ".json").c_str());
+    return document;
+}
+
+int IntMember(const rapidjson::Value& record, const char* name)
+{
+    auto it = record.FindMember(name);
+    return it != record.MemberEnd() && it->value.IsInt() ? it->value.GetInt() : 0;
+}
+
+// The unit art table's rows: display id to its fields ("unit", "portrait", ...).
+std::map<std::string, std::map<std::string, std::string>> UnitArtRows()
+{
+    std::map<std::string, std::map<std::string, std::string>> rows;
+    std::istringstream lines(Read(VANTA_SOURCE_DIR "/content/game/art/units.txt"));
+    std::string line;
+    while (std::getline(lines, line))
+    {
+        if (line.empty() || line[0] < '0' || line[0] > '9')
+            continue;
+        std::istringstream words(line);
+        std::string id, field;
+        words >> id;
+        while (words >> field)
+            if (const size_t eq = field.find('='); eq != std::string::npos)
+                rows[id][field.substr(0, eq)] = field.substr(eq + 1);
+    }
+    return rows;
+}
+}
+
+// The avatar choice offers every unit record of the seed, and the rewards (level-up
+// rewards, the daily login's unit days, the inbox's gifts) give some of them: each is a
+// unit a player can see and field, with its model, thumbnail and portrait (of one
+// display id the unit art table draws from the set's pictures) and the stats a battle
+// reads. A record without them leaves an empty cell in the choice and an empty icon in
+// a reward row.
+TEST(ArtCells, EveryUnitTheGameOffersHasAModelPicturesAndStats)
+{
+    const rapidjson::Document units = SeedTable("unit_data");
+    ASSERT_TRUE(units.IsObject() && units.HasMember("data") && units["data"].IsObject());
+    const auto rows = UnitArtRows();
+    const std::string art = VANTA_ART_DIR;
+    int checked = 0;
+    for (const auto& entry : units["data"].GetObject())
+    {
+        const rapidjson::Value& unit = entry.value;
+        SCOPED_TRACE("unit " + std::string(entry.name.GetString()));
+        ++checked;
+        ASSERT_TRUE(unit.IsObject());
+        auto assets = unit.FindMember("_assets");
+        ASSERT_TRUE(assets != unit.MemberEnd() && assets->value.IsObject()) << "no model or pictures";
+        std::string display;
+        for (const char* kind : {"ad", "td", "od"})
+        {
+            SCOPED_TRACE(kind);
+            auto asset = assets->value.FindMember(kind);
+            ASSERT_TRUE(asset != assets->value.MemberEnd() && asset->value.IsObject() && asset->value.HasMember("k") &&
+                        asset->value["k"].IsString());
+            const std::string name = asset->value["k"].GetString();
+            ASSERT_GT(name.size(), 1u);
+            if (display.empty())
+                display = name.substr(1);
+            EXPECT_EQ(name.substr(1), display) << "model and pictures of different display ids";
+        }
+        ASSERT_TRUE(rows.count(display)) << "the unit art table has no row for " << display;
+        const auto& row = rows.at(display);
+        ASSERT_TRUE(row.count("unit") && row.count("portrait"));
+        if (!art.empty())
+        {
+            EXPECT_TRUE(std::filesystem::is_regular_file(art + "/units/" + row.at("unit") + ".png")) << row.at("unit");
+            EXPECT_TRUE(std::filesystem::is_regular_file(art + "/portraits/" + row.at("portrait")))
+                << row.at("portrait");
+        }
+        EXPECT_GT(IntMember(unit, "hp"), 0);
+        EXPECT_GT(IntMember(unit, "at"), 0);
+        EXPECT_GT(IntMember(unit, "el"), 0);
+    }
+    EXPECT_GT(checked, 10);
+
+    // The units the rewards give are records of the table.
+    std::vector<std::pair<std::string, int>> given;
+    const rapidjson::Document levels = SeedTable("level_rewards"), logins = SeedTable("daily_login_thirty_day");
+    ASSERT_TRUE(levels.IsObject() && logins.IsObject());
+    for (const auto& entry : levels["data"].GetObject())
+        for (const char* slot : {"un1", "un2", "un3"})
+            if (const int id = IntMember(entry.value, slot))
+                given.emplace_back("level reward " + std::string(entry.name.GetString()), id);
+    for (const auto& entry : logins["data"].GetObject())
+        if (IntMember(entry.value, "rt") == 6)
+            given.emplace_back("daily login day " + std::string(entry.name.GetString()), IntMember(entry.value, "rai"));
+    // The inbox's letters of a new player (the demo state), their unit gifts.
+    const std::string text = Read(VANTA_SOURCE_DIR "/content/devserver/demo.json");
+    const std::string gift = R"("type": "unit", "quantity": 1, "key": )";
+    for (size_t at = text.find(gift); at != std::string::npos; at = text.find(gift, at + 1))
+        given.emplace_back("inbox gift", std::stoi(text.substr(at + gift.size())));
+    EXPECT_GE(given.size(), 3u);
+    for (const auto& [where, id] : given)
+        EXPECT_TRUE(units["data"].HasMember(std::to_string(id).c_str())) << where << " gives " << id;
 }

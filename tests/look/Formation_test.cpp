@@ -3,9 +3,12 @@
 // unit stands on its own part of the screen, inside it and on the ground, its frame at
 // least as tall as a card's portrait; and every enemy of every wave of the seed's quests
 // stands in the camera's view when its wave fights.
+#include "tools/serialized/AtlasDescription.h"
+
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -325,4 +328,125 @@ TEST(Formation, EveryEnemyOfEveryWaveStandsInTheCamerasViewWhenItsWaveFights)
     }
     EXPECT_GT(quests, 1);
     EXPECT_TRUE(first) << "the first quest of the first chapter is fought on a terrain of the game";
+}
+
+namespace
+{
+std::string ReadText(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The visible part of a cell's picture (its pixels more than a quarter opaque), in the
+// cell's pixels, y down from its top.
+struct Box
+{
+    double left = 1e9, top = 1e9, right = -1e9, bottom = -1e9;
+    double Centre() const { return (left + right) / 2; }
+};
+Box Visible(const serialized::AtlasSprite& cell)
+{
+    Box box;
+    for (int32_t y = 0; y < cell.height; ++y)
+        for (int32_t x = 0; x < cell.width; ++x)
+            if (cell.picture[(static_cast<size_t>(y) * static_cast<size_t>(cell.width) + static_cast<size_t>(x)) * 4 + 3] > 64)
+            {
+                box.left = std::min<double>(box.left, x);
+                box.right = std::max<double>(box.right, x + 1);
+                box.top = std::min<double>(box.top, y);
+                box.bottom = std::max<double>(box.bottom, y + 1);
+            }
+    return box;
+}
+}
+
+// The player's units stand and march in formation: every frame of a unit's standing
+// (idle) and marching (run) clips, as the content build draws it into its cell of the
+// unit's atlas, shows the unit at the size and on the place of its standing picture (the
+// idle clip's first frame): drawn at the set's scale (a picture larger than its cell
+// would be shrunk into it), its body's middle across and its feet within five of the
+// cell's 72 pixels of the standing picture's. A frame drawn smaller, higher or aside
+// puts the unit off its place in its frame, into its neighbour's.
+TEST(Formation, EveryUnitKeepsItsSizeAndPlaceInItsFrameWhileItStandsAndMarches)
+{
+    const std::string art = VANTA_ART_DIR;
+    if (art.empty())
+        GTEST_SKIP() << "built without the art set";
+    serialized::SetAtlasArtRoot(art);
+    struct ArtRootReset
+    {
+        ~ArtRootReset() { serialized::SetAtlasArtRoot(""); }
+    } reset;
+    // The display ids of the seed's player units.
+    const rapidjson::Document units = SeedTable("unit_data");
+    ASSERT_TRUE(units.IsObject() && units.HasMember("data"));
+    std::vector<std::string> ids;
+    for (const auto& entry : units["data"].GetObject())
+    {
+        auto assets = entry.value.FindMember("_assets");
+        if (assets == entry.value.MemberEnd() || !assets->value.IsObject() || !assets->value.HasMember("ad") ||
+            !assets->value["ad"].IsObject() || !assets->value["ad"].HasMember("k"))
+            continue;
+        const std::string id = std::string(assets->value["ad"]["k"].GetString()).substr(1);
+        if (std::find(ids.begin(), ids.end(), id) == ids.end())
+            ids.push_back(id);
+    }
+    ASSERT_GE(ids.size(), 5u);
+    for (const std::string& id : ids)
+    {
+        SCOPED_TRACE("display id " + id);
+        const std::string text = ReadText(std::string(VANTA_GAME_BUNDLE_BUILD) + "/units/units/p" + id + ".txt");
+        const size_t atlasAt = text.find("\natlas unit" + id + " \""), clipsAt = text.find("spriteclips unit" + id + " ");
+        ASSERT_NE(atlasAt, std::string::npos) << "no atlas in the unit's built prefab";
+        ASSERT_NE(clipsAt, std::string::npos);
+        const size_t open = text.find('"', atlasAt), close = text.find('"', open + 1);
+        serialized::AtlasDescription atlas;
+        std::string error;
+        ASSERT_TRUE(serialized::ParseAtlasDescription(text.substr(open + 1, close - open - 1), atlas, error)) << error;
+        std::map<std::string, const serialized::AtlasSprite*> cells;
+        for (const serialized::AtlasSprite& cell : atlas.sprites)
+            cells[cell.name] = &cell;
+        // The clips: "clip <name> <fps> <wrap> <cell>...", separated by ';'.
+        const size_t from = text.find('"', clipsAt), to = text.find('"', from + 1);
+        std::map<std::string, std::vector<std::string>> clips;
+        std::istringstream list(text.substr(from + 1, to - from - 1));
+        for (std::string clip; std::getline(list, clip, ';');)
+        {
+            std::istringstream words(clip);
+            std::string word, name, fps, wrap;
+            words >> word >> name >> fps >> wrap;
+            for (std::string frame; words >> frame;)
+                clips[name].push_back(frame);
+        }
+        ASSERT_FALSE(clips["idle"].empty());
+        ASSERT_FALSE(clips["run"].empty());
+        // The scale the cell draws its picture at.
+        const auto scale = [&](const serialized::AtlasSprite& cell) {
+            const auto picture = serialized::ReadAtlasPicture(art + "/" + cell.image, error);
+            EXPECT_TRUE(picture) << error;
+            return picture ? std::min(double(cell.width) / picture->width, double(cell.height) / picture->height) : 0.0;
+        };
+        ASSERT_TRUE(cells.count(clips["idle"][0]));
+        const serialized::AtlasSprite& standing = *cells.at(clips["idle"][0]);
+        ASSERT_FALSE(standing.picture.empty()) << "the standing frame is no picture of the set";
+        const double standingScale = scale(standing);
+        const Box body = Visible(standing);
+        for (const char* clip : {"idle", "run"})
+            for (const std::string& frame : clips[clip])
+            {
+                SCOPED_TRACE(std::string(clip) + " frame " + frame);
+                ASSERT_TRUE(cells.count(frame));
+                const serialized::AtlasSprite& cell = *cells.at(frame);
+                ASSERT_FALSE(cell.picture.empty());
+                EXPECT_EQ(cell.width, standing.width);
+                EXPECT_EQ(cell.height, standing.height);
+                EXPECT_NEAR(scale(cell) / standingScale, 1.0, 0.05) << cell.image << " drawn at another size";
+                const Box shown = Visible(cell);
+                EXPECT_NEAR(shown.Centre(), body.Centre(), 5.0) << cell.image;
+                EXPECT_NEAR(shown.bottom, body.bottom, 5.0) << cell.image << ": its feet off its place";
+            }
+    }
 }

@@ -138,6 +138,51 @@ public:
         return "";
     }
 
+    // A behaviour's reference field ("mAtlas") as "<file> <path id>", and an integer field
+    // ("mDepth").
+    std::string Pointer(long go, const std::string& field) const
+    {
+        const std::string key = "  pptr " + field + " ";
+        for (long c : Components(go))
+            for (const std::string& line : m_Lines.at(c))
+                if (line.rfind(key, 0) == 0)
+                    return line.substr(key.size());
+        return "";
+    }
+    // The numbers of a behaviour's field ("color mClipRange": x y w h).
+    std::vector<double> Numbers(long go, const std::string& field) const
+    {
+        std::vector<double> out;
+        for (long c : Components(go))
+            for (const std::string& line : m_Lines.at(c))
+                if (line.rfind("  " + field + " ", 0) == 0)
+                {
+                    std::istringstream in(line.substr(field.size() + 3));
+                    for (double v; in >> v;)
+                        out.push_back(v);
+                    return out;
+                }
+        return out;
+    }
+    // The path id of a behaviour of the object that carries a field.
+    long ComponentWith(long go, const std::string& field) const
+    {
+        for (long c : Components(go))
+            for (const std::string& line : m_Lines.at(c))
+                if (line.find(" " + field + " ") != std::string::npos)
+                    return c;
+        return 0;
+    }
+    long Integer(long go, const std::string& field) const
+    {
+        const std::string key = "  int32 " + field + " ";
+        for (long c : Components(go))
+            for (const std::string& line : m_Lines.at(c))
+                if (line.rfind(key, 0) == 0)
+                    return std::stol(line.substr(key.size()));
+        return -1;
+    }
+
 private:
     std::vector<long> Components(long go) const
     {
@@ -370,5 +415,43 @@ TEST(ScreenLayout, TheSummonResultsFrameCountAndButtonsSitOnTheirCardAndPanel)
         EXPECT_TRUE(r.Inside(panel)) << button << " " << r << " in " << panel;
         EXPECT_TRUE(r.Inside(kView)) << button << " " << r;
     }
+}
+
+// The village's gold bar shows the status bar's coin over its backdrop. A panel draws
+// each atlas in a draw call of its own, ordered by distance, and orders widgets by depth
+// only inside one draw call: the coin is on the bar and shares its atlas, its depth above
+// the bar's, and the amount (the font's draw call) stands in front of both.
+TEST(ScreenLayout, TheVillagesGoldBarShowsItsCoinOverTheBar)
+{
+    Scene village("prefabs/UiLayers/VillageSceneNew.txt");
+    const long bar = village.Find("GoldBar"), coin = village.Find("GoldIcon"), amount = village.Find("Gold");
+    EXPECT_TRUE(village.Box(coin).Inside(village.Box(bar))) << village.Box(coin) << " on " << village.Box(bar);
+    EXPECT_EQ(village.Text(coin, "mSpriteName"), "gold_coins");
+    ASSERT_FALSE(village.Pointer(coin, "mAtlas").empty());
+    EXPECT_EQ(village.Pointer(bar, "mAtlas"), village.Pointer(coin, "mAtlas"))
+        << "the bar's draw call is ordered against the coin's by distance alone";
+    EXPECT_GT(village.Integer(coin, "mDepth"), village.Integer(bar, "mDepth"));
+    EXPECT_LT(village.Position(amount).z, village.Position(bar).z);
+}
+
+// The avatar choice holds every unit kind of the seed, two rows of five in view: its grid
+// drags. A cell hands its drag to the grid's draggable panel, and the grid's pool holds
+// more rows than its clip shows (a pool that fits its clip does not drag, the other
+// units out of reach); the clip begins under the description, so that the cells dragged
+// up pass under its edge rather than over the text.
+TEST(ScreenLayout, TheAvatarChoicesGridDragsToEveryUnit)
+{
+    Scene avatar("prefabs/UiLayers/AvatarSelectLayer.txt");
+    const long grid = avatar.Find("AvatarGrid"), cell = avatar.Child(grid, "Cell");
+    const long panel = avatar.ComponentWith(grid, "m_centerOnChild");
+    ASSERT_NE(panel, 0) << "no draggable panel on the grid";
+    EXPECT_EQ(avatar.Pointer(cell, "draggablePanel"), "0 " + std::to_string(panel));
+    const std::vector<double> clip = avatar.Numbers(grid, "color mClipRange");
+    ASSERT_EQ(clip.size(), 4u);
+    constexpr double kPitch = 100; // the list handler's row height
+    EXPECT_GT(avatar.Integer(grid, "m_visibleRow") * kPitch, clip[3]) << "the pool fits its clip";
+    const double clipTop = avatar.Position(grid).y - (clip[1] + clip[3] / 2) * avatar.Scale(grid).y;
+    EXPECT_GE(clipTop, Line(avatar, avatar.Find("Description")).bottom) << "dragged cells cross the description";
+    EXPECT_LE(clipTop, avatar.Box(cell, 80, 80).top) << "the first row's top is clipped";
 }
 }

@@ -406,8 +406,17 @@ TEST_F(PrefabViewerTest, TheTypedUnitsModelComesFromTheBattleAssetsAndOnlyDigits
     Step();
     EXPECT_FLOAT_EQ(viewer->m_unitObj->get_transform()->get_localScale().x, 1.0f) << "halved once per clone";
     Ref<VE::GameObject> second = viewer->m_unitObj;
+    // A record without a model (every unit of the seed has one): 3999 beside the seed's.
+    {
+        std::string json = game_test::ReadMasterDataFixture("unit_data", VANTA_DEVSERVER_SEEDS "/masterdata");
+        const size_t data = json.find('{', json.find("\"data\""));
+        ASSERT_NE(data, std::string::npos);
+        json.insert(data + 1, "\"3999\":{\"_id\":3999,\"_nm\":\"Stub\",\"el\":3},");
+        game::GameUtility::GetMetaManager()->PopulateTable(
+            S("unit_data"), UlviBase::Json::Deserialize(std::string_view(json)).As<UlviBase::Dict>());
+    }
     // No record, not an id, a record without a model to download: the model stays.
-    for (const char* typed : {"999999", "../1", "1/../12", "3901a", "3903"})
+    for (const char* typed : {"999999", "../1", "1/../12", "3901a", "3999"})
     {
         viewer->LoadUnit(S(typed));
         for (int i = 0; i < 10; ++i)

@@ -38,8 +38,9 @@ CELLS = [('btn_english', 0, 0, 48, 32, 40, 70, 170, 'edge 2 label EN'),
 # The language row: the list's object over the first item, items LANG_PITCH apart.
 LANG_AT, LANG_DISPLAY, LANG_GAP = (100, 160), 90, 50
 LANG_CLIP_W = 480
-# The avatar grid: five cells a row, AVATAR_PITCH apart, two rows shown.
-AVATAR_AT, AVATAR_PITCH, AVATAR_PER_ROW, AVATAR_ROWS = (84, 110), 100, 5, 2
+# The avatar grid: five cells a row, AVATAR_PITCH apart, two rows shown; its clip starts
+# under the description, so that cells dragged up pass under the clip's edge, not over it.
+AVATAR_AT, AVATAR_PITCH, AVATAR_PER_ROW, AVATAR_ROWS = (84, 118), 100, 5, 2
 
 DRAG_FIELDS = ('  bool m_centerOnChild 0\n  align\n  bool restrictWithinPanel 1\n  align\n  bool disableDragIfFits 1\n'
                '  align\n  int32 dragEffect 2\n  bool smoothDragStart 1\n  align\n  float x %d\n  float y %d\n'
@@ -286,7 +287,7 @@ def language_popup():
 
 def avatar_layer():
     s = Screen(0)
-    ids = {"handler": 14990, "grid": 14991, "cell": 14992, "drag": 14993}
+    ids = {"handler": 14990, "grid": 14991, "cell": 14992, "drag": 14993, "contents": 14994}
     f = {}
 
     def build(panel, root):
@@ -295,13 +296,17 @@ def avatar_layer():
         f["desc"] = label(s, panel, "Description", "", (284, 54), 12)
         grid = panel.add(Node("AvatarGrid", wp.vp(*AVATAR_AT, z=-1)))
         clip_w = AVATAR_PITCH * AVATAR_PER_ROW
-        clip_h = AVATAR_PITCH * AVATAR_ROWS + 20
+        clip_h = AVATAR_PITCH * AVATAR_ROWS
         grid.comp(Comp('Behaviour', (0, wp.S_PANEL),
-                       wp.panel_fields(1, (clip_w / 2 - AVATAR_PITCH / 2, -(clip_h / 2 - AVATAR_PITCH / 2 - 10),
+                       wp.panel_fields(1, (clip_w / 2 - AVATAR_PITCH / 2, -(clip_h / 2 - AVATAR_PITCH / 2),
                                            clip_w, clip_h))))
         drag = grid.comp(Comp('Behaviour', (0, ids["drag"]), DRAG_FIELDS % (0, 1)))
         cell = grid.add(Node("Cell", (0, 0, 0), active=False))
         cell.comp(Comp('BoxCollider', fields=(86, 86)))
+        # A cell takes the touch and hands a drag to the grid's draggable panel: the grid
+        # holds every unit kind, two rows of them in view.
+        cell.comp(Comp('Behaviour', (0, ids["contents"]),
+                       wp.refs([('comp', 'draggablePanel', drag), ('comp', 'panel', None)])))
         highlight = cell.add(s.sprite("Highlight", (0, 0, 0), (90, 90), 3, HIGHLIGHT, sprite="white", active=False))
         cell.add(s.sprite("Slot", (0, 0, -1), (80, 80), 4, (0.22, 0.3, 0.5, 1)))
         icon = cell.add(s.kit.texture("Icon", (0, 0, -6), (72, 72), 8))
@@ -315,7 +320,9 @@ def avatar_layer():
                                '  bool m_includeChildren 0\n  align' % cell.id))
         f["grid"] = grid.comp(Comp('Behaviour', (0, ids["grid"]), wp.refs([
             ('go', 'm_listItemTemplate', cell), ('comp', 'm_panel', drag), ('int', 'm_numItemPerRow', AVATAR_PER_ROW),
-            ('int', 'm_visibleRow', AVATAR_ROWS)])))
+            # The pool holds a row more than the clip shows, so that its cells reach past the
+            # clip and the drag moves them (a pool that fits its clip does not drag).
+            ('int', 'm_visibleRow', AVATAR_ROWS + 1)])))
         button(s, panel, "CloseButton", "X", (540, 30), (32, 28), root, "OnCloseClicked")
         return [('comp', 'm_playerAvatarData', f["grid"]), ('comp', 'm_editAvatarTitle', f["title"]),
                 ('comp', 'm_editAvatarDesc', f["desc"])]
@@ -324,12 +331,12 @@ def avatar_layer():
     head = ["# The avatar choice (UiLayers/AvatarSelectLayer, PlayerAvatarEditLayerHandler): the title, the",
             "# unit grid (PlayerAvatarEditListHandler, %d a row %d apart from view point (%d, %d), %d rows" % (
                 AVATAR_PER_ROW, AVATAR_PITCH, AVATAR_AT[0], AVATAR_AT[1], AVATAR_ROWS),
-            "# shown) and close (540, 30). Path ids 14700-14999, its scripts at 14990-14993.",
+            "# shown) and close (540, 30). Path ids 14700-14999, its scripts at 14990-14994.",
             "# Written by content/game/layout/profile_layout.py."]
     text = wp.write_prefab(root, 14700, head, last=14989)
     return (text + script(ids["handler"], "PlayerAvatarEditLayerHandler") +
             script(ids["grid"], "PlayerAvatarEditListHandler") + script(ids["cell"], "PlayerAvatarEditItemHandler") +
-            script(ids["drag"], "MXDraggablePanel", "UI"))
+            script(ids["drag"], "MXDraggablePanel", "UI") + script(ids["contents"], "MXDragPanelContents", "UI"))
 
 
 def text_box(s, parent, name, at, size, max_chars, receiver, function, text=""):

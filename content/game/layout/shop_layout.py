@@ -52,6 +52,9 @@ CELLS = [('gem1', 0, 0, 32, 32, 90, 170, 230, 'label 1')] + [
     ('icon_coin_arena', 32, 96, 16, 16, 240, 130, 40, 'label A'),
     ('premium_gems', 48, 96, 16, 16, 90, 200, 250, 'label G'),
     ('gold_coins', 64, 96, 16, 16, 240, 200, 40, 'label C'),
+    # A white cell for tinted backdrops under this atlas's icons (the village's gold bar):
+    # one draw call, so that the icons' greater depth puts them on top of it.
+    ('white', 112, 98, 16, 16, 255, 255, 255, 'flat'),
     # The village's buildings: with the art set the set's village houses and scenery standing
     # alone (no tile behind them), else a card of the building's colour and name; each in a
     # cell of its own with room around it.

@@ -102,8 +102,10 @@ def village(base=10000, size=400):
         ground = panel.add(s.kit.texture("Ground", (0, 0, 10), (568, 320), 0))
         ground.comps[0].fields = ground.comps[0].fields.replace(
             "pptr mTexture 0 0", "pptr mTexture 0 %d" % ground_texture)
-        # The gold bar sits under the status bar's strip.
-        panel.add(s.sprite("GoldBar", wp.vp(470, 56, 1), (150, 24), 1, (0.1, 0.12, 0.22, 0.9), sprite="white"))
+        # The gold bar sits under the status bar's strip. Its backdrop is the shop atlas's
+        # white cell, as its coin is: the panel draws each atlas in a draw call of its own,
+        # ordered by distance, and a backdrop of another atlas would cover the coin.
+        panel.add(s.kit.sprite("GoldBar", "white", wp.vp(470, 56, 1), (150, 24), 1, (0.1, 0.12, 0.22, 0.9)))
         panel.add(s.icon("GoldIcon", "gold_coins", wp.vp(412, 56), (16, 16), 5))
         gold = panel.add(s.label("Gold", "0", wp.vp(480, 56), 14, 5, TITLE))
         blocks = {}

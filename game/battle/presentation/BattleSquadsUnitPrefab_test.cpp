@@ -200,8 +200,8 @@ TEST_F(UnitPrefabTest, EverySeededUnitAndMonsterHasAPrefabWiredForThePlayerAndTh
         const bool pictures = Animator(unit)->GetClipByName(System::String::NewUtf8("attack"))->frames->Length() > 1;
         EXPECT_NEAR(view->getSize().y, pictures ? 1.8f : 1.5f, 1e-3f);
     }
-    EXPECT_EQ(m_Roots.size(), 12u)
-        << "the seed's units and monsters with a model (four of them summonable, one an evolved form)";
+    EXPECT_EQ(m_Roots.size(), 13u) << "the seed's units and monsters with a model (four of them summonable, one an "
+                                      "evolved form, one the spearman of the recruit and the frail squire)";
 }
 
 TEST_F(UnitPrefabTest, TheCollectionsListTheUnitsOwnClipsAndEffectsAndItsLoopingEffectsAreNamed)

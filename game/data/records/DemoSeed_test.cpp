@@ -82,7 +82,7 @@ TEST_F(DemoSeedTest, UnitsMonstersAndGroupsResolveWhatTheyName)
         EXPECT_EQ(unit->get_MaxLevel(), 30);
         Ref<game::PlayerSpecData> spec = unit->get_baseData()->get_playerSpecData();
         if (unit->get_TriggerSkill() == 0)
-            continue; // the row seeded with few keys
+            continue; // the frail squire 3917, seeded with its stats alone
         ++complete;
         EXPECT_TRUE(spec->get_triggeredSkillData()) << unit->get_ID();
         EXPECT_TRUE(spec->get_passiveBuffData()) << unit->get_ID();
@@ -92,9 +92,10 @@ TEST_F(DemoSeedTest, UnitsMonstersAndGroupsResolveWhatTheyName)
             << unit->get_ID();
         EXPECT_GT(unit->get_baseData()->get_unitBaseData()->HitAccuracy->get_initialValue(), 0.0f);
     }
-    // The two starter units, the unit screens' nine 3904-3912, the four summonable
-    // units 3913-3916, the tutorial boss fight's five heroes and 3906's evolved form 3918.
-    EXPECT_EQ(complete, 21);
+    // The two starter units and the recruit 3903 the first level-up gives, the unit
+    // screens' nine 3904-3912, the four summonable units 3913-3916, the tutorial boss
+    // fight's five heroes and 3906's evolved form 3918.
+    EXPECT_EQ(complete, 22);
     for (const Ref<game::MUnit>& unit : All<game::MUnit>("unit_stats"))
     {
         if (unit->get_Active() == 0)
@@ -182,7 +183,7 @@ TEST_F(DemoSeedTest, ZonesLevelsDungeonsAndLootResolveWhatTheyName)
     for (const Ref<game::MDungeonData>& dungeon : All<game::MDungeonData>("dungeon_stats"))
     {
         if (dungeon->mr == 0)
-            continue; // the row seeded with few keys
+            continue; // the frail squire 3917, seeded with its stats alone
         ++dungeons;
         EXPECT_FALSE(Values(dungeon->GetBattleGroupList()).empty()) << dungeon->get_ID();
         EXPECT_FALSE(Values(dungeon->GetMobList()).empty()) << dungeon->get_ID();
