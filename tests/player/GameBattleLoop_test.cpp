@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <thread>
@@ -117,6 +118,10 @@ protected:
         if (pid < 0)
             return -1;
         int status = 0;
+        // The log is read as it grows: its whole lines since the last sample are counted.
+        std::ifstream reading(log);
+        std::string line;
+        size_t homes = 0, battles = 0;
         for (;;)
         {
             const pid_t done = waitpid(pid, &status, WNOHANG);
@@ -125,19 +130,32 @@ protected:
             if (done < 0)
                 return -1;
             const long kilobytes = ResidentKilobytes(pid);
-            const std::string text = vanta::test::ReadFile(log);
-            const size_t homes = Count(text, "MainScreen is loaded successfully!");
-            const size_t battles = Count(text, "BattleScene is loaded successfully!");
-            // Back home after a battle, before the next one loads: the lowest sample of
-            // the stay (the next battle's level starts loading before its line is logged).
-            if (homes >= 2 && homes == battles + 1 && kilobytes > 0)
+            if (!reading.is_open())
+                reading.open(log);
+            for (std::string part; std::getline(reading, part);)
+            {
+                line += part;
+                if (reading.eof())
+                    break; // a line still being written: finished at a later sample
+                homes += Count(line, "MainScreen is loaded successfully!");
+                battles += Count(line, "BattleScene is loaded successfully!");
+                line.clear();
+            }
+            reading.clear();
+            // Back home after a battle, until that stay's screenshot is written (300 frames
+            // after the home line): the lowest sample of the stay. Every stay is sampled
+            // over the same window, so neither the next battle's load (which starts before
+            // its line is logged) nor the run's end, which comes 2 frames after the last
+            // shot, reaches a sample.
+            const bool shot = std::filesystem::exists(m_Temp / ("run/out/home" + std::to_string(homes - 1) + ".png"));
+            if (homes >= 2 && homes == battles + 1 && kilobytes > 0 && !shot)
             {
                 if (homeKilobytes.size() < homes - 1)
                     homeKilobytes.resize(homes - 1, kilobytes);
                 long& lowest = homeKilobytes[homes - 2];
                 lowest = std::min(lowest, kilobytes);
             }
-            std::this_thread::sleep_for(std::chrono::milliseconds(250));
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
