@@ -14,7 +14,7 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
+#include "tests/support/Regex.h"
 
 namespace
 {
@@ -72,8 +72,8 @@ TEST(StackTraceUtilityTest, TheTraceOfANestedCallNamesEachScriptFrame)
     ScriptingInvocation outer(TestMethod("ApiTests", "Nested", "Outer"));
     outer.arguments.PushInt(2);
     std::string trace = Text(InvokeIgnoringException(outer));
-    EXPECT_TRUE(std::regex_match(trace, std::regex("ApiTests\\.Nested:Inner\\(\\) \\(at api/tests/ApiTestClasses\\.cpp:[0-9]+\\)\n"
-                                                   "ApiTests\\.Nested:Outer\\(Int32\\) \\(at api/tests/ApiTestClasses\\.cpp:[0-9]+\\)\n")))
+    EXPECT_TRUE(vanta::test::Regex("ApiTests\\.Nested:Inner\\(\\) \\(at api/tests/ApiTestClasses\\.cpp:[0-9]+\\)\n"
+                                                   "ApiTests\\.Nested:Outer\\(Int32\\) \\(at api/tests/ApiTestClasses\\.cpp:[0-9]+\\)\n").Match(trace))
         << trace;
 
     // A file under the project folder is written without it.

@@ -210,6 +210,16 @@ function(vanta_discover_suites target)
   endif()
 endfunction()
 
+# The order ctest starts tests in where it has no timings of its own yet (a fresh
+# build folder, as in CI): it starts the tests of highest COST first. The player's
+# tests (label "player") run the game for many seconds each, and the GC-stress twins
+# of the programs over the game collect all through their runs; started last in
+# declaration order, the longest of them ran on alone at the end of a run while the
+# other processors had nothing left to do. Once ctest has timed a test, its timings
+# decide instead.
+set(VANTA_TEST_COST_PLAYER 100)
+set(VANTA_TEST_COST_GAME_STRESS 10)
+
 # vanta_test_executable(<name> LABEL <label> [EXTRA_LABELS <labels...>] SOURCES <files...> DEPS <targets...>)
 function(vanta_test_executable name)
   cmake_parse_arguments(A "" "LABEL" "SOURCES;DEPS;EXTRA_LABELS" ${ARGN})
@@ -217,9 +227,13 @@ function(vanta_test_executable name)
   vanta_link_new_delete(${name})
   # Higher libraries first, so that no library has to be listed twice on the link line.
   target_link_libraries(${name} PRIVATE ${A_DEPS} vanta_test_main GTest::gmock GTest::gtest)
+  set(cost)
+  if(A_LABEL STREQUAL "player" OR "player" IN_LIST A_EXTRA_LABELS)
+    set(cost COST ${VANTA_TEST_COST_PLAYER})
+  endif()
   vanta_discover_suites(${name}
     DISCOVERY_MODE PRE_TEST
-    PROPERTIES LABELS ${A_LABEL} ENVIRONMENT "VANTA_TEST_TMP=${CMAKE_BINARY_DIR}/test-tmp")
+    PROPERTIES LABELS ${A_LABEL} ENVIRONMENT "VANTA_TEST_TMP=${CMAKE_BINARY_DIR}/test-tmp" ${cost})
   if(A_EXTRA_LABELS)
     # The discovered tests get all their labels from a script ctest reads after the
     # discovery's own (a list value does not survive the discovery's properties).
@@ -277,11 +291,13 @@ function(vanta_objrt_test_program name)
   vanta_discover_suites(${name} DISCOVERY_MODE PRE_TEST
     PROPERTIES LABELS ${A_LABEL} ENVIRONMENT "VANTA_TEST_TMP=${CMAKE_BINARY_DIR}/test-tmp")
   set(every 1)
+  set(cost)
   if("game" IN_LIST A_LINK)
     set(every ${VANTA_GC_STRESS_GAME})
+    set(cost COST ${VANTA_TEST_COST_GAME_STRESS})
   endif()
   vanta_discover_suites(${name} DISCOVERY_MODE PRE_TEST TEST_PREFIX "gcstress."
-    PROPERTIES LABELS ${A_LABEL}-gcstress ENVIRONMENT OBJRT_GC_STRESS=${every})
+    PROPERTIES LABELS ${A_LABEL}-gcstress ENVIRONMENT OBJRT_GC_STRESS=${every} ${cost})
 endfunction()
 
 # The optimisation of the benchmark programs' own code, in place of the build type's. Empty
@@ -770,6 +786,9 @@ function(vanta_unity_test_programs)
       _vanta_usage_closure(${t} used)
       if(GTest::gtest IN_LIST used OR GTest::gmock IN_LIST used)
         _vanta_shared_test_helper(${t})
+        if(TARGET vanta_test_regex)
+          target_link_libraries(${t} PRIVATE vanta_test_regex)
+        endif()
         list(APPEND tests ${t})
         if(VANTA_UNITY_TESTS)
           list(APPEND programs ${t})

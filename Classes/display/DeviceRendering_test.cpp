@@ -38,7 +38,7 @@
 #include <array>
 #include <cstdio>
 #include <fcntl.h>
-#include <regex>
+#include "tests/support/Regex.h"
 #include <set>
 #include <string>
 #include <vector>
@@ -278,9 +278,9 @@ TEST(PlayerDeviceRenderingTest, TheRenderStepDrawsThroughTheDeviceIntoTheScreens
     EXPECT_NE(plainHashes, drawnHashes);
 
     // One hash line per presented frame.
-    std::smatch presented;
-    ASSERT_TRUE(std::regex_search(plain.output, presented, std::regex("Presented ([0-9]+) frames"))) << plain.output;
-    EXPECT_EQ(plainHashes.size(), std::stoul(presented[1].str()));
+    std::vector<std::string> presented;
+    ASSERT_TRUE(vanta::test::Regex("Presented ([0-9]+) frames").Search(plain.output, &presented)) << plain.output;
+    EXPECT_EQ(plainHashes.size(), std::stoul(presented[1]));
 }
 
 // The hash line of a 320 x 240 frame: the size, then the pixels (rows from the top).

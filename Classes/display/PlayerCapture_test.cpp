@@ -16,7 +16,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <regex>
+#include "tests/support/Regex.h"
 #include <string>
 #include <vector>
 
@@ -150,15 +150,15 @@ TEST(PlayerCaptureTest, ScriptedTapsRotationAndScreenshotsAreRepeatable)
     EXPECT_EQ(after.height, 320);
     ExpectDemoScene(after);
 
-    std::smatch presented;
-    ASSERT_TRUE(std::regex_search(first.output, presented, std::regex("Presented ([0-9]+) frames")))
+    std::vector<std::string> presented;
+    ASSERT_TRUE(vanta::test::Regex("Presented ([0-9]+) frames").Search(first.output, &presented))
         << first.output;
     EXPECT_NE(first.output.find("frame hash "), std::string::npos);
     std::string hashes = vanta::test::ReadFile(temp / "first/out/hashes.txt");
     size_t lines = 0;
     for (char c : hashes)
         lines += c == '\n';
-    EXPECT_EQ(lines, std::stoul(presented[1].str()));
+    EXPECT_EQ(lines, std::stoul(presented[1]));
     EXPECT_GT(lines, 20u);
     EXPECT_EQ(hashes, vanta::test::ReadFile(temp / "second/out/hashes.txt"));
 }

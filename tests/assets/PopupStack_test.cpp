@@ -61,7 +61,7 @@
 #include <cctype>
 #include <filesystem>
 #include <fstream>
-#include <regex>
+#include "tests/support/Regex.h"
 #include <set>
 #include <sstream>
 
@@ -765,14 +765,14 @@ protected:
     {
         PopupStackTest::SetUp();
         std::ifstream table(VANTA_GAME_BUNDLE_BUILD "/resource-manager.txt");
-        const std::regex key("^  string first \"(.+)\"$"), root("^  pptr second 2 ([0-9]+)$");
+        const vanta::test::Regex key("^  string first \"(.+)\"$"), root("^  pptr second 2 ([0-9]+)$");
         std::string line, name;
-        std::smatch match;
+        std::vector<std::string> match;
         while (std::getline(table, line))
         {
-            if (std::regex_match(line, match, key))
+            if (key.Match(line, &match))
                 name = match[1];
-            else if (std::regex_match(line, match, root))
+            else if (root.Match(line, &match))
             {
                 PPtr<Object> prefab;
                 prefab.SetInstanceID(GetPersistentManager().InstanceIDForPathAndLocalID(m_File, std::stoi(match[1])));
@@ -860,10 +860,10 @@ TEST_F(GameBundlePrefabsTest, EveryObjectOfTheBundlesFilesReadsWithTheFieldsOfIt
         // A read past an object's end names the end it ran over: the object ending there.
         std::vector<int32_t> broken;
         const std::string text = log.ConsoleText();
-        const std::regex overrun("Position out of bounds! [0-9]+ > ([0-9]+)\\]");
-        for (auto at = std::sregex_iterator(text.begin(), text.end(), overrun); at != std::sregex_iterator(); ++at)
+        const vanta::test::Regex overrun("Position out of bounds! [0-9]+ > ([0-9]+)\\]");
+        for (const std::vector<std::string>& at : overrun.FindAll(text))
         {
-            const int64_t end = std::stoll((*at)[1]);
+            const int64_t end = std::stoll(at[1]);
             int32_t id = -1;
             for (const SerializedObjectInfo& info : stream->GetObjects())
                 if (int64_t(info.byteStart) + info.byteSize == end)

@@ -18,7 +18,7 @@
 #include "tests/popups/PopupsTestSupport.h"
 
 #include <fstream>
-#include <regex>
+#include "tests/support/Regex.h"
 #include <set>
 
 namespace dungeons_test

@@ -21,7 +21,7 @@
 #include <atomic>
 #include <filesystem>
 #include <fstream>
-#include <regex>
+#include "tests/support/Regex.h"
 #include <string>
 #include <vector>
 
@@ -128,7 +128,7 @@ protected:
         {
             std::ifstream in(std::string(VANTA_DEVSERVER_SEEDS) + "/config.json");
             std::string config((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-            config = std::regex_replace(config, std::regex(R"("languages": *"[^"]*")"), R"("languages": "en")");
+            config = vanta::test::Regex(R"("languages": *"[^"]*")").Replace(config, R"("languages": "en")");
             std::ofstream(m_Seed / "config.json") << config;
         }
         std::ofstream(m_Seed / "demo.json") << R"({"identity_pools": ["local:demo-identity-pool"]})";

@@ -11,7 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <regex>
+#include "tests/support/Regex.h"
 #include <sstream>
 #include <string>
 #include <vector>
@@ -48,13 +48,13 @@ public:
     {
         std::ifstream in(std::filesystem::path(VANTA_SOURCE_DIR) / "content/game" / relative);
         EXPECT_TRUE(in) << relative;
-        const std::regex head("^object ([0-9]+) ([A-Za-z]+)$");
+        const vanta::test::Regex head("^object ([0-9]+) ([A-Za-z]+)$");
         std::string line, kind;
         long id = 0;
-        std::smatch m;
+        std::vector<std::string> m;
         while (std::getline(in, line))
         {
-            if (std::regex_match(line, m, head))
+            if (head.Match(line, &m))
             {
                 id = std::stol(m[1]);
                 kind = m[2];
@@ -306,10 +306,10 @@ TEST(ScreenLayout, TheQuestMapEndsShortOfTheRightHandButtons)
     const std::string all = text.str();
     const size_t ground = all.find("string m_Name \"Ground\"");
     ASSERT_NE(ground, std::string::npos);
-    std::smatch m;
+    std::vector<std::string> m;
     const std::string after = all.substr(ground);
-    ASSERT_TRUE(std::regex_search(after, m, std::regex("m_LocalPosition ([-0-9.]+) [-0-9.]+ [-0-9.]+\n"
-                                                       "  vector3 m_LocalScale ([-0-9.]+)")));
+    ASSERT_TRUE(vanta::test::Regex("m_LocalPosition ([-0-9.]+) [-0-9.]+ [-0-9.]+\n"
+                                                       "  vector3 m_LocalScale ([-0-9.]+)").Search(after, &m));
     const double unit = 2.25;  // the home root is 720 units high
     // The map's root puts node "1" over the view point (140, 200).
     const double right = 140 + (std::stod(m[1]) + std::stod(m[2]) / 2) / unit;
@@ -359,9 +359,9 @@ TEST(ScreenLayout, TheQuestMapsVillageLiesInsideItsPicture)
     std::ifstream in(std::filesystem::path(VANTA_SOURCE_DIR) / "content/game/prefabs/Atlases/HomeAtlas.txt");
     std::stringstream text;
     text << in.rdbuf();
-    std::smatch m;
+    std::vector<std::string> m;
     const std::string all = text.str();
-    ASSERT_TRUE(std::regex_search(all, m, std::regex("map_bg 0 256 512 116 [^;]* over terrain/village/[^ ]+ ([0-9]+) ([0-9]+)")));
+    ASSERT_TRUE(vanta::test::Regex("map_bg 0 256 512 116 [^;]* over terrain/village/[^ ]+ ([0-9]+) ([0-9]+)").Search(all, &m));
     const int c = std::stoi(m[1]), r = std::stoi(m[2]);
     const int left = 54 * c - 9, top = 72 * r + (c % 2 ? 36 : 0) - 36;
     EXPECT_GE(left, 0);

@@ -12,7 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <regex>
+#include "tests/support/Regex.h"
 #include <sstream>
 #include <string>
 #include <vector>
@@ -65,10 +65,10 @@ TEST_P(DrawReport, EachPresentedFrameHasALineOfItsDrawsClearsAndBlits)
     std::string output;
     // A relative report lies under the run folder's out/.
     ASSERT_EQ(RunDemo(temp / "run", GetParam(), "reports/draws.txt", output), 0) << output;
-    std::smatch presented;
-    ASSERT_TRUE(std::regex_search(output, presented, std::regex("Presented ([0-9]+) frames"))) << output;
+    std::vector<std::string> presented;
+    ASSERT_TRUE(vanta::test::Regex("Presented ([0-9]+) frames").Search(output, &presented)) << output;
     const std::vector<Fields> lines = ReadReport(temp / "run/out/reports/draws.txt");
-    ASSERT_EQ(lines.size(), std::stoul(presented[1].str()));
+    ASSERT_EQ(lines.size(), std::stoul(presented[1]));
     const long long screen = 320 * 240;
     long long previousFrame = 0;
     for (const Fields& f : lines)

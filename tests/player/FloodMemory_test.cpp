@@ -11,7 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <regex>
+#include "tests/support/Regex.h"
 #include <string>
 #include <vector>
 
@@ -42,8 +42,8 @@ TEST(FloodMemory, ParticleBudgetHoldsAFloodedLevelBelowAGigabyte)
     EXPECT_NE(output.find("Loaded level 1: 29 objects"), std::string::npos) << output;
     EXPECT_EQ(CountOf(output, "A particle system asks for more than 100000 particles"), 1u) << output;
     EXPECT_EQ(CountOf(output, "Particles of all systems together are held to 500000"), 1u) << output;
-    std::smatch presented;
-    ASSERT_TRUE(std::regex_search(output, presented, std::regex("Presented ([0-9]+) frames\\."))) << output;
+    std::vector<std::string> presented;
+    ASSERT_TRUE(vanta::test::Regex("Presented ([0-9]+) frames\\.").Search(output, &presented)) << output;
     EXPECT_GE(std::stoi(presented[1]), 4);
 #ifndef VANTA_SANITIZER_BUILD
     EXPECT_LT(peakKilobytes, 1024L * 1024L) << "peak resident size " << peakKilobytes << " KB";

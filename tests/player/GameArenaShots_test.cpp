@@ -13,7 +13,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <regex>
+#include "tests/support/Regex.h"
 #include <set>
 #include <string>
 #include <vector>
@@ -31,12 +31,12 @@ const std::set<uint32_t>& TerrainTileColours()
         if (std::string(VANTA_ART_DIR).empty())
             return seen;
         std::set<std::string> files;
-        const std::regex file(R"((terrain/[A-Za-z0-9_./-]+\.png))");
+        const vanta::test::Regex file(R"((terrain/[A-Za-z0-9_./-]+\.png))");
         for (const auto& entry : std::filesystem::directory_iterator(VANTA_TERRAIN_PREFABS))
         {
             const std::string text = vanta::test::ReadFile(entry.path().string());
-            for (std::sregex_iterator it(text.begin(), text.end(), file), end; it != end; ++it)
-                files.insert((*it)[1].str());
+            for (const std::vector<std::string>& it : file.FindAll(text))
+                files.insert(it[1]);
         }
         for (const std::string& name : files)
         {

@@ -22,7 +22,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
-#include <regex>
+#include "tests/support/Regex.h"
 #include <string>
 #include <thread>
 #include <vector>
@@ -225,8 +225,8 @@ TEST_F(GameBootFaultsShotsTest, AContentNameThatLeavesTheFolderIsAFailedDownload
     fs::copy(VANTA_DEVSERVER_SEEDS, seed, fs::copy_options::recursive);
     const fs::path table = seed / "masterdata" / "unit_data.json";
     std::string text = vanta::test::ReadFile(table.string());
-    text = std::regex_replace(text, std::regex(R"("key":\s*"[^"]*"\s*\}\s*$)"), R"("key": "99"})");
-    text = std::regex_replace(text, std::regex(R"("k":\s*"o211")"), R"("k": "../x")");
+    text = vanta::test::Regex(R"("key":\s*"[^"]*"\s*\}\s*$)").Replace(text, R"("key": "99"})");
+    text = vanta::test::Regex(R"("k":\s*"o211")").Replace(text, R"("k": "../x")");
     ASSERT_NE(text.find("../x"), std::string::npos);
     ASSERT_NE(text.find("\"99\""), std::string::npos);
     std::ofstream(table, std::ios::trunc) << text;

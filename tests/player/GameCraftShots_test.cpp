@@ -5,7 +5,7 @@
 // dropping it, and an unlocked stage there leads home to its dungeon confirmation.
 #include "tests/player/GameBundleShotsSupport.h"
 
-#include <regex>
+#include "tests/support/Regex.h"
 
 namespace
 {
@@ -30,8 +30,8 @@ protected:
     }
     static long long Number(const std::string& state, const std::string& pattern)
     {
-        std::smatch m;
-        return std::regex_search(state, m, std::regex(pattern)) ? std::stoll(m[1]) : -1;
+        std::vector<std::string> m;
+        return vanta::test::Regex(pattern).Search(state, &m) ? std::stoll(m[1]) : -1;
     }
     static long long Gold(const std::string& state) { return Number(state, "\"resource1\":\\s*(\\d+)"); }
     // The amount of equipment 4903 held.

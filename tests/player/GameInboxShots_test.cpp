@@ -6,7 +6,7 @@
 #include "tests/player/GameBundleShotsSupport.h"
 
 #include <fstream>
-#include <regex>
+#include "tests/support/Regex.h"
 
 namespace
 {
@@ -26,9 +26,9 @@ protected:
     // The saved state's gems; -1 when it names none.
     int Gems()
     {
-        std::smatch match;
+        std::vector<std::string> match;
         const std::string json = StateJson();
-        return std::regex_search(json, match, std::regex("\"pc\":([0-9]+)")) ? std::stoi(match[1])
+        return vanta::test::Regex("\"pc\":([0-9]+)").Search(json, &match) ? std::stoi(match[1])
                                                                                             : -1;
     }
 };

@@ -16,7 +16,7 @@
 #include <cctype>
 #include <fstream>
 #include <map>
-#include <regex>
+#include "tests/support/Regex.h"
 #include <set>
 #include <string>
 #include <vector>
@@ -71,8 +71,8 @@ std::set<std::string> DisplayIds()
 std::map<std::string, std::vector<Rgb>> ModelColours(const std::set<std::string>& ids)
 {
     std::map<std::string, std::vector<Rgb>> colours;
-    const std::regex frame(R"(; [a-z0-9]+ \d+ \d+ \d+ \d+ (\d+) (\d+) (\d+) 255 edge)");
-    const std::regex picture(
+    const vanta::test::Regex frame(R"(; [a-z0-9]+ \d+ \d+ \d+ \d+ (\d+) (\d+) (\d+) 255 edge)");
+    const vanta::test::Regex picture(
         R"(; [a-z0-9_]+ \d+ \d+ 72 72 \d+ \d+ \d+ 255 flat image (units/\S+\.png) tc (\d+) (\d+) (\d+))");
     std::map<uint32_t, std::set<std::string>> pictureColours;
     for (const std::string& id : ids)
@@ -82,17 +82,17 @@ std::map<std::string, std::vector<Rgb>> ModelColours(const std::set<std::string>
         if (atlas == std::string::npos)
             continue;
         const std::string line = text.substr(atlas, text.find('\n', atlas + 1) - atlas);
-        for (std::sregex_iterator it(line.begin(), line.end(), frame), end; it != end; ++it)
-            colours[id].push_back({std::stoi((*it)[1]), std::stoi((*it)[2]), std::stoi((*it)[3])});
-        for (std::sregex_iterator it(line.begin(), line.end(), picture), end; it != end; ++it)
+        for (const std::vector<std::string>& it : frame.FindAll(line))
+            colours[id].push_back({std::stoi(it[1]), std::stoi(it[2]), std::stoi(it[3])});
+        for (const std::vector<std::string>& it : picture.FindAll(line))
         {
             int w = 0, h = 0;
             std::vector<uint8_t> rgba;
-            if (!vanta::test::DecodePng(std::string(VANTA_ART_DIR) + "/" + (*it)[1].str(), w, h, rgba))
+            if (!vanta::test::DecodePng(std::string(VANTA_ART_DIR) + "/" + it[1], w, h, rgba))
                 continue;
             // The shades of the unit's own colour where the set marks a side's colour.
-            const uint8_t own[3] = {static_cast<uint8_t>(std::stoi((*it)[2])), static_cast<uint8_t>(std::stoi((*it)[3])),
-                                    static_cast<uint8_t>(std::stoi((*it)[4]))};
+            const uint8_t own[3] = {static_cast<uint8_t>(std::stoi(it[2])), static_cast<uint8_t>(std::stoi(it[3])),
+                                    static_cast<uint8_t>(std::stoi(it[4]))};
             for (size_t i = 0; i + 3 < rgba.size(); i += 4)
                 if (rgba[i + 3] == 255)
                 {

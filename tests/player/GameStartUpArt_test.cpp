@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <regex>
+#include "tests/support/Regex.h"
 #include <set>
 #include <string>
 
@@ -42,12 +42,12 @@ TEST_F(GameBundleShotsTest, TheFirstHomeEntryLoadsTheFormationsUnitArtBeforeItSh
     // Each formation unit's bundle gives its prefab and thumbnail; the squads fixture's
     // two formations hold four units.
     const std::string before = log.substr(0, home);
-    const std::regex thumbnail("====load ([0-9]+) thumbnail===="), prefab("====load ([0-9]+) prefab====");
+    const vanta::test::Regex thumbnail("====load ([0-9]+) thumbnail===="), prefab("====load ([0-9]+) prefab====");
     std::set<std::string> thumbnails, prefabs;
-    for (std::sregex_iterator it(before.begin(), before.end(), thumbnail), end; it != end; ++it)
-        thumbnails.insert((*it)[1]);
-    for (std::sregex_iterator it(before.begin(), before.end(), prefab), end; it != end; ++it)
-        prefabs.insert((*it)[1]);
+    for (const std::vector<std::string>& it : thumbnail.FindAll(before))
+        thumbnails.insert(it[1]);
+    for (const std::vector<std::string>& it : prefab.FindAll(before))
+        prefabs.insert(it[1]);
     EXPECT_GE(thumbnails.size(), 1u) << before;
     EXPECT_EQ(thumbnails, prefabs);
     EXPECT_EQ(before.find("Exception"), std::string::npos);

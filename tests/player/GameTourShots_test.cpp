@@ -17,7 +17,7 @@
 #include <fstream>
 #include <map>
 #include <optional>
-#include <regex>
+#include "tests/support/Regex.h"
 #include <set>
 #include <sstream>
 #include <string>
@@ -53,10 +53,10 @@ struct ScreenLine
 
 std::optional<ScreenLine> ParseScreenLine(const std::string& line)
 {
-    static const std::regex form("^Screen ([^ :]+): title \"([^\"]*)\"; rows ([0-9]+); hidden ([0-9]+) \\(([0-9]+) "
+    static const vanta::test::Regex form("^Screen ([^ :]+): title \"([^\"]*)\"; rows ([0-9]+); hidden ([0-9]+) \\(([0-9]+) "
                                  "scrolling\\); pictures ([0-9]+) \\(([0-9]+) empty\\); texts(.*)$");
-    std::smatch m;
-    if (!std::regex_match(line, m, form))
+    std::vector<std::string> m;
+    if (!form.Match(line, &m))
         return std::nullopt;
     ScreenLine out;
     out.name = m[1];
@@ -67,9 +67,9 @@ std::optional<ScreenLine> ParseScreenLine(const std::string& line)
     out.pictures = std::stoi(m[6]);
     out.emptyPictures = std::stoi(m[7]);
     const std::string texts = m[8];
-    static const std::regex quoted("\"([^\"]*)\"");
-    for (auto it = std::sregex_iterator(texts.begin(), texts.end(), quoted); it != std::sregex_iterator(); ++it)
-        out.texts.push_back((*it)[1]);
+    static const vanta::test::Regex quoted("\"([^\"]*)\"");
+    for (const std::vector<std::string>& it : quoted.FindAll(texts))
+        out.texts.push_back(it[1]);
     return out;
 }
 
@@ -103,13 +103,13 @@ std::vector<std::string> ScreenFaults(const ScreenLine& line, const ScreenExpect
     const std::string at = line.name + ": ";
     if (*expect.title && line.title != expect.title)
         faults.push_back(at + "the title is \"" + line.title + "\", not \"" + expect.title + "\"");
-    static const std::regex rawKey("^[A-Z][A-Z0-9]*(_[A-Z0-9]+)+$");
-    static const std::regex negative("(^|[^0-9A-Za-z])-[0-9]+(:[0-9]{2}|[dhms]\\b)");
+    static const vanta::test::Regex rawKey("^[A-Z][A-Z0-9]*(_[A-Z0-9]+)+$");
+    static const vanta::test::Regex negative("(^|[^0-9A-Za-z])-[0-9]+(:[0-9]{2}|[dhms]\\b)");
     for (const std::string& text : line.texts)
     {
-        if (std::regex_match(text, rawKey))
+        if (rawKey.Match(text))
             faults.push_back(at + "shows the raw key " + text);
-        if (!expect.negativeTime && std::regex_search(text, negative))
+        if (!expect.negativeTime && negative.Search(text))
             faults.push_back(at + "shows the negative time \"" + text + "\"");
     }
     if (line.hidden > line.scrolling)
@@ -324,17 +324,17 @@ TEST_F(GameTourShotsTest, TheTourVisitsEveryScreenInOrderAndItsShotsMakeOneConta
 
     // What the screens drew, from the game's own lines: every text a screen asked for has
     // its words, none shows its raw key (upper case with underscores).
-    const std::regex queried("^queried value for key ([A-Z0-9_]+) is (.*)$");
-    const std::regex rawKey("^[A-Z][A-Z0-9]*(_[A-Z0-9]+)+$");
+    const vanta::test::Regex queried("^queried value for key ([A-Z0-9_]+) is (.*)$");
+    const vanta::test::Regex rawKey("^[A-Z][A-Z0-9]*(_[A-Z0-9]+)+$");
     std::map<std::string, std::string> texts;
     {
         std::istringstream lines(log);
-        std::smatch match;
+        std::vector<std::string> match;
         for (std::string line; std::getline(lines, line);)
-            if (std::regex_match(line, match, queried))
+            if (queried.Match(line, &match))
             {
                 texts[match[1]] = match[2];
-                EXPECT_FALSE(std::regex_match(match[2].str(), rawKey)) << match[1] << " is shown as its key";
+                EXPECT_FALSE(rawKey.Match(match[2])) << match[1] << " is shown as its key";
             }
     }
     // The world door's chapter choice names its six chapters by their areas.

@@ -4,7 +4,7 @@
 // keeps the gold and the mine's collection time.
 #include "tests/player/GameBundleShotsSupport.h"
 
-#include <regex>
+#include "tests/support/Regex.h"
 
 namespace
 {
@@ -29,8 +29,8 @@ protected:
     }
     static long long Gold(const std::string& state)
     {
-        std::smatch m;
-        return std::regex_search(state, m, std::regex("\"resource1\":\\s*(\\d+)")) ? std::stoll(m[1]) : -1;
+        std::vector<std::string> m;
+        return vanta::test::Regex("\"resource1\":\\s*(\\d+)").Search(state, &m) ? std::stoll(m[1]) : -1;
     }
 };
 
@@ -56,8 +56,8 @@ TEST_F(GameVillageShotsTest, TheVillageButtonOpensTheVillageWhoseMineCollectsAnd
     const std::string after = StateJson();
     EXPECT_GT(Gold(after), 50000) << after;
     // The mine (resource building 1) was collected: its collection time is set.
-    std::smatch m;
-    ASSERT_TRUE(std::regex_search(after, m, std::regex("\"res_buildings\":\\{\"1\":\\{[^}]*\"ltt\":\"([0-9.]+)\"")))
+    std::vector<std::string> m;
+    ASSERT_TRUE(vanta::test::Regex("\"res_buildings\":\\{\"1\":\\{[^}]*\"ltt\":\"([0-9.]+)\"").Search(after, &m))
         << after;
     EXPECT_GT(std::stod(m[1]), 0.0);
 }

@@ -16,7 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <regex>
+#include "tests/support/Regex.h"
 #include <string>
 
 namespace game_test
@@ -85,7 +85,7 @@ TEST_F(KeychainPluginTest, AFreshDeviceHasNoKeyAndMakesOneUuid)
     EXPECT_EQ(UtilityBinding::getPlayerToken(S("abc"))->ToUtf8(), "");
     Ref<String> uuid = UtilityBinding::getUUID();
     ASSERT_TRUE(uuid);
-    EXPECT_TRUE(std::regex_match(uuid->ToUtf8(), std::regex("[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}")))
+    EXPECT_TRUE(vanta::test::Regex("[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}").Match(uuid->ToUtf8()))
         << uuid->ToUtf8();
     EXPECT_EQ(UtilityBinding::getUUID(), uuid);
     EXPECT_EQ(UtilityBinding::getBundleVersion()->ToUtf8(), "1.2.0");

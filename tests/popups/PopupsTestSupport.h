@@ -52,7 +52,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <regex>
+#include "tests/support/Regex.h"
 #include <set>
 #include <thread>
 #include <tuple>
@@ -122,13 +122,13 @@ protected:
     void UseBundlePrefabs(const std::set<std::string>& keys)
     {
         std::ifstream table(VANTA_GAME_BUNDLE_BUILD "/resource-manager.txt");
-        const std::regex key("^  string first \"(.+)\"$"), root("^  pptr second 2 ([0-9]+)$");
+        const vanta::test::Regex key("^  string first \"(.+)\"$"), root("^  pptr second 2 ([0-9]+)$");
         std::string line, name;
-        std::smatch match;
+        std::vector<std::string> match;
         while (std::getline(table, line))
-            if (std::regex_match(line, match, key))
+            if (key.Match(line, &match))
                 name = match[1];
-            else if (std::regex_match(line, match, root) && keys.count(name))
+            else if (root.Match(line, &match) && keys.count(name))
             {
                 PPtr<Object> prefab;
                 prefab.SetInstanceID(

@@ -32,7 +32,7 @@
 #include <algorithm>
 #include <fstream>
 #include <map>
-#include <regex>
+#include "tests/support/Regex.h"
 #include <string>
 #include <vector>
 
@@ -64,15 +64,15 @@ protected:
         UlviBase::GameLoader::get_Instance()->get_GameStateManager()->set_GamePlayer(player);
         // The bundle's layer under its resource path.
         std::ifstream table(std::string(VANTA_GAME_BUNDLE_BUILD) + "/resource-manager.txt");
-        const std::regex key("^  string first \"(.+)\"$"), root("^  pptr second 2 ([0-9]+)$");
+        const vanta::test::Regex key("^  string first \"(.+)\"$"), root("^  pptr second 2 ([0-9]+)$");
         std::string line, name;
-        std::smatch match;
+        std::vector<std::string> match;
         std::map<std::string, int> roots;
         while (std::getline(table, line))
         {
-            if (std::regex_match(line, match, key))
+            if (key.Match(line, &match))
                 name = match[1];
-            else if (std::regex_match(line, match, root))
+            else if (root.Match(line, &match))
                 roots[name] = std::stoi(match[1]);
         }
         for (const char* path : {"uilayers/battlerewardleveluppopup", "uilayers/battlerewardstatspopup",

@@ -23,7 +23,7 @@
 
 #include <filesystem>
 #include <fstream>
-#include <regex>
+#include "tests/support/Regex.h"
 #include <string>
 #include <utility>
 #include <vector>
@@ -135,14 +135,14 @@ protected:
     void LoadBundlePrefabs()
     {
         std::ifstream table(std::string(VANTA_GAME_BUNDLE_BUILD) + "/resource-manager.txt");
-        const std::regex key("^  string first \"(.+)\"$"), root("^  pptr second 2 ([0-9]+)$");
+        const vanta::test::Regex key("^  string first \"(.+)\"$"), root("^  pptr second 2 ([0-9]+)$");
         std::string line, name;
-        std::smatch match;
+        std::vector<std::string> match;
         while (std::getline(table, line))
         {
-            if (std::regex_match(line, match, key))
+            if (key.Match(line, &match))
                 name = match[1];
-            else if (std::regex_match(line, match, root))
+            else if (root.Match(line, &match))
             {
                 PPtr<Object> prefab;
                 prefab.SetInstanceID(GetPersistentManager().InstanceIDForPathAndLocalID(m_File, std::stoi(match[1])));

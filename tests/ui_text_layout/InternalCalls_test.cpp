@@ -34,7 +34,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
-#include <regex>
+#include "tests/support/Regex.h"
 #include <set>
 
 namespace ui_test
@@ -192,13 +192,13 @@ protected:
     static VE::EventType Type() { return VE::Event::get_current()->get_type(); }
     static std::set<std::string> ListedCalls()
     {
-        const std::regex area("VantaEngine\\.(GUIElement|GUITexture|GUIText|Font|TextGenerator|GUILayer|GUI|"
+        const vanta::test::Regex area("VantaEngine\\.(GUIElement|GUITexture|GUIText|Font|TextGenerator|GUILayer|GUI|"
                               "GUILayoutUtility|GUIUtility|GUIClip|GUIStyleState|RectOffset|GUIStyle)::.+");
         std::set<std::string> listed;
         std::ifstream list(VANTA_ICALL_NAMES);
         std::string line;
         while (std::getline(list, line))
-            if (std::regex_match(line, area))
+            if (area.Match(line))
                 listed.insert(line);
         return listed;
     }
@@ -206,7 +206,7 @@ protected:
 
 TEST_F(InternalCallsTest, EveryCallOfTheThirteenClassesIsRegisteredOnceAndResolves)
 {
-    const std::regex area("VantaEngine\\.(GUIElement|GUITexture|GUIText|Font|TextGenerator|GUILayer|GUI|"
+    const vanta::test::Regex area("VantaEngine\\.(GUIElement|GUITexture|GUIText|Font|TextGenerator|GUILayer|GUI|"
                           "GUILayoutUtility|GUIUtility|GUIClip|GUIStyleState|RectOffset|GUIStyle)::.+");
     std::map<std::string, int> registered;
     for (const std::string& name : GetRegisteredInternalCallNames())
@@ -217,7 +217,7 @@ TEST_F(InternalCallsTest, EveryCallOfTheThirteenClassesIsRegisteredOnceAndResolv
     int listed = 0;
     while (std::getline(list, line))
     {
-        if (!std::regex_match(line, area))
+        if (!area.Match(line))
             continue;
         ++listed;
         EXPECT_EQ(registered[line], 1) << line;

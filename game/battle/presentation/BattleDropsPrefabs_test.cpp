@@ -38,7 +38,7 @@
 #include <cmath>
 #include <fstream>
 #include <map>
-#include <regex>
+#include "tests/support/Regex.h"
 #include <sstream>
 #include <string>
 #include <vector>

@@ -28,7 +28,7 @@
 #include <cmath>
 #include <fstream>
 #include <map>
-#include <regex>
+#include "tests/support/Regex.h"
 #include <set>
 #include <sstream>
 #include <string>

@@ -7,7 +7,7 @@
 
 #include <fstream>
 #include <map>
-#include <regex>
+#include "tests/support/Regex.h"
 #include <sstream>
 #include <string>
 #include <vector>
@@ -34,14 +34,14 @@ protected:
     void ReadRoots(const std::string& path = ".+")
     {
         std::ifstream table(std::string(VANTA_GAME_BUNDLE_BUILD) + "/resource-manager.txt");
-        const std::regex key("^  string first \"(" + path + ")\"$"), root("^  pptr second 2 ([0-9]+)$");
+        const vanta::test::Regex key("^  string first \"(" + path + ")\"$"), root("^  pptr second 2 ([0-9]+)$");
         std::string line, name;
-        std::smatch match;
+        std::vector<std::string> match;
         while (std::getline(table, line))
         {
-            if (std::regex_match(line, match, key))
+            if (key.Match(line, &match))
                 name = match[1];
-            else if (!name.empty() && std::regex_match(line, match, root))
+            else if (!name.empty() && root.Match(line, &match))
             {
                 m_Roots[name] = std::stoi(match[1]);
                 name.clear();

@@ -39,7 +39,7 @@
 
 #include <fstream>
 #include <memory>
-#include <regex>
+#include "tests/support/Regex.h"
 #include <string>
 #include <vector>
 
@@ -63,14 +63,14 @@ protected:
         SetManagerInSlot(kResourceManagerSlot, m_Resources);
         // The bundle's terrain prefabs under the keys of its resource table.
         std::ifstream table(std::string(VANTA_GAME_BUNDLE_BUILD) + "/resource-manager.txt");
-        const std::regex key("^  string first \"(.+)\"$"), root("^  pptr second 2 ([0-9]+)$");
+        const vanta::test::Regex key("^  string first \"(.+)\"$"), root("^  pptr second 2 ([0-9]+)$");
         std::string line, name;
-        std::smatch match;
+        std::vector<std::string> match;
         while (std::getline(table, line))
         {
-            if (std::regex_match(line, match, key))
+            if (key.Match(line, &match))
                 name = match[1];
-            else if (std::regex_match(line, match, root) && name.rfind("terrains/", 0) == 0)
+            else if (root.Match(line, &match) && name.rfind("terrains/", 0) == 0)
             {
                 PPtr<Object> prefab;
                 prefab.SetInstanceID(GetPersistentManager().InstanceIDForPathAndLocalID(m_File, std::stoi(match[1])));

@@ -19,7 +19,7 @@
 
 #include <fstream>
 #include <map>
-#include <regex>
+#include "tests/support/Regex.h"
 
 namespace hud_test
 {
@@ -33,15 +33,15 @@ protected:
         HudFixture::SetUp();
         // The bundle's prefab under its resource path, in place of the code-built one.
         std::ifstream table(std::string(VANTA_GAME_BUNDLE_BUILD) + "/resource-manager.txt");
-        const std::regex key("^  string first \"(.+)\"$"), root("^  pptr second 2 ([0-9]+)$");
+        const vanta::test::Regex key("^  string first \"(.+)\"$"), root("^  pptr second 2 ([0-9]+)$");
         std::string line, name;
-        std::smatch match;
+        std::vector<std::string> match;
         std::map<std::string, int> roots;
         while (std::getline(table, line))
         {
-            if (std::regex_match(line, match, key))
+            if (key.Match(line, &match))
                 name = match[1];
-            else if (std::regex_match(line, match, root))
+            else if (root.Match(line, &match))
                 roots[name] = std::stoi(match[1]);
         }
         for (const std::string path :
