@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <set>
 #include <string>
@@ -50,7 +51,7 @@ protected:
     std::string StateJson()
     {
         EXPECT_EQ(vanta::test::RunProgram({VANTA_MASTERDATA_CHECK,
-                                           std::string(VANTA_GAME_BUNDLE) + "/Data/deployment-settings.txt", "--state",
+                                           (std::filesystem::path(VANTA_GAME_BUNDLE) / "Data/deployment-settings.txt").string(), "--state",
                                            StateFile()},
                                           m_Temp / "state.json"),
                   0);
@@ -62,7 +63,7 @@ TEST_F(GameUnitSceneShotsTest, TheNavigationButtonOpensTheBrowserTheViewerAndThe
 {
     ASSERT_EQ(Run("log:\"CurrentProgress Fetched_User_Data\"+60 quit\n"), 0) << Log();
     ASSERT_EQ(vanta::test::RunProgram({VANTA_MASTERDATA_CHECK,
-                                       std::string(VANTA_GAME_BUNDLE) + "/Data/deployment-settings.txt",
+                                       (std::filesystem::path(VANTA_GAME_BUNDLE) / "Data/deployment-settings.txt").string(),
                                        "--merge-state", StateFile(), VANTA_PLAYER_FIXTURES "/units.json"},
                                       m_Temp / "merge.log"),
               0)
