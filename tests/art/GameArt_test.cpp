@@ -3,6 +3,7 @@
 #include "platform/audiokit/AudioKit.h"
 #include "tests/support/RunProgram.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/UnitArtTable.h"
 #include "tools/serialized/AtlasDescription.h"
 
 #include <gtest/gtest.h>
@@ -25,32 +26,17 @@ namespace
 {
 const char* const kClips[] = {"attack", "idle", "hit", "jump", "run", "death", "vanish", "special", "attack2"};
 
+// A row of the unit art table: its fields.
 struct ArtRow
 {
-    std::map<std::string, std::string> fields;
+    vanta::test::UnitArtFields fields;
 };
 
 std::map<std::string, ArtRow> ReadArtTable()
 {
     std::map<std::string, ArtRow> rows;
-    std::ifstream in(std::string(VANTA_SOURCE_DIR) + "/content/game/art/units.txt");
-    std::string line;
-    while (std::getline(in, line))
-    {
-        if (line.empty() || line[0] < '0' || line[0] > '9')
-            continue;
-        std::istringstream words(line);
-        std::string id, word;
-        words >> id;
-        ArtRow row;
-        while (words >> word)
-        {
-            const auto eq = word.find('=');
-            if (eq != std::string::npos)
-                row.fields[word.substr(0, eq)] = word.substr(eq + 1);
-        }
-        rows[id] = row;
-    }
+    for (auto& [id, fields] : vanta::test::ReadUnitArtTable(std::string(VANTA_SOURCE_DIR) + "/content/game/art/units.txt"))
+        rows[id].fields = std::move(fields);
     return rows;
 }
 

@@ -5,6 +5,7 @@
 // textures that carry their picture in their own description (the splash, the village's
 // buildings, the built-in item icons, the story portraits) name files of the set, and the
 // screens show those cells rather than flat squares or lettered boxes.
+#include "tests/support/UnitArtTable.h"
 #include "tools/serialized/AtlasDescription.h"
 
 #include <gtest/gtest.h>
@@ -589,23 +590,9 @@ int IntMember(const rapidjson::Value& record, const char* name)
 }
 
 // The unit art table's rows: display id to its fields ("unit", "portrait", ...).
-std::map<std::string, std::map<std::string, std::string>> UnitArtRows()
+std::map<std::string, vanta::test::UnitArtFields> UnitArtRows()
 {
-    std::map<std::string, std::map<std::string, std::string>> rows;
-    std::istringstream lines(Read(VANTA_SOURCE_DIR "/content/game/art/units.txt"));
-    std::string line;
-    while (std::getline(lines, line))
-    {
-        if (line.empty() || line[0] < '0' || line[0] > '9')
-            continue;
-        std::istringstream words(line);
-        std::string id, field;
-        words >> id;
-        while (words >> field)
-            if (const size_t eq = field.find('='); eq != std::string::npos)
-                rows[id][field.substr(0, eq)] = field.substr(eq + 1);
-    }
-    return rows;
+    return vanta::test::ReadUnitArtTable(VANTA_SOURCE_DIR "/content/game/art/units.txt");
 }
 }
 
