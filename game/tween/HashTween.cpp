@@ -9,6 +9,7 @@
 #include "game/tween/TweenArgs.h"
 #include "objrt/text.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace game
@@ -152,6 +153,149 @@ Ref<String> HashTween::GenerateID()
     return String::NewUtf8(id, sizeof id);
 }
 
+namespace
+{
+using System::Collections::ArrayList;
+
+// What the launch's sweep and the disposal's search read from each registry
+// entry ("target" and "id"), kept with the table versions they were read at.
+// The index describes the registry while it is the list last indexed and the
+// list's count and version are those recorded after the index took in its own
+// changes: any other change of the list (an entry added, set or removed, the
+// list cleared or replaced) has every entry read again. A value read from a
+// table stands while the table's version is the one it was read at. An entry
+// is read as the plain walk reads it (the same casts, the same exceptions) and
+// only a read that succeeded is kept. Entry i keeps three references at 3i
+// (the table, its "target", its "id") and three states (the versions of the
+// two reads, and what was read).
+class RegistryIndex
+{
+public:
+    RegistryIndex() : m_S(HashTween::S()) {}
+
+    // In step with `list`: kept when it still describes it, else every entry unread
+    // (a null list raises NullReferenceException).
+    void Sync(const Ref<ArrayList>& list)
+    {
+        const uint64_t counts = list->CountAndVersion();
+        if (m_S.indexed.Raw() == list.Raw() && counts == m_S.indexedCounts)
+            return;
+        const int32_t n = list->get_Count();
+        Reserve(n);
+        Ref<System::Object>* refs = m_S.indexRefs->Data();
+        int32_t* states = m_S.indexStates->Data();
+        for (int32_t i = 0, length = m_S.indexRefs->Length(); i < length; ++i)
+            refs[i] = nullptr;
+        for (int32_t i = 0; i < 3 * n; ++i)
+            states[i] = 0;
+        for (int32_t i = 0; i < n; ++i)
+            refs[3 * i] = Element(list.Get(), i);
+        m_S.indexed = list;
+        m_S.indexedCounts = counts;
+    }
+
+    // Whether entry `i` is a table whose "target" is a live engine object.
+    bool OwnerAlive(int32_t i)
+    {
+        Ref<System::Object>* refs = m_S.indexRefs->Data() + 3 * i;
+        int32_t* states = m_S.indexStates->Data() + 3 * i;
+        if ((states[2] & kOwnerRead) == 0 || (refs[0].Raw() != nullptr && VersionOf(refs[0]) != states[0]))
+        {
+            Ref<Hashtable> entry = refs[0].Cast<Hashtable>();
+            Ref<System::Object> owner = entry ? entry->get_Item(K(kTarget)) : nullptr;
+            refs[1] = owner;
+            states[0] = entry ? entry->_version : 0;
+            states[2] = (states[2] & ~kOwnerIsObject) | kOwnerRead | (owner.Is<VE::Object>() ? kOwnerIsObject : 0);
+        }
+        return (states[2] & kOwnerIsObject) != 0 && VE::Object::ObjrtIsAlive(refs[1].Raw());
+    }
+
+    // The "id" of entry `i` (a null entry raises NullReferenceException, an id that
+    // is not a string InvalidCastException).
+    String* IdOf(int32_t i)
+    {
+        Ref<System::Object>* refs = m_S.indexRefs->Data() + 3 * i;
+        int32_t* states = m_S.indexStates->Data() + 3 * i;
+        if ((states[2] & kIdRead) == 0 || VersionOf(refs[0]) != states[1])
+        {
+            Ref<Hashtable> entry = refs[0].Cast<Hashtable>();
+            refs[2] = entry->get_Item(K(kId)).Cast<String>();
+            states[1] = entry->_version;
+            states[2] |= kIdRead;
+        }
+        return static_cast<String*>(refs[2].Raw());
+    }
+
+    // After the index's own changes of `list` (in step before them).
+    void RemovedAt(ArrayList* list, int32_t i)
+    {
+        const int32_t n = list->get_Count();   // entries left
+        Ref<System::Object>* refs = m_S.indexRefs->Data();
+        int32_t* states = m_S.indexStates->Data();
+        for (int32_t k = 3 * i; k < 3 * n; ++k)
+        {
+            refs[k] = refs[k + 3];
+            states[k] = states[k + 3];
+        }
+        for (int32_t k = 3 * n; k < 3 * n + 3; ++k)
+            refs[k] = nullptr;
+        m_S.indexedCounts = list->CountAndVersion();
+    }
+    void InsertedAt(ArrayList* list, int32_t i)
+    {
+        const int32_t n = list->get_Count();   // entries now
+        Reserve(n);
+        Ref<System::Object>* refs = m_S.indexRefs->Data();
+        int32_t* states = m_S.indexStates->Data();
+        for (int32_t k = 3 * n - 1; k >= 3 * i + 3; --k)
+        {
+            refs[k] = refs[k - 3];
+            states[k] = states[k - 3];
+        }
+        refs[3 * i] = Element(list, i);
+        refs[3 * i + 1] = nullptr;
+        refs[3 * i + 2] = nullptr;
+        states[3 * i] = states[3 * i + 1] = states[3 * i + 2] = 0;
+        m_S.indexedCounts = list->CountAndVersion();
+    }
+
+private:
+    enum : int32_t
+    {
+        kOwnerRead = 1,
+        kOwnerIsObject = 2,
+        kIdRead = 4,
+    };
+
+    // Room for `n` entries, what the index holds kept.
+    void Reserve(int32_t n)
+    {
+        const int32_t have = m_S.indexRefs ? m_S.indexRefs->Length() / 3 : 0;
+        if (m_S.indexRefs && n <= have)
+            return;
+        const int32_t room = std::max({n, 2 * have, 16});
+        auto refs = objrt::Array<Ref<System::Object>>::New(3 * room);
+        auto states = objrt::Array<int32_t>::New(3 * room);
+        for (int32_t k = 0; k < 3 * have; ++k)
+        {
+            (*refs)[k] = (*m_S.indexRefs)[k];
+            (*states)[k] = (*m_S.indexStates)[k];
+        }
+        m_S.indexRefs = refs;
+        m_S.indexStates = states;
+    }
+    // An ArrayList keeps its elements as object references.
+    static Ref<System::Object> Element(ArrayList* list, int32_t i)
+    {
+        return static_cast<Ref<System::Object>*>(list->_items->Data())[i];
+    }
+    // Asked only of an entry read before: its table is a Hashtable.
+    static int32_t VersionOf(const Ref<System::Object>& table) { return static_cast<Hashtable*>(table.Raw())->_version; }
+
+    HashTween::Statics& m_S;
+};
+}
+
 void HashTween::Launch(Ref<VE::GameObject> target, Ref<Hashtable> args)
 {
     if (!args->ContainsKey(K(kId)))
@@ -160,15 +304,19 @@ void HashTween::Launch(Ref<VE::GameObject> target, Ref<Hashtable> args)
         args->set_Item(K(kTarget), target);
     // Tables whose object was destroyed before its tween ended would stay for
     // ever: they are dropped here.
-    Ref<System::Collections::ArrayList> tweens = S().tweens;
+    Ref<ArrayList> tweens = S().tweens;
+    RegistryIndex index;
+    index.Sync(tweens);
     for (int32_t i = tweens->get_Count() - 1; i >= 0; --i)
     {
-        Ref<Hashtable> entry = tweens->get_Item(i).Cast<Hashtable>();
-        Ref<System::Object> owner = entry ? entry->get_Item(K(kTarget)) : nullptr;
-        if (!owner.Is<VE::Object>() || !VE::Object::op_Implicit(owner.Cast<VE::Object>()))
+        if (!index.OwnerAlive(i))
+        {
             tweens->RemoveAt(i);
+            index.RemovedAt(tweens.Get(), i);
+        }
     }
     tweens->Insert(0, args);
+    index.InsertedAt(tweens.Get(), 0);
     target->AddComponent(Text("HashTween"));
 }
 
@@ -428,13 +576,14 @@ void HashTween::Dispose()
 {
     m_Disposed = true;
     Ref<System::Collections::ArrayList> tweens = S().tweens;
+    RegistryIndex index;
+    index.Sync(tweens);
     for (int32_t i = 0, n = tweens->get_Count(); i < n; ++i)
     {
-        Ref<Hashtable> entry = tweens->get_Item(i).Cast<Hashtable>();
-        Ref<String> entryId = entry->get_Item(K(kId)).Cast<String>();
-        if (objrt::detail::StringEquals(entryId.Get(), id.Get()))
+        if (objrt::detail::StringEquals(index.IdOf(i), id.Get()))
         {
             tweens->RemoveAt(i);
+            index.RemovedAt(tweens.Get(), i);
             break;
         }
     }
@@ -531,7 +680,7 @@ void HashTween::FixedUpdate()
 
 void HashTween::LateUpdate()
 {
-    if (tweenArguments->ContainsKey(K(kLookTarget)) && isRunning &&
+    if (HoldsFrameKey(true) && isRunning &&
         (SameText(type, u"move") || SameText(type, u"shake") || SameText(type, u"punch")))
         LookUpdate(get_gameObject(), tweenArguments);
 }
@@ -541,8 +690,22 @@ void HashTween::TweenUpdate()
     // A tween without an apply routine (no family row) runs its time only.
     if (apply != nullptr)
         (this->*apply)();
-    CallBack(K(kOnUpdate));
+    if (HoldsFrameKey(false))
+        CallBack(K(kOnUpdate));
     UpdatePercentage();
+}
+
+bool HashTween::HoldsFrameKey(bool lookTarget)
+{
+    Hashtable* a = tweenArguments.Get();
+    if (a == nullptr || a != m_FrameKeysTable.Get() || a->_version != m_FrameKeysVersion)
+    {
+        m_HoldsOnUpdate = tweenArguments->ContainsKey(K(kOnUpdate));
+        m_HoldsLookTarget = tweenArguments->ContainsKey(K(kLookTarget));
+        m_FrameKeysTable = tweenArguments;
+        m_FrameKeysVersion = a->_version;
+    }
+    return lookTarget ? m_HoldsLookTarget : m_HoldsOnUpdate;
 }
 
 void HashTween::UpdatePercentage()

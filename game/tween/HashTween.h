@@ -108,6 +108,14 @@ public:
         objrt::Ref<VantaEngine::GameObject> cameraFade;
         // Argument keys read every frame, made once.
         objrt::Ref<objrt::Array<objrt::Ref<System::String>>> keys;
+        // The registry's index for the launch's sweep and the disposal's search
+        // (HashTween.cpp, RegistryIndex): the list indexed, its count and version once
+        // the index had taken in its own changes, and three references (the table, its
+        // "target" and "id" as read) and three states a entry.
+        objrt::Ref<System::Collections::ArrayList> indexed;
+        uint64_t indexedCounts;
+        objrt::Ref<objrt::Array<objrt::Ref<System::Object>>> indexRefs;
+        objrt::Ref<objrt::Array<int32_t>> indexStates;
         static void Init(Statics& s);
     };
     static Statics& S() { return objrt::StaticsOf<HashTween>(); }
@@ -159,6 +167,14 @@ public:
             m_Transform = get_transform();
         return m_Transform;
     }
+    // Whether the table holds "looktarget" (else "onupdate"): looked for every frame,
+    // found again only when the table or its version changed; a null table raises
+    // NullReferenceException.
+    bool HoldsFrameKey(bool lookTarget);
+    objrt::Ref<System::Collections::Hashtable> m_FrameKeysTable;
+    int32_t m_FrameKeysVersion;
+    bool m_HoldsOnUpdate;
+    bool m_HoldsLookTarget;
 
     void ctor() { VantaEngine::RiziBehaviour::ctor(); }
 

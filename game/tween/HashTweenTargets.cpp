@@ -629,25 +629,55 @@ void HashTween::ApplyShakeRotationTargets()
 // ---------------------------------------------------------------------------
 // Punch: a swing around the rest value that decays to nothing at the end.
 
+namespace
+{
+// The curve's two factors at `value` (not 0 or 1): the decay and the swing.
+struct PunchFactors
+{
+    float decay;
+    float swing;
+};
+PunchFactors PunchAt(float value)
+{
+    constexpr float period = 0.3f;
+    // value - s, with s = period / 2 pi x asin(0) = 0: the swing starts in phase.
+    const float phase = value + std::asin(0.0f) * -0.047746483f;
+    return {std::pow(2.0f, -10.0f * value), std::sin(phase * 6.2831855f / period)};
+}
+}
+
 float HashTween::punch(float amplitude, float value)
 {
     if (value == 0.0f || value == 1.0f)
         return 0.0f;
-    constexpr float period = 0.3f;
-    // value - s, with s = period / 2 pi x asin(0) = 0: the swing starts in phase.
-    const float phase = value + std::asin(0.0f) * -0.047746483f;
-    return amplitude * std::pow(2.0f, -10.0f * value) * std::sin(phase * 6.2831855f / period);
+    const PunchFactors f = PunchAt(value);
+    return amplitude * f.decay * f.swing;
 }
 
 namespace
 {
+// punch() of each axis's amplitude at the tween's percentage, its factors made once.
 void PunchAxes(HashTween& tween, const Vector3& amount, Vector3& offset)
 {
+    const float value = tween.percentage;
+    const bool rest = value == 0.0f || value == 1.0f;
+    PunchFactors f{0.0f, 0.0f};
+    bool made = false;
+    auto punch = [&](float amplitude) {
+        if (rest)
+            return 0.0f;
+        if (!made)
+        {
+            f = PunchAt(value);
+            made = true;
+        }
+        return amplitude * f.decay * f.swing;
+    };
     auto axis = [&](float a, float& out) {
         if (a > 0.0f)
-            out = tween.punch(a, tween.percentage);
+            out = punch(a);
         else if (a < 0.0f)
-            out = -tween.punch(std::fabs(a), tween.percentage);
+            out = -punch(std::fabs(a));
     };
     axis(amount.x, offset.x);
     axis(amount.y, offset.y);
