@@ -367,6 +367,24 @@ TEST_F(FamiliesTest, PunchSwingsAndEndsAtRest)
     RunOut(probe, 1.0f);
     EXPECT_TRUE(Scale(probe) == Vector3(1, 1, 1));
 }
+
+TEST_F(FamiliesTest, EachPunchedAxisTakesTheCurveOfItsOwnAmplitudeExactly)
+{
+    Ref<VE::GameObject> go = Make("axes");
+    go->get_transform()->set_localScale(Vector3(1, 2, 3));
+    HashTween::PunchScale(go, HashTween::HashOf("amount", Vector3(2.3f, -0.7f, 0), "time", 1));
+    Ref<HashTween> t = Started(go);
+    for (int step = 0; step <= 400; ++step)
+    {
+        const float p = static_cast<float>(step) / 400.0f;
+        t->percentage = p;
+        (t.Get()->*(t->apply))();
+        const Vector3 s = Scale(go);
+        EXPECT_EQ(s.x, 1.0f + t->punch(2.3f, p)) << p;
+        EXPECT_EQ(s.y, 2.0f + -t->punch(0.7f, p)) << p;
+        EXPECT_EQ(s.z, 3.0f) << p;
+    }
+}
 }
 }
 

@@ -32,6 +32,23 @@ void HashTween::Statics::Init(Statics& s)
         (*s.keys)[i] = String::NewUtf8(kKeyNames[i]);
 }
 
+Ref<String> tween_args::Literal(const char* literal)
+{
+    HashTween::Statics& s = HashTween::S();
+    for (int32_t i = 0; i < s.literalCount; ++i)
+        if (s.literalTexts[i] == literal)
+            return (*s.literals)[i];
+    Ref<String> text = String::NewUtf8(literal);
+    if (s.literalCount < HashTween::Statics::kLiteralRoom)
+    {
+        if (!s.literals)
+            s.literals = objrt::Array<Ref<String>>::New(HashTween::Statics::kLiteralRoom);
+        (*s.literals)[s.literalCount] = text;
+        s.literalTexts[s.literalCount++] = literal;
+    }
+    return text;
+}
+
 // ---------------------------------------------------------------------------
 // Spline.
 
@@ -103,11 +120,17 @@ float HashTween::PathLength(Ref<objrt::Array<Vector3>> path)
 
 Ref<Hashtable> HashTween::Hash(std::initializer_list<Ref<System::Object>> args)
 {
-    Ref<objrt::Array<Ref<System::Object>>> array = objrt::Array<Ref<System::Object>>::New(static_cast<int32_t>(args.size()));
-    int32_t i = 0;
-    for (const Ref<System::Object>& a : args)
-        (*array)[i++] = a;
-    return Hash(array);
+    // As the array form, without the array.
+    const int32_t n = static_cast<int32_t>(args.size());
+    Ref<Hashtable> table = objrt::New<Hashtable>(n / 2);
+    if (n % 2 != 0)
+    {
+        VE::Debug::LogError(Text("Tween Error: Hash requires an even number of arguments!"));
+        return nullptr;
+    }
+    for (const Ref<System::Object>* a = args.begin(); a != args.end(); a += 2)
+        table->Add(a[0], a[1]);
+    return table;
 }
 
 Ref<Hashtable> HashTween::Hash(Ref<objrt::Array<Ref<System::Object>>> args)
@@ -124,23 +147,58 @@ Ref<Hashtable> HashTween::Hash(Ref<objrt::Array<Ref<System::Object>>> args)
     return table;
 }
 
+namespace
+{
+// Whether cleaning changes a value of `args`: an integer or a double becomes a
+// float, and a null value raises NullReferenceException.
+bool ValuesToClean(Hashtable& args)
+{
+    for (System::Collections::DictionaryEntry item : args)
+    {
+        System::Object* value = item._value.Raw();
+        if (value == nullptr || value->klass() == objrt::ClassOf<int32_t>() || value->klass() == objrt::ClassOf<double>())
+            return true;
+    }
+    return false;
+}
+
+// The lower-case form of a key; a string key already in lower case is its own.
+Ref<String> LowerKey(const Ref<System::Object>& key)
+{
+    Ref<String> text = key->ToString();
+    if (key.Raw() == text.Raw())
+    {
+        bool lower = true;
+        for (char16_t c : text->View())
+            lower = lower && objrt::text::ToLower(c) == c;
+        if (lower)
+            return text;
+    }
+    return objrt::text::ToLower(text);
+}
+}
+
 Ref<Hashtable> HashTween::CleanArgs(Ref<Hashtable> args)
 {
-    Ref<Hashtable> argsCopy = objrt::New<Hashtable>(args->get_Count());
+    const bool clean = ValuesToClean(*args);
     Ref<Hashtable> argsCopy2 = objrt::New<Hashtable>(args->get_Count());
-    for (System::Collections::DictionaryEntry item : *args)
-        argsCopy->Add(item._key, item._value);
-    for (System::Collections::DictionaryEntry item : *argsCopy)
+    if (clean)
     {
-        Ref<System::Object> value = item._value;
-        objrt::ClassInfo* klass = value->klass();   // a null value raises NullReferenceException
-        if (klass == objrt::ClassOf<int32_t>())
-            args->set_Item(item._key, objrt::Box(static_cast<float>(objrt::Unbox<int32_t>(value))));
-        if (klass == objrt::ClassOf<double>())
-            args->set_Item(item._key, objrt::Box(static_cast<float>(objrt::Unbox<double>(value))));
+        Ref<Hashtable> argsCopy = objrt::New<Hashtable>(args->get_Count());
+        for (System::Collections::DictionaryEntry item : *args)
+            argsCopy->Add(item._key, item._value);
+        for (System::Collections::DictionaryEntry item : *argsCopy)
+        {
+            Ref<System::Object> value = item._value;
+            objrt::ClassInfo* klass = value->klass();   // a null value raises NullReferenceException
+            if (klass == objrt::ClassOf<int32_t>())
+                args->set_Item(item._key, objrt::Box(static_cast<float>(objrt::Unbox<int32_t>(value))));
+            if (klass == objrt::ClassOf<double>())
+                args->set_Item(item._key, objrt::Box(static_cast<float>(objrt::Unbox<double>(value))));
+        }
     }
     for (System::Collections::DictionaryEntry item : *args)
-        argsCopy2->Add(objrt::text::ToLower(item._key->ToString()), item._value);
+        argsCopy2->Add(LowerKey(item._key), item._value);
     return argsCopy2;
 }
 
@@ -317,7 +375,7 @@ void HashTween::Launch(Ref<VE::GameObject> target, Ref<Hashtable> args)
     }
     tweens->Insert(0, args);
     index.InsertedAt(tweens.Get(), 0);
-    target->AddComponent(Text("HashTween"));
+    target->AddComponent(Literal("HashTween"));
 }
 
 // ---------------------------------------------------------------------------
@@ -572,6 +630,19 @@ void HashTween::GenerateTargets()
     }
 }
 
+namespace
+{
+// Ordinal string equality (null equals only null), inline.
+inline bool SameId(const String* a, const String* b)
+{
+    if (a == b)
+        return true;
+    if (a == nullptr || b == nullptr)
+        return false;
+    return a->View() == b->View();
+}
+}
+
 void HashTween::Dispose()
 {
     m_Disposed = true;
@@ -580,7 +651,7 @@ void HashTween::Dispose()
     index.Sync(tweens);
     for (int32_t i = 0, n = tweens->get_Count(); i < n; ++i)
     {
-        if (objrt::detail::StringEquals(index.IdOf(i), id.Get()))
+        if (SameId(index.IdOf(i), id.Get()))
         {
             tweens->RemoveAt(i);
             index.RemovedAt(tweens.Get(), i);

@@ -116,6 +116,12 @@ public:
         uint64_t indexedCounts;
         objrt::Ref<objrt::Array<objrt::Ref<System::Object>>> indexRefs;
         objrt::Ref<objrt::Array<int32_t>> indexStates;
+        // The kit's own literals ("punch", "scale", "HashTween", ...) made into strings
+        // once, each found by its address (tween_args::Literal).
+        static constexpr int32_t kLiteralRoom = 48;
+        const char* literalTexts[kLiteralRoom];
+        objrt::Ref<objrt::Array<objrt::Ref<System::String>>> literals;
+        int32_t literalCount;
         static void Init(Statics& s);
     };
     static Statics& S() { return objrt::StaticsOf<HashTween>(); }

@@ -24,9 +24,9 @@ namespace
 {
 void SetType(const Ref<Hashtable>& args, const char* type, const char* method)
 {
-    args->set_Item(K(kType), Text(type));
+    args->set_Item(K(kType), Literal(type));
     if (method != nullptr)
-        args->set_Item(K(kMethod), Text(method));
+        args->set_Item(K(kMethod), Literal(method));
 }
 
 // The Transform under `key` becomes plain values: its world position, world

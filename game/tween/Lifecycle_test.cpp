@@ -129,6 +129,32 @@ TEST_F(LifecycleTest, ConflictsBetweenTweensOfOneObject)
     EXPECT_TRUE(shaken->GetComponents<HashTween>()->Data()[1]->isRunning);
 }
 
+TEST_F(LifecycleTest, ArgumentsAddedOrRemovedWhileRunningCountFromTheNextFrame)
+{
+    Ref<VE::GameObject> go = Make("late");
+    go->AddComponent<TweenProbe>();
+    HashTween::MoveTo(go, HashTween::HashOf("x", 4, "time", 10, "easetype", "linear"));
+    Ref<HashTween> t = FirstTween(go);
+    Frames(3);
+    EXPECT_TRUE(TweenProbe::Calls().empty());
+    t->tweenArguments->set_Item(Str("onupdate"), Str("Began"));
+    Frames(3);
+    EXPECT_EQ(TweenProbe::Calls().size(), 3u);
+    t->tweenArguments->Remove(Str("onupdate"));
+    Frames(3);
+    EXPECT_EQ(TweenProbe::Calls().size(), 3u);
+
+    // A look target turns the moving object after each frame's move.
+    EXPECT_EQ(go->get_transform()->get_eulerAngles().y, 0.0f);
+    t->tweenArguments->set_Item(Str("looktarget"), objrt::Box(Vector3(10, 0, 10)));
+    Frames(3);
+    const float turned = go->get_transform()->get_eulerAngles().y;
+    EXPECT_GT(turned, 1.0f);
+    t->tweenArguments->Remove(Str("looktarget"));
+    Frames(3);
+    EXPECT_EQ(go->get_transform()->get_eulerAngles().y, turned);
+}
+
 TEST_F(LifecycleTest, IgnoringTheTimeScale)
 {
     Frames(2);

@@ -34,6 +34,9 @@ inline objrt::Ref<System::String> Text(const char* text)
 {
     return System::String::NewUtf8(text);
 }
+// The string of one of the kit's own literals, made on first use (a literal is
+// named by its address; past the room kept, each use makes its string).
+objrt::Ref<System::String> Literal(const char* literal);
 inline float ToFloat(const objrt::Ref<System::Object>& value)
 {
     return objrt::Unbox<float>(value);
