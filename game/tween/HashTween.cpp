@@ -220,21 +220,20 @@ using System::Collections::ArrayList;
 // The index describes the registry while it is the list last indexed and the
 // list's count and version are those recorded after the index took in its own
 // changes: any other change of the list (an entry added, set or removed, the
-// list cleared or replaced) has every entry read again. A value read from a
-// table stands while the table's version is the one it was read at. An entry
-// is read as the plain walk reads it (the same casts, the same exceptions) and
-// only a read that succeeded is kept. Entry i keeps three references at 3i
-// (the table, its "target", its "id") and three states (the versions of the
-// two reads, and what was read).
+// list cleared or replaced) has every entry read again. While it describes the
+// list, entry i is the list's element i, and a value read from that table
+// stands while the table's version is the one it was read at. An entry is read
+// as the plain walk reads it (the same casts, the same exceptions) and only a
+// read that succeeded is kept. Entry i keeps two references at 2i (the
+// "target" and the "id" read) and three states at 3i (the versions of the two
+// reads, and what was read); it holds no table, so a table the list let go is
+// not kept.
 class RegistryIndex
 {
 public:
-    RegistryIndex() : m_S(HashTween::S()) {}
-
-    // In step with `list`: kept when it still describes it, else every entry unread
-    // (a null list raises NullReferenceException).
-    void Sync(const Ref<ArrayList>& list)
+    explicit RegistryIndex(const Ref<ArrayList>& list) : m_S(HashTween::S()), m_List(list.Get())
     {
+        // A null list raises NullReferenceException.
         const uint64_t counts = list->CountAndVersion();
         if (m_S.indexed.Raw() == list.Raw() && counts == m_S.indexedCounts)
             return;
@@ -242,12 +241,10 @@ public:
         Reserve(n);
         Ref<System::Object>* refs = m_S.indexRefs->Data();
         int32_t* states = m_S.indexStates->Data();
-        for (int32_t i = 0, length = m_S.indexRefs->Length(); i < length; ++i)
-            refs[i] = nullptr;
-        for (int32_t i = 0; i < 3 * n; ++i)
-            states[i] = 0;
-        for (int32_t i = 0; i < n; ++i)
-            refs[3 * i] = Element(list.Get(), i);
+        for (int32_t k = 0, length = m_S.indexRefs->Length(); k < length; ++k)
+            refs[k] = nullptr;
+        for (int32_t k = 0; k < 3 * n; ++k)
+            states[k] = 0;
         m_S.indexed = list;
         m_S.indexedCounts = counts;
     }
@@ -255,66 +252,56 @@ public:
     // Whether entry `i` is a table whose "target" is a live engine object.
     bool OwnerAlive(int32_t i)
     {
-        Ref<System::Object>* refs = m_S.indexRefs->Data() + 3 * i;
+        Ref<System::Object>* refs = m_S.indexRefs->Data() + 2 * i;
         int32_t* states = m_S.indexStates->Data() + 3 * i;
-        if ((states[2] & kOwnerRead) == 0 || (refs[0].Raw() != nullptr && VersionOf(refs[0]) != states[0]))
+        System::Object* table = Element(i);
+        if ((states[2] & kOwnerRead) == 0 || (table != nullptr && VersionOf(table) != states[0]))
         {
-            Ref<Hashtable> entry = refs[0].Cast<Hashtable>();
+            Ref<Hashtable> entry = Ref<System::Object>::FromRaw(table).Cast<Hashtable>();
             Ref<System::Object> owner = entry ? entry->get_Item(K(kTarget)) : nullptr;
-            refs[1] = owner;
+            refs[0] = owner;
             states[0] = entry ? entry->_version : 0;
             states[2] = (states[2] & ~kOwnerIsObject) | kOwnerRead | (owner.Is<VE::Object>() ? kOwnerIsObject : 0);
         }
-        return (states[2] & kOwnerIsObject) != 0 && VE::Object::ObjrtIsAlive(refs[1].Raw());
+        return (states[2] & kOwnerIsObject) != 0 && VE::Object::ObjrtIsAlive(refs[0].Raw());
     }
 
     // The "id" of entry `i` (a null entry raises NullReferenceException, an id that
     // is not a string InvalidCastException).
     String* IdOf(int32_t i)
     {
-        Ref<System::Object>* refs = m_S.indexRefs->Data() + 3 * i;
+        Ref<System::Object>* refs = m_S.indexRefs->Data() + 2 * i;
         int32_t* states = m_S.indexStates->Data() + 3 * i;
-        if ((states[2] & kIdRead) == 0 || VersionOf(refs[0]) != states[1])
+        System::Object* table = Element(i);
+        if ((states[2] & kIdRead) == 0 || VersionOf(table) != states[1])
         {
-            Ref<Hashtable> entry = refs[0].Cast<Hashtable>();
-            refs[2] = entry->get_Item(K(kId)).Cast<String>();
+            Ref<Hashtable> entry = Ref<System::Object>::FromRaw(table).Cast<Hashtable>();
+            refs[1] = entry->get_Item(K(kId)).Cast<String>();
             states[1] = entry->_version;
             states[2] |= kIdRead;
         }
-        return static_cast<String*>(refs[2].Raw());
+        return static_cast<String*>(refs[1].Raw());
     }
 
-    // After the index's own changes of `list` (in step before them).
-    void RemovedAt(ArrayList* list, int32_t i)
+    // After the index's own changes of the list.
+    void RemovedAt(int32_t i)
     {
-        const int32_t n = list->get_Count();   // entries left
-        Ref<System::Object>* refs = m_S.indexRefs->Data();
-        int32_t* states = m_S.indexStates->Data();
-        for (int32_t k = 3 * i; k < 3 * n; ++k)
-        {
-            refs[k] = refs[k + 3];
-            states[k] = states[k + 3];
-        }
-        for (int32_t k = 3 * n; k < 3 * n + 3; ++k)
-            refs[k] = nullptr;
-        m_S.indexedCounts = list->CountAndVersion();
+        const int32_t n = m_List->get_Count();   // entries left
+        Shift(i + 1, n + 1, -1);
+        m_S.indexRefs->Data()[2 * n] = nullptr;
+        m_S.indexRefs->Data()[2 * n + 1] = nullptr;
+        m_S.indexedCounts = m_List->CountAndVersion();
     }
-    void InsertedAt(ArrayList* list, int32_t i)
+    void InsertedAt(int32_t i)
     {
-        const int32_t n = list->get_Count();   // entries now
+        const int32_t n = m_List->get_Count();   // entries now
         Reserve(n);
-        Ref<System::Object>* refs = m_S.indexRefs->Data();
-        int32_t* states = m_S.indexStates->Data();
-        for (int32_t k = 3 * n - 1; k >= 3 * i + 3; --k)
-        {
-            refs[k] = refs[k - 3];
-            states[k] = states[k - 3];
-        }
-        refs[3 * i] = Element(list, i);
-        refs[3 * i + 1] = nullptr;
-        refs[3 * i + 2] = nullptr;
-        states[3 * i] = states[3 * i + 1] = states[3 * i + 2] = 0;
-        m_S.indexedCounts = list->CountAndVersion();
+        Shift(i, n - 1, 1);
+        m_S.indexRefs->Data()[2 * i] = nullptr;
+        m_S.indexRefs->Data()[2 * i + 1] = nullptr;
+        int32_t* states = m_S.indexStates->Data() + 3 * i;
+        states[0] = states[1] = states[2] = 0;
+        m_S.indexedCounts = m_List->CountAndVersion();
     }
 
 private:
@@ -328,29 +315,49 @@ private:
     // Room for `n` entries, what the index holds kept.
     void Reserve(int32_t n)
     {
-        const int32_t have = m_S.indexRefs ? m_S.indexRefs->Length() / 3 : 0;
-        if (m_S.indexRefs && n <= have)
+        const int32_t have = m_S.indexStates ? m_S.indexStates->Length() / 3 : 0;
+        if (m_S.indexStates && n <= have)
             return;
         const int32_t room = std::max({n, 2 * have, 16});
-        auto refs = objrt::Array<Ref<System::Object>>::New(3 * room);
+        auto refs = objrt::Array<Ref<System::Object>>::New(2 * room);
         auto states = objrt::Array<int32_t>::New(3 * room);
-        for (int32_t k = 0; k < 3 * have; ++k)
-        {
+        for (int32_t k = 0; k < 2 * have; ++k)
             (*refs)[k] = (*m_S.indexRefs)[k];
+        for (int32_t k = 0; k < 3 * have; ++k)
             (*states)[k] = (*m_S.indexStates)[k];
-        }
         m_S.indexRefs = refs;
         m_S.indexStates = states;
     }
-    // An ArrayList keeps its elements as object references.
-    static Ref<System::Object> Element(ArrayList* list, int32_t i)
+    // Entries [from, to) moved `by` places.
+    void Shift(int32_t from, int32_t to, int32_t by)
     {
-        return static_cast<Ref<System::Object>*>(list->_items->Data())[i];
+        Ref<System::Object>* refs = m_S.indexRefs->Data();
+        int32_t* states = m_S.indexStates->Data();
+        if (by < 0)
+        {
+            for (int32_t k = 2 * from; k < 2 * to; ++k)
+                refs[k + 2 * by] = refs[k];
+            for (int32_t k = 3 * from; k < 3 * to; ++k)
+                states[k + 3 * by] = states[k];
+        }
+        else
+        {
+            for (int32_t k = 2 * to - 1; k >= 2 * from; --k)
+                refs[k + 2 * by] = refs[k];
+            for (int32_t k = 3 * to - 1; k >= 3 * from; --k)
+                states[k + 3 * by] = states[k];
+        }
+    }
+    // An ArrayList keeps its elements as object references.
+    System::Object* Element(int32_t i) const
+    {
+        return static_cast<Ref<System::Object>*>(m_List->_items->Data())[i].Raw();
     }
     // Asked only of an entry read before: its table is a Hashtable.
-    static int32_t VersionOf(const Ref<System::Object>& table) { return static_cast<Hashtable*>(table.Raw())->_version; }
+    static int32_t VersionOf(System::Object* table) { return static_cast<Hashtable*>(table)->_version; }
 
     HashTween::Statics& m_S;
+    ArrayList* m_List;
 };
 }
 
@@ -363,18 +370,17 @@ void HashTween::Launch(Ref<VE::GameObject> target, Ref<Hashtable> args)
     // Tables whose object was destroyed before its tween ended would stay for
     // ever: they are dropped here.
     Ref<ArrayList> tweens = S().tweens;
-    RegistryIndex index;
-    index.Sync(tweens);
+    RegistryIndex index(tweens);
     for (int32_t i = tweens->get_Count() - 1; i >= 0; --i)
     {
         if (!index.OwnerAlive(i))
         {
             tweens->RemoveAt(i);
-            index.RemovedAt(tweens.Get(), i);
+            index.RemovedAt(i);
         }
     }
     tweens->Insert(0, args);
-    index.InsertedAt(tweens.Get(), 0);
+    index.InsertedAt(0);
     target->AddComponent(Literal("HashTween"));
 }
 
@@ -647,14 +653,13 @@ void HashTween::Dispose()
 {
     m_Disposed = true;
     Ref<System::Collections::ArrayList> tweens = S().tweens;
-    RegistryIndex index;
-    index.Sync(tweens);
+    RegistryIndex index(tweens);
     for (int32_t i = 0, n = tweens->get_Count(); i < n; ++i)
     {
         if (SameId(index.IdOf(i), id.Get()))
         {
             tweens->RemoveAt(i);
-            index.RemovedAt(tweens.Get(), i);
+            index.RemovedAt(i);
             break;
         }
     }

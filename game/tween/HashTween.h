@@ -110,8 +110,8 @@ public:
         objrt::Ref<objrt::Array<objrt::Ref<System::String>>> keys;
         // The registry's index for the launch's sweep and the disposal's search
         // (HashTween.cpp, RegistryIndex): the list indexed, its count and version once
-        // the index had taken in its own changes, and three references (the table, its
-        // "target" and "id" as read) and three states a entry.
+        // the index had taken in its own changes, two references (the "target" and the
+        // "id" read) and three states an entry.
         objrt::Ref<System::Collections::ArrayList> indexed;
         uint64_t indexedCounts;
         objrt::Ref<objrt::Array<objrt::Ref<System::Object>>> indexRefs;
