@@ -12,13 +12,31 @@ using System::String;
 namespace
 {
 // Passes the edges of the composite's pause state on to a running child.
-void PassPause(Task& composite, Task& child, bool previousPause)
+inline void PassPause(Task& composite, Task& child, bool previousPause)
 {
     bool paused = Task::Load(composite.m_paused);
     if (paused && !previousPause)
         child.Pause();
     else if (!paused && previousPause)
         child.UnPause();
+}
+
+// A group's pass over its children in one frame: each running child takes the edges
+// of the group's pause state and its speed. True when a child still runs. A plain
+// function, so that what it looks at stays out of the group's coroutine frame.
+bool DriveChildren(Task& group, System::Collections::Generic::List<Ref<Task>>& tasks, bool previousPause)
+{
+    bool anyRunning = false;
+    for (int32_t i = 0; i < tasks.get_Count(); ++i)
+    {
+        Task* child = tasks.get_Item(i).Get();
+        if (!child || !child->get_Running())
+            continue;
+        PassPause(group, *child, previousPause);
+        child->setSpeed(group.m_taskSpeed);
+        anyRunning = true;
+    }
+    return anyRunning;
 }
 }
 
@@ -357,16 +375,7 @@ Coro ParallelTasks::DoTask()
     bool previousPause = false;
     while (Load(m_running))
     {
-        bool hasTaskRunning = false;
-        for (int32_t i = 0; i < m_tasks->get_Count(); ++i)
-        {
-            Ref<Task> child = m_tasks->get_Item(i);
-            if (!child || !child->get_Running())
-                continue;
-            PassPause(*this, *child, previousPause);
-            child->setSpeed(m_taskSpeed);
-            hasTaskRunning = true;
-        }
+        const bool hasTaskRunning = DriveChildren(*this, *m_tasks.Get(), previousPause);
         previousPause = Load(m_paused);
         co_yield nullptr;
         if (!hasTaskRunning)

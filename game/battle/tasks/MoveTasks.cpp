@@ -24,6 +24,18 @@ Ref<VantaEngine::WaitForFixedUpdate> FixedStep() { return objrt::New<VantaEngine
 
 Vector3 PositionOf(const Ref<GameObject>& owner) { return owner->get_transform()->get_position(); }
 void Place(const Ref<GameObject>& owner, Vector3 position) { owner->get_transform()->set_position(position); }
+// Moves the owner from where it stands by the offsets, added in their order, its
+// transform looked up once.
+void Shift(const Ref<GameObject>& owner, Vector3 offset)
+{
+    Ref<VantaEngine::Transform> transform = owner->get_transform();
+    transform->set_position(transform->get_position() + offset);
+}
+void Shift(const Ref<GameObject>& owner, Vector3 offset, Vector3 more)
+{
+    Ref<VantaEngine::Transform> transform = owner->get_transform();
+    transform->set_position(transform->get_position() + offset + more);
+}
 
 // What a move's set-up finds in its first step: the target, and either a snap
 // onto it at once or the path to follow.
@@ -68,7 +80,7 @@ Coro StraightFlow(Ref<T> task, Ref<GameObject> owner, std::function<StraightPlan
             float deltaTime = Time::get_deltaTime();
             float ts = task->get_speed();
             traveledDistance += deltaTime * plan.speed * ts;
-            Place(owner, PositionOf(owner) + plan.direction * plan.speed * deltaTime * ts);
+            Shift(owner, plan.direction * plan.speed * deltaTime * ts);
             co_yield step;
         }
     }
@@ -134,7 +146,7 @@ Coro ArcFlow(Ref<P> task, Ref<GameObject> owner, bool rotateObject, std::functio
             if (rotateObject)
                 owner->get_transform()->set_rotation(
                     Quaternion::LookRotation(Vector3(plan.hv.x * ts, task->m_speedY, plan.hv.z * ts)));
-            Place(owner, PositionOf(owner) + linearOffset + Vector3(0.0f, deltaDisY, 0.0f));
+            Shift(owner, linearOffset, Vector3(0.0f, deltaDisY, 0.0f));
             if (task->m_accelerationY == previousAcceleration)
                 task->m_speedY -= task->m_accelerationY * deltaTime;
             else
