@@ -81,6 +81,30 @@ DelayedCallManager::~DelayedCallManager()
     Clear();
 }
 
+// Inline: every call scheduled goes through it.
+[[gnu::always_inline]] inline DelayedCallManager::Entry& DelayedCallManager::Place(double time, bool dueNow)
+{
+    Entry* placed;
+    if (dueNow && (m_Lane.empty() || !(time < m_Lane.back().time)))
+    {
+        placed = &m_Lane.push_back_slot();
+        ++m_LaneLive;
+    }
+    else
+    {
+        // Most other calls are due no earlier than every queued one: the end as hint
+        // makes those insertions constant time, and any other goes after its equals
+        // as a plain insertion does. Only the time is the key: the other fields are
+        // written in the node afterwards.
+        Entry key{};
+        key.time = time;
+        placed = const_cast<Entry*>(&*m_Queue.insert(m_Queue.end(), key));
+    }
+    placed->order = m_NextOrder++;
+    placed->live = true;
+    return *placed;
+}
+
 void DelayedCallManager::Schedule(Callback callback, Object* object, float delay, void* userData, float repeatRate,
                                   CleanupCallback cleanup, int mode)
 {
@@ -108,29 +132,6 @@ void DelayedCallManager::Schedule(Callback callback, Object* object, float delay
         m_HandOver.pending = false; // the running call's counts are this one's
     else
         Count(mode, id);
-}
-
-DelayedCallManager::Entry& DelayedCallManager::Place(double time, bool dueNow)
-{
-    Entry* placed;
-    if (dueNow && (m_Lane.empty() || !(time < m_Lane.back().time)))
-    {
-        placed = &m_Lane.push_back_slot();
-        ++m_LaneLive;
-    }
-    else
-    {
-        // Most other calls are due no earlier than every queued one: the end as hint
-        // makes those insertions constant time, and any other goes after its equals
-        // as a plain insertion does. Only the time is the key: the other fields are
-        // written in the node afterwards.
-        Entry key{};
-        key.time = time;
-        placed = const_cast<Entry*>(&*m_Queue.insert(m_Queue.end(), key));
-    }
-    placed->order = m_NextOrder++;
-    placed->live = true;
-    return *placed;
 }
 
 void DelayedCallManager::Count(int mode, InstanceID object)
