@@ -593,8 +593,12 @@ TEST_F(ScriptBehaviourTest, CoroutinesResumeInStartOrderAndStopsFailuresAndCount
     }
     EXPECT_EQ(CountExceptionsContaining(log, "step failed on purpose"), 1);
     for (const auto& message : log.Messages())
+    {
         if (message.text.find("step failed on purpose") != std::string::npos)
+        {
             EXPECT_EQ(message.context, a);
+        }
+    }
     EXPECT_TRUE(a->GetCoroutineList().IsEmpty());
     EXPECT_TRUE(b->GetCoroutineList().IsEmpty());
 }

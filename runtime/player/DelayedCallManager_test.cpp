@@ -593,7 +593,9 @@ TEST_F(DelayedCallTest, ARunningCallsCountsStayTrueWhateverItSchedulesOrCancels)
             objectsInside = delayedCalls->GetObjectsWithCallsCount();
         };
         delayedCalls->Update(kRunDynamicFrameRate);
-        EXPECT_EQ(TakeEvents().front(), "running");
+        const std::vector<std::string> ran = TakeEvents();
+        ASSERT_FALSE(ran.empty());
+        EXPECT_EQ(ran.front(), "running");
         EXPECT_EQ(running->cleanups, 1);
         EXPECT_EQ(queuedInside, c.queuedAfter);
         EXPECT_EQ(objectsInside, c.objectsAfter);

@@ -2,15 +2,16 @@
 
 #include "objrt/coro.h"
 #include "objrt/exceptions.h"
+#include "objrt/gc.h"
 #include "objrt/object.h"
 #include "runtime/core/files/Log.h"
-#include "objrt/gc.h"
 #include "runtime/core/memory/SlotPool.h"
 #include "runtime/objects/ManagerSlots.h"
 #include "runtime/player/DelayedCallManager.h"
 #include "runtime/scripting/RiziBehaviour.h"
 #include "runtime/scripting/RiziManager.h"
 #include "runtime/scripting/ScriptingApi.h"
+#include "runtime/scripting/ScriptingExceptions.h"
 #include "runtime/scripting/ScriptingInvocation.h"
 #include "runtime/scripting/ScriptingWrappers.h"
 
