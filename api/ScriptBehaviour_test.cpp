@@ -76,6 +76,37 @@ objrt::Coro CountingFlow(int32_t* steps, int32_t limit, int32_t throwAt)
 }
 }
 
+namespace api_test
+{
+// What a step of a logging flow does besides logging itself.
+enum class StepAction : int32_t
+{
+    None,
+    StopAllOfHost,       // stops every coroutine of its behaviour, its own among them
+    Throw,
+    DeactivateHost,      // deactivates its behaviour's game object
+};
+
+// Logs "<name> <step>" at every step, yielding null, and at step `at` does its action.
+objrt::Coro LoggingFlow(const char* name, StepAction action, int32_t at, RiziBehaviour* host)
+{
+    for (int32_t step = 1;; ++step)
+    {
+        ScriptCalls().push_back(std::string(name) + " " + std::to_string(step));
+        if (step == at)
+        {
+            if (action == StepAction::StopAllOfHost)
+                host->StopAllCoroutines();
+            else if (action == StepAction::Throw)
+                objrt::ThrowInvalidOperation("step failed on purpose");
+            else if (action == StepAction::DeactivateHost)
+                host->GetGameObjectPtr()->Deactivate(0);
+        }
+        co_yield nullptr;
+    }
+}
+}
+
 OBJRT_REGISTER(api_test::CountingEnumerator, "ApiTests", "CountingEnumerator")
 {
     using T = api_test::CountingEnumerator;
@@ -496,6 +527,80 @@ TEST_F(ScriptBehaviourTest, ACoroutineStartedWithoutAHandleRunsAndIsFreedWhenSto
     }
     EXPECT_EQ(GetLiveCoroutineRecordCount(), recordsBefore);
     EXPECT_EQ(GetCoroutineRecordPoolSize(), poolSize);
+}
+
+// Coroutines of two behaviours resume in the order they were started, merged with another
+// delayed call of the same pass by scheduling order; a step that stops its behaviour's
+// coroutines, throws or deactivates its game object ends what it should and nothing
+// more, and the queue's counts follow every change.
+TEST_F(ScriptBehaviourTest, CoroutinesResumeInStartOrderAndStopsFailuresAndCountsFollowTheirSteps)
+{
+    vanta::test::LogCapture log;
+    RiziBehaviour* a = ActiveWithScript("a", ScriptClass<api_test::LoopingScript>());
+    RiziBehaviour* b = ActiveWithScript("b", ScriptClass<api_test::LoopingScript>());
+    ASSERT_TRUE(a && b);
+    Frames(1); // their own Start loops begin, and are stopped
+    a->StopCoroutineByName("Start");
+    b->StopCoroutineByName("Start");
+    DelayedCallManager* delayed = GetDelayedCallManager();
+    const int queuedBefore = delayed->GetQueuedCallCount();
+    const int objectsBefore = delayed->GetObjectsWithCallsCount();
+    const int recordsBefore = GetLiveCoroutineRecordCount();
+    ScriptCalls().clear();
+    using api_test::LoggingFlow;
+    using api_test::StepAction;
+    auto start = [](RiziBehaviour* host, const char* name, StepAction action, int32_t at) {
+        static_cast<VantaEngine::RiziBehaviour*>(host->GetInstance())
+            ->StartCoroutineNoHandle(LoggingFlow(name, action, at, host));
+    };
+    start(a, "a1", StepAction::DeactivateHost, 4);
+    start(b, "b1", StepAction::None, 0);
+    // A call of the same pass and mode scheduled between the starts runs between them.
+    delayed->Schedule([](Object*, void*) { ScriptCalls().push_back("call"); }, a, 0.0f, nullptr, 0.0f, nullptr,
+                      kRunDynamicFrameRate | kWaitForNextFrame);
+    start(a, "a2", StepAction::Throw, 2);
+    start(b, "b2", StepAction::StopAllOfHost, 3);
+    start(a, "a3", StepAction::None, 0);
+    EXPECT_EQ(ScriptCalls(), (CallList{"a1 1", "b1 1", "a2 1", "b2 1", "a3 1"}));
+    auto expectQueued = [&](int calls, int objects) {
+        EXPECT_EQ(delayed->GetQueuedCallCount() - queuedBefore, calls);
+        EXPECT_EQ(delayed->GetObjectsWithCallsCount() - objectsBefore, objects);
+    };
+    expectQueued(6, 2);
+
+    struct Frame
+    {
+        CallList calls;
+        int queued, objects, records;
+    };
+    const std::vector<Frame> frames = {
+        // a2 throws: logged once, not rescheduled.
+        {{"a1 2", "b1 2", "call", "a2 2", "b2 2", "a3 2"}, 4, 2, 4},
+        // b2 stops b1 (already stepped this frame) and itself.
+        {{"a1 3", "b1 3", "b2 3", "a3 3"}, 2, 1, 2},
+        // a1 deactivates a: a3 never runs again.
+        {{"a1 4"}, 0, 0, 0},
+        {{}, 0, 0, 0},
+    };
+    for (size_t i = 0; i < frames.size(); ++i)
+    {
+        SCOPED_TRACE("frame " + std::to_string(i + 1));
+        ScriptCalls().clear();
+        m_Player->Frame(1);
+        EXPECT_EQ(ScriptCalls(), frames[i].calls);
+        expectQueued(frames[i].queued, frames[i].objects);
+        EXPECT_EQ(GetLiveCoroutineRecordCount() - recordsBefore, frames[i].records);
+    }
+    EXPECT_EQ(CountExceptionsContaining(log, "step failed on purpose"), 1);
+    for (const auto& message : log.Messages())
+    {
+        if (message.text.find("step failed on purpose") != std::string::npos)
+        {
+            EXPECT_EQ(message.context, a);
+        }
+    }
+    EXPECT_TRUE(a->GetCoroutineList().IsEmpty());
+    EXPECT_TRUE(b->GetCoroutineList().IsEmpty());
 }
 
 // A coroutine steps, ends and fails alike whether its enumerator is a native

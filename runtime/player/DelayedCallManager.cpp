@@ -27,16 +27,24 @@ struct WalkScope
 };
 std::atomic<FixedBlockPool*> g_NodePool{nullptr};
 
+// The manager slots, read in place: every call scheduled reads the clock.
+ManagerSlotTable& g_Slots = GetManagerSlotTable();
+
+TimeManager* Clock()
+{
+    return static_cast<TimeManager*>(g_Slots.managers[kTimeManagerSlot]);
+}
+
 // The current clock's time and frame count; 0 without a time manager.
 double CurrentTime()
 {
-    TimeManager* time = GetTimeManager();
+    TimeManager* time = Clock();
     return time ? time->GetCurTime() : 0.0;
 }
 
 int CurrentFrame()
 {
-    TimeManager* time = GetTimeManager();
+    TimeManager* time = Clock();
     return time ? time->GetFrameCount() : 0;
 }
 }
@@ -73,33 +81,8 @@ DelayedCallManager::~DelayedCallManager()
     Clear();
 }
 
-void DelayedCallManager::Schedule(Callback callback, Object* object, float delay, void* userData, float repeatRate,
-                                  CleanupCallback cleanup, int mode)
-{
-    // A NaN time would compare false with every other and break the queue's order.
-    if (delay != delay)
-        delay = 0.0f;
-    double offset = delay == 0.0f ? -1.0 : static_cast<double>(delay);
-    TimeManager* clock = GetTimeManager();
-    const double time = (clock ? clock->GetCurTime() : 0.0) + offset;
-    const InstanceID id = object ? object->GetInstanceID() : 0;
-    // Written where it goes, field by field: a copy of an entry just built would read
-    // it back in wider loads than its stores.
-    Entry& entry = Place(time, offset <= 0.0);
-    entry.time = time;
-    entry.frame = (mode & kWaitForNextFrame) ? (clock ? clock->GetFrameCount() : 0) + 1 : -1;
-    entry.repeatRate = repeatRate;
-    entry.repeat = repeatRate != 0.0f;
-    entry.userData = userData;
-    entry.callback = callback;
-    entry.cleanup = cleanup;
-    entry.object = id;
-    entry.mode = mode;
-    entry.stamp = m_UpdateStamp;
-    Count(mode, id);
-}
-
-DelayedCallManager::Entry& DelayedCallManager::Place(double time, bool dueNow)
+// Inline: every call scheduled goes through it.
+[[gnu::always_inline]] inline DelayedCallManager::Entry& DelayedCallManager::Place(double time, bool dueNow)
 {
     Entry* placed;
     if (dueNow && (m_Lane.empty() || !(time < m_Lane.back().time)))
@@ -122,6 +105,35 @@ DelayedCallManager::Entry& DelayedCallManager::Place(double time, bool dueNow)
     return *placed;
 }
 
+void DelayedCallManager::Schedule(Callback callback, Object* object, float delay, void* userData, float repeatRate,
+                                  CleanupCallback cleanup, int mode)
+{
+    // A NaN time would compare false with every other and break the queue's order.
+    if (delay != delay)
+        delay = 0.0f;
+    double offset = delay == 0.0f ? -1.0 : static_cast<double>(delay);
+    TimeManager* clock = Clock();
+    const double time = (clock ? clock->GetCurTime() : 0.0) + offset;
+    const InstanceID id = object ? object->GetInstanceID() : 0;
+    // Written where it goes, field by field: a copy of an entry just built would read
+    // it back in wider loads than its stores.
+    Entry& entry = Place(time, offset <= 0.0);
+    entry.time = time;
+    entry.frame = (mode & kWaitForNextFrame) ? (clock ? clock->GetFrameCount() : 0) + 1 : -1;
+    entry.repeatRate = repeatRate;
+    entry.repeat = repeatRate != 0.0f;
+    entry.userData = userData;
+    entry.callback = callback;
+    entry.cleanup = cleanup;
+    entry.object = id;
+    entry.mode = mode;
+    entry.stamp = m_UpdateStamp;
+    if (m_HandOver.pending && m_HandOver.object == id && m_HandOver.mode == mode)
+        m_HandOver.pending = false; // the running call's counts are this one's
+    else
+        Count(mode, id);
+}
+
 void DelayedCallManager::Count(int mode, InstanceID object)
 {
     for (unsigned bits = static_cast<unsigned>(mode) & ((1u << kModeBits) - 1); bits; bits &= bits - 1)
@@ -141,7 +153,8 @@ void DelayedCallManager::Insert(const Entry& scheduled, bool dueNow)
 
 int DelayedCallManager::QueuedCallsOf(InstanceID object) const
 {
-    return m_ObjectCallCounts.Get(object);
+    const int count = m_ObjectCallCounts.Get(object);
+    return m_HandOver.pending && m_HandOver.object == object ? count - 1 : count;
 }
 
 size_t DelayedCallManager::CallCounts::HomeOf(InstanceID object, size_t mask)
@@ -214,9 +227,14 @@ int DelayedCallManager::CallCounts::Get(InstanceID object) const
 
 void DelayedCallManager::Uncount(const Entry& entry)
 {
-    for (unsigned bits = static_cast<unsigned>(entry.mode) & ((1u << kModeBits) - 1); bits; bits &= bits - 1)
+    Uncount(entry.mode, entry.object);
+}
+
+void DelayedCallManager::Uncount(int mode, InstanceID object)
+{
+    for (unsigned bits = static_cast<unsigned>(mode) & ((1u << kModeBits) - 1); bits; bits &= bits - 1)
         --m_ModeBitCounts[std::countr_zero(bits)];
-    m_ObjectCallCounts.Decrement(entry.object);
+    m_ObjectCallCounts.Decrement(object);
 }
 
 DelayedCallManager::Queue::iterator DelayedCallManager::Remove(Queue::iterator it)
@@ -310,27 +328,29 @@ void DelayedCallManager::Update(int modeMask)
                     ++m_NextEntry;
                 continue;
             }
-            // Copied: the call may schedule others (the lane grows, its references move).
-            const Entry entry = next;
-            if (!fromLane)
-                m_NextEntry = std::next(it);
-
-            Object* object = Object::FindByInstanceID(entry.object);
-            auto removeIt = [&] {
-                if (fromLane)
-                    RemoveFromLane(lane++);
-                else
-                    Remove(it);
-            };
-            if (!object)
+            // The fields the call needs, read before it runs: the call may schedule others
+            // (the lane grows, its references move).
+            const InstanceID id = next.object;
+            Object* object = Object::FindByInstanceID(id);
+            if (!object || next.repeat)
             {
-                // The object is gone: the call is dropped with its clean-up.
-                removeIt();
-                if (entry.cleanup && entry.userData)
-                    entry.cleanup(entry.userData);
-            }
-            else if (entry.repeat)
-            {
+                const Entry entry = next;
+                if (!fromLane)
+                    m_NextEntry = std::next(it);
+                auto removeIt = [&] {
+                    if (fromLane)
+                        RemoveFromLane(lane++);
+                    else
+                        Remove(it);
+                };
+                if (!object)
+                {
+                    // The object is gone: the call is dropped with its clean-up.
+                    removeIt();
+                    if (entry.cleanup && entry.userData)
+                        entry.cleanup(entry.userData);
+                    continue;
+                }
                 // A repetition goes to the ordered queue: this pass reaches it only where it
                 // lands after the queue's next entry (a lone call catching up runs once a pass).
                 Entry again = entry;
@@ -340,18 +360,66 @@ void DelayedCallManager::Update(int modeMask)
                 Insert(again, false);
                 removeIt();
                 entry.callback(object, entry.userData);
+                continue;
+            }
+            const Callback callback = next.callback;
+            void* const userData = next.userData;
+            const CleanupCallback cleanup = next.cleanup;
+            const int mode = next.mode;
+            // Taken off its lane with its counts kept for the call's successor.
+            if (fromLane)
+            {
+                m_Lane[lane++].live = false;
+                --m_LaneLive;
+                ++m_LaneGone;
             }
             else
             {
-                removeIt();
-                entry.callback(object, entry.userData);
-                if (entry.cleanup && entry.userData)
-                    entry.cleanup(entry.userData);
+                m_NextEntry = std::next(it);
+                m_Queue.erase(it);
             }
+            RunTaken(object, callback, userData, cleanup, id, mode);
         }
         m_NextEntry = m_Queue.end();
     }
     CompactLane();
+}
+
+void DelayedCallManager::RunTaken(Object* object, Callback callback, void* userData, CleanupCallback cleanup,
+                                  InstanceID id, int mode)
+{
+    struct Scope
+    {
+        DelayedCallManager& manager;
+        bool open = true;
+        Scope(DelayedCallManager& owner, InstanceID object, int callMode) : manager(owner)
+        {
+            // A call run from within another's (a pass run by a call) settles the outer
+            // call's counts first: one call's counts at a time are held.
+            Close();
+            open = true;
+            manager.m_HandOver = HandOver{object, callMode, true};
+        }
+        // Uncounts the call when nothing took its counts over; also when the call throws.
+        void Close()
+        {
+            open = false;
+            if (manager.m_HandOver.pending)
+            {
+                manager.m_HandOver.pending = false;
+                manager.Uncount(manager.m_HandOver.mode, manager.m_HandOver.object);
+            }
+        }
+        ~Scope()
+        {
+            if (open)
+                Close();
+        }
+    } scope(*this, id, mode);
+    callback(object, userData);
+    scope.Close();
+    if (cleanup && userData)
+        cleanup(userData);
 }
 
 template <class Match>

@@ -82,7 +82,11 @@ public:
 
     int GetQueuedCallCount() const { return static_cast<int>(m_Queue.size() + m_LaneLive); }
     // The objects that have queued calls.
-    int GetObjectsWithCallsCount() const { return static_cast<int>(m_ObjectCallCounts.Size()); }
+    int GetObjectsWithCallsCount() const
+    {
+        const int held = m_HandOver.pending && m_ObjectCallCounts.Get(m_HandOver.object) == 1 ? 1 : 0;
+        return static_cast<int>(m_ObjectCallCounts.Size()) - held;
+    }
 
     // Queued calls per object (the manager keeps one): a cancel for an object without calls
     // (most behaviours disabled or destroyed) skips the walk, and a walk ends after the
@@ -223,8 +227,11 @@ private:
     size_t NextLive(size_t index) const;
     // Drops the lane's gone entries (outside the walks of the lane).
     void CompactLane();
-    // True when some queued call has a mode bit of the mask.
+    // True when some queued call has a mode bit of the mask (or, while a call runs, had).
     bool HasCallsFor(int modeMask) const;
+    // Runs a single call taken off its lane, then its clean-up (see m_HandOver).
+    void RunTaken(Object* object, Callback callback, void* userData, CleanupCallback cleanup, InstanceID id,
+                  int mode);
     template <class Match>
     void RemoveMatching(InstanceID object, Match match);
 
@@ -244,7 +251,21 @@ private:
     static constexpr int kModeBits = 8;
     int m_ModeBitCounts[kModeBits] = {};
     CallCounts m_ObjectCallCounts;
+    // The counts of the single call that is running, taken off its lane but not yet
+    // uncounted: the first call of the same object and mode scheduled while it runs
+    // (a coroutine's next step, an object's next Invoke) takes them over, so that a call
+    // that schedules its successor leaves the counts as they were instead of removing
+    // and adding the object. Whatever was not taken over is uncounted when the call
+    // returns. The counts the manager reports leave it out.
+    struct HandOver
+    {
+        InstanceID object = 0;
+        int mode = 0;
+        bool pending = false;
+    };
+    HandOver m_HandOver;
     int QueuedCallsOf(InstanceID object) const;
+    void Uncount(int mode, InstanceID object);
 };
 
 // The manager in manager slot 8, or null before it exists.

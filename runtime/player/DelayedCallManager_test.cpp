@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <numeric>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -531,6 +532,114 @@ TEST_F(DelayedCallTest, OnlyObjectsWithQueuedCallsAreCountedAndEachStillCancels)
     for (GameObject* object : objects)
         if (object)
             DestroyObjectNow(object);
+}
+
+// A running call's counts pass to the first call of its object and mode that it
+// schedules; whatever the call does, the counts read while it runs and after it are
+// those of the calls queued, and every call queued runs in its pass.
+TEST_F(DelayedCallTest, ARunningCallsCountsStayTrueWhateverItSchedulesOrCancels)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(GameObject* other)> during;
+        int queuedAfter;        // inside the call and after the pass
+        int objectsAfter;
+        std::vector<std::string> nextPasses; // the next pass of each mode: 2, 1, 0x20
+    };
+    auto again = [this](int mode) { Schedule("again", mode); };
+    const std::vector<Case> cases = {
+        {"schedules nothing", [](GameObject*) {}, 1, 1, {"other"}},
+        {"schedules itself again", [&](GameObject*) { again(kRunDynamicFrameRate); }, 2, 2,
+         {"again", "other"}},
+        {"schedules itself twice", [&](GameObject*) {
+             again(kRunDynamicFrameRate);
+             again(kRunDynamicFrameRate);
+         }, 3, 2, {"again", "again", "other"}},
+        {"schedules for another pass", [&](GameObject*) { again(kRunFixedFrameRate); }, 2, 2,
+         {"again", "other"}},
+        {"schedules for the other object", [this](GameObject* other) {
+             delayedCalls->Schedule(&RecordCall, other, 0.0f, NewCall("for other"), 0.0f, &CountCleanup,
+                                      kRunDynamicFrameRate);
+         }, 2, 1, {"for other", "other"}},
+        {"schedules itself and cancels it", [&](GameObject*) {
+             again(kRunDynamicFrameRate);
+             delayedCalls->Cancel(owner, &RecordCall, nullptr, nullptr);
+         }, 1, 1, {"other"}},
+        {"cancels and schedules itself", [&](GameObject*) {
+             delayedCalls->Cancel(owner, &RecordCall, nullptr, nullptr);
+             again(kRunDynamicFrameRate);
+         }, 2, 2, {"again", "other"}},
+        {"runs a pass that runs the other object's call", [&](GameObject*) {
+             delayedCalls->Update(kEndOfFrame);
+             again(kRunDynamicFrameRate);
+         }, 1, 1, {"again"}},
+    };
+    time->Update();
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        GameObject* other = objects_test::NewGameObject("other");
+        Call* waiting = NewCall("other");
+        delayedCalls->Schedule(&RecordCall, other, 0.0f, waiting, 0.0f, &CountCleanup, kEndOfFrame);
+        Call* running = Schedule("running", kRunDynamicFrameRate);
+        int queuedInside = -1, objectsInside = -1;
+        running->then = [&] {
+            // The running call is no longer counted.
+            EXPECT_EQ(delayedCalls->GetQueuedCallCount(), 1);
+            EXPECT_EQ(delayedCalls->GetObjectsWithCallsCount(), 1);
+            c.during(other);
+            queuedInside = delayedCalls->GetQueuedCallCount();
+            objectsInside = delayedCalls->GetObjectsWithCallsCount();
+        };
+        delayedCalls->Update(kRunDynamicFrameRate);
+        const std::vector<std::string> ran = TakeEvents();
+        ASSERT_FALSE(ran.empty());
+        EXPECT_EQ(ran.front(), "running");
+        EXPECT_EQ(running->cleanups, 1);
+        EXPECT_EQ(queuedInside, c.queuedAfter);
+        EXPECT_EQ(objectsInside, c.objectsAfter);
+        EXPECT_EQ(delayedCalls->GetQueuedCallCount(), c.queuedAfter);
+        EXPECT_EQ(delayedCalls->GetObjectsWithCallsCount(), c.objectsAfter);
+        plat::Clock::AdvanceRefreshes(1);
+        time->Update();
+        for (int mode : {kRunDynamicFrameRate, kRunFixedFrameRate, kEndOfFrame})
+            delayedCalls->Update(mode);
+        EXPECT_EQ(TakeEvents(), c.nextPasses);
+        EXPECT_EQ(delayedCalls->GetQueuedCallCount(), 0);
+        EXPECT_EQ(delayedCalls->GetObjectsWithCallsCount(), 0);
+        DestroyObjectNow(other);
+    }
+}
+
+// A call that throws leaves the counts of what is queued: its own are dropped, a
+// successor it scheduled before throwing keeps its, and the next passes run as before.
+TEST_F(DelayedCallTest, ACallThatThrowsLeavesTheCountsOfWhatIsQueued)
+{
+    time->Update();
+    for (bool scheduledFirst : {false, true})
+    {
+        SCOPED_TRACE(scheduledFirst ? "after scheduling its successor" : "at once");
+        Call* running = Schedule("running", kRunDynamicFrameRate);
+        running->then = [&] {
+            if (scheduledFirst)
+                Schedule("successor", kRunDynamicFrameRate);
+            throw std::runtime_error("step failed");
+        };
+        EXPECT_THROW(delayedCalls->Update(kRunDynamicFrameRate), std::runtime_error);
+        const int left = scheduledFirst ? 1 : 0;
+        EXPECT_EQ(delayedCalls->GetQueuedCallCount(), left);
+        EXPECT_EQ(delayedCalls->GetObjectsWithCallsCount(), left);
+        TakeEvents();
+        Schedule("later", kRunDynamicFrameRate);
+        delayedCalls->Update(kRunDynamicFrameRate);
+        std::vector<std::string> expected = {"later"};
+        if (scheduledFirst)
+            expected.insert(expected.begin(), "successor");
+        EXPECT_EQ(TakeEvents(), expected);
+        EXPECT_EQ(delayedCalls->GetQueuedCallCount(), 0);
+        EXPECT_EQ(delayedCalls->GetObjectsWithCallsCount(), 0);
+    }
 }
 
 // The per-object table on its own, with objects whose probes start at the same slot and

@@ -2,13 +2,16 @@
 
 #include "objrt/coro.h"
 #include "objrt/exceptions.h"
+#include "objrt/gc.h"
 #include "objrt/object.h"
 #include "runtime/core/files/Log.h"
 #include "runtime/core/memory/SlotPool.h"
+#include "runtime/objects/ManagerSlots.h"
 #include "runtime/player/DelayedCallManager.h"
 #include "runtime/scripting/RiziBehaviour.h"
 #include "runtime/scripting/RiziManager.h"
 #include "runtime/scripting/ScriptingApi.h"
+#include "runtime/scripting/ScriptingExceptions.h"
 #include "runtime/scripting/ScriptingInvocation.h"
 #include "runtime/scripting/ScriptingWrappers.h"
 
@@ -57,9 +60,12 @@ T ReadFirstField(ScriptingObject* object)
     return value;
 }
 
+// The manager slots, read in place: every step of a coroutine schedules the next.
+ManagerSlotTable& g_Slots = GetManagerSlotTable();
+
 void Schedule(Coroutine* coroutine, float delay, int mode)
 {
-    DelayedCallManager* delayed = GetDelayedCallManager();
+    auto* delayed = static_cast<DelayedCallManager*>(g_Slots.managers[kDelayedCallManagerSlot]);
     if (!delayed || !coroutine->behaviour)
         return;
     ++coroutine->refCount;
@@ -148,15 +154,45 @@ ScriptingObject* Coroutine::GetEnumerator() const
 // ---------------------------------------------------------------------------
 // Starting
 
+namespace
+{
+// The implementations of MoveNext and Current in the native coroutines' class, resolved
+// once for the interface methods they were resolved for: the class is sealed and its
+// methods are registered once, so every native coroutine resolves to the same two.
+struct NativeMethods
+{
+    const ScriptingMethod* moveNextOf = nullptr;
+    const ScriptingMethod* currentOf = nullptr;
+    ScriptingMethodHandle moveNext, current;
+};
+NativeMethods g_NativeMethods;
+
+void ResolveEnumeratorMethods(ScriptingObject* enumerator, const CommonScriptingClasses& common,
+                              ScriptingMethodHandle& moveNext, ScriptingMethodHandle& current)
+{
+    const bool native = enumerator->klass() == objrt::CoroEnumerator::StaticClass();
+    NativeMethods& known = g_NativeMethods;
+    if (native && known.moveNext && known.moveNextOf == common.enumeratorMoveNext.method &&
+        known.currentOf == common.enumeratorCurrent.method && known.moveNext.flags == common.enumeratorMoveNext.flags &&
+        known.current.flags == common.enumeratorCurrent.flags)
+    {
+        moveNext = known.moveNext;
+        current = known.current;
+        return;
+    }
+    moveNext = ScriptingObjectGetVirtualMethod(enumerator, common.enumeratorMoveNext);
+    current = ScriptingObjectGetVirtualMethod(enumerator, common.enumeratorCurrent);
+    if (native && moveNext && current)
+        known = NativeMethods{common.enumeratorMoveNext.method, common.enumeratorCurrent.method, moveNext, current};
+}
+}
+
 Coroutine* RiziBehaviour::CreateCoroutine(ScriptingObject* enumerator, ScriptingMethodHandle method)
 {
     const CommonScriptingClasses* common = Common();
     ScriptingMethodHandle moveNext, current;
     if (common && enumerator)
-    {
-        moveNext = ScriptingObjectGetVirtualMethod(enumerator, common->enumeratorMoveNext);
-        current = ScriptingObjectGetVirtualMethod(enumerator, common->enumeratorCurrent);
-    }
+        ResolveEnumeratorMethods(enumerator, *common, moveNext, current);
     if (!moveNext || !current)
     {
         std::string text = method ? FormatString("Coroutine '%s' couldn't be started!", ScriptingMethodGetName(method))
@@ -166,7 +202,7 @@ Coroutine* RiziBehaviour::CreateCoroutine(ScriptingObject* enumerator, Scripting
     }
     Coroutine* coroutine = Pool().Take();
     ++g_LiveRecords;
-    coroutine->enumeratorHandle = ScriptingGCHandleNew(ToEngineScriptingObject(enumerator), kGCHandleStrong);
+    coroutine->enumeratorHandle = objrt::gc::NewHandle(enumerator, objrt::gc::HandleKind::Strong);
     coroutine->enumerator = enumerator;
     if (enumerator->klass() == objrt::CoroEnumerator::StaticClass())
         coroutine->native = static_cast<objrt::CoroEnumerator*>(enumerator);
@@ -330,22 +366,26 @@ void Coroutine::HandleCurrent(Coroutine* coroutine)
 void Coroutine::WaitFor(Coroutine* coroutine, ScriptingObject* yielded)
 {
     ScriptingClass* klass = ScriptingObjectGetClass(yielded);
-    if (IsInstanceOf(klass, CommonClass(&CommonScriptingClasses::waitForSeconds)))
+    const CommonScriptingClasses* common = Common();
+    auto commonClass = [common](ScriptingClass* CommonScriptingClasses::*slot) {
+        return common ? common->*slot : nullptr;
+    };
+    if (IsInstanceOf(klass, commonClass(&CommonScriptingClasses::waitForSeconds)))
     {
         Schedule(coroutine, ReadFirstField<float>(yielded), kNextFrameAfterUpdate);
         return;
     }
-    if (IsInstanceOf(klass, CommonClass(&CommonScriptingClasses::waitForFixedUpdate)))
+    if (IsInstanceOf(klass, commonClass(&CommonScriptingClasses::waitForFixedUpdate)))
     {
         Schedule(coroutine, 0.0f, kRunFixedFrameRate);
         return;
     }
-    if (IsInstanceOf(klass, CommonClass(&CommonScriptingClasses::waitForEndOfFrame)))
+    if (IsInstanceOf(klass, commonClass(&CommonScriptingClasses::waitForEndOfFrame)))
     {
         Schedule(coroutine, -1.0f, kEndOfFrame);
         return;
     }
-    if (IsInstanceOf(klass, CommonClass(&CommonScriptingClasses::coroutine)))
+    if (IsInstanceOf(klass, commonClass(&CommonScriptingClasses::coroutine)))
     {
         auto* other = ReadFirstField<Coroutine*>(yielded);
         if (!other || other->done)
@@ -404,7 +444,7 @@ void Coroutine::Release(Coroutine* coroutine)
     coroutine->Unlink();
     if (coroutine->enumeratorHandle)
     {
-        ScriptingGCHandleFree(coroutine->enumeratorHandle);
+        objrt::gc::FreeHandle(coroutine->enumeratorHandle);
         coroutine->enumeratorHandle = 0;
         coroutine->enumerator = nullptr;
         coroutine->native = nullptr;
