@@ -325,7 +325,13 @@ function(vanta_benchmark name)
   endif()
   target_include_directories(bench_${name} PRIVATE ${CMAKE_SOURCE_DIR})
   vanta_link_new_delete(bench_${name})
-  target_link_libraries(bench_${name} PRIVATE ${A_DEPS} benchmark::benchmark)
+  # The ratio reporter and the mains' helpers (bench/support/RatioReporter.h), compiled once.
+  if(NOT TARGET vanta_bench_support)
+    add_library(vanta_bench_support STATIC ${CMAKE_SOURCE_DIR}/bench/support/RatioReporter.cpp)
+    target_include_directories(vanta_bench_support PUBLIC ${CMAKE_SOURCE_DIR})
+    target_link_libraries(vanta_bench_support PUBLIC benchmark::benchmark)
+  endif()
+  target_link_libraries(bench_${name} PRIVATE ${A_DEPS} vanta_bench_support benchmark::benchmark)
   # The smoke run only shows that every row runs: one short repetition each.
   add_test(NAME bench_${name}.smoke
     COMMAND bench_${name} --benchmark_min_time=0.001 --benchmark_repetitions=1)
@@ -765,6 +771,30 @@ function(_vanta_shared_test_helper target)
   endif()
 endfunction()
 
+# Test support whose classes have their virtual functions compiled once, in a static
+# library of their own (the recording device of GfxDeviceTestSupport.h: about a second of
+# every test unit that includes it at -O2, in over two hundred units), linked into every
+# test program, benchmark and fuzz target over its library; a program takes its objects
+# only where it uses them.
+set(_VANTA_TEST_SUPPORT_LIBRARIES "gfx_test_support:gfx")
+function(_vanta_link_test_support target type)
+  if(NOT type STREQUAL "EXECUTABLE")
+    return()
+  endif()
+  _vanta_usage_closure(${target} used)
+  if(NOT (target MATCHES "^(bench|fuzz)_" OR GTest::gtest IN_LIST used OR GTest::gmock IN_LIST used))
+    return()
+  endif()
+  foreach(pair IN LISTS _VANTA_TEST_SUPPORT_LIBRARIES)
+    string(REPLACE ":" ";" pair "${pair}")
+    list(GET pair 0 support)
+    list(GET pair 1 library)
+    if(TARGET ${support} AND library IN_LIST used AND NOT target STREQUAL support)
+      target_link_libraries(${target} PRIVATE ${support})
+    endif()
+  endforeach()
+endfunction()
+
 function(vanta_unity_test_programs)
   _vanta_all_targets(${CMAKE_SOURCE_DIR} targets)
   set(programs)
@@ -773,6 +803,7 @@ function(vanta_unity_test_programs)
   set(tests)
   foreach(t IN LISTS targets)
     get_target_property(type ${t} TYPE)
+    _vanta_link_test_support(${t} ${type})
     if(type MATCHES "^(STATIC|SHARED|OBJECT)_LIBRARY$" AND VANTA_UNITY_LIBRARIES)
       list(APPEND libraries ${t})
     elseif(type STREQUAL "EXECUTABLE" AND t MATCHES "^bench_" AND NOT VANTA_BENCH_OPT STREQUAL ""

@@ -45,56 +45,17 @@ public:
     {
     }
 
+    // Out of line (bench/support/RatioReporter.cpp), with the reporter's and the
+    // program mains' helpers below: compiled once for every benchmark program.
+    ~RatioReporter() override;
+
     static constexpr const char* kPairedBaseline = "paired_baseline";
 
     void SetNotes(NoteOf noteOf) { m_NoteOf = std::move(noteOf); }
 
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-        {
-            auto found = run.counters.find(m_Counter);
-            if (found == run.counters.end() || run.run_type != Run::RT_Iteration)
-                continue;
-            std::string name = run.benchmark_name();
-            auto paired = run.counters.find(kPairedBaseline);
-            if (paired != run.counters.end() && paired->second.value > 0)
-            {
-                if (!m_Paired.count(name))
-                    m_Order.push_back(name);
-                m_Paired[name].push_back({found->second.value, paired->second.value});
-                continue;
-            }
-            if (!m_Rates.count(name))
-                m_Order.push_back(name);
-            m_Rates[name].push_back(found->second.value);
-        }
-    }
+    void ReportRuns(const std::vector<Run>& runs) override;
 
-    void Finalize() override
-    {
-        ConsoleReporter::Finalize();
-        std::printf("\n%s\n", m_Heading.c_str());
-        for (const std::string& name : m_Order)
-        {
-            if (auto paired = m_Paired.find(name); paired != m_Paired.end())
-            {
-                PrintPaired(name, paired->second);
-                continue;
-            }
-            std::string baseline = m_BaselineOf(name);
-            auto base = m_Rates.find(baseline);
-            if (baseline.empty() || baseline == name || base == m_Rates.end())
-                continue;
-            double rate = Median(m_Rates[name]);
-            double baseRate = Median(base->second);
-            double ratio = rate / baseRate;
-            std::string note = m_NoteOf ? m_NoteOf(name, ratio) : std::string();
-            std::printf("  %-44s %s   vs %-32s %s   %sx%s\n", name.c_str(), FormatRate(rate).c_str(),
-                        baseline.c_str(), FormatRate(baseRate).c_str(), FormatRatio(ratio).c_str(), note.c_str());
-        }
-    }
+    void Finalize() override;
 
 private:
     struct PairedRun
@@ -149,21 +110,7 @@ private:
         return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
     }
 
-    void PrintPaired(const std::string& name, const std::vector<PairedRun>& runs)
-    {
-        std::vector<double> rates, baselines, ratios;
-        for (const PairedRun& run : runs)
-        {
-            rates.push_back(run.rate);
-            baselines.push_back(run.baseline);
-            ratios.push_back(run.rate / run.baseline);
-        }
-        double ratio = Median(ratios);
-        std::string note = m_NoteOf ? m_NoteOf(name, ratio) : std::string();
-        std::printf("  %-44s %s   vs %-32s %s   %sx%s\n", name.c_str(), FormatRate(Median(rates)).c_str(),
-                    "its paired baseline (medians)", FormatRate(Median(baselines)).c_str(), FormatRatio(ratio).c_str(),
-                    note.c_str());
-    }
+    void PrintPaired(const std::string& name, const std::vector<PairedRun>& runs);
 
     std::string m_Heading;
     BaselineOf m_BaselineOf;
@@ -178,106 +125,19 @@ private:
 // The command line with the given flags added in front, for each flag whose name
 // the command line does not set itself (later flags win in Google Benchmark).
 // The returned pointers live as long as the vector.
-inline std::vector<char*> WithDefaultFlags(int argc, char** argv, const std::vector<const char*>& flags)
-{
-    std::vector<char*> result;
-    result.push_back(argv[0]);
-    for (const char* flag : flags)
-    {
-        std::string name(flag, std::string(flag).find('='));
-        bool given = false;
-        for (int i = 1; i < argc && !given; ++i)
-            given = std::string(argv[i]).rfind(name + "=", 0) == 0;
-        if (!given)
-            result.push_back(const_cast<char*>(flag));
-    }
-    for (int i = 1; i < argc; ++i)
-        result.push_back(argv[i]);
-    result.push_back(nullptr);
-    return result;
-}
+std::vector<char*> WithDefaultFlags(int argc, char** argv, const std::vector<const char*>& flags);
 
 // Baselines from a fixed table of benchmark name → baseline name. Wall-time runs
 // ("<name>/real_time") pair with the baseline's wall-time run.
-inline RatioReporter::BaselineOf BaselinesFromTable(std::map<std::string, std::string> table)
-{
-    return [table = std::move(table)](const std::string& name) {
-        static const std::string kRealTime = "/real_time";
-        bool realTime = name.size() > kRealTime.size() &&
-                        name.compare(name.size() - kRealTime.size(), kRealTime.size(), kRealTime) == 0;
-        auto found = table.find(realTime ? name.substr(0, name.size() - kRealTime.size()) : name);
-        if (found == table.end())
-            return std::string();
-        return realTime ? found->second + kRealTime : found->second;
-    };
-}
+RatioReporter::BaselineOf BaselinesFromTable(std::map<std::string, std::string> table);
 
 // Output of this program run again with the given arguments, standard output only
 // (standard error passes through), and whether it exited with 0. The child runs
 // with VANTA_BENCH_ONE_PROCESS set, so it runs what it is given itself.
-inline bool RunSelf(const char* self, const std::vector<std::string>& args, std::vector<std::string>& lines)
-{
-    int out[2];
-    if (pipe(out) != 0)
-        return false;
-    std::fflush(stdout);
-    pid_t child = fork();
-    if (child < 0)
-    {
-        close(out[0]);
-        close(out[1]);
-        return false;
-    }
-    if (child == 0)
-    {
-        dup2(out[1], STDOUT_FILENO);
-        close(out[0]);
-        close(out[1]);
-        setenv("VANTA_BENCH_ONE_PROCESS", "1", 1);
-        std::vector<char*> argv;
-        argv.push_back(const_cast<char*>(self));
-        for (const std::string& arg : args)
-            argv.push_back(const_cast<char*>(arg.c_str()));
-        argv.push_back(nullptr);
-        execv("/proc/self/exe", argv.data());
-        _exit(127);
-    }
-    close(out[1]);
-    std::string pending;
-    char buffer[4096];
-    for (ssize_t n; (n = read(out[0], buffer, sizeof(buffer))) != 0;)
-    {
-        if (n < 0)
-            continue;
-        pending.append(buffer, static_cast<size_t>(n));
-        for (size_t end; (end = pending.find('\n')) != std::string::npos;)
-        {
-            lines.push_back(pending.substr(0, end));
-            pending.erase(0, end + 1);
-        }
-    }
-    if (!pending.empty())
-        lines.push_back(pending);
-    close(out[0]);
-    int status = 0;
-    while (waitpid(child, &status, 0) < 0)
-    {
-    }
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
+bool RunSelf(const char* self, const std::vector<std::string>& args, std::vector<std::string>& lines);
 
 // A benchmark name as a regular expression that matches only itself.
-inline std::string ExactPattern(const std::string& name)
-{
-    std::string pattern;
-    for (char c : name)
-    {
-        if (std::string_view(".^$|()[]{}*+?\\").find(c) != std::string_view::npos)
-            pattern += '\\';
-        pattern += c;
-    }
-    return pattern;
-}
+std::string ExactPattern(const std::string& name);
 
 // Runs each row with its baseline in a process of its own, one pair after another,
 // and prints every pair's table and then all ratio rows under the heading. In one
@@ -288,99 +148,8 @@ inline std::string ExactPattern(const std::string& name)
 // (VANTA_BENCH_ONE_PROCESS, set in each pair's process; VANTA_BENCH_SMOKE, CI's
 // check that every row runs), or when the command line lists the benchmarks or
 // writes them in another format or to a file, which one process does as usual.
-inline std::optional<int> RunRowsApart(int argc, char** argv, const std::string& heading,
-                                       const std::map<std::string, std::string>& baselines)
-{
-    if (std::getenv("VANTA_BENCH_ONE_PROCESS") || std::getenv("VANTA_BENCH_SMOKE"))
-        return std::nullopt;
-    std::vector<std::string> passed;
-    for (int i = 1; i < argc; ++i)
-    {
-        std::string arg = argv[i];
-        for (const char* flag : {"--benchmark_list_tests", "--benchmark_out", "--benchmark_format"})
-            if (arg.rfind(flag, 0) == 0)
-                return std::nullopt;
-        if (arg.rfind("--benchmark_filter=", 0) != 0)
-            passed.push_back(arg);
-    }
-    std::vector<std::string> listing;
-    std::vector<std::string> listArgs;
-    for (int i = 1; i < argc; ++i)
-        listArgs.push_back(argv[i]);
-    listArgs.push_back("--benchmark_list_tests=true");
-    if (!RunSelf(argv[0], listArgs, listing))
-    {
-        std::fprintf(stderr, "Listing the benchmarks failed\n");
-        return 1;
-    }
-
-    // Pairs: a row and its baseline go together (a baseline shared by several rows
-    // takes them all); a name that is neither runs alone.
-    RatioReporter::BaselineOf baselineOf = BaselinesFromTable(baselines);
-    std::set<std::string> listed(listing.begin(), listing.end());
-    std::map<std::string, size_t> groupOf;
-    std::vector<std::vector<std::string>> groups;
-    for (const std::string& name : listing)
-    {
-        if (name.empty())
-            continue;
-        std::string baseline = baselineOf(name);
-        auto joined = groupOf.find(baseline);
-        size_t group;
-        if (!baseline.empty() && listed.count(baseline) && joined != groupOf.end())
-            group = joined->second;
-        else if (auto own = groupOf.find(name); own != groupOf.end())
-            group = own->second;
-        else
-        {
-            group = groups.size();
-            groups.emplace_back();
-        }
-        if (!groupOf.count(name))
-        {
-            groupOf[name] = group;
-            groups[group].push_back(name);
-        }
-        if (!baseline.empty() && listed.count(baseline) && !groupOf.count(baseline))
-        {
-            groupOf[baseline] = group;
-            groups[group].push_back(baseline);
-        }
-    }
-
-    std::vector<std::string> ratios;
-    int failed = 0;
-    for (const std::vector<std::string>& group : groups)
-    {
-        std::string filter = "--benchmark_filter=^(";
-        for (size_t i = 0; i < group.size(); ++i)
-            filter += (i ? "|" : "") + ExactPattern(group[i]);
-        filter += ")$";
-        std::vector<std::string> args = passed;
-        args.push_back(filter);
-        std::vector<std::string> lines;
-        if (!RunSelf(argv[0], args, lines))
-        {
-            std::fprintf(stderr, "%s: its process failed\n", group.front().c_str());
-            ++failed;
-        }
-        bool inRatios = false;
-        for (const std::string& line : lines)
-        {
-            if (line == heading)
-                inRatios = true;
-            else if (inRatios && !line.empty())
-                ratios.push_back(line);
-            else if (!inRatios)
-                std::printf("%s\n", line.c_str());
-        }
-        std::fflush(stdout);
-    }
-    std::printf("\n%s\n", heading.c_str());
-    for (const std::string& line : ratios)
-        std::printf("%s\n", line.c_str());
-    return failed ? 1 : 0;
-}
+std::optional<int> RunRowsApart(int argc, char** argv, const std::string& heading,
+                                const std::map<std::string, std::string>& baselines);
 
 // Many short repetitions run randomly interleaved, so that each row's figure (the
 // median of its repetitions) and its baseline's see the same load from elsewhere on
@@ -394,17 +163,8 @@ inline const std::vector<const char*> kDriverRepetitions = {
 // The main of a benchmark program whose baselines come from a table: runs the
 // benchmarks named on the command line (with interleaved repetitions unless other
 // default flags are given) and prints the ratio rows.
-inline int RunWithBaselines(int argc, char** argv, const std::string& heading,
-                            std::map<std::string, std::string> baselines,
-                            const std::vector<const char*>& defaultFlags = kInterleavedRepetitions,
-                            std::string counter = "items_per_second", std::string unit = "M/s")
-{
-    std::vector<char*> args = WithDefaultFlags(argc, argv, defaultFlags.empty() ? kInterleavedRepetitions : defaultFlags);
-    int count = static_cast<int>(args.size()) - 1;
-    benchmark::Initialize(&count, args.data());
-    RatioReporter reporter(heading, BaselinesFromTable(std::move(baselines)), std::move(counter), std::move(unit));
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
-}
+int RunWithBaselines(int argc, char** argv, const std::string& heading,
+                     std::map<std::string, std::string> baselines,
+                     const std::vector<const char*>& defaultFlags = kInterleavedRepetitions,
+                     std::string counter = "items_per_second", std::string unit = "M/s");
 }

@@ -833,9 +833,10 @@ std::vector<std::pair<std::string, std::string>> CatalogueLayers()
 TEST_F(GameBundlePrefabsTest, EveryObjectOfTheBundlesFilesReadsWithTheFieldsOfItsClass)
 {
     std::vector<std::string> files = {m_File};
-    for (int i = 0; std::filesystem::exists(std::string(VANTA_GAME_BUNDLE_BUILD) + "/Data/level" + std::to_string(i));
-         ++i)
-        files.push_back(std::string(VANTA_GAME_BUNDLE_BUILD) + "/Data/level" + std::to_string(i));
+    // Built as paths: GCC 12 gives a false array-bounds warning for the concatenated strings.
+    const std::filesystem::path data = std::filesystem::path(VANTA_GAME_BUNDLE_BUILD) / "Data";
+    for (int i = 0; std::filesystem::exists(data / ("level" + std::to_string(i))); ++i)
+        files.push_back((data / ("level" + std::to_string(i))).string());
     ASSERT_GT(files.size(), 5u);
     for (const std::string& file : files)
     {

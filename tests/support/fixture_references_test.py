@@ -25,11 +25,21 @@ HEAP_OWNER = re.compile(r'\b(?:vector|deque|list|forward_list|map|multimap|unord
 REF = re.compile(r'(?<!mtl::)\bRef\s*<')
 
 
+# Where a comment, a string or a character literal may start.
+LITERAL_START = re.compile(r"""/[/*]|"|'""")
+
+
 def strip_comments_and_strings(text):
     """The text with comments removed and string and character literals emptied."""
     out = []
     i, n = 0, len(text)
     while i < n:
+        m = LITERAL_START.search(text, i)
+        if not m:
+            out.append(text[i:])
+            break
+        out.append(text[i:m.start()])
+        i = m.start()
         if text.startswith('//', i):
             j = text.find('\n', i)
             i = n if j < 0 else j

@@ -82,6 +82,6 @@ protected:
     }
 
     std::map<std::string, int> m_Roots;
-    const std::string m_File = std::string(VANTA_GAME_BUNDLE_BUILD) + "/Data/resources.assets";
+    const std::string m_File = VANTA_GAME_BUNDLE_BUILD "/Data/resources.assets";
 };
 } // namespace bundle_test

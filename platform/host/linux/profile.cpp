@@ -193,6 +193,13 @@ void ReadCapture(Reader& r, const Value& capture, DeviceProfile& p)
 }
 } // namespace
 
+DeviceProfile::DeviceProfile() = default;
+DeviceProfile::~DeviceProfile() = default;
+DeviceProfile::DeviceProfile(const DeviceProfile&) = default;
+DeviceProfile::DeviceProfile(DeviceProfile&&) noexcept = default;
+DeviceProfile& DeviceProfile::operator=(const DeviceProfile&) = default;
+DeviceProfile& DeviceProfile::operator=(DeviceProfile&&) noexcept = default;
+
 bool DeviceProfile::Parse(const std::string& json, DeviceProfile& profile, std::string& error)
 {
     error.clear();

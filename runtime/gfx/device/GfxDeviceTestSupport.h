@@ -34,6 +34,7 @@ class RecordingVBO final : public VBO
 {
 public:
     explicit RecordingVBO(std::vector<std::string>* log) : m_Log(log) {}
+    ~RecordingVBO() override;
     // What each upload carried: the channels, the vertex count and a copy of the bytes.
     struct VertexUpload
     {
@@ -120,6 +121,7 @@ class RecordingDynamicVBO final : public DynamicVBO
 {
 public:
     explicit RecordingDynamicVBO(std::vector<std::string>* log) : m_Log(log) {}
+    ~RecordingDynamicVBO() override;
     bool failChunks = false;
     std::vector<uint8_t> chunkVertices;
     std::vector<uint16_t> chunkIndices;
@@ -179,14 +181,8 @@ private:
 class RecordingGfxDevice final : public GfxThreadableDevice
 {
 public:
-    explicit RecordingGfxDevice(GfxDeviceRenderer renderer = kGfxRendererOpenGLES30, bool openGL = true)
-    {
-        m_Renderer = renderer;
-        m_OpenGLConventions = openGL;
-        SetIdentity(m_World);
-        SetIdentity(m_View);
-        SetIdentity(m_Projection);
-    }
+    explicit RecordingGfxDevice(GfxDeviceRenderer renderer = kGfxRendererOpenGLES30, bool openGL = true);
+    ~RecordingGfxDevice() override;
 
     void SetRendererForTests(GfxDeviceRenderer renderer) { m_Renderer = renderer; }
 

@@ -44,6 +44,14 @@ struct CaptureDeviceInfo
 //                             "frameRates": [[min, max], ...], "lockable": bool, "activeFormat": bool}]}}
 struct DeviceProfile
 {
+    // Made, copied and destroyed out of line, in one place (the defaults below).
+    DeviceProfile();
+    ~DeviceProfile();
+    DeviceProfile(const DeviceProfile&);
+    DeviceProfile(DeviceProfile&&) noexcept;
+    DeviceProfile& operator=(const DeviceProfile&);
+    DeviceProfile& operator=(DeviceProfile&&) noexcept;
+
     std::string name = "phone-ios81";
     // Keys of the profile's file that nothing reads ("screen.widht"); reported, not used.
     std::vector<std::string> unknownKeys;
