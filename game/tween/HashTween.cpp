@@ -636,19 +636,6 @@ void HashTween::GenerateTargets()
     }
 }
 
-namespace
-{
-// Ordinal string equality (null equals only null), inline.
-inline bool SameId(const String* a, const String* b)
-{
-    if (a == b)
-        return true;
-    if (a == nullptr || b == nullptr)
-        return false;
-    return a->View() == b->View();
-}
-}
-
 void HashTween::Dispose()
 {
     m_Disposed = true;
@@ -656,7 +643,7 @@ void HashTween::Dispose()
     RegistryIndex index(tweens);
     for (int32_t i = 0, n = tweens->get_Count(); i < n; ++i)
     {
-        if (SameId(index.IdOf(i), id.Get()))
+        if (objrt::detail::StringEquals(index.IdOf(i), id.Get()))
         {
             tweens->RemoveAt(i);
             index.RemovedAt(i);

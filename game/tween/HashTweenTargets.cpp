@@ -661,18 +661,8 @@ void PunchAxes(HashTween& tween, const Vector3& amount, Vector3& offset)
 {
     const float value = tween.percentage;
     const bool rest = value == 0.0f || value == 1.0f;
-    PunchFactors f{0.0f, 0.0f};
-    bool made = false;
-    auto punch = [&](float amplitude) {
-        if (rest)
-            return 0.0f;
-        if (!made)
-        {
-            f = PunchAt(value);
-            made = true;
-        }
-        return amplitude * f.decay * f.swing;
-    };
+    const PunchFactors f = rest ? PunchFactors{0.0f, 0.0f} : PunchAt(value);
+    auto punch = [&](float amplitude) { return rest ? 0.0f : amplitude * f.decay * f.swing; };
     auto axis = [&](float a, float& out) {
         if (a > 0.0f)
             out = punch(a);

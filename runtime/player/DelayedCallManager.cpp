@@ -391,30 +391,24 @@ void DelayedCallManager::RunTaken(Object* object, Callback callback, void* userD
     struct Scope
     {
         DelayedCallManager& manager;
-        bool open = true;
         Scope(DelayedCallManager& owner, InstanceID object, int callMode) : manager(owner)
         {
             // A call run from within another's (a pass run by a call) settles the outer
             // call's counts first: one call's counts at a time are held.
             Close();
-            open = true;
             manager.m_HandOver = HandOver{object, callMode, true};
         }
-        // Uncounts the call when nothing took its counts over; also when the call throws.
+        // Uncounts the call when nothing took its counts over (nothing is held once
+        // closed); also when the call throws.
         void Close()
         {
-            open = false;
             if (manager.m_HandOver.pending)
             {
                 manager.m_HandOver.pending = false;
                 manager.Uncount(manager.m_HandOver.mode, manager.m_HandOver.object);
             }
         }
-        ~Scope()
-        {
-            if (open)
-                Close();
-        }
+        ~Scope() { Close(); }
     } scope(*this, id, mode);
     callback(object, userData);
     scope.Close();

@@ -38,10 +38,11 @@ const CommonScriptingClasses* Common()
     return manager ? &manager->GetCommonClasses() : nullptr;
 }
 
-// A common class's slot; null without a script registry.
-ScriptingClass* CommonClass(ScriptingClass* CommonScriptingClasses::*slot)
+// A common class's slot of the registry's classes (those of the script registry by
+// default); null without a script registry.
+ScriptingClass* CommonClass(ScriptingClass* CommonScriptingClasses::*slot,
+                            const CommonScriptingClasses* common = Common())
 {
-    const CommonScriptingClasses* common = Common();
     return common ? common->*slot : nullptr;
 }
 
@@ -367,25 +368,22 @@ void Coroutine::WaitFor(Coroutine* coroutine, ScriptingObject* yielded)
 {
     ScriptingClass* klass = ScriptingObjectGetClass(yielded);
     const CommonScriptingClasses* common = Common();
-    auto commonClass = [common](ScriptingClass* CommonScriptingClasses::*slot) {
-        return common ? common->*slot : nullptr;
-    };
-    if (IsInstanceOf(klass, commonClass(&CommonScriptingClasses::waitForSeconds)))
+    if (IsInstanceOf(klass, CommonClass(&CommonScriptingClasses::waitForSeconds, common)))
     {
         Schedule(coroutine, ReadFirstField<float>(yielded), kNextFrameAfterUpdate);
         return;
     }
-    if (IsInstanceOf(klass, commonClass(&CommonScriptingClasses::waitForFixedUpdate)))
+    if (IsInstanceOf(klass, CommonClass(&CommonScriptingClasses::waitForFixedUpdate, common)))
     {
         Schedule(coroutine, 0.0f, kRunFixedFrameRate);
         return;
     }
-    if (IsInstanceOf(klass, commonClass(&CommonScriptingClasses::waitForEndOfFrame)))
+    if (IsInstanceOf(klass, CommonClass(&CommonScriptingClasses::waitForEndOfFrame, common)))
     {
         Schedule(coroutine, -1.0f, kEndOfFrame);
         return;
     }
-    if (IsInstanceOf(klass, commonClass(&CommonScriptingClasses::coroutine)))
+    if (IsInstanceOf(klass, CommonClass(&CommonScriptingClasses::coroutine, common)))
     {
         auto* other = ReadFirstField<Coroutine*>(yielded);
         if (!other || other->done)
