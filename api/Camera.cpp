@@ -68,10 +68,27 @@ VANTA_CAMERA_GET(int32_t, eventMask)
 VANTA_CAMERA_SET(int32_t, "System.Int32", eventMask)
 VANTA_CAMERA_GET(float, pixelWidth)
 VANTA_CAMERA_GET(float, pixelHeight)
-VANTA_CAMERA_GET(int32_t, depthTextureMode)
-VANTA_CAMERA_SET(int32_t, "System.Int32", depthTextureMode)
 #undef VANTA_CAMERA_GET
 #undef VANTA_CAMERA_SET
+
+bool Camera::get_isOrthoGraphic()
+{
+    static auto call = OBJRT_ICALL(bool(System::Object*), "VantaEngine.Camera::get_orthographic()");
+    return call(this);
+}
+
+DepthTextureMode Camera::get_depthTextureMode()
+{
+    static auto call = OBJRT_ICALL(int32_t(System::Object*), "VantaEngine.Camera::get_depthTextureMode()");
+    return static_cast<DepthTextureMode>(call(this));
+}
+
+void Camera::set_depthTextureMode(DepthTextureMode value)
+{
+    static auto call = OBJRT_ICALL(void(System::Object*, int32_t),
+                                   "VantaEngine.Camera::set_depthTextureMode(VantaEngine.DepthTextureMode)");
+    call(this, static_cast<int32_t>(value));
+}
 
 void Camera::set_transparencySortMode(TransparencySortMode value)
 {
@@ -234,6 +251,16 @@ void Camera::RenderWithShader(Ref<Shader> shader, Ref<System::String> replacemen
 } // namespace VantaEngine
 
 OBJRT_REGISTER(VantaEngine::Camera, "VantaEngine", "Camera") {}
+
+OBJRT_REGISTER(VantaEngine::CameraClearFlags, "VantaEngine", "CameraClearFlags")
+{
+    c.Enum({{"Skybox", 1}, {"Color", 2}, {"SolidColor", 2}, {"Depth", 3}, {"Nothing", 4}});
+}
+
+OBJRT_REGISTER(VantaEngine::DepthTextureMode, "VantaEngine", "DepthTextureMode")
+{
+    c.Enum({{"None", 0}, {"Depth", 1}, {"DepthNormals", 2}});
+}
 
 OBJRT_REGISTER(VantaEngine::TransparencySortMode, "VantaEngine", "TransparencySortMode")
 {

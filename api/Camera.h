@@ -21,6 +21,22 @@ enum class CameraClearFlags : int32_t
     Nothing = 4,
 };
 
+// The depth textures a camera makes for its shaders (flags: both may be set).
+enum class DepthTextureMode : int32_t
+{
+    None = 0,
+    Depth = 1,
+    DepthNormals = 2,
+};
+constexpr DepthTextureMode operator|(DepthTextureMode a, DepthTextureMode b)
+{
+    return static_cast<DepthTextureMode>(static_cast<int32_t>(a) | static_cast<int32_t>(b));
+}
+constexpr DepthTextureMode operator&(DepthTextureMode a, DepthTextureMode b)
+{
+    return static_cast<DepthTextureMode>(static_cast<int32_t>(a) & static_cast<int32_t>(b));
+}
+
 enum class TransparencySortMode : int32_t
 {
     Default = 0,
@@ -42,6 +58,8 @@ public:
     void set_orthographicSize(float value);
     bool get_orthographic();
     void set_orthographic(bool value);
+    // The same internal call as get_orthographic.
+    bool get_isOrthoGraphic();
     void set_transparencySortMode(TransparencySortMode value);
     float get_depth();
     void set_depth(float value);
@@ -65,8 +83,8 @@ public:
     void ResetProjectionMatrix();
     CameraClearFlags get_clearFlags();
     void set_clearFlags(CameraClearFlags value);
-    int32_t get_depthTextureMode();
-    void set_depthTextureMode(int32_t value);
+    DepthTextureMode get_depthTextureMode();
+    void set_depthTextureMode(DepthTextureMode value);
 
     Vector3 WorldToScreenPoint(Vector3 position);
     Vector3 WorldToViewportPoint(Vector3 position);

@@ -197,3 +197,43 @@ TEST_F(ScriptCameraTest, RenderWithShaderRendersNowAndRestoresTheDevice)
     SetCurrentGfxDevice(nullptr);
 }
 } // namespace
+
+// The camera's members the scripts read under a second name or as an enumeration.
+class ScriptCameraMembersTest : public ScriptCameraTest
+{
+};
+
+TEST_F(ScriptCameraMembersTest, IsOrthoGraphicFollowsOrthographicBothWays)
+{
+    ::Camera* engine = MakeCamera("camera", 0);
+    Ref<VE::Camera> camera = Wrap(engine);
+    for (bool value : {true, false, true})
+    {
+        camera->set_orthographic(value);
+        EXPECT_EQ(camera->get_isOrthoGraphic(), value);
+        EXPECT_EQ(camera->get_orthographic(), value);
+        // Set on the engine's side, read from the script through both names.
+        engine->SetOrthographic(!value);
+        EXPECT_EQ(camera->get_isOrthoGraphic(), !value);
+        EXPECT_EQ(camera->get_orthographic(), !value);
+    }
+    // A destroyed camera raises through either name.
+    DestroyObjectImmediate(engine->GetGameObjectPtr());
+    EXPECT_EQ(RaisedBy([&] { camera->get_isOrthoGraphic(); }).rfind("System.NullReferenceException", 0), 0u);
+}
+
+TEST_F(ScriptCameraMembersTest, TheDepthTextureModeCrossesAsItsFlags)
+{
+    ::Camera* engine = MakeCamera("camera", 0);
+    Ref<VE::Camera> camera = Wrap(engine);
+    EXPECT_EQ(camera->get_depthTextureMode(), VE::DepthTextureMode::None);
+    camera->set_depthTextureMode(VE::DepthTextureMode::Depth);
+    EXPECT_EQ(engine->GetDepthTextureMode(), 1);
+    camera->set_depthTextureMode(camera->get_depthTextureMode() | VE::DepthTextureMode::DepthNormals);
+    EXPECT_EQ(engine->GetDepthTextureMode(), 3);
+    EXPECT_EQ(camera->get_depthTextureMode() & VE::DepthTextureMode::DepthNormals, VE::DepthTextureMode::DepthNormals);
+    engine->SetDepthTextureMode(2);
+    EXPECT_EQ(camera->get_depthTextureMode(), VE::DepthTextureMode::DepthNormals);
+    camera->set_depthTextureMode(VE::DepthTextureMode::None);
+    EXPECT_EQ(engine->GetDepthTextureMode(), 0);
+}

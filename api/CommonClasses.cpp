@@ -10,8 +10,8 @@
 
 #include <vector>
 
-// Stand-ins: a class (or value type) with the name and base the engine looks up, for
-// each required class whose subsystem is not built yet.
+// Stand-ins: a class with the name and base the engine looks up, for each required
+// class the script API gives no members of its own.
 #define VANTA_STAND_IN_CLASS(Name, BaseClass)                                                                       \
     namespace VantaEngine                                                                                           \
     {                                                                                                               \
@@ -25,7 +25,6 @@
 // The stand-ins' bases: YieldInstruction (api/YieldInstructions.h), Texture (api/Textures.h).
 
 VANTA_STAND_IN_CLASS(CharacterInfo, System::Object)
-VANTA_STAND_IN_CLASS(ResourceRequest, AsyncOperation)
 VANTA_STAND_IN_CLASS(CacheIndex, System::Object)
 
 namespace gc_records = VantaEngine::SocialPlatforms::GameCenter;
@@ -70,8 +69,8 @@ OBJRT_REGISTER(gc_records::GcScoreData, "VantaEngine.SocialPlatforms.GameCenter"
     c.Field("m_Rank", &T::m_Rank);
 }
 
-// Classes with the methods the engine looks up; the stand-in methods do nothing
-// until their subsystem is built (nothing in the engine calls them yet).
+// Classes whose static methods the engine looks up by name and calls: the component
+// attributes of script classes, and calls by name for coroutines and messages.
 namespace VantaEngine
 {
 // Reads the component attributes of script classes for the engine's component rules.

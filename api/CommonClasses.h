@@ -1,10 +1,9 @@
 #pragma once
 // The script classes the engine looks up once at start-up (the script registry's
-// common classes): the math value types, the wrapper bases and the classes whose
-// subsystems are not built yet, which stand here with the least they need to be
-// found (their name, place in the hierarchy and the methods the engine looks up).
-// A subsystem that builds one of them moves it to its own file and gives it its
-// members.
+// common classes): the math value types, the wrapper bases and the classes the
+// registry requires by name but the script API gives no members of their own
+// (CharacterInfo, CacheIndex), which stand here with the least they need to be found
+// (their name, place in the hierarchy and the methods the engine looks up).
 #include "api/Behaviours.h"
 #include "api/Textures.h"
 #include "api/VantaObject.h"

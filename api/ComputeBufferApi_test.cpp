@@ -1,13 +1,16 @@
 // The script-side compute buffer over the bridge: the native buffer behind `m_Ptr`, the
 // bytes handed to the device, count copies, disposal and the null-reference error.
+#include "api/Graphics.h"
 #include "api/Material.h"
 #include "objrt/exceptions.h"
+#include "runtime/gfx/caps/GraphicsCaps.h"
 #include "runtime/gfx/device/GfxDeviceTestSupport.h"
 #include "runtime/shaders/ComputeShader.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <utility>
 #include <string>
 
 namespace
@@ -62,4 +65,37 @@ TEST(ComputeBufferApiTest, ScriptBuffersOwnANativeBufferUntilDisposed)
               "System.NullReferenceException: GetRef");
     counter->Dispose();
     EXPECT_EQ(ComputeBuffer::GetLiveCount(), live);
+}
+
+// Each script topology reaches the device's indirect draw as the primitive of that name.
+TEST(ScriptMeshTopologyTest, EachTopologyDrawsItsPrimitive)
+{
+    gfx_test::RecordingGfxDevice device;
+    gfx_test::ScopedCurrentDevice current(&device);
+    GraphicsCaps& caps = GetGraphicsCaps();
+    const bool compute = caps.hasComputeShaders;
+    const bool indirect = caps.hasIndirectDraw;
+    caps.hasComputeShaders = true;
+    caps.hasIndirectDraw = true;
+    Ref<VE::ComputeBuffer> args = objrt::New<VE::ComputeBuffer>(4, 4, VE::ComputeBufferType::DrawIndirect);
+    const ComputeBufferID id = static_cast<ComputeBuffer*>(args->m_Ptr)->GetID();
+    const std::pair<VE::MeshTopology, GfxPrimitiveType> cases[] = {
+        {VE::MeshTopology::Triangles, kPrimitiveTriangles}, {VE::MeshTopology::Quads, kPrimitiveQuads},
+        {VE::MeshTopology::Lines, kPrimitiveLines},         {VE::MeshTopology::LineStrip, kPrimitiveLineStrip},
+        {VE::MeshTopology::Points, kPrimitivePoints},
+    };
+    for (const auto& [topology, primitive] : cases)
+    {
+        device.indirectDraws.clear();
+        const int drawCalls = device.GetFrameStats().counters.drawCalls;
+        VE::Graphics::DrawProceduralIndirect(topology, args, 4);
+        ASSERT_EQ(device.indirectDraws.size(), 1u) << static_cast<int>(topology);
+        EXPECT_EQ(device.indirectDraws[0].topology, primitive);
+        EXPECT_EQ(device.indirectDraws[0].buffer, id);
+        EXPECT_EQ(device.indirectDraws[0].offset, 4);
+        EXPECT_EQ(device.GetFrameStats().counters.drawCalls, drawCalls + 1);
+    }
+    args->Dispose();
+    caps.hasComputeShaders = compute;
+    caps.hasIndirectDraw = indirect;
 }

@@ -114,10 +114,10 @@ int32_t QualitySettings::GetQualityLevel()
     return call();
 }
 
-int32_t QualitySettings::get_activeColorSpace()
+ColorSpace QualitySettings::get_activeColorSpace()
 {
     static auto call = OBJRT_ICALL(int32_t(), "VantaEngine.QualitySettings::get_activeColorSpace()");
-    return call();
+    return static_cast<ColorSpace>(call());
 }
 } // namespace VantaEngine
 
@@ -143,6 +143,10 @@ OBJRT_REGISTER(VantaEngine::GL, "VantaEngine", "GL")
     c.Method<void(bool, bool, Color, float)>("Clear", &T::Clear, Public);
     c.Method("Internal_Clear", &T::Internal_Clear, Private);
     c.Method("ClearWithSkybox", &T::ClearWithSkybox, Public);
+}
+OBJRT_REGISTER(VantaEngine::ColorSpace, "VantaEngine", "ColorSpace")
+{
+    c.Enum({{"Uninitialized", -1}, {"Gamma", 0}, {"Linear", 1}});
 }
 OBJRT_REGISTER(VantaEngine::QualitySettings, "VantaEngine", "QualitySettings")
 {

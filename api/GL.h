@@ -56,6 +56,14 @@ public:
     static void ClearWithSkybox(bool clearDepth, objrt::Ref<Camera> camera);
 };
 
+// The colour space the project renders in (Uninitialized before the settings exist).
+enum class ColorSpace : int32_t
+{
+    Uninitialized = -1,
+    Gamma = 0,
+    Linear = 1,
+};
+
 class QualitySettings : public Object
 {
     OBJRT_CLASS(QualitySettings, Object)
@@ -63,7 +71,6 @@ class QualitySettings : public Object
 public:
     static objrt::Ref<objrt::Array<objrt::Ref<System::String>>> get_names();
     static int32_t GetQualityLevel();
-    // 0 Gamma, 1 Linear.
-    static int32_t get_activeColorSpace();
+    static ColorSpace get_activeColorSpace();
 };
 } // namespace VantaEngine

@@ -2,6 +2,8 @@
 
 #include "objrt/icalls.h"
 #include "runtime/core/math/Matrix.h"
+#include "runtime/gfx/device/GfxDeviceTypes.h"
+#include "runtime/render/Mesh.h"
 
 using objrt::ArrayObject;
 using objrt::Ref;
@@ -56,12 +58,12 @@ void Graphics::Internal_DrawMeshNow2(Ref<Mesh> mesh, Matrix4x4 matrix, int32_t m
     call(mesh.Raw(), reinterpret_cast<Matrix4x4f*>(&matrix), materialIndex);
 }
 
-void Graphics::DrawProceduralIndirect(int32_t topology, Ref<ComputeBuffer> bufferWithArgs, int32_t argsOffset)
+void Graphics::DrawProceduralIndirect(MeshTopology topology, Ref<ComputeBuffer> bufferWithArgs, int32_t argsOffset)
 {
     static auto call = OBJRT_ICALL(void(int32_t, System::Object*, int32_t),
                                    "VantaEngine.Graphics::DrawProceduralIndirect(VantaEngine.MeshTopology,"
                                    "VantaEngine.ComputeBuffer,System.Int32)");
-    call(topology, bufferWithArgs.Raw(), argsOffset);
+    call(static_cast<int32_t>(topology), bufferWithArgs.Raw(), argsOffset);
 }
 
 void Graphics::Internal_SetRT(Ref<RenderTexture> rt, int32_t mipLevel, int32_t face)
@@ -88,6 +90,20 @@ void Graphics::ClearRandomWriteTargets()
 } // namespace VantaEngine
 
 using namespace objrt::attrs;
+
+// Scripts pass their topology to the engine's draws by number.
+static_assert(static_cast<int32_t>(VantaEngine::MeshTopology::Triangles) == kMeshTriangles &&
+              static_cast<int32_t>(VantaEngine::MeshTopology::Quads) == kMeshQuads &&
+              static_cast<int32_t>(VantaEngine::MeshTopology::Lines) == kMeshLines &&
+              static_cast<int32_t>(VantaEngine::MeshTopology::LineStrip) == kMeshLineStrip &&
+              static_cast<int32_t>(VantaEngine::MeshTopology::Points) == kMeshPoints);
+static_assert(static_cast<int32_t>(VantaEngine::MeshTopology::Points) == kPrimitivePoints &&
+              static_cast<int32_t>(VantaEngine::MeshTopology::Quads) == kPrimitiveQuads);
+
+OBJRT_REGISTER(VantaEngine::MeshTopology, "VantaEngine", "MeshTopology")
+{
+    c.Enum({{"Triangles", 0}, {"Quads", 2}, {"Lines", 3}, {"LineStrip", 4}, {"Points", 5}});
+}
 
 OBJRT_REGISTER(VantaEngine::Graphics, "VantaEngine", "Graphics")
 {

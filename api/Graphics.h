@@ -12,6 +12,17 @@
 
 namespace VantaEngine
 {
+// What the vertices of a procedural or indexed draw make (the engine's numbering; 1, a
+// triangle strip, is the engine's own).
+enum class MeshTopology : int32_t
+{
+    Triangles = 0,
+    Quads = 2,
+    Lines = 3,
+    LineStrip = 4,
+    Points = 5,
+};
+
 class Graphics : public System::Object
 {
     OBJRT_CLASS(Graphics, System::Object)
@@ -33,7 +44,10 @@ public:
         Internal_DrawMeshNow2(mesh, matrix, materialIndex);
     }
     static void Internal_DrawMeshNow2(objrt::Ref<Mesh> mesh, Matrix4x4 matrix, int32_t materialIndex);
-    static void DrawProceduralIndirect(int32_t topology, objrt::Ref<ComputeBuffer> bufferWithArgs, int32_t argsOffset);
+    // Draws with the vertex and instance counts the buffer holds at the offset (a device
+    // with compute shaders and indirect draws only).
+    static void DrawProceduralIndirect(MeshTopology topology, objrt::Ref<ComputeBuffer> bufferWithArgs,
+                                       int32_t argsOffset);
     static void SetRenderTarget(objrt::Ref<RenderTexture> rt) { Internal_SetRT(rt, 0, -1); }
     static void Internal_SetRT(objrt::Ref<RenderTexture> rt, int32_t mipLevel, int32_t face);
     static void SetRandomWriteTarget(int32_t index, objrt::Ref<ComputeBuffer> buffer)

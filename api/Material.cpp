@@ -341,6 +341,11 @@ OBJRT_REGISTER(VantaEngine::Material, "VantaEngine", "Material")
     c.Property("renderQueue", &T::get_renderQueue, nullptr, Public);
 }
 
+OBJRT_REGISTER(VantaEngine::ComputeBufferType, "VantaEngine", "ComputeBufferType")
+{
+    c.Enum({{"Default", 0}, {"Raw", 1}, {"Append", 2}, {"Counter", 4}, {"DrawIndirect", 256}});
+}
+
 OBJRT_REGISTER(VantaEngine::ComputeBuffer, "VantaEngine", "ComputeBuffer")
 {
     using T = VantaEngine::ComputeBuffer;

@@ -351,6 +351,22 @@ void MeshCollider::set_smoothSphereCollisions(bool value)
 
 using namespace objrt::attrs;
 
+OBJRT_REGISTER(VantaEngine::ForceMode, "VantaEngine", "ForceMode")
+{
+    c.Enum({{"Force", 0}, {"Impulse", 1}, {"VelocityChange", 2}, {"Acceleration", 5}});
+}
+
+OBJRT_REGISTER(VantaEngine::CollisionFlags, "VantaEngine", "CollisionFlags")
+{
+    c.Enum({{"None", 0},
+            {"Sides", 1},
+            {"Above", 2},
+            {"Below", 4},
+            {"CollidedSides", 1},
+            {"CollidedAbove", 2},
+            {"CollidedBelow", 4}});
+}
+
 OBJRT_REGISTER(VantaEngine::RaycastHit, "VantaEngine", "RaycastHit")
 {
     using T = VantaEngine::RaycastHit;

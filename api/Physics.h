@@ -280,6 +280,9 @@ enum class CollisionFlags : int32_t
     Sides = 1,
     Above = 2,
     Below = 4,
+    CollidedSides = 1,
+    CollidedAbove = 2,
+    CollidedBelow = 4,
 };
 
 // A collider that scripts move with collide-and-slide.

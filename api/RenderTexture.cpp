@@ -17,7 +17,7 @@ void RenderTexture::ctor(int32_t width, int32_t height, int32_t depth, RenderTex
     set_depth(depth);
     set_format(format);
     // Script-made render textures read and write sRGB in a linear-colour-space project.
-    Internal_SetSRGBReadWrite(Ref<RenderTexture>(this), QualitySettings::get_activeColorSpace() == 1);
+    Internal_SetSRGBReadWrite(Ref<RenderTexture>(this), QualitySettings::get_activeColorSpace() == ColorSpace::Linear);
 }
 
 void RenderTexture::Internal_CreateRenderTexture(Ref<RenderTexture> texture)
@@ -121,6 +121,18 @@ void RenderTexture::ReleaseTemporary(Ref<RenderTexture> texture)
 }
 
 using namespace objrt::attrs;
+
+OBJRT_REGISTER(VantaEngine::RenderTextureFormat, "VantaEngine", "RenderTextureFormat")
+{
+    c.Enum({{"ARGB32", 0},   {"Depth", 1},    {"ARGBHalf", 2}, {"RGB565", 4},  {"ARGB4444", 5}, {"ARGB1555", 6},
+            {"Default", 7},  {"DefaultHDR", 9}, {"ARGBFloat", 11}, {"RGFloat", 12}, {"RGHalf", 13}, {"RFloat", 14},
+            {"RHalf", 15},   {"R8", 16},      {"ARGBInt", 17}, {"RGInt", 18},  {"RInt", 19}});
+}
+
+OBJRT_REGISTER(VantaEngine::RenderTextureReadWrite, "VantaEngine", "RenderTextureReadWrite")
+{
+    c.Enum({{"Default", 0}, {"Linear", 1}, {"sRGB", 2}});
+}
 
 OBJRT_REGISTER(VantaEngine::RenderTexture, "VantaEngine", "RenderTexture")
 {

@@ -75,7 +75,12 @@ Ref<ScriptableObject> ScriptableObject::CreateInstance(Ref<System::Type> type)
                                    "VantaEngine.ScriptableObject::CreateInstanceFromType(System.Type)");
     return Ref<ScriptableObject>::FromRaw(call(type.Raw()));
 }
+
+Ref<VantaEngine::Object> ResourceRequest::get_asset()
+{
+    return Resources::Load(m_Path, m_Type);
 }
+} // namespace VantaEngine
 
 using namespace objrt::attrs;
 
@@ -93,4 +98,16 @@ OBJRT_REGISTER(VantaEngine::Resources, "VantaEngine", "Resources")
     c.Method("UnloadUnusedAssets", &T::UnloadUnusedAssets, Public);
     c.Method<Ref<objrt::Array<Ref<VantaEngine::Object>>>(Ref<System::Type>)>("FindObjectsOfTypeAll",
                                                                               &T::FindObjectsOfTypeAll, Public);
+}
+
+OBJRT_REGISTER(VantaEngine::ResourceRequest, "VantaEngine", "ResourceRequest")
+{
+    using T = VantaEngine::ResourceRequest;
+    c.Sealed();
+    c.Field("m_Path", &T::m_Path, Assembly);
+    c.Field("m_Type", &T::m_Type, Assembly);
+    c.Ctor(&T::ctor);
+    // The base's finalizer releases the native operation; finalizers are per class.
+    c.Finalizer();
+    c.Property("asset", &T::get_asset, nullptr, Public);
 }

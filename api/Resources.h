@@ -67,6 +67,22 @@ public:
     }
 };
 
+// A resource loaded in the background: the engine makes it and fills the path and
+// type without running a constructor; nothing in the script library makes one.
+class ResourceRequest : public AsyncOperation
+{
+    OBJRT_CLASS(ResourceRequest, AsyncOperation)
+
+public:
+    objrt::Ref<System::String> m_Path;
+    objrt::Ref<System::Type> m_Type;
+
+    void ctor() { AsyncOperation::ctor(); }
+    // Resources.Load with the request's path and type, through the same internal call
+    // (each read loads again; a null type raises NullReferenceException).
+    objrt::Ref<VantaEngine::Object> get_asset();
+};
+
 template <class T> objrt::Ref<objrt::Array<objrt::Ref<T>>> Object::FindObjectsOfType()
 {
     return Resources::ConvertObjects<T>(FindObjectsOfType(objrt::TypeOf<T>()));

@@ -752,6 +752,31 @@ OBJRT_REGISTER(VantaEngine::UI::Image::FillMethod, "VantaEngine.UI", "FillMethod
     c.Nested<VantaEngine::UI::Image>();
     c.Enum({{"Horizontal", 0}, {"Vertical", 1}, {"Radial90", 2}, {"Radial180", 3}, {"Radial360", 4}});
 }
+OBJRT_REGISTER(VantaEngine::UI::Image::OriginHorizontal, "VantaEngine.UI", "OriginHorizontal")
+{
+    c.Nested<VantaEngine::UI::Image>();
+    c.Enum({{"Left", 0}, {"Right", 1}});
+}
+OBJRT_REGISTER(VantaEngine::UI::Image::OriginVertical, "VantaEngine.UI", "OriginVertical")
+{
+    c.Nested<VantaEngine::UI::Image>();
+    c.Enum({{"Bottom", 0}, {"Top", 1}});
+}
+OBJRT_REGISTER(VantaEngine::UI::Image::Origin90, "VantaEngine.UI", "Origin90")
+{
+    c.Nested<VantaEngine::UI::Image>();
+    c.Enum({{"BottomLeft", 0}, {"TopLeft", 1}, {"TopRight", 2}, {"BottomRight", 3}});
+}
+OBJRT_REGISTER(VantaEngine::UI::Image::Origin180, "VantaEngine.UI", "Origin180")
+{
+    c.Nested<VantaEngine::UI::Image>();
+    c.Enum({{"Bottom", 0}, {"Left", 1}, {"Top", 2}, {"Right", 3}});
+}
+OBJRT_REGISTER(VantaEngine::UI::Image::Origin360, "VantaEngine.UI", "Origin360")
+{
+    c.Nested<VantaEngine::UI::Image>();
+    c.Enum({{"Bottom", 0}, {"Right", 1}, {"Top", 2}, {"Left", 3}});
+}
 OBJRT_REGISTER(VantaEngine::UI::Image, "VantaEngine.UI", "Image")
 {
     using T = VantaEngine::UI::Image;

@@ -33,6 +33,40 @@ public:
         Radial180 = 3,
         Radial360 = 4,
     };
+    // The names of m_FillOrigin's values for each fill method (it stays a plain
+    // integer): the end kept by a linear fill, the corner or edge a radial one turns
+    // around or starts at.
+    enum class OriginHorizontal : int32_t
+    {
+        Left = 0,
+        Right = 1,
+    };
+    enum class OriginVertical : int32_t
+    {
+        Bottom = 0,
+        Top = 1,
+    };
+    enum class Origin90 : int32_t
+    {
+        BottomLeft = 0,
+        TopLeft = 1,
+        TopRight = 2,
+        BottomRight = 3,
+    };
+    enum class Origin180 : int32_t
+    {
+        Bottom = 0,
+        Left = 1,
+        Top = 2,
+        Right = 3,
+    };
+    enum class Origin360 : int32_t
+    {
+        Bottom = 0,
+        Right = 1,
+        Top = 2,
+        Left = 3,
+    };
     static constexpr int32_t kTileLimit = 100;
 
     objrt::Ref<Sprite> m_Sprite;

@@ -1,5 +1,5 @@
 // The table of registered classes and the stand-in classes for those whose
-// subsystem is not built yet.
+// subsystem the program did not register.
 #include "runtime/objects/BuiltinClassTable.h"
 
 #include "runtime/objects/ClassRegistration.h"

@@ -12,10 +12,11 @@ struct ClassTableEntry
     const char* name;
     int baseClassID; // -1 for Object
     bool isAbstract;
-    // The subsystem implementing the class is not built yet: the class is registered
-    // with its true id, name and base, and its objects are plain instances of the
-    // nearest built base that answer its class id. A subsystem that implements the
-    // class clears the flag and registers its own callbacks.
+    // Set until the subsystem implementing the class registers it: a program that does
+    // not link that subsystem (a test program of a few modules, a tool) registers the
+    // class with its true id, name and base, and its objects are plain instances of
+    // the nearest registered base that answer its class id. The subsystem clears the
+    // flag and registers its own callbacks.
     bool isPlaceholder;
 };
 
@@ -28,12 +29,12 @@ const ClassTableEntry* GetClassTable();
 // own classes the same way; the player assembles them at engine start.
 void RegisterObjectClasses();
 // Enters a registration callback for every class of the table that has none yet:
-// a stand-in for a class whose subsystem is not built (or not linked).
+// a stand-in for a class whose subsystem the program did not register.
 void RegisterPlaceholderClassCallbacks();
 
-// Placeholder objects: an instance of the nearest built base that answers the
-// placeholder's class id. A subsystem registers its built classes that placeholder
-// classes derive from.
+// Placeholder objects: an instance of the nearest registered base that answers the
+// placeholder's class id. A subsystem registers its classes that placeholder classes
+// derive from.
 template <class Base>
 class PlaceholderObject final : public Base
 {

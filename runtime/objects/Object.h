@@ -101,9 +101,9 @@ public:
         std::string name;
         int size; // bytes of the class's record
         bool isAbstract;
-        // Registered with its true id, name and base by the class table while the
-        // subsystem that implements it is not built yet; its objects are plain
-        // instances of the nearest built base.
+        // Registered with its true id, name and base by the class table because the
+        // program did not register the subsystem that implements it; its objects are
+        // plain instances of the nearest registered base.
         bool isPlaceholder;
     };
 
@@ -125,8 +125,8 @@ public:
     virtual void SetHideFlags(int flags);
     virtual int GetDataSize();
     virtual int GetClassID() const;
-    // True for a stand-in of a class whose subsystem is not built: the object is an
-    // instance of a built base class and answers the stand-in's class id.
+    // True for a stand-in of a class whose subsystem the program did not register: the
+    // object is an instance of a registered base class and answers the stand-in's id.
     virtual bool IsPlaceholder() const { return false; }
     virtual bool HasVariableLayout() const;
     virtual void TransferWrite(WriteTransfer& transfer);
@@ -183,7 +183,8 @@ public:
         return object_detail::g_ClassAnswerGeneration.load(std::memory_order_acquire);
     }
     static void ChangeClassAnswers() { object_detail::g_ClassAnswerGeneration.fetch_add(1, std::memory_order_acq_rel); }
-    // Marks a registered class as a stand-in for a class whose subsystem is not built yet.
+    // Marks a registered class as a stand-in for a class whose subsystem the program did
+    // not register.
     static void MarkClassAsPlaceholder(int classID);
 
     // Creation, ids and lookup.

@@ -80,8 +80,8 @@ GUIElement* ResolveGUIElement(InstanceID instanceID)
     Object* object = Object::FindByInstanceID(instanceID);
     if (!object)
         object = LoadObjectByInstanceID(instanceID);
-    // Stand-in objects of element classes whose subsystem is not built are plain
-    // behaviours, not elements.
+    // Stand-in objects of element classes whose subsystem the program did not register
+    // are plain behaviours, not elements.
     return dynamic_cast<GUIElement*>(object);
 }
 

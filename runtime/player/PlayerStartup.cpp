@@ -75,7 +75,7 @@ void ClearCursorState()
 }
 
 // The base of placeholder behaviours: enabled and disabled like any behaviour, but
-// joins no update list (the class that runs its updates is not built yet).
+// joins no update list (the program did not register the class that runs its updates).
 class PlaceholderBehaviourBase : public Behaviour
 {
 public:

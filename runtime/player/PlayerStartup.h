@@ -102,7 +102,7 @@ EngineStepHooks& GetEngineStepHooks();
 // Hands the callbacks of every engine class below the shell to the class registry,
 // once at engine start before the registry is built: the object layer's classes,
 // the player's (behaviours and the loop's managers), the optional modules' classes,
-// then stand-ins for every class whose subsystem is not built yet.
+// then stand-ins for every class whose subsystem the program did not register.
 void RegisterBuiltinClasses();
 
 // Class registrations of layers above the player (the scripting bridge's script

@@ -473,7 +473,8 @@ void RegisterShaderAssetClasses()
     RegisterClassCallbacks(Vanta::Material::kClassID, &Vanta::Material::RegisterClass, nullptr, nullptr, nullptr);
     RegisterClassCallbacks(ScriptMapper::kClassID, &ScriptMapper::RegisterClass, nullptr, nullptr, nullptr);
     RegisterClassCallbacks(ComputeShader::kClassID, &ComputeShader::RegisterClass, nullptr, nullptr, nullptr);
-    // Procedural materials are not built: their placeholders are materials, so that
-    // sweeps over class 21 meet only materials.
+    // A program that does not register the procedural materials (runtime/substance
+    // does) gets material stand-ins for them, so that sweeps over class 21 meet only
+    // materials.
     RegisterPlaceholderBaseOf<Vanta::Material>();
 }

@@ -542,7 +542,7 @@ std::vector<StubSignature> StubSignatures()
         Stub<void(System::Object*, float)>("VantaEngine.Camera::set_depth(System.Single)"),
         Stub<void(System::Object*, int32_t)>("VantaEngine.Camera::set_cullingMask(System.Int32)"),
         Stub<void(System::Object*, int32_t)>("VantaEngine.Camera::set_eventMask(System.Int32)"),
-        Stub<void(System::Object*, int32_t)>("VantaEngine.Camera::set_depthTextureMode(System.Int32)"),
+        Stub<void(System::Object*, int32_t)>("VantaEngine.Camera::set_depthTextureMode(VantaEngine.DepthTextureMode)"),
         Stub<::Ray(System::Object*, Vector3f*)>("VantaEngine.Camera::INTERNAL_CALL_ScreenPointToRay(VantaEngine.Camera,VantaEngine.Vector3&)"),
         Stub<Vector3f(System::Object*, Vector3f*)>("VantaEngine.Camera::INTERNAL_CALL_WorldToScreenPoint(VantaEngine.Camera,VantaEngine.Vector3&)"),
         Stub<Vector3f(System::Object*, Vector3f*)>("VantaEngine.Camera::INTERNAL_CALL_WorldToViewportPoint(VantaEngine.Camera,VantaEngine.Vector3&)"),

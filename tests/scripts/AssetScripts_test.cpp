@@ -5,6 +5,7 @@
 #include "api/Behaviours.h"
 #include "api/GameObject.h"
 #include "api/Resources.h"
+#include "api/Transform.h"
 #include "api/services/Application.h"
 #include "api/VantaObject.h"
 #include "objrt/coro.h"
@@ -20,6 +21,7 @@
 #include "runtime/assets/UnloadUnusedAssets.h"
 #include "runtime/objects/ManagerSlots.h"
 #include "runtime/objects/ObjectModelTestSupport.h"
+#include "runtime/objects/Transform.h"
 #include "runtime/player/BuildSettings.h"
 #include "runtime/player/GameObjectUtility.h"
 #include "runtime/player/ObjectDestruction.h"
@@ -439,5 +441,86 @@ TEST_F(AssetScriptsTest, GetBuiltinResourceRefusesAnEmptyNameAndAnswersNullForAn
     ASSERT_NE(raised, nullptr);
     EXPECT_NE(std::string(ScriptingClassGetName(ScriptingObjectGetClass(raised))).find("ArgumentException"),
               std::string::npos);
+}
+
+// A resource request as the engine makes it (no constructor run, path and type filled
+// in): its asset is what Resources.Load gives for the same path and type, read anew
+// each time.
+class ResourceRequestTest : public AssetScriptsTest
+{
+};
+
+TEST_F(ResourceRequestTest, TheRequestsAssetLoadsWhatResourcesLoadLoads)
+{
+    GameObject* first = objects_test::NewGameObjectWithTransform("first");
+    GameObject* second = objects_test::NewGameObjectWithTransform("second");
+    m_GameObjects.push_back(first->GetInstanceID());
+    m_GameObjects.push_back(second->GetInstanceID());
+    Object* previous = GetManagerInSlot(kResourceManagerSlot);
+    auto* resources = static_cast<ResourceManager*>(
+        Object::Produce(ResourceManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    resources->m_Container.emplace("units/hero", PPtr<Object>(first));
+    resources->m_Container.emplace("units/other", PPtr<Object>(second));
+    SetManagerInSlot(kResourceManagerSlot, resources);
+
+    using VantaEngine::ResourceRequest;
+    using VantaEngine::Resources;
+    auto* made = reinterpret_cast<ResourceRequest*>(ResourceRequest::StaticClass()->NewRaw());
+    objrt::Ref<ResourceRequest> request = objrt::Ref<ResourceRequest>::FromRaw(made);
+    EXPECT_TRUE(ResourceRequest::StaticClass()->IsSubclassOf(VantaEngine::AsyncOperation::StaticClass()));
+    EXPECT_TRUE(ResourceRequest::StaticClass()->hasFinalizer);
+    struct Case
+    {
+        const char* path;
+        objrt::Ref<System::Type> type;
+        InstanceID expected;
+    };
+    const Case cases[] = {
+        {"Units/Hero", objrt::TypeOf<VantaEngine::GameObject>(), first->GetInstanceID()},
+        {"units/other", objrt::TypeOf<VantaEngine::Object>(), second->GetInstanceID()},
+        {"units/none", objrt::TypeOf<VantaEngine::GameObject>(), 0},
+        {"units/hero", objrt::TypeOf<VantaEngine::Transform>(), reinterpret_cast<Object*>(first->GetTransformComponent())->GetInstanceID()},
+    };
+    for (const Case& c : cases)
+    {
+        request->m_Path = System::String::NewUtf8(c.path);
+        request->m_Type = c.type;
+        objrt::Ref<VantaEngine::Object> loaded = Resources::Load(request->m_Path, request->m_Type);
+        objrt::Ref<VantaEngine::Object> asset = request->get_asset();
+        EXPECT_EQ(asset.Get(), loaded.Get()) << c.path;
+        EXPECT_EQ(asset.Get() ? ScriptingObjectGetInstanceID(ToEngineScriptingObject(asset.Get())) : 0, c.expected)
+            << c.path;
+        // Read again: loaded again, the same object.
+        EXPECT_EQ(request->get_asset().Get(), asset.Get()) << c.path;
+        // The property as reflection reads it.
+        const objrt::PropertyInfo* property =
+            objrt::reflection::FindPropertyInHierarchy(ResourceRequest::StaticClass(), "asset");
+        ASSERT_NE(property, nullptr);
+        ASSERT_NE(property->getter, nullptr);
+        System::Object* exception = nullptr;
+        EXPECT_EQ(property->getter->Invoke(request.Get(), nullptr, &exception), loaded.Get()) << c.path;
+        EXPECT_EQ(exception, nullptr);
+    }
+    for (const char* field : {"m_Path", "m_Type"})
+        EXPECT_NE(objrt::reflection::FindFieldInHierarchy(ResourceRequest::StaticClass(), field), nullptr) << field;
+
+    // A null type raises as Resources.Load does.
+    request->m_Type = nullptr;
+    try
+    {
+        request->get_asset();
+        ADD_FAILURE() << "no exception";
+    }
+    catch (const objrt::ManagedException& e)
+    {
+        EXPECT_STREQ(e.what(), "System.NullReferenceException: (null)");
+    }
+    // Made through its public constructor, its fields start empty.
+    objrt::Ref<ResourceRequest> constructed = objrt::New<ResourceRequest>();
+    EXPECT_FALSE(constructed->m_Path.Get());
+    EXPECT_FALSE(constructed->m_Type.Get());
+
+    SetManagerInSlot(kResourceManagerSlot, previous);
+    DestroyObjectNow(resources);
 }
 } // namespace

@@ -6,7 +6,11 @@
 #include "runtime/gfx/texture/Texture2D.h"
 #include "tests/ui_graphics/UIGraphicsTestSupport.h"
 
+#include <algorithm>
 #include <cmath>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace ui_test
 {
@@ -315,6 +319,146 @@ TEST_F(ImageTest, RawImagesShowTheirUVRectOfTheTextureAsOneQuad)
     half->set_uvRect(VE::Rect(0, 0, 0.5f, 1));
     half->set_texture(half->get_texture());
     EXPECT_EQ(QueuedGraphics(), 0);
+}
+
+// Each named fill origin fills from its own side: a linear fill keeps the named end, a
+// radial fill turns around the named corner or edge centre, a full circle starts at the
+// named edge; in both directions.
+class ImageOriginTest : public ImageTest
+{
+protected:
+    // The distinct corner positions of every quad the image drew.
+    std::vector<VE::Vector2> Points(Ref<Image> image)
+    {
+        std::vector<VE::Vector2> points;
+        const int count = NativeRenderer(image)->GetVertexCount();
+        for (int i = 0; i < count; ++i)
+        {
+            const VE::Vector2 p{Vertex(image, i).position.x, Vertex(image, i).position.y};
+            bool known = false;
+            for (const VE::Vector2& q : points)
+                known = known || (std::fabs(p.x - q.x) < 1e-3f && std::fabs(p.y - q.y) < 1e-3f);
+            if (!known)
+                points.push_back(p);
+        }
+        return points;
+    }
+    static bool Holds(const std::vector<VE::Vector2>& points, VE::Vector2 at)
+    {
+        for (const VE::Vector2& p : points)
+            if (std::fabs(p.x - at.x) < 1e-3f && std::fabs(p.y - at.y) < 1e-3f)
+                return true;
+        return false;
+    }
+    // The point a thin wedge turns around: the one farthest from its nearest neighbour.
+    static VE::Vector2 Apex(const std::vector<VE::Vector2>& points)
+    {
+        VE::Vector2 apex{-1, -1};
+        float best = -1;
+        for (const VE::Vector2& p : points)
+        {
+            float nearest = 1e9f;
+            for (const VE::Vector2& q : points)
+                if (&p != &q)
+                    nearest = std::min(nearest, std::hypot(p.x - q.x, p.y - q.y));
+            if (nearest > best)
+            {
+                best = nearest;
+                apex = p;
+            }
+        }
+        return apex;
+    }
+};
+
+TEST_F(ImageOriginTest, EachOriginFillsFromItsSide)
+{
+    using Method = Image::FillMethod;
+    ::GameObject* canvas = CanvasRoot();
+    Ref<VE::Sprite> sprite = SpriteOf(Texture(4, 4));
+    struct Case
+    {
+        Method method;
+        int32_t origin;
+        float amount;
+        VE::Vector2 pivot;   // linear: unused
+        const char* name;
+    };
+    const Case cases[] = {
+        {Method::Horizontal, static_cast<int32_t>(Image::OriginHorizontal::Left), 0.25f, {}, "Left"},
+        {Method::Horizontal, static_cast<int32_t>(Image::OriginHorizontal::Right), 0.25f, {}, "Right"},
+        {Method::Vertical, static_cast<int32_t>(Image::OriginVertical::Bottom), 0.25f, {}, "Bottom"},
+        {Method::Vertical, static_cast<int32_t>(Image::OriginVertical::Top), 0.25f, {}, "Top"},
+        {Method::Radial90, static_cast<int32_t>(Image::Origin90::BottomLeft), 0.1f, {0, 0}, "BottomLeft"},
+        {Method::Radial90, static_cast<int32_t>(Image::Origin90::TopLeft), 0.1f, {0, 100}, "TopLeft"},
+        {Method::Radial90, static_cast<int32_t>(Image::Origin90::TopRight), 0.1f, {100, 100}, "TopRight"},
+        {Method::Radial90, static_cast<int32_t>(Image::Origin90::BottomRight), 0.1f, {100, 0}, "BottomRight"},
+        {Method::Radial180, static_cast<int32_t>(Image::Origin180::Bottom), 0.1f, {50, 0}, "Bottom"},
+        {Method::Radial180, static_cast<int32_t>(Image::Origin180::Left), 0.1f, {0, 50}, "Left"},
+        {Method::Radial180, static_cast<int32_t>(Image::Origin180::Top), 0.1f, {50, 100}, "Top"},
+        {Method::Radial180, static_cast<int32_t>(Image::Origin180::Right), 0.1f, {100, 50}, "Right"},
+        {Method::Radial360, static_cast<int32_t>(Image::Origin360::Bottom), 0.05f, {50, 0}, "Bottom"},
+        {Method::Radial360, static_cast<int32_t>(Image::Origin360::Right), 0.05f, {100, 50}, "Right"},
+        {Method::Radial360, static_cast<int32_t>(Image::Origin360::Top), 0.05f, {50, 100}, "Top"},
+        {Method::Radial360, static_cast<int32_t>(Image::Origin360::Left), 0.05f, {0, 50}, "Left"},
+    };
+    std::vector<std::pair<const Case*, Ref<Image>>> images;
+    for (const Case& c : cases)
+        for (bool clockwise : {true, false})
+        {
+            Ref<Image> image = MakeImage(canvas, sprite, Image::Type::Filled, 100, 100);
+            image->set_fillMethod(c.method);
+            image->set_fillOrigin(c.origin);
+            image->set_fillClockwise(clockwise);
+            image->set_fillAmount(c.amount);
+            image->get_rectTransform()->set_pivot(VE::Vector2{0, 0});
+            images.emplace_back(&c, image);
+        }
+    Frame();
+
+    for (std::size_t n = 0; n < images.size(); ++n)
+    {
+        const Case& c = *images[n].first;
+        Ref<Image> image = images[n].second;
+        const std::string what = std::string(c.name) + (n % 2 == 0 ? " clockwise" : " counter-clockwise");
+        const std::vector<VE::Vector2> points = Points(image);
+        ASSERT_GE(points.size(), 3u) << what;
+        float minX = 1e9f, maxX = -1e9f, minY = 1e9f, maxY = -1e9f;
+        for (const VE::Vector2& p : points)
+        {
+            minX = std::min(minX, p.x);
+            maxX = std::max(maxX, p.x);
+            minY = std::min(minY, p.y);
+            maxY = std::max(maxY, p.y);
+        }
+        switch (c.method)
+        {
+        case Method::Horizontal:
+            EXPECT_NEAR(maxX - minX, 25.0f, 1e-3f) << what;
+            EXPECT_NEAR(c.origin == 1 ? maxX : minX, c.origin == 1 ? 100.0f : 0.0f, 1e-3f) << what;
+            break;
+        case Method::Vertical:
+            EXPECT_NEAR(maxY - minY, 25.0f, 1e-3f) << what;
+            EXPECT_NEAR(c.origin == 1 ? maxY : minY, c.origin == 1 ? 100.0f : 0.0f, 1e-3f) << what;
+            break;
+        case Method::Radial90:
+        case Method::Radial180:
+        {
+            const VE::Vector2 apex = Apex(points);
+            EXPECT_NEAR(apex.x, c.pivot.x, 1e-3f) << what;
+            EXPECT_NEAR(apex.y, c.pivot.y, 1e-3f) << what;
+            break;
+        }
+        case Method::Radial360:
+        {
+            // One thin wedge out of the centre, starting at the named edge's centre.
+            EXPECT_EQ(Quads(image), 1) << what;
+            EXPECT_TRUE(Holds(points, VE::Vector2{50, 50})) << what;
+            EXPECT_TRUE(Holds(points, c.pivot)) << what;
+            break;
+        }
+        }
+    }
 }
 } // namespace
 } // namespace ui_test

@@ -75,7 +75,7 @@ void CameraMotionBlur::Start()
 void CameraMotionBlur::OnEnable()
 {
     Ref<Camera> camera = get_camera();
-    camera->set_depthTextureMode(camera->get_depthTextureMode() | 1);
+    camera->set_depthTextureMode(camera->get_depthTextureMode() | DepthTextureMode::Depth);
 }
 
 void CameraMotionBlur::OnDisable()
@@ -143,7 +143,7 @@ Ref<Camera> CameraMotionBlur::GetTmpCam()
         hidden = tmpCam->AddComponent<Camera>(); // an object of that name without a camera
     hidden->CopyFrom(camera);
     hidden->set_enabled(false);
-    hidden->set_depthTextureMode(0);
+    hidden->set_depthTextureMode(DepthTextureMode::None);
     hidden->set_clearFlags(CameraClearFlags::Nothing);
     return hidden;
 }

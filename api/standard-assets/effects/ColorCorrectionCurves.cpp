@@ -14,7 +14,6 @@ using System::String;
 
 namespace
 {
-constexpr int32_t kDepthTextureModeDepth = 1;
 
 Ref<Texture2D> LookupTexture(int32_t height)
 {
@@ -128,7 +127,7 @@ void ColorCorrectionCurves::OnRenderImage(Ref<RenderTexture> source, Ref<RenderT
         Ref<Camera> camera = get_camera();
         if (!camera)
             objrt::ThrowNullReference();
-        camera->set_depthTextureMode(camera->get_depthTextureMode() | kDepthTextureModeDepth);
+        camera->set_depthTextureMode(camera->get_depthTextureMode() | DepthTextureMode::Depth);
     }
     Ref<RenderTexture> target = destination;
     if (selectiveCc)

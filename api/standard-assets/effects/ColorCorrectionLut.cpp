@@ -124,7 +124,7 @@ void ColorCorrectionLut::OnRenderImage(Ref<RenderTexture> source, Ref<RenderText
     material->SetFloat(String::NewUtf8("_Scale"), (1.0f * n - 1.0f) / (1.0f * n));
     material->SetFloat(String::NewUtf8("_Offset"), 1.0f / (2.0f * n));
     material->SetTexture(String::NewUtf8("_ClutTex"), converted3DLut);
-    Graphics::Blit(source, destination, material, QualitySettings::get_activeColorSpace() == 1 ? 1 : 0);
+    Graphics::Blit(source, destination, material, QualitySettings::get_activeColorSpace() == ColorSpace::Linear ? 1 : 0);
 }
 } // namespace standard_assets
 

@@ -456,7 +456,7 @@ TEST_P(CurvesOnGles, SelectiveReplacementTakesATemporaryOnlyWhenOnAndDepthIsAske
         e->OnRenderImage(source, out);
         EXPECT_EQ(record.Passes(e->ccDepthMaterial->GetInstanceID()), std::vector<int>{-1});
     }
-    EXPECT_EQ(e->get_camera()->get_depthTextureMode() & 1, 1);
+    EXPECT_EQ(e->get_camera()->get_depthTextureMode() & VE::DepthTextureMode::Depth, VE::DepthTextureMode::Depth);
     EXPECT_TRUE(e->get_enabled());
     EXPECT_TRUE(e->isSupported);
     // Advanced mode tests it.

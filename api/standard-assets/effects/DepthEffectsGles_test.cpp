@@ -69,7 +69,7 @@ TEST_P(DepthEffectsOnGles, ContrastEnhanceBlursAQuarterSizeCopyVerticallyThenAcr
     e->threshhold = 0.1f;
     e->Start();
     ASSERT_TRUE(e->get_enabled());
-    EXPECT_EQ(e->get_camera()->get_depthTextureMode(), 0) << "no depth asked for";
+    EXPECT_EQ(static_cast<int32_t>(e->get_camera()->get_depthTextureMode()), 0) << "no depth asked for";
 
     Ref<VE::RenderTexture> source = Sized(1024, 768), destination = Sized(1024, 768);
     {
@@ -123,7 +123,7 @@ TEST_P(DepthEffectsOnGles, CreaseFetchesDepthAtFullSizeAndBlursHalfSizeCopiesSof
     e->spread = 2.0f;
     e->Start();
     ASSERT_TRUE(e->get_enabled());
-    EXPECT_EQ(e->get_camera()->get_depthTextureMode() & 1, 1) << "depth asked for";
+    EXPECT_EQ(static_cast<int32_t>(e->get_camera()->get_depthTextureMode()) & 1, 1) << "depth asked for";
 
     struct Case
     {
@@ -184,7 +184,7 @@ TEST_P(DepthEffectsOnGles, GlobalFogSendsCornerRaysToTheFarCornersAndFogsTheFarP
     camera->get_transform()->set_position(VE::Vector3(1, 2, 3));
     e->Start();
     ASSERT_TRUE(e->get_enabled());
-    EXPECT_EQ(camera->get_depthTextureMode() & 1, 1) << "depth asked for";
+    EXPECT_EQ(static_cast<int32_t>(camera->get_depthTextureMode()) & 1, 1) << "depth asked for";
 
     Ref<VE::RenderTexture> source = Picture(kSide), destination = Target();
     e->OnRenderImage(source, destination);
@@ -243,7 +243,7 @@ TEST_P(DepthEffectsOnGles, EdgeDetectionDrawsItsModesPassAndOnlyEverAddsCameraTe
     e->mode = Mode::SobelDepth;
     e->OnEnable();
     e->Start();
-    EXPECT_EQ(camera->get_depthTextureMode(), 1);
+    EXPECT_EQ(static_cast<int32_t>(camera->get_depthTextureMode()), 1);
     e->edgesOnly = 0.25f;
     e->lumThreshhold = 0.3f;
     Ref<VE::RenderTexture> source = Picture(32), destination = Target();
@@ -263,7 +263,7 @@ TEST_P(DepthEffectsOnGles, EdgeDetectionDrawsItsModesPassAndOnlyEverAddsCameraTe
         Recording record;
         e->OnRenderImage(source, destination);
         EXPECT_EQ(record.Passes(e->edgeDetectMaterial->GetInstanceID()), std::vector<int>{c.pass}) << c.pass;
-        EXPECT_EQ(camera->get_depthTextureMode(), c.bits) << c.pass;
+        EXPECT_EQ(static_cast<int32_t>(camera->get_depthTextureMode()), c.bits) << c.pass;
         EXPECT_EQ(HandedOut(), 0u);
     }
     Ref<VE::Material> m = e->edgeDetectMaterial;
@@ -284,10 +284,10 @@ TEST_P(DepthEffectsOnGles, EdgeDetectionDrawsItsModesPassAndOnlyEverAddsCameraTe
     Ref<SA::EdgeDetectEffectNormals> lum = Effect<SA::EdgeDetectEffectNormals>();
     lum->edgeDetectShader = Find("Hidden/EdgeDetectNormals");
     lum->mode = Mode::TriangleLuminance;
-    lum->get_camera()->set_depthTextureMode(0); // the default mode's bit, asked for when it was added
+    lum->get_camera()->set_depthTextureMode(VE::DepthTextureMode::None); // the default mode's bit, asked for when it was added
     lum->OnEnable();
     lum->Start();
-    EXPECT_EQ(lum->get_camera()->get_depthTextureMode(), 0);
+    EXPECT_EQ(static_cast<int32_t>(lum->get_camera()->get_depthTextureMode()), 0);
     g_Facts.depthTextures = false;
     {
         vanta::test::LogCapture quiet;
@@ -381,7 +381,7 @@ TEST_P(DepthEffectsOnGles, MotionBlurTilesTheVelocityBufferAndRunsTheChosenFilte
     e->OnEnable();
     e->Start();
     ASSERT_TRUE(e->get_enabled());
-    EXPECT_EQ(e->get_camera()->get_depthTextureMode() & 1, 1) << "depth asked for";
+    EXPECT_EQ(static_cast<int32_t>(e->get_camera()->get_depthTextureMode()) & 1, 1) << "depth asked for";
     EXPECT_EQ(SA::CameraMotionBlur::S().MAX_RADIUS, 10);
     struct Case
     {
@@ -469,7 +469,7 @@ TEST_P(DepthEffectsOnGles, AStillCameraHasNoMotionAndExcludedLayersGoThroughAHid
     EXPECT_FALSE(camera->get_enabled());
     EXPECT_EQ(camera->get_cullingMask(), 1 << 8);
     EXPECT_EQ(camera->get_clearFlags(), VE::CameraClearFlags::Nothing);
-    EXPECT_EQ(camera->get_depthTextureMode(), 0);
+    EXPECT_EQ(static_cast<int32_t>(camera->get_depthTextureMode()), 0);
     e->tmpCam = nullptr;
     e->OnRenderImage(source, destination);
     EXPECT_EQ(e->tmpCam, hidden) << "the one in the scene is reused";
@@ -507,7 +507,7 @@ TEST_P(DepthOfFieldOnGles, WorkSizesFollowTheResolutionAndOnlyAForegroundBlurTak
 {
     Ref<Dof> e = MakeDof();
     ASSERT_TRUE(e->get_enabled());
-    EXPECT_EQ(e->get_camera()->get_depthTextureMode() & 1, 1) << "depth asked for";
+    EXPECT_EQ(static_cast<int32_t>(e->get_camera()->get_depthTextureMode()) & 1, 1) << "depth asked for";
     Ref<VE::RenderTexture> source = Sized(1024, 768), destination = Sized(1024, 768);
     struct Case
     {
@@ -690,7 +690,7 @@ TEST_P(DepthOfFieldOnGles, ScatterGathersAtHalfOrFullSizeWithThePassesOfItsSampl
     e->OnEnable();
     e->Start();
     ASSERT_TRUE(e->get_enabled());
-    EXPECT_EQ(e->get_camera()->get_depthTextureMode() & 1, 1);
+    EXPECT_EQ(static_cast<int32_t>(e->get_camera()->get_depthTextureMode()) & 1, 1);
     e->aperture = -3.0f;
     e->maxBlurSize = 0.01f;
     e->focalSize = 5.0f;

@@ -89,7 +89,7 @@ bool DepthOfField34::CheckResources()
 void DepthOfField34::OnEnable()
 {
     Ref<Camera> camera = get_camera();
-    camera->set_depthTextureMode(camera->get_depthTextureMode() | 1);
+    camera->set_depthTextureMode(camera->get_depthTextureMode() | DepthTextureMode::Depth);
 }
 
 void DepthOfField34::OnDisable()

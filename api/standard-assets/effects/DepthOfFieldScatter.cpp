@@ -19,7 +19,6 @@ namespace
 {
 constexpr int32_t kPointCount = 90000;
 constexpr int32_t kPointStride = 28;
-constexpr int32_t kTopologyPoints = 5;
 
 // The temporaries one frame takes, handed back together.
 struct FrameTextures
@@ -102,7 +101,7 @@ bool DepthOfFieldScatter::CheckResources()
 void DepthOfFieldScatter::OnEnable()
 {
     Ref<Camera> camera = get_camera();
-    camera->set_depthTextureMode(camera->get_depthTextureMode() | 1);
+    camera->set_depthTextureMode(camera->get_depthTextureMode() | DepthTextureMode::Depth);
 }
 
 void DepthOfFieldScatter::OnDisable()
@@ -318,7 +317,7 @@ void DepthOfFieldScatter::ComputeFrame(Ref<RenderTexture> source, Ref<RenderText
         bokeh->SetTexture(Name("_MainTex"), dx11BokehTexture);
         bokeh->SetVector(Name("_Screen"), Vector4(1.0f / (1.0f * w), 1.0f / (1.0f * h), internalBlurWidth, 0.0f));
         bokeh->SetPass(2);
-        Graphics::DrawProceduralIndirect(kTopologyPoints, cbDrawArgs, 0);
+        Graphics::DrawProceduralIndirect(MeshTopology::Points, cbDrawArgs, 0);
         RenderTexture::set_active(nullptr); // the sprite target goes back to the pool with this frame
         Graphics::Blit(dest2, destination);
         return;
@@ -378,7 +377,7 @@ void DepthOfFieldScatter::ComputeFrame(Ref<RenderTexture> source, Ref<RenderText
     bokeh->SetVector(Name("_Screen"), Vector4(1.0f / (1.0f * rtLow2->get_width()), 1.0f / (1.0f * rtLow2->get_height()),
                                               internalBlurWidth, 0.0f));
     bokeh->SetPass(1);
-    Graphics::DrawProceduralIndirect(kTopologyPoints, cbDrawArgs, 0);
+    Graphics::DrawProceduralIndirect(MeshTopology::Points, cbDrawArgs, 0);
     RenderTexture::set_active(nullptr);
     dofHdrMaterial->SetTexture(Name("_LowRez"), rtLow2);
     dofHdrMaterial->SetTexture(Name("_FgOverlap"), rtLow3);

@@ -39,16 +39,16 @@ void EdgeDetectEffectNormals::OnEnable()
 
 void EdgeDetectEffectNormals::SetCameraFlag()
 {
-    int32_t bit = 0;
+    DepthTextureMode bit = DepthTextureMode::None;
     switch (mode)
     {
     case EdgeDetectMode::TriangleDepthNormals:
     case EdgeDetectMode::RobertsCrossDepthNormals:
-        bit = 2; // depth and normals
+        bit = DepthTextureMode::DepthNormals;
         break;
     case EdgeDetectMode::SobelDepth:
     case EdgeDetectMode::SobelDepthThin:
-        bit = 1; // depth
+        bit = DepthTextureMode::Depth;
         break;
     default:
         return;

@@ -447,7 +447,7 @@ TEST_P(FirstPassEffectsOnGles, TheOcclusionWorksAtItsReducedSizeBlursOnlyWhenAsk
 {
     Ref<SA::SSAOEffect> ssao = Effect<SA::SSAOEffect>();
     ssao->OnEnable();
-    EXPECT_EQ(ssao->get_camera()->get_depthTextureMode() & 2, 2) << "depth and normals asked for";
+    EXPECT_EQ(static_cast<int32_t>(ssao->get_camera()->get_depthTextureMode()) & 2, 2) << "depth and normals asked for";
     // Passes 0-3 write their marks, pass 4 shows the occlusion buffer it is given.
     ssao->m_SSAOShader = TestShader("Test/Occlusion Marks", MarkShader("Test/Occlusion Marks", 5, 4));
     ssao->Start();

@@ -23,7 +23,6 @@ std::string Text(Ref<System::Object> object)
     return object ? objrt::ToUtf8(object->ToString()) : std::string("Null");
 }
 
-constexpr int32_t kDepthTextureModeDepth = 1;
 
 // One GL quad: the texture coordinates (0, 1), (1, 1), (1, 0), (0, 0) on the four corners.
 void Quad(float x0, float y0, float x1, float y1, float x2, float y2, float x3, float y3, float z)
@@ -247,7 +246,7 @@ bool PostEffectsBase::CheckSupport(bool needDepth)
         Ref<Camera> camera = get_camera();
         if (!Alive(camera))
             objrt::ThrowNullReference();
-        camera->set_depthTextureMode(camera->get_depthTextureMode() | kDepthTextureModeDepth);
+        camera->set_depthTextureMode(camera->get_depthTextureMode() | DepthTextureMode::Depth);
     }
     return true;
 }

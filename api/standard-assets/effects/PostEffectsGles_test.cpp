@@ -62,11 +62,11 @@ TEST_P(PostEffectsOnGles, TheSupportCheckAddsDepthKeepsOtherBitsAndRefusesHdrWit
 {
     Ref<SA::Blur> blur = Effect<SA::Blur>();
     Ref<VE::Camera> camera = blur->get_camera();
-    camera->set_depthTextureMode(2); // depth and normals
+    camera->set_depthTextureMode(VE::DepthTextureMode::DepthNormals);
     EXPECT_TRUE(blur->CheckSupport(false));
-    EXPECT_EQ(camera->get_depthTextureMode(), 2);
+    EXPECT_EQ(camera->get_depthTextureMode(), VE::DepthTextureMode::DepthNormals);
     EXPECT_TRUE(blur->CheckSupport(true));
-    EXPECT_EQ(camera->get_depthTextureMode(), 3);
+    EXPECT_EQ(camera->get_depthTextureMode(), VE::DepthTextureMode::Depth | VE::DepthTextureMode::DepthNormals);
 
     EXPECT_TRUE(blur->CheckSupport(false, false));
     EXPECT_TRUE(blur->get_enabled());
@@ -84,9 +84,9 @@ TEST_P(PostEffectsOnGles, TheSupportCheckAddsDepthKeepsOtherBitsAndRefusesHdrWit
     EXPECT_TRUE(blur->isSupported);
     // Depth asked for on a device without depth textures: off, the mode untouched.
     g_Facts.depthTextures = false;
-    camera->set_depthTextureMode(0);
+    camera->set_depthTextureMode(VE::DepthTextureMode::None);
     EXPECT_FALSE(blur->CheckSupport(true));
-    EXPECT_EQ(camera->get_depthTextureMode(), 0);
+    EXPECT_EQ(camera->get_depthTextureMode(), VE::DepthTextureMode::None);
     EXPECT_FALSE(blur->get_enabled());
 }
 

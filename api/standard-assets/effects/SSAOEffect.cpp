@@ -19,7 +19,6 @@ using System::String;
 
 namespace
 {
-constexpr int32_t kDepthNormals = 2;
 constexpr int32_t kPassCount = 5;
 
 bool ShaderRuns(Ref<Shader> shader)
@@ -85,7 +84,7 @@ void SSAOEffect::OnEnable()
     Ref<Camera> camera = get_camera();
     if (!Alive(camera))
         objrt::ThrowNullReference();
-    camera->set_depthTextureMode(camera->get_depthTextureMode() | kDepthNormals);
+    camera->set_depthTextureMode(camera->get_depthTextureMode() | DepthTextureMode::DepthNormals);
 }
 
 void SSAOEffect::CreateMaterials()

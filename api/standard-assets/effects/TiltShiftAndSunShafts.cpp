@@ -117,7 +117,7 @@ void SunShafts::OnRenderImage(Ref<RenderTexture> source, Ref<RenderTexture> dest
     if (!Alive(camera))
         objrt::ThrowNullReference();
     if (useDepthTexture)
-        camera->set_depthTextureMode(camera->get_depthTextureMode() | 1);
+        camera->set_depthTextureMode(camera->get_depthTextureMode() | DepthTextureMode::Depth);
     int32_t divider = 2;
     if (resolution == SunShaftsResolution::Low)
         divider = 4;

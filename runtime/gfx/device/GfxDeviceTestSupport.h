@@ -654,6 +654,17 @@ public:
     void DestroyComputeConstantBuffers(int, ConstantBufferHandle*) override { ++computeConstantBufferDestroys; }
     void SetComputeBufferData(ComputeBufferID, const void*, int size) override { computeDataSizes.push_back(size); }
     void CopyComputeBufferCount(ComputeBufferID, ComputeBufferID, int) override { ++computeCountCopies; }
+    struct IndirectDraw
+    {
+        GfxPrimitiveType topology;
+        ComputeBufferID buffer;
+        int offset;
+    };
+    std::vector<IndirectDraw> indirectDraws;
+    void DrawNullGeometryIndirect(GfxPrimitiveType topology, ComputeBufferID buffer, int offset) override
+    {
+        indirectDraws.push_back({topology, buffer, offset});
+    }
     struct GrabRecord
     {
         RenderSurfaceHandle color, depth;

@@ -21,7 +21,7 @@ TextureSystemHooks s_SystemHooks;
 int s_TextureQualityLevel = 0;
 constexpr int kLinearColorSpace = 1;
 
-// Live textures; stand-ins of texture classes that are not built are no Texture.
+// Live textures; stand-ins of texture classes the program did not register are no Texture.
 std::vector<Texture*> LiveTextures(int sort)
 {
     std::vector<Object*> objects;

@@ -45,7 +45,7 @@ void ForgetClaimedRenderer(LODGroup& group, Renderer& renderer)
 }
 
 // The referenced object when it is a renderer: a reference may name an object of
-// another class, or a stand-in of a renderer class that is not built.
+// another class, or a stand-in of a renderer class the program did not register.
 Renderer* ResolveRenderer(const PPtr<Renderer>& reference)
 {
     return dynamic_cast<Renderer*>(ResolveObjectPPtr(reference.GetInstanceID()));

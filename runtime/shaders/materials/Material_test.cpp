@@ -256,7 +256,7 @@ TEST_F(MaterialsTest, MaterialsWithoutAShaderUseTheErrorShader)
 TEST_F(MaterialsTest, ProceduralMaterialsLoadAsMaterials)
 {
     StartShaderSystem();
-    // Procedural materials are not built: their objects are materials answering class 185,
+    // This program does not register the procedural materials: their objects are materials answering class 185,
     // so every sweep over materials meets only materials.
     MaterialData data;
     data.shader = 1;
