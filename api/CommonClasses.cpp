@@ -277,6 +277,8 @@ OBJRT_REGISTER(VantaEngine::ISerializationCallbackReceiver, "VantaEngine", "ISer
 }
 OBJRT_REGISTER(VantaEngine::SerializeField, "VantaEngine", "SerializeField") {}
 OBJRT_REGISTER(VantaEngine::SerializePrivateVariables, "VantaEngine", "SerializePrivateVariables") {}
+OBJRT_REGISTER(VantaEngine::NotConvertedAttribute, "VantaEngine", "NotConvertedAttribute") {}
+OBJRT_REGISTER(VantaEngine::NotRenamedAttribute, "VantaEngine", "NotRenamedAttribute") {}
 OBJRT_REGISTER(VantaEngine::HideInInspector, "VantaEngine", "HideInInspector") {}
 OBJRT_REGISTER(VantaEngine::WrapperlessIcall, "VantaEngine", "WrapperlessIcall") {}
 OBJRT_REGISTER(VantaEngine::CanConvertToFlashAttribute, "VantaEngine", "CanConvertToFlashAttribute") {}

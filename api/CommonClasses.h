@@ -169,6 +169,16 @@ class SerializePrivateVariables : public System::Attribute
 {
     OBJRT_CLASS(SerializePrivateVariables, System::Attribute)
 };
+// Markers of the script library's own fields and classes; the field serialisation
+// reads neither.
+class NotConvertedAttribute : public System::Attribute
+{
+    OBJRT_CLASS(NotConvertedAttribute, System::Attribute)
+};
+class NotRenamedAttribute : public System::Attribute
+{
+    OBJRT_CLASS(NotRenamedAttribute, System::Attribute)
+};
 class HideInInspector : public System::Attribute
 {
     OBJRT_CLASS(HideInInspector, System::Attribute)

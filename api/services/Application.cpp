@@ -189,7 +189,9 @@ OBJRT_REGISTER(VantaEngine::RuntimePlatform, "VantaEngine", "RuntimePlatform")
             {"XBOX360", 10},
             {"Android", 11},
             {"WP8Player", 21},
-            {"BB10Player", 22}});
+            {"BB10Player", 22},
+            {"BlackBerryPlayer", 22},
+            {"TizenPlayer", 23}});
 }
 
 OBJRT_REGISTER(VantaEngine::UserAuthorization, "VantaEngine", "UserAuthorization")

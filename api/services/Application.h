@@ -41,6 +41,8 @@ enum class RuntimePlatform : int32_t
     Android = 11,
     WP8Player = 21,
     BB10Player = 22,
+    BlackBerryPlayer = 22,
+    TizenPlayer = 23,
 };
 
 enum class UserAuthorization : int32_t

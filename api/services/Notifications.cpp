@@ -9,9 +9,6 @@ using System::String;
 
 namespace
 {
-// Seconds between 0001-01-01 and 2001-01-01, the notification center's epoch.
-constexpr int64_t kEpoch2001Seconds = 63113904000;
-
 // A player without the shell's notification natives has no notification center:
 // there, notifications are made, scheduled and cleared as nothing.
 bool HasNotificationCenter()
@@ -19,6 +16,11 @@ bool HasNotificationCenter()
     return objrt::icalls::Resolve("VantaEngine.NotificationServices::ScheduleLocalNotification("
                                   "VantaEngine.LocalNotification)") != nullptr;
 }
+}
+
+void LocalNotification::Statics::Init(Statics& s)
+{
+    s.m_NSReferenceDateTicks = System::DateTime::Make(2001, 1, 1, 0, 0, 0, 0, System::DateTimeKind::Utc).get_Ticks();
 }
 
 void LocalNotification::ctor()
@@ -32,7 +34,7 @@ void LocalNotification::ctor()
 
 void LocalNotification::Finalize()
 {
-    if (m_Ptr == nullptr)
+    if (m_NativeHandle == nullptr)
         return;
     static auto call = OBJRT_ICALL(void(System::Object*), "VantaEngine.LocalNotification::Destroy()");
     call(this);
@@ -40,7 +42,7 @@ void LocalNotification::Finalize()
 
 void LocalNotification::set_alertBody(Ref<String> text)
 {
-    if (m_Ptr == nullptr)
+    if (m_NativeHandle == nullptr)
         return;
     static auto call =
         OBJRT_ICALL(void(System::Object*, String*), "VantaEngine.LocalNotification::set_alertBody(System.String)");
@@ -49,10 +51,11 @@ void LocalNotification::set_alertBody(Ref<String> text)
 
 void LocalNotification::set_fireDate(System::DateTime date)
 {
-    if (m_Ptr == nullptr)
+    if (m_NativeHandle == nullptr)
         return;
     System::DateTime utc = date.get_Kind() == System::DateTimeKind::Utc ? date : date.ToUniversalTime();
-    double seconds = static_cast<double>(utc.get_Ticks()) / System::TimeSpan::TicksPerSecond - kEpoch2001Seconds;
+    const double seconds = static_cast<double>(utc.get_Ticks() - S().m_NSReferenceDateTicks) /
+                           static_cast<double>(System::TimeSpan::TicksPerSecond);
     static auto call =
         OBJRT_ICALL(void(System::Object*, double), "VantaEngine.LocalNotification::SetFireDate(System.Double)");
     call(this, seconds);
@@ -60,7 +63,7 @@ void LocalNotification::set_fireDate(System::DateTime date)
 
 void LocalNotification::set_soundName(Ref<String> name)
 {
-    if (m_Ptr == nullptr)
+    if (m_NativeHandle == nullptr)
         return;
     static auto call =
         OBJRT_ICALL(void(System::Object*, String*), "VantaEngine.LocalNotification::set_soundName(System.String)");
@@ -115,7 +118,8 @@ using namespace objrt::attrs;
 OBJRT_REGISTER(VantaEngine::LocalNotification, "VantaEngine", "LocalNotification")
 {
     using T = VantaEngine::LocalNotification;
-    c.Field("m_Ptr", &T::m_Ptr, Private);
+    c.Field("m_NativeHandle", &T::m_NativeHandle, Private);
+    c.StaticField("m_NSReferenceDateTicks", &T::Statics::m_NSReferenceDateTicks, Private);
     c.Ctor<void()>(&T::ctor);
     // The native notification goes with the script object.
     c.Finalizer();

@@ -14,7 +14,15 @@ class LocalNotification : public System::Object
     OBJRT_CLASS(LocalNotification, System::Object)
 
 public:
-    void* m_Ptr;  // the native notification, right after the object header
+    void* m_NativeHandle;  // the native notification, right after the object header
+
+    struct Statics
+    {
+        // The ticks of 2001-01-01 00:00:00 UTC, the notification centre's date reference.
+        int64_t m_NSReferenceDateTicks;
+        static void Init(Statics& s);
+    };
+    static Statics& S() { return objrt::StaticsOf<LocalNotification>(); }
 
     void ctor();
     void Finalize() override;

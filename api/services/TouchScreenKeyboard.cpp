@@ -1,5 +1,6 @@
 #include "api/services/TouchScreenKeyboard.h"
 
+#include "api/services/Application.h"
 #include "objrt/icalls.h"
 
 namespace VantaEngine
@@ -54,7 +55,16 @@ Ref<TouchScreenKeyboard> TouchScreenKeyboard::Open(Ref<String> text, TouchScreen
 
 bool TouchScreenKeyboard::IsSupportedOn(int32_t platform)
 {
-    return platform == 8 || platform == 11 || platform == 21 || platform == 22 || platform == 23;
+    using P = RuntimePlatform;
+    switch (static_cast<P>(platform))
+    {
+    case P::IPhonePlayer:
+    case P::Android:
+    case P::WP8Player:
+    case P::BB10Player:
+    case P::TizenPlayer: return true;
+    default: return false;
+    }
 }
 
 bool TouchScreenKeyboard::get_isSupported()

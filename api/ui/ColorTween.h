@@ -65,16 +65,17 @@ objrt::ClassInfo* TweenRunnerDefinition();
 void WarnNoContainer();
 }
 
-// A tween value: what TweenRunner<T> steps (ColorTween is the one the library has).
+// A tween value: what TweenRunner<T> steps (ColorTween is the one the library has). The
+// values are plain value types, so the interface is a compile-time one.
 template <class T>
-concept TweenValue = requires(T t, float p) {
+concept ITweenValue = requires(T t, float p) {
     t.TweenValue(p);
     { t.ValidTarget() } -> std::convertible_to<bool>;
     { t.get_duration() } -> std::convertible_to<float>;
     { t.get_ignoreTimeScale() } -> std::convertible_to<bool>;
 };
 
-template <TweenValue T> class TweenRunner : public System::Object
+template <ITweenValue T> class TweenRunner : public System::Object
 {
 public:
     using Base = System::Object;

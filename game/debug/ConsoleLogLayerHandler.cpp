@@ -63,15 +63,22 @@ void ConsoleLogLayerHandler::ctor()
     m_collapseLabel = objrt::New<VE::GUIContent>(ConsoleStr("Collapse"), ConsoleStr("Hide repeated messages."));
 }
 
+void ConsoleLogLayerHandler::Statics::Init(Statics& s)
+{
+    const VE::Color white(1.0f, 1.0f, 1.0f, 1.0f);
+    const VE::Color red(1.0f, 0.0f, 0.0f, 1.0f);
+    s.m_logTypeColors = objrt::New<LogColors>();
+    s.m_logTypeColors->Add(LogType::Assert, white);
+    s.m_logTypeColors->Add(LogType::Error, red);
+    s.m_logTypeColors->Add(LogType::Exception, red);
+    s.m_logTypeColors->Add(LogType::Log, white);
+    s.m_logTypeColors->Add(LogType::Warning, VE::Color(1.0f, 0.92f, 0.016f, 1.0f));
+}
+
 VE::Color ConsoleLogLayerHandler::ColorOf(LogType type)
 {
-    switch (type)
-    {
-    case LogType::Error:
-    case LogType::Exception: return VE::Color(1.0f, 0.0f, 0.0f, 1.0f);
-    case LogType::Warning: return VE::Color(1.0f, 0.92f, 0.016f, 1.0f);
-    default: return VE::Color(1.0f, 1.0f, 1.0f, 1.0f);
-    }
+    VE::Color color;
+    return S().m_logTypeColors->TryGetValue(type, color) ? color : VE::Color(1.0f, 1.0f, 1.0f, 1.0f);
 }
 
 void ConsoleLogLayerHandler::OnEnable()
@@ -176,6 +183,7 @@ OBJRT_REGISTER(game::Log, "", "Log")
 OBJRT_REGISTER(game::ConsoleLogLayerHandler, "", "ConsoleLogLayerHandler")
 {
     using T = game::ConsoleLogLayerHandler;
+    c.StaticField("m_logTypeColors", &T::Statics::m_logTypeColors, Private);
     c.Field("m_logs", &T::m_logs, Private | NotSerialized);
     c.Field("m_scrollPosition", &T::m_scrollPosition, Private | NotSerialized);
     c.Field("m_isCollapsed", &T::m_isCollapsed, Private | NotSerialized);

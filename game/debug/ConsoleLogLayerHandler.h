@@ -3,6 +3,7 @@
 // engine's log while the component is enabled, kept in memory (at most 3001; the next
 // one starts a new list) and shown in a draggable window with a filter by kind, a
 // collapse of repeated messages, a scroll lock and a clear button.
+#include "System/Collections/Generic/Dictionary.h"
 #include "System/Collections/Generic/List.h"
 #include "api/Behaviours.h"
 #include "api/services/Application.h"
@@ -39,6 +40,15 @@ class ConsoleLogLayerHandler : public VantaEngine::RiziBehaviour
 public:
     using Logs = System::Collections::Generic::List<objrt::Ref<Log>>;
     static constexpr int32_t kMaxLogs = 3000;
+    using LogColors = System::Collections::Generic::Dictionary<VantaEngine::LogType, VantaEngine::Color>;
+
+    struct Statics
+    {
+        // The text colour of each kind of message.
+        objrt::Ref<LogColors> m_logTypeColors;
+        static void Init(Statics& s);
+    };
+    static Statics& S() { return objrt::StaticsOf<ConsoleLogLayerHandler>(); }
 
     objrt::Ref<Logs> m_logs;
     VantaEngine::Vector2 m_scrollPosition;

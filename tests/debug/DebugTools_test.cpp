@@ -425,6 +425,31 @@ TEST_F(DebugToolsTest, TheConsoleCapsFiltersAndCollapsesWhatTheEngineLogs)
     EXPECT_EQ(console->m_logs->get_Count(), 0) << "disabled, it captures nothing";
 }
 
+TEST_F(DebugToolsTest, TheConsolesColoursComeFromItsTableOfKinds)
+{
+    const Ref<ConsoleLogLayerHandler::LogColors> colors = ConsoleLogLayerHandler::S().m_logTypeColors;
+    ASSERT_TRUE(colors);
+    EXPECT_EQ(colors->get_Count(), 5);
+    struct Case
+    {
+        VE::LogType type;
+        VE::Color color;
+    };
+    const VE::Color white(1, 1, 1, 1), red(1, 0, 0, 1), yellow(1, 0.92f, 0.016f, 1);
+    for (const Case& c : {Case{VE::LogType::Assert, white}, Case{VE::LogType::Error, red},
+                          Case{VE::LogType::Exception, red}, Case{VE::LogType::Log, white},
+                          Case{VE::LogType::Warning, yellow}})
+    {
+        const VE::Color got = ConsoleLogLayerHandler::ColorOf(c.type);
+        EXPECT_EQ(got.r, c.color.r) << static_cast<int>(c.type);
+        EXPECT_EQ(got.g, c.color.g) << static_cast<int>(c.type);
+        EXPECT_EQ(got.b, c.color.b) << static_cast<int>(c.type);
+        VE::Color stored;
+        ASSERT_TRUE(colors->TryGetValue(c.type, stored)) << static_cast<int>(c.type);
+        EXPECT_EQ(stored.g, c.color.g) << static_cast<int>(c.type);
+    }
+}
+
 TEST_F(DebugToolsTest, TheProfilerCountsUnbalancedStartsAndReportsItsShares)
 {
     {

@@ -328,7 +328,7 @@ TEST_F(UIKitMouseTest, AHeldButtonIsStationaryUntilItMovesWithThePressMinusTheCu
     Pointer(10, 10);
     Button(true);
     EXPECT_EQ(Plain(FrameSeen()), (Lines{"A:down"}));
-    EXPECT_EQ(a->get_Touch().get_fingerId(), sk2dUIManager::kMouseFingerId);
+    EXPECT_EQ(a->get_Touch().get_fingerId(), sk2dUIManager::MOUSE_POINTER_FINGER_ID);
     Frame();
     EXPECT_EQ(a->get_Touch().get_phase(), VE::TouchPhase::Stationary);
     Pointer(30, 0);

@@ -206,7 +206,7 @@ void sk2dUIManager::Update()
         OnInputUpdate->Invoke();
     if (OnScrollWheelChange)
     {
-        const float v = VE::Input::GetAxis(OBJRT_STR("Mouse ScrollWheel"));
+        const float v = VE::Input::GetAxis(OBJRT_STR(MOUSE_WHEEL_AXES_NAME));
         if (v != 0.0f)
             OnScrollWheelChange->Invoke(v);
     }
@@ -276,7 +276,7 @@ void sk2dUIManager::CheckInputs()
         }
         else if (VE::Input::GetMouseButtonDown(0))
         {
-            primaryTouch = sk2dUITouch::Make(TouchPhase::Began, kMouseFingerId, MousePosition(), Vector2(0, 0), 0);
+            primaryTouch = sk2dUITouch::Make(TouchPhase::Began, MOUSE_POINTER_FINGER_ID, MousePosition(), Vector2(0, 0), 0);
             primaryFound = true;
         }
         else if (VE::Input::GetMouseButton(0) || VE::Input::GetMouseButtonUp(0))
@@ -285,7 +285,7 @@ void sk2dUIManager::CheckInputs()
             Vector2 delta(0, 0);
             if (pressedUIItem)
                 delta = firstPressedUIItemTouch._position - mouse;
-            secondaryTouch = sk2dUITouch::Make(PointerPhase(VE::Input::GetMouseButtonUp(0), delta), kMouseFingerId,
+            secondaryTouch = sk2dUITouch::Make(PointerPhase(VE::Input::GetMouseButtonUp(0), delta), MOUSE_POINTER_FINGER_ID,
                                                mouse, delta, sk2dUITime::get_deltaTime());
             secondaryFound = true;
         }
@@ -378,14 +378,14 @@ void sk2dUIManager::CheckMultiTouchInputs()
         {
             mouseDownFirstPos = MousePosition();
             (*allTouches)[touchCounter++] =
-                sk2dUITouch::Make(TouchPhase::Began, kMouseFingerId, mouseDownFirstPos, Vector2(0, 0), 0);
+                sk2dUITouch::Make(TouchPhase::Began, MOUSE_POINTER_FINGER_ID, mouseDownFirstPos, Vector2(0, 0), 0);
         }
         else if (VE::Input::GetMouseButton(0) || VE::Input::GetMouseButtonUp(0))
         {
             const Vector2 mouse = MousePosition();
             const Vector2 delta = mouseDownFirstPos - mouse;
             (*allTouches)[touchCounter++] =
-                sk2dUITouch::Make(PointerPhase(VE::Input::GetMouseButtonUp(0), delta), kMouseFingerId, mouse, delta,
+                sk2dUITouch::Make(PointerPhase(VE::Input::GetMouseButtonUp(0), delta), MOUSE_POINTER_FINGER_ID, mouse, delta,
                                   sk2dUITime::get_deltaTime());
         }
         for (int32_t j = 0; j < touchCounter; ++j)

@@ -76,7 +76,8 @@ public:
     using TouchArray = objrt::Array<sk2dUITouch>;
     using WheelHandler = System::Action<float>;
     static constexpr int32_t MAX_MULTI_TOUCH_COUNT = 5;
-    static constexpr int32_t kMouseFingerId = 9999;
+    // The finger id the mouse's pointer takes.
+    static constexpr int32_t MOUSE_POINTER_FINGER_ID = 9999;
 
     struct Statics
     {
@@ -149,6 +150,8 @@ public:
     void Update();
 
 private:
+    // The engine input axis the wheel is read from.
+    static constexpr char MOUSE_WHEEL_AXES_NAME[] = "Mouse ScrollWheel";
     void Setup();
     void HookUpLegacyCamera(objrt::Ref<VantaEngine::Camera> cam);
     void SortCameras();
