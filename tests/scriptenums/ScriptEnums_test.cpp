@@ -470,7 +470,9 @@ TEST(ScriptEnumTest, EveryEnumerationOfTheApiIsRegisteredWithItsValueNames)
                     named = &r;
             EXPECT_NE(named, nullptr) << "no value named " << v.name;
             if (named && v.value)
+            {
                 EXPECT_EQ(named->value, *v.value) << v.name;
+            }
         }
     }
 }
