@@ -155,8 +155,16 @@ objrt::Ref<Texture> Image::get_mainTexture()
 {
     objrt::Ref<Sprite> sprite = get_overrideSprite();
     if (!sprite)
-        return S().s_WhiteTexture;
+        return Graphic::S().s_WhiteTexture;
     return sprite->get_texture();
+}
+
+void Image::Statics::Init(Statics& s)
+{
+    s.s_VertScratch = objrt::Array<Vector2>::New(4);
+    s.s_UVScratch = objrt::Array<Vector2>::New(4);
+    s.s_Xy = objrt::Array<Vector2>::New(4);
+    s.s_Uv = objrt::Array<Vector2>::New(4);
 }
 
 void Image::OnAfterDeserialize()
@@ -261,13 +269,18 @@ void Image::GenerateSlicedSprite(objrt::Ref<VertexList> vbo)
         Vector4{border.x / ppu, border.y / ppu, border.z / ppu, border.w / ppu}, r);
     const Vector4 q{padding.x / ppu, padding.y / ppu, padding.z / ppu, padding.w / ppu};
 
-    Vector2 vertLines[4] = {{q.x, q.y},
-                            {a.x, a.y},
-                            {r.get_width() - a.z, r.get_height() - a.w},
-                            {r.get_width() - q.z, r.get_height() - q.w}};
-    for (Vector2& line : vertLines)
-        line = Vector2{line.x + r.get_x(), line.y + r.get_y()};
-    const Vector2 uvLines[4] = {{outer.x, outer.y}, {inner.x, inner.y}, {inner.z, inner.w}, {outer.z, outer.w}};
+    Vector2* vertLines = S().s_VertScratch->Data();
+    vertLines[0] = Vector2{q.x, q.y};
+    vertLines[1] = Vector2{a.x, a.y};
+    vertLines[2] = Vector2{r.get_width() - a.z, r.get_height() - a.w};
+    vertLines[3] = Vector2{r.get_width() - q.z, r.get_height() - q.w};
+    for (int i = 0; i < 4; ++i)
+        vertLines[i] = Vector2{vertLines[i].x + r.get_x(), vertLines[i].y + r.get_y()};
+    Vector2* uvLines = S().s_UVScratch->Data();
+    uvLines[0] = Vector2{outer.x, outer.y};
+    uvLines[1] = Vector2{inner.x, inner.y};
+    uvLines[2] = Vector2{inner.z, inner.w};
+    uvLines[3] = Vector2{outer.z, outer.w};
 
     UIVertex vert = UIVertex::get_simpleVert();
     vert.color = VertexColor();
@@ -429,7 +442,8 @@ void Image::GenerateFilledSprite(objrt::Ref<VertexList> vbo, bool preserveAspect
             }
         }
     }
-    Vector2 xy[4], uv[4];
+    Vector2* xy = S().s_Xy->Data();
+    Vector2* uv = S().s_Uv->Data();
     SetCorners(xy, x0, y0, x1, y1);
     SetCorners(uv, tx0, ty0, tx1, ty1);
     const bool radial = m_FillMethod == FillMethod::Radial90 || m_FillMethod == FillMethod::Radial180 ||
@@ -783,6 +797,10 @@ OBJRT_REGISTER(VantaEngine::UI::Image, "VantaEngine.UI", "Image")
     c.Implements<VantaEngine::ISerializationCallbackReceiver>();
     c.Implements<VantaEngine::UI::ILayoutElement>();
     c.Implements<VantaEngine::ICanvasRaycastFilter>();
+    c.StaticField("s_VertScratch", &T::Statics::s_VertScratch, Private | InitOnly);
+    c.StaticField("s_UVScratch", &T::Statics::s_UVScratch, Private | InitOnly);
+    c.StaticField("s_Xy", &T::Statics::s_Xy, Private | InitOnly);
+    c.StaticField("s_Uv", &T::Statics::s_Uv, Private | InitOnly);
     c.Field("m_Sprite", &T::m_Sprite, Private);
     c.Attr<VantaEngine::SerializeField>();
     c.Field("m_OverrideSprite", &T::m_OverrideSprite, Private | NotSerialized);

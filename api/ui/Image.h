@@ -69,6 +69,19 @@ public:
     };
     static constexpr int32_t kTileLimit = 100;
 
+    // Scratch corners shared by every image (made once, when the class is first used):
+    // the corner lines of the sliced geometry and the four corners of a filled quad.
+    // Images are built on the main thread only, one at a time.
+    struct Statics
+    {
+        objrt::Ref<objrt::Array<Vector2>> s_VertScratch;
+        objrt::Ref<objrt::Array<Vector2>> s_UVScratch;
+        objrt::Ref<objrt::Array<Vector2>> s_Xy;
+        objrt::Ref<objrt::Array<Vector2>> s_Uv;
+        static void Init(Statics& s);
+    };
+    static Statics& S() { return objrt::StaticsOf<Image>(); }
+
     objrt::Ref<Sprite> m_Sprite;
     objrt::Ref<Sprite> m_OverrideSprite;
     Type m_Type;

@@ -2,6 +2,7 @@
 // geometry, the change-only setters, the repair of loaded fill values, the alpha hit
 // test's mapping into sprite pixels, and the raw image's quad and native size.
 #include "api/ui/Image.h"
+#include "objrt/reflection.h"
 #include "runtime/gfx/sprites/Sprite.h"
 #include "runtime/gfx/texture/Texture2D.h"
 #include "tests/ui_graphics/UIGraphicsTestSupport.h"
@@ -459,6 +460,32 @@ TEST_F(ImageOriginTest, EachOriginFillsFromItsSide)
         }
         }
     }
+}
+
+TEST_F(ImageOriginTest, TheScratchCornersAreFourArraysEveryImageShares)
+{
+    for (const char* name : {"s_VertScratch", "s_UVScratch", "s_Xy", "s_Uv"})
+    {
+        const objrt::FieldInfo* field = objrt::reflection::FindFieldInHierarchy(Image::StaticClass(), name);
+        ASSERT_NE(field, nullptr) << name;
+        EXPECT_TRUE(field->IsStatic()) << name;
+        auto* array = *static_cast<objrt::Array<VE::Vector2>**>(field->Address(nullptr));
+        ASSERT_NE(array, nullptr) << name;
+        EXPECT_EQ(array->Length(), 4) << name;
+    }
+    // A filled quad leaves its corners in the shared arrays.
+    ::GameObject* canvas = CanvasRoot();
+    Ref<Image> image = MakeImage(canvas, SpriteOf(Texture(4, 4)), Image::Type::Filled, 100, 100);
+    image->set_fillMethod(Image::FillMethod::Horizontal);
+    image->set_fillOrigin(static_cast<int32_t>(Image::OriginHorizontal::Right));
+    image->set_fillAmount(0.5f);
+    image->get_rectTransform()->set_pivot(VE::Vector2{0, 0});
+    Frame();
+    ASSERT_EQ(Quads(image), 1);
+    const VE::Vector2* xy = Image::S().s_Xy->Data();
+    EXPECT_FLOAT_EQ(xy[0].x, 50.0f);
+    EXPECT_FLOAT_EQ(xy[2].x, 100.0f);
+    EXPECT_FLOAT_EQ(xy[2].y, 100.0f);
 }
 } // namespace
 } // namespace ui_test
