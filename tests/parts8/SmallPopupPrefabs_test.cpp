@@ -149,6 +149,11 @@ TEST_F(SmallPopupPrefabsTest, WhereAMaterialDropsListsItsDungeonsInRows)
     Ref<game::MaterialsLocationPopupHandler> popup = layer->GetComponentInChildren<game::MaterialsLocationPopupHandler>();
     ASSERT_TRUE(Alive(popup));
     EXPECT_EQ(UnboundFields(popup), Strings{});
+    // The material's icon is asked for under its id.
+    bool asked = TextureName(popup->m_materialTexture) == "4801";
+    for (const auto& [url, name, persistent] : QueuedTextures())
+        asked = asked || name == "4801";
+    EXPECT_TRUE(asked) << TextureName(popup->m_materialTexture);
     Step(2);
     EXPECT_EQ(Text(popup->m_materialQuantity), "[FF0000]1[-]/3");
     EXPECT_EQ(Text(popup->m_headerTitle), "Materials");

@@ -137,7 +137,7 @@ def daily_login_confirm(base=97400, size=100):
         message = panel.add(s.label("Message", "", wp.vp(284, 106), 11, 3, SUBTLE, width=260))
         panel.add(s.sprite("RewardFrame", wp.vp(284, 152, 4), (60, 60), 2, (0.2, 0.26, 0.45, 1)))
         reward = panel.add(s.kit.texture("Reward", wp.vp(284, 152, -1), (52, 52), 3))
-        qty = panel.add(s.label("Quantity", "", wp.vp(318, 172, -2), 12, 4))
+        qty = panel.add(s.kit.label("Quantity", "", wp.vp(322, 176, -2), 12, 4, pivot=3))
         name = panel.add(s.label("Name", "", wp.vp(284, 200), 12, 3, TITLE))
         ok, ok_label = s.button(panel, "OkButton", "", (284, 234), (100, 26), root, "OnOkClicked")
         return [('comp', 'm_okBtnLabel', ok_label), ('comp', 'm_labelTitle', first(title)),
@@ -241,7 +241,7 @@ def terms(base=97800, size=100):
             1, (0, -(CLIP_BOTTOM + CLIP_TOP) / 2 + PAGES_TOP + PAGE_H / 2, 520, CLIP_BOTTOM - CLIP_TOP))))
         drag = lst.comp(Comp('Behaviour', (0, scripts['MXDraggablePanel']), TERMS_DRAG_FIELDS))
         page = lst.add(Node("Page", (0, 0, 0), active=False))
-        words = page.add(s.kit.label("Text", "", (-250, PAGE_H / 2, -2), 10, 6, pivot=0, width=500))
+        words = page.add(s.kit.label("Text", "", (-250, 0, -2), 10, 6, pivot=0, width=500))
         list_comp = Comp('Behaviour', (0, scripts['TermsConditionListHandler']), None)
         page.comp(Comp('Behaviour', (0, scripts['TermsConditionListItem']), lambda: wp.refs([
             ('int', 'm_dataIndex', 0), ('int', 'm_currentIndex', 0), ('int', 'm_itemSize', 0),
