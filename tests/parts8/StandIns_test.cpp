@@ -40,7 +40,7 @@ const std::vector<KeptStandIn>& Kept()
         {"SplashPopup", "ShowSplashPopup", "the splash is the boot scene's own panel"},
         {"Leaderboard_Menu", "ShowLeaderboard", "the rankings are the arena's; the platform shows its own board"},
         {"CharacterSelectLayer", "ShowCharacterSelectionLayer", "the first character is chosen in its own level"},
-        {"UIUnitSell", "ShowSellSquadMenu", "no screen describes the sell-squad menu"},
+        {"UIUnitSell", "ShowSellSquadMenu", "the unit sale is the unit scene's sale panel"},
         {"GachaResultLayer", "ShowGachaResultLayer", "the summon's result is the summoning level's detail layer"},
     };
     return kept;
