@@ -10,6 +10,7 @@
 #include "game/base/Alive.h"
 #include "game/plugins/GeneralExtensions.h"
 #include "game/ui/GUIMenuSlide.h"
+#include "game/ui/SceneService.h"
 #include "game/ui/ScreenCalls.h"
 #include "game/widgets/UILabel.h"
 
@@ -39,8 +40,12 @@ void PopupService::ShowMainScreenScene()
 
 void PopupService::ShowGachaScreenScene()
 {
-    CreateUiLayer(String::NewUtf8("GachaScreenScene"), false);
+    // "GachaScreenScene" is the root of the summoning level, whose handler needs the level's
+    // portal, cameras and unit roots and the summon list the scene service fetches before
+    // loading it: the summoning screen is entered as that scene, under the loading screen.
     AnalyticsManager::trackViewCount(String::NewUtf8("GachaScene"));
+    if (Ref<SceneService> scenes = UlviBase::Service::Get<SceneService>())
+        scenes->EnterGachaScreen(true);
 }
 
 void PopupService::ShowVillageScene()

@@ -173,6 +173,11 @@ const ScreenExpect kTourScreens[] = {
     {"dungeon_map", "DungeonSelect", "", 0, false, false},
     {"village_upgrade", "ResourceBuildingUpgradePopup", "Upgrade to level 2", 0, false, false},
     {"crafting", "BlackSmithLayerNew", "Crafting", 2, false, false},
+    // The small popups' block.
+    {"materials_location", "MaterialsLocationPopup", "Materials", 0, false, false},
+    {"merchant_refresh", "UINormalShopReplenishConfirm", "Refresh the goods", 0, false, false},
+    {"daily_claim", "DailyLoginConfirmPopup", "Collect", 0, false, false},
+    {"nav_summon", "GachaUILayer", "Choose a summon", 2, false, false},
     {"battle_menu", "BattleMainMenuLayer", "Battle Menu", 0, false, false},
     {"battle_menu_units", "BattleMainMenuLayer", "Battle Menu", 0, false, false},
     {"debug_overlay", "MorvaCheatLayer", "CHEATS", 0, false, false},

@@ -63,9 +63,9 @@ protected:
 TEST_F(AchievementInfoTest, RewardsFillTheSlotsInOrderAndTheRestStayHidden)
 {
     EXPECT_EQ(Shown(Open(R"({"_id": 7, "cn": 500, "dm": 20})", 4)),
-              (std::vector<std::string>{"500 Gold", "20 SHOP_GEM_TEXT"}));
+              (std::vector<std::string>{"500 Gold", "20 Gems"}));
     EXPECT_EQ(Shown(Open(R"({"_id": 7, "cn": 1, "xp": 2, "dm": 3, "item": {"a": {"i": 5, "q": 1}, "b": {"i": 6, "q": 2}}})", 3)),
-              (std::vector<std::string>{"1 Gold", "2 Experience", "3 SHOP_GEM_TEXT"}));
+              (std::vector<std::string>{"1 Gold", "2 Experience", "3 Gems"}));
     std::vector<std::string> shards = Shown(Open(R"({"_id": 7, "sq": 5, "si": 3901})", 3));
     ASSERT_EQ(shards.size(), 1u);
     EXPECT_EQ(shards[0].substr(0, 5), "5{S} ");

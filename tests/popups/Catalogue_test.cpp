@@ -112,8 +112,6 @@ const std::vector<Member>& Members()
     static const std::vector<Member> members = {
     {"ShowMainScreenScene(0)", "MainScreenScene", "P9", nullptr, nullptr, {}, nullptr, false, nullptr,
      [](const Ref<PopupService>& p) { p->ShowMainScreenScene(); return Layer{}; }},
-    {"ShowGachaScreenScene(0)", "GachaScreenScene", "S", "GachaScene", nullptr, {}, nullptr, false, nullptr,
-     [](const Ref<PopupService>& p) { p->ShowGachaScreenScene(); return Layer{}; }},
     {"ShowVillageScene(0)", "VillageSceneNew", "S", "VillageScene", nullptr, {}, nullptr, false, nullptr,
      [](const Ref<PopupService>& p) { p->ShowVillageScene(); return Layer{}; }},
     {"ShowBattleConfirmScene(0)", "BattleConfirmScene", "P9", "BattleConfirmScene", nullptr, {}, nullptr, false, nullptr,

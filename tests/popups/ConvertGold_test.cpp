@@ -103,7 +103,8 @@ TEST_F(ConvertGoldTest, ExactlyTheGemsNeededConvertAndTheAnswerIsApplied)
     EXPECT_EQ(Popups()->m_popupStack->get_Count(), 1) << "the converter closed";
     EXPECT_EQ(Player()->GetGold(), gold + 20000);
     EXPECT_EQ(Player()->gem_conversion->m_numConversionsMade, 1);
-    EXPECT_EQ(bar->m_refreshes, refreshes + 1);
+    // Once for the gold added (the player's own redraw of the bar), once by the converter.
+    EXPECT_EQ(bar->m_refreshes, refreshes + 2);
     const std::vector<std::string> hits = game_test::KitLines({"Hit"});
     ASSERT_GE(hits.size(), 2u);
     EXPECT_EQ(hits[hits.size() - 2], "Hit EventHit Resource|Spend_PREMIUM_CURRENCY|GOLD|50");

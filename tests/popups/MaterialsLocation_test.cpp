@@ -51,7 +51,7 @@ TEST_F(MaterialsLocationTest, OwnedAgainstNeededInRedOrGreen)
     Ref<game::MaterialsLocationPopupHandler> unknown = Open(987654, 2);
     EXPECT_EQ(objrt::ToUtf8(unknown->m_materialQuantity->get_text()), "[FF0000]0[-]/2");
     EXPECT_TRUE(unknown->m_labelCenter->get_gameObject()->get_activeSelf());
-    EXPECT_EQ(objrt::ToUtf8(unknown->m_labelCenter->get_text()), "SHARD_LOCATION_NONE");
+    EXPECT_EQ(objrt::ToUtf8(unknown->m_labelCenter->get_text()), "No dungeon drops this material yet.");
     EXPECT_EQ(unknown->m_dungeondataList->get_Count(), 0);
 }
 }

@@ -88,7 +88,7 @@ TEST_F(ReplenishConfirmTest, TheArenaShopsCostHasNoSymbol)
     PopupService::GameObjectRef layer = Popups()->ShowPVPReplenishConfirm();
     Ref<game::UIPVPReplenishConfirm> popup = layer->GetComponentInChildren<game::UIPVPReplenishConfirm>();
     EXPECT_EQ(objrt::ToUtf8(popup->m_labelCostValue->get_text()), "2,500");
-    EXPECT_EQ(objrt::ToUtf8(popup->m_labelTitle->get_text()), "SHOP_REPLENISH_TITLE_TEXT");
+    EXPECT_EQ(objrt::ToUtf8(popup->m_labelTitle->get_text()), "Refresh the arena shop");
     popup->OnCancelClicked();
     Step(30);
     EXPECT_EQ(m_Confirmed, 0);

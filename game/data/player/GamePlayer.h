@@ -559,7 +559,8 @@ private:
     void ShardTriggers(const objrt::Ref<Unit>& unit);
     // A record under its key that is back at its maximum is dropped.
     objrt::Ref<TimeBasedResource> DailyRecord(objrt::Ref<System::String> key);
-    void UpdateStatusUI() {}
+    // The status bar, when one is shown, redraws the amounts it shows.
+    void UpdateStatusUI();
 };
 
 class GameUtility : public System::Object

@@ -16,6 +16,7 @@
 #include "game/data/records/PlayerLevelRecords.h"
 #include "game/data/records/RecordFields.h"
 #include "game/data/records/VipRecords.h"
+#include "game/screens/home/StatusLayerHandler.h"
 #include "game/ui/PopupService.h"
 #include "objrt/fmt.h"
 #include "System/DateTime.h"
@@ -385,6 +386,17 @@ int32_t GamePlayer::AddXP(int32_t xp)
     if (achievementMGR)
         achievementMGR->AchievmentActionCompleted(AchievementType::ReachedPlayerLevel, 0u, after);
     return after - before;
+}
+
+void GamePlayer::UpdateStatusUI()
+{
+    Ref<PopupService> popups = UlviBase::Service::Get<PopupService>();
+    PopupService::GameObjectRef bar = popups ? popups->GetShowStatusLayerObj() : PopupService::GameObjectRef{};
+    if (!VantaEngine::Object::op_Implicit(bar))
+        return;
+    if (Ref<StatusLayerHandler> status = bar->GetComponentInChildren<StatusLayerHandler>();
+        VantaEngine::Object::op_Implicit(status))
+        status->updateData();
 }
 
 bool GamePlayer::AddGold(uint32_t amount)

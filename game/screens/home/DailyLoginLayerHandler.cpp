@@ -400,9 +400,10 @@ void DailyLoginLayerHandler::OnCollectButtonClicked(Ref<VantaEngine::GameObject>
     if (Alive(clicked))
         if (Ref<VantaEngine::Collider> collider = clicked->GetComponent<VantaEngine::Collider>(); Alive(collider))
             collider->set_enabled(false);
-    if (Alive(clicked))
-        if (Ref<DailyLoginItemHandler> cell = clicked->GetComponent<DailyLoginItemHandler>(); Alive(cell))
-            m_claimReward = cell->get_Reward();
+    Ref<DailyLoginItemHandler> cell = Alive(clicked) ? clicked->GetComponent<DailyLoginItemHandler>() : nullptr;
+    // The layer's own collect button carries no day: it claims today's reward, the one the
+    // claim applies, so that its confirmation shows what was given.
+    m_claimReward = Alive(cell) ? cell->get_Reward() : RecordOf(m_dailyLoginDict, m_daily_loginDay);
     StartCoroutine(Ref<System::Collections::IEnumerator>(ClaimFlow()));
 }
 

@@ -5,6 +5,7 @@
 #include "game/base/Alive.h"
 #include "game/base/D.h"
 #include "game/content/MorvaExtensions.h"
+#include "game/content/SqlText.h"
 #include "game/plugins/GeneralExtensions.h"
 #include "game/ui/MXDraggablePanel.h"
 #include "game/ui/PopupService.h"
@@ -26,6 +27,31 @@ void TermsPopupHandler::Awake()
     VantaExtensions::MorvaExtensions::SetLocalizedSqlText(
         m_termsAndConditionLabel, String::NewUtf8("TERMS_AND_CONDITION_DESCRIPTION_TEXT"), true, nullptr);
     VantaExtensions::MorvaExtensions::SetLocalizedSqlText(m_backBtnLabel, String::NewUtf8("BACK_TEXT"), true, nullptr);
+}
+
+void TermsPopupHandler::Start()
+{
+    Ref<TermsConditionListHandler> list = get_gameObject()->GetComponentInChildren<TermsConditionListHandler>();
+    if (!Alive(list))
+        return;
+    auto pages = objrt::New<TermsConditionListHandler::Pages>();
+    for (int32_t i = 1; i <= kMaxPages; ++i)
+    {
+        const std::string key = "TERMS_PAGE_" + std::to_string(i);
+        Ref<String> text = SqlText::LoadSqlText(String::NewUtf8(key), get_gameObject());
+        if (!text || text->Length() == 0 || objrt::ToUtf8(text) == key)
+            break;
+        pages->Add(text);
+    }
+    const int32_t count = pages->get_Count();
+    if (count == 0)
+        return;
+    auto data = ListRecycling::Data::New(1);
+    (*data)[0] = pages;
+    list->SetDefaultValues();
+    list->SetData(data);
+    list->CreateList(count, count, ListType::Vertical, false);
+    list->RepositionList();
 }
 
 void TermsPopupHandler::OnCloseButtonClicked()
@@ -153,6 +179,7 @@ OBJRT_REGISTER(game::TermsPopupHandler, "", "TermsPopupHandler")
     c.Field("m_termsAndConditionLabel", &T::m_termsAndConditionLabel, Public);
     c.Field("m_backBtnLabel", &T::m_backBtnLabel, Public);
     c.Method("Awake", &T::Awake, Private);
+    c.Method("Start", &T::Start, Private);
     c.Method("OnCloseButtonClicked", &T::OnCloseButtonClicked, Public);
 }
 

@@ -21,6 +21,11 @@ public:
     void ctor() { VantaEngine::RiziBehaviour::ctor(); }
     // The captions of the three labels.
     void Awake();
+    // The terms' pages (the texts of "TERMS_PAGE_1", "TERMS_PAGE_2", ... up to the first
+    // key the text database lacks, at most kMaxPages) handed to the page list among the
+    // popup's children, which lays them out.
+    void Start();
+    static constexpr int32_t kMaxPages = 20;
     void OnCloseButtonClicked();
 };
 

@@ -9,7 +9,9 @@
 #include "game/content/MorvaExtensions.h"
 #include "game/data/records/EventRecords.h"
 #include "game/plugins/GeneralExtensions.h"
+#include "game/base/Service.h"
 #include "game/ui/Extensions.h"
+#include "game/ui/PopupService.h"
 #include "game/widgets/SpringPanel.h"
 #include "game/widgets/UILabel.h"
 #include "game/widgets/UISprite.h"
@@ -439,7 +441,13 @@ void VortexEventItem::SetLock(bool locked)
 
 namespace
 {
-void LogLine(const char* line) { VE::Debug::Log(String::NewUtf8(line)); }
+// A vortex kind's button: its log line, then the difficulty choice without an event record.
+void LogLine(const char* line)
+{
+    VE::Debug::Log(String::NewUtf8(line));
+    if (Ref<PopupService> popups = UlviBase::Service::Get<PopupService>())
+        popups->ShowVortexDifficultyPopup(Ref<MEventData>(nullptr));
+}
 }
 void VortexMenu::OnGoldVortexClicked() { LogLine("---OnGoldVortexClicked"); }
 void VortexMenu::OnShardVortexClicked() { LogLine("---OnShardVortexClicked"); }

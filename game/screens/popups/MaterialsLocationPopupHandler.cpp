@@ -1,5 +1,7 @@
 #include "game/screens/popups/MaterialsLocationPopupHandler.h"
 
+#include "game/battle/data/MorvaCommon.h"
+
 #include "api/Physics.h"
 #include "api/Transform.h"
 #include "game/base/Service.h"
@@ -61,7 +63,7 @@ void MaterialsLocationPopupHandler::Init(Ref<Unit>, Ref<MEvolutionMaterial>, uin
                                          bool isPromo)
 {
     UlviBase::Service::Get<LocalizationService>()->SetLocalizedEvolutionMaterialName(m_materialName, itemid, true);
-    // The icon comes with the item icons of the asset services; the prefab's stays.
+    MorvaCommon::SetItemIconTexture(m_materialTexture, itemid, false);
     Ref<GamePlayer> player = GameUtility::GetGamePlayer();
     int32_t owned = 0;
     if (Ref<Item> item = player->GetItemFromInventory(itemid))

@@ -30,6 +30,7 @@
 #include "game/screens/units/UnitSoloDisplay.h"
 #include "game/screens/units/UnitSummonPopupHandler.h"
 #include "game/tutorial/TutorialService.h"
+#include "game/tween/HashTween.h"
 #include "game/ui/Extensions.h"
 #include "game/ui/GUIMenuSlide.h"
 #include "game/ui/MXDraggablePanel.h"
@@ -216,6 +217,13 @@ void HubWireHub(UIUnitSquad* hub, bool add)
 void UIUnitSquad::OnEnable()
 {
     HubWireHub(this, true);
+}
+
+void UIUnitSquad::OnDrawGizmos()
+{
+    for (const Ref<Transforms>& path : {m_wayPoints1, m_wayPoints2, m_wayPoints3, m_wayPoints4})
+        if (path)
+            HashTween::DrawPathGizmos(path);
 }
 
 void UIUnitSquad::OnDisable()

@@ -153,7 +153,8 @@ public:
     void Awake();
     void OnEnable();
     void OnDisable();
-    void OnDrawGizmos() {}
+    // The scene editor's guides: the four way-point paths, each drawn through its points.
+    void OnDrawGizmos();
 
     objrt::Ref<Unit> get_getCurrentUnit() { return m_currentUnit; }
     objrt::Ref<Unit> get_setCurrenUnit() { return m_currentUnit; }

@@ -24,6 +24,7 @@
 #include "game/ui/Extensions.h"
 #include "game/ui/PopupService.h"
 #include "game/widgets/UILabel.h"
+#include "game/widgets/UISprite.h"
 #include "game/widgets/UITexture.h"
 
 #include <algorithm>
@@ -405,6 +406,19 @@ void CraftBuildingLayerHandler::SetColliders(bool enabled)
 {
     for (const GO& button : {m_btnAllsort, m_btnWeaponsort, m_btnArmorsort, m_btnAccessorysort, m_btnCraft})
         EnableButton(button, enabled);
+}
+
+void CraftBuildingLayerHandler::SetPixelPerfect()
+{
+    for (const GO& button : {m_btnAllsort, m_btnWeaponsort, m_btnArmorsort, m_btnAccessorysort})
+    {
+        if (!Alive(button))
+            continue;
+        Ref<objrt::Array<Ref<UISprite>>> sprites = button->GetComponentsInChildren<UISprite>(true);
+        for (int32_t i = 0; sprites && i < sprites->Length(); ++i)
+            if (Alive((*sprites)[i]))
+                (*sprites)[i]->MakePixelPerfect();
+    }
 }
 
 void CraftBuildingLayerHandler::RefreshItemList()

@@ -112,7 +112,8 @@ public:
     objrt::Ref<Lines> getitemAB(objrt::Ref<MItemEquipment> item);
     static objrt::Ref<System::String> addtext(objrt::Ref<System::String> label, objrt::Ref<System::String> value,
                                               bool isPercent);
-    void SetPixelPerfect() {}
+    // The sprites of the four sort buttons snapped to whole points.
+    void SetPixelPerfect();
     void RefreshItemList();
     void RefreshItemListCallBack(Args) { RefreshItemList(); }
     objrt::Coro PromoteAnimateTask();
