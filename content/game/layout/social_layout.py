@@ -129,7 +129,7 @@ def social_friend_layer():
         name = row.add(s.label("Name", "", local((60, 92), origin, sc), 13 / sc, 5, pivot=3))
         level = row.add(s.label("Level", "", local((60, 110), origin, sc), 11 / sc, 5, pivot=3))
         online = row.add(s.label("LastLogin", "", local((300, 100), origin, sc), 10 / sc, 5, pivot=3))
-        fav = row.add(s.sprite("Favourite", local((385, 100), origin, sc), (12 / sc, 12 / sc), 6, sprite="symC"))
+        fav = row.add(s.sprite("Favourite", local((385, 100), origin, sc), (14 / sc, 14 / sc), 6, sprite="star_result"))
         row.comp(Comp('Behaviour', (0, ids["row"]), lambda: (
             '  int32 m_dataIndex 0\n  int32 m_currentIndex 0\n  int32 m_itemSize 0\n  float m_oriOffstY 0\n'
             '  float m_oriOffstX 0\n  pptr m_playerName 0 %d\n  pptr m_level 0 %d\n  pptr m_onlineStatus 0 %d\n'
