@@ -613,7 +613,22 @@ std::string WithAtlasPictureOverrides(const std::string& name, const std::string
                 picture = picture || word == "image" || word == "tile" || word == "hex";
             const auto found = PictureOverrides().find({name, sprite});
             if (found != PictureOverrides().end() && !picture)
-                part += " image " + found->second;
+            {
+                // The picture says what the cell is: its painted caption ("label <text>")
+                // is dropped, so no letter stands beside or over the art.
+                std::istringstream again(part);
+                std::string kept, w;
+                while (again >> w)
+                {
+                    if (w == "label")
+                    {
+                        again >> w;
+                        continue;
+                    }
+                    kept += (kept.empty() ? "" : " ") + w;
+                }
+                part = " " + kept + " image " + found->second;
+            }
             out += ";";
         }
         out += part;
