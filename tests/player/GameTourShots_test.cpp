@@ -177,7 +177,7 @@ std::vector<std::string> ScreenFaults(const ScreenLine& line, const ScreenExpect
 {
     std::vector<std::string> faults;
     const std::string at = line.name + ": ";
-    static const vanta::test::Regex notANumber("(^|[^A-Za-z])NaN([^A-Za-z]|$)");
+    static const vanta::test::Regex notANumber("(^|[^A-Za-z])NaN");
     static const vanta::test::Regex emptyCount("(^|[^0-9])0/0([^0-9]|$)");
     std::vector<std::string> shown = line.texts;
     shown.push_back(line.title);

@@ -470,6 +470,10 @@ def social_gift_panel():
             script(ids["frow"], "SocialGiftFriendMenuItemHandler") + script(ids["cell"], "ItemScrollListItem"))
 
 
+# The empty unit portrait's texture in the resources (content/game/icons.txt).
+EMPTY_PORTRAIT = 9714
+
+
 def invite_friend_layer():
     s = Screen()
     ids = {"handler": 75890, "list": 75891, "row": 75892, "drag": 75893, "contents": 75894}
@@ -499,6 +503,9 @@ def invite_friend_layer():
         row.add(s.sprite("Placeholder", local((origin[0], 155), origin, sc), (50 / sc, 50 / sc), 3,
                          (0.3, 0.35, 0.5, 1), sprite="white"))
         pic = row.add(s.kit.texture("Picture", local((origin[0], 155), origin, sc), (50 / sc, 50 / sc), 4))
+        # Until a friend's own picture arrives (and for a friend without one), the empty
+        # portrait of the resources (icons.txt, "Unit/empty_portrait").
+        pic.comps[0].fields = pic.comps[0].fields.replace("pptr mTexture 0 0", "pptr mTexture 0 %d" % EMPTY_PORTRAIT)
         invite = s.button(row, "InviteButton", "INVITE", local((origin[0], 190), origin, sc), (70 / sc, 24 / sc), row,
                           "OnInviteFriendButtonClicked", text_size=11 / sc)
         invite.pos = (invite.pos[0], invite.pos[1], -2 / sc)
