@@ -244,6 +244,7 @@ const ScreenExpect kTourScreens[] = {
     {"battle", "BattleScene", "", 0, false, false},
     {"battle_reward", "BattleRewardSceneNew_2", "", 3, false, false},
     {"events", "VortexScene", "Events", 3, false, true},
+    {"events_scrolled", "VortexScene", "Events", 3, false, true},
     {"shop", "UINormalShop", "Shop", 4, true, false},
     {"peddler", "ShopPeddlerLayer", "Gristel Shop", 4, true, false},
     {"gem_shop", "ShopUiPopupNew", "Gem Shop", 3, false, false},
@@ -276,16 +277,14 @@ const ScreenExpect kTourScreens[] = {
     {"area_select", "AreaSelect", "Whispering Woods", 1, true, false},
     {"dungeon_map", "DungeonSelect", "", 0, false, false},
     {"village_upgrade", "ResourceBuildingUpgradePopup", "Upgrade to level 2", 0, false, false},
-    {"material_house", "MaterialHouseLayer", "", 5, true, false},
-    {"material_house_scrolled", "MaterialHouseLayer", "", 5, true, false},
+    {"material_house", "MaterialHouseLayer", "Tool Shed", 4, true, false},
     {"crafting", "BlackSmithLayerNew", "Crafting", 2, false, false},
-    {"recipes_scrolled", "BlackSmithLayerNew", "Crafting", 2, false, false},
+    {"recipes", "BlackSmithLayerNew", "Crafting", 2, false, false},
     {"battle_menu", "BattleMainMenuLayer", "Battle Menu", 0, false, false},
     {"battle_menu_units", "BattleMainMenuLayer", "Battle Menu", 0, false, false},
     {"allies", "FriendSelectionLayer", "", 5, false, false},
     {"allies_scrolled", "FriendSelectionLayer", "", 5, false, false},
-    {"invite", "InviteFriendLayer", "", 3, false, false},
-    {"invite_scrolled", "InviteFriendLayer", "", 3, false, false},
+    {"invite", "InviteFriendLayer", "INVITE FRIENDS", 3, true, false},
     {"debug_overlay", "MorvaCheatLayer", "CHEATS", 0, false, false},
 };
 
@@ -364,10 +363,16 @@ std::vector<Drag> TourDrags(const std::string& text)
             open = false;
             last = shot;
         }
-        else if (line.find(" drag ") != std::string::npos && !last.empty() && !open)
+        else if (line.find(" drag ") != std::string::npos && !open)
         {
             drags.push_back({last, ""});
             open = true;
+        }
+        else if (line.find(" tap ") != std::string::npos || line.find("load-level") != std::string::npos)
+        {
+            // The screen may have changed: the next drag has no shot before it to compare.
+            if (!open)
+                last.clear();
         }
     }
     return drags;
@@ -398,15 +403,18 @@ std::vector<std::string> DragFaults(const std::vector<Drag>& drags, const std::v
     std::set<std::string> dragged;
     for (const Drag& d : drags)
     {
-        const ScreenExpect* e = ExpectFor(d.before);
+        const ScreenExpect* e = d.before.empty() ? nullptr : ExpectFor(d.before);
         if (e)
             dragged.insert(e->screen);
+        if (const ScreenExpect* shown = d.after.empty() ? nullptr : ExpectFor(d.after))
+            dragged.insert(shown->screen);
         if (d.after.empty())
         {
-            faults.push_back("the drag after " + d.before + " has no shot after it");
+            faults.push_back("the drag after " + (d.before.empty() ? std::string("a tap") : d.before) +
+                             " has no shot after it");
             continue;
         }
-        const std::vector<uint8_t>* a = shotOf(d.before);
+        const std::vector<uint8_t>* a = d.before.empty() ? nullptr : shotOf(d.before);
         const std::vector<uint8_t>* b = shotOf(d.after);
         // A list whose rows all fit has nothing to move.
         const bool scrolls = e && fewest.count(e->screen) && fewest[e->screen] > 0;
@@ -584,6 +592,13 @@ TEST(GameTourScreenChecks, ADragThatLeavesItsListWhereItWasIsAFault)
                          "the drag after shots/tour/units_scrolled.png has no shot after it",
                          "UnitStats reports 24 scrolling rows and the tour never drags it"}));
     EXPECT_TRUE(DragFaults({drags[0]}, names, {grid, moved, grid}, {units}).empty());
+    // A drag after a tap has no shot before it: the shot after it names the screen dragged.
+    const std::vector<Drag> afterTap =
+        TourDrags("+1 screenshot shots/tour/units.png\n+1 tap 14 300\n+60 drag 420 260 420 110 20\n"
+                  "+90 screenshot shots/tour/unit_stats.png\n");
+    ASSERT_EQ(afterTap.size(), 1u);
+    EXPECT_EQ(afterTap[0].before, "");
+    EXPECT_TRUE(DragFaults(afterTap, names, {grid, grid, grid}, {stats}).empty());
 }
 
 // The tour waits on the game's information lines, which the player prints only with a
