@@ -238,7 +238,7 @@ const ScreenExpect kTourScreens[] = {
     {"summon_result", "GachaUnitDetail", "Summon results", 0, false, false},
     {"dungeon_confirm", "DungeonConfirmLayer", "Woods Gate", 4, true, false},
     {"squad", "UnitSelectPopup", "Squad", 5, false, false},
-    {"squad_scrolled", "UnitSelectPopup", "Squad", 5, false, false},
+    {"squad_next", "UnitSelectPopup", "Squad", 5, false, false},
     {"battle_early", "BattleScene", "", 0, false, false},
     {"battle_middle", "BattleScene", "", 0, false, false},
     {"battle", "BattleScene", "", 0, false, false},
@@ -278,7 +278,6 @@ const ScreenExpect kTourScreens[] = {
     {"dungeon_map", "DungeonSelect", "", 0, false, false},
     {"village_upgrade", "ResourceBuildingUpgradePopup", "Upgrade to level 2", 0, false, false},
     {"material_house", "MaterialHouseLayer", "Tool Shed", 4, true, false},
-    {"crafting", "BlackSmithLayerNew", "Crafting", 2, false, false},
     {"recipes", "BlackSmithLayerNew", "Crafting", 2, false, false},
     {"battle_menu", "BattleMainMenuLayer", "Battle Menu", 0, false, false},
     {"battle_menu_units", "BattleMainMenuLayer", "Battle Menu", 0, false, false},
@@ -381,7 +380,7 @@ std::vector<Drag> TourDrags(const std::string& text)
 // The faults of the tour's drags: a shot after a drag equal to the one before it on a
 // screen whose lines report scrolling rows (the list did not move), a drag without a
 // shot after it, and a screen whose every line reports scrolling rows that the tour
-// never drags.
+// never moves (by a drag, or by turning its page: two shots of it in a row that differ).
 std::vector<std::string> DragFaults(const std::vector<Drag>& drags, const std::vector<std::string>& names,
                                     const std::vector<std::vector<uint8_t>>& shots,
                                     const std::vector<ScreenLine>& screens)
@@ -420,6 +419,15 @@ std::vector<std::string> DragFaults(const std::vector<Drag>& drags, const std::v
         const bool scrolls = e && fewest.count(e->screen) && fewest[e->screen] > 0;
         if (a && b && *a == *b && scrolls)
             faults.push_back(d.after + " is " + d.before + " again: its list did not move on the drag");
+    }
+    // A list turned by its buttons (a page at a time): two shots of its screen in a row
+    // that differ.
+    for (size_t i = 0; i + 1 < names.size() && i + 1 < shots.size(); ++i)
+    {
+        const ScreenExpect* a = ExpectFor(names[i]);
+        const ScreenExpect* b = ExpectFor(names[i + 1]);
+        if (a && b && std::string(a->screen) == b->screen && shots[i] != shots[i + 1])
+            dragged.insert(a->screen);
     }
     std::set<std::string> shotScreens;
     for (const std::string& name : names)
@@ -599,6 +607,14 @@ TEST(GameTourScreenChecks, ADragThatLeavesItsListWhereItWasIsAFault)
     ASSERT_EQ(afterTap.size(), 1u);
     EXPECT_EQ(afterTap[0].before, "");
     EXPECT_TRUE(DragFaults(afterTap, names, {grid, grid, grid}, {stats}).empty());
+    // The squads' row turned by its arrow: two shots of the squad screen that differ.
+    ScreenLine squad;
+    squad.name = "UnitSelectPopup";
+    squad.scrolling = 4;
+    const std::vector<std::string> pages = {"shots/tour/squad.png", "shots/tour/squad_next.png"};
+    EXPECT_TRUE(DragFaults({}, pages, {grid, moved}, {squad}).empty());
+    EXPECT_EQ(DragFaults({}, pages, {grid, grid}, {squad}),
+              (std::vector<std::string>{"UnitSelectPopup reports 4 scrolling rows and the tour never drags it"}));
 }
 
 // The tour waits on the game's information lines, which the player prints only with a
