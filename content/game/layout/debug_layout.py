@@ -127,9 +127,10 @@ def cheat_layer():
 
     def build(panel, root):
         # A dark backdrop over the level's own buttons, open over the debug button (view x
-        # 232-376, rows 22-58) and over the centre column's free rows 112-228, where the
+        # 232-376, rows 22-58), over the top band right of the left column (the title and
+        # the debug overlay's row) and over the centre column's free rows 112-228, where the
         # information popups the entries open lie under this layer.
-        for name, (x0, y0, x1, y1) in (("ShadeTop", (0, 0, 568, 22)), ("ShadeLeft", (0, 22, 232, 320)),
+        for name, (x0, y0, x1, y1) in (("ShadeTop", (0, 0, 232, 22)), ("ShadeLeft", (0, 22, 232, 320)),
                                        ("ShadeRight", (376, 22, 568, 320)), ("ShadeMiddle", (232, 58, 376, 112)),
                                        ("ShadeBottom", (232, 228, 376, 320))):
             panel.add(s.sprite(name, wp.vp((x0 + x1) / 2.0, (y0 + y1) / 2.0, z=6), (x1 - x0, y1 - y0), 0,
