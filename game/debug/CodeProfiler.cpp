@@ -1,5 +1,7 @@
 #include "game/debug/CodeProfiler.h"
 
+#include <algorithm>
+
 #include "api/GUI.h"
 #include "api/GameObject.h"
 #include "api/Resources.h"
@@ -175,9 +177,10 @@ void CodeProfiler::MemReset()
 std::string CodeProfiler::Report(float periodMs, int32_t frames, int64_t highest, int64_t scriptHeap,
                                  int64_t engineHeap)
 {
-    const float frameCount = static_cast<float>(frames);
+    // A period without frames counts as one, so that no figure is a division by zero.
+    const float frameCount = static_cast<float>(std::max(frames, 1));
     const float average = periodMs / frameCount;
-    std::string text = "\n\nAvg frame time: " + OneDecimal(average) + "ms, " + OneDecimal(1000.0f / average) +
+    std::string text = "\n\nAvg frame time: " + OneDecimal(average) + "ms, " + OneDecimal(average > 0.0f ? 1000.0f / average : 0.0f) +
                        " fps \n";
     text += "Highest memory peak : " + Megabytes(highest);
     text += "Total allocated memory : " + Megabytes(scriptHeap + engineHeap);
@@ -189,6 +192,13 @@ std::string CodeProfiler::Report(float periodMs, int32_t frames, int64_t highest
         Ref<ProfilerRecording> recording = entry.value;
         const float ms = recording->accumulatedTime * 1000.0f;
         const float calls = static_cast<float>(recording->count);
+        // A label not called in the period has no figures to show (its time per call
+        // would be 0/0); it is left out until it is called again.
+        if (recording->count <= 0)
+        {
+            recording->Reset();
+            continue;
+        }
         text += Pad(Fixed(ms * 100.0f / periodMs, 3) + "%") + Pad(Fixed(ms / frameCount, 3) + "ms") +
                 Pad(Fixed(calls / frameCount, 3)) + Pad(Fixed(ms / calls, 4) + "ms") + objrt::ToUtf8(recording->id) +
                 "\n";

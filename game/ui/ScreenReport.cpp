@@ -1,12 +1,14 @@
 #include "game/ui/ScreenReport.h"
 
 #include "api/Camera.h"
+#include "api/Physics.h"
 #include "api/Transform.h"
 #include "game/base/Alive.h"
 #include "game/base/D.h"
 #include "game/ui/Extensions.h"
 #include "game/ui/MXDraggablePanel.h"
 #include "game/ui/MXList.h"
+#include "game/ui/UIButtonAction.h"
 #include "game/ui/lists/BaseDynamicSizeList.h"
 #include "game/ui/lists/BaseUIList.h"
 #include "game/ui/lists/DList.h"
@@ -15,16 +17,21 @@
 #include "game/ui/lists/UIObjectList.h"
 #include "game/widgets/UICamera.h"
 #include "game/widgets/UIDraggablePanel.h"
+#include "game/widgets/UIEventListener.h"
 #include "game/widgets/UIGrid.h"
 #include "game/widgets/UILabel.h"
 #include "game/widgets/UIPanel.h"
+#include "game/widgets/UISprite.h"
+#include "game/widgets/UIWidget.h"
 #include "game/widgets/UITexture.h"
 #include "game/widgets/WidgetMath.h"
 #include "objrt/coro.h"
+#include "objrt/gc.h"
 #include "objrt/rooted.h"
 
 #include <algorithm>
 #include <cctype>
+#include <map>
 #include <set>
 #include <vector>
 
@@ -141,6 +148,140 @@ void AddCells(Ref<VE::GameObject> root, objrt::RootedVector<Ref<VE::Transform>>&
     }
 }
 
+// The screens scheduled so far, in the order they opened: which layer lies under which,
+// and whether a layer over a screen opened after it (a popup of its own) or before it.
+struct Opened
+{
+    objrt::Handle<VE::GameObject> root; // weak: a closed screen is let go
+    std::string name;
+    uint64_t order = 0;
+};
+
+std::vector<Opened>& OpenedScreens()
+{
+    static std::vector<Opened>& opened = *new std::vector<Opened>();
+    return opened;
+}
+
+uint64_t& OpenedCount()
+{
+    static uint64_t count = 0;
+    return count;
+}
+
+void NoteOpened(Ref<VE::GameObject> root, const std::string& name)
+{
+    std::vector<Opened>& opened = OpenedScreens();
+    // Screens gone since are let go first, so the list stays as long as what is open.
+    opened.erase(std::remove_if(opened.begin(), opened.end(), [](const Opened& o) { return !Alive(o.root.Target()); }),
+                 opened.end());
+    opened.push_back({objrt::Handle<VE::GameObject>(root, objrt::gc::HandleKind::Weak), name, ++OpenedCount()});
+}
+
+// The innermost opened screen the object lies in; none for an object of no opened screen.
+Ref<VE::GameObject> OpenedAbove(Ref<VE::Transform> at)
+{
+    for (; Alive(at); at = at->get_parent())
+        for (const Opened& o : OpenedScreens())
+            if (o.root.Target().Get() == at->get_gameObject().Get())
+                return at->get_gameObject();
+    return nullptr;
+}
+
+// When the screen whose root this is opened (0: a scene's roots, which are there first).
+uint64_t OrderOf(Ref<VE::GameObject> root)
+{
+    for (const Opened& o : OpenedScreens())
+        if (o.root.Target().Get() == root.Get())
+            return o.order;
+    return 0;
+}
+
+std::string NameOf(Ref<VE::GameObject> root)
+{
+    for (const Opened& o : OpenedScreens())
+        if (o.root.Target().Get() == root.Get())
+            return o.name;
+    return Utf8(root->get_name());
+}
+
+Ref<VE::GameObject> RootOf(Ref<VE::Transform> at)
+{
+    while (Alive(at->get_parent()))
+        at = at->get_parent();
+    return at->get_gameObject();
+}
+
+// A name for the report's lists: the object's name, without the characters that
+// delimit the lists.
+std::string ListName(Ref<VE::GameObject> go)
+{
+    std::string name = Utf8(go->get_name());
+    for (char& c : name)
+        if (c == '(' || c == ')' || c == ',' || c == '"')
+            c = ' ';
+    return name;
+}
+
+std::string Listed(const std::vector<std::string>& names)
+{
+    std::string out;
+    for (size_t i = 0; i < names.size() && i < ScreenReport::kMaxListed; ++i)
+        out += (i == 0 ? "" : ", ") + names[i];
+    return out;
+}
+
+// Whether the object is a button: a collider that sends its handler a message on a tap.
+bool IsButton(Ref<VE::GameObject> go)
+{
+    Ref<VE::BoxCollider> box = go->GetComponent<VE::BoxCollider>();
+    return Alive(box) && box->get_enabled() &&
+           (Alive(go->GetComponent<UIButtonAction>()) || Alive(go->GetComponent<UIButtonMessage>()));
+}
+
+// Whether `inner` is `outer` or lies under it.
+bool Within(Ref<VE::Transform> inner, Ref<VE::Transform> outer)
+{
+    for (; Alive(inner); inner = inner->get_parent())
+        if (inner.Get() == outer.Get())
+            return true;
+    return false;
+}
+
+// Whether the label is a value ("<X>Value") beside its shown caption ("<X>Title",
+// "<X>Label" or "<X>Caption", a sibling with text).
+bool CaptionedValue(Ref<UILabel> label)
+{
+    const std::string name = Utf8(label->get_gameObject()->get_name());
+    if (name.size() < 5 || name.compare(name.size() - 5, 5, "Value") != 0)
+        return false;
+    const std::string stem = name.substr(0, name.size() - 5);
+    Ref<VE::Transform> parent = label->get_transform()->get_parent();
+    for (int32_t k = 0; Alive(parent) && k < parent->get_childCount(); ++k)
+    {
+        Ref<VE::GameObject> sibling = parent->GetChild(k)->get_gameObject();
+        const std::string other = Utf8(sibling->get_name());
+        if (other != stem + "Title" && other != stem + "Label" && other != stem + "Caption")
+            continue;
+        Ref<UILabel> caption = sibling->GetComponent<UILabel>();
+        if (Alive(caption) && caption->get_enabled() && sibling->get_activeInHierarchy() &&
+            caption->get_finalAlpha() >= 0.01f && !OneLine(Utf8(caption->get_text())).empty())
+            return true;
+    }
+    return false;
+}
+
+// The cells that stand for a thing (icons, currency symbols, marks, gem packs): a
+// person expects a picture there, never a painted square.
+bool IconCell(const std::string& sprite)
+{
+    auto starts = [&](const char* prefix) { return sprite.rfind(prefix, 0) == 0; };
+    if (starts("icon_") || starts("sym") || starts("indicator_") || starts("map_indicator") || starts("element_") ||
+        starts("btn_combo") || starts("btn_drop_down"))
+        return true;
+    return sprite.size() > 3 && starts("gem") && std::isdigit(static_cast<unsigned char>(sprite[3])) != 0;
+}
+
 objrt::Coro SettleThenLog(Ref<VE::GameObject> root, Ref<System::String> name)
 {
     for (int frame = 0; frame < ScreenReport::kSettleFrames; ++frame)
@@ -165,6 +306,7 @@ std::string DescribeRoots(const objrt::RootedVector<Ref<VE::GameObject>>& roots,
     std::set<void*> seen;
     int shownPictures = 0;
     int emptyPictures = 0;
+    std::vector<std::string> blank, icons, wideTexts, covered, under;
     for (const Ref<VE::GameObject>& root : roots)
     {
         auto labels = root->GetComponentsInChildren<UILabel>(false);
@@ -192,6 +334,147 @@ std::string DescribeRoots(const objrt::RootedVector<Ref<VE::GameObject>>& roots,
                 ++shownPictures;
                 emptyPictures += Alive(picture->get_mainTexture()) ? 0 : 1;
             }
+        // The values left blank: a shown label "<X>Value" with no text beside its shown
+        // caption "<X>Title", "<X>Label" or "<X>Caption" (a row's title over nothing).
+        for (int32_t i = 0; labels && i < labels->Length(); ++i)
+            if (Ref<UILabel> label = (*labels)[i]; Alive(label) && label->get_enabled() &&
+                                                   label->get_finalAlpha() >= 0.01f &&
+                                                   OneLine(Utf8(label->get_text())).empty() &&
+                                                   CaptionedValue(label))
+                blank.push_back(ListName(label->get_gameObject()));
+        // The icon cells drawn, each name once: the tour checks that each has its picture.
+        auto sprites = root->GetComponentsInChildren<UISprite>(false);
+        for (int32_t i = 0; sprites && i < sprites->Length(); ++i)
+            if (Ref<UISprite> sprite = (*sprites)[i];
+                Alive(sprite) && sprite->get_enabled() && sprite->get_finalAlpha() >= 0.01f)
+                if (const std::string cell = Utf8(sprite->get_spriteName());
+                    IconCell(cell) && std::find(icons.begin(), icons.end(), cell) == icons.end())
+                    icons.push_back(cell);
+        // The buttons: a caption wider than its button, and a button whose middle another
+        // layer takes (a tap there reaches that layer, and the layer is drawn over it).
+        auto colliders = root->GetComponentsInChildren<VE::BoxCollider>(false);
+        for (int32_t i = 0; colliders && i < colliders->Length(); ++i)
+        {
+            Ref<VE::BoxCollider> box = (*colliders)[i];
+            if (!Alive(box) || !IsButton(box->get_gameObject()))
+                continue;
+            Ref<VE::Transform> button = box->get_transform();
+            const VE::Bounds area = box->get_bounds();
+            if (!Shown(button, area.get_center()))
+                continue;
+            // The button's face: its widest shown sprite, else its collider.
+            float room = area.get_size().x;
+            {
+                auto faces = box->get_gameObject()->GetComponentsInChildren<UISprite>(false);
+                float face = 0.0f;
+                for (int32_t k = 0; faces && k < faces->Length(); ++k)
+                    if (Ref<UISprite> sprite = (*faces)[k];
+                        Alive(sprite) && sprite->get_enabled() && sprite->get_finalAlpha() >= 0.01f)
+                        face = std::max(face, WidgetMath::CalculateAbsoluteWidgetBounds(sprite->get_transform())
+                                                  .get_size()
+                                                  .x);
+                if (face > 0.0f)
+                    room = std::min(room, face);
+            }
+            auto captions = box->get_gameObject()->GetComponentsInChildren<UILabel>(false);
+            for (int32_t k = 0; captions && k < captions->Length(); ++k)
+            {
+                Ref<UILabel> caption = (*captions)[k];
+                if (!Alive(caption) || !caption->get_enabled() || caption->get_finalAlpha() < 0.01f ||
+                    OneLine(Utf8(caption->get_text())).empty())
+                    continue;
+                const VE::Bounds printed = WidgetMath::CalculateAbsoluteWidgetBounds(caption->get_transform());
+                const float wide = printed.get_size().x;
+                if (room > 0.0f && wide > room * 1.04f)
+                {
+                    wideTexts.push_back(OneLine(Utf8(caption->get_text())));
+                    break;
+                }
+            }
+            Ref<UICamera> events = UICamera::FindCameraForLayer(box->get_gameObject()->get_layer());
+            Ref<VE::Camera> camera = Alive(events) ? events->get_cachedCamera() : nullptr;
+            if (!Alive(camera))
+                continue;
+            const VE::Vector3 point = camera->WorldToScreenPoint(area.get_center());
+            VE::RaycastHit hit{};
+            if (!UICamera::Raycast(point, hit) || !Alive(hit.get_collider()))
+                continue;
+            Ref<VE::Transform> taken = hit.get_collider()->get_transform();
+            if (Within(taken, button) || Within(button, taken))
+                continue;
+            // A layer opened after the screen over it is its own popup, not a fault of the
+            // screen; a layer opened before it, a scene's widget or the screen's own widget
+            // over its button is.
+            // The object that takes the tap: the screen's own, or a layer's opened before the
+            // screen (a transition's cover and other overlays are passing, and a layer
+            // opened after the screen is its popup).
+            Ref<VE::GameObject> over = OpenedAbove(taken);
+            if (!Alive(over))
+                over = RootOf(taken);
+            const bool own = Within(taken, root->get_transform());
+            if (!own && (OrderOf(over) == 0 || OrderOf(over) > OrderOf(root) ||
+                         Within(root->get_transform(), over->get_transform())))
+                continue;
+            covered.push_back(ListName(box->get_gameObject()) + " under " + NameOf(over) + "/" +
+                              ListName(taken->get_gameObject()));
+        }
+        // Drawn over: a widget of a layer opened before this screen whose camera draws
+        // after this screen's, over a button's middle (the button may still take the tap,
+        // but a person does not see it).
+        const float ownDepth = [&] {
+            Ref<VE::Camera> camera = RootOf(root->get_transform())->GetComponentInChildren<VE::Camera>();
+            return Alive(camera) ? camera->get_depth() : -1e9f;
+        }();
+        for (const Opened& o : OpenedScreens())
+        {
+            Ref<VE::GameObject> other = o.root.Target();
+            // A screen inside this one's layer, or the layer this one is part of, is drawn
+            // by the same camera.
+            if (!Alive(other) || other.Get() == root.Get() || !other->get_activeInHierarchy() ||
+                o.order >= OrderOf(root) || Within(other->get_transform(), root->get_transform()) ||
+                Within(root->get_transform(), other->get_transform()))
+                continue;
+            Ref<VE::Camera> otherCamera = other->GetComponentInChildren<VE::Camera>();
+            if (!Alive(otherCamera) || otherCamera->get_depth() <= ownDepth)
+                continue;
+            auto widgets = other->GetComponentsInChildren<UIWidget>(false);
+            for (int32_t i = 0; colliders && i < colliders->Length(); ++i)
+            {
+                Ref<VE::BoxCollider> box = (*colliders)[i];
+                if (!Alive(box) || !IsButton(box->get_gameObject()))
+                    continue;
+                const VE::Bounds area = box->get_bounds();
+                if (!Shown(box->get_transform(), area.get_center()))
+                    continue;
+                Ref<UICamera> events = UICamera::FindCameraForLayer(box->get_gameObject()->get_layer());
+                Ref<VE::Camera> camera = Alive(events) ? events->get_cachedCamera() : nullptr;
+                if (!Alive(camera))
+                    continue;
+                const VE::Vector3 point = camera->WorldToScreenPoint(area.get_center());
+                for (int32_t k = 0; widgets && k < widgets->Length(); ++k)
+                {
+                    Ref<UIWidget> widget = (*widgets)[k];
+                    if (!Alive(widget) || !widget->get_enabled() || widget->get_finalAlpha() < 0.01f)
+                        continue;
+                    const VE::Bounds drawn = WidgetMath::CalculateAbsoluteWidgetBounds(widget->get_transform());
+                    const VE::Vector3 low = otherCamera->WorldToScreenPoint(drawn.get_min());
+                    const VE::Vector3 high = otherCamera->WorldToScreenPoint(drawn.get_max());
+                    if (point.x > std::min(low.x, high.x) && point.x < std::max(low.x, high.x) &&
+                        point.y > std::min(low.y, high.y) && point.y < std::max(low.y, high.y))
+                    {
+                        covered.push_back(ListName(box->get_gameObject()) + " under " + o.name + "/" +
+                                          ListName(widget->get_gameObject()));
+                        break;
+                    }
+                }
+            }
+        }
+        // The layers under this one that were open when it opened.
+        for (const Opened& o : OpenedScreens())
+            if (Ref<VE::GameObject> other = o.root.Target(); Alive(other) && other.Get() != root.Get() &&
+                                                          other->get_activeInHierarchy() && o.order < OrderOf(root) &&
+                                                          std::find(under.begin(), under.end(), o.name) == under.end())
+                under.push_back(o.name);
         // The rows: the items of the game's lists, and the cells of the grids and tables.
         AddAll<UIObjectListItem>(root, rows, seen);
         AddAll<MXListItem>(root, rows, seen);
@@ -215,7 +498,10 @@ std::string DescribeRoots(const objrt::RootedVector<Ref<VE::GameObject>>& roots,
     }
     line += " title \"" + title + "\"; rows " + std::to_string(rows.size()) + "; hidden " + std::to_string(hidden) +
             " (" + std::to_string(scrolling) + " scrolling); pictures " + std::to_string(shownPictures) + " (" +
-            std::to_string(emptyPictures) + " empty); texts";
+            std::to_string(emptyPictures) + " empty); icons (" + Listed(icons) + "); blank " +
+            std::to_string(blank.size()) + " (" + Listed(blank) + "); wide " + std::to_string(wideTexts.size()) + " (" +
+            Listed(wideTexts) + "); covered " + std::to_string(covered.size()) + " (" + Listed(covered) + "); over (" +
+            Listed(under) + "); texts";
     for (const std::string& text : texts)
         line += " \"" + text + "\"";
     return line;
@@ -276,6 +562,7 @@ void ScreenReport::Schedule(Ref<VE::GameObject> root, const std::string& name)
 {
     if (!Alive(root))
         return;
+    NoteOpened(root, name);
     VantaExtensions::CoroutineExtensions::StartTask(
         nullptr, Ref<System::Collections::IEnumerator>(SettleThenLog(root, System::String::NewUtf8(name))));
 }

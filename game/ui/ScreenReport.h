@@ -2,15 +2,21 @@
 // One information line per screen, saying what the screen drew once it has settled:
 //
 //   Screen <name>: title "<title>"; rows <n>; hidden <h> (<s> scrolling); pictures <p> (<e> empty);
-//   texts "<a>" "<b>" ...
+//   icons (<cell>, ...); blank <b> (<label>, ...); wide <w> (<caption>, ...);
+//   covered <c> (<button> under <layer>/<object>, ...); over (<layer>, ...); texts "<a>" "<b>" ...
 //
 // The title is the first shown label whose object is named as a title (else the first
 // shown label); the rows are the shown items of the screen's lists and grids; a row is
 // hidden when its centre lies outside its clipping panel or outside its camera's view,
 // and counted as scrolling when a draggable panel holds it (so a drag brings it in);
 // the pictures are the shown textured widgets, empty when no texture is set on them;
-// the texts are the shown labels' texts in the screen's order, each once. The tour and
-// the screens' player tests read these lines.
+// the texts are the shown labels' texts in the screen's order, each once. The icons are
+// the icon cells (icons, currency symbols, marks, gem packs) its sprites draw, each once;
+// blank are the shown labels named as a value that have no text; wide the captions
+// printed wider than their button's collider; covered the buttons whose middle a tap
+// gives to another object (of a layer opened before the screen, of the scene, or of the
+// screen itself), with that layer and object; over the screens opened before it that are
+// still shown under it. The tour and the screens' player tests read these lines.
 #include "api/GameObject.h"
 #include "objrt/object.h"
 
@@ -33,5 +39,7 @@ public:
     // At most this many texts are listed, each cut to kMaxTextBytes.
     static constexpr size_t kMaxTexts = 60;
     static constexpr size_t kMaxTextBytes = 80;
+    // At most this many names in each of the line's lists.
+    static constexpr size_t kMaxListed = 24;
 };
 } // namespace game

@@ -184,6 +184,7 @@ TEST_F(AchievementsTest, TheDailyRowsAreClaimableThenInProgressThenClaimedEachBy
     EXPECT_EQ(Text(daily->m_labelDescription), "Defeat monsters today.");
     EXPECT_EQ(Text(daily->m_rewardLabel), "Reward");
     EXPECT_EQ(Text(daily->m_claimBtnLabel), "CLAIM");
+    EXPECT_EQ(Text(daily->m_labelProgress), "") << "nothing to count: no \"0/0\"";
     EXPECT_TRUE(daily->m_doneImage->get_activeSelf());
     EXPECT_TRUE(daily->get_IsClaimButtonAvailable());
     EXPECT_TRUE(ButtonLive(daily));

@@ -221,6 +221,51 @@ TEST(GameArtAtlas, PictureCellsAreScaledWithTheirAlphaAndPaddedBesideGeneratedCe
     }
 }
 
+// A trimmed picture loses its clear margins: a small mark in the middle of a large clear
+// square fills its cell, centred both ways, where the untrimmed one stays a speck on the
+// cell's bottom.
+TEST(GameArtAtlas, ATrimmedPictureFillsItsCellWithoutItsClearMargins)
+{
+    vanta::test::TempDir dir;
+    // A 64 x 64 picture, clear but for a red 8 x 16 mark at (28, 24).
+    std::vector<uint8_t> picture(64 * 64 * 4, 0);
+    for (int y = 24; y < 40; ++y)
+        for (int x = 28; x < 36; ++x)
+        {
+            uint8_t* p = &picture[static_cast<std::size_t>(y * 64 + x) * 4];
+            p[0] = 240;
+            p[3] = 255;
+        }
+    fs::create_directories(dir / "items");
+    ASSERT_TRUE(WritePngFile(dir / "items/mark.png", 64, 64, picture));
+    ArtRootScope scope(dir.Path());
+    serialized::AtlasDescription atlas;
+    std::string error;
+    ASSERT_TRUE(serialized::ParseAtlasDescription(
+        "64 32; cut 0 0 16 16 9 9 9 255 flat image items/mark.png trim pad 0; "
+        "whole 32 0 16 16 9 9 9 255 flat image items/mark.png pad 0",
+        atlas, error))
+        << error;
+    const std::vector<uint8_t> pixels = serialized::AtlasPixels(atlas);
+    // Trimmed: the 8 x 16 mark fitted to 8 x 16, in the middle columns 4-11, every row.
+    for (int y : {0, 8, 15})
+    {
+        EXPECT_EQ(Texel(pixels, atlas, 4, y)[3], 255) << y;
+        EXPECT_EQ(Texel(pixels, atlas, 11, y)[3], 255) << y;
+        EXPECT_EQ(Texel(pixels, atlas, 3, y)[3], 0) << y;
+        EXPECT_EQ(Texel(pixels, atlas, 12, y)[3], 0) << y;
+    }
+    // Untrimmed: a quarter of the picture's size, its mark 2 x 4 pixels and its top row clear.
+    int shown = 0;
+    for (int y = 0; y < 16; ++y)
+        for (int x = 32; x < 48; ++x)
+            shown += Texel(pixels, atlas, x, y)[3] > 128;
+    EXPECT_LE(shown, 12);
+    EXPECT_EQ(Texel(pixels, atlas, 39, 0)[3], 0);
+    EXPECT_FALSE(serialized::ParseAtlasDescription("16 16; t 0 0 16 16 9 9 9 255 tile items/mark.png trim", atlas, error))
+        << "only a fitted picture trims";
+}
+
 // A missile the set draws pointing up, turned a quarter clockwise, points along x: its
 // top row becomes the cell's right column, and a tall picture fits the cell as a wide one.
 TEST(GameArtAtlas, ATurnedPictureCellPointsItsTopAlongX)
@@ -611,6 +656,8 @@ TEST(GameArtTable, ABadRowOfThePictureTableIsRefusedAndNoneOfItsRowsAreTaken)
         {"fixtureAtlas gem icons/gem.png\nfixtureAtlas orb icons/o\"rb.png\n", "interface.txt:2: a row is"},
         {"# icons\nfixtureAtlas gem icons/gem.png\nfixtureAtlas orb icons/orb.png\nfixtureAtlas gem icons/b.png grey\n",
          "interface.txt:4: an earlier row names the sprite gem of fixtureAtlas"},
+        {"fixtureAtlas gem icons/gem.png trim trim\n", "interface.txt:1: a row is"},
+        {"fixtureAtlas gem icons/gem.png alone backed\n", "interface.txt:1: a row is"},
     };
     for (const auto& c : cases)
     {
@@ -627,6 +674,12 @@ TEST(GameArtTable, ABadRowOfThePictureTableIsRefusedAndNoneOfItsRowsAreTaken)
     EXPECT_EQ(serialized::WithAtlasPictureOverrides("fixtureAtlas", cells),
               "64 64; gem 0 0 32 32 9 9 9 255 flat image icons/gem.png pad 0 backed; orb 32 0 32 32 9 9 9 255 flat "
               "image icons/orb.png grey pad 0 backed");
+    // A trimmed picture standing alone (an icon beside a number) drops the painted back.
+    std::ofstream(table) << "fixtureAtlas gem icons/gem.png alone trim\nfixtureAtlas orb icons/orb.png trim grey\n";
+    ASSERT_TRUE(serialized::ReadAtlasPictureOverrides(table, error)) << error;
+    EXPECT_EQ(serialized::WithAtlasPictureOverrides("fixtureAtlas", cells),
+              "64 64; gem 0 0 32 32 9 9 9 255 flat image icons/gem.png trim pad 0; orb 32 0 32 32 9 9 9 255 flat "
+              "image icons/orb.png grey trim pad 0 backed");
 }
 
 // Every row's sounds are recordings of the set's sound folder that the audio kit decodes

@@ -252,13 +252,15 @@ TEST_F(FriendsTest, TheLastLoginShowsTheLargestUnit)
         int64_t ago;
         std::string shown;
     };
-    for (const Case& c : {Case{26 * kHour, "1 days ago"}, Case{59 * 60, "59 minutes ago"}, Case{25 * kHour, "1 days ago"},
-                          Case{2 * kHour + 5, "2 hours ago"}, Case{7, "7 seconds ago"}, Case{0, ""}, Case{-60, ""}})
+    for (const Case& c : {Case{26 * kHour, "1 day ago"}, Case{59 * 60, "59 minutes ago"}, Case{25 * kHour, "1 day ago"},
+                          Case{50 * kHour, "2 days ago"}, Case{kHour + 5, "1 hour ago"}, Case{60, "1 minute ago"},
+                          Case{1, "1 second ago"}, Case{2 * kHour + 5, "2 hours ago"}, Case{7, "7 seconds ago"},
+                          Case{0, ""}, Case{-60, ""}})
         EXPECT_EQ(game::SocialElapsedText(now - c.ago, now), c.shown) << c.ago;
     // The row's text and the popup's read the clock (the wall clock: a day is safe).
     EXPECT_EQ(objrt::ToUtf8(game::SocialFriendMenuItemHandler::FormatTimeText(now - 26 * kHour)),
-              "[FFFFFF]Last login\n1 days ago");
-    EXPECT_EQ(objrt::ToUtf8(SocialFriendPopupHandler::FormatTimeText(now - 26 * kHour)), "1 days ago");
+              "[FFFFFF]Last login\n1 day ago");
+    EXPECT_EQ(objrt::ToUtf8(SocialFriendPopupHandler::FormatTimeText(now - 26 * kHour)), "1 day ago");
     EXPECT_EQ(objrt::ToUtf8(game::SocialFriendMenuItemHandler::FormatTimeText(now + kHour)), "[FFFFFF]Last login\n");
 }
 
@@ -333,7 +335,7 @@ TEST_F(FriendsTest, ThePopupShowsTheButtonsOfItsKindAndTheLeadersStars)
             shown.push_back(b->get_activeSelf());
         EXPECT_EQ(shown, c.shown) << static_cast<int>(c.type);
         EXPECT_EQ(Text(popup->m_playernameValue), "Name P");
-        EXPECT_EQ(Text(popup->m_lastLoginValue), "1 hours ago");
+        EXPECT_EQ(Text(popup->m_lastLoginValue), "1 hour ago");
         Popups()->CloseAllPopups();
         Step();
     }

@@ -42,7 +42,8 @@ TEST_F(GameBundleShotsTest, TheStartSceneEntersTheHomeScreenUnderTheLoadingScree
     EXPECT_GT(tip, 10) << "the tip's letters";
 
     Image home = Shot("home.png");
-    EXPECT_TRUE(Near(home.AtRoot(0, 100), kHomeSlate[0], kHomeSlate[1], kHomeSlate[2])) << "the MainScreen level's camera";
+    // View row 30: under the status bar, over the early-bird offer's panel (rows 36-250).
+    EXPECT_TRUE(Near(home.AtRoot(0, 130), kHomeSlate[0], kHomeSlate[1], kHomeSlate[2])) << "the MainScreen level's camera";
     EXPECT_GT(Colours(loading), 2);
     EXPECT_GT(Colours(home), 1);
     EXPECT_NE(loading.rgba, home.rgba);

@@ -14,6 +14,7 @@
 #include "tools/contactsheet/ContactSheet.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <optional>
@@ -48,13 +49,40 @@ struct ScreenLine
     int scrolling = 0;
     int pictures = 0;
     int emptyPictures = 0;
+    // What a person sees wrong, when the line says (older lines do not): the icon cells
+    // drawn, the value labels left blank, the captions wider than their buttons, the
+    // buttons another layer takes or hides, the screens still open under this one.
+    std::vector<std::string> icons;
+    int blank = 0;
+    std::string blankNames;
+    int wide = 0;
+    std::string wideNames;
+    int covered = 0;
+    std::string coveredNames;
+    std::vector<std::string> over;
     std::vector<std::string> texts;
 };
+
+// A list of the line's "(a, b, c)" form.
+std::vector<std::string> Names(const std::string& list)
+{
+    std::vector<std::string> names;
+    std::istringstream in(list);
+    for (std::string name; std::getline(in, name, ',');)
+    {
+        const size_t first = name.find_first_not_of(' ');
+        if (first != std::string::npos)
+            names.push_back(name.substr(first, name.find_last_not_of(' ') - first + 1));
+    }
+    return names;
+}
 
 std::optional<ScreenLine> ParseScreenLine(const std::string& line)
 {
     static const vanta::test::Regex form("^Screen ([^ :]+): title \"([^\"]*)\"; rows ([0-9]+); hidden ([0-9]+) \\(([0-9]+) "
-                                 "scrolling\\); pictures ([0-9]+) \\(([0-9]+) empty\\); texts(.*)$");
+                                 "scrolling\\); pictures ([0-9]+) \\(([0-9]+) empty\\);(?: icons \\(([^)]*)\\); blank "
+                                 "([0-9]+) \\(([^)]*)\\); wide ([0-9]+) \\(([^)]*)\\); covered ([0-9]+) \\(([^)]*)\\); "
+                                 "over \\(([^)]*)\\);)? texts(.*)$");
     std::vector<std::string> m;
     if (!form.Match(line, &m))
         return std::nullopt;
@@ -66,7 +94,18 @@ std::optional<ScreenLine> ParseScreenLine(const std::string& line)
     out.scrolling = std::stoi(m[5]);
     out.pictures = std::stoi(m[6]);
     out.emptyPictures = std::stoi(m[7]);
-    const std::string texts = m[8];
+    if (!m[9].empty())
+    {
+        out.icons = Names(m[8]);
+        out.blank = std::stoi(m[9]);
+        out.blankNames = m[10];
+        out.wide = std::stoi(m[11]);
+        out.wideNames = m[12];
+        out.covered = std::stoi(m[13]);
+        out.coveredNames = m[14];
+        out.over = Names(m[15]);
+    }
+    const std::string texts = m[16];
     static const vanta::test::Regex quoted("\"([^\"]*)\"");
     for (const std::vector<std::string>& it : quoted.FindAll(texts))
         out.texts.push_back(it[1]);
@@ -96,11 +135,72 @@ struct ScreenExpect
     bool negativeTime;
 };
 
-// The faults of a screen's line against what it must show, each as a sentence.
-std::vector<std::string> ScreenFaults(const ScreenLine& line, const ScreenExpect& expect)
+// The screens a screen may open over (besides the status bars, the headers and the home
+// screen, under every screen): its own screen's popups and the layers it belongs to. A
+// message popup opens over anything.
+const std::map<std::string, std::set<std::string>>& Stacks()
+{
+    static const std::map<std::string, std::set<std::string>> stacks = {
+        {"UnitDetail", {"UIUnitSquadNew"}},
+        {"UnitSkills", {"UIUnitSquadNew", "UnitDetail"}},
+        {"UnitStats", {"UIUnitSquadNew", "UnitDetail"}},
+        {"GachaUnitPopup", {"GachaUnitDetail"}},
+        {"ShopNewConfirmPopup", {"ShopUiPopupNew"}},
+        {"ItemHouseLayerNew", {"VillageSceneNew"}},
+        {"MaterialHouseLayer", {"VillageSceneNew"}},
+        {"LeagueRewards", {"UIPVPRanking"}},
+        {"SocialFriendInfoPopup", {"SocialFriendLayer"}},
+        {"InboxLetterDetailPopup", {"InboxLayer"}},
+        {"InboxRewardPopup", {"InboxLayer"}},
+        {"AvatarSelectLayer", {"SettingProfileLayer"}},
+        {"AchievementInfoPopup", {"AchievementLayer"}},
+        {"ResourcePopup", {"VillageSceneNew"}},
+        {"ResourceBuildingUpgradePopup", {"VillageSceneNew", "ResourcePopup"}},
+    };
+    return stacks;
+}
+
+bool MayStack(const std::string& screen, const std::string& under)
+{
+    static const std::set<std::string> everywhere = {"StatusLayer", "StaminaBarLayer", "HeaderLayer", "SideMenu"};
+    if (everywhere.count(under) || screen.rfind("General_", 0) == 0)
+        return true;
+    const auto found = Stacks().find(screen);
+    return found != Stacks().end() && found->second.count(under) > 0;
+}
+
+// The faults of a screen's line against what it must show, each as a sentence. `pictured`
+// names the interface cells that have a picture of the art set (or are drawn as a shape);
+// empty, the icon cells are not checked.
+std::vector<std::string> ScreenFaults(const ScreenLine& line, const ScreenExpect& expect,
+                                      const std::set<std::string>& pictured = {})
 {
     std::vector<std::string> faults;
     const std::string at = line.name + ": ";
+    static const vanta::test::Regex notANumber("(^|[^A-Za-z])NaN");
+    static const vanta::test::Regex emptyCount("(^|[^0-9])0/0([^0-9]|$)");
+    std::vector<std::string> shown = line.texts;
+    shown.push_back(line.title);
+    for (const std::string& text : shown)
+    {
+        if (notANumber.Search(text))
+            faults.push_back(at + "shows NaN in \"" + text + "\"");
+        if (emptyCount.Search(text))
+            faults.push_back(at + "shows the empty count \"" + text + "\"");
+    }
+    if (line.blank > 0)
+        faults.push_back(at + std::to_string(line.blank) + " values are blank (" + line.blankNames + ")");
+    if (line.wide > 0)
+        faults.push_back(at + std::to_string(line.wide) + " captions are wider than their buttons (" + line.wideNames + ")");
+    if (line.covered > 0)
+        faults.push_back(at + std::to_string(line.covered) + " buttons are covered (" + line.coveredNames + ")");
+    for (const std::string& under : line.over)
+        if (!MayStack(line.name, under))
+            faults.push_back(at + "opens over " + under + ", which it does not stack on");
+    if (!pictured.empty())
+        for (const std::string& icon : line.icons)
+            if (!pictured.count(icon))
+                faults.push_back(at + "draws the generated cell " + icon + " where a picture belongs");
     if (*expect.title && line.title != expect.title)
         faults.push_back(at + "the title is \"" + line.title + "\", not \"" + expect.title + "\"");
     static const vanta::test::Regex rawKey("^[A-Z][A-Z0-9]*(_[A-Z0-9]+)+$");
@@ -128,19 +228,23 @@ const ScreenExpect kTourScreens[] = {
     {"early_bird", "EarlyBirdPopup", "Early bird offer", 3, false, false},
     {"home", "MainScreen", "", 0, false, false},
     {"units", "UIUnitSquadNew", "All Units", 10, false, false},
+    {"units_scrolled", "UIUnitSquadNew", "All Units", 10, false, false},
     {"unit_detail", "UnitDetail", "", 0, false, false},
     {"unit_skills", "UnitSkills", "", 0, false, false},
     {"unit_stats", "UnitStats", "", 0, false, false},
+    {"unit_stats_scrolled", "UnitStats", "", 0, false, false},
     {"unit_scene", "UnitScene", "View All Unit", 3, true, false},
     {"summon", "GachaUILayer", "Choose a summon", 2, false, false},
     {"summon_result", "GachaUnitDetail", "Summon results", 0, false, false},
     {"dungeon_confirm", "DungeonConfirmLayer", "Woods Gate", 4, true, false},
     {"squad", "UnitSelectPopup", "Squad", 5, false, false},
+    {"squad_next", "UnitSelectPopup", "Squad", 5, false, false},
     {"battle_early", "BattleScene", "", 0, false, false},
     {"battle_middle", "BattleScene", "", 0, false, false},
     {"battle", "BattleScene", "", 0, false, false},
     {"battle_reward", "BattleRewardSceneNew_2", "", 3, false, false},
     {"events", "VortexScene", "Events", 3, false, true},
+    {"events_scrolled", "VortexScene", "Events", 3, false, true},
     {"shop", "UINormalShop", "Shop", 4, true, false},
     {"peddler", "ShopPeddlerLayer", "Gristel Shop", 4, true, false},
     {"gem_shop", "ShopUiPopupNew", "Gem Shop", 3, false, false},
@@ -162,6 +266,7 @@ const ScreenExpect kTourScreens[] = {
     {"settings", "SettingsMenuPopup", "Settings", 0, false, false},
     {"profile", "SettingProfileLayer", "", 11, false, false},
     {"avatar_choice", "AvatarSelectLayer", "Avatar", 10, true, false},
+    {"avatar_choice_scrolled", "AvatarSelectLayer", "Avatar", 10, true, false},
     {"profile_records", "SettingProfileLayer", "", 11, false, false},
     {"side_menu", "SideMenu", "", 0, false, false},
     {"rankings", "UIPVPRanking", "Arena rankings", 1, true, false},
@@ -172,7 +277,8 @@ const ScreenExpect kTourScreens[] = {
     {"area_select", "AreaSelect", "Whispering Woods", 1, true, false},
     {"dungeon_map", "DungeonSelect", "", 0, false, false},
     {"village_upgrade", "ResourceBuildingUpgradePopup", "Upgrade to level 2", 0, false, false},
-    {"crafting", "BlackSmithLayerNew", "Crafting", 2, false, false},
+    {"material_house", "MaterialHouseLayer", "Tool Shed", 4, true, false},
+    {"recipes", "BlackSmithLayerNew", "Crafting", 2, false, false},
     // The small popups' block.
     {"materials_location", "MaterialsLocationPopup", "Materials", 0, false, false},
     {"merchant_refresh", "UINormalShopReplenishConfirm", "Refresh the goods", 0, false, false},
@@ -180,6 +286,9 @@ const ScreenExpect kTourScreens[] = {
     {"nav_summon", "GachaUILayer", "Choose a summon", 2, false, false},
     {"battle_menu", "BattleMainMenuLayer", "Battle Menu", 0, false, false},
     {"battle_menu_units", "BattleMainMenuLayer", "Battle Menu", 0, false, false},
+    {"allies", "FriendSelectionLayer", "", 5, false, false},
+    {"allies_scrolled", "FriendSelectionLayer", "", 5, false, false},
+    {"invite", "InviteFriendLayer", "INVITE FRIENDS", 3, true, false},
     {"debug_overlay", "MorvaCheatLayer", "CHEATS", 0, false, false},
 };
 
@@ -189,6 +298,150 @@ const ScreenExpect* ExpectFor(const std::string& shot)
         if (shot == std::string("shots/tour/") + e.shot + ".png")
             return &e;
     return nullptr;
+}
+
+// The interface cells with a picture: the art table's rows (content/game/art/interface.txt)
+// and the atlas cells that name a picture or are drawn as a shape (a star, an arrow).
+std::set<std::string> PicturedCells(const std::string& sources)
+{
+    std::set<std::string> pictured;
+    {
+        std::ifstream table(sources + "/art/interface.txt");
+        for (std::string line; std::getline(table, line);)
+        {
+            std::istringstream words(line);
+            std::string atlas, sprite, file;
+            if (!line.empty() && line[0] != '#' && (words >> atlas >> sprite >> file))
+                pictured.insert(sprite);
+        }
+    }
+    std::vector<std::filesystem::path> files = {sources + "/resources.txt"};
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(sources + "/prefabs"))
+        if (entry.is_regular_file() && entry.path().extension() == ".txt")
+            files.push_back(entry.path());
+    for (const std::filesystem::path& file : files)
+    {
+        std::ifstream in(file);
+        for (std::string line; std::getline(in, line);)
+        {
+            if (line.rfind("atlas ", 0) != 0 || line.find('"') == std::string::npos)
+                continue;
+            const std::string cells = line.substr(line.find('"') + 1, line.rfind('"') - line.find('"') - 1);
+            std::istringstream all(cells);
+            for (std::string cell; std::getline(all, cell, ';');)
+            {
+                std::istringstream words(cell);
+                std::string name, word;
+                words >> name;
+                bool picture = false;
+                while (words >> word)
+                    picture = picture || word == "image" || word == "tile" || word == "hex" || word == "star" ||
+                              word == "arrow";
+                if (picture)
+                    pictured.insert(name);
+            }
+        }
+    }
+    return pictured;
+}
+
+// The tour's drags, each with the shots taken before and after it.
+struct Drag
+{
+    std::string before, after;
+};
+
+std::vector<Drag> TourDrags(const std::string& text)
+{
+    std::vector<Drag> drags;
+    std::string last;
+    bool open = false;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+    {
+        if (const size_t at = line.find(" screenshot "); at != std::string::npos)
+        {
+            const std::string shot = line.substr(at + 12);
+            if (open)
+                drags.back().after = shot;
+            open = false;
+            last = shot;
+        }
+        else if (line.find(" drag ") != std::string::npos && !open)
+        {
+            drags.push_back({last, ""});
+            open = true;
+        }
+        else if (line.find(" tap ") != std::string::npos || line.find("load-level") != std::string::npos)
+        {
+            // The screen may have changed: the next drag has no shot before it to compare.
+            if (!open)
+                last.clear();
+        }
+    }
+    return drags;
+}
+
+// The faults of the tour's drags: a shot after a drag equal to the one before it on a
+// screen whose lines report scrolling rows (the list did not move), a drag without a
+// shot after it, and a screen whose every line reports scrolling rows that the tour
+// never moves (by a drag, or by turning its page: two shots of it in a row that differ).
+std::vector<std::string> DragFaults(const std::vector<Drag>& drags, const std::vector<std::string>& names,
+                                    const std::vector<std::vector<uint8_t>>& shots,
+                                    const std::vector<ScreenLine>& screens)
+{
+    std::vector<std::string> faults;
+    auto shotOf = [&](const std::string& name) -> const std::vector<uint8_t>* {
+        for (size_t i = 0; i < names.size() && i < shots.size(); ++i)
+            if (names[i] == name)
+                return &shots[i];
+        return nullptr;
+    };
+    std::map<std::string, int> fewest;
+    for (const ScreenLine& line : screens)
+    {
+        auto [it, first] = fewest.emplace(line.name, line.scrolling);
+        if (!first)
+            it->second = std::min(it->second, line.scrolling);
+    }
+    std::set<std::string> dragged;
+    for (const Drag& d : drags)
+    {
+        const ScreenExpect* e = d.before.empty() ? nullptr : ExpectFor(d.before);
+        if (e)
+            dragged.insert(e->screen);
+        if (const ScreenExpect* shown = d.after.empty() ? nullptr : ExpectFor(d.after))
+            dragged.insert(shown->screen);
+        if (d.after.empty())
+        {
+            faults.push_back("the drag after " + (d.before.empty() ? std::string("a tap") : d.before) +
+                             " has no shot after it");
+            continue;
+        }
+        const std::vector<uint8_t>* a = d.before.empty() ? nullptr : shotOf(d.before);
+        const std::vector<uint8_t>* b = shotOf(d.after);
+        // A list whose rows all fit has nothing to move.
+        const bool scrolls = e && fewest.count(e->screen) && fewest[e->screen] > 0;
+        if (a && b && *a == *b && scrolls)
+            faults.push_back(d.after + " is " + d.before + " again: its list did not move on the drag");
+    }
+    // A list turned by its buttons (a page at a time): two shots of its screen in a row
+    // that differ.
+    for (size_t i = 0; i + 1 < names.size() && i + 1 < shots.size(); ++i)
+    {
+        const ScreenExpect* a = ExpectFor(names[i]);
+        const ScreenExpect* b = ExpectFor(names[i + 1]);
+        if (a && b && std::string(a->screen) == b->screen && shots[i] != shots[i + 1])
+            dragged.insert(a->screen);
+    }
+    std::set<std::string> shotScreens;
+    for (const std::string& name : names)
+        if (const ScreenExpect* e = ExpectFor(name))
+            shotScreens.insert(e->screen);
+    for (const auto& [screen, rows] : fewest)
+        if (rows > 0 && shotScreens.count(screen) && !dragged.count(screen))
+            faults.push_back(screen + " reports " + std::to_string(rows) + " scrolling rows and the tour never drags it");
+    return faults;
 }
 
 // The checks find each fault on the line a broken screen logged (the screens as they
@@ -246,6 +499,46 @@ TEST(GameTourScreenChecks, EachCheckFindsItsFaultOnABrokenScreensLine)
         {"Screen General_InfoPopup: title \"Quests\"; rows 0; hidden 0 (0 scrolling); pictures 0 (0 empty); texts "
          "\"Quests\" \"Close\"",
          "gem_bought", "the title is \"Quests\", not \"Purchase complete\""},
+        // What a person sees: the debug tools' profiler without samples, a daily quest
+        // counting nothing, the rankings' own rank left blank, the navigation captions
+        // running out of their buttons, the area selection's Home under the energy panel,
+        // the early-bird offer over the profile; then the same screens finished.
+        {"Screen MorvaCheatLayer: title \"CHEATS\"; rows 0; hidden 0 (0 scrolling); pictures 0 (0 empty); icons (); "
+         "blank 0 (); wide 0 (); covered 0 (); over (); texts \"CHEATS\" \"Total  MS/frame  Calls/fra  MS/call  Label\" "
+         "\"0.000%    0.000ms   0.000     NaNms     stretch\"",
+         "debug_overlay", "shows NaN in \"0.000%    0.000ms   0.000     NaNms     stretch\""},
+        {"Screen MorvaCheatLayer: title \"CHEATS\"; rows 0; hidden 0 (0 scrolling); pictures 0 (0 empty); icons (); "
+         "blank 0 (); wide 0 (); covered 0 (); over (); texts \"CHEATS\" \"Nan the trader\" \"Avg frame time: 33.3ms\"",
+         "debug_overlay", ""},
+        {"Screen AchievementLayer: title \"Daily Quests\"; rows 3; hidden 0 (0 scrolling); pictures 9 (0 empty); icons (); "
+         "blank 0 (); wide 0 (); covered 0 (); over (); texts \"Daily Quests\" \"Daily Hunt\" \"0/0\" \"CLAIM\"",
+         "achievements", "shows the empty count \"0/0\""},
+        {"Screen AchievementLayer: title \"Daily Quests\"; rows 3; hidden 0 (0 scrolling); pictures 9 (0 empty); icons (); "
+         "blank 0 (); wide 0 (); covered 0 (); over (); texts \"Daily Quests\" \"Daily Hunt\" \"0/10\" \"10/0\"",
+         "achievements", ""},
+        {"Screen UIPVPRanking: title \"Arena rankings\"; rows 1; hidden 0 (0 scrolling); pictures 1 (0 empty); icons (); "
+         "blank 1 (Value); wide 0 (); covered 0 (); over (); texts \"Arena rankings\" \"Overall\" \"Your rank\"",
+         "rankings", "1 values are blank (Value)"},
+        {"Screen MainScreen: title \"Adventurer\"; rows 0; hidden 0 (0 scrolling); pictures 2 (0 empty); icons (); "
+         "blank 0 (); wide 2 (Summon, Settings); covered 0 (); over (); texts \"Home\" \"Summon\" \"Settings\"",
+         "home", "2 captions are wider than their buttons (Summon, Settings)"},
+        {"Screen AreaSelect: title \"Whispering Woods\"; rows 1; hidden 0 (0 scrolling); pictures 1 (0 empty); icons (); "
+         "blank 0 (); wide 0 (); covered 1 (HomeButton under StaminaBarLayer/Background); over (StaminaBarLayer); "
+         "texts \"Whispering Woods\" \"Back\" \"Home\" \"Enter\"",
+         "area_select", "1 buttons are covered (HomeButton under StaminaBarLayer/Background)"},
+        {"Screen AreaSelect: title \"Whispering Woods\"; rows 1; hidden 0 (0 scrolling); pictures 1 (0 empty); icons (); "
+         "blank 0 (); wide 0 (); covered 0 (); over (StaminaBarLayer); texts \"Whispering Woods\" \"Back\" \"Home\" "
+         "\"Enter\"",
+         "area_select", ""},
+        {"Screen EarlyBirdPopup: title \"Early bird offer\"; rows 3; hidden 0 (0 scrolling); pictures 3 (0 empty); "
+         "icons (); blank 0 (); wide 0 (); covered 0 (); over (StatusLayer, SettingProfileLayer); texts \"Early bird offer\"",
+         "early_bird", "opens over SettingProfileLayer, which it does not stack on"},
+        {"Screen EarlyBirdPopup: title \"Early bird offer\"; rows 3; hidden 0 (0 scrolling); pictures 3 (0 empty); "
+         "icons (); blank 0 (); wide 0 (); covered 0 (); over (StatusLayer); texts \"Early bird offer\"",
+         "early_bird", ""},
+        {"Screen AvatarSelectLayer: title \"Avatar\"; rows 15; hidden 5 (5 scrolling); pictures 15 (0 empty); icons (); "
+         "blank 0 (); wide 0 (); covered 0 (); over (StatusLayer, SettingProfileLayer); texts \"Avatar\" \"Choose\"",
+         "avatar_choice", ""},
     };
     for (const auto& c : cases)
     {
@@ -263,8 +556,70 @@ TEST(GameTourScreenChecks, EachCheckFindsItsFaultOnABrokenScreensLine)
         EXPECT_NE(std::find(faults.begin(), faults.end(), line->name + ": " + c.fault), faults.end())
             << c.line << ": " << faults.size() << " faults, not " << c.fault;
     }
+    // An icon cell painted as a square where the art set has a picture: the home's current
+    // map node as the flat yellow cell, the same with its picture.
+    {
+        const std::optional<ScreenLine> line = ParseScreenLine(
+            "Screen MainScreen: title \"Adventurer\"; rows 0; hidden 0 (0 scrolling); pictures 2 (0 empty); icons "
+            "(icon_gem, map_indicator); blank 0 (); wide 0 (); covered 0 (); over (); texts \"Adventurer\" \"Home\"");
+        ASSERT_TRUE(line);
+        EXPECT_EQ(line->icons, (std::vector<std::string>{"icon_gem", "map_indicator"}));
+        const ScreenExpect* home = ExpectFor("shots/tour/home.png");
+        const std::vector<std::string> faults = ScreenFaults(*line, *home, {"icon_gem", "map_node"});
+        EXPECT_EQ(faults, (std::vector<std::string>{
+                              "MainScreen: draws the generated cell map_indicator where a picture belongs"}));
+        EXPECT_TRUE(ScreenFaults(*line, *home, {"icon_gem", "map_indicator"}).empty());
+        // The content's own table: the map node's mark has its picture, and a cell the
+        // table and the atlases leave painted is not listed.
+        const std::set<std::string> pictured = PicturedCells(VANTA_GAME_CONTENT_SOURCES);
+        EXPECT_TRUE(pictured.count("map_indicator"));
+        EXPECT_TRUE(pictured.count("symG"));
+        EXPECT_FALSE(pictured.count("panel_bg"));
+    }
     EXPECT_FALSE(ParseScreenLine("Screen AreaSelect: gone"));
     EXPECT_FALSE(ParseScreenLine("queried value for key AREA_1801 is AREA_1801"));
+}
+
+// A drag the list does not follow: the "All Units" grid's shot after its drag equal to
+// the one before, a drag with no shot after it, a screen reporting scrolling rows that
+// the tour never drags; none for a list that moves.
+TEST(GameTourScreenChecks, ADragThatLeavesItsListWhereItWasIsAFault)
+{
+    const std::string script = "log:\"x\"+1 screenshot shots/tour/units.png\n+1 drag 300 270 300 120 20\n"
+                               "+60 screenshot shots/tour/units_scrolled.png\n+1 drag 300 270 300 120 20\n";
+    const std::vector<Drag> drags = TourDrags(script);
+    ASSERT_EQ(drags.size(), 2u);
+    EXPECT_EQ(drags[0].before, "shots/tour/units.png");
+    EXPECT_EQ(drags[0].after, "shots/tour/units_scrolled.png");
+    const std::vector<std::string> names = {"shots/tour/units.png", "shots/tour/units_scrolled.png",
+                                            "shots/tour/unit_stats.png"};
+    const std::vector<uint8_t> grid(16, 7), moved(16, 9);
+    ScreenLine units, stats;
+    units.name = "UIUnitSquadNew";
+    units.scrolling = 12;
+    stats.name = "UnitStats";
+    stats.scrolling = 24;
+    const std::vector<std::string> stuck = DragFaults(drags, names, {grid, grid, grid}, {units, stats});
+    EXPECT_EQ(stuck, (std::vector<std::string>{
+                         "shots/tour/units_scrolled.png is shots/tour/units.png again: its list did not move on the drag",
+                         "the drag after shots/tour/units_scrolled.png has no shot after it",
+                         "UnitStats reports 24 scrolling rows and the tour never drags it"}));
+    EXPECT_TRUE(DragFaults({drags[0]}, names, {grid, moved, grid}, {units}).empty());
+    // A drag after a tap has no shot before it: the shot after it names the screen dragged.
+    const std::vector<Drag> afterTap =
+        TourDrags("+1 screenshot shots/tour/units.png\n+1 tap 14 300\n+60 drag 420 260 420 110 20\n"
+                  "+90 screenshot shots/tour/unit_stats.png\n");
+    ASSERT_EQ(afterTap.size(), 1u);
+    EXPECT_EQ(afterTap[0].before, "");
+    EXPECT_TRUE(DragFaults(afterTap, names, {grid, grid, grid}, {stats}).empty());
+    // The squads' row turned by its arrow: two shots of the squad screen that differ.
+    ScreenLine squad;
+    squad.name = "UnitSelectPopup";
+    squad.scrolling = 4;
+    const std::vector<std::string> pages = {"shots/tour/squad.png", "shots/tour/squad_next.png"};
+    EXPECT_TRUE(DragFaults({}, pages, {grid, moved}, {squad}).empty());
+    EXPECT_EQ(DragFaults({}, pages, {grid, grid}, {squad}),
+              (std::vector<std::string>{"UnitSelectPopup reports 4 scrolling rows and the tour never drags it"}));
 }
 
 // The tour waits on the game's information lines, which the player prints only with a
@@ -360,6 +715,7 @@ TEST_F(GameTourShotsTest, TheTourVisitsEveryScreenInOrderAndItsShotsMakeOneConta
     // Each shot's screen, from the lines of what the screens drew: every shot has its
     // screen, which logged at least one line, and no line of it shows a fault.
     const std::vector<ScreenLine> screens = ScreenLines(log);
+    const std::set<std::string> pictured = PicturedCells(VANTA_GAME_CONTENT_SOURCES);
     for (const std::string& name : names)
     {
         const ScreenExpect* expect = ExpectFor(name);
@@ -373,7 +729,7 @@ TEST_F(GameTourShotsTest, TheTourVisitsEveryScreenInOrderAndItsShotsMakeOneConta
             if (line.name == expect->screen)
             {
                 ++lines;
-                for (const std::string& fault : ScreenFaults(line, *expect))
+                for (const std::string& fault : ScreenFaults(line, *expect, pictured))
                     ADD_FAILURE() << name << ": " << fault;
             }
         EXPECT_GT(lines, 0u) << name << ": " << expect->screen << " logged nothing of what it drew";
@@ -395,6 +751,14 @@ TEST_F(GameTourShotsTest, TheTourVisitsEveryScreenInOrderAndItsShotsMakeOneConta
     }
     const std::vector<Image> shots = ReadableShots(names, 6);
     ASSERT_EQ(shots.size(), names.size());
+    // Every list the tour drags moves, and every screen with scrolling rows is dragged.
+    {
+        std::vector<std::vector<uint8_t>> pixels;
+        for (const Image& shot : shots)
+            pixels.push_back(shot.rgba);
+        for (const std::string& fault : DragFaults(TourDrags(script), names, pixels, screens))
+            ADD_FAILURE() << fault;
+    }
     for (size_t i = 0; i < shots.size(); ++i)
     {
         ASSERT_EQ(shots[i].width, 568) << names[i];

@@ -12,7 +12,9 @@
 #include "game/base/Wire.h"
 #include "game/content/SqlText.h"
 #include "game/content/Text.h"
+#include "game/data/meta/GameConstant.h"
 #include "game/data/player/GamePlayer.h"
+#include "game/data/player/NewsArenaRecords.h"
 #include "game/data/records/PlayableUnitRecords.h"
 #include "game/online/StartScene.h"
 #include "game/plugins/PXUtilServiceManager.h"
@@ -660,8 +662,9 @@ TEST_F(ProfileTest, ATopLevelWithNothingToGainShowsAnEmptyBar)
 }
 
 // The profile's record lists: a row per arena record and per overall record, titled from
-// their tables in order and striped, the value labels left as they are; a row past the table
-// keeps its text, and a row without the player's record is left alone.
+// their tables in order and striped, each value from the player's records ("0" for one
+// the player's data do not keep; the arena's from its answer once the arena was open); a
+// row past the table keeps its text, and a row without the player's record is left alone.
 TEST_F(ProfileTest, TheRecordListsShowATitledStripedRowPerRecord)
 {
     Ref<game::PlayerProfileSettingsHandler> profile =
@@ -697,16 +700,43 @@ TEST_F(ProfileTest, TheRecordListsShowATitledStripedRowPerRecord)
             Ref<game::UILabel> value = arena ? arena->m_titleValue : overall->m_titleValue;
             EXPECT_EQ(Text(title), column.titles[i]) << i;
             EXPECT_EQ(objrt::ToUtf8(stripe->get_spriteName()), i % 2 == 0 ? "division1" : "division2") << i;
-            EXPECT_EQ(Text(value), "") << "nothing fills the value";
+            EXPECT_FALSE(Text(value).empty()) << i << ": every record shows a value";
+            if (arena)
+                EXPECT_EQ(Text(value), "0") << i << ": no arena answer yet";
         }
         // Rows stack down the column, 20 apart.
         EXPECT_FLOAT_EQ(rows->get_Item(0)->get_transform()->get_localPosition().y -
                             rows->get_Item(1)->get_transform()->get_localPosition().y,
                         20.0f);
     }
-    // A row past the table keeps its text; a row with no player changes nothing.
+    // With the arena's answer: the matches fought and defended, won and lost, the players
+    // met in the defence log (two entries of one attacker count once).
     Ref<game::ArenaRecordMenuItemHandler> first =
         profile->m_arenaRecordList->get_createdItems()->get_Item(0)->GetComponent<game::ArenaRecordMenuItemHandler>();
+    {
+        Ref<game::PVPData> answer = objrt::New<game::PVPData>();
+        answer->attack_win = 3;
+        answer->attack_lose = 1;
+        answer->defense_win = 2;
+        answer->defense_lose = 4;
+        answer->defense_data = objrt::New<game::PVPDefenseData>();
+        answer->defense_data->data_list = objrt::New<game::ArenaList<game::PVPBattleLogItem>>();
+        for (const char* attacker : {"pk-rook", "pk-rook", "pk-wren"})
+        {
+            Ref<game::PVPBattleLogItem> log = objrt::New<game::PVPBattleLogItem>();
+            log->player_key = System::String::NewUtf8(attacker);
+            answer->defense_data->data_list->Add(log);
+        }
+        Player()->SetPVPData(System::String::NewUtf8(game::GameConstant::KEY_PVP_MAIN_DATA), answer);
+        const char* shown[] = {"10", "5", "5", "2", "0", "0", "10"};
+        for (int32_t i = 0; i < 7; ++i)
+        {
+            first->PopulateData(i);
+            EXPECT_EQ(Text(first->m_titleValue), shown[i]) << i;
+        }
+        Player()->ClearPVPData(System::String::NewUtf8(game::GameConstant::KEY_PVP_MAIN_DATA));
+    }
+    // A row past the table keeps its text; a row with no player changes nothing.
     first->PopulateData(7);
     EXPECT_EQ(Text(first->m_titleLabel), "Match Participated");
     first->SetData(game::ListRecycling::Data::New(0));

@@ -72,6 +72,8 @@ constexpr const char* kInsertPurchase =
 constexpr const char* kCredit = "UPDATE player_states SET primary_currency = primary_currency + ?2 WHERE player_key = ?1";
 constexpr const char* kTouchLogin = "UPDATE accounts SET last_login = ?2 WHERE player_key = ?1";
 constexpr const char* kSetName = "UPDATE accounts SET name = ?2 WHERE player_key = ?1";
+constexpr const char* kSetLevel =
+    "INSERT INTO player_levels(player_key, level) VALUES(?1, ?2) ON CONFLICT(player_key) DO UPDATE SET level = ?2";
 constexpr const char* kOtherBound =
     "SELECT 1 FROM accounts WHERE social_id = ?1 AND social_type = ?2 AND player_key <> ?3 LIMIT 1";
 constexpr const char* kBindSocial =
@@ -653,6 +655,14 @@ int Accounts::AnswerLocked(const std::string& key, const rapidjson::Value& envel
                 if (!db_.Prepare(kSetName)->Bind(1, account.key).Bind(2, account.name).Run())
                     return kStatusServerFailure;
             }
+        // Its level, shown to others under the name; one outside the game's levels keeps
+        // the one held.
+        if (const rapidjson::Value& info = Field(envelope, "UB_PLAYER_INFO"); info.IsObject())
+            if (auto level = info.FindMember("level"); level != info.MemberEnd() && level->value.IsInt64() &&
+                                                       level->value.GetInt64() >= 1 &&
+                                                       level->value.GetInt64() <= kMaxPlayerLevel)
+                if (!db_.Prepare(kSetLevel)->Bind(1, account.key).Bind(2, level->value.GetInt64()).Run())
+                    return kStatusServerFailure;
         int64_t arenaCoins = 0;
         if (!ReadArenaCoins(db_, account.key, &arenaCoins))
             return kStatusServerFailure;

@@ -413,7 +413,7 @@ rapidjson::Value Arena::OpponentRecord(const Opponent& o, rapidjson::Document::A
         else
             f = EmptyFormation(a);
         Set(r, "leader_id", rapidjson::Value(LeaderKind(f)), a);
-        Set(r, "level", rapidjson::Value(1), a);
+        Set(r, "level", rapidjson::Value(PlayerLevel(db_, o.key)), a);
         Set(r, "opponent_formation", std::move(f), a);
     }
     const rapidjson::Value* league = League(LeagueFor(points, 0));

@@ -5,6 +5,7 @@
 #include <openssl/evp.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <map>
 
 namespace devserver
@@ -12,7 +13,7 @@ namespace devserver
 namespace
 {
 // The schema this server writes; a file of a later one is not opened.
-constexpr int kSchemaVersion = 10;
+constexpr int kSchemaVersion = 11;
 
 const char* const kSchema = R"sql(
 CREATE TABLE IF NOT EXISTS accounts(
@@ -157,6 +158,11 @@ CREATE TABLE IF NOT EXISTS uploads(
     file TEXT PRIMARY KEY NOT NULL,
     player_key TEXT NOT NULL,
     size INTEGER NOT NULL);
+-- The level the game reports in its player information at each sign-in, shown under the
+-- player's name to others (rankings, opponents, friend lists).
+CREATE TABLE IF NOT EXISTS player_levels(
+    player_key TEXT PRIMARY KEY NOT NULL,
+    level INTEGER NOT NULL);
 CREATE TABLE IF NOT EXISTS purchased_gems(
     player_key TEXT PRIMARY KEY NOT NULL,
     balance INTEGER NOT NULL,
@@ -363,5 +369,11 @@ std::string TokenHash(std::string_view token)
     if (EVP_Digest(token.data(), token.size(), digest, &length, EVP_sha256(), nullptr) != 1)
         return {};
     return HexOf(std::string_view(reinterpret_cast<const char*>(digest), length));
+}
+int64_t PlayerLevel(Database& db, const std::string& playerKey)
+{
+    Query q = db.Prepare("SELECT level FROM player_levels WHERE player_key = ?1");
+    q->Bind(1, playerKey);
+    return q->Step() ? std::clamp<int64_t>(q->Int(0), 1, kMaxPlayerLevel) : 1;
 }
 }

@@ -117,4 +117,10 @@ private:
 
 // Lowercase hexadecimal SHA-256 of a token: what the database keeps of a session token.
 std::string TokenHash(std::string_view token);
+
+// The highest level a sign-in may report for its player.
+constexpr int64_t kMaxPlayerLevel = 9999;
+// The level the account's last sign-in reported (player_levels), 1 for none or on a
+// failed read. The caller holds the database's mutex.
+int64_t PlayerLevel(Database& db, const std::string& playerKey);
 }

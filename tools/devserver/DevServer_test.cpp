@@ -2345,8 +2345,9 @@ TEST_F(DevServerAccountsTest, ArenaRefillsChargeAndFillTogetherAndFormationsOutl
     EXPECT_EQ(kept["formation_arena"]["leader_id"].GetInt(), 7);
 }
 
-// The name the game shows comes with its player information at each sign-in: the
-// rankings name the player by it; a name that does not fit keeps the one held.
+// The name and level the game shows come with its player information at each sign-in:
+// the rankings name the player by them; a name or level that does not fit keeps the one
+// held.
 TEST_F(DevServerAccountsTest, TheSignInKeepsTheGamesPlayerNameForTheRankings)
 {
     Start();
@@ -2360,24 +2361,38 @@ TEST_F(DevServerAccountsTest, TheSignInKeepsTheGamesPlayerNameForTheRankings)
                overall["top100"][0]["name"].GetString();
     };
     EXPECT_EQ(own(), "Player|Player") << "a new account's name";
+    // The level under the name, in both lists.
+    auto level = [&] {
+        rapidjson::Document overall = CallData(Call("/base/arena/get_arena_overall_ranking/?", key, session, "{}"));
+        return std::to_string(overall["around_player_ranking"][0]["level"].GetInt64()) + "|" +
+               std::to_string(overall["top100"][0]["level"].GetInt64());
+    };
+    EXPECT_EQ(level(), "1|1") << "a new account's level";
     const struct
     {
         const char* info;
         const char* shown;
+        const char* level;
     } cases[] = {
-        {R"({"level":10,"name":"morva-Ziride"})", "morva-Ziride|morva-Ziride"},
-        {R"({"level":10})", "morva-Ziride|morva-Ziride"},
-        {R"({"name":""})", "morva-Ziride|morva-Ziride"},
-        {R"({"name":7})", "morva-Ziride|morva-Ziride"},
-        {R"({"name":"tab\there"})", "morva-Ziride|morva-Ziride"},
+        {R"({"level":10,"name":"morva-Ziride"})", "morva-Ziride|morva-Ziride", "10|10"},
+        {R"({"level":10})", "morva-Ziride|morva-Ziride", "10|10"},
+        {R"({"name":""})", "morva-Ziride|morva-Ziride", "10|10"},
+        {R"({"name":7})", "morva-Ziride|morva-Ziride", "10|10"},
+        {R"({"name":"tab\there"})", "morva-Ziride|morva-Ziride", "10|10"},
         {R"({"name":"0123456789012345678901234567890123456789012345678901234567890123456789"})",
-         "morva-Ziride|morva-Ziride"},
-        {R"({"name":"Aldric the Bold"})", "Aldric the Bold|Aldric the Bold"},
+         "morva-Ziride|morva-Ziride", "10|10"},
+        {R"({"name":"Aldric the Bold","level":12})", "Aldric the Bold|Aldric the Bold", "12|12"},
+        {R"({"level":0})", "Aldric the Bold|Aldric the Bold", "12|12"},
+        {R"({"level":"13"})", "Aldric the Bold|Aldric the Bold", "12|12"},
+        {R"({"level":1e3})", "Aldric the Bold|Aldric the Bold", "12|12"},
+        {R"({"level":100000})", "Aldric the Bold|Aldric the Bold", "12|12"},
+        {R"({"level":11})", "Aldric the Bold|Aldric the Bold", "11|11"},
     };
     for (const auto& c : cases)
     {
         ASSERT_EQ(Status(Call("/base/player/session/?", key, session, "", c.info)), 0) << c.info;
         EXPECT_EQ(own(), c.shown) << c.info;
+        EXPECT_EQ(level(), c.level) << c.info;
     }
 }
 

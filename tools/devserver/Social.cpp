@@ -503,11 +503,12 @@ int Social::PublicRecord(const std::string& key, rapidjson::Value& out, rapidjso
     q->Bind(1, key);
     if (q->Step())
     {
-        // An account's public record: the server keeps no level or leader of it.
+        // An account's public record: its name and the level its last sign-in reported
+        // (the server keeps no leader of it).
         out.SetObject();
         out.AddMember("player_key", rapidjson::Value(q->Text(0).c_str(), a), a);
         out.AddMember("name", rapidjson::Value(q->Text(1).c_str(), a), a);
-        out.AddMember("level", 1, a);
+        out.AddMember("level", PlayerLevel(db_, q->Text(0)), a);
         out.AddMember("last_login", q->Int(2), a);
         return 1;
     }

@@ -160,6 +160,8 @@ bool ParseAtlasDescription(const std::string& text, AtlasDescription& out, std::
                         s.turned = true;
                     else if (word == "grey" && !s.greyed)
                         s.greyed = true;
+                    else if (word == "trim" && !s.trimmed && s.layout == AtlasSprite::Layout::Fit)
+                        s.trimmed = true;
                     else if (word == "tc" && !s.teamColoured)
                     {
                         int tc[3] = {-1, -1, -1};
@@ -191,7 +193,7 @@ bool ParseAtlasDescription(const std::string& text, AtlasDescription& out, std::
                     }
                     else
                     {
-                        error = what + "ends in \"image|tile|hex <file> [pad <0..8>] [backed] [tc <r> <g> <b>]\" and, "
+                        error = what + "ends in \"image|tile|hex <file> [pad <0..8>] [backed] [grey] [trim] [tc <r> <g> <b>]\" and, "
                                        "after hex, at most 512 \"over <file> <column> <row>\", not \"" + word + "\"";
                         return false;
                     }
@@ -564,17 +566,24 @@ bool ReadAtlasPictureOverrides(const std::string& table, std::string& error)
         if (line.empty() || line[0] == '#')
             continue;
         std::istringstream words(line);
-        std::string atlas, sprite, file, grey, extra;
-        const bool ok = (words >> atlas >> sprite >> file) && (!(words >> grey) || grey == "grey") &&
-                        !(words >> extra) && file.find_first_of("\";") == std::string::npos &&
-                        sprite.find(';') == std::string::npos;
+        std::string atlas, sprite, file, word;
+        bool ok = (words >> atlas >> sprite >> file) && file.find_first_of("\";") == std::string::npos &&
+                  sprite.find(';') == std::string::npos;
+        // The picture's own words: "grey", "trim" (its clear margins cut off) and "alone"
+        // (the picture without the painted cell behind it), each at most once.
+        std::set<std::string> options;
+        while (ok && words >> word)
+            ok = (word == "grey" || word == "trim" || word == "alone") && options.insert(word).second;
         if (!ok)
         {
             error = table + ":" + std::to_string(row) +
-                    ": a row is \"<atlas> <sprite> <file> [grey]\", the file without quotes or \";\": " + line;
+                    ": a row is \"<atlas> <sprite> <file> [grey] [trim] [alone]\", the file without quotes or \";\": " +
+                    line;
             return false;
         }
-        if (!read.emplace(std::make_pair(atlas, sprite), file + (grey.empty() ? "" : " grey")).second)
+        std::string picture = file + (options.count("grey") ? " grey" : "") + (options.count("trim") ? " trim" : "") +
+                              " pad 0" + (options.count("alone") ? "" : " backed");
+        if (!read.emplace(std::make_pair(atlas, sprite), picture).second)
         {
             error = table + ":" + std::to_string(row) + ": an earlier row names the sprite " + sprite + " of " + atlas;
             return false;
@@ -604,7 +613,22 @@ std::string WithAtlasPictureOverrides(const std::string& name, const std::string
                 picture = picture || word == "image" || word == "tile" || word == "hex";
             const auto found = PictureOverrides().find({name, sprite});
             if (found != PictureOverrides().end() && !picture)
-                part += " image " + found->second + " pad 0 backed";
+            {
+                // The picture says what the cell is: its painted caption ("label <text>")
+                // is dropped, so no letter stands beside or over the art.
+                std::istringstream again(part);
+                std::string kept, w;
+                while (again >> w)
+                {
+                    if (w == "label")
+                    {
+                        again >> w;
+                        continue;
+                    }
+                    kept += (kept.empty() ? "" : " ") + w;
+                }
+                part = " " + kept + " image " + found->second;
+            }
             out += ";";
         }
         out += part;
@@ -693,6 +717,8 @@ bool RenderAtlasPicture(AtlasSprite& sprite, std::string& error)
         key += "|turn";
     if (sprite.greyed)
         key += "|grey";
+    if (sprite.trimmed)
+        key += "|trim";
     if (sprite.teamColoured)
         key += "|tc " + std::to_string(sprite.teamColour[0]) + " " + std::to_string(sprite.teamColour[1]) + " " +
                std::to_string(sprite.teamColour[2]);
@@ -792,11 +818,42 @@ bool RenderPicture(AtlasSprite& sprite, std::string& error)
         }
         return true;
     }
-    // Fit inside the cell, keeping the proportions; centred across, on the bottom edge.
+    // The opaque part of a trimmed picture: the art set's item pictures sit small in the
+    // middle of a 72-pixel square, which would leave a speck in a small cell.
+    int32_t left = 0, top = 0, right = sw, bottom = sh;
+    if (sprite.trimmed)
+    {
+        int32_t x0 = sw, y0 = sh, x1 = -1, y1 = -1;
+        for (int32_t y = 0; y < sh; ++y)
+            for (int32_t x = 0; x < sw; ++x)
+                if (src(x, y)[3] > 24)
+                {
+                    x0 = std::min(x0, x);
+                    y0 = std::min(y0, y);
+                    x1 = std::max(x1, x);
+                    y1 = std::max(y1, y);
+                }
+        if (x1 >= x0 && y1 >= y0)
+        {
+            left = x0;
+            top = y0;
+            right = x1 + 1;
+            bottom = y1 + 1;
+        }
+    }
+    // Fit inside the cell, keeping the proportions; centred across, on the bottom edge
+    // (a trimmed picture centred both ways).
+    const int32_t fullWidth = sw;
+    sw = right - left;
+    sh = bottom - top;
+    auto part = [&](int32_t x, int32_t y) {
+        return &source[(static_cast<std::size_t>(y + top) * static_cast<std::size_t>(fullWidth) +
+                        static_cast<std::size_t>(x + left)) * 4];
+    };
     const double scale = std::min(double(w) / double(sw), double(h) / double(sh));
     const int32_t dw = std::max<int32_t>(1, std::min<int32_t>(w, static_cast<int32_t>(std::lround(sw * scale))));
     const int32_t dh = std::max<int32_t>(1, std::min<int32_t>(h, static_cast<int32_t>(std::lround(sh * scale))));
-    const int32_t ox = (w - dw) / 2, oy = h - dh;
+    const int32_t ox = (w - dw) / 2, oy = sprite.trimmed ? (h - dh) / 2 : h - dh;
     for (int32_t y = 0; y < dh; ++y)
         for (int32_t x = 0; x < dw; ++x)
         {
@@ -812,7 +869,7 @@ bool RenderPicture(AtlasSprite& sprite, std::string& error)
                 {
                     const double wx = std::min(x1, double(xx + 1)) - std::max(x0, double(xx));
                     const double k = wx * wy;
-                    const uint8_t* p = src(xx, yy);
+                    const uint8_t* p = part(xx, yy);
                     const double a = p[3] * k;
                     for (int c = 0; c < 3; ++c)
                         sum[c] += p[c] * a;

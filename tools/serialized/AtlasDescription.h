@@ -75,6 +75,7 @@ struct AtlasSprite
     bool backed = false;                // "backed": the picture over the cell painted as generated
     bool turned = false;                // "turn": the picture turned a quarter clockwise
     bool greyed = false;                // "grey": the picture in grey tones
+    bool trimmed = false;               // "trim": the picture's clear margins cut off, then fitted and centred
     bool teamColoured = false;          // "tc r g b": the picture's magenta shades in this colour
     uint8_t teamColour[3] = {0, 0, 0};
     std::vector<uint8_t> picture;       // RGBA, width x height, rows from the cell's top; empty when painted

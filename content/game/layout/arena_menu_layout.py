@@ -171,8 +171,7 @@ def write_level():
     title = panel.add(s.label("Title", "ARENA", (50, 26), 16, 3, TITLE))
     season = panel.add(s.label("SeasonDesc", "", (150, 58), 10, 3, SOFT))
     energy_title = panel.add(s.label("EnergyTitle", "ARENA_ENERGY_TEXT", (215, 30), 10, 3, SOFT))
-    gems = [panel.add(s.sprite("Energy%d" % i, (265 + 18 * i, 30, 0), (14, 14), 2, (0.45, 0.85, 1, 1),
-                               sprite="btn_common_green_3Parts"))
+    gems = [panel.add(s.sprite("Energy%d" % i, (265 + 18 * i, 30, 0), (14, 14), 2, sprite="icon_energy"))
             for i in range(5)]
     timer = panel.add(s.label("EnergyTimer", "--:--", (360, 30), 11, 3))
     recharge_label = panel.add(s.label("RechargeTitle", "ARENA_RECHARGE_TEXT", (446, 30), 9, 3, SOFT))

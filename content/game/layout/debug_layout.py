@@ -84,9 +84,11 @@ def debug_info():
                                                   '  int32 maximumHeight 1536'))
     panel = uiroot.add(Node("Panel"))
     panel.comp(Comp('Behaviour', (0, wp.S_PANEL), wp.panel_fields()))
-    panel.add(s.sprite("Backdrop", wp.vp(500, 22, z=1), (130, 34), 8, (0, 0, 0, 0.7), sprite="black"))
-    mem = panel.add(s.label("Mem", "", wp.vp(440, 14, z=-1), 11, 10, (0.6, 1, 0.6, 1), pivot=3))
-    fps = panel.add(s.label("FPS", "", wp.vp(440, 30, z=-1), 11, 10, (0.6, 1, 0.6, 1), pivot=3))
+    # One row along the top right (view x 370-566, rows 2-22), above the cheat menu's
+    # first row and beside its title.
+    panel.add(s.sprite("Backdrop", wp.vp(468, 12, z=1), (196, 20), 8, (0, 0, 0, 0.7), sprite="black"))
+    mem = panel.add(s.label("Mem", "", wp.vp(374, 12, z=-1), 11, 10, (0.6, 1, 0.6, 1), pivot=3))
+    fps = panel.add(s.label("FPS", "", wp.vp(484, 12, z=-1), 11, 10, (0.6, 1, 0.6, 1), pivot=3))
     root.comps.insert(0, Comp('Behaviour', (0, 2099), wp.refs([
         ('comp', 'm_labelMem', mem.comps[0]), ('comp', 'm_labelFPS', fps.comps[0]),
         ('float', 'm_updateInterval', 0.5)])))
@@ -124,8 +126,15 @@ def cheat_layer():
     s = Screen(0)
 
     def build(panel, root):
-        # No window behind the buttons: the information popups the entries open lie under
-        # this layer, in the free middle of the centre column.
+        # A dark backdrop over the level's own buttons, open over the debug button (view x
+        # 232-376, rows 22-58), over the top band right of the left column (the title and
+        # the debug overlay's row) and over the centre column's free rows 112-228, where the
+        # information popups the entries open lie under this layer.
+        for name, (x0, y0, x1, y1) in (("ShadeTop", (0, 0, 232, 22)), ("ShadeLeft", (0, 22, 232, 320)),
+                                       ("ShadeRight", (376, 22, 568, 320)), ("ShadeMiddle", (232, 58, 376, 112)),
+                                       ("ShadeBottom", (232, 228, 376, 320))):
+            panel.add(s.sprite(name, wp.vp((x0 + x1) / 2.0, (y0 + y1) / 2.0, z=6), (x1 - x0, y1 - y0), 0,
+                               (0.08, 0.1, 0.2, 0.96), sprite="white"))
         panel.add(s.sprite("TitleBar", wp.vp(300, 14, z=5), (136, 16), 1, (0.16, 0.2, 0.36, 0.92)))
         panel.add(s.label("Title", "CHEATS", wp.vp(300, 14), 12, 3, TITLE))
         for text, x, y, function in CHEATS:

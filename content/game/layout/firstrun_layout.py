@@ -229,9 +229,10 @@ PROMO_ROW_H, PROMO_ROW_GAP = 22, 2
 def write_early():
     k = Kit(0)
     root, panel = layer_root('EarlyBirdPopup')
-    # The panel keeps clear of the view's top band and bottom row, so the home screen's
-    # news popup under it stays readable there.
-    panel.add(k.sprite('Background', 'panel_bg', view(284, 160, 1), (440, 180), 1, (0.9, 0.7, 1, 1), home=False,
+    # The panel keeps clear of the view's top band (the status bar) and bottom row; its
+    # top right corner holds the close button over view point (520, 50): view x 64-540,
+    # rows 36-250.
+    panel.add(k.sprite('Background', 'panel_bg', view(302, 143, 1), (476, 214), 1, (0.9, 0.7, 1, 1), home=False,
                        sliced=True))
     offer = panel.add(Node('Offer'))
     title = offer.add(k.label('Title', 'Early bird offer', view(284, 88), 18, 4, (1, 0.9, 0.4, 1)))
@@ -275,10 +276,10 @@ def write_early():
     w.assign(root)
     assert w.next <= S_PROMOLIST, w.next
     out = header(['The early-bird offer (UiLayers/EarlyBirdPopup, EarlyBirdLayerHandler): a panel between',
-                  'view rows 70 and 250 with the offer (hidden while the bundle list loads): title,',
+                  'view rows 36 and 250 with the offer (hidden while the bundle list loads): title,',
                   'promotion text, the countdown, the price, the buy and inbox buttons, and on the right',
                   'the bundle\'s contents (UIEarlyBirdPromoListHandler, a row of icon and text each,',
-                  'UIEarlyBirdPromoItem); the close button over view point (520, 50) stays outside the offer.'],
+                  'UIEarlyBirdPromoItem); the close button over view point (520, 50) in the panel\'s corner.'],
                  EARLY_BASE, EARLY_BASE + 99)
     w.emit(root, out)
     out.append(script(S_PROMOLIST, 'UIEarlyBirdPromoListHandler'))

@@ -129,7 +129,7 @@ def social_friend_layer():
         name = row.add(s.label("Name", "", local((60, 92), origin, sc), 13 / sc, 5, pivot=3))
         level = row.add(s.label("Level", "", local((60, 110), origin, sc), 11 / sc, 5, pivot=3))
         online = row.add(s.label("LastLogin", "", local((300, 100), origin, sc), 10 / sc, 5, pivot=3))
-        fav = row.add(s.sprite("Favourite", local((385, 100), origin, sc), (12 / sc, 12 / sc), 6, sprite="symC"))
+        fav = row.add(s.sprite("Favourite", local((385, 100), origin, sc), (14 / sc, 14 / sc), 6, sprite="star_result"))
         row.comp(Comp('Behaviour', (0, ids["row"]), lambda: (
             '  int32 m_dataIndex 0\n  int32 m_currentIndex 0\n  int32 m_itemSize 0\n  float m_oriOffstY 0\n'
             '  float m_oriOffstX 0\n  pptr m_playerName 0 %d\n  pptr m_level 0 %d\n  pptr m_onlineStatus 0 %d\n'
@@ -470,6 +470,10 @@ def social_gift_panel():
             script(ids["frow"], "SocialGiftFriendMenuItemHandler") + script(ids["cell"], "ItemScrollListItem"))
 
 
+# The empty unit portrait's texture in the resources (content/game/icons.txt).
+EMPTY_PORTRAIT = 9714
+
+
 def invite_friend_layer():
     s = Screen()
     ids = {"handler": 75890, "list": 75891, "row": 75892, "drag": 75893, "contents": 75894}
@@ -499,6 +503,9 @@ def invite_friend_layer():
         row.add(s.sprite("Placeholder", local((origin[0], 155), origin, sc), (50 / sc, 50 / sc), 3,
                          (0.3, 0.35, 0.5, 1), sprite="white"))
         pic = row.add(s.kit.texture("Picture", local((origin[0], 155), origin, sc), (50 / sc, 50 / sc), 4))
+        # Until a friend's own picture arrives (and for a friend without one), the empty
+        # portrait of the resources (icons.txt, "Unit/empty_portrait").
+        pic.comps[0].fields = pic.comps[0].fields.replace("pptr mTexture 0 0", "pptr mTexture 0 %d" % EMPTY_PORTRAIT)
         invite = s.button(row, "InviteButton", "INVITE", local((origin[0], 190), origin, sc), (70 / sc, 24 / sc), row,
                           "OnInviteFriendButtonClicked", text_size=11 / sc)
         invite.pos = (invite.pos[0], invite.pos[1], -2 / sc)

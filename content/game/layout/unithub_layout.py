@@ -317,6 +317,9 @@ def write_hub():
     grid.comp(Comp('Behaviour', (0, S_PANEL), panel_fields(1, (191.5, -62.5, 513, 255))))
     drag = grid.comp(Comp('Behaviour', (0, SID['MXDraggablePanel']), DRAG_FIELDS))
     template = card(grid, root)
+    # A drag that starts on a card drags the grid.
+    template.comp(Comp('Behaviour', (0, SID['MXDragPanelContents']),
+                       refs([('comp', 'draggablePanel', drag), ('comp', 'panel', None)])))
     separator = grid.add(Node('NotYetSummonable', (250, 0, 0), active=False))
     # The list moves the separator to the last owned row's lower edge; its caption sits in
     # the middle of the 40 points the rows below it are pushed down by.

@@ -203,7 +203,9 @@ def write_popup():
         grid_drag = Comp('Behaviour', (0, S_DRAG), drag_fields((0, 0.7)))
         grid.comp(grid_drag)
         cell = grid.add(Node('Cell', active=False))
-        cell.comp(Comp('BoxCollider', fields=(64, 84)))
+        # The card's frame and stars; the caption under them stays out of it, so the
+        # bottom row's cards leave the Clear button below them its taps.
+        cell.comp(Comp('BoxCollider', fields=(64, 72)))
         cell.comp(Comp('Behaviour', (0, S_DRAGCONTENTS), lambda: refs([('comp', 'draggablePanel', grid_drag),
                                                                         ('comp', 'panel', first(grid))])()))
         # A long press (2 s) on a cell raises the tooltip's press event: the cell's details.

@@ -674,6 +674,8 @@ def craft_screen(name, building, base, size=600):
             icons.append(m.add(s.kit.texture("Icon", (0, 0, -1), (32, 32), 9)))
             mats.append(m)
         success = animation.add(s.label("Success", "Crafted!", (0, -30, -2), 16, 10, TITLE, active=False))
+        # The price's sign: the coin the gold bar shows, left of the price.
+        panel.add(s.icon("CostCoin", "gold_coins", wp.vp(444, 240), (14, 14), 5))
         root.comp(Comp('Behaviour', (0, scripts['CraftBuildingHandler']),
                        '  int32 m_level 1\n  int32 m_buildID %d\n  string m_strName ""' % building))
         refs.extend([('int', 'm_buildingID', building), ('comp', 'm_craftingListMenuHandler', recipes),

@@ -162,7 +162,9 @@ void AchievementListItem::PopulateData(int32_t dataIndex)
     SetKeyText(m_rewardLabel, "INBOX_DETAIL_REWARD");
     if (Alive(m_labelProgress))
     {
-        Ref<String> status = m_achievementData->GetCountStatus();
+        // An achievement with nothing to count (a target of 0: claimable as it is) shows
+        // no count rather than "0/0".
+        Ref<String> status = record->get_ValueY() > 0 ? m_achievementData->GetCountStatus() : String::Empty();
         m_labelProgress->set_text(status ? status : String::Empty());
         GeneralExtensions::ConstraintSize(m_labelProgress, 0, 0);
     }

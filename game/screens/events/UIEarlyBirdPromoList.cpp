@@ -89,6 +89,9 @@ void UIEarlyBirdPromoItem::PopulateData()
     switch (m_earlyBirdData->get_ItemType())
     {
     case Item_Type::Gold:
+        // The coins have no item of their own: the gold reward's icon.
+        if (Alive(m_texture))
+            MorvaCommon::SetRewardIconTexture(m_texture, REWARD_TYPE::ICON_GOLD, false);
         describe(quantity + " Coins");
         break;
     case Item_Type::Item:

@@ -116,8 +116,9 @@ void DailyLoginItemHandler::PopulateData(int32_t day)
             MorvaCommon::SetItemIconTexture(icon, id, false);
         break;
     case DailyLoginRewardType::MorvaPass:
-        if (Alive(icon))
-            MorvaCommon::SetItemIconTexture(icon, 0u, false);
+        // A pass has no item of its own: its reward icon.
+        if (Alive(icon) && !MorvaCommon::SetItemIconTexture(icon, id, false))
+            MorvaCommon::SetRewardIconTexture(icon, REWARD_TYPE::MORVA_PASS, false);
         break;
     case DailyLoginRewardType::Unit:
     case DailyLoginRewardType::Shard:

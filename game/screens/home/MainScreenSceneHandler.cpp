@@ -1169,6 +1169,23 @@ void MainScreenSceneHandler::InitEarlyBird(bool showPopup)
     if (status == 1)
         ValidateEarlyBirdButton();
     else if (status == 0 && showPopup)
+        VantaExtensions::CoroutineExtensions::StartTask(this, ShowEarlyBirdWhenHomeIsTop());
+}
+
+objrt::Coro MainScreenSceneHandler::ShowEarlyBirdWhenHomeIsTop()
+{
+    for (;;)
+    {
+        Ref<PopupService> popups = Popups();
+        if (!popups)
+            co_return;
+        if (!popups->HasPopup())
+            break;
+        co_yield nullptr;
+    }
+    // The offer may have been taken or have ended meanwhile.
+    Ref<GamePlayer> player = CurrentPlayer();
+    if (player && player->GetEarlyBirdPromoStatus() == 0)
         Popups()->ShowEarlyBirdPopup();
 }
 

@@ -159,6 +159,9 @@ public:
     void InitDailyLogin() { RefreshDailyLoginButton(); }
     void RefreshDailyLoginButton();
     void InitEarlyBird(bool showPopup);
+    // Shows the early-bird offer once the home screen is the top screen (no popup over
+    // it), so that it never opens over a screen the player opened before it.
+    objrt::Coro ShowEarlyBirdWhenHomeIsTop();
     void OnInboxClaim(Args args);
     void OnInboxView(Args args);
     void OnAchievementClaim(Args args);

@@ -1,11 +1,17 @@
 #include "game/screens/menus/ProfileRecordLists.h"
 
 #include "game/base/Alive.h"
+#include "game/data/meta/GameConstant.h"
 #include "game/data/player/GamePlayer.h"
+#include "game/data/player/NewsArenaRecords.h"
 #include "game/plugins/GeneralExtensions.h"
 #include "game/widgets/UILabel.h"
 #include "game/widgets/UISprite.h"
 #include "objrt/box.h"
+
+#include <algorithm>
+#include <set>
+#include <string>
 
 namespace game
 {
@@ -38,6 +44,62 @@ void Fill(const Ref<UILabel>& title, const Ref<UISprite>& background, const char
     if (Alive(background))
         VantaExtensions::GeneralExtensions::SetSprite(
             background, String::NewUtf8(index % 2 == 0 ? "division1" : "division2"), false, 0);
+}
+
+// The player's arena answer, when the arena was open this run.
+Ref<PVPData> ArenaOf(const Ref<GamePlayer>& player)
+{
+    return player ? player->GetPVPData(String::NewUtf8(GameConstant::KEY_PVP_MAIN_DATA)).As<PVPData>() : nullptr;
+}
+
+// The value of an arena record row, from the player's arena answer (0 without it): the
+// matches fought and defended, those won and lost, the players met in the defence log;
+// the units lost and killed are not kept by the answer.
+std::string ArenaValue(const Ref<GamePlayer>& player, int32_t index)
+{
+    Ref<PVPData> arena = ArenaOf(player);
+    if (!arena)
+        return "0";
+    const uint64_t won = uint64_t{arena->attack_win} + arena->defense_win;
+    const uint64_t lost = uint64_t{arena->attack_lose} + arena->defense_lose;
+    switch (index)
+    {
+    case 0:
+    case 6: return std::to_string(won + lost);
+    case 1: return std::to_string(won);
+    case 2: return std::to_string(lost);
+    case 3:
+    {
+        std::set<std::string> met;
+        if (arena->defense_data && arena->defense_data->data_list)
+            for (Ref<PVPBattleLogItem> log : *arena->defense_data->data_list)
+                if (log && log->player_key)
+                    met.insert(objrt::ToUtf8(log->player_key));
+        return std::to_string(met.size());
+    }
+    default: return "0";
+    }
+}
+
+// The value of an overall record row: the days of the daily-login cycle reached, the
+// gold held; the rest are not kept on the player's record.
+std::string OverallValue(const Ref<GamePlayer>& player, int32_t index)
+{
+    if (!player)
+        return "0";
+    switch (index)
+    {
+    case 0:
+    case 1: return std::to_string(std::max(player->GetDailyLoginDay(), 0));
+    case 2: return objrt::ToUtf8(VantaExtensions::GeneralExtensions::Format(objrt::Box(player->GetGold())));
+    default: return "0";
+    }
+}
+
+void Value(const Ref<UILabel>& label, const std::string& text)
+{
+    if (Alive(label))
+        label->set_text(String::NewUtf8(text));
 }
 
 void Rename(UIObjectListItem* item, int32_t index)
@@ -88,12 +150,18 @@ void ArenaRecordMenuItemHandler::InitItem(Vector3 parentStartPos, int32_t index,
     PopulateData(index);
 }
 
-void ArenaRecordMenuItemHandler::UpdateItem(int32_t index) { Rename(this, index); }
+void ArenaRecordMenuItemHandler::UpdateItem(int32_t index)
+{
+    Rename(this, index);
+    PopulateData(index);
+}
 
 void ArenaRecordMenuItemHandler::PopulateData(int32_t index)
 {
-    if (m_playerData)
-        Fill(m_titleLabel, m_bgSprite, Title(index), index);
+    if (!m_playerData)
+        return;
+    Fill(m_titleLabel, m_bgSprite, Title(index), index);
+    Value(m_titleValue, ArenaValue(m_playerData, index));
 }
 
 const char* OverallRecordMenuItemHandler::Title(int32_t index) { return TitleOf(kOverallTitles, index); }
@@ -108,12 +176,18 @@ void OverallRecordMenuItemHandler::InitItem(Vector3 parentStartPos, int32_t inde
     PopulateData(index);
 }
 
-void OverallRecordMenuItemHandler::UpdateItem(int32_t index) { Rename(this, index); }
+void OverallRecordMenuItemHandler::UpdateItem(int32_t index)
+{
+    Rename(this, index);
+    PopulateData(index);
+}
 
 void OverallRecordMenuItemHandler::PopulateData(int32_t index)
 {
-    if (m_playerData)
-        Fill(m_titleLabel, m_bgSprite, Title(index), index);
+    if (!m_playerData)
+        return;
+    Fill(m_titleLabel, m_bgSprite, Title(index), index);
+    Value(m_titleValue, OverallValue(m_playerData, index));
 }
 }
 

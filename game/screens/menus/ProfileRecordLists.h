@@ -56,8 +56,8 @@ public:
 };
 
 // One record row: the title of its index (the arena's or the overall table's), the
-// background "division1" on even rows and "division2" on odd ones. The value label is
-// left as the prefab has it.
+// background "division1" on even rows and "division2" on odd ones, and the value of the
+// player's record beside it ("0" for a record the player's data do not keep).
 class ArenaRecordMenuItemHandler : public UIObjectListItem
 {
     OBJRT_CLASS(ArenaRecordMenuItemHandler, UIObjectListItem)

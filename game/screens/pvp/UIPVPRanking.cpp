@@ -3,6 +3,7 @@
 #include "api/services/Debug.h"
 #include "game/base/D.h"
 #include "game/base/Task.h"
+#include "game/base/Wire.h"
 #include "game/battle/data/MorvaCommon.h"
 #include "game/battle/data/MorvaUtility.h"
 #include "game/content/UnitAssetService.h"
@@ -383,7 +384,22 @@ void UIPVPRanking::Init()
 void UIPVPRanking::InitPlayerRank()
 {
     if (Ref<PVPData> main = Stored<PVPData>(GameConstant::KEY_PVP_MAIN_DATA))
+    {
         shopui::Put(m_labelPlayerRank, std::to_string(main->rank));
+        return;
+    }
+    // Opened from the home screen after the arena's answer was let go: the player's own
+    // row of the rankings around the player.
+    Ref<ArenaOverallRankingList> overall = Stored<ArenaOverallRankingList>(GameConstant::KEY_ARENA_OVERALL_LIST);
+    Ref<String> own = UlviBase::UlviBaseUtilities::getPlayerKey();
+    if (!overall || !overall->around_player_ranking || !own)
+        return;
+    for (Ref<PVPArenaPlayerData> row : *overall->around_player_ranking)
+        if (row && row->player_key && objrt::ToUtf8(row->player_key) == objrt::ToUtf8(own))
+        {
+            shopui::Put(m_labelPlayerRank, std::to_string(row->rank));
+            return;
+        }
 }
 
 void UIPVPRanking::InitOverallRank()

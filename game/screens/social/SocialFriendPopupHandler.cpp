@@ -69,14 +69,17 @@ std::string SocialElapsedText(int64_t lastLogin, int64_t now)
     if (elapsed <= 0)
         return {};
     const int64_t days = elapsed / 86400, hours = elapsed / 3600 % 24, minutes = elapsed / 60 % 60, seconds = elapsed % 60;
-    auto part = [](int64_t n, const char* key) { return std::to_string(n) + " " + LocalizedUtf8(key); };
+    // One of a unit takes its singular text ("1 day ago", never "1 days ago").
+    auto part = [](int64_t n, const char* one, const char* many) {
+        return std::to_string(n) + " " + LocalizedUtf8(n == 1 ? one : many);
+    };
     if (days > 0)
-        return part(days, "DAYS_AGO_TEXT");
+        return part(days, "DAY_AGO_TEXT", "DAYS_AGO_TEXT");
     if (hours > 0)
-        return part(hours, "HOURS_AGO_TEXT");
+        return part(hours, "HOUR_AGO_TEXT", "HOURS_AGO_TEXT");
     if (minutes > 0)
-        return part(minutes, "MINS_AGO_TEXT");
-    return part(seconds, "SECS_AGO_TEXT");
+        return part(minutes, "MIN_AGO_TEXT", "MINS_AGO_TEXT");
+    return part(seconds, "SEC_AGO_TEXT", "SECS_AGO_TEXT");
 }
 
 void SocialFriendPopupHandler::ctor()
