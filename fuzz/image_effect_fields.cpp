@@ -943,6 +943,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     if (GetTempRenderTexturePool()->GetHandedOutCount() != baseline)
         std::abort(); // a temporary was kept past the frame
+    // The end of the frame, as the player loop runs it: temporaries unused for their
+    // frames are destroyed.
+    GetTempRenderTexturePool()->GarbageCollect(kTempRenderTextureMaxUnusedFrames);
+    if (GetTempRenderTexturePool()->GetFreeCount() > kTempRenderTextureMaxFree)
+        std::abort();
     VE::RenderTexture::set_active(nullptr);
     for (InstanceID id : MadeTextures())
         if (Object* texture = Object::FindByInstanceID(id))
