@@ -1179,10 +1179,19 @@ public:
         const float a = lowest * triangles.heightScale, b = highest * triangles.heightScale;
         m_Low = btVector3(std::min(0.0f, x), std::min(a, b), std::min(0.0f, z));
         m_High = btVector3(std::max(0.0f, x), std::max(a, b), std::max(0.0f, z));
+        // The box the broadphase keeps is a sliver larger, as the ray walk's: its ray test
+        // takes a ray lying on a face of the box (straight down on the last row or column,
+        // or on a flat field's top) as missing it.
+        for (int axis = 0; axis < 3; ++axis)
+        {
+            const float sliver = 1e-4f * std::max(1.0f, static_cast<float>(m_High[axis] - m_Low[axis]));
+            m_BoxLow[axis] = m_Low[axis] - sliver;
+            m_BoxHigh[axis] = m_High[axis] + sliver;
+        }
     }
     void getAabb(const btTransform& t, btVector3& aabbMin, btVector3& aabbMax) const override
     {
-        btTransformAabb(m_Low, m_High, getMargin(), t, aabbMin, aabbMax);
+        btTransformAabb(m_BoxLow, m_BoxHigh, getMargin(), t, aabbMin, aabbMax);
     }
     void processAllTriangles(btTriangleCallback* callback, const btVector3& aabbMin,
                              const btVector3& aabbMax) const override
@@ -1221,6 +1230,7 @@ public:
 private:
     HeightFieldTriangles m_Triangles;
     btVector3 m_Low, m_High;
+    btVector3 m_BoxLow, m_BoxHigh;
     btVector3 m_Scaling{1, 1, 1};
 };
 
