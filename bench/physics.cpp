@@ -565,7 +565,8 @@ int main(int argc, char** argv)
         "three capsule sweeps a move made directly (target 0.8 or more), and cloth vertices per second of one fixed step of a 32 x 32 "
         "interactive cloth with its write-back, relative to Bullet's step of the same soft body built directly, "
         "and the same cloth colliding with itself relative to it, and vertices per second of building a 255 x 255 "
-        "interactive cloth relative to a 129 x 129 one (near 1 when the build grows as n log n):",
+        "interactive cloth relative to a 129 x 129 one (0.88 when the build grows as n log n; 0.59 or more is "
+        "within 1.5 times of it):",
         {{"PhysicsRaycast/1000", "Baseline_BulletRayTest/1000"},
          {"PhysicsStep/500", "Baseline_BulletStep/500"},
          {"CharacterMove/100", "Baseline_CapsuleSweeps/100"},

@@ -4551,11 +4551,54 @@ void Cloth::Impl::Release(int node)
 
 namespace
 {
+// The subtree of the soft body's node tree over the nodes order[begin, end), halved at
+// each level; tree nodes are made in the order the build visits them.
+btDbvtNode* BuildNodeTree(btSoftBody& soft, const std::vector<int>& order, size_t begin, size_t end,
+                          btDbvtNode* parent, btScalar margin)
+{
+    auto* node = new (btAlignedAlloc(sizeof(btDbvtNode), 16)) btDbvtNode();
+    node->parent = parent;
+    if (end - begin == 1)
+    {
+        btSoftBody::Node& leaf = soft.m_nodes[order[begin]];
+        node->volume = btDbvtVolume::FromCR(leaf.m_x, margin);
+        node->data = &leaf;
+        node->childs[1] = nullptr;
+        leaf.m_leaf = node;
+        return node;
+    }
+    const size_t middle = begin + (end - begin) / 2;
+    node->childs[0] = BuildNodeTree(soft, order, begin, middle, node, margin);
+    node->childs[1] = BuildNodeTree(soft, order, middle, end, node, margin);
+    Merge(node->childs[0]->volume, node->childs[1]->volume, node->volume);
+    return node;
+}
+
+// The point's place along a Z-order curve over the box: 10 bits an axis, interleaved.
+uint32_t ZOrder(const btVector3& point, const btVector3& low, const btVector3& scale)
+{
+    uint32_t code = 0;
+    for (int axis = 0; axis < 3; ++axis)
+    {
+        const float t = std::clamp((point[axis] - low[axis]) * scale[axis], 0.0f, 1023.0f);
+        uint32_t bits = static_cast<uint32_t>(t);
+        // Spread the 10 bits three apart.
+        bits = (bits | (bits << 16)) & 0x030000FFu;
+        bits = (bits | (bits << 8)) & 0x0300F00Fu;
+        bits = (bits | (bits << 4)) & 0x030C30C3u;
+        bits = (bits | (bits << 2)) & 0x09249249u;
+        code |= bits << axis;
+    }
+    return code;
+}
+
 // A soft body of unit-mass nodes at the points. Bullet's own constructor puts the nodes
 // into their tree one by one in index order, which for a mesh's rows of vertices makes a
-// tree as deep as a row is long (building a large cloth grew far faster than its size):
-// here they go in in a scattered order, and the tree is then rebuilt balanced from its
-// leaves.
+// tree as deep as a row is long, and one by one in a scattered order each insertion
+// misses the cache all the way down (both made building a large cloth grow far faster
+// than its size). Here the tree is built at once: the nodes sorted along a Z-order curve
+// over their box (nearby nodes stay together), that run halved level by level, so the
+// tree is balanced (depth ceil(log2 n)) and made in one pass over memory.
 std::unique_ptr<btSoftBody> MakeSoftBody(btSoftBodyWorldInfo& info, const std::vector<btVector3>& points)
 {
     auto body = std::make_unique<btSoftBody>(&info, 0, nullptr, nullptr);
@@ -4567,6 +4610,7 @@ std::unique_ptr<btSoftBody> MakeSoftBody(btSoftBodyWorldInfo& info, const std::v
     ZeroInitialize(blank);
     soft.m_nodes.resize(n, blank);
     soft.m_X.resize(n);
+    btVector3 low(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), high = -low;
     for (int i = 0; i < n; ++i)
     {
         btSoftBody::Node& node = soft.m_nodes[i];
@@ -4575,22 +4619,28 @@ std::unique_ptr<btSoftBody> MakeSoftBody(btSoftBodyWorldInfo& info, const std::v
         node.m_im = 1.0f;
         node.m_material = material;
         soft.m_X[i] = node.m_x;
+        low.setMin(node.m_x);
+        high.setMax(node.m_x);
     }
-    // A fixed shuffle (the same cloth always gets the same tree).
+    if (n == 0)
+        return body;
+    btVector3 scale;
+    for (int axis = 0; axis < 3; ++axis)
+    {
+        const btScalar extent = high[axis] - low[axis];
+        scale[axis] = extent > 0.0f ? 1023.0f / extent : 0.0f;
+    }
+    std::vector<std::pair<uint32_t, int>> keyed(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i)
+        keyed[static_cast<size_t>(i)] = {ZOrder(soft.m_nodes[i].m_x, low, scale), i};
+    std::sort(keyed.begin(), keyed.end());
     std::vector<int> order(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i)
-        order[static_cast<size_t>(i)] = i;
-    uint32_t state = 0x9E3779B9u;
-    for (int i = n - 1; i > 0; --i)
-    {
-        state = state * 1664525u + 1013904223u;
-        std::swap(order[static_cast<size_t>(i)], order[static_cast<size_t>((state >> 8) % static_cast<uint32_t>(i + 1))]);
-    }
-    for (int i : order)
-    {
-        btSoftBody::Node& node = soft.m_nodes[i];
-        node.m_leaf = soft.m_ndbvt.insert(btDbvtVolume::FromCR(node.m_x, margin), &node);
-    }
+        order[static_cast<size_t>(i)] = keyed[static_cast<size_t>(i)].second;
+    btDbvt& tree = soft.m_ndbvt;
+    tree.clear();
+    tree.m_root = BuildNodeTree(soft, order, 0, order.size(), nullptr, margin);
+    tree.m_leaves = n;
     soft.updateBounds();
     return body;
 }
