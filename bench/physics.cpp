@@ -39,6 +39,7 @@
 #include "bench/support/RatioReporter.h"
 
 #include <algorithm>
+#include <malloc.h>
 #include <map>
 #include <memory>
 #include <set>
@@ -443,6 +444,14 @@ void ClothBuild(benchmark::State& state, int side)
     mesh->SetNormals(up.data(), vertices);
     mesh->SetTriangles(triangles.data(), static_cast<uint32_t>(triangles.size()), 0);
     bool built = true;
+    // The build's buffers come from the heap at every size. With the C library's default
+    // a block over its mapping threshold (which adapts up to 32 MB) is mapped anew for
+    // each build and its pages are faulted in and cleared by the kernel again, which the
+    // smaller cloth's blocks (reused from the heap) never are: the growth from 129 x 129
+    // to 255 x 255 would then measure the kernel's page clearing (a quarter of the larger
+    // build, 7 times the smaller one's time instead of 4.6) rather than the build.
+    mallopt(M_MMAP_THRESHOLD, 256 << 20);
+    mallopt(M_TRIM_THRESHOLD, 512 << 20);
     for (auto _ : state)
     {
         GameObject* gameObject = objects_test::NewGameObjectWithTransform("Cloth");

@@ -4552,24 +4552,28 @@ void Cloth::Impl::Release(int node)
 namespace
 {
 // The subtree of the soft body's node tree over the nodes order[begin, end), halved at
-// each level; tree nodes are made in the order the build visits them.
-btDbvtNode* BuildNodeTree(btSoftBody& soft, const std::vector<int>& order, size_t begin, size_t end,
-                          btDbvtNode* parent, btScalar margin)
+// each level; tree nodes are made in the order the build visits them. The volumes come
+// from the compact points, and each node's leaf is noted in leafOf (the caller stores
+// them into the nodes in index order): the soft body's nodes are large, and visiting them
+// in the curve's order missed the cache and the TLB on a large cloth.
+btDbvtNode* BuildNodeTree(btSoftBody::Node* nodes, const std::vector<btVector3>& points, const std::vector<int>& order,
+                          size_t begin, size_t end, btDbvtNode* parent, btScalar margin,
+                          std::vector<btDbvtNode*>& leafOf)
 {
     auto* node = new (btAlignedAlloc(sizeof(btDbvtNode), 16)) btDbvtNode();
     node->parent = parent;
     if (end - begin == 1)
     {
-        btSoftBody::Node& leaf = soft.m_nodes[order[begin]];
-        node->volume = btDbvtVolume::FromCR(leaf.m_x, margin);
-        node->data = &leaf;
+        const int index = order[begin];
+        node->volume = btDbvtVolume::FromCR(points[static_cast<size_t>(index)], margin);
+        node->data = nodes + index;
         node->childs[1] = nullptr;
-        leaf.m_leaf = node;
+        leafOf[static_cast<size_t>(index)] = node;
         return node;
     }
     const size_t middle = begin + (end - begin) / 2;
-    node->childs[0] = BuildNodeTree(soft, order, begin, middle, node, margin);
-    node->childs[1] = BuildNodeTree(soft, order, middle, end, node, margin);
+    node->childs[0] = BuildNodeTree(nodes, points, order, begin, middle, node, margin, leafOf);
+    node->childs[1] = BuildNodeTree(nodes, points, order, middle, end, node, margin, leafOf);
     Merge(node->childs[0]->volume, node->childs[1]->volume, node->volume);
     return node;
 }
@@ -4619,8 +4623,8 @@ std::unique_ptr<btSoftBody> MakeSoftBody(btSoftBodyWorldInfo& info, const std::v
         node.m_im = 1.0f;
         node.m_material = material;
         soft.m_X[i] = node.m_x;
-        low.setMin(node.m_x);
-        high.setMax(node.m_x);
+        low.setMin(points[static_cast<size_t>(i)]);
+        high.setMax(points[static_cast<size_t>(i)]);
     }
     if (n == 0)
         return body;
@@ -4632,15 +4636,18 @@ std::unique_ptr<btSoftBody> MakeSoftBody(btSoftBodyWorldInfo& info, const std::v
     }
     std::vector<std::pair<uint32_t, int>> keyed(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i)
-        keyed[static_cast<size_t>(i)] = {ZOrder(soft.m_nodes[i].m_x, low, scale), i};
+        keyed[static_cast<size_t>(i)] = {ZOrder(points[static_cast<size_t>(i)], low, scale), i};
     std::sort(keyed.begin(), keyed.end());
     std::vector<int> order(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i)
         order[static_cast<size_t>(i)] = keyed[static_cast<size_t>(i)].second;
     btDbvt& tree = soft.m_ndbvt;
     tree.clear();
-    tree.m_root = BuildNodeTree(soft, order, 0, order.size(), nullptr, margin);
+    std::vector<btDbvtNode*> leafOf(static_cast<size_t>(n));
+    tree.m_root = BuildNodeTree(&soft.m_nodes[0], points, order, 0, order.size(), nullptr, margin, leafOf);
     tree.m_leaves = n;
+    for (int i = 0; i < n; ++i)
+        soft.m_nodes[i].m_leaf = leafOf[static_cast<size_t>(i)];
     soft.updateBounds();
     return body;
 }
