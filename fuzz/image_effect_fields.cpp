@@ -48,6 +48,7 @@
 #include "api/standard-assets/effects/TiltShiftAndSunShafts.h"
 #include "api/standard-assets/effects/tests/EffectShaderFiles.h"
 #include "fuzz/support/BuiltinResources.h"
+#include "objrt/gc.h"
 #include "objrt/icalls.h"
 #include "fuzz/support/ByteInput.h"
 #include "fuzz/support/GuiWorld.h"
@@ -943,6 +944,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     if (GetTempRenderTexturePool()->GetHandedOutCount() != baseline)
         std::abort(); // a temporary was kept past the frame
+    // The end of the frame, as the player loop runs it: temporaries unused for their
+    // frames are destroyed and the pending finalisers run (they free the engine's side
+    // of the curves, materials and textures the input's script objects held); every
+    // 64th input a full collection first, as the player's heap growth would bring one.
+    GetTempRenderTexturePool()->GarbageCollect(kTempRenderTextureMaxUnusedFrames);
+    if (GetTempRenderTexturePool()->GetFreeCount() > kTempRenderTextureMaxFree)
+        std::abort();
+    static unsigned s_Inputs = 0;
+    if (++s_Inputs % 64 == 0)
+        objrt::gc::Collect();
+    objrt::gc::RunPendingFinalizers();
     VE::RenderTexture::set_active(nullptr);
     for (InstanceID id : MadeTextures())
         if (Object* texture = Object::FindByInstanceID(id))

@@ -244,6 +244,66 @@ TEST_F(TerrainColliderSurfaceTest, ARayDownAnywhereMeetsTheSampledHeight)
     RecordProperty("worst_height_difference_mm", static_cast<int>(worst * 1000.0f));
 }
 
+// The collider's edges: a ray straight down exactly on the first or the last row or column
+// of samples (u or v 0 or 1), its corners, and just inside them, hits where the terrain
+// samples the height; on the hill at the origin and on a rough terrain moved off it.
+class TerrainColliderEdgeTest : public TerrainColliderTest
+{
+};
+
+TEST_F(TerrainColliderEdgeTest, RaysDownOnEveryEdgeAndCornerHitTheSampledHeight)
+{
+    struct Point
+    {
+        float u, v;
+    };
+    const float inside = 0.99999f;
+    const Point points[] = {{0, 0.5f},      {1, 0.5f},      {0.5f, 0},    {0.5f, 1},   {0, 0},          {1, 0},
+                            {0, 1},         {1, 1},         {inside, 0.5f}, {0.5f, inside}, {inside, inside},
+                            {1, 0.25f},     {0.75f, 1},     {1, 0.123f},    {0.877f, 1}};
+    struct Terrain
+    {
+        const char* what;
+        bool rough;
+        Vector3f origin;
+        Vector3f scale;
+    };
+    const Terrain terrains[] = {{"the hill at the origin", false, Vector3f(0, 0, 0), Vector3f(1, 20, 1)},
+                                {"a rough terrain moved", true, Vector3f(5, -1, -7), Vector3f(1.5f, 20, 0.75f)}};
+    for (const Terrain& terrain : terrains)
+    {
+        SCOPED_TRACE(terrain.what);
+        TerrainData* data = Hill();
+        Heightmap& heightmap = data->GetHeightmap();
+        heightmap.SetScale(terrain.scale);
+        if (terrain.rough)
+        {
+            uint32_t seed = 777;
+            for (int x = 0; x < heightmap.GetWidth(); ++x)
+                for (int z = 0; z < heightmap.GetHeightSamples(); ++z)
+                {
+                    seed = seed * 1664525u + 1013904223u;
+                    heightmap.SetSample(x, z, static_cast<int16_t>((seed >> 8) % (Heightmap::kMaxHeight + 1)));
+                }
+        }
+        TerrainCollider* collider = Collide(data, terrain.origin);
+        ASSERT_TRUE(collider->HasShape());
+        const Vector3f size = heightmap.GetSize();
+        for (const Point& p : points)
+        {
+            const float x = terrain.origin.x + p.u * size.x, z = terrain.origin.z + p.v * size.z;
+            SCOPED_TRACE(testing::Message() << "u " << p.u << " v " << p.v << " (" << x << ", " << z << ")");
+            RaycastHitRecord hit;
+            ASSERT_TRUE(Down(x, z, hit, 50.0f));
+            EXPECT_EQ(hit.collider, collider);
+            const float expected =
+                terrain.origin.y + heightmap.GetInterpolatedHeight((x - terrain.origin.x) / size.x, (z - terrain.origin.z) / size.z);
+            EXPECT_NEAR(hit.point.y, expected, 1e-3f);
+        }
+        DestroyObjectImmediate(&collider->GetGameObject());
+    }
+}
+
 // A terrain collider under a rigid body puts its heightfield on that body's actor, still
 // without the terrain's rotation: it moves with the body, and the heightfield is kept
 // while the shape stands on it.

@@ -374,8 +374,13 @@ Texture2D* SplatDatabase::PrepareBasemap(int b)
 }
 
 // The mip chain of the RGBA32 base map, each texel the rounded mean of the four above it.
+// A texel's four channels are summed at once: the even and the odd channels each in two
+// 16-bit lanes of a word (four channels of at most 255 and the rounding 2 stay below
+// 1024), so a texel costs two sums and no loop over its channels.
 void SplatDatabase::BuildBasemapMipMaps(Texture2D& basemap)
 {
+    constexpr uint32_t kLanes = 0x00FF00FFu;
+    constexpr uint32_t kRounding = 0x00020002u;
     uint8_t* data = basemap.GetRawImageData();
     int side = basemap.GetDataWidth();
     for (int level = 1; level < basemap.GetMipCount() && side > 1; ++level)
@@ -389,9 +394,16 @@ void SplatDatabase::BuildBasemapMipMaps(Texture2D& basemap)
             const uint8_t* row1 = row0 + static_cast<size_t>(side) * 4;
             uint8_t* out = below + static_cast<size_t>(y) * static_cast<size_t>(half) * 4;
             for (int x = 0; x < half; ++x)
-                for (int c = 0; c < 4; ++c)
-                    out[4 * x + c] = static_cast<uint8_t>(
-                        (row0[8 * x + c] + row0[8 * x + 4 + c] + row1[8 * x + c] + row1[8 * x + 4 + c] + 2) >> 2);
+            {
+                uint32_t t[4];
+                std::memcpy(&t[0], row0 + 8 * x, 8);
+                std::memcpy(&t[2], row1 + 8 * x, 8);
+                const uint32_t even = (t[0] & kLanes) + (t[1] & kLanes) + (t[2] & kLanes) + (t[3] & kLanes) + kRounding;
+                const uint32_t odd = ((t[0] >> 8) & kLanes) + ((t[1] >> 8) & kLanes) + ((t[2] >> 8) & kLanes) +
+                                     ((t[3] >> 8) & kLanes) + kRounding;
+                const uint32_t mean = ((even >> 2) & kLanes) | (((odd >> 2) & kLanes) << 8);
+                std::memcpy(out + 4 * x, &mean, 4);
+            }
         }
         side = half;
     }

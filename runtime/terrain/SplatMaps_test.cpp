@@ -5,6 +5,7 @@
 #include "runtime/terrain/TerrainGlesTestSupport.h"
 
 #include <cstring>
+#include <set>
 
 namespace
 {
@@ -202,6 +203,63 @@ TEST_P(SplatMapsTest, TheBaseMapReadsTheSplatAtTheMipLevelOfItsDensity)
     splats.SetBaseMapResolution(512);
     data->PostLoad(8);
     EXPECT_EQ(BasemapTexel(*data, 100, 200), (255u * 40u) >> 8);
+}
+
+TEST_P(SplatMapsTest, EachBaseMapMipTexelIsTheRoundedMeanOfItsFourChannelByChannel)
+{
+    // A splat of scattered texels (every channel value, odd sums included) fills the base
+    // map; each level below must be the rounded mean of the four texels above it, each
+    // channel on its own, for odd, even and tiny sides.
+    for (int side : {37, 64, 2, 1})
+    {
+        TerrainData* data = NewTerrainData();
+        Texture2D* texture = NewTexture(16, 4, {0, 0, 0, 0});
+        uint8_t* texels = texture->GetRawImageData();
+        uint32_t state = 12345u + static_cast<uint32_t>(side);
+        for (int i = 0; i < 16 * 16 * 4; ++i)
+        {
+            state = state * 1664525u + 1013904223u;
+            texels[i] = static_cast<uint8_t>(i % 7 == 0 ? 255 : state >> 24);
+        }
+        texture->Apply(false, false);
+        SplatDatabase& splats = data->GetSplatDatabase();
+        SplatPrototype splat;
+        splat.texture = PPtr<Texture2D>(texture);
+        splat.tileSize = Vector2f(3, 3);
+        splats.GetSplatPrototypes().push_back(splat);
+        splats.SetAlphamapResolution(4);
+        splats.SetBaseMapResolution(side);
+        data->PostLoad(8);
+        Texture2D* basemap = splats.GetBasemap();
+        ASSERT_NE(basemap, nullptr);
+        const uint8_t* image = basemap->GetRawImageData();
+        int levelSide = side, checked = 0;
+        std::set<uint32_t> distinct;
+        for (int level = 1; level < basemap->GetMipCount() && levelSide > 1; ++level)
+        {
+            const uint8_t* above = image + basemap->GetMipLevelOffset(level - 1);
+            const uint8_t* below = image + basemap->GetMipLevelOffset(level);
+            const int half = levelSide / 2;
+            for (int y = 0; y < half; ++y)
+                for (int x = 0; x < half; ++x)
+                    for (int c = 0; c < 4; ++c)
+                    {
+                        const auto at = [&](int ax, int ay) {
+                            return int(above[4 * (static_cast<size_t>(ay) * levelSide + ax) + c]);
+                        };
+                        const int expected =
+                            (at(2 * x, 2 * y) + at(2 * x + 1, 2 * y) + at(2 * x, 2 * y + 1) + at(2 * x + 1, 2 * y + 1) + 2) >> 2;
+                        ASSERT_EQ(int(below[4 * (static_cast<size_t>(y) * half + x) + c]), expected)
+                            << "side " << side << " level " << level << " at " << x << "," << y << " channel " << c;
+                        distinct.insert(static_cast<uint32_t>(expected));
+                        ++checked;
+                    }
+            levelSide = half;
+        }
+        if (side > 2)
+            EXPECT_GT(distinct.size(), 32u) << "side " << side << ": the base map is not varied enough to show a fault";
+        EXPECT_EQ(checked > 0, side > 1) << side;
+    }
 }
 
 TEST_P(SplatMapsTest, MoreThan128SplatsOrOutOfRangeResolutionsLoadEmpty)

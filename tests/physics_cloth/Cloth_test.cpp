@@ -553,6 +553,29 @@ TEST_F(ClothBuildGrowthTest, TheParticleTreeStaysBalancedAsTheClothGrows)
     }
 }
 
+// The particle tree is built at once, balanced: its depth is that of a complete binary
+// tree over the particles (one more level at most), from a single particle to 255 x 255;
+// a tree grown one insertion at a time (in any order) is deeper, and each insertion of a
+// large cloth walked it through memory out of cache order.
+class ClothNodeTreeTest : public ClothTest
+{
+};
+
+TEST_F(ClothNodeTreeTest, TheParticleTreeIsAsDeepAsACompleteTree)
+{
+    for (int cells : {1, 2, 16, 64, 254})
+    {
+        SCOPED_TRACE(cells);
+        InteractiveCloth* cloth = MakeCloth(Grid(cells));
+        ASSERT_NE(cloth->GetKitCloth(), nullptr);
+        const uint32_t n = cloth->GetKitCloth()->GetNumberOfParticles();
+        ASSERT_EQ(n, static_cast<uint32_t>((cells + 1) * (cells + 1)));
+        const int complete = static_cast<int>(std::ceil(std::log2(static_cast<double>(n)))) + 1;
+        EXPECT_LE(cloth->GetKitCloth()->GetParticleTreeDepth(), complete) << n << " particles";
+        DestroyObjectImmediate(&cloth->GetGameObject());
+    }
+}
+
 TEST_F(ClothTest, StoppingTheKitTakesTheCloths)
 {
     InteractiveCloth* free = MakeCloth(Grid(2));

@@ -19,6 +19,8 @@ namespace vanta::test
 class SelfSignedHttpsServer
 {
 public:
+    static constexpr int kReadTimeoutSeconds = 20;
+
     SelfSignedHttpsServer()
     {
         m_Key = EVP_EC_gen("P-256");
@@ -44,10 +46,14 @@ public:
         }
         X509_sign(m_Cert, m_Key, EVP_sha256());
         m_Server = std::make_unique<httplib::SSLServer>(m_Cert, m_Key);
-        // A refused handshake or an idle connection must not hold the server's stop
-        // for the default five seconds.
-        m_Server->set_read_timeout(0, 200000);
-        m_Server->set_keep_alive_timeout(0);
+        // The handshake and the request are read within a bound a loaded machine meets
+        // (a client stalled for a moment between its handshake messages is not cut off:
+        // it would see a failed connection instead of the certificate). A client that
+        // refuses the certificate closes its socket, and a connection serves one request,
+        // so the bound never holds the server's stop.
+        m_Server->set_read_timeout(kReadTimeoutSeconds, 0);
+        m_Server->set_write_timeout(kReadTimeoutSeconds, 0);
+        m_Server->set_keep_alive_timeout(kReadTimeoutSeconds); // the wait for the first request
         m_Server->set_keep_alive_max_count(1);
     }
     ~SelfSignedHttpsServer()

@@ -5,6 +5,7 @@ folder of game/, game/screens/ and runtime/ has its line, and LAYERS.md and the 
 Run from anywhere: python3 tests/support/docs_map_test.py"""
 import os
 import re
+import subprocess
 import unittest
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
@@ -16,6 +17,29 @@ PATH = re.compile(r'`([A-Za-z0-9_.\-]+(?:/[A-Za-z0-9_.\-]*)+|[A-Za-z0-9_\-]+\.(?
 
 def named_paths(text):
     return sorted({m.group(1) for m in PATH.finditer(text)})
+
+
+# Folders the build and the test runs write into the checkout; git ignores them.
+OUTPUT_FOLDERS = ('build', 'Testing', 'run')
+
+
+def tracked_files():
+    """The files git tracks, or None outside a git checkout."""
+    try:
+        out = subprocess.run(['git', '-C', ROOT, 'ls-files', '-z'], capture_output=True, check=True)
+    except (OSError, subprocess.CalledProcessError):
+        return None
+    return [f for f in out.stdout.decode('utf-8').split('\0') if f]
+
+
+def top_folders():
+    """Every top folder of the repository: those holding tracked files, or every folder on disk
+    except the build's and the test runs' output outside a checkout."""
+    files = tracked_files()
+    if files is not None:
+        return sorted({f.split('/', 1)[0] for f in files if '/' in f and not f.startswith('.')})
+    return sorted(d for d in os.listdir(ROOT) if os.path.isdir(os.path.join(ROOT, d))
+                  and not d.startswith('.') and d not in OUTPUT_FOLDERS)
 
 
 def folders(parent):
@@ -42,12 +66,25 @@ class DocsMapTest(unittest.TestCase):
 
     def test_every_folder_has_its_line(self):
         named = {p.rstrip('/') for p in self.paths}
-        wanted = [d for d in ('platform', 'runtime', 'api', 'game', 'Classes', 'tools', 'content',
-                              'tests', 'bench', 'fuzz', 'scripts', 'cmake', 'docs')]
+        wanted = top_folders()
+        for d in ('platform', 'runtime', 'api', 'game', 'Classes', 'tools', 'content', 'tests',
+                  'bench', 'fuzz', 'scripts', 'cmake', 'docs'):
+            self.assertIn(d, wanted, 'a top folder is not found')
         for parent in ('platform', 'runtime', 'game', 'game/screens', 'tools', 'api'):
             wanted += [parent + '/' + d for d in folders(parent) if d not in ('include', 'src')]
         missing = [w for w in wanted if w not in named]
         self.assertEqual(missing, [], 'folders without a line in docs/map.md')
+
+    def test_no_output_folder_is_tracked_and_each_is_ignored(self):
+        files = tracked_files()
+        if files is None:
+            self.skipTest('not a git checkout')
+        for folder in OUTPUT_FOLDERS:
+            self.assertEqual([f for f in files if f.startswith(folder + '/')], [],
+                             folder + '/ holds tracked files')
+            ignored = subprocess.run(['git', '-C', ROOT, 'check-ignore', '-q', '--no-index',
+                                      folder + '/x'])
+            self.assertEqual(ignored.returncode, 0, folder + '/ is not ignored')
 
     def test_the_readme_and_layers_link_to_the_map(self):
         for page, link in (('README.md', 'docs/map.md'), ('LAYERS.md', 'docs/map.md')):

@@ -13,6 +13,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
+#include <functional>
 
 namespace
 {
@@ -282,6 +284,146 @@ TEST_F(LayoutWalkTest, ASizerListingItselfLaysOutOnce)
     EXPECT_EQ(changes, 1);
     EXPECT_EQ(rows, 1);
     EXPECT_EQ(Warnings(log), 1);
+}
+
+// Reshape handlers that reshape their own layout (directly, through SetBounds, through a
+// second layout's handler, or a sizer's content handler refreshing it): the request made
+// during the reshape runs once after it, never recursed; one more from that deferred
+// reshape is refused with one warning. Each handler stops itself past a depth that only
+// recursion reaches, so a recursing build fails here instead of overflowing the stack.
+class ReshapeHandlerTest : public LayoutWalkTest
+{
+protected:
+    static int Refusals(const vanta::test::LogCapture& log)
+    {
+        int n = 0;
+        for (const std::string& text : log.Texts())
+            n += text.find("was asked to reshape again while its deferred reshape ran") != std::string::npos;
+        return n;
+    }
+    // Counts the handler's calls and its deepest nesting; past 8 levels it stops.
+    struct Calls
+    {
+        int count = 0, depth = 0, deepest = 0, tooDeep = 0;
+        bool Enter()
+        {
+            ++count;
+            if (depth >= 8)
+            {
+                ++tooDeep;
+                return false;
+            }
+            deepest = std::max(deepest, ++depth);
+            return true;
+        }
+        void Leave() { --depth; }
+    };
+    void OnReshape(const Ref<sk2dUILayout>& layout, std::function<void()> body, Calls& calls)
+    {
+        m_Bodies.push_back(std::move(body));
+        const std::function<void()>* run = &m_Bodies.back();
+        layout->add_OnReshape(objrt::NewDelegate<sk2dUILayout::ReshapeHandler>([run, &calls](Vec3, Vec3) {
+            if (!calls.Enter())
+                return;
+            (*run)();
+            calls.Leave();
+        }));
+    }
+    std::deque<std::function<void()>> m_Bodies; // the handlers' bodies, kept in place
+};
+
+TEST_F(ReshapeHandlerTest, AReshapeAskedDuringItsOwnReshapeRunsAfterItNeverInside)
+{
+    struct Case
+    {
+        const char* what;
+        int asks;          // how many of the handler's calls reshape the layout again (-1: every one)
+        bool throughBounds; // through SetBounds instead of Reshape
+        int calls;          // handler calls for one outside reshape
+        float width;        // the width after it (from 1, asked +2, each accepted handler request +1)
+        int refusals;
+    };
+    const Case cases[] = {
+        {"asks once", 1, false, 2, 4.0f, 0},
+        {"asks every time", -1, false, 2, 4.0f, 1},
+        {"asks every time through SetBounds", -1, true, 2, 4.0f, 1},
+        {"never asks", 0, false, 1, 3.0f, 0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        Ref<sk2dUILayout> layout = NewLayout("Self");
+        Calls calls;
+        int asked = 0;
+        sk2dUILayout* raw = layout.Get();
+        OnReshape(layout, [raw, &asked, &c]() {
+            if (c.asks >= 0 && asked >= c.asks)
+                return;
+            ++asked;
+            Ref<sk2dUILayout> self(raw);
+            if (c.throughBounds)
+                self->SetBounds(self->GetMinBounds(), self->GetMaxBounds() + Vec3(1, 0, 0));
+            else
+                self->Reshape(Vec3(0, 0, 0), Vec3(1, 0, 0), true);
+        }, calls);
+        vanta::test::LogCapture log;
+        layout->Reshape(Vec3(0, 0, 0), Vec3(2, 0, 0), true);
+        EXPECT_EQ(calls.tooDeep, 0) << "recursed";
+        EXPECT_EQ(calls.deepest, c.calls > 0 ? 1 : 0);
+        EXPECT_EQ(calls.count, c.calls);
+        EXPECT_FLOAT_EQ(layout->bMax.x - layout->bMin.x, c.width);
+        EXPECT_EQ(Refusals(log), c.refusals);
+        // The next reshape from outside is a pass of its own.
+        calls = Calls();
+        asked = 0;
+        layout->Refresh();
+        EXPECT_EQ(calls.tooDeep, 0);
+        EXPECT_EQ(calls.count, c.calls);
+    }
+}
+
+TEST_F(ReshapeHandlerTest, TwoHandlersReshapingEachOthersLayoutsEnd)
+{
+    Ref<sk2dUILayout> a = NewLayout("A"), b = NewLayout("B");
+    sk2dUILayout* ra = a.Get();
+    sk2dUILayout* rb = b.Get();
+    Calls ca, cb;
+    OnReshape(a, [rb]() { Ref<sk2dUILayout>(rb)->Reshape(Vec3(0, 0, 0), Vec3(1, 0, 0), true); }, ca);
+    OnReshape(b, [ra]() { Ref<sk2dUILayout>(ra)->Reshape(Vec3(0, 0, 0), Vec3(1, 0, 0), true); }, cb);
+    vanta::test::LogCapture log;
+    a->Reshape(Vec3(0, 0, 0), Vec3(1, 0, 0), true);
+    EXPECT_EQ(ca.tooDeep + cb.tooDeep, 0) << "recursed";
+    // A; its handler reshapes B, whose handler's request for A waits; A's deferred
+    // reshape; its handler reshapes B again, whose request for A is refused.
+    EXPECT_EQ(ca.count, 2);
+    EXPECT_EQ(cb.count, 2);
+    EXPECT_FLOAT_EQ(a->bMax.x - a->bMin.x, 3.0f);
+    EXPECT_FLOAT_EQ(b->bMax.x - b->bMin.x, 3.0f);
+    EXPECT_EQ(Refusals(log), 1);
+}
+
+TEST_F(ReshapeHandlerTest, ASizerWhoseContentHandlerRefreshesItLaysOutTwice)
+{
+    Ref<sk2dUILayoutContainerSizer> sizer = Add<sk2dUILayoutContainerSizer>(NewObject("Sizer"));
+    sizer->bMin = Vec3(0, -100, 0);
+    sizer->bMax = Vec3(50, 0, 0);
+    Ref<sk2dUILayout> row = NewLayout("Row");
+    sizer->AddLayout(row, objrt::New<sk2dUILayoutItem>());
+    sk2dUILayoutContainerSizer* raw = sizer.Get();
+    Calls calls;
+    sizer->add_OnChangeContent(objrt::NewDelegate<System::Action<>>([raw, &calls]() {
+        if (!calls.Enter())
+            return;
+        Ref<sk2dUILayoutContainerSizer>(raw)->Refresh();
+        calls.Leave();
+    }));
+    vanta::test::LogCapture log;
+    sizer->Refresh();
+    EXPECT_EQ(calls.tooDeep, 0) << "recursed";
+    EXPECT_EQ(calls.count, 2);
+    EXPECT_EQ(calls.deepest, 1);
+    // The refused request changes nothing: no warning for it.
+    EXPECT_EQ(Refusals(log), 0);
 }
 
 // A vertical sizer with bounds x 0..100, y -200..0 and item layouts added to it.

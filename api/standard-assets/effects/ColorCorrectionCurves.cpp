@@ -28,6 +28,24 @@ float Sample(Ref<AnimationCurve> curve, float at)
     return Mathf::Clamp01(curve->Evaluate(at));
 }
 
+// Keys of the remap curves: times and values within +-10, slopes within +-1000 (the
+// curves are sampled over 0 ... 1 and their results clamped there).
+constexpr float kKeyLimit = 10.0f;
+constexpr float kSlopeLimit = 1000.0f;
+
+// A curve whose keys lie outside what the effect can use is replaced by one of its own
+// with the corrected keys (a curve may be shared: its keys are never written in place).
+void CheckCurve(SceneValues& values, const char* field, Ref<AnimationCurve>& curve)
+{
+    if (!curve)
+        return;
+    Ref<objrt::Array<Keyframe>> keys = curve->get_keys();
+    if (!keys || keys->Length() == 0)
+        return;
+    if (values.CurveKeys(field, keys->Data(), keys->Length(), -kKeyLimit, kKeyLimit, kSlopeLimit))
+        curve = objrt::New<AnimationCurve>(keys);
+}
+
 Color Grey(float v)
 {
     return Color(v, v, v, 1.0f);
@@ -80,6 +98,14 @@ void ColorCorrectionCurves::UpdateParameters()
     CheckResources();
     if (!redChannel || !greenChannel || !blueChannel)
         return;
+    SceneValues values("ColorCorrectionCurves");
+    CheckCurve(values, "redChannel", redChannel);
+    CheckCurve(values, "greenChannel", greenChannel);
+    CheckCurve(values, "blueChannel", blueChannel);
+    CheckCurve(values, "zCurve", zCurve);
+    CheckCurve(values, "depthRedChannel", depthRedChannel);
+    CheckCurve(values, "depthGreenChannel", depthGreenChannel);
+    CheckCurve(values, "depthBlueChannel", depthBlueChannel);
     // Single precision, as the curves were always sampled: the 256 steps of 1/255 land
     // on the columns 0 ... 255 once each.
     const float step = 1.0f / 255.0f;

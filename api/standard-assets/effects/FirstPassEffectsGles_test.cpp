@@ -611,6 +611,126 @@ TEST_P(OcclusionOnAPlane, AFlatLitPlaneFacingTheCameraIsNotDarkened)
             }
 }
 
+// The occlusion at the showcase's raised settings (radius 1, intensity 3) over the depth
+// of a cube's lit front face standing on the ground, seen from above at a slant. The face
+// darkens only where the ground lies within the radius (its foot), and there no more than
+// the effect's bound: a point beside one other surface keeps 1 / (1 + intensity / 2) of its
+// light, 40 % at intensity 3. Higher up the face, the ground further in front and the
+// ground behind the cube (more than the radius away from it in depth) keep all of theirs:
+// no black band, no halo.
+class OcclusionAtAFace : public FirstPassEffectsOnGles
+{
+};
+
+TEST_P(OcclusionAtAFace, ALitFaceAboveTheGroundIsNotDarkenedByTheGroundBeforeIt)
+{
+    Ref<SA::SSAOEffect> ssao = Effect<SA::SSAOEffect>();
+    auto* camera = dynamic_cast<Camera*>(Object::FindByInstanceID(ssao->get_camera()->GetInstanceID()));
+    ASSERT_NE(camera, nullptr);
+    camera->SetFar(100.0f);
+    ssao->OnEnable();
+    ssao->m_SSAOShader = Find("Hidden/SSAO");
+    ssao->Start();
+    ASSERT_TRUE(ssao->m_Supported);
+    ssao->m_Radius = 1.0f;
+    ssao->m_OcclusionIntensity = 3.0f;
+    constexpr int kSize = 96;
+    // The face: columns 28 ... 67, rows 30 ... 69 (row 0 at the bottom), 6 m away. The
+    // ground: its reciprocal depth linear over the rows, 2 m at the bottom row and 6 m at
+    // the face's lowest row, where the face stands on it.
+    constexpr int kLeft = 28, kRight = 67, kBottom = 30, kTop = 69;
+    const auto groundDepth = [](int y) {
+        const double near = 1.0 / 2.0, atFace = 1.0 / 6.0;
+        return 1.0 / (near + (atFace - near) * y / double(kBottom));
+    };
+    const auto onFace = [&](int x, int y) { return x >= kLeft && x <= kRight && y >= kBottom && y <= kTop; };
+    Ref<VE::Texture2D> depth = objrt::New<VE::Texture2D>(kSize, kSize, VE::TextureFormat::RGBA32, false);
+    {
+        Ref<objrt::Array<VE::Color>> pixels = objrt::Array<VE::Color>::New(kSize * kSize);
+        for (int y = 0; y < kSize; ++y)
+            for (int x = 0; x < kSize; ++x)
+            {
+                const double metres = onFace(x, y) ? 6.0 : std::min(groundDepth(y), 99.0);
+                const long code = std::lround(metres / 100.0 * 65025.0);
+                pixels->Data()[y * kSize + x] = VE::Color(128 / 255.0f, 128 / 255.0f, static_cast<float>(code / 255) / 255.0f,
+                                                          static_cast<float>(code % 255) / 255.0f);
+            }
+        depth->SetPixels(pixels);
+        depth->Apply();
+        depth->set_filterMode(VE::FilterMode::Point);
+    }
+    // Random directions, as the showcase's noise texture gives them.
+    Ref<VE::Texture2D> noise = objrt::New<VE::Texture2D>(4, 4, VE::TextureFormat::RGBA32, false);
+    {
+        Ref<objrt::Array<VE::Color>> pixels = objrt::Array<VE::Color>::New(16);
+        for (int i = 0; i < 16; ++i)
+        {
+            const float a = 2.3999632f * static_cast<float>(i);
+            pixels->Data()[i] = VE::Color(0.5f + 0.5f * std::cos(a), 0.5f + 0.5f * std::sin(a), 0, 1);
+        }
+        noise->SetPixels(pixels);
+        noise->Apply();
+        noise->set_filterMode(VE::FilterMode::Point);
+    }
+    // The taps reach radius / depth / 2 of the view's height: 8 rows at 6 m; the blur
+    // spreads the occlusion up to 4 pixels more.
+    constexpr int kReachRows = 9, kBlurred = 4;
+    const int bound = static_cast<int>(std::floor(128.0 / (1.0 + 3.0 / 2.0))) - 1;
+    struct Region
+    {
+        const char* what;
+        int left, right, bottom, top;
+        int darkest; // the least red allowed
+    };
+    const Region regions[] = {
+        {"the face at its foot", kLeft + 3, kRight - 3, kBottom, kBottom + kReachRows - 1, bound},
+        {"the face above its foot", kLeft + 3, kRight - 3, kBottom + kReachRows + kBlurred, kTop, 126},
+        {"the ground at the foot", kLeft + 3, kRight - 3, kBottom - kReachRows, kBottom - 1, bound},
+        {"the ground further in front", 0, kSize - 1, 0, kBottom - kReachRows - kBlurred, 126},
+        // (Within 3 % there: the blur's outer taps still reach the face's foot.)
+        {"the ground behind, left of the cube", kLeft - 16, kLeft - 1 - kBlurred, kBottom + 6, kTop, 124},
+        {"the ground behind, right of the cube", kRight + 1 + kBlurred, kRight + 16, kBottom + 6, kTop, 124},
+        {"anywhere", 0, kSize - 1, 0, kSize - 1, bound},
+    };
+    using S = SA::SSAOEffect::SSAOSamples;
+    for (S samples : {S::Low, S::Medium, S::High})
+        for (int blur : {0, 2})
+            for (int downsampling : {1, 2})
+            {
+                SCOPED_TRACE(testing::Message() << "samples " << int(samples) << ", blur " << blur << ", downsampling "
+                                                << downsampling);
+                ssao->m_SampleCount = samples;
+                ssao->m_Blur = blur;
+                ssao->m_Downsampling = downsampling;
+                ssao->m_SSAOMaterial->SetTexture(String::NewUtf8("_CameraDepthNormalsTexture"), depth);
+                ssao->m_SSAOMaterial->SetTexture(String::NewUtf8("_RandomTexture"), noise);
+                Ref<VE::RenderTexture> source = Solid(kSize, kSize, VE::Color(0.5f, 0.5f, 0.5f, 1)),
+                                       destination = Solid(kSize, kSize, VE::Color(0, 0, 0, 1));
+                ssao->OnRenderImage(source, destination);
+                // Read back once.
+                VE::RenderTexture::set_active(destination);
+                Ref<VE::Texture2D> read = objrt::New<VE::Texture2D>(kSize, kSize);
+                read->ReadPixels(VE::Rect(0, 0, kSize, kSize), 0, 0);
+                Ref<objrt::Array<VE::Color>> pixels = read->GetPixels();
+                VE::RenderTexture::set_active(nullptr);
+                for (const Region& region : regions)
+                {
+                    int darkest = 255, atX = -1, atY = -1;
+                    for (int y = region.bottom; y <= region.top; ++y)
+                        for (int x = region.left; x <= region.right; ++x)
+                            if (const int red = static_cast<int>(std::lround(pixels->Data()[y * kSize + x].r * 255));
+                                red < darkest)
+                            {
+                                darkest = red;
+                                atX = x;
+                                atY = y;
+                            }
+                    EXPECT_GE(darkest, region.darkest) << region.what << ": darkened to " << darkest << " at " << atX << ", " << atY;
+                }
+                EXPECT_EQ(HandedOut(), 0u);
+            }
+}
+
 TEST_P(FirstPassEffectsOnGles, TheContrastStretchHalvesToOneTexelAndAdaptsAtLeastOnePercent)
 {
     Ref<SA::ContrastStretchEffect> stretch = Effect<SA::ContrastStretchEffect>();
@@ -722,4 +842,5 @@ TEST_P(FirstPassEffectsOnGles, TheNoiseDrawsInItsOrderFallsBackToRgbAndEndsTheFr
 // The effect shaders carry OpenGL ES 3 programs only.
 INSTANTIATE_TEST_SUITE_P(Devices, FirstPassEffectsOnGles, ::testing::Values(3), VersionName);
 INSTANTIATE_TEST_SUITE_P(Devices, OcclusionOnAPlane, ::testing::Values(3), VersionName);
+INSTANTIATE_TEST_SUITE_P(Devices, OcclusionAtAFace, ::testing::Values(3), VersionName);
 } // namespace

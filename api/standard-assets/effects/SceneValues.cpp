@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <utility>
 
 namespace standard_assets
 {
@@ -88,6 +89,49 @@ SceneValues& SceneValues::Colour(const char* field, VantaEngine::Color& value, f
                ("(" + Number(value.r) + ", " + Number(value.g) + ", " + Number(value.b) + ", " + Number(value.a) + ")")
                    .c_str());
     return *this;
+}
+
+bool SceneValues::CurveKeys(const char* field, VantaEngine::Keyframe* keys, int32_t count, float lo, float hi,
+                            float slopeLimit)
+{
+    // At most this many corrections are spelled out; the rest are counted.
+    constexpr int kNamed = 4;
+    std::string named;
+    int changed = 0;
+    const auto note = [&](int32_t index, const char* part, float was, float now) {
+        if (changed++ < kNamed)
+            named += "; key " + std::to_string(index) + "'s " + part + " " + Number(was) + " is now " + Number(now);
+    };
+    float previousTime = 0.0f;
+    for (int32_t i = 0; i < count; ++i)
+    {
+        VantaEngine::Keyframe& key = keys[i];
+        float was = key.m_Time;
+        if (Usable(key.m_Time, lo, hi, previousTime))
+            note(i, "time", was, key.m_Time);
+        previousTime = key.m_Time;
+        was = key.m_Value;
+        const float identity = key.m_Time < 0.0f ? 0.0f : (key.m_Time > 1.0f ? 1.0f : key.m_Time);
+        if (Usable(key.m_Value, lo, hi, identity))
+            note(i, "value", was, key.m_Value);
+        for (auto [slope, part] : {std::pair{&key.m_InTangent, "inSlope"}, std::pair{&key.m_OutTangent, "outSlope"}})
+        {
+            if (std::isinf(*slope) && *slope > 0.0f)
+                continue; // a held step
+            was = *slope;
+            if (Usable(*slope, -slopeLimit, slopeLimit, 1.0f))
+                note(i, part, was, *slope);
+        }
+    }
+    if (changed == 0)
+        return false;
+    if (changed > kNamed)
+        named += "; " + std::to_string(changed - kNamed) + " more";
+    ++m_Corrected;
+    VantaEngine::Debug::LogWarning(System::String::NewUtf8(
+        std::string(m_Component) + "." + field + " has keys outside what the effect can use (times and values " +
+        Range(lo, hi) + ", slopes " + Range(-slopeLimit, slopeLimit) + " or Infinity)" + named + "."));
+    return true;
 }
 
 SceneValues& SceneValues::Vector(const char* field, VantaEngine::Vector2& value, float lo, float hi,

@@ -5,6 +5,7 @@
 // end), and the log gets one warning naming the component and the field. The field holds a
 // usable value from then on, so the warning comes once for each bad value a scene or a
 // script sets.
+#include "api/CommonClasses.h"
 #include "api/values/Color.h"
 #include "api/values/Vector.h"
 
@@ -28,6 +29,14 @@ public:
                         VantaEngine::Vector2 fallback);
     SceneValues& Vector(const char* field, VantaEngine::Vector3& value, float lo, float hi,
                         VantaEngine::Vector3 fallback);
+
+    // The keys of a curve the effect samples over 0 ... 1: each key's time and value within
+    // lo ... hi, its slopes within -slopeLimit ... slopeLimit or +infinity (a held step).
+    // Not a number becomes what the identity curve has there: the previous key's time (0
+    // for the first), the key's time within 0 ... 1 as its value, a slope of 1. The keys
+    // that changed are named in one warning; answers whether any did.
+    bool CurveKeys(const char* field, VantaEngine::Keyframe* keys, int32_t count, float lo, float hi,
+                   float slopeLimit);
 
     // How many values were corrected through this check.
     int Corrected() const { return m_Corrected; }

@@ -36,6 +36,8 @@
 
 #include <cmath>
 #include <functional>
+#include <iterator>
+#include <utility>
 #include <limits>
 #include <string>
 #include <vector>
@@ -548,5 +550,105 @@ TEST_P(SceneValuesOnGles, TheFirstPassEffectsNumbersAreCheckedWhereTheyAreRead)
     Check<NE, float>("NoiseEffect", "scratchJitter", &NE::scratchJitter, noise, false, true);
 }
 
+// The colour correction's curves: every key's time, value and slopes of each of its seven
+// curves through the bad values. The frame warns once, naming the component and the
+// curve; the curve then holds finite keys (a slope of +infinity is a held step and is
+// kept without a word); the curves read again are quiet; and the picture is the one a
+// fresh effect draws with the corrected curve, not a half of solid black.
+using ColourCurveKeysOnGles = SceneValuesOnGles;
+
+TEST_P(ColourCurveKeysOnGles, EveryKeyOfEveryCurveIsCheckedWhereTheCurvesAreRead)
+{
+    using C = SA::ColorCorrectionCurves;
+    using CurveField = Ref<VE::AnimationCurve> C::*;
+    const std::pair<const char*, CurveField> curves[] = {
+        {"redChannel", &C::redChannel},           {"greenChannel", &C::greenChannel},
+        {"blueChannel", &C::blueChannel},         {"zCurve", &C::zCurve},
+        {"depthRedChannel", &C::depthRedChannel}, {"depthGreenChannel", &C::depthGreenChannel},
+        {"depthBlueChannel", &C::depthBlueChannel}};
+    using KeyPart = float VE::Keyframe::*;
+    const std::pair<const char*, KeyPart> parts[] = {{"time", &VE::Keyframe::m_Time},
+                                                     {"value", &VE::Keyframe::m_Value},
+                                                     {"inSlope", &VE::Keyframe::m_InTangent},
+                                                     {"outSlope", &VE::Keyframe::m_OutTangent}};
+    // A curve that darkens a little: (0, 0) to (0.5, 0.4) to (1, 1), slopes 1.
+    const auto keysWith = [](int bent, KeyPart part, float bad) {
+        Ref<objrt::Array<VE::Keyframe>> keys = objrt::Array<VE::Keyframe>::New(3);
+        keys->Data()[0] = {0.0f, 0.0f, 1.0f, 1.0f};
+        keys->Data()[1] = {0.5f, 0.4f, 1.0f, 1.0f};
+        keys->Data()[2] = {1.0f, 1.0f, 1.0f, 1.0f};
+        if (bent >= 0)
+            keys->Data()[bent].*part = bad;
+        return keys;
+    };
+    const auto made = [&](int curveIndex, Ref<objrt::Array<VE::Keyframe>> keys) {
+        Ref<C> e = Effect<C>();
+        e->colorCorrectionCurvesShader = Find("Hidden/ColorCorrectionCurves");
+        e->simpleColorCorrectionCurvesShader = Find("Hidden/ColorCorrectionCurvesSimple");
+        e->colorCorrectionSelectiveShader = Find("Hidden/ColorCorrectionSelective");
+        for (size_t i = 0; i < std::size(curves); ++i)
+            e.operator->()->*curves[i].second =
+                objrt::New<VE::AnimationCurve>(static_cast<int>(i) == curveIndex ? keys : keysWith(-1, nullptr, 0));
+        e->Start();
+        return e;
+    };
+    for (int curve = 0; curve < static_cast<int>(std::size(curves)); ++curve)
+        for (const auto& [partName, part] : parts)
+            for (float bad : kBadValues)
+            {
+                const std::string name = std::string("ColorCorrectionCurves.") + curves[curve].first;
+                SCOPED_TRACE(name + " key 1 " + partName + " = " + std::to_string(bad));
+                const bool heldStep = part != &VE::Keyframe::m_Time && part != &VE::Keyframe::m_Value &&
+                                      std::isinf(bad) && bad > 0;
+                Ref<C> effect = made(curve, keysWith(1, part, bad));
+                {
+                    vanta::test::LogCapture log;
+                    Frame(effect, m_Bad);
+                    int naming = 0;
+                    for (const std::string& line : log.Texts())
+                        naming += line.find(name + " has keys") != std::string::npos;
+                    EXPECT_EQ(naming, heldStep ? 0 : 1) << All(log);
+                }
+                Ref<objrt::Array<VE::Keyframe>> held = (effect.operator->()->*curves[curve].second)->get_keys();
+                ASSERT_EQ(held->Length(), 3);
+                for (int k = 0; k < 3; ++k)
+                {
+                    const VE::Keyframe key = held->Data()[k];
+                    EXPECT_TRUE(Finite(key.m_Time) && Finite(key.m_Value)) << "key " << k;
+                    for (float slope : {key.m_InTangent, key.m_OutTangent})
+                        EXPECT_TRUE(Finite(slope) || (heldStep && slope > 0)) << "key " << k;
+                }
+                {
+                    vanta::test::LogCapture log;
+                    effect->UpdateTextures();
+                    Frame(effect, m_Again);
+                    EXPECT_EQ(Naming(log, name), 0) << "one warning: " << All(log);
+                    for (const std::string& line : log.Texts())
+                        EXPECT_EQ(line.find(name + " has keys"), std::string::npos) << line;
+                }
+                EXPECT_EQ(HandedOut(), 0u);
+                Ref<objrt::Array<VE::Keyframe>> corrected = objrt::Array<VE::Keyframe>::New(3);
+                for (int k = 0; k < 3; ++k)
+                    corrected->Data()[k] = held->Data()[k];
+                Ref<C> reference = made(curve, corrected);
+                {
+                    vanta::test::LogCapture quiet;
+                    Frame(reference, m_Reference);
+                }
+                const std::vector<int> got = Red(m_Bad), expected = Red(m_Reference);
+                int differing = 0, black = 0;
+                for (size_t i = 0; i < got.size(); ++i)
+                {
+                    differing += std::abs(got[i] - expected[i]) > 1;
+                    black += got[i] == 0 && expected[i] != 0;
+                }
+                EXPECT_EQ(differing, 0) << "the frame draws the corrected curve";
+                EXPECT_EQ(black, 0);
+                VE::Object::DestroyImmediate(reference->get_gameObject());
+                VE::Object::DestroyImmediate(effect->get_gameObject());
+            }
+}
+
 INSTANTIATE_TEST_SUITE_P(Devices, SceneValuesOnGles, ::testing::Values(3), VersionName);
+INSTANTIATE_TEST_SUITE_P(Devices, ColourCurveKeysOnGles, ::testing::Values(3), VersionName);
 } // namespace

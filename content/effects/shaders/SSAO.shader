@@ -56,15 +56,33 @@ void main() {
     highp float occ = 0.0;
     // Pairs of taps on opposite sides: a flat or slanted surface has their mean depth at
     // or behind the centre's, a crease or a contact in front of it brings them nearer.
+    // A tap more than the radius nearer than the centre lies outside the sampled sphere:
+    // what it sees (the ground before a wall, an object in front of the background) does
+    // not cover the centre, so it is taken as the mirror of its partner (the pair then
+    // finds the surface flat there).
+    highp float reach = _Params.x / _FarCorner.z;
     for (int i = 0; i < 4; ++i) {
         highp float a = 3.1415927 * (float(i) + 0.5) / float(4);
         highp vec2 dir = vec2(cos(a), sin(a));
         dir = vec2(dir.x * r.x - dir.y * r.y, dir.x * r.y + dir.y * r.x);
         highp vec2 o = floor(dir * scale * (float(i % 3) + 1.0) / 3.0 * size + 0.5) / size;
-        highp float diff = (d - 0.5 * (depthAt(at + o) + depthAt(at - o))) * _FarCorner.z;
-        occ += diff > _Params.y ? 1.0 / (1.0 + diff * diff * _Params.z) : 0.0;
+        highp float da = depthAt(at + o), db = depthAt(at - o);
+        bool outA = d - da > reach, outB = d - db > reach;
+        if (outA && outB) continue;
+        if (outA) da = 2.0 * d - db;
+        if (outB) db = 2.0 * d - da;
+        highp float diff = (d - 0.5 * (da + db)) * _FarCorner.z;
+        highp float weight = diff > _Params.y ? 1.0 / (1.0 + diff * diff * _Params.z) : 0.0;
+        // Both taps in front (a pit, a narrow gap): the pair is covered; one (a crease, a
+        // contact with one other surface): half of it is, as one plane covers half of
+        // what a point on another sees.
+        bool frontA = (d - da) * _FarCorner.z > _Params.y, frontB = (d - db) * _FarCorner.z > _Params.y;
+        occ += frontA && frontB ? weight : 0.5 * weight;
     }
-    highp float ao = 1.0 - occ / float(4) * _Params.w;
+    // The darkening saturates: linear in the intensity for light occlusion, never black;
+    // a point keeps at least 1 / (1 + intensity) of its light, one beside a single other
+    // surface 1 / (1 + intensity / 2).
+    highp float ao = 1.0 / (1.0 + occ / float(4) * _Params.w);
     _glesFragData = vec4(clamp(ao, 0.0, 1.0));
 }
 #endif
@@ -123,15 +141,33 @@ void main() {
     highp float occ = 0.0;
     // Pairs of taps on opposite sides: a flat or slanted surface has their mean depth at
     // or behind the centre's, a crease or a contact in front of it brings them nearer.
+    // A tap more than the radius nearer than the centre lies outside the sampled sphere:
+    // what it sees (the ground before a wall, an object in front of the background) does
+    // not cover the centre, so it is taken as the mirror of its partner (the pair then
+    // finds the surface flat there).
+    highp float reach = _Params.x / _FarCorner.z;
     for (int i = 0; i < 8; ++i) {
         highp float a = 3.1415927 * (float(i) + 0.5) / float(8);
         highp vec2 dir = vec2(cos(a), sin(a));
         dir = vec2(dir.x * r.x - dir.y * r.y, dir.x * r.y + dir.y * r.x);
         highp vec2 o = floor(dir * scale * (float(i % 3) + 1.0) / 3.0 * size + 0.5) / size;
-        highp float diff = (d - 0.5 * (depthAt(at + o) + depthAt(at - o))) * _FarCorner.z;
-        occ += diff > _Params.y ? 1.0 / (1.0 + diff * diff * _Params.z) : 0.0;
+        highp float da = depthAt(at + o), db = depthAt(at - o);
+        bool outA = d - da > reach, outB = d - db > reach;
+        if (outA && outB) continue;
+        if (outA) da = 2.0 * d - db;
+        if (outB) db = 2.0 * d - da;
+        highp float diff = (d - 0.5 * (da + db)) * _FarCorner.z;
+        highp float weight = diff > _Params.y ? 1.0 / (1.0 + diff * diff * _Params.z) : 0.0;
+        // Both taps in front (a pit, a narrow gap): the pair is covered; one (a crease, a
+        // contact with one other surface): half of it is, as one plane covers half of
+        // what a point on another sees.
+        bool frontA = (d - da) * _FarCorner.z > _Params.y, frontB = (d - db) * _FarCorner.z > _Params.y;
+        occ += frontA && frontB ? weight : 0.5 * weight;
     }
-    highp float ao = 1.0 - occ / float(8) * _Params.w;
+    // The darkening saturates: linear in the intensity for light occlusion, never black;
+    // a point keeps at least 1 / (1 + intensity) of its light, one beside a single other
+    // surface 1 / (1 + intensity / 2).
+    highp float ao = 1.0 / (1.0 + occ / float(8) * _Params.w);
     _glesFragData = vec4(clamp(ao, 0.0, 1.0));
 }
 #endif
@@ -190,15 +226,33 @@ void main() {
     highp float occ = 0.0;
     // Pairs of taps on opposite sides: a flat or slanted surface has their mean depth at
     // or behind the centre's, a crease or a contact in front of it brings them nearer.
+    // A tap more than the radius nearer than the centre lies outside the sampled sphere:
+    // what it sees (the ground before a wall, an object in front of the background) does
+    // not cover the centre, so it is taken as the mirror of its partner (the pair then
+    // finds the surface flat there).
+    highp float reach = _Params.x / _FarCorner.z;
     for (int i = 0; i < 16; ++i) {
         highp float a = 3.1415927 * (float(i) + 0.5) / float(16);
         highp vec2 dir = vec2(cos(a), sin(a));
         dir = vec2(dir.x * r.x - dir.y * r.y, dir.x * r.y + dir.y * r.x);
         highp vec2 o = floor(dir * scale * (float(i % 3) + 1.0) / 3.0 * size + 0.5) / size;
-        highp float diff = (d - 0.5 * (depthAt(at + o) + depthAt(at - o))) * _FarCorner.z;
-        occ += diff > _Params.y ? 1.0 / (1.0 + diff * diff * _Params.z) : 0.0;
+        highp float da = depthAt(at + o), db = depthAt(at - o);
+        bool outA = d - da > reach, outB = d - db > reach;
+        if (outA && outB) continue;
+        if (outA) da = 2.0 * d - db;
+        if (outB) db = 2.0 * d - da;
+        highp float diff = (d - 0.5 * (da + db)) * _FarCorner.z;
+        highp float weight = diff > _Params.y ? 1.0 / (1.0 + diff * diff * _Params.z) : 0.0;
+        // Both taps in front (a pit, a narrow gap): the pair is covered; one (a crease, a
+        // contact with one other surface): half of it is, as one plane covers half of
+        // what a point on another sees.
+        bool frontA = (d - da) * _FarCorner.z > _Params.y, frontB = (d - db) * _FarCorner.z > _Params.y;
+        occ += frontA && frontB ? weight : 0.5 * weight;
     }
-    highp float ao = 1.0 - occ / float(16) * _Params.w;
+    // The darkening saturates: linear in the intensity for light occlusion, never black;
+    // a point keeps at least 1 / (1 + intensity) of its light, one beside a single other
+    // surface 1 / (1 + intensity / 2).
+    highp float ao = 1.0 / (1.0 + occ / float(16) * _Params.w);
     _glesFragData = vec4(clamp(ao, 0.0, 1.0));
 }
 #endif

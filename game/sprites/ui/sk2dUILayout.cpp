@@ -6,6 +6,7 @@
 #include "game/sprites/ui/sk2dUIMask.h"
 
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -103,6 +104,93 @@ void EndWalkStep()
 {
     g_WalkStep = false;
 }
+
+// A layout's reshape handler (or anything it calls) may ask the same layout to reshape
+// again while its reshape runs. Such a request is not recursed: it is kept, summed with
+// any other kept for the layout, and run once after the reshape (its handler included)
+// has ended. A request made while that deferred reshape runs is refused, with one
+// warning for the layout's pass when it would have moved a bound, so that a handler that
+// always reshapes its own layout ends too.
+struct ActiveReshape
+{
+    Vector3 dMin, dMax;
+    bool updateChildren = false;
+    bool deferred = false;
+    bool replaying = false;
+    bool warned = false;
+};
+std::unordered_map<const void*, ActiveReshape> g_Active;
+
+class ReshapeRequest
+{
+public:
+    ReshapeRequest(sk2dUILayout* layout, Vector3 dMin, Vector3 dMax, bool updateChildren)
+        : m_Layout(layout), m_DMin(dMin), m_DMax(dMax), m_Update(updateChildren)
+    {
+        auto found = g_Active.find(layout);
+        if (found == g_Active.end())
+        {
+            g_Active.emplace(layout, ActiveReshape());
+            m_Owner = true;
+            return;
+        }
+        ActiveReshape& active = found->second;
+        if (active.replaying)
+        {
+            const Vector3 zero(0, 0, 0);
+            if (!active.warned && (dMin != zero || dMax != zero))
+            {
+                active.warned = true;
+                VE::Debug::LogWarning(System::String::NewUtf8(
+                    "Layout " + objrt::ToUtf8(layout->get_gameObject()->get_name()) +
+                    " was asked to reshape again while its deferred reshape ran (a reshape handler reshaping its "
+                    "own layout); the request is refused."));
+            }
+            return;
+        }
+        active.dMin = active.dMin + dMin;
+        active.dMax = active.dMax + dMax;
+        active.updateChildren = active.updateChildren || updateChildren;
+        active.deferred = true;
+    }
+    ~ReshapeRequest()
+    {
+        if (m_Owner)
+            g_Active.erase(m_Layout);
+    }
+    ReshapeRequest(const ReshapeRequest&) = delete;
+    ReshapeRequest& operator=(const ReshapeRequest&) = delete;
+
+    // The next reshape to run: the asked one first, then the deferred one if any was kept.
+    bool Next(Vector3& dMin, Vector3& dMax, bool& updateChildren)
+    {
+        if (!m_Owner || m_Step > 1)
+            return false;
+        if (m_Step++ == 0)
+        {
+            dMin = m_DMin;
+            dMax = m_DMax;
+            updateChildren = m_Update;
+            return true;
+        }
+        ActiveReshape& active = g_Active[m_Layout];
+        if (!active.deferred)
+            return false;
+        active.deferred = false;
+        active.replaying = true;
+        dMin = active.dMin;
+        dMax = active.dMax;
+        updateChildren = active.updateChildren;
+        return true;
+    }
+
+private:
+    const void* m_Layout;
+    Vector3 m_DMin, m_DMax;
+    bool m_Update;
+    bool m_Owner = false;
+    int m_Step = 0;
+};
 } // namespace
 
 void sk2dUILayout::ctor()
@@ -113,7 +201,16 @@ void sk2dUILayout::ctor()
     layoutItems = objrt::New<Items>();
 }
 
-void sk2dUILayout::Reshape(Vector3 dMin, Vector3 dMax, bool updateChildren)
+void sk2dUILayout::Reshape(Vector3 dMinAsked, Vector3 dMaxAsked, bool updateAsked)
+{
+    ReshapeRequest request(this, dMinAsked, dMaxAsked, updateAsked);
+    Vector3 dMin, dMax;
+    bool updateChildren = false;
+    while (request.Next(dMin, dMax, updateChildren))
+        ReshapeNow(dMin, dMax, updateChildren);
+}
+
+void sk2dUILayout::ReshapeNow(Vector3 dMin, Vector3 dMax, bool updateChildren)
 {
     ReshapeScope walk(this);
     const int32_t n = get_ItemCount();
@@ -263,7 +360,16 @@ void sk2dUILayoutContainer::RemoveLayout(Ref<sk2dUILayout> layout)
     Refresh();
 }
 
-void sk2dUILayoutContainer::Reshape(Vector3 dMin, Vector3 dMax, bool)
+void sk2dUILayoutContainer::Reshape(Vector3 dMinAsked, Vector3 dMaxAsked, bool updateAsked)
+{
+    ReshapeRequest request(this, dMinAsked, dMaxAsked, updateAsked);
+    Vector3 dMin, dMax;
+    bool updateChildren = false;
+    while (request.Next(dMin, dMax, updateChildren))
+        ReshapeNow(dMin, dMax, updateChildren);
+}
+
+void sk2dUILayoutContainer::ReshapeNow(Vector3 dMin, Vector3 dMax, bool)
 {
     ReshapeScope walk(this);
     bMin = bMin + dMin;

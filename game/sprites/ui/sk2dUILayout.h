@@ -65,6 +65,11 @@ public:
     void add_OnReshape(objrt::Ref<ReshapeHandler> h) { objrt::AddHandler(OnReshape, h); }
     void remove_OnReshape(objrt::Ref<ReshapeHandler> h) { objrt::RemoveHandler(OnReshape, h); }
     void Reset();
+
+private:
+    // One reshape of the layout and the layouts it nests (Reshape runs it, and once more
+    // for a reshape asked while it ran).
+    void ReshapeNow(Vector3 dMin, Vector3 dMax, bool updateChildren);
 };
 
 class sk2dUILayoutContainer : public sk2dUILayout
@@ -86,6 +91,9 @@ public:
 
 protected:
     virtual void DoChildLayout() = 0;
+
+private:
+    void ReshapeNow(Vector3 dMin, Vector3 dMax, bool updateChildren);
 };
 
 class sk2dUILayoutContainerSizer : public sk2dUILayoutContainer

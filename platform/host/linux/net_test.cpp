@@ -24,6 +24,10 @@
 #include <thread>
 #include <vector>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <openssl/ssl.h>
+#include <sys/socket.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -754,17 +758,23 @@ protected:
         plat::net::Request request;
         request.url = m_Server.Url("/hello");
         auto connection = plat::net::Connection::Start(request, outcome.get());
-        for (int i = 0; i < 10000 && !outcome->done; ++i)
+        // On the real clock, with a bound a loaded two-processor machine meets: the
+        // delegate's answers come through the main queue drained here.
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(kFetchSeconds);
+        while (!outcome->done && std::chrono::steady_clock::now() < until)
         {
             plat::MainQueue::Get().Drain();
             if (!outcome->done)
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
-        EXPECT_TRUE(outcome->done);
+        EXPECT_TRUE(outcome->done) << "gave up after " << kFetchSeconds << " s waiting for " << request.url
+                                   << " to finish or fail (challenges so far: " << outcome->challenges.size()
+                                   << ", responses: " << outcome->responses << ")";
         connection->cancel();
         plat::MainQueue::Get().Drain();
         return outcome;
     }
+    static constexpr int kFetchSeconds = 60;
     vanta::test::SelfSignedHttpsServer m_Server;
     std::atomic<int> m_Requests{0};
 };
@@ -816,6 +826,83 @@ TEST_F(NetServerTrustTest, TheDelegatesAnswerToAnUntrustedCertificateDecidesTheC
             EXPECT_EQ(m_Requests.load(), 0) << "nothing reaches an untrusted server";
         }
     }
+}
+
+// The test's https server holds a client that stalls, as any client on a loaded machine
+// may, before its handshake or between the handshake and its request: the client still
+// gets the certificate and the answer. (With a bound of a fifth of a second the server cut
+// such a client off, and the trust cases saw a failed connection and no challenge.)
+class NetServerTrustStallTest : public NetServerTrustTest
+{
+protected:
+    // One request over a raw TLS client that pauses where asked; the answer's body, or
+    // what failed.
+    std::string Get(std::chrono::milliseconds beforeHandshake, std::chrono::milliseconds beforeRequest)
+    {
+        const int socket = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(static_cast<uint16_t>(m_Server.Port()));
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        if (socket < 0 || ::connect(socket, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0)
+        {
+            if (socket >= 0)
+                ::close(socket);
+            return "no connection";
+        }
+        std::this_thread::sleep_for(beforeHandshake);
+        SSL_CTX* context = SSL_CTX_new(TLS_client_method());
+        SSL* ssl = SSL_new(context);
+        SSL_set_fd(ssl, socket);
+        std::string answer;
+        if (SSL_connect(ssl) != 1)
+            answer = "handshake failed";
+        else
+        {
+            X509* certificate = SSL_get1_peer_certificate(ssl);
+            const bool presented = certificate != nullptr;
+            X509_free(certificate);
+            std::this_thread::sleep_for(beforeRequest);
+            const std::string request = "GET /hello HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n";
+            if (!presented)
+                answer = "no certificate";
+            else if (SSL_write(ssl, request.data(), static_cast<int>(request.size())) <= 0)
+                answer = "request not sent";
+            else
+            {
+                char buffer[4096];
+                int got = 0;
+                while ((got = SSL_read(ssl, buffer, sizeof buffer)) > 0)
+                    answer.append(buffer, static_cast<size_t>(got));
+                const size_t body = answer.find("\r\n\r\n");
+                answer = body == std::string::npos ? "no answer" : answer.substr(body + 4);
+            }
+        }
+        SSL_free(ssl);
+        SSL_CTX_free(context);
+        ::close(socket);
+        return answer;
+    }
+};
+
+TEST_F(NetServerTrustStallTest, AClientThatStallsStillGetsTheCertificateAndTheAnswer)
+{
+    using std::chrono::milliseconds;
+    struct Case
+    {
+        milliseconds beforeHandshake, beforeRequest;
+    };
+    const Case cases[] = {{milliseconds(0), milliseconds(0)},
+                          {milliseconds(400), milliseconds(0)},
+                          {milliseconds(0), milliseconds(400)},
+                          {milliseconds(1500), milliseconds(1500)}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "pauses " << c.beforeHandshake.count() << " ms before the handshake, "
+                                        << c.beforeRequest.count() << " ms before the request");
+        EXPECT_EQ(Get(c.beforeHandshake, c.beforeRequest), "over tls");
+    }
+    EXPECT_EQ(m_Requests.load(), 4);
 }
 
 // An accepted certificate holds for that connection only: the next one is asked again.

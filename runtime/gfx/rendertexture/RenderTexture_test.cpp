@@ -481,6 +481,65 @@ TEST_F(RenderTextureTest, PoolReusesReturnedTexturesAndCollectsThemAfterFifteenF
     EXPECT_EQ(pool.GetHandedOutCount(), 0u);
 }
 
+// The pool's free list is bounded without any frame's collection: a caller returning a
+// new size every time keeps at most kTempRenderTextureMaxFree of them, the oldest going
+// first, and the newest returned stays reusable.
+using TempRenderTexturePoolBoundTest = RenderTextureTest;
+
+TEST_F(TempRenderTexturePoolBoundTest, ReturnsPastTheBoundDestroyTheOldestWithoutAFrameEnding)
+{
+    CreateTempRenderTexturePool();
+    TempRenderTexturePool& pool = *GetTempRenderTexturePool();
+    struct Case
+    {
+        size_t returned;
+        size_t keptFree;
+    };
+    const Case cases[] = {{1, 1}, {kTempRenderTextureMaxFree, kTempRenderTextureMaxFree},
+                          {kTempRenderTextureMaxFree + 1, kTempRenderTextureMaxFree},
+                          {10 * kTempRenderTextureMaxFree, kTempRenderTextureMaxFree}};
+    int size = 1;
+    for (const Case& c : cases)
+    {
+        pool.ReleaseAll();
+        std::vector<InstanceID> ids;
+        for (size_t i = 0; i < c.returned; ++i)
+        {
+            RenderTexture* texture = pool.GetTemporary(size, 8, 0, 0, 0, 1, 1);
+            ++size; // never the size of a returned one
+            ASSERT_NE(texture, nullptr);
+            ids.push_back(texture->GetInstanceID());
+            pool.Release(texture);
+        }
+        EXPECT_EQ(pool.GetFrame(), 0) << c.returned;
+        EXPECT_EQ(pool.GetFreeCount(), c.keptFree) << c.returned;
+        size_t alive = 0;
+        for (size_t i = 0; i < ids.size(); ++i)
+        {
+            const bool kept = ResolveRenderTexturePPtr(ids[i]) != nullptr;
+            alive += kept;
+            EXPECT_EQ(kept, i >= c.returned - c.keptFree) << c.returned << " returned, texture " << i;
+        }
+        EXPECT_EQ(alive, c.keptFree) << c.returned;
+        // The newest returned is still handed out again.
+        RenderTexture* newest = pool.GetTemporary(size - 1, 8, 0, 0, 0, 1, 1);
+        ASSERT_NE(newest, nullptr);
+        EXPECT_EQ(newest->GetInstanceID(), ids.back()) << c.returned;
+        pool.Release(newest);
+    }
+    // A texture destroyed while returned leaves the list at the next request's walk.
+    pool.ReleaseAll();
+    RenderTexture* destroyed = pool.GetTemporary(4, 4, 0, 0, 0, 1, 1);
+    pool.Release(destroyed);
+    DestroyObjectNow(destroyed);
+    EXPECT_EQ(pool.GetFreeCount(), 1u);
+    RenderTexture* other = pool.GetTemporary(4, 4, 0, 0, 0, 1, 1);
+    ASSERT_NE(other, nullptr);
+    EXPECT_EQ(pool.GetFreeCount(), 0u);
+    pool.Release(other);
+    pool.ReleaseAll();
+}
+
 TEST_F(RenderTextureTest, ThePoolIsMadeAndDestroyedWithTheEngine)
 {
     const ClassCallbacks* callbacks = GetClassCallbacks(RenderTexture::kClassID);

@@ -59,16 +59,22 @@ RenderTexture* TempRenderTexturePool::GetTemporary(int width, int height, int de
         return nullptr;
 
     const bool depthSurfaceFlag = (flags & kTempRTDepthSurface) != 0;
-    for (auto it = m_Free.begin(); it != m_Free.end(); ++it)
+    for (auto it = m_Free.begin(); it != m_Free.end();)
     {
         RenderTexture* texture = ResolveRenderTexturePPtr(it->texture);
         if (!texture)
+        {
+            it = m_Free.erase(it); // destroyed by someone else
             continue;
+        }
         if (texture->GetDepthFormat() != depthFormat || texture->GetColorFormat() != colorFormat ||
             texture->GetDimension() != dimension || texture->GetSRGB() != sRGB ||
             texture->GetAntiAliasing() != antiAliasing || texture->GetDepthSurfaceFlag() != depthSurfaceFlag ||
             texture->GetWidth() != width || texture->GetHeight() != height)
+        {
+            ++it;
             continue;
+        }
         m_HandedOut.insert(it->texture);
         m_Free.erase(it);
         GLTextureSettings& settings = texture->GetSettingsForWriting();
@@ -119,6 +125,12 @@ void TempRenderTexturePool::Release(RenderTexture* texture)
     }
     m_HandedOut.erase(it);
     m_Free.push_back({m_Frame, texture->GetInstanceID()});
+    while (m_Free.size() > kTempRenderTextureMaxFree)
+    {
+        const InstanceID oldest = m_Free.front().texture;
+        m_Free.pop_front();
+        DestroyIfAlive(oldest);
+    }
 }
 
 void TempRenderTexturePool::GarbageCollect(int frameLimit)

@@ -77,11 +77,11 @@ void LogTransportWarning(const std::string& text)
     LogEngineMessage(text.c_str(), 0, "", __LINE__, kLogScriptingWarning, nullptr, 0);
 }
 
-// Ends a system's connection that never completed, with one warning naming it: the
-// remote system is told, and the slot is free at once.
-void DropPending(ENetPeer* peer, const SystemAddress& address, const char* why)
+// Ends a system's connection that never completed: the remote system is told, and the
+// slot is free at once. The drop log says so.
+void DropPending(ENetPeer* peer, const SystemAddress& address, const char* why, DropLog& log)
 {
-    LogTransportWarning("Dropped the connection from " + address.ToString() + ": " + why);
+    log.Dropped(address, why, GetTimeMS());
     enet_peer_disconnect_now(peer, 0);
 }
 
@@ -258,10 +258,75 @@ bool ReadSystemAddress(BitStream& stream, SystemAddress& address)
     return true;
 }
 
+void DropLog::Line(const std::string& text)
+{
+    ++m_Lines;
+    LogTransportWarning(text);
+}
+
+void DropLog::Dropped(const SystemAddress& address, const char* why, uint64_t now)
+{
+    auto found = m_Hosts.find(address.binaryAddress);
+    if (found == m_Hosts.end())
+    {
+        if (m_Hosts.size() >= kMaxHosts)
+        {
+            // Past the bound of systems followed: counted together, with a line for the first.
+            if (m_Others.lastLine == 0)
+            {
+                m_Others.lastLine = now ? now : 1;
+                Line("Dropped the connection from " + address.ToString() + ": " + why +
+                     " (drops from further systems are counted together)");
+            }
+            else
+                ++m_Others.counted;
+            Flush(now);
+            return;
+        }
+        m_Hosts.emplace(address.binaryAddress, Entry{now ? now : 1, 0});
+        Line("Dropped the connection from " + address.ToString() + ": " + why);
+        return;
+    }
+    ++found->second.counted;
+    Flush(now);
+}
+
+void DropLog::Flush(uint64_t now)
+{
+    const auto due = [&](const Entry& entry) { return now >= entry.lastLine + m_IntervalMs; };
+    const auto count = [&](Entry& entry, const std::string& from) {
+        Line("Dropped " + std::to_string(entry.counted) + " more connection" + (entry.counted == 1 ? "" : "s") +
+             " from " + from + " that did not complete the handshake in the last " +
+             std::to_string((now - entry.lastLine + 500) / 1000) + " s");
+        entry.counted = 0;
+        entry.lastLine = now ? now : 1;
+    };
+    for (auto it = m_Hosts.begin(); it != m_Hosts.end();)
+    {
+        if (!due(it->second))
+            ++it;
+        else if (it->second.counted > 0)
+        {
+            count(it->second, SystemAddress{it->first, 0}.ToString(false));
+            ++it;
+        }
+        else
+            it = m_Hosts.erase(it); // quiet for a whole interval: its next drop is logged whole
+    }
+    if (m_Others.lastLine != 0 && due(m_Others))
+    {
+        if (m_Others.counted > 0)
+            count(m_Others, "further systems");
+        else
+            m_Others.lastLine = 0;
+    }
+}
+
 struct Peer::Host
 {
     ENetHost* host = nullptr;
     uint16_t port = 0;
+    DropLog drops;
     // For each socket slot taken by a system still in the socket's own connection
     // protocol (no connection of ours yet): when it was first seen so (0: not so).
     std::vector<uint64_t> pendingSince;
@@ -609,7 +674,7 @@ void Peer::ExpirePending()
             enet_peer_reset(peer);
         }
         else
-            DropPending(peer, connection->address, "it did not complete the handshake in time");
+            DropPending(peer, connection->address, "it did not complete the handshake in time", m_Host->drops);
         DropConnection(connection);
     }
     // Slots still in the socket's own connection protocol, and the oldest pending
@@ -648,7 +713,7 @@ void Peer::ExpirePending()
             {
                 since = 0;
                 DropPending(peer, SystemAddress{peer->address.host, peer->address.port},
-                            "it did not complete the connection in time");
+                            "it did not complete the connection in time", m_Host->drops);
                 ++free;
                 continue;
             }
@@ -670,8 +735,14 @@ void Peer::ExpirePending()
             DropConnection(connection);
         }
         m_Host->pendingSince[static_cast<size_t>(oldest - host->peers)] = 0;
-        DropPending(oldest, address, "every slot was taken and it had not completed the handshake");
+        DropPending(oldest, address, "every slot was taken and it had not completed the handshake", m_Host->drops);
     }
+    m_Host->drops.Flush(now);
+}
+
+void Peer::SetDropLogInterval(unsigned ms)
+{
+    m_Host->drops.SetInterval(ms);
 }
 
 void Peer::Service()

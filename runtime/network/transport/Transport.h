@@ -20,6 +20,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <unordered_map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -161,6 +162,40 @@ private:
     Peer* m_Peer = nullptr;
 };
 
+// The log of pending connections a peer drops. The first drop from a system (its host,
+// whatever the port) is logged whole; later ones are counted, and the count is logged
+// once an interval has passed since the system's last line, so that a flood of
+// connections that never complete costs a line an interval. A system quiet for a whole
+// interval is forgotten; at most kMaxHosts systems are followed, the rest counted
+// together.
+class DropLog
+{
+public:
+    static constexpr size_t kMaxHosts = 256;
+    static constexpr unsigned kDefaultIntervalMs = 5000;
+
+    void Dropped(const SystemAddress& address, const char* why, uint64_t nowMs);
+    // Logs the counts whose interval has passed.
+    void Flush(uint64_t nowMs);
+    void SetInterval(unsigned ms) { m_IntervalMs = ms ? ms : 1; }
+    // Lines logged so far.
+    size_t GetLines() const { return m_Lines; }
+    size_t GetFollowedHosts() const { return m_Hosts.size(); }
+
+private:
+    struct Entry
+    {
+        uint64_t lastLine = 0; // 0: none
+        unsigned counted = 0;
+    };
+    void Line(const std::string& text);
+
+    std::unordered_map<uint32_t, Entry> m_Hosts;
+    Entry m_Others;
+    unsigned m_IntervalMs = kDefaultIntervalMs;
+    size_t m_Lines = 0;
+};
+
 class Peer
 {
 public:
@@ -186,6 +221,8 @@ public:
     // dropped with a warning naming its address; an outgoing attempt fails).
     void SetHandshakeTimeout(unsigned ms) { m_HandshakeTimeoutMs = ms ? ms : 1; }
     unsigned GetHandshakeTimeout() const { return m_HandshakeTimeoutMs; }
+    // How often the drop log's counts of dropped pending connections are logged.
+    void SetDropLogInterval(unsigned ms);
     // Clock exchange with every connected system once a second.
     void SetOccasionalPing(bool on) { m_OccasionalPing = on; }
     // Connects; starts the peer on a free port first when it is not active. False when

@@ -8,6 +8,7 @@
 #include <enet/enet.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -176,6 +177,93 @@ TEST_F(TransportTest, ASystemThatNeverCompletesTheHandshakeIsDroppedOnceWithItsA
     // No event reaches the owner for a system that never joined.
     EXPECT_TRUE(m_Inbox[server].empty());
     EXPECT_EQ(m_Peers[server]->NumberOfConnections(), 0);
+}
+
+// The log of dropped pending connections: the first drop from a system whole, then a
+// count an interval, whatever the flood.
+class TransportDropLogTest : public TransportTest
+{
+protected:
+    static int Lines(const vanta::test::LogCapture& log, const std::string& part)
+    {
+        int n = 0;
+        for (const std::string& text : log.Texts())
+            n += text.find(part) != std::string::npos;
+        return n;
+    }
+};
+
+TEST_F(TransportDropLogTest, AFloodOfDropsCostsALineAnInterval)
+{
+    const uint32_t loopback = SystemAddress::Loopback(1).binaryAddress;
+    const char* why = "it did not complete the handshake in time";
+    struct Case
+    {
+        const char* what;
+        int hosts;       // distinct systems dropping
+        int dropsEach;   // drops from each, 10 ms apart
+        size_t lines;    // lines after the drops and a collection an interval later
+        int countLines;  // of them, counts
+    };
+    const Case cases[] = {
+        {"one drop", 1, 1, 1, 0},
+        {"two drops", 1, 2, 2, 1},
+        {"200 reconnections from one system", 1, 200, 2, 1},
+        {"three systems 50 times each", 3, 50, 6, 3},
+        {"more systems than are followed", static_cast<int>(vnet::DropLog::kMaxHosts) + 44, 2,
+         vnet::DropLog::kMaxHosts * 2 + 2, static_cast<int>(vnet::DropLog::kMaxHosts) + 1},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        vanta::test::LogCapture log;
+        vnet::DropLog drops;
+        drops.SetInterval(5000);
+        uint64_t now = 1000000;
+        for (int i = 0; i < c.dropsEach; ++i)
+            for (int h = 0; h < c.hosts; ++h)
+            {
+                drops.Dropped(SystemAddress{loopback + static_cast<uint32_t>(h), static_cast<uint16_t>(40000 + i)}, why,
+                              now);
+                now += 10 / c.hosts + 1;
+            }
+        // Within the interval: only the first lines.
+        EXPECT_LE(drops.GetLines(), std::min<size_t>(c.hosts, vnet::DropLog::kMaxHosts + 1));
+        drops.Flush(now + 5000);
+        EXPECT_EQ(drops.GetLines(), c.lines);
+        EXPECT_EQ(Lines(log, "more connection"), c.countLines) << log.ConsoleText();
+        EXPECT_LE(drops.GetFollowedHosts(), vnet::DropLog::kMaxHosts);
+        if (c.hosts == 1 && c.dropsEach == 200)
+            EXPECT_EQ(Lines(log, "Dropped 199 more connections from 127.0.0.1 that did not complete the handshake"), 1)
+                << log.ConsoleText();
+        // A whole quiet interval: the systems are forgotten, and a new drop is logged whole.
+        drops.Flush(now + 10000);
+        EXPECT_EQ(drops.GetFollowedHosts(), 0u);
+        const size_t before = drops.GetLines();
+        drops.Dropped(SystemAddress{loopback, 50000}, why, now + 10001);
+        EXPECT_EQ(drops.GetLines(), before + 1);
+        EXPECT_EQ(Lines(log, "Dropped the connection from 127.0.0.1:50000: " + std::string(why)), 1);
+    }
+}
+
+TEST_F(TransportDropLogTest, SilentSystemsReconnectingGiveOneLine)
+{
+    vanta::test::LogCapture log;
+    const size_t server = AddPeer();
+    ASSERT_TRUE(m_Peers[server]->Startup(4, 0));
+    m_Peers[server]->SetHandshakeTimeout(100);
+    m_Peers[server]->SetDropLogInterval(60000);
+    // Twelve silent systems, one after the other as each is dropped.
+    for (int i = 0; i < 12; ++i)
+    {
+        m_Silent.push_back(std::make_unique<SilentSystem>(m_Peers[server]->GetBoundPort()));
+        ASSERT_TRUE(Pump([&] { return m_Silent.back()->Connected(); }, std::chrono::seconds(10)))
+            << "silent system " << i << " did not get a connection";
+        ASSERT_TRUE(Pump([&] { return m_Silent.back()->Ended(); }, std::chrono::seconds(10)))
+            << "silent system " << i << " was not dropped";
+    }
+    EXPECT_EQ(Lines(log, "Dropped the connection from 127.0.0.1:"), 1) << log.ConsoleText();
+    EXPECT_EQ(Lines(log, "Dropped"), 1) << log.ConsoleText();
 }
 
 TEST_F(TransportTest, AnOutgoingConnectionThatIsNeverWelcomedFails)

@@ -1179,10 +1179,19 @@ public:
         const float a = lowest * triangles.heightScale, b = highest * triangles.heightScale;
         m_Low = btVector3(std::min(0.0f, x), std::min(a, b), std::min(0.0f, z));
         m_High = btVector3(std::max(0.0f, x), std::max(a, b), std::max(0.0f, z));
+        // The box the broadphase keeps is a sliver larger, as the ray walk's: its ray test
+        // takes a ray lying on a face of the box (straight down on the last row or column,
+        // or on a flat field's top) as missing it.
+        for (int axis = 0; axis < 3; ++axis)
+        {
+            const float sliver = 1e-4f * std::max(1.0f, static_cast<float>(m_High[axis] - m_Low[axis]));
+            m_BoxLow[axis] = m_Low[axis] - sliver;
+            m_BoxHigh[axis] = m_High[axis] + sliver;
+        }
     }
     void getAabb(const btTransform& t, btVector3& aabbMin, btVector3& aabbMax) const override
     {
-        btTransformAabb(m_Low, m_High, getMargin(), t, aabbMin, aabbMax);
+        btTransformAabb(m_BoxLow, m_BoxHigh, getMargin(), t, aabbMin, aabbMax);
     }
     void processAllTriangles(btTriangleCallback* callback, const btVector3& aabbMin,
                              const btVector3& aabbMax) const override
@@ -1221,6 +1230,7 @@ public:
 private:
     HeightFieldTriangles m_Triangles;
     btVector3 m_Low, m_High;
+    btVector3 m_BoxLow, m_BoxHigh;
     btVector3 m_Scaling{1, 1, 1};
 };
 
@@ -4541,11 +4551,58 @@ void Cloth::Impl::Release(int node)
 
 namespace
 {
+// The subtree of the soft body's node tree over the nodes order[begin, end), halved at
+// each level; tree nodes are made in the order the build visits them. The volumes come
+// from the compact points, and each node's leaf is noted in leafOf (the caller stores
+// them into the nodes in index order): the soft body's nodes are large, and visiting them
+// in the curve's order missed the cache and the TLB on a large cloth.
+btDbvtNode* BuildNodeTree(btSoftBody::Node* nodes, const std::vector<btVector3>& points, const std::vector<int>& order,
+                          size_t begin, size_t end, btDbvtNode* parent, btScalar margin,
+                          std::vector<btDbvtNode*>& leafOf)
+{
+    auto* node = new (btAlignedAlloc(sizeof(btDbvtNode), 16)) btDbvtNode();
+    node->parent = parent;
+    if (end - begin == 1)
+    {
+        const int index = order[begin];
+        node->volume = btDbvtVolume::FromCR(points[static_cast<size_t>(index)], margin);
+        node->data = nodes + index;
+        node->childs[1] = nullptr;
+        leafOf[static_cast<size_t>(index)] = node;
+        return node;
+    }
+    const size_t middle = begin + (end - begin) / 2;
+    node->childs[0] = BuildNodeTree(nodes, points, order, begin, middle, node, margin, leafOf);
+    node->childs[1] = BuildNodeTree(nodes, points, order, middle, end, node, margin, leafOf);
+    Merge(node->childs[0]->volume, node->childs[1]->volume, node->volume);
+    return node;
+}
+
+// The point's place along a Z-order curve over the box: 10 bits an axis, interleaved.
+uint32_t ZOrder(const btVector3& point, const btVector3& low, const btVector3& scale)
+{
+    uint32_t code = 0;
+    for (int axis = 0; axis < 3; ++axis)
+    {
+        const float t = std::clamp((point[axis] - low[axis]) * scale[axis], 0.0f, 1023.0f);
+        uint32_t bits = static_cast<uint32_t>(t);
+        // Spread the 10 bits three apart.
+        bits = (bits | (bits << 16)) & 0x030000FFu;
+        bits = (bits | (bits << 8)) & 0x0300F00Fu;
+        bits = (bits | (bits << 4)) & 0x030C30C3u;
+        bits = (bits | (bits << 2)) & 0x09249249u;
+        code |= bits << axis;
+    }
+    return code;
+}
+
 // A soft body of unit-mass nodes at the points. Bullet's own constructor puts the nodes
 // into their tree one by one in index order, which for a mesh's rows of vertices makes a
-// tree as deep as a row is long (building a large cloth grew far faster than its size):
-// here they go in in a scattered order, and the tree is then rebuilt balanced from its
-// leaves.
+// tree as deep as a row is long, and one by one in a scattered order each insertion
+// misses the cache all the way down (both made building a large cloth grow far faster
+// than its size). Here the tree is built at once: the nodes sorted along a Z-order curve
+// over their box (nearby nodes stay together), that run halved level by level, so the
+// tree is balanced (depth ceil(log2 n)) and made in one pass over memory.
 std::unique_ptr<btSoftBody> MakeSoftBody(btSoftBodyWorldInfo& info, const std::vector<btVector3>& points)
 {
     auto body = std::make_unique<btSoftBody>(&info, 0, nullptr, nullptr);
@@ -4557,6 +4614,7 @@ std::unique_ptr<btSoftBody> MakeSoftBody(btSoftBodyWorldInfo& info, const std::v
     ZeroInitialize(blank);
     soft.m_nodes.resize(n, blank);
     soft.m_X.resize(n);
+    btVector3 low(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), high = -low;
     for (int i = 0; i < n; ++i)
     {
         btSoftBody::Node& node = soft.m_nodes[i];
@@ -4565,22 +4623,31 @@ std::unique_ptr<btSoftBody> MakeSoftBody(btSoftBodyWorldInfo& info, const std::v
         node.m_im = 1.0f;
         node.m_material = material;
         soft.m_X[i] = node.m_x;
+        low.setMin(points[static_cast<size_t>(i)]);
+        high.setMax(points[static_cast<size_t>(i)]);
     }
-    // A fixed shuffle (the same cloth always gets the same tree).
+    if (n == 0)
+        return body;
+    btVector3 scale;
+    for (int axis = 0; axis < 3; ++axis)
+    {
+        const btScalar extent = high[axis] - low[axis];
+        scale[axis] = extent > 0.0f ? 1023.0f / extent : 0.0f;
+    }
+    std::vector<std::pair<uint32_t, int>> keyed(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i)
+        keyed[static_cast<size_t>(i)] = {ZOrder(points[static_cast<size_t>(i)], low, scale), i};
+    std::sort(keyed.begin(), keyed.end());
     std::vector<int> order(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i)
-        order[static_cast<size_t>(i)] = i;
-    uint32_t state = 0x9E3779B9u;
-    for (int i = n - 1; i > 0; --i)
-    {
-        state = state * 1664525u + 1013904223u;
-        std::swap(order[static_cast<size_t>(i)], order[static_cast<size_t>((state >> 8) % static_cast<uint32_t>(i + 1))]);
-    }
-    for (int i : order)
-    {
-        btSoftBody::Node& node = soft.m_nodes[i];
-        node.m_leaf = soft.m_ndbvt.insert(btDbvtVolume::FromCR(node.m_x, margin), &node);
-    }
+        order[static_cast<size_t>(i)] = keyed[static_cast<size_t>(i)].second;
+    btDbvt& tree = soft.m_ndbvt;
+    tree.clear();
+    std::vector<btDbvtNode*> leafOf(static_cast<size_t>(n));
+    tree.m_root = BuildNodeTree(&soft.m_nodes[0], points, order, 0, order.size(), nullptr, margin, leafOf);
+    tree.m_leaves = n;
+    for (int i = 0; i < n; ++i)
+        soft.m_nodes[i].m_leaf = leafOf[static_cast<size_t>(i)];
     soft.updateBounds();
     return body;
 }
