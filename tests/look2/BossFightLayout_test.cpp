@@ -3,9 +3,9 @@
 // aspect): the boss's HP bar lies wholly in the view, under the HUD's top bar and clear
 // of its buttons, of every unit and of the other bars; the tutorial's instruction box
 // ("Tap the marked heroes to form a combo.") covers no widget of the HUD, no unit and no
-// enemy's bar. Units stand on the default terrain's first stop point (players in slots
-// 0, 1, 2, 4 and 5, bats in the enemies' slots 2 and 3, the boss in slot 5 at its boss
-// scale); a bar hangs over its figure's head (the figure's top read from the unit's
+// enemy's bar. Units stand on the places of the arena map, where the boss fight is fought
+// (players in slots 0, 1, 2, 4 and 5, bats in the enemies' slots 2 and 3, the boss in slot
+// 5 at its boss scale); a bar hangs over its figure's head (the figure's top read from the unit's
 // standing frame of the art set) or at the frame's top, whichever is lower.
 #include "tests/support/TerrainPrefabText.h"
 #include "tools/serialized/AtlasDescription.h"
@@ -105,7 +105,7 @@ TEST(BossFightLayout, TheBossBarAndTheInstructionBoxStandClearOfEveryWidgetAndUn
     const double focal = 160 / std::tan(Fov(VANTA_SOURCE_DIR "/content/game/BossFightTutorialScene.txt", "StaticCamera") *
                                          M_PI / 360.0);
     ASSERT_GT(focal, 0);
-    const auto transforms = terrain_text::Transforms(VANTA_SOURCE_DIR "/content/game/prefabs/Terrains/OldharthTerrain0001.txt");
+    const auto transforms = terrain_text::Transforms(VANTA_SOURCE_DIR "/content/game/prefabs/Terrains/Arena_Map.txt");
     std::map<std::string, long> at;
     long stop0 = 0;
     for (const auto& [tr, node] : transforms)
