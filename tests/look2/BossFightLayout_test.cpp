@@ -205,7 +205,9 @@ TEST(BossFightLayout, TheBossBarAndTheInstructionBoxStandClearOfEveryWidgetAndUn
                 continue;
             EXPECT_FALSE(Overlap(boss.bar, u.body)) << u.name << " " << Show(boss.bar) << " " << Show(u.body);
             if (u.enemy)
+            {
                 EXPECT_FALSE(Overlap(boss.bar, u.bar)) << u.name << "'s bar";
+            }
         }
         // The instruction box: in the view, clear of the HUD, the units and the enemies' bars.
         EXPECT_GE(panel.left, -half) << Show(panel);
@@ -217,7 +219,9 @@ TEST(BossFightLayout, TheBossBarAndTheInstructionBoxStandClearOfEveryWidgetAndUn
         {
             EXPECT_FALSE(Overlap(panel, u.body)) << u.name << " " << Show(panel) << " " << Show(u.body);
             if (u.enemy)
+            {
                 EXPECT_FALSE(Overlap(panel, u.bar)) << u.name << "'s bar";
+            }
         }
     }
 }
