@@ -3,6 +3,7 @@
 // unit stands on its own part of the screen, inside it and on the ground, its frame at
 // least as tall as a card's portrait; and every enemy of every wave of the seed's quests
 // stands in the camera's view when its wave fights.
+#include "tests/support/TerrainPrefabText.h"
 #include "tools/serialized/AtlasDescription.h"
 
 #include <gtest/gtest.h>
@@ -19,79 +20,10 @@
 
 namespace
 {
-struct Vec
-{
-    double x = 0, y = 0, z = 0;
-};
-
-struct Node
-{
-    std::string name;
-    Vec local;
-    long father = 0; // its parent's transform
-};
-
-// The objects of a text prefab: each transform's game object name, local position and
-// parent transform.
-std::map<long, Node> Transforms(const std::string& path)
-{
-    std::ifstream in(path);
-    std::map<long, std::string> names;   // game object -> name
-    std::map<long, long> objectOf;       // transform -> game object
-    std::map<long, Node> transforms;
-    std::string line, kind;
-    long id = 0;
-    while (std::getline(in, line))
-    {
-        std::istringstream words(line);
-        std::string first;
-        words >> first;
-        if (first == "object")
-        {
-            words >> id >> kind;
-            continue;
-        }
-        std::string type;
-        words >> type;
-        if (kind == "GameObject" && first == "string" && type == "m_Name")
-        {
-            std::string rest;
-            std::getline(words, rest);
-            const size_t open = rest.find('"'), close = rest.rfind('"');
-            names[id] = rest.substr(open + 1, close - open - 1);
-        }
-        else if (kind == "Transform" && first == "pptr" && type == "m_GameObject")
-        {
-            long file = 0, object = 0;
-            words >> file >> object;
-            objectOf[id] = object;
-        }
-        else if (kind == "Transform" && first == "vector3" && type == "m_LocalPosition")
-            words >> transforms[id].local.x >> transforms[id].local.y >> transforms[id].local.z;
-        else if (kind == "Transform" && first == "pptr" && type == "m_Father")
-        {
-            long file = 0;
-            words >> file >> transforms[id].father;
-        }
-    }
-    for (auto& [tr, node] : transforms)
-        node.name = names[objectOf[tr]];
-    return transforms;
-}
-
-Vec World(const std::map<long, Node>& transforms, long tr)
-{
-    Vec p;
-    for (int depth = 0; tr && depth < 16; ++depth)
-    {
-        const Node& n = transforms.at(tr);
-        p.x += n.local.x;
-        p.y += n.local.y;
-        p.z += n.local.z;
-        tr = n.father;
-    }
-    return p;
-}
+using terrain_text::Node;
+using terrain_text::Transforms;
+using terrain_text::Vec;
+using terrain_text::World;
 
 // The static battle camera's vertical field of view (degrees), from the battle scene.
 double StaticCameraFov()

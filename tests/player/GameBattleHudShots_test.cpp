@@ -94,7 +94,8 @@ TEST_F(GameBattleHudShotsTest, TheHudShowsTheSquadsPortraitsAutoPressedAndThePau
 }
 
 // The HP bars standing on the field (above the avatar row, y < 240 of the shot's
-// pixels): runs of rows holding at least 30 pixels of the bar's green fill.
+// pixels): runs of rows holding at least 15 pixels of the bars' green fill (a bar's
+// gauge is about 40 pixels wide over a unit of the front row).
 struct Bar
 {
     int top, left, right;
@@ -116,7 +117,7 @@ std::vector<Bar> FieldBars(const Image& shot)
                 right = std::max(right, x);
                 ++count;
             }
-        if (count < 30)
+        if (count < 15)
             continue;
         bars.push_back({y, left, right});
         while (y + 1 < 240 && BarGreen(at((left + right) / 2, y + 1)))
@@ -148,11 +149,11 @@ TEST_F(GameBattleHudShotsTest, TheLeadersRushLowersTheStruckBatsDefenceAndItsHpB
 {
     ASSERT_EQ(Run("log:\"CurrentProgress Fetched_User_Data\"+60 quit\n"), 0) << Log();
     MergeIntoEveryCopy({VANTA_PLAYER_FIXTURES "/s1.json", VANTA_PLAYER_FIXTURES "/quest_bats.json"});
-    // The saved quest enters its battle at start; the first rush comes about 30 seconds
-    // in: a shot every 5 ticks around it.
-    std::string input = "log:\"BattleScene is loaded successfully!\"+1650 screenshot b1650.png\n";
-    std::vector<std::string> names{"b1650.png"};
-    for (int tick = 1655; tick <= 2100; tick += 5)
+    // The saved quest enters its battle at start; the first rush comes between 20 and 60
+    // seconds in: a shot every 5 ticks over that time.
+    std::string input = "log:\"BattleScene is loaded successfully!\"+1200 screenshot b1200.png\n";
+    std::vector<std::string> names{"b1200.png"};
+    for (int tick = 1205; tick <= 3600; tick += 5)
     {
         char line[48];
         std::snprintf(line, sizeof line, "+5 screenshot b%04d.png\n", tick);
@@ -171,7 +172,8 @@ TEST_F(GameBattleHudShotsTest, TheLeadersRushLowersTheStruckBatsDefenceAndItsHpB
         const Image shot = Shot(name);
         ASSERT_EQ(shot.width, 568) << name;
         const int pixels = LoweredIconPixels(shot);
-        if (pixels >= 30)
+        // The badge shows some 15 to 30 of its pixels in the shot's points.
+        if (pixels >= 15)
         {
             ++shown;
             if (first.empty())

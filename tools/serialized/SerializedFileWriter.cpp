@@ -504,9 +504,15 @@ std::vector<const AtlasSprite*> PaintedSprites(const AtlasDescription& atlas)
 // sprite of the atlas, anchored at its centre, at `pixelsPerMeter` pixels a local
 // unit, drawn with the material the pointer names; no attach points. Colliders:
 // none, or (`boxes` 2 or 3) a box filling the quad on 2D physics (no depth) or on
-// 3D physics (half depth 0.5).
+// 3D physics (half depth 0.5). With `toFigure` (the words "trim <feet>"), a cell holding
+// a picture gives its definition the bounds of the figure drawn in it: from the line the
+// figure stands on, `feet` local units below the quad's middle, to the top of the
+// picture's half-opaque pixels, across those pixels. A unit's height is then its
+// figure's top over its feet and its width the figure's, not its cell's. The quad and
+// the untrimmed bounds stay the cell's.
 void WriteSpriteDefinitions(const AtlasDescription& atlas, float pixelsPerMeter, int32_t materialFile,
-                            int32_t materialPath, FieldWriter& fields, int boxes = 0)
+                            int32_t materialPath, FieldWriter& fields, int boxes = 0, bool toFigure = false,
+                            float feet = 0.0f)
 {
     const std::vector<const AtlasSprite*> sprites = PaintedSprites(atlas);
     fields.Int32(static_cast<int32_t>(sprites.size()));
@@ -525,8 +531,37 @@ void WriteSpriteDefinitions(const AtlasDescription& atlas, float pixelsPerMeter,
         fields.String(sp->name);
         const float bounds[6] = {q.boundsCenter[0], q.boundsCenter[1], q.boundsCenter[2],
                                  q.boundsSize[0],   q.boundsSize[1],   q.boundsSize[2]};
-        vectors(2, bounds, 3); // boundsData
-        vectors(2, bounds, 3); // untrimmedBoundsData
+        float visible[6];
+        std::copy(bounds, bounds + 6, visible);
+        const std::size_t pixels = static_cast<std::size_t>(sp->width) * static_cast<std::size_t>(sp->height);
+        if (toFigure && sp->width > 0 && sp->height > 0 && sp->picture.size() == pixels * 4)
+        {
+            int32_t left = sp->width, top = sp->height, right = 0, bottom = 0;
+            for (int32_t y = 0; y < sp->height; ++y)
+                for (int32_t x = 0; x < sp->width; ++x)
+                    if (sp->picture[(static_cast<std::size_t>(y) * static_cast<std::size_t>(sp->width) +
+                                     static_cast<std::size_t>(x)) * 4 + 3] > 127)
+                    {
+                        left = std::min(left, x);
+                        top = std::min(top, y);
+                        right = std::max(right, x + 1);
+                        bottom = std::max(bottom, y + 1);
+                    }
+            if (right > left && bottom > top)
+            {
+                // The quad's anchor is the cell's middle; local y runs up.
+                const float s = 1.0f / pixelsPerMeter;
+                const float ax = std::trunc(region.width * 0.5f), ay = std::trunc(region.height * 0.5f);
+                const float minX = s * (float(left) - ax), maxX = s * (float(right) - ax);
+                const float minY = -feet, maxY = std::max(s * (ay - float(top)), -feet);
+                visible[0] = (minX + maxX) * 0.5f;
+                visible[1] = (minY + maxY) * 0.5f;
+                visible[3] = maxX - minX;
+                visible[4] = maxY - minY;
+            }
+        }
+        vectors(2, visible, 3); // boundsData
+        vectors(2, bounds, 3);  // untrimmedBoundsData
         fields.Float(q.texelSize);
         fields.Float(q.texelSize);
         vectors(4, &q.positions[0][0], 3);
@@ -726,16 +761,27 @@ bool ParseField(const std::string& type, std::istringstream& in, FieldWriter& fi
             if (!ParseNumber(in, pixelsPerMeter) || !(pixelsPerMeter > 0) || !ParseNumber(in, fileID) ||
                 !ParseNumber(in, pathID))
                 return false;
-            // An optional last word gives every sprite a box collider.
-            std::string colliders;
+            // Optional last words: a box collider for every sprite ("box2d", "box3d"), and
+            // the pictures' bounds trimmed to their figures standing on a line so far below
+            // the quads' middle ("trim <feet>", within the quad).
+            std::string word;
             int boxes = 0;
-            if (in >> colliders)
+            bool trim = false;
+            float feet = 0.0f;
+            while (in >> word)
             {
-                if (colliders != "box2d" && colliders != "box3d")
+                if (word == "trim" && !trim)
+                {
+                    if (!ParseNumber(in, feet) || !(feet >= 0.0f && feet <= 1000.0f))
+                        return false;
+                    trim = true;
+                }
+                else if ((word == "box2d" || word == "box3d") && boxes == 0 && !trim)
+                    boxes = word == "box2d" ? 2 : 3;
+                else
                     return false;
-                boxes = colliders == "box2d" ? 2 : 3;
             }
-            WriteSpriteDefinitions(found->second, pixelsPerMeter, fileID, pathID, fields, boxes);
+            WriteSpriteDefinitions(found->second, pixelsPerMeter, fileID, pathID, fields, boxes, trim, feet);
             return true;
         }
         int32_t fileID, pathID;

@@ -436,14 +436,15 @@ S_BOX = 149
 def write_box():
     k = Kit(0)
     root, panel = layer_root('TutorialArrowBoxLayer')
-    # Above the battle's avatar row (y 262 to 318), which the arrows point at, and above
-    # the units standing on the battle's ground (their heads near y 185), over the back
-    # wall; below the squad slots (y 85) the formation lesson drags. It keeps to the
-    # squad's half of the view (x 14 to 324): the enemies' HP bars, right of x 330 at the
-    # box's height, stay in sight; the text wraps inside it.
-    box = panel.add(Node('Box', view(169, 140)))
-    box.add(k.sprite('Background', 'panel_bg', (0, 0, 1), (310, 64), 1, (0.8, 0.9, 1, 1), home=False, sliced=True))
-    content = box.add(k.label('Content', '', (0, 0, 0), 11, 4, width=290))
+    # Between the battle's top bar (y 0 to 32) and the heads of the squad's back row
+    # (their weapons' tips near y 100), over the back wall, so that it covers no unit
+    # and no HP bar; on the squad's side of the view (x 79 to 324 of the 568 points,
+    # 205 left to 40 right of the middle, inside the narrowest view, 427 points wide on a
+    # 4:3 screen): the enemies' bars, right of the middle, stay in sight. The text wraps
+    # inside it.
+    box = panel.add(Node('Box', view(201.5, 65)))
+    box.add(k.sprite('Background', 'panel_bg', (0, 0, 1), (245, 56), 1, (0.8, 0.9, 1, 1), home=False, sliced=True))
+    content = box.add(k.label('Content', '', (0, 0, 0), 11, 4, width=225))
     root.comp(Comp('Behaviour', (0, S_BOX), refs([
         ('comp', 'm_labelContent', content.comps[0]), ('float', 'm_delayPerChar', 0.02),
         ('bool', 'm_instantShowText', True)])))
@@ -451,7 +452,7 @@ def write_box():
     w.assign(root)
     assert w.next <= BOX_BASE + 100, w.next
     out = header(['The tutorial\'s instruction box (UiLayers/TutorialArrowBoxLayer, TutorialBoxHandler): a light',
-                  'panel over the squad\'s half of the view, over the battle\'s back wall, with the instruction\'s text.'], BOX_BASE, BOX_BASE + 99)
+                  'panel over the squad\'s side of the view, under the battle\'s top bar, with the instruction\'s text.'], BOX_BASE, BOX_BASE + 99)
     w.emit(root, out)
     return '\n'.join(out) + '\n'
 

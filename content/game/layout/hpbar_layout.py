@@ -27,10 +27,11 @@ S_SLIDER = 129
 # The battle's units and the things they carry are on layer 28, which the battle's 3D
 # cameras draw and the level's own camera does not.
 UNIT_LAYER = 28
-# The widgets are laid out in points, 50 to a unit: the gauge is a unit wide, about as
-# wide as a unit stands, and 0.12 high.
+# The widgets are laid out in points, 50 to a unit: the gauge is 0.6 of a unit wide and
+# 0.12 high, its badge on its left, the two together narrower than the formation's column
+# spacing (one unit), so that the bars of two neighbours never touch.
 POINT = 0.02
-WIDTH, HEIGHT = 50, 6
+WIDTH, HEIGHT = 30, 6
 
 
 def write_bar():

@@ -37,6 +37,11 @@ STOP_SPACING = 20.0
 COLUMN_FRONT, COLUMN_SPACING, ROW_SHIFT, ROW_RISE = 0.5, 1.0, 0.6, 1.0
 ROW_DEPTH = (-0.5, 0.5)
 CAMERA_POINT = (-0.5, 1.3, -6.2)
+# The arena map hosts the arena's battles and the prologue's boss fight: five against two
+# bats and the boss in the enemies' last column at its boss scale (half as large again).
+# Its camera stands nearer the middle, so that the boss and its HP bar stay inside a 3:2
+# view while the squad's back column still does.
+CAMERA_POINTS = {"Arena_Map": (-0.15, 1.3, -6.2)}
 WALL_Z = 40.0
 
 
@@ -351,7 +356,7 @@ def terrain(name, first_id, stops, quest=True):
                         w["kind"] = kind
                         point["waypoints"].append(w)
                 stop["points"][side].append(point)
-        camera = p.game_object("Camera", CAMERA_POINT, stop, [(BEHAVIOUR, lambda: [])])
+        camera = p.game_object("Camera", CAMERA_POINTS.get(name, CAMERA_POINT), stop, [(BEHAVIOUR, lambda: [])])
         camera["waypoints"] = []
         stop["camera"] = camera
 

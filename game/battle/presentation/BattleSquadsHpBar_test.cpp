@@ -14,6 +14,7 @@
 #include "game/battle/presentation/BattleUnitView.h"
 #include "game/battle/presentation/BundlePrefabTestSupport.h"
 #include "game/data/meta/GameMetaManager.h"
+#include "game/data/player/BattleData.h"
 #include "game/tests/MasterDataTestSupport.h"
 #include "game/widgets/UIPanel.h"
 #include "game/widgets/UISlider.h"
@@ -21,6 +22,7 @@
 #include "runtime/assets/ResourceManager.h"
 #include "runtime/objects/ManagerSlots.h"
 
+#include <algorithm>
 #include <string>
 
 namespace
@@ -116,20 +118,22 @@ TEST_F(HpBarPrefabTest, EachUnitCarriesTheBundlesBarOverItsHeadWithItsElementAnd
         EXPECT_EQ(bar->get_transform()->get_parent().Raw(), player->m_2dParts->get_transform().Raw());
         EXPECT_EQ(bar->get_layer(), 28) << "the units' layer, which the battle cameras draw";
 
-        // At the anchor over the head, 0.3 further from the camera; about as wide as the
-        // unit, and the mirrored root read back the right way round.
+        // Under the anchor (the frame's top), just over the figure's head (the unit's
+        // height over its feet), 0.3 further from the camera; narrower than the
+        // formation's column spacing (1), so that neighbours' bars keep apart, and the
+        // mirrored root read back the right way round.
         const Vector3 anchor = player->get_hpBarTransform()->get_position();
         const Vector3 at = bar->get_transform()->get_position();
+        const float head = 100.0f + unit->get_gameObject()->GetComponent<BattleUnitView>()->getSize().y;
         EXPECT_NEAR(at.x, anchor.x, 1e-4f);
-        EXPECT_NEAR(at.y, anchor.y, 1e-4f);
+        EXPECT_NEAR(at.y, std::min(anchor.y, head + 0.15f), 1e-3f) << "the head at " << head;
         EXPECT_NEAR(at.z, anchor.z + 0.3f, 1e-4f);
-        EXPECT_GT(anchor.y - 100.0f, 0.9f * unit->get_gameObject()->GetComponent<BattleUnitView>()->getSize().y);
         ASSERT_TRUE(handler->m_hpBarContainer && handler->m_hpForeground && handler->m_hpBackground);
         EXPECT_LT(bar->get_transform()->get_localScale().x, 0.0f);
         EXPECT_GT(handler->m_hpForeground->get_transform()->get_lossyScale().x, 0.0f);
         const float width = handler->m_hpBackground->get_transform()->get_lossyScale().x;
-        EXPECT_GT(width, 0.7f);
-        EXPECT_LT(width, 1.5f);
+        EXPECT_GT(width, 0.5f);
+        EXPECT_LT(width, 0.8f);
         EXPECT_LT(handler->m_hpBackground->get_transform()->get_lossyScale().y, 0.25f);
 
         ASSERT_TRUE(handler->m_elementTypeSprite);
@@ -165,6 +169,33 @@ TEST_F(HpBarPrefabTest, EachUnitCarriesTheBundlesBarOverItsHeadWithItsElementAnd
         handler->showSilenceIcon(true);
         EXPECT_TRUE(Shown(handler->m_silenceIcon)) << "a player's bar still shows its status marks";
     }
+}
+
+// A boss (the prologue's bear, at its boss scale) carries its bar just over its figure,
+// not at the top of its enlarged frame, where the battle's top bar and buttons lie.
+TEST_F(HpBarPrefabTest, ABossBarHangsOverItsFigureNotOverItsFrame)
+{
+    // As the quest's unit handler makes a mob: its boss scale, then its bar.
+    Ref<VE::GameObject> stored = Prefab("units/p312");
+    ASSERT_TRUE(stored);
+    Ref<VE::GameObject> unit = VE::Object::Instantiate(stored).As<VE::GameObject>();
+    unit->get_transform()->set_position(Vector3(2, 100, 0));
+    Ref<BattleUnitHandler> handler = m_handler.Target();
+    handler->updateHPBarInfo(unit);
+    battle_units_test::Stats stats;
+    stats.element = ELEMENT_TYPE::DARK;
+    Ref<BattleUnitData> boss = battle_units_test::AddUnit(unit, stats);
+    boss->set_unitSide(UNIT_SIDE::OPPONENT);
+    handler->updateMob(unit, MobType::BOSS);
+    handler->addHPBar(unit);
+    const float scale = unit->get_transform()->get_lossyScale().y;
+    ASSERT_GT(scale, 1.2f) << "the boss scale";
+    Ref<AnimationPlayer> player = unit->GetComponent<AnimationPlayer>();
+    const float frameTop = player->get_hpBarTransform()->get_position().y - 100.0f;
+    const float head = unit->GetComponent<BattleUnitView>()->getSize().y * scale;
+    const float bar = Bar(boss)->get_transform()->get_position().y - 100.0f;
+    EXPECT_NEAR(bar, head + 0.15f * scale, 0.05f) << "the frame's top at " << frameTop;
+    EXPECT_LT(bar, frameTop - 0.2f);
 }
 
 TEST_F(HpBarPrefabTest, AnOpponentsGaugeFollowsItsHP)

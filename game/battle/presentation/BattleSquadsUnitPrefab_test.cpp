@@ -85,7 +85,7 @@ int Channel(float v)
 }
 
 // A picture of what the camera sees: the background, then every sprite's screen
-// rectangle (its renderer's bounds) filled with its current frame's texels from the
+// rectangle (its frame's quad) filled with its current frame's texels from the
 // atlas, tinted by the sprite's colour, in sorting order.
 class Frame
 {
@@ -111,9 +111,11 @@ public:
             v1 = std::max(v1, (*def->uvs)[i].y);
         }
         const Color tint = sprite->get_color();
-        const VE::Bounds bounds = renderer->get_bounds();
-        const Vector3 lo = Viewport(bounds.get_min());
-        const Vector3 hi = Viewport(bounds.get_max());
+        // The frame's quad (its lower-left and upper-right corners) in the world: the
+        // renderer's bounds are the figure's, which may be smaller.
+        Ref<VE::Transform> at = sprite->get_transform();
+        const Vector3 lo = Viewport(at->TransformPoint((*def->positions)[0]));
+        const Vector3 hi = Viewport(at->TransformPoint((*def->positions)[3]));
         const float fx0 = std::min(lo.x, hi.x) * m_width, fx1 = std::max(lo.x, hi.x) * m_width;
         const float fy0 = std::min(lo.y, hi.y) * m_height, fy1 = std::max(lo.y, hi.y) * m_height;
         // A sprite facing left shows its frame mirrored.
@@ -142,6 +144,8 @@ public:
         const float width = height * m_width / m_height;
         return Vector3((world.x - eye.x) / width + 0.5f, (world.y - eye.y) / height + 0.5f, world.z - eye.z);
     }
+    // A pixel of the picture, its row counted from the top.
+    const Rgb& Pixel(int x, int row) const { return m_pixels[static_cast<size_t>(row) * m_width + x]; }
     // Written through the engine's PNG encoder.
     void Write(const std::string& path) const
     {
@@ -194,11 +198,17 @@ TEST_F(UnitPrefabTest, EverySeededUnitAndMonsterHasAPrefabWiredForThePlayerAndTh
         // One frame per clip: every name is there, each a still.
         for (const char* clip : kClips)
             EXPECT_TRUE(Animator(unit)->GetClipByName(System::String::NewUtf8(clip))) << clip;
-        // The unit stands 1.5 high on its feet: a generated frame that high, or a frame of
-        // the art set's 1.8 high (72 pixels at 40 a unit), whose figure fills about two
-        // thirds of it.
+        // The unit stands 1.5 high on its feet: a generated frame that high, or, with the
+        // art set's frames 1.8 high (72 pixels at 40 a unit), the figure drawn in the frame
+        // (its visible pixels), which fills part of it.
         const bool pictures = Animator(unit)->GetClipByName(System::String::NewUtf8("attack"))->frames->Length() > 1;
-        EXPECT_NEAR(view->getSize().y, pictures ? 1.8f : 1.5f, 1e-3f);
+        if (pictures)
+        {
+            EXPECT_GT(view->getSize().y, 0.4f);
+            EXPECT_LT(view->getSize().y, 1.8f - 1e-3f);
+        }
+        else
+            EXPECT_NEAR(view->getSize().y, 1.5f, 1e-3f);
     }
     EXPECT_EQ(m_Roots.size(), 13u) << "the seed's units and monsters with a model (four of them summonable, one an "
                                       "evolved form, one the spearman of the recruit and the frail squire)";
@@ -345,6 +355,63 @@ TEST_F(UnitPrefabTest, AMonsterDiesByItsEpicDeathAndAUnitByTheBossDeath)
     Ref<VE::GameObject> unit = Spawn("units/p211", Vector3(0, 0, 0));
     EXPECT_FALSE(unit->GetComponent<EpicDeathBuilder>());
     EXPECT_TRUE(Player(unit)->generateEpicDeathTask().Is<UlviBase::ParallelTasks>());
+}
+
+// A damage number starts over the unit it hits at the height of the unit's view: the
+// top of the figure drawn, for every unit and monster of the seed, not the top of the
+// frame the figure is drawn in (a small creature's number floated most of a frame above
+// it). The figure's top is read from the texels of the sprite's current frame (its
+// highest row at least half opaque), placed in the world through the frame's quad: it
+// and the number's start lie within a tenth of a unit of each other.
+TEST_F(UnitPrefabTest, TheDamageNumberStartsAtTheHeadOfTheUnitItHits)
+{
+    int pictured = 0;
+    for (const auto& [name, id] : m_Roots)
+    {
+        SCOPED_TRACE(name);
+        Ref<VE::GameObject> unit = Spawn(name, Vector3(0, 0, 0));
+        ASSERT_TRUE(unit);
+        Frames(1);
+        Player(unit)->play(UnitAnimName::IDLE, false);
+        Frames(1, 2);
+        if (Animator(unit)->GetClipByName(System::String::NewUtf8("attack"))->frames->Length() <= 1)
+        {
+            VE::Object::DestroyImmediate(unit);
+            continue; // a generated frame fills its cell
+        }
+        ++pictured;
+        Ref<sk2dSprite> sprite = Animator(unit)->get_gameObject()->GetComponent<sk2dSprite>();
+        Ref<sk2dSpriteDefinition> def = sprite->GetCurrentSpriteDef();
+        auto texture = sprite->get_gameObject()->GetComponent<VE::Renderer>()->get_sharedMaterial()->get_mainTexture()
+                           .As<VE::Texture2D>();
+        ASSERT_TRUE(def && texture && def->positions->Length() == 4 && def->uvs->Length() == 4);
+        // Lower-left, lower-right, upper-left, upper-right corners.
+        const Vector3 low = (*def->positions)[0], high = (*def->positions)[3];
+        const float u0 = (*def->uvs)[0].x, u1 = (*def->uvs)[3].x, v0 = (*def->uvs)[0].y, v1 = (*def->uvs)[3].y;
+        const int rows = static_cast<int>(std::lround((v1 - v0) * texture->get_height()));
+        const int columns = static_cast<int>(std::lround((u1 - u0) * texture->get_width()));
+        ASSERT_GT(rows, 8);
+        int top = -1;
+        for (int row = 0; row < rows && top < 0; ++row)
+            for (int column = 0; column < columns; ++column)
+            {
+                const float u = u0 + (u1 - u0) * (column + 0.5f) / columns, v = v1 - (v1 - v0) * (row + 0.5f) / rows;
+                if (texture->GetPixelBilinear(u, v).a >= 0.5f)
+                {
+                    top = row;
+                    break;
+                }
+            }
+        ASSERT_GE(top, 0) << "the figure is drawn";
+        const float localTop = high.y - (high.y - low.y) * static_cast<float>(top) / static_cast<float>(rows);
+        const float figureTop = sprite->get_transform()->TransformPoint(Vector3(0, localTop, 0)).y;
+        // The jumping number's offset over its target: up by the height of its view.
+        const float height = unit->GetComponent<BattleUnitView>()->getSize().y;
+        const Vector3 start = MorvaUtility::calculatePosIn2D(unit, Vector3(0, height, 0));
+        EXPECT_NEAR(start.y, figureTop, 0.1f) << "the number starts " << start.y - figureTop << " above the head";
+        VE::Object::DestroyImmediate(unit);
+    }
+    EXPECT_TRUE(pictured > 0 || !VANTA_GAME_ART_SET) << "the art set's units are pictured";
 }
 
 TEST_F(UnitPrefabTest, TwoUnitsIdleAndDyingShowTheirOwnColoursOnTheBackground)

@@ -250,7 +250,7 @@ TEST_F(BattleActionsAttackTest, AMeleeAttackRunsInStrikesAndWalksBackDetached)
     {
         Step();
         ++frames;
-        nearest = std::min(nearest, (p0->get_transform()->get_position() - Vector3(1.5f, 100, 0)).get_magnitude());
+        nearest = std::min(nearest, (p0->get_transform()->get_position() - Vector3(0.95f, 100, 0)).get_magnitude());
         if (!struck && Data(e0)->get_HP() < hp)
         {
             struck = true;
@@ -259,8 +259,10 @@ TEST_F(BattleActionsAttackTest, AMeleeAttackRunsInStrikesAndWalksBackDetached)
     }
     ASSERT_FALSE(action->get_Running());
     ASSERT_TRUE(struck);
-    // The contact point on e0's lower-x side (half-widths 0 without views, plus 0.5).
-    EXPECT_TRUE(NearWithin(whenStruck, Vector3(1.5f, 100, 0))) << whenStruck.x;
+    // On e0's lower-x side: the contact point (half-widths 0 without views, plus 0.5) lies
+    // nearer e0 than the lane's spacing of 1.05, so p0 strikes from that far short of e0,
+    // in its own lane.
+    EXPECT_TRUE(NearWithin(whenStruck, Vector3(0.95f, 100, 0))) << whenStruck.x;
     EXPECT_LT(nearest, 1e-3f);
     EXPECT_GE(Clips(e0)->Count(game::UnitAnimName::HIT), 1);
     EXPECT_GE(Clips(p0)->Count(game::UnitAnimName::ATTACK), 1);
@@ -428,19 +430,31 @@ TEST_F(BattleActionsAttackTest, HitReactionsRestartAndEndInOneKnockOut)
 }
 
 // Moves: the nearer side with ties on the + x side, a runner back three times
-// as fast, a leaper as fast both ways, a caster only turning.
+// as fast, a leaper as fast both ways, a caster only turning; each in its own lane (the
+// depth and height of its place), here free up to the side of a target standing in
+// another lane.
 TEST_F(BattleActionsAttackTest, MovesPickTheSideAndTheirSpeed)
 {
     Ref<VE::GameObject> runner = Add(UNIT_SIDE::PLAYER, 0);
     Ref<VE::GameObject> target = Add(UNIT_SIDE::OPPONENT, 0);
     Step();
-    // Equally far from both sides of the target: the + x side.
+    // The target's place, and the target, in a lane behind the squad's.
+    const Vector3 runnerHome = Terrain()->getCurrentUnitStopPos(runner);
+    Ref<VE::GameObject> stop = Terrain()->getStopPoint(0);
+    ASSERT_TRUE(stop && stop->GetComponent<game::TerrainStopPoint>());
+    Ref<VE::GameObject> targetPoint = stop->GetComponent<game::TerrainStopPoint>()->getOpponentStopPoint(0);
+    ASSERT_TRUE(targetPoint);
+    targetPoint->get_transform()->set_position(targetPoint->get_transform()->get_position() + Vector3(0, 0, 3));
     const Vector3 place = Terrain()->getCurrentUnitStopPos(target);
+    target->get_transform()->set_position(place);
+    ASSERT_NEAR(place.z - runnerHome.z, 3.0f, 1e-4f);
+    // Equally far from both sides of the target: the + x side, in the runner's lane.
     runner->get_transform()->set_position(place + Vector3(0, 0, 3));
     Ref<Task> tie = objrt::New<game::UnitRunTask>(runner, target).As<Task>();
     tie->Start();
     RunOut(tie);
-    EXPECT_TRUE(NearWithin(runner->get_transform()->get_position(), place + Vector3(0.5f, 0, 0)));
+    EXPECT_TRUE(NearWithin(runner->get_transform()->get_position(), Vector3(place.x + 0.5f, runnerHome.y, runnerHome.z)));
+    runner->SetActive(false);
 
     struct Case
     {
@@ -457,7 +471,7 @@ TEST_F(BattleActionsAttackTest, MovesPickTheSideAndTheirSpeed)
         targets->Add(target);
         Ref<Task> in = Control(mover)->generateMoveInTask(targets);
         in->Start();
-        const int approach = FramesToReach(in, mover, place - Vector3(0.5f, 0, 0));
+        const int approach = FramesToReach(in, mover, Vector3(place.x - 0.5f, home.y, home.z));
         ASSERT_GT(approach, 0);
         Ref<Task> back = Control(mover)->generateMoveBackTask();
         back->Start();
@@ -465,6 +479,7 @@ TEST_F(BattleActionsAttackTest, MovesPickTheSideAndTheirSpeed)
         ASSERT_GT(ret, 0);
         EXPECT_NEAR(static_cast<float>(ret), static_cast<float>(approach) * c.backShare, 2.0f)
             << static_cast<int>(c.type) << " " << approach << " " << ret;
+        mover->SetActive(false); // out of the next mover's lane
     }
 
     Ref<VE::GameObject> caster = Add(UNIT_SIDE::PLAYER, 1, game::Attack_Type::Caster);

@@ -86,14 +86,16 @@ TEST_F(MoveTasksTest, TaskSpeedTwoFollowsTheSamePathInHalfTheStepsAndSpeedZeroSt
     ExpectNearPoint(Position(), Vector3::get_zero());
 }
 
-TEST_F(MoveTasksTest, AStepPastTheTargetIsFollowedByTheSnapOntoIt)
+TEST_F(MoveTasksTest, TheStepThatWouldPassTheTargetStopsOnItAndTheSnapFollows)
 {
-    // 1 unit at 1.5 units per second: 0.375, 0.75, 1.125 would overshoot.
+    // 1 unit at 1.5 units per second: 0.375, 0.75, then 1.125 would pass the target: that
+    // step stops on it (a unit is never drawn past where it goes), the move keeps its
+    // steps and its end.
     Ref<Task> task = objrt::New<game::LinearMoveToTask>(m_unit, 1.5f, Vector3(1.0f, 0.0f, 0.0f));
     std::vector<Vector3> path = Run(task);
     ASSERT_EQ(path.size(), 4u);
     EXPECT_NEAR(path[0].x, 0.75f, 1e-5f);
-    EXPECT_NEAR(path[1].x, 1.125f, 1e-5f);
+    EXPECT_NEAR(path[1].x, 1.0f, 1e-5f);
     EXPECT_EQ(path[2].x, 1.0f);
 }
 

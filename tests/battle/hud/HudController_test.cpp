@@ -79,7 +79,8 @@ TEST_F(HudControllerTest, AQuestOfThreeWavesAnnouncesReadyGoNothingAndTheBoss)
     manager->GetComponent<game::PVEAutoBattleHandler>()->set_enabled(true);
     game::FlowDemo::StartQuest(manager);
     // Each announcement with the counter shown when it starts: ready and go
-    // before the first wave, nothing before the second, the boss before the last.
+    // before the first wave, nothing before the second, the boss before the last; the
+    // counter already reads the wave it announces.
     std::vector<std::string> played;
     std::vector<std::string> waves;
     Ref<game::UILabel> counter = hud->m_waveMarkerObj->GetComponentInChildren<game::UILabel>();
@@ -104,7 +105,8 @@ TEST_F(HudControllerTest, AQuestOfThreeWavesAnnouncesReadyGoNothingAndTheBoss)
     }
     ASSERT_LT(frames, 6000);
     EXPECT_EQ(Logged("Quest Cleared"), 1);
-    EXPECT_EQ(played, (std::vector<std::string>{"intro after ''", "boss after 'Wave 2 / 3'"}));
+    // The counter shows the wave's number as its announcement starts.
+    EXPECT_EQ(played, (std::vector<std::string>{"intro after 'Wave 1 / 3'", "boss after 'Wave 3 / 3'"}));
     EXPECT_EQ(waves, (std::vector<std::string>{"Wave 1 / 3", "Wave 2 / 3", "Wave 3 / 3"}));
     EXPECT_EQ(Logged("can't find sound COMBAT_INTRO"), 1);
     EXPECT_EQ(Logged("can't find sound COMBAT_BOSS"), 1);
@@ -114,6 +116,31 @@ TEST_F(HudControllerTest, AQuestOfThreeWavesAnnouncesReadyGoNothingAndTheBoss)
                     In<game::AvatarKOStateTask>(hud->getPlayerAvatarPushButtonHandler(slot)))
             << StateName(hud->getPlayerAvatarPushButtonHandler(slot));
     EXPECT_EQ(Logged("Exception"), 0);
+}
+
+// The wave counter reads the first wave's number from the battle's first frames (as the
+// squad marches in), not the bare word, and keeps it through the ready-go announcement.
+TEST_F(HudControllerTest, TheWaveCounterShowsTheFirstWaveFromTheFirstFrame)
+{
+    UseBundleTexts();
+    Ref<GameObject> manager;
+    Ref<game::BattleMenuHandler> hud = QuestHud(manager);
+    Ref<game::UILabel> counter = hud->m_waveMarkerObj->GetComponentInChildren<game::UILabel>();
+    counter->set_text(popups_test::S("WAVE"));
+    game::FlowDemo::StartQuest(manager);
+    Step(2);
+    Ref<game::BattleControl> control = manager->GetComponent<game::BattleControl>();
+    int frames = 0;
+    std::vector<std::string> shown;
+    while (frames < 600 && control->GetCurrentWave() == 1)
+    {
+        const std::string text = Text(counter);
+        if (shown.empty() || shown.back() != text)
+            shown.push_back(text);
+        Step();
+        ++frames;
+    }
+    EXPECT_EQ(shown, (std::vector<std::string>{"Wave 1 / 3"}));
 }
 
 TEST_F(HudControllerTest, TheChromeButtonsFollowTheStageAndTheWave)

@@ -440,19 +440,19 @@ TEST_F(BattleDuel, SeedUnitsFightUntilOneSideIsDownTheSameWayEveryRun)
     // Bone Guard's War Cry gives the monsters +5 %.
     EXPECT_FLOAT_EQ(m_units[0].Target()->getAtk(), 152.5875f);
     EXPECT_FLOAT_EQ(m_units[1].Target()->getAtk(), 106.0875f);
-    EXPECT_FLOAT_EQ(m_units[3].Target()->getAtk(), 315.0f);
-    EXPECT_FLOAT_EQ(m_units[5].Target()->getAtk(), 472.5f);
+    EXPECT_FLOAT_EQ(m_units[3].Target()->getAtk(), 73.5f);
+    EXPECT_FLOAT_EQ(m_units[5].Target()->getAtk(), 94.5f);
 
     // The first three hits, by dexterity 34 (the two knights, slot order), then
-    // 24 (the warden), all on the Cave Bat in front (DEF 50, dark: fire and water
+    // 24 (the warden), all on the Cave Bat in front (DEF 10, dark: fire and water
     // are neutral to it). Accuracy 1.4 against dodge 0.12 never misses and a
     // critical hit deals what a normal one does, so a hit is
-    // floor(ATK x (1 + s) - 50 / 3), s = -0.2 + 0.4 u. Every attribute read rolls
+    // floor(ATK x (1 + s) - 10 / 3), s = -0.2 + 0.4 u. Every attribute read rolls
     // the chance of its records, so an action takes 24 draws and the spreads are
     // the seed's draws 11, 35 and 59:
-    //   152.5875 x (1 + 0.0984818) - 16.667 = 150.95 -> 150
-    //   152.5875 x (1 + 0.1291065) - 16.667 = 155.62 -> 155
-    //   106.0875 x (1 + 0.0245453) - 16.667 =  92.02 ->  92
+    //   152.5875 x (1 + 0.0984818) - 3.333 = 164.28 -> 164
+    //   152.5875 x (1 + 0.1291065) - 3.333 = 168.96 -> 168
+    //   106.0875 x (1 + 0.0245453) - 3.333 = 105.36 -> 105
     ::ReseedScriptRandomForTests(kSeed);
     std::vector<float> draws;
     for (int i = 0; i < 60; ++i)
@@ -467,8 +467,8 @@ TEST_F(BattleDuel, SeedUnitsFightUntilOneSideIsDownTheSameWayEveryRun)
     std::vector<std::string> hits = Hits(first);
     ASSERT_GE(hits.size(), 3u);
     EXPECT_EQ(std::vector<std::string>(hits.begin(), hits.begin() + 3),
-              (std::vector<std::string>{"M0:3601 hit 150 (HP 4850)", "M0:3601 hit 155 (HP 4695)",
-                                        "M0:3601 hit 92 (HP 4603)"}));
+              (std::vector<std::string>{"M0:3601 hit 164 (HP 436)", "M0:3601 hit 168 (HP 268)",
+                                        "M0:3601 hit 105 (HP 163)"}));
     // Skills played their part: a heroic rush at full MP (the knights' Sunder).
     EXPECT_NE(std::find_if(first.begin(), first.end(),
                            [](const std::string& line) { return line.find("casts heroic 3508") != std::string::npos; }),
@@ -513,7 +513,7 @@ TEST_F(BattleDuel, DamageOverTimeNeverKnocksOut)
     Play(bat->triggerStatusOverTimeFlow(Trigger_Point::END_TURN, nullptr));
     EXPECT_EQ(bat->get_HP(), 1);
     EXPECT_FALSE(bat->get_isKOed());
-    EXPECT_EQ(DuelLog(), std::vector<std::string>{"M0:3601 over time 1000 (HP 1)"});
+    EXPECT_EQ(DuelLog(), std::vector<std::string>{"M0:3601 over time 120 (HP 1)"});
 }
 }
 }
