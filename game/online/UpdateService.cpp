@@ -157,7 +157,15 @@ Ref<Dict> UpdateService::ArenaFormation(Ref<GamePlayer> player)
 
 bool UpdateService::KeepArenaMain(Ref<String> decoded)
 {
-    return Keep<PVPData>(decoded, "arena", &GamePlayer::SetPVPData, GameConstant::KEY_PVP_MAIN_DATA);
+    if (!Keep<PVPData>(decoded, "arena", &GamePlayer::SetPVPData, GameConstant::KEY_PVP_MAIN_DATA))
+        return false;
+    // The opponents' names are drawn on their cards: cut where the answer is read.
+    if (Ref<PVPData> arena = Player()->GetPVPData(Text(GameConstant::KEY_PVP_MAIN_DATA)).As<PVPData>())
+    {
+        UlviBase::ServerText::Reading reading("the arena's opponents");
+        BoundArenaNames(arena->matching_list, reading);
+    }
+    return true;
 }
 
 bool UpdateService::KeepBattleDetail(Ref<String> decoded)

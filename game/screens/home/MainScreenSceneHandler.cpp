@@ -596,14 +596,30 @@ objrt::Coro MainScreenSceneHandler::FetchDataAndShowRankings()
     SetActive(popups->get_Blocking(), false);
     Ref<UlviBase::HttpResponse> overallAnswer = overall ? overall->get_Response() : nullptr;
     Ref<UlviBase::HttpResponse> friendsAnswer = friends ? friends->get_Response() : nullptr;
-    auto read = [](const Ref<UlviBase::HttpResponse>& answer, auto* list) {
+    // Each answer read, its names cut; a failed request or an answer that does not read logs
+    // what was refused.
+    auto read = [](const Ref<UlviBase::HttpResponse>& answer, auto* list, const char* what) {
         using List = std::remove_pointer_t<decltype(list)>;
-        return answer && answer->IsSuccess()
-                   ? UlviBase::Json::Read<List>(objrt::ToUtf8(answer->GetDecodedResponse()))
-                   : Ref<List>(nullptr);
+        if (!answer || !answer->IsSuccess())
+        {
+            const int32_t status = answer && answer->status_data ? static_cast<int32_t>(answer->status_data->status_no)
+                                                                 : static_cast<int32_t>(UlviBase::StatusCode::UNKNOWN);
+            VantaEngine::Debug::LogError(String::NewUtf8(std::string("The ") + what + " request failed: status " +
+                                                         std::to_string(status)));
+            return Ref<List>(nullptr);
+        }
+        Ref<List> read = UlviBase::Json::Read<List>(objrt::ToUtf8(answer->GetDecodedResponse()));
+        if (!read)
+            VantaEngine::Debug::LogError(String::NewUtf8(std::string("The ") + what + " answer is refused: " +
+                                                         UlviBase::Json::LastReadFailure()));
+        else
+            read->BoundNames();
+        return read;
     };
-    Ref<ArenaOverallRankingList> overallList = read(overallAnswer, static_cast<ArenaOverallRankingList*>(nullptr));
-    Ref<ArenaFriendRankingList> friendsList = read(friendsAnswer, static_cast<ArenaFriendRankingList*>(nullptr));
+    Ref<ArenaOverallRankingList> overallList =
+        read(overallAnswer, static_cast<ArenaOverallRankingList*>(nullptr), "overall arena ranking");
+    Ref<ArenaFriendRankingList> friendsList =
+        read(friendsAnswer, static_cast<ArenaFriendRankingList*>(nullptr), "friends' arena ranking");
     Ref<GamePlayer> player = CurrentPlayer();
     if (!overallList || !friendsList || !player)
     {

@@ -723,8 +723,18 @@ objrt::Coro FetchRanking(Ref<UIPVPMenu> menu, Ref<UlviBase::HttpTask> task, cons
                                 : objrt::New<UlviBase::ResponseStatus>(UlviBase::StatusCode::UNKNOWN, Ref<String>()));
         co_return;
     }
+    list->BoundNames();
     player->SetPVPData(Key(key), list);
-    VE::Debug::Log(Text(std::string(logLine) + shopui::Utf8(response->GetDecodedResponse())));
+    // The answer's first few kilobytes: a long ranking is not logged whole.
+    std::string answer = shopui::Utf8(response->GetDecodedResponse());
+    if (answer.size() > 4096)
+    {
+        size_t cut = 4096;
+        while (cut > 0 && (static_cast<unsigned char>(answer[cut]) & 0xC0) == 0x80)
+            --cut;
+        answer = answer.substr(0, cut) + "... (" + std::to_string(answer.size()) + " bytes)";
+    }
+    VE::Debug::Log(Text(std::string(logLine) + answer));
     if (player->GetPVPData(Key(other)))
         VantaExtensions::CoroutineExtensions::StartTask(menu, menu->GetArenaRankingRewardList());
 }
