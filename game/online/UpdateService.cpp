@@ -1,6 +1,7 @@
 #include "game/online/UpdateService.h"
 
 #include "api/services/Debug.h"
+#include "game/base/ServerText.h"
 #include "game/base/D.h"
 #include "game/base/Json.h"
 #include "game/base/server/ServerService.h"
@@ -315,7 +316,7 @@ objrt::Coro UpdateService::GetEventList()
     }
     SetServerTime(task->get_Response());
     Ref<String> decoded = task->get_Response()->GetDecodedResponse();
-    EngineLog("GetEventList Json is " + Utf8(decoded));
+    EngineLog("GetEventList Json is " + UlviBase::ServerText::ForLog(decoded));
     KeepEventList(decoded);
 }
 

@@ -63,8 +63,11 @@ class ServerNewsData : public System::Object
 public:
     objrt::Ref<ArenaList<NewsData>> news_list;
     void ctor() { System::Object::ctor(); }
+    // The most news items an answer may list: the popup builds a header row for each.
+    static constexpr int32_t kMostItems = 100;
     // The news answer read, each item's title and text cut to what the news popup
-    // shows; null when the text is not such an answer.
+    // shows; null, with one error line saying why, when the text is not such an answer
+    // or lists more than kMostItems items.
     static objrt::Ref<ServerNewsData> Read(objrt::Ref<System::String> decoded);
 };
 

@@ -3,6 +3,7 @@
 #include "api/YieldInstructions.h"
 #include "api/services/Debug.h"
 #include "api/services/Random.h"
+#include "game/base/ServerText.h"
 #include "game/base/Json.h"
 #include "game/base/Response.h"
 #include "game/base/Service.h"
@@ -726,15 +727,7 @@ objrt::Coro FetchRanking(Ref<UIPVPMenu> menu, Ref<UlviBase::HttpTask> task, cons
     list->BoundNames();
     player->SetPVPData(Key(key), list);
     // The answer's first few kilobytes: a long ranking is not logged whole.
-    std::string answer = shopui::Utf8(response->GetDecodedResponse());
-    if (answer.size() > 4096)
-    {
-        size_t cut = 4096;
-        while (cut > 0 && (static_cast<unsigned char>(answer[cut]) & 0xC0) == 0x80)
-            --cut;
-        answer = answer.substr(0, cut) + "... (" + std::to_string(answer.size()) + " bytes)";
-    }
-    VE::Debug::Log(Text(std::string(logLine) + answer));
+    VE::Debug::Log(Text(std::string(logLine) + UlviBase::ServerText::ForLog(response->GetDecodedResponse())));
     if (player->GetPVPData(Key(other)))
         VantaExtensions::CoroutineExtensions::StartTask(menu, menu->GetArenaRankingRewardList());
 }
