@@ -1,6 +1,7 @@
 // The home's Rank against hostile ranking answers: each refused answer logs what was
-// refused and shows the connection popup; rankings of 10^5 rows with overlong names open
-// within a second with rows only for what the lists show, the names cut where read.
+// refused and shows the connection popup; rankings and league rewards of 10^5 rows with
+// overlong names open within a second with rows only for what the lists show, the names
+// cut where read.
 #include "game/data/player/NewsArenaRecords.h"
 #include "game/screens/pvp/UIPVPRanking.h"
 #include "tests/home/HomeTestSupport.h"
@@ -97,6 +98,18 @@ TEST_F(HostileRankingTest, RankingsOfAHundredThousandRowsOpenWithRowsOnlyForWhat
                                    R"({"call_data": {"around_player_ranking": [], "top100": )" + Rows(count, name) + "}}"));
     ASSERT_TRUE(m_Server->SetFault("base/arena/get_arena_friends_ranking/",
                                    R"({"call_data": {"friends_ranking": )" + Rows(count, name) + "}}"));
+    // The arena's own answer brought as many league rewards, each named at length.
+    Ref<game::PVPData> main = objrt::New<game::PVPData>();
+    main->league_detail_list = objrt::New<game::PVPData::Leagues>();
+    for (int32_t i = 0; i < count; ++i)
+    {
+        Ref<game::ArenaRankingReward> league = objrt::New<game::ArenaRankingReward>();
+        league->league_id = i + 1;
+        league->name = S("League " + name + std::to_string(i));
+        league->rewards = objrt::New<game::ArenaRankingReward::RewardSets>();
+        main->league_detail_list->Add(S("l" + std::to_string(i)), league);
+    }
+    Player()->SetPVPData(S("pvp_main"), main);
     const auto start = std::chrono::steady_clock::now();
     home->OnRankClicked();
     ASSERT_TRUE(StepUntil([&] { return !Stack().empty(); }));
@@ -121,6 +134,22 @@ TEST_F(HostileRankingTest, RankingsOfAHundredThousandRowsOpenWithRowsOnlyForWhat
             ASSERT_TRUE(list->m_createdItems);
             EXPECT_LE(list->m_createdItems->get_Count(), list->m_displayItemCnt + 1);
         }
+    // The league rewards' tab: its rows, and its log line naming the first leagues only.
+    const auto tab = std::chrono::steady_clock::now();
+    ranking->InitLeagueReward();
+    const double tabSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - tab).count();
+    ASSERT_TRUE(Alive(ranking->m_rewardListHandler));
+    EXPECT_EQ(ranking->m_rewardListHandler->m_dataCount, count);
+    EXPECT_LE(ranking->m_rewardListHandler->m_createdItems->get_Count(), ranking->m_rewardListHandler->m_displayItemCnt + 1);
+    size_t longest = 0;
+    for (const auto& m : m_Log.Messages())
+        if (m.text.rfind("League rewards:", 0) == 0)
+            longest = std::max(longest, m.text.find('\n') == std::string::npos ? m.text.size() : m.text.find('\n'));
+    EXPECT_GT(longest, 0u);
+    EXPECT_LT(longest, 16u * 1024u) << "the league rewards' line";
+    std::printf("league rewards: %d leagues in %.3f s\n", count, tabSeconds);
+    if (!Stressed())
+        EXPECT_LT(tabSeconds, 1.0);
     std::printf("rankings: 2 x %d rows opened in %.3f s\n", count, seconds);
     if (!Stressed())
         EXPECT_LT(seconds, 3.0) << "both requests, their answers read and the rows";
