@@ -4,6 +4,7 @@
 #include "game/data/player/InboxRecords.h"
 #include "game/online/InboxService.h"
 #include "game/screens/menus/InboxLetterDetailPopupHandler.h"
+#include "api/Physics.h"
 #include "game/ui/MXDraggablePanel.h"
 #include "game/widgets/UILabel.h"
 #include "game/widgets/UIPanel.h"
@@ -94,6 +95,18 @@ TEST_F(LetterPanelTest, TheTextIsClippedToItsPanelAndDragsToItsLastLine)
         Ref<VE::Transform> gifts = detail->m_attachment->get_transform();
         const float giftsY = drag->get_transform()->InverseTransformPoint(gifts->get_position()).y;
         EXPECT_LT(giftsY, bottom) << c.name;
+
+        // A press anywhere on the clip window reaches the draggable panel: the text's
+        // collider (with the panel's contents forwarder) covers the window.
+        Ref<game::MXDragPanelContents> contents = drag->GetComponentInChildren<game::MXDragPanelContents>();
+        ASSERT_TRUE(Alive(contents)) << c.name;
+        EXPECT_EQ(contents->draggablePanel, drag) << c.name;
+        Ref<VE::BoxCollider> box = contents->GetComponent<VE::BoxCollider>();
+        ASSERT_TRUE(Alive(box)) << c.name;
+        const float boxY =
+            drag->get_transform()->InverseTransformPoint(box->get_transform()->TransformPoint(box->get_center())).y;
+        EXPECT_NEAR(boxY + box->get_size().y / 2, top, 1.0f) << c.name;
+        EXPECT_NEAR(boxY - box->get_size().y / 2, bottom, 1.0f) << c.name;
 
         // Dragged far up, the panel holds the text back with its last line at the bottom (a
         // text that fits returns to its first line at the top).

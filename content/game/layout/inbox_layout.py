@@ -184,12 +184,14 @@ def detail_popup():
         text_panel.comp(Comp('Behaviour', (0, wp.S_PANEL),
                              wp.panel_fields(1, (0, -LETTER_TEXT_H / 2, LETTER_TEXT_W + 10, LETTER_TEXT_H))))
         drag = text_panel.comp(Comp('Behaviour', (0, ids["drag"]), DRAG_FIELDS))
-        container = text_panel.add(Node("MessageContainer"))
-        # The text takes the touch over the panel and hands a drag to the draggable panel.
+        # The text takes the touch over the panel and hands a drag to the draggable panel: its
+        # collider (centred on its object) over the clip window, the text's top at the window's.
+        container = text_panel.add(Node("MessageContainer", (0, -LETTER_TEXT_H / 2, 0)))
         container.comp(Comp('BoxCollider', fields=(LETTER_TEXT_W, LETTER_TEXT_H)))
         container.comp(Comp('Behaviour', (0, ids["contents"]),
                             wp.refs([('comp', 'draggablePanel', drag), ('comp', 'panel', None)])))
-        message = container.add(kit.label("Message", "", (0, 0, 0), 12, 3, pivot=1, width=LETTER_TEXT_W))
+        message = container.add(kit.label("Message", "", (0, LETTER_TEXT_H / 2, 0), 12, 3, pivot=1,
+                                          width=LETTER_TEXT_W))
         time = panel.add(kit.label("Time", "", wp.vp(470, 58), 10, 3))
         block = panel.add(Node("Attachment", wp.vp(284, 186)))
         gift = block.add(kit.label("Caption", "", (-150, 0, 0), 12, 3, TITLE))
