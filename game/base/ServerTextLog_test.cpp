@@ -1,6 +1,9 @@
 // An answer as a log line shows it: whole when short, else its first kilobytes, never cut
-// inside a UTF-8 sequence, followed by its length.
+// inside a UTF-8 sequence, followed by its length; and a game-server answer keeps its whole
+// text beside its blocks only while it is short.
+#include "game/base/Response.h"
 #include "game/base/ServerText.h"
+#include "game/base/WireCodec.h"
 
 #include <gtest/gtest.h>
 
@@ -31,5 +34,31 @@ TEST(ServerTextForLog, ALongAnswerIsCutToItsFirstKilobytesWithItsLength)
     };
     for (const auto& c : cases)
         EXPECT_EQ(ServerText::ForLog(std::string_view(c.text)), c.logged) << c.name;
+}
+
+TEST(ServerTextForLog, AGameAnswerKeepsItsWholeTextOnlyWhileItIsShort)
+{
+    const auto answer = [](size_t padding) {
+        return R"({"status_data": {"status_no": 0, "status_message": "", "time": 1}, "call_data": ")" +
+               std::string(padding, 'A') + R"("})";
+    };
+    const struct
+    {
+        const char* name;
+        size_t padding;
+        bool whole;
+    } cases[] = {{"a short answer", 100, true},
+                 {"at the bound", UlviBase::kKeptAnswerBytes - answer(0).size(), true},
+                 {"2 MB", 2u << 20, false}};
+    for (const auto& c : cases)
+    {
+        const std::string text = answer(c.padding);
+        objrt::Ref<UlviBase::HttpResponse> read = UlviBase::ReadGameAnswer(UlviBase::wire::Deflate(text));
+        ASSERT_TRUE(read) << c.name;
+        ASSERT_TRUE(read->call_data) << c.name;
+        EXPECT_EQ(read->call_data->Length(), static_cast<int32_t>(c.padding)) << c.name << ": the blocks whole";
+        const std::string kept = objrt::ToUtf8(read->get_ResponseData());
+        EXPECT_EQ(kept, c.whole ? text : ServerText::ForLog(text)) << c.name;
+    }
 }
 }
