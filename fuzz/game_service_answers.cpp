@@ -19,6 +19,7 @@
 #include "game/data/player/NewsArenaRecords.h"
 #include "game/online/GameServerService.h"
 #include "objrt/exceptions.h"
+#include "objrt/gc.h"
 #include "objrt/icalls.h"
 
 namespace
@@ -212,5 +213,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // State objects made by the read subscribe to the master-data reload event.
     UlviBase::MetaManager::S().OnMetaReFetched = nullptr;
     UlviBase::GameLoader::set_Instance(nullptr);
+    // No frames run here: the finalizers of what the input left (each player's state
+    // refresher frees its handles there) run after each input, or the handles pile up.
+    objrt::gc::RunPendingFinalizers();
     return 0;
 }

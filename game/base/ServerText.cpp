@@ -48,16 +48,6 @@ bool ServerText::Reading::Bound(Ref<String>& text, int32_t limit, const char* fi
     return true;
 }
 
-std::string ServerText::ForLog(std::string_view text)
-{
-    if (text.size() <= kLoggedBytes)
-        return std::string(text);
-    size_t cut = kLoggedBytes;
-    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
-        --cut;
-    return std::string(text.substr(0, cut)) + "... (" + std::to_string(text.size()) + " bytes)";
-}
-
 std::string ServerText::ForLog(const Ref<String>& text)
 {
     return text ? ForLog(objrt::ToUtf8(text)) : std::string();

@@ -1,9 +1,13 @@
 // An answer as a log line shows it: whole when short, else its first kilobytes, never cut
 // inside a UTF-8 sequence, followed by its length; and a game-server answer keeps its whole
-// text beside its blocks only while it is short.
+// text beside its blocks only while it is short; the early-bird offer cuts its bundle's
+// name where it reads the offer, as the shop does.
 #include "game/base/Response.h"
 #include "game/base/ServerText.h"
 #include "game/base/WireCodec.h"
+#include "game/data/records/BundleRecords.h"
+#include "game/screens/home/EarlyBirdLayerHandler.h"
+#include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -59,6 +63,27 @@ TEST(ServerTextForLog, AGameAnswerKeepsItsWholeTextOnlyWhileItIsShort)
         EXPECT_EQ(read->call_data->Length(), static_cast<int32_t>(c.padding)) << c.name << ": the blocks whole";
         const std::string kept = objrt::ToUtf8(read->get_ResponseData());
         EXPECT_EQ(kept, c.whole ? text : ServerText::ForLog(text)) << c.name;
+    }
+}
+
+TEST(ServerTextForLog, TheEarlyBirdOfferCutsItsBundleNameWhereItIsRead)
+{
+    vanta::test::LogCapture log;
+    const struct
+    {
+        size_t length;
+        int32_t shown;
+    } cases[] = {{10, 10}, {64, 64}, {65, 64}, {10 << 20, 64}};
+    for (const auto& c : cases)
+    {
+        const std::string json = R"({"event_bundle": [{"bundle_id": 1, "name": ")" + std::string(c.length, 'N') +
+                                 R"("}], "packs": [{"bid": 1, "pid": "early"}]})";
+        objrt::Ref<game::MShopEventBundleInfo> bundle;
+        objrt::Ref<game::MShopPackInfo> pack;
+        ASSERT_TRUE(game::EarlyBirdLayerHandler::ReadOffer(System::String::NewUtf8(json), bundle, pack)) << c.length;
+        ASSERT_TRUE(bundle && bundle->name) << c.length;
+        EXPECT_EQ(bundle->name->Length(), c.shown) << c.length;
+        EXPECT_TRUE(pack) << c.length;
     }
 }
 }
