@@ -6,11 +6,19 @@
 #include "tests/support/LogCapture.h"
 
 #include <chrono>
+#include <cstdlib>
 #include <sstream>
 
 namespace
 {
 using namespace home_test;
+
+// Under the collector's stress mode the long listing is shorter and no time is measured.
+bool NewsStressed()
+{
+    const char* every = std::getenv("OBJRT_GC_STRESS");
+    return every && *every && std::string(every) != "0";
+}
 
 class HostileNewsTest : public HomeFixture
 {
@@ -42,13 +50,15 @@ TEST_F(HostileNewsTest, ANewsListingPastTheMostOrUnreadableIsRefusedWithThePopup
     UseBundlePrefabs({Key("NewsPopup")});
     const std::string title = objrt::ToUtf8(game::SqlText::LoadSqlText(S("NEWS_TITLE_TEXT"), nullptr));
     const int32_t most = game::ServerNewsData::kMostItems;
+    const int32_t many = NewsStressed() ? 1000 : 100000;
     const struct
     {
         const char* name;
         std::string answer;
         std::string logged; // empty: the news popup opens
     } cases[] = {
-        {"10^5 items", Items(100000), "The news answer is refused: 100000 items, at most " + std::to_string(most)},
+        {"10^5 items", Items(many),
+         "The news answer is refused: " + std::to_string(many) + " items, at most " + std::to_string(most)},
         {"most + 1 items", Items(most + 1),
          "The news answer is refused: " + std::to_string(most + 1) + " items, at most " + std::to_string(most)},
         {"a NaN id", R"({"news_list": [{"news_id": "NaN"}]})",
@@ -80,7 +90,8 @@ TEST_F(HostileNewsTest, ANewsListingPastTheMostOrUnreadableIsRefusedWithThePopup
             EXPECT_NE(Stack().back(), "NewsPopup(Clone)") << c.name;
         }
         std::printf("news, %s: answered in %.3f s\n", c.name, seconds);
-        EXPECT_LT(seconds, 3.0) << c.name;
+        if (!NewsStressed())
+            EXPECT_LT(seconds, 3.0) << c.name;
         Popups()->CloseAllPopups();
         Step(3);
     }
