@@ -1,5 +1,6 @@
-// Bytes from outside as the game server's daily-login, news, achievement and
-// arena answers, read into their records and run through their operations, and
+// Bytes from outside as the game server's daily-login, news, achievement, arena and
+// ranking answers, read as the screens read them (bounded, names cut) and run through
+// their operations, and
 // as unit, mob and item dictionaries read by FromDict, whose records, stats,
 // power and growth checks then run over a small master-data set: managed errors
 // are answers, never a crash. The first byte picks the form, the rest is the text.
@@ -11,12 +12,14 @@
 #include "fuzz/support/GameTargets.h"
 #include "game/base/GameLoader.h"
 #include "game/base/Json.h"
+#include "game/base/ServerText.h"
 #include "game/battle/data/Squad.h"
 #include "game/data/meta/GameMetaManager.h"
 #include "game/data/player/GamePlayer.h"
 #include "game/data/player/NewsArenaRecords.h"
 #include "game/online/GameServerService.h"
 #include "objrt/exceptions.h"
+#include "objrt/gc.h"
 #include "objrt/icalls.h"
 
 namespace
@@ -89,20 +92,40 @@ void RunAnswer(uint8_t form, std::string_view text)
         game::GameServerService::StoreDailyLogin(String::NewUtf8(text));
         break;
     case 1:
-        if (Ref<game::ServerNewsData> news = UlviBase::Json::Read<game::ServerNewsData>(text); news && news->news_list)
+        // The home's reading: a listing past the most is refused, the texts are cut.
+        if (Ref<game::ServerNewsData> news = game::ServerNewsData::Read(String::NewUtf8(text)); news && news->news_list)
+        {
+            vanta::fuzz::Check(news->news_list->get_Count() <= game::ServerNewsData::kMostItems);
             for (int32_t i = 0; i < news->news_list->get_Count(); ++i)
                 if (Ref<game::NewsData> item = news->news_list->get_Item(i))
                 {
+                    vanta::fuzz::Check(!item->title || item->title->Length() <= UlviBase::ServerText::kTitleLength);
                     vanta::fuzz::Check(!(item->IsCurrent(item->time) && item->IsExpired(item->time)));
                     item->IsNew();
                 }
+        }
+        vanta::fuzz::Check(UlviBase::ServerText::ForLog(text).size() <= UlviBase::ServerText::kLoggedBytes + 32);
         break;
     case 2:
         if (Ref<game::ServerAchievementData> answer = UlviBase::Json::Read<game::ServerAchievementData>(text))
             game::GameUtility::GetGamePlayer()->achievementMGR->SetServerAchievements(answer);
         break;
     case 3:
+        // The rankings' readings cut their rows' names; the arena's answer its opponents'.
+        for (Ref<game::ArenaOverallRankingList> overall = UlviBase::Json::Read<game::ArenaOverallRankingList>(text);
+             overall && overall->top100; overall = nullptr)
+        {
+            overall->BoundNames();
+            for (int32_t i = 0; i < overall->top100->get_Count(); ++i)
+                if (Ref<game::PVPArenaPlayerData> row = overall->top100->get_Item(i))
+                    vanta::fuzz::Check(!row->name || row->name->Length() <= UlviBase::ServerText::kNameLength);
+        }
+        if (Ref<game::ArenaFriendRankingList> friends = UlviBase::Json::Read<game::ArenaFriendRankingList>(text))
+            friends->BoundNames();
         if (Ref<game::PVPData> arena = UlviBase::Json::Read<game::PVPData>(text); arena && arena->matching_list)
+        {
+            UlviBase::ServerText::Reading reading("the arena's opponents");
+            game::BoundArenaNames(arena->matching_list, reading);
             for (int32_t i = 0; i < arena->matching_list->get_Count(); ++i)
                 if (Ref<game::PVPOpponent> opponent = arena->matching_list->get_Item(i))
                 {
@@ -111,7 +134,9 @@ void RunAnswer(uint8_t form, std::string_view text)
                         vanta::fuzz::Check(squads->get_Item(0)->m_units->Length() > 0);
                     if (opponent->opponent_formation)
                         opponent->opponent_formation->GetLeader();
+                    vanta::fuzz::Check(!opponent->name || opponent->name->Length() <= UlviBase::ServerText::kNameLength);
                 }
+        }
         break;
     case 4:
     {
@@ -188,5 +213,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // State objects made by the read subscribe to the master-data reload event.
     UlviBase::MetaManager::S().OnMetaReFetched = nullptr;
     UlviBase::GameLoader::set_Instance(nullptr);
+    // No frames run here: the finalizers of what the input left (each player's state
+    // refresher frees its handles there) run after each input, or the handles pile up.
+    objrt::gc::RunPendingFinalizers();
     return 0;
 }

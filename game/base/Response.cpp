@@ -1,6 +1,7 @@
 #include "game/base/Response.h"
 
 #include "game/base/Json.h"
+#include "game/base/ServerText.h"
 
 #include <charconv>
 #include <cmath>
@@ -115,8 +116,12 @@ Ref<HttpResponse> ReadGameAnswer(std::string_view raw, objrt::ClassInfo* klass)
     if (!text)
         return nullptr;
     Ref<HttpResponse> answer = Json::Read(klass, *text).As<HttpResponse>();
+    // The answer's readers take its blocks; the whole text is kept beside them only while
+    // it is short (the sign-in's and the time's are read from it). Of a long one (a letter
+    // or a listing of megabytes) a second full copy would double what the answer costs: its
+    // first kilobytes are kept, with its length.
     if (answer)
-        answer->raw_data = String::NewUtf8(*text);
+        answer->raw_data = String::NewUtf8(text->size() <= kKeptAnswerBytes ? *text : ServerText::ForLog(*text));
     return answer;
 }
 

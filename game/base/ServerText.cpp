@@ -47,4 +47,9 @@ bool ServerText::Reading::Bound(Ref<String>& text, int32_t limit, const char* fi
     VantaEngine::Debug::LogWarning(String::NewUtf8(line));
     return true;
 }
+
+std::string ServerText::ForLog(const Ref<String>& text)
+{
+    return text ? ForLog(objrt::ToUtf8(text)) : std::string();
+}
 }

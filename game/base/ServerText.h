@@ -5,6 +5,8 @@
 #include "objrt/prelude.h"
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 namespace UlviBase
 {
@@ -34,5 +36,19 @@ public:
 
     // The text cut to at most `limit` units; the text itself when it is short enough.
     static objrt::Ref<System::String> Cut(const objrt::Ref<System::String>& text, int32_t limit);
+
+    // An answer as a log line shows it: its first few kilobytes (never inside a UTF-8
+    // sequence) followed by its length, the whole text when it is short.
+    static constexpr size_t kLoggedBytes = 4096;
+    static std::string ForLog(std::string_view text)
+    {
+        if (text.size() <= kLoggedBytes)
+            return std::string(text);
+        size_t cut = kLoggedBytes;
+        while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
+            --cut;
+        return std::string(text.substr(0, cut)) + "... (" + std::to_string(text.size()) + " bytes)";
+    }
+    static std::string ForLog(const objrt::Ref<System::String>& text);
 };
 }

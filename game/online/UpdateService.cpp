@@ -1,6 +1,7 @@
 #include "game/online/UpdateService.h"
 
 #include "api/services/Debug.h"
+#include "game/base/ServerText.h"
 #include "game/base/D.h"
 #include "game/base/Json.h"
 #include "game/base/server/ServerService.h"
@@ -157,7 +158,15 @@ Ref<Dict> UpdateService::ArenaFormation(Ref<GamePlayer> player)
 
 bool UpdateService::KeepArenaMain(Ref<String> decoded)
 {
-    return Keep<PVPData>(decoded, "arena", &GamePlayer::SetPVPData, GameConstant::KEY_PVP_MAIN_DATA);
+    if (!Keep<PVPData>(decoded, "arena", &GamePlayer::SetPVPData, GameConstant::KEY_PVP_MAIN_DATA))
+        return false;
+    // The opponents' names are drawn on their cards: cut where the answer is read.
+    if (Ref<PVPData> arena = Player()->GetPVPData(Text(GameConstant::KEY_PVP_MAIN_DATA)).As<PVPData>())
+    {
+        UlviBase::ServerText::Reading reading("the arena's opponents");
+        BoundArenaNames(arena->matching_list, reading);
+    }
+    return true;
 }
 
 bool UpdateService::KeepBattleDetail(Ref<String> decoded)
@@ -307,7 +316,7 @@ objrt::Coro UpdateService::GetEventList()
     }
     SetServerTime(task->get_Response());
     Ref<String> decoded = task->get_Response()->GetDecodedResponse();
-    EngineLog("GetEventList Json is " + Utf8(decoded));
+    EngineLog("GetEventList Json is " + UlviBase::ServerText::ForLog(decoded));
     KeepEventList(decoded);
 }
 

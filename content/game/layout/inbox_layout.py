@@ -159,11 +159,13 @@ def gift_grid(kit, parent, name, at, script_ids):
 
 # The gift grids: four cells a row (the grid's own pitch, InboxAttachmentListHandler).
 GRID_PER_ROW, GRID_PITCH, GRID_CELL = 4, 56, 48
+# The letter's text: a clipped panel of this size under the sender and banner.
+LETTER_TEXT_W, LETTER_TEXT_H = 380, 72
 
 
 def detail_popup():
     kit = wp.Kit(0, INBOX_ATLAS)
-    ids = {"handler": 77690, "grid": 77691, "cell": 77692}
+    ids = {"handler": 77690, "grid": 77691, "cell": 77692, "drag": 77693, "contents": 77694}
 
     def button(parent, name, pos, size, target, function, text=""):
         b = parent.add(kit.button(name, pos, size, target, function))
@@ -176,9 +178,22 @@ def detail_popup():
         title = panel.add(kit.label("Title", "", wp.vp(284, 32), 18, 3, TITLE))
         sender = panel.add(kit.label("Sender", "", wp.vp(284, 58), 14, 3))
         banner = panel.add(kit.texture("Banner", wp.vp(284, 90, z=-6), (300, 50), 6))
-        message = panel.add(kit.label("Message", "", wp.vp(284, 112), 12, 3, width=380))
+        # The text in a clipped panel from view y 104 to 176 that it drags in (a server's text
+        # may run to 2,000 characters): its top line at the panel's top, the gifts below it.
+        text_panel = panel.add(Node("MessagePanel", wp.vp(284, 104, z=-1)))
+        text_panel.comp(Comp('Behaviour', (0, wp.S_PANEL),
+                             wp.panel_fields(1, (0, -LETTER_TEXT_H / 2, LETTER_TEXT_W + 10, LETTER_TEXT_H))))
+        drag = text_panel.comp(Comp('Behaviour', (0, ids["drag"]), DRAG_FIELDS))
+        # The text takes the touch over the panel and hands a drag to the draggable panel: its
+        # collider (centred on its object) over the clip window, the text's top at the window's.
+        container = text_panel.add(Node("MessageContainer", (0, -LETTER_TEXT_H / 2, 0)))
+        container.comp(Comp('BoxCollider', fields=(LETTER_TEXT_W, LETTER_TEXT_H)))
+        container.comp(Comp('Behaviour', (0, ids["contents"]),
+                            wp.refs([('comp', 'draggablePanel', drag), ('comp', 'panel', None)])))
+        message = container.add(kit.label("Message", "", (0, LETTER_TEXT_H / 2, 0), 12, 3, pivot=1,
+                                          width=LETTER_TEXT_W))
         time = panel.add(kit.label("Time", "", wp.vp(470, 58), 10, 3))
-        block = panel.add(Node("Attachment", wp.vp(284, 150)))
+        block = panel.add(Node("Attachment", wp.vp(284, 186)))
         gift = block.add(kit.label("Caption", "", (-150, 0, 0), 12, 3, TITLE))
         _, grid = gift_grid(kit, block, "Gifts", (-GRID_PITCH * 1.5, -40, 0), ids)
         close, _ = button(panel, "CloseButton", wp.vp(484, 32, z=-2), (32, 28), root, "OnCancleBtnClicked", "X")
@@ -192,11 +207,13 @@ def detail_popup():
     root = wp.layer("InboxLetterDetailPopup", ids["handler"], True, build)
     head = ["# One letter in full (UiLayers/InboxLetterDetailPopup, InboxLetterDetailPopupHandler): title,",
             "# letter title, banner, text, the gift caption and grid (InboxAttachmentListHandler, %d a row)," % GRID_PER_ROW,
-            "# close (484, 32) and claim (284, 270). Path ids 77500-77699, its scripts at 77690-77692.",
+            "# the text in a clipped panel it drags in, close (484, 32) and claim (284, 270). Path ids",
+            "# 77500-77699, its scripts at 77690-77694.",
             "# Written by content/game/layout/inbox_layout.py."]
     text = wp.write_prefab(root, 77500, head, last=77689)
     return (text + script(ids["handler"], "InboxLetterDetailPopupHandler") +
-            script(ids["grid"], "InboxAttachmentListHandler") + script(ids["cell"], "InboxAttachmentListItem"))
+            script(ids["grid"], "InboxAttachmentListHandler") + script(ids["cell"], "InboxAttachmentListItem") +
+            script(ids["drag"], "MXDraggablePanel", "UI") + script(ids["contents"], "MXDragPanelContents", "UI"))
 
 
 def reward_popup():

@@ -12,6 +12,20 @@ using objrt::Ref;
 Ref<ServerNewsData> ServerNewsData::Read(Ref<System::String> decoded)
 {
     Ref<ServerNewsData> news = decoded ? UlviBase::Json::Read<ServerNewsData>(objrt::ToUtf8(decoded)) : nullptr;
+    if (!news)
+    {
+        VantaEngine::Debug::LogError(System::String::NewUtf8(
+            "The news answer is refused: " + (decoded ? UlviBase::Json::LastReadFailure() : std::string("no text"))));
+        return nullptr;
+    }
+    // The popup builds a row for each item: a listing past the most is refused whole.
+    if (news->news_list && news->news_list->get_Count() > kMostItems)
+    {
+        VantaEngine::Debug::LogError(System::String::NewUtf8(
+            "The news answer is refused: " + std::to_string(news->news_list->get_Count()) + " items, at most " +
+            std::to_string(kMostItems)));
+        return nullptr;
+    }
     UlviBase::ServerText::Reading reading("The news answer");
     for (int32_t i = 0; news && news->news_list && i < news->news_list->get_Count(); ++i)
         if (Ref<NewsData> item = news->news_list->get_Item(i))

@@ -3,6 +3,7 @@
 // the few operations they carry: news timing, the read mark, and the squads of an
 // opponent.
 #include "game/base/Records.h"
+#include "game/base/ServerText.h"
 #include "game/battle/data/Squad.h"
 #include "game/data/records/ArenaRewardRecords.h"
 #include "game/data/player/WaveData.h"
@@ -62,8 +63,11 @@ class ServerNewsData : public System::Object
 public:
     objrt::Ref<ArenaList<NewsData>> news_list;
     void ctor() { System::Object::ctor(); }
+    // The most news items an answer may list: the popup builds a header row for each.
+    static constexpr int32_t kMostItems = 100;
     // The news answer read, each item's title and text cut to what the news popup
-    // shows; null when the text is not such an answer.
+    // shows; null, with one error line saying why, when the text is not such an answer
+    // or lists more than kMostItems items.
     static objrt::Ref<ServerNewsData> Read(objrt::Ref<System::String> decoded);
 };
 
@@ -275,6 +279,21 @@ public:
     void ctor() { System::Object::ctor(); }
 };
 
+// Cuts the names of the players an arena answer lists to a row's length, one warning a
+// field and answer (a server's name is drawn on a ranking row or an opponent's card).
+template <class T>
+void BoundArenaNames(const objrt::Ref<ArenaList<T>>& rows, UlviBase::ServerText::Reading& reading)
+{
+    if (!rows)
+        return;
+    for (int32_t i = 0; i < rows->get_Count(); ++i)
+        if (objrt::Ref<T> row = rows->get_Item(i))
+        {
+            reading.Bound(row->name, UlviBase::ServerText::kNameLength, "name");
+            reading.Bound(row->arena_ranking_name, UlviBase::ServerText::kNameLength, "arena_ranking_name");
+        }
+}
+
 class ArenaFriendRankingList : public System::Object
 {
     OBJRT_CLASS(ArenaFriendRankingList, System::Object)
@@ -282,6 +301,12 @@ class ArenaFriendRankingList : public System::Object
 public:
     objrt::Ref<ArenaList<PVPArenaPlayerData>> friends_ranking;
     void ctor() { System::Object::ctor(); }
+    // The rows' names cut where the answer is read.
+    void BoundNames()
+    {
+        UlviBase::ServerText::Reading reading("the friends' arena ranking");
+        BoundArenaNames(friends_ranking, reading);
+    }
 };
 
 class ArenaOverallRankingList : public System::Object
@@ -292,5 +317,12 @@ public:
     objrt::Ref<ArenaList<PVPArenaPlayerData>> around_player_ranking;
     objrt::Ref<ArenaList<PVPArenaPlayerData>> top100;
     void ctor() { System::Object::ctor(); }
+    // The rows' names cut where the answer is read.
+    void BoundNames()
+    {
+        UlviBase::ServerText::Reading reading("the overall arena ranking");
+        BoundArenaNames(around_player_ranking, reading);
+        BoundArenaNames(top100, reading);
+    }
 };
 }

@@ -19,6 +19,7 @@
 #include "game/plugins/AppstoreManager.h"
 #include "game/screens/events/UIEarlyBirdPromoList.h"
 #include "game/screens/home/MainScreenSceneHandler.h"
+#include "game/screens/shop/ShopLayerNewHandler.h"
 #include "game/ui/PopupService.h"
 #include "game/widgets/UILabel.h"
 #include "objrt/box.h"
@@ -157,7 +158,8 @@ objrt::Coro EarlyBirdLayerHandler::GetBundleData()
 Ref<MShopBundleData> EarlyBirdLayerHandler::ReadOffer(Ref<String> json, Ref<MShopEventBundleInfo>& bundle,
                                                       Ref<MShopPackInfo>& pack)
 {
-    Ref<MShopBundleData> data = json ? UlviBase::Json::Read<MShopBundleData>(objrt::ToUtf8(json)) : nullptr;
+    // Read as the shop reads its bundle listing: the bundles' names cut where the answer is read.
+    Ref<MShopBundleData> data = ShopLayerNewHandler::ReadBundleListing(json);
     bundle = data ? data->GetEventBundleInfo(1) : nullptr;
     pack = bundle ? data->GetEventBundlePackInfo(1) : nullptr;
     return data;

@@ -11,6 +11,7 @@
 #include "game/base/D.h"
 #include "game/base/Http.h"
 #include "game/base/Json.h"
+#include "game/base/ServerText.h"
 #include "game/base/Records.h"
 #include "game/base/Response.h"
 #include "game/base/Service.h"
@@ -596,14 +597,30 @@ objrt::Coro MainScreenSceneHandler::FetchDataAndShowRankings()
     SetActive(popups->get_Blocking(), false);
     Ref<UlviBase::HttpResponse> overallAnswer = overall ? overall->get_Response() : nullptr;
     Ref<UlviBase::HttpResponse> friendsAnswer = friends ? friends->get_Response() : nullptr;
-    auto read = [](const Ref<UlviBase::HttpResponse>& answer, auto* list) {
+    // Each answer read, its names cut; a failed request or an answer that does not read logs
+    // what was refused.
+    auto read = [](const Ref<UlviBase::HttpResponse>& answer, auto* list, const char* what) {
         using List = std::remove_pointer_t<decltype(list)>;
-        return answer && answer->IsSuccess()
-                   ? UlviBase::Json::Read<List>(objrt::ToUtf8(answer->GetDecodedResponse()))
-                   : Ref<List>(nullptr);
+        if (!answer || !answer->IsSuccess())
+        {
+            const int32_t status = answer && answer->status_data ? static_cast<int32_t>(answer->status_data->status_no)
+                                                                 : static_cast<int32_t>(UlviBase::StatusCode::UNKNOWN);
+            VantaEngine::Debug::LogError(String::NewUtf8(std::string("The ") + what + " request failed: status " +
+                                                         std::to_string(status)));
+            return Ref<List>(nullptr);
+        }
+        Ref<List> read = UlviBase::Json::Read<List>(objrt::ToUtf8(answer->GetDecodedResponse()));
+        if (!read)
+            VantaEngine::Debug::LogError(String::NewUtf8(std::string("The ") + what + " answer is refused: " +
+                                                         UlviBase::Json::LastReadFailure()));
+        else
+            read->BoundNames();
+        return read;
     };
-    Ref<ArenaOverallRankingList> overallList = read(overallAnswer, static_cast<ArenaOverallRankingList*>(nullptr));
-    Ref<ArenaFriendRankingList> friendsList = read(friendsAnswer, static_cast<ArenaFriendRankingList*>(nullptr));
+    Ref<ArenaOverallRankingList> overallList =
+        read(overallAnswer, static_cast<ArenaOverallRankingList*>(nullptr), "overall arena ranking");
+    Ref<ArenaFriendRankingList> friendsList =
+        read(friendsAnswer, static_cast<ArenaFriendRankingList*>(nullptr), "friends' arena ranking");
     Ref<GamePlayer> player = CurrentPlayer();
     if (!overallList || !friendsList || !player)
     {
@@ -1040,14 +1057,21 @@ objrt::Coro MainScreenSceneHandler::FetchDataAndShowAchievements()
     ShowConnectionError();
 }
 
-int32_t MainScreenSceneHandler::CountNewNews(Ref<String> decoded)
+namespace
 {
-    Ref<ServerNewsData> news = ServerNewsData::Read(decoded);
+int32_t CountNew(const Ref<ServerNewsData>& news)
+{
     int32_t count = 0;
     for (int32_t i = 0; news && news->news_list && i < news->news_list->get_Count(); ++i)
         if (Ref<NewsData> item = news->news_list->get_Item(i); item && item->IsNew())
             ++count;
     return count;
+}
+}
+
+int32_t MainScreenSceneHandler::CountNewNews(Ref<String> decoded)
+{
+    return CountNew(ServerNewsData::Read(decoded));
 }
 
 void MainScreenSceneHandler::UpdateNewsCount()
@@ -1065,7 +1089,7 @@ objrt::Coro MainScreenSceneHandler::FetchDataAndUpdateNewsCounter()
     if (!response || !response->IsSuccess())
         co_return;
     Ref<String> decoded = response->GetDecodedResponse();
-    D::Log(objrt::text::Concat(Text("Server response for News is "), decoded), false);
+    D::Log(String::NewUtf8("Server response for News is " + UlviBase::ServerText::ForLog(decoded)), false);
     SetNewsCounterLabel(CountNewNews(decoded));
 }
 
@@ -1092,9 +1116,18 @@ objrt::Coro MainScreenSceneHandler::FetchDataAndShowNews()
     if (response && response->IsSuccess())
     {
         Ref<String> decoded = response->GetDecodedResponse();
-        D::Log(objrt::text::Concat(Text("Server response for News is "), decoded), false);
+        D::Log(String::NewUtf8("Server response for News is " + UlviBase::ServerText::ForLog(decoded)), false);
         Ref<ServerNewsData> news = ServerNewsData::Read(decoded);
-        if (!news || !news->news_list || news->news_list->get_Count() == 0)
+        // An answer that was refused (the reading logged why) is not an empty news list.
+        if (!news)
+        {
+            Ref<VE::GameObject> owner = get_gameObject();
+            popups->ShowGeneralInfoPopup(SqlText::LoadSqlText(Text("NEWS_TITLE_TEXT"), owner),
+                                         SqlText::LoadSqlText(Text("POPUP_CONNECTION_ERROR_DESCRIPTION_TEXT"), owner),
+                                         String::Empty(), false, nullptr, false);
+            co_return;
+        }
+        if (!news->news_list || news->news_list->get_Count() == 0)
         {
             SetNewsCounterLabel(0);
             if (!S().s_closeNewsAction)
@@ -1106,7 +1139,7 @@ objrt::Coro MainScreenSceneHandler::FetchDataAndShowNews()
                                          false);
             co_return;
         }
-        SetNewsCounterLabel(CountNewNews(decoded));
+        SetNewsCounterLabel(CountNew(news));
         popups->ShowNewsPopup(news->news_list, response->status_data ? response->status_data->time : 0.0);
         co_return;
     }

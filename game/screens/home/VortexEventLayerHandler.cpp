@@ -175,7 +175,12 @@ void VortexEventLayerHandler::InitEventData(Ref<MEventData> eventData, int32_t i
     (*data)[1] = m_locationDataList;
     m_eventListHandler->SetData(data);
     const int32_t count = m_locationDataList ? m_locationDataList->get_Count() : 0;
-    m_eventListHandler->CreateList(count, count, ListType::Vertical, false);
+    // Rows only for what the clipped list shows (recycled while it is dragged), whatever the
+    // event's number of locations.
+    const int32_t rows = m_eventListHandler->PoolForClip(m_eventListHandler->m_displayHeight +
+                                                             m_eventListHandler->m_gapHeight,
+                                                         std::min(count, 64));
+    m_eventListHandler->CreateList(rows, count, ListType::Vertical, false);
 }
 
 void VortexEventLayerHandler::Update()

@@ -8,6 +8,7 @@
 #include "game/base/Service.h"
 #include "game/base/Task.h"
 #include "game/base/server/ServerService.h"
+#include "game/ui/MXDraggablePanel.h"
 #include "game/battle/data/MorvaCommon.h"
 #include "game/battle/data/MorvaUtility.h"
 #include "game/content/SqlText.h"
@@ -257,14 +258,21 @@ void InboxLetterDetailPopupHandler::RefreshLetter()
         m_bannerTexture->set_mainTexture(nullptr);
         m_bannerTexture->set_enabled(false);
     }
+    // The text is drawn inside a clipped panel that drags it (a long letter scrolls there);
+    // a new text starts at its top.
+    Ref<MXDraggablePanel> textPanel =
+        Alive(m_labelMessage) ? m_labelMessage->get_gameObject()->GetComponentInParent<MXDraggablePanel>() : nullptr;
     if (Alive(m_labelMessage))
         m_labelMessage->set_text(letter->get_Message() ? letter->get_Message() : String::Empty());
+    if (Alive(textPanel))
+        textPanel->ResetPosition();
     if (letter->get_GotReward())
     {
         if (Alive(m_claimButton))
             m_claimButton->SetActive(true);
         Ref<Attachments> attachments = AttachmentsOf(letter);
-        if (Alive(m_attachment) && Alive(m_labelMessage))
+        // In a clipped panel the text never reaches the gifts, which stand below the panel.
+        if (Alive(m_attachment) && Alive(m_labelMessage) && !Alive(textPanel))
         {
             // Placed below the text from where the block stands on the prefab, so that a
             // second refresh (after the banner's download) does not move it again.

@@ -3,6 +3,7 @@
 #include "api/YieldInstructions.h"
 #include "api/services/Debug.h"
 #include "api/services/Random.h"
+#include "game/base/ServerText.h"
 #include "game/base/Json.h"
 #include "game/base/Response.h"
 #include "game/base/Service.h"
@@ -723,8 +724,10 @@ objrt::Coro FetchRanking(Ref<UIPVPMenu> menu, Ref<UlviBase::HttpTask> task, cons
                                 : objrt::New<UlviBase::ResponseStatus>(UlviBase::StatusCode::UNKNOWN, Ref<String>()));
         co_return;
     }
+    list->BoundNames();
     player->SetPVPData(Key(key), list);
-    VE::Debug::Log(Text(std::string(logLine) + shopui::Utf8(response->GetDecodedResponse())));
+    // The answer's first few kilobytes: a long ranking is not logged whole.
+    VE::Debug::Log(Text(std::string(logLine) + UlviBase::ServerText::ForLog(response->GetDecodedResponse())));
     if (player->GetPVPData(Key(other)))
         VantaExtensions::CoroutineExtensions::StartTask(menu, menu->GetArenaRankingRewardList());
 }

@@ -222,18 +222,24 @@ void UIPVPRankingRewardListHandler::RefreshListContent(int32_t index)
     if (!m_leagueRewardList || index < 0 || index >= m_leagueRewardList->get_Count())
         return;
     ShowEntryAt(index, m_leagueRewardList->get_Item(index));
+    // The line names the first leagues only: a table of any length is not written out for
+    // every row that is filled.
+    constexpr int32_t kLoggedLeagues = 16;
     std::string line = "League rewards:";
-    for (int32_t i = 0; i < m_leagueRewardList->get_Count(); ++i)
+    const int32_t leagues = m_leagueRewardList->get_Count();
+    for (int32_t i = 0; i < leagues && i < kLoggedLeagues; ++i)
         if (Ref<ArenaRankingReward> league = m_leagueRewardList->get_Item(i))
         {
             line += " " + Utf8(league->name);
             if (league->rewards)
-                for (int32_t k = 0; k < league->rewards->get_Count(); ++k)
+                for (int32_t k = 0; k < league->rewards->get_Count() && k < kLoggedLeagues; ++k)
                     if (Ref<ArenaRewardItem> entry = league->rewards->get_Item(k))
                         line += entry->rt == ArenaRewardType::Daily    ? " Daily"
                                 : entry->rt == ArenaRewardType::Season ? " Season"
                                                                        : " " + std::to_string(static_cast<int>(entry->rt));
         }
+    if (leagues > kLoggedLeagues)
+        line += " ... (" + std::to_string(leagues) + " leagues)";
     VE::Debug::Log(Text(line));
 }
 

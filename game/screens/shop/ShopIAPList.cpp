@@ -76,7 +76,12 @@ std::string TwoDigits(int64_t value)
 
 void ShopIAPListHandler::CreateList(int32_t itemSize)
 {
-    MultiDimensionList::CreateList(itemSize, itemSize, m_menuItemPerRow, m_menuWidthGap, m_menuHeightGap,
+    // Cards only for what the grid shows: its rows of m_menuItemPerRow cards. A listing of
+    // more entries (a server's, of any length) keeps them as the list's data; they are never
+    // all cloned.
+    const int64_t shown = static_cast<int64_t>(std::max(1, m_menuItemPerRow)) * std::max(1, m_menuVisibleRow);
+    const int32_t cards = static_cast<int32_t>(std::min<int64_t>(std::max(0, itemSize), shown));
+    MultiDimensionList::CreateList(cards, itemSize, m_menuItemPerRow, m_menuWidthGap, m_menuHeightGap,
                                    static_cast<ListType>(0), false);
 }
 

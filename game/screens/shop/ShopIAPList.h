@@ -31,7 +31,8 @@ public:
     int32_t m_menuHeightGap;
 
     void ctor() { MultiDimensionList::ctor(); }
-    // A horizontal grid of itemSize cards, m_menuItemPerRow to a row.
+    // A horizontal grid over itemSize entries, m_menuItemPerRow to a row: cards for the
+    // m_menuVisibleRow rows it shows, at most one an entry.
     using Base::CreateList;
     void CreateList(int32_t itemSize);
     void Init() override {}

@@ -154,8 +154,14 @@ void ShopPeddlerLayerHandler::GetPeddlerItemsRequestCompleted(Params param)
 {
     shopui::Blocking(false);
     Ref<UlviBase::HttpResponse> response = ResponseOf(param);
-    if (!Alive(Ref<ShopPeddlerLayerHandler>(this)) || !response || !response->IsSuccess())
+    if (!Alive(Ref<ShopPeddlerLayerHandler>(this)) || !response)
         return;
+    if (!response->IsSuccess())
+    {
+        // A listing refused on the way (too large, cut off) or by the server is not an
+        // empty offer either.
+        return Refused(response, "listing");
+    }
     m_shopPeddlerData = UlviBase::Json::Read<MShopPeddlerMainData>(shopui::Utf8(response->GetDecodedResponse()));
     if (!m_shopPeddlerData)
     {
@@ -194,7 +200,7 @@ void ShopPeddlerLayerHandler::OnShopPeddlerItemClicked(Params param)
     if (Ref<PopupService> popups = Popups())
         popups->ShowShopConfirmPopup(gems ? ShopPopupType::PeddlerGem : ShopPopupType::PeddlerCoin, shopui::Text("Purchase"),
                                      shopui::Text("Do you want to purchase\n" + name),
-                                     shopui::Text("[FFFFFF]" + std::to_string(item->get_ShopItemCost())), shopui::Text("OnYesClicked"),
+                                     shopui::Text("[FFFFFF]" + shopui::PriceText(item->get_ShopItemCost())), shopui::Text("OnYesClicked"),
                                      S().OnYesButtonClicked, shopui::Text("OnNoClicked"), nullptr, 0, 0);
 }
 
@@ -229,15 +235,29 @@ void ShopPeddlerLayerHandler::OnYesButton(Params)
         shopui::Blocking(false);
 }
 
-void ShopPeddlerLayerHandler::Refused(const Ref<System::Object>& answer)
+void ShopPeddlerLayerHandler::Refused(const Ref<System::Object>& answer, const char* what)
 {
     Ref<UlviBase::HttpResponse> response = answer ? answer.As<UlviBase::HttpResponse>() : nullptr;
     Ref<UlviBase::ResponseStatus> status = response ? response->status_data : nullptr;
     if (status && static_cast<int32_t>(status->status_no) == kStatusNotEnoughGems)
         return shopui::Info("POPUP_PURCHASE_UNSUCCESSFUL_TEXT", "SHOP_INSUFFICIENT_GEM_UNITSTORAGE", true, true,
                     S().OnInsufficientGemPurchase, "OK_TEXT");
-    if (!PopupService::HandleErrorMessage(status))
-        shopui::Info("POPUP_CONNECTION_ERROR_TEXT", "POPUP_CONNECTION_ERROR_DESCRIPTION_TEXT", true, true, nullptr, "OK_TEXT");
+    if (PopupService::HandleErrorMessage(status))
+        return;
+    // The server's own refusal is shown as such, with its message; only a request that got
+    // no answer is a connection error.
+    std::string message;
+    if (shopui::ServerRefusal(response, message))
+    {
+        VE::Debug::LogWarning(shopui::Text(std::string("The peddler's ") + what + " was refused by the server: " +
+                                           shopui::FailureText(response)));
+        const std::string title = shopui::Localized(std::string(what) == "listing" ? "POPUP_ERROR_TEXT"
+                                                                                   : "POPUP_PURCHASE_UNSUCCESSFUL_TEXT");
+        return shopui::Info(title, message, true, false, nullptr, shopui::Localized("OK_TEXT"));
+    }
+    VE::Debug::LogWarning(
+        shopui::Text(std::string("The peddler's ") + what + " request got no answer: " + shopui::FailureText(response)));
+    shopui::Info("POPUP_CONNECTION_ERROR_TEXT", "POPUP_CONNECTION_ERROR_DESCRIPTION_TEXT", true, true, nullptr, "OK_TEXT");
 }
 
 void ShopPeddlerLayerHandler::BuyPeddlerItemRequestCompleted(Params param)
@@ -247,7 +267,7 @@ void ShopPeddlerLayerHandler::BuyPeddlerItemRequestCompleted(Params param)
     if (!response)
         return;
     if (!response->IsSuccess())
-        return Refused(response);
+        return Refused(response, "purchase");
     Ref<MPVPShopItem> bought = UlviBase::Json::Read<MPVPShopItem>(shopui::Utf8(response->GetDecodedResponse()));
     Ref<GamePlayer> player = Player();
     if (bought && player)
@@ -306,7 +326,7 @@ void ShopPeddlerLayerHandler::RefreshPeddlerItemRequestCompleted(Params param)
     if (!response)
         return;
     if (!response->IsSuccess())
-        return Refused(response);
+        return Refused(response, "refresh");
     m_shopPeddlerData = UlviBase::Json::Read<MShopPeddlerMainData>(shopui::Utf8(response->GetDecodedResponse()));
     if (!m_shopPeddlerData)
     {
@@ -384,7 +404,7 @@ void ShopPeddlerItemHandler::PopulateData(int32_t itemIndex)
         return;
     }
     shopui::Put(m_quantity, "x " + std::to_string(m_currSelectedItem->get_ShopItemCount()));
-    shopui::Put(m_priceLabel, std::to_string(m_currSelectedItem->get_ShopItemCost()));
+    shopui::Put(m_priceLabel, shopui::PriceText(m_currSelectedItem->get_ShopItemCost()));
     shopui::Put(m_descriptionLabel, shopui::Utf8(group->get_Description()));
     if (Alive(m_costiconSprite))
         VantaExtensions::GeneralExtensions::SetSprite(

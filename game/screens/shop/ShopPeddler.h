@@ -57,7 +57,8 @@ public:
 private:
     // A refused purchase or refresh: 800 opens the gem shortage popup, other statuses go
     // to the common error handling.
-    void Refused(const objrt::Ref<System::Object>& answer);
+    // `what` names the request in the log line ("listing", "purchase", "refresh").
+    void Refused(const objrt::Ref<System::Object>& answer, const char* what);
     objrt::Ref<UlviAction> m_onItem, m_onYes, m_onRefresh, m_onGem;
     objrt::Ref<System::Action<>> m_onBackKey;
 };

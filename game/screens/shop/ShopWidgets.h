@@ -4,6 +4,9 @@
 // service's blocking overlay switched.
 #include "api/GameObject.h"
 #include "game/base/Alive.h"
+#include "game/base/Response.h"
+#include "game/base/ServerText.h"
+#include "game/base/server/GameAnswer.h"
 #include "game/content/LocalizationService.h"
 #include "game/content/MorvaExtensions.h"
 #include "game/plugins/GeneralExtensions.h"
@@ -144,5 +147,43 @@ inline void Info(const std::string& title, const std::string& message, bool abov
 {
     if (objrt::Ref<PopupService> popups = Popups())
         popups->ShowGeneralInfoPopup(Text(title), Text(message), Text(button), aboveEverything, action, keys);
+}
+
+// A price as a shop's card and confirmation show it: "Invalid" for a negative one (a server's
+// price no purchase can have), else its digits.
+inline std::string PriceText(int64_t price)
+{
+    return price < 0 ? std::string("Invalid") : std::to_string(price);
+}
+
+// Whether a failed request was refused by the server itself (an answer it sent, with a
+// status other than success) rather than lost on the way; `message` then holds the
+// server's message cut to a popup's length, or its status when it sent none.
+inline bool ServerRefusal(const objrt::Ref<UlviBase::HttpResponse>& response, std::string& message)
+{
+    if (!response || !response.As<UlviBase::GameAnswer>() || !response->status_data ||
+        response->status_data->status_no == UlviBase::StatusCode::UNKNOWN)
+        return false;
+    message = Utf8(UlviBase::ServerText::Cut(response->status_data->status_message, UlviBase::ServerText::kTitleLength));
+    if (message.empty())
+        message = "The server refused the request (status " +
+                  std::to_string(static_cast<int32_t>(response->status_data->status_no)) + ").";
+    return true;
+}
+
+// Why a request failed, for the log: the server's status and message, or the transport's.
+inline std::string FailureText(const objrt::Ref<UlviBase::HttpResponse>& response)
+{
+    if (!response)
+        return "no answer";
+    if (!response->status_data)
+        return "an answer without a status";
+    std::string message = Utf8(UlviBase::ServerText::Cut(response->status_data->status_message,
+                                                         UlviBase::ServerText::kTitleLength));
+    for (char& c : message)
+        if (c == '\n')
+            c = ' ';
+    return "status " + std::to_string(static_cast<int32_t>(response->status_data->status_no)) +
+           (message.empty() ? std::string() : " \"" + message + "\"");
 }
 }

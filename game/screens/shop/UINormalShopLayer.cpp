@@ -203,8 +203,22 @@ void UINormalShopLayer::GetPeddlerItemsRequestCompleted(Params param)
 {
     shopui::Blocking(false);
     Ref<UlviBase::HttpResponse> response = ResponseOf(param);
-    if (!Alive(Ref<UINormalShopLayer>(this)) || !response || !response->IsSuccess())
+    if (!Alive(Ref<UINormalShopLayer>(this)) || !response)
         return;
+    if (!response->IsSuccess())
+    {
+        // A listing refused on the way (too large, cut off) or by the server is not an
+        // empty shop: say so.
+        VE::Debug::LogError(shopui::Text("The merchant's listing request failed: " + shopui::FailureText(response)));
+        std::string message;
+        if (PopupService::HandleErrorMessage(response->status_data))
+            return;
+        if (shopui::ServerRefusal(response, message))
+            return shopui::Info(shopui::Localized("POPUP_ERROR_TEXT"), message, true, false, nullptr,
+                                shopui::Localized("OK_TEXT"));
+        Keys("POPUP_CONNECTION_ERROR_TEXT", "POPUP_CONNECTION_ERROR_DESCRIPTION_TEXT");
+        return;
+    }
     m_shopPeddlerData = UlviBase::Json::Read<MShopPeddlerMainData>(shopui::Utf8(response->GetDecodedResponse()));
     if (!m_shopPeddlerData)
     {
@@ -271,6 +285,7 @@ objrt::Coro UINormalShopLayer::DoPurchase(Ref<MPVPShopItem> item)
         co_return;
     if (!response || !response->IsSuccess())
     {
+        VE::Debug::LogWarning(shopui::Text("The merchant's purchase failed: " + shopui::FailureText(response)));
         Keys("MERCHANT_PURCHASE_POPUP_TITLE", "MERCHANT_PURCHASE_FAIL_MESSAGE");
         co_return;
     }
@@ -370,8 +385,14 @@ void UINormalShopLayer::RefreshPeddlerItemRequestCompleted(Params param)
     Ref<UlviBase::ResponseStatus> status = response->status_data;
     if (status && static_cast<int32_t>(status->status_no) == kStatusNotEnoughGems)
         return GemShortage("POPUP_PURCHASE_UNSUCCESSFUL_TEXT", "SHOP_INSUFFICIENT_GEM_UNITSTORAGE");
-    if (!PopupService::HandleErrorMessage(status))
-        Keys("POPUP_CONNECTION_ERROR_TEXT", "POPUP_CONNECTION_ERROR_DESCRIPTION_TEXT");
+    VE::Debug::LogWarning(shopui::Text("The merchant's refresh failed: " + shopui::FailureText(response)));
+    if (PopupService::HandleErrorMessage(status))
+        return;
+    // The server's own refusal with its message; only a lost request is a connection error.
+    if (std::string message; shopui::ServerRefusal(response, message))
+        return shopui::Info(shopui::Localized("POPUP_PURCHASE_UNSUCCESSFUL_TEXT"), message, true, false, nullptr,
+                            shopui::Localized("OK_TEXT"));
+    Keys("POPUP_CONNECTION_ERROR_TEXT", "POPUP_CONNECTION_ERROR_DESCRIPTION_TEXT");
 }
 
 void UINormalShopLayer::NavigateToGem(Params)

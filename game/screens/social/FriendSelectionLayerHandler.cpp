@@ -194,7 +194,11 @@ void FriendSelectionLayerHandler::InitList()
     (*data)[0] = m_friendListData;
     m_friendListHandler->SetData(data);
     // The rows keep the candidates' order: usable friends, resting friends, strangers, bots.
-    m_friendListHandler->CreateList(count, count, ListType::Vertical, false);
+    // Rows only for what the clipped list shows (recycled while it is dragged), whatever
+    // the answer's length.
+    const int32_t rows = m_friendListHandler->PoolForClip(
+        m_friendListHandler->m_displayHeight + m_friendListHandler->m_gapHeight, std::min(count, 64));
+    m_friendListHandler->CreateList(rows, count, ListType::Vertical, false);
     m_friendListHandler->SelectNextAvailableFriendForBattle();
 }
 

@@ -355,7 +355,11 @@ void SocialFriendLayerHandler::ShowFriendRows(Ref<SocialPlayers> friends, int32_
     auto data = ListRecycling::Data::New(1);
     (*data)[0] = friends;
     m_socialFriendListHandler->SetData(data);
-    m_socialFriendListHandler->CreateList(count, count, ListType::Vertical, false);
+    // Rows only for what the clipped list shows (recycled while it is dragged), whatever
+    // the answer's length.
+    const int32_t rows = m_socialFriendListHandler->PoolForClip(
+        m_socialFriendListHandler->m_displayHeight + m_socialFriendListHandler->m_gapHeight, std::min(count, 64));
+    m_socialFriendListHandler->CreateList(rows, count, ListType::Vertical, false);
 }
 
 objrt::Coro SocialFriendLayerHandler::LoadUnitThumbnailData(Ref<SocialPlayers> players)
@@ -456,7 +460,9 @@ objrt::Coro SocialFriendLayerHandler::InitRequestList()
         auto data = ListRecycling::Data::New(1);
         (*data)[0] = requests;
         m_requestListHandler->SetData(data);
-        m_requestListHandler->CreateList(count, count, ListType::Vertical, false);
+        const int32_t rows = m_requestListHandler->PoolForClip(
+            m_requestListHandler->m_displayHeight + m_requestListHandler->m_gapHeight, std::min(count, 64));
+        m_requestListHandler->CreateList(rows, count, ListType::Vertical, false);
     }
     SetBlocking(false);
 }

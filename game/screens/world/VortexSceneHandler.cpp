@@ -122,7 +122,10 @@ void VortexSceneHandler::InitEventData()
     if (Alive(m_vortexMenuHandler))
     {
         m_vortexMenuHandler->SetData(data);
-        m_vortexMenuHandler->CreateList(count, count, ListType::Horizontal, false);
+        // Cards only for the strip the view shows (two cards and the ones entering from either
+        // side), recycled while it is dragged, whatever the answer's number of events.
+        constexpr int32_t kPooledCards = 4;
+        m_vortexMenuHandler->CreateList(std::min(count, kPooledCards), count, ListType::Horizontal, false);
     }
     if (bounty)
     {

@@ -1,0 +1,90 @@
+// The battle's ally choice over 10^5 strangers (as a server's strangers answer of any
+// length leaves them): the player's data offer a bounded number of allies, and the choice
+// opens within a second with rows only for what its clipped list shows.
+#include "game/data/player/GamePlayer.h"
+#include "game/data/player/SocialData.h"
+#include "game/online/FacebookHelper.h"
+#include "game/screens/social/FriendSelectionLayerHandler.h"
+#include "game/tests/MasterDataTestSupport.h"
+#include "plat/social.h"
+#include "tests/popups/PopupsTestSupport.h"
+
+#include <chrono>
+#include <cstdlib>
+
+namespace
+{
+using namespace popups_test;
+using game::FriendMenuItemHandler;
+using game::FriendSelectionLayerHandler;
+
+bool Stressed()
+{
+    const char* every = std::getenv("OBJRT_GC_STRESS");
+    return every && *every && std::string(every) != "0";
+}
+
+class HostileAlliesTest : public PopupsFixture
+{
+protected:
+    void SetUp() override
+    {
+        PopupsFixture::SetUp();
+        StartServer();
+        if (HasFatalFailure())
+            return;
+        UseBundleTexts();
+        Player()->SaveSetting(S("tutorial-step"), 30);
+        Player()->SaveSetting(S("tutorial_trigger_point_50"), 1);
+        game_test::InstallMasterData({"player_xp", "player_xp_data", "unit_data", "unit_stats", "items_data"},
+                                     VANTA_DEVSERVER_SEEDS "/masterdata");
+        UseBundlePrefabs({"uilayers/friendselectionlayer", "uilayers/general_infopopup", "persistent/blocking"});
+        Reset();
+    }
+    void TearDown() override
+    {
+        Reset();
+        PopupsFixture::TearDown();
+    }
+    static void Reset()
+    {
+        FriendSelectionLayerHandler::S() = FriendSelectionLayerHandler::Statics{};
+        FriendMenuItemHandler::S() = FriendMenuItemHandler::Statics{};
+        game::FacebookHelper::S() = game::FacebookHelper::Statics{};
+        game::FacebookHelper::Statics::Init(game::FacebookHelper::S());
+        plat::SocialNetworkFake::Reset(plat::SocialNetworkConfig{});
+    }
+};
+
+TEST_F(HostileAlliesTest, AHundredThousandStrangersOpenTheAllyChoiceWithRowsOnlyForWhatIsShown)
+{
+    const int32_t count = Stressed() ? 1000 : 100000;
+    for (int32_t i = 0; i < count; ++i)
+    {
+        Ref<game::SocialPlayer> p = objrt::New<game::SocialPlayer>(S("s" + std::to_string(i)));
+        p->playerName = S("Stranger " + std::to_string(i));
+        p->leaderCard = objrt::New<game::Unit>(3902u);
+        Player()->socialData->AddStranger(p);
+    }
+    const auto start = std::chrono::steady_clock::now();
+    Popups()->ShowFriendUILayer();
+    Ref<FriendSelectionLayerHandler> layer;
+    ASSERT_TRUE(StepUntil([&] {
+        PopupService::GameObjectRef shown = OnlyLayer(Popups(), "FriendSelectionLayer");
+        layer = Alive(shown) ? shown->GetComponentInChildren<FriendSelectionLayerHandler>() : nullptr;
+        return Alive(layer) && !Popups()->get_IsBlocking() && layer->m_friendListHandler->m_createdItems &&
+               layer->m_friendListHandler->m_createdItems->get_Count() > 0;
+    }, 600));
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    Ref<game::FriendListHandler> list = layer->m_friendListHandler;
+    const int32_t pool = list->PoolForClip(list->m_displayHeight + list->m_gapHeight, 64);
+    // The player's data offer a bounded number of allies whatever the strangers' number.
+    EXPECT_GT(list->m_dataCount, 0);
+    EXPECT_LE(list->m_dataCount, 64);
+    EXPECT_LE(list->m_createdItems->get_Count(), pool);
+    std::printf("allies: %d candidates, opened in %.3f s with %d rows\n", list->m_dataCount, seconds,
+                list->m_createdItems->get_Count());
+    if (!Stressed())
+        EXPECT_LT(seconds, 1.0);
+}
+}

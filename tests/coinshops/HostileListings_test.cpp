@@ -1,0 +1,368 @@
+// The merchant and the peddler against hostile listings: a listing of a hundred thousand
+// goods opens within a second with cards only for what the grid shows, a listing refused on
+// the way logs why and shows the connection popup, a negative price shows as "Invalid", and a
+// purchase the server refuses shows the server's message rather than a lost connection.
+#include "game/base/server/ServerService.h"
+#include "game/content/SqlText.h"
+#include "game/data/player/PlayerRecords.h"
+#include "game/data/records/RefreshCostRecords.h"
+#include "game/ui/Extensions.h"
+#include "game/screens/popups/ShopPopupHandler.h"
+#include "game/screens/pvp/UIPVPShop.h"
+#include "game/screens/shop/ShopIAPList.h"
+#include "game/screens/shop/ShopPeddler.h"
+#include "game/screens/shop/UINormalShopLayer.h"
+#include "game/tests/MasterDataTestSupport.h"
+#include "game/plugins/UtilityBinding.h"
+#include "tests/popups/PopupsTestSupport.h"
+#include "tests/support/PeakMemory.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <sstream>
+
+namespace
+{
+using namespace popups_test;
+using game::MPVPShopItem;
+using Args = Ref<objrt::Array<Ref<System::Object>>>;
+
+// Under the collector's stress mode every eighth allocation collects: the listings are
+// smaller there and only their cards are counted; time and memory are measured in the
+// plain run.
+bool Stressed()
+{
+    const char* every = std::getenv("OBJRT_GC_STRESS");
+    return every && *every && std::string(every) != "0";
+}
+
+class HostileListingTest : public PopupsFixture
+{
+protected:
+    void SetUp() override
+    {
+        PopupsFixture::SetUp();
+        StartServer();
+        if (HasFatalFailure())
+            return;
+        m_Server->Stop();
+        devserver::Options options;
+        options.stateDir = m_State.Path();
+        options.settingsFile = VANTA_TEST_DEPLOYMENT_SETTINGS;
+        options.seed = VANTA_DEVSERVER_SEEDS;
+        options.accounts = true;
+        m_Server = std::make_unique<devserver::Server>(options);
+        std::string error;
+        ASSERT_TRUE(m_Server->Start(&error)) << error;
+        std::string base = "http://127.0.0.1:" + std::to_string(m_Server->Port()) + "/";
+        UlviBase::UlviBaseDomain::set_GameServerBaseUrl(S(base));
+        UlviBase::UlviBaseDomain::S().s_urlUlviLiveDevelopment = S(base);
+        LogIn();
+        UseBundleTexts();
+        InfoPrefab();
+        BlockingPrefab();
+        UseBundlePrefabs({Key("UINormalShop"), Key("UINormalShopConfirm"), Key("ShopUiPopupNew"),
+                          Key("ShopPeddlerLayer"), Key("ShopConfirmPopup")});
+        game_test::InstallMasterData({"items_data", "items_main_group", "equipment_data", "unit_data", "unit_stats"},
+                                     VANTA_DEVSERVER_SEEDS "/masterdata");
+        Player()->DeductGold(Player()->GetGold());
+        Player()->AddGold(20000);
+        Player()->premium_currency = 500;
+    }
+    void TearDown() override
+    {
+        if (Ref<game::ShopPeddlerData> peddler = Player() ? Player()->GetShopPeddlerData() : nullptr)
+            peddler->set_ShopPeddlerMeta(nullptr);
+        PopupsFixture::TearDown();
+    }
+    void LogIn()
+    {
+        Ref<UlviBase::HttpResponse> answer = nullptr;
+        UlviBase::Service::Get<UlviBase::ServerService>()->Login(
+            0, 1798761600, objrt::NewDelegate<UlviAction>([&answer](Args args) {
+                answer = (*args)[0].As<UlviBase::HttpResponse>();
+            }));
+        ASSERT_TRUE(StepUntil([&] { return answer != nullptr; }));
+        ASSERT_TRUE(answer->IsSuccess());
+        Ref<UlviBase::Dict> login = UlviBase::Json::Deserialize(answer->GetDecodedResponse()).As<UlviBase::Dict>();
+        ASSERT_TRUE(login);
+        auto text = [&](const char* key) { return login->get_Item(S(key)).As<String>(); };
+        Ref<game::UB_DEFAULT> block = m_Loader.Target()->m_gameStateManager->get_UBDefault();
+        block->player_key = text("player_key");
+        block->server_identifier = text("server_identifier");
+        game::UtilityBinding::storePlayerKey(text("player_key"));
+        game::UtilityBinding::storeSessionToken(text("player_key"), text("session_token"));
+    }
+    // A peddler of the first kind staying an hour more.
+    void PeddlerStays()
+    {
+        Ref<game::ShopPeddlerData> state = Player()->GetShopPeddlerData();
+        state->m_currentType = 1;
+        state->m_floatPeddlerAcquiredTime = static_cast<double>(game::GameUtility::GetCurrentServerTime()) + 3600;
+    }
+    // A listing of `count` goods of item group 901 for gold, priced 1 upwards.
+    static Ref<game::MShopPeddlerMainData> Listing(int32_t count)
+    {
+        Ref<game::MShopPeddlerMainData> listing = objrt::New<game::MShopPeddlerMainData>();
+        listing->et = static_cast<double>(game::GameUtility::GetCurrentServerTime()) + 3600;
+        listing->its = objrt::New<game::ShopItems>();
+        for (int32_t i = 0; i < count; ++i)
+        {
+            Ref<MPVPShopItem> offer = objrt::New<MPVPShopItem>();
+            offer->_id = static_cast<uint32_t>(5000 + i);
+            offer->tn = 901;
+            offer->co = 1 + i;
+            offer->ct = 3;
+            offer->ic = 1;
+            listing->its->Add(offer);
+        }
+        return listing;
+    }
+    // The JSON text of the same listing, as the server's answer carries it.
+    static std::string ListingText(int32_t count)
+    {
+        std::ostringstream out;
+        out << R"({"et": 4000000000, "rc": 10, "its": [)";
+        for (int32_t i = 0; i < count; ++i)
+            out << (i ? "," : "") << R"({"_id": )" << 5000 + i << R"(, "tn": 901, "ic": 1, "ct": 3, "co": )" << 1 + i
+                << "}";
+        out << "]}";
+        return out.str();
+    }
+    template <class Item> static int ActiveCells(const Ref<game::UIObjectList>& list)
+    {
+        int n = 0;
+        if (Alive(list) && list->m_createdItems)
+            for (int32_t i = 0; i < list->m_createdItems->get_Count(); ++i)
+                if (Ref<VE::GameObject> cell = list->m_createdItems->get_Item(i); Alive(cell) && cell->get_activeSelf())
+                    n += Alive(cell->GetComponent<Item>());
+        return n;
+    }
+    static int Created(const Ref<game::UIObjectList>& list)
+    {
+        return Alive(list) && list->m_createdItems ? list->m_createdItems->get_Count() : 0;
+    }
+    // The shown screen's list: the peddler's offers or the merchant's goods.
+    Ref<game::UIObjectList> ShownList(bool peddler)
+    {
+        Ref<VE::GameObject> top = Popups()->m_popupStack->get_Count() ? Popups()->m_popupStack->Peek() : nullptr;
+        if (!Alive(top))
+            return nullptr;
+        if (peddler)
+        {
+            Ref<game::ShopPeddlerLayerHandler> layer = top->GetComponentInChildren<game::ShopPeddlerLayerHandler>();
+            return Alive(layer) ? Ref<game::UIObjectList>(layer->m_bundleListHandler) : nullptr;
+        }
+        Ref<game::UINormalShopLayer> shop = top->GetComponentInChildren<game::UINormalShopLayer>();
+        return Alive(shop) ? Ref<game::UIObjectList>(shop->m_shopScrollList) : nullptr;
+    }
+    void Open(bool peddler)
+    {
+        if (peddler)
+        {
+            PeddlerStays();
+            Popups()->ShowShopPeddlerUI();
+        }
+        else
+            Popups()->ShowNormalShop();
+    }
+    // The texts of the topmost information popup (none: empty).
+    std::vector<std::string> ShownInfo()
+    {
+        std::vector<std::string> info;
+        for (Ref<VE::GameObject> layer : *Popups()->m_popupStack->ToArray())
+            if (std::vector<std::string> texts = InfoTexts(layer); !texts.empty())
+                info = texts;
+        PopupService::GameObjectRef placed;
+        if (info.empty() && Popups()->m_layerMap->TryGetValue(S("General_InfoPopup"), placed) && Alive(placed) &&
+            placed->get_activeInHierarchy())
+            info = InfoTexts(placed);
+        return info;
+    }
+    int Logged(const std::string& start)
+    {
+        int n = 0;
+        for (const auto& m : m_Log.Messages())
+            n += m.text.compare(0, start.size(), start) == 0;
+        return n;
+    }
+    std::string Localized(const char* key)
+    {
+        return objrt::ToUtf8(game::SqlText::LoadSqlText(S(key), nullptr));
+    }
+    vanta::test::LogCapture m_Log;
+};
+
+// Each shop over a stored listing of 10^5 goods: it opens within a second, with cards only
+// for the grid's shown rows, and building them costs a few MB.
+TEST_F(HostileListingTest, AHundredThousandGoodsOpenWithinASecondWithCardsOnlyForWhatIsShown)
+{
+    const int32_t count = Stressed() ? 2000 : 100000;
+    const struct
+    {
+        const char* screen;
+        bool peddler;
+        int most; // the cards the screen's grid shows
+    } cases[] = {{"peddler", true, 4}, {"merchant", false, 8}};
+    for (const auto& c : cases)
+    {
+        // Opened once over a short listing first, so that the screen's prefab and art are
+        // loaded before the listing's cost is measured.
+        Player()->GetShopPeddlerData()->set_ShopPeddlerMeta(Listing(4));
+        Open(c.peddler);
+        Frames(3);
+        Popups()->CloseAllPopups();
+        Frames(3);
+        Ref<game::MShopPeddlerMainData> listing = Listing(count);
+        Player()->GetShopPeddlerData()->set_ShopPeddlerMeta(listing);
+        Frames(1);
+        ASSERT_TRUE(vanta::test::ResetPeakResident());
+        const long before = vanta::test::ResidentKilobytes();
+        const auto start = std::chrono::steady_clock::now();
+        Open(c.peddler);
+        Ref<game::UIObjectList> list;
+        ASSERT_TRUE(StepUntil([&] {
+            list = ShownList(c.peddler);
+            return Created(list) > 0;
+        }, 200)) << c.screen;
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const long grown = vanta::test::PeakResidentKilobytes() - before;
+        EXPECT_LE(Created(list), c.most) << c.screen;
+        if (c.peddler)
+            EXPECT_EQ(ActiveCells<game::ShopPeddlerItemHandler>(list), 4) << c.screen;
+        else
+            EXPECT_GT(ActiveCells<game::UIPVPShopScrollListItem>(list), 0) << c.screen;
+        if (!Stressed())
+        {
+            EXPECT_LT(seconds, 1.0) << c.screen;
+            EXPECT_LT(grown, 8 * 1024) << c.screen << ": peak resident growth in kB";
+        }
+        std::printf("%s: %d goods opened in %.3f s, %d cards, peak resident +%ld kB\n", c.screen, count, seconds,
+                    Created(list), grown);
+        Popups()->CloseAllPopups();
+        Frames(3);
+    }
+}
+
+// The same listing as the server's answer (about 6 MB of text): the peddler's request to
+// its cards within a second of the answer's arrival.
+TEST_F(HostileListingTest, AHundredThousandGoodsFromTheServerOpenThePeddler)
+{
+    const int32_t count = Stressed() ? 2000 : 100000;
+    ASSERT_TRUE(m_Server->SetFault("base/shop_peddler/main/", R"({"call_data": )" + ListingText(count) + "}"));
+    Player()->GetShopPeddlerData()->set_ShopPeddlerMeta(nullptr);
+    const auto start = std::chrono::steady_clock::now();
+    Open(true);
+    Ref<game::UIObjectList> list;
+    ASSERT_TRUE(StepUntil([&] {
+        list = ShownList(true);
+        return Created(list) > 0;
+    }));
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    ASSERT_TRUE(Player()->GetShopPeddlerData()->get_ShopPeddlerMeta());
+    EXPECT_EQ(Player()->GetShopPeddlerData()->get_ShopPeddlerMeta()->its->get_Count(), count);
+    EXPECT_EQ(Created(list), 4);
+    std::printf("peddler: %d goods from the server opened in %.3f s\n", count, seconds);
+    if (!Stressed())
+        EXPECT_LT(seconds, 3.0) << "the request, its 6 MB answer read and the cards";
+}
+
+// A listing the transport refuses (an answer that inflates past the cap) or the server
+// refuses: each shop logs what failed and shows its popup instead of an empty shop.
+TEST_F(HostileListingTest, ARefusedListingLogsWhyAndShowsThePopup)
+{
+    const std::string connection = Localized("POPUP_CONNECTION_ERROR_TEXT");
+    const std::string error = Localized("POPUP_ERROR_TEXT");
+    const struct
+    {
+        const char* screen;
+        bool peddler;
+        const char* fault;
+        const char* logged;
+        std::string title;
+        const char* message; // none: not checked
+    } cases[] = {
+        {"peddler, too large", true, R"({"body": "bomb"})", "The peddler's listing request got no answer: status -1",
+         connection, nullptr},
+        {"merchant, too large", false, R"({"body": "bomb"})", "The merchant's listing request failed: status -1",
+         connection, nullptr},
+        {"peddler, refused", true, R"({"status_no": 810, "status_message": "No such shop"})",
+         "The peddler's listing was refused by the server: status 810 \"No such shop\"", error, "No such shop"},
+        {"merchant, refused", false, R"({"status_no": 810, "status_message": "No such shop"})",
+         "The merchant's listing request failed: status 810 \"No such shop\"", error, "No such shop"},
+    };
+    for (const auto& c : cases)
+    {
+        ASSERT_TRUE(m_Server->SetFault("base/shop_peddler/main/", c.fault));
+        Player()->GetShopPeddlerData()->set_ShopPeddlerMeta(nullptr);
+        const int before = Logged(c.logged);
+        Open(c.peddler);
+        ASSERT_TRUE(StepUntil([&] { return Logged(c.logged) > before; })) << c.screen;
+        Frames(3);
+        std::vector<std::string> info = ShownInfo();
+        ASSERT_FALSE(info.empty()) << c.screen << ": no popup";
+        EXPECT_EQ(info[0], c.title) << c.screen;
+        if (c.message)
+        {
+            ASSERT_GT(info.size(), 1u) << c.screen;
+            EXPECT_EQ(info[1], c.message) << c.screen;
+        }
+        EXPECT_FALSE(Popups()->get_IsBlocking()) << c.screen;
+        Popups()->CloseAllPopups();
+        Frames(3);
+    }
+}
+
+// The peddler shows a negative price as the merchant does, and a purchase the server refuses
+// shows the server's message, not a lost connection.
+TEST_F(HostileListingTest, ThePeddlerShowsAnInvalidPriceAndTheServersRefusal)
+{
+    const struct
+    {
+        int32_t price;
+        const char* shown;
+    } prices[] = {{-50, "Invalid"}, {-500, "Invalid"}, {0, "0"}, {120, "120"}};
+    for (const auto& p : prices)
+    {
+        Ref<game::MShopPeddlerMainData> listing = Listing(1);
+        listing->its->get_Item(0)->co = p.price;
+        Player()->GetShopPeddlerData()->set_ShopPeddlerMeta(listing);
+        Open(true);
+        Frames(3);
+        Ref<game::ShopIAPListHandler> list = ShownList(true).As<game::ShopIAPListHandler>();
+        ASSERT_TRUE(Alive(list)) << p.price;
+        Ref<game::ShopPeddlerItemHandler> cell =
+            list->m_createdItems->get_Item(0)->GetComponent<game::ShopPeddlerItemHandler>();
+        EXPECT_EQ(Text(cell->m_priceLabel), p.shown) << p.price;
+        cell->OnPeddlerItemClicked();
+        Frames(2);
+        Ref<game::ShopPopupHandler> confirm =
+            Popups()->m_popupStack->Peek()->GetComponentInChildren<game::ShopPopupHandler>();
+        ASSERT_TRUE(Alive(confirm)) << p.price;
+        EXPECT_NE(Text(confirm->m_costLabel).find(p.shown), std::string::npos)
+            << p.price << ": " << Text(confirm->m_costLabel);
+        Popups()->CloseAllPopups();
+        Frames(3);
+    }
+
+    // The server refuses the purchase (no such goods): its message, under the purchase's title.
+    Player()->GetShopPeddlerData()->set_ShopPeddlerMeta(Listing(1));
+    ASSERT_TRUE(m_Server->SetFault("base/shop_peddler/buy/", R"({"status_no": 810, "status_message": "No such goods"})"));
+    Open(true);
+    Frames(3);
+    Ref<game::ShopIAPListHandler> list = ShownList(true).As<game::ShopIAPListHandler>();
+    ASSERT_TRUE(Alive(list));
+    list->m_createdItems->get_Item(0)->GetComponent<game::ShopPeddlerItemHandler>()->OnPeddlerItemClicked();
+    Frames(2);
+    auto one = objrt::Array<Ref<System::Object>>::New(1);
+    VantaExtensions::DelegateExtensions::InvokeEvent(game::ShopPeddlerLayerHandler::S().OnYesButtonClicked, one);
+    const std::string logged = "The peddler's purchase was refused by the server: status 810 \"No such goods\"";
+    ASSERT_TRUE(StepUntil([&] { return Logged(logged) > 0; }));
+    Frames(3);
+    std::vector<std::string> info = ShownInfo();
+    ASSERT_GT(info.size(), 1u);
+    EXPECT_EQ(info[0], Localized("POPUP_PURCHASE_UNSUCCESSFUL_TEXT"));
+    EXPECT_EQ(info[1], "No such goods");
+    EXPECT_NE(info[0], Localized("POPUP_CONNECTION_ERROR_TEXT"));
+}
+}

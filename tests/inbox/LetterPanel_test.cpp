@@ -1,0 +1,124 @@
+// The letter popup's text on the game bundle's prefab: drawn inside a clipped panel under
+// the sender and above the gifts, starting at its first line, and dragged within the panel
+// to its last line, for texts from one line to the 2,000 characters a server's body is cut to.
+#include "game/data/player/InboxRecords.h"
+#include "game/online/InboxService.h"
+#include "game/screens/menus/InboxLetterDetailPopupHandler.h"
+#include "api/Physics.h"
+#include "game/ui/MXDraggablePanel.h"
+#include "game/widgets/UILabel.h"
+#include "game/widgets/UIPanel.h"
+#include "game/widgets/WidgetMath.h"
+#include "tests/popups/PopupsTestSupport.h"
+
+namespace
+{
+using namespace popups_test;
+using game::InboxLetterDetailPopupHandler;
+using game::InboxObject;
+
+constexpr double kNow = 1767225600;
+
+class LetterPanelTest : public PopupsFixture
+{
+protected:
+    void SetUp() override
+    {
+        PopupsFixture::SetUp();
+        StartServer();
+        if (HasFatalFailure())
+            return;
+        UseBundleTexts();
+        Player()->set_server_time(kNow);
+        UseBundlePrefabs({"uilayers/inboxletterdetailpopup", "uilayers/general_infopopup", "persistent/blocking"});
+        InboxLetterDetailPopupHandler::S() = InboxLetterDetailPopupHandler::Statics{};
+    }
+    void TearDown() override
+    {
+        InboxLetterDetailPopupHandler::S() = InboxLetterDetailPopupHandler::Statics{};
+        PopupsFixture::TearDown();
+    }
+    Ref<InboxLetterDetailPopupHandler> Detail(const Ref<InboxObject>& letter)
+    {
+        PopupService::GameObjectRef placed = Popups()->ShowInboxLetterDetailPopup();
+        Ref<InboxLetterDetailPopupHandler> detail =
+            Alive(placed) ? placed->GetComponentInChildren<InboxLetterDetailPopupHandler>() : nullptr;
+        if (Alive(detail))
+            detail->initLetter(letter);
+        Step(2);
+        return detail;
+    }
+};
+
+TEST_F(LetterPanelTest, TheTextIsClippedToItsPanelAndDragsToItsLastLine)
+{
+    const struct
+    {
+        const char* name;
+        int32_t length;
+        bool scrolls;
+    } cases[] = {{"one line", 20, false}, {"800 characters", 800, true}, {"2,000 characters", 2000, true}};
+    for (const auto& c : cases)
+    {
+        std::string body;
+        for (int32_t i = 0; static_cast<int32_t>(body.size()) < c.length; ++i)
+            body += "word" + std::to_string(i % 10) + " ";
+        body.resize(c.length);
+        Ref<InboxObject> letter = objrt::New<InboxObject>();
+        letter->message_id = 7;
+        letter->title = S("A letter");
+        letter->sender = S("Sender");
+        letter->message = S(body);
+        letter->expire_time = kNow + 86400;
+        letter->gift = objrt::New<InboxObject::Gifts>();
+        Ref<game::InboxGiftObject> gift = objrt::New<game::InboxGiftObject>();
+        gift->type = S("gold");
+        gift->quantity = 100;
+        letter->gift->Add(gift);
+        Ref<InboxLetterDetailPopupHandler> detail = Detail(letter);
+        ASSERT_TRUE(Alive(detail)) << c.name;
+        Ref<game::UILabel> label = detail->m_labelMessage;
+        Ref<game::MXDraggablePanel> drag = label->get_gameObject()->GetComponentInParent<game::MXDraggablePanel>();
+        ASSERT_TRUE(Alive(drag)) << c.name << ": the text drags in a panel";
+        Ref<game::UIPanel> panel = drag->GetComponent<game::UIPanel>();
+        ASSERT_TRUE(Alive(panel)) << c.name;
+        EXPECT_NE(static_cast<int>(panel->get_clipping()), 0) << c.name << ": the panel clips";
+        EXPECT_EQ(objrt::ToUtf8(label->get_text()), body) << c.name;
+
+        // In the panel's space: the clip window, and the text's extent.
+        const VE::Vector4 clip = panel->get_clipRange();
+        const float top = clip.y + clip.w / 2, bottom = clip.y - clip.w / 2;
+        VE::Bounds text = game::WidgetMath::CalculateRelativeWidgetBounds(drag->get_transform(), label->get_transform());
+        EXPECT_NEAR(text.get_max().y, top, 6.0f) << c.name << ": the first line at the panel's top";
+        EXPECT_EQ(text.get_min().y < bottom - 1.0f, c.scrolls) << c.name << ": " << text.get_min().y << " " << bottom;
+        // The gifts stand below the panel, wherever the text ends.
+        Ref<VE::Transform> gifts = detail->m_attachment->get_transform();
+        const float giftsY = drag->get_transform()->InverseTransformPoint(gifts->get_position()).y;
+        EXPECT_LT(giftsY, bottom) << c.name;
+
+        // A press anywhere on the clip window reaches the draggable panel: the text's
+        // collider (with the panel's contents forwarder) covers the window.
+        Ref<game::MXDragPanelContents> contents = drag->GetComponentInChildren<game::MXDragPanelContents>();
+        ASSERT_TRUE(Alive(contents)) << c.name;
+        EXPECT_EQ(contents->draggablePanel, drag) << c.name;
+        Ref<VE::BoxCollider> box = contents->GetComponent<VE::BoxCollider>();
+        ASSERT_TRUE(Alive(box)) << c.name;
+        const float boxY =
+            drag->get_transform()->InverseTransformPoint(box->get_transform()->TransformPoint(box->get_center())).y;
+        EXPECT_NEAR(boxY + box->get_size().y / 2, top, 1.0f) << c.name;
+        EXPECT_NEAR(boxY - box->get_size().y / 2, bottom, 1.0f) << c.name;
+
+        // Dragged far up, the panel holds the text back with its last line at the bottom (a
+        // text that fits returns to its first line at the top).
+        drag->MoveRelative(VE::Vector3(0.0f, 10000.0f, 0.0f));
+        drag->RestrictWithinBounds(true);
+        const VE::Vector4 moved = panel->get_clipRange();
+        if (c.scrolls)
+            EXPECT_NEAR(moved.y - moved.w / 2, text.get_min().y, 8.0f) << c.name;
+        else
+            EXPECT_NEAR(moved.y + moved.w / 2, text.get_max().y, 8.0f) << c.name << ": a text that fits stays";
+        Popups()->CloseAllPopups();
+        Step(3);
+    }
+}
+}
