@@ -174,8 +174,9 @@ status=0
 # Ctrl-C reaches the whole pipeline: the player runs its stop sequence and prints its
 # closing lines, which tee, ignoring the signal, still writes to the console file.
 # The server writes the map of every address the game uses beside its ready file.
+# Only the frames an output reads (the shots) are drawn; --draw every draws them all.
 "$root/build/run/bin/vanta-player" --bundle "$bundle" --run-dir "$root/build/run/player" \
-  --url-map-file "$ready.url-map" --store-config "$store" "${limits[@]}" "${input[@]}" "$@" 2>&1 \
+  --url-map-file "$ready.url-map" --store-config "$store" --draw written "${limits[@]}" "${input[@]}" "$@" 2>&1 \
   | (trap '' INT; exec tee "$console") || status=${PIPESTATUS[0]}
 echo "run.sh: the boot's lines (the player's output is in $console, the whole log with every" \
   "stack trace in $root/build/run/player/home/Library/Logs/system.log):"

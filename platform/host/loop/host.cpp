@@ -555,6 +555,8 @@ bool Host::DeliverViewCommand(const ScriptCommand& command)
         Compositor::Get().RequestScreenshot(a[0]);
     else if (command.command == "hash")
     {
+        if (!Compositor::Get().CheckMainFrameDrawn("hash"))
+            return true;
         char line[32];
         std::snprintf(line, sizeof(line), "frame hash %08x\n", Compositor::Get().MainFrameHash());
         PrintLine(line);
@@ -640,6 +642,46 @@ void Host::DeliverDueScript()
     }
 }
 
+bool Host::CaptureLineNear(double now) const
+{
+    // A "hash" line reads the frame presented before its pass, a "screenshot" line the
+    // last frame presented by the end of its pass: the frames of this pass are needed
+    // when such a line is next and may come in the next pass. A "hash" line waiting on
+    // a log line may come at any pass.
+    for (const ScriptStream& stream : m_Scripts)
+    {
+        if (stream.next >= stream.commands.size())
+            continue;
+        const ScriptCommand& command = stream.commands[stream.next];
+        if (command.command != "hash" && command.command != "screenshot")
+            continue;
+        switch (command.when)
+        {
+        case ScriptCommand::When::Log:
+        {
+            uint64_t loggedIn = 0;
+            if (command.command == "hash" ||
+                (LogTap::Get().Seen(stream.triggerWatch, loggedIn) && m_Pass + 1 >= loggedIn + command.count))
+                return true;
+            break;
+        }
+        case ScriptCommand::When::Pass:
+            if (m_Pass + 1 >= (command.relative ? stream.lastDeliveredPass + command.count : command.count))
+                return true;
+            break;
+        case ScriptCommand::When::Tick:
+            if (m_Ticks + 1 >= command.count)
+                return true;
+            break;
+        case ScriptCommand::When::Seconds:
+            if (now + 2.0 / Clock::kRefreshesPerSecond >= command.seconds)
+                return true;
+            break;
+        }
+    }
+    return false;
+}
+
 void Host::DismissModalWhenDue()
 {
     ViewController* modal = ViewController::TopModal();
@@ -692,6 +734,8 @@ void Host::RunPass()
         MotionSource::Get().WaitUntilDelivered();
     Compositor& compositor = Compositor::Get();
     compositor.SetTick(m_Ticks, false);
+    if (compositor.DrawsOnlyReadFrames())
+        compositor.SetCaptureNear(CaptureLineNear(Clock::GetMonotonicSeconds()));
     MainQueue::Get().Drain();
     if (!m_Terminated)
     {
