@@ -145,11 +145,12 @@ bool Compositor::BeginMainFrame(bool engineCapture)
 {
     if (!m_DrawsOnlyRead)
         return true;
-    bool draws = m_HashFile || !m_Requested.empty() || m_CaptureNear || engineCapture;
+    bool draws = m_HashFile || !m_Requested.empty() || engineCapture;
     for (const auto& [at, path] : m_At)
         draws = draws || at <= m_Tick + 1;
     if (m_Every > 0)
         draws = draws || m_Tick % m_Every == 0 || (m_Tick + 1) % m_Every == 0;
+    draws = draws || (m_CaptureNear && m_CaptureNear());
     return m_FrameDrawn = draws;
 }
 

@@ -274,6 +274,8 @@ void Host::Configure(const HostOptions& options)
     for (const ScriptCommand& command : options.script)
         captures = captures || command.command == "hash" || command.command == "screenshot";
     Compositor::Get().SetScriptCaptures(captures);
+    if (captures && options.drawOnlyReadFrames)
+        Compositor::Get().SetCaptureNearQuery([this] { return CaptureLineNear(Clock::GetMonotonicSeconds()); });
 }
 
 void Host::SetScript(std::vector<ScriptCommand> script)
@@ -642,12 +644,21 @@ void Host::DeliverDueScript()
     }
 }
 
+namespace
+{
+// Passes a frame may stay the last one presented (the display link's frame interval).
+constexpr uint64_t kCaptureLookaheadPasses = 4;
+}
+
 bool Host::CaptureLineNear(double now) const
 {
     // A "hash" line reads the frame presented before its pass, a "screenshot" line the
-    // last frame presented by the end of its pass: the frames of this pass are needed
-    // when such a line is next and may come in the next pass. A "hash" line waiting on
-    // a log line may come at any pass.
+    // last frame presented by the end of its pass, which is an older pass's where its own
+    // presents none (the display link fires every second pass at 30 frames a second):
+    // the frame that begins is needed when such a line is next and may come within the
+    // next kCaptureLookaheadPasses passes. The log lines of this pass so far count (a
+    // frame begins after the scripts' updates); a "hash" line waiting on a log line may
+    // come at any pass.
     for (const ScriptStream& stream : m_Scripts)
     {
         if (stream.next >= stream.commands.size())
@@ -661,20 +672,22 @@ bool Host::CaptureLineNear(double now) const
         {
             uint64_t loggedIn = 0;
             if (command.command == "hash" ||
-                (LogTap::Get().Seen(stream.triggerWatch, loggedIn) && m_Pass + 1 >= loggedIn + command.count))
+                (LogTap::Get().Seen(stream.triggerWatch, loggedIn) &&
+                 m_Pass + kCaptureLookaheadPasses >= loggedIn + command.count))
                 return true;
             break;
         }
         case ScriptCommand::When::Pass:
-            if (m_Pass + 1 >= (command.relative ? stream.lastDeliveredPass + command.count : command.count))
+            if (m_Pass + kCaptureLookaheadPasses >=
+                (command.relative ? stream.lastDeliveredPass + command.count : command.count))
                 return true;
             break;
         case ScriptCommand::When::Tick:
-            if (m_Ticks + 1 >= command.count)
+            if (m_Ticks + kCaptureLookaheadPasses >= command.count)
                 return true;
             break;
         case ScriptCommand::When::Seconds:
-            if (now + 2.0 / Clock::kRefreshesPerSecond >= command.seconds)
+            if (now + static_cast<double>(kCaptureLookaheadPasses) / Clock::kRefreshesPerSecond >= command.seconds)
                 return true;
             break;
         }
@@ -734,8 +747,6 @@ void Host::RunPass()
         MotionSource::Get().WaitUntilDelivered();
     Compositor& compositor = Compositor::Get();
     compositor.SetTick(m_Ticks, false);
-    if (compositor.DrawsOnlyReadFrames())
-        compositor.SetCaptureNear(CaptureLineNear(Clock::GetMonotonicSeconds()));
     MainQueue::Get().Drain();
     if (!m_Terminated)
     {

@@ -64,13 +64,14 @@ public:
     // frames are: then one is drawn while the frame-hash file is on, a scripted
     // screenshot waits for the pass's end, a --screenshot-at or --screenshot-every shot
     // falls due at this tick or the next, a script line that reads the last frame may
-    // come in the next pass (SetCaptureNear), or the engine waits to capture it
+    // come before the next frame (SetCaptureNearQuery), or the engine waits to capture it
     // (engineCapture). The answer holds for the frames presented until the next call
     // (MainFrameDrawn).
     bool BeginMainFrame(bool engineCapture);
     bool MainFrameDrawn() const { return m_FrameDrawn; }
-    // The host: a "hash" or "screenshot" line may be delivered in the next pass.
-    void SetCaptureNear(bool near) { m_CaptureNear = near; }
+    // The host's answer to whether a "hash" or "screenshot" line may be delivered before
+    // the next frame is presented (asked as each frame begins; none: never).
+    void SetCaptureNearQuery(std::function<bool()> query) { m_CaptureNear = std::move(query); }
     // A layer presented a main-screen frame that was not drawn: the frame is counted,
     // and asking for its pixels (a screenshot, a hash) is an error.
     void PresentUndrawn(const Screen* screen);
@@ -179,7 +180,7 @@ private:
     bool m_Finished = false;
     bool m_DrawsOnlyRead = false;
     bool m_FrameDrawn = true;
-    bool m_CaptureNear = false;
+    std::function<bool()> m_CaptureNear;
     // The last presented main-screen frame was not drawn (m_Main holds an older one).
     bool m_MainUndrawn = false;
     bool m_UndrawnReadReported = false;

@@ -230,8 +230,8 @@ private:
     std::vector<ScriptStream> m_Scripts;
     // Watches the lines logged for what the stream's next line waits on.
     void ArmNextLine(ScriptStream& stream);
-    // Whether a script line that reads the main screen's last frame may be delivered in
-    // the next pass (`now`: the clock's seconds).
+    // Whether a script line that reads the main screen's last frame may be delivered
+    // before the next frame is presented (`now`: the clock's seconds).
     bool CaptureLineNear(double now) const;
     // expect-log lines delivered and not yet met.
     struct Expectation
