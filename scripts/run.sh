@@ -34,7 +34,8 @@ again at the end. Without --input a new player's first run is played
 (content/input/first-run.txt: the first-run popups, the tutorial's fight, the
 home screen) to its quit, at most 900 seconds; a player past the tutorial resumes on
 the home screen and the run ends there (content/input/resumed-run.txt). Each such
-run writes its shots into a fresh build/run/player/out/shots/. With --input and
+run writes its shots into a fresh build/run/player/out/shots/; only the frames an
+output reads (the shots) are drawn, --draw every draws them all. With --input and
 without --frames or --seconds the player runs 60 seconds. Relative
 input paths are taken from the current folder; the player's outputs with relative
 paths go under build/run/player/out.

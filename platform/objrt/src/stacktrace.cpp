@@ -599,6 +599,7 @@ backtrace_state* g_OtherModulesState = nullptr;
 // Past this bound every state is dropped with all it holds, and lookups start afresh;
 // the frames already found stay known (FramesFor).
 constexpr size_t kMaxBacktraceStateBytes = size_t(24) << 20;
+size_t g_StateBound = kMaxBacktraceStateBytes; // SetSymbolizerStateBound
 
 // Forgets every state and frees what they held. Under Mutex().
 void DropBacktraceStates()
@@ -1057,12 +1058,24 @@ std::vector<Frame> Symbolize(const std::vector<uintptr_t>& pcs)
             out.push_back(f);
     if (lookedUp)
     {
-        if (BacktraceHeldBytes() > kMaxBacktraceStateBytes)
+        if (BacktraceHeldBytes() > g_StateBound)
             DropBacktraceStates();
         else
             ReleaseViewPages();
     }
     return out;
+}
+
+size_t SymbolizerStateBytes()
+{
+    std::lock_guard<std::mutex> lock(Mutex());
+    return BacktraceHeldBytes();
+}
+
+void SetSymbolizerStateBound(size_t bytes)
+{
+    std::lock_guard<std::mutex> lock(Mutex());
+    g_StateBound = bytes ? bytes : kMaxBacktraceStateBytes;
 }
 
 std::string FormatManaged(const std::vector<uintptr_t>& pcs)
