@@ -229,7 +229,9 @@ function(vanta_test_executable name)
   target_link_libraries(${name} PRIVATE ${A_DEPS} vanta_test_main GTest::gmock GTest::gtest)
   set(cost)
   if(A_LABEL STREQUAL "player" OR "player" IN_LIST A_EXTRA_LABELS)
-    set(cost COST ${VANTA_TEST_COST_PLAYER})
+    # The players these tests start draw only the frames an output reads (a test that
+    # needs every frame drawn says --draw every).
+    set(cost COST ${VANTA_TEST_COST_PLAYER} ENVIRONMENT_MODIFICATION "VANTA_PLAYER_DRAW=set:written")
   endif()
   vanta_discover_suites(${name}
     DISCOVERY_MODE PRE_TEST

@@ -34,7 +34,8 @@ again at the end. Without --input a new player's first run is played
 (content/input/first-run.txt: the first-run popups, the tutorial's fight, the
 home screen) to its quit, at most 900 seconds; a player past the tutorial resumes on
 the home screen and the run ends there (content/input/resumed-run.txt). Each such
-run writes its shots into a fresh build/run/player/out/shots/. With --input and
+run writes its shots into a fresh build/run/player/out/shots/; only the frames an
+output reads (the shots) are drawn, --draw every draws them all. With --input and
 without --frames or --seconds the player runs 60 seconds. Relative
 input paths are taken from the current folder; the player's outputs with relative
 paths go under build/run/player/out.
@@ -174,8 +175,9 @@ status=0
 # Ctrl-C reaches the whole pipeline: the player runs its stop sequence and prints its
 # closing lines, which tee, ignoring the signal, still writes to the console file.
 # The server writes the map of every address the game uses beside its ready file.
+# Only the frames an output reads (the shots) are drawn; --draw every draws them all.
 "$root/build/run/bin/vanta-player" --bundle "$bundle" --run-dir "$root/build/run/player" \
-  --url-map-file "$ready.url-map" --store-config "$store" "${limits[@]}" "${input[@]}" "$@" 2>&1 \
+  --url-map-file "$ready.url-map" --store-config "$store" --draw written "${limits[@]}" "${input[@]}" "$@" 2>&1 \
   | (trap '' INT; exec tee "$console") || status=${PIPESTATUS[0]}
 echo "run.sh: the boot's lines (the player's output is in $console, the whole log with every" \
   "stack trace in $root/build/run/player/home/Library/Logs/system.log):"

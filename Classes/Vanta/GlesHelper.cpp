@@ -7,6 +7,7 @@
 #include "Classes/Vanta/DeviceInfo.h"
 #include "Classes/Vanta/ScreenManagerIPhone.h"
 #include "runtime/assets/PlayerSettings.h"
+#include "plat/compositor.h"
 #include "plat/gl.h"
 #include "runtime/core/files/Log.h"
 #include "runtime/gfx/caps/GraphicsCaps.h"
@@ -612,6 +613,10 @@ void InstallGlesDeviceHooks()
     };
     gfx.makeGLContextCurrent = &MakeDeviceContextCurrent;
     gfx.clearGLContextCurrent = &ClearDeviceContext;
+    // --draw written: a frame is drawn when an output reads it, the engine's own
+    // screenshot included.
+    gfx.drawsFrame = [] { return plat::Compositor::Get().BeginMainFrame(IsScreenshotPending()); };
+    gfx.undrawnFrameRead = [] { plat::Compositor::Get().ReportUndrawnRead(); };
     DisplayHooks display;
     display.shellPresent = &PresentFromEngine;
     SetDisplayHooks(&display);

@@ -1,4 +1,5 @@
 #include "runtime/animation/ClipCurves.h"
+#include "runtime/core/utility/VectorPaths.h"
 
 #include <immintrin.h>
 
@@ -237,8 +238,8 @@ __attribute__((target("avx512f"))) bool CopyFindingNonFiniteAvx512(unsigned char
 
 bool CopyFindingNonFiniteOfWidth(int width, void* out, const void* source, size_t size)
 {
-    static const bool s_Avx2 = __builtin_cpu_supports("avx2");
-    static const bool s_Avx512 = __builtin_cpu_supports("avx512f");
+    const bool avx2 = VectorPathAvx2();
+    const bool avx512 = VectorPathAvx512();
     const auto* bytes = static_cast<const unsigned char*>(source);
     const size_t words = size / sizeof(uint32_t);
     if (size % sizeof(uint32_t) != 0)
@@ -246,9 +247,9 @@ bool CopyFindingNonFiniteOfWidth(int width, void* out, const void* source, size_
         std::memcpy(out, source, size);
         return true; // not a run of floats: answered as though it held one
     }
-    if (width >= 16 && s_Avx512)
+    if (width >= 16 && avx512)
         return CopyFindingNonFiniteAvx512(static_cast<unsigned char*>(out), bytes, words);
-    if (width >= 8 && s_Avx2)
+    if (width >= 8 && avx2)
         return CopyFindingNonFiniteAvx2(static_cast<unsigned char*>(out), bytes, words);
     if (size)
         std::memcpy(out, source, size);

@@ -28,7 +28,8 @@ struct PlayerRun
 // The frames are made cheap rather than few: the player switches to the demo's second
 // level (a camera that clears the screen) at the first tick, and the software driver
 // draws on the calling thread (waking a thread per processor for every frame cost more
-// than the frame). Every frame is still drawn, resolved and presented at full size.
+// than the frame). Every frame is still drawn (--draw every: no output reads them),
+// resolved and presented at full size.
 PlayerRun RunPlayer(const std::string& runDir, const char* api, int frames)
 {
     const std::string input = runDir + "-input.txt";
@@ -40,7 +41,7 @@ PlayerRun RunPlayer(const std::string& runDir, const char* api, int frames)
     const std::string log = runDir + ".log";
     std::vector<std::string> args = {"/usr/bin/env", "LP_NUM_THREADS=0", VANTA_PLAYER, "--bundle", VANTA_DEMO_BUNDLE,
                                      "--run-dir",    runDir,             "--gfx",      api,        "--frames",
-                                     std::to_string(frames), "--input", input,       "-batchmode"};
+                                     std::to_string(frames), "--input", input,       "--draw", "every", "-batchmode"};
     PlayerRun run;
     run.status = vanta::test::RunProgram(args, log, &run.peakKilobytes);
     return run;

@@ -316,9 +316,11 @@ bool GLContext::PresentRenderbuffer()
     // fenced and handed to the driver, then the frame before it is waited for, so
     // that the software driver draws this one while the engine builds the next.
     // A frame that only a later script line may ask for is copied and read when asked.
-    const bool keep = screen == &Screen::Main() && m_Api >= 3 && Compositor::Get().KeepsFrames() && OnMainThread() &&
-                      KeepFrame(renderbuffer, width, height);
-    if (screen != &Screen::Main() || keep || !Compositor::Get().NeedsPixels())
+    // A main-screen frame that was not drawn (--draw written) is neither kept nor read.
+    const bool undrawn = screen == &Screen::Main() && !Compositor::Get().MainFrameDrawn();
+    const bool keep = !undrawn && screen == &Screen::Main() && m_Api >= 3 && Compositor::Get().KeepsFrames() &&
+                      OnMainThread() && KeepFrame(renderbuffer, width, height);
+    if (screen != &Screen::Main() || keep || undrawn || !Compositor::Get().NeedsPixels())
     {
         if (m_Api >= 3)
         {
@@ -331,7 +333,9 @@ bool GLContext::PresentRenderbuffer()
         }
         else
             glFinish();
-        if (keep)
+        if (undrawn)
+            Compositor::Get().PresentUndrawn(screen);
+        else if (keep)
             Compositor::Get().PresentKept(screen, this, [this](int& w, int& h, std::vector<uint8_t>& pixels) {
                 return ReadKeptFrame(w, h, pixels);
             });

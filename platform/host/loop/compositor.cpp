@@ -117,6 +117,7 @@ void Compositor::Present(const Screen* screen, int width, int height, const uint
     // This frame is newer than a kept one.
     m_KeptOwner = nullptr;
     m_KeptReader = nullptr;
+    m_MainUndrawn = false;
     TakeFrame(width, height, rgbaBottomUp);
     ++m_Presented;
     // The CRC only for the hash file; the "hash" command computes it when it asks.
@@ -137,6 +138,48 @@ void Compositor::PresentKept(const Screen* screen, const void* owner, KeptFrameR
     m_KeptReader = std::move(read);
     ++m_Presented;
     m_MainHashKnown = false;
+    m_MainUndrawn = false;
+}
+
+bool Compositor::BeginMainFrame(bool engineCapture)
+{
+    if (!m_DrawsOnlyRead)
+        return true;
+    bool draws = m_HashFile || !m_Requested.empty() || engineCapture;
+    for (const auto& [at, path] : m_At)
+        draws = draws || at <= m_Tick + 1;
+    if (m_Every > 0)
+        draws = draws || m_Tick % m_Every == 0 || (m_Tick + 1) % m_Every == 0;
+    draws = draws || (m_CaptureNear && m_CaptureNear());
+    return m_FrameDrawn = draws;
+}
+
+void Compositor::PresentUndrawn(const Screen* screen)
+{
+    if (screen != &Screen::Main())
+        return;
+    m_KeptOwner = nullptr;
+    m_KeptReader = nullptr;
+    ++m_Presented;
+    m_MainUndrawn = true;
+}
+
+void Compositor::ReportUndrawnRead()
+{
+    if (m_UndrawnReadReported)
+        return;
+    m_UndrawnReadReported = true;
+    Fail("the engine read the main screen of tick " + std::to_string(m_Tick) +
+         ", which was not drawn (--draw written): run with --draw every");
+}
+
+bool Compositor::CheckMainFrameDrawn(const std::string& what)
+{
+    if (!m_MainUndrawn)
+        return true;
+    Fail(what + ": the frame presented last (tick " + std::to_string(m_Tick) +
+         ") was not drawn (--draw written): run with --draw every");
+    return false;
 }
 
 void Compositor::TakeKeptFrame(const void* owner)
@@ -279,7 +322,10 @@ bool Compositor::NeedsPixels() const
 void Compositor::PresentWithoutPixels(const Screen* screen)
 {
     if (screen == &Screen::Main())
+    {
         ++m_Presented;
+        m_MainUndrawn = !m_FrameDrawn;
+    }
 }
 
 uint32_t Compositor::MainFrameHash() const
@@ -354,6 +400,8 @@ void Compositor::Fail(const std::string& message)
 
 void Compositor::WriteShot(const std::string& path)
 {
+    if (!CheckMainFrameDrawn("the screenshot " + Resolve(path)))
+        return;
     ReadKeptFrame();
     std::string error;
     if (m_Main.width == 0)

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <unistd.h>
 #include <fstream>
 #include <sstream>
@@ -250,6 +251,79 @@ TEST_F(CompositorTest, PixelsAreNeededOnlyForAnOutput)
     EXPECT_TRUE(compositor.NeedsPixels());
     EXPECT_EQ(compositor.ErrorCount(), 0);
 }
+// --draw written: a frame is drawn exactly when an output may read it, and an output
+// that would read a frame that was not drawn fails instead of showing an older one.
+TEST_F(CompositorTest, OnlyTheFramesAnOutputReadsAreDrawnAndAnUndrawnOneIsNeverShown)
+{
+    plat::Compositor& compositor = plat::Compositor::Get();
+    EXPECT_TRUE(compositor.BeginMainFrame(false)) << "every frame is drawn by default";
+    compositor.SetDrawsOnlyReadFrames(true);
+    struct Case
+    {
+        const char* what;
+        std::function<void()> set;
+        bool drawn;
+    };
+    const Case cases[] = {
+        {"nothing reads it", [] {}, false},
+        {"the engine captures it", [] {}, true},
+        {"a scripted screenshot waits", [&] { compositor.RequestScreenshot("asked.png"); }, true},
+        {"a screenshot at the next tick", [&] { compositor.AddScreenshotAt(11, "at11.png"); }, true},
+        {"a screenshot at a later tick", [&] { compositor.AddScreenshotAt(12, "at12.png"); }, false},
+        {"every seventh tick, two ticks away", [&] { compositor.SetScreenshotEvery(7); }, false},
+        {"a script line may read it next", [&] { compositor.SetCaptureNearQuery([] { return true; }); }, true},
+        {"no script line reads it soon", [&] { compositor.SetCaptureNearQuery([] { return false; }); }, false},
+    };
+    for (const Case& c : cases)
+    {
+        compositor.Reset();
+        compositor.SetOutFolder(folder.string());
+        compositor.SetDrawsOnlyReadFrames(true);
+        compositor.SetTick(10, true);
+        c.set();
+        EXPECT_EQ(compositor.BeginMainFrame(c.what == cases[1].what), c.drawn) << c.what;
+    }
+    compositor.Reset();
+    compositor.SetOutFolder(folder.string());
+    compositor.SetDrawsOnlyReadFrames(true);
+    compositor.SetScreenshotEvery(5);
+    compositor.SetTick(14, true);
+    EXPECT_TRUE(compositor.BeginMainFrame(false)) << "a tick before a fifth";
+    compositor.SetTick(15, true);
+    EXPECT_TRUE(compositor.BeginMainFrame(false)) << "a fifth tick";
+    compositor.SetScreenshotEvery(0);
+    std::string error;
+    ASSERT_TRUE(compositor.SetFrameHashFile("hashes.txt", error)) << error;
+    EXPECT_TRUE(compositor.BeginMainFrame(false)) << "the hash file reads every frame";
+
+    // A drawn frame, then one that is not: the last frame may not be shown or hashed.
+    compositor.Reset();
+    compositor.SetOutFolder(folder.string());
+    compositor.SetDrawsOnlyReadFrames(true);
+    compositor.RequestScreenshot("drawn.png");
+    ASSERT_TRUE(compositor.BeginMainFrame(false));
+    PresentFrame(1);
+    compositor.EndOfPass(1);
+    EXPECT_TRUE(std::filesystem::exists(folder / "drawn.png"));
+    EXPECT_TRUE(compositor.CheckMainFrameDrawn("hash"));
+    ASSERT_FALSE(compositor.BeginMainFrame(false));
+    EXPECT_FALSE(compositor.MainFrameDrawn());
+    compositor.PresentUndrawn(&plat::Screen::Main());
+    EXPECT_EQ(compositor.PresentedFrames(), 2u);
+    compositor.RequestScreenshot("undrawn.png");
+    compositor.EndOfPass(2);
+    EXPECT_FALSE(std::filesystem::exists(folder / "undrawn.png")) << "no older frame stands in";
+    EXPECT_EQ(compositor.ErrorCount(), 1);
+    EXPECT_FALSE(compositor.CheckMainFrameDrawn("hash"));
+    EXPECT_EQ(compositor.ErrorCount(), 2);
+    // A frame drawn again can be shown; an engine read of an undrawn frame is one error.
+    PresentFrame(2);
+    EXPECT_TRUE(compositor.CheckMainFrameDrawn("hash"));
+    compositor.ReportUndrawnRead();
+    compositor.ReportUndrawnRead();
+    EXPECT_EQ(compositor.ErrorCount(), 3);
+}
+
 TEST_F(CompositorTest, AKeptFrameIsReadOnlyWhenAskedForAndTheNewestWins)
 {
     plat::Compositor& compositor = plat::Compositor::Get();

@@ -274,6 +274,8 @@ void Host::Configure(const HostOptions& options)
     for (const ScriptCommand& command : options.script)
         captures = captures || command.command == "hash" || command.command == "screenshot";
     Compositor::Get().SetScriptCaptures(captures);
+    if (captures && options.drawOnlyReadFrames)
+        Compositor::Get().SetCaptureNearQuery([this] { return CaptureLineNear(Clock::GetMonotonicSeconds()); });
 }
 
 void Host::SetScript(std::vector<ScriptCommand> script)
@@ -555,6 +557,8 @@ bool Host::DeliverViewCommand(const ScriptCommand& command)
         Compositor::Get().RequestScreenshot(a[0]);
     else if (command.command == "hash")
     {
+        if (!Compositor::Get().CheckMainFrameDrawn("hash"))
+            return true;
         char line[32];
         std::snprintf(line, sizeof(line), "frame hash %08x\n", Compositor::Get().MainFrameHash());
         PrintLine(line);
@@ -638,6 +642,73 @@ void Host::DeliverDueScript()
             Deliver(command);
         }
     }
+}
+
+namespace
+{
+// Passes a frame may stay the last one presented (the display link's frame interval).
+constexpr uint64_t kCaptureLookaheadPasses = 4;
+}
+
+bool Host::CaptureLineNear(double now) const
+{
+    // A "hash" line reads the frame presented before its pass, a "screenshot" line the
+    // last frame presented by the end of its pass, which is an older pass's where its own
+    // presents none (the display link fires every second pass at 30 frames a second):
+    // the frame that begins is needed when such a line may come within the next
+    // kCaptureLookaheadPasses passes. A stream's lines are followed from its next one
+    // while each comes at a known pass (a line after one comes no sooner than it); the
+    // log lines of this pass so far count (a frame begins after the scripts' updates).
+    // A "hash" line waiting on a log line not logged yet may come at any pass.
+    const uint64_t horizon = m_Pass + kCaptureLookaheadPasses;
+    for (const ScriptStream& stream : m_Scripts)
+    {
+        uint64_t due = 0; // the pass the line comes in at the earliest
+        uint64_t previous = stream.lastDeliveredPass;
+        for (size_t i = stream.next; i < stream.commands.size(); ++i)
+        {
+            const ScriptCommand& command = stream.commands[i];
+            const bool capture = command.command == "hash" || command.command == "screenshot";
+            bool known = true;
+            switch (command.when)
+            {
+            case ScriptCommand::When::Log:
+            {
+                uint64_t loggedIn = 0;
+                if (i == stream.next && LogTap::Get().Seen(stream.triggerWatch, loggedIn))
+                    due = loggedIn + command.count;
+                else
+                    known = false;
+                break;
+            }
+            case ScriptCommand::When::Pass:
+                due = command.relative ? previous + command.count : command.count;
+                break;
+            case ScriptCommand::When::Tick:
+                known = m_Ticks + kCaptureLookaheadPasses >= command.count;
+                due = m_Pass;
+                break;
+            case ScriptCommand::When::Seconds:
+                known = now + static_cast<double>(kCaptureLookaheadPasses) / Clock::kRefreshesPerSecond >=
+                        command.seconds;
+                due = m_Pass;
+                break;
+            }
+            if (!known)
+            {
+                if (capture && command.command == "hash" && command.when == ScriptCommand::When::Log)
+                    return true;
+                break;
+            }
+            due = std::max(due, previous);
+            if (due > horizon)
+                break;
+            if (capture)
+                return true;
+            previous = due;
+        }
+    }
+    return false;
 }
 
 void Host::DismissModalWhenDue()

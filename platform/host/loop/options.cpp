@@ -68,6 +68,11 @@ const char kHostUsage[] =
     "  --screenshot-every N      PNG of the main screen every N ticks (shot-NNNNNN.png, the tick\n"
     "                            in six digits, e.g. shot-000010.png)\n"
     "  --frame-hash FILE         one CRC-32 line per frame presented on the main screen\n"
+    "  --draw every|written      every: every frame is drawn; written: only the frames an output\n"
+    "                            reads (a screenshot, a frame hash, the engine's screenshot) are\n"
+    "                            drawn to the main screen, the others run all but those draws;\n"
+    "                            --draw-report, --metal-trace and --threaded-rendering draw every\n"
+    "                            frame (VANTA_PLAYER_DRAW, else every)\n"
     "  --audio-capture FILE      the audio mix as a 16-bit stereo 44100 Hz WAV file\n"
     "  --url-map FROM=TO         a URL that starts with FROM is sent to TO plus the rest instead\n"
     "                            (the longest FROM wins); repeatable\n"
@@ -105,7 +110,7 @@ const char* const kValueFlags[] = {"--bundle", "--run-dir", "--home",    "--prof
                                    "--screenshot-at", "--screenshot-every", "--frame-hash", "--audio-capture", "--url-map",
                                    "--url-map-file", "--net", "--gamecenter-config", "--gamecenter-callbacks",
                                    "--launch-notification", "--launch-url", "--auto-dismiss", "--store-config",
-                                   "--metal-trace", "--draw-report"};
+                                   "--metal-trace", "--draw-report", "--draw"};
 const char* const kSwitchFlags[] = {"--help", "--version", "--quiet", "--print-device-info", "--notification-tap",
                                     "--threaded-rendering"};
 
@@ -291,6 +296,7 @@ int HostInit(int& argc, char**& argv, HostOptions& options)
         }
     }
     s_Remaining.push_back(argc > 0 ? argv[0] : const_cast<char*>("vanta-player"));
+    bool drawGiven = false;
     for (int i = 1; i < argc; ++i)
     {
         const char* arg = argv[i];
@@ -390,6 +396,14 @@ int HostInit(int& argc, char**& argv, HostOptions& options)
             if (gfx != "auto" && gfx != "gles3" && gfx != "gles2" && gfx != "metal-recording")
                 return UsageError("--gfx needs auto, gles3, gles2 or metal-recording, not '" + gfx + "'");
             options.gfx = gfx;
+        }
+        else if (name == "--draw")
+        {
+            std::string draw = value;
+            if (draw != "every" && draw != "written")
+                return UsageError("--draw needs every or written, not '" + draw + "'");
+            options.drawOnlyReadFrames = draw == "written";
+            drawGiven = true;
         }
         else if (name == "--clock")
         {
@@ -510,6 +524,17 @@ int HostInit(int& argc, char**& argv, HostOptions& options)
     }
     if (options.threadedRendering && (options.gfx == "metal" || options.gfx == "metal-recording"))
         return UsageError("--threaded-rendering --gfx metal: the Metal shell drives its device itself");
+    if (!drawGiven)
+    {
+        const char* draw = std::getenv("VANTA_PLAYER_DRAW");
+        if (draw && *draw && std::strcmp(draw, "every") != 0 && std::strcmp(draw, "written") != 0)
+            return UsageError(std::string("VANTA_PLAYER_DRAW needs every or written, not '") + draw + "'");
+        options.drawOnlyReadFrames = draw && std::strcmp(draw, "written") == 0;
+    }
+    // The draw report and the Metal trace record every frame's draws; the threaded
+    // device draws on its own thread.
+    if (!options.drawReportFile.empty() || !options.metalTraceFile.empty() || options.threadedRendering)
+        options.drawOnlyReadFrames = false;
     if (options.frames < 0 && options.seconds < 0.0)
         options.frames = kDefaultFrames;
     s_Remaining.push_back(nullptr);
@@ -659,6 +684,7 @@ int HostInit(int& argc, char**& argv, HostOptions& options)
     for (const auto& [tick, path] : options.screenshotsAt)
         compositor.AddScreenshotAt(tick, path);
     compositor.SetScreenshotEvery(options.screenshotEvery);
+    compositor.SetDrawsOnlyReadFrames(options.drawOnlyReadFrames);
     if (!options.frameHashFile.empty() && !compositor.SetFrameHashFile(options.frameHashFile, error))
     {
         std::fprintf(stderr, "vanta-player: %s\n", error.c_str());

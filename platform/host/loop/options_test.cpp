@@ -500,4 +500,47 @@ TEST_F(HostOptionsTest, TheSeedComesFromTheCommandLineOrIsZeroUnderTheVirtualClo
     }
     EXPECT_NE(std::string(plat::kHostUsage).find("--seed N"), std::string::npos);
 }
+
+// --draw written, or VANTA_PLAYER_DRAW=written without the option, draws only the read
+// frames; the draw report, the Metal trace and the threaded device draw every frame.
+TEST_F(HostOptionsTest, OnlyReadFramesAreDrawnWhenAskedAndNeverWithOutputsOfEveryFrame)
+{
+    struct Case
+    {
+        const char* environment; // VANTA_PLAYER_DRAW, null: unset
+        std::vector<std::string> flags;
+        int status;
+        bool onlyRead;
+    };
+    const Case cases[] = {
+        {nullptr, {}, -1, false},
+        {nullptr, {"--draw", "written"}, -1, true},
+        {nullptr, {"--draw=every"}, -1, false},
+        {"written", {}, -1, true},
+        {"written", {"--draw", "every"}, -1, false},
+        {"every", {"--draw", "written"}, -1, true},
+        {"", {}, -1, false},
+        {nullptr, {"--draw", "written", "--draw-report", "draws.txt"}, -1, false},
+        {"written", {"--threaded-rendering"}, -1, false},
+        {nullptr, {"--draw", "some"}, plat::kExitUsage, false},
+        {"some", {}, plat::kExitUsage, false},
+    };
+    for (const Case& c : cases)
+    {
+        if (c.environment)
+            setenv("VANTA_PLAYER_DRAW", c.environment, 1);
+        else
+            unsetenv("VANTA_PLAYER_DRAW");
+        plat::HostOptions options;
+        std::string errors;
+        EXPECT_EQ(Init(c.flags, options, errors), c.status) << errors;
+        if (c.status == -1)
+        {
+            EXPECT_EQ(options.drawOnlyReadFrames, c.onlyRead) << (c.environment ? c.environment : "-");
+            EXPECT_EQ(plat::Compositor::Get().DrawsOnlyReadFrames(), c.onlyRead);
+        }
+        plat::Compositor::Get().Reset();
+    }
+    unsetenv("VANTA_PLAYER_DRAW");
+}
 }

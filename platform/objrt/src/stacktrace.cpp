@@ -143,25 +143,43 @@ extern "C" int objrt_backtrace_modules(int (*callback)(dl_phdr_info*, size_t, vo
 // state lives as long as the process, but it drops the last pointer to some blocks it
 // keeps (the joined names of the files a line table lists and none of its lines uses),
 // which a leak checker reports as lost. The link keeps each block reachable.
+// The blocks of up to kSmallBlock bytes (most of them: a state kept some 500,000 for the
+// game's traces, ~100 bytes each) are cut from chunks of kChunkBytes instead, without a
+// header each; a small block freed is only reused when the chunks go (libbacktrace frees
+// few of them). Both kinds are counted, so that the states can be dropped whole once they
+// hold too much (DropBacktraceStates).
 namespace
 {
 struct BlockLink
 {
     BlockLink* prev;
     BlockLink* next;
+    size_t size;
+    size_t unused; // keeps the block after the link aligned
 };
 static_assert(sizeof(BlockLink) % alignof(std::max_align_t) == 0);
 
-std::mutex g_BacktraceBlockMutex;
-BlockLink g_BacktraceBlocks{&g_BacktraceBlocks, &g_BacktraceBlocks};
+constexpr size_t kSmallBlock = 512;
+constexpr size_t kChunkBytes = size_t(1) << 20;
 
-void LinkBlock(BlockLink* block)
+std::mutex g_BacktraceBlockMutex;
+BlockLink g_BacktraceBlocks{&g_BacktraceBlocks, &g_BacktraceBlocks, 0, 0};
+// The bytes of the large blocks and of the chunks.
+size_t g_BacktraceBytes = 0;
+// The chunks in address order, and where the last one's free part starts.
+std::vector<char*>* g_Chunks = new std::vector<char*>();
+char* g_ChunkNext = nullptr;
+char* g_ChunkEnd = nullptr;
+
+void LinkBlock(BlockLink* block, size_t size)
 {
     std::lock_guard<std::mutex> lock(g_BacktraceBlockMutex);
+    block->size = size;
     block->prev = &g_BacktraceBlocks;
     block->next = g_BacktraceBlocks.next;
     g_BacktraceBlocks.next->prev = block;
     g_BacktraceBlocks.next = block;
+    g_BacktraceBytes += size + sizeof(BlockLink);
 }
 
 void UnlinkBlock(BlockLink* block)
@@ -169,45 +187,128 @@ void UnlinkBlock(BlockLink* block)
     std::lock_guard<std::mutex> lock(g_BacktraceBlockMutex);
     block->prev->next = block->next;
     block->next->prev = block->prev;
+    g_BacktraceBytes -= block->size + sizeof(BlockLink);
+}
+
+bool InChunk(const void* p)
+{
+    std::lock_guard<std::mutex> lock(g_BacktraceBlockMutex);
+    const char* at = static_cast<const char*>(p);
+    auto it = std::upper_bound(g_Chunks->begin(), g_Chunks->end(), at, std::less<const char*>());
+    return it != g_Chunks->begin() && at < *(it - 1) + kChunkBytes;
+}
+
+void* SmallAlloc(size_t size)
+{
+    std::lock_guard<std::mutex> lock(g_BacktraceBlockMutex);
+    const size_t rounded = (size + alignof(std::max_align_t) - 1) & ~(alignof(std::max_align_t) - 1);
+    if (g_ChunkNext == nullptr || static_cast<size_t>(g_ChunkEnd - g_ChunkNext) < rounded)
+    {
+        void* chunk = mmap(nullptr, kChunkBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (chunk == MAP_FAILED)
+            return nullptr;
+        char* base = static_cast<char*>(chunk);
+        g_Chunks->insert(std::upper_bound(g_Chunks->begin(), g_Chunks->end(), base), base);
+        g_ChunkNext = base;
+        g_ChunkEnd = base + kChunkBytes;
+        g_BacktraceBytes += kChunkBytes;
+    }
+    void* p = g_ChunkNext;
+    g_ChunkNext += rounded;
+    return p;
 }
 
 void* LinkedAlloc(size_t size)
 {
+    if (size <= kSmallBlock)
+        return SmallAlloc(size);
     if (size > SIZE_MAX - sizeof(BlockLink))
         return nullptr;
     auto* block = static_cast<BlockLink*>(std::malloc(sizeof(BlockLink) + size));
     if (block == nullptr)
         return nullptr;
-    LinkBlock(block);
+    LinkBlock(block, size);
     return block + 1;
+}
+
+size_t BacktraceHeldBytes()
+{
+    std::lock_guard<std::mutex> lock(g_BacktraceBlockMutex);
+    return g_BacktraceBytes;
+}
+
+// Frees every block libbacktrace was given and its chunks: only once nothing points
+// into them (every state is forgotten).
+void FreeEveryBacktraceBlock()
+{
+    std::lock_guard<std::mutex> lock(g_BacktraceBlockMutex);
+    for (BlockLink* block = g_BacktraceBlocks.next; block != &g_BacktraceBlocks;)
+    {
+        BlockLink* next = block->next;
+        std::free(block);
+        block = next;
+    }
+    g_BacktraceBlocks.prev = g_BacktraceBlocks.next = &g_BacktraceBlocks;
+    for (char* chunk : *g_Chunks)
+        munmap(chunk, kChunkBytes);
+    g_Chunks->clear();
+    g_ChunkNext = g_ChunkEnd = nullptr;
+    g_BacktraceBytes = 0;
 }
 
 void LinkedFree(void* p)
 {
-    if (p == nullptr)
+    if (p == nullptr || InChunk(p))
         return;
     BlockLink* block = static_cast<BlockLink*>(p) - 1;
     UnlinkBlock(block);
     std::free(block);
 }
 
-void* LinkedRealloc(void* p, size_t size)
+// `oldSize`: the bytes of the block that are in use (a small block's size is not kept).
+void* LinkedRealloc(void* p, size_t oldSize, size_t size)
 {
     if (p == nullptr)
         return LinkedAlloc(size);
+    if (InChunk(p))
+    {
+        if (size <= oldSize)
+            return p;
+        void* moved = LinkedAlloc(size);
+        if (moved != nullptr)
+            std::memcpy(moved, p, oldSize);
+        return moved;
+    }
+    if (size <= kSmallBlock)
+    {
+        // A large block shrinks into a chunk.
+        void* moved = SmallAlloc(size);
+        if (moved == nullptr)
+            return nullptr;
+        std::memcpy(moved, p, std::min(size, oldSize));
+        LinkedFree(p);
+        return moved;
+    }
     if (size > SIZE_MAX - sizeof(BlockLink))
         return nullptr;
     BlockLink* block = static_cast<BlockLink*>(p) - 1;
+    const size_t blockSize = block->size;
     UnlinkBlock(block);
     auto* moved = static_cast<BlockLink*>(std::realloc(block, sizeof(BlockLink) + size));
     if (moved == nullptr)
     {
-        LinkBlock(block); // the old block is still there
+        LinkBlock(block, blockSize); // the old block is still there
         return nullptr;
     }
-    LinkBlock(moved);
+    LinkBlock(moved, size);
     return moved + 1;
 }
+}
+
+namespace
+{
+// Called at each of libbacktrace's allocations while it reads (see backtrace_get_view).
+void NoteReadProgress();
 }
 
 extern "C" {
@@ -225,6 +326,7 @@ void backtrace_qsort(void* base, size_t count, size_t size, int (*compare)(const
 
 void* backtrace_alloc(backtrace_state*, size_t size, backtrace_error_callback error, void* data)
 {
+    NoteReadProgress();
     void* p = LinkedAlloc(size);
     if (p == nullptr && error != nullptr)
         error(data, "malloc", errno);
@@ -241,10 +343,11 @@ void* backtrace_vector_grow(backtrace_state*, size_t size, backtrace_error_callb
 {
     if (size > vec->alc)
     {
+        NoteReadProgress();
         size_t capacity = vec->size == 0 ? 32 * size : 2 * vec->size;
         if (capacity < vec->size + size)
             capacity = vec->size + size;
-        void* base = LinkedRealloc(vec->base, capacity);
+        void* base = LinkedRealloc(vec->base, vec->size, capacity);
         if (base == nullptr)
         {
             error(data, "realloc", errno);
@@ -268,7 +371,7 @@ int backtrace_vector_release(backtrace_state*, backtrace_vector* vec, backtrace_
         vec->base = nullptr;
         return 1;
     }
-    void* base = LinkedRealloc(vec->base, vec->size);
+    void* base = LinkedRealloc(vec->base, vec->size, vec->size);
     if (base == nullptr)
     {
         error(data, "realloc", errno);
@@ -322,6 +425,31 @@ void ReleaseViewPages()
     std::lock_guard<std::mutex> lock(g_ViewMutex);
     for (const ViewSpan& v : Views())
         madvise(v.base, v.length, MADV_DONTNEED);
+}
+
+// The first lookup in a module reads its whole address map, and a unit's first lookup
+// its line table and functions: the pages read stay resident until given back, for the
+// game's library up to 50 MB of its 60 MB of debug sections within one lookup. They are
+// given back every so many of the reading's allocations too, so that a lookup holds a
+// few megabytes of them at a time (what it reads again comes back from the page cache).
+constexpr unsigned kAllocationsPerViewRelease = 256;
+unsigned g_AllocationsSinceViewRelease = 0;
+
+void NoteReadProgress()
+{
+    if (++g_AllocationsSinceViewRelease < kAllocationsPerViewRelease)
+        return;
+    g_AllocationsSinceViewRelease = 0;
+    ReleaseViewPages();
+}
+
+// Unmaps every view: only once nothing points into them (every state is forgotten).
+void UnmapEveryView()
+{
+    std::lock_guard<std::mutex> lock(g_ViewMutex);
+    for (const ViewSpan& v : Views())
+        munmap(v.base, v.length);
+    Views().clear();
 }
 }
 
@@ -460,6 +588,29 @@ std::vector<Module>& Modules()
     return *modules;
 }
 
+// The state for addresses outside the own modules (made on its first lookup).
+backtrace_state* g_OtherModulesState = nullptr;
+
+// A state keeps what its lookups read for as long as it lives: every unit's line table
+// and function list once one of its addresses was looked up, besides the address map.
+// A process that symbolises the traces of every line it logs (its standard output a
+// pipe, whose copy in the system log keeps each trace) came to hold some 60 MB so, in
+// 500,000 blocks (before the chunks, as much again in their headers).
+// Past this bound every state is dropped with all it holds, and lookups start afresh;
+// the frames already found stay known (FramesFor).
+constexpr size_t kMaxBacktraceStateBytes = size_t(24) << 20;
+size_t g_StateBound = kMaxBacktraceStateBytes; // SetSymbolizerStateBound
+
+// Forgets every state and frees what they held. Under Mutex().
+void DropBacktraceStates()
+{
+    for (Module& m : Modules())
+        m.state = nullptr;
+    g_OtherModulesState = nullptr;
+    FreeEveryBacktraceBlock();
+    UnmapEveryView();
+}
+
 // Runs a lookup of `pc` with the state of the module holding it (every own module's
 // state for an address outside them).
 template <typename Lookup>
@@ -481,7 +632,7 @@ void WithStateFor(uintptr_t pc, Lookup lookup)
                 ReleaseViewPages();
             return;
         }
-    static backtrace_state* all = nullptr;
+    backtrace_state*& all = g_OtherModulesState;
     const bool first = all == nullptr;
     if (first)
         all = NewState();
@@ -906,8 +1057,25 @@ std::vector<Frame> Symbolize(const std::vector<uintptr_t>& pcs)
         for (const Frame& f : FramesFor(pc, lookedUp))
             out.push_back(f);
     if (lookedUp)
-        ReleaseViewPages();
+    {
+        if (BacktraceHeldBytes() > g_StateBound)
+            DropBacktraceStates();
+        else
+            ReleaseViewPages();
+    }
     return out;
+}
+
+size_t SymbolizerStateBytes()
+{
+    std::lock_guard<std::mutex> lock(Mutex());
+    return BacktraceHeldBytes();
+}
+
+void SetSymbolizerStateBound(size_t bytes)
+{
+    std::lock_guard<std::mutex> lock(Mutex());
+    g_StateBound = bytes ? bytes : kMaxBacktraceStateBytes;
 }
 
 std::string FormatManaged(const std::vector<uintptr_t>& pcs)

@@ -303,6 +303,31 @@ long ResidentKilobytesAt(uint64_t offset)
     return pcs;
 }
 
+// Three more, looked up by one test only (the addresses above may be known already).
+[[gnu::noinline]] std::vector<uintptr_t> CaptureFirstElsewhere()
+{
+    std::vector<uintptr_t> pcs = objrt::stacktrace::Capture(0, 3);
+    asm volatile("");
+    pcs.resize(std::min<size_t>(pcs.size(), 1));
+    return pcs;
+}
+
+[[gnu::noinline]] std::vector<uintptr_t> CaptureSecondElsewhere()
+{
+    std::vector<uintptr_t> pcs = objrt::stacktrace::Capture(0, 4);
+    asm volatile("");
+    pcs.resize(std::min<size_t>(pcs.size(), 1));
+    return pcs;
+}
+
+[[gnu::noinline]] std::vector<uintptr_t> CaptureThirdElsewhere()
+{
+    std::vector<uintptr_t> pcs = objrt::stacktrace::Capture(0, 5);
+    asm volatile("");
+    pcs.resize(std::min<size_t>(pcs.size(), 1));
+    return pcs;
+}
+
 bool NamesThisFile(const std::vector<objrt::stacktrace::Frame>& frames, const char* function)
 {
     for (const objrt::stacktrace::Frame& f : frames)
@@ -331,4 +356,28 @@ TEST(Exceptions, SymbolisedTracesKeepNoDebugInformationResident)
     EXPECT_EQ(ResidentKilobytesAt(debug), 0);
     // Known addresses are answered from what was kept.
     EXPECT_TRUE(NamesThisFile(objrt::stacktrace::Symbolize(here), "CaptureHere"));
+}
+
+// The reader's kept state is dropped whole past its bound, and a lookup after a drop
+// reads again what it needs: functions, files and lines stay right, and what it keeps
+// under the default bound stays.
+TEST(Exceptions, TheSymbolisersStateIsDroppedPastItsBoundAndLookupsStayRight)
+{
+    ASSERT_GT(DebugSectionsStart(), 0u) << "the program has no debug information";
+    const std::vector<uintptr_t> first = CaptureFirstElsewhere();
+    const std::vector<uintptr_t> second = CaptureSecondElsewhere();
+    const std::vector<uintptr_t> third = CaptureThirdElsewhere();
+    ASSERT_EQ(first.size(), 1u);
+    ASSERT_EQ(second.size(), 1u);
+    ASSERT_EQ(third.size(), 1u);
+    objrt::stacktrace::SetSymbolizerStateBound(1);
+    EXPECT_TRUE(NamesThisFile(objrt::stacktrace::Symbolize(first), "CaptureFirstElsewhere"));
+    EXPECT_EQ(objrt::stacktrace::SymbolizerStateBytes(), 0u) << "dropped past the bound";
+    EXPECT_TRUE(NamesThisFile(objrt::stacktrace::Symbolize(second), "CaptureSecondElsewhere"));
+    EXPECT_EQ(objrt::stacktrace::SymbolizerStateBytes(), 0u);
+    EXPECT_TRUE(NamesThisFile(objrt::stacktrace::Symbolize(first), "CaptureFirstElsewhere"))
+        << "known addresses stay known";
+    objrt::stacktrace::SetSymbolizerStateBound(0);
+    EXPECT_TRUE(NamesThisFile(objrt::stacktrace::Symbolize(third), "CaptureThirdElsewhere"));
+    EXPECT_GT(objrt::stacktrace::SymbolizerStateBytes(), 0u) << "kept under the default bound";
 }

@@ -1,6 +1,7 @@
 // Row functions that scale an integer image into an image of the same format:
 // point copies (kind 1) and bilinear filters (kind 5), generic and dedicated.
 #include "runtime/gfx/blitter/BlitterInternal.h"
+#include "runtime/core/utility/VectorPaths.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -411,8 +412,8 @@ __attribute__((target("avx2"))) int32_t Across8888QuadsAvx2(const uint8_t* row, 
 // One source row filtered across into `out` (count pixels).
 void Across8888(const BlitRowContext& ctx, const uint8_t* row, uint8_t* out, const BilinearColumns& layout)
 {
-    static const bool s_Avx2 = __builtin_cpu_supports("avx2");
-    int32_t i = s_Avx2 ? Across8888QuadsAvx2(row, out, 0, layout) : 0;
+    const bool avx2 = VectorPathAvx2();
+    int32_t i = avx2 ? Across8888QuadsAvx2(row, out, 0, layout) : 0;
     const uint32_t* columns = layout.columns.data();
     const int16_t* weights = layout.weights.data();
     const __m128i zero = _mm_setzero_si128();
@@ -515,8 +516,8 @@ void Bilinear8888RowSse2(const BlitConverter&, const BlitRowContext& context)
     const uint32_t* columns = layout.columns.data();
     const int16_t* weights = layout.weights.data();
     const int32_t paired = layout.paired;
-    static const bool s_Avx2 = __builtin_cpu_supports("avx2");
-    if (s_Avx2)
+    const bool avx2 = VectorPathAvx2();
+    if (avx2)
         i = Bilinear8888QuadsAvx2(ctx, i, layout, fy);
     const __m128i zero = _mm_setzero_si128();
     const __m128i wyUpper = _mm_set1_epi16(static_cast<short>(256 - fy));

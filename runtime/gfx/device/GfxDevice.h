@@ -561,6 +561,12 @@ struct GfxShellHooks
     void (*startFrameRenderingOnDisplays)() = nullptr;
     // Whether the system is 8.1 or newer (the Metal device's stencil faces); not set: it is.
     bool (*systemVersion81OrNewer)() = nullptr;
+    // The OpenGL ES 3 device, as a frame begins: whether the frame is drawn to the back
+    // buffer; not set: every frame is. A frame that is not drawn runs everything but
+    // its draws and clears of the back buffer (GlesFunctions.h, the frame gate); a read
+    // of its back buffer is reported to undrawnFrameRead.
+    bool (*drawsFrame)() = nullptr;
+    void (*undrawnFrameRead)() = nullptr;
 };
 GfxShellHooks& GetGfxShellHooks();
 

@@ -99,9 +99,119 @@ GlesCoreFunctions& GL()
     return g_Current;
 }
 
+namespace
+{
+// The gate's state and the entries it wraps (taken from the table when it closed).
+struct FrameGate
+{
+    bool closed = false;
+    GLuint backBuffer = 0;
+    void (*undrawnRead)() = nullptr;
+    GlesCoreFunctions wrapped;
+};
+FrameGate g_Gate;
+
+GLuint BoundFramebuffer(GLenum binding)
+{
+    GLint name = 0;
+    g_Gate.wrapped.GetIntegerv(binding, &name);
+    return static_cast<GLuint>(name);
+}
+
+// A draw into the back buffer rasterises into it; one with rasterising off (transform
+// feedback) writes only buffers.
+bool DrawsIntoBackBuffer()
+{
+    if (BoundFramebuffer(GL_DRAW_FRAMEBUFFER_BINDING) != g_Gate.backBuffer)
+        return false;
+    return glIsEnabled(GL_RASTERIZER_DISCARD) == GL_FALSE;
+}
+
+void ReportReadOfBackBuffer()
+{
+    if (BoundFramebuffer(GL_READ_FRAMEBUFFER_BINDING) == g_Gate.backBuffer && g_Gate.undrawnRead)
+        g_Gate.undrawnRead();
+}
+
+void GatedClear(GLbitfield mask)
+{
+    if (!DrawsIntoBackBuffer())
+        g_Gate.wrapped.Clear(mask);
+}
+
+void GatedDrawArrays(GLenum mode, GLint first, GLsizei count)
+{
+    if (!DrawsIntoBackBuffer())
+        g_Gate.wrapped.DrawArrays(mode, first, count);
+}
+
+void GatedDrawElements(GLenum mode, GLsizei count, GLenum type, const void* indices)
+{
+    if (!DrawsIntoBackBuffer())
+        g_Gate.wrapped.DrawElements(mode, count, type, indices);
+}
+
+void GatedBlitFramebuffer(GLint srcX0, GLint srcY0, GLint srcX1, GLint srcY1, GLint dstX0, GLint dstY0, GLint dstX1,
+                          GLint dstY1, GLbitfield mask, GLenum filter)
+{
+    ReportReadOfBackBuffer();
+    if (BoundFramebuffer(GL_DRAW_FRAMEBUFFER_BINDING) != g_Gate.backBuffer)
+        g_Gate.wrapped.BlitFramebuffer(srcX0, srcY0, srcX1, srcY1, dstX0, dstY0, dstX1, dstY1, mask, filter);
+}
+
+void GatedReadPixels(GLint x, GLint y, GLsizei width, GLsizei height, GLenum format, GLenum type, void* pixels)
+{
+    ReportReadOfBackBuffer();
+    g_Gate.wrapped.ReadPixels(x, y, width, height, format, type, pixels);
+}
+
+void GatedCopyTexSubImage2D(GLenum target, GLint level, GLint xoffset, GLint yoffset, GLint x, GLint y, GLsizei width,
+                            GLsizei height)
+{
+    ReportReadOfBackBuffer();
+    g_Gate.wrapped.CopyTexSubImage2D(target, level, xoffset, yoffset, x, y, width, height);
+}
+} // namespace
+
 void SetGlesCoreFunctions(const GlesCoreFunctions* functions)
 {
+    // A table installed while the gate is closed replaces the gate's entries too.
+    g_Gate.closed = false;
     g_Current = functions ? *functions : g_Driver;
+}
+
+void CloseGlesFrameGate(GLuint backBuffer, void (*undrawnRead)())
+{
+    g_Gate.backBuffer = backBuffer;
+    g_Gate.undrawnRead = undrawnRead;
+    if (g_Gate.closed)
+        return;
+    g_Gate.closed = true;
+    g_Gate.wrapped = g_Current;
+    g_Current.Clear = &GatedClear;
+    g_Current.DrawArrays = &GatedDrawArrays;
+    g_Current.DrawElements = &GatedDrawElements;
+    g_Current.BlitFramebuffer = &GatedBlitFramebuffer;
+    g_Current.ReadPixels = &GatedReadPixels;
+    g_Current.CopyTexSubImage2D = &GatedCopyTexSubImage2D;
+}
+
+void OpenGlesFrameGate()
+{
+    if (!g_Gate.closed)
+        return;
+    g_Gate.closed = false;
+    g_Current.Clear = g_Gate.wrapped.Clear;
+    g_Current.DrawArrays = g_Gate.wrapped.DrawArrays;
+    g_Current.DrawElements = g_Gate.wrapped.DrawElements;
+    g_Current.BlitFramebuffer = g_Gate.wrapped.BlitFramebuffer;
+    g_Current.ReadPixels = g_Gate.wrapped.ReadPixels;
+    g_Current.CopyTexSubImage2D = g_Gate.wrapped.CopyTexSubImage2D;
+}
+
+bool GlesFrameGateClosed()
+{
+    return g_Gate.closed;
 }
 
 const GlesExtFunctions* GetGlesExtFunctions()

@@ -207,3 +207,16 @@ GlesSharedState& GetGlesSharedState();
 void UseProgramCached(GlesSharedState& state, GLuint program);
 // Records the kind of the primitives about to be drawn (the fixed-function key marks points).
 void SetPrimitiveKind(GlesSharedState& state, int kind);
+
+// The frame gate: while a frame whose pixels no output reads is drawn, the draws and
+// clears aimed at the back buffer are dropped; everything else (state, uploads, draws
+// into render textures, transform feedback) still reaches GL, so GL's state and every
+// render texture are as if the frame had been drawn. A read of the back buffer while
+// the gate is closed (a read-back, a copy or a blit from it) cannot give the frame's
+// pixels: it is still made and reported to `undrawnRead` (when set).
+// Closing puts the gate's entries over the current table (whatever it wraps); opening
+// puts the wrapped entries back. The back buffer is the framebuffer named
+// `backBuffer` (0: the window's).
+void CloseGlesFrameGate(GLuint backBuffer, void (*undrawnRead)());
+void OpenGlesFrameGate();
+bool GlesFrameGateClosed();

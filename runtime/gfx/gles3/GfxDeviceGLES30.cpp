@@ -77,6 +77,7 @@ GfxDeviceGLES30::GfxDeviceGLES30()
 
 GfxDeviceGLES30::~GfxDeviceGLES30()
 {
+    OpenGlesFrameGate();
     ReleaseTransformFeedbackPrograms();
     GetFixedFunctionCachesGLES30().Clear();
     for (auto& current : m_CurrentBuiltinIndices)
@@ -268,6 +269,14 @@ void GfxDeviceGLES30::DeleteTexture(TextureID texture)
 void GfxDeviceGLES30::BeginFrame()
 {
     m_InsideFrame = true;
+    // The shell may leave this frame undrawn: the gate drops what would reach the back
+    // buffer, from here to the next frame's start.
+    const GfxShellHooks& hooks = GetGfxShellHooks();
+    if (!hooks.drawsFrame || hooks.drawsFrame())
+        OpenGlesFrameGate();
+    else
+        CloseGlesFrameGate(m_State.backBufferFramebuffer ? m_State.backBufferFramebuffer->name : 0,
+                           hooks.undrawnFrameRead);
     // A frame starts from black: the whole back buffer is cleared whatever the viewport.
     // Without a back-buffer record the back buffer is the window's framebuffer; a render
     // texture left bound by the last frame is never the one cleared.

@@ -440,6 +440,79 @@ TEST_F(GLES30FrameStart, TheBlackClearGivesWayOnlyToAClearOfTheWholeBackBuffer)
     m_Device->DestroyRenderSurface(offscreen);
 }
 
+// A frame the shell does not draw (GfxShellHooks::drawsFrame) drops only its clears and
+// draws of the back buffer: a render texture is drawn as ever, a read of the back buffer
+// is reported, and the next drawn frame starts from its black clear.
+namespace undrawn
+{
+bool g_Draws = true;
+int g_Reads = 0;
+}
+
+TEST_F(GLES30FrameStart, AFrameThatIsNotDrawnLeavesOnlyTheBackBufferAlone)
+{
+    const GfxShellHooks saved = GetGfxShellHooks();
+    GetGfxShellHooks().drawsFrame = [] { return undrawn::g_Draws; };
+    GetGfxShellHooks().undrawnFrameRead = [] { ++undrawn::g_Reads; };
+    undrawn::g_Reads = 0;
+    const float white[4] = {1, 1, 1, 1};
+    const float red[4] = {1, 0, 0, 1};
+    const Pixel kGreen{0, 255, 0, 255}, kBlack{0, 0, 0, 255}, kWhite{255, 255, 255, 255};
+    RenderSurfaceHandle offscreen =
+        m_Device->CreateRenderColorSurface(0, kSize, kSize, 1, 0, kTexDim2D, static_cast<RenderTextureFormat>(0), 0);
+    ASSERT_NE(offscreen, nullptr);
+    auto toBackBuffer = [&] {
+        RenderSurfaceHandle color = m_Device->GetBackBufferColorSurface();
+        m_Device->SetRenderTargets(1, &color, m_Device->GetBackBufferDepthSurface(), 0, static_cast<CubemapFace>(-1));
+        m_Device->SetViewport(0, 0, kSize, kSize);
+    };
+    auto toOffscreen = [&] {
+        m_Device->SetRenderTargets(1, &offscreen, nullptr, 0, static_cast<CubemapFace>(-1));
+        m_Device->SetViewport(0, 0, kSize, kSize);
+    };
+    // The last frame left white.
+    toBackBuffer();
+    m_Device->DisableScissor();
+    m_Device->SetBlendState(m_Device->CreateBlendState(BlendStateDesc()), 0.0f);
+    m_Device->Clear(kClearAll, white, 1.0f, 0);
+
+    undrawn::g_Draws = false;
+    m_Device->BeginFrame();
+    EXPECT_TRUE(GlesFrameGateClosed());
+    toBackBuffer();
+    m_Device->Clear(kClearAll, red, 1.0f, 0);
+    ColouredQuad(0.5f, 0, 1);
+    toOffscreen();
+    m_Device->Clear(kClearColor, red, 1.0f, 0);
+    ColouredQuad(0.5f, 0, 1);
+    uint8_t rgba[4] = {};
+    ASSERT_TRUE(m_Device->ReadPixels(40, 40, 1, 1, rgba));
+    EXPECT_EQ((Pixel{rgba[0], rgba[1], rgba[2], rgba[3]}), kGreen) << "the render texture is drawn";
+    EXPECT_EQ(undrawn::g_Reads, 0) << "a read of a render texture is no read of the frame";
+    toBackBuffer();
+    m_Device->ReadPixels(40, 40, 1, 1, rgba);
+    EXPECT_EQ(undrawn::g_Reads, 1);
+    m_Device->EndFrame();
+    m_Device->PresentFrame();
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, m_Back.framebuffer);
+    EXPECT_EQ(At(40, 40), kWhite) << "nothing reached the back buffer";
+    EXPECT_EQ(At(4, 4), kWhite);
+
+    undrawn::g_Draws = true;
+    m_Device->BeginFrame();
+    EXPECT_FALSE(GlesFrameGateClosed());
+    m_Device->EndFrame();
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, m_Back.framebuffer);
+    EXPECT_EQ(At(40, 40), kBlack) << "a drawn frame starts from black";
+    toBackBuffer();
+    ColouredQuad(0.5f, 0, 1);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, m_Back.framebuffer);
+    EXPECT_EQ(At(40, 40), kGreen);
+    EXPECT_EQ(undrawn::g_Reads, 1);
+    m_Device->DestroyRenderSurface(offscreen);
+    GetGfxShellHooks() = saved;
+}
+
 TEST_F(GLES30FrameStart, WithoutABackBufferABoundRenderTextureIsLeftAlone)
 {
     // No back buffer registered: the frame start clears the window's framebuffer only

@@ -56,6 +56,32 @@ public:
     // The keeper goes away: its kept frame, if any, is read now.
     void TakeKeptFrame(const void* owner);
 
+    // --draw written: the main screen's frames are drawn only where an output may read
+    // them (DrawsMainFrame); off (every frame drawn) by default.
+    void SetDrawsOnlyReadFrames(bool on) { m_DrawsOnlyRead = on; }
+    bool DrawsOnlyReadFrames() const { return m_DrawsOnlyRead; }
+    // A main-screen frame begins: whether it is drawn. Every frame is, unless only read
+    // frames are: then one is drawn while the frame-hash file is on, a scripted
+    // screenshot waits for the pass's end, a --screenshot-at or --screenshot-every shot
+    // falls due at this tick or the next, a script line that reads the last frame may
+    // come before the next frame (SetCaptureNearQuery), or the engine waits to capture it
+    // (engineCapture). The answer holds for the frames presented until the next call
+    // (MainFrameDrawn).
+    bool BeginMainFrame(bool engineCapture);
+    bool MainFrameDrawn() const { return m_FrameDrawn; }
+    // The host's answer to whether a "hash" or "screenshot" line may be delivered before
+    // the next frame is presented (asked as each frame begins; none: never).
+    void SetCaptureNearQuery(std::function<bool()> query) { m_CaptureNear = std::move(query); }
+    // A layer presented a main-screen frame that was not drawn: the frame is counted,
+    // and asking for its pixels (a screenshot, a hash) is an error.
+    void PresentUndrawn(const Screen* screen);
+    // The engine read the back buffer of a frame that was not drawn: an error (the
+    // pixels it got are not the frame's).
+    void ReportUndrawnRead();
+    // False, with the error reported for `what` (an output that reads the last frame),
+    // when the last presented main-screen frame was not drawn.
+    bool CheckMainFrameDrawn(const std::string& what);
+
     // Output settings: relative paths are taken from outFolder.
     void SetOutFolder(const std::string& folder) { m_OutFolder = folder; }
     // --frame-hash: one line per frame presented on the main screen: "<tick> <crc32>"
@@ -152,6 +178,13 @@ private:
     const void* m_KeptOwner = nullptr;
     KeptFrameReader m_KeptReader;
     bool m_Finished = false;
+    bool m_DrawsOnlyRead = false;
+    bool m_FrameDrawn = true;
+    std::function<bool()> m_CaptureNear;
+    // The last presented main-screen frame was not drawn (m_Main holds an older one).
+    bool m_MainUndrawn = false;
+    bool m_UndrawnReadReported = false;
+
     int m_Errors = 0;
 };
 } // namespace plat

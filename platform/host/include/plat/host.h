@@ -50,6 +50,9 @@ struct HostOptions
     std::vector<std::pair<uint64_t, std::string>> screenshotsAt; // --screenshot-at TICK:PATH
     uint64_t screenshotEvery = 0;                                 // --screenshot-every N
     std::string frameHashFile;                                    // --frame-hash FILE
+    // --draw written: the main screen's frames are drawn only where an output reads them
+    // (the default comes from the environment's VANTA_PLAYER_DRAW, else every).
+    bool drawOnlyReadFrames = false;
     // --draw-report FILE: the shell writes a line per presented frame (relative paths are
     // under <run-dir>/out).
     std::string drawReportFile;
@@ -227,6 +230,9 @@ private:
     std::vector<ScriptStream> m_Scripts;
     // Watches the lines logged for what the stream's next line waits on.
     void ArmNextLine(ScriptStream& stream);
+    // Whether a script line that reads the main screen's last frame may be delivered
+    // before the next frame is presented (`now`: the clock's seconds).
+    bool CaptureLineNear(double now) const;
     // expect-log lines delivered and not yet met.
     struct Expectation
     {

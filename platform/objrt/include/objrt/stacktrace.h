@@ -34,8 +34,13 @@ bool MayHoldManagedFrames(const std::vector<uintptr_t>& pcs);
 // The addresses that can lie in managed methods, by the same test, in their order: the
 // only ones a trace of managed frames needs to look up in the debug information.
 std::vector<uintptr_t> ManagedCandidates(const std::vector<uintptr_t>& pcs);
-// Frames for the addresses, inline frames included (cached per address).
+// Frames for the addresses, inline frames included (cached per address). What the
+// debug information's reader keeps for later lookups is dropped whole once it holds
+// more than a bound (24 MB): later lookups read again what they need.
 std::vector<Frame> Symbolize(const std::vector<uintptr_t>& pcs);
+// The bytes the reader keeps now, and its bound (tests; 0: the default).
+size_t SymbolizerStateBytes();
+void SetSymbolizerStateBound(size_t bytes);
 // The managed frames only, one line each in the runtime's format:
 // "  at Ns.Class.Method (Type,Type) [0x00000] in file:line\n".
 std::string FormatManaged(const std::vector<uintptr_t>& pcs);
