@@ -425,3 +425,9 @@ OBJRT_REGISTER(game::EarlyBirdLayerHandler, "", "EarlyBirdLayerHandler")
     c.Method("OnInboxClicked", &T::OnInboxClicked, Public);
     c.Method("MoveToInbox", &T::MoveToInbox, Public);
 }
+
+// The script enumeration this source's class declares, with its value names.
+OBJRT_REGISTER(game::Item_Type, "", "Item_Type")
+{
+    c.Enum({{"Gold", 0}, {"SoulShard", 1}, {"Item", 2}, {"Equipment", 3}, {"Unit", 4}});
+}
