@@ -58,11 +58,49 @@ EOF
       exit 0 ;;
   esac
 done
+# The player's options (platform/host/loop/options.cpp: those taking a value, the switches,
+# and the engine's own single-dash arguments; scripts/run_test.py checks the lists against
+# it). Every argument is checked here, before the setup and the build, so a mistyped one is
+# refused within a second and nothing is changed.
+value_options=" --bundle --run-dir --home --profile --size --scale --orientation --gfx --clock --seed --frames
+  --seconds --max-wall-seconds --input --log --screenshot-at --screenshot-every --frame-hash --audio-capture --url-map
+  --url-map-file --net --gamecenter-config --gamecenter-callbacks --launch-notification --launch-url --auto-dismiss
+  --store-config --metal-trace --draw-report "
+switch_options=" --version --quiet --print-device-info --notification-tap --threaded-rendering "
+engine_arguments=" -batchmode -automated -fmodprofiler "
+value_options=$(echo $value_options)
+refuse() {
+  echo "run.sh: $1" >&2
+  echo "run.sh: nothing was set up, built or changed; scripts/run.sh --help lists the options" >&2
+  exit 2
+}
 tour=0
 args=()
+expect_value=""
 for arg in "$@"; do
-  if [[ $arg == --tour ]]; then tour=1; else args+=("$arg"); fi
+  if [[ -n $expect_value ]]; then
+    args+=("$arg")
+    expect_value=""
+    continue
+  fi
+  name=${arg%%=*}
+  if [[ $arg == --tour ]]; then
+    tour=1
+    continue
+  elif [[ " $value_options " == *" $name "* ]]; then
+    [[ $arg == *=* ]] || expect_value=$arg
+  elif [[ $switch_options == *" $name "* ]]; then
+    [[ $arg != *=* ]] || refuse "$name takes no value"
+  elif [[ $engine_arguments == *" $arg "* ]]; then
+    :
+  elif [[ $arg == -* ]]; then
+    refuse "unknown option $arg"
+  else
+    refuse "unexpected argument '$arg' (options start with two dashes)"
+  fi
+  args+=("$arg")
 done
+[[ -z $expect_value ]] || refuse "$expect_value needs a value"
 set -- ${args[@]+"${args[@]}"}
 bash "$root/scripts/setup.sh"
 export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/vanta-ccache}

@@ -34,6 +34,9 @@
 #include "game/ui/UIEquipTooltipHandler.h"
 #include "game/widgets/UICamera.h"
 #include "game/widgets/UILabel.h"
+#include "game/widgets/UIPanel.h"
+#include "game/widgets/WidgetMath.h"
+#include "api/Physics.h"
 #include "game/widgets/UITweener.h"
 #include "objrt/box.h"
 #include "objrt/delegate.h"
@@ -73,6 +76,35 @@ void PutOnLayer(const Ref<GameObject>& root, int32_t layer, bool includeInactive
     auto transforms = root->GetComponentsInChildren<VantaEngine::Transform>(includeInactive);
     for (int32_t i = 0; transforms && i < transforms->Length(); ++i)
         (*transforms)[i]->get_gameObject()->set_layer(layer);
+}
+
+// A stacked popup takes every touch over what it draws: a collider behind all of its
+// widgets, covering their bounds (its panel and, where it has one, its dimmed backdrop),
+// so a tap there that hits none of its buttons stops at the popup's event camera instead
+// of reaching the screen beneath. It carries no script: such a tap does nothing.
+void AddTouchBlocker(const Ref<GameObject>& instance)
+{
+    Ref<UIPanel> panel = instance->GetComponentInChildren<UIPanel>();
+    if (!Alive(panel))
+        return;
+    Ref<VantaEngine::Transform> parent = panel->get_transform()->get_parent();
+    if (!Alive(parent))
+        parent = panel->get_transform();
+    const VantaEngine::Bounds bounds = WidgetMath::CalculateRelativeWidgetBounds(parent, parent);
+    const VantaEngine::Vector3 size = bounds.get_size();
+    if (!(size.x > 0.0f && size.y > 0.0f))
+        return;
+    Ref<GameObject> blocker = objrt::New<GameObject>(String::NewUtf8(PopupService::kTouchBlockerName));
+    Ref<VantaEngine::Transform> t = blocker->get_transform();
+    t->set_parent(parent);
+    t->set_localPosition(VantaEngine::Vector3{0.0f, 0.0f, 0.0f});
+    t->set_localRotation(VantaEngine::Quaternion::get_identity());
+    t->set_localScale(VantaEngine::Vector3{1.0f, 1.0f, 1.0f});
+    Ref<VantaEngine::BoxCollider> box = blocker->AddComponent<VantaEngine::BoxCollider>();
+    const VantaEngine::Vector3 center = bounds.get_center();
+    // One unit behind the farthest widget, so every widget's own collider is hit first.
+    box->set_center(VantaEngine::Vector3{center.x, center.y, bounds.get_max().z + 1.0f});
+    box->set_size(VantaEngine::Vector3{size.x, size.y, 0.0f});
 }
 }
 
@@ -125,6 +157,8 @@ PopupService::GameObjectRef PopupService::PlaceInstance(const char* folder, Ref<
         depth = aboveEverthing ? m_currentAboveEverythingDepth : m_currentDepth;
     }
     ScreenReport::Schedule(instance, Utf8(name));
+    if (stacked)
+        AddTouchBlocker(instance);
     instance->set_layer(layer);
     if (instance->get_transform()->get_childCount() > 0)
         PutOnLayer(instance, layer, false);
