@@ -202,6 +202,16 @@ if [[ $given_input == 0 ]]; then
   # A player past the tutorial resumes on the home screen: content/input/resumed-run.txt
   # takes its shot there and quits, while first-run.txt waits for terms that never come.
   input=(--input "$root/content/input/first-run.txt" --input "$root/content/input/resumed-run.txt")
+  # A player who left the first run in its prologue fight (tutorial checkpoint 1) is
+  # resumed at the fight's start: the rest of first-run.txt, from its fight on, is played
+  # once the game says so.
+  mkdir -p "$root/build/run/player"
+  prologue=$root/build/run/player/resumed-prologue.txt
+  {
+    echo 'log:"Resuming the tutorial at checkpoint 1$"+1 log "Resumed in the first run'"'"'s prologue fight (tutorial checkpoint 1): playing the rest of the first run"'
+    [[ ! -f $root/content/input/first-run.txt ]] || sed -n '/^# The fight\.$/,$p' "$root/content/input/first-run.txt"
+  } > "$prologue"
+  input+=(--input "$prologue")
   [[ ${#limits[@]} -gt 0 ]] && limits=(--seconds 900)
   # Each run's shots replace the last run's.
   rm -rf "$root/build/run/player/out/shots"
@@ -218,7 +228,7 @@ status=0
 echo "run.sh: the boot's lines (the player's output is in $console, the whole log with every" \
   "stack trace in $root/build/run/player/home/Library/Logs/system.log):"
 # The boot's steps in order; of the progress reports only each phase's last.
-grep -E '^(StartScene Configure\(\) called|Start Scene GameInitializingProgress |Start Scene\.+ CurrentProgress called |LoadingFailed |ShowPopup |StartScene |MTF Download|\[TutorialService\]|Loaded level |Resumed on the home screen)' \
+grep -E '^(StartScene Configure\(\) called|Start Scene GameInitializingProgress |Start Scene\.+ CurrentProgress called |LoadingFailed |ShowPopup |StartScene |MTF Download|\[TutorialService\]|Loaded level |Resumed )' \
   "$console" | awk '!/^Start Scene GameInitializingProgress/ || $7 == $11' \
   || echo "  (no line from the boot)"
 t_end=$(now)
