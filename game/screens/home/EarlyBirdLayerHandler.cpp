@@ -227,13 +227,9 @@ void EarlyBirdLayerHandler::LocalizeComponents()
 
 Ref<String> EarlyBirdLayerHandler::CountdownText(int64_t left)
 {
-    const int64_t hours = (left / 3600) % 24;
-    const int64_t minutes = (left / 60) % 60;
-    const int64_t seconds = left % 60;
-    char buffer[48];
-    std::snprintf(buffer, sizeof buffer, "[FFFF00]%02lld:%02lld:%02lld", static_cast<long long>(hours),
-                  static_cast<long long>(minutes), static_cast<long long>(seconds));
-    return Text(buffer);
+    // The offer's one end time reads the same here as on the home screen's tile: whole
+    // hours (a week left is 167:59:59, not the hours of the day), then minutes and seconds.
+    return MainScreenSceneHandler::EarlyBirdText(static_cast<double>(left));
 }
 
 void EarlyBirdLayerHandler::StartTimerCountdown()
