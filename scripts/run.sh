@@ -208,7 +208,7 @@ if [[ $given_input == 0 ]]; then
   mkdir -p "$root/build/run/player"
   prologue=$root/build/run/player/resumed-prologue.txt
   {
-    echo 'log:"Resuming the tutorial at checkpoint 1$"+1 log "Resumed in the first run'"'"'s prologue fight (tutorial checkpoint 1): playing the rest of the first run"'
+    echo 'log:"Resuming the tutorial at checkpoint 1: the prologue fight"+1 log "Resumed in the first run'"'"'s prologue fight (tutorial checkpoint 1): playing the rest of the first run"'
     [[ ! -f $root/content/input/first-run.txt ]] || sed -n '/^# The fight\.$/,$p' "$root/content/input/first-run.txt"
   } > "$prologue"
   input+=(--input "$prologue")

@@ -280,7 +280,7 @@ class RunScript(unittest.TestCase):
         prologue = os.path.join(self.root, "build/run/player/resumed-prologue.txt")
         self.assertIn(prologue, args)
         self.assertEqual(self.read("build/run/player/resumed-prologue.txt"),
-                         'log:"Resuming the tutorial at checkpoint 1$"+1 log "Resumed in the first run\'s prologue '
+                         'log:"Resuming the tutorial at checkpoint 1: the prologue fight"+1 log "Resumed in the first run\'s prologue '
                          'fight (tutorial checkpoint 1): playing the rest of the first run"\n# The fight.\n'
                          'log:"StoryTellingLayer PROLOGUE_TUTORIAL_TEXT_01"+30 tap 520 200\n+1 quit\n')
 

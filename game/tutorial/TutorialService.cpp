@@ -122,8 +122,10 @@ void TutorialService::InitTutorialCheckpoint()
         self->changeCPState(0);
         return;
     }
-    // A player who left the first run part-way resumes it at the checkpoint reached.
-    Progress("[TutorialService]: Resuming the tutorial at checkpoint " + std::to_string(step));
+    // A player who left the first run part-way resumes it at the checkpoint reached: the
+    // prologue fight again at checkpoint 1, the home screen past it.
+    Progress("[TutorialService]: Resuming the tutorial at checkpoint " + std::to_string(step) +
+             (step == 1 ? ": the prologue fight" : ": entering the home screen"));
     self->changeCPState(step);
     if (step != 1)
         EnterHome();

@@ -134,6 +134,8 @@ public:
     // The object under a stacked popup's interface root whose collider takes the touches
     // over the popup that none of its widgets takes.
     static constexpr const char* kTouchBlockerName = "PopupTouchBlocker";
+    // The smallest surface (square points of the interface root) that takes the touches over it.
+    static constexpr float kBlockedArea = 3000.0f;
 
     objrt::Ref<PopupStack> m_popupStack;
     objrt::Ref<LayerMap> m_layerMap;

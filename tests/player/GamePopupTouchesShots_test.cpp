@@ -75,4 +75,33 @@ TEST_F(PopupTouchesShotsTest, APopupTakesEveryTouchOverItsPanelAndBackdrop)
     }
     unsetenv("VANTA_GAME_LOG");
 }
+
+// The credits name the art the game draws: with the art set, the set, its artists and its
+// licence, as the README credits them.
+TEST_F(PopupTouchesShotsTest, TheCreditsNameTheArtSetTheGameDraws)
+{
+    PassTutorial();
+    if (HasFatalFailure())
+        return;
+    setenv("VANTA_GAME_LOG", "info", 1);
+    ASSERT_EQ(Run("log:\"MainScreen is ready for input\"+60 tap 110 60\n"
+                  "log:\"queried value for key EDIT_NAME_TEXT\"+90 tap 514 295\n"
+                  "log:\"^Screen CreditsPopup\"+30 screenshot credits.png\n+1 quit\n",
+                  60),
+              0)
+        << Log();
+    unsetenv("VANTA_GAME_LOG");
+    const std::string log = Log();
+    const size_t at = log.find("Screen CreditsPopup");
+    ASSERT_NE(at, std::string::npos) << log;
+    const std::string line = log.substr(at, log.find('\n', at) - at);
+#ifdef VANTA_ART_SET_CREDITED
+    for (const char* text : {"The Battle for Wesnoth art set", "by the Battle for Wesnoth artists",
+                             "licensed GPL-2.0-or-later"})
+        EXPECT_NE(line.find(text), std::string::npos) << text << "\n" << line;
+    EXPECT_EQ(line.find("generated pictures"), std::string::npos) << line;
+#else
+    EXPECT_NE(line.find("The build's generated pictures"), std::string::npos) << line;
+#endif
+}
 } // namespace
