@@ -8,7 +8,8 @@
 # hand-off to the home screen. The server stops when the player ends. Without
 # --input the player plays a new player's first run (content/input/first-run.txt) to
 # its quit, at most 900 seconds, or, on a player past the tutorial, resumes on the
-# home screen and ends there (content/input/resumed-run.txt), each run's shots in a
+# home screen and ends there (content/input/resumed-run.txt), or, on a player left in the
+# prologue fight, plays the rest of the first run from the fight on, each run's shots in a
 # fresh shots/; with --input and without --frames or --seconds it runs 60 seconds of
 # game time. The player's whole
 # console output is kept in build/run/player/console.txt and the boot's lines are
@@ -33,11 +34,13 @@ console output is kept in build/run/player/console.txt, the boot's lines are sho
 again at the end. Without --input a new player's first run is played
 (content/input/first-run.txt: the first-run popups, the tutorial's fight, the
 home screen) to its quit, at most 900 seconds; a player past the tutorial resumes on
-the home screen and the run ends there (content/input/resumed-run.txt). Each such
+the home screen and the run ends there (content/input/resumed-run.txt); a player left in
+the prologue fight (tutorial checkpoint 1) plays the rest of the first run. Each such
 run writes its shots into a fresh build/run/player/out/shots/. With --input and
 without --frames or --seconds the player runs 60 seconds. Relative
 input paths are taken from the current folder; the player's outputs with relative
-paths go under build/run/player/out.
+paths go under build/run/player/out. Every option is checked before anything is set
+up or built; a mistyped one is refused with status 2 and nothing changed.
 
 scripts/run.sh --tour plays the game tour (content/input/tour.txt) on a player of
 its own (build/run/player-tour, against a server state of its own,
