@@ -19,6 +19,9 @@
 #include "game/plugins/AppstoreManager.h"
 #include "game/screens/events/UIEarlyBirdPromoList.h"
 #include "game/screens/home/MainScreenSceneHandler.h"
+
+#include <algorithm>
+#include <climits>
 #include "game/ui/PopupService.h"
 #include "game/widgets/UILabel.h"
 #include "objrt/box.h"
@@ -229,7 +232,8 @@ Ref<String> EarlyBirdLayerHandler::CountdownText(int64_t left)
 {
     // The offer's one end time reads the same here as on the home screen's tile: whole
     // hours (a week left is 167:59:59, not the hours of the day), then minutes and seconds.
-    return MainScreenSceneHandler::EarlyBirdText(static_cast<double>(left));
+    // An end is a 32-bit time: no span past it is shown (the hours stay a 32-bit number).
+    return MainScreenSceneHandler::EarlyBirdText(static_cast<double>(std::clamp<int64_t>(left, 0, INT32_MAX)));
 }
 
 void EarlyBirdLayerHandler::StartTimerCountdown()
