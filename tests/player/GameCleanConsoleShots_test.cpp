@@ -60,7 +60,9 @@ TEST_F(CleanConsoleShotsTest, AFirstRunsConsoleHoldsNoErrorNoiseOrToken)
         for (char& c : lower)
             c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         if (lower.find("gl_khr_no_error") == std::string::npos)
+        {
             EXPECT_EQ(lower.find("error"), std::string::npos) << line;
+        }
         EXPECT_LT(LongestHexRun(line), 32u) << "a token whole: " << line;
         start = end + 1;
     }

@@ -28,7 +28,9 @@ TEST(DeviceTokenLogTest, ATokenIsShownByItsFirstCharactersAndLength)
         const std::string shown = UlviBase::logmask::ShortToken(c.token);
         EXPECT_EQ(shown, c.shown) << c.token.size();
         if (c.token.size() > 4)
+        {
             EXPECT_EQ(shown.find(c.token), std::string::npos) << "never whole";
+        }
     }
 }
 } // namespace
