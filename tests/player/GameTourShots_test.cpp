@@ -282,6 +282,7 @@ const ScreenExpect kTourScreens[] = {
     // The small popups' block.
     {"materials_location", "MaterialsLocationPopup", "Materials", 0, false, false},
     {"merchant_refresh", "UINormalShopReplenishConfirm", "Refresh the goods", 0, false, false},
+    {"arena_refresh", "UIPVPReplenishConfirm", "Refresh the arena shop", 0, false, false},
     {"daily_claim", "DailyLoginConfirmPopup", "Collect", 0, false, false},
     {"nav_summon", "GachaUILayer", "Choose a summon", 2, false, false},
     {"battle_menu", "BattleMainMenuLayer", "Battle Menu", 0, false, false},

@@ -503,6 +503,10 @@ def invite_friend_layer():
         row.add(s.sprite("Placeholder", local((origin[0], 155), origin, sc), (50 / sc, 50 / sc), 3,
                          (0.3, 0.35, 0.5, 1), sprite="white"))
         pic = row.add(s.kit.texture("Picture", local((origin[0], 155), origin, sc), (50 / sc, 50 / sc), 4))
+        # The picture is drawn by a material of its own, whose draw call is not ordered by
+        # depth against the card's atlas: it lies in front of the placeholder, as the invite
+        # button does, so that it covers it.
+        pic.pos = (pic.pos[0], pic.pos[1], -1 / sc)
         # Until a friend's own picture arrives (and for a friend without one), the empty
         # portrait of the resources (icons.txt, "Unit/empty_portrait").
         pic.comps[0].fields = pic.comps[0].fields.replace("pptr mTexture 0 0", "pptr mTexture 0 %d" % EMPTY_PORTRAIT)
