@@ -331,6 +331,10 @@ def friend_selection_layer():
         selected = row.add(s.sprite("Selected", (0, 0, -0.5 / sc), (520 / sc, 42 / sc), 3, (0.9, 0.7, 0.2, 1),
                                     active=False))
         avatar = row.add(s.kit.texture("Avatar", local((50, 80), origin, sc), (36 / sc, 36 / sc), 5))
+        # The leader's icon is drawn by a material of its own, not ordered by depth against the
+        # row's atlas: it lies in front of the shading and the selection mark, behind the
+        # cooldown's blocker.
+        avatar.pos = (avatar.pos[0], avatar.pos[1], -0.75 / sc)
         name = row.add(s.label("Name", "", local((80, 72), origin, sc), 13 / sc, 5, pivot=3))
         status = row.add(s.label("Status", "", local((80, 90), origin, sc), 10 / sc, 5, (0.7, 0.85, 1, 1), pivot=3))
         level = row.add(s.label("Level", "", local((260, 80), origin, sc), 11 / sc, 5, pivot=3))
