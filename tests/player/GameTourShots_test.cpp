@@ -159,6 +159,10 @@ const std::map<std::string, std::set<std::string>>& Stacks()
         {"AchievementInfoPopup", {"AchievementLayer"}},
         {"ResourcePopup", {"VillageSceneNew"}},
         {"ResourceBuildingUpgradePopup", {"VillageSceneNew", "ResourcePopup"}},
+        {"MaterialsLocationPopup", {"BlackSmithLayerNew"}},
+        {"UINormalShopReplenishConfirm", {"UINormalShop"}},
+        {"UIPVPReplenishConfirm", {"UIPVPShop"}},
+        {"DailyLoginConfirmPopup", {"DailyLoginPopup"}},
     };
     return stacks;
 }
