@@ -2396,6 +2396,26 @@ TEST_F(DevServerAccountsTest, TheSignInKeepsTheGamesPlayerNameForTheRankings)
     }
 }
 
+// A friend who has an account is listed by the name and the level its own sign-in
+// reported, in the friend list and in a friend request.
+TEST_F(DevServerAccountsTest, AFriendsAccountGivesItsReportedNameAndLevel)
+{
+    Start();
+    rapidjson::Document first = CallData(Call("/base/player/login/?", "", ""));
+    rapidjson::Document second = CallData(Call("/base/player/login/?", "", ""));
+    const std::string key = first["player_key"].GetString(), session = first["session_token"].GetString();
+    const std::string other = second["player_key"].GetString();
+    const std::string otherSession = second["session_token"].GetString();
+    ASSERT_NE(key, other);
+    ASSERT_EQ(Status(Call("/base/player/session/?", other, otherSession, "", R"({"level":12,"name":"Brisk"})")), 0);
+    rapidjson::Document friends =
+        CallData(Call("/base/friend/update/?", key, session, R"({"add_friend_key":[")" + other + "\"]}"));
+    ASSERT_TRUE(friends.IsObject() && friends.HasMember("friend_info") && friends["friend_info"].Size() == 1);
+    EXPECT_STREQ(friends["friend_info"][0]["player_key"].GetString(), other.c_str());
+    EXPECT_STREQ(friends["friend_info"][0]["name"].GetString(), "Brisk");
+    EXPECT_EQ(friends["friend_info"][0]["level"].GetInt64(), 12);
+}
+
 // The standings from every account's arena state: a defence is told once at the
 // defender's next main answer, the battle log lists both sides newest first, and the
 // rankings order the accounts by points (the friends' among the caller's friends).
