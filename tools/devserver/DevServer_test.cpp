@@ -1525,7 +1525,9 @@ TEST_F(DevServerAccountsTest, GemSpendsFollowTheMasterDataAndTheDaysCounts)
         {"first conversion", "gem_converter/do", R"({"vip_level":0,"res_type":3})", 0, "dc=10,ca=1100,cl=3,cc=1", 490},
         {"second", "gem_converter/do", R"({"vip_level":0,"res_type":3})", 0, "dc=20,ca=1200,cc=2", 470},
         {"third", "gem_converter/do", R"({"vip_level":0,"res_type":3})", 0, "dc=30,ca=1300,cc=3", 440},
-        {"past the VIP limit", "gem_converter/do", R"({"vip_level":0,"res_type":3})", kStatusConversionLimit, "", -1},
+        // The limit is the account's rank's (0), whatever rank the request claims.
+        {"past the VIP limit, a higher rank claimed", "gem_converter/do", R"({"vip_level":6,"res_type":3})",
+         kStatusConversionLimit, "", -1},
         {"quest refill", "quest/recover_quest_energy_full", "", 0, "erc=1,erl=3,recovered_energy=30", 390},
         {"quest refill 2", "quest/recover_quest_energy_full", "", 0, "erc=2", 340},
         {"quest refill 3", "quest/recover_quest_energy_full", "", 0, "erc=3", 290},
