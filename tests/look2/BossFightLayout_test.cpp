@@ -160,9 +160,29 @@ TEST(BossFightLayout, TheBossBarAndTheInstructionBoxStandClearOfEveryWidgetAndUn
     const Unit& boss = units.back();
 
     // The HUD: the top bar over the view's top 32 points, its combo-list and menu buttons
-    // (40 x 32 at 496 and 540 of the 568-point layout, 16 to 40 down).
-    const std::vector<std::pair<std::string, Rect>> widgets = {{"the combo-list button", {192, 8, 232, 40}},
-                                                               {"the menu button", {236, 8, 276, 40}}};
+    // (40 x 32) under a parent the HUD's anchor holds on the view's top-right corner.
+    const auto scene = terrain_text::Transforms(VANTA_SOURCE_DIR "/content/game/BossFightTutorialScene.txt");
+    const std::string sceneText = ReadText(VANTA_SOURCE_DIR "/content/game/BossFightTutorialScene.txt");
+    long corner = 0;
+    for (const auto& [tr, node] : scene)
+        if (node.name == "TopRightCorner")
+            corner = tr;
+    ASSERT_NE(corner, 0) << "the top buttons' corner";
+    ASSERT_TRUE(std::regex_search(sceneText, m, std::regex("string m_Name \"TopRightCorner\"[\\s\\S]*?pptr m_Script 2 193\\s+"
+                                                           "string m_Name \"\"\\s+pptr uiCamera 0 [1-9][0-9]*\\s+pptr "
+                                                           "widgetContainer 0 0\\s+pptr panelContainer 0 0\\s+int32 side 4")))
+        << "an anchor holds the corner on the HUD camera's top right";
+    std::vector<std::pair<std::string, Vec>> buttons;
+    for (const auto& [tr, node] : scene)
+        if (node.father == corner && (node.name == "MenuButton" || node.name == "ComboInfoButton"))
+            buttons.push_back({node.name, node.local});
+    ASSERT_EQ(buttons.size(), 2u);
+    const auto widgetsOn = [&](double half) {
+        std::vector<std::pair<std::string, Rect>> rects;
+        for (const auto& [name, at] : buttons)
+            rects.push_back({name, {half + at.x - 20, -at.y - 16, half + at.x + 20, -at.y + 16}});
+        return rects;
+    };
     // The instruction box: its panel around the box's point (its layer's root is 320 high,
     // origin at the view's middle, y up).
     const auto box = terrain_text::Transforms(VANTA_SOURCE_DIR "/content/game/prefabs/UiLayers/TutorialArrowBoxLayer.txt");
@@ -185,6 +205,15 @@ TEST(BossFightLayout, TheBossBarAndTheInstructionBoxStandClearOfEveryWidgetAndUn
     {
         SCOPED_TRACE(screen.name);
         const double half = 320 * screen.width / screen.height / 2;
+        const auto widgets = widgetsOn(half);
+        // The top buttons: in the view, below its top edge, clear of each other.
+        for (const auto& [name, widget] : widgets)
+        {
+            EXPECT_GE(widget.left, -half) << name << " " << Show(widget);
+            EXPECT_LE(widget.right, half) << name << " " << Show(widget);
+            EXPECT_GE(widget.top, 0.0) << name << " " << Show(widget);
+        }
+        EXPECT_FALSE(Overlap(widgets[0].second, widgets[1].second));
         // The boss's bar, and the boss under it: in the view (but on a 4:3 screen, where
         // the prologue's line-up, five against three with the boss at its boss scale in
         // the enemies' last column, is wider than the view at the size the formation keeps
