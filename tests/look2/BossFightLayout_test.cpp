@@ -1,6 +1,8 @@
 // The prologue's boss fight as laid out on the screen, in the HUD root's points (320
 // high on every device profile the game runs on, the view as wide as the screen's
-// aspect): the boss's HP bar lies wholly in the view, under the HUD's top bar and clear
+// aspect, 4:3 too): every unit stands in the view and no two share more of their boxes
+// than the formation allows; the HUD's top buttons stand in the view from its top-right
+// corner; the boss's HP bar lies wholly in the view, under the HUD's top bar and clear
 // of its buttons, of every unit and of the other bars; the tutorial's instruction box
 // ("Tap the marked heroes to form a combo.") covers no widget of the HUD, no unit and no
 // enemy's bar. Units stand on the places of the arena map, where the boss fight is fought
@@ -139,10 +141,11 @@ TEST(BossFightLayout, TheBossBarAndTheInstructionBoxStandClearOfEveryWidgetAndUn
         bool enemy;
     };
     // The prologue's squad (five units, their figures about as tall as a frame) and its
-    // enemies: two bats and the boss, a bear at the boss scale.
-    const Placed placed[] = {{"Player0", 0, 1, false},  {"Player1", 0, 1, false},  {"Player2", 0, 1, false},
-                             {"Player4", 0, 1, false},  {"Player5", 0, 1, false},  {"Opponent2", 301, 1, true},
-                             {"Opponent3", 301, 1, true}, {"Opponent5", 312, 1.5, true}};
+    // enemies: two bats, which the boss fight draws at three quarters of their size, and
+    // the boss, a bear at the boss scale.
+    const Placed placed[] = {{"Player0", 0, 1, false},     {"Player1", 0, 1, false},     {"Player2", 0, 1, false},
+                             {"Player4", 0, 1, false},     {"Player5", 0, 1, false},     {"Opponent2", 301, 0.75, true},
+                             {"Opponent3", 301, 0.75, true}, {"Opponent5", 312, 1.5, true}};
     for (const Placed& p : placed)
     {
         ASSERT_TRUE(at.count(p.place)) << p.place;
@@ -214,16 +217,27 @@ TEST(BossFightLayout, TheBossBarAndTheInstructionBoxStandClearOfEveryWidgetAndUn
             EXPECT_GE(widget.top, 0.0) << name << " " << Show(widget);
         }
         EXPECT_FALSE(Overlap(widgets[0].second, widgets[1].second));
-        // The boss's bar, and the boss under it: in the view (but on a 4:3 screen, where
-        // the prologue's line-up, five against three with the boss at its boss scale in
-        // the enemies' last column, is wider than the view at the size the formation keeps
-        // its units), the bar under the top bar, clear of the buttons, the units and the
-        // other bars.
-        if (screen.width / screen.height > 1.4)
+        // The boss's bar, and the boss under it: in the view, the bar under the top bar,
+        // clear of the buttons, the units and the other bars.
+        EXPECT_GE(boss.bar.left, -half) << Show(boss.bar);
+        EXPECT_LE(boss.bar.right, half) << Show(boss.bar);
+        EXPECT_LE(boss.body.right, half) << Show(boss.body);
+        // Every unit in the view (a player's whole frame, an enemy's creature), and no two
+        // creatures sharing more than the formation allows (an eighth of the smaller box),
+        // the boss at its size among them.
+        for (const Unit& u : units)
         {
-            EXPECT_GE(boss.bar.left, -half) << Show(boss.bar);
-            EXPECT_LE(boss.bar.right, half) << Show(boss.bar);
-            EXPECT_LE(boss.body.right, half) << Show(boss.body);
+            EXPECT_GE(u.body.left, -half) << u.name << " " << Show(u.body);
+            EXPECT_LE(u.body.right, half) << u.name << " " << Show(u.body);
+            for (const Unit& v : units)
+            {
+                if (&v <= &u)
+                    continue;
+                const double shared = std::max(0.0, std::min(u.body.right, v.body.right) - std::max(u.body.left, v.body.left)) *
+                                      std::max(0.0, std::min(u.body.bottom, v.body.bottom) - std::max(u.body.top, v.body.top));
+                const auto area = [](const Rect& r) { return (r.right - r.left) * (r.bottom - r.top); };
+                EXPECT_LE(shared, std::min(area(u.body), area(v.body)) / 8) << u.name << " and " << v.name;
+            }
         }
         EXPECT_GE(boss.bar.top, 32.0) << "under the top bar: " << Show(boss.bar);
         for (const auto& [name, widget] : widgets)
