@@ -40,7 +40,7 @@ CAMERA_POINT = (-0.5, 1.3, -6.2)
 # The arena map hosts the arena's battles and the prologue's boss fight: five against two
 # bats (at three quarters of a unit's size) and the boss in the enemies' last column of the
 # back row at its boss scale (half as large again). Its rows stand nearer in depth, the back
-# one further up and only a third of a column out, so that the whole line-up fits a 4:3
+# one further up and only a fifth of a column out, so that the whole line-up fits a 4:3
 # view at the portraits' size; the boss's place stands further out by the room its scale
 # needs beside the bat in the next column, and the camera stands a little toward the
 # enemies, so that the boss and its HP bar stay inside that view while the squad's last
