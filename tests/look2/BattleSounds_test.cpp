@@ -104,3 +104,55 @@ TEST(BattleSounds, EveryNameTheBattleAndThePrologueAskForIsASound)
     }
     EXPECT_TRUE(bossMusic) << "the boss fight plays its music by name";
 }
+
+namespace
+{
+// Every name the game's sources hand to a sound call as a literal (a function whose name
+// holds "Sound" or "BGM", the literal bare or in one wrapping call such as K("...")), and
+// every sound a prefab names in a sound field (a drop's sound, its collection's).
+std::vector<Asked> NamesTheGameAsksFor()
+{
+    const std::regex call("\\b(\\w*(?:Sound|BGM)\\w*)\\(\\s*(?:[A-Za-z_:]+\\()?\"([A-Za-z0-9_]+)\"");
+    const std::regex field("string (m_\\w*[Ss]ound\\w*) \"([^\"]+)\"");
+    std::vector<Asked> names;
+    const auto scan = [&](const std::filesystem::path& root, const std::regex& pattern, bool sources) {
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(root))
+        {
+            const std::string file = entry.path().filename().string(), extension = entry.path().extension().string();
+            if (!entry.is_regular_file() || file.find("_test") != std::string::npos ||
+                (sources ? extension != ".cpp" && extension != ".h" : extension != ".txt"))
+                continue;
+            // The demo's flows name their own stand-in music, which no bundle carries.
+            if (sources && entry.path().parent_path().filename() == "demo")
+                continue;
+            const std::string text = ReadText(entry.path());
+            for (auto it = std::sregex_iterator(text.begin(), text.end(), pattern); it != std::sregex_iterator(); ++it)
+            {
+                const std::string function = (*it)[1];
+                // The downloaded music (the boss fight's, read by its name) is no clip of the bundle.
+                const bool music = function == "playBattleBGM" || function == "loadSoundFlow";
+                names.push_back({(*it)[2], std::filesystem::relative(entry.path(), VANTA_SOURCE_DIR).string(), music});
+            }
+        }
+    };
+    scan(VANTA_SOURCE_DIR "/game", call, true);
+    scan(VANTA_SOURCE_DIR "/content/game", field, false);
+    return names;
+}
+}
+
+TEST(GameSounds, EveryNameTheGamesSourcesAndPrefabsAskForIsASound)
+{
+    const std::set<std::string> clips = Clips();
+    const std::vector<Asked> asked = NamesTheGameAsksFor();
+    // The unit screens', the craft building's and the battle drops' names are among them.
+    std::set<std::string> names;
+    for (const Asked& sound : asked)
+        names.insert(sound.name);
+    for (const char* name : {"ui_u_equipWeapon", "ui_u_unequip", "ui_u_levelupCoin", "ui_Promote", "ui_Evo_Success",
+                             "ui_Evo_Material", "coin_collect", "treasure_drop", "BGM_VILLAGE", "COMBAT_VICTORY"})
+        EXPECT_TRUE(names.count(name)) << "the scan missed " << name;
+    for (const Asked& sound : asked)
+        if (!sound.music)
+            EXPECT_TRUE(clips.count(sound.name)) << "can't find sound " << sound.name << " (" << sound.where << ")";
+}

@@ -1,6 +1,8 @@
 // The prologue's boss fight as laid out on the screen, in the HUD root's points (320
 // high on every device profile the game runs on, the view as wide as the screen's
-// aspect): the boss's HP bar lies wholly in the view, under the HUD's top bar and clear
+// aspect, 4:3 too): every unit stands in the view and no two share more of their boxes
+// than the formation allows; the HUD's top buttons stand in the view from its top-right
+// corner; the boss's HP bar lies wholly in the view, under the HUD's top bar and clear
 // of its buttons, of every unit and of the other bars; the tutorial's instruction box
 // ("Tap the marked heroes to form a combo.") covers no widget of the HUD, no unit and no
 // enemy's bar. Units stand on the places of the arena map, where the boss fight is fought
@@ -139,10 +141,11 @@ TEST(BossFightLayout, TheBossBarAndTheInstructionBoxStandClearOfEveryWidgetAndUn
         bool enemy;
     };
     // The prologue's squad (five units, their figures about as tall as a frame) and its
-    // enemies: two bats and the boss, a bear at the boss scale.
-    const Placed placed[] = {{"Player0", 0, 1, false},  {"Player1", 0, 1, false},  {"Player2", 0, 1, false},
-                             {"Player4", 0, 1, false},  {"Player5", 0, 1, false},  {"Opponent2", 301, 1, true},
-                             {"Opponent3", 301, 1, true}, {"Opponent5", 312, 1.5, true}};
+    // enemies: two bats, which the boss fight draws at three quarters of their size, and
+    // the boss, a bear at the boss scale.
+    const Placed placed[] = {{"Player0", 0, 1, false},     {"Player1", 0, 1, false},     {"Player2", 0, 1, false},
+                             {"Player4", 0, 1, false},     {"Player5", 0, 1, false},     {"Opponent2", 301, 0.75, true},
+                             {"Opponent3", 301, 0.75, true}, {"Opponent5", 312, 1.5, true}};
     for (const Placed& p : placed)
     {
         ASSERT_TRUE(at.count(p.place)) << p.place;
@@ -160,9 +163,29 @@ TEST(BossFightLayout, TheBossBarAndTheInstructionBoxStandClearOfEveryWidgetAndUn
     const Unit& boss = units.back();
 
     // The HUD: the top bar over the view's top 32 points, its combo-list and menu buttons
-    // (40 x 32 at 496 and 540 of the 568-point layout, 16 to 40 down).
-    const std::vector<std::pair<std::string, Rect>> widgets = {{"the combo-list button", {192, 8, 232, 40}},
-                                                               {"the menu button", {236, 8, 276, 40}}};
+    // (40 x 32) under a parent the HUD's anchor holds on the view's top-right corner.
+    const auto scene = terrain_text::Transforms(VANTA_SOURCE_DIR "/content/game/BossFightTutorialScene.txt");
+    const std::string sceneText = ReadText(VANTA_SOURCE_DIR "/content/game/BossFightTutorialScene.txt");
+    long corner = 0;
+    for (const auto& [tr, node] : scene)
+        if (node.name == "TopRightCorner")
+            corner = tr;
+    ASSERT_NE(corner, 0) << "the top buttons' corner";
+    ASSERT_TRUE(std::regex_search(sceneText, m, std::regex("string m_Name \"TopRightCorner\"[\\s\\S]*?pptr m_Script 2 193\\s+"
+                                                           "string m_Name \"\"\\s+pptr uiCamera 0 [1-9][0-9]*\\s+pptr "
+                                                           "widgetContainer 0 0\\s+pptr panelContainer 0 0\\s+int32 side 4")))
+        << "an anchor holds the corner on the HUD camera's top right";
+    std::vector<std::pair<std::string, Vec>> buttons;
+    for (const auto& [tr, node] : scene)
+        if (node.father == corner && (node.name == "MenuButton" || node.name == "ComboInfoButton"))
+            buttons.push_back({node.name, node.local});
+    ASSERT_EQ(buttons.size(), 2u);
+    const auto widgetsOn = [&](double half) {
+        std::vector<std::pair<std::string, Rect>> rects;
+        for (const auto& [name, at] : buttons)
+            rects.push_back({name, {half + at.x - 20, -at.y - 16, half + at.x + 20, -at.y + 16}});
+        return rects;
+    };
     // The instruction box: its panel around the box's point (its layer's root is 320 high,
     // origin at the view's middle, y up).
     const auto box = terrain_text::Transforms(VANTA_SOURCE_DIR "/content/game/prefabs/UiLayers/TutorialArrowBoxLayer.txt");
@@ -185,16 +208,36 @@ TEST(BossFightLayout, TheBossBarAndTheInstructionBoxStandClearOfEveryWidgetAndUn
     {
         SCOPED_TRACE(screen.name);
         const double half = 320 * screen.width / screen.height / 2;
-        // The boss's bar, and the boss under it: in the view (but on a 4:3 screen, where
-        // the prologue's line-up, five against three with the boss at its boss scale in
-        // the enemies' last column, is wider than the view at the size the formation keeps
-        // its units), the bar under the top bar, clear of the buttons, the units and the
-        // other bars.
-        if (screen.width / screen.height > 1.4)
+        const auto widgets = widgetsOn(half);
+        // The top buttons: in the view, below its top edge, clear of each other.
+        for (const auto& [name, widget] : widgets)
         {
-            EXPECT_GE(boss.bar.left, -half) << Show(boss.bar);
-            EXPECT_LE(boss.bar.right, half) << Show(boss.bar);
-            EXPECT_LE(boss.body.right, half) << Show(boss.body);
+            EXPECT_GE(widget.left, -half) << name << " " << Show(widget);
+            EXPECT_LE(widget.right, half) << name << " " << Show(widget);
+            EXPECT_GE(widget.top, 0.0) << name << " " << Show(widget);
+        }
+        EXPECT_FALSE(Overlap(widgets[0].second, widgets[1].second));
+        // The boss's bar, and the boss under it: in the view, the bar under the top bar,
+        // clear of the buttons, the units and the other bars.
+        EXPECT_GE(boss.bar.left, -half) << Show(boss.bar);
+        EXPECT_LE(boss.bar.right, half) << Show(boss.bar);
+        EXPECT_LE(boss.body.right, half) << Show(boss.body);
+        // Every unit in the view (a player's whole frame, an enemy's creature), and no two
+        // creatures sharing more than the formation allows (an eighth of the smaller box),
+        // the boss at its size among them.
+        for (const Unit& u : units)
+        {
+            EXPECT_GE(u.body.left, -half) << u.name << " " << Show(u.body);
+            EXPECT_LE(u.body.right, half) << u.name << " " << Show(u.body);
+            for (const Unit& v : units)
+            {
+                if (&v <= &u)
+                    continue;
+                const double shared = std::max(0.0, std::min(u.body.right, v.body.right) - std::max(u.body.left, v.body.left)) *
+                                      std::max(0.0, std::min(u.body.bottom, v.body.bottom) - std::max(u.body.top, v.body.top));
+                const auto area = [](const Rect& r) { return (r.right - r.left) * (r.bottom - r.top); };
+                EXPECT_LE(shared, std::min(area(u.body), area(v.body)) / 8) << u.name << " and " << v.name;
+            }
         }
         EXPECT_GE(boss.bar.top, 32.0) << "under the top bar: " << Show(boss.bar);
         for (const auto& [name, widget] : widgets)

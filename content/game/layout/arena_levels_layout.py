@@ -2,10 +2,10 @@
 # Writes the arena's level from the boss fight's level and the battle HUD's layout: the
 # boss fight's level (content/game/BossFightTutorialScene.txt, read only) is given, in
 # memory, the battle HUD of content/game/layout/battle_hud_layout.py under its UI Root (path ids
-# 59200-59339); content/game/PVPScene.txt is that level without its cover and combo orbs,
+# 59200-59349); content/game/PVPScene.txt is that level without its cover and combo orbs,
 # with the arena's unit handler, auto battle and controller on the battle manager and
 # the arena HUD (UIPVPStatus, the battle HUD with the time limit's countdown at the top
-# centre; its own objects at 59340-59499).
+# centre; its own objects at 59350-59499).
 # Run from the repository's root after editing the boss fight's level or the HUD:
 # python3 content/game/layout/arena_levels_layout.py
 import os
@@ -20,7 +20,7 @@ ROOT = sys.argv[1] if len(sys.argv) > 1 else '.'
 
 h = load_hud(ROOT)
 HUD_BASE = 59200
-ARENA_BASE = 59340
+ARENA_BASE = 59350
 BOSS_HUD_BEGIN = '# The battle HUD on the root.'
 BOSS_MANAGER = '# The battle manager: the boss fight\'s components, the controller last.'
 

@@ -25,6 +25,8 @@ S_BUTTON, S_SWIPE, S_BUFFICON, S_PAUSE = BASE + 10, BASE + 11, BASE + 12, BASE +
 S_UIBUTTON, S_QUIT, S_RETRYLIST, S_RETRYITEM, S_DRAG = BASE + 14, BASE + 15, BASE + 16, BASE + 17, BASE + 18
 S_SLIDE, S_COMBO, S_ELEMENTICON, S_TOOLTIP = BASE + 19, BASE + 20, BASE + 21, BASE + 22
 S_TWEENALPHA = BASE + 23
+# The toolkit's anchor (the resource file's script).
+S_ANCHOR = 193
 BUTTON_BASE = 46100
 PAUSE_BASE = 46400
 # The full-MP bar's flash: its script object rides in the avatar button's file, at the
@@ -484,8 +486,18 @@ def write_level_hud(level_text):
     souls.add(lk.label('Label', '0', (10, 0, 0), 14, 14, (0.85, 0.8, 1, 1)))
     coins_at = top.add(Node('CoinCollectionPoint', g.vp(60, 16)))
     boxes_at = top.add(Node('BoxCollectionPoint', g.vp(150, 16)))
-    menu = button(hud, 'MenuButton', (540, 24), (40, 32), 'btn_menu', 'OnMenuButtonPressed')
-    combo = button(hud, 'ComboInfoButton', (496, 24), (40, 32), 'btn_combo', 'onComboInfoButtonPressed')
+    # The menu and combo-list buttons keep their place from the view's top-right corner on
+    # every screen (a 4:3 view is narrower than the 568 points the layout is drawn on): an
+    # anchor holds their parent on the HUD camera's corner.
+    corner = hud.add(Node('TopRightCorner', g.vp(568, 0)))
+    # (Their view points less the corner's, (568, 0), as the view points of the corner's children.)
+    menu = button(corner, 'MenuButton', (540 - 568 + 284, 24 + 160), (40, 32), 'btn_menu', 'OnMenuButtonPressed')
+    combo = button(corner, 'ComboInfoButton', (496 - 568 + 284, 24 + 160), (40, 32), 'btn_combo',
+                   'onComboInfoButtonPressed')
+    corner.comp(Comp('Behaviour', (2, S_ANCHOR), lambda: (
+        '  pptr uiCamera 0 %d\n  pptr widgetContainer 0 0\n  pptr panelContainer 0 0\n  int32 side 4\n'
+        '  bool halfPixelOffset 0\n  align\n  bool runOnlyOnce 0\n  align\n  float x 0\n  float y 0\n'
+        '  float x 0\n  float y 0' % camera.comps[0].id)))
 
     bottom = hud.add(Node('BottomBar'))
     bottom.add(lk.backdrop('Band', g.vp(284, 292), (568, 56), 0, (0.08, 0.1, 0.22, 0.75)))

@@ -38,10 +38,16 @@ COLUMN_FRONT, COLUMN_SPACING, ROW_SHIFT, ROW_RISE = 0.5, 1.0, 0.6, 1.0
 ROW_DEPTH = (-0.5, 0.5)
 CAMERA_POINT = (-0.5, 1.3, -6.2)
 # The arena map hosts the arena's battles and the prologue's boss fight: five against two
-# bats and the boss in the enemies' last column at its boss scale (half as large again).
-# Its camera stands nearer the middle, so that the boss and its HP bar stay inside a 3:2
-# view while the squad's back column still does.
-CAMERA_POINTS = {"Arena_Map": (-0.15, 1.3, -6.2)}
+# bats (at three quarters of a unit's size) and the boss in the enemies' last column of the
+# back row at its boss scale (half as large again). Its rows stand nearer in depth, the back
+# one further up and only a fifth of a column out, so that the whole line-up fits a 4:3
+# view at the portraits' size; the boss's place stands further out by the room its scale
+# needs beside the bat in the next column, and the camera stands a little toward the
+# enemies, so that the boss and its HP bar stay inside that view while the squad's last
+# column still does.
+FORMATIONS = {"Arena_Map": {"row_shift": 0.2, "row_rise": 1.1, "row_depth": (0.0, 0.6),
+                            "room": {("opponent", 5): 0.15}}}
+CAMERA_POINTS = {"Arena_Map": (0.05, 1.4, -6.2)}
 WALL_Z = 40.0
 
 
@@ -298,16 +304,19 @@ void main() { _glesFragData = texture(_MainTex, fract(xlv_TEXCOORD0)) * _Color; 
 """
 
 
-def slot_offset(side, slot):
+def slot_offset(side, slot, name=""):
     """A formation slot's place beside its stop point: three columns (front nearest
     the other side) of two rows. The odd row stands behind the even one, higher on
-    the screen and half a column further out, so that no unit of a full side hides
-    another (the cameras look along z: a place that differed in depth alone would
-    draw its unit over its neighbour's)."""
+    the screen and further out, so that no unit of a full side hides another (the
+    cameras look along z: a place that differed in depth alone would draw its unit
+    over its neighbour's); a terrain may set its own rows and give a place more room."""
+    own = FORMATIONS.get(name, {})
+    shift, rise = own.get("row_shift", ROW_SHIFT), own.get("row_rise", ROW_RISE)
+    depth = own.get("row_depth", ROW_DEPTH)
     column, row = slot // 2, slot % 2
-    reach = COLUMN_FRONT + COLUMN_SPACING * column + ROW_SHIFT * row
+    reach = COLUMN_FRONT + COLUMN_SPACING * column + shift * row + own.get("room", {}).get((side, slot), 0.0)
     x = -reach if side == "player" else reach
-    return (x, ROW_RISE * row, ROW_DEPTH[row])
+    return (x, rise * row, depth[row])
 
 
 def terrain(name, first_id, stops, quest=True):
@@ -344,7 +353,7 @@ def terrain(name, first_id, stops, quest=True):
         stop["points"] = {"player": [], "opponent": []}
         for side in ("player", "opponent"):
             for slot in range(6):
-                dx, dy, dz = slot_offset(side, slot)
+                dx, dy, dz = slot_offset(side, slot, name)
                 point = p.game_object("%s%d" % ("Player" if side == "player" else "Opponent", slot), (dx, dy, dz),
                                       stop, [(BEHAVIOUR, lambda: [])])
                 point["waypoints"] = []

@@ -339,9 +339,16 @@ TEST_F(AvatarButtonBundleTest, TheBattleLevelsHudSitsOnItsOwnLayerOverTheBattleC
         EXPECT_TRUE(object->GetComponent<VE::BoxCollider>()) << objrt::ToUtf8(object->get_name());
     // Positions of the 568 x 320 view, from its centre: menu (540, 24), combo list
     // (496, 24), fast-forward (484, 290), auto (540, 290); the row centred at (250, 290)
-    // with its buttons 60 above the row's root.
-    EXPECT_EQ(hud->m_menuBtnObj->get_transform()->get_localPosition(), Vector3(256.0f, 136.0f, 0.0f));
-    EXPECT_EQ(hud->m_comboInfoButton->get_transform()->get_localPosition(), Vector3(212.0f, 136.0f, 0.0f));
+    // with its buttons 60 above the row's root. The menu and combo-list buttons stand
+    // under the view's top-right corner (284, 160 on that view), which the HUD's anchor
+    // keeps on the HUD camera's corner on every screen.
+    Ref<VE::Transform> corner = hud->m_menuBtnObj->get_transform()->get_parent();
+    ASSERT_TRUE(corner);
+    EXPECT_EQ(objrt::ToUtf8(corner->get_gameObject()->get_name()), "TopRightCorner");
+    EXPECT_EQ(hud->m_comboInfoButton->get_transform()->get_parent(), corner);
+    EXPECT_EQ(corner->get_localPosition(), Vector3(284.0f, 160.0f, 0.0f));
+    EXPECT_EQ(hud->m_menuBtnObj->get_transform()->get_localPosition(), Vector3(-28.0f, -24.0f, 0.0f));
+    EXPECT_EQ(hud->m_comboInfoButton->get_transform()->get_localPosition(), Vector3(-72.0f, -24.0f, 0.0f));
     EXPECT_EQ(hud->m_fastforwardBtnObj->get_transform()->get_localPosition(), Vector3(200.0f, -130.0f, 0.0f));
     EXPECT_EQ(hud->m_autoBtnObj->get_transform()->get_localPosition(), Vector3(256.0f, -130.0f, 0.0f));
     const Vector3 row = hud->m_unitSlotBtnRootObj->get_transform()->get_localPosition();
