@@ -156,6 +156,9 @@ const std::map<std::string, std::set<std::string>>& Stacks()
         {"AchievementInfoPopup", {"AchievementLayer"}},
         {"ResourcePopup", {"VillageSceneNew"}},
         {"ResourceBuildingUpgradePopup", {"VillageSceneNew", "ResourcePopup"}},
+        {"MaterialsLocationPopup", {"BlackSmithLayerNew"}},
+        {"UINormalShopReplenishConfirm", {"UINormalShop"}},
+        {"DailyLoginConfirmPopup", {"DailyLoginPopup"}},
     };
     return stacks;
 }
