@@ -291,6 +291,9 @@ def skill_row(list_node):
     return r
 
 
+GRID_COLUMNS = 4
+
+
 def write_hub():
     root = Node('UiUnitSquadNew')
     camera = root.add(Node('Camera', (0, 0, -5)))
@@ -314,9 +317,11 @@ def write_hub():
     sort_label = lst.add(label('SortCaption', '', vp(300, 46), 10, 5, (0.8, 0.85, 1, 1), pivot=5))
     count_label = lst.add(label('UnitCount', '', vp(460, 46), 12, 5))
     list_back, _ = button(lst, 'BtnListBack', 'btn_back', vp(36, 46), (56, 30), root, 'OnMSBtnClicked', '')
-    grid = lst.add(Node('UnitGrid', vp(120, 130)))
+    # The grid's cells are 125 x 150 apart: four columns (GRID_COLUMNS) fit the view right
+    # of the back button, the first card's middle at (122, 130).
+    grid = lst.add(Node('UnitGrid', vp(122, 130)))
     # The clip covers the view below the captions: x 55-568, y 65-320, in the grid's own units.
-    grid.comp(Comp('Behaviour', (0, S_PANEL), panel_fields(1, (191.5, -62.5, 513, 255))))
+    grid.comp(Comp('Behaviour', (0, S_PANEL), panel_fields(1, (189.5, -62.5, 513, 255))))
     drag = grid.comp(Comp('Behaviour', (0, SID['MXDraggablePanel']), DRAG_FIELDS))
     template = card(grid, root)
     # A drag that starts on a card drags the grid.
@@ -327,7 +332,7 @@ def write_hub():
     # the middle of the 40 points the rows below it are pushed down by.
     not_acquired = separator.add(label('Caption', '', (0, -20, 0), 12, 8, (1, 0.85, 0.5, 1)))
     grid.comps.append(Comp('Behaviour', (0, SID['UIUnitDragListHandler']), refs([
-        ('go', 'm_listItemTemplate', template), ('comp', 'm_panel', drag), ('int', 'm_numItemPerRow', 5),
+        ('go', 'm_listItemTemplate', template), ('comp', 'm_panel', drag), ('int', 'm_numItemPerRow', GRID_COLUMNS),
         ('int', 'm_visibleRow', 4), ('comp', 'm_labelSort', first(sort_label)),
         ('comp', 'm_labelUnitCount', first(count_label)), ('go', 'm_UnObtainedUnitsLabel', separator),
         ('int', 'm_ItemSizeAfterSplit', 40)])))
