@@ -39,9 +39,9 @@ template <class T> Ref<T> Slide(const GameObjectRef& layer)
 constexpr float kStatusBarHeight = 28.0f;
 
 // The header bar lies along the top of the view, or under the status bar while one is
-// shown, so that the bar's buttons stay in view and take their taps: its camera moves up
-// by the strip's height, which draws the whole layer (and takes its touches) that much
-// lower.
+// shown, so that the bar's buttons stay in view and take their taps: its interface root
+// moves down by the strip's height (the layer's camera stays, as it also draws the other
+// layers made on the header's engine layer).
 void PlaceHeaderLayer(const GameObjectRef& header, const GameObjectRef& status)
 {
     if (!Alive(header))
@@ -54,9 +54,9 @@ void PlaceHeaderLayer(const GameObjectRef& header, const GameObjectRef& status)
     const float lower = under ? kStatusBarHeight * 2.0f * camera->get_orthographicSize() /
                                     static_cast<float>(root->get_activeHeight())
                               : 0.0f;
-    Ref<VantaEngine::Transform> at = camera->get_transform();
+    Ref<VantaEngine::Transform> at = root->get_transform();
     VantaEngine::Vector3 position = at->get_localPosition();
-    position.y = lower;
+    position.y = -lower;
     at->set_localPosition(position);
 }
 }
