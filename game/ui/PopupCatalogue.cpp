@@ -1,5 +1,6 @@
 #include "game/ui/PopupService.h"
 
+#include "api/Camera.h"
 #include "api/Transform.h"
 #include "api/services/Debug.h"
 #include "api/Physics.h"
@@ -13,6 +14,7 @@
 #include "game/ui/SceneService.h"
 #include "game/ui/ScreenCalls.h"
 #include "game/widgets/UILabel.h"
+#include "game/widgets/UIRoot.h"
 
 #include <cstdio>
 #include <string>
@@ -30,6 +32,32 @@ namespace
 template <class T> Ref<T> Slide(const GameObjectRef& layer)
 {
     return Alive(layer) ? layer->GetComponentInChildren<T>() : nullptr;
+}
+
+// The status bar's strip along the top of the view, in the interface's units (a root 320
+// high).
+constexpr float kStatusBarHeight = 28.0f;
+
+// The header bar lies along the top of the view, or under the status bar while one is
+// shown, so that the bar's buttons stay in view and take their taps: its interface root
+// moves down by the strip's height (the layer's camera stays, as it also draws the other
+// layers made on the header's engine layer).
+void PlaceHeaderLayer(const GameObjectRef& header, const GameObjectRef& status)
+{
+    if (!Alive(header))
+        return;
+    Ref<VantaEngine::Camera> camera = header->GetComponentInChildren<VantaEngine::Camera>();
+    Ref<UIRoot> root = header->GetComponentInChildren<UIRoot>();
+    if (!Alive(camera) || !Alive(root) || root->get_activeHeight() <= 0)
+        return;
+    const bool under = Alive(status) && status->get_activeInHierarchy();
+    const float lower = under ? kStatusBarHeight * 2.0f * camera->get_orthographicSize() /
+                                    static_cast<float>(root->get_activeHeight())
+                              : 0.0f;
+    Ref<VantaEngine::Transform> at = root->get_transform();
+    VantaEngine::Vector3 position = at->get_localPosition();
+    position.y = -lower;
+    at->set_localPosition(position);
 }
 }
 
@@ -142,6 +170,7 @@ void PopupService::ShowStatusLayer(bool isTopLeft, bool isTopCenter, bool isTopR
     GameObjectRef created = CreateUiLayer(String::NewUtf8("StatusLayer"), layer, false);
     m_statusLayerObj = created;
     ScreenCalls::SetUp(created, "StatusLayerHandler.init", isTopLeft, isTopCenter, isTopRight);
+    PlaceHeaderLayer(m_headerLayerObj, m_statusLayerObj);
 }
 
 PopupService::GameObjectRef PopupService::ShowMainMenuUILayer()
@@ -1024,11 +1053,13 @@ void PopupService::ShowHeaderLayer(Ref<String> headerTitle, bool /*showCampButto
             slide->DoSlideIn(0);
         ScreenCalls::SetUp(m_headerLayerObj, "HeaderLayerHandler.Init", showBanner);
         ChangeHeaderLayerTitle(headerTitle);
+        PlaceHeaderLayer(m_headerLayerObj, m_statusLayerObj);
         return;
     }
     m_headerLayerObj = CreateUiLayer(String::NewUtf8("HeaderLayer"), MorvaLayer::Popup6, false);
     ScreenCalls::SetUp(m_headerLayerObj, "HeaderLayerHandler.Init", showBanner);
     ChangeHeaderLayerTitle(headerTitle);
+    PlaceHeaderLayer(m_headerLayerObj, m_statusLayerObj);
     Ref<GUIMenuSlide> slide = Slide<GUIMenuSlide>(m_headerLayerObj);
     if (Alive(slide) && slide->IsHiding())
         slide->DoSlideIn(0);

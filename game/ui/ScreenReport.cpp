@@ -519,6 +519,57 @@ std::string DescribeRoots(const objrt::RootedVector<Ref<VE::GameObject>>& roots,
                 }
             }
         }
+        // A page inside a larger screen (a tab drawn over its screen's side): a button of
+        // that screen which the page's widgets cover in part. A button the page covers
+        // wholly is hidden on purpose; one it covers in part shows a stub, or a half that
+        // a person sees and cannot tell from the page's own.
+        for (const Opened& o : OpenedScreens())
+        {
+            Ref<VE::GameObject> outer = o.root.Target();
+            if (!Alive(outer) || outer.Get() == root.Get() || !outer->get_activeInHierarchy() ||
+                !Within(root->get_transform(), outer->get_transform()))
+                continue;
+            auto widgets = root->GetComponentsInChildren<UIWidget>(false);
+            auto buttons = outer->GetComponentsInChildren<VE::BoxCollider>(false);
+            for (int32_t i = 0; buttons && i < buttons->Length(); ++i)
+            {
+                Ref<VE::BoxCollider> box = (*buttons)[i];
+                if (!Alive(box) || !IsButton(box->get_gameObject()) ||
+                    Within(box->get_transform(), root->get_transform()))
+                    continue;
+                const VE::Bounds area = box->get_bounds();
+                const VE::Vector3 middle = area.get_center();
+                const VE::Vector3 half = area.get_extents();
+                if (!Shown(box->get_transform(), middle))
+                    continue;
+                // The button's middle and four points towards its corners.
+                const float corner[5][2] = {{0, 0}, {-0.7f, -0.7f}, {0.7f, -0.7f}, {-0.7f, 0.7f}, {0.7f, 0.7f}};
+                int under = 0;
+                std::string by;
+                for (const auto& c : corner)
+                {
+                    const float x = middle.x + c[0] * half.x;
+                    const float y = middle.y + c[1] * half.y;
+                    for (int32_t k = 0; widgets && k < widgets->Length(); ++k)
+                    {
+                        Ref<UIWidget> widget = (*widgets)[k];
+                        if (!Alive(widget) || !widget->get_enabled() || widget->get_finalAlpha() < 0.01f)
+                            continue;
+                        const VE::Bounds drawn = WidgetMath::CalculateAbsoluteWidgetBounds(widget->get_transform());
+                        if (x > drawn.get_min().x && x < drawn.get_max().x && y > drawn.get_min().y &&
+                            y < drawn.get_max().y)
+                        {
+                            ++under;
+                            if (by.empty())
+                                by = ListName(widget->get_gameObject());
+                            break;
+                        }
+                    }
+                }
+                if (under > 0 && under < 5)
+                    covered.push_back(ListName(box->get_gameObject()) + " in part under " + by);
+            }
+        }
         // The layers under this one that were open when it opened.
         for (const Opened& o : OpenedScreens())
             if (Ref<VE::GameObject> other = o.root.Target(); Alive(other) && other.Get() != root.Get() &&

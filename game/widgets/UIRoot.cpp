@@ -95,6 +95,22 @@ void UIRoot::Broadcast(Ref<String> funcName, Ref<System::Object> param)
     }
 }
 
+namespace
+{
+// The root's scale: its active height fills the camera's view (2 units high).
+void FitRoot(const Ref<VE::Transform>& trans, int32_t height)
+{
+    if (!Alive(trans) || height <= 0)
+        return;
+    const float size = 2.0f / static_cast<float>(height);
+    const VE::Vector3 ls = trans->get_localScale();
+    constexpr float kEpsilon = std::numeric_limits<float>::denorm_min();
+    if (!(std::fabs(ls.x - size) <= kEpsilon) || !(std::fabs(ls.y - size) <= kEpsilon) ||
+        !(std::fabs(ls.z - size) <= kEpsilon))
+        trans->set_localScale(VE::Vector3(size, size, size));
+}
+}
+
 void UIRoot::Awake()
 {
     mTrans = get_transform();
@@ -104,6 +120,10 @@ void UIRoot::Awake()
         scalingStyle = Scaling::PixelPerfect;
         automatic = false;
     }
+    // A root made after this frame's updates (a popup opened from a coroutine or a late
+    // update) is drawn this frame: scaled only at its first update, its widgets would be
+    // drawn a frame at one unit a point and cover the whole view.
+    FitRoot(mTrans, get_activeHeight());
 }
 
 void UIRoot::OnDestroy()
@@ -127,17 +147,7 @@ void UIRoot::Start()
 
 void UIRoot::Update()
 {
-    if (!Alive(mTrans))
-        return;
-    const int32_t h = get_activeHeight();
-    if (h <= 0)
-        return;
-    const float size = 2.0f / static_cast<float>(h);
-    const VE::Vector3 ls = mTrans->get_localScale();
-    constexpr float kEpsilon = std::numeric_limits<float>::denorm_min();
-    if (!(std::fabs(ls.x - size) <= kEpsilon) || !(std::fabs(ls.y - size) <= kEpsilon) ||
-        !(std::fabs(ls.z - size) <= kEpsilon))
-        mTrans->set_localScale(VE::Vector3(size, size, size));
+    FitRoot(mTrans, get_activeHeight());
 }
 
 void UIViewport::ctor()

@@ -84,6 +84,17 @@ TEST_F(UIRootTest, FixedAndPixelPerfectHeights)
     EXPECT_EQ(UIRoot::GetPixelSizeAdjustment(Make("Loose")), 1.0f);
 }
 
+// A root is scaled as it wakes: a layer made after the frame's updates (a popup opened by
+// a coroutine) is drawn that frame at its size, not a frame at one unit a point that
+// covers the whole view.
+TEST_F(UIRootTest, ARootIsScaledAsItWakesBeforeItsFirstUpdate)
+{
+    Ref<VE::GameObject> layer = Make("Layer");
+    Ref<UIRoot> root = layer->AddComponent<UIRoot>();
+    const float size = 2.0f / 720.0f;
+    EXPECT_EQ(root->get_transform()->get_localScale(), Vector3(size, size, size));
+}
+
 TEST_F(UIRootTest, RootsListBroadcastAndReplaceAnOlderCamera)
 {
     vanta::test::LogCapture log;

@@ -281,10 +281,11 @@ TEST_F(BootTest, TheDownloadsWaitRetryAndStopAtTheirLimit)
         EXPECT_EQ(Lines(log, "Fail Limit exceeded Popup"), c.line && std::string(c.line) == "Fail Limit exceeded Popup");
         EXPECT_EQ(scene->m_retryCount, c.after);
     }
-    // A full run resets the count and hands over.
+    // A full run resets the count and hands over once the full bar has been drawn.
     vanta::test::LogCapture log;
     scene->AllDownloadComplete(0);
     EXPECT_EQ(scene->m_retryCount, 0);
+    Frames(2);
     EXPECT_EQ(LinesStartingWith(log, "[TutorialService]: InitTutorialCheckpoint - "), 1);
 }
 
@@ -351,6 +352,35 @@ TEST_F(BootTest, TheBarKeepsUpWithTheDownloadCount)
     // One more file: the last step of 3 % takes at most a third of a second.
     scene->DownloadProgress(31, 0, 33);
     EXPECT_NEAR(run(20), 31.0f / 33.0f, 0.01f);
+}
+
+// The bar shows each download count as it comes, however fast the files come (ten of
+// 41 is 24 %, not a few per cent), and it is full in the frame the last one completes,
+// before the boot hides it and goes on.
+TEST_F(BootTest, TheBarShowsEachDownloadCountAndIsFullWhenTheBootGoesOn)
+{
+    Ref<game::StartScene> scene = Scene();
+    Ref<VantaEngine::GameObject> label = objrt::New<VantaEngine::GameObject>(S("Percent"));
+    scene->m_progressText = label->AddComponent<game::UILabel>();
+    Ref<VantaEngine::GameObject> bar = objrt::New<VantaEngine::GameObject>(S("Bar"));
+    scene->m_progressSlider = bar->AddComponent<game::UISlider>();
+    scene->m_progressBar = bar;
+    scene->ResetProgressBar();
+    for (const auto& [done, percent] : {std::pair{10, 24}, std::pair{20, 48}, std::pair{30, 73}, std::pair{40, 97}})
+    {
+        scene->DownloadProgress(done, 0, 41);
+        EXPECT_NEAR(scene->m_progressSlider->get_sliderValue(), done / 41.0f, 1e-5f) << done;
+        EXPECT_EQ(objrt::ToUtf8(scene->m_progressText->get_text()), std::to_string(percent) + "%");
+    }
+    vanta::test::LogCapture log;
+    scene->DownloadProgress(41, 0, 41);
+    scene->AllDownloadComplete(0);
+    EXPECT_FLOAT_EQ(scene->m_progressSlider->get_sliderValue(), 1.0f);
+    EXPECT_EQ(objrt::ToUtf8(scene->m_progressText->get_text()), "100%");
+    EXPECT_TRUE(bar->get_activeSelf()) << "drawn full for a frame";
+    Frames(2);
+    EXPECT_FALSE(bar->get_activeSelf());
+    EXPECT_EQ(LinesStartingWith(log, "[TutorialService]: InitTutorialCheckpoint - "), 1);
 }
 
 // Once the splash is over the boot goes on by itself: the tap-anywhere hint is hidden

@@ -30,11 +30,11 @@ TEST_F(GameDebugShotsTest, TheDebugButtonOpensTheCheatMenuWhoseGoldReachesTheSav
                         "+60 load-level DevScreens\n+120 tap 15 15\n+30 tap 300 40\n";
     for (int i = 1; i < 16; ++i)
         input += "+10 tap 300 40\n";
-    input += "+120 screenshot cheat.png\n+1 tap 150 80\n+120 screenshot gold.png\n+1 tap 284 185\n"
-             "+60 tap 150 240\n+120 screenshot console.png\n"
+    input += "+120 screenshot cheat.png\n+1 tap 150 196\n+120 screenshot gold.png\n+1 tap 284 185\n"
+             "+60 tap 300 68\n+120 screenshot console.png\n"
              // The log entry again puts the console away, Close the menu; the main menu's unit
              // gallery opens the unit tester.
-             "+1 tap 150 240\n+30 tap 450 300\n+30 tap 100 40\n+60 tap 334 135\n+240 screenshot units.png\n"
+             "+1 tap 300 68\n+30 tap 450 296\n+30 tap 100 40\n+60 tap 334 135\n+240 screenshot units.png\n"
              "+1 load-level ParticleTestScene\n+240 screenshot particles.png\n+1 load-level FacebookTestScene\n"
              "+240 screenshot facebook.png\n+1 lifecycle background\n+30 quit\n";
     ASSERT_EQ(Run(input, 90), 0) << Log();
@@ -54,7 +54,7 @@ TEST_F(GameDebugShotsTest, TheCheatMenuOpensTheTutorialListAndTheUnitPopup)
                         "+60 load-level DevScreens\n+120 tap 15 15\n+30 tap 300 40\n";
     for (int i = 1; i < 16; ++i)
         input += "+10 tap 300 40\n";
-    input += "+60 tap 300 240\n+120 screenshot tutorial.png\n+1 tap 284 296\n+60 tap 300 300\n"
+    input += "+60 tap 300 300\n+120 screenshot tutorial.png\n+1 tap 284 296\n+60 tap 450 72\n"
              "+120 screenshot addunit.png\n+1 lifecycle background\n+30 quit\n";
     ASSERT_EQ(Run(input, 60), 0) << Log();
     const std::string log = Log();

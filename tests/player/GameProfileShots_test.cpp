@@ -32,7 +32,7 @@ TEST_F(GameProfileShotsTest, TheLanguageSwitchEntersTheHomeScreenInJapanese)
     // until their button is tapped.
     ASSERT_EQ(Run("log:\"EarlyBirdPopup shown\"+60 tap 520 50\n"
                   "+60 screenshot home.png\n+1 tap 518 48\n+60 tap 110 60\n+240 screenshot profile.png\n+1 tap 54 295\n+120 screenshot language.png\n"
-                  "+1 tap 240 160\n+60 tap 179 185\n"
+                  "+1 tap 188 160\n+60 tap 179 185\n"
                   "log:\"MainScreen is loaded successfully!\"+300 screenshot home_jp.png\n+1 quit\n",
                   120),
               0)

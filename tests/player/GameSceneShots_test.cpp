@@ -77,8 +77,11 @@ TEST_F(GameBundleShotsTest, EachSceneLevelShowsItsNameOverItsCamera)
             EXPECT_NE(log.find("Loaded level 5: "), std::string::npos);
             continue;
         }
-        EXPECT_TRUE(Near(shot.AtRoot(0, 100), kSlate[0], kSlate[1], kSlate[2])) << "the level's camera";
-        EXPECT_FALSE(Near(shot.AtRoot(0, 100), kTeal[0], kTeal[1], kTeal[2])) << "not the start scene's";
+        // The level's camera shows under the screen's top bars (the vortex scene's header
+        // lies under its status bar, view rows 28-64: its left edge is read instead).
+        const int probe[2] = {i == 2 ? -264 : 0, i == 2 ? 80 : 100};
+        EXPECT_TRUE(Near(shot.AtRoot(probe[0], probe[1]), kSlate[0], kSlate[1], kSlate[2])) << "the level's camera";
+        EXPECT_FALSE(Near(shot.AtRoot(probe[0], probe[1]), kTeal[0], kTeal[1], kTeal[2])) << "not the start scene's";
         if (i == 0)
         {
             // The MainScreen level is the home screen: its summon door (dark purple round

@@ -2,9 +2,9 @@
 """The debug tools' prefabs (path ids 34000-35999; Persistent/UIDebugInfo keeps 2000-2099):
 Persistent/UIDebugInfo (UIDebugInfo: the memory and frame-rate lines at the top right),
 UiLayers/MorvaCheatLayer (MorvaCheatLayerHandler: a button per entry in three columns at
-x 150, 300 and 450 of the view, rows every 20 from y 40; (300, 40) stays free for the
-debug button below it and the centre column's rows 120 to 220 for the information popups
-the entries open under it), UiLayers/TutorialDebugLayer (TutorialDebugHandler with the
+x 150, 300 and 450 of the view, rows every 16, clear of the code profiler's box at the top
+left; (300, 40) stays free for the debug button below it and the centre column's rows 112
+to 228 for the information popups the entries open under it), UiLayers/TutorialDebugLayer (TutorialDebugHandler with the
 checkpoint list TutorialDebugListHandler of TutorialDebugListItem rows), UiLayers/
 ConsoleLogWindowLayer (ConsoleLogLayerHandler, drawn with the immediate-mode GUI) and the
 number popups UiLayers/DebugAddUnit, DebugLevelUpUnit, DebugAddSocialPoint and
@@ -121,6 +121,22 @@ CHEATS = (
     ("Close", 450, 300, "OnCloseCheat"),
 )
 
+# The menu's slots, rows 16 apart, each column's from the top: the code profiler's box
+# (the top left 230 x 150 of the view, which debug mode shows with the menu) keeps the
+# left column below row 156, the debug button (300, 40) and the information popups (the
+# centre column's rows 112-228) keep the centre column to rows 68-100 and 236-300. The
+# entries fill them in the table's order, column by column.
+CHEAT_ROW, CHEAT_HEIGHT = 16, 15
+CHEAT_SLOTS = ([(150, y) for y in range(164, 309, CHEAT_ROW)] +
+               [(300, y) for y in (68, 84, 100, 236, 252, 268, 284, 300)] +
+               [(450, y) for y in range(40, 313, CHEAT_ROW)])
+
+
+def cheat_places():
+    entries = sorted(CHEATS, key=lambda e: (e[1], e[2]))
+    assert len(entries) <= len(CHEAT_SLOTS)
+    return [(text, at, function) for (text, _, _, function), at in zip(entries, CHEAT_SLOTS)]
+
 
 def cheat_layer():
     s = Screen(0)
@@ -137,16 +153,17 @@ def cheat_layer():
                                (0.08, 0.1, 0.2, 0.96), sprite="white"))
         panel.add(s.sprite("TitleBar", wp.vp(300, 14, z=5), (136, 16), 1, (0.16, 0.2, 0.36, 0.92)))
         panel.add(s.label("Title", "CHEATS", wp.vp(300, 14), 12, 3, TITLE))
-        for text, x, y, function in CHEATS:
-            s.button(panel, text.replace(" ", "") + "Button", text, (x, y), (136, 18), root, function, font=11)
+        for text, at, function in cheat_places():
+            s.button(panel, text.replace(" ", "") + "Button", text, at, (136, CHEAT_HEIGHT), root, function, font=10)
         return []
 
     root = wp.layer("MorvaCheatLayer", S_CHEAT, False, build)
     head = ["# The cheat menu (UiLayers/MorvaCheatLayer, MorvaCheatLayerHandler): a button per entry",
-            "# in three columns at x 150, 300 and 450 of the view, rows every 20 from y 40 (Max gold",
-            "# (150, 80), Debug log (150, 240), Tutorial (300, 240), Disable debug (450, 280)); (300, 40)",
-            "# stays free for the debug button and the centre column's rows 120 to 220 for the",
-            "# information popups under the layer. Path ids 34000-34599, the scripts at 34590-34594.",
+            "# in three columns at x 150, 300 and 450 of the view, rows every 16: the left column's from",
+            "# row 164 (under the code profiler's box), the centre column's at rows 68-100 and 236-300",
+            "# ((300, 40) stays free for the debug button and the rows between for the information",
+            "# popups under the layer), the right column's from row 40. Path ids 34000-34599, the",
+            "# scripts at 34590-34594.",
             "# Written by content/game/layout/debug_layout.py."]
     text = wp.write_prefab(root, 34000, head, last=34589)
     return (text + script(S_CHEAT, "MorvaCheatLayerHandler") + script(S_DEBUG_BUTTON, "DebugButtonHanlder") +

@@ -35,8 +35,9 @@ CELLS = [('btn_english', 0, 0, 48, 32, 40, 70, 170, 'edge 2 label EN'),
          ('btn_portuguese', 144, 0, 48, 32, 40, 150, 70, 'edge 2 label PR'),
          ('btn_spanish', 192, 0, 48, 32, 210, 60, 40, 'edge 2 label ES')]
 
-# The language row: the list's object over the first item, items LANG_PITCH apart.
-LANG_AT, LANG_DISPLAY, LANG_GAP = (100, 160), 90, 50
+# The language row: the list's object over the first item, items LANG_PITCH apart; the
+# five languages fit the clip (view columns 44-524).
+LANG_AT, LANG_DISPLAY, LANG_GAP = (92, 160), 80, 16
 LANG_CLIP_W = 480
 # The avatar grid: five cells a row, AVATAR_PITCH apart, two rows shown; its clip starts
 # under the description, so that cells dragged up pass under the clip's edge, not over it.

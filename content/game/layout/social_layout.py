@@ -85,10 +85,10 @@ def social_friend_layer():
     def build(panel, root):
         # The backdrop leaves the navigation bar along the bottom left uncovered (the home
         # level's bar, whose Home leads back, and the unit screen's button right of it):
-        # the view above row 282, the bar's strip down to row 290, and right of x 210
-        # below row 282.
+        # the view above row 282, the bar's strip down to row 286 (above the social
+        # button's request badge, rows 286-296), and right of x 210 below row 282.
         panel.add(s.sprite("Background", wp.vp(284, 141, z=10), (568, 282), 0, WINDOW))
-        panel.add(s.sprite("BackgroundStrip", wp.vp(87.5, 286, z=10), (175, 8), 0, WINDOW))
+        panel.add(s.sprite("BackgroundStrip", wp.vp(87.5, 284, z=10), (175, 4), 0, WINDOW))
         panel.add(s.sprite("BackgroundRight", wp.vp(389, 301, z=10), (358, 38), 0, WINDOW))
         panel.add(s.label("Title", "Friends", wp.vp(38, 40), 15, 3, TITLE))
         # The tabs: each a button sending OnTabClicked with itself, its sprite showing the

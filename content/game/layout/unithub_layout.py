@@ -46,6 +46,8 @@ CELLS = [
     # set a greyed weapon, armour and ring: content/game/art/interface.txt).
     ('slot_equip_weapon', 0, 172, 40, 40, 120, 85, 50), ('slot_equip_armor', 44, 172, 40, 40, 120, 85, 50),
     ('slot_equip_accessory', 88, 172, 40, 40, 120, 85, 50),
+    # The skills page's currencies (the art set's orb and coins).
+    ('icon_gem', 128, 172, 24, 24, 90, 150, 230), ('icon_gold', 152, 172, 24, 24, 230, 190, 60),
 ]
 
 
@@ -260,7 +262,7 @@ def card(list_node, root, numbered=False):
 
 def skill_row(list_node):
     r = list_node.add(Node('SkillRow', (0, 0, 0), active=False))
-    r.add(sprite('Background', 'row_bg', (0, 0, 0), (290, 36), 2, behind=1.5))
+    r.add(sprite('Background', 'row_bg', (0, 0, 0), (280, 36), 2, behind=1.5))
     icon = r.add(sprite('Icon', 'icon_skill_1', (-125, 0, 0), (30, 30), 3, behind=1))
     title = r.add(label('Title', '', (-104, 7, 0), 13, 5, pivot=3))
     kind = r.add(label('Type', '', (-104, -9, 0), 10, 5, (0.75, 0.8, 1, 1), pivot=3))
@@ -289,6 +291,9 @@ def skill_row(list_node):
     return r
 
 
+GRID_COLUMNS = 4
+
+
 def write_hub():
     root = Node('UiUnitSquadNew')
     camera = root.add(Node('Camera', (0, 0, -5)))
@@ -312,9 +317,11 @@ def write_hub():
     sort_label = lst.add(label('SortCaption', '', vp(300, 46), 10, 5, (0.8, 0.85, 1, 1), pivot=5))
     count_label = lst.add(label('UnitCount', '', vp(460, 46), 12, 5))
     list_back, _ = button(lst, 'BtnListBack', 'btn_back', vp(36, 46), (56, 30), root, 'OnMSBtnClicked', '')
-    grid = lst.add(Node('UnitGrid', vp(120, 130)))
+    # The grid's cells are 125 x 150 apart: four columns (GRID_COLUMNS) fit the view right
+    # of the back button, the first card's middle at (122, 130).
+    grid = lst.add(Node('UnitGrid', vp(122, 130)))
     # The clip covers the view below the captions: x 55-568, y 65-320, in the grid's own units.
-    grid.comp(Comp('Behaviour', (0, S_PANEL), panel_fields(1, (191.5, -62.5, 513, 255))))
+    grid.comp(Comp('Behaviour', (0, S_PANEL), panel_fields(1, (189.5, -62.5, 513, 255))))
     drag = grid.comp(Comp('Behaviour', (0, SID['MXDraggablePanel']), DRAG_FIELDS))
     template = card(grid, root)
     # A drag that starts on a card drags the grid.
@@ -325,7 +332,7 @@ def write_hub():
     # the middle of the 40 points the rows below it are pushed down by.
     not_acquired = separator.add(label('Caption', '', (0, -20, 0), 12, 8, (1, 0.85, 0.5, 1)))
     grid.comps.append(Comp('Behaviour', (0, SID['UIUnitDragListHandler']), refs([
-        ('go', 'm_listItemTemplate', template), ('comp', 'm_panel', drag), ('int', 'm_numItemPerRow', 5),
+        ('go', 'm_listItemTemplate', template), ('comp', 'm_panel', drag), ('int', 'm_numItemPerRow', GRID_COLUMNS),
         ('int', 'm_visibleRow', 4), ('comp', 'm_labelSort', first(sort_label)),
         ('comp', 'm_labelUnitCount', first(count_label)), ('go', 'm_UnObtainedUnitsLabel', separator),
         ('int', 'm_ItemSizeAfterSplit', 40)])))
@@ -349,7 +356,7 @@ def write_hub():
     close, _ = button(panel, 'BtnClose', 'btn_close_hub', vp(540, 46), (34, 34), root, 'OnMSBtnClicked', None)
 
     detail = main.add(Node('PageDetail'))
-    detail.add(sprite('Panel', 'page_panel', vp(420, 175), (290, 250), 1, behind=8))
+    detail.add(sprite('Panel', 'page_panel', vp(420, 191), (290, 254), 1, behind=8))
     shard, _ = button(detail, 'BtnShard', 'btn_add', vp(380, 140), (32, 32), root, 'OnEvolveShardClicked', None)
     detail.add(label('ShardCaption', 'Evolve', vp(380, 162), 10, 5))
     equip, worn = [], []
@@ -360,9 +367,9 @@ def write_hub():
         equip.append(b)
         # The worn piece's icon over the slot, shown by the viewer while the unit wears one.
         worn.append(b.add(texture('Worn', (0, 0, -2), (36, 36), 7)))
-    enhance, _ = button(detail, 'BtnEnhance', 'btn_gold', vp(450, 285), (96, 32), root, None, 'Level Up',
+    enhance, _ = button(detail, 'BtnEnhance', 'btn_gold', vp(480, 290), (96, 32), root, None, 'Level Up',
                         press=('OnLevelUpWithGoldPress', 'OnLevelUpWithGoldRelease'))
-    exp_btn, _ = button(detail, 'BtnExp', 'btn_page', vp(300, 285), (86, 32), root, 'OnLevelUpPageClicked', 'Potions')
+    exp_btn, _ = button(detail, 'BtnExp', 'btn_page', vp(340, 290), (86, 32), root, 'OnLevelUpPageClicked', 'Potions')
     evolve, _ = button(detail, 'BtnEvolve', 'btn_common_green_3Parts', vp(460, 245), (96, 28), root,
                        'OnPromoteButtonClicked', 'Promote', atlas=(0, INTERFACE_ATLAS))
     materials = detail.add(Node('EvolveMaterial', vp(470, 100)))
@@ -376,13 +383,19 @@ def write_hub():
     skills = main.add(Node('PageSkills', (0, 0, -3), active=False))
     skills.comp(Comp('Behaviour', (0, S_PANEL), panel_fields()))
     # A sprite's node is scaled to its size: a collider of one unit square covers it.
-    cover = skills.add(sprite('Panel', 'page_panel', vp(420, 185), (296, 270), 0, behind=2))
+    # The cover starts under the close button (view rows 29-63) and right of the ">"
+    # arrow (view columns 242-270), and hides the detail page's widgets under it.
+    cover = skills.add(sprite('Panel', 'page_panel', vp(420, 191), (296, 254), 0, behind=2))
     cover.comp(Comp('BoxCollider', fields=(1, 1)))
-    skill_name = skills.add(label('UnitName', '', vp(350, 70), 14, 12, (1, 0.9, 0.4, 1)))
-    skill_caption = skills.add(label('SkillsCaption', '', vp(480, 70), 11, 12, (0.8, 0.85, 1, 1)))
-    gems = skills.add(label('Gems', '', vp(120, 300), 12, 12, (0.6, 0.85, 1, 1)))
-    gold = skills.add(label('Gold', '', vp(200, 300), 12, 12, (1, 0.9, 0.4, 1)))
-    skill_list = skills.add(Node('SkillList', vp(400, 110)))
+    skill_name = skills.add(label('UnitName', '', vp(350, 80), 14, 12, (1, 0.9, 0.4, 1)))
+    skill_caption = skills.add(label('SkillsCaption', '', vp(480, 80), 11, 12, (0.8, 0.85, 1, 1)))
+    # The player's gems and gold, which the skills' level-ups cost, each after its
+    # currency's picture along the page's foot.
+    skills.add(sprite('GemsIcon', 'icon_gem', vp(310, 300), (16, 16), 12, behind=0))
+    gems = skills.add(label('Gems', '', vp(322, 300), 12, 12, (0.6, 0.85, 1, 1), pivot=3))
+    skills.add(sprite('GoldIcon', 'icon_gold', vp(430, 300), (16, 16), 12, behind=0))
+    gold = skills.add(label('Gold', '', vp(442, 300), 12, 12, (1, 0.9, 0.4, 1), pivot=3))
+    skill_list = skills.add(Node('SkillList', vp(421, 118)))
     row = skill_row(skill_list)
     skill_handler = Comp('Behaviour', (0, SID['UIUnitSkillListHandler']), refs([
         ('go', 'm_listItemTemplate', row), ('comp', 'm_panel', None), ('int', 'm_itemHeight', 40),
@@ -392,10 +405,10 @@ def write_hub():
     stats = main.add(Node('PageStats', (0, 0, -3), active=False))
     stats_panel_comp = None
     stats.comp(Comp('Behaviour', (0, S_PANEL), panel_fields()))
-    stats_page = stats.add(sprite('Panel', 'page_panel', vp(420, 185), (296, 270), 0, behind=2))
+    stats_page = stats.add(sprite('Panel', 'page_panel', vp(420, 191), (296, 254), 0, behind=2))
     stats_page.comp(Comp('BoxCollider', fields=(1, 1)))
-    stats_name = stats.add(label('UnitName', '', vp(350, 70), 14, 12, (1, 0.9, 0.4, 1)))
-    stats_caption = stats.add(label('StatsCaption', '', vp(480, 70), 11, 12, (0.8, 0.85, 1, 1)))
+    stats_name = stats.add(label('UnitName', '', vp(350, 80), 14, 12, (1, 0.9, 0.4, 1)))
+    stats_caption = stats.add(label('StatsCaption', '', vp(480, 80), 11, 12, (0.8, 0.85, 1, 1)))
     power_caption = stats.add(label('PowerCaption', '', vp(300, 300), 11, 12, (0.8, 0.85, 1, 1), pivot=3))
     power = stats.add(label('Power', '', vp(400, 300), 12, 12, pivot=3))
     rank_caption = stats.add(label('RankCaption', '', vp(450, 300), 11, 12, (0.8, 0.85, 1, 1), pivot=3))

@@ -241,7 +241,8 @@ def write_level():
         ('go', 'm_listItemTemplate', template), ('comp', 'm_panel', drag), ('int', 'm_displayW', CARD_W),
         ('int', 'm_gapW', CARD_GAP)]))
     lst.comp(menu_list)
-    gold_title = page.add(k.label('GoldShardTitle', '', view(470, 65), 12, 3, (1, 0.9, 0.4, 1)))
+    # Under the header bar, which lies under the status bar here (view rows 28-64).
+    gold_title = page.add(k.label('GoldShardTitle', '', view(470, 71), 12, 3, (1, 0.9, 0.4, 1)))
     evo_title = page.add(k.label('EvoTitle', '', view(470, 133), 12, 3, (1, 0.9, 0.4, 1)))
     tiles_root = page.add(Node('Tiles'))
     gold_layer = tiles_root.add(Node('GoldShardLayer'))
