@@ -60,7 +60,12 @@ void RunAnswer(uint8_t form, std::string_view text, const Ref<game::GamePlayer>&
     {
         const int64_t left = static_cast<int64_t>(bundle->end_date) - 1798700000;
         if (left > 0)
-            vanta::fuzz::Check(EarlyBirdLayerHandler::CountdownText(left)->Length() == 16);
+        {
+            // "[FFFF00]mm:ss" in the last hour, else the whole hours (up to 596,523 for the
+            // largest end an answer can give) then minutes and seconds.
+            const int32_t length = EarlyBirdLayerHandler::CountdownText(left)->Length();
+            vanta::fuzz::Check(length >= 13 && length <= 22);
+        }
     }
 }
 }

@@ -8,7 +8,8 @@
 # hand-off to the home screen. The server stops when the player ends. Without
 # --input the player plays a new player's first run (content/input/first-run.txt) to
 # its quit, at most 900 seconds, or, on a player past the tutorial, resumes on the
-# home screen and ends there (content/input/resumed-run.txt), each run's shots in a
+# home screen and ends there (content/input/resumed-run.txt), or, on a player left in the
+# prologue fight, plays the rest of the first run from the fight on, each run's shots in a
 # fresh shots/; with --input and without --frames or --seconds it runs 60 seconds of
 # game time. The player's whole
 # console output is kept in build/run/player/console.txt and the boot's lines are
@@ -33,12 +34,14 @@ console output is kept in build/run/player/console.txt, the boot's lines are sho
 again at the end. Without --input a new player's first run is played
 (content/input/first-run.txt: the first-run popups, the tutorial's fight, the
 home screen) to its quit, at most 900 seconds; a player past the tutorial resumes on
-the home screen and the run ends there (content/input/resumed-run.txt). Each such
+the home screen and the run ends there (content/input/resumed-run.txt); a player left in
+the prologue fight (tutorial checkpoint 1) plays the rest of the first run. Each such
 run writes its shots into a fresh build/run/player/out/shots/; only the frames an
 output reads (the shots) are drawn, --draw every draws them all. With --input and
 without --frames or --seconds the player runs 60 seconds. Relative
 input paths are taken from the current folder; the player's outputs with relative
-paths go under build/run/player/out.
+paths go under build/run/player/out. Every option is checked before anything is set
+up or built; a mistyped one is refused with status 2 and nothing changed.
 
 scripts/run.sh --tour plays the game tour (content/input/tour.txt) on a player of
 its own (build/run/player-tour, against a server state of its own,
@@ -59,11 +62,49 @@ EOF
       exit 0 ;;
   esac
 done
+# The player's options (platform/host/loop/options.cpp: those taking a value, the switches,
+# and the engine's own single-dash arguments; scripts/run_test.py checks the lists against
+# it). Every argument is checked here, before the setup and the build, so a mistyped one is
+# refused within a second and nothing is changed.
+value_options=" --bundle --run-dir --home --profile --size --scale --orientation --gfx --clock --seed --frames
+  --seconds --max-wall-seconds --input --log --screenshot-at --screenshot-every --frame-hash --audio-capture --url-map
+  --url-map-file --net --gamecenter-config --gamecenter-callbacks --launch-notification --launch-url --auto-dismiss
+  --store-config --metal-trace --draw-report "
+switch_options=" --version --quiet --print-device-info --notification-tap --threaded-rendering "
+engine_arguments=" -batchmode -automated -fmodprofiler "
+value_options=$(echo $value_options)
+refuse() {
+  echo "run.sh: $1" >&2
+  echo "run.sh: nothing was set up, built or changed; scripts/run.sh --help lists the options" >&2
+  exit 2
+}
 tour=0
 args=()
+expect_value=""
 for arg in "$@"; do
-  if [[ $arg == --tour ]]; then tour=1; else args+=("$arg"); fi
+  if [[ -n $expect_value ]]; then
+    args+=("$arg")
+    expect_value=""
+    continue
+  fi
+  name=${arg%%=*}
+  if [[ $arg == --tour ]]; then
+    tour=1
+    continue
+  elif [[ " $value_options " == *" $name "* ]]; then
+    [[ $arg == *=* ]] || expect_value=$arg
+  elif [[ $switch_options == *" $name "* ]]; then
+    [[ $arg != *=* ]] || refuse "$name takes no value"
+  elif [[ $engine_arguments == *" $arg "* ]]; then
+    :
+  elif [[ $arg == -* ]]; then
+    refuse "unknown option $arg"
+  else
+    refuse "unexpected argument '$arg' (options start with two dashes)"
+  fi
+  args+=("$arg")
 done
+[[ -z $expect_value ]] || refuse "$expect_value needs a value"
 set -- ${args[@]+"${args[@]}"}
 bash "$root/scripts/setup.sh"
 export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/vanta-ccache}
@@ -165,6 +206,16 @@ if [[ $given_input == 0 ]]; then
   # A player past the tutorial resumes on the home screen: content/input/resumed-run.txt
   # takes its shot there and quits, while first-run.txt waits for terms that never come.
   input=(--input "$root/content/input/first-run.txt" --input "$root/content/input/resumed-run.txt")
+  # A player who left the first run in its prologue fight (tutorial checkpoint 1) is
+  # resumed at the fight's start: the rest of first-run.txt, from its fight on, is played
+  # once the game says so.
+  mkdir -p "$root/build/run/player"
+  prologue=$root/build/run/player/resumed-prologue.txt
+  {
+    echo 'log:"Resuming the tutorial at checkpoint 1: the prologue fight"+1 log "Resumed in the first run'"'"'s prologue fight (tutorial checkpoint 1): playing the rest of the first run"'
+    [[ ! -f $root/content/input/first-run.txt ]] || sed -n '/^# The fight\.$/,$p' "$root/content/input/first-run.txt"
+  } > "$prologue"
+  input+=(--input "$prologue")
   [[ ${#limits[@]} -gt 0 ]] && limits=(--seconds 900)
   # Each run's shots replace the last run's.
   rm -rf "$root/build/run/player/out/shots"
@@ -182,7 +233,7 @@ status=0
 echo "run.sh: the boot's lines (the player's output is in $console, the whole log with every" \
   "stack trace in $root/build/run/player/home/Library/Logs/system.log):"
 # The boot's steps in order; of the progress reports only each phase's last.
-grep -E '^(StartScene Configure\(\) called|Start Scene GameInitializingProgress |Start Scene\.+ CurrentProgress called |LoadingFailed |ShowPopup |StartScene |MTF Download|\[TutorialService\]|Loaded level |Resumed on the home screen)' \
+grep -E '^(StartScene Configure\(\) called|Start Scene GameInitializingProgress |Start Scene\.+ CurrentProgress called |LoadingFailed |ShowPopup |StartScene |MTF Download|\[TutorialService\]|Loaded level |Resumed )' \
   "$console" | awk '!/^Start Scene GameInitializingProgress/ || $7 == $11' \
   || echo "  (no line from the boot)"
 t_end=$(now)

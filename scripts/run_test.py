@@ -219,6 +219,71 @@ class RunScript(unittest.TestCase):
         self.assertEqual(done.returncode, 1, done.stdout)
         self.assertIn("run.sh: the tour stopped before its end", done.stdout)
 
+    def test_a_mistyped_option_is_refused_before_anything_is_set_up_built_or_changed(self):
+        shots = os.path.join(self.root, "build/run/player/out/shots")
+        os.makedirs(shots)
+        open(os.path.join(shots, "home.png"), "w").close()
+        console = os.path.join(self.root, "build/run/player/console.txt")
+        with open(console, "w") as f:
+            f.write("the last run\n")
+        cases = [
+            (["--frmes", "5"], "run.sh: unknown option --frmes"),
+            (["-frames", "5"], "run.sh: unknown option -frames"),
+            (["--frames"], "run.sh: --frames needs a value"),
+            (["--quiet=yes"], "run.sh: --quiet takes no value"),
+            (["--tour", "stray"], "run.sh: unexpected argument 'stray'"),
+        ]
+        for args, message in cases:
+            started = time.monotonic()
+            done = subprocess.run(["bash", self.script()] + args, env=self.env, capture_output=True, text=True,
+                                  timeout=60)
+            self.assertLess(time.monotonic() - started, 5, args)
+            self.assertEqual(done.returncode, 2, args)
+            self.assertIn(message, done.stderr, args)
+            self.assertEqual(self.read("calls.txt"), "", f"{args}: nothing was set up or built")
+            self.assertTrue(os.path.exists(os.path.join(shots, "home.png")), f"{args}: the shots are kept")
+            self.assertEqual(self.read("build/run/player/console.txt"), "the last run\n", args)
+        # The player's own options, values inline or apart, and the engine's arguments pass.
+        done = subprocess.run(["bash", self.script(), "--frames=7", "--size", "120x160", "--quiet", "-batchmode"],
+                              env=self.env, capture_output=True, text=True, timeout=60)
+        self.assertEqual(done.returncode, 0, done.stderr)
+
+    def test_the_option_lists_are_the_players(self):
+        # run.sh keeps the player's option names; they are the player's own lists.
+        source = os.path.join(HERE, "..", "platform/host/loop/options.cpp")
+        host = os.path.join(HERE, "..", "platform/host/include/plat/host.h")
+        if not os.path.exists(source):
+            self.skipTest("no player sources beside the script")
+        import re
+        text = open(source).read()
+        def names(array):
+            block = text[text.index(array):]
+            return set(re.findall(r'"(--[a-z-]+)"', block[:block.index("};")]))
+        script = open(os.path.join(HERE, "run.sh")).read()
+        def listed(variable):
+            block = script[script.index(variable + '="'):]
+            return set(block[len(variable) + 2:block.index('"', len(variable) + 2)].split())
+        self.assertEqual(listed("value_options"), names("kValueFlags[]"))
+        self.assertEqual(listed("switch_options"), names("kSwitchFlags[]") - {"--help"})
+        engine = re.search(r"kEngineArguments\[\] = \{([^}]*)\}", open(host).read()).group(1)
+        self.assertEqual(listed("engine_arguments"), {"-" + n for n in re.findall(r'"([a-z]+)"', engine)})
+
+    def test_a_player_left_in_the_prologue_plays_the_rest_of_the_first_run(self):
+        first = os.path.join(self.root, "content/input/first-run.txt")
+        os.makedirs(os.path.dirname(first))
+        with open(first, "w") as f:
+            f.write('log:"Start_TermsConditionsPopup"+60 screenshot shots/terms.png\n# The fight.\n'
+                    'log:"StoryTellingLayer PROLOGUE_TUTORIAL_TEXT_01"+30 tap 520 200\n+1 quit\n')
+        done = subprocess.run(["bash", self.script()], env=self.env, capture_output=True, text=True, timeout=60)
+        self.assertEqual(done.returncode, 0, done.stderr)
+        args = self.read("build/run/bin/player-args.txt").split("\n")
+        prologue = os.path.join(self.root, "build/run/player/resumed-prologue.txt")
+        self.assertIn(prologue, args)
+        self.assertEqual(self.read("build/run/player/resumed-prologue.txt"),
+                         'log:"Resuming the tutorial at checkpoint 1: the prologue fight"+1 log "Resumed in the first run\'s prologue '
+                         'fight (tutorial checkpoint 1): playing the rest of the first run"\n# The fight.\n'
+                         'log:"StoryTellingLayer PROLOGUE_TUTORIAL_TEXT_01"+30 tap 520 200\n+1 quit\n')
+
 
 if __name__ == "__main__":
     unittest.main()

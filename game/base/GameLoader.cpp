@@ -227,7 +227,9 @@ void GameStateManager::PersistData()
     std::string path = Utf8(get_GameStatePath());
     std::error_code ec;
     std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
-    VantaEngine::Debug::Log(String::NewUtf8("final path for saving stream data is" + path));
+    // The game's own log (the log file; the console only under VANTA_GAME_LOG): every save
+    // would repeat it on the console.
+    ::D::Log(String::NewUtf8("final path for saving stream data is" + path), false);
     try
     {
         std::string content = EncodeState(player);
@@ -384,7 +386,7 @@ void GameStateManager::PostCopy(bool backup)
     if (!in)
         return;
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    VantaEngine::Debug::Log(String::NewUtf8("Going to make PutObjectRequest with Stream " + std::to_string(bytes.size())));
+    ::D::Log(String::NewUtf8("Going to make PutObjectRequest with Stream " + std::to_string(bytes.size())), false);
     try
     {
         auto request = objrt::New<Amazon::PostObjectRequest>();

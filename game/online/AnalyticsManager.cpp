@@ -605,7 +605,7 @@ using namespace objrt::attrs;
 
 OBJRT_REGISTER(game::EARN_EVENT, "", "EARN_EVENT")
 {
-    c.Enum({{"INBOX", 5}, {"BUILDING_TAPPED", 10}, {"ACHIEVEMENTS", 11}, {"GACHA", 12}});
+    c.Enum({{"INBOX", 5}, {"UNIT_SALE", 7}, {"BUILDING_TAPPED", 10}, {"ACHIEVEMENTS", 11}, {"GACHA", 12}});
 }
 
 OBJRT_REGISTER(game::TutorialCPStateID, "", "TutorialCPStateID")

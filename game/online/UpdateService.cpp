@@ -1,4 +1,5 @@
 #include "game/online/UpdateService.h"
+#include "game/ui/ConnectionRetry.h"
 
 #include "api/services/Debug.h"
 #include "game/base/ServerText.h"
@@ -287,12 +288,14 @@ objrt::Coro UpdateService::GetPVPShopData()
 objrt::Coro UpdateService::GetGachaList()
 {
     Player()->ClearOtherData(Text(GameConstant::KEY_GACHA_LIST));
+    m_gachaListUnanswered = false;
     Ref<HttpTask> task = UlviBase::Service::Get<UlviBase::ServerService>()->GetGachaData(0, nullptr);
     if (!task)
         co_return;
     co_yield task->get_UntilDone();
     if (!Succeeded(task))
     {
+        m_gachaListUnanswered = game::ConnectionRetry::IsNoAnswer(task->get_Response());
         LogFailure(task);
         co_return;
     }

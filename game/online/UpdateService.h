@@ -62,6 +62,10 @@ public:
     // Drops "gacha_list", then keeps the answer's catalogue there and sets the
     // server time.
     objrt::Coro GetGachaList();
+    // Whether the last GetGachaList found no server (no answer, or an HTTP error instead
+    // of a game answer), as against an answer the server gave.
+    bool get_GachaListUnanswered() const { return m_gachaListUnanswered; }
+    bool m_gachaListUnanswered = false;
     // The same for the event list under "event_main".
     objrt::Coro GetEventList();
 

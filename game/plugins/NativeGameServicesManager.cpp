@@ -1,4 +1,5 @@
 #include "game/plugins/NativeGameServicesManager.h"
+#include "game/base/D.h"
 
 #include "api/services/Debug.h"
 #include "api/social/GameCenter.h"
@@ -171,7 +172,9 @@ void NativeGameServicesManager::ProcessLoadedAchievements(Ref<Achievements> load
         achievements = loaded;
     }
     else
-        Log("Error: no achievements found");
+        // A player who has earned none (every new player) has an empty list: no fault,
+        // so the line goes to the game's log, not the console.
+        ::D::Log(String::NewUtf8("Error: no achievements found"), false);
 }
 
 void NativeGameServicesManager::ResetAchievementsHandler(bool status)

@@ -4,6 +4,7 @@
 #include "game/base/D.h"
 #include "game/base/GameLoader.h"
 #include "game/base/Http.h"
+#include "game/base/server/LogMask.h"
 #include "game/base/server/ServerService.h"
 #include "game/content/AssetService.h"
 #include "game/data/player/GamePlayer.h"
@@ -184,7 +185,9 @@ objrt::Coro PXUtilServiceManager::RegisterDeviceTokenCoroutine(Ref<String> devic
 
 void PXUtilServiceManager::OnRemoteRegistrationDidSucceed(Ref<String> deviceToken)
 {
-    VantaEngine::Debug::Log(Joined("OnRemoteRegistrationDidSucceed : ", deviceToken));
+    // The token binds the device at the account service: never logged whole.
+    VantaEngine::Debug::Log(String::NewUtf8("OnRemoteRegistrationDidSucceed : " +
+                                            UlviBase::logmask::ShortToken(deviceToken ? objrt::ToUtf8(deviceToken) : "")));
     Raise(S().remoteRegistrationDidSucceed, deviceToken);
 }
 

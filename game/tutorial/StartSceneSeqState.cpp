@@ -278,3 +278,13 @@ OBJRT_REGISTER(game::StartSceneSeqState, "", "StartSceneSeqState")
     c.Method("AllDownloadComplete", &T::AllDownloadComplete, Public | Virtual);
     c.Method("DownloadProgress", &T::DownloadProgress, Public | Virtual);
 }
+
+// The script enumeration this source's class declares, with its value names.
+OBJRT_REGISTER(game::StartSceneSeqState::ActionID, "", "ActionID")
+{
+    c.Nested<game::StartSceneSeqState>();
+    c.Enum({
+        {"TermsAndCondition", 0}, {"LoginUI", 1}, {"Facebook", 2}, {"SetName", 3}, {"SelectCharacter", 4},
+        {"MainScren", 5}, {"DoNothing", 6},
+    });
+}

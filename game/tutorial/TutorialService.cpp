@@ -110,6 +110,8 @@ void TutorialService::InitTutorialCheckpoint()
     const int32_t step = self->m_lastTutorialStep;
     if (completed)
     {
+        Progress("[TutorialService]: The tutorial is complete (checkpoint " + std::to_string(step) +
+                 "): entering the home screen");
         if (step >= 1)
             self->changeCPState(step);
         EnterHome();
@@ -120,6 +122,10 @@ void TutorialService::InitTutorialCheckpoint()
         self->changeCPState(0);
         return;
     }
+    // A player who left the first run part-way resumes it at the checkpoint reached: the
+    // prologue fight again at checkpoint 1, the home screen past it.
+    Progress("[TutorialService]: Resuming the tutorial at checkpoint " + std::to_string(step) +
+             (step == 1 ? ": the prologue fight" : ": entering the home screen"));
     self->changeCPState(step);
     if (step != 1)
         EnterHome();

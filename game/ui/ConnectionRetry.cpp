@@ -1,6 +1,7 @@
 #include "game/ui/ConnectionRetry.h"
 
 #include "api/GameObject.h"
+#include "api/Physics.h"
 #include "api/services/Debug.h"
 #include "game/base/Alive.h"
 #include "game/base/Service.h"
@@ -78,6 +79,9 @@ bool SceneChanging()
     return Alive(fade) && fade->get_isCovering();
 }
 
+// A side longer than any screen in the interface root's units.
+constexpr float kWholeScreen = 100000.0f;
+
 // False when no popup could be made (no popup service or prefab).
 bool Open()
 {
@@ -90,6 +94,23 @@ bool Open()
         String::NewUtf8("POPUP_RETRY_TEXT"), true, objrt::NewDelegate<UlviAction>(&RunRetries), true);
     if (!Alive(popup))
         return false;
+    // Drawn and touched above every other layer, the tutorial's dialogue, pointer, cards
+    // and blocker included (they take the above-everything depths too): what waits under
+    // it waits for the popup's button.
+    popups->SetCameraDepth(popup, ConnectionRetry::kCameraDepth);
+    // Its touch blocker covers the whole screen, not only its panel: the tutorial under it
+    // takes no tap until the server answers again.
+    auto boxes = popup->GetComponentsInChildren<VantaEngine::BoxCollider>(true);
+    for (int32_t i = 0; boxes && i < boxes->Length(); ++i)
+    {
+        Ref<VantaEngine::BoxCollider> box = (*boxes)[i];
+        if (Alive(box) && objrt::ToUtf8(box->get_gameObject()->get_name()) == PopupService::kTouchBlockerName)
+        {
+            const VantaEngine::Vector3 center = box->get_center();
+            box->set_center(VantaEngine::Vector3{0.0f, 0.0f, center.z});
+            box->set_size(VantaEngine::Vector3{kWholeScreen, kWholeScreen, 0.0f});
+        }
+    }
     state.popup = objrt::Handle<VantaEngine::GameObject>(popup);
     return true;
 }

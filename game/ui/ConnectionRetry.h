@@ -24,5 +24,8 @@ public:
     static int32_t Pending();
     // Forgets the popup and its retries (a new world).
     static void Reset();
+    // The popup's camera depth: above the above-everything depths the popup service hands
+    // out (91 and up, one a popup), so no other layer draws over it or takes its touches.
+    static constexpr int32_t kCameraDepth = 500;
 };
 }

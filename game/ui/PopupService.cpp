@@ -34,6 +34,9 @@
 #include "game/ui/UIEquipTooltipHandler.h"
 #include "game/widgets/UICamera.h"
 #include "game/widgets/UILabel.h"
+#include "game/widgets/UIPanel.h"
+#include "game/widgets/WidgetMath.h"
+#include "api/Physics.h"
 #include "game/widgets/UITweener.h"
 #include "objrt/box.h"
 #include "objrt/delegate.h"
@@ -73,6 +76,55 @@ void PutOnLayer(const Ref<GameObject>& root, int32_t layer, bool includeInactive
     auto transforms = root->GetComponentsInChildren<VantaEngine::Transform>(includeInactive);
     for (int32_t i = 0; transforms && i < transforms->Length(); ++i)
         (*transforms)[i]->get_gameObject()->set_layer(layer);
+}
+
+// A stacked popup takes every touch over what it draws: behind each of its shown surfaces
+// (a sprite or texture of at least kBlockedArea square points: its panels and, where it has
+// one, its dimmed backdrop) a collider of the surface's rectangle, farther from the camera
+// than any of the popup's widgets, so a tap there that hits none of its buttons stops at the
+// popup's event camera instead of reaching the screen beneath. Each is a child of its
+// surface (it moves and scales with it) and carries no script: such a tap does nothing.
+// Where the popup draws nothing (a gap its screen leaves open, such as the home's
+// navigation bar beside the friends' list) taps still reach what is beneath.
+void AddTouchBlocker(const Ref<GameObject>& instance)
+{
+    Ref<UIPanel> panel = instance->GetComponentInChildren<UIPanel>();
+    if (!Alive(panel))
+        return;
+    Ref<VantaEngine::Transform> root = panel->get_transform()->get_parent();
+    if (!Alive(root))
+        root = panel->get_transform();
+    auto widgets = root->GetComponentsInChildren<UIWidget>(false);
+    const int32_t count = widgets ? widgets->Length() : 0;
+    if (count == 0)
+        return;
+    // The farthest widget's depth in the root's space.
+    const float back = WidgetMath::CalculateRelativeWidgetBounds(root, widgets).get_max().z + 1.0f;
+    for (int32_t i = 0; i < count; ++i)
+    {
+        Ref<UIWidget> widget = (*widgets)[i];
+        if (!Alive(widget) || widget.As<UILabel>() || !(widget->get_alpha() > 0.001f))
+            continue;
+        Ref<VantaEngine::Transform> own = widget->get_transform();
+        const VantaEngine::Bounds inRoot = WidgetMath::CalculateRelativeBoundsOfWidget(root, widget);
+        const VantaEngine::Vector3 rootSize = inRoot.get_size();
+        if (!(rootSize.x * rootSize.y >= PopupService::kBlockedArea))
+            continue;
+        const VantaEngine::Bounds local = WidgetMath::CalculateRelativeBoundsOfWidget(own, widget);
+        const VantaEngine::Vector3 center = local.get_center(), size = local.get_size();
+        // The root's back plane in the surface's own space.
+        const VantaEngine::Vector3 behind = own->InverseTransformPoint(
+            root->TransformPoint(VantaEngine::Vector3{inRoot.get_center().x, inRoot.get_center().y, back}));
+        Ref<GameObject> blocker = objrt::New<GameObject>(String::NewUtf8(PopupService::kTouchBlockerName));
+        Ref<VantaEngine::Transform> t = blocker->get_transform();
+        t->set_parent(own);
+        t->set_localPosition(VantaEngine::Vector3{0.0f, 0.0f, 0.0f});
+        t->set_localRotation(VantaEngine::Quaternion::get_identity());
+        t->set_localScale(VantaEngine::Vector3{1.0f, 1.0f, 1.0f});
+        Ref<VantaEngine::BoxCollider> box = blocker->AddComponent<VantaEngine::BoxCollider>();
+        box->set_center(VantaEngine::Vector3{center.x, center.y, behind.z});
+        box->set_size(VantaEngine::Vector3{size.x, size.y, 0.0f});
+    }
 }
 }
 
@@ -125,6 +177,8 @@ PopupService::GameObjectRef PopupService::PlaceInstance(const char* folder, Ref<
         depth = aboveEverthing ? m_currentAboveEverythingDepth : m_currentDepth;
     }
     ScreenReport::Schedule(instance, Utf8(name));
+    if (stacked)
+        AddTouchBlocker(instance);
     instance->set_layer(layer);
     if (instance->get_transform()->get_childCount() > 0)
         PutOnLayer(instance, layer, false);

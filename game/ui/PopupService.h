@@ -131,6 +131,11 @@ public:
     static Statics& S() { return objrt::StaticsOf<PopupService>(); }
     // The highest engine render layer.
     static constexpr int32_t kLastRenderLayer = 31;
+    // The object under a stacked popup's interface root whose collider takes the touches
+    // over the popup that none of its widgets takes.
+    static constexpr const char* kTouchBlockerName = "PopupTouchBlocker";
+    // The smallest surface (square points of the interface root) that takes the touches over it.
+    static constexpr float kBlockedArea = 3000.0f;
 
     objrt::Ref<PopupStack> m_popupStack;
     objrt::Ref<LayerMap> m_layerMap;

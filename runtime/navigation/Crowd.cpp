@@ -179,7 +179,7 @@ struct CrowdSteps
         ag.nneis = keep;
     }
 
-    void NeighboursAndBoundaries(const dtCrowd::Slice& s)
+    void updateNeighboursAndBoundaries(const dtCrowd::Slice& s)
     {
         for (int i = s.first; i < s.first + s.count; ++i)
         {
@@ -235,7 +235,7 @@ struct CrowdSteps
         cor.setValid(valid);
     }
 
-    void CornersAndShortcuts(const dtCrowd::Slice& s)
+    void updateCornersAndShortcuts(const dtCrowd::Slice& s)
     {
         for (int i = s.first; i < s.first + s.count; ++i)
         {
@@ -286,7 +286,7 @@ struct CrowdSteps
         return range;
     }
 
-    void Plan(const dtCrowd::Slice& s)
+    void planVelocities(const dtCrowd::Slice& s)
     {
         const float dt = c.m_dt;
         for (int i = s.first; i < s.first + s.count; ++i)
@@ -372,7 +372,7 @@ struct CrowdSteps
         }
     }
 
-    void Sample(const dtCrowd::Slice& s)
+    void sampleAvoidanceVelocities(const dtCrowd::Slice& s)
     {
         dtAvoidanceSampler sampler;
         for (int i = s.first; i < s.first + s.count; ++i)
@@ -419,7 +419,7 @@ struct CrowdSteps
     }
 
     // Integrates into the staged fields; the update publishes them after the step.
-    void Integrate(const dtCrowd::Slice& s)
+    void integrateAgents(const dtCrowd::Slice& s)
     {
         const float dt = c.m_dt;
         for (int i = s.first; i < s.first + s.count; ++i)
@@ -467,7 +467,7 @@ struct CrowdSteps
         return ag.corridor.pathCount() == 1 ? vdist(pos, ag.corridor.target()) : kInfinity;
     }
 
-    void Finish(const dtCrowd::Slice& s)
+    void finishAgentMoves(const dtCrowd::Slice& s)
     {
         const float inv = 1.0f / c.m_dt;
         for (int i = s.first; i < s.first + s.count; ++i)
@@ -498,18 +498,18 @@ struct CrowdSteps
         switch (step)
         {
         case kStepNeighboursAndCorners:
-            NeighboursAndBoundaries(s);
-            CornersAndShortcuts(s);
+            updateNeighboursAndBoundaries(s);
+            updateCornersAndShortcuts(s);
             break;
         case kStepPlan:
-            Plan(s);
+            planVelocities(s);
             break;
         case kStepSampleAndIntegrate:
-            Sample(s);
-            Integrate(s);
+            sampleAvoidanceVelocities(s);
+            integrateAgents(s);
             break;
         case kStepFinish:
-            Finish(s);
+            finishAgentMoves(s);
             break;
         }
     }

@@ -64,10 +64,10 @@ int gatherPolyVerts(const dtMeshTile* tile, const dtPoly* poly, float* verts)
     return nv;
 }
 
-class QueryNearest : public dtQueryCallback
+class NearestQuery : public dtQueryCallback
 {
 public:
-    QueryNearest(const dtNavMeshQuery* query, const dtQueryFilter* filter, const float* center)
+    NearestQuery(const dtNavMeshQuery* query, const dtQueryFilter* filter, const float* center)
         : m_query(query), m_filter(filter)
     {
         vcopy(m_center, center);
@@ -365,7 +365,7 @@ int dtNavMeshQuery::totalPolygonCount() const
 dtStatus dtNavMeshQuery::findNearestPoly(const float* center, const float* extents, const dtQueryFilter* filter,
                                          dtPolyRef* nearestRef, float* nearestPt) const
 {
-    QueryNearest query(this, filter, center);
+    NearestQuery query(this, filter, center);
     const dtStatus status = m_navMesh->visitPolysInBox(center, extents, query);
     if (nearestRef)
         *nearestRef = query.nearestRef;

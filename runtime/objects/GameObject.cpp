@@ -107,6 +107,13 @@ GameObject* ResolveGameObjectPPtr(InstanceID instanceID)
     return LazyObjectRef<GameObject>::FromInstanceID(instanceID).Get();
 }
 
+GameObject* CastToGameObject(Object* object)
+{
+    if (!object || !Object::IsDerivedFrom(object->GetStoredClassID(), kClassGameObject))
+        return nullptr;
+    return static_cast<GameObject*>(object);
+}
+
 // ---------------------------------------------------------------------------
 // Component
 

@@ -192,6 +192,8 @@ private:
 
 // The resolve operation of components' game-object references.
 GameObject* ResolveGameObjectPPtr(InstanceID instanceID);
+// The object when its class derives from GameObject (class id 1), else null.
+GameObject* CastToGameObject(Object* object);
 
 // The load repair of a batch of objects just read and registered, before their
 // post-load: first the hierarchy links of every transform (so that no walk up or

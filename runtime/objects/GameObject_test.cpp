@@ -600,3 +600,18 @@ TEST_F(GameObjectTest, AnAdditionNobodyHearsOfIsNotBroadcastAndOnlyItsOwnPostLoa
         DestroyHierarchy(gameObject);
     }
 }
+
+namespace
+{
+using CastToGameObjectTest = GameObjectTest;
+TEST_F(CastToGameObjectTest, OnlyGameObjectsPass)
+{
+    GameObject* gameObject = NewGameObjectWithTransform("cast");
+    Object* transform = gameObject->GetTransformComponent();
+    ASSERT_NE(transform, nullptr);
+    EXPECT_EQ(CastToGameObject(gameObject), gameObject);
+    EXPECT_EQ(CastToGameObject(transform), nullptr);
+    EXPECT_EQ(CastToGameObject(nullptr), nullptr);
+    DestroyObjectNow(gameObject);
+}
+} // namespace

@@ -49,10 +49,10 @@ int BodyOrColliderID(Collider& collider)
     return body ? body->GetInstanceID() : collider.GetInstanceID();
 }
 
-class HitCollector : public kit::RaycastReport
+class RaycastCollector : public kit::RaycastReport
 {
 public:
-    explicit HitCollector(std::vector<RaycastHitRecord>& hits) : m_Hits(hits) {}
+    explicit RaycastCollector(std::vector<RaycastHitRecord>& hits) : m_Hits(hits) {}
     bool OnHit(const kit::RaycastHit& hit) override
     {
         RaycastHitRecord record;
@@ -65,10 +65,10 @@ private:
     std::vector<RaycastHitRecord>& m_Hits;
 };
 
-class SphereCollector : public kit::ShapeReport
+class CollideShapesReport : public kit::ShapeReport
 {
 public:
-    SphereCollector(const Vector3f& center, float radius, std::vector<Collider*>& out)
+    CollideShapesReport(const Vector3f& center, float radius, std::vector<Collider*>& out)
         : m_Center(center), m_Radius(radius), m_Out(out)
     {
     }
@@ -273,7 +273,7 @@ const std::vector<RaycastHitRecord>& RaycastAll(const Ray& ray, float distance, 
     s_Hits.clear();
     if (kit::Scene* scene = GetPhysicsScene())
     {
-        HitCollector collector(s_Hits);
+        RaycastCollector collector(s_Hits);
         scene->RaycastAll(ray.origin, ray.direction, collector, kit::kAllShapes, layerMask, KitDistance(distance));
     }
     return s_Hits;
@@ -284,7 +284,7 @@ void OverlapSphereColliders(const Vector3f& center, float radius, uint32_t layer
     kit::Scene* scene = GetPhysicsScene();
     if (!scene)
         return;
-    SphereCollector collector(center, radius, out);
+    CollideShapesReport collector(center, radius, out);
     scene->OverlapSphereShapes(center, radius, kit::kAllShapes, collector, layerMask);
 }
 

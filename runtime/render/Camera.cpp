@@ -422,6 +422,21 @@ bool Camera::GetStereoEnabled() const
     return false;
 }
 
+CameraStereoParameters Camera::GetStereoParameters() const
+{
+    const Matrix4x4f& view = GetWorldToCameraMatrix();
+    CameraStereoParameters p;
+    p.position = GetPosition();
+    p.right = Vector3f(view.Get(0, 0), view.Get(1, 0), view.Get(2, 0));
+    p.separation = m_StereoSeparation;
+    p.convergence = m_StereoConvergence;
+    p.nearClip = m_NearClip;
+    p.farClip = m_FarClip;
+    p.fieldOfView = m_FieldOfView;
+    p.aspect = m_Aspect;
+    return p;
+}
+
 Vector3f Camera::GetPosition() const
 {
     GameObject* gameObject = GetGameObjectPtr();

@@ -86,6 +86,21 @@ struct DeviceStateSnapshot
     void Restore();
 };
 
+// What a stereo render splits the camera by: its position, the first column of its
+// world-to-camera matrix, the eye separation and convergence distance, and the clip
+// planes, field of view and aspect the eye projections are made from.
+struct CameraStereoParameters
+{
+    Vector3f position{0, 0, 0};
+    Vector3f right{1, 0, 0};
+    float separation = 0.0f;
+    float convergence = 0.0f;
+    float nearClip = 0.0f;
+    float farClip = 0.0f;
+    float fieldOfView = 0.0f;
+    float aspect = 0.0f;
+};
+
 // A serialized 32-bit layer mask ("BitField" with one "m_Bits").
 struct CameraLayerMask
 {
@@ -193,6 +208,7 @@ public:
     int GetRenderingPath() const;
     bool UsesHDR() const;
     bool GetStereoEnabled() const;
+    CameraStereoParameters GetStereoParameters() const;
     Vector3f GetPosition() const;
     // The camera transform's +z axis in world space.
     Vector3f GetForward() const;

@@ -539,8 +539,9 @@ void Camera::RenderStereo(int renderFlags)
     const Matrix4x4f projection = GetProjectionMatrix();
     const bool implicitView = m_ImplicitWorldToCamera;
     const bool implicitProjection = m_ImplicitProjection;
-    const float nearClip = m_NearClip;
-    const float halfWidth = nearClip * std::tan(m_FieldOfView * 0.5f * 3.14159265358979f / 180.0f) * m_Aspect;
+    const CameraStereoParameters stereo = GetStereoParameters();
+    const float nearClip = stereo.nearClip;
+    const float halfWidth = nearClip * std::tan(stereo.fieldOfView * 0.5f * 3.14159265358979f / 180.0f) * stereo.aspect;
 
     ObjectDeletionDeferral deferral;
     Matrix4x4f eyeViews[2], eyeProjections[2];
@@ -549,9 +550,9 @@ void Camera::RenderStereo(int renderFlags)
     {
         const float side = 2.0f * eye - 1.0f;
         eyeViews[eye] = view;
-        eyeViews[eye].Get(0, 3) += side * m_StereoSeparation * 0.5f;
+        eyeViews[eye].Get(0, 3) += side * stereo.separation * 0.5f;
         eyeProjections[eye] = projection;
-        eyeProjections[eye].Get(0, 2) += -side * m_StereoSeparation * nearClip / (2.0f * m_StereoConvergence * halfWidth);
+        eyeProjections[eye].Get(0, 2) += -side * stereo.separation * nearClip / (2.0f * stereo.convergence * halfWidth);
     }
     for (int eye = 0; eye < 2; ++eye)
     {

@@ -407,3 +407,37 @@ TEST_F(CameraTest, TransformChangesMarkTheViewDirty)
     EXPECT_FLOAT_EQ(after.Get(2, 3), 5.0f);
 }
 } // namespace
+
+namespace
+{
+// The stereo parameters come from the camera's transform, its stored eye separation and
+// convergence and its projection settings.
+using CameraStereoParametersTest = CameraTest;
+TEST_F(CameraStereoParametersTest, TakeThePoseSeparationConvergenceAndProjection)
+{
+    Camera* camera = MakeCamera("stereo", 0, false);
+    Transform* transform = camera->GetGameObjectPtr()->GetTransformComponent();
+    transform->SetPosition(Vector3f(1, 2, 3));
+    // A quarter turn about +y: the camera's right axis is world -z.
+    const float h = std::sqrt(0.5f);
+    transform->SetRotation(Quaternionf(0, h, 0, h));
+    camera->SetNear(0.5f);
+    camera->SetFar(80);
+    camera->SetFov(50);
+    camera->SetAspect(2);
+    const CameraStereoParameters p = camera->GetStereoParameters();
+    EXPECT_NEAR(p.position.x, 1, 1e-5f);
+    EXPECT_NEAR(p.position.y, 2, 1e-5f);
+    EXPECT_NEAR(p.position.z, 3, 1e-5f);
+    // The world x axis seen from the camera: along its forward axis, which the view turns to -z.
+    EXPECT_NEAR(p.right.x, 0, 1e-5f);
+    EXPECT_NEAR(p.right.y, 0, 1e-5f);
+    EXPECT_NEAR(p.right.z, -1, 1e-5f);
+    EXPECT_FLOAT_EQ(p.separation, 0.022f);
+    EXPECT_FLOAT_EQ(p.convergence, 10.0f);
+    EXPECT_FLOAT_EQ(p.nearClip, 0.5f);
+    EXPECT_FLOAT_EQ(p.farClip, 80.0f);
+    EXPECT_FLOAT_EQ(p.fieldOfView, 50.0f);
+    EXPECT_FLOAT_EQ(p.aspect, 2.0f);
+}
+} // namespace

@@ -331,6 +331,57 @@ TEST_F(EventMenusTest, FixedEntriesTitleByKindAndLockUntilOpen)
     EXPECT_TRUE(entry->GetComponent<VE::Collider>()->get_enabled());
 }
 
+// A fixed entry past its end says it has ended instead of counting a negative time
+// ("-01:00:-01"); one before its start still counts down to it, one running counts down to
+// its end, and one whose end is moved past now counts again.
+class EventEndedEntryTest : public EventMenusTest
+{
+};
+
+TEST_F(EventEndedEntryTest, AFixedEntryPastItsEndShowsThatItHasEnded)
+{
+    struct Case
+    {
+        const char* what;
+        int64_t start, end;  // seconds from now
+        int64_t counted;     // the span shown, or 0 for the ended text
+    };
+    const Case cases[] = {
+        {"ended a second ago", -7200, -1, 0},
+        {"ended an hour ago", -7200, -3601, 0},
+        {"ended a day ago", -200000, -86400, 0},
+        {"running", -60, 3600, 3600},
+        {"not yet started", 59, 3600, 59},
+    };
+    for (const Case& c : cases)
+    {
+        Ref<VE::GameObject> entry = Make("Entry");
+        Ref<game::VortexEventItem> item = entry->AddComponent<game::VortexEventItem>();
+        item->m_timeValueLabel = Label(entry, "Value");
+        entry->AddComponent<VE::BoxCollider>();
+        item->SetData(Event("Air Event", 2, c.start, c.end));
+        item->Init();
+        Step();
+        const std::string shown = TextOf(item->m_timeValueLabel);
+        if (c.counted == 0)
+        {
+            EXPECT_TRUE(shown == "Ended" || shown == game::vortex::kEndedTextKey) << c.what << ": " << shown;
+            EXPECT_EQ(shown.find('-'), std::string::npos) << c.what << ": " << shown;
+            Step();
+            EXPECT_EQ(TextOf(item->m_timeValueLabel), shown) << c.what << ": it stays";
+            // Its end moved an hour past now: it counts again.
+            item->get_EventData()->ed = Now() + 3600;
+            Step();
+            const std::string again = TextOf(item->m_timeValueLabel);
+            EXPECT_TRUE(CountedFrom(again, 3600)) << c.what << ": " << again;
+        }
+        else
+        {
+            EXPECT_TRUE(CountedFrom(shown, c.counted)) << c.what << ": " << shown;
+        }
+    }
+}
+
 // A timer's label is written again whenever it no longer shows the timer's text: after
 // another writer, a change of the span, or another label.
 TEST_F(EventMenusTest, TimersRewriteALabelThatNoLongerShowsTheirText)

@@ -5,6 +5,7 @@
 #include "game/online/IAPService.h"
 #include "game/screens/events/UIEarlyBirdPromoList.h"
 #include "game/screens/home/EarlyBirdLayerHandler.h"
+#include "game/screens/home/MainScreenSceneHandler.h"
 #include "game/widgets/UITexture.h"
 #include "objrt/box.h"
 #include "objrt/delegate.h"
@@ -15,16 +16,24 @@ namespace
 using namespace popups_test;
 using game::EarlyBirdLayerHandler;
 
-TEST(EarlyBirdCountdownTest, ShowsHoursOfTheDayMinutesAndSecondsInYellow)
+// The popup's countdown reads as the home screen's tile does for the same end time: whole
+// hours, so a week's offer shows 167:59:51 in both places, and minutes and seconds alone
+// in its last hour.
+TEST(EarlyBirdCountdownTest, ShowsTheWholeHoursAsTheHomeTileDoes)
 {
     const std::pair<int64_t, const char*> cases[] = {
         {2 * 3600 + 5 * 60 + 9, "[FFFF00]02:05:09"},
-        {26 * 3600, "[FFFF00]02:00:00"},
-        {59, "[FFFF00]00:00:59"},
+        {26 * 3600, "[FFFF00]26:00:00"},
+        {7 * 24 * 3600 - 9, "[FFFF00]167:59:51"},
         {23 * 3600 + 59 * 60 + 59, "[FFFF00]23:59:59"},
+        {3600, "[FFFF00]01:00:00"},
+        {59, "[FFFF00]00:59"},
     };
     for (const auto& [left, shown] : cases)
+    {
         EXPECT_EQ(objrt::ToUtf8(EarlyBirdLayerHandler::CountdownText(left)), shown) << left;
+        EXPECT_EQ(objrt::ToUtf8(game::MainScreenSceneHandler::EarlyBirdText(static_cast<double>(left))), shown) << left;
+    }
 }
 
 class EarlyBirdTest : public PopupsFixture

@@ -96,7 +96,10 @@ TEST_F(UtilityManagerTest, RegisteringBindsTheDeviceTokenAtTheAccountService)
     ASSERT_EQ(Heard().size(), 1u);
     const std::string token = Heard()[0].substr(6);
     EXPECT_EQ(token.size(), 64u);
-    EXPECT_TRUE(Has(lines, "OnRemoteRegistrationDidSucceed : " + token));
+    // The token is logged by its first characters and length, never whole.
+    EXPECT_TRUE(Has(lines, "OnRemoteRegistrationDidSucceed : " + token.substr(0, 4) + "...(64 characters)"));
+    for (const std::string& line : lines)
+        EXPECT_EQ(line.find(token), std::string::npos) << line;
     EXPECT_TRUE(Has(lines, "VantaLogCat---->device token ulvi live registration done"));
     std::vector<std::string> records = Records();
     EXPECT_TRUE(Has(records, "push_notification/bind_device/"));

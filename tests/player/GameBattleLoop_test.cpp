@@ -84,7 +84,10 @@ protected:
         std::string road = "log:\"EarlyBirdPopup shown\"+60 tap 520 50\n+120 screenshot home0.png\n";
         for (int i = 1; i <= kLoops; ++i)
             road += "+1 tap 140 200\n+120 tap 470 285\n+120 tap 510 290\n"
-                    "log:\"OnAnimationFinishPlayingEvent!|BattleRewardLevelupPopup opened\"+90 tap 400 290\n"
+                    // A level-up popup over the reward takes its own OK (284, 270) first; without
+                    // one that point of the reward is empty. Then the reward's Home.
+                    "log:\"OnAnimationFinishPlayingEvent!|BattleRewardLevelupPopup opened\"+90 tap 284 270\n"
+                    "+30 tap 400 290\n"
                     "log:\"MainScreen is loaded successfully!\"+300 screenshot home" +
                     std::to_string(i) + ".png\n";
         return road + "+2 quit\n";

@@ -20,7 +20,7 @@ TEST_F(GameBundleShotsTest, TheCurrentNodeOpensTheDungeonConfirmationAndItsBattl
         return;
     // The entry's two popups (the early offer over the news) close with their corner
     // button; the loading screen uncovers the home screen a little after the level's line.
-    ASSERT_EQ(Run("log:\"MainScreen is loaded successfully!\"+900 tap 521 98\n+60 tap 521 98\n"
+    ASSERT_EQ(Run("log:\"MainScreen is loaded successfully!\"+900 tap 520 50\n+60 tap 521 98\n"
                   "+60 tap 140 200\n+120 screenshot layer.png\n"
                   "+1 tap 470 285\n+120 screenshot squad.png\n+2 quit\n"),
               0)

@@ -61,7 +61,7 @@ TEST_F(GameRewardShotsTest, AWonFirstQuestShowsItsRewardsAndTheirHomeButtonLeads
     // battle level starts in auto battle, so the road taps nothing in the battle: a tap on
     // the auto button would switch it off, and whether the loading screen still covers the
     // button after a given number of frames depends on the machine's load.
-    ASSERT_EQ(RunRoad("log:\"EarlyBirdPopup shown\"+60 tap 521 98\n+60 tap 521 98\n+60 screenshot home.png\n"
+    ASSERT_EQ(RunRoad("log:\"EarlyBirdPopup shown\"+60 tap 520 50\n+60 tap 521 98\n+60 screenshot home.png\n"
                       "+1 tap 140 200\n+6 screenshot opening.png\n+114 screenshot confirm.png\n+1 tap 470 285\n+120 screenshot squad.png\n"
                       "+1 tap 510 290\n"
                       "log:\"BattleScene is loaded successfully!\"+720 screenshot battle.png\n"

@@ -26,7 +26,7 @@ TEST_F(GameBundleShotsTest, TheUnitChoicesConfirmEntersTheBattleScene)
                                       m_Temp / "merge.log"),
               0)
         << vanta::test::ReadFile(m_Temp / "merge.log");
-    ASSERT_EQ(Run("log:\"MainScreen is loaded successfully!\"+600 tap 521 98\n+60 tap 521 98\n"
+    ASSERT_EQ(Run("log:\"EarlyBirdPopup shown\"+60 tap 520 50\n+60 tap 521 98\n"
                   "+60 tap 140 200\n+120 tap 470 285\n+120 screenshot squad.png\n"
                   "+1 tap 510 290\n+300 screenshot battle.png\n+2 quit\n"),
               0)
@@ -95,7 +95,7 @@ TEST_F(GameRetryShotsTest, AFallenSquadIsRevivedWithGemsAndTheBattleGoesOn)
         }
     EXPECT_GT(serverCopies, 0);
     // The S1 road into the first quest; no taps in the battle until the layer opens.
-    ASSERT_EQ(RunRoad("log:\"EarlyBirdPopup shown\"+60 tap 521 98\n+60 tap 521 98\n+1 tap 140 200\n"
+    ASSERT_EQ(RunRoad("log:\"EarlyBirdPopup shown\"+60 tap 520 50\n+60 tap 521 98\n+1 tap 140 200\n"
                       "+120 tap 470 285\n+120 tap 510 290\n"
                       "log:\"BattleScene is loaded successfully!\"+240 screenshot fight.png\n"
                       "log:\"BattleRetryLayer opened\"+60 screenshot retry.png\n+1 tap 200 230\n"

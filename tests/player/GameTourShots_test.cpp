@@ -124,7 +124,7 @@ std::vector<ScreenLine> ScreenLines(const std::string& log)
 
 // What a shot's screen must show: the name its line carries, its title (empty: any), at
 // least that many rows, every picture with its texture (when checked), and whether a
-// negative time belongs there (an ended event's fixed entry prints one).
+// negative time belongs there (no screen's does: an event past its end says it has ended).
 struct ScreenExpect
 {
     const char* shot;
@@ -243,8 +243,8 @@ const ScreenExpect kTourScreens[] = {
     {"battle_middle", "BattleScene", "", 0, false, false},
     {"battle", "BattleScene", "", 0, false, false},
     {"battle_reward", "BattleRewardSceneNew_2", "", 3, false, false},
-    {"events", "VortexScene", "Events", 3, false, true},
-    {"events_scrolled", "VortexScene", "Events", 3, false, true},
+    {"events", "VortexScene", "Events", 3, false, false},
+    {"events_scrolled", "VortexScene", "Events", 3, false, false},
     {"shop", "UINormalShop", "Shop", 4, true, false},
     {"peddler", "ShopPeddlerLayer", "Gristel Shop", 4, true, false},
     {"gem_shop", "ShopUiPopupNew", "Gem Shop", 3, false, false},
@@ -492,7 +492,7 @@ TEST(GameTourScreenChecks, EachCheckFindsItsFaultOnABrokenScreensLine)
          "inbox", "shows the negative time \"-3:12:09 left\""},
         {"Screen VortexScene: title \"Events\"; rows 3; hidden 0 (0 scrolling); pictures 3 (0 empty); texts \"Events\" "
          "\"Air\" \"-01:00:-01\"",
-         "events", ""},
+         "events", "shows the negative time \"-01:00:-01\""},
         {"Screen InboxLayer: title \"Inbox\"; rows 3; hidden 0 (0 scrolling); pictures 0 (0 empty); texts \"Inbox\" "
          "\"23 hours left\" \"Lv-2\" \"1-1\"",
          "inbox", ""},

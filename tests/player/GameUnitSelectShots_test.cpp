@@ -31,7 +31,7 @@ TEST_F(GameUnitSelectShotsTest, ThreeTappedUnitsGoIntoTheBattleSortedByHp)
                                       m_Temp / "merge.log"),
               0)
         << vanta::test::ReadFile(m_Temp / "merge.log");
-    ASSERT_EQ(RunLong("log:\"MainScreen is loaded successfully!\"+600 tap 521 98\n+60 tap 521 98\n"
+    ASSERT_EQ(RunLong("log:\"EarlyBirdPopup shown\"+60 tap 520 50\n+60 tap 521 98\n"
                       "+60 tap 140 200\n+120 tap 470 285\n+120 screenshot popup.png\n"
                       "+1 tap 50 290\n+60 screenshot sort.png\n+1 tap 200 120\n+1 tap 284 270\n"
                       "+60 screenshot sorted.png\n+1 tap 120 250\n+60 tap 190 250\n+60 tap 260 250\n"

@@ -474,7 +474,8 @@ TEST_F(ServerServiceTest, DeviceRegistrationPutsEverythingInTheQueryAndSendsAnEm
     EXPECT_EQ(text.find(kAppKey), std::string::npos);
     EXPECT_EQ(text.find(kSavedToken), std::string::npos);
     EXPECT_NE(text.find("PXUtilService---->remote url is "), std::string::npos);
-    EXPECT_NE(text.find("?ak=****&token=****&platform_type=IOS&device_token=dev-tok"), std::string::npos);
+    // The device token is never shown whole: a short one is the mask alone.
+    EXPECT_NE(text.find("?ak=****&token=****&platform_type=IOS&device_token=****"), std::string::npos);
 }
 
 TEST_F(ServerServiceTest, CountryFollowsTheDeviceAndIsLeftOutWithoutOne)

@@ -236,9 +236,9 @@ TEST_F(ShopTest, AnEmptyListingMakesNoListAndTheVipPanelHidesAtTheTopOrWithoutIt
     EXPECT_EQ(Count("No bundle data available for shop!"), 1);
     EXPECT_EQ(shop->m_bundleItemList->get_Count(), 0);
 
-    Player()->vip_rank = 5;
+    Player()->vip_rank = 6;
     shop->UpdateVIPinfo();
-    EXPECT_FALSE(shop->m_bottomVipContent->get_activeSelf()) << "the top rank of six records";
+    EXPECT_FALSE(shop->m_bottomVipContent->get_activeSelf()) << "the top rank of seven records";
     Player()->vip_rank = 0;
     shop->UpdateVIPinfo();
     EXPECT_TRUE(shop->m_bottomVipContent->get_activeSelf());
@@ -530,10 +530,10 @@ TEST_F(ShopTest, TheVipPagesStartAboveThePlayersRankAndStopAtTheEnds)
     EXPECT_EQ(Text(vip->m_vipTitleLabel), "VIP 1");
     for (int i = 0; i < 8; ++i)
         vip->OnRightClicked();
-    EXPECT_EQ(vip->m_nextVipRank, 5) << "the last of six records";
+    EXPECT_EQ(vip->m_nextVipRank, 6) << "the last of seven records";
     EXPECT_FALSE(vip->m_rightButton->get_activeSelf());
     vip->OnLeftClicked();
-    EXPECT_EQ(vip->m_nextVipRank, 4);
+    EXPECT_EQ(vip->m_nextVipRank, 5);
     EXPECT_TRUE(vip->m_leftButton->get_activeSelf());
 
     // Benefits of 0 are not listed; the rest keep the table's order.

@@ -66,7 +66,7 @@ constexpr const char* kInsertState =
     "INSERT INTO player_states(player_key, other_device, reset_data, primary_currency) VALUES(?1, ?2, ?3, ?4) "
     "ON CONFLICT(player_key) DO NOTHING";
 // A store transaction is credited once, to whichever account reports it first.
-constexpr const char* kFindPurchase = "SELECT amount FROM purchases WHERE transaction_id = ?1";
+constexpr const char* kFindPurchase = "SELECT player_key FROM purchases WHERE transaction_id = ?1";
 constexpr const char* kInsertPurchase =
     "INSERT INTO purchases(player_key, transaction_id, pack_id, amount) VALUES(?1, ?2, ?3, ?4)";
 constexpr const char* kCredit = "UPDATE player_states SET primary_currency = primary_currency + ?2 WHERE player_key = ?1";
@@ -472,7 +472,8 @@ bool Accounts::LoginRecord(const Account& a, bool tokens, rapidjson::Document& p
 // A store payment is credited once across all accounts, for the pack it paid for: the pack's
 // own gems (a first-time promotion's on the pack's first purchase) and the VIP bonus the
 // purchase's confirmation shows. The pack's basic gems count as bought, the rest as given;
-// the gems bought raise the VIP rank. A repeated payment answers 0 and changes nothing.
+// the gems bought raise the VIP rank. A payment repeated by the account it was credited to
+// answers 0 and changes nothing; reported by another account it is refused.
 int Accounts::TopUp(const Account& account, const rapidjson::Value& params, rapidjson::Document& parts)
 {
     auto& al = parts.GetAllocator();
@@ -499,8 +500,13 @@ int Accounts::TopUp(const Account& account, const rapidjson::Value& params, rapi
         Query find = db_.Prepare(kFindPurchase);
         find->Bind(1, transaction);
         repeated = find->Step();
+        // A payment credited to one account is never reported as a success to another: its
+        // repeat by the same account answers 0 credited, another account's is refused.
+        const bool otherAccount = repeated && find->Text(0) != account.key;
         if (find->Failed())
             return kStatusServerFailure;
+        if (otherAccount)
+            return kStatusOtherAccountsTransaction;
     }
     Purchased bought;
     if (!ReadPurchased(db_, account.key, &bought))

@@ -36,6 +36,8 @@ constexpr int kStatusBadBirthDate = 804;
 constexpr int kStatusUnknownPack = 805;
 // A top-up of a payment the store completed for another product than the pack's.
 constexpr int kStatusWrongProduct = 806;
+// A top-up of a payment already credited to another account.
+constexpr int kStatusOtherAccountsTransaction = 808;
 
 // One gem pack of the seed's gem shop.
 struct GemPack

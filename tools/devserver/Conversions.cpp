@@ -228,10 +228,15 @@ int Conversions::Answer(const std::string& key, const std::string& playerKey, co
     }
     else
     {
+        // The extension's index is an unsigned 32-bit number the shop sends (1 for one
+        // step); anything else buys nothing and is charged nothing.
+        const int64_t purchaseId = IntOf(p, "purchase_id", 0);
+        if (purchaseId < 1 || purchaseId > int64_t{0xFFFFFFFF})
+            return kStatusBadPurchaseId;
         cost = rules_.extensionCost;
         if (gems < cost)
             return kStatusNotEnoughGems;
-        call.AddMember("purchase_id", IntOf(p, "purchase_id", 0), a);
+        call.AddMember("purchase_id", purchaseId, a);
     }
     gems -= cost;
     if (!db_.Prepare(kSetGems)->Bind(1, playerKey).Bind(2, gems).Run() ||

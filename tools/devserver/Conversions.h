@@ -39,6 +39,8 @@ constexpr int kStatusNotEnoughGems = 800;
 constexpr int kStatusConversionLimit = 801;
 // A count parameter below zero.
 constexpr int kStatusBadCount = 802;
+// An extension purchase whose "purchase_id" is no whole number from 1 to 2^32 - 1.
+constexpr int kStatusBadPurchaseId = 807;
 
 class Conversions
 {

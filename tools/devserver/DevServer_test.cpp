@@ -2730,7 +2730,7 @@ TEST_F(DevServerChecksTest, BoughtGemsCountApartFromGivenOnesAndRaiseTheVipRank)
              return Call("/base/gacha/do_online/?", key, session, R"({"gacha_type_id":11,"gacha_state":1,"gacha_seq":1})");
          },
          -1, nullptr, 4},
-        {"the small pack reaches 15000: the top rank's 50 % given", [&] { return TopUp("t-small-2", 101); }, 450, nullptr, 5},
+        {"the small pack reaches 15000: rank 5's 50 % given", [&] { return TopUp("t-small-2", 101); }, 450, nullptr, 5},
     };
     ASSERT_EQ(SessionGems(), "500 0 500 0 0");
     for (const Step& s : steps)
@@ -2797,6 +2797,127 @@ TEST_F(DevServerChecksTest, TheVipBonusAndRankFollowTheTable)
                                                  {1000000, 5}};
     for (const auto& [total, rank] : ranks)
         EXPECT_EQ(accounts.VipRankFor(total), rank) << total;
+}
+
+// The rules a cheating or confused client meets: the VIP summon reached by buying, an
+// extension with no index of the shop's, and a payment credited to another account.
+class DevServerRulesTest : public DevServerChecksTest
+{
+};
+
+// The shipped VIP table reaches rank 6, the epic summon's (gacha 21, "vip": 6, the seed's
+// active VIP summon): three large packs buy their way there, and the summon opens only then.
+TEST_F(DevServerRulesTest, ThreeLargePacksReachTheRankTheVipSummonAsks)
+{
+    StartWithLedger({{"t-large-1", "com.morva.gems.large"},
+                     {"t-large-2", "com.morva.gems.large"},
+                     {"t-large-3", "com.morva.gems.large"}});
+    auto epic = [&] {
+        return Status(Call("/base/gacha/do_online/?", key, session, R"({"gacha_type_id":21,"gacha_state":1,"gacha_seq":1})"));
+    };
+    struct Step
+    {
+        const char* transaction;
+        int credited;  // the pack's 14,000 and the VIP bonus its confirmation shows
+        int rank;
+        int summon;    // the epic summon's status afterwards
+    };
+    const Step steps[] = {
+        {"t-large-1", 14000 + 5600, 4, kStatusVipTooLow},  // 14,000 bought: rank 4; 40 % of rank 4's record
+        {"t-large-2", 14000 + 7000, 5, kStatusVipTooLow},  // 28,000: rank 5, 50 %
+        {"t-large-3", 14000 + 8400, 6, 0},                 // 42,000 past 30,000: rank 6, 60 %, the summon opens
+    };
+    EXPECT_EQ(epic(), kStatusVipTooLow) << "a new account";
+    for (const Step& s : steps)
+    {
+        rapidjson::Document answer = TopUp(s.transaction, 103);
+        ASSERT_EQ(Status(answer), 0) << s.transaction;
+        EXPECT_EQ(CallData(answer)["topup_amount"].GetInt(), s.credited) << s.transaction;
+        rapidjson::Document sync = Sync(answer);
+        ASSERT_TRUE(sync.IsObject()) << s.transaction;
+        EXPECT_EQ(sync["vip_rank"].GetInt(), s.rank) << s.transaction;
+        EXPECT_EQ(epic(), s.summon) << s.transaction;
+    }
+    // The rank the summon asks is the shipped table's last (record 7, rank 6).
+    std::ifstream in(std::string(VANTA_DEVSERVER_SEEDS) + "/masterdata/vip_info.json");
+    std::stringstream text;
+    text << in.rdbuf();
+    rapidjson::Document vip;
+    vip.Parse(text.str().c_str());
+    ASSERT_TRUE(vip.IsObject() && vip["data"].IsObject());
+    std::vector<VipLevel> levels;
+    for (const auto& record : vip["data"].GetObject())
+        levels.push_back({record.value["_id"].GetInt64(), record.value["rd"].GetInt64(),
+                          record.value.HasMember("bd") ? record.value["bd"].GetInt64() : 0});
+    ASSERT_EQ(levels.size(), 7u) << "ranks 0 to 6";
+    EXPECT_EQ(levels.back().id, 7);
+    Database db;
+    Accounts accounts(db, [] { return int64_t{0}; });
+    accounts.SetVipLevels(levels);
+    EXPECT_EQ(accounts.VipRankFor(29999), 5);
+    EXPECT_EQ(accounts.VipRankFor(30000), 6);
+    // Only the rank the summon asks unlocks it in the table's benefits.
+    for (const auto& record : vip["data"].GetObject())
+        EXPECT_EQ(record.value.HasMember("uvs") ? record.value["uvs"].GetInt() : 0,
+                  record.value["_id"].GetInt() == 7 ? 1 : 0)
+            << "record " << record.value["_id"].GetInt();
+}
+
+// Each refusal has its own status and charges nothing: an extension index the shop never
+// sends, and a payment another account was credited for (its own account's repeat still
+// answers 0 credited, as a store re-delivering an unfinished payment needs).
+TEST_F(DevServerRulesTest, RefusalsOfExtensionsAndOtherAccountsPaymentsChargeAndCreditNothing)
+{
+    StartWithLedger({{"t-small", "com.morva.gems.small"}});
+    const std::string keyA = key, sessionA = session;
+    rapidjson::Document b = CallData(Call("/base/player/login/?", "", ""));
+    ASSERT_TRUE(b.IsObject());
+    const std::string keyB = b["player_key"].GetString(), sessionB = b["session_token"].GetString();
+    ASSERT_EQ(Status(TopUp("t-small", 101)), 0) << "credited to A";
+    const std::string gemsA = SessionGems();
+    key = keyB;
+    session = sessionB;
+    const std::string gemsB = SessionGems();
+    struct Case
+    {
+        const char* what;
+        const char* path;
+        std::string params;
+        int status;
+    };
+    const Case cases[] = {
+        {"a unit extension of index -1", "/base/shop/purchase_inventory_extension/?", R"({"purchase_id":-1})",
+         kStatusBadPurchaseId},
+        {"a unit extension of index 0", "/base/shop/purchase_inventory_extension/?", R"({"purchase_id":0})",
+         kStatusBadPurchaseId},
+        // The body's shape is checked first: no index, or one that is no number, is a wrong body.
+        {"a unit extension with no index", "/base/shop/purchase_inventory_extension/?", "{}", kStatusWrongBody},
+        {"a unit extension past 32 bits", "/base/shop/purchase_inventory_extension/?",
+         R"({"purchase_id":4294967296})", kStatusBadPurchaseId},
+        {"an item extension of index -1", "/base/shop/purchase_items_extension/?", R"({"purchase_id":-1})",
+         kStatusBadPurchaseId},
+        {"a friend extension of a text index", "/base/shop/purchase_friends_extension/?", R"({"purchase_id":"1"})",
+         kStatusWrongBody},
+        {"A's payment reported by B", "/base/shop/topup/?",
+         R"({"payment_type":1,"pack_id":101,"currency_type":"USD","currency_paid":4.99,"eligible_first_time_promo":0,)"
+         R"("transaction_id":"t-small"})",
+         kStatusOtherAccountsTransaction},
+    };
+    for (const Case& c : cases)
+    {
+        rapidjson::Document answer = Call(c.path, keyB, sessionB, c.params);
+        EXPECT_EQ(Status(answer), c.status) << c.what;
+        EXPECT_FALSE(answer.IsObject() && answer.HasMember("sync_data")) << c.what;
+        EXPECT_EQ(SessionGems(), gemsB) << c.what;
+    }
+    // The shop's own index still buys, and A's repeat of its payment answers 0 credited.
+    EXPECT_EQ(Status(Call("/base/shop/purchase_inventory_extension/?", keyB, sessionB, R"({"purchase_id":1})")), 0);
+    key = keyA;
+    session = sessionA;
+    rapidjson::Document again = TopUp("t-small", 101);
+    ASSERT_EQ(Status(again), 0);
+    EXPECT_EQ(CallData(again)["topup_amount"].GetInt(), 0);
+    EXPECT_EQ(SessionGems(), gemsA);
 }
 
 // POST /_dev/account/<key>, /_dev/fault and /_dev/clear answer 404 as any unknown path on a

@@ -43,4 +43,11 @@ std::string MaskSessionToken(std::string_view body)
     MaskMember(envelope, "UB_PLAYER_INFO", "ulvi_live_token");
     return objrt::ToUtf8(Json::Serialize(envelope));
 }
+
+std::string ShortToken(std::string_view token)
+{
+    if (token.size() <= 8)
+        return kMask;
+    return std::string(token.substr(0, 4)) + "...(" + std::to_string(token.size()) + " characters)";
+}
 }

@@ -21,6 +21,10 @@ template <class P> std::string MaskEntriesIf(std::string_view text, P isSecret);
 // and the "ulvi_live_token" of its player block masked; text that is not a JSON
 // object is replaced by the mask as a whole.
 std::string MaskSessionToken(std::string_view body);
+// A device token as a log line may show it: its first four characters and its length
+// ("3f2a...(64 characters)"), never the whole; a token of eight characters or fewer is the
+// mask alone.
+std::string ShortToken(std::string_view token);
 
 template <class P> std::string MaskEntriesIf(std::string_view text, P isSecret)
 {

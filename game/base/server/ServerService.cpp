@@ -217,7 +217,7 @@ TaskRef ServerService::RegisterUlviLiveDeviceToken(Str deviceToken, int32_t tag,
     std::string pattern = Utf8(UlviBaseDomain::get_UrlUlviLiveServer()) + Utf8(PATH(GetUlviLiveDeviceTokenRegisterUrl));
     std::string platform = Utf8(UlviBaseUtilities::get_Platform());
     std::string url = Format(pattern, {Utf8(UlviBaseDomain::get_ClientAppKey()), token, platform, Utf8(deviceToken)});
-    std::string shown = Format(pattern, {logmask::kMask, logmask::kMask, platform, Utf8(deviceToken)});
+    std::string shown = Format(pattern, {logmask::kMask, logmask::kMask, platform, logmask::ShortToken(Utf8(deviceToken))});
     D::Log(Text("PXUtilService---->remote url is " + shown), false);
     return Http()->POST(Text(url), String::Empty(), tag, ServerType::UlviLive, callback, true, true, false);
 }

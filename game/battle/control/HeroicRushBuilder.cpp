@@ -617,3 +617,22 @@ OBJRT_REGISTER(game::PassiveSkillBuilder, "", "PassiveSkillBuilder")
     c.Ctor(&T::ctor);
     c.Property("skillID", &T::get_skillID, nullptr, Public);
 }
+
+// The script enumeration this source's class declares, with its value names.
+OBJRT_REGISTER(game::HeroicTaskFactory::TASK_TYPE, "", "TASK_TYPE")
+{
+    c.Nested<game::HeroicTaskFactory>();
+    c.Enum({
+        {"ATTACK_ANIMATION", 0}, {"SPECIAL_ANIMATION", 1}, {"IDLE_ANIMATION", 2}, {"BUFF", 3}, {"DAMAGE_FLOW", 4},
+        {"MELEE_BACKGROUND_EFFECT", 5}, {"RANGE_BACKGROUN_EFFECT", 6}, {"MOVE_IN_RUN", 7}, {"MOVE_IN_JUMP", 8},
+        {"MOVE_IN_TELEPORT", 9}, {"MOVE_BACK_RUN", 10}, {"MOVE_BACK_JUMP", 11}, {"MOVE_BACK_TELEPORT", 12},
+        {"CAMERA_ZOOM_IN", 13}, {"CAMERA_ZOOM_OUT", 14}, {"START_MELEE_CAMERA_FOLLOW", 15},
+        {"START_RANGE_CAMERA_FOLLOW", 16}, {"STOP_CAMERA_FOLLOW", 17}, {"SAYAN_EFFECT", 18}, {"PROJECTILE_CHARGE", 19},
+        {"PROJECTILE_MOVE", 20}, {"PROJECTILE_DAMAGE", 21}, {"START_SPEEDLINE", 22}, {"STOP_SPEEDLINE", 23},
+        {"TARGET_BACKGROUND_EFFECT", 24}, {"CAMERA_MOVE_BACKWARD", 25}, {"CAMERA_MOVE_FORWARD", 26},
+        {"START_CAMERA_SHAKE", 27}, {"STOP_CAMERA_SHAKE", 28}, {"ONE_CAMERA_SHAKE", 29}, {"START_CAMERA_SHAKE_X2", 30},
+        {"START_CAMERA_SHAKE_X3", 31}, {"START_CAMERA_SHAKE_X4", 32}, {"START_CAMERA_SHAKE_X5", 33},
+        {"HEROIC_EFFECT_SOUND_1", 34}, {"HEROIC_EFFECT_SOUND_2", 35}, {"HEROIC_EFFECT_SOUND_3", 36},
+        {"ATTAK_ANIMATION_2", 37},
+    });
+}

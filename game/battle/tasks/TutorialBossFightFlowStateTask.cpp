@@ -443,3 +443,14 @@ OBJRT_REGISTER(game::TutBossSkillAttack, "", "TutBossSkillAttack")
     c.Ctor(&T::ctor);
     c.Method("onEnterFlow", &T::onEnterFlow, Public | Virtual);
 }
+
+// The script enumerations this source's classes declare, with their value names.
+OBJRT_REGISTER(game::PLAYER_ELEMENT, "", "PLAYER_ELEMENT")
+{
+    c.Enum({{"RED", 0}, {"PINK", 1}, {"BLUE", 2}, {"PURPLE", 3}, {"YELLOW", 4}, {"GREEN", 5}});
+}
+
+OBJRT_REGISTER(game::MOB_POS, "", "MOB_POS")
+{
+    c.Enum({{"TOP", 1}, {"BOTTOM", 2}, {"MIDDLE", 5}});
+}

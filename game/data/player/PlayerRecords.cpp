@@ -904,3 +904,8 @@ OBJRT_REGISTER(game::AchievementManager, "", "AchievementManager")
     c.Method("MarkServerAchievementClaimed", &T::MarkServerAchievementClaimed, Public);
 }
 
+// The script enumeration this source's class declares, with its value names.
+OBJRT_REGISTER(game::ACHIEVEMENT_SORT_TYPE, "", "ACHIEVEMENT_SORT_TYPE")
+{
+    c.Enum({{"CAN_CLAIM", 0}, {"ONGOING", 1}, {"COMPLETED", 2}});
+}

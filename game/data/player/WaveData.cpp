@@ -522,3 +522,14 @@ OBJRT_REGISTER(game::StageResult, "", "StageResult")
     c.Method("GetNextUnlockedLocationID", &T::GetNextUnlockedLocationID, Public);
     c.Method("IsBigNodeDungeon", &T::IsBigNodeDungeon, Public);
 }
+
+// The script enumerations this source's classes declare, with their value names.
+OBJRT_REGISTER(game::EquipmentType, "", "EquipmentType")
+{
+    c.Enum({{"None", 0}, {"Weapon", 1}, {"Armor", 2}, {"Accessory", 3}});
+}
+
+OBJRT_REGISTER(game::UnitType, "", "UnitType")
+{
+    c.Enum({{"SHARD", 0}, {"FULL_UNIT", 1}, {"ALL", 2}});
+}

@@ -307,9 +307,9 @@ TEST_F(DemoSeedTest, RecipesPromotionsCombosLevelsAndRewardsResolveWhatTheyName)
 }
 TEST_F(DemoSeedTest, VillageVipAchievementsStoryAndConversionsResolveWhatTheyName)
 {
-    // VIP ranks 0 to 5 under the ids 1 to 6, thresholds rising.
+    // VIP ranks 0 to 6 under the ids 1 to 7, thresholds rising (rank 6 opens the VIP summon).
     objrt::RootedVector<Ref<game::MVIPData>> ranks = All<game::MVIPData>("vip_info");
-    ASSERT_EQ(ranks.size(), 6u);
+    ASSERT_EQ(ranks.size(), 7u);
     for (size_t i = 1; i < ranks.size(); ++i)
     {
         EXPECT_EQ(ranks[i]->get_ID(), i + 1);

@@ -292,3 +292,10 @@ OBJRT_REGISTER(game::LevelupPopupHandler, "", "LevelupPopupHandler")
     c.Method("HideAllWindows", &T::HideAllWindows, Private);
     c.Method("AnimateLevelupWindow", &T::AnimateLevelupWindow, Private);
 }
+
+// The script enumeration this source's class declares, with its value names.
+OBJRT_REGISTER(game::LevelupPopupHandler::Page, "", "Page")
+{
+    c.Nested<game::LevelupPopupHandler>();
+    c.Enum({{"MorvaPass", 0}, {"Achievement", 1}, {"BattleResult", 2}});
+}

@@ -94,3 +94,12 @@ OBJRT_REGISTER(game::GachaFeaturedHeroIcon, "", "GachaFeaturedHeroIcon")
     c.Ctor(&T::ctor);
     c.Method("Awake", &T::Awake, Private);
 }
+
+// The script enumeration this source's class declares, with its value names.
+OBJRT_REGISTER(game::FeaturedType, "", "FeaturedType")
+{
+    c.Enum({
+        {"NONE", -1}, {"WEEKLY_FEATURED", 0}, {"DAILY_FEATURED_1", 1}, {"DAILY_FEATURED_2", 2},
+        {"DAILY_FEATURED_3", 3},
+    });
+}

@@ -1,4 +1,5 @@
 #include "game/screens/gacha/GachaScreenSceneHandler.h"
+#include "game/ui/ConnectionRetry.h"
 
 #include "api/Transform.h"
 #include "api/services/Debug.h"
@@ -223,6 +224,17 @@ objrt::Coro GachaScreenSceneHandler::InitGachaData()
     m_gachaData = StoredGachaData();
     if (!m_gachaData || !m_gachaData->gacha_list || m_gachaData->gacha_list->get_Count() < 1)
     {
+        // The tutorial's summon finding no server: the connection popup's Retry asks again,
+        // the summon waiting under it.
+        if (UlviBase::Service::Get<UpdateService>()->get_GachaListUnanswered() && !TutorialService::isTutorialCompleted())
+        {
+            Ref<GachaScreenSceneHandler> self(this);
+            ConnectionRetry::Offer("the summons' list", objrt::NewDelegate<UlviAction>([self](Args) {
+                                       if (Alive(self))
+                                           VantaExtensions::CoroutineExtensions::StartTask(self, self->InitGachaData());
+                                   }));
+            co_return;
+        }
         ShowGachaNotAvailablePopup();
         co_return;
     }

@@ -20,6 +20,9 @@
 #include "game/screens/events/UIEarlyBirdPromoList.h"
 #include "game/screens/home/MainScreenSceneHandler.h"
 #include "game/screens/shop/ShopLayerNewHandler.h"
+
+#include <algorithm>
+#include <climits>
 #include "game/ui/PopupService.h"
 #include "game/widgets/UILabel.h"
 #include "objrt/box.h"
@@ -229,13 +232,10 @@ void EarlyBirdLayerHandler::LocalizeComponents()
 
 Ref<String> EarlyBirdLayerHandler::CountdownText(int64_t left)
 {
-    const int64_t hours = (left / 3600) % 24;
-    const int64_t minutes = (left / 60) % 60;
-    const int64_t seconds = left % 60;
-    char buffer[48];
-    std::snprintf(buffer, sizeof buffer, "[FFFF00]%02lld:%02lld:%02lld", static_cast<long long>(hours),
-                  static_cast<long long>(minutes), static_cast<long long>(seconds));
-    return Text(buffer);
+    // The offer's one end time reads the same here as on the home screen's tile: whole
+    // hours (a week left is 167:59:59, not the hours of the day), then minutes and seconds.
+    // An end is a 32-bit time: no span past it is shown (the hours stay a 32-bit number).
+    return MainScreenSceneHandler::EarlyBirdText(static_cast<double>(std::clamp<int64_t>(left, 0, INT32_MAX)));
 }
 
 void EarlyBirdLayerHandler::StartTimerCountdown()
@@ -424,4 +424,10 @@ OBJRT_REGISTER(game::EarlyBirdLayerHandler, "", "EarlyBirdLayerHandler")
     c.Method("OnCloseClicked", &T::OnCloseClicked, Public);
     c.Method("OnInboxClicked", &T::OnInboxClicked, Public);
     c.Method("MoveToInbox", &T::MoveToInbox, Public);
+}
+
+// The script enumeration this source's class declares, with its value names.
+OBJRT_REGISTER(game::Item_Type, "", "Item_Type")
+{
+    c.Enum({{"Gold", 0}, {"SoulShard", 1}, {"Item", 2}, {"Equipment", 3}, {"Unit", 4}});
 }

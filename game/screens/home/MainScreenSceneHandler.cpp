@@ -1,4 +1,5 @@
 #include "game/screens/home/MainScreenSceneHandler.h"
+#include "game/ui/ConnectionRetry.h"
 #include "game/base/CompositeTasks.h"
 #include "game/battle/data/MorvaCommon.h"
 
@@ -907,8 +908,25 @@ objrt::Coro MainScreenSceneHandler::FetchInboxDataAndUpdateInboxCount()
         S().gotInboxData = true;
         UpdateInboxCountLabel();
     }
+    else if (ConnectionRetry::IsNoAnswer(response) && !TutorialService::isTutorialCompleted())
+        // During the tutorial no screen of its own says the server is gone: the connection
+        // popup's Retry asks again.
+        ConnectionRetry::Offer("the inbox", objrt::NewDelegate<UlviAction>(Ref<MainScreenSceneHandler>(this),
+                                                                           &MainScreenSceneHandler::RetryInboxCount));
     else if (response)
         PopupService::HandleErrorMessage(response->status_data);
+}
+
+void MainScreenSceneHandler::RetryInboxCount(Ref<objrt::Array<Ref<System::Object>>>)
+{
+    if (Alive(Ref<MainScreenSceneHandler>(this)))
+        UpdateInboxCount();
+}
+
+void MainScreenSceneHandler::RetryNewsCount(Ref<objrt::Array<Ref<System::Object>>>)
+{
+    if (Alive(Ref<MainScreenSceneHandler>(this)))
+        UpdateNewsCount();
 }
 
 void MainScreenSceneHandler::UpdateInboxCountLabel()
@@ -1087,7 +1105,12 @@ objrt::Coro MainScreenSceneHandler::FetchDataAndUpdateNewsCounter()
     co_yield task->get_UntilDone();
     Ref<UlviBase::HttpResponse> response = task->get_Response();
     if (!response || !response->IsSuccess())
+    {
+        if (ConnectionRetry::IsNoAnswer(response) && !TutorialService::isTutorialCompleted())
+            ConnectionRetry::Offer("the news", objrt::NewDelegate<UlviAction>(Ref<MainScreenSceneHandler>(this),
+                                                                              &MainScreenSceneHandler::RetryNewsCount));
         co_return;
+    }
     Ref<String> decoded = response->GetDecodedResponse();
     D::Log(String::NewUtf8("Server response for News is " + UlviBase::ServerText::ForLog(decoded)), false);
     SetNewsCounterLabel(CountNewNews(decoded));

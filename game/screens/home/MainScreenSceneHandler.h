@@ -187,6 +187,9 @@ public:
     // The early-offer countdown for that many seconds left ("[FFFF00]hh:mm:ss", hours
     // unwrapped, or "[FFFF00]mm:ss" under an hour) and the peddler's (hours wrap at a day).
     static objrt::Ref<System::String> EarlyBirdText(double left);
+    // The connection popup's retries of the home's inbox and news counts.
+    void RetryInboxCount(objrt::Ref<objrt::Array<objrt::Ref<System::Object>>> args);
+    void RetryNewsCount(objrt::Ref<objrt::Array<objrt::Ref<System::Object>>> args);
     static objrt::Ref<System::String> PeddlerText(double left);
     // The news items not in the player's read list, from a decoded answer.
     static int32_t CountNewNews(objrt::Ref<System::String> decoded);

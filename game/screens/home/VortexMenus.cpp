@@ -6,6 +6,7 @@
 #include "api/Resources.h"
 #include "api/Transform.h"
 #include "api/services/Debug.h"
+#include "game/content/LocalizationService.h"
 #include "game/content/MorvaExtensions.h"
 #include "game/data/records/EventRecords.h"
 #include "game/plugins/GeneralExtensions.h"
@@ -84,6 +85,18 @@ void ShowSpan(const Ref<UILabel>& label, int64_t seconds, Ref<String>& shownText
     label->set_text(String::NewUtf8(SpanText(seconds)));
     shownText = label->get_text();
     shownSeconds = seconds;
+}
+
+void ShowEnded(const Ref<UILabel>& label, Ref<String>& shownText, int64_t& shownSeconds)
+{
+    if (!Alive(label))
+        return;
+    if (shownText && shownSeconds == kEndedSpan && label->get_text().Get() == shownText.Get())
+        return;
+    Ref<String> ended = LocalizationService::GetLocalizedText(String::NewUtf8(kEndedTextKey), label->get_gameObject());
+    label->set_text(ended ? ended : String::NewUtf8(kEndedTextKey));
+    shownText = label->get_text();
+    shownSeconds = kEndedSpan;
 }
 
 Ref<String> StripEvent(Ref<String> name)
@@ -420,7 +433,11 @@ void VortexEventItem::Update()
         return;
     const bool locked = m_eventData->IsEventLocked();
     m_timeRemaining = locked ? m_eventData->GetTimeToUnlock() : m_eventData->GetTimeRemaining();
-    vortex::ShowSpan(m_timeValueLabel, m_timeRemaining, m_shownSpanText, m_shownSpan);
+    if (!locked && m_timeRemaining < 0)
+        // Past its end the entry says it has ended rather than counting a negative time.
+        vortex::ShowEnded(m_timeValueLabel, m_shownSpanText, m_shownSpan);
+    else
+        vortex::ShowSpan(m_timeValueLabel, m_timeRemaining, m_shownSpanText, m_shownSpan);
     SetLock(locked);
 }
 

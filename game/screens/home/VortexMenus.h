@@ -3,6 +3,7 @@
 // drag panel, the bounty list and its rows, the fixed entries of the event kinds
 // and the eight-button vortex menu. Cards, rows and entries count their event's
 // time down every frame and follow its lock.
+#include <cstdint>
 #include "System/Collections/Generic/List.h"
 #include "api/values/Geometry.h"
 #include "game/plugins/UlviAction.h"
@@ -42,6 +43,11 @@ std::string SpanText(int64_t seconds);
 // record of the last text written.
 void ShowSpan(const objrt::Ref<UILabel>& label, int64_t seconds, objrt::Ref<System::String>& shownText,
               int64_t& shownSeconds);
+// The text key of an entry past its end, and the span recorded as shown with it.
+constexpr const char* kEndedTextKey = "EVENT_ENDED_TEXT";
+constexpr int64_t kEndedSpan = INT64_MIN;
+// The localized "Ended" on the label, written once while the label keeps it.
+void ShowEnded(const objrt::Ref<UILabel>& label, objrt::Ref<System::String>& shownText, int64_t& shownSeconds);
 // The name with every "Event" removed.
 objrt::Ref<System::String> StripEvent(objrt::Ref<System::String> name);
 // Grey (0.5, 0.5, 0.5, 1) or white on a widget; nothing for a missing one.

@@ -1,4 +1,5 @@
 #include "game/screens/menus/SelCharDetailLayerHandler.h"
+#include "game/ui/ConnectionRetry.h"
 
 #include "api/services/Debug.h"
 #include "game/base/D.h"
@@ -100,10 +101,28 @@ void SelCharDetailLayerHandler::onChooseClicked()
                 player->pvp_curr_leader_unit->set_Item(j, static_cast<uint32_t>(owned));
         }
     if (!UlviBase::UlviBaseUtilities::IsNetworkNotAvailable())
-        if (Ref<UlviBase::ServerService> server = UlviBase::Service::Get<UlviBase::ServerService>())
-            server->Connect(1, nullptr);
+        ConnectChosenPlayer();
     if (Ref<TutorialSeqState> sequence = TutorialService::getCurSeqAs<TutorialSeqState>())
         sequence->completeSeq();
+}
+
+// The chosen unit's player is sent to the server; a connect that finds no server is
+// offered again by the connection popup (the tutorial has no screen that would say so).
+void SelCharDetailLayerHandler::ConnectChosenPlayer()
+{
+    Ref<UlviBase::ServerService> server = UlviBase::Service::Get<UlviBase::ServerService>();
+    if (!server)
+        return;
+    server->Connect(1, objrt::NewDelegate<UlviAction>([](Ref<objrt::Array<Ref<System::Object>>> args) {
+        Ref<UlviBase::HttpResponse> response =
+            args && args->Length() > 0 ? (*args)[0].As<UlviBase::HttpResponse>() : nullptr;
+        if ((response && response->IsSuccess()) || !ConnectionRetry::IsNoAnswer(response))
+            return;
+        ConnectionRetry::Offer("the player's connect",
+                               objrt::NewDelegate<UlviAction>([](Ref<objrt::Array<Ref<System::Object>>>) {
+                                   ConnectChosenPlayer();
+                               }));
+    }));
 }
 
 Coro SelCharDetailLayerHandler::FadePopup()

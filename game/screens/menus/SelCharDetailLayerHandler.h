@@ -34,6 +34,9 @@ public:
     void onBackClicked();
     void onChooseClicked();
     objrt::Coro FadePopup();
+    // Sends the chosen player to the server, the connection popup offering it again when
+    // no server answers.
+    static void ConnectChosenPlayer();
     objrt::Coro loadUnitCoroutine(uint32_t unitId);
     objrt::Coro PlayAnimation();
 };

@@ -501,3 +501,20 @@ OBJRT_REGISTER(game::UIPVPShopLayer, "", "UIPVPShopLayer")
     c.Method("OnReplenishButtonClicked", &T::OnReplenishButtonClicked, Public);
     c.Method("OnCloseClicked", &T::OnCloseClicked, Public);
 }
+
+// The script enumerations this source's classes declare, with their value names.
+OBJRT_REGISTER(game::ShopItemType, "", "ShopItemType")
+{
+    c.Enum({
+        {"None", 0}, {"Gold", 1}, {"Item", 3}, {"Equipment", 4}, {"Gem", 5}, {"Unit", 6}, {"MorvaPass", 26},
+        {"ArenaCoin", 27}, {"Shard", 41},
+    });
+}
+
+OBJRT_REGISTER(game::CurrencyType, "", "CurrencyType")
+{
+    c.Enum({
+        {"CurrencyTypeNone", 0}, {"CurrencyTypeArenaCoins", 1}, {"CurrencyTypeBountyCoins", 2},
+        {"CurrencyTypeZorn", 3}, {"CurrencyTypeGems", 4},
+    });
+}

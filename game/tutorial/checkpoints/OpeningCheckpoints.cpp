@@ -415,3 +415,46 @@ OBJRT_REGISTER(game::VillageCPState, "", "VillageCPState")
 {
     REGISTER_CHECKPOINT_CTOR(VillageCPState);
 }
+
+// The script enumerations this source's classes declare, with their value names.
+OBJRT_REGISTER(game::SettingUpCPState::SeqStateID, "", "SeqStateID")
+{
+    c.Nested<game::SettingUpCPState>();
+    c.Enum({{"StartScene", 0}, {"BossFight", 1}, {"SelectCharacter", 2}, {"EndSeq", 3}, {"MAX", 4}});
+}
+
+OBJRT_REGISTER(game::BossBattleCPState::SeqStateID, "", "SeqStateID")
+{
+    c.Nested<game::BossBattleCPState>();
+    c.Enum({{"BattleScene", 0}, {"EndSeq", 1}, {"MAX", 2}});
+}
+
+OBJRT_REGISTER(game::RegGachaCPState::SeqStateID, "", "SeqStateID")
+{
+    c.Nested<game::RegGachaCPState>();
+    c.Enum({{"MainScene", 0}, {"RegGachaScene", 1}, {"EndSeq", 2}, {"MAX", 3}});
+}
+
+OBJRT_REGISTER(game::GachaCPState::SeqStateID, "", "SeqStateID")
+{
+    c.Nested<game::GachaCPState>();
+    c.Enum({{"MainScene", 0}, {"GachaScene", 1}, {"EndSeq", 2}, {"MAX", 3}});
+}
+
+OBJRT_REGISTER(game::Oldharth1BattleCPState::SeqStateID, "", "SeqStateID")
+{
+    c.Nested<game::Oldharth1BattleCPState>();
+    c.Enum({{"MainScene", 0}, {"BattleConfirm", 1}, {"BattleScene", 2}, {"EndSeq", 3}, {"MAX", 4}});
+}
+
+OBJRT_REGISTER(game::EndTutorialCPState::SeqStateID, "", "SeqStateID")
+{
+    c.Nested<game::EndTutorialCPState>();
+    c.Enum({{"EndTutoSeq", 0}, {"MAX", 1}});
+}
+
+OBJRT_REGISTER(game::VillageCPState::SeqStateID, "", "SeqStateID")
+{
+    c.Nested<game::VillageCPState>();
+    c.Enum({{"ResourceCollection", 0}, {"Apothecary", 1}, {"EndSeq", 2}, {"MAX", 3}});
+}

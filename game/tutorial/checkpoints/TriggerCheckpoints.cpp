@@ -391,3 +391,82 @@ REGISTER_TRIGGER_CHECKPOINT(HeroicDungeonTriggerCPState)
 REGISTER_TRIGGER_CHECKPOINT(GemConverterTriggerCPState)
 REGISTER_TRIGGER_CHECKPOINT(SkillUpgradeTriggerCPState)
 REGISTER_TRIGGER_CHECKPOINT(UnitDetailTriggerCPState)
+
+// The script enumerations this source's classes declare, with their value names.
+OBJRT_REGISTER(game::Oldharth1CPState::SeqStateID, "", "SeqStateID")
+{
+    c.Nested<game::Oldharth1CPState>();
+    c.Enum({{"BattleReward", 0}, {"OldharthEndSeqState", 1}, {"EndSeq", 2}, {"MAX", 3}});
+}
+
+OBJRT_REGISTER(game::Oldharth2CPState::SeqStateID, "", "SeqStateID")
+{
+    c.Nested<game::Oldharth2CPState>();
+    c.Enum({{"BattleReward", 1}, {"OldharthEndSeqState", 2}, {"UnitEnhance", 3}, {"EndSeq", 4}});
+}
+
+OBJRT_REGISTER(game::Oldharth4CPState::SeqStateID, "", "SeqStateID")
+{
+    c.Nested<game::Oldharth4CPState>();
+    c.Enum({{"BattleReward", 0}, {"OldharthEndSeqState", 1}, {"UnitPromotion", 2}, {"EndSeq", 3}, {"MAX", 4}});
+}
+
+OBJRT_REGISTER(game::Oldharth5CPState::SeqStateID, "", "SeqStateID")
+{
+    c.Nested<game::Oldharth5CPState>();
+    c.Enum({{"BattleReward", 0}, {"OldharthEndSeqState", 1}, {"UnitEnhance", 2}, {"EndSeq", 3}, {"MAX", 4}});
+}
+
+OBJRT_REGISTER(game::Oldharth13CPState::SeqStateID, "", "SeqStateID")
+{
+    c.Nested<game::Oldharth13CPState>();
+    c.Enum({{"BattleReward", 0}, {"OldharthEndSeqState", 1}, {"UnitEquip", 2}, {"EndSeq", 3}, {"MAX", 4}});
+}
+
+OBJRT_REGISTER(game::TriggerSummonCPState::SeqStateID, "", "SeqStateID")
+{
+    c.Nested<game::TriggerSummonCPState>();
+    c.Enum({{"BattleReward", 0}, {"OldharthEndSeqState", 1}, {"UnitSummon", 2}, {"EndSeq", 3}, {"MAX", 4}});
+}
+
+OBJRT_REGISTER(game::TriggerEvolveCPState::SeqStateID, "", "SeqStateID")
+{
+    c.Nested<game::TriggerEvolveCPState>();
+    c.Enum({{"UnitEvolve", 0}, {"EndSeq", 1}, {"MAX", 2}});
+}
+
+OBJRT_REGISTER(game::ArenaTriggerCPState::SeqStateID, "", "SeqStateID")
+{
+    c.Nested<game::ArenaTriggerCPState>();
+    c.Enum({{"BattleReward", 0}, {"ArenaTrigger", 1}, {"EndSeq", 2}, {"MAX", 3}});
+}
+
+OBJRT_REGISTER(game::VortexTriggerCPState::SeqStateID, "", "SeqStateID")
+{
+    c.Nested<game::VortexTriggerCPState>();
+    c.Enum({{"BattleReward", 0}, {"TriggerVortex", 1}, {"EndSeq", 2}, {"MAX", 3}});
+}
+
+OBJRT_REGISTER(game::HeroicDungeonTriggerCPState::SeqStateID, "", "SeqStateID")
+{
+    c.Nested<game::HeroicDungeonTriggerCPState>();
+    c.Enum({{"BattleReward", 0}, {"EndSeq", 1}, {"MAX", 2}});
+}
+
+OBJRT_REGISTER(game::GemConverterTriggerCPState::SeqStateID, "", "SeqStateID")
+{
+    c.Nested<game::GemConverterTriggerCPState>();
+    c.Enum({{"BattleReward", 0}, {"TriggerGemConverter", 1}, {"EndSeq", 2}, {"MAX", 3}});
+}
+
+OBJRT_REGISTER(game::SkillUpgradeTriggerCPState::SeqStateID, "", "SeqStateID")
+{
+    c.Nested<game::SkillUpgradeTriggerCPState>();
+    c.Enum({{"BattleReward", 0}, {"TriggerSkillUpgrade", 1}, {"EndSeq", 2}, {"MAX", 3}});
+}
+
+OBJRT_REGISTER(game::UnitDetailTriggerCPState::SeqStateID, "", "SeqStateID")
+{
+    c.Nested<game::UnitDetailTriggerCPState>();
+    c.Enum({{"UnitDetail", 0}, {"EndSeq", 1}, {"MAX", 2}});
+}

@@ -153,3 +153,10 @@ OBJRT_REGISTER(game::SelectCharacterSeqState, "", "SelectCharacterSeqState")
     c.Method("onActionFin", &T::onActionFin, Public | Virtual);
     c.Method("OnSceneLoaded", &T::OnSceneLoaded, Private);
 }
+
+// The script enumeration this source's class declares, with its value names.
+OBJRT_REGISTER(game::SelectCharacterSeqState::ActionID, "", "ActionID")
+{
+    c.Nested<game::SelectCharacterSeqState>();
+    c.Enum({{"WakeupPopup", 0}, {"DoWakeUp", 1}, {"EnterScene", 2}, {"DoNothing", 3}});
+}

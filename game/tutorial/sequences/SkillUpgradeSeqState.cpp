@@ -229,3 +229,14 @@ OBJRT_REGISTER(game::SkillUpgradeSeqState, "", "SkillUpgradeSeqState")
     c.Method("OnMainSceneLoadFinished", &T::OnMainSceneLoadFinished, Public);
     c.Method("DoIndicateUnitButton", &T::DoIndicateUnitButton, Public);
 }
+
+// The script enumeration this source's class declares, with its value names.
+OBJRT_REGISTER(game::SkillUpgradeSeqState::ActionID, "", "ActionID")
+{
+    c.Nested<game::SkillUpgradeSeqState>();
+    c.Enum({
+        {"DoIndicateMenuButton", 0}, {"DoIndicateUnitButton", 1}, {"IndicateSkillUpgradeUnit", 2},
+        {"IndicateSkillTab", 3}, {"IndicateSkillPlusButton", 4}, {"ExplainSkillCompleteNPC", 5},
+        {"ExplainSkillLevelupBattleReward", 6}, {"DoNothing", 7},
+    });
+}

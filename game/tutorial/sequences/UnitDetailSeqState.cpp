@@ -377,3 +377,17 @@ OBJRT_REGISTER(game::UnitDetailSeqState, "", "UnitDetailSeqState")
     c.Method("doIndicateEnhanceSkipButton", &T::doIndicateEnhanceSkipButton, Private);
     c.Method("doIndicateEvolveConfirmButton", &T::doIndicateEvolveConfirmButton, Private);
 }
+
+// The script enumeration this source's class declares, with its value names.
+OBJRT_REGISTER(game::UnitDetailSeqState::ActionID, "", "ActionID")
+{
+    c.Nested<game::UnitDetailSeqState>();
+    c.Enum({
+        {"IndicateDetailButton", 0}, {"indicateEnhanceButton", 1}, {"indicateMaterial", 2}, {"indicateXpUnit", 3},
+        {"indicateConfirmBtn", 4}, {"IndicateFuseBtn", 5}, {"DoWaitEnhanceFin", 6}, {"indicateEnhanceSkipButton", 7},
+        {"indicateLevelUpButton", 8}, {"ExplainEvolveUnit", 9}, {"IndicateEvolveButton", 10},
+        {"IndicateEvolveConfrim", 11}, {"IndicateEvolveSkipButton", 12}, {"indicateGearButton", 13},
+        {"IndicateEquipItem", 14}, {"ExplainEquipItem", 15}, {"ExplainIndicateUnitEnhanceFinish", 16},
+        {"IndicateSummonButton", 17}, {"IndicateHomeButton", 18}, {"DoNothing", 19},
+    });
+}

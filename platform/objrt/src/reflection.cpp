@@ -22,13 +22,7 @@ bool Passes(const MethodInfo* m, const char* name, int paramCount, int flags)
         return false;
     if (m->IsGeneric() && !m->IsInflated())
         return false;
-    if ((flags & kInstanceOnly) && m->IsStatic())
-        return false;
-    if ((flags & kStaticOnly) && !m->IsStatic())
-        return false;
-    if ((flags & kNoParameters) && m->ParamCount() != 0)
-        return false;
-    return true;
+    return !MethodFilterIsActive(flags) || MethodMatchesFilter(flags, !m->IsStatic(), m->ParamCount());
 }
 }
 

@@ -75,6 +75,38 @@ objrt::ArrayObject* Raw(const Ref<objrt::Array<Ref<System::Object>>>& a)
 }
 }
 
+// The method filter by kind and parameter count, and the search that applies it.
+TEST(MethodFilterTest, FlagsRestrictTheSearchByKindAndParameters)
+{
+    EXPECT_FALSE(refl::MethodFilterIsActive(0));
+    EXPECT_FALSE(refl::MethodFilterIsActive(refl::kDeclaredOnly));
+    for (int flags : {1, 2, 4, 7, 12})
+        EXPECT_TRUE(refl::MethodFilterIsActive(flags)) << flags;
+    struct Case
+    {
+        int flags;
+        bool isInstance;
+        int paramCount;
+        bool matches;
+    };
+    const Case cases[] = {
+        {1, true, 2, true},   {1, false, 0, false}, {2, false, 1, true}, {2, true, 0, false},
+        {3, true, 0, false},  {3, false, 0, false}, {4, true, 1, false}, {4, false, 0, true},
+        {5, false, 0, false}, {6, false, 0, true},  {0, true, 3, true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(refl::MethodMatchesFilter(c.flags, c.isInstance, c.paramCount), c.matches)
+            << "flags " << c.flags << ", instance " << c.isInstance << ", parameters " << c.paramCount;
+
+    const objrt::ClassInfo* k = objrt::ClassOf<Calculator>();
+    EXPECT_NE(refl::FindMethod(k, "Twice", -1, refl::kStaticOnly), nullptr);
+    EXPECT_EQ(refl::FindMethod(k, "Twice", -1, refl::kInstanceOnly), nullptr);
+    EXPECT_EQ(refl::FindMethod(k, "Twice", -1, refl::kInstanceOnly | refl::kStaticOnly), nullptr);
+    EXPECT_EQ(refl::FindMethod(k, "Fail", -1, refl::kInstanceOnly | refl::kStaticOnly), nullptr);
+    EXPECT_NE(refl::FindMethod(k, "Fail", -1, refl::kNoParameters | refl::kInstanceOnly), nullptr);
+    EXPECT_EQ(refl::FindMethod(k, "Twice", -1, refl::kNoParameters), nullptr) << "one parameter";
+}
+
 TEST(Reflection, MethodByNameAndArgumentTypes)
 {
     objrt::ClassInfo* k = objrt::ClassOf<Calculator>();

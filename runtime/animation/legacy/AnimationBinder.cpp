@@ -27,16 +27,16 @@ constexpr uint32_t kMetaTreatIntegerAsBoolean = 0x100;
 
 AnimationScriptHooks g_ScriptHooks;
 
-std::map<int, std::unique_ptr<TypeTree>>*& TypeTreeCache()
+BindingTypeTreeCache*& TypeTreeCache()
 {
-    static std::map<int, std::unique_ptr<TypeTree>>* s_Cache = nullptr;
+    static BindingTypeTreeCache* s_Cache = nullptr;
     return s_Cache;
 }
 
 void CreateTypeTreeCache()
 {
     if (!TypeTreeCache())
-        TypeTreeCache() = new std::map<int, std::unique_ptr<TypeTree>>();
+        TypeTreeCache() = new BindingTypeTreeCache();
 }
 
 void DestroyTypeTreeCache()
@@ -426,6 +426,11 @@ bool ApplyFloatToBoundCurve(const LegacyBoundCurve& bound, float value)
 void SetAnimationScriptHooks(const AnimationScriptHooks* hooks)
 {
     g_ScriptHooks = hooks ? *hooks : AnimationScriptHooks{};
+}
+
+BindingTypeTreeCache* GetBindingTypeTreeCache()
+{
+    return TypeTreeCache();
 }
 
 void ClearBindingTypeTreeCache()

@@ -7,6 +7,8 @@
 #include "runtime/objects/Object.h"
 
 #include <cstdint>
+#include <map>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -128,5 +130,9 @@ struct AnimationScriptHooks
 };
 void SetAnimationScriptHooks(const AnimationScriptHooks* hooks);
 
-// The layout trees of native classes bound through the generic path, one per class id.
+// The layout trees of native classes bound through the generic path, one per class id
+// (script behaviours are never cached): made at start-up, destroyed at clean-up.
+using BindingTypeTreeCache = std::map<int, std::unique_ptr<TypeTree>>;
+// The cache; null before start-up and after clean-up. Main thread.
+BindingTypeTreeCache* GetBindingTypeTreeCache();
 void ClearBindingTypeTreeCache();

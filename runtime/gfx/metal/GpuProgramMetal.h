@@ -12,6 +12,7 @@ class GpuProgramMetal final : public GpuProgram
 {
 public:
     static constexpr int kFogModeCount = 4;
+    static constexpr int kMetalImplementationCode = 3;
     // A program from a source with its 9-character header ("metal_vs" and a separator
     // for a vertex program, anything else a fragment program). One whose entry point
     // is not obtained stays alive, not supported.
@@ -41,7 +42,7 @@ public:
     void SetName(const std::string& name) override { m_Name = name; }
 
 private:
-    GpuProgramMetal() = default;
+    GpuProgramMetal() { m_ImplementationCode = kMetalImplementationCode; }
     bool Compile(const std::string& text, const std::string& entry, int slot) const;
 
     mtl::Ref<mtl::Device> m_Device;

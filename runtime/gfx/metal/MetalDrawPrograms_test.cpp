@@ -53,6 +53,25 @@ TEST_F(MetalProgramTest, TheDeviceCreatesProgramsByHeader)
     }
 }
 
+// A program says which device family made it: 3 for every Metal program, supported or
+// not, 0 for a program of the GL family.
+using GpuProgramImplementationTest = metal_test::MetalDeviceTest;
+TEST_F(GpuProgramImplementationTest, MetalProgramsCarryTheirCode)
+{
+    for (const std::string& source : {"metal_vs\n" + kVertexBody, "metal_fs\n" + kFragmentBody,
+                                      std::string("metal_fs\nfragment float4 other() {}")})
+    {
+        std::unique_ptr<GpuProgram> program = Create(source);
+        ASSERT_NE(program, nullptr) << source;
+        EXPECT_EQ(program->GetImplementationCode(), 3) << source;
+    }
+    struct GLFamilyProgram : GpuProgramGL
+    {
+        void ApplyGpuProgram(const GpuProgramParamList&, const uint8_t*) override {}
+    };
+    EXPECT_EQ(GLFamilyProgram().GetImplementationCode(), 0);
+}
+
 TEST_F(MetalProgramTest, ALibraryWithAnErrorIsStillUsed)
 {
     mtl::SetLibraryCompileErrorForTests("warning: unused variable");

@@ -30,9 +30,12 @@ public:
     virtual void SetName(const std::string& name) { (void)name; }
 
     int GetProgramType() const { return m_ProgramType; }
+    // Which device family made the program: 0 for the GL family, 3 for Metal.
+    int GetImplementationCode() const { return m_ImplementationCode; }
 
 protected:
     int32_t m_ProgramType = -1; // 1 vertex, 2 fragment, 6 a GLSL program of both stages
+    int32_t m_ImplementationCode = 0;
     bool m_NotSupported = false;
 };
 

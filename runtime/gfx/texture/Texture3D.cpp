@@ -48,6 +48,12 @@ void Texture3D::Reset()
     m_TextureSettings.Reset();
 }
 
+uint8_t* Texture3D::AllocateData(uint64_t dataSize, int format)
+{
+    return static_cast<uint8_t*>(
+        AllocateWithLabel(static_cast<size_t>(dataSize) + static_cast<size_t>(GetBytesPerPixel(format)), 32, kMemTexture));
+}
+
 void Texture3D::FreeData()
 {
     if (m_Data)
@@ -111,7 +117,7 @@ bool Texture3D::InitTexture(int width, int height, int depth, int format, bool h
     m_MipMap = hasMipMap;
     const int64_t size = CalculateVolumeDataSize(width, height, depth, format, hasMipMap);
     const size_t bytes = static_cast<size_t>(size + GetBytesPerPixel(format));
-    uint8_t* data = static_cast<uint8_t*>(AllocateWithLabel(bytes, 32, kMemTexture));
+    uint8_t* data = AllocateData(static_cast<uint64_t>(size), format);
     if (!data)
         return false;
     std::memset(data, 0xCD, bytes);
@@ -216,8 +222,7 @@ bool Texture3D::AcceptReadRecord(uint32_t byteCount)
         return false;
     }
     if (byteCount > 0)
-        m_Data = static_cast<uint8_t*>(
-            AllocateWithLabel(static_cast<size_t>(byteCount) + GetBytesPerPixel(format), 32, kMemTexture));
+        m_Data = AllocateData(byteCount, format);
     SetTexelSize(m_Width > 0 ? 1.0f / m_Width : 1.0f, m_Height > 0 ? 1.0f / m_Height : 1.0f);
     return true;
 }

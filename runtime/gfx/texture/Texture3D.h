@@ -48,6 +48,10 @@ public:
 
     // Bytes of all levels of a volume of the format.
     static int64_t CalculateVolumeDataSize(int width, int height, int depth, int format, bool hasMipMap);
+    // Storage for a volume's data of that size: one pixel of the format more, 32-byte
+    // aligned, under the texture memory label (freed with FreeWithLabel); null when the
+    // memory is not there.
+    static uint8_t* AllocateData(uint64_t dataSize, int format);
     static void RegisterClass();
 
 private:

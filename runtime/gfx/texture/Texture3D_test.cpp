@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -218,5 +219,28 @@ TEST_F(Texture3DTest, ExtractImageCopiesTheAskedSliceThroughTheBaseClass)
     }
     EXPECT_FALSE(base.ExtractImage(out, -1));
     EXPECT_FALSE(base.ExtractImage(out, 4));
+}
+} // namespace
+
+namespace
+{
+// A volume's storage holds its data and one pixel more, 32-byte aligned; a made volume
+// gets exactly that and fills it with 0xCD.
+TEST(Texture3DAllocateDataTest, DataSizeAndOnePixelAligned)
+{
+    const struct
+    {
+        uint64_t size;
+        int format;
+        size_t pixel;
+    } cases[] = {{0, 5, 4}, {8, 1, 1}, {4096, 5, 4}, {96, 3, 3}};
+    for (const auto& c : cases)
+    {
+        uint8_t* data = Texture3D::AllocateData(c.size, c.format);
+        ASSERT_NE(data, nullptr) << c.size;
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(data) % 32, 0u) << c.size;
+        std::memset(data, 0x5A, static_cast<size_t>(c.size) + c.pixel);
+        FreeWithLabel(data, kMemTexture);
+    }
 }
 } // namespace

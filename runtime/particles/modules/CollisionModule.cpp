@@ -16,7 +16,7 @@ namespace
 {
 constexpr float kNoHit = std::numeric_limits<float>::infinity();
 
-struct HitRecord
+struct ParticleCollisionHit
 {
     Vector3f normal{0, 0, 0};
     float distance = kNoHit;
@@ -104,7 +104,7 @@ void CollisionModule::Update(ParticleSystem& system, ParticleStorage& particles,
     IRaycast* raycaster = world ? GetIRaycast() : nullptr;
     // Planes are found particle by particle as the response walks them; world hits are
     // gathered for all particles first (one batched query).
-    std::vector<HitRecord> hits(world && raycaster ? count : 0);
+    std::vector<ParticleCollisionHit> hits(world && raycaster ? count : 0);
     uint32_t raysCast = 0, lookups = 0;
     const Vector3f* positions = particles.positions.Data();
     const Vector3f* velocities = particles.velocities.Data();
@@ -158,7 +158,7 @@ void CollisionModule::Update(ParticleSystem& system, ParticleStorage& particles,
                 hit.point = state.worldToLocal.MultiplyPoint3(hit.point);
                 hit.normal = state.worldToLocal.MultiplyVector3(hit.normal);
             }
-            hits[p] = HitRecord{hit.normal, -Dot(hit.point, hit.normal), hit.hitValue, hit.colliderInstanceID, !cached};
+            hits[p] = ParticleCollisionHit{hit.normal, -Dot(hit.point, hit.normal), hit.hitValue, hit.colliderInstanceID, !cached};
         }
         auto lookUp = [&](uint32_t begin, uint32_t end) {
             for (uint32_t i = begin; i < end; ++i)
@@ -182,7 +182,7 @@ void CollisionModule::Update(ParticleSystem& system, ParticleStorage& particles,
                     n = state.worldToLocal.MultiplyVector3(n);
                     d = -Dot(point, n);
                 }
-                hits[i] = HitRecord{n, d, found->second.hitValue, found->second.colliderInstanceID, false};
+                hits[i] = ParticleCollisionHit{n, d, found->second.hitValue, found->second.colliderInstanceID, false};
             }
         };
         if (cached)
@@ -221,7 +221,7 @@ void CollisionModule::Update(ParticleSystem& system, ParticleStorage& particles,
     };
     for (uint32_t i = first; i < count;)
     {
-        HitRecord hit;
+        ParticleCollisionHit hit;
         if (world)
             hit = hits[i];
         else
@@ -231,7 +231,7 @@ void CollisionModule::Update(ParticleSystem& system, ParticleStorage& particles,
                 ++i;
             if (k < 0)
                 break;
-            hit = HitRecord{framePlanes[k].normal, framePlanes[k].distance, 0, 0, true};
+            hit = ParticleCollisionHit{framePlanes[k].normal, framePlanes[k].distance, 0, 0, true};
         }
         if (hit.distance == kNoHit)
         {

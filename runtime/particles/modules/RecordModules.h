@@ -347,6 +347,8 @@ public:
         int hitValue;
         int colliderInstanceID;
     };
+    // World-collision results by voxel: CacheKey -> the surface hit there.
+    using ParticleCollisionCache = std::unordered_map<uint64_t, CachedHit>;
     // The frame's planes in simulation space from the plane transforms (main thread).
     void PreparePlanes(const ParticleSystemSettings& settings, const ParticleSystemRunState& state);
     void FreePlanes() { framePlanes.clear(); }
@@ -368,7 +370,7 @@ public:
     bool collisionMessages = false;
 
     std::vector<Plane> framePlanes;
-    std::unordered_map<uint64_t, CachedHit> collisionCache;
+    ParticleCollisionCache collisionCache;
     // Rays the last update cast (the budget's use).
     uint32_t lastRaysCast = 0;
 };

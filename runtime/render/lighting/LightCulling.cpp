@@ -326,6 +326,50 @@ void CullLights(const Plane* planes, int planeCount, const ShadowCullingInput& i
     out.offScreenPointCount = AppendOffScreen(plane, input, offPoints, out);
 }
 
+namespace
+{
+// The light's layer mask and lightmapping exclude the object.
+bool CulledByMaskOrLightmapping(const VisibleLight& visible, const LitObjectInfo& object, bool lit, bool dualLightmaps)
+{
+    if (lit && visible.lightmappingMode == 1 && !dualLightmaps)
+        return true;
+    return !MaskHasLayer(visible.cullingMask, object.layer);
+}
+} // namespace
+
+bool SpotLightAffectsBounds(const VisibleLight& visible, const LitObjectInfo& object, bool lit, bool dualLightmaps)
+{
+    if (CulledByMaskOrLightmapping(visible, object, lit, dualLightmaps))
+        return true;
+    if (!IntersectAABBAABB(visible.bounds, object.worldBounds))
+        return true;
+    const Light& light = *visible.light;
+    const float range = light.GetRange();
+    Matrix4x4f projection;
+    projection.SetPerspectiveCotan(light.GetCotanHalfSpotAngle(), std::max(range * 1e-5f, 0.0001f), range);
+    Matrix4x4f flip;
+    flip.SetScale(Vector3f(1, 1, -1));
+    const Matrix4x4f frustum = projection * (flip * light.GetWorldToLightMatrix()) * object.objectMatrix;
+    Plane planes[6];
+    ExtractFrustumPlanes(frustum, planes);
+    return !IntersectAABBFrustum(object.localBounds, planes);
+}
+
+bool PointLightAffectsBounds(const VisibleLight& visible, const LitObjectInfo& object, bool lit, bool dualLightmaps)
+{
+    if (CulledByMaskOrLightmapping(visible, object, lit, dualLightmaps))
+        return true;
+    if (!IntersectAABBAABB(visible.bounds, object.worldBounds))
+        return true;
+    if (object.rendererKind == 4)
+        return false;
+    const Light& light = *visible.light;
+    const Matrix4x4f& m = object.objectMatrix;
+    const Vector3f v = light.GetWorldPosition() - m.GetPosition();
+    const Vector3f local = Vector3f(Dot(v, m.GetAxis(0)), Dot(v, m.GetAxis(1)), Dot(v, m.GetAxis(2))) * object.scale;
+    return !IntersectAABBSphere(object.localBounds, Sphere{local, light.GetRange() * object.scale});
+}
+
 void CollectObjectLights(const VisibleLightList& lights, const LitObjectInfo& object, bool lit, bool dualLightmaps,
                          DynamicArray<uint32_t>& out)
 {
@@ -336,53 +380,17 @@ void CollectObjectLights(const VisibleLightList& lights, const LitObjectInfo& ob
     const int offPointBegin = std::min(count, offSpotBegin + lights.offScreenSpotCount);
     const int end = std::min(count, offPointBegin + lights.offScreenPointCount);
 
-    auto passesCommon = [&](const VisibleLight& visible) {
-        if (lit && visible.lightmappingMode == 1 && !dualLightmaps)
-            return false;
-        return MaskHasLayer(visible.cullingMask, object.layer);
-    };
-    auto spotReaches = [&](const VisibleLight& visible) {
-        if (!IntersectAABBAABB(visible.bounds, object.worldBounds))
-            return false;
-        const Light& light = *visible.light;
-        const float range = light.GetRange();
-        Matrix4x4f projection;
-        projection.SetPerspectiveCotan(light.GetCotanHalfSpotAngle(), std::max(range * 1e-5f, 0.0001f), range);
-        Matrix4x4f flip;
-        flip.SetScale(Vector3f(1, 1, -1));
-        const Matrix4x4f frustum = projection * (flip * light.GetWorldToLightMatrix()) * object.objectMatrix;
-        Plane planes[6];
-        ExtractFrustumPlanes(frustum, planes);
-        return IntersectAABBFrustum(object.localBounds, planes);
-    };
-    auto pointReaches = [&](const VisibleLight& visible) {
-        if (!IntersectAABBAABB(visible.bounds, object.worldBounds))
-            return false;
-        if (object.rendererKind == 4)
-            return true;
-        const Light& light = *visible.light;
-        const Matrix4x4f& m = object.objectMatrix;
-        const Vector3f v = light.GetWorldPosition() - m.GetPosition();
-        const Vector3f local =
-            Vector3f(Dot(v, m.GetAxis(0)), Dot(v, m.GetAxis(1)), Dot(v, m.GetAxis(2))) * object.scale;
-        return IntersectAABBSphere(object.localBounds, Sphere{local, light.GetRange() * object.scale});
-    };
-
     for (int i = 0; i < end; ++i)
     {
         const VisibleLight& visible = lights[i];
-        if (!passesCommon(visible))
-            continue;
-        bool reaches = true;
-        if (i >= spotBegin && i < pointBegin)
-            reaches = spotReaches(visible);
-        else if (i >= pointBegin && i < offSpotBegin)
-            reaches = pointReaches(visible);
-        else if (i >= offSpotBegin && i < offPointBegin)
-            reaches = spotReaches(visible);
-        else if (i >= offPointBegin)
-            reaches = pointReaches(visible);
-        if (reaches)
+        bool culled;
+        if ((i >= spotBegin && i < pointBegin) || (i >= offSpotBegin && i < offPointBegin))
+            culled = SpotLightAffectsBounds(visible, object, lit, dualLightmaps);
+        else if ((i >= pointBegin && i < offSpotBegin) || i >= offPointBegin)
+            culled = PointLightAffectsBounds(visible, object, lit, dualLightmaps);
+        else
+            culled = CulledByMaskOrLightmapping(visible, object, lit, dualLightmaps);
+        if (!culled)
             out.PushBack(static_cast<uint32_t>(i));
     }
 }

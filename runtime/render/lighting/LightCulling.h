@@ -20,6 +20,14 @@ void CullLights(const Plane* planes, int planeCount, const ShadowCullingInput& i
 bool ComputeLightScreenRect(const ShadowCullingInput& input, const Light& light, const Matrix4x4f& lightToWorld,
                             Rectf& out);
 
+// Whether a visible spot (point) light is culled for the object: excluded by its layer
+// mask or, for a lightmapped object (`lit`) outside dual lightmaps, by being baked; its
+// bounds miss the object's world bounds; or its cone (range sphere, in the object's
+// scaled space) misses the object's local bounds. Sprite renderers (kind 4) take every
+// point light whose bounds overlap theirs.
+bool SpotLightAffectsBounds(const VisibleLight& visible, const LitObjectInfo& object, bool lit, bool dualLightmaps);
+bool PointLightAffectsBounds(const VisibleLight& visible, const LitObjectInfo& object, bool lit, bool dualLightmaps);
+
 // Appends the indices of the visible lights that reach the object. `lit` is set for
 // lightmapped objects (and light-probe users outside dual-lightmap mode).
 void CollectObjectLights(const VisibleLightList& lights, const LitObjectInfo& object, bool lit, bool dualLightmaps,

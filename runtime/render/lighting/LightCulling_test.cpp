@@ -267,3 +267,60 @@ TEST_F(LightCullingTest, ASpotLightBeyondTheFarPlaneIsKeptButNotOnScreen)
     EXPECT_NEAR(m_List[0].bounds.m_Extent.x, 5.0f / spot->GetCotanHalfSpotAngle(), 1e-4f);
 }
 } // namespace
+
+namespace
+{
+// The two per-object tests answer whether the light is culled for the object.
+using LightAffectsBoundsTest = LightCullingTest;
+TEST_F(LightAffectsBoundsTest, SpotAndPointTestsAnswerCulled)
+{
+    Light* point = MakeLight(kLightPoint, Vector3f(0, 0, 10));
+    point->SetRange(3);
+    Light* spot = MakeLight(kLightSpot, Vector3f(0, 0, 5));
+    spot->SetRange(10);
+    spot->SetSpotAngle(20);
+    Cull();
+    const VisibleLight* spotLight = nullptr;
+    const VisibleLight* pointLight = nullptr;
+    for (int i = 0; i < m_List.Size(); ++i)
+        (m_List[i].light == spot ? spotLight : pointLight) = &m_List[i];
+    ASSERT_NE(spotLight, nullptr);
+    ASSERT_NE(pointLight, nullptr);
+    auto object = [](const Vector3f& center, int kind) {
+        LitObjectInfo o;
+        o.localBounds = AABB(Vector3f(0, 0, 0), Vector3f(0.5f, 0.5f, 0.5f));
+        o.worldBounds = AABB(center, Vector3f(0.5f, 0.5f, 0.5f));
+        o.objectMatrix.SetTranslate(center);
+        o.rendererKind = kind;
+        return o;
+    };
+    const struct
+    {
+        Vector3f center;
+        int kind;
+        bool spotCulled, pointCulled;
+    } cases[] = {
+        {Vector3f(0, 0, 11), 1, false, false},        // in the cone and the sphere
+        {Vector3f(1.6f, 0, 6), 1, true, true},        // in the spot's box, outside its cone
+        {Vector3f(2.4f, 2.4f, 12.4f), 1, true, true}, // in the point's box, outside its sphere
+        {Vector3f(2.4f, 2.4f, 12.4f), 4, true, false}, // a sprite skips the sphere test
+        {Vector3f(0, 0, 40), 1, true, true},          // beyond both boxes
+    };
+    for (const auto& c : cases)
+    {
+        const LitObjectInfo o = object(c.center, c.kind);
+        EXPECT_EQ(SpotLightAffectsBounds(*spotLight, o, false, false), c.spotCulled) << c.center.x << "," << c.center.z;
+        EXPECT_EQ(PointLightAffectsBounds(*pointLight, o, false, false), c.pointCulled) << c.center.x << "," << c.center.z;
+    }
+    // A lightmapped object loses a baked point light outside dual lightmaps only.
+    point->SetActuallyLightmapped(true);
+    point->SetLightmapping(1);
+    Cull();
+    for (int i = 0; i < m_List.Size(); ++i)
+        if (m_List[i].light == point)
+        {
+            EXPECT_TRUE(PointLightAffectsBounds(m_List[i], object(Vector3f(0, 0, 11), 1), true, false));
+            EXPECT_FALSE(PointLightAffectsBounds(m_List[i], object(Vector3f(0, 0, 11), 1), true, true));
+        }
+}
+} // namespace

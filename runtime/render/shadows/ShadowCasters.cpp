@@ -56,7 +56,7 @@ Matrix4x4f SpotViewProjection(const Light& light)
     return projection * (flip * light.GetWorldToLightMatrix());
 }
 
-struct SortEntry
+struct ShadowCasterSortEntry
 {
     uint32_t key;
     uint32_t materialSortId;
@@ -65,7 +65,7 @@ struct SortEntry
 
     uint64_t Value() const { return static_cast<uint64_t>(materialSortId) << 32 | key; }
 };
-static_assert(sizeof(SortEntry) == 16);
+static_assert(sizeof(ShadowCasterSortEntry) == 16);
 
 void SetKeyword(int keyword, bool on)
 {
@@ -437,9 +437,9 @@ void RenderShadowCasters(int cascadeIndex, const std::vector<ShadowCasterInfo>& 
 
     // The sort entries stay on the stack for small maps.
     constexpr size_t kStackEntries = 125;
-    std::array<SortEntry, kStackEntries> stackEntries;
-    std::vector<SortEntry> heapEntries;
-    SortEntry* entries = stackEntries.data();
+    std::array<ShadowCasterSortEntry, kStackEntries> stackEntries;
+    std::vector<ShadowCasterSortEntry> heapEntries;
+    ShadowCasterSortEntry* entries = stackEntries.data();
     if (parts.size() >= kStackEntries)
     {
         heapEntries.resize(parts.size());
@@ -464,23 +464,23 @@ void RenderShadowCasters(int cascadeIndex, const std::vector<ShadowCasterInfo>& 
             Vanta::Material* material = parts[p].material;
             if (!material->GetPropertiesIfBuilt())
                 material->BuildPropertySheet();
-            entries[count++] = SortEntry{key, static_cast<uint32_t>(material->GetInstanceID()), static_cast<uint32_t>(c),
+            entries[count++] = ShadowCasterSortEntry{key, static_cast<uint32_t>(material->GetInstanceID()), static_cast<uint32_t>(c),
                                          p};
         }
     }
     if (count > 0)
     {
         std::sort(entries, entries + count,
-                  [](const SortEntry& a, const SortEntry& b) { return a.Value() < b.Value(); });
+                  [](const ShadowCasterSortEntry& a, const ShadowCasterSortEntry& b) { return a.Value() < b.Value(); });
         device.GetFrameStats().shadowCasters += static_cast<int32_t>(count);
     }
 
     BatchRenderer batch;
     const VertexChannelMap* channels = nullptr;
-    const SortEntry* previous = nullptr;
+    const ShadowCasterSortEntry* previous = nullptr;
     for (size_t i = 0; i < count; ++i)
     {
-        const SortEntry& entry = entries[i];
+        const ShadowCasterSortEntry& entry = entries[i];
         const ShadowCasterPart& part = parts[entry.partIndex];
         BaseRenderer& renderer = *casters[entry.casterIndex].node->renderer;
         if (renderer.IsTransformDirty() || renderer.IsBoundsDirty())

@@ -31,8 +31,8 @@ ScriptingObject* ResourceAsType(const ResourceManager& manager, InstanceID id, S
         return nullptr;
     if (klass && ScriptingClassIsSubclassOf(ScriptingObjectGetClass(wrapper), klass))
         return wrapper;
-    if (object->GetStoredClassID() == kClassGameObject && klass)
-        return ScriptingGetComponentOfClass(*static_cast<GameObject*>(object), klass);
+    if (GameObject* gameObject = CastToGameObject(object); gameObject && klass)
+        return ScriptingGetComponentOfClass(*gameObject, klass);
     return nullptr;
 }
 

@@ -19,6 +19,25 @@ inline constexpr int kStaticOnly = 2;
 inline constexpr int kNoParameters = 4;
 inline constexpr int kDeclaredOnly = 8;
 
+// Whether any of the flags 1, 2 and 4 restricts a method search.
+constexpr bool MethodFilterIsActive(int flags)
+{
+    return (flags & (kInstanceOnly | kStaticOnly | kNoParameters)) != 0;
+}
+// Whether a method of that kind and parameter count passes the flags 1, 2 and 4: not an
+// instance method under kStaticOnly, not a static one under kInstanceOnly, and none with
+// parameters under kNoParameters.
+constexpr bool MethodMatchesFilter(int flags, bool isInstance, int paramCount)
+{
+    if ((flags & kStaticOnly) && isInstance)
+        return false;
+    if ((flags & kInstanceOnly) && !isInstance)
+        return false;
+    if ((flags & kNoParameters) && paramCount > 0)
+        return false;
+    return true;
+}
+
 // The first method of that name (and parameter count, unless -1) declared by
 // the class that passes the flags; then its parent's, up the chain unless
 // kDeclaredOnly. Null when none.

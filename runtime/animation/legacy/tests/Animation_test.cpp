@@ -631,3 +631,30 @@ TEST_F(AnimationTest, StoredCullingTypesTwoAndThreeReadAsOne)
     }
 }
 }
+
+namespace
+{
+// A class bound through the generic path leaves its layout tree in the process-wide
+// cache, once per class id; the cache can be emptied, and outlives the binding.
+using BindingTypeTreeCacheTest = AnimationTest;
+TEST_F(BindingTypeTreeCacheTest, TheGenericPathCachesOneTreePerClass)
+{
+    ASSERT_NE(GetBindingTypeTreeCache(), nullptr) << "made at start-up";
+    ClearBindingTypeTreeCache();
+    EXPECT_TRUE(GetBindingTypeTreeCache()->empty());
+    GameObject* gameObject = fixture.MakeObject("Quad");
+    auto* renderer = static_cast<MeshRenderer*>(Object::Produce(MeshRenderer::kClassID, 0, kMemBaseObject, 0));
+    renderer->Reset();
+    gameObject->AddComponentInternal(renderer);
+    LegacyBoundCurve first, second;
+    EXPECT_TRUE(BindProperty(MeshRenderer::kClassID, *renderer, "m_Enabled", first));
+    ASSERT_EQ(GetBindingTypeTreeCache()->size(), 1u);
+    const TypeTree* tree = GetBindingTypeTreeCache()->at(MeshRenderer::kClassID).get();
+    ASSERT_NE(tree, nullptr);
+    BindProperty(MeshRenderer::kClassID, *renderer, "m_CastShadows", second);
+    EXPECT_EQ(GetBindingTypeTreeCache()->size(), 1u);
+    EXPECT_EQ(GetBindingTypeTreeCache()->at(MeshRenderer::kClassID).get(), tree) << "made once per class";
+    ClearBindingTypeTreeCache();
+    EXPECT_TRUE(GetBindingTypeTreeCache()->empty());
+}
+} // namespace
