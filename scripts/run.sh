@@ -69,7 +69,7 @@ done
 value_options=" --bundle --run-dir --home --profile --size --scale --orientation --gfx --clock --seed --frames
   --seconds --max-wall-seconds --input --log --screenshot-at --screenshot-every --frame-hash --audio-capture --url-map
   --url-map-file --net --gamecenter-config --gamecenter-callbacks --launch-notification --launch-url --auto-dismiss
-  --store-config --metal-trace --draw-report "
+  --store-config --metal-trace --draw-report --draw "
 switch_options=" --version --quiet --print-device-info --notification-tap --threaded-rendering "
 engine_arguments=" -batchmode -automated -fmodprofiler "
 value_options=$(echo $value_options)

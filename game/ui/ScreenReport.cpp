@@ -16,6 +16,7 @@
 #include "game/ui/lists/DraggablePanel.h"
 #include "game/ui/lists/UIObjectList.h"
 #include "game/widgets/UICamera.h"
+#include "game/widgets/UIDrawCall.h"
 #include "game/widgets/UIDraggablePanel.h"
 #include "game/widgets/UIEventListener.h"
 #include "game/widgets/UIGrid.h"
@@ -32,6 +33,7 @@
 #include <algorithm>
 #include <cctype>
 #include <map>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -294,6 +296,53 @@ objrt::Coro SettleThenLog(Ref<VE::GameObject> root, Ref<System::String> name)
 
 namespace
 {
+// How far from its camera the draw call of a material in a panel lies (the distance the
+// renderer orders the panel's calls by, the farthest first); none without its call.
+std::optional<float> CallDistance(const Ref<UIPanel>& panel, const Ref<VE::Material>& material,
+                                  const Ref<VE::Camera>& camera)
+{
+    if (!Alive(panel) || !material || !Alive(camera))
+        return std::nullopt;
+    Ref<BetterList<Ref<UIDrawCall>>> calls = panel->get_drawCalls();
+    for (int32_t i = 0; calls && i < calls->size(); ++i)
+        if (Ref<UIDrawCall> call = calls->get_Item(i);
+            Alive(call) && call->get_material().Raw() == material.Raw() && Alive(call->mRen))
+            return camera->WorldToScreenPoint(call->mRen->get_bounds().get_center()).z;
+    return std::nullopt;
+}
+
+// A picture a person does not see: a widget of its panel meant to lie under it (a lower
+// depth) covers its middle and is drawn by a call of another material that the renderer
+// draws after the picture's or at its same distance (a panel's calls are ordered by
+// their distance from the camera, not by the widgets' depths).
+bool Buried(const Ref<UITexture>& picture, const Ref<VE::GameObject>& root)
+{
+    Ref<UIPanel> panel = picture->get_panel();
+    Ref<UICamera> events = UICamera::FindCameraForLayer(picture->get_gameObject()->get_layer());
+    Ref<VE::Camera> camera = Alive(events) ? events->get_cachedCamera() : nullptr;
+    const std::optional<float> own = CallDistance(panel, picture->get_material(), camera);
+    if (!own)
+        return false;
+    const VE::Vector3 middle = WidgetMath::CalculateAbsoluteWidgetBounds(picture->get_transform()).get_center();
+    auto widgets = root->GetComponentsInChildren<UIWidget>(false);
+    for (int32_t i = 0; widgets && i < widgets->Length(); ++i)
+    {
+        Ref<UIWidget> widget = (*widgets)[i];
+        if (!Alive(widget) || widget.Raw() == picture.Raw() || !widget->get_enabled() ||
+            widget->get_finalAlpha() < 0.01f || widget->get_depth() >= picture->get_depth() ||
+            widget->get_panel().Raw() != panel.Raw() || widget->get_material().Raw() == picture->get_material().Raw())
+            continue;
+        const VE::Bounds drawn = WidgetMath::CalculateAbsoluteWidgetBounds(widget->get_transform());
+        if (middle.x <= drawn.get_min().x || middle.x >= drawn.get_max().x || middle.y <= drawn.get_min().y ||
+            middle.y >= drawn.get_max().y)
+            continue;
+        if (const std::optional<float> over = CallDistance(panel, widget->get_material(), camera);
+            over && *over <= *own + 1e-4f)
+            return true;
+    }
+    return false;
+}
+
 std::string DescribeRoots(const objrt::RootedVector<Ref<VE::GameObject>>& roots, const std::string& name)
 {
     std::string line = "Screen " + name + ":";
@@ -332,7 +381,8 @@ std::string DescribeRoots(const objrt::RootedVector<Ref<VE::GameObject>>& roots,
                 Alive(picture) && picture->get_enabled() && picture->get_finalAlpha() >= 0.01f)
             {
                 ++shownPictures;
-                emptyPictures += Alive(picture->get_mainTexture()) ? 0 : 1;
+                // A picture drawn under its own placeholder is as empty as one with no texture.
+                emptyPictures += Alive(picture->get_mainTexture()) && !Buried(picture, root) ? 0 : 1;
             }
         // The values left blank: a shown label "<X>Value" with no text beside its shown
         // caption "<X>Title", "<X>Label" or "<X>Caption" (a row's title over nothing).

@@ -9,7 +9,8 @@
 // shown label); the rows are the shown items of the screen's lists and grids; a row is
 // hidden when its centre lies outside its clipping panel or outside its camera's view,
 // and counted as scrolling when a draggable panel holds it (so a drag brings it in);
-// the pictures are the shown textured widgets, empty when no texture is set on them;
+// the pictures are the shown textured widgets, empty when no texture is set on them or
+// when a widget of their panel meant to lie under them is drawn over their middle;
 // the texts are the shown labels' texts in the screen's order, each once. The icons are
 // the icon cells (icons, currency symbols, marks, gem packs) its sprites draw, each once;
 // blank are the shown labels named as a value that have no text; wide the captions

@@ -14,6 +14,7 @@
 #include "game/tests/MasterDataTestSupport.h"
 #include "game/ui/Extensions.h"
 #include "game/ui/MXDraggablePanel.h"
+#include "game/ui/ScreenReport.h"
 #include "game/widgets/UIPanel.h"
 #include "plat/net.h"
 #include "plat/social.h"
@@ -251,6 +252,29 @@ TEST_F(AlliesTest, AFullCandidateListScrollsInsideItsClipToItsLastRow)
     EXPECT_FALSE(view.Drawn(rows[0]->m_playerName)) << "the first row left the clip at the top";
 }
 
+// Each row's leader icon is drawn over the row's shading (every other row shaded): the
+// screen's line counts no picture drawn under its row.
+TEST_F(AlliesTest, EveryRowDrawsItsLeaderOverItsShading)
+{
+    for (int i = 0; i < 4; ++i)
+        AddFriend("F" + std::to_string(i), 7200);
+    Ref<FriendSelectionLayerHandler> layer = OpenAllies();
+    ASSERT_TRUE(Alive(layer));
+    objrt::RootedVector<Ref<FriendMenuItemHandler>> rows = Rows(layer);
+    ASSERT_GE(rows.size(), 4u);
+    // Each leader's icon as it is once downloaded.
+    for (const auto& row : rows)
+    {
+        row->m_avatarTexture->get_gameObject()->SetActive(true);
+        row->m_avatarTexture->set_enabled(true);
+        row->m_avatarTexture->set_mainTexture(objrt::New<VE::Texture2D>(4, 4));
+    }
+    Step(2);
+    const std::string line =
+        game::ScreenReport::Describe(OnlyLayer(Popups(), "FriendSelectionLayer"), "FriendSelectionLayer");
+    EXPECT_NE(line.find("; pictures " + std::to_string(rows.size()) + " (0 empty);"), std::string::npos) << line;
+}
+
 TEST_F(AlliesTest, InTheTutorialWithoutALeaderThePlayerIsTold)
 {
     Player()->SaveSetting(S("tutorial_trigger_point_50"), 0);
@@ -365,6 +389,18 @@ TEST_F(InvitesTest, LoggedInTheFriendsWhoDoNotPlayAreListedAndAPostedInvitationH
     ASSERT_TRUE(saved && saved->ContainsKey(S("10000004")));
     EXPECT_EQ(objrt::Unbox<int64_t>(saved->get_Item(S("10000004"))), Now() + 604800);
     EXPECT_EQ(Shown(layer), (std::vector<std::string>{"Gale Friend"}));
+}
+
+// The friends' cards show the empty portrait over their placeholder until a picture
+// arrives: the screen's line counts no picture drawn under its card.
+TEST_F(InvitesTest, TheCardsDrawTheirPicturesOverTheirPlaceholders)
+{
+    Ref<InviteFriendLayerHandler> layer = OpenInvites(600);
+    ASSERT_TRUE(Alive(layer));
+    ASSERT_TRUE(StepUntil([&] { return Shown(layer).size() == 3; }));
+    Step(2);
+    const std::string line = game::ScreenReport::Describe(OnlyLayer(Popups(), "InviteFriendLayer"), "InviteFriendLayer");
+    EXPECT_NE(line.find("; pictures 3 (0 empty);"), std::string::npos) << line;
 }
 
 // Twelve friends to invite: five cards side by side recycle under the list's clip (three in

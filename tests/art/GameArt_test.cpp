@@ -550,6 +550,44 @@ TEST(GameArtTable, EveryItemAndEquipmentRecordHasAnIconOfTheArtFolder)
     EXPECT_GT(records, 0);
 }
 
+// Every good of the development server's shops that the shops draw from the streaming
+// Items/<id> pictures (gold, items, equipment, gems, arena coins) has a row in the icon
+// table, so no shop card asks for a picture the bundle does not ship.
+TEST(GameArtTable, EveryShopGoodDrawnFromTheItemPicturesHasAnIcon)
+{
+    std::set<std::string> icons;
+    std::ifstream table(std::string(VANTA_SOURCE_DIR) + "/content/game/art/icons.txt");
+    std::string line;
+    while (std::getline(table, line))
+    {
+        std::istringstream words(line);
+        std::string id, file;
+        if (!line.empty() && line[0] != '#' && (words >> id >> file))
+            icons.insert(id);
+    }
+    std::ifstream in(std::string(VANTA_SOURCE_DIR) + "/content/devserver/demo.json");
+    std::stringstream text;
+    text << in.rdbuf();
+    rapidjson::Document doc;
+    doc.Parse(text.str().c_str());
+    ASSERT_TRUE(doc.IsObject() && doc.HasMember("shop_goods") && doc["shop_goods"].IsObject());
+    int goods = 0;
+    for (auto shop = doc["shop_goods"].MemberBegin(); shop != doc["shop_goods"].MemberEnd(); ++shop)
+    {
+        ASSERT_TRUE(shop->value.HasMember("goods") && shop->value["goods"].IsArray()) << shop->name.GetString();
+        for (const rapidjson::Value& good : shop->value["goods"].GetArray())
+        {
+            const int kind = good["tt"].GetInt();
+            if (kind != 1 && kind != 3 && kind != 4 && kind != 5 && kind != 27)
+                continue;
+            ++goods;
+            const std::string id = std::to_string(good["ii"].GetInt64());
+            EXPECT_TRUE(icons.count(id)) << "shop " << shop->name.GetString() << ": no icon for good " << id;
+        }
+    }
+    EXPECT_GT(goods, 0);
+}
+
 // Every parent zone of the seed's master data has a picture of the art folder in the area
 // table, and the bundle tool writes its streaming DungeonTexture/<name in lower case>, the
 // bundle the area selection's card loads.

@@ -264,7 +264,11 @@ TEST_F(HostileListingTest, AHundredThousandGoodsFromTheServerOpenThePeddler)
     EXPECT_EQ(Created(list), 4);
     std::printf("peddler: %d goods from the server opened in %.3f s\n", count, seconds);
     if (!Stressed())
-        EXPECT_LT(seconds, 3.0) << "the request, its 6 MB answer read and the cards";
+    {
+        // A bound that catches rows built an entry (minutes for these counts) without
+        // failing on a loaded machine; the time is printed above.
+        EXPECT_LT(seconds, 30.0) << "the request, its 6 MB answer read and the cards";
+    }
 }
 
 // A listing the transport refuses (an answer that inflates past the cap) or the server

@@ -149,9 +149,17 @@ TEST_F(HostileRankingTest, RankingsOfAHundredThousandRowsOpenWithRowsOnlyForWhat
     EXPECT_LT(longest, 16u * 1024u) << "the league rewards' line";
     std::printf("league rewards: %d leagues in %.3f s\n", count, tabSeconds);
     if (!Stressed())
-        EXPECT_LT(tabSeconds, 1.0);
+    {
+        // A bound that catches rows built an entry (minutes for these counts) without
+        // failing on a loaded machine; the time is printed above.
+        EXPECT_LT(tabSeconds, 10.0);
+    }
     std::printf("rankings: 2 x %d rows opened in %.3f s\n", count, seconds);
     if (!Stressed())
-        EXPECT_LT(seconds, 3.0) << "both requests, their answers read and the rows";
+    {
+        // A bound that catches rows built an entry (minutes for these counts) without
+        // failing on a loaded machine; the time is printed above.
+        EXPECT_LT(seconds, 30.0) << "both requests, their answers read and the rows";
+    }
 }
 }

@@ -38,7 +38,7 @@ TEST_F(GameInboxShotsTest, TheInboxListsTheLettersAndOpeningOneReportsItRead)
     PassTutorial();
     const int gems = Gems();
     ASSERT_GE(gems, 0) << StateJson();
-    ASSERT_EQ(Run("log:\"MainScreen is loaded successfully!\"+600 tap 521 98\n+60 tap 521 98\n"
+    ASSERT_EQ(Run("log:\"MainScreen is loaded successfully!\"+600 tap 521 98\n+60 tap 521 98\n+60 tap 520 50\n"
                   "+60 tap 536 110\n+240 screenshot inbox.png\n+1 tap 450 90\n+120 screenshot letter.png\n"
                   "+1 tap 284 270\n+240 screenshot reward.png\n+1 quit\n",
                   90),

@@ -104,14 +104,8 @@ TEST_F(GamePopupPrefabsShotsTest, TheShopsAskBeforeRefreshingTheirGoods)
                   150),
               0)
         << Log();
-    // The arena shop logs one failed download of a goods' icon (its listing's own fault,
-    // left to the shop); no other exception.
-    {
-        std::istringstream lines(Log());
-        for (std::string line; std::getline(lines, line);)
-            if (line.rfind("Exception:", 0) == 0)
-                EXPECT_EQ(line, "Exception: WWW download:The requested URL was not found on this server.");
-    }
+    // Every good's picture is in the bundle: neither shop logs a failed download.
+    EXPECT_EQ(Log().find("Exception"), std::string::npos) << Log();
     const std::string merchant = ScreenLine("UINormalShopReplenishConfirm");
     EXPECT_TRUE(Has(merchant, "\"Refresh the goods\"")) << merchant << "; the screens: " << Screens();
     EXPECT_TRUE(Has(merchant, "\"Yes\"") && Has(merchant, "\"No\"")) << merchant;

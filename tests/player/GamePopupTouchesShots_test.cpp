@@ -84,7 +84,7 @@ TEST_F(PopupTouchesShotsTest, TheCreditsNameTheArtSetTheGameDraws)
     if (HasFatalFailure())
         return;
     setenv("VANTA_GAME_LOG", "info", 1);
-    ASSERT_EQ(Run("log:\"MainScreen is ready for input\"+60 tap 110 60\n"
+    ASSERT_EQ(Run("log:\"MainScreen is ready for input\"+60 tap 520 50\n+60 tap 110 60\n"
                   "log:\"queried value for key EDIT_NAME_TEXT\"+90 tap 514 295\n"
                   "log:\"^Screen CreditsPopup\"+30 screenshot credits.png\n+1 quit\n",
                   60),

@@ -133,6 +133,9 @@ struct ScreenExpect
     int minRows;
     bool allPictures;
     bool negativeTime;
+    // The icon cell of the currency its price is paid in, drawn beside the price (none: no
+    // price on the screen to check).
+    const char* currency = nullptr;
 };
 
 // The screens a screen may open over (besides the status bars, the headers and the home
@@ -156,6 +159,10 @@ const std::map<std::string, std::set<std::string>>& Stacks()
         {"AchievementInfoPopup", {"AchievementLayer"}},
         {"ResourcePopup", {"VillageSceneNew"}},
         {"ResourceBuildingUpgradePopup", {"VillageSceneNew", "ResourcePopup"}},
+        {"MaterialsLocationPopup", {"BlackSmithLayerNew"}},
+        {"UINormalShopReplenishConfirm", {"UINormalShop"}},
+        {"UIPVPReplenishConfirm", {"UIPVPShop"}},
+        {"DailyLoginConfirmPopup", {"DailyLoginPopup"}},
     };
     return stacks;
 }
@@ -218,6 +225,8 @@ std::vector<std::string> ScreenFaults(const ScreenLine& line, const ScreenExpect
         faults.push_back(at + std::to_string(line.rows) + " rows, fewer than " + std::to_string(expect.minRows));
     if (line.rows == 0 && line.texts.size() < 2)
         faults.push_back(at + "the panel shows nothing beside its title");
+    if (expect.currency && std::find(line.icons.begin(), line.icons.end(), expect.currency) == line.icons.end())
+        faults.push_back(at + "shows its price without its " + expect.currency);
     if (expect.allPictures && line.emptyPictures > 0)
         faults.push_back(at + std::to_string(line.emptyPictures) + " pictures without their texture");
     return faults;
@@ -276,12 +285,13 @@ const ScreenExpect kTourScreens[] = {
     {"achievements_claimed", "AchievementLayer", "Daily Quests", 3, true, false},
     {"area_select", "AreaSelect", "Whispering Woods", 1, true, false},
     {"dungeon_map", "DungeonSelect", "", 0, false, false},
-    {"village_upgrade", "ResourceBuildingUpgradePopup", "Upgrade to level 2", 0, false, false},
+    {"village_upgrade", "ResourceBuildingUpgradePopup", "Upgrade to level 2", 0, false, false, "icon_coin"},
     {"material_house", "MaterialHouseLayer", "Tool Shed", 4, true, false},
     {"recipes", "BlackSmithLayerNew", "Crafting", 2, false, false},
     // The small popups' block.
     {"materials_location", "MaterialsLocationPopup", "Materials", 0, false, false},
     {"merchant_refresh", "UINormalShopReplenishConfirm", "Refresh the goods", 0, false, false},
+    {"arena_refresh", "UIPVPReplenishConfirm", "Refresh the arena shop", 0, false, false, "icon_coin_arena"},
     {"daily_claim", "DailyLoginConfirmPopup", "Collect", 0, false, false},
     {"nav_summon", "GachaUILayer", "Choose a summon", 2, false, false},
     {"battle_menu", "BattleMainMenuLayer", "Battle Menu", 0, false, false},
@@ -539,6 +549,19 @@ TEST(GameTourScreenChecks, EachCheckFindsItsFaultOnABrokenScreensLine)
         {"Screen AvatarSelectLayer: title \"Avatar\"; rows 15; hidden 5 (5 scrolling); pictures 15 (0 empty); icons (); "
          "blank 0 (); wide 0 (); covered 0 (); over (StatusLayer, SettingProfileLayer); texts \"Avatar\" \"Choose\"",
          "avatar_choice", ""},
+        // The village's upgrade confirmation with its cost and no coin, then with its coin;
+        // the invitations' pictures drawn under their placeholders.
+        {"Screen ResourceBuildingUpgradePopup: title \"Upgrade to level 2\"; rows 0; hidden 0 (0 scrolling); pictures 0 "
+         "(0 empty); icons (); blank 0 (); wide 0 (); covered 0 (); over (StatusLayer, VillageSceneNew, ResourcePopup); "
+         "texts \"Upgrade to level 2\" \"Upgrade Cost:\" \"1,200\"",
+         "village_upgrade", "shows its price without its icon_coin"},
+        {"Screen ResourceBuildingUpgradePopup: title \"Upgrade to level 2\"; rows 0; hidden 0 (0 scrolling); pictures 0 "
+         "(0 empty); icons (icon_coin); blank 0 (); wide 0 (); covered 0 (); over (StatusLayer, VillageSceneNew, "
+         "ResourcePopup); texts \"Upgrade to level 2\" \"Upgrade Cost:\" \"1,200\"",
+         "village_upgrade", ""},
+        {"Screen InviteFriendLayer: title \"INVITE FRIENDS\"; rows 3; hidden 0 (0 scrolling); pictures 3 (3 empty); "
+         "icons (); blank 0 (); wide 0 (); covered 0 (); over (); texts \"INVITE FRIENDS\" \"X\" \"Gale Friend\"",
+         "invite", "3 pictures without their texture"},
     };
     for (const auto& c : cases)
     {

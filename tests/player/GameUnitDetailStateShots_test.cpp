@@ -42,7 +42,7 @@ TEST_F(GameUnitDetailStateShotsTest, TheHubsDetailShowsTheLevelAndTheWeaponOfThe
     MergeIntoEveryCopy({VANTA_PLAYER_FIXTURES "/units.json", VANTA_PLAYER_FIXTURES "/worn.json"});
     if (HasFatalFailure())
         return;
-    ASSERT_EQ(Run("log:\"MainScreen is loaded successfully!\"+900 tap 521 98\n+60 tap 521 98\n"
+    ASSERT_EQ(Run("log:\"MainScreen is loaded successfully!\"+900 tap 521 98\n+60 tap 521 98\n+60 tap 520 50\n"
                   "+60 tap 536 240\n+30 tap 536 190\n+120 tap 245 110\n+90 screenshot detail.png\n+1 quit\n",
                   90),
               0)

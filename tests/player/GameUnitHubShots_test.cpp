@@ -38,7 +38,7 @@ TEST_F(GameUnitHubShotsTest, TheSideMenusUnitButtonOpensTheHubWhereASkillIsRaise
                                       m_Temp / "merge.log"),
               0)
         << vanta::test::ReadFile(m_Temp / "merge.log");
-    ASSERT_EQ(RunLong("log:\"MainScreen is loaded successfully!\"+900 tap 521 98\n+60 tap 521 98\n"
+    ASSERT_EQ(RunLong("log:\"MainScreen is loaded successfully!\"+900 tap 521 98\n+60 tap 521 98\n+60 tap 520 50\n"
                       "+60 screenshot home.png\n+1 tap 536 240\n+30 tap 536 190\n+120 screenshot grid.png\n"
                       "+1 tap 245 110\n+90 screenshot detail.png\n+1 tap 330 40\n+60 screenshot skills.png\n"
                       "+1 tap 520 110\n+60 screenshot levelled.png\n+1 lifecycle background\nlog:\"S3 Upload Object done\"+1 quit\n"),
@@ -87,7 +87,7 @@ TEST_F(GameUnitHubShotsTest, HoldingTheGoldLevelUpBuysThreeLevelsAndTheStatsTabS
                                       m_Temp / "merge.log"),
               0)
         << vanta::test::ReadFile(m_Temp / "merge.log");
-    ASSERT_EQ(RunLong("log:\"MainScreen is loaded successfully!\"+900 tap 521 98\n+60 tap 521 98\n"
+    ASSERT_EQ(RunLong("log:\"MainScreen is loaded successfully!\"+900 tap 521 98\n+60 tap 521 98\n+60 tap 520 50\n"
                       "+60 tap 536 240\n+30 tap 536 190\n+120 tap 245 110\n+90 screenshot detail.png\n"
                       "+1 touch down 0 450 285\n+36 touch up 0 450 285\n+30 screenshot levelup.png\n"
                       "+1 tap 380 200\n+60 screenshot equip.png\n+1 tap 200 120\n+60 screenshot equipped.png\n"

@@ -526,9 +526,11 @@ bool StreamingUnitPictures(const fs::path& masterData, const fs::path& out)
 }
 
 // The streaming copies of the item icons: Items/<id> holding the texture "<id>" for
-// every material, equipment and evolution material record of the master data.
+// every material, equipment and evolution material record of the master data, and for
+// every other numbered row of the icon table (the shops' currency goods, such as gold).
 bool StreamingItemIcons(const fs::path& masterData, const fs::path& out)
 {
+    std::set<std::string> written;
     for (const char* table : {"items_data.json", "equipment_data.json", "evo_material_list.json"})
     {
         std::ifstream in(masterData / table, std::ios::binary);
@@ -545,7 +547,15 @@ bool StreamingItemIcons(const fs::path& masterData, const fs::path& out)
                 continue;
             if (!WriteBundle(out / "Items" / id, AssetFor("uniticon", id), id))
                 return false;
+            written.insert(id);
         }
+    }
+    for (const auto& [id, file] : Icons())
+    {
+        if (id.empty() || id.size() > 9 || id.find_first_not_of("0123456789") != std::string::npos || written.count(id))
+            continue;
+        if (!WriteBundle(out / "Items" / id, AssetFor("uniticon", id), id))
+            return false;
     }
     return true;
 }

@@ -14,6 +14,7 @@ constexpr int64_t kSecondsADay = 86400;
 
 constexpr const char* kSelectGems = "SELECT primary_currency FROM player_states WHERE player_key = ?1";
 constexpr const char* kSetGems = "UPDATE player_states SET primary_currency = ?2 WHERE player_key = ?1";
+constexpr const char* kSelectVipRank = "SELECT vip_rank FROM vip_ranks WHERE player_key = ?1";
 constexpr const char* kSelectSpends =
     "SELECT day, conversions, quest_refills, arena_refills FROM gem_spends WHERE player_key = ?1";
 constexpr const char* kUpsertSpends =
@@ -148,7 +149,17 @@ int Conversions::Answer(const std::string& key, const std::string& playerKey, co
     int64_t cost = 0;
     if (key == "base/gem_converter/do/")
     {
-        const int64_t vipLevel = IntOf(p, "vip_level", 0);
+        // The limit is the account's own VIP rank's, as its purchases set it: the rank the
+        // request names is the client's word and is not taken.
+        int64_t vipLevel = 0;
+        {
+            Query q = db_.Prepare(kSelectVipRank);
+            q->Bind(1, playerKey);
+            if (q->Step())
+                vipLevel = q->Int(0);
+            if (q->Failed())
+                return kStatusServerFailure;
+        }
         const int64_t resType = IntOf(p, "res_type", 3);
         const rapidjson::Value* vip = Record("vip_info", vipLevel + 1);
         const int64_t limit = vip != nullptr ? IntOf(*vip, "gcl", 0) : 0;

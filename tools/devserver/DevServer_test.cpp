@@ -1525,7 +1525,9 @@ TEST_F(DevServerAccountsTest, GemSpendsFollowTheMasterDataAndTheDaysCounts)
         {"first conversion", "gem_converter/do", R"({"vip_level":0,"res_type":3})", 0, "dc=10,ca=1100,cl=3,cc=1", 490},
         {"second", "gem_converter/do", R"({"vip_level":0,"res_type":3})", 0, "dc=20,ca=1200,cc=2", 470},
         {"third", "gem_converter/do", R"({"vip_level":0,"res_type":3})", 0, "dc=30,ca=1300,cc=3", 440},
-        {"past the VIP limit", "gem_converter/do", R"({"vip_level":0,"res_type":3})", kStatusConversionLimit, "", -1},
+        // The limit is the account's rank's (0), whatever rank the request claims.
+        {"past the VIP limit, a higher rank claimed", "gem_converter/do", R"({"vip_level":6,"res_type":3})",
+         kStatusConversionLimit, "", -1},
         {"quest refill", "quest/recover_quest_energy_full", "", 0, "erc=1,erl=3,recovered_energy=30", 390},
         {"quest refill 2", "quest/recover_quest_energy_full", "", 0, "erc=2", 340},
         {"quest refill 3", "quest/recover_quest_energy_full", "", 0, "erc=3", 290},
@@ -2394,6 +2396,26 @@ TEST_F(DevServerAccountsTest, TheSignInKeepsTheGamesPlayerNameForTheRankings)
         EXPECT_EQ(own(), c.shown) << c.info;
         EXPECT_EQ(level(), c.level) << c.info;
     }
+}
+
+// A friend who has an account is listed by the name and the level its own sign-in
+// reported, in the friend list and in a friend request.
+TEST_F(DevServerAccountsTest, AFriendsAccountGivesItsReportedNameAndLevel)
+{
+    Start();
+    rapidjson::Document first = CallData(Call("/base/player/login/?", "", ""));
+    rapidjson::Document second = CallData(Call("/base/player/login/?", "", ""));
+    const std::string key = first["player_key"].GetString(), session = first["session_token"].GetString();
+    const std::string other = second["player_key"].GetString();
+    const std::string otherSession = second["session_token"].GetString();
+    ASSERT_NE(key, other);
+    ASSERT_EQ(Status(Call("/base/player/session/?", other, otherSession, "", R"({"level":12,"name":"Brisk"})")), 0);
+    rapidjson::Document friends =
+        CallData(Call("/base/friend/update/?", key, session, R"({"add_friend_key":[")" + other + "\"]}"));
+    ASSERT_TRUE(friends.IsObject() && friends.HasMember("friend_info") && friends["friend_info"].Size() == 1);
+    EXPECT_STREQ(friends["friend_info"][0]["player_key"].GetString(), other.c_str());
+    EXPECT_STREQ(friends["friend_info"][0]["name"].GetString(), "Brisk");
+    EXPECT_EQ(friends["friend_info"][0]["level"].GetInt64(), 12);
 }
 
 // The standings from every account's arena state: a defence is told once at the

@@ -101,7 +101,7 @@ bool Social::Handles(const std::string& key)
            key == "base/player/redeem_code/";
 }
 
-void Social::Player(const std::string& key, rapidjson::Value& out, rapidjson::Document::AllocatorType& a)
+void Social::Player(const std::string& key, rapidjson::Value& out, rapidjson::Document::AllocatorType& a, bool held)
 {
     const rapidjson::Value* players = Member(seed_, "players");
     if (const rapidjson::Value* known = players ? Member(*players, key.c_str()) : nullptr; known && known->IsObject())
@@ -111,6 +111,21 @@ void Social::Player(const std::string& key, rapidjson::Value& out, rapidjson::Do
     }
     out.SetObject();
     out.AddMember("player_key", rapidjson::Value(key.c_str(), a), a);
+    // An account is shown by the name and the level its last sign-in reported.
+    {
+        std::unique_lock lock(db_.Mutex(), std::defer_lock);
+        if (!held)
+            lock.lock();
+        Query q = db_.Prepare(kAccount);
+        q->Bind(1, key);
+        if (q->Step())
+        {
+            out.AddMember("name", rapidjson::Value(q->Text(1).c_str(), a), a);
+            out.AddMember("level", PlayerLevel(db_, q->Text(0)), a);
+            out.AddMember("last_login", q->Int(2), a);
+            return;
+        }
+    }
     out.AddMember("name", rapidjson::Value(key.c_str(), a), a);
     out.AddMember("level", 1, a);
     out.AddMember("last_login", now_(), a);
@@ -221,7 +236,7 @@ int Social::Answer(const std::string& key, const std::string& playerKey, int64_t
             {
                 rapidjson::Value request(rapidjson::kObjectType);
                 rapidjson::Value player;
-                Player(q->Text(0), player, a);
+                Player(q->Text(0), player, a, true);
                 request.AddMember("friend_info", player, a);
                 request.AddMember("expire_time", q->Int(1), a);
                 list.PushBack(request, a);

@@ -54,7 +54,9 @@ public:
     static bool AccessTokenForm(const std::string& token);
 
 private:
-    void Player(const std::string& key, rapidjson::Value& out, rapidjson::Document::AllocatorType& a);
+    // `held`: the caller holds the database's lock.
+    void Player(const std::string& key, rapidjson::Value& out, rapidjson::Document::AllocatorType& a,
+                bool held = false);
     // 1 for a key of an account or a seeded player, 0 for another, -1 when the database fails.
     int Known(const std::string& key);
     int Redeem(const std::string& playerKey, const rapidjson::Value& envelope);

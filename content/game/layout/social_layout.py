@@ -331,6 +331,10 @@ def friend_selection_layer():
         selected = row.add(s.sprite("Selected", (0, 0, -0.5 / sc), (520 / sc, 42 / sc), 3, (0.9, 0.7, 0.2, 1),
                                     active=False))
         avatar = row.add(s.kit.texture("Avatar", local((50, 80), origin, sc), (36 / sc, 36 / sc), 5))
+        # The leader's icon is drawn by a material of its own, not ordered by depth against the
+        # row's atlas: it lies in front of the shading and the selection mark, behind the
+        # cooldown's blocker.
+        avatar.pos = (avatar.pos[0], avatar.pos[1], -0.75 / sc)
         name = row.add(s.label("Name", "", local((80, 72), origin, sc), 13 / sc, 5, pivot=3))
         status = row.add(s.label("Status", "", local((80, 90), origin, sc), 10 / sc, 5, (0.7, 0.85, 1, 1), pivot=3))
         level = row.add(s.label("Level", "", local((260, 80), origin, sc), 11 / sc, 5, pivot=3))
@@ -503,6 +507,10 @@ def invite_friend_layer():
         row.add(s.sprite("Placeholder", local((origin[0], 155), origin, sc), (50 / sc, 50 / sc), 3,
                          (0.3, 0.35, 0.5, 1), sprite="white"))
         pic = row.add(s.kit.texture("Picture", local((origin[0], 155), origin, sc), (50 / sc, 50 / sc), 4))
+        # The picture is drawn by a material of its own, whose draw call is not ordered by
+        # depth against the card's atlas: it lies in front of the placeholder, as the invite
+        # button does, so that it covers it.
+        pic.pos = (pic.pos[0], pic.pos[1], -1 / sc)
         # Until a friend's own picture arrives (and for a friend without one), the empty
         # portrait of the resources (icons.txt, "Unit/empty_portrait").
         pic.comps[0].fields = pic.comps[0].fields.replace("pptr mTexture 0 0", "pptr mTexture 0 %d" % EMPTY_PORTRAIT)

@@ -437,6 +437,8 @@ def upgrade_popup(name, kind, base, size=150):
             ('int', 'm_gapWidthSize', 10)])()))
         cost_caption = panel.add(s.label("CostCaption", "", wp.vp(250, 200), 11, 3))
         cost = panel.add(s.label("Cost", "0", wp.vp(340, 200), 14, 3, TITLE))
+        # The price's sign: the coin the gold bar shows, between the caption and the value.
+        panel.add(s.icon("Coin", "icon_coin", wp.vp(310, 200), (16, 16), 4))
         confirm, confirm_label = button(s, panel, "ConfirmButton", "Confirm", (340, 250), (110, 28), root,
                                         "OnConfirmClicked")
         bg = confirm.children[0]
