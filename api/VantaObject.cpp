@@ -5,7 +5,6 @@
 #include "objrt/icalls.h"
 #include "runtime/core/math/Quaternion.h"
 #include "runtime/core/math/Vector.h"
-#include "runtime/scripting/ObjectSearch.h"
 #include "objrt/type.h"
 
 namespace VantaEngine
@@ -98,22 +97,10 @@ void Object::DontDestroyOnLoad(Ref<Object> target)
     keep(target.Raw());
 }
 
-namespace
-{
-[[gnu::noinline]] Ref<objrt::Array<Ref<Object>>> SearchObjectsOfType(Ref<System::Type> type)
+Ref<objrt::Array<Ref<Object>>> Object::SearchObjectsOfType(Ref<System::Type> type)
 {
     static auto find = OBJRT_ICALL(System::Object*(System::Object*), "VantaEngine.Object::FindObjectsOfType(System.Type)");
     return Ref<objrt::Array<Ref<Object>>>::FromRaw(find(type.Raw()));
-}
-}
-
-Ref<objrt::Array<Ref<Object>>> Object::FindObjectsOfType(Ref<System::Type> type)
-{
-    // A type none of whose classes has ever had a behaviour has nothing to find: its
-    // empty answer comes from the thread's memo without the internal call.
-    if (ScriptingArray* none = NoScriptClassAnswer(type.Raw()))
-        return Ref<objrt::Array<Ref<Object>>>::FromRaw(none);
-    return SearchObjectsOfType(type);
 }
 
 Ref<Object> Object::FindObjectOfType(Ref<System::Type> type)

@@ -5,6 +5,7 @@
 #include "objrt/register.h"
 #include "objrt/string.h"
 #include "objrt/type.h"
+#include "runtime/scripting/NoScriptClassMemo.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -76,7 +77,14 @@ public:
     static void DestroyImmediate(objrt::Ref<Object> obj, bool allowDestroyingAssets);
     static void DestroyImmediate(objrt::Ref<Object> obj) { DestroyImmediate(obj, false); }
     static void DontDestroyOnLoad(objrt::Ref<Object> target);
-    static objrt::Ref<objrt::Array<objrt::Ref<Object>>> FindObjectsOfType(objrt::Ref<System::Type> type);
+    // A type none of whose classes has ever had a behaviour has nothing to find: its
+    // empty answer comes from the thread's memo, inline, without a call.
+    static objrt::Ref<objrt::Array<objrt::Ref<Object>>> FindObjectsOfType(objrt::Ref<System::Type> type)
+    {
+        if (objrt::ArrayObject* none = NoScriptClassAnswer(type.Raw()))
+            return objrt::Ref<objrt::Array<objrt::Ref<Object>>>::FromRaw(none);
+        return SearchObjectsOfType(type);
+    }
     static objrt::Ref<Object> FindObjectOfType(objrt::Ref<System::Type> type);
     // Typed forms: the search by the Type of T, the result cast to T (InvalidCastException
     // for an object that is not a T). The plural one is defined in api/Resources.h.
@@ -93,6 +101,8 @@ public:
     static void CheckNullArgument(objrt::Ref<System::Object> arg, objrt::Ref<System::String> message);
 
 private:
+    // The internal call behind FindObjectsOfType.
+    static objrt::Ref<objrt::Array<objrt::Ref<Object>>> SearchObjectsOfType(objrt::Ref<System::Type> type);
     // The engine's answer for a wrapper not bound to an engine object.
     static bool UnboundIsAlive(System::Object* object);
 };

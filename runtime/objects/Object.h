@@ -1,6 +1,7 @@
 #pragma once
 #include "runtime/core/memory/MemoryLabels.h"
 #include "runtime/core/utility/EventCallbackList.h"
+#include "runtime/objects/ClassAnswerGeneration.h"
 #include "runtime/objects/ScriptingHandles.h"
 
 #include <atomic>
@@ -67,11 +68,7 @@ namespace object_detail
 // Bit (derived * kClassIDLimit + base): `derived` is registered and `base` is itself or an ancestor.
 constexpr int kDerivedClassMatrixWords = (kClassIDLimit * kClassIDLimit + 31) / 32;
 extern uint32_t g_DerivedClassMatrix[kDerivedClassMatrixWords];
-// Moves whenever an answer about a class may change: here when a class is registered,
-// the matrix is rebuilt, the registry is torn down or a manager slot is set; higher
-// layers move it when their own class tables change (Object::ChangeClassAnswers).
-// Answers kept per class hold while it stays.
-extern constinit std::atomic<uint32_t> g_ClassAnswerGeneration;
+// g_ClassAnswerGeneration: runtime/objects/ClassAnswerGeneration.h.
 }
 
 // Declares a class's overrides of the four transfer operations of Object; the class

@@ -38,10 +38,15 @@ void Coro::promise_type::unhandled_exception() noexcept
     error = std::current_exception();
 }
 
-namespace
+namespace detail
 {
+void ThrowCoroutineRunning()
+{
+    ThrowInvalidOperation("The coroutine is already running (MoveNext called from inside itself).");
+}
+
 // The end of a step that did not yield: the body threw or finished.
-[[gnu::noinline]] bool EndStep(CoroEnumerator& enumerator)
+bool EndCoroutineStep(CoroEnumerator& enumerator)
 {
     FrameHandle h = FrameHandle::from_address(enumerator.m_Frame);
     Coro::promise_type& p = h.promise();
@@ -56,24 +61,6 @@ namespace
     h.destroy();
     return false;
 }
-}
-
-// A step keeps only the enumerator across the body's run: nothing else writes the
-// frame while it runs (MoveNext and Dispose refuse a running coroutine), so it is
-// read again afterwards.
-bool CoroEnumerator::MoveNext()
-{
-    if (m_Frame == nullptr)
-        return false;
-    if (m_Running)
-        ThrowInvalidOperation("The coroutine is already running (MoveNext called from inside itself).");
-    m_Running = true;
-    FrameHandle::from_address(m_Frame).resume();
-    m_Running = false;
-    FrameHandle h = FrameHandle::from_address(m_Frame);
-    if (!h.promise().error && !h.done()) [[likely]]
-        return true;
-    return EndStep(*this);
 }
 
 Ref<System::Object> CoroEnumerator::get_Current()

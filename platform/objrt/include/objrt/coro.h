@@ -41,7 +41,8 @@ class CoroEnumerator final : public System::Object, public System::Collections::
 public:
     // Runs the body to its next co_yield: true when it yielded, false when
     // it has finished (or was disposed). An exception thrown by the body
-    // ends the coroutine and propagates from here.
+    // ends the coroutine and propagates from here. Inline (below Coro): a step
+    // that yields calls nothing but the body.
     bool MoveNext() override;
     // The last yielded value (null after `co_yield nullptr`).
     Ref<System::Object> get_Current() override;
@@ -120,6 +121,33 @@ public:
 private:
     CoroEnumerator* m_Enumerator;
 };
+
+namespace detail
+{
+// The cold ends of a step, out of line: a step asked of a running coroutine, and a
+// step whose body threw (the exception propagates) or finished.
+[[noreturn]] void ThrowCoroutineRunning();
+bool EndCoroutineStep(CoroEnumerator& enumerator);
+}
+
+// A step keeps only the enumerator across the body's run: nothing else writes the
+// frame while it runs (MoveNext and Dispose refuse a running coroutine), so it is
+// read again afterwards.
+inline bool CoroEnumerator::MoveNext()
+{
+    using FrameHandle = std::coroutine_handle<Coro::promise_type>;
+    if (m_Frame == nullptr)
+        return false;
+    if (m_Running) [[unlikely]]
+        detail::ThrowCoroutineRunning();
+    m_Running = true;
+    FrameHandle::from_address(m_Frame).resume();
+    m_Running = false;
+    FrameHandle h = FrameHandle::from_address(m_Frame);
+    if (!h.promise().error && !h.done()) [[likely]]
+        return true;
+    return detail::EndCoroutineStep(*this);
+}
 
 namespace detail
 {
