@@ -24,6 +24,7 @@
 #include "runtime/shaders/ScriptMapper.h"
 #include "runtime/shaders/Shader.h"
 
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -65,7 +66,8 @@ inline const std::vector<std::pair<std::string, std::string>>& WidgetShaders()
 
 inline std::string ShaderText(const std::string& file)
 {
-    std::ifstream in(std::string(VANTA_WIDGET_SHADERS) + "/" + file, std::ios::binary);
+    // Joined as a path: the string concatenation gives a false array-bounds warning at -O2.
+    std::ifstream in(std::filesystem::path(VANTA_WIDGET_SHADERS) / file, std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
     return text.str();

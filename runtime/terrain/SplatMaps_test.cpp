@@ -257,7 +257,9 @@ TEST_P(SplatMapsTest, EachBaseMapMipTexelIsTheRoundedMeanOfItsFourChannelByChann
             levelSide = half;
         }
         if (side > 2)
+        {
             EXPECT_GT(distinct.size(), 32u) << "side " << side << ": the base map is not varied enough to show a fault";
+        }
         EXPECT_EQ(checked > 0, side > 1) << side;
     }
 }

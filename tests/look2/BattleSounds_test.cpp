@@ -154,5 +154,7 @@ TEST(GameSounds, EveryNameTheGamesSourcesAndPrefabsAskForIsASound)
         EXPECT_TRUE(names.count(name)) << "the scan missed " << name;
     for (const Asked& sound : asked)
         if (!sound.music)
+        {
             EXPECT_TRUE(clips.count(sound.name)) << "can't find sound " << sound.name << " (" << sound.where << ")";
+        }
 }

@@ -157,11 +157,15 @@ TEST(CatalogueStandInsTest, EveryLayerTheGameCanOpenHasAPrefabOfItsOwn)
         {
             EXPECT_EQ(text.find(created), std::string::npos) << path << " creates it";
             if (*k.member)
+            {
                 EXPECT_EQ(text.find(call), std::string::npos) << path << " calls " << k.member;
+            }
         }
         if (!*k.member)
+        {
             EXPECT_EQ(Read(VANTA_SOURCE_ROOT "/game/ui/PopupCatalogue.cpp").find(created), std::string::npos)
                 << "the catalogue still creates it";
+        }
     }
 
     // The built bundle: the stand-ins' panels lie in their path-id block, every other

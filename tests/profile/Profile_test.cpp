@@ -702,7 +702,9 @@ TEST_F(ProfileTest, TheRecordListsShowATitledStripedRowPerRecord)
             EXPECT_EQ(objrt::ToUtf8(stripe->get_spriteName()), i % 2 == 0 ? "division1" : "division2") << i;
             EXPECT_FALSE(Text(value).empty()) << i << ": every record shows a value";
             if (arena)
+            {
                 EXPECT_EQ(Text(value), "0") << i << ": no arena answer yet";
+            }
         }
         // Rows stack down the column, 20 apart.
         EXPECT_FLOAT_EQ(rows->get_Item(0)->get_transform()->get_localPosition().y -

@@ -234,8 +234,10 @@ TEST_F(TransportDropLogTest, AFloodOfDropsCostsALineAnInterval)
         EXPECT_EQ(Lines(log, "more connection"), c.countLines) << log.ConsoleText();
         EXPECT_LE(drops.GetFollowedHosts(), vnet::DropLog::kMaxHosts);
         if (c.hosts == 1 && c.dropsEach == 200)
+        {
             EXPECT_EQ(Lines(log, "Dropped 199 more connections from 127.0.0.1 that did not complete the handshake"), 1)
                 << log.ConsoleText();
+        }
         // A whole quiet interval: the systems are forgotten, and a new drop is logged whole.
         drops.Flush(now + 10000);
         EXPECT_EQ(drops.GetFollowedHosts(), 0u);
