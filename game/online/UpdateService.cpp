@@ -224,7 +224,7 @@ objrt::Coro UpdateService::EnterMainArenaCoroutine()
     {
         SetServerTime(response);
         Ref<String> decoded = response->GetDecodedResponse();
-        EngineLog("PVP Main Arena json is " + Utf8(decoded));
+        EngineLog("PVP Main Arena json is " + UlviBase::ServerText::ForLog(decoded));
         KeepArenaMain(decoded);
         co_return;
     }
@@ -249,7 +249,7 @@ objrt::Coro UpdateService::UpdateArenaFormation()
         co_return;
     }
     SetServerTime(task->get_Response());
-    EngineLog("PVP UpdateArenaFormation json is " + Utf8(task->get_Response()->GetDecodedResponse()));
+    EngineLog("PVP UpdateArenaFormation json is " + UlviBase::ServerText::ForLog(task->get_Response()->GetDecodedResponse()));
 }
 
 objrt::Coro UpdateService::StartBattleCoroutine(Ref<String> opponentKey)
@@ -264,7 +264,7 @@ objrt::Coro UpdateService::StartBattleCoroutine(Ref<String> opponentKey)
         co_return;
     }
     Ref<String> decoded = task->get_Response()->GetDecodedResponse();
-    EngineLog("Start Battle json is " + Utf8(decoded));
+    EngineLog("Start Battle json is " + UlviBase::ServerText::ForLog(decoded));
     KeepBattleDetail(decoded);
 }
 
@@ -281,7 +281,7 @@ objrt::Coro UpdateService::GetPVPShopData()
     }
     Ref<String> decoded = task->get_Response()->GetDecodedResponse();
     KeepArenaShop(decoded);
-    EngineLog("PVP Shop Json is " + Utf8(decoded));
+    EngineLog("PVP Shop Json is " + UlviBase::ServerText::ForLog(decoded));
 }
 
 objrt::Coro UpdateService::GetGachaList()
@@ -298,7 +298,7 @@ objrt::Coro UpdateService::GetGachaList()
     }
     SetServerTime(task->get_Response());
     Ref<String> decoded = task->get_Response()->GetDecodedResponse();
-    EngineLog("Gacha Json is " + Utf8(decoded));
+    EngineLog("Gacha Json is " + UlviBase::ServerText::ForLog(decoded));
     KeepGachaList(decoded);
 }
 
