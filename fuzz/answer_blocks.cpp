@@ -1,5 +1,6 @@
 // The encrypted blocks of game-server answers as the answer decodes them: the
-// data block (Base64, RC4, UTF-8) and the sync block (the same, then the typed read
+// data block (Base64, RC4, UTF-8; as text and as the UTF-8 form readers parse, which
+// agree) and the sync block (the same, then the typed read
 // into the sync record, then the player's update). Any text gives a result or a
 // managed error, never a crash. The first byte picks the block and whether the
 // rest is the block's text as it is or its plaintext, encrypted first.
@@ -58,7 +59,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         {
             auto answer = objrt::New<UlviBase::GameAnswer>();
             answer->call_data = block;
-            vanta::fuzz::Check(answer->GetDecodedResponse().Raw() != nullptr);
+            objrt::Ref<System::String> decoded = answer->GetDecodedResponse();
+            vanta::fuzz::Check(decoded.Raw() != nullptr);
+            // The UTF-8 form the readers parse is the decoded text's.
+            vanta::fuzz::Check(answer->GetDecodedText() == objrt::ToUtf8(decoded));
         }
     }
     catch (const objrt::ManagedException&)

@@ -18,6 +18,7 @@
 #include "game/data/player/InboxRecords.h"
 #include "game/online/InboxService.h"
 #include "objrt/exceptions.h"
+#include "objrt/gc.h"
 #include "objrt/icalls.h"
 
 namespace
@@ -61,5 +62,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             Try([&] { message->AddRewardsInGameState(); });
         }
     UlviBase::MetaManager::S().OnMetaReFetched = nullptr;
+    // Each run's player registers its records' handles, which their finalizers give back:
+    // without collections now and then a long run fills the handle table.
+    static uint32_t runs = 0;
+    if (++runs % 256 == 0)
+        for (int pass = 0; pass < 2; ++pass)
+        {
+            objrt::gc::Collect();
+            objrt::gc::RunPendingFinalizers();
+        }
     return 0;
 }

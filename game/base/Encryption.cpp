@@ -288,19 +288,14 @@ uint8_t RC4::rc4_output(Bytes s, uint32_t& i, uint32_t& j)
     return p[(p[i] + p[j]) & 0xFF];
 }
 
-Bytes RC4::Crypt(Bytes input)
+namespace
 {
-    if (!input)
-        objrt::ThrowArgumentNull("Input");
-    Bytes scratch = objrt::Array<uint8_t>::New(256);
-    std::memcpy(scratch->Data(), S->Data(), 256);
-    uint32_t i = BaseI;
-    uint32_t j = BaseJ;
-    int32_t length = input->Length();
-    Bytes output = objrt::Array<uint8_t>::New(length);
-    const uint8_t* in = input->Data();
-    uint8_t* out = output->Data();
-    uint8_t* p = scratch->Data();
+// The keystream from the state after the discarded bytes, XORed over `length` bytes
+// of `in` into `out` (which may be `in`).
+void CryptBytes(const uint8_t* state, uint32_t i, uint32_t j, const uint8_t* in, uint8_t* out, int32_t length)
+{
+    uint8_t p[256];
+    std::memcpy(p, state, 256);
     for (int32_t n = 0; n < length; ++n)
     {
         i = (i + 1) & 0xFF;
@@ -310,7 +305,24 @@ Bytes RC4::Crypt(Bytes input)
         p[j] = t;
         out[n] = in[n] ^ p[(p[i] + p[j]) & 0xFF];
     }
+}
+}
+
+Bytes RC4::Crypt(Bytes input)
+{
+    if (!input)
+        objrt::ThrowArgumentNull("Input");
+    int32_t length = input->Length();
+    Bytes output = objrt::Array<uint8_t>::New(length);
+    CryptBytes(S->Data(), BaseI, BaseJ, input->Data(), output->Data(), length);
     return output;
+}
+
+void RC4::CryptInPlace(Bytes data)
+{
+    if (!data)
+        objrt::ThrowArgumentNull("Input");
+    CryptBytes(S->Data(), BaseI, BaseJ, data->Data(), data->Data(), data->Length());
 }
 
 Bytes RC4::Encrypt(Ref<String> input)

@@ -100,6 +100,8 @@ public:
     // Every call starts at the keystream position right after the discarded
     // bytes: the object's state never moves.
     Bytes Crypt(Bytes input);
+    // As Crypt, over the bytes where they stand (a long block is not held twice).
+    void CryptInPlace(Bytes data);
     Bytes Encrypt(objrt::Ref<System::String> input);
     Bytes Encrypt(objrt::Ref<System::String> input, objrt::enc::Encoding encoding);
     Bytes Encrypt(Bytes input) { return Crypt(input); }

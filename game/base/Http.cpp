@@ -59,32 +59,6 @@ Ref<String> Header(const Ref<WWW>& www, const char* name)
 
 using game_text::IsEmpty;
 
-// Well-formed UTF-8: no stray continuation bytes, overlong forms, surrogates or
-// values past U+10FFFF.
-bool IsUtf8(std::string_view text)
-{
-    size_t i = 0;
-    while (i < text.size())
-    {
-        unsigned char c = static_cast<unsigned char>(text[i]);
-        size_t length = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
-        if (length == 0 || i + length > text.size())
-            return false;
-        uint32_t code = length == 1 ? c : c & (0x7F >> length);
-        for (size_t k = 1; k < length; ++k)
-        {
-            unsigned char next = static_cast<unsigned char>(text[i + k]);
-            if ((next & 0xC0) != 0x80)
-                return false;
-            code = (code << 6) | (next & 0x3F);
-        }
-        static const uint32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
-        if (code < kLeast[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
-            return false;
-        i += length;
-    }
-    return true;
-}
 
 // What a log line may show of an answer that did not read: its text once
 // inflated (or as received), at most a few kilobytes, or its size when it is
@@ -99,7 +73,7 @@ std::string AnswerForLog(std::string_view raw)
     while (shown < text.size() && shown > 0 && (static_cast<unsigned char>(text[shown]) & 0xC0) == 0x80)
         --shown;
     std::string_view head = text.substr(0, shown);
-    bool printable = IsUtf8(head) &&
+    bool printable = wire::IsUtf8(head) &&
                      std::none_of(head.begin(), head.end(), [](char c) {
                          unsigned char u = static_cast<unsigned char>(c);
                          return u == 0x7F || (u < 0x20 && c != '\n' && c != '\r' && c != '\t');

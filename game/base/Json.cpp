@@ -462,6 +462,45 @@ struct ReadFailure
 };
 thread_local ReadFailure t_Failure;
 
+// The active TextLimit of this thread (-1: none) and the lengths of the texts it cut.
+thread_local int32_t t_TextLimit = -1;
+struct CutText
+{
+    const System::String* text;
+    int64_t units;
+};
+constexpr size_t kKeptCuts = 64;
+thread_local std::vector<CutText> t_Cuts;
+
+// A text of the answer as a field keeps it: whole, or under a TextLimit its first units.
+System::String* LimitedText(std::string_view utf8)
+{
+    if (t_TextLimit < 0 || utf8.size() <= static_cast<size_t>(t_TextLimit))
+        return static_cast<System::String*>(String::NewUtf8(utf8).Raw());
+    // Its UTF-16 length, and the bytes of its first t_TextLimit units (a four-byte
+    // sequence is two units; one that would be cut in half is left out). The text was
+    // validated as UTF-8 by the reader.
+    int64_t units = 0;
+    size_t keep = std::string_view::npos;
+    for (size_t i = 0; i < utf8.size();)
+    {
+        const unsigned char c = static_cast<unsigned char>(utf8[i]);
+        const size_t length = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : 4;
+        const int64_t width = length == 4 ? 2 : 1;
+        if (keep == std::string_view::npos && units + width > t_TextLimit)
+            keep = i;
+        units += width;
+        i += length;
+    }
+    if (keep == std::string_view::npos)
+        return static_cast<System::String*>(String::NewUtf8(utf8).Raw());
+    System::String* cut = static_cast<System::String*>(String::NewUtf8(utf8.substr(0, keep)).Raw());
+    if (t_Cuts.size() >= kKeptCuts)
+        t_Cuts.erase(t_Cuts.begin());
+    t_Cuts.push_back({cut, units});
+    return cut;
+}
+
 // A value's JSON text, cut to a few dozen bytes.
 std::string ShortForm(const rapidjson::Value& v)
 {
@@ -711,8 +750,7 @@ bool Store(void* slot, const TypeRecord& type, const rapidjson::Value& v, int de
         if (v.IsNull())
             *static_cast<System::String**>(slot) = nullptr;
         else if (v.IsString())
-            *static_cast<System::String**>(slot) = static_cast<System::String*>(
-                String::NewUtf8(std::string_view(v.GetString(), v.GetStringLength())).Raw());
+            *static_cast<System::String**>(slot) = LimitedText(std::string_view(v.GetString(), v.GetStringLength()));
         else
             return false;
         return true;
@@ -847,21 +885,27 @@ bool ReadObject(System::Object* target, const rapidjson::Value& json, int depth,
 
 bool Json::ReadInto(Ref<System::Object> target, std::string_view utf8)
 {
+    // Parsed in place from a copy of its own.
+    std::string text;
+    text.reserve(utf8.size() + kUtf8Tail);
+    text.assign(utf8);
+    return ReadIntoInPlace(target, std::move(text));
+}
+
+bool Json::ReadIntoInPlace(Ref<System::Object> target, std::string&& utf8)
+{
     t_Failure = ReadFailure();
     if (!target)
     {
         t_Failure.value = "no object to read into";
         return false;
     }
-    // Parsed in place from a copy of its own, ended by a NUL as a text whose end the
-    // reader finds. The UTF-8 check takes every byte of a sequence its first byte
-    // announces before it judges them, up to three past the end: three more NULs keep
-    // those reads inside the copy.
-    std::string text;
-    text.reserve(utf8.size() + kUtf8Tail);
-    text.assign(utf8);
+    // Parsed in place, ended by a NUL as a text whose end the reader finds. The UTF-8
+    // check takes every byte of a sequence its first byte announces before it judges
+    // them, up to three past the end: three more NULs keep those reads inside the text.
+    std::string text = std::move(utf8);
+    const TextShape shape = ShapeOf(text);
     text.append(kUtf8Tail, '\0');
-    const TextShape shape = ShapeOf(utf8);
     rapidjson::Document doc;
     // A text that opens few arrays and objects cannot nest deeply: the reader's recursive
     // form takes it (a frame or two per level); others the iterative form, whose stack
@@ -902,6 +946,43 @@ Ref<System::Object> Json::Read(objrt::ClassInfo* klass, std::string_view utf8)
     System::Object* exc = nullptr;
     objrt::reflection::RunDefaultCtor(made.Raw(), &exc);
     if (exc != nullptr || !ReadInto(made, utf8))
+        return nullptr;
+    return made;
+}
+
+Json::TextLimit::TextLimit(int32_t units) : m_Previous(t_TextLimit)
+{
+    t_TextLimit = units < 0 ? 0 : units;
+}
+
+Json::TextLimit::~TextLimit()
+{
+    t_TextLimit = m_Previous;
+    // Past the outermost scope a cut text's address may be another text's.
+    if (m_Previous < 0)
+        t_Cuts.clear();
+}
+
+int64_t Json::OriginalLength(const System::String* text)
+{
+    for (const CutText& cut : t_Cuts)
+        if (text != nullptr && cut.text == text)
+            return cut.units;
+    return -1;
+}
+
+Ref<System::Object> Json::ReadInPlace(objrt::ClassInfo* klass, std::string&& utf8)
+{
+    if (klass == nullptr || !Makeable(klass))
+    {
+        t_Failure = ReadFailure();
+        t_Failure.value = "no class to read into";
+        return nullptr;
+    }
+    Ref<System::Object> made(klass->NewRaw());
+    System::Object* exc = nullptr;
+    objrt::reflection::RunDefaultCtor(made.Raw(), &exc);
+    if (exc != nullptr || !ReadIntoInPlace(made, std::move(utf8)))
         return nullptr;
     return made;
 }

@@ -43,6 +43,32 @@ public:
     {
         return Read(objrt::ClassOf<T>(), utf8).template As<T>();
     }
+    // As ReadInto and Read, parsing the text where it stands instead of in a copy of
+    // its own: a long answer costs its text once. The text is left unspecified.
+    static bool ReadIntoInPlace(objrt::Ref<System::Object> target, std::string&& utf8);
+    static objrt::Ref<System::Object> ReadInPlace(objrt::ClassInfo* klass, std::string&& utf8);
+    template <class T> static objrt::Ref<T> ReadInPlace(std::string&& utf8)
+    {
+        return ReadInPlace(objrt::ClassOf<T>(), std::move(utf8)).template As<T>();
+    }
+    // While one lives, the reads on its thread make a text longer than `units` UTF-16
+    // units from its first `units` (never half a surrogate pair): a letter of megabytes
+    // whose reader keeps its first lines costs those lines, not a text of its length.
+    // OriginalLength gives the length such a text had in the answer.
+    class TextLimit
+    {
+    public:
+        explicit TextLimit(int32_t units);
+        ~TextLimit();
+        TextLimit(const TextLimit&) = delete;
+        TextLimit& operator=(const TextLimit&) = delete;
+
+    private:
+        int32_t m_Previous;
+    };
+    // The length in UTF-16 units a text cut under a TextLimit had in its answer (the
+    // scope's most recent cuts, up to 64); -1 for any other text.
+    static int64_t OriginalLength(const System::String* text);
     // Why the last ReadInto or Read on this thread failed: the path of the member that
     // did not convert and a short form of its value ("\"its[2].co\" (3000000000)"), or
     // what was wrong with the text as a whole.

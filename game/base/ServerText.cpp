@@ -1,6 +1,7 @@
 #include "game/base/ServerText.h"
 
 #include "api/services/Debug.h"
+#include "game/base/Json.h"
 #include "objrt/string.h"
 
 #include <cstring>
@@ -28,9 +29,13 @@ Ref<String> ServerText::Cut(const Ref<String>& text, int32_t limit)
 
 bool ServerText::Reading::Bound(Ref<String>& text, int32_t limit, const char* field)
 {
-    if (!text || text->Length() <= limit)
+    if (!text)
         return false;
-    const int32_t length = text->Length();
+    // A text a read under a TextLimit cut already: the length it had in the answer.
+    const int64_t original = Json::OriginalLength(text.Get());
+    const int64_t length = original >= 0 ? original : text->Length();
+    if (length <= limit)
+        return false;
     text = Cut(text, limit);
     for (int i = 0; i < m_WarnedCount; ++i)
         if (std::strcmp(m_Warned[i], field) == 0)

@@ -28,6 +28,9 @@ std::optional<std::string> InflateFormat(std::string_view data, int windowBits, 
 std::string Checksum(std::string_view data, std::string_view salt);
 std::string Base64(std::string_view data);
 std::optional<std::string> FromBase64(std::string_view text);
+// Well-formed UTF-8: no stray continuation bytes, overlong forms, surrogates or
+// values past U+10FFFF.
+bool IsUtf8(std::string_view text);
 std::string_view View(const objrt::Ref<Bytes>& bytes);
 objrt::Ref<Bytes> ToBytes(std::string_view data);
 }

@@ -1,4 +1,5 @@
 #include "game/online/GameServerService.h"
+#include "game/base/ServerText.h"
 
 #include "api/services/Debug.h"
 #include "game/base/Alive.h"
@@ -152,7 +153,7 @@ TaskRef GameServerService::ReplenishPVPShopData(int32_t tag, Action callback)
 bool GameServerService::StoreDailyLogin(Ref<String> decoded)
 {
     // A plain line: the check runs on every boot, where warnings would stand out.
-    VantaEngine::Debug::LogDetail(String::NewUtf8("Daily login json is " + (decoded ? objrt::ToUtf8(decoded) : "")));
+    VantaEngine::Debug::LogDetail(String::NewUtf8("Daily login json is " + UlviBase::ServerText::ForLog(decoded)));
     Ref<UlviBase::Dict> answer = decoded ? UlviBase::Json::Deserialize(decoded).As<UlviBase::Dict>() : nullptr;
     Ref<String> dayKey = String::NewUtf8("login_day");
     if (!answer || !answer->ContainsKey(dayKey))

@@ -67,7 +67,9 @@ void InboxService::ReadInboxAnswer(std::string_view text, Ref<InboxList> broadca
 {
     broadcastList->Clear();
     playerList->Clear();
-    // The letters' texts are cut to what the letter popup shows.
+    // The letters' texts are cut to what the letter popup shows; a text longer than the
+    // longest of them is made only from its first units while it is read.
+    UlviBase::Json::TextLimit limit(UlviBase::ServerText::kBodyLength);
     UlviBase::ServerText::Reading reading("The inbox answer");
     auto bound = [&reading](const Ref<InboxObject>& letter) {
         reading.Bound(letter->title, UlviBase::ServerText::kTitleLength, "title");
@@ -108,21 +110,12 @@ void InboxService::GetInboxDataResponse(Ref<objrt::Array<Ref<System::Object>>> a
         m_isFetching = false;
         return;
     }
-    Ref<String> text = response->GetDecodedResponse();
-    std::string utf8 = text ? objrt::ToUtf8(text) : std::string();
+    // The decoded block as UTF-8 text, never as UTF-16 text first: a letter of megabytes
+    // is held once while it is read.
+    std::string utf8 = response->GetDecodedText();
     // The raw answer is a detail line: the system log keeps it, the console does not;
     // of a long one its first few kilobytes (the log cuts its lines anyway).
-    constexpr size_t kLoggedBytes = 4096;
-    if (utf8.size() <= kLoggedBytes)
-        VantaEngine::Debug::LogDetail(String::NewUtf8(utf8));
-    else
-    {
-        size_t cut = kLoggedBytes;
-        while (cut > 0 && (static_cast<unsigned char>(utf8[cut]) & 0xC0) == 0x80)
-            --cut;
-        VantaEngine::Debug::LogDetail(String::NewUtf8(utf8.substr(0, cut) + "... (" + std::to_string(utf8.size()) +
-                                                      " bytes)"));
-    }
+    VantaEngine::Debug::LogDetail(String::NewUtf8(UlviBase::ServerText::ForLog(utf8)));
     ReadInboxAnswer(utf8, m_inboxBroadcastObjectList, m_inboxPlayerObjectList);
     if (Ref<UlviAction> callback = m_tempAction)
     {

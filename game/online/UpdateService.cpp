@@ -225,7 +225,7 @@ objrt::Coro UpdateService::EnterMainArenaCoroutine()
     {
         SetServerTime(response);
         Ref<String> decoded = response->GetDecodedResponse();
-        EngineLog("PVP Main Arena json is " + Utf8(decoded));
+        EngineLog("PVP Main Arena json is " + UlviBase::ServerText::ForLog(decoded));
         KeepArenaMain(decoded);
         co_return;
     }
@@ -250,7 +250,7 @@ objrt::Coro UpdateService::UpdateArenaFormation()
         co_return;
     }
     SetServerTime(task->get_Response());
-    EngineLog("PVP UpdateArenaFormation json is " + Utf8(task->get_Response()->GetDecodedResponse()));
+    EngineLog("PVP UpdateArenaFormation json is " + UlviBase::ServerText::ForLog(task->get_Response()->GetDecodedResponse()));
 }
 
 objrt::Coro UpdateService::StartBattleCoroutine(Ref<String> opponentKey)
@@ -265,7 +265,7 @@ objrt::Coro UpdateService::StartBattleCoroutine(Ref<String> opponentKey)
         co_return;
     }
     Ref<String> decoded = task->get_Response()->GetDecodedResponse();
-    EngineLog("Start Battle json is " + Utf8(decoded));
+    EngineLog("Start Battle json is " + UlviBase::ServerText::ForLog(decoded));
     KeepBattleDetail(decoded);
 }
 
@@ -282,7 +282,7 @@ objrt::Coro UpdateService::GetPVPShopData()
     }
     Ref<String> decoded = task->get_Response()->GetDecodedResponse();
     KeepArenaShop(decoded);
-    EngineLog("PVP Shop Json is " + Utf8(decoded));
+    EngineLog("PVP Shop Json is " + UlviBase::ServerText::ForLog(decoded));
 }
 
 objrt::Coro UpdateService::GetGachaList()
@@ -301,7 +301,7 @@ objrt::Coro UpdateService::GetGachaList()
     }
     SetServerTime(task->get_Response());
     Ref<String> decoded = task->get_Response()->GetDecodedResponse();
-    EngineLog("Gacha Json is " + Utf8(decoded));
+    EngineLog("Gacha Json is " + UlviBase::ServerText::ForLog(decoded));
     KeepGachaList(decoded);
 }
 

@@ -1,4 +1,5 @@
 #include "game/plugins/AppstoreManager.h"
+#include "game/base/ServerText.h"
 
 #include "api/services/Debug.h"
 #include "game/base/D.h"
@@ -520,7 +521,7 @@ void AppstoreManager::OnPurchaseReportResponse(Ref<objrt::Array<Ref<System::Obje
     Ref<UlviBase::HttpResponse> response =
         args && args->Length() > 0 && (*args)[0] ? (*args)[0].As<UlviBase::HttpResponse>() : nullptr;
     Ref<String> decoded = response ? response->GetDecodedResponse() : nullptr;
-    ::D::Log(Text("Purchase report answer " + Utf8(decoded)), false);
+    ::D::Log(Text("Purchase report answer " + UlviBase::ServerText::ForLog(decoded)), false);
     Ref<Dict> map = decoded ? DictOf(UlviBase::Json::Deserialize(decoded)) : nullptr;
     Ref<AppstoreItem> item = S().s_savedItem;
     GameStatus::set_InAppPurchasing(false);

@@ -1,11 +1,15 @@
 // The inbox over an answer of 10^5 letters from the development server on 127.0.0.1: the
 // answer is read and the inbox opens within a second with rows only for what its clipped
-// column shows.
+// column shows; a letter of 10 MB is fetched with a bounded number of managed copies.
 #include "game/data/player/InboxRecords.h"
+#include "game/base/ServerText.h"
 #include "game/online/InboxService.h"
 #include "game/screens/menus/InboxLayerHandler.h"
 #include "game/screens/menus/InboxLetterDetailPopupHandler.h"
 #include "tests/popups/PopupsTestSupport.h"
+#include "tests/support/LogCapture.h"
+
+#include <gc/gc.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -86,5 +90,43 @@ TEST_F(HostileInboxTest, AHundredThousandLettersOpenTheInboxWithRowsOnlyForWhatI
         EXPECT_LT(read, 1.0);
         EXPECT_LT(opened, 1.0);
     }
+}
+
+// A letter of 10 MB fetched from the server: the managed copies of it are the answer's
+// data block (its Base64 as UTF-16 text) and its decrypted bytes; the body is made only
+// from the units the popup shows, and its cut is still reported with its whole length.
+TEST_F(HostileInboxTest, ATenMegabyteLetterIsFetchedWithTheAnswersBlockAndItsBytesOnly)
+{
+    // Not the 10,485,760 characters of the other tests' letters: a cut's warning that
+    // repeats the one before it is not logged again.
+    const size_t size = Stressed() ? (1u << 20) + 7 : (10u << 20) + 7;
+    const std::string body(size, 'M');
+    ASSERT_TRUE(m_Server->SetFault("base/inbox/main/",
+                                   R"({"call_data": {"broadcast_inbox": [{"message_id": 9, "title": "Long", "sender": "S", )"
+                                   R"("expire_time": 4000000000, "message": ")" + body + R"("}], "player_inbox": []}})"));
+    Ref<game::InboxService> inbox = UlviBase::Service::Get<game::InboxService>();
+    vanta::test::LogCapture log;
+    bool done = false;
+    const size_t before = GC_get_total_bytes();
+    inbox->GetInboxData(objrt::NewDelegate<UlviAction>([&](Ref<objrt::Array<Ref<System::Object>>>) { done = true; }));
+    ASSERT_TRUE(StepUntil([&] { return done; }, 600));
+    const size_t managed = GC_get_total_bytes() - before;
+    ASSERT_EQ(inbox->m_inboxBroadcastObjectList->get_Count(), 1);
+    EXPECT_EQ(inbox->m_inboxBroadcastObjectList->get_Item(0)->get_Message()->Length(),
+              UlviBase::ServerText::kBodyLength);
+    // The block's Base64 text (4/3 of the body, two bytes a unit: 2.7 times the body), the
+    // answer as received and as the request's bytes (the encrypted block does not compress)
+    // and the decrypted bytes: about six times the body. The decrypted bytes made again
+    // and each UTF-16 text of the body (the decoded block, the letter's message) would
+    // add five.
+    std::printf("a %zu MB letter fetched: %zu kB managed (%.2f times the body)\n", size >> 20, managed / 1024,
+                static_cast<double>(managed) / static_cast<double>(size));
+    EXPECT_LT(managed, size * 7);
+    int warned = 0;
+    for (const auto& m : log.Messages())
+        warned += m.text.rfind("The inbox answer: the field \"message\" holds " + std::to_string(size) +
+                                   " characters; the first 2000 are shown",
+                               0) == 0;
+    EXPECT_EQ(warned, 1);
 }
 }

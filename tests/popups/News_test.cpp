@@ -352,6 +352,72 @@ TEST_F(NewsTest, TheDetailFitsItsTextsColliderScrollsBackAndShowsASetBanner)
     EXPECT_FALSE(pane->m_banner->get_gameObject()->get_activeSelf());
 }
 
+// The bundle's popup, in the text's clipped panel: before a news is shown the text's
+// collider covers the clip window; then it starts at the window's top with the text's first
+// line (none of it above the window, over the title and the banner) and ends with the
+// text's last line; a text longer than the window scrolls.
+TEST_F(NewsTest, TheTextsColliderStartsAtTheClipWindowsTopWithTheText)
+{
+    UseBundlePrefabs({"uilayers/newspopup"});
+    std::string longText;
+    for (int i = 0; i < 30; ++i)
+        longText += "A long line of news text that wraps. ";
+    const struct
+    {
+        const char* name;
+        std::string text;
+        bool scrolls;
+    } cases[] = {{"one line", "A short news.", false}, {"a long text", longText, true}};
+    Ref<NewsList> items = objrt::New<NewsList>();
+    for (int i = 0; i < 2; ++i)
+    {
+        items->Add(Item(i + 1, i + 1, kNow + 3600));
+        items->get_Item(i)->content = S(cases[i].text);
+    }
+    // Before any news is shown (an empty listing): the collider over the window itself.
+    {
+        Ref<game::NewsPopupHandler> empty = Open(objrt::New<NewsList>());
+        Step(2);
+        Ref<game::NewsDetailHandler> none = empty->m_newsDetailHandler;
+        ASSERT_TRUE(Alive(none));
+        Ref<VE::Transform> container = none->m_messageContainer->get_transform();
+        Ref<VE::Transform> panelTransform = container->get_parent();
+        const VE::Vector4 clip = panelTransform->get_gameObject()->GetComponent<game::UIPanel>()->get_clipRange();
+        Ref<VE::BoxCollider> box = none->m_messageContainer->GetComponent<VE::BoxCollider>();
+        const float boxY = panelTransform->InverseTransformPoint(container->TransformPoint(box->get_center())).y;
+        EXPECT_NEAR(boxY + box->get_size().y / 2, clip.y + clip.w / 2, 1.0f) << "the window's top";
+        EXPECT_NEAR(boxY - box->get_size().y / 2, clip.y - clip.w / 2, 1.0f) << "the window's bottom";
+        Popups()->CloseAllPopups();
+        Step(5);
+    }
+    Ref<game::NewsPopupHandler> popup = Open(items);
+    Step(2);
+    Ref<game::NewsDetailHandler> pane = popup->m_newsDetailHandler;
+    ASSERT_TRUE(Alive(pane));
+    for (int i = 0; i < 2; ++i)
+    {
+        const auto& c = cases[i];
+        pane->Init(items->get_Item(i));
+        Step(1);
+        Ref<VE::Transform> container = pane->m_messageContainer->get_transform();
+        Ref<VE::Transform> panelTransform = container->get_parent();
+        Ref<game::UIPanel> panel = panelTransform->get_gameObject()->GetComponent<game::UIPanel>();
+        ASSERT_TRUE(Alive(panel)) << c.name;
+        const VE::Vector4 clip = panel->get_clipRange();
+        const float top = clip.y + clip.w / 2, bottom = clip.y - clip.w / 2;
+        VE::Bounds text = game::WidgetMath::CalculateRelativeWidgetBounds(panelTransform, pane->m_messageLabel->get_transform());
+        EXPECT_NEAR(text.get_max().y, top, 6.0f) << c.name << ": the first line at the window's top";
+        EXPECT_EQ(text.get_min().y < bottom - 1.0f, c.scrolls) << c.name;
+        Ref<VE::BoxCollider> box = pane->m_messageContainer->GetComponent<VE::BoxCollider>();
+        ASSERT_TRUE(Alive(box)) << c.name;
+        const float boxY = panelTransform->InverseTransformPoint(container->TransformPoint(box->get_center())).y;
+        const float half = box->get_size().y / 2;
+        EXPECT_NEAR(boxY + half, text.get_max().y, 1.0f) << c.name << ": the collider's top is the text's";
+        EXPECT_LE(boxY + half, top + 1.0f) << c.name << ": none of the collider above the window";
+        EXPECT_NEAR(boxY - half, text.get_min().y, 1.0f) << c.name << ": the collider's bottom is the text's";
+    }
+}
+
 // The bundle's rows: a time label set to the header's scale of 27 and fitted to its width
 // stays inside its own row's strip, whichever form of the time left it shows.
 TEST_F(NewsTest, TheBundlesTimeLabelsStayInsideTheirRows)

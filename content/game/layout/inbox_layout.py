@@ -310,8 +310,10 @@ def news_popup():
         text_panel.comp(Comp('Behaviour', (0, wp.S_PANEL),
                              wp.panel_fields(1, (0, -NEWS_TEXT_H / 2, NEWS_TEXT_W + 10, NEWS_TEXT_H))))
         drag = text_panel.comp(Comp('Behaviour', (0, S_UIDRAG), UIDRAG_FIELDS))
+        # The text's top at the container's origin; its collider over the clip window below
+        # that top until the detail fits it to a news's text.
         container = text_panel.add(Node("MessageContainer"))
-        container.comp(Comp('BoxCollider', fields=(NEWS_TEXT_W, NEWS_TEXT_H)))
+        container.comp(Comp('BoxCollider', fields=(NEWS_TEXT_W, NEWS_TEXT_H, 0, -NEWS_TEXT_H / 2)))
         container.comp(Comp('Behaviour', (0, NEWS_SCRIPTS["contents"]),
                             lambda: '  pptr draggablePanel 0 %d\n  pptr panel 0 0' % drag.id))
         message = container.add(kit.label("Message", "", (0, 0, 0), 12, 3, pivot=1, width=NEWS_TEXT_W))

@@ -30,7 +30,24 @@ Ref<String> DecodeBlock(Ref<String> block, const char* name)
         objrt::ThrowArgumentNull(name);
     Ref<Bytes> bytes = UlviBaseUtilities::DecodeBase64String(block);
     auto rc4 = objrt::New<VantaExtensions::RC4>(HttpTask::S().e_token);
-    return objrt::enc::Utf8GetString(rc4->Decrypt(bytes));
+    // Decrypted where the decoded bytes stand: a block of megabytes costs its bytes once
+    // beside its text.
+    rc4->CryptInPlace(bytes);
+    return objrt::enc::Utf8GetString(bytes);
+}
+
+std::string DecodeBlockText(Ref<String> block, const char* name)
+{
+    if (!block)
+        objrt::ThrowArgumentNull(name);
+    Ref<Bytes> bytes = UlviBaseUtilities::DecodeBase64String(block);
+    auto rc4 = objrt::New<VantaExtensions::RC4>(HttpTask::S().e_token);
+    rc4->CryptInPlace(bytes);
+    std::string_view plain = wire::View(bytes);
+    if (wire::IsUtf8(plain))
+        return std::string(plain);
+    // Ill-formed bytes read as DecodeBlock reads them (each bad sequence a U+FFFD).
+    return objrt::ToUtf8(objrt::enc::Utf8GetString(bytes));
 }
 
 Ref<PlayerSyncInfo> ReadSyncBlock(Ref<String> block)

@@ -25,6 +25,10 @@ bool HandOverPushedTables(objrt::Ref<MetaManager> pushed);
 // Base64, then RC4 under the response key, then UTF-8 text. Bad Base64 or a
 // missing response key raises.
 objrt::Ref<System::String> DecodeBlock(objrt::Ref<System::String> block, const char* name);
+// As DecodeBlock, the text as UTF-8: the decrypted bytes themselves when they are
+// well-formed UTF-8 (a block of megabytes is not made into UTF-16 text first), else the
+// text DecodeBlock gives.
+std::string DecodeBlockText(objrt::Ref<System::String> block, const char* name);
 // The sync record of a sync block; raises when the block does not decode into one.
 objrt::Ref<PlayerSyncInfo> ReadSyncBlock(objrt::Ref<System::String> block);
 // Decodes the sync block and gives the currencies to the player; raises when
@@ -66,6 +70,7 @@ public:
             answer::ApplySyncBlock(sync_data);
     }
     objrt::Ref<System::String> GetDecodedResponse() override { return answer::DecodeBlock(call_data, "call_data"); }
+    std::string GetDecodedText() override { return answer::DecodeBlockText(call_data, "call_data"); }
 
     static objrt::ClassInfo* StaticClass()
     {

@@ -1,4 +1,5 @@
 #include "game/battle/tasks/PVPStateTasks.h"
+#include "game/base/ServerText.h"
 
 #include "api/services/Debug.h"
 #include "game/base/D.h"
@@ -244,7 +245,7 @@ Ref<PVPEndBattleResponse> PVPCombatFlowStateTask::readEndBattleAnswer(Ref<UlviBa
     {
         Ref<String> text = response->GetDecodedResponse();
         const std::string json = text ? objrt::ToUtf8(text) : std::string();
-        VantaEngine::Debug::Log(String::NewUtf8(("End Battle json is " + json).c_str()));
+        VantaEngine::Debug::Log(String::NewUtf8("End Battle json is " + UlviBase::ServerText::ForLog(json)));
         answer = UlviBase::Json::Read<PVPEndBattleResponse>(json);
     }
     if (!answer)

@@ -1,4 +1,5 @@
 #include "game/screens/home/UISideMenu.h"
+#include "game/base/ServerText.h"
 
 #include "api/Physics.h"
 #include "api/Transform.h"
@@ -332,7 +333,7 @@ objrt::Coro UISideMenu::FetchDataAndShowAchievements(ACHIEVEMENT_LIST_TYPE listT
     if (response && response->IsSuccess())
     {
         Ref<String> decoded = response->GetDecodedResponse();
-        VE::Debug::LogDetail(String::NewUtf8("Server response for Achievement is " + (decoded ? objrt::ToUtf8(decoded) : "")));
+        VE::Debug::LogDetail(String::NewUtf8("Server response for Achievement is " + UlviBase::ServerText::ForLog(decoded)));
         Ref<ServerAchievementData> data =
             decoded ? UlviBase::Json::Read<ServerAchievementData>(objrt::ToUtf8(decoded)) : nullptr;
         if (Ref<AchievementManager> achievements = GameUtility::GetAchievementManager(); achievements && data)

@@ -1,4 +1,5 @@
 #include "game/screens/popups/ShopPopupHandler.h"
+#include "game/base/ServerText.h"
 
 #include "game/base/D.h"
 #include "game/base/Http.h"
@@ -254,7 +255,7 @@ void ShopPopupHandler::RefillQuestEnergyRequestCompleted(Args param)
     if (!refill)
         return Refused(response, toShop, "SHOP_INSUFFICIENT_GEM_UNITSTORAGE", StatusCode::QUEST_ENERGY_REFILL_LIMIT_REACHED,
                        "QUEST_ENERGY_REFILL_LIMIT_REACHED_TITLE", "QUEST_ENERGY_REFILL_LIMIT_REACHED_BODY");
-    ::D::Log(String::NewUtf8("Refill quest stamina server data: " + objrt::ToUtf8(response->GetDecodedResponse())),
+    ::D::Log(String::NewUtf8("Refill quest stamina server data: " + UlviBase::ServerText::ForLog(response->GetDecodedResponse())),
              false);
     Ref<GamePlayer> player = GameUtility::GetGamePlayer();
     player->AddEnergy(refill->recovered_energy, false);

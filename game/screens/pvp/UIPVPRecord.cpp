@@ -1,4 +1,5 @@
 #include "game/screens/pvp/UIPVPRecord.h"
+#include "game/base/ServerText.h"
 
 #include "api/services/Debug.h"
 #include "game/base/Http.h"
@@ -190,7 +191,7 @@ void UIPVPRecord::FetchLogsRequestCompleted(Ref<objrt::Array<Ref<System::Object>
     if (response && response->IsSuccess())
     {
         Ref<String> decoded = response->GetDecodedResponse();
-        VE::Debug::Log(Text("Battle log json is " + Utf8(decoded)));
+        VE::Debug::Log(Text("Battle log json is " + UlviBase::ServerText::ForLog(decoded)));
         logs = ReadLogs(decoded);
     }
     if (!logs)

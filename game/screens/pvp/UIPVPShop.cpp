@@ -1,4 +1,5 @@
 #include "game/screens/pvp/UIPVPShop.h"
+#include "game/base/ServerText.h"
 
 #include "api/Physics.h"
 #include "api/services/Debug.h"
@@ -391,7 +392,7 @@ objrt::Coro UIPVPShopLayer::DoPurchase(Ref<MPVPShopItem> item, int32_t slotId)
         Literal("PVP Shop Purchase", "Purchase Failed!");
         co_return;
     }
-    D::Log(shopui::Text("PVP DoPurchase is " + shopui::Utf8(response->GetDecodedResponse())), false);
+    D::Log(shopui::Text("PVP DoPurchase is " + UlviBase::ServerText::ForLog(response->GetDecodedResponse())), false);
     Literal("PVP Shop Purchase", "Purchase Done!");
     AddItem(item);
     VantaExtensions::CoroutineExtensions::StartTask(this, RefreshShopData());
@@ -436,7 +437,7 @@ objrt::Coro UIPVPShopLayer::DoReplenish()
     }
     if (Ref<GamePlayer> player = Player())
         player->SetPVPData(shopui::Text(GameConstant::KEY_PVP_SHOP), listing);
-    D::Log(shopui::Text("PVP DoReplenish is " + shopui::Utf8(response->GetDecodedResponse())), false);
+    D::Log(shopui::Text("PVP DoReplenish is " + UlviBase::ServerText::ForLog(response->GetDecodedResponse())), false);
     Literal("PVP Shop Replenish", "Replenish Done!");
     VantaExtensions::CoroutineExtensions::StartTask(this, InitPVPShop());
     AnalyticsManager::TrackShopRefresh(shopui::Text("Arena"));

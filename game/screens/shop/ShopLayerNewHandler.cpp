@@ -317,7 +317,7 @@ objrt::Coro ShopLayerNewHandler::GetGemDataFromServer()
         co_return;
     }
     Ref<String> json = response->GetDecodedResponse();
-    VE::Debug::Log(Text("GetGemsList Json is " + Utf8(json)));
+    VE::Debug::Log(Text("GetGemsList Json is " + UlviBase::ServerText::ForLog(json)));
     Ref<MShopGemsData> data = KeepGemListing(json);
     VE::Debug::Log(Text("Going to verify list from Apple/google play "));
     Blocking(true);
@@ -376,7 +376,7 @@ objrt::Coro ShopLayerNewHandler::GetBundleDataFromServer()
         co_return;
     }
     Ref<String> json = response->GetDecodedResponse();
-    VE::Debug::Log(Text("GetBundleList Json is " + Utf8(json)));
+    VE::Debug::Log(Text("GetBundleList Json is " + UlviBase::ServerText::ForLog(json)));
     Ref<MShopBundleData> data = ReadBundleListing(json);
     if (Ref<GamePlayer> player = Player())
         player->SetOtherData(Text(GameConstant::KEY_SHOP_BUNDLE_DATA), data);

@@ -1,4 +1,5 @@
 #include "game/screens/shop/UINormalShopLayer.h"
+#include "game/base/ServerText.h"
 
 #include "game/base/AnalyticsFileManager.h"
 #include "game/base/D.h"
@@ -289,7 +290,7 @@ objrt::Coro UINormalShopLayer::DoPurchase(Ref<MPVPShopItem> item)
         Keys("MERCHANT_PURCHASE_POPUP_TITLE", "MERCHANT_PURCHASE_FAIL_MESSAGE");
         co_return;
     }
-    D::Log(shopui::Text("Merchant Shop DoPurchase is " + shopui::Utf8(response->GetDecodedResponse())), false);
+    D::Log(shopui::Text("Merchant Shop DoPurchase is " + UlviBase::ServerText::ForLog(response->GetDecodedResponse())), false);
     const int32_t price = item->get_ShopItemCost();
     if (static_cast<CurrencyType>(item->get_CurrencyToPurchase()) == CurrencyType::CurrencyTypeZorn)
     {

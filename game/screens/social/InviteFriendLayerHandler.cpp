@@ -1,4 +1,5 @@
 #include "game/screens/social/InviteFriendLayerHandler.h"
+#include "game/base/ServerText.h"
 
 #include "api/Textures.h"
 #include "api/services/Debug.h"
@@ -262,7 +263,7 @@ void InviteFriendLayerHandler::GetFacebookFriendsData(Ref<FBResult> result)
     m_invitableFriends = objrt::New<FacebookFriends>();
     Ref<FacebookFriends> playing = objrt::New<FacebookFriends>();
     const std::string text = result->get_Text() ? objrt::ToUtf8(result->get_Text()) : std::string();
-    VE::Debug::Log(String::NewUtf8("Facebook Friend Request success " + text));
+    VE::Debug::Log(String::NewUtf8("Facebook Friend Request success " + UlviBase::ServerText::ForLog(text)));
     std::string next, previous;
     if (!ReadFriends(text, plat::SocialNetworkFake::Get().AppId(), m_invitableFriends, playing, &next, &previous))
         VE::Debug::LogWarning(K("Fetch Facebook Friend request failed with error = the answer is no JSON object"));
@@ -270,11 +271,16 @@ void InviteFriendLayerHandler::GetFacebookFriendsData(Ref<FBResult> result)
         m_nextUrl = String::NewUtf8(next);
     if (!previous.empty())
         m_previousUrl = String::NewUtf8(previous);
-    // Each list under its heading, a line per friend, in one message.
+    // Each list under its heading, a line per friend, in one message; of a long list its
+    // first friends and the list's length (an answer of any length is one bounded line).
     auto names = [](const char* heading, const Ref<FacebookFriends>& list) {
+        constexpr int32_t kLoggedNames = 50;
         std::string lines = heading;
-        for (int32_t i = 0; i < list->get_Count(); ++i)
+        const int32_t count = list->get_Count();
+        for (int32_t i = 0; i < count && i < kLoggedNames; ++i)
             lines.append("\n----- ").append(objrt::ToUtf8(list->get_Item(i)->FbName));
+        if (count > kLoggedNames)
+            lines.append("\n----- ... (" + std::to_string(count) + " friends)");
         VE::Debug::Log(String::NewUtf8(lines));
     };
     names(" ============================================ INVITEABLE FRIEND ======================================",
