@@ -11,6 +11,7 @@
 #include "game/tests/MasterDataTestSupport.h"
 #include "game/ui/lists/AchievementListItem.h"
 #include "objrt/box.h"
+#include "tests/support/GcStress.h"
 #include "tests/popups/PopupsTestSupport.h"
 #include "tests/support/PeakMemory.h"
 
@@ -23,11 +24,7 @@ using namespace popups_test;
 using game::AchievementLayerHandler;
 using Args = Ref<objrt::Array<Ref<System::Object>>>;
 
-bool Stressed()
-{
-    const char* every = std::getenv("OBJRT_GC_STRESS");
-    return every && *every && std::string(every) != "0";
-}
+using vanta::test::GcStressed;
 
 class HostileAchievementsTest : public PopupsFixture
 {
@@ -59,7 +56,7 @@ protected:
 
 TEST_F(HostileAchievementsTest, AHundredThousandAchievementsOpenTheScreenWithRowsOnlyForWhatIsShown)
 {
-    const int32_t count = Stressed() ? 1000 : 100000;
+    const int32_t count = GcStressed() ? 1000 : 100000;
     // The daily table of that many entries (a count of 5 wanted, ten gold each), and the
     // player's record of each half done.
     std::string table = R"({"data": {)";
@@ -111,7 +108,7 @@ TEST_F(HostileAchievementsTest, AHundredThousandAchievementsOpenTheScreenWithRow
     const long rebuilt = vanta::test::PeakResidentKilobytes() - again;
     EXPECT_LE(list->m_createdItems->get_Count(), list->m_displayItemCnt);
     std::printf("achievements: the list rebuilt over them, peak resident +%ld kB\n", rebuilt);
-    if (!Stressed())
+    if (!GcStressed())
     {
         EXPECT_LT(seconds, 1.0);
         // Sorting and sifting the entries (short-lived lookups), not rows.

@@ -7,6 +7,7 @@
 #include "game/screens/social/FriendSelectionLayerHandler.h"
 #include "game/tests/MasterDataTestSupport.h"
 #include "plat/social.h"
+#include "tests/support/GcStress.h"
 #include "tests/popups/PopupsTestSupport.h"
 
 #include <chrono>
@@ -18,11 +19,7 @@ using namespace popups_test;
 using game::FriendMenuItemHandler;
 using game::FriendSelectionLayerHandler;
 
-bool Stressed()
-{
-    const char* every = std::getenv("OBJRT_GC_STRESS");
-    return every && *every && std::string(every) != "0";
-}
+using vanta::test::GcStressed;
 
 class HostileAlliesTest : public PopupsFixture
 {
@@ -58,7 +55,7 @@ protected:
 
 TEST_F(HostileAlliesTest, AHundredThousandStrangersOpenTheAllyChoiceWithRowsOnlyForWhatIsShown)
 {
-    const int32_t count = Stressed() ? 1000 : 100000;
+    const int32_t count = GcStressed() ? 1000 : 100000;
     for (int32_t i = 0; i < count; ++i)
     {
         Ref<game::SocialPlayer> p = objrt::New<game::SocialPlayer>(S("s" + std::to_string(i)));
@@ -84,7 +81,7 @@ TEST_F(HostileAlliesTest, AHundredThousandStrangersOpenTheAllyChoiceWithRowsOnly
     EXPECT_LE(list->m_createdItems->get_Count(), pool);
     std::printf("allies: %d candidates, opened in %.3f s with %d rows\n", list->m_dataCount, seconds,
                 list->m_createdItems->get_Count());
-    if (!Stressed())
+    if (!GcStressed())
     {
         // A bound that catches rows built an entry (minutes for these counts) without
         // failing on a loaded machine; the time is printed above.

@@ -7,6 +7,7 @@
 #include "game/tests/MasterDataTestSupport.h"
 #include "plat/net.h"
 #include "plat/social.h"
+#include "tests/support/GcStress.h"
 #include "tests/popups/PopupsTestSupport.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/PeakMemory.h"
@@ -19,11 +20,7 @@ namespace
 using namespace popups_test;
 using game::InviteFriendLayerHandler;
 
-bool Stressed()
-{
-    const char* every = std::getenv("OBJRT_GC_STRESS");
-    return every && *every && std::string(every) != "0";
-}
+using vanta::test::GcStressed;
 
 class HostileInvitesTest : public PopupsFixture
 {
@@ -59,7 +56,7 @@ protected:
 
 TEST_F(HostileInvitesTest, AHundredThousandFriendsToInviteShowWithCardsOnlyForWhatIsShown)
 {
-    const int32_t count = Stressed() ? 1000 : 100000;
+    const int32_t count = GcStressed() ? 1000 : 100000;
     Popups()->ShowInviteFriendPopup(false);
     Ref<InviteFriendLayerHandler> layer;
     ASSERT_TRUE(StepUntil([&] {
@@ -103,7 +100,7 @@ TEST_F(HostileInvitesTest, AHundredThousandFriendsToInviteShowWithCardsOnlyForWh
     const long rebuilt = vanta::test::PeakResidentKilobytes() - again;
     EXPECT_EQ(list->m_createdItems->get_Count(), InviteFriendLayerHandler::kRows);
     std::printf("invites: the list rebuilt over them, peak resident +%ld kB\n", rebuilt);
-    if (!Stressed())
+    if (!GcStressed())
     {
         EXPECT_LT(seconds, 1.0);
         // The answer's own friends (a record and two texts each) and the parse, not cards.

@@ -14,6 +14,7 @@
 #include "game/screens/shop/UINormalShopLayer.h"
 #include "game/tests/MasterDataTestSupport.h"
 #include "game/plugins/UtilityBinding.h"
+#include "tests/support/GcStress.h"
 #include "tests/popups/PopupsTestSupport.h"
 #include "tests/support/PeakMemory.h"
 
@@ -30,11 +31,7 @@ using Args = Ref<objrt::Array<Ref<System::Object>>>;
 // Under the collector's stress mode every eighth allocation collects: the listings are
 // smaller there and only their cards are counted; time and memory are measured in the
 // plain run.
-bool Stressed()
-{
-    const char* every = std::getenv("OBJRT_GC_STRESS");
-    return every && *every && std::string(every) != "0";
-}
+using vanta::test::GcStressed;
 
 class HostileListingTest : public PopupsFixture
 {
@@ -197,7 +194,7 @@ protected:
 // for the grid's shown rows, and building them costs a few MB.
 TEST_F(HostileListingTest, AHundredThousandGoodsOpenWithinASecondWithCardsOnlyForWhatIsShown)
 {
-    const int32_t count = Stressed() ? 2000 : 100000;
+    const int32_t count = GcStressed() ? 2000 : 100000;
     const struct
     {
         const char* screen;
@@ -232,7 +229,7 @@ TEST_F(HostileListingTest, AHundredThousandGoodsOpenWithinASecondWithCardsOnlyFo
             EXPECT_EQ(ActiveCells<game::ShopPeddlerItemHandler>(list), 4) << c.screen;
         else
             EXPECT_GT(ActiveCells<game::UIPVPShopScrollListItem>(list), 0) << c.screen;
-        if (!Stressed())
+        if (!GcStressed())
         {
             EXPECT_LT(seconds, 1.0) << c.screen;
             EXPECT_LT(grown, 8 * 1024) << c.screen << ": peak resident growth in kB";
@@ -248,7 +245,7 @@ TEST_F(HostileListingTest, AHundredThousandGoodsOpenWithinASecondWithCardsOnlyFo
 // its cards within a second of the answer's arrival.
 TEST_F(HostileListingTest, AHundredThousandGoodsFromTheServerOpenThePeddler)
 {
-    const int32_t count = Stressed() ? 2000 : 100000;
+    const int32_t count = GcStressed() ? 2000 : 100000;
     ASSERT_TRUE(m_Server->SetFault("base/shop_peddler/main/", R"({"call_data": )" + ListingText(count) + "}"));
     Player()->GetShopPeddlerData()->set_ShopPeddlerMeta(nullptr);
     const auto start = std::chrono::steady_clock::now();
@@ -263,7 +260,7 @@ TEST_F(HostileListingTest, AHundredThousandGoodsFromTheServerOpenThePeddler)
     EXPECT_EQ(Player()->GetShopPeddlerData()->get_ShopPeddlerMeta()->its->get_Count(), count);
     EXPECT_EQ(Created(list), 4);
     std::printf("peddler: %d goods from the server opened in %.3f s\n", count, seconds);
-    if (!Stressed())
+    if (!GcStressed())
     {
         // A bound that catches rows built an entry (minutes for these counts) without
         // failing on a loaded machine; the time is printed above.

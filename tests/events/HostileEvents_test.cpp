@@ -8,6 +8,7 @@
 #include "game/screens/home/VortexEventLayerHandler.h"
 #include "game/screens/home/VortexMenus.h"
 #include "game/screens/world/VortexSceneHandler.h"
+#include "tests/support/GcStress.h"
 #include "tests/dungeons/DungeonsTestSupport.h"
 
 #include <chrono>
@@ -17,11 +18,7 @@ namespace
 {
 using namespace dungeons_test;
 
-bool Stressed()
-{
-    const char* every = std::getenv("OBJRT_GC_STRESS");
-    return every && *every && std::string(every) != "0";
-}
+using vanta::test::GcStressed;
 
 class HostileEventsTest : public DungeonsFixture
 {
@@ -67,7 +64,7 @@ protected:
 
 TEST_F(HostileEventsTest, TheCarouselOfAHundredThousandEventsPoolsItsCards)
 {
-    const int32_t count = Stressed() ? 1000 : 100000;
+    const int32_t count = GcStressed() ? 1000 : 100000;
     Ref<game::MEventMainData> main = objrt::New<game::MEventMainData>();
     main->event_list = objrt::New<game::EventList>();
     for (int32_t i = 0; i < count; ++i)
@@ -93,7 +90,7 @@ TEST_F(HostileEventsTest, TheCarouselOfAHundredThousandEventsPoolsItsCards)
     EXPECT_LE(h->m_vortexMenuHandler->get_createdItems()->get_Count(), 4);
     std::printf("carousel: %d events in %.3f s, %d cards\n", count, seconds,
                 h->m_vortexMenuHandler->get_createdItems()->get_Count());
-    if (!Stressed())
+    if (!GcStressed())
     {
         // A bound that catches rows built an entry (minutes for these counts) without
         // failing on a loaded machine; the time is printed above.
@@ -108,7 +105,7 @@ TEST_F(HostileEventsTest, TheCarouselOfAHundredThousandEventsPoolsItsCards)
 
 TEST_F(HostileEventsTest, AnEventOfAHundredThousandLocationsOpensWithRowsOnlyForWhatIsShown)
 {
-    const int32_t count = Stressed() ? 1000 : 100000;
+    const int32_t count = GcStressed() ? 1000 : 100000;
     Ref<VE::GameObject> root = Prefab("VortexEventLayer");
     Ref<game::VortexEventLayerHandler> layer = root->AddComponent<game::VortexEventLayerHandler>();
     Ref<VE::GameObject> listObj = Make("Locations", root);
@@ -131,7 +128,7 @@ TEST_F(HostileEventsTest, AnEventOfAHundredThousandLocationsOpensWithRowsOnlyFor
     EXPECT_LE(h->m_eventListHandler->get_createdItems()->get_Count(), 65);
     std::printf("event layer: %d locations in %.3f s, %d rows\n", count, seconds,
                 h->m_eventListHandler->get_createdItems()->get_Count());
-    if (!Stressed())
+    if (!GcStressed())
     {
         // A bound that catches rows built an entry (minutes for these counts) without
         // failing on a loaded machine; the time is printed above.

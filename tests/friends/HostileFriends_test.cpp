@@ -8,6 +8,7 @@
 #include "game/screens/social/SocialFriendPopupHandler.h"
 #include "game/tests/MasterDataTestSupport.h"
 #include "runtime/scripting/bindings/Bindings.h"
+#include "tests/support/GcStress.h"
 #include "tests/popups/PopupsTestSupport.h"
 #include "tests/support/PeakMemory.h"
 
@@ -20,11 +21,7 @@ namespace
 using namespace popups_test;
 using game::SocialFriendLayerHandler;
 
-bool Stressed()
-{
-    const char* every = std::getenv("OBJRT_GC_STRESS");
-    return every && *every && std::string(every) != "0";
-}
+using vanta::test::GcStressed;
 
 class HostileFriendsTest : public PopupsFixture
 {
@@ -74,7 +71,7 @@ protected:
 
 TEST_F(HostileFriendsTest, AHundredThousandFriendsOpenTheHubWithRowsOnlyForWhatIsShown)
 {
-    const int32_t count = Stressed() ? 1000 : 100000;
+    const int32_t count = GcStressed() ? 1000 : 100000;
     ASSERT_TRUE(m_Server->SetFault("base/friend/update/", R"({"call_data": )" + FriendsAnswer(count) + "}"));
     Player()->socialData->friends->Clear();
     Player()->socialData->m_currentFriends = 0;
@@ -110,7 +107,7 @@ TEST_F(HostileFriendsTest, AHundredThousandFriendsOpenTheHubWithRowsOnlyForWhatI
     EXPECT_EQ(list->m_dataCount, kept);
     std::printf("friends: %d entries, the hub opened in %.3f s with %d rows, peak resident +%ld kB\n", count, seconds,
                 list->m_createdItems->get_Count(), grown);
-    if (!Stressed())
+    if (!GcStressed())
     {
         EXPECT_LT(seconds, 1.0);
         EXPECT_LT(grown, 16 * 1024) << "kB";

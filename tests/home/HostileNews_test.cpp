@@ -2,6 +2,7 @@
 // for, or one that does not read, is refused with one line saying why and the news
 // connection popup; a listing at the most opens the news popup.
 #include "game/data/player/NewsArenaRecords.h"
+#include "tests/support/GcStress.h"
 #include "tests/home/HomeTestSupport.h"
 #include "tests/support/LogCapture.h"
 
@@ -14,11 +15,7 @@ namespace
 using namespace home_test;
 
 // Under the collector's stress mode the long listing is shorter and no time is measured.
-bool NewsStressed()
-{
-    const char* every = std::getenv("OBJRT_GC_STRESS");
-    return every && *every && std::string(every) != "0";
-}
+using vanta::test::GcStressed;
 
 class HostileNewsTest : public HomeFixture
 {
@@ -50,7 +47,7 @@ TEST_F(HostileNewsTest, ANewsListingPastTheMostOrUnreadableIsRefusedWithThePopup
     UseBundlePrefabs({Key("NewsPopup")});
     const std::string title = objrt::ToUtf8(game::SqlText::LoadSqlText(S("NEWS_TITLE_TEXT"), nullptr));
     const int32_t most = game::ServerNewsData::kMostItems;
-    const int32_t many = NewsStressed() ? 1000 : 100000;
+    const int32_t many = GcStressed() ? 1000 : 100000;
     const struct
     {
         const char* name;
@@ -90,7 +87,7 @@ TEST_F(HostileNewsTest, ANewsListingPastTheMostOrUnreadableIsRefusedWithThePopup
             EXPECT_NE(Stack().back(), "NewsPopup(Clone)") << c.name;
         }
         std::printf("news, %s: answered in %.3f s\n", c.name, seconds);
-        if (!NewsStressed())
+        if (!GcStressed())
         {
             // A bound that catches rows built an entry (minutes for these counts) without
             // failing on a loaded machine; the time is printed above.

@@ -4,6 +4,7 @@
 // cut where read.
 #include "game/data/player/NewsArenaRecords.h"
 #include "game/screens/pvp/UIPVPRanking.h"
+#include "tests/support/GcStress.h"
 #include "tests/home/HomeTestSupport.h"
 #include "tests/support/LogCapture.h"
 
@@ -15,11 +16,7 @@ namespace
 {
 using namespace home_test;
 
-bool Stressed()
-{
-    const char* every = std::getenv("OBJRT_GC_STRESS");
-    return every && *every && std::string(every) != "0";
-}
+using vanta::test::GcStressed;
 
 class HostileRankingTest : public HomeFixture
 {
@@ -92,7 +89,7 @@ TEST_F(HostileRankingTest, RankingsOfAHundredThousandRowsOpenWithRowsOnlyForWhat
     SetLevel(game::GameUtility::GetUnlockArenaLevel());
     Ref<game::MainScreenSceneHandler> home = MakeHome();
     UseBundlePrefabs({Key("UIPVPRanking")});
-    const int32_t count = Stressed() ? 1000 : 100000;
+    const int32_t count = GcStressed() ? 1000 : 100000;
     const std::string name(80, 'n');
     ASSERT_TRUE(m_Server->SetFault("base/arena/get_arena_overall_ranking/",
                                    R"({"call_data": {"around_player_ranking": [], "top100": )" + Rows(count, name) + "}}"));
@@ -148,14 +145,14 @@ TEST_F(HostileRankingTest, RankingsOfAHundredThousandRowsOpenWithRowsOnlyForWhat
     EXPECT_GT(longest, 0u);
     EXPECT_LT(longest, 16u * 1024u) << "the league rewards' line";
     std::printf("league rewards: %d leagues in %.3f s\n", count, tabSeconds);
-    if (!Stressed())
+    if (!GcStressed())
     {
         // A bound that catches rows built an entry (minutes for these counts) without
         // failing on a loaded machine; the time is printed above.
         EXPECT_LT(tabSeconds, 10.0);
     }
     std::printf("rankings: 2 x %d rows opened in %.3f s\n", count, seconds);
-    if (!Stressed())
+    if (!GcStressed())
     {
         // A bound that catches rows built an entry (minutes for these counts) without
         // failing on a loaded machine; the time is printed above.

@@ -6,6 +6,7 @@
 #include "game/online/InboxService.h"
 #include "game/screens/menus/InboxLayerHandler.h"
 #include "game/screens/menus/InboxLetterDetailPopupHandler.h"
+#include "tests/support/GcStress.h"
 #include "tests/popups/PopupsTestSupport.h"
 #include "tests/support/LogCapture.h"
 
@@ -20,11 +21,7 @@ namespace
 using namespace popups_test;
 using game::InboxLayerHandler;
 
-bool Stressed()
-{
-    const char* every = std::getenv("OBJRT_GC_STRESS");
-    return every && *every && std::string(every) != "0";
-}
+using vanta::test::GcStressed;
 
 class HostileInboxTest : public PopupsFixture
 {
@@ -56,7 +53,7 @@ protected:
 
 TEST_F(HostileInboxTest, AHundredThousandLettersOpenTheInboxWithRowsOnlyForWhatIsShown)
 {
-    const int32_t count = Stressed() ? 1000 : 100000;
+    const int32_t count = GcStressed() ? 1000 : 100000;
     std::ostringstream answer;
     answer << R"({"broadcast_inbox": [)";
     for (int32_t i = 0; i < count; ++i)
@@ -85,7 +82,7 @@ TEST_F(HostileInboxTest, AHundredThousandLettersOpenTheInboxWithRowsOnlyForWhatI
     EXPECT_LE(list->m_createdItems->get_Count(), list->m_displayItemCnt + 1);
     std::printf("inbox: %d letters read in %.3f s, opened in %.3f s with %d rows\n", count, read, opened,
                 list->m_createdItems->get_Count());
-    if (!Stressed())
+    if (!GcStressed())
     {
         EXPECT_LT(read, 1.0);
         EXPECT_LT(opened, 1.0);
@@ -99,7 +96,7 @@ TEST_F(HostileInboxTest, ATenMegabyteLetterIsFetchedWithTheAnswersBlockAndItsByt
 {
     // Not the 10,485,760 characters of the other tests' letters: a cut's warning that
     // repeats the one before it is not logged again.
-    const size_t size = Stressed() ? (1u << 20) + 7 : (10u << 20) + 7;
+    const size_t size = GcStressed() ? (1u << 20) + 7 : (10u << 20) + 7;
     const std::string body(size, 'M');
     ASSERT_TRUE(m_Server->SetFault("base/inbox/main/",
                                    R"({"call_data": {"broadcast_inbox": [{"message_id": 9, "title": "Long", "sender": "S", )"
