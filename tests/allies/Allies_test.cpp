@@ -18,56 +18,29 @@
 #include "game/widgets/UIPanel.h"
 #include "plat/net.h"
 #include "plat/social.h"
-#include "tests/popups/PopupsTestSupport.h"
+#include "tests/allies/AlliesTestSupport.h"
 
 #include <set>
 
 namespace
 {
-using namespace popups_test;
+using namespace allies_test;
 using game::FriendMenuItemHandler;
 using game::FriendSelectionLayerHandler;
 using game::InviteFriendLayerHandler;
 using game::SocialPlayer;
 
-class AlliesTest : public PopupsFixture
+class AlliesTest : public AlliesFixture
 {
 protected:
     void SetUp() override
     {
         PopupsFixture::SetUp();
-        StartServer();
-        if (HasFatalFailure())
+        if (!SetUpScreen({"uilayers/friendselectionlayer", "uilayers/invitefriendlayer", "uilayers/socialgiftpanel",
+                          "uilayers/general_infopopup", "persistent/blocking"}))
             return;
-        UseBundleTexts();
-        Player()->SaveSetting(S("tutorial-step"), 30);
-        Player()->SaveSetting(S("tutorial_trigger_point_50"), 1);
-        game_test::InstallMasterData({"player_xp", "player_xp_data", "unit_data", "unit_stats", "items_data"},
-                                     VANTA_DEVSERVER_SEEDS "/masterdata");
         Player()->friend_capacity_purchased = 10;
-        UseBundlePrefabs({"uilayers/friendselectionlayer", "uilayers/invitefriendlayer", "uilayers/socialgiftpanel",
-                          "uilayers/general_infopopup", "persistent/blocking"});
-        plat::net::AddUrlMapping("http://graph.morva.invalid/",
-                                 "http://127.0.0.1:" + std::to_string(m_Server->Port()) + "/graph/");
-        Reset();
-    }
-    void TearDown() override
-    {
-        Reset();
-        plat::net::ClearUrlMappings();
-        PopupsFixture::TearDown();
-    }
-    static void Reset(plat::SocialLoginOutcome login = plat::SocialLoginOutcome::Success)
-    {
-        FriendSelectionLayerHandler::S() = FriendSelectionLayerHandler::Statics{};
-        FriendMenuItemHandler::S() = FriendMenuItemHandler::Statics{};
-        game::InviteFriendItemHandler::S() = game::InviteFriendItemHandler::Statics{};
-        game::ItemScrollListItem::S() = game::ItemScrollListItem::Statics{};
-        game::FacebookHelper::S() = game::FacebookHelper::Statics{};
-        game::FacebookHelper::Statics::Init(game::FacebookHelper::S());
-        plat::SocialNetworkConfig config;
-        config.loginOutcome = login;
-        plat::SocialNetworkFake::Reset(config);
+        MapGraphToServer();
     }
     static int64_t Now() { return UlviBase::UlviBaseUtilities::CurrentTimeStamp(); }
     Ref<SocialPlayer> AddFriend(const std::string& key, int64_t usedAgo)

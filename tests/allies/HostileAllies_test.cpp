@@ -8,48 +8,26 @@
 #include "game/tests/MasterDataTestSupport.h"
 #include "plat/social.h"
 #include "tests/support/GcStress.h"
-#include "tests/popups/PopupsTestSupport.h"
+#include "tests/allies/AlliesTestSupport.h"
 
 #include <chrono>
 #include <cstdlib>
 
 namespace
 {
-using namespace popups_test;
+using namespace allies_test;
 using game::FriendMenuItemHandler;
 using game::FriendSelectionLayerHandler;
 
 using vanta::test::GcStressed;
 
-class HostileAlliesTest : public PopupsFixture
+class HostileAlliesTest : public AlliesFixture
 {
 protected:
     void SetUp() override
     {
         PopupsFixture::SetUp();
-        StartServer();
-        if (HasFatalFailure())
-            return;
-        UseBundleTexts();
-        Player()->SaveSetting(S("tutorial-step"), 30);
-        Player()->SaveSetting(S("tutorial_trigger_point_50"), 1);
-        game_test::InstallMasterData({"player_xp", "player_xp_data", "unit_data", "unit_stats", "items_data"},
-                                     VANTA_DEVSERVER_SEEDS "/masterdata");
-        UseBundlePrefabs({"uilayers/friendselectionlayer", "uilayers/general_infopopup", "persistent/blocking"});
-        Reset();
-    }
-    void TearDown() override
-    {
-        Reset();
-        PopupsFixture::TearDown();
-    }
-    static void Reset()
-    {
-        FriendSelectionLayerHandler::S() = FriendSelectionLayerHandler::Statics{};
-        FriendMenuItemHandler::S() = FriendMenuItemHandler::Statics{};
-        game::FacebookHelper::S() = game::FacebookHelper::Statics{};
-        game::FacebookHelper::Statics::Init(game::FacebookHelper::S());
-        plat::SocialNetworkFake::Reset(plat::SocialNetworkConfig{});
+        SetUpScreen({"uilayers/friendselectionlayer", "uilayers/general_infopopup", "persistent/blocking"});
     }
 };
 

@@ -8,7 +8,7 @@
 #include "plat/net.h"
 #include "plat/social.h"
 #include "tests/support/GcStress.h"
-#include "tests/popups/PopupsTestSupport.h"
+#include "tests/allies/AlliesTestSupport.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/PeakMemory.h"
 
@@ -17,40 +17,19 @@
 
 namespace
 {
-using namespace popups_test;
+using namespace allies_test;
 using game::InviteFriendLayerHandler;
 
 using vanta::test::GcStressed;
 
-class HostileInvitesTest : public PopupsFixture
+class HostileInvitesTest : public AlliesFixture
 {
 protected:
     void SetUp() override
     {
         PopupsFixture::SetUp();
-        StartServer();
-        if (HasFatalFailure())
-            return;
-        UseBundleTexts();
-        Player()->SaveSetting(S("tutorial-step"), 30);
-        Player()->SaveSetting(S("tutorial_trigger_point_50"), 1);
-        UseBundlePrefabs({"uilayers/invitefriendlayer", "uilayers/general_infopopup", "persistent/blocking"});
-        plat::net::AddUrlMapping("http://graph.morva.invalid/",
-                                 "http://127.0.0.1:" + std::to_string(m_Server->Port()) + "/graph/");
-        Reset();
-    }
-    void TearDown() override
-    {
-        Reset();
-        plat::net::ClearUrlMappings();
-        PopupsFixture::TearDown();
-    }
-    static void Reset()
-    {
-        game::InviteFriendItemHandler::S() = game::InviteFriendItemHandler::Statics{};
-        game::FacebookHelper::S() = game::FacebookHelper::Statics{};
-        game::FacebookHelper::Statics::Init(game::FacebookHelper::S());
-        plat::SocialNetworkFake::Reset(plat::SocialNetworkConfig{});
+        if (SetUpScreen({"uilayers/invitefriendlayer", "uilayers/general_infopopup", "persistent/blocking"}, false))
+            MapGraphToServer();
     }
 };
 

@@ -14,7 +14,7 @@
 #include "game/tests/MasterDataTestSupport.h"
 #include "game/ui/Extensions.h"
 #include "game/widgets/UILabel.h"
-#include "tests/popups/PopupsTestSupport.h"
+#include "tests/popups/AccountsTestSupport.h"
 
 #include "plat/clock.h"
 
@@ -33,7 +33,7 @@ inline int64_t VirtualDate()
            static_cast<int64_t>((1798761600.0 + plat::Clock::GetMonotonicSeconds()) * 10000000.0);
 }
 
-class ArenaServerFixture : public PopupsFixture
+class ArenaServerFixture : public AccountsFixture
 {
 protected:
     using Args = Ref<objrt::Array<Ref<System::Object>>>;
@@ -46,19 +46,9 @@ protected:
         StartServer();
         if (HasFatalFailure())
             return;
-        m_Server->Stop();
-        devserver::Options options;
-        options.stateDir = m_State.Path();
-        options.settingsFile = VANTA_TEST_DEPLOYMENT_SETTINGS;
-        options.seed = VANTA_DEVSERVER_SEEDS;
-        options.answersDir = m_AnswersDir;
-        options.accounts = true;
-        m_Server = std::make_unique<devserver::Server>(options);
-        std::string error;
-        ASSERT_TRUE(m_Server->Start(&error)) << error;
-        std::string base = "http://127.0.0.1:" + std::to_string(m_Server->Port()) + "/";
-        UlviBase::UlviBaseDomain::set_GameServerBaseUrl(S(base));
-        UlviBase::UlviBaseDomain::S().s_urlUlviLiveDevelopment = S(base);
+        RestartServerWithAccounts();
+        if (HasFatalFailure())
+            return;
         LogIn();
         UseBundleTexts();
         InfoPrefab();
@@ -70,24 +60,6 @@ protected:
     {
         PopupsFixture::TearDown();
         objrt::time::SetClock(nullptr);
-    }
-    void LogIn()
-    {
-        Ref<UlviBase::HttpResponse> answer = nullptr;
-        UlviBase::Service::Get<UlviBase::ServerService>()->Login(
-            0, 1798761600, objrt::NewDelegate<UlviAction>([&answer](Args args) {
-                answer = (*args)[0].As<UlviBase::HttpResponse>();
-            }));
-        ASSERT_TRUE(StepUntil([&] { return answer != nullptr; }));
-        ASSERT_TRUE(answer->IsSuccess());
-        Ref<UlviBase::Dict> login = UlviBase::Json::Deserialize(answer->GetDecodedResponse()).As<UlviBase::Dict>();
-        ASSERT_TRUE(login);
-        auto text = [&](const char* key) { return login->get_Item(S(key)).As<String>(); };
-        Ref<game::UB_DEFAULT> block = m_Loader.Target()->m_gameStateManager->get_UBDefault();
-        block->player_key = text("player_key");
-        block->server_identifier = text("server_identifier");
-        game::UtilityBinding::storePlayerKey(text("player_key"));
-        game::UtilityBinding::storeSessionToken(text("player_key"), text("session_token"));
     }
     void Keep(const std::string& json)
     {

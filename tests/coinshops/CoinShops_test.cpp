@@ -24,7 +24,7 @@
 #include "game/ui/Extensions.h"
 #include "game/widgets/UIEventListener.h"
 #include "game/widgets/UIPanel.h"
-#include "tests/popups/PopupsTestSupport.h"
+#include "tests/coinshops/CoinShopsTestSupport.h"
 
 #include <fstream>
 #include <functional>
@@ -32,7 +32,7 @@
 
 namespace
 {
-using namespace popups_test;
+using namespace coinshops_test;
 using game::MPVPShopItem;
 using game::UINormalShopLayer;
 using game::UIPVPShopLayer;
@@ -44,67 +44,15 @@ template <class T> int64_t Amount(const Ref<T>& stack)
     return stack ? int64_t{stack->amount} : 0;
 }
 
-class CoinShopsTest : public PopupsFixture
+class CoinShopsTest : public CoinShopsFixture
 {
 protected:
     void SetUp() override
     {
         PopupsFixture::SetUp();
-        StartServer();
-        if (HasFatalFailure())
-            return;
-        m_Server->Stop();
-        devserver::Options options;
-        options.stateDir = m_State.Path();
-        options.settingsFile = VANTA_TEST_DEPLOYMENT_SETTINGS;
-        options.seed = VANTA_DEVSERVER_SEEDS;
-        options.accounts = true;
-        m_Server = std::make_unique<devserver::Server>(options);
-        std::string error;
-        ASSERT_TRUE(m_Server->Start(&error)) << error;
-        std::string base = "http://127.0.0.1:" + std::to_string(m_Server->Port()) + "/";
-        UlviBase::UlviBaseDomain::set_GameServerBaseUrl(S(base));
-        UlviBase::UlviBaseDomain::S().s_urlUlviLiveDevelopment = S(base);
-        LogIn();
-        UseBundleTexts();
-        InfoPrefab();
-        BlockingPrefab();
-        UseBundlePrefabs({Key("UINormalShop"), Key("UINormalShopConfirm"), Key("UIPVPShop"), Key("UIPVPShopConfirm"),
-                          Key("ShopUiPopupNew"), Key("ShopPeddlerLayer"), Key("ShopConfirmPopup")});
-        game_test::InstallMasterData({"items_data", "items_main_group", "equipment_data", "unit_data", "unit_stats"},
-                                     VANTA_DEVSERVER_SEEDS "/masterdata");
-        SetGold(20000);
-        Player()->premium_currency = 500;
-        Player()->arena_coin = 500;
-    }
-    void TearDown() override
-    {
-        if (Ref<game::ShopPeddlerData> peddler = Player() ? Player()->GetShopPeddlerData() : nullptr)
-            peddler->set_ShopPeddlerMeta(nullptr);
-        PopupsFixture::TearDown();
-    }
-    void LogIn()
-    {
-        Ref<UlviBase::HttpResponse> answer = nullptr;
-        UlviBase::Service::Get<UlviBase::ServerService>()->Login(
-            0, 1798761600, objrt::NewDelegate<UlviAction>([&answer](Args args) {
-                answer = (*args)[0].As<UlviBase::HttpResponse>();
-            }));
-        ASSERT_TRUE(StepUntil([&] { return answer != nullptr; }));
-        ASSERT_TRUE(answer->IsSuccess());
-        Ref<UlviBase::Dict> login = UlviBase::Json::Deserialize(answer->GetDecodedResponse()).As<UlviBase::Dict>();
-        ASSERT_TRUE(login);
-        auto text = [&](const char* key) { return login->get_Item(S(key)).As<String>(); };
-        Ref<game::UB_DEFAULT> block = m_Loader.Target()->m_gameStateManager->get_UBDefault();
-        block->player_key = text("player_key");
-        block->server_identifier = text("server_identifier");
-        game::UtilityBinding::storePlayerKey(text("player_key"));
-        game::UtilityBinding::storeSessionToken(text("player_key"), text("session_token"));
-    }
-    void SetGold(uint32_t gold)
-    {
-        Player()->DeductGold(Player()->GetGold());
-        Player()->AddGold(gold);
+        if (SetUpShops({Key("UINormalShop"), Key("UINormalShopConfirm"), Key("UIPVPShop"), Key("UIPVPShopConfirm"),
+                        Key("ShopUiPopupNew"), Key("ShopPeddlerLayer"), Key("ShopConfirmPopup")}))
+            Player()->arena_coin = 500;
     }
     Ref<UINormalShopLayer> OpenMerchant()
     {

@@ -21,29 +21,18 @@
 #include "game/widgets/UIScrollBar.h"
 #include "objrt/box.h"
 #include "runtime/scripting/RiziScript.h"
-#include "tests/dungeons/DungeonsTestSupport.h"
+#include "tests/events/EventsTestSupport.h"
 
 #include <fstream>
 
 namespace
 {
-using namespace dungeons_test;
+using namespace events_test;
 using game::VORTEX_EVENT_TYPE;
 
-class EventMenusTest : public DungeonsFixture
+class EventMenusTest : public EventsFixture
 {
 protected:
-    void SetUp() override
-    {
-        DungeonsFixture::SetUp();
-        if (HasFatalFailure())
-            return;
-        Prefab("BattleConfirmScene");
-        Ref<VE::GameObject> stamina = Prefab("StaminaBarLayer");
-        stamina->AddComponent<game::StaminaBarLayerHandler>();
-        Prefab("HeaderLayer");
-        Player()->set_server_time(static_cast<double>(Now()));
-    }
     void TearDown() override
     {
         m_Events.clear();
@@ -63,7 +52,6 @@ protected:
                 return true;
         return false;
     }
-    static int64_t Now() { return game::GameUtility::GetCurrentServerTime(); }
     Ref<game::MEventData> Event(const char* name, int32_t type, int64_t startIn, int64_t endIn, int32_t locations = 3)
     {
         Ref<game::MEventData> e = objrt::New<game::MEventData>();

@@ -9,32 +9,20 @@
 #include "game/screens/home/VortexMenus.h"
 #include "game/screens/world/VortexSceneHandler.h"
 #include "tests/support/GcStress.h"
-#include "tests/dungeons/DungeonsTestSupport.h"
+#include "tests/events/EventsTestSupport.h"
 
 #include <chrono>
 #include <cstdlib>
 
 namespace
 {
-using namespace dungeons_test;
+using namespace events_test;
 
 using vanta::test::GcStressed;
 
-class HostileEventsTest : public DungeonsFixture
+class HostileEventsTest : public EventsFixture
 {
 protected:
-    void SetUp() override
-    {
-        DungeonsFixture::SetUp();
-        if (HasFatalFailure())
-            return;
-        Prefab("BattleConfirmScene");
-        Ref<VE::GameObject> stamina = Prefab("StaminaBarLayer");
-        stamina->AddComponent<game::StaminaBarLayerHandler>();
-        Prefab("HeaderLayer");
-        Player()->set_server_time(static_cast<double>(Now()));
-    }
-    static int64_t Now() { return game::GameUtility::GetCurrentServerTime(); }
     static Ref<game::MEventData> Event(int32_t id, int32_t locations)
     {
         Ref<game::MEventData> e = objrt::New<game::MEventData>();

@@ -19,11 +19,11 @@
 #include "game/widgets/UIPanel.h"
 #include "game/widgets/UISprite.h"
 #include "runtime/scripting/bindings/Bindings.h"
-#include "tests/popups/PopupsTestSupport.h"
+#include "tests/friends/FriendsTestSupport.h"
 
 namespace
 {
-using namespace popups_test;
+using namespace friends_test;
 using game::SocialFriendLayerHandler;
 using game::SocialFriendPopupHandler;
 using game::SocialPlayer;
@@ -31,47 +31,16 @@ using game::SocialTabType;
 
 constexpr int64_t kHour = 3600, kDay = 86400;
 
-class FriendsTest : public PopupsFixture
+class FriendsTest : public FriendsFixture
 {
 protected:
     void SetUp() override
     {
-        PopupsFixture::SetUp();
-        StartServer();
+        FriendsFixture::SetUp();
         if (HasFatalFailure())
             return;
-        UseBundleTexts();
-        Player()->SaveSetting(S("tutorial-step"), 30);
-        Player()->SaveSetting(S("tutorial_trigger_point_50"), 1);
-        game_test::InstallMasterData({"player_xp", "player_xp_data", "unit_data", "unit_stats", "class_type",
-                                      "class_type_data"},
-                                     VANTA_DEVSERVER_SEEDS "/masterdata");
         // The first level's 20 and 10 bought: a limit of 30.
         Player()->friend_capacity_purchased = 10;
-        UseBundlePrefabs({"uilayers/socialfriendlayer", "uilayers/socialfriendinfopopup",
-                          "uilayers/friendconfirmpopup", "uilayers/general_infopopup", "persistent/blocking"});
-        Reset();
-    }
-    void TearDown() override
-    {
-        Reset();
-        SetShellQueryHooks(&Online());
-        PopupsFixture::TearDown();
-    }
-    static void Reset()
-    {
-        SocialFriendPopupHandler::S() = SocialFriendPopupHandler::Statics{};
-        SocialFriendLayerHandler::S() = SocialFriendLayerHandler::Statics{};
-        game::SocialRequestMenuItemHandler::S() = game::SocialRequestMenuItemHandler::Statics{};
-    }
-    static const ShellQueryHooks& Online()
-    {
-        static ShellQueryHooks hooks = [] {
-            ShellQueryHooks h;
-            h.internetReachability = [] { return 2; };
-            return h;
-        }();
-        return hooks;
     }
     static void GoOffline()
     {

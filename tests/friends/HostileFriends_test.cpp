@@ -9,7 +9,7 @@
 #include "game/tests/MasterDataTestSupport.h"
 #include "runtime/scripting/bindings/Bindings.h"
 #include "tests/support/GcStress.h"
-#include "tests/popups/PopupsTestSupport.h"
+#include "tests/friends/FriendsTestSupport.h"
 #include "tests/support/PeakMemory.h"
 
 #include <chrono>
@@ -18,42 +18,20 @@
 
 namespace
 {
-using namespace popups_test;
+using namespace friends_test;
 using game::SocialFriendLayerHandler;
 
 using vanta::test::GcStressed;
 
-class HostileFriendsTest : public PopupsFixture
+class HostileFriendsTest : public FriendsFixture
 {
 protected:
     void SetUp() override
     {
-        PopupsFixture::SetUp();
-        StartServer();
+        FriendsFixture::SetUp();
         if (HasFatalFailure())
             return;
-        UseBundleTexts();
-        Player()->SaveSetting(S("tutorial-step"), 30);
-        Player()->SaveSetting(S("tutorial_trigger_point_50"), 1);
-        game_test::InstallMasterData({"player_xp", "player_xp_data", "unit_data", "unit_stats", "class_type",
-                                      "class_type_data"},
-                                     VANTA_DEVSERVER_SEEDS "/masterdata");
-        UseBundlePrefabs({"uilayers/socialfriendlayer", "uilayers/socialfriendinfopopup",
-                          "uilayers/friendconfirmpopup", "uilayers/general_infopopup", "persistent/blocking"});
-        SocialFriendPopupHandler::S() = game::SocialFriendPopupHandler::Statics{};
-        SocialFriendLayerHandler::S() = SocialFriendLayerHandler::Statics{};
-        static ShellQueryHooks online = [] {
-            ShellQueryHooks h;
-            h.internetReachability = [] { return 2; };
-            return h;
-        }();
-        SetShellQueryHooks(&online);
-    }
-    void TearDown() override
-    {
-        SocialFriendPopupHandler::S() = game::SocialFriendPopupHandler::Statics{};
-        SocialFriendLayerHandler::S() = SocialFriendLayerHandler::Statics{};
-        PopupsFixture::TearDown();
+        SetShellQueryHooks(&Online());
     }
     using SocialFriendPopupHandler = game::SocialFriendPopupHandler;
     // Friends of keys f0, f1, ... without a leader (no unit art to fetch).
