@@ -19,11 +19,11 @@
 #include "game/widgets/UITexture.h"
 #include "api/Physics.h"
 #include "objrt/box.h"
-#include "tests/popups/PopupsTestSupport.h"
+#include "tests/achievements/AchievementsTestSupport.h"
 
 namespace
 {
-using namespace popups_test;
+using namespace achievements_test;
 using game::ACHIEVEMENT_LIST_TYPE;
 using game::AchievementData;
 using game::AchievementLayerHandler;
@@ -42,39 +42,17 @@ constexpr const char* kExtraAchievements = R"({
   "3207": {"_id": 3207, "ct": 3, "ub": 0, "tp": 17, "tvx": 9, "tvy": 5, "cn": 10}
 })";
 
-class AchievementsTest : public PopupsFixture
+class AchievementsTest : public AchievementsFixture
 {
 protected:
-    void SetUp() override
+    void AddTables() override
     {
-        PopupsFixture::SetUp();
-        StartServer();
-        if (HasFatalFailure())
-            return;
-        UseBundleTexts();
-        Ref<game::GameMetaManager> meta = game_test::InstallMasterData(
-            {"items_data", "evo_material_list", "unit_data", "unit_stats", "player_xp", "player_xp_data", "dungeon_stats"},
-            VANTA_DEVSERVER_SEEDS "/masterdata");
         Ref<UlviBase::Dict> table = game_test::MasterDataFixture("achievement", VANTA_DEVSERVER_SEEDS "/masterdata");
         Ref<UlviBase::Dict> data = table->get_Item(S("data")).As<UlviBase::Dict>();
         Ref<UlviBase::Dict> extra = UlviBase::Json::Deserialize(std::string_view(kExtraAchievements)).As<UlviBase::Dict>();
         for (auto entry : *extra)
             data->set_Item(entry.key, entry.value);
-        meta->PopulateTable(S("achievement"), table);
-        UseBundlePrefabs({"uilayers/achievementlayer", "uilayers/achievementinfopopup", "uilayers/general_infopopup",
-                          "persistent/blocking"});
-        Reset();
-        Manager()->m_achievements = objrt::New<game::AchievementManager::Achievements>();
-    }
-    void TearDown() override
-    {
-        Reset();
-        PopupsFixture::TearDown();
-    }
-    static void Reset()
-    {
-        AchievementLayerHandler::S() = AchievementLayerHandler::Statics{};
-        AchievementListItem::S() = AchievementListItem::Statics{};
+        m_Meta->PopulateTable(S("achievement"), table);
     }
     Ref<game::AchievementManager> Manager() { return Player()->achievementMGR; }
     // The player's record of an achievement at that count.

@@ -12,7 +12,7 @@
 #include "game/ui/lists/AchievementListItem.h"
 #include "objrt/box.h"
 #include "tests/support/GcStress.h"
-#include "tests/popups/PopupsTestSupport.h"
+#include "tests/achievements/AchievementsTestSupport.h"
 #include "tests/support/PeakMemory.h"
 
 #include <chrono>
@@ -20,38 +20,14 @@
 
 namespace
 {
-using namespace popups_test;
+using namespace achievements_test;
 using game::AchievementLayerHandler;
 using Args = Ref<objrt::Array<Ref<System::Object>>>;
 
 using vanta::test::GcStressed;
 
-class HostileAchievementsTest : public PopupsFixture
+class HostileAchievementsTest : public AchievementsFixture
 {
-protected:
-    void SetUp() override
-    {
-        PopupsFixture::SetUp();
-        StartServer();
-        if (HasFatalFailure())
-            return;
-        UseBundleTexts();
-        m_Meta = game_test::InstallMasterData(
-            {"items_data", "evo_material_list", "unit_data", "unit_stats", "player_xp", "player_xp_data", "dungeon_stats"},
-            VANTA_DEVSERVER_SEEDS "/masterdata");
-        UseBundlePrefabs({"uilayers/achievementlayer", "uilayers/achievementinfopopup", "uilayers/general_infopopup",
-                          "persistent/blocking"});
-        AchievementLayerHandler::S() = AchievementLayerHandler::Statics{};
-        game::AchievementListItem::S() = game::AchievementListItem::Statics{};
-        Player()->achievementMGR->m_achievements = objrt::New<game::AchievementManager::Achievements>();
-    }
-    void TearDown() override
-    {
-        AchievementLayerHandler::S() = AchievementLayerHandler::Statics{};
-        game::AchievementListItem::S() = game::AchievementListItem::Statics{};
-        PopupsFixture::TearDown();
-    }
-    Ref<game::GameMetaManager> m_Meta;
 };
 
 TEST_F(HostileAchievementsTest, AHundredThousandAchievementsOpenTheScreenWithRowsOnlyForWhatIsShown)

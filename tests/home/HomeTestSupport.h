@@ -27,6 +27,7 @@
 #include "game/widgets/UISlider.h"
 #include "game/widgets/UISprite.h"
 #include "tests/popups/PopupsTestSupport.h"
+#include "tests/support/LogCapture.h"
 
 #include <string>
 #include <vector>
@@ -229,5 +230,22 @@ protected:
 
     objrt::Handle<game::GameMetaManager> m_Manager;
     objrt::Handle<game::GamePlayer> m_OwnPlayer;
+};
+
+// The home against the development server, its log lines captured: the hostile answers'
+// tests count the lines their refusals log.
+class LoggedHomeFixture : public HomeFixture
+{
+protected:
+    bool WithServer() override { return true; }
+    // The captured lines that start with `start`.
+    int Logged(const std::string& start)
+    {
+        int n = 0;
+        for (const auto& m : m_Log.Messages())
+            n += m.text.compare(0, start.size(), start) == 0;
+        return n;
+    }
+    vanta::test::LogCapture m_Log;
 };
 }

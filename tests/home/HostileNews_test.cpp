@@ -17,17 +17,9 @@ using namespace home_test;
 // Under the collector's stress mode the long listing is shorter and no time is measured.
 using vanta::test::GcStressed;
 
-class HostileNewsTest : public HomeFixture
+class HostileNewsTest : public LoggedHomeFixture
 {
 protected:
-    bool WithServer() override { return true; }
-    int Logged(const std::string& start)
-    {
-        int n = 0;
-        for (const auto& m : m_Log.Messages())
-            n += m.text.compare(0, start.size(), start) == 0;
-        return n;
-    }
     static std::string Items(int32_t count)
     {
         std::ostringstream out;
@@ -38,7 +30,6 @@ protected:
         out << "]}";
         return out.str();
     }
-    vanta::test::LogCapture m_Log;
 };
 
 TEST_F(HostileNewsTest, ANewsListingPastTheMostOrUnreadableIsRefusedWithThePopup)

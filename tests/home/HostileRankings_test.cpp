@@ -18,17 +18,9 @@ using namespace home_test;
 
 using vanta::test::GcStressed;
 
-class HostileRankingTest : public HomeFixture
+class HostileRankingTest : public LoggedHomeFixture
 {
 protected:
-    bool WithServer() override { return true; }
-    int Logged(const std::string& start)
-    {
-        int n = 0;
-        for (const auto& m : m_Log.Messages())
-            n += m.text.compare(0, start.size(), start) == 0;
-        return n;
-    }
     // Rows of rank 1 upwards, each named by `name` followed by its rank.
     static std::string Rows(int32_t count, const std::string& name)
     {
@@ -40,7 +32,6 @@ protected:
         out << "]";
         return out.str();
     }
-    vanta::test::LogCapture m_Log;
 };
 
 TEST_F(HostileRankingTest, ARefusedRankingLogsWhatWasRefusedAndShowsTheConnectionPopup)

@@ -7,7 +7,7 @@
 #include "game/screens/menus/InboxLayerHandler.h"
 #include "game/screens/menus/InboxLetterDetailPopupHandler.h"
 #include "tests/support/GcStress.h"
-#include "tests/popups/PopupsTestSupport.h"
+#include "tests/inbox/InboxTestSupport.h"
 #include "tests/support/LogCapture.h"
 
 #include <gc/gc.h>
@@ -18,36 +18,19 @@
 
 namespace
 {
-using namespace popups_test;
+using namespace inbox_test;
 using game::InboxLayerHandler;
 
 using vanta::test::GcStressed;
 
-class HostileInboxTest : public PopupsFixture
+class HostileInboxTest : public InboxFixture
 {
 protected:
     void SetUp() override
     {
         PopupsFixture::SetUp();
-        StartServer();
-        if (HasFatalFailure())
-            return;
-        UseBundleTexts();
-        Player()->set_server_time(1767225600);
-        UseBundlePrefabs({"uilayers/inboxlayer", "uilayers/inboxletterdetailpopup", "uilayers/general_infopopup",
-                          "persistent/blocking"});
-        Reset();
-    }
-    void TearDown() override
-    {
-        Reset();
-        PopupsFixture::TearDown();
-    }
-    static void Reset()
-    {
-        InboxLayerHandler::S() = InboxLayerHandler::Statics{};
-        game::InboxLetterListItem::S() = game::InboxLetterListItem::Statics{};
-        game::InboxLetterDetailPopupHandler::S() = game::InboxLetterDetailPopupHandler::Statics{};
+        SetUpInbox({"uilayers/inboxlayer", "uilayers/inboxletterdetailpopup", "uilayers/general_infopopup",
+                    "persistent/blocking"});
     }
 };
 

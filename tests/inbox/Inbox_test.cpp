@@ -16,46 +16,28 @@
 #include "game/widgets/UILabel.h"
 #include "game/ui/MXDraggablePanel.h"
 #include "game/widgets/UISprite.h"
-#include "tests/popups/PopupsTestSupport.h"
+#include "tests/inbox/InboxTestSupport.h"
 
 #include <cmath>
 
 namespace
 {
-using namespace popups_test;
+using namespace inbox_test;
 using game::InboxLayerHandler;
 using game::InboxLetterListItem;
 using game::InboxObject;
 
-constexpr double kNow = 1767225600;
-
-class InboxTest : public PopupsFixture
+class InboxTest : public InboxFixture
 {
 protected:
     void SetUp() override
     {
         PopupsFixture::SetUp();
-        StartServer();
-        if (HasFatalFailure())
+        if (!SetUpInbox({"uilayers/inboxlayer", "uilayers/inboxletterdetailpopup", "uilayers/inboxrewardpopup",
+                         "uilayers/general_infopopup", "persistent/blocking"}))
             return;
-        UseBundleTexts();
-        Player()->set_server_time(kNow);
-        UseBundlePrefabs({"uilayers/inboxlayer", "uilayers/inboxletterdetailpopup", "uilayers/inboxrewardpopup",
-                          "uilayers/general_infopopup", "persistent/blocking"});
-        Reset();
         Inbox()->m_inboxBroadcastObjectList->Clear();
         Inbox()->m_inboxPlayerObjectList->Clear();
-    }
-    void TearDown() override
-    {
-        Reset();
-        PopupsFixture::TearDown();
-    }
-    static void Reset()
-    {
-        InboxLayerHandler::S() = InboxLayerHandler::Statics{};
-        InboxLetterListItem::S() = InboxLetterListItem::Statics{};
-        game::InboxLetterDetailPopupHandler::S() = game::InboxLetterDetailPopupHandler::Statics{};
     }
     static Ref<game::InboxService> Inbox() { return UlviBase::Service::Get<game::InboxService>(); }
     // A letter of the kind, expiring a day from now unless told otherwise; with gifts of
@@ -236,19 +218,9 @@ protected:
     // A new account at the server: its key in the default block, its session in the keychain.
     void LogIn()
     {
-        // The server again, with accounts.
-        m_Server->Stop();
-        devserver::Options options;
-        options.stateDir = m_State.Path();
-        options.settingsFile = VANTA_TEST_DEPLOYMENT_SETTINGS;
-        options.seed = VANTA_DEVSERVER_SEEDS;
-        options.accounts = true;
-        m_Server = std::make_unique<devserver::Server>(options);
-        std::string error;
-        ASSERT_TRUE(m_Server->Start(&error)) << error;
-        std::string base = "http://127.0.0.1:" + std::to_string(m_Server->Port()) + "/";
-        UlviBase::UlviBaseDomain::set_GameServerBaseUrl(S(base));
-        UlviBase::UlviBaseDomain::S().s_urlUlviLiveDevelopment = S(base);
+        RestartServerWithAccounts();
+        if (HasFatalFailure())
+            return;
         Ref<UlviBase::HttpResponse> answer = nullptr;
         UlviBase::Service::Get<UlviBase::ServerService>()->Login(
             0, 1798761600, objrt::NewDelegate<UlviAction>([&answer](Ref<objrt::Array<Ref<System::Object>>> args) {
