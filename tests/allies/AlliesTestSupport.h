@@ -28,12 +28,8 @@ protected:
     // false when the server did not start.
     bool SetUpScreen(const std::set<std::string>& keys, bool masterData = true)
     {
-        StartServer();
-        if (HasFatalFailure())
+        if (!StartServerPastTutorial())
             return false;
-        UseBundleTexts();
-        Player()->SaveSetting(S("tutorial-step"), 30);
-        Player()->SaveSetting(S("tutorial_trigger_point_50"), 1);
         if (masterData)
             game_test::InstallMasterData({"player_xp", "player_xp_data", "unit_data", "unit_stats", "items_data"},
                                          VANTA_DEVSERVER_SEEDS "/masterdata");

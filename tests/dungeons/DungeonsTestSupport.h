@@ -31,13 +31,8 @@ protected:
     void SetUp() override
     {
         PopupsFixture::SetUp();
-        StartServer();
-        if (HasFatalFailure())
+        if (!StartServerPastTutorial())
             return;
-        UseBundleTexts();
-        // A player past the tutorial's first run, as the screens here expect.
-        Player()->SaveSetting(S("tutorial-step"), 30);
-        Player()->SaveSetting(S("tutorial_trigger_point_50"), 1);
         game_test::InstallMasterData({"dungeon_stats", "dungeon_battle_group", "mob_group_data", "mob_group", "loot_data",
                                       "monster_data", "items_data", "equipment_data", "game_variables", "vip_info",
                                       "elite_refresh_cost", "boss_group", "master_loot_list", "level_stats"},

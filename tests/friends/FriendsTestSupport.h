@@ -19,12 +19,8 @@ protected:
     void SetUp() override
     {
         PopupsFixture::SetUp();
-        StartServer();
-        if (HasFatalFailure())
+        if (!StartServerPastTutorial())
             return;
-        UseBundleTexts();
-        Player()->SaveSetting(S("tutorial-step"), 30);
-        Player()->SaveSetting(S("tutorial_trigger_point_50"), 1);
         game_test::InstallMasterData({"player_xp", "player_xp_data", "unit_data", "unit_stats", "class_type",
                                       "class_type_data"},
                                      VANTA_DEVSERVER_SEEDS "/masterdata");

@@ -61,13 +61,8 @@ protected:
         // A bundle's script registry names the tween component's class; here it is made.
         if (FindRiziScriptByClassName("HashTween") == nullptr)
             CreateRiziScriptForClass(game::HashTween::StaticClass());
-        StartServer();
-        if (HasFatalFailure())
+        if (!StartServerPastTutorial())
             return;
-        UseBundleTexts();
-        // A player past the tutorial's first run, as the screens here expect.
-        Player()->SaveSetting(S("tutorial-step"), 30);
-        Player()->SaveSetting(S("tutorial_trigger_point_50"), 1);
         m_LogWasOn = D::S().s_enabled;
         D::S().s_enabled = true;
         m_Manager = objrt::Handle<game::GameMetaManager>(game_test::InstallMasterData(
