@@ -9,34 +9,21 @@
 #include "game/widgets/UILabel.h"
 #include "game/widgets/UIPanel.h"
 #include "game/widgets/WidgetMath.h"
-#include "tests/popups/PopupsTestSupport.h"
+#include "tests/inbox/InboxTestSupport.h"
 
 namespace
 {
-using namespace popups_test;
+using namespace inbox_test;
 using game::InboxLetterDetailPopupHandler;
 using game::InboxObject;
 
-constexpr double kNow = 1767225600;
-
-class LetterPanelTest : public PopupsFixture
+class LetterPanelTest : public InboxFixture
 {
 protected:
     void SetUp() override
     {
         PopupsFixture::SetUp();
-        StartServer();
-        if (HasFatalFailure())
-            return;
-        UseBundleTexts();
-        Player()->set_server_time(kNow);
-        UseBundlePrefabs({"uilayers/inboxletterdetailpopup", "uilayers/general_infopopup", "persistent/blocking"});
-        InboxLetterDetailPopupHandler::S() = InboxLetterDetailPopupHandler::Statics{};
-    }
-    void TearDown() override
-    {
-        InboxLetterDetailPopupHandler::S() = InboxLetterDetailPopupHandler::Statics{};
-        PopupsFixture::TearDown();
+        SetUpInbox({"uilayers/inboxletterdetailpopup", "uilayers/general_infopopup", "persistent/blocking"});
     }
     Ref<InboxLetterDetailPopupHandler> Detail(const Ref<InboxObject>& letter)
     {
