@@ -19,10 +19,8 @@ protected:
     void SetUp() override
     {
         PopupsFixture::SetUp();
-        StartServer();
-        if (HasFatalFailure())
+        if (!StartServerWithTexts())
             return;
-        UseBundleTexts();
         m_Meta = game_test::InstallMasterData(
             {"items_data", "evo_material_list", "unit_data", "unit_stats", "player_xp", "player_xp_data", "dungeon_stats"},
             VANTA_DEVSERVER_SEEDS "/masterdata");

@@ -23,10 +23,8 @@ protected:
     // did not start.
     bool SetUpInbox(const std::set<std::string>& keys)
     {
-        StartServer();
-        if (HasFatalFailure())
+        if (!StartServerWithTexts())
             return false;
-        UseBundleTexts();
         Player()->set_server_time(kNow);
         UseBundlePrefabs(keys);
         Reset();

@@ -212,14 +212,21 @@ protected:
         loader->m_gameStateManager->set_GamePlayer(player);
     }
     Ref<game::GamePlayer> Player() { return game::GameUtility::GetGamePlayer(); }
-    // The server, the bundle's texts and a player past the tutorial's first run, as most
-    // screens expect; false when the server did not start.
-    bool StartServerPastTutorial()
+    // The server and the bundle's texts; false when the server did not start.
+    bool StartServerWithTexts()
     {
         StartServer();
         if (HasFatalFailure())
             return false;
         UseBundleTexts();
+        return true;
+    }
+    // The server, the bundle's texts and a player past the tutorial's first run, as most
+    // screens expect; false when the server did not start.
+    bool StartServerPastTutorial()
+    {
+        if (!StartServerWithTexts())
+            return false;
         Player()->SaveSetting(S("tutorial-step"), 30);
         Player()->SaveSetting(S("tutorial_trigger_point_50"), 1);
         return true;
