@@ -3,6 +3,7 @@
 // the bundle's texts, the player's server time at 2026-01-01, the inbox's prefabs and its
 // screens' state back at their start around each test.
 #include "game/data/player/GamePlayer.h"
+#include "game/data/player/InboxRecords.h"
 #include "game/screens/menus/InboxLayerHandler.h"
 #include "game/screens/menus/InboxLetterDetailPopupHandler.h"
 #include "tests/popups/AccountsTestSupport.h"
@@ -29,6 +30,17 @@ protected:
         UseBundlePrefabs(keys);
         Reset();
         return true;
+    }
+    // The letter detail popup shown with `letter`, two frames on.
+    Ref<game::InboxLetterDetailPopupHandler> Detail(const Ref<game::InboxObject>& letter)
+    {
+        PopupService::GameObjectRef placed = Popups()->ShowInboxLetterDetailPopup();
+        Ref<game::InboxLetterDetailPopupHandler> detail =
+            Alive(placed) ? placed->GetComponentInChildren<game::InboxLetterDetailPopupHandler>() : nullptr;
+        if (Alive(detail))
+            detail->initLetter(letter);
+        Step(2);
+        return detail;
     }
     void TearDown() override
     {

@@ -248,16 +248,6 @@ protected:
                 all += line + "\n";
         return all;
     }
-    Ref<InboxLetterDetailPopupHandler> Detail(const Ref<InboxObject>& letter)
-    {
-        PopupService::GameObjectRef placed = Popups()->ShowInboxLetterDetailPopup();
-        Ref<InboxLetterDetailPopupHandler> detail =
-            Alive(placed) ? placed->GetComponentInChildren<InboxLetterDetailPopupHandler>() : nullptr;
-        if (Alive(detail))
-            detail->initLetter(letter);
-        Step(2);
-        return detail;
-    }
     // The information popup on top, its message; empty without one.
     std::string InfoMessage()
     {

@@ -25,16 +25,6 @@ protected:
         PopupsFixture::SetUp();
         SetUpInbox({"uilayers/inboxletterdetailpopup", "uilayers/general_infopopup", "persistent/blocking"});
     }
-    Ref<InboxLetterDetailPopupHandler> Detail(const Ref<InboxObject>& letter)
-    {
-        PopupService::GameObjectRef placed = Popups()->ShowInboxLetterDetailPopup();
-        Ref<InboxLetterDetailPopupHandler> detail =
-            Alive(placed) ? placed->GetComponentInChildren<InboxLetterDetailPopupHandler>() : nullptr;
-        if (Alive(detail))
-            detail->initLetter(letter);
-        Step(2);
-        return detail;
-    }
 };
 
 TEST_F(LetterPanelTest, TheTextIsClippedToItsPanelAndDragsToItsLastLine)
