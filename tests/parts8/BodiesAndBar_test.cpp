@@ -41,10 +41,8 @@ protected:
     void SetUp() override
     {
         PopupsFixture::SetUp();
-        StartServer();
-        if (HasFatalFailure())
+        if (!StartServerWithTexts())
             return;
-        UseBundleTexts();
         InfoPrefab();
         UseBundlePrefabs({Key("StatusLayer"), Key("ConvertGoldUi")});
         game_test::InstallMasterData({"items_data", "equipment_data", "player_xp", "game_variables"},

@@ -42,10 +42,8 @@ protected:
     void SetUp() override
     {
         PopupsFixture::SetUp();
-        StartServer();
-        if (HasFatalFailure())
+        if (!StartServerWithTexts())
             return;
-        UseBundleTexts();
         InfoPrefab();
         BlockingPrefab();
         UseBundlePrefabs({Key("UIPVPReplenishConfirm"), Key("UINormalShopReplenishConfirm"),
