@@ -100,7 +100,8 @@ TEST_F(HostileRankingTest, RankingsOfAHundredThousandRowsOpenWithRowsOnlyForWhat
     Player()->SetPVPData(S("pvp_main"), main);
     const auto start = std::chrono::steady_clock::now();
     home->OnRankClicked();
-    ASSERT_TRUE(StepUntil([&] { return !Stack().empty(); }));
+    // The server writes two answers of 10^5 rows: on a loaded machine that takes seconds.
+    ASSERT_TRUE(StepUntil([&] { return !Stack().empty(); }, 4000, 25));
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     ASSERT_EQ(Stack().back(), "UIPVPRanking(Clone)") << TopTexts().back() << " / " << m_Log.ConsoleText().substr(0, 3000);
     Step(3);

@@ -240,14 +240,16 @@ protected:
                                    data + "/localized.sq", std::filesystem::copy_options::overwrite_existing);
         game::SqlText::ConfigureDb(S("localized.sq"));
     }
-    // Frames (each giving the network a millisecond) until the condition holds.
-    template <class P> bool StepUntil(P done, int limit = 4000)
+    // Frames (each giving the network `sleepMs` milliseconds) until the condition holds. A
+    // request gives up after 15 seconds of game time without progress: a test waiting on a
+    // server that takes seconds of real time for a large answer sleeps longer a frame.
+    template <class P> bool StepUntil(P done, int limit = 4000, int sleepMs = 1)
     {
         for (int i = 0; i < limit; ++i)
         {
             if (done())
                 return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            std::this_thread::sleep_for(std::chrono::milliseconds(sleepMs));
             plat::MainQueue::Get().Drain();
             Frames(1);
         }
