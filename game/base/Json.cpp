@@ -883,13 +883,21 @@ bool ReadObject(System::Object* target, const rapidjson::Value& json, int depth,
 }
 }
 
-bool Json::ReadInto(Ref<System::Object> target, std::string_view utf8)
+namespace
 {
-    // Parsed in place from a copy of its own.
+// A text of its own to parse in place, with room for the reader's zero tail.
+std::string OwnCopy(std::string_view utf8)
+{
     std::string text;
     text.reserve(utf8.size() + kUtf8Tail);
     text.assign(utf8);
-    return ReadIntoInPlace(target, std::move(text));
+    return text;
+}
+}
+
+bool Json::ReadInto(Ref<System::Object> target, std::string_view utf8)
+{
+    return ReadIntoInPlace(target, OwnCopy(utf8));
 }
 
 bool Json::ReadIntoInPlace(Ref<System::Object> target, std::string&& utf8)
@@ -936,18 +944,7 @@ std::string Json::LastReadFailure()
 
 Ref<System::Object> Json::Read(objrt::ClassInfo* klass, std::string_view utf8)
 {
-    if (klass == nullptr || !Makeable(klass))
-    {
-        t_Failure = ReadFailure();
-        t_Failure.value = "no class to read into";
-        return nullptr;
-    }
-    Ref<System::Object> made(klass->NewRaw());
-    System::Object* exc = nullptr;
-    objrt::reflection::RunDefaultCtor(made.Raw(), &exc);
-    if (exc != nullptr || !ReadInto(made, utf8))
-        return nullptr;
-    return made;
+    return ReadInPlace(klass, OwnCopy(utf8));
 }
 
 Json::TextLimit::TextLimit(int32_t units) : m_Previous(t_TextLimit)
