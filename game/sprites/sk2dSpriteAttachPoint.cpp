@@ -3,6 +3,7 @@
 #include "api/values/Mathf.h"
 #include "objrt/text.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace game
@@ -20,6 +21,11 @@ void sk2dSpriteAttachPoint::ctor()
 Ref<sk2dBaseSprite::SpriteChangedHandler> sk2dSpriteAttachPoint::Handler()
 {
     return objrt::NewDelegate<sk2dBaseSprite::SpriteChangedHandler>(this, &sk2dSpriteAttachPoint::HandleSpriteChanged);
+}
+
+void sk2dSpriteAttachPoint::Statics::Init(Statics& s)
+{
+    s.attachPointUpdated = objrt::Array<objrt::Bool>::New(32);
 }
 
 void sk2dSpriteAttachPoint::Awake()
@@ -48,10 +54,20 @@ void sk2dSpriteAttachPoint::HandleSpriteChanged(Ref<sk2dBaseSprite> spr)
     Ref<sk2dSpriteDefinition> def = spr ? spr->get_CurrentSprite() : nullptr;
     if (!def || !def->attachPoints)
         return;
-    // Matched entries of this pass. Kept per pass: flags left set by one
-    // sprite's pass must not keep another sprite's unused transforms active.
-    std::vector<bool> updated(static_cast<size_t>(attachPoints->get_Count()), false);
-    for (int32_t a = 0; a < def->attachPoints->Length(); ++a)
+    // The shared flags cover the definition's points, the list and every transform this
+    // pass may append (one per attach point at most).
+    const int32_t points = def->attachPoints->Length();
+    const int32_t needed = attachPoints->get_Count() + points;
+    Ref<objrt::Array<objrt::Bool>>& flags = S().attachPointUpdated;
+    if (!flags || flags->Length() < needed)
+    {
+        Ref<objrt::Array<objrt::Bool>> grown = objrt::Array<objrt::Bool>::New(std::max(needed, flags ? flags->Length() : 0));
+        if (flags)
+            for (int32_t i = 0; i < flags->Length(); ++i)
+                (*grown)[i] = (*flags)[i];
+        flags = grown;
+    }
+    for (int32_t a = 0; a < points; ++a)
     {
         Ref<sk2dSpriteDefinition::AttachPoint> ap = (*def->attachPoints)[a];
         if (!ap)
@@ -62,7 +78,7 @@ void sk2dSpriteAttachPoint::HandleSpriteChanged(Ref<sk2dBaseSprite> spr)
             Ref<VE::Transform> t = attachPoints->get_Item(k);
             if (static_cast<bool>(t) && objrt::text::CompareOrdinal(t->get_name().Get(), ap->name.Get()) == 0)
             {
-                updated[static_cast<size_t>(k)] = true;
+                (*flags)[k] = true;
                 UpdateAttachPointTransform(ap, t);
                 found = true;
             }
@@ -73,19 +89,23 @@ void sk2dSpriteAttachPoint::HandleSpriteChanged(Ref<sk2dBaseSprite> spr)
             Ref<VE::Transform> t = go->get_transform();
             t->set_parent(get_transform());
             UpdateAttachPointTransform(ap, t);
-            updated.push_back(true);
+            (*flags)[attachPoints->get_Count()] = true;
             attachPoints->Add(t);
         }
     }
-    if (!deactivateUnusedAttachPoints)
-        return;
-    for (int32_t i = 0; i < attachPoints->get_Count(); ++i)
+    const int32_t count = attachPoints->get_Count();
+    for (int32_t i = 0; i < count; ++i)
     {
+        const bool used = (*flags)[i];
+        // Cleared whether or not unused transforms are deactivated: a mark left here
+        // would keep the next component's unused transform at this index active.
+        (*flags)[i] = false;
+        if (!deactivateUnusedAttachPoints)
+            continue;
         Ref<VE::Transform> t = attachPoints->get_Item(i);
         if (!static_cast<bool>(t))
             continue;
         Ref<VE::GameObject> go = t->get_gameObject();
-        const bool used = i < static_cast<int32_t>(updated.size()) && updated[static_cast<size_t>(i)];
         if (used && !go->get_activeSelf())
             go->SetActive(true);
         else if (!used && go->get_activeSelf())
@@ -161,6 +181,7 @@ OBJRT_REGISTER(game::sk2dSpriteAttachPoint, "", "sk2dSpriteAttachPoint")
     c.Attr<VantaEngine::SerializeField>();
     c.Field("attachPoints", &T::attachPoints, Public);
     c.Field("deactivateUnusedAttachPoints", &T::deactivateUnusedAttachPoints, Public);
+    c.StaticField("attachPointUpdated", &T::Statics::attachPointUpdated, Private);
     c.Ctor(&T::ctor);
     c.Method("Awake", &T::Awake, Private);
     c.Method("OnEnable", &T::OnEnable, Private);

@@ -15,6 +15,17 @@ class sk2dSpriteAttachPoint : public VantaEngine::RiziBehaviour
 public:
     using Transforms = System::Collections::Generic::List<objrt::Ref<VantaEngine::Transform>>;
 
+    struct Statics
+    {
+        // Scratch flags of one pass, shared by every attach-point component (main thread
+        // only, one pass at a time): entry i marks list entry i as matched. 32 entries to
+        // start with; a pass grows the array, never shrinks it, and clears every flag it
+        // used before it returns, so no pass sees another's marks.
+        objrt::Ref<objrt::Array<objrt::Bool>> attachPointUpdated;
+        static void Init(Statics& s);
+    };
+    static Statics& S() { return objrt::StaticsOf<sk2dSpriteAttachPoint>(); }
+
     objrt::Ref<sk2dBaseSprite> sprite;
     objrt::Ref<Transforms> attachPoints;
     objrt::Bool deactivateUnusedAttachPoints;

@@ -10,7 +10,7 @@ OBJRT_REGISTER(game::Unit_Relate_Pos_Type, "", "Unit_Relate_Pos_Type")
 OBJRT_REGISTER(game::EffectPosition, "", "EffectPosition")
 {
     using T = game::EffectPosition;
-    c.Field("m_effectRelativePosType", &T::m_effectRelativePosType, Public);
+    c.Field("m_effectRelativePosition", &T::m_effectRelativePosition, Public);
     c.Ctor(&T::ctor);
     c.Property("effectRelativePosType", &T::get_effectRelativePosType, &T::set_effectRelativePosType, Public);
 }

@@ -16,10 +16,15 @@ class EffectPosition : public VantaEngine::RiziBehaviour
     OBJRT_CLASS(EffectPosition, VantaEngine::RiziBehaviour)
 
 public:
-    Unit_Relate_Pos_Type m_effectRelativePosType;
+    Unit_Relate_Pos_Type m_effectRelativePosition;
 
-    void ctor() { VantaEngine::RiziBehaviour::ctor(); }
-    Unit_Relate_Pos_Type get_effectRelativePosType() { return m_effectRelativePosType; }
-    void set_effectRelativePosType(Unit_Relate_Pos_Type value) { m_effectRelativePosType = value; }
+    // An effect sits at the unit's waist unless its prefab says otherwise.
+    void ctor()
+    {
+        VantaEngine::RiziBehaviour::ctor();
+        m_effectRelativePosition = Unit_Relate_Pos_Type::WAIST;
+    }
+    Unit_Relate_Pos_Type get_effectRelativePosType() { return m_effectRelativePosition; }
+    void set_effectRelativePosType(Unit_Relate_Pos_Type value) { m_effectRelativePosition = value; }
 };
 }

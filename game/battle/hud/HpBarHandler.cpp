@@ -177,6 +177,14 @@ OBJRT_REGISTER(game::HpBarHandler, "", "HpBarHandler")
     c.Field("m_tauntShown", &T::m_tauntShown, Private);
     c.Field("m_lastIconEffect", &T::m_lastIconEffect, Private);
     c.Field("m_elementTypeSprite", &T::m_elementTypeSprite, Public);
+    c.Field("m_buffIconSize", &T::m_buffIconSize, Public);
+    c.Field("m_buffIconStartPos", &T::m_buffIconStartPos, Public);
+    c.Field("m_buffIconXInterval", &T::m_buffIconXInterval, Public);
+    c.Field("m_buffIconYInterval", &T::m_buffIconYInterval, Public);
+    c.Field("m_maxBuffIconPerRow", &T::m_maxBuffIconPerRow, Public);
+    c.Field("m_buffIconPrefab", &T::m_buffIconPrefab, Public);
+    c.Field("m_silenceIconDefaultPos", &T::m_silenceIconDefaultPos, Public);
+    c.Field("m_silenceIconAlterPos", &T::m_silenceIconAlterPos, Public);
     c.Field("m_buffIconList", &T::m_buffIconList, Public);
     c.Field("m_activeIconList", &T::m_activeIconList, Private | NotSerialized);
     c.Field("m_effectIcon", &T::m_effectIcon, Public);
@@ -185,6 +193,7 @@ OBJRT_REGISTER(game::HpBarHandler, "", "HpBarHandler")
     c.Field("m_dodgeUpText", &T::m_dodgeUpText, Public);
     c.Field("m_dodgeDownText", &T::m_dodgeDownText, Public);
     c.Field("m_hpBarContainer", &T::m_hpBarContainer, Public);
+    c.Field("m_currentMask", &T::m_currentMask, Public);
     c.Field("m_hpForeground", &T::m_hpForeground, Public);
     c.Field("m_hpBackground", &T::m_hpBackground, Public);
     c.Ctor(&T::ctor);

@@ -30,6 +30,16 @@ public:
     objrt::Bool m_tauntShown;
     int32_t m_lastIconEffect;
     objrt::Ref<UISlicedSprite> m_elementTypeSprite;
+    // The prefab's layout of the buff icons and the silence icon's two places: the icons
+    // are placed in the prefab, so the bar reads none of these.
+    VantaEngine::Vector3 m_buffIconSize;
+    VantaEngine::Vector3 m_buffIconStartPos;
+    float m_buffIconXInterval;
+    float m_buffIconYInterval;
+    int32_t m_maxBuffIconPerRow;
+    objrt::Ref<VantaEngine::GameObject> m_buffIconPrefab;
+    VantaEngine::Vector3 m_silenceIconDefaultPos;
+    VantaEngine::Vector3 m_silenceIconAlterPos;
     objrt::Ref<Objects> m_buffIconList;
     // The icons waiting to be played by AnimateTask, in order.
     objrt::Ref<Objects> m_activeIconList;
@@ -39,6 +49,8 @@ public:
     objrt::Ref<VantaEngine::GameObject> m_dodgeUpText;
     objrt::Ref<VantaEngine::GameObject> m_dodgeDownText;
     objrt::Ref<VantaEngine::GameObject> m_hpBarContainer;
+    // Declared beside the bar's parts; the waiting icons' kinds come from getCurrentMask.
+    int32_t m_currentMask;
     objrt::Ref<VantaEngine::GameObject> m_hpForeground;
     objrt::Ref<VantaEngine::GameObject> m_hpBackground;
 

@@ -684,6 +684,10 @@ OBJRT_REGISTER(game::PlayerAvatarPushButtonHandler, "", "PlayerAvatarPushButtonH
     c.Field("m_isUnselectedAnimationRunning", &T::m_isUnselectedAnimationRunning, Private | NotSerialized);
     c.Field("m_isSelected", &T::m_isSelected, Private | NotSerialized);
     c.Field("m_isHinted", &T::m_isHinted, Private | NotSerialized);
+    c.Field("m_isUnderCooldown", &T::m_isUnderCooldown, Private | NotSerialized);
+    c.Field("m_resetCoolDown", &T::m_resetCoolDown, Private | NotSerialized);
+    c.Field("m_mainTask", &T::m_mainTask, Private | NotSerialized);
+    c.Field("m_isBattleEnd", &T::m_isBattleEnd, Private | NotSerialized);
     c.Field("m_stateTask", &T::m_stateTask, Private | NotSerialized);
     c.Field("m_cooldownTask", &T::m_cooldownTask, Private | NotSerialized);
     c.Field("m_isPaused", &T::m_isPaused, Private | NotSerialized);

@@ -108,6 +108,12 @@ public:
     objrt::Bool m_isUnselectedAnimationRunning;
     objrt::Bool m_isSelected;
     objrt::Bool m_isHinted;
+    // Declared with the button's state; the cool-down is read from the cool-down task and
+    // the battle's end from the flow, so nothing drives these four.
+    objrt::Bool m_isUnderCooldown;
+    objrt::Bool m_resetCoolDown;
+    objrt::Ref<UlviBase::LinkListTask> m_mainTask;
+    objrt::Bool m_isBattleEnd;
     objrt::Ref<UlviBase::LinkListTask> m_stateTask;
     objrt::Ref<AvatarCooldownTask> m_cooldownTask;
     objrt::Bool m_isPaused;

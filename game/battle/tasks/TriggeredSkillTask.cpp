@@ -353,6 +353,14 @@ Coro TriggeredSkillTask::onExistFlow()
 
 using namespace objrt::attrs;
 
+OBJRT_REGISTER(game::DefaultTriggeredSkillTask, "", "DefaultTriggeredSkillTask")
+{
+    using T = game::DefaultTriggeredSkillTask;
+    c.Ctor(&T::ctor);
+    c.Method("Start", &T::Start, Private);
+    c.Method("Update", &T::Update, Private);
+}
+
 OBJRT_REGISTER(game::TriggeredSkillTask, "", "TriggeredSkillTask")
 {
     using T = game::TriggeredSkillTask;

@@ -4,6 +4,7 @@
 // targets cancels it), played at normal speed whatever the battle's, in cut-in
 // mode on its own layer with the camera zoomed on the caster, and the battle's
 // speed given back at its end.
+#include "api/Behaviours.h"
 #include "api/GameObject.h"
 #include "game/battle/tasks/NormalAttackTask.h"
 #include "System/Collections/Generic/Dictionary.h"
@@ -57,5 +58,17 @@ private:
               objrt::Ref<NewSkill> triggeredSkill);
     void Cancel(const char* warning);
     void ToCutIn(const objrt::Ref<VantaEngine::GameObject>& unit, bool hideBar);
+};
+
+// A script component with no fields; it starts and updates without doing anything,
+// and nothing in the battle refers to it.
+class DefaultTriggeredSkillTask : public VantaEngine::RiziBehaviour
+{
+    OBJRT_CLASS(DefaultTriggeredSkillTask, VantaEngine::RiziBehaviour)
+
+public:
+    void ctor() { VantaEngine::RiziBehaviour::ctor(); }
+    void Start() {}
+    void Update() {}
 };
 }

@@ -716,6 +716,7 @@ OBJRT_REGISTER(game::GamePlayer, "", "GamePlayer")
     c.Method("GetFirstPVPUnitDBID", &T::GetFirstPVPUnitDBID, Public);
     c.Method("GetUnitByID", static_cast<objrt::Ref<game::Unit> (T::*)(uint32_t)>(&T::GetUnitByID), Public);
     c.Method("RemoveUnit", static_cast<bool (T::*)(uint32_t)>(&T::RemoveUnit), Public);
+    c.Property("Zones", &T::get_Zones, &T::set_Zones, Public);
     c.Property("CurrentParentZoneID", &T::get_CurrentParentZoneID, &T::set_CurrentParentZoneID, Public);
     c.Property("LevelStatToOpen", &T::get_LevelStatToOpen, &T::set_LevelStatToOpen, Public);
     c.Property("isAutoOpenDungeon", &T::get_isAutoOpenDungeon, &T::set_isAutoOpenDungeon, Public);

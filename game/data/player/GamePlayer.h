@@ -348,6 +348,9 @@ public:
     // A zone already held gives its record; a zone without master record raises
     // KeyNotFoundException and adds nothing. Records the zone that follows it.
     objrt::Ref<ParentZone> NewZoneUnlocked(uint32_t zoneId);
+    // The zones map itself, keyed by zone id.
+    objrt::Ref<RecordMap<ParentZone>> get_Zones() { return zones; }
+    void set_Zones(objrt::Ref<RecordMap<ParentZone>> value) { zones = value; }
     objrt::Ref<System::String> get_CurrentParentZoneID() { return curr_parent_zone_id; }
     void set_CurrentParentZoneID(objrt::Ref<System::String> value) { curr_parent_zone_id = value; }
     int32_t get_LevelStatToOpen() { return level_stat_to_open; }

@@ -249,15 +249,15 @@ void Unit::Promote()
 
 Ref<String> Unit::GetPromoRankColor()
 {
-    const char* colour = "[FF9500]";
+    const char* colour = PROMOTION_RANK_COLOR_ORANGE;
     if (rank == 1)
-        colour = "[FFFFFF]";
+        colour = PROMOTION_RANK_COLOR_WHITE;
     else if (rank >= 2 && rank <= 3)
-        colour = "[55FF00]";
+        colour = PROMOTION_RANK_COLOR_GREEN;
     else if (rank >= 4 && rank <= 6)
-        colour = "[00AAFF]";
+        colour = PROMOTION_RANK_COLOR_BLUE;
     else if (rank >= 7 && rank <= 10)
-        colour = "[EC19FF]";
+        colour = PROMOTION_RANK_COLOR_PURPLE;
     return String::NewUtf8(colour);
 }
 

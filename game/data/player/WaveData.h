@@ -68,6 +68,13 @@ public:
     };
     static Statics& S() { return objrt::StaticsOf<Unit>(); }
 
+    // The label colour tags of the promotion ranks: 1; 2 and 3; 4 to 6; 7 to 10; any other.
+    static constexpr const char* PROMOTION_RANK_COLOR_WHITE = "[FFFFFF]";
+    static constexpr const char* PROMOTION_RANK_COLOR_GREEN = "[55FF00]";
+    static constexpr const char* PROMOTION_RANK_COLOR_BLUE = "[00AAFF]";
+    static constexpr const char* PROMOTION_RANK_COLOR_PURPLE = "[EC19FF]";
+    static constexpr const char* PROMOTION_RANK_COLOR_ORANGE = "[FF9500]";
+
     uint32_t unit_id;
     int32_t exp;
     double recovery_gained;

@@ -2,6 +2,8 @@
 
 #include "game/ui/Extensions.h"
 #include "game/ui/lists/ItemSlot.h"
+#include "game/widgets/UIButton.h"
+#include "game/widgets/UILabel.h"
 #include "objrt/box.h"
 
 void game::ManageItemEquipSlot::ctor()
@@ -28,6 +30,10 @@ OBJRT_REGISTER(game::ManageItemEquipSlot, "", "ManageItemEquipSlot")
     c.StaticField("OnManageItemSlotRemoveClicked", &T::Statics::OnManageItemSlotRemoveClicked, Public);
     c.Field("slotIndex", &T::slotIndex, Public);
     c.Field("m_itemSlot", &T::m_itemSlot, Public);
+    c.Field("m_button", &T::m_button, Public);
+    c.Field("m_defaultEquipLabel", &T::m_defaultEquipLabel, Public);
+    c.Property("ItemSlot", &T::get_ItemSlot, &T::set_ItemSlot, Public);
+    c.Property("getSlotButton", &T::get_getSlotButton, nullptr, Public);
     c.Method("onEquipSlotClicked", &T::onEquipSlotClicked, Public);
     c.Method("OnRemoveSlotClicked", &T::OnRemoveSlotClicked, Public);
 }

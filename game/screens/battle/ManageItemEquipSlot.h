@@ -8,6 +8,8 @@
 namespace game
 {
 class ItemSlot;
+class UIButton;
+class UILabel;
 
 class ManageItemEquipSlot : public VantaEngine::RiziBehaviour
 {
@@ -23,12 +25,18 @@ public:
     };
     static Statics& S() { return objrt::StaticsOf<ManageItemEquipSlot>(); }
 
+    // The slot number (serialized under this name by the screens that hold the slots).
     int32_t slotIndex;
     objrt::Ref<ItemSlot> m_itemSlot;
+    objrt::Ref<UIButton> m_button;
+    // The caption the prefab shows; no code writes it.
+    objrt::Ref<UILabel> m_defaultEquipLabel;
 
     // The item slot is the component's own, as a serialized plain field always is.
     void ctor();
     objrt::Ref<ItemSlot> get_ItemSlot() { return m_itemSlot; }
+    void set_ItemSlot(objrt::Ref<ItemSlot> value) { m_itemSlot = value; }
+    objrt::Ref<UIButton> get_getSlotButton() { return m_button; }
     int32_t get_slotIndex() { return slotIndex; }
     void set_slotIndex(int32_t value) { slotIndex = value; }
     void onEquipSlotClicked() { Announce(S().OnManageItemEquipClicked); }

@@ -88,7 +88,8 @@ void PartyFriendLayerHandler::OnDisable()
 void PartyFriendLayerHandler::InitUILayer()
 {
     Ref<GamePlayer> player = GameUtility::GetGamePlayer();
-    m_friendUIType = player && player->battleData && player->battleData->get_GetEventData() ? kVortexEvent : kQuestType;
+    m_friendUIType = player && player->battleData && player->battleData->get_GetEventData() ? QuestEventType::VortexEvent
+                                                                                       : QuestEventType::QuestType;
     SetBlocking(true);
     if (TutorialService::isTutorialCompleted())
         VantaExtensions::CoroutineExtensions::StartTask(this, Ref<System::Collections::IEnumerator>(CheckResources()));
@@ -472,6 +473,11 @@ void PartyFriendMenuItemHandler::Update()
 }
 
 using namespace objrt::attrs;
+
+OBJRT_REGISTER(game::QuestEventType, "", "QuestEventType")
+{
+    c.Enum({{"QuestType", 0}, {"VortexEvent", 1}});
+}
 
 OBJRT_REGISTER(game::PartyFriendLayerHandler, "", "PartyFriendLayerHandler")
 {

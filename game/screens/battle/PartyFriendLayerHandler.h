@@ -28,6 +28,13 @@ class UITexture;
 class UnitRarityControlNew;
 class PartyFriendListHandler;
 
+// Which kind of battle the helper choice is for.
+enum class QuestEventType : int32_t
+{
+    QuestType = 0,
+    VortexEvent = 1,
+};
+
 class PartyFriendLayerHandler : public VantaEngine::RiziBehaviour, public UlviBase::IMultiDownloader
 {
     OBJRT_CLASS(PartyFriendLayerHandler, VantaEngine::RiziBehaviour)
@@ -36,9 +43,6 @@ public:
     using Candidates = System::Collections::Generic::List<objrt::Ref<SocialPlayer>>;
     using Tasks = System::Collections::Generic::List<objrt::Ref<UlviBase::Task>>;
     using Args = objrt::Ref<objrt::Array<objrt::Ref<System::Object>>>;
-    // QuestType 0, VortexEvent 1.
-    static constexpr int32_t kQuestType = 0;
-    static constexpr int32_t kVortexEvent = 1;
     struct Statics
     {
         objrt::Ref<UlviAction> OnDLCDownloadComplete;
@@ -49,7 +53,7 @@ public:
     objrt::Ref<PartyFriendListHandler> m_friendListHandler;
     objrt::Ref<Candidates> m_friendListData;
     objrt::Ref<Unit> m_unitData;
-    int32_t m_friendUIType;
+    QuestEventType m_friendUIType;
     bool m_isListSorted;
     bool m_sortByType;
     objrt::Ref<UlviBase::MultiDownloader> m_downloader;

@@ -19,6 +19,7 @@ namespace game
 class UILabel;
 class UISprite;
 class UnitSkillObject;
+class UIUnitSkillListHandler;
 
 class UIUnitSkillItem : public UIExpandListItem
 {
@@ -56,6 +57,11 @@ public:
     objrt::Ref<VantaEngine::GameObject> m_expandedPanel;
     objrt::Ref<VantaEngine::GameObject> m_selectedBgObj;
     objrt::Ref<VantaEngine::BoxCollider> m_DetailTabCollider;
+    // References the row's prefab holds that no step of the row uses.
+    objrt::Ref<UIUnitSkillListHandler> m_skillListHandler;
+    objrt::Ref<UISprite> m_SkillTypeIcon;
+    objrt::Ref<VantaEngine::GameObject> m_CoinObj;
+    objrt::Ref<VantaEngine::GameObject> m_expandedList;
     float m_levelUpDelay;
     float m_expandedHeight;
     float m_nonexpandedHeight;

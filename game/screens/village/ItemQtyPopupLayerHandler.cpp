@@ -194,6 +194,13 @@ OBJRT_REGISTER(game::ItemQtyPopupLayerHandler, "", "ItemQtyPopupLayerHandler")
     c.Field("m_minSliderCount", &T::m_minSliderCount, Private | NotSerialized);
     c.Field("m_onMaxCount", &T::m_onMaxCount, Private | NotSerialized);
     c.Ctor(&T::ctor);
+    c.Property("labelName", &T::get_labelName, &T::set_labelName, Public);
+    c.Property("labelDesc", &T::get_labelDesc, &T::set_labelDesc, Public);
+    c.Property("valueTotalCount", &T::get_valueTotalCount, &T::set_valueTotalCount, Public);
+    c.Property("valueCount", &T::get_valueCount, &T::set_valueCount, Public);
+    c.Property("getConfirmBtnObj", &T::get_getConfirmBtnObj, nullptr, Public);
+    c.Property("qtySlider", &T::get_qtySlider, &T::set_qtySlider, Public);
+    c.Property("iconTexture", &T::get_iconTexture, nullptr, Public);
     c.Method("setItemMetaData", &T::setItemMetaData, Public);
     c.Method("Init", &T::Init, Public);
     c.Method("SetTitleText", &T::SetTitleText, Public);

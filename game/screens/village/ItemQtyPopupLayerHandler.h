@@ -51,6 +51,18 @@ public:
         m_maxSliderCount = 10;
         m_minSliderCount = 1;
     }
+    objrt::Ref<UILabel> get_labelName() { return m_labelName; }
+    void set_labelName(objrt::Ref<UILabel> value) { m_labelName = value; }
+    objrt::Ref<UILabel> get_labelDesc() { return m_labelDesc; }
+    void set_labelDesc(objrt::Ref<UILabel> value) { m_labelDesc = value; }
+    objrt::Ref<UILabel> get_valueTotalCount() { return m_valueTotalCount; }
+    void set_valueTotalCount(objrt::Ref<UILabel> value) { m_valueTotalCount = value; }
+    objrt::Ref<UILabel> get_valueCount() { return m_valueCount; }
+    void set_valueCount(objrt::Ref<UILabel> value) { m_valueCount = value; }
+    objrt::Ref<VantaEngine::GameObject> get_getConfirmBtnObj() { return m_confirmButtonObj; }
+    objrt::Ref<UISlider> get_qtySlider() { return m_qtySlider; }
+    void set_qtySlider(objrt::Ref<UISlider> value) { m_qtySlider = value; }
+    objrt::Ref<UITexture> get_iconTexture() { return m_textureIcon; }
     void setItemMetaData(objrt::Ref<Item> item, bool isFill);
     void Init(bool isFill);
     void SetTitleText(objrt::Ref<System::String> enumKey);

@@ -263,6 +263,11 @@ OBJRT_REGISTER(game::DynamicListBoundDelegate, "", "BoundDelegate")
     objrt::RegisterDelegateClass(c);
 }
 
+OBJRT_REGISTER(game::ControlLayerDelegate, "", "ControlLayerDelegate")
+{
+    objrt::RegisterDelegateClass(c);
+}
+
 OBJRT_REGISTER(game::DynamicListHandlerImpl, "", "DynamicListHandler`1")
 {
     using T = game::DynamicListHandlerImpl;

@@ -26,6 +26,14 @@ class DynamicListBoundDelegate : public objrt::DelegateOf<void()>
     OBJRT_CLASS(DynamicListBoundDelegate, objrt::DelegateOf<void()>)
 };
 
+// The delegate type of a list item's static GetDataFromControlLayer: it answers the
+// entry a control layer holds for the item. The list classes declare it and neither
+// read nor write it.
+class ControlLayerDelegate : public objrt::DelegateOf<objrt::Ref<System::Object>()>
+{
+    OBJRT_CLASS(ControlLayerDelegate, objrt::DelegateOf<objrt::Ref<System::Object>()>)
+};
+
 class DynamicListHandlerImpl : public DynamicList
 {
     OBJRT_CLASS(DynamicListHandlerImpl, DynamicList)
@@ -63,7 +71,7 @@ public:
         // Invoked after each vertical recycling move: every enabled handler
         // refreshes its bounds.
         objrt::Ref<DynamicListBoundDelegate> ComputeNewBounds;
-        objrt::Ref<System::Delegate> GetDataFromControlLayer;
+        objrt::Ref<ControlLayerDelegate> GetDataFromControlLayer;
         static void Init(Statics&) {}
     };
     static Statics& S() { return objrt::StaticsOf<DynamicListItemImpl>(); }
