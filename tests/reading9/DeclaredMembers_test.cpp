@@ -2,6 +2,7 @@
 // the object runtime under its own name (a prefab or a script reaches it by that name),
 // the accessors that answer them, and the defaults and constants they start from.
 #include "game/battle/control/PVEUnitHandler.h"
+#include "game/battle/data/skills/StatusFxProcess.h"
 #include "game/battle/hud/EffectPosition.h"
 #include "game/battle/hud/HpBarHandler.h"
 #include "game/battle/hud/PlayerAvatarPushButtonHandler.h"
@@ -205,5 +206,22 @@ TEST_F(DeclaredMembersTest, TheAccessorsAnswerTheirMembersAndTheDefaultsAreTheDe
     EXPECT_STREQ(game::Unit::PROMOTION_RANK_COLOR_BLUE, "[00AAFF]");
     EXPECT_STREQ(game::Unit::PROMOTION_RANK_COLOR_PURPLE, "[EC19FF]");
     EXPECT_STREQ(game::Unit::PROMOTION_RANK_COLOR_ORANGE, "[FF9500]");
+}
+
+TEST_F(DeclaredMembersTest, AStatusProcessFindsTheDebuffOfAClassOrAppendsOne)
+{
+    using Debuffs = game::StatusFxProcess::Debuffs;
+    Ref<Debuffs> list = objrt::New<Debuffs>();
+    Ref<game::Debuff> slow = game::StatusFxProcess::getDebuff<game::SlowDebuff>(list);
+    ASSERT_TRUE(slow.Is<game::SlowDebuff>());
+    ASSERT_EQ(list->get_Count(), 1);
+    EXPECT_EQ(game::StatusFxProcess::getDebuff<game::SlowDebuff>(list).Get(), slow.Get());
+    Ref<game::Debuff> stun = game::StatusFxProcess::getDebuff<game::StunDebuff>(list);
+    EXPECT_TRUE(stun.Is<game::StunDebuff>());
+    ASSERT_EQ(list->get_Count(), 2);
+    EXPECT_EQ(list->get_Item(0).Get(), slow.Get());
+    EXPECT_EQ(list->get_Item(1).Get(), stun.Get());
+    EXPECT_EQ(game::StatusFxProcess::getDebuff<game::SlowDebuff>(list).Get(), slow.Get());
+    EXPECT_EQ(list->get_Count(), 2);
 }
 } // namespace

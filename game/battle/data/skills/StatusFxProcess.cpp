@@ -62,31 +62,21 @@ Ref<KeyMap> BuildKeys(const char* const* keys, int32_t count)
     return map;
 }
 
-template <class T> Ref<Debuff> DebuffOf(const Ref<StatusFxProcess::Debuffs>& list)
-{
-    for (Ref<Debuff> debuff : *list)
-        if (debuff.Is<T>())
-            return debuff;
-    Ref<Debuff> created = objrt::New<T>();
-    list->Add(created);
-    return created;
-}
-
 Ref<Debuff> DebuffFor(const Ref<StatusFxProcess::Debuffs>& list, int32_t kind)
 {
     switch (kind)
     {
-    case kInjury: return DebuffOf<InjuryDebuff>(list);
-    case kWeakness: return DebuffOf<WeaknessDebuff>(list);
-    case kSlow: return DebuffOf<SlowDebuff>(list);
-    case kSickness: return DebuffOf<SicknessDebuff>(list);
-    case kBlind: return DebuffOf<BlindDebuff>(list);
-    case kPoison: return DebuffOf<PoisonDebuff>(list);
-    case kStun: return DebuffOf<StunDebuff>(list);
-    case kSilence: return DebuffOf<SilenceDebuff>(list);
-    case kBurn: return DebuffOf<BurnDebuff>(list);
-    case kConfusion: return DebuffOf<ConfusionDebuff>(list);
-    default: return DebuffOf<CrippleDebuff>(list);
+    case kInjury: return StatusFxProcess::getDebuff<InjuryDebuff>(list);
+    case kWeakness: return StatusFxProcess::getDebuff<WeaknessDebuff>(list);
+    case kSlow: return StatusFxProcess::getDebuff<SlowDebuff>(list);
+    case kSickness: return StatusFxProcess::getDebuff<SicknessDebuff>(list);
+    case kBlind: return StatusFxProcess::getDebuff<BlindDebuff>(list);
+    case kPoison: return StatusFxProcess::getDebuff<PoisonDebuff>(list);
+    case kStun: return StatusFxProcess::getDebuff<StunDebuff>(list);
+    case kSilence: return StatusFxProcess::getDebuff<SilenceDebuff>(list);
+    case kBurn: return StatusFxProcess::getDebuff<BurnDebuff>(list);
+    case kConfusion: return StatusFxProcess::getDebuff<ConfusionDebuff>(list);
+    default: return StatusFxProcess::getDebuff<CrippleDebuff>(list);
     }
 }
 
@@ -108,6 +98,15 @@ void StatusFxProcess::ctor(Ref<ProcessData> data, Skill_Type skillType, int32_t 
     parseData();
 }
 
+template <class T> void StatusFxProcess::parseEquipData(const StatusData& status)
+{
+    // The item states a chance in percent and a strength; they become a chance and a
+    // lowering, as a skill's statuses are.
+    Ref<OverTimeEffectData> record = objrt::New<OverTimeEffectData>(Ref<SkillProcess>(this), -status.m_value,
+                                                                    status.m_turn, false, status.m_chance / 100.0f);
+    getDebuff<T>(m_debuffList)->addData(record);
+}
+
 void StatusFxProcess::ctor(Ref<Equipment> equipment)
 {
     SkillProcess::ctor();
@@ -115,20 +114,16 @@ void StatusFxProcess::ctor(Ref<Equipment> equipment)
     if (equipment)
     {
         m_debuffList = objrt::New<Debuffs>();
-        // The item states a chance in percent and a strength; they become a
-        // chance and a lowering, as a skill's statuses are.
-        const StatusData statuses[] = {equipment->get_Injury(),   equipment->get_Weakness(), equipment->get_Slow(),
-                                       equipment->get_Sickness(), equipment->get_Blind(),    equipment->get_Cripple(),
-                                       equipment->get_Poison(),   equipment->get_Stun(),     equipment->get_Silence(),
-                                       equipment->get_Burn()};
-        const int32_t kinds[] = {kInjury, kWeakness, kSlow, kSickness, kBlind, kCripple, kPoison, kStun, kSilence, kBurn};
-        for (int32_t i = 0; i < 10; ++i)
-        {
-            const StatusData& status = statuses[i];
-            Ref<OverTimeEffectData> record = objrt::New<OverTimeEffectData>(
-                Ref<SkillProcess>(this), -status.m_value, status.m_turn, false, status.m_chance / 100.0f);
-            DebuffFor(m_debuffList, kinds[i])->addData(record);
-        }
+        parseEquipData<InjuryDebuff>(equipment->get_Injury());
+        parseEquipData<WeaknessDebuff>(equipment->get_Weakness());
+        parseEquipData<SlowDebuff>(equipment->get_Slow());
+        parseEquipData<SicknessDebuff>(equipment->get_Sickness());
+        parseEquipData<BlindDebuff>(equipment->get_Blind());
+        parseEquipData<CrippleDebuff>(equipment->get_Cripple());
+        parseEquipData<PoisonDebuff>(equipment->get_Poison());
+        parseEquipData<StunDebuff>(equipment->get_Stun());
+        parseEquipData<SilenceDebuff>(equipment->get_Silence());
+        parseEquipData<BurnDebuff>(equipment->get_Burn());
     }
     MakeSelfRecord();
     m_skillType = Skill_Type::BUFF;

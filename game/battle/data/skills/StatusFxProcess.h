@@ -50,6 +50,18 @@ public:
     // base;value increment") from entry `startIndex` on; "all" gives the record
     // to all eleven kinds, another key drops it.
     objrt::Ref<Debuffs> parseDeBuff(int32_t debuffCount, int32_t skillLevel, int32_t turn, int32_t startIndex);
+    // The first debuff of the list that is a T; without one, a new T appended to the list.
+    template <class T> static objrt::Ref<Debuff> getDebuff(objrt::Ref<Debuffs> debuffList)
+    {
+        for (objrt::Ref<Debuff> debuff : *debuffList)
+            if (debuff.Is<T>())
+                return debuff;
+        objrt::Ref<Debuff> created = objrt::New<T>();
+        debuffList->Add(created);
+        return created;
+    }
+    // One status of an equipped piece as a record of the debuff of class T in the list.
+    template <class T> void parseEquipData(const StatusData& data);
     // The strike targets, single or several as the skill says.
     objrt::Ref<Targets> getTargetList(objrt::Ref<VantaEngine::GameObject> owner) override;
     // Aimed at allies, arms them; aimed at enemies, applies every debuff to
