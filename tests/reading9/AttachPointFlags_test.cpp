@@ -65,8 +65,7 @@ TEST_F(AttachPointFlagsTest, TheSharedFlagsStartAt32AndAreClearAfterEveryPass)
     EXPECT_GE(sk2dSpriteAttachPoint::S().attachPointUpdated->Length(), 32);
 
     // Without the deactivation option a pass still leaves no flag set.
-    Ref<game::sk2dSpriteCollectionData> sheet =
-        Collection({WithPoints("ab", {"A", "B"}), WithPoints("b", {"B"})});
+    Ref<game::sk2dSpriteCollectionData> sheet = Collection({WithPoints("ab", {"A", "B"}), WithPoints("b", {"B"})});
     Ref<sk2dSprite> sprite = nullptr;
     Ref<sk2dSpriteAttachPoint> keeper = Follow(sheet, false, sprite);
     ASSERT_EQ(keeper->attachPoints->get_Count(), 2);
@@ -94,8 +93,7 @@ TEST_F(AttachPointFlagsTest, OneComponentsMatchesDoNotKeepAnothersUnusedTransfor
 {
     // The first component matches both of its entries without deactivating anything;
     // the second's entry 1 is unused in its next definition and must be deactivated.
-    Ref<game::sk2dSpriteCollectionData> sheet =
-        Collection({WithPoints("ab", {"A", "B"}), WithPoints("a", {"A"})});
+    Ref<game::sk2dSpriteCollectionData> sheet = Collection({WithPoints("ab", {"A", "B"}), WithPoints("a", {"A"})});
     Ref<sk2dSprite> first = nullptr;
     Ref<sk2dSpriteAttachPoint> keeper = Follow(sheet, false, first);
     Ref<sk2dSprite> second = nullptr;

@@ -8,6 +8,7 @@
 #include "game/battle/hud/PlayerAvatarPushButtonHandler.h"
 #include "game/battle/tasks/TriggeredSkillTask.h"
 #include "game/data/player/GamePlayer.h"
+#include "game/data/player/PlayerRecords.h"
 #include "game/data/player/WaveData.h"
 #include "game/screens/battle/ManageItemEquipSlot.h"
 #include "game/screens/battle/PartyFriendLayerHandler.h"
@@ -223,5 +224,40 @@ TEST_F(DeclaredMembersTest, AStatusProcessFindsTheDebuffOfAClassOrAppendsOne)
     EXPECT_EQ(list->get_Item(1).Get(), stun.Get());
     EXPECT_EQ(game::StatusFxProcess::getDebuff<game::SlowDebuff>(list).Get(), slow.Get());
     EXPECT_EQ(list->get_Count(), 2);
+}
+
+// The number of constructors a class registers with the given parameter count.
+int CtorsWith(const objrt::ClassInfo* k, size_t params)
+{
+    int n = 0;
+    for (const objrt::MethodInfo* m : k->methods)
+        n += m->name == ".ctor" && m->params.size() == params ? 1 : 0;
+    return n;
+}
+
+TEST_F(DeclaredMembersTest, ItemStacksAreMadeEmptyOrForAMasterId)
+{
+    Ref<game::ConsumableItem> potion = objrt::New<game::ConsumableItem>(uint32_t{7});
+    EXPECT_EQ(potion->itemId, 7u);
+    EXPECT_EQ(potion->amount, 0);
+    EXPECT_EQ(potion->_id, 0u);
+    EXPECT_EQ(objrt::ToUtf8(potion->GetFileName()), "Item");
+    EXPECT_EQ(objrt::New<game::ConsumableItem>()->itemId, 0u);
+    EXPECT_EQ(objrt::New<game::Item>(uint32_t{12})->itemId, 12u);
+    Ref<game::EvolutionItem> evo = objrt::New<game::EvolutionItem>(uint32_t{301});
+    EXPECT_EQ(evo->itemId, 301u);
+    EXPECT_EQ(evo->amount, 0);
+
+    const objrt::ClassInfo* consumable = objrt::ClassOf<game::ConsumableItem>();
+    ASSERT_NE(consumable, nullptr);
+    EXPECT_EQ(consumable->parent, objrt::ClassOf<game::Item>());
+    EXPECT_TRUE(consumable->fields.empty());
+    for (const objrt::ClassInfo* k :
+         std::vector<const objrt::ClassInfo*>{consumable, objrt::ClassOf<game::Item>(),
+                                              objrt::ClassOf<game::EvolutionItem>(), objrt::ClassOf<game::Equipment>()})
+    {
+        EXPECT_EQ(CtorsWith(k, 0), 1) << k->name;
+        EXPECT_EQ(CtorsWith(k, 1), 1) << k->name;
+    }
 }
 } // namespace

@@ -626,6 +626,7 @@ OBJRT_REGISTER(game::Item, "", "Item")
 {
     using T = game::Item;
     VANTA_STACK_FIELDS(itemId);
+    c.Ctor<void(uint32_t)>(&T::ctor);
     c.Property("iId", &T::get_iId, &T::set_iId, Public);
     c.Property("amt", &T::get_amt, &T::set_amt, Public);
     c.Method("Clone", &T::Clone, Public | Virtual);
@@ -635,6 +636,13 @@ OBJRT_REGISTER(game::Item, "", "Item")
     c.Method("isConsumable", &T::isConsumable, Public);
     c.Method<objrt::Ref<System::Collections::Generic::List<objrt::Ref<game::Item>>>()>("DivideInSlots",
                                                                                      &T::DivideInSlots, Public);
+}
+
+OBJRT_REGISTER(game::ConsumableItem, "", "ConsumableItem")
+{
+    using T = game::ConsumableItem;
+    c.Ctor<void()>(&T::ctor);
+    c.Ctor<void(uint32_t)>(&T::ctor);
 }
 
 OBJRT_REGISTER(game::Equipment, "", "Equipment")
@@ -671,6 +679,7 @@ OBJRT_REGISTER(game::EvolutionItem, "", "EvolutionItem")
 {
     using T = game::EvolutionItem;
     VANTA_STACK_FIELDS(itemId);
+    c.Ctor<void(uint32_t)>(&T::ctor);
     c.Method("AddAmount", &T::AddAmount, Public);
     c.Method("DeductAmount", &T::DeductAmount, Public);
     c.Method("getEvolutionMaterial", &T::getEvolutionMaterial, Public);

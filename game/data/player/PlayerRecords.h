@@ -59,6 +59,12 @@ public:
     int32_t amount;
 
     void ctor() { UlviBase::StateObject::ctor(); }
+    // A stack of the master item, empty.
+    void ctor(uint32_t i_id)
+    {
+        ctor();
+        itemId = i_id;
+    }
     uint32_t get_iId() { return itemId; }
     void set_iId(uint32_t value) { itemId = value; }
     int32_t get_amt() { return amount; }
@@ -93,6 +99,17 @@ public:
     // stack cannot be split.
     bool DivideInSlots(const objrt::Ref<System::Collections::Generic::List<objrt::Ref<Item>>>& pool, int32_t& used,
                        const objrt::Ref<System::Collections::Generic::List<objrt::Ref<Item>>>& out);
+};
+
+// An item stack of a consumable: an Item with nothing of its own but its constructors.
+// Nothing in the game makes one.
+class ConsumableItem : public Item
+{
+    OBJRT_CLASS(ConsumableItem, Item)
+
+public:
+    void ctor() { Item::ctor(); }
+    void ctor(uint32_t i_id) { Item::ctor(i_id); }
 };
 
 // The chance to inflict a status effect, its strength and how many turns it
@@ -211,6 +228,12 @@ public:
     int32_t amount;
 
     void ctor() { UlviBase::StateObject::ctor(); }
+    // A stack of the master evolution material, empty.
+    void ctor(uint32_t i_id)
+    {
+        ctor();
+        itemId = i_id;
+    }
     objrt::Ref<System::String> GetFileName() override { return System::String::NewUtf8("EvolutionItem"); }
     objrt::Ref<UlviBase::Dict> ToDict() override;
     void FromDict(objrt::Ref<UlviBase::DictionaryExtended> info) override;
