@@ -583,12 +583,9 @@ OBJRT_REGISTER(game::PVEUnitHandler, "", "PVEUnitHandler")
     using T = game::PVEUnitHandler;
     c.Field("m_playerTestPrefabs", &T::m_playerTestPrefabs, Private);
     c.Attr<VantaEngine::SerializeField>();
-    c.Field("m_mobTestPrefabsWave1", &T::m_mobTestPrefabsWave1, Private);
-    c.Attr<VantaEngine::SerializeField>();
-    c.Field("m_mobTestPrefabsWave2", &T::m_mobTestPrefabsWave2, Private);
-    c.Attr<VantaEngine::SerializeField>();
-    c.Field("m_mobTestPrefabsWave3", &T::m_mobTestPrefabsWave3, Private);
-    c.Attr<VantaEngine::SerializeField>();
+    c.Field("m_mobTestPrefabsWave1", &T::m_mobTestPrefabsWave1, Private | NotSerialized);
+    c.Field("m_mobTestPrefabsWave2", &T::m_mobTestPrefabsWave2, Private | NotSerialized);
+    c.Field("m_mobTestPrefabsWave3", &T::m_mobTestPrefabsWave3, Private | NotSerialized);
     c.Field("m_mobTestPrefabs", &T::m_mobTestPrefabs, Private);
     c.Attr<VantaEngine::SerializeField>();
     c.Field("m_mobRevivePrefab", &T::m_mobRevivePrefab, Private);

@@ -20,8 +20,9 @@ public:
     // The scene's prefabs by formation slot, for units whose assets are missing,
     // and the prefab of an enemy brought back in its slot.
     objrt::Ref<Prefabs> m_playerTestPrefabs;
-    // Enemy prefabs a scene may give each of the first three waves; the handler takes
-    // its stand-in enemies from m_mobTestPrefabs by formation id instead.
+    // Enemy prefabs for each of the first three waves; the handler takes its stand-in
+    // enemies from m_mobTestPrefabs by formation id instead, and the scenes carry none
+    // (not serialized).
     objrt::Ref<Prefabs> m_mobTestPrefabsWave1;
     objrt::Ref<Prefabs> m_mobTestPrefabsWave2;
     objrt::Ref<Prefabs> m_mobTestPrefabsWave3;

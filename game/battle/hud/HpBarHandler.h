@@ -30,8 +30,9 @@ public:
     objrt::Bool m_tauntShown;
     int32_t m_lastIconEffect;
     objrt::Ref<UISlicedSprite> m_elementTypeSprite;
-    // The prefab's layout of the buff icons and the silence icon's two places: the icons
-    // are placed in the prefab, so the bar reads none of these.
+    // The layout of the buff icons and the silence icon's two places: the icons are placed
+    // in the prefab, so the bar reads none of these, and the prefab carries no values
+    // for them (they are not serialized).
     VantaEngine::Vector3 m_buffIconSize;
     VantaEngine::Vector3 m_buffIconStartPos;
     float m_buffIconXInterval;

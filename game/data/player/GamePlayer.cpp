@@ -756,6 +756,7 @@ OBJRT_REGISTER(game::GameUtility, "", "GameUtility")
     c.Method("GetObjectsToDownloadForDailyLogin", &game::GameUtility::GetObjectsToDownloadForDailyLogin, Public);
     c.Method("GetPlayerUnitData", &game::GameUtility::GetPlayerUnitData, Public);
     c.Method("GetAllRecipeForItem", &game::GameUtility::GetAllRecipeForItem, Public);
+    c.Method("GetNextLevelUnlockedItems", &game::GameUtility::GetNextLevelUnlockedItems, Public);
     c.Method("GetSpecialUnit", &game::GameUtility::GetSpecialUnit, Public);
     c.Method("GetDiscountedAmountForEvolution", &game::GameUtility::GetDiscountedAmountForEvolution, Public);
     c.Method("GetDiscountedAmountForEnhance", &game::GameUtility::GetDiscountedAmountForEnhance, Public);

@@ -682,6 +682,11 @@ public:
     // The recipes asking for the material, each once, in table order; none without
     // recipes.
     static objrt::Ref<System::Collections::Generic::List<objrt::Ref<MItemRecipe>>> GetAllRecipeForItem(uint32_t i_id);
+    // The equipment crafted after the building's next level: one entry per recipe of the
+    // recipe table, in table order, empty where the recipe makes no equipment; none at
+    // the top level or without recipes.
+    static objrt::Ref<System::Collections::Generic::List<objrt::Ref<MItemEquipment>>> GetNextLevelUnlockedItems(
+        objrt::Ref<CraftingBuilding> building);
     static objrt::Ref<MSpecialUnit> GetSpecialUnit(objrt::Ref<MUnit> unit);
     // The amount less the VIP rank's discount percent, truncated; a rank without
     // "vip_info" record has no discount.

@@ -8,6 +8,7 @@
 #include "game/base/Service.h"
 #include "game/data/meta/GameMetaManager.h"
 #include "game/data/meta/MetaTable.h"
+#include "game/data/records/EquipmentRecords.h"
 #include "game/data/records/RecipeRecords.h"
 #include "game/data/records/RecordFields.h"
 #include "game/data/records/UnitLevelRecords.h"
@@ -102,6 +103,23 @@ Ref<System::Collections::Generic::List<Ref<MItemRecipe>>> GameUtility::GetAllRec
             }
     }
     return found;
+}
+
+Ref<System::Collections::Generic::List<Ref<MItemEquipment>>> GameUtility::GetNextLevelUnlockedItems(
+    Ref<CraftingBuilding> building)
+{
+    if (!building || !building->GetNextLevelData())
+        return nullptr;
+    Ref<GameMetaManager> manager = GetMetaManager();
+    auto table = manager ? manager->GetMetaTable<UlviBase::MetaTable<MItemRecipe>>("recipe_list_data") : nullptr;
+    if (!table || !table->data || table->data->get_Count() == 0)
+        return nullptr;
+    Ref<GamePlayer> player = GetGamePlayer();
+    auto unlocked = objrt::New<System::Collections::Generic::List<Ref<MItemEquipment>>>();
+    for (auto entry : *table->data)
+        unlocked->Add(player && entry.value ? player->GetCraftedEquipmentByRecipeID(entry.value->get_ItemId())
+                                            : Ref<MItemEquipment>(nullptr));
+    return unlocked;
 }
 
 Ref<MSpecialUnit> GameUtility::GetSpecialUnit(Ref<MUnit> unit)

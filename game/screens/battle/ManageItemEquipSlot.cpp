@@ -30,8 +30,8 @@ OBJRT_REGISTER(game::ManageItemEquipSlot, "", "ManageItemEquipSlot")
     c.StaticField("OnManageItemSlotRemoveClicked", &T::Statics::OnManageItemSlotRemoveClicked, Public);
     c.Field("slotIndex", &T::slotIndex, Public);
     c.Field("m_itemSlot", &T::m_itemSlot, Public);
-    c.Field("m_button", &T::m_button, Public);
-    c.Field("m_defaultEquipLabel", &T::m_defaultEquipLabel, Public);
+    c.Field("m_button", &T::m_button, Public | NotSerialized);
+    c.Field("m_defaultEquipLabel", &T::m_defaultEquipLabel, Public | NotSerialized);
     c.Property("ItemSlot", &T::get_ItemSlot, &T::set_ItemSlot, Public);
     c.Property("getSlotButton", &T::get_getSlotButton, nullptr, Public);
     c.Method("onEquipSlotClicked", &T::onEquipSlotClicked, Public);

@@ -28,8 +28,9 @@ public:
     // The slot number (serialized under this name by the screens that hold the slots).
     int32_t slotIndex;
     objrt::Ref<ItemSlot> m_itemSlot;
+    // The slot's button and the caption it shows; no code writes the caption. The screens'
+    // prefabs carry no values for the two, so they are not serialized.
     objrt::Ref<UIButton> m_button;
-    // The caption the prefab shows; no code writes it.
     objrt::Ref<UILabel> m_defaultEquipLabel;
 
     // The item slot is the component's own, as a serialized plain field always is.

@@ -659,10 +659,10 @@ OBJRT_REGISTER(game::UIUnitSkillItem, "", "UIUnitSkillItem")
     c.Field("m_expandedPanel", &T::m_expandedPanel, Public);
     c.Field("m_selectedBgObj", &T::m_selectedBgObj, Public);
     c.Field("m_DetailTabCollider", &T::m_DetailTabCollider, Public);
-    c.Field("m_skillListHandler", &T::m_skillListHandler, Public);
-    c.Field("m_SkillTypeIcon", &T::m_SkillTypeIcon, Public);
-    c.Field("m_CoinObj", &T::m_CoinObj, Public);
-    c.Field("m_expandedList", &T::m_expandedList, Public);
+    c.Field("m_skillListHandler", &T::m_skillListHandler, Public | NotSerialized);
+    c.Field("m_SkillTypeIcon", &T::m_SkillTypeIcon, Public | NotSerialized);
+    c.Field("m_CoinObj", &T::m_CoinObj, Public | NotSerialized);
+    c.Field("m_expandedList", &T::m_expandedList, Public | NotSerialized);
     c.Field("m_levelUpDelay", &T::m_levelUpDelay, Public);
     c.Field("m_expandedHeight", &T::m_expandedHeight, Public);
     c.Field("m_nonexpandedHeight", &T::m_nonexpandedHeight, Public);

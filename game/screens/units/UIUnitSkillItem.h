@@ -57,7 +57,8 @@ public:
     objrt::Ref<VantaEngine::GameObject> m_expandedPanel;
     objrt::Ref<VantaEngine::GameObject> m_selectedBgObj;
     objrt::Ref<VantaEngine::BoxCollider> m_DetailTabCollider;
-    // References the row's prefab holds that no step of the row uses.
+    // References of the row that no step of the row uses (not serialized: the row's
+    // prefab carries none).
     objrt::Ref<UIUnitSkillListHandler> m_skillListHandler;
     objrt::Ref<UISprite> m_SkillTypeIcon;
     objrt::Ref<VantaEngine::GameObject> m_CoinObj;
