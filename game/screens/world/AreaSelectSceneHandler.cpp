@@ -146,7 +146,7 @@ void AreaSelectSceneHandler::LoadList(int32_t dungeonKind, const Ref<AreaMenuLis
         return;
     auto data = ListRecycling::Data::New(3);
     (*data)[0] = m_zoneIdList;
-    (*data)[1] = player ? player->zones : nullptr;
+    (*data)[1] = player ? player->get_Zones() : nullptr;
     (*data)[2] = m_areaFxList;
     list->SetData(data);
     list->CreateList(m_zoneIdList->get_Count(), ListType::Horizontal, false);
