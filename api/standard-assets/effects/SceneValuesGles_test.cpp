@@ -649,6 +649,139 @@ TEST_P(ColourCurveKeysOnGles, EveryKeyOfEveryCurveIsCheckedWhereTheCurvesAreRead
             }
 }
 
+// The ends of the curves: a time or value that is not finite in the last key of every
+// curve at once (or in every key) takes what the identity curve has there, so that no
+// half of any baked curve is solid black or white, with one warning a curve.
+using ColourCurveEndsOnGles = SceneValuesOnGles;
+
+TEST_P(ColourCurveEndsOnGles, ANonFiniteEndTakesTheIdentityCurvesPart)
+{
+    using C = SA::ColorCorrectionCurves;
+    using CurveField = Ref<VE::AnimationCurve> C::*;
+    const std::pair<const char*, CurveField> curves[] = {
+        {"redChannel", &C::redChannel},           {"greenChannel", &C::greenChannel},
+        {"blueChannel", &C::blueChannel},         {"zCurve", &C::zCurve},
+        {"depthRedChannel", &C::depthRedChannel}, {"depthGreenChannel", &C::depthGreenChannel},
+        {"depthBlueChannel", &C::depthBlueChannel}};
+    using KeyPart = float VE::Keyframe::*;
+    const std::pair<const char*, KeyPart> parts[] = {{"time", &VE::Keyframe::m_Time},
+                                                     {"value", &VE::Keyframe::m_Value}};
+    struct Keys
+    {
+        const char* what;
+        int first, last; // the keys given the bad part
+    };
+    const Keys which[] = {{"the last key", 2, 2}, {"every key", 0, 2}};
+    // (0, 0) to (0.5, 0.4) to (1, 1), slopes 1.
+    const auto keysWith = [](const Keys& bent, KeyPart part, float bad) {
+        Ref<objrt::Array<VE::Keyframe>> keys = objrt::Array<VE::Keyframe>::New(3);
+        keys->Data()[0] = {0.0f, 0.0f, 1.0f, 1.0f};
+        keys->Data()[1] = {0.5f, 0.4f, 1.0f, 1.0f};
+        keys->Data()[2] = {1.0f, 1.0f, 1.0f, 1.0f};
+        for (int k = bent.first; k <= bent.last; ++k)
+            keys->Data()[k].*part = bad;
+        return keys;
+    };
+    // A row of a lookup texture as levels 0 ... 255.
+    const auto row = [](Ref<VE::Texture2D> texture, int y) {
+        Ref<objrt::Array<VE::Color>> pixels = texture->GetPixels(0, y, 256, 1, 0);
+        std::vector<int> levels;
+        for (int32_t x = 0; x < pixels->Length(); ++x)
+            levels.push_back(static_cast<int>(std::lround(pixels->Data()[x].r * 255.0f)));
+        return levels;
+    };
+    for (const Keys& keys : which)
+        for (const auto& [partName, part] : parts)
+            for (float bad : {kNaN, kInfinity, -kInfinity})
+            {
+                SCOPED_TRACE(std::string(keys.what) + "'s " + partName + " = " + std::to_string(bad));
+                Ref<C> effect = Effect<C>();
+                effect->colorCorrectionCurvesShader = Find("Hidden/ColorCorrectionCurves");
+                effect->simpleColorCorrectionCurvesShader = Find("Hidden/ColorCorrectionCurvesSimple");
+                effect->colorCorrectionSelectiveShader = Find("Hidden/ColorCorrectionSelective");
+                effect->useDepthCorrection = true;
+                for (const auto& curve : curves)
+                    effect.operator->()->*curve.second = objrt::New<VE::AnimationCurve>(keysWith(keys, part, bad));
+                effect->Start();
+                {
+                    vanta::test::LogCapture log;
+                    Frame(effect, m_Bad);
+                    for (const auto& curve : curves)
+                    {
+                        const std::string name = std::string("ColorCorrectionCurves.") + curve.first + " has keys";
+                        int naming = 0;
+                        for (const std::string& line : log.Texts())
+                            naming += line.find(name) != std::string::npos;
+                        EXPECT_EQ(naming, 1) << curve.first << ": " << All(log);
+                    }
+                }
+                const std::pair<Ref<VE::Texture2D>, int> rows[] = {
+                    {effect->rgbChannelTex, 0},      {effect->rgbChannelTex, 1},      {effect->rgbChannelTex, 2},
+                    {effect->rgbDepthChannelTex, 0}, {effect->rgbDepthChannelTex, 1}, {effect->rgbDepthChannelTex, 2},
+                    {effect->zCurveTex, 0}};
+                for (const auto& [texture, y] : rows)
+                {
+                    const std::vector<int> levels = row(texture, y);
+                    ASSERT_EQ(levels.size(), 256u);
+                    for (int half = 0; half < 2; ++half)
+                    {
+                        int black = 0, white = 0;
+                        for (int x = half * 128; x < half * 128 + 128; ++x)
+                        {
+                            black += levels[x] == 0;
+                            white += levels[x] == 255;
+                        }
+                        EXPECT_LT(black, 128) << "row " << y << " half " << half << " is solid black";
+                        EXPECT_LT(white, 128) << "row " << y << " half " << half << " is solid white";
+                    }
+                    // The curve still rises from black to white over the row.
+                    EXPECT_LE(levels.front(), 2) << "row " << y;
+                    EXPECT_GE(levels.back(), 253) << "row " << y;
+                }
+                // The picture is neither black nor white where it is neither.
+                const std::vector<int> red = Red(m_Bad);
+                int black = 0, white = 0;
+                for (int level : red)
+                {
+                    black += level == 0;
+                    white += level == 255;
+                }
+                EXPECT_LT(black, static_cast<int>(red.size()) / 2);
+                EXPECT_LT(white, static_cast<int>(red.size()) / 2);
+                EXPECT_EQ(HandedOut(), 0u);
+                VE::Object::DestroyImmediate(effect->get_gameObject());
+            }
+}
+
+// Finite keys far outside the range are the curve's own, and are clamped as before.
+TEST_P(ColourCurveEndsOnGles, AFiniteEndFarOutsideIsClamped)
+{
+    using C = SA::ColorCorrectionCurves;
+    for (float far : {1e30f, -1e30f})
+    {
+        SCOPED_TRACE(far);
+        Ref<objrt::Array<VE::Keyframe>> keys = objrt::Array<VE::Keyframe>::New(2);
+        keys->Data()[0] = {0.0f, 0.0f, 1.0f, 1.0f};
+        keys->Data()[1] = {1.0f, far, 1.0f, 1.0f};
+        Ref<C> effect = Effect<C>();
+        effect->simpleColorCorrectionCurvesShader = Find("Hidden/ColorCorrectionCurvesSimple");
+        effect->colorCorrectionCurvesShader = Find("Hidden/ColorCorrectionCurves");
+        for (auto field : {&C::redChannel, &C::greenChannel, &C::blueChannel, &C::zCurve, &C::depthRedChannel,
+                           &C::depthGreenChannel, &C::depthBlueChannel})
+            effect.operator->()->*field = objrt::New<VE::AnimationCurve>(keys);
+        effect->Start();
+        {
+            vanta::test::LogCapture log;
+            Frame(effect, m_Bad);
+        }
+        const VE::Keyframe end = effect->redChannel->get_keys()->Data()[1];
+        EXPECT_EQ(end.m_Value, far > 0 ? 10.0f : -10.0f);
+        EXPECT_EQ(end.m_Time, 1.0f);
+        VE::Object::DestroyImmediate(effect->get_gameObject());
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Devices, SceneValuesOnGles, ::testing::Values(3), VersionName);
 INSTANTIATE_TEST_SUITE_P(Devices, ColourCurveKeysOnGles, ::testing::Values(3), VersionName);
+INSTANTIATE_TEST_SUITE_P(Devices, ColourCurveEndsOnGles, ::testing::Values(3), VersionName);
 } // namespace
