@@ -1,13 +1,15 @@
 #pragma once
 // Runs a program with its standard output and error written to a file, and waits for it.
 #include <fcntl.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 extern char** environ;
@@ -15,7 +17,10 @@ extern char** environ;
 namespace vanta::test
 {
 // Starts args[0] with the arguments, its output in `log` (replaced), without waiting;
-// answers its process id, or -1 when it did not start.
+// answers its process id, or -1 when it did not start. The program ends when the thread
+// that started it ends, however it ends (a test killed at its timeout leaves nothing
+// running); a server it detaches is told to end with this process through
+// VANTA_END_WITH_PID.
 inline pid_t StartProgram(std::vector<std::string> args, const std::string& log)
 {
     if (args.empty())
@@ -24,14 +29,41 @@ inline pid_t StartProgram(std::vector<std::string> args, const std::string& log)
     for (std::string& arg : args)
         argv.push_back(arg.data());
     argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    return spawned == 0 ? pid : -1;
+    // Everything the child needs is made before the fork: after it only calls that are
+    // safe in a copy of a process with threads.
+    const pid_t parent = getpid();
+    std::string endWith = "VANTA_END_WITH_PID=" + std::to_string(parent);
+    std::vector<char*> envp;
+    for (char** entry = environ; entry && *entry; ++entry)
+        if (std::string_view(*entry).substr(0, 19) != "VANTA_END_WITH_PID=")
+            envp.push_back(*entry);
+    envp.push_back(endWith.data());
+    envp.push_back(nullptr);
+    // A child that cannot run the program says so through the pipe, which closes unread
+    // once the program runs.
+    int failed[2];
+    if (pipe2(failed, O_CLOEXEC) != 0)
+        return -1;
+    const pid_t pid = fork();
+    if (pid == 0)
+    {
+        const char no = 1;
+        if (prctl(PR_SET_PDEATHSIG, SIGKILL) == 0 && getppid() == parent)
+        {
+            const int out = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+            if (out >= 0 && dup2(out, STDOUT_FILENO) >= 0 && dup2(out, STDERR_FILENO) >= 0)
+                execve(argv[0], argv.data(), envp.data());
+        }
+        (void)!write(failed[1], &no, 1);
+        _exit(127);
+    }
+    close(failed[1]);
+    char no = 0;
+    const bool ran = pid > 0 && read(failed[0], &no, 1) == 0;
+    close(failed[0]);
+    if (pid > 0 && !ran)
+        waitpid(pid, nullptr, 0);
+    return ran ? pid : -1;
 }
 
 // Runs args[0] with the arguments, its output in `log` (replaced); answers its exit

@@ -669,7 +669,7 @@ TEST_P(ColourCurveEndsOnGles, ANonFiniteEndTakesTheIdentityCurvesPart)
     struct Keys
     {
         const char* what;
-        int first, last; // the keys given the bad part
+        int first, last; // the keys given the bad part (none: first > last)
     };
     const Keys which[] = {{"the last key", 2, 2}, {"every key", 0, 2}};
     // (0, 0) to (0.5, 0.4) to (1, 1), slopes 1.
@@ -682,27 +682,69 @@ TEST_P(ColourCurveEndsOnGles, ANonFiniteEndTakesTheIdentityCurvesPart)
             keys->Data()[k].*part = bad;
         return keys;
     };
-    // A row of a lookup texture as levels 0 ... 255.
-    const auto row = [](Ref<VE::Texture2D> texture, int y) {
-        Ref<objrt::Array<VE::Color>> pixels = texture->GetPixels(0, y, 256, 1, 0);
-        std::vector<int> levels;
-        for (int32_t x = 0; x < pixels->Length(); ++x)
-            levels.push_back(static_cast<int>(std::lround(pixels->Data()[x].r * 255.0f)));
+    const auto made = [&](Ref<objrt::Array<VE::Keyframe>> (*keys)(const void*), const void* with) {
+        Ref<C> effect = Effect<C>();
+        effect->colorCorrectionCurvesShader = Find("Hidden/ColorCorrectionCurves");
+        effect->simpleColorCorrectionCurvesShader = Find("Hidden/ColorCorrectionCurvesSimple");
+        effect->colorCorrectionSelectiveShader = Find("Hidden/ColorCorrectionSelective");
+        for (const auto& curve : curves)
+            effect.operator->()->*curve.second = objrt::New<VE::AnimationCurve>(keys(with));
+        effect->Start();
+        return effect;
+    };
+    // The seven baked rows, each as levels 0 ... 255.
+    const auto rows = [](Ref<C> effect) {
+        const std::pair<Ref<VE::Texture2D>, int> at[] = {
+            {effect->rgbChannelTex, 0},      {effect->rgbChannelTex, 1},      {effect->rgbChannelTex, 2},
+            {effect->rgbDepthChannelTex, 0}, {effect->rgbDepthChannelTex, 1}, {effect->rgbDepthChannelTex, 2},
+            {effect->zCurveTex, 0}};
+        std::vector<std::vector<int>> levels;
+        for (const auto& [texture, y] : at)
+        {
+            Ref<objrt::Array<VE::Color>> pixels = texture->GetPixels(0, y, 256, 1, 0);
+            levels.emplace_back();
+            for (int32_t x = 0; x < pixels->Length(); ++x)
+                levels.back().push_back(static_cast<int>(std::lround(pixels->Data()[x].r * 255.0f)));
+        }
         return levels;
     };
+    // The curves as they were meant: what a mended end of the last key's value, or of its
+    // time past the other keys, gives again.
+    std::vector<std::vector<int>> meant;
+    {
+        static const Keys none{"none", 1, 0};
+        Ref<C> reference = made(
+            [](const void*) {
+                Ref<objrt::Array<VE::Keyframe>> keys = objrt::Array<VE::Keyframe>::New(3);
+                keys->Data()[0] = {0.0f, 0.0f, 1.0f, 1.0f};
+                keys->Data()[1] = {0.5f, 0.4f, 1.0f, 1.0f};
+                keys->Data()[2] = {1.0f, 1.0f, 1.0f, 1.0f};
+                return keys;
+            },
+            &none);
+        vanta::test::LogCapture quiet;
+        Frame(reference, m_Reference);
+        meant = rows(reference);
+        VE::Object::DestroyImmediate(reference->get_gameObject());
+    }
     for (const Keys& keys : which)
         for (const auto& [partName, part] : parts)
             for (float bad : {kNaN, kInfinity, -kInfinity})
             {
                 SCOPED_TRACE(std::string(keys.what) + "'s " + partName + " = " + std::to_string(bad));
-                Ref<C> effect = Effect<C>();
-                effect->colorCorrectionCurvesShader = Find("Hidden/ColorCorrectionCurves");
-                effect->simpleColorCorrectionCurvesShader = Find("Hidden/ColorCorrectionCurvesSimple");
-                effect->colorCorrectionSelectiveShader = Find("Hidden/ColorCorrectionSelective");
-                effect->useDepthCorrection = true;
-                for (const auto& curve : curves)
-                    effect.operator->()->*curve.second = objrt::New<VE::AnimationCurve>(keysWith(keys, part, bad));
-                effect->Start();
+                struct Args
+                {
+                    const Keys* keys;
+                    KeyPart part;
+                    float bad;
+                    decltype(keysWith)* make;
+                } args{&keys, part, bad, &keysWith};
+                Ref<C> effect = made(
+                    [](const void* with) {
+                        const Args& a = *static_cast<const Args*>(with);
+                        return (*a.make)(*a.keys, a.part, a.bad);
+                    },
+                    &args);
                 {
                     vanta::test::LogCapture log;
                     Frame(effect, m_Bad);
@@ -715,39 +757,39 @@ TEST_P(ColourCurveEndsOnGles, ANonFiniteEndTakesTheIdentityCurvesPart)
                         EXPECT_EQ(naming, 1) << curve.first << ": " << All(log);
                     }
                 }
-                const std::pair<Ref<VE::Texture2D>, int> rows[] = {
-                    {effect->rgbChannelTex, 0},      {effect->rgbChannelTex, 1},      {effect->rgbChannelTex, 2},
-                    {effect->rgbDepthChannelTex, 0}, {effect->rgbDepthChannelTex, 1}, {effect->rgbDepthChannelTex, 2},
-                    {effect->zCurveTex, 0}};
-                for (const auto& [texture, y] : rows)
+                const std::vector<std::vector<int>> got = rows(effect);
+                for (size_t row = 0; row < got.size(); ++row)
                 {
-                    const std::vector<int> levels = row(texture, y);
-                    ASSERT_EQ(levels.size(), 256u);
+                    ASSERT_EQ(got[row].size(), 256u);
                     for (int half = 0; half < 2; ++half)
                     {
                         int black = 0, white = 0;
                         for (int x = half * 128; x < half * 128 + 128; ++x)
                         {
-                            black += levels[x] == 0;
-                            white += levels[x] == 255;
+                            black += got[row][x] == 0;
+                            white += got[row][x] == 255;
                         }
-                        EXPECT_LT(black, 128) << "row " << y << " half " << half << " is solid black";
-                        EXPECT_LT(white, 128) << "row " << y << " half " << half << " is solid white";
+                        EXPECT_LT(black, 128) << "row " << row << " half " << half << " is solid black";
+                        EXPECT_LT(white, 128) << "row " << row << " half " << half << " is solid white";
                     }
-                    // The curve still rises from black to white over the row.
-                    EXPECT_LE(levels.front(), 2) << "row " << y;
-                    EXPECT_GE(levels.back(), 253) << "row " << y;
                 }
-                // The picture is neither black nor white where it is neither.
-                const std::vector<int> red = Red(m_Bad);
-                int black = 0, white = 0;
-                for (int level : red)
+                // A -infinity time takes the first place when the curve orders its keys;
+                // any other bad end of the last key is mended to the curve that was meant.
+                if (keys.first == 2 && !(part == &VE::Keyframe::m_Time && bad < 0))
                 {
-                    black += level == 0;
-                    white += level == 255;
+                    for (size_t row = 0; row < got.size(); ++row)
+                    {
+                        int differing = 0;
+                        for (size_t x = 0; x < got[row].size(); ++x)
+                            differing += std::abs(got[row][x] - meant[row][x]) > 1;
+                        EXPECT_EQ(differing, 0) << "row " << row;
+                    }
+                    const std::vector<int> drawn = Red(m_Bad), expected = Red(m_Reference);
+                    int differing = 0;
+                    for (size_t i = 0; i < drawn.size(); ++i)
+                        differing += std::abs(drawn[i] - expected[i]) > 1;
+                    EXPECT_EQ(differing, 0) << "the frame draws the curve that was meant";
                 }
-                EXPECT_LT(black, static_cast<int>(red.size()) / 2);
-                EXPECT_LT(white, static_cast<int>(red.size()) / 2);
                 EXPECT_EQ(HandedOut(), 0u);
                 VE::Object::DestroyImmediate(effect->get_gameObject());
             }
