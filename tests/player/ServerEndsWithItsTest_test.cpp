@@ -44,7 +44,10 @@ TEST_F(ServerEndsWithItsTest, HoldsItsServerUntilKilled)
 {
     // Where the server's ready file is, written whole.
     const std::string tell = std::getenv(kTellVariable);
-    std::ofstream(tell + ".tmp") << m_Ready << "\n";
+    // And a program of its own that never ends by itself.
+    const pid_t sleeper = vanta::test::StartProgram({"/bin/sleep", "600"}, m_Temp / "sleep.log");
+    ASSERT_GT(sleeper, 0);
+    std::ofstream(tell + ".tmp") << m_Ready << "\n" << sleeper << "\n";
     std::filesystem::rename(tell + ".tmp", tell);
     // Killed long before this ends.
     for (int i = 0; i < 6000; ++i)
@@ -85,21 +88,36 @@ TEST(ServerEndsWithItsTestTest, TheServerEndsWithinASecondOfItsTestBeingKilled)
     }
     ASSERT_TRUE(std::filesystem::exists(tell)) << vanta::test::ReadFile(temp / "helper.log");
     std::string ready;
-    std::getline(std::ifstream(tell) >> std::ws, ready);
+    long sleeper = 0;
+    {
+        std::ifstream told(tell);
+        std::getline(told >> std::ws, ready);
+        told >> sleeper;
+    }
     long port = 0, pid = 0;
     std::ifstream(ready) >> port >> pid;
     ASSERT_GT(pid, 1) << ready;
+    ASSERT_GT(sleeper, 1);
     const int server = static_cast<int>(syscall(SYS_pidfd_open, static_cast<pid_t>(pid), 0));
     ASSERT_GE(server, 0) << "the server " << pid << " is not running";
+    const int program = static_cast<int>(syscall(SYS_pidfd_open, static_cast<pid_t>(sleeper), 0));
+    ASSERT_GE(program, 0) << "the helper's program " << sleeper << " is not running";
 
     ASSERT_EQ(kill(helper, SIGKILL), 0);
     ASSERT_EQ(waitpid(helper, &status, 0), helper);
-    pollfd watched{server, POLLIN, 0};
-    const bool gone = poll(&watched, 1, 1000) == 1;
-    if (!gone)
+    // The server and the program are gone within a second of it (the behaviour asked).
+    pollfd watched[2] = {{server, POLLIN, 0}, {program, POLLIN, 0}};
+    const auto gone = [](pollfd& one) { return poll(&one, 1, 1000) == 1; };
+    const bool serverGone = gone(watched[0]);
+    const bool programGone = gone(watched[1]);
+    if (!serverGone)
         kill(static_cast<pid_t>(pid), SIGTERM);
+    if (!programGone)
+        kill(static_cast<pid_t>(sleeper), SIGKILL);
     close(server);
-    EXPECT_TRUE(gone) << "the server " << pid << " outlived its test by a second";
+    close(program);
+    EXPECT_TRUE(serverGone) << "the server " << pid << " outlived its test by a second";
+    EXPECT_TRUE(programGone) << "the program " << sleeper << " outlived its test by a second";
     // Its log says why it stopped.
     const std::string log = vanta::test::ReadFile(std::filesystem::path(ready).parent_path() / "state/devserver.log");
     EXPECT_NE(log.find("the process it ends with has ended"), std::string::npos) << log;
