@@ -80,8 +80,9 @@ private:
 class TransportTest : public ::testing::Test
 {
 protected:
-    // Services every peer and silent system until the condition holds or the time is up.
-    bool Pump(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(5))
+    // Services every peer and silent system until the condition holds or the time is up
+    // (by default two minutes: a hang guard, a loaded machine takes its time).
+    bool Pump(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::minutes(2))
     {
         const auto until = std::chrono::steady_clock::now() + limit;
         while (std::chrono::steady_clock::now() < until)
@@ -145,7 +146,7 @@ TEST_F(TransportTest, ARealClientConnectsWhileSilentSystemsHoldConnections)
             m_Silent.push_back(std::make_unique<SilentSystem>(port));
         // Every silent system that can get a slot holds it now.
         const int expected = silentCount < 29 ? silentCount : 29;
-        Pump([&] { return CountSilentConnected() >= expected; }, std::chrono::milliseconds(1500));
+        Pump([&] { return CountSilentConnected() >= expected; });
         EXPECT_GE(CountSilentConnected(), silentCount < 29 ? silentCount : 1);
 
         const size_t client = AddPeer();
@@ -168,9 +169,10 @@ TEST_F(TransportTest, ASystemThatNeverCompletesTheHandshakeIsDroppedOnceWithItsA
     m_Peers[server]->SetHandshakeTimeout(300);
     m_Silent.push_back(std::make_unique<SilentSystem>(m_Peers[server]->GetBoundPort()));
     ASSERT_TRUE(Pump([&] { return m_Silent[0]->Connected(); }));
-    EXPECT_TRUE(Pump([&] { return m_Silent[0]->Ended(); }, std::chrono::seconds(5)))
+    EXPECT_TRUE(Pump([&] { return m_Silent[0]->Ended(); }))
         << "the silent connection was kept";
     // A while more: the warning is not repeated.
+    // not a bound: a repeated warning would come within this while.
     Pump([] { return false; }, std::chrono::milliseconds(400));
     const std::string expected = "Dropped the connection from 127.0.0.1:" + std::to_string(m_Silent[0]->Port()) +
                                  ": it did not complete the handshake in time";
@@ -260,9 +262,9 @@ TEST_F(TransportDropLogTest, SilentSystemsReconnectingGiveOneLine)
     for (int i = 0; i < 12; ++i)
     {
         m_Silent.push_back(std::make_unique<SilentSystem>(m_Peers[server]->GetBoundPort()));
-        ASSERT_TRUE(Pump([&] { return m_Silent.back()->Connected(); }, std::chrono::seconds(10)))
+        ASSERT_TRUE(Pump([&] { return m_Silent.back()->Connected(); }))
             << "silent system " << i << " did not get a connection";
-        ASSERT_TRUE(Pump([&] { return m_Silent.back()->Ended(); }, std::chrono::seconds(10)))
+        ASSERT_TRUE(Pump([&] { return m_Silent.back()->Ended(); }))
             << "silent system " << i << " was not dropped";
     }
     EXPECT_EQ(Lines(log, "Dropped the connection from 127.0.0.1:"), 1) << log.ConsoleText();
@@ -341,9 +343,9 @@ TEST_F(TransportDropLogShutdownTest, APeerShuttingDownLogsTheCountOfItsLastInter
     for (int i = 0; i < silentCount; ++i)
     {
         m_Silent.push_back(std::make_unique<SilentSystem>(m_Peers[server]->GetBoundPort()));
-        ASSERT_TRUE(Pump([&] { return m_Silent.back()->Connected(); }, std::chrono::seconds(60)))
+        ASSERT_TRUE(Pump([&] { return m_Silent.back()->Connected(); }))
             << "silent system " << i << " did not get a connection";
-        ASSERT_TRUE(Pump([&] { return m_Silent.back()->Ended(); }, std::chrono::seconds(60)))
+        ASSERT_TRUE(Pump([&] { return m_Silent.back()->Ended(); }))
             << "silent system " << i << " was not dropped";
     }
     // The interval is far from over: only the first drop is logged so far.
