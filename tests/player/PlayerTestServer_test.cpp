@@ -24,13 +24,13 @@ namespace
 constexpr const char* kTellVariable = "VANTA_SERVER_END_TELL";
 
 // The helper: skipped unless the test below runs it.
-class ServerEndsWithItsTest : public game_bundle_test::GameBundleShotsTest
+class ServerEndsWithItsTestHelper : public game_bundle_test::GameBundleShotsTest
 {
 protected:
     void SetUp() override
     {
         if (!std::getenv(kTellVariable))
-            GTEST_SKIP() << "a helper of ServerEndsWithItsTestTest";
+            GTEST_SKIP() << "a helper of PlayerTestServerTest";
         GameBundleShotsTest::SetUp();
     }
     void TearDown() override
@@ -40,7 +40,7 @@ protected:
     }
 };
 
-TEST_F(ServerEndsWithItsTest, HoldsItsServerUntilKilled)
+TEST_F(ServerEndsWithItsTestHelper, HoldsItsServerUntilKilled)
 {
     // Where the server's ready file is, written whole.
     const std::string tell = std::getenv(kTellVariable);
@@ -59,13 +59,13 @@ std::string ThisProgram()
     return std::filesystem::read_symlink("/proc/self/exe").string();
 }
 
-TEST(ServerEndsWithItsTestTest, TheServerEndsWithinASecondOfItsTestBeingKilled)
+TEST(PlayerTestServerTest, TheServerEndsWithinASecondOfItsTestBeingKilled)
 {
     vanta::test::TempDir temp;
     const std::string tell = temp / "told";
     setenv(kTellVariable, tell.c_str(), 1);
     const pid_t helper = vanta::test::StartProgram(
-        {ThisProgram(), "--gtest_filter=ServerEndsWithItsTest.HoldsItsServerUntilKilled"}, temp / "helper.log");
+        {ThisProgram(), "--gtest_filter=ServerEndsWithItsTestHelper.HoldsItsServerUntilKilled"}, temp / "helper.log");
     unsetenv(kTellVariable);
     ASSERT_GT(helper, 0);
     // The helper's server listens (a hang guard of minutes; a helper that ends fails at once).
