@@ -1,6 +1,7 @@
 #pragma once
 // Runs a program with its standard output and error written to a file, and waits for it.
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -29,8 +30,7 @@ inline pid_t StartProgram(std::vector<std::string> args, const std::string& log)
     for (std::string& arg : args)
         argv.push_back(arg.data());
     argv.push_back(nullptr);
-    // Everything the child needs is made before the fork: after it only calls that are
-    // safe in a copy of a process with threads.
+    // Everything the child needs is made before it starts.
     const pid_t parent = getpid();
     std::string endWith = "VANTA_END_WITH_PID=" + std::to_string(parent);
     std::vector<char*> envp;
@@ -39,31 +39,39 @@ inline pid_t StartProgram(std::vector<std::string> args, const std::string& log)
             envp.push_back(*entry);
     envp.push_back(endWith.data());
     envp.push_back(nullptr);
-    // A child that cannot run the program says so through the pipe, which closes unread
-    // once the program runs.
-    int failed[2];
-    if (pipe2(failed, O_CLOEXEC) != 0)
-        return -1;
-    const pid_t pid = fork();
+    // The child shares this process's memory until it runs the program (vfork: nothing
+    // of a large test process is copied), and until then makes only system calls.
+    // Signals wait meanwhile; the program starts with this thread's mask as it was.
+    sigset_t all, before;
+    sigfillset(&all);
+    pthread_sigmask(SIG_SETMASK, &all, &before);
+    volatile bool failed = false;
+    const char* const path = argv[0];
+    char* const* const arguments = argv.data();
+    char* const* const environment = envp.data();
+    const char* const output = log.c_str();
+    const pid_t pid = vfork();
     if (pid == 0)
     {
-        const char no = 1;
         if (prctl(PR_SET_PDEATHSIG, SIGKILL) == 0 && getppid() == parent)
         {
-            const int out = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+            const int out = open(output, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
             if (out >= 0 && dup2(out, STDOUT_FILENO) >= 0 && dup2(out, STDERR_FILENO) >= 0)
-                execve(argv[0], argv.data(), envp.data());
+            {
+                pthread_sigmask(SIG_SETMASK, &before, nullptr);
+                execve(path, arguments, environment);
+            }
         }
-        (void)!write(failed[1], &no, 1);
+        failed = true;
         _exit(127);
     }
-    close(failed[1]);
-    char no = 0;
-    const bool ran = pid > 0 && read(failed[0], &no, 1) == 0;
-    close(failed[0]);
-    if (pid > 0 && !ran)
+    pthread_sigmask(SIG_SETMASK, &before, nullptr);
+    if (pid > 0 && failed)
+    {
         waitpid(pid, nullptr, 0);
-    return ran ? pid : -1;
+        return -1;
+    }
+    return pid > 0 ? pid : -1;
 }
 
 // Runs args[0] with the arguments, its output in `log` (replaced); answers its exit
