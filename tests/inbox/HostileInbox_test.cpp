@@ -79,7 +79,10 @@ TEST_F(HostileInboxTest, ATenMegabyteLetterIsFetchedWithTheAnswersBlockAndItsByt
     bool done = false;
     const size_t before = GC_get_total_bytes();
     inbox->GetInboxData(objrt::NewDelegate<UlviAction>([&](Ref<objrt::Array<Ref<System::Object>>>) { done = true; }));
-    ASSERT_TRUE(StepUntil([&] { return done; }, 600));
+    // The server writes, and the game reads, a 14 MB answer: on a loaded machine (two
+    // suites at once) that takes seconds of real time, so each frame gives the network
+    // 25 ms, a minute in all before the test gives up.
+    ASSERT_TRUE(StepUntil([&] { return done; }, 2400, 25));
     const size_t managed = GC_get_total_bytes() - before;
     ASSERT_EQ(inbox->m_inboxBroadcastObjectList->get_Count(), 1);
     EXPECT_EQ(inbox->m_inboxBroadcastObjectList->get_Item(0)->get_Message()->Length(),
