@@ -475,3 +475,36 @@ TEST(NetworkServicesEndWithTest, TheServicesEndWithinASecondOfTheirProcess)
     EXPECT_NE(vanta::test::ReadFile(temp / "services.log").find("the process it ends with has ended"),
               std::string::npos);
 }
+
+// Services that cannot start (a port another holds) fail the wait at once, with their
+// reason, rather than after its hang guard.
+TEST(NetworkServicesEndWithTest, ServicesThatCannotListenFailTheWaitWithTheirReason)
+{
+    vanta::test::TempDir temp;
+    const int held = ::socket(AF_INET, SOCK_DGRAM, 0);
+    ASSERT_GE(held, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof(address);
+    ASSERT_EQ(bind(held, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+    ASSERT_EQ(getsockname(held, reinterpret_cast<sockaddr*>(&address), &length), 0);
+    const std::string port = std::to_string(ntohs(address.sin_port));
+    const std::string ready = temp / "services.ready";
+    const pid_t services = vanta::test::StartProgram(
+        {VANTA_NETSERVICES, "--master-port", port, "--facilitator-port", "0", "--proxy-port", "0", "--tester-port", "0",
+         "--ready-file", ready},
+        temp / "services.log");
+    ASSERT_GT(services, 0);
+    bool ended = false;
+    const std::string listening = WaitForServices(services, ready, temp / "services.log", ended);
+    if (!ended)
+    {
+        kill(services, SIGTERM);
+        waitpid(services, nullptr, 0);
+    }
+    close(held);
+    EXPECT_TRUE(ended) << listening;
+    EXPECT_NE(listening.find("the network services ended before they listened"), std::string::npos) << listening;
+    EXPECT_NE(listening.find(port), std::string::npos) << "the reason names the port: " << listening;
+}
