@@ -224,7 +224,7 @@ TEST(NetworkPingScriptTest, AScriptsPingOfTheLoopbackFinishesWithItsTime)
         EXPECT_EQ(ping->get_time(), -1);
         EXPECT_EQ(ping->get_ip()->ToUtf8(), "127.0.0.1");
         vanta::test::LogCapture log;
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+        const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(2); // a hang guard
         while ((!ping->get_isDone() || !empty->get_isDone()) && std::chrono::steady_clock::now() < until)
         {
             manager->Update();
@@ -268,7 +268,7 @@ TEST(NetworkMasterServerScriptTest, AScriptListsARegisteredHostJoinsByRecordAndT
     master->SetMasterServerAddress(vnet::SystemAddress::Loopback(ports.masterServer));
     manager->SetConnectionTesterAddress(vnet::SystemAddress::Loopback(ports.tester));
     auto frames = [&](const std::function<bool()>& done) {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+        const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(2); // a hang guard
         while (!done() && std::chrono::steady_clock::now() < until)
         {
             manager->Update();

@@ -229,11 +229,11 @@ protected:
     SystemAddress Server() const { return SystemAddress::Loopback(m_Manager->GetPeer().GetBoundPort()); }
 
     // Frames of the manager and receives of the raw peers (their calls run) until the
-    // condition holds, at most three seconds.
+    // condition holds, at most two minutes (a hang guard: a loaded machine takes its time).
     bool Pump(const std::function<bool()>& done,
               const std::function<void(size_t, Packet&)>& onPacket = nullptr)
     {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+        const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(2);
         while (std::chrono::steady_clock::now() < until)
         {
             m_Manager->Update();
@@ -259,6 +259,7 @@ protected:
     // A few more frames, for what should not arrive.
     void Settle()
     {
+        // not a bound: what should not arrive is looked for this long.
         const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(150);
         Pump([&] { return std::chrono::steady_clock::now() >= until; });
     }

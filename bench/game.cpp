@@ -39,6 +39,7 @@ const std::map<std::string, std::string> kBaselines = {
     {"DraggablePanelDrag/200", "Baseline/DraggablePanelDrag/200_transform_and_clip_offset_set"},
     {"ResourceCheck/2000", "Baseline/ResourceCheck/2000_plain_file_tests_and_lookups"},
     {"InboxRead/200_messages", "Baseline/InboxRead/json_deserialize_same_text"},
+    {"InboxRead/100000_letters", "Baseline/InboxRead/100000_letters_rapidjson_dom_into_structs"},
     {"BattleUnit/attribute_reads", "Baseline/BattleUnit/plain_structs_same_sums"},
     // Rows of a fixed iteration count carry it in their names.
     {"TaskPool/1000/iterations:100", "Baseline/TaskPool/1000_flags_plain_loop/iterations:100"},

@@ -24,6 +24,11 @@
 // the same dictionary written and parsed alone.
 #include "bench/support/GameBenchSupport.h"
 
+#include <rapidjson/document.h>
+
+#include <string>
+#include <vector>
+
 // ---- master data
 
 constexpr int kMetaTables = 59;
@@ -780,8 +785,78 @@ void BM_Baseline_InboxRead(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kInboxMessages);
 }
 
+// An inbox answer of 10^5 broadcast letters (as a hostile or broken server may send),
+// read into the inbox service's lists, beside a plain reading of the same text: a DOM
+// parse and each letter's fields copied into a vector of structs.
+constexpr int kManyLetters = 100000;
+const std::string& ManyLettersJson()
+{
+    static const std::string json = [] {
+        std::string text = R"({"broadcast_inbox": [)";
+        for (int i = 0; i < kManyLetters; ++i)
+            text += std::string(i ? "," : "") + R"({"message_id": )" + std::to_string(i + 1) + R"(, "title": "Letter )" +
+                    std::to_string(i + 1) + R"(", "sender": "S", "expire_time": 4000000000, "message": "Hello"})";
+        return text + R"(], "player_inbox": []})";
+    }();
+    return json;
+}
+
+void BM_InboxReadMany(benchmark::State& state)
+{
+    objrt::Ref<game::InboxList> broadcast = TheInboxBench().broadcast.Target();
+    objrt::Ref<game::InboxList> personal = TheInboxBench().personal.Target();
+    InboxPlayerScope scope;
+    const std::string& json = ManyLettersJson();
+    for (auto _ : state)
+    {
+        game::InboxService::ReadInboxAnswer(json, broadcast, personal);
+        if (broadcast->get_Count() != kManyLetters)
+            state.SkipWithError("the inbox did not read every letter");
+    }
+    broadcast->Clear();
+    state.SetItemsProcessed(state.iterations() * kManyLetters);
+}
+
+void BM_Baseline_InboxReadMany(benchmark::State& state)
+{
+    TheInboxBench();
+    const std::string& json = ManyLettersJson();
+    struct Letter
+    {
+        int64_t id = 0, expires = 0;
+        std::string title, sender, message;
+    };
+    std::vector<Letter> letters;
+    for (auto _ : state)
+    {
+        rapidjson::Document doc;
+        doc.Parse(json.data(), json.size());
+        letters.clear();
+        if (!doc.IsObject() || !doc.HasMember("broadcast_inbox") || !doc["broadcast_inbox"].IsArray())
+        {
+            state.SkipWithError("the answer did not parse");
+            break;
+        }
+        for (const auto& entry : doc["broadcast_inbox"].GetArray())
+        {
+            Letter letter;
+            letter.id = entry["message_id"].GetInt64();
+            letter.expires = entry["expire_time"].GetInt64();
+            letter.title = entry["title"].GetString();
+            letter.sender = entry["sender"].GetString();
+            letter.message = entry["message"].GetString();
+            letters.push_back(std::move(letter));
+        }
+        benchmark::DoNotOptimize(letters.data());
+    }
+    state.SetItemsProcessed(state.iterations() * kManyLetters);
+}
+
 BENCHMARK(BM_InboxRead)->Name("InboxRead/200_messages");
 BENCHMARK(BM_Baseline_InboxRead)->Name("Baseline/InboxRead/json_deserialize_same_text");
+BENCHMARK(BM_InboxReadMany)->Name("InboxRead/100000_letters")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Baseline_InboxReadMany)->Name("Baseline/InboxRead/100000_letters_rapidjson_dom_into_structs")
+    ->Unit(benchmark::kMillisecond);
 
 // The boot's download lists: the game state's list of a player with 300 units of 100
 // kinds (each kind's record once) and the full list of 100 unit, 200 monster and 100

@@ -161,9 +161,10 @@ protected:
     }
 
     // Runs frames and the fake's receive until a packet with the identifier reaches it
-    // (or the fake given), at most three seconds.
+    // (or the fake given), at most two minutes (a hang guard: a loaded machine takes its
+    // time).
     std::unique_ptr<Packet> Expect(uint8_t identifier, vnet::Peer* fake = nullptr,
-                                   std::chrono::milliseconds limit = std::chrono::milliseconds(3000))
+                                   std::chrono::milliseconds limit = std::chrono::minutes(2))
     {
         vnet::Peer& peer = fake ? *fake : m_Fake;
         const auto until = std::chrono::steady_clock::now() + limit;
@@ -221,7 +222,7 @@ protected:
         BitStream stream;
         identifier.Write(stream);
         m_Fake.Send(stream, vnet::HIGH_PRIORITY, vnet::RELIABLE_ORDERED, 0, m_HostAddress, false);
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+        const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(2); // a hang guard
         while (m_Master->GetIdentifier() != 77 && std::chrono::steady_clock::now() < until)
             Frames(1);
         if (packets)
@@ -363,7 +364,7 @@ TEST_F(MasterServerTest, AQueryGoesOverTheQueryPeerAndItsReplyBecomesTheHostList
     reply.WriteU8(ID_DATABASE_QUERY_REPLY);
     table.Write(reply);
     m_Fake.Send(reply, vnet::HIGH_PRIORITY, vnet::RELIABLE_ORDERED, 0, request->systemAddress, false);
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(2); // a hang guard
     while (!HasEvent("OnMasterServerEvent", 4) && std::chrono::steady_clock::now() < until)
         Frames(1);
     ASSERT_EQ(m_Master->GetHostList().size(), 1u);

@@ -108,9 +108,10 @@ protected:
     }
 
     // Runs the manager's frames and the raw peers' receives (into their inboxes) until
-    // the condition holds, at most three seconds.
+    // the condition holds, at most two minutes (a hang guard: a loaded machine takes its
+    // time).
     bool Pump(const std::function<bool()>& done,
-              std::chrono::steady_clock::duration limit = std::chrono::seconds(3))
+              std::chrono::steady_clock::duration limit = std::chrono::minutes(2))
     {
         const auto until = std::chrono::steady_clock::now() + limit;
         while (std::chrono::steady_clock::now() < until)

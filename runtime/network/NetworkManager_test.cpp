@@ -599,6 +599,7 @@ protected:
     std::vector<std::unique_ptr<Packet>> States(size_t peer)
     {
         std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        // not a bound: what has arrived by then is collected.
         Pump([] { return false; }, std::chrono::milliseconds(30));
         std::vector<std::unique_ptr<Packet>> states;
         auto& inbox = m_Inbox[peer];
@@ -858,7 +859,8 @@ TEST_F(NetworkViewTest, DISABLED_ServeAMovingSceneView)
     std::rename((std::string(portFile) + ".part").c_str(), portFile);
     Transform* transform = view->GetGameObjectPtr()->GetTransformComponent();
     int most = 0;
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    // Until its players leave, two minutes at most (a hang guard).
+    const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(2);
     while (std::chrono::steady_clock::now() < until && !(most > 0 && m_Manager->GetPlayers().empty()))
     {
         transform->SetLocalPosition(transform->GetLocalPosition() + Vector3f(0.1f, 0, 0));
@@ -895,8 +897,9 @@ TEST_F(NetworkViewTest, AClientJoiningLateGetsTheServersInitialStateThenItsDelta
         }
     } reap{server};
     int port = 0;
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (port == 0 && std::chrono::steady_clock::now() < until)
+    // Two minutes at most (a hang guard); a server that ends first fails at once.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+    while (port == 0 && std::chrono::steady_clock::now() < until && waitpid(server, &reap.status, WNOHANG) != server)
     {
         std::ifstream(portFile) >> port;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -925,7 +928,7 @@ TEST_F(NetworkViewTest, AClientJoiningLateGetsTheServersInitialStateThenItsDelta
         if (x != 0.0f && (seen.empty() || seen.back() != x))
             seen.push_back(x);
         return seen.size() >= 4;
-    }, std::chrono::seconds(10)));
+    }));
     EXPECT_TRUE(view->HasReceivedInitialState());
     // Each delta went on from the initial state: the view advanced in steps of 0.1.
     for (size_t i = 1; i < seen.size(); ++i)

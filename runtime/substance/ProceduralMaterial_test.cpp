@@ -205,10 +205,10 @@ protected:
     }
 
     // Runs the main thread's step until every texture of the material shows a computed
-    // image (or 5 s pass).
+    // image (or two minutes pass: a hang guard, a loaded machine takes its time).
     bool PumpUntilComputed(ProceduralMaterial* material)
     {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(2); // a hang guard
         while (std::chrono::steady_clock::now() < end)
         {
             GetSubstanceSystem()->Update(false);
@@ -224,7 +224,7 @@ protected:
 
     void Settle()
     {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(2); // a hang guard
         do
         {
             GetSubstanceSystem()->Update(false);

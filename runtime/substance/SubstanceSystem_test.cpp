@@ -184,11 +184,12 @@ protected:
     }
     void TearDown() override { DestroySubstanceSystem(); }
 
-    // Runs the main-thread step until the system has nothing left (at most ten seconds).
+    // Runs the main-thread step until the system has nothing left (at most two minutes:
+    // a hang guard, a loaded machine takes its time).
     static bool DrainUntilIdle()
     {
         SubstanceSystem* system = GetSubstanceSystem();
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(2); // a hang guard
         while (std::chrono::steady_clock::now() < end)
         {
             system->Update(false);
@@ -317,7 +318,7 @@ TEST_F(SubstanceSystemTest, ALoadingThreadWaitsForItsBatchWhileTheMainThreadInte
     while (!started.load())
         Thread::Sleep(0.001);
     Thread::Sleep(0.005);
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(2); // a hang guard
     while (!done.load() && std::chrono::steady_clock::now() < end)
     {
         system->Update(false);
@@ -370,7 +371,7 @@ TEST_F(SubstanceSystemTest, TheInstalledServicesOpenABatchAndDriveItToTheEnd)
     system->QueueForComputation(&material);
     PreloadQueueServices& queue = GetPreloadQueueServices();
     EXPECT_FALSE(queue.substanceIsIdle());
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(2); // a hang guard
     while (!queue.substanceIsIdle() && std::chrono::steady_clock::now() < end)
     {
         GetPlayerLoopServices().substanceUpdate();
@@ -443,7 +444,7 @@ TEST_F(SubstanceSystemTest, OneWakeUpComputesAtMostFortyItems)
             sum += material->computations.load();
         return sum;
     };
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(2); // a hang guard
     while (computed() < 40 && std::chrono::steady_clock::now() < end)
         Thread::Sleep(0.001);
     Thread::Sleep(0.05);
@@ -466,7 +467,7 @@ TEST_F(SubstanceSystemTest, ForgettingAMaterialWaitsForItsComputation)
     material.gate = &gate;
     system->QueueForComputation(&material);
     system->Update(false);
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(2); // a hang guard
     while (!material.started.load() && std::chrono::steady_clock::now() < end)
         Thread::Sleep(0.001);
     std::thread opener([&] {

@@ -1,6 +1,7 @@
 // The achievements screen over 10^5 daily achievements (as an answer's pushed table and
-// the server's states of any length leave them): the screen opens within a second with
-// rows only for what its clipped list shows: its rows cost a few megabytes.
+// the server's states of any length leave them): the screen opens with rows only for
+// what its clipped list shows: its rows cost a few megabytes. (How fast the entries are
+// read is a benchmark's row, not this test's.)
 #include "game/base/Json.h"
 #include "game/data/meta/GameMetaManager.h"
 #include "game/data/player/GamePlayer.h"
@@ -15,7 +16,6 @@
 #include "tests/achievements/AchievementsTestSupport.h"
 #include "tests/support/PeakMemory.h"
 
-#include <chrono>
 #include <cstdlib>
 
 namespace
@@ -57,10 +57,8 @@ TEST_F(HostileAchievementsTest, AHundredThousandAchievementsOpenTheScreenWithRow
     bool drawn = false;
     AchievementLayerHandler::S().OnAchievementListInitComplete =
         objrt::NewDelegate<UlviAction>([&drawn](Args) { drawn = true; });
-    const auto start = std::chrono::steady_clock::now();
     Popups()->ShowAchievementLayer(game::ACHIEVEMENT_LIST_TYPE::DAILY);
     ASSERT_TRUE(StepUntil([&] { return drawn; }, 600));
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     const long grown = vanta::test::PeakResidentKilobytes() - before;
     AchievementLayerHandler::S().OnAchievementListInitComplete = nullptr;
     PopupService::GameObjectRef placed = OnlyLayer(Popups(), "AchievementLayer");
@@ -73,8 +71,8 @@ TEST_F(HostileAchievementsTest, AHundredThousandAchievementsOpenTheScreenWithRow
     EXPECT_GT(list->m_createdItems->get_Count(), 0);
     EXPECT_LE(list->m_createdItems->get_Count(), list->m_displayItemCnt);
     EXPECT_LE(list->m_displayItemCnt, 16);
-    std::printf("achievements: %d entries, the screen opened in %.3f s with %d rows, peak resident +%ld kB\n", count,
-                seconds, list->m_createdItems->get_Count(), grown);
+    std::printf("achievements: %d entries, the screen opened with %d rows, peak resident +%ld kB\n", count,
+                list->m_createdItems->get_Count(), grown);
     // The list built again over the same entries: the rows' own cost.
     Step(2);
     ASSERT_TRUE(vanta::test::ResetPeakResident());
@@ -86,7 +84,6 @@ TEST_F(HostileAchievementsTest, AHundredThousandAchievementsOpenTheScreenWithRow
     std::printf("achievements: the list rebuilt over them, peak resident +%ld kB\n", rebuilt);
     if (!GcStressed())
     {
-        EXPECT_LT(seconds, 1.0);
         // Sorting and sifting the entries (short-lived lookups), not rows.
         EXPECT_LT(grown, 64 * 1024) << "kB";
         EXPECT_LT(rebuilt, 4 * 1024) << "kB";

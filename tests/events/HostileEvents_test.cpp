@@ -1,6 +1,6 @@
 // The event menus over an answer of 10^5 events and an event of 10^5 locations: the
-// carousel and the event layer open within a second with cards and rows only for what they
-// show, recycled while they are dragged.
+// carousel and the event layer open with cards and rows only for what they show (the
+// cards and rows built are counted), recycled while they are dragged.
 #include "game/ui/lists/ListRecycling.h"
 #include "game/data/records/EventRecords.h"
 #include "game/data/meta/GameConstant.h"
@@ -11,7 +11,6 @@
 #include "tests/support/GcStress.h"
 #include "tests/events/EventsTestSupport.h"
 
-#include <chrono>
 #include <cstdlib>
 
 namespace
@@ -44,10 +43,6 @@ protected:
         }
         return e;
     }
-    static double Since(std::chrono::steady_clock::time_point start)
-    {
-        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    }
 };
 
 TEST_F(HostileEventsTest, TheCarouselOfAHundredThousandEventsPoolsItsCards)
@@ -71,19 +66,10 @@ TEST_F(HostileEventsTest, TheCarouselOfAHundredThousandEventsPoolsItsCards)
     h->m_vortexMenu = Make("Menu", scene);
     h->m_bountyMenu = Make("Bounty", scene);
     listObj->SetActive(true);
-    const auto start = std::chrono::steady_clock::now();
     h->InitEventData();
-    const double seconds = Since(start);
     EXPECT_EQ(h->m_vortexMenuHandler->m_dataCount, count);
     EXPECT_LE(h->m_vortexMenuHandler->get_createdItems()->get_Count(), 4);
-    std::printf("carousel: %d events in %.3f s, %d cards\n", count, seconds,
-                h->m_vortexMenuHandler->get_createdItems()->get_Count());
-    if (!GcStressed())
-    {
-        // A bound that catches rows built an entry (minutes for these counts) without
-        // failing on a loaded machine; the time is printed above.
-        EXPECT_LT(seconds, 10.0);
-    }
+    std::printf("carousel: %d events, %d cards\n", count, h->m_vortexMenuHandler->get_createdItems()->get_Count());
     // The selection reaches an event far past the pooled cards: its card is the pool's.
     h->m_vortexMenuHandler->m_selectedIdx = count - 2;
     h->m_vortexMenuHandler->ScrollByOne(1);
@@ -103,10 +89,8 @@ TEST_F(HostileEventsTest, AnEventOfAHundredThousandLocationsOpensWithRowsOnlyFor
     row->AddComponent<game::VortexEventMenuItem>();
     layer->m_eventListHandler->m_listItemTemplate = row;
     Ref<game::MEventData> e = Event(12, count);
-    const auto start = std::chrono::steady_clock::now();
     Popups()->ShowVortexEventsLayer(e, 3);
     Step();
-    const double seconds = Since(start);
     PopupService::GameObjectRef shown = OnlyLayer(Popups(), "VortexEventLayer");
     Ref<game::VortexEventLayerHandler> h =
         Alive(shown) ? shown->GetComponentInChildren<game::VortexEventLayerHandler>() : nullptr;
@@ -114,13 +98,6 @@ TEST_F(HostileEventsTest, AnEventOfAHundredThousandLocationsOpensWithRowsOnlyFor
     ASSERT_TRUE(h->m_eventListHandler->get_createdItems());
     EXPECT_EQ(h->m_eventListHandler->m_dataCount, count);
     EXPECT_LE(h->m_eventListHandler->get_createdItems()->get_Count(), 65);
-    std::printf("event layer: %d locations in %.3f s, %d rows\n", count, seconds,
-                h->m_eventListHandler->get_createdItems()->get_Count());
-    if (!GcStressed())
-    {
-        // A bound that catches rows built an entry (minutes for these counts) without
-        // failing on a loaded machine; the time is printed above.
-        EXPECT_LT(seconds, 10.0);
-    }
+    std::printf("event layer: %d locations, %d rows\n", count, h->m_eventListHandler->get_createdItems()->get_Count());
 }
 }

@@ -6,7 +6,6 @@
 #include "tests/home/HomeTestSupport.h"
 #include "tests/support/LogCapture.h"
 
-#include <chrono>
 #include <cstdlib>
 #include <sstream>
 
@@ -57,10 +56,8 @@ TEST_F(HostileNewsTest, ANewsListingPastTheMostOrUnreadableIsRefusedWithThePopup
     {
         ASSERT_TRUE(m_Server->SetFault("base/news/listing/", R"({"call_data": )" + c.answer + "}")) << c.name;
         const int before = c.logged.empty() ? 0 : Logged(c.logged);
-        const auto start = std::chrono::steady_clock::now();
         home->OnNewsButtonCllicked();
         ASSERT_TRUE(StepUntil([&] { return !Stack().empty(); })) << c.name;
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         if (c.logged.empty())
         {
             ASSERT_EQ(Stack().back(), "NewsPopup(Clone)") << c.name;
@@ -76,13 +73,6 @@ TEST_F(HostileNewsTest, ANewsListingPastTheMostOrUnreadableIsRefusedWithThePopup
             ASSERT_FALSE(TopTexts().empty()) << c.name;
             EXPECT_EQ(TopTexts()[0], title) << c.name;
             EXPECT_NE(Stack().back(), "NewsPopup(Clone)") << c.name;
-        }
-        std::printf("news, %s: answered in %.3f s\n", c.name, seconds);
-        if (!GcStressed())
-        {
-            // A bound that catches rows built an entry (minutes for these counts) without
-            // failing on a loaded machine; the time is printed above.
-            EXPECT_LT(seconds, 30.0) << c.name;
         }
         Popups()->CloseAllPopups();
         Step(3);

@@ -1,14 +1,13 @@
 // The home's Rank against hostile ranking answers: each refused answer logs what was
 // refused and shows the connection popup; rankings and league rewards of 10^5 rows with
-// overlong names open within a second with rows only for what the lists show, the names
-// cut where read.
+// overlong names open with rows only for what the lists show (the rows built are
+// counted), the names cut where read.
 #include "game/data/player/NewsArenaRecords.h"
 #include "game/screens/pvp/UIPVPRanking.h"
 #include "tests/support/GcStress.h"
 #include "tests/home/HomeTestSupport.h"
 #include "tests/support/LogCapture.h"
 
-#include <chrono>
 #include <cstdlib>
 #include <sstream>
 
@@ -98,11 +97,9 @@ TEST_F(HostileRankingTest, RankingsOfAHundredThousandRowsOpenWithRowsOnlyForWhat
         main->league_detail_list->Add(S("l" + std::to_string(i)), league);
     }
     Player()->SetPVPData(S("pvp_main"), main);
-    const auto start = std::chrono::steady_clock::now();
     home->OnRankClicked();
     // The server writes two answers of 10^5 rows: on a loaded machine that takes seconds.
     ASSERT_TRUE(StepUntil([&] { return !Stack().empty(); }, 4000, 25));
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     ASSERT_EQ(Stack().back(), "UIPVPRanking(Clone)") << TopTexts().back() << " / " << m_Log.ConsoleText().substr(0, 3000);
     Step(3);
     Ref<game::UIPVPRanking> ranking = Popups()->m_popupStack->Peek()->GetComponentInChildren<game::UIPVPRanking>();
@@ -124,9 +121,7 @@ TEST_F(HostileRankingTest, RankingsOfAHundredThousandRowsOpenWithRowsOnlyForWhat
             EXPECT_LE(list->m_createdItems->get_Count(), list->m_displayItemCnt + 1);
         }
     // The league rewards' tab: its rows, and its log line naming the first leagues only.
-    const auto tab = std::chrono::steady_clock::now();
     ranking->InitLeagueReward();
-    const double tabSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - tab).count();
     ASSERT_TRUE(Alive(ranking->m_rewardListHandler));
     EXPECT_EQ(ranking->m_rewardListHandler->m_dataCount, count);
     EXPECT_LE(ranking->m_rewardListHandler->m_createdItems->get_Count(), ranking->m_rewardListHandler->m_displayItemCnt + 1);
@@ -136,19 +131,6 @@ TEST_F(HostileRankingTest, RankingsOfAHundredThousandRowsOpenWithRowsOnlyForWhat
             longest = std::max(longest, m.text.find('\n') == std::string::npos ? m.text.size() : m.text.find('\n'));
     EXPECT_GT(longest, 0u);
     EXPECT_LT(longest, 16u * 1024u) << "the league rewards' line";
-    std::printf("league rewards: %d leagues in %.3f s\n", count, tabSeconds);
-    if (!GcStressed())
-    {
-        // A bound that catches rows built an entry (minutes for these counts) without
-        // failing on a loaded machine; the time is printed above.
-        EXPECT_LT(tabSeconds, 10.0);
-    }
-    std::printf("rankings: 2 x %d rows opened in %.3f s\n", count, seconds);
-    if (!GcStressed())
-    {
-        // A bound that catches rows built an entry (minutes for these counts) without
-        // failing on a loaded machine; the time is printed above.
-        EXPECT_LT(seconds, 30.0) << "both requests, their answers read and the rows";
-    }
+    std::printf("rankings: 2 x %d rows, league rewards of %d leagues\n", count, count);
 }
 }

@@ -114,16 +114,16 @@ protected:
         objrt::time::SetClock(&PinnedClock);
         ServerClock() = objrt::time::ToUnixSeconds(utc);
     }
-    // Frames until the condition holds or `frames` frames and at least ten seconds have
-    // run (requests the game makes through other paths than the tracked downloads get
-    // that long on a loaded machine). While a download is under way no frame runs, so
-    // the game's clock stands still and a slow network cannot run into the transfers'
-    // idle limit; the network gets real time instead, a minute at most in all.
+    // Frames until the condition holds or `frames` frames and at least a minute have run
+    // (requests the game makes through other paths than the tracked downloads get that
+    // long on a loaded machine; a hang guard). While a download is under way no frame
+    // runs, so the game's clock stands still and a slow network cannot run into the
+    // transfers' idle limit; the network gets real time instead, two minutes at most.
     template <class P> bool UntilTransfersEnd(P done, int frames)
     {
         const auto start = std::chrono::steady_clock::now();
-        const auto deadline = start + std::chrono::seconds(60);
-        const auto least = start + std::chrono::seconds(10);
+        const auto deadline = start + std::chrono::minutes(2);
+        const auto least = start + std::chrono::minutes(1);
         for (int i = 0; i < frames || std::chrono::steady_clock::now() < least;)
         {
             if (done())

@@ -106,9 +106,10 @@ state_facts "$work/state2.json" > "$work/state2.facts"
 cmp -s "$work/state1.facts" "$work/state2.facts" \
   || { diff "$work/state1.facts" "$work/state2.facts"; fail "the second run changed the player's key, squads, zone or energy ids"; }
 
-# The server loses the account: a fresh server knows no player key.
+# The server loses the account: a fresh server knows no player key. It ends with this
+# script, however the script ends (a test killed at its time-out leaves no server).
 fresh=$work/fresh-server
-"$devserver" --port 0 --state "$fresh/state" --settings "$settings" --seed "$seeds" --ready-file "$fresh/ready" \
+"$devserver" --end-with $$ --port 0 --state "$fresh/state" --settings "$settings" --seed "$seeds" --ready-file "$fresh/ready" \
   --detach > "$work/fresh-server.out" 2>&1 || { cat "$work/fresh-server.out"; fail "the second server did not start"; }
 trap '"$devserver" --stop "$fresh/ready" > /dev/null 2>&1 || true' EXIT
 run "$work/third.log" 10 "$fresh/ready.url-map" "$fresh/state"

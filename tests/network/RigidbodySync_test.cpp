@@ -83,9 +83,10 @@ protected:
         gameObject->Activate();
         return body;
     }
+    // Frames until the condition holds, two minutes at most (a hang guard).
     void Pump(const std::function<bool()>& done)
     {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+        const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(2);
         while (std::chrono::steady_clock::now() < until)
         {
             m_Network->Update();
@@ -115,16 +116,31 @@ protected:
         return false;
     }
     SystemAddress Server() const { return SystemAddress::Loopback(m_Network->GetPeer().GetBoundPort()); }
-    // One send period of real time, then a frame; answers the states that arrived.
-    std::vector<std::unique_ptr<Packet>> Tick()
+    // One send period, then a frame; answers the states that arrived: once `expected`
+    // of them have (two minutes at most, a hang guard), or, when none is expected, what
+    // came within 60 ms.
+    std::vector<std::unique_ptr<Packet>> Tick(size_t expected)
     {
         plat::Clock::AdvanceRefreshes(5);
         m_Network->Update();
-        std::this_thread::sleep_for(std::chrono::milliseconds(30));
-        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(30);
-        while (std::chrono::steady_clock::now() < until)
+        const auto arrived = [&] {
+            size_t count = 0;
+            for (const auto& packet : m_Inbox)
+            {
+                const uint8_t id = GetPacketIdentifier(packet->data.data(), packet->data.size());
+                count += id == ID_STATE_UPDATE || id == ID_STATE_INITIAL;
+            }
+            return count;
+        };
+        // not a bound: with none expected, whatever arrives in this while is a fault.
+        const auto until = std::chrono::steady_clock::now() +
+                           (expected > 0 ? std::chrono::milliseconds(120000) : std::chrono::milliseconds(60));
+        while (std::chrono::steady_clock::now() < until && (expected == 0 || arrived() < expected))
+        {
             while (auto packet = m_Client->Receive())
                 m_Inbox.push_back(std::move(packet));
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
         std::vector<std::unique_ptr<Packet>> states;
         for (auto it = m_Inbox.begin(); it != m_Inbox.end();)
         {
@@ -176,7 +192,7 @@ TEST_F(RigidbodySyncTest, TheServerSendsAMovingBodysStateAtTheSendRateAndNothing
 
     std::vector<uint8_t> reference;
     BodyValues values;
-    auto states = Tick();
+    auto states = Tick(1);
     ASSERT_EQ(states.size(), 1u);
     ASSERT_EQ(Decode(*states[0], reference, values), ID_STATE_INITIAL);
     EXPECT_EQ(values.v[0], 1.0f);
@@ -186,12 +202,12 @@ TEST_F(RigidbodySyncTest, TheServerSendsAMovingBodysStateAtTheSendRateAndNothing
     EXPECT_EQ(values.v[11], 1.0f);
 
     // Unmoved between two sends: nothing.
-    EXPECT_TRUE(Tick().empty());
+    EXPECT_TRUE(Tick(0).empty());
 
     // Five simulated steps: the body's new pose and its unchanged velocity.
     for (int i = 0; i < 5; ++i)
         manager->FixedStep(kStep);
-    states = Tick();
+    states = Tick(1);
     ASSERT_EQ(states.size(), 1u);
     ASSERT_EQ(Decode(*states[0], reference, values), ID_STATE_UPDATE);
     EXPECT_NEAR(values.v[2], body->GetPosition().z, 1e-6f);
@@ -203,13 +219,13 @@ TEST_F(RigidbodySyncTest, TheServerSendsAMovingBodysStateAtTheSendRateAndNothing
     // Stopped: one update with the zero velocities, then nothing.
     body->SetVelocity(Vector3f(0, 0, 0));
     body->SetAngularVelocity(Vector3f(0, 0, 0));
-    states = Tick();
+    states = Tick(1);
     ASSERT_EQ(states.size(), 1u);
     ASSERT_EQ(Decode(*states[0], reference, values), ID_STATE_UPDATE);
     EXPECT_EQ(values.v[9], 0.0f);
     EXPECT_EQ(values.v[11], 0.0f);
     manager->FixedStep(kStep);
-    EXPECT_TRUE(Tick().empty());
+    EXPECT_TRUE(Tick(0).empty());
 }
 
 TEST_F(RigidbodySyncTest, TheOwnersStateTeleportsTheBodyAndTheSimulationGoesOnFromIt)

@@ -11,8 +11,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -22,7 +24,11 @@
 #include <vector>
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netinet/in.h>
+#include <poll.h>
+#include <sys/file.h>
+#include <sys/syscall.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -253,19 +259,83 @@ TEST(NetworkShotsTest, AClientJoinsTheServerRunAndLeavesIt)
     }
 }
 
+// The machine's lock of the network services' own ports, held while a test runs them
+// there: two runs of the test at once (two build folders, two ctest runs) take turns
+// instead of failing on a port the other holds. The lock goes with its process, however
+// that ends.
+class DefaultServicePortsLock
+{
+public:
+    // Empty once held, else why not (a hang guard of many minutes: only a run that
+    // never ends holds it that long).
+    std::string Take()
+    {
+        m_Fd = open("/tmp/vanta-netservices-default-ports.lock", O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+        if (m_Fd < 0)
+            return std::string("cannot open the ports' lock: ") + std::strerror(errno);
+        const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(20);
+        while (flock(m_Fd, LOCK_EX | LOCK_NB) != 0)
+        {
+            if (errno != EWOULDBLOCK && errno != EINTR)
+                return std::string("cannot take the ports' lock: ") + std::strerror(errno);
+            if (std::chrono::steady_clock::now() >= until)
+                return "another run held the services' ports for 20 minutes";
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        return {};
+    }
+    ~DefaultServicePortsLock()
+    {
+        if (m_Fd >= 0)
+            close(m_Fd);
+    }
+
+private:
+    int m_Fd = -1;
+};
+
+// Waits for the services to listen: empty once their ready file is there, else why
+// not: the services ended (with their log, at once) or never wrote it.
+std::string WaitForServices(pid_t services, const std::string& ready, const std::string& log, bool& ended)
+{
+    ended = false;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+    for (;;)
+    {
+        if (!vanta::test::ReadFile(ready).empty())
+            return {};
+        int status = 0;
+        if (waitpid(services, &status, WNOHANG) == services && (ended = true))
+            return "the network services ended before they listened (status " +
+                   std::to_string(WIFEXITED(status) ? WEXITSTATUS(status) : -1) + "): " + vanta::test::ReadFile(log);
+        if (std::chrono::steady_clock::now() >= until)
+            return "the network services did not listen within 2 minutes: " + vanta::test::ReadFile(log);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+}
+
 // With the loopback services running, as a new user would: the server registers with the
 // master server; the client taps "Find Hosts", joins the host it is given, tests its
 // connection ("no NAT" on this machine) and pings 127.0.0.1. The game's port is a free
-// one; the services keep their own fixed ports, which the game has no setting for.
+// one; the services keep their own fixed ports, which the game has no setting for, so a
+// run takes the machine's lock of them first.
 TEST(NetworkShotsTest, AClientFindsTheServerThroughTheMasterServer)
 {
     vanta::test::TempDir temp;
+    DefaultServicePortsLock ports;
+    const std::string locked = ports.Take();
+    ASSERT_EQ(locked, "");
     const std::string ready = temp / "services.ready";
     const pid_t services = vanta::test::StartProgram({VANTA_NETSERVICES, "--ready-file", ready}, temp / "services.log");
     ASSERT_GT(services, 0);
-    const auto listening = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (vanta::test::ReadFile(ready).empty() && std::chrono::steady_clock::now() < listening)
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    bool ended = false;
+    const std::string listening = WaitForServices(services, ready, temp / "services.log", ended);
+    if (!listening.empty() && !ended)
+    {
+        kill(services, SIGTERM);
+        waitpid(services, nullptr, 0);
+    }
+    ASSERT_EQ(listening, "");
     const std::string serverRun = temp / "server";
     const std::string clientRun = temp / "client";
     const int port = FreeLoopbackPort();
@@ -319,4 +389,122 @@ TEST(NetworkShotsTest, AClientFindsTheServerThroughTheMasterServer)
     int width = 0, height = 0;
     std::vector<uint8_t> rgba;
     EXPECT_TRUE(vanta::test::DecodePng(clientRun + "/out/h1.png", width, height, rgba));
+}
+
+// This program's network runs twice at once on one machine, as two build folders' test
+// runs would be: the players' ports are free ones and the services' fixed ports are taken
+// in turn, so both pass.
+TEST(NetworkShotsTwiceAtOnceTest, TwoRunsAtOnceBothPass)
+{
+    constexpr const char* kNested = "VANTA_NETWORK_SHOTS_NESTED";
+    if (std::getenv(kNested))
+        GTEST_SKIP() << "a run of the test below";
+    vanta::test::TempDir temp;
+    const std::string program = std::filesystem::read_symlink("/proc/self/exe").string();
+    setenv(kNested, "1", 1);
+    pid_t runs[2];
+    for (int i = 0; i < 2; ++i)
+        runs[i] = vanta::test::StartProgram({program, "--gtest_filter=NetworkShotsTest.*"},
+                                            temp / ("run" + std::to_string(i) + ".log"));
+    unsetenv(kNested);
+    int status[2] = {-1, -1};
+    bool done[2] = {false, false};
+    // A hang guard only: each run takes minutes on a loaded machine.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(20);
+    while ((!done[0] || !done[1]) && std::chrono::steady_clock::now() < until)
+    {
+        for (int i = 0; i < 2; ++i)
+            if (!done[i] && runs[i] > 0 && waitpid(runs[i], &status[i], WNOHANG) == runs[i])
+                done[i] = true;
+            else if (runs[i] <= 0)
+                done[i] = true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    for (int i = 0; i < 2; ++i)
+    {
+        if (!done[i] && runs[i] > 0)
+        {
+            kill(runs[i], SIGKILL);
+            waitpid(runs[i], &status[i], 0);
+        }
+        const std::string log = vanta::test::ReadFile(temp / ("run" + std::to_string(i) + ".log"));
+        EXPECT_GT(runs[i], 0);
+        EXPECT_TRUE(done[i]) << "run " << i << " did not end within 20 minutes";
+        EXPECT_TRUE(WIFEXITED(status[i]) && WEXITSTATUS(status[i]) == 0)
+            << "run " << i << ":\n"
+            << log.substr(log.size() > 8000 ? log.size() - 8000 : 0);
+        EXPECT_NE(log.find("[  PASSED  ] 2 tests."), std::string::npos) << log.substr(log.size() > 2000 ? log.size() - 2000 : 0);
+    }
+}
+
+// The network services end with the process they are told to, however it ends: here a
+// program killed outright.
+TEST(NetworkServicesEndWithTest, TheServicesEndWithinASecondOfTheirProcess)
+{
+    vanta::test::TempDir temp;
+    const pid_t owner = vanta::test::StartProgram({"/bin/sleep", "600"}, temp / "sleep.log");
+    ASSERT_GT(owner, 0);
+    const std::string ready = temp / "services.ready";
+    const pid_t services = vanta::test::StartProgram(
+        {VANTA_NETSERVICES, "--master-port", "0", "--facilitator-port", "0", "--proxy-port", "0", "--tester-port", "0",
+         "--ready-file", ready, "--end-with", std::to_string(owner)},
+        temp / "services.log");
+    ASSERT_GT(services, 0);
+    bool ended = false;
+    const std::string listening = WaitForServices(services, ready, temp / "services.log", ended);
+    kill(owner, SIGKILL);
+    waitpid(owner, nullptr, 0);
+    if (!listening.empty() && !ended)
+    {
+        kill(services, SIGTERM);
+        waitpid(services, nullptr, 0);
+    }
+    ASSERT_EQ(listening, "");
+    const int watched = static_cast<int>(syscall(SYS_pidfd_open, services, 0));
+    ASSERT_GE(watched, 0);
+    pollfd ending{watched, POLLIN, 0};
+    // Within a second (the behaviour asked).
+    const bool gone = poll(&ending, 1, 1000) == 1;
+    close(watched);
+    if (!gone)
+        kill(services, SIGTERM);
+    int status = 0;
+    waitpid(services, &status, 0);
+    EXPECT_TRUE(gone) << vanta::test::ReadFile(temp / "services.log");
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << vanta::test::ReadFile(temp / "services.log");
+    EXPECT_NE(vanta::test::ReadFile(temp / "services.log").find("the process it ends with has ended"),
+              std::string::npos);
+}
+
+// Services that cannot start (a port another holds) fail the wait at once, with their
+// reason, rather than after its hang guard.
+TEST(NetworkServicesEndWithTest, ServicesThatCannotListenFailTheWaitWithTheirReason)
+{
+    vanta::test::TempDir temp;
+    const int held = ::socket(AF_INET, SOCK_DGRAM, 0);
+    ASSERT_GE(held, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof(address);
+    ASSERT_EQ(bind(held, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+    ASSERT_EQ(getsockname(held, reinterpret_cast<sockaddr*>(&address), &length), 0);
+    const std::string port = std::to_string(ntohs(address.sin_port));
+    const std::string ready = temp / "services.ready";
+    const pid_t services = vanta::test::StartProgram(
+        {VANTA_NETSERVICES, "--master-port", port, "--facilitator-port", "0", "--proxy-port", "0", "--tester-port", "0",
+         "--ready-file", ready},
+        temp / "services.log");
+    ASSERT_GT(services, 0);
+    bool ended = false;
+    const std::string listening = WaitForServices(services, ready, temp / "services.log", ended);
+    if (!ended)
+    {
+        kill(services, SIGTERM);
+        waitpid(services, nullptr, 0);
+    }
+    close(held);
+    EXPECT_TRUE(ended) << listening;
+    EXPECT_NE(listening.find("the network services ended before they listened"), std::string::npos) << listening;
+    EXPECT_NE(listening.find(port), std::string::npos) << "the reason names the port: " << listening;
 }

@@ -30,11 +30,11 @@ inline bool IsFifo(const std::string& path)
     return ::lstat(path.c_str(), &status) == 0 && S_ISFIFO(status.st_mode);
 }
 
-// Runs the action on this thread. Returns true when it finished within the time; when it
-// had not, the FIFOs were opened from the other side until it finished, and the result is
-// false.
+// Runs the action on this thread. Returns true when it finished within the time (by
+// default two minutes, a hang guard); when it had not, the FIFOs were opened from the
+// other side until it finished, and the result is false.
 inline bool RunGuarded(const std::vector<std::string>& fifos, const std::function<void()>& action,
-                       std::chrono::milliseconds limit = std::chrono::seconds(10))
+                       std::chrono::milliseconds limit = std::chrono::minutes(2))
 {
     std::atomic<bool> done{false};
     std::atomic<bool> released{false};

@@ -1,13 +1,16 @@
 #pragma once
 // Runs a program with its standard output and error written to a file, and waits for it.
 #include <fcntl.h>
-#include <spawn.h>
+#include <pthread.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 extern char** environ;
@@ -15,7 +18,10 @@ extern char** environ;
 namespace vanta::test
 {
 // Starts args[0] with the arguments, its output in `log` (replaced), without waiting;
-// answers its process id, or -1 when it did not start.
+// answers its process id, or -1 when it did not start. The program ends when the thread
+// that started it ends, however it ends (a test killed at its timeout leaves nothing
+// running); a server it detaches is told to end with this process through
+// VANTA_END_WITH_PID.
 inline pid_t StartProgram(std::vector<std::string> args, const std::string& log)
 {
     if (args.empty())
@@ -24,14 +30,48 @@ inline pid_t StartProgram(std::vector<std::string> args, const std::string& log)
     for (std::string& arg : args)
         argv.push_back(arg.data());
     argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    return spawned == 0 ? pid : -1;
+    // Everything the child needs is made before it starts.
+    const pid_t parent = getpid();
+    std::string endWith = "VANTA_END_WITH_PID=" + std::to_string(parent);
+    std::vector<char*> envp;
+    for (char** entry = environ; entry && *entry; ++entry)
+        if (std::string_view(*entry).substr(0, 19) != "VANTA_END_WITH_PID=")
+            envp.push_back(*entry);
+    envp.push_back(endWith.data());
+    envp.push_back(nullptr);
+    // The child shares this process's memory until it runs the program (vfork: nothing
+    // of a large test process is copied), and until then makes only system calls.
+    // Signals wait meanwhile; the program starts with this thread's mask as it was.
+    sigset_t all, before;
+    sigfillset(&all);
+    pthread_sigmask(SIG_SETMASK, &all, &before);
+    volatile bool failed = false;
+    const char* const path = argv[0];
+    char* const* const arguments = argv.data();
+    char* const* const environment = envp.data();
+    const char* const output = log.c_str();
+    const pid_t pid = vfork();
+    if (pid == 0)
+    {
+        if (prctl(PR_SET_PDEATHSIG, SIGKILL) == 0 && getppid() == parent)
+        {
+            const int out = open(output, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+            if (out >= 0 && dup2(out, STDOUT_FILENO) >= 0 && dup2(out, STDERR_FILENO) >= 0)
+            {
+                pthread_sigmask(SIG_SETMASK, &before, nullptr);
+                execve(path, arguments, environment);
+            }
+        }
+        failed = true;
+        _exit(127);
+    }
+    pthread_sigmask(SIG_SETMASK, &before, nullptr);
+    if (pid > 0 && failed)
+    {
+        waitpid(pid, nullptr, 0);
+        return -1;
+    }
+    return pid > 0 ? pid : -1;
 }
 
 // Runs args[0] with the arguments, its output in `log` (replaced); answers its exit

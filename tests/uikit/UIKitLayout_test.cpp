@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <deque>
 #include <functional>
 
@@ -424,6 +425,73 @@ TEST_F(ReshapeHandlerTest, ASizerWhoseContentHandlerRefreshesItLaysOutTwice)
     EXPECT_EQ(calls.deepest, 1);
     // The refused request changes nothing: no warning for it.
     EXPECT_EQ(Refusals(log), 0);
+}
+
+// A chain of distinct layouts, each one's reshape handler reshaping the next: past the
+// bound of reshapes within one another the next is refused with one warning for the
+// outermost reshape, however long the chain (a recursing build overflows the stack).
+class ReshapeChainTest : public ReshapeHandlerTest
+{
+protected:
+    static int TooDeep(const vanta::test::LogCapture& log)
+    {
+        int n = 0;
+        for (const std::string& text : log.Texts())
+            n += text.find("reshapes deep within other layouts' reshapes") != std::string::npos;
+        return n;
+    }
+};
+
+TEST_F(ReshapeChainTest, AChainOfLayoutsReshapingTheNextIsBounded)
+{
+    // Collecting before every eighth allocation makes building a long chain slow; a
+    // chain past the bound shows the same.
+    const bool stress = std::getenv("OBJRT_GC_STRESS") != nullptr;
+    struct Case
+    {
+        int layouts;
+        int reshaped; // layouts whose handler ran for one outside reshape
+        int warnings;
+    };
+    const Case cases[] = {{100, 100, 0}, {256, 256, 0}, {stress ? 1000 : 30000, 256, 1}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.layouts);
+        std::vector<sk2dUILayout*> chain;
+        chain.reserve(static_cast<size_t>(c.layouts));
+        for (int i = 0; i < c.layouts; ++i)
+            chain.push_back(NewLayout(("Chain" + std::to_string(i)).c_str()).Get());
+        std::vector<int> calls(chain.size(), 0);
+        for (size_t i = 0; i < chain.size(); ++i)
+            Ref<sk2dUILayout>(chain[i])->add_OnReshape(
+                objrt::NewDelegate<sk2dUILayout::ReshapeHandler>([&chain, &calls, i](Vec3, Vec3) {
+                    ++calls[i];
+                    if (i + 1 < chain.size())
+                        Ref<sk2dUILayout>(chain[i + 1])->Reshape(Vec3(0, 0, 0), Vec3(1, 0, 0), true);
+                }));
+        for (int pass = 0; pass < 2; ++pass)
+        {
+            SCOPED_TRACE(pass);
+            vanta::test::LogCapture log;
+            Ref<sk2dUILayout>(chain.front())->Reshape(Vec3(0, 0, 0), Vec3(1, 0, 0), true);
+            int ran = 0;
+            for (size_t i = 0; i < calls.size(); ++i)
+            {
+                ran += calls[i] != 0;
+                EXPECT_LE(calls[i], 1) << "layout " << i;
+            }
+            EXPECT_EQ(ran, c.reshaped);
+            for (int i = 0; i < c.reshaped; ++i)
+                EXPECT_EQ(calls[static_cast<size_t>(i)], 1) << "layout " << i << " was left before the bound";
+            EXPECT_FLOAT_EQ(Ref<sk2dUILayout>(chain[static_cast<size_t>(c.reshaped - 1)])->bMax.x -
+                                Ref<sk2dUILayout>(chain[static_cast<size_t>(c.reshaped - 1)])->bMin.x,
+                            2.0f + pass);
+            EXPECT_EQ(TooDeep(log), c.warnings) << "one warning an outside reshape";
+            std::fill(calls.begin(), calls.end(), 0);
+        }
+        for (sk2dUILayout* layout : chain)
+            VE::Object::DestroyImmediate(Ref<sk2dUILayout>(layout)->get_gameObject());
+    }
 }
 
 // A vertical sizer with bounds x 0..100, y -200..0 and item layouts added to it.

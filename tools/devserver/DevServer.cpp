@@ -2282,7 +2282,7 @@ bool Server::Start(std::string* error)
     s.http.set_payload_max_length(kMaxBodyBytes);
     // One request per connection: stopping never waits for an idle kept-alive one.
     s.http.set_keep_alive_max_count(1);
-    s.http.set_read_timeout(kReadTimeoutSeconds, 0);
+    s.http.set_read_timeout(s.options.readTimeoutSeconds > 0 ? s.options.readTimeoutSeconds : kReadTimeoutSeconds, 0);
     s.http.new_task_queue = [] { return new GrowingPool(kWorkers); };
     // The library's own options add SO_REUSEPORT, which lets a second server bind a
     // busy port and take a share of its connections: only SO_REUSEADDR here (a port

@@ -38,6 +38,8 @@ struct Options
     // The size at which the record is rotated: requests.jsonl becomes
     // requests.1.jsonl (replacing the one before) and a new one begins.
     size_t recordMaxBytes = 32u << 20;
+    // How long a connection may keep the server waiting for its request (seconds).
+    int readTimeoutSeconds = 2;
     // Bounds of the files POST /upload/ keeps: each account's and all together.
     size_t uploadAccountBytes = 16u << 20;
     size_t uploadTotalBytes = 256u << 20;

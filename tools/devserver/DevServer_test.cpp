@@ -28,6 +28,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -126,6 +127,8 @@ protected:
         o.devEndpoints = devEndpoints;
         if (recordMaxBytes != 0)
             o.recordMaxBytes = recordMaxBytes;
+        if (readTimeoutSeconds != 0)
+            o.readTimeoutSeconds = readTimeoutSeconds;
         if (uploadAccountBytes != 0)
             o.uploadAccountBytes = uploadAccountBytes, o.uploadTotalBytes = uploadTotalBytes;
         server = std::make_unique<Server>(o);
@@ -179,6 +182,7 @@ protected:
     std::string contentDir;
     std::filesystem::path ledger;  // the store's ledger of completed payments
     size_t recordMaxBytes = 0, uploadAccountBytes = 0, uploadTotalBytes = 0;  // 0: the defaults
+    int readTimeoutSeconds = 0;                                               // 0: the default
     std::unique_ptr<Server> server;
     std::unique_ptr<httplib::Client> client;
 };
@@ -372,10 +376,12 @@ TEST_F(DevServerTest, StalledAnswerEndsWhenTheServerStops)
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
         server->Stop();
     });
+    // The client would wait two minutes: the answer ends long before, when the server stops.
+    client->set_read_timeout(120, 0);
     auto before = std::chrono::steady_clock::now();
     auto r = client->Get("/content/big.bin");
     stopper.join();
-    EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(10));
+    EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::minutes(1));
     EXPECT_TRUE(!r || r->status != 200);
 }
 
@@ -386,10 +392,12 @@ TEST_F(DevServerTest, StalledAnswerEndsWhenTheFaultsAreCleared)
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
         server->ClearFaults();
     });
+    // The client would wait two minutes: the answer ends long before, when the faults go.
+    client->set_read_timeout(120, 0);
     auto before = std::chrono::steady_clock::now();
     auto r = client->Get("/content/big.bin");
     clearer.join();
-    EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(10));
+    EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::minutes(1));
     EXPECT_TRUE(!r || r->status != 200);
     // The fault is gone with it: the next answer comes normally.
     r = client->Get("/content/big.bin");
@@ -873,11 +881,14 @@ int ListeningSocket(int port)
 }
 
 // Silent connections hold a request thread each only until they time out, and there
-// are threads enough for many: an ordinary request is answered at once. The port
-// queues a burst of connections.
+// are threads enough for many: an ordinary request is answered while they are all still
+// held (their time-out made two minutes, so that only a server short of threads would
+// answer after it). The port queues a burst of connections.
 TEST_F(DevServerTest, SilentConnectionsDoNotHoldUpOthers)
 {
+    readTimeoutSeconds = 120;
     Start();
+    client->set_read_timeout(120, 0);
     int listening = ListeningSocket(server->Port());
     ASSERT_GE(listening, 0);
     tcp_info info{};
@@ -899,12 +910,17 @@ TEST_F(DevServerTest, SilentConnectionsDoNotHoldUpOthers)
         silent.push_back(fd);
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    auto start = std::chrono::steady_clock::now();
     auto r = client->Get("/base/time/?");
-    auto took = std::chrono::steady_clock::now() - start;
     ASSERT_TRUE(r);
     EXPECT_EQ(r->status, 200);
-    EXPECT_LT(took, std::chrono::milliseconds(1500));
+    // Every silent connection is still open: the server has not timed one out yet.
+    int held = 0;
+    for (int fd : silent)
+    {
+        char byte = 0;
+        held += recv(fd, &byte, 1, MSG_PEEK | MSG_DONTWAIT) < 0 && (errno == EAGAIN || errno == EWOULDBLOCK);
+    }
+    EXPECT_EQ(held, static_cast<int>(silent.size()));
     for (int fd : silent)
         close(fd);
 }

@@ -53,7 +53,15 @@ public:
         posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
         posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, (out + ".out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, (out + ".err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ) != 0)
+        // The server ends with this test's process, however it ends, detached or not.
+        std::string endWith = "VANTA_END_WITH_PID=" + std::to_string(getpid());
+        std::vector<char*> envp;
+        for (char** entry = environ; entry && *entry; ++entry)
+            if (std::string(*entry).rfind("VANTA_END_WITH_PID=", 0) != 0)
+                envp.push_back(*entry);
+        envp.push_back(endWith.data());
+        envp.push_back(nullptr);
+        if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0)
             pid_ = -1;
         posix_spawn_file_actions_destroy(&actions);
         out_ = out;
@@ -295,8 +303,9 @@ TEST_F(DevServerProgramTest, ASecondServerOnTheSamePortOrFolderSaysWhyItCannotSt
             if (detach)
                 args.push_back("--detach");
             Program second(args, dir / "second");
-            // A server that did start would serve until stopped.
-            if (!second.EndsWithin(std::chrono::seconds(10)))
+            // A server that did start would serve until stopped (two minutes at most, a
+            // hang guard).
+            if (!second.EndsWithin(std::chrono::minutes(2)))
                 kill(second.Pid(), SIGTERM);
             EXPECT_NE(second.Wait(), 0) << c.what << (detach ? " (detached)" : "");
             EXPECT_NE(second.Err().find(c.reason), std::string::npos)

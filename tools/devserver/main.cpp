@@ -7,8 +7,11 @@
 // server listens, and F.url-map the player's URL map of the game's addresses onto
 // the server (one FROM=TO a line); --detach returns once it listens, leaving the
 // server running; --stop ends the server named by a ready file and waits for it to go.
+// --end-with PID (or the environment's VANTA_END_WITH_PID, which the test programs set)
+// ends the server when that process ends, however it ends, detached or not.
 #include "tools/devserver/DevServer.h"
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -19,6 +22,8 @@
 
 #include <fcntl.h>
 #include <malloc.h>
+#include <poll.h>
+#include <sys/syscall.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -35,7 +40,7 @@ void OnSignal(int)
 const char kUsage[] =
     "usage: vanta-devserver --state DIR --settings FILE [--port N] [--seed FILE|DIR] [--answers DIR]\n"
     "                       [--content DIR] [--store-ledger FILE] [--record-max-bytes N] [--ready-file F]\n"
-    "                       [--dev-endpoints] [--detach]\n"
+    "                       [--dev-endpoints] [--detach] [--end-with PID]\n"
     "       vanta-devserver --stop F\n"
     "       vanta-devserver --help\n"
     "  --state DIR       the server's state: state.db (accounts, sessions, player states, the object index),\n"
@@ -56,6 +61,7 @@ const char kUsage[] =
     "                    every client meets); for tests and developers only: without it they answer 404\n"
     "  --ready-file F    once listening: F holds the port and the process id, F.url-map the player's URL map\n"
     "  --detach          return once the server listens (needs --ready-file); messages go to DIR/devserver.log\n"
+    "  --end-with PID    end the server when the process PID ends (default: $VANTA_END_WITH_PID, if set)\n"
     "  --stop F          stop the server named by the ready file F and wait for it to end\n";
 
 int Usage()
@@ -96,6 +102,48 @@ bool Ended(pid_t pid)
     return close != std::string::npos && close + 2 < stat.size() && stat[close + 2] == 'Z';
 }
 
+// The process a server ends with: watched through a descriptor of its own, so that a
+// later process given the same number is not taken for it.
+class EndWith
+{
+public:
+    // False (with the reason) when the number is not a running process's.
+    bool Watch(const std::string& text, std::string& error)
+    {
+        char* end = nullptr;
+        const long pid = std::strtol(text.c_str(), &end, 10);
+        if (text.empty() || *end != '\0' || pid <= 1 || pid > 0x3fffffff)
+        {
+            error = "--end-with wants a process id, not \"" + text + "\"";
+            return false;
+        }
+        m_Pid = static_cast<pid_t>(pid);
+        m_Fd = static_cast<int>(syscall(SYS_pidfd_open, m_Pid, 0));
+        if (m_Fd < 0 && kill(m_Pid, 0) != 0)
+        {
+            error = "the process " + text + " to end with is not running";
+            return false;
+        }
+        return true;
+    }
+    // Whether the watched process has ended.
+    bool Ended() const
+    {
+        if (m_Pid <= 0)
+            return false;
+        if (m_Fd >= 0)
+        {
+            pollfd watched{m_Fd, POLLIN, 0};
+            return poll(&watched, 1, 0) > 0;
+        }
+        return kill(m_Pid, 0) != 0 && errno == ESRCH;
+    }
+
+private:
+    pid_t m_Pid = 0;
+    int m_Fd = -1;
+};
+
 int Stop(const std::string& readyFile)
 {
     std::ifstream in(readyFile);
@@ -133,7 +181,9 @@ int main(int argc, char** argv)
     mallopt(M_MMAP_THRESHOLD, 256 << 10);
     devserver::Options options;
     options.accounts = true;
-    std::string readyFile, stopFile, recordMax;
+    std::string readyFile, stopFile, recordMax, endWith;
+    if (const char* fromTest = std::getenv("VANTA_END_WITH_PID"))
+        endWith = fromTest;
     bool detach = false;
     for (int i = 1; i < argc; ++i)
         if (std::string(argv[i]) == "--help")
@@ -185,6 +235,8 @@ int main(int argc, char** argv)
             ;
         else if (arg == "--detach")
             detach = true;
+        else if (arg == "--end-with" && value(endWith))
+            ;
         else if (arg == "--dev-endpoints")
             options.devEndpoints = true;
         else
@@ -202,6 +254,18 @@ int main(int argc, char** argv)
     {
         std::fprintf(stderr, "vanta-devserver: --detach needs --ready-file\n");
         return 2;
+    }
+
+    // Watched from here on, before a detached server leaves its caller.
+    EndWith watched;
+    if (!endWith.empty())
+    {
+        std::string error;
+        if (!watched.Watch(endWith, error))
+        {
+            std::fprintf(stderr, "vanta-devserver: %s\n", error.c_str());
+            return 2;
+        }
     }
 
     // Detached: the child serves; the parent returns once the child reports.
@@ -296,8 +360,10 @@ int main(int argc, char** argv)
     std::fprintf(stderr, "vanta-devserver: listening on 127.0.0.1:%d, state in %s\n", server.Port(),
                  options.stateDir.c_str());
     tellParent(0);
-    while (!g_stop)
+    while (!g_stop && !watched.Ended())
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    if (!g_stop)
+        std::fprintf(stderr, "vanta-devserver: the process it ends with has ended; stopping\n");
     server.Stop();
     return 0;
 }

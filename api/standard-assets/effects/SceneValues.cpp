@@ -102,24 +102,51 @@ bool SceneValues::CurveKeys(const char* field, VantaEngine::Keyframe* keys, int3
         if (changed++ < kNamed)
             named += "; key " + std::to_string(index) + "'s " + part + " " + Number(was) + " is now " + Number(now);
     };
+    // A part that is not finite (not a number or an infinity, but for a slope of
+    // +infinity, a held step) takes what the identity curve over the keys has there; a
+    // finite part outside the range is the curve's own and is only clamped.
+    const auto mend = [](float& part, float lowest, float highest, float identity) {
+        if (!std::isfinite(part))
+        {
+            part = identity;
+            return true;
+        }
+        return Usable(part, lowest, highest, identity);
+    };
+    // The identity curve's time for a key: the keys spread evenly over 0 ... 1, kept no
+    // earlier than the previous key and no later than the next key that has a time.
+    const auto identityTime = [&](int32_t index, float previous) {
+        float time = count > 1 ? static_cast<float>(index) / static_cast<float>(count - 1) : 0.0f;
+        if (index > 0 && time < previous)
+            time = previous;
+        for (int32_t next = index + 1; next < count; ++next)
+            if (std::isfinite(keys[next].m_Time))
+            {
+                const float at = keys[next].m_Time < lo ? lo : (keys[next].m_Time > hi ? hi : keys[next].m_Time);
+                if (at < time && (index == 0 || at >= previous))
+                    time = at;
+                break;
+            }
+        return time;
+    };
     float previousTime = 0.0f;
     for (int32_t i = 0; i < count; ++i)
     {
         VantaEngine::Keyframe& key = keys[i];
         float was = key.m_Time;
-        if (Usable(key.m_Time, lo, hi, previousTime))
+        if (mend(key.m_Time, lo, hi, std::isfinite(key.m_Time) ? previousTime : identityTime(i, previousTime)))
             note(i, "time", was, key.m_Time);
         previousTime = key.m_Time;
         was = key.m_Value;
         const float identity = key.m_Time < 0.0f ? 0.0f : (key.m_Time > 1.0f ? 1.0f : key.m_Time);
-        if (Usable(key.m_Value, lo, hi, identity))
+        if (mend(key.m_Value, lo, hi, identity))
             note(i, "value", was, key.m_Value);
         for (auto [slope, part] : {std::pair{&key.m_InTangent, "inSlope"}, std::pair{&key.m_OutTangent, "outSlope"}})
         {
             if (std::isinf(*slope) && *slope > 0.0f)
                 continue; // a held step
             was = *slope;
-            if (Usable(*slope, -slopeLimit, slopeLimit, 1.0f))
+            if (mend(*slope, -slopeLimit, slopeLimit, 1.0f))
                 note(i, part, was, *slope);
         }
     }

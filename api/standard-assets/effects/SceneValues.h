@@ -32,9 +32,11 @@ public:
 
     // The keys of a curve the effect samples over 0 ... 1: each key's time and value within
     // lo ... hi, its slopes within -slopeLimit ... slopeLimit or +infinity (a held step).
-    // Not a number becomes what the identity curve has there: the previous key's time (0
-    // for the first), the key's time within 0 ... 1 as its value, a slope of 1. The keys
-    // that changed are named in one warning; answers whether any did.
+    // A part that is not finite (not a number, an infinity; but a slope of +infinity)
+    // becomes what the identity curve has there: the key's place among the keys spread
+    // over 0 ... 1 as its time (kept between its neighbours' times), the key's time within
+    // 0 ... 1 as its value, a slope of 1. A finite part outside the range is clamped. The
+    // keys that changed are named in one warning; answers whether any did.
     bool CurveKeys(const char* field, VantaEngine::Keyframe* keys, int32_t count, float lo, float hi,
                    float slopeLimit);
 

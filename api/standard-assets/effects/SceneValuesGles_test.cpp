@@ -649,6 +649,181 @@ TEST_P(ColourCurveKeysOnGles, EveryKeyOfEveryCurveIsCheckedWhereTheCurvesAreRead
             }
 }
 
+// The ends of the curves: a time or value that is not finite in the last key of every
+// curve at once (or in every key) takes what the identity curve has there, so that no
+// half of any baked curve is solid black or white, with one warning a curve.
+using ColourCurveEndsOnGles = SceneValuesOnGles;
+
+TEST_P(ColourCurveEndsOnGles, ANonFiniteEndTakesTheIdentityCurvesPart)
+{
+    using C = SA::ColorCorrectionCurves;
+    using CurveField = Ref<VE::AnimationCurve> C::*;
+    const std::pair<const char*, CurveField> curves[] = {
+        {"redChannel", &C::redChannel},           {"greenChannel", &C::greenChannel},
+        {"blueChannel", &C::blueChannel},         {"zCurve", &C::zCurve},
+        {"depthRedChannel", &C::depthRedChannel}, {"depthGreenChannel", &C::depthGreenChannel},
+        {"depthBlueChannel", &C::depthBlueChannel}};
+    using KeyPart = float VE::Keyframe::*;
+    const std::pair<const char*, KeyPart> parts[] = {{"time", &VE::Keyframe::m_Time},
+                                                     {"value", &VE::Keyframe::m_Value}};
+    struct Keys
+    {
+        const char* what;
+        int first, last; // the keys given the bad part (none: first > last)
+    };
+    const Keys which[] = {{"the last key", 2, 2}, {"every key", 0, 2}};
+    // (0, 0) to (0.5, 0.4) to (1, 1), slopes 1.
+    const auto keysWith = [](const Keys& bent, KeyPart part, float bad) {
+        Ref<objrt::Array<VE::Keyframe>> keys = objrt::Array<VE::Keyframe>::New(3);
+        keys->Data()[0] = {0.0f, 0.0f, 1.0f, 1.0f};
+        keys->Data()[1] = {0.5f, 0.4f, 1.0f, 1.0f};
+        keys->Data()[2] = {1.0f, 1.0f, 1.0f, 1.0f};
+        for (int k = bent.first; k <= bent.last; ++k)
+            keys->Data()[k].*part = bad;
+        return keys;
+    };
+    const auto made = [&](Ref<objrt::Array<VE::Keyframe>> (*keys)(const void*), const void* with) {
+        Ref<C> effect = Effect<C>();
+        effect->colorCorrectionCurvesShader = Find("Hidden/ColorCorrectionCurves");
+        effect->simpleColorCorrectionCurvesShader = Find("Hidden/ColorCorrectionCurvesSimple");
+        effect->colorCorrectionSelectiveShader = Find("Hidden/ColorCorrectionSelective");
+        for (const auto& curve : curves)
+            effect.operator->()->*curve.second = objrt::New<VE::AnimationCurve>(keys(with));
+        effect->Start();
+        return effect;
+    };
+    // The seven baked rows, each as levels 0 ... 255.
+    const auto rows = [](Ref<C> effect) {
+        const std::pair<Ref<VE::Texture2D>, int> at[] = {
+            {effect->rgbChannelTex, 0},      {effect->rgbChannelTex, 1},      {effect->rgbChannelTex, 2},
+            {effect->rgbDepthChannelTex, 0}, {effect->rgbDepthChannelTex, 1}, {effect->rgbDepthChannelTex, 2},
+            {effect->zCurveTex, 0}};
+        std::vector<std::vector<int>> levels;
+        for (const auto& [texture, y] : at)
+        {
+            Ref<objrt::Array<VE::Color>> pixels = texture->GetPixels(0, y, 256, 1, 0);
+            levels.emplace_back();
+            for (int32_t x = 0; x < pixels->Length(); ++x)
+                levels.back().push_back(static_cast<int>(std::lround(pixels->Data()[x].r * 255.0f)));
+        }
+        return levels;
+    };
+    // The curves as they were meant: what a mended end of the last key's value, or of its
+    // time past the other keys, gives again.
+    std::vector<std::vector<int>> meant;
+    {
+        static const Keys none{"none", 1, 0};
+        Ref<C> reference = made(
+            [](const void*) {
+                Ref<objrt::Array<VE::Keyframe>> keys = objrt::Array<VE::Keyframe>::New(3);
+                keys->Data()[0] = {0.0f, 0.0f, 1.0f, 1.0f};
+                keys->Data()[1] = {0.5f, 0.4f, 1.0f, 1.0f};
+                keys->Data()[2] = {1.0f, 1.0f, 1.0f, 1.0f};
+                return keys;
+            },
+            &none);
+        vanta::test::LogCapture quiet;
+        Frame(reference, m_Reference);
+        meant = rows(reference);
+        VE::Object::DestroyImmediate(reference->get_gameObject());
+    }
+    for (const Keys& keys : which)
+        for (const auto& [partName, part] : parts)
+            for (float bad : {kNaN, kInfinity, -kInfinity})
+            {
+                SCOPED_TRACE(std::string(keys.what) + "'s " + partName + " = " + std::to_string(bad));
+                struct Args
+                {
+                    const Keys* keys;
+                    KeyPart part;
+                    float bad;
+                    decltype(keysWith)* make;
+                } args{&keys, part, bad, &keysWith};
+                Ref<C> effect = made(
+                    [](const void* with) {
+                        const Args& a = *static_cast<const Args*>(with);
+                        return (*a.make)(*a.keys, a.part, a.bad);
+                    },
+                    &args);
+                {
+                    vanta::test::LogCapture log;
+                    Frame(effect, m_Bad);
+                    for (const auto& curve : curves)
+                    {
+                        const std::string name = std::string("ColorCorrectionCurves.") + curve.first + " has keys";
+                        int naming = 0;
+                        for (const std::string& line : log.Texts())
+                            naming += line.find(name) != std::string::npos;
+                        EXPECT_EQ(naming, 1) << curve.first << ": " << All(log);
+                    }
+                }
+                const std::vector<std::vector<int>> got = rows(effect);
+                for (size_t row = 0; row < got.size(); ++row)
+                {
+                    ASSERT_EQ(got[row].size(), 256u);
+                    for (int half = 0; half < 2; ++half)
+                    {
+                        int black = 0, white = 0;
+                        for (int x = half * 128; x < half * 128 + 128; ++x)
+                        {
+                            black += got[row][x] == 0;
+                            white += got[row][x] == 255;
+                        }
+                        EXPECT_LT(black, 128) << "row " << row << " half " << half << " is solid black";
+                        EXPECT_LT(white, 128) << "row " << row << " half " << half << " is solid white";
+                    }
+                }
+                // A -infinity time takes the first place when the curve orders its keys;
+                // any other bad end of the last key is mended to the curve that was meant.
+                if (keys.first == 2 && !(part == &VE::Keyframe::m_Time && bad < 0))
+                {
+                    for (size_t row = 0; row < got.size(); ++row)
+                    {
+                        int differing = 0;
+                        for (size_t x = 0; x < got[row].size(); ++x)
+                            differing += std::abs(got[row][x] - meant[row][x]) > 1;
+                        EXPECT_EQ(differing, 0) << "row " << row;
+                    }
+                    const std::vector<int> drawn = Red(m_Bad), expected = Red(m_Reference);
+                    int differing = 0;
+                    for (size_t i = 0; i < drawn.size(); ++i)
+                        differing += std::abs(drawn[i] - expected[i]) > 1;
+                    EXPECT_EQ(differing, 0) << "the frame draws the curve that was meant";
+                }
+                EXPECT_EQ(HandedOut(), 0u);
+                VE::Object::DestroyImmediate(effect->get_gameObject());
+            }
+}
+
+// Finite keys far outside the range are the curve's own, and are clamped as before.
+TEST_P(ColourCurveEndsOnGles, AFiniteEndFarOutsideIsClamped)
+{
+    using C = SA::ColorCorrectionCurves;
+    for (float far : {1e30f, -1e30f})
+    {
+        SCOPED_TRACE(far);
+        Ref<objrt::Array<VE::Keyframe>> keys = objrt::Array<VE::Keyframe>::New(2);
+        keys->Data()[0] = {0.0f, 0.0f, 1.0f, 1.0f};
+        keys->Data()[1] = {1.0f, far, 1.0f, 1.0f};
+        Ref<C> effect = Effect<C>();
+        effect->simpleColorCorrectionCurvesShader = Find("Hidden/ColorCorrectionCurvesSimple");
+        effect->colorCorrectionCurvesShader = Find("Hidden/ColorCorrectionCurves");
+        for (auto field : {&C::redChannel, &C::greenChannel, &C::blueChannel, &C::zCurve, &C::depthRedChannel,
+                           &C::depthGreenChannel, &C::depthBlueChannel})
+            effect.operator->()->*field = objrt::New<VE::AnimationCurve>(keys);
+        effect->Start();
+        {
+            vanta::test::LogCapture log;
+            Frame(effect, m_Bad);
+        }
+        const VE::Keyframe end = effect->redChannel->get_keys()->Data()[1];
+        EXPECT_EQ(end.m_Value, far > 0 ? 10.0f : -10.0f);
+        EXPECT_EQ(end.m_Time, 1.0f);
+        VE::Object::DestroyImmediate(effect->get_gameObject());
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Devices, SceneValuesOnGles, ::testing::Values(3), VersionName);
 INSTANTIATE_TEST_SUITE_P(Devices, ColourCurveKeysOnGles, ::testing::Values(3), VersionName);
+INSTANTIATE_TEST_SUITE_P(Devices, ColourCurveEndsOnGles, ::testing::Values(3), VersionName);
 } // namespace

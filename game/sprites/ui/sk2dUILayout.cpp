@@ -52,7 +52,12 @@ struct ReshapeWalk
 ReshapeWalk* g_Walk = nullptr;
 // Set by a walk just before it reshapes a nested layout.
 bool g_WalkStep = false;
+// Reshapes running, one within another (nested layouts' and those a reshape handler
+// asks of other layouts alike).
 int32_t g_NestedReshape = 0;
+// A reshape refused for running too deep within others was warned of since the
+// outermost reshape began.
+bool g_TooDeepWarned = false;
 
 // Held by every reshape for its duration.
 class ReshapeScope
@@ -68,7 +73,8 @@ public:
     }
     ~ReshapeScope()
     {
-        --g_NestedReshape;
+        if (--g_NestedReshape == 0)
+            g_TooDeepWarned = false;
         g_Walk = m_Outer;
     }
     ReshapeScope(const ReshapeScope&) = delete;
@@ -105,6 +111,10 @@ void EndWalkStep()
     g_WalkStep = false;
 }
 
+// A reshape handler may reshape another layout, whose handler reshapes a third, and so
+// on: distinct layouts, each a reshape within the one before. Past kMaxNestedReshape
+// reshapes within one another, such a request is refused (with one warning for the
+// outermost reshape), so that a chain of any length ends before the stack does.
 // A layout's reshape handler (or anything it calls) may ask the same layout to reshape
 // again while its reshape runs. Such a request is not recursed: it is kept, summed with
 // any other kept for the layout, and run once after the reshape (its handler included)
@@ -130,6 +140,19 @@ public:
         auto found = g_Active.find(layout);
         if (found == g_Active.end())
         {
+            if (g_NestedReshape >= kMaxNestedReshape)
+            {
+                if (!g_TooDeepWarned)
+                {
+                    g_TooDeepWarned = true;
+                    VE::Debug::LogWarning(System::String::NewUtf8(
+                        "Layout " + objrt::ToUtf8(layout->get_gameObject()->get_name()) + " was asked to reshape " +
+                        std::to_string(kMaxNestedReshape) +
+                        " reshapes deep within other layouts' reshapes (reshape handlers reshaping one layout after "
+                        "another); the request is refused."));
+                }
+                return;
+            }
             g_Active.emplace(layout, ActiveReshape());
             m_Owner = true;
             return;

@@ -345,8 +345,9 @@ TEST(AddressBitmap, MarksSurviveReclaimingUnderConcurrentUse)
     for (int t = 0; t < kThreads; ++t)
         workers.emplace_back([&, t] {
             std::mt19937 random(static_cast<unsigned>(t + 1));
-            // At least kRounds, and on until a few hundred leaves went (10 s at most).
-            const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+            // At least kRounds, and on until a few hundred leaves went (two minutes at
+            // most: a hang guard, a loaded machine takes its time).
+            const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(2);
             for (int round = 0; round < kRounds || (reclaimed.load(std::memory_order_relaxed) < 300 &&
                                                     std::chrono::steady_clock::now() < end);
                  ++round)

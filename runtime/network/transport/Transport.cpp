@@ -293,11 +293,23 @@ void DropLog::Dropped(const SystemAddress& address, const char* why, uint64_t no
 
 void DropLog::Flush(uint64_t now)
 {
-    const auto due = [&](const Entry& entry) { return now >= entry.lastLine + m_IntervalMs; };
+    Collect(now, false);
+}
+
+void DropLog::FlushAll(uint64_t now)
+{
+    Collect(now, true);
+    m_Hosts.clear();
+    m_Others = Entry{};
+}
+
+void DropLog::Collect(uint64_t now, bool all)
+{
+    const auto due = [&](const Entry& entry) { return all || now >= entry.lastLine + m_IntervalMs; };
     const auto count = [&](Entry& entry, const std::string& from) {
         Line("Dropped " + std::to_string(entry.counted) + " more connection" + (entry.counted == 1 ? "" : "s") +
              " from " + from + " that did not complete the handshake in the last " +
-             std::to_string((now - entry.lastLine + 500) / 1000) + " s");
+             std::to_string((now > entry.lastLine ? now - entry.lastLine + 500 : 0) / 1000) + " s");
         entry.counted = 0;
         entry.lastLine = now ? now : 1;
     };
@@ -1053,6 +1065,8 @@ void Peer::Shutdown(unsigned blockMs)
         if (connection->peer)
             connection->peer->data = nullptr;
     m_Connections.clear();
+    // The counts of the last, unfinished interval are logged rather than lost.
+    m_Host->drops.FlushAll(GetTimeMS());
     enet_host_destroy(host);
     m_Host->host = nullptr;
     m_Host->port = 0;

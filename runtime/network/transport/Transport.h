@@ -177,6 +177,9 @@ public:
     void Dropped(const SystemAddress& address, const char* why, uint64_t nowMs);
     // Logs the counts whose interval has passed.
     void Flush(uint64_t nowMs);
+    // Logs every count still held, whatever its interval (a peer shutting down), and
+    // forgets the systems followed.
+    void FlushAll(uint64_t nowMs);
     void SetInterval(unsigned ms) { m_IntervalMs = ms ? ms : 1; }
     // Lines logged so far.
     size_t GetLines() const { return m_Lines; }
@@ -189,6 +192,8 @@ private:
         unsigned counted = 0;
     };
     void Line(const std::string& text);
+    // Logs the counts that are due (all: every count held).
+    void Collect(uint64_t nowMs, bool all);
 
     std::unordered_map<uint32_t, Entry> m_Hosts;
     Entry m_Others;

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -79,8 +80,9 @@ private:
 class TransportTest : public ::testing::Test
 {
 protected:
-    // Services every peer and silent system until the condition holds or the time is up.
-    bool Pump(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(5))
+    // Services every peer and silent system until the condition holds or the time is up
+    // (by default two minutes: a hang guard, a loaded machine takes its time).
+    bool Pump(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::minutes(2))
     {
         const auto until = std::chrono::steady_clock::now() + limit;
         while (std::chrono::steady_clock::now() < until)
@@ -144,7 +146,7 @@ TEST_F(TransportTest, ARealClientConnectsWhileSilentSystemsHoldConnections)
             m_Silent.push_back(std::make_unique<SilentSystem>(port));
         // Every silent system that can get a slot holds it now.
         const int expected = silentCount < 29 ? silentCount : 29;
-        Pump([&] { return CountSilentConnected() >= expected; }, std::chrono::milliseconds(1500));
+        Pump([&] { return CountSilentConnected() >= expected; });
         EXPECT_GE(CountSilentConnected(), silentCount < 29 ? silentCount : 1);
 
         const size_t client = AddPeer();
@@ -167,9 +169,10 @@ TEST_F(TransportTest, ASystemThatNeverCompletesTheHandshakeIsDroppedOnceWithItsA
     m_Peers[server]->SetHandshakeTimeout(300);
     m_Silent.push_back(std::make_unique<SilentSystem>(m_Peers[server]->GetBoundPort()));
     ASSERT_TRUE(Pump([&] { return m_Silent[0]->Connected(); }));
-    EXPECT_TRUE(Pump([&] { return m_Silent[0]->Ended(); }, std::chrono::seconds(5)))
+    EXPECT_TRUE(Pump([&] { return m_Silent[0]->Ended(); }))
         << "the silent connection was kept";
     // A while more: the warning is not repeated.
+    // not a bound: a repeated warning would come within this while.
     Pump([] { return false; }, std::chrono::milliseconds(400));
     const std::string expected = "Dropped the connection from 127.0.0.1:" + std::to_string(m_Silent[0]->Port()) +
                                  ": it did not complete the handshake in time";
@@ -259,13 +262,98 @@ TEST_F(TransportDropLogTest, SilentSystemsReconnectingGiveOneLine)
     for (int i = 0; i < 12; ++i)
     {
         m_Silent.push_back(std::make_unique<SilentSystem>(m_Peers[server]->GetBoundPort()));
-        ASSERT_TRUE(Pump([&] { return m_Silent.back()->Connected(); }, std::chrono::seconds(10)))
+        ASSERT_TRUE(Pump([&] { return m_Silent.back()->Connected(); }))
             << "silent system " << i << " did not get a connection";
-        ASSERT_TRUE(Pump([&] { return m_Silent.back()->Ended(); }, std::chrono::seconds(10)))
+        ASSERT_TRUE(Pump([&] { return m_Silent.back()->Ended(); }))
             << "silent system " << i << " was not dropped";
     }
     EXPECT_EQ(Lines(log, "Dropped the connection from 127.0.0.1:"), 1) << log.ConsoleText();
     EXPECT_EQ(Lines(log, "Dropped"), 1) << log.ConsoleText();
+}
+
+// The counts of the last, unfinished interval at a peer's shutdown.
+class TransportDropLogShutdownTest : public TransportDropLogTest
+{
+protected:
+    // The drops the log accounts for: a line each for the first ones, and each count.
+    static int DropsLogged(const vanta::test::LogCapture& log)
+    {
+        int drops = 0;
+        for (const std::string& text : log.Texts())
+        {
+            if (text.find("Dropped the connection from ") != std::string::npos)
+                ++drops;
+            else if (const size_t at = text.find("Dropped "); at != std::string::npos &&
+                                                              text.find(" more connection") != std::string::npos)
+                drops += std::atoi(text.c_str() + at + 8);
+        }
+        return drops;
+    }
+};
+
+TEST_F(TransportDropLogShutdownTest, EveryDropIsCountedWhenTheLogIsFlushedWhole)
+{
+    const uint32_t loopback = SystemAddress::Loopback(1).binaryAddress;
+    const char* why = "it did not complete the handshake in time";
+    struct Case
+    {
+        const char* what;
+        int hosts;
+        int dropsEach;
+    };
+    const Case cases[] = {
+        {"300 drops from one system", 1, 300},
+        {"three systems 70 times each", 3, 70},
+        {"more systems than are followed", static_cast<int>(vnet::DropLog::kMaxHosts) + 20, 3},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        vanta::test::LogCapture log;
+        vnet::DropLog drops;
+        drops.SetInterval(5000);
+        uint64_t now = 1000000;
+        // A first interval passes part way through: its counts are logged by Flush.
+        for (int i = 0; i < c.dropsEach; ++i)
+        {
+            for (int h = 0; h < c.hosts; ++h)
+                drops.Dropped(SystemAddress{loopback + static_cast<uint32_t>(h), static_cast<uint16_t>(40000 + i)},
+                              why, now);
+            now += 7000 / c.dropsEach + 1;
+        }
+        drops.FlushAll(now);
+        EXPECT_EQ(DropsLogged(log), c.hosts * c.dropsEach) << log.ConsoleText();
+        EXPECT_EQ(drops.GetFollowedHosts(), 0u);
+        // Nothing is held after it: a later collection adds no line.
+        const size_t lines = drops.GetLines();
+        drops.Flush(now + 60000);
+        drops.FlushAll(now + 60001);
+        EXPECT_EQ(drops.GetLines(), lines);
+    }
+}
+
+TEST_F(TransportDropLogShutdownTest, APeerShuttingDownLogsTheCountOfItsLastInterval)
+{
+    vanta::test::LogCapture log;
+    const size_t server = AddPeer();
+    ASSERT_TRUE(m_Peers[server]->Startup(4, 0));
+    m_Peers[server]->SetHandshakeTimeout(100);
+    m_Peers[server]->SetDropLogInterval(600000);
+    const int silentCount = 8;
+    for (int i = 0; i < silentCount; ++i)
+    {
+        m_Silent.push_back(std::make_unique<SilentSystem>(m_Peers[server]->GetBoundPort()));
+        ASSERT_TRUE(Pump([&] { return m_Silent.back()->Connected(); }))
+            << "silent system " << i << " did not get a connection";
+        ASSERT_TRUE(Pump([&] { return m_Silent.back()->Ended(); }))
+            << "silent system " << i << " was not dropped";
+    }
+    // The interval is far from over: only the first drop is logged so far.
+    EXPECT_EQ(DropsLogged(log), 1) << log.ConsoleText();
+    m_Peers[server]->Shutdown(0);
+    EXPECT_EQ(Lines(log, "Dropped " + std::to_string(silentCount - 1) + " more connections from 127.0.0.1"), 1)
+        << log.ConsoleText();
+    EXPECT_EQ(DropsLogged(log), silentCount) << log.ConsoleText();
 }
 
 TEST_F(TransportTest, AnOutgoingConnectionThatIsNeverWelcomedFails)
