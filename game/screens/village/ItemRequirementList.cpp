@@ -117,7 +117,7 @@ void CenterInventoryRow(InventoryListHandler& list)
     for (int32_t i = 0; i < cells; ++i)
         if (Ref<VE::GameObject> cell = list.m_createdItems->get_Item(i); Alive(cell))
         {
-            Vector3 at = cell->get_transform()->get_localPosition();
+            VantaEngine::Vector3 at = cell->get_transform()->get_localPosition();
             at.x += offset;
             cell->get_transform()->set_localPosition(at);
         }
