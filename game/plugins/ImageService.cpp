@@ -267,6 +267,16 @@ Ref<String> TextureExtensions::asPNGDeclaration(Ref<VantaEngine::Texture> tex)
 
 using namespace objrt::attrs;
 
+OBJRT_REGISTER(PXImageUtilEventHandler, "", "PXImageUtilEventHandler")
+{
+    objrt::RegisterDelegateClass(c);
+}
+
+OBJRT_REGISTER(PXImageUtilErrorEventHandler, "", "PXImageUtilErrorEventHandler")
+{
+    objrt::RegisterDelegateClass(c);
+}
+
 OBJRT_REGISTER(game::ImageService, "", "ImageService")
 {
     using T = game::ImageService;

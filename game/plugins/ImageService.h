@@ -11,6 +11,17 @@
 
 #include <string_view>
 
+// The image utilities' callbacks: an image written to a path, and an error text.
+class PXImageUtilEventHandler : public objrt::DelegateOf<void(objrt::Ref<System::String>)>
+{
+    OBJRT_CLASS(PXImageUtilEventHandler, objrt::DelegateOf<void(objrt::Ref<System::String>)>)
+};
+
+class PXImageUtilErrorEventHandler : public objrt::DelegateOf<void(objrt::Ref<System::String>)>
+{
+    OBJRT_CLASS(PXImageUtilErrorEventHandler, objrt::DelegateOf<void(objrt::Ref<System::String>)>)
+};
+
 namespace game
 {
 class UITexture;

@@ -41,10 +41,22 @@ public:
     static constexpr int32_t AVAILABLE_TRIGGER_STATE = 1;
     static constexpr int32_t UNAVAILABLE_TRIGGER_STATE = -1;
     static constexpr int32_t MAX_QUEUE_TRIGGER_SIZE = 20;
+    // The tutorial zone's fifteen dungeons: number n is 10000 + n.
     static constexpr uint32_t OLDHARTH_1_DUNGEON_ID = 10001;
     static constexpr uint32_t OLDHARTH_2_DUNGEON_ID = 10002;
+    static constexpr uint32_t OLDHARTH_3_DUNGEON_ID = 10003;
     static constexpr uint32_t OLDHARTH_4_DUNGEON_ID = 10004;
+    static constexpr uint32_t OLDHARTH_5_DUNGEON_ID = 10005;
+    static constexpr uint32_t OLDHARTH_6_DUNGEON_ID = 10006;
+    static constexpr uint32_t OLDHARTH_7_DUNGEON_ID = 10007;
+    static constexpr uint32_t OLDHARTH_8_DUNGEON_ID = 10008;
+    static constexpr uint32_t OLDHARTH_9_DUNGEON_ID = 10009;
+    static constexpr uint32_t OLDHARTH_10_DUNGEON_ID = 10010;
+    static constexpr uint32_t OLDHARTH_11_DUNGEON_ID = 10011;
+    static constexpr uint32_t OLDHARTH_12_DUNGEON_ID = 10012;
     static constexpr uint32_t OLDHARTH_13_DUNGEON_ID = 10013;
+    static constexpr uint32_t OLDHARTH_14_DUNGEON_ID = 10014;
+    static constexpr uint32_t OLDHARTH_15_DUNGEON_ID = 10015;
 
     struct Statics
     {

@@ -137,6 +137,7 @@ void PopupService::ctor()
     m_currentAboveEverythingDepth = 91;
     m_currentLayer = static_cast<int32_t>(MorvaLayer::Navigation);
     m_currentDepth = 2;
+    m_headerLayerPanelStartPos = VantaEngine::Vector3(0, 0, 0);
 }
 
 PopupService::GameObjectRef PopupService::PlaceInstance(const char* folder, Ref<String> name, int32_t layer,
@@ -1066,6 +1067,11 @@ OBJRT_REGISTER(game::PopupService, "", "PopupService")
     c.Field("m_gemTooltipPopup", &T::m_gemTooltipPopup, Private);
     c.Field("m_refillTooltipObject", &T::m_refillTooltipObject, Private);
     c.Field("m_refillTooltipPopup", &T::m_refillTooltipPopup, Private);
+    c.Field("m_hackObject", &T::m_hackObject, Private);
+    c.Field("m_wowWidget", &T::m_wowWidget, Private);
+    c.Field("m_sliderMenuObject", &T::m_sliderMenuObject, Private);
+    c.Field("m_headerLayerPanelStartPos", &T::m_headerLayerPanelStartPos, Private);
+    c.Field("m_AchievementPopupObject", &T::m_AchievementPopupObject, Private);
     c.Ctor(&T::ctor);
     c.Method<G(S, bool)>("CreateUiLayer", &T::CreateUiLayer, Public);
     c.Method<G(S, game::MorvaLayer, bool)>("CreateUiLayer", &T::CreateUiLayer, Public);

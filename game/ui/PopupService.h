@@ -156,6 +156,12 @@ public:
     objrt::Ref<GemTooltipHandler> m_gemTooltipPopup;
     GameObjectRef m_refillTooltipObject;
     objrt::Ref<RefillToolTipHandler> m_refillTooltipPopup;
+    // Kept for the layers that once used them; nothing fills or reads them.
+    GameObjectRef m_hackObject;
+    GameObjectRef m_wowWidget;
+    GameObjectRef m_sliderMenuObject;
+    VantaEngine::Vector3 m_headerLayerPanelStartPos;
+    GameObjectRef m_AchievementPopupObject;
     objrt::Ref<System::String> m_errorTitle;
     objrt::Ref<System::String> m_errorMessage;
     objrt::Ref<System::String> m_errorButton;

@@ -7,6 +7,7 @@
 #include "api/services/Application.h"
 #include "api/services/Debug.h"
 #include "api/services/Input.h"
+#include "api/services/Random.h"
 #include "api/services/Time.h"
 #include "api/services/WWW.h"
 #include "api/values/Mathf.h"
@@ -452,13 +453,61 @@ void DownloadTexture::OnDestroy()
 
 void PlayIdleAnimations::Start()
 {
-    mAnim = get_animation();
+    mAnim = GetComponentInChildren<VE::Animation>();
     if (!Alive(mAnim))
     {
         VE::Debug::LogWarning(String::NewUtf8(objrt::ToUtf8(WidgetTools::GetHierarchy(get_gameObject())) +
                                               " has no Animation component"));
         VE::Object::Destroy(Ref<VE::Object>(this));
+        return;
     }
+    for (int32_t i = 0, n = mAnim->GetStateCount(); i < n; ++i)
+    {
+        Ref<VE::AnimationState> state = mAnim->GetStateAtIndex(i);
+        Ref<VE::AnimationClip> clip = state ? state->get_clip() : nullptr;
+        if (!Alive(clip))
+            continue;
+        const std::u16string_view name = clip->get_name()->View();
+        if (name == u"idle")
+        {
+            state->set_layer(0);
+            mIdle = clip;
+            mAnim->Play(mIdle->get_name());
+        }
+        else if (name.substr(0, 4) == u"idle")
+        {
+            state->set_layer(1);
+            mBreaks->Add(clip);
+        }
+    }
+    if (mBreaks->get_Count() == 0)
+        VE::Object::Destroy(Ref<VE::Object>(this));
+}
+
+void PlayIdleAnimations::Update()
+{
+    const float now = VE::Time::get_time();
+    const int32_t count = mBreaks->get_Count();
+    if (!(mNextBreak < now) || count == 0)
+        return;
+    Ref<VE::AnimationClip> clip;
+    if (count == 1)
+    {
+        clip = mBreaks->get_Item(0);
+        mNextBreak = now + clip->get_length() + VE::Random::Range(5.0f, 15.0f);
+    }
+    else
+    {
+        // A draw among all but one break; landing on the last one played moves to the next,
+        // so no break plays twice in a row.
+        int32_t index = VE::Random::Range(0, count - 1);
+        if (index == mLastIndex && ++index >= count)
+            index = 0;
+        mLastIndex = index;
+        clip = mBreaks->get_Item(index);
+        mNextBreak = now + clip->get_length() + VE::Random::Range(2.0f, 8.0f);
+    }
+    mAnim->CrossFade(clip->get_name());
 }
 
 void SetColorOnSelection::OnSelectionChange(Ref<String> val)
@@ -665,10 +714,13 @@ OBJRT_REGISTER(game::PlayIdleAnimations, "", "PlayIdleAnimations")
 {
     using T = game::PlayIdleAnimations;
     c.Field("mAnim", &T::mAnim, Private | NotSerialized);
+    c.Field("mIdle", &T::mIdle, Private | NotSerialized);
+    c.Field("mBreaks", &T::mBreaks, Private | NotSerialized);
     c.Field("mNextBreak", &T::mNextBreak, Private | NotSerialized);
     c.Field("mLastIndex", &T::mLastIndex, Private | NotSerialized);
     c.Ctor(&T::ctor);
     c.Method("Start", &T::Start, Private);
+    c.Method("Update", &T::Update, Private);
 }
 OBJRT_REGISTER(game::SetColorOnSelection, "", "SetColorOnSelection")
 {

@@ -4,6 +4,8 @@
 // objects that look at, pan, spin or tilt, a chat box, a typewriter text effect, an
 // image downloaded into a texture widget, idle animations, a colour chosen from a
 // popup list, shader quality and level loading on a click.
+#include "System/Collections/Generic/List.h"
+#include "api/Animation.h"
 #include "api/Behaviours.h"
 #include "api/Camera.h"
 #include "api/GameObject.h"
@@ -249,20 +251,30 @@ public:
     void OnDestroy();
 };
 
-// Breaks between idle clips of a legacy animation; such animation components do not
-// exist in this engine yet, so the component reports that it found none and removes
+// Idle breaks for a legacy animation: the clip named "idle" loops on layer 0 and, now
+// and then, one of the other clips whose names begin with "idle" cross-fades in on
+// layer 1, never the same one twice in a row. Without breaks the component removes
 // itself.
 class PlayIdleAnimations : public VantaEngine::RiziBehaviour
 {
     OBJRT_CLASS(PlayIdleAnimations, VantaEngine::RiziBehaviour)
 
 public:
-    objrt::Ref<VantaEngine::Component> mAnim;
+    using Clips = System::Collections::Generic::List<objrt::Ref<VantaEngine::AnimationClip>>;
+
+    objrt::Ref<VantaEngine::Animation> mAnim;
+    objrt::Ref<VantaEngine::AnimationClip> mIdle;
+    objrt::Ref<Clips> mBreaks;
     float mNextBreak;
     int32_t mLastIndex;
 
-    void ctor() { VantaEngine::RiziBehaviour::ctor(); }
+    void ctor()
+    {
+        VantaEngine::RiziBehaviour::ctor();
+        mBreaks = objrt::New<Clips>();
+    }
     void Start();
+    void Update();
 };
 
 class SetColorOnSelection : public VantaEngine::RiziBehaviour

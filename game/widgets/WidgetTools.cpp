@@ -7,10 +7,13 @@
 #include "api/services/Debug.h"
 #include "api/services/PlayerPrefs.h"
 #include "api/services/Random.h"
+#include "api/services/WWW.h"
+#include "api/services/WWWForm.h"
 #include "game/widgets/WidgetMath.h"
 #include "objrt/exceptions.h"
 #include "objrt/io.h"
 
+#include <cmath>
 #include <string>
 
 namespace game
@@ -296,6 +299,79 @@ void WidgetTools::SetActiveChildren(Ref<GameObject> go, bool state)
 void WidgetTools::SetActiveSelf(Ref<GameObject> go, bool state)
 {
     go->SetActive(state);
+}
+
+VE::Vector3 WidgetTools::Round(VE::Vector3 v)
+{
+    // std::round rounds halves away from zero (the engine's own rounding goes to even).
+    return VE::Vector3(std::round(v.x), std::round(v.y), std::round(v.z));
+}
+
+Ref<VE::WWW> WidgetTools::OpenURL(Ref<String> url)
+{
+    try
+    {
+        return objrt::New<VE::WWW>(url);
+    }
+    catch (const objrt::ManagedException& error)
+    {
+        Ref<System::Exception> exception = Ref<System::Exception>(error.Object());
+        VE::Debug::LogError(exception ? exception->get_Message() : String::NewUtf8(""));
+        return nullptr;
+    }
+}
+
+Ref<VE::WWW> WidgetTools::OpenURL(Ref<String> url, Ref<VE::WWWForm> form)
+{
+    if (!form)
+        return OpenURL(url);
+    try
+    {
+        return objrt::New<VE::WWW>(url, form);
+    }
+    catch (const objrt::ManagedException& error)
+    {
+        Ref<System::Exception> exception = Ref<System::Exception>(error.Object());
+        VE::Debug::LogError(exception ? exception->get_Message() : String::NewUtf8("<null>"));
+        return nullptr;
+    }
+}
+
+bool WidgetTools::IsChild(Ref<Transform> parent, Ref<Transform> child)
+{
+    if (!VE::Object::op_Implicit(parent) || !VE::Object::op_Implicit(child))
+        return false;
+    for (Ref<Transform> t = child; VE::Object::op_Implicit(t); t = t->get_parent())
+        if (t.Raw() == parent.Raw())
+            return true;
+    return false;
+}
+
+void WidgetTools::Broadcast(Ref<String> funcName)
+{
+    Broadcast(funcName, nullptr);
+}
+
+void WidgetTools::Broadcast(Ref<String> funcName, Ref<System::Object> param)
+{
+    Ref<objrt::Array<Ref<GameObject>>> objects = VE::Object::FindObjectsOfType<GameObject>();
+    if (!objects)
+        return;
+    for (int32_t i = 0, n = objects->Length(); i < n; ++i)
+    {
+        Ref<GameObject> go = (*objects)[i];
+        // A receiver may deactivate or destroy objects later in the list.
+        if (VE::Object::op_Implicit(go) && go->get_activeInHierarchy())
+            go->SendMessage(funcName, param, VE::SendMessageOptions::DontRequireReceiver);
+    }
+}
+
+void WidgetTools::SetLayer(Ref<GameObject> go, int32_t layer)
+{
+    go->set_layer(layer);
+    Ref<Transform> t = go->get_transform();
+    for (int32_t i = 0, n = t->get_childCount(); i < n; ++i)
+        SetLayer(t->GetChild(i)->get_gameObject(), layer);
 }
 
 bool WidgetTools::get_fileAccess()

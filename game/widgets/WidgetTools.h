@@ -22,6 +22,8 @@ class AudioClip;
 class AudioListener;
 class AudioSource;
 class BoxCollider;
+class WWW;
+class WWWForm;
 }
 
 namespace game
@@ -95,6 +97,14 @@ public:
         return c;
     }
 
+    // Each component rounded to the nearest integer, halves away from zero.
+    static VantaEngine::Vector3 Round(VantaEngine::Vector3 v);
+
+    // A web request for the address; null, with the reason in the error log, when it
+    // cannot be made. With a form (not null) the request posts it.
+    static objrt::Ref<VantaEngine::WWW> OpenURL(objrt::Ref<System::String> url);
+    static objrt::Ref<VantaEngine::WWW> OpenURL(objrt::Ref<System::String> url, objrt::Ref<VantaEngine::WWWForm> form);
+
     // The object's path from its root in quotes ("A/B").
     static objrt::Ref<System::String> GetHierarchy(objrt::Ref<VantaEngine::GameObject> obj);
     // The first active camera whose culling mask holds the layer, or null.
@@ -116,6 +126,14 @@ public:
     static void SetActiveSelf(objrt::Ref<VantaEngine::GameObject> go, bool state);
     // SetActive's step for each direct child of the object.
     static void SetActiveChildren(objrt::Ref<VantaEngine::GameObject> go, bool state);
+    // True when the child is the parent itself or lies under it; false when either is null.
+    static bool IsChild(objrt::Ref<VantaEngine::Transform> parent, objrt::Ref<VantaEngine::Transform> child);
+    // The message (with the argument) to every active game object of the loaded scenes,
+    // none of them required to receive it.
+    static void Broadcast(objrt::Ref<System::String> funcName);
+    static void Broadcast(objrt::Ref<System::String> funcName, objrt::Ref<System::Object> param);
+    // The layer on the object and on everything under it.
+    static void SetLayer(objrt::Ref<VantaEngine::GameObject> go, int32_t layer);
 
     // Creation (game/widgets/WidgetCreation.h): children with the parent's layer, widgets
     // above every widget already under the object, sprites sliced when bordered, and

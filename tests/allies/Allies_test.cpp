@@ -579,3 +579,39 @@ TEST_F(GiftsTest, OnlyACellTapInTheSendInventoryOpensTheFriendListOfFourRows)
     EXPECT_TRUE(panel->m_wishListSelectGift_1->get_activeSelf());
 }
 }
+
+// The send inventory's grid takes a new cell list in place of the one it shows: its counts
+// and shown cells follow the new list, each cell handed the new data.
+class GiftGridRefreshTest : public GiftsTest
+{
+};
+
+TEST_F(GiftGridRefreshTest, ANewCellListReplacesTheShownOne)
+{
+    if (Player()->item_inventory)
+        Player()->item_inventory->Clear();
+    Player()->AddItem(4801, 100);
+    Ref<game::SocialGiftPanelHandler> panel = OpenGifts();
+    ASSERT_TRUE(Alive(panel));
+    panel->OnSendGiftClicked();
+    Step();
+    Ref<game::SocialGiftInventoryListHandler> grid = panel->m_sendGiftInventoryHandler->m_itemHouseInvenItemListHandler;
+    ASSERT_EQ(grid->m_invenSlotCount, 2);
+
+    Ref<game::SocialGiftInventoryLayerHandler::Items> cells = objrt::New<game::SocialGiftInventoryLayerHandler::Items>();
+    Ref<game::Item> potion = panel->m_sendGiftInventoryHandler->m_inventoryList->get_Item(0);
+    for (int i = 0; i < 4; ++i)
+        cells->Add(potion);
+    grid->RefreshList(cells);
+    Step();
+    EXPECT_EQ(grid->m_invenSlotCount, 4);
+    EXPECT_EQ(grid->m_realDataCount, 4);
+    EXPECT_EQ(grid->get_lastChoice(), 0);
+    ASSERT_TRUE(grid->m_data && grid->m_data->Length() == 1);
+    EXPECT_EQ((*grid->m_data)[0].Raw(), cells.Raw()) << "the grid holds the new list";
+
+    grid->RefreshList(objrt::New<game::SocialGiftInventoryLayerHandler::Items>());
+    Step();
+    EXPECT_EQ(grid->m_invenSlotCount, 0);
+    EXPECT_EQ(grid->m_realDataCount, 0);
+}

@@ -12,7 +12,10 @@
 #include "game/online/GameServerService.h"
 #include "game/plugins/UtilityBinding.h"
 #include "game/screens/pvp/UIPVPBattleResult.h"
+#include "game/battle/presentation/UnitItem.h"
 #include "game/screens/battle/BattleConfirmSquadUnitItem.h"
+#include "game/screens/party/UnitSelectPopupHandler.h"
+#include "objrt/box.h"
 #include "game/screens/battle/BattleSetupSquadListHandler.h"
 #include "game/screens/party/SquadUniItem.h"
 #include "api/Physics.h"
@@ -828,4 +831,143 @@ TEST_F(RefusedRankingTest, ARankingThatDoesNotReadLogsWhyAndShowsThePopup)
         m_Menu = nullptr;
     }
 }
+}
+
+// A tap on the arena's squad opens the arena's unit selection: a unit cell of the menu's
+// squad widget, and a slot of a squad row raising the unit items' events, except the
+// friend's and the ally's slots; the tapped slot and its unit are recorded. While the
+// arena's squad selection is open over the menu, that screen answers its own slots.
+class ArenaSquadTapTest : public ArenaMenuTest
+{
+protected:
+    void SetUp() override
+    {
+        ArenaMenuTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        UseBundlePrefabs({"uilayers/unitselectpopup", "atlases/unitselectatlas", "uilayers/unitthumbnailpopup"});
+    }
+    // The arena's unit selection, when it is open.
+    Ref<game::UnitSelectPopupHandler> Selection()
+    {
+        Step(2);
+        Ref<PopupService> popups = Popups();
+        if (!popups->IsExist(S("UnitSelectPopup")) || popups->m_popupStack->get_Count() == 0)
+            return nullptr;
+        return popups->m_popupStack->Peek()->GetComponentInChildren<game::UnitSelectPopupHandler>();
+    }
+    void CloseAll()
+    {
+        Popups()->CloseAllPopups();
+        Step(2);
+        ASSERT_FALSE(Popups()->IsExist(S("UnitSelectPopup")));
+    }
+    static void Raise(const Ref<UlviAction>& event, std::initializer_list<Ref<System::Object>> values)
+    {
+        auto args = objrt::Array<Ref<System::Object>>::New(static_cast<int32_t>(values.size()));
+        int32_t i = 0;
+        for (const Ref<System::Object>& v : values)
+            (*args)[i++] = v;
+        VantaExtensions::DelegateExtensions::InvokeEvent(event, args);
+    }
+};
+
+TEST_F(ArenaSquadTapTest, ATapOnTheArenaSquadOpensTheArenasUnitSelection)
+{
+    Ref<game::Unit> first = Player()->GetPVPFormation(0)->get_Item(0);
+    ASSERT_TRUE(first);
+    Keep(MainAnswer(1));
+    Ref<UIPVPMenu> menu = MakeMenu(true);
+    EXPECT_EQ(menu->m_selectedUnitFormationPos, -1);
+    ASSERT_TRUE(Slot(menu, 0)->IsUnit());
+
+    // The unit cell of the menu's own squad widget.
+    Slot(menu, 0)->OnUnitClicked();
+    Ref<game::UnitSelectPopupHandler> selection = Selection();
+    ASSERT_TRUE(Alive(selection)) << "a tap on the squad's unit opens the unit selection";
+    EXPECT_TRUE(selection->m_isPVP) << "for the arena";
+    EXPECT_EQ(Player()->GetPVPFormation(0)->get_Item(0), first) << "the tap takes no unit out";
+    CloseAll();
+
+    // Slots of a squad row: an empty slot, a slot with a unit, the friend's slot and the
+    // squad's ally position.
+    struct Case
+    {
+        const char* what;
+        bool empty;
+        int32_t slot;
+        bool isFriend;
+        bool opens;
+    };
+    const Case cases[] = {
+        {"an empty slot", true, 3, false, true},
+        {"the friend's slot", true, 4, true, false},
+        {"a slot with a unit", false, 0, false, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        menu->m_selectedUnit = first;
+        menu->m_isLeaderClicked = true;
+        if (c.empty)
+            Raise(game::UnitItem::S().OnEmptyUnitClicked, {objrt::Box(c.slot), objrt::Box(c.isFriend)});
+        else
+            Raise(game::UnitItem::S().OnUnitClicked, {objrt::Box(c.slot)});
+        EXPECT_EQ(menu->m_selectedUnitFormationPos, c.slot);
+        if (c.empty)
+        {
+            EXPECT_FALSE(menu->m_selectedUnit) << "an empty slot holds no unit";
+            EXPECT_FALSE(menu->m_isLeaderClicked);
+        }
+        Ref<game::UnitSelectPopupHandler> opened = Selection();
+        EXPECT_EQ(Alive(opened), c.opens);
+        if (Alive(opened))
+        {
+            EXPECT_TRUE(opened->m_isPVP);
+        }
+        CloseAll();
+    }
+    // A squad whose ally stands at slot 5: that position opens nothing, empty or not.
+    menu->m_squadData->get_currentPlayerSquad()->m_allyPosIdx = 5;
+    Raise(game::UnitItem::S().OnEmptyUnitClicked, {objrt::Box(5), objrt::Box(false)});
+    EXPECT_FALSE(Alive(Selection())) << "the ally's position opens nothing";
+    Raise(game::UnitItem::S().OnUnitClicked, {objrt::Box(5)});
+    EXPECT_FALSE(Alive(Selection()));
+    EXPECT_EQ(menu->m_selectedUnitFormationPos, 5);
+
+    // The recorded unit of a slot, and whether it leads.
+    Player()->pvp_curr_leader_unit->set_Item(0, first->get_ID());
+    menu->InitPlayerSquad();
+    menu->setClickedUnit(0);
+    EXPECT_EQ(menu->m_selectedUnitFormationPos, 0);
+    EXPECT_EQ(menu->m_selectedUnit, first);
+    EXPECT_TRUE(menu->m_isLeaderClicked);
+    menu->setClickedUnit(2);
+    EXPECT_FALSE(menu->m_selectedUnit);
+    EXPECT_FALSE(menu->m_isLeaderClicked);
+    menu->setClickedUnit(99);
+    EXPECT_EQ(menu->m_selectedUnitFormationPos, 99);
+    EXPECT_FALSE(menu->m_selectedUnit);
+}
+
+TEST_F(ArenaSquadTapTest, TheSquadSelectionAnswersItsOwnSlotsAndAClosedMenuHearsNothing)
+{
+    Keep(MainAnswer(1));
+    Ref<UIPVPMenu> menu = MakeMenu(true);
+    // The arena's squad selection placed over the menu (its slots raise the same events).
+    Ref<VE::GameObject> squads = Make("SquadSelectionLayer");
+    Popups()->m_layerMap->set_Item(S("SquadSelectionLayer"), squads);
+    Raise(game::UnitItem::S().OnEmptyUnitClicked, {objrt::Box(3), objrt::Box(false)});
+    EXPECT_EQ(menu->m_selectedUnitFormationPos, 3) << "recorded all the same";
+    EXPECT_FALSE(Alive(Selection())) << "no second screen over the squad selection";
+    Popups()->m_layerMap->Remove(S("SquadSelectionLayer"));
+    VE::Object::DestroyImmediate(squads);
+
+    // A menu that is not enabled takes no taps.
+    menu->get_gameObject()->SetActive(false);
+    Raise(game::UnitItem::S().OnEmptyUnitClicked, {objrt::Box(2), objrt::Box(false)});
+    Raise(game::UnitItem::S().OnUnitClicked, {objrt::Box(2)});
+    Raise(game::BattleConfirmSquadUnitItem::S().OnUnitClickedEvent, {objrt::Box(2)});
+    EXPECT_EQ(menu->m_selectedUnitFormationPos, 3);
+    EXPECT_FALSE(Alive(Selection()));
 }

@@ -817,3 +817,51 @@ TEST_F(CraftLinksTest, StageRowsGreyLockedStagesAndAnUnlockedOneLeadsHomeToItsCo
     Player()->set_LevelStatToOpen(-1);
 }
 }
+
+// The breadcrumb row centres its crumbs in its panel when they do not fill it, as the
+// material row does: every crumb moves right by the same half of the free width, and the
+// row no longer drags; a row that fills its panel stays.
+class CraftBreadcrumbCentreTest : public CraftLinksTest
+{
+};
+
+TEST_F(CraftBreadcrumbCentreTest, AShortChainIsCentredAndStopsDragging)
+{
+    Ref<Popup> popup = OpenFor(R);
+    ASSERT_TRUE(Alive(popup));
+    TapMaterial(popup->m_requiredResourceHandler, A);
+    Settle();
+    Ref<game::HotLinkBreadCrumbListMenu> row = popup->m_linksLayer->m_BreadCrumbMenu;
+    ASSERT_TRUE(Alive(row));
+    const int32_t cells = row->m_createdItems->get_Count();
+    ASSERT_GE(cells, 2);
+    std::vector<float> before;
+    for (int32_t i = 0; i < cells; ++i)
+        before.push_back(row->m_createdItems->get_Item(i)->get_transform()->get_localPosition().x);
+    // The row clipped to a panel 600 units wide.
+    Ref<game::UIPanel> panel = row->GetComponent<game::UIPanel>();
+    if (!Alive(panel))
+        panel = row->get_gameObject()->AddComponent<game::UIPanel>();
+    panel->set_clipRange(VE::Vector4(0, 0, 600, 80));
+    const float width = static_cast<float>(row->m_displaySize + row->m_gapSize) * static_cast<float>(cells) -
+                        static_cast<float>(row->m_gapSize);
+    const float free = panel->get_clipRange().z - width;
+    ASSERT_GT(free, 0.0f) << "the chain of two does not fill the row";
+    Ref<game::InventoryMenuDraggablePanel> drag = row->GetComponent<game::InventoryMenuDraggablePanel>();
+
+    row->CenterList();
+    for (int32_t i = 0; i < cells; ++i)
+        EXPECT_FLOAT_EQ(row->m_createdItems->get_Item(i)->get_transform()->get_localPosition().x - before[i],
+                        free * 0.5f)
+            << i;
+    if (Alive(drag))
+    {
+        EXPECT_FALSE(drag->get_enabled());
+    }
+
+    // A row wider than its panel is left as it is.
+    panel->set_clipRange(VE::Vector4(0, 0, width - 1, 80));
+    const float x0 = row->m_createdItems->get_Item(0)->get_transform()->get_localPosition().x;
+    row->CenterList();
+    EXPECT_FLOAT_EQ(row->m_createdItems->get_Item(0)->get_transform()->get_localPosition().x, x0);
+}

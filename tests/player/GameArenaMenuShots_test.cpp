@@ -155,4 +155,28 @@ TEST_F(GameArenaMenuShotsTest, TheSquadWidgetPicksALeaderAndOpensTheUnitSelectio
     EXPECT_NE(std::find(main, paths.end(), "base/arena/update_formation/"), paths.end())
         << "the picked leader's formation is sent";
 }
+
+// A tap on a unit of the menu's squad, outside the leader mode, opens the arena's unit
+// selection over the menu; the squad keeps its unit (no formation is sent).
+TEST_F(GameArenaMenuShotsTest, ATapOnASquadUnitOpensTheArenasUnitSelection)
+{
+    ASSERT_EQ(RunArena("log:\"CurrentProgress Fetched_User_Data\"+60 quit\n", 30), 0) << Log();
+    MergeIntoEveryCopy({VANTA_PLAYER_FIXTURES "/arena_menu.json"});
+    ASSERT_EQ(RunArena("log:\"EarlyBirdPopup shown\"+120 tap 520 50\n+180 tap 520 290\n"
+                       "log:\"PVPArenaScene is loaded successfully!\"+300 screenshot squad.png\n"
+                       "+1 tap 30 206\n+180 screenshot unit_select.png\n+60 quit\n",
+                       90),
+              0)
+        << Log();
+    const std::string log = Log();
+    EXPECT_EQ(log.find("Exception"), std::string::npos) << log;
+    const size_t opened = log.find("Screen UnitSelectPopup:");
+    ASSERT_NE(opened, std::string::npos) << "the unit selection opened";
+    const std::string line = log.substr(opened, log.find('\n', opened) - opened);
+    EXPECT_NE(line.find("\"Arena squad\""), std::string::npos) << "the arena's: " << line;
+    ReadableShots({"squad.png", "unit_select.png"});
+    const std::vector<std::string> paths = Paths();
+    EXPECT_EQ(std::find(paths.begin(), paths.end(), "base/arena/update_formation/"), paths.end())
+        << "the tap takes no unit out of the squad";
+}
 }

@@ -12,11 +12,13 @@
 #include "game/content/UnitAssetService.h"
 #include "game/ui/Extensions.h"
 #include "game/data/records/PlayableUnitRecords.h"
+#include "game/screens/events/UIEarlyBirdPromoList.h"
 #include "game/tests/MasterDataTestSupport.h"
 #include "game/widgets/UISprite.h"
 #include "game/widgets/UITexture.h"
 #include "objrt/io.h"
 #include "tests/popups/PopupsTestSupport.h"
+#include "tests/support/LogCapture.h"
 
 #include <set>
 
@@ -350,5 +352,62 @@ TEST_F(MorvaCommonTest, TheShippedUnitIconLoadsOntoTheWidget)
     const int width = icon->get_mainTexture()->get_width();
     EXPECT_TRUE(width == 48 || width == 64) << width;
     EXPECT_TRUE(game::TextureManager::get_Instance()->m_dictTexturePool->ContainsKey(S("t211")));
+}
+}
+
+namespace
+{
+// An early offer's row loads a unit's thumbnail before it shows the unit's icon: without
+// one in the unit asset service it asks the service's single-unit load first; either way
+// the row's icon is requested under the unit's art id and shows once the picture is there.
+class EarlyBirdThumbnailTest : public MorvaCommonTest
+{
+protected:
+    void SetUp() override
+    {
+        MorvaCommonTest::SetUp();
+        m_WasLogging = D::S().s_enabled;
+        D::S().s_enabled = true;
+    }
+    void TearDown() override
+    {
+        D::S().s_enabled = m_WasLogging;
+        MorvaCommonTest::TearDown();
+    }
+    Ref<game::UIEarlyBirdPromoItem> Row()
+    {
+        Ref<VE::GameObject> row = Make("EarlyBirdRow");
+        Ref<game::UIEarlyBirdPromoItem> item = row->AddComponent<game::UIEarlyBirdPromoItem>();
+        item->m_texture = Make("Icon", row)->AddComponent<game::UITexture>();
+        return item;
+    }
+    bool Load(const Ref<game::UIEarlyBirdPromoItem>& row, uint32_t unit)
+    {
+        Ref<UlviBase::Task> task = VantaExtensions::CoroutineExtensions::StartTask(
+            row, Ref<System::Collections::IEnumerator>(row->LoadUnitThumbnail(unit)));
+        return StepUntil([&] { return !task->get_Running(); }, 600);
+    }
+    bool m_WasLogging = false;
+};
+
+TEST_F(EarlyBirdThumbnailTest, TheThumbnailIsMadeSureOfBeforeTheIconIsSet)
+{
+    Ref<VE::Texture2D> loaded = objrt::New<VE::Texture2D>(4, 4);
+    loaded->set_name(S("t211"));
+    game::TextureManager::get_Instance()->m_dictTexturePool->set_Item(S("t211"), loaded);
+
+    vanta::test::LogCapture log;
+    Ref<game::UIEarlyBirdPromoItem> row = Row();
+    ASSERT_TRUE(Load(row, 3901));
+    EXPECT_EQ(TextureName(row->m_texture), "t211") << "the unit's icon under its art id";
+    int missing = 0;
+    for (const std::string& text : log.Texts())
+        missing += text.find("asset for unit id 211 type THUMB is not loaded") != std::string::npos;
+    EXPECT_EQ(missing, 1) << "asked once, then loaded through the service";
+
+    // A unit the master data does not know: the load ends and leaves the icon alone.
+    Ref<game::UIEarlyBirdPromoItem> unknown = Row();
+    ASSERT_TRUE(Load(unknown, 987654));
+    EXPECT_EQ(TextureName(unknown->m_texture), "(none)");
 }
 }

@@ -223,7 +223,7 @@ def write_level():
         ('comp', 'm_labelArenaEnergy', first(energy_title)), ('comp', 'm_labelRecharge', first(recharge_label)),
         ('comp', 'm_labelBack', None), ('comp', 'm_labelMid', None), ('comp', 'm_labelFront', None),
         ('comp', 'm_labelBonusBack', None), ('comp', 'm_labelBonusMid', None), ('comp', 'm_labelBonusFront', None),
-        ('go', 'm_btnAddEnergy', add_energy), ('comp', 'm_btnRefresh', None), ('go', 'm_objOpponentList', opponents),
+        ('comp', 'm_unitListHandler', None), ('go', 'm_btnAddEnergy', add_energy), ('comp', 'm_btnRefresh', None), ('go', 'm_objOpponentList', opponents),
         ('comp', 'm_labelSeasonEnd', first(season_end)), ('comp', 'm_labelTeamPower', first(power_title)),
         ('comp', 'm_teamPowerValue', first(power_value)), ('comp', 'm_labelLeader', leader)])))
     del title

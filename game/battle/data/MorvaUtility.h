@@ -201,42 +201,73 @@ public:
                                                      objrt::Ref<System::String> arguments);
 };
 
-// Bounds a random value is drawn between; never reordered.
-class IntRange : public System::Object
+// The open generic definition the ranges below are instances of.
+class RangeDefinition : public System::Object
 {
-    OBJRT_CLASS(IntRange, System::Object)
+    OBJRT_CLASS(RangeDefinition, System::Object)
+};
 
+// Bounds a random value is drawn between, the maximum first; never reordered. Instances
+// exist for ints, floats and object references.
+template <class T> class Range : public System::Object
+{
 public:
-    int32_t m_max;
-    int32_t m_min;
+    using Base = System::Object;
 
+    T m_max;
+    T m_min;
+
+    static objrt::ClassInfo* StaticClass()
+    {
+        static objrt::detail::Registrar registrar =
+            objrt::detail::MakeRegistrar<Range<T>>("Morva.dll", "", "Range`1", &Register);
+        static objrt::ClassInfo* const klass = objrt::detail::RegisterNow(registrar);
+        return klass;
+    }
+
+    // Both bounds keep their default.
     void ctor() { System::Object::ctor(); }
-    void ctor(int32_t min, int32_t max)
+    void ctor(T min, T max)
     {
         System::Object::ctor();
         m_min = min;
         m_max = max;
     }
+
+private:
+    static void Register(objrt::ClassBuilder<Range<T>>& c)
+    {
+        c.GenericInstanceOf(objrt::ClassOf<RangeDefinition>(), {objrt::detail::TypeRecordFor<T>()});
+        c.Serializable();
+        c.Field("m_max", &Range::m_max, objrt::attrs::Public);
+        c.Field("m_min", &Range::m_min, objrt::attrs::Public);
+        c.template Ctor<void()>(&Range::ctor);
+        c.template Ctor<void(T, T)>(&Range::ctor);
+    }
+};
+
+class IntRange : public Range<int32_t>
+{
+    OBJRT_CLASS(IntRange, Range<int32_t>)
+
+public:
+    void ctor() { Range<int32_t>::ctor(); }
+    void ctor(int32_t min, int32_t max) { Range<int32_t>::ctor(min, max); }
     // The engine's integer draw between the bounds, the maximum excluded.
     int32_t getRandom();
 };
 
-class FloatRange : public System::Object
+class FloatRange : public Range<float>
 {
-    OBJRT_CLASS(FloatRange, System::Object)
+    OBJRT_CLASS(FloatRange, Range<float>)
 
 public:
-    float m_max;
-    float m_min;
-
-    void ctor() { System::Object::ctor(); }
-    void ctor(float min, float max)
-    {
-        System::Object::ctor();
-        m_min = min;
-        m_max = max;
-    }
+    void ctor() { Range<float>::ctor(); }
+    void ctor(float min, float max) { Range<float>::ctor(min, max); }
     // The engine's float draw between the bounds.
     float getRandom();
 };
+
+// The object-reference instance of the ranges.
+using ObjectRange = Range<objrt::Ref<System::Object>>;
 }

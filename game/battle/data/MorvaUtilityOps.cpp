@@ -476,12 +476,15 @@ OBJRT_REGISTER(game::UnitAnimName, "", "UnitAnimName")
             {"COUNT", 9}});
 }
 
+OBJRT_REGISTER(game::RangeDefinition, "", "Range`1")
+{
+    c.Abstract().GenericDefinition(1);
+}
+
 OBJRT_REGISTER(game::IntRange, "", "IntRange")
 {
     using T = game::IntRange;
     c.Serializable();
-    c.Field("m_max", &T::m_max, Public);
-    c.Field("m_min", &T::m_min, Public);
     c.Ctor<void()>(&T::ctor);
     c.Ctor<void(int32_t, int32_t)>(&T::ctor);
     c.Method("getRandom", &T::getRandom, Public);
@@ -491,8 +494,6 @@ OBJRT_REGISTER(game::FloatRange, "", "FloatRange")
 {
     using T = game::FloatRange;
     c.Serializable();
-    c.Field("m_max", &T::m_max, Public);
-    c.Field("m_min", &T::m_min, Public);
     c.Ctor<void()>(&T::ctor);
     c.Ctor<void(float, float)>(&T::ctor);
     c.Method("getRandom", &T::getRandom, Public);

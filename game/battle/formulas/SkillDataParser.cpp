@@ -191,6 +191,23 @@ void SkillDataParser::ctor(Ref<UnitSkillObject> skill, Ref<VantaEngine::GameObje
     const std::string templ = text ? objrt::ToUtf8(text) : std::string();
     m_returnValue = String::NewUtf8(FillTemplate(templ, numbers));
 }
+
+Ref<objrt::Array<Ref<String>>> SkillDataParser::SplitString(Ref<String> text)
+{
+    const std::u16string_view chars = text->View();
+    std::vector<std::u16string_view> parts;
+    std::size_t start = 0;
+    for (std::size_t at = chars.find(u';'); at != std::u16string_view::npos; at = chars.find(u';', start))
+    {
+        parts.push_back(chars.substr(start, at - start));
+        start = at + 1;
+    }
+    parts.push_back(chars.substr(start));
+    auto result = objrt::Array<Ref<String>>::New(static_cast<int32_t>(parts.size()));
+    for (std::size_t i = 0; i < parts.size(); ++i)
+        (*result)[static_cast<int32_t>(i)] = String::NewUtf16(parts[i].data(), static_cast<int32_t>(parts[i].size()));
+    return result;
+}
 }
 
 using namespace objrt::attrs;
@@ -201,4 +218,5 @@ OBJRT_REGISTER(game::SkillDataParser, "", "SkillDataParser")
     c.Field("m_returnValue", &T::m_returnValue, Private);
     c.Ctor(&T::ctor);
     c.Method("GetProcessedValue", &T::GetProcessedValue, Public);
+    c.Method("SplitString", &T::SplitString, Public);
 }

@@ -35,5 +35,7 @@ public:
     // The template with {0} ... {n-1} replaced by the numbers ("0.##"), for 1 to 5
     // numbers; the template unchanged for none or more than five.
     static std::string FillTemplate(std::string text, const std::vector<double>& numbers);
+    // The text's parts between semicolons, empty parts kept ("a;;b" gives "a", "", "b").
+    static objrt::Ref<objrt::Array<objrt::Ref<System::String>>> SplitString(objrt::Ref<System::String> text);
 };
 }

@@ -241,6 +241,20 @@ void TerrainInfo::removeUnitStopPoint(Ref<GameObject> unitStopPoint)
     if (m_unitStopPoints)
         m_unitStopPoints->Remove(unitStopPoint);
 }
+
+void TexturePlacementoffset::Update()
+{
+    m_offset = UVoffset;
+    m_renderer = GetComponent<VantaEngine::MeshRenderer>();
+    if (!VantaEngine::Object::op_Implicit(m_renderer))
+        return;
+    Ref<VantaEngine::Material> material = m_renderer->get_material();
+    if (!VantaEngine::Object::op_Implicit(material))
+        return;
+    Ref<String> property = String::NewUtf8("_Texture");
+    material->SetTextureScale(property, UVtiling);
+    material->SetTextureOffset(property, m_offset);
+}
 }
 
 using namespace objrt::attrs;
@@ -333,9 +347,11 @@ OBJRT_REGISTER(game::TexturePlacementoffset, "", "TexturePlacementoffset")
     c.Field("UVoffset", &T::UVoffset, Public);
     c.Field("UVtiling", &T::UVtiling, Public);
     c.Field("m_color", &T::m_color, Public);
+    c.Field("m_renderer", &T::m_renderer, Private);
     c.Field("m_offset", &T::m_offset, Private);
     c.Field("m_speedX", &T::m_speedX, Private);
     c.Field("m_speedY", &T::m_speedY, Private);
     c.Field("m_scroll", &T::m_scroll, Private);
     c.Ctor(&T::ctor);
+    c.Method("Update", &T::Update, Private);
 }

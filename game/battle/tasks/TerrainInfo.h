@@ -5,6 +5,7 @@
 // answers where a unit or the camera stands and which legs lead on.
 #include "api/Behaviours.h"
 #include "api/GameObject.h"
+#include "api/Renderer.h"
 #include "api/Transform.h"
 #include "api/values/Color.h"
 #include "game/plugins/UlviAction.h"
@@ -147,6 +148,7 @@ public:
     VantaEngine::Vector2 UVoffset;
     VantaEngine::Vector2 UVtiling;
     VantaEngine::Color m_color;
+    objrt::Ref<VantaEngine::MeshRenderer> m_renderer;
     VantaEngine::Vector2 m_offset;
     float m_speedX;
     float m_speedY;
@@ -158,5 +160,8 @@ public:
         UVoffset = VantaEngine::Vector2(1, 0);
         UVtiling = VantaEngine::Vector2(1, 0);
     }
+    // Every frame: the tiling and offset onto the texture "_Texture" of the mesh
+    // renderer's own material (its per-renderer copy).
+    void Update();
 };
 }

@@ -112,7 +112,18 @@ void BattleConfirmSquadUnitItem::OnUnitClicked()
         return;
     }
     if (!s.OnUnitRemovedOnSquad)
+    {
+        // No unit selection is open to take the unit out: on a host's squad row the tap
+        // asks the host to open it ({unit, slot index}).
+        if (s.OnUnitClickedEvent)
+        {
+            auto args = objrt::Array<Ref<System::Object>>::New(2);
+            (*args)[0] = m_unitData;
+            (*args)[1] = objrt::Box(m_dataIndex);
+            VantaExtensions::DelegateExtensions::InvokeEvent(s.OnUnitClickedEvent, args);
+        }
         return;
+    }
     auto args = objrt::Array<Ref<System::Object>>::New(3);
     (*args)[0] = m_unitData;
     (*args)[1] = objrt::Box(true);

@@ -7,6 +7,8 @@
 #include "game/data/records/EquipmentRecords.h"
 #include "game/data/records/ItemRecords.h"
 #include "game/base/Service.h"
+#include "game/content/UnitAssetService.h"
+#include "game/ui/Extensions.h"
 #include "game/screens/home/EarlyBirdLayerHandler.h"
 #include "game/widgets/UILabel.h"
 #include "game/widgets/UITexture.h"
@@ -119,6 +121,18 @@ void UIEarlyBirdPromoItem::PopulateData()
         break;
     }
 }
+
+objrt::Coro UIEarlyBirdPromoItem::LoadUnitThumbnail(uint32_t unitId)
+{
+    Ref<UnitAssetService> assets = UlviBase::Service::Get<UnitAssetService>();
+    if (!assets)
+        co_return;
+    if (!Alive(assets->getAsset(unitId, UNIT_ASSET_TYPE::THUMB)))
+        co_yield VantaExtensions::CoroutineExtensions::StartTask(
+                      this, Ref<System::Collections::IEnumerator>(assets->loadSingleUnitFlow(unitId, 4)))
+            ->get_UntilDone();
+    MorvaCommon::SetUnitIconTexture(m_texture, unitId, true);
+}
 }
 
 using namespace objrt::attrs;
@@ -146,4 +160,5 @@ OBJRT_REGISTER(game::UIEarlyBirdPromoItem, "", "UIEarlyBirdPromoItem")
     c.Method("SetData", &T::SetData, Public);
     c.Method("InitItem", &T::InitItem, Public);
     c.Method("UpdateItem", &T::UpdateItem, Public);
+    c.Method("LoadUnitThumbnail", &T::LoadUnitThumbnail, Public);
 }

@@ -3,6 +3,7 @@
 // a piece of equipment or a unit) with an icon and a one-line text.
 #include "System/Collections/Generic/List.h"
 #include "game/ui/lists/MultiDimensionList.h"
+#include "objrt/coro.h"
 
 namespace game
 {
@@ -42,6 +43,9 @@ public:
     void InitItem(Vector3 parentStartPos, int32_t index, int32_t totalCreatedItem, int32_t totalRealItem,
                   int32_t itemSize, ListType listType, bool loop) override;
     void UpdateItem(int32_t index) override;
+    // Makes sure the unit's thumbnail is loaded (a single-unit load when it is not), then
+    // shows it as the row's icon.
+    objrt::Coro LoadUnitThumbnail(uint32_t unitId);
 
 private:
     void PopulateData();

@@ -202,6 +202,15 @@ int32_t MaterialsLocationPopupHandler::GetEvoMaterialRequiredAmount(Ref<Unit> cu
         return amount;
     return -1;
 }
+
+int32_t MaterialsLocationPopupHandler::GetCurrentItemAmount(Ref<MEvolutionMaterial> evoItem)
+{
+    Ref<GamePlayer> player = GameUtility::GetGamePlayer();
+    if (!evoItem || !player || !player->evolve_item_inventory || player->evolve_item_inventory->get_Count() == 0)
+        return 0;
+    Ref<EvolutionItem> held = player->GetEvolutionItemFromInventory(evoItem->get_ID());
+    return held ? held->amount : 0;
+}
 }
 
 using namespace objrt::attrs;
@@ -210,6 +219,7 @@ OBJRT_REGISTER(game::MaterialsLocationPopupHandler, "", "MaterialsLocationPopupH
 {
     using T = game::MaterialsLocationPopupHandler;
     c.Method("GetEvoMaterialRequiredAmount", &T::GetEvoMaterialRequiredAmount, Public);
+    c.Method("GetCurrentItemAmount", &T::GetCurrentItemAmount, Public);
     c.Field("m_headerTitle", &T::m_headerTitle, Public);
     c.Field("m_locationsFoundTitle", &T::m_locationsFoundTitle, Public);
     c.Field("m_okBtnLabel", &T::m_okBtnLabel, Public);

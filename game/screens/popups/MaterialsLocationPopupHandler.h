@@ -42,5 +42,7 @@ public:
     // How many of the material the unit's evolution asks for (its requirement record, by
     // the rarity tier its stats record names, for its element); -1 when it is not asked for.
     static int32_t GetEvoMaterialRequiredAmount(objrt::Ref<Unit> currentUnit, objrt::Ref<MEvolutionMaterial> evoItem);
+    // How many of the material the player holds (0 without an inventory or the item).
+    int32_t GetCurrentItemAmount(objrt::Ref<MEvolutionMaterial> evoItem);
 };
 }

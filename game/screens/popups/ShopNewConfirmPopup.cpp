@@ -246,6 +246,11 @@ void ShopNewConfirmPopup::OnGetFreeDiamondsCompleted(Args param)
     popups->ShowGeneralInfoPopup(String::NewUtf8("Error"), String::NewUtf8("Something went wrong with refilling gems!"),
                                  String::Empty(), true, nullptr, false);
 }
+
+int32_t SortVIPDataDiamond::Compare(Ref<MVIPData> lhs, Ref<MVIPData> rhs)
+{
+    return lhs->rd < rhs->rd ? -1 : 1;
+}
 }
 
 using namespace objrt::attrs;
@@ -280,4 +285,10 @@ OBJRT_REGISTER(game::ShopNewConfirmPopup, "", "ShopNewConfirmPopup")
     c.Method("OnCloseClicked", &T::OnCloseClicked, Public);
     c.Method("CheatCodeRefillDiamond", &T::CheatCodeRefillDiamond, Public);
     c.Method("OnGetFreeDiamondsCompleted", &T::OnGetFreeDiamondsCompleted, Public);
+}
+
+OBJRT_REGISTER(game::SortVIPDataDiamond, "", "SortVIPDataDiamond")
+{
+    c.Ctor(&game::SortVIPDataDiamond::ctor);
+    c.Method("Compare", &game::SortVIPDataDiamond::Compare, Public);
 }

@@ -11,6 +11,7 @@ namespace game
 class MShopFirstTimePromo;
 class MShopPackInfo;
 class MShopSalePromo;
+class MVIPData;
 class UILabel;
 class UISprite;
 
@@ -57,5 +58,16 @@ public:
     // A debug operation no screen calls: free gems from the server's test operation.
     void CheatCodeRefillDiamond(int32_t diamondAmount);
     void OnGetFreeDiamondsCompleted(Args param);
+};
+
+// Orders VIP ranks by the diamonds they require: -1 when lhs requires fewer, 1 otherwise
+// (equal amounts included).
+class SortVIPDataDiamond : public System::Object
+{
+    OBJRT_CLASS(SortVIPDataDiamond, System::Object)
+
+public:
+    void ctor() { System::Object::ctor(); }
+    int32_t Compare(objrt::Ref<MVIPData> lhs, objrt::Ref<MVIPData> rhs);
 };
 }

@@ -23,6 +23,7 @@
 #include "game/online/GameServerService.h"
 #include "game/online/UpdateService.h"
 #include "game/plugins/PXUtilServiceManager.h"
+#include "game/battle/presentation/UnitItem.h"
 #include "game/screens/battle/BattleConfirmSquadUnitItem.h"
 #include "game/screens/battle/BattleSetupSquadListHandler.h"
 #include "game/screens/party/UnitSelectPopupHandler.h"
@@ -33,6 +34,7 @@
 #include "game/ui/SceneService.h"
 #include "game/widgets/UIButton.h"
 #include "game/widgets/UISlider.h"
+#include "objrt/box.h"
 #include "objrt/delegate.h"
 
 #include <cstdio>
@@ -102,6 +104,7 @@ void UIPVPMenu::ctor()
 {
     VE::RiziBehaviour::ctor();
     MAX_OPPONENT = 3;
+    m_selectedUnitFormationPos = -1;
     m_opponentList = objrt::New<GOList>();
     m_isPVPEnable = true;
 }
@@ -128,11 +131,17 @@ void UIPVPMenu::OnEnable()
         m_onEnergyRestored = objrt::NewDelegate<UlviAction>(this, &UIPVPMenu::OnPVPEnergyRestored);
         m_onSquadEdited = objrt::NewDelegate<UlviAction>(this, &UIPVPMenu::OnSquadEditComplete);
         m_onLeaderSet = objrt::NewDelegate<UlviAction>(this, &UIPVPMenu::OnLeaderSet);
+        m_onEmptyUnitClicked = objrt::NewDelegate<UlviAction>(this, &UIPVPMenu::onEmptyUnitClicked);
+        m_onSlotUnitClicked = objrt::NewDelegate<UlviAction>(this, &UIPVPMenu::onUnitClicked);
+        m_onCellUnitClicked = objrt::NewDelegate<UlviAction>(this, &UIPVPMenu::OnUnitClicked);
     }
     PXUtilServiceManager::add_onAndroidBackClicked(m_onBack);
+    objrt::AddHandler(UnitItem::S().OnEmptyUnitClicked, m_onEmptyUnitClicked);
+    objrt::AddHandler(UnitItem::S().OnUnitClicked, m_onSlotUnitClicked);
     objrt::AddHandler(UnitSelectPopupHandler::S().OnUnitSelectPopupCloseEvent, m_onSquadEdited);
     objrt::AddHandler(ShopPopupHandler::S().OnPVPEnergyRestored, m_onEnergyRestored);
     objrt::AddHandler(BattleConfirmSquadUnitItem::S().OnSetLeaderUnitClickedEvent, m_onLeaderSet);
+    objrt::AddHandler(BattleConfirmSquadUnitItem::S().OnUnitClickedEvent, m_onCellUnitClicked);
 }
 
 void UIPVPMenu::OnDisable()
@@ -140,9 +149,12 @@ void UIPVPMenu::OnDisable()
     if (!m_onBack)
         return;
     PXUtilServiceManager::remove_onAndroidBackClicked(m_onBack);
+    objrt::RemoveHandler(UnitItem::S().OnEmptyUnitClicked, m_onEmptyUnitClicked);
+    objrt::RemoveHandler(UnitItem::S().OnUnitClicked, m_onSlotUnitClicked);
     objrt::RemoveHandler(UnitSelectPopupHandler::S().OnUnitSelectPopupCloseEvent, m_onSquadEdited);
     objrt::RemoveHandler(ShopPopupHandler::S().OnPVPEnergyRestored, m_onEnergyRestored);
     objrt::RemoveHandler(BattleConfirmSquadUnitItem::S().OnSetLeaderUnitClickedEvent, m_onLeaderSet);
+    objrt::RemoveHandler(BattleConfirmSquadUnitItem::S().OnUnitClickedEvent, m_onCellUnitClicked);
 }
 
 void UIPVPMenu::Init()
@@ -805,6 +817,62 @@ void UIPVPMenu::OnSquadSetupClicked()
         popups->ShowUnitSelectPopup(true);
 }
 
+void UIPVPMenu::ShowArenaUnitSelection()
+{
+    Ref<PopupService> popups = Popups();
+    if (!popups || popups->IsExist(String::NewUtf8("SquadSelectionLayer")))
+        return;
+    popups->ShowUnitSelectPopup(true);
+}
+
+bool UIPVPMenu::IsAllyPosition(int32_t slot)
+{
+    Ref<Squad> squad = Alive(m_squadData) ? m_squadData->get_currentPlayerSquad() : nullptr;
+    return squad && slot == squad->m_allyPosIdx;
+}
+
+void UIPVPMenu::onEmptyUnitClicked(Args param)
+{
+    if (!param || param->Length() < 1 || !(*param)[0])
+        return;
+    m_selectedUnitFormationPos = objrt::Unbox<int32_t>((*param)[0]);
+    m_selectedUnit = nullptr;
+    m_isLeaderClicked = false;
+    const bool isFriend = param->Length() > 1 && (*param)[1] && objrt::Unbox<bool>((*param)[1]);
+    if (isFriend || IsAllyPosition(m_selectedUnitFormationPos))
+        return;
+    ShowArenaUnitSelection();
+}
+
+void UIPVPMenu::onUnitClicked(Args param)
+{
+    if (!param || param->Length() < 1 || !(*param)[0])
+        return;
+    m_selectedUnitFormationPos = objrt::Unbox<int32_t>((*param)[0]);
+    if (IsAllyPosition(m_selectedUnitFormationPos))
+        return;
+    ShowArenaUnitSelection();
+}
+
+void UIPVPMenu::OnUnitClicked(Args)
+{
+    ShowArenaUnitSelection();
+}
+
+void UIPVPMenu::setClickedUnit(int32_t selectPosIndex)
+{
+    m_selectedUnitFormationPos = selectPosIndex;
+    m_selectedUnit = nullptr;
+    m_isLeaderClicked = false;
+    Ref<GamePlayer> player = Player();
+    Ref<GamePlayer::UnitList> formation = player ? player->GetPVPFormation(player->pvp_curr_formation_id) : nullptr;
+    if (!formation || selectPosIndex < 0 || selectPosIndex >= formation->get_Count())
+        return;
+    m_selectedUnit = formation->get_Item(selectPosIndex);
+    Ref<Squad> squad = Alive(m_squadData) ? m_squadData->get_currentPlayerSquad() : nullptr;
+    m_isLeaderClicked = m_selectedUnit && squad && static_cast<int32_t>(m_selectedUnit->get_ID()) == squad->m_leadeId;
+}
+
 void UIPVPMenu::OnArenaShopButtonClicked()
 {
     if (Ref<PopupService> popups = Popups())
@@ -846,6 +914,8 @@ OBJRT_REGISTER(game::UIPVPMenu, "", "UIPVPMenu")
     c.Field("m_labelBonusBack", &T::m_labelBonusBack, Public);
     c.Field("m_labelBonusMid", &T::m_labelBonusMid, Public);
     c.Field("m_labelBonusFront", &T::m_labelBonusFront, Public);
+    c.Field("m_selectedUnitFormationPos", &T::m_selectedUnitFormationPos, Private | NotSerialized);
+    c.Field("m_unitListHandler", &T::m_unitListHandler, Public);
     c.Field("m_btnAddEnergy", &T::m_btnAddEnergy, Public);
     c.Field("m_btnRefresh", &T::m_btnRefresh, Public);
     c.Field("m_objOpponentList", &T::m_objOpponentList, Public);
@@ -853,6 +923,9 @@ OBJRT_REGISTER(game::UIPVPMenu, "", "UIPVPMenu")
     c.Field("m_labelTeamPower", &T::m_labelTeamPower, Public);
     c.Field("m_teamPowerValue", &T::m_teamPowerValue, Public);
     c.Field("m_labelLeader", &T::m_labelLeader, Public);
+    c.Field("m_isClickedOnBatttleConfirm", &T::m_isClickedOnBatttleConfirm, Private | NotSerialized);
+    c.Field("m_isLeaderClicked", &T::m_isLeaderClicked, Private | NotSerialized);
+    c.Field("m_selectedUnit", &T::m_selectedUnit, Private | NotSerialized);
     c.Field("m_pvpData", &T::m_pvpData, Private | NotSerialized);
     c.Field("m_opponentList", &T::m_opponentList, Private | NotSerialized);
     c.Field("m_dtNextEnergy", &T::m_dtNextEnergy, Private | NotSerialized);
@@ -867,6 +940,9 @@ OBJRT_REGISTER(game::UIPVPMenu, "", "UIPVPMenu")
     c.Field("m_onEnergyRestored", &T::m_onEnergyRestored, Private | NotSerialized);
     c.Field("m_onSquadEdited", &T::m_onSquadEdited, Private | NotSerialized);
     c.Field("m_onLeaderSet", &T::m_onLeaderSet, Private | NotSerialized);
+    c.Field("m_onEmptyUnitClicked", &T::m_onEmptyUnitClicked, Private | NotSerialized);
+    c.Field("m_onSlotUnitClicked", &T::m_onSlotUnitClicked, Private | NotSerialized);
+    c.Field("m_onCellUnitClicked", &T::m_onCellUnitClicked, Private | NotSerialized);
     c.Ctor(&T::ctor);
     c.Method("Awake", &T::Awake, Private);
     c.Method("OnEnable", &T::OnEnable, Private);
@@ -889,6 +965,10 @@ OBJRT_REGISTER(game::UIPVPMenu, "", "UIPVPMenu")
     c.Method("OnSquadSetupClicked", &T::OnSquadSetupClicked, Public);
     c.Method("OnArenaShopButtonClicked", &T::OnArenaShopButtonClicked, Public);
     c.Method("OnSquadDone", &T::OnSquadDone, Public);
+    c.Method("onEmptyUnitClicked", &T::onEmptyUnitClicked, Private);
+    c.Method("onUnitClicked", &T::onUnitClicked, Private);
+    c.Method("OnUnitClicked", &T::OnUnitClicked, Private);
+    c.Method("setClickedUnit", &T::setClickedUnit, Private);
     c.Method("OnPVPEnergyRestored", &T::OnPVPEnergyRestored, Public);
     c.Method("OnSquadEditComplete", &T::OnSquadEditComplete, Public);
     c.Method("CheckLeaderUnit", &T::CheckLeaderUnit, Public);

@@ -24,6 +24,8 @@ class UIButton;
 class UILabel;
 class UIPVPPlayerInfo;
 class UISlider;
+class Unit;
+class UnitListHandler;
 
 class UIPVPMenu : public VantaEngine::RiziBehaviour
 {
@@ -63,6 +65,9 @@ public:
     objrt::Ref<UILabel> m_labelBonusBack;
     objrt::Ref<UILabel> m_labelBonusMid;
     objrt::Ref<UILabel> m_labelBonusFront;
+    // The slot of the last tapped squad position (-1 before any).
+    int32_t m_selectedUnitFormationPos;
+    objrt::Ref<UnitListHandler> m_unitListHandler;
     objrt::Ref<VantaEngine::GameObject> m_btnAddEnergy;
     objrt::Ref<UIButton> m_btnRefresh;
     objrt::Ref<VantaEngine::GameObject> m_objOpponentList;
@@ -70,6 +75,10 @@ public:
     objrt::Ref<UILabel> m_labelTeamPower;
     objrt::Ref<UILabel> m_teamPowerValue;
     objrt::Ref<UILabel> m_labelLeader;
+    objrt::Bool m_isClickedOnBatttleConfirm;
+    // The unit at the last tapped position, and whether it leads the squad.
+    objrt::Bool m_isLeaderClicked;
+    objrt::Ref<Unit> m_selectedUnit;
     objrt::Ref<PVPData> m_pvpData;
     objrt::Ref<GOList> m_opponentList;
     // When the next energy point arrives, in UTC seconds.
@@ -86,6 +95,9 @@ public:
     objrt::Ref<UlviAction> m_onEnergyRestored;
     objrt::Ref<UlviAction> m_onSquadEdited;
     objrt::Ref<UlviAction> m_onLeaderSet;
+    objrt::Ref<UlviAction> m_onEmptyUnitClicked;
+    objrt::Ref<UlviAction> m_onSlotUnitClicked;
+    objrt::Ref<UlviAction> m_onCellUnitClicked;
 
     void ctor();
     void Awake();
@@ -147,6 +159,17 @@ public:
     void OnSquadSetupClicked();
     void OnArenaShopButtonClicked();
     void OnSquadDone() { InitPlayerSquad(); }
+    // A squad slot's tap ({slot index, is-friend flag}) on an empty or the friend's slot:
+    // the slot is recorded and, unless it is the friend's or the ally's, the arena's unit
+    // selection opens.
+    void onEmptyUnitClicked(Args param);
+    // A squad slot holding a unit ({slot index}): recorded; the unit selection opens unless
+    // it is the ally's position.
+    void onUnitClicked(Args param);
+    // A unit cell of the squad widget ({unit, slot index}): the arena's unit selection.
+    void OnUnitClicked(Args param);
+    // The position, the unit at that slot of the arena formation, and whether it leads.
+    void setClickedUnit(int32_t selectPosIndex);
 
     // "{0:HH:mm:ss}" of a duration in seconds: "-" when negative, whole days and "."
     // from one day on, then two-digit hours, minutes and seconds.
@@ -156,6 +179,10 @@ public:
     void RankingFailed(objrt::Ref<UlviBase::ResponseStatus> status);
 
 private:
+    // The unit selection popup for the arena, unless the arena's squad selection is open
+    // over the menu: that screen answers its own slots' taps.
+    void ShowArenaUnitSelection();
+    bool IsAllyPosition(int32_t slot);
     objrt::Ref<UIPVPPlayerInfo> CardOf(const objrt::Ref<VantaEngine::GameObject>& button);
 };
 }

@@ -152,11 +152,22 @@ void SocialGiftInventoryListHandler::ctor()
 
 void SocialGiftInventoryListHandler::InitMasterList(Ref<SocialGiftInventoryLayerHandler::Items> cells)
 {
+    Fill(cells, true);
+}
+
+void SocialGiftInventoryListHandler::RefreshList(Ref<SocialGiftInventoryLayerHandler::Items> cells)
+{
+    Fill(cells, false);
+}
+
+void SocialGiftInventoryListHandler::Fill(Ref<SocialGiftInventoryLayerHandler::Items> cells, bool resetDefaults)
+{
     m_realDataCount = m_invenSlotCount = cells ? cells->get_Count() : 0;
     auto data = ListRecycling::Data::New(1);
     (*data)[0] = cells;
     SetData(data);
-    SetDefaultValues();
+    if (resetDefaults)
+        SetDefaultValues();
     ResetPosition();
     CreateList(m_numItemPerRow * m_visibleRow, m_invenSlotCount, m_numItemPerRow, m_widthGap, m_heightGap,
                ListType::Vertical, false);
@@ -294,6 +305,7 @@ OBJRT_REGISTER(game::SocialGiftInventoryListHandler, "", "SocialGiftInventoryLis
     c.Field("m_countText", &T::m_countText, Public);
     c.Field("m_itemCountObj", &T::m_itemCountObj, Public);
     c.Method("InitMasterList", &T::InitMasterList, Public);
+    c.Method("RefreshList", &T::RefreshList, Public);
     c.Method("SortListOrder", &T::SortListOrder, Public);
     c.Method("RefreshListContent", &T::RefreshListContent, Public | Virtual);
     c.Property("lastChoice", &T::get_lastChoice, nullptr, Public);

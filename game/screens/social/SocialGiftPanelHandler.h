@@ -117,11 +117,16 @@ public:
 
     void ctor();
     void InitMasterList(objrt::Ref<SocialGiftInventoryLayerHandler::Items> cells);
+    // InitMasterList with a new cell list, the grid's defaults kept.
+    void RefreshList(objrt::Ref<SocialGiftInventoryLayerHandler::Items> cells);
     void SortListOrder(int32_t choice);
     void RefreshListContent(int32_t index) override;
     void CalculateConstrain() {}
     void SendGiftToFriend() {}
     int32_t get_lastChoice() { return m_lastChoice; }
+
+private:
+    void Fill(objrt::Ref<SocialGiftInventoryLayerHandler::Items> cells, bool resetDefaults);
 };
 
 class SocialGiftListHandler : public UIObjectList

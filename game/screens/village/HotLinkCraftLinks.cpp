@@ -16,6 +16,7 @@
 #include "game/data/records/RecipeRecords.h"
 #include "game/plugins/GeneralExtensions.h"
 #include "game/screens/village/HowToGetList.h"
+#include "game/screens/village/ItemRequirementList.h"
 #include "game/ui/PopupService.h"
 #include "game/widgets/UILabel.h"
 #include "game/widgets/UIPanel.h"
@@ -129,6 +130,8 @@ void HotLinkBreadCrumbItem::DisableArrow()
     if (Alive(m_ArrowObj))
         m_ArrowObj->get_gameObject()->SetActive(false);
 }
+
+void HotLinkBreadCrumbListMenu::CenterList() { CenterInventoryRow(*this); }
 
 void HotLinkBreadCrumbListMenu::Init()
 {
@@ -432,6 +435,7 @@ OBJRT_REGISTER(game::HotLinkBreadCrumbListMenu, "", "HotLinkBreadCrumbListMenu")
     using T = game::HotLinkBreadCrumbListMenu;
     c.Ctor(&T::ctor);
     c.Method("Init", &T::Init, Public | Virtual);
+    c.Method("CenterList", &T::CenterList, Public);
 }
 
 OBJRT_REGISTER(game::HotLinkCraftHowToGetLayerHandler, "", "HotLinkCraftHowToGetLayerHandler")

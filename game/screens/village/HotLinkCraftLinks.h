@@ -58,6 +58,8 @@ class HotLinkBreadCrumbListMenu : public InventoryListHandler
 public:
     void ctor() { InventoryListHandler::ctor(); }
     void Init() override;
+    // The crumbs centred in the panel when they do not fill it (as the material row does).
+    void CenterList();
 };
 
 class HotLinkCraftHowToGetLayerHandler : public VantaEngine::RiziBehaviour

@@ -100,22 +100,24 @@ void ItemRequirementListMenu::Init()
     InitHorizontal(std::max(0, n));
 }
 
-void ItemRequirementListMenu::CenterList()
+void ItemRequirementListMenu::CenterList() { CenterInventoryRow(*this); }
+
+void CenterInventoryRow(InventoryListHandler& list)
 {
-    const int32_t cells = m_createdItems ? m_createdItems->get_Count() : 0;
-    const float width = static_cast<float>(m_displaySize + m_gapSize) * static_cast<float>(cells) -
-                        static_cast<float>(m_gapSize);
-    Ref<UIPanel> panel = GetComponent<UIPanel>();
+    const int32_t cells = list.m_createdItems ? list.m_createdItems->get_Count() : 0;
+    const float width = static_cast<float>(list.m_displaySize + list.m_gapSize) * static_cast<float>(cells) -
+                        static_cast<float>(list.m_gapSize);
+    Ref<UIPanel> panel = list.GetComponent<UIPanel>();
     const float clip = Alive(panel) ? panel->get_clipRange().z : 0.0f;
     const float offset = (clip - width) * 0.5f;
     if (!(offset > 0.0f))
         return;
-    if (Ref<InventoryMenuDraggablePanel> drag = GetComponent<InventoryMenuDraggablePanel>(); Alive(drag))
+    if (Ref<InventoryMenuDraggablePanel> drag = list.GetComponent<InventoryMenuDraggablePanel>(); Alive(drag))
         drag->set_enabled(false);
     for (int32_t i = 0; i < cells; ++i)
-        if (Ref<VE::GameObject> cell = m_createdItems->get_Item(i); Alive(cell))
+        if (Ref<VE::GameObject> cell = list.m_createdItems->get_Item(i); Alive(cell))
         {
-            Vector3 at = cell->get_transform()->get_localPosition();
+            VantaEngine::Vector3 at = cell->get_transform()->get_localPosition();
             at.x += offset;
             cell->get_transform()->set_localPosition(at);
         }

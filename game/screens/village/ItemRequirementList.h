@@ -71,4 +71,8 @@ public:
     void Init() override;
     void CenterList();
 };
+
+// Centres a horizontal row of the list's cells inside its panel's clip width when the row
+// is narrower, and then stops the row from being dragged; a wider row is left as it is.
+void CenterInventoryRow(InventoryListHandler& list);
 }

@@ -667,7 +667,10 @@ OBJRT_REGISTER(game::DroppedItems, "", "DroppedItems")
     c.Field("m_itemID", &T::m_itemID, Public);
     c.Field("m_itemType", &T::m_itemType, Public);
     c.Ctor(&T::ctor);
-    c.Property("list", &T::get_list, nullptr, Public);
+    c.Property("list", &T::get_list, &T::set_list, Public);
+    c.Property("ItemID", &T::get_ItemID, &T::set_ItemID, Public);
+    c.Property("ItemType", &T::get_ItemType, &T::set_ItemType, Public);
+    c.Method("GetTotal", &T::GetTotal, Public);
 }
 
 OBJRT_REGISTER(game::ResourceBuildingHandler, "", "ResourceBuildingHandler")

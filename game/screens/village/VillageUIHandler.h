@@ -7,6 +7,7 @@
 #include "api/Behaviours.h"
 #include "api/GameObject.h"
 #include "api/Transform.h"
+#include "game/battle/data/BattleResumeData.h"
 #include "game/plugins/UlviAction.h"
 #include "objrt/coro.h"
 
@@ -64,8 +65,8 @@ class DroppedItems : public System::Object
 public:
     using Objects = System::Collections::Generic::List<objrt::Ref<VantaEngine::GameObject>>;
     objrt::Ref<Objects> m_droppedItems;
-    uint32_t m_itemID;
-    int32_t m_itemType;
+    int32_t m_itemID;
+    DropType m_itemType;
 
     void ctor()
     {
@@ -73,6 +74,13 @@ public:
         m_droppedItems = objrt::New<Objects>();
     }
     objrt::Ref<Objects> get_list() { return m_droppedItems; }
+    void set_list(objrt::Ref<Objects> value) { m_droppedItems = value; }
+    int32_t get_ItemID() { return m_itemID; }
+    void set_ItemID(int32_t value) { m_itemID = value; }
+    DropType get_ItemType() { return m_itemType; }
+    void set_ItemType(DropType value) { m_itemType = value; }
+    // How many dropped objects the record holds.
+    int32_t GetTotal() { return m_droppedItems ? m_droppedItems->get_Count() : 0; }
 };
 
 // A resource building of the village: ready once more than two hours have passed
