@@ -302,6 +302,8 @@ void Host::SetScript(std::vector<ScriptCommand> script)
 void Host::ArmNextLine(ScriptStream& stream)
 {
     stream.triggerWatch = stream.expectWatch = 0;
+    stream.armedPass = m_Pass;
+    stream.armedTick = m_Ticks;
     if (stream.next >= stream.commands.size())
         return;
     const ScriptCommand& command = stream.commands[stream.next];
@@ -617,7 +619,22 @@ void Host::DeliverDueScript()
             if (command.when == ScriptCommand::When::Log)
             {
                 uint64_t loggedIn = 0;
-                if (!LogTap::Get().Seen(stream.triggerWatch, loggedIn) || m_Pass < loggedIn + command.count)
+                const bool seen = LogTap::Get().Seen(stream.triggerWatch, loggedIn);
+                if (!seen && command.waitLimit > 0 && m_Pass >= stream.armedPass + command.waitLimit)
+                {
+                    // The line the script waits for never came (a server gone, a tap that
+                    // missed): the run ends now rather than idling to its limit.
+                    Note(command, "log:\"" + command.logPattern + "\": not logged within /" + command.waitText +
+                                      " (" + std::to_string(command.waitLimit) + " refreshes of game time, waiting since tick " +
+                                      std::to_string(stream.armedTick) +
+                                      "); the run stops");
+                    LogTap::Get().Forget(stream.triggerWatch);
+                    stream.triggerWatch = 0;
+                    stream.next = stream.commands.size();
+                    StopWithStatus(kExitExpectationFailed);
+                    break;
+                }
+                if (!seen || m_Pass < loggedIn + command.count)
                     break;
             }
             else if (!IsDue(command, stream.lastDeliveredPass, now))

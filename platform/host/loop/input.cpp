@@ -325,8 +325,8 @@ bool ValidateNotificationCommand(const ScriptCommand& command, std::string& reas
 // The when of a log-triggered line, `log:"REGEX"+N` at the start of the line (after
 // blanks): the pattern as written (\" stands for a quote, every other backslash is the
 // pattern's) and N. `rest` is what follows. False with a reason.
-bool ParseLogTrigger(const std::string& line, size_t start, std::string& pattern, uint64_t& count, size_t& rest,
-                     std::string& reason)
+bool ParseLogTrigger(const std::string& line, size_t start, std::string& pattern, uint64_t& count, uint64_t& limit,
+                     std::string& limitText, size_t& rest, std::string& reason)
 {
     size_t i = start + std::strlen("log:\"");
     pattern.clear();
@@ -357,7 +357,26 @@ bool ParseLogTrigger(const std::string& line, size_t start, std::string& pattern
     size_t end = i;
     while (end < line.size() && line[end] != ' ' && line[end] != '\t' && line[end] != '\r')
         ++end;
-    const std::string after = line.substr(i, end - i);
+    std::string after = line.substr(i, end - i);
+    // An optional limit of the wait: /T refreshes or /Ts seconds of game time.
+    limit = 0;
+    limitText.clear();
+    if (const size_t slash = after.find('/'); slash != std::string::npos)
+    {
+        limitText = after.substr(slash + 1);
+        after.resize(slash);
+        const bool seconds = !limitText.empty() && limitText.back() == 's';
+        const std::string digits = seconds ? limitText.substr(0, limitText.size() - 1) : limitText;
+        uint64_t amount = 0;
+        const uint64_t most = seconds ? kMaxLogWaitRefreshes / 60 : kMaxLogWaitRefreshes;
+        if (!ParseCount(digits, amount) || amount < 1 || amount > most)
+        {
+            reason = "a log-triggered line's limit is /T (refreshes) or /Ts (seconds of game time), from 1 to " +
+                     std::to_string(kMaxLogWaitRefreshes) + " refreshes, not '/" + limitText + "'";
+            return false;
+        }
+        limit = seconds ? amount * 60 : amount;
+    }
     if (after.size() < 2 || after[0] != '+' || !ParseCount(after.substr(1), count) || count < 1)
     {
         reason = "a log-triggered line needs log:\"REGEX\"+N with N from 1, not '" + line.substr(start, end - start) +
@@ -434,7 +453,8 @@ bool ParseInputScriptFrom(const std::string& text, const std::string& fileName, 
         if (start != std::string::npos && line.compare(start, 5, "log:\"") == 0)
         {
             uint64_t count = 0;
-            if (!ParseLogTrigger(line, start, command.logPattern, count, bodyStart, reason))
+            if (!ParseLogTrigger(line, start, command.logPattern, count, command.waitLimit, command.waitText, bodyStart,
+                                 reason))
                 return fail(reason);
             auto pattern = std::make_shared<Pattern>();
             if (!Pattern::Compile(command.logPattern, *pattern, reason))

@@ -77,6 +77,10 @@ struct ScriptCommand
     // value: the taps of "touch down ... taps=N" (1 without), the ticks of "drag" and
     // of "expect-log" (whose args hold the text alone).
     uint64_t amount = 0;
+    // log:"REGEX"+N/T: the longest wait for the line, in refreshes of game time from the
+    // delivery of the line above (0: no limit); `waitText` the limit as written ("120s").
+    uint64_t waitLimit = 0;
+    std::string waitText;
     // log:"REGEX"+N: the pattern as written and compiled.
     std::string logPattern;
     std::shared_ptr<const Pattern> pattern;
@@ -100,4 +104,6 @@ inline constexpr size_t kMaxScriptPatternSteps = 200000;
 // The longest text an expect-log line may wait for, and its longest wait in ticks.
 inline constexpr size_t kMaxExpectLogText = 256;
 inline constexpr uint64_t kMaxExpectLogTicks = 100000000;
+// The longest limit a log-triggered line's wait may have, in refreshes (about 19 days).
+inline constexpr uint64_t kMaxLogWaitRefreshes = 100000000;
 } // namespace plat
