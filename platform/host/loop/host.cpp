@@ -385,6 +385,11 @@ bool Host::Deliver(const ScriptCommand& command)
     }
     else if (command.command == "quit")
         m_StopRequested = true;
+    else if (command.command == "view")
+    {
+        // Read with the file: the touches below it carry their view.
+        return true;
+    }
     else if (command.command == "load-level")
     {
         if (g_ScriptCommandHook)
@@ -512,6 +517,15 @@ bool Host::DeliverViewCommand(const ScriptCommand& command)
 {
     const std::vector<std::string>& a = command.args;
     auto number = [&](size_t i) { return static_cast<float>(std::strtod(a[i].c_str(), nullptr)); };
+    // A point of the line's view in the main view's points: scaled by the heights, the
+    // view's middle on the main view's middle.
+    const Size screen = Screen::Main().GetBounds();
+    const float scale = command.viewHeight > 0.0f ? screen.height / command.viewHeight : 1.0f;
+    auto point = [&](size_t i) {
+        if (command.viewHeight <= 0.0f)
+            return Point{number(i), number(i + 1)};
+        return Point{screen.width * 0.5f + (number(i) - command.viewWidth * 0.5f) * scale, number(i + 1) * scale};
+    };
     TouchInjector& touches = TouchInjector::Get();
     if (command.command == "touch")
     {
@@ -519,16 +533,16 @@ bool Host::DeliverViewCommand(const ScriptCommand& command)
         if (a[0] == "cancel")
             touches.Cancel(finger);
         else if (a[0] == "down")
-            touches.Down(finger, {number(2), number(3)}, static_cast<int>(std::max<uint64_t>(command.amount, 1)));
+            touches.Down(finger, point(2), static_cast<int>(std::max<uint64_t>(command.amount, 1)));
         else if (a[0] == "move")
-            touches.Move(finger, {number(2), number(3)});
+            touches.Move(finger, point(2));
         else
-            touches.Up(finger, {number(2), number(3)});
+            touches.Up(finger, point(2));
     }
     else if (command.command == "tap")
     {
         int finger = m_NextScriptFinger++;
-        Point at{number(0), number(1)};
+        Point at = point(0);
         touches.Down(finger, at);
         m_PendingTouches.push_back({m_Ticks + 1, [finger, at] {
                                         TouchInjector::Get().Up(finger, at);
@@ -538,7 +552,7 @@ bool Host::DeliverViewCommand(const ScriptCommand& command)
     else if (command.command == "drag")
     {
         int finger = m_NextScriptFinger++;
-        Point from{number(0), number(1)}, to{number(2), number(3)};
+        Point from = point(0), to = point(2);
         uint64_t steps = std::max<uint64_t>(command.amount, 1);
         touches.Down(finger, from);
         // One move per tick, made when it is due; the last one ends with the finger up.

@@ -407,7 +407,7 @@ constexpr const char* kKnownCommands[] = {
     "hash",      "log",           "expect-log",    "lifecycle",     "device-orientation", "open-url",
     "load-level", "notify-local", "notify-remote", "push-token",    "push-token-error", "accel",
     "gyro-gravity", "gyro-user-accel", "gyro-rate", "gyro-attitude", "pad",            "store",
-    "alert",     "dismiss",       "ad",            "audio-route-change", "quit",
+    "alert",     "dismiss",       "ad",            "audio-route-change", "view",        "quit",
 };
 
 std::string KnownCommandList()
@@ -438,6 +438,8 @@ bool ParseInputScriptFrom(const std::string& text, const std::string& fileName, 
     };
     std::string reason;
     size_t patternSteps = 0;
+    // The view the file's touches are given in from its last "view" line on.
+    float viewWidth = 0.0f, viewHeight = 0.0f;
     while (std::getline(lines, line))
     {
         ++number;
@@ -565,6 +567,24 @@ bool ParseInputScriptFrom(const std::string& text, const std::string& fileName, 
             if (command.args.size() != 1 || command.args[0] != "click")
                 return fail("ad needs click");
         }
+        else if (command.command == "view")
+        {
+            // view WxH (a reference view, 1 to 100000 points each way) or view screen.
+            const std::string size = command.args.size() == 1 ? command.args[0] : std::string();
+            const size_t x = size.find('x');
+            uint64_t width = 0, height = 0;
+            if (size == "screen")
+                viewWidth = viewHeight = 0.0f;
+            else if (x != std::string::npos && ParseInteger(size.substr(0, x), 1, 100000, width) &&
+                     ParseInteger(size.substr(x + 1), 1, 100000, height))
+            {
+                viewWidth = static_cast<float>(width);
+                viewHeight = static_cast<float>(height);
+            }
+            else
+                return fail("view needs WxH (the points of the view the touches below are given in, 1 to 100000 "
+                            "each) or screen");
+        }
         else if (command.command == "quit" || command.command == "dismiss" || command.command == "audio-route-change")
         {
             if (!command.args.empty())
@@ -572,6 +592,11 @@ bool ParseInputScriptFrom(const std::string& text, const std::string& fileName, 
         }
         else
             return fail("unknown command '" + command.command + "'; the commands are: " + KnownCommandList());
+        if (command.command == "tap" || command.command == "touch" || command.command == "drag")
+        {
+            command.viewWidth = viewWidth;
+            command.viewHeight = viewHeight;
+        }
         parsed.push_back(std::move(command));
     }
     commands.insert(commands.end(), parsed.begin(), parsed.end());

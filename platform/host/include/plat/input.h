@@ -77,6 +77,11 @@ struct ScriptCommand
     // value: the taps of "touch down ... taps=N" (1 without), the ticks of "drag" and
     // of "expect-log" (whose args hold the text alone).
     uint64_t amount = 0;
+    // The view a touch's points are given in ("view WxH" above it in its file): a view of
+    // that size whose height is the main view's, centred across its width, as the game's
+    // interface root is laid out; 0 x 0: the main view's own points.
+    float viewWidth = 0.0f;
+    float viewHeight = 0.0f;
     // log:"REGEX"+N/T: the longest wait for the line, in refreshes of game time from the
     // delivery of the line above (0: no limit); `waitText` the limit as written ("120s").
     uint64_t waitLimit = 0;
