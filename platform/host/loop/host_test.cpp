@@ -774,7 +774,7 @@ TEST(InputScriptUnknownCommandTest, MistypedCommandsAreUnknownAndTheKnownOnesLis
         std::stringstream names(error.substr(at + prefix.size()));
         for (std::string name; std::getline(names, name, ',');)
             listed.push_back(name.substr(name.find_first_not_of(' ')));
-        EXPECT_EQ(listed.size(), 29u) << error;
+        EXPECT_EQ(listed.size(), 30u) << error;
         for (const std::string& name : listed)
         {
             std::vector<plat::ScriptCommand> parsed;
