@@ -251,6 +251,8 @@ if [[ $given_input == 0 ]]; then
   prologue=$root/build/run/player/resumed-prologue.txt
   {
     echo 'log:"Resuming the tutorial at checkpoint 1: the prologue fight"+1 log "Resumed in the first run'"'"'s prologue fight (tutorial checkpoint 1): playing the rest of the first run"'
+    # The view its taps are given in, then the fight on.
+    [[ ! -f $root/content/input/first-run.txt ]] || grep -m1 -E '^[0-9]+ view ' "$root/content/input/first-run.txt" || true
     [[ ! -f $root/content/input/first-run.txt ]] || sed -n '/^# The fight\.$/,$p' "$root/content/input/first-run.txt"
   } > "$prologue"
   input+=(--input "$prologue")

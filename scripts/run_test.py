@@ -140,7 +140,9 @@ class RunScript(unittest.TestCase):
         done = subprocess.run(["bash", self.script()], env=self.env, capture_output=True, text=True, timeout=60)
         self.assertIn("--seconds\n900\n--input\n" + os.path.join(self.root, "content/input/first-run.txt") + "\n",
                       self.read("build/run/bin/player-args.txt"))
-        done = subprocess.run(["bash", self.script(), "--input", "x.txt"], env=self.env, capture_output=True,
+        given = os.path.join(self.root, "x.txt")
+        open(given, "w").close()
+        done = subprocess.run(["bash", self.script(), "--input", given], env=self.env, capture_output=True,
                               text=True, timeout=60)
         self.assertIn("--seconds\n60\n", self.read("build/run/bin/player-args.txt"))
         self.assertIn("--bundle\n" + os.path.join(self.root, "build/run/content/game") + "\n",
