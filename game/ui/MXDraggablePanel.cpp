@@ -80,9 +80,6 @@ bool MXDraggablePanel::Clips()
 
 MXDraggablePanel::Vector3 MXDraggablePanel::ConstrainOffset()
 {
-    // The content's bounds as they are now: a recycling list moves its pooled rows while it
-    // is dragged, so bounds kept from the press would spring it to where its rows were.
-    m_CalculatedBounds = false;
     const Bounds b = get_bounds();
     return DragPanelSteps::ConstrainOffset(m_Panel, b.get_min(), b.get_max());
 }
