@@ -285,7 +285,10 @@ int RunPlayerProcess(int argc, char** argv)
         std::printf("vanta-player, engine version %s\n", GetEngineVersionText());
         return plat::kExitNormal;
     }
-    SetRenderingApiUpperBound(options.gfx == "gles2" ? 2 : options.gfx == "gles3" ? 3 : -1);
+    // The recording Metal device draws no pixels (its frames show only their clears), so a
+    // run that writes frames never gets it unasked: auto chooses among the OpenGL ES devices,
+    // and the recording Metal device is had by its name alone.
+    SetRenderingApiUpperBound(options.gfx == "gles2" ? 2 : options.gfx == "metal-recording" ? -1 : 3);
     // The recording Metal device is tried alone: a device that cannot have it is a usage error.
     SetRenderingApiLowerBound(options.gfx == "metal-recording" ? apiMetal : -1);
     mtl::SetSystemRoot(options.stateRoot + "/sysroot");

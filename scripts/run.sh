@@ -78,11 +78,49 @@ refuse() {
   echo "run.sh: nothing was set up, built or changed; scripts/run.sh --help lists the options" >&2
   exit 2
 }
+# The values the player would refuse are refused here too, before anything changes: the
+# counts, times and choices by their form, the inputs by being readable files (relative to
+# the folder the script was started from, as the player takes them).
+builtin_profiles=" phone-ios81 phone6plus-ios82 tablet-ios8 phone-ios7 phone-unknown "
+check_value() {
+  local name=$1 value=$2 whole='^[0-9]+$' number='^[0-9]+([.][0-9]+)?$'
+  case $name in
+    --frames|--seed|--screenshot-every|--auto-dismiss)
+      [[ $value =~ $whole ]] || refuse "$name needs a whole number, not '$value'" ;;
+    --seconds|--max-wall-seconds|--scale)
+      [[ $value =~ $number ]] || refuse "$name needs a number, not '$value'" ;;
+    --orientation)
+      [[ $value =~ ^[1-4]$ ]] || refuse "$name needs 1, 2, 3 or 4, not '$value'" ;;
+    --size)
+      [[ $value =~ ^[0-9]+x[0-9]+$ ]] || refuse "$name needs WxH in points, not '$value'" ;;
+    --screenshot-at)
+      [[ $value =~ ^[0-9]+:.+$ ]] || refuse "$name needs N:PATH, not '$value'" ;;
+    --gfx)
+      [[ " auto gles3 gles2 metal-recording " == *" $value "* ]] ||
+        refuse "$name needs auto, gles3, gles2 or metal-recording, not '$value'" ;;
+    --clock)
+      [[ $value == virtual || $value == real ]] || refuse "$name needs virtual or real, not '$value'" ;;
+    --draw)
+      [[ $value == every || $value == written ]] || refuse "$name needs every or written, not '$value'" ;;
+    --net)
+      [[ $value == loopback ]] || refuse "$name needs loopback, not '$value'" ;;
+    --gamecenter-callbacks)
+      [[ $value == main || $value == thread ]] || refuse "$name needs main or thread, not '$value'" ;;
+    --profile)
+      [[ $builtin_profiles == *" $value "* || -f $value ]] ||
+        refuse "$name needs a built-in profile (${builtin_profiles# }) or a profile file, not '$value'" ;;
+    --input|--url-map-file|--store-config|--gamecenter-config)
+      [[ -f $value && -r $value ]] || refuse "$name needs a readable file, not '$value'" ;;
+    --bundle)
+      [[ -d $value ]] || refuse "$name needs a bundle folder, not '$value'" ;;
+  esac
+}
 tour=0
 args=()
 expect_value=""
 for arg in "$@"; do
   if [[ -n $expect_value ]]; then
+    check_value "$expect_value" "$arg"
     args+=("$arg")
     expect_value=""
     continue
@@ -92,7 +130,7 @@ for arg in "$@"; do
     tour=1
     continue
   elif [[ " $value_options " == *" $name "* ]]; then
-    [[ $arg == *=* ]] || expect_value=$arg
+    if [[ $arg == *=* ]]; then check_value "$name" "${arg#*=}"; else expect_value=$arg; fi
   elif [[ $switch_options == *" $name "* ]]; then
     [[ $arg != *=* ]] || refuse "$name takes no value"
   elif [[ $engine_arguments == *" $arg "* ]]; then
@@ -213,6 +251,8 @@ if [[ $given_input == 0 ]]; then
   prologue=$root/build/run/player/resumed-prologue.txt
   {
     echo 'log:"Resuming the tutorial at checkpoint 1: the prologue fight"+1 log "Resumed in the first run'"'"'s prologue fight (tutorial checkpoint 1): playing the rest of the first run"'
+    # The view its taps are given in, then the fight on.
+    [[ ! -f $root/content/input/first-run.txt ]] || grep -m1 -E '^[0-9]+ view ' "$root/content/input/first-run.txt" || true
     [[ ! -f $root/content/input/first-run.txt ]] || sed -n '/^# The fight\.$/,$p' "$root/content/input/first-run.txt"
   } > "$prologue"
   input+=(--input "$prologue")

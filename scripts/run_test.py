@@ -140,7 +140,9 @@ class RunScript(unittest.TestCase):
         done = subprocess.run(["bash", self.script()], env=self.env, capture_output=True, text=True, timeout=60)
         self.assertIn("--seconds\n900\n--input\n" + os.path.join(self.root, "content/input/first-run.txt") + "\n",
                       self.read("build/run/bin/player-args.txt"))
-        done = subprocess.run(["bash", self.script(), "--input", "x.txt"], env=self.env, capture_output=True,
+        given = os.path.join(self.root, "x.txt")
+        open(given, "w").close()
+        done = subprocess.run(["bash", self.script(), "--input", given], env=self.env, capture_output=True,
                               text=True, timeout=60)
         self.assertIn("--seconds\n60\n", self.read("build/run/bin/player-args.txt"))
         self.assertIn("--bundle\n" + os.path.join(self.root, "build/run/content/game") + "\n",
@@ -246,6 +248,39 @@ class RunScript(unittest.TestCase):
         # The player's own options, values inline or apart, and the engine's arguments pass.
         done = subprocess.run(["bash", self.script(), "--frames=7", "--size", "120x160", "--quiet", "-batchmode"],
                               env=self.env, capture_output=True, text=True, timeout=60)
+        self.assertEqual(done.returncode, 0, done.stderr)
+
+    def test_a_value_the_player_would_refuse_is_refused_before_anything_changes(self):
+        shots = os.path.join(self.root, "build/run/player/out/shots")
+        os.makedirs(shots)
+        open(os.path.join(shots, "home.png"), "w").close()
+        console = os.path.join(self.root, "build/run/player/console.txt")
+        with open(console, "w") as f:
+            f.write("the last run\n")
+        cases = [
+            (["--frames", "abc"], "run.sh: --frames needs a whole number, not 'abc'"),
+            (["--frames=-3"], "run.sh: --frames needs a whole number, not '-3'"),
+            (["--seconds", "ten"], "run.sh: --seconds needs a number, not 'ten'"),
+            (["--size", "120"], "run.sh: --size needs WxH in points, not '120'"),
+            (["--orientation", "5"], "run.sh: --orientation needs 1, 2, 3 or 4, not '5'"),
+            (["--gfx", "metal"], "run.sh: --gfx needs auto, gles3, gles2 or metal-recording, not 'metal'"),
+            (["--draw", "some"], "run.sh: --draw needs every or written, not 'some'"),
+            (["--profile", "tablet"], "run.sh: --profile needs a built-in profile (phone-ios81"),
+            (["--input", "no-such-file.txt"], "run.sh: --input needs a readable file, not 'no-such-file.txt'"),
+            (["--tour", "--frames", "1x"], "run.sh: --frames needs a whole number, not '1x'"),
+        ]
+        for args, message in cases:
+            done = subprocess.run(["bash", self.script()] + args, env=self.env, capture_output=True, text=True,
+                                  timeout=120)
+            self.assertEqual(done.returncode, 2, args)
+            self.assertIn(message, done.stderr, args)
+            self.assertEqual(self.read("calls.txt"), "", f"{args}: nothing was set up or built")
+            self.assertTrue(os.path.exists(os.path.join(shots, "home.png")), f"{args}: the shots are kept")
+            self.assertEqual(self.read("build/run/player/console.txt"), "the last run\n", args)
+        # Good values of each kind pass.
+        done = subprocess.run(["bash", self.script(), "--frames", "7", "--seconds=2.5", "--profile", "tablet-ios8",
+                               "--gfx=gles2", "--draw", "every", "--size", "120x160"],
+                              env=self.env, capture_output=True, text=True, timeout=120)
         self.assertEqual(done.returncode, 0, done.stderr)
 
     def test_the_option_lists_are_the_players(self):

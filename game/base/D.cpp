@@ -7,8 +7,10 @@
 #include "objrt/text.h"
 #include "System/DateTime.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <string_view>
 
 namespace UlviBase
@@ -90,6 +92,35 @@ void D::Statics::Init(Statics& s)
         s.s_logLevel = level;
         g_EchoTraces = EchoTraces(echo);
     }
+    else if (const std::string refusal = EchoSettingRefusal(echo); !refusal.empty())
+    {
+        std::fprintf(stderr, "%s\n", refusal.c_str());
+        std::fflush(stderr);
+    }
+}
+
+std::string D::EchoSettingRefusal(const char* name)
+{
+    LogLevel level;
+    if (!name || !*name || EchoLevel(name, &level))
+        return {};
+    // The value is shown as printable bytes only, cut to a line's worth.
+    std::string shown;
+    for (const char* c = name; *c && shown.size() < 64; ++c)
+    {
+        const unsigned char byte = static_cast<unsigned char>(*c);
+        if (byte >= 0x20 && byte < 0x7f)
+            shown += *c;
+        else
+        {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02X", byte);
+            shown += hex;
+        }
+    }
+    return "VANTA_GAME_LOG=\"" + shown +
+           "\" names no level and is refused: the levels are info, warning, error and exception, each "
+           "optionally followed by +trace; the game's lines go to its log file alone";
 }
 
 void D::SetEchoTraces(bool on)

@@ -6,6 +6,8 @@
 #include "objrt/register.h"
 #include "System/Collections/Generic/List.h"
 
+#include <string>
+
 // Which kinds of line the logger echoes: each level's bits hold those of every
 // more severe level.
 enum class LogLevel : int32_t
@@ -87,6 +89,10 @@ public:
     // "exception" turns the echo on at that level; anything else leaves it off.
     // Read from the environment variable VANTA_GAME_LOG when the logger starts.
     static bool EchoLevel(const char* name, LogLevel* level);
+    // The line that refuses a set echo setting naming no level (empty for a level or for
+    // no setting): it names the setting, its value and the levels. The logger prints it on
+    // standard error when it starts, and the game's lines go to its log file alone.
+    static std::string EchoSettingRefusal(const char* name);
     // Whether the name asks for the lines' traces on standard output too: a level
     // followed by "+trace" ("info+trace"). Without it the echo shows each line alone
     // (the log files keep every trace).

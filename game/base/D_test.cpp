@@ -98,6 +98,27 @@ TEST_F(LoggerTest, TheEchoSettingNamesALevelOrNothing)
     }
 }
 
+// A setting that names no level is refused with a line naming the levels; a level, with
+// or without its traces, and no setting at all say nothing.
+TEST_F(LoggerTest, AnEchoSettingNamingNoLevelIsRefusedWithTheLevels)
+{
+    for (const char* quiet : {static_cast<const char*>(nullptr), "", "info", "warning+trace", "exception"})
+        EXPECT_EQ(D::EchoSettingRefusal(quiet), "") << (quiet ? quiet : "(none)");
+    const struct
+    {
+        const char* name;
+        const char* shown;
+    } refused[] = {{"verbose", "\"verbose\""}, {"Info", "\"Info\""}, {"+trace", "\"+trace\""},
+                   {"warn\x1b", "\"warn\\x1B\""}};
+    for (const auto& c : refused)
+    {
+        const std::string line = D::EchoSettingRefusal(c.name);
+        EXPECT_NE(line.find(std::string("VANTA_GAME_LOG=") + c.shown), std::string::npos) << line;
+        EXPECT_NE(line.find("the levels are info, warning, error and exception"), std::string::npos) << line;
+    }
+    EXPECT_LT(D::EchoSettingRefusal(std::string(1000, 'x').c_str()).size(), 300u);
+}
+
 TEST_F(LoggerTest, StoredLinesCarryTheUtcStampAndTheirTag)
 {
     const char* oldTz = std::getenv("TZ");

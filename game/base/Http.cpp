@@ -307,6 +307,7 @@ Coro HttpTask::Request(Ref<String> url, Ref<Bytes> postData)
                                                     " response: " + AnswerForLog(wire::View(raw)) + " (" + reason +
                                                     ")"));
             m_responseObj = objrt::New<HttpResponse>(StatusCode::UNKNOWN, Text(kNotAvailable));
+            m_responseObj->refused = true;
             waitForMeta = false;
         }
     }

@@ -123,6 +123,9 @@ public:
     objrt::Ref<System::String> post_data;
     objrt::Ref<System::String> url;
     objrt::Ref<System::String> sync_data;
+    // An answer that arrived and was refused for what it holds (unreadable, or inflating
+    // past the cap), as against one that never came: its screens say it was refused.
+    bool refused = false;
 
     void ctor() { System::Object::ctor(); }
     void ctor(StatusCode errorCode, objrt::Ref<System::String> msg);

@@ -20,6 +20,7 @@
 #include "plat/social.h"
 #include "tests/allies/AlliesTestSupport.h"
 
+#include <algorithm>
 #include <set>
 
 namespace
@@ -420,6 +421,73 @@ TEST_F(InvitesTest, ALongInvitationListScrollsSidewaysThroughItsRecycledCards)
         Step(1);
     }
     EXPECT_EQ(inView(), (std::set<std::string>{"Friend 9", "Friend 10", "Friend 11"}));
+}
+
+// Sixteen friends to invite, the list dragged sideways one way and back in jumps as long as a
+// finger's 220-point drag (660 of the list's units) and in small steps: the cards in the clip
+// follow, each friend is shown by one card at most, and the first friends come back.
+class InviteDragTest : public InvitesTest
+{
+};
+
+TEST_F(InviteDragTest, TheInviteListDraggedBothWaysAndBackShowsEachFriendOnce)
+{
+    Ref<InviteFriendLayerHandler> layer = OpenInvites(600);
+    ASSERT_TRUE(Alive(layer));
+    ASSERT_TRUE(StepUntil([&] { return !Shown(layer).empty(); }));
+    layer->m_invitableFriends = objrt::New<game::FacebookFriends>();
+    for (int i = 0; i < 16; ++i)
+        layer->m_invitableFriends->Add(objrt::New<game::FacebookFriend>(S("2000" + std::to_string(i)),
+                                                                        S("Friend " + std::to_string(i))));
+    layer->FilterAndDisplayFriends();
+    Step(1);
+    Ref<game::InviteFriendListHandler> list = layer->m_listHandler;
+    const ScrollView view = ScrollerOf(list->get_gameObject());
+    ASSERT_TRUE(Alive(view.drag));
+    auto card = [&](int32_t i) { return list->m_createdItems->get_Item(i)->GetComponent<game::InviteFriendItemHandler>(); };
+    // The friends the cards in the clip show, and whether any shows twice among the active cards.
+    auto inView = [&](bool& twice) {
+        std::vector<std::string> names;
+        std::set<std::string> all;
+        twice = false;
+        for (int32_t i = 0; i < list->m_createdItems->get_Count(); ++i)
+        {
+            Ref<game::InviteFriendItemHandler> c = card(i);
+            if (!c->get_gameObject()->get_activeSelf())
+                continue;
+            const std::string name = Text(c->m_nameLabel);
+            twice = twice || !all.insert(name).second;
+            if (view.Inside(c->m_nameLabel, 0))
+                names.push_back(name);
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    bool twice = false;
+    const std::vector<std::string> first = inView(twice);
+    ASSERT_EQ(first, (std::vector<std::string>{"Friend 0", "Friend 1", "Friend 2"}));
+    for (const float jump : {660.0f, 30.0f})
+    {
+        SCOPED_TRACE(jump);
+        for (const float direction : {-1.0f, 1.0f})
+        {
+            // To the end of the list each way (thirteen cards' widths past the three in view) while
+            // pressed; the release springs the list within its bounds.
+            view.drag->Press(true);
+            for (int move = 0; (move + 1) * jump <= 13 * 270 + 1; ++move)
+            {
+                view.drag->MoveRelative(VE::Vector3(direction * jump, 0, 0));
+                Step(1);
+                const std::vector<std::string> shown = inView(twice);
+                ASSERT_FALSE(twice) << "move " << move;
+                ASSERT_FALSE(shown.empty()) << "move " << move << ": no card in view";
+            }
+            view.drag->Press(false);
+            Step(90);
+            ASSERT_FALSE(inView(twice).empty()) << direction << ": the release leaves no card in view";
+        }
+        EXPECT_EQ(inView(twice), first) << "the first friends come back";
+    }
 }
 
 TEST_F(InvitesTest, AnInvitationWithinTheWeekHidesTheFriendAndAnAnswerWithoutPostIdStoresNothing)

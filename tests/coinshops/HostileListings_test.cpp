@@ -262,7 +262,7 @@ TEST_F(HostileListingTest, ThePeddlerShowsAnInvalidPriceAndTheServersRefusal)
     {
         int32_t price;
         const char* shown;
-    } prices[] = {{-50, "Invalid"}, {-500, "Invalid"}, {0, "0"}, {120, "120"}};
+    } prices[] = {{0, "0"}, {120, "120"}};
     for (const auto& p : prices)
     {
         Ref<game::MShopPeddlerMainData> listing = Listing(1);
@@ -305,5 +305,47 @@ TEST_F(HostileListingTest, ThePeddlerShowsAnInvalidPriceAndTheServersRefusal)
     EXPECT_EQ(info[0], Localized("POPUP_PURCHASE_UNSUCCESSFUL_TEXT"));
     EXPECT_EQ(info[1], "No such goods");
     EXPECT_NE(info[0], Localized("POPUP_CONNECTION_ERROR_TEXT"));
+}
+
+// A good priced "Invalid" (a negative price from the server) offers no purchase: its card
+// and popup say "Invalid", the popup has its OK alone (no confirmation with a Yes), and a
+// Yes that still arrives for it sends nothing.
+class PeddlerInvalidPriceTest : public HostileListingTest
+{
+};
+
+TEST_F(PeddlerInvalidPriceTest, AnInvalidPriceOffersNoYesAndSendsNoPurchase)
+{
+    for (const int32_t price : {-1, -50, -2147483647 - 1})
+    {
+        Ref<game::MShopPeddlerMainData> listing = Listing(1);
+        listing->its->get_Item(0)->co = price;
+        Player()->GetShopPeddlerData()->set_ShopPeddlerMeta(listing);
+        Open(true);
+        Frames(3);
+        Ref<game::ShopIAPListHandler> list = ShownList(true).As<game::ShopIAPListHandler>();
+        ASSERT_TRUE(Alive(list)) << price;
+        Ref<game::ShopPeddlerItemHandler> cell =
+            list->m_createdItems->get_Item(0)->GetComponent<game::ShopPeddlerItemHandler>();
+        EXPECT_EQ(Text(cell->m_priceLabel), "Invalid") << price;
+        cell->OnPeddlerItemClicked();
+        Frames(2);
+        for (Ref<VE::GameObject> layer : *Popups()->m_popupStack->ToArray())
+            EXPECT_FALSE(Alive(layer->GetComponentInChildren<game::ShopPopupHandler>())) << price << ": a confirmation";
+        const std::vector<std::string> info = ShownInfo();
+        ASSERT_GT(info.size(), 1u) << price;
+        EXPECT_NE(info[1].find("cannot be bought: its price is Invalid."), std::string::npos) << price << ": " << info[1];
+        for (const std::string& text : info)
+            EXPECT_EQ(text.find("Yes"), std::string::npos) << price << ": " << text;
+
+        // A Yes for it (a stale confirmation) puts up no blocking overlay and sends nothing.
+        auto one = objrt::Array<Ref<System::Object>>::New(1);
+        VantaExtensions::DelegateExtensions::InvokeEvent(game::ShopPeddlerLayerHandler::S().OnYesButtonClicked, one);
+        EXPECT_FALSE(Alive(Popups()->m_blockingObject)) << price;
+        Frames(3);
+        EXPECT_EQ(Logged("The peddler's purchase"), 0) << price;
+        Popups()->CloseAllPopups();
+        Frames(3);
+    }
 }
 }

@@ -78,4 +78,52 @@ TEST_F(HostileNewsTest, ANewsListingPastTheMostOrUnreadableIsRefusedWithThePopup
         Step(3);
     }
 }
+
+// An answer that came and was refused for what it holds, too many items or bytes that are
+// no answer, says so in its popup: not the lost connection's text, which stays for an
+// answer that never came.
+class RefusedAnswerPopupTest : public HostileNewsTest
+{
+};
+
+TEST_F(RefusedAnswerPopupTest, ARefusedAnswersPopupSaysItWasRefused)
+{
+    Ref<game::MainScreenSceneHandler> home = MakeHome();
+    auto text = [](const char* key) { return objrt::ToUtf8(game::SqlText::LoadSqlText(S(key), nullptr)); };
+    const std::string refused = text("POPUP_ANSWER_REFUSED_DESCRIPTION_TEXT");
+    const std::string lost = text("POPUP_CONNECTION_ERROR_DESCRIPTION_TEXT");
+    ASSERT_EQ(refused, "The server's answer was refused: it could not be read or was too large.");
+    const struct
+    {
+        const char* name;
+        std::string fault;
+        std::string shown;
+    } cases[] = {
+        {"10^5 items", R"({"call_data": )" + Items(GcStressed() ? 1000 : 100000) + "}", refused},
+        {"bytes that are no answer", R"({"body": "not-zlib"})", refused},
+        {"no answer (the server stopped)", "", lost},
+    };
+    for (const auto& c : cases)
+    {
+        if (c.shown == lost)
+            m_Server->Stop();
+        else
+            ASSERT_TRUE(m_Server->SetFault("base/news/listing/", c.fault)) << c.name;
+        home->OnNewsButtonCllicked();
+        ASSERT_TRUE(StepUntil([&] { return !Stack().empty(); })) << c.name;
+        const std::vector<std::string> texts = TopTexts();
+        ASSERT_FALSE(texts.empty()) << c.name;
+        if (c.shown == refused)
+        {
+            ASSERT_GT(texts.size(), 1u) << c.name;
+            EXPECT_EQ(texts[1], refused) << c.name;
+        }
+        else
+            for (const std::string& shown : texts)
+                EXPECT_NE(shown, refused) << c.name;
+        Popups()->CloseAllPopups();
+        Step(3);
+    }
 }
+}
+

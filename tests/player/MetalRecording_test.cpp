@@ -7,8 +7,8 @@
 // fragment stage's constants) but not the blue and yellow ones its camera leaves out,
 // draws its canvas with the UI shaders (pipelines labelled with their shader) and
 // nothing with the error shader, makes every pipeline it asks for, and shows at tick 10
-// only what clears wrote (the main camera's white; draws leave no pixels). With
-// --gfx auto a profile with Metal chooses it and draws the same way.
+// only what clears wrote (the main camera's white; draws leave no pixels). Asked for by
+// name on the tablet it draws the same way; --gfx auto there never chooses it.
 #include "tests/support/PngDecode.h"
 #include "tests/support/RunProgram.h"
 #include "tests/support/TempDir.h"
@@ -170,16 +170,40 @@ TEST(MetalRecordingTest, TheDemoRunsOnTheRecordingDeviceAndShowsItsClears)
     EXPECT_EQ(notWhite, 0u);
 }
 
-TEST(MetalRecordingTest, AutomaticChoiceOnAProfileWithMetalDrawsWithTheShadersOwnPrograms)
+TEST(MetalRecordingTest, TheTabletByNameDrawsWithTheShadersOwnPrograms)
 {
     vanta::test::TempDir temp;
     const std::string run = temp / "tablet";
     const std::vector<std::string> args = {VANTA_PLAYER, "--bundle", VANTA_DEMO_BUNDLE, "--run-dir", run,
-                                           "--profile", "tablet-ios8", "--gfx", "auto", "--frames", "8",
+                                           "--profile", "tablet-ios8", "--gfx", "metal-recording", "--frames", "8",
                                            "--metal-trace", "trace.txt", "-batchmode"};
     ASSERT_EQ(vanta::test::RunProgram(args, run + ".log"), 0) << vanta::test::ReadFile(run + ".log");
     ExpectMetalDrawsWithTheShadersOwnPrograms(vanta::test::ReadFile(run + ".log"),
                                               vanta::test::ReadFile(run + "/out/trace.txt"));
+}
+
+// A run that writes frames draws them: the automatic choice on a profile with Metal takes
+// OpenGL ES 3, so the shot holds the demo's red and green quads, not the clear alone.
+TEST(MetalRecordingTest, TheAutomaticChoiceOnAProfileWithMetalDrawsItsFrames)
+{
+    vanta::test::TempDir temp;
+    const std::string run = temp / "tablet-auto";
+    const std::vector<std::string> args = {VANTA_PLAYER, "--bundle", VANTA_DEMO_BUNDLE, "--run-dir", run,
+                                           "--profile", "tablet-ios8", "--gfx", "auto", "--frames", "10",
+                                           "--screenshot-at", "10:auto.png", "-batchmode"};
+    ASSERT_EQ(vanta::test::RunProgram(args, run + ".log"), 0) << vanta::test::ReadFile(run + ".log");
+    const std::string log = vanta::test::ReadFile(run + ".log");
+    EXPECT_NE(log.find("Creating OpenGL ES 3.0 graphics device"), std::string::npos) << log;
+    vanta::test::Picture shot;
+    ASSERT_TRUE(shot.Load(run + "/out/auto.png"));
+    size_t red = 0, green = 0;
+    for (size_t i = 0; i < shot.rgba.size(); i += 4)
+    {
+        red += shot.rgba[i] > 200 && shot.rgba[i + 1] < 60 && shot.rgba[i + 2] < 60;
+        green += shot.rgba[i] < 60 && shot.rgba[i + 1] > 200 && shot.rgba[i + 2] < 60;
+    }
+    EXPECT_GT(red, 0u);
+    EXPECT_GT(green, 0u);
 }
 
 TEST(MetalRecordingTest, ADeviceWithoutMetalCannotHaveIt)

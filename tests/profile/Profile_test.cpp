@@ -38,11 +38,14 @@
 #include "game/widgets/UIDraggablePanel.h"
 #include "game/widgets/UILabel.h"
 #include "game/widgets/UIPanel.h"
+#include "game/ui/MXDraggablePanel.h"
+#include "game/widgets/WidgetTools.h"
 #include "game/widgets/UISlider.h"
 #include "game/widgets/UISprite.h"
 #include "tests/popups/PopupsTestSupport.h"
 
 #include <cmath>
+#include <set>
 #include <filesystem>
 #include <fstream>
 
@@ -661,6 +664,73 @@ TEST_F(ProfileTest, ATopLevelWithNothingToGainShowsAnEmptyBar)
     EXPECT_EQ(profile->m_expSlider->get_sliderValue(), 0.0f);
 }
 
+// Each record list dragged to its end and back: the rows follow, the clip never shows a
+// title twice, and every record's row is shown on the way (none repeated, none lost).
+class ProfileRecordDragTest : public ProfileTest
+{
+};
+
+TEST_F(ProfileRecordDragTest, TheRecordListsDraggedToTheirEndsAndBackShowEachRecordOnce)
+{
+    Ref<game::PlayerProfileSettingsHandler> profile =
+        Open<game::PlayerProfileSettingsHandler>(Popups()->ShowPlayerProfileLayer());
+    ASSERT_TRUE(Alive(profile));
+    for (Ref<game::UIObjectList> list : {Ref<game::UIObjectList>(profile->m_arenaRecordList),
+                                         Ref<game::UIObjectList>(profile->m_overallRecordList)})
+    {
+        ASSERT_TRUE(Alive(list));
+        Ref<game::MXDraggablePanel> drag = game::WidgetTools::FindInParents<game::MXDraggablePanel>(list->get_gameObject());
+        Ref<game::UIPanel> clip = game::WidgetTools::FindInParents<game::UIPanel>(list->get_gameObject());
+        ASSERT_TRUE(Alive(drag));
+        ASSERT_TRUE(Alive(clip));
+        auto rows = list->get_createdItems();
+        auto shown = [&] {
+            std::vector<std::string> titles;
+            for (int32_t i = 0; i < rows->get_Count(); ++i)
+            {
+                Ref<VE::GameObject> row = rows->get_Item(i);
+                auto* arena = row->GetComponent<game::ArenaRecordMenuItemHandler>().Get();
+                auto* overall = row->GetComponent<game::OverallRecordMenuItemHandler>().Get();
+                Ref<game::UILabel> title = arena ? arena->m_titleLabel : overall->m_titleLabel;
+                if (row->get_activeInHierarchy() && clip->IsVisible(title))
+                    titles.push_back(Text(title));
+            }
+            return titles;
+        };
+        std::set<std::string> seen, all;
+        for (int32_t i = 0; i < rows->get_Count(); ++i)
+        {
+            Ref<VE::GameObject> row = rows->get_Item(i);
+            auto* arena = row->GetComponent<game::ArenaRecordMenuItemHandler>().Get();
+            auto* overall = row->GetComponent<game::OverallRecordMenuItemHandler>().Get();
+            EXPECT_TRUE(all.insert(Text(arena ? arena->m_titleLabel : overall->m_titleLabel)).second)
+                << "a title made twice";
+        }
+        const std::vector<std::string> first = shown();
+        ASSERT_FALSE(first.empty());
+        for (const float direction : {1.0f, -1.0f})
+        {
+            drag->Press(true);
+            for (int step = 0; step < 40; ++step)
+            {
+                drag->MoveRelative(VE::Vector3(0, direction * 5, 0));
+                Step(1);
+                const std::vector<std::string> now = shown();
+                const std::set<std::string> once(now.begin(), now.end());
+                ASSERT_EQ(once.size(), now.size()) << "a title twice in view";
+                seen.insert(now.begin(), now.end());
+            }
+            drag->Press(false);
+            Step(90);
+            const std::vector<std::string> now = shown();
+            seen.insert(now.begin(), now.end());
+            ASSERT_FALSE(now.empty());
+        }
+        EXPECT_EQ(seen, all) << "every record's row is shown on the way";
+        EXPECT_EQ(shown(), first) << "the first rows come back";
+    }
+}
+
 // The profile's record lists: a row per arena record and per overall record, titled from
 // their tables in order and striped, each value from the player's records ("0" for one
 // the player's data do not keep; the arena's from its answer once the arena was open); a
@@ -677,8 +747,7 @@ TEST_F(ProfileTest, TheRecordListsShowATitledStripedRowPerRecord)
     };
     const Column columns[] = {
         {profile->m_arenaRecordList,
-         {"Match Participated", "Match Won", "Match Loss", "Number of Players Met", "Units Loss", "Units Killed",
-          "Match Participated"}},
+         {"Match Participated", "Match Won", "Match Loss", "Number of Players Met", "Units Loss", "Units Killed"}},
         {profile->m_overallRecordList,
          {"Days Logged In", "Consecutive Logins", "Gold Acquired", "Gold from Units Sold", "Gold from Items Sold",
           "Total Karma Acquired"}},

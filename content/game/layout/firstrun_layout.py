@@ -406,8 +406,10 @@ def write_story():
     title_box = content_root.add(Node('TitleContainer', (-380, -80, 0)))
     title_box.add(k.sprite('Background', 'btn_common_green_3Parts', (0, 0, 1), (240, 44), 4, home=False, sliced=True))
     title = title_box.add(k.label('Title', '', (0, 0, 0), 24, 6, (1, 0.9, 0.4, 1)))
-    # The skip button over view point (520, 200), right above the text box.
-    skip, skip_label = text_button(k, 'SkipButton', (472, -80, -1), (140, 50), root, 'OnSkipClicked', 'Skip')
+    # The skip button right above the text box, over view points 414-555 at y 200 (its
+    # middle (485, 200)): its left part, and its caption, stay in view on a 4:3 screen,
+    # whose view spans 71-497.
+    skip, skip_label = text_button(k, 'SkipButton', (401, -80, -1), (282, 50), root, 'OnSkipClicked', 'Skip')
     content_root.add(skip)
     first = lambda n: n.comps[0]
     root.comp(Comp('Behaviour', (0, S_STORY), refs([
@@ -422,7 +424,7 @@ def write_story():
     out = header(['The story dialogue (UiLayers/StoryTellingLayer, StoryTellingHandler): under a root 640 units',
                   'high the darkening backdrop and the content: the speaker\'s portrait on the left or the right',
                   '(a texture under a frame), the name, the text box along the bottom (a tap anywhere completes',
-                  'the page or goes on) and the skip button on the right, over view point (520, 200).'],
+                  'the page or goes on) and the skip button on the right, over view points 414-555 at y 200.'],
                  STORY_BASE, STORY_BASE + 99)
     w.emit(root, out)
     return '\n'.join(out) + '\n'

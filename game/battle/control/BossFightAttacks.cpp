@@ -25,6 +25,7 @@
 #include "game/battle/tasks/EffectTask.h"
 #include "game/battle/tasks/MediaTasks.h"
 #include "game/content/BattleAssetLoadingServices.h"
+#include "game/content/MorvaSoundService.h"
 #include "objrt/exceptions.h"
 
 #include <string>
@@ -315,7 +316,12 @@ Coro BossFightComboAttackTask::onEnterFlow()
     if (magicOrb)
     {
         addTask(magicOrb->generateComboMovementTask());
-        addTask(magicOrb->generateComboDamageTask(nullptr, nullptr));
+        // The impact sounds as a quest's combo plays them: its buff's impact clip.
+        Ref<VantaEngine::AudioClip> clip{};
+        Ref<MorvaSoundService> sounds = UlviBase::Service::Get<MorvaSoundService>();
+        if (const char* name = ImpactSoundName(m_buffType); name && sounds)
+            clip = sounds->getBattleClip(System::String::NewUtf8(name));
+        addTask(magicOrb->generateComboDamageTask(clip, nullptr));
     }
     addTask(Task::Enumerator(battleControl->waitForComboEffectFlow()));
     addTask(Task::Enumerator(unmaskFlow(orb)));

@@ -185,6 +185,9 @@ void GamePlayer::UpdateFriendsResponse(Ref<objrt::Array<Ref<System::Object>>> ar
                                                      std::to_string(entries) +
                                                      " entries name no player (no \"player_key\") and are left out"));
     socialData->m_friendsAnswerRefused = entries > 0 && nameless == entries;
+    // Nothing of a refused answer is taken or saved.
+    if (socialData->m_friendsAnswerRefused)
+        return;
     SocialData::BoundNames(answer->friend_info, "The friends answer");
     socialData->UpdateFriendsFromServer(answer);
     socialData->getFriends();

@@ -13,6 +13,9 @@
 #include "game/online/FacebookHelper.h"
 #include "objrt/box.h"
 
+#include <algorithm>
+#include <climits>
+#include <string>
 #include <unordered_set>
 
 namespace game
@@ -456,6 +459,11 @@ void SocialData::ctor(Ref<DictionaryExtended> info)
     Ref<System::Object> count = info->Get<Ref<System::Object>>("currentFriends");
     m_currentFriends = count ? UlviBase::ToUInt32(count, "currentFriends") : 0;
     ReadList(info, "friends", friends, [](Ref<Dict> d) { return objrt::New<Friend>(d); });
+    // The places taken are those of the friends read, whatever count was saved beside them
+    // (a state saved when deleted friends still took places holds a count too high).
+    m_currentFriends = 0;
+    for (auto entry : *friends)
+        m_currentFriends += entry.value && entry.value->status != SYNC_STATUS::DELETED;
     ReadList(info, "friendRequests", friendRequests, [](Ref<Dict> d) { return objrt::New<FriendRequest>(d); });
     ReadList(info, "strangers", strangers, [](Ref<Dict> d) { return objrt::New<SocialPlayer>(d); });
     createBots();
@@ -689,17 +697,20 @@ void SocialData::GetUpdatedFriendIDs(Ref<Keys>& added, Ref<Keys>& deleted)
 
 bool SocialData::FileFriend(Ref<Friend> f)
 {
+    // A deleted friend is kept for the sync alone: it holds no place under the limit (as
+    // DeleteFriend gives its place back).
+    const uint32_t places = f->status == SYNC_STATUS::DELETED ? 0 : 1;
     Ref<Friend> filed = nullptr;
     if (friends->TryGetValue(f->playerKey, filed))
     {
         if (filed->status != SYNC_STATUS::DELETED)
             return false;
         friends->set_Item(f->playerKey, f);
-        ++m_currentFriends;
+        m_currentFriends += places;
         return true;
     }
     friends->Add(f->playerKey, f);
-    ++m_currentFriends;
+    m_currentFriends += places;
     return true;
 }
 
@@ -711,7 +722,7 @@ bool SocialData::AddFriend(Ref<SocialPlayer> player, SYNC_STATUS status)
         return AddStrangerAsFriend(player);
     if (player->playerKey && bots->ContainsKey(player->playerKey))
         return AddBotAsFriend(player);
-    if (m_currentFriends >= FriendLimit())
+    if (status != SYNC_STATUS::DELETED && m_currentFriends >= FriendLimit())
         return false;
     return FileFriend(objrt::New<Friend>(player, status));
 }
@@ -815,8 +826,16 @@ void SocialData::UpdateFriendsFromServer(Ref<UpdateFriendsResponse> response)
     if (!response || !response->friend_info)
         return;
     Ref<SocialPlayerList> server = response->friend_info;
+    // An answer names at most the friend limit's players: the rest of a longer one is not
+    // read (one line says so), so a hostile answer costs no more than a full list.
+    const int32_t most = static_cast<int32_t>(std::min<uint32_t>(FriendLimit(), INT32_MAX));
+    const int32_t read = std::min(server->get_Count(), most);
+    if (server->get_Count() > most)
+        VantaEngine::Debug::LogWarning(String::NewUtf8(
+            "The friends answer names " + std::to_string(server->get_Count()) + " players, more than the friend limit of " +
+            std::to_string(most) + ": the first " + std::to_string(most) + " are read"));
     auto each = [&](auto&& visit) {
-        for (int32_t i = 0; i < server->get_Count(); ++i)
+        for (int32_t i = 0; i < read; ++i)
             if (Ref<SocialPlayer> p = server->get_Item(i); p && p->playerKey)
                 visit(p);
     };
@@ -830,13 +849,11 @@ void SocialData::UpdateFriendsFromServer(Ref<UpdateFriendsResponse> response)
         old->Add(entry.key, entry.value);
     friends->Clear();
     m_currentFriends = 0;
+    // The players this device knows first: the answer's copy of each friend, synced.
     each([&](Ref<SocialPlayer> p) {
         Ref<Friend> was = nullptr;
         if (!old->TryGetValue(p->playerKey, was))
-        {
-            AddFriend(objrt::New<Friend>(p, SYNC_STATUS::DELETED), SYNC_STATUS::DELETED);
             return;
-        }
         old->Remove(p->playerKey);
         if (was->status == SYNC_STATUS::SYNCED || was->status == SYNC_STATUS::UNSYNCED)
         {
@@ -847,9 +864,16 @@ void SocialData::UpdateFriendsFromServer(Ref<UpdateFriendsResponse> response)
         else if (was->status == SYNC_STATUS::DELETED)
             AddFriend(objrt::New<Friend>(p, SYNC_STATUS::DELETED), SYNC_STATUS::DELETED);
     });
+    // The player's friends the answer left out stay, to be sent again.
     for (auto entry : *old)
         if (entry.value->status == SYNC_STATUS::SYNCED || entry.value->status == SYNC_STATUS::UNSYNCED)
             AddFriend(entry.value, SYNC_STATUS::UNSYNCED);
+    // Players this device does not know are filed as deleted friends, after the player's
+    // own: they take no friend's place.
+    each([&](Ref<SocialPlayer> p) {
+        if (!friends->ContainsKey(p->playerKey) && !old->ContainsKey(p->playerKey))
+            AddFriend(objrt::New<Friend>(p, SYNC_STATUS::DELETED), SYNC_STATUS::DELETED);
+    });
 }
 }
 

@@ -1141,12 +1141,13 @@ objrt::Coro MainScreenSceneHandler::FetchDataAndShowNews()
         Ref<String> decoded = response->GetDecodedResponse();
         D::Log(String::NewUtf8("Server response for News is " + UlviBase::ServerText::ForLog(decoded)), false);
         Ref<ServerNewsData> news = ServerNewsData::Read(decoded);
-        // An answer that was refused (the reading logged why) is not an empty news list.
+        // An answer that was refused (the reading logged why) is not an empty news list, nor
+        // a lost connection: the popup says it was refused.
         if (!news)
         {
             Ref<VE::GameObject> owner = get_gameObject();
             popups->ShowGeneralInfoPopup(SqlText::LoadSqlText(Text("NEWS_TITLE_TEXT"), owner),
-                                         SqlText::LoadSqlText(Text("POPUP_CONNECTION_ERROR_DESCRIPTION_TEXT"), owner),
+                                         SqlText::LoadSqlText(Text("POPUP_ANSWER_REFUSED_DESCRIPTION_TEXT"), owner),
                                          String::Empty(), false, nullptr, false);
             co_return;
         }
@@ -1169,9 +1170,10 @@ objrt::Coro MainScreenSceneHandler::FetchDataAndShowNews()
     if (response && PopupService::HandleErrorMessage(response->status_data))
         co_return;
     Ref<VE::GameObject> owner = get_gameObject();
+    const char* reason = response && response->refused ? "POPUP_ANSWER_REFUSED_DESCRIPTION_TEXT"
+                                                       : "POPUP_CONNECTION_ERROR_DESCRIPTION_TEXT";
     popups->ShowGeneralInfoPopup(SqlText::LoadSqlText(Text("NEWS_TITLE_TEXT"), owner),
-                                 SqlText::LoadSqlText(Text("POPUP_CONNECTION_ERROR_DESCRIPTION_TEXT"), owner),
-                                 String::Empty(), false, nullptr, false);
+                                 SqlText::LoadSqlText(Text(reason), owner), String::Empty(), false, nullptr, false);
 }
 
 void MainScreenSceneHandler::RefreshDailyLoginButton()

@@ -140,12 +140,14 @@ void PlayerProfileSettingsHandler::ShowRecords()
     Ref<GamePlayer> player = GameUtility::GetGamePlayer();
     auto data = ListRecycling::Data::New(1);
     (*data)[0] = player;
-    // Seven arena rows and six overall ones, each list's rows all made (no recycling).
+    // Six arena rows and six overall ones, each list's rows all made (no recycling). The
+    // arena titles' seventh entry names the first record again: a row of it would show
+    // "Match Participated" twice in the dragged column, so the list stops at the sixth.
     if (Alive(m_arenaRecordList))
     {
         m_arenaRecordList->SetDefaultValues();
         m_arenaRecordList->SetData(data);
-        m_arenaRecordList->CreateList(7, 7, ListType::Vertical, false);
+        m_arenaRecordList->CreateList(6, 6, ListType::Vertical, false);
     }
     if (Alive(m_overallRecordList))
     {

@@ -196,6 +196,11 @@ void ShopPeddlerLayerHandler::OnShopPeddlerItemClicked(Params param)
         return;
     }
     const std::string name = shopui::Utf8(texts->GetLocalizedItemName(nullptr, group->get_ID()));
+    // A price no purchase can have ("Invalid") offers no purchase: the popup says why and
+    // has only its OK.
+    if (item->get_ShopItemCost() < 0)
+        return shopui::Info("Purchase", name + "\ncannot be bought: its price is " + shopui::PriceText(item->get_ShopItemCost()) + ".",
+                            true, false);
     const bool gems = item->get_CurrencyToPurchase() == static_cast<int32_t>(CurrencyType::CurrencyTypeGems);
     if (Ref<PopupService> popups = Popups())
         popups->ShowShopConfirmPopup(gems ? ShopPopupType::PeddlerGem : ShopPopupType::PeddlerCoin, shopui::Text("Purchase"),
@@ -212,6 +217,8 @@ void ShopPeddlerLayerHandler::OnYesButton(Params)
     if (!m_selectedItem || !player)
         return;
     const int32_t price = m_selectedItem->get_ShopItemCost();
+    if (price < 0)
+        return;
     switch (static_cast<CurrencyType>(m_selectedItem->get_CurrencyToPurchase()))
     {
     case CurrencyType::CurrencyTypeZorn:

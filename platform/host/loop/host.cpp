@@ -302,6 +302,8 @@ void Host::SetScript(std::vector<ScriptCommand> script)
 void Host::ArmNextLine(ScriptStream& stream)
 {
     stream.triggerWatch = stream.expectWatch = 0;
+    stream.armedPass = m_Pass;
+    stream.armedTick = m_Ticks;
     if (stream.next >= stream.commands.size())
         return;
     const ScriptCommand& command = stream.commands[stream.next];
@@ -383,6 +385,11 @@ bool Host::Deliver(const ScriptCommand& command)
     }
     else if (command.command == "quit")
         m_StopRequested = true;
+    else if (command.command == "view")
+    {
+        // Read with the file: the touches below it carry their view.
+        return true;
+    }
     else if (command.command == "load-level")
     {
         if (g_ScriptCommandHook)
@@ -510,6 +517,15 @@ bool Host::DeliverViewCommand(const ScriptCommand& command)
 {
     const std::vector<std::string>& a = command.args;
     auto number = [&](size_t i) { return static_cast<float>(std::strtod(a[i].c_str(), nullptr)); };
+    // A point of the line's view in the main view's points: scaled by the heights, the
+    // view's middle on the main view's middle.
+    const Size screen = Screen::Main().GetBounds();
+    const float scale = command.viewHeight > 0.0f ? screen.height / command.viewHeight : 1.0f;
+    auto point = [&](size_t i) {
+        if (command.viewHeight <= 0.0f)
+            return Point{number(i), number(i + 1)};
+        return Point{screen.width * 0.5f + (number(i) - command.viewWidth * 0.5f) * scale, number(i + 1) * scale};
+    };
     TouchInjector& touches = TouchInjector::Get();
     if (command.command == "touch")
     {
@@ -517,16 +533,16 @@ bool Host::DeliverViewCommand(const ScriptCommand& command)
         if (a[0] == "cancel")
             touches.Cancel(finger);
         else if (a[0] == "down")
-            touches.Down(finger, {number(2), number(3)}, static_cast<int>(std::max<uint64_t>(command.amount, 1)));
+            touches.Down(finger, point(2), static_cast<int>(std::max<uint64_t>(command.amount, 1)));
         else if (a[0] == "move")
-            touches.Move(finger, {number(2), number(3)});
+            touches.Move(finger, point(2));
         else
-            touches.Up(finger, {number(2), number(3)});
+            touches.Up(finger, point(2));
     }
     else if (command.command == "tap")
     {
         int finger = m_NextScriptFinger++;
-        Point at{number(0), number(1)};
+        Point at = point(0);
         touches.Down(finger, at);
         m_PendingTouches.push_back({m_Ticks + 1, [finger, at] {
                                         TouchInjector::Get().Up(finger, at);
@@ -536,7 +552,7 @@ bool Host::DeliverViewCommand(const ScriptCommand& command)
     else if (command.command == "drag")
     {
         int finger = m_NextScriptFinger++;
-        Point from{number(0), number(1)}, to{number(2), number(3)};
+        Point from = point(0), to = point(2);
         uint64_t steps = std::max<uint64_t>(command.amount, 1);
         touches.Down(finger, from);
         // One move per tick, made when it is due; the last one ends with the finger up.
@@ -617,7 +633,22 @@ void Host::DeliverDueScript()
             if (command.when == ScriptCommand::When::Log)
             {
                 uint64_t loggedIn = 0;
-                if (!LogTap::Get().Seen(stream.triggerWatch, loggedIn) || m_Pass < loggedIn + command.count)
+                const bool seen = LogTap::Get().Seen(stream.triggerWatch, loggedIn);
+                if (!seen && command.waitLimit > 0 && m_Pass >= stream.armedPass + command.waitLimit)
+                {
+                    // The line the script waits for never came (a server gone, a tap that
+                    // missed): the run ends now rather than idling to its limit.
+                    Note(command, "log:\"" + command.logPattern + "\": not logged within /" + command.waitText +
+                                      " (" + std::to_string(command.waitLimit) + " refreshes of game time, waiting since tick " +
+                                      std::to_string(stream.armedTick) +
+                                      "); the run stops");
+                    LogTap::Get().Forget(stream.triggerWatch);
+                    stream.triggerWatch = 0;
+                    stream.next = stream.commands.size();
+                    StopWithStatus(kExitExpectationFailed);
+                    break;
+                }
+                if (!seen || m_Pass < loggedIn + command.count)
                     break;
             }
             else if (!IsDue(command, stream.lastDeliveredPass, now))

@@ -325,6 +325,52 @@ TEST_F(HostTest, ExpectLogFailsTheRunWhenItsTextDoesNotCome)
     }
 }
 
+// A log-triggered line with a limit (/T refreshes, /Ts seconds of game time) whose line
+// never comes ends the run with status 3 and a note naming what it waited for, long
+// before the run's own limit; one whose line comes in time goes on.
+class LogWaitLimitTest : public HostTest
+{
+};
+
+TEST_F(LogWaitLimitTest, ALogWaitWithALimitEndsTheRunWhenItsLineNeverComes)
+{
+    struct Case
+    {
+        const char* script;
+        int status;
+        const char* note;
+        uint64_t mostTicks; // the run stops by then
+    };
+    const Case cases[] = {
+        {"log:\"ready\"+1/10 quit\n", plat::kExitExpectationFailed,
+         "script:1: log:\"ready\": not logged within /10 (10 refreshes of game time, waiting since tick 0); the run stops",
+         20},
+        {"log:\"ready\"+1/2s quit\n", plat::kExitExpectationFailed,
+         "script:1: log:\"ready\": not logged within /2s (120 refreshes of game time", 200},
+        // The limit counts from the line above's delivery.
+        {"50 log \"sign\"\nlog:\"ready\"+1/10 quit\n", plat::kExitExpectationFailed,
+         "script:2: log:\"ready\": not logged within /10", 80},
+        {"5 log \"ready\"\nlog:\"ready\"+1/10 log \"went on\"\n", plat::kExitNormal, "", 1000},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.script);
+        TearDown();
+        SetUp();
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        const int status = Run(c.script, 1000);
+        const std::string output = testing::internal::GetCapturedStdout();
+        const std::string errors = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(status, c.status) << errors;
+        EXPECT_NE(errors.find(c.note), std::string::npos) << errors;
+        if (c.status != plat::kExitNormal)
+            EXPECT_LE(plat::Host::Get().TickCount(), c.mostTicks) << "the wait stops the run";
+        else
+            EXPECT_NE(output.find("went on"), std::string::npos) << output;
+    }
+}
+
 TEST_F(HostTest, DragsMakeTheirStepsWhenDue)
 {
     // 50 drags of 100000 ticks each: one pending entry per drag, not one per step.
@@ -503,6 +549,8 @@ TEST(InputScriptTest, RefusesBadLines)
         // Log-triggered lines and expectations.
         "log:\"x\"", "log:\"x\"+", "log:\"x\"+1", "log:\"x\" quit", "log:\"x\"+1x quit", "log:\"x+1 quit",
         "log:x+1 quit", "log:\"\"+1 quit", "log:\"(a\"+1 quit", "log:\"a\\q\"+1 quit", "log:\"a\"+1 no-such",
+        "log:\"a\"+1/0 quit", "log:\"a\"+1/ quit", "log:\"a\"+1/5m quit", "log:\"a\"+1/s quit", "log:\"a\"/5 quit",
+        "log:\"a\"+1/100000001 quit", "log:\"a\"+1/1666667s quit",
         "10 expect-log \"a\"", "10 expect-log \"a\" within", "10 expect-log \"a\" within 0",
         "10 expect-log \"a\" after 5", "10 expect-log \"\" within 5", "10 expect-log \"a\" within 5 more",
         "10 expect-log \"a\" within 100000001",
@@ -726,7 +774,7 @@ TEST(InputScriptUnknownCommandTest, MistypedCommandsAreUnknownAndTheKnownOnesLis
         std::stringstream names(error.substr(at + prefix.size()));
         for (std::string name; std::getline(names, name, ',');)
             listed.push_back(name.substr(name.find_first_not_of(' ')));
-        EXPECT_EQ(listed.size(), 29u) << error;
+        EXPECT_EQ(listed.size(), 30u) << error;
         for (const std::string& name : listed)
         {
             std::vector<plat::ScriptCommand> parsed;

@@ -325,8 +325,8 @@ bool ValidateNotificationCommand(const ScriptCommand& command, std::string& reas
 // The when of a log-triggered line, `log:"REGEX"+N` at the start of the line (after
 // blanks): the pattern as written (\" stands for a quote, every other backslash is the
 // pattern's) and N. `rest` is what follows. False with a reason.
-bool ParseLogTrigger(const std::string& line, size_t start, std::string& pattern, uint64_t& count, size_t& rest,
-                     std::string& reason)
+bool ParseLogTrigger(const std::string& line, size_t start, std::string& pattern, uint64_t& count, uint64_t& limit,
+                     std::string& limitText, size_t& rest, std::string& reason)
 {
     size_t i = start + std::strlen("log:\"");
     pattern.clear();
@@ -357,7 +357,26 @@ bool ParseLogTrigger(const std::string& line, size_t start, std::string& pattern
     size_t end = i;
     while (end < line.size() && line[end] != ' ' && line[end] != '\t' && line[end] != '\r')
         ++end;
-    const std::string after = line.substr(i, end - i);
+    std::string after = line.substr(i, end - i);
+    // An optional limit of the wait: /T refreshes or /Ts seconds of game time.
+    limit = 0;
+    limitText.clear();
+    if (const size_t slash = after.find('/'); slash != std::string::npos)
+    {
+        limitText = after.substr(slash + 1);
+        after.resize(slash);
+        const bool seconds = !limitText.empty() && limitText.back() == 's';
+        const std::string digits = seconds ? limitText.substr(0, limitText.size() - 1) : limitText;
+        uint64_t amount = 0;
+        const uint64_t most = seconds ? kMaxLogWaitRefreshes / 60 : kMaxLogWaitRefreshes;
+        if (!ParseCount(digits, amount) || amount < 1 || amount > most)
+        {
+            reason = "a log-triggered line's limit is /T (refreshes) or /Ts (seconds of game time), from 1 to " +
+                     std::to_string(kMaxLogWaitRefreshes) + " refreshes, not '/" + limitText + "'";
+            return false;
+        }
+        limit = seconds ? amount * 60 : amount;
+    }
     if (after.size() < 2 || after[0] != '+' || !ParseCount(after.substr(1), count) || count < 1)
     {
         reason = "a log-triggered line needs log:\"REGEX\"+N with N from 1, not '" + line.substr(start, end - start) +
@@ -388,7 +407,7 @@ constexpr const char* kKnownCommands[] = {
     "hash",      "log",           "expect-log",    "lifecycle",     "device-orientation", "open-url",
     "load-level", "notify-local", "notify-remote", "push-token",    "push-token-error", "accel",
     "gyro-gravity", "gyro-user-accel", "gyro-rate", "gyro-attitude", "pad",            "store",
-    "alert",     "dismiss",       "ad",            "audio-route-change", "quit",
+    "alert",     "dismiss",       "ad",            "audio-route-change", "view",        "quit",
 };
 
 std::string KnownCommandList()
@@ -419,6 +438,8 @@ bool ParseInputScriptFrom(const std::string& text, const std::string& fileName, 
     };
     std::string reason;
     size_t patternSteps = 0;
+    // The view the file's touches are given in from its last "view" line on.
+    float viewWidth = 0.0f, viewHeight = 0.0f;
     while (std::getline(lines, line))
     {
         ++number;
@@ -434,7 +455,8 @@ bool ParseInputScriptFrom(const std::string& text, const std::string& fileName, 
         if (start != std::string::npos && line.compare(start, 5, "log:\"") == 0)
         {
             uint64_t count = 0;
-            if (!ParseLogTrigger(line, start, command.logPattern, count, bodyStart, reason))
+            if (!ParseLogTrigger(line, start, command.logPattern, count, command.waitLimit, command.waitText, bodyStart,
+                                 reason))
                 return fail(reason);
             auto pattern = std::make_shared<Pattern>();
             if (!Pattern::Compile(command.logPattern, *pattern, reason))
@@ -545,6 +567,24 @@ bool ParseInputScriptFrom(const std::string& text, const std::string& fileName, 
             if (command.args.size() != 1 || command.args[0] != "click")
                 return fail("ad needs click");
         }
+        else if (command.command == "view")
+        {
+            // view WxH (a reference view, 1 to 100000 points each way) or view screen.
+            const std::string size = command.args.size() == 1 ? command.args[0] : std::string();
+            const size_t x = size.find('x');
+            uint64_t width = 0, height = 0;
+            if (size == "screen")
+                viewWidth = viewHeight = 0.0f;
+            else if (x != std::string::npos && ParseInteger(size.substr(0, x), 1, 100000, width) &&
+                     ParseInteger(size.substr(x + 1), 1, 100000, height))
+            {
+                viewWidth = static_cast<float>(width);
+                viewHeight = static_cast<float>(height);
+            }
+            else
+                return fail("view needs WxH (the points of the view the touches below are given in, 1 to 100000 "
+                            "each) or screen");
+        }
         else if (command.command == "quit" || command.command == "dismiss" || command.command == "audio-route-change")
         {
             if (!command.args.empty())
@@ -552,6 +592,11 @@ bool ParseInputScriptFrom(const std::string& text, const std::string& fileName, 
         }
         else
             return fail("unknown command '" + command.command + "'; the commands are: " + KnownCommandList());
+        if (command.command == "tap" || command.command == "touch" || command.command == "drag")
+        {
+            command.viewWidth = viewWidth;
+            command.viewHeight = viewHeight;
+        }
         parsed.push_back(std::move(command));
     }
     commands.insert(commands.end(), parsed.begin(), parsed.end());

@@ -114,6 +114,42 @@ TEST_F(HostViewTest, ScriptedTouchesReachTheFrontView)
     EXPECT_EQ(plat::TouchInjector::Get().FingersDown(), 0);
 }
 
+// Touches given in a view ("view WxH") land where the game's interface root, as high as the
+// main view and centred across it, has those points: scaled by the heights about the middle;
+// "view screen" gives the main view's own points again. The main view is 320 x 480.
+class ViewPointsTest : public HostViewTest
+{
+};
+
+TEST_F(ViewPointsTest, TouchesInAViewFollowTheScreen)
+{
+    Run("1 view 200x240\n"
+        "1 tap 100 120\n"
+        "3 tap 0 0\n"
+        "5 drag 50 0 150 240 2\n"
+        "8 touch down 4 200 10\n"
+        "9 touch up 4 200 10\n"
+        "10 view screen\n"
+        "10 tap 7 9\n",
+        14);
+    const std::vector<std::string> expected = {
+        "began 160,240 taps=1 all=1", "ended 160,240 taps=1 all=1",  // the middle stays the middle
+        "began -40,0 taps=1 all=1",   "ended -40,0 taps=1 all=1",    // twice the points, about the middle
+        "began 60,0 taps=1 all=1",    "moved 160,240 taps=1 all=1", "moved 260,480 taps=1 all=1",
+        "ended 260,480 taps=1 all=1", "began 360,20 taps=1 all=1",  "ended 360,20 taps=1 all=1",
+        "began 7,9 taps=1 all=1",     "ended 7,9 taps=1 all=1",
+    };
+    EXPECT_EQ(view->events, expected);
+    for (const char* bad : {"1 view 568", "1 view 0x320", "1 view 568x", "1 view x320", "1 view 568x320 more",
+                            "1 view 100001x5", "1 view 5.5x3"})
+    {
+        std::vector<plat::ScriptCommand> commands;
+        std::string error;
+        EXPECT_FALSE(plat::ParseInputScript(bad, "in.txt", commands, error)) << bad;
+        EXPECT_NE(error.find("view needs WxH"), std::string::npos) << bad << ": " << error;
+    }
+}
+
 // A view in front of the game view (as the launch splash is) leaves the window while
 // fingers are on it and is destroyed: the fingers are cancelled on it, their later moves
 // and ends reach no view, and new fingers go to the view now in front.

@@ -226,6 +226,9 @@ private:
         // when it became the next line; 0: none.
         int triggerWatch = 0;
         int expectWatch = 0;
+        // The pass the next line began to wait in (its log trigger's limit counts from it).
+        uint64_t armedPass = 0;
+        uint64_t armedTick = 0;
     };
     std::vector<ScriptStream> m_Scripts;
     // Watches the lines logged for what the stream's next line waits on.

@@ -77,6 +77,15 @@ struct ScriptCommand
     // value: the taps of "touch down ... taps=N" (1 without), the ticks of "drag" and
     // of "expect-log" (whose args hold the text alone).
     uint64_t amount = 0;
+    // The view a touch's points are given in ("view WxH" above it in its file): a view of
+    // that size whose height is the main view's, centred across its width, as the game's
+    // interface root is laid out; 0 x 0: the main view's own points.
+    float viewWidth = 0.0f;
+    float viewHeight = 0.0f;
+    // log:"REGEX"+N/T: the longest wait for the line, in refreshes of game time from the
+    // delivery of the line above (0: no limit); `waitText` the limit as written ("120s").
+    uint64_t waitLimit = 0;
+    std::string waitText;
     // log:"REGEX"+N: the pattern as written and compiled.
     std::string logPattern;
     std::shared_ptr<const Pattern> pattern;
@@ -100,4 +109,6 @@ inline constexpr size_t kMaxScriptPatternSteps = 200000;
 // The longest text an expect-log line may wait for, and its longest wait in ticks.
 inline constexpr size_t kMaxExpectLogText = 256;
 inline constexpr uint64_t kMaxExpectLogTicks = 100000000;
+// The longest limit a log-triggered line's wait may have, in refreshes (about 19 days).
+inline constexpr uint64_t kMaxLogWaitRefreshes = 100000000;
 } // namespace plat

@@ -1,0 +1,42 @@
+// The prologue's boss fight, as a new player's first run plays it, draws its floating
+// numbers and plays its sounds: the run's information lines name the damage and recovery
+// numbers drawn, and no number prefab or battle clip is missing.
+#include "tests/player/GameBundleShotsSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+namespace
+{
+using namespace game_bundle_test;
+
+class PrologueNumbersShotsTest : public GameBundleShotsTest
+{
+};
+
+size_t Count(const std::string& log, const std::string& text)
+{
+    size_t count = 0;
+    for (size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + 1))
+        ++count;
+    return count;
+}
+
+TEST_F(PrologueNumbersShotsTest, TheFirstFightDrawsItsNumbersAndPlaysItsClips)
+{
+    // The numbers' lines are information lines: the run echoes that level.
+    setenv("VANTA_GAME_LOG", "info", 1);
+    const int status = Run(vanta::test::ReadFile(VANTA_FIRST_RUN_INPUT), 900);
+    unsetenv("VANTA_GAME_LOG");
+    ASSERT_EQ(status, 0) << Log();
+    const std::string log = Log();
+    ASSERT_NE(log.find("BossFightTutorialScene is loaded successfully!"), std::string::npos);
+    ASSERT_NE(log.find("MainScreen is loaded successfully!"), std::string::npos);
+    EXPECT_GT(Count(log, "[INFO]JumpingNumberTask->onEnterFlow: damage number "), 0u);
+    EXPECT_GT(Count(log, "[INFO]JumpingNumberTask->onEnterFlow: hp recovery number "), 0u);
+    EXPECT_EQ(Count(log, "number prefab is null"), 0u);
+    EXPECT_EQ(Count(log, "input clip is null"), 0u);
+}
+}
