@@ -1,7 +1,8 @@
 // The atlases the game draws keep no painted caption where a picture belongs: every
 // "label <text>" cell of the game's content either takes a picture of the art set (a row
 // of content/game/art/interface.txt, whose picture replaces the caption) or is a kept
-// word cell below, each with its reason and none of them a screen's main art. The
+// word cell of content/game/art/words.txt, each with its reason and none of them a
+// screen's main art. The
 // summon's animation and the battle's drops take pictures of the set that exist, and the
 // atlas tool draws its arrows pointing the four ways.
 #include "tools/serialized/AtlasDescription.h"
@@ -87,48 +88,27 @@ bool HasPicture(const std::string& words)
            words.find(" hex ") != std::string::npos;
 }
 
-// The caption cells kept as words, with the reason. A button's or a tag's word is the
-// interface's own (generated, as its panels and bars are); the set has no such pictures.
+// The caption cells kept as words, with their reasons (content/game/art/words.txt).
 struct Kept
 {
-    const char* atlas;
-    const char* sprite;
-    const char* reason;
+    std::string atlas, sprite, reason;
 };
-const Kept kKept[] = {
-    {"splash_publisher", "name", "the splash names its publisher in words"},
-    {"splash_developer", "name", "the splash names its developer in words"},
-    {"unitscene", "btn_back", "a button's caption"},
-    {"unitscene", "btn_sell", "a button's caption"},
-    {"unitscene", "btn_ok", "a button's caption"},
-    {"unitscene", "btn_cancel", "a button's caption"},
-    {"unitscene", "btn_units", "a button's caption"},
-    {"unitscene", "btn_sort", "a button's caption"},
-    {"unitscene", "btn_levelup", "a button's caption"},
-    {"unitscene", "btn_evolve", "a button's caption"},
-    {"unithub", "btn_back", "a button's caption"},
-    {"unithub", "btn_add", "the add button's plus sign"},
-    {"unithub", "btn_add_grey", "the add button's plus sign, greyed"},
-    {"unitselect", "btn_sort", "a button's caption"},
-    {"unitselect", "btn_sort_press", "a button's caption, pressed"},
-    {"battle", "btn_auto", "the auto button's caption"},
-    {"battle", "btn_auto_press", "the auto button's caption, pressed"},
-    {"battle", "btn_locked", "the auto button's caption, locked"},
-    {"battle", "btn_fastForward", "the speed button's caption"},
-    {"battle", "btn_fastForward_press", "the speed button's caption, pressed"},
-    {"battle", "btn_menu", "the pause button's bars"},
-    {"shop", "badge_onetime", "a tag's word (first purchase)"},
-    {"shop", "badge_hot", "a tag's word"},
-    {"squads", "mark_leader_squad", "a tag's word on the leader's slot"},
-    {"squads", "mark_ally_squad", "a tag's word on the ally's slot"},
-    {"gacha", "badge_new", "a tag's word on a newly summoned unit"},
-    {"vortex", "icon_difficulty_1", "the difficulty's number"},
-    {"vortex", "icon_difficulty_2", "the difficulty's number"},
-    {"vortex", "icon_difficulty_3", "the difficulty's number"},
-    {"vortex", "icon_difficulty_1_gray", "the difficulty's number, greyed"},
-    {"vortex", "icon_difficulty_2_gray", "the difficulty's number, greyed"},
-    {"vortex", "icon_difficulty_3_gray", "the difficulty's number, greyed"},
-};
+std::vector<Kept> KeptWords()
+{
+    std::vector<Kept> kept;
+    std::istringstream lines(Read(VANTA_SOURCE_DIR "/content/game/art/words.txt"));
+    for (std::string line; std::getline(lines, line);)
+    {
+        if (line.empty() || line[0] == '#')
+            continue;
+        std::istringstream words(line);
+        Kept k;
+        words >> k.atlas >> k.sprite;
+        std::getline(words, k.reason);
+        kept.push_back(k);
+    }
+    return kept;
+}
 
 TEST(StandInCells, NoAtlasTheGameDrawsKeepsAPaintedCaptionWhereAPictureBelongs)
 {
@@ -136,10 +116,12 @@ TEST(StandInCells, NoAtlasTheGameDrawsKeepsAPaintedCaptionWhereAPictureBelongs)
     const auto pictures = Pictures();
     ASSERT_GT(cells.size(), 500u) << "the content's atlases were not read";
     std::set<std::pair<std::string, std::string>> kept;
-    for (const Kept& k : kKept)
+    const std::vector<Kept> words = KeptWords();
+    ASSERT_FALSE(words.empty()) << "the word cells' table was not read";
+    for (const Kept& k : words)
     {
         EXPECT_TRUE(kept.insert({k.atlas, k.sprite}).second) << k.atlas << " " << k.sprite << " is kept twice";
-        EXPECT_NE(std::string(k.reason), "");
+        EXPECT_GT(k.reason.size(), 4u) << k.atlas << " " << k.sprite << " is kept without its reason";
     }
     std::set<std::pair<std::string, std::string>> captioned;
     for (const auto& [key, cell] : cells)
@@ -152,7 +134,7 @@ TEST(StandInCells, NoAtlasTheGameDrawsKeepsAPaintedCaptionWhereAPictureBelongs)
     }
     // A kept cell is still a caption cell: a row left over after its cell took a picture
     // says nothing.
-    for (const Kept& k : kKept)
+    for (const Kept& k : words)
         EXPECT_TRUE(captioned.count({k.atlas, k.sprite})) << k.atlas << " " << k.sprite << " is kept but not a caption";
     // Every picture row names a cell its atlas has.
     for (const auto& [key, file] : pictures)
