@@ -163,13 +163,18 @@ TEST(StandInCells, TheSummonAndTheDropsTakeTheirPicturesFromTheArtSet)
     {
         SCOPED_TRACE(std::string(atlas) + " " + sprite);
         ASSERT_TRUE(cells.count({atlas, sprite})) << "the atlas has no such cell";
-        const auto found = pictures.find({atlas, sprite});
-        ASSERT_NE(found, pictures.end()) << "no picture of the set";
+        // The picture: the art table's row, or the one the cell names itself ("image <file>").
+        std::string file;
+        if (const auto found = pictures.find({atlas, sprite}); found != pictures.end())
+            file = found->second;
+        else if (const std::string& words = cells.at({atlas, sprite}).words; words.find(" image ") != std::string::npos)
+            std::istringstream(words.substr(words.find(" image ") + 7)) >> file;
+        ASSERT_FALSE(file.empty()) << "no picture of the set";
         if (std::string(atlas) == "profile")
-            EXPECT_TRUE(flags.insert(found->second).second) << "two languages share the flag " << found->second;
+            EXPECT_TRUE(flags.insert(file).second) << "two languages share the flag " << file;
         if (!art.empty())
         {
-            EXPECT_TRUE(std::filesystem::is_regular_file(art + "/" + found->second)) << found->second;
+            EXPECT_TRUE(std::filesystem::is_regular_file(art + "/" + file)) << file;
             // The picture is read and fitted into its cell by the content tool.
             const auto& words = cells.at({atlas, sprite}).words;
             serialized::AtlasDescription parsed;
@@ -180,7 +185,7 @@ TEST(StandInCells, TheSummonAndTheDropsTakeTheirPicturesFromTheArtSet)
             in >> x >> y >> w >> h;
             ASSERT_TRUE(serialized::ParseAtlasDescription(std::to_string(w) + " " + std::to_string(h) + "; c 0 0 " +
                                                               std::to_string(w) + " " + std::to_string(h) +
-                                                              " 10 20 30 255 image " + found->second + " trim",
+                                                              " 10 20 30 255 image " + file + " trim",
                                                           parsed, error))
                 << error;
             serialized::SetAtlasArtRoot("");
