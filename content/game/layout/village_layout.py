@@ -651,9 +651,10 @@ def craft_screen(name, building, base, size=600):
         ablist = stats.comp(Comp('Behaviour', (0, scripts['CraftingAbilityListHandler']), lambda: wp.refs([
             ('go', 'm_listItemTemplate', line), ('go', 'm_panel', None), ('int', 'm_itemSize', 14),
             ('go', 'm_indicator', None)])()))
-        requires = panel.add(s.label("Requires", "UNIT_MATERIALS_REQUIRED_TEXT", wp.vp(120, 205), 10, 3,
+        # The materials start clear of the filter's name and count at the left.
+        requires = panel.add(s.label("Requires", "UNIT_MATERIALS_REQUIRED_TEXT", wp.vp(132, 205), 10, 3,
                                      (0.8, 0.9, 1, 1)))
-        cell = requirement_cell(s, panel, "Material", wp.vp(120, 245, -1), scripts['ItemRequirementListItem'], root)
+        cell = requirement_cell(s, panel, "Material", wp.vp(132, 245, -1), scripts['ItemRequirementListItem'], root)
         cell.active = False
         cost = panel.add(s.label("Cost", "", wp.vp(470, 240), 12, 3, TITLE))
         craft, craft_label = button(s, panel, "CraftButton", "VILLAGE_CRAFT_TEXT", (470, 270), (100, 26), root,
