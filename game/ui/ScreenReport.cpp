@@ -26,6 +26,8 @@
 #include "game/widgets/UIWidget.h"
 #include "game/widgets/UITexture.h"
 #include "game/widgets/WidgetMath.h"
+#include "game/sprites/sk2dBaseSprite.h"
+#include "game/sprites/sk2dSpriteCollectionData.h"
 #include "objrt/coro.h"
 #include "objrt/gc.h"
 #include "objrt/rooted.h"
@@ -291,6 +293,7 @@ objrt::Coro SettleThenLog(Ref<VE::GameObject> root, Ref<System::String> name)
     if (!Alive(root) || !root->get_activeInHierarchy())
         co_return;
     D::Log(System::String::NewUtf8(ScreenReport::Describe(root, Utf8(name))), false);
+    D::Log(System::String::NewUtf8(ScreenReport::DescribeCells(Utf8(name))), false);
 }
 } // namespace
 
@@ -632,11 +635,12 @@ objrt::RootedVector<Ref<VE::GameObject>> SceneRoots()
     return roots;
 }
 
-objrt::Coro SettleThenLogScene(Ref<System::String> name)
+objrt::Coro SettleThenLogScene(Ref<System::String> name, int settleFrames)
 {
-    for (int frame = 0; frame < ScreenReport::kSettleFrames; ++frame)
+    for (int frame = 0; frame < settleFrames; ++frame)
         co_yield nullptr;
     D::Log(System::String::NewUtf8(ScreenReport::DescribeAll(Utf8(name))), false);
+    D::Log(System::String::NewUtf8(ScreenReport::DescribeCells(Utf8(name))), false);
 }
 } // namespace
 
@@ -653,10 +657,47 @@ std::string ScreenReport::DescribeAll(const std::string& name)
     return DescribeRoots(SceneRoots(), name);
 }
 
-void ScreenReport::ScheduleAll(const std::string& name)
+std::string ScreenReport::DescribeCells(const std::string& name)
+{
+    std::vector<std::string> cells;
+    std::set<std::string> listed;
+    auto add = [&](const std::string& cell) {
+        if (!cell.empty() && cells.size() < kMaxCells && listed.insert(cell).second)
+            cells.push_back(cell);
+    };
+    // The interface's sprites of every shown root: the screen and the layers under it.
+    for (const Ref<VE::GameObject>& root : SceneRoots())
+    {
+        auto sprites = root->GetComponentsInChildren<UISprite>(false);
+        for (int32_t i = 0; sprites && i < sprites->Length(); ++i)
+            if (Ref<UISprite> sprite = (*sprites)[i];
+                Alive(sprite) && sprite->get_enabled() && sprite->get_finalAlpha() >= 0.01f)
+                add(Utf8(sprite->get_spriteName()));
+    }
+    // The scene's 2D sprites (the battle's drops, the units' attachments) that are drawn.
+    auto drawn = VE::Object::FindObjectsOfType<sk2dBaseSprite>();
+    for (int32_t i = 0; drawn && i < drawn->Length(); ++i)
+    {
+        Ref<sk2dBaseSprite> sprite = (*drawn)[i];
+        if (!Alive(sprite) || !sprite->get_gameObject()->get_activeInHierarchy())
+            continue;
+        Ref<VE::Renderer> renderer = sprite->get_gameObject()->GetComponent<VE::Renderer>();
+        if (Alive(renderer) && !renderer->get_enabled())
+            continue;
+        if (Ref<sk2dSpriteDefinition> definition = sprite->get_CurrentSprite(); definition && definition->name)
+            add(Utf8(definition->name));
+    }
+    std::string line = "Screen " + name + " cells: (";
+    for (size_t i = 0; i < cells.size(); ++i)
+        line += (i == 0 ? "" : ", ") + cells[i];
+    return line + ")";
+}
+
+void ScreenReport::ScheduleAll(const std::string& name, int settleFrames)
 {
     VantaExtensions::CoroutineExtensions::StartTask(
-        nullptr, Ref<System::Collections::IEnumerator>(SettleThenLogScene(System::String::NewUtf8(name))));
+        nullptr,
+        Ref<System::Collections::IEnumerator>(SettleThenLogScene(System::String::NewUtf8(name), settleFrames)));
 }
 
 void ScreenReport::Schedule(Ref<VE::GameObject> root, const std::string& name)

@@ -35,12 +35,24 @@ public:
     static void Schedule(objrt::Ref<VantaEngine::GameObject> root, const std::string& name);
     // The same for a scene: every shown root that holds an interface panel, as one screen.
     static std::string DescribeAll(const std::string& name);
-    static void ScheduleAll(const std::string& name);
+    // `settleFrames` frames from now (a passing moment, such as a drop, settles sooner).
+    static void ScheduleAll(const std::string& name, int settleFrames = kSettleFrames);
     static constexpr int kSettleFrames = 30;
+    // A drop of the battle is out for a moment: its line comes a few frames after it.
+    static constexpr int kDropSettleFrames = 4;
     // At most this many texts are listed, each cut to kMaxTextBytes.
     static constexpr size_t kMaxTexts = 60;
     static constexpr size_t kMaxTextBytes = 80;
     // At most this many names in each of the line's lists.
     static constexpr size_t kMaxListed = 24;
+    // The cells line logged after a screen's line: every sprite cell the shown layers draw
+    // at that moment (the interface's sprites of every shown root, and the scene's shown 2D
+    // sprites), each once, at most kMaxCells of them:
+    //
+    //   Screen <name> cells: (<cell>, ...)
+    //
+    // The tour checks them against the atlases' painted caption cells.
+    static std::string DescribeCells(const std::string& name);
+    static constexpr size_t kMaxCells = 400;
 };
 } // namespace game

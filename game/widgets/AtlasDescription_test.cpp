@@ -30,18 +30,18 @@ TEST(AtlasDescriptionTest, RefusesSpritesOutsideTheTextureAndBadValues)
                           Case{"8 8; a 2147483647 0 4 4 1 2 3 4", "atlas: sprite 'a' lies outside the texture"},
                           Case{"8 8; a 0 0 8 8 1 2 3 4 edge 3", ""},
                           Case{"8 8; a 0 0 8 8 1 2 3 4 edge -1",
-                               "atlas: sprite 'a' needs x y w h r g b a, then at most \"flat\", \"oval\", \"star\", \"arrow\" or \"edge <n>\""},
+                               "atlas: sprite 'a' needs x y w h r g b a, then at most \"flat\", \"oval\", \"star\", \"arrow\", \"arrow_up\", \"arrow_left\", \"arrow_right\" or \"edge <n>\""},
                           Case{"8 8; a 0 0 8 8 1 2 3 4 flat 3",
-                               "atlas: sprite 'a' needs x y w h r g b a, then at most \"flat\", \"oval\", \"star\", \"arrow\" or \"edge <n>\""},
+                               "atlas: sprite 'a' needs x y w h r g b a, then at most \"flat\", \"oval\", \"star\", \"arrow\", \"arrow_up\", \"arrow_left\", \"arrow_right\" or \"edge <n>\""},
                           Case{"8 8; a 0 0 8 8 1 2 3 4 edge 1 label 211", ""},
                           Case{"8 8; a 0 0 8 8 1 2 3 4 label A flat", ""},
                           Case{"8 8; a 0 0 8 8 1 2 3 4 label", "atlas: sprite 'a' needs a label of 1 to 16 printable characters"},
                           Case{"8 8; a 0 0 8 8 1 2 3 4 label 12345678901234567",
                                "atlas: sprite 'a' needs a label of 1 to 16 printable characters"},
                           Case{"8 8; a 0 0 8 8 1 2 3 4 label A label B",
-                               "atlas: sprite 'a' needs x y w h r g b a, then at most \"flat\", \"oval\", \"star\", \"arrow\" or \"edge <n>\""},
+                               "atlas: sprite 'a' needs x y w h r g b a, then at most \"flat\", \"oval\", \"star\", \"arrow\", \"arrow_up\", \"arrow_left\", \"arrow_right\" or \"edge <n>\""},
                           Case{"8 8; a 0 0 8 8 1 2 3 4 flat edge 2",
-                               "atlas: sprite 'a' needs x y w h r g b a, then at most \"flat\", \"oval\", \"star\", \"arrow\" or \"edge <n>\""}})
+                               "atlas: sprite 'a' needs x y w h r g b a, then at most \"flat\", \"oval\", \"star\", \"arrow\", \"arrow_up\", \"arrow_left\", \"arrow_right\" or \"edge <n>\""}})
     {
         AtlasDescription atlas;
         std::string error;

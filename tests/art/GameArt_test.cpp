@@ -779,9 +779,10 @@ TEST(GameArtTable, TheInterfaceCellsOfTheTableShowTheirPicturesOverTheirPaintedC
     const std::string table = std::string(VANTA_SOURCE_DIR) + "/content/game/art/interface.txt";
     // The atlases' descriptions, by name, from the bundle's prefabs (the atlas prefabs and
     // the prefabs that carry an atlas of their own, the quest map's node) and from what the
-    // prefabs share (resources.txt: the interface atlas).
+    // prefabs share (resources.txt: the interface atlas; icons.txt: the built-in icons).
     std::map<std::string, std::string> atlases;
-    std::vector<fs::path> sources = {std::string(VANTA_SOURCE_DIR) + "/content/game/resources.txt"};
+    std::vector<fs::path> sources = {std::string(VANTA_SOURCE_DIR) + "/content/game/resources.txt",
+                                     std::string(VANTA_SOURCE_DIR) + "/content/game/icons.txt"};
     for (const auto& entry :
          fs::recursive_directory_iterator(std::string(VANTA_SOURCE_DIR) + "/content/game/prefabs"))
         if (entry.is_regular_file() && entry.path().extension() == ".txt")

@@ -32,6 +32,7 @@
 #include "game/widgets/UITweener.h"
 #include "tests/popups/PopupsTestSupport.h"
 
+#include <array>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -254,6 +255,59 @@ TEST_F(CraftTest, TheBlacksmithListsItsRecipesByItemAndFiltersSortsAndRefuses)
     Frames(1);
     EXPECT_FALSE(screen->m_EvolveAnimation->get_activeSelf());
     EXPECT_FALSE(Alive(Info()));
+}
+
+// The recipe grid shows every recipe that fits its view: with seven of the blacksmith's,
+// its two lines of three are full and the seventh waits below, reached by the drag; with
+// the seed's two, both are shown and nothing is hidden.
+TEST_F(CraftTest, TheRecipeGridShowsEveryRecipeThatFitsItsView)
+{
+    // The grid's recipe rows switched on: how many, and how many of them have their middle
+    // inside the grid's clip (the rest lie below it, for the drag).
+    auto shown = [&](const Ref<CraftBuildingLayerHandler>& screen) {
+        Frames(3);
+        Ref<game::UIPanel> clip = screen->m_craftingListMenuHandler->GetComponentInParent<game::UIPanel>();
+        EXPECT_TRUE(Alive(clip));
+        int rows = 0, inView = 0;
+        auto items = screen->GetComponentsInChildren<CraftingInventoryMenuItem>(false);
+        for (int32_t i = 0; items && i < items->Length(); ++i)
+        {
+            Ref<CraftingInventoryMenuItem> row = (*items)[i];
+            if (!Alive(row) || !row->get_gameObject()->get_activeInHierarchy())
+                continue;
+            ++rows;
+            inView += Alive(clip) && clip->IsVisible(row->get_transform()->get_position()) ? 1 : 0;
+        }
+        return std::array<int, 2>{rows, inView};
+    };
+    {
+        Ref<CraftBuildingLayerHandler> screen = Open(true);
+        ASSERT_TRUE(Alive(screen));
+        ASSERT_EQ(Listed(screen).size(), 2u);
+        const auto [rows, inView] = shown(screen);
+        EXPECT_EQ(rows, 2) << "the seed's two recipes";
+        EXPECT_EQ(inView, 2);
+        screen->OnCloseClicked();
+        Frames(30);
+    }
+    std::string gear, recipes;
+    for (int i = 0; i < 7; ++i)
+    {
+        const int item = 4911 + i;
+        gear += (i ? "," : "") + std::string("\"") + std::to_string(item) + "\":{\"_id\":" + std::to_string(item) +
+                ",\"_nm\":\"Blade " + std::to_string(i) + "\",\"t\":" + std::to_string(1 + i % 3) + "}";
+        recipes += (i ? "," : "") + std::string("\"") + std::to_string(6001 + i) + "\":{\"_id\":" +
+                   std::to_string(6001 + i) + ",\"ii\":" + std::to_string(item) +
+                   ",\"mr\":{\"0\":{\"i\":4803,\"v\":1}},\"ig\":10}";
+    }
+    Table("equipment_data", gear);
+    Table("recipe_list_data", recipes);
+    Ref<CraftBuildingLayerHandler> screen = Open(true);
+    ASSERT_TRUE(Alive(screen));
+    ASSERT_EQ(Listed(screen).size(), 7u);
+    const auto [rows, inView] = shown(screen);
+    EXPECT_GE(rows, 7) << "every recipe has its row";
+    EXPECT_EQ(inView, 6) << "two full lines of three in view";
 }
 
 TEST_F(CraftTest, TheApothecaryFilterCyclesThroughItsFiveNames)

@@ -496,6 +496,25 @@ TEST_F(DebugToolsTest, TheProfilerCountsUnbalancedStartsAndReportsItsShares)
     profiler->MemReset();
 }
 
+// The development level brings its profiler each time it is loaded and the profiler
+// outlives its level: the newest copy draws, the older one is gone.
+TEST_F(DebugToolsTest, AProfilerLoadedAgainTakesTheOlderOnesPlace)
+{
+    Ref<VE::GameObject> first = Make("FirstProfiler");
+    Ref<CodeProfiler> older = first->AddComponent<CodeProfiler>();
+    Frames(1);
+    Ref<VE::GameObject> second = Make("SecondProfiler");
+    Ref<CodeProfiler> newer = second->AddComponent<CodeProfiler>();
+    Frames(1);
+    EXPECT_FALSE(VE::Object::op_Implicit(first)) << "the older profiler is destroyed";
+    EXPECT_TRUE(VE::Object::op_Implicit(second));
+    EXPECT_EQ(CodeProfiler::S().current.Get(), newer.Get());
+    auto alive = VE::Object::FindObjectsOfType<CodeProfiler>();
+    ASSERT_TRUE(alive);
+    EXPECT_EQ(alive->Length(), 1);
+    VE::Object::DestroyImmediate(second);
+}
+
 TEST_F(DebugToolsTest, LayersAreTimedOnlyWhileDebugModeIsOn)
 {
     CodeProfiler::S().recordings->Clear();

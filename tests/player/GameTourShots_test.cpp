@@ -136,6 +136,8 @@ struct ScreenExpect
     // The icon cell of the currency its price is paid in, drawn beside the price (none: no
     // price on the screen to check).
     const char* currency = nullptr;
+    // A moment of pictures alone (an animation) shows no words.
+    bool wordless = false;
 };
 
 // The screens a screen may open over (besides the status bars, the headers and the home
@@ -156,6 +158,7 @@ const std::map<std::string, std::set<std::string>>& Stacks()
         {"InboxLetterDetailPopup", {"InboxLayer"}},
         {"InboxRewardPopup", {"InboxLayer"}},
         {"AvatarSelectLayer", {"SettingProfileLayer"}},
+        {"LanguageSettingsPopup", {"SettingProfileLayer"}},
         {"AchievementInfoPopup", {"AchievementLayer"}},
         {"ResourcePopup", {"VillageSceneNew"}},
         {"ResourceBuildingUpgradePopup", {"VillageSceneNew", "ResourcePopup"}},
@@ -223,7 +226,7 @@ std::vector<std::string> ScreenFaults(const ScreenLine& line, const ScreenExpect
         faults.push_back(at + std::to_string(line.hidden - line.scrolling) + " rows are hidden and cannot scroll");
     if (line.rows < expect.minRows)
         faults.push_back(at + std::to_string(line.rows) + " rows, fewer than " + std::to_string(expect.minRows));
-    if (line.rows == 0 && line.texts.size() < 2)
+    if (line.rows == 0 && line.texts.size() < 2 && !expect.wordless)
         faults.push_back(at + "the panel shows nothing beside its title");
     if (expect.currency && std::find(line.icons.begin(), line.icons.end(), expect.currency) == line.icons.end())
         faults.push_back(at + "shows its price without its " + expect.currency);
@@ -244,6 +247,7 @@ const ScreenExpect kTourScreens[] = {
     {"unit_stats_scrolled", "UnitStats", "", 0, false, false},
     {"unit_scene", "UnitScene", "View All Unit", 3, true, false},
     {"summon", "GachaUILayer", "Choose a summon", 2, false, false},
+    {"summon_portal", "GachaPortal", "", 0, false, false, nullptr, true},
     {"summon_result", "GachaUnitDetail", "Summon results", 0, false, false},
     {"dungeon_confirm", "DungeonConfirmLayer", "Woods Gate", 4, true, false},
     {"squad", "UnitSelectPopup", "Squad", 5, false, false},
@@ -251,6 +255,8 @@ const ScreenExpect kTourScreens[] = {
     {"battle_early", "BattleScene", "", 0, false, false},
     {"battle_middle", "BattleScene", "", 0, false, false},
     {"battle", "BattleScene", "", 0, false, false},
+    {"battle_drop", "BattleDrop", "", 0, false, false},
+    {"battle_drop_item", "BattleDropItem", "", 0, false, false},
     {"battle_reward", "BattleRewardSceneNew_2", "", 3, false, false},
     {"events", "VortexScene", "Events", 3, false, false},
     {"events_scrolled", "VortexScene", "Events", 3, false, false},
@@ -277,6 +283,7 @@ const ScreenExpect kTourScreens[] = {
     {"avatar_choice", "AvatarSelectLayer", "Avatar", 10, true, false},
     {"avatar_choice_scrolled", "AvatarSelectLayer", "Avatar", 10, true, false},
     {"profile_records", "SettingProfileLayer", "", 11, false, false},
+    {"language", "LanguageSettingsPopup", "", 0, false, false},
     {"side_menu", "SideMenu", "", 0, false, false},
     {"rankings", "UIPVPRanking", "Arena rankings", 1, true, false},
     {"world", "WorldLevelSelectionPopup", "World", 0, false, false},
@@ -346,13 +353,95 @@ std::set<std::string> PicturedCells(const std::string& sources)
                 bool picture = false;
                 while (words >> word)
                     picture = picture || word == "image" || word == "tile" || word == "hex" || word == "star" ||
-                              word == "arrow";
+                              word.rfind("arrow", 0) == 0;
                 if (picture)
                     pictured.insert(name);
             }
         }
     }
     return pictured;
+}
+
+// The cells a person reads as a stand-in: the atlases' painted caption cells ("label
+// <text>") that take no picture of the art set (content/game/art/interface.txt) and are not
+// kept as words (content/game/art/words.txt), by sprite name; a name that some atlas draws
+// otherwise (a picture, a shape, a plain cell) is left out.
+std::set<std::string> PaintedCaptionCells(const std::string& sources)
+{
+    std::set<std::pair<std::string, std::string>> pictured, kept;
+    for (const char* table : {"/art/interface.txt", "/art/words.txt"})
+    {
+        std::ifstream in(sources + table);
+        for (std::string line; std::getline(in, line);)
+        {
+            std::istringstream words(line);
+            std::string atlas, sprite;
+            if (!line.empty() && line[0] != '#' && (words >> atlas >> sprite))
+                (std::string(table) == "/art/words.txt" ? kept : pictured).insert({atlas, sprite});
+        }
+    }
+    std::set<std::string> captions, otherwise;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(sources))
+    {
+        if (!entry.is_regular_file() || entry.path().extension() != ".txt")
+            continue;
+        std::ifstream in(entry.path());
+        for (std::string line; std::getline(in, line);)
+        {
+            const size_t open = line.find('"'), close = line.rfind('"');
+            if (line.rfind("atlas ", 0) != 0 || open == std::string::npos || close <= open || open < 7)
+                continue;
+            const std::string atlas = line.substr(6, open - 7);
+            std::istringstream all(line.substr(open + 1, close - open - 1));
+            std::string cell;
+            for (bool first = true; std::getline(all, cell, ';'); first = false)
+            {
+                if (first)
+                    continue;
+                std::istringstream words(cell);
+                std::string name, word;
+                words >> name;
+                bool label = false, picture = false;
+                while (words >> word)
+                {
+                    label = label || word == "label";
+                    picture = picture || word == "image" || word == "tile" || word == "hex";
+                }
+                const bool painted = label && !picture && !pictured.count({atlas, name});
+                if (painted && !kept.count({atlas, name}))
+                    captions.insert(name);
+                else if (!painted)
+                    otherwise.insert(name);
+            }
+        }
+    }
+    for (const std::string& name : otherwise)
+        captions.erase(name);
+    return captions;
+}
+
+// The cells lines: each screen's name and the sprite cells its shown layers drew.
+std::vector<std::pair<std::string, std::vector<std::string>>> CellsLines(const std::string& log)
+{
+    std::vector<std::pair<std::string, std::vector<std::string>>> lines;
+    static const vanta::test::Regex form("^Screen ([^ :]+) cells: \\(([^)]*)\\)$");
+    std::istringstream in(log);
+    std::vector<std::string> m;
+    for (std::string line; std::getline(in, line);)
+        if (form.Match(line, &m))
+            lines.emplace_back(m[1], Names(m[2]));
+    return lines;
+}
+
+// The painted caption cells a screen's layers drew, each as a sentence.
+std::vector<std::string> CaptionFaults(const std::string& screen, const std::vector<std::string>& cells,
+                                       const std::set<std::string>& captions)
+{
+    std::vector<std::string> faults;
+    for (const std::string& cell : cells)
+        if (captions.count(cell))
+            faults.push_back(screen + ": draws the painted caption cell " + cell);
+    return faults;
 }
 
 // The tour's drags, each with the shots taken before and after it.
@@ -599,6 +688,28 @@ TEST(GameTourScreenChecks, EachCheckFindsItsFaultOnABrokenScreensLine)
         EXPECT_TRUE(pictured.count("symG"));
         EXPECT_FALSE(pictured.count("panel_bg"));
     }
+    // A painted caption cell in a screen's layers: the summon's portal as the content drew it
+    // before its picture ("Portal" over a lavender square), the chest and the swirl; the same
+    // layers with their pictures; the content's own set leaves out what the art set pictures
+    // and the words it keeps.
+    {
+        const auto lines = CellsLines("Screen GachaPortal cells: (gacha_panel, portal_ring, portal_chest, card_fx)\n"
+                                      "Screen GachaPortal: title \"\"; rows 0\n");
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(lines[0].first, "GachaPortal");
+        const std::set<std::string> before = {"portal_ring", "portal_chest", "card_fx", "treasure_box"};
+        EXPECT_EQ(CaptionFaults(lines[0].first, lines[0].second, before),
+                  (std::vector<std::string>{"GachaPortal: draws the painted caption cell portal_ring",
+                                            "GachaPortal: draws the painted caption cell portal_chest",
+                                            "GachaPortal: draws the painted caption cell card_fx"}));
+        EXPECT_TRUE(CaptionFaults(lines[0].first, lines[0].second, {"treasure_box"}).empty());
+        const std::set<std::string> captions = PaintedCaptionCells(VANTA_GAME_CONTENT_SOURCES);
+        for (const char* pictured : {"portal_ring", "portal_chest", "card_fx", "treasure_box", "item", "btn_english",
+                                     "vortex_lock", "swipe_arrow", "gacha_panel"})
+            EXPECT_FALSE(captions.count(pictured)) << pictured;
+        // A word kept with its reason is no fault.
+        EXPECT_FALSE(captions.count("btn_auto"));
+    }
     EXPECT_FALSE(ParseScreenLine("Screen AreaSelect: gone"));
     EXPECT_FALSE(ParseScreenLine("queried value for key AREA_1801 is AREA_1801"));
 }
@@ -756,6 +867,19 @@ TEST_F(GameTourShotsTest, TheTourVisitsEveryScreenInOrderAndItsShotsMakeOneConta
                     ADD_FAILURE() << name << ": " << fault;
             }
         EXPECT_GT(lines, 0u) << name << ": " << expect->screen << " logged nothing of what it drew";
+    }
+    // No shot's layers draw a painted caption cell where a picture belongs.
+    {
+        const std::set<std::string> captions = PaintedCaptionCells(VANTA_GAME_CONTENT_SOURCES);
+        const auto cells = CellsLines(log);
+        std::set<std::string> checked;
+        for (const std::string& name : names)
+            if (const ScreenExpect* expect = ExpectFor(name); expect && checked.insert(expect->screen).second)
+                for (const auto& [screen, drawn] : cells)
+                    if (screen == expect->screen)
+                        for (const std::string& fault : CaptionFaults(screen, drawn, captions))
+                            ADD_FAILURE() << name << ": " << fault;
+        EXPECT_GE(cells.size(), names.size() / 2) << "the screens logged what cells they drew";
     }
     // The rankings name the player as the game does, not the server's stand-in name.
     for (const ScreenLine& line : screens)

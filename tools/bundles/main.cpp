@@ -244,7 +244,9 @@ void AddTexture(Asset& asset, int id, const std::string& name)
     if (area != AreaPictures().end() && !serialized::AtlasArtRoot().empty())
         cell = "216 144; c 0 0 216 144 " + Colour(name) + " flat hex " + area->second;
     else if (icon != Icons().end() && !serialized::AtlasArtRoot().empty())
-        cell = "64 64; c 0 0 64 64 " + Colour(name) + " edge 2 image " + icon->second + " pad 0 backed";
+        // An item's picture fills its icon, its clear margins cut off, on no painted tile: the
+        // lists that show it draw their own frames.
+        cell = "64 64; c 0 0 64 64 " + Colour(name) + " edge 2 image " + icon->second + " pad 0 trim";
     else if (portrait != Portraits().end() && !serialized::AtlasArtRoot().empty())
     {
         const std::string side = name[0] == 'o' ? "128" : "64";

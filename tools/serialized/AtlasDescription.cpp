@@ -215,16 +215,21 @@ bool ParseAtlasDescription(const std::string& text, AtlasDescription& out, std::
             }
             const bool ok =
                 !styled && (extra == "flat" || extra == "oval" || extra == "star" || extra == "arrow" ||
+                            extra == "arrow_up" || extra == "arrow_left" || extra == "arrow_right" ||
                             (extra == "edge" && (in >> s.edge) && s.edge >= 0));
             if (!ok)
             {
-                error = "atlas: sprite '" + s.name + "' needs x y w h r g b a, then at most \"flat\", \"oval\", \"star\", \"arrow\" or \"edge <n>\"";
+                error = "atlas: sprite '" + s.name + "' needs x y w h r g b a, then at most \"flat\", \"oval\", \"star\", \"arrow\", \"arrow_up\", \"arrow_left\", \"arrow_right\" or \"edge <n>\"";
                 return false;
             }
             s.flat = extra == "flat" || extra == "oval";
             s.oval = extra == "oval";
             s.star = extra == "star";
-            s.arrow = extra == "arrow";
+            s.arrow = extra.rfind("arrow", 0) == 0;
+            s.arrowTurn = extra == "arrow_up" ? AtlasSprite::ArrowTurn::Up
+                        : extra == "arrow_left" ? AtlasSprite::ArrowTurn::Left
+                        : extra == "arrow_right" ? AtlasSprite::ArrowTurn::Right
+                                                 : AtlasSprite::ArrowTurn::Down;
             if (s.star || s.arrow)
                 s.flat = false;
             styled = true;
@@ -540,6 +545,24 @@ StarCover ArrowCoverage(int32_t x, int32_t y, int32_t width, int32_t height, int
             }
         }
     return cover;
+}
+
+// The arrow of a cell pointing its way: the downward arrow mirrored (up) or turned on its
+// side (left, right) by swapping the cell's axes.
+StarCover TurnedArrowCoverage(const AtlasSprite& s, int32_t x, int32_t y)
+{
+    switch (s.arrowTurn)
+    {
+    case AtlasSprite::ArrowTurn::Up:
+        return ArrowCoverage(x, s.height - 1 - y, s.width, s.height, s.edge);
+    case AtlasSprite::ArrowTurn::Right:
+        return ArrowCoverage(y, x, s.height, s.width, s.edge);
+    case AtlasSprite::ArrowTurn::Left:
+        return ArrowCoverage(y, s.width - 1 - x, s.height, s.width, s.edge);
+    case AtlasSprite::ArrowTurn::Down:
+        break;
+    }
+    return ArrowCoverage(x, y, s.width, s.height, s.edge);
 }
 
 std::map<std::pair<std::string, std::string>, std::string>& PictureOverrides()
@@ -957,7 +980,7 @@ std::vector<uint8_t> AtlasPixels(const AtlasDescription& atlas)
                 {
                     // A star or an arrow: its rim the border's half-bright colour, clear around it.
                     const StarCover cover = s.star ? StarCoverage(x - s.x, y - s.y, s.width, s.height, s.edge)
-                                                   : ArrowCoverage(x - s.x, y - s.y, s.width, s.height, s.edge);
+                                                   : TurnedArrowCoverage(s, x - s.x, y - s.y);
                     for (int c = 0; c < 3; ++c)
                         p[c] = static_cast<uint8_t>((s.rgba[c] * cover.core + (s.rgba[c] / 2) * (cover.all - cover.core)) /
                                                     std::max(cover.all, 1));

@@ -7,7 +7,7 @@
 // the texture's top edge.
 //
 // Description: "<width> <height>" and then, for each sprite after a ';',
-// "<name> <x> <y> <w> <h> <r> <g> <b> <a> [flat | oval | star | arrow | edge <n>] [label <text>]" (channels
+// "<name> <x> <y> <w> <h> <r> <g> <b> <a> [flat | oval | star | arrow | arrow_up | arrow_left | arrow_right | edge <n>] [label <text>]" (channels
 // 0..255; "flat" paints the border in the cell's own colour, "oval" paints a soft-edged
 // ellipse filling the cell (a shadow), "star" a five-pointed star filling the cell with a
 // half-bright rim, clear around it, "arrow" likewise an arrow pointing down (its shaft
@@ -60,6 +60,9 @@ struct AtlasSprite
     bool oval = false; // "oval": an ellipse filling the cell, fading out at its edge (no border)
     bool star = false; // "star": a five-pointed star filling the cell, a half-bright rim, clear outside
     bool arrow = false; // "arrow": an arrow filling the cell, pointing down, a half-bright rim, clear outside
+    // "arrow_up", "arrow_left", "arrow_right": the same arrow pointing that way.
+    enum class ArrowTurn { Down, Up, Left, Right };
+    ArrowTurn arrowTurn = ArrowTurn::Down;
     int32_t edge = 2; // width of the half-bright border in pixels
     std::string label;
     std::vector<uint8_t> labelCoverage; // width x height, rows from the cell's top; empty without a label

@@ -46,6 +46,8 @@ GACHA_CELLS = [
     ('icon_symbol_dark', 240, 176, 16, 16, 90, 40, 120, 'label D'), ('icon_symbol_light', 176, 192, 16, 16, 250, 240, 150,
                                                                      'label L'),
     ('card_star', 192, 192, 16, 16, 250, 210, 40, 'star'),
+    # The prices' currencies (pictures of the art set: content/game/art/interface.txt).
+    ('icon_gold', 208, 192, 16, 16, 240, 200, 40), ('icon_gem', 224, 192, 16, 16, 60, 170, 240),
 ]
 
 # The containers' frames: a start sprite ("0001"), three opening frames ("01" to "03")
@@ -137,11 +139,15 @@ k = Kit(0)
 first = lambda n: n.comps[0]
 
 
-def button_with(parent, name, sprite, x, y, w, h, root, function, caption='', price=None, active=True):
+def button_with(parent, name, sprite, x, y, w, h, root, function, caption='', price=None, active=True,
+                currency=None):
     b = parent.add(k.button(name, vp(x, y), (w, h), root, function, active))
     b.add(k.sprite('Background', sprite, (0, 0, 0), (w, h), 4))
     cap = b.add(k.label('Caption', caption, (0, 8 if price is not None else 0, 0), 14, 5))
     pr = b.add(k.label('Price', price, (0, -10, 0), 13, 5, (1, 0.95, 0.6, 1))) if price is not None else None
+    if currency:
+        # The currency the price is paid in, left of the price.
+        b.add(k.sprite('Currency', currency, (-38, -10, 0), (14, 14), 6))
     return b, cap, pr
 
 
@@ -244,19 +250,19 @@ def write_popup():
             groups[group] = g
         r, p, e = groups['Regular'], groups['Premium'], groups['Epic']
         rs, rs_cap, rs_price = button_with(r, 'SingleButton', 'btn_summon', 190, 250, 150, 46, root,
-                                           'OnSingleClicked', '', '', active=False)
+                                           'OnSingleClicked', '', '', active=False, currency='icon_gold')
         rf, rf_cap, _ = button_with(r, 'FreeButton', 'btn_free', 190, 250, 150, 46, root, 'OnSingleClicked', '',
                                     active=False)
         rm, rm_cap, rm_price = button_with(r, 'MultipleButton', 'btn_summon', 380, 250, 150, 46, root,
-                                           'OnMultipleClicked', '', '')
+                                           'OnMultipleClicked', '', '', currency='icon_gold')
         ps, ps_cap, ps_price = button_with(p, 'SingleButton', 'btn_summon', 190, 250, 150, 46, root,
-                                           'OnSingleClicked', '', '', active=False)
+                                           'OnSingleClicked', '', '', active=False, currency='icon_gem')
         pf, pf_cap, _ = button_with(p, 'FreeButton', 'btn_free', 190, 250, 150, 46, root, 'OnSingleClicked', '',
                                     active=False)
         pm, pm_cap, pm_price = button_with(p, 'MultipleButton', 'btn_summon', 380, 250, 150, 46, root,
-                                           'OnMultipleClicked', '', '')
+                                           'OnMultipleClicked', '', '', currency='icon_gem')
         em, em_cap, em_price = button_with(e, 'MultipleButton', 'btn_summon', 380, 250, 150, 46, root,
-                                           'OnMultipleClicked', '', '')
+                                           'OnMultipleClicked', '', '', currency='icon_gem')
         weekly = e.add(k.label('WeeklyHeroes', '', vp(190, 150), 12, 5))
         daily = e.add(k.label('DailyHeroes', '', vp(380, 150), 12, 5))
         return [('go', 'm_honorSummonButtonsRoot', r), ('go', 'm_premiumSummonButtonsRoot', p),
@@ -311,7 +317,8 @@ def result_card(parent, name, pos):
     name_label = card.add(k.label('Name', '', (0, -26, 0), 9, 8, width=70))
     # The count under the picture's corner, above the name (not on the picture).
     quantity = card.add(k.label('Quantity', '', (19, -17, 0), 9, 9, (1, 1, 0.6, 1), active=False))
-    badge = card.add(k.sprite('New', 'badge_new', (-16, 26, 0), (28, 12), 9, active=False))
+    # The new badge on the frame's top edge, over the picture's corner and nearer than it.
+    badge = card.add(k.sprite('New', 'badge_new', (-14, 29, -1), (28, 12), 9, active=False))
     star_node, star_comp = stars(card, (-14, 30, 0), 9)
     comp = card.comp(Comp('Behaviour', (0, S_CHESTITEM), refs([
         ('comp', 'm_gachaTexture', first(icon)), ('comp', 'm_quantityLabel', first(quantity)),
@@ -405,10 +412,12 @@ def write_detail():
         honor.add(k.sprite('Background', 'btn_regular', (0, 0, 0), (150, 36), 4))
         honor_caption = honor.add(k.label('Caption', '', (0, 8, 0), 13, 5))
         honor_price = honor.add(k.label('Price', '', (0, -9, 0), 12, 5, (1, 0.95, 0.6, 1)))
+        honor.add(k.sprite('Currency', 'icon_gold', (-36, -9, 0), (13, 13), 6))
         premium = end.add(k.button('PremiumPanel', vp(200, 282), (150, 36), root, 'OnPurchaseMoreClicked', False))
         premium.add(k.sprite('Background', 'btn_premium', (0, 0, 0), (150, 36), 4))
         premium_caption = premium.add(k.label('Caption', '', (0, 8, 0), 13, 5))
         premium_price = premium.add(k.label('Price', '', (0, -9, 0), 12, 5, (1, 0.95, 0.6, 1)))
+        premium.add(k.sprite('Currency', 'icon_gem', (-36, -9, 0), (13, 13), 6))
         ok = end.add(k.button('ContinueButton', vp(370, 282), (150, 36), root, 'OnContinueClicked'))
         ok.add(k.sprite('Background', 'btn_summon', (0, 0, 0), (150, 36), 4))
         ok_caption = ok.add(k.label('Caption', '', (0, 0, 0), 14, 5))

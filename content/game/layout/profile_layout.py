@@ -27,13 +27,17 @@ ATLASES = GAME / "prefabs" / "Atlases"
 WINDOW, DIM, TITLE = (0.16, 0.2, 0.36, 1), (0, 0, 0, 0.6), (1, 0.86, 0.3, 1)
 HIGHLIGHT = (1, 0.85, 0.2, 1)
 
-# Atlases/ProfileAtlas (15800-15899): one flag cell per language button.
+# Atlases/ProfileAtlas (15800-15899): one flag cell per language button: a banner of the
+# art set, in grey tones (its own colours are one green for every banner), over a tile of
+# the language's colour (the tile's label names the language; without the art set the
+# tiles are painted in their colours alone).
 ATLAS_BASE, PROFILE_ATLAS = 15800, 15804
-CELLS = [('btn_english', 0, 0, 48, 32, 40, 70, 170, 'edge 2 label EN'),
-         ('btn_janpanese', 48, 0, 48, 32, 230, 230, 235, 'edge 2 label JP'),
-         ('btn_french', 96, 0, 48, 32, 60, 90, 200, 'edge 2 label FR'),
-         ('btn_portuguese', 144, 0, 48, 32, 40, 150, 70, 'edge 2 label PR'),
-         ('btn_spanish', 192, 0, 48, 32, 210, 60, 40, 'edge 2 label ES')]
+CELLS = [('btn_english', 0, 0, 48, 32, 30, 50, 130, 'image flags/loyalist-flag-icon.png pad 2 backed grey'),
+         ('btn_janpanese', 48, 0, 48, 32, 235, 235, 240, 'image flags/long-flag-icon.png pad 2 backed grey'),
+         ('btn_french', 96, 0, 48, 32, 70, 110, 210, 'image flags/knalgan-flag-icon.png pad 2 backed grey'),
+         ('btn_portuguese', 144, 0, 48, 32, 240, 200, 40,
+          'image flags/wood-elvish-flag-icon.png pad 2 backed grey'),
+         ('btn_spanish', 192, 0, 48, 32, 200, 40, 40, 'image flags/ragged-flag-icon.png pad 2 backed grey')]
 
 # The language row: the list's object over the first item, items LANG_PITCH apart; the
 # five languages fit the clip (view columns 44-524).

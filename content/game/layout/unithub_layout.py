@@ -34,7 +34,7 @@ CELLS = [
     ('icon_skill_3', 64, 64, 32, 32, 60, 160, 220, 'label S3'), ('icon_skill_4', 96, 64, 32, 32, 90, 200, 120, 'label S4'),
     ('icon_skill_5', 128, 64, 32, 32, 180, 90, 220, 'label S5'),
     ('tab_btn', 160, 32, 48, 24, 60, 90, 170), ('btn_back', 160, 64, 48, 32, 190, 70, 60, 'label Back'),
-    ('btn_arrow_left', 208, 64, 24, 32, 220, 170, 40, 'label <'), ('btn_arrow_right', 232, 64, 24, 32, 220, 170, 40, 'label >'),
+    ('btn_arrow_left', 208, 64, 24, 32, 220, 170, 40, 'arrow_left'), ('btn_arrow_right', 232, 64, 24, 32, 220, 170, 40, 'arrow_right'),
     ('slot_equip', 0, 96, 40, 40, 120, 85, 50), ('icon_lock', 40, 96, 24, 24, 90, 90, 100, 'label Lock'),
     ('shard_bg', 64, 96, 32, 8, 40, 40, 60, 'flat'), ('shard_fg', 64, 104, 32, 8, 190, 140, 240, 'flat'),
     ('promo_bg', 96, 96, 24, 16, 140, 60, 200), ('unit_star', 120, 96, 16, 16, 250, 210, 40, 'star'),

@@ -52,7 +52,7 @@ CELLS = [
     ('btn_units', 112, 48, 48, 32, 80, 140, 200, 'label Units'), ('btn_sort', 160, 48, 48, 24, 70, 110, 170, 'label Sort'),
     ('btn_levelup', 208, 48, 48, 24, 220, 160, 40, 'label LvUp'),
     ('btn_evolve', 96, 96, 48, 24, 150, 90, 210, 'label Evolve'), ('evolve_arrow', 144, 96, 32, 24, 230, 200, 90,
-                                                                    'label >'),
+                                                                    'arrow_right'),
 ]
 for i, (name, r, g, b) in enumerate(ELEMENTS):
     CELLS.append(('icon_symbol_%s' % name, 16 * i, 96, 16, 16, r, g, b, 'label %s' % name[0].upper()))

@@ -301,7 +301,8 @@ def grid(s, parent, scripts, list_script, cell_script, tap, per_row, rows, cell_
     cell.add(s.sprite("Frame", (0, 0, 1), (CELL - 6, CELL - 6), 2, (0.3, 0.38, 0.62, 1)))
     icon = cell.add(s.kit.texture("Icon", (0, 4, -1), (44, 44), 3))
     title = cell.add(s.label("Title", "", (0, 0, -2), 9, 6, active=False))
-    qty = cell.add(s.label("Quantity", "", (18, -20, -2), 11, 6, TITLE))
+    # The count under the picture's lower right corner, inside the frame.
+    qty = cell.add(s.label("Quantity", "", (18, -25, -2), 11, 6, TITLE))
     cell.comp(Comp('Behaviour', (0, cell_script), wp.refs(CELL_BASE + cell_fields(title, qty, icon))))
     comp = holder.comp(Comp('Behaviour', (0, list_script), lambda: wp.refs([
         ('go', 'm_listItemTemplate', cell), ('comp', 'm_panel', drag), ('int', 'm_numItemPerRow', per_row),
@@ -650,9 +651,10 @@ def craft_screen(name, building, base, size=600):
         ablist = stats.comp(Comp('Behaviour', (0, scripts['CraftingAbilityListHandler']), lambda: wp.refs([
             ('go', 'm_listItemTemplate', line), ('go', 'm_panel', None), ('int', 'm_itemSize', 14),
             ('go', 'm_indicator', None)])()))
-        requires = panel.add(s.label("Requires", "UNIT_MATERIALS_REQUIRED_TEXT", wp.vp(120, 205), 10, 3,
+        # The materials start clear of the filter's name and count at the left.
+        requires = panel.add(s.label("Requires", "UNIT_MATERIALS_REQUIRED_TEXT", wp.vp(132, 205), 10, 3,
                                      (0.8, 0.9, 1, 1)))
-        cell = requirement_cell(s, panel, "Material", wp.vp(120, 245, -1), scripts['ItemRequirementListItem'], root)
+        cell = requirement_cell(s, panel, "Material", wp.vp(132, 245, -1), scripts['ItemRequirementListItem'], root)
         cell.active = False
         cost = panel.add(s.label("Cost", "", wp.vp(470, 240), 12, 3, TITLE))
         craft, craft_label = button(s, panel, "CraftButton", "VILLAGE_CRAFT_TEXT", (470, 270), (100, 26), root,

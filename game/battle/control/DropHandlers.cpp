@@ -1,4 +1,5 @@
 #include "api/Resources.h"
+#include "game/ui/ScreenReport.h"
 #include "api/Transform.h"
 #include "api/VantaObject.h"
 #include "api/YieldInstructions.h"
@@ -355,6 +356,8 @@ Ref<GameObject> TreasureBoxHandler::createTreasureBox(Ref<RewardItem> rewardItem
         message->functionName = String::NewUtf8("onBoxClicked");
     }
     box->set_layer(28);
+    // What the battle shows with the box dropped, for the screens' checks.
+    ScreenReport::ScheduleAll("BattleDrop", ScreenReport::kDropSettleFrames);
     return box;
 }
 

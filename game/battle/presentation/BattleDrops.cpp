@@ -1,4 +1,5 @@
 #include "game/battle/presentation/BattleDrops.h"
+#include "game/ui/ScreenReport.h"
 
 #include "game/battle/data/MorvaCommon.h"
 
@@ -227,6 +228,8 @@ Coro TreasureDrop::openAnimationFlow()
 Coro TreasureDrop::createItemFlow(Ref<UlviBase::LinkListTask> parentTask)
 {
     m_rewardObject = createRewardObject();
+    // What the battle shows with the item out of its box, for the screens' checks.
+    ScreenReport::ScheduleAll("BattleDropItem", ScreenReport::kDropSettleFrames);
     const UlviBase::Task::Host host = BattleHost();
     Ref<UlviBase::ParallelTasks> grow = objrt::New<UlviBase::ParallelTasks>(host);
     grow->addTask(Ref<UlviBase::Task>(objrt::New<ITweenTask>(host, m_rewardObject, UlviBase::Task::Enumerator(moveItemFlow()),

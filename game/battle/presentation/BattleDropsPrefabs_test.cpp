@@ -110,11 +110,11 @@ TEST_F(BattleDropsPrefabsTest, TheBoxMeasuresHalfItsSpriteAndOpensOnItsTrigger)
     ASSERT_TRUE(box);
     Ref<game::TreasureDrop> drop = box->GetComponent<game::TreasureDrop>();
     ASSERT_TRUE(drop);
-    // An engine sprite of 2 x 3 units, measured at half.
+    // An engine sprite of 1.5 x 1.17 units (the chest's 72 x 56 pixels), measured at half.
     ASSERT_TRUE(box->GetComponent<VE::SpriteRenderer>());
     const Vector3 size = drop->getSize();
-    EXPECT_NEAR(size.x, 1.0f, 1e-4f);
-    EXPECT_NEAR(size.y, 1.5f, 1e-4f);
+    EXPECT_NEAR(size.x, 0.75f, 1e-4f);
+    EXPECT_NEAR(size.y, 0.5833333f, 1e-4f);
     // An engine sprite's bounds are 0.2 deep, which the box keeps unhalved.
     EXPECT_NEAR(size.z, 0.2f, 1e-4f);
     Ref<VE::Animator> animator = box->GetComponent<VE::Animator>();

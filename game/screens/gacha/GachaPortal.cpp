@@ -2,6 +2,7 @@
 // the portal animation after a summon, resetting and hiding the effects on the type
 // list, and the preview of one unit model in front of the portal.
 #include "game/screens/gacha/GachaScreenSceneHandler.h"
+#include "game/ui/ScreenReport.h"
 
 #include "api/Animator.h"
 #include "api/ParticleSystem.h"
@@ -130,6 +131,8 @@ objrt::Coro GachaScreenSceneHandler::ShowPortalAnimation()
         SetActive(portal, true);
         SetActive(m_portalFX->chestObject, true);
     }
+    // What the summon shows while its portal turns, for the screens' checks.
+    ScreenReport::ScheduleAll("GachaPortal");
     if (Ref<MorvaSoundService> sound = UlviBase::Service::Get<MorvaSoundService>())
         sound->playUISound(String::NewUtf8("GACHA_PORTAL"), SoundOpt::None, true, 1.0f, 1.0f, 128);
     const char* state = nullptr;
