@@ -514,3 +514,126 @@ TEST_F(FigureFormationTest, NoTwoFiguresShareADrawnPixelAtTheirPlacesAndEachIsIn
     }
 }
 }
+
+namespace
+{
+// The leg kinds of a terrain's waypoints, by the waypoint's transform: the kind its
+// ActionPointInfo gives the leg that leaves it.
+std::map<long, int> WaypointKinds(const std::string& path)
+{
+    std::istringstream in(ReadText(path));
+    std::map<long, long> transformObject; // transform -> game object
+    std::map<long, int> objectKind;       // game object -> kind
+    std::string line, kind;
+    long id = 0, object = 0;
+    while (std::getline(in, line))
+    {
+        std::istringstream words(line);
+        std::string first, name;
+        words >> first;
+        if (first == "object")
+        {
+            words >> id >> kind;
+            object = 0;
+        }
+        else if (first == "pptr" && (words >> name) && name == "m_GameObject")
+        {
+            long file = 0;
+            words >> file >> object;
+            if (kind == "Transform")
+                transformObject[id] = object;
+        }
+        else if (first == "int32" && (words >> name) && name == "m_terrainActionType")
+            words >> objectKind[object];
+    }
+    std::map<long, int> kinds;
+    for (const auto& [transform, go] : transformObject)
+        if (objectKind.count(go))
+            kinds[transform] = objectKind.at(go);
+    return kinds;
+}
+}
+
+// Between waves the squad marches on the ground: every player place's route from a stop
+// point to the next (its legs through the place's waypoints; a hop's arc at the march speed,
+// 8 units a second, under the terrain movement's gravity, 15), seen through the static camera
+// from the stop point's camera point (which moves along x only), keeps the unit's feet on the
+// ground band: below the line where the ground meets the back wall and above the avatar row.
+TEST_F(FigureFormationTest, BetweenWavesEveryUnitsFeetStayOnTheGroundBand)
+{
+    constexpr double kMarchSpeed = 8, kGravity = 15, kHop = 0;
+    const double focal = 160 / std::tan(Fov(VANTA_SOURCE_DIR "/content/game/BattleScene.txt") * M_PI / 360.0);
+    int routes = 0, hops = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(VANTA_SOURCE_DIR "/content/game/prefabs/Terrains"))
+    {
+        if (entry.path().extension() != ".txt")
+            continue;
+        SCOPED_TRACE(entry.path().filename().string());
+        const auto transforms = terrain_text::Transforms(entry.path().string());
+        const std::map<long, int> kinds = WaypointKinds(entry.path().string());
+        std::map<int, long> stops;
+        double wallZ = 0;
+        for (const auto& [tr, node] : transforms)
+        {
+            if (node.name.rfind("StopPoint", 0) == 0)
+                stops[std::stoi(node.name.substr(9))] = tr;
+            if (node.name == "BackWall")
+                wallZ = terrain_text::World(transforms, tr).z;
+        }
+        for (const auto& [index, stop] : stops)
+        {
+            if (!stops.count(index + 1))
+                continue;
+            std::map<std::string, long> here, next;
+            for (const auto& [tr, node] : transforms)
+            {
+                if (node.father == stop)
+                    here[node.name] = tr;
+                if (node.father == stops.at(index + 1))
+                    next[node.name] = tr;
+            }
+            ASSERT_TRUE(here.count("Camera"));
+            const Vec eye = terrain_text::World(transforms, here.at("Camera"));
+            const double groundEdge = 160 + eye.y * focal / (wallZ - eye.z);
+            for (int slot = 0; slot < 6; ++slot)
+            {
+                const std::string name = "Player" + std::to_string(slot);
+                ASSERT_TRUE(here.count(name) && next.count(name)) << name;
+                SCOPED_TRACE("from stop point " + std::to_string(index) + ", " + name);
+                ++routes;
+                // The route's points: the place, its waypoints in order, the next place.
+                std::vector<std::pair<Vec, int>> points{{terrain_text::World(transforms, here.at(name)), 1}};
+                std::map<std::string, long> waypoints;
+                for (const auto& [tr, node] : transforms)
+                    if (node.father == here.at(name) && node.name.rfind("Waypoint", 0) == 0)
+                        waypoints[node.name] = tr;
+                for (const auto& [wname, tr] : waypoints)
+                    points.push_back({terrain_text::World(transforms, tr), kinds.count(tr) ? kinds.at(tr) : 1});
+                points.push_back({terrain_text::World(transforms, next.at(name)), 1});
+                double highest = 0, lowest = 1e9; // feet on the screen, in points
+                for (size_t leg = 0; leg + 1 < points.size(); ++leg)
+                {
+                    const Vec& a = points[leg].first;
+                    const Vec& b = points[leg + 1].first;
+                    const double depth = a.z - eye.z, s = focal / depth;
+                    const bool hop = points[leg].second == kHop;
+                    hops += hop;
+                    const double duration = std::fabs(b.x - a.x) / kMarchSpeed;
+                    const double speedY = duration > 0 ? (b.y - a.y + 0.5 * kGravity * duration * duration) / duration : 0;
+                    for (int step = 0; step <= 100; ++step)
+                    {
+                        const double t = duration * step / 100, f = step / 100.0;
+                        const double y = hop ? a.y + speedY * t - 0.5 * kGravity * t * t : a.y + (b.y - a.y) * f;
+                        const double feet = 160 - (y - eye.y) * s;
+                        highest = std::min(highest == 0 ? feet : highest, feet);
+                        lowest = std::max(lowest == 1e9 ? feet : lowest, feet);
+                    }
+                }
+                EXPECT_GT(highest, groundEdge) << "the feet drawn on the back wall";
+                EXPECT_LE(lowest, kAvatarRow) << "the feet under the avatar row";
+            }
+        }
+    }
+    EXPECT_GT(routes, 0);
+    EXPECT_GT(hops, 0) << "a route hops";
+}

@@ -4,7 +4,7 @@
 A quest terrain (one file per terrain name the development server's dungeons use)
 has four stop points 20 units apart along x; each carries six player, six opponent
 and one camera action point. The player points of stop point 1 lead to stop point 2
-through two waypoints, so that march is a run, a hop onto a ledge and a fall. A
+through two waypoints, so that march is a run, a short hop and a run on (a "fall" leg). A
 ground strip and a back wall show where the units stand, composed from the art set's
 terrain tiles by zone (two flat colours with the generated art). The
 arena map has one stop point. Run from the repository root:
@@ -329,7 +329,7 @@ def terrain(name, first_id, stops, quest=True):
         "The battle terrain %s (Terrains/%s, TerrainInfo), written by scripts/terrain_prefabs.py:" % (name, name),
         "%d stop point%s %g units apart along x, each with six player, six opponent and one camera" % (
             stops, "s" if stops > 1 else "", STOP_SPACING),
-        "action point; %s" % ("the player points of stop point 1 reach stop point 2 by a run, a hop and a fall;"
+        "action point; %s" % ("the player points of stop point 1 reach stop point 2 by a run, a short hop and a fall;"
                               if quest and stops > 2 else "no waypoints;"),
         "a ground strip and a back wall wearing the art set's terrain tiles (two flat colours with",
         "the generated art). Path ids %d-%d." % (first_id, first_id + 299),
@@ -363,9 +363,11 @@ def terrain(name, first_id, stops, quest=True):
                                       stop, [(BEHAVIOUR, lambda: [])])
                 point["waypoints"] = []
                 if quest and side == "player" and s == 1 and stops > 2:
-                    # Through (6, 0) where the hop starts and onto a ledge at
-                    # (12, 1.5), then down to stop point 2.
-                    for k, (wx, wy, kind) in enumerate(((6.0, 0.0, HOP), (12.0, 1.5, FALL))):
+                    # Through (6, 0) where a short hop over a stone starts, landing at
+                    # (8, 0), then on to stop point 2. The hop's arc (at the march speed
+                    # under the terrain control's gravity) stays low enough that the back
+                    # row's feet stay on the ground band: units walk on the ground.
+                    for k, (wx, wy, kind) in enumerate(((6.0, 0.0, HOP), (8.0, 0.0, FALL))):
                         w = p.game_object("Waypoint%d" % k, (wx, wy, 0), point, [(BEHAVIOUR, lambda: [])])
                         w["kind"] = kind
                         point["waypoints"].append(w)
