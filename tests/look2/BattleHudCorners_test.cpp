@@ -79,3 +79,25 @@ TEST(BattleHudCornersTest, TheCornerButtonsStandInTheViewAt16By9And4By3)
     }
 }
 }
+
+namespace
+{
+// The arena's fighters' labels (name, points and league of each side) stand under the battle
+// header's top bar (its top 32 points, where the gold, souls and wave counters and the top
+// buttons are), their text (12 points for a name, 9 for the others) wholly below it.
+TEST(BattleHudCornersTest, TheArenasNamePlatesStandUnderTheBattleHeader)
+{
+    const auto scene = terrain_text::Transforms(VANTA_SOURCE_DIR "/content/game/PVPScene.txt");
+    int plates = 0;
+    for (const auto& [tr, node] : scene)
+        for (const char* side : {"Player", "Enemy"})
+            for (const char* what : {"Name", "ABP", "Rank"})
+                if (node.name == std::string(side) + what)
+                {
+                    ++plates;
+                    const double half = std::string(what) == "Name" ? 6 : 4.5;
+                    EXPECT_GE(160 - node.local.y - half, 32.0) << node.name;
+                }
+    EXPECT_EQ(plates, 6);
+}
+}
