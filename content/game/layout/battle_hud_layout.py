@@ -506,8 +506,8 @@ def write_level_hud(level_text):
                                   behind=3))
     row = bottom.add(Node('UnitSlotButtons', (row_at[0], row_at[1] - 60, -1)))
     # The auto and fast-forward buttons keep their place from the view's bottom-right corner
-    # on every screen, as the top buttons do from the top-right one; each slides out with
-    # the bar by itself (the anchor holds their parent).
+    # on every screen, as the top buttons do from the top-right one, and slide out with the
+    # bar.
     low_corner = bottom.add(Node('BottomRightCorner', g.vp(568, 320)))
     # (Their view points less the corner's, (568, 320), as the view points of its children.)
     def cornered(x, y):
@@ -540,13 +540,13 @@ def write_level_hud(level_text):
     # heroic rush plays, and back in after it (none slides at the start).
     # The top buttons stand 8 points below the view's edge: moved by their own height they
     # would leave a stub, so they go to a place past the edge (local y 180) instead.
+    # The anchor places the corner once, at the start: the bar then carries it when it slides.
     low_corner.comp(Comp('Behaviour', (2, S_ANCHOR), lambda: (
         '  pptr uiCamera 0 %d\n  pptr widgetContainer 0 0\n  pptr panelContainer 0 0\n  int32 side 6\n'
-        '  bool halfPixelOffset 0\n  align\n  bool runOnlyOnce 0\n  align\n  float x 0\n  float y 0\n'
+        '  bool halfPixelOffset 0\n  align\n  bool runOnlyOnce 1\n  align\n  float x 0\n  float y 0\n'
         '  float x 0\n  float y 0' % camera.comps[0].id)))
     for node, direction, past in ((top, 0, None), (bottom, 1, None), (menu, 0, 180), (combo, 0, 180),
-                                  (indicator, 0, None), (auto, 1, None), (ff, 1, None), (temp_auto, 1, None),
-                                  (temp_ff, 1, None)):
+                                  (indicator, 0, None)):
         node.comp(Comp('Behaviour', (2, S_SLIDE),
                        '  int32 m_slideOnStart 0\n  bool m_useWidgetBound %d\n  align\n  vector3 m_offset 0 %d 0\n'
                        '  int32 m_directionFrom %d\n  float m_delay 0\n  bool m_playSound 1\n  align'
