@@ -208,11 +208,18 @@ TEST_F(GameSquadFieldShotsTest, TheUnitViewerLevelLooksTheTypedModelUpByItsPathA
     PassTutorial();
     if (HasFatalFailure())
         return;
-    ASSERT_EQ(Run("log:\"MainScreen is loaded successfully!\"+600 load-level UnitPrefabTestScene\n"
-                  "+180 screenshot viewer.png\n+1 quit\n",
-                  90),
-              0)
-        << Log();
+    // The game's log lines reach the console only with a level named.
+    const char* level = std::getenv("VANTA_GAME_LOG");
+    const std::string before = level ? level : "";
+    setenv("VANTA_GAME_LOG", "info", 1);
+    const int status = Run("log:\"MainScreen is loaded successfully!\"+600 load-level UnitPrefabTestScene\n"
+                           "+180 screenshot viewer.png\n+1 quit\n",
+                           90);
+    if (level)
+        setenv("VANTA_GAME_LOG", before.c_str(), 1);
+    else
+        unsetenv("VANTA_GAME_LOG");
+    ASSERT_EQ(status, 0) << Log();
     const std::string log = Log();
     EXPECT_NE(log.find("Unit prefab not found at path = Assets/ToBundle/Units/prefabs/p3913.prefab"), std::string::npos)
         << log;
