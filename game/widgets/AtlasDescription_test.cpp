@@ -99,7 +99,12 @@ TEST(AtlasDescriptionTest, SpriteDefinitionsAndClipsComeFromTheAtlas)
                           Case{"spriteclips s 0 3 \"clip walk 8 Bounce a\"", "line 4: clip 'walk' has no wrap mode 'Bounce'"},
                           Case{"spriteclips s 0 3 \"clip walk 8 Loop a c\"", "line 4: clip 'walk' names no sprite 'c' of the atlas"},
                           Case{"spriteclips s 0 3 \"walk 8 Loop a\"",
-                               "line 4: a clip line reads \"clip <name> <fps> <wrap> <sprite>...\""}})
+                               "line 4: a clip line reads \"clip <name> <fps> <wrap> <sprite>...\""},
+                          Case{"figuretop m_LocalPosition s a 50 0 0.15 0", ""},
+                          Case{"figuretop m_LocalPosition s c 50 0 0.15 0", "line 4: atlas 's' has no sprite 'c'"},
+                          Case{"figuretop m_LocalPosition t a 50 0 0.15 0", "line 4: no atlas 't' defined above"},
+                          Case{"figuretop m_LocalPosition s a 0 0 0.15 0", "line 4: bad field 'figuretop'"},
+                          Case{"figuretop m_LocalPosition s a 50 0 0.15", "line 4: bad field 'figuretop'"}})
     {
         serialized::SerializedFileWriter writer;
         std::string error;

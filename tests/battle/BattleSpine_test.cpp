@@ -397,7 +397,7 @@ TEST_F(UnitControlTest, ATauntingEnemyIsChosenUnlessTheUnitIsConfused)
     EXPECT_EQ(UnitControl(attacker)->getNormalAttackTarget(), random);
 }
 
-TEST_F(UnitControlTest, MovingInToSeveralTargetsGoesToTheirMeanInItsLaneAndACasterStays)
+TEST_F(UnitControlTest, MovingInToSeveralTargetsGoesToTheirMeanAndACasterStays)
 {
     Ref<GameObject> melee = AddUnit("M", UNIT_SIDE::PLAYER, 0, 10);
     Ref<GameObject> caster = AddUnit("C", UNIT_SIDE::PLAYER, 1, 10, 100, game::Attack_Type::Caster);
@@ -407,8 +407,6 @@ TEST_F(UnitControlTest, MovingInToSeveralTargetsGoesToTheirMeanInItsLaneAndACast
     a->get_transform()->set_localPosition(Vector3(0, 0, 0));
     b->get_transform()->set_localPosition(Vector3(2, 4, 0));
     caster->get_transform()->set_position(Vector3(-5, 0, 0));
-    // The mover's lane: the height and depth of its own place.
-    const Vector3 lane = melee->get_transform()->get_position();
     Ref<Units> targets = objrt::New<Units>();
     targets->Add(a);
     targets->Add(b);
@@ -420,11 +418,11 @@ TEST_F(UnitControlTest, MovingInToSeveralTargetsGoesToTheirMeanInItsLaneAndACast
     run->Start();
     cast->Start();
     FramesUntil([&] { return !run->get_Running() && !cast->get_Running(); });
-    // Along x to the targets' mean (1, 2), in its own lane.
+    // To the targets' mean (1, 2).
     Vector3 at = melee->get_transform()->get_position();
     EXPECT_EQ(at.x, 1.0f);
-    EXPECT_EQ(at.y, lane.y);
-    EXPECT_EQ(at.z, lane.z);
+    EXPECT_EQ(at.y, 2.0f);
+    EXPECT_EQ(at.z, 0.0f);
     EXPECT_EQ(caster->get_transform()->get_position().x, -5.0f);
 }
 

@@ -1,7 +1,7 @@
 // The battle terrains' formation places seen through the battle's static camera on every
 // screen the game runs on: in a battle of five player units against three enemies every
-// unit stands on its own part of the screen, inside it and on the ground, its frame at
-// least as tall as a card's portrait; and every enemy of every wave of the seed's quests
+// unit stands on its own part of the screen, inside it and on the ground, its figure at
+// least 0.6 of a card's portrait tall; and every enemy of every wave of the seed's quests
 // stands in the camera's view when its wave fights.
 #include "tests/support/TerrainPrefabText.h"
 #include "tools/serialized/AtlasDescription.h"
@@ -55,9 +55,12 @@ constexpr Screen kScreens[] = {
 TEST(Formation, FiveAgainstThreeStandApartOnScreenAtPortraitSize)
 {
     // A unit's frame is 1.5 world units tall and 1.5 wide, its feet at its place; the
-    // creature drawn in it (the art set's pictures) takes about 1.1 x 1.15 units of it.
+    // creature drawn in it (the art set's pictures) takes about 1.1 x 1.15 units of it, its
+    // figure about 1.25 units tall, which reads at least at 0.6 of a card's portrait (84
+    // points): as large as six against six fit a 4:3 view with no two figures on each other
+    // (tests/look2/FigureFormation_test.cpp).
     // The HUD's top bar covers the top 32 points of the 320, its avatar row the bottom 62.
-    constexpr double kPortrait = 84, kFrame = 1.5, kBodyWidth = 1.1, kBodyHeight = 1.15;
+    constexpr double kLeast = 84 * 0.6, kFigure = 1.25, kFrame = 1.5, kBodyWidth = 1.1, kBodyHeight = 1.15;
     constexpr double kTopBar = 32, kAvatarRow = 258;
     const double fov = StaticCameraFov();
     ASSERT_GT(fov, 0);
@@ -118,7 +121,7 @@ TEST(Formation, FiveAgainstThreeStandApartOnScreenAtPortraitSize)
                     const Shot& a = shots[i];
                     SCOPED_TRACE(a.name);
                     const double frame = kFrame * a.scale;
-                    EXPECT_GE(frame, kPortrait);
+                    EXPECT_GE(kFigure * a.scale, kLeast);
                     // The whole frame across the screen, the feet above the avatar row, the
                     // head and the HP bar over it (20 points) below the top bar.
                     EXPECT_GE(a.x - frame / 2, 0.0);

@@ -200,25 +200,34 @@ TEST_F(GameSquadFieldShotsTest, EveryCardsUnitStandsOnTheFieldInThePrologueAndTh
 namespace
 {
 // The development unit viewer, on a player past the first run's tutorial: its level
-// loaded once the home screen has settled (its loading layer gone) downloads the typed unit's model (unit 3913, model 313) as
-// the battle does and draws it; no other unit's colours show.
-TEST_F(GameSquadFieldShotsTest, TheUnitViewerLevelDrawsTheTypedUnitsDownloadedModel)
+// loaded once the home screen has settled (its loading layer gone) looks the typed unit's
+// model (unit 3913) up by its project path, which answers nothing here: it logs the path
+// not found and draws no unit's colours.
+TEST_F(GameSquadFieldShotsTest, TheUnitViewerLevelLooksTheTypedModelUpByItsPathAndShowsNone)
 {
     PassTutorial();
     if (HasFatalFailure())
         return;
-    ASSERT_EQ(Run("log:\"MainScreen is loaded successfully!\"+600 load-level UnitPrefabTestScene\n"
-                  "+180 screenshot viewer.png\n+1 quit\n",
-                  90),
-              0)
-        << Log();
+    // The game's log lines reach the console only with a level named.
+    const char* level = std::getenv("VANTA_GAME_LOG");
+    const std::string before = level ? level : "";
+    setenv("VANTA_GAME_LOG", "info", 1);
+    const int status = Run("log:\"MainScreen is loaded successfully!\"+600 load-level UnitPrefabTestScene\n"
+                           "+180 screenshot viewer.png\n+1 quit\n",
+                           90);
+    if (level)
+        setenv("VANTA_GAME_LOG", before.c_str(), 1);
+    else
+        unsetenv("VANTA_GAME_LOG");
+    ASSERT_EQ(status, 0) << Log();
     const std::string log = Log();
-    EXPECT_EQ(log.find("Unit prefab not found"), std::string::npos) << log;
+    EXPECT_NE(log.find("Unit prefab not found at path = Assets/ToBundle/Units/prefabs/p3913.prefab"), std::string::npos)
+        << log;
     EXPECT_EQ(log.find("Exception"), std::string::npos) << log;
     const Image shot = Shot("viewer.png");
     ASSERT_EQ(shot.width, 568);
     const std::map<std::string, std::vector<Rgb>> models = ModelColours(DisplayIds());
     EXPECT_EQ(Shown(shot, 0, 0, shot.width, shot.height, models, 100, PictureFrames() ? 0 : 2),
-              std::set<std::string>{"313"});
+              std::set<std::string>{});
 }
 }

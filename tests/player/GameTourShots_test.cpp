@@ -7,7 +7,8 @@
 // purchase, the rankings from Rank); each shot's screen from the line it logs of what it
 // drew (game/ui/ScreenReport.h): its title, its rows, no raw key, no negative time
 // where none belongs, no row hidden that cannot scroll, no panel without content, no
-// picture without its texture where the screen's pictures are checked; a shot per
+// picture without its texture where the screen's pictures are checked; no two units
+// drawn on each other at their places in the battle (its formation lines); a shot per
 // screen, none flat and no two equal; the contact sheet of the shots with one cell per
 // shot. The checks of a screen's line are tried on broken lines first, without a run.
 #include "tests/player/GameBundleShotsSupport.h"
@@ -120,6 +121,28 @@ std::vector<ScreenLine> ScreenLines(const std::string& log)
         if (std::optional<ScreenLine> parsed = ParseScreenLine(line))
             lines.push_back(*parsed);
     return lines;
+}
+
+// The faults of the battle's formation lines (game/battle/presentation/FormationReport.h),
+// logged as each wave's fight begins: units drawn on each other at their places, and a log
+// with no such line (the battle was never seen at rest).
+std::vector<std::string> FormationFaults(const std::string& log)
+{
+    static const vanta::test::Regex form("^Battle formation: units ([0-9]+) at their places; overlapping ([0-9]+) \\((.*)\\)$");
+    std::vector<std::string> faults;
+    size_t lines = 0;
+    std::istringstream in(log);
+    std::vector<std::string> m;
+    for (std::string line; std::getline(in, line);)
+        if (form.Match(line, &m))
+        {
+            ++lines;
+            if (m[2] != "0")
+                faults.push_back("units drawn on each other at their places: " + m[3]);
+        }
+    if (lines == 0)
+        faults.push_back("the battle logged no formation line");
+    return faults;
 }
 
 // What a shot's screen must show: the name its line carries, its title (empty: any), at
@@ -714,6 +737,21 @@ TEST(GameTourScreenChecks, EachCheckFindsItsFaultOnABrokenScreensLine)
     EXPECT_FALSE(ParseScreenLine("queried value for key AREA_1801 is AREA_1801"));
 }
 
+// Two units' figures on each other at their places: the quest's first wave as the tour
+// fought it before the formation was set (the merfolk on the drake), a wave of units apart,
+// and a tour that logged no formation.
+TEST(GameTourScreenChecks, UnitsDrawnOnEachOtherAtTheirPlacesAreAFault)
+{
+    EXPECT_EQ(FormationFaults("Battle formation: units 4 at their places; overlapping 3 (PlayerUnit0_211 and "
+                              "PlayerUnit1_212 20 %, PlayerUnit0_211 and PlayerUnit2_313 9 %, PlayerUnit1_212 and "
+                              "PlayerUnit2_313 11 %)\n"),
+              (std::vector<std::string>{"units drawn on each other at their places: PlayerUnit0_211 and PlayerUnit1_212 "
+                                        "20 %, PlayerUnit0_211 and PlayerUnit2_313 9 %, PlayerUnit1_212 and "
+                                        "PlayerUnit2_313 11 %"}));
+    EXPECT_TRUE(FormationFaults("Screen BattleScene: gone\nBattle formation: units 4 at their places; overlapping 0 ()\n").empty());
+    EXPECT_EQ(FormationFaults("Screen BattleScene: gone\n"), (std::vector<std::string>{"the battle logged no formation line"}));
+}
+
 // A drag the list does not follow: the "All Units" grid's shot after its drag equal to
 // the one before, a drag with no shot after it, a screen reporting scrolling rows that
 // the tour never drags; none for a list that moves.
@@ -881,6 +919,9 @@ TEST_F(GameTourShotsTest, TheTourVisitsEveryScreenInOrderAndItsShotsMakeOneConta
                             ADD_FAILURE() << name << ": " << fault;
         EXPECT_GE(cells.size(), names.size() / 2) << "the screens logged what cells they drew";
     }
+    // Every wave's units stand apart at their places.
+    for (const std::string& fault : FormationFaults(log))
+        ADD_FAILURE() << "battle: " << fault;
     // The rankings name the player as the game does, not the server's stand-in name.
     for (const ScreenLine& line : screens)
     {

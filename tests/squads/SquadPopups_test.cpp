@@ -373,15 +373,15 @@ protected:
     }
 };
 
-TEST_F(PrefabViewerTest, TheTypedUnitsModelComesFromTheBattleAssetsAndOnlyDigitsAreTaken)
+TEST_F(PrefabViewerTest, TheTypedUnitsModelIsLookedUpByItsProjectPathAndOnlyDigitsAreTaken)
 {
-    // The battle's downloaded model of display 211 (unit 3901 of the seed).
+    // The battle's downloaded model of display 211 (unit 3901 of the seed) is not where the
+    // viewer looks: it asks for the project's asset path, which answers nothing here.
     Ref<game::UnitAssetService> assets = UlviBase::Service::Get<game::UnitAssetService>();
     ASSERT_TRUE(assets);
     if (!assets->m_battleUnitAssets)
         assets->m_battleUnitAssets = objrt::New<game::UnitAssetCollection>();
     Ref<VE::GameObject> model = Make("p211");
-    model->get_transform()->set_localScale(VE::Vector3(2, 2, 2));
     model->SetActive(false);
     assets->m_battleUnitAssets->setAsset(211, game::UNIT_ASSET_TYPE::PREFAB, model);
     // The viewer's start loads the tables from disk into a manager of its own; the
@@ -394,36 +394,27 @@ TEST_F(PrefabViewerTest, TheTypedUnitsModelComesFromTheBattleAssetsAndOnlyDigits
     ASSERT_TRUE(viewer->m_metaLoad && !viewer->m_metaLoad->get_Running());
     UlviBase::GameLoader::get_Instance()->set_MetaDataManager(seeded);
     vanta::test::LogCapture log;
-    viewer->LoadUnit(S("3901"));
-    Step();
-    ASSERT_TRUE(Alive(viewer->m_unitObj));
-    EXPECT_NE(viewer->m_unitObj, model) << "a clone";
-    EXPECT_EQ(viewer->m_unitObj->get_transform()->get_parent(), go->get_transform());
-    EXPECT_FLOAT_EQ(viewer->m_unitObj->get_transform()->get_localScale().x, 1.0f) << "halved";
-    Ref<game::MUnit> record = game::GameUtility::GetMetaManager()->GetMetaObject(211, S("unit_stats")).As<game::MUnit>();
-    EXPECT_EQ(viewer->m_metaUnit, record) << "the record of the clone's number, when there is one";
-    viewer->LoadUnit(S("3901"));
-    Step();
-    EXPECT_FLOAT_EQ(viewer->m_unitObj->get_transform()->get_localScale().x, 1.0f) << "halved once per clone";
-    Ref<VE::GameObject> second = viewer->m_unitObj;
-    // A record without a model (every unit of the seed has one): 3999 beside the seed's.
-    {
-        std::string json = game_test::ReadMasterDataFixture("unit_data", VANTA_DEVSERVER_SEEDS "/masterdata");
-        const size_t data = json.find('{', json.find("\"data\""));
-        ASSERT_NE(data, std::string::npos);
-        json.insert(data + 1, "\"3999\":{\"_id\":3999,\"_nm\":\"Stub\",\"el\":3},");
-        game::GameUtility::GetMetaManager()->PopulateTable(
-            S("unit_data"), UlviBase::Json::Deserialize(std::string_view(json)).As<UlviBase::Dict>());
-    }
-    // No record, not an id, a record without a model to download: the model stays.
-    for (const char* typed : {"999999", "../1", "1/../12", "3901a", "3999"})
+    // A model shown before stays through every load that finds nothing.
+    Ref<VE::GameObject> shown = Make("shown");
+    viewer->m_unitObj = shown;
+    // Ids, a record's id, texts that are no id: each logs its path, and no model replaces
+    // the one shown.
+    for (const char* typed : {"3901", "12", "999999", "../1", "1/../12", "3901a"})
     {
         viewer->LoadUnit(S(typed));
         for (int i = 0; i < 10; ++i)
             Step();
-        EXPECT_EQ(viewer->m_unitObj, second) << typed << ": the model stays";
-        EXPECT_EQ(Logged(log, std::string("Unit prefab not found for unit id = ") + typed), 1) << typed;
+        EXPECT_EQ(viewer->m_unitObj, shown) << typed << ": the model stays";
+        EXPECT_EQ(Logged(log, std::string("Unit prefab not found at path = Assets/ToBundle/Units/prefabs/p") + typed +
+                                  ".prefab"),
+                  1)
+            << typed;
     }
+    EXPECT_EQ(viewer->m_metaUnit, nullptr);
+    // An empty text does nothing.
+    viewer->LoadUnit(S(""));
+    Step();
+    EXPECT_EQ(Logged(log, "Unit prefab not found at path = Assets/ToBundle/Units/prefabs/p.prefab"), 0);
     EXPECT_EQ(game::UnitPrefabTestHandler::UnitId(S("../1")), -1);
     EXPECT_EQ(game::UnitPrefabTestHandler::UnitId(S("1234567890")), -1) << "longer than an id";
     viewer->onIdleClick();

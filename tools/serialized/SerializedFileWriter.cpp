@@ -743,6 +743,54 @@ bool ParseField(const std::string& type, std::istringstream& in, FieldWriter& fi
         why = "atlas '" + atlasName + "' has no font '" + fontName + "'";
         return false;
     }
+    if (type == "figuretop")
+    {
+        // "figuretop <field name> <atlas> <sprite> <pixels per metre> <x> <over> <z>": a vector3
+        // whose y is the top of the sprite's half-opaque pixels over its quad's middle (the
+        // cell's top for a cell without a picture) plus <over>, in local units at that many
+        // pixels a unit.
+        std::string fieldName, atlasName, spriteName;
+        float pixelsPerMeter, x, over, z;
+        if (!(in >> fieldName >> atlasName >> spriteName) || !ParseNumber(in, pixelsPerMeter) || !(pixelsPerMeter > 0) ||
+            !ParseNumber(in, x) || !ParseNumber(in, over) || !ParseNumber(in, z))
+            return false;
+        auto found = atlases.find(atlasName);
+        if (found == atlases.end())
+        {
+            why = "no atlas '" + atlasName + "' defined above";
+            return false;
+        }
+        const AtlasSprite* sprite = nullptr;
+        for (const AtlasSprite* sp : PaintedSprites(found->second))
+            if (sp->name == spriteName)
+                sprite = sp;
+        if (!sprite)
+        {
+            why = "atlas '" + atlasName + "' has no sprite '" + spriteName + "'";
+            return false;
+        }
+        const float ay = std::trunc(float(sprite->height) * 0.5f);
+        int32_t top = 0;
+        const std::size_t pixels = static_cast<std::size_t>(sprite->width) * static_cast<std::size_t>(sprite->height);
+        if (sprite->picture.size() == pixels * 4)
+        {
+            top = sprite->height;
+            for (int32_t py = 0; py < sprite->height && top == sprite->height; ++py)
+                for (int32_t px = 0; px < sprite->width; ++px)
+                    if (sprite->picture[(static_cast<std::size_t>(py) * static_cast<std::size_t>(sprite->width) +
+                                         static_cast<std::size_t>(px)) * 4 + 3] > 127)
+                    {
+                        top = py;
+                        break;
+                    }
+            if (top == sprite->height)
+                top = 0;
+        }
+        fields.Float(x);
+        fields.Float((ay - float(top)) / pixelsPerMeter + over);
+        fields.Float(z);
+        return true;
+    }
     if (type == "spritedefinitions" || type == "spriteclips")
     {
         std::string name;

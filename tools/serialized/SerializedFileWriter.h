@@ -128,7 +128,9 @@ private:
 // a box collider filling its quad, on 2D physics or 3D with a half depth of 0.5) and "spriteclips <atlas> <file id>
 // <path id> "<clip lines>"" (a sprite animation's clips, from "clip <name> <fps>
 // <wrap> <sprite>..." lines separated by ';', their frames in the collection the
-// pointer names), "spritefont <atlas> <font> <pixels per metre>" (a sprite-kit
+// pointer names), "figuretop <field name> <atlas> <sprite> <pixels per metre> <x> <over> <z>" (a vector3
+// whose y stands <over> above the top of the sprite's half-opaque pixels, over its quad's
+// middle, or above the cell's top for a cell without a picture), "spritefont <atlas> <font> <pixels per metre>" (a sprite-kit
 // font's line height and glyphs by code) and "spritefontkerning <atlas> <font>
 // <pixels per metre>" (its kerning pairs) write it. The Animator's rows
 // "animatorcontroller "<lines>"", "humanoidavatar "<root name>"" and the line

@@ -79,8 +79,10 @@ def arena_level(boss_text):
     # fighters' six labels (name, points, league of the player on the left and of the
     # opponent on the right), three ids each.
     auto_comp, auto_script, timer_go, timer_tr, timer_label = nxt, nxt + 1, nxt + 2, nxt + 3, nxt + 4
-    FIGHTERS = [('PlayerName', 90, 24), ('PlayerABP', 90, 40), ('PlayerRank', 90, 56),
-                ('EnemyName', 478, 24), ('EnemyABP', 478, 40), ('EnemyRank', 478, 56)]
+    # They stand under the battle header's top bar (its top 32 points), clear of its counters
+    # and buttons.
+    FIGHTERS = [('PlayerName', 90, 46), ('PlayerABP', 90, 60), ('PlayerRank', 90, 73),
+                ('EnemyName', 478, 46), ('EnemyABP', 478, 60), ('EnemyRank', 478, 73)]
     fighter_ids = [(timer_label + 1 + 3 * k, timer_label + 2 + 3 * k, timer_label + 3 + 3 * k)
                    for k in range(len(FIGHTERS))]
     assert fighter_ids[-1][2] < 59500, fighter_ids[-1][2]

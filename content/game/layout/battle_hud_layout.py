@@ -505,16 +505,25 @@ def write_level_hud(level_text):
     back = bottom.add(lk.backdrop('SlotBackground', (row_at[0], row_at[1], 0), (60, 64), 1, (0.3, 0.36, 0.6, 0.8),
                                   behind=3))
     row = bottom.add(Node('UnitSlotButtons', (row_at[0], row_at[1] - 60, -1)))
-    auto = button(bottom, 'Auto_button', (540, 290), (48, 30), 'btn_auto', 'onAutoBattleIsClicked')
+    # The auto and fast-forward buttons keep their place from the view's bottom-right corner
+    # on every screen, as the top buttons do from the top-right one, and slide out with the
+    # bar.
+    low_corner = bottom.add(Node('BottomRightCorner', g.vp(568, 320)))
+    # (Their view points less the corner's, (568, 320), as the view points of its children.)
+    def cornered(x, y):
+        return (x - 568 + 284, y - 320 + 160)
+    auto = button(low_corner, 'Auto_button', cornered(540, 290), (48, 30), 'btn_auto', 'onAutoBattleIsClicked')
     auto_on = auto.add(lk.sprite('Selected', 'glow', (0, 0, 0.5), (54, 36), 11, (0.4, 1, 0.4, 0.6), active=False))
-    temp_auto = bottom.add(lk.sprite('TempAuto_button', 'btn_locked', g.vp(540, 290, -2), (48, 30), 13, active=False))
+    temp_auto = low_corner.add(lk.sprite('TempAuto_button', 'btn_locked', g.vp(*cornered(540, 290), -2), (48, 30), 13,
+                                         active=False))
     temp_auto.comp(Comp('BoxCollider', fields=(1, 1)))
     # Held down, the locked stand-ins tell how to unlock their buttons.
     temp_auto.comp(Comp('Behaviour', (2, S_TOOLTIP), '  float m_maxDelayTime 2'))
-    ff = button(bottom, 'FastForward_button', (484, 290), (48, 30), 'btn_fastForward', 'onFastForwardClicked')
+    ff = button(low_corner, 'FastForward_button', cornered(484, 290), (48, 30), 'btn_fastForward',
+                'onFastForwardClicked')
     ff_on = ff.add(lk.sprite('Selected', 'glow', (0, 0, 0.5), (54, 36), 11, (0.4, 1, 0.4, 0.6), active=False))
-    temp_ff = bottom.add(lk.sprite('TempFastForward_button', 'btn_locked', g.vp(484, 290, -2), (48, 30), 13,
-                                   active=False))
+    temp_ff = low_corner.add(lk.sprite('TempFastForward_button', 'btn_locked', g.vp(*cornered(484, 290), -2), (48, 30),
+                                       13, active=False))
     temp_ff.comp(Comp('BoxCollider', fields=(1, 1)))
     temp_ff.comp(Comp('Behaviour', (2, S_TOOLTIP), '  float m_maxDelayTime 2'))
     # The combo being formed: an element icon per selected unit in a centred row, 71
@@ -531,6 +540,11 @@ def write_level_hud(level_text):
     # heroic rush plays, and back in after it (none slides at the start).
     # The top buttons stand 8 points below the view's edge: moved by their own height they
     # would leave a stub, so they go to a place past the edge (local y 180) instead.
+    # The anchor places the corner once, at the start: the bar then carries it when it slides.
+    low_corner.comp(Comp('Behaviour', (2, S_ANCHOR), lambda: (
+        '  pptr uiCamera 0 %d\n  pptr widgetContainer 0 0\n  pptr panelContainer 0 0\n  int32 side 6\n'
+        '  bool halfPixelOffset 0\n  align\n  bool runOnlyOnce 1\n  align\n  float x 0\n  float y 0\n'
+        '  float x 0\n  float y 0' % camera.comps[0].id)))
     for node, direction, past in ((top, 0, None), (bottom, 1, None), (menu, 0, 180), (combo, 0, 180),
                                   (indicator, 0, None)):
         node.comp(Comp('Behaviour', (2, S_SLIDE),

@@ -4,7 +4,7 @@
 A quest terrain (one file per terrain name the development server's dungeons use)
 has four stop points 20 units apart along x; each carries six player, six opponent
 and one camera action point. The player points of stop point 1 lead to stop point 2
-through two waypoints, so that march is a run, a hop onto a ledge and a fall. A
+through two waypoints, so that march is a run, a short hop and a run on (a "fall" leg). A
 ground strip and a back wall show where the units stand, composed from the art set's
 terrain tiles by zone (two flat colours with the generated art). The
 arena map has one stop point. Run from the repository root:
@@ -26,28 +26,32 @@ HOP, RUN, FALL = 0, 1, 2
 LAYER = 28
 STOP_SPACING = 20.0
 # The formation's columns and rows (world units) and the camera's point beside each
-# stop point: the camera stands close enough that a unit's frame (1.5 units) reads at
-# least at the size of a card's portrait (84 of the screen's 320 points) in either
-# row, while five units against three fit across the narrowest screen the game runs on
-# (1024 x 768, landscape), the units' feet above the battle HUD's avatar row. The back
-# row stands a whole unit higher than the front one, so that a unit of one row never
-# hides one of the other; the camera stands half a column toward the player's side,
-# which has more units. The back wall stands far enough away that the back row's feet
-# are still on the ground.
-COLUMN_FRONT, COLUMN_SPACING, ROW_SHIFT, ROW_RISE = 0.5, 1.0, 0.6, 1.0
-ROW_DEPTH = (-0.5, 0.5)
-CAMERA_POINT = (-0.5, 1.3, -6.2)
-# The arena map hosts the arena's battles and the prologue's boss fight: five against two
-# bats (at three quarters of a unit's size) and the boss in the enemies' last column of the
-# back row at its boss scale (half as large again). Its rows stand nearer in depth, the back
-# one further up and only a fifth of a column out, so that the whole line-up fits a 4:3
-# view at the portraits' size; the boss's place stands further out by the room its scale
-# needs beside the bat in the next column, and the camera stands a little toward the
-# enemies, so that the boss and its HP bar stay inside that view while the squad's last
-# column still does.
-FORMATIONS = {"Arena_Map": {"row_shift": 0.2, "row_rise": 1.1, "row_depth": (0.0, 0.6),
-                            "room": {("opponent", 5): 0.15}}}
-CAMERA_POINTS = {"Arena_Map": (0.05, 1.4, -6.2)}
+# stop point. The units are the art set's figures (about 1.25 x 1.4 units, the widest 1.45
+# with a naga's tail), drawn so that no two of them at their places share a drawn pixel
+# with any of the player's units on any place (tests/look2/FigureFormation_test.cpp): the
+# back row stands as deep as the front one and so much higher that its feet are drawn
+# just above the front row's heads and still on the ground band, and the columns of a row
+# stand a figure's width and a little apart. The squad's front unit and the enemies'
+# front unit stand apart by more than twice the distance an attacker keeps from its
+# target, so that one striking the other's front unit does not stand on its own front
+# unit. The camera stands far enough away that five units against three fit across the
+# narrowest screen the game runs on (1024 x 768, landscape), a figure of 1.25 units about
+# 56 of the HUD's 320 points tall, and toward the player's side, which has more units.
+COLUMN_FRONT, COLUMN_SPACING, ROW_SHIFT, ROW_RISE = 1.4, 1.6, 0.0, 1.5
+# The enemies' back row stands about a column further out than their front row: a boss (half as
+# large again) in the front row reaches up into it.
+ROOM = {("opponent", 1): 1.5, ("opponent", 3): 1.5, ("opponent", 5): 1.5}
+ROW_DEPTH = (0.0, 0.3)
+CAMERA_POINT = (-0.875, 2.0, -8.5)
+# The arena map hosts the arena's battles (up to six units a side) and the prologue's boss
+# fight: five against two bats (at three quarters of a unit's size) and the boss in the
+# enemies' last column of the back row at its boss scale (half as large again). Its front
+# units stand nearer each other and its camera further away, so that six against six fit
+# a 4:3 view; the boss's place stands further out by the room its scale needs beside the
+# bat in the next column.
+FORMATIONS = {"Arena_Map": {"column_front": 0.8, "column_spacing": 1.55, "row_shift": 0.0, "row_rise": 1.5,
+                            "row_depth": (0.0, 0.3), "room": {("opponent", 5): 0.0}}}
+CAMERA_POINTS = {"Arena_Map": (0.0, 2.1, -9.0)}
 WALL_Z = 40.0
 
 
@@ -313,8 +317,9 @@ def slot_offset(side, slot, name=""):
     own = FORMATIONS.get(name, {})
     shift, rise = own.get("row_shift", ROW_SHIFT), own.get("row_rise", ROW_RISE)
     depth = own.get("row_depth", ROW_DEPTH)
+    front, spacing = own.get("column_front", COLUMN_FRONT), own.get("column_spacing", COLUMN_SPACING)
     column, row = slot // 2, slot % 2
-    reach = COLUMN_FRONT + COLUMN_SPACING * column + shift * row + own.get("room", {}).get((side, slot), 0.0)
+    reach = front + spacing * column + shift * row + own.get("room", ROOM).get((side, slot), 0.0)
     x = -reach if side == "player" else reach
     return (x, rise * row, depth[row])
 
@@ -324,7 +329,7 @@ def terrain(name, first_id, stops, quest=True):
         "The battle terrain %s (Terrains/%s, TerrainInfo), written by scripts/terrain_prefabs.py:" % (name, name),
         "%d stop point%s %g units apart along x, each with six player, six opponent and one camera" % (
             stops, "s" if stops > 1 else "", STOP_SPACING),
-        "action point; %s" % ("the player points of stop point 1 reach stop point 2 by a run, a hop and a fall;"
+        "action point; %s" % ("the player points of stop point 1 reach stop point 2 by a run, a short hop and a fall;"
                               if quest and stops > 2 else "no waypoints;"),
         "a ground strip and a back wall wearing the art set's terrain tiles (two flat colours with",
         "the generated art). Path ids %d-%d." % (first_id, first_id + 299),
@@ -358,9 +363,11 @@ def terrain(name, first_id, stops, quest=True):
                                       stop, [(BEHAVIOUR, lambda: [])])
                 point["waypoints"] = []
                 if quest and side == "player" and s == 1 and stops > 2:
-                    # Through (6, 0) where the hop starts and onto a ledge at
-                    # (12, 1.5), then down to stop point 2.
-                    for k, (wx, wy, kind) in enumerate(((6.0, 0.0, HOP), (12.0, 1.5, FALL))):
+                    # Through (6, 0) where a short hop over a stone starts, landing at
+                    # (8, 0), then on to stop point 2. The hop's arc (at the march speed
+                    # under the terrain control's gravity) stays low enough that the back
+                    # row's feet stay on the ground band: units walk on the ground.
+                    for k, (wx, wy, kind) in enumerate(((6.0, 0.0, HOP), (8.0, 0.0, FALL))):
                         w = p.game_object("Waypoint%d" % k, (wx, wy, 0), point, [(BEHAVIOUR, lambda: [])])
                         w["kind"] = kind
                         point["waypoints"].append(w)

@@ -12,7 +12,6 @@
 #include "game/battle/presentation/CharactorSilhouette.h"
 #include "game/battle/presentation/EffectCollections.h"
 #include "game/data/player/BattleData.h"
-#include "game/sprites/sk2dSprite.h"
 
 namespace game
 {
@@ -25,9 +24,6 @@ namespace VE = VantaEngine;
 
 namespace
 {
-// How far over its figure's head a unit's HP bar hangs (world units at the unit's size).
-constexpr float kBarOverHead = 0.15f;
-
 // The resource of that name as a game object, or none.
 Ref<GameObject> LoadPrefab(const char* name)
 {
@@ -136,28 +132,10 @@ void BattleUnitHandler::addHPBar(Ref<GameObject> unit)
     Ref<HpBarHandler> handler = bar->GetComponent<HpBarHandler>();
     if (handler)
         handler->init();
+    // The prefab's anchor marks where the bar hangs (the content build puts it over the
+    // figure's head); without one, over the unit by its size.
     if (Ref<VE::Transform> anchor = player->get_hpBarTransform())
-    {
         at->set_position(anchor->get_position());
-        // The anchor marks the top of the unit's frame; the bar hangs just over the figure
-        // drawn in it when that is lower, so that it reads as this unit's and keeps clear of
-        // the bars of the units around it and of the HUD's top bar.
-        Ref<sk2dSprite> sprite = player->m_animatorObject ? player->m_animatorObject->GetComponent<sk2dSprite>() : nullptr;
-        if (sprite)
-        {
-            const VE::Bounds figure = sprite->GetBounds();
-            if (figure.get_size().y > 0.0f)
-            {
-                Ref<VE::Transform> body = player->m_animatorObject->get_transform();
-                const Vector3 head = body->TransformPoint(figure.get_center() + Vector3(0, figure.get_extents().y, 0));
-                const float over = kBarOverHead * unit->get_transform()->get_lossyScale().y;
-                Vector3 position = at->get_position();
-                if (head.y + over < position.y)
-                    position.y = head.y + over;
-                at->set_position(position);
-            }
-        }
-    }
     else
         at->set_localPosition(Vector3(0, 1.25f * view->getSize().y, -1));
     Vector3 scale = at->get_localScale();

@@ -118,15 +118,20 @@ TEST_F(HpBarPrefabTest, EachUnitCarriesTheBundlesBarOverItsHeadWithItsElementAnd
         EXPECT_EQ(bar->get_transform()->get_parent().Raw(), player->m_2dParts->get_transform().Raw());
         EXPECT_EQ(bar->get_layer(), 28) << "the units' layer, which the battle cameras draw";
 
-        // Under the anchor (the frame's top), just over the figure's head (the unit's
-        // height over its feet), 0.3 further from the camera; narrower than the
-        // formation's column spacing (1), so that neighbours' bars keep apart, and the
-        // mirrored root read back the right way round.
-        const Vector3 anchor = player->get_hpBarTransform()->get_position();
+        // At the prefab's anchor ("hpbar" under the sprite, which the content build puts
+        // just over the standing figure's head: the unit's height over its feet), 0.3
+        // further from the camera; narrower than the formation's column spacing, so that
+        // neighbours' bars keep apart, and the mirrored root read back the right way round.
+        Ref<VE::Transform> anchorAt = player->get_hpBarTransform();
+        ASSERT_TRUE(anchorAt);
+        EXPECT_EQ(objrt::ToUtf8(anchorAt->get_gameObject()->get_name()), "hpbar");
+        EXPECT_EQ(anchorAt->get_parent().Raw(), player->m_animatorObject->get_transform().Raw());
+        const Vector3 anchor = anchorAt->get_position();
         const Vector3 at = bar->get_transform()->get_position();
         const float head = 100.0f + unit->get_gameObject()->GetComponent<BattleUnitView>()->getSize().y;
+        EXPECT_NEAR(anchor.y, head + 0.15f, 1e-3f) << "the head at " << head;
         EXPECT_NEAR(at.x, anchor.x, 1e-4f);
-        EXPECT_NEAR(at.y, std::min(anchor.y, head + 0.15f), 1e-3f) << "the head at " << head;
+        EXPECT_NEAR(at.y, anchor.y, 1e-4f);
         EXPECT_NEAR(at.z, anchor.z + 0.3f, 1e-4f);
         ASSERT_TRUE(handler->m_hpBarContainer && handler->m_hpForeground && handler->m_hpBackground);
         EXPECT_LT(bar->get_transform()->get_localScale().x, 0.0f);
@@ -173,15 +178,17 @@ TEST_F(HpBarPrefabTest, EachUnitCarriesTheBundlesBarOverItsHeadWithItsElementAnd
 
 // A boss (the prologue's bear, at its boss scale) carries its bar just over its figure,
 // not at the top of its enlarged frame, where the battle's top bar and buttons lie.
-TEST_F(HpBarPrefabTest, ABossBarHangsOverItsFigureNotOverItsFrame)
+TEST_F(HpBarPrefabTest, ABossBarHangsAtItsAnchorOverItsFigureAtItsBossScale)
 {
-    // As the quest's unit handler makes a mob: its boss scale, then its bar.
+    // As the quest's unit handler makes a mob: its anchor and boss scale, then its bar.
     Ref<VE::GameObject> stored = Prefab("units/p312");
     ASSERT_TRUE(stored);
     Ref<VE::GameObject> unit = VE::Object::Instantiate(stored).As<VE::GameObject>();
     unit->get_transform()->set_position(Vector3(2, 100, 0));
     Ref<BattleUnitHandler> handler = m_handler.Target();
     handler->updateHPBarInfo(unit);
+    Ref<AnimationPlayer> player = unit->GetComponent<AnimationPlayer>();
+    EXPECT_FLOAT_EQ(player->get_bossScale().x, 1.5f) << "the anchor's scale";
     battle_units_test::Stats stats;
     stats.element = ELEMENT_TYPE::DARK;
     Ref<BattleUnitData> boss = battle_units_test::AddUnit(unit, stats);
@@ -190,12 +197,11 @@ TEST_F(HpBarPrefabTest, ABossBarHangsOverItsFigureNotOverItsFrame)
     handler->addHPBar(unit);
     const float scale = unit->get_transform()->get_lossyScale().y;
     ASSERT_GT(scale, 1.2f) << "the boss scale";
-    Ref<AnimationPlayer> player = unit->GetComponent<AnimationPlayer>();
-    const float frameTop = player->get_hpBarTransform()->get_position().y - 100.0f;
+    const float anchor = player->get_hpBarTransform()->get_position().y - 100.0f;
     const float head = unit->GetComponent<BattleUnitView>()->getSize().y * scale;
     const float bar = Bar(boss)->get_transform()->get_position().y - 100.0f;
-    EXPECT_NEAR(bar, head + 0.15f * scale, 0.05f) << "the frame's top at " << frameTop;
-    EXPECT_LT(bar, frameTop - 0.2f);
+    EXPECT_NEAR(bar, anchor, 1e-4f);
+    EXPECT_NEAR(bar, head + 0.15f * scale, 0.01f) << "over the figure's head";
 }
 
 TEST_F(HpBarPrefabTest, AnOpponentsGaugeFollowsItsHP)

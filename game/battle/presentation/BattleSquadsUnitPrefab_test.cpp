@@ -189,7 +189,10 @@ TEST_F(UnitPrefabTest, EverySeededUnitAndMonsterHasAPrefabWiredForThePlayerAndTh
         EXPECT_EQ(player->m_animatorObject->get_transform()->get_parent()->get_parent().Raw(), unit->get_transform().Raw());
         EXPECT_EQ(objrt::ToUtf8(player->m_shadow->get_name()), "Shadow");
         ASSERT_TRUE(view->get_hpBar() && view->get_crossHair() && view->get_trailEffect());
-        EXPECT_EQ(objrt::ToUtf8(view->get_hpBar()->get_name()), "HpBar");
+        // The bar's anchor until the unit handler hangs the bar there, under the sprite.
+        EXPECT_EQ(objrt::ToUtf8(view->get_hpBar()->get_name()), "hpbar");
+        EXPECT_EQ(view->get_hpBar()->get_transform()->get_parent().Raw(),
+                  player->m_animatorObject->get_transform().Raw());
         EXPECT_EQ(objrt::ToUtf8(view->get_crossHair()->get_name()), "CrossHair");
         EXPECT_FALSE(view->get_crossHair()->get_activeSelf());
         EXPECT_EQ(objrt::ToUtf8(view->get_trailEffect()->get_name()), "FXw_SmokeRunTrailControl");

@@ -250,7 +250,7 @@ TEST_F(BattleActionsAttackTest, AMeleeAttackRunsInStrikesAndWalksBackDetached)
     {
         Step();
         ++frames;
-        nearest = std::min(nearest, (p0->get_transform()->get_position() - Vector3(0.95f, 100, 0)).get_magnitude());
+        nearest = std::min(nearest, (p0->get_transform()->get_position() - Vector3(1.5f, 100, 0)).get_magnitude());
         if (!struck && Data(e0)->get_HP() < hp)
         {
             struck = true;
@@ -259,10 +259,8 @@ TEST_F(BattleActionsAttackTest, AMeleeAttackRunsInStrikesAndWalksBackDetached)
     }
     ASSERT_FALSE(action->get_Running());
     ASSERT_TRUE(struck);
-    // On e0's lower-x side: the contact point (half-widths 0 without views, plus 0.5) lies
-    // nearer e0 than the lane's spacing of 1.05, so p0 strikes from that far short of e0,
-    // in its own lane.
-    EXPECT_TRUE(NearWithin(whenStruck, Vector3(0.95f, 100, 0))) << whenStruck.x;
+    // On e0's lower-x side at the contact distance (half-widths 0 without views, plus 0.5).
+    EXPECT_TRUE(NearWithin(whenStruck, Vector3(1.5f, 100, 0))) << whenStruck.x;
     EXPECT_LT(nearest, 1e-3f);
     EXPECT_GE(Clips(e0)->Count(game::UnitAnimName::HIT), 1);
     EXPECT_GE(Clips(p0)->Count(game::UnitAnimName::ATTACK), 1);
@@ -430,9 +428,8 @@ TEST_F(BattleActionsAttackTest, HitReactionsRestartAndEndInOneKnockOut)
 }
 
 // Moves: the nearer side with ties on the + x side, a runner back three times
-// as fast, a leaper as fast both ways, a caster only turning; each in its own lane (the
-// depth and height of its place), here free up to the side of a target standing in
-// another lane.
+// as fast, a leaper as fast both ways, a caster only turning; each goes to the side of
+// its target's place, here a place behind the squad's.
 TEST_F(BattleActionsAttackTest, MovesPickTheSideAndTheirSpeed)
 {
     Ref<VE::GameObject> runner = Add(UNIT_SIDE::PLAYER, 0);
@@ -448,12 +445,12 @@ TEST_F(BattleActionsAttackTest, MovesPickTheSideAndTheirSpeed)
     const Vector3 place = Terrain()->getCurrentUnitStopPos(target);
     target->get_transform()->set_position(place);
     ASSERT_NEAR(place.z - runnerHome.z, 3.0f, 1e-4f);
-    // Equally far from both sides of the target: the + x side, in the runner's lane.
+    // Equally far from both sides of the target: the + x side, beside the target.
     runner->get_transform()->set_position(place + Vector3(0, 0, 3));
     Ref<Task> tie = objrt::New<game::UnitRunTask>(runner, target).As<Task>();
     tie->Start();
     RunOut(tie);
-    EXPECT_TRUE(NearWithin(runner->get_transform()->get_position(), Vector3(place.x + 0.5f, runnerHome.y, runnerHome.z)));
+    EXPECT_TRUE(NearWithin(runner->get_transform()->get_position(), place + Vector3(0.5f, 0, 0)));
     runner->SetActive(false);
 
     struct Case
@@ -471,7 +468,7 @@ TEST_F(BattleActionsAttackTest, MovesPickTheSideAndTheirSpeed)
         targets->Add(target);
         Ref<Task> in = Control(mover)->generateMoveInTask(targets);
         in->Start();
-        const int approach = FramesToReach(in, mover, Vector3(place.x - 0.5f, home.y, home.z));
+        const int approach = FramesToReach(in, mover, place - Vector3(0.5f, 0, 0));
         ASSERT_GT(approach, 0);
         Ref<Task> back = Control(mover)->generateMoveBackTask();
         back->Start();
@@ -479,7 +476,7 @@ TEST_F(BattleActionsAttackTest, MovesPickTheSideAndTheirSpeed)
         ASSERT_GT(ret, 0);
         EXPECT_NEAR(static_cast<float>(ret), static_cast<float>(approach) * c.backShare, 2.0f)
             << static_cast<int>(c.type) << " " << approach << " " << ret;
-        mover->SetActive(false); // out of the next mover's lane
+        mover->SetActive(false);
     }
 
     Ref<VE::GameObject> caster = Add(UNIT_SIDE::PLAYER, 1, game::Attack_Type::Caster);
@@ -491,6 +488,91 @@ TEST_F(BattleActionsAttackTest, MovesPickTheSideAndTheirSpeed)
     cast->Start();
     RunOut(cast);
     EXPECT_TRUE(NearWithin(caster->get_transform()->get_position(), stand));
+}
+
+// The approach of a runner or a leaper to one target: the target's place moved along x by
+// the contact distance (half of each unit's width plus 0.5) to the side nearer the mover, a
+// tie on the + x side, whatever stands between; an approach to a point goes to the point.
+class UnitApproachTest : public BattleActionsAttackTest
+{
+protected:
+    static void Sized(const Ref<VE::GameObject>& unit, float width)
+    {
+        unit->AddComponent<game::BattleUnitView>()->m_size = Vector3(width, 1.4f, 0);
+    }
+    void MovePlace(int slot, Vector3 to)
+    {
+        Terrain()->getStopPoint(0)->GetComponent<game::TerrainStopPoint>()->getOpponentStopPoint(slot)
+            ->get_transform()->set_position(to);
+    }
+};
+
+TEST_F(UnitApproachTest, ARunnerOrLeaperStandsAtTheContactDistanceOnTheNearerSideOfItsTargetsPlace)
+{
+    struct Case
+    {
+        const char* what;
+        game::Attack_Type type;
+        Vector3 start;     // the mover's position as it sets off
+        Vector3 place;     // the target's place; the target itself stands elsewhere
+        float moverWidth, targetWidth;
+        float side;        // +1 the target's + x side, -1 its - x side
+    };
+    const Case cases[] = {
+        {"a runner from the left", game::Attack_Type::Melee, {-2, 100, 0}, {2, 100, 0}, 1.25f, 1.25f, -1},
+        {"a runner from behind its target", game::Attack_Type::Melee, {7, 100, 0}, {2, 100, 0}, 1.0f, 2.2f, +1},
+        {"a runner to a place higher and deeper", game::Attack_Type::Melee, {-2, 100, 0}, {3, 101.1f, 0.6f}, 1.25f, 1.0f, -1},
+        {"a tie", game::Attack_Type::Melee, {2, 100, 3}, {2, 100, 0}, 1.0f, 1.5f, +1},
+        {"a leaper from the left", game::Attack_Type::Leapt, {-3, 100, 0.6f}, {2.5f, 100, 0}, 1.25f, 1.25f, -1},
+        {"a leaper's tie", game::Attack_Type::Leapt, {4, 100, -2}, {4, 100, 0}, 1.25f, 0.75f, +1},
+    };
+    int slot = 0;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        Ref<VE::GameObject> mover = Add(UNIT_SIDE::PLAYER, slot, c.type);
+        Ref<VE::GameObject> target = Add(UNIT_SIDE::OPPONENT, slot);
+        ++slot;
+        Sized(mover, c.moverWidth);
+        Sized(target, c.targetWidth);
+        MovePlace(Data(target)->get_formationIndex(), c.place);
+        // The target stands off its place: the place is what counts.
+        target->get_transform()->set_position(c.place + Vector3(0.3f, 0, 0));
+        mover->get_transform()->set_position(c.start);
+        Step();
+        const float contact = c.moverWidth / 2 + c.targetWidth / 2 + 0.5f;
+        const Vector3 expected = c.place + Vector3(c.side * contact, 0, 0);
+        Ref<Task> move = c.type == game::Attack_Type::Leapt ? objrt::New<game::UnitLeapTask>(mover, target).As<Task>()
+                                                           : objrt::New<game::UnitRunTask>(mover, target).As<Task>();
+        move->Start();
+        EXPECT_LT(RunOut(move, 400), 400);
+        const Vector3 at = mover->get_transform()->get_position();
+        EXPECT_TRUE(NearWithin(at, expected)) << at.x << " " << at.y << " " << at.z << " for " << expected.x << " "
+                                              << expected.y << " " << expected.z;
+        mover->SetActive(false);
+        target->SetActive(false);
+    }
+}
+
+// Nothing in the way shortens the approach: a unit standing between the mover and its
+// target, in the same row, is passed; an approach to a point ends on the point.
+TEST_F(UnitApproachTest, AUnitInTheWayDoesNotShortenTheApproachAndAPointApproachEndsOnThePoint)
+{
+    Ref<VE::GameObject> mover = Add(UNIT_SIDE::PLAYER, 0);
+    Add(UNIT_SIDE::OPPONENT, 0);                           // at x 2, in the mover's row
+    Ref<VE::GameObject> target = Add(UNIT_SIDE::OPPONENT, 1); // at x 3
+    Step();
+    Ref<Task> run = objrt::New<game::UnitRunTask>(mover, target).As<Task>();
+    run->Start();
+    RunOut(run, 400);
+    EXPECT_TRUE(NearWithin(mover->get_transform()->get_position(), Vector3(2.5f, 100, 0)))
+        << mover->get_transform()->get_position().x;
+
+    const Vector3 point(1.0f, 100.5f, 2.0f);
+    Ref<Task> toPoint = objrt::New<game::UnitRunTask>(mover, point, false).As<Task>();
+    toPoint->Start();
+    RunOut(toPoint, 400);
+    EXPECT_TRUE(NearWithin(mover->get_transform()->get_position(), point));
 }
 
 // A skill's ranged damage step without any projectile logs its error and plays nothing.

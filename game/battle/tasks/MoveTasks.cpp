@@ -8,7 +8,6 @@
 #include <cmath>
 #include <functional>
 
-#include <algorithm>
 
 namespace game
 {
@@ -81,12 +80,10 @@ Coro StraightFlow(Ref<T> task, Ref<GameObject> owner, std::function<StraightPlan
         {
             float deltaTime = Time::get_deltaTime();
             float ts = task->get_speed();
-            // The last step stops at the target rather than a step past it (drawn there for
-            // a frame, a marching unit stood in the unit ahead of it), then the target is set.
-            const float stepLength = deltaTime * plan.speed * ts;
-            const float shown = std::min(stepLength, std::max(plan.distance - traveledDistance, 0.0f));
-            traveledDistance += stepLength;
-            Shift(owner, plan.direction * (stepLength >= 0.0f ? shown : stepLength));
+            // Every step, the last one too, adds a whole step to where the owner stands now;
+            // the snap below then puts it on the target.
+            traveledDistance += deltaTime * plan.speed * ts;
+            Shift(owner, plan.direction * plan.speed * deltaTime * ts);
             co_yield step;
         }
     }

@@ -86,17 +86,61 @@ TEST_F(MoveTasksTest, TaskSpeedTwoFollowsTheSamePathInHalfTheStepsAndSpeedZeroSt
     ExpectNearPoint(Position(), Vector3::get_zero());
 }
 
-TEST_F(MoveTasksTest, TheStepThatWouldPassTheTargetStopsOnItAndTheSnapFollows)
+// The last step of a straight move is a whole step like the others, added to where the
+// owner stands then, so it may carry the owner past the target for that step; the snap
+// that follows puts it exactly on the target.
+class StraightMoveLastStepTest : public MoveTasksTest
 {
-    // 1 unit at 1.5 units per second: 0.375, 0.75, then 1.125 would pass the target: that
-    // step stops on it (a unit is never drawn past where it goes), the move keeps its
-    // steps and its end.
-    Ref<Task> task = objrt::New<game::LinearMoveToTask>(m_unit, 1.5f, Vector3(1.0f, 0.0f, 0.0f));
-    std::vector<Vector3> path = Run(task);
-    ASSERT_EQ(path.size(), 4u);
-    EXPECT_NEAR(path[0].x, 0.75f, 1e-5f);
-    EXPECT_NEAR(path[1].x, 1.0f, 1e-5f);
-    EXPECT_EQ(path[2].x, 1.0f);
+};
+
+TEST_F(StraightMoveLastStepTest, TheStepPastTheTargetIsWholeAndTheSnapFollows)
+{
+    struct Case
+    {
+        float speed;
+        Vector3 target;
+        float taskSpeed;
+        std::vector<float> xs; // the owner's x after each frame, the snap last
+    };
+    // Two fixed steps in the first frame (the start's and the frame's), one a frame after.
+    // 1 unit at 1.5 units a second: 0.375, 0.75, then 1.125 is past the target;
+    // 1 unit at 2 a second: 0.5, 1.0 reaches it exactly; at task speed 2: 1.0, then 1.5.
+    const Case cases[] = {
+        {1.5f, Vector3(1.0f, 0.0f, 0.0f), 1.0f, {0.75f, 1.125f, 1.0f}},
+        {2.0f, Vector3(1.0f, 0.0f, 0.0f), 1.0f, {1.0f, 1.0f}},
+        {2.0f, Vector3(1.5f, 0.0f, 0.0f), 2.0f, {2.0f, 1.5f}},
+        {1.5f, Vector3(-1.0f, 0.0f, 0.0f), 1.0f, {-0.75f, -1.125f, -1.0f}},
+    };
+    for (const Case& c : cases)
+    {
+        m_unit->get_transform()->set_position(Vector3::get_zero());
+        Ref<Task> task = objrt::New<game::LinearMoveToTask>(m_unit, c.speed, c.target).As<Task>();
+        task->setSpeed(c.taskSpeed);
+        const std::vector<Vector3> path = Run(task);
+        ASSERT_EQ(path.size(), c.xs.size() + 1) << c.speed << " to " << c.target.x;
+        for (size_t i = 0; i < c.xs.size(); ++i)
+            EXPECT_NEAR(path[i].x, c.xs[i], 1e-5f) << c.speed << " to " << c.target.x << ", frame " << i;
+        EXPECT_EQ(path.back().x, c.target.x);
+        EXPECT_EQ(path[path.size() - 2].x, c.target.x) << "the snap puts the owner exactly on the target";
+    }
+}
+
+// A move of the owner from elsewhere during the move adds to it; the snap still ends it on
+// the target.
+TEST_F(StraightMoveLastStepTest, OtherMovementAddsToTheStepsAndTheSnapEndsOnTheTarget)
+{
+    Ref<Task> task = objrt::New<game::LinearMoveToTask>(m_unit, 1.0f, Vector3(2.0f, 0.0f, 0.0f)).As<Task>();
+    task->Start();
+    Step(); // 0.25 + 0.25
+    EXPECT_NEAR(Position().x, 0.5f, 1e-5f);
+    m_unit->get_transform()->set_position(Position() + Vector3(0.0f, 1.0f, 0.0f));
+    Step();
+    ExpectNearPoint(Position(), Vector3(0.75f, 1.0f, 0.0f));
+    for (int i = 0; i < 20 && task->get_Running(); ++i)
+        Step();
+    EXPECT_FALSE(task->get_Running());
+    EXPECT_EQ(Position().x, 2.0f);
+    EXPECT_EQ(Position().y, 0.0f);
 }
 
 TEST_F(MoveTasksTest, AFixedAxisSetsTheSpeedOfThatComponentAndAnyOtherVectorTheSpeedItself)

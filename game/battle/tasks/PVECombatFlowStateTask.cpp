@@ -1,4 +1,5 @@
 #include "game/battle/tasks/PVECombatFlowStateTask.h"
+#include "game/battle/presentation/FormationReport.h"
 #include "game/content/BattleAssetLoadingServices.h"
 
 #include "api/Transform.h"
@@ -144,6 +145,8 @@ bool PVECombatFlowStateTask::IsAuto()
 Coro PVECombatFlowStateTask::onEnterFlow()
 {
     CombatWarn("[INFO]ComBatFlowStateTask->onEnterFlow: on enter task");
+    // How the units stand as the wave's fight begins (a development line the tour reads).
+    FormationReport::Log(m_battleManager);
     Ref<Units> living = CombatLiving(m_unitHandler->getUnitList(UNIT_SIDE::PLAYER));
     m_battleControl->resetGenerateNextUnit();
     for (Ref<GameObject> unit : *m_unitHandler->get_playerUnitsList())

@@ -4,7 +4,6 @@
 #include "api/Transform.h"
 #include "game/base/Service.h"
 #include "game/battle/control/BattleUnitControl.h"
-#include "game/battle/control/BattleUnitHandler.h"
 #include "game/battle/control/TerrainHandler.h"
 #include "game/battle/data/BattleService.h"
 #include "game/battle/data/SkillDefinitions.h"
@@ -95,72 +94,6 @@ static float ContactDistance(const Ref<GameObject>& owner, const Ref<GameObject>
     return (mover ? mover->getSize().x * 0.5f : 0.0f) + (other ? other->getSize().x * 0.5f : 0.0f) + 0.5f;
 }
 
-// Units keep their own lanes while they strike: a lane is the depth and height of a
-// unit's own place in the formation (one row of the formation), and a unit moves only
-// along x in it. It strikes from the point beside its target the move asks for, but no
-// nearer another unit standing in its lane (at that unit's place, or where it stands now
-// if that is nearer) than the formation's column spacing, and never back behind its own
-// place: a unit whose lane is taken ahead strikes from where it stands. The spacing grows
-// with the two units' sizes. So a moving unit never runs through or onto another one, of
-// either side.
-namespace
-{
-constexpr float kLaneTolerance = 0.25f; // places closer than this in depth and height share a lane
-constexpr float kLaneSpacing = 1.05f; // a little over the formation's column spacing (1), the nearest two units stand
-
-bool Standing(const Ref<GameObject>& unit)
-{
-    Ref<BattleUnitData> data = unit ? unit->GetComponent<BattleUnitData>() : nullptr;
-    return data && !data->get_isKOed() && unit->get_activeInHierarchy();
-}
-
-// A unit's size against a unit's (a boss stands larger).
-float Size(const Ref<GameObject>& unit)
-{
-    return std::fabs(unit->get_transform()->get_lossyScale().x);
-}
-
-bool SameLane(Vector3 a, Vector3 b)
-{
-    return std::fabs(a.y - b.y) < kLaneTolerance && std::fabs(a.z - b.z) < kLaneTolerance;
-}
-}
-
-static Vector3 LanePoint(const Ref<GameObject>& owner, float wantedX)
-{
-    const Vector3 home = TargetPlace(owner);
-    Vector3 point(wantedX, home.y, home.z);
-    const float direction = wantedX > home.x ? 1.0f : (wantedX < home.x ? -1.0f : 0.0f);
-    if (direction == 0.0f)
-        return point;
-    Ref<GameObject> manager = UlviBase::Service::Get<BattleService>()->get_battleManager();
-    Ref<BattleUnitHandler> handler = manager ? manager->GetComponent<BattleUnitHandler>() : nullptr;
-    float limit = wantedX;
-    if (handler)
-        for (UNIT_SIDE side : {UNIT_SIDE::PLAYER, UNIT_SIDE::OPPONENT})
-        {
-            Ref<BattleUnitHandler::Units> list = handler->getUnitList(side);
-            for (int32_t i = 0; list && i < list->get_Count(); ++i)
-            {
-                Ref<GameObject> other = list->get_Item(i);
-                if (!Standing(other) || other.Raw() == owner.Raw())
-                    continue;
-                const Vector3 place = TargetPlace(other);
-                const Vector3 now = other->get_transform()->get_position();
-                for (const Vector3& at : {place, now})
-                {
-                    if (!SameLane(at, home) || (at.x - home.x) * direction <= 0.0f)
-                        continue;
-                    const float stop = at.x - direction * kLaneSpacing * (Size(owner) + Size(other)) * 0.5f;
-                    limit = direction > 0.0f ? std::min(limit, stop) : std::max(limit, stop);
-                }
-            }
-        }
-    // Never back behind its own place.
-    point.x = (limit - home.x) * direction < 0.0f ? home.x : limit;
-    return point;
-}
-
 static float MoveSpeed(const Ref<GameObject>& owner)
 {
     Ref<BattleUnitData> data = owner->GetComponent<BattleUnitData>();
@@ -178,24 +111,18 @@ Coro UnitRunTask::onEnterFlow(Ref<GameObject> owner, Ref<GameObject> target)
     // The nearer side; a tie takes the + x side.
     const float toPlus = (plus - start).get_magnitude();
     const float toMinus = (minus - start).get_magnitude();
-    // In the mover's own lane, short of any unit standing in it.
-    const Vector3 chosen = LanePoint(owner, (toMinus < toPlus ? minus : plus).x);
-    const int32_t facing = Direction(chosen, place);
-    // A unit whose lane is taken ahead strikes from its place, facing its target throughout.
-    const bool moves = (chosen - start).get_magnitude() > 1e-3f;
-    addTask(Task::Enumerator(moveFlow(owner, chosen, moves ? Direction(start, chosen) : facing, facing)));
+    const Vector3 chosen = toMinus < toPlus ? minus : plus;
+    // It ends facing its target.
+    addTask(Task::Enumerator(moveFlow(owner, chosen, Direction(start, chosen), Direction(chosen, place))));
     co_yield nullptr;
 }
 
 Coro UnitRunTask::onEnterFlow(Ref<GameObject> owner, Vector3 position)
 {
-    // An approach to a point between several targets keeps to the mover's lane; the way
-    // back goes to its place.
-    const Vector3 start = owner->get_transform()->get_position();
-    const Vector3 destination = m_isMovingBack ? position : LanePoint(owner, position.x);
-    const bool moves = (destination - start).get_magnitude() > 1e-3f;
-    const int32_t direction = moves ? Direction(start, destination) : Direction(start, position);
-    addTask(Task::Enumerator(moveFlow(owner, destination, direction, direction)));
+    // A point between several targets, or the way back to the unit's place: it ends facing
+    // the way it moved.
+    const int32_t direction = Direction(owner->get_transform()->get_position(), position);
+    addTask(Task::Enumerator(moveFlow(owner, position, direction, direction)));
     co_yield nullptr;
 }
 

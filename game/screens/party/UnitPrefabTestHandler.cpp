@@ -2,6 +2,7 @@
 #include "game/screens/party/UnitPrefabTestHandler.h"
 
 #include "api/Audio.h"
+#include "api/Resources.h"
 #include "api/Transform.h"
 #include "api/services/Application.h"
 #include "api/services/WWW.h"
@@ -14,7 +15,6 @@
 #include "game/battle/presentation/EffectCollections.h"
 #include "game/battle/tasks/DelayTask.h"
 #include "game/battle/tasks/TaskPool.h"
-#include "game/content/UnitAssetService.h"
 #include "game/content/MorvaSoundService.h"
 #include "game/data/meta/GameMetaManager.h"
 #include "game/data/player/GamePlayer.h"
@@ -77,30 +77,17 @@ void UnitPrefabTestHandler::LoadUnit(Ref<String> id)
 
 objrt::Coro UnitPrefabTestHandler::LoadUnitFlow(Ref<String> id)
 {
-    // The model comes as the battle's does: the unit's record names its model bundle,
-    // which the unit asset service downloads into its battle assets.
+    // The model straight from the project's asset folders. Only a decimal id is put into
+    // the path, so a typed text never names another folder; anything else is not found.
     if (m_metaLoad && m_metaLoad->get_Running())
         co_yield m_metaLoad->get_UntilDone();
-    const int64_t unitId = UnitId(id);
-    Ref<MUnitData> record = unitId >= 0 ? UnitAssetService::UnitDataOf(static_cast<uint32_t>(unitId)) : nullptr;
-    Ref<UnitAssetService> assets = UlviBase::Service::Get<UnitAssetService>();
-    Ref<VE::GameObject> prefab = nullptr;
-    if (record && assets && assets->m_battleUnitAssets)
-    {
-        const uint32_t display = record->get_DisplayUnit();
-        if (!assets->m_battleUnitAssets->doesExist(display, UNIT_ASSET_TYPE::PREFAB))
-            co_yield VantaExtensions::CoroutineExtensions::StartTask(
-                          Ref<VE::RiziBehaviour>(this),
-                          Ref<System::Collections::IEnumerator>(assets->loadBattleUnitFlow(
-                              record, static_cast<int32_t>(UNIT_ASSET_TYPE::PREFAB))))
-                ->get_UntilDone();
-        if (assets->m_battleUnitAssets && assets->m_battleUnitAssets->doesExist(display, UNIT_ASSET_TYPE::PREFAB))
-            prefab = assets->getBattleAsset(display, UNIT_ASSET_TYPE::PREFAB).As<VE::GameObject>();
-    }
+    const std::string path = "Assets/ToBundle/Units/prefabs/p" + objrt::ToUtf8(id) + ".prefab";
+    Ref<VE::GameObject> prefab = UnitId(id) >= 0
+                                     ? VE::Resources::LoadAssetAtPath<VE::GameObject>(String::NewUtf8(path))
+                                     : nullptr;
     if (!Alive(prefab))
     {
-        // A refused id names the text as typed.
-        D::Error(String::NewUtf8("Unit prefab not found for unit id = " + objrt::ToUtf8(id)), false);
+        D::Error(String::NewUtf8("Unit prefab not found at path = " + path), false);
         co_return;
     }
     if (Alive(m_unitObj))

@@ -1,8 +1,8 @@
 #pragma once
 // The development level for checking unit models: the developer types a unit id, the
-// unit's model is downloaded as the battle's are (the unit asset service's battle
-// assets) and its animations are played from buttons. Only decimal digits are taken as
-// the id.
+// unit's model is loaded from the project's asset folders by its path and its animations
+// are played from buttons. The engine's asset-path lookup answers nothing here, so every
+// load logs its not-found line and no model shows. Only decimal digits are put into the path.
 #include "api/Behaviours.h"
 #include "api/GameObject.h"
 #include "objrt/coro.h"

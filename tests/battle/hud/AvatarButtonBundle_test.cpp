@@ -340,8 +340,9 @@ TEST_F(AvatarButtonBundleTest, TheBattleLevelsHudSitsOnItsOwnLayerOverTheBattleC
     // Positions of the 568 x 320 view, from its centre: menu (540, 24), combo list
     // (496, 24), fast-forward (484, 290), auto (540, 290); the row centred at (250, 290)
     // with its buttons 60 above the row's root. The menu and combo-list buttons stand
-    // under the view's top-right corner (284, 160 on that view), which the HUD's anchor
-    // keeps on the HUD camera's corner on every screen.
+    // under the view's top-right corner (284, 160 on that view), the fast-forward and auto
+    // buttons under its bottom-right one, which the HUD's anchors keep on the HUD camera's
+    // corners on every screen.
     Ref<VE::Transform> corner = hud->m_menuBtnObj->get_transform()->get_parent();
     ASSERT_TRUE(corner);
     EXPECT_EQ(objrt::ToUtf8(corner->get_gameObject()->get_name()), "TopRightCorner");
@@ -349,8 +350,14 @@ TEST_F(AvatarButtonBundleTest, TheBattleLevelsHudSitsOnItsOwnLayerOverTheBattleC
     EXPECT_EQ(corner->get_localPosition(), Vector3(284.0f, 160.0f, 0.0f));
     EXPECT_EQ(hud->m_menuBtnObj->get_transform()->get_localPosition(), Vector3(-28.0f, -24.0f, 0.0f));
     EXPECT_EQ(hud->m_comboInfoButton->get_transform()->get_localPosition(), Vector3(-72.0f, -24.0f, 0.0f));
-    EXPECT_EQ(hud->m_fastforwardBtnObj->get_transform()->get_localPosition(), Vector3(200.0f, -130.0f, 0.0f));
-    EXPECT_EQ(hud->m_autoBtnObj->get_transform()->get_localPosition(), Vector3(256.0f, -130.0f, 0.0f));
+    // The fast-forward and auto buttons likewise under its bottom-right corner (284, -160).
+    Ref<VE::Transform> low = hud->m_autoBtnObj->get_transform()->get_parent();
+    ASSERT_TRUE(low);
+    EXPECT_EQ(objrt::ToUtf8(low->get_gameObject()->get_name()), "BottomRightCorner");
+    EXPECT_EQ(hud->m_fastforwardBtnObj->get_transform()->get_parent(), low);
+    EXPECT_EQ(low->get_localPosition(), Vector3(284.0f, -160.0f, 0.0f));
+    EXPECT_EQ(hud->m_fastforwardBtnObj->get_transform()->get_localPosition(), Vector3(-84.0f, 30.0f, 0.0f));
+    EXPECT_EQ(hud->m_autoBtnObj->get_transform()->get_localPosition(), Vector3(-28.0f, 30.0f, 0.0f));
     const Vector3 row = hud->m_unitSlotBtnRootObj->get_transform()->get_localPosition();
     EXPECT_EQ(Vector3(row.x, row.y + 60.0f, 0.0f), Vector3(-34.0f, -130.0f, 0.0f));
     // One camera draws and takes touches on the HUD's layer, after the battle's cameras.
