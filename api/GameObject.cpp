@@ -11,6 +11,8 @@
 #include "objrt/exceptions.h"
 #include "objrt/icalls.h"
 #include "objrt/type.h"
+#include "runtime/objects/Transform.h"
+#include "runtime/scripting/ComponentLookup.h"
 #include "runtime/scripting/ScriptingBoundReads.h"
 
 namespace VantaEngine
@@ -109,8 +111,36 @@ void GameObject::GetComponentsForListInternal(Ref<Type> searchType, Ref<Type> li
     call(this, searchType.Raw(), listElementType.Raw(), recursive, includeInactive, reverse, resultList.Raw());
 }
 
+namespace
+{
+// The first component of the class `type` stands for on `gameObject` or below it, depth
+// first in child order, searching only game objects active in the hierarchy (below one
+// that is not, none is): the walk of the script-side form, on the engine's objects.
+ScriptingObject* FirstComponentInActiveHierarchy(::GameObject& gameObject, ScriptingObject* type)
+{
+    if (!gameObject.IsActiveInHierarchy())
+        return nullptr;
+    if (ScriptingObject* own = ScriptingGetComponent(gameObject, type))
+        return own;
+    ::Transform* transform = gameObject.GetTransformComponent();
+    if (!transform)
+        return nullptr;
+    for (int i = 0; i < transform->GetChildrenCount(); ++i)
+        if (::Transform* child = transform->GetChild(i))
+            if (::GameObject* childObject = child->GetGameObjectPtr())
+                if (ScriptingObject* found = FirstComponentInActiveHierarchy(*childObject, type))
+                    return found;
+    return nullptr;
+}
+}
+
 Ref<Component> GameObject::GetComponentInChildren(Ref<Type> type)
 {
+    // A game object of the scene searches its hierarchy without a wrapper for each
+    // transform and game object it passes; any other receiver goes the script-side way,
+    // which raises as its calls do.
+    if (::GameObject* self = ScriptingBoundBuiltObject<::GameObject>(this))
+        return Ref<Component>::FromRaw(FirstComponentInActiveHierarchy(*self, type.Raw()));
     if (get_activeInHierarchy())
     {
         Ref<Component> own = GetComponent(type);

@@ -407,7 +407,8 @@ int main(int argc, char** argv)
     std::vector<char*> args = vanta::bench::WithDefaultFlags(argc, argv, vanta::bench::kInterleavedRepetitions);
     int count = static_cast<int>(args.size()) - 1;
     benchmark::Initialize(&count, args.data());
-    vanta::bench::RatioReporter reporter("Throughput relative to the baseline in the same run (higher is faster):",
+    vanta::bench::RatioReporter reporter("Throughput relative to the baseline in the same run (higher is faster; "
+                                         "targets: Dictionary/string >= 1.2x, List/add-read >= 0.6x):",
                                          vanta::bench::BaselinesFromTable(kBaselines));
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();

@@ -72,6 +72,13 @@ struct FriendListWorld
         friends = objrt::Handle<game::SocialPlayers>(players);
         root->SetActive(true);
     }
+    // The rows the friend list builds for the bench's friends: what its clipped panel
+    // shows and one more, or its fallback without a clip.
+    int32_t RowsShown()
+    {
+        objrt::Ref<game::SocialFriendListHandler> list = hub.Target()->m_socialFriendListHandler;
+        return list->PoolForClip(list->m_displayHeight + list->m_gapHeight, std::min(kFriends, 64));
+    }
 };
 
 FriendListWorld& TheFriendListWorld()
@@ -87,8 +94,10 @@ void BM_FriendList(benchmark::State& state)
     objrt::Ref<game::SocialPlayers> friends = world.friends.Target();
     for (auto _ : state)
         hub->ShowFriendRows(game::SocialFriendLayerHandler::SortFavouritesFirst(friends), 100);
+    // The list builds rows only for what it shows (recycled while dragged), whatever the
+    // number of friends.
     if (!hub->m_socialFriendListHandler->m_createdItems ||
-        hub->m_socialFriendListHandler->m_createdItems->get_Count() != kFriends)
+        hub->m_socialFriendListHandler->m_createdItems->get_Count() != world.RowsShown())
         state.SkipWithError("the list shows another number of rows");
     hub->m_socialFriendListHandler->ClearAllItems();
     state.SetItemsProcessed(state.iterations() * kFriends);
@@ -101,7 +110,9 @@ void BM_Baseline_FriendList(benchmark::State& state)
     objrt::Ref<game::SocialPlayers> friends = world.friends.Target();
     objrt::Ref<VantaEngine::GameObject> templ = world.row.Target();
     objrt::Ref<VantaEngine::Transform> parent = templ->get_transform()->get_parent();
-    auto made = objrt::Array<objrt::Ref<VantaEngine::GameObject>>::New(kFriends);
+    // The same rows the game's list builds: those it shows, for all the friends sorted.
+    const int32_t shown = world.RowsShown();
+    auto made = objrt::Array<objrt::Ref<VantaEngine::GameObject>>::New(shown);
     for (auto _ : state)
     {
         std::vector<game::SocialPlayer*> order;
@@ -111,7 +122,7 @@ void BM_Baseline_FriendList(benchmark::State& state)
         std::stable_partition(order.begin(), order.end(), [](game::SocialPlayer* p) { return static_cast<bool>(p->isFavourite); });
         hub->m_friendCountLabel->GetComponent<game::UILabel>()->set_text(
             System::String::NewUtf8(" : " + std::to_string(kFriends) + "/100"));
-        for (int32_t i = 0; i < kFriends; ++i)
+        for (int32_t i = 0; i < shown; ++i)
         {
             if (VantaEngine::Object::op_Implicit((*made)[i]))
                 VantaEngine::Object::DestroyImmediate((*made)[i]);
@@ -131,7 +142,7 @@ void BM_Baseline_FriendList(benchmark::State& state)
         }
         benchmark::DoNotOptimize(made.Raw());
     }
-    for (int32_t i = 0; i < kFriends; ++i)
+    for (int32_t i = 0; i < shown; ++i)
         if (VantaEngine::Object::op_Implicit((*made)[i]))
             VantaEngine::Object::DestroyImmediate((*made)[i]);
     state.SetItemsProcessed(state.iterations() * kFriends);

@@ -369,6 +369,7 @@ int main(int argc, char** argv)
     reporter.SetNotes([processors](const std::string& name, double) {
         return name.rfind("SkinJobs", 0) == 0 ? "   processors " + std::to_string(processors) : std::string();
     });
+    reporter.SetThreadedRows([](const std::string& name) { return name.rfind("SkinJobs", 0) == 0; });
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     StopJobScheduler();

@@ -218,7 +218,9 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("BM_EasyOnWorker_Get64K", &BM_EasyOnWorker_Get64K)->UseManualTime();
     const int status = vanta::bench::RunWithBaselines(
         argc, argv, "Loopback GETs of 64 KB: bytes per second relative to plain libcurl easy calls in the same run:",
-        {}, {}, "bytes_per_second", "MB/s");
+        {}, {}, "bytes_per_second", "MB/s",
+        // The backend's transfers run on its own thread beside the caller's.
+        [](const std::string& name) { return name.rfind("BM_Backend_", 0) == 0; });
     Server().Stop();
     return status;
 }

@@ -132,6 +132,7 @@ int main(int argc, char** argv)
         std::snprintf(text, sizeof(text), "   cores %d, %.2fx per core", cores, ratio / cores);
         return std::string(text);
     });
+    reporter.SetThreadedRows([](const std::string&) { return true; });
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     StopJobScheduler();

@@ -491,7 +491,9 @@ int main(int argc, char** argv)
     vanta::bench::RatioReporter reporter(
         "Rate relative to the baseline (higher is faster): sliced A* across 16 x 16 tiles against a textbook A* "
         "(std::priority_queue, std::unordered_map) on the same polygon graph; one crowd update of 200 agents with "
-        "its steps on 4 workers against the same crowd inline (on fewer than 4 processors: on the workers there are against one worker); one tile carved by 8 boxes against Clipper subtracting "
+        "its steps on 4 workers against the same crowd inline (target >= 1.3x, on 4 or more processors); on "
+        "fewer than 4 processors the row is the crowd on the workers there are against one worker, which has no "
+        "target (it shows what the workers gain there); one tile carved by 8 boxes against Clipper subtracting "
         "their footprints from its polygons:",
         [crowdBaseline](const std::string& name) -> std::string {
             if (name.rfind("FindPath/", 0) == 0)
@@ -502,6 +504,7 @@ int main(int argc, char** argv)
                 return "CarveTileClipper/8_hulls";
             return "";
         });
+    reporter.SetThreadedRows([](const std::string& name) { return name.rfind("CrowdUpdate/", 0) == 0; });
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;

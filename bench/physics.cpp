@@ -14,6 +14,7 @@
 // buffers, beside Bullet's step of a world holding the same soft body built directly; and
 // building a 129 x 129 and a 255 x 255 interactive cloth, the larger against the smaller.
 // Rates are rays, bodies, moves and cloth vertices per second.
+#include "runtime/core/memory/LowLevelAllocator.h"
 #include "runtime/objects/GameObject.h"
 #include "runtime/objects/ManagerSlots.h"
 #include "runtime/objects/ObjectModelTestSupport.h"
@@ -39,7 +40,6 @@
 #include "bench/support/RatioReporter.h"
 
 #include <algorithm>
-#include <malloc.h>
 #include <map>
 #include <memory>
 #include <set>
@@ -444,14 +444,10 @@ void ClothBuild(benchmark::State& state, int side)
     mesh->SetNormals(up.data(), vertices);
     mesh->SetTriangles(triangles.data(), static_cast<uint32_t>(triangles.size()), 0);
     bool built = true;
-    // The build's buffers come from the heap at every size. With the C library's default
-    // a block over its mapping threshold (which adapts up to 32 MB) is mapped anew for
-    // each build and its pages are faulted in and cleared by the kernel again, which the
-    // smaller cloth's blocks (reused from the heap) never are: the growth from 129 x 129
-    // to 255 x 255 would then measure the kernel's page clearing (a quarter of the larger
-    // build, 7 times the smaller one's time instead of 4.6) rather than the build.
-    mallopt(M_MMAP_THRESHOLD, 256 << 20);
-    mallopt(M_TRIM_THRESHOLD, 512 << 20);
+    // The heap as the player sets it up (two arenas, blocks of 256 KB and more mapped in
+    // pages of their own and given back when freed), so the figure is what a player's
+    // build of the cloth costs, its larger buffers' page faults included.
+    LowLevelAllocator::ConfigureProcessHeap();
     for (auto _ : state)
     {
         GameObject* gameObject = objects_test::NewGameObjectWithTransform("Cloth");

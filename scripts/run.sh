@@ -202,9 +202,10 @@ if [[ $tour == 1 ]]; then
     copies=$((copies + 1))
   done < <(find "$tour_state/objects" -path '*/states/*' -type f -print0)
   [[ $copies -gt 0 ]] || { echo "run.sh: the server kept no copy of the tour's player"; exit 1; }
-  # The tour waits on the game's information lines, which only a log level prints.
+  # The tour waits on the game's information lines, which only a log level prints. Only
+  # the frames its shots read are drawn (--draw every, given after, draws them all).
   set +e
-  VANTA_GAME_LOG=info "${player[@]}" --seconds 900 --input "$root/content/input/tour.txt" "$@" 2>&1 \
+  VANTA_GAME_LOG=info "${player[@]}" --seconds 900 --input "$root/content/input/tour.txt" --draw written "$@" 2>&1 \
     | (trap '' INT; exec tee -a "$console") | grep -E '^(Loaded level |.*is loaded successfully!$|The tour is over)'
   status=${PIPESTATUS[0]}
   set -e

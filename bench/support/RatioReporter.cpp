@@ -2,6 +2,8 @@
 // for every benchmark program.
 #include "bench/support/RatioReporter.h"
 
+#include <sched.h>
+
 namespace vanta::bench
 {
 RatioReporter::~RatioReporter() = default;
@@ -47,7 +49,7 @@ void RatioReporter::Finalize()
         double rate = Median(m_Rates[name]);
         double baseRate = Median(base->second);
         double ratio = rate / baseRate;
-        std::string note = m_NoteOf ? m_NoteOf(name, ratio) : std::string();
+        std::string note = NoteFor(name, ratio);
         std::printf("  %-44s %s   vs %-32s %s   %sx%s\n", name.c_str(), FormatRate(rate).c_str(),
                     baseline.c_str(), FormatRate(baseRate).c_str(), FormatRatio(ratio).c_str(), note.c_str());
     }
@@ -63,10 +65,41 @@ void RatioReporter::PrintPaired(const std::string& name, const std::vector<Paire
         ratios.push_back(run.rate / run.baseline);
     }
     double ratio = Median(ratios);
-    std::string note = m_NoteOf ? m_NoteOf(name, ratio) : std::string();
+    std::string note = NoteFor(name, ratio);
     std::printf("  %-44s %s   vs %-32s %s   %sx%s\n", name.c_str(), FormatRate(Median(rates)).c_str(),
                 "its paired baseline (medians)", FormatRate(Median(baselines)).c_str(), FormatRatio(ratio).c_str(),
                 note.c_str());
+}
+
+std::string RatioReporter::NoteFor(const std::string& name, double ratio) const
+{
+    std::string note = m_NoteOf ? m_NoteOf(name, ratio) : std::string();
+    if (m_Threaded && m_Threaded(name))
+        note += "  " + ProcessorShareNote();
+    return note;
+}
+
+std::string RatioReporter::ProcessorShareNote()
+{
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    int processors = sched_getaffinity(0, sizeof(set), &set) == 0 ? CPU_COUNT(&set) : 0;
+    if (processors <= 0)
+        processors = static_cast<int>(sysconf(_SC_NPROCESSORS_ONLN));
+    double load = -1;
+    if (FILE* file = std::fopen("/proc/loadavg", "r"))
+    {
+        if (std::fscanf(file, "%lf", &load) != 1)
+            load = -1;
+        std::fclose(file);
+    }
+    char text[96];
+    if (load < 0)
+        std::snprintf(text, sizeof(text), " load unknown on %d processors", processors);
+    else
+        std::snprintf(text, sizeof(text), " %s: load %.1f on %d processors",
+                      load > processors ? "shared" : "processors free", load, processors);
+    return text;
 }
 
 std::vector<char*> WithDefaultFlags(int argc, char** argv, const std::vector<const char*>& flags)
@@ -261,12 +294,13 @@ std::optional<int> RunRowsApart(int argc, char** argv, const std::string& headin
 int RunWithBaselines(int argc, char** argv, const std::string& heading,
                      std::map<std::string, std::string> baselines,
                      const std::vector<const char*>& defaultFlags,
-                     std::string counter, std::string unit)
+                     std::string counter, std::string unit, RatioReporter::RowPredicate threadedRows)
 {
     std::vector<char*> args = WithDefaultFlags(argc, argv, defaultFlags.empty() ? kInterleavedRepetitions : defaultFlags);
     int count = static_cast<int>(args.size()) - 1;
     benchmark::Initialize(&count, args.data());
     RatioReporter reporter(heading, BaselinesFromTable(std::move(baselines)), std::move(counter), std::move(unit));
+    reporter.SetThreadedRows(std::move(threadedRows));
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;

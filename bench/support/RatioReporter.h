@@ -53,6 +53,16 @@ public:
 
     void SetNotes(NoteOf noteOf) { m_NoteOf = std::move(noteOf); }
 
+    // Rows whose work runs on several threads: beside each the reporter says whether the
+    // run had its processors to itself or shared them (the load over the last minute
+    // above the processors this process may run on), so a reader can tell a machine
+    // busy with other work from a slowdown.
+    using RowPredicate = std::function<bool(const std::string& name)>;
+    void SetThreadedRows(RowPredicate threaded) { m_Threaded = std::move(threaded); }
+
+    // " shared: load 9.1 on 3 processors" or " processors free: load 0.4 on 3 processors".
+    static std::string ProcessorShareNote();
+
     void ReportRuns(const std::vector<Run>& runs) override;
 
     void Finalize() override;
@@ -111,10 +121,13 @@ private:
     }
 
     void PrintPaired(const std::string& name, const std::vector<PairedRun>& runs);
+    // The program's note for a row, with the processors' share for a threaded row.
+    std::string NoteFor(const std::string& name, double ratio) const;
 
     std::string m_Heading;
     BaselineOf m_BaselineOf;
     NoteOf m_NoteOf;
+    RowPredicate m_Threaded;
     std::string m_Counter;
     std::string m_Unit;
     std::vector<std::string> m_Order;
@@ -166,5 +179,6 @@ inline const std::vector<const char*> kDriverRepetitions = {
 int RunWithBaselines(int argc, char** argv, const std::string& heading,
                      std::map<std::string, std::string> baselines,
                      const std::vector<const char*>& defaultFlags = kInterleavedRepetitions,
-                     std::string counter = "items_per_second", std::string unit = "M/s");
+                     std::string counter = "items_per_second", std::string unit = "M/s",
+                     RatioReporter::RowPredicate threadedRows = {});
 }

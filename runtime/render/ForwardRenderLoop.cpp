@@ -852,6 +852,10 @@ void RunForwardRenderLoop(CameraRenderLoop& loop, RenderQueueList& list, bool op
     const VertexChannelMap* channels = nullptr;
     static const float kIdentity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
     static const float kNoSH[27] = {};
+    // The ambient is the same for every pass of the loop: it is set once, and again after
+    // the queue's hooks, whose scripts may change the scene's ambient.
+    if (settings)
+        settings->SetupAmbient();
     for (uint32_t p = 0; p < passes.Size(); ++p)
     {
         const ForwardPassRecord& record = passes[order[p]];
@@ -862,6 +866,8 @@ void RunForwardRenderLoop(CameraRenderLoop& loop, RenderQueueList& list, bool op
         {
             batch.Flush();
             hooks.RunUpTo(object.queue);
+            if (settings)
+                settings->SetupAmbient();
         }
 
         const int lightMode = record.LightMode();
@@ -878,8 +884,6 @@ void RunForwardRenderLoop(CameraRenderLoop& loop, RenderQueueList& list, bool op
                   (mainShadow.light && object.renderer->GetCastShadows())))
             batch.Flush();
 
-        if (settings)
-            settings->SetupAmbient();
         SetObjectScaleAndLODFade(device, object.lodFade, object.inverseScale);
 
         if (lightMode == kLightModeForwardAdd)

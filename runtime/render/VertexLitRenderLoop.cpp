@@ -289,6 +289,10 @@ void VertexLitRenderLoop::Run(CameraRenderLoop& loop, RenderQueueList& list, boo
     const VertexChannelMap* channels = nullptr;
     int repeat = 0;
     static const float kIdentity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    // The ambient is the same for every pass of the loop: it is set once, and again after
+    // the queue's hooks, whose scripts may change the scene's ambient.
+    if (settings)
+        settings->SetupAmbient();
     for (uint32_t p = 0; p < passCount; ++p)
     {
         const VertexLitPassRecord& record = passes[order[p]];
@@ -299,6 +303,8 @@ void VertexLitRenderLoop::Run(CameraRenderLoop& loop, RenderQueueList& list, boo
         {
             batch.Flush();
             hooks.RunUpTo(entry.queue);
+            if (settings)
+                settings->SetupAmbient();
             repeat = 0;
         }
         VertexLitDrawState state;
@@ -329,8 +335,6 @@ void VertexLitRenderLoop::Run(CameraRenderLoop& loop, RenderQueueList& list, boo
             ++repeat;
 
         device.SetWorldMatrix(kIdentity);
-        if (settings)
-            settings->SetupAmbient();
         SetObjectScaleAndLODFade(device, object.lodFade, object.inverseScale);
         if (repeat == 0)
         {

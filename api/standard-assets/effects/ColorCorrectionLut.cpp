@@ -95,13 +95,18 @@ void ColorCorrectionLut::Convert(Ref<Texture2D> temp2DTex, Ref<String> path)
     Ref<objrt::Array<Color>> colors = objrt::Array<Color>::New(static_cast<int32_t>(volume));
     const Color* from = strip->Data();
     Color* to = colors->Data();
-    for (int32_t i = 0; i < n; ++i)
+    // Texel (i, j, k) of the volume is the strip's pixel (k * n + i, n - 1 - j): walked
+    // with i innermost, both the volume and each row of the strip are read and written
+    // in address order (k innermost strode 16 KB a write).
+    for (int32_t k = 0; k < n; ++k)
         for (int32_t j = 0; j < n; ++j)
-            for (int32_t k = 0; k < n; ++k)
-            {
-                const int32_t j2 = n - j - 1;
-                to[i + j * n + k * n * n] = from[k * n + i + j2 * n * n];
-            }
+        {
+            const int32_t j2 = n - j - 1;
+            const Color* row = from + k * n + j2 * n * n;
+            Color* out = to + j * n + k * n * n;
+            for (int32_t i = 0; i < n; ++i)
+                out[i] = row[i];
+        }
     if (converted3DLut)
         Object::DestroyImmediate(converted3DLut);
     converted3DLut = objrt::New<Texture3D>(n, n, n, TextureFormat::ARGB32, false);

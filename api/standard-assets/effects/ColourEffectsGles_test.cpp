@@ -15,6 +15,8 @@
 #include "api/standard-assets/effects/ScreenEffects.h"
 #include "tests/support/LogCapture.h"
 #include "api/standard-assets/effects/tests/EffectsOnGles.h"
+#include "runtime/gfx/TextureFormat.h"
+#include "runtime/gfx/texture/Texture3D.h"
 
 #include <gtest/gtest.h>
 
@@ -261,6 +263,39 @@ TEST_P(ColourEffectsOnGles, LookupStripsOfNSlicesConvertAndOthersAreRefusedKeepi
     e->OnDestroy();
     EXPECT_FALSE(SA::Alive(volume));
     EXPECT_EQ(HandedOut(), 0u);
+}
+
+// Every texel of the volume comes from its own strip texel: (i, j, k) from (k N + i,
+// N - 1 - j). The strip's red counts its columns and its green its rows, so each texel
+// of the volume names the one it was taken from.
+TEST_P(ColourEffectsOnGles, ALookupStripsEveryTexelLandsAtItsPlaceInTheVolume)
+{
+    Ref<SA::ColorCorrectionLut> e = Effect<SA::ColorCorrectionLut>();
+    constexpr int n = 16;
+    e->Convert(Strip("LutStrip16", n * n, n), String::NewUtf8("strip"));
+    ASSERT_TRUE(SA::Alive(e->converted3DLut));
+    auto* volume = static_cast<Texture3D*>(Object::FindByInstanceID(e->converted3DLut->GetInstanceID()));
+    ASSERT_NE(volume, nullptr);
+    ASSERT_EQ(volume->GetFormat(), static_cast<int>(TextureFormat::ARGB32)) << "in memory alpha, red, green, blue";
+    ASSERT_GE(volume->GetImageDataSize(), static_cast<uint32_t>(n * n * n * 4));
+    const uint8_t* texels = volume->GetImageData();
+    int wrong = 0;
+    for (int k = 0; k < n; ++k)
+        for (int j = 0; j < n; ++j)
+            for (int i = 0; i < n; ++i)
+            {
+                const uint8_t* argb = texels + (i + j * n + k * n * n) * 4;
+                const int column = k * n + i, row = n - 1 - j;
+                if (argb[1] != column || argb[2] != row * 17)
+                {
+                    ++wrong;
+                    if (wrong <= 3)
+                        ADD_FAILURE() << "texel (" << i << ", " << j << ", " << k << ") holds red " << int(argb[1])
+                                      << " and green " << int(argb[2]);
+                }
+            }
+    EXPECT_EQ(wrong, 0);
+    e->OnDestroy();
 }
 
 TEST_P(ColourEffectsOnGles, GrainDrawsTwoRandomDrawsPerCellAndASoftnessBlendsASmallerCopy)

@@ -843,7 +843,19 @@ public:
             LoadModule(module.path.c_str(), module.bias);
         std::sort(m_Functions.begin(), m_Functions.end(),
                   [](const FunctionSymbol& a, const FunctionSymbol& b) { return a.start < b.start; });
+        m_Functions.shrink_to_fit();
+        ReleasePages();
         return !m_Functions.empty();
+    }
+
+    // Gives back the pages of the module files that reading the tables and the names
+    // touched (for the game's library some 8 MB of its symbol and string tables). The
+    // mappings are private, read-only and never written: a name read again comes back
+    // from the page cache.
+    void ReleasePages()
+    {
+        for (const Mapping& m : m_Mappings)
+            madvise(m.base, m.length, MADV_DONTNEED);
     }
 
     // The function holding `pc`, or null.
@@ -874,6 +886,7 @@ private:
         if (mapped == MAP_FAILED)
             return;
         // Kept mapped: the names are read from it for as long as the process runs.
+        m_Mappings.push_back({mapped, static_cast<size_t>(info.st_size)});
         Read(static_cast<const unsigned char*>(mapped), static_cast<size_t>(info.st_size), bias);
     }
 
@@ -918,7 +931,13 @@ private:
         }
     }
 
+    struct Mapping
+    {
+        void* base;
+        size_t length;
+    };
     std::vector<FunctionSymbol> m_Functions;
+    std::vector<Mapping> m_Mappings;
 };
 
 // Per address: whether it can lie in a managed method. A managed method is a member
@@ -942,11 +961,23 @@ public:
         {
             int8_t& verdict = m_ByFunction[m_Functions.IndexOf(f)];
             if (verdict < 0)
+            {
                 verdict = NamesAManagedScope(detail::Demangle(m_Functions.Name(*f))) ? 1 : 0;
+                m_NamesRead = true;
+            }
             may = verdict != 0;
         }
         m_ByAddress.emplace(pc, may);
         return may;
+    }
+
+    // After the addresses of one trace: the pages of the names read go back.
+    void ReleaseNamePages()
+    {
+        if (!m_NamesRead)
+            return;
+        m_NamesRead = false;
+        m_Functions.ReleasePages();
     }
 
 private:
@@ -981,6 +1012,7 @@ private:
     }
 
     ExecutableFunctions m_Functions;
+    bool m_NamesRead = false;
     bool m_Loaded = false;
     bool m_Usable = false;
     size_t m_ClassCount = SIZE_MAX;
@@ -1032,10 +1064,15 @@ ManagedAddresses& Managed()
 bool MayHoldManagedFrames(const std::vector<uintptr_t>& pcs)
 {
     std::lock_guard<std::mutex> lock(Mutex());
+    bool may = false;
     for (uintptr_t pc : pcs)
         if (Managed().MayHold(pc))
-            return true;
-    return false;
+        {
+            may = true;
+            break;
+        }
+    Managed().ReleaseNamePages();
+    return may;
 }
 
 std::vector<uintptr_t> ManagedCandidates(const std::vector<uintptr_t>& pcs)
@@ -1045,6 +1082,7 @@ std::vector<uintptr_t> ManagedCandidates(const std::vector<uintptr_t>& pcs)
     for (uintptr_t pc : pcs)
         if (Managed().MayHold(pc))
             out.push_back(pc);
+    Managed().ReleaseNamePages();
     return out;
 }
 

@@ -237,6 +237,31 @@ TEST(Collections, StringHashesAreKeptAndStable)
     }
 }
 
+// String keys compare by their text: a fresh copy of a key finds it (the empty text
+// too), and texts of one length that differ in any unit, their last included, or that
+// only one is a prefix of the other, are other keys.
+TEST(Collections, StringKeysMatchByEveryUnitOfTheirText)
+{
+    auto d = objrt::New<Dictionary<StringRef, int32_t>>();
+    d->Add(S(""), 1);
+    d->Add(S("slot_a1"), 2);
+    d->Add(S("slot_a2"), 3);
+    d->Add(S("xlot_a1"), 4);
+    d->Add(S("slot_a"), 5);
+    const std::pair<const char*, int32_t> found[] = {{"", 1}, {"slot_a1", 2}, {"slot_a2", 3}, {"xlot_a1", 4}, {"slot_a", 5}};
+    for (const auto& [text, value] : found)
+    {
+        int32_t got = 0;
+        EXPECT_TRUE(d->TryGetValue(S(text), got)) << text;
+        EXPECT_EQ(got, value) << text;
+    }
+    for (const char* text : {"slot_a3", "slot_b1", "slot_", "slot_a12", "Slot_a1"})
+    {
+        int32_t got = 0;
+        EXPECT_FALSE(d->TryGetValue(S(text), got)) << text;
+    }
+}
+
 // A key's text finds the entry its string finds, removed and re-added keys included, and
 // the decimal text of a number is its ToString.
 TEST(Collections, StringKeyedLookupsByTextAgreeWithTheStrings)

@@ -2,6 +2,7 @@
 #include <elf.h>
 #include <execinfo.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -286,6 +287,40 @@ long ResidentKilobytesAt(uint64_t offset)
     return total;
 }
 
+// The resident kilobytes of the program's mappings of its whole file (from its start, at
+// least as long as the file); -1 when there is none.
+long ResidentKilobytesOfWholeFileMappings()
+{
+    char exe[4096];
+    const ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
+    if (n <= 0)
+        return -1;
+    const std::string path(exe, static_cast<size_t>(n));
+    struct stat info = {};
+    if (stat(path.c_str(), &info) != 0)
+        return -1;
+    std::ifstream smaps("/proc/self/smaps");
+    long total = -1;
+    bool ours = false;
+    for (std::string line; std::getline(smaps, line);)
+    {
+        unsigned long long from = 0, to = 0, at = 0;
+        char perms[8] = {};
+        int consumed = 0;
+        if (std::sscanf(line.c_str(), "%llx-%llx %7s %llx %*s %*s%n", &from, &to, perms, &at, &consumed) == 4)
+        {
+            const size_t name = line.find_first_not_of(' ', static_cast<size_t>(consumed));
+            ours = at == 0 && to - from >= static_cast<unsigned long long>(info.st_size) &&
+                   name != std::string::npos && line.compare(name, std::string::npos, path) == 0;
+            continue;
+        }
+        long kilobytes = 0;
+        if (ours && std::sscanf(line.c_str(), "Rss: %ld kB", &kilobytes) == 1)
+            total = (total < 0 ? 0 : total) + kilobytes;
+    }
+    return total;
+}
+
 // Two functions of the program whose return addresses are looked up one after the other.
 [[gnu::noinline]] std::vector<uintptr_t> CaptureHere()
 {
@@ -356,6 +391,25 @@ TEST(Exceptions, SymbolisedTracesKeepNoDebugInformationResident)
     EXPECT_EQ(ResidentKilobytesAt(debug), 0);
     // Known addresses are answered from what was kept.
     EXPECT_TRUE(NamesThisFile(objrt::stacktrace::Symbolize(here), "CaptureHere"));
+}
+
+// Telling managed frames apart reads the function names of the program's symbol table,
+// from a view of its whole file kept for later verdicts: the pages read are given back
+// once a trace's addresses are judged, and later verdicts stay right.
+TEST(Exceptions, JudgingManagedFramesKeepsNoSymbolTablePagesResident)
+{
+    using objrt::stacktrace::MayHoldManagedFrames;
+    const uintptr_t twice = reinterpret_cast<uintptr_t>(&Animal::Twice) + 1;
+    const uintptr_t write = reinterpret_cast<uintptr_t>(&::write) + 1;
+    EXPECT_TRUE(MayHoldManagedFrames({twice}));
+    ASSERT_GE(ResidentKilobytesOfWholeFileMappings(), 0) << "the symbol table is read from a view of the file";
+    EXPECT_EQ(ResidentKilobytesOfWholeFileMappings(), 0);
+    // A function not judged before: its name is read again, then given back.
+    const std::vector<uintptr_t> here = objrt::stacktrace::Capture();
+    EXPECT_FALSE(MayHoldManagedFrames(here));
+    EXPECT_EQ(ResidentKilobytesOfWholeFileMappings(), 0);
+    EXPECT_EQ(objrt::stacktrace::ManagedCandidates({write, twice}), (std::vector<uintptr_t>{twice}));
+    EXPECT_EQ(ResidentKilobytesOfWholeFileMappings(), 0);
 }
 
 // The reader's kept state is dropped whole past its bound, and a lookup after a drop

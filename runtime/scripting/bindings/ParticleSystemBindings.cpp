@@ -26,7 +26,11 @@ namespace
 {
 ParticleSystem& Synced(ScriptingObject* self)
 {
-    ScriptingObjectToEngineObjectOrRaise<ParticleSystem>(self);
+    ParticleSystem* system = ScriptingObjectToEngineObjectOrRaise<ParticleSystem>(self);
+    // Without a frame update under way there is nothing to wait for: the system found is
+    // the one to use.
+    if (!GetActiveParticleSystemList().updatePending)
+        return *system;
     ParticleSystem::SyncJobs();
     return *ScriptingObjectToEngineObjectOrRaise<ParticleSystem>(self);
 }

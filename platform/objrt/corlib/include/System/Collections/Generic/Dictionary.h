@@ -7,6 +7,9 @@
 #include "System/Collections/Generic/List.h"
 #include "objrt/texthash.h"
 
+#include <cstring>
+#include <string_view>
+
 namespace objrt
 {
 // The erased hash table shared by Dictionary`2 and HashSet`1.
@@ -138,13 +141,20 @@ template <class K> inline int32_t TypedKeyHash(const K& key)
     }
 }
 
+// Ordinal equality of two texts: their UTF-16 units compared as bytes in one step (the
+// view's comparison walks them one unit at a time).
+inline bool SameUnits(std::u16string_view a, std::u16string_view b)
+{
+    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(char16_t)) == 0);
+}
+
 template <class K> inline bool TypedKeyEquals(const K& a, const K& b)
 {
     if constexpr (std::is_same_v<K, Ref<System::String>>)
     {
         const System::String* x = a.Get();
         const System::String* y = b.Get();
-        return x == y || (x != nullptr && y != nullptr && x->View() == y->View());
+        return x == y || (x != nullptr && y != nullptr && SameUnits(x->View(), y->View()));
     }
     else if constexpr (std::is_same_v<K, Ref<System::Type>>)
         return a.Raw() == b.Raw();
