@@ -496,7 +496,9 @@ bool SkinnedMeshRenderer::AnimatorSkinMatrices(const Matrix4x4f& root, Matrix4x4
 
 bool SkinnedMeshRenderer::GetBoneWorldMatrices(Matrix4x4f* out, int n) const
 {
-    if (n > 0 && m_Bones.Empty())
+    // Without bone transforms the matrices come from the Animator's skeleton, for a mesh
+    // with bind poses; without either there is nothing to take them from.
+    if (n > 0 && m_Bones.Empty() && m_CachedMesh && !m_CachedMesh->GetBindPose().Empty())
         return AnimatorBoneMatrices(out, n);
     if (n <= 0 || static_cast<uint32_t>(n) > m_Bones.Size())
         return false;

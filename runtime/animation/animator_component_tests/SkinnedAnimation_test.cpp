@@ -171,5 +171,17 @@ TEST_F(SkinnedBindPoses, ABoneNameCountOtherThanTheBindPoseCountIsReportedWithTh
         renderer->SetMesh(PPtr<Mesh>());
         renderer->UpdateCachedMesh();
     }
+
+    // A mesh without bind poses has nothing to map: no matrices and nothing logged.
+    auto* unposed = fixture.Keep(AnimatorFixture::Produce<Mesh>());
+    unposed->GetBoneNameHashesForWriting().PushBack(skeleton.m_ID[0]);
+    auto* renderer = AnimatorFixture::Produce<SkinnedMeshRenderer>();
+    AnimatorFixture::Attach(renderer, body);
+    renderer->SetMesh(PPtr<Mesh>(unposed));
+    renderer->UpdateCachedMesh();
+    Matrix4x4f out[1];
+    LogCapture log;
+    EXPECT_FALSE(renderer->GetBoneWorldMatrices(out, 1));
+    EXPECT_TRUE(log.All().empty()) << log.ConsoleText();
 }
 }
