@@ -424,6 +424,13 @@ bool SkinnedMeshRenderer::MapAnimatorBones(int n) const
     GameObject* gameObject = GetGameObjectPtr();
     if (!animation || !m_CachedMesh || !gameObject)
         return false;
+    const uint32_t bones = m_CachedMesh->GetBindPose().Size();
+    if (m_SkeletonIndices.Empty() && m_CachedMesh->GetBoneNameHashes().Size() != bones)
+    {
+        // Every bind pose needs the name of its bone: without them the skeleton cannot be mapped.
+        ErrorStringObject("Bones do not match bindpose.", m_CachedMesh);
+        return false;
+    }
     if (!m_Animator)
     {
         Component* found = FindAncestorComponent(*gameObject, kAnimatorClassID);
@@ -432,13 +439,10 @@ bool SkinnedMeshRenderer::MapAnimatorBones(int n) const
         m_Animator = static_cast<Behaviour*>(found);
         m_Animator->AddEventCallback(&SkinnedMeshRenderer::OnAnimatorEvent, const_cast<SkinnedMeshRenderer*>(this));
     }
-    const uint32_t bones = m_CachedMesh->GetBindPose().Size();
     if (m_SkeletonIndices.Empty())
     {
         // A failed mapping leaves the list empty: the next use maps (and reports) again.
         const DynamicArray<uint32_t>& hashes = m_CachedMesh->GetBoneNameHashes();
-        if (hashes.Size() < bones)
-            return false;
         std::vector<int16_t> indices(bones, -1);
         if (!animation->MapBonesToSkeleton(*m_Animator, hashes.begin(), static_cast<int>(bones), indices.data()))
             return false;
@@ -492,7 +496,9 @@ bool SkinnedMeshRenderer::AnimatorSkinMatrices(const Matrix4x4f& root, Matrix4x4
 
 bool SkinnedMeshRenderer::GetBoneWorldMatrices(Matrix4x4f* out, int n) const
 {
-    if (n > 0 && m_Bones.Empty())
+    // Without bone transforms the matrices come from the Animator's skeleton, for a mesh
+    // with bind poses; without either there is nothing to take them from.
+    if (n > 0 && m_Bones.Empty() && m_CachedMesh && !m_CachedMesh->GetBindPose().Empty())
         return AnimatorBoneMatrices(out, n);
     if (n <= 0 || static_cast<uint32_t>(n) > m_Bones.Size())
         return false;

@@ -125,4 +125,63 @@ TEST_F(SkinnedAnimation, ARendererWithoutBoneTransformsTakesTheAnimatorsSkeleton
     mesh->GetBoneNameHashesForWriting()[1] = 0xDEADBEEFu;
     EXPECT_FALSE(renderer->GetBoneWorldMatrices(out, 2));
 }
+
+// A mesh whose bone names and bind poses differ in number cannot be mapped onto the
+// skeleton: the error names the mesh, on every try, and no matrices come back.
+struct SkinnedBindPoses : SkinnedAnimation
+{
+};
+
+TEST_F(SkinnedBindPoses, ABoneNameCountOtherThanTheBindPoseCountIsReportedWithTheMesh)
+{
+    Avatar* avatar = fixture.HumanoidAvatar();
+    Animator* animator = WithoutHierarchy(avatar);
+    GameObject* body = fixture.MakeObject("Body", animator->GetGameObjectPtr());
+    const kinetra::Skeleton& skeleton = *avatar->GetAsset()->m_AvatarSkeleton;
+
+    for (int hashes : {1, 3})
+    {
+        auto* mesh = fixture.Keep(AnimatorFixture::Produce<Mesh>());
+        for (int i = 0; i < 2; ++i)
+            mesh->GetBindPoseForWriting().PushBack(Matrix4x4f::Identity());
+        for (int i = 0; i < hashes; ++i)
+            mesh->GetBoneNameHashesForWriting().PushBack(skeleton.m_ID[i]);
+        auto* renderer = AnimatorFixture::Produce<SkinnedMeshRenderer>();
+        AnimatorFixture::Attach(renderer, body);
+        renderer->SetMesh(PPtr<Mesh>(mesh));
+        renderer->UpdateCachedMesh();
+
+        Matrix4x4f out[2];
+        LogCapture log;
+        EXPECT_FALSE(renderer->GetBoneWorldMatrices(out, 2)) << hashes;
+        EXPECT_FALSE(renderer->GetBoneWorldMatrices(out, 1)) << hashes;
+        ASSERT_EQ(log.All().size(), 2u) << hashes << log.ConsoleText();
+        for (const vanta::test::LoggedMessage& message : log.All())
+        {
+            EXPECT_EQ(message.text, "Bones do not match bindpose.");
+            EXPECT_EQ(message.context, mesh);
+            EXPECT_EQ(message.mode & kLogError, kLogError);
+        }
+
+        // Names for every bind pose: the mapping goes through.
+        mesh->GetBoneNameHashesForWriting().ResizeUninitialized(2);
+        mesh->GetBoneNameHashesForWriting()[0] = skeleton.m_ID[0];
+        mesh->GetBoneNameHashesForWriting()[1] = skeleton.m_ID[1];
+        EXPECT_TRUE(renderer->GetBoneWorldMatrices(out, 2)) << hashes;
+        renderer->SetMesh(PPtr<Mesh>());
+        renderer->UpdateCachedMesh();
+    }
+
+    // A mesh without bind poses has nothing to map: no matrices and nothing logged.
+    auto* unposed = fixture.Keep(AnimatorFixture::Produce<Mesh>());
+    unposed->GetBoneNameHashesForWriting().PushBack(skeleton.m_ID[0]);
+    auto* renderer = AnimatorFixture::Produce<SkinnedMeshRenderer>();
+    AnimatorFixture::Attach(renderer, body);
+    renderer->SetMesh(PPtr<Mesh>(unposed));
+    renderer->UpdateCachedMesh();
+    Matrix4x4f out[1];
+    LogCapture log;
+    EXPECT_FALSE(renderer->GetBoneWorldMatrices(out, 1));
+    EXPECT_TRUE(log.All().empty()) << log.ConsoleText();
+}
 }
