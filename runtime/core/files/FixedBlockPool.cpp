@@ -55,6 +55,7 @@ void* FixedBlockPool::Allocate(size_t size)
     }
     void* block = m_FreeList;
     m_FreeList = NextFree(block);
+    ++m_UsedBlocks;
     return block;
 }
 
@@ -64,6 +65,7 @@ void FixedBlockPool::Deallocate(void* block)
         return;
     SetNextFree(block, m_FreeList);
     m_FreeList = block;
+    --m_UsedBlocks;
 }
 
 void FixedBlockPool::FreeAll()
@@ -72,6 +74,7 @@ void FixedBlockPool::FreeAll()
         FreeWithLabel(bubble, m_Label);
     m_Bubbles.ClearAndFree();
     m_FreeList = nullptr;
+    m_UsedBlocks = 0;
 }
 
 void FixedBlockPool::AddBubble()
