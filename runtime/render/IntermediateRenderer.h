@@ -119,9 +119,11 @@ private:
     uint16_t m_DistanceSortingOrder;
 };
 
-// A sprite intermediate renderer would hold a sprite and its render data where the mesh
-// variant holds the mesh and sub-mesh; only its pool exists, sized for that layout.
-inline constexpr size_t kSpriteIntermediateRendererSize = sizeof(MeshIntermediateRenderer) + sizeof(void*);
+// A sprite intermediate renderer would hold, past the mesh variant's fields, its sprite
+// and two 32-bit words of render data; only its pool exists, sized for that layout.
+inline constexpr size_t kSpriteIntermediateRendererSize =
+    (sizeof(MeshIntermediateRenderer) + sizeof(void*) + 2 * sizeof(int32_t) + alignof(MeshIntermediateRenderer) - 1) /
+    alignof(MeshIntermediateRenderer) * alignof(MeshIntermediateRenderer);
 
 // Each returns the new renderer, already in the camera's list (with a camera) or the
 // scene's. A null mesh gives empty local bounds.

@@ -1,10 +1,13 @@
 #include "runtime/core/files/FixedBlockPool.h"
+#include "runtime/core/files/PoolNodeAllocator.h"
 
 #include "runtime/core/files/InitCleanup.h"
 #include "runtime/core/files/Log.h"
 #include "runtime/core/memory/MemoryManager.h"
 
+#include <cstdint>
 #include <cstring>
+#include <set>
 #include <new>
 
 namespace
@@ -158,4 +161,9 @@ FixedBlockPool* NewRegisteredFixedBlockPool(const char* name, int blockSize, int
 int GetRegisteredFixedBlockPoolCount()
 {
     return g_PoolList ? static_cast<int>(g_PoolList->Size()) : 0;
+}
+
+FixedBlockPool& GetTreeNodePool20()
+{
+    return GetSharedNodePool<sizeof(std::_Rb_tree_node<int32_t>)>();
 }

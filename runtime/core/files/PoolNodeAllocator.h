@@ -64,6 +64,10 @@ FixedBlockPool& GetSharedNodePool()
     return *pool;
 }
 
+// The shared pool of the tree nodes of ordered sets of 32-bit ints (20 bytes with 4-byte
+// pointers): made and entered in the list of pools on first use.
+FixedBlockPool& GetTreeNodePool20();
+
 template <class T>
 struct SharedNodePoolAllocator
 {
