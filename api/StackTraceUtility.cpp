@@ -257,6 +257,12 @@ void VantaException::ctor(Ref<String> message, Ref<System::Exception> innerExcep
     System::SystemException::ctor(message, innerException);
     _hresult = Result;
 }
+
+void VantaException::ctor(Ref<System::Runtime::Serialization::SerializationInfo> info,
+                          System::Runtime::Serialization::StreamingContext context)
+{
+    System::SystemException::ctor(info, context);
+}
 }
 
 using namespace objrt::attrs;
@@ -282,4 +288,6 @@ OBJRT_REGISTER(VantaEngine::VantaException, "VantaEngine", "VantaException")
     c.Ctor<void()>(&T::ctor);
     c.Ctor<void(objrt::Ref<System::String>)>(&T::ctor);
     c.Ctor<void(objrt::Ref<System::String>, objrt::Ref<System::Exception>)>(&T::ctor);
+    c.Ctor<void(objrt::Ref<System::Runtime::Serialization::SerializationInfo>,
+                System::Runtime::Serialization::StreamingContext)>(&T::ctor, Family);
 }

@@ -5,6 +5,7 @@
 // is the exception the engine raises by name for engine API errors.
 #include "objrt/exceptions.h"
 #include "objrt/register.h"
+#include "objrt/serialization.h"
 #include "objrt/stacktrace.h"
 
 #include <string>
@@ -54,5 +55,9 @@ public:
     void ctor();
     void ctor(objrt::Ref<System::String> message);
     void ctor(objrt::Ref<System::String> message, objrt::Ref<System::Exception> innerException);
+    // From serialized data: message, inner exception and result code as the runtime's
+    // base constructor restores them.
+    void ctor(objrt::Ref<System::Runtime::Serialization::SerializationInfo> info,
+              System::Runtime::Serialization::StreamingContext context);
 };
 }

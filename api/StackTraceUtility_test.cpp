@@ -207,6 +207,42 @@ TEST(VantaExceptionTest, MessagesAndResultCode)
     }
 }
 
+// An engine exception written to serialized data and made again from it: the message, the
+// inner exception and the result code the data holds, through the runtime's base.
+TEST(VantaExceptionSerializationTest, RestoresWhatTheDataHolds)
+{
+    namespace ser = System::Runtime::Serialization;
+    Ref<System::Exception> inner = objrt::New<System::InvalidOperationException>(String::NewUtf8("inner"));
+    Ref<VantaEngine::VantaException> original =
+        objrt::New<VantaEngine::VantaException>(String::NewUtf8("outer"), inner);
+    Ref<ser::SerializationInfo> info = objrt::New<ser::SerializationInfo>(String::NewUtf8("VantaEngine.VantaException"));
+    const ser::StreamingContext context = ser::StreamingContext::Make(ser::StreamingContextStates::Clone);
+    original->GetObjectData(info, context);
+    EXPECT_EQ(objrt::ToUtf8(info->GetString(String::NewUtf8("ClassName"))), "VantaEngine.VantaException");
+
+    Ref<VantaEngine::VantaException> restored = objrt::New<VantaEngine::VantaException>(info, context);
+    EXPECT_EQ(objrt::ToUtf8(restored->_message), "outer");
+    EXPECT_EQ(restored->_innerException.Raw(), inner.Raw());
+    EXPECT_EQ(restored->_hresult, VantaEngine::VantaException::Result);
+
+    // The result code is the data's, not the class constant.
+    Ref<ser::SerializationInfo> other = objrt::New<ser::SerializationInfo>(String::NewUtf8("VantaEngine.VantaException"));
+    other->AddValue(String::NewUtf8("Message"), Ref<System::Object>(String::NewUtf8("m")));
+    other->AddValue(String::NewUtf8("InnerException"), Ref<System::Object>(nullptr));
+    other->AddValue(String::NewUtf8("StackTraceString"), Ref<System::Object>(nullptr));
+    other->AddValue(String::NewUtf8("HResult"), int32_t{7});
+    Ref<VantaEngine::VantaException> seven = objrt::New<VantaEngine::VantaException>(other, context);
+    EXPECT_EQ(seven->_hresult, 7);
+    EXPECT_EQ(seven->_innerException.Raw(), nullptr);
+
+    // The constructor is registered with the class's others.
+    const objrt::ClassInfo* klass = VantaEngine::VantaException::StaticClass();
+    int constructors = 0;
+    for (const objrt::MethodInfo* method : klass->methods)
+        constructors += method->name == ".ctor";
+    EXPECT_EQ(constructors, 4);
+}
+
 TEST_F(ScriptRegistryFixture, EveryCommonClassAndMethodIsFound)
 {
     // Woken once more under a capture: the script side has every required entry.

@@ -26,6 +26,11 @@
 // itself). Both end each frame in glFinish; before measuring, a frame of
 // each is read back and the two must match pixel for pixel.
 //
+// A frame's intermediate renderers: 1,000 one-frame mesh draws added to the scene's list
+// (each from its class's block pool, initialised with a quad, its bounds appended) and
+// the list cleared at the frame's end (each back to the pool); beside the same renderers
+// made with plain new and freed with plain delete, kept in the same two arrays.
+//
 // The engine starts as the player starts it, from the build's demo bundle
 // (content/demo): its settings managers and its level 0 come through the level loader.
 // The demo level rows draw that level's own objects through its main camera (limited to
@@ -43,12 +48,14 @@
 #include "runtime/objects/ObjectModelTestSupport.h"
 #include "runtime/objects/Transform.h"
 #include "runtime/player/BuildSettings.h"
+#include "runtime/player/ObjectDestruction.h"
 #include "runtime/player/PlayerStartup.h"
 #include "runtime/render/Camera.h"
 #include "runtime/render/CameraRegistry.h"
 #include "runtime/core/math/Intersection.h"
 #include "runtime/core/memory/MemoryManager.h"
 #include "runtime/render/CameraCullOutput.h"
+#include "runtime/render/IntermediateRenderer.h"
 #include "runtime/render/MeshFilter.h"
 #include "runtime/render/MeshRenderer.h"
 #include "runtime/render/MeshTestSupport.h"
@@ -1155,6 +1162,69 @@ void BM_RawGLDemoLevelFrame(benchmark::State& state)
 }
 } // namespace
 
+constexpr int kFrameIntermediateRenderers = 1000;
+
+Matrix4x4f IntermediateMatrix(int i)
+{
+    Matrix4x4f matrix = Matrix4x4f::Identity();
+    matrix.SetPosition(Vector3f(static_cast<float>(i % 40), static_cast<float>(i / 40), 10.0f));
+    return matrix;
+}
+
+void BM_IntermediateRenderers_Frame(benchmark::State& state)
+{
+    Mesh* quad = mesh_test::MakeQuad("IntermediateQuad");
+    const AABB bounds = quad->GetLocalAABB();
+    IntermediateRendererList& list = GetCullingScene().GetIntermediateRenderers();
+    for (auto _ : state)
+    {
+        for (int i = 0; i < kFrameIntermediateRenderers; ++i)
+            AddMeshIntermediateRendererWithBounds(IntermediateMatrix(i), quad, bounds, PPtr<Vanta::Material>(), 0,
+                                                  false, false, 0, nullptr);
+        benchmark::DoNotOptimize(list.GetNodes());
+        list.Clear(0);
+    }
+    state.SetItemsProcessed(state.iterations() * kFrameIntermediateRenderers);
+    DestroyObjectImmediate(quad);
+}
+
+void BM_Baseline_NewDeleteIntermediateRenderers(benchmark::State& state)
+{
+    Mesh* quad = mesh_test::MakeQuad("IntermediateQuad");
+    const AABB bounds = quad->GetLocalAABB();
+    DynamicArray<CullNode> nodes(kMemRenderer);
+    DynamicArray<AABB> boxes(kMemRenderer);
+    for (auto _ : state)
+    {
+        for (int i = 0; i < kFrameIntermediateRenderers; ++i)
+        {
+            // The general heap, as the renderers were made before their pools.
+            auto* renderer = ::new (::operator new(sizeof(MeshIntermediateRenderer))) MeshIntermediateRenderer();
+            renderer->Initialize(IntermediateMatrix(i), quad, bounds, PPtr<Vanta::Material>(), 0, false, false, 0);
+            CullNode node;
+            node.renderer = renderer;
+            node.layer = renderer->GetLayer();
+            nodes.PushBack(node);
+            AABB world;
+            renderer->GetWorldAABB(world);
+            boxes.PushBack(world);
+        }
+        benchmark::DoNotOptimize(nodes.Data());
+        for (const CullNode& node : nodes)
+        {
+            auto* renderer = static_cast<MeshIntermediateRenderer*>(node.renderer);
+            renderer->~MeshIntermediateRenderer();
+            ::operator delete(renderer);
+        }
+        nodes.Resize(0);
+        boxes.Resize(0);
+    }
+    state.SetItemsProcessed(state.iterations() * kFrameIntermediateRenderers);
+    DestroyObjectImmediate(quad);
+}
+
+BENCHMARK(BM_IntermediateRenderers_Frame);
+BENCHMARK(BM_Baseline_NewDeleteIntermediateRenderers);
 BENCHMARK(BM_Baseline_PrecomputedProjection);
 BENCHMARK(BM_Camera_WorldToScreenPoint);
 BENCHMARK(BM_Baseline_MoveTransformsAndBoxes);
@@ -1199,7 +1269,7 @@ int main(int argc, char** argv)
         "BM_Camera_RenderLoop >= 0.2x, as it also culls, sorts and batches what its baseline is handed already "
         "visible, about a quarter of its time; the demo level frame >= 0.5x, as the driver's work (Mesa and its "
         "rasteriser threads' wake-ups at glFinish) is nine tenths of its time, so the ratio counts the GL calls "
-        "each side makes):",
+        "each side makes; BM_IntermediateRenderers_Frame >= 1.0x, the pools against plain new and delete):",
         {
             {"BM_GLES3Frame_1000Renderers", "BM_GLES3Frame_RawGL1000Renderers"},
             {"BM_GLES3Frame_11Renderers", "BM_GLES3Frame_RawGL11Renderers"},
@@ -1212,6 +1282,7 @@ int main(int argc, char** argv)
             {"BM_Camera_RenderLoop", "BM_Baseline_DrawVisibleObjects"},
             {"BM_Camera_VertexLitLoop", "BM_Camera_RenderLoop"},
             {"BM_Camera_Cull", "BM_Baseline_BruteForceCull"},
+            {"BM_IntermediateRenderers_Frame", "BM_Baseline_NewDeleteIntermediateRenderers"},
         },
         vanta::bench::kInterleavedRepetitions);
     return status;

@@ -11,6 +11,10 @@
 // at most 500 trees, four vertices and six indices a tree, written into each leaf's mesh
 // by the tree renderer), beside a plain loop writing the same 32-byte vertices and
 // 16-bit indices into one buffer. Rates are trees per second.
+// And a forest's mesh-tree renderers: 10,000 made in the tree renderer's block arena of
+// 8192-byte blocks (placed, initialised with the tree's mesh and bounds), then destroyed
+// in place and the arena rewound to its first block, as a reload does; beside the same
+// renderers made with plain new and freed with plain delete. Rates are renderers per second.
 #include "runtime/gfx/texture/Texture2D.h"
 #include "runtime/objects/GameObject.h"
 #include "runtime/objects/ManagerSlots.h"
@@ -30,6 +34,9 @@
 #include "runtime/terrain/TerrainData.h"
 #include "runtime/terrain/TerrainModule.h"
 #include "runtime/terrain/TreeRenderer.h"
+
+#include <cstring>
+#include <new>
 
 #include <benchmark/benchmark.h>
 #include <btBulletCollisionCommon.h>
@@ -379,6 +386,66 @@ void BM_Baseline_BillboardLoop(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kTrees);
     DropForest(forest);
 }
+Matrix4x4f TreeMatrix(const TreeInstance& tree)
+{
+    Matrix4x4f matrix;
+    matrix.SetTranslate(Vector3f(tree.position.x * 256.0f, tree.position.y * 50.0f, tree.position.z * 256.0f));
+    return matrix;
+}
+
+void BM_TreeRenderers_Arena(benchmark::State& state)
+{
+    Forest forest = MakeForest();
+    const std::vector<TreeInstance>& trees = forest.data->GetTreeDatabase().GetInstances();
+    const AABB bounds = forest.mesh->GetLocalAABB();
+    BlockArena arena(TreeRenderer::kRendererBlockSize, kMemTerrain);
+    std::vector<TreeMeshIntermediateRenderer*> renderers(static_cast<size_t>(kTrees));
+    for (auto _ : state)
+    {
+        for (int i = 0; i < kTrees; ++i)
+        {
+            void* memory = arena.Allocate(sizeof(TreeMeshIntermediateRenderer), alignof(TreeMeshIntermediateRenderer));
+            std::memset(memory, 0, sizeof(TreeMeshIntermediateRenderer));
+            auto* renderer = ::new (memory) TreeMeshIntermediateRenderer();
+            renderer->Initialize(TreeMatrix(trees[static_cast<size_t>(i)]), forest.mesh, bounds,
+                                 PPtr<Vanta::Material>(forest.material), 0, false, false, 0);
+            renderers[static_cast<size_t>(i)] = renderer;
+        }
+        benchmark::DoNotOptimize(renderers.data());
+        for (TreeMeshIntermediateRenderer* renderer : renderers)
+            renderer->~TreeMeshIntermediateRenderer();
+        arena.Reset(true);
+    }
+    state.SetItemsProcessed(state.iterations() * kTrees);
+    DropForest(forest);
+}
+
+void BM_Baseline_NewDeleteTreeRenderers(benchmark::State& state)
+{
+    Forest forest = MakeForest();
+    const std::vector<TreeInstance>& trees = forest.data->GetTreeDatabase().GetInstances();
+    const AABB bounds = forest.mesh->GetLocalAABB();
+    std::vector<TreeMeshIntermediateRenderer*> renderers(static_cast<size_t>(kTrees));
+    for (auto _ : state)
+    {
+        for (int i = 0; i < kTrees; ++i)
+        {
+            auto* renderer =
+                ::new (::operator new(sizeof(TreeMeshIntermediateRenderer))) TreeMeshIntermediateRenderer();
+            renderer->Initialize(TreeMatrix(trees[static_cast<size_t>(i)]), forest.mesh, bounds,
+                                 PPtr<Vanta::Material>(forest.material), 0, false, false, 0);
+            renderers[static_cast<size_t>(i)] = renderer;
+        }
+        benchmark::DoNotOptimize(renderers.data());
+        for (TreeMeshIntermediateRenderer* renderer : renderers)
+        {
+            renderer->~TreeMeshIntermediateRenderer();
+            ::operator delete(renderer);
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * kTrees);
+    DropForest(forest);
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -399,13 +466,18 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("Baseline_SplatLoop/256", &BM_Baseline_SplatLoop);
     benchmark::RegisterBenchmark("TreeBillboards/10000", &BM_TreeBillboards);
     benchmark::RegisterBenchmark("Baseline_BillboardLoop/10000", &BM_Baseline_BillboardLoop);
+    benchmark::RegisterBenchmark("TreeRenderers_Arena/10000", &BM_TreeRenderers_Arena);
+    benchmark::RegisterBenchmark("Baseline_NewDeleteTreeRenderers/10000", &BM_Baseline_NewDeleteTreeRenderers);
     return vanta::bench::RunWithBaselines(
         argc, argv,
         "Downward closest-hit rays per second onto a 257 x 257 terrain collider through the engine's query, "
         "relative to Bullet's rayTest on the same heightfield; base-map texels per second of a 256 x 256 base map "
         "of four splats, relative to a plain loop of the same weighted sums; trees per second of the billboard meshes "
-        "of 10,000 trees' cells, relative to a plain loop writing the same vertices and indices (higher is faster):",
+        "of 10,000 trees' cells, relative to a plain loop writing the same vertices and indices; mesh-tree renderers "
+        "per second made and destroyed in the tree renderer's block arena, relative to plain new and delete (target "
+        ">= 1.0) (higher is faster):",
         {{"TerrainRaycast/1000", "Baseline_HeightfieldRayTest/1000"},
          {"TerrainBaseMap/256", "Baseline_SplatLoop/256"},
-         {"TreeBillboards/10000", "Baseline_BillboardLoop/10000"}});
+         {"TreeBillboards/10000", "Baseline_BillboardLoop/10000"},
+         {"TreeRenderers_Arena/10000", "Baseline_NewDeleteTreeRenderers/10000"}});
 }

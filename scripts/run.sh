@@ -71,7 +71,8 @@ value_options=" --bundle --run-dir --home --profile --size --scale --orientation
   --url-map-file --net --gamecenter-config --gamecenter-callbacks --launch-notification --launch-url --auto-dismiss
   --store-config --metal-trace --draw-report --draw "
 switch_options=" --version --quiet --print-device-info --notification-tap --threaded-rendering "
-engine_arguments=" -batchmode -automated -fmodprofiler "
+engine_arguments=" -batchmode -automated -fmodprofiler -fmoddebuglevel "
+engine_value_arguments=" -fmoddebuglevel "
 value_options=$(echo $value_options)
 refuse() {
   echo "run.sh: $1" >&2
@@ -118,11 +119,18 @@ check_value() {
 tour=0
 args=()
 expect_value=""
+expect_integer=""
 for arg in "$@"; do
   if [[ -n $expect_value ]]; then
     check_value "$expect_value" "$arg"
     args+=("$arg")
     expect_value=""
+    continue
+  fi
+  if [[ -n $expect_integer ]]; then
+    [[ $arg =~ ^\+?[0-9]+$ ]] || refuse "$expect_integer needs a decimal integer value"
+    args+=("$arg")
+    expect_integer=""
     continue
   fi
   name=${arg%%=*}
@@ -133,8 +141,8 @@ for arg in "$@"; do
     if [[ $arg == *=* ]]; then check_value "$name" "${arg#*=}"; else expect_value=$arg; fi
   elif [[ $switch_options == *" $name "* ]]; then
     [[ $arg != *=* ]] || refuse "$name takes no value"
-  elif [[ $engine_arguments == *" $arg "* ]]; then
-    :
+  elif [[ $engine_arguments == *" ${arg,,} "* ]]; then
+    [[ $engine_value_arguments != *" ${arg,,} "* ]] || expect_integer=$arg
   elif [[ $arg == -* ]]; then
     refuse "unknown option $arg"
   else
@@ -143,6 +151,7 @@ for arg in "$@"; do
   args+=("$arg")
 done
 [[ -z $expect_value ]] || refuse "$expect_value needs a value"
+[[ -z $expect_integer ]] || refuse "$expect_integer needs a decimal integer value"
 set -- ${args[@]+"${args[@]}"}
 bash "$root/scripts/setup.sh"
 export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/vanta-ccache}

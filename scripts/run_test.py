@@ -234,6 +234,9 @@ class RunScript(unittest.TestCase):
             (["--frames"], "run.sh: --frames needs a value"),
             (["--quiet=yes"], "run.sh: --quiet takes no value"),
             (["--tour", "stray"], "run.sh: unexpected argument 'stray'"),
+            (["-fmoddebuglevel"], "run.sh: -fmoddebuglevel needs a decimal integer value"),
+            (["-fmoddebuglevel", "three"], "run.sh: -fmoddebuglevel needs a decimal integer value"),
+            (["3"], "run.sh: unexpected argument '3'"),
         ]
         for args, message in cases:
             started = time.monotonic()
@@ -246,7 +249,8 @@ class RunScript(unittest.TestCase):
             self.assertTrue(os.path.exists(os.path.join(shots, "home.png")), f"{args}: the shots are kept")
             self.assertEqual(self.read("build/run/player/console.txt"), "the last run\n", args)
         # The player's own options, values inline or apart, and the engine's arguments pass.
-        done = subprocess.run(["bash", self.script(), "--frames=7", "--size", "120x160", "--quiet", "-batchmode"],
+        done = subprocess.run(["bash", self.script(), "--frames=7", "--size", "120x160", "--quiet", "-batchmode",
+                               "-FmodDebugLevel", "3"],
                               env=self.env, capture_output=True, text=True, timeout=60)
         self.assertEqual(done.returncode, 0, done.stderr)
 
@@ -302,6 +306,8 @@ class RunScript(unittest.TestCase):
         self.assertEqual(listed("switch_options"), names("kSwitchFlags[]") - {"--help"})
         engine = re.search(r"kEngineArguments\[\] = \{([^}]*)\}", open(host).read()).group(1)
         self.assertEqual(listed("engine_arguments"), {"-" + n for n in re.findall(r'"([a-z]+)"', engine)})
+        valued = re.search(r"kEngineValueArguments\[\] = \{([^}]*)\}", open(host).read()).group(1)
+        self.assertEqual(listed("engine_value_arguments"), {"-" + n for n in re.findall(r'"([a-z]+)"', valued)})
 
     def test_a_player_left_in_the_prologue_plays_the_rest_of_the_first_run(self):
         first = os.path.join(self.root, "content/input/first-run.txt")

@@ -366,7 +366,9 @@ namespace FMOD
 FMOD_RESULT Memory_Initialize(void* poolmem, int poollen, FMOD_MEMORY_ALLOCCALLBACK useralloc,
                               FMOD_MEMORY_REALLOCCALLBACK userrealloc, FMOD_MEMORY_FREECALLBACK userfree,
                               FMOD_MEMORY_TYPE memtypeflags);
+// The kit's debug level (0 until set); the kit keeps it and writes no debug output.
 FMOD_RESULT Debug_SetLevel(FMOD_DEBUGLEVEL level);
+FMOD_RESULT Debug_GetLevel(FMOD_DEBUGLEVEL* level);
 FMOD_RESULT System_Create(System** system);
 
 class System

@@ -1253,9 +1253,24 @@ FMOD_RESULT Memory_Initialize(void* poolmem, int poollen, FMOD_MEMORY_ALLOCCALLB
     return FMOD_OK;
 }
 
+namespace
+{
+std::atomic<FMOD_DEBUGLEVEL> g_DebugLevel{0};
+}
+
 FMOD_RESULT Debug_SetLevel(FMOD_DEBUGLEVEL level)
 {
     KIT_ENTER("Debug_SetLevel", level);
+    g_DebugLevel.store(level, std::memory_order_relaxed);
+    return FMOD_OK;
+}
+
+FMOD_RESULT Debug_GetLevel(FMOD_DEBUGLEVEL* level)
+{
+    KIT_ENTER("Debug_GetLevel");
+    if (!level)
+        return FMOD_ERR_INVALID_PARAM;
+    *level = g_DebugLevel.load(std::memory_order_relaxed);
     return FMOD_OK;
 }
 

@@ -1,10 +1,13 @@
 #include "runtime/assets/BuiltinResources.h"
 
+#include "runtime/core/files/InitCleanup.h"
 #include "runtime/core/files/Log.h"
 #include "runtime/serialize/PersistentManager.h"
 #include "runtime/shaders/Shader.h"
 
 #include <algorithm>
+#include <atomic>
+#include <mutex>
 #include <cstring>
 
 namespace
@@ -151,10 +154,37 @@ void BuiltinResourceStore::Clear()
     m_ResourceFilePath.clear();
 }
 
+namespace
+{
+std::atomic<BuiltinResourceStore*> g_BuiltinResourceStore{nullptr};
+std::mutex g_BuiltinResourceStoreLock;
+
+[[maybe_unused]] void* const g_BuiltinResourceStoreRegistration =
+    RegisterInitCleanupPair(nullptr, &CreateBuiltinResourceStore, &DestroyBuiltinResourceStore, 0);
+}
+
+void CreateBuiltinResourceStore()
+{
+    std::lock_guard<std::mutex> lock(g_BuiltinResourceStoreLock);
+    if (!g_BuiltinResourceStore.load(std::memory_order_acquire))
+        g_BuiltinResourceStore.store(new BuiltinResourceStore(), std::memory_order_release);
+}
+
+void DestroyBuiltinResourceStore()
+{
+    std::lock_guard<std::mutex> lock(g_BuiltinResourceStoreLock);
+    delete g_BuiltinResourceStore.exchange(nullptr, std::memory_order_acq_rel);
+}
+
 BuiltinResourceStore& GetBuiltinResourceStore()
 {
-    static BuiltinResourceStore s_Store;
-    return s_Store;
+    BuiltinResourceStore* store = g_BuiltinResourceStore.load(std::memory_order_acquire);
+    if (!store)
+    {
+        CreateBuiltinResourceStore();
+        store = g_BuiltinResourceStore.load(std::memory_order_acquire);
+    }
+    return *store;
 }
 
 void InitializeBuiltinResources()

@@ -38,7 +38,11 @@ private:
     std::string m_ResourceFilePath;
 };
 
+// The process's store: made empty by the start-up table's step of order 0 (or by the
+// first call before it) and destroyed by its clean-up step.
 BuiltinResourceStore& GetBuiltinResourceStore();
+void CreateBuiltinResourceStore();
+void DestroyBuiltinResourceStore();
 // Fills the store, installs it as the shaders' lookup of built-in shaders and loads
 // the error shader; runs once at graphics start-up (a second call refills it).
 void InitializeBuiltinResources();

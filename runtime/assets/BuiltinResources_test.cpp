@@ -3,6 +3,7 @@
 #include "runtime/assets/BuiltinResources.h"
 #include "runtime/assets/AssetsTestSupport.h"
 
+#include "runtime/player/InputEvent.h"
 #include "runtime/serialize/PersistentManager.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
@@ -125,4 +126,27 @@ TEST(BuiltinResourceText, TheGeneratedRowsAreTheGeneratorsOwn)
     EXPECT_EQ(error, "object 10202 is a Texture2D, not a Mesh");
     ASSERT_TRUE(serialized::ReplaceBuiltinGeneratedRows("# nothing\n", regenerated, error)) << error;
     EXPECT_EQ(regenerated, "# nothing\n" + serialized::BuiltinGeneratedRows());
+}
+
+// The store and the input queue are made by start-up steps (or their first use) and
+// destroyed by the matching clean-up steps.
+TEST(EngineStaticsLifetimeTest, TheStoreAndTheInputQueueGoWithTheirCleanUp)
+{
+    CreateBuiltinResourceStore();
+    BuiltinResourceStore& store = GetBuiltinResourceStore();
+    CreateBuiltinResourceStore(); // a second start-up step keeps the store
+    EXPECT_EQ(&GetBuiltinResourceStore(), &store);
+    const size_t rows = store.GetEntries().size();
+    DestroyBuiltinResourceStore();
+    EXPECT_TRUE(GetBuiltinResourceStore().GetEntries().empty());
+    if (rows > 0)
+        GetBuiltinResourceStore().RegisterDefaultResources();
+
+    CreateInputEventQueue();
+    InputEvent event;
+    event.type = InputEvent::kKeyDown;
+    GetInputEventQueue().Post(event);
+    EXPECT_EQ(GetInputEventQueue().GetCount(), 1);
+    DestroyInputEventQueue();
+    EXPECT_TRUE(GetInputEventQueue().Empty());
 }

@@ -1,4 +1,5 @@
 #include "runtime/audio/AudioTestSupport.h"
+#include "runtime/core/files/CommandLine.h"
 #include "runtime/objects/Transform.h"
 #include "tests/support/LogCapture.h"
 
@@ -269,5 +270,50 @@ TEST_F(AudioManagerTest, TheScriptPoolAnswersALargerRequestWithACopy)
         ASSERT_EQ(copy[i], static_cast<float>(i));
     pool.ReleaseFilterBuffer(larger);
     EXPECT_EQ(FakeScriptFilters::Get().arrays.count(larger), 0u);
+}
+} // namespace
+
+namespace
+{
+// "-fmoddebuglevel N" on the command line (as the player hands the engine its own
+// arguments) sets the kit's debug level when the sound system starts; without it, 0.
+class AudioDebugLevelTest : public audio_test::AudioFixture
+{
+protected:
+    void TearDown() override
+    {
+        SetupCommandLine(m_SavedCount, m_SavedArguments);
+        AudioFixture::TearDown();
+    }
+    int m_SavedCount = GetArgumentCount();
+    const char* const* m_SavedArguments = GetArgumentArray();
+};
+
+TEST_F(AudioDebugLevelTest, TheCommandLinesLevelReachesTheKitAtStart)
+{
+    const struct
+    {
+        std::vector<const char*> arguments;
+        FMOD_DEBUGLEVEL level;
+    } cases[] = {
+        {{"vanta-player", "-batchmode", "-fmoddebuglevel", "3"}, 3},
+        {{"vanta-player", "-FMODDEBUGLEVEL", "7", "-fmodprofiler"}, 7},
+        {{"vanta-player", "-batchmode"}, 0},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.level);
+        std::vector<const char*> arguments = c.arguments;
+        arguments.push_back(nullptr);
+        SetupCommandLine(static_cast<int>(c.arguments.size()), arguments.data());
+        FMOD::Debug_SetLevel(99);
+        MakeManager(false);
+        EXPECT_TRUE(manager->StartSoundSystem());
+        FMOD_DEBUGLEVEL level = 99;
+        EXPECT_EQ(FMOD::Debug_GetLevel(&level), FMOD_OK);
+        EXPECT_EQ(level, c.level);
+        DestroyObjectNow(manager);
+        manager = nullptr;
+    }
 }
 } // namespace

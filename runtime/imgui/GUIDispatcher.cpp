@@ -6,6 +6,7 @@
 #include "runtime/player/UserAuthorization.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace
 {
@@ -46,6 +47,11 @@ void GUIBehaviourNode::Unlink()
 void SetGUIBehaviourCallbacks(const GUIBehaviourCallbacks* callbacks)
 {
     s_Callbacks = callbacks ? *callbacks : GUIBehaviourCallbacks{};
+}
+
+FixedBlockPool& GUIDispatcher::GetEntryNodePool()
+{
+    return GetSharedNodePool<sizeof(std::_List_node<GUIBehaviourEntry>)>();
 }
 
 GUIDispatcher::GUIDispatcher()
@@ -140,8 +146,8 @@ void GUIDispatcher::DispatchEvent(InputEvent& event, bool frontToBack)
         state.clip.BeginOnGUI(state.CurrentEvent());
         EndWindows(state, !hasModal);
         state.clip.EndOnGUI(state.CurrentEvent());
-        std::stable_sort(m_SortedEntries.begin(), m_SortedEntries.end(),
-                         [](const GUIBehaviourEntry& a, const GUIBehaviourEntry& b) { return a.depth < b.depth; });
+        // A list's sort is stable: behaviours of one depth keep their order.
+        m_SortedEntries.sort([](const GUIBehaviourEntry& a, const GUIBehaviourEntry& b) { return a.depth < b.depth; });
         state.CurrentEvent().type = arrivedType;
     }
 
@@ -151,9 +157,10 @@ void GUIDispatcher::DispatchEvent(InputEvent& event, bool frontToBack)
     {
         state.mouseUsed = m_MouseUsed ? 1 : 0;
         bool windowsDone = false;
-        for (int j = 1; j <= count && !used; ++j)
+        auto next = m_SortedEntries.begin();
+        for (int j = 1; j <= count && !used; ++j, ++next)
         {
-            const GUIBehaviourEntry entry = m_SortedEntries[static_cast<size_t>(j - 1)];
+            const GUIBehaviourEntry entry = *next;
             bool endWindows = false;
             if (!windowsDone && (hasModal || j == count || entry.depth >= 1))
             {
@@ -175,11 +182,14 @@ void GUIDispatcher::DispatchEvent(InputEvent& event, bool frontToBack)
         m_MouseUsed = false;
         BeginWindows(state, true, !hasModal);
         bool windowsDone = false;
+        // Back to front: from the last entry; `previous` is the entry before the current one.
+        auto current = m_SortedEntries.end();
         for (int j = 1; j <= count; ++j)
         {
-            const int index = count - j;
-            DoGUI(m_SortedEntries[static_cast<size_t>(index)].behaviour);
-            if (!windowsDone && (j == count || m_SortedEntries[static_cast<size_t>(index - 1)].depth < 1))
+            --current;
+            const InstanceID behaviour = current->behaviour;
+            DoGUI(behaviour);
+            if (!windowsDone && (j == count || std::prev(current)->depth < 1))
             {
                 state.clip.BeginOnGUI(state.CurrentEvent());
                 EndWindows(state, !hasModal);

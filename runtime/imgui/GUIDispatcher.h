@@ -6,10 +6,12 @@
 // (lowest depth first) until one uses it, and repaints back to front. Once per frame
 // the player loop hands it every queued input event, and once per frame the render
 // step asks it for a repaint. Main thread only.
+#include "runtime/core/files/PoolNodeAllocator.h"
 #include "runtime/imgui/GUIState.h"
 #include "runtime/objects/Object.h"
 #include "runtime/player/InputEvent.h"
 
+#include <list>
 #include <vector>
 
 // A behaviour's membership in the dispatcher's list. The node lives with the
@@ -72,11 +74,15 @@ public:
     const GUIPersistentState& GetPersistentState() const { return m_Persistent; }
     GUIPersistentState& GetPersistentState() { return m_Persistent; }
     const InputEvent& GetLastEvent() const { return m_LastEvent; }
+    // The pool the sorted entries' nodes come from.
+    static FixedBlockPool& GetEntryNodePool();
+    size_t GetSortedEntryCount() const { return m_SortedEntries.size(); }
 
 private:
     GUIBehaviourNode m_Head; // sentinel of the circular list
     bool m_MouseUsed = false;
-    std::vector<GUIBehaviourEntry> m_SortedEntries;
+    // Rebuilt for every event; its nodes are blocks of the process-wide node pool of their size.
+    std::list<GUIBehaviourEntry, SharedNodePoolAllocator<GUIBehaviourEntry>> m_SortedEntries;
     std::vector<InstanceID> m_Collected;
     InputEvent m_LastEvent;
     GUIPersistentState m_Persistent;

@@ -2,6 +2,8 @@
 
 #include "runtime/imgui/GUIDispatcher.h"
 
+#include "runtime/core/files/FixedBlockPool.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -360,6 +362,33 @@ TEST_F(GUIDispatcherTest, LayoutFirstThenInputFrontToBackAndRepaintBackToFront)
     g_Seen.clear();
     GetGUIDispatcher().Repaint();
     EXPECT_EQ(g_Seen, (std::vector<std::string>{"zero:8", "minus:8", "zero:7", "minus:7"}));
+}
+
+// The entries sorted for an event are nodes of the shared node pool, one a block; the
+// next event's rebuild and the dispatcher's end give them back.
+class GUIDispatcherEntryPoolTest : public GUIDispatcherTest
+{
+};
+
+TEST_F(GUIDispatcherEntryPoolTest, TheSortedEntriesAreBlocksOfTheNodePool)
+{
+    FixedBlockPool& pool = GUIDispatcher::GetEntryNodePool();
+    EXPECT_EQ(pool.GetBubbleSize(), 32768);
+    const int before = pool.GetUsedBlockCount();
+    Add("A");
+    Add("B", 0);
+    Add("C");
+    InputEvent down = Event(InputEvent::kMouseDown);
+    GetGUIDispatcher().DispatchEvent(down, true);
+    EXPECT_EQ(GetGUIDispatcher().GetSortedEntryCount(), 3u);
+    EXPECT_EQ(pool.GetUsedBlockCount(), before + 3);
+    // Depth 0 first, the others in their order.
+    EXPECT_EQ(g_Seen, (std::vector<std::string>{"A:8", "B:8", "C:8", "B:0", "A:0", "C:0"}));
+    GetGUIDispatcher().Repaint();
+    EXPECT_EQ(pool.GetUsedBlockCount(), before + 3);
+    CleanupGUIDispatcher();
+    EXPECT_EQ(pool.GetUsedBlockCount(), before);
+    InitGUIDispatcher();
 }
 
 TEST_F(GUIDispatcherTest, AUsedEventStopsAndLeavesTheQueueWhileMouseMovesStay)

@@ -1,5 +1,7 @@
 #include "runtime/player/GUILayer.h"
 
+#include "runtime/core/files/PoolNodeAllocator.h"
+
 #include "runtime/objects/ClassRegistration.h"
 #include "runtime/objects/GameObject.h"
 #include "runtime/objects/Transform.h"
@@ -9,9 +11,6 @@
 
 namespace
 {
-// Tree nodes of the id set: a 64-bit std::set<int> node is 40 bytes.
-constexpr int kNodeBlockSize = 48;
-constexpr int kNodeBubbleSize = 32768;
 constexpr uint32_t kIgnoreRaycastLayerBit = 1u << 2;
 
 GUIElementRegistry* s_Registry = nullptr;
@@ -160,8 +159,7 @@ void GUILayer::RegisterClass()
 // GUIElementRegistry
 
 GUIElementRegistry::GUIElementRegistry()
-    : m_NodePool(true, "mempoolalloc", kNodeBlockSize, kNodeBubbleSize, kMemPoolAlloc),
-      m_IDs(std::less<InstanceID>(), GUIElementNodeAllocator<InstanceID>(&m_NodePool))
+    : m_IDs(std::less<InstanceID>(), GUIElementNodeAllocator<InstanceID>(&GetTreeNodePool20()))
 {
 }
 

@@ -82,9 +82,9 @@ float GetGUIElementDepth(GUIElement& element);
 // when neither is a GUI element.
 GUIElement* ResolveGUIElement(InstanceID instanceID);
 
-// Allocator of the id set's tree nodes: blocks of the registry's fixed-block pool
-// ("mempoolalloc", label PoolAlloc); a node larger than the pool's blocks comes from
-// the heap under that label.
+// Allocator of the id set's tree nodes: blocks of the shared pool of int-set nodes
+// (GetTreeNodePool20: "mempoolalloc", label PoolAlloc); a node larger than the pool's
+// blocks comes from the heap under that label.
 template <class T>
 struct GUIElementNodeAllocator
 {
@@ -143,7 +143,6 @@ private:
         uint8_t add;
         InstanceID instanceID;
     };
-    FixedBlockPool m_NodePool;
     IDSet m_IDs;
     DynamicArray<PendingChange> m_Pending;
 };

@@ -4,6 +4,8 @@
 #include "runtime/player/ObjectDestruction.h"
 #include "runtime/player/PlayerStartup.h"
 
+#include "runtime/core/files/PoolNodeAllocator.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -126,6 +128,29 @@ TEST_F(GUILayerTest, NothingRegisteredDrawsAndHitsNothing)
     m_Layer->Render();
     EXPECT_TRUE(Drawn().empty());
     EXPECT_EQ(m_Layer->HitTest(50, 50), nullptr);
+}
+
+// The registry's id set takes its tree nodes from the shared int-set node pool.
+class GUIElementNodePoolTest : public GUILayerTest
+{
+};
+
+TEST_F(GUIElementNodePoolTest, TheIdSetsNodesAreBlocksOfTheSharedIntSetPool)
+{
+    FixedBlockPool& pool = GetTreeNodePool20();
+    EXPECT_EQ(pool.GetBubbleSize(), 32768);
+    EXPECT_EQ(static_cast<size_t>(pool.GetBlockSize()), sizeof(std::_Rb_tree_node<int32_t>));
+    const int before = pool.GetUsedBlockCount();
+    AddElement("one", 1);
+    AddElement("two", 2);
+    GetGUIElementRegistry()->ApplyPendingChanges();
+    ASSERT_EQ(GetGUIElementRegistry()->GetIDs().size(), 2u);
+    EXPECT_EQ(pool.GetUsedBlockCount(), before + 2);
+    for (GameObject* gameObject : m_Objects)
+        DestroyObjectImmediate(gameObject);
+    m_Objects.clear();
+    GetGUIElementRegistry()->ApplyPendingChanges();
+    EXPECT_EQ(pool.GetUsedBlockCount(), before);
 }
 
 TEST_F(GUILayerTest, DrawsByDepthAndHitsTheTopmost)

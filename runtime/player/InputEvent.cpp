@@ -1,5 +1,10 @@
 #include "runtime/player/InputEvent.h"
 
+#include "runtime/core/files/InitCleanup.h"
+
+#include <atomic>
+#include <mutex>
+
 void InputEventQueue::Post(const InputEvent& event)
 {
     if (event.type != InputEvent::kIgnore)
@@ -22,8 +27,35 @@ void InputEventQueue::RemoveEvent(int index)
     m_Events.erase(m_Events.begin() + index);
 }
 
+namespace
+{
+std::atomic<InputEventQueue*> g_InputEventQueue{nullptr};
+std::mutex g_InputEventQueueLock;
+
+[[maybe_unused]] void* const g_InputEventQueueRegistration =
+    RegisterInitCleanupPair(nullptr, &CreateInputEventQueue, &DestroyInputEventQueue, 0);
+}
+
+void CreateInputEventQueue()
+{
+    std::lock_guard<std::mutex> lock(g_InputEventQueueLock);
+    if (!g_InputEventQueue.load(std::memory_order_acquire))
+        g_InputEventQueue.store(new InputEventQueue(), std::memory_order_release);
+}
+
+void DestroyInputEventQueue()
+{
+    std::lock_guard<std::mutex> lock(g_InputEventQueueLock);
+    delete g_InputEventQueue.exchange(nullptr, std::memory_order_acq_rel);
+}
+
 InputEventQueue& GetInputEventQueue()
 {
-    static InputEventQueue& queue = *new InputEventQueue();
-    return queue;
+    InputEventQueue* queue = g_InputEventQueue.load(std::memory_order_acquire);
+    if (!queue)
+    {
+        CreateInputEventQueue();
+        queue = g_InputEventQueue.load(std::memory_order_acquire);
+    }
+    return *queue;
 }

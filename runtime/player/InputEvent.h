@@ -72,4 +72,8 @@ private:
     std::deque<InputEvent> m_Events;
 };
 
+// The run's one queue: made by the start-up table's step (or by the first call before
+// it) and destroyed by its clean-up step.
 InputEventQueue& GetInputEventQueue();
+void CreateInputEventQueue();
+void DestroyInputEventQueue();

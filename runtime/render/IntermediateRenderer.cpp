@@ -1,5 +1,7 @@
 #include "runtime/render/IntermediateRenderer.h"
 
+#include "runtime/core/files/FixedBlockPool.h"
+#include "runtime/core/files/InitCleanup.h"
 #include "runtime/core/math/Intersection.h"
 #include "runtime/gfx/device/GfxDevice.h"
 #include "runtime/gfx/programs/ShaderChannels.h"
@@ -9,6 +11,145 @@
 #include "runtime/render/culling/CullingScene.h"
 
 #include <algorithm>
+#include <new>
+
+namespace
+{
+struct PoolSlot
+{
+    const char* name;
+    size_t blockSize;
+    FixedBlockPool* pool;
+};
+
+PoolSlot g_Pools[kIntermediateRendererPoolCount] = {
+    {"MeshIntermediateRenderer", sizeof(MeshIntermediateRenderer), nullptr},
+    {"MeshIntermediateRendererWithDistanceSortingOrder", sizeof(MeshIntermediateRendererWithDistanceSortingOrder),
+     nullptr},
+    {"SpriteIntermediateRenderer", kSpriteIntermediateRendererSize, nullptr},
+};
+
+void CreatePool(int kind)
+{
+    PoolSlot& slot = g_Pools[kind];
+    if (!slot.pool)
+        slot.pool = new FixedBlockPool(true, slot.name, static_cast<int>(slot.blockSize),
+                                       kIntermediateRendererBubbleSize, kMemPoolAlloc);
+}
+
+void DestroyPool(int kind)
+{
+    PoolSlot& slot = g_Pools[kind];
+    // Renderers still in a list (a list destroyed after clean-up) give their blocks back later.
+    if (slot.pool && slot.pool->GetUsedBlockCount() == 0)
+    {
+        delete slot.pool;
+        slot.pool = nullptr;
+    }
+}
+
+template <int Kind>
+void CreatePoolOf()
+{
+    CreatePool(Kind);
+}
+
+template <int Kind>
+void DestroyPoolOf()
+{
+    DestroyPool(Kind);
+}
+
+[[maybe_unused]] void* const g_MeshPoolRegistration =
+    RegisterInitCleanupPair(nullptr, &CreatePoolOf<kMeshIntermediateRendererPool>,
+                            &DestroyPoolOf<kMeshIntermediateRendererPool>, 0);
+[[maybe_unused]] void* const g_DistancePoolRegistration =
+    RegisterInitCleanupPair(nullptr, &CreatePoolOf<kMeshIntermediateRendererWithDistanceSortingOrderPool>,
+                            &DestroyPoolOf<kMeshIntermediateRendererWithDistanceSortingOrderPool>, 0);
+[[maybe_unused]] void* const g_SpritePoolRegistration =
+    RegisterInitCleanupPair(nullptr, &CreatePoolOf<kSpriteIntermediateRendererPool>,
+                            &DestroyPoolOf<kSpriteIntermediateRendererPool>, 0);
+
+void* AllocateFromPool(int kind, size_t size)
+{
+    if (size != g_Pools[kind].blockSize)
+        return ::operator new(size);
+    // A renderer made before start-up (a tool, a test) still finds its pool.
+    CreatePool(kind);
+    void* block = g_Pools[kind].pool->Allocate(size);
+    if (!block)
+        throw std::bad_alloc();
+    return block;
+}
+
+void FreeToPool(int kind, void* block, size_t size)
+{
+    if (!block)
+        return;
+    if (size != g_Pools[kind].blockSize)
+    {
+        ::operator delete(block);
+        return;
+    }
+    g_Pools[kind].pool->Deallocate(block);
+}
+} // namespace
+
+const char* GetIntermediateRendererPoolName(IntermediateRendererPoolKind kind)
+{
+    return kind >= 0 && kind < kIntermediateRendererPoolCount ? g_Pools[kind].name : "";
+}
+
+FixedBlockPool* GetIntermediateRendererPool(IntermediateRendererPoolKind kind)
+{
+    return kind >= 0 && kind < kIntermediateRendererPoolCount ? g_Pools[kind].pool : nullptr;
+}
+
+int GetIntermediateRendererPoolUsedCount(IntermediateRendererPoolKind kind)
+{
+    FixedBlockPool* pool = GetIntermediateRendererPool(kind);
+    return pool ? pool->GetUsedBlockCount() : 0;
+}
+
+void CreateIntermediateRendererPools()
+{
+    for (int kind = 0; kind < kIntermediateRendererPoolCount; ++kind)
+        CreatePool(kind);
+}
+
+void DestroyIntermediateRendererPools()
+{
+    for (int kind = 0; kind < kIntermediateRendererPoolCount; ++kind)
+        DestroyPool(kind);
+}
+
+void* MeshIntermediateRenderer::operator new(size_t size)
+{
+    return AllocateFromPool(kMeshIntermediateRendererPool, size);
+}
+
+void MeshIntermediateRenderer::operator delete(void* block, size_t size)
+{
+    FreeToPool(kMeshIntermediateRendererPool, block, size);
+}
+
+void* MeshIntermediateRendererWithDistanceSortingOrder::operator new(size_t size)
+{
+    return AllocateFromPool(kMeshIntermediateRendererWithDistanceSortingOrderPool, size);
+}
+
+void MeshIntermediateRendererWithDistanceSortingOrder::operator delete(void* block, size_t size)
+{
+    FreeToPool(kMeshIntermediateRendererWithDistanceSortingOrderPool, block, size);
+}
+
+void IntermediateRenderer::UseOwnPropertyBlock(const MaterialPropertyBlock& block)
+{
+    m_OwnProperties.properties = block.properties;
+    m_OwnProperties.values = block.values;
+    SetPropertyBlockPointer(&m_OwnProperties);
+    UpdatePropertyBlockHash();
+}
 
 void IntermediateRenderer::Initialize(const Matrix4x4f& matrix, const AABB& localBounds,
                                       PPtr<Vanta::Material> material, int layer, bool castShadows,

@@ -4,6 +4,7 @@
 // mesh destroyed before the draw.
 #include "runtime/render/IntermediateRenderer.h"
 
+#include "runtime/core/files/FixedBlockPool.h"
 #include "runtime/gfx/caps/GraphicsCaps.h"
 #include "runtime/render/CameraCullOutput.h"
 #include "runtime/render/CameraSceneTestSupport.h"
@@ -139,5 +140,88 @@ TEST_F(IntermediateRendererTest, AMeshDestroyedBeforeTheDrawIsForgotten)
     EXPECT_EQ(Draws(*camera), 0u);
     GetCullingScene().EndOfFrame();
     EXPECT_EQ(GetCullingScene().GetIntermediateCount(), 0);
+}
+
+// The renderers come from their class's block pool and go back to it when their list
+// is cleared: the scene's at the end of the frame, a camera's after its render.
+class IntermediateRendererPoolTest : public IntermediateRendererTest
+{
+};
+
+TEST_F(IntermediateRendererPoolTest, TheRenderersOfAFrameComeFromTheirNamedPoolsAndGoBack)
+{
+    const struct
+    {
+        IntermediateRendererPoolKind kind;
+        const char* name;
+        size_t blockSize;
+    } pools[] = {
+        {kMeshIntermediateRendererPool, "MeshIntermediateRenderer", sizeof(MeshIntermediateRenderer)},
+        {kMeshIntermediateRendererWithDistanceSortingOrderPool, "MeshIntermediateRendererWithDistanceSortingOrder",
+         sizeof(MeshIntermediateRendererWithDistanceSortingOrder)},
+        {kSpriteIntermediateRendererPool, "SpriteIntermediateRenderer", kSpriteIntermediateRendererSize},
+    };
+    CreateIntermediateRendererPools();
+    for (const auto& pool : pools)
+    {
+        SCOPED_TRACE(pool.name);
+        EXPECT_STREQ(GetIntermediateRendererPoolName(pool.kind), pool.name);
+        FixedBlockPool* made = GetIntermediateRendererPool(pool.kind);
+        ASSERT_NE(made, nullptr);
+        EXPECT_EQ(static_cast<size_t>(made->GetBlockSize()), pool.blockSize);
+        EXPECT_EQ(made->GetBubbleSize(), 65536);
+    }
+
+    Camera* camera = MakeCamera();
+    const int meshBefore = GetIntermediateRendererPoolUsedCount(kMeshIntermediateRendererPool);
+    const int sortedBefore = GetIntermediateRendererPoolUsedCount(kMeshIntermediateRendererWithDistanceSortingOrderPool);
+    const int spriteBefore = GetIntermediateRendererPoolUsedCount(kSpriteIntermediateRendererPool);
+    for (int i = 0; i < 3; ++i)
+        Add(nullptr);
+    Add(camera);
+    const AABB bounds(Vector3f(0, 0, 0), Vector3f(1, 1, 1));
+    for (int order = 0; order < 2; ++order)
+        AddMeshIntermediateRendererWithDistanceSortingOrder(At(Vector3f(0, 0, 10)), m_Mesh, order, bounds,
+                                                            PPtr<Vanta::Material>(m_Material), 0, false, false, 0,
+                                                            nullptr);
+    EXPECT_EQ(GetIntermediateRendererPoolUsedCount(kMeshIntermediateRendererPool), meshBefore + 4);
+    EXPECT_EQ(GetIntermediateRendererPoolUsedCount(kMeshIntermediateRendererWithDistanceSortingOrderPool),
+              sortedBefore + 2);
+    EXPECT_EQ(GetIntermediateRendererPoolUsedCount(kSpriteIntermediateRendererPool), spriteBefore);
+
+    // The camera's own renderer goes back after its render, the scene's at the frame's end.
+    EXPECT_EQ(Draws(*camera), 6u);
+    EXPECT_EQ(GetIntermediateRendererPoolUsedCount(kMeshIntermediateRendererPool), meshBefore + 3);
+    GetCullingScene().EndOfFrame();
+    EXPECT_EQ(GetIntermediateRendererPoolUsedCount(kMeshIntermediateRendererPool), meshBefore);
+    EXPECT_EQ(GetIntermediateRendererPoolUsedCount(kMeshIntermediateRendererWithDistanceSortingOrderPool),
+              sortedBefore);
+
+    // The next frame's renderers reuse the blocks the last one gave back: no new bubble.
+    const int bubbles = GetIntermediateRendererPool(kMeshIntermediateRendererPool)->GetBubbleCount();
+    MeshIntermediateRenderer* again = Add(nullptr);
+    EXPECT_NE(again, nullptr);
+    EXPECT_EQ(GetIntermediateRendererPool(kMeshIntermediateRendererPool)->GetBubbleCount(), bubbles);
+    GetCullingScene().EndOfFrame();
+}
+
+TEST_F(IntermediateRendererPoolTest, CleanUpKeepsAPoolWhoseRenderersAreStillListed)
+{
+    CreateIntermediateRendererPools();
+    Add(nullptr);
+    ASSERT_GT(GetIntermediateRendererPoolUsedCount(kMeshIntermediateRendererPool), 0);
+    DestroyIntermediateRendererPools();
+    // The listed renderer's block is still valid and goes back at the frame's end.
+    ASSERT_NE(GetIntermediateRendererPool(kMeshIntermediateRendererPool), nullptr);
+    EXPECT_EQ(GetIntermediateRendererPool(kSpriteIntermediateRendererPool), nullptr);
+    GetCullingScene().EndOfFrame();
+    EXPECT_EQ(GetIntermediateRendererPoolUsedCount(kMeshIntermediateRendererPool), 0);
+    DestroyIntermediateRendererPools();
+    EXPECT_EQ(GetIntermediateRendererPool(kMeshIntermediateRendererPool), nullptr);
+    // A renderer made after clean-up (or before start-up) makes its pool again.
+    Add(nullptr);
+    EXPECT_EQ(GetIntermediateRendererPoolUsedCount(kMeshIntermediateRendererPool), 1);
+    GetCullingScene().EndOfFrame();
+    CreateIntermediateRendererPools();
 }
 } // namespace

@@ -117,7 +117,9 @@ PersistentManager::PersistentManager(int cacheBlockCount)
     : m_Remapper(std::make_unique<FileIDRemapper>()),
       m_CacheBlockCount(cacheBlockCount),
       m_RecordPool(true, "Remapper pool", static_cast<int>(sizeof(ThreadedLoadRecord)), kRecordPoolBubble,
-                   kMemPoolAlloc)
+                   kMemPoolAlloc),
+      m_RecordIndexPool(true, "RemapperMap pool", static_cast<int>(sizeof(std::_Rb_tree_node<RecordIndexEntry>)),
+                        kRecordPoolBubble, kMemPoolAlloc)
 {
 }
 

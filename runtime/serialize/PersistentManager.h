@@ -1,5 +1,6 @@
 #pragma once
 #include "runtime/core/files/FixedBlockPool.h"
+#include "runtime/core/files/PoolNodeAllocator.h"
 #include "runtime/objects/Object.h"
 #include "runtime/core/threads/Mutex.h"
 #include "runtime/serialize/FileIDRemapper.h"
@@ -155,6 +156,9 @@ public:
     // Allows integration and waits until nothing waits; call without the main lock.
     void WaitForIntegration();
     void SetIntegrationAllowed(bool allowed);
+    // The pools of the waiting records and of their index's nodes.
+    const FixedBlockPool& GetThreadedRecordPool() const { return m_RecordPool; }
+    const FixedBlockPool& GetThreadedRecordIndexPool() const { return m_RecordIndexPool; }
 
     // --- Loading off the main thread ---
 
@@ -222,7 +226,11 @@ private:
     FixedBlockPool m_RecordPool;
     ThreadedLoadRecord* m_FirstRecord = nullptr;
     ThreadedLoadRecord* m_LastRecord = nullptr;
-    std::map<InstanceID, ThreadedLoadRecord*> m_RecordIndex;
+    // The index's nodes are blocks of their own pool ("RemapperMap pool").
+    using RecordIndexEntry = std::pair<const InstanceID, ThreadedLoadRecord*>;
+    FixedBlockPool m_RecordIndexPool;
+    std::map<InstanceID, ThreadedLoadRecord*, std::less<InstanceID>, FixedBlockPoolAllocator<RecordIndexEntry>>
+        m_RecordIndex{FixedBlockPoolAllocator<RecordIndexEntry>(&m_RecordIndexPool)};
     std::set<InstanceID> m_LoadingBatch;
 };
 

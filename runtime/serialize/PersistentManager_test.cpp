@@ -347,6 +347,46 @@ TEST_F(PersistentManagerTest, BatchReadOnALoadingThreadIsIntegratedOnTheMainThre
     DestroyObjectNow(Live(fresh));
 }
 
+// A batch's waiting records and their index's nodes are blocks of the manager's two
+// pools ("Remapper pool", "RemapperMap pool", 16384-byte bubbles), all given back once
+// the batch is integrated.
+class PersistentManagerPoolsTest : public PersistentManagerTest
+{
+};
+
+TEST_F(PersistentManagerPoolsTest, WaitingRecordsAndTheirIndexComeFromTheManagersPools)
+{
+    const FixedBlockPool& records = manager.GetThreadedRecordPool();
+    const FixedBlockPool& index = manager.GetThreadedRecordIndexPool();
+    EXPECT_EQ(records.GetBubbleSize(), 16384);
+    EXPECT_EQ(index.GetBubbleSize(), 16384);
+    EXPECT_EQ(records.GetUsedBlockCount(), 0);
+    EXPECT_EQ(index.GetUsedBlockCount(), 0);
+    const std::string path = dir / "pooled.assets";
+    WriteOthers(path, Range(1, 6));
+    Thread loader;
+    struct Job
+    {
+        PersistentManager* manager;
+        std::string path;
+    } job{&manager, path};
+    loader.Start(
+        [](void* data) {
+            auto* job = static_cast<Job*>(data);
+            job->manager->LoadFileCompletelyThreaded(job->path, nullptr, nullptr, -1, false, nullptr);
+            return 0;
+        },
+        &job);
+    loader.Join();
+    EXPECT_EQ(records.GetUsedBlockCount(), 6);
+    EXPECT_EQ(index.GetUsedBlockCount(), 6);
+    manager.SetIntegrationAllowed(true);
+    manager.IntegrateAllThreadedObjects();
+    manager.SetIntegrationAllowed(false);
+    EXPECT_EQ(records.GetUsedBlockCount(), 0);
+    EXPECT_EQ(index.GetUsedBlockCount(), 0);
+}
+
 TEST_F(PersistentManagerTest, PreallocatedIDsFollowPathIDs)
 {
     const std::string path = dir / "level1";

@@ -1,6 +1,7 @@
 // Terrain details: the detail database's templates, atlas and patch meshes (the
 // scattering generator, dithering, the per-patch vertex budget), and the detail renderer
 // drawing them per camera on the OpenGL ES devices over EGL.
+#include "runtime/core/files/FixedBlockPool.h"
 #include "runtime/render/Mesh.h"
 #include "runtime/render/MeshRenderer.h"
 #include "runtime/render/culling/CullingScene.h"
@@ -455,8 +456,8 @@ TEST_P(DetailDrawing, TheFrameSetsTheWindAndCameraVectorsPerMode)
         ASSERT_EQ(list.GetCount(), 2);
         for (int i = 0; i < 2; ++i)
         {
-            auto* renderer = static_cast<DetailPatchRenderer*>(list.GetNodes()[i].renderer);
-            const PropertyBlock& block = renderer->GetProperties();
+            auto* renderer = static_cast<MeshIntermediateRenderer*>(list.GetNodes()[i].renderer);
+            const PropertyBlock& block = renderer->GetOwnPropertyBlock();
             const float* w = block.GetVector(wave.index);
             ASSERT_NE(w, nullptr);
             // Mode 1 first (modes in order) without waving, then mode 2.
@@ -472,7 +473,7 @@ TEST_P(DetailDrawing, TheFrameSetsTheWindAndCameraVectorsPerMode)
             ASSERT_NE(u, nullptr);
             ASSERT_NE(r, nullptr);
             ups.push_back({u[0], u[1], u[2], r[0], r[1], r[2]});
-            EXPECT_EQ(renderer->GetPropertyBlock(), &renderer->GetProperties());
+            EXPECT_EQ(renderer->GetPropertyBlock(), &renderer->GetOwnPropertyBlock());
             EXPECT_FALSE(renderer->GetCastShadows());
         }
         list.Clear();
@@ -506,4 +507,52 @@ TEST_P(DetailDrawing, MissingDetailShadersFallBackToDiffuseWithOneError)
 }
 
 INSTANTIATE_TEST_SUITE_P(Devices, DetailDrawing, ::testing::Values(2, 3), gles_scene_test::VersionName);
+
+// The cache maps' nodes are blocks of the shared detail map pool; a renderer's patches
+// take them while drawing and its teardown gives every one back.
+class DetailMapPoolTest : public DetailDrawing
+{
+};
+
+TEST_P(DetailMapPoolTest, TheCacheNodesComeFromTheSharedPoolAndGoBackWithTheRenderer)
+{
+    FixedBlockPool& pool = TerrainDetailMapPool::Get();
+    EXPECT_EQ(&pool, TerrainDetailMapPool::Find());
+    EXPECT_EQ(static_cast<size_t>(pool.GetBlockSize()), TerrainDetailMapPool::kBlockSize);
+    EXPECT_EQ(pool.GetBubbleSize(), 32768);
+    // Four pointer-sized words and one entry: 40 bytes with 4-byte pointers.
+    EXPECT_EQ(TerrainDetailMapPool::kBlockSize,
+              4 * sizeof(void*) + sizeof(std::pair<const uint32_t, DetailPatchCacheEntry>));
+    const int before = pool.GetUsedBlockCount();
+
+    TerrainInstance* terrain = NewGrassHill(kDetailWavingGrass, 4, 4, 400.0f);
+    terrain->collectDetailPatches = false;
+    Camera* camera = NewCamera(Vector3f(32, 30, 10), Vector3f(32, 16, 32));
+    Draw(*camera);
+    DetailRenderer& renderer = RendererOf(*terrain);
+    size_t nodes = 0;
+    for (int mode = 0; mode < DetailRenderer::kModeCount; ++mode)
+        nodes += renderer.GetCache(mode).size();
+    ASSERT_GT(nodes, 0u);
+    EXPECT_EQ(pool.GetUsedBlockCount(), before + static_cast<int>(nodes));
+
+    // Emptying the caches returns their nodes; drawing again takes them again.
+    renderer.ReloadAllDetails();
+    EXPECT_EQ(pool.GetUsedBlockCount(), before);
+    Draw(*camera);
+    EXPECT_EQ(pool.GetUsedBlockCount(), before + static_cast<int>(nodes));
+
+    // A renderer of its own, torn down: every node of its three maps goes back.
+    {
+        DetailRenderer own(terrain->GetTerrainData()->GetInstanceID(), Vector3f(0, 0, 0), -1);
+        own.Render(*camera, 400.0f, 0, 1.0f, false);
+        camera->GetIntermediateRenderers().Clear();
+        EXPECT_EQ(pool.GetUsedBlockCount(), before + 2 * static_cast<int>(nodes));
+    }
+    EXPECT_EQ(pool.GetUsedBlockCount(), before + static_cast<int>(nodes));
+    DropTerrain(terrain);
+    EXPECT_EQ(pool.GetUsedBlockCount(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Device, DetailMapPoolTest, ::testing::Values(3), gles_scene_test::VersionName);
 } // namespace

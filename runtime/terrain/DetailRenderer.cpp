@@ -1,5 +1,6 @@
 #include "runtime/terrain/DetailRenderer.h"
 
+#include "runtime/core/files/FixedBlockPool.h"
 #include "runtime/core/files/Log.h"
 #include "runtime/core/math/BoxOperations.h"
 #include "runtime/core/math/Intersection.h"
@@ -16,6 +17,7 @@
 #include "runtime/terrain/TerrainData.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 namespace
@@ -86,9 +88,48 @@ DetailRenderer::DetailRenderer(InstanceID terrainData, const Vector3f& position,
                     "shader in Graphics settings.");
 }
 
+namespace
+{
+std::atomic<FixedBlockPool*> g_DetailMapPool{nullptr};
+}
+
+FixedBlockPool& TerrainDetailMapPool::Get()
+{
+    static FixedBlockPool* const pool = [] {
+        FixedBlockPool* made =
+            NewRegisteredFixedBlockPool("mempoolalloc", static_cast<int>(kBlockSize), kBubbleSize);
+        if (!made)
+            throw std::bad_alloc();
+        g_DetailMapPool.store(made, std::memory_order_release);
+        return made;
+    }();
+    return *pool;
+}
+
+FixedBlockPool* TerrainDetailMapPool::Find()
+{
+    return g_DetailMapPool.load(std::memory_order_acquire);
+}
+
+void* TerrainDetailMapPool::AllocateNode(size_t size)
+{
+    void* node = Get().Allocate(size);
+    if (!node)
+        throw std::bad_alloc();
+    return node;
+}
+
+void TerrainDetailMapPool::FreeNode(void* node)
+{
+    Get().Deallocate(node);
+}
+
 DetailRenderer::~DetailRenderer()
 {
     ReleaseResources();
+    // Every cache node goes back to the shared pool.
+    for (PatchCache& cache : m_Caches)
+        cache.clear();
 }
 
 TerrainData* DetailRenderer::GetTerrainData() const
@@ -286,10 +327,9 @@ void DetailRenderer::Render(Camera& camera, float viewDistance, int layer, float
             Mesh* mesh = entry.mesh.Get();
             if (!entry.visible || !mesh)
                 continue;
-            auto* renderer = new DetailPatchRenderer(properties);
-            AddMeshIntermediateRendererTo(renderer, matrix, mesh, mesh->GetLocalAABB(), PPtr<Vanta::Material>(material),
-                                          layer, false, true, 0, &camera);
-            renderer->UpdatePropertyBlockHash();
+            MeshIntermediateRenderer* renderer = AddMeshIntermediateRenderer(
+                matrix, mesh, PPtr<Vanta::Material>(material), layer, false, true, 0, &camera);
+            renderer->UseOwnPropertyBlock(properties);
             renderer->SetLightmapIndex(m_LightmapIndex);
         }
     }

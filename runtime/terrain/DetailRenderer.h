@@ -9,10 +9,14 @@
 #include "runtime/render/IntermediateRenderer.h"
 #include "runtime/serialize/PPtr.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
+#include <new>
+#include <utility>
 
 class Camera;
+class FixedBlockPool;
 class Mesh;
 class TerrainData;
 namespace Vanta
@@ -30,25 +34,53 @@ struct DetailPatchCacheEntry
     int32_t x = 0, y = 0;
 };
 
-// One patch mesh drawn this frame, with its own copy of the frame's properties.
-class DetailPatchRenderer : public MeshIntermediateRenderer
+// The process-wide pool of the detail renderers' cache-map nodes ("mempoolalloc", on the
+// list of pools): made at the first node, under a one-time initialisation, and kept
+// until exit. A node is a tree node's links and colour (four pointer-sized words) and
+// one map entry; nodes are taken and given back on the main thread only.
+struct TerrainDetailMapPool
 {
-public:
-    explicit DetailPatchRenderer(const PropertyBlock& properties) : m_Properties(properties)
-    {
-        SetPropertyBlockPointer(&m_Properties);
-    }
-    const PropertyBlock& GetProperties() const { return m_Properties; }
+    static constexpr int kBubbleSize = 32768;
+    static constexpr size_t kBlockSize = 4 * sizeof(void*) + sizeof(std::pair<const uint32_t, DetailPatchCacheEntry>);
+    // The pool, made on the first call.
+    static FixedBlockPool& Get();
+    // The pool when it has been made, else null.
+    static FixedBlockPool* Find();
+    static void* AllocateNode(size_t size);
+    static void FreeNode(void* node);
+};
 
-private:
-    PropertyBlock m_Properties;
+// Allocator of the cache maps: every node is one block of TerrainDetailMapPool.
+template <class T>
+struct TerrainDetailMapAllocator
+{
+    using value_type = T;
+    TerrainDetailMapAllocator() = default;
+    template <class U>
+    TerrainDetailMapAllocator(const TerrainDetailMapAllocator<U>&)
+    {
+    }
+    T* allocate(size_t count)
+    {
+        static_assert(sizeof(T) <= TerrainDetailMapPool::kBlockSize, "a cache-map node must fit one pool block");
+        if (count != 1)
+            throw std::bad_alloc();
+        return static_cast<T*>(TerrainDetailMapPool::AllocateNode(sizeof(T)));
+    }
+    void deallocate(T* pointer, size_t) { TerrainDetailMapPool::FreeNode(pointer); }
+    template <class U>
+    bool operator==(const TerrainDetailMapAllocator<U>&) const
+    {
+        return true;
+    }
 };
 
 class DetailRenderer
 {
 public:
     static constexpr int kModeCount = 3;
-    using PatchCache = std::map<uint32_t, DetailPatchCacheEntry>;
+    using PatchCache = std::map<uint32_t, DetailPatchCacheEntry, std::less<uint32_t>,
+                                TerrainDetailMapAllocator<std::pair<const uint32_t, DetailPatchCacheEntry>>>;
 
     DetailRenderer(InstanceID terrainData, const Vector3f& position, int lightmapIndex);
     ~DetailRenderer();

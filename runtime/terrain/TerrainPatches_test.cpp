@@ -1,6 +1,7 @@
 // The heightmap renderer's patches: levels chosen from the camera, the maximum level,
 // neighbours (also of neighbouring terrains) at most one level apart, the stitched index
 // strips, and materials switched between the splat passes and the base map.
+#include "runtime/core/files/FixedBlockPool.h"
 #include "runtime/player/TriangleStrips.h"
 #include "runtime/render/culling/CullingScene.h"
 #include "runtime/terrain/TerrainGlesTestSupport.h"
@@ -259,4 +260,52 @@ TEST_P(TerrainPatchesTest, UnloadedPatchesRebuildWhenNextDrawn)
 }
 
 INSTANTIATE_TEST_SUITE_P(Devices, TerrainPatchesTest, ::testing::Values(3), gles_scene_test::VersionName);
+
+// The patch renderers are blocks of the "QuadTreeNodeRenderer" pool, made by its start-up
+// step and destroyed by its clean-up step once empty; the 16 strip slots are emptied by
+// theirs.
+class QuadTreeNodeRendererPoolTest : public TerrainPatchesTest
+{
+};
+
+TEST_P(QuadTreeNodeRendererPoolTest, PatchRenderersComeFromTheirPoolAndStripsGoWithTheirCleanUp)
+{
+    CreateQuadTreeNodeRendererPool();
+    FixedBlockPool* pool = GetQuadTreeNodeRendererPool();
+    ASSERT_NE(pool, nullptr);
+    EXPECT_EQ(static_cast<size_t>(pool->GetBlockSize()), sizeof(QuadTreeNodeRenderer));
+    EXPECT_EQ(pool->GetBubbleSize(), 65536);
+    TerrainData* data = NewTerrainData(2);
+    data->GetSplatDatabase().GetSplatPrototypes().resize(1);
+    data->PostLoad(8);
+    TerrainInstance* terrain = NewTerrain(data);
+    terrain->heightmapMaximumLOD = 2;
+    Camera* camera = NewCamera(Vector3f(32, 80, 32), Vector3f(32, 0, 32.01f));
+    FlushRendererUpdates();
+    GetCameraRegistry().SetCurrentCamera(camera);
+    CameraCullOutput output;
+    camera->Cull(output);
+    const int listed = camera->GetIntermediateRenderers().GetCount();
+    ASSERT_GT(listed, 0);
+    EXPECT_EQ(pool->GetUsedBlockCount(), listed);
+    // Clean-up keeps the pool while the frame's renderers hold blocks.
+    DestroyQuadTreeNodeRendererPool();
+    EXPECT_EQ(GetQuadTreeNodeRendererPool(), pool);
+    camera->Render(output, kRenderFlagFullSetup);
+    EXPECT_EQ(pool->GetUsedBlockCount(), 0);
+    DestroyQuadTreeNodeRendererPool();
+    EXPECT_EQ(GetQuadTreeNodeRendererPool(), nullptr);
+    CreateQuadTreeNodeRendererPool();
+
+    int count = 0;
+    EXPECT_NE(GetPatchIndexStrip(5, count), nullptr);
+    EXPECT_GT(GetBuiltPatchIndexStripCount(), 0);
+    ClearPatchIndexStrips();
+    EXPECT_EQ(GetBuiltPatchIndexStripCount(), 0);
+    GetPatchIndexStrip(5, count);
+    EXPECT_GT(count, 0);
+    EXPECT_EQ(GetBuiltPatchIndexStripCount(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Device, QuadTreeNodeRendererPoolTest, ::testing::Values(3), gles_scene_test::VersionName);
 } // namespace

@@ -1,5 +1,7 @@
 #include "runtime/terrain/TerrainRenderer.h"
 
+#include "runtime/core/files/FixedBlockPool.h"
+#include "runtime/core/files/InitCleanup.h"
 #include "runtime/core/math/BoxOperations.h"
 #include "runtime/core/math/Matrix.h"
 #include "runtime/gfx/device/GfxDevice.h"
@@ -14,6 +16,7 @@
 
 #include <cmath>
 #include <mutex>
+#include <new>
 
 namespace
 {
@@ -22,23 +25,10 @@ int Pow2(int n)
     return 1 << n;
 }
 
-// Fixed blocks for the patch renderers: freed blocks are kept and handed out again.
-struct NodeRendererPool
-{
-    std::vector<void*> freeBlocks;
-    int live = 0;
-    ~NodeRendererPool()
-    {
-        for (void* block : freeBlocks)
-            ::operator delete(block);
-    }
-};
-
-NodeRendererPool& Pool()
-{
-    static NodeRendererPool pool;
-    return pool;
-}
+// The patch renderers' block pool, made by a start-up step (or by the first renderer
+// made before it) and destroyed by its clean-up step, which keeps a pool whose blocks
+// are still in use so that their renderers can still go back.
+FixedBlockPool* g_NodeRendererPool = nullptr;
 
 struct IndexStrip
 {
@@ -46,6 +36,12 @@ struct IndexStrip
     std::vector<uint16_t> indices;
 };
 IndexStrip s_Strips[16];
+std::mutex s_StripLock;
+
+[[maybe_unused]] void* const g_NodeRendererPoolRegistration =
+    RegisterInitCleanupPair(nullptr, &CreateQuadTreeNodeRendererPool, &DestroyQuadTreeNodeRendererPool, 0);
+[[maybe_unused]] void* const g_PatchIndexStripRegistration =
+    RegisterInitCleanupPair(nullptr, &ClearPatchIndexStrips, &ClearPatchIndexStrips, 0);
 
 int V(int x, int z)
 {
@@ -160,10 +156,28 @@ void GeneratePatchIndices(int mask, std::vector<uint32_t>& indices)
         }
 }
 
+void ClearPatchIndexStrips()
+{
+    std::lock_guard<std::mutex> lock(s_StripLock);
+    for (IndexStrip& slot : s_Strips)
+    {
+        slot.built = false;
+        std::vector<uint16_t>().swap(slot.indices);
+    }
+}
+
+int GetBuiltPatchIndexStripCount()
+{
+    std::lock_guard<std::mutex> lock(s_StripLock);
+    int built = 0;
+    for (const IndexStrip& slot : s_Strips)
+        built += slot.built;
+    return built;
+}
+
 const uint16_t* GetPatchIndexStrip(int mask, int& count)
 {
-    static std::mutex s_Lock;
-    std::lock_guard<std::mutex> lock(s_Lock);
+    std::lock_guard<std::mutex> lock(s_StripLock);
     IndexStrip& slot = s_Strips[mask & 15];
     if (!slot.built)
     {
@@ -179,31 +193,51 @@ const uint16_t* GetPatchIndexStrip(int mask, int& count)
     return slot.indices.data();
 }
 
-void* QuadTreeNodeRenderer::operator new(size_t size)
+void CreateQuadTreeNodeRendererPool()
 {
-    NodeRendererPool& pool = Pool();
-    ++pool.live;
-    if (size == sizeof(QuadTreeNodeRenderer) && !pool.freeBlocks.empty())
-    {
-        void* block = pool.freeBlocks.back();
-        pool.freeBlocks.pop_back();
-        return block;
-    }
-    return ::operator new(std::max(size, sizeof(QuadTreeNodeRenderer)));
+    if (!g_NodeRendererPool)
+        g_NodeRendererPool = new FixedBlockPool(true, "QuadTreeNodeRenderer", static_cast<int>(sizeof(QuadTreeNodeRenderer)),
+                                                QuadTreeNodeRenderer::kPoolBubbleSize, kMemPoolAlloc);
 }
 
-void QuadTreeNodeRenderer::operator delete(void* block)
+void DestroyQuadTreeNodeRendererPool()
+{
+    if (g_NodeRendererPool && g_NodeRendererPool->GetUsedBlockCount() == 0)
+    {
+        delete g_NodeRendererPool;
+        g_NodeRendererPool = nullptr;
+    }
+}
+
+FixedBlockPool* GetQuadTreeNodeRendererPool()
+{
+    return g_NodeRendererPool;
+}
+
+void* QuadTreeNodeRenderer::operator new(size_t size)
+{
+    if (size != sizeof(QuadTreeNodeRenderer))
+        return ::operator new(size);
+    CreateQuadTreeNodeRendererPool();
+    void* block = g_NodeRendererPool->Allocate(size);
+    if (!block)
+        throw std::bad_alloc();
+    return block;
+}
+
+void QuadTreeNodeRenderer::operator delete(void* block, size_t size)
 {
     if (!block)
         return;
-    NodeRendererPool& pool = Pool();
-    --pool.live;
-    pool.freeBlocks.push_back(block);
+    if (size != sizeof(QuadTreeNodeRenderer))
+        ::operator delete(block);
+    else
+        g_NodeRendererPool->Deallocate(block);
 }
 
 int QuadTreeNodeRenderer::GetLiveCount()
 {
-    return Pool().live;
+    return g_NodeRendererPool ? g_NodeRendererPool->GetUsedBlockCount() : 0;
 }
 
 void QuadTreeNodeRenderer::Render(int, const VertexChannelMap& channels)

@@ -16,6 +16,7 @@
 #include <vector>
 
 class Camera;
+class FixedBlockPool;
 class SplatMaterials;
 class TerrainData;
 class VBO;
@@ -164,13 +165,14 @@ private:
     std::vector<VBO*> m_FreeBuffers;
 };
 
-// One shown patch drawn with one material pass this frame. The blocks come from a
-// fixed-block pool.
+// One shown patch drawn with one material pass this frame. The blocks come from the
+// process-wide "QuadTreeNodeRenderer" pool (65536-byte bubbles).
 class QuadTreeNodeRenderer : public MeshIntermediateRenderer
 {
 public:
+    static constexpr int kPoolBubbleSize = 65536;
     static void* operator new(size_t size);
-    static void operator delete(void* block);
+    static void operator delete(void* block, size_t size);
 
     void Setup(TerrainRenderer* renderer, QuadTreeNode* node)
     {
@@ -186,8 +188,17 @@ private:
     QuadTreeNode* m_Node = nullptr;
 };
 
+// The patch renderers' pool: made by a start-up step and destroyed by its clean-up step
+// (kept while blocks are in use); null before it is made.
+void CreateQuadTreeNodeRendererPool();
+void DestroyQuadTreeNodeRendererPool();
+FixedBlockPool* GetQuadTreeNodeRendererPool();
+
 // The shared triangle strip of a patch of the edge mask (bits 0-3: edges at full
-// resolution); built on first use.
+// resolution); built on first use. The 16 slots start empty and are emptied again by the
+// clean-up step of their start-up/clean-up pair (ClearPatchIndexStrips, both steps).
 const uint16_t* GetPatchIndexStrip(int mask, int& count);
+void ClearPatchIndexStrips();
+int GetBuiltPatchIndexStripCount();
 // The patch's triangle list of the edge mask, as the strip is made from.
 void GeneratePatchIndices(int mask, std::vector<uint32_t>& indices);

@@ -28,6 +28,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <new>
 #include <limits>
 
 namespace
@@ -319,6 +321,7 @@ TreeRenderer::~TreeRenderer()
     ReleaseBillboardMeshes();
     DestroyByID(m_BillboardMaterial);
     DeleteTreeRenderers();
+    m_RendererAllocator.Reset(false);
     m_Imposter.reset();
     m_Root.reset();
 }
@@ -364,25 +367,34 @@ void TreeRenderer::CreateTreeRenderers(int tree)
     m_InstanceRenderers.back() = InstanceRenderers{static_cast<int>(m_TreeRendererNodes.size()), std::max(n, 0)};
     for (int s = 0; s < n; ++s)
     {
-        auto renderer = std::make_unique<TreeMeshIntermediateRenderer>();
+        void* memory = m_RendererAllocator.Allocate(sizeof(TreeMeshIntermediateRenderer),
+                                                    alignof(TreeMeshIntermediateRenderer));
+        if (!memory)
+        {
+            m_InstanceRenderers.back().count = s;
+            return;
+        }
+        std::memset(memory, 0, sizeof(TreeMeshIntermediateRenderer));
+        TreeMeshIntermediateRenderer* renderer = ::new (memory) TreeMeshIntermediateRenderer();
         renderer->Initialize(matrix, mesh, local,
                              PPtr<Vanta::Material>::FromInstanceID(data->m_Materials[static_cast<size_t>(s)]), 0,
                              false, false, s);
         CullNode node;
-        node.renderer = renderer.get();
+        node.renderer = renderer;
         node.layer = 0;
         node.lodGroup = -1;
         AABB world;
         renderer->GetWorldAABB(world);
         m_TreeRendererNodes.push_back(node);
         m_TreeRendererBounds.push_back(world);
-        m_Renderers.push_back(std::move(renderer));
     }
 }
 
 void TreeRenderer::DeleteTreeRenderers()
 {
-    m_Renderers.clear();
+    for (const CullNode& node : m_TreeRendererNodes)
+        static_cast<TreeMeshIntermediateRenderer*>(node.renderer)->~TreeMeshIntermediateRenderer();
+    m_RendererAllocator.Reset(true);
     m_TreeRendererNodes.clear();
     m_TreeRendererBounds.clear();
     m_InstanceRenderers.clear();
@@ -875,7 +887,7 @@ void TreeRenderer::SetupMeshTrees(Camera& camera, int layer, float topView)
             block.AddFloat(Id(TreeNames().squashAmount), squash);
             block.AddVector(Id(TreeNames().wind), wind);
             const size_t at = static_cast<size_t>(entry.first + s);
-            TreeMeshIntermediateRenderer& renderer = *m_Renderers[at];
+            TreeMeshIntermediateRenderer& renderer = *GetMeshRenderer(static_cast<int>(at));
             renderer.SetLayer(layer);
             renderer.SetCastShadows(fade >= 1.0f);
             renderer.SetReceiveShadows(fade >= 1.0f);

@@ -9,6 +9,7 @@
 #include "runtime/core/math/Bounds.h"
 #include "runtime/core/math/Intersection.h"
 #include "runtime/core/math/Vector.h"
+#include "runtime/core/memory/BlockArena.h"
 #include "runtime/gfx/device/PropertyBlock.h"
 #include "runtime/render/IntermediateRenderer.h"
 #include "runtime/render/culling/CullingScene.h"
@@ -67,15 +68,16 @@ struct TreeCell
     static int SortDirection(const AABB& bounds, const Vector3f& camera);
 };
 
-// A mesh tree's renderer for one sub-mesh, with its own copy of the frame's properties.
+// A mesh tree's renderer for one sub-mesh, drawing with its own copy of the frame's
+// properties. It lives in its tree renderer's block arena: it is made there in place
+// and destroyed by its destructor alone, so deleting one never frees its memory.
 class TreeMeshIntermediateRenderer : public MeshIntermediateRenderer
 {
 public:
-    TreeMeshIntermediateRenderer() { SetPropertyBlockPointer(&m_Properties); }
-    PropertyBlock& GetProperties() { return m_Properties; }
+    TreeMeshIntermediateRenderer() { SetPropertyBlockPointer(&GetOwnPropertyBlock()); }
+    PropertyBlock& GetProperties() { return GetOwnPropertyBlock(); }
 
-private:
-    PropertyBlock m_Properties;
+    static void operator delete(void*) {}
 };
 
 class TreeRenderer
@@ -115,7 +117,12 @@ public:
         int count = 0;
     };
     const std::vector<InstanceRenderers>& GetInstanceRenderers() const { return m_InstanceRenderers; }
-    TreeMeshIntermediateRenderer* GetMeshRenderer(int index) const { return m_Renderers[static_cast<size_t>(index)].get(); }
+    TreeMeshIntermediateRenderer* GetMeshRenderer(int index) const
+    {
+        return static_cast<TreeMeshIntermediateRenderer*>(m_TreeRendererNodes[static_cast<size_t>(index)].renderer);
+    }
+    const BlockArena& GetRendererAllocator() const { return m_RendererAllocator; }
+    static constexpr size_t kRendererBlockSize = 8192;
     const std::vector<CullNode>& GetRendererNodes() const { return m_TreeRendererNodes; }
     const PropertyBlock& GetBillboardProperties() const { return m_BillboardProperties; }
 
@@ -152,7 +159,8 @@ private:
     std::vector<int> m_LooseBillboards;
     std::vector<TreeCell*> m_VisibleCells;
     std::unique_ptr<TreeImposter> m_Imposter;
-    std::vector<std::unique_ptr<TreeMeshIntermediateRenderer>> m_Renderers;
+    // The mesh trees' renderers; the nodes below point at them.
+    BlockArena m_RendererAllocator{kRendererBlockSize, kMemTerrain};
     std::vector<CullNode> m_TreeRendererNodes;
     std::vector<AABB> m_TreeRendererBounds;
     std::vector<InstanceRenderers> m_InstanceRenderers;

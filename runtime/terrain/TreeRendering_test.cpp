@@ -764,6 +764,86 @@ TEST_P(TreePassTest, FarTreesAreDrawnAsBillboardsFromTheImposter)
     EXPECT_GT(green, 20);
 }
 
+// The mesh trees' renderers live in the tree renderer's block arena: made once per tree
+// and kept from frame to frame, destroyed in place by a reload, which rewinds the first
+// block, and never freed one by one.
+class TreeRendererArenaTest : public TreePassTest
+{
+protected:
+    static bool InArena(const BlockArena& arena, const void* object)
+    {
+        const char* at = static_cast<const char*>(object);
+        for (int i = 0; i < arena.GetBlockCount(); ++i)
+        {
+            const char* block = static_cast<const char*>(arena.GetBlock(i));
+            if (at >= block && at + sizeof(TreeMeshIntermediateRenderer) <= block + arena.GetBlockSize())
+                return true;
+        }
+        return false;
+    }
+};
+
+TEST_P(TreeRendererArenaTest, TheMeshTreesRenderersLiveInTheArenaAcrossFramesAndReloads)
+{
+    // 200 trees of two sub-meshes: 400 renderers over several 8192-byte blocks.
+    TerrainData* data = NewForest(Line(200));
+    TerrainInstance* terrain = NewTerrain(data);
+    terrain->SetEditorRenderFlags(kTerrainDrawTrees);
+    Camera* camera = NewCamera(Vector3f(0, 30, 32), Vector3f(64, 10, 32));
+    const int pooled = GetIntermediateRendererPoolUsedCount(kMeshIntermediateRendererPool);
+    TreeRenderer& renderer = Pass(*terrain, *camera);
+    const BlockArena& arena = renderer.GetRendererAllocator();
+    EXPECT_EQ(arena.GetBlockSize(), 8192u);
+    ASSERT_EQ(renderer.GetRendererNodes().size(), 400u);
+    const int blocks = arena.GetBlockCount();
+    EXPECT_EQ(static_cast<size_t>(blocks),
+              (400 + 8192 / sizeof(TreeMeshIntermediateRenderer) - 1) / (8192 / sizeof(TreeMeshIntermediateRenderer)));
+    std::vector<TreeMeshIntermediateRenderer*> first;
+    for (size_t i = 0; i < 400; ++i)
+    {
+        first.push_back(renderer.GetMeshRenderer(static_cast<int>(i)));
+        ASSERT_TRUE(InArena(arena, first.back())) << i;
+    }
+    EXPECT_EQ(static_cast<const void*>(first[0]), arena.GetBlock(0));
+    // None of them came from the mesh renderers' pool.
+    EXPECT_EQ(GetIntermediateRendererPoolUsedCount(kMeshIntermediateRendererPool), pooled);
+
+    // The next frames draw with the same objects.
+    ASSERT_FALSE(Pass(*terrain, *camera).GetFullTrees().empty());
+    Pass(*terrain, *camera);
+    for (size_t i = 0; i < 400; ++i)
+        EXPECT_EQ(renderer.GetMeshRenderer(static_cast<int>(i)), first[i]);
+    EXPECT_EQ(arena.GetBlockCount(), blocks);
+
+    // A reload destroys them in place and rewinds the kept first block: the new
+    // renderers start at its beginning again.
+    const void* firstBlock = arena.GetBlock(0);
+    data->GetTreeDatabase().GetInstances().resize(5);
+    renderer.ReloadTrees(500);
+    EXPECT_EQ(arena.GetBlockCount(), 1);
+    EXPECT_EQ(arena.GetBlock(0), firstBlock);
+    ASSERT_EQ(renderer.GetRendererNodes().size(), 10u);
+    EXPECT_EQ(static_cast<const void*>(renderer.GetMeshRenderer(0)), firstBlock);
+    EXPECT_EQ(arena.GetUsedInCurrentBlock(), 10 * sizeof(TreeMeshIntermediateRenderer));
+    EXPECT_EQ(GetIntermediateRendererPoolUsedCount(kMeshIntermediateRendererPool), pooled);
+}
+
+TEST_P(TreeRendererArenaTest, DeletingAMeshTreesRendererNeverFreesItsMemory)
+{
+    // Memory no allocator owns: a renderer's deleting destructor that freed it would fail.
+    alignas(TreeMeshIntermediateRenderer) unsigned char storage[sizeof(TreeMeshIntermediateRenderer)];
+    Mesh* mesh = NewTreeMesh(1.0f, 2.0f, 1);
+    BaseRenderer* renderer = ::new (storage) TreeMeshIntermediateRenderer();
+    static_cast<TreeMeshIntermediateRenderer*>(renderer)->Initialize(
+        Matrix4x4f::Identity(), mesh, mesh->GetLocalAABB(), PPtr<Vanta::Material>(), 0, false, false, 0);
+    delete renderer;
+    // The destructor ran: the renderer left the mesh's users, and the storage is reusable.
+    renderer = ::new (storage) TreeMeshIntermediateRenderer();
+    delete renderer;
+    SUCCEED();
+}
+
+INSTANTIATE_TEST_SUITE_P(Device, TreeRendererArenaTest, ::testing::Values(3), gles_scene_test::VersionName);
 INSTANTIATE_TEST_SUITE_P(Device, TreeTest, ::testing::Values(3), gles_scene_test::VersionName);
 INSTANTIATE_TEST_SUITE_P(Devices, TreePassTest, ::testing::Values(2, 3), gles_scene_test::VersionName);
 } // namespace

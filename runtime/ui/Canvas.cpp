@@ -879,12 +879,9 @@ void Canvas::SubmitBatch(CanvasBatchMesh& entry, int batch, const Matrix4x4f& ma
         matrix, entry.mesh, counter, bounds, material, layer, false, false, batch, camera);
     if (!renderer)
         return;
+    // The batch's block is copied into the renderer, which lives as long as its draw.
     if (PropertyBlock* block = entry.propertySheets[static_cast<uint32_t>(batch)])
-        if (CanvasRegistry* registry = GetCanvasRegistry())
-        {
-            renderer->SetPropertyBlockPointer(registry->KeepSubmittedBlock(*block));
-            renderer->UpdatePropertyBlockHash();
-        }
+        renderer->UseOwnPropertyBlock(*block);
     Canvas* sortingRoot = GetSortingRoot();
     const uint32_t word = (static_cast<uint32_t>(static_cast<uint16_t>(sortingRoot->m_SortingOrder)) << 16) |
                           (static_cast<uint32_t>(SortingLayerPositionFromID(m_SortingLayerID)) & 0xFFFFu);

@@ -241,8 +241,6 @@ size_t CanvasRegistry::GetQueuedCount(Canvas* canvas) const
 
 void CanvasRegistry::UpdateCanvasRectTransforms()
 {
-    // Submitted renderers of the last frame are gone; so are their blocks.
-    m_SubmittedBlocks.clear();
     std::vector<Canvas*> roots = m_RootCanvases;
     for (Canvas* canvas : roots)
         if (Canvas::IsLive(canvas))
@@ -315,8 +313,3 @@ void CanvasRegistry::RenderOverlays()
             canvas->DrawOverlay();
 }
 
-PropertyBlock* CanvasRegistry::KeepSubmittedBlock(const PropertyBlock& source)
-{
-    m_SubmittedBlocks.emplace_back(source);
-    return &m_SubmittedBlocks.back();
-}

@@ -45,9 +45,6 @@ public:
     void SubmitForCamera(Camera& camera);
     void RenderOverlays();
 
-    // A copy of a batch's texture block for a submitted renderer, kept until the next frame starts.
-    PropertyBlock* KeepSubmittedBlock(const PropertyBlock& source);
-
 private:
     std::vector<Canvas*> m_RootCanvases;
     // Takes the renderer out of the queue it is in.
@@ -56,8 +53,6 @@ private:
     // Per canvas, the renderers whose changes wait for its next preparation, each once
     // (a renderer knows its queue and slot, so queueing and dropping take constant time).
     std::map<Canvas*, std::vector<CanvasRenderer*>> m_RenderersToSync;
-
-    std::deque<PropertyBlock> m_SubmittedBlocks;
 };
 
 // Null before the canvas class starts and after it stops.

@@ -17,6 +17,10 @@
 #include <rapidjson/error/en.h>
 
 #include <cerrno>
+#include <cctype>
+#include <climits>
+#include <cstdint>
+#include <strings.h>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -99,7 +103,8 @@ const char kHostUsage[] =
     "  --print-device-info       print the device's answers as the shell computes them and exit\n"
     "  --version                 print the engine's version and exit\n"
     "  --help, -h                print this text and exit\n"
-    "Engine arguments (-batchmode, -automated, -fmodprofiler) are passed on to the engine.\n"
+    "Engine arguments (-batchmode, -automated, -fmodprofiler, -fmoddebuglevel N: the audio\n"
+    "engine's debug level, a decimal integer) are passed on to the engine.\n"
     "Exit status: 0 normal end or quit, 1 start-up failure, 2 usage error or a script line\n"
     "that failed, 3 an expect-log line whose text was not logged in time, 4 watchdog, 5 an\n"
     "output that could not be written (or a screenshot's tick never came), 130 or 143\n"
@@ -149,7 +154,7 @@ bool IsSingleDashPlayerOption(const char* arg, std::string& option)
     if (arg[0] != '-' || arg[1] == '-' || arg[1] == '\0')
         return false;
     for (const char* engine : kEngineArguments)
-        if (std::strcmp(arg + 1, engine) == 0)
+        if (strcasecmp(arg + 1, engine) == 0)
             return false;
     option = std::string("-") + arg;
     for (const char* flag : kValueFlags)
@@ -166,9 +171,29 @@ bool IsEngineArgument(const char* arg)
     if (arg[0] != '-')
         return false;
     for (const char* engine : kEngineArguments)
-        if (std::strcmp(arg + 1, engine) == 0)
+        if (strcasecmp(arg + 1, engine) == 0)
             return true;
     return false;
+}
+
+bool IsEngineValueArgument(const char* arg)
+{
+    if (arg[0] != '-')
+        return false;
+    for (const char* engine : kEngineValueArguments)
+        if (strcasecmp(arg + 1, engine) == 0)
+            return true;
+    return false;
+}
+
+// A decimal integer the engine reads with atoi: an optional sign and digits, in range.
+bool IsDecimalInteger(const char* text)
+{
+    char* end = nullptr;
+    errno = 0;
+    const long parsed = std::strtol(text, &end, 10);
+    return errno == 0 && end != text && *end == '\0' && parsed >= INT32_MIN && parsed <= INT32_MAX &&
+           !std::isspace(static_cast<unsigned char>(text[0]));
 }
 
 std::string Absolute(const std::string& path)
@@ -317,6 +342,13 @@ int HostInit(int& argc, char**& argv, HostOptions& options)
                                                 : std::string("unexpected argument '") + arg +
                                                       "' (options start with two dashes)");
             s_Remaining.push_back(argv[i]);
+            if (IsEngineValueArgument(arg))
+            {
+                // The value must not start with "-": the engine would take it for the next option.
+                if (i + 1 >= argc || !IsDecimalInteger(argv[i + 1]) || argv[i + 1][0] == '-')
+                    return UsageError(std::string(arg) + " needs a decimal integer value");
+                s_Remaining.push_back(argv[++i]);
+            }
             continue;
         }
         // --name=value is --name value.

@@ -544,3 +544,61 @@ TEST_F(HostOptionsTest, OnlyReadFramesAreDrawnWhenAskedAndNeverWithOutputsOfEver
     unsetenv("VANTA_PLAYER_DRAW");
 }
 }
+
+// The audio engine's debug level passes through to the engine with its value; the names
+// of the engine's arguments compare without regard to case; a value needs its option.
+class HostEngineArgumentsTest : public HostOptionsTest
+{
+};
+
+TEST_F(HostEngineArgumentsTest, TheAudioDebugLevelReachesTheEngineWithItsValue)
+{
+    const struct
+    {
+        std::vector<std::string> flags;
+        int status;
+        std::vector<std::string> engine;
+        const char* error;
+    } cases[] = {
+        {{"-fmoddebuglevel", "3"}, -1, {"-batchmode", "-fmoddebuglevel", "3"}, ""},
+        {{"-FmodDebugLevel", "12", "-fmodprofiler"}, -1, {"-batchmode", "-FmodDebugLevel", "12", "-fmodprofiler"}, ""},
+        {{"-AUTOMATED"}, -1, {"-batchmode", "-AUTOMATED"}, ""},
+        {{"3"}, 2, {}, "unexpected argument '3'"},
+        {{"-fmoddebuglevel"}, 2, {}, "-fmoddebuglevel needs a decimal integer value"},
+        {{"-fmoddebuglevel", "three"}, 2, {}, "-fmoddebuglevel needs a decimal integer value"},
+        {{"-fmoddebuglevel", "-fmodprofiler"}, 2, {}, "-fmoddebuglevel needs a decimal integer value"},
+        {{"-fmoddebuglevel", "3", "4"}, 2, {}, "unexpected argument '4'"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.flags[0] + (c.flags.size() > 1 ? " " + c.flags[1] : std::string()));
+        std::vector<std::string> args{"vanta-player", "--bundle", m_Temp.Path(), "--run-dir", m_Temp / "run",
+                                      "-batchmode"};
+        args.insert(args.end(), c.flags.begin(), c.flags.end());
+        std::vector<char*> argv;
+        for (std::string& arg : args)
+            argv.push_back(arg.data());
+        argv.push_back(nullptr);
+        int argc = static_cast<int>(args.size());
+        char** argvp = argv.data();
+        plat::HostOptions options;
+        testing::internal::CaptureStderr();
+        const int status = plat::HostInit(argc, argvp, options);
+        const std::string errors = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(status, c.status) << errors;
+        if (c.status < 0)
+        {
+            ASSERT_EQ(argc, static_cast<int>(c.engine.size()) + 1);
+            for (size_t i = 0; i < c.engine.size(); ++i)
+                EXPECT_EQ(argvp[i + 1], c.engine[i]);
+        }
+        else
+            EXPECT_NE(errors.find(c.error), std::string::npos) << errors;
+    }
+    // The usage names the option.
+    plat::HostOptions help;
+    std::string errors;
+    testing::internal::CaptureStdout();
+    Init({"--help"}, help, errors);
+    EXPECT_NE(testing::internal::GetCapturedStdout().find("-fmoddebuglevel N"), std::string::npos);
+}

@@ -6,7 +6,9 @@
 #include <new>
 
 #include "internal.h"
+#include "objrt/box.h"
 #include "objrt/reflection.h"
+#include "objrt/serialization.h"
 #include "objrt/register.h"
 #include "objrt/stacktrace.h"
 
@@ -321,6 +323,35 @@ void Exception::ctor(Ref<String> message, Ref<Exception> innerException)
     _innerException = innerException;
 }
 
+void Exception::ctor(Ref<Runtime::Serialization::SerializationInfo> info, Runtime::Serialization::StreamingContext)
+{
+    Object::ctor();
+    if (!info)
+        objrt::ThrowArgumentNull("info");
+    _message = info->GetString(OBJRT_STR("Message"));
+    Ref<Object> inner = info->GetValue(OBJRT_STR("InnerException"));
+    if (inner && !inner.Is<Exception>())
+        objrt::ThrowInvalidCast();
+    _innerException = inner.As<Exception>();
+    _stackTraceString = info->GetString(OBJRT_STR("StackTraceString"));
+    _hresult = info->GetInt32(OBJRT_STR("HResult"));
+}
+
+void Exception::GetObjectData(Ref<Runtime::Serialization::SerializationInfo> info,
+                              Runtime::Serialization::StreamingContext)
+{
+    if (!info)
+        objrt::ThrowArgumentNull("info");
+    info->AddValue(OBJRT_STR("ClassName"), Ref<Object>(String::NewUtf8(klass()->FullName())));
+    info->AddValue(OBJRT_STR("Message"), Ref<Object>(_message));
+    info->AddValue(OBJRT_STR("InnerException"), Ref<Object>(_innerException));
+    Ref<String> trace = _stackTraceString;
+    if (!trace && _stackTraceIps)
+        trace = get_StackTrace();
+    info->AddValue(OBJRT_STR("StackTraceString"), Ref<Object>(trace));
+    info->AddValue(OBJRT_STR("HResult"), _hresult);
+}
+
 Ref<String> Exception::get_Message()
 {
     if (_message)
@@ -391,13 +422,45 @@ OBJRT_REGISTER_IN(objrt::kCorlibImage, System::Exception, "System", "Exception")
     c.Ctor<void()>(&T::ctor);
     c.Ctor<void(objrt::Ref<System::String>)>(&T::ctor);
     c.Ctor<void(objrt::Ref<System::String>, objrt::Ref<System::Exception>)>(&T::ctor);
+    c.Ctor<void(objrt::Ref<System::Runtime::Serialization::SerializationInfo>,
+                System::Runtime::Serialization::StreamingContext)>(&T::ctor, Family);
+    c.Method("GetObjectData", &T::GetObjectData, Public | Virtual);
     c.Property("Message", &T::get_Message, nullptr, Public | Virtual);
     c.Property("InnerException", &T::get_InnerException, nullptr, Public);
     c.Property("StackTrace", &T::get_StackTrace, nullptr, Public | Virtual);
     c.Method("ToString", &T::ToString, Public | Virtual);
 }
 
-OBJRT_DEFINE_EXCEPTION(System::SystemException, "System", "SystemException", nullptr)
+void System::SystemException::ctor()
+{
+    Base::ctor();
+}
+void System::SystemException::ctor(Ref<String> message)
+{
+    Base::ctor(message);
+}
+void System::SystemException::ctor(Ref<String> message, Ref<Exception> inner)
+{
+    Base::ctor(message, inner);
+}
+void System::SystemException::ctor(Ref<Runtime::Serialization::SerializationInfo> info,
+                                   Runtime::Serialization::StreamingContext context)
+{
+    Base::ctor(info, context);
+}
+OBJRT_REGISTER_IN(objrt::kCorlibImage, System::SystemException, "System", "SystemException")
+{
+    using T = System::SystemException;
+    using namespace objrt::attrs;
+    c.Serializable();
+    c.Ctor<void()>(&T::ctor);
+    c.Ctor<void(objrt::Ref<System::String>)>(&T::ctor);
+    c.Ctor<void(objrt::Ref<System::String>, objrt::Ref<System::Exception>)>(&T::ctor);
+    c.Ctor<void(objrt::Ref<System::Runtime::Serialization::SerializationInfo>,
+                System::Runtime::Serialization::StreamingContext)>(&T::ctor, Family);
+}
+OBJRT_DEFINE_EXCEPTION(System::Runtime::Serialization::SerializationException, "System.Runtime.Serialization",
+                       "SerializationException", "Serialization error.")
 OBJRT_DEFINE_EXCEPTION(System::NullReferenceException, "System", "NullReferenceException",
                        objrt::exceptions::kNullReferenceMessage)
 OBJRT_DEFINE_EXCEPTION(System::ArgumentException, "System", "ArgumentException", "Value does not fall within the expected range.")

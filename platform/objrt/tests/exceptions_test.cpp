@@ -435,3 +435,93 @@ TEST(Exceptions, TheSymbolisersStateIsDroppedPastItsBoundAndLookupsStayRight)
     EXPECT_TRUE(NamesThisFile(objrt::stacktrace::Symbolize(third), "CaptureThirdElsewhere"));
     EXPECT_GT(objrt::stacktrace::SymbolizerStateBytes(), 0u) << "kept under the default bound";
 }
+
+// The serialization member store: values by name in the order added, each name once,
+// and an exception's state written to it and restored from it.
+#include "objrt/serialization.h"
+
+namespace
+{
+namespace ser = System::Runtime::Serialization;
+using objrt::Ref;
+
+Ref<System::String> S(const char* text)
+{
+    return System::String::NewUtf8(text);
+}
+
+template <class Raised, class F> std::string MessageOf(F&& f)
+{
+    try
+    {
+        f();
+    }
+    catch (const objrt::Thrown<Raised>& e)
+    {
+        return objrt::ToUtf8(e.Object()->_message);
+    }
+    return "(nothing raised)";
+}
+
+TEST(SerializationInfoTest, MembersAreKeptByNameAndRefusalsSayWhy)
+{
+    Ref<ser::SerializationInfo> info = objrt::New<ser::SerializationInfo>(S("Some.Type"));
+    EXPECT_EQ(objrt::ToUtf8(info->get_FullTypeName()), "Some.Type");
+    // More members than the first capacity.
+    for (int i = 0; i < 9; ++i)
+        info->AddValue(S(("m" + std::to_string(i)).c_str()), int32_t{i * 10});
+    info->AddValue(S("text"), Ref<System::Object>(S("value")));
+    info->AddValue(S("none"), Ref<System::Object>(nullptr));
+    info->AddValue(S("flag"), objrt::Bool(true));
+    EXPECT_EQ(info->get_MemberCount(), 12);
+    EXPECT_EQ(objrt::ToUtf8(info->GetMemberName(0)), "m0");
+    EXPECT_EQ(info->GetInt32(S("m8")), 80);
+    EXPECT_EQ(objrt::ToUtf8(info->GetString(S("text"))), "value");
+    EXPECT_EQ(info->GetString(S("none")).Raw(), nullptr);
+    EXPECT_TRUE(static_cast<bool>(info->GetBoolean(S("flag"))));
+    EXPECT_EQ(info->GetValueNoThrow(S("absent")).Raw(), nullptr);
+
+    EXPECT_EQ(MessageOf<ser::SerializationException>([&] { info->AddValue(S("m3"), int32_t{1}); }),
+              "Cannot add the same member twice to a SerializationInfo object.");
+    EXPECT_EQ(MessageOf<ser::SerializationException>([&] { info->GetValue(S("absent")); }),
+              "Member 'absent' was not found.");
+    EXPECT_NE(MessageOf<System::InvalidCastException>([&] { info->GetInt32(S("text")); }), "(nothing raised)");
+    EXPECT_NE(MessageOf<System::InvalidCastException>([&] { info->GetString(S("m1")); }), "(nothing raised)");
+    EXPECT_NE(MessageOf<System::ArgumentNullException>([&] { info->AddValue(nullptr, int32_t{1}); }),
+              "(nothing raised)");
+    EXPECT_NE(MessageOf<System::ArgumentNullException>([&] { objrt::New<ser::SerializationInfo>(Ref<System::String>()); }),
+              "(nothing raised)");
+}
+
+TEST(SerializationInfoTest, AnExceptionIsRestoredFromWhatItWrote)
+{
+    Ref<System::Exception> inner = objrt::New<System::FormatException>(S("bad digits"));
+    Ref<System::SystemException> original = objrt::New<System::SystemException>(S("outer"), inner);
+    original->_hresult = -2146233087;
+    Ref<ser::SerializationInfo> info = objrt::New<ser::SerializationInfo>(S("System.SystemException"));
+    const ser::StreamingContext context = ser::StreamingContext::Make(ser::StreamingContextStates::File);
+    original->GetObjectData(info, context);
+    const char* members[] = {"ClassName", "Message", "InnerException", "StackTraceString", "HResult"};
+    ASSERT_EQ(info->get_MemberCount(), 5);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(objrt::ToUtf8(info->GetMemberName(i)), members[i]);
+    EXPECT_EQ(objrt::ToUtf8(info->GetString(S("ClassName"))), "System.SystemException");
+
+    Ref<System::SystemException> restored = objrt::New<System::SystemException>(info, context);
+    EXPECT_EQ(objrt::ToUtf8(restored->_message), "outer");
+    EXPECT_EQ(restored->_innerException.Raw(), inner.Raw());
+    EXPECT_EQ(restored->_hresult, -2146233087);
+
+    // Data without a member, or with an inner value that is no exception, is refused.
+    Ref<ser::SerializationInfo> partial = objrt::New<ser::SerializationInfo>(S("System.SystemException"));
+    partial->AddValue(S("Message"), Ref<System::Object>(S("m")));
+    EXPECT_EQ(MessageOf<ser::SerializationException>([&] { objrt::New<System::SystemException>(partial, context); }),
+              "Member 'InnerException' was not found.");
+    partial->AddValue(S("InnerException"), Ref<System::Object>(S("not an exception")));
+    EXPECT_NE(MessageOf<System::InvalidCastException>([&] { objrt::New<System::SystemException>(partial, context); }),
+              "(nothing raised)");
+    EXPECT_NE(MessageOf<System::ArgumentNullException>(
+                  [&] { objrt::New<System::SystemException>(Ref<ser::SerializationInfo>(), context); }),
+              "(nothing raised)");
+}
+} // namespace

@@ -1,10 +1,13 @@
 #include "runtime/core/files/FixedBlockPool.h"
+#include "runtime/core/files/PoolNodeAllocator.h"
 
 #include "runtime/core/files/InitCleanup.h"
 #include "runtime/core/files/Log.h"
 #include "runtime/core/memory/MemoryManager.h"
 
+#include <cstdint>
 #include <cstring>
+#include <set>
 #include <new>
 
 namespace
@@ -55,6 +58,7 @@ void* FixedBlockPool::Allocate(size_t size)
     }
     void* block = m_FreeList;
     m_FreeList = NextFree(block);
+    ++m_UsedBlocks;
     return block;
 }
 
@@ -64,6 +68,7 @@ void FixedBlockPool::Deallocate(void* block)
         return;
     SetNextFree(block, m_FreeList);
     m_FreeList = block;
+    --m_UsedBlocks;
 }
 
 void FixedBlockPool::FreeAll()
@@ -72,6 +77,7 @@ void FixedBlockPool::FreeAll()
         FreeWithLabel(bubble, m_Label);
     m_Bubbles.ClearAndFree();
     m_FreeList = nullptr;
+    m_UsedBlocks = 0;
 }
 
 void FixedBlockPool::AddBubble()
@@ -155,4 +161,9 @@ FixedBlockPool* NewRegisteredFixedBlockPool(const char* name, int blockSize, int
 int GetRegisteredFixedBlockPoolCount()
 {
     return g_PoolList ? static_cast<int>(g_PoolList->Size()) : 0;
+}
+
+FixedBlockPool& GetTreeNodePool20()
+{
+    return GetSharedNodePool<sizeof(std::_Rb_tree_node<int32_t>)>();
 }

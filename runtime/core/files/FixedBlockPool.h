@@ -32,6 +32,8 @@ public:
     int GetBubbleSize() const { return m_BubbleSize; }
     int GetBlocksPerBubble() const { return m_BlocksPerBubble; }
     int GetBubbleCount() const { return static_cast<int>(m_Bubbles.Size()); }
+    // Blocks handed out and not given back.
+    int GetUsedBlockCount() const { return m_UsedBlocks; }
 
 private:
     void AddBubble();
@@ -41,6 +43,7 @@ private:
     int m_BlocksPerBubble;
     DynamicArray<void*> m_Bubbles;
     void* m_FreeList = nullptr;
+    int m_UsedBlocks = 0;
     bool m_Growable = true;
     MemoryLabel m_Label;
 };

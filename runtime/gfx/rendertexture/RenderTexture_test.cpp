@@ -11,6 +11,8 @@
 #include "tests/support/LogCapture.h"
 #include "tools/serialized/SerializedFileWriter.h"
 
+#include "runtime/core/files/FixedBlockPool.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -538,6 +540,34 @@ TEST_F(TempRenderTexturePoolBoundTest, ReturnsPastTheBoundDestroyTheOldestWithou
     EXPECT_EQ(pool.GetFreeCount(), 0u);
     pool.Release(other);
     pool.ReleaseAll();
+}
+
+// The free list's and the handed-out set's nodes are blocks of the process-wide node
+// pools ("mempoolalloc", 32768-byte bubbles, on the list of pools), given back on return.
+using TempRenderTexturePoolNodesTest = RenderTextureTest;
+
+TEST_F(TempRenderTexturePoolNodesTest, TheListsNodesComeFromTheSharedNodePools)
+{
+    CreateTempRenderTexturePool();
+    TempRenderTexturePool& pool = *GetTempRenderTexturePool();
+    pool.ReleaseAll();
+    FixedBlockPool& freeNodes = TempRenderTexturePool::GetFreeListNodePool();
+    FixedBlockPool& setNodes = TempRenderTexturePool::GetHandedOutNodePool();
+    EXPECT_EQ(freeNodes.GetBubbleSize(), 32768);
+    EXPECT_EQ(setNodes.GetBubbleSize(), 32768);
+    const int freeBefore = freeNodes.GetUsedBlockCount();
+    const int setBefore = setNodes.GetUsedBlockCount();
+    std::vector<RenderTexture*> textures;
+    for (int i = 0; i < 5; ++i)
+        textures.push_back(pool.GetTemporary(8 + i, 8, 0, 0, 0, 1, 1));
+    EXPECT_EQ(setNodes.GetUsedBlockCount(), setBefore + 5);
+    for (int i = 0; i < 3; ++i)
+        pool.Release(textures[static_cast<size_t>(i)]);
+    EXPECT_EQ(setNodes.GetUsedBlockCount(), setBefore + 2);
+    EXPECT_EQ(freeNodes.GetUsedBlockCount(), freeBefore + 3);
+    pool.ReleaseAll();
+    EXPECT_EQ(setNodes.GetUsedBlockCount(), setBefore);
+    EXPECT_EQ(freeNodes.GetUsedBlockCount(), freeBefore);
 }
 
 TEST_F(RenderTextureTest, ThePoolIsMadeAndDestroyedWithTheEngine)

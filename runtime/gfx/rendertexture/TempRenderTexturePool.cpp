@@ -152,14 +152,24 @@ void TempRenderTexturePool::GarbageCollect(int frameLimit)
 
 void TempRenderTexturePool::ReleaseAll()
 {
-    const std::set<InstanceID> handedOut = std::move(m_HandedOut);
+    const HandedOutSet handedOut = std::move(m_HandedOut);
     m_HandedOut.clear();
     for (InstanceID id : handedOut)
         DestroyIfAlive(id);
-    const std::list<FreeEntry> returned = std::move(m_Free);
+    const FreeList returned = std::move(m_Free);
     m_Free.clear();
     for (const FreeEntry& entry : returned)
         DestroyIfAlive(entry.texture);
+}
+
+FixedBlockPool& TempRenderTexturePool::GetFreeListNodePool()
+{
+    return GetSharedNodePool<sizeof(std::_List_node<FreeEntry>)>();
+}
+
+FixedBlockPool& TempRenderTexturePool::GetHandedOutNodePool()
+{
+    return GetSharedNodePool<sizeof(std::_Rb_tree_node<InstanceID>)>();
 }
 
 void CreateTempRenderTexturePool()

@@ -3,6 +3,7 @@
 // reused by a later request for exactly the same description and destroyed when nobody
 // took them again for a number of frames. One pool per process, made and destroyed with
 // the engine managers; textures are known by instance id only.
+#include "runtime/core/files/PoolNodeAllocator.h"
 #include "runtime/objects/Object.h"
 
 #include <cstdint>
@@ -64,8 +65,17 @@ private:
         int releasedFrame;
         InstanceID texture;
     };
-    std::list<FreeEntry> m_Free; // oldest return first
-    std::set<InstanceID> m_HandedOut;
+public:
+    // Nodes of both come from the process-wide node pools of their sizes.
+    using FreeList = std::list<FreeEntry, SharedNodePoolAllocator<FreeEntry>>;
+    using HandedOutSet = std::set<InstanceID, std::less<InstanceID>, SharedNodePoolAllocator<InstanceID>>;
+    // The pools the nodes of the free list and of the handed-out set come from.
+    static FixedBlockPool& GetFreeListNodePool();
+    static FixedBlockPool& GetHandedOutNodePool();
+
+private:
+    FreeList m_Free; // oldest return first
+    HandedOutSet m_HandedOut;
     int m_CreatedCount = 0;
     int m_Frame = 0;
 };

@@ -106,9 +106,13 @@ inline constexpr size_t kMaxUrlMapFileBytes = 1u << 20;
 int HostInit(int& argc, char**& argv, HostOptions& options);
 
 // Arguments with one dash that the engine reads itself ("-batchmode", "-automated",
-// "-fmodprofiler"); anything else that does not start with "--" is refused, a
-// single-dash form of a player option ("-frames") with a hint.
-inline constexpr const char* kEngineArguments[] = {"batchmode", "automated", "fmodprofiler"};
+// "-fmodprofiler", and "-fmoddebuglevel N", the audio engine's debug level, a decimal
+// integer), names compared without regard to ASCII case; anything else that does not
+// start with "--" is refused, a single-dash form of a player option ("-frames") with a
+// hint, and so is a value that follows no option taking one.
+inline constexpr const char* kEngineArguments[] = {"batchmode", "automated", "fmodprofiler", "fmoddebuglevel"};
+// The engine arguments above that take one value.
+inline constexpr const char* kEngineValueArguments[] = {"fmoddebuglevel"};
 
 // The host's and the shell's progress lines ("Ran N frames.", lifecycle lines) on
 // standard output, also under --quiet and --log (which concern the engine's log).

@@ -10,6 +10,12 @@
 #include "objrt/array.h"
 #include "objrt/string.h"
 
+namespace System::Runtime::Serialization
+{
+class SerializationInfo;
+struct StreamingContext;
+}
+
 namespace System
 {
 class Exception : public Object
@@ -20,6 +26,14 @@ public:
     void ctor();
     void ctor(objrt::Ref<String> message);
     void ctor(objrt::Ref<String> message, objrt::Ref<Exception> innerException);
+    // Restores the state GetObjectData wrote (objrt/serialization.h): "ClassName",
+    // "Message", "InnerException", "StackTraceString" and "HResult". A null info raises
+    // ArgumentNullException; a missing member SerializationException.
+    void ctor(objrt::Ref<Runtime::Serialization::SerializationInfo> info,
+              Runtime::Serialization::StreamingContext context);
+    // Writes the state the constructor above restores; a null info raises ArgumentNullException.
+    virtual void GetObjectData(objrt::Ref<Runtime::Serialization::SerializationInfo> info,
+                               Runtime::Serialization::StreamingContext context);
 
     virtual objrt::Ref<String> get_Message();
     objrt::Ref<Exception> get_InnerException() { return _innerException; }
@@ -44,7 +58,17 @@ public:
         void ctor(objrt::Ref<String> message, objrt::Ref<Exception> inner); \
     };
 
-OBJRT_DECLARE_EXCEPTION(SystemException, Exception)
+class SystemException : public Exception
+{
+    OBJRT_CLASS(SystemException, Exception)
+
+public:
+    void ctor();
+    void ctor(objrt::Ref<String> message);
+    void ctor(objrt::Ref<String> message, objrt::Ref<Exception> inner);
+    void ctor(objrt::Ref<Runtime::Serialization::SerializationInfo> info,
+              Runtime::Serialization::StreamingContext context);
+};
 OBJRT_DECLARE_EXCEPTION(NullReferenceException, SystemException)
 OBJRT_DECLARE_EXCEPTION(ArgumentException, SystemException)
 OBJRT_DECLARE_EXCEPTION(ArgumentNullException, ArgumentException)
