@@ -588,6 +588,17 @@ void StartScene::StartNewGame()
     loader->LoadGame();
 }
 
+void StartScene::RestoreGameState()
+{
+    m_restoreAsked = true;
+    UlviBase::GameLoader::get_Instance()->get_GameStateManager()->RestoreGameStateFromS3();
+}
+
+void StartScene::RestoreMetaFiles()
+{
+    UlviBase::GameLoader::get_Instance()->retry();
+}
+
 void StartScene::LoadingFailed(GameLoadingStatus status, Ref<UlviBase::ResponseStatus> error)
 {
     StatusCode code = error ? error->status_no : StatusCode::UNKNOWN;
@@ -603,10 +614,7 @@ void StartScene::LoadingFailed(GameLoadingStatus status, Ref<UlviBase::ResponseS
     case StatusCode::GAME_STATE_NOT_LOADED:
     {
         Ref<StartScene> self(this);
-        auto restore = Action([self] {
-            self->m_restoreAsked = true;
-            UlviBase::GameLoader::get_Instance()->get_GameStateManager()->RestoreGameStateFromS3();
-        });
+        auto restore = Action([self] { self->RestoreGameState(); });
         // After a restore that failed: say so, and offer a new game beside another try.
         if (m_restoreAsked && popups)
             popups->ShowGeneralConfirmPopup(Str("POPUP_ERROR_TEXT"), Str("POPUP_RESTORE_FAILED_TEXT"),
@@ -617,8 +625,12 @@ void StartScene::LoadingFailed(GameLoadingStatus status, Ref<UlviBase::ResponseS
         break;
     }
     case StatusCode::META_DATA_NOT_LOADED:
-        inform("POPUP_ERROR_TEXT", "POPUP_DOWNLOAD_FAILED_TEXT", "POPUP_DOWNLOAD_TEXT", retry());
+    {
+        Ref<StartScene> self(this);
+        inform("POPUP_ERROR_TEXT", "POPUP_DOWNLOAD_FAILED_TEXT", "POPUP_DOWNLOAD_TEXT",
+               Action([self] { self->RestoreMetaFiles(); }));
         break;
+    }
     case StatusCode::FORCE_UPDATE:
         PopupService::ForceUpdateRequired(nullptr);
         break;
@@ -1227,6 +1239,8 @@ OBJRT_REGISTER(game::StartScene, "", "StartScene")
     c.Method("MTFDownloadFailed", &T::MTFDownloadFailed, Public | Virtual);
     c.Method("CurrentProgress", &T::CurrentProgress, Public | Virtual);
     c.Method("LoadingFailed", &T::LoadingFailed, Public | Virtual);
+    c.Method("RestoreGameState", &T::RestoreGameState, Private);
+    c.Method("RestoreMetaFiles", &T::RestoreMetaFiles, Private);
     c.Method("GetGamePlayerHandler", &T::GetGamePlayerHandler, Public | Virtual);
     c.Method("GetClientAppKey", &T::GetClientAppKey, Public | Virtual);
     c.Method("GetGameServerClientId", &T::GetGameServerClientId, Public | Virtual);

@@ -142,6 +142,10 @@ public:
     // Sets the saved game aside, forgets the device's account and loads again as a new player.
     static void StartNewGame();
     void LoadingFailed(UlviBase::GameLoadingStatus status, objrt::Ref<UlviBase::ResponseStatus> error) override;
+    // The failure popups' buttons: restore the saved game from its cloud copy; load the
+    // master data again (the loader retries its current step).
+    void RestoreGameState();
+    void RestoreMetaFiles();
     objrt::Ref<UlviBase::IGameState> GetGamePlayerHandler() override;
     objrt::Ref<System::String> GetClientAppKey() override;
     objrt::Ref<System::String> GetGameServerClientId() override;

@@ -603,5 +603,21 @@ TEST_F(BootTest, AnEventAnswerBuildsTheBattleUnlessItLacksItsWave)
         EXPECT_EQ(game::StartScene::ReadEventStart(start, c.json), c.built);
     }
 }
+
+// The boot failure popups' buttons as the scene's own operations.
+class BootButtonsTest : public BootTest
+{
+};
+
+TEST_F(BootButtonsTest, TheDownloadButtonHasTheLoaderRetryItsStep)
+{
+    Ref<game::StartScene> scene = Scene();
+    m_Loader->m_isConfigured = false;
+    m_Loader->m_loadingStatus = GameLoadingStatus::None;
+    vanta::test::LogCapture log;
+    // At its first step the retry loads the game again, which an unconfigured loader refuses.
+    scene->RestoreMetaFiles();
+    EXPECT_EQ(Lines(log, "Game Loader is not configured. Please configure it first"), 1);
+}
 }
 }

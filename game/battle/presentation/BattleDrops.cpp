@@ -31,6 +31,7 @@
 #include "game/data/player/WaveData.h"
 #include "game/data/records/LootRecords.h"
 #include "game/plugins/GeneralExtensions.h"
+#include "game/ui/Extensions.h"
 #include "game/tween/HashTween.h"
 
 #include <cmath>
@@ -129,6 +130,40 @@ Ref<UlviBase::SeriesTasks> DropItem::generateTask(int32_t dropCount)
         at = next;
     }
     return series;
+}
+
+Coro DropItem::DropMovement2D()
+{
+    const float halfHeight = getSize().y * 0.5f;
+    const Vector3 world = m_owner->get_transform()->get_position() + m_endPos;
+    const Vector3 lift(0.0f, halfHeight, 0.0f);
+    Ref<alwaysFacingCamera> facing = GetComponent<alwaysFacingCamera>();
+    Ref<GameObject> camera = facing ? facing->getCamera() : nullptr;
+    const Vector3 landing = camera ? MorvaUtility::calculatePosIn2D(camera, world, lift) : world + lift;
+    m_groundY = landing.y;
+    if (!(m_dropTime > 0.0f) || !m_jumpHeights || m_jumpHeights->Length() == 0)
+        co_return;
+    const Vector3 start = get_transform()->get_position();
+    const Vector3 velocity((landing.x - start.x) / m_dropTime, 0.0f, (landing.z - start.z) / m_dropTime);
+    float total = 0.0f;
+    float y0 = start.y;
+    for (int32_t i = 0; i < m_jumpHeights->Length(); ++i)
+    {
+        const float h = (*m_jumpHeights)[i];
+        total += std::sqrt(2.0f * h) + std::sqrt(2.0f * (y0 + h - m_groundY));
+        y0 = m_groundY;
+    }
+    const float gravity = (total / m_dropTime) * (total / m_dropTime);
+    for (int32_t i = 0; i < m_jumpHeights->Length(); ++i)
+    {
+        const float peak = get_transform()->get_position().y + (*m_jumpHeights)[i];
+        Ref<System::Collections::IEnumerator> bounce =
+            VantaExtensions::GeneralExtensions::SingleDrop2D(get_gameObject(), gravity, peak, velocity.x, velocity.z,
+                                                             m_groundY)
+                .Enumerator();
+        while (bounce->MoveNext())
+            co_yield nullptr;
+    }
 }
 
 Coro DropItem::playDroppingSound(float volumeFactor)
@@ -403,6 +438,32 @@ Ref<GameObject> TreasureDrop::CreateDropObject(Ref<VantaEngine::Texture> texture
     return item;
 }
 
+Coro TreasureDrop::treasureBoxFadeFlow()
+{
+    Ref<objrt::Array<Ref<sk2dSprite>>> sprites = get_gameObject()->GetComponentsInChildren<sk2dSprite>(true);
+    float time = 0.0f;
+    while (time < 0.7f)
+    {
+        const float alpha = 1.0f - time / S().m_moveDuration;
+        for (int32_t i = 0; sprites && i < sprites->Length(); ++i)
+            if (Ref<sk2dSprite> sprite = (*sprites)[i])
+                VantaExtensions::GeneralExtensions::setAlpha(sprite, alpha);
+        time += VantaEngine::Time::get_deltaTime();
+        co_yield nullptr;
+    }
+}
+
+Ref<GameObject> TreasureDrop::createUnitRewardObject()
+{
+    Ref<GameObject> item = CreateDropObject(nullptr);
+    Ref<RewardDrop> drop = item->GetComponent<RewardDrop>();
+    if (drop && m_rewardItem && drop->GetItemTexture())
+        VantaExtensions::CoroutineExtensions::StartTask(
+            this, MorvaCommon::SetUnitIconTextureCoroutine(drop->GetItemTexture(),
+                                                           static_cast<uint32_t>(m_rewardItem->get_Reward())));
+    return item;
+}
+
 Ref<GameObject> TreasureDrop::createMatierialObject()
 {
     // The drop shows the item's own icon, requested from the item art.
@@ -441,6 +502,7 @@ OBJRT_REGISTER(game::DropItem, "", "DropItem")
     c.Method("getSize", &T::getSize, Public | Virtual);
     c.Method("generateTask", &T::generateTask, Public);
     c.Method("playDroppingSound", &T::playDroppingSound, Public);
+    c.Method("DropMovement2D", &T::DropMovement2D, Public);
     c.Method("playCollectionSound", &T::playCollectionSound, Public);
     c.Method("GetItemTexture", &T::GetItemTexture, Public);
     c.Method("Start", &T::Start, Private);
@@ -506,6 +568,8 @@ OBJRT_REGISTER(game::TreasureDrop, "", "TreasureDrop")
     c.Ctor(&T::ctor);
     c.Method("getSize", &T::getSize, Public | Virtual);
     c.Method("generateOpenBoxTask", &T::generateOpenBoxTask, Public);
+    c.Method("treasureBoxFadeFlow", &T::treasureBoxFadeFlow, Public);
+    c.Method("createUnitRewardObject", &T::createUnitRewardObject, Public);
     c.Property("owner", &T::get_owner, &T::set_owner, Public);
     c.Property("rewardItem", &T::get_rewardItem, &T::set_rewardItem, Public);
     c.Property("isOpening", &T::get_isOpening, &T::set_isOpening, Public);

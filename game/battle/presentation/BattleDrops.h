@@ -54,6 +54,10 @@ public:
     // time. A drop time of 0 or less, or a drop without sprite, gives no bounce.
     objrt::Ref<UlviBase::SeriesTasks> generateTask(int32_t dropCount);
     objrt::Coro playDroppingSound(float volumeFactor);
+    // The same bounces as generateTask's, moved frame by frame by this coroutine
+    // (no task, no sound): each rises its height above where it starts and comes
+    // down on the landing height.
+    objrt::Coro DropMovement2D();
     void playCollectionSound();
     objrt::Ref<UITexture> GetItemTexture() { return m_imgItem; }
 
@@ -179,6 +183,11 @@ public:
     objrt::Coro updateDataFlow();
     objrt::Coro removeFlow();
     objrt::Ref<VantaEngine::GameObject> createRewardObject();
+    // Every sprite under the box, inactive ones too, fades over the move duration;
+    // the fade stops after 0.7 s.
+    objrt::Coro treasureBoxFadeFlow();
+    // The material drop with the reward unit's icon, set by a task once the icon loads.
+    objrt::Ref<VantaEngine::GameObject> createUnitRewardObject();
 
 private:
     objrt::Ref<VantaEngine::GameObject> NewItemDrop();

@@ -8,6 +8,9 @@
 #include "api/values/Quaternion.h"
 #include "game/base/Service.h"
 #include "game/battle/control/BattleUnitControl.h"
+#include "game/battle/control/BossFightAttacks.h"
+#include "game/battle/presentation/CameraVibration.h"
+#include "game/battle/tasks/DelayTask.h"
 #include "game/battle/control/TerrainHandler.h"
 #include "game/battle/data/BattleService.h"
 #include "game/battle/data/BattleUnitData.h"
@@ -317,6 +320,51 @@ Ref<Task> MagicOrb::generateDamageEffectTask()
     return objrt::New<ParticleTask>(BattleHost(), m_damageEffect, Task::Enumerator(nullptr));
 }
 
+Ref<Task> MagicOrb::generateBossDamageTask(Ref<DamageMap> damageMap, int32_t hitCount,
+                                           Ref<VantaEngine::AudioClip> clip, Ref<GameObject> impactEffect)
+{
+    Ref<UlviBase::ParallelTasks> damage = objrt::New<UlviBase::ParallelTasks>(BattleHost());
+    if (Ref<Task> hits = generateBossAttackTask(damageMap, hitCount, clip, impactEffect))
+        damage->addTask(hits);
+    if (Ref<Task> effect = generateDamageEffectTask())
+        damage->addTask(effect);
+    return damage;
+}
+
+Ref<Task> MagicOrb::generateBossAttackTask(Ref<DamageMap> damageMap, int32_t hitCount,
+                                           Ref<VantaEngine::AudioClip> clip, Ref<GameObject> impactEffect)
+{
+    const Task::Host host(m_owner->GetComponent<BattleUnitControl>());
+    Ref<UlviBase::SeriesTasks> series = objrt::New<UlviBase::SeriesTasks>(host);
+    Ref<BossFightUnitData> boss = m_owner->GetComponent<BossFightUnitData>();
+    Ref<BattleService> battle = UlviBase::Service::Get<BattleService>();
+    for (int32_t hit = 0; damageMap && hit < hitCount; ++hit)
+    {
+        Ref<UlviBase::ParallelTasks> hits = objrt::New<UlviBase::ParallelTasks>(host);
+        Ref<BossFightUnitData::Shares> hitMap = objrt::New<BossFightUnitData::Shares>();
+        for (auto entry : *damageMap)
+        {
+            if (!entry.key || !entry.value || entry.value->get_Count() <= hit)
+                continue;
+            hitMap->set_Item(entry.key, entry.value->get_Item(hit));
+            Ref<OneAttack> attack = objrt::New<OneAttack>(m_owner, entry.key);
+            attack->calculateBossFightDamage(false);
+            hits->addTask(Task::Enumerator(attack->playFlow(clip, impactEffect)));
+        }
+        if (hitMap->get_Count() == 0)
+            continue;
+        if (boss)
+            series->addTask(Task::Enumerator(boss->setDamageFlow(hitMap)));
+        if (Ref<CameraVibration> vibration = battle ? battle->get_cameraVibrationControl() : nullptr)
+            if (Ref<Task> shake = vibration->generateSingleVibrationTask())
+                hits->addTask(shake);
+        series->addTask(hits.As<Task>());
+        if (hit < hitCount - 1)
+            series->addTask(objrt::New<DelayTask>(host, 0.1f).As<Task>());
+    }
+    return series->get_taskCnt() > 0 ? Ref<Task>(series) : nullptr;
+}
+
 Ref<Task> MagicOrb::generateComboPreMovementTask()
 {
     if (m_castingEffect)
@@ -611,6 +659,8 @@ OBJRT_REGISTER(game::MagicOrb, "", "MagicOrb")
     c.Method("generateComboPreMovementTask", &T::generateComboPreMovementTask, Public);
     c.Method("generateComboMovementTask", &T::generateComboMovementTask, Public);
     c.Method("generateComboDamageTask", &T::generateComboDamageTask, Public);
+    c.Method("generateBossDamageTask", &T::generateBossDamageTask, Public);
+    c.Method("generateBossAttackTask", &T::generateBossAttackTask, Public);
     c.Property("castingEffect", &T::get_castingEffect, nullptr, Public);
     c.Property("movingEffect", &T::get_movingEffect, nullptr, Public);
     c.Property("damageEffect", &T::get_damageEffect, nullptr, Public);

@@ -126,6 +126,15 @@ public:
     objrt::Ref<UlviBase::ParallelTasks> generateMoveTask(objrt::Ref<VantaEngine::GameObject> owner,
                                                          VantaEngine::Vector3 target);
     objrt::Ref<UlviBase::Task> generateDamageEffectTask();
+    // The scripted boss's volley: each target's list holds one damage value per hit.
+    using HitValues = System::Collections::Generic::List<float>;
+    using DamageMap = System::Collections::Generic::Dictionary<objrt::Ref<VantaEngine::GameObject>, objrt::Ref<HitValues>>;
+    objrt::Ref<UlviBase::Task> generateBossDamageTask(objrt::Ref<DamageMap> damageMap, int32_t hitCount,
+                                                      objrt::Ref<VantaEngine::AudioClip> clip,
+                                                      objrt::Ref<VantaEngine::GameObject> impactEffect);
+    objrt::Ref<UlviBase::Task> generateBossAttackTask(objrt::Ref<DamageMap> damageMap, int32_t hitCount,
+                                                      objrt::Ref<VantaEngine::AudioClip> clip,
+                                                      objrt::Ref<VantaEngine::GameObject> impactEffect);
     objrt::Coro preMovementFlow(objrt::Ref<VantaEngine::GameObject> owner);
     objrt::Coro movingEffectFlow(objrt::Ref<UlviBase::Task> move);
     // The combo's orb keeps where it is, plays its casting effect without

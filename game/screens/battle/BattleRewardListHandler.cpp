@@ -279,6 +279,17 @@ void BattleResultUnitItemHandler::InitItem(Vector3 parentStartPos, int32_t index
     PopulateDataToIndex(index);
 }
 
+void BattleResultUnitItemHandler::ForceUnitLevelup(Ref<UnitData> unitData)
+{
+    Ref<GamePlayer> player = GameUtility::GetGamePlayer();
+    Ref<Unit> kind = unitData ? unitData->get_unit() : nullptr;
+    if (!player || !kind)
+        return;
+    for (int32_t i = 0; i < 6; ++i)
+        if (Ref<Unit> unit = player->GetUnitByMetaId(kind->unit_id))
+            unit->LevelUpUnit();
+}
+
 void BattleResultUnitItemHandler::PopulateDataToIndex(int32_t index)
 {
     if (!m_playerUnitData)
@@ -431,4 +442,5 @@ OBJRT_REGISTER(game::BattleResultUnitItemHandler, "", "BattleResultUnitItemHandl
     c.Method("InitItem", &T::InitItem, Public | Virtual);
     c.Method("UpdateItem", &T::UpdateItem, Public | Virtual);
     c.Method("PopulateDataToIndex", &T::PopulateDataToIndex, Private);
+    c.Method("ForceUnitLevelup", &T::ForceUnitLevelup, Public);
 }

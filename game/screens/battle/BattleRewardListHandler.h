@@ -143,5 +143,8 @@ public:
     // Items are never recycled: nothing to refresh.
     void UpdateItem(int32_t) override {}
     void PopulateDataToIndex(int32_t index);
+    // Six levels at once for the player's unit of the data's kind (each capped at the
+    // player's own level).
+    void ForceUnitLevelup(objrt::Ref<UnitData> unitData);
 };
 }

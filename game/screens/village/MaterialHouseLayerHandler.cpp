@@ -79,6 +79,20 @@ void MaterialMasterScrollList::InitMasterList()
     SortListOrder(m_evoMaterialList, OrderType::ID);
 }
 
+int32_t SortEvolveMatByID::Compare(Ref<MEvolutionMaterial> left, Ref<MEvolutionMaterial> right)
+{
+    const uint32_t l = left->get_ID();
+    const uint32_t r = right->get_ID();
+    return r < l ? 1 : l < r ? -1 : 0;
+}
+
+int32_t SortEvolveMatByTierLevel::Compare(Ref<MEvolutionMaterial> left, Ref<MEvolutionMaterial> right)
+{
+    const int32_t l = left->get_Tier();
+    const int32_t r = right->get_Tier();
+    return r < l ? 1 : l < r ? -1 : 0;
+}
+
 void MaterialMasterScrollList::SortListOrder(Ref<Materials> targetList, OrderType orderType)
 {
     if (targetList && (orderType == OrderType::ID || orderType == OrderType::Tier))
@@ -86,9 +100,11 @@ void MaterialMasterScrollList::SortListOrder(Ref<Materials> targetList, OrderTyp
         std::vector<objrt::Handle<MEvolutionMaterial>> held;
         for (int32_t i = 0; i < targetList->get_Count(); ++i)
             held.emplace_back(targetList->get_Item(i));
+        Ref<SortEvolveMatByID> byId = objrt::New<SortEvolveMatByID>();
+        Ref<SortEvolveMatByTierLevel> byTier = objrt::New<SortEvolveMatByTierLevel>();
         std::sort(held.begin(), held.end(), [&](const auto& a, const auto& b) {
-            return orderType == OrderType::ID ? a.Target()->get_ID() < b.Target()->get_ID()
-                                              : a.Target()->get_Tier() < b.Target()->get_Tier();
+            return (orderType == OrderType::ID ? byId->Compare(a.Target(), b.Target())
+                                               : byTier->Compare(a.Target(), b.Target())) < 0;
         });
         targetList->Clear();
         for (const auto& h : held)
@@ -241,6 +257,20 @@ void MaterialHouseLayerHandler::OnCloseClicked()
 }
 
 using namespace objrt::attrs;
+
+OBJRT_REGISTER(game::SortEvolveMatByID, "", "SortEvolveMatByID")
+{
+    using T = game::SortEvolveMatByID;
+    c.Ctor(&T::ctor);
+    c.Method("Compare", &T::Compare, Public);
+}
+
+OBJRT_REGISTER(game::SortEvolveMatByTierLevel, "", "SortEvolveMatByTierLevel")
+{
+    using T = game::SortEvolveMatByTierLevel;
+    c.Ctor(&T::ctor);
+    c.Method("Compare", &T::Compare, Public);
+}
 
 OBJRT_REGISTER(game::MaterialMasterScrollList, "", "MaterialMasterScrollList")
 {

@@ -13,6 +13,26 @@ class UILabel;
 class UITexture;
 class MaterialScrollListItem;
 
+// The material grid's two orders as comparers: 1 when the right material's key is the
+// smaller, -1 when the left's is, 0 for equal keys (ids compared unsigned, tiers signed).
+class SortEvolveMatByID : public System::Object
+{
+    OBJRT_CLASS(SortEvolveMatByID, System::Object)
+
+public:
+    void ctor() { System::Object::ctor(); }
+    int32_t Compare(objrt::Ref<MEvolutionMaterial> left, objrt::Ref<MEvolutionMaterial> right);
+};
+
+class SortEvolveMatByTierLevel : public System::Object
+{
+    OBJRT_CLASS(SortEvolveMatByTierLevel, System::Object)
+
+public:
+    void ctor() { System::Object::ctor(); }
+    int32_t Compare(objrt::Ref<MEvolutionMaterial> left, objrt::Ref<MEvolutionMaterial> right);
+};
+
 class MaterialMasterScrollList : public MultiDimensionList
 {
     OBJRT_CLASS(MaterialMasterScrollList, MultiDimensionList)
