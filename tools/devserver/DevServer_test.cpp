@@ -174,6 +174,8 @@ protected:
     std::filesystem::path dir = tmp.Path();
     bool accounts = false;
     bool devEndpoints = true;  // the developer's /_dev/ endpoints (the tests set faults through them)
+    // Called on the server's request threads: a test's time it reads is an atomic the test
+    // moves on (a socket between the two orders nothing the race detector sees).
     std::function<int64_t()> clock;
     std::string answersDir;
     std::string contentDir;
@@ -1095,8 +1097,8 @@ TEST_F(DevServerTest, UrlMapNamesTheGamesAddresses)
 // next day counts on, a missed day starts again, and a claim holds for its day.
 TEST_F(DevServerAccountsTest, DailyLoginCountsTheServersUtcDays)
 {
-    int64_t now = 1767225600 + 3600;  // 2026-01-01 01:00 UTC
-    clock = [&now] { return now; };
+    std::atomic<int64_t> now{1767225600 + 3600};  // 2026-01-01 01:00 UTC
+    clock = [&now] { return now.load(); };
     Start();
     rapidjson::Document a = CallData(Call("/base/player/login/?", "", ""));
     rapidjson::Document b = CallData(Call("/base/player/login/?", "", ""));
@@ -1211,8 +1213,8 @@ namespace
 // or used code is refused and puts nothing in.
 TEST_F(DevServerTest, APromotionCodeIsRedeemedOncePerAccountIntoItsInbox)
 {
-    int64_t now = 1767225600;
-    clock = [&] { return now; };
+    std::atomic<int64_t> now{1767225600};
+    clock = [&] { return now.load(); };
     StartSeeded(VANTA_DEVSERVER_SEEDS);
     auto call = [&](const std::string& path, const std::string& player, const std::string& params, int* status) {
         std::string body = Wrap(R"({"UB_DEFAULT":{"player_key":")" + player + "\"}" +
@@ -1267,8 +1269,8 @@ TEST_F(DevServerTest, APromotionCodeIsRedeemedOncePerAccountIntoItsInbox)
 // player whatever the case of the key, and nobody else.
 TEST_F(DevServerTest, FriendRequestsAreKeptPerPlayerAndTheSearchFindsSeededPlayers)
 {
-    int64_t now = 1767225600;
-    clock = [&] { return now; };
+    std::atomic<int64_t> now{1767225600};
+    clock = [&] { return now.load(); };
     StartSeeded(VANTA_DEVSERVER_SEEDS);
     auto call = [&](const std::string& path, const std::string& player, const std::string& params, int* status) {
         std::string body = Wrap(R"({"UB_DEFAULT":{"player_key":")" + player + "\"}" +
@@ -1402,8 +1404,8 @@ TEST_F(DevServerTest, SocialPathsKeepEachPlayersFriendsAndTheGraphAnswersTheSeed
 // gems, an unknown one and an expired one are refused and credit nothing.
 TEST_F(DevServerAccountsTest, AnInboxLettersGemsAreCreditedOnce)
 {
-    int64_t now = 1767225600;
-    clock = [&now] { return now; };
+    std::atomic<int64_t> now{1767225600};
+    clock = [&now] { return now.load(); };
     StartSeeded(VANTA_DEVSERVER_SEEDS);
     rapidjson::Document login = CallData(Call("/base/player/login/?", "", ""));
     ASSERT_TRUE(login.IsObject());
@@ -1505,8 +1507,8 @@ TEST_F(DevServerAccountsTest, FeedbackIsKeptPerAccountUnderTheServersNames)
 // its VIP limit, the refills' daily limits, and 800 for a player short of gems.
 TEST_F(DevServerAccountsTest, GemSpendsFollowTheMasterDataAndTheDaysCounts)
 {
-    int64_t now = 1767225600 + 3600;
-    clock = [&now] { return now; };
+    std::atomic<int64_t> now{1767225600 + 3600};
+    clock = [&now] { return now.load(); };
     StartSeeded(VANTA_DEVSERVER_SEEDS);
     rapidjson::Document login = CallData(Call("/base/player/login/?", "", ""));
     ASSERT_TRUE(login.IsObject());
@@ -1593,8 +1595,8 @@ TEST_F(DevServerAccountsTest, GemSpendsFollowTheMasterDataAndTheDaysCounts)
 // every achievement in progress with no count, each begun at the player's first list.
 TEST_F(DevServerTest, TheAchievementListComesFromTheMasterTable)
 {
-    int64_t now = 1767225600;
-    clock = [&now] { return now; };
+    std::atomic<int64_t> now{1767225600};
+    clock = [&now] { return now.load(); };
     StartSeeded(VANTA_DEVSERVER_SEEDS);
     auto list = [&](const std::string& player) {
         std::string body = Wrap(R"({"UB_DEFAULT":{"player_key":")" + player + "\"}}");
@@ -1620,8 +1622,8 @@ TEST_F(DevServerTest, TheAchievementListComesFromTheMasterTable)
 // recorded.
 TEST_F(DevServerTest, AnAchievementClaimIsRecordedOnceAndListedAsClaimed)
 {
-    int64_t now = 1767225600;
-    clock = [&now] { return now; };
+    std::atomic<int64_t> now{1767225600};
+    clock = [&now] { return now.load(); };
     StartSeeded(VANTA_DEVSERVER_SEEDS);
     auto post = [&](const std::string& path, const std::string& player, const std::string& params) {
         std::string body = Wrap(R"({"UB_DEFAULT":{"player_key":")" + player + "\"}" +
@@ -1681,8 +1683,8 @@ TEST_F(DevServerTest, AnAchievementClaimIsRecordedOnceAndListedAsClaimed)
 // tutorial's gem reward once.
 TEST_F(DevServerAccountsTest, SummonsFollowTheGachaDefinitionsAndTheSequence)
 {
-    int64_t now = 1767225600;
-    clock = [&now] { return now; };
+    std::atomic<int64_t> now{1767225600};
+    clock = [&now] { return now.load(); };
     StartSeeded(VANTA_DEVSERVER_SEEDS);
     rapidjson::Document login = CallData(Call("/base/player/login/?", "", ""));
     ASSERT_TRUE(login.IsObject());
@@ -1781,8 +1783,8 @@ TEST_F(DevServerAccountsTest, RefusalsGrantNothingAndLeaveTheAccountAsItWas)
     ledger = dir / "completed.jsonl";
     std::ofstream(ledger) << R"({"id":"1000000001","productId":"gems100","date":"2015-01-01 00:00:05 +0000"})" << "\n";
     answersDir = VANTA_DEVSERVER_ANSWERS;
-    int64_t now = 1767225600;
-    clock = [&now] { return now; };
+    std::atomic<int64_t> now{1767225600};
+    clock = [&now] { return now.load(); };
     StartSeeded(seed.string());
     rapidjson::Document login = CallData(Call("/base/player/login/?", "", ""));
     ASSERT_TRUE(login.IsObject());
@@ -1943,8 +1945,8 @@ TEST_F(DevServerAccountsTest, TheGemListingCarriesTheMonthsSpendingAndKeepsAReal
                           << "\n"
                           << R"({"id":"1000000003","productId":"com.morva.gems.none","date":"2027-01-01 00:00:07 +0000"})"
                           << "\n";
-    int64_t now = 1798761600; // 2027-01-01
-    clock = [&now] { return now; };
+    std::atomic<int64_t> now{1798761600}; // 2027-01-01
+    clock = [&now] { return now.load(); };
     StartSeeded(VANTA_DEVSERVER_SEEDS);
     rapidjson::Document login = CallData(Call("/base/player/login/?", "", ""));
     ASSERT_TRUE(login.IsObject());
@@ -2006,8 +2008,8 @@ TEST_F(DevServerAccountsTest, TheGemListingCarriesTheMonthsSpendingAndKeepsAReal
 // another slot than the entry's; a refusal leaves the balances and the listing as they were.
 TEST_F(DevServerAccountsTest, TheShopsKeepEachAccountsListingAndRefuseWhatItCannotPay)
 {
-    int64_t now = 1798761600 + 3600; // 2027-01-01 01:00
-    clock = [&now] { return now; };
+    std::atomic<int64_t> now{1798761600 + 3600}; // 2027-01-01 01:00
+    clock = [&now] { return now.load(); };
     StartSeeded(VANTA_DEVSERVER_SEEDS);
     rapidjson::Document login = CallData(Call("/base/player/login/?", "", ""));
     ASSERT_TRUE(login.IsObject());
@@ -2114,8 +2116,8 @@ TEST_F(DevServerAccountsTest, EverySyncBlockCarriesTheAccountsArenaCoins)
     ledger = dir / "completed.jsonl";
     std::ofstream(ledger) << R"({"id":"1000000001","productId":"com.morva.gems.medium","date":"2027-01-01 00:00:05 +0000"})"
                           << "\n";
-    int64_t now = 1798761600 + 3600; // 2027-01-01 01:00
-    clock = [&now] { return now; };
+    std::atomic<int64_t> now{1798761600 + 3600}; // 2027-01-01 01:00
+    clock = [&now] { return now.load(); };
     StartSeeded(VANTA_DEVSERVER_SEEDS);
     rapidjson::Document login = CallData(Call("/base/player/login/?", "", ""));
     ASSERT_TRUE(login.IsObject());
@@ -2167,8 +2169,8 @@ TEST_F(DevServerAccountsTest, EverySyncBlockCarriesTheAccountsArenaCoins)
 TEST_F(DevServerAccountsTest, ArenaBattlesMoveEachAccountsState)
 {
     answersDir = VANTA_DEVSERVER_ANSWERS;
-    int64_t now = 1767225600 + 3600;
-    clock = [&now] { return now; };
+    std::atomic<int64_t> now{1767225600 + 3600};
+    clock = [&now] { return now.load(); };
     // The shipped seed gives an account the gems of a paid refill.
     StartSeeded(VANTA_DEVSERVER_SEEDS);
     auto login = [&] {
@@ -2293,8 +2295,8 @@ TEST_F(DevServerAccountsTest, ArenaBattlesMoveEachAccountsState)
 TEST_F(DevServerAccountsTest, ArenaRefillsChargeAndFillTogetherAndFormationsOutlastTheServer)
 {
     answersDir = VANTA_DEVSERVER_ANSWERS;
-    int64_t now = 1767225600 + 3600;
-    clock = [&now] { return now; };
+    std::atomic<int64_t> now{1767225600 + 3600};
+    clock = [&now] { return now.load(); };
     StartSeeded(VANTA_DEVSERVER_SEEDS);
     rapidjson::Document login = CallData(Call("/base/player/login/?", "", ""));
     const std::string key = login["player_key"].GetString(), session = login["session_token"].GetString();
@@ -2424,8 +2426,8 @@ TEST_F(DevServerAccountsTest, AFriendsAccountGivesItsReportedNameAndLevel)
 TEST_F(DevServerAccountsTest, ArenaStandingsComeFromEveryAccountsBattles)
 {
     answersDir = VANTA_DEVSERVER_ANSWERS;
-    int64_t now = 1767225600 + 3600;
-    clock = [&now] { return now; };
+    std::atomic<int64_t> now{1767225600 + 3600};
+    clock = [&now] { return now.load(); };
     Start();
     auto login = [&] {
         rapidjson::Document d = CallData(Call("/base/player/login/?", "", ""));
