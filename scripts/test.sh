@@ -68,11 +68,6 @@ export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 # test per processor running (twice as many in CI) those threads only add their hand-offs
 # (a player test took a fifth more processor time with them). Rendering is the same.
 export LP_NUM_THREADS=${LP_NUM_THREADS:-0}
-# Mesa's shader disk cache runs a thread of its own that waits inside Mesa, where the
-# thread sanitizer does not see it block; the collector stops every thread with signals,
-# which the sanitizer then holds back from that thread, so a player's collection aborts
-# ("Signals delivery fails constantly"). The cache is off in the TSan build.
-if [[ $mode == tsan ]]; then export MESA_SHADER_CACHE_DISABLE=${MESA_SHADER_CACHE_DISABLE:-true}; fi
 export TSAN_OPTIONS=${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1:allocator_may_return_null=1:suppressions=$PWD/scripts/tsan.supp}
 
 echo "test.sh: configuring $dir"
