@@ -11,6 +11,7 @@
 #include "game/tests/MasterDataTestSupport.h"
 #include "game/ui/lists/AchievementListItem.h"
 #include "objrt/box.h"
+#include "tests/player/SanitizerBuild.h"
 #include "tests/support/GcStress.h"
 #include "tests/achievements/AchievementsTestSupport.h"
 #include "tests/support/PeakMemory.h"
@@ -87,9 +88,12 @@ TEST_F(HostileAchievementsTest, AHundredThousandAchievementsOpenTheScreenWithRow
     if (!GcStressed())
     {
         EXPECT_LT(seconds, 1.0);
-        // Sorting and sifting the entries (short-lived lookups), not rows.
+        // Sorting and sifting the entries (short-lived lookups), not rows. (Under a
+        // sanitizer the resident set is mostly the sanitizer's.)
+#ifndef VANTA_SANITIZER_BUILD
         EXPECT_LT(grown, 64 * 1024) << "kB";
         EXPECT_LT(rebuilt, 4 * 1024) << "kB";
+#endif
     }
 }
 }
