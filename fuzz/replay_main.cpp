@@ -14,7 +14,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
 
 static void RunOne(const std::vector<uint8_t>& bytes)
 {
-    LLVMFuzzerTestOneInput(bytes.data(), bytes.size());
+    // As libFuzzer does, an empty input still comes with a valid pointer (an empty
+    // vector's data() is null, which the targets pass on to memcpy).
+    static const uint8_t kEmpty = 0;
+    LLVMFuzzerTestOneInput(bytes.empty() ? &kEmpty : bytes.data(), bytes.size());
 }
 
 int main(int argc, char** argv)

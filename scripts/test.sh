@@ -6,7 +6,9 @@
 #   scripts/test.sh --o2         run build (-O2 -g1), all tests
 #   scripts/test.sh --fuzz [S]   clang libFuzzer build; runs every fuzz target S seconds (default 60)
 #                                under a 2 GB memory limit
-#   -L LABEL                     only tests with that ctest label (repeat for several: any of them)
+#   -L LABEL                     only tests with that ctest label (repeat for several: any of them);
+#                                with --asan or --tsan only their test programs are built
+#                                (label sanitizer-core: the player's and the objects' core tests)
 #   VANTA_JOBS=N                 build and test jobs (default: the number of processors; CI runs
 #                                twice as many tests at once)
 # With CI=true the default run builds and tests the run configuration (-O2 -g1) in
@@ -29,7 +31,7 @@ while (($#)); do
       mode=fuzz
       if [[ "${2:-}" =~ ^[0-9]+$ ]]; then fuzz_seconds=$2; shift; fi ;;
     -L) labels+=("$2"); shift ;;
-    -h|--help) sed -n "2,14p" "$0"; exit 0 ;;
+    -h|--help) sed -n "2,16p" "$0"; exit 0 ;;
     *) echo "test.sh: unknown option $1" >&2; exit 2 ;;
   esac
   shift
@@ -58,20 +60,35 @@ esac
 # error; a run outside CI only shows it (the folder's cached setting is reset).
 if $ci; then config+=(-DVANTA_BENCH_OPT=-Og -DVANTA_WERROR=ON); else config+=(-DVANTA_WERROR=OFF); fi
 
-export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0:strict_string_checks=1}
+# A request larger than the sanitizers' allocators serve answers null, as the C library's
+# malloc does for one it cannot serve: the engine's allocators are tested on that answer.
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0:strict_string_checks=1:allocator_may_return_null=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 # Mesa's software rasteriser starts a thread per processor for every GL context; with a
 # test per processor running (twice as many in CI) those threads only add their hand-offs
 # (a player test took a fifth more processor time with them). Rendering is the same.
 export LP_NUM_THREADS=${LP_NUM_THREADS:-0}
-export TSAN_OPTIONS=${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1:suppressions=$PWD/scripts/tsan.supp}
+export TSAN_OPTIONS=${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1:allocator_may_return_null=1:suppressions=$PWD/scripts/tsan.supp}
 
 echo "test.sh: configuring $dir"
 cmake -S . -B "$dir" "${config[@]}" >/dev/null
+# Several labels select the tests carrying any of them (ctest would want all).
+if ((${#labels[@]})); then
+  ctest_args+=(-L "^($(IFS='|'; echo "${labels[*]}"))\$")
+fi
 echo "test.sh: building ($jobs jobs)"
 if [[ $mode == fuzz ]]; then
   # Only the fuzz targets: the rest of the tree is tested in the other builds.
   cmake --build "$dir" -j "$jobs" --target fuzz_all
+elif [[ $mode == asan || $mode == tsan ]] && ((${#labels[@]})); then
+  # A sanitizer build of some labels builds only the test programs those tests run (and
+  # what they depend on, the player among it): the whole tree is long to build there.
+  mapfile -t targets < <(ctest --test-dir "$dir" -N --show-only=json-v1 "${ctest_args[@]}" | python3 -c '
+import json, os, sys
+names = {os.path.basename(t["command"][0]) for t in json.load(sys.stdin)["tests"] if t.get("command")}
+print("\n".join(sorted(names)))')
+  if ((${#targets[@]} == 0)); then echo "test.sh: no test has the labels ${labels[*]}" >&2; exit 2; fi
+  cmake --build "$dir" -j "$jobs" --target "${targets[@]}"
 else
   cmake --build "$dir" -j "$jobs"
 fi
@@ -96,11 +113,6 @@ if [[ $mode == fuzz ]]; then
   done
   echo "test.sh: done in $((SECONDS / 60))m$((SECONDS % 60))s"
   exit $status
-fi
-
-# Several labels select the tests carrying any of them (ctest would want all).
-if ((${#labels[@]})); then
-  ctest_args+=(-L "^($(IFS='|'; echo "${labels[*]}"))\$")
 fi
 
 # TSan needs a fixed address layout on kernels with wide mmap randomisation.

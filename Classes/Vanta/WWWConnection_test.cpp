@@ -118,7 +118,7 @@ protected:
                     sink.done();
                     return true;
                 }
-                std::this_thread::sleep_for(std::chrono::milliseconds(m_SlowPauseMs));
+                std::this_thread::sleep_for(std::chrono::milliseconds(m_SlowPauseMs.load()));
                 return sink.write(kSlowBody.data() + offset, 1);
             });
         });
@@ -131,7 +131,7 @@ protected:
                                           [this](size_t offset, size_t, httplib::DataSink& sink) {
                                               if (m_StopSlow.load())
                                                   return false;
-                                              std::this_thread::sleep_for(std::chrono::milliseconds(m_SlowPauseMs));
+                                              std::this_thread::sleep_for(std::chrono::milliseconds(m_SlowPauseMs.load()));
                                               return sink.write(kSlowBody.data() + offset, 1);
                                           });
         });
@@ -190,7 +190,9 @@ protected:
 
     const std::string kSlowBody = "abcdefghijklmnop";
     std::string m_Bundle;
-    int m_SlowPauseMs = 20;
+    // Read on the server's threads; a test sets it before its request (the socket between
+    // them orders nothing the race detector sees).
+    std::atomic<int> m_SlowPauseMs{20};
     std::atomic<bool> m_StopSlow{false};
     vanta::test::LoopbackServer m_Server;
     std::mutex m_Mutex;

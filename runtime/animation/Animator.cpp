@@ -81,6 +81,11 @@ Animator::Animator(MemoryLabel label, int mode) : Behaviour(label, mode)
 
 Animator::~Animator()
 {
+    // An animator deleted while still listed (destroyed without leaving its active state
+    // first) leaves the manager's lists, which would otherwise point at freed memory.
+    if (NormalListIndex() != -1 || FixedListIndex() != -1)
+        if (AnimatorManager* manager = GetAnimatorManager())
+            manager->RemoveAnimator(*this);
     m_AvatarLink.Clear();
     m_ControllerLink.Clear();
     std::vector<Renderer*>().swap(m_Renderers);

@@ -404,9 +404,21 @@ void BundleCacheRegistry::CleanTempFolders()
     }
 }
 
+void BundleCacheRegistry::StopScan()
+{
+    if (m_Active)
+        m_Active->StopScan();
+}
+
 BundleCacheRegistry& GetBundleCacheRegistry()
 {
-    // Made by whichever thread asks first; the others wait for the construction.
-    static BundleCacheRegistry* s_Registry = new BundleCacheRegistry();
+    // Made by whichever thread asks first; the others wait for the construction. The
+    // registry stays for clients that come late, but the active cache's scan thread is
+    // joined at the exit: a thread that has ended is freed only by its join.
+    static BundleCacheRegistry* s_Registry = [] {
+        auto* registry = new BundleCacheRegistry();
+        std::atexit([] { GetBundleCacheRegistry().StopScan(); });
+        return registry;
+    }();
     return *s_Registry;
 }

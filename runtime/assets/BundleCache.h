@@ -42,6 +42,8 @@ public:
     bool IsScanFinished() const { return m_ScanFinished.load(std::memory_order_acquire); }
     // Waits for the scan and joins its thread (tests, benchmarks).
     void WaitForScan();
+    // Ends the scan, if one runs, and joins its thread.
+    void StopScan();
     // Tests: the cache behaves as while its scan still runs.
     void MarkScanUnfinishedForTests() { m_ScanFinished.store(false, std::memory_order_release); }
 
@@ -91,8 +93,6 @@ private:
     };
     static int ScanThread(void* cache);
     void Scan();
-    // Ends the scan, if one runs, and joins its thread.
-    void StopScan();
     void WriteInfoLocked(bool touch);
 
     std::string m_Folder;
@@ -122,6 +122,8 @@ public:
     static void CleanTempFolders();
     // Starts over as at first use (tests: a new Library folder).
     void Reinitialize();
+    // Ends the active cache's scan and joins its thread (at the process's exit).
+    void StopScan();
 
 private:
     friend BundleCacheRegistry& GetBundleCacheRegistry();

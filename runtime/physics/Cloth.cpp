@@ -816,11 +816,30 @@ Vector3f SkinnedCloth::GetRootPosition() const
     return root ? root->GetPosition() : Vector3f(0.0f, 0.0f, 0.0f);
 }
 
+void SkinnedCloth::TakeSkinningFrom(SkinnedMeshRenderer& renderer)
+{
+    ReturnSkinning();
+    renderer.SetCloth(this);
+    m_SkinningRenderer = renderer.GetInstanceID();
+}
+
+void SkinnedCloth::ReturnSkinning()
+{
+    const InstanceID id = m_SkinningRenderer;
+    m_SkinningRenderer = 0;
+    // A deleted object leaves the instance map before it is freed.
+    Object* object = id != 0 ? Object::FindByInstanceID(id) : nullptr;
+    if (!object || !Object::IsDerivedFrom(object->GetStoredClassID(), SkinnedMeshRenderer::kClassID))
+        return;
+    auto* renderer = static_cast<SkinnedMeshRenderer*>(object);
+    if (renderer->GetCloth() == this)
+        renderer->SetCloth(nullptr);
+}
+
 void SkinnedCloth::Cleanup()
 {
     Super::Cleanup();
-    if (SkinnedMeshRenderer* renderer = GetRenderer(); renderer && renderer->GetCloth() == this)
-        renderer->SetCloth(nullptr);
+    ReturnSkinning();
 }
 
 void SkinnedCloth::Create()
@@ -848,7 +867,7 @@ void SkinnedCloth::Create()
     // The renderer hands its skinning over only to a cloth that simulates it; without a
     // kit cloth it skins as any other.
     if (m_KitCloth)
-        renderer->SetCloth(this);
+        TakeSkinningFrom(*renderer);
     ApplyCoefficients();
     m_SkinnedPositions = m_SkinnedNormals = m_SkinnedTangents = nullptr;
     m_SkinnedStride = 0;
@@ -876,19 +895,18 @@ void SkinnedCloth::SetEnabled(bool enabled)
     if (enabled == GetEnabled())
         return;
     Super::SetEnabled(enabled);
-    SkinnedMeshRenderer* renderer = GetRenderer();
     if (!enabled)
     {
-        if (renderer && renderer->GetCloth() == this)
-            renderer->SetCloth(nullptr);
+        ReturnSkinning();
         return;
     }
+    SkinnedMeshRenderer* renderer = GetRenderer();
     m_FadeLevel = 0.0f;
     m_FadeTarget = 1.0f;
     m_FadeTime = 0.1f;
     m_TeleportPending = true;
     if (renderer && m_KitCloth)
-        renderer->SetCloth(this);
+        TakeSkinningFrom(*renderer);
     m_LastRootPosition = GetRootPosition();
     m_LastRootVelocity = Vector3f(0.0f, 0.0f, 0.0f);
 }

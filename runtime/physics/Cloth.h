@@ -336,6 +336,12 @@ protected:
 private:
     SkinnedMeshRenderer* GetRenderer() const;
     Vector3f GetRootPosition() const;
+    // The renderer hands its skinning over to this cloth / takes it back. The renderer is
+    // remembered by id and found again through the instance map, never through the game
+    // object: a level's objects are deleted together in any order, so when this cloth
+    // goes, its renderer and its game object may be gone already.
+    void TakeSkinningFrom(SkinnedMeshRenderer& renderer);
+    void ReturnSkinning();
 
     float m_FadeLevel = 0.0f;
     float m_FadeTarget = 1.0f;
@@ -351,4 +357,5 @@ private:
     float m_WorldVelocityScale = 0.5f;
     float m_WorldAccelerationScale = 1.0f;
     std::vector<ClothConstrainCoefficients> m_Coefficients;
+    InstanceID m_SkinningRenderer = 0; // the renderer whose skinning this cloth does, or 0
 };

@@ -120,12 +120,18 @@ public:
             AllocateWithLabel(sizeof(kit::Shape*) * kMaxCandidates, 16, kMemTempAlloc, 0, __FILE__, __LINE__));
         AABB* bounds =
             static_cast<AABB*>(AllocateWithLabel(sizeof(AABB) * kMaxCandidates, 16, kMemTempAlloc, 0, __FILE__, __LINE__));
-        const int found = scene->OverlapAABBShapes(all, staticOnly ? kit::kStaticShapes : kit::kAllShapes, candidates,
-                                                   kMaxCandidates, layerMask);
-        for (int c = 0; c < found; ++c)
+        int found = 0;
         {
-            bounds[c] = candidates[c]->GetWorldBounds();
-            bounds[c].m_Extent = bounds[c].m_Extent + grow;
+            // The kit's reads enter its waiting shapes first (they write the scene): batches
+            // of several job threads take turns here as at each ray below.
+            std::lock_guard<std::mutex> lock(m_Lock);
+            found = scene->OverlapAABBShapes(all, staticOnly ? kit::kStaticShapes : kit::kAllShapes, candidates,
+                                             kMaxCandidates, layerMask);
+            for (int c = 0; c < found; ++c)
+            {
+                bounds[c] = candidates[c]->GetWorldBounds();
+                bounds[c].m_Extent = bounds[c].m_Extent + grow;
+            }
         }
         auto overlaps = [](const AABB& a, const AABB& b) {
             const Vector3f d = a.m_Center - b.m_Center, e = a.m_Extent + b.m_Extent;

@@ -369,7 +369,7 @@ bool SubstanceSystem::IsIdle()
 
 bool SubstanceSystem::IsLoadBatchDone()
 {
-    const int batch = m_LoadBatchID;
+    const int batch = GetLoadBatchID();
     {
         AutoLock<Mutex> queued(m_QueuedMutex);
         for (const SubstanceMaterialBase* material : m_Queued)

@@ -141,9 +141,10 @@ public:
     // Output UID → texture, refilled by the material before each computation.
     std::map<uint32_t, SubstanceTextureBase*>& GetOutputTextures() { return m_OutputTextures; }
     SubstanceContext* GetContext() const { return m_Context; }
-    int GetLoadBatchID() const { return m_LoadBatchID; }
-    // The loading thread, when a level load starts.
-    void BeginLoadBatch() { ++m_LoadBatchID; }
+    int GetLoadBatchID() const { return m_LoadBatchID.load(std::memory_order_acquire); }
+    // The loading thread, when a level load starts; the main thread and the display
+    // link read the batch meanwhile (IsLoadBatchDone).
+    void BeginLoadBatch() { m_LoadBatchID.fetch_add(1, std::memory_order_acq_rel); }
     void SetLinkBatch(SubstanceLinkBatchFn function) { m_LinkBatch = function; }
     // Held while a batch is linked; a re-link from another thread takes it too.
     Mutex& GetIntakeMutex() { return m_IntakeMutex; }
@@ -165,7 +166,7 @@ private:
 
     SubstanceContext* m_Context = nullptr;
     std::map<uint32_t, SubstanceTextureBase*> m_OutputTextures;
-    int m_LoadBatchID = 0;
+    std::atomic<int> m_LoadBatchID{0};
     std::list<SubstanceWorkItem*> m_InputChanges;
     std::list<SubstanceWorkItem*> m_Pending;
     std::list<SubstanceWorkItem*> m_Finished;

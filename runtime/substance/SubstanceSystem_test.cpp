@@ -15,6 +15,7 @@
 
 #include <pthread.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <thread>
@@ -392,6 +393,55 @@ TEST_F(SubstanceSystemTest, TheInstalledServicesOpenABatchAndDriveItToTheEnd)
     GetPlayerLoopServices().substanceUpdate = nullptr;
     queue.substanceIsIdle = nullptr;
     queue.substanceUpdate = nullptr;
+    GetLevelLoadServices().substanceBeginLoadBatch = nullptr;
+    GetLevelLoadServices().substanceWaitForLoadBatch = nullptr;
+}
+
+// While the loading thread opens batches, the main thread's preload step and the display
+// link's frame (on a thread of its own here) read whether the current batch is done.
+TEST_F(SubstanceSystemTest, TheBatchIsReadFromTheMainThreadAndTheDisplayLinkWhileLoading)
+{
+    InstallSubstanceServices();
+    SubstanceSystem* system = GetSubstanceSystem();
+    const int before = system->GetLoadBatchID();
+    constexpr int kBatches = 200;
+    std::atomic<bool> loaded{false};
+    std::atomic<int> displayLinkReads{0};
+    std::atomic<int> mainReads{0};
+    std::thread loader([&] {
+        // Both readers are reading before the first batch opens.
+        while (displayLinkReads.load() == 0 || mainReads.load() == 0)
+            std::this_thread::yield();
+        for (int i = 0; i < kBatches; ++i)
+        {
+            GetLevelLoadServices().substanceBeginLoadBatch();
+            std::this_thread::yield();
+        }
+        loaded.store(true);
+    });
+    std::thread displayLink([&] {
+        while (!loaded.load())
+        {
+            // Nothing is queued: every batch is done as soon as it is opened.
+            EXPECT_TRUE(system->IsLoadBatchDone());
+            displayLinkReads.fetch_add(1);
+            std::this_thread::yield();
+        }
+    });
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!loaded.load() && std::chrono::steady_clock::now() < end)
+    {
+        EXPECT_TRUE(GetPreloadQueueServices().substanceIsIdle());
+        mainReads.fetch_add(1);
+        std::this_thread::yield();
+    }
+    loader.join();
+    displayLink.join();
+    EXPECT_TRUE(loaded.load());
+    EXPECT_EQ(system->GetLoadBatchID(), before + kBatches);
+    GetPlayerLoopServices().substanceUpdate = nullptr;
+    GetPreloadQueueServices().substanceIsIdle = nullptr;
+    GetPreloadQueueServices().substanceUpdate = nullptr;
     GetLevelLoadServices().substanceBeginLoadBatch = nullptr;
     GetLevelLoadServices().substanceWaitForLoadBatch = nullptr;
 }

@@ -129,8 +129,10 @@ public:
     }
     ~TextScene()
     {
+        // By id: a test may have destroyed one of them itself.
         for (auto it = m_Objects.rbegin(); it != m_Objects.rend(); ++it)
-            DestroyObjectNow(*it);
+            if (Object* object = Object::FindByInstanceID(*it))
+                DestroyObjectNow(object);
         GetGraphicsCaps() = m_SavedCaps;
         ResetTextState();
     }
@@ -142,7 +144,7 @@ public:
     {
         T* object = static_cast<T*>(Object::Produce(T::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
         object->Reset();
-        m_Objects.push_back(object);
+        m_Objects.push_back(object->GetInstanceID());
         return object;
     }
 
@@ -194,6 +196,6 @@ public:
 private:
     gfx_test::ScopedCurrentDevice m_Device;
     GraphicsCaps m_SavedCaps;
-    std::vector<Object*> m_Objects;
+    std::vector<InstanceID> m_Objects;
 };
 } // namespace text_test

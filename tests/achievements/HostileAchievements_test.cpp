@@ -12,6 +12,7 @@
 #include "game/tests/MasterDataTestSupport.h"
 #include "game/ui/lists/AchievementListItem.h"
 #include "objrt/box.h"
+#include "tests/player/SanitizerBuild.h"
 #include "tests/support/GcStress.h"
 #include "tests/achievements/AchievementsTestSupport.h"
 #include "tests/support/PeakMemory.h"
@@ -84,9 +85,12 @@ TEST_F(HostileAchievementsTest, AHundredThousandAchievementsOpenTheScreenWithRow
     std::printf("achievements: the list rebuilt over them, peak resident +%ld kB\n", rebuilt);
     if (!GcStressed())
     {
-        // Sorting and sifting the entries (short-lived lookups), not rows.
+        // Sorting and sifting the entries (short-lived lookups), not rows. (Under a
+        // sanitizer the resident set is mostly the sanitizer's.)
+#ifndef VANTA_SANITIZER_BUILD
         EXPECT_LT(grown, 64 * 1024) << "kB";
         EXPECT_LT(rebuilt, 4 * 1024) << "kB";
+#endif
     }
 }
 }

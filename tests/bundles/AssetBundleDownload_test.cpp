@@ -18,6 +18,7 @@
 
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,7 @@ protected:
         CreateDownloadChunkPool();
         InstallPlatformWWW();
         m_Server.Routes().Get(R"(/(.+))", [this](const httplib::Request& request, httplib::Response& response) {
+            std::lock_guard<std::mutex> lock(m_FilesMutex);
             auto it = m_Files.find(request.matches[1]);
             if (it == m_Files.end())
             {
@@ -71,7 +73,9 @@ protected:
     // Serves the files as one web stream under the name.
     void Serve(const std::string& name, const std::vector<vanta::tools::WebStreamFile>& files)
     {
-        m_Files[name] = BundleStream(files);
+        std::string stream = BundleStream(files);
+        std::lock_guard<std::mutex> lock(m_FilesMutex);
+        m_Files[name] = std::move(stream);
     }
     vanta::tools::WebStreamFile File(const BundleSpec& spec)
     {
@@ -111,6 +115,8 @@ protected:
     }
 
     LoopbackServer m_Server;
+    // Served on the server's threads while a test adds to it.
+    std::mutex m_FilesMutex;
     std::map<std::string, std::string> m_Files;
     std::vector<WWWPtr> m_Downloads;
     std::vector<InstanceID> m_Bundles;

@@ -205,7 +205,10 @@ TEST_F(SideMenuTest, EachTournamentTabLeavesOnePageAndOneSelectedTab)
                                              &game::UITournament::OnLeaderboardButtonClicked};
     for (int chosen : {1, 2, 0})
     {
-        ((*t).*press[chosen])();
+        // Taken out of the table first: gcc's bounds check of `(object.*table[i])()` reads
+        // the wrong value for the index (it reports the high half of a pointer).
+        const auto handler = press[chosen];
+        ((*t).*handler)();
         const Ref<VE::GameObject> pages[] = {t->m_panelTournament, t->m_panelReward, t->m_panelLeaderboard};
         const Ref<game::UISprite> tabs[] = {t->m_imgTournamentButton, t->m_imgRewardButton, t->m_imgLeaderboardButton};
         for (int i = 0; i < 3; ++i)

@@ -737,6 +737,53 @@ TEST_F(SkinnedClothTest, WithoutAKitClothTheRendererKeepsItsOwnSkinningUntilAMes
     EXPECT_EQ(RendererOf(*cloth)->GetCloth(), cloth);
 }
 
+// A level's unload deletes each root's components in their list order, so a cloth listed
+// after its renderer goes when the renderer is freed already (and one listed before it
+// goes first); deleting either alone leaves the other working.
+TEST_F(SkinnedClothTest, TornDownWithItsLevelTheClothTouchesNoNeighbourThatIsGone)
+{
+    for (bool clothListedFirst : {false, true})
+    {
+        SCOPED_TRACE(clothListedFirst ? "cloth listed first" : "renderer listed first");
+        GameObject* gameObject = NewObject("Cape", Vector3f(0, 0, 0));
+        SkinnedCloth* cloth = nullptr;
+        SkinnedMeshRenderer* renderer = nullptr;
+        if (clothListedFirst)
+            cloth = Add<SkinnedCloth>(*gameObject);
+        renderer = Add<SkinnedMeshRenderer>(*gameObject);
+        renderer->SetMesh(PPtr<Mesh>(Grid(2)));
+        if (!clothListedFirst)
+            cloth = Add<SkinnedCloth>(*gameObject);
+        gameObject->Activate();
+        if (!cloth->GetKitCloth())
+            cloth->LateUpdate();
+        ASSERT_NE(cloth->GetKitCloth(), nullptr);
+        ASSERT_EQ(renderer->GetCloth(), cloth);
+        const InstanceID ids[] = {gameObject->GetInstanceID(), renderer->GetInstanceID(), cloth->GetInstanceID()};
+        // As the level's unload destroys a root.
+        DestroyObjectImmediate(gameObject, true);
+        for (InstanceID id : ids)
+            EXPECT_EQ(Object::FindByInstanceID(id), nullptr);
+    }
+
+    // The cloth alone: its renderer takes its skinning back.
+    SkinnedCloth* cloth = Skinned(Grid(2));
+    SkinnedMeshRenderer* renderer = RendererOf(*cloth);
+    ASSERT_EQ(renderer->GetCloth(), cloth);
+    DestroyObjectImmediate(cloth, true);
+    EXPECT_EQ(renderer->GetCloth(), nullptr);
+    DestroyObjectImmediate(&renderer->GetGameObject(), true);
+
+    // The renderer alone: the cloth outlives it and is torn down later with its game object.
+    cloth = Skinned(Grid(2));
+    renderer = RendererOf(*cloth);
+    ASSERT_EQ(renderer->GetCloth(), cloth);
+    DestroyObjectImmediate(renderer, true);
+    GameObject& gameObject = cloth->GetGameObject();
+    EXPECT_EQ(gameObject.FindComponentDerivedFrom(SkinnedMeshRenderer::kClassID), nullptr);
+    DestroyObjectImmediate(&gameObject, true);
+}
+
 TEST_F(SkinnedClothTest, TheFadeRunsByFrameTimeAndATargetOfZeroDisables)
 {
     SkinnedCloth* cloth = Skinned(Grid(2));

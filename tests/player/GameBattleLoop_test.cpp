@@ -8,6 +8,7 @@
 // heap per thread and its rising threshold for blocks of their own pages, 1.3 MB over
 // loops 2 to 11). The figures are printed.
 #include "tests/player/GameBundleShotsSupport.h"
+#include "tests/player/SanitizerBuild.h"
 
 #include <gtest/gtest.h>
 
@@ -222,6 +223,10 @@ TEST_F(GameBattleLoopTest, EveryLoopWinsItsBattleAndKeepsNoBattleBehind)
     const double slope = slopeFrom(kSettledLoops);
     std::printf("growth a loop over loops %d to %d: %.0f KB (over loops 2 to %d: %.0f KB)\n", kSettledLoops + 1,
                 kLoops, slope, kLoops, slopeFrom(1));
+#ifndef VANTA_SANITIZER_BUILD
+    // Under a sanitizer the resident size is mostly the sanitizer's (shadow memory, freed
+    // blocks held back in quarantine): the loops still run, their growth is not checked.
     EXPECT_LT(slope, 1024.0) << "resident size back home (MB):" << figures;
+#endif
 }
 }

@@ -2,6 +2,7 @@
 // clip that long is not decoded on load (each would take 128 MB and a second of
 // rendering) but as it plays, so the player stays small and the looping source that plays
 // the first module is heard.
+#include "tests/player/SanitizerBuild.h"
 #include "tests/support/RunProgram.h"
 #include "tests/support/TempDir.h"
 
@@ -39,7 +40,10 @@ TEST(LongModules, ALevelOfElevenLoadsInLittleMemoryAndPlays)
     EXPECT_EQ(output.find("FMOD failed"), std::string::npos) << output;
     // Decoded on load, the modules took the player past 1.7 GB; it now needs about a
     // tenth of the bound.
+#ifndef VANTA_SANITIZER_BUILD
+    // (Under a sanitizer the resident set is mostly the sanitizer's.)
     EXPECT_LT(peakKilobytes, 600 * 1024) << "peak resident set";
+#endif
     std::printf("peak resident set: %ld MB\n", peakKilobytes / 1024);
 
     // The source plays the first module at half volume: its square wave is in the mix.

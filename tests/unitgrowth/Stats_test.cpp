@@ -55,6 +55,21 @@ TEST_F(StatsTest, TheBonusSumsThePiecesTruncatesTowardZeroAndAddsTheAllResistToE
     EXPECT_EQ(Bonus(Wearing({9001}), 10), 0);
 }
 
+// Codes 10-19 read the ten chance texts in their order; the codes either side of them
+// are a float stat and the first resist, which the chances leave alone.
+TEST_F(StatsTest, EveryChanceCodeReadsItsOwnTextAndTheCodesBesideThemNone)
+{
+    EquipmentRows({{9001, 1,
+                    R"(,"pn":"1","ws":"2","se":"3","iy":"4","cn":"5","sw":"6","ss":"7","bd":"8","bn":"9","ce":"10")"},
+                   {9002, 2, R"(,"pn":"100;2","ce":"1000")"}});
+    Ref<Unit> dressed = Wearing({9001, 9002});
+    const int32_t expected[] = {1 + 100, 2, 3, 4, 5, 6, 7, 8, 9, 10 + 1000};
+    for (int32_t code = 10; code <= 19; ++code)
+        EXPECT_EQ(Bonus(dressed, code), expected[code - 10]) << code;
+    EXPECT_EQ(Bonus(dressed, 9), 0) << "the critical damage, before the chances";
+    EXPECT_EQ(Bonus(dressed, 20), 0) << "the poison resist, past the chances";
+}
+
 TEST_F(StatsTest, ChanceAndSplitTextsAreReadAtTheirSemicolons)
 {
     const std::pair<const char*, const char*> chances[] = {{"10;5", "10"}, {"7", "7"}, {";3", ""}, {"", ""}};

@@ -177,6 +177,8 @@ protected:
     std::filesystem::path dir = tmp.Path();
     bool accounts = false;
     bool devEndpoints = true;  // the developer's /_dev/ endpoints (the tests set faults through them)
+    // Called on the server's request threads: a test's time it reads is an atomic the test
+    // moves on (a socket between the two orders nothing the race detector sees).
     std::function<int64_t()> clock;
     std::string answersDir;
     std::string contentDir;
@@ -1111,8 +1113,8 @@ TEST_F(DevServerTest, UrlMapNamesTheGamesAddresses)
 // next day counts on, a missed day starts again, and a claim holds for its day.
 TEST_F(DevServerAccountsTest, DailyLoginCountsTheServersUtcDays)
 {
-    int64_t now = 1767225600 + 3600;  // 2026-01-01 01:00 UTC
-    clock = [&now] { return now; };
+    std::atomic<int64_t> now{1767225600 + 3600};  // 2026-01-01 01:00 UTC
+    clock = [&now] { return now.load(); };
     Start();
     rapidjson::Document a = CallData(Call("/base/player/login/?", "", ""));
     rapidjson::Document b = CallData(Call("/base/player/login/?", "", ""));
@@ -1227,8 +1229,8 @@ namespace
 // or used code is refused and puts nothing in.
 TEST_F(DevServerTest, APromotionCodeIsRedeemedOncePerAccountIntoItsInbox)
 {
-    int64_t now = 1767225600;
-    clock = [&] { return now; };
+    std::atomic<int64_t> now{1767225600};
+    clock = [&] { return now.load(); };
     StartSeeded(VANTA_DEVSERVER_SEEDS);
     auto call = [&](const std::string& path, const std::string& player, const std::string& params, int* status) {
         std::string body = Wrap(R"({"UB_DEFAULT":{"player_key":")" + player + "\"}" +
@@ -1283,8 +1285,8 @@ TEST_F(DevServerTest, APromotionCodeIsRedeemedOncePerAccountIntoItsInbox)
 // player whatever the case of the key, and nobody else.
 TEST_F(DevServerTest, FriendRequestsAreKeptPerPlayerAndTheSearchFindsSeededPlayers)
 {
-    int64_t now = 1767225600;
-    clock = [&] { return now; };
+    std::atomic<int64_t> now{1767225600};
+    clock = [&] { return now.load(); };
     StartSeeded(VANTA_DEVSERVER_SEEDS);
     auto call = [&](const std::string& path, const std::string& player, const std::string& params, int* status) {
         std::string body = Wrap(R"({"UB_DEFAULT":{"player_key":")" + player + "\"}" +
@@ -1418,8 +1420,8 @@ TEST_F(DevServerTest, SocialPathsKeepEachPlayersFriendsAndTheGraphAnswersTheSeed
 // gems, an unknown one and an expired one are refused and credit nothing.
 TEST_F(DevServerAccountsTest, AnInboxLettersGemsAreCreditedOnce)
 {
-    int64_t now = 1767225600;
-    clock = [&now] { return now; };
+    std::atomic<int64_t> now{1767225600};
+    clock = [&now] { return now.load(); };
     StartSeeded(VANTA_DEVSERVER_SEEDS);
     rapidjson::Document login = CallData(Call("/base/player/login/?", "", ""));
     ASSERT_TRUE(login.IsObject());
@@ -1521,8 +1523,8 @@ TEST_F(DevServerAccountsTest, FeedbackIsKeptPerAccountUnderTheServersNames)
 // its VIP limit, the refills' daily limits, and 800 for a player short of gems.
 TEST_F(DevServerAccountsTest, GemSpendsFollowTheMasterDataAndTheDaysCounts)
 {
-    int64_t now = 1767225600 + 3600;
-    clock = [&now] { return now; };
+    std::atomic<int64_t> now{1767225600 + 3600};
+    clock = [&now] { return now.load(); };
     StartSeeded(VANTA_DEVSERVER_SEEDS);
     rapidjson::Document login = CallData(Call("/base/player/login/?", "", ""));
     ASSERT_TRUE(login.IsObject());
@@ -1609,8 +1611,8 @@ TEST_F(DevServerAccountsTest, GemSpendsFollowTheMasterDataAndTheDaysCounts)
 // every achievement in progress with no count, each begun at the player's first list.
 TEST_F(DevServerTest, TheAchievementListComesFromTheMasterTable)
 {
-    int64_t now = 1767225600;
-    clock = [&now] { return now; };
+    std::atomic<int64_t> now{1767225600};
+    clock = [&now] { return now.load(); };
     StartSeeded(VANTA_DEVSERVER_SEEDS);
     auto list = [&](const std::string& player) {
         std::string body = Wrap(R"({"UB_DEFAULT":{"player_key":")" + player + "\"}}");
@@ -1636,8 +1638,8 @@ TEST_F(DevServerTest, TheAchievementListComesFromTheMasterTable)
 // recorded.
 TEST_F(DevServerTest, AnAchievementClaimIsRecordedOnceAndListedAsClaimed)
 {
-    int64_t now = 1767225600;
-    clock = [&now] { return now; };
+    std::atomic<int64_t> now{1767225600};
+    clock = [&now] { return now.load(); };
     StartSeeded(VANTA_DEVSERVER_SEEDS);
     auto post = [&](const std::string& path, const std::string& player, const std::string& params) {
         std::string body = Wrap(R"({"UB_DEFAULT":{"player_key":")" + player + "\"}" +
@@ -1697,8 +1699,8 @@ TEST_F(DevServerTest, AnAchievementClaimIsRecordedOnceAndListedAsClaimed)
 // tutorial's gem reward once.
 TEST_F(DevServerAccountsTest, SummonsFollowTheGachaDefinitionsAndTheSequence)
 {
-    int64_t now = 1767225600;
-    clock = [&now] { return now; };
+    std::atomic<int64_t> now{1767225600};
+    clock = [&now] { return now.load(); };
     StartSeeded(VANTA_DEVSERVER_SEEDS);
     rapidjson::Document login = CallData(Call("/base/player/login/?", "", ""));
     ASSERT_TRUE(login.IsObject());
@@ -1797,8 +1799,8 @@ TEST_F(DevServerAccountsTest, RefusalsGrantNothingAndLeaveTheAccountAsItWas)
     ledger = dir / "completed.jsonl";
     std::ofstream(ledger) << R"({"id":"1000000001","productId":"gems100","date":"2015-01-01 00:00:05 +0000"})" << "\n";
     answersDir = VANTA_DEVSERVER_ANSWERS;
-    int64_t now = 1767225600;
-    clock = [&now] { return now; };
+    std::atomic<int64_t> now{1767225600};
+    clock = [&now] { return now.load(); };
     StartSeeded(seed.string());
     rapidjson::Document login = CallData(Call("/base/player/login/?", "", ""));
     ASSERT_TRUE(login.IsObject());
@@ -1959,8 +1961,8 @@ TEST_F(DevServerAccountsTest, TheGemListingCarriesTheMonthsSpendingAndKeepsAReal
                           << "\n"
                           << R"({"id":"1000000003","productId":"com.morva.gems.none","date":"2027-01-01 00:00:07 +0000"})"
                           << "\n";
-    int64_t now = 1798761600; // 2027-01-01
-    clock = [&now] { return now; };
+    std::atomic<int64_t> now{1798761600}; // 2027-01-01
+    clock = [&now] { return now.load(); };
     StartSeeded(VANTA_DEVSERVER_SEEDS);
     rapidjson::Document login = CallData(Call("/base/player/login/?", "", ""));
     ASSERT_TRUE(login.IsObject());
@@ -2022,8 +2024,8 @@ TEST_F(DevServerAccountsTest, TheGemListingCarriesTheMonthsSpendingAndKeepsAReal
 // another slot than the entry's; a refusal leaves the balances and the listing as they were.
 TEST_F(DevServerAccountsTest, TheShopsKeepEachAccountsListingAndRefuseWhatItCannotPay)
 {
-    int64_t now = 1798761600 + 3600; // 2027-01-01 01:00
-    clock = [&now] { return now; };
+    std::atomic<int64_t> now{1798761600 + 3600}; // 2027-01-01 01:00
+    clock = [&now] { return now.load(); };
     StartSeeded(VANTA_DEVSERVER_SEEDS);
     rapidjson::Document login = CallData(Call("/base/player/login/?", "", ""));
     ASSERT_TRUE(login.IsObject());
@@ -2130,8 +2132,8 @@ TEST_F(DevServerAccountsTest, EverySyncBlockCarriesTheAccountsArenaCoins)
     ledger = dir / "completed.jsonl";
     std::ofstream(ledger) << R"({"id":"1000000001","productId":"com.morva.gems.medium","date":"2027-01-01 00:00:05 +0000"})"
                           << "\n";
-    int64_t now = 1798761600 + 3600; // 2027-01-01 01:00
-    clock = [&now] { return now; };
+    std::atomic<int64_t> now{1798761600 + 3600}; // 2027-01-01 01:00
+    clock = [&now] { return now.load(); };
     StartSeeded(VANTA_DEVSERVER_SEEDS);
     rapidjson::Document login = CallData(Call("/base/player/login/?", "", ""));
     ASSERT_TRUE(login.IsObject());
@@ -2183,8 +2185,8 @@ TEST_F(DevServerAccountsTest, EverySyncBlockCarriesTheAccountsArenaCoins)
 TEST_F(DevServerAccountsTest, ArenaBattlesMoveEachAccountsState)
 {
     answersDir = VANTA_DEVSERVER_ANSWERS;
-    int64_t now = 1767225600 + 3600;
-    clock = [&now] { return now; };
+    std::atomic<int64_t> now{1767225600 + 3600};
+    clock = [&now] { return now.load(); };
     // The shipped seed gives an account the gems of a paid refill.
     StartSeeded(VANTA_DEVSERVER_SEEDS);
     auto login = [&] {
@@ -2309,8 +2311,8 @@ TEST_F(DevServerAccountsTest, ArenaBattlesMoveEachAccountsState)
 TEST_F(DevServerAccountsTest, ArenaRefillsChargeAndFillTogetherAndFormationsOutlastTheServer)
 {
     answersDir = VANTA_DEVSERVER_ANSWERS;
-    int64_t now = 1767225600 + 3600;
-    clock = [&now] { return now; };
+    std::atomic<int64_t> now{1767225600 + 3600};
+    clock = [&now] { return now.load(); };
     StartSeeded(VANTA_DEVSERVER_SEEDS);
     rapidjson::Document login = CallData(Call("/base/player/login/?", "", ""));
     const std::string key = login["player_key"].GetString(), session = login["session_token"].GetString();
@@ -2440,8 +2442,8 @@ TEST_F(DevServerAccountsTest, AFriendsAccountGivesItsReportedNameAndLevel)
 TEST_F(DevServerAccountsTest, ArenaStandingsComeFromEveryAccountsBattles)
 {
     answersDir = VANTA_DEVSERVER_ANSWERS;
-    int64_t now = 1767225600 + 3600;
-    clock = [&now] { return now; };
+    std::atomic<int64_t> now{1767225600 + 3600};
+    clock = [&now] { return now.load(); };
     Start();
     auto login = [&] {
         rapidjson::Document d = CallData(Call("/base/player/login/?", "", ""));

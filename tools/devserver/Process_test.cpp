@@ -356,6 +356,14 @@ TEST_F(DevServerProgramTest, TheUrlMapBesideTheReadyFileNamesEveryAddressOfTheGa
 
 // Ten thousand logins: the server's work per login stays flat (its CPU time for the
 // last 2000 within 1.5 times the first 2000's) and so does its memory.
+// Under the sanitizers the server's resident memory is mostly theirs (shadow memory, freed
+// blocks held back in quarantine), so its figures say nothing about the server's own.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kSanitizedBuild = true;
+#else
+constexpr bool kSanitizedBuild = false;
+#endif
+
 TEST_F(DevServerProgramTest, TenThousandLoginsKeepARateAndMemory)
 {
     int port = 0;
@@ -397,7 +405,8 @@ TEST_F(DevServerProgramTest, TenThousandLoginsKeepARateAndMemory)
     std::printf("%s", figures.str().c_str());
     EXPECT_LE(ticks.back(), ticks.front() * 3 / 2 + 2) << figures.str();
     // Nothing grows with the accounts: a few MB for the database's page cache and the heap.
-    EXPECT_LE(kilobytes.back(), kilobytes.front() + 8 * 1024) << figures.str();
+    if (!kSanitizedBuild)
+        EXPECT_LE(kilobytes.back(), kilobytes.front() + 8 * 1024) << figures.str();
     // The last login's account is there, in the database; there is no account file.
     rapidjson::Document call;
     ASSERT_EQ(Call(port, "/base/player/login/?", "{\"UB_DEFAULT\":{\"device_type\":1}}", &call), 0);
@@ -415,6 +424,8 @@ TEST_F(DevServerProgramTest, TenThousandLoginsKeepARateAndMemory)
 // bound of what it was before them.
 TEST_F(DevServerProgramTest, MemoryComesBackAfterLargeRequests)
 {
+    if (kSanitizedBuild)
+        GTEST_SKIP() << "the memory a sanitizer's allocator keeps is not the server's";
     int port = 0;
     pid_t pid = 0;
     ASSERT_TRUE(StartDetached("state", "ready", &port, &pid));

@@ -6,7 +6,7 @@
 #include "api/values/Quaternion.h"
 
 #include <cmath>
-#include <functional>
+#include <type_traits>
 
 
 namespace game
@@ -66,10 +66,13 @@ ArcPlan ArcSnap(Vector3 target) { return ArcPlan{true, target, Vector3::get_zero
 
 // The straight move: set up from the position at the first step, advance by the
 // speed until the distance is covered, then put the owner on the target and wait
-// one more fixed step.
-template <class T>
-Coro StraightFlow(Ref<T> task, Ref<GameObject> owner, std::function<StraightPlan(Vector3)> setUp)
+// one more fixed step. The set-up is the caller's closure itself, kept in the frame:
+// an abandoned flow never runs its frame's destructors, so it holds nothing that
+// owns memory (a std::function's closure would be lost with it).
+template <class T, class SetUp>
+Coro StraightFlow(Ref<T> task, Ref<GameObject> owner, SetUp setUp)
 {
+    static_assert(std::is_trivially_destructible_v<SetUp>, "a flow's set-up must own nothing");
     StraightPlan plan = setUp(PositionOf(owner));
     const Ref<VantaEngine::WaitForFixedUpdate> step = FixedStep();
     if (!plan.snap)
@@ -123,9 +126,11 @@ ArcPlan ArcByAcceleration(Vector3 offset, Vector3 targetPos, float speed, float 
 
 // The arc, shared by both parabolas: a straight horizontal motion at constant
 // speed under a constant downward acceleration, the task speed read each step.
-template <class P>
-Coro ArcFlow(Ref<P> task, Ref<GameObject> owner, bool rotateObject, std::function<ArcPlan(Vector3, float)> setUp)
+// Its set-up is kept as the straight move's is.
+template <class P, class SetUp>
+Coro ArcFlow(Ref<P> task, Ref<GameObject> owner, bool rotateObject, SetUp setUp)
 {
+    static_assert(std::is_trivially_destructible_v<SetUp>, "a flow's set-up must own nothing");
     ArcPlan plan = setUp(PositionOf(owner), task->get_speed());
     const Ref<VantaEngine::WaitForFixedUpdate> step = FixedStep();
     if (!plan.snap)

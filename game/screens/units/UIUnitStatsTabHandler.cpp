@@ -17,6 +17,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <iterator>
 
 namespace game
 {
@@ -173,12 +174,17 @@ int32_t UIUnitStatsTabHandler::GetEquipmentBonus(Ref<Unit> unit, int32_t code, i
                Summed(unit, [](const Ref<Equipment>& p) { return p->get_AllResist(); });
     if (code >= 10 && code <= 19)
     {
+        // The getter is looked up once, its index checked against the table itself.
+        const size_t index = static_cast<size_t>(code) - 10;
+        if (index >= std::size(kChances))
+            return 0;
+        const Chance chance = kChances[index];
         int32_t sum = 0;
         for (const Ref<Equipment>& piece : {unit->GetWeapon(), unit->GetArmor(), unit->GetAccessory()})
             if (piece)
             {
                 Ref<MItemEquipment> record = piece->GetMetaEquipment();
-                sum += ChanceOf(record ? ((*record).*kChances[code - 10])() : nullptr);
+                sum += ChanceOf(record ? ((*record).*chance)() : nullptr);
             }
         return sum;
     }

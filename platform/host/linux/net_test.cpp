@@ -518,9 +518,6 @@ protected:
     void SetUp() override
     {
         plat::net::ClearUrlMappings();
-        m_Large.resize(kLargeBody);
-        for (size_t i = 0; i < m_Large.size(); ++i)
-            m_Large[i] = static_cast<char>('a' + i % 23);
     }
     void TearDown() override
     {
@@ -559,7 +556,14 @@ protected:
     std::mutex m_Mutex;
     std::condition_variable m_Changed;
     bool m_Released = false;
-    std::string m_Large;
+    // Filled before the server below starts: its request threads read it, and the only
+    // order between a test and them is the sockets', which the race detector does not see.
+    std::string m_Large = [] {
+        std::string large(kLargeBody, '\0');
+        for (size_t i = 0; i < large.size(); ++i)
+            large[i] = static_cast<char>('a' + i % 23);
+        return large;
+    }();
     RecordingServer m_Server{[this](httplib::Server& server, RecordingServer&) {
         server.Get("/held", [this](const httplib::Request&, httplib::Response& response) {
             response.set_chunked_content_provider("text/plain", [this](size_t offset, httplib::DataSink& sink) {

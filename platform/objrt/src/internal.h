@@ -23,6 +23,16 @@ struct ObjectAccess
 bool IsOwnModule(const char* name);
 void OwnModulesKnown();
 
+// The runtime's locks, in the one order a thread may take them when it holds more than
+// one: first the statics lock, then the registry lock, then any of the leaf locks (the
+// string intern table, the internal-call table, the monitors' stripe mutexes), which take no
+// other lock under them. A class's static initialiser runs under the statics lock and
+// may create classes (an array class for a static array) under the registry lock, so
+// nothing takes the statics lock while holding the registry lock: a walk that needs
+// both (the liveness scan of the statics blocks) takes the statics lock first.
+//
+// Guards the statics blocks: their creation (the initialiser runs under it) and their list.
+std::recursive_mutex& StaticsMutex();
 // Guards class creation after start-up (array classes, generic instances, System.Type objects).
 std::recursive_mutex& RegistryMutex();
 // Every class, for validating class pointers found in memory.

@@ -138,6 +138,8 @@ __attribute__((noinline)) void FromStatics(State* state)
     // This frame's address, less room for the callee-saved registers its
     // prologue pushed (they may hold the caller's references).
     const char* top = static_cast<const char*>(__builtin_frame_address(0)) - 8 * sizeof(void*);
+    // In the runtime's lock order (internal.h): the statics lock before the registry's.
+    std::lock_guard<std::recursive_mutex> statics(detail::StaticsMutex());
     std::lock_guard<std::recursive_mutex> lock(detail::RegistryMutex());
     detail::ForEachStaticsBlock(&ScanBlock, state);
     Drain(state);

@@ -393,13 +393,14 @@ int32_t FirstWrittenByte(void (*defaultInit)(void*), uint32_t size, const ClassI
 
 // ---- statics blocks --------------------------------------------------------
 
-namespace
-{
 std::recursive_mutex& StaticsMutex()
 {
     static auto* m = new std::recursive_mutex();
     return *m;
 }
+
+namespace
+{
 StaticsSlot* g_StaticsSlots = nullptr;
 }
 

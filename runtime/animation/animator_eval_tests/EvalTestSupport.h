@@ -19,7 +19,10 @@ public:
     ~CountingAllocator() = default;
     void* Allocate(size_t size, size_t alignment) override
     {
-        void* block = std::aligned_alloc(alignment < 16 ? 16 : alignment, ((size + 15) / 16) * 16 ?: 16);
+        // aligned_alloc takes a size that is a multiple of the alignment.
+        const size_t blockAlignment = alignment < 16 ? 16 : alignment;
+        const size_t blockSize = size == 0 ? blockAlignment : (size + blockAlignment - 1) / blockAlignment * blockAlignment;
+        void* block = std::aligned_alloc(blockAlignment, blockSize);
         live.insert(block);
         ++allocations;
         if (reinterpret_cast<uintptr_t>(block) % alignment)

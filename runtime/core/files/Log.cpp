@@ -38,11 +38,15 @@ std::atomic<ListenerList*> g_Listeners{nullptr};
 std::atomic<int> g_ActiveListenerReaders{0};
 std::mutex g_ListenerWriteMutex;
 ListenerList* g_RetiredListeners = nullptr; // under g_ListenerWriteMutex
+// The published list's length, for a check that must not walk a list another thread may
+// retire meanwhile.
+std::atomic<size_t> g_ListenerCount{0};
 
 // Under g_ListenerWriteMutex: publishes the new list and frees the replaced ones that no
 // reader can still be walking.
 void PublishListeners(ListenerList* list)
 {
+    g_ListenerCount.store(list ? list->items.size() : 0, std::memory_order_release);
     if (ListenerList* old = g_Listeners.exchange(list, std::memory_order_seq_cst))
     {
         old->nextRetired = g_RetiredListeners;
@@ -230,7 +234,7 @@ bool LogMessageIsRead(int mode)
         return true;
     if (g_PostLogCallback.load(std::memory_order_acquire))
         return true;
-    if (const ListenerList* listeners = g_Listeners.load(std::memory_order_acquire); listeners && !listeners->items.empty())
+    if (g_ListenerCount.load(std::memory_order_acquire) != 0)
         return true;
     const ConsoleRoute route = RouteFor(ConsoleLevelForMode(mode));
     return route.hook || route.stream || route.alsoStdout;

@@ -132,9 +132,10 @@ void AllocationManager::TearDown()
 {
     m_ThreadAllocator.store(nullptr, std::memory_order_relaxed);
     AllocationManagerInstance::g_Ready.store(false, std::memory_order_release);
-    // The allocators leave the list but stay in the arena as they are: memory still
-    // held in them is not returned, and nothing is freed into them any more; they
-    // only still answer the size of their blocks for a reallocation.
+    // The allocators leave the list but stay in the arena as they are: nothing new is
+    // allocated from them, but a block of theirs freed later (by a static's destructor at
+    // the process's exit) still goes back through them, so that what the engine allocated
+    // is freed; they also answer the size of their blocks for a reallocation.
     for (int i = m_NumAllocators - 1; i >= 0; --i)
     {
         if (m_NumRetired < kMaxAllocators)
@@ -148,10 +149,16 @@ void AllocationManager::TearDown()
 
 size_t AllocationManager::RetiredBlockSize(const void* pointer)
 {
+    BaseAllocator* retired = FindRetiredOwner(pointer);
+    return retired ? retired->GetBlockSize(pointer) : 0;
+}
+
+BaseAllocator* AllocationManager::FindRetiredOwner(const void* pointer)
+{
     for (int i = 0; i < m_NumRetired; ++i)
         if (m_Retired[i]->Contains(pointer))
-            return m_Retired[i]->GetBlockSize(pointer);
-    return 0;
+            return m_Retired[i];
+    return nullptr;
 }
 
 void AllocationManager::PrepareThread(size_t stackSize)
@@ -348,7 +355,11 @@ void* AllocationManager::Reallocate(void* pointer, size_t size, size_t alignment
         // A block of an allocator torn down since: move it to the fallback heap.
         void* moved = m_FallbackHeap->Allocate(size, alignment);
         if (moved)
+        {
             std::memcpy(moved, pointer, Smaller(RetiredBlockSize(pointer), size));
+            if (BaseAllocator* retired = FindRetiredOwner(pointer))
+                retired->Deallocate(pointer);
+        }
         return moved;
     }
     if (label == kMemTempAlloc)
@@ -399,6 +410,8 @@ void AllocationManager::FreeAnywhere(void* pointer)
         return;
     if (BaseAllocator* owner = FindOwningAllocator(pointer))
         owner->Deallocate(pointer);
+    else if (BaseAllocator* retired = FindRetiredOwner(pointer))
+        retired->Deallocate(pointer); // freed after the tear-down (a static's destructor at exit)
     else if (IsReady())
         std::free(pointer); // memory the C library handed out directly
 }

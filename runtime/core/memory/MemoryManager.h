@@ -184,6 +184,8 @@ private:
     void SetLabel(MemoryLabel label, BaseAllocator* allocator, RouteKind kind = kRouteVirtual);
     // Size of a block of an allocator retired at tear-down (0 when none has it).
     size_t RetiredBlockSize(const void* pointer);
+    // The torn-down allocator that holds the block, or null.
+    BaseAllocator* FindRetiredOwner(const void* pointer);
 
     int m_NumAllocators = 0;
     BaseAllocator* m_Allocators[kMaxAllocators] = {};

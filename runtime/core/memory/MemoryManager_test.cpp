@@ -51,9 +51,6 @@ bool Filled(const void* block, size_t size)
     return true;
 }
 
-// Blocks deliberately left behind by a test.
-void* volatile g_AbandonedBlocks[2];
-
 #define SKIP_IF_SET_UP()                                                                                           \
     if (Manager().IsSetUpDone())                                                                                   \
     GTEST_SKIP() << "needs a process in which the standard allocators were never set up"
@@ -323,13 +320,15 @@ TEST(MemoryManager, OperatorNewUsesTheNewDeleteAllocatorAfterSetUp)
 static void TearDownReturnsEveryLabelToTheFallbackHeapBody()
 {
     REQUIRE_STANDARD_ALLOCATORS();
-    // Blocks left in torn-down allocators are never returned: keep the C library's
-    // pointers to them so that leak checkers see them as reachable.
+    // Blocks left in torn-down allocators and freed later go back through them (as a
+    // static's destructor at the exit frees its memory).
     void* kept = AllocateWithLabel(100, 16, kMemDefault);
     Fill(kept, 100);
     void* freedLater = AllocateWithLabel(100, 16, kMemBaseObject);
-    g_AbandonedBlocks[0] = static_cast<char*>(HeapBlock::Raw(kept)) - LowLevelAllocator::kPrefixSize;
-    g_AbandonedBlocks[1] = static_cast<char*>(HeapBlock::Raw(freedLater)) - LowLevelAllocator::kPrefixSize;
+    BaseAllocator* keptOwner = Manager().FindOwningAllocator(kept);
+    BaseAllocator* freedLaterOwner = Manager().FindOwningAllocator(freedLater);
+    ASSERT_NE(keptOwner, nullptr);
+    ASSERT_NE(freedLaterOwner, nullptr);
 
     Manager().ReleaseThread();
     EXPECT_FALSE(Manager().IsReady());
@@ -341,10 +340,12 @@ static void TearDownReturnsEveryLabelToTheFallbackHeapBody()
     void* block = AllocateWithLabel(100, 16, kMemTempAlloc);
     EXPECT_TRUE(Fallback()->Contains(block));
     FreeWithLabel(block, kMemTempAlloc);
-    FreeWithLabel(freedLater, kMemBaseObject); // not returned; nothing happens
+    FreeWithLabel(freedLater, kMemBaseObject);
+    EXPECT_FALSE(freedLaterOwner->Contains(freedLater)) << "returned through its torn-down allocator";
     void* moved = ReallocateWithLabel(kept, 200, 16, kMemDefault);
     EXPECT_TRUE(Fallback()->Contains(moved));
     EXPECT_TRUE(Filled(moved, 100)) << "the block of a torn-down allocator keeps its contents";
+    EXPECT_FALSE(keptOwner->Contains(kept)) << "the block it moved from is returned";
     FreeWithLabel(moved, kMemDefault);
 
     Manager().PrepareThread(0);

@@ -183,22 +183,22 @@ void GfxDevice::MarkRestoreExpectedOnSurface(RenderSurfaceHandle)
 
 RenderSurfaceHandle GfxDevice::GetBackBufferColorSurface()
 {
-    return m_BackBufferColor;
+    return m_BackBufferColor.load(std::memory_order_acquire);
 }
 
 RenderSurfaceHandle GfxDevice::GetBackBufferDepthSurface()
 {
-    return m_BackBufferDepth;
+    return m_BackBufferDepth.load(std::memory_order_acquire);
 }
 
 void GfxDevice::SetBackBufferColorSurface(RenderSurfaceHandle surface)
 {
-    m_BackBufferColor = surface;
+    m_BackBufferColor.store(surface, std::memory_order_release);
 }
 
 void GfxDevice::SetBackBufferDepthSurface(RenderSurfaceHandle surface)
 {
-    m_BackBufferDepth = surface;
+    m_BackBufferDepth.store(surface, std::memory_order_release);
 }
 
 bool GfxDevice::IsRenderTargetSizeSupported(int width, int height, RenderTextureFormat) const

@@ -14,6 +14,7 @@
 #include "runtime/gfx/programs/ShaderPropertyName.h"
 #include "runtime/gfx/vbo/VBO.h"
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -465,8 +466,10 @@ protected:
     bool m_HalfTexelOffset = false;
     int m_DeviceOption = 0;
     int m_BackBufferDepthFormat = 0; // 0 none, 1 16-bit, 2 24-bit or more
-    RenderSurfaceHandle m_BackBufferColor = nullptr;
-    RenderSurfaceHandle m_BackBufferDepth = nullptr;
+    // Set by the shell's repaint on the main thread; read by cameras made on a loading
+    // thread too.
+    std::atomic<RenderSurfaceHandle> m_BackBufferColor{nullptr};
+    std::atomic<RenderSurfaceHandle> m_BackBufferDepth{nullptr};
     VBOList m_VBOList; // buffers still listed when the device goes are detached, not deleted
 };
 

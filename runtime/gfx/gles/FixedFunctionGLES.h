@@ -137,6 +137,13 @@ private:
 // of one context: a device empties them when it goes or its resources are re-created.
 struct FixedFunctionCachesGLES
 {
+    FixedFunctionCachesGLES() = default;
+    FixedFunctionCachesGLES(const FixedFunctionCachesGLES&) = delete;
+    FixedFunctionCachesGLES& operator=(const FixedFunctionCachesGLES&) = delete;
+    // At the process's exit the program records are freed; their GL names go with the
+    // context (no GL call is made: the context may be gone already).
+    ~FixedFunctionCachesGLES() { Forget(); }
+
     std::map<FixedFunctionStateGLES, FixedFunctionProgramGLES*, FixedFunctionKeyLess> programs;
     std::map<FixedFunctionStateGLES, GLuint, GLESStateKeyLessAlt> vertexShaders;
     std::map<FixedFunctionStateGLES, GLuint, GLESStateKeyLess> fragmentShaders;
