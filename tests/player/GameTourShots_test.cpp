@@ -268,6 +268,7 @@ const ScreenExpect kTourScreens[] = {
     {"league_rewards", "LeagueRewards", "", 3, true, false},
     {"friends", "SocialFriendLayer", "Friends", 12, false, false},
     {"friends_scrolled", "SocialFriendLayer", "Friends", 12, false, false},
+    {"friends_back", "SocialFriendLayer", "Friends", 12, false, false},
     {"friend_detail", "SocialFriendInfoPopup", "Cedric", 0, false, false},
     {"inbox", "InboxLayer", "Inbox", 3, false, false},
     {"letter", "InboxLetterDetailPopup", "Letter", 1, false, false},
@@ -299,6 +300,8 @@ const ScreenExpect kTourScreens[] = {
     {"allies", "FriendSelectionLayer", "", 5, false, false},
     {"allies_scrolled", "FriendSelectionLayer", "", 5, false, false},
     {"invite", "InviteFriendLayer", "INVITE FRIENDS", 3, true, false},
+    {"invite_scrolled", "InviteFriendLayer", "INVITE FRIENDS", 3, true, false},
+    {"invite_back", "InviteFriendLayer", "INVITE FRIENDS", 3, true, false},
     {"debug_overlay", "MorvaCheatLayer", "CHEATS", 0, false, false},
 };
 
