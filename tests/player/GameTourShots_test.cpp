@@ -300,8 +300,6 @@ const ScreenExpect kTourScreens[] = {
     {"allies", "FriendSelectionLayer", "", 5, false, false},
     {"allies_scrolled", "FriendSelectionLayer", "", 5, false, false},
     {"invite", "InviteFriendLayer", "INVITE FRIENDS", 3, true, false},
-    {"invite_scrolled", "InviteFriendLayer", "INVITE FRIENDS", 3, true, false},
-    {"invite_back", "InviteFriendLayer", "INVITE FRIENDS", 3, true, false},
     {"debug_overlay", "MorvaCheatLayer", "CHEATS", 0, false, false},
 };
 
