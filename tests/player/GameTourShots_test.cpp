@@ -297,6 +297,7 @@ const ScreenExpect kTourScreens[] = {
     {"league_rewards", "LeagueRewards", "", 3, true, false},
     {"friends", "SocialFriendLayer", "Friends", 12, false, false},
     {"friends_scrolled", "SocialFriendLayer", "Friends", 12, false, false},
+    {"friends_back", "SocialFriendLayer", "Friends", 12, false, false},
     {"friend_detail", "SocialFriendInfoPopup", "Cedric", 0, false, false},
     {"inbox", "InboxLayer", "Inbox", 3, false, false},
     {"letter", "InboxLetterDetailPopup", "Letter", 1, false, false},

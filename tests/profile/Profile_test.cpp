@@ -26,6 +26,7 @@
 #include "game/screens/menus/LanguageSettingsPopupHandler.h"
 #include "game/screens/menus/PlayerAvatarEditLayerHandler.h"
 #include "game/screens/menus/PlayerProfileSettingsHandler.h"
+#include "game/screens/pvp/UIPVPShop.h"
 #include "game/screens/menus/ProfileRecordLists.h"
 #include "game/widgets/UISprite.h"
 #include "game/tests/MasterDataTestSupport.h"
@@ -261,6 +262,25 @@ TEST_F(ProfileTest, ConfirmingJapaneseStoresItReportsItAndReadsTheJapaneseTexts)
         if (line.find("base/friend/update/") != std::string::npos)
             last = line;
     EXPECT_NE(last.find("\"language\":1"), std::string::npos) << last;
+}
+
+// A text composed of two looked-up texts carries the chosen language's mark once: the
+// arena shop's "New goods at 00:00 daily" in Japanese.
+TEST_F(ProfileTest, AComposedTextCarriesTheLanguagesMarkOnce)
+{
+    Configure("EN;JP;FR;PR;ES");
+    Ref<LanguageSettingsPopupHandler> popup = Open<LanguageSettingsPopupHandler>(Popups()->ShowLanguageSettingsPopup());
+    ASSERT_TRUE(Alive(popup));
+    Items(popup)[1]->OnButtonClicked();
+    Confirmation()->OnConfirmClicked();
+    Step(1);
+    ASSERT_EQ(game::SqlText::get_GetSelectedLanguage(), 1);
+    const std::string text = objrt::ToUtf8(game::UIPVPShopLayer::ReplenishText(0.0, nullptr));
+    size_t marks = 0;
+    for (size_t at = text.find("[JP]"); at != std::string::npos; at = text.find("[JP]", at + 1))
+        ++marks;
+    EXPECT_EQ(marks, 1u) << text;
+    EXPECT_NE(text.find("daily"), std::string::npos) << text;
 }
 
 class AvatarTest : public ProfileTest

@@ -492,8 +492,11 @@ def invite_friend_layer():
         s.button(panel, "CloseButton", "X", wp.vp(540, 30, z=-2), (28, 28), root, "OnCloseClicked")
         # Three cards in view (x 149-419) under the list's clip, dragged sideways; the five
         # pooled cards recycle. The list itself is the panel, unscaled under a node of the
-        # scale, so that the list's drag and its cards' places are in the same units.
-        scaled = panel.add(Node("InviteListScale", wp.vp(*origin, z=-1), (sc, sc, 1)))
+        # scale, so that the list's drag and its cards' places are in the same units. The
+        # scale is the same on every axis: a panel's draw calls take its scale, and one that
+        # differs across the axes has the renderer scale the vertices before the clip
+        # shader reads them, so the clip no longer follows the dragged list.
+        scaled = panel.add(Node("InviteListScale", wp.vp(*origin, z=-1), (sc, sc, sc)))
         lst = scaled.add(Node("InviteList"))
         lst.comp(Comp('Behaviour', (0, wp.S_PANEL), wp.panel_fields(1, (270, 0, 810, 150 / sc))))
         drag = lst.comp(Comp('Behaviour', (0, ids["drag"]), DRAG_FIELDS.replace(
