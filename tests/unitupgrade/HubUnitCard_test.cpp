@@ -1,6 +1,7 @@
 // The unit hub as the bundle holds it: the unit's card (its frame, name, stats and
-// portrait) stays on the left of the view on every tab of the main layer. The skills and
-// stats tabs hide the preview and show their page beside the detail page.
+// portrait) stays on the left of the view on every tab of the main layer (the skills and
+// stats tabs hide the preview and show their page beside the detail page), and the
+// level-up page hides the hub under an opaque shade.
 #include "api/GameObject.h"
 #include "game/base/Alive.h"
 #include "api/Resources.h"
@@ -8,6 +9,7 @@
 #include "game/screens/units/UIUnitSquad.h"
 #include "game/screens/units/UnitSoloDisplay.h"
 #include "game/widgets/UILabel.h"
+#include "game/widgets/UISprite.h"
 #include "game/widgets/UITexture.h"
 #include "tests/unitupgrade/UnitUpgradeTestSupport.h"
 
@@ -64,5 +66,22 @@ TEST_F(HubUnitCardTest, TheUnitsCardStaysBesideTheSkillsAndStatsPages)
         EXPECT_TRUE(ShownWith(display->m_labelUnitName->get_transform(), tab.shown, tab.hidden));
         EXPECT_TRUE(ShownWith(display->m_portrait->get_transform(), tab.shown, tab.hidden));
     }
+}
+
+TEST_F(HubUnitCardTest, TheLevelUpPageHidesTheHubUnderAnOpaqueShade)
+{
+    UseBundlePrefabs({"uilayers/uiunitsquadnew"});
+    Ref<VE::GameObject> prefab =
+        VE::Resources::Load(S("uilayers/uiunitsquadnew"), objrt::TypeOf<VE::GameObject>()).As<VE::GameObject>();
+    ASSERT_TRUE(Alive(prefab));
+    Ref<UIUnitSquad> hub = prefab->GetComponent<UIUnitSquad>();
+    ASSERT_TRUE(Alive(hub) && Alive(hub->m_layerLevelUpPage));
+    Ref<VE::Transform> shade = hub->m_layerLevelUpPage->get_transform()->Find(S("Body/Shade"));
+    ASSERT_TRUE(game::Alive(shade));
+    Ref<game::UISprite> sprite = shade->GetComponent<game::UISprite>();
+    ASSERT_TRUE(Alive(sprite));
+    EXPECT_EQ(sprite->get_alpha(), 1.0f) << "the hub's widgets show through the page";
+    EXPECT_GE(shade->get_localScale().x, 568.0f);
+    EXPECT_GE(shade->get_localScale().y, 320.0f);
 }
 }

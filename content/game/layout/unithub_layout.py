@@ -744,7 +744,7 @@ def level_page_content(page, hub_caption, hub):
     # A panel of its own: its draw calls come after the hub's, whatever their atlases.
     body.comp(Comp('Behaviour', (0, S_PANEL), panel_fields()))
     title = first(body.add(label('Title', '', vp(284, 22), 16, 42, (1, 0.9, 0.4, 1))))
-    shade = body.add(up_sprite('Shade', 'page_shade', vp(284, 160), (568, 320), 30, color=(1, 1, 1, 0.96), behind=5))
+    shade = body.add(up_sprite('Shade', 'page_shade', vp(284, 160), (568, 320), 30, color=(1, 1, 1, 1), behind=5))
     shade.comp(Comp('BoxCollider', fields=(1, 1)))
     total = body.add(label('UnitTotal', '', vp(40, 22), 12, 42, (0.8, 0.85, 1, 1)))
     # The grid's own space is scaled, not the grid, so its clip and its cells' bounds
