@@ -3,6 +3,7 @@
 // the settings popup's switches and volumes, the main menu's entries, the credits
 // list cut from its text and the code popup's road to the server's inbox letter.
 #include "Classes/UI/KeyboardBindings.h"
+#include "api/GL.h"
 #include "api/services/PlayerPrefs.h"
 #include "game/base/D.h"
 #include "game/data/meta/GameConstant.h"
@@ -184,6 +185,42 @@ TEST_F(MenusTest, TheSwitchesShowTheirStoredValuesAndFlipOnlyKnownOnes)
         Popups()->CloseAllPopups();
         Step(2);
     }
+}
+
+TEST_F(MenusTest, TheGraphicsButtonNamesTheQualityLevelInUse)
+{
+    UseBundleTexts();
+    const auto key = S(game::GameConstant::KEY_GRAPHIC_SETTING);
+    Player()->settings->Clear();
+    Ref<SettingsPopupHandler> settings = Open<SettingsPopupHandler>(Popups()->ShowSettingsMenuPopup());
+    ASSERT_TRUE(Alive(settings));
+    ASSERT_TRUE(Alive(settings->m_graphicQualityValueLabel));
+    auto names = objrt::Array<Ref<System::String>>::New(3);
+    (*names)[0] = S("Simple");
+    (*names)[1] = S("Good");
+    (*names)[2] = S("Beautiful");
+    settings->m_qualitySettingsData = names;
+    const int32_t engine = VE::QualitySettings::GetQualityLevel();
+    ASSERT_TRUE(engine >= 0 && engine < 3);
+    struct Case
+    {
+        int32_t stored;  // -1: unset
+        std::string shown;
+    };
+    // Unset: the engine's level; a stored level: its name; a level the engine does not
+    // have leaves the caption as it was.
+    for (const Case& c : {Case{-1, objrt::ToUtf8((*names)[engine])}, Case{2, "Beautiful"}, Case{7, "Beautiful"},
+                          Case{1, "Good"}})
+    {
+        SCOPED_TRACE(c.stored);
+        Player()->settings->Clear();
+        if (c.stored != -1)
+            Player()->SaveSetting(key, c.stored);
+        settings->UpdateQualitySettingsText();
+        EXPECT_EQ(Text(settings->m_graphicQualityValueLabel), c.shown);
+    }
+    Popups()->CloseAllPopups();
+    Step(2);
 }
 
 TEST_F(MenusTest, VolumesAreStoredToTwoDecimalsWithHalvesToEven)

@@ -88,6 +88,17 @@ TEST_F(SkillsTest, FiveRowsShowTheirNamesKindsLevelsPricesAndIconsByPosition)
     }
 }
 
+TEST_F(SkillsTest, EveryRowSaysWhatItsSkillDoes)
+{
+    Ref<UIUnitSquad> hub = Open();
+    objrt::RootedVector<Ref<UIUnitSkillItem>> rows = Rows(hub);
+    ASSERT_EQ(rows.size(), 5u);
+    const char* texts[] = {"Raises the squad's attack.", "Strikes every enemy.", "Lowers the damage taken.",
+                           "Heals a little each turn.", "Raises the attack of allies nearby."};
+    for (size_t i = 0; i < 5; ++i)
+        EXPECT_EQ(Text(rows[i]->m_LabelSkillDescription), texts[i]) << i;
+}
+
 TEST_F(SkillsTest, ThePlusButtonFollowsThePlayersLevelTheRankAndTheUnitsLevel)
 {
     struct Case

@@ -347,9 +347,10 @@ def write_result(base=78550, size=250):
 
     def damage_list(parent, name, x, color):
         """A side's damage rows: a clipped, draggable list under the page's caption, its hidden
-        row (thumbnail, level, damage counted up, the damage bar) 36 apart."""
-        lst = parent.add(Node(name, wp.vp(x, 112, -1)))
-        lst.comp(Comp('Behaviour', (0, wp.S_PANEL), wp.panel_fields(1, (0, -70, 240, 170))))
+        row (thumbnail, level, damage counted up, the damage bar) 36 apart. The first row's top
+        (view row 106) lies below the caption's foot (102), the clip from there to 274."""
+        lst = parent.add(Node(name, wp.vp(x, 122, -1)))
+        lst.comp(Comp('Behaviour', (0, wp.S_PANEL), wp.panel_fields(1, (0, -68, 240, 168))))
         drag = lst.comp(Comp('Behaviour', (0, scripts['MXDraggablePanel']), DRAG_FIELDS))
         row = lst.add(Node("Row", active=False))
         row.add(s.sprite("Background", (0, 0, 2), (230, 32), 1, (0.22, 0.27, 0.45, 1)))

@@ -440,13 +440,18 @@ def announcements(lk):
         renderer = ['  pptr data 0 %d' % material if l.startswith('  pptr data 0') else l for l in renderer]
         sparks_node.comp(Comp('ParticleSystemRenderer', fields=lambda r=renderer: r))
         objects[name] = sparks_node
-    shader_body = g_demo('object 540 Shader')
-    shader_body[0] = '  string m_Name "HudParticle.shader"'
-    shader_body[1] = shader_body[1].replace('Shader \\"Demo/Particle\\"', 'Shader \\"Morva/HUD Particle\\"')
-    shared = ['object %d Shader' % shader] + shader_body + [
-        'object %d Material' % material, '  string m_Name "HudAnnouncement"', '  pptr m_Shader 0 %d' % shader,
-        '  int32 m_ShaderKeywords 0', '  int32 m_CustomRenderQueue -1', '  int32 m_TexEnvs 0', '  int32 m_Floats 0',
-        '  int32 m_Colors 0']
+    # Each spark is the art set's white burst, tinted by the particle's colour (the sprites'
+    # vertex-colour shader), not a flat square.
+    spark = ANNOUNCE_BASE + 192
+    shared = ['object %d Shader' % shader, '  string m_Name "BlendVertexColor.shader"',
+              '  file m_Script "../sprites/shaders/BlendVertexColor.shader"', '  string m_PathName ""',
+              '  int32 m_Dependencies 0', '  bool m_ShaderIsBaked 0', '  align',
+              'atlas hud_spark "64 64; spark 0 0 64 64 255 255 255 0 flat image projectiles/whitemissile-impact-3.png"',
+              'object %d Texture2D' % spark, '  string m_Name "HudSpark"', '  atlastexture hud_spark',
+              'object %d Material' % material, '  string m_Name "HudAnnouncement"', '  pptr m_Shader 0 %d' % shader,
+              '  int32 m_ShaderKeywords 0', '  int32 m_CustomRenderQueue -1', '  int32 m_TexEnvs 1',
+              '  string first "_MainTex"', '  pptr m_Texture 0 %d' % spark, '  float x 1', '  float y 1',
+              '  float x 0', '  float y 0', '  int32 m_Floats 0', '  int32 m_Colors 0']
     return root, objects, shared
 
 

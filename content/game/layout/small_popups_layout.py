@@ -219,6 +219,7 @@ TERMS_DRAG_FIELDS = ('  bool m_centerOnChild 0\n  align\n  bool restrictWithinPa
 # The pages' column: the first page's top at view y 92, the clip from 84 to 264.
 PAGE_H, PAGE_GAP = 130, 10
 PAGES_TOP, CLIP_TOP, CLIP_BOTTOM = 92, 84, 264
+TERMS_W = 460
 
 
 def terms(base=97800, size=100):
@@ -230,18 +231,19 @@ def terms(base=97800, size=100):
                                  ('MXDraggablePanel', 'UI', MORVA)])
 
     def build(panel, root):
-        framed(s, panel, (540, 296))
+        # TERMS_W wide about the view's middle: inside a 3:2 view (columns 44-524) as well.
+        framed(s, panel, (TERMS_W, 296))
         title = panel.add(s.label("Title", "", wp.vp(284, 30), 16, 3, TITLE))
-        text = panel.add(s.label("Description", "", wp.vp(284, 56), 11, 3, SUBTLE, width=500))
+        text = panel.add(s.label("Description", "", wp.vp(284, 56), 11, 3, SUBTLE, width=TERMS_W - 40))
         panel.add(s.sprite("PagesBackground", wp.vp(284, (CLIP_TOP + CLIP_BOTTOM) / 2, 4),
-                           (520, CLIP_BOTTOM - CLIP_TOP + 4), 1, (0.1, 0.12, 0.24, 1)))
+                           (TERMS_W - 20, CLIP_BOTTOM - CLIP_TOP + 4), 1, (0.1, 0.12, 0.24, 1)))
         # The list's origin is the first page's middle line; the page texts hang from it.
         lst = panel.add(Node("Pages", wp.vp(284, PAGES_TOP + PAGE_H / 2, z=-1)))
         lst.comp(Comp('Behaviour', (0, wp.S_PANEL), wp.panel_fields(
-            1, (0, -(CLIP_BOTTOM + CLIP_TOP) / 2 + PAGES_TOP + PAGE_H / 2, 520, CLIP_BOTTOM - CLIP_TOP))))
+            1, (0, -(CLIP_BOTTOM + CLIP_TOP) / 2 + PAGES_TOP + PAGE_H / 2, TERMS_W - 20, CLIP_BOTTOM - CLIP_TOP))))
         drag = lst.comp(Comp('Behaviour', (0, scripts['MXDraggablePanel']), TERMS_DRAG_FIELDS))
         page = lst.add(Node("Page", (0, 0, 0), active=False))
-        words = page.add(s.kit.label("Text", "", (-250, 0, -2), 10, 6, pivot=0, width=500))
+        words = page.add(s.kit.label("Text", "", (-(TERMS_W - 40) / 2, 0, -2), 10, 6, pivot=0, width=TERMS_W - 40))
         list_comp = Comp('Behaviour', (0, scripts['TermsConditionListHandler']), None)
         page.comp(Comp('Behaviour', (0, scripts['TermsConditionListItem']), lambda: wp.refs([
             ('int', 'm_dataIndex', 0), ('int', 'm_currentIndex', 0), ('int', 'm_itemSize', 0),

@@ -48,6 +48,8 @@ CELLS = [
     ('slot_equip_accessory', 88, 172, 40, 40, 120, 85, 50),
     # The skills page's currencies (the art set's orb and coins).
     ('icon_gem', 128, 172, 24, 24, 90, 150, 230), ('icon_gold', 152, 172, 24, 24, 230, 190, 60),
+    # The stats table's sign that more rows lie below its clip.
+    ('scroll_down', 176, 172, 16, 16, 220, 170, 40, 'arrow'),
 ]
 
 
@@ -262,15 +264,16 @@ def card(list_node, root, numbered=False):
 
 def skill_row(list_node):
     r = list_node.add(Node('SkillRow', (0, 0, 0), active=False))
-    r.add(sprite('Background', 'row_bg', (0, 0, 0), (280, 36), 2, behind=1.5))
+    # Three lines: the skill's name and level, its kind and price, and what it does.
+    r.add(sprite('Background', 'row_bg', (0, 0, 0), (280, 38), 2, behind=1.5))
     icon = r.add(sprite('Icon', 'icon_skill_1', (-125, 0, 0), (30, 30), 3, behind=1))
-    title = r.add(label('Title', '', (-104, 7, 0), 13, 5, pivot=3))
-    kind = r.add(label('Type', '', (-104, -9, 0), 10, 5, (0.75, 0.8, 1, 1), pivot=3))
-    level = r.add(label('Level', '', (20, 7, 0), 12, 5, pivot=3))
-    cost_caption = r.add(label('CostCaption', '', (20, -9, 0), 10, 5, (0.75, 0.8, 1, 1), pivot=3))
-    gold = r.add(label('Gold', '', (95, -9, 0), 11, 5, pivot=5))
+    title = r.add(label('Title', '', (-104, 11, 0), 12, 5, pivot=3))
+    kind = r.add(label('Type', '', (-104, -1, 0), 9, 5, (0.75, 0.8, 1, 1), pivot=3))
+    level = r.add(label('Level', '', (20, 11, 0), 11, 5, pivot=3))
+    cost_caption = r.add(label('CostCaption', '', (20, -1, 0), 9, 5, (0.75, 0.8, 1, 1), pivot=3))
+    gold = r.add(label('Gold', '', (95, -1, 0), 10, 5, pivot=5))
+    desc = r.add(label('Description', '', (-104, -12, 0), 9, 5, (0.9, 0.92, 1, 1), pivot=3))
     expanded = r.add(Node('Expanded', active=False))
-    desc = expanded.add(label('Description', '', (0, -30, 0), 10, 5))
     lock = r.add(sprite('Lock', 'icon_lock', (120, 0, 0), (28, 28), 8, active=False, behind=0.5))
     plus = r.add(Node('Plus', (120, 0, 0)))
     plus.comp(Comp('BoxCollider', fields=(34, 34)))
@@ -337,15 +340,19 @@ def write_hub():
         ('comp', 'm_labelUnitCount', first(count_label)), ('go', 'm_UnObtainedUnitsLabel', separator),
         ('int', 'm_ItemSizeAfterSplit', 40)])))
 
-    # The unit preview, shown with the main layer.
+    # The unit preview, shown with the main layer: the card's caption. The skills and stats
+    # tabs hide it; the card itself is the main layer's, so that all three tabs show the
+    # unit left of their page.
     preview = panel.add(Node('UnitPreview', active=False))
     slide(preview, 0, 2, (800, 0, 0))
-    preview.add(sprite('Frame', 'unit_panel', vp(140, 170), (210, 210), 1, behind=6))
     preview.add(label('Caption', 'Unit', vp(140, 80), 12, 4, (0.7, 0.75, 0.9, 1)))
 
-    # The main layer: tabs, stepping, the back and close buttons, and the three pages.
+    # The main layer: tabs, stepping, the back and close buttons, the unit's card and the
+    # three pages.
     main = panel.add(Node('LayerUnitMain', active=False))
     slide(main, 0, 3, (800, 0, 0))
+    unit_card = main.add(Node('UnitCard'))
+    unit_card.add(sprite('Frame', 'unit_panel', vp(140, 170), (210, 210), 1, behind=6))
     detail_back, _ = button(main, 'BtnDetailBack', 'btn_back', vp(36, 46), (56, 30), root,
                             'OnUnitDetailButtonClicked', '')
     tab_detail, _ = button(main, 'BtnDetailTab', 'tab_btn', vp(250, 40), (74, 26), root, 'OnDetailButtonClicked', 'Detail')
@@ -420,6 +427,9 @@ def write_hub():
     stats_drag = clip.comp(Comp('Behaviour', (0, SID['MXDraggablePanel']), DRAG_FIELDS))
     stats_page.comp(Comp('Behaviour', (0, SID['MXDragPanelContents']),
                          refs([('comp', 'draggablePanel', stats_drag), ('comp', 'panel', None)])))
+    # The table is longer than its clip: an arrow under the clip's lower right corner says
+    # that more rows lie below.
+    stats.add(sprite('MoreBelow', 'scroll_down', vp(548, 287), (14, 14), 13, behind=0))
     table = clip.add(Node('StatsTable', vp(282, 100)))
     table.comp(Comp('Behaviour', (0, SID['UITable']),
                     '  int32 columns 1\n  int32 direction 0\n  float x 0\n  float y 0\n  bool sorted 0\n  align\n'
@@ -492,11 +502,11 @@ def write_hub():
         ('comp', 'm_statTotalPowerLabel', first(power)), ('comp', 'm_statRankLabel', first(rank))]))
     hub_handler.append(handler)
     root.comps.insert(0, handler)
-    # The viewer beside the handler: the unit's name, level, rank, power and stars in the
-    # preview panel, its worn pieces on the detail page's slots.
-    # The unit's card portrait under its stars, at the foot of the preview panel.
-    portrait = preview.add(texture('Portrait', vp(140, 240), (56, 56), 3))
-    display, _ = viewer(preview, (140, 100), worn, portrait)
+    # The viewer beside the handler: the unit's name, level, rank, power and stars on the
+    # unit's card, its worn pieces on the detail page's slots.
+    # The unit's card portrait under its stars, at the foot of the card.
+    portrait = unit_card.add(texture('Portrait', vp(140, 240), (56, 56), 3))
+    display, _ = viewer(unit_card, (140, 100), worn, portrait)
     root.comps.insert(1, display)
     level_page_content(level_page, level_page_title, handler)
     w = Writer(BASE + 100, BASE + 999)
@@ -734,7 +744,7 @@ def level_page_content(page, hub_caption, hub):
     # A panel of its own: its draw calls come after the hub's, whatever their atlases.
     body.comp(Comp('Behaviour', (0, S_PANEL), panel_fields()))
     title = first(body.add(label('Title', '', vp(284, 22), 16, 42, (1, 0.9, 0.4, 1))))
-    shade = body.add(up_sprite('Shade', 'page_shade', vp(284, 160), (568, 320), 30, color=(1, 1, 1, 0.96), behind=5))
+    shade = body.add(up_sprite('Shade', 'page_shade', vp(284, 160), (568, 320), 30, color=(1, 1, 1, 1), behind=5))
     shade.comp(Comp('BoxCollider', fields=(1, 1)))
     total = body.add(label('UnitTotal', '', vp(40, 22), 12, 42, (0.8, 0.85, 1, 1)))
     # The grid's own space is scaled, not the grid, so its clip and its cells' bounds

@@ -55,6 +55,7 @@ void SettingsPopupHandler::Awake()
     UpdatePushnotifSettingsText();
     UpdateSoundSliderValue();
     InitLocalizedText();
+    UpdateQualitySettingsText();
 }
 
 float SettingsPopupHandler::RoundVolume(float value)
@@ -138,8 +139,10 @@ void SettingsPopupHandler::UpdateQualitySettingsText()
     int32_t level = player ? player->GetSetting(SettingText(GameConstant::KEY_GRAPHIC_SETTING)) : -1;
     if (level == -1)
         level = VantaEngine::QualitySettings::GetQualityLevel();
-    [[maybe_unused]] const bool known =
-        m_qualitySettingsData && level >= 0 && level < m_qualitySettingsData->Length();
+    const bool known = m_qualitySettingsData && level >= 0 && level < m_qualitySettingsData->Length();
+    // The button names the level in use; an unknown level leaves its caption as it is.
+    if (known && Alive(m_graphicQualityValueLabel))
+        m_graphicQualityValueLabel->set_text((*m_qualitySettingsData)[level]);
 }
 
 void SettingsPopupHandler::OnCloseClicked()
@@ -203,6 +206,7 @@ OBJRT_REGISTER(game::SettingsPopupHandler, "", "SettingsPopupHandler")
     c.Field("m_musicLabel", &T::m_musicLabel, Public);
     c.Field("m_soundFXLabel", &T::m_soundFXLabel, Public);
     c.Field("m_graphicQualityLabel", &T::m_graphicQualityLabel, Public);
+    c.Field("m_graphicQualityValueLabel", &T::m_graphicQualityValueLabel, Public);
     c.Field("m_environmentalEffectsLabel", &T::m_environmentalEffectsLabel, Public);
     c.Field("m_pushnotifLabel", &T::m_pushnotifLabel, Public);
     c.Field("m_soundFxSlider", &T::m_soundFxSlider, Public);

@@ -32,6 +32,8 @@ public:
     objrt::Ref<UILabel> m_musicLabel;
     objrt::Ref<UILabel> m_soundFXLabel;
     objrt::Ref<UILabel> m_graphicQualityLabel;
+    // The graphics button's caption: the quality level's name, as the switches show theirs.
+    objrt::Ref<UILabel> m_graphicQualityValueLabel;
     objrt::Ref<UILabel> m_environmentalEffectsLabel;
     objrt::Ref<UILabel> m_pushnotifLabel;
     objrt::Ref<UISlider> m_soundFxSlider;
@@ -60,8 +62,8 @@ public:
     void UpdatePushnotifSettingsText();
     void UpdateSoundSliderValue();
     void InitLocalizedText();
-    // Reads the stored quality level (or the engine's) against the level names; shows
-    // nothing.
+    // Reads the stored quality level (or the engine's) against the level names and shows
+    // the level's name on the graphics button.
     void UpdateQualitySettingsText();
 
     // A slider's value as stored: rounded to two decimals, halves to even, in double

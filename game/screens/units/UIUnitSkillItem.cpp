@@ -230,6 +230,9 @@ void UIUnitSkillItem::PopulateData()
     const int32_t unitLevel = unit->GetCurrentLevel();
     const int32_t shown = r->m_skillLevel + 1;
     auto name = [&](int32_t id) { return objrt::ToUtf8(RowText(RowKey5("SKN_", id), owner)); };
+    auto description = [&](int32_t id) {
+        RowSetText(m_LabelSkillDescription, objrt::ToUtf8(RowText(RowKey5("SKD_", id), owner)));
+    };
     auto levelText = [&] {
         RowSetText(m_LabelSkillLevel, objrt::ToUtf8(RowText("LV_TEXT", owner)) + " " + std::to_string(shown));
     };
@@ -245,7 +248,7 @@ void UIUnitSkillItem::PopulateData()
     if (r->m_isPassiveSkill)
     {
         RowSetText(m_LabelSkillTitle, name(r->m_skillId));
-        RowSetText(m_LabelSkillDescription, objrt::ToUtf8(RowText(RowKey5("SKD_", r->m_skillId), owner)));
+        description(r->m_skillId);
         RowSetText(m_LabelSkillType, "Passive Skill:");
         levelText();
         price();
@@ -271,7 +274,10 @@ void UIUnitSkillItem::PopulateData()
     if (r->m_isTriggerSkill)
     {
         Ref<MPlayerUnitData> meta = unit->getMetaUnitData();
-        RowSetText(m_LabelSkillTitle, name(meta ? meta->get_TriggerSkill() : r->m_skillId));
+        const int32_t leader = meta ? meta->get_TriggerSkill() : r->m_skillId;
+        RowSetText(m_LabelSkillTitle, name(leader));
+        // Every kind of row says what its skill does, the leader's and the special's too.
+        description(leader);
         RowSetText(m_LabelSkillType, "Leader Skill:");
         RowSetText(m_LabelSkillGold, std::to_string(r->m_skillCost));
         SetPlusState(shown < unitLevel && ready ? PlusState::Enabled : PlusState::Capped, true, false);
@@ -280,6 +286,7 @@ void UIUnitSkillItem::PopulateData()
         return;
     }
     RowSetText(m_LabelSkillTitle, name(r->m_skillId));
+    description(r->m_skillId);
     RowSetText(m_LabelSkillGold, std::to_string(r->m_skillCost));
     RowSetText(m_LabelSkillType, "Special Skill:");
     if (unit->rank >= SKILL_UNLOCK_SPECIAL && ready)
