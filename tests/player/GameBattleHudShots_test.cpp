@@ -11,6 +11,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -188,4 +189,65 @@ TEST_F(GameBattleHudShotsTest, TheLeadersRushLowersTheStruckBatsDefenceAndItsHpB
     EXPECT_LE(shown, 30) << "the icon stays on the bar";
     EXPECT_LT(before, 15) << "a red badge over a bar before the rush, first icon in " << first;
 }
+}
+
+namespace
+{
+// The distinct colours on a grid over a box of the shot's pixels: the battle camera's
+// bare clear, or the loading cover over it, has one or two.
+int BoxColours(const Image& shot, int left, int top, int right, int bottom)
+{
+    std::set<uint32_t> seen;
+    for (int y = top; y < bottom && y < shot.height; y += 3)
+        for (int x = left; x < right && x < shot.width; x += 3)
+        {
+            const uint8_t* p = shot.rgba.data() + 4 * (static_cast<size_t>(y) * shot.width + x);
+            seen.insert(p[0] << 16 | p[1] << 8 | p[2]);
+        }
+    return static_cast<int>(seen.size());
+}
+}
+
+TEST_F(GameBattleHudShotsTest, NoFrameOfTheQuestsEntryShowsTheHudWithoutItsField)
+{
+    ASSERT_EQ(Run("log:\"CurrentProgress Fetched_User_Data\"+60 quit\n"), 0) << Log();
+    MergeIntoEveryCopy({VANTA_PLAYER_FIXTURES "/s1.json", VANTA_PLAYER_FIXTURES "/quest_bats.json"});
+    // The saved quest enters its battle at start. The loading screen's bar fills for
+    // some ten seconds; every frame from before it leaves until the squad has stood on
+    // the field for a while.
+    std::string input = "log:\"BattleScene is loaded successfully!\"+450 screenshot e450.png\n";
+    std::vector<std::string> names{"e450.png"};
+    for (int frame = 451; frame <= 760; ++frame)
+    {
+        char name[16];
+        std::snprintf(name, sizeof name, "e%03d.png", frame);
+        input += "+1 screenshot " + std::string(name) + "\n";
+        names.push_back(name);
+    }
+    input += "+2 quit\n";
+    ASSERT_EQ(RunRoad(input), 0) << Log();
+    EXPECT_EQ(Log().find("Exception"), std::string::npos) << Log();
+    int covered = 0, fielded = 0;
+    for (const std::string& name : names)
+    {
+        const Image shot = Shot(name);
+        ASSERT_EQ(shot.width, 568) << name;
+        // The field between the top bar and the loading screen's tip, the HUD's top bar
+        // (its counters, wave and buttons) and its auto button in the bottom-right corner
+        // (below the loading screen's percentage).
+        const int field = BoxColours(shot, 0, 60, shot.width, 200);
+        const int top = BoxColours(shot, 0, 0, shot.width, 30);
+        const int corner = BoxColours(shot, 515, 284, 565, 302);
+        if (field > 2)
+        {
+            ++fielded;
+            continue;
+        }
+        covered += top <= 2 && corner <= 2;
+        EXPECT_LE(top, 2) << name << ": the HUD's top bar over a field not built";
+        EXPECT_LE(corner, 2) << name << ": the HUD's auto button over a field not built";
+    }
+    // The shots span the loading screen leaving and the field coming.
+    EXPECT_GT(covered, 10) << "no shot before the field";
+    EXPECT_GT(fielded, 100) << "the field never showed";
 }
