@@ -11,6 +11,7 @@
 #include "game/battle/control/AutoBattleHandlers.h"
 #include "game/battle/control/BattleControl.h"
 #include "game/battle/control/StageHandler.h"
+#include "game/battle/control/TerrainHandler.h"
 #include "game/battle/data/BattleService.h"
 #include "game/battle/data/BattleUnitData.h"
 #include "game/battle/data/MorvaUtility.h"
@@ -29,6 +30,7 @@
 #include "game/plugins/PXUtilServiceManager.h"
 #include "game/tutorial/TutorialService.h"
 #include "game/ui/Extensions.h"
+#include "game/ui/Fade.h"
 #include "game/screens/battle/BattleRewardSceneNewHandler.h"
 #include "game/screens/menus/ComboSettingsPopupHandler.h"
 #include "game/ui/GUIMenuSlide.h"
@@ -36,6 +38,7 @@
 #include "game/ui/PopupService.h"
 #include "game/ui/TooltipPopupHandler.h"
 #include "game/widgets/UIButton.h"
+#include "game/widgets/UICamera.h"
 #include "game/widgets/UILabel.h"
 #include "game/widgets/UISprite.h"
 #include "game/widgets/WidgetMath.h"
@@ -254,6 +257,29 @@ void BattleMenuHandler::onAssignTutorialUI(Args)
     sequence->assignMainUIHandler(handlers);
 }
 
+namespace
+{
+// The enabled camera that draws the HUD's layer, not the loading screen's.
+Ref<VE::Camera> HudCamera(int32_t layer)
+{
+    Ref<Fade> cover = VE::Object::FindObjectOfType<Fade>();
+    Ref<objrt::Array<Ref<VE::Camera>>> cameras = VE::Camera::get_allCameras();
+    if (!cameras)
+        return nullptr;
+    const uint32_t mask = 1u << (static_cast<uint32_t>(layer) & 31u);
+    for (Ref<VE::Camera> camera : *cameras)
+    {
+        if (!Alive(camera) || !camera->get_enabled() || (static_cast<uint32_t>(camera->get_cullingMask()) & mask) == 0)
+            continue;
+        if (Alive(cover) && (camera == cover->m_camera ||
+                             (Alive(cover->m_uiCamera) && camera == cover->m_uiCamera->get_cachedCamera())))
+            continue;
+        return camera;
+    }
+    return nullptr;
+}
+}
+
 void BattleMenuHandler::Start()
 {
     Ref<BattleService> battle = UlviBase::Service::Get<BattleService>();
@@ -270,6 +296,29 @@ void BattleMenuHandler::Start()
     enableMenuButton(false);
     enableComboInfoButton(false);
     enableFastForwardButton(false);
+    // No frame shows the HUD over a field not yet built.
+    Ref<TerrainHandler> terrain = Alive(manager) ? manager->GetComponent<TerrainHandler>() : nullptr;
+    Ref<VE::Camera> camera = HudCamera(Alive(m_topBar) ? m_topBar->get_layer() : get_gameObject()->get_layer());
+    if (terrain && !Alive(terrain->m_terrainObj) && Alive(camera) && camera->get_enabled())
+    {
+        camera->set_enabled(false);
+        StartCoroutine(ShowWithFieldFlow(camera));
+    }
+}
+
+Coro BattleMenuHandler::ShowWithFieldFlow(Ref<VE::Camera> camera)
+{
+    Ref<BattleService> battle = UlviBase::Service::Get<BattleService>();
+    Ref<GameObject> manager = battle ? battle->get_battleManager() : nullptr;
+    for (;;)
+    {
+        Ref<TerrainHandler> terrain = Alive(manager) ? manager->GetComponent<TerrainHandler>() : nullptr;
+        if (!terrain || Alive(terrain->m_terrainObj))
+            break;
+        co_yield nullptr;
+    }
+    if (Alive(camera))
+        camera->set_enabled(true);
 }
 
 // ---- The flow's calls

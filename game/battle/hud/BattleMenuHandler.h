@@ -192,5 +192,9 @@ private:
     objrt::Ref<PlayerAvatarPushButtonHandler> ButtonOfUnit(objrt::Ref<VantaEngine::GameObject> unit,
                                                            bool playersOnly);
     int32_t SlotOfButton(Args args);
+    // The HUD's camera stays off while the battle's terrain is not built (the level
+    // opens on the battle camera's bare clear behind the loading screen) and comes on
+    // with the field.
+    objrt::Coro ShowWithFieldFlow(objrt::Ref<VantaEngine::Camera> camera);
 };
 }
