@@ -406,7 +406,9 @@ TEST_F(DevServerProgramTest, TenThousandLoginsKeepARateAndMemory)
     EXPECT_LE(ticks.back(), ticks.front() * 3 / 2 + 2) << figures.str();
     // Nothing grows with the accounts: a few MB for the database's page cache and the heap.
     if (!kSanitizedBuild)
+    {
         EXPECT_LE(kilobytes.back(), kilobytes.front() + 8 * 1024) << figures.str();
+    }
     // The last login's account is there, in the database; there is no account file.
     rapidjson::Document call;
     ASSERT_EQ(Call(port, "/base/player/login/?", "{\"UB_DEFAULT\":{\"device_type\":1}}", &call), 0);
