@@ -141,7 +141,7 @@ void* AllocSmallSlow(int sizeClass);
 
 // A block of the size class from the thread's list when that needs neither checks nor
 // a refill; null otherwise.
-inline void* TryAllocSmall(int sizeClass = SmallClass(kSmallBytes))
+inline void* TryAllocSmall([[maybe_unused]] int sizeClass = SmallClass(kSmallBytes))
 {
 #if !OBJRT_CHECKS
     if (g_StressEvery.load(std::memory_order_relaxed) == 0) [[likely]]
