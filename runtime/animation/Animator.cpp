@@ -86,8 +86,9 @@ Animator::~Animator()
     if (NormalListIndex() != -1 || FixedListIndex() != -1)
         if (AnimatorManager* manager = GetAnimatorManager())
             manager->RemoveAnimator(*this);
-    m_AvatarLink.Clear();
-    m_ControllerLink.Clear();
+    // Deleted without leaving its active state, it still holds what its last bind made;
+    // the bound targets it watches are live (a destroyed one left the bindings).
+    ReleaseBindingMemory();
     std::vector<Renderer*>().swap(m_Renderers);
 }
 
@@ -324,6 +325,11 @@ void Animator::BindAvatarAndController()
 void Animator::ClearBindings()
 {
     NotifyEventCallbacks(kEventBindingsCleared);
+    ReleaseBindingMemory();
+}
+
+void Animator::ReleaseBindingMemory()
+{
     kinetra::DestroyClipSamplingSet(m_ClipMemory, m_Allocator);
     ReleaseControllerBindings(m_ControllerBindings, m_Allocator);
     ReleaseAvatarBindings(m_AvatarBindings, m_Allocator);

@@ -167,6 +167,9 @@ public:
     uint32_t GetBindCount() const { return m_BindCount; }
 
 private:
+    // Frees what a bind made and leaves the avatar and controller lists, telling no one
+    // (the destructor's half of ClearBindings: the listeners may be gone by then).
+    void ReleaseBindingMemory();
     static void OnRendererEvent(void* userData, Object* sender, int code);
     void CollectRenderers(Transform& transform);
     void UnwatchRenderers();

@@ -50,6 +50,11 @@ RuntimeAnimatorController::RuntimeAnimatorController(MemoryLabel label, int mode
 
 RuntimeAnimatorController::~RuntimeAnimatorController()
 {
+    LeaveDependents();
+}
+
+void RuntimeAnimatorController::LeaveDependents()
+{
     NotifyDependents();
     m_Dependents.Clear();
     m_ClipDependencies.Clear();
@@ -83,7 +88,7 @@ AnimatorController::AnimatorController(MemoryLabel label, int mode) : RuntimeAni
 
 AnimatorController::~AnimatorController()
 {
-    NotifyDependents();
+    LeaveDependents();
     m_TOS.clear();
     DropConstant();
     std::vector<PPtr<AnimationClip>>().swap(m_AnimationClips);

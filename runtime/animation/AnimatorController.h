@@ -54,6 +54,11 @@ public:
 
     static void RegisterClass();
 
+protected:
+    // Tells the users once, then leaves both lists (a second call finds them empty). A
+    // derived class calls it before its own state goes, so the users see it whole.
+    void LeaveDependents();
+
 private:
     DependentList m_Dependents{this};
     DependentList m_ClipDependencies{this};

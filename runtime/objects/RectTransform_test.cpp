@@ -305,10 +305,16 @@ TEST_F(RectTransformTest, StoredFormIsTheTransformThenTenFloats)
     ASSERT_GE(buffer.Size(), sizeof(expected));
     EXPECT_EQ(std::memcmp(buffer.begin() + buffer.Size() - sizeof(expected), expected, sizeof(expected)), 0);
 
-    // Read back into a fresh one: the same vectors, and the rectangle derived on load.
+    // Copied onto a fresh one on another game object: the same vectors, and the rectangle
+    // derived on load. The copy leaves the hierarchy links out, as copying one object's
+    // state onto another does; the stored form's would put the copy on "r"'s game object.
     RectTransform* copy = Make("copy");
-    ReadObjectFromMemory(*copy, buffer, 0);
+    GameObject* own = copy->GetGameObjectPtr();
+    DynamicArray<uint8_t> state(kMemTempAlloc);
+    WriteObjectToMemory(*rect, state, kTransferCopyThroughMemory);
+    ReadObjectFromMemory(*copy, state, kTransferCopyThroughMemory);
     copy->PostLoad(0);
+    EXPECT_EQ(copy->GetGameObjectPtr(), own);
     EXPECT_EQ(copy->GetAnchorMin(), Vector2f(0.1f, 0.2f));
     EXPECT_EQ(copy->GetSizeDelta(), Vector2f(70, 80));
     ExpectRect(copy->GetRect(), 0, -80, 70, 80);

@@ -14,6 +14,7 @@
 #include <vector>
 
 struct MaterialPropertyBlock;
+class Renderer;
 class Shader;
 class VertexChannelMap;
 
@@ -56,6 +57,9 @@ public:
     // Draws one material slot with the world matrix already set, its vertex channels
     // bound as the pass's channel map asks.
     virtual void Render(int subsetIndex, const VertexChannelMap& channels) = 0;
+    // The component renderer this is, or null (intermediate renderers and every other
+    // drawable that is not a component).
+    virtual Renderer* GetComponentRenderer() { return nullptr; }
     // Recomputes the transform info (world matrix, type, bounds).
     virtual void UpdateTransformInfo() = 0;
     virtual void RendererBecameVisible() { m_IsVisibleInScene = true; }

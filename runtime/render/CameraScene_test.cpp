@@ -6,6 +6,8 @@
 #include "runtime/gfx/device/GfxBatching.h"
 #include "runtime/render/CameraRenderLoop.h"
 #include "runtime/render/CameraSceneTestSupport.h"
+#include "runtime/render/Renderer.h"
+#include "runtime/render/lighting/LightProbes.h"
 
 #include <gtest/gtest.h>
 
@@ -351,6 +353,20 @@ TEST_F(CameraSceneTest, EveryRendererKindDrawsWithThePassChannelMap)
     EXPECT_EQ(BatchRuns()[0].size(), 2u);
     for (auto& other : others)
         GetCullingScene().RemoveRenderer(other->handle);
+}
+
+// A drawable of a component renderer's kind that is no component is not taken for one.
+TEST_F(CameraSceneTest, ADrawableThatIsNoComponentIsNoRendererWhateverItsKind)
+{
+    for (RendererType type : {kRendererMesh, kRendererSkinnedMesh, kRendererParticle, kRendererIntermediate})
+    {
+        KindRenderer drawable(type, nullptr, Vector3f(0, 0, 0));
+        EXPECT_EQ(Renderer::FromBaseRenderer(&drawable), nullptr) << int(type);
+        EXPECT_FALSE(RendererUsesLightProbes(&drawable)) << int(type);
+    }
+    Vanta::Material* material = MakeMaterial(MakeShader(scene_test::kUnlitColorShader), ColorRGBAf(1, 0, 0, 1));
+    Renderer* renderer = MakeRenderer("component", Vector3f(0, 0, 10), material);
+    EXPECT_EQ(Renderer::FromBaseRenderer(renderer), renderer);
 }
 
 TEST_F(CameraSceneTest, TheMessagesOfACullAndARenderComeInOrder)

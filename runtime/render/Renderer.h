@@ -70,13 +70,13 @@ public:
     static void InitClass();
     static void CleanupClass();
 
-    // The component renderer behind a BaseRenderer of the culling scene (every type but
-    // intermediate renderers).
+    // The component renderer behind a BaseRenderer of the culling scene, or null; the
+    // object answers, not its type byte.
     static Renderer* FromBaseRenderer(BaseRenderer* renderer)
     {
-        return renderer && renderer->GetRendererType() != kRendererIntermediate ? static_cast<Renderer*>(renderer)
-                                                                                 : nullptr;
+        return renderer ? renderer->GetComponentRenderer() : nullptr;
     }
+    Renderer* GetComponentRenderer() override { return this; }
 
     // BaseRenderer answers.
     void UpdateTransformInfo() override;

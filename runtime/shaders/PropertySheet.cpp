@@ -14,6 +14,7 @@
 #include <climits>
 #include <cstring>
 #include <string>
+#include <utility>
 
 namespace ShaderLang
 {
@@ -114,6 +115,7 @@ PropertySheet::PropertySheet(const PropertySheet& other)
 {
     for (const auto& [name, source] : other.m_TexEnvs)
     {
+        other.FollowCurrentDevice(name, source);
         TexEnvEntry entry;
         entry.texEnv = new TexEnvState(*source.texEnv);
         entry.texEnv->owningSheet = this;
@@ -201,6 +203,8 @@ void PropertySheet::EnsureTextureCompanions(FastPropertyName name, TexEnvEntry& 
             builtinIndex < kBuiltinVectorCount)
         {
             target = &CurrentGfxDevice().GetBuiltinParamValues().GetWritableVector(builtinIndex).x;
+            entry.companionsInDevice = true;
+            entry.companionDevice = CurrentGfxDevicePtr();
             continue;
         }
         auto it = m_Vectors.try_emplace(FastPropertyName(text.c_str()), companion.initial).first;
@@ -208,11 +212,33 @@ void PropertySheet::EnsureTextureCompanions(FastPropertyName name, TexEnvEntry& 
     }
 }
 
+void PropertySheet::FollowCurrentDevice(FastPropertyName name, const TexEnvEntry& entry) const
+{
+    GfxDevice* device = CurrentGfxDevicePtr();
+    if (!entry.companionsInDevice || entry.companionDevice == device)
+        return;
+    float* const previousST = entry.st;
+    for (auto [target, suffix] : {std::pair<float**, const char*>{&entry.st, "_ST"}, {&entry.texelSize, "_TexelSize"}})
+    {
+        const std::string text = std::string(name.NameOf()) + suffix;
+        int builtinIndex = -1;
+        if (FindBuiltinVector(text.c_str(), builtinIndex) && builtinIndex >= 0 && builtinIndex < kBuiltinVectorCount)
+            *target = device ? &device->GetBuiltinParamValues().GetWritableVector(builtinIndex).x : nullptr;
+    }
+    entry.companionDevice = device;
+    if (entry.texEnv->stTarget == previousST)
+        entry.texEnv->stTarget = entry.st;
+    RecomputeST(entry);
+}
+
 TexEnvEntry& PropertySheet::GetOrCreateTexEnv(FastPropertyName name)
 {
     auto it = m_TexEnvs.find(name);
     if (it != m_TexEnvs.end())
+    {
+        FollowCurrentDevice(name, it->second);
         return it->second;
+    }
     TexEnvEntry entry;
     entry.texEnv = new TexEnvState(kTexDimUnknown, kTexDimAny);
     entry.texEnv->owningSheet = this;
@@ -355,20 +381,26 @@ const int32_t* PropertySheet::GetBuffer(FastPropertyName name) const
 
 TexEnvState* PropertySheet::FindTexEnv(FastPropertyName name) const
 {
-    auto it = m_TexEnvs.find(name);
-    return it != m_TexEnvs.end() ? it->second.texEnv : nullptr;
+    const TexEnvEntry* entry = FindTexEnvEntry(name);
+    return entry ? entry->texEnv : nullptr;
 }
 
 TexEnvEntry* PropertySheet::FindTexEnvEntry(FastPropertyName name)
 {
     auto it = m_TexEnvs.find(name);
-    return it != m_TexEnvs.end() ? &it->second : nullptr;
+    if (it == m_TexEnvs.end())
+        return nullptr;
+    FollowCurrentDevice(name, it->second);
+    return &it->second;
 }
 
 const TexEnvEntry* PropertySheet::FindTexEnvEntry(FastPropertyName name) const
 {
     auto it = m_TexEnvs.find(name);
-    return it != m_TexEnvs.end() ? &it->second : nullptr;
+    if (it == m_TexEnvs.end())
+        return nullptr;
+    FollowCurrentDevice(name, it->second);
+    return &it->second;
 }
 
 bool PropertySheet::HasProperty(FastPropertyName name) const

@@ -29,9 +29,13 @@ protected:
 
 struct TexEnvEntry
 {
-    TexEnvState* texEnv = nullptr; // owned by the sheet
-    float* st = nullptr;           // the "_ST" companion (in the sheet or the device's built-ins)
-    float* texelSize = nullptr;    // the "_TexelSize" companion
+    TexEnvState* texEnv = nullptr;      // owned by the sheet
+    mutable float* st = nullptr;        // the "_ST" companion (in the sheet or the device's built-ins)
+    mutable float* texelSize = nullptr; // the "_TexelSize" companion
+    // A sheet outlives devices: a companion in a device's built-ins is found again in the
+    // current device before the entry is used. The device is only compared, never read.
+    mutable bool companionsInDevice = false;
+    mutable const void* companionDevice = nullptr;
 };
 
 class PropertySheet : public ThreadSharedObject
@@ -113,6 +117,9 @@ private:
     // Points the entry's null companions at the built-in vector of "<name>_ST" /
     // "<name>_TexelSize" or at the sheet's vector, made when missing.
     void EnsureTextureCompanions(FastPropertyName name, TexEnvEntry& entry);
+    // Re-points the companions held in a device that is no longer the current one at the
+    // current device's built-ins (null while there is none) and writes the "_ST" there.
+    void FollowCurrentDevice(FastPropertyName name, const TexEnvEntry& entry) const;
     void RecomputeST(const TexEnvEntry& entry) const;
 
     FloatMap m_Floats;

@@ -7,6 +7,7 @@
 
 #include <climits>
 #include <cstring>
+#include <memory>
 
 using namespace ShaderLang;
 using shaders_test::SheetPtr;
@@ -141,6 +142,35 @@ TEST_F(PropertySheetTest, TexturesKeepCompanionsAndTheirEnvironmentsInTheTexture
     EXPECT_EQ(texture->GetTexEnvCount(), 1);
     sheet.reset();
     EXPECT_EQ(texture->GetTexEnvCount(), 0);
+}
+
+TEST_F(PropertySheetTest, CompanionsInTheBuiltInsFollowTheCurrentDevice)
+{
+    // A sheet outlives the device its built-in companions were found in: the next
+    // device's built-ins receive them, the gone device is never written.
+    int texelIndex = -1;
+    ASSERT_TRUE(FindBuiltinVector("_GUIClipTexture_TexelSize", texelIndex));
+    shaders_test::TestTexture* texture = MakeTexture();
+    texture->SetTexel(0.125f, 0.25f);
+    SheetPtr sheet(new PropertySheet());
+    {
+        auto first = std::make_unique<gfx_test::RecordingGfxDevice>();
+        SetCurrentGfxDevice(first.get());
+        sheet->SetTexture(Name("_GUIClipTexture"), texture);
+        const auto& value = first->GetBuiltinParamValues().GetVector(texelIndex);
+        EXPECT_EQ(Vector4f(value.x, value.y, value.z, value.w), Vector4f(0.125f, 0.25f, 8, 4));
+        SetCurrentGfxDevice(nullptr);
+    }
+    // No device: the sheet keeps the value itself.
+    sheet->SetTexture(Name("_GUIClipTexture"), texture);
+    EXPECT_EQ(sheet->FindTexEnvEntry(Name("_GUIClipTexture"))->texelSize,
+              &sheet->GetVectors().at(Name("_GUIClipTexture_TexelSize")).x);
+    SetCurrentGfxDevice(&device);
+    sheet->SetTexture(Name("_GUIClipTexture"), texture);
+    const auto& value = device.GetBuiltinParamValues().GetVector(texelIndex);
+    EXPECT_EQ(Vector4f(value.x, value.y, value.z, value.w), Vector4f(0.125f, 0.25f, 8, 4));
+    EXPECT_EQ(sheet->FindTexEnvEntry(Name("_GUIClipTexture"))->texelSize,
+              &device.GetBuiltinParamValues().GetWritableVector(texelIndex).x);
 }
 
 TEST_F(PropertySheetTest, ADimensionMismatchIsLoggedByTheEnvironmentThenTheSheet)

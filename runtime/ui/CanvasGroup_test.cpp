@@ -1,6 +1,7 @@
 #include "runtime/ui/CanvasGroup.h"
 
 #include "runtime/objects/ObjectModelTestSupport.h"
+#include "runtime/render/culling/OcclusionPortal.h"
 #include "runtime/serialize/ObjectCopy.h"
 #include "runtime/ui/CanvasTestSupport.h"
 
@@ -13,7 +14,9 @@
 
 namespace
 {
-constexpr int kListenerClass = 33;
+// The listeners answer a registered component class without messages of its own: the
+// mesh filter's id (33) would hand them its handlers, which take them for mesh filters.
+constexpr int kListenerClass = OcclusionPortal::kClassID;
 
 std::vector<std::string>& Heard()
 {

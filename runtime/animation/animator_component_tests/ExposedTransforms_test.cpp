@@ -160,6 +160,11 @@ struct Skinned
     }
     ~Skinned()
     {
+        // The renderers skinned here hold buffers of this device: they go while it is
+        // current, before it does.
+        for (InstanceID id : skinnedRenderers)
+            if (Object* renderer = Object::FindByInstanceID(id))
+                DestroyObjectImmediate(renderer);
         SetCurrentGfxDevice(previous);
         if (startedScheduler)
             StopJobScheduler();
@@ -168,6 +173,7 @@ struct Skinned
     // again; the four skinned positions.
     std::vector<Vector3f> Skin(SkinnedMeshRenderer& renderer)
     {
+        skinnedRenderers.push_back(renderer.GetInstanceID());
         std::vector<Vector3f> positions;
         if (!renderer.GetVertexBuffer() && !SkinnedMeshRenderer::SkinNow(renderer, mesh_test::kQuadChannels))
             return positions;
@@ -188,6 +194,8 @@ struct Skinned
         }
         return positions;
     }
+
+    std::vector<InstanceID> skinnedRenderers;
 };
 
 TEST_F(ExposedTransforms, ASkinnedMeshTakesTheEvaluatedSkeletonThroughTheJobAndTheDefaultPoseBefore)

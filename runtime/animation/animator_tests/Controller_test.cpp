@@ -226,7 +226,8 @@ TEST(AnimatorController, DestructionTellsTheUsersBeforeTheMemoryGoes)
     g_Watched = controller;
     DestroyObjectNow(controller);
     g_Watched = nullptr;
-    ASSERT_GE(ToldControllers().size(), 2u);
+    // Told once, while the controller is whole.
+    ASSERT_EQ(ToldControllers().size(), 2u);
     EXPECT_EQ(ToldControllers()[0], "animator");
     EXPECT_EQ(ToldControllers()[1], "constant");
     EXPECT_EQ(link.GetTarget(), nullptr);
