@@ -221,13 +221,26 @@ class RunScript(unittest.TestCase):
         self.assertEqual(done.returncode, 1, done.stdout)
         self.assertIn("run.sh: the tour stopped before its end", done.stdout)
 
-    def test_a_mistyped_option_is_refused_before_anything_is_set_up_built_or_changed(self):
+    def keep_last_run(self):
+        # Shots and a console from a run before; a refused start must keep both. The shots' folder.
         shots = os.path.join(self.root, "build/run/player/out/shots")
         os.makedirs(shots)
         open(os.path.join(shots, "home.png"), "w").close()
         console = os.path.join(self.root, "build/run/player/console.txt")
         with open(console, "w") as f:
             f.write("the last run\n")
+        return shots
+
+    def assert_refused_untouched(self, done, args, message, shots):
+        # The start was refused with the message, and nothing was set up, built or changed.
+        self.assertEqual(done.returncode, 2, args)
+        self.assertIn(message, done.stderr, args)
+        self.assertEqual(self.read("calls.txt"), "", f"{args}: nothing was set up or built")
+        self.assertTrue(os.path.exists(os.path.join(shots, "home.png")), f"{args}: the shots are kept")
+        self.assertEqual(self.read("build/run/player/console.txt"), "the last run\n", args)
+
+    def test_a_mistyped_option_is_refused_before_anything_is_set_up_built_or_changed(self):
+        shots = self.keep_last_run()
         cases = [
             (["--frmes", "5"], "run.sh: unknown option --frmes"),
             (["-frames", "5"], "run.sh: unknown option -frames"),
@@ -243,11 +256,7 @@ class RunScript(unittest.TestCase):
             done = subprocess.run(["bash", self.script()] + args, env=self.env, capture_output=True, text=True,
                                   timeout=60)
             self.assertLess(time.monotonic() - started, 5, args)
-            self.assertEqual(done.returncode, 2, args)
-            self.assertIn(message, done.stderr, args)
-            self.assertEqual(self.read("calls.txt"), "", f"{args}: nothing was set up or built")
-            self.assertTrue(os.path.exists(os.path.join(shots, "home.png")), f"{args}: the shots are kept")
-            self.assertEqual(self.read("build/run/player/console.txt"), "the last run\n", args)
+            self.assert_refused_untouched(done, args, message, shots)
         # The player's own options, values inline or apart, and the engine's arguments pass.
         done = subprocess.run(["bash", self.script(), "--frames=7", "--size", "120x160", "--quiet", "-batchmode",
                                "-FmodDebugLevel", "3"],
@@ -255,12 +264,7 @@ class RunScript(unittest.TestCase):
         self.assertEqual(done.returncode, 0, done.stderr)
 
     def test_a_value_the_player_would_refuse_is_refused_before_anything_changes(self):
-        shots = os.path.join(self.root, "build/run/player/out/shots")
-        os.makedirs(shots)
-        open(os.path.join(shots, "home.png"), "w").close()
-        console = os.path.join(self.root, "build/run/player/console.txt")
-        with open(console, "w") as f:
-            f.write("the last run\n")
+        shots = self.keep_last_run()
         cases = [
             (["--frames", "abc"], "run.sh: --frames needs a whole number, not 'abc'"),
             (["--frames=-3"], "run.sh: --frames needs a whole number, not '-3'"),
@@ -276,11 +280,7 @@ class RunScript(unittest.TestCase):
         for args, message in cases:
             done = subprocess.run(["bash", self.script()] + args, env=self.env, capture_output=True, text=True,
                                   timeout=120)
-            self.assertEqual(done.returncode, 2, args)
-            self.assertIn(message, done.stderr, args)
-            self.assertEqual(self.read("calls.txt"), "", f"{args}: nothing was set up or built")
-            self.assertTrue(os.path.exists(os.path.join(shots, "home.png")), f"{args}: the shots are kept")
-            self.assertEqual(self.read("build/run/player/console.txt"), "the last run\n", args)
+            self.assert_refused_untouched(done, args, message, shots)
         # Good values of each kind pass.
         done = subprocess.run(["bash", self.script(), "--frames", "7", "--seconds=2.5", "--profile", "tablet-ios8",
                                "--gfx=gles2", "--draw", "every", "--size", "120x160"],

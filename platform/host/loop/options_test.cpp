@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace
@@ -44,8 +45,10 @@ protected:
     }
 
     // HostInit over "vanta-player --bundle B --run-dir R -batchmode <flags>"; the
-    // standard error output goes to `errors`.
-    int Init(std::vector<std::string> flags, plat::HostOptions& options, std::string& errors)
+    // standard error output goes to `errors`, the arguments left after the program's
+    // name to `engine`.
+    int InitLeaving(std::vector<std::string> flags, plat::HostOptions& options, std::string& errors,
+                    std::vector<std::string>& engine)
     {
         std::vector<std::string> args{"vanta-player", "--bundle", m_Temp.Path(), "--run-dir", m_Temp / "run",
                                       "-batchmode"};
@@ -59,11 +62,21 @@ protected:
         testing::internal::CaptureStderr();
         int status = plat::HostInit(argc, argvp, options);
         errors = testing::internal::GetCapturedStderr();
+        engine.clear();
+        for (int i = 1; i < argc; ++i)
+            engine.emplace_back(argvp[i]);
+        return status;
+    }
+    // InitLeaving, where the engine sees only its own arguments.
+    int Init(std::vector<std::string> flags, plat::HostOptions& options, std::string& errors)
+    {
+        std::vector<std::string> engine;
+        int status = InitLeaving(std::move(flags), options, errors, engine);
         if (status < 0 && !options.version)
         {
             // The engine sees only its own arguments (--version stops before they are sorted).
-            EXPECT_EQ(argc, 2);
-            EXPECT_STREQ(argvp[1], "-batchmode");
+            EXPECT_EQ(engine.size(), 1u);
+            EXPECT_EQ(engine.empty() ? std::string() : engine[0], "-batchmode");
         }
         return status;
     }
@@ -572,25 +585,16 @@ TEST_F(HostEngineArgumentsTest, TheAudioDebugLevelReachesTheEngineWithItsValue)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.flags[0] + (c.flags.size() > 1 ? " " + c.flags[1] : std::string()));
-        std::vector<std::string> args{"vanta-player", "--bundle", m_Temp.Path(), "--run-dir", m_Temp / "run",
-                                      "-batchmode"};
-        args.insert(args.end(), c.flags.begin(), c.flags.end());
-        std::vector<char*> argv;
-        for (std::string& arg : args)
-            argv.push_back(arg.data());
-        argv.push_back(nullptr);
-        int argc = static_cast<int>(args.size());
-        char** argvp = argv.data();
         plat::HostOptions options;
-        testing::internal::CaptureStderr();
-        const int status = plat::HostInit(argc, argvp, options);
-        const std::string errors = testing::internal::GetCapturedStderr();
+        std::string errors;
+        std::vector<std::string> engine;
+        const int status = InitLeaving(c.flags, options, errors, engine);
         EXPECT_EQ(status, c.status) << errors;
         if (c.status < 0)
         {
-            ASSERT_EQ(argc, static_cast<int>(c.engine.size()) + 1);
+            ASSERT_EQ(engine.size(), c.engine.size());
             for (size_t i = 0; i < c.engine.size(); ++i)
-                EXPECT_EQ(argvp[i + 1], c.engine[i]);
+                EXPECT_EQ(engine[i], c.engine[i]);
         }
         else
             EXPECT_NE(errors.find(c.error), std::string::npos) << errors;

@@ -257,39 +257,10 @@ uint64_t DebugSectionsStart()
     return start / page * page;
 }
 
-// The resident kilobytes of the program's mappings that start at `offset` of its file; -1
-// when there is none.
-long ResidentKilobytesAt(uint64_t offset)
-{
-    char exe[4096];
-    const ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
-    if (n <= 0)
-        return -1;
-    const std::string path(exe, static_cast<size_t>(n));
-    std::ifstream smaps("/proc/self/smaps");
-    long total = -1;
-    bool ours = false;
-    for (std::string line; std::getline(smaps, line);)
-    {
-        unsigned long long from = 0, to = 0, at = 0;
-        char perms[8] = {};
-        int consumed = 0;
-        if (std::sscanf(line.c_str(), "%llx-%llx %7s %llx %*s %*s%n", &from, &to, perms, &at, &consumed) == 4)
-        {
-            const size_t name = line.find_first_not_of(' ', static_cast<size_t>(consumed));
-            ours = at == offset && name != std::string::npos && line.compare(name, std::string::npos, path) == 0;
-            continue;
-        }
-        long kilobytes = 0;
-        if (ours && std::sscanf(line.c_str(), "Rss: %ld kB", &kilobytes) == 1)
-            total = (total < 0 ? 0 : total) + kilobytes;
-    }
-    return total;
-}
-
-// The resident kilobytes of the program's mappings of its whole file (from its start, at
-// least as long as the file); -1 when there is none.
-long ResidentKilobytesOfWholeFileMappings()
+// The resident kilobytes of the program's mappings of its own file that `picks(from, to,
+// offset)` chooses; -1 when there is none. `picks` also learns the file's size.
+template <class Picks>
+long ResidentKilobytesOfMappings(Picks picks)
 {
     char exe[4096];
     const ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
@@ -310,8 +281,8 @@ long ResidentKilobytesOfWholeFileMappings()
         if (std::sscanf(line.c_str(), "%llx-%llx %7s %llx %*s %*s%n", &from, &to, perms, &at, &consumed) == 4)
         {
             const size_t name = line.find_first_not_of(' ', static_cast<size_t>(consumed));
-            ours = at == 0 && to - from >= static_cast<unsigned long long>(info.st_size) &&
-                   name != std::string::npos && line.compare(name, std::string::npos, path) == 0;
+            ours = picks(from, to, at, static_cast<unsigned long long>(info.st_size)) && name != std::string::npos &&
+                   line.compare(name, std::string::npos, path) == 0;
             continue;
         }
         long kilobytes = 0;
@@ -319,6 +290,26 @@ long ResidentKilobytesOfWholeFileMappings()
             total = (total < 0 ? 0 : total) + kilobytes;
     }
     return total;
+}
+
+// The resident kilobytes of the program's mappings that start at `offset` of its file; -1
+// when there is none.
+long ResidentKilobytesAt(uint64_t offset)
+{
+    return ResidentKilobytesOfMappings(
+        [offset](unsigned long long, unsigned long long, unsigned long long at, unsigned long long) {
+            return at == offset;
+        });
+}
+
+// The resident kilobytes of the program's mappings of its whole file (from its start, at
+// least as long as the file); -1 when there is none.
+long ResidentKilobytesOfWholeFileMappings()
+{
+    return ResidentKilobytesOfMappings(
+        [](unsigned long long from, unsigned long long to, unsigned long long at, unsigned long long size) {
+            return at == 0 && to - from >= size;
+        });
 }
 
 // Two functions of the program whose return addresses are looked up one after the other.
