@@ -507,6 +507,7 @@ TEST_F(DebugToolsTest, AProfilerLoadedAgainTakesTheOlderOnesPlace)
     Ref<CodeProfiler> newer = second->AddComponent<CodeProfiler>();
     Frames(1);
     EXPECT_FALSE(VE::Object::op_Implicit(first)) << "the older profiler is destroyed";
+    EXPECT_FALSE(VE::Object::op_Implicit(older)) << "and its component with it";
     EXPECT_TRUE(VE::Object::op_Implicit(second));
     EXPECT_EQ(CodeProfiler::S().current.Get(), newer.Get());
     auto alive = VE::Object::FindObjectsOfType<CodeProfiler>();

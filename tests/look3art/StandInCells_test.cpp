@@ -171,7 +171,9 @@ TEST(StandInCells, TheSummonAndTheDropsTakeTheirPicturesFromTheArtSet)
             std::istringstream(words.substr(words.find(" image ") + 7)) >> file;
         ASSERT_FALSE(file.empty()) << "no picture of the set";
         if (std::string(atlas) == "profile")
+        {
             EXPECT_TRUE(flags.insert(file).second) << "two languages share the flag " << file;
+        }
         if (!art.empty())
         {
             EXPECT_TRUE(std::filesystem::is_regular_file(art + "/" + file)) << file;
