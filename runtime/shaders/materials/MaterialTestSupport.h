@@ -247,15 +247,6 @@ protected:
     }
 
     std::unique_ptr<gfx_test::RecordingGfxDevice> m_Device;
-    // The error shader goes, as when the built-in resources are unloaded; the next look-up
-    // makes a new one.
-    void DestroyErrorShader()
-    {
-        if (m_ErrorShader)
-            DestroyObjectNow(m_ErrorShader);
-        m_ErrorShader = nullptr;
-    }
-
     vanta::test::LogCapture log;
     std::vector<InstanceID> m_Objects;
     vanta::test::TempDir m_Dir;

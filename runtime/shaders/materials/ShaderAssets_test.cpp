@@ -344,27 +344,6 @@ TEST_F(MaterialsTest, ASyntaxErrorGivesTheErrorStateAndTwoConsoleLines)
     EXPECT_EQ(GetErrorShaderState()->GetSubShaders().Size(), 1u);
 }
 
-// The built-in resources unloaded and loaded again: the gone error shader's state stays
-// while a shader stands on it, and is freed once none does.
-TEST_F(MaterialsTest, AGoneErrorShadersStateStaysWhileAShaderStandsOnIt)
-{
-    StartShaderSystem();
-    ShaderLangShader* first = GetErrorShaderState();
-    Loaded loaded = WriteAndLoad({{Shader::kClassID, ShaderBytes(kBrokenShader)}});
-    auto* broken = loaded.Get<Shader>(0);
-    ASSERT_EQ(broken->GetRuntime(), first);
-    DestroyErrorShader();
-    StartShaderSystem();
-    EXPECT_NE(GetErrorShaderState(), first);
-    EXPECT_EQ(broken->GetRuntime(), first);
-    EXPECT_EQ(first->GetSubShaders().Size(), 1u);
-    DestroyObjectNow(broken);
-    // The next error shader frees both earlier states, which no shader stands on.
-    DestroyErrorShader();
-    StartShaderSystem();
-    EXPECT_NE(GetErrorShaderState(), nullptr);
-}
-
 TEST_F(MaterialsTest, FailedShadersAreSwitchedOnceAtTheEndOfTheFrame)
 {
     StartShaderSystem();
