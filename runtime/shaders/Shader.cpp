@@ -206,10 +206,6 @@ fragment xlatMtlShaderOutput xlatMtlMain (xlatMtlShaderInput _mtl_i [[stage_in]]
 namespace
 {
 ShaderLangShader* s_ErrorShaderState = nullptr;
-// Error states of error shaders that are gone (the built-in resources unloaded and loaded
-// again) while shaders still stand on them: they stay shared until no shader does, or
-// until the shader system is released.
-std::vector<ShaderLangShader*> s_RetiredErrorStates;
 Shader* s_ErrorShader = nullptr;
 Shader* s_ClearShader = nullptr;
 BuiltinShaderLookup s_BuiltinLookup = nullptr;
@@ -268,35 +264,6 @@ void FreeFailedShaderList()
     std::vector<InstanceID>().swap(s_FailedShaders);
 }
 
-// The error state a shader shares rather than owns.
-bool IsSharedErrorState(const ShaderLangShader* runtime)
-{
-    return runtime && (runtime == s_ErrorShaderState ||
-                       std::find(s_RetiredErrorStates.begin(), s_RetiredErrorStates.end(), runtime) !=
-                           s_RetiredErrorStates.end());
-}
-
-// The state is no longer the current error state: freed when no shader stands on it
-// (nor on an earlier retired one), else kept shared. A deletion still waiting may be a
-// shader on it, so nothing is freed while one waits.
-void RetireErrorState(ShaderLangShader* state)
-{
-    s_RetiredErrorStates.push_back(state);
-    if (GetDeferredDeletionCount() > 0)
-        return;
-    std::vector<Object*> shaders;
-    Object::FindObjectsOfClass(Shader::kClassID, &shaders, 0);
-    const auto used = [&shaders](const ShaderLangShader* retired) {
-        return std::any_of(shaders.begin(), shaders.end(), [retired](const Object* object) {
-            return static_cast<const Shader*>(object)->GetRuntime() == retired;
-        });
-    };
-    const auto unused = std::stable_partition(s_RetiredErrorStates.begin(), s_RetiredErrorStates.end(), used);
-    for (auto it = unused; it != s_RetiredErrorStates.end(); ++it)
-        delete *it;
-    s_RetiredErrorStates.erase(unused, s_RetiredErrorStates.end());
-}
-
 Shader* LookUpBuiltin(Shader*& cache, const char* name)
 {
     if (cache)
@@ -332,7 +299,7 @@ Shader::Shader(MemoryLabel label, int mode) : TextAsset(label, mode)
 
 Shader::~Shader()
 {
-    if (!IsSharedErrorState(m_Runtime))
+    if (m_Runtime != s_ErrorShaderState)
         delete m_Runtime;
     if (s_ErrorShader == this)
         s_ErrorShader = nullptr;
@@ -366,7 +333,7 @@ IMPLEMENT_OBJECT_SERIALIZE(Shader)
 
 void Shader::DropRuntime()
 {
-    if (!IsSharedErrorState(m_Runtime))
+    if (m_Runtime != s_ErrorShaderState)
         delete m_Runtime;
     m_Runtime = nullptr;
     m_ShadowCasterPass = m_ShadowCollectorPass = nullptr;
@@ -374,7 +341,7 @@ void Shader::DropRuntime()
 
 void Shader::PostLoadThreaded()
 {
-    if (IsSharedErrorState(m_Runtime))
+    if (m_Runtime == s_ErrorShaderState)
     {
         m_Runtime = nullptr;
         m_ShadowCasterPass = m_ShadowCollectorPass = nullptr;
@@ -403,7 +370,7 @@ bool Shader::SetScriptText(const std::string& text, bool)
 void Shader::ParseText(const std::string& text)
 {
     m_NeedsParse = false;
-    if (!IsSharedErrorState(m_Runtime))
+    if (m_Runtime != s_ErrorShaderState)
         delete m_Runtime;
     m_Runtime = nullptr;
 
@@ -539,13 +506,8 @@ Shader* Shader::GetErrorShader()
 {
     const bool wasCached = s_ErrorShader != nullptr;
     Shader* shader = LookUpBuiltin(s_ErrorShader, "Internal-ErrorShader.shader");
-    if (shader && !wasCached && shader->m_Runtime != s_ErrorShaderState)
-    {
-        ShaderLangShader* previous = s_ErrorShaderState;
+    if (shader && !wasCached)
         s_ErrorShaderState = shader->m_Runtime;
-        if (previous)
-            RetireErrorState(previous);
-    }
     return shader;
 }
 
@@ -656,23 +618,18 @@ void ReleaseShaderSystem()
         s_ErrorShader->m_ShadowCasterPass = s_ErrorShader->m_ShadowCollectorPass = nullptr;
     }
     // Shaders still on the shared state let go of it.
-    std::vector<ShaderLangShader*> shared;
-    shared.swap(s_RetiredErrorStates);
-    if (state)
-        shared.push_back(state);
     std::vector<Object*> shaders;
     Object::FindObjectsOfClass(Shader::kClassID, &shaders, 0);
     for (Object* object : shaders)
     {
         auto* shader = static_cast<Shader*>(object);
-        if (std::find(shared.begin(), shared.end(), shader->m_Runtime) != shared.end())
+        if (state && shader->m_Runtime == state)
         {
             shader->m_Runtime = nullptr;
             shader->m_ShadowCasterPass = shader->m_ShadowCollectorPass = nullptr;
         }
     }
-    for (ShaderLangShader* runtime : shared)
-        delete runtime;
+    delete state;
     s_ErrorShader = nullptr;
     s_ClearShader = nullptr;
     FreeFailedShaderList();
