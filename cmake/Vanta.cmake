@@ -262,6 +262,18 @@ function(vanta_label_suites list regex)
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${script}")
 endfunction()
 
+# Gives the discovered tests of `list` whose names match `regex` one ctest resource lock,
+# so that no two of them run at the same time.
+function(vanta_lock_suites list regex lock)
+  string(MD5 key "${list}${regex}${lock}")
+  set(script "${CMAKE_CURRENT_BINARY_DIR}/${list}_${key}_lock.cmake")
+  file(WRITE "${script}" "foreach(test IN LISTS ${list})\n"
+    "  if(test MATCHES [==[${regex}]==])\n"
+    "    set_tests_properties(\"\${CMAKE_MATCH_1}\" PROPERTIES RESOURCE_LOCK \"${lock}\")\n"
+    "  endif()\nendforeach()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${script}")
+endfunction()
+
 # The period of the GC-stress twins: a collection before every N-th managed allocation. The
 # object runtime, the scripting bridge and the engine's script classes collect before every
 # one. Programs over the game collect before every VANTA_GC_STRESS_GAME-th: each of them loads
