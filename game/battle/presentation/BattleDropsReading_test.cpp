@@ -2,6 +2,7 @@
 // its own coroutine, a treasure box fading its sprites, a unit reward's icon, and the
 // scripted boss's orb volley, hit by hit.
 #include "game/battle/presentation/BattleDrops.h"
+#include "game/battle/presentation/SizedDropTestSupport.h"
 #include "game/battle/presentation/Projectiles.h"
 #include "game/battle/tasks/TasksTestSupport.h"
 
@@ -32,18 +33,6 @@
 
 namespace game_test
 {
-// A drop of a fixed size, as a sprite of that size would measure.
-class FixedSizeDrop : public game::DropItem
-{
-    OBJRT_CLASS(FixedSizeDrop, game::DropItem)
-
-public:
-    VantaEngine::Vector3 m_size;
-
-    void ctor() { game::DropItem::ctor(); }
-    VantaEngine::Vector3 getSize() override { return m_size; }
-};
-
 namespace
 {
 using objrt::Ref;
@@ -140,7 +129,7 @@ TEST_F(BattleDropsReadingTest, TheDropsOwnCoroutineBouncesOverItsHeightsOntoTheL
     // height above the ground; the drop starts at (0, 3, 0) and first rises 2.
     Ref<GameObject> owner = Unit("Owner", Vector3(0.0f, 0.0f, 0.0f));
     Ref<GameObject> object = objrt::New<GameObject>(System::String::NewUtf8("Drop"));
-    Ref<FixedSizeDrop> drop = object->AddComponent<FixedSizeDrop>();
+    Ref<SizedDrop> drop = object->AddComponent<SizedDrop>();
     drop->m_size = Vector3(1.0f, 2.0f, 0.0f);
     Ref<game::DropItem::Heights> heights = objrt::Array<float>::New(3);
     (*heights)[0] = 2.0f;
@@ -261,8 +250,3 @@ TEST_F(BattleDropsReadingTest, TheBossOrbsVolleyLandsEachHitOnTheTargetsWithThat
 }
 }
 
-OBJRT_REGISTER(game_test::FixedSizeDrop, "GameTests", "FixedSizeDrop")
-{
-    c.Ctor(&game_test::FixedSizeDrop::ctor);
-    c.Method("getSize", &game_test::FixedSizeDrop::getSize, objrt::attrs::Public | objrt::attrs::Virtual);
-}

@@ -1,6 +1,7 @@
 // Battle drops on the virtual clock: placing a drop at its owner, the bounces to
 // the landing point and their times, and the drops that cannot bounce.
 #include "game/battle/presentation/BattleDrops.h"
+#include "game/battle/presentation/SizedDropTestSupport.h"
 #include "game/battle/data/UnitAssetCollection.h"
 #include "game/base/GameLoader.h"
 #include "game/base/Service.h"
@@ -34,18 +35,6 @@
 
 namespace game_test
 {
-// A drop of a fixed size, as a sprite of that size would measure.
-class SizedDrop : public game::DropItem
-{
-    OBJRT_CLASS(SizedDrop, game::DropItem)
-
-public:
-    VantaEngine::Vector3 m_size;
-
-    void ctor() { game::DropItem::ctor(); }
-    VantaEngine::Vector3 getSize() override { return m_size; }
-};
-
 namespace
 {
 using objrt::Ref;
