@@ -80,7 +80,7 @@ const std::map<std::string, std::string> kBaselines = {
     {"BossFightSteps/assemble", "Baseline/BossFightSteps/18_tasks_created_directly"},
     {"LessonTarget/300_units", "Baseline/LessonTarget/300_units_plain_unit_id_walk"},
     {"BattleConfirm/pick_300", "Baseline/BattleConfirm/pick_300_plain_loop_over_flags"},
-    {"ShopCards/40_packs", "Baseline/ShopCards/40_packs_plain_loop"},
+    {"ShopCards/40_packs", "Baseline/ShopCards/40_packs_plain_parse_and_loop"},
     {"ShopGrid/60_entries", "Baseline/ShopGrid/60_entries_plain_loop"},
     {"FriendList/100_friends", "Baseline/FriendList/100_friends_vector_sort_instantiate_and_label_writes"},
     {"InviteFilter/2000_friends", "Baseline/InviteFilter/2000_friends_rapidjson_parse_alone"},

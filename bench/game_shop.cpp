@@ -2,7 +2,8 @@
 // answer, the same answer again giving its last reading), filtered by the store's
 // catalogue (every fifth pack unknown), ordered by priority and shown as cards
 // through the shop layer and its card grid, beside a plain loop that filters the same
-// packs, sorts them and writes the same title and price texts into the same labels.
+// packs, sorts them and writes the same title and price texts into the same labels, after
+// parsing the same answer text into the same packs with rapidjson as a plain reader would.
 #include "bench/support/GameBenchSupport.h"
 
 #include "game/battle/data/MorvaCommon.h"
@@ -17,6 +18,8 @@
 #include "game/plugins/GeneralExtensions.h"
 #include "game/widgets/UISprite.h"
 #include "game/widgets/UITexture.h"
+
+#include <rapidjson/document.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -158,11 +161,34 @@ void BM_Baseline_ShopCards(benchmark::State& state)
         prices.push_back(card->m_priceLabel.Get());
     }
     objrt::Ref<game::IAPService> store = UlviBase::Service::Get<game::IAPService>();
+    const std::string listing = Listing();
     for (auto _ : state)
     {
+        // The same answer text the shop reads, parsed into the same packs as a plain
+        // reader would: a DOM of the text, each pack's fields taken by name.
+        rapidjson::Document document;
+        document.Parse(listing.data(), listing.size());
         std::vector<Pack> packs;
-        for (int i = 0; i < kShopPacks; ++i)
-            packs.push_back({"pack" + std::to_string(i), i % 7, 100 * (i + 1), static_cast<float>(i) + 0.99f});
+        if (!document.HasParseError() && document.IsObject())
+            if (auto found = document.FindMember("packs"); found != document.MemberEnd() && found->value.IsArray())
+                for (const rapidjson::Value& entry : found->value.GetArray())
+                {
+                    if (!entry.IsObject())
+                        continue;
+                    auto pid = entry.FindMember("pid"), prt = entry.FindMember("prt"), p = entry.FindMember("p"),
+                         da = entry.FindMember("da");
+                    if (pid == entry.MemberEnd() || !pid->value.IsString() || prt == entry.MemberEnd() ||
+                        !prt->value.IsInt() || p == entry.MemberEnd() || !p->value.IsNumber() ||
+                        da == entry.MemberEnd() || !da->value.IsInt())
+                        continue;
+                    packs.push_back({std::string(pid->value.GetString(), pid->value.GetStringLength()),
+                                     prt->value.GetInt(), da->value.GetInt(), static_cast<float>(p->value.GetDouble())});
+                }
+        if (packs.size() != static_cast<size_t>(kShopPacks))
+        {
+            state.SkipWithError("the baseline read another number of packs");
+            break;
+        }
         std::vector<Pack> known;
         for (const Pack& p : packs)
             if (store->m_appStoreItemDict->ContainsKey(System::String::NewUtf8(p.pid)))
@@ -181,7 +207,7 @@ void BM_Baseline_ShopCards(benchmark::State& state)
 }
 
 BENCHMARK(BM_ShopCards)->Name("ShopCards/40_packs");
-BENCHMARK(BM_Baseline_ShopCards)->Name("Baseline/ShopCards/40_packs_plain_loop");
+BENCHMARK(BM_Baseline_ShopCards)->Name("Baseline/ShopCards/40_packs_plain_parse_and_loop");
 
 // The coin shops' grid: a listing of 60 entries handed to the shared grid (its cells, four a
 // row over two rows, fill from the first eight, each showing its goods' icon), beside a plain

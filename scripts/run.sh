@@ -155,6 +155,11 @@ done
 set -- ${args[@]+"${args[@]}"}
 bash "$root/scripts/setup.sh"
 export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/vanta-ccache}
+# Any clone shares the cache: paths under the checkout are hashed relative to it (the
+# compile commands carry absolute ones), and the build folder's own path is not hashed
+# (what the compiler writes maps the checkout's paths away, -ffile-prefix-map).
+export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$root}
+export CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-true}
 # A configured folder is only built: the build configures again by itself when a build
 # file or a grouped source changed.
 if [[ ! -f $root/build/run/build.ninja ]] || ! grep -qx 'CMAKE_BUILD_TYPE:STRING=Run' "$root/build/run/CMakeCache.txt"; then

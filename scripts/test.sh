@@ -42,6 +42,11 @@ if [[ ${CI:-} == true && $mode == test ]]; then ci=true; mode=o2; fi
 if [[ $mode == fuzz ]] || $ci; then bash scripts/setup.sh --fuzz; else bash scripts/setup.sh; fi
 
 export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/vanta-ccache}
+# Any clone shares the cache: paths under the checkout are hashed relative to it (the
+# compile commands carry absolute ones), and the build folder's own path is not hashed
+# (what the compiler writes maps the checkout's paths away, -ffile-prefix-map).
+export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$root}
+export CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-true}
 export CCACHE_MAXSIZE=${CCACHE_MAXSIZE:-5G}
 jobs=${VANTA_JOBS:-$(nproc)}
 config=(-G Ninja -DCMAKE_BUILD_TYPE=Test)

@@ -14,6 +14,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -67,23 +68,34 @@ public:
 
     void Finalize() override;
 
+    // Every target of the benchmarks is a floor ("0.3x or more"), so a ratio is cut, never
+    // rounded up, to the digits it prints: a figure printed equal to its target meets it
+    // (0.196 prints "0.19", not "0.20"). Two decimals from 0.1 up, three significant
+    // digits below (so 0.004 and 0.012 stay apart).
+    static std::string FormatRatio(double ratio)
+    {
+        char text[32];
+        if (!(ratio > 0) || !std::isfinite(ratio))
+        {
+            std::snprintf(text, sizeof(text), "%6.2f", ratio);
+            return text;
+        }
+        int decimals = 2;
+        if (ratio < 0.1)
+            decimals = 2 - static_cast<int>(std::floor(std::log10(ratio)));
+        double scale = std::pow(10.0, decimals);
+        // The product of a ratio and its scale lands a hair under a whole number it equals
+        // (0.3 * 100 = 29.999...): such a hair is not a digit lost.
+        double shown = std::floor(ratio * scale * (1.0 + 1e-12)) / scale;
+        std::snprintf(text, sizeof(text), "%6.*f", decimals, shown);
+        return text;
+    }
+
 private:
     struct PairedRun
     {
         double rate, baseline;
     };
-
-    // Two decimals, or three significant digits for ratios below 0.1 (so 0.004 and
-    // 0.012 stay apart).
-    static std::string FormatRatio(double ratio)
-    {
-        char text[32];
-        if (ratio >= 0.1 || ratio <= 0)
-            std::snprintf(text, sizeof(text), "%6.2f", ratio);
-        else
-            std::snprintf(text, sizeof(text), "%6.3g", ratio);
-        return text;
-    }
 
     // The rate in the reporter's unit, whose leading "M" (millions) becomes the prefix
     // that keeps the figure readable: "G", "M", "k", or none below a thousand (so a row
