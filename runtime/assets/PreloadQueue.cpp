@@ -6,6 +6,9 @@
 #include "plat/clock.h"
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 
 namespace
 {
@@ -35,9 +38,57 @@ PreloadQueueServices& GetPreloadQueueServices()
     return g_Services;
 }
 
+namespace
+{
+// The progress notes: a count under a mutex and a condition the waiter sleeps on. Lives
+// for the process, so a worker may note progress while queues come and go.
+struct LoadingProgress
+{
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::atomic<uint64_t> count{0};
+    int waiters = 0;
+};
+
+LoadingProgress& Progress()
+{
+    static LoadingProgress* s_Progress = new LoadingProgress();
+    return *s_Progress;
+}
+} // namespace
+
+void NoteLoadingProgress()
+{
+    LoadingProgress& progress = Progress();
+    std::lock_guard<std::mutex> lock(progress.mutex);
+    progress.count.fetch_add(1, std::memory_order_relaxed);
+    if (progress.waiters > 0)
+        progress.changed.notify_all();
+}
+
+uint64_t LoadingProgressCount()
+{
+    LoadingProgress& progress = Progress();
+    std::lock_guard<std::mutex> lock(progress.mutex);
+    return progress.count.load(std::memory_order_relaxed);
+}
+
+bool WaitForLoadingProgress(uint64_t seen, double seconds)
+{
+    LoadingProgress& progress = Progress();
+    std::unique_lock<std::mutex> lock(progress.mutex);
+    ++progress.waiters;
+    const bool changed = progress.changed.wait_for(lock, std::chrono::duration<double>(seconds), [&] {
+        return progress.count.load(std::memory_order_relaxed) != seen;
+    });
+    --progress.waiters;
+    return changed;
+}
+
 PreloadQueue::PreloadQueue() : m_Wake(std::make_unique<Semaphore>())
 {
     m_Thread.SetName("VantaPreload");
+    PersistentManager::SetThreadedObjectsWaitingHook(&NoteLoadingProgress);
 }
 
 PreloadQueue::~PreloadQueue()
@@ -104,6 +155,7 @@ void PreloadQueue::ThreadLoop()
             m_WaitingForIntegration.store(operation, std::memory_order_seq_cst);
             std::atomic_thread_fence(std::memory_order_seq_cst);
             m_LoadingMutex.Unlock();
+            NoteLoadingProgress();
             m_IntegrationDone.WaitForSignal();
             m_LoadingMutex.Lock();
         }
@@ -112,6 +164,7 @@ void PreloadQueue::ThreadLoop()
         m_Current = nullptr;
         m_QueueMutex.Unlock();
         m_LoadingMutex.Unlock();
+        NoteLoadingProgress();
     }
     if (m_AttachedToScripts && hooks.detach)
         hooks.detach();
@@ -212,12 +265,22 @@ void PreloadQueue::WaitUntilIdle()
 {
     // A parked queue cannot become idle while the caller waits: what is queued completes
     // in later steps.
+    // Between steps the thread sleeps until the loading makes progress: the count is read
+    // before the step looks at the work, so progress made during the step ends the wait
+    // at once.
     while (IsLoading() && !IsParked())
     {
+        const uint64_t seen = LoadingProgressCount();
         UpdateStep(false);
         PersistentManager* manager = GetPersistentManagerIfCreated();
-        if (!manager || !manager->HasThreadedObjects())
-            Thread::Sleep(0.02);
+        if (manager && manager->HasThreadedObjects())
+            continue;
+        if (!IsLoading() || IsParked())
+            break;
+        if (WaitForLoadingProgress(seen, m_IdleWaitFallbackSeconds))
+            ++m_IdleWaits.woken;
+        else
+            ++m_IdleWaits.fellBack;
     }
     // What finished in the last round gets its callbacks before the caller goes on.
     InvokeCompletionCallbacks();

@@ -8,6 +8,7 @@
 #include "runtime/core/threads/Thread.h"
 
 #include <atomic>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -44,6 +45,18 @@ public:
     bool IsThreadRunning() const { return m_Thread.IsRunning(); }
     int GetPendingCount();
 
+    // How the main thread's waits for an idle queue ended: woken by progress (the loading
+    // thread's steps, objects waiting for integration, work other threads finished for
+    // the step) or by the fallback period running out. The fallback only bounds a wait
+    // whose waker was missed; tests lengthen it to show that progress alone wakes it.
+    struct IdleWaits
+    {
+        int woken = 0;
+        int fellBack = 0;
+    };
+    IdleWaits GetIdleWaits() const { return m_IdleWaits; }
+    void SetIdleWaitFallback(double seconds) { m_IdleWaitFallbackSeconds = seconds; }
+
 private:
     static int ThreadEntry(void* userData);
     void ThreadLoop();
@@ -65,7 +78,19 @@ private:
     int m_IntegrationDepth = 0;
     // The thread's quit request: raised by Stop while it keeps stepping the queue.
     std::atomic<bool> m_StopRequested{false};
+    IdleWaits m_IdleWaits;
+    double m_IdleWaitFallbackSeconds = 0.02;
 };
+
+// Any thread: wakes a main thread waiting for the load queue (WaitUntilIdle) because
+// something it steps may have become ready: an operation performed or finished, objects
+// waiting for integration, procedural textures computed. Cheap when nobody waits.
+void NoteLoadingProgress();
+// The count of progress notes so far; a waiter reads it before looking at the work and
+// waits for it to change, so a note made in between is not lost.
+uint64_t LoadingProgressCount();
+// Waits until the count differs from `seen` or `seconds` pass; true when it changed.
+bool WaitForLoadingProgress(uint64_t seen, double seconds);
 
 // Creates the queue on first use (main thread); the thread starts with the first step
 // that finds work.

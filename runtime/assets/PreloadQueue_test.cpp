@@ -399,3 +399,47 @@ TEST_F(PreloadQueueTest, InARepeatableRunOneUpdateFinishesTheQueue)
     EXPECT_TRUE(b->IsDone());
     EXPECT_EQ(waiter.resumed, 1);
 }
+
+// Waiting for an idle queue sleeps until the loading thread makes progress rather than
+// polling: with the fallback period made longer than any test runs, each wait ends on a
+// progress note (the operation performed, its main-thread part done, the operation
+// finished) and none on the fallback.
+class PreloadQueueWaitTest : public PreloadQueueTest
+{
+};
+
+TEST_F(PreloadQueueWaitTest, WaitingForAnIdleQueueWakesOnTheLoadingThreadsProgress)
+{
+    for (bool integrate : {false, true})
+    {
+        PreloadQueue& queue = GetPreloadQueue();
+        queue.SetIdleWaitFallback(600.0);
+        std::atomic<bool> gate{false};
+        TestOperation* operation = Make(integrate ? "integrating" : "plain", 0, integrate);
+        operation->SetGate(&gate);
+        queue.Add(operation);
+        // The gate opens while the main thread waits; how long it stays shut only decides
+        // how many polls the old waiting would have made.
+        std::thread opener([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            gate.store(true);
+        });
+        queue.WaitUntilIdle();
+        opener.join();
+        EXPECT_TRUE(operation->IsDone()) << integrate;
+        const PreloadQueue::IdleWaits waits = queue.GetIdleWaits();
+        EXPECT_EQ(waits.fellBack, 0) << integrate;
+        EXPECT_GE(waits.woken, 1) << integrate;
+        EXPECT_LE(waits.woken, integrate ? 3 : 2) << integrate;
+        DestroyPreloadQueue();
+    }
+}
+
+// A note made between reading the count and waiting is not lost: the wait returns at once.
+TEST(LoadingProgress, ANoteMadeBeforeTheWaitEndsItAtOnce)
+{
+    const uint64_t seen = LoadingProgressCount();
+    NoteLoadingProgress();
+    EXPECT_TRUE(WaitForLoadingProgress(seen, 600.0));
+    EXPECT_FALSE(WaitForLoadingProgress(LoadingProgressCount(), 0.0));
+}

@@ -71,6 +71,7 @@ namespace
 {
 std::mutex g_ManagerMutex;
 std::atomic<PersistentManager*> g_Manager{nullptr};
+std::atomic<void (*)()> g_ThreadedObjectsWaitingHook{nullptr};
 // The highest loaded-object id a destroyed manager had handed out: a manager created
 // after it continues from there, so that no id names two objects in one process.
 InstanceID g_HighestIDOfDestroyedManagers = 0;
@@ -614,17 +615,32 @@ bool PersistentManager::ReloadObjectFromDisk(Object* object)
 
 ThreadedLoadRecord* PersistentManager::AddThreadedRecord(InstanceID instanceID)
 {
-    MutexLock integration(m_IntegrationMutex);
-    void* block = m_RecordPool.Allocate();
-    auto* record = ::new (block) ThreadedLoadRecord{instanceID, nullptr, 0, m_LastRecord, nullptr};
-    if (m_LastRecord)
-        m_LastRecord->next = record;
-    else
-        m_FirstRecord = record;
-    m_LastRecord = record;
-    m_RecordIndex[instanceID] = record; // an earlier record of the id stays in the list
-    m_LoadingBatch.insert(instanceID);
+    bool first = false;
+    ThreadedLoadRecord* record;
+    {
+        MutexLock integration(m_IntegrationMutex);
+        void* block = m_RecordPool.Allocate();
+        record = ::new (block) ThreadedLoadRecord{instanceID, nullptr, 0, m_LastRecord, nullptr};
+        if (m_LastRecord)
+            m_LastRecord->next = record;
+        else
+        {
+            m_FirstRecord = record;
+            first = true;
+        }
+        m_LastRecord = record;
+        m_RecordIndex[instanceID] = record; // an earlier record of the id stays in the list
+        m_LoadingBatch.insert(instanceID);
+    }
+    if (first)
+        if (void (*hook)() = g_ThreadedObjectsWaitingHook.load(std::memory_order_acquire))
+            hook();
     return record;
+}
+
+void PersistentManager::SetThreadedObjectsWaitingHook(void (*hook)())
+{
+    g_ThreadedObjectsWaitingHook.store(hook, std::memory_order_release);
 }
 
 void PersistentManager::UnlinkRecord(ThreadedLoadRecord* record)

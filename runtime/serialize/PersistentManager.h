@@ -175,6 +175,10 @@ public:
     Object* GetThreadedObject(InstanceID instanceID);
     bool IsLoadingOrWaiting(InstanceID instanceID);
     bool HasThreadedObjects();
+    // Called (on the reading thread) when an object starts waiting for integration while
+    // none waited, so a main thread waiting for the load can wake instead of polling.
+    // Process-wide; installed by the load queue at start-up.
+    static void SetThreadedObjectsWaitingHook(void (*hook)());
 
     // The (file index, path id) <-> instance id mapping; use under Lock().
     FileIDRemapper& GetRemapper() { return *m_Remapper; }

@@ -17,6 +17,9 @@
 
 namespace
 {
+// A load-batch wait wakes on the progress its work notes; this only bounds a wait on a
+// change nothing notes.
+constexpr double kLoadBatchWaitFallbackSeconds = 0.005;
 SubstanceSystem* g_SubstanceSystem = nullptr;
 
 void LogSemaphoreFailure(const char* action)
@@ -216,6 +219,9 @@ void SubstanceSystem::ProcessNext()
         DestroyItem(item);
         m_Current = nullptr;
     }
+    // A finished item waits for the main thread's upload, and a batch may be done: wake
+    // whoever waits for the load.
+    NoteLoadingProgress();
 }
 
 void SubstanceSystem::TakeQueuedMaterials()
@@ -426,6 +432,7 @@ void SubstanceSystem::Update(bool stopping)
         for (SubstanceMaterialBase* material : m_Animated)
             material->UpdateAnimation(now);
     }
+    bool uploaded = false;
     for (int counter = 40;; --counter)
     {
         SubstanceWorkItem* item = nullptr;
@@ -443,6 +450,7 @@ void SubstanceSystem::Update(bool stopping)
                 entry.first->UploadComputedData(entry.second);
         }
         DestroyItem(item);
+        uploaded = true;
         if (counter == 0)
             break;
         AutoLock<Mutex> finished(m_FinishedMutex);
@@ -456,6 +464,8 @@ void SubstanceSystem::Update(bool stopping)
             DestroyItem(item);
         m_Pending.clear();
     }
+    if (uploaded || stopping)
+        NoteLoadingProgress();
 }
 
 void SubstanceSystem::WaitForLoadBatch(SubstanceLoadProgress* progress)
@@ -468,8 +478,13 @@ void SubstanceSystem::WaitForLoadBatch(SubstanceLoadProgress* progress)
     int count = queuedCount();
     if (progress != nullptr)
         progress->total += static_cast<float>(count);
-    while (!IsLoadBatchDone())
+    for (;;)
     {
+        // Read before the batch is looked at: progress made in between ends the wait below
+        // at once.
+        const uint64_t seen = LoadingProgressCount();
+        if (IsLoadBatchDone())
+            break;
         if (Thread::IsMainThread())
             Update(false);
         const int now = queuedCount();
@@ -480,7 +495,11 @@ void SubstanceSystem::WaitForLoadBatch(SubstanceLoadProgress* progress)
                 *progress->out = progress->total == 0.0f ? 1.0f : progress->done * progress->scale / progress->total;
         }
         count = now;
-        Thread::Sleep(0.001);
+        // The worker's items and the main thread's uploads note progress as they end; the
+        // short fallback only bounds a wait on a change nothing notes (a new batch begun).
+        if (IsLoadBatchDone())
+            break;
+        WaitForLoadingProgress(seen, kLoadBatchWaitFallbackSeconds);
     }
     m_Waiting.store(false);
 }
@@ -551,6 +570,7 @@ void SubstanceSystem::ForgetMaterial(SubstanceMaterialBase* material)
             m_BudgetOwner = nullptr;
     }
     material->m_Flags |= SubstanceMaterialBase::Flag_Forgotten;
+    NoteLoadingProgress();
 }
 
 void SubstanceSystem::ForgetArchive(const void* archive)
@@ -598,6 +618,7 @@ void SubstanceSystem::ForgetArchive(const void* archive)
         AutoLock<Mutex> finished(m_FinishedMutex);
         dropItems(m_Finished);
     }
+    NoteLoadingProgress();
     AutoLock<Mutex> budget(m_BudgetMutex);
     if (m_BudgetOwner != nullptr && fromArchive(m_BudgetOwner))
         m_BudgetOwner = nullptr;
