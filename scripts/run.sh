@@ -192,12 +192,14 @@ if [[ $tour == 1 ]]; then
   sheet=$root/build/run/player/out/tour.png
   rm -rf "$tour_state" "$tour_run" "$sheet"
   mkdir -p "$tour_state" "$tour_run" "$(dirname "$sheet")"
+  # The tour's server stands still at one moment and makes its player keys from one seed,
+  # so its answers, and so its shots, are the same bytes from run to run.
   "$root/build/run/bin/vanta-devserver" --port 0 --state "$tour_state" --settings "$settings" \
     --seed "$root/content/devserver" --content "$dlc" --store-ledger "$tour_run/device/store/completed.jsonl" \
-    --ready-file "$tour_state/ready" --detach
+    --clock 1767268800 --key-seed tour --ready-file "$tour_state/ready" --detach
   trap '"$root/build/run/bin/vanta-devserver" --stop "$tour_state/ready" || true' EXIT
   player=("$root/build/run/bin/vanta-player" --bundle "$bundle" --run-dir "$tour_run"
-    --url-map-file "$tour_state/ready.url-map" --store-config "$store")
+    --url-map-file "$tour_state/ready.url-map" --store-config "$store" --calendar 1767268800)
   console=$tour_run/console.txt
   # A new account's first run up to the user's data, then the tour's player merged into
   # the saved state and every copy the server keeps (or the server's copy would win the

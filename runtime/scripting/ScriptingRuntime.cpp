@@ -8,6 +8,9 @@
 #include "runtime/render/Camera.h"
 
 #include "objrt/gc.h"
+#include "plat/clock.h"
+#include "plat/host.h"
+#include "System/DateTime.h"
 #include "objrt/icalls.h"
 #include "runtime/core/files/CommandLine.h"
 #include "runtime/core/files/Log.h"
@@ -94,6 +97,19 @@ const std::vector<std::string>& GetRegisteredInternalCallNames()
     return RegisteredNames();
 }
 
+namespace
+{
+// --calendar: the scripts' calendar starts where the run says and moves with the host
+// clock, so a repeatable run's dates and timers are the same from run to run.
+int64_t CalendarOfTheRun()
+{
+    int64_t start = 0;
+    plat::GetCalendarStart(start);
+    const double seconds = static_cast<double>(start) + plat::Clock::GetMonotonicSeconds();
+    return System::DateTime::UnixEpochTicks + static_cast<int64_t>(seconds * 1e7);
+}
+} // namespace
+
 void InitScriptingRuntime()
 {
     if (g_RuntimeInitialized)
@@ -106,6 +122,8 @@ void InitScriptingRuntime()
         options.domainName = "Vanta Root Domain";
         objrt::Init(options);
     }
+    if (int64_t start = 0; plat::GetCalendarStart(start))
+        objrt::time::SetClock(&CalendarOfTheRun);
     objrt::SetStartupConfig(nullptr);
     objrt::SetCommandLine(GetArgumentCount(), GetArgumentArray());
 }

@@ -795,6 +795,10 @@ TEST(GameTourScreenChecks, ADragThatLeavesItsListWhereItWasIsAFault)
               (std::vector<std::string>{"UnitSelectPopup reports 4 scrolling rows and the tour never drags it"}));
 }
 
+// The moment the tour's server stands at and the player's calendar starts from, as
+// scripts/run.sh --tour gives them: the tour's answers and dates repeat from run to run.
+constexpr const char* kTourMoment = "1767268800";
+
 // The tour waits on the game's information lines, which the player prints only with a
 // log level named (the test program's own environment is left as it was).
 class GameTourShotsTest : public GameBundleShotsTest
@@ -805,14 +809,18 @@ protected:
         if (const char* level = std::getenv("VANTA_GAME_LOG"))
             m_Level = level;
         setenv("VANTA_GAME_LOG", "info", 1);
+        StartTourServer();
+    }
+    void StartTourServer()
+    {
         // The server credits the store stand-in's completed payments (its ledger in the
         // player's device folder), as scripts/run.sh starts it for the tour.
         m_Ready = m_Temp / "ready";
         ASSERT_EQ(vanta::test::RunProgram({VANTA_DEVSERVER, "--port", "0", "--state", m_Temp / "state", "--settings",
                                            std::string(VANTA_GAME_BUNDLE) + "/Data/deployment-settings.txt", "--seed",
                                            VANTA_DEVSERVER_SEEDS, "--content", VANTA_GAME_DLC, "--store-ledger",
-                                           m_Temp / "run/device/store/completed.jsonl", "--ready-file", m_Ready,
-                                           "--detach"},
+                                           m_Temp / "run/device/store/completed.jsonl", "--clock", kTourMoment,
+                                           "--key-seed", "tour", "--ready-file", m_Ready, "--detach"},
                                           m_Temp / "devserver.log"),
                   0)
             << vanta::test::ReadFile(m_Temp / "devserver.log");
@@ -828,7 +836,7 @@ protected:
         return vanta::test::RunProgram({VANTA_PLAYER, "--bundle", VANTA_GAME_BUNDLE, "--run-dir", m_Temp / "run",
                                         "--home", m_Temp / "home", "--scale", "1", "--seconds", std::to_string(seconds),
                                         "--store-config", VANTA_TOUR_STORE, "--input", script, "--url-map-file",
-                                        m_Ready + ".url-map"},
+                                        m_Ready + ".url-map", "--calendar", kTourMoment},
                                        m_Temp / "run.log");
     }
     void TearDown() override
@@ -844,7 +852,9 @@ protected:
 
 TEST_F(GameTourShotsTest, TheTourVisitsEveryScreenInOrderAndItsShotsMakeOneContactSheet)
 {
-    PassTutorial();
+    // As scripts/run.sh --tour: a new account's first run to the user's data on the tour's
+    // calendar, then the tour's player (past the tutorial) merged into every copy.
+    ASSERT_EQ(RunTour("log:\"CurrentProgress Fetched_User_Data\"+60 quit\n", 60), 0) << Log();
     MergeIntoEveryCopy({VANTA_TOUR_PLAYER});
     const std::string script = vanta::test::ReadFile(VANTA_TOUR_INPUT);
     const std::vector<std::string> names = TourShots(script);
@@ -1008,6 +1018,47 @@ TEST_F(GameTourShotsTest, TheTourVisitsEveryScreenInOrderAndItsShotsMakeOneConta
             EXPECT_LT(inCell[0] + inCell[1] + inCell[2], 3 * 40.0) << "cell " << i << " is empty";
             EXPECT_EQ(light, 0) << "cell " << i << " has no name";
         }
+    }
+}
+
+// Two tours of one build take the same shots, byte for byte: the server stands at one
+// moment and makes its keys from one seed, the player's calendar starts at that moment
+// and its time is the clock's. The debug overlay is the one exception: it shows the
+// process's resident memory, which the system sets, not the run.
+class GameTourTwiceTest : public GameTourShotsTest
+{
+};
+
+TEST_F(GameTourTwiceTest, TwoToursTakeTheSameShotsByteForByte)
+{
+    const std::string script = vanta::test::ReadFile(VANTA_TOUR_INPUT);
+    const std::vector<std::string> names = TourShots(script);
+    ASSERT_GT(names.size(), 20u);
+    std::vector<std::map<std::string, std::string>> tours;
+    for (int tour = 0; tour < 2; ++tour)
+    {
+        if (tour > 0)
+        {
+            // A fresh server state and player for the second tour, on the same moment.
+            vanta::test::RunProgram({VANTA_DEVSERVER, "--stop", m_Ready}, m_Temp / "stop.log");
+            for (const char* folder : {"state", "run", "home"})
+                std::filesystem::remove_all(std::string(m_Temp / folder));
+            StartTourServer();
+        }
+        ASSERT_EQ(RunTour("log:\"CurrentProgress Fetched_User_Data\"+60 quit\n", 60), 0) << Log();
+        MergeIntoEveryCopy({VANTA_TOUR_PLAYER});
+        ASSERT_EQ(RunTour(script, 900), 0) << Log();
+        std::map<std::string, std::string> bytes;
+        for (const std::string& name : names)
+            bytes[name] = vanta::test::ReadFile(m_Temp / ("run/out/" + name));
+        tours.push_back(std::move(bytes));
+    }
+    for (const std::string& name : names)
+    {
+        ASSERT_FALSE(tours[0][name].empty()) << name;
+        if (name == "shots/tour/debug_overlay.png")
+            continue;
+        EXPECT_TRUE(tours[0][name] == tours[1][name]) << name << " differs between two tours";
     }
 }
 }

@@ -609,7 +609,17 @@ int Accounts::AnswerLocked(const std::string& key, const rapidjson::Value& envel
     if (key == "base/player/login/")
     {
         Account a;
-        std::string random = RandomHex(12);
+        std::string random;
+        if (keySeed_.empty())
+            random = RandomHex(12);
+        else
+            for (int n = 0; n < 1000 && random.empty(); ++n)
+            {
+                std::string candidate = Sha1Hex(keySeed_ + ":" + std::to_string(n)).substr(0, 24);
+                Account existing;
+                if (!Load("pk-" + candidate, &existing))
+                    random = candidate;
+            }
         a.playerToken = RandomHex(24);
         if (random.empty() || a.playerToken.empty())
             return kStatusServerFailure;

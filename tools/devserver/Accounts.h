@@ -111,6 +111,10 @@ public:
     static bool IsCalendarDate(const std::string& date);
     // The gems a new account starts with (seed "starting_gems").
     void SetStartingGems(int64_t gems) { startingGems_ = gems; }
+    // Player keys made from this text instead of at random: the first free of
+    // "pk-" + the first 24 hex digits of SHA-1(text ":" n), n = 0, 1, ..., so a fresh
+    // state gives a repeatable run the same keys. Empty: random keys. Tokens stay random.
+    void SetKeySeed(std::string seed) { keySeed_ = std::move(seed); }
 
     // Whether the path key is one the accounts answer.
     static bool Handles(const std::string& key);
@@ -165,6 +169,7 @@ private:
 
     Database& db_;
     std::function<int64_t()> now_;
+    std::string keySeed_;
     rapidjson::Document config_;
     StateStore store_;
     int64_t startingGems_ = 0;

@@ -2119,6 +2119,7 @@ bool Server::Start(std::string* error)
     if (s.options.accounts)
     {
         s.accounts = std::make_unique<Accounts>(s.db, [&s] { return s.Now(); });
+        s.accounts->SetKeySeed(s.options.keySeed);
         s.accounts->SetStoreLedger(s.options.storeLedger);
         // The account file of an earlier server is taken over once.
         if (!s.accounts->Import((fs::path(s.options.stateDir) / "accounts.json").string(), error))

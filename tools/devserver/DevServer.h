@@ -64,6 +64,8 @@ struct Options
     bool devEndpoints = false;
     // Seconds since 1970; the system clock when empty.
     std::function<int64_t()> clock;
+    // Player keys made from this text (Accounts::SetKeySeed); empty: random.
+    std::string keySeed;
 };
 
 // One part of a multipart form, for Server::HandleForm.

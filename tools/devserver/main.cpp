@@ -40,7 +40,7 @@ void OnSignal(int)
 const char kUsage[] =
     "usage: vanta-devserver --state DIR --settings FILE [--port N] [--seed FILE|DIR] [--answers DIR]\n"
     "                       [--content DIR] [--store-ledger FILE] [--record-max-bytes N] [--ready-file F]\n"
-    "                       [--dev-endpoints] [--detach] [--end-with PID]\n"
+    "                       [--dev-endpoints] [--clock SECONDS] [--key-seed TEXT] [--detach] [--end-with PID]\n"
     "       vanta-devserver --stop F\n"
     "       vanta-devserver --help\n"
     "  --state DIR       the server's state: state.db (accounts, sessions, player states, the object index),\n"
@@ -59,6 +59,10 @@ const char kUsage[] =
     "  --dev-endpoints   serve the developer's endpoints /_dev/account/<player key> (sets an account's gems,\n"
     "                    VIP rank, switches and started battles), /_dev/fault and /_dev/clear (faults that\n"
     "                    every client meets); for tests and developers only: without it they answer 404\n"
+    "  --clock SECONDS   the server's time stands at SECONDS since 1970 (a repeatable run's answers); default:\n"
+    "                    the system clock\n"
+    "  --key-seed TEXT   player keys made from TEXT instead of at random (a repeatable run's keys; tokens stay\n"
+    "                    random)\n"
     "  --ready-file F    once listening: F holds the port and the process id, F.url-map the player's URL map\n"
     "  --detach          return once the server listens (needs --ready-file); messages go to DIR/devserver.log\n"
     "  --end-with PID    end the server when the process PID ends (default: $VANTA_END_WITH_PID, if set)\n"
@@ -239,6 +243,21 @@ int main(int argc, char** argv)
             ;
         else if (arg == "--dev-endpoints")
             options.devEndpoints = true;
+        else if (arg == "--clock" && value(port))
+        {
+            char* end = nullptr;
+            errno = 0;
+            long long seconds = std::strtoll(port.c_str(), &end, 10);
+            // From 1970 to the year 9999: the answers write dates of it.
+            if (port.empty() || *end != '\0' || errno != 0 || seconds < 0 || seconds > 253402300799LL)
+                return Usage();
+            options.clock = [seconds] { return static_cast<int64_t>(seconds); };
+        }
+        else if (arg == "--key-seed" && value(options.keySeed))
+        {
+            if (options.keySeed.empty())
+                return Usage();
+        }
         else
             return Usage();
     }

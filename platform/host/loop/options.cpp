@@ -59,6 +59,8 @@ const char kHostUsage[] =
     "  --clock virtual|real      virtual: time moves 1/60 s per refresh; real: wall time (virtual)\n"
     "  --seed N                  seed of the engine's random generator, 0 to 4294967295 (0 with\n"
     "                            the virtual clock, the calendar time with the real clock)\n"
+    "  --calendar SECONDS        the calendar time the run starts at, in seconds since 1970 (0 to\n"
+    "                            253402300799), moving on with the clock; default: the system's\n"
     "  --frames N                stop after N display-link ticks (60 without --seconds)\n"
     "  --seconds S               stop after S seconds of clock time (no limit)\n"
     "  --max-wall-seconds S      watchdog: exit with status 4 after S real seconds (none)\n"
@@ -114,9 +116,10 @@ namespace
 {
 bool g_HasRandomSeed = false;
 uint32_t g_RandomSeed = 0;
+int64_t g_CalendarStart = -1;
 
 const char* const kValueFlags[] = {"--bundle", "--run-dir", "--home",    "--profile", "--size",
-                                   "--scale",  "--orientation", "--gfx", "--clock",   "--seed", "--frames",
+                                   "--scale",  "--orientation", "--gfx", "--clock",   "--seed", "--calendar", "--frames",
                                    "--seconds", "--max-wall-seconds", "--input", "--log",
                                    "--screenshot-at", "--screenshot-every", "--frame-hash", "--audio-capture", "--url-map",
                                    "--url-map-file", "--net", "--gamecenter-config", "--gamecenter-callbacks",
@@ -297,6 +300,12 @@ bool ParseUrlMapFile(const std::string& text, const std::string& fileName,
     return true;
 }
 
+bool GetCalendarStart(int64_t& seconds)
+{
+    seconds = g_CalendarStart;
+    return g_CalendarStart >= 0;
+}
+
 bool GetRandomSeed(uint32_t& seed)
 {
     seed = g_RandomSeed;
@@ -454,6 +463,14 @@ int HostInit(int& argc, char**& argv, HostOptions& options)
         {
             if (!ParseLong(value, options.seed) || options.seed > 0xFFFFFFFFL)
                 return UsageError(std::string("--seed needs a whole number from 0 to 4294967295, not '") + value + "'");
+        }
+        else if (name == "--calendar")
+        {
+            long calendar = -1;
+            if (!ParseLong(value, calendar) || calendar > 253402300799L)
+                return UsageError(std::string("--calendar needs a whole number of seconds from 0 to 253402300799, not '") +
+                                  value + "'");
+            options.calendar = calendar;
         }
         else if (name == "--frames")
         {
@@ -732,6 +749,7 @@ int HostInit(int& argc, char**& argv, HostOptions& options)
     Clock::SetWaitsForWorkers(!options.realClock);
     g_HasRandomSeed = options.seed >= 0 || !options.realClock;
     g_RandomSeed = options.seed >= 0 ? static_cast<uint32_t>(options.seed) : 0u;
+    g_CalendarStart = options.calendar;
     for (const auto& [from, to] : options.urlMap)
         net::AddUrlMapping(from, to);
     gameService.stateFolder = options.stateRoot + "/gamecenter";

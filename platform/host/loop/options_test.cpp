@@ -514,6 +514,43 @@ TEST_F(HostOptionsTest, TheSeedComesFromTheCommandLineOrIsZeroUnderTheVirtualClo
     EXPECT_NE(std::string(plat::kHostUsage).find("--seed N"), std::string::npos);
 }
 
+// --calendar SECONDS sets where the run's calendar starts; without it the system's calendar
+// is kept; a value out of range or not a whole number is a usage error.
+TEST_F(HostOptionsTest, TheCalendarStartComesFromTheCommandLine)
+{
+    const struct
+    {
+        std::vector<std::string> flags;
+        bool given;
+        int64_t seconds;
+    } cases[] = {
+        {{"--calendar", "1767268800"}, true, 1767268800},
+        {{"--calendar=0"}, true, 0},
+        {{"--calendar", "253402300799"}, true, 253402300799LL},
+        {{}, false, 0},
+    };
+    for (const auto& c : cases)
+    {
+        plat::HostOptions options;
+        std::string errors;
+        EXPECT_EQ(Init(c.flags, options, errors), -1) << errors;
+        int64_t seconds = -7;
+        EXPECT_EQ(plat::GetCalendarStart(seconds), c.given);
+        if (c.given)
+        {
+            EXPECT_EQ(seconds, c.seconds);
+        }
+    }
+    for (const char* bad : {"253402300800", "-1", "x", "1.5", ""})
+    {
+        plat::HostOptions options;
+        std::string errors;
+        EXPECT_EQ(Init({"--calendar", bad}, options, errors), plat::kExitUsage) << bad;
+        EXPECT_NE(errors.find("--calendar needs a whole number of seconds from 0 to 253402300799"), std::string::npos)
+            << errors;
+    }
+}
+
 // --draw written, or VANTA_PLAYER_DRAW=written without the option, draws only the read
 // frames; the draw report, the Metal trace and the threaded device draw every frame.
 TEST_F(HostOptionsTest, OnlyReadFramesAreDrawnWhenAskedAndNeverWithOutputsOfEveryFrame)

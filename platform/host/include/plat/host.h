@@ -39,6 +39,7 @@ struct HostOptions
     std::string metalTraceFile; // --metal-trace FILE (relative paths are under <run-dir>/out)
     bool realClock = false;    // --clock real
     long seed = -1;            // --seed N; negative: not given
+    long long calendar = -1;   // --calendar SECONDS; negative: the system's calendar
     // Display-link ticks (--frames); HostInit makes it kDefaultFrames when neither
     // --frames nor --seconds is given (a time limit alone sets no tick limit).
     long frames = -1;
@@ -84,6 +85,9 @@ extern const char kHostUsage[];
 // the virtual clock, so that a run repeats; false under the real clock without
 // --seed (and before HostInit), when the engine seeds from the calendar.
 bool GetRandomSeed(uint32_t& seed);
+// --calendar SECONDS: the calendar time (seconds since 1970) the run starts at, moving on
+// with the clock from there; false without it (the system's calendar).
+bool GetCalendarStart(int64_t& seconds);
 inline constexpr long kDefaultFrames = 60;
 
 // --url-map-file FILE: one FROM=TO a line, as --url-map takes them; lines that are
