@@ -66,7 +66,7 @@ done
 # and the engine's own single-dash arguments; scripts/run_test.py checks the lists against
 # it). Every argument is checked here, before the setup and the build, so a mistyped one is
 # refused within a second and nothing is changed.
-value_options=" --bundle --run-dir --home --profile --size --scale --orientation --gfx --clock --seed --frames
+value_options=" --bundle --run-dir --home --profile --size --scale --orientation --gfx --clock --seed --calendar --frames
   --seconds --max-wall-seconds --input --log --screenshot-at --screenshot-every --frame-hash --audio-capture --url-map
   --url-map-file --net --gamecenter-config --gamecenter-callbacks --launch-notification --launch-url --auto-dismiss
   --store-config --metal-trace --draw-report --draw "
