@@ -394,7 +394,8 @@ def write_navigation_bar():
     for x, name, function in NAV_BUTTONS:
         b = bar.add(k.button(name, (x - cx, 0, 1), (NAV_W, NAV_H), bar, function))
         b.add(k.sprite('Background', 'btn_patterned', (0, 0, 0), (NAV_W, NAV_H), 20, sliced=True))
-        caption = b.add(k.label('Label', '', (0, 0, 0), NAV_CAPTION[1], 22))
+        # A caption longer than its button (another language's) wraps onto a second line.
+        caption = b.add(k.label('Label', '', (0, 0, 0), NAV_CAPTION[1], 22, width=NAV_W))
         caption.scale = (NAV_CAPTION[0], NAV_CAPTION[1], 1)
         buttons.append(b)
     social = buttons[5]
