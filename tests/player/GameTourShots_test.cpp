@@ -1214,3 +1214,50 @@ TEST_F(GameTourShotsTest, TheTourVisitsEveryScreenInOrderAndItsShotsMakeOneConta
     }
 }
 }
+
+// The tour's player in another language: the profile's Language turned to Japanese, the
+// home screen and the gem shop shown again. Every caption fits its button there (wrapped
+// where the toolkit's label wraps it), and the screens' texts are the chosen language's.
+class GameTourLanguagesTest : public GameTourShotsTest
+{
+};
+
+TEST_F(GameTourLanguagesTest, TheHomeScreenAndTheGemShopFitTheirCaptionsInJapanese)
+{
+    PassTutorial();
+    MergeIntoEveryCopy({VANTA_TOUR_PLAYER});
+    // The early-bird offer closed at its corner (520, 50); home's Menu (536, 170) opens the
+    // settings, whose profile (284, 280) and the profile block (110, 60) lead to the
+    // profile; its Language (54, 295), the Japanese tile (188, 150) and the confirmation's
+    // Confirm (180, 185); the gem shop from the status bar's gem plus (367, 14).
+    const std::string input = "0 view 568x320\n"
+                              "log:\"EarlyBirdPopup shown\"+120 tap 520 50\n"
+                              "+121 tap 536 170\n"
+                              "log:\"queried value for key PUSH_NOTIFICATION_TEXT\"+60 tap 284 280\n"
+                              "+60 tap 110 60\n"
+                              "log:\"queried value for key EDIT_NAME_TEXT\"+120 tap 54 295\n"
+                              "log:\"Screen LanguageSettingsPopup:\"+10 tap 188 150\n"
+                              "+60 tap 180 185\n"
+                              "log:\"MainScreen is ready for input\"+120 screenshot shots/jp/home.png\n"
+                              "+1 tap 367 14\n"
+                              "log:\"SetupIAPPanel Function called\"+120 screenshot shots/jp/gem_shop.png\n"
+                              "+1 quit\n";
+    ASSERT_EQ(RunTour(input, 240), 0) << Log();
+    const std::vector<ScreenLine> screens = ScreenLines(Log());
+    std::map<std::string, int> translated;
+    for (const ScreenLine& line : screens)
+    {
+        if (line.name != "MainScreen" && line.name != "ShopUiPopupNew")
+            continue;
+        const bool japanese = std::any_of(line.texts.begin(), line.texts.end(),
+                                          [](const std::string& text) { return text.rfind("[JP] ", 0) == 0; });
+        if (!japanese)
+            continue;
+        ++translated[line.name];
+        EXPECT_EQ(line.wide, 0) << line.name << ": captions wider than their buttons: " << line.wideNames;
+    }
+    EXPECT_GT(translated["MainScreen"], 0) << "the home screen was not shown in Japanese";
+    EXPECT_GT(translated["ShopUiPopupNew"], 0) << "the gem shop was not shown in Japanese";
+    const std::vector<Image> shots = ReadableShots({"shots/jp/home.png", "shots/jp/gem_shop.png"}, 6);
+    EXPECT_EQ(shots.size(), 2u);
+}
