@@ -7,10 +7,14 @@
 // purchase, the rankings from Rank); each shot's screen from the line it logs of what it
 // drew (game/ui/ScreenReport.h): its title, its rows, no raw key, no negative time
 // where none belongs, no row hidden that cannot scroll, no panel without content, no
-// picture without its texture where the screen's pictures are checked; no two units
-// drawn on each other at their places in the battle (its formation lines); a shot per
-// screen, none flat and no two equal; the contact sheet of the shots with one cell per
-// shot. The checks of a screen's line are tried on broken lines first, without a run.
+// picture without its texture where the screen's pictures are checked; from each
+// screen's cells and look lines, no flat cell where a picture belongs, no built-in icon
+// on its painted tile and no text cut by the view's, a fixed panel's or its cell's edge;
+// no two units drawn on each other at their places in the battle (its formation lines);
+// a shot per screen, none flat and no two equal; the contact sheet of the shots with one
+// cell per shot; and the home screen and the gem shop in Japanese, every caption within
+// its button. The checks of a screen's line are tried on broken lines first, without a
+// run.
 #include "tests/player/GameBundleShotsSupport.h"
 #include "tools/contactsheet/ContactSheet.h"
 
