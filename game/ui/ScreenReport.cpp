@@ -294,6 +294,7 @@ objrt::Coro SettleThenLog(Ref<VE::GameObject> root, Ref<System::String> name)
         co_return;
     D::Log(System::String::NewUtf8(ScreenReport::Describe(root, Utf8(name))), false);
     D::Log(System::String::NewUtf8(ScreenReport::DescribeCells(Utf8(name))), false);
+    D::Log(System::String::NewUtf8(ScreenReport::DescribeLook(Utf8(name))), false);
 }
 } // namespace
 
@@ -641,6 +642,7 @@ objrt::Coro SettleThenLogScene(Ref<System::String> name, int settleFrames)
         co_yield nullptr;
     D::Log(System::String::NewUtf8(ScreenReport::DescribeAll(Utf8(name))), false);
     D::Log(System::String::NewUtf8(ScreenReport::DescribeCells(Utf8(name))), false);
+    D::Log(System::String::NewUtf8(ScreenReport::DescribeLook(Utf8(name))), false);
 }
 } // namespace
 
@@ -691,6 +693,112 @@ std::string ScreenReport::DescribeCells(const std::string& name)
     for (size_t i = 0; i < cells.size(); ++i)
         line += (i == 0 ? "" : ", ") + cells[i];
     return line + ")";
+}
+
+namespace
+{
+// The edge that cuts a point of a label: the first clipping panel above it that does not
+// show the point ("list" when a drag moves that panel's content, else "panel"), or the
+// view's ("screen"); empty when the point is shown.
+std::string EdgeAt(Ref<VE::Transform> at, VE::Vector3 point)
+{
+    for (Ref<VE::Transform> up = at; Alive(up); up = up->get_parent())
+        if (Ref<UIPanel> panel = up->get_gameObject()->GetComponent<UIPanel>();
+            Alive(panel) && panel->get_clipping() != UIPanel::Clipping::None && !panel->IsVisible(point))
+            return Scrolls(up) ? "list" : "panel";
+    Ref<UICamera> events = UICamera::FindCameraForLayer(at->get_gameObject()->get_layer());
+    Ref<VE::Camera> camera = Alive(events) ? events->get_cachedCamera() : nullptr;
+    if (!Alive(camera))
+        return std::string();
+    const VE::Vector3 view = camera->WorldToViewportPoint(point);
+    return view.x >= 0.0f && view.x <= 1.0f && view.y >= 0.0f && view.y <= 1.0f ? std::string() : "screen";
+}
+
+// "cell" when the label sits on a cell it runs out of: the smallest shown sprite beside it
+// (its parent's or a sibling's) that holds the label's middle and is taller than the text,
+// whose top or bottom edge the text's lies past; else empty.
+std::string CellEdge(Ref<UILabel> label, const VE::Bounds& printed)
+{
+    Ref<VE::Transform> parent = label->get_transform()->get_parent();
+    if (!Alive(parent))
+        return std::string();
+    const VE::Vector3 middle = printed.get_center(), half = printed.get_extents();
+    std::optional<VE::Bounds> cell;
+    auto consider = [&](Ref<VE::GameObject> go) {
+        Ref<UISprite> sprite = go->GetComponent<UISprite>();
+        if (!Alive(sprite) || !sprite->get_enabled() || sprite->get_finalAlpha() < 0.01f || !go->get_activeInHierarchy())
+            return;
+        const VE::Bounds drawn = WidgetMath::CalculateAbsoluteWidgetBounds(go->get_transform());
+        if (drawn.get_size().y <= printed.get_size().y || middle.x <= drawn.get_min().x ||
+            middle.x >= drawn.get_max().x || middle.y <= drawn.get_min().y || middle.y >= drawn.get_max().y)
+            return;
+        if (!cell || drawn.get_size().x * drawn.get_size().y < cell->get_size().x * cell->get_size().y)
+            cell = drawn;
+    };
+    consider(parent->get_gameObject());
+    for (int32_t k = 0; k < parent->get_childCount(); ++k)
+        if (Ref<VE::Transform> sibling = parent->GetChild(k); Alive(sibling) && sibling.Get() != label->get_transform().Get())
+            consider(sibling->get_gameObject());
+    if (!cell)
+        return std::string();
+    // Its top and bottom only: a label's width may be its line's room, not its text's.
+    for (const float sy : {-0.8f, 0.8f})
+        if (const float y = middle.y + sy * half.y; y < cell->get_min().y || y > cell->get_max().y)
+            return "cell";
+    return std::string();
+}
+} // namespace
+
+std::string ScreenReport::DescribeLook(const std::string& name)
+{
+    std::vector<std::string> textures, cut;
+    std::set<std::string> listed, cutListed;
+    for (const Ref<VE::GameObject>& root : SceneRoots())
+    {
+        auto pictures = root->GetComponentsInChildren<UITexture>(false);
+        for (int32_t i = 0; pictures && i < pictures->Length(); ++i)
+            if (Ref<UITexture> picture = (*pictures)[i];
+                Alive(picture) && picture->get_enabled() && picture->get_finalAlpha() >= 0.01f)
+                if (Ref<VE::Texture> texture = picture->get_mainTexture(); Alive(texture))
+                    if (const std::string named = Utf8(texture->get_name());
+                        !named.empty() && textures.size() < kMaxCells && listed.insert(named).second)
+                        textures.push_back(named);
+        auto labels = root->GetComponentsInChildren<UILabel>(false);
+        for (int32_t i = 0; labels && i < labels->Length(); ++i)
+        {
+            Ref<UILabel> label = (*labels)[i];
+            if (!Alive(label) || !label->get_enabled() || label->get_finalAlpha() < 0.01f)
+                continue;
+            const std::string text = OneLine(Utf8(label->get_text()));
+            if (text.empty())
+                continue;
+            Ref<VE::Transform> at = label->get_transform();
+            const VE::Bounds printed = WidgetMath::CalculateAbsoluteWidgetBounds(at);
+            const VE::Vector3 middle = printed.get_center();
+            if (!Shown(at, middle))
+                continue;
+            // The corners, a tenth of the text's size inside it: a glyph's clear margin
+            // past an edge is no cut.
+            const VE::Vector3 half = printed.get_extents();
+            std::string edge;
+            for (const float sx : {-0.8f, 0.8f})
+                for (const float sy : {-0.8f, 0.8f})
+                    if (edge.empty())
+                        edge = EdgeAt(at, VE::Vector3(middle.x + sx * half.x, middle.y + sy * half.y, middle.z));
+            std::string plain = text;
+            for (char& c : plain)
+                if (c == '(' || c == ')' || c == ',')
+                    c = ' ';
+            if (edge.empty())
+                edge = CellEdge(label, printed);
+            if (!edge.empty() && cut.size() < kMaxListed && cutListed.insert(plain).second)
+                cut.push_back(plain + " by " + edge);
+        }
+    }
+    std::string line = "Screen " + name + " look: textures (";
+    for (size_t i = 0; i < textures.size(); ++i)
+        line += (i == 0 ? "" : ", ") + textures[i];
+    return line + "); cut (" + Listed(cut) + ")";
 }
 
 void ScreenReport::ScheduleAll(const std::string& name, int settleFrames)

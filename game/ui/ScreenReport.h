@@ -54,5 +54,15 @@ public:
     // The tour checks them against the atlases' painted caption cells.
     static std::string DescribeCells(const std::string& name);
     static constexpr size_t kMaxCells = 400;
+    // The look line logged after the cells line: the textures the shown roots' pictures
+    // draw (each once, by name, at most kMaxCells), and the shown labels whose printed
+    // text runs past an edge while its middle is in view, each with the edge that cuts
+    // it: the view's ("screen"), a clipping panel's that a drag moves ("list") or that of
+    // a clipping panel that stays ("panel"):
+    //
+    //   Screen <name> look: textures (<texture>, ...); cut (<text> by <edge>, ...)
+    //
+    // The tour checks the textures against the icons painted on a tile and the cuts.
+    static std::string DescribeLook(const std::string& name);
 };
 } // namespace game

@@ -787,6 +787,9 @@ TEST(GameArtTable, TheInterfaceCellsOfTheTableShowTheirPicturesOverTheirPaintedC
          fs::recursive_directory_iterator(std::string(VANTA_SOURCE_DIR) + "/content/game/prefabs"))
         if (entry.is_regular_file() && entry.path().extension() == ".txt")
             sources.push_back(entry.path());
+    // The other languages' font bundles (fonts/FontBundle.txt.in, its tint filled in as the
+    // build fills it).
+    sources.push_back(std::string(VANTA_SOURCE_DIR) + "/content/game/fonts/FontBundle.txt.in");
     for (const fs::path& source : sources)
     {
         std::ifstream in(source);
@@ -794,6 +797,8 @@ TEST(GameArtTable, TheInterfaceCellsOfTheTableShowTheirPicturesOverTheirPaintedC
         while (std::getline(in, line))
             if (line.rfind("atlas ", 0) == 0 && line.find('"') != std::string::npos)
             {
+                for (size_t at; (at = line.find("@TINT@")) != std::string::npos;)
+                    line.replace(at, 6, "255 255 255");
                 const auto quote = line.find('"');
                 atlases[line.substr(6, quote - 7)] = line.substr(quote + 1, line.rfind('"') - quote - 1);
             }

@@ -132,10 +132,16 @@ TEST(StandInCells, NoAtlasTheGameDrawsKeepsAPaintedCaptionWhereAPictureBelongs)
         EXPECT_TRUE(kept.count(key)) << cell.file << ": atlas " << key.first << " paints the caption cell "
                                      << key.second << " (" << cell.words << ") where a picture belongs";
     }
-    // A kept cell is still a caption cell: a row left over after its cell took a picture
-    // says nothing.
+    // A kept cell is still a caption cell, or a flat cell kept as plain colour, with no
+    // picture: a row left over after its cell took a picture says nothing.
     for (const Kept& k : words)
-        EXPECT_TRUE(captioned.count({k.atlas, k.sprite})) << k.atlas << " " << k.sprite << " is kept but not a caption";
+    {
+        const auto cell = cells.find({k.atlas, k.sprite});
+        const bool plain = cell != cells.end() && cell->second.words.find(" flat ") != std::string::npos &&
+                           !HasPicture(cell->second.words) && !pictures.count({k.atlas, k.sprite});
+        EXPECT_TRUE(captioned.count({k.atlas, k.sprite}) || plain)
+            << k.atlas << " " << k.sprite << " is kept but not a caption";
+    }
     // Every picture row names a cell its atlas has.
     for (const auto& [key, file] : pictures)
         EXPECT_TRUE(cells.count(key)) << "the art table names " << key.first << " " << key.second

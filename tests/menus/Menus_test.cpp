@@ -124,7 +124,7 @@ TEST_F(MenusTest, TheOverlayShowsItsDefaultTextAgainAndStaysInvisibleOnceHidden)
     EXPECT_EQ(Text(blocking->m_blockingLabel), "Summoning...");
     overlay->SetActive(false);
     overlay->SetActive(true);
-    EXPECT_EQ(Text(blocking->m_blockingLabel), "Retrieving data... ...");
+    EXPECT_EQ(Text(blocking->m_blockingLabel), "Retrieving data ...") << "the text and its dots once";
 
     blocking->disableGUI();
     overlay->SetActive(false);

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <set>
 #include <string>
 
 namespace
@@ -38,11 +40,19 @@ TEST_F(GameBundleShotsTest, EachSceneLevelShowsItsNameOverItsCamera)
         if (i == 7)
         {
             // The GachaScreen level holds the summoning scene: its camera's slate in the
-            // corner, its portal floor (dark teal) across the bottom, wider than the popup
-            // its handler opens, and its handler.
+            // corner, its portal floor (the art set's flagstones, a picture, not one flat
+            // colour) across the bottom, wider than the popup its handler opens, and its
+            // handler.
             EXPECT_NE(log.find("Loaded level 8: "), std::string::npos);
             EXPECT_TRUE(Near(shot.AtRoot(-275, 150), kSlate[0], kSlate[1], kSlate[2])) << "the level's camera";
-            EXPECT_TRUE(Near(shot.AtRoot(-250, -110), 30, 70, 80)) << "the portal floor";
+            std::set<std::array<uint8_t, 3>> floor;
+            for (int x = -260; x <= -200; x += 6)
+            {
+                const uint8_t* p = shot.AtRoot(x, -110);
+                EXPECT_FALSE(Near(p, kSlate[0], kSlate[1], kSlate[2])) << "the portal floor at " << x;
+                floor.insert({p[0], p[1], p[2]});
+            }
+            EXPECT_GT(floor.size(), 3u) << "the portal floor is one flat colour";
             continue;
         }
         if (i == 8)

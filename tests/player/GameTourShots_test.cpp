@@ -7,10 +7,14 @@
 // purchase, the rankings from Rank); each shot's screen from the line it logs of what it
 // drew (game/ui/ScreenReport.h): its title, its rows, no raw key, no negative time
 // where none belongs, no row hidden that cannot scroll, no panel without content, no
-// picture without its texture where the screen's pictures are checked; no two units
-// drawn on each other at their places in the battle (its formation lines); a shot per
-// screen, none flat and no two equal; the contact sheet of the shots with one cell per
-// shot. The checks of a screen's line are tried on broken lines first, without a run.
+// picture without its texture where the screen's pictures are checked; from each
+// screen's cells and look lines, no flat cell where a picture belongs, no built-in icon
+// on its painted tile and no text cut by the view's, a fixed panel's or its cell's edge;
+// no two units drawn on each other at their places in the battle (its formation lines);
+// a shot per screen, none flat and no two equal; the contact sheet of the shots with one
+// cell per shot; and the home screen and the gem shop in Japanese, every caption within
+// its button. The checks of a screen's line are tried on broken lines first, without a
+// run.
 #include "tests/player/GameBundleShotsSupport.h"
 #include "tools/contactsheet/ContactSheet.h"
 
@@ -271,6 +275,7 @@ const ScreenExpect kTourScreens[] = {
     {"unit_scene", "UnitScene", "View All Unit", 3, true, false},
     {"summon", "GachaUILayer", "Choose a summon", 2, false, false},
     {"summon_portal", "GachaPortal", "", 0, false, false, nullptr, true},
+    {"summon_reveal", "GachaUnitPopup", "", 0, true, false},
     {"summon_result", "GachaUnitDetail", "Summon results", 0, false, false},
     {"dungeon_confirm", "DungeonConfirmLayer", "Woods Gate", 4, true, false},
     {"squad", "UnitSelectPopup", "Squad", 5, false, false},
@@ -465,6 +470,136 @@ std::vector<std::string> CaptionFaults(const std::string& screen, const std::vec
     for (const std::string& cell : cells)
         if (captions.count(cell))
             faults.push_back(screen + ": draws the painted caption cell " + cell);
+    return faults;
+}
+
+// The atlases' flat cells a person reads as a stand-in: a "flat" cell with no picture of
+// its own or of the art table (content/game/art/interface.txt) that is not kept as plain
+// colour (content/game/art/words.txt), by sprite name; a name some atlas draws otherwise
+// is left out.
+std::set<std::string> FlatStandInCells(const std::string& sources)
+{
+    std::set<std::pair<std::string, std::string>> pictured, kept;
+    for (const char* table : {"/art/interface.txt", "/art/words.txt"})
+    {
+        std::ifstream in(sources + table);
+        for (std::string line; std::getline(in, line);)
+        {
+            std::istringstream words(line);
+            std::string atlas, sprite;
+            if (!line.empty() && line[0] != '#' && (words >> atlas >> sprite))
+                (std::string(table) == "/art/words.txt" ? kept : pictured).insert({atlas, sprite});
+        }
+    }
+    std::set<std::string> flat, otherwise;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(sources))
+    {
+        if (!entry.is_regular_file() || (entry.path().extension() != ".txt" && entry.path().extension() != ".in"))
+            continue;
+        std::ifstream in(entry.path());
+        for (std::string line; std::getline(in, line);)
+        {
+            const size_t open = line.find('"'), close = line.rfind('"');
+            if (line.rfind("atlas ", 0) != 0 || open == std::string::npos || close <= open || open < 7)
+                continue;
+            const std::string atlas = line.substr(6, open - 7);
+            std::istringstream all(line.substr(open + 1, close - open - 1));
+            std::string cell;
+            for (bool first = true; std::getline(all, cell, ';'); first = false)
+            {
+                if (first)
+                    continue;
+                std::istringstream words(cell);
+                std::string name, word;
+                words >> name;
+                bool isFlat = false, picture = false;
+                while (words >> word)
+                {
+                    isFlat = isFlat || word == "flat";
+                    picture = picture || word == "image" || word == "tile" || word == "hex";
+                }
+                const bool standIn = isFlat && !picture && !pictured.count({atlas, name});
+                if (standIn && !kept.count({atlas, name}))
+                    flat.insert(name);
+                else if (!standIn)
+                    otherwise.insert(name);
+            }
+        }
+    }
+    for (const std::string& name : otherwise)
+        flat.erase(name);
+    return flat;
+}
+
+// The textures of the built-in icons drawn as a picture over their painted tile
+// (content/game/icons.txt: an atlas whose cell is "backed", then its texture's name).
+std::set<std::string> TiledIconTextures(const std::string& icons)
+{
+    std::set<std::string> tiled;
+    std::istringstream in(icons);
+    bool backed = false;
+    static const vanta::test::Regex named("^  string m_Name \"([^\"]+)\"$");
+    std::vector<std::string> m;
+    for (std::string line; std::getline(in, line);)
+    {
+        if (line.rfind("atlas ", 0) == 0)
+            backed = line.find(" image ") != std::string::npos && line.find(" backed") != std::string::npos;
+        else if (backed && named.Match(line, &m))
+        {
+            tiled.insert(m[1]);
+            backed = false;
+        }
+    }
+    return tiled;
+}
+
+// A screen's look line (game/ui/ScreenReport.h): the textures its pictures draw and the
+// texts cut by an edge, each "<text> by <edge>".
+struct LookLine
+{
+    std::string name;
+    std::vector<std::string> textures, cut;
+};
+
+std::vector<LookLine> LookLines(const std::string& log)
+{
+    std::vector<LookLine> lines;
+    static const vanta::test::Regex form("^Screen ([^ :]+) look: textures \\(([^)]*)\\); cut \\(([^)]*)\\)$");
+    std::istringstream in(log);
+    std::vector<std::string> m;
+    for (std::string line; std::getline(in, line);)
+        if (form.Match(line, &m))
+            lines.push_back({m[1], Names(m[2]), Names(m[3])});
+    return lines;
+}
+
+// The faults of a screen's look: a flat cell drawn where a picture belongs (`flat`, from
+// its cells line), a built-in icon drawn on its painted tile (`tiled`), and a text cut by
+// the view's edge, a fixed panel's or its own cell's (a list's rows pass its edge as it
+// scrolls); each as a sentence.
+std::vector<std::string> LookFaults(const std::string& screen, const std::vector<std::string>& cells,
+                                    const LookLine& look, const std::set<std::string>& flat,
+                                    const std::set<std::string>& tiled)
+{
+    std::vector<std::string> faults;
+    for (const std::string& cell : cells)
+        if (flat.count(cell))
+            faults.push_back(screen + ": draws the flat cell " + cell + " where a picture belongs");
+    for (const std::string& texture : look.textures)
+        if (tiled.count(texture))
+            faults.push_back(screen + ": draws the picture " + texture + " on a flat square");
+    for (const std::string& cut : look.cut)
+    {
+        const size_t by = cut.rfind(" by ");
+        const std::string text = by == std::string::npos ? cut : cut.substr(0, by);
+        const std::string edge = by == std::string::npos ? std::string() : cut.substr(by + 4);
+        if (edge == "screen")
+            faults.push_back(screen + ": \"" + text + "\" is cut by the screen's edge");
+        else if (edge == "panel")
+            faults.push_back(screen + ": \"" + text + "\" is cut by its panel's edge");
+        else if (edge == "cell")
+            faults.push_back(screen + ": \"" + text + "\" runs out of its cell");
+    }
     return faults;
 }
 
@@ -798,6 +933,54 @@ TEST(GameTourScreenChecks, ADragThatLeavesItsListWhereItWasIsAFault)
 // The moment the tour's server stands at and the player's calendar starts from, as
 // scripts/run.sh --tour gives them: the tour's answers and dates repeat from run to run.
 constexpr const char* kTourMoment = "1767268800";
+// What a person reads as unfinished: the battle menu's wave path as a flat tan square, the
+// daily login's coins and gems on their painted tiles, the daily quests' counts on their
+// icons' lower edges and a count past the screen's top; none on the same screens finished,
+// and none left in the content's own atlases and icons.
+TEST(GameTourLookChecks, FlatCellsPicturesOnFlatSquaresAndCutTextsAreFaults)
+{
+    const std::string log =
+        "Screen BattleMainMenuLayer cells: (panel_bg, path, btn_common_green_3Parts)\n"
+        "Screen BattleMainMenuLayer look: textures (); cut ()\n"
+        "Screen DailyLoginPopup look: textures (RewardIcons/icon_coin, 4801, RewardIcons/icon_gem); cut ()\n"
+        "Screen AchievementLayer look: textures (4802); cut (x500 by cell, x300 by cell, 2208 by screen, Elowen by "
+        "list, Total by panel)\n";
+    const auto cells = CellsLines(log);
+    const auto looks = LookLines(log);
+    ASSERT_EQ(cells.size(), 1u);
+    ASSERT_EQ(looks.size(), 3u);
+    EXPECT_EQ(looks[2].cut.size(), 5u);
+    const std::string icons =
+        "atlas icon_RewardIcons_icon_coin \"64 64; icon 0 0 64 64 240 200 40 255 edge 3 label C image "
+        "items/gold-coins-small.png pad 0 backed\"\nobject 9709 Texture2D\n  string m_Name \"RewardIcons/icon_coin\"\n"
+        "atlas icon_RewardIcons_icon_gem \"64 64; icon 0 0 64 64 60 200 255 255 edge 3 label G image "
+        "items/ball-blue.png pad 0 backed\"\nobject 9710 Texture2D\n  string m_Name \"RewardIcons/icon_gem\"\n"
+        "atlas icon_ItemIcons_10014 \"64 64; icon 0 0 64 64 150 150 170 255 edge 3 label ? image items/box.png pad 0 "
+        "trim\"\nobject 9716 Texture2D\n  string m_Name \"ItemIcons/10014\"\n";
+    const std::set<std::string> tiled = TiledIconTextures(icons);
+    EXPECT_EQ(tiled, (std::set<std::string>{"RewardIcons/icon_coin", "RewardIcons/icon_gem"}));
+    EXPECT_EQ(LookFaults(cells[0].first, cells[0].second, looks[0], {"path", "map_path"}, tiled),
+              (std::vector<std::string>{"BattleMainMenuLayer: draws the flat cell path where a picture belongs"}));
+    EXPECT_EQ(LookFaults(looks[1].name, {}, looks[1], {}, tiled),
+              (std::vector<std::string>{"DailyLoginPopup: draws the picture RewardIcons/icon_coin on a flat square",
+                                        "DailyLoginPopup: draws the picture RewardIcons/icon_gem on a flat square"}));
+    EXPECT_EQ(LookFaults(looks[2].name, {}, looks[2], {}, tiled),
+              (std::vector<std::string>{"AchievementLayer: \"x500\" runs out of its cell",
+                                        "AchievementLayer: \"x300\" runs out of its cell",
+                                        "AchievementLayer: \"2208\" is cut by the screen's edge",
+                                        "AchievementLayer: \"Total\" is cut by its panel's edge"}));
+    // Finished: the path a picture, the icons their pictures alone, the counts in their cells.
+    EXPECT_TRUE(LookFaults(cells[0].first, cells[0].second, looks[0], {"map_path"}, {}).empty());
+    EXPECT_TRUE(LookFaults(looks[1].name, {}, looks[1], {}, {}).empty());
+    LookLine clear = looks[2];
+    clear.cut = {"Elowen by list"};
+    EXPECT_TRUE(LookFaults(clear.name, {}, clear, {}, {}).empty());
+    // The content's own: no flat stand-in among the atlases, no built-in icon on its tile.
+    const std::set<std::string> flat = FlatStandInCells(VANTA_GAME_CONTENT_SOURCES);
+    EXPECT_TRUE(flat.empty()) << *flat.begin();
+    EXPECT_TRUE(TiledIconTextures(vanta::test::ReadFile(std::string(VANTA_GAME_CONTENT_SOURCES) + "/icons.txt")).empty());
+    EXPECT_FALSE(ParseScreenLine("Screen AchievementLayer look: textures (); cut ()"));
+}
 
 // The tour waits on the game's information lines, which the player prints only with a
 // log level named (the test program's own environment is left as it was).
@@ -839,6 +1022,9 @@ protected:
                                         m_Ready + ".url-map", "--calendar", kTourMoment},
                                        m_Temp / "run.log");
     }
+    // As scripts/run.sh --tour signs up: a new account's first run to the user's data on
+    // the tour's calendar (the tour's player, merged next, is past the tutorial).
+    void SignUp() { ASSERT_EQ(RunTour("log:\"CurrentProgress Fetched_User_Data\"+60 quit\n", 60), 0) << Log(); }
     void TearDown() override
     {
         GameBundleShotsTest::TearDown();
@@ -854,7 +1040,7 @@ TEST_F(GameTourShotsTest, TheTourVisitsEveryScreenInOrderAndItsShotsMakeOneConta
 {
     // As scripts/run.sh --tour: a new account's first run to the user's data on the tour's
     // calendar, then the tour's player (past the tutorial) merged into every copy.
-    ASSERT_EQ(RunTour("log:\"CurrentProgress Fetched_User_Data\"+60 quit\n", 60), 0) << Log();
+    ASSERT_NO_FATAL_FAILURE(SignUp());
     MergeIntoEveryCopy({VANTA_TOUR_PLAYER});
     const std::string script = vanta::test::ReadFile(VANTA_TOUR_INPUT);
     const std::vector<std::string> names = TourShots(script);
@@ -929,6 +1115,29 @@ TEST_F(GameTourShotsTest, TheTourVisitsEveryScreenInOrderAndItsShotsMakeOneConta
                         for (const std::string& fault : CaptionFaults(screen, drawn, captions))
                             ADD_FAILURE() << name << ": " << fault;
         EXPECT_GE(cells.size(), names.size() / 2) << "the screens logged what cells they drew";
+    }
+    // No shot's screen draws a flat cell where a picture belongs, a built-in icon on its
+    // painted tile, or a text cut by an edge.
+    {
+        const std::set<std::string> flat = FlatStandInCells(VANTA_GAME_CONTENT_SOURCES);
+        const std::set<std::string> tiled =
+            TiledIconTextures(vanta::test::ReadFile(std::string(VANTA_GAME_CONTENT_SOURCES) + "/icons.txt"));
+        const auto cells = CellsLines(log);
+        const auto looks = LookLines(log);
+        std::set<std::string> checked;
+        for (const std::string& name : names)
+            if (const ScreenExpect* expect = ExpectFor(name); expect && checked.insert(expect->screen).second)
+            {
+                for (const auto& [screen, drawn] : cells)
+                    if (screen == expect->screen)
+                        for (const std::string& fault : LookFaults(screen, drawn, LookLine{}, flat, tiled))
+                            ADD_FAILURE() << name << ": " << fault;
+                for (const LookLine& look : looks)
+                    if (look.name == expect->screen)
+                        for (const std::string& fault : LookFaults(look.name, {}, look, flat, tiled))
+                            ADD_FAILURE() << name << ": " << fault;
+            }
+        EXPECT_GE(looks.size(), names.size() / 2) << "the screens logged their looks";
     }
     // Every wave's units stand apart at their places.
     for (const std::string& fault : FormationFaults(log))
@@ -1045,7 +1254,7 @@ TEST_F(GameTourTwiceTest, TwoToursTakeTheSameShotsByteForByte)
                 std::filesystem::remove_all(std::string(m_Temp / folder));
             StartTourServer();
         }
-        ASSERT_EQ(RunTour("log:\"CurrentProgress Fetched_User_Data\"+60 quit\n", 60), 0) << Log();
+        ASSERT_NO_FATAL_FAILURE(SignUp());
         MergeIntoEveryCopy({VANTA_TOUR_PLAYER});
         ASSERT_EQ(RunTour(script, 900), 0) << Log();
         std::map<std::string, std::string> bytes;
@@ -1061,4 +1270,51 @@ TEST_F(GameTourTwiceTest, TwoToursTakeTheSameShotsByteForByte)
         EXPECT_TRUE(tours[0][name] == tours[1][name]) << name << " differs between two tours";
     }
 }
+}
+
+// The tour's player in another language: the profile's Language turned to Japanese, the
+// home screen and the gem shop shown again. Every caption fits its button there (wrapped
+// where the toolkit's label wraps it), and the screens' texts are the chosen language's.
+class GameTourLanguagesTest : public GameTourShotsTest
+{
+};
+
+TEST_F(GameTourLanguagesTest, TheHomeScreenAndTheGemShopFitTheirCaptionsInJapanese)
+{
+    ASSERT_NO_FATAL_FAILURE(SignUp());
+    MergeIntoEveryCopy({VANTA_TOUR_PLAYER});
+    // The early-bird offer closed at its corner (520, 50); home's Menu (536, 170) opens the
+    // settings, whose profile (284, 280) and the profile block (110, 60) lead to the
+    // profile; its Language (54, 295), the Japanese tile (188, 150) and the confirmation's
+    // Confirm (180, 185); the gem shop from the status bar's gem plus (367, 14).
+    const std::string input = "0 view 568x320\n"
+                              "log:\"EarlyBirdPopup shown\"+120 tap 520 50\n"
+                              "+121 tap 536 170\n"
+                              "log:\"queried value for key PUSH_NOTIFICATION_TEXT\"+60 tap 284 280\n"
+                              "+60 tap 110 60\n"
+                              "log:\"queried value for key EDIT_NAME_TEXT\"+120 tap 54 295\n"
+                              "log:\"Screen LanguageSettingsPopup:\"+10 tap 188 150\n"
+                              "+60 tap 180 185\n"
+                              "log:\"MainScreen is ready for input\"+120 screenshot shots/jp/home.png\n"
+                              "+1 tap 367 14\n"
+                              "log:\"SetupIAPPanel Function called\"+120 screenshot shots/jp/gem_shop.png\n"
+                              "+1 quit\n";
+    ASSERT_EQ(RunTour(input, 240), 0) << Log();
+    const std::vector<ScreenLine> screens = ScreenLines(Log());
+    std::map<std::string, int> translated;
+    for (const ScreenLine& line : screens)
+    {
+        if (line.name != "MainScreen" && line.name != "ShopUiPopupNew")
+            continue;
+        const bool japanese = std::any_of(line.texts.begin(), line.texts.end(),
+                                          [](const std::string& text) { return text.rfind("[JP] ", 0) == 0; });
+        if (!japanese)
+            continue;
+        ++translated[line.name];
+        EXPECT_EQ(line.wide, 0) << line.name << ": captions wider than their buttons: " << line.wideNames;
+    }
+    EXPECT_GT(translated["MainScreen"], 0) << "the home screen was not shown in Japanese";
+    EXPECT_GT(translated["ShopUiPopupNew"], 0) << "the gem shop was not shown in Japanese";
+    const std::vector<Image> shots = ReadableShots({"shots/jp/home.png", "shots/jp/gem_shop.png"}, 6);
+    EXPECT_EQ(shots.size(), 2u);
 }

@@ -69,9 +69,10 @@ def achievement_layer():
         slots = []
         for i in range(REWARD_SLOTS):
             slot = row.add(Node("Reward%d" % i, (REWARD_X - 284 + i * REWARD_PITCH, -2, 0)))
-            slot.add(sprite("Slot", (0, 0, 0), (34, 34), 3, SLOT))
-            slot.add(kit.texture("Icon", (0, 2, -4), (28, 28), 4))
-            slot.add(kit.label("Amount", "", (0, -14, -5), 9, 6))
+            # The picture at the slot's top, its count under it inside the slot.
+            slot.add(sprite("Slot", (0, -4, 0), (34, 42), 3, SLOT))
+            slot.add(kit.texture("Icon", (0, 3, -4), (26, 26), 4))
+            slot.add(kit.label("Amount", "", (0, -18, -5), 9, 6))
             slots.append(slot)
         button = row.add(kit.button("ClaimButton", (BUTTON_X - 284, 0, -2), (84, 34), row, "OnAchievementButtonClicked"))
         normal = button.add(sprite("Normal", (0, 0, 0), (84, 34), 4, sprite="btn_common_green_3Parts"))

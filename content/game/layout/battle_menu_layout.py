@@ -18,7 +18,7 @@ GAME = pathlib.Path(__file__).resolve().parent.parent
 UILAYERS = GAME / "prefabs" / "UiLayers"
 
 # The vortex atlas (content/game/layout/vortex_layout.py) holds the path's "path",
-# "icon_enemy" and "icon_boss".
+# "icon_enemy", "icon_boss" and "wave_marker".
 VORTEX_ATLAS = 52005
 WINDOW, PAGE, TITLE, SUBTLE = (0.14, 0.17, 0.3, 1), (0.2, 0.25, 0.42, 1), (1, 0.86, 0.3, 1), (0.8, 0.85, 1, 1)
 MARKER = (1, 0.85, 0.2, 1)
@@ -85,7 +85,11 @@ def battle_menu_layer():
         body.comp(node_sprite)
         node.comp(Comp('Behaviour', (0, SCRIPTS["node"]), lambda: '  pptr m_sprite 0 %d\n  float m_zAngle 0' %
                        node_sprite.id))
-        marker = wave.add(kit.label("Marker", "V", (0, 50, -2), 30, 6, MARKER))
+        # The current wave's mark: an arrow pointing down at its node.
+        marker = wave.add(Node("Marker", (0, 50, -2), (30, 30, 1)))
+        marker.comp(Comp('Behaviour', (0, wp.S_SPRITE),
+                         '  pptr mMat 0 0\n  color mColor %g %g %g %g\n  int32 mPivot 4\n  int32 mDepth 6\n'
+                         '  pptr mAtlas 0 %d\n  string mSpriteName "wave_marker"' % (MARKER + (VORTEX_ATLAS,))))
         wave.comp(Comp('Behaviour', (0, SCRIPTS["wave"]), lambda: (
             '  pptr m_wavePathObj 0 %d\n  pptr m_waveIndicator 0 %d' % (node.id, marker.id))))
         f["wave"] = wave.comps[-1]

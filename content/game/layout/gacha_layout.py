@@ -25,20 +25,23 @@ G_TEXTURE, G_MATERIAL, G_ATLAS = BASE + 2, BASE + 3, BASE + 5
 (S_RESULTGRID, S_RESULTICON) = range(BASE + 30, BASE + 32)
 
 GACHA_CELLS = [
-    # name x y w h r g b [flat|label ...]
+    # name x y w h r g b [flat|oval|label ...]; the lights and the swirl drawn large over the
+    # view (the flash, the glow, the chest's opening light, the swirl over a card, the light
+    # behind a result) and the portal's stone floor have large cells of their own below the
+    # first 256 rows, so that they stay soft when stretched.
     ('gacha_panel', 0, 0, 64, 64, 40, 30, 80), ('btn_regular', 64, 0, 64, 48, 220, 160, 40),
     ('btn_premium', 128, 0, 64, 48, 60, 170, 240), ('btn_summon', 192, 0, 64, 32, 60, 170, 80),
     ('btn_free', 192, 32, 64, 32, 240, 210, 40), ('btn_close', 0, 64, 32, 32, 200, 60, 60),
     ('gacha_star', 32, 64, 32, 32, 250, 210, 40, 'star'), ('portal_ring', 64, 64, 64, 64, 150, 80, 230, 'label Portal'),
-    ('portal_chest', 128, 64, 48, 40, 150, 95, 45, 'label Chest'), ('portal_flash', 176, 64, 16, 16, 255, 255, 255, 'flat'),
-    ('portal_floor', 192, 64, 64, 32, 30, 70, 80), ('result_slot', 0, 128, 48, 48, 70, 70, 90),
-    ('portal_shake', 48, 128, 16, 16, 200, 120, 255, 'flat'),
+    ('portal_chest', 128, 64, 48, 40, 150, 95, 45, 'label Chest'), ('portal_flash', 128, 256, 64, 64, 255, 255, 255, 'oval'),
+    ('portal_floor', 0, 480, 256, 32, 30, 70, 80, 'hex terrain/cave/flagstones-dark.png pad 0'), ('result_slot', 0, 128, 48, 48, 70, 70, 90),
+    ('portal_shake', 192, 256, 64, 64, 200, 120, 255, 'oval'),
     ('frame_regular', 64, 128, 48, 48, 150, 110, 40), ('frame_premium', 112, 128, 48, 48, 40, 90, 160),
     ('frame_epic', 160, 128, 48, 48, 130, 40, 150), ('card_back', 208, 128, 48, 48, 60, 50, 100),
-    ('sunburst', 0, 176, 32, 32, 255, 220, 90, 'flat'), ('badge_new', 32, 176, 32, 16, 230, 60, 60, 'label NEW'),
+    ('sunburst', 0, 384, 96, 96, 255, 220, 90, 'flat'), ('badge_new', 32, 176, 32, 16, 230, 60, 60, 'label NEW'),
     ('badge_shard', 32, 192, 32, 16, 120, 200, 240), ('chest_closed', 64, 176, 48, 40, 150, 95, 45,
                                                                     'label Chest'),
-    ('card_fx', 112, 176, 48, 48, 180, 140, 255, 'label Swirl'), ('fx_open', 160, 176, 16, 16, 255, 240, 180, 'flat'),
+    ('card_fx', 0, 256, 128, 128, 180, 140, 255, 'label Swirl'), ('fx_open', 128, 320, 64, 64, 255, 240, 180, 'oval'),
     ('icon_symbol_earth', 176, 176, 16, 16, 90, 170, 60, 'label E'), ('icon_symbol_air', 192, 176, 16, 16, 180, 230, 230,
                                                                       'label A'),
     ('icon_symbol_fire', 208, 176, 16, 16, 230, 80, 40, 'label F'), ('icon_symbol_water', 224, 176, 16, 16, 50, 110, 230,
@@ -76,7 +79,7 @@ GACHA_CELLS += container_cells()
 
 
 def atlas_line():
-    parts = ['256 256']
+    parts = ['256 512']
     for c in GACHA_CELLS:
         s = '%s %d %d %d %d %d %d %d 255' % c[:8]
         if len(c) > 8:
@@ -249,20 +252,22 @@ def write_popup():
             g = panel.add(Node(group, active=(group == 'Regular')))
             groups[group] = g
         r, p, e = groups['Regular'], groups['Premium'], groups['Epic']
+        # The prices carry their currency's symbol in their text (" {C}", " {G}"): no picture
+        # beside them.
         rs, rs_cap, rs_price = button_with(r, 'SingleButton', 'btn_summon', 190, 250, 150, 46, root,
-                                           'OnSingleClicked', '', '', active=False, currency='icon_gold')
+                                           'OnSingleClicked', '', '', active=False)
         rf, rf_cap, _ = button_with(r, 'FreeButton', 'btn_free', 190, 250, 150, 46, root, 'OnSingleClicked', '',
                                     active=False)
         rm, rm_cap, rm_price = button_with(r, 'MultipleButton', 'btn_summon', 380, 250, 150, 46, root,
-                                           'OnMultipleClicked', '', '', currency='icon_gold')
+                                           'OnMultipleClicked', '', '')
         ps, ps_cap, ps_price = button_with(p, 'SingleButton', 'btn_summon', 190, 250, 150, 46, root,
-                                           'OnSingleClicked', '', '', active=False, currency='icon_gem')
+                                           'OnSingleClicked', '', '', active=False)
         pf, pf_cap, _ = button_with(p, 'FreeButton', 'btn_free', 190, 250, 150, 46, root, 'OnSingleClicked', '',
                                     active=False)
         pm, pm_cap, pm_price = button_with(p, 'MultipleButton', 'btn_summon', 380, 250, 150, 46, root,
-                                           'OnMultipleClicked', '', '', currency='icon_gem')
+                                           'OnMultipleClicked', '', '')
         em, em_cap, em_price = button_with(e, 'MultipleButton', 'btn_summon', 380, 250, 150, 46, root,
-                                           'OnMultipleClicked', '', '', currency='icon_gem')
+                                           'OnMultipleClicked', '', '')
         weekly = e.add(k.label('WeeklyHeroes', '', vp(190, 150), 12, 5))
         daily = e.add(k.label('DailyHeroes', '', vp(380, 150), 12, 5))
         return [('go', 'm_honorSummonButtonsRoot', r), ('go', 'm_premiumSummonButtonsRoot', p),

@@ -394,7 +394,8 @@ def write_navigation_bar():
     for x, name, function in NAV_BUTTONS:
         b = bar.add(k.button(name, (x - cx, 0, 1), (NAV_W, NAV_H), bar, function))
         b.add(k.sprite('Background', 'btn_patterned', (0, 0, 0), (NAV_W, NAV_H), 20, sliced=True))
-        caption = b.add(k.label('Label', '', (0, 0, 0), NAV_CAPTION[1], 22))
+        # A caption longer than its button (another language's) wraps onto a second line.
+        caption = b.add(k.label('Label', '', (0, 0, 0), NAV_CAPTION[1], 22, width=NAV_W))
         caption.scale = (NAV_CAPTION[0], NAV_CAPTION[1], 1)
         buttons.append(b)
     social = buttons[5]
@@ -440,7 +441,8 @@ def write_level():
     def door(name, sprite, caption, x, y, function, w=48, h=40):
         b = home.add(k.button(name, pt(x, y), (w * U, h * U), scene, function))
         s = b.add(kit_sprite('Sprite', sprite, (0, 0, 0), (w * U, h * U), 10))
-        b.add(k.label('Label', caption, (0, -(h / 2.0 + 6) * U, 0), 10 * U, 12, (1, 1, 1, 1)))
+        # A caption longer than its door (another language's) wraps onto a second line.
+        b.add(k.label('Label', caption, (0, -(h / 2.0 + 6) * U, 0), 10 * U, 12, (1, 1, 1, 1), width=int(w * U)))
         return b, s
 
     def small(name, caption, x, y, function, w=52, h=22):
@@ -475,7 +477,7 @@ def write_level():
     early = home.add(k.button('EarlyBirdButton', pt(40, 190), (48 * U, 40 * U), scene, 'OnEarlyBirdClicked', active=False))
     early.add(kit_sprite('Sprite', 'btn_earlybird', (0, 0, 0), (48 * U, 40 * U), 10))
     # The caption and the countdown under the tile, off its picture.
-    earlyLabel = early.add(k.label('Label', 'Early Bird', (0, -26 * U, 0), 9 * U, 12))
+    earlyLabel = early.add(k.label('Label', 'Early Bird', (0, -26 * U, 0), 9 * U, 12, width=int(48 * U)))
     earlyTime = early.add(k.label('TimeLeft', '', (0, -36 * U, 0), 9 * U, 12))
     peddler = home.add(k.button('ShopPeddlerButton', pt(110, 254), (48 * U, 40 * U), scene, 'OnShopPeddlerClicked',
                                 active=False))

@@ -26,6 +26,8 @@ ATLASES = GAME / "prefabs" / "Atlases"
 
 WINDOW, DIM, TITLE = (0.16, 0.2, 0.36, 1), (0, 0, 0, 0.6), (1, 0.86, 0.3, 1)
 HIGHLIGHT = (1, 0.85, 0.2, 1)
+# The chosen language's tile: a dark gold its white name reads on.
+CHOSEN = (0.55, 0.4, 0.08, 1)
 
 # Atlases/ProfileAtlas (15800-15899): one flag cell per language button: a banner of the
 # art set, in grey tones (its own colours are one green for every banner), over a tile of
@@ -256,7 +258,7 @@ def language_popup():
                              '\n  float x 0\n  float y 0\n  vector3 m_constraint 0 0 0'))
         item = lst.add(Node("Item", (0, 0, 0), active=False))
         item.comp(Comp('BoxCollider', fields=(LANG_DISPLAY, 80)))
-        highlight = item.add(s.sprite("Highlight", (0, -4, 0), (LANG_DISPLAY + 10, 86), 3, HIGHLIGHT, sprite="white",
+        highlight = item.add(s.sprite("Highlight", (0, -4, 0), (LANG_DISPLAY + 10, 86), 3, CHOSEN, sprite="white",
                                       active=False))
         # The flags are a draw call of their own atlas, ordered by distance: nearer than the
         # frame behind them.

@@ -219,8 +219,10 @@ def gem_shop(name, base):
         # The VIP panel along the bottom: the rank now, the bar to the next rank, the gems to go.
         cur = panel.add(s.label("CurrentVip", "", wp.vp(60, 290), 13, 3, TITLE))
         bottom = panel.add(Node("NextVip"))
-        nxt = bottom.add(s.label("NextVipLabel", "", wp.vp(330, 290), 13, 3, TITLE))
-        buy = bottom.add(s.label("PurchaseLabel", "SHOP_BUY_TEXT", wp.vp(268, 290), 10, 3))
+        # "Buy" ends left of the gems to go and the next rank starts right of them, so that
+        # longer words (another language's) grow away from the count.
+        nxt = bottom.add(s.kit.label("NextVipLabel", "", wp.vp(314, 290), 13, 3, TITLE, pivot=3))
+        buy = bottom.add(s.kit.label("PurchaseLabel", "SHOP_BUY_TEXT", wp.vp(284, 290), 10, 3, pivot=5))
         req = bottom.add(s.label("GemsRequired", "", wp.vp(298, 290), 10, 3))
         toget = bottom.add(s.label("ToGetLabel", "SHOP_TO_GET_TEXT", wp.vp(296, 276), 9, 3, (0.8, 0.9, 1, 1)))
         bar = bottom.add(Node("ProgressBar", wp.vp(170, 290, z=-2)))

@@ -301,8 +301,8 @@ def grid(s, parent, scripts, list_script, cell_script, tap, per_row, rows, cell_
     cell.add(s.sprite("Frame", (0, 0, 1), (CELL - 6, CELL - 6), 2, (0.3, 0.38, 0.62, 1)))
     icon = cell.add(s.kit.texture("Icon", (0, 4, -1), (44, 44), 3))
     title = cell.add(s.label("Title", "", (0, 0, -2), 9, 6, active=False))
-    # The count under the picture's lower right corner, inside the frame.
-    qty = cell.add(s.label("Quantity", "", (18, -25, -2), 11, 6, TITLE))
+    # The count at the picture's lower right corner, inside the frame.
+    qty = cell.add(s.label("Quantity", "", (18, -21, -2), 11, 6, TITLE))
     cell.comp(Comp('Behaviour', (0, cell_script), wp.refs(CELL_BASE + cell_fields(title, qty, icon))))
     comp = holder.comp(Comp('Behaviour', (0, list_script), lambda: wp.refs([
         ('go', 'm_listItemTemplate', cell), ('comp', 'm_panel', drag), ('int', 'm_numItemPerRow', per_row),

@@ -39,6 +39,7 @@ CELLS = [
     ('vortex_star', 144, 48, 16, 16, 250, 210, 40, 'star'),
     ('vortex_lock', 160, 48, 16, 16, 190, 190, 200, 'label L'),
     ('vortex_row', 96, 48, 48, 24, 45, 60, 110),
+    ('wave_marker', 176, 48, 16, 16, 250, 215, 50, 'arrow'),
 ]
 
 
@@ -55,8 +56,9 @@ def atlas_line():
 def write_atlas():
     b = BASE
     out = ['# The event screens\' atlas (Atlases/VortexAtlas): the difficulty icons with their grey',
-           '# forms, the location containers, the wave path\'s dots, enemy and boss marks, the',
-           '# carousel card with its selector, stars and the lock; and the scripts the event',
+           '# forms, the location containers, the wave path\'s dots, enemy and boss marks and the',
+           '# arrow over the current wave, the carousel card with its selector, stars and the',
+           '# lock; and the scripts the event',
            '# prefabs and the VortexScene level share. Written by content/game/vortex_layout.py.',
            '# Path ids %d-%d.' % (b, b + 99),
            'object %d GameObject' % b, '  int32 m_Component 2', '  int32 first 4', '  pptr second 0 %d' % (b + 1),
