@@ -6,7 +6,8 @@ to the whole process group, as a terminal sends it) leaves the player's closing 
 the console file, the script ends with the player's status and the boot's lines are shown
 again in order, of the progress reports only each phase's last; --tour plays the tour on a
 player and server state of its own, its player merged into every saved copy, and writes
-the contact sheet of its shots in the tour's order."""
+the contact sheet of its shots in the tour's order; a run.sh killed outright (SIGKILL) leaves
+no server: the servers end with the script."""
 import os
 import shutil
 import signal
@@ -35,15 +36,46 @@ for i in $(seq 1 200); do echo "tick $i"; sleep 0.05; done
 echo "Ran 200 frames (stopped by the host), shutting down."
 """
 
+# The server's stand-in: detached, a process of its own stands for the server (named by
+# the ready file) until --stop, or, with --end-with, until that process ends.
 DEVSERVER = """#!/usr/bin/env bash
+ready="" end="" detach=0
 while [[ $# -gt 0 ]]; do
   case $1 in
-    --ready-file) printf '4242\\n%s\\n' $$ > "$2"; echo "https://game.example/=http://127.0.0.1:4242/" > "$2.url-map"; shift ;;
-    --stop) exit 0 ;;
+    --ready-file) ready=$2; shift ;;
+    --end-with) end=$2; shift ;;
+    --detach) detach=1 ;;
+    --stop)
+      pid=$(sed -n 2p "$2" 2>/dev/null || true)
+      [[ -z $pid ]] || kill "$pid" 2>/dev/null || true
+      rm -f "$2" "$2.url-map"
+      exit 0 ;;
   esac
   shift
 done
+server=$$
+if [[ $detach == 1 ]]; then
+  if [[ -n $end ]]; then
+    setsid tail --pid="$end" -f /dev/null </dev/null >/dev/null 2>&1 &
+  else
+    setsid sleep 600 </dev/null >/dev/null 2>&1 &
+  fi
+  server=$!
+fi
+if [[ -n $ready ]]; then
+  printf '4242\\n%s\\n' "$server" > "$ready"
+  echo "https://game.example/=http://127.0.0.1:4242/" > "$ready.url-map"
+fi
 """
+
+
+def alive(pid):
+    """Whether the process runs (not ended, nor ended and not yet collected)."""
+    try:
+        with open("/proc/%d/stat" % pid) as f:
+            return f.read().rsplit(")", 1)[1].split()[0] != "Z"
+    except (OSError, IndexError):
+        return False
 
 # The player for --tour: the sign-up run saves a state and the server a copy of it; the
 # tour's run writes two of the tour's three shots and, unless told not to, its last line.
@@ -174,6 +206,32 @@ class RunScript(unittest.TestCase):
                       "Start Scene........ CurrentProgress called for status code Fetched_User_Data\n"
                       "StartScene = AllDownloadComplete and fail count is 0\n"
                       "[TutorialService]: InitTutorialCheckpoint - 0\n", output)
+
+    def test_a_script_killed_outright_leaves_no_server(self):
+        run = subprocess.Popen(["bash", self.script()], env=self.env, stdout=subprocess.DEVNULL,
+                               stderr=subprocess.DEVNULL, start_new_session=True)
+        server = None
+        try:
+            deadline = time.monotonic() + 60  # a hang guard only
+            while "tick 3" not in self.read("build/run/player/console.txt") and time.monotonic() < deadline:
+                time.sleep(0.05)
+            server = int(self.read("build/run/devserver/ready").split()[1])
+            self.assertTrue(alive(server))
+            # SIGKILL: no EXIT trap runs.
+            os.kill(run.pid, signal.SIGKILL)
+            run.wait(timeout=60)
+            deadline = time.monotonic() + 60
+            while alive(server) and time.monotonic() < deadline:
+                time.sleep(0.05)
+            self.assertFalse(alive(server), "the server outlived the script")
+        finally:
+            # The player's stand-in and the tee, left by the killed script.
+            try:
+                os.killpg(run.pid, signal.SIGKILL)
+            except ProcessLookupError:
+                pass
+            if server and alive(server):
+                os.kill(server, signal.SIGKILL)
 
     def test_the_tour_plays_on_a_player_of_its_own_and_writes_the_contact_sheet(self):
         os.remove(os.path.join(self.root, "build/run/bin/vanta-player"))
