@@ -8,6 +8,7 @@ again in order, of the progress reports only each phase's last; --tour plays the
 player and server state of its own, its player merged into every saved copy, and writes
 the contact sheet of its shots in the tour's order; a run.sh killed outright (SIGKILL) leaves
 no server: the servers end with the script."""
+import json
 import os
 import shutil
 import signal
@@ -110,6 +111,43 @@ log:"B"+1 screenshot shots/tour/missing.png
 log:"C"+1 screenshot shots/tour/units.png
 +1 quit
 """
+
+
+class TestScriptTargets(unittest.TestCase):
+    """scripts/test.sh's build of some labels (scripts/test_targets.py): the targets of
+    the labels' tests are the project's programs they run, whatever runs them, and never
+    an interpreter's name; checked on a listing, without building."""
+
+    def test_tests_that_run_scripts_build_the_programs_they_are_given(self):
+        build = tempfile.mkdtemp()
+        try:
+            for name in ("vanta-player", "vanta-devserver", "player_tests", "game_friends_tests"):
+                executable(os.path.join(build, "bin", name), "")
+            os.makedirs(os.path.join(build, "content", "demo"))
+            known = os.path.join(build, "known.txt")
+            with open(known, "w") as f:
+                f.write("vanta-player\nvanta-devserver\nplayer_tests\ngame_friends_tests\ndemo_content\n"
+                        "masterdata_check\n")
+            b = build + "/bin/"
+            listing = {"tests": [
+                {"name": "by cmake -P", "command": ["/usr/bin/cmake", "-DPLAYER=" + b + "vanta-player",
+                                                    "-DARGS=--bundle;" + build + "/content/demo;--frames;30",
+                                                    "-P", "/src/Classes/lifecycle/run_player.cmake"]},
+                {"name": "by python3", "command": ["/usr/bin/python3", "/src/tests/support/crowded.py",
+                                                   b + "game_friends_tests", "HostileFriendsTest.*"]},
+                {"name": "by bash", "command": ["/bin/bash", "/src/tools/devserver/ctest_fixture.sh", "start",
+                                                build + "/test-tmp/fixture", b + "vanta-devserver", "--port", "0"]},
+                {"name": "a program", "command": [b + "player_tests", "--gtest_filter=A.*"]},
+                {"name": "a program the build does not know", "command": [b + "stray"]},
+                {"name": "disabled", "command": None},
+            ]}
+            done = subprocess.run([sys.executable, os.path.join(HERE, "test_targets.py"), build, "--known", known],
+                                  input=json.dumps(listing), capture_output=True, text=True, timeout=60)
+            self.assertEqual(done.returncode, 0, done.stderr)
+            self.assertEqual(done.stdout.split(), ["demo_content", "game_friends_tests", "player_tests",
+                                                   "vanta-devserver", "vanta-player"])
+        finally:
+            shutil.rmtree(build, ignore_errors=True)
 
 
 def executable(path, text):
