@@ -63,10 +63,12 @@ const char kUsage[] =
     "  --dev-endpoints   serve the developer's endpoints /_dev/account/<player key> (sets an account's gems,\n"
     "                    VIP rank, switches and started battles), /_dev/fault and /_dev/clear (faults that\n"
     "                    every client meets); for tests and developers only: without it they answer 404\n"
-    "  --ready-file F    once listening: F holds the port and the process id, F.url-map the player's URL map\n"
+    "  --ready-file F    once listening: F holds the port, the process id and its start time, F.url-map the\n"
+    "                    player's URL map; both go when the server ends\n"
     "  --detach          return once the server listens (needs --ready-file); messages go to DIR/devserver.log\n"
     "  --end-with PID    end the server when the process PID ends (default: $VANTA_END_WITH_PID, if set)\n"
-    "  --stop F          stop the server named by the ready file F and wait for it to end\n";
+    "  --stop F          stop the server named by the ready file F and wait for it to end; a stale F (its\n"
+    "                    server gone, its number another process's) is removed and nothing is signalled\n";
 
 int Usage()
 {
