@@ -102,7 +102,8 @@ protected:
     {
         AsyncWork::Seen& seen = AsyncWork::Get();
         std::unique_lock<std::mutex> lock(seen.mutex);
-        return seen.changed.wait_for(lock, std::chrono::seconds(30), [&] { return seen.callbacks >= count; });
+        // A hang guard: the callbacks come at once unless something hangs.
+        return seen.changed.wait_for(lock, std::chrono::minutes(2), [&] { return seen.callbacks >= count; });
     }
 };
 

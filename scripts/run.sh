@@ -5,7 +5,8 @@
 # the shipped seed and the build's downloadable content (build/run/content/dlc),
 # and runs the player on the game bundle with the game's addresses mapped to that
 # server: the splash, the boot scene, the text and content downloads and the
-# hand-off to the home screen. The server stops when the player ends. Without
+# hand-off to the home screen. The server stops when the player ends, and ends with
+# this script however it ends (--end-with: a script killed outright leaves none). Without
 # --input the player plays a new player's first run (content/input/first-run.txt) to
 # its quit, at most 900 seconds, or, on a player past the tutorial, resumes on the
 # home screen and ends there (content/input/resumed-run.txt), or, on a player left in the
@@ -196,7 +197,7 @@ if [[ $tour == 1 ]]; then
   # so its answers, and so its shots, are the same bytes from run to run.
   "$root/build/run/bin/vanta-devserver" --port 0 --state "$tour_state" --settings "$settings" \
     --seed "$root/content/devserver" --content "$dlc" --store-ledger "$tour_run/device/store/completed.jsonl" \
-    --clock 1767268800 --key-seed tour --ready-file "$tour_state/ready" --detach
+    --clock 1767268800 --key-seed tour --ready-file "$tour_state/ready" --detach --end-with $$
   trap '"$root/build/run/bin/vanta-devserver" --stop "$tour_state/ready" || true' EXIT
   player=("$root/build/run/bin/vanta-player" --bundle "$bundle" --run-dir "$tour_run"
     --url-map-file "$tour_state/ready.url-map" --store-config "$store" --calendar 1767268800)
@@ -240,7 +241,7 @@ mkdir -p "$state"
 t_server=$(now)
 "$root/build/run/bin/vanta-devserver" --port 0 --state "$state" --settings "$settings" \
   --seed "$root/content/devserver" --content "$dlc" --store-ledger "$root/build/run/player/device/store/completed.jsonl" \
-  --ready-file "$ready" --detach
+  --ready-file "$ready" --detach --end-with $$
 t_player=$(now)
 trap '"$root/build/run/bin/vanta-devserver" --stop "$ready" || true' EXIT
 limits=(--seconds 60)

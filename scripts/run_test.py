@@ -6,7 +6,9 @@ to the whole process group, as a terminal sends it) leaves the player's closing 
 the console file, the script ends with the player's status and the boot's lines are shown
 again in order, of the progress reports only each phase's last; --tour plays the tour on a
 player and server state of its own, its player merged into every saved copy, and writes
-the contact sheet of its shots in the tour's order."""
+the contact sheet of its shots in the tour's order; a run.sh killed outright (SIGKILL) leaves
+no server: the servers end with the script."""
+import json
 import os
 import shutil
 import signal
@@ -35,15 +37,46 @@ for i in $(seq 1 200); do echo "tick $i"; sleep 0.05; done
 echo "Ran 200 frames (stopped by the host), shutting down."
 """
 
+# The server's stand-in: detached, a process of its own stands for the server (named by
+# the ready file) until --stop, or, with --end-with, until that process ends.
 DEVSERVER = """#!/usr/bin/env bash
+ready="" end="" detach=0
 while [[ $# -gt 0 ]]; do
   case $1 in
-    --ready-file) printf '4242\\n%s\\n' $$ > "$2"; echo "https://game.example/=http://127.0.0.1:4242/" > "$2.url-map"; shift ;;
-    --stop) exit 0 ;;
+    --ready-file) ready=$2; shift ;;
+    --end-with) end=$2; shift ;;
+    --detach) detach=1 ;;
+    --stop)
+      pid=$(sed -n 2p "$2" 2>/dev/null || true)
+      [[ -z $pid ]] || kill "$pid" 2>/dev/null || true
+      rm -f "$2" "$2.url-map"
+      exit 0 ;;
   esac
   shift
 done
+server=$$
+if [[ $detach == 1 ]]; then
+  if [[ -n $end ]]; then
+    setsid tail --pid="$end" -f /dev/null </dev/null >/dev/null 2>&1 &
+  else
+    setsid sleep 600 </dev/null >/dev/null 2>&1 &
+  fi
+  server=$!
+fi
+if [[ -n $ready ]]; then
+  printf '4242\\n%s\\n' "$server" > "$ready"
+  echo "https://game.example/=http://127.0.0.1:4242/" > "$ready.url-map"
+fi
 """
+
+
+def alive(pid):
+    """Whether the process runs (not ended, nor ended and not yet collected)."""
+    try:
+        with open("/proc/%d/stat" % pid) as f:
+            return f.read().rsplit(")", 1)[1].split()[0] != "Z"
+    except (OSError, IndexError):
+        return False
 
 # The player for --tour: the sign-up run saves a state and the server a copy of it; the
 # tour's run writes two of the tour's three shots and, unless told not to, its last line.
@@ -78,6 +111,43 @@ log:"B"+1 screenshot shots/tour/missing.png
 log:"C"+1 screenshot shots/tour/units.png
 +1 quit
 """
+
+
+class TestScriptTargets(unittest.TestCase):
+    """scripts/test.sh's build of some labels (scripts/test_targets.py): the targets of
+    the labels' tests are the project's programs they run, whatever runs them, and never
+    an interpreter's name; checked on a listing, without building."""
+
+    def test_tests_that_run_scripts_build_the_programs_they_are_given(self):
+        build = tempfile.mkdtemp()
+        try:
+            for name in ("vanta-player", "vanta-devserver", "player_tests", "game_friends_tests"):
+                executable(os.path.join(build, "bin", name), "")
+            os.makedirs(os.path.join(build, "content", "demo"))
+            known = os.path.join(build, "known.txt")
+            with open(known, "w") as f:
+                f.write("vanta-player\nvanta-devserver\nplayer_tests\ngame_friends_tests\ndemo_content\n"
+                        "masterdata_check\n")
+            b = build + "/bin/"
+            listing = {"tests": [
+                {"name": "by cmake -P", "command": ["/usr/bin/cmake", "-DPLAYER=" + b + "vanta-player",
+                                                    "-DARGS=--bundle;" + build + "/content/demo;--frames;30",
+                                                    "-P", "/src/Classes/lifecycle/run_player.cmake"]},
+                {"name": "by python3", "command": ["/usr/bin/python3", "/src/tests/support/crowded.py",
+                                                   b + "game_friends_tests", "HostileFriendsTest.*"]},
+                {"name": "by bash", "command": ["/bin/bash", "/src/tools/devserver/ctest_fixture.sh", "start",
+                                                build + "/test-tmp/fixture", b + "vanta-devserver", "--port", "0"]},
+                {"name": "a program", "command": [b + "player_tests", "--gtest_filter=A.*"]},
+                {"name": "a program the build does not know", "command": [b + "stray"]},
+                {"name": "disabled", "command": None},
+            ]}
+            done = subprocess.run([sys.executable, os.path.join(HERE, "test_targets.py"), build, "--known", known],
+                                  input=json.dumps(listing), capture_output=True, text=True, timeout=60)
+            self.assertEqual(done.returncode, 0, done.stderr)
+            self.assertEqual(done.stdout.split(), ["demo_content", "game_friends_tests", "player_tests",
+                                                   "vanta-devserver", "vanta-player"])
+        finally:
+            shutil.rmtree(build, ignore_errors=True)
 
 
 def executable(path, text):
@@ -174,6 +244,32 @@ class RunScript(unittest.TestCase):
                       "Start Scene........ CurrentProgress called for status code Fetched_User_Data\n"
                       "StartScene = AllDownloadComplete and fail count is 0\n"
                       "[TutorialService]: InitTutorialCheckpoint - 0\n", output)
+
+    def test_a_script_killed_outright_leaves_no_server(self):
+        run = subprocess.Popen(["bash", self.script()], env=self.env, stdout=subprocess.DEVNULL,
+                               stderr=subprocess.DEVNULL, start_new_session=True)
+        server = None
+        try:
+            deadline = time.monotonic() + 60  # a hang guard only
+            while "tick 3" not in self.read("build/run/player/console.txt") and time.monotonic() < deadline:
+                time.sleep(0.05)
+            server = int(self.read("build/run/devserver/ready").split()[1])
+            self.assertTrue(alive(server))
+            # SIGKILL: no EXIT trap runs.
+            os.kill(run.pid, signal.SIGKILL)
+            run.wait(timeout=60)
+            deadline = time.monotonic() + 60
+            while alive(server) and time.monotonic() < deadline:
+                time.sleep(0.05)
+            self.assertFalse(alive(server), "the server outlived the script")
+        finally:
+            # The player's stand-in and the tee, left by the killed script.
+            try:
+                os.killpg(run.pid, signal.SIGKILL)
+            except ProcessLookupError:
+                pass
+            if server and alive(server):
+                os.kill(server, signal.SIGKILL)
 
     def test_the_tour_plays_on_a_player_of_its_own_and_writes_the_contact_sheet(self):
         os.remove(os.path.join(self.root, "build/run/bin/vanta-player"))

@@ -86,12 +86,12 @@ if [[ $mode == fuzz ]]; then
   # Only the fuzz targets: the rest of the tree is tested in the other builds.
   cmake --build "$dir" -j "$jobs" --target fuzz_all
 elif [[ $mode == asan || $mode == tsan ]] && ((${#labels[@]})); then
-  # A sanitizer build of some labels builds only the test programs those tests run (and
-  # what they depend on, the player among it): the whole tree is long to build there.
-  mapfile -t targets < <(ctest --test-dir "$dir" -N --show-only=json-v1 "${ctest_args[@]}" | python3 -c '
-import json, os, sys
-names = {os.path.basename(t["command"][0]) for t in json.load(sys.stdin)["tests"] if t.get("command")}
-print("\n".join(sorted(names)))')
+  # A sanitizer build of some labels builds only the project's programs those tests run
+  # (and what they depend on): the whole tree is long to build there. A test that runs a
+  # script (cmake -P, python3, bash) builds the programs it gives the script, never the
+  # interpreter's name (scripts/test_targets.py).
+  mapfile -t targets < <(ctest --test-dir "$dir" -N --show-only=json-v1 "${ctest_args[@]}" |
+    python3 scripts/test_targets.py "$dir")
   if ((${#targets[@]} == 0)); then echo "test.sh: no test has the labels ${labels[*]}" >&2; exit 2; fi
   cmake --build "$dir" -j "$jobs" --target "${targets[@]}"
 else

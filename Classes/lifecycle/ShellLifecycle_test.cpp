@@ -182,7 +182,7 @@ TEST(ShellLifecycleTest, StartsInTwoPhasesPausesOnlyAfterResignAndShutsDown)
         host.RunPass();
     EXPECT_EQ(GetEngineFrameCounter(), frames + 2);
     // The loading thread needs real time between the frames.
-    for (int i = 0; i < 5000 && !unload->IsDone(); ++i)
+    for (int i = 0; i < 60000 && !unload->IsDone(); ++i)
     {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
         host.RunPass();

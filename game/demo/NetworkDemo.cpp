@@ -73,6 +73,17 @@ int32_t NetworkDemo::Port()
     return m_Port;
 }
 
+std::string NetworkDemo::Room()
+{
+    if (!m_Room)
+    {
+        const objrt::Ref<String> room = VantaEngine::PlayerPrefs::GetString(String::NewUtf8(kRoomKey));
+        const std::string text = room ? objrt::ToUtf8(room) : std::string();
+        m_Room = String::NewUtf8(!text.empty() && text.size() <= 64 ? text.c_str() : kRoom);
+    }
+    return objrt::ToUtf8(m_Room);
+}
+
 void NetworkDemo::OnGUI()
 {
     const std::string port = std::to_string(Port());
@@ -139,14 +150,20 @@ void NetworkDemo::OnMasterServerEvent(VantaEngine::MasterServerEvent event)
             addresses && addresses->Length() > 0 && (*addresses)[0] ? objrt::ToUtf8((*addresses)[0]) : std::string();
         Log("host " + objrt::ToUtf8(host->get_gameName()) + " " + address + " " + std::to_string(host->get_port()));
     }
-    if (count == 0)
+    // The first host of this demo's own room: another run's servers may share the
+    // master server.
+    objrt::Ref<VantaEngine::HostData> own;
+    for (int32_t i = 0; i < count && !own; ++i)
+        if ((*hosts)[i] && (*hosts)[i]->get_gameName() && objrt::ToUtf8((*hosts)[i]->get_gameName()) == Room())
+            own = (*hosts)[i];
+    if (!own)
     {
         m_Status = OBJRT_STR("No hosts found");
         return;
     }
-    const auto error = Network::Connect((*hosts)[0]);
+    const auto error = Network::Connect(own);
     m_Status = String::NewUtf8(error == VantaEngine::NetworkConnectionError::NoError
-                                   ? "Joining the first host"
+                                   ? "Joining the first host of the room"
                                    : ("Connect failed: " + std::to_string(static_cast<int32_t>(error))).c_str());
 }
 
@@ -154,7 +171,7 @@ void NetworkDemo::OnServerInitialized(VantaEngine::NetworkPlayer player)
 {
     Log("OnServerInitialized " + std::to_string(player.index));
     m_Status = OBJRT_STR("Waiting for players");
-    VantaEngine::MasterServer::RegisterHost(OBJRT_STR("MorvaDemo"), OBJRT_STR("Demo room"), OBJRT_STR(""));
+    VantaEngine::MasterServer::RegisterHost(OBJRT_STR("MorvaDemo"), String::NewUtf8(Room().c_str()), OBJRT_STR(""));
     if (!m_CubePrefab)
         return;
     // Below the buttons; the buffered call reaches players who join later too.
@@ -222,6 +239,7 @@ OBJRT_REGISTER(game::NetworkDemo, "", "NetworkDemo")
     c.Field("m_Testing", &T::m_Testing, Private | NotSerialized);
     c.Field("m_Ping", &T::m_Ping, Private | NotSerialized);
     c.Field("m_Port", &T::m_Port, Private | NotSerialized);
+    c.Field("m_Room", &T::m_Room, Private | NotSerialized);
     c.Method("Update", &T::Update, Private);
     c.Method("OnGUI", &T::OnGUI, Private);
     c.Method("OnMasterServerEvent", &T::OnMasterServerEvent, Private);

@@ -5,15 +5,18 @@
 // "NetworkDemo <event>" with its integer when it has one. The server network
 // instantiates the cube prefab and turns it green with a buffered call to all; a client
 // greets the server through the demo's own view, which logs "NetworkDemo Hello from <n>".
-// The server registers with the master server as game type "MorvaDemo", "Demo room";
-// "Find Hosts" asks for that type's hosts, logs each as "NetworkDemo host <name>
-// <address> <port>" and joins the first. A client, once connected, runs a connection test
+// The server registers with the master server as game type "MorvaDemo" under its room
+// name ("Demo room", or the user defaults' "NetworkDemoRoom"); "Find Hosts" asks for
+// that type's hosts, logs each as "NetworkDemo host <name> <address> <port>" and joins
+// the first of its own room name, so that runs sharing a master server keep apart. A client, once connected, runs a connection test
 // ("NetworkDemo connection test <result>") and then pings 127.0.0.1 ("NetworkDemo ping
 // 127.0.0.1 <ms>").
 #include "api/Behaviours.h"
 #include "api/Material.h"
 #include "api/Network.h"
 #include "objrt/prelude.h"
+
+#include <string>
 
 namespace game
 {
@@ -24,6 +27,8 @@ class NetworkDemo : public VantaEngine::RiziBehaviour
 public:
     static constexpr int32_t kPort = 25001;
     static constexpr const char* kPortKey = "NetworkDemoPort";
+    static constexpr const char* kRoom = "Demo room";
+    static constexpr const char* kRoomKey = "NetworkDemoRoom";
     static constexpr int32_t kConnections = 8;
 
     void Update();
@@ -52,6 +57,10 @@ public:
     // defaults' kPortKey when it holds a port (1 to 65535), else kPort.
     int32_t Port();
     int32_t m_Port = 0;
+    // The room name the server registers and a client joins, read once: the user
+    // defaults' kRoomKey when it holds a text of 1 to 64 bytes, else kRoom.
+    std::string Room();
+    objrt::Ref<System::String> m_Room;
 };
 
 // The network bundle's instantiated cube: a remote call SetColour(2) turns it green on

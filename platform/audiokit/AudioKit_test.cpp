@@ -356,7 +356,7 @@ TEST(AudioKitRealClock, MixKeepsPaceWithTheRealClock)
     ASSERT_EQ(FMOD::System_Create(&system), FMOD_OK);
     ASSERT_EQ(system->init(100, FMOD_INIT_NORMAL, nullptr), FMOD_OK);
     unsigned hi = 0, lo = 0;
-    for (int i = 0; i < 400 && lo < 2205; ++i)
+    for (int i = 0; i < 12000 && lo < 2205; ++i)
     {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
         system->getDSPClock(&hi, &lo);

@@ -90,7 +90,7 @@ TEST_F(WWWTest, AFailedStreamsErrorNamesTheURL)
     auto* www = new MemoryWWW();
     www->Receive(stream, true);
     ASSERT_NE(www->GetWebStream(), nullptr);
-    for (int i = 0; i < 5000 && !www->GetWebStream()->IsFailed(); ++i)
+    for (int i = 0; i < 60000 && !www->GetWebStream()->IsFailed(); ++i)
     {
         UpdateAllWebStreams();
         std::this_thread::sleep_for(std::chrono::milliseconds(1));

@@ -67,9 +67,11 @@ TEST_F(HostileInboxTest, AHundredThousandLettersOpenTheInboxWithRowsOnlyForWhatI
 // from the units the popup shows, and its cut is still reported with its whole length.
 TEST_F(HostileInboxTest, ATenMegabyteLetterIsFetchedWithTheAnswersBlockAndItsBytesOnly)
 {
-    // Not the 10,485,760 characters of the other tests' letters: a cut's warning that
-    // repeats the one before it is not logged again.
-    const size_t size = GcStressed() ? (1u << 20) + 7 : (10u << 20) + 7;
+    // Not the 10,485,760 characters of the other tests' letters, nor the size of this
+    // test's letter in an earlier repetition in this process (--gtest_repeat): a cut's
+    // warning that repeats the one before it is not logged again.
+    static size_t s_Runs = 0;
+    const size_t size = (GcStressed() ? (1u << 20) + 7 : (10u << 20) + 7) + s_Runs++;
     const std::string body(size, 'M');
     ASSERT_TRUE(m_Server->SetFault("base/inbox/main/",
                                    R"({"call_data": {"broadcast_inbox": [{"message_id": 9, "title": "Long", "sender": "S", )"

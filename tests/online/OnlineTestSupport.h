@@ -20,6 +20,7 @@
 #include "runtime/scripting/bindings/Bindings.h"
 #include "tools/devserver/DevServer.h"
 #include "tools/devserver/Wire.h"
+#include "tests/support/NetworkFrames.h"
 
 #include <chrono>
 #include <fstream>
@@ -112,6 +113,8 @@ protected:
     // A frame of the player: what the network delivered, then the loop.
     void Step()
     {
+        // The game's time stands while the answers it waits for are still on their way.
+        m_Gate.BeforeFrame();
         plat::MainQueue::Get().Drain();
         m_Player->Frame();
         ++m_Frame;
@@ -183,6 +186,7 @@ protected:
     std::string m_Salt;
     std::string m_Token;
     std::unique_ptr<devserver::Server> m_Server;
+    vanta::test::NetworkFrameGate m_Gate{[this] { return m_Server ? m_Server->Held() : size_t{0}; }};
     int m_Frame = 0;
 };
 }

@@ -69,13 +69,25 @@ int FreeLoopbackPort()
     return port;
 }
 
-// The demo's port for a player run: its user defaults (the player's default bundle
-// identifier) hold it under "NetworkDemoPort" before the player starts.
-void UsePort(const std::string& run, int port)
+// A room name no other run of this program uses: its process id and a count.
+std::string OwnRoom()
+{
+    static int made = 0;
+    return "Demo room " + std::to_string(getpid()) + "-" + std::to_string(++made);
+}
+
+// The demo's port and room for a player run: its user defaults (the player's default
+// bundle identifier) hold them under "NetworkDemoPort" and "NetworkDemoRoom" before the
+// player starts. Every run of the demo's server registers with the master server that
+// listens on its fixed port, whichever run started it, so each run's players have a
+// room of their own.
+void UsePort(const std::string& run, int port, const std::string& room)
 {
     const std::filesystem::path folder = std::filesystem::path(run) / "home/Library/Preferences";
     std::filesystem::create_directories(folder);
-    std::ofstream(folder / "com.vanta.player.json") << "{\"NetworkDemoPort\": {\"t\": \"i\", \"v\": " << port << "}}";
+    std::ofstream(folder / "com.vanta.player.json") << "{\"NetworkDemoPort\": {\"t\": \"i\", \"v\": " << port
+                                                    << "}, \"NetworkDemoRoom\": {\"t\": \"s\", \"v\": \"" << room
+                                                    << "\"}}";
 }
 
 // One awaited log line may take this long: a run takes seconds on its own and many
@@ -191,8 +203,9 @@ TEST(NetworkShotsTest, AClientJoinsTheServerRunAndLeavesIt)
         const std::string clientRun = temp / "client";
         const int port = FreeLoopbackPort();
         ASSERT_GT(port, 0);
-        UsePort(serverRun, port);
-        UsePort(clientRun, port);
+        const std::string room = OwnRoom();
+        UsePort(serverRun, port, room);
+        UsePort(clientRun, port, room);
         PlayerRun server(PlayerArgs(serverRun, VANTA_NETWORK_INPUT "/server.txt", size), serverRun + ".log");
         ASSERT_TRUE(server.Started());
         // The client starts once the server listens.
@@ -338,15 +351,28 @@ TEST(NetworkShotsTest, AClientFindsTheServerThroughTheMasterServer)
     ASSERT_EQ(listening, "");
     const std::string serverRun = temp / "server";
     const std::string clientRun = temp / "client";
+    const std::string otherRun = temp / "other";
     const int port = FreeLoopbackPort();
+    const int otherPort = FreeLoopbackPort();
     ASSERT_GT(port, 0);
-    UsePort(serverRun, port);
-    UsePort(clientRun, port);
+    ASSERT_GT(otherPort, 0);
+    const std::string room = OwnRoom();
+    UsePort(serverRun, port, room);
+    UsePort(clientRun, port, room);
+    // Another run's server, registered first under a room of its own: the client passes
+    // it over for its own run's host.
+    UsePort(otherRun, otherPort, OwnRoom());
     std::string failure;
     {
-        PlayerRun server(PlayerArgs(serverRun, VANTA_NETWORK_INPUT "/server.txt"), serverRun + ".log");
+        PlayerRun other(PlayerArgs(otherRun, VANTA_NETWORK_INPUT "/server.txt"), otherRun + ".log");
+        PlayerRun server(PlayerArgs(serverRun, VANTA_NETWORK_INPUT "/server.txt"), serverRun + ".log", false);
         PlayerRun client(PlayerArgs(clientRun, VANTA_NETWORK_INPUT "/hosts.txt"), clientRun + ".log", false);
-        failure = server.WaitForLine("Received identifier");
+        failure = other.WaitForLine("Received identifier");
+        if (failure.empty())
+        {
+            server.Start();
+            failure = server.WaitForLine("Received identifier");
+        }
         if (failure.empty())
         {
             client.Start();
@@ -373,7 +399,7 @@ TEST(NetworkShotsTest, AClientFindsTheServerThroughTheMasterServer)
 
     EXPECT_NE(serverLog.find("Received identifier"), std::string::npos) << serverLog;
     size_t at = 0;
-    const std::string host = "NetworkDemo host Demo room 127.0.0.1 " + std::to_string(port);
+    const std::string host = "NetworkDemo host " + room + " 127.0.0.1 " + std::to_string(port);
     for (const char* line : {host.c_str(), "NetworkDemo OnConnectedToServer", "NetworkDemo connection test 2",
                              "NetworkDemo ping 127.0.0.1 "})
     {
@@ -385,42 +411,48 @@ TEST(NetworkShotsTest, AClientFindsTheServerThroughTheMasterServer)
     EXPECT_TRUE(!pinged.empty() && pinged[0] >= '0' && pinged[0] <= '9') << pinged;
     EXPECT_EQ(serverLog.find("Exception"), std::string::npos) << serverLog;
     EXPECT_EQ(clientLog.find("Exception"), std::string::npos) << clientLog;
+    // The other run's server was listed and passed over.
+    const std::string otherLog = vanta::test::ReadFile(otherRun + ".log");
+    EXPECT_NE(clientLog.find("NetworkDemo host Demo room "), clientLog.find(host)) << clientLog;
+    EXPECT_EQ(otherLog.find("NetworkDemo OnPlayerConnected"), std::string::npos) << otherLog;
 
     int width = 0, height = 0;
     std::vector<uint8_t> rgba;
     EXPECT_TRUE(vanta::test::DecodePng(clientRun + "/out/h1.png", width, height, rgba));
 }
 
-// This program's network runs twice at once on one machine, as two build folders' test
-// runs would be: the players' ports are free ones and the services' fixed ports are taken
-// in turn, so both pass.
-TEST(NetworkShotsTwiceAtOnceTest, TwoRunsAtOnceBothPass)
+// This program's network runs three times at once on one machine, as test runs of two
+// build folders and a second one of the same would be: the players' ports are free ones,
+// their rooms their own, and the services' fixed ports are taken in turn, so all pass.
+TEST(NetworkShotsTwiceAtOnceTest, ThreeRunsAtOnceAllPass)
 {
+    constexpr int kRuns = 3;
     constexpr const char* kNested = "VANTA_NETWORK_SHOTS_NESTED";
     if (std::getenv(kNested))
         GTEST_SKIP() << "a run of the test below";
     vanta::test::TempDir temp;
     const std::string program = std::filesystem::read_symlink("/proc/self/exe").string();
     setenv(kNested, "1", 1);
-    pid_t runs[2];
-    for (int i = 0; i < 2; ++i)
+    pid_t runs[kRuns];
+    for (int i = 0; i < kRuns; ++i)
         runs[i] = vanta::test::StartProgram({program, "--gtest_filter=NetworkShotsTest.*"},
                                             temp / ("run" + std::to_string(i) + ".log"));
     unsetenv(kNested);
-    int status[2] = {-1, -1};
-    bool done[2] = {false, false};
+    int status[kRuns] = {-1, -1, -1};
+    bool done[kRuns] = {false, false, false};
     // A hang guard only: each run takes minutes on a loaded machine.
-    const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(20);
-    while ((!done[0] || !done[1]) && std::chrono::steady_clock::now() < until)
+    const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(30);
+    auto running = [&] { return !done[0] || !done[1] || !done[2]; };
+    while (running() && std::chrono::steady_clock::now() < until)
     {
-        for (int i = 0; i < 2; ++i)
+        for (int i = 0; i < kRuns; ++i)
             if (!done[i] && runs[i] > 0 && waitpid(runs[i], &status[i], WNOHANG) == runs[i])
                 done[i] = true;
             else if (runs[i] <= 0)
                 done[i] = true;
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
-    for (int i = 0; i < 2; ++i)
+    for (int i = 0; i < kRuns; ++i)
     {
         if (!done[i] && runs[i] > 0)
         {
@@ -429,7 +461,7 @@ TEST(NetworkShotsTwiceAtOnceTest, TwoRunsAtOnceBothPass)
         }
         const std::string log = vanta::test::ReadFile(temp / ("run" + std::to_string(i) + ".log"));
         EXPECT_GT(runs[i], 0);
-        EXPECT_TRUE(done[i]) << "run " << i << " did not end within 20 minutes";
+        EXPECT_TRUE(done[i]) << "run " << i << " did not end within 30 minutes";
         EXPECT_TRUE(WIFEXITED(status[i]) && WEXITSTATUS(status[i]) == 0)
             << "run " << i << ":\n"
             << log.substr(log.size() > 8000 ? log.size() - 8000 : 0);

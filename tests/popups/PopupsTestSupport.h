@@ -32,6 +32,7 @@
 #include "game/widgets/WidgetTestSupport.h"
 #include "runtime/assets/AssetLoading.h"
 #include "runtime/assets/ResourceManager.h"
+#include "tests/support/NetworkFrames.h"
 #include "runtime/objects/ManagerSlots.h"
 #include "runtime/scripting/bindings/AssetLoadingBindings.h"
 #include "plat/bundle.h"
@@ -241,8 +242,9 @@ protected:
         game::SqlText::ConfigureDb(S("localized.sq"));
     }
     // Frames (each giving the network `sleepMs` milliseconds) until the condition holds. A
-    // request gives up after 15 seconds of game time without progress: a test waiting on a
-    // server that takes seconds of real time for a large answer sleeps longer a frame.
+    // request gives up after 15 seconds of game time without progress: a frame waits for
+    // the answers on their way to deliver something first (the gate), so a server that
+    // takes seconds of real time for a large answer costs no game time.
     template <class P> bool StepUntil(P done, int limit = 4000, int sleepMs = 1)
     {
         for (int i = 0; i < limit; ++i)
@@ -250,6 +252,7 @@ protected:
             if (done())
                 return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(sleepMs));
+            m_Gate.BeforeFrame();
             plat::MainQueue::Get().Drain();
             Frames(1);
         }
@@ -402,6 +405,7 @@ protected:
     std::string m_OldStateRoot;
     std::string m_OldBundle;
     std::unique_ptr<devserver::Server> m_Server;
+    vanta::test::NetworkFrameGate m_Gate{[this] { return m_Server ? m_Server->Held() : size_t{0}; }};
     // The answer fixtures the server reads (none when empty).
     std::string m_AnswersDir;
     objrt::Handle<UlviBase::GameLoader> m_Loader;

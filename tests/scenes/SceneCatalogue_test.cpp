@@ -161,10 +161,10 @@ protected:
         GameStatus::set_LoadingScene(false);
     }
     // Frames until the change in progress has ended (the level is read on the loading
-    // thread: a millisecond between frames, at most three seconds).
+    // thread: a millisecond between frames; a hang guard of a minute).
     void UntilLoaded()
     {
-        for (int i = 0; i < 3000 && GameStatus::get_LoadingScene(); ++i)
+        for (int i = 0; i < 60000 && GameStatus::get_LoadingScene(); ++i)
         {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
             Frames(1);

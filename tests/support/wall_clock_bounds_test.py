@@ -12,8 +12,16 @@ the code) and reports, with file and line:
   - an upper bound asserted on a time measured with a clock (a variable assigned from a
     difference of clock readings, or such a difference written in the assertion);
   - a deadline under 60 s: a clock reading plus a duration;
-  - a wait helper asserted with a duration under 60 s, or a wait helper's default
-    duration under 60 s.
+  - a wait helper asserted with a duration under 60 s, a wait helper's default
+    duration under 60 s, or a wait helper answering a wait of under 60 s;
+  - a wait (`wait_for`, `wait_until`) under 60 s whose status is asserted in an EQ/NE;
+  - `if (<measured time> compared) FAIL()` (or ADD_FAILURE) in place of an assertion;
+  - a loop of N frames that each sleep a fixed time, then an assertion: a bound of N
+    times the sleep.
+Clock readings are those of the standard clocks, of a name that aliases one
+(`using Clock = std::chrono::steady_clock;` then `Clock::now()`), `clock_gettime` and
+`gettimeofday`, and of helpers and lambdas that answer one or a difference of them;
+durations are written with parentheses, braces or a literal suffix.
 A lower bound (the work took at least so long) never fails from load and is allowed; a
 wait that is no bound (nothing may arrive within it, or it paces the work) carries the
 words "not a bound:" and why in a comment on its line or the line before.
@@ -27,10 +35,14 @@ import sys
 
 LIMIT_SECONDS = 60.0
 CLOCK = r"(?:steady_clock|system_clock|high_resolution_clock)::now\(\)"
+# Calls that read a clock without ::now().
+RAW_CLOCK = r"\b(?:clock_gettime|gettimeofday)\s*\("
 UNITS = {"nanoseconds": 1e-9, "microseconds": 1e-6, "milliseconds": 1e-3, "seconds": 1.0, "minutes": 60.0,
          "hours": 3600.0, "ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0, "min": 60.0, "h": 3600.0}
 DURATION = re.compile(r"(?:std::)?(?:chrono::)?(nanoseconds|microseconds|milliseconds|seconds|minutes|hours)"
-                      r"\s*\(\s*([0-9][0-9'.]*)\s*\)|\b([0-9][0-9'.]*)(ns|us|ms|s|min|h)\b")
+                      r"\s*[({]\s*([0-9][0-9'.]*)\s*[)}]|\b([0-9][0-9'.]*)(ns|us|ms|s|min|h)\b")
+ASSERTION = re.compile(r"\b(?:EXPECT|ASSERT)_\w+\s*\(")
+FAILURE = re.compile(r"\b(?:FAIL|ADD_FAILURE|GTEST_FAIL)\s*\(\s*\)")
 MARKER = "not a bound:"
 SKIP_DIRS = {"build", ".git", "bench", "fuzz", "third_party", "node_modules"}
 
@@ -108,7 +120,18 @@ def statements(text):
     outside parentheses."""
     newlines = [i for i, c in enumerate(text) if c == "\n"]
     start, depth = 0, 0
+    # Braces of a braced initializer (`milliseconds{500}`: a name right before the
+    # brace) belong to their statement.
+    braces = []
     for i, c in enumerate(text):
+        if c == "{" and i > 0 and (text[i - 1].isalnum() or text[i - 1] in "_>"):
+            braces.append(depth)
+            depth += 1
+            continue
+        if c == "}" and braces and depth == braces[-1] + 1:
+            braces.pop()
+            depth -= 1
+            continue
         if c == "(":
             depth += 1
         elif c == ")":
@@ -118,6 +141,23 @@ def statements(text):
             lead = start + len(chunk) - len(chunk.lstrip())
             yield bisect.bisect_left(newlines, lead) + 1, chunk
             start = i + 1
+
+
+def parenthesized(statement, opening):
+    """(inside, rest) of the parentheses the statement opens with `opening` (a pattern
+    ending in the opening parenthesis), or None."""
+    m = re.match(opening, statement)
+    if not m:
+        return None
+    depth = 1
+    for i in range(m.end(), len(statement)):
+        if statement[i] == "(":
+            depth += 1
+        elif statement[i] == ")":
+            depth -= 1
+            if depth == 0:
+                return statement[m.end():i], statement[i + 1:]
+    return None
 
 
 def assertion_args(statement, macro):
@@ -147,30 +187,117 @@ def findings_in(path, text):
     # Named durations of the file: constexpr auto kBound = std::chrono::seconds(300);
     constants = {}
     for m in re.finditer(r"\b(\w+)\s*(?:=|\{)\s*(?:(?:std::)?(?:chrono::)?(?:nanoseconds|microseconds|milliseconds|"
-                         r"seconds|minutes|hours)\s*\(\s*[0-9][0-9'.]*\s*\)|[0-9][0-9'.]*(?:ns|us|ms|s|min|h)\b)", code):
+                         r"seconds|minutes|hours)\s*[({]\s*[0-9][0-9'.]*\s*[)}]|[0-9][0-9'.]*(?:ns|us|ms|s|min|h)\b)", code):
         value = seconds_of(m.group(0)[len(m.group(1)):], {})
         if value is not None:
             constants[m.group(1)] = value
-    # Times measured with a clock: names assigned from a difference of readings, and
-    # helpers answering one.
+    # The file's clocks: the standard ones and the names that alias one.
+    clock = CLOCK
+    aliases = re.findall(r"\busing\s+(\w+)\s*=\s*(?:std::)?(?:chrono::)?(?:steady_clock|system_clock|"
+                         r"high_resolution_clock)\b", code)
+    aliases += re.findall(r"\btypedef\s+(?:std::)?(?:chrono::)?(?:steady_clock|system_clock|high_resolution_clock)"
+                          r"\s+(\w+)\s*;", code)
+    if aliases:
+        clock = r"(?:" + CLOCK + r"|\b(?:" + "|".join(re.escape(a) for a in sorted(set(aliases))) + r")::now\(\))"
+    # Helpers and lambdas whose body reads a clock (readers) or answers a difference of
+    # readings (measured times).
+    body = r"\s*(?:const\s*)?(?:->\s*[\w:<>]+\s*)?\{([^{}]*)\}"
+    readers = set()
     measured = set()
-    for m in re.finditer(r"\b(\w+)\s*\([^()]*\)\s*(?:const\s*)?\{[^{}]*" + CLOCK + r"\s*-", code):
-        measured.add(m.group(1))
-    for number, statement in statements(code):
-        m = re.search(r"\b(\w+)\s*=\s*(.*)", statement, re.S)
-        if m and (re.search(CLOCK + r"\s*-", m.group(2)) or
-                  any(re.search(r"\b" + re.escape(h) + r"\s*\(", m.group(2)) for h in measured
-                      if h[0].isupper())):
-            measured.add(m.group(1))
-    raw_lines = text.split("\n")
-    for number, statement in statements(code):
-        line = number
-        # A wait that is no bound (nothing may happen in it, or it only paces the work)
-        # says so on its line.
-        if any(MARKER in raw_lines[k] for k in range(max(0, line - 2), min(len(raw_lines), line + statement.strip().count("\n")))):
+    for m in list(re.finditer(r"\b(\w+)\s*\([^()]*\)" + body, code)) + \
+            list(re.finditer(r"\b(\w+)\s*=\s*\[[^\]]*\]\s*(?:\([^()]*\))?\s*(?:mutable\s*)?" + body, code)):
+        name, inside = m.group(1), m.group(2)
+        if name in ("if", "for", "while", "switch", "catch"):
             continue
+        if re.search(clock + r"\s*-", inside):
+            measured.add(name)
+        elif re.search(clock, inside) or re.search(RAW_CLOCK, inside):
+            readers.add(name)
+    reading = r"(?:" + clock + r"|" + r"|".join([r"\b" + re.escape(r) + r"\s*\(\s*\)" for r in sorted(readers)] +
+                                                [r"(?!x)x"]) + r")"
+    # Instants: names assigned from a reading (or filled by clock_gettime).
+    instants = set()
+    for m in re.finditer(r"\b(\w+)\s*(?:=|\{)\s*" + reading, code):
+        instants.add(m.group(1))
+    for m in re.finditer(r"\b(?:clock_gettime\s*\(\s*\w+\s*,|gettimeofday\s*\()\s*&\s*(\w+)", code):
+        instants.add(m.group(1))
+
+    def is_difference(text):
+        """A difference of clock readings or instants in the text."""
+        if re.search(reading + r"\s*-", text):
+            return True
+        for name in instants:
+            if re.search(r"-\s*\(?\s*\b" + re.escape(name) + r"\b", text):
+                return True
+        return False
+
+    for number, statement in statements(code):
+        m = re.search(r"\b(\w+)\s*(?:=|\{)\s*(.*)", statement, re.S)
+        if m and (is_difference(m.group(2)) or
+                  any(re.search(r"\b" + re.escape(h) + r"\s*\(", m.group(2)) for h in measured
+                      if h[0].isupper() or h in measured)):
+            measured.add(m.group(1))
+    def names_measured(text):
+        return is_difference(text) or any(re.search(r"\b" + re.escape(v) + r"\b", text) for v in measured)
+
+    raw_lines = text.split("\n")
+    listed = list(statements(code))
+
+    def marked(line, statement):
+        return any(MARKER in raw_lines[k]
+                   for k in range(max(0, line - 2), min(len(raw_lines), line + statement.strip().count("\n"))))
+
+    for index, (number, statement) in enumerate(listed):
+        line = number
+        if marked(line, statement):
+            continue
+        # A loop of a fixed count of frames that sleep a fixed time, then an assertion.
+        loop = re.match(r"\s*for\s*\((.*)\)\s*\{$", statement, re.S)
+        if loop:
+            count = re.search(r"<\s*=?\s*([0-9][0-9']*)\b", loop.group(1))
+            depth, j, inside = 1, index + 1, []
+            while j < len(listed) and depth > 0:
+                chunk = listed[j][1]
+                depth += chunk.count("{") - chunk.count("}")
+                inside.append(chunk)
+                j += 1
+            sleep = [seconds_of(m.group(1), constants)
+                     for m in re.finditer(r"\bsleep_for\s*\((.*?)\)\s*;", "".join(inside), re.S)]
+            sleep = [value for value in sleep if value is not None]
+            after = listed[j][1] if j < len(listed) else ""
+            if count and sleep and ASSERTION.search(after) and not marked(listed[j][0], after):
+                total = int(count.group(1).replace("'", "")) * min(sleep)
+                if total < LIMIT_SECONDS:
+                    found.append((listed[j][0], "an assertion after %s frames of a %g s sleep (%g s)" %
+                                  (count.group(1), min(sleep), total)))
+        # `if (<measured time> compared) FAIL()`, in the statement or the one it opens.
+        condition = parenthesized(statement, r"\s*(?:else\s+)?if\s*\(")
+        if condition and re.search(r"[<>]", condition[0]) and names_measured(condition[0]):
+            rest = condition[1]
+            then = listed[index + 1][1] if rest.strip() == "{" and index + 1 < len(listed) else rest
+            if FAILURE.search(then):
+                value = seconds_of(condition[0], constants)
+                if value is None or value < LIMIT_SECONDS:
+                    found.append((line, "a failure on a measured time"))
+        # A wait helper answering a wait under the limit.
+        answer = re.match(r"\s*return\b(.*)", statement, re.S)
+        if answer:
+            for m in re.finditer(r"\bwait_(?:for|until)\s*\(([^;]*)", answer.group(1)):
+                value = seconds_of(m.group(1), constants)
+                if value is not None and value < LIMIT_SECONDS:
+                    found.append((line, "a wait helper's bound of %g s" % value))
+        # A wait whose status is asserted.
+        for macro in ("EQ", "NE"):
+            args = assertion_args(statement, macro)
+            if not args:
+                continue
+            for arg in args:
+                for m in re.finditer(r"\bwait_(?:for|until)\s*\((.*)", arg, re.S):
+                    value = seconds_of(m.group(1), constants)
+                    if value is not None and value < LIMIT_SECONDS:
+                        found.append((line, "a wait asserted with %g s" % value))
         # A deadline: a clock reading plus a duration.
-        for m in re.finditer(r"(?:" + CLOCK + r"|\b(?:start|begin|now|before)\b)\s*\+\s*([^;]*)", statement):
+        for m in re.finditer(r"(?:" + reading + r"|\b(?:start|begin|now|before)\b)\s*\+\s*([^;]*)", statement):
             value = seconds_of(m.group(1), constants)
             if value is not None and value < LIMIT_SECONDS:
                 found.append((line, "a deadline of %g s" % value))
@@ -185,8 +312,7 @@ def findings_in(path, text):
             if not args or len(args) < 2:
                 continue
             side, bound = args[upper], args[1 - upper]
-            if re.search(CLOCK + r"\s*-", side) or any(re.search(r"\b" + re.escape(v) + r"\b", side)
-                                                       for v in measured):
+            if names_measured(side):
                 value = seconds_of(bound, constants)
                 if value is None or value < LIMIT_SECONDS:
                     found.append((line, "an upper bound on a measured time"))
@@ -198,8 +324,7 @@ def findings_in(path, text):
             if not args:
                 continue
             body = args[0]
-            if (re.search(CLOCK, body) or any(re.search(r"\b" + re.escape(v) + r"\b", body) for v in measured)) \
-                    and re.search(r"[<>]", body):
+            if (re.search(reading, body) or names_measured(body)) and re.search(r"[<>]", body):
                 found.append((line, "a bound on a measured time"))
             # A wait helper given a duration under the limit.
             call = re.match(r"\s*!?\s*[\w:.>-]+\s*\((.*)\)\s*$", body, re.S)

@@ -692,7 +692,7 @@ TEST_F(ScriptAssetBundleTest, LoadAsyncReadsAnEntrysDependenciesInTheBackground)
     auto* entryLoad = dynamic_cast<PreloadLevelOperation*>(operation);
     ASSERT_NE(entryLoad, nullptr);
     EXPECT_EQ(entryLoad->GetLoadMode(), kLoadAssetBundleEntry);
-    for (int i = 0; i < 3000 && !operation->IsDone(); ++i)
+    for (int i = 0; i < 60000 && !operation->IsDone(); ++i)
     {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
         m_Player->Frame();

@@ -494,6 +494,44 @@ TEST_F(ReshapeChainTest, AChainOfLayoutsReshapingTheNextIsBounded)
     }
 }
 
+// Each layout's handler reshapes the next twice: the second request is folded into the
+// first, kept until the handler returns, so each layout is reshaped once (by the sum of
+// the two) however long the chain, rather than twice as often as the one before it
+// (2^17 reshapes of the 18th layout).
+TEST_F(ReshapeChainTest, AHandlerReshapingTheNextLayoutTwiceReshapesEachOnce)
+{
+    constexpr int kLayouts = 18;
+    std::vector<sk2dUILayout*> chain;
+    for (int i = 0; i < kLayouts; ++i)
+        chain.push_back(NewLayout(("Doubled" + std::to_string(i)).c_str()).Get());
+    std::vector<int> calls(chain.size(), 0);
+    std::vector<float> grown(chain.size(), 0.0f);
+    for (size_t i = 0; i < chain.size(); ++i)
+        Ref<sk2dUILayout>(chain[i])->add_OnReshape(
+            objrt::NewDelegate<sk2dUILayout::ReshapeHandler>([&chain, &calls, &grown, i](Vec3 dMin, Vec3 dMax) {
+                ++calls[i];
+                grown[i] += dMax.x - dMin.x;
+                if (i + 1 < chain.size())
+                    for (int twice = 0; twice < 2; ++twice)
+                        Ref<sk2dUILayout>(chain[i + 1])->Reshape(Vec3(0, 0, 0), Vec3(1, 0, 0), true);
+            }));
+    vanta::test::LogCapture log;
+    Ref<sk2dUILayout>(chain.front())->Reshape(Vec3(0, 0, 0), Vec3(1, 0, 0), true);
+    for (size_t i = 0; i < chain.size(); ++i)
+    {
+        EXPECT_EQ(calls[i], 1) << "layout " << i;
+        // The first by the outside request, each later one by its two folded together.
+        EXPECT_FLOAT_EQ(grown[i], i == 0 ? 1.0f : 2.0f) << "layout " << i;
+        EXPECT_FLOAT_EQ(Ref<sk2dUILayout>(chain[i])->bMax.x - Ref<sk2dUILayout>(chain[i])->bMin.x,
+                        i == 0 ? 2.0f : 3.0f)
+            << "layout " << i;
+    }
+    EXPECT_EQ(TooDeep(log), 0);
+    EXPECT_TRUE(log.Texts().empty()) << log.Texts().front();
+    for (sk2dUILayout* layout : chain)
+        VE::Object::DestroyImmediate(Ref<sk2dUILayout>(layout)->get_gameObject());
+}
+
 // A vertical sizer with bounds x 0..100, y -200..0 and item layouts added to it.
 class UIKitSizerTest : public UIKitLayoutTest
 {

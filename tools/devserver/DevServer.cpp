@@ -451,6 +451,7 @@ struct Server::State
     std::mutex mutex;  // guards everything below
     std::condition_variable stopped;
     bool stopping = false;
+    std::atomic<size_t> held{0};  // answers a stall or a delay holds back now
     uint64_t faultsCleared = 0;  // counts ClearFaults calls: each ends the stalls then held
     std::map<std::string, std::shared_ptr<Fault>> faults;
     rapidjson::Document answers;  // seeded answer parts per path key
@@ -576,6 +577,14 @@ struct Server::State
     // stall also ends when the faults are cleared.
     bool Wait(const Fault& f)
     {
+        if (!f.stall && f.delayMs <= 0)
+            return true;
+        held.fetch_add(1, std::memory_order_acq_rel);
+        struct Release
+        {
+            std::atomic<size_t>& count;
+            ~Release() { count.fetch_sub(1, std::memory_order_acq_rel); }
+        } release{held};
         std::unique_lock lock(mutex);
         if (f.stall)
         {
@@ -583,9 +592,7 @@ struct Server::State
             stopped.wait_for(lock, kStallLimit, [&] { return stopping || faultsCleared != cleared; });
             return false;
         }
-        if (f.delayMs > 0)
-            return !stopped.wait_for(lock, std::chrono::milliseconds(f.delayMs), [&] { return stopping; });
-        return true;
+        return !stopped.wait_for(lock, std::chrono::milliseconds(f.delayMs), [&] { return stopping; });
     }
 
     // A copy of the seeded answer object of a key (an empty object without).
@@ -2336,6 +2343,11 @@ bool Server::Start(std::string* error)
         s.listenEnded = true;
     });
     return true;
+}
+
+size_t Server::Held() const
+{
+    return state_->held.load(std::memory_order_acquire);
 }
 
 int Server::Port() const

@@ -107,6 +107,9 @@ public:
     bool Start(std::string* error);
     // The bound port (0 before Start).
     int Port() const;
+    // The answers a fault's stall or delay holds back now: a test's frames let the
+    // game's time run on for them, and wait for every other answer.
+    size_t Held() const;
     // The addresses the game uses, each with the address of this server that answers
     // for it, for the player's URL map (FROM=TO): the deployment settings' game
     // server, account service (development and production), identity service and

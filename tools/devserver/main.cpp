@@ -3,10 +3,13 @@
 //                   [--content DIR] [--ready-file F] [--dev-endpoints] [--detach]
 //   vanta-devserver --stop F
 //   vanta-devserver --help
-// --ready-file gets the port on line 1 and the process id on line 2 once the
-// server listens, and F.url-map the player's URL map of the game's addresses onto
-// the server (one FROM=TO a line); --detach returns once it listens, leaving the
-// server running; --stop ends the server named by a ready file and waits for it to go.
+// --ready-file gets the port on line 1, the process id on line 2 and the process's
+// start time (in clock ticks after boot, /proc/PID/stat) on line 3 once the server
+// listens, and F.url-map the player's URL map of the game's addresses onto the server
+// (one FROM=TO a line); both go when the server ends. --detach returns once it
+// listens, leaving the server running; --stop ends the server named by a ready file
+// and waits for it to go, and signals nothing when the process of that number is no
+// longer that server (a stale file: its server ended and the number was given again).
 // --end-with PID (or the environment's VANTA_END_WITH_PID, which the test programs set)
 // ends the server when that process ends, however it ends, detached or not.
 #include "tools/devserver/DevServer.h"
@@ -17,6 +20,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <thread>
 
@@ -63,10 +67,12 @@ const char kUsage[] =
     "                    the system clock\n"
     "  --key-seed TEXT   player keys made from TEXT instead of at random (a repeatable run's keys; tokens stay\n"
     "                    random)\n"
-    "  --ready-file F    once listening: F holds the port and the process id, F.url-map the player's URL map\n"
+    "  --ready-file F    once listening: F holds the port, the process id and its start time, F.url-map the\n"
+    "                    player's URL map; both go when the server ends\n"
     "  --detach          return once the server listens (needs --ready-file); messages go to DIR/devserver.log\n"
     "  --end-with PID    end the server when the process PID ends (default: $VANTA_END_WITH_PID, if set)\n"
-    "  --stop F          stop the server named by the ready file F and wait for it to end\n";
+    "  --stop F          stop the server named by the ready file F and wait for it to end; a stale F (its\n"
+    "                    server gone, its number another process's) is removed and nothing is signalled\n";
 
 int Usage()
 {
@@ -148,11 +154,50 @@ private:
     int m_Fd = -1;
 };
 
+// The start time of a process (field 22 of /proc/PID/stat, clock ticks after boot): with
+// its number it names one process, however often the number is given again. Empty
+// when there is no such process.
+std::string StartTime(pid_t pid)
+{
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    size_t at = stat.rfind(')');
+    if (at == std::string::npos)
+        return {};
+    // After the name: the state (field 3), then fields 4 to 21, then the start time.
+    std::string field;
+    std::istringstream rest(stat.substr(at + 1));
+    for (int i = 3; i <= 22 && rest >> field; ++i)
+        if (i == 22)
+            return field;
+    return {};
+}
+
+// The process's own program, the file /proc/PID/exe names; empty when unknown.
+std::string Program(pid_t pid)
+{
+    std::error_code error;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/" + std::to_string(pid) + "/exe", error);
+    return error ? std::string() : exe.filename().string();
+}
+
+// The ready file's port, process id and start time (empty when the file is older than
+// the start time's line); false when it names no server.
+bool ReadReadyFile(const std::string& path, long& port, long& pid, std::string& started)
+{
+    std::ifstream in(path);
+    if (!(in >> port >> pid) || pid <= 1 || pid > 0x3fffffff)
+        return false;
+    if (!(in >> started))
+        started.clear();
+    return true;
+}
+
 int Stop(const std::string& readyFile)
 {
-    std::ifstream in(readyFile);
     long port = 0, pid = 0;
-    if (!(in >> port >> pid) || pid <= 1)
+    std::string started;
+    if (!ReadReadyFile(readyFile, port, pid, started))
     {
         std::fprintf(stderr, "vanta-devserver: %s names no server\n", readyFile.c_str());
         return 1;
@@ -162,16 +207,53 @@ int Stop(const std::string& readyFile)
         std::remove((readyFile + ".url-map").c_str());
         return 0;
     };
-    if (kill(static_cast<pid_t>(pid), SIGTERM) != 0)
+    // A descriptor of the process the number names now, then a check that it is the
+    // server that wrote the file: a signal through the descriptor reaches that process
+    // only, even when the number is given again meanwhile.
+    const int process = static_cast<int>(syscall(SYS_pidfd_open, static_cast<pid_t>(pid), 0));
+    if (process < 0)
         return gone();  // already gone
+    const std::string now = StartTime(static_cast<pid_t>(pid));
+    const bool same = started.empty() ? Program(static_cast<pid_t>(pid)) == "vanta-devserver" : now == started;
+    if (!same)
+    {
+        close(process);
+        std::fprintf(stderr,
+                     "vanta-devserver: %s is stale: its server (process %ld) has ended and the number now names "
+                     "another process, which was left alone\n",
+                     readyFile.c_str(), pid);
+        return gone();
+    }
+    if (syscall(SYS_pidfd_send_signal, process, SIGTERM, nullptr, 0) != 0)
+    {
+        close(process);
+        return gone();  // ended meanwhile
+    }
+    // 10 seconds for the server's stop (it ends its stalled answers first).
     for (int i = 0; i < 200; ++i)
     {
-        if (kill(static_cast<pid_t>(pid), 0) != 0 || Ended(static_cast<pid_t>(pid)))
+        pollfd ending{process, POLLIN, 0};
+        if (poll(&ending, 1, 50) > 0 || Ended(static_cast<pid_t>(pid)))
+        {
+            close(process);
             return gone();
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
     }
+    close(process);
     std::fprintf(stderr, "vanta-devserver: the server %ld did not stop\n", pid);
     return 1;
+}
+
+// Removes the ready file and its URL map when they still name this process (a later
+// server may have written its own over them).
+void RemoveOwnReadyFile(const std::string& readyFile)
+{
+    long port = 0, pid = 0;
+    std::string started;
+    if (readyFile.empty() || !ReadReadyFile(readyFile, port, pid, started) || pid != getpid())
+        return;
+    std::remove((readyFile + ".url-map").c_str());
+    std::remove(readyFile.c_str());
 }
 }
 
@@ -267,15 +349,8 @@ int main(int argc, char** argv)
     if (options.answersDir.empty())
         options.answersDir = VANTA_DEVSERVER_ANSWERS;
 #endif
-    if (options.stateDir.empty() || options.settingsFile.empty())
-        return Usage();
-    if (detach && readyFile.empty())
-    {
-        std::fprintf(stderr, "vanta-devserver: --detach needs --ready-file\n");
-        return 2;
-    }
-
-    // Watched from here on, before a detached server leaves its caller.
+    // Watched from here on, before a detached server leaves its caller; a process that
+    // is not running is the reason given, whatever else is missing.
     EndWith watched;
     if (!endWith.empty())
     {
@@ -285,6 +360,13 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "vanta-devserver: %s\n", error.c_str());
             return 2;
         }
+    }
+    if (options.stateDir.empty() || options.settingsFile.empty())
+        return Usage();
+    if (detach && readyFile.empty())
+    {
+        std::fprintf(stderr, "vanta-devserver: --detach needs --ready-file\n");
+        return 2;
     }
 
     // Detached: the child serves; the parent returns once the child reports.
@@ -368,8 +450,8 @@ int main(int argc, char** argv)
         tellParent(1);
         return 1;
     }
-    if (!readyFile.empty() &&
-        !WriteWhole(readyFile, std::to_string(server.Port()) + "\n" + std::to_string(getpid()) + "\n"))
+    if (!readyFile.empty() && !WriteWhole(readyFile, std::to_string(server.Port()) + "\n" + std::to_string(getpid()) +
+                                                         "\n" + StartTime(getpid()) + "\n"))
     {
         std::fprintf(stderr, "vanta-devserver: cannot write %s\n", readyFile.c_str());
         tellParent(1);
@@ -384,5 +466,7 @@ int main(int argc, char** argv)
     if (!g_stop)
         std::fprintf(stderr, "vanta-devserver: the process it ends with has ended; stopping\n");
     server.Stop();
+    // The ready file goes with the server, however it was told to end.
+    RemoveOwnReadyFile(readyFile);
     return 0;
 }

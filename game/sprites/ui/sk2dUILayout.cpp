@@ -4,6 +4,7 @@
 #include "api/Transform.h"
 #include "api/services/Debug.h"
 #include "game/sprites/ui/sk2dUIMask.h"
+#include "objrt/gc.h"
 
 #include <string>
 #include <unordered_map>
@@ -131,6 +132,68 @@ struct ActiveReshape
 };
 std::unordered_map<const void*, ActiveReshape> g_Active;
 
+// A reshape handler (OnReshape, OnChangeContent) may reshape other layouts, whose
+// handlers may reshape others in turn. Such a request is kept until the handler has
+// returned, and a request for a layout already kept is folded into it (its changes
+// summed): each layout a handler asks for is reshaped once, after the handler, in the
+// order first asked. A handler that reshapes the next layout twice, whose handler does
+// the same, costs a reshape per layout, not twice the work at each step of the chain.
+struct KeptReshape
+{
+    objrt::Handle<sk2dUILayout> layout;
+    const void* key = nullptr;
+    Vector3 dMin, dMax;
+    bool updateChildren = false;
+};
+struct HandlerRequests
+{
+    std::vector<KeptReshape> kept;
+};
+HandlerRequests* g_Handler = nullptr;
+
+// Keeps a request made while a handler runs (for a layout that is not reshaping now:
+// one that is takes it as its own deferred reshape); false when none runs.
+bool KeepForHandler(sk2dUILayout* layout, Vector3 dMin, Vector3 dMax, bool updateChildren)
+{
+    if (!g_Handler || g_Active.count(layout) != 0)
+        return false;
+    for (KeptReshape& kept : g_Handler->kept)
+        if (kept.key == layout)
+        {
+            kept.dMin = kept.dMin + dMin;
+            kept.dMax = kept.dMax + dMax;
+            kept.updateChildren = kept.updateChildren || updateChildren;
+            return true;
+        }
+    g_Handler->kept.push_back(KeptReshape{objrt::Handle<sk2dUILayout>(Ref<sk2dUILayout>(layout)), layout, dMin, dMax,
+                                          updateChildren});
+    return true;
+}
+
+// Runs a layout's handler, then the reshapes it asked of other layouts, once each.
+template <class Invoke> void RunHandler(Invoke&& invoke)
+{
+    HandlerRequests requests;
+    struct Restore
+    {
+        HandlerRequests* outer;
+        ~Restore() { g_Handler = outer; }
+    };
+    {
+        Restore restore{g_Handler};
+        g_Handler = &requests;
+        invoke();
+    }
+    // Run one by one: a kept layout's own handler keeps its requests apart.
+    for (size_t i = 0; i < requests.kept.size(); ++i)
+    {
+        const KeptReshape kept = requests.kept[i];
+        Ref<sk2dUILayout> layout = kept.layout.Target();
+        if (VE::Object::op_Implicit(layout))
+            layout->Reshape(kept.dMin, kept.dMax, kept.updateChildren);
+    }
+}
+
 class ReshapeRequest
 {
 public:
@@ -226,6 +289,8 @@ void sk2dUILayout::ctor()
 
 void sk2dUILayout::Reshape(Vector3 dMinAsked, Vector3 dMaxAsked, bool updateAsked)
 {
+    if (KeepForHandler(this, dMinAsked, dMaxAsked, updateAsked))
+        return;
     ReshapeRequest request(this, dMinAsked, dMaxAsked, updateAsked);
     Vector3 dMin, dMax;
     bool updateChildren = false;
@@ -312,7 +377,7 @@ void sk2dUILayout::ReshapeNow(Vector3 dMin, Vector3 dMax, bool updateChildren)
         }
     }
     if (Ref<ReshapeHandler> h = OnReshape)
-        h->Invoke(dMin, dMax);
+        RunHandler([&] { h->Invoke(dMin, dMax); });
 }
 
 void sk2dUILayout::SetBounds(Vector3 worldMin, Vector3 worldMax)
@@ -385,6 +450,8 @@ void sk2dUILayoutContainer::RemoveLayout(Ref<sk2dUILayout> layout)
 
 void sk2dUILayoutContainer::Reshape(Vector3 dMinAsked, Vector3 dMaxAsked, bool updateAsked)
 {
+    if (KeepForHandler(this, dMinAsked, dMaxAsked, updateAsked))
+        return;
     ReshapeRequest request(this, dMinAsked, dMaxAsked, updateAsked);
     Vector3 dMin, dMax;
     bool updateChildren = false;
@@ -407,7 +474,7 @@ void sk2dUILayoutContainer::ReshapeNow(Vector3 dMin, Vector3 dMax, bool)
     bMax = bMax - origin;
     DoChildLayout();
     if (Ref<System::Action<>> h = OnChangeContent)
-        h->Invoke();
+        RunHandler([&] { h->Invoke(); });
 }
 
 // --- sizer ---

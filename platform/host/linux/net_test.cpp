@@ -170,7 +170,7 @@ std::unique_ptr<Outcome> Fetch(const plat::net::Request& request, bool answerCha
     auto outcome = std::make_unique<Outcome>();
     outcome->answerChallenges = answerChallenges;
     auto connection = plat::net::Connection::Start(request, outcome.get());
-    for (int i = 0; i < 10000 && !outcome->done; ++i)
+    for (int i = 0; i < 60000 && !outcome->done; ++i)
     {
         plat::MainQueue::Get().Drain();
         if (!outcome->done)

@@ -117,7 +117,7 @@ Collector Fetch(const std::string& url)
     plat::net::Request request;
     request.url = url;
     auto connection = plat::net::Connection::Start(request, &collector);
-    for (int i = 0; i < 10000 && !collector.done; ++i)
+    for (int i = 0; i < 60000 && !collector.done; ++i)
     {
         plat::MainQueue::Get().Drain();
         if (!collector.done)

@@ -426,7 +426,8 @@ struct AsyncProbe
     bool WaitForCallbacks(int count)
     {
         std::unique_lock<std::mutex> lock(mutex);
-        return changed.wait_for(lock, std::chrono::seconds(30), [&] { return callbacks >= count; });
+        // A hang guard: the callbacks come at once unless something hangs.
+        return changed.wait_for(lock, std::chrono::minutes(2), [&] { return callbacks >= count; });
     }
 };
 

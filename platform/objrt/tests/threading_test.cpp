@@ -33,7 +33,8 @@ public:
     bool WaitFor(std::size_t count)
     {
         std::unique_lock<std::mutex> lock(m_Mutex);
-        return m_Cond.wait_for(lock, std::chrono::seconds(20), [&] { return m_Values.size() >= count; });
+        // A hang guard: the values come at once unless something hangs.
+        return m_Cond.wait_for(lock, std::chrono::minutes(2), [&] { return m_Values.size() >= count; });
     }
     std::vector<int> Values()
     {

@@ -303,13 +303,24 @@ void DropLog::FlushAll(uint64_t now)
     m_Others = Entry{};
 }
 
+namespace
+{
+// The length of a count's interval, its line to now, in whole seconds rounded up (at
+// least 1: the counted drops came within it).
+std::string Seconds(uint64_t now, uint64_t since)
+{
+    const uint64_t ms = now > since ? now - since : 0;
+    return std::to_string(std::max<uint64_t>(1, (ms + 999) / 1000));
+}
+} // namespace
+
 void DropLog::Collect(uint64_t now, bool all)
 {
     const auto due = [&](const Entry& entry) { return all || now >= entry.lastLine + m_IntervalMs; };
     const auto count = [&](Entry& entry, const std::string& from) {
         Line("Dropped " + std::to_string(entry.counted) + " more connection" + (entry.counted == 1 ? "" : "s") +
-             " from " + from + " that did not complete the handshake in the last " +
-             std::to_string((now > entry.lastLine ? now - entry.lastLine + 500 : 0) / 1000) + " s");
+             " from " + from + " that did not complete the handshake in the last " + Seconds(now, entry.lastLine) +
+             " s");
         entry.counted = 0;
         entry.lastLine = now ? now : 1;
     };

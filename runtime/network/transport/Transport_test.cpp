@@ -332,6 +332,40 @@ TEST_F(TransportDropLogShutdownTest, EveryDropIsCountedWhenTheLogIsFlushedWhole)
     }
 }
 
+// A count's line names its interval's real length, rounded up to whole seconds: never
+// "0 s" for drops that came within the first half second.
+TEST_F(TransportDropLogShutdownTest, ACountNamesItsIntervalRoundedUp)
+{
+    const uint32_t loopback = SystemAddress::Loopback(1).binaryAddress;
+    struct Case
+    {
+        uint64_t sinceFirstLine; // ms from the system's first line to the count's
+        bool whole;              // FlushAll (a shutdown), else Flush at the interval
+        const char* seconds;
+    };
+    const Case cases[] = {{0, true, "1"},    {1, true, "1"},    {300, true, "1"},  {499, true, "1"},
+                          {1000, true, "1"}, {1001, true, "2"}, {4200, true, "5"}, {5000, false, "5"},
+                          {5001, false, "6"}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.sinceFirstLine);
+        vanta::test::LogCapture log;
+        vnet::DropLog drops;
+        drops.SetInterval(5000);
+        const uint64_t start = 1000000;
+        drops.Dropped(SystemAddress{loopback, 40000}, "it did not complete the handshake in time", start);
+        drops.Dropped(SystemAddress{loopback, 40001}, "it did not complete the handshake in time", start);
+        if (c.whole)
+            drops.FlushAll(start + c.sinceFirstLine);
+        else
+            drops.Flush(start + c.sinceFirstLine);
+        EXPECT_EQ(Lines(log, "Dropped 1 more connection from 127.0.0.1 that did not complete the handshake in the last " +
+                                 std::string(c.seconds) + " s"),
+                  1)
+            << log.ConsoleText();
+    }
+}
+
 TEST_F(TransportDropLogShutdownTest, APeerShuttingDownLogsTheCountOfItsLastInterval)
 {
     vanta::test::LogCapture log;
