@@ -67,6 +67,10 @@ void AppstoreBinding_finishTransaction()
 {
     plugins::_finishTransaction();
 }
+void AppstoreBinding_finishTransactionOf(ScriptingString* transactionIdentifier)
+{
+    plugins::_finishTransactionOf(Arg(transactionIdentifier).c_str());
+}
 
 void PXUtilServiceBinding_createMIOptimizer()
 {
@@ -196,6 +200,7 @@ void RegisterPluginNatives()
     RegisterInternalCall("AppstoreBinding::_loadProductList", &AppstoreBinding_loadProductList);
     RegisterInternalCall("AppstoreBinding::_buyProduct", &AppstoreBinding_buyProduct);
     RegisterInternalCall("AppstoreBinding::_finishTransaction", &AppstoreBinding_finishTransaction);
+    RegisterInternalCall("AppstoreBinding::_finishTransactionOf", &AppstoreBinding_finishTransactionOf);
     RegisterInternalCall("PXUtilServiceBinding::_createMIOptimizer", &PXUtilServiceBinding_createMIOptimizer);
     RegisterInternalCall("PXUtilServiceBinding::_getCurrentLocale", &PXUtilServiceBinding_getCurrentLocale);
     RegisterInternalCall("PXUtilServiceBinding::_getCurrentLanguage", &PXUtilServiceBinding_getCurrentLanguage);

@@ -39,6 +39,8 @@ bool _productListLoaded();
 void _loadProductList(const char* json);
 void _buyProduct(const char* json);
 void _finishTransaction();
+// Finishes the transaction of this identifier, when this run announced it as purchased.
+void _finishTransactionOf(const char* transactionIdentifier);
 // The country code of the price locale of the last product in the latest products
 // answer; empty before any.
 bool StoreLocaleCode(std::string& code);

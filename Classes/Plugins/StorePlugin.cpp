@@ -15,6 +15,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -243,7 +244,25 @@ public:
             return;
         }
         lastAppStoreItem = item;
+        // Each payment keeps its own item: a second payment started while the first
+        // waits for the store must not take the first one's place.
+        if (pendingItems.size() < kMaxPendingItems)
+            pendingItems.push_back(item);
         plat::StoreFake::Get().AddPayment(item.productId);
+    }
+
+    // The item of the oldest payment of the product still waiting for the store;
+    // none when no payment of this run is for it.
+    std::optional<AppstoreItem> TakePending(const std::string& productId)
+    {
+        for (auto it = pendingItems.begin(); it != pendingItems.end(); ++it)
+            if (it->productId == productId)
+            {
+                AppstoreItem item = *it;
+                pendingItems.erase(it);
+                return item;
+            }
+        return std::nullopt;
     }
 
     void UpdatedTransactions(const std::vector<plat::StoreTransaction>& transactions) override
@@ -257,6 +276,7 @@ public:
                 finishTransaction(t, true);
                 break;
             case plat::StoreTransaction::Failed:
+                TakePending(t.productId);
                 if (t.errorCode == 2)
                 {
                     plat::StoreFake::Get().FinishTransaction(t.identifier);
@@ -282,20 +302,22 @@ public:
             return;
         }
         PrintConsole("Transaction is successful!\n");
+        // Matched to the payment it completes; a transaction no payment of this run
+        // is for (one of an earlier run, handed over again) is built from itself and
+        // the game finds its pack.
+        std::optional<AppstoreItem> pending = TakePending(t.productId);
         AppstoreItem item;
-        if (lastAppStoreItem)
-            item = *lastAppStoreItem;
+        if (pending)
+            item = *pending;
         else
         {
-            // A transaction of an earlier run: nothing was bought in this one.
             item.productId = t.productId;
             item.consumable = 1;
         }
         PrintConsole("Cached productId: %s\n", item.productId.c_str());
         PrintConsole("Transaction productId: %s\n", t.productId.c_str());
-        if (item.productId != t.productId)
-            return; // left unfinished; the store delivers it again later
         item.payementTransaction = PaymentTransaction{t.identifier, t.date, t.state};
+        announced.insert(t.identifier);
         Post("OnMarketPurchaseDidSucceed", ItemToJson(item));
     }
 
@@ -303,6 +325,13 @@ public:
     {
         if (latestTransaction)
             plat::StoreFake::Get().FinishTransaction(*latestTransaction);
+    }
+
+    // Finishes a transaction this run announced as purchased; another id is ignored.
+    void removeTransactionFromQueue(const std::string& identifier)
+    {
+        if (announced.erase(identifier) != 0)
+            plat::StoreFake::Get().FinishTransaction(identifier);
     }
 
     void Reset()
@@ -314,6 +343,8 @@ public:
         appstoreItemProductDict.clear();
         localeCode.reset();
         latestTransaction.reset();
+        pendingItems.clear();
+        announced.clear();
         ++m_Generation;
     }
 
@@ -324,6 +355,11 @@ public:
     std::map<std::string, plat::StoreProduct> appstoreItemProductDict;
     std::optional<std::string> localeCode;
     std::optional<std::string> latestTransaction; // the store's queue owns the transaction
+    // The items of accepted payments not yet completed, oldest first, and the ids of
+    // transactions announced as purchased and not yet finished.
+    static constexpr std::size_t kMaxPendingItems = 64;
+    std::vector<AppstoreItem> pendingItems;
+    std::set<std::string> announced;
 
 private:
     uint64_t m_Generation = 0;
@@ -364,6 +400,11 @@ void _buyProduct(const char* json)
 void _finishTransaction()
 {
     AppstoreManager::sharedManager().removeTransactionFromQueue();
+}
+
+void _finishTransactionOf(const char* transactionIdentifier)
+{
+    AppstoreManager::sharedManager().removeTransactionFromQueue(transactionIdentifier != nullptr ? transactionIdentifier : "");
 }
 
 bool StoreLocaleCode(std::string& code)

@@ -8,7 +8,9 @@
 #include "game/base/Http.h"
 #include "game/base/Json.h"
 #include "game/base/Service.h"
+#include "game/base/server/GameAnswer.h"
 #include "game/base/server/ServerService.h"
+#include "api/services/Time.h"
 #include "game/data/meta/TableFile.h"
 #include "game/online/GameStatus.h"
 #include "objrt/box.h"
@@ -16,6 +18,7 @@
 #include "objrt/fmt.h"
 #include "objrt/icalls.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -221,6 +224,12 @@ void AppstoreBinding::_finishTransaction()
     call();
 }
 
+void AppstoreBinding::_finishTransactionOf(Ref<String> transactionIdentifier)
+{
+    static auto call = OBJRT_ICALL(void(String*), "AppstoreBinding::_finishTransactionOf(System.String)");
+    call(transactionIdentifier.Get());
+}
+
 void AppstoreBinding::LoadProductList(Ref<Items> items)
 {
     VantaEngine::Debug::Log(Text("Serializing item list"));
@@ -250,11 +259,23 @@ void AppstoreManager::Statics::Init(Statics& s)
     s.s_transactionHistory = objrt::Array<Ref<History>>::New(2);
     (*s.s_transactionHistory)[0] = objrt::New<History>();
     (*s.s_transactionHistory)[1] = objrt::New<History>();
+    s.inFlight = objrt::New<History>();
+    s.retryAt = 0.0f;
+    s.retryDelay = kFirstRetryDelay;
 }
 
 void AppstoreManager::Awake()
 {
     VantaEngine::Object::DontDestroyOnLoad(Ref<VantaEngine::Object>(get_gameObject()));
+}
+
+void AppstoreManager::Update()
+{
+    if (!S().transactionLoaded || Slot(STATUS::UNSENT)->get_Count() == 0)
+        return;
+    if (VantaEngine::Time::get_unscaledTime() < S().retryAt)
+        return;
+    ReportUnsent();
 }
 
 void AppstoreManager::MakeAlive()
@@ -329,20 +350,56 @@ void AppstoreManager::addToSentList(Ref<AppstoreItem> item)
 
 void AppstoreManager::Report(Ref<AppstoreItem> item)
 {
-    // The store catalogue service always offers the first-time promotion.
+    Ref<String> id = item->paymentTransaction->transactionIdentifier;
+    if (S().inFlight->ContainsKey(id))
+        return; // its answer is still to come
+    S().inFlight->set_Item(id, item);
+    // Each answer applies to the purchase it was sent for. The store catalogue
+    // service always offers the first-time promotion.
     UlviBase::Service::Get<UlviBase::ServerService>()->ReportPurchase(
         true, item, nullptr,
-        objrt::NewDelegate<UlviAction>(&AppstoreManager::OnPurchaseReportResponse));
+        objrt::NewDelegate<UlviAction>([item](Ref<objrt::Array<Ref<System::Object>>> args) { OnReportAnswer(item, args); }));
 }
 
 void AppstoreManager::sendNextInUnsent()
 {
     Ref<History> unsent = Slot(STATUS::UNSENT);
-    if (unsent->get_Count() == 0)
+    Ref<System::Collections::Generic::List<Ref<String>>> keys = unsent->get_Keys();
+    for (int32_t i = 0; i < keys->get_Count(); ++i)
+    {
+        if (S().inFlight->ContainsKey(keys->get_Item(i)))
+            continue;
+        GameStatus::set_InAppPurchasing(true);
+        S().s_savedItem = unsent->get_Item(keys->get_Item(i));
+        Report(S().s_savedItem);
         return;
-    GameStatus::set_InAppPurchasing(true);
-    S().s_savedItem = unsent->get_Item(unsent->get_Keys()->get_Item(0));
-    Report(S().s_savedItem);
+    }
+}
+
+void AppstoreManager::ReportUnsent()
+{
+    // Tried again only after the wait, however many are sent now.
+    S().retryAt = VantaEngine::Time::get_unscaledTime() + S().retryDelay;
+    Ref<History> unsent = Slot(STATUS::UNSENT);
+    Ref<System::Collections::Generic::List<Ref<String>>> keys = unsent->get_Keys();
+    for (int32_t i = 0; i < keys->get_Count(); ++i)
+        if (!S().inFlight->ContainsKey(keys->get_Item(i)))
+        {
+            ::D::Log(Text("Reporting the unsent purchase " + Utf8(keys->get_Item(i)) + " again"), false);
+            Report(unsent->get_Item(keys->get_Item(i)));
+        }
+}
+
+bool AppstoreManager::IsFinalAnswer(Ref<UlviBase::HttpResponse> response)
+{
+    if (!response || !response->status_data || response->refused)
+        return false;
+    int32_t status = static_cast<int32_t>(response->get_Status());
+    if (status == static_cast<int32_t>(UlviBase::StatusCode::SUCCESS))
+        return true;
+    // Only a game-server answer refuses; its purchase refusals are the 800s (an
+    // unknown pack or transaction, a transaction of another product or account).
+    return response.As<UlviBase::GameAnswer>() != nullptr && status >= 800 && status < 900;
 }
 
 Ref<String> AppstoreManager::HistoryPath()
@@ -479,6 +536,36 @@ Ref<AppstoreItem> AppstoreManager::ReadPurchaseReply(Ref<String> text)
     return item;
 }
 
+bool AppstoreManager::ResolvePack(Ref<AppstoreItem> item)
+{
+    auto lookup = [&](int32_t type) -> Ref<AppstoreItem> {
+        return S().catalogue ? S().catalogue->Invoke(item->productId, type) : nullptr;
+    };
+    Ref<AppstoreItem> entry = lookup(item->productType);
+    if (!entry && item->productType == 0)
+    {
+        // Handed over again by the store (its type is gone): the record kept when it
+        // was first announced knows its pack; else the gem packs, then the bundles.
+        Ref<AppstoreItem> kept;
+        if (item->paymentTransaction &&
+            Slot(STATUS::UNSENT)->TryGetValue(item->paymentTransaction->transactionIdentifier, kept) && kept &&
+            kept->ID != 0 && Utf8(kept->productId) == Utf8(item->productId))
+            entry = kept;
+        for (int32_t type : {1, 3})
+            if (!entry)
+                entry = lookup(type);
+        if (entry)
+            item->productType = entry->productType;
+    }
+    if (!entry)
+        return false;
+    item->ID = entry->ID;
+    item->currency = entry->currency;
+    item->price = entry->price;
+    item->locale = entry->locale;
+    return true;
+}
+
 void AppstoreManager::OnMarketPurchaseDidSucceed(Ref<String> text)
 {
     ::D::LogPurchaseInfo(Text("OnMarketPurchaseDidSucceed function called with result: " + Utf8(text)));
@@ -492,50 +579,77 @@ void AppstoreManager::OnMarketPurchaseDidSucceed(Ref<String> text)
         VantaEngine::Debug::LogWarning(Text("OnMarketPurchaseDidSucceed could not read the purchase"));
         return;
     }
-    Ref<AppstoreItem> entry = S().catalogue ? S().catalogue->Invoke(item->productId, item->productType) : nullptr;
-    if (entry)
-    {
-        item->ID = entry->ID;
-        item->currency = entry->currency;
-        item->price = entry->price;
-        item->locale = entry->locale;
-    }
-    else
-        ::D::Log(Text("OnMarketPurchaseDidSucceed Data item is NULL"), false);
-    if (isSent(item))
+    if (!item->paymentTransaction || Utf8(item->paymentTransaction->transactionIdentifier).empty())
     {
         OnMarketPurchaseDidFail(nullptr);
         return;
     }
+    if (isSent(item))
+    {
+        // The server has answered this transaction already: the store may let it go.
+        AppstoreBinding::_finishTransactionOf(item->paymentTransaction->transactionIdentifier);
+        OnMarketPurchaseDidFail(nullptr);
+        return;
+    }
+    if (!ResolvePack(item))
+    {
+        // Reported without its pack the server would refuse a paid purchase: it stays
+        // unfinished in the store, which hands it over again in a later run.
+        ::D::Log(Text("OnMarketPurchaseDidSucceed Data item is NULL"), false);
+        VantaEngine::Debug::LogWarning(Text("The purchase of " + Utf8(item->productId) +
+                                            " names no known pack; it is kept by the store for a later run"));
+        OnMarketPurchaseDidFail(nullptr);
+        return;
+    }
     ::D::Log(Text("Purchase item " + std::to_string(item->ID) + " " + Utf8(item->currency) + " " +
-                          Utf8(objrt::fmt::ToString(item->price))),
-                     false);
+                  Utf8(objrt::fmt::ToString(item->price))),
+             false);
     addToUnsentList(item);
     S().s_savedItem = item;
-    AppstoreBinding::_finishTransaction();
+    // The store transaction is finished once the server has answered the report.
     Report(item);
 }
 
 void AppstoreManager::OnPurchaseReportResponse(Ref<objrt::Array<Ref<System::Object>>> args)
+{
+    OnReportAnswer(S().s_savedItem, args);
+}
+
+void AppstoreManager::OnReportAnswer(Ref<AppstoreItem> item, Ref<objrt::Array<Ref<System::Object>>> args)
 {
     Ref<UlviBase::HttpResponse> response =
         args && args->Length() > 0 && (*args)[0] ? (*args)[0].As<UlviBase::HttpResponse>() : nullptr;
     Ref<String> decoded = response ? response->GetDecodedResponse() : nullptr;
     ::D::Log(Text("Purchase report answer " + UlviBase::ServerText::ForLog(decoded)), false);
     Ref<Dict> map = decoded ? DictOf(UlviBase::Json::Deserialize(decoded)) : nullptr;
-    Ref<AppstoreItem> item = S().s_savedItem;
     GameStatus::set_InAppPurchasing(false);
-    // An answer with no purchase in flight (a later overlapping report) has nothing to apply to.
-    if (!item)
+    // An answer with no purchase in flight has nothing to apply to.
+    if (!item || !item->paymentTransaction)
         return;
-    bool credited = response && response->status_data &&
-                    response->get_Status() == UlviBase::StatusCode::SUCCESS && map && Int(Value(map, "topup_amount")) >= 1 &&
-                    !transactionAlreadySent(item->paymentTransaction->transactionIdentifier);
+    Ref<String> id = item->paymentTransaction->transactionIdentifier;
+    S().inFlight->Remove(id);
+    if (S().s_savedItem == item)
+        S().s_savedItem = nullptr;
+    if (!IsFinalAnswer(response))
+    {
+        // No word from the server: the purchase stays unsent and is reported again,
+        // after a wait that grows with each try.
+        S().retryAt = VantaEngine::Time::get_unscaledTime() + S().retryDelay;
+        S().retryDelay = std::min(S().retryDelay * 2.0f, kLastRetryDelay);
+        VantaEngine::Debug::LogWarning(Text("The purchase report of " + Utf8(id) +
+                                            " got no answer; it is kept and sent again"));
+        Raise(S().marketPurchaseDidFail, Text("The purchase is kept and will be credited once the server answers."));
+        return;
+    }
+    S().retryDelay = kFirstRetryDelay;
+    bool credited = response->get_Status() == UlviBase::StatusCode::SUCCESS && map &&
+                    Int(Value(map, "topup_amount")) >= 1 && !transactionAlreadySent(id);
     if (credited)
     {
         // A listener's failure (the catalogue's "Invalid Item" for a product it was
         // never handed) is logged here and goes no further: the transaction stays
-        // unconfirmed in the history, to be reported again.
+        // unconfirmed in the history, to be reported again (the server, having
+        // credited it, then answers it as done).
         try
         {
             Raise(S().marketPurchaseDidSucceed, item, map);
@@ -546,15 +660,17 @@ void AppstoreManager::OnPurchaseReportResponse(Ref<objrt::Array<Ref<System::Obje
             Ref<String> message = exception ? exception->get_Message() : nullptr;
             VantaEngine::Debug::LogError(Text("The purchase of " + Utf8(item->productId) +
                                               " was credited but not taken: " + Utf8(message)));
-            S().s_savedItem = nullptr;
             return;
         }
     }
     else
         Raise(S().marketPurchaseDidFail, Text("The purchase was not credited."));
     addToSentList(item);
-    S().s_savedItem = nullptr;
+    AppstoreBinding::_finishTransactionOf(id);
     UlviBase::Service::Get<UlviBase::ServerService>()->Connect(0, nullptr);
+    // The server answers again: what is still unsent goes now.
+    if (Slot(STATUS::UNSENT)->get_Count() > 0)
+        ReportUnsent();
 }
 }
 
@@ -614,6 +730,7 @@ OBJRT_REGISTER(game::AppstoreBinding, "", "AppstoreBinding")
     c.Method("_loadProductList", &T::_loadProductList, Private);
     c.Method("_buyProduct", &T::_buyProduct, Private);
     c.Method("_finishTransaction", &T::_finishTransaction, Private);
+    c.Method("_finishTransactionOf", &T::_finishTransactionOf, Private);
 }
 
 OBJRT_REGISTER(game::AppstoreManager, "", "AppstoreManager")
@@ -630,7 +747,11 @@ OBJRT_REGISTER(game::AppstoreManager, "", "AppstoreManager")
     c.StaticField("marketPurchaseDidFail", &T::Statics::marketPurchaseDidFail, Private);
     c.StaticField("marketPurchaseCancelled", &T::Statics::marketPurchaseCancelled, Private);
     c.StaticField("catalogue", &T::Statics::catalogue, Private);
+    c.StaticField("inFlight", &T::Statics::inFlight, Private);
+    c.StaticField("retryAt", &T::Statics::retryAt, Private);
+    c.StaticField("retryDelay", &T::Statics::retryDelay, Private);
     c.Method("Awake", &T::Awake, Private);
+    c.Method("Update", &T::Update, Private);
     c.Method("MakeAlive", &T::MakeAlive, Public);
     c.Method("Init", &T::Init, Public);
     c.Method("CanMakePurchase", &T::CanMakePurchase, Public);
@@ -647,6 +768,7 @@ OBJRT_REGISTER(game::AppstoreManager, "", "AppstoreManager")
     c.Method("OnMarketPurchaseDidFail", &T::OnMarketPurchaseDidFail, Public);
     c.Method("OnMarketPurchaseCancelled", &T::OnMarketPurchaseCancelled, Public);
     c.Method("OnPurchaseReportResponse", &T::OnPurchaseReportResponse, Private);
+    c.Method("IsFinalAnswer", &T::IsFinalAnswer, Public);
     c.Method("add_marketPurchaseReadyToUse", &T::add_marketPurchaseReadyToUse, Public);
     c.Method("remove_marketPurchaseReadyToUse", &T::remove_marketPurchaseReadyToUse, Public);
     c.Method("add_marketNotAvailable", &T::add_marketNotAvailable, Public);

@@ -8,6 +8,7 @@
 #include "api/Behaviours.h"
 #include "api/GameObject.h"
 #include "game/base/Records.h"
+#include "game/base/Response.h"
 #include "objrt/delegate.h"
 #include "objrt/prelude.h"
 #include "objrt/register.h"
@@ -88,6 +89,10 @@ public:
     static void _loadProductList(objrt::Ref<System::String> json);
     static void _buyProduct(objrt::Ref<System::String> json);
     static void _finishTransaction();
+    // Finishes the store transaction of this identifier (one the plugin announced in
+    // this run): a purchase stays in the store's queue until the game server answered
+    // its report.
+    static void _finishTransactionOf(objrt::Ref<System::String> transactionIdentifier);
 };
 
 class AppstoreManager : public VantaEngine::RiziBehaviour
@@ -113,6 +118,12 @@ public:
         objrt::Ref<TextEvent> marketPurchaseDidFail;
         objrt::Ref<System::Action<>> marketPurchaseCancelled;
         objrt::Ref<CatalogueLookup> catalogue;
+        // Reports sent and not yet answered, by transaction identifier.
+        objrt::Ref<History> inFlight;
+        // When the unsent reports are tried again (unscaled seconds), and the wait
+        // after the next report that gets no answer.
+        float retryAt;
+        float retryDelay;
         static void Init(Statics& s);
     };
     static Statics& S() { return objrt::StaticsOf<AppstoreManager>(); }
@@ -120,8 +131,13 @@ public:
     // The history file's largest size, and the largest text it may inflate to.
     static constexpr size_t kMaxHistoryBytes = 4u << 20;
     static constexpr size_t kMaxHistoryText = 16u << 20;
+    // The waits between tries of a report that got no answer: doubled each time.
+    static constexpr float kFirstRetryDelay = 15.0f;
+    static constexpr float kLastRetryDelay = 300.0f;
 
     void Awake();
+    // Tries the unsent reports again once their wait is over.
+    void Update();
     static void MakeAlive();
     static void Init() { MakeAlive(); }
     static bool CanMakePurchase() { return AppstoreBinding::_canMakePurchase(); }
@@ -153,6 +169,12 @@ public:
 
     // The report's completion (its first argument is the HttpResponse).
     static void OnPurchaseReportResponse(objrt::Ref<objrt::Array<objrt::Ref<System::Object>>> args);
+    // Whether an answer to a report is the server's last word on it: a success, or a
+    // refusal of the purchase itself. A transport failure, an unreadable answer or a
+    // refusal of the session or of the moment leaves the report to be sent again.
+    static bool IsFinalAnswer(objrt::Ref<UlviBase::HttpResponse> response);
+    // Reports every unsent purchase that has no report on its way.
+    static void ReportUnsent();
 
     // The history file's bytes for the two maps, and the maps of such bytes (raises
     // for bytes that are not a history: "Invalid Data compression: " for bad gzip).
@@ -171,5 +193,11 @@ private:
     static void addToSentList(objrt::Ref<AppstoreItem> item);
     static void saveTransactionHistory();
     static void Report(objrt::Ref<AppstoreItem> item);
+    static void OnReportAnswer(objrt::Ref<AppstoreItem> item, objrt::Ref<objrt::Array<objrt::Ref<System::Object>>> args);
+    // The pack, currency, price and locale of a purchase the store announced: its
+    // catalogue entry under its own type, or, for a purchase the store hands over again
+    // without its type, its earlier unsent record or its entry among the gem packs
+    // and then the bundles. False when none is known.
+    static bool ResolvePack(objrt::Ref<AppstoreItem> item);
 };
 }

@@ -67,19 +67,20 @@ protected:
     // An event battle's set-up on the stage handler.
     Ref<game::BattleData> EventBattle()
     {
-        // The server gives an event's reward only for a battle it started: the battle
-        // goes on, as the game tells it when it resumes one.
+        // The server gives an event's reward only for a battle it started.
         if (m_Server)
         {
             auto params = objrt::New<UlviBase::Dict>();
+            params->Add(System::String::NewUtf8("event_id"), objrt::Box(int64_t{12}));
+            params->Add(System::String::NewUtf8("location_id"), objrt::Box(int64_t{40001}));
             params->Add(System::String::NewUtf8("event_mission_id"), objrt::Box(int64_t{4000000001}));
             Ref<UlviBase::HttpTask> started =
-                UlviBase::Service::Get<UlviBase::ServerService>()->ContinueEvent(params, 0, nullptr);
+                UlviBase::Service::Get<UlviBase::ServerService>()->StartEvent(params, 0, nullptr);
             EXPECT_TRUE(started);
             EXPECT_TRUE(StepUntil([&] {
                 std::ifstream in(m_Server->RecordPath());
                 std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-                return text.find("base/event/continue/") != std::string::npos;
+                return text.find("base/event/start/") != std::string::npos;
             }));
         }
         Ref<game::BattleData> battle = objrt::New<game::BattleData>();
@@ -241,6 +242,48 @@ TEST_F(FlowStatesTest, AnEventEndPollsSendsItsFourKeysAndShowsTheResultAfterTheA
     // The answer's rewards are in the last result.
     EXPECT_EQ(battle->GetLastStageResult()->exp, 120);
     EXPECT_EQ(battle->GetLastStageResult()->stars, 3);
+}
+
+// A won event battle pays what the server's answer granted: its own experience,
+// gems and stars, and its zone's and level's gold, gems, materials and equipment,
+// in the result the result screen shows and in the player's state.
+class FlowStatesEventRewardsTest : public FlowStatesTest
+{
+};
+
+TEST_F(FlowStatesEventRewardsTest, AWonEventBattleCreditsWhatTheAnswerGranted)
+{
+    ServerWithAnswers();
+    Ref<game::BattleData> battle = EventBattle();
+    const uint32_t gold = Player()->GetGold();
+    auto held = [&](uint32_t id, bool equipment) {
+        if (equipment)
+        {
+            Ref<game::Equipment> piece = Player()->GetEquipmentFromInventory(id);
+            return piece ? piece->amount : 0;
+        }
+        Ref<game::Item> item = Player()->GetItemFromInventory(id);
+        return item ? item->amount : 0;
+    };
+    const int32_t materials = held(3001, false), pieces = held(4901, true);
+    Ref<PlainState> state = objrt::New<PlainState>(Manager());
+    state->SendEventDataOnServer();
+    ASSERT_TRUE(StepUntil([&] { return !Popups()->get_IsPolling(); }));
+    ASSERT_TRUE(ResultOnTop()) << Top();
+    Ref<game::StageResult> result = battle->GetLastStageResult();
+    EXPECT_EQ(result->exp, 120);
+    EXPECT_EQ(result->stars, 3);
+    EXPECT_EQ(result->gold, 300 + 100);
+    EXPECT_EQ(result->primary_currency, 5 + 2);
+    EXPECT_EQ(result->unitExp, 40) << "the zone's experience, shared by the units";
+    ASSERT_EQ(result->material_ids->get_Count(), 2);
+    EXPECT_EQ(result->material_ids->get_Item(0), 3001);
+    ASSERT_EQ(result->equipments->get_Count(), 1);
+    EXPECT_EQ(result->equipments->get_Item(0), 4901);
+    // Handed out once.
+    EXPECT_EQ(Player()->GetGold(), gold + 400);
+    EXPECT_EQ(held(3001, false), materials + 2);
+    EXPECT_EQ(held(4901, true), pieces + 1);
 }
 
 TEST_F(FlowStatesTest, AFailedEventEndOffersARetryThatSendsTheSameRequest)

@@ -13,6 +13,9 @@
 #include "tests/loader/LoaderTestSupport.h"
 #include "tests/plugins/PluginTestSupport.h"
 
+#include <sqlite3.h>
+
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -83,23 +86,9 @@ protected:
             return;
         Events5().clear();
         // The server again, with the shop's packs: pack 7 credits 100 gems, paid as "gems100".
-        m_Server->Stop();
-        std::filesystem::path seed = m_Seed.Path();
-        std::filesystem::create_directories(seed / "masterdata");
-        std::ofstream(seed / "masterdata" / "shop_pack.json") << R"({"data": {"7": {"da": 100, "pid": "gems100"}}, "key": "1"})";
-        devserver::Options options;
-        options.stateDir = m_State.Path();
-        options.settingsFile = VANTA_TEST_DEPLOYMENT_SETTINGS;
-        options.seed = m_Seed.Path();
-        options.accounts = true;
-        options.clock = [] { return ServerClock().load(); };
-        // The store stand-in's ledger: top-ups are credited for its completed payments only.
-        options.storeLedger = plat::StoreFake::LedgerPath();
-        m_Server = std::make_unique<devserver::Server>(options);
-        std::string error;
-        ASSERT_TRUE(m_Server->Start(&error)) << error;
-        m_Game->baseUrl = S(Url(""));
-        m_Loader->Configure(m_Game);
+        StartServer(R"({"data": {"7": {"da": 100, "pid": "gems100"}}, "key": "1"})");
+        if (HasFatalFailure())
+            return;
         LogIn();
         GetPlayerLoopServices().sendNativeMessages = &SendNativeMessages;
         GetNativeMessageHooks().sendMessageToGameObject = &SendNativeMessageToScripts;
@@ -125,12 +114,35 @@ protected:
         GetNativeMessageHooks() = NativeMessageHooks();
         LoaderFixture::TearDown();
     }
-    void NewStore()
+    // (Re)starts the development server over the same state with these shop packs,
+    // on `port` (0: a free one), and points the game at it.
+    void StartServer(const std::string& packs, int port = 0)
+    {
+        m_Server->Stop();
+        std::filesystem::path seed = m_Seed.Path();
+        std::filesystem::create_directories(seed / "masterdata");
+        std::ofstream(seed / "masterdata" / "shop_pack.json") << packs;
+        devserver::Options options;
+        options.port = port;
+        options.stateDir = m_State.Path();
+        options.settingsFile = VANTA_TEST_DEPLOYMENT_SETTINGS;
+        options.seed = m_Seed.Path();
+        options.accounts = true;
+        options.clock = [] { return ServerClock().load(); };
+        // The store stand-in's ledger: top-ups are credited for its completed payments only.
+        options.storeLedger = plat::StoreFake::LedgerPath();
+        m_Server = std::make_unique<devserver::Server>(options);
+        std::string error;
+        ASSERT_TRUE(m_Server->Start(&error)) << error;
+        m_Game->baseUrl = S(Url(""));
+        m_Loader->Configure(m_Game);
+    }
+    void NewStore(const char* store = kStore)
     {
         ResetPluginNativesForTesting();
         plat::StoreConfig config;
         std::string error;
-        ASSERT_TRUE(plat::ParseStoreConfig(kStore, config, error)) << error;
+        ASSERT_TRUE(plat::ParseStoreConfig(store, config, error)) << error;
         plat::StoreFake::Install(config);
     }
     static void Listen()
@@ -189,6 +201,8 @@ protected:
     {
         AppstoreManager::S().transactionLoaded = false;
         AppstoreManager::S().s_savedItem = nullptr;
+        AppstoreManager::S().inFlight = objrt::New<AppstoreManager::History>();
+        AppstoreManager::S().retryAt = 0.0f;
         AppstoreManager::loadTransactionHistory();
     }
     std::string HistoryFile() { return objrt::ToUtf8(AppstoreManager::HistoryPath()); }
@@ -317,6 +331,209 @@ TEST_F(StoreManagerTest, TheCatalogueListIsOneJsonArray)
     std::string other = objrt::ToUtf8(UlviBase::Json::Serialize(Entry("gems500")->ToDict()));
     EXPECT_NE(std::find(lines.begin(), lines.end(), "Serialized item string: []"), lines.end());
     EXPECT_NE(std::find(lines.begin(), lines.end(), "Serialized item string: [" + one + "," + other + "]"), lines.end());
+}
+
+// Reports that get no answer, payments that overlap and payments the store hands
+// over again: each paid purchase is credited once, whatever happens to its report.
+constexpr const char* kTwoPackStore = R"({
+  "latency": 1,
+  "products": [
+    {"id": "gems100", "title": "100 Gems", "description": "A pouch", "price": "0.99", "locale": "en_US"},
+    {"id": "gems200", "title": "200 Gems", "description": "A bag", "price": "1.99", "locale": "en_US"}
+  ]
+})";
+constexpr const char* kTwoPacks = R"({"data": {"7": {"da": 100, "pid": "gems100"}, "8": {"da": 200, "pid": "gems200"}}, "key": "1"})";
+
+class StorePurchaseFaultsTest : public StoreManagerTest
+{
+protected:
+    void SetUp() override
+    {
+        StoreManagerTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        StartServer(kTwoPacks);
+        if (HasFatalFailure())
+            return;
+        NewStore(kTwoPackStore);
+        // The gem packs under their own type (1) only, as the shop's catalogue keeps them.
+        AppstoreManager::set_Catalogue(objrt::NewDelegate<AppstoreManager::CatalogueLookup>(
+            [](Ref<String> productId, int32_t type) -> Ref<AppstoreItem> {
+                std::string id = objrt::ToUtf8(productId);
+                if (type != 1 || (id != "gems100" && id != "gems200"))
+                    return nullptr;
+                Ref<AppstoreItem> entry = Entry(id.c_str());
+                entry->ID = id == "gems100" ? 7 : 8;
+                return entry;
+            }));
+    }
+    void LoadPacks()
+    {
+        auto items = objrt::New<game::AppstoreBinding::Items>();
+        for (const char* id : {"gems100", "gems200"})
+            items->Add(Entry(id));
+        AppstoreManager::LoadProductList(items);
+        ASSERT_TRUE(StepUntil([] { return std::find(Events5().begin(), Events5().end(), "ready") != Events5().end(); }, 200, 1));
+        Events5().erase(std::remove(Events5().begin(), Events5().end(), "ready"), Events5().end());
+    }
+    // The account's gems as the server keeps them.
+    int64_t ServerGems()
+    {
+        sqlite3* db = nullptr;
+        int64_t gems = -1;
+        if (sqlite3_open_v2((m_State.Path() + "/state.db").c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK)
+        {
+            sqlite3_stmt* q = nullptr;
+            if (sqlite3_prepare_v2(db, "SELECT primary_currency FROM player_states WHERE player_key = ?1", -1, &q,
+                                   nullptr) == SQLITE_OK)
+            {
+                std::string key = objrt::ToUtf8(m_Game->player->game_user_id);
+                sqlite3_bind_text(q, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+                if (sqlite3_step(q) == SQLITE_ROW)
+                    gems = sqlite3_column_int64(q, 0);
+            }
+            sqlite3_finalize(q);
+        }
+        sqlite3_close(db);
+        return gems;
+    }
+    size_t Succeeded()
+    {
+        return static_cast<size_t>(std::count_if(Events5().begin(), Events5().end(),
+                                                 [](const std::string& e) { return e.rfind("succeeded", 0) == 0; }));
+    }
+    // A new run of the game and of the store: the manager reads its history again,
+    // the plugin starts empty and the store hands over what it still holds after the
+    // first catalogue load.
+    void NewRun()
+    {
+        Restart();
+        NewStore(kTwoPackStore);
+        LoadPacks();
+    }
+};
+
+// The top-up report meets a 503, no server at all (stopped when the store said the
+// payment went through), and a server killed and started again: in each case the
+// purchase stays unsent, the store keeps the transaction, and a later try (the wait
+// after the failure, or the next run) credits it once.
+TEST_F(StorePurchaseFaultsTest, AReportWithoutAnAnswerIsSentAgainAndCreditedOnce)
+{
+    AppstoreManager::loadTransactionHistory();
+    LoadPacks();
+    const int64_t before = ServerGems();
+    ASSERT_GE(before, 0);
+
+    // One 503.
+    ASSERT_TRUE(m_Server->SetFault("base/shop/topup/", R"({"http_status": 503, "times": 1})"));
+    AppstoreManager::BuyProduct(Entry("gems100"));
+    ASSERT_TRUE(StepUntil([] { return !Events5().empty(); }, 600, 1));
+    EXPECT_EQ(Events5()[0].rfind("failed ", 0), 0u) << Events5()[0];
+    EXPECT_EQ(Ids(game::STATUS::UNSENT).size(), 1u);
+    EXPECT_TRUE(Ids(game::STATUS::SENT).empty());
+    EXPECT_EQ(plat::StoreFake::Get().UnfinishedTransactions().size(), 1u);
+    EXPECT_EQ(ServerGems(), before);
+    // Sent again after its wait (15 s of frames), without anyone asking.
+    ASSERT_TRUE(StepUntil([this] { return Succeeded() == 1; }, 3000, 1));
+    EXPECT_EQ(Topups(), 2u);
+    EXPECT_EQ(Ids(game::STATUS::SENT).size(), 1u);
+    EXPECT_TRUE(Ids(game::STATUS::UNSENT).empty());
+    EXPECT_TRUE(plat::StoreFake::Get().UnfinishedTransactions().empty());
+    EXPECT_EQ(ServerGems(), before + 100);
+
+    // No server when the payment completes; the next run, with the server back on
+    // its port, reports it (the store hands the payment over again, without its type).
+    Events5().clear();
+    const int port = m_Server->Port();
+    AppstoreManager::BuyProduct(Entry("gems200"));
+    m_Server->Stop();
+    ASSERT_TRUE(StepUntil([] { return !Events5().empty(); }, 600, 1));
+    EXPECT_EQ(Ids(game::STATUS::UNSENT).size(), 1u);
+    EXPECT_EQ(plat::StoreFake::Get().UnfinishedTransactions().size(), 1u);
+    StartServer(kTwoPacks, port);
+    ASSERT_FALSE(HasFatalFailure());
+    Events5().clear();
+    NewRun();
+    ASSERT_TRUE(StepUntil([this] { return Succeeded() == 1; }, 600, 1));
+    EXPECT_EQ(Events5(), std::vector<std::string>{"succeeded 8 200"}) << "one report, with its own pack";
+    EXPECT_EQ(ServerGems(), before + 300);
+    EXPECT_TRUE(Ids(game::STATUS::UNSENT).empty());
+    EXPECT_TRUE(plat::StoreFake::Get().UnfinishedTransactions().empty());
+
+    // The server killed while the report waits for its answer (it stalls), then
+    // started again: the next run credits it, once.
+    Events5().clear();
+    ASSERT_TRUE(m_Server->SetFault("base/shop/topup/", R"({"stall": true, "times": 1})"));
+    const size_t sent = Topups();
+    AppstoreManager::BuyProduct(Entry("gems100"));
+    // The stalled request is recorded when the server stops; until then it is waited
+    // for by the frames' count.
+    ASSERT_TRUE(StepUntil([] { return AppstoreManager::S().inFlight->get_Count() == 1; }, 600, 1));
+    Frames(30);
+    m_Server->Stop();
+    ASSERT_TRUE(StepUntil([] { return !Events5().empty(); }, 3000, 1));
+    EXPECT_EQ(Events5()[0].rfind("failed ", 0), 0u) << Events5()[0];
+    EXPECT_EQ(Ids(game::STATUS::UNSENT).size(), 1u);
+    EXPECT_EQ(ServerGems(), before + 300);
+    StartServer(kTwoPacks, port);
+    ASSERT_FALSE(HasFatalFailure());
+    Events5().clear();
+    NewRun();
+    ASSERT_TRUE(StepUntil([this] { return Succeeded() == 1; }, 600, 1));
+    EXPECT_EQ(Events5(), std::vector<std::string>{"succeeded 7 100"});
+    EXPECT_TRUE(Ids(game::STATUS::UNSENT).empty());
+    EXPECT_TRUE(plat::StoreFake::Get().UnfinishedTransactions().empty());
+    EXPECT_EQ(ServerGems(), before + 400);
+    EXPECT_GE(Topups(), sent + 1);
+    // And across one more run nothing is left to report.
+    Restart();
+    EXPECT_FALSE(AppstoreManager::hasUnsentItems());
+}
+
+// Two payments confirmed one after the other, the second while the first waits for
+// the store: each is matched to its own product and credited.
+TEST_F(StorePurchaseFaultsTest, TwoPaymentsConfirmedOneAfterTheOtherAreEachCredited)
+{
+    AppstoreManager::loadTransactionHistory();
+    LoadPacks();
+    const int64_t before = ServerGems();
+    AppstoreManager::BuyProduct(Entry("gems100"));
+    AppstoreManager::BuyProduct(Entry("gems200"));
+    ASSERT_TRUE(StepUntil([] { return Events5().size() >= 2; }, 600, 1));
+    std::vector<std::string> events = Events5();
+    std::sort(events.begin(), events.end());
+    EXPECT_EQ(events, (std::vector<std::string>{"succeeded 7 100", "succeeded 8 200"}));
+    EXPECT_EQ(ServerGems(), before + 300);
+    EXPECT_EQ(Ids(game::STATUS::SENT).size(), 2u);
+    EXPECT_TRUE(plat::StoreFake::Get().UnfinishedTransactions().empty());
+}
+
+// A payment the store hands over again in a later run comes without its type (0):
+// it is reported with its own pack, from the gem packs, never as pack 0.
+TEST_F(StorePurchaseFaultsTest, APaymentHandedOverAgainIsReportedWithItsOwnPack)
+{
+    AppstoreManager::loadTransactionHistory();
+    LoadPacks();
+    std::filesystem::create_directories(std::filesystem::path(plat::StoreFake::LedgerPath()).parent_path());
+    std::ofstream(plat::StoreFake::LedgerPath(), std::ios::app)
+        << R"({"id":"T-again-1","productId":"gems200","date":"2015-01-01 00:00:05 +0000"})" << "\n";
+    const int64_t before = ServerGems();
+    PostNativeMessage("AppstoreManager", "OnMarketPurchaseDidSucceed",
+                      R"({"productId":"gems200","itemId":"","productType":0,"consumable":1,"itemPrice":0,)"
+                      R"("PaymentTransaction":{"transactionIdentifier":"T-again-1","transactionState":1,"transactionDate":""}})");
+    ASSERT_TRUE(StepUntil([] { return !Events5().empty(); }, 600, 1));
+    EXPECT_EQ(Events5(), std::vector<std::string>{"succeeded 8 200"});
+    EXPECT_EQ(ServerGems(), before + 200);
+    // One whose product no catalogue knows is not reported (the server would refuse
+    // pack 0): nothing recorded, left to the store.
+    Events5().clear();
+    PostNativeMessage("AppstoreManager", "OnMarketPurchaseDidSucceed",
+                      R"({"productId":"gems999","itemId":"","productType":0,"consumable":1,)"
+                      R"("PaymentTransaction":{"transactionIdentifier":"T-again-2","transactionState":1,"transactionDate":""}})");
+    ASSERT_TRUE(StepUntil([] { return !Events5().empty(); }, 600, 1));
+    EXPECT_EQ(Events5(), std::vector<std::string>{"failed <null>"});
+    EXPECT_EQ(Topups(), 1u);
+    EXPECT_TRUE(Ids(game::STATUS::UNSENT).empty());
 }
 }
 }

@@ -14,6 +14,7 @@
 #include <rapidjson/document.h>
 
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -326,24 +327,34 @@ TEST_F(StorePluginTest, AnUnfinishedPurchaseIsDeliveredAgainAfterTheNextRunsFirs
     EXPECT_EQ(Take().size(), 1u); // only the catalogue
 }
 
-TEST_F(StorePluginTest, APurchaseOfAnotherProductPostsNothingAndStaysUnfinished)
+TEST_F(StorePluginTest, TwoPaymentsAtOnceArePostedEachWithItsOwnItem)
 {
     plugins::_loadProductList(R"([{"productId":"gems100"},{"productId":"bundle1"}])");
     Passes(2);
     Take();
-    plugins::_buyProduct(R"({"productId":"gems100","itemId":"1"})");
-    plugins::_buyProduct(R"({"productId":"bundle1","itemId":"2","price":1.99})");
+    // The second payment starts while the first still waits for the store.
+    plugins::_buyProduct(R"({"productId":"gems100","itemId":"1","productType":1})");
+    plugins::_buyProduct(R"({"productId":"bundle1","itemId":"2","productType":3,"price":1.99})");
     Passes(6);
     std::vector<std::string> replies = Take();
-    ASSERT_EQ(replies.size(), 1u);
-    EXPECT_EQ(Field(replies[0], "productId"), "bundle1");
-    EXPECT_EQ(Field(replies[0], "itemPrice"), "0.000000"); // the game's "price" is not read
+    ASSERT_EQ(replies.size(), 2u);
+    std::map<std::string, std::string> items;
+    for (const std::string& reply : replies)
+        items[Field(reply, "productId")] =
+            Field(reply, "itemId") + " " + Field(reply, "productType") + " " + Field(reply, "itemPrice");
+    // The game's "price" is not read.
+    EXPECT_EQ(items["gems100"], "1 1 0.000000");
+    EXPECT_EQ(items["bundle1"], "2 3 0.000000");
+    // Each is finished by its own identifier, and only one this run announced.
     std::vector<plat::StoreTransaction> unfinished = plat::StoreFake::Get().UnfinishedTransactions();
     ASSERT_EQ(unfinished.size(), 2u);
-    plugins::_finishTransaction();
+    plugins::_finishTransactionOf("no-such-transaction");
+    EXPECT_EQ(plat::StoreFake::Get().UnfinishedTransactions().size(), 2u);
+    std::string first = unfinished[0].identifier;
+    plugins::_finishTransactionOf(first.c_str());
     unfinished = plat::StoreFake::Get().UnfinishedTransactions();
     ASSERT_EQ(unfinished.size(), 1u);
-    EXPECT_EQ(unfinished[0].productId, "gems100");
+    EXPECT_NE(unfinished[0].identifier, first);
 }
 
 TEST_F(StorePluginTest, AFailedProductsRequestSaysTheStoreIsUnavailable)

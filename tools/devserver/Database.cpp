@@ -102,6 +102,10 @@ CREATE TABLE IF NOT EXISTS battles(
     kind TEXT NOT NULL,
     started INTEGER NOT NULL,
     PRIMARY KEY(player_key, kind));
+CREATE TABLE IF NOT EXISTS battle_events(
+    player_key TEXT PRIMARY KEY NOT NULL,
+    event_id INTEGER NOT NULL,
+    location_id INTEGER NOT NULL);
 CREATE TABLE IF NOT EXISTS identity_credentials(
     token_hash TEXT PRIMARY KEY NOT NULL,
     identity_id TEXT NOT NULL,

@@ -958,7 +958,7 @@ struct Server::State
     // The kind of battle a path starts or ends, or null.
     static const char* BattleKind(const std::string& key)
     {
-        if (key == "base/event/continue/" || key == "base/event/end/")
+        if (key == "base/event/start/" || key == "base/event/continue/" || key == "base/event/end/")
             return "event";
         if (key == "base/arena/start_battle/" || key == "base/arena/end_battle/")
             return "arena";
@@ -977,6 +977,121 @@ struct Server::State
             .Run();
     }
 
+    // The event and location of the account's started event battle, kept by its start.
+    bool KeepBattleEvent(const std::string& playerKey, const rapidjson::Value& envelope)
+    {
+        const rapidjson::Value* params = envelope.IsObject() ? Member(envelope, "UB_API_PARAMS") : nullptr;
+        std::lock_guard lock(db.Mutex());
+        return db.Prepare("INSERT INTO battle_events(player_key, event_id, location_id) VALUES(?1, ?2, ?3) "
+                          "ON CONFLICT(player_key) DO UPDATE SET event_id = excluded.event_id, "
+                          "location_id = excluded.location_id")
+            ->Bind(1, playerKey)
+            .Bind(2, params != nullptr ? NumberIn(*params, "event_id") : int64_t{-1})
+            .Bind(3, params != nullptr ? NumberIn(*params, "location_id") : int64_t{-1})
+            .Run();
+    }
+
+    bool ForgetBattleEvent(const std::string& playerKey)
+    {
+        std::lock_guard lock(db.Mutex());
+        return db.Prepare("DELETE FROM battle_events WHERE player_key = ?1")->Bind(1, playerKey).Run();
+    }
+
+    // A whole number under the name, given as a number or as decimal text; -1 otherwise.
+    static int64_t NumberIn(const rapidjson::Value& object, const char* name)
+    {
+        const rapidjson::Value* v = object.IsObject() ? Member(object, name) : nullptr;
+        if (v == nullptr)
+            return -1;
+        if (v->IsInt64())
+            return v->GetInt64();
+        if (v->IsString())
+        {
+            const std::string text(v->GetString(), v->GetStringLength());
+            if (text.empty() || text.size() > 18 || !std::all_of(text.begin(), text.end(), [](unsigned char c) {
+                    return std::isdigit(c) != 0;
+                }))
+                return -1;
+            return std::stoll(text);
+        }
+        return -1;
+    }
+
+    // Whether a continue resumes the account's started, unfinished event battle: one
+    // this server started, and, when its start named them, for the same event and
+    // location as the continue names. 1 yes, 0 no, -1 when the database fails.
+    int ContinuesStartedEvent(const std::string& playerKey, const rapidjson::Value* params)
+    {
+        std::lock_guard lock(db.Mutex());
+        Query started = db.Prepare("SELECT 1 FROM battles WHERE player_key = ?1 AND kind = 'event'");
+        started->Bind(1, playerKey);
+        const bool found = started->Step();
+        if (started->Failed())
+            return -1;
+        if (!found)
+            return 0;
+        started->Reset();
+        Query kept = db.Prepare("SELECT event_id, location_id FROM battle_events WHERE player_key = ?1");
+        kept->Bind(1, playerKey);
+        if (!kept->Step())
+            return kept->Failed() ? -1 : 1; // started through the developer's switches: no event named
+        const int64_t eventId = kept->Int(0), locationId = kept->Int(1);
+        kept->Reset();
+        const rapidjson::Value none(rapidjson::kObjectType);
+        const rapidjson::Value& p = params != nullptr ? *params : none;
+        // The continue names the battle by its event mission (the location) and may name the event.
+        if (p.IsObject() && Member(p, "event_id") != nullptr && NumberIn(p, "event_id") != eventId)
+            return 0;
+        if (p.IsObject() && Member(p, "event_mission_id") != nullptr && NumberIn(p, "event_mission_id") != locationId)
+            return 0;
+        if (p.IsObject() && Member(p, "location_id") != nullptr && NumberIn(p, "location_id") != locationId)
+            return 0;
+        return 1;
+    }
+
+    // The event end's answer, the fixture's, with the gems it grants (its own, its zone's
+    // and its level's) credited to the account and the balances they leave.
+    int EventEndAnswer(const std::string& playerKey, rapidjson::Document& own)
+    {
+        auto& a = own.GetAllocator();
+        const rapidjson::Value* fixture = Member(fixtures, "base/event/end/");
+        if (fixture == nullptr)
+            return 0;
+        rapidjson::Value call(*fixture, a);
+        int64_t granted = 0;
+        auto gemsOf = [](const rapidjson::Value& v) -> int64_t {
+            const rapidjson::Value* g = v.IsObject() ? Member(v, "primary_currency") : nullptr;
+            return g != nullptr && g->IsInt64() ? std::clamp<int64_t>(g->GetInt64(), 0, kMaxEventGems) : 0;
+        };
+        granted += gemsOf(call);
+        for (const char* part : {"zone_rewards", "level_rewards"})
+            if (const rapidjson::Value* r = Member(call, part))
+                granted += gemsOf(*r);
+        own.AddMember("call_data", call, a);
+        if (!accounts || granted == 0)
+            return 0;
+        std::lock_guard lock(db.Mutex());
+        if (!db.Prepare("UPDATE player_states SET primary_currency = primary_currency + ?2 WHERE player_key = ?1")
+                 ->Bind(1, playerKey)
+                 .Bind(2, granted)
+                 .Run())
+            return kStatusServerFailure;
+        Query gems = db.Prepare("SELECT primary_currency FROM player_states WHERE player_key = ?1");
+        gems->Bind(1, playerKey);
+        if (!gems->Step())
+            return gems->Failed() ? kStatusServerFailure : 0;
+        const int64_t balance = gems->Int(0);
+        gems->Reset();
+        int64_t arenaCoins = 0;
+        rapidjson::Value sync;
+        if (!ReadArenaCoins(db, playerKey, &arenaCoins) || !SyncBlock(db, playerKey, balance, arenaCoins, a, &sync))
+            return kStatusServerFailure;
+        own.AddMember("sync_data", sync, a);
+        return 0;
+    }
+    // The most gems one part of an event's end may grant.
+    static constexpr int64_t kMaxEventGems = 100000;
+
     // Ends the account's started battle of the kind: 1 when there was one, 0 when
     // not, -1 when the database fails.
     int EndBattle(const std::string& playerKey, const char* kind)
@@ -987,7 +1102,11 @@ struct Server::State
                  .Bind(2, std::string_view(kind))
                  .Run())
             return -1;
-        return db.Changes() > 0 ? 1 : 0;
+        const int ended = db.Changes() > 0 ? 1 : 0;
+        if (std::string_view(kind) == "event" &&
+            !db.Prepare("DELETE FROM battle_events WHERE player_key = ?1")->Bind(1, playerKey).Run())
+            return -1;
+        return ended;
     }
 
     // The largest feedback archive kept, decoded.
@@ -1123,7 +1242,8 @@ struct Server::State
             if (int refused = IdentifyPlayer(envelope, &playerKey); refused != 0)
                 return refused;
             int status = events->Answer(key, playerKey, envelope, own);
-            if (status == 0 && key == "base/event/start/" && !StartBattle(playerKey, "event"))
+            if (status == 0 && key == "base/event/start/" &&
+                (!StartBattle(playerKey, "event") || !KeepBattleEvent(playerKey, envelope)))
                 return kStatusServerFailure;
             return status;
         }
@@ -1167,9 +1287,25 @@ struct Server::State
                 if (arenaPath)
                     if (int status = arena->End(playerKey, params, call, own.GetAllocator()); status != 0)
                         return status;
+                if (!arenaPath)
+                    return EventEndAnswer(playerKey, own);
             }
             else
             {
+                // A start of the fixture's event (no seeded events) names no event
+                // of its own to continue.
+                if (key == "base/event/start/" && !ForgetBattleEvent(playerKey))
+                    return kStatusServerFailure;
+                // A continue resumes only the event battle this server started and
+                // that has not ended.
+                if (key == "base/event/continue/")
+                {
+                    const int continues = ContinuesStartedEvent(playerKey, params);
+                    if (continues < 0)
+                        return kStatusServerFailure;
+                    if (continues == 0)
+                        return kStatusNoStartedBattle;
+                }
                 // The opponent and the energy are checked before the battle counts as started.
                 if (arenaPath)
                     if (int status = arena->Start(playerKey, params, call, own.GetAllocator()); status != 0)

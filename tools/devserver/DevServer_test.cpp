@@ -566,7 +566,7 @@ TEST_F(DevServerTest, EndpointTableAnswersEveryGamePath)
         rapidjson::Document answer = GameAnswer(r);
         ASSERT_TRUE(answer.IsObject()) << e->key;
         // A battle's end answers only a battle started before it (the event's by
-        // the continue listed above it; the arena's start comes after its end, and
+        // the start listed above it; the arena's start comes after its end, and
         // names no opponent of the account's list); a request answer, a search without
         // a key and a currency claim without a letter find nothing; feedback without its
         // texts is a wrong body.
@@ -1192,6 +1192,9 @@ TEST_F(DevServerTest, FixtureAnswersAndTheSeedsNews)
     for (const FixtureAnswer* f = FixtureAnswers(); f->key != nullptr; ++f, ++count)
     {
         ASSERT_NE(FindEndpoint(f->key), nullptr) << f->key;
+        // An event battle continues and ends only once this server started it.
+        if (std::string(f->key) == "base/event/continue/")
+            ASSERT_TRUE(GameAnswer(PostGame("/base/event/start/?", body, Checksum(body, kSalt))).IsObject());
         rapidjson::Document expected;
         expected.Parse(vanta::test::ReadFile(std::filesystem::path(VANTA_DEVSERVER_ANSWERS) / f->file).c_str());
         rapidjson::Document call =
@@ -1883,6 +1886,80 @@ TEST_F(DevServerAccountsTest, RefusalsGrantNothingAndLeaveTheAccountAsItWas)
     EXPECT_EQ(Status(Call("/base/gacha/do_online/?", key, session, summon(20, 2))), 0);
     // A plain name is taken.
     EXPECT_EQ(Status(Call("/base/player/map_social/?", key, session, name + "Ann\"}")), 0);
+}
+
+// An event battle's continue resumes only the battle this server started for the
+// account and its event, not ended; its end credits the gems its answer grants and
+// answers the balances they leave.
+class DevServerEventBattlesTest : public DevServerAccountsTest
+{
+};
+
+TEST_F(DevServerEventBattlesTest, AContinueNeedsTheStartedBattleAndTheEndCreditsItsGems)
+{
+    const std::filesystem::path seed = dir / "seed";
+    std::filesystem::copy(VANTA_DEVSERVER_SEEDS, seed, std::filesystem::copy_options::recursive);
+    answersDir = VANTA_DEVSERVER_ANSWERS;
+    std::atomic<int64_t> now{1767225600};
+    clock = [&now] { return now.load(); };
+    StartSeeded(seed.string());
+    rapidjson::Document login = CallData(Call("/base/player/login/?", "", ""));
+    ASSERT_TRUE(login.IsObject());
+    const std::string key = login["player_key"].GetString(), session = login["session_token"].GetString();
+    auto gems = [&] { return CallData(Call("/base/player/session/?", key, session))["primary_currency"].GetInt(); };
+    const std::string start = R"({"event_id":12,"location_id":40001})";
+    const std::string resume = R"({"event_type":"3","event_mission_id":"40001"})";
+    const int before = gems();
+
+    // No battle started: neither continue nor end, whatever the event.
+    struct Case
+    {
+        const char* what;
+        const char* path;
+        std::string params;
+    };
+    const Case none[] = {
+        {"a continue of no battle", "/base/event/continue/?", resume},
+        {"a continue of an event that does not exist", "/base/event/continue/?", R"({"event_id":99999,"event_mission_id":"99999"})"},
+        {"an end of no battle", "/base/event/end/?", R"({"event_id":12})"},
+    };
+    for (const Case& c : none)
+        EXPECT_EQ(Status(Call(c.path, key, session, c.params)), kStatusNoStartedBattle) << c.what;
+    EXPECT_EQ(gems(), before);
+
+    // A started battle continues, but not as another event's or location's.
+    ASSERT_EQ(Status(Call("/base/event/start/?", key, session, start)), 0);
+    EXPECT_EQ(Status(Call("/base/event/continue/?", key, session, R"({"event_id":99999})")), kStatusNoStartedBattle);
+    EXPECT_EQ(Status(Call("/base/event/continue/?", key, session, R"({"event_mission_id":"40002"})")),
+              kStatusNoStartedBattle);
+    EXPECT_EQ(Status(Call("/base/event/continue/?", key, session, resume)), 0);
+    // Its end answers the rewards and credits their gems (5 of its own, 2 of its
+    // level), once; the balances come with the answer.
+    rapidjson::Document end = Call("/base/event/end/?", key, session, R"({"event_mission_id":40001,"stars":3})");
+    ASSERT_EQ(Status(end), 0);
+    rapidjson::Document rewards = CallData(end);
+    ASSERT_TRUE(rewards.IsObject() && rewards.HasMember("zone_rewards"));
+    EXPECT_EQ(rewards["zone_rewards"]["gold"].GetInt(), 300);
+    EXPECT_EQ(rewards["level_rewards"]["gold"].GetInt(), 100);
+    ASSERT_TRUE(end.HasMember("sync_data") && end["sync_data"].IsString());
+    rapidjson::Document sync;
+    sync.Parse(Rc4(kToken, Base64Decode(end["sync_data"].GetString()).value_or("")).value_or("null").c_str());
+    ASSERT_TRUE(sync.IsObject() && sync.HasMember("primary_currency"));
+    EXPECT_EQ(sync["primary_currency"].GetInt(), before + 7);
+    EXPECT_EQ(gems(), before + 7);
+    EXPECT_EQ(Status(Call("/base/event/end/?", key, session, R"({"event_id":12})")), kStatusNoStartedBattle);
+    EXPECT_EQ(Status(Call("/base/event/continue/?", key, session, resume)), kStatusNoStartedBattle) << "ended";
+
+    // The event's three tries spent: the fourth start is refused, and nothing continues.
+    for (int i = 0; i < 2; ++i)
+    {
+        ASSERT_EQ(Status(Call("/base/event/start/?", key, session, start)), 0);
+        ASSERT_EQ(Status(Call("/base/event/end/?", key, session, R"({"event_id":12})")), 0);
+    }
+    EXPECT_EQ(Status(Call("/base/event/start/?", key, session, start)), kStatusEventRetryLimit);
+    EXPECT_EQ(Status(Call("/base/event/continue/?", key, session, resume)), kStatusNoStartedBattle);
+    EXPECT_EQ(Status(Call("/base/event/end/?", key, session, R"({"event_id":12})")), kStatusNoStartedBattle);
+    EXPECT_EQ(gems(), before + 21);
 }
 
 // Under a loop of 10,000 requests the request record and the uploads stay within the

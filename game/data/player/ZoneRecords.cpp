@@ -18,6 +18,8 @@
 #include "game/data/records/RefreshCostRecords.h"
 #include "game/data/records/VipRecords.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <ctime>
 
@@ -215,6 +217,18 @@ bool GemConversionData::ConvertGemToGoldGains(int32_t amount)
 
 // ---- stage results
 
+namespace
+{
+// The most units, materials, equipment or shard kinds one event's end adds to a result.
+constexpr int32_t kMaxGrantedEntries = 64;
+
+int32_t SaturatingAdd(int32_t a, int32_t b)
+{
+    const int64_t sum = static_cast<int64_t>(a) + static_cast<int64_t>(b);
+    return static_cast<int32_t>(std::clamp<int64_t>(sum, INT32_MIN, INT32_MAX));
+}
+}
+
 void StageResult::AddRewardFromData(Ref<MLevelReward> reward)
 {
     gold += reward->get_Coins();
@@ -229,6 +243,30 @@ void StageResult::CopyRewardFromEventResult(Ref<MEventEndData> event_data)
     exp = event_data->exp;
     primary_currency = event_data->primary_currency;
     stars = event_data->stars;
+    // What the zone and the level of the event granted besides (the gold, the gems,
+    // the units' experience, the units, materials and equipment) is the player's too:
+    // the end of the battle hands it out and the result shows it.
+    for (const Ref<StageResult>& granted : {event_data->zone_rewards, event_data->level_rewards})
+    {
+        if (!granted || granted.Get() == this)
+            continue;
+        gold = SaturatingAdd(gold, std::max(granted->gold, 0));
+        primary_currency = SaturatingAdd(primary_currency, std::max(granted->primary_currency, 0));
+        // A record that names no units' share gives its experience to the units.
+        unitExp = SaturatingAdd(unitExp, std::max(granted->unitExp != 0 ? granted->unitExp : granted->exp, 0));
+        auto append = [](const Ref<IntList>& to, const Ref<IntList>& from) {
+            for (int32_t i = 0; to && from && i < from->get_Count() && to->get_Count() < kMaxGrantedEntries; ++i)
+                if (from->get_Item(i) > 0)
+                    to->Add(from->get_Item(i));
+        };
+        append(material_ids, granted->material_ids);
+        append(units, granted->units);
+        append(equipments, granted->equipments);
+        if (granted->unit_shards)
+            for (auto entry : *granted->unit_shards)
+                if (entry.value > 0 && (!unit_shards || unit_shards->get_Count() < kMaxGrantedEntries))
+                    AddUnitShard(entry.key, entry.value);
+    }
 }
 
 bool StageResult::IsEvent()

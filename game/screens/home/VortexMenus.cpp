@@ -165,8 +165,22 @@ void VortexMenuListHandler::ScrollByOne(int32_t step)
     }
     if (m_createdItemCnt < 1 || !m_createdItems)
         return;
-    Ref<VE::GameObject> card = ListRecycling::At(m_createdItems, m_selectedIdx % m_createdItemCnt);
-    Ref<VortexMenuItem> item = Alive(card) ? card->GetComponent<VortexMenuItem>() : Ref<VortexMenuItem>(nullptr);
+    // The card that shows the entry now (the cards are recycled as the list moves).
+    Ref<VE::GameObject> card = nullptr;
+    Ref<VortexMenuItem> item = nullptr;
+    for (int32_t i = 0; i < m_createdItems->get_Count() && !item; ++i)
+        if (Ref<VE::GameObject> candidate = ListRecycling::At(m_createdItems, i); Alive(candidate))
+            if (Ref<VortexMenuItem> shown = candidate->GetComponent<VortexMenuItem>();
+                Alive(shown) && shown->m_curIdx == m_selectedIdx)
+            {
+                card = candidate;
+                item = shown;
+            }
+    if (!Alive(item))
+    {
+        card = ListRecycling::At(m_createdItems, m_selectedIdx % m_createdItemCnt);
+        item = Alive(card) ? card->GetComponent<VortexMenuItem>() : Ref<VortexMenuItem>(nullptr);
+    }
     if (!Alive(item))
         return;
     auto args = objrt::Array<Ref<System::Object>>::New(4);
@@ -230,6 +244,21 @@ void VortexMenuItem::UpdateItem(int32_t index)
 {
     ChoosePicture(index);
     UIObjectListItem::UpdateItem(index);
+    // The list keeps a few cards and moves them on as it is dragged: a card that now
+    // shows another event forgets the one before and is filled from its new entry
+    // (its name, lock and timers).
+    m_eventData = nullptr;
+    m_eventName = nullptr;
+    m_isDailyEvent = false;
+    m_isExpired = false;
+    m_timeRemaining = 0;
+    m_shownSpanText = nullptr;
+    m_shownSpan = 0;
+    if (Alive(m_eventNameLabel))
+        m_eventNameLabel->set_text(String::Empty());
+    PopulateData();
+    if (m_eventData && !m_isDailyEvent && !m_isExpired)
+        SetEventLock(m_eventData->IsEventLocked());
 }
 
 void VortexMenuItem::PopulateData()

@@ -1,4 +1,5 @@
 #include "game/screens/social/FriendSelectionLayerHandler.h"
+#include "game/widgets/WidgetTools.h"
 
 #include "api/services/Debug.h"
 #include "game/base/Alive.h"
@@ -252,17 +253,15 @@ void FriendListHandler::OnFriendItemSelected(Args param)
     if (!param || param->Length() < 1 || !(*param)[0])
         return;
     m_selectedItemIndex = objrt::Unbox<int32_t>((*param)[0]);
-    if (!m_createdItems || m_selectedItemIndex < 0 || m_selectedItemIndex >= m_createdItems->get_Count())
+    m_hasSelection = true;
+    if (!m_createdItems)
         return;
-    Ref<VE::GameObject> chosen = m_createdItems->get_Item(m_selectedItemIndex);
-    Ref<FriendMenuItemHandler> item = Alive(chosen) ? chosen->GetComponent<FriendMenuItemHandler>() : nullptr;
-    if (!Alive(item))
-        return;
+    // The rows are recycled: the chosen candidate is marked on the row that shows it,
+    // whichever of the pool that is, and on no other.
     for (int32_t i = 0; i < m_createdItems->get_Count(); ++i)
         if (Ref<VE::GameObject> row = m_createdItems->get_Item(i); Alive(row))
             if (Ref<FriendMenuItemHandler> other = row->GetComponent<FriendMenuItemHandler>(); Alive(other))
-                other->setSelected(false);
-    item->setSelected(true);
+                other->setSelected(other->m_dataIndex == m_selectedItemIndex);
 }
 
 // ---- the rows
@@ -289,6 +288,14 @@ void FriendMenuItemHandler::SetData(Ref<ListRecycling::Data> data)
 void FriendMenuItemHandler::UpdateItem(int32_t index)
 {
     NameAfter(index);
+    // The list keeps only the rows its clip shows and moves them on as it is dragged:
+    // a row that now shows another candidate is filled from it whole (name, level,
+    // avatar, cool-down) and is marked when that candidate is the chosen one.
+    m_friendData = nullptr;
+    m_unitData = nullptr;
+    PopulateData();
+    Ref<FriendListHandler> list = WidgetTools::FindInParents<FriendListHandler>(get_gameObject());
+    setSelected(Alive(list) && list->m_hasSelection && list->m_selectedItemIndex == index);
 }
 
 int32_t FriendMenuItemHandler::get_FriendLevel()
@@ -417,6 +424,7 @@ OBJRT_REGISTER(game::FriendListHandler, "", "FriendListHandler")
     c.Field("m_displayHeight", &T::m_displayHeight, Private | NotSerialized);
     c.Field("m_gapHeight", &T::m_gapHeight, Private | NotSerialized);
     c.Field("m_selectedItemIndex", &T::m_selectedItemIndex, Private | NotSerialized);
+    c.Field("m_hasSelection", &T::m_hasSelection, Private | NotSerialized);
     c.Field("m_onItemSelected", &T::m_onItemSelected, Private | NotSerialized);
     c.Method("Init", &T::Init, Public | Virtual);
     c.Method("OnEnable", &T::OnEnable, Private);

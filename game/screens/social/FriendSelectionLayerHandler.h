@@ -75,6 +75,8 @@ public:
     int32_t m_displayHeight;
     int32_t m_gapHeight;
     int32_t m_selectedItemIndex;
+    // Whether a candidate was chosen (m_selectedItemIndex is its data index).
+    objrt::Bool m_hasSelection;
     objrt::Ref<UlviAction> m_onItemSelected;
 
     void ctor();

@@ -514,6 +514,10 @@ void SocialFriendMenuItemHandler::SetData(Ref<ListRecycling::Data> data)
 void SocialFriendMenuItemHandler::UpdateItem(int32_t index)
 {
     NameAfter(index);
+    // The list keeps only the rows its clip shows and moves them on as it is dragged:
+    // a row that now shows another friend is filled from that friend whole.
+    m_friendData = nullptr;
+    PopulateData();
 }
 
 void SocialFriendMenuItemHandler::PopulateData()
@@ -592,6 +596,9 @@ void SocialRequestMenuItemHandler::SetData(Ref<ListRecycling::Data> data)
 void SocialRequestMenuItemHandler::UpdateItem(int32_t index)
 {
     NameAfter(index);
+    // As the friends' rows: a recycled row is filled from its new request.
+    m_requestData = nullptr;
+    PopulateData();
 }
 
 void SocialRequestMenuItemHandler::PopulateData()
