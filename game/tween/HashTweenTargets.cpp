@@ -200,6 +200,7 @@ void HashTween::ApplyRotateToTargets()
     else
         t->set_rotation(VE::Quaternion::Euler(angles));
     postUpdate = t->get_eulerAngles();
+    RotateBodyToPostUpdate();
 }
 
 void HashTween::GenerateRotateAddTargets()
@@ -241,6 +242,7 @@ void HashTween::ApplyRotateAddTargets()
     t->Rotate(v[2] - v[3], space);
     v[3] = v[2];
     postUpdate = t->get_eulerAngles();
+    RotateBodyToPostUpdate();
 }
 
 // ---------------------------------------------------------------------------
@@ -730,6 +732,7 @@ void HashTween::ApplyPunchRotationTargets()
     t->Rotate(v[2] - v[3], space);
     v[3] = v[2];
     postUpdate = t->get_eulerAngles();
+    RotateBodyToPostUpdate();
 }
 
 void HashTween::ApplyPunchScaleTargets()
