@@ -1,5 +1,7 @@
 #include "game/battle/control/BattleUnitControl.h"
 
+#include "game/battle/presentation/CharactorSilhouette.h"
+
 #include "api/Transform.h"
 #include "api/services/Time.h"
 #include "game/base/Service.h"
@@ -172,7 +174,8 @@ void BattleUnitControl::pause()
     if (m_moveBackTask)
         m_moveBackTask->Pause();
     if (m_unitHitTask)
-        m_unitHitTask->Pause();
+        m_unitHitTask->Pause();    if (Ref<CharactorSilhouette> trail = GetComponent<CharactorSilhouette>())
+        trail->pause();
 }
 
 void BattleUnitControl::unPause()
@@ -184,7 +187,8 @@ void BattleUnitControl::unPause()
     if (m_moveBackTask)
         m_moveBackTask->UnPause();
     if (m_unitHitTask)
-        m_unitHitTask->UnPause();
+        m_unitHitTask->UnPause();    if (Ref<CharactorSilhouette> trail = GetComponent<CharactorSilhouette>())
+        trail->unPause();
 }
 
 void BattleUnitControl::setSpeed(float targetSpeed)
