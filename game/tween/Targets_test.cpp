@@ -265,6 +265,25 @@ TEST_F(BodyTurnTest, RotateToAndRotateAddTurnTheBodyAndLeaveTheTransform)
     }
 }
 
+TEST_F(BodyTurnTest, PunchesMoveAndTurnTheBodyAndLeaveTheTransform)
+{
+    Ref<VE::GameObject> pushed = Body("pushed");
+    HashTween::PunchPosition(pushed, HashTween::HashOf("amount", Vector3(2, 0, 0), "time", 1));
+    Ref<HashTween> push = Started(pushed);
+    ASSERT_TRUE(push->physics);
+    ApplyAt(push, 0.1f);
+    EXPECT_EQ(pushed->get_transform()->get_position().x, 0.0f);
+    EXPECT_GT(Native(pushed)->GetPosition().x, 0.0f);
+
+    Ref<VE::GameObject> twisted = Body("twisted");
+    HashTween::PunchRotation(twisted, HashTween::HashOf("amount", Vector3(0, 40, 0), "time", 1));
+    Ref<HashTween> twist = Started(twisted);
+    ASSERT_TRUE(twist->physics);
+    ApplyAt(twist, 0.1f);
+    EXPECT_NEAR(twisted->get_transform()->get_eulerAngles().y, 0.0f, 1e-3f);
+    EXPECT_GT(std::abs(BodyYaw(twisted)), 0.01f);
+}
+
 TEST_F(BodyTurnTest, MoveUpdateAndRotateUpdateGoThroughTheBody)
 {
     Ref<VE::GameObject> go = Body("mover");
