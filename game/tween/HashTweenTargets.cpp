@@ -720,7 +720,8 @@ void HashTween::ApplyPunchPositionTargets()
     v[3] = v[2];
     if (look)
         t->set_eulerAngles(currentRotation);
-    postUpdate = t->get_position();    MoveBodyToPostUpdate();
+    postUpdate = t->get_position();
+    MoveBodyToPostUpdate();
 }
 
 void HashTween::ApplyPunchRotationTargets()

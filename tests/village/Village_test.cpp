@@ -419,7 +419,8 @@ class MaterialCellOrderTest : public VillageTest
 TEST_F(MaterialCellOrderTest, AFirstFillIsPlacedBeforeItsData)
 {
     std::string rows;
-    for (int id = 1; id <= 3; ++id)
+    // More materials than cells: no cell stands past the data.
+    for (int id = 1; id <= 60; ++id)
         rows += (id > 1 ? "," : "") + std::string("\"") + std::to_string(id) + "\":{\"_id\":" + std::to_string(id) +
                 ",\"sl\":999,\"emt\":1}";
     Table("evo_material_list", rows);
@@ -433,8 +434,9 @@ TEST_F(MaterialCellOrderTest, AFirstFillIsPlacedBeforeItsData)
     int missing = 0;
     for (const auto& message : log.Messages())
         missing += message.text.find("No Evolution materials data") != std::string::npos;
-    EXPECT_GT(missing, 0);
-    EXPECT_EQ(grid->m_evoMaterialList->get_Count(), 3);
+    ASSERT_EQ(grid->m_evoMaterialList->get_Count(), 60);
+    ASSERT_LT(grid->m_createdItems->get_Count(), 60);
+    EXPECT_EQ(missing, grid->m_createdItems->get_Count()) << "each cell once, on its first placing";
 }
 
 TEST_F(VillageTest, TheMaterialHouseCombinesOnlyBelowAFullRowAndTakesTenAPiece)

@@ -174,7 +174,8 @@ void BattleUnitControl::pause()
     if (m_moveBackTask)
         m_moveBackTask->Pause();
     if (m_unitHitTask)
-        m_unitHitTask->Pause();    if (Ref<CharactorSilhouette> trail = GetComponent<CharactorSilhouette>())
+        m_unitHitTask->Pause();
+    if (Ref<CharactorSilhouette> trail = GetComponent<CharactorSilhouette>())
         trail->pause();
 }
 
@@ -187,7 +188,8 @@ void BattleUnitControl::unPause()
     if (m_moveBackTask)
         m_moveBackTask->UnPause();
     if (m_unitHitTask)
-        m_unitHitTask->UnPause();    if (Ref<CharactorSilhouette> trail = GetComponent<CharactorSilhouette>())
+        m_unitHitTask->UnPause();
+    if (Ref<CharactorSilhouette> trail = GetComponent<CharactorSilhouette>())
         trail->unPause();
 }
 
