@@ -1363,7 +1363,7 @@ OBJRT_REGISTER(game::MainScreenSceneHandler, "", "MainScreenSceneHandler")
     c.Field("m_labelPlayerVIP", &T::m_labelPlayerVIP, Public);
     c.Field("m_expSlider", &T::m_expSlider, Public);
     c.Field("m_unitListHandler", &T::m_unitListHandler, Public);
-    c.Field("m_squadData", &T::m_squadData, Public);
+    c.Field("m_squadData", &T::m_squadData, Private | NotSerialized);
     c.Field("m_minAnimationTime", &T::m_minAnimationTime, Public);
     c.Field("m_maxAnimationTime", &T::m_maxAnimationTime, Public);
     c.Field("m_worldButton", &T::m_worldButton, Public);
