@@ -267,10 +267,10 @@ bool UlviBaseUtilities::CheckForExists(Ref<String> filePath, Ref<String> fileNam
 
 void UlviBaseUtilities::RemoveFile(Ref<String> filePath, Ref<String> fileName)
 {
-    if (!filePath || !fileName)
+    if (!CheckForExists(filePath, fileName))
         return;
     std::error_code ec;
-    std::filesystem::remove(objrt::ToUtf8(filePath) + objrt::ToUtf8(fileName), ec);
+    std::filesystem::remove(objrt::ToUtf8(filePath) + "/" + objrt::ToUtf8(fileName), ec);
 }
 
 void UlviBaseUtilities::setCurrentServer(Ref<String> server)

@@ -25,6 +25,7 @@
 #include "game/data/records/DungeonRecords.h"
 #include "game/online/AnalyticsManager.h"
 #include "game/tutorial/TutorialService.h"
+#include "game/tutorial/checkpoints/TutorialCPstate.h"
 #include "objrt/exceptions.h"
 
 #include <string>
@@ -181,9 +182,13 @@ Ref<BattleAssetLoadingService::Tasks> PVEAssetLoadingService::generateLoadingTas
     m_comboBuffMap = generateComboMap();
     Ref<GamePlayer> player = GameUtility::GetGamePlayer();
     m_battleData = player ? player->battleData : nullptr;
-    // The first tutorial battle fights with a fixed formation; until the tutorial's
-    // steps exist the tutorial counts as completed.
-    Ref<Units> formation = m_battleData ? m_battleData->GetFormationForBattle() : nullptr;
+    // The tutorial's opening fight (checkpoint 1) fights with its fixed formation.
+    Ref<TutorialService> tutorial = TutorialService::Registered();
+    Ref<TutorialCPstate> checkpoint = tutorial ? tutorial->get_getCurrTutoCP() : nullptr;
+    const bool opening = !TutorialService::isTutorialCompleted() && checkpoint && checkpoint->GetId() == 1;
+    Ref<Units> formation = opening          ? GameUtility::GetPlayerUnitsForStartBossBattle()
+                           : m_battleData ? m_battleData->GetFormationForBattle()
+                                          : nullptr;
     m_playerUnitList = objrt::New<UnitDataList>();
     AddPlayerUnits(formation, m_playerUnitList, records);
 

@@ -227,7 +227,12 @@ void StartScene::InitUI()
     if (!m_serverLabel)
         return;
     m_serverLabel->set_enabled(false);
-    if (!DebugButtonHanlder::get_IsDebugMode())
+    ShowServerLabel();
+}
+
+void StartScene::ShowServerLabel()
+{
+    if (!m_serverLabel || !DebugButtonHanlder::get_IsDebugMode())
         return;
     m_serverLabel->set_enabled(true);
     if (Same(m_currentSeverUrl, get_DEV_URL()))
@@ -453,9 +458,8 @@ void StartScene::OnAndroidBackClicked()
 
 void StartScene::OnDebugModeOn(Args)
 {
-    if (!DebugButtonHanlder::get_IsDebugMode() || !m_serverLabel)
-        return;
-    InitUI();
+    // Only the server label: the chosen server and the sounds stay as they are.
+    ShowServerLabel();
 }
 
 void StartScene::OnDebugModeOff(Args)
@@ -523,6 +527,7 @@ void StartScene::RunFetchedUserDataSteps()
     AnalyticsManager::trackLogin();
     AnalyticsManager::trackPlayerLevel();
     AnalyticsManager::trackTotalFriend();
+    Line(" ============== Connect Success =================");
     if (Ref<UlviBase::GameStateManager> saver = GameUtility::GetGameStateManager())
         saver->PostGameStateOnS3WithoutAdditionalConditions();
     if (Ref<GameServerService> gameServer = UlviBase::Service::Get<GameServerService>())
@@ -561,7 +566,6 @@ void StartScene::CurrentProgress(GameLoadingStatus status)
         Line("StartScene: the connection succeeded on a retry");
         m_isConnectSuccess = true;
     }
-    Line(" ============== Connect Success =================");
     if (UlviBase::UlviBaseUtilities::IsNetworkNotAvailable() || !UlviBase::UlviBaseUtilities::getConfigData())
         return;
     StartLocalizationDownload();

@@ -105,6 +105,8 @@ public:
     void Update();
     void OnDestroy() {}
     void InitUI();
+    // The debug server label, while debug mode is on.
+    void ShowServerLabel();
     void SetScreenOrientation();
     void OnSplashDone(objrt::Ref<objrt::Array<objrt::Ref<System::Object>>> args);
     void OnTapAnywhereClicked();

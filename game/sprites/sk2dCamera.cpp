@@ -1,6 +1,9 @@
 #include "game/sprites/sk2dCamera.h"
 
 #include "api/GameObject.h"
+#include "api/Screen.h"
+#include "api/services/Application.h"
+#include "api/values/Quaternion.h"
 #include "api/services/Debug.h"
 #include "api/values/Mathf.h"
 #include "game/sprites/sk2dTextMesh.h"
@@ -437,8 +440,20 @@ void sk2dCamera::UpdateCameraMatrix()
     if (!cam->get_orthographic())
         cam->set_orthographic(true);
     Ref<Override> ov = root->get_CurrentResolutionOverride();
-    const Matrix4x4 m = GetProjectionMatrixForOverride(root, ov, _targetResolution.x, _targetResolution.y, true,
-                                                       _screenExtents, _nativeScreenExtents);
+    Matrix4x4 m = GetProjectionMatrixForOverride(root, ov, _targetResolution.x, _targetResolution.y, true,
+                                                 _screenExtents, _nativeScreenExtents);
+    // That phone platform turns a landscape screen itself: the projection is turned back.
+    if (VE::Application::get_platform() == VE::RuntimePlatform::WP8Player)
+    {
+        const VE::ScreenOrientation orientation = VE::Screen::get_orientation();
+        if (orientation == VE::ScreenOrientation::LandscapeLeft || orientation == VE::ScreenOrientation::LandscapeRight)
+        {
+            const float degrees = orientation == VE::ScreenOrientation::LandscapeLeft ? -90.0f : 90.0f;
+            m = Matrix4x4::TRS(VE::Vector3(0.0f, 0.0f, 0.0f), VE::Quaternion::Euler(0.0f, 0.0f, degrees),
+                               VE::Vector3(1.0f, 1.0f, 1.0f)) *
+                m;
+        }
+    }
     if (!(cam->get_projectionMatrix() == m))
         cam->set_projectionMatrix(m);
 }

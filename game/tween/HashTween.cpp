@@ -1052,6 +1052,17 @@ void HashTween::MoveBodyToPostUpdate()
     body->MovePosition(postUpdate);
 }
 
+void HashTween::RotateBodyToPostUpdate()
+{
+    if (!physics)
+        return;
+    Ref<VE::Rigidbody> body = get_gameObject()->GetComponent<VE::Rigidbody>();
+    if (!VE::Object::op_Implicit(body))
+        return;
+    get_transform()->set_eulerAngles(preUpdate);
+    body->MoveRotation(VE::Quaternion::Euler(postUpdate));
+}
+
 // ---------------------------------------------------------------------------
 // The sample.
 

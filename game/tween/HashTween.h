@@ -277,6 +277,8 @@ public:
     void Update();
     // With physics on, the transform's move handed to the rigid body instead.
     void MoveBodyToPostUpdate();
+    // The same for a turn: the transform keeps its angles, the body turns.
+    void RotateBodyToPostUpdate();
     void FixedUpdate();
     void LateUpdate();
 

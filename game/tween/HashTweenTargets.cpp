@@ -200,6 +200,7 @@ void HashTween::ApplyRotateToTargets()
     else
         t->set_rotation(VE::Quaternion::Euler(angles));
     postUpdate = t->get_eulerAngles();
+    RotateBodyToPostUpdate();
 }
 
 void HashTween::GenerateRotateAddTargets()
@@ -241,6 +242,7 @@ void HashTween::ApplyRotateAddTargets()
     t->Rotate(v[2] - v[3], space);
     v[3] = v[2];
     postUpdate = t->get_eulerAngles();
+    RotateBodyToPostUpdate();
 }
 
 // ---------------------------------------------------------------------------
@@ -719,6 +721,7 @@ void HashTween::ApplyPunchPositionTargets()
     if (look)
         t->set_eulerAngles(currentRotation);
     postUpdate = t->get_position();
+    MoveBodyToPostUpdate();
 }
 
 void HashTween::ApplyPunchRotationTargets()
@@ -730,6 +733,7 @@ void HashTween::ApplyPunchRotationTargets()
     t->Rotate(v[2] - v[3], space);
     v[3] = v[2];
     postUpdate = t->get_eulerAngles();
+    RotateBodyToPostUpdate();
 }
 
 void HashTween::ApplyPunchScaleTargets()

@@ -5,10 +5,12 @@
 #include "api/GUIElements.h"
 #include "api/Light.h"
 #include "api/Material.h"
+#include "api/Physics.h"
 #include "api/Renderer.h"
 #include "api/services/Debug.h"
 #include "api/services/Time.h"
 #include "api/values/Mathf.h"
+#include "api/values/Quaternion.h"
 #include "game/tween/HashTween.h"
 #include "game/tween/TweenArgs.h"
 
@@ -99,6 +101,7 @@ void HashTween::MoveUpdate(GO target, Args args)
     CleanArgs(args);
     Ref<Transform> t = target->get_transform();
     const float time = SmoothingTime(args);
+    const Vector3 preUpdate = t->get_position();
     const bool local = Has(args, kIsLocal) ? ToBool(args->get_Item(K(kIsLocal))) : Defaults::isLocal;
     const Vector3 start = local ? t->get_localPosition() : t->get_position();
     Vector3 end = start;
@@ -121,6 +124,14 @@ void HashTween::MoveUpdate(GO target, Args args)
         t->set_localPosition(next);
     else
         t->set_position(next);
+    // A body is moved by physics: the transform goes back and the body carries the move.
+    Ref<VE::Rigidbody> body = target->GetComponent<VE::Rigidbody>();
+    if (VE::Object::op_Implicit(body))
+    {
+        const Vector3 postUpdate = t->get_position();
+        t->set_position(preUpdate);
+        body->MovePosition(postUpdate);
+    }
 }
 
 void HashTween::MoveUpdate(GO target, V3 position, float time)
@@ -158,6 +169,7 @@ void HashTween::RotateUpdate(GO target, Args args)
     CleanArgs(args);
     Ref<Transform> t = target->get_transform();
     const float time = SmoothingTime(args);
+    const Vector3 preUpdate = t->get_eulerAngles();
     const bool local = Has(args, kIsLocal) ? ToBool(args->get_Item(K(kIsLocal))) : Defaults::isLocal;
     const Vector3 start = local ? t->get_localEulerAngles() : t->get_eulerAngles();
     // Without "rotation" the goal is no rotation at all.
@@ -175,6 +187,13 @@ void HashTween::RotateUpdate(GO target, Args args)
         t->set_localEulerAngles(next);
     else
         t->set_eulerAngles(next);
+    Ref<VE::Rigidbody> body = target->GetComponent<VE::Rigidbody>();
+    if (VE::Object::op_Implicit(body))
+    {
+        const Vector3 postUpdate = t->get_eulerAngles();
+        t->set_eulerAngles(preUpdate);
+        body->MoveRotation(VE::Quaternion::Euler(postUpdate));
+    }
 }
 
 void HashTween::RotateUpdate(GO target, V3 rotation, float time)

@@ -203,3 +203,98 @@ TEST_F(TargetsTest, AMoveToOnABodyMovesItThroughTheBodyInTheFixedStep)
 }
 }
 }
+
+namespace tween_test
+{
+namespace
+{
+// A turn or a per-frame move of an object with a rigid body goes through the body: the
+// transform keeps its pose and the body carries the new one.
+class BodyTurnTest : public TargetsTest
+{
+protected:
+    void SetUp() override
+    {
+        TargetsTest::SetUp();
+        RestartPhysicsForTesting();
+        m_Manager = static_cast<PhysicsManager*>(
+            Object::Produce(PhysicsManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+        m_Manager->Reset();
+        SetManagerInSlot(kPhysicsManagerSlot, m_Manager);
+    }
+    void TearDown() override
+    {
+        SetManagerInSlot(kPhysicsManagerSlot, nullptr);
+        DestroyObjectNow(m_Manager);
+        TargetsTest::TearDown();
+    }
+    Ref<VE::GameObject> Body(const char* name)
+    {
+        Ref<VE::GameObject> go = Make(name);
+        go->AddComponent<VE::Rigidbody>()->set_useGravity(false);
+        go->AddComponent<VE::BoxCollider>();
+        return go;
+    }
+    static Rigidbody* Native(const Ref<VE::GameObject>& go)
+    {
+        return static_cast<Rigidbody*>(Object::FindByInstanceID(go->GetComponent<VE::Rigidbody>()->GetInstanceID()));
+    }
+    // The body's turn about y, in degrees.
+    static float BodyYaw(const Ref<VE::GameObject>& go)
+    {
+        const Quaternionf q = Native(go)->GetRotation();
+        return std::atan2(2.0f * (q.w * q.y + q.x * q.z), 1.0f - 2.0f * (q.y * q.y + q.x * q.x)) * 57.29578f;
+    }
+    PhysicsManager* m_Manager = nullptr;
+};
+
+TEST_F(BodyTurnTest, RotateToAndRotateAddTurnTheBodyAndLeaveTheTransform)
+{
+    for (const char* kind : {"to", "add"})
+    {
+        Ref<VE::GameObject> go = Body(kind);
+        if (std::string(kind) == "to")
+            HashTween::RotateTo(go, HashTween::HashOf("rotation", Vector3(0, 90, 0), "time", 1, "easetype", "linear"));
+        else
+            HashTween::RotateAdd(go, HashTween::HashOf("amount", Vector3(0, 90, 0), "time", 1, "easetype", "linear"));
+        Ref<HashTween> t = Started(go);
+        ASSERT_TRUE(t->physics) << kind;
+        ApplyAt(t, 0.5f);
+        EXPECT_NEAR(go->get_transform()->get_eulerAngles().y, 0.0f, 1e-3f) << kind;
+        EXPECT_NEAR(BodyYaw(go), 45.0f, 0.05f) << kind;
+    }
+}
+
+TEST_F(BodyTurnTest, PunchesMoveAndTurnTheBodyAndLeaveTheTransform)
+{
+    Ref<VE::GameObject> pushed = Body("pushed");
+    HashTween::PunchPosition(pushed, HashTween::HashOf("amount", Vector3(2, 0, 0), "time", 1));
+    Ref<HashTween> push = Started(pushed);
+    ASSERT_TRUE(push->physics);
+    ApplyAt(push, 0.1f);
+    EXPECT_EQ(pushed->get_transform()->get_position().x, 0.0f);
+    EXPECT_GT(Native(pushed)->GetPosition().x, 0.0f);
+
+    Ref<VE::GameObject> twisted = Body("twisted");
+    HashTween::PunchRotation(twisted, HashTween::HashOf("amount", Vector3(0, 40, 0), "time", 1));
+    Ref<HashTween> twist = Started(twisted);
+    ASSERT_TRUE(twist->physics);
+    ApplyAt(twist, 0.1f);
+    EXPECT_NEAR(twisted->get_transform()->get_eulerAngles().y, 0.0f, 1e-3f);
+    EXPECT_GT(std::abs(BodyYaw(twisted)), 0.01f);
+}
+
+TEST_F(BodyTurnTest, MoveUpdateAndRotateUpdateGoThroughTheBody)
+{
+    Ref<VE::GameObject> go = Body("mover");
+    HashTween::MoveUpdate(go, Vector3(4, 0, 0), 1.0f);
+    EXPECT_EQ(go->get_transform()->get_position().x, 0.0f);
+    EXPECT_GT(Native(go)->GetPosition().x, 0.0f);
+
+    Ref<VE::GameObject> turner = Body("turner");
+    HashTween::RotateUpdate(turner, Vector3(0, 90, 0), 1.0f);
+    EXPECT_NEAR(turner->get_transform()->get_eulerAngles().y, 0.0f, 1e-3f);
+    EXPECT_GT(BodyYaw(turner), 0.01f);
+}
+}
+}

@@ -279,6 +279,7 @@ void UIEquipTooltipHandler::showtooltipcompare(Ref<Equipment> candidate, Ref<Equ
     m_itemDescLabel->set_text(Str(TrimLineFeeds(text)));
     Grow(m_slicedBackground, count);
     Fit(m_itemDescLabel);
+    MorvaCommon::SetItemIconTexture(m_imgIcon, candidate->equipmentId, false);
     ShowStars(m_unitRarityControl, a->get_Rarity());
     m_compareobj->SetActive(true);
     mTarget = 1.0f;

@@ -144,6 +144,8 @@ OBJRT_REGISTER(game::Localization, "", "Localization")
     c.Field("mLanguage", &T::mLanguage, Private | NotSerialized);
     c.Ctor(&T::ctor);
     c.Property("currentLanguage", &T::get_currentLanguage, &T::set_currentLanguage, Public);
+    c.Property("instance", &T::get_instance, nullptr, Public | Static);
+    c.Method("Localize", &T::Localize, Public | Static);
     c.Method("Get", &T::Get, Public);
     c.Method("Awake", &T::Awake, Private);
     c.Method("OnEnable", &T::OnEnable, Private);

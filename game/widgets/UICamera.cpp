@@ -603,7 +603,7 @@ void UICamera::ProcessOthers()
     if (Alive(s.mSel))
     {
         Ref<UIInput> field = s.mSel->GetComponent<UIInput>();
-        s.inputHasFocus = Alive(field) && field->get_enabled();
+        s.inputHasFocus = Alive(field);
     }
     const bool submitKeyDown = KeyDown(submitKey0) || KeyDown(submitKey1);
     const bool submitKeyUp = (submitKey0 != KeyCode::None && Input::GetKeyUp(submitKey0)) ||
@@ -874,6 +874,17 @@ OBJRT_REGISTER(game::UICamera, "", "UICamera")
     c.StaticField("hoveredObject", &T::Statics::hoveredObject, Public);
     c.Ctor(&T::ctor);
     c.Property("cachedCamera", &T::get_cachedCamera, nullptr, Public);
+    c.Property("eventHandler", &T::get_eventHandler, nullptr, Public | Static);
+    c.Property("handlesEvents", &T::get_handlesEvents, nullptr, Public);
+    c.Property("mainCamera", &T::get_mainCamera, nullptr, Public | Static);
+    c.Property("selectedObject", &T::get_selectedObject, &T::set_selectedObject, Public | Static);
+    c.Property("touchCount", &T::get_touchCount, nullptr, Public | Static);
+    c.Method("FindCameraForLayer", &T::FindCameraForLayer, Public | Static);
+    c.Method("Notify", &T::Notify, Public | Static);
+    c.Method("IsHighlighted", &T::IsHighlighted, Public | Static);
+    c.Method("GetTouch", &T::GetTouch, Public | Static);
+    c.Method("RemoveTouch", &T::RemoveTouch, Public | Static);
+    c.Method("CompareFunc", &T::CompareFunc, Public | Static);
     c.Method("Awake", &T::Awake, Private);
     c.Method("OnDestroy", &T::OnDestroy, Private);
     c.Method("OnApplicationQuit", &T::OnApplicationQuit, Private);

@@ -68,6 +68,21 @@ int32_t WidgetTools::CalculateNextDepth(Ref<VE::GameObject> go)
     return NextDepthOf(go->GetComponentsInChildren<UIWidget>());
 }
 
+void WidgetTools::MakePixelPerfect(Ref<VE::Transform> t)
+{
+    if (!t)
+        return;
+    if (Ref<UIWidget> widget = t->GetComponent<UIWidget>())
+    {
+        widget->MakePixelPerfect();
+        return;
+    }
+    t->set_localPosition(Round(t->get_localPosition()));
+    t->set_localScale(Round(t->get_localScale()));
+    for (int32_t i = 0, n = t->get_childCount(); i < n; ++i)
+        MakePixelPerfect(t->GetChild(i));
+}
+
 Ref<UISprite> WidgetTools::AddSprite(Ref<VE::GameObject> go, Ref<UIAtlas> atlas, Ref<System::String> spriteName)
 {
     return AddSprite(go, atlas, spriteName, CalculateNextDepth(go));

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace widgets_test
 {
 using namespace widgets_test;
@@ -38,6 +40,31 @@ protected:
     Ref<VE::GameObject> m_Panel;
     Ref<UIAtlas> m_Atlas;
 };
+
+// Pixel-perfect over a tree: plain objects rounded down to their children, a widget's
+// object left to the widget, whose children are not visited.
+class TreePixelPerfectTest : public WidgetCreationTest
+{
+};
+
+TEST_F(TreePixelPerfectTest, PlainObjectsAreRoundedAndAWidgetStopsTheDescent)
+{
+    Ref<VE::GameObject> root = Make("Root", m_Panel);
+    root->get_transform()->set_localPosition(Vector3{1.4f, 2.6f, 0.0f});
+    root->get_transform()->set_localScale(Vector3{1.2f, 0.8f, 1.0f});
+    Ref<VE::GameObject> plain = Make("Plain", root);
+    plain->get_transform()->set_localPosition(Vector3{-3.5f, 0.49f, 0.0f});
+    Ref<UISprite> sprite = WidgetTools::AddSprite(Make("Sprite", root), m_Atlas, S("plain"));
+    Ref<VE::GameObject> under = Make("Under", sprite->get_gameObject());
+    under->get_transform()->set_localPosition(Vector3{0.3f, 0.3f, 0.0f});
+    WidgetTools::MakePixelPerfect(root->get_transform());
+    const Vector3 at = root->get_transform()->get_localPosition(), scale = root->get_transform()->get_localScale();
+    EXPECT_EQ((std::vector<float>{at.x, at.y, scale.x, scale.y}), (std::vector<float>{1, 3, 1, 1}));
+    const Vector3 inner = plain->get_transform()->get_localPosition();
+    EXPECT_EQ((std::vector<float>{inner.x, inner.y}), (std::vector<float>{-4, 0}));
+    EXPECT_EQ(sprite->get_transform()->get_localScale().x, 64.0f) << "the sprite made itself pixel-perfect";
+    EXPECT_FLOAT_EQ(under->get_transform()->get_localPosition().x, 0.3f) << "below a widget nothing is visited";
+}
 
 TEST_F(WidgetCreationTest, AChildTakesItsParentsLayerAndAnIdentityPlacement)
 {

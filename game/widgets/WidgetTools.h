@@ -156,6 +156,9 @@ public:
     static objrt::Ref<UISprite> AddSprite(objrt::Ref<VantaEngine::GameObject> go, objrt::Ref<UIAtlas> atlas,
                                           objrt::Ref<System::String> spriteName, int32_t depth);
     static int32_t CalculateNextDepth(objrt::Ref<VantaEngine::GameObject> go);
+    // The widget on t made pixel-perfect (its children left alone); without one, t's local
+    // position and scale rounded and the same for every child.
+    static void MakePixelPerfect(objrt::Ref<VantaEngine::Transform> t);
     static objrt::Ref<VantaEngine::BoxCollider> AddWidgetCollider(objrt::Ref<VantaEngine::GameObject> go);
     // AddWidgetCollider on the object of a widget that is its only one (nothing under
     // it), with the box's centre across the widget and its size chosen by the caller: the

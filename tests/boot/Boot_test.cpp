@@ -396,6 +396,26 @@ TEST_F(BootTest, TheTapHintHidesAsTheBootGoesOnByItself)
     EXPECT_FALSE(tap->get_activeSelf()) << "hidden while the bar fades in at 0 %";
 }
 
+// Debug mode switched on shows the server label for the server chosen, and only that.
+class BootDebugLabelTest : public BootTest
+{
+};
+
+TEST_F(BootDebugLabelTest, DebugModeOnShowsTheChosenServerAndKeepsIt)
+{
+    Ref<game::StartScene> scene = Scene();
+    if (!scene->m_serverLabel)
+        scene->m_serverLabel =
+            objrt::New<VantaEngine::GameObject>(S("ServerLabel"))->AddComponent<game::UILabel>();
+    scene->m_currentSeverUrl = game::StartScene::get_DEV_URL();
+    game::DebugButtonHanlder::S().m_isDebugMode = true;
+    scene->OnDebugModeOn(nullptr);
+    game::DebugButtonHanlder::S().m_isDebugMode = false;
+    EXPECT_TRUE(scene->m_serverLabel->get_enabled());
+    EXPECT_EQ(objrt::ToUtf8(scene->m_serverLabel->get_text()), "Server: Dev");
+    EXPECT_EQ(objrt::ToUtf8(scene->m_currentSeverUrl), objrt::ToUtf8(game::StartScene::get_DEV_URL()));
+}
+
 // Start-up choices: the debug server buttons keep the production URL and, with debug
 // mode off, store no server; without network the fetched player starts no download.
 TEST_F(BootTest, TheServerButtonsKeepProductionAndNoNetworkMeansNoDownload)

@@ -349,5 +349,31 @@ TEST_F(TooltipContentTest, CompareModeListsTheWornItemInWhiteAndOmitsStatsNeithe
     tip->showtooltipcompare(Equipment(33), Equipment(31));
     EXPECT_EQ(tip->count, 4);
 }
+
+// The candidate's panel shows the candidate's own icon, not what the panel held before.
+class CompareTooltipIconTest : public TooltipContentTest
+{
+protected:
+    // The picture the texture loader will put on `icon`, by its bundle name.
+    static std::string PendingIcon(const Ref<game::UITexture>& icon)
+    {
+        std::string name;
+        auto items = game::TextureManager::get_Instance()->m_loadingQueue->ToArray();
+        for (const Ref<game::TextureLoadInfo>& info : *items)
+            if (info->m_uiTexture.Raw() == icon.Raw())
+                name = objrt::ToUtf8(info->m_bundleName);
+        return name;
+    }
+};
+
+TEST_F(CompareTooltipIconTest, TheMainIconIsTheCandidates)
+{
+    Ref<UIEquipTooltipHandler> tip = EquipTooltip();
+    tip->ShowTooltip(Equipment(32));
+    EXPECT_EQ(PendingIcon(tip->m_imgIcon), "32");
+    tip->showtooltipcompare(Equipment(31), Equipment(32));
+    EXPECT_EQ(PendingIcon(tip->m_imgIcon), "31");
+    EXPECT_EQ(PendingIcon(tip->m_cmpimgIcon), "32");
+}
 }
 }

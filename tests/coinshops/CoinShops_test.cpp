@@ -389,6 +389,19 @@ TEST_F(CoinShopsTest, EveryKindOfGoodsIsGrantedAndAnUnknownOneLogs)
 }
 
 // A peddler of the first kind staying an hour more, with the server's offers of shop type 3.
+// The peddler's answer takes the blocking overlay away, whether it brought an offer or not.
+class PeddlerAnswerBlockingTest : public CoinShopsTest
+{
+};
+
+TEST_F(PeddlerAnswerBlockingTest, TheAnswerHidesTheBlockingOverlay)
+{
+    Popups()->get_Blocking()->SetActive(true);
+    ASSERT_TRUE(Popups()->get_IsBlocking());
+    Player()->GetShopPeddlerData()->GetPeddlerItemsRequestCompleted(objrt::Array<Ref<System::Object>>::New(0));
+    EXPECT_FALSE(Popups()->get_IsBlocking());
+}
+
 class PeddlerTest : public CoinShopsTest
 {
 protected:

@@ -14,6 +14,9 @@
 #include "game/data/player/GamePlayer.h"
 #include "game/data/player/WaveData.h"
 #include "game/tests/MasterDataTestSupport.h"
+#include "game/plugins/StateMachines.h"
+#include "game/tutorial/checkpoints/TutorialCPstate.h"
+#include "game/tutorial/TutorialService.h"
 #include "tests/content/ContentTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -186,6 +189,43 @@ TEST_F(LoadingPlansTest, AQuestLoadsEachModelOnceAndLeavesOutWavesWithoutMobs)
     player->formations->set_Item(0, Ids({0}));
     battle->waves->Clear();
     EXPECT_EQ(quest->generateLoadingTask()->get_Count(), 0);
+}
+
+// At the tutorial's opening fight a quest fights with the tutorial's fixed squad.
+class OpeningSquadPlanTest : public LoadingPlansTest
+{
+};
+
+TEST_F(OpeningSquadPlanTest, CheckpointOneLoadsTheFixedSquadInsteadOfTheFormation)
+{
+    std::string units = Row(7, "u9");
+    for (int id : {483, 283, 463, 375, 323, 301})
+        units += "," + Row(id, "u1");
+    Tables(units, Row(301, "u9"));
+    Ref<game::GamePlayer> player = Player();
+    Own(player, 100, 7);
+    player->formations = objrt::New<game::GamePlayer::Formations>();
+    player->formations->Add(Ids({0, 100}));
+    player->curr_formation_id = 0;
+    Ref<game::BattleData> battle = objrt::New<game::BattleData>();
+    battle->waves = objrt::New<game::BattleData::Waves>();
+    Ref<game::WaveData> data = objrt::New<game::WaveData>();
+    data->AddMobUnit(objrt::New<game::MobUnit>(301u, 1, 1));
+    battle->waves->Add(data);
+    player->battleData = battle;
+    Ref<game::PVEAssetLoadingService> quest = UlviBase::Service::Get<game::PVEAssetLoadingService>();
+    quest->generateLoadingTask();
+    EXPECT_EQ(Slots(quest->get_playerUnits()), std::vector<int>({1})) << "the player's formation";
+    Ref<game::TutorialService> tutorial = UlviBase::Service::Get<game::TutorialService>();
+    ASSERT_FALSE(game::TutorialService::isTutorialCompleted());
+    // The machine stands on the opening checkpoint (without entering it: its entry saves).
+    tutorial->m_tutorialFSM->m_currentState = tutorial->m_tutorialFSM->GetState(1);
+    tutorial->m_tutorialFSM->m_iStateID_Curr = 1;
+    ASSERT_EQ(tutorial->get_getCurrTutoCP()->GetId(), 1);
+    quest->generateLoadingTask();
+    EXPECT_EQ(Slots(quest->get_playerUnits()), std::vector<int>({0, 1, 2, 3, 4, 5})) << "the opening squad";
+    tutorial->m_tutorialFSM->m_currentState = nullptr;
+    tutorial->m_tutorialFSM->m_iStateID_Curr = -1;
 }
 }
 

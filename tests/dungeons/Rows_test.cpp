@@ -2,6 +2,7 @@
 // compaction, an index past the list, icons by loot kind, a banner without fade.
 #include "game/base/D.h"
 #include "game/battle/hud/WaveAnimationHandler.h"
+#include "game/tween/HashTween.h"
 #include "game/data/records/LootRecords.h"
 #include "tests/dungeons/DungeonsTestSupport.h"
 
@@ -149,5 +150,36 @@ TEST_F(RowsTest, ABannerWithoutFadeEndsWithoutTouchingTheAlpha)
     EXPECT_FLOAT_EQ(banner->get_waveLabel()->get_alpha(), 0.75f);
     banner->reset();
     EXPECT_FLOAT_EQ(banner->get_waveLabel()->get_alpha(), 1.0f);
+}
+
+// The banner's own object is punched, so reset brings it back whole for the next wave.
+class WaveBannerScaleTest : public RowsTest
+{
+};
+
+TEST_F(WaveBannerScaleTest, ThePunchActsOnTheBannerAndResetRestoresIt)
+{
+    // Adding the tween component by its type once makes its class known to the additions
+    // by name that tweens make.
+    Ref<VE::GameObject> probe = Make("TweenScript");
+    probe->SetActive(false);
+    probe->AddComponent<game::HashTween>();
+    VE::Object::DestroyImmediate(probe);
+    Ref<VE::GameObject> root = Make("Banner");
+    Ref<game::WaveAnimationHandler> banner = root->AddComponent<game::WaveAnimationHandler>();
+    Ref<VE::GameObject> label = Make("Label", root);
+    banner->set_waveLabel(label->AddComponent<game::UILabel>());
+    banner->m_punchTextDuration = 0.5f;
+    banner->m_punchTextAmount = VE::Vector3(1.0f, 1.0f, 0.0f);
+    banner->m_stayTime = 0.0f;
+    banner->m_fadeTime = 0.2f;
+    Ref<UlviBase::Task> task = UlviBase::Task::Create(banner->animationFlow(), true);
+    Step(6);
+    EXPECT_NE(root->get_transform()->get_localScale().x, 1.0f) << "the banner's object is punched";
+    EXPECT_FLOAT_EQ(label->get_transform()->get_localScale().x, 1.0f) << "the label keeps its own scale";
+    Step(120);
+    EXPECT_FALSE(task->get_Running());
+    banner->reset();
+    EXPECT_FLOAT_EQ(root->get_transform()->get_localScale().x, 1.0f);
 }
 }

@@ -1,6 +1,7 @@
 // The team formation layer over its own grid: grid units join, replace or are refused
 // by a full team (red), team units move, swap and leave right of the marker, the hold
 // that lifts a unit, the sorts and the element filter.
+#include "game/ui/MXDraggablePanel.h"
 #include "api/Physics.h"
 #include "api/services/Time.h"
 #include "api/Transform.h"
@@ -211,6 +212,30 @@ TEST_F(TeamFormationTest, SortingByNewPutsTheHighestIdsFirstAndTheFilterKeepsThe
 // The layer as the game makes it: the popup service's layer from its prefab, the owned
 // units in its grid, six empty slots wired to it, and a drop from the grid's first cell
 // into a slot.
+// The grid's scroll panel reports its scrolls to the layer while the layer is open.
+class TeamFormationScrollTest : public TeamFormationTest
+{
+};
+
+TEST_F(TeamFormationScrollTest, TheGridsScrollSetsAndClearsTheDraggingFlag)
+{
+    UseBundlePrefabs({"uilayers/teamformationpopup"});
+    [[maybe_unused]] Ref<Unit> a = Own(3901);
+    Popups()->ShowTeamFormation();
+    Step(2);
+    Ref<UITeamFormationLayerHandler> layer = VE::Object::FindObjectOfType<UITeamFormationLayerHandler>();
+    ASSERT_TRUE(game::Alive(layer));
+    ASSERT_TRUE(game::Alive(layer->m_dragPanel));
+    ASSERT_TRUE(layer->m_dragPanel->onDragStarted);
+    layer->m_dragPanel->onDragStarted->Invoke();
+    EXPECT_TRUE(layer->m_bDragging);
+    ASSERT_TRUE(layer->m_dragPanel->onDragFinished);
+    layer->m_dragPanel->onDragFinished->Invoke();
+    EXPECT_FALSE(layer->m_bDragging);
+    layer->get_gameObject()->SetActive(false);
+    EXPECT_FALSE(layer->m_dragPanel->onDragStarted) << "closed, the layer no longer listens";
+}
+
 TEST_F(TeamFormationTest, ThePopupServiceOpensTheLayersPrefabWithItsGridAndSlots)
 {
     UseBundlePrefabs({"uilayers/teamformationpopup"});

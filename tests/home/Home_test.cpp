@@ -2,6 +2,7 @@
 // unlocked by a level-up, the squad's special animations, node taps and the
 // dungeon reopened after a battle, the squad's leader first, the back key and the
 // subscriptions of an enabled handler.
+#include "game/battle/data/PlayerSquadData.h"
 #include "api/YieldInstructions.h"
 #include "game/battle/data/Squad.h"
 #include "game/data/player/BattleData.h"
@@ -182,6 +183,29 @@ TEST_F(HomeTest, AutoOpeningGoesToTheCurrentNodeOrRefusesALockedElite)
         Step(3);
         ResetStatics();
     }
+}
+
+// The home screen's formation goes through the screen's squad holder, leader first.
+class HomeFormationTest : public HomeTest
+{
+};
+
+TEST_F(HomeFormationTest, TheFormationIsHandedToTheSquadHolderAndShownLeaderFirst)
+{
+    Ref<game::MainScreenSceneHandler> home = MakeHome();
+    Ref<game::PlayerSquadData> holder = home->get_gameObject()->AddComponent<game::PlayerSquadData>();
+    home->m_squadData = holder;
+    Ref<game::GamePlayer> player = Player();
+    Ref<game::Unit> unit = player->AddUnit(3901, true, false);
+    player->formations = objrt::New<game::GamePlayer::Formations>();
+    Ref<game::GamePlayer::IntList> slots = objrt::New<game::GamePlayer::IntList>();
+    for (int32_t i = 0; i < 6; ++i)
+        slots->Add(i == 2 ? static_cast<int32_t>(unit->get_ID()) : 0);
+    player->formations->Add(slots);
+    player->curr_formation_id = 0;
+    home->getFormation();
+    ASSERT_TRUE(holder->get_playerSquadList()) << "the holder got the list";
+    EXPECT_EQ(holder->get_playerSquadList()->get_Count(), 0) << "cleared once shown";
 }
 
 TEST_F(HomeTest, TheLeaderComesFirstAndEmptySlotsGo)

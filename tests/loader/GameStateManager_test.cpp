@@ -397,3 +397,35 @@ TEST_F(GameStateManagerTest, ARestoreOrFetchBeforeCredentialsWaitsForThem)
     EXPECT_EQ(ReadFile(StatePath()), cloud);
 }
 }
+
+namespace game_test
+{
+// A restore that fails tells its listeners once and leaves the loaded game alone.
+class RestoreFailureQuietTest : public GameStateManagerTest
+{
+};
+
+TEST_F(RestoreFailureQuietTest, AFailedDownloadRaisesTheFailOnceAndTheLoaderStaysLoaded)
+{
+    PinClocks(System::DateTime::Make(2015, 3, 7, 12, 0, 0, 0, System::DateTimeKind::Utc));
+    std::string key = LogIn();
+    int failed = 0;
+    objrt::AddHandler(GameStateManager::S().OnRestoreGameStateFail,
+                      objrt::NewDelegate<System::Action<>>([&] { ++failed; }));
+    ASSERT_TRUE(StepUntil([&] { return std::filesystem::exists(StatePath()); }, 200));
+    m_Game->player->isSaveDisable = true;
+    m_Saver->PostGameStateOnS3WithoutAdditionalConditions();
+    ASSERT_TRUE(UntilTransfersEnd([&] { return Posted(true) == 2; }, 3000)) << Dump();
+    std::string local = ReadFile(StatePath());
+    std::filesystem::remove(CurrentObject(key));
+    Events().clear();
+    m_Saver->RestoreGameStateFromS3();
+    ASSERT_TRUE(UntilTransfersEnd([&] { return failed >= 1; }, 2000));
+    for (int i = 0; i < 30; ++i)
+        Step();
+    EXPECT_EQ(failed, 1);
+    for (const std::string& event : Events())
+        EXPECT_NE(event.rfind("failed ", 0), 0u) << event;
+    EXPECT_EQ(ReadFile(StatePath()), local);
+}
+}

@@ -1,6 +1,9 @@
 // The reward screen of a won quest, from the game bundle's prefab, over a stored stage
 // result: the rows, the stars, the popups it waits for, the finish event and the three
 // ways on.
+#include "game/tests/AnalyticsTestSupport.h"
+#include "game/tutorial/TutorialService.h"
+#include "game/tutorial/checkpoints/TutorialCPstate.h"
 #include "game/data/player/PlayerRecords.h"
 #include "game/online/GameStatus.h"
 #include "game/battle/data/UnitDefinitions.h"
@@ -85,6 +88,35 @@ protected:
         return -1;
     }
 };
+
+// The summary button does nothing while the tutorial's reward lesson runs.
+class RewardSummaryTutorialTest : public RewardSceneTest
+{
+};
+
+TEST_F(RewardSummaryTutorialTest, TheSummaryOpensOutsideTheRewardLessonOnly)
+{
+    StoreResult(10002);
+    Ref<BattleRewardSceneNewHandler> scene = Open();
+    ASSERT_TRUE(Alive(scene));
+    auto summaries = [] {
+        int n = 0;
+        for (const std::string& line : game_test::ViewsAndShops())
+            n += line == "trackViewCount BattleStatisticsWindow";
+        return n;
+    };
+    const int before = summaries();
+    Ref<game::TutorialService> tutorial = UlviBase::Service::Get<game::TutorialService>();
+    tutorial->changeCPState(5);
+    tutorial->get_getCurrTutoCP()->ChangeSeq(0);
+    ASSERT_TRUE(game::TutorialService::IsOldharth_BattleRewardTutorialStage());
+    scene->OnStatsSummaryClicked();
+    EXPECT_EQ(summaries(), before);
+    tutorial->changeCPState(0);
+    ASSERT_FALSE(game::TutorialService::IsOldharth_BattleRewardTutorialStage());
+    scene->OnStatsSummaryClicked();
+    EXPECT_EQ(summaries(), before + 1);
+}
 
 TEST_F(RewardSceneTest, TheBundlesSceneShowsTheResultAndWiresItsButtons)
 {

@@ -8,6 +8,7 @@
 #include "game/online/GameStatus.h"
 #include "game/screens/battle/BattleSetupLayerHandler.h"
 #include "game/screens/battle/ManageItemEquipSlot.h"
+#include "game/screens/battle/ManageItemHandler.h"
 #include "game/screens/party/SquadSelectionHandler.h"
 #include "game/tests/AnalyticsTestSupport.h"
 #include "game/ui/Extensions.h"
@@ -287,6 +288,39 @@ TEST_F(BattleSetupTest, BattleItemAmountsAreShownWithinZeroAndTheStackCount)
     layer->AutoFillAllSlotItem();
     EXPECT_EQ(objrt::ToUtf8(first->get_getItemID()), "") << "an empty entry empties its slot";
     EXPECT_FALSE(first->m_isItemSlotActive);
+}
+
+// The item loadout opened from the layer refills the layer's slots when it closes, and
+// entering the battle takes the popups' background layer away.
+class BattleSetupItemsTest : public BattleSetupTest
+{
+};
+
+TEST_F(BattleSetupItemsTest, TheLoadoutClosingRefillsTheSlotsAndTheBattleDropsTheBackground)
+{
+    Formation({3901, -1}, 0);
+    Helper(3903);
+    if (!Player()->battle_inventory)
+        Player()->battle_inventory = objrt::New<game::GamePlayer::RecordMap<game::Item>>();
+    Ref<game::BattleSetupLayerHandler> layer = Open();
+    ASSERT_TRUE(Alive(layer));
+    Ref<game::ItemSlot> first = layer->m_itemSlotlist->get_Item(0)->m_itemSlot;
+    EXPECT_EQ(objrt::ToUtf8(first->get_getItemID()), "");
+    Ref<game::Item> item = objrt::New<game::Item>();
+    item->itemId = 4801;
+    item->amount = 5;
+    Player()->battle_inventory->Add(S("0"), item);
+    Ref<game::ManageItemHandler> loadout = Make("ManageItemLayerNew")->AddComponent<game::ManageItemHandler>();
+    loadout->OnCancelClicked();
+    EXPECT_EQ(objrt::ToUtf8(first->get_getItemID()), "4801");
+    EXPECT_EQ(first->get_getItemSlotCount(), 5);
+
+    Ref<VE::GameObject> background = Make("BackgroundLayer");
+    Popups()->m_backgroundLayerObj = background;
+    layer->AddFriendToSquad();
+    layer->EnterBattle();
+    Step(1);
+    EXPECT_FALSE(Alive(background));
 }
 }
 

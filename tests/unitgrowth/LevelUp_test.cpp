@@ -2,6 +2,8 @@
 // second, each paid at 100 gold per current level; a run stops at the level cap, at
 // the player's own level (nothing charged) and when the gold runs out.
 #include "game/content/LocalizationConstant.h"
+#include "game/tutorial/TutorialService.h"
+#include "game/tutorial/checkpoints/TutorialCPstate.h"
 #include "tests/unithub/UnitHubTestSupport.h"
 
 namespace
@@ -101,5 +103,33 @@ TEST_F(LevelUpTest, AUnitAtThePlayersLevelIsNotChargedForALevelItCannotGain)
     EXPECT_EQ(m_Unit->GetCurrentLevel(), 10);
     EXPECT_EQ(Player()->GetGold(), 50000u);
     EXPECT_TRUE(InfoTitles().empty());
+}
+
+// The enhancement lesson raises the unit a level a tick for free and ends the run at the
+// unit's maximum level.
+class LessonLevelUpTest : public LevelUpTest
+{
+};
+
+TEST_F(LessonLevelUpTest, TheLessonGivesLevelsWithoutGoldUpToTheMaximum)
+{
+    SetGold(0);
+    Ref<UIUnitSquad> hub = Open(28);
+    // A player still in the tutorial.
+    Player()->SaveSetting(S("tutorial_trigger_point_50"), 0);
+    ASSERT_FALSE(game::TutorialService::isTutorialCompleted());
+    Ref<game::TutorialService> tutorial = UlviBase::Service::Get<game::TutorialService>();
+    tutorial->changeCPState(41);
+    ASSERT_EQ(tutorial->get_getCurrTutoCP()->GetId(), 41);
+    Tap(hub);
+    EXPECT_EQ(m_Unit->GetCurrentLevel(), 29);
+    EXPECT_EQ(Player()->GetGold(), 0u);
+    EXPECT_TRUE(InfoTitles().empty()) << "no not-enough-gold popup";
+    hub->OnLevelUpWithGoldPress();
+    Step(60);
+    EXPECT_EQ(m_Unit->GetCurrentLevel(), 30);
+    EXPECT_FALSE(hub->isLevelUpPress) << "the maximum ends the run";
+    EXPECT_TRUE(InfoTitles().empty());
+    hub->OnLevelUpWithGoldRelease();
 }
 }

@@ -2,6 +2,8 @@
 // building's upgrade for gold, the resource buildings' two-hour cooldown and drops, the sale
 // of a stack, the material house's combination rule and the item house's grid, each change
 // read back from the saved state file.
+#include "game/base/D.h"
+#include "tests/support/LogCapture.h"
 #include "api/Resources.h"
 #include "game/base/GameLoader.h"
 #include "game/data/player/PlayerRecords.h"
@@ -407,6 +409,35 @@ TEST_F(VillageTest, ASaleBeforeChapterOneIsRefusedAndAHugeTotalIsHeldAtTheGoldCa
 }
 
 // ---------------------------------------------------------------- material house
+
+// A cell is placed before it has the list's data: its first fill reports the missing data
+// once, then the data fills it.
+class MaterialCellOrderTest : public VillageTest
+{
+};
+
+TEST_F(MaterialCellOrderTest, AFirstFillIsPlacedBeforeItsData)
+{
+    std::string rows;
+    // More materials than cells: no cell stands past the data.
+    for (int id = 1; id <= 60; ++id)
+        rows += (id > 1 ? "," : "") + std::string("\"") + std::to_string(id) + "\":{\"_id\":" + std::to_string(id) +
+                ",\"sl\":999,\"emt\":1}";
+    Table("evo_material_list", rows);
+    const bool was = ::D::S().s_enabled;
+    ::D::S().s_enabled = true;
+    vanta::test::LogCapture log;
+    Popups()->ShowMaterialHouseLayer();
+    ::D::S().s_enabled = was;
+    Ref<MaterialMasterScrollList> grid = Top<MaterialMasterScrollList>();
+    ASSERT_TRUE(Alive(grid));
+    int missing = 0;
+    for (const auto& message : log.Messages())
+        missing += message.text.find("No Evolution materials data") != std::string::npos;
+    ASSERT_EQ(grid->m_evoMaterialList->get_Count(), 60);
+    ASSERT_LT(grid->m_createdItems->get_Count(), 60);
+    EXPECT_EQ(missing, grid->m_createdItems->get_Count()) << "each cell once, on its first placing";
+}
 
 TEST_F(VillageTest, TheMaterialHouseCombinesOnlyBelowAFullRowAndTakesTenAPiece)
 {

@@ -1,5 +1,7 @@
 #include "game/battle/control/BattleUnitControl.h"
 
+#include "game/battle/presentation/CharactorSilhouette.h"
+
 #include "api/Transform.h"
 #include "api/services/Time.h"
 #include "game/base/Service.h"
@@ -173,6 +175,8 @@ void BattleUnitControl::pause()
         m_moveBackTask->Pause();
     if (m_unitHitTask)
         m_unitHitTask->Pause();
+    if (Ref<CharactorSilhouette> trail = GetComponent<CharactorSilhouette>())
+        trail->pause();
 }
 
 void BattleUnitControl::unPause()
@@ -185,6 +189,8 @@ void BattleUnitControl::unPause()
         m_moveBackTask->UnPause();
     if (m_unitHitTask)
         m_unitHitTask->UnPause();
+    if (Ref<CharactorSilhouette> trail = GetComponent<CharactorSilhouette>())
+        trail->unPause();
 }
 
 void BattleUnitControl::setSpeed(float targetSpeed)

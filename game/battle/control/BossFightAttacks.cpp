@@ -316,12 +316,8 @@ Coro BossFightComboAttackTask::onEnterFlow()
     if (magicOrb)
     {
         addTask(magicOrb->generateComboMovementTask());
-        // The impact sounds as a quest's combo plays them: its buff's impact clip.
-        Ref<VantaEngine::AudioClip> clip{};
-        Ref<MorvaSoundService> sounds = UlviBase::Service::Get<MorvaSoundService>();
-        if (const char* name = ImpactSoundName(m_buffType); name && sounds)
-            clip = sounds->getBattleClip(System::String::NewUtf8(name));
-        addTask(magicOrb->generateComboDamageTask(clip, nullptr));
+        // The scripted combo's hits play no impact clip and show no impact effect.
+        addTask(magicOrb->generateComboDamageTask(nullptr, nullptr));
     }
     addTask(Task::Enumerator(battleControl->waitForComboEffectFlow()));
     addTask(Task::Enumerator(unmaskFlow(orb)));

@@ -22,7 +22,8 @@ void WaveAnimationHandler::ctor()
 
 objrt::Coro WaveAnimationHandler::animationFlow()
 {
-    Ref<VE::GameObject> banner = VE::Object::op_Implicit(m_waveLabel) ? m_waveLabel->get_gameObject() : get_gameObject();
+    // The banner is this handler's object: reset brings its scale back for the next wave.
+    Ref<VE::GameObject> banner = get_gameObject();
     HashTween::PunchScale(banner, HashTween::HashOf("amount", m_punchTextAmount, "time", m_punchTextDuration));
     co_yield objrt::New<VE::WaitForSeconds>(m_punchTextDuration);
     co_yield objrt::New<VE::WaitForSeconds>(m_stayTime);

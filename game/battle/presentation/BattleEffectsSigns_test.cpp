@@ -10,6 +10,7 @@
 #include "game/battle/presentation/AnimationPlayer.h"
 #include "game/battle/presentation/BattleUnitView.h"
 #include "game/battle/presentation/CharactorSilhouette.h"
+#include "game/battle/control/BattleUnitControl.h"
 #include "game/battle/presentation/EffectCollections.h"
 #include "game/battle/presentation/HeroicRushCameraHandler.h"
 #include "game/battle/presentation/JumpNumAnime.h"
@@ -371,6 +372,40 @@ TEST_F(BattleEffectsTrailTest, PhantomsFollowTheRecordedFramesAndHideWhenStopped
     Frame();
     EXPECT_EQ(Shown(trail), 0);
     EXPECT_FALSE(trail->m_mainTask->get_Running());
+}
+
+// A paused unit freezes its trail with the rest of it.
+class UnitPauseTrailTest : public BattleEffectsTrailTest
+{
+};
+
+TEST_F(UnitPauseTrailTest, PausingTheUnitControlFreezesTheTrail)
+{
+    GO unit = Unit("dasher", Vector3::get_zero());
+    GO sprite = Unit("sprite", Vector3::get_zero());
+    sprite->get_transform()->SetParent(unit->get_transform(), false);
+    sprite->AddComponent<game::sk2dSprite>();
+    unit->AddComponent<game::AnimationPlayer>()->m_animatorObject = sprite;
+    Ref<game::BattleUnitControl> control = unit->AddComponent<game::BattleUnitControl>();
+    Ref<game::CharactorSilhouette> trail = unit->AddComponent<game::CharactorSilhouette>();
+    trail->initSilhouettes(0.5f);
+    trail->start();
+    for (int k = 2; k <= 3; ++k)
+    {
+        unit->get_transform()->set_position(Vector3(static_cast<float>(k), 0.0f, 0.0f));
+        Frame();
+    }
+    control->pause();
+    const int frozen = Shown(trail);
+    for (int k = 4; k <= 6; ++k)
+    {
+        unit->get_transform()->set_position(Vector3(static_cast<float>(k), 0.0f, 0.0f));
+        Frame();
+    }
+    EXPECT_EQ(Shown(trail), frozen);
+    control->unPause();
+    Frame();
+    EXPECT_EQ(Shown(trail), frozen + 1);
 }
 
 TEST_F(BattleEffectsTrailTest, UserTestNamesTheRendererMaterialOrNull)

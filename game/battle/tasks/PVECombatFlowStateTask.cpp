@@ -365,7 +365,8 @@ Coro PVECombatFlowStateTask::celebrationFlow(Ref<UlviBase::LinkListTask> parent)
 {
     CombatUISound("COMBAT_VICTORY");
     Ref<CameraHandler> cameras = m_battleManager->GetComponent<CameraHandler>();
-    Ref<GameObject> camera = cameras && cameras->get_camera3D() ? cameras->get_camera3D()->get_gameObject() : nullptr;
+    Ref<GameObject> camera =
+        cameras && cameras->get_staticCamera() ? cameras->get_staticCamera()->get_gameObject() : nullptr;
     Ref<Units> living = CombatLiving(m_unitHandler->get_playerUnitsList());
     if (living->get_Count() > 0)
     {

@@ -448,8 +448,10 @@ Ref<System::Collections::Generic::Dictionary<Ref<Equipment>, bool>> GamePlayer::
     Ref<Equipment> worn = unit ? unit->GetEquipmentOfType(type) : nullptr;
     if (worn)
         pieces->Add(worn, true);
-    if (equipment_inventory)
-        for (auto entry : *equipment_inventory)
+    // The pieces come from the current game player's inventory.
+    Ref<GamePlayer> current = GameUtility::GetGamePlayer();
+    if (current && current->equipment_inventory)
+        for (auto entry : *current->equipment_inventory)
         {
             Ref<Equipment> held = entry.value;
             if (!held || (worn && held->equipmentId == worn->equipmentId))

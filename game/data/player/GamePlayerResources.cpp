@@ -287,7 +287,9 @@ float GamePlayer::GetCurrentExpForThisLevel()
     if (level == 1)
         return static_cast<float>(get_exp());
     Ref<MPlayerExp> before = LevelRecord(level - 1);
-    return static_cast<float>(static_cast<int64_t>(get_exp()) - (before ? before->get_TotalExp() : 0));
+    if (!before)
+        return 0.0f;
+    return static_cast<float>(static_cast<int64_t>(get_exp()) - before->get_TotalExp());
 }
 
 float GamePlayer::GetNextLevelRequiredExpForThisLevel()
@@ -298,11 +300,14 @@ float GamePlayer::GetNextLevelRequiredExpForThisLevel()
     if (level >= count)
         return 0.0f;
     Ref<MPlayerExp> record = LevelRecord(level);
-    int64_t total = record ? record->get_TotalExp() : 0;
+    if (!record)
+        return 0.0f;
+    const uint32_t total = static_cast<uint32_t>(record->get_TotalExp());
     if (level == 1)
         return static_cast<float>(total);
     Ref<MPlayerExp> before = LevelRecord(level - 1);
-    return static_cast<float>(total - (before ? before->get_TotalExp() : 0));
+    const uint32_t start = before ? static_cast<uint32_t>(before->get_TotalExp()) : 0u;
+    return static_cast<float>(total - start);
 }
 
 void GamePlayer::ChangePlayerName(Ref<System::String> newName)

@@ -217,6 +217,24 @@ TEST_F(ResourcesTest, LevelAtTheSameExperienceFollowsTheTablesChanges)
     EXPECT_EQ(Player()->GetCurrentLevel(), 3);
 }
 
+// With the record below the current level missing, the experience inside the level is 0.
+class LevelExpGapTest : public ResourcesTest
+{
+};
+
+TEST_F(LevelExpGapTest, AMissingRecordBelowTheLevelGivesNoExperienceInside)
+{
+    using Table = UlviBase::MetaTable<game::MPlayerExp>;
+    Ref<Table> table = Manager()->GetMetaTable(String::NewUtf8("player_xp_data")).Cast<Table>();
+    Player()->set_exp(250);
+    ASSERT_EQ(Player()->GetCurrentLevel(), 2);
+    EXPECT_FLOAT_EQ(Player()->GetCurrentExpForThisLevel(), 150.0f);
+    EXPECT_FLOAT_EQ(Player()->GetNextLevelRequiredExpForThisLevel(), 200.0f);
+    table->data->Remove(String::NewUtf8("1"));
+    ASSERT_EQ(Player()->GetCurrentLevel(), 2);
+    EXPECT_FLOAT_EQ(Player()->GetCurrentExpForThisLevel(), 0.0f);
+}
+
 TEST_F(ResourcesTest, EliteTriesComeBackAfterADay)
 {
     for (int i = 0; i < 3; ++i)

@@ -11,6 +11,7 @@
 #include "game/data/records/ConversionRecords.h"
 #include "game/data/records/DungeonRecords.h"
 #include "game/data/records/EventRecords.h"
+#include "game/ui/PopupService.h"
 #include "game/data/records/ParentZoneRecords.h"
 #include "game/data/records/PlayerLevelRecords.h"
 #include "game/data/records/QuestLevelRecords.h"
@@ -140,6 +141,10 @@ void ShopPeddlerData::GetPeddlerItemsRequestCompleted(Ref<objrt::Array<Ref<Syste
 {
     Ref<UlviBase::HttpResponse> response =
         param && param->Length() > 0 ? (*param)[0].As<UlviBase::HttpResponse>() : nullptr;
+    // The wait for the offer is over, answered or not.
+    if (Ref<PopupService> popups = UlviBase::Service::Find<PopupService>();
+        popups && VantaEngine::Object::op_Implicit(popups->m_blockingObject))
+        popups->m_blockingObject->SetActive(false);
     if (!response || !response->IsSuccess())
         return;
     Ref<String> decoded = response->GetDecodedResponse();

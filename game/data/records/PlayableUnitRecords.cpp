@@ -8,6 +8,8 @@
 #include "game/data/records/UnitStatRecords.h"
 #include "objrt/fmt.h"
 
+#include <algorithm>
+
 namespace game
 {
 using objrt::Ref;
@@ -23,9 +25,13 @@ int32_t MUnitData::get_MaxLevel()
 {
     Ref<UlviBase::MetaTable<MUnitExp>> table =
         GameUtility::GetMetaManager()->GetMetaTable(OBJRT_STR("unit_xp_data")).Cast<UlviBase::MetaTable<MUnitExp>>();
-    // A table that was never filled has no levels.
-    const records::ExpLevels* levels = records::ReadExpLevels(table);
-    return levels != nullptr ? levels->maxLevel : 0;
+    // A table that was never filled has no levels. The ids are read on every call, so
+    // a record changed in place is never missed.
+    int32_t result = 0;
+    if (table && table->data)
+        for (auto entry : *table->data)
+            result = std::max(result, objrt::fmt::ParseInt32(entry.key));
+    return result;
 }
 
 void MPlayerUnitData::FromDict(Ref<UlviBase::DictionaryExtended> info)

@@ -103,6 +103,24 @@ TEST_F(UnitRecordsTest, UnitStatsReadTheirTextsFlagsAndSkills)
     EXPECT_TRUE(Raises<System::FormatException>([&] { digits->get_DisplayUnit(); }));
 }
 
+// The level cap reads the experience table's ids on every call.
+class UnitLevelCapTest : public UnitRecordsTest
+{
+};
+
+TEST_F(UnitLevelCapTest, AnIdChangedInPlaceMovesTheCap)
+{
+    Ref<game::MPlayerUnitData> unit = Player(3901);
+    EXPECT_EQ(unit->get_MaxLevel(), 80);
+    Ref<UlviBase::MetaTable<game::MUnitExp>> table =
+        Manager()->GetMetaTable(String::NewUtf8("unit_xp_data")).Cast<UlviBase::MetaTable<game::MUnitExp>>();
+    ASSERT_TRUE(table && table->data);
+    Ref<game::MUnitExp> top = table->data->get_Item(String::NewUtf8("80"));
+    table->data->Remove(String::NewUtf8("80"));
+    table->data->Add(String::NewUtf8("95"), top);
+    EXPECT_EQ(unit->get_MaxLevel(), 95);
+}
+
 TEST_F(UnitRecordsTest, PlayableUnitsReadShardsLevelsAndDisplayUnits)
 {
     Ref<game::MPlayerUnitData> unit = Player(3901);

@@ -665,7 +665,8 @@ void BattleRewardSceneNewHandler::OnTapAnywhereClicked()
 
 void BattleRewardSceneNewHandler::OnStatsSummaryClicked()
 {
-    if (!m_lastStageResult)
+    // The tutorial's reward lesson keeps the screen to itself.
+    if (TutorialService::IsOldharth_BattleRewardTutorialStage() || !m_lastStageResult)
         return;
     UlviBase::Service::Get<PopupService>()->ShowBattleSummaryPopup(m_lastStageResult->m_ally);
 }

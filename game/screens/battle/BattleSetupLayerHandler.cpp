@@ -1,4 +1,6 @@
 #include "game/screens/battle/BattleSetupLayerHandler.h"
+
+#include "game/screens/battle/ManageItemHandler.h"
 #include "game/screens/party/SquadSetupSteps.h"
 
 #include "game/base/CompositeTasks.h"
@@ -26,6 +28,8 @@
 #include "game/screens/battle/PartyFriendLayerHandler.h"
 #include "game/screens/home/StaminaBarLayerHandler.h"
 #include "game/screens/party/SquadSelectionHandler.h"
+#include "game/widgets/UIDraggablePanel.h"
+#include "game/widgets/UIGrid.h"
 #include "game/screens/party/UnitSelectPopupHandler.h"
 #include "game/screens/popups/ShopPopupHandler.h"
 #include "game/tutorial/TutorialService.h"
@@ -82,6 +86,7 @@ void BattleSetupLayerHandler::OnEnable()
         m_onEnterBattle = objrt::NewDelegate<UlviAction>(this, &Self::OnEnterBattle);
         m_onUnitSelectClose = objrt::NewDelegate<UlviAction>(this, &Self::OnUnitSelectPopupClose);
         m_onSquadMenuClosed = objrt::NewDelegate<UlviAction>(this, &Self::OnSquadMenuClosed);
+        m_onInitManageItem = objrt::NewDelegate<UlviAction>(this, &Self::OnInitManageItem);
     }
     objrt::AddHandler(UnitSelectPopupHandler::S().OnUnitSelectPopupCloseEvent, m_onUnitSelectClose);
     objrt::AddHandler(PartyFriendMenuItemHandler::S().OnItemIsSelected, m_onFriendSelected);
@@ -90,6 +95,7 @@ void BattleSetupLayerHandler::OnEnable()
     objrt::AddHandler(BattleConfirmSquadUnitItem::S().OnUnitClickedEvent, m_onShowUnitSelect);
     objrt::AddHandler(StaminaBarLayerHandler::S().OnBattleDeductStaminaSuccess, m_onEnterBattle);
     objrt::AddHandler(SquadSelectionHandler::S().OnSquadMenuClosed, m_onSquadMenuClosed);
+    objrt::AddHandler(ManageItemHandler::S().OnManageItemLayerUpdated, m_onInitManageItem);
 }
 
 void BattleSetupLayerHandler::OnDisable()
@@ -101,6 +107,7 @@ void BattleSetupLayerHandler::OnDisable()
     objrt::RemoveHandler(BattleConfirmSquadUnitItem::S().OnUnitClickedEvent, m_onShowUnitSelect);
     objrt::RemoveHandler(StaminaBarLayerHandler::S().OnBattleDeductStaminaSuccess, m_onEnterBattle);
     objrt::RemoveHandler(SquadSelectionHandler::S().OnSquadMenuClosed, m_onSquadMenuClosed);
+    objrt::RemoveHandler(ManageItemHandler::S().OnManageItemLayerUpdated, m_onInitManageItem);
 }
 
 void BattleSetupLayerHandler::InitBattleSetup()
@@ -312,6 +319,9 @@ void BattleSetupLayerHandler::EnterBattle()
     }
     record->set_Item(Text(GameConstant::KEY_SELECTED_ALLY), allyKey);
     player->SaveExtraInfo(Text(GameConstant::KEY_CURRENT_SELECTED_LEVEL), subKey, record);
+    Ref<PopupService> popups = Popups();
+    if (Alive(popups->GetBackgroundLayerObj()))
+        VE::Object::Destroy(popups->GetBackgroundLayerObj());
     if (Ref<SocialPlayer> ally = player->GetOtherData(Text(GameConstant::KEY_SELECTED_ALLY)).As<SocialPlayer>())
         ally->FriendSelectedForBattle();
     UlviBase::Service::Get<SceneService>()->EnterBattleScene(true);
@@ -419,6 +429,11 @@ OBJRT_REGISTER(game::BattleSetupLayerHandler, "", "BattleSetupLayerHandler")
     c.Field("m_onEnterBattle", &T::m_onEnterBattle, Private | NotSerialized);
     c.Field("m_onUnitSelectClose", &T::m_onUnitSelectClose, Private | NotSerialized);
     c.Field("m_onSquadMenuClosed", &T::m_onSquadMenuClosed, Private | NotSerialized);
+    c.Field("m_onInitManageItem", &T::m_onInitManageItem, Private | NotSerialized);
+    c.Field("m_potionTable", &T::m_potionTable, Private | NotSerialized);
+    c.Field("m_currLevelStats", &T::m_currLevelStats, Private | NotSerialized);
+    c.Field("m_dragPanel", &T::m_dragPanel, Private | NotSerialized);
+    c.Field("m_isSwipeNext", &T::m_isSwipeNext, Private | NotSerialized);
     c.Method("Awake", &T::Awake, Private);
     c.Method("Start", &T::Start, Private);
     c.Method("OnEnable", &T::OnEnable, Private);

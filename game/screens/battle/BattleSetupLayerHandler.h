@@ -23,6 +23,8 @@ class BattleSetupSquadListHandler;
 class UILabel;
 class SocialPlayer;
 class MItemMaterial;
+class UITable;
+class UIDraggablePanel;
 
 class BattleSetupLayerHandler : public VantaEngine::RiziBehaviour
 {
@@ -51,6 +53,12 @@ public:
     objrt::Ref<UlviAction> m_onEnterBattle;
     objrt::Ref<UlviAction> m_onUnitSelectClose;
     objrt::Ref<UlviAction> m_onSquadMenuClosed;
+    objrt::Ref<UlviAction> m_onInitManageItem;
+    // Declared by the screen's layout, not read by this layer.
+    objrt::Ref<UITable> m_potionTable;
+    GO m_currLevelStats;
+    objrt::Ref<UIDraggablePanel> m_dragPanel;
+    bool m_isSwipeNext;
 
     void ctor();
     void Awake() {}

@@ -252,6 +252,8 @@ OBJRT_REGISTER(game::DailyLoginItemHandler, "", "DailyLoginItemHandler")
     c.Property("Reward", &T::get_Reward, nullptr, Public);
     c.Method("SetData", &T::SetData, Public);
     c.Method("UpdateItem", &T::UpdateItem, Public);
+    c.Method("Awake", &T::Awake, Private);
+    c.Method("OnThisItemSelected", &T::OnThisItemSelected, Public);
     c.Method("OnEnable", &T::OnEnable, Private);
     c.Method("OnDisable", &T::OnDisable, Private);
 }

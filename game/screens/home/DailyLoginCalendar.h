@@ -73,6 +73,9 @@ public:
     void PopulateData(int32_t day);
     void OnEnable() override;
     void OnDisable() override;
+    void Awake() {}
+    // A day's cell answers its tap through the tooltip events, not here.
+    void OnThisItemSelected() {}
     void OnShowItemTooltip(objrt::Ref<objrt::Array<objrt::Ref<System::Object>>> args);
     void OnHideItemTooltip(objrt::Ref<objrt::Array<objrt::Ref<System::Object>>> args);
 };

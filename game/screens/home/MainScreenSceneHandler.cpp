@@ -1,4 +1,6 @@
 #include "game/screens/home/MainScreenSceneHandler.h"
+#include "game/battle/data/PlayerSquadData.h"
+#include "game/battle/data/MorvaUtility.h"
 #include "game/ui/ConnectionRetry.h"
 #include "game/base/CompositeTasks.h"
 #include "game/battle/data/MorvaCommon.h"
@@ -477,22 +479,18 @@ void MainScreenSceneHandler::getFormation()
     Ref<GamePlayer> player = CurrentPlayer();
     if (!player || !player->formations || player->formations->get_Count() == 0)
         return;
-    const int32_t id = player->curr_formation_id;
-    Ref<GamePlayer::IntList> ids = player->GetFormationIds(id);
-    Ref<GamePlayer::UnitList> units = player->GetFormation(id);
-    auto idArray = Squad::Ids::New(ids ? ids->get_Count() : 0);
-    for (int32_t i = 0; ids && i < ids->get_Count(); ++i)
-        (*idArray)[i] = ids->get_Item(i);
-    auto unitArray = Squad::Units::New(units ? units->get_Count() : 0);
-    for (int32_t i = 0; units && i < units->get_Count(); ++i)
-        (*unitArray)[i] = units->get_Item(i);
-    Ref<Squad> squad = objrt::New<Squad>(idArray, static_cast<int32_t>(player->GetLeaderIDForFormation(id)), -1, unitArray);
+    Ref<PlayerSquadData::Squads> list = objrt::New<PlayerSquadData::Squads>();
+    list->Add(MorvaUtility::GetSquadForFormation(player->curr_formation_id, false, false));
+    if (Alive(m_squadData))
+        m_squadData->UpdateSquadList(list);
+    list->set_Item(0, SortSquadLeaderFirst(list->get_Item(0)));
     auto squads = objrt::Array<Ref<Squad>>::New(1);
-    (*squads)[0] = SortSquadLeaderFirst(squad);
-    if (Ref<MainScreenUnitListHandler> list = GetComponentInChildren<MainScreenUnitListHandler>())
-        list->createListWithData(squads);
+    (*squads)[0] = list->get_Item(0);
+    if (Ref<MainScreenUnitListHandler> units = GetComponentInChildren<MainScreenUnitListHandler>())
+        units->createListWithData(squads);
     else if (Alive(m_unitListHandler))
         m_unitListHandler->createListWithData(squads);
+    list->Clear();
 }
 
 Ref<Squad> MainScreenSceneHandler::SortSquadLeaderFirst(Ref<Squad> squad)
@@ -1365,6 +1363,7 @@ OBJRT_REGISTER(game::MainScreenSceneHandler, "", "MainScreenSceneHandler")
     c.Field("m_labelPlayerVIP", &T::m_labelPlayerVIP, Public);
     c.Field("m_expSlider", &T::m_expSlider, Public);
     c.Field("m_unitListHandler", &T::m_unitListHandler, Public);
+    c.Field("m_squadData", &T::m_squadData, Private | NotSerialized);
     c.Field("m_minAnimationTime", &T::m_minAnimationTime, Public);
     c.Field("m_maxAnimationTime", &T::m_maxAnimationTime, Public);
     c.Field("m_worldButton", &T::m_worldButton, Public);

@@ -21,6 +21,7 @@ namespace game
 class AchievementManager;
 class InboxObject;
 class MainScreenUnitListHandler;
+class PlayerSquadData;
 class Squad;
 class UILabel;
 class UISlider;
@@ -69,6 +70,7 @@ public:
     objrt::Ref<UILabel> m_labelPlayerVIP;
     objrt::Ref<UISlider> m_expSlider;
     objrt::Ref<MainScreenUnitListHandler> m_unitListHandler;
+    objrt::Ref<PlayerSquadData> m_squadData;
     float m_minAnimationTime;
     float m_maxAnimationTime;
     GameObjectRef m_worldButton;

@@ -516,6 +516,19 @@ void UITeamFormationLayerHandler::Subscribe(bool add)
     objrt::SetHandler(add, cells.OnDragMove, m_onMove);
     objrt::SetHandler(add, cells.OnDragEnded, m_onEnd);
     objrt::SetHandler(add, SortHandler::S().SortByPameterAction, m_onSort);
+    // The grid's scroll panel tells the layer when a scroll starts and ends.
+    if (VE::Object::op_Implicit(m_dragPanel))
+    {
+        if (!m_onPanelDragStarted)
+        {
+            m_onPanelDragStarted = objrt::NewDelegate<MXDraggablePanelOnDragStarted>(
+                self, static_cast<void (Self::*)()>(&Self::OnDragStarted));
+            m_onPanelDragFinished = objrt::NewDelegate<MXDraggablePanelOnDragFinished>(
+                self, static_cast<void (Self::*)()>(&Self::OnDragEnded));
+        }
+        objrt::SetHandler(add, m_dragPanel->onDragStarted, m_onPanelDragStarted);
+        objrt::SetHandler(add, m_dragPanel->onDragFinished, m_onPanelDragFinished);
+    }
 }
 
 void UITeamFormationLayerHandler::OnEnable()
@@ -878,6 +891,8 @@ OBJRT_REGISTER(game::UITeamFormationLayerHandler, "", "UITeamFormationLayerHandl
     c.Field("m_onMove", &T::m_onMove, Private | NotSerialized);
     c.Field("m_onEnd", &T::m_onEnd, Private | NotSerialized);
     c.Field("m_onSort", &T::m_onSort, Private | NotSerialized);
+    c.Field("m_onPanelDragStarted", &T::m_onPanelDragStarted, Private | NotSerialized);
+    c.Field("m_onPanelDragFinished", &T::m_onPanelDragFinished, Private | NotSerialized);
     c.Ctor(&T::ctor);
     c.Method("Awake", &T::Awake, Private);
     c.Method("OnEnable", &T::OnEnable, Private);

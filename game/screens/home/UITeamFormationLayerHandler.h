@@ -20,6 +20,8 @@ class Collider;
 namespace game
 {
 class MXDraggablePanel;
+class MXDraggablePanelOnDragStarted;
+class MXDraggablePanelOnDragFinished;
 class Unit;
 class UILabel;
 class UIPanel;
@@ -222,6 +224,8 @@ public:
     static VantaEngine::Vector3 TouchWorldPoint();
 
     objrt::Ref<UlviAction> m_onHold, m_onStart, m_onMove, m_onEnd, m_onSort;
+    objrt::Ref<MXDraggablePanelOnDragStarted> m_onPanelDragStarted;
+    objrt::Ref<MXDraggablePanelOnDragFinished> m_onPanelDragFinished;
 
 private:
     void Subscribe(bool add);

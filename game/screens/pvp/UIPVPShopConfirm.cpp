@@ -154,4 +154,6 @@ OBJRT_REGISTER(game::UIPVPShopConfirm, "", "UIPVPShopConfirm")
     c.Ctor(&T::ctor);
     c.Method("OnYesClicked", &T::OnYesClicked, Public);
     c.Method("OnNoClicked", &T::OnNoClicked, Public);
+    c.Method("Awake", &T::Awake, Private);
+    c.Method("InitText", &T::InitText, Public);
 }

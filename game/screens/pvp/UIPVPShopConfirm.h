@@ -40,6 +40,9 @@ public:
     void Init(objrt::Ref<MPVPShopItem> item, int32_t slotId);
     void OnYesClicked();
     void OnNoClicked();
+    // The popup's texts come with its layout: nothing to do on waking or for the texts.
+    void Awake() {}
+    void InitText() {}
 
     // The goods' texts and icon: a unit or shard shows the unit and its ultimate skill
     // (the skill's text read for `owner`, the popup), anything else the item (`merchant`:

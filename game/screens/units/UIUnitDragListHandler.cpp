@@ -484,7 +484,7 @@ Ref<VE::GameObject> UIUnitDragListHandler::findItemGameObjWithUnitId(uint32_t un
     if (!m_unitList)
         return nullptr;
     for (int32_t i = 0; i < m_unitList->get_Count(); ++i)
-        if (Ref<Unit> u = m_unitList->get_Item(i); u && u->unit_id == unitId)
+        if (Ref<Unit> u = m_unitList->get_Item(i); u && u->get_ID() == unitId)
             return ListRecycling::At(m_createdItems, i);
     return nullptr;
 }

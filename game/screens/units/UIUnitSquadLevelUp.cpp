@@ -15,6 +15,8 @@
 #include "game/screens/units/UIUnitSquad.h"
 #include "game/screens/units/UnitSoloDisplay.h"
 #include "game/tutorial/TutorialService.h"
+#include "game/tutorial/checkpoints/TutorialCPstate.h"
+#include "game/online/AnalyticsManager.h"
 #include "game/ui/PopupService.h"
 #include "game/ui/TooltipPopupHandler.h"
 #include "game/widgets/UITweener.h"
@@ -36,6 +38,14 @@ void LevelSound(const char* name)
 {
     if (Ref<MorvaSoundService> sound = UlviBase::Service::Get<MorvaSoundService>())
         sound->playUISound(String::NewUtf8(name), SoundOpt::None, false, 1.0f, 1.0f, 128);
+}
+
+// The tutorial stands at its unit-enhancement checkpoint.
+bool AtUnitEnhanceLesson()
+{
+    Ref<TutorialService> tutorial = TutorialService::Registered();
+    Ref<TutorialCPstate> checkpoint = tutorial ? tutorial->get_getCurrTutoCP() : nullptr;
+    return checkpoint && checkpoint->GetId() == static_cast<int32_t>(TutorialCPStateID::UnitEnhance);
 }
 }
 using namespace unit_hub_levelup;
@@ -75,6 +85,20 @@ objrt::Coro UIUnitSquad::OnIncreaseLevelWithGold()
         Ref<Unit> unit = m_currentUnit;
         Ref<GamePlayer> player = GameUtility::GetGamePlayer();
         Ref<PopupService> popups = UlviBase::Service::Get<PopupService>();
+        // The enhancement lesson raises the unit for free, a level a tick, up to its maximum.
+        if (!TutorialService::isTutorialCompleted() && AtUnitEnhanceLesson())
+        {
+            if (unit->IsMaxLevel())
+            {
+                isLevelUpPress = false;
+                StopCoroutine(String::NewUtf8("OnIncreaseLevelWithGold"));
+                co_return;
+            }
+            unit->LevelUpUnit();
+            LevelUpWithGoldRoutine();
+        }
+        else
+        {
         const int32_t goldAmount = GameUtility::GetDiscountedAmountForEnhance(unit->GetLevelUpCost());
         if (unit->IsMaxLevel())
         {
@@ -104,6 +128,7 @@ objrt::Coro UIUnitSquad::OnIncreaseLevelWithGold()
         LevelUpWithGoldRoutine();
         player->DeductGold(static_cast<uint32_t>(goldAmount));
         unit->LevelUpUnit();
+        }
         LevelSound("ui_press");
         LevelSound("ui_release");
         if (LevelAlive(m_unitDisplay))

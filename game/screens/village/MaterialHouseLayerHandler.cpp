@@ -116,6 +116,17 @@ void MaterialMasterScrollList::SortListOrder(Ref<Materials> targetList, OrderTyp
 
 void MaterialMasterScrollList::RefreshListContent(int32_t index)
 {
+    // The cell is placed first, then given the data, then the base fills it again.
+    Ref<VE::GameObject> go = ListRecycling::At(m_createdItems, index);
+    Ref<MultiDimensionListItem> item =
+        VE::Object::op_Implicit(go) ? go->GetComponent<MultiDimensionListItem>() : Ref<MultiDimensionListItem>(nullptr);
+    if (VE::Object::op_Implicit(item))
+    {
+        item->InitItem(m_startPos, index, m_visibleRow, m_numItemPerRow, m_dataCount, m_widthGap, m_heightGap,
+                       m_listType, m_loop);
+        if (m_data)
+            item->SetData(m_data);
+    }
     MultiDimensionList::RefreshListContent(index);
 }
 

@@ -199,6 +199,7 @@ void MainSceneSeqState::doIndicateUnitButton()
 void MainSceneSeqState::onActionFin(Args)
 {
     CleanUpPreviousAction();
+    Ref<NavigationLayerHandler> navigation = VantaEngine::Object::FindObjectOfType<NavigationLayerHandler>();
     switch (m_currentID)
     {
     case 9: DoIndicateGachaButton(); break;
@@ -209,7 +210,11 @@ void MainSceneSeqState::onActionFin(Args)
     case 2: EndState(); break;
     case 5: EndState(); break;
     case 6: doIndicateUnitButton(); break;
-    case 7: EndState(); break;
+    case 7:
+        EndState();
+        if (Alive(navigation))
+            navigation->Hightlight(NavigationLayerHandler::Tab::Unit);
+        break;
     default: break;
     }
 }

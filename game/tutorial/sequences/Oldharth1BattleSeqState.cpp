@@ -369,6 +369,8 @@ OBJRT_REGISTER(game::Oldharth1BattleSeqState, "", "Oldharth1BattleSeqState")
     c.Field("m_battleMenuHandler", &T::m_battleMenuHandler, Private);
     c.Field("m_battlePveControl", &T::m_battlePveControl, Private);
     c.Field("m_battleManager", &T::m_battleManager, Private);
+    c.Field("m_comboBtnList", &T::m_comboBtnList, Private);
+    c.Field("m_selectedComboElementTypeList", &T::m_selectedComboElementTypeList, Private);
     c.Field("m_destroyTutorialBox", &T::m_destroyTutorialBox, Private);
     c.Field("m_onActionFin", &T::m_onActionFin, Private);
     c.Field("m_onDragged", &T::m_onDragged, Private);

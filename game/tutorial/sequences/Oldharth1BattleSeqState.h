@@ -21,6 +21,9 @@ public:
     objrt::Ref<BattleMenuHandler> m_battleMenuHandler;
     objrt::Ref<PVEControl> m_battlePveControl;
     objrt::Ref<VantaEngine::GameObject> m_battleManager;
+    // Declared with the sequence; the lessons do not read them.
+    objrt::Ref<System::Collections::Generic::List<objrt::Ref<PlayerAvatarPushButtonHandler>>> m_comboBtnList;
+    objrt::Ref<System::Collections::Generic::List<ELEMENT_TYPE>> m_selectedComboElementTypeList;
     objrt::Bool m_destroyTutorialBox;
     objrt::Ref<UlviAction> m_onActionFin;
     objrt::Ref<UlviAction> m_onDragged;

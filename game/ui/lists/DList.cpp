@@ -135,7 +135,8 @@ void DListItem::Check(bool vertical)
         const float left = cx - m_clipRange.z * 0.5f - s;
         on = r <= right && r < left && mayOn;
         back = r > right && mayBack;
-        if (on || back)
+        // A step on is always logged, a step back only in loop mode.
+        if (on || (back && m_loop))
             D::Log(System::String::NewUtf8(std::string("mLoop: ") + (m_loop ? "True" : "False")), false);
         if (on)
             local.x += block;

@@ -118,7 +118,7 @@ void DialDraggablePanel::Awake()
 
 void DialDraggablePanel::OnEnable()
 {
-    IgnoreTimeScale::OnEnable();
+    // The real-time clock is not restarted: a re-enabled dial coasts on from its last step.
     DialMenuItem::add_OnMenuItemisSelected(SelectedHandler());
 }
 

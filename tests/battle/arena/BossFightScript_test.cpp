@@ -20,6 +20,10 @@
 #include "game/data/meta/GameMetaManager.h"
 #include "game/demo/FlowDemo.h"
 #include "tests/support/LogCapture.h"
+#include "game/content/MorvaSoundService.h"
+#include "game/content/SoundAssetService.h"
+#include "runtime/audio/AudioClip.h"
+#include "runtime/scripting/ScriptingWrappers.h"
 
 #include <gtest/gtest.h>
 
@@ -269,6 +273,42 @@ TEST_F(BossFightScriptTest, TheScriptPlaysToItsEndTheSameWayOnEveryLoad)
     ASSERT_GE(courses[0].size(), start.size());
     EXPECT_EQ(std::vector<std::string>(courses[0].begin(), courses[0].begin() + start.size()), start);
     EXPECT_EQ(courses[0], courses[1]);
+}
+
+// The scripted combos hit without the impact clips a quest's combo plays.
+class BossComboSoundTest : public BossFightScriptTest
+{
+};
+
+TEST_F(BossComboSoundTest, TheScriptedCombosPlayNoImpactClip)
+{
+    Battle(11);
+    Ref<game::SoundAssetService> assets = UlviBase::Service::Get<game::SoundAssetService>();
+    if (!assets->m_battleSoundPool)
+        assets->m_battleSoundPool = objrt::New<game::SoundAssetService::Pool>();
+    std::vector<InstanceID> clips;
+    const char* impacts[] = {"COMBO_IMP_ATT", "COMBO_IMP_DEF", "COMBO_IMP_REC", "COMBO_IMP_DEX"};
+    for (const char* name : impacts)
+    {
+        auto* clip = static_cast<::AudioClip*>(
+            ::Object::Produce(::AudioClip::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+        clip->Reset();
+        clip->SetName(name);
+        clips.push_back(clip->GetInstanceID());
+        assets->m_battleSoundPool->set_Item(System::String::NewUtf8(name),
+                                            Ref<VantaEngine::AudioClip>(
+                                                static_cast<VantaEngine::AudioClip*>(GetScriptingWrapper(clip))));
+    }
+    Ref<game::TutorialBossFightFlowStateTask> state = objrt::New<game::TutorialBossFightFlowStateTask>(m_manager);
+    ASSERT_TRUE(Run(state.As<Task>()));
+    Ref<game::MorvaSoundService> sounds = UlviBase::Service::Get<game::MorvaSoundService>();
+    for (const char* name : impacts)
+        EXPECT_FALSE(sounds->m_battleAudioQueue && sounds->m_battleAudioQueue->ContainsKey(System::String::NewUtf8(name)))
+            << name;
+    assets->m_battleSoundPool->Clear();
+    for (InstanceID id : clips)
+        if (::Object* clip = ::Object::FindByInstanceID(id))
+            DestroyObjectNow(clip);
 }
 }
 }

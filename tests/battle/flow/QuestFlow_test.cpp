@@ -10,6 +10,7 @@
 #include "game/battle/control/TerrainHandler.h"
 #include "game/battle/data/BattleService.h"
 #include "game/battle/data/BattleUnitData.h"
+#include "game/battle/presentation/CameraHandler.h"
 #include "game/data/meta/GameMetaManager.h"
 
 #include "api/services/Time.h"
@@ -506,6 +507,37 @@ TEST_F(QuestFlowTest, ComboPicksAreRefusedOrClearedWhenTheyCannotForm)
     data(5)->setHP(int32_t{0});
     state->onPlayerAvatarPushed(players->get_Item(1));
     EXPECT_EQ(RecordingHud::Calls(), std::vector<std::string>{"void 1"});
+}
+
+// The victory zooms the battle's static camera onto the winners; the dynamic camera
+// that followed the fight is not the one zoomed.
+class VictoryZoomTest : public QuestFlowTest
+{
+};
+
+TEST_F(VictoryZoomTest, TheLastWaveWonZoomsTheStaticCamera)
+{
+    Ref<GameObject> manager = Quest(11);
+    // The rig of a battle scene: a dynamic camera that follows the fight and a static one.
+    Ref<game::CameraHandler> cameras = manager->AddComponent<game::CameraHandler>();
+    Ref<GameObject> dynamic = Make("DynamicCamera");
+    dynamic->AddComponent<VantaEngine::Camera>()->set_enabled(false);
+    cameras->m_dynamicCamera = dynamic;
+    Ref<GameObject> still = Make("StaticCamera");
+    still->AddComponent<VantaEngine::Camera>()->set_enabled(false);
+    const VantaEngine::Vector3 start(0.0f, 40.0f, -60.0f);
+    still->get_transform()->set_position(start);
+    cameras->m_staticCamera = still;
+    SetAuto(manager, true);
+    ControlOf(manager)->setBattleSpeed(2);
+    game::FlowDemo::StartQuest(manager);
+    ASSERT_LT(FramesUntil([&] { return Ended(manager); }, 4000), 4000);
+    ASSERT_EQ(Logged("COMBAT_VICTORY"), 1);
+    const VantaEngine::Vector3 end = still->get_transform()->get_position();
+    EXPECT_GT(VantaEngine::Vector3::Distance(start, end), 1.0f);
+    EXPECT_EQ(VantaEngine::Vector3::Distance(dynamic->get_transform()->get_position(), VantaEngine::Vector3()), 0.0f);
+    VantaEngine::Object::DestroyImmediate(manager);
+    Step();
 }
 }
 }

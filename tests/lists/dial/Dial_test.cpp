@@ -485,4 +485,25 @@ TEST_F(DialTest, ADialWithoutCellsIsRefused)
     m_Dial.list->UpdateAllFx();
     EXPECT_EQ(m_Dial.Pos(), Vector3(0, 0, 0));
 }
+
+// The dial's panel keeps its real-time clock across a switch off and on.
+class DialClockTest : public DialTest
+{
+};
+
+TEST_F(DialClockTest, ReEnablingThePanelKeepsItsClock)
+{
+    m_Dial = BuildDial(5);
+    Frames(3);
+    Ref<game::DialDraggablePanel> panel = m_Dial.panel;
+    Frames(30);
+    panel->mTimeStart -= 0.5f;
+    panel->UpdateRealTimeDelta();
+    const float started = panel->mTimeStart, delta = panel->mTimeDelta;
+    ASSERT_GT(delta, 0.0f);
+    panel->set_enabled(false);
+    panel->set_enabled(true);
+    EXPECT_EQ(panel->mTimeStart, started);
+    EXPECT_EQ(panel->mTimeDelta, delta);
+}
 }

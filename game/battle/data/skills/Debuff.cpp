@@ -109,24 +109,24 @@ Ref<UlviBase::LinkListTask> NewList()
 void Debuff::ctor()
 {
     System::Object::ctor();
-    m_dataList = objrt::New<Records>();
+    m_debuffList = objrt::New<Records>();
 }
 
 void Debuff::addData(Ref<OverTimeEffectData> record)
 {
-    if (!m_dataList)
-        m_dataList = objrt::New<Records>();
-    m_dataList->Add(record);
+    if (!m_debuffList)
+        m_debuffList = objrt::New<Records>();
+    m_debuffList->Add(record);
 }
 
 void Debuff::addDataList(Ref<Records> records)
 {
     if (!records)
         return;
-    if (!m_dataList)
-        m_dataList = objrt::New<Records>();
+    if (!m_debuffList)
+        m_debuffList = objrt::New<Records>();
     for (Ref<OverTimeEffectData> record : *records)
-        m_dataList->Add(record);
+        m_debuffList->Add(record);
 }
 
 Coro Debuff::applyFlow(Ref<GameObject>)
@@ -150,7 +150,7 @@ Coro Debuff::applyToAttribute(Ref<GameObject> target, int32_t kind, int32_t attr
         co_return;
     Ref<BattleUnitView> view = target->GetComponent<BattleUnitView>();
     bool applied = false;
-    for (Ref<OverTimeEffectData> record : *m_dataList)
+    for (Ref<OverTimeEffectData> record : *m_debuffList)
     {
         if (!record->get_canApply())
             continue;
@@ -218,7 +218,7 @@ using namespace objrt::attrs;
 OBJRT_REGISTER(game::Debuff, "", "Debuff")
 {
     using T = game::Debuff;
-    c.Field("m_dataList", &T::m_dataList, Family);
+    c.Field("m_debuffList", &T::m_debuffList, Family);
     c.Ctor(&T::ctor);
     c.Property("dataList", &T::get_dataList, nullptr, Public);
     c.Method("addData", &T::addData, Public);

@@ -20,10 +20,10 @@ class Debuff : public System::Object
 public:
     using Records = OverTimeEffectData::Records;
 
-    objrt::Ref<Records> m_dataList;
+    objrt::Ref<Records> m_debuffList;
 
     void ctor();
-    objrt::Ref<Records> get_dataList() { return m_dataList; }
+    objrt::Ref<Records> get_dataList() { return m_debuffList; }
     void addData(objrt::Ref<OverTimeEffectData> record);
     // Appends the records (shared, in order); a missing list adds nothing.
     void addDataList(objrt::Ref<Records> records);

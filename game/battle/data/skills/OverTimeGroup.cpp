@@ -9,6 +9,7 @@
 #include "game/battle/data/BattleService.h"
 #include "game/battle/data/BattleUnitData.h"
 #include "game/battle/data/DamageInfo.h"
+#include "game/battle/data/PlayerSquadData.h"
 #include "game/battle/data/skills/Debuff.h"
 #include "game/battle/data/skills/StatusFxProcess.h"
 #include "game/battle/formulas/BattleStrategy.h"
@@ -350,6 +351,11 @@ void RecoverHPGroup::trigger(Trigger_Point point, Ref<DamageInfo>)
     Heal(m_owner, amount);
     ShowOver(m_owner, m_owner, Effects()->get_healEffectPrefab(), JumpingNumType::RECOVER_HP, amount);
     PlayHealSound();
+    // Heals over time count in the battle's heal statistic.
+    Ref<BattleService> service = UlviBase::Service::Get<BattleService>();
+    Ref<VantaEngine::GameObject> manager = service ? service->get_battleManager() : nullptr;
+    if (Ref<PlayerStatisticData> statistics = manager ? manager->GetComponent<PlayerStatisticData>() : nullptr)
+        statistics->addHealMade(m_owner, amount);
 }
 
 void RecoverMPGroup::ctor()

@@ -342,7 +342,8 @@ Coro LeechHpFxProcess::applyLeechFlow(Ref<Targets> targetList)
     if (targetList)
         for (Ref<GameObject> target : *targetList)
             if (Ref<BattleUnitData> unit = UnitOf(target))
-                // The record carries the parsed chance, as the other drains do.
+                // The record carries the parsed chance as its apply chance, as the mana drain and the
+                // on-attack and on-hit gains do with theirs: the skill data's chance would do nothing else.
                 unit->addStatusOverTime<LeechHPGroup>(
                     objrt::New<OverTimeEffectData>(Ref<SkillProcess>(this), m_hpPercent, m_turn, true, m_chance));
     co_yield nullptr;

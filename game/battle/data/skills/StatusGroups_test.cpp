@@ -4,6 +4,8 @@
 // recovery, leech, reflection, shields).
 #include "game/base/CompositeTasks.h"
 #include "game/battle/data/DamageInfo.h"
+#include "game/battle/data/PlayerSquadData.h"
+#include "game/battle/data/BattleService.h"
 #include "game/battle/data/skills/BattleStatusTestSupport.h"
 #include "game/battle/data/skills/Debuff.h"
 #include "game/battle/data/skills/OverTimeGroup.h"
@@ -362,6 +364,37 @@ TEST_F(StatusGroupsTest, ShieldsAbsorbOldestFirstAndTheLastOneTakesItsLookAlong)
     EXPECT_FALSE(Shows(owner, "FXw_Generic_ShieldFx"));
     shields->removeAShield();
     EXPECT_TRUE(shields->get_isEmpty());
+}
+}
+}
+
+namespace battle_status_test
+{
+namespace
+{
+using namespace game;
+using battle_units_test::Stats;
+
+// A heal over time counts in the battle's heal statistic of the healed unit.
+class HealStatisticTest : public StatusGroupsTest
+{
+};
+
+TEST_F(HealStatisticTest, AHealOverTimeAddsItsAmountToTheHealStatistic)
+{
+    Ref<GameObject> manager = UlviBase::Service::Get<BattleService>()->get_battleManager();
+    Ref<PlayerStatisticData> statistics = manager->AddComponent<PlayerStatisticData>();
+    statistics->init();
+    Ref<BattleUnitData> healer = Unit(Stats{.hp = 3000}, "Healer");
+    ASSERT_TRUE(healer->get_unitData());
+    healer->setHP(1000);
+    healer->getStatusOverTimeGroup<RecoverHPGroup>()->add(Record(0.1f, 3, true));
+    healer->triggerStatusOverTime(Trigger_Point::END_TURN, nullptr);
+    healer->triggerStatusOverTime(Trigger_Point::END_TURN, nullptr);
+    EXPECT_EQ(healer->get_HP(), 1600);
+    int32_t healed = 0;
+    EXPECT_TRUE(statistics->get_playerHealMadeMap()->TryGetValue(healer->get_unitData(), healed));
+    EXPECT_EQ(healed, 600);
 }
 }
 }

@@ -196,6 +196,25 @@ TEST_F(ServiceOpsTextTest, DataFilesAreWrittenEncryptedAndReadBack)
     EXPECT_EQ(U8(UlviBaseUtilities::getDataFromFile(S(folder.c_str()), S("state.txt"))), "");
 }
 
+// The removal names the file inside the folder, with or without a closing "/".
+class RemoveFileSlashTest : public ServiceOpsTextTest
+{
+};
+
+TEST_F(RemoveFileSlashTest, TheFileInsideTheFolderGoesAndTheSiblingStays)
+{
+    const std::string folder = Home() + "/files/plain";
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder + "/state.txt") << "inside";
+    std::ofstream(folder + "state.txt") << "beside";
+    UlviBaseUtilities::RemoveFile(S(folder.c_str()), S("state.txt"));
+    EXPECT_FALSE(std::filesystem::exists(folder + "/state.txt"));
+    EXPECT_TRUE(std::filesystem::exists(folder + "state.txt")) << "a file beside the folder is not the one named";
+    // Nothing to remove: nothing happens.
+    UlviBaseUtilities::RemoveFile(S(folder.c_str()), S("state.txt"));
+    EXPECT_TRUE(std::filesystem::exists(folder + "state.txt"));
+}
+
 // ---------------------------------------------------------------- the player's operations
 
 class ServiceOpsPlayerTest : public ServicesFixture
