@@ -2,7 +2,6 @@
 #include "plat/files.h"
 
 #include "api/Attributes.h"
-#include "api/services/Application.h"
 #include "api/services/Debug.h"
 #include "api/services/Time.h"
 #include "game/base/D.h"
@@ -37,20 +36,6 @@ bool WriteWhole(const std::string& path, std::string_view bytes)
 }
 }
 
-// The log names a downloaded file by its place in the app's own folder (the sandbox that holds
-// Documents), so the console never names the machine's folders.
-std::string PathInAppFolder(const std::string& path)
-{
-    const Ref<String> persistent = VantaEngine::Application::get_persistentDataPath();
-    std::string documents = persistent ? objrt::ToUtf8(persistent) : std::string();
-    while (!documents.empty() && documents.back() == '/')
-        documents.pop_back();
-    const size_t slash = documents.rfind('/');
-    if (slash == std::string::npos || slash == 0)
-        return path;
-    const std::string app = documents.substr(0, slash + 1);
-    return path.compare(0, app.size(), app) == 0 ? path.substr(app.size()) : path;
-}
 
 void Downloader::ctor()
 {
@@ -234,7 +219,7 @@ void MultiDownloader::DownloadSuccess(Ref<Downloader> downloader, Ref<WWW> www, 
     if (m_delegate)
         m_delegate->SingleDownloadSuccess(downloader, www, path);
     VantaEngine::Debug::Log(String::NewUtf8("Downloading Success for file = " + objrt::ToUtf8(downloader->GetFileName()) +
-                                            " At Path = " + PathInAppFolder(objrt::ToUtf8(downloader->GetCompletePath()))));
+                                            " At Path = " + LocalPath::ForLog(objrt::ToUtf8(downloader->GetCompletePath()))));
     if (!m_completeTask)
         m_completeTask = objrt::New<Queue>();
     m_completeTask->Add(downloader);

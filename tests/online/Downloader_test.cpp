@@ -2,6 +2,7 @@
 #include "tests/online/OnlineTestSupport.h"
 #include "tests/support/LogCapture.h"
 
+#include "game/base/D.h"
 #include "game/base/Downloader.h"
 #include "game/base/LzmaAlone.h"
 #include "api/services/Application.h"
@@ -168,6 +169,32 @@ TEST_F(DownloadSuccessLineTest, NamesTheFileInTheAppsFolder)
     EXPECT_EQ(lines, 1);
     for (const vanta::test::LoggedMessage& m : log.Messages())
         EXPECT_EQ(m.text.find(app + "/"), std::string::npos) << m.text;
+}
+
+// Paths and file URLs in the app's folder or the bundle's are named from there; others stay.
+TEST_F(DownloadSuccessLineTest, PathsForTheLogLeaveOutTheAppsAndTheBundlesFolders)
+{
+    auto parent = [](Ref<System::String> folder) {
+        std::string path = objrt::ToUtf8(folder);
+        while (!path.empty() && path.back() == '/')
+            path.pop_back();
+        return path.substr(0, path.rfind('/') + 1);
+    };
+    const std::string app = parent(VantaEngine::Application::get_persistentDataPath());
+    const std::string bundle = parent(VantaEngine::Application::get_dataPath());
+    ASSERT_FALSE(app.empty());
+    ASSERT_FALSE(bundle.empty());
+    const struct
+    {
+        std::string path, logged;
+    } cases[] = {
+        {app + "Documents/localized.sq", "Documents/localized.sq"},
+        {"file:///" + bundle + "Data/Raw/Terrains/Arena_Map", "file:///Data/Raw/Terrains/Arena_Map"},
+        {"Documents/x", "Documents/x"},
+        {"/elsewhere/x", "/elsewhere/x"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(UlviBase::LocalPath::ForLog(c.path), c.logged) << c.path;
 }
 
 TEST_F(DownloaderTest, ParallelGroupsDriveEachDownloadOnce)
