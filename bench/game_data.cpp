@@ -24,6 +24,7 @@
 // the same dictionary written and parsed alone.
 #include "bench/support/GameBenchSupport.h"
 
+#include <algorithm>
 #include <rapidjson/document.h>
 
 #include <string>
@@ -810,8 +811,9 @@ void BM_InboxReadMany(benchmark::State& state)
     for (auto _ : state)
     {
         game::InboxService::ReadInboxAnswer(json, broadcast, personal);
-        if (broadcast->get_Count() != kManyLetters)
-            state.SkipWithError("the inbox did not read every letter");
+        // The reading keeps the first letters up to the most (and says so).
+        if (broadcast->get_Count() != std::min(kManyLetters, static_cast<int>(game::InboxService::kMostLetters)))
+            state.SkipWithError("the inbox did not keep its most letters");
     }
     broadcast->Clear();
     state.SetItemsProcessed(state.iterations() * kManyLetters);

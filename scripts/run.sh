@@ -80,23 +80,59 @@ refuse() {
   echo "run.sh: nothing was set up, built or changed; scripts/run.sh --help lists the options" >&2
   exit 2
 }
-# The values the player would refuse are refused here too, before anything changes: the
-# counts, times and choices by their form, the inputs by being readable files (relative to
-# the folder the script was started from, as the player takes them).
+# The values the player would refuse are refused here too, before anything changes, with
+# the player's own messages (platform/host/loop/options.cpp): the counts, times and choices
+# by their form and range, the inputs by being readable files (relative to the folder the
+# script was started from, as the player takes them).
 builtin_profiles=" phone-ios81 phone6plus-ios82 tablet-ios8 phone-ios7 phone-unknown "
+# A whole number of digits from MIN to MAX (both whole numbers), compared as text so a
+# value past the shell's own integers is compared rightly too.
+digits_at_most() { ((${#1} < ${#2})) || { ((${#1} == ${#2})) && [[ ! $1 > $2 ]]; }; }
+whole_within() {
+  local value=$1
+  [[ $value =~ ^[0-9]+$ ]] || return 1
+  value=${value#"${value%%[1-9]*}"}
+  value=${value:-0}
+  digits_at_most "$2" "$value" && digits_at_most "$value" "$3"
+}
+# A number (digits, an optional fraction) from MIN to MAX, the bounds as awk reads them; a
+# value too large for a double is refused, as the player's reading refuses it.
+number_within() {
+  [[ $1 =~ ^[0-9]+([.][0-9]+)?$ ]] || return 1
+  awk -v v="$1" -v min="$2" -v max="$3" 'BEGIN { x = v + 0; exit !(x >= min && x <= max && x <= 1.7976931348623157e308) }'
+}
+largest_long=9223372036854775807
 check_value() {
-  local name=$1 value=$2 whole='^[0-9]+$' number='^[0-9]+([.][0-9]+)?$'
+  local name=$1 value=$2
   case $name in
-    --frames|--seed|--screenshot-every|--auto-dismiss)
-      [[ $value =~ $whole ]] || refuse "$name needs a whole number, not '$value'" ;;
-    --seconds|--max-wall-seconds|--scale)
-      [[ $value =~ $number ]] || refuse "$name needs a number, not '$value'" ;;
+    --frames)
+      whole_within "$value" 0 $largest_long || refuse "$name needs a whole number of frames, not '$value'" ;;
+    --seed)
+      whole_within "$value" 0 4294967295 || refuse "$name needs a whole number from 0 to 4294967295, not '$value'" ;;
+    --screenshot-every)
+      whole_within "$value" 1 $largest_long || refuse "$name needs a positive whole number, not '$value'" ;;
+    --auto-dismiss)
+      whole_within "$value" 1 100000000 || refuse "$name needs a positive whole number of ticks, not '$value'" ;;
+    --seconds)
+      number_within "$value" 0 1.7976931348623157e308 || refuse "$name needs a number of seconds, not '$value'" ;;
+    --max-wall-seconds)
+      number_within "$value" 0 100000000 && [[ $value =~ [1-9] ]] ||
+        refuse "$name needs a positive number of seconds up to 100000000, not '$value'" ;;
+    --scale)
+      number_within "$value" 0.5 8 || refuse "$name needs a number from 0.5 to 8, not '$value'" ;;
     --orientation)
       [[ $value =~ ^[1-4]$ ]] || refuse "$name needs 1, 2, 3 or 4, not '$value'" ;;
     --size)
-      [[ $value =~ ^[0-9]+x[0-9]+$ ]] || refuse "$name needs WxH in points, not '$value'" ;;
+      [[ $value =~ ^[0-9]+x[0-9]+$ ]] && whole_within "${value%x*}" 1 16384 && whole_within "${value#*x}" 1 16384 ||
+        refuse "$name needs WxH in points, not '$value'" ;;
     --screenshot-at)
-      [[ $value =~ ^[0-9]+:.+$ ]] || refuse "$name needs N:PATH, not '$value'" ;;
+      [[ $value =~ ^[0-9]+:.+$ ]] && whole_within "${value%%:*}" 0 $largest_long ||
+        refuse "$name needs TICK:PATH, not '$value'" ;;
+    --url-map)
+      [[ $value =~ ^[^=]+=.+$ ]] || refuse "$name needs FROM=TO, not '$value'" ;;
+    --launch-notification)
+      [[ $value == local:* || $value == remote:* ]] ||
+        refuse "$name needs local:JSON or remote:JSON, not '$value'" ;;
     --gfx)
       [[ " auto gles3 gles2 metal-recording " == *" $value "* ]] ||
         refuse "$name needs auto, gles3, gles2 or metal-recording, not '$value'" ;;
@@ -105,6 +141,7 @@ check_value() {
     --draw)
       [[ $value == every || $value == written ]] || refuse "$name needs every or written, not '$value'" ;;
     --net)
+      [[ $value != inproc ]] || refuse "$name inproc: this build has no in-process transport; use --net loopback"
       [[ $value == loopback ]] || refuse "$name needs loopback, not '$value'" ;;
     --gamecenter-callbacks)
       [[ $value == main || $value == thread ]] || refuse "$name needs main or thread, not '$value'" ;;

@@ -362,16 +362,34 @@ class RunScript(unittest.TestCase):
     def test_a_value_the_player_would_refuse_is_refused_before_anything_changes(self):
         shots = self.keep_last_run()
         cases = [
-            (["--frames", "abc"], "run.sh: --frames needs a whole number, not 'abc'"),
-            (["--frames=-3"], "run.sh: --frames needs a whole number, not '-3'"),
-            (["--seconds", "ten"], "run.sh: --seconds needs a number, not 'ten'"),
+            (["--frames", "abc"], "run.sh: --frames needs a whole number of frames, not 'abc'"),
+            (["--frames=-3"], "run.sh: --frames needs a whole number of frames, not '-3'"),
+            (["--seconds", "ten"], "run.sh: --seconds needs a number of seconds, not 'ten'"),
             (["--size", "120"], "run.sh: --size needs WxH in points, not '120'"),
             (["--orientation", "5"], "run.sh: --orientation needs 1, 2, 3 or 4, not '5'"),
             (["--gfx", "metal"], "run.sh: --gfx needs auto, gles3, gles2 or metal-recording, not 'metal'"),
             (["--draw", "some"], "run.sh: --draw needs every or written, not 'some'"),
             (["--profile", "tablet"], "run.sh: --profile needs a built-in profile (phone-ios81"),
             (["--input", "no-such-file.txt"], "run.sh: --input needs a readable file, not 'no-such-file.txt'"),
-            (["--tour", "--frames", "1x"], "run.sh: --frames needs a whole number, not '1x'"),
+            (["--tour", "--frames", "1x"], "run.sh: --frames needs a whole number of frames, not '1x'"),
+            # Values of the right form out of the player's range, with the player's messages.
+            (["--seed", "5000000000"], "run.sh: --seed needs a whole number from 0 to 4294967295, not '5000000000'"),
+            (["--seed=99999999999999999999999"], "run.sh: --seed needs a whole number from 0 to 4294967295"),
+            (["--scale", "0"], "run.sh: --scale needs a number from 0.5 to 8, not '0'"),
+            (["--scale=8.5"], "run.sh: --scale needs a number from 0.5 to 8, not '8.5'"),
+            (["--max-wall-seconds", "1000000000"],
+             "run.sh: --max-wall-seconds needs a positive number of seconds up to 100000000, not '1000000000'"),
+            (["--max-wall-seconds", "0.0"], "run.sh: --max-wall-seconds needs a positive number of seconds"),
+            (["--frames", "9223372036854775808"], "run.sh: --frames needs a whole number of frames"),
+            (["--seconds", "1" + "0" * 400], "run.sh: --seconds needs a number of seconds"),
+            (["--screenshot-every", "0"], "run.sh: --screenshot-every needs a positive whole number, not '0'"),
+            (["--auto-dismiss", "100000001"], "run.sh: --auto-dismiss needs a positive whole number of ticks"),
+            (["--size", "0x320"], "run.sh: --size needs WxH in points, not '0x320'"),
+            (["--size", "568x16385"], "run.sh: --size needs WxH in points, not '568x16385'"),
+            (["--screenshot-at", "99999999999999999999:a.png"], "run.sh: --screenshot-at needs TICK:PATH"),
+            (["--url-map", "https://a/"], "run.sh: --url-map needs FROM=TO, not 'https://a/'"),
+            (["--launch-notification", "{}"], "run.sh: --launch-notification needs local:JSON or remote:JSON"),
+            (["--net", "inproc"], "run.sh: --net inproc: this build has no in-process transport"),
         ]
         for args, message in cases:
             done = subprocess.run(["bash", self.script()] + args, env=self.env, capture_output=True, text=True,
@@ -379,7 +397,9 @@ class RunScript(unittest.TestCase):
             self.assert_refused_untouched(done, args, message, shots)
         # Good values of each kind pass.
         done = subprocess.run(["bash", self.script(), "--frames", "7", "--seconds=2.5", "--profile", "tablet-ios8",
-                               "--gfx=gles2", "--draw", "every", "--size", "120x160"],
+                               "--gfx=gles2", "--draw", "every", "--size", "120x160", "--seed", "4294967295",
+                               "--scale=0.5", "--max-wall-seconds", "100000000", "--auto-dismiss", "100000000",
+                               "--size=16384x1"],
                               env=self.env, capture_output=True, text=True, timeout=120)
         self.assertEqual(done.returncode, 0, done.stderr)
 

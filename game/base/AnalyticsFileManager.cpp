@@ -386,7 +386,8 @@ void AnalyticsFileManager::PostObjectCallback(Ref<Amazon::AmazonServiceResult> r
         path = held;
         S()._dictUploadFile->Remove(request->Key);
     }
-    VantaEngine::Debug::Log(objrt::text::Concat(String::NewUtf8("Analytics S3 Upload Object filePath = "), path));
+    VantaEngine::Debug::Log(
+        String::NewUtf8("Analytics S3 Upload Object filePath = " + LocalPath::ForLog(objrt::ToUtf8(path))));
     if (result->Exception)
     {
         VantaEngine::Debug::LogError(objrt::text::Concat(String::NewUtf8("Analytics S3 Upload Object fail "),
@@ -403,7 +404,7 @@ void AnalyticsFileManager::UploadComplete(Ref<String> filePath, bool success)
     Statics& s = S();
     if (success)
     {
-        VantaEngine::Debug::Log(objrt::text::Concat(String::NewUtf8("Upload Success: "), filePath));
+        VantaEngine::Debug::Log(String::NewUtf8("Upload Success: " + LocalPath::ForLog(objrt::ToUtf8(filePath))));
         s._delay = InitialDelay;
         s._failCount = 0;
         if (!IsEmpty(filePath))

@@ -36,6 +36,35 @@ Ref<String> TemporaryCache()
 }
 }
 
+namespace
+{
+// The folder holding the one the engine names, with its "/": "/a/b/" of "/a/b/c" or "/a/b/c/".
+std::string ParentFolder(const Ref<String>& folder)
+{
+    std::string path = folder ? objrt::ToUtf8(folder) : std::string();
+    while (!path.empty() && path.back() == '/')
+        path.pop_back();
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos || slash == 0 ? std::string() : path.substr(0, slash + 1);
+}
+
+void LeaveOut(std::string& text, const std::string& prefix)
+{
+    if (prefix.empty())
+        return;
+    for (size_t at = text.find(prefix); at != std::string::npos; at = text.find(prefix, at))
+        text.erase(at, prefix.size());
+}
+}
+
+std::string LocalPath::ForLog(const std::string& path)
+{
+    std::string text = path;
+    LeaveOut(text, ParentFolder(VantaEngine::Application::get_persistentDataPath()));
+    LeaveOut(text, ParentFolder(VantaEngine::Application::get_dataPath()));
+    return text;
+}
+
 Ref<String> LocalPath::get_DataPath() { return Folder(S()._dataPath, &Persistent, "/Data/"); }
 Ref<String> LocalPath::get_GameStatePath() { return Folder(S()._gameStatePath, &Persistent, "/State/"); }
 Ref<String> LocalPath::get_TempPath() { return Folder(S()._tempPath, &TemporaryCache, "/Temp/"); }

@@ -49,6 +49,10 @@ public:
     static objrt::Ref<System::String> get_BannerPath();
     static objrt::Ref<System::String> get_DLCPath();
     static objrt::Ref<System::String> get_LogPath();
+    // A path (or a text holding paths, a file URL) as the console names it: the app's own
+    // folder (the sandbox that holds Documents) and the bundle's folder left out, so a log
+    // line never names the machine's folders.
+    static std::string ForLog(const std::string& path);
 };
 }
 

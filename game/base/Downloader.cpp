@@ -36,6 +36,7 @@ bool WriteWhole(const std::string& path, std::string_view bytes)
 }
 }
 
+
 void Downloader::ctor()
 {
     System::Object::ctor();
@@ -218,7 +219,7 @@ void MultiDownloader::DownloadSuccess(Ref<Downloader> downloader, Ref<WWW> www, 
     if (m_delegate)
         m_delegate->SingleDownloadSuccess(downloader, www, path);
     VantaEngine::Debug::Log(String::NewUtf8("Downloading Success for file = " + objrt::ToUtf8(downloader->GetFileName()) +
-                                            " At Path = " + objrt::ToUtf8(downloader->GetCompletePath())));
+                                            " At Path = " + LocalPath::ForLog(objrt::ToUtf8(downloader->GetCompletePath()))));
     if (!m_completeTask)
         m_completeTask = objrt::New<Queue>();
     m_completeTask->Add(downloader);

@@ -184,7 +184,7 @@ Ref<UlviBase::Task> TerrainAssetService::Prepare(Ref<String> name, Ref<String> u
     if (field == 0)
         m_terrainName = name;
     VantaEngine::Debug::Log(String::NewUtf8("---m_terrainName: " + Utf8(name)));
-    VantaEngine::Debug::Log(String::NewUtf8("---url: " + Utf8(url)));
+    VantaEngine::Debug::Log(String::NewUtf8("---url: " + UlviBase::LocalPath::ForLog(Utf8(url))));
     objrt::Coro flow = field == 0 ? LoadTerrain(name, url) : field == 1 ? LoadTerrainPvp(name, url)
                                                                         : LoadTerrainDefault(name, url);
     return objrt::New<UlviBase::Task>(Ref<VantaEngine::RiziBehaviour>(this), Enumerator(std::move(flow)), false);
@@ -265,7 +265,7 @@ Ref<UlviBase::Task> DungeonSelectAssetService::GenerateDungeonSelectLoadingTask(
     Ref<String> url = UlviBase::Service::Get<ResourceService>()->GetAssetPathForObject(record, String::NewUtf8("dp"),
                                                                                       String::NewUtf8("k"));
     ::D::Log(String::NewUtf8("---m_dungeonName: " + Utf8(m_dungeonName)), false);
-    ::D::Log(String::NewUtf8("---url: " + Utf8(url)), false);
+    ::D::Log(String::NewUtf8("---url: " + UlviBase::LocalPath::ForLog(Utf8(url))), false);
     if (!url || url->Length() == 0)
         url = GetDefaultUrl(m_dungeonName);
     return objrt::New<UlviBase::Task>(Ref<VantaEngine::RiziBehaviour>(this), Enumerator(LoadDungeon(m_dungeonName, url)),

@@ -76,12 +76,25 @@ void InboxService::ReadInboxAnswer(std::string_view text, Ref<InboxList> broadca
         reading.Bound(letter->message, UlviBase::ServerText::kBodyLength, "message");
         reading.Bound(letter->sender, UlviBase::ServerText::kNameLength, "sender");
     };
+    // Each list keeps its first letters up to the most; past them, one line says so.
+    bool warned[2] = {false, false};
+    auto keep = [&warned](const Ref<InboxList>& list, const char* which, int32_t listed) {
+        if (list->get_Count() < kMostLetters)
+            return true;
+        bool& said = warned[which[0] == 'p' ? 1 : 0];
+        if (!said)
+            VantaEngine::Debug::LogWarning(String::NewUtf8(
+                std::string("The inbox answer lists ") + std::to_string(listed) + " " + which +
+                " letters; the first " + std::to_string(kMostLetters) + " are kept"));
+        said = true;
+        return false;
+    };
     if (Ref<UpdateBroadcastInboxResponse> broadcast = UlviBase::Json::Read<UpdateBroadcastInboxResponse>(text);
         broadcast && broadcast->broadcast_inbox)
         for (int32_t i = 0; i < broadcast->broadcast_inbox->get_Count(); ++i)
         {
             Ref<InboxObject> message = broadcast->broadcast_inbox->get_Item(i);
-            if (message && !message->IsExpire())
+            if (message && !message->IsExpire() && keep(broadcastList, "broadcast", broadcast->broadcast_inbox->get_Count()))
             {
                 bound(message);
                 broadcastList->Add(message);
@@ -93,7 +106,7 @@ void InboxService::ReadInboxAnswer(std::string_view text, Ref<InboxList> broadca
         for (int32_t i = 0; i < personal->player_inbox->get_Count(); ++i)
         {
             Ref<InboxObject> message = personal->player_inbox->get_Item(i);
-            if (message && !message->IsExpire())
+            if (message && !message->IsExpire() && keep(playerList, "player", personal->player_inbox->get_Count()))
             {
                 bound(message);
                 playerList->Add(message);

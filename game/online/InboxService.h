@@ -56,6 +56,9 @@ public:
     void UpdateServerInboxDataResponse(objrt::Ref<objrt::Array<objrt::Ref<System::Object>>> args);
     // Replaces both lists with the answer's messages that have not expired; every
     // broadcast message is marked as one.
+    // The most letters each list (broadcast, player) keeps of an answer; past them the
+    // reading says so once.
+    static constexpr int32_t kMostLetters = 1000;
     static void ReadInboxAnswer(std::string_view text, objrt::Ref<InboxList> broadcast, objrt::Ref<InboxList> personal);
 
     objrt::Ref<InboxList> GetAllInboxObject();

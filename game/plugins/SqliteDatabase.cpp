@@ -1,4 +1,5 @@
 #include "game/plugins/SqliteDatabase.h"
+#include "game/base/D.h"
 #include "plat/clock.h"
 #include "plat/files.h"
 
@@ -342,7 +343,7 @@ void SqliteDatabase::ctor(Ref<String> dbName)
     const std::string target = pathDB->ToUtf8();
     if (IsRegularFile(target))
     {
-        VantaEngine::Debug::Log(String::NewUtf8("SQL File Exist at DB Path = " + target));
+        VantaEngine::Debug::Log(String::NewUtf8("SQL File Exist at DB Path = " + UlviBase::LocalPath::ForLog(target)));
         return;
     }
     const std::string source =

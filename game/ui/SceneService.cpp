@@ -132,6 +132,21 @@ struct SceneLock
     }
 };
 
+// Marks the screen covered while a change runs, until its new scene is shown (or the change
+// ends without one).
+struct SceneCover
+{
+    bool held = true;
+    SceneCover() { SceneService::S().sceneCovered = true; }
+    ~SceneCover() { Uncover(); }
+    void Uncover()
+    {
+        if (held)
+            SceneService::S().sceneCovered = false;
+        held = false;
+    }
+};
+
 void Raise(const Ref<UlviAction>& event)
 {
     if (event)
@@ -201,6 +216,7 @@ Ref<SceneService::Tasks> UnitScenePlan()
 objrt::Coro SceneService::LoadSceneCoroutine(Ref<String> sceneName, bool isLoadingOn, Ref<String>, Ref<System::Object>)
 {
     SceneLock lock;
+    SceneCover cover;
     // The black cover for the area and dungeon screens, and for the main and event
     // screens entered without the loading screen.
     if (Is(sceneName, "AreaSelect") || Is(sceneName, "DungeonSelect") ||
@@ -318,6 +334,7 @@ objrt::Coro SceneService::LoadSceneCoroutine(Ref<String> sceneName, bool isLoadi
     AssetBundleManager::UnloadAll();
     Ref<String> loaded = m_currentScene;
     co_yield Wait(this, FadeIn());
+    cover.Uncover();
     while (m_postSceneLoadedHolds > 0)
         co_yield nullptr;
     Raise(S().OnPostSceneLoaded);

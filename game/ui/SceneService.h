@@ -32,6 +32,9 @@ public:
         objrt::Ref<UlviAction> OnPreSceneLoaded;
         // Raised once a new scene has loaded and the screen is uncovered.
         objrt::Ref<UlviAction> OnPostSceneLoaded;
+        // While a change runs, until its new scene is uncovered: the loading screen (or the
+        // black cover) hides the scene, so what a player must see waits for it.
+        bool sceneCovered = false;
         static void Init(Statics&) {}
     };
     static Statics& S() { return objrt::StaticsOf<SceneService>(); }
@@ -154,6 +157,8 @@ public:
             --m_postSceneLoadedHolds;
     }
     bool IsPostSceneLoadedHeld() const { return m_postSceneLoadedHolds > 0; }
+    // Whether a scene change covers the screen now (its new scene not yet shown).
+    static bool IsSceneCovered() { return S().sceneCovered; }
 
     // Queries of the current scene (ordinal comparisons).
     bool IsMainScene();

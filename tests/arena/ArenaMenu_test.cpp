@@ -833,6 +833,67 @@ TEST_F(RefusedRankingTest, ARankingThatDoesNotReadLogsWhyAndShowsThePopup)
 }
 }
 
+namespace
+{
+// The arena menu's rankings: an answer that came and could not be read (a field that does not
+// read, one that inflates past the cap) is refused, in the popup and the log; only a request
+// that got no answer is a lost connection.
+using ArenaRankingRefusedTest = ArenaMenuTest;
+
+TEST_F(ArenaRankingRefusedTest, ThePopupSaysWhetherTheAnswerCame)
+{
+    const struct
+    {
+        const char* path;
+        const char* fault;
+        std::string logged;
+        const char* title;
+        const char* message;
+    } cases[] = {
+        {"base/arena/get_arena_friends_ranking/", R"({"call_data": {"friends_ranking": [{"rank": "NaN"}]}})",
+         "The ranking answer is refused (pvp_friend_list): ", "POPUP_ERROR_TEXT", "POPUP_ANSWER_REFUSED_DESCRIPTION_TEXT"},
+        {"base/arena/get_arena_overall_ranking/", R"({"body": "bomb"})",
+         "The ranking answer (pvp_overall_list) came and is refused: it could not be read or was too large",
+         "POPUP_ERROR_TEXT", "POPUP_ANSWER_REFUSED_DESCRIPTION_TEXT"},
+        {"base/arena/get_arena_overall_ranking/", R"({"http_status": 503})",
+         "The ranking request (pvp_overall_list) got no answer", "POPUP_CONNECTION_ERROR_TEXT",
+         "POPUP_CONNECTION_ERROR_DESCRIPTION_TEXT"},
+    };
+    for (const auto& c : cases)
+    {
+        vanta::test::LogCapture log;
+        m_Server->ClearFaults();
+        ASSERT_TRUE(m_Server->SetFault(c.path, c.fault)) << c.path;
+        Ref<UIPVPMenu> menu = MakeMenu();
+        menu->m_popupShown = false;
+        menu->OnRankButtonClicked();
+        auto logged = [&] {
+            int n = 0;
+            for (const auto& m : log.Messages())
+                n += m.text.rfind(c.logged, 0) == 0;
+            return n;
+        };
+        auto info = [&]() -> Ref<VE::GameObject> {
+            if (Popups()->m_popupStack->get_Count() == 0)
+                return nullptr;
+            Ref<VE::GameObject> top = Popups()->m_popupStack->Peek();
+            return top->GetComponentInChildren<game::GeneralInfoPopupHandler>() ? top : nullptr;
+        };
+        ASSERT_TRUE(StepUntil([&] { return logged() > 0 && info() != nullptr; })) << c.logged;
+        Frames(3);
+        EXPECT_EQ(logged(), 1) << c.logged;
+        std::vector<std::string> texts = InfoTexts(info());
+        ASSERT_GE(texts.size(), 2u) << c.logged;
+        EXPECT_EQ(texts[0], Localized(c.title)) << c.logged;
+        EXPECT_EQ(texts[1], Localized(c.message)) << c.logged;
+        Popups()->CloseAllPopups();
+        VE::Object::DestroyImmediate(menu->get_gameObject());
+        m_Menu = nullptr;
+        Frames(2);
+    }
+}
+}
+
 // A tap on the arena's squad opens the arena's unit selection: a unit cell of the menu's
 // squad widget, and a slot of a squad row raising the unit items' events, except the
 // friend's and the ally's slots; the tapped slot and its unit are recorded. While the

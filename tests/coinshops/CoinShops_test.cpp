@@ -579,7 +579,11 @@ protected:
 
 TEST_F(RefusedListingTest, AListingWithAnUnreadableFieldLogsWhatWasRefusedAndShowsThePopup)
 {
-    const std::string title = objrt::ToUtf8(game::SqlText::LoadSqlText(S("POPUP_CONNECTION_ERROR_TEXT"), nullptr));
+    // The answer came and could not be read: the popup says it was refused, not that the server
+    // cannot be reached.
+    const std::string title = objrt::ToUtf8(game::SqlText::LoadSqlText(S("POPUP_ERROR_TEXT"), nullptr));
+    const std::string refused =
+        objrt::ToUtf8(game::SqlText::LoadSqlText(S("POPUP_ANSWER_REFUSED_DESCRIPTION_TEXT"), nullptr));
     const struct
     {
         const char* screen;
@@ -616,6 +620,8 @@ TEST_F(RefusedListingTest, AListingWithAnUnreadableFieldLogsWhatWasRefusedAndSho
             info = InfoTexts(placed);
         ASSERT_FALSE(info.empty()) << c.screen << ": no popup";
         EXPECT_EQ(info[0], title) << c.screen;
+        ASSERT_GT(info.size(), 1u) << c.screen;
+        EXPECT_EQ(info[1], refused) << c.screen;
         EXPECT_FALSE(Player()->GetShopPeddlerData()->get_ShopPeddlerMeta()) << c.screen;
         EXPECT_FALSE(Popups()->get_IsBlocking()) << c.screen;
         Popups()->CloseAllPopups();

@@ -212,8 +212,8 @@ TEST_F(HostileListingTest, AHundredThousandGoodsFromTheServerOpenThePeddler)
 // refuses: each shop logs what failed and shows its popup instead of an empty shop.
 TEST_F(HostileListingTest, ARefusedListingLogsWhyAndShowsThePopup)
 {
-    const std::string connection = Localized("POPUP_CONNECTION_ERROR_TEXT");
     const std::string error = Localized("POPUP_ERROR_TEXT");
+    const std::string refused = Localized("POPUP_ANSWER_REFUSED_DESCRIPTION_TEXT");
     const struct
     {
         const char* screen;
@@ -221,12 +221,17 @@ TEST_F(HostileListingTest, ARefusedListingLogsWhyAndShowsThePopup)
         const char* fault;
         const char* logged;
         std::string title;
-        const char* message; // none: not checked
+        std::string message; // empty: not checked
     } cases[] = {
-        {"peddler, too large", true, R"({"body": "bomb"})", "The peddler's listing request got no answer: status -1",
-         connection, nullptr},
-        {"merchant, too large", false, R"({"body": "bomb"})", "The merchant's listing request failed: status -1",
-         connection, nullptr},
+        // An answer that came and could not be read is refused, not a lost connection.
+        {"peddler, too large", true, R"({"body": "bomb"})",
+         "The peddler's listing answer came and is refused: it could not be read or was too large", error, refused},
+        {"merchant, too large", false, R"({"body": "bomb"})",
+         "The merchant's listing answer came and is refused: it could not be read or was too large", error, refused},
+        {"peddler, unreadable", true, R"({"call_data": {"its": "seven"}})", "The peddler's listing answer is refused: ",
+         error, refused},
+        {"merchant, unreadable", false, R"({"call_data": {"its": "seven"}})",
+         "The merchant's listing answer is refused: ", error, refused},
         {"peddler, refused", true, R"({"status_no": 810, "status_message": "No such shop"})",
          "The peddler's listing was refused by the server: status 810 \"No such shop\"", error, "No such shop"},
         {"merchant, refused", false, R"({"status_no": 810, "status_message": "No such shop"})",
@@ -243,7 +248,7 @@ TEST_F(HostileListingTest, ARefusedListingLogsWhyAndShowsThePopup)
         std::vector<std::string> info = ShownInfo();
         ASSERT_FALSE(info.empty()) << c.screen << ": no popup";
         EXPECT_EQ(info[0], c.title) << c.screen;
-        if (c.message)
+        if (!c.message.empty())
         {
             ASSERT_GT(info.size(), 1u) << c.screen;
             EXPECT_EQ(info[1], c.message) << c.screen;

@@ -227,4 +227,42 @@ TEST_F(DailyLoginTest, AClaimAdvancesTheDayOnceAndAFailedOneKeepsBothValues)
     std::vector<std::string> paths = Paths();
     EXPECT_EQ(std::count(paths.begin(), paths.end(), "base/daily_login/main_claim/"), 2);
 }
+
+class DailyLoginDayRefusedTest : public DailyLoginTest
+{
+};
+
+// A day the reward table has no reward for is refused with one line: no day is drawn, the
+// Collect button stays off and a tap on it sends no claim and opens no popup.
+TEST_F(DailyLoginDayRefusedTest, ADayOutsideTheTableIsRefusedWithNothingToCollect)
+{
+    Table();
+    for (int32_t day : {1000000000, -5, 0, 8})
+    {
+        SCOPED_TRACE(day);
+        vanta::test::LogCapture log;
+        SetCounters(day, true);
+        const size_t sent = Paths().size();
+        Ref<DailyLoginLayerHandler> layer = Popup();
+        ASSERT_TRUE(StepUntil([&] { return Logged(log, "DailyLoginPopup ready") == 1; }));
+        EXPECT_EQ(Logged(log, "The daily login day " + std::to_string(day) +
+                                  " is refused: the reward table has days 1 to 7; nothing can be collected"),
+                  1);
+        EXPECT_EQ(Text(layer->m_dailyLoginDay), "");
+        EXPECT_FALSE(layer->m_canlogin);
+        EXPECT_FALSE(layer->m_collectButton->GetComponent<VE::BoxCollider>()->get_enabled());
+        const int32_t popups = Popups()->m_popupStack->get_Count();
+        layer->OnCollectButtonClicked(nullptr);
+        Step(30);
+        std::vector<std::string> paths = Paths();
+        EXPECT_EQ(std::count(paths.begin() + static_cast<std::ptrdiff_t>(sent), paths.end(),
+                             "base/daily_login/main_claim/"),
+                  0);
+        EXPECT_EQ(Popups()->m_popupStack->get_Count(), popups) << "no Collect popup";
+        EXPECT_EQ(Day(), day);
+        Popups()->CloseAllPopups();
+        VE::Object::Destroy(layer->get_gameObject());
+        Step(3);
+    }
+}
 }

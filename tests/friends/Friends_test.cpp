@@ -1,6 +1,7 @@
 // The friend hub, its popup, its requests tab and the search by player key, on the
 // game bundle's prefabs in a running player on the virtual clock, against the
 // development server on 127.0.0.1 with the shipped seed.
+#include "tests/support/ScreenLayoutCheck.h"
 #include "game/content/SqlText.h"
 #include "game/online/GameServerService.h"
 #include "game/tutorial/TutorialService.h"
@@ -451,6 +452,40 @@ TEST_F(FriendsTest, TheRequestsTabListsTheServersRequestsAndAcceptSendsTheKey)
     EXPECT_EQ(TopInfo().size(), 3u);
     EXPECT_EQ(Sent("base/friend/accept_reject/"), 1);
     EXPECT_FALSE(Player()->IsFriend(S("dev-friend-4")));
+}
+
+// The Requests tab with two requests as a player sees it: the headers over the accept and
+// reject buttons read "Accept" and "Reject", apart from each other, and no text runs over a
+// button or off the screen.
+class RequestsHeaderTest : public FriendsTest
+{
+};
+
+TEST_F(RequestsHeaderTest, TheHeadersReadAcceptAndRejectApartOverNoButton)
+{
+    // The server's two requests.
+    Ref<SocialFriendLayerHandler> hub = OpenHub();
+    ASSERT_TRUE(Alive(hub));
+    hub->OnTabClicked(hub->m_requestTab);
+    auto rows = [&] { return Names<game::SocialRequestMenuItemHandler>(hub->m_requestListHandler); };
+    ASSERT_TRUE(StepUntil([&] { return !Blocking() && rows().size() == 2; }));
+    Step(3);
+    EXPECT_EQ(objrt::ToUtf8(hub->m_acceptRequestBtnLabel->get_text()), "Accept");
+    EXPECT_EQ(objrt::ToUtf8(hub->m_rejectRequestBtnLabel->get_text()), "Reject");
+    Ref<VE::GameObject> layer = hub->get_gameObject();
+    while (layer->get_transform()->get_parent())
+        layer = layer->get_transform()->get_parent()->get_gameObject();
+    std::vector<std::string> faults = screen_check::Faults(layer);
+    EXPECT_TRUE(faults.empty()) << faults.size() << " faults, the first: " << (faults.empty() ? "" : faults.front());
+    screen_check::Rect accept, reject;
+    for (const screen_check::Shown& text : screen_check::ShownTexts(layer, screen_check::FrameOf(layer)))
+        if (text.at.Raw() == hub->m_acceptRequestBtnLabel->get_transform().Raw())
+            accept = text.rect;
+        else if (text.at.Raw() == hub->m_rejectRequestBtnLabel->get_transform().Raw())
+            reject = text.rect;
+    ASSERT_FALSE(accept.Empty());
+    ASSERT_FALSE(reject.Empty());
+    EXPECT_LT(accept.right, reject.left) << accept.Text() << " and " << reject.Text() << " touch";
 }
 
 TEST_F(FriendsTest, TheSearchSendsTheKeyUpperCasedAndOpensThePopupOfItsKind)

@@ -1,5 +1,5 @@
 // The home's Rank against hostile ranking answers: each refused answer logs what was
-// refused and shows the connection popup; rankings and league rewards of 10^5 rows with
+// refused and shows the popup saying so (a request lost on the way the connection popup); rankings and league rewards of 10^5 rows with
 // overlong names open with rows only for what the lists show (the rows built are
 // counted), the names cut where read.
 #include "game/data/player/NewsArenaRecords.h"
@@ -33,26 +33,35 @@ protected:
     }
 };
 
-TEST_F(HostileRankingTest, ARefusedRankingLogsWhatWasRefusedAndShowsTheConnectionPopup)
+TEST_F(HostileRankingTest, ARefusedRankingLogsWhatWasRefusedAndSaysSo)
 {
     SetLevel(game::GameUtility::GetUnlockArenaLevel());
     Ref<game::MainScreenSceneHandler> home = MakeHome();
     Prefab("UIPVPRanking");
-    const std::string title = objrt::ToUtf8(game::SqlText::LoadSqlText(S("POPUP_CONNECTION_ERROR_TEXT"), nullptr));
+    auto text = [](const char* key) { return objrt::ToUtf8(game::SqlText::LoadSqlText(S(key), nullptr)); };
+    const std::string connection = text("POPUP_CONNECTION_ERROR_TEXT");
+    const std::string error = text("POPUP_ERROR_TEXT");
+    const std::string refused = text("POPUP_ANSWER_REFUSED_DESCRIPTION_TEXT");
+    const std::string lost = text("POPUP_CONNECTION_ERROR_DESCRIPTION_TEXT");
+    // An answer that came and could not be read (a field that does not read, or one that
+    // inflates past the cap) is refused; only one that failed on the way is a lost connection.
     const struct
     {
         const char* path;
         const char* fault;
         const char* logged;
+        std::string title;
+        std::string message;
     } cases[] = {
         {"base/arena/get_arena_friends_ranking/", R"({"call_data": {"friends_ranking": [{"rank": "NaN"}]}})",
-         R"(The friends' arena ranking answer is refused: "friends_ranking[0].rank" (a text of 3 bytes "NaN"))"},
+         R"(The friends' arena ranking answer is refused: "friends_ranking[0].rank" (a text of 3 bytes "NaN"))", error,
+         refused},
         {"base/arena/get_arena_overall_ranking/", R"({"call_data": {"top100": [{"rank": 1}, {"rank": 3000000000}]}})",
-         R"(The overall arena ranking answer is refused: "top100[1].rank" (3000000000))"},
+         R"(The overall arena ranking answer is refused: "top100[1].rank" (3000000000))", error, refused},
         {"base/arena/get_arena_overall_ranking/", R"({"body": "bomb"})",
-         "The overall arena ranking request failed: status -1"},
+         "The overall arena ranking answer came and is refused: it could not be read or was too large", error, refused},
         {"base/arena/get_arena_friends_ranking/", R"({"status_no": 1})",
-         "The friends' arena ranking request failed: status 1"},
+         "The friends' arena ranking request failed: status 1", connection, lost},
     };
     for (const auto& c : cases)
     {
@@ -64,8 +73,9 @@ TEST_F(HostileRankingTest, ARefusedRankingLogsWhatWasRefusedAndShowsTheConnectio
         ASSERT_TRUE(StepUntil([&] { return Logged(c.logged) > 0; })) << c.logged;
         ASSERT_TRUE(StepUntil([&] { return !Stack().empty(); })) << c.logged;
         EXPECT_EQ(Logged(c.logged), 1) << c.logged;
-        ASSERT_FALSE(TopTexts().empty()) << c.logged;
-        EXPECT_EQ(TopTexts()[0], title) << c.logged;
+        ASSERT_EQ(TopTexts().size(), 2u) << c.logged;
+        EXPECT_EQ(TopTexts()[0], c.title) << c.logged;
+        EXPECT_EQ(TopTexts()[1], c.message) << c.logged;
         EXPECT_NE(Stack().back(), "UIPVPRanking(Clone)") << c.logged;
         Popups()->CloseAllPopups();
         Step(3);
@@ -107,12 +117,18 @@ TEST_F(HostileRankingTest, RankingsOfAHundredThousandRowsOpenWithRowsOnlyForWhat
     Ref<game::ArenaOverallRankingList> overall = Player()->GetPVPData(S("pvp_overall_list")).As<game::ArenaOverallRankingList>();
     Ref<game::ArenaFriendRankingList> friends = Player()->GetPVPData(S("pvp_friend_list")).As<game::ArenaFriendRankingList>();
     ASSERT_TRUE(overall && overall->top100 && friends && friends->friends_ranking);
-    ASSERT_EQ(overall->top100->get_Count(), count);
+    // Each list keeps the rows the popup shows, and says so once.
+    const int32_t kept = std::min(count, game::kMostRankingRows);
+    ASSERT_EQ(overall->top100->get_Count(), kept);
+    ASSERT_EQ(friends->friends_ranking->get_Count(), kept);
     for (const auto& rows : {overall->top100, friends->friends_ranking})
     {
         EXPECT_EQ(rows->get_Item(0)->name->Length(), UlviBase::ServerText::kNameLength);
-        EXPECT_EQ(rows->get_Item(count - 1)->name->Length(), UlviBase::ServerText::kNameLength);
+        EXPECT_EQ(rows->get_Item(kept - 1)->name->Length(), UlviBase::ServerText::kNameLength);
     }
+    const std::string cut = " players; the first " + std::to_string(game::kMostRankingRows) + " are kept";
+    EXPECT_EQ(Logged("The overall arena ranking's top hundred lists " + std::to_string(count) + cut), 1);
+    EXPECT_EQ(Logged("The friends' arena ranking lists " + std::to_string(count) + cut), 1);
     EXPECT_EQ(Logged("the overall arena ranking: the field \"name\""), 1) << "one warning a field";
     for (const auto& list : {ranking->m_overallRankListHandler, ranking->m_friendRankListHandler})
         if (Alive(list))

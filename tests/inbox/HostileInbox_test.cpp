@@ -1,5 +1,5 @@
 // The inbox over an answer of 10^5 letters from the development server on 127.0.0.1: the
-// answer is read whole and the inbox opens with rows only for what its clipped column
+// answer's first letters up to the most are kept (one line says so) and the inbox opens with rows only for what its clipped column
 // shows (how fast the letters are read is the benchmark's row "InboxRead"); a letter of
 // 10 MB is fetched with a bounded number of managed copies.
 #include "game/data/player/InboxRecords.h"
@@ -46,8 +46,17 @@ TEST_F(HostileInboxTest, AHundredThousandLettersOpenTheInboxWithRowsOnlyForWhatI
     Ref<game::InboxService> inbox = UlviBase::Service::Get<game::InboxService>();
     inbox->m_inboxBroadcastObjectList->Clear();
     inbox->m_inboxPlayerObjectList->Clear();
+    vanta::test::LogCapture log;
     game::InboxService::ReadInboxAnswer(answer.str(), inbox->m_inboxBroadcastObjectList, inbox->m_inboxPlayerObjectList);
-    ASSERT_EQ(inbox->m_inboxBroadcastObjectList->get_Count(), count);
+    // The list keeps its first letters up to the most, and says so once.
+    const int32_t kept = std::min(count, game::InboxService::kMostLetters);
+    ASSERT_EQ(inbox->m_inboxBroadcastObjectList->get_Count(), kept);
+    int lines = 0;
+    for (const auto& m : log.Messages())
+        lines += m.text.rfind("The inbox answer lists " + std::to_string(count) + " broadcast letters; the first " +
+                                  std::to_string(kept) + " are kept",
+                              0) == 0;
+    EXPECT_EQ(lines, count > kept ? 1 : 0);
     Popups()->ShowInboxLayer();
     Ref<InboxLayerHandler> layer;
     ASSERT_TRUE(StepUntil([&] {
@@ -57,9 +66,9 @@ TEST_F(HostileInboxTest, AHundredThousandLettersOpenTheInboxWithRowsOnlyForWhatI
                layer->m_inboxListHandelr->m_createdItems->get_Count() > 0;
     }, 300));
     Ref<game::InboxLetterListHandler> list = layer->m_inboxListHandelr;
-    EXPECT_EQ(list->m_dataCount, count);
+    EXPECT_EQ(list->m_dataCount, kept);
     EXPECT_LE(list->m_createdItems->get_Count(), list->m_displayItemCnt + 1);
-    std::printf("inbox: %d letters read, opened with %d rows\n", count, list->m_createdItems->get_Count());
+    std::printf("inbox: %d letters read, %d kept, opened with %d rows\n", count, kept, list->m_createdItems->get_Count());
 }
 
 // A letter of 10 MB fetched from the server: the managed copies of it are the answer's

@@ -170,3 +170,22 @@ TEST_F(BattleSceneReferencesTest, TheWalkReportsEachEmptyOrDanglingReference)
                          "8: m_flyingClipList[0] names 77, which the level does not hold"}));
 }
 }
+
+namespace
+{
+// The battle header's wave counter is written when a wave starts ("Wave 1 / 3"): a battle
+// without waves (the arena's) shows nothing there, never the bare word the prefab held.
+class BattleWaveHeaderTest : public ::testing::Test
+{
+};
+
+TEST_F(BattleWaveHeaderTest, NoBattleSceneShowsABareWaveWord)
+{
+    for (const char* scene : {"BattleScene", "PVPScene", "BossFightTutorialScene"})
+    {
+        const std::string text = ReadText(kContent / (std::string(scene) + ".txt"));
+        ASSERT_FALSE(text.empty()) << scene;
+        EXPECT_EQ(text.find("\n  string mText \"WAVE\"\n"), std::string::npos) << scene;
+    }
+}
+}

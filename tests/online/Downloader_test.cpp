@@ -1,8 +1,11 @@
 // Downloads of content files from the development server into the sandbox.
 #include "tests/online/OnlineTestSupport.h"
+#include "tests/support/LogCapture.h"
 
+#include "game/base/D.h"
 #include "game/base/Downloader.h"
 #include "game/base/LzmaAlone.h"
+#include "api/services/Application.h"
 
 #include <gtest/gtest.h>
 
@@ -134,6 +137,64 @@ TEST_F(DownloaderTest, BatchReportsEachFileAndRetriesOnlyTheFailedOne)
     EXPECT_EQ(batch->get_TotalTask(), 1);
     EXPECT_EQ(ReadAll(m_Target + "/b.txt"), "second");
     EXPECT_FALSE(batch->retryFailedRequest(false)) << "nothing failed";
+}
+
+// The success line names the file by its place in the app's folder, never by the machine's folders.
+class DownloadSuccessLineTest : public DownloaderTest
+{
+};
+
+TEST_F(DownloadSuccessLineTest, NamesTheFileInTheAppsFolder)
+{
+    std::string documents = objrt::ToUtf8(VantaEngine::Application::get_persistentDataPath());
+    while (!documents.empty() && documents.back() == '/')
+        documents.pop_back();
+    ASSERT_FALSE(documents.empty());
+    const std::string app = std::filesystem::path(documents).parent_path().string();
+    const std::string inApp = std::filesystem::path(documents).filename().string() + "/DLC_Data/units/a.txt";
+    std::ofstream(m_Content + "/a.txt") << "first";
+    vanta::test::LogCapture log;
+    auto recorder = objrt::New<DownloadRecorder>();
+    auto queue = objrt::New<MultiDownloader::Queue>();
+    queue->Add(objrt::New<Downloader>(S(Url("content/a.txt")), S(documents + "/DLC_Data/units"), S("a.txt"), 0,
+                                      nullptr));
+    auto batch = objrt::New<MultiDownloader>(queue, Ref<UlviBase::IMultiDownloader>(recorder));
+    batch->StartDownloading(false);
+    ASSERT_TRUE(UntilEvent("complete 0"));
+    EXPECT_EQ(ReadAll(app + "/" + inApp), "first");
+    // A logged line carries its stack trace after its first line.
+    int lines = 0;
+    for (const vanta::test::LoggedMessage& m : log.Messages())
+        lines += m.text.substr(0, m.text.find('\n')) == "Downloading Success for file = a.txt At Path = " + inApp;
+    EXPECT_EQ(lines, 1);
+    for (const vanta::test::LoggedMessage& m : log.Messages())
+        EXPECT_EQ(m.text.find(app + "/"), std::string::npos) << m.text;
+}
+
+// Paths and file URLs in the app's folder or the bundle's are named from there; others stay.
+TEST_F(DownloadSuccessLineTest, PathsForTheLogLeaveOutTheAppsAndTheBundlesFolders)
+{
+    auto parent = [](Ref<System::String> folder) {
+        std::string path = objrt::ToUtf8(folder);
+        while (!path.empty() && path.back() == '/')
+            path.pop_back();
+        return path.substr(0, path.rfind('/') + 1);
+    };
+    const std::string app = parent(VantaEngine::Application::get_persistentDataPath());
+    const std::string bundle = parent(VantaEngine::Application::get_dataPath());
+    ASSERT_FALSE(app.empty());
+    ASSERT_FALSE(bundle.empty());
+    const struct
+    {
+        std::string path, logged;
+    } cases[] = {
+        {app + "Documents/localized.sq", "Documents/localized.sq"},
+        {"file:///" + bundle + "Data/Raw/Terrains/Arena_Map", "file:///Data/Raw/Terrains/Arena_Map"},
+        {"Documents/x", "Documents/x"},
+        {"/elsewhere/x", "/elsewhere/x"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(UlviBase::LocalPath::ForLog(c.path), c.logged) << c.path;
 }
 
 TEST_F(DownloaderTest, ParallelGroupsDriveEachDownloadOnce)

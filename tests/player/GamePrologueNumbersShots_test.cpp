@@ -40,3 +40,31 @@ TEST_F(PrologueNumbersShotsTest, TheFirstFightDrawsItsNumbersAndPlaysItsClips)
     EXPECT_EQ(Count(log, "input clip is null"), 0u);
 }
 }
+
+namespace
+{
+using namespace game_bundle_test;
+
+// The prologue fight starts when its scene is shown: its first story box and its first hits
+// come after the loading screen is gone, never under it.
+class PrologueStartShotsTest : public GameBundleShotsTest
+{
+};
+
+TEST_F(PrologueStartShotsTest, TheFirstStoryBoxAndHitsComeOnceTheSceneIsShown)
+{
+    setenv("VANTA_GAME_LOG", "info", 1);
+    const int status = Run(vanta::test::ReadFile(VANTA_FIRST_RUN_INPUT), 900);
+    unsetenv("VANTA_GAME_LOG");
+    ASSERT_EQ(status, 0) << Log();
+    const std::string log = Log();
+    const size_t shown = log.find("BossFightTutorialScene is ready for input");
+    ASSERT_NE(shown, std::string::npos) << log;
+    const size_t story = log.find("StoryTellingLayer PROLOGUE_TUTORIAL_TEXT_01");
+    const size_t hit = log.find("[INFO]JumpingNumberTask->onEnterFlow: damage number ");
+    ASSERT_NE(story, std::string::npos);
+    ASSERT_NE(hit, std::string::npos);
+    EXPECT_GT(story, shown) << "the first story box came under the loading screen";
+    EXPECT_GT(hit, shown) << "the first hit came under the loading screen";
+}
+}

@@ -16,6 +16,7 @@
 #include "game/screens/shop/ShopIAPList.h"
 #include "game/screens/shop/ShopLayerNewHandler.h"
 #include "game/screens/shop/VipBenefit.h"
+#include "tests/support/ScreenLayoutCheck.h"
 #include "game/tests/MasterDataTestSupport.h"
 #include "game/widgets/UIEventListener.h"
 #include "game/widgets/UISprite.h"
@@ -684,5 +685,44 @@ TEST_F(ShopTest, TheHighlightHookReadsTheIndexAndChangesNoCard)
             EXPECT_EQ(std::string(e.what()).rfind(c.exception, 0), 0u) << e.what();
         }
     }
+}
+}
+
+namespace
+{
+// The VIP benefits as a player sees them on every rank: the benefit lines (fourteen and more on
+// VIP 5 and 6) fit their page, over no button and on the screen (a longer list is clipped).
+class VipBenefitLayoutTest : public ShopTest
+{
+};
+
+TEST_F(VipBenefitLayoutTest, EveryRanksLinesFitThePageOverNoButtonAndOnTheScreen)
+{
+    Popups()->ShowVipBenefitLayer();
+    Ref<VE::GameObject> layer = Popups()->m_popupStack->Peek();
+    Ref<game::VipBenefitLayerHandler> vip = layer->GetComponentInChildren<game::VipBenefitLayerHandler>();
+    ASSERT_TRUE(Alive(vip));
+    const screen_check::Frame frame = screen_check::FrameOf(layer);
+    Frames(2);
+    int longest = 0;
+    for (int rank = 1; rank <= 6; ++rank)
+    {
+        SCOPED_TRACE("VIP " + std::to_string(rank));
+        Frames(3);
+        ASSERT_EQ(vip->m_nextVipRank, rank);
+        std::vector<std::string> faults = screen_check::Faults(layer);
+        EXPECT_TRUE(faults.empty()) << faults.size() << " faults, the first: " << (faults.empty() ? "" : faults.front());
+        Ref<game::VipBenefitInfoListHandler> lines;
+        auto lists = layer->GetComponentsInChildren<game::VipBenefitInfoListHandler>();
+        for (int32_t i = 0; lists && i < lists->Length(); ++i)
+            if (Alive((*lists)[i]) && (*lists)[i]->get_gameObject()->get_activeInHierarchy() &&
+                (*lists)[i]->get_BenefitInfoList() && (*lists)[i]->get_BenefitInfoList()->get_Count() > 0 &&
+                screen_check::ClipOf(frame, (*lists)[i]->get_transform()).left > 0)
+                lines = (*lists)[i];
+        ASSERT_TRUE(Alive(lines));
+        longest = std::max(longest, lines->get_BenefitInfoList()->get_Count());
+        vip->OnRightClicked();
+    }
+    EXPECT_GE(longest, 14) << "the data has the long ranks this checks";
 }
 }

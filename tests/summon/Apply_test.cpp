@@ -98,8 +98,9 @@ TEST_F(ApplyTest, OwnedUnitsBecomeTheirRaritysShardsAndANewUnitTwiceBecomesAUnit
     std::vector<bool> fresh;
     for (int32_t i = 0; i < answer->gacha_items->get_Count(); ++i)
         fresh.push_back(answer->gacha_items->get_Item(i)->get_IsNewItem());
-    // Owned without shards: new shards; the second 3916 found it owned, still without shards.
-    EXPECT_EQ(fresh, (std::vector<bool>{true, true, true, true, true, true}));
+    // Owned without shards: new shards; the second 3916 is a copy of the unit this result
+    // made new, so it is not new again.
+    EXPECT_EQ(fresh, (std::vector<bool>{true, true, true, true, false, true}));
     // A second summon of an owned unit that has shards now is not new.
     Ref<game::GachaResponse> again = Answer(1, {{3913, 1, 1}});
     h->ApplyGachaResult(again);
@@ -123,6 +124,30 @@ TEST_F(ApplyTest, OwnedUnitsBecomeTheirRaritysShardsAndANewUnitTwiceBecomesAUnit
     EXPECT_FALSE(shards->gacha_items->get_Item(0)->get_IsNewItem());
     EXPECT_FALSE(shards->gacha_items->get_Item(1)->get_IsNewItem());
     EXPECT_EQ(Player()->GetAllUnits()->get_Count(), units);
+}
+
+class SummonNewMarksTest : public ApplyTest
+{
+};
+
+// A ten-summon with two copies of each of two units the player did not own, and units owned
+// or held as shards before: only the first copy of a unit the player did not own is new.
+TEST_F(SummonNewMarksTest, OnlyTheFirstCopyOfAUnitNotOwnedIsNew)
+{
+    Player()->AddUnit(3913, true, true);
+    Player()->AddUnitShard(3914, 2);
+    Ref<GachaScreenSceneHandler> h = Scene();
+    h->m_multipleGachaType = GachaAnimationType::MULTIPLE;
+    Ref<game::GachaResponse> answer = Answer(1, {{3916, 1, 1}, {3915, 1, 1}, {3916, 1, 1}, {3913, 1, 1}, {3913, 1, 1},
+                                                 {3915, 1, 1}, {3914, 1, 1}, {3918, 2, 2}, {3918, 2, 1}, {3916, 2, 1}});
+    ASSERT_TRUE(h->ApplyGachaResult(answer));
+    std::vector<bool> fresh;
+    for (int32_t i = 0; i < answer->gacha_items->get_Count(); ++i)
+        fresh.push_back(answer->gacha_items->get_Item(i)->get_IsNewItem());
+    // 3916 and 3915 twice: the first of each, and 3916's shards after it are no new unit.
+    // 3913 owned without shards: its first shards are new, the next are not. 3914 held as
+    // shards, now the unit: new. 3918's shards twice: the first.
+    EXPECT_EQ(fresh, (std::vector<bool>{true, true, false, true, false, false, true, true, false, false}));
 }
 
 TEST_F(ApplyTest, AnUnknownUnitIsLoggedAndTheRestIsApplied)

@@ -2,6 +2,8 @@
 // missing network or an empty list, the tokens of the records and the type choice.
 #include "tests/summon/SummonTestSupport.h"
 
+#include "game/content/SqlText.h"
+
 namespace summon_test
 {
 namespace
@@ -76,6 +78,55 @@ TEST_F(SceneTest, NoNetworkOrAnEmptyListShowsItsErrorPopupWhoseButtonGoesHome)
         Step();
     }
     SetShellQueryHooks(nullptr);
+}
+
+class SummonRefusedAnswerTest : public SummonFixture
+{
+};
+
+// A summon answer that came and could not be read, or that is no summon result, says it was
+// refused; only an answer that never came is a lost connection. The console says which.
+TEST_F(SummonRefusedAnswerTest, ThePopupAndTheLineSayWhetherTheAnswerCame)
+{
+    auto text = [](const char* key) { return objrt::ToUtf8(game::SqlText::LoadSqlText(S(key), nullptr)); };
+    auto answer = [](UlviBase::StatusCode status, bool refused, const char* data) {
+        Ref<UlviBase::HttpResponse> response = objrt::New<UlviBase::HttpResponse>(status, S("message"));
+        response->refused = refused;
+        response->call_data = data ? S(data) : nullptr;
+        return response;
+    };
+    struct Case
+    {
+        const char* what;
+        Ref<UlviBase::HttpResponse> response;
+        const char* title;
+        const char* message;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"unreadable", answer(UlviBase::StatusCode::UNKNOWN, true, nullptr), "POPUP_ERROR_TEXT",
+         "POPUP_ANSWER_REFUSED_DESCRIPTION_TEXT",
+         "The summon was not granted: the answer came and is refused: it could not be read or was too large"},
+        {"no summon result", answer(UlviBase::StatusCode::SUCCESS, false, R"({"gacha_items": "ten"})"),
+         "POPUP_ERROR_TEXT", "POPUP_ANSWER_REFUSED_DESCRIPTION_TEXT",
+         "The summon was not granted: the answer came and is refused: it is no summon result"},
+        {"no answer", answer(UlviBase::StatusCode::UNKNOWN, false, nullptr), "POPUP_CONNECTION_ERROR_TEXT",
+         "POPUP_CONNECTION_ERROR_DESCRIPTION_TEXT", "The summon was not granted: status -1, message"},
+    };
+    Ref<GachaScreenSceneHandler> h = OpenScene();
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        Popups()->CloseAllPopups();
+        Step();
+        vanta::test::LogCapture log;
+        Ref<objrt::Array<Ref<System::Object>>> args = objrt::Array<Ref<System::Object>>::New(1);
+        (*args)[0] = c.response;
+        h->DoGachaResponse(args);
+        ASSERT_TRUE(StepUntil([&] { return Top() == "General_InfoPopup"; })) << Top();
+        EXPECT_EQ(TopTexts(), (std::vector<std::string>{text(c.title), text(c.message)}));
+        EXPECT_EQ(Logged(log, c.logged), 1);
+    }
 }
 
 TEST_F(SceneTest, TokensTakeTheirTypeAndPremiumFlagFromTheirRecords)

@@ -482,7 +482,9 @@ def write_level_hud(level_text):
     top = hud.add(Node('TopBar'))
     top.add(lk.backdrop('Band', g.vp(284, 16), (568, 32), 0, (0.08, 0.1, 0.22, 0.85)))
     wave = top.add(Node('WaveMarker', g.vp(284, 16)))
-    wave.add(lk.label('Label', 'WAVE', (0, 0, 0), 14, 14))
+    # The wave counter is written when a wave starts ("Wave 1 / 3"); an arena battle has no
+    # waves and leaves it empty.
+    wave.add(lk.label('Label', '', (0, 0, 0), 14, 14))
     gold = top.add(Node('GoldBar', g.vp(60, 16)))
     gold.add(lk.sprite('Icon', 'icon_gold', (-28, 0, 0), (16, 16), 12))
     gold.add(lk.label('Label', '0', (10, 0, 0), 14, 14, (1, 0.9, 0.4, 1)))

@@ -301,8 +301,18 @@ VIP_SCRIPTS = [('VipBenefitLayerHandler', 'Screens/Shop', 'Morva.dll'),
                ('VipBenefitListHandler', 'Screens/Shop', 'Morva.dll'),
                ('VipBenefitItemHandler', 'Screens/Shop', 'Morva.dll'),
                ('VipBenefitInfoListHandler', 'Screens/Shop', 'Morva.dll'),
-               ('VipBenefitInfoItemHandler', 'Screens/Shop', 'Morva.dll')]
+               ('VipBenefitInfoItemHandler', 'Screens/Shop', 'Morva.dll'),
+               ('MXDraggablePanel', 'UI', 'Morva.dll'), ('MXDragPanelContents', 'UI', 'Morva.dll')]
 BENEFIT_ROW = 16
+# The benefit lines' clipped window: ten lines from the first, as wide as the rank page; a
+# rank with more lines (VIP 5 and 6 have fourteen and more) drags within it, so no line runs
+# over the OK button or off the screen.
+BENEFIT_CLIP_W, BENEFIT_CLIP_H = 320, 10 * BENEFIT_ROW
+BENEFIT_DRAG = ('  bool m_centerOnChild 0\n  align\n  bool restrictWithinPanel 1\n  align\n  bool disableDragIfFits 1\n'
+                '  align\n  int32 dragEffect 2\n  bool smoothDragStart 1\n  align\n  float x 0\n  float y 1\n  float z 0\n'
+                '  float scrollWheelFactor 0\n  float momentumAmount 35\n  float x 0\n  float y 0\n'
+                '  bool repositionClipping 0\n  align\n  pptr horizontalScrollBar 0 0\n  pptr verticalScrollBar 0 0\n'
+                '  int32 showScrollBars 0')
 
 
 def vip_lists(s, parent, scripts, at):
@@ -311,8 +321,16 @@ def vip_lists(s, parent, scripts, at):
     cell = page.add(Node("Rank"))
     rtitle = cell.add(s.label("Title", "", (0, 70, -1), 15, 5, TITLE))
     req = cell.add(s.label("Requirement", "", (0, 50, -1), 11, 5))
+    # The lines' list on a clipped panel that drags them (the clip's top at the first line's).
     lines = cell.add(Node("Benefits", (0, 30, 0)))
+    lines.comp(Comp('Behaviour', (0, wp.S_PANEL), wp.panel_fields(
+        1, (0, (BENEFIT_ROW - BENEFIT_CLIP_H) / 2, BENEFIT_CLIP_W, BENEFIT_CLIP_H))))
+    drag = lines.comp(Comp('Behaviour', (0, scripts['MXDraggablePanel']), BENEFIT_DRAG))
     row = lines.add(Node("Line"))
+    # Each line takes the touch over its row and hands a drag to the panel.
+    row.comp(Comp('BoxCollider', fields=(BENEFIT_CLIP_W, BENEFIT_ROW)))
+    row.comp(Comp('Behaviour', (0, scripts['MXDragPanelContents']),
+                  wp.refs([('comp', 'draggablePanel', drag), ('comp', 'panel', None)])))
     desc = row.add(s.label("Description", "", (0, 0, -1), 10, 6))
     page_comp = Comp('Behaviour', (0, scripts['VipBenefitListHandler']), None)
     lines_comp = Comp('Behaviour', (0, scripts['VipBenefitInfoListHandler']), None)
@@ -321,7 +339,7 @@ def vip_lists(s, parent, scripts, at):
         ('float', 'm_oriOffstY', 0), ('float', 'm_oriOffstX', 0), ('comp', 'm_description', first(desc)),
         ('comp', 'm_benefitInfoListHandler', lines_comp)])()))
     lines_comp.fields = lambda: wp.refs([
-        ('go', 'm_listItemTemplate', row), ('go', 'm_panel', None), ('int', 'm_displayWidth', BENEFIT_ROW),
+        ('go', 'm_listItemTemplate', row), ('comp', 'm_panel', drag), ('int', 'm_displayWidth', BENEFIT_ROW),
         ('int', 'm_gapWidth', 0), ('int', 'm_displayCount', 16)])()
     lines.comp(lines_comp)
     cell.comp(Comp('Behaviour', (0, scripts['VipBenefitItemHandler']), lambda: wp.refs([
@@ -356,7 +374,8 @@ def vip_layer(base):
     root = wp.layer("VipBenefitLayer", scripts['VipBenefitLayerHandler'], True, build)
     head = ["# The VIP benefits (UiLayers/VipBenefitLayer, VipBenefitLayerHandler): the rank's name, the",
             "# rank page (VipBenefitListHandler, its cell VipBenefitItemHandler with the requirement and",
-            "# the benefit lines of VipBenefitInfoListHandler, 16 apart), the arrows (100, 150) and",
+            "# the benefit lines of VipBenefitInfoListHandler, 16 apart, ten shown in a clipped panel they",
+            "# drag in), the arrows (100, 150) and",
             "# (468, 150), OK (284, 290) and close (470, 28).",
             "# Path ids %d-%d. Written by content/game/layout/shop_layout.py." % (base, last)]
     return wp.write_prefab(root, base, head, last=scripts['VipBenefitLayerHandler'] - 1) + scripts.text()

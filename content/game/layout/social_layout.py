@@ -36,8 +36,8 @@ class Screen:
     def sprite(self, name, pos, size, depth, color=(1, 1, 1, 1), sprite="panel_bg", active=True):
         return self.kit.sprite(name, sprite, pos, size, depth, color, own=False, active=active)
 
-    def label(self, name, text, pos, size, depth, color=(1, 1, 1, 1), active=True, pivot=4):
-        return self.kit.label(name, text, pos, size, depth, color, active=active, pivot=pivot)
+    def label(self, name, text, pos, size, depth, color=(1, 1, 1, 1), active=True, pivot=4, width=0):
+        return self.kit.label(name, text, pos, size, depth, color, active=active, pivot=pivot, width=width)
 
     def button(self, parent, name, text, pos, size, target, function, sprite="btn_common_green_3Parts",
                active=True, text_size=14):
@@ -107,8 +107,10 @@ def social_friend_layer():
         # The panels the tabs switch.
         f["friendPanel"] = panel.add(Node("FriendPanel"))
         f["requestPanel"] = rp = panel.add(Node("RequestListPanel"))
-        f["acceptAll"] = rp.add(s.label("AcceptCaption", "", wp.vp(450, 70), 11, 3))
-        f["rejectAll"] = rp.add(s.label("RejectCaption", "", wp.vp(510, 70), 11, 3))
+        # The headers over the rows' accept (450) and reject (510) buttons, each wrapped to its
+        # button's width so the two never touch.
+        f["acceptAll"] = rp.add(s.label("AcceptCaption", "", wp.vp(450, 70), 11, 3, width=54))
+        f["rejectAll"] = rp.add(s.label("RejectCaption", "", wp.vp(510, 70), 11, 3, width=54))
         f["addPanel"] = panel.add(Node("AddFriendListPanel"))
         nf = f["noFriendsPanel"] = panel.add(Node("NoFriendsPanel"))
         f["noFriendsLabel"] = nf.add(s.label("Message", "", wp.vp(284, 160), 14, 3))

@@ -17,6 +17,7 @@
 #include "game/battle/data/PlayerSquadData.h"
 #include "game/battle/data/UnitDefinitions.h"
 #include "game/battle/hud/BattleMenuHandler.h"
+#include "game/ui/SceneService.h"
 #include "game/battle/presentation/AlwaysFacingCamera.h"
 #include "game/battle/presentation/AnimationPlayer.h"
 #include "game/battle/presentation/BattleUnitView.h"
@@ -148,6 +149,9 @@ void BossFightControl::init()
     // itself has none yet and loads them first.
     if (!HasRosters())
         m_battleTask->addTask(Task::Enumerator(debugLoadingFlow()));
+    // The fight starts when its scene is shown: its first story box and hits never run under
+    // the loading screen.
+    m_battleTask->addTask(Task::Enumerator(untilShownFlow()));
     m_battleTask->addTask(Task::Enumerator(startFlow(false)));
     m_battleTask->Start();
 }
@@ -156,6 +160,12 @@ Coro BossFightControl::startFlow(bool)
 {
     m_battleTask->addTask(objrt::New<EnteringBossFightTask>(get_gameObject()).As<Task>());
     co_yield nullptr;
+}
+
+Coro BossFightControl::untilShownFlow()
+{
+    while (SceneService::IsSceneCovered())
+        co_yield nullptr;
 }
 
 Coro BossFightControl::debugLoadingFlow()

@@ -33,6 +33,8 @@ public:
     objrt::Ref<BossFightFadeHandler> get_fadeHandler() { return m_fadeHandler; }
     // Loads what the scene needs when the game's boot or the scene service did not.
     objrt::Coro debugLoadingFlow();
+    // Waits while a scene change covers the screen.
+    objrt::Coro untilShownFlow();
     objrt::Coro startFlow(bool loadFirst);
 };
 

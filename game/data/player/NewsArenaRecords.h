@@ -3,6 +3,7 @@
 // the few operations they carry: news timing, the read mark, and the squads of an
 // opponent.
 #include "game/base/Records.h"
+#include "api/services/Debug.h"
 #include "game/base/ServerText.h"
 #include "game/battle/data/Squad.h"
 #include "game/data/records/ArenaRewardRecords.h"
@@ -279,13 +280,26 @@ public:
     void ctor() { System::Object::ctor(); }
 };
 
+// The most rows a ranking list keeps: the popup shows a hundred (the top hundred, the players
+// around the player, the friends); rows past them are left out, with one line.
+inline constexpr int32_t kMostRankingRows = 100;
+
 // Cuts the names of the players an arena answer lists to a row's length, one warning a
-// field and answer (a server's name is drawn on a ranking row or an opponent's card).
+// field and answer (a server's name is drawn on a ranking row or an opponent's card); a list
+// past the most rows is cut to them, with one warning.
 template <class T>
-void BoundArenaNames(const objrt::Ref<ArenaList<T>>& rows, UlviBase::ServerText::Reading& reading)
+void BoundArenaNames(const objrt::Ref<ArenaList<T>>& rows, UlviBase::ServerText::Reading& reading,
+                     const char* list = nullptr)
 {
     if (!rows)
         return;
+    if (list && rows->get_Count() > kMostRankingRows)
+    {
+        VantaEngine::Debug::LogWarning(System::String::NewUtf8(
+            std::string(list) + " lists " + std::to_string(rows->get_Count()) + " players; the first " +
+            std::to_string(kMostRankingRows) + " are kept"));
+        rows->RemoveRange(kMostRankingRows, rows->get_Count() - kMostRankingRows);
+    }
     for (int32_t i = 0; i < rows->get_Count(); ++i)
         if (objrt::Ref<T> row = rows->get_Item(i))
         {
@@ -305,7 +319,7 @@ public:
     void BoundNames()
     {
         UlviBase::ServerText::Reading reading("the friends' arena ranking");
-        BoundArenaNames(friends_ranking, reading);
+        BoundArenaNames(friends_ranking, reading, "The friends' arena ranking");
     }
 };
 
@@ -321,8 +335,8 @@ public:
     void BoundNames()
     {
         UlviBase::ServerText::Reading reading("the overall arena ranking");
-        BoundArenaNames(around_player_ranking, reading);
-        BoundArenaNames(top100, reading);
+        BoundArenaNames(around_player_ranking, reading, "The overall arena ranking's players around the player");
+        BoundArenaNames(top100, reading, "The overall arena ranking's top hundred");
     }
 };
 }

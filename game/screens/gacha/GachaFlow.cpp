@@ -19,6 +19,8 @@
 
 #include <string>
 
+#include <unordered_set>
+
 namespace game
 {
 using objrt::Ref;
@@ -105,6 +107,10 @@ Ref<GachaScreenSceneHandler::ShardMap> GachaScreenSceneHandler::ApplyGachaResult
     }
     player->set_gacha_seq(player->get_gacha_seq() + 1);
     Ref<ShardMap> duplicates = objrt::New<ShardMap>();
+    // The units this result added: a later copy of one in the same result is shards of a unit
+    // the player owns since this summon, not new again.
+    std::unordered_set<uint32_t> added;
+    auto newUnit = [&added](uint32_t id, bool isNew) { return isNew && added.count(id) == 0; };
     for (int32_t i = 0; response->gacha_items && i < response->gacha_items->get_Count(); ++i)
     {
         Ref<GachaItem> item = response->gacha_items->get_Item(i);
@@ -118,7 +124,7 @@ Ref<GachaScreenSceneHandler::ShardMap> GachaScreenSceneHandler::ApplyGachaResult
             // shards) and finds the unit the shards go to.
             if (Ref<Unit> held = player->GetUnitByMetaId(id); held && held->is_aquired)
             {
-                item->set_IsNewItem(held->shard_count <= 0);
+                item->set_IsNewItem(newUnit(id, held->shard_count <= 0));
                 GiveShards(player, held, id, GameUtility::GetShardAmount(id), duplicates);
             }
             // An id without a master record is no unit the player data can add.
@@ -127,6 +133,7 @@ Ref<GachaScreenSceneHandler::ShardMap> GachaScreenSceneHandler::ApplyGachaResult
             else
             {
                 item->set_IsNewItem(true);
+                added.insert(id);
                 AnalyticsManager::trackUnit(unit->unit_id, unit->get_ID(), AREA::GACHA, 1);
             }
             break;
@@ -134,12 +141,12 @@ Ref<GachaScreenSceneHandler::ShardMap> GachaScreenSceneHandler::ApplyGachaResult
             // The first unit of the kind, as IsUnitExist and AddUnitShard find it.
             if (Ref<Unit> holder = player->GetUnitByMetaId(id))
             {
-                item->set_IsNewItem(holder->shard_count <= 0);
+                item->set_IsNewItem(newUnit(id, holder->shard_count <= 0));
                 GiveShards(player, holder, id, item->get_Quantity(), duplicates);
             }
             else
             {
-                item->set_IsNewItem(true);
+                item->set_IsNewItem(newUnit(id, true));
                 AddGachaUnitShard(id, item->get_Quantity(), duplicates);
             }
             break;

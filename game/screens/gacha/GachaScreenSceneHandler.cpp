@@ -430,8 +430,13 @@ void GachaScreenSceneHandler::DoGachaResponse(Args args)
         return;
     }
     // A failed request and an answer that is no summon result alike: nothing kept,
-    // back to the type list on the button. The console says why.
-    if (!response->IsSuccess())
+    // back to the type list on the button. The console says why, and the popup says
+    // whether the answer came and was refused or never came.
+    const bool refused = response->refused || response->IsSuccess();
+    if (response->refused)
+        VantaEngine::Debug::LogWarning(
+            Text("The summon was not granted: the answer came and is refused: it could not be read or was too large"));
+    else if (!response->IsSuccess())
     {
         Ref<String> message = response->get_Message();
         VantaEngine::Debug::LogWarning(String::NewUtf8(
@@ -439,11 +444,13 @@ void GachaScreenSceneHandler::DoGachaResponse(Args args)
             ", " + (message ? objrt::ToUtf8(message) : std::string("no message"))));
     }
     else
-        VantaEngine::Debug::LogWarning(Text("The summon was not granted: the answer is no summon result"));
+        VantaEngine::Debug::LogWarning(Text("The summon was not granted: the answer came and is refused: it is no summon result"));
     DestroyBlocking();
     Popups()->ShowGeneralInfoPopup(
-        SqlText::LoadSqlText(Text("POPUP_CONNECTION_ERROR_TEXT"), nullptr),
-        SqlText::LoadSqlText(Text("POPUP_CONNECTION_ERROR_DESCRIPTION_TEXT"), nullptr), String::Empty(), true,
+        SqlText::LoadSqlText(Text(refused ? "POPUP_ERROR_TEXT" : "POPUP_CONNECTION_ERROR_TEXT"), nullptr),
+        SqlText::LoadSqlText(
+            Text(refused ? "POPUP_ANSWER_REFUSED_DESCRIPTION_TEXT" : "POPUP_CONNECTION_ERROR_DESCRIPTION_TEXT"), nullptr),
+        String::Empty(), true,
         objrt::NewDelegate<UlviAction>([self = Ref<GachaScreenSceneHandler>(this)](Args) { self->InitGachaScreen(); }),
         false);
 }

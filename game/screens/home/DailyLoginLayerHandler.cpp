@@ -287,10 +287,28 @@ void DailyLoginLayerHandler::InitDailyLoginList()
     MorvaExtensions::SetLocalizedSqlText(m_todayLoginRewardLabel, Text("TODAY_LOGIN_REWARD_TEXT"), false, nullptr);
     m_dailyLoginDict = CalendarTable();
     day = m_canlogin ? m_daily_loginDay : m_daily_loginDay - 1;
+    // A day the reward table has no reward for (the server's count past the table, zero or
+    // below) is refused: one line, no day drawn and nothing to collect. Day 0 before the first
+    // claim of a player who cannot claim is the calendar before its first day.
+    const bool beforeFirst = !m_canlogin && day == 0;
+    const bool inTable = RecordOf(m_dailyLoginDict, day) != nullptr;
+    if (!inTable && !beforeFirst)
+    {
+        int32_t last = 0;
+        for (int32_t d = 1; d <= MAX_DAY_NUM; ++d)
+            if (RecordOf(m_dailyLoginDict, d))
+                last = d;
+        VantaEngine::Debug::LogWarning(Text("The daily login day " + std::to_string(m_daily_loginDay) +
+                                            " is refused: the reward table has days 1 to " + std::to_string(last) +
+                                            "; nothing can be collected"));
+        m_canlogin = false;
+    }
     if (Alive(m_dailyLoginDay))
     {
         Ref<String> dayText = SqlText::LoadSqlText(Text("DAY_TEXT"), nullptr);
-        m_dailyLoginDay->set_text(Text((dayText ? objrt::ToUtf8(dayText) : std::string()) + " " + std::to_string(day)));
+        m_dailyLoginDay->set_text(inTable ? Text((dayText ? objrt::ToUtf8(dayText) : std::string()) + " " +
+                                                 std::to_string(day))
+                                          : String::Empty());
         VantaExtensions::GeneralExtensions::ConstraintSize(m_dailyLoginDay, 0, 0);
     }
     StartCoroutine(Ref<System::Collections::IEnumerator>(LoadUnitAssets()));
@@ -404,6 +422,9 @@ void DailyLoginLayerHandler::OnCollectButtonClicked(Ref<VantaEngine::GameObject>
     // The layer's own collect button carries no day: it claims today's reward, the one the
     // claim applies, so that its confirmation shows what was given.
     m_claimReward = Alive(cell) ? cell->get_Reward() : RecordOf(m_dailyLoginDict, m_daily_loginDay);
+    // Nothing to collect (a day outside the reward table): no claim is sent.
+    if (!m_claimReward)
+        return RefreshCollectButton();
     StartCoroutine(Ref<System::Collections::IEnumerator>(ClaimFlow()));
 }
 

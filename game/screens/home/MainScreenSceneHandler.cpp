@@ -600,6 +600,12 @@ objrt::Coro MainScreenSceneHandler::FetchDataAndShowRankings()
     // what was refused.
     auto read = [](const Ref<UlviBase::HttpResponse>& answer, auto* list, const char* what) {
         using List = std::remove_pointer_t<decltype(list)>;
+        if (answer && answer->refused)
+        {
+            VantaEngine::Debug::LogError(String::NewUtf8(std::string("The ") + what +
+                                                         " answer came and is refused: it could not be read or was too large"));
+            return Ref<List>(nullptr);
+        }
         if (!answer || !answer->IsSuccess())
         {
             const int32_t status = answer && answer->status_data ? static_cast<int32_t>(answer->status_data->status_no)
@@ -624,11 +630,17 @@ objrt::Coro MainScreenSceneHandler::FetchDataAndShowRankings()
     if (!overallList || !friendsList || !player)
     {
         Ref<UlviBase::HttpResponse> failed = !overallList ? overallAnswer : friendsAnswer;
-        if (failed && PopupService::HandleErrorMessage(failed->status_data))
+        // An answer that came and could not be read is refused; only one that never came (or
+        // a refusal the server's status names) goes to the connection popup.
+        const bool refused = failed && (failed->refused || failed->IsSuccess());
+        if (!refused && failed && PopupService::HandleErrorMessage(failed->status_data))
             co_return;
-        popups->ShowGeneralInfoPopup(SqlText::LoadSqlText(Text("POPUP_CONNECTION_ERROR_TEXT"), nullptr),
-                                     SqlText::LoadSqlText(Text("POPUP_CONNECTION_ERROR_DESCRIPTION_TEXT"), nullptr),
-                                     String::Empty(), false, nullptr, false);
+        popups->ShowGeneralInfoPopup(
+            SqlText::LoadSqlText(Text(refused ? "POPUP_ERROR_TEXT" : "POPUP_CONNECTION_ERROR_TEXT"), nullptr),
+            SqlText::LoadSqlText(
+                Text(refused ? "POPUP_ANSWER_REFUSED_DESCRIPTION_TEXT" : "POPUP_CONNECTION_ERROR_DESCRIPTION_TEXT"),
+                nullptr),
+            String::Empty(), false, nullptr, false);
         co_return;
     }
     player->SetPVPData(Text(GameConstant::KEY_ARENA_OVERALL_LIST), overallList);

@@ -696,14 +696,18 @@ void UIPVPMenu::OnRankButtonClicked()
     VantaExtensions::CoroutineExtensions::StartTask(this, GetArenaOverallRanking());
 }
 
-void UIPVPMenu::RankingFailed(Ref<UlviBase::ResponseStatus> status)
+void UIPVPMenu::RankingFailed(Ref<UlviBase::ResponseStatus> status, bool refused)
 {
-    if (PopupService::HandleErrorMessage(status) || m_popupShown)
+    if ((!refused && PopupService::HandleErrorMessage(status)) || m_popupShown)
         return;
     m_popupShown = true;
     shopui::Blocking(false);
-    shopui::Info(shopui::Localized("POPUP_CONNECTION_ERROR_TEXT"),
-                 shopui::Localized("POPUP_CONNECTION_ERROR_DESCRIPTION_TEXT"), true, false,
+    // An answer that came and could not be read is refused; only one that never came is a
+    // lost connection.
+    shopui::Info(shopui::Localized(refused ? "POPUP_ERROR_TEXT" : "POPUP_CONNECTION_ERROR_TEXT"),
+                 shopui::Localized(refused ? "POPUP_ANSWER_REFUSED_DESCRIPTION_TEXT"
+                                           : "POPUP_CONNECTION_ERROR_DESCRIPTION_TEXT"),
+                 true, false,
                  objrt::NewDelegate<UlviAction>([self = Ref<UIPVPMenu>(this)](Args) {
                      if (Alive(self))
                          self->m_popupShown = false;
@@ -729,11 +733,17 @@ objrt::Coro FetchRanking(Ref<UIPVPMenu> menu, Ref<UlviBase::HttpTask> task, cons
     if (!list && response && response->IsSuccess())
         VE::Debug::LogError(Text(std::string("The ranking answer is refused (") + key +
                                  "): " + UlviBase::Json::LastReadFailure()));
+    else if (!list && response && response->refused)
+        VE::Debug::LogError(Text(std::string("The ranking answer (") + key +
+                                 ") came and is refused: it could not be read or was too large"));
+    else if (!list)
+        VE::Debug::LogWarning(Text(std::string("The ranking request (") + key + ") got no answer"));
     if (!list)
     {
         menu->RankingFailed(response && response->status_data
                                 ? response->status_data
-                                : objrt::New<UlviBase::ResponseStatus>(UlviBase::StatusCode::UNKNOWN, Ref<String>()));
+                                : objrt::New<UlviBase::ResponseStatus>(UlviBase::StatusCode::UNKNOWN, Ref<String>()),
+                            response && (response->refused || response->IsSuccess()));
         co_return;
     }
     list->BoundNames();

@@ -176,7 +176,8 @@ public:
     static std::string PlainDuration(int64_t seconds);
 
     // The ranking fetches' shared failure step.
-    void RankingFailed(objrt::Ref<UlviBase::ResponseStatus> status);
+    // A ranking that failed: `refused` when its answer came and could not be read.
+    void RankingFailed(objrt::Ref<UlviBase::ResponseStatus> status, bool refused = false);
 
 private:
     // The unit selection popup for the arena, unless the arena's squad selection is open

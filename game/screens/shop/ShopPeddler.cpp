@@ -168,8 +168,7 @@ void ShopPeddlerLayerHandler::GetPeddlerItemsRequestCompleted(Params param)
         // An answer with a field that does not read is not an empty offer: say so.
         VE::Debug::LogError(shopui::Text("The peddler's listing answer is refused: " +
                                          UlviBase::Json::LastReadFailure()));
-        shopui::Info("POPUP_CONNECTION_ERROR_TEXT", "POPUP_CONNECTION_ERROR_DESCRIPTION_TEXT", true, true, nullptr,
-                     "OK_TEXT");
+        shopui::Info("POPUP_ERROR_TEXT", "POPUP_ANSWER_REFUSED_DESCRIPTION_TEXT", true, true, nullptr, "OK_TEXT");
         return;
     }
     if (Ref<ShopPeddlerData> state = PeddlerState())
@@ -261,6 +260,14 @@ void ShopPeddlerLayerHandler::Refused(const Ref<System::Object>& answer, const c
         const std::string title = shopui::Localized(std::string(what) == "listing" ? "POPUP_ERROR_TEXT"
                                                                                    : "POPUP_PURCHASE_UNSUCCESSFUL_TEXT");
         return shopui::Info(title, message, true, false, nullptr, shopui::Localized("OK_TEXT"));
+    }
+    // An answer that came and could not be read (or was too large) is no lost connection.
+    if (response && response->refused)
+    {
+        VE::Debug::LogWarning(shopui::Text(std::string("The peddler's ") + what +
+                                           " answer came and is refused: it could not be read or was too large"));
+        return shopui::Info("POPUP_ERROR_TEXT", "POPUP_ANSWER_REFUSED_DESCRIPTION_TEXT", true, true, nullptr,
+                            "OK_TEXT");
     }
     VE::Debug::LogWarning(
         shopui::Text(std::string("The peddler's ") + what + " request got no answer: " + shopui::FailureText(response)));

@@ -210,6 +210,14 @@ void UINormalShopLayer::GetPeddlerItemsRequestCompleted(Params param)
     {
         // A listing refused on the way (too large, cut off) or by the server is not an
         // empty shop: say so.
+        // An answer that came and could not be read (or was too large) is no lost connection.
+        if (response->refused)
+        {
+            VE::Debug::LogError(
+                shopui::Text("The merchant's listing answer came and is refused: it could not be read or was too large"));
+            Keys("POPUP_ERROR_TEXT", "POPUP_ANSWER_REFUSED_DESCRIPTION_TEXT");
+            return;
+        }
         VE::Debug::LogError(shopui::Text("The merchant's listing request failed: " + shopui::FailureText(response)));
         std::string message;
         if (PopupService::HandleErrorMessage(response->status_data))
@@ -226,7 +234,7 @@ void UINormalShopLayer::GetPeddlerItemsRequestCompleted(Params param)
         // An answer with a field that does not read is not an empty shop: say so.
         VE::Debug::LogError(shopui::Text("The merchant's listing answer is refused: " +
                                          UlviBase::Json::LastReadFailure()));
-        Keys("POPUP_CONNECTION_ERROR_TEXT", "POPUP_CONNECTION_ERROR_DESCRIPTION_TEXT");
+        Keys("POPUP_ERROR_TEXT", "POPUP_ANSWER_REFUSED_DESCRIPTION_TEXT");
         return;
     }
     if (!m_shopData)
