@@ -483,6 +483,7 @@ void GameStateManager::RestoreGameStateFromS3()
         {
             // Without the player's id and token there is nothing to restore.
             RaiseRestoreFail();
+            RestoreComplete(false);
             return;
         }
         _amazonClient->GetObjectAsync(_credentials->bucket_name, objectKey,
@@ -502,9 +503,10 @@ void GameStateManager::RestoreGameStateFromS3()
 
 void GameStateManager::RestoreGameStateFromS3(bool ok)
 {
-    // Without credentials the restore cannot run; the fail event went out when it was asked for.
     if (ok)
         RestoreGameStateFromS3();
+    else
+        RestoreComplete(false);  // no credentials: the restore cannot run
 }
 
 void GameStateManager::GetObjectCallback(Ref<Amazon::AmazonServiceResult> result)
@@ -514,8 +516,9 @@ void GameStateManager::GetObjectCallback(Ref<Amazon::AmazonServiceResult> result
     {
         VantaEngine::Debug::Log(ErrorText(result));
         VantaEngine::Debug::LogError(objrt::text::Concat(String::NewUtf8("S3 Download Object fail "), ErrorText(result)));
-        // The loader goes on with the state it has: only the listeners hear of it.
         RaiseRestoreFail();
+        // The loader says so, rather than waiting for a restore that ended.
+        RestoreComplete(false);
         return;
     }
     std::string path = Utf8(get_GameStatePath());
@@ -537,6 +540,7 @@ void GameStateManager::GetObjectCallback(Ref<Amazon::AmazonServiceResult> result
         response->Dispose();
         VantaEngine::Debug::LogError(objrt::text::Concat(String::NewUtf8("S3 Download Object fail "), MessageOf(error)));
         RaiseRestoreFail();
+        RestoreComplete(false);
         return;
     }
     response->Dispose();

@@ -400,12 +400,13 @@ TEST_F(GameStateManagerTest, ARestoreOrFetchBeforeCredentialsWaitsForThem)
 
 namespace game_test
 {
-// A restore that fails tells its listeners once and leaves the loaded game alone.
-class RestoreFailureQuietTest : public GameStateManagerTest
+// A restore that fails tells its listeners once, tells the loader (whose popup offers a new
+// game: a loader left waiting would hold the boot for good) and keeps the saved game.
+class RestoreFailureTest : public GameStateManagerTest
 {
 };
 
-TEST_F(RestoreFailureQuietTest, AFailedDownloadRaisesTheFailOnceAndTheLoaderStaysLoaded)
+TEST_F(RestoreFailureTest, AFailedDownloadRaisesTheFailOnceTellsTheLoaderOnceAndKeepsTheSavedGame)
 {
     PinClocks(System::DateTime::Make(2015, 3, 7, 12, 0, 0, 0, System::DateTimeKind::Utc));
     std::string key = LogIn();
@@ -424,8 +425,7 @@ TEST_F(RestoreFailureQuietTest, AFailedDownloadRaisesTheFailOnceAndTheLoaderStay
     for (int i = 0; i < 30; ++i)
         Step();
     EXPECT_EQ(failed, 1);
-    for (const std::string& event : Events())
-        EXPECT_NE(event.rfind("failed ", 0), 0u) << event;
+    EXPECT_EQ(Events(), (std::vector<std::string>{"failed Fetched_User_Data 9101"}));
     EXPECT_EQ(ReadFile(StatePath()), local);
 }
 }
