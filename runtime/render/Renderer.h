@@ -146,6 +146,8 @@ public:
     uint32_t GetSortingLayerUniqueID() const { return m_SortingLayerID; }
     int16_t GetSortingOrder() const { return m_SortingOrder; }
     int16_t GetSortingLayerPosition() const { return m_SortingLayerPosition; }
+    // The user id of the layer at the renderer's position, 0 for the default layer.
+    uint32_t GetSortingLayerID() const;
     void SetSortingOrder(int16_t order);
     void SetSortingLayerID(uint32_t uniqueID);
 
