@@ -9,7 +9,6 @@
 #include "runtime/objects/Transform.h"
 #include "runtime/render/Camera.h"
 #include "runtime/render/CameraRegistry.h"
-#include "runtime/serialize/RenamedFieldTable.h"
 
 #include <algorithm>
 #include <cmath>
@@ -166,8 +165,6 @@ IMPLEMENT_OBJECT_SERIALIZE(LineRenderer)
 void LineRenderer::RegisterClass()
 {
     RegisterClassRecordOf<LineRenderer>("LineRenderer", false);
-    // Data stored under the field's former name loads into it.
-    RegisterRenamedField("LineRenderer", "m_WorldSpace", "m_UseWorldSpace");
 }
 
 void LineRenderer::Reset()
