@@ -139,6 +139,7 @@ public:
     void SetLightProbeTetrahedronHint(int index) { m_LightProbeHint = index; }
     void SetUseLightProbes(bool use) { m_UseLightProbes = use; }
     void SetLightProbeAnchor(PPtr<Transform> anchor) { m_LightProbeAnchor = anchor; }
+    PPtr<Transform> GetLightProbeAnchor() const { return m_LightProbeAnchor; }
     // Where the renderer samples light probes: its anchor's position when the anchor
     // resolves, else `defaultPosition`.
     Vector3f GetLightProbePosition(const Vector3f& defaultPosition) const;
