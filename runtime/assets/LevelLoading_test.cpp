@@ -156,8 +156,11 @@ TEST(LevelLoadProgressTest, ProgressRisesWhileTheObjectsAreRead)
     LevelLoadServices& services = GetLevelLoadServices();
     const LevelLoadServices saved = services;
     services.substanceWaitForLoadBatch = [] { SeenProgress().push_back(g_ObservedLoad->GetProgress()); };
+    // The loading thread may already run: it performs nothing while preloading is locked.
+    GetPreloadQueue().LockPreloading();
     g_ObservedLoad = PreloadLevelOperation::Create(path, "", 3, kLoadLevelSingle, true);
     EXPECT_EQ(g_ObservedLoad->GetProgress(), 0.0f);
+    GetPreloadQueue().UnlockPreloading();
     GetPreloadQueue().WaitUntilIdle();
     services = saved;
     EXPECT_EQ(g_ObservedLoad->GetLevelObjectCount(), 4);

@@ -3,6 +3,7 @@
 #include "runtime/navigation/NavMeshAsset.h"
 #include "runtime/navigation/NavMeshObstacle.h"
 #include "runtime/physics/PhysicsTestSupport.h"
+#include "runtime/player/PlayerStartup.h"
 
 #include <gtest/gtest.h>
 
@@ -10,18 +11,11 @@ using physics_test::PhysicsFixture;
 
 namespace
 {
-class BodyVelocityMessageTest : public PhysicsFixture
-{
-protected:
-    static void SetUpTestSuite()
-    {
-        static bool s_Added = false;
-        if (!s_Added)
-            AddClassRegistration(&RegisterNavigationClasses);
-        s_Added = true;
-        PhysicsFixture::SetUpTestSuite();
-    }
-};
+// The navigation classes join the engine's classes before it first starts in this
+// program, whichever suite starts it.
+[[maybe_unused]] const bool kNavigationClassesAdded = (AddClassRegistration(&RegisterNavigationClasses), true);
+
+using BodyVelocityMessageTest = PhysicsFixture;
 
 TEST_F(BodyVelocityMessageTest, AnObstacleOnAFallingBodyHearsItsVelocity)
 {
