@@ -86,6 +86,7 @@ OBJRT_REGISTER(VantaEngine::AnimationCurve, "VantaEngine", "AnimationCurve")
     c.Method("Finalize", &T::Finalize, Family | Virtual);
     c.Method("Evaluate", &T::Evaluate, Public);
     c.Property("keys", &T::get_keys, nullptr, Public);
+    c.Property("Item", &T::get_Item, nullptr, Public);
     c.Property("length", &T::get_length, nullptr, Public);
     c.Finalizer();
 }

@@ -312,9 +312,8 @@ OBJRT_REGISTER(VantaEngine::Component, "VantaEngine", "Component")
 OBJRT_REGISTER(VantaEngine::Behaviour, "VantaEngine", "Behaviour")
 {
     using T = VantaEngine::Behaviour;
-    c.Method("get_enabled", &T::get_enabled, Public | SpecialName);
-    c.Method("set_enabled", &T::set_enabled, Public | SpecialName);
-    c.Method("get_isActiveAndEnabled", &T::get_isActiveAndEnabled, Public | SpecialName);
+    c.Property("enabled", &T::get_enabled, &T::set_enabled, Public);
+    c.Property("isActiveAndEnabled", &T::get_isActiveAndEnabled, nullptr, Public);
 }
 
 OBJRT_REGISTER(VantaEngine::RiziBehaviour, "VantaEngine", "RiziBehaviour")

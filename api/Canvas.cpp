@@ -246,5 +246,7 @@ OBJRT_REGISTER(VantaEngine::CanvasRenderer, "VantaEngine", "CanvasRenderer")
              static_cast<void (T::*)(objrt::Ref<objrt::Array<VantaEngine::UIVertex>>, int32_t)>(&T::SetVertices),
              Public);
     c.Method("Clear", &T::Clear, Public);
+    c.Method("SetVerticesInternal", &T::SetVerticesInternal, Private);
+    c.Method("SetVerticesInternalArray", &T::SetVerticesInternalArray, Private);
     c.Property("absoluteDepth", &T::get_absoluteDepth, nullptr, Public);
 }

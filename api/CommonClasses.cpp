@@ -249,6 +249,9 @@ OBJRT_REGISTER(VantaEngine::Keyframe, "VantaEngine", "Keyframe")
     using T = VantaEngine::Keyframe;
     VANTA_VALUE_FIELDS_2(T, m_Time, m_Value);
     VANTA_VALUE_FIELDS_2(T, m_InTangent, m_OutTangent);
+    c.Ctor(static_cast<void (T::*)(float, float)>(&T::ctor));
+    c.Ctor(static_cast<void (T::*)(float, float, float, float)>(&T::ctor));
+    c.Property("time", &T::get_time, nullptr, Public);
 }
 OBJRT_REGISTER(VantaEngine::GradientColorKey, "VantaEngine", "GradientColorKey")
 {

@@ -32,6 +32,23 @@ struct Resolution
 struct Keyframe
 {
     float m_Time, m_Value, m_InTangent, m_OutTangent;
+
+    // The script constructors: both tangents 0, or the four fields in order.
+    void ctor(float time, float value)
+    {
+        m_Time = time;
+        m_Value = value;
+        m_InTangent = 0.0f;
+        m_OutTangent = 0.0f;
+    }
+    void ctor(float time, float value, float inTangent, float outTangent)
+    {
+        m_Time = time;
+        m_Value = value;
+        m_InTangent = inTangent;
+        m_OutTangent = outTangent;
+    }
+    float get_time() { return m_Time; }
 };
 struct GradientColorKey
 {

@@ -1052,6 +1052,9 @@ OBJRT_REGISTER(VantaEngine::Event, "VantaEngine", "Event")
     c.Method("ToString", &T::ToString, Public | Virtual);
     c.Method("PopEvent", &T::PopEvent, Public);
     c.Method("Internal_MakeMasterEventCurrent", &T::Internal_MakeMasterEventCurrent, Private);
+    c.Method("Internal_SetNativeEvent", &T::Internal_SetNativeEvent, Private);
+    c.Method("Internal_GetMousePosition", &T::Internal_GetMousePosition, Private);
+    c.Method("Internal_GetMouseDelta", &T::Internal_GetMouseDelta, Private);
     c.Method("Init", &T::Init, Private);
     c.Method("Cleanup", &T::Cleanup, Private);
     c.Method("Finalize", &T::Finalize, Family | Virtual);

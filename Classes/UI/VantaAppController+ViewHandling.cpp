@@ -21,6 +21,7 @@
 #include "Classes/VantaAppController.h"
 #include "plat/bundle.h"
 #include "plat/notify.h"
+#include "plat/process.h"
 #include "runtime/gfx/surface/SurfaceServices.h"
 #include "runtime/player/PlayerLoop.h"
 #include "runtime/scripting/ScriptingRuntime.h"
@@ -319,8 +320,10 @@ std::unique_ptr<VantaViewControllerBase> ViewHandling::createVantaViewController
         return nullptr;
     if (orientation < 1 || orientation > 4)
     {
-        // No locked controller exists for it; the shell's conversions treat such a
-        // value as portrait, and so does the autorotating controller (mask 2).
+        // No locked controller exists for it: reported, then the shell's conversions
+        // treat such a value as portrait, and so does the autorotating controller (mask 2).
+        plat::SystemLog("-[VantaAppController(ViewHandling) createVantaViewControllerForOrientation:], "
+                        "Classes/UI/VantaAppController+ViewHandling.mm:41: bad ScreenOrientation provided");
         return createAutorotatingVantaViewController();
     }
     auto controller = std::make_unique<VantaOrientationLockedViewController>(orientation);

@@ -100,8 +100,9 @@ void VantaView::onUpdateSurfaceSize(plat::Size size)
 {
     m_SurfaceSize = size;
     const float scale = GetContentScaleFactor();
-    SetShellSystemResolution(static_cast<int>(std::lround(size.width * scale)),
-                             static_cast<int>(std::lround(size.height * scale)), m_CurOrientation);
+    // Whole pixels, truncated toward zero.
+    SetShellSystemResolution(static_cast<int>(size.width * scale), static_cast<int>(size.height * scale),
+                             m_CurOrientation);
 }
 
 void VantaView::layoutSubviews()

@@ -391,13 +391,13 @@ void PreparePresentGLES(VantaDisplaySurfaceGLES* surface)
             const GLint w = static_cast<GLint>(surface->targetWidth), h = static_cast<GLint>(surface->targetHeight);
             GLES_CHK(glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST));
         }
-        // A requested engine screenshot reads the finished frame before it is presented.
-        // The resolve left other framebuffers bound than the device's own: the
-        // multisampled one goes back, which the device resolves again to read it.
-        if (IsScreenshotPending())
+        // A requested engine screenshot reads the finished frame of the display that
+        // takes screenshots (the main one) before it is presented, from the resolved
+        // framebuffer: the target, or the screen's own without one.
+        if (surface->screenshotEnabled && IsScreenshotPending())
         {
-            if (UsesMSAA(surface))
-                GLES_CHK(glBindFramebuffer(GL_FRAMEBUFFER, surface->msaaFramebuffer));
+            GLES_CHK(glBindFramebuffer(GL_FRAMEBUFFER, surface->targetFramebuffer ? surface->targetFramebuffer
+                                                                                  : surface->systemFramebuffer));
             CaptureScreenshotNow();
         }
     }

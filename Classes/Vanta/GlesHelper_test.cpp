@@ -10,6 +10,8 @@
 #include "plat/profile.h"
 #include "runtime/gfx/surface/RenderSurfaceGLES.h"
 #include "runtime/gfx/surface/SurfaceServices.h"
+#include "runtime/render/Screenshot.h"
+#include "tests/support/LogCapture.h"
 
 #include <GLES3/gl3.h>
 #include <gtest/gtest.h>
@@ -267,5 +269,31 @@ TEST_F(GlesSurfaceTest, MainScreenResolutionRequestGoesToTheScreenManager)
     EXPECT_FALSE(main->needRecreateSurface());
     EXPECT_EQ(GetScreenManager().GetPendingWidth(), 320);
     EXPECT_EQ(GetIPhoneScreenState().requestedWidth, 320);
+}
+} // namespace
+
+namespace
+{
+using GlesPresentScreenshotTest = GlesSurfaceTest;
+
+// Only the display that takes screenshots answers a pending request at its present: a
+// display presented before it (with screenshots off) leaves the request for it.
+TEST_F(GlesPresentScreenshotTest, OnlyTheScreenshotDisplayTakesThePendingRequest)
+{
+    for (int samples : {4, 0})
+    {
+        SCOPED_TRACE(testing::Message() << samples << " samples");
+        VantaDisplaySurfaceGLES* s = Build(samples, 320, 568);
+        ASSERT_NE(s, nullptr);
+        vanta::test::LogCapture log;
+        RequestScreenshot("unused.png", 1);
+        s->screenshotEnabled = 0;
+        PreparePresentGLES(s);
+        EXPECT_TRUE(IsScreenshotPending()) << "a display without screenshots leaves the request";
+        s->screenshotEnabled = 1;
+        PreparePresentGLES(s);
+        EXPECT_FALSE(IsScreenshotPending()) << "the screenshot display answers it";
+        ResetScreenshotState();
+    }
 }
 } // namespace

@@ -170,11 +170,24 @@ TEST_F(ScreenManagerTest, GameViewReportsItsPixelSizeAndMarksSizeChanges)
     EXPECT_TRUE(view.needsRecreate());
     GetShellSystemResolution(&width, &height);
     EXPECT_EQ(width, 1136);
+}
 
-    VantaView odd({320.0f, 480.0f}, 2.61f); // a scale that is not whole: the nearest whole pixels
+using GameViewPixelSizeTest = ScreenManagerTest;
+
+// A scale that is not whole: each pixel size is truncated toward zero (480 x 2.61 is
+// 1252.8, reported as 1252), on creation and on a new layout alike.
+TEST_F(GameViewPixelSizeTest, AScaleThatIsNotWholeTruncatesThePixelSize)
+{
+    VantaView odd({320.0f, 480.0f}, 2.61f);
+    int width = 0, height = 0;
     GetShellSystemResolution(&width, &height);
     EXPECT_EQ(width, 835);
-    EXPECT_EQ(height, 1253);
+    EXPECT_EQ(height, 1252);
+    odd.SetBounds({333.0f, 480.0f});
+    odd.layoutSubviews();
+    GetShellSystemResolution(&width, &height);
+    EXPECT_EQ(width, 869) << "333 x 2.61 is 869.13";
+    EXPECT_EQ(height, 1252);
 }
 
 TEST_F(ScreenManagerTest, KeyboardAndSensorsFollowTheGameViewsOrientation)

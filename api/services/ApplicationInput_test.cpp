@@ -140,14 +140,14 @@ TEST_F(ScriptServicesTest, DebugLevelsAndNullMessages)
         int32_t level;
         int mode;
     };
-    // 0 a message, 1 a warning, 4 to 6 the same three shown on standard output without
-    // their traces, every other level an error; all from script code.
+    // The quieter forms: 4 to 6 a message, warning and error shown on standard output
+    // without their traces, any other level as the plain call; all from script code.
     const Case cases[] = {{0, 0x4400},     {1, 0x4200},     {2, 0x4100},    {4, 0x404400},
                           {5, 0x404200}, {6, 0x404100}, {7, 0x4100}};
     for (const Case& c : cases)
     {
         log.Clear();
-        Debug::Internal_Log(c.level, String::NewUtf8("level"), nullptr);
+        Debug::Internal_LogQuiet(c.level, String::NewUtf8("level"), nullptr);
         ASSERT_EQ(log.Messages().size(), 1u) << c.level;
         EXPECT_EQ(log.Messages()[0].mode, c.mode) << c.level;
     }
@@ -169,6 +169,28 @@ TEST_F(ScriptServicesTest, DebugLevelsAndNullMessages)
     EXPECT_FALSE(Application::get_isWebPlayer());
     EXPECT_EQ(Application::get_platform(), VantaEngine::RuntimePlatform::IPhonePlayer);
     EXPECT_EQ(objrt::ToUtf8(Application::get_vantaVersion()), "4.6.4p4");
+}
+
+using ScriptDebugLevelTest = ScriptServicesTest;
+
+// The script log's own call: 0 a message, 1 a warning, every other level an error.
+TEST_F(ScriptDebugLevelTest, EveryLevelButMessageAndWarningIsAnError)
+{
+    vanta::test::LogCapture log;
+    const std::pair<int32_t, int> cases[] = {{0, 0x4400}, {1, 0x4200}, {2, 0x4100}, {3, 0x4100},
+                                             {4, 0x4100}, {5, 0x4100}, {6, 0x4100}, {-1, 0x4100}};
+    for (const auto& [level, mode] : cases)
+    {
+        log.Clear();
+        Debug::Internal_Log(level, String::NewUtf8("level"), nullptr);
+        ASSERT_EQ(log.Messages().size(), 1u) << level;
+        EXPECT_EQ(log.Messages()[0].mode, mode) << level;
+    }
+    // The API's detail and traceless messages keep their own forms.
+    log.Clear();
+    Debug::LogWithoutConsoleTrace(1, String::NewUtf8("quiet"));
+    ASSERT_EQ(log.Messages().size(), 1u);
+    EXPECT_EQ(log.Messages()[0].mode, 0x404200);
 }
 
 TEST_F(ScriptServicesTest, CombinedActionsCallTheirPartsInOrder)

@@ -26,7 +26,7 @@ Ref<String> TextOrNull(const Ref<System::Object>& message)
 void Debug::LogWithoutConsoleTrace(int32_t kind, Ref<System::Object> message)
 {
     const int32_t level = kind == 1 ? kLevelWarningNoTrace : (kind == 2 ? kLevelErrorNoTrace : kLevelLogNoTrace);
-    Internal_Log(level, TextOrNull(message), nullptr);
+    Internal_LogQuiet(level, TextOrNull(message), nullptr);
 }
 
 void Debug::Log(Ref<System::Object> message)
@@ -36,7 +36,7 @@ void Debug::Log(Ref<System::Object> message)
 
 void Debug::LogDetail(Ref<System::Object> message)
 {
-    Internal_Log(kLevelDetail, TextOrNull(message), nullptr);
+    Internal_LogQuiet(kLevelDetail, TextOrNull(message), nullptr);
 }
 
 void Debug::LogError(Ref<System::Object> message)
@@ -80,6 +80,13 @@ void Debug::Internal_Log(int32_t level, Ref<String> msg, Ref<VantaEngine::Object
 {
     static auto call = OBJRT_ICALL(void(int32_t, String*, System::Object*),
                                    "VantaEngine.Debug::Internal_Log(System.Int32,System.String,VantaEngine.Object)");
+    call(level, msg.Get(), obj.Raw());
+}
+
+void Debug::Internal_LogQuiet(int32_t level, Ref<String> msg, Ref<VantaEngine::Object> obj)
+{
+    static auto call = OBJRT_ICALL(void(int32_t, String*, System::Object*),
+                                   "VantaEngine.Debug::Internal_LogQuiet(System.Int32,System.String,VantaEngine.Object)");
     call(level, msg.Get(), obj.Raw());
 }
 

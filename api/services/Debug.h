@@ -37,9 +37,11 @@ public:
     // it, shown on standard output without its trace; the log files keep the trace.
     static void LogWithoutConsoleTrace(int32_t kind, objrt::Ref<System::Object> message);
 
-    // Level 0 a message, 1 a warning, 3 a detail message, 4, 5 and 6 a message, warning
-    // and error without a trace on standard output, any other an error.
+    // Level 0 a message, 1 a warning, any other an error.
     static void Internal_Log(int32_t level, objrt::Ref<System::String> msg, objrt::Ref<VantaEngine::Object> obj);
+    // The quieter forms: level 3 a detail message, 4, 5 and 6 a message, warning and error
+    // without a trace on standard output, any other as Internal_Log.
+    static void Internal_LogQuiet(int32_t level, objrt::Ref<System::String> msg, objrt::Ref<VantaEngine::Object> obj);
     static void Internal_LogException(objrt::Ref<System::Exception> exception, objrt::Ref<VantaEngine::Object> obj);
     static void INTERNAL_CALL_DrawLine(Vector3& start, Vector3& end, Color& color, float duration, bool depthTest);
 };

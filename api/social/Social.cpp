@@ -283,6 +283,7 @@ OBJRT_REGISTER(sp::Range, "VantaEngine.SocialPlatforms", "Range")
 {
     c.Field("from", &sp::Range::from);
     c.Field("count", &sp::Range::count);
+    c.Ctor(&sp::Range::ctor);
 }
 
 OBJRT_REGISTER(sp::IUserProfile, "VantaEngine.SocialPlatforms", "IUserProfile")

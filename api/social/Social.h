@@ -41,6 +41,12 @@ struct Range
     int32_t count;
 
     static Range Make(int32_t fromValue, int32_t valueCount) { return Range{fromValue, valueCount}; }
+    // The script constructor (fromValue, valueCount).
+    void ctor(int32_t fromValue, int32_t valueCount)
+    {
+        from = fromValue;
+        count = valueCount;
+    }
 };
 
 class IUserProfile : public objrt::Interface

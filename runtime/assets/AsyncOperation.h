@@ -103,6 +103,8 @@ protected:
         m_IsDone.store(true, std::memory_order_seq_cst);
     }
     void SetProgress(float progress) { m_Progress.store(progress, std::memory_order_release); }
+    // The progress field itself, for a loader that raises it as it reads.
+    std::atomic<float>* ProgressField() { return &m_Progress; }
 
 private:
     int m_Priority = 0;

@@ -299,13 +299,12 @@ void PreloadLevelOperation::Perform()
     }
     m_LevelObjectCount = opened ? static_cast<int>(levelPathIDs.size()) : -1;
 
-    float progress = 0.0f;
+    // The operation's progress rises as each object is read, up to the read share.
     LoadProgress record;
-    record.target = &progress;
+    record.target = ProgressField();
     record.scale = kLevelReadProgress;
     record.total = static_cast<float>(m_PreloadList.Size() + levelPathIDs.size());
     manager.LoadObjectsThreaded(m_PreloadList.Data(), static_cast<int>(m_PreloadList.Size()), &record);
-    SetProgress(progress);
 
     if (m_LevelPath.empty())
     {
@@ -318,7 +317,6 @@ void PreloadLevelOperation::Perform()
 
     if (!m_SharedAssetsPath.empty())
         manager.LoadFileCompletelyThreaded(m_SharedAssetsPath, nullptr, nullptr, -1, false, &record);
-    SetProgress(progress);
     manager.WaitForIntegration();
 
     if (!levelPathIDs.empty())

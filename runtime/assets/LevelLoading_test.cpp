@@ -2,6 +2,7 @@
 // managers of the file loaded once, the scene objects registered and active.
 #include "runtime/assets/LevelLoading.h"
 #include "runtime/assets/AssetsTestSupport.h"
+#include "runtime/assets/PreloadQueue.h"
 
 #include "runtime/objects/GameObject.h"
 #include "runtime/objects/ObjectModelTestSupport.h"
@@ -129,6 +130,45 @@ TEST(LevelLoading, LoadsTheSceneOnceWithActiveHierarchyAndSkipsLoadedManagers)
     EXPECT_EQ(CountObjectsOfClass(GameObject::kClassID), 2u);
     EXPECT_EQ(Object::FindByInstanceID(oldRoot), nullptr);
     EXPECT_EQ(CountObjectsOfClass(timeClass), timeManagersBefore);
+}
+
+namespace
+{
+PreloadLevelOperation* g_ObservedLoad = nullptr;
+std::vector<float>& SeenProgress()
+{
+    static std::vector<float> seen;
+    return seen;
+}
+} // namespace
+
+// A script polling the operation sees its progress rise while the level's objects are
+// read: by the time the read ends (the last step on the loading thread) it holds the
+// read share, 0.9, before the operation publishes that share itself.
+TEST(LevelLoadProgressTest, ProgressRisesWhileTheObjectsAreRead)
+{
+    assets_test::StartAssetsEngine();
+    vanta::test::TempDir dir;
+    const std::string path = dir / "level";
+    ASSERT_TRUE(WriteLevel(path));
+    GetLoadedLevelState().Reset(3);
+    SeenProgress().clear();
+    LevelLoadServices& services = GetLevelLoadServices();
+    const LevelLoadServices saved = services;
+    services.substanceWaitForLoadBatch = [] { SeenProgress().push_back(g_ObservedLoad->GetProgress()); };
+    // The loading thread may already run: it performs nothing while preloading is locked.
+    GetPreloadQueue().LockPreloading();
+    g_ObservedLoad = PreloadLevelOperation::Create(path, "", 3, kLoadLevelSingle, true);
+    EXPECT_EQ(g_ObservedLoad->GetProgress(), 0.0f);
+    GetPreloadQueue().UnlockPreloading();
+    GetPreloadQueue().WaitUntilIdle();
+    services = saved;
+    EXPECT_EQ(g_ObservedLoad->GetLevelObjectCount(), 4);
+    EXPECT_EQ(g_ObservedLoad->GetProgress(), 1.0f);
+    g_ObservedLoad->Release();
+    g_ObservedLoad = nullptr;
+    ASSERT_EQ(SeenProgress().size(), 1u);
+    EXPECT_FLOAT_EQ(SeenProgress()[0], 0.9f);
 }
 
 TEST(LevelLoading, MissingFileLoadsNothing)

@@ -56,6 +56,8 @@ public:
 
     void OnTransformChanged(int mask);
     void OnVelocityChanged(const Vector3f& velocity);
+    // The last velocity its rigid body reported.
+    const Vector3f& GetVelocity() const { return m_Velocity; }
 
     // For the manager.
     int& ManagerIndex() { return m_ManagerIndex; }

@@ -145,7 +145,6 @@ public:
     MasterServerInterface(MemoryLabel label, int mode);
     ~MasterServerInterface() override;
     int GetClassID() const override { return kClassID; }
-    bool ClassTraitQuery() const override { return true; }
     void FrameUpdateHook() override { Update(); }
     void ApplicationQuitHook() override { OnQuit(); }
 

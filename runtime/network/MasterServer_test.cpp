@@ -239,6 +239,14 @@ protected:
     MasterServerInterface* m_Master = nullptr;
 };
 
+using MasterServerTraitTest = MasterServerTest;
+
+// The master server's interface is not one of the classes that answer the class trait.
+TEST_F(MasterServerTraitTest, TheInterfaceDoesNotAnswerTheClassTrait)
+{
+    EXPECT_FALSE(m_Master->ClassTraitQuery());
+}
+
 TEST_F(MasterServerTest, ARegistrationSendsTheEightCellsAfterTheProtocolVersion)
 {
     vanta::test::LogCapture log;

@@ -9,6 +9,7 @@
 #include "runtime/serialize/PostLoadQueue.h"
 #include "runtime/serialize/TransferUtility.h"
 
+#include <atomic>
 #include <cstring>
 #include <new>
 
@@ -729,6 +730,22 @@ void GameObject::ActivateRecursively(int mode, PostLoadQueue& queue)
     }
 
     m_IsActivating = 0;
+}
+
+namespace
+{
+std::atomic<GameObject::WillDestroyHook> g_WillDestroyHook{nullptr};
+}
+
+void GameObject::SetWillDestroyHook(WillDestroyHook hook)
+{
+    g_WillDestroyHook.store(hook, std::memory_order_release);
+}
+
+void GameObject::InvokeWillDestroyHook()
+{
+    if (WillDestroyHook hook = g_WillDestroyHook.load(std::memory_order_acquire))
+        hook(*this);
 }
 
 void GameObject::BeginDestruction()

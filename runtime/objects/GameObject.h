@@ -118,6 +118,12 @@ public:
     bool IsActivating() const { return m_IsActivating != 0; }
     bool IsBeingDestroyed() const { return m_IsDestroying != 0; }
     void BeginDestruction();
+    // The game-object destruction hook, installed at start-up by a layer above (null:
+    // none); called for each game object of a hierarchy being destroyed, before it is
+    // marked.
+    using WillDestroyHook = void (*)(GameObject& gameObject);
+    static void SetWillDestroyHook(WillDestroyHook hook);
+    void InvokeWillDestroyHook();
 
     // Layer, tag and the active lists.
     uint32_t GetLayer() const { return m_Layer; }

@@ -29,6 +29,26 @@ protected:
     VertexChannelMap m_Channels = FullChannels();
 };
 
+using ParticleClearBoundsTest = ParticleRendererTest;
+
+// Clearing a system with its bounds updated refreshes its renderer's box as the end of
+// an update does, also for a stopped system that has left the active list.
+TEST_F(ParticleClearBoundsTest, ClearingWithBoundsRefreshesTheRenderersBox)
+{
+    ParticleSystem* system = MakeSystem("cleared", Vector3f(0, 0, 0), 2);
+    system->GetSettings().moveWithTransform = true;
+    ParticleSystemRenderer& renderer = RendererOf(*system);
+    renderer.SetLocalBounds(AABB(Vector3f(5, 5, 5), Vector3f(1, 1, 1)));
+    system->Stop();
+    system->Clear(false);
+    EXPECT_EQ(renderer.GetLocalAABB().m_Center, Vector3f(5, 5, 5)) << "without bounds nothing is refreshed";
+    system->Clear(true);
+    const ParticleSystemRunState& state = system->GetState();
+    EXPECT_EQ(renderer.GetLocalAABB().m_Center, (state.boundsMin + state.boundsMax) * 0.5f);
+    EXPECT_EQ(renderer.GetLocalAABB().m_Extent, (state.boundsMax - state.boundsMin) * 0.5f);
+    EXPECT_NE(renderer.GetLocalAABB().m_Center, Vector3f(5, 5, 5));
+}
+
 TEST_F(ParticleRendererTest, EveryQuadModeWritesFourVerticesAParticleIntoOneChunk)
 {
     UseCamera();

@@ -284,7 +284,11 @@ void ParticleSystem::Clear(bool updateBounds)
         RemoveFromActiveList();
     }
     if (updateBounds)
+    {
+        // As at the end of an update: the system's box, then its renderer's.
         ComputeBounds();
+        UpdateRendererBounds();
+    }
 }
 
 bool ParticleSystem::IsAlive() const

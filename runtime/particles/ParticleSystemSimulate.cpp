@@ -258,35 +258,27 @@ void ParticleSystem::ReplayPendingEmissions(ParticleStorage& particles)
     for (const PendingEmission& record : m_PendingEmissions)
     {
         const uint32_t first = particles.GetParticleCount();
-        // Beyond the budget's room the rest of the records are dropped.
-        if (particles.ResizeWithinBudget(first + record.count) == first)
-            break;
-        m_InitialModule.StartParticles(m_Settings, particles, matrix, first, record.time);
+        // The initial module creates only the particles still alive, each with its
+        // remaining lifetime (none beyond the budget's room).
+        if (m_InitialModule.EmitBatch(m_Settings, particles, matrix, record.time, record.age, record.remainder,
+                                      record.spacing, record.count, record.rateCount) == 0)
+            continue;
         if (m_ShapeModule.enabled)
             m_ShapeModule.Emit(m_State, particles, matrix, first);
         const float tn = record.time / m_Settings.lengthInSec;
-        uint32_t end = particles.GetParticleCount();
-        for (uint32_t i = first, k = 0; i < end; ++k)
+        const uint32_t end = particles.GetParticleCount();
+        for (uint32_t i = first, k = 0; i < end; ++i, ++k)
         {
             const float r = RandomFloatForSeed(particles.randomSeeds[i], InitialModule::kStartSpeedSeedOffset);
             const float speed = m_InitialModule.startSpeed.Evaluate(tn, r);
+            // The k-th new particle's age since its emission.
             const float age =
                 k < record.rateCount ? record.age + (static_cast<float>(k) + record.remainder) * record.spacing
                                      : record.age;
-            // Particles older than their lifetime never show.
-            particles.lifetimes[i] -= age;
-            if (particles.lifetimes[i] < 0.0f)
-            {
-                particles.CopyParticle(i, end - 1);
-                --end;
-                continue;
-            }
             const Vector3f velocity = particles.velocities[i] * speed;
             particles.positions[i] += velocity * age + gravity * (0.5f * age * age);
             particles.velocities[i] = velocity + gravity * age;
-            ++i;
         }
-        particles.Resize(end);
     }
     m_PendingEmissions.Clear();
     m_PendingCount = 0;

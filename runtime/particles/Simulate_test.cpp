@@ -35,6 +35,47 @@ protected:
     }
 };
 
+using InitialEmitBatchTest = SimulateTest;
+
+// A recorded emission replayed: particles spread over their step age by their place in
+// it, those whose lifetime is used up are never created (one draw of the generator each,
+// two for a created one: its start values and its seed), burst particles all share the
+// record's age.
+TEST_F(InitialEmitBatchTest, OnlyTheLivingParticlesOfARecordAreCreated)
+{
+    ParticleSystem* system = MakeLooping(5.0f, 1.0f, 10.0f);
+    InitialModule& initial = system->GetInitialModule();
+    ParticleStorage& particles = system->GetParticles();
+    ASSERT_TRUE(particles.Resize(0));
+    RandomGenerator reference = initial.random;
+    EXPECT_EQ(initial.EmitBatch(system->GetSettings(), particles, Matrix4x4f::Identity(), 1.0f, 0.5f, 0.0f, 0.125f, 10,
+                                10),
+              5u);
+    ASSERT_EQ(particles.GetParticleCount(), 5u);
+    const float remaining[] = {0.5f, 0.375f, 0.25f, 0.125f, 0.0f};
+    for (uint32_t i = 0; i < 5; ++i)
+    {
+        EXPECT_EQ(particles.lifetimes[i], remaining[i]) << i;
+        EXPECT_EQ(particles.startLifetimes[i], 1.0f) << i;
+        reference.Get();
+        EXPECT_EQ(particles.randomSeeds[i], reference.Get()) << "the seed is the second draw";
+    }
+    for (int skipped = 0; skipped < 5; ++skipped)
+        reference.Get();
+    EXPECT_EQ(initial.random.Get(), reference.Get()) << "each skipped particle drew once";
+
+    // Burst particles: no spread, all with the record's age.
+    EXPECT_EQ(initial.EmitBatch(system->GetSettings(), particles, Matrix4x4f::Identity(), 1.0f, 0.25f, 0.0f, 0.125f, 3,
+                                0),
+              3u);
+    ASSERT_EQ(particles.GetParticleCount(), 8u);
+    for (uint32_t i = 5; i < 8; ++i)
+        EXPECT_EQ(particles.lifetimes[i], 0.75f);
+    EXPECT_EQ(initial.EmitBatch(system->GetSettings(), particles, Matrix4x4f::Identity(), 1.0f, 0.25f, 0.0f, 0.125f, 0,
+                                0),
+              0u);
+}
+
 TEST_F(SimulateTest, TheFastForwardKeepsOnlyWhatCanStillBeSeen)
 {
     struct Case

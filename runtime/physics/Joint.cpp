@@ -48,8 +48,8 @@ Rigidbody* Joint::GetOwnBody() const
 
 Rigidbody* Joint::GetConnectedBodyPtr() const
 {
-    Object* object = Object::FindByInstanceID(m_ConnectedBody.GetInstanceID());
-    return object && object->GetClassID() == Rigidbody::kClassID ? static_cast<Rigidbody*>(object) : nullptr;
+    // The reference is resolved as references are (loaded when needed), its class checked.
+    return m_ConnectedBody.Get();
 }
 
 void Joint::PostLoad(int mode)

@@ -621,6 +621,14 @@ void Rigidbody::WritePoseToTransform()
         return;
     const kit::Pose pose = m_Actor->GetGlobalPose();
     transform->SetPositionAndRotation(pose.position, pose.rotation);
+    // Components that follow the body's velocity (a navigation obstacle) hear of it.
+    GameObject& gameObject = GetGameObject();
+    if (gameObject.GetMessageInterest() & kInterestDidVelocityChange)
+    {
+        Vector3f velocity = m_Actor->GetLinearVelocity();
+        MessageData data = MessageData::Pointer(kMessageParameterVector3, &velocity);
+        gameObject.BroadcastToComponents(kOnDidVelocityChange, data);
+    }
 }
 
 void Rigidbody::AnimatorMove(AnimatorMoveArgs& move)

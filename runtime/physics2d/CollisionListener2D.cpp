@@ -216,8 +216,8 @@ void CollisionListener2D::ReportContacts()
                     : (state == ContactRecord2D::kEntering  ? kOnCollisionEnter2D
                        : state == ContactRecord2D::kExiting ? kOnCollisionExit2D
                                                             : kOnCollisionStay2D);
-        if (state == ContactRecord2D::kNone)
-            continue;
+        // A message cancelled by an earlier callback (state 0) still goes out, as a stay
+        // message; the setting below decides how many of its receivers hear it.
         // Receivers: rigid body A, collider A, rigid body B, collider B; a collider on
         // its rigid body's game object is addressed through the body alone.
         Component* receivers[4] = {m_Pending[i].rigidbodyA, m_Pending[i].colliderA, m_Pending[i].rigidbodyB,
@@ -226,15 +226,18 @@ void CollisionListener2D::ReportContacts()
             receivers[1] = nullptr;
         if (receivers[2] && receivers[3] && receivers[2]->GetGameObjectPtr() == receivers[3]->GetGameObjectPtr())
             receivers[3] = nullptr;
+        bool addressed = false;
         for (int r = 0; r < 4; ++r)
         {
             ContactRecord2D& pending = m_Pending[i];
-            if (r > 0 && changeStops &&
+            // Between receivers: a message a callback cancelled stops here.
+            if (addressed && changeStops &&
                 (pending.state == ContactRecord2D::kNone || pending.state == ContactRecord2D::kKept))
                 break;
             Component* receiver = receivers[r];
             if (!receiver || !receiver->GetGameObjectPtr())
                 continue;
+            addressed = true;
             const bool sideA = r < 2;
             MessageData data;
             if (trigger)

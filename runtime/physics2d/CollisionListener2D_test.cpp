@@ -189,6 +189,56 @@ TEST_F(CollisionListener2DTest, ACallbackThatCancelsTheOtherSideStopsItsMessageW
     EXPECT_EQ(Report(), Lines{"Comb:OnCollisionEnter2D Bar"});
 }
 
+// The first delivery of a report cancels the other pair's contacts (the one not being
+// delivered), so that message starts its delivery with state 0.
+Collider2D* g_Bar = nullptr;
+Collider2D* g_Cap = nullptr;
+bool g_Cancelled = false;
+void RecordAndCancelTheOtherPair(Component& receiver, const ComponentMessage& message, MessageData& data)
+{
+    Record(receiver, message, data);
+    if (g_Cancelled)
+        return;
+    g_Cancelled = true;
+    const ContactRecord2D* record = CollisionListener2D::FromMessage(data.GetPointer<void>());
+    const bool aboutBar = record->colliderA == g_Bar || record->colliderB == g_Bar;
+    GetPhysics2DContactListener()->MarkColliderContacts(aboutBar ? g_Cap : g_Bar, ContactRecord2D::kNone);
+}
+
+using CancelledContactTest = CollisionListener2DTest;
+
+// A message cancelled before its delivery starts still goes out as a stay message: to
+// every receiver, or only to the first when a change stops the callbacks.
+TEST_F(CancelledContactTest, AMessageCancelledBeforeItsTurnIsDeliveredAsAStay)
+{
+    PolygonCollider2D* comb = Comb();
+    g_Bar = Attach<BoxCollider2D>("Bar", Vector3f(2.5f, 1.4f, 0), true);
+    g_Cap = Attach<BoxCollider2D>("Cap", Vector3f(0.5f, 1.4f, 0), true);
+    Listener().SetDelivery(&RecordAndCancelTheOtherPair);
+    auto count = [](const Lines& lines, const char* message) {
+        return std::count_if(lines.begin(), lines.end(),
+                             [&](const std::string& line) { return line.find(message) != std::string::npos; });
+    };
+    for (bool stops : {false, true})
+    {
+        SCOPED_TRACE(stops ? "a change stops the callbacks" : "every receiver hears it");
+        settings->m_ChangeStopsCallbacks = stops;
+        g_Cancelled = false;
+        Begin(comb, 0, g_Bar);
+        Begin(comb, 1, g_Cap);
+        const Lines lines = Report();
+        EXPECT_EQ(count(lines, "OnCollisionEnter2D"), 2) << "the pair delivered first";
+        EXPECT_EQ(count(lines, "OnCollisionStay2D"), stops ? 1 : 2) << "the cancelled pair";
+        // Whatever is left of the two pairs goes.
+        Listener().MarkColliderContacts(g_Bar, ContactRecord2D::kNone);
+        Listener().MarkColliderContacts(g_Cap, ContactRecord2D::kNone);
+        Report();
+        EXPECT_EQ(Listener().GetRecordCount(), 0u);
+    }
+    settings->m_ChangeStopsCallbacks = false;
+    g_Bar = g_Cap = nullptr;
+}
+
 TEST_F(CollisionListener2DTest, ARealStepLandsABoxWithOneEnterEachSide)
 {
     auto* ground = Attach<BoxCollider2D>("Ground", Vector3f(0, -4, 0), false);

@@ -191,6 +191,7 @@ void PrepareHierarchyForDestruction(GameObject& gameObject, uint32_t& counter)
         ErrorStringObject(kGameObjectActivating, &gameObject);
         return;
     }
+    gameObject.InvokeWillDestroyHook();
     gameObject.BeginDestruction();
     counter += static_cast<uint32_t>(gameObject.GetComponentCount()) + 1;
     for (GameObject* child : ChildGameObjects(gameObject))

@@ -496,6 +496,7 @@ void Camera::CopyFrom(const Camera& other)
     std::copy(std::begin(other.m_TargetColorBuffers), std::end(other.m_TargetColorBuffers), m_TargetColorBuffers);
     m_TargetDepthBuffer = other.m_TargetDepthBuffer;
     m_TargetBuffersOwner = other.m_TargetBuffersOwner;
+    m_CurrentTargetTexture = other.m_CurrentTargetTexture;
     m_CubeFace = other.m_CubeFace;
     m_DepthTextureMode = other.m_DepthTextureMode;
     m_TargetDisplay = other.m_TargetDisplay;

@@ -217,7 +217,8 @@ void Camera::CullScene(CameraCullOutput& output, int cullFlags)
 
     if (output.cullLights)
     {
-        CullLights(query.planes, 6, output.shadowCulling, output.visibleLights);
+        CullLights(query.planes, 6, output.shadowCulling, output.visibleLights,
+                   query.useOcclusionCulling ? query.occlusionQuery : nullptr);
         output.nodeLightIndices.Clear();
         const bool dualLightmaps = lightmaps && lightmaps->GetLightmapsMode() == kLightmapsModeDual;
         if (output.needsForward && output.visibleLights.Size() > 0)

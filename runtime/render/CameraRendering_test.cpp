@@ -138,6 +138,20 @@ TEST_F(CameraRenderingTest, ARenderRunsTheLoopBetweenItsMessagesAndRefusesItself
     EXPECT_EQ(RenderEvents(), (std::vector<std::string>{"loop"}));
 }
 
+using CameraCopyTargetTest = CameraRenderingTest;
+
+// A copy of a camera draws into the target the camera is drawing into now.
+TEST_F(CameraCopyTargetTest, ACopyTakesTheCurrentTarget)
+{
+    Camera* source = MakeCamera("source");
+    Camera* copy = MakeCamera("copy");
+    RenderTexture* chain = MakeRenderTexture(8, 8);
+    source->SetCurrentTargetTexture(chain);
+    ASSERT_EQ(copy->GetCurrentTargetTexture(), nullptr);
+    copy->CopyFrom(*source);
+    EXPECT_EQ(copy->GetCurrentTargetTexture(), chain);
+}
+
 class CameraSetupTest : public CameraRenderingTest
 {
 protected:

@@ -1,5 +1,7 @@
 #include "runtime/render/LensFlare.h"
 
+#include "runtime/player/EngineModules.h"
+
 #include "runtime/gfx/device/GfxDevice.h"
 #include "runtime/gfx/programs/ShaderPropertyName.h"
 #include "runtime/gfx/texture/Texture.h"
@@ -302,7 +304,26 @@ void FlareManager::UpdateVisibility(Camera& camera)
         else if (!record.directional && !(vp.z > 0.0f))
             target = 0.0f; // behind the camera: its projection lands mirrored on the screen
 
-        // No physics ray query serves the engine here: a source in view counts as unoccluded.
+        else if (IRaycast* raycast = GetIRaycast())
+        {
+            // A collider between the camera and the source hides it.
+            Vector3f direction;
+            float length;
+            if (record.directional)
+            {
+                direction = -record.position;
+                length = 10000.0f;
+            }
+            else
+            {
+                const Vector3f toSource = record.position - cameraPosition;
+                length = Magnitude(toSource);
+                direction = length > 0.0f ? toSource / length : Vector3f(0.0f, 0.0f, 1.0f);
+            }
+            RaycastHit hit;
+            if (raycast->Raycast(cameraPosition, direction, length, ~record.ignoreLayers, hit))
+                target = 0.0f;
+        }
         float& fade = fades[i];
         if (target > fade)
             fade = std::min(fade + step, 1.0f);

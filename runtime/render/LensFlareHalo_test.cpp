@@ -5,6 +5,7 @@
 #include "runtime/render/Halo.h"
 #include "runtime/render/LensFlare.h"
 
+#include "runtime/player/EngineModules.h"
 #include "runtime/player/PlayerTestSupport.h"
 #include "runtime/player/TimeManager.h"
 #include "runtime/render/CameraCullOutput.h"
@@ -83,6 +84,67 @@ TEST_F(LensFlareTest, SourcesFadeInWhenSeenOutAtHalfSpeedBeyondTheFarPlaneAndNev
     EXPECT_EQ(manager.GetFade(*m_Camera, seen), 0.0f);
     manager.RemoveCamera(*m_Camera);
     EXPECT_EQ(manager.GetFade(*m_Camera, seen), -1.0f);
+}
+
+// The physics ray query the flares ask: records each ray and answers a hit for rays
+// whose layer mask takes the blocking layer.
+class BlockingRaycast : public IRaycast
+{
+public:
+    int BatchIntersect(const BatchRay*, int, BatchRayHit*, uint32_t, bool) override { return 0; }
+    bool Raycast(const Vector3f& origin, const Vector3f& direction, float maxDistance, uint32_t layerMask,
+                 RaycastHit& hit) override
+    {
+        rays.push_back({origin, direction, maxDistance, layerMask});
+        hit = RaycastHit{};
+        return (layerMask & blockingLayers) != 0;
+    }
+    struct Ray
+    {
+        Vector3f origin, direction;
+        float length;
+        uint32_t mask;
+    };
+    std::vector<Ray> rays;
+    uint32_t blockingLayers = 1u << 3;
+};
+
+using LensFlareOcclusionTest = LensFlareTest;
+
+// A source in view fades out while a collider on a layer it does not ignore lies between
+// it and the camera; the ray runs from the camera to the source (directional: against
+// the direction, 10000 long) with the layers it does not ignore.
+TEST_F(LensFlareOcclusionTest, AColliderBetweenTheCameraAndTheSourceHidesIt)
+{
+    BlockingRaycast raycast;
+    IRaycast* saved = GetIRaycast();
+    SetIRaycast(&raycast);
+    FlareManager& manager = GetFlareManager();
+    manager.AddCamera(*m_Camera);
+    const Vector3f camera = m_Camera->GetPosition();
+    const int hidden = AddSource(camera + Vector3f(0, 0, 20), 1, 0);
+    const int clear = AddSource(camera + Vector3f(0, 0, 20), 1, 1u << 3);
+    const int sun = GetFlareManager().AddFlare();
+    manager.UpdateFlare(sun, 0, Vector3f(0, 0, 1), true, 1.0f, ColorRGBAf(1, 1, 1, 1), 2.0f, 1, 1u << 3);
+    for (int i = 0; i < 10; ++i)
+        manager.UpdateVisibility(*m_Camera);
+    EXPECT_EQ(manager.GetFade(*m_Camera, hidden), 0.0f);
+    EXPECT_EQ(manager.GetFade(*m_Camera, clear), 1.0f);
+    EXPECT_EQ(manager.GetFade(*m_Camera, sun), 1.0f);
+    ASSERT_EQ(raycast.rays.size(), 30u);
+    EXPECT_EQ(raycast.rays[0].origin, camera);
+    EXPECT_EQ(raycast.rays[0].direction, Vector3f(0, 0, 1));
+    EXPECT_FLOAT_EQ(raycast.rays[0].length, 20.0f);
+    EXPECT_EQ(raycast.rays[0].mask, 0xFFFFFFFFu);
+    EXPECT_EQ(raycast.rays[1].mask, ~(1u << 3));
+    EXPECT_EQ(raycast.rays[2].direction, Vector3f(0, 0, -1));
+    EXPECT_EQ(raycast.rays[2].length, 10000.0f);
+
+    // The collider goes away: the source fades back in.
+    raycast.blockingLayers = 0;
+    manager.UpdateVisibility(*m_Camera);
+    EXPECT_GT(manager.GetFade(*m_Camera, hidden), 0.0f);
+    SetIRaycast(saved);
 }
 
 TEST_F(LensFlareTest, ImageCellsFollowTheTextureLayout)

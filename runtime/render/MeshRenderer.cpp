@@ -50,6 +50,7 @@ void TraverseMeshRenderer(Object& object, UnloadMarker& marker)
     for (const PPtr<Vanta::Material>& material : renderer.GetMaterials())
         marker.MarkInstanceID(material.GetInstanceID());
     marker.MarkInstanceID(renderer.GetStaticBatchRoot().GetInstanceID());
+    marker.MarkInstanceID(renderer.GetLightProbeAnchor().GetInstanceID());
     marker.MarkInstanceID(renderer.GetSharedMesh().GetInstanceID());
 }
 

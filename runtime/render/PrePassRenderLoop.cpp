@@ -183,6 +183,9 @@ RenderTexture* RenderBasePass(PrePassState& state, RenderTexture* cameraTarget, 
     CachedPassState cached;
     MaterialPropertyRestore restore;
     const VertexChannelMap* channels = nullptr;
+    // Probe-lit objects mark the stencil only while the lightmaps are not in dual mode.
+    const LightmapSettings* lightmapSettings = GetLightmapSettings();
+    const bool probeLitScene = !(lightmapSettings && lightmapSettings->GetLightmapsMode() == kLightmapsModeDual);
     for (const RenderQueueEntry& entry : state.list)
     {
         const VisibleNode& node = *entry.visibleNode;
@@ -219,7 +222,7 @@ RenderTexture* RenderBasePass(PrePassState& state, RenderTexture* cameraTarget, 
         cached.propertyBlockHash = entry.propertyBlockHash;
 
         SetObjectScaleAndLODFade(device, node.lodFade, transform.invScale);
-        const bool probes = RendererUsesLightProbes(renderer);
+        const bool probes = probeLitScene && RendererUsesLightProbes(renderer);
         const bool lightmapped = renderer && renderer->IsLightmapped();
         const int stencilRef = PrePassBaseStencilReference(probes || lightmapped, within, node.layer, bits);
         for (int j = 0; j < sub->GetPassCount(); ++j)

@@ -445,6 +445,13 @@ void Renderer::SetSortingOrder(int16_t order)
     RecomputeSortingKey();
 }
 
+uint32_t Renderer::GetSortingLayerID() const
+{
+    if (m_SortingLayerPosition == 0)
+        return 0;
+    return SortingLayerUserIDFromPosition(m_SortingLayerPosition);
+}
+
 void Renderer::SetSortingLayerID(uint32_t uniqueID)
 {
     if (uniqueID == m_SortingLayerID)

@@ -139,6 +139,7 @@ public:
     void SetLightProbeTetrahedronHint(int index) { m_LightProbeHint = index; }
     void SetUseLightProbes(bool use) { m_UseLightProbes = use; }
     void SetLightProbeAnchor(PPtr<Transform> anchor) { m_LightProbeAnchor = anchor; }
+    PPtr<Transform> GetLightProbeAnchor() const { return m_LightProbeAnchor; }
     // Where the renderer samples light probes: its anchor's position when the anchor
     // resolves, else `defaultPosition`.
     Vector3f GetLightProbePosition(const Vector3f& defaultPosition) const;
@@ -146,6 +147,8 @@ public:
     uint32_t GetSortingLayerUniqueID() const { return m_SortingLayerID; }
     int16_t GetSortingOrder() const { return m_SortingOrder; }
     int16_t GetSortingLayerPosition() const { return m_SortingLayerPosition; }
+    // The user id of the layer at the renderer's position, 0 for the default layer.
+    uint32_t GetSortingLayerID() const;
     void SetSortingOrder(int16_t order);
     void SetSortingLayerID(uint32_t uniqueID);
 

@@ -153,7 +153,6 @@ void RenderListWithReplacement(const RenderQueueList& list, Shader* shader, cons
         return;
     const Replacement replacement = MakeReplacement(shader, tagName);
     const Matrix4x4f view = CurrentViewMatrix();
-    const float* m = view.GetPtr();
     ReplacementDrawRecords records;
     records.reserve(list.size());
     for (const RenderQueueEntry& entry : list)
@@ -161,10 +160,11 @@ void RenderListWithReplacement(const RenderQueueList& list, Shader* shader, cons
         const VisibleNode& node = *entry.visibleNode;
         if (!node.renderer || node.renderer->IsDestroyed())
             continue;
-        const Vector3f c = node.transformInfo.worldAABB.m_Center;
-        const float depthKey = m[2] * c.x + m[6] * c.y + m[10] * c.z + m[14];
-        AddReplacementDrawRecord(records, entry.material, shader, replacement.noTag, replacement.tagID, node,
-                                 entry.materialIndex, entry.sortingKey, entry.distanceSortingOrder, depthKey);
+        // The renderer's material in the entry's slot now, and the entry's own sort
+        // distance (its fudge included) for the nearest-first order.
+        Vanta::Material* material = node.renderer->GetMaterial(entry.materialIndex);
+        AddReplacementDrawRecord(records, material, shader, replacement.noTag, replacement.tagID, node,
+                                 entry.materialIndex, entry.sortingKey, entry.distanceSortingOrder, entry.sortDistance);
     }
     DrawReplacementRecords(view, records);
 }

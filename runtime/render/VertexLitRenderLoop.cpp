@@ -33,9 +33,6 @@ struct VertexLitObjectRecord
     int subShaderIndex;
 };
 
-// Number of lightmaps of the lightmap settings: none exist yet.
-constexpr int kLightmapCount = 0;
-
 using pass_sort::Biased16;
 using pass_sort::Biased32;
 using pass_sort::OrderedBits;
@@ -191,6 +188,15 @@ bool VertexLitRenderLoop::IsLightmapped(int lightmapIndex, int lightmapCount)
     return lightmapIndex >= 0 && lightmapIndex < lightmapCount;
 }
 
+bool VertexLitRenderLoop::IsLightmapped(int lightmapIndex, const LightmapSettings* settings)
+{
+    if (!settings)
+        return false;
+    const std::vector<LightmapSettings::TableEntry>& table = settings->GetTable();
+    return IsLightmapped(lightmapIndex, static_cast<int>(table.size())) &&
+           table[static_cast<size_t>(lightmapIndex)].ids[0] != 0;
+}
+
 void VertexLitRenderLoop::Run(CameraRenderLoop& loop, RenderQueueList& list, bool opaque, bool clear)
 {
     CameraCullOutput& output = *loop.GetCullOutput();
@@ -201,6 +207,7 @@ void VertexLitRenderLoop::Run(CameraRenderLoop& loop, RenderQueueList& list, boo
     const uint32_t options = quality && quality->GetCurrent().softVegetation ? 1u : 0u;
     const bool rgbmLightmaps = false;
     const bool linear = GetActiveColorSpace() == 1;
+    const LightmapSettings* lightmaps = GetLightmapSettings();
 
     DynamicArray<VertexLitObjectRecord> objects{kMemTempAlloc};
     objects.ResizeUninitialized(static_cast<uint32_t>(list.size()));
@@ -214,7 +221,7 @@ void VertexLitRenderLoop::Run(CameraRenderLoop& loop, RenderQueueList& list, boo
     {
         const RenderQueueEntry& entry = list[k];
         const VisibleNode& node = *entry.visibleNode;
-        const bool lightmapped = IsLightmapped(entry.lightmapIndex, kLightmapCount);
+        const bool lightmapped = IsLightmapped(entry.lightmapIndex, lightmaps);
         ShaderLangShader* runtime = entry.shader ? entry.shader->GetRuntime() : nullptr;
         int subShader = entry.subShaderIndex;
         if (subShader == -1)
@@ -338,7 +345,7 @@ void VertexLitRenderLoop::Run(CameraRenderLoop& loop, RenderQueueList& list, boo
         SetObjectScaleAndLODFade(device, object.lodFade, object.inverseScale);
         if (repeat == 0)
         {
-            SetupObjectLightmap(GetLightmapSettings(), entry.lightmapIndex, scaleOffset, true);
+            SetupObjectLightmap(lightmaps, entry.lightmapIndex, scaleOffset, true);
             SetVertexLights(device, state.lightBlock->count, state.lightBlock->GetLights());
             if (node.renderer)
                 ApplyPropertyBlockToMaterial(*node.renderer, *entry.material, entry.shader, object.subShaderIndex,

@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+class LightmapSettings;
+
 struct VertexLightBlock;
 
 // A pass record's word: bits 0-7 the pass index, 16 the object's first usable pass, 17
@@ -31,6 +33,9 @@ void Run(CameraRenderLoop& loop, RenderQueueList& list, bool opaque, bool clear)
 bool IsPassUsable(uint32_t options, uint32_t required, int lightMode, bool lightmapped, bool rgbmLightmaps);
 // Whether a lightmap index names one of the lightmaps that exist.
 bool IsLightmapped(int lightmapIndex, int lightmapCount);
+// Whether the index names one of the settings' lightmaps and that lightmap's first
+// texture is present (false without settings).
+bool IsLightmapped(int lightmapIndex, const LightmapSettings* settings);
 } // namespace VertexLitRenderLoop
 
 // The draw orders of pass records over their list entries: layer, order, queue; first

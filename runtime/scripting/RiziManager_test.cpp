@@ -220,6 +220,7 @@ TEST(RiziManagerTest, AClassOfTheSameNameInTwoAssembliesIsFoundInTheNamedOne)
     // A script made for the tests' class finds that class again, not its twin.
     RiziScript* script = CreateRiziScriptForClass(greeter);
     ASSERT_NE(script, nullptr);
+    EXPECT_TRUE(script->ClassTraitQuery()) << "a script asset answers the class trait";
     EXPECT_EQ(script->GetClass(), greeter);
     script->PostLoad(0);
     EXPECT_EQ(script->GetClass(), greeter);

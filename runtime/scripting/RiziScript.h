@@ -129,6 +129,7 @@ public:
     // Releases the cache.
     ~RiziScript() override;
     int GetClassID() const override { return kClassID; }
+    bool ClassTraitQuery() const override { return true; }
     // Unless the mode has bit 2, the cache is rebuilt.
     void PostLoad(int mode) override;
     // Read on the loading thread: the cache is built there, so that script components

@@ -272,11 +272,11 @@ TEST_F(CacheTest, BlockWriterKeepsItsBlocksAndReadsBackWithoutCopy)
     uint8_t* begin;
     uint8_t* end;
     uint8_t* first = blocks.GetBlocks()[0];
-    blocks.LockBlock(5, &begin, &end);
+    EXPECT_EQ(blocks.LockBlock(5, &begin, &end), 1) << "the new lock count";
     EXPECT_EQ(blocks.GetBlockCount(), 6u);
     EXPECT_EQ(end - begin, 256);
     EXPECT_EQ(blocks.GetBlocks()[0], first); // blocks never move
-    blocks.LockBlock(1, &begin, &end);
+    EXPECT_EQ(blocks.LockBlock(1, &begin, &end), 2);
     EXPECT_EQ(blocks.GetBlockCount(), 6u);
     blocks.UnlockBlock(1);
     blocks.UnlockBlock(5);

@@ -14,7 +14,7 @@ void* CacheWriterBase::GetAddressOfMemory()
 // ---------------------------------------------------------------------------
 // MemoryCacheWriter
 
-void MemoryCacheWriter::LockBlock(int block, uint8_t** begin, uint8_t** end)
+int MemoryCacheWriter::LockBlock(int block, uint8_t** begin, uint8_t** end)
 {
     const size_t needed = kBlockSize * (static_cast<size_t>(block) + 1);
     constexpr size_t kMax = DynamicArray<uint8_t>::kMaxCapacity;
@@ -35,10 +35,11 @@ void MemoryCacheWriter::LockBlock(int block, uint8_t** begin, uint8_t** end)
         m_Failed = true;
         *begin = m_Scratch;
         *end = m_Scratch + kBlockSize;
-        return;
+        return m_LockCount;
     }
     *begin = m_Data->Data() + kBlockSize * static_cast<size_t>(block);
     *end = *begin + kBlockSize;
+    return m_LockCount;
 }
 
 bool MemoryCacheWriter::FinishWriting(size_t length)
@@ -105,7 +106,7 @@ bool BlockMemoryCacheWriter::FinishWriting(size_t length)
     return true;
 }
 
-void BlockMemoryCacheWriter::LockBlock(int block, uint8_t** begin, uint8_t** end)
+int BlockMemoryCacheWriter::LockBlock(int block, uint8_t** begin, uint8_t** end)
 {
     uint32_t needed = static_cast<uint32_t>(block) + 1;
     if (m_Blocks.Size() < needed)
@@ -113,6 +114,7 @@ void BlockMemoryCacheWriter::LockBlock(int block, uint8_t** begin, uint8_t** end
     ++m_LockCount;
     *begin = m_Blocks[static_cast<uint32_t>(block)];
     *end = *begin + kBlockSize;
+    return m_LockCount;
 }
 
 // ---------------------------------------------------------------------------

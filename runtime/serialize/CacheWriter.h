@@ -15,7 +15,8 @@ public:
     virtual ~CacheWriterBase() = default;
     // The stream is complete at `length` bytes; false when it could not be finished.
     virtual bool FinishWriting(size_t length) = 0;
-    virtual void LockBlock(int block, uint8_t** begin, uint8_t** end) = 0;
+    // The block's bytes; answers the writer's lock count after the call.
+    virtual int LockBlock(int block, uint8_t** begin, uint8_t** end) = 0;
     virtual void UnlockBlock(int block) = 0;
     virtual size_t GetBlockSize() const = 0;
     virtual std::string GetPath() const = 0;
@@ -34,7 +35,7 @@ public:
     explicit MemoryCacheWriter(DynamicArray<uint8_t>& data) : m_Data(&data) {}
 
     bool FinishWriting(size_t length) override;
-    void LockBlock(int block, uint8_t** begin, uint8_t** end) override;
+    int LockBlock(int block, uint8_t** begin, uint8_t** end) override;
     void UnlockBlock(int) override { --m_LockCount; }
     size_t GetBlockSize() const override { return kBlockSize; }
     std::string GetPath() const override { return "MemoryStream"; }
@@ -65,7 +66,7 @@ public:
     // Records the length and keeps exactly (length / 256) + 1 blocks.
     bool FinishWriting(size_t length) override;
     // Creates blocks up to the index when missing.
-    void LockBlock(int block, uint8_t** begin, uint8_t** end) override;
+    int LockBlock(int block, uint8_t** begin, uint8_t** end) override;
     void UnlockBlock(int) override { --m_LockCount; }
     size_t GetBlockSize() const override { return kBlockSize; }
     std::string GetPath() const override { return "MemoryStream"; }

@@ -30,7 +30,8 @@ public:
             m_Data->ResizeUninitialized(static_cast<uint32_t>(length));
         return m_Data->Size() == length;
     }
-    void LockBlock(int block, uint8_t** begin, uint8_t** end) override
+    // Keeps no lock count: every lock answers 1.
+    int LockBlock(int block, uint8_t** begin, uint8_t** end) override
     {
         const size_t start = kBlockSize * static_cast<size_t>(block);
         const size_t needed = start + kBlockSize;
@@ -45,12 +46,13 @@ public:
             m_Failed = true;
             *begin = m_Scratch;
             *end = m_Scratch + kBlockSize;
-            return;
+            return 1;
         }
         // The span ends on a block boundary, so a write that runs past it always moves
         // the buffered writer to another block (and locks it here).
         *begin = m_Data->Data() + start;
         *end = m_Data->Data() + (m_Data->Size() - m_Data->Size() % kBlockSize);
+        return 1;
     }
     void UnlockBlock(int) override {}
     size_t GetBlockSize() const override { return kBlockSize; }

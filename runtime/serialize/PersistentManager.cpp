@@ -61,7 +61,7 @@ void LoadProgress::Step()
 {
     done = std::min(done + 1.0f, total);
     if (target)
-        *target = total == 0.0f ? 1.0f : done * scale / total;
+        target->store(total == 0.0f ? 1.0f : done * scale / total, std::memory_order_release);
 }
 
 // ---------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include "runtime/serialize/FileIDRemapper.h"
 #include "runtime/serialize/SerializedFile.h"
 
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <map>
@@ -29,7 +30,8 @@ struct LocalFileReference
 // the target (when set) becomes done * scale / total, or 1 when total is 0.
 struct LoadProgress
 {
-    float* target = nullptr;
+    // Written on the loading thread as each object is read; others may read it meanwhile.
+    std::atomic<float>* target = nullptr;
     float scale = 1.0f;
     float total = 0.0f;
     float done = 0.0f;

@@ -263,7 +263,7 @@ TEST_F(PersistentManagerTest, BatchReadOnALoadingThreadIsIntegratedOnTheMainThre
         ids.push_back(manager.InstanceIDForPathAndLocalID(path, pathID));
 
     LoadProgress progress;
-    float target = 0;
+    std::atomic<float> target{0.0f};
     progress.target = &target;
     progress.scale = 0.9f;
     Thread loader;
@@ -284,7 +284,7 @@ TEST_F(PersistentManagerTest, BatchReadOnALoadingThreadIsIntegratedOnTheMainThre
     loader.Join();
 
     EXPECT_EQ(progress.total, 6.0f);
-    EXPECT_FLOAT_EQ(target, 0.9f);
+    EXPECT_FLOAT_EQ(target.load(), 0.9f);
     EXPECT_TRUE(manager.HasThreadedObjects());
     for (InstanceID id : ids)
     {
@@ -336,7 +336,7 @@ TEST_F(PersistentManagerTest, BatchReadOnALoadingThreadIsIntegratedOnTheMainThre
     three.target = &target;
     manager.LoadObjectsThreaded(batch, 3, &three);
     EXPECT_EQ(three.done, 3.0f);
-    EXPECT_FLOAT_EQ(target, 0.9f);
+    EXPECT_FLOAT_EQ(target.load(), 0.9f);
     EXPECT_NE(manager.GetThreadedObject(fresh), nullptr);
     EXPECT_EQ(manager.GetThreadedObject(ids[0]), nullptr);
     manager.IntegrateAllThreadedObjects();
@@ -418,10 +418,10 @@ TEST_F(PersistentManagerTest, PreallocatedIDsFollowPathIDs)
 
 TEST(LoadProgressTest, StepsNeverPassTheTotal)
 {
-    float target = -1;
+    std::atomic<float> target{-1.0f};
     LoadProgress empty{&target, 0.5f, 0.0f, 0.0f};
     empty.Step();
-    EXPECT_EQ(target, 1.0f);
+    EXPECT_EQ(target.load(), 1.0f);
     EXPECT_EQ(empty.done, 0.0f);
 }
 

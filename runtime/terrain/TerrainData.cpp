@@ -185,7 +185,7 @@ bool TerrainData::ValidateAfterRead(bool streamEnded)
     m_SplatDatabase.GetSplatPrototypes().clear();
     m_SplatDatabase.GetAlphaTextures().clear();
     m_SplatDatabase.SetAlphamapResolution(512);
-    m_SplatDatabase.SetBaseMapResolution(1024);
+    m_SplatDatabase.SetBaseMapResolution(512);
     m_DetailDatabase.GetPatches().clear();
     m_DetailDatabase.GetDetailPrototypes().clear();
     const int samples = m_DetailDatabase.GetPatchSamples();
@@ -211,10 +211,11 @@ void TerrainData::PostLoad(int mode)
 {
     Super::PostLoad(mode);
     m_SplatDatabase.PostLoad(mode);
-    m_TreeDatabase.RefreshPrototypes();
     m_DetailDatabase.SetDetailPrototypesDirty();
+    // The detail prototypes are refreshed before the trees' refresh tells the users.
     if (mode & 2)
         m_DetailDatabase.RefreshPrototypesIfDirty();
+    m_TreeDatabase.RefreshPrototypes();
     NotifyUsers(kTerrainFlushEverythingImmediately);
     m_Heightmap.RefreshHeightFieldAndColliders();
     if (mode & 2)

@@ -34,6 +34,15 @@ protected:
     }
 };
 
+using TerrainDataDefaultsTest = TerrainDataTest;
+
+// Terrain data made in code has a base map of 512 x 512.
+TEST_F(TerrainDataDefaultsTest, TheBaseMapResolutionDefaultsTo512)
+{
+    TerrainData* data = NewTerrainData();
+    EXPECT_EQ(data->GetSplatDatabase().GetBaseMapResolution(), 512);
+}
+
 TEST_F(TerrainDataTest, UsersAreASetNotifiedInIdOrderSkippingDestroyedOnes)
 {
     TerrainData* data = NewTerrainData();

@@ -113,7 +113,7 @@ private:
     // Computed and not uploaded yet: no instance id, owned here.
     Texture2D* m_UnregisteredBasemap = nullptr;
     int32_t m_AlphamapResolution = 512;
-    int32_t m_BaseMapResolution = 1024;
+    int32_t m_BaseMapResolution = 512;
     bool m_BasemapDirty = true;
 };
 

@@ -129,6 +129,7 @@ std::vector<StubSignature> StubSignatures()
         Stub<void()>("VantaEngine.Debug::Break()"),
         Stub<void(void*, void*, void*, float, bool)>("VantaEngine.Debug::INTERNAL_CALL_DrawLine(VantaEngine.Vector3&,VantaEngine.Vector3&,VantaEngine.Color&," "System.Single,System.Boolean)"),
         Stub<void(int32_t, String*, System::Object*)>("VantaEngine.Debug::Internal_Log(System.Int32,System.String,VantaEngine.Object)"),
+        Stub<void(int32_t, String*, System::Object*)>("VantaEngine.Debug::Internal_LogQuiet(System.Int32,System.String,VantaEngine.Object)"),
         Stub<void(System::Object*, System::Object*)>("VantaEngine.Debug::Internal_LogException(System.Exception,VantaEngine.Object)"),
         Stub<bool()>("VantaEngine.Debug::get_isDebugBuild()"),
         Stub<System::Object*(System::Object*, String*)>("VantaEngine.GameObject::AddComponent(System.String)"),

@@ -232,6 +232,7 @@ int main(int argc, char** argv)
     options.domainName = "masterdata-check";
     objrt::Init(options);
     objrt::icalls::Add("VantaEngine.Debug::Internal_Log(System.Int32,System.String,VantaEngine.Object)", &DropLogLine);
+    objrt::icalls::Add("VantaEngine.Debug::Internal_LogQuiet(System.Int32,System.String,VantaEngine.Object)", &DropLogLine);
     objrt::icalls::Add("VantaEngine.Random::RandomRangeInt(System.Int32,System.Int32)", &LowestInRange);
     UlviBase::DeploymentSettings::LoadFrom(String::NewUtf8(argv[1]));
     if (merge)

@@ -44,6 +44,8 @@
 #include "runtime/text/GUIText.h"
 #include "tests/support/LogCapture.h"
 
+#include "runtime/objects/TagManager.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -376,6 +378,34 @@ TEST_F(RenderScriptsTest, DrawMeshNowNeedsASetPassFirstEvenForADestroyedMesh)
     EXPECT_EQ(CountLogged("DrawMesh requires material.SetPass before!"), 2u);
 }
 
+using RendererSortingLayerTest = RenderScriptsTest;
+
+// A script reads the user id of the renderer's layer, not the unique id it stores.
+TEST_F(RendererSortingLayerTest, TheScriptSeesTheLayersUserID)
+{
+    TagManager* tags = GetTagManager();
+    const bool own = tags == nullptr;
+    if (own)
+        tags = player_test::CreateManagerFromCode<TagManager>(kTagManagerSlot);
+    ASSERT_NE(tags, nullptr);
+    tags->GetSortingLayers() = {{"Default", 0, 0}, {"Front", 7, 70}, {"Top", 8, 80}};
+    tags->EnsureDefaultSortingLayer();
+    GameObject* object = NewObject("Layered");
+    Ref<VE::Renderer> script = Wrap<VE::Renderer>(Add<MeshRenderer>(*object));
+    const std::pair<const char*, int32_t> cases[] = {{"Front", 7}, {"Top", 8}, {"Default", 0}, {"Nowhere", 0}};
+    for (const auto& [name, userID] : cases)
+    {
+        script->set_sortingLayerName(System::String::NewUtf8(name));
+        EXPECT_EQ(script->get_sortingLayerID(), userID) << name;
+    }
+    tags->ResetSortingLayers();
+    if (own)
+    {
+        SetManagerInSlot(kTagManagerSlot, nullptr);
+        DestroyObjectNow(tags);
+    }
+}
+
 TEST_F(RenderScriptsTest, RendererMaterialsSortingAndBounds)
 {
     GameObject* object = NewObject("Drawn");
@@ -643,12 +673,14 @@ TEST_F(TextGeneratorScriptsTest, AComponentsUpdateGeneratesOnceForTheSameStringA
         EXPECT_EQ(test.CountLogged(kBestFitWarning), 1u);
         EXPECT_EQ(test.CountLogged(kSizeWarning), 4u) << "size 0 and the normal style need no override";
 
-        // Without a font nothing is laid out and the counts read 0.
+        // Without a font nothing is laid out and the counts read 0; the result lists
+        // still take the arrays the last generation left.
+        const int32_t lastVertices = static_cast<int32_t>(generator->GetVerticesArray()->Length());
         settings.font = nullptr;
         EXPECT_FALSE(generator->Populate(Text("abc"), settings));
         EXPECT_EQ(generator->get_vertexCount(), 0);
         EXPECT_EQ(generator->get_characterCountVisible(), 0);
-        EXPECT_EQ(generator->get_verts()->get_Count(), 0);
+        EXPECT_EQ(generator->get_verts()->get_Count(), lastVertices);
         EXPECT_EQ(generator->GetLinesArray()->Length(), 0);
         generator->Populate(Text(""), TextSettings());
         EXPECT_EQ(generator->get_characterCountVisible(), 0) << "an empty string";

@@ -804,6 +804,38 @@ TEST_F(InternalCallsTest, AnOffsetAddsAndRemovesItsSidesAndACallWithoutARecordRa
     EXPECT_EQ(RaisedMessage([&] { generator->get_vertexCount(); }), "GetRef");
 }
 
+using TextGeneratorListTest = InternalCallsTest;
+
+// The list calls hand over every record of the arrays, also after a population that
+// failed (no font) and left the last arrays in place, while the counts read 0; a null
+// list is refused before the generator's record is looked at.
+TEST_F(TextGeneratorListTest, ListsTakeTheWholeArraysAndANullListIsRefusedFirst)
+{
+    Ref<VE::TextGenerator> generator = objrt::New<VE::TextGenerator>();
+    ASSERT_TRUE(generator->PopulateAlways(System::String::NewUtf8("AB"), Settings(ScriptFont(BitmapFont(16)))));
+    const int32_t vertices = generator->get_vertexCount();
+    const int32_t characters = generator->get_characterCount();
+    ASSERT_GT(vertices, 0);
+    EXPECT_FALSE(generator->PopulateAlways(System::String::NewUtf8("ABC"), Settings(nullptr)));
+    EXPECT_EQ(generator->get_vertexCount(), 0);
+    Ref<VE::TextGenerator::VertexList> vertexList = objrt::New<VE::TextGenerator::VertexList>();
+    generator->GetVertices(vertexList);
+    EXPECT_EQ(vertexList->get_Count(), vertices);
+    Ref<VE::TextGenerator::CharacterList> characterList = objrt::New<VE::TextGenerator::CharacterList>();
+    generator->GetCharacters(characterList);
+    EXPECT_EQ(characterList->get_Count(), characters);
+    Ref<VE::TextGenerator::LineList> lineList = objrt::New<VE::TextGenerator::LineList>();
+    generator->GetLines(lineList);
+    EXPECT_EQ(lineList->get_Count(), 1);
+
+    Ref<VE::TextGenerator> freed = objrt::New<VE::TextGenerator>();
+    freed->Dispose_cpp();
+    EXPECT_EQ(RaisedMessage([&] { freed->GetVerticesInternal(nullptr); }), "The results list cannot be null");
+    EXPECT_EQ(RaisedMessage([&] { freed->GetCharactersInternal(nullptr); }), "The results list cannot be null");
+    EXPECT_EQ(RaisedMessage([&] { freed->GetLinesInternal(nullptr); }), "The results list cannot be null");
+    EXPECT_EQ(RaisedMessage([&] { freed->GetVertices(vertexList); }), "GetRef");
+}
+
 TEST_F(InternalCallsTest, CleaningUpAStylesOwnOffsetOrStateFreesNothingOfTheStyle)
 {
     Ref<VE::GUIStyle> style = objrt::New<VE::GUIStyle>();

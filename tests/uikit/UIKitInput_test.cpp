@@ -215,6 +215,35 @@ TEST_F(UIKitInputTest, MultiTouchTracksFiveFingersEachOnItsOwnItem)
     EXPECT_EQ(updates, 1);
 }
 
+using UIKitPressedItemTest = UIKitInputTest;
+
+// In multi-touch mode the pressed item is the one under the frame's last touch (none
+// without a touch); in single-pointer mode it is the item the one pointer pressed.
+TEST_F(UIKitPressedItemTest, ThePressedItemFollowsTheFramesLastTouchInMultiTouchMode)
+{
+    Ref<sk2dUIItem> left = NewItem("L", -100.0f, 0);
+    Ref<sk2dUIItem> right = NewItem("R", 100.0f, 0);
+    Frame();
+    EXPECT_EQ(m_Manager->get_PressedUIItem().Raw(), nullptr);
+    Touch().Down(0, At(-100, 0));
+    Frame();
+    EXPECT_EQ(m_Manager->get_PressedUIItem().Raw(), left.Raw()) << "single pointer";
+    Touch().Up(0, At(-100, 0));
+    Frame();
+
+    m_Manager->set_UseMultiTouch(true);
+    Frame();
+    EXPECT_EQ(m_Manager->get_PressedUIItem().Raw(), nullptr) << "no touch this frame";
+    Touch().Down(0, At(-100, 0));
+    Touch().Down(1, At(100, 0));
+    Frame();
+    EXPECT_EQ(m_Manager->get_PressedUIItem().Raw(), right.Raw()) << "the last touch's item";
+    Touch().Up(0, At(-100, 0));
+    Touch().Up(1, At(100, 0));
+    Frame(2);
+    EXPECT_EQ(m_Manager->get_PressedUIItem().Raw(), nullptr);
+}
+
 TEST_F(UIKitInputTest, StartUpMessagesAndTheZeroTouch)
 {
     vanta::test::LogCapture log;

@@ -44,10 +44,12 @@ void AmbientObscurance::OnDisable()
 
 void AmbientObscurance::OnRenderImage(Ref<RenderTexture> source, Ref<RenderTexture> destination)
 {
+    // The ranges of these fields are the editor's sliders: a script may set any finite
+    // value, and the shader gets it as it is.
     SceneValues("AmbientObscurance")
-        .Float("intensity", intensity, 0.0f, 3.0f, 0.5f)
-        .Float("radius", radius, 0.1f, 3.0f, 0.2f)
-        .Float("blurFilterDistance", blurFilterDistance, 0.0f, 5.0f, 1.25f);
+        .Finite("intensity", intensity, 0.5f)
+        .Finite("radius", radius, 0.2f)
+        .Finite("blurFilterDistance", blurFilterDistance, 1.25f);
     if (!CheckResources() || !Alive(aoMaterial) || !Alive(source))
     {
         PassThrough(source, destination);

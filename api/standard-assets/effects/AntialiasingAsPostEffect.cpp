@@ -70,12 +70,13 @@ bool AntialiasingAsPostEffect::CheckResources()
 
 void AntialiasingAsPostEffect::OnRenderImage(Ref<RenderTexture> source, Ref<RenderTexture> destination)
 {
+    // The shader gets the fields as they are; only a value that is not finite is replaced.
     SceneValues("AntialiasingAsPostEffect")
-        .Float("offsetScale", offsetScale, 0.0f, 100.0f, 0.2f)
-        .Float("blurRadius", blurRadius, 0.0f, 1000.0f, 18.0f)
-        .Float("edgeThresholdMin", edgeThresholdMin, 0.0f, 1.0f, 0.05f)
-        .Float("edgeThreshold", edgeThreshold, 0.0f, 1.0f, 0.2f)
-        .Float("edgeSharpness", edgeSharpness, 0.0f, 100.0f, 4.0f);
+        .Finite("offsetScale", offsetScale, 0.2f)
+        .Finite("blurRadius", blurRadius, 18.0f)
+        .Finite("edgeThresholdMin", edgeThresholdMin, 0.05f)
+        .Finite("edgeThreshold", edgeThreshold, 0.2f)
+        .Finite("edgeSharpness", edgeSharpness, 4.0f);
     if (!CheckResources())
     {
         PassThrough(source, destination);

@@ -64,6 +64,16 @@ SceneValues& SceneValues::Float(const char* field, float& value, float lo, float
     return *this;
 }
 
+SceneValues& SceneValues::Finite(const char* field, float& value, float fallback)
+{
+    if (std::isfinite(value))
+        return *this;
+    const float was = value;
+    value = fallback;
+    Report(field, Number(was).c_str(), "a finite number", Number(value).c_str());
+    return *this;
+}
+
 SceneValues& SceneValues::Clamped(const char* field, float& value, float lo, float hi, float fallback)
 {
     if (std::isfinite(value))

@@ -19,6 +19,9 @@ public:
     explicit SceneValues(const char* component) : m_Component(component) {}
 
     SceneValues& Float(const char* field, float& value, float lo, float hi, float fallback);
+    // A number the effect hands on as it is: only one that is not finite is reported and
+    // replaced by the fallback.
+    SceneValues& Finite(const char* field, float& value, float fallback);
     // A number the effect has always clamped to lo ... hi without a word: a finite value
     // is still clamped silently; one that is not finite is reported (NaN: the fallback).
     SceneValues& Clamped(const char* field, float& value, float lo, float hi, float fallback);

@@ -348,15 +348,15 @@ TEST_P(SceneValuesOnGles, EveryEffectsNumbersAreCheckedWhereTheyAreRead)
         e->shaderFXAAIII = Find("Hidden/FXAA III (Console)");
     };
     using A = SA::AntialiasingAsPostEffect;
-    Check<A, float>("AntialiasingAsPostEffect", "edgeThresholdMin", &A::edgeThresholdMin, aa);
-    Check<A, float>("AntialiasingAsPostEffect", "edgeThreshold", &A::edgeThreshold, aa);
-    Check<A, float>("AntialiasingAsPostEffect", "edgeSharpness", &A::edgeSharpness, aa);
+    Check<A, float>("AntialiasingAsPostEffect", "edgeThresholdMin", &A::edgeThresholdMin, aa, true, true);
+    Check<A, float>("AntialiasingAsPostEffect", "edgeThreshold", &A::edgeThreshold, aa, true, true);
+    Check<A, float>("AntialiasingAsPostEffect", "edgeSharpness", &A::edgeSharpness, aa, true, true);
     auto nfaa = [&](Ref<A> e) {
         aa(e);
         e->mode = A::AAMode::NFAA;
     };
-    Check<A, float>("AntialiasingAsPostEffect", "offsetScale", &A::offsetScale, nfaa);
-    Check<A, float>("AntialiasingAsPostEffect", "blurRadius", &A::blurRadius, nfaa);
+    Check<A, float>("AntialiasingAsPostEffect", "offsetScale", &A::offsetScale, nfaa, true, true);
+    Check<A, float>("AntialiasingAsPostEffect", "blurRadius", &A::blurRadius, nfaa, true, true);
 
     auto contrast = [&](Ref<SA::ContrastEnhance> e) {
         e->separableBlurShader = Find("Hidden/SeparableBlurPlus");
@@ -378,9 +378,9 @@ TEST_P(SceneValuesOnGles, EveryEffectsNumbersAreCheckedWhereTheyAreRead)
         e->rand = m_Noise;
     };
     using O = SA::AmbientObscurance;
-    Check<O, float>("AmbientObscurance", "intensity", &O::intensity, obscurance);
-    Check<O, float>("AmbientObscurance", "radius", &O::radius, obscurance);
-    Check<O, float>("AmbientObscurance", "blurFilterDistance", &O::blurFilterDistance, obscurance);
+    Check<O, float>("AmbientObscurance", "intensity", &O::intensity, obscurance, true, true);
+    Check<O, float>("AmbientObscurance", "radius", &O::radius, obscurance, true, true);
+    Check<O, float>("AmbientObscurance", "blurFilterDistance", &O::blurFilterDistance, obscurance, true, true);
 
     auto edges = [&](Ref<SA::EdgeDetectEffectNormals> e) {
         e->edgeDetectShader = Find("Hidden/EdgeDetectNormals");
@@ -823,7 +823,53 @@ TEST_P(ColourCurveEndsOnGles, AFiniteEndFarOutsideIsClamped)
     }
 }
 
+using SliderFieldsOnGles = SceneValuesOnGles;
+
+// The obscurance's and the antialiasing's ranges are editor sliders: a finite value
+// outside them stays in the field without a word and reaches the shader as it is.
+TEST_P(SliderFieldsOnGles, AFiniteValueOutsideTheSliderIsHandedOnUnchanged)
+{
+    auto obscurance = [&](Ref<SA::AmbientObscurance> e) {
+        e->aoShader = Find("Hidden/ScreenSpaceAmbientObscurance");
+        e->rand = m_Noise;
+    };
+    Ref<SA::AmbientObscurance> ao = Made<SA::AmbientObscurance, float>(&SA::AmbientObscurance::intensity,
+                                                                       obscurance, nullptr);
+    ao->intensity = 5.0f;
+    ao->radius = 7.0f;
+    {
+        vanta::test::LogCapture log;
+        Frame(ao, m_Bad);
+        EXPECT_EQ(Naming(log, "AmbientObscurance.intensity"), 0) << All(log);
+    }
+    EXPECT_EQ(ao->intensity, 5.0f);
+    EXPECT_EQ(ao->radius, 7.0f);
+    ASSERT_TRUE(ao->aoMaterial);
+    EXPECT_EQ(ao->aoMaterial->GetFloat(System::String::NewUtf8("_Intensity")), 5.0f);
+    EXPECT_EQ(ao->aoMaterial->GetFloat(System::String::NewUtf8("_Radius")), 7.0f);
+    VE::Object::DestroyImmediate(ao->get_gameObject());
+
+    Ref<SA::AntialiasingAsPostEffect> aa = Effect<SA::AntialiasingAsPostEffect>();
+    aa->ssaaShader = Find("Hidden/SSAA");
+    aa->dlaaShader = Find("Hidden/DLAA");
+    aa->nfaaShader = Find("Hidden/NFAA");
+    aa->shaderFXAAPreset2 = Find("Hidden/FXAA Preset 2");
+    aa->shaderFXAAPreset3 = Find("Hidden/FXAA Preset 3");
+    aa->shaderFXAAII = Find("Hidden/FXAA II");
+    aa->shaderFXAAIII = Find("Hidden/FXAA III (Console)");
+    aa->edgeSharpness = 250.0f;
+    aa->edgeThreshold = 2.0f;
+    {
+        vanta::test::LogCapture log;
+        Frame(aa, m_Bad);
+    }
+    EXPECT_EQ(aa->edgeSharpness, 250.0f);
+    EXPECT_EQ(aa->edgeThreshold, 2.0f);
+    VE::Object::DestroyImmediate(aa->get_gameObject());
+}
+
 INSTANTIATE_TEST_SUITE_P(Devices, SceneValuesOnGles, ::testing::Values(3), VersionName);
+INSTANTIATE_TEST_SUITE_P(Devices, SliderFieldsOnGles, ::testing::Values(3), VersionName);
 INSTANTIATE_TEST_SUITE_P(Devices, ColourCurveKeysOnGles, ::testing::Values(3), VersionName);
 INSTANTIATE_TEST_SUITE_P(Devices, ColourCurveEndsOnGles, ::testing::Values(3), VersionName);
 } // namespace

@@ -93,7 +93,11 @@ void ThrowInvalidEventData(System::Object* eventData, const objrt::ClassInfo* ex
 void LogHandlerTypeMismatch(const objrt::ClassInfo* expected, System::Object* handler)
 {
     std::string message = "Type " + TypeText(expected) + " expected " + TypeText(handler->klass()) + " received.";
-    objrt::Ref<System::Exception> error = objrt::New<System::Exception>(System::String::NewUtf8(message.c_str()));
+    // The failed conversion rides along as the inner error.
+    objrt::Ref<System::Exception> conversion =
+        objrt::New<System::InvalidCastException>(System::String::NewUtf8("Specified cast is not valid."));
+    objrt::Ref<System::Exception> error =
+        objrt::New<System::Exception>(System::String::NewUtf8(message.c_str()), conversion);
     Debug::LogException(error);
 }
 

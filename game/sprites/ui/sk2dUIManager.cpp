@@ -68,6 +68,15 @@ Ref<String> sk2dUITouch::ToString() const
     return String::NewUtf8(text);
 }
 
+Ref<sk2dUIItem> sk2dUIManager::get_PressedUIItem()
+{
+    if (!useMultiTouch)
+        return pressedUIItem;
+    if (touchCounter <= 0 || !pressedUIItems || touchCounter > pressedUIItems->Length())
+        return nullptr;
+    return (*pressedUIItems)[touchCounter - 1];
+}
+
 void sk2dUITime::Statics::Init(Statics&) {}
 
 void sk2dUITime::Init()
@@ -614,6 +623,7 @@ OBJRT_REGISTER(game::sk2dUIManager, "", "sk2dUIManager")
     c.Method("set_InputEnabled", &T::set_InputEnabled);
     c.Method("get_UseMultiTouch", &T::get_UseMultiTouch);
     c.Method("set_UseMultiTouch", &T::set_UseMultiTouch);
+    c.Method("get_PressedUIItem", &T::get_PressedUIItem);
     c.Method("get_PressedUIItems", &T::get_PressedUIItems);
     c.Method("add_OnAnyPress", &T::add_OnAnyPress);
     c.Method("remove_OnAnyPress", &T::remove_OnAnyPress);

@@ -132,7 +132,9 @@ public:
     void set_InputEnabled(bool value);
     bool get_UseMultiTouch() { return useMultiTouch; }
     void set_UseMultiTouch(bool value);
-    objrt::Ref<sk2dUIItem> get_PressedUIItem() { return pressedUIItem; }
+    // Single-pointer mode: the pressed item. Multi-touch mode: the item under the last
+    // touch gathered this frame, null when there was none.
+    objrt::Ref<sk2dUIItem> get_PressedUIItem();
     objrt::Ref<ItemArray> get_PressedUIItems() { return pressedUIItems; }
 
     void add_OnAnyPress(objrt::Ref<System::Action<>> h) { objrt::AddHandler(OnAnyPress, h); }

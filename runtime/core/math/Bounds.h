@@ -18,6 +18,9 @@ struct AABB
 
     friend bool operator==(const AABB& a, const AABB& b) { return a.m_Center == b.m_Center && a.m_Extent == b.m_Extent; }
 
+    // The box with centre and extent (0, 0, 0).
+    static const AABB zero;
+
     static const char* GetTypeString() { return "AABB"; }
     // Both vectors carry the vector-type meta flag in the type tree.
     static constexpr uint32_t kMetaVector = 0x200000;
@@ -28,6 +31,8 @@ struct AABB
         transfer.Transfer(m_Extent, "m_Extent", kMetaVector);
     }
 };
+
+inline constexpr AABB AABB::zero{Vector3f(0, 0, 0), Vector3f(0, 0, 0)};
 
 // A rectangle by its corner and size (script Rect).
 struct Rectf

@@ -333,3 +333,11 @@ TEST(FrustumGeometry, SliceBoundingSphere)
     EXPECT_NEAR(radius, 2.0f, 1e-5f);
 }
 } // namespace
+
+// The shared zero box: centre and extent (0, 0, 0), usable in constant expressions.
+TEST(ZeroBoxTest, TheSharedZeroBoxIsEmptyAtTheOrigin)
+{
+    static_assert(AABB::zero.m_Extent.x == 0.0f);
+    EXPECT_EQ(AABB::zero, AABB(Vector3f(0, 0, 0), Vector3f(0, 0, 0)));
+    EXPECT_EQ(AABB::zero.GetMin(), AABB::zero.GetMax());
+}

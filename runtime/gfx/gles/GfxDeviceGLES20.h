@@ -213,6 +213,8 @@ private:
     void RunDiscardStep(const RenderTargetSetGLES& set);
     // Multisampled colour targets (resolve-style multisampling only).
     bool CurrentTargetIsMultisampled() const;
+    // Whether the current colour target has more than one sample.
+    bool CurrentColorTargetIsMultisampled() const;
     // Resolves the bound framebuffer into the surface (null: the placeholder).
     void ResolveInto(RenderSurfaceBase* destination);
     // Before a read from a multisampled target: a one-sample copy made, resolved into

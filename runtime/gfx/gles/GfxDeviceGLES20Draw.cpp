@@ -3,6 +3,7 @@
 // shares with the OpenGL ES 3 device is in GfxDeviceGLESBase.cpp).
 #include "runtime/core/files/Log.h"
 #include "runtime/gfx/caps/GraphicsCaps.h"
+#include "runtime/gfx/device/GfxDeviceStats.h"
 #include "runtime/gfx/device/ImmediateBatch.h"
 #include "runtime/gfx/gles/GfxDeviceGLES20.h"
 #include "runtime/gfx/gles/GlesCaps.h"
@@ -255,7 +256,10 @@ void GfxDeviceGLES20::DrawBuffers(GLuint vertexBuffer, GLuint indexBuffer, const
         m_Stats.AddDrawCall(vertexCount, topology, vertexCount);
         return;
     }
+    // The draw-time total counts the glDrawElements call alone.
+    const int64_t start = GetMonotonicTicks();
     GL().DrawElements(mode, indexCount, GL_UNSIGNED_SHORT, indices);
+    m_Stats.counters.AddDrawTimeTicks(GetMonotonicTicks() - start);
     m_Stats.AddDrawCall(indexCount, topology, vertexCount);
 }
 
@@ -328,8 +332,12 @@ void GfxDeviceGLES20::ImmediateEnd()
     SetVertexColorPresent(true);
     SetPrimitiveKind(GetGlesSharedState(), im.mode == kPrimitiveQuads ? kPrimitiveTriangles : im.mode);
     BeforeDrawCall(true);
-    DrawImmediateVertices(im.mode, n,
-                          [n] { GL().DrawElements(GL_TRIANGLES, (n / 4) * 6, GL_UNSIGNED_SHORT, nullptr); });
+    DrawImmediateVertices(im.mode, n, [this, n] {
+        // Timed as the buffers' indexed draws are.
+        const int64_t start = GetMonotonicTicks();
+        GL().DrawElements(GL_TRIANGLES, (n / 4) * 6, GL_UNSIGNED_SHORT, nullptr);
+        m_Stats.counters.AddDrawTimeTicks(GetMonotonicTicks() - start);
+    });
     GL().BindBuffer(GL_ARRAY_BUFFER, 0);
     GL().BindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
     DisableAllVertexArraysGLES20();

@@ -14,6 +14,8 @@
 #include "tests/support/LogCapture.h"
 
 #include <GLES2/gl2.h>
+#include <plat/clock.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -479,6 +481,31 @@ TEST_F(GLES20Drawing, PropertyBlockValuesReachTheirUniforms)
     GL().DeleteShader(vs);
     GL().DeleteShader(fs);
     GL().DeleteProgram(program);
+}
+
+using GLES20DrawTimeTest = GLES20Drawing;
+
+// Indexed draws add the time of their glDrawElements call to the frame's draw-time
+// total; unindexed ones add nothing.
+TEST_F(GLES20DrawTimeTest, IndexedDrawsAddTheirTimeToTheFrameTotal)
+{
+    const GfxFrameCounters& counters = m_Device->GetFrameStats().counters;
+    m_Device->GetFrameStats().ResetCounters();
+    // The host clock in real time here: the virtual one does not move during a draw.
+    const plat::Clock::Mode savedMode = plat::Clock::GetMode();
+    plat::Clock::SetMode(plat::Clock::Mode::Real);
+    m_Device->ImmediateBegin(kPrimitiveTriangles);
+    for (int i = 0; i < 300; ++i)
+        m_Device->ImmediateVertex(static_cast<float>(i % 3) * 0.001f, 0, 0);
+    m_Device->ImmediateEnd();
+    EXPECT_EQ(counters.GetDrawTimeTicks(), 0);
+    m_Device->ImmediateBegin(kPrimitiveQuads);
+    for (int i = 0; i < 400; ++i)
+        m_Device->ImmediateVertex(static_cast<float>(i % 4) * 0.5f, static_cast<float>(i % 2) * 0.5f, 0);
+    m_Device->ImmediateEnd();
+    plat::Clock::SetMode(savedMode);
+    EXPECT_EQ(counters.drawCalls, 2);
+    EXPECT_GT(counters.GetDrawTimeTicks(), 0);
 }
 
 TEST_F(GLES20Drawing, ImmediateModeBatches)

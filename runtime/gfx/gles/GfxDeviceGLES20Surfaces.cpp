@@ -122,6 +122,12 @@ bool GfxDeviceGLES20::CurrentTargetIsMultisampled() const
     return color && color->samples > 1 && GetGraphicsCapsGLES().hasAppleMSAA;
 }
 
+bool GfxDeviceGLES20::CurrentColorTargetIsMultisampled() const
+{
+    const RenderSurfaceBase* color = CurrentTargetSetGLES().colors[0];
+    return color && color->samples > 1;
+}
+
 void GfxDeviceGLES20::ResolveInto(RenderSurfaceBase* destination)
 {
     void* resolve = GetGlesExtraFunctions().resolveMultisampleFramebuffer;

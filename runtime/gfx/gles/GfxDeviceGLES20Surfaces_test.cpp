@@ -388,6 +388,50 @@ TEST_F(GLES20Targets, AfterHandleInvalidStateStatesAndTexturesReachGLAgain)
     m_Device->DeleteTexture(texture);
 }
 
+using GLES20BlendMaskTest = GLES20Targets;
+
+// Drivers that mishandle a partial colour mask on a blended multi-sampled target get a
+// full mask there; a one-sample target, an unblended state or a driver without the
+// fault keeps the partial mask.
+TEST_F(GLES20BlendMaskTest, APartialMaskOnABlendedMultisampledTargetWidensWhereTheDriverNeedsIt)
+{
+    RenderSurfaceBase* fourSamples = CreateColorRenderSurfaceGLES(nullptr, 0, m_ColorBuffer, 64, 64, true, 4, true);
+    RegisterSurfaceFramebufferGLES(fourSamples, m_BackDepth, m_Framebuffer);
+    BlendStateDesc blended;
+    blended.srcBlend = kBlendSrcAlpha;
+    blended.dstBlend = kBlendOneMinusSrcAlpha;
+    blended.renderTargetWriteMask = 14; // red, green and blue
+    BlendStateDesc opaque = blended;
+    opaque.srcBlend = kBlendOne;
+    opaque.dstBlend = kBlendZero;
+    const struct
+    {
+        bool buggy, multisampled, blend;
+        GLboolean alpha;
+    } cases[] = {{true, true, true, GL_TRUE},    {true, false, true, GL_FALSE}, {true, true, false, GL_FALSE},
+                 {false, true, true, GL_FALSE}};
+    const bool saved = GetGraphicsCapsGLES().buggyColorMaskWithMSAA;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "buggy " << c.buggy << ", multisampled " << c.multisampled << ", blend "
+                                        << c.blend);
+        GetGraphicsCapsGLES().buggyColorMaskWithMSAA = c.buggy;
+        SetBackBufferSurfacesGLES(c.multisampled ? fourSamples : m_BackColor, m_BackDepth);
+        m_Device->CommitRenderTargets();
+        m_Device->InvalidateState();
+        m_Device->SetBlendState(m_Device->CreateBlendState(c.blend ? blended : opaque), 0.0f);
+        GLboolean mask[4];
+        glGetBooleanv(GL_COLOR_WRITEMASK, mask);
+        EXPECT_EQ(mask[0], GL_TRUE);
+        EXPECT_EQ(mask[3], c.alpha);
+    }
+    GetGraphicsCapsGLES().buggyColorMaskWithMSAA = saved;
+    SetBackBufferSurfacesGLES(m_BackColor, m_BackDepth);
+    m_Device->CommitRenderTargets();
+    m_Device->InvalidateState();
+    DestroyRenderSurfaceGLES(fourSamples);
+}
+
 // The class that declares a member function.
 template <typename T>
 struct DeclaringClass;

@@ -218,6 +218,12 @@ void GfxDeviceGLESBase<Device, State>::SetBlendState(const DeviceBlendState* sta
             blending = true;
             keepTarget = true;
         }
+        // Drivers that mishandle a partial mask on a blended multi-sampled target write
+        // every channel there.
+        if constexpr (requires(const Device& d) { d.CurrentColorTargetIsMultisampled(); })
+            if (mask != 0 && mask != 15 && blending && gles.buggyColorMaskWithMSAA &&
+                Self().CurrentColorTargetIsMultisampled())
+                mask = 15;
     }
     if (mask != s.colorWriteMask)
     {
@@ -314,7 +320,7 @@ void GfxDeviceGLESBase<Device, State>::SetRasterState(const DeviceRasterState* s
         s.cullMode = d.cullMode;
     }
     // The integer bias reaches GL as a float.
-    const float units = static_cast<float>(d.depthBias);
+    const float units = d.depthBias;
     if (d.slopeScaledDepthBias == s.offsetFactor && units == s.offsetUnits)
         return;
     GL().PolygonOffset(d.slopeScaledDepthBias, units);

@@ -185,6 +185,26 @@ TEST(MetalFixedFunctionText, UnknownOperationsAndSourcesAreReported)
     EXPECT_NE(log.ConsoleText().find("Error: Unsupported combiner source 7\n"), std::string::npos);
 }
 
+// Index 2 of the three-argument form is the further operation the generator does not
+// write: it is reported, stands as 1.0 and does not count as reading the stage's texture.
+TEST(MetalCombinerOperationTest, TheFurtherThreeArgumentOperationIsReportedNotInterpolated)
+{
+    vanta::test::LogCapture log;
+    const uint32_t further = Lerp(1, 0, 1) | 2u << 13;
+    std::ostringstream out;
+    EmitCombinerLine(out, 0, further, 0);
+    EXPECT_EQ(out.str(), "        color = float4(1.0);\n");
+    ASSERT_EQ(log.Messages().size(), 1u);
+    EXPECT_NE(log.Messages()[0].text.find("Error: Unknown combiner operation 10"), std::string::npos);
+
+    FixedFunctionKey key = Zero();
+    key.unitCount = 1;
+    key.colorCombiners[0] = key.alphaCombiners[0] = further;
+    EXPECT_FALSE(IsTextureUnitSampled(key, 0));
+    key.alphaCombiners[0] = Lerp(1, 0, 1);
+    EXPECT_TRUE(IsTextureUnitSampled(key, 0)) << "the interpolation reads the texture";
+}
+
 TEST(MetalFixedFunctionText, TheParameterListsMatchTheUniformBlocks)
 {
     const GpuProgramParamList& vertex = FixedFunctionVertexParams();

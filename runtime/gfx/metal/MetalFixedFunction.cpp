@@ -112,7 +112,7 @@ bool IsTextureUnitSampled(const FixedFunctionKey& key, int unit)
         return false;
     for (uint32_t word : {key.colorCombiners[unit], key.alphaCombiners[unit]})
     {
-        const DecodedCombiner c = DecodeCombinerWord(word, false);
+        const DecodedCombiner c = DecodeCombinerWord(word, true);
         if (c.operation <= 9 && (c.sources[0] == 1 || c.sources[1] == 1 || c.sources[2] == 1))
             return true;
     }
@@ -147,7 +147,7 @@ void EmitCombinerSource(std::ostream& out, int unit, int mode, uint32_t operand,
 
 void EmitCombinerLine(std::ostream& out, int unit, uint32_t word, int mode)
 {
-    const DecodedCombiner c = DecodeCombinerWord(word, false);
+    const DecodedCombiner c = DecodeCombinerWord(word, true);
     static const char* const kSuffix[] = {"", ".rgb", ".a"};
     static const char* const kType[] = {"float4", "float3", "float"};
     const char* T = kType[mode];

@@ -382,7 +382,7 @@ void EllipsoidParticleEmitter::SetupParticles(LegacyParticleArray& particles, co
         LegacyParticle& p = particles[i];
         InitEnergyAndPath(p, g_EllipsoidRandom, velocity, dt);
         const Vector3f q = EllipsoidPoint(g_EllipsoidRandom, m_Ellipsoid,
-                                          [range](float u) { return std::cbrt(range * u + (1.0f - u)); });
+                                          [range](float u) { return std::pow(range * u + (1.0f - u), 1.0f / 3.0f); });
         p.position += rotation.MultiplyVector3(q);
         p.velocity = velocity;
         InitMotionAndSize(p, g_EllipsoidRandom, rotation);

@@ -43,6 +43,13 @@ public:
     // Start values of the particles [first, count) born at `time` through the origin.
     void StartParticles(const ParticleSystemSettings& settings, ParticleStorage& particles, const Matrix4x4f& origin,
                         uint32_t first, float time);
+    // Appends and starts the particles of one emission recorded during a fast-forward:
+    // `count` particles emitted at `time`, `age` seconds ago; the first `spacedCount` were
+    // spread over their step (particle i emitted (i + offset) x interval later). A
+    // particle whose lifetime is used up is not created (its start values were still
+    // drawn). Stops where the storage's budget has no room. Answers how many it appended.
+    uint32_t EmitBatch(const ParticleSystemSettings& settings, ParticleStorage& particles, const Matrix4x4f& origin,
+                       float time, float age, float offset, float interval, uint32_t count, uint32_t spacedCount);
 
     MinMaxCurve startLifetime;
     MinMaxCurve startSpeed;

@@ -149,6 +149,80 @@ TEST_F(OcclusionCullingTest, TheCameraSkipsWhatTheOccluderHidesBakedOrNot)
     EXPECT_EQ(Visible(again), (std::set<BaseRenderer*>{wall, beside, dynamicBeside, dynamicBehind}));
 }
 
+using BakedSlotRemovalTest = OcclusionCullingTest;
+
+// A renderer of a baked slot leaves an empty slot behind: the baked numbering stays, no
+// dynamic renderer is moved into it, and the camera culls on with what is left.
+TEST_F(BakedSlotRemovalTest, ABakedSlotStaysEmptyAndTheNumberingKeeps)
+{
+    MakeScene();
+    CullingScene& scene = GetCullingScene();
+    CameraCullOutput output;
+    camera->Cull(output);
+    ASSERT_EQ(scene.GetStaticNodeCount(), 3);
+    ASSERT_EQ(scene.GetNodeCount(), 5);
+    const int dynamicHandle = dynamicBehind->GetSceneHandle();
+    wall->SetEnabled(false);
+    EXPECT_EQ(scene.GetNodeCount(), 5);
+    EXPECT_EQ(scene.GetNode(1).renderer, nullptr);
+    EXPECT_EQ(scene.GetNode(1).boundsDirty, 0);
+    EXPECT_EQ(scene.GetNode(2).renderer, behind);
+    EXPECT_EQ(dynamicBehind->GetSceneHandle(), dynamicHandle);
+    // The baked occluder still hides what lies behind it; the empty slot draws nothing.
+    CameraCullOutput open;
+    camera->Cull(open);
+    EXPECT_EQ(Visible(open), (std::set<BaseRenderer*>{beside, dynamicBeside}));
+
+    // Every baked renderer gone: the slots stay, the dynamic ones are still culled (the
+    // baked occluder hides the one behind it).
+    beside->SetEnabled(false);
+    behind->SetEnabled(false);
+    EXPECT_EQ(scene.GetNodeCount(), 5);
+    EXPECT_EQ(scene.GetStaticNodeCount(), 3);
+    CameraCullOutput last;
+    camera->Cull(last);
+    EXPECT_EQ(Visible(last), (std::set<BaseRenderer*>{dynamicBeside}));
+    // A dynamic one removed still lets the last node fill its place.
+    dynamicBehind->SetEnabled(false);
+    EXPECT_EQ(scene.GetNodeCount(), 4);
+    EXPECT_EQ(scene.GetNode(dynamicBeside->GetSceneHandle()).renderer, dynamicBeside);
+}
+
+using OccludedLightTest = OcclusionCullingTest;
+
+// With occlusion culling a point light whose whole reach lies behind the baked occluder
+// leaves the camera's visible lights; one beside it stays, and without the data both do.
+TEST_F(OccludedLightTest, ALightTheOccluderHidesIsNotVisible)
+{
+    MakeScene();
+    auto point = [&](const char* name, const Vector3f& position) {
+        GameObject* object = NewObject(name, position);
+        Light* light = Add<Light>(*object);
+        light->SetType(kLightPoint);
+        light->SetRange(0.5f);
+        object->Activate();
+        return light;
+    };
+    Light* hidden = point("hidden lamp", Vector3f(0, 0, 10));
+    Light* seen = point("seen lamp", Vector3f(3, 0, 10));
+    FlushRendererUpdates();
+    auto lights = [](const CameraCullOutput& output) {
+        std::set<Light*> found;
+        for (int i = 0; i < output.visibleLights.Size(); ++i)
+            found.insert(output.visibleLights[i].light);
+        return found;
+    };
+    CameraCullOutput output;
+    camera->Cull(output);
+    ASSERT_EQ(output.parameters.useOcclusionCulling, 1);
+    EXPECT_EQ(lights(output), (std::set<Light*>{seen}));
+
+    m_Settings->SetOcclusionData(nullptr, 0);
+    CameraCullOutput plain;
+    camera->Cull(plain);
+    EXPECT_EQ(lights(plain), (std::set<Light*>{hidden, seen}));
+}
+
 TEST_F(OcclusionCullingTest, TheDataIsRebuiltOnlyWhenDirty)
 {
     MakeScene();

@@ -408,9 +408,17 @@ BaseRenderer* CullingScene::RemoveRenderer(int handle)
         node.removalPending = 1;
         return renderer;
     }
-    // Without baked occlusion data every node is dynamic: the last node fills the hole.
-    const uint32_t last = m_Nodes.Size() - 1;
     const uint32_t slot = static_cast<uint32_t>(handle);
+    // A baked slot stays, empty, so that the baked numbering never shifts.
+    if (handle < m_StaticCount)
+    {
+        m_Visibility[slot] = 0;
+        node.renderer = nullptr;
+        node.boundsDirty = 0;
+        return renderer;
+    }
+    // A dynamic node: the last node fills the hole.
+    const uint32_t last = m_Nodes.Size() - 1;
     if (slot != last && m_Nodes[last].renderer)
     {
         m_Nodes[slot] = m_Nodes[last];

@@ -1,5 +1,7 @@
 #include "runtime/render/lighting/LightCulling.h"
 
+#include "platform/occlusion/OcclusionKit.h"
+
 #include "runtime/core/files/Log.h"
 #include "runtime/render/Camera.h"
 #include "runtime/render/DrawingHelpers.h"
@@ -239,7 +241,8 @@ bool ComputeLightScreenRect(const ShadowCullingInput& input, const Light& light,
     return bounds.max.x > bounds.min.x || bounds.max.y > bounds.min.y;
 }
 
-void CullLights(const Plane* planes, int planeCount, const ShadowCullingInput& input, VisibleLightList& out)
+void CullLights(const Plane* planes, int planeCount, const ShadowCullingInput& input, VisibleLightList& out,
+                const occlusion::Query* occlusionQuery)
 {
     out.Clear();
     LightRegistry* registry = GetLightRegistryPtr();
@@ -289,6 +292,21 @@ void CullLights(const Plane* planes, int planeCount, const ShadowCullingInput& i
     };
     split(spots, nearSpots, offSpots);
     split(points, nearPoints, offPoints);
+    // With occlusion culling, a near light whose box (centre +- radius on every axis)
+    // the occluders hide lights nothing the camera sees. (The occlusion kit answers
+    // boxes only; it has no second pass over the spheres to compact the list.)
+    if (occlusionQuery)
+    {
+        auto hidden = [occlusionQuery](const LocalLight& local) {
+            const Vector3f& c = local.sphere.center;
+            const float r = local.sphere.radius;
+            const float lo[3] = {c.x - r, c.y - r, c.z - r};
+            const float hi[3] = {c.x + r, c.y + r, c.z + r};
+            return !occlusion::IsBoxVisible(occlusionQuery, lo, hi);
+        };
+        std::erase_if(nearSpots, hidden);
+        std::erase_if(nearPoints, hidden);
+    }
 
     out.lights.Reserve(static_cast<uint32_t>(directional.size() + nearSpots.size() + nearPoints.size() +
                                              offSpots.size() + offPoints.size()));

@@ -11,9 +11,17 @@
 
 #include <cstdint>
 
+namespace occlusion
+{
+struct Query;
+}
+
 // Culls the registry's lights for the camera of the record against its culling planes
-// and fills the list (cleared first).
-void CullLights(const Plane* planes, int planeCount, const ShadowCullingInput& input, VisibleLightList& out);
+// and fills the list (cleared first). With the camera's occlusion query (occlusion
+// culling in use) the spot and point lights near the view whose boxes the occluders
+// hide are dropped too.
+void CullLights(const Plane* planes, int planeCount, const ShadowCullingInput& input, VisibleLightList& out,
+                const occlusion::Query* occlusionQuery = nullptr);
 
 // The part of the viewport that the light's volume (clipped by the near plane) covers,
 // in viewport units; false when nothing of it projects.

@@ -11,6 +11,7 @@
 #include "runtime/player/PlayerStartup.h"
 #include "runtime/render/DrawingHelpers.h"
 #include "runtime/render/MeshRenderer.h"
+#include "runtime/render/VertexLitRenderLoop.h"
 #include "runtime/render/lighting/LightTestSupport.h"
 #include "runtime/serialize/PersistentManager.h"
 #include "runtime/shaders/ShaderKeywords.h"
@@ -58,6 +59,24 @@ protected:
 
     std::vector<InstanceID> m_Owned;
 };
+
+using VertexLitLightmapTest = LightmapSettingsTest;
+
+// The vertex-lit loop counts an object as lightmapped when its index names one of the
+// settings' lightmaps and that lightmap's first texture is there.
+TEST_F(VertexLitLightmapTest, AnIndexIsLightmappedWhenTheSettingsHoldItsFirstTexture)
+{
+    auto* settings = Make<LightmapSettings>();
+    auto* texture = Make<Texture2D>();
+    std::vector<LightmapData> entries = Entries(3, texture);
+    entries[1].m_Lightmap = PPtr<Texture2D>();
+    entries[1].m_IndirectLightmap = texture; // only a second texture: not lightmapped
+    settings->SetLightmaps(entries);
+    const std::pair<int, bool> cases[] = {{0, true}, {1, false}, {2, true}, {3, false}, {-1, false}, {254, false}};
+    for (const auto& [index, lightmapped] : cases)
+        EXPECT_EQ(VertexLitRenderLoop::IsLightmapped(index, settings), lightmapped) << index;
+    EXPECT_FALSE(VertexLitRenderLoop::IsLightmapped(0, nullptr));
+}
 
 TEST_F(LightmapSettingsTest, AppendsUpToTheLimitAndSaysWhatItDrops)
 {

@@ -141,6 +141,7 @@ int32_t Application_GetUserAuthorizationRequestMode_Internal()
 // ---------------------------------------------------------------------------
 // Debug
 
+// The script log's levels: 0 a message, 1 a warning, every other level an error.
 int ModeForLevel(int32_t level)
 {
     switch (level)
@@ -149,10 +150,21 @@ int ModeForLevel(int32_t level)
         return kLogFromScript | kLogScriptingLog;
     case 1:
         return kLogFromScript | kLogScriptingWarning;
+    default:
+        return kLogFromScript | kLogScriptingError;
+    }
+}
+
+// The quieter forms the script API adds beside them: 3 a detail message (the log files
+// keep it, standard output does not show it); 4, 5 and 6 a message, warning and error
+// shown on standard output without their traces (the log files keep them); any other
+// level as the plain call.
+int QuietModeForLevel(int32_t level)
+{
+    switch (level)
+    {
     case 3:
         return kLogFromScript | kLogScriptingLog | kLogDetail;
-    // Levels 4, 5 and 6: a message, warning and error shown on standard output without
-    // their traces (the log files keep them).
     case 4:
         return kLogFromScript | kLogScriptingLog | kLogNoStdoutTrace;
     case 5:
@@ -160,17 +172,27 @@ int ModeForLevel(int32_t level)
     case 6:
         return kLogFromScript | kLogScriptingError | kLogNoStdoutTrace;
     default:
-        return kLogFromScript | kLogScriptingError;
+        return ModeForLevel(level);
     }
+}
+
+void LogScriptMessage(int mode, ScriptingString* message, ScriptingObject* context)
+{
+    if (!LogMessageIsRead(mode))
+        return;
+    std::string text = ScriptingStringToUTF8(message);
+    Object* contextObject = context ? ScriptingObjectToEngineObject(context, 0) : nullptr;
+    LogEngineMessage(text.c_str(), 0, kScriptLogFile, kScriptLogLine, mode, contextObject);
 }
 
 void Debug_Internal_Log(int32_t level, ScriptingString* message, ScriptingObject* context)
 {
-    if (!LogMessageIsRead(ModeForLevel(level)))
-        return;
-    std::string text = ScriptingStringToUTF8(message);
-    Object* contextObject = context ? ScriptingObjectToEngineObject(context, 0) : nullptr;
-    LogEngineMessage(text.c_str(), 0, kScriptLogFile, kScriptLogLine, ModeForLevel(level), contextObject);
+    LogScriptMessage(ModeForLevel(level), message, context);
+}
+
+void Debug_Internal_LogQuiet(int32_t level, ScriptingString* message, ScriptingObject* context)
+{
+    LogScriptMessage(QuietModeForLevel(level), message, context);
 }
 
 void Debug_Internal_LogException(ScriptingObject* exception, ScriptingObject* context)
@@ -223,6 +245,7 @@ void RegisterApplicationBindings()
     RegisterInternalCall("VantaEngine.Application::GetUserAuthorizationRequestMode_Internal",
                          &Application_GetUserAuthorizationRequestMode_Internal);
     RegisterInternalCall("VantaEngine.Debug::Internal_Log", &Debug_Internal_Log);
+    RegisterInternalCall("VantaEngine.Debug::Internal_LogQuiet", &Debug_Internal_LogQuiet);
     RegisterInternalCall("VantaEngine.Debug::Internal_LogException", &Debug_Internal_LogException);
     RegisterInternalCall("VantaEngine.Debug::get_isDebugBuild", &Debug_get_isDebugBuild);
     RegisterInternalCall("VantaEngine.Debug::INTERNAL_CALL_DrawLine", &Debug_INTERNAL_CALL_DrawLine);

@@ -121,10 +121,7 @@ void Renderer_set_sortingLayerName(ScriptingObject* self, ScriptingString* name)
 
 int32_t Renderer_get_sortingLayerID(ScriptingObject* self)
 {
-    const int position = RendererSelf(self).GetSortingLayerPosition();
-    if (position == 0)
-        return 0;
-    return static_cast<int32_t>(SortingLayerUniqueIDFromUserID(SortingLayerUserIDFromPosition(position)));
+    return static_cast<int32_t>(RendererSelf(self).GetSortingLayerID());
 }
 
 int32_t Renderer_get_sortingOrder(ScriptingObject* self)

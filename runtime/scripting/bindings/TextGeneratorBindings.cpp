@@ -238,23 +238,30 @@ ScriptingArray* NewArray(ElementClassOf member, const std::vector<T>& records, s
     return array;
 }
 
+// The list calls take every record of the array, whether or not the last population
+// succeeded; a null list is refused before the generator is looked at.
 void TextGenerator_GetVerticesInternal(ScriptingObject* self, ScriptingObject* list)
 {
+    if (!list)
+        ScriptingRaiseArgumentException("The results list cannot be null");
     const TextGenerator& generator = Native(self);
-    FillList(list, &CommonScriptingClasses::uiVertex, generator.vertices, ResultCount(generator, generator.vertices));
+    FillList(list, &CommonScriptingClasses::uiVertex, generator.vertices, generator.vertices.size());
 }
 
 void TextGenerator_GetCharactersInternal(ScriptingObject* self, ScriptingObject* list)
 {
+    if (!list)
+        ScriptingRaiseArgumentException("The results list cannot be null");
     const TextGenerator& generator = Native(self);
-    FillList(list, &CommonScriptingClasses::uiCharInfo, generator.characters,
-             ResultCount(generator, generator.characters));
+    FillList(list, &CommonScriptingClasses::uiCharInfo, generator.characters, generator.characters.size());
 }
 
 void TextGenerator_GetLinesInternal(ScriptingObject* self, ScriptingObject* list)
 {
+    if (!list)
+        ScriptingRaiseArgumentException("The results list cannot be null");
     const TextGenerator& generator = Native(self);
-    FillList(list, &CommonScriptingClasses::uiLineInfo, generator.lines, ResultCount(generator, generator.lines));
+    FillList(list, &CommonScriptingClasses::uiLineInfo, generator.lines, generator.lines.size());
 }
 
 ScriptingArray* TextGenerator_GetVerticesArray(ScriptingObject* self)

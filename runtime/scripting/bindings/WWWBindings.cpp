@@ -158,6 +158,8 @@ ScriptingArray* WWW_get_bytes(ScriptingObject* self)
     WWW& download = Checked(self);
     if (RefusedAsCached(download))
         return nullptr;
+    if (download.GetSecurityPolicy() != 1)
+        ScriptingRaiseSecurityException("%s", kWWWNoCrossDomainPolicy);
     if (!download.IsDataAvailable())
         return ScriptingArrayNew(ByteClass(), 1, 0);
     const uint8_t* data = download.GetData();
