@@ -134,6 +134,56 @@ TEST_F(CollisionTest, PlanesBounceSlideChargeAndKill)
     EXPECT_NEAR(passing->GetParticles().positions[0].y, -0.8f, 1e-5f);
 }
 
+// Many particles between a floor, a ceiling and a floor below the first: with one, two
+// and three planes every particle that crosses a plane bounces off the first one it
+// crosses, and every other one, before or after it in the arrays, moves on untouched.
+TEST_F(CollisionTest, EachParticleCrossingAPlaneBouncesAndTheOthersMoveOn)
+{
+    GameObject* floor = MakeObject("Floor", Vector3f(0, 0, 0));
+    GameObject* ceiling = MakeObject("Ceiling", Vector3f(0, 10, 0));
+    ceiling->GetTransformComponent()->SetRotation(Quaternionf(1, 0, 0, 0)); // facing down
+    GameObject* below = MakeObject("Below", Vector3f(0, -5, 0));
+    constexpr uint32_t kCount = 37;
+    for (int planes = 1; planes <= 3; ++planes)
+    {
+        ParticleSystem* system = MakeMoving(kCount, Vector3f(0, 5, 0), Vector3f(0, 10, 0));
+        ParticleStorage& p = system->GetParticles();
+        // By index: near the floor falling, near the ceiling rising, mid-air either way.
+        for (uint32_t i = 0; i < kCount; ++i)
+        {
+            const uint32_t kind = (i * 7) % 4;
+            p.positions[i] = Vector3f(static_cast<float>(i), kind == 0 ? 0.2f : kind == 1 ? 9.8f : 5.0f, 0);
+            p.velocities[i] = Vector3f(0, kind == 0 || kind == 3 ? -10.0f : 10.0f, 0);
+        }
+        CollisionModule& collision = system->GetCollisionModule();
+        collision.bounce = 1.0f;
+        collision.dampen = 0.0f;
+        collision.planes[0] = PPtr<Transform>(floor->GetTransformComponent());
+        if (planes >= 2)
+            collision.planes[1] = PPtr<Transform>(ceiling->GetTransformComponent());
+        if (planes >= 3)
+            collision.planes[4] = PPtr<Transform>(below->GetTransformComponent());
+        Step(*system, 0.1f);
+        ASSERT_EQ(system->GetParticleCount(), kCount);
+        for (uint32_t i = 0; i < kCount; ++i)
+        {
+            const uint32_t kind = (i * 7) % 4;
+            const bool bounced = kind == 0 || (kind == 1 && planes >= 2);
+            const float before = kind == 0 || kind == 3 ? -10.0f : 10.0f;
+            EXPECT_NEAR(p.velocities[i].y, bounced ? -before : before, 1e-4f) << planes << " planes, particle " << i;
+            EXPECT_NEAR(p.positions[i].x, static_cast<float>(i), 1e-4f) << planes << " planes, particle " << i;
+            if (kind == 0)
+            {
+                EXPECT_GE(p.positions[i].y, 0.0f) << planes << " planes, particle " << i;
+            }
+            if (kind == 1 && planes >= 2)
+            {
+                EXPECT_LE(p.positions[i].y, 10.0f) << planes << " planes, particle " << i;
+            }
+        }
+    }
+}
+
 TEST_F(CollisionTest, LoadingClampsTheSettings)
 {
     ParticleSystem* source = MakeSystem("Source", false);

@@ -227,8 +227,26 @@ void CollisionModule::Update(ParticleSystem& system, ParticleStorage& particles,
         else
         {
             int k = -1;
-            while (i < count && (k = touchedPlane(positions[i])) < 0)
-                ++i;
+            // With one or two planes (a floor, a floor and a ceiling) the search runs
+            // on a fixed count, the tests unrolled.
+            auto search = [&]<int N>() {
+                while (i < count)
+                {
+                    const Vector3f& q = positions[i];
+                    for (int m = 0; m < N; ++m)
+                        if (px[m] * q.x + py[m] * q.y + pz[m] * q.z + pd[m] <= 0.0f)
+                            return m;
+                    ++i;
+                }
+                return -1;
+            };
+            if (planeCount == 2)
+                k = search.template operator()<2>();
+            else if (planeCount == 1)
+                k = search.template operator()<1>();
+            else
+                while (i < count && (k = touchedPlane(positions[i])) < 0)
+                    ++i;
             if (k < 0)
                 break;
             hit = ParticleCollisionHit{framePlanes[k].normal, framePlanes[k].distance, 0, 0, true};
