@@ -2,6 +2,7 @@
 // loopback folders and the device's DLC folder: units and their two collections,
 // effect prefabs and their groups, terrains, battle sounds, the texture manager's
 // queue and pools, the loading screen's choice and the banners.
+#include "game/base/D.h"
 #include "api/Audio.h"
 #include "api/GameObject.h"
 #include "api/Textures.h"
@@ -259,7 +260,9 @@ TEST_F(AssetServicesTest, ABattleWithoutBattleDataFightsOnTheArenaTerrain)
     vanta::test::LogCapture log;
     Ref<UlviBase::Task> task = terrains->GenerateTerrainLoadingTask();
     EXPECT_EQ(objrt::ToUtf8(terrains->get_TerrainName()), "Arena_Map");
-    EXPECT_EQ(Count(log, "---url: " + StreamingUrl() + "Terrains/Arena_Map"), 1);
+    // The console names the terrain from the bundle's folder, not the machine's path.
+    EXPECT_EQ(Count(log, "---url: " + UlviBase::LocalPath::ForLog(StreamingUrl() + "Terrains/Arena_Map")), 1);
+    EXPECT_EQ(log.Find(StreamingUrl()), nullptr);
     EXPECT_FALSE(task->get_Running()) << "created unstarted";
     ASSERT_TRUE(RunTask(task));
     EXPECT_EQ(NameOf(terrains->GetTerrainPrefab()), "Arena_Map");

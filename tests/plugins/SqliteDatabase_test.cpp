@@ -78,7 +78,7 @@ TEST_F(SqliteTest, TheFileIsCopiedOnceAndAnExistingFileIsKept)
     Exec(SqlFolder() + "/localized.sq", "update localized_texts set en = 'Changed';");
     Ref<SqliteDatabase> again = objrt::New<SqliteDatabase>(S("localized.sq"));
     EXPECT_EQ(LoggedLines(m_Log),
-              (std::vector<std::string>{"SQL File Exist at DB Path = " + Documents() + "/localized.sq"}));
+              (std::vector<std::string>{"SQL File Exist at DB Path = Documents/localized.sq"}));
     Ref<DataTable> table = again->ExecuteQuery(S("select en from localized_texts where TOKEN = 'HELLO'"));
     ASSERT_EQ(table->get_Rows()->get_Count(), 1);
     EXPECT_EQ(Text(table->get_Item(0)->get_Item(S("en"))), "Hello");
