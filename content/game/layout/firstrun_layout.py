@@ -343,7 +343,8 @@ def write_guide():
     title_box = box_root.add(Node('TitleContainer', (200, 45, 0)))
     title_box.add(k.sprite('Background', 'btn_common_green_3Parts', (0, 0, 0), (160, 34), 3, home=False, sliced=True))
     title = title_box.add(k.label('Title', '', (0, 0, 0), 22, 5, (1, 0.9, 0.4, 1)))
-    skip, _ = text_button(k, 'SkipButton', (1000, 580, 0), (120, 50), root, 'OnSkipClicked', 'Skip')
+    # At the top right, 68 by 30 points in from the corner of a 568-wide view.
+    skip, _ = text_button(k, 'SkipButton', (432, 260, 0), (120, 50), root, 'OnSkipClicked', 'Skip')
     panel.add(skip)
     first = lambda n: n.comps[0]
     root.comp(Comp('Behaviour', (0, S_GUIDE), refs([
