@@ -470,6 +470,10 @@ def write_level():
     shop, shopS = door('ShopButton', 'btn_shop', 'Shop', 360, DOOR_ROW, 'OnShopClicked')
     portal, _ = door('PortalButton', 'btn_portal', 'Portal', 440, DOOR_ROW, 'OnSummonClicked')
     arena, arenaS = door('ArenaButton', 'btn_arena', 'Arena', 520, DOOR_ROW, 'OnArenaClicked')
+    # The doors along the bottom keep their spacing: they are held on the bottom-right
+    # corner together, so that on a narrower screen the row moves in as one.
+    for d in (world, shop, portal, arena):
+        d.edge = 'BottomRight'
     daily, _ = door('DailyLoginButton', 'btn_calendar', 'Calendar', 40, 254, 'OnDailyLoginClicked')
     dcount, _ = badge(daily, 'DailyLoginCount', '!')
     early = home.add(k.button('EarlyBirdButton', pt(40, 190), (48 * U, 40 * U), scene, 'OnEarlyBirdClicked', active=False))

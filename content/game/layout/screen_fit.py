@@ -247,6 +247,17 @@ def path(n):
     return '/'.join(reversed(names[:-1])) or names[0]
 
 
+def overlapping_at(n, m, width, nodes, panel_of):
+    """Whether n's middle lies in m's collider on a screen `width` points wide."""
+    rects = {c[0].pid: c[2] for c in controls(nodes, panel_of, width)}
+    if n.pid not in rects or m.pid not in rects:
+        return False
+    x0, y0, x1, y1 = rects[n.pid]
+    a0, b0, a1, b1 = rects[m.pid]
+    mx, my = (x0 + x1) / 2, (y0 + y1) / 2
+    return a0 < mx < a1 and b0 < my < b1
+
+
 def faults(path_name, width):
     objs, resources = read_file(path_name)
     nodes, panel_of = build(objs, resources)
@@ -271,8 +282,13 @@ def faults(path_name, width):
         for m, mroot, (a0, b0, a1, b1), mz, *_ in ctl:
             if m is n or within(n, m) or within(m, n) or mroot is not root:
                 continue
-            # The nearer collider takes the tap (the cameras look along +z).
-            if a0 < mx < a1 and b0 < my < b1 and mz < z - 1e-4:
+            # The nearer collider takes the tap (the cameras look along +z). Of two at one
+            # depth either may; such a pair is a fault where the screen's shape brought them
+            # together (at the view's own 568 points they are a screen's alternatives, one
+            # shown at a time).
+            same_depth = abs(mz - z) <= 1e-4 and width != ASPECTS['16:9'] and \
+                not overlapping_at(n, m, ASPECTS['16:9'], nodes, panel_of)
+            if a0 < mx < a1 and b0 < my < b1 and (mz < z - 1e-4 or same_depth):
                 found.append('%s lies under %s' % (path(n), path(m)))
                 break
     return found

@@ -19,7 +19,24 @@ CONTENT = os.path.dirname(HERE)
 
 # Controls known not to fit yet, with the reason; the check fails once one fits, so that
 # its entry goes.
+# Controls held on a side that meet their neighbours on a narrower screen (tabs, a row's
+# buttons, the village's buildings): the row needs laying out to the screen as a whole.
+MEET = 'anchored controls meet their neighbours on a narrower screen'
 KNOWN = {
+    'AreaSelect.txt': MEET,
+    'prefabs/UiLayers/ApothecaryLayerNew.txt': MEET,
+    'prefabs/UiLayers/BattleRewardSceneNew_2.txt': MEET,
+    'prefabs/UiLayers/BlackSmithLayerNew.txt': MEET,
+    'prefabs/UiLayers/DungeonConfirmLayer.txt': MEET,
+    'prefabs/UiLayers/ItemHouseLayerNew.txt': MEET,
+    'prefabs/UiLayers/SettingProfileLayer.txt': MEET,
+    'prefabs/UiLayers/ShopIAPLayer.txt': MEET,
+    'prefabs/UiLayers/ShopUiLayerNew.txt': MEET,
+    'prefabs/UiLayers/ShopUiPopupNew.txt': MEET,
+    'prefabs/UiLayers/SocialGiftPanel.txt': MEET,
+    'prefabs/UiLayers/TeamFormationPopup.txt': MEET,
+    'prefabs/UiLayers/UnitSelectPopup.txt': MEET,
+    'prefabs/UiLayers/VillageSceneNew.txt': MEET,
     # The arena's squad row spans the whole view: its end slots need the row laid out to
     # the screen (the slots nearer or smaller), not one slot moved onto the next.
     'PVPArenaScene.txt': 'the squad row is wider than a 4:3 screen',

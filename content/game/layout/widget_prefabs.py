@@ -145,7 +145,8 @@ class Writer:
 # above it whose controls all stand on that side) is anchored to that edge of the screen
 # (UIAnchor on the unclipped panel above it), with the offset it has from that edge in the
 # 568-wide view, so that at 16:9 it stays where it was laid out. A node the game moves
-# itself (`node.anchored = False`) is left to the game, with everything it holds.
+# itself (`node.anchored = False`) is left to the game, with everything it holds; the
+# members of a row that keeps its spacing name their corner (`node.edge = 'BottomRight'`).
 S_ANCHOR = 193
 NARROWEST_HALF = 320 * 4 / 3.0 / 2.0
 # Controls as wide as this (in view points) are backdrops that catch taps, not controls.
@@ -216,19 +217,26 @@ def anchor_edges(top):
             walk(ch, panel, cat, csc)
 
     def place(ch, panel, at, scale, u):
-        found = _colliders(ch, at, scale, [])
-        controls = [(node, cx / u, w / u) for node, cx, w in found if w / u < BACKDROP_WIDTH]
-        if not controls or len(controls) != len(found):
-            return False
-        right = all(cx > 0 for _, cx, _ in controls)
-        left = all(cx < 0 for _, cx, _ in controls)
-        if not (left or right):
-            return False
-        if not any(abs(cx) + w / 2.0 > NARROWEST_HALF + 0.5 for _, cx, w in controls):
-            return False
-        third = 160 * u / 3.0
-        vertical = 'Top' if at[1] > third else 'Bottom' if at[1] < -third else ''
-        side = vertical + ('Right' if right else 'Left') if vertical else ('Right' if right else 'Left')
+        forced = getattr(ch, 'edge', None)
+        if forced:
+            # A row that must keep its spacing names the corner it is held on.
+            side = forced
+            right = 'Right' in side
+            vertical = 'Top' if 'Top' in side else 'Bottom' if 'Bottom' in side else ''
+        else:
+            found = _colliders(ch, at, scale, [])
+            controls = [(node, cx / u, w / u) for node, cx, w in found if w / u < BACKDROP_WIDTH]
+            if not controls or len(controls) != len(found):
+                return False
+            right = all(cx > 0 for _, cx, _ in controls)
+            left = all(cx < 0 for _, cx, _ in controls)
+            if not (left or right):
+                return False
+            if not any(abs(cx) + w / 2.0 > NARROWEST_HALF + 0.5 for _, cx, w in controls):
+                return False
+            third = 160 * u / 3.0
+            vertical = 'Top' if at[1] > third else 'Bottom' if at[1] < -third else ''
+            side = vertical + ('Right' if right else 'Left') if vertical else ('Right' if right else 'Left')
         sx = (284 if right else -284) * u
         sy = (160 if vertical == 'Top' else -160 if vertical == 'Bottom' else 0) * u
         px, py = at[0] - sx, at[1] - sy
