@@ -12,6 +12,7 @@
 // screen, none flat and no two equal; the contact sheet of the shots with one cell per
 // shot. The checks of a screen's line are tried on broken lines first, without a run.
 #include "tests/player/GameBundleShotsSupport.h"
+#include "tests/player/TourTapChecks.h"
 #include "tools/contactsheet/ContactSheet.h"
 
 #include <algorithm>
@@ -795,6 +796,50 @@ TEST(GameTourScreenChecks, ADragThatLeavesItsListWhereItWasIsAFault)
               (std::vector<std::string>{"UnitSelectPopup reports 4 scrolling rows and the tour never drags it"}));
 }
 
+// The tour's taps against the press lines: a tap on a control passes; one that pressed
+// nothing, a hidden control, or no line at all is named with its line of the input (a
+// drag may start on a hidden area that hands it to its list, and a finger marked as no
+// control's is left out); a tap held on a side of the screen is looked for there. A
+// screen's buttons past its edges are named from its outside line.
+TEST(GameTourScreenChecks, ATapOnNothingOrOffTheScreenIsAFault)
+{
+    const std::string script = "0 view 568x320\n"
+                               "+1 tap 284 160\n"
+                               "+1 tap 100 100\n"
+                               "+0 view 568x320 right\n"
+                               "+1 tap 540 30\n"
+                               "+0 view 568x320\n"
+                               "+1 drag 300 270 300 110 20\n"
+                               "+1 tap 200 50\n"
+                               "# Not a control: the profiler's window.\n"
+                               "+1 tap 15 15\n"
+                               "+1 tap 400 300\n";
+    // A 4:3 screen of 1024 x 768 points at scale 1: the view is 2.4 times as large, 71 points in.
+    const tour_taps::Screen screen{1024.0f, 768.0f, 1.0f};
+    const std::vector<tour_taps::InputTap> taps = tour_taps::InputTaps(script, screen);
+    ASSERT_EQ(taps.size(), 6u);
+    EXPECT_EQ(taps[0].x, 512.0f);
+    EXPECT_EQ(taps[0].y, 384.0f);
+    EXPECT_EQ(taps[2].x, 1024.0f - 28.0f * 2.4f) << "held on the right side";
+    const std::string log = "Press at (512, 384): MainScreen/Panel/Home/WorldButton\n"
+                            "Press at (69, 528): nothing\n"
+                            "Press at (957, 696): VillageSceneNew/UI Root/Panel/CloseButton\n"
+                            "Press at (550, 120): UIUnitSquadNew/UI Root/Panel/TouchBlocker (hidden)\n"
+                            "Press at (310, 648): UnitDetail/Panel/Frame (hidden)\n";
+    EXPECT_EQ(tour_taps::TapFaults(taps, log),
+              (std::vector<std::string>{"tour.txt:3: \"+1 tap 100 100\" is a tap on nothing",
+                                        "tour.txt:8: \"+1 tap 200 50\" pressed UnitDetail/Panel/Frame, which is not "
+                                        "shown",
+                                        "tour.txt:11: \"+1 tap 400 300\" pressed nothing the game saw"}));
+    // The same taps centred on the screen miss the close held on the right side.
+    const std::vector<tour_taps::InputTap> centred =
+        tour_taps::InputTaps("0 view 568x320\n+1 tap 540 30\n", screen);
+    EXPECT_EQ(tour_taps::TapFaults(centred, log),
+              (std::vector<std::string>{"tour.txt:2: \"+1 tap 540 30\" pressed nothing the game saw"}));
+    EXPECT_EQ(tour_taps::OutsideFaults("Screen VillageSceneNew outside: (CloseButton)\nScreen MainScreen outside: ()\n"),
+              (std::vector<std::string>{"VillageSceneNew: buttons outside the screen (CloseButton)"}));
+}
+
 // The tour waits on the game's information lines, which the player prints only with a
 // log level named (the test program's own environment is left as it was).
 class GameTourShotsTest : public GameBundleShotsTest
@@ -923,6 +968,12 @@ TEST_F(GameTourShotsTest, TheTourVisitsEveryScreenInOrderAndItsShotsMakeOneConta
     // Every wave's units stand apart at their places.
     for (const std::string& fault : FormationFaults(log))
         ADD_FAILURE() << "battle: " << fault;
+    // Every tap of the tour lands on a shown control, and no screen leaves a button past
+    // its edges.
+    for (const std::string& fault : tour_taps::TapFaults(tour_taps::InputTaps(script, {}), log))
+        ADD_FAILURE() << fault;
+    for (const std::string& fault : tour_taps::OutsideFaults(log))
+        ADD_FAILURE() << fault;
     // The rankings name the player as the game does, not the server's stand-in name.
     for (const ScreenLine& line : screens)
     {

@@ -485,6 +485,8 @@ def write_level():
                                 active=False))
     peddler.add(kit_sprite('Sprite', 'btn_peddler', (0, 0, 0), (48 * U, 40 * U), 10))
     pedTime = peddler.add(k.label('TimeLeft', '', (0, -26 * U, 0), 9 * U, 12))
+    # Beside the daily login in the left column: held on the same corner as it.
+    peddler.edge = 'BottomLeft'
     # The right column.
     news = small('NewsButton', 'News', 536, 80, 'OnNewsButtonCllicked')
     newsLabel = news.children[1]

@@ -23,9 +23,10 @@ CONTENT = os.path.dirname(HERE)
 # buttons, the village's buildings): the row needs laying out to the screen as a whole.
 MEET = 'anchored controls meet their neighbours on a narrower screen'
 KNOWN = {
+    # The four resource rows are laid out across the whole view from its left side.
+    'prefabs/UiLayers/ResourcePopup.txt': 'the resource rows are wider than a 4:3 screen',
     'AreaSelect.txt': MEET,
     'prefabs/UiLayers/ApothecaryLayerNew.txt': MEET,
-    'prefabs/UiLayers/BattleRewardSceneNew_2.txt': MEET,
     'prefabs/UiLayers/BlackSmithLayerNew.txt': MEET,
     'prefabs/UiLayers/DungeonConfirmLayer.txt': MEET,
     'prefabs/UiLayers/ItemHouseLayerNew.txt': MEET,

@@ -476,6 +476,8 @@ def resource_popup(base=11700, size=200):
         dimmed_window(s, panel, (540, 260))
         panel.add(s.label("Title", "Resources", wp.vp(284, 50), 16, 3, TITLE))
         lst_node = panel.add(Node("Rows", wp.vp(110, 160, z=-1)))
+        # The list lays its rows out across the popup from here: not held on a side.
+        lst_node.anchored = False
         row = lst_node.add(Node("Row"))
         row.add(s.sprite("Frame", (0, 0, 1), (116, 170), 1, (0.24, 0.3, 0.5, 1)))
         # The building's picture: a cell of the shop atlas, named by the row for its building.
