@@ -865,16 +865,42 @@ protected:
         ready >> m_Port;
         ASSERT_GT(m_Port, 0);
     }
-    // The tour's run with the store catalogue scripts/run.sh passes.
-    int RunTour(const std::string& input, int seconds)
+    // The tour's run with the store catalogue scripts/run.sh passes (on the profile's screen
+    // at scale 1 when one is named).
+    int RunTour(const std::string& input, int seconds, const std::vector<std::string>& extra = {})
     {
         const std::string script = m_Temp / "input.txt";
         std::ofstream(script) << input;
-        return vanta::test::RunProgram({VANTA_PLAYER, "--bundle", VANTA_GAME_BUNDLE, "--run-dir", m_Temp / "run",
-                                        "--home", m_Temp / "home", "--scale", "1", "--seconds", std::to_string(seconds),
-                                        "--store-config", VANTA_TOUR_STORE, "--input", script, "--url-map-file",
-                                        m_Ready + ".url-map"},
-                                       m_Temp / "run.log");
+        std::vector<std::string> command{VANTA_PLAYER, "--bundle", VANTA_GAME_BUNDLE, "--run-dir", m_Temp / "run",
+                                         "--home", m_Temp / "home", "--scale", "1", "--seconds", std::to_string(seconds),
+                                         "--store-config", VANTA_TOUR_STORE, "--input", script, "--url-map-file",
+                                         m_Ready + ".url-map"};
+        command.insert(command.end(), extra.begin(), extra.end());
+        return vanta::test::RunProgram(command, m_Temp / "run.log");
+    }
+    // The tour on a screen of another shape: it plays to its end, takes every shot at the
+    // screen's size, each of its taps lands on a shown control and no screen leaves a
+    // button past the screen's edges.
+    void TourOn(const std::string& profile, const tour_taps::Screen& screen)
+    {
+        PassTutorial();
+        MergeIntoEveryCopy({VANTA_TOUR_PLAYER});
+        const std::string script = vanta::test::ReadFile(VANTA_TOUR_INPUT);
+        const std::vector<std::string> names = TourShots(script);
+        ASSERT_GT(names.size(), 60u);
+        ASSERT_EQ(RunTour(script, 900, {"--profile", profile, "--draw", "written"}), 0) << Log();
+        const std::string log = Log();
+        EXPECT_EQ(log.find("Exception"), std::string::npos);
+        for (const std::string& name : names)
+        {
+            const Image shot = Shot(name);
+            EXPECT_EQ(shot.width, static_cast<int>(screen.width)) << name;
+            EXPECT_EQ(shot.height, static_cast<int>(screen.height)) << name;
+        }
+        for (const std::string& fault : tour_taps::TapFaults(tour_taps::InputTaps(script, screen), log))
+            ADD_FAILURE() << profile << ": " << fault;
+        for (const std::string& fault : tour_taps::OutsideFaults(log))
+            ADD_FAILURE() << profile << ": " << fault;
     }
     void TearDown() override
     {
@@ -1060,5 +1086,17 @@ TEST_F(GameTourShotsTest, TheTourVisitsEveryScreenInOrderAndItsShotsMakeOneConta
             EXPECT_EQ(light, 0) << "cell " << i << " has no name";
         }
     }
+}
+
+// The tour on the two built-in profiles that are not 16:9: a 4:3 tablet (1024 x 768) and a
+// 3:2 phone (480 x 320, drawn with OpenGL ES 2).
+TEST_F(GameTourShotsTest, TheTourPlaysThroughOnAFourByThreeScreen)
+{
+    TourOn("tablet-ios8", {1024.0f, 768.0f, 1.0f});
+}
+
+TEST_F(GameTourShotsTest, TheTourPlaysThroughOnAThreeByTwoScreen)
+{
+    TourOn("phone-ios7", {480.0f, 320.0f, 1.0f});
 }
 }

@@ -23,8 +23,6 @@ CONTENT = os.path.dirname(HERE)
 # buttons, the village's buildings): the row needs laying out to the screen as a whole.
 MEET = 'anchored controls meet their neighbours on a narrower screen'
 KNOWN = {
-    # The four resource rows are laid out across the whole view from its left side.
-    'prefabs/UiLayers/ResourcePopup.txt': 'the resource rows are wider than a 4:3 screen',
     'AreaSelect.txt': MEET,
     'prefabs/UiLayers/ApothecaryLayerNew.txt': MEET,
     'prefabs/UiLayers/BlackSmithLayerNew.txt': MEET,
@@ -38,9 +36,6 @@ KNOWN = {
     'prefabs/UiLayers/TeamFormationPopup.txt': MEET,
     'prefabs/UiLayers/UnitSelectPopup.txt': MEET,
     'prefabs/UiLayers/VillageSceneNew.txt': MEET,
-    # The arena's squad row spans the whole view: its end slots need the row laid out to
-    # the screen (the slots nearer or smaller), not one slot moved onto the next.
-    'PVPArenaScene.txt': 'the squad row is wider than a 4:3 screen',
     'prefabs/UiLayers/BattlesetupLayer.txt': 'the squad row is wider than a 4:3 screen',
     # The news' message column scrolls inside its panel: the panel needs laying out to the
     # narrowest screen.

@@ -146,7 +146,9 @@ class Writer:
 # (UIAnchor on the unclipped panel above it), with the offset it has from that edge in the
 # 568-wide view, so that at 16:9 it stays where it was laid out. A node the game moves
 # itself (`node.anchored = False`) is left to the game, with everything it holds; the
-# members of a row that keeps its spacing name their corner (`node.edge = 'BottomRight'`).
+# members of a row that keeps its spacing name their corner (`node.edge = 'BottomRight'`);
+# a node whose children stand apart (`node.edge_children = True`) is looked into, never
+# held as a whole.
 S_ANCHOR = 193
 NARROWEST_HALF = 320 * 4 / 3.0 / 2.0
 # Controls as wide as this (in view points) are backdrops that catch taps, not controls.
@@ -192,6 +194,19 @@ def _colliders(n, at, scale, out):
     return out
 
 
+def edge_anchor(panel, side, at, u):
+    """The anchor that holds an object at `at` (its place in the panel's units, laid out in
+    the 568 x 320 view under a root `u` units a point) on the screen's `side`, as far from
+    it as in the view."""
+    sx = (284 if 'Right' in side else -284) * u
+    sy = (160 if 'Top' in side else -160 if 'Bottom' in side else 0) * u
+    px, py = at[0] - sx, at[1] - sy
+    return Comp('Behaviour', (_script_of(panel)[0], S_ANCHOR), lambda: (
+        '  pptr uiCamera 0 0\n  pptr widgetContainer 0 0\n  pptr panelContainer 0 %d\n  int32 side %d\n'
+        '  bool halfPixelOffset 1\n  align\n  bool runOnlyOnce 0\n  align\n  float x 0\n  float y 0\n'
+        '  float x %s\n  float y %s' % (panel.id, SIDE[side], fmtf(float(px)), fmtf(float(py)))))
+
+
 def anchor_edges(top):
     units = [None]
 
@@ -211,7 +226,7 @@ def anchor_edges(top):
                 continue  # the game moves it (and what it holds) itself
             cat = (at[0] + ch.pos[0] * scale[0], at[1] + ch.pos[1] * scale[1])
             csc = (scale[0] * ch.scale[0], scale[1] * ch.scale[1])
-            if panel is not None and units[0] and ch.id is None \
+            if panel is not None and units[0] and ch.id is None and not getattr(ch, 'edge_children', False) \
                     and _root_height(ch) is None and _panel(ch) is None and place(ch, panel, cat, csc, units[0]):
                 continue
             walk(ch, panel, cat, csc)
@@ -237,14 +252,7 @@ def anchor_edges(top):
             third = 160 * u / 3.0
             vertical = 'Top' if at[1] > third else 'Bottom' if at[1] < -third else ''
             side = vertical + ('Right' if right else 'Left') if vertical else ('Right' if right else 'Left')
-        sx = (284 if right else -284) * u
-        sy = (160 if vertical == 'Top' else -160 if vertical == 'Bottom' else 0) * u
-        px, py = at[0] - sx, at[1] - sy
-        file = _script_of(panel)[0]
-        ch.comps.append(Comp('Behaviour', (file, S_ANCHOR), lambda: (
-            '  pptr uiCamera 0 0\n  pptr widgetContainer 0 0\n  pptr panelContainer 0 %d\n  int32 side %d\n'
-            '  bool halfPixelOffset 1\n  align\n  bool runOnlyOnce 0\n  align\n  float x 0\n  float y 0\n'
-            '  float x %s\n  float y %s' % (panel.id, SIDE[side], fmtf(float(px)), fmtf(float(py))))))
+        ch.comps.append(edge_anchor(panel, side, at, u))
         return True
 
     walk(top, None, (0.0, 0.0), (1.0, 1.0))
