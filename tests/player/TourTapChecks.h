@@ -35,13 +35,13 @@ struct InputTap
 };
 
 // The input's taps, drags and fingers down, placed as the player places them: points of
-// the last "view WxH [left|right|middle]" line above them (or of the main view).
+// the last "view WxH [left|right|middle|stretch]" line above them (or of the main view).
 inline std::vector<InputTap> InputTaps(const std::string& script, const Screen& screen)
 {
     std::vector<InputTap> taps;
     float viewW = 0.0f, viewH = 0.0f;
     std::string edge = "middle";
-    static const vanta::test::Regex view("(^| )view ([0-9]+)x([0-9]+)( (left|right|middle))?$");
+    static const vanta::test::Regex view("(^| )view ([0-9]+)x([0-9]+)( (left|right|middle|stretch))?$");
     static const vanta::test::Regex screenView("(^| )view screen$");
     static const vanta::test::Regex touch("(^| )(tap|drag|touch down [0-9]+) ([0-9.]+) ([0-9.]+)( |$)");
     std::istringstream in(script);
@@ -81,8 +81,10 @@ inline std::vector<InputTap> InputTaps(const std::string& script, const Screen& 
         if (viewH > 0.0f)
         {
             const float s = screen.height / viewH;
-            px = edge == "left" ? x * s : edge == "right" ? screen.width - (viewW - x) * s
-                                                           : screen.width * 0.5f + (x - viewW * 0.5f) * s;
+            px = edge == "left"      ? x * s
+                 : edge == "right"   ? screen.width - (viewW - x) * s
+                 : edge == "stretch" ? x * screen.width / viewW
+                                     : screen.width * 0.5f + (x - viewW * 0.5f) * s;
             py = y * s;
         }
         taps.push_back({number, line, px * screen.scale, (screen.height - py) * screen.scale, m[2] == "drag"});

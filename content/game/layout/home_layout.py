@@ -309,6 +309,8 @@ def write_status():
     center = panel.add(Node('TopCenter'))
     center.add(k.sprite('Background', 'status_bg', (0, y, 0), (568, 28), 0))
     left = panel.add(Node('TopLeft'))
+    # The level, name, title and experience bar keep their place from the top-left corner.
+    left.edge = 'TopLeft'
     lvl = left.add(k.label('Level', '1', (-266, y, 0), 14, 3, (1, 0.9, 0.4, 1)))
     name = left.add(k.label('Name', 'Player', (-250, y + 5, 0), 11, 3, (1, 1, 1, 1), pivot=3))
     title = left.add(k.label('Title', 'Player', (-250, y - 7, 0), 8, 3, (0.7, 0.75, 0.9, 1), pivot=3))

@@ -194,17 +194,17 @@ def _colliders(n, at, scale, out):
     return out
 
 
-def edge_anchor(panel, side, at, u):
+def edge_anchor(panel, side, at, u, once=False):
     """The anchor that holds an object at `at` (its place in the panel's units, laid out in
     the 568 x 320 view under a root `u` units a point) on the screen's `side`, as far from
-    it as in the view."""
+    it as in the view; `once`: placed at the start only (a bar that slides then carries it)."""
     sx = (284 if 'Right' in side else -284) * u
     sy = (160 if 'Top' in side else -160 if 'Bottom' in side else 0) * u
     px, py = at[0] - sx, at[1] - sy
     return Comp('Behaviour', (_script_of(panel)[0], S_ANCHOR), lambda: (
         '  pptr uiCamera 0 0\n  pptr widgetContainer 0 0\n  pptr panelContainer 0 %d\n  int32 side %d\n'
-        '  bool halfPixelOffset 1\n  align\n  bool runOnlyOnce 0\n  align\n  float x 0\n  float y 0\n'
-        '  float x %s\n  float y %s' % (panel.id, SIDE[side], fmtf(float(px)), fmtf(float(py)))))
+        '  bool halfPixelOffset 1\n  align\n  bool runOnlyOnce %d\n  align\n  float x 0\n  float y 0\n'
+        '  float x %s\n  float y %s' % (panel.id, SIDE[side], 1 if once else 0, fmtf(float(px)), fmtf(float(py)))))
 
 
 def anchor_edges(top):

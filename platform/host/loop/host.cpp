@@ -531,6 +531,8 @@ bool Host::DeliverViewCommand(const ScriptCommand& command)
             return Point{x * scale, number(i + 1) * scale};
         case ScriptCommand::ViewEdge::Right:
             return Point{screen.width - (command.viewWidth - x) * scale, number(i + 1) * scale};
+        case ScriptCommand::ViewEdge::Stretch:
+            return Point{x * screen.width / command.viewWidth, number(i + 1) * scale};
         case ScriptCommand::ViewEdge::Middle:
             break;
         }

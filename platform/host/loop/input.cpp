@@ -570,8 +570,9 @@ bool ParseInputScriptFrom(const std::string& text, const std::string& fileName, 
         }
         else if (command.command == "view")
         {
-            // view WxH [left|right] (a reference view, 1 to 100000 points each way, centred
-            // across the screen or held on one of its sides) or view screen.
+            // view WxH [left|right|middle|stretch] (a reference view, 1 to 100000 points each
+            // way, centred across the screen, held on one of its sides or stretched over its
+            // width) or view screen.
             const std::string size = command.args.size() == 1 || command.args.size() == 2 ? command.args[0]
                                                                                             : std::string();
             const size_t x = size.find('x');
@@ -591,15 +592,18 @@ bool ParseInputScriptFrom(const std::string& text, const std::string& fileName, 
                     viewEdge = ScriptCommand::ViewEdge::Right;
                 else if (edge == "middle")
                     viewEdge = ScriptCommand::ViewEdge::Middle;
+                else if (edge == "stretch")
+                    viewEdge = ScriptCommand::ViewEdge::Stretch;
                 else
-                    return fail("view needs WxH followed by nothing or by left, right or middle (the side of the "
-                                "main view the view is held on), not '" + edge + "'");
+                    return fail("view needs WxH followed by nothing or by left, right, middle or stretch (the side "
+                                "of the main view the view is held on, or its width stretched over the main view's), "
+                                "not '" + edge + "'");
                 viewWidth = static_cast<float>(width);
                 viewHeight = static_cast<float>(height);
             }
             else
                 return fail("view needs WxH (the points of the view the touches below are given in, 1 to 100000 "
-                            "each), optionally followed by left, right or middle, or screen");
+                            "each), optionally followed by left, right, middle or stretch, or screen");
         }
         else if (command.command == "quit" || command.command == "dismiss" || command.command == "audio-route-change")
         {

@@ -84,12 +84,15 @@ struct ScriptCommand
     float viewHeight = 0.0f;
     // Which side of the main view the view is held on ("view WxH left|right|middle"): its
     // middle on the main view's middle, or its left or right edge on that edge of the main
-    // view, as the game's interface anchors what stands at a side to that side.
+    // view, as the game's interface anchors what stands at a side to that side; or
+    // ("stretch") its width stretched over the main view's, as the interface stretches a
+    // row that must fit every screen.
     enum class ViewEdge
     {
         Middle,
         Left,
         Right,
+        Stretch,
     };
     ViewEdge viewEdge = ViewEdge::Middle;
     // log:"REGEX"+N/T: the longest wait for the line, in refreshes of game time from the
