@@ -6,6 +6,7 @@
 #include "game/base/Alive.h"
 #include "game/base/D.h"
 #include "game/ui/Extensions.h"
+#include "game/ui/GUIMenuSlide.h"
 #include "game/ui/MXDraggablePanel.h"
 #include "game/ui/MXList.h"
 #include "game/ui/UIButtonAction.h"
@@ -33,7 +34,9 @@
 #include "objrt/rooted.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cctype>
+#include <cmath>
 #include <map>
 #include <optional>
 #include <set>
@@ -286,6 +289,56 @@ bool IconCell(const std::string& sprite)
     return sprite.size() > 3 && starts("gem") && std::isdigit(static_cast<unsigned char>(sprite[3])) != 0;
 }
 
+// The shown buttons of the roots part of which lies past an edge of their camera's view
+// (a pixel of slack for rounding); a backdrop as wide as the screen that catches the taps
+// around a popup is no button there.
+std::string DescribeOutside(const objrt::RootedVector<Ref<VE::GameObject>>& roots, const std::string& name)
+{
+    std::vector<std::string> outside;
+    for (const Ref<VE::GameObject>& root : roots)
+    {
+        auto colliders = root->GetComponentsInChildren<VE::BoxCollider>(false);
+        for (int32_t i = 0; colliders && i < colliders->Length(); ++i)
+        {
+            Ref<VE::BoxCollider> box = (*colliders)[i];
+            if (!Alive(box) || !IsButton(box->get_gameObject()))
+                continue;
+            const VE::Bounds area = box->get_bounds();
+            // A button of a list scrolled out of its panel is hidden on purpose.
+            Ref<VE::Transform> at = box->get_transform();
+            bool clipped = false;
+            for (Ref<VE::Transform> up = at; Alive(up) && !clipped; up = up->get_parent())
+                if (Ref<UIPanel> panel = up->get_gameObject()->GetComponent<UIPanel>();
+                    Alive(panel) && panel->get_clipping() != UIPanel::Clipping::None &&
+                    !panel->IsVisible(area.get_center()))
+                    clipped = true;
+            // Nor is a row of a list that scrolls (a drag brings it in), nor a control slid out
+            // of the screen on purpose (or on its way in or out).
+            bool parked = Scrolls(at);
+            for (Ref<VE::Transform> up = at; Alive(up) && !parked; up = up->get_parent())
+                if (Ref<GUIMenuSlide> slide = up->get_gameObject()->GetComponent<GUIMenuSlide>();
+                    Alive(slide) && (slide->IsSliding() || slide->IsHiding()))
+                    parked = true;
+            Ref<UICamera> events = UICamera::FindCameraForLayer(box->get_gameObject()->get_layer());
+            Ref<VE::Camera> camera = Alive(events) ? events->get_cachedCamera() : nullptr;
+            if (clipped || parked || !Alive(camera))
+                continue;
+            const VE::Vector3 low = camera->WorldToViewportPoint(area.get_min());
+            const VE::Vector3 high = camera->WorldToViewportPoint(area.get_max());
+            const VE::Rect pixels = camera->get_pixelRect();
+            const float slackX = pixels.get_width() > 0.0f ? 1.0f / pixels.get_width() : 0.0f;
+            const float slackY = pixels.get_height() > 0.0f ? 1.0f / pixels.get_height() : 0.0f;
+            const float x0 = std::min(low.x, high.x), x1 = std::max(low.x, high.x);
+            const float y0 = std::min(low.y, high.y), y1 = std::max(low.y, high.y);
+            const bool backdrop = x1 - x0 >= 1.0f - slackX;
+            if (!backdrop && (x0 < -slackX || x1 > 1.0f + slackX || y0 < -slackY || y1 > 1.0f + slackY) &&
+                outside.size() < ScreenReport::kMaxListed)
+                outside.push_back(ListName(box->get_gameObject()));
+        }
+    }
+    return "Screen " + name + " outside: (" + Listed(outside) + ")";
+}
+
 objrt::Coro SettleThenLog(Ref<VE::GameObject> root, Ref<System::String> name)
 {
     for (int frame = 0; frame < ScreenReport::kSettleFrames; ++frame)
@@ -295,6 +348,7 @@ objrt::Coro SettleThenLog(Ref<VE::GameObject> root, Ref<System::String> name)
     D::Log(System::String::NewUtf8(ScreenReport::Describe(root, Utf8(name))), false);
     D::Log(System::String::NewUtf8(ScreenReport::DescribeCells(Utf8(name))), false);
     D::Log(System::String::NewUtf8(ScreenReport::DescribeLook(Utf8(name))), false);
+    D::Log(System::String::NewUtf8(DescribeOutside(objrt::RootedVector<Ref<VE::GameObject>>{root}, Utf8(name))), false);
 }
 } // namespace
 
@@ -643,6 +697,7 @@ objrt::Coro SettleThenLogScene(Ref<System::String> name, int settleFrames)
     D::Log(System::String::NewUtf8(ScreenReport::DescribeAll(Utf8(name))), false);
     D::Log(System::String::NewUtf8(ScreenReport::DescribeCells(Utf8(name))), false);
     D::Log(System::String::NewUtf8(ScreenReport::DescribeLook(Utf8(name))), false);
+    D::Log(System::String::NewUtf8(DescribeOutside(SceneRoots(), Utf8(name))), false);
 }
 } // namespace
 
@@ -799,6 +854,43 @@ std::string ScreenReport::DescribeLook(const std::string& name)
     for (size_t i = 0; i < textures.size(); ++i)
         line += (i == 0 ? "" : ", ") + textures[i];
     return line + "); cut (" + Listed(cut) + ")";
+}
+
+std::string ScreenReport::DescribePress(Ref<VE::GameObject> hit, float x, float y)
+{
+    char at[64];
+    std::snprintf(at, sizeof(at), "Press at (%.0f, %.0f): ", static_cast<double>(x), static_cast<double>(y));
+    if (!Alive(hit))
+        return std::string(at) + "nothing";
+    // The screen: the innermost opened screen it lies in, else its top object.
+    Ref<VE::Transform> t = hit->get_transform();
+    Ref<VE::GameObject> screen = OpenedAbove(t);
+    if (!Alive(screen))
+        screen = RootOf(t);
+    std::string path;
+    for (Ref<VE::Transform> up = t; Alive(up) && up.Get() != screen->get_transform().Get(); up = up->get_parent())
+        path = ListName(up->get_gameObject()) + (path.empty() ? "" : "/" + path);
+    // Seen: a shown widget on the object or under it; an area as wide as the screen takes a
+    // tap anywhere, seen or not.
+    bool shown = false;
+    if (Ref<VE::BoxCollider> box = hit->GetComponent<VE::BoxCollider>(); Alive(box))
+    {
+        Ref<UICamera> events = UICamera::FindCameraForLayer(hit->get_layer());
+        Ref<VE::Camera> camera = Alive(events) ? events->get_cachedCamera() : nullptr;
+        if (Alive(camera))
+        {
+            const VE::Bounds area = box->get_bounds();
+            const float low = camera->WorldToViewportPoint(area.get_min()).x;
+            const float high = camera->WorldToViewportPoint(area.get_max()).x;
+            shown = std::fabs(high - low) >= 0.99f;
+        }
+    }
+    auto widgets = hit->GetComponentsInChildren<UIWidget>(false);
+    for (int32_t i = 0; widgets && i < widgets->Length() && !shown; ++i)
+        if (Ref<UIWidget> widget = (*widgets)[i];
+            Alive(widget) && widget->get_enabled() && widget->get_finalAlpha() >= 0.01f)
+            shown = true;
+    return std::string(at) + NameOf(screen) + "/" + path + (shown ? "" : " (hidden)");
 }
 
 void ScreenReport::ScheduleAll(const std::string& name, int settleFrames)

@@ -17,7 +17,12 @@
 // printed wider than their button's collider; covered the buttons whose middle a tap
 // gives to another object (of a layer opened before the screen, of the scene, or of the
 // screen itself), with that layer and object; over the screens opened before it that are
-// still shown under it. The tour and the screens' player tests read these lines.
+// still shown under it. The tour and the screens' player tests read these lines. After
+// the cells line (below) comes the buttons part of which lies past an edge of the screen
+// (of their camera's view; a backdrop as wide as the screen is none, nor a row scrolled
+// out of its list):
+//
+//   Screen <name> outside: (<button>, ...)
 #include "api/GameObject.h"
 #include "objrt/object.h"
 
@@ -64,5 +69,14 @@ public:
     //
     // The tour checks the textures against the icons painted on a tile and the cuts.
     static std::string DescribeLook(const std::string& name);
+    // The line logged as a finger goes down (the event camera calls it), naming what takes
+    // the touch at that point of the screen (pixels, origin at the bottom left): the screen
+    // the object belongs to and its path in it, and whether a person sees it there (a shown
+    // widget on it or under it):
+    //
+    //   Press at (<x>, <y>): <screen>/<path>           or "... (hidden)", or "Press at (<x>, <y>): nothing"
+    //
+    // The tour checks that each of its taps lands on a shown control.
+    static std::string DescribePress(objrt::Ref<VantaEngine::GameObject> hit, float x, float y);
 };
 } // namespace game

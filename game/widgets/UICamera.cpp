@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 #include "game/base/Alive.h"
+#include "game/base/D.h"
+#include "game/ui/ScreenReport.h"
 
 namespace game
 {
@@ -578,6 +580,11 @@ void UICamera::ProcessTouches()
         FindHoveredObject(s.currentTouch->pos);
         s.currentTouch->current = s.hoveredObject;
         s.lastTouchPosition = s.currentTouch->pos;
+        // What took the finger, for whoever checks where the taps land.
+        if (input.m_Phase == VantaEngine::TouchPhase::Began)
+            D::Log(System::String::NewUtf8(
+                       ScreenReport::DescribePress(s.hoveredObject, s.currentTouch->pos.x, s.currentTouch->pos.y)),
+                   false);
         if (pressed)
             s.currentTouch->pressedCam = s.currentCamera;
         else if (s.currentTouch->pressed)

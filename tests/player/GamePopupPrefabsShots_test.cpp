@@ -127,7 +127,7 @@ TEST_F(GamePopupPrefabsShotsTest, ACraftingMaterialShowsWhereItDropsAndTheDailyC
                            "log:\"Screen BlackSmithLayerNew:\"+30 tap 120 245\n"
                            "log:\"Screen MaterialsLocationPopup:\"+90 screenshot shots/materials_location.png\n"
                            "+1 tap 284 270\n+60 tap 540 30\n+120 tap 40 260\n"
-                           "log:\"DailyLoginPopup ready\"+90 tap 496 250\n"
+                           "log:\"DailyLoginPopup ready\"+90 tap 446 250\n"
                            "log:\"Screen DailyLoginConfirmPopup:\"+1 screenshot shots/daily_claim.png\n"
                            "+1 tap 284 234\n+60 quit\n"),
                   150),

@@ -16,6 +16,7 @@
 // its button. The checks of a screen's line are tried on broken lines first, without a
 // run.
 #include "tests/player/GameBundleShotsSupport.h"
+#include "tests/player/TourTapChecks.h"
 #include "tools/contactsheet/ContactSheet.h"
 
 #include <algorithm>
@@ -980,6 +981,48 @@ TEST(GameTourLookChecks, FlatCellsPicturesOnFlatSquaresAndCutTextsAreFaults)
     EXPECT_TRUE(flat.empty()) << *flat.begin();
     EXPECT_TRUE(TiledIconTextures(vanta::test::ReadFile(std::string(VANTA_GAME_CONTENT_SOURCES) + "/icons.txt")).empty());
     EXPECT_FALSE(ParseScreenLine("Screen AchievementLayer look: textures (); cut ()"));
+// The tour's taps against the press lines: a tap on a control passes; one that pressed
+// nothing, a hidden control, or no line at all is named with its line of the input (a
+// drag may start on a hidden area that hands it to its list, and a finger marked as no
+// control's is left out); a tap held on a side of the screen is looked for there. A
+// screen's buttons past its edges are named from its outside line.
+TEST(GameTourScreenChecks, ATapOnNothingOrOffTheScreenIsAFault)
+{
+    const std::string script = "0 view 568x320\n"
+                               "+1 tap 284 160\n"
+                               "+1 tap 100 100\n"
+                               "+0 view 568x320 right\n"
+                               "+1 tap 540 30\n"
+                               "+0 view 568x320\n"
+                               "+1 drag 300 270 300 110 20\n"
+                               "+1 tap 200 50\n"
+                               "# Not a control: the profiler's window.\n"
+                               "+1 tap 15 15\n"
+                               "+1 tap 400 300\n";
+    // A 4:3 screen of 1024 x 768 points at scale 1: the view is 2.4 times as large, 71 points in.
+    const tour_taps::Screen screen{1024.0f, 768.0f, 1.0f};
+    const std::vector<tour_taps::InputTap> taps = tour_taps::InputTaps(script, screen);
+    ASSERT_EQ(taps.size(), 6u);
+    EXPECT_EQ(taps[0].x, 512.0f);
+    EXPECT_EQ(taps[0].y, 384.0f);
+    EXPECT_EQ(taps[2].x, 1024.0f - 28.0f * 2.4f) << "held on the right side";
+    const std::string log = "Press at (512, 384): MainScreen/Panel/Home/WorldButton\n"
+                            "Press at (69, 528): nothing\n"
+                            "Press at (957, 696): VillageSceneNew/UI Root/Panel/CloseButton\n"
+                            "Press at (550, 120): UIUnitSquadNew/UI Root/Panel/TouchBlocker (hidden)\n"
+                            "Press at (310, 648): UnitDetail/Panel/Frame (hidden)\n";
+    EXPECT_EQ(tour_taps::TapFaults(taps, log),
+              (std::vector<std::string>{"tour.txt:3: \"+1 tap 100 100\" is a tap on nothing",
+                                        "tour.txt:8: \"+1 tap 200 50\" pressed UnitDetail/Panel/Frame, which is not "
+                                        "shown",
+                                        "tour.txt:11: \"+1 tap 400 300\" pressed nothing the game saw"}));
+    // The same taps centred on the screen miss the close held on the right side.
+    const std::vector<tour_taps::InputTap> centred =
+        tour_taps::InputTaps("0 view 568x320\n+1 tap 540 30\n", screen);
+    EXPECT_EQ(tour_taps::TapFaults(centred, log),
+              (std::vector<std::string>{"tour.txt:2: \"+1 tap 540 30\" pressed nothing the game saw"}));
+    EXPECT_EQ(tour_taps::OutsideFaults("Screen VillageSceneNew outside: (CloseButton)\nScreen MainScreen outside: ()\n"),
+              (std::vector<std::string>{"VillageSceneNew: buttons outside the screen (CloseButton)"}));
 }
 
 // The tour waits on the game's information lines, which the player prints only with a
@@ -1011,16 +1054,42 @@ protected:
         ready >> m_Port;
         ASSERT_GT(m_Port, 0);
     }
-    // The tour's run with the store catalogue scripts/run.sh passes.
-    int RunTour(const std::string& input, int seconds)
+    // The tour's run with the store catalogue scripts/run.sh passes (on the profile's screen
+    // at scale 1 when one is named).
+    int RunTour(const std::string& input, int seconds, const std::vector<std::string>& extra = {})
     {
         const std::string script = m_Temp / "input.txt";
         std::ofstream(script) << input;
-        return vanta::test::RunProgram({VANTA_PLAYER, "--bundle", VANTA_GAME_BUNDLE, "--run-dir", m_Temp / "run",
-                                        "--home", m_Temp / "home", "--scale", "1", "--seconds", std::to_string(seconds),
-                                        "--store-config", VANTA_TOUR_STORE, "--input", script, "--url-map-file",
-                                        m_Ready + ".url-map", "--calendar", kTourMoment},
-                                       m_Temp / "run.log");
+        std::vector<std::string> command{VANTA_PLAYER, "--bundle", VANTA_GAME_BUNDLE, "--run-dir", m_Temp / "run",
+                                         "--home", m_Temp / "home", "--scale", "1", "--seconds", std::to_string(seconds),
+                                         "--store-config", VANTA_TOUR_STORE, "--input", script, "--url-map-file",
+                                         m_Ready + ".url-map", "--calendar", kTourMoment};
+        command.insert(command.end(), extra.begin(), extra.end());
+        return vanta::test::RunProgram(command, m_Temp / "run.log");
+    }
+    // The tour on a screen of another shape: it plays to its end, takes every shot at the
+    // screen's size, each of its taps lands on a shown control and no screen leaves a
+    // button past the screen's edges.
+    void TourOn(const std::string& profile, const tour_taps::Screen& screen)
+    {
+        ASSERT_NO_FATAL_FAILURE(SignUp());
+        MergeIntoEveryCopy({VANTA_TOUR_PLAYER});
+        const std::string script = vanta::test::ReadFile(VANTA_TOUR_INPUT);
+        const std::vector<std::string> names = TourShots(script);
+        ASSERT_GT(names.size(), 60u);
+        ASSERT_EQ(RunTour(script, 900, {"--profile", profile, "--draw", "written"}), 0) << Log();
+        const std::string log = Log();
+        EXPECT_EQ(log.find("Exception"), std::string::npos);
+        for (const std::string& name : names)
+        {
+            const Image shot = Shot(name);
+            EXPECT_EQ(shot.width, static_cast<int>(screen.width)) << name;
+            EXPECT_EQ(shot.height, static_cast<int>(screen.height)) << name;
+        }
+        for (const std::string& fault : tour_taps::TapFaults(tour_taps::InputTaps(script, screen), log))
+            ADD_FAILURE() << profile << ": " << fault;
+        for (const std::string& fault : tour_taps::OutsideFaults(log))
+            ADD_FAILURE() << profile << ": " << fault;
     }
     // As scripts/run.sh --tour signs up: a new account's first run to the user's data on
     // the tour's calendar (the tour's player, merged next, is past the tutorial).
@@ -1142,6 +1211,12 @@ TEST_F(GameTourShotsTest, TheTourVisitsEveryScreenInOrderAndItsShotsMakeOneConta
     // Every wave's units stand apart at their places.
     for (const std::string& fault : FormationFaults(log))
         ADD_FAILURE() << "battle: " << fault;
+    // Every tap of the tour lands on a shown control, and no screen leaves a button past
+    // its edges.
+    for (const std::string& fault : tour_taps::TapFaults(tour_taps::InputTaps(script, {}), log))
+        ADD_FAILURE() << fault;
+    for (const std::string& fault : tour_taps::OutsideFaults(log))
+        ADD_FAILURE() << fault;
     // The rankings name the player as the game does, not the server's stand-in name.
     for (const ScreenLine& line : screens)
     {
@@ -1317,4 +1392,19 @@ TEST_F(GameTourLanguagesTest, TheHomeScreenAndTheGemShopFitTheirCaptionsInJapane
     EXPECT_GT(translated["ShopUiPopupNew"], 0) << "the gem shop was not shown in Japanese";
     const std::vector<Image> shots = ReadableShots({"shots/jp/home.png", "shots/jp/gem_shop.png"}, 6);
     EXPECT_EQ(shots.size(), 2u);
+// The tour on the two built-in profiles that are not 16:9: a 4:3 tablet (1024 x 768) and a
+// 3:2 phone (480 x 320, drawn with OpenGL ES 2).
+class GameTourShapesTest : public GameTourShotsTest
+{
+};
+
+TEST_F(GameTourShapesTest, TheTourPlaysThroughOnAFourByThreeScreen)
+{
+    TourOn("tablet-ios8", {1024.0f, 768.0f, 1.0f});
+}
+
+TEST_F(GameTourShapesTest, TheTourPlaysThroughOnAThreeByTwoScreen)
+{
+    TourOn("phone-ios7", {480.0f, 320.0f, 1.0f});
+}
 }

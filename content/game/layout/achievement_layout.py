@@ -22,9 +22,11 @@ DONE, SUBTLE = (1, 0.8, 0.2, 1), (0.8, 0.85, 1, 1)
 # the clipped panel shows the rows from y 54 to 314 (four rows).
 ROW_H, ROW_GAP, ROWS = 60, 5, 5
 FIRST_Y, CLIP_TOP, CLIP_BOTTOM = 84, 54, 314
-# The row's button, at view x 510 (the first row's at (510, 84)).
-BUTTON_X = 510
-REWARD_SLOTS, REWARD_X, REWARD_PITCH = 3, 330, 50
+# The rows are laid out to the narrowest screen (4:3, 426 points wide): 420 points from
+# view x 74 to 494. The row's button, at view x 450 (the first row's at (450, 84)).
+ROW_W, ROW_LEFT = 420, 74
+BUTTON_X = 450
+REWARD_SLOTS, REWARD_X, REWARD_PITCH = 3, 300, 44
 DRAG_FIELDS = ('  bool m_centerOnChild 0\n  align\n  bool restrictWithinPanel 1\n  align\n  bool disableDragIfFits 1\n'
                '  align\n  int32 dragEffect 2\n  bool smoothDragStart 1\n  align\n  float x 0\n  float y 1\n  float z 0\n'
                '  float scrollWheelFactor 0\n  float momentumAmount 35\n  float x 0\n  float y 0\n'
@@ -54,17 +56,18 @@ def achievement_layer():
 
         lst = panel.add(Node("AchievementList", wp.vp(284, FIRST_Y, z=-1)))
         lst.comp(Comp('Behaviour', (0, wp.S_PANEL),
-                      wp.panel_fields(1, (0, -(CLIP_BOTTOM - CLIP_TOP) / 2 + (FIRST_Y - CLIP_TOP), 560,
+                      wp.panel_fields(1, (0, -(CLIP_BOTTOM - CLIP_TOP) / 2 + (FIRST_Y - CLIP_TOP), ROW_W + 6,
                                           CLIP_BOTTOM - CLIP_TOP))))
         drag = lst.comp(Comp('Behaviour', (0, ids["drag"]), DRAG_FIELDS))
         row = lst.add(Node("Row", (0, 0, 0), active=False))
-        frame = row.add(sprite("Background", (0, 0, 0), (548, ROW_H - 2), 2, ROW))
+        frame = row.add(sprite("Background", (0, 0, 0), (ROW_W, ROW_H - 2), 2, ROW))
         # The icon, a texture (its own draw call, nearer than the row's sprites).
-        icon = row.add(kit.texture("Icon", (34 - 284, 0, -4), (44, 44), 4))
-        title = row.add(kit.label("Title", "", (64 - 284, 14, 0), 13, 5, TITLE, pivot=3))
-        desc = row.add(kit.label("Description", "", (64 - 284, -4, 0), 10, 5, pivot=3, width=210))
-        progress = row.add(kit.label("Progress", "", (64 - 284, -20, 0), 10, 5, SUBTLE, pivot=3))
-        time_left = row.add(kit.label("TimeLeft", "", (280 - 284, -20, 0), 10, 5, SUBTLE, pivot=3, active=False))
+        icon = row.add(kit.texture("Icon", (ROW_LEFT + 28 - 284, 0, -4), (44, 44), 4))
+        title = row.add(kit.label("Title", "", (ROW_LEFT + 56 - 284, 14, 0), 13, 5, TITLE, pivot=3))
+        desc = row.add(kit.label("Description", "", (ROW_LEFT + 56 - 284, -4, 0), 10, 5, pivot=3, width=140))
+        progress = row.add(kit.label("Progress", "", (ROW_LEFT + 56 - 284, -20, 0), 10, 5, SUBTLE, pivot=3))
+        time_left = row.add(kit.label("TimeLeft", "", (ROW_LEFT + 140 - 284, -20, 0), 10, 5, SUBTLE, pivot=3,
+                                      active=False))
         reward = row.add(kit.label("RewardCaption", "", (REWARD_X - 284 + REWARD_PITCH, 20, 0), 9, 5, SUBTLE))
         slots = []
         for i in range(REWARD_SLOTS):

@@ -112,6 +112,10 @@ def menu_squad_widget(s, parent, menu, scripts, at):
         ('golist', 'm_squadUnitList', slots)])))
     own = wp.Writer(SQUAD_BASE, SQUAD_LAST)
     row.id, row.tid, widget.id = own.take(), own.take(), own.take()
+    # The menu's left half (the squad, its buttons and the bottom row) is held on the
+    # screen's bottom-left corner together, so that it keeps its own spacing.
+    held = row.comp(wp.edge_anchor(parent.comps[0], 'BottomLeft', s.at(*at), U))
+    held.id = own.take()
     for slot in slots[:-1]:
         own.assign(slot)
     return widget
@@ -197,6 +201,7 @@ def write_level():
     squad_setup, _ = s.button(panel, "SquadButton", "ARENA_SQUADSETUP_TEXT", (80, 244), (100, 24), menu,
                               "OnSquadButtonClicked")
     _, leader = s.button(panel, "LeaderButton", "LEADER_TEXT", (170, 244), (64, 24), menu, "OnSetLeaderClicked")
+    squad_setup.edge = panel.children[-1].edge = 'BottomLeft'
 
     opponents = panel.add(Node("Opponents"))
     opp_title = opponents.add(s.label("OpponentsTitle", "ARENA_OPPONENTS_TEXT", (360, 80), 11, 3, TITLE))
@@ -208,6 +213,8 @@ def write_level():
                          "OnRecordButtonClicked")
     _, shop = s.button(panel, "ShopButton", "ARENA_SHOP_TEXT", (200, 290), (64, 28), menu,
                        "OnArenaShopButtonClicked")
+    for held in panel.children[-3:]:
+        held.edge = 'BottomLeft'
     s.button(panel, "RefreshButton", "Refresh", (470, 290), (90, 28), menu, "OnRefreshButtonClicked")
 
     menu.comp(Comp('Behaviour', (0, scripts['UIPVPMenu']), wp.refs([

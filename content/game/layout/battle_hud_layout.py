@@ -18,6 +18,8 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 
 g = load_script('gacha_layout.py', "save('content/game/prefabs/Atlases/GachaAtlas.txt'", ROOT)
 Node, Comp, Writer, refs, fmtf = g.Node, g.Comp, g.Writer, g.refs, g.fmtf
+sys.path.insert(0, HERE)
+import widget_prefabs  # noqa: E402
 
 BASE = 46000
 B_TEXTURE, B_MATERIAL, B_ATLAS = BASE + 2, BASE + 3, BASE + 5
@@ -27,6 +29,7 @@ S_SLIDE, S_COMBO, S_ELEMENTICON, S_TOOLTIP = BASE + 19, BASE + 20, BASE + 21, BA
 S_TWEENALPHA = BASE + 23
 # The toolkit's anchor (the resource file's script).
 S_ANCHOR = 193
+S_STRETCH = 963  # the toolkit's UIStretch (resources.txt)
 BUTTON_BASE = 46100
 PAUSE_BASE = 46400
 # The full-MP bar's flash: its script object rides in the avatar button's file, at the
@@ -466,6 +469,12 @@ def write_level_hud(level_text):
     hud = Node('BattleHUD')
     hud.comp(Comp('Behaviour', (2, g.S_PANEL), g.panel_fields()))
 
+    def stretched():
+        # Scaled across by the screen's width over the view's 568 points (1 at 16:9).
+        return Comp('Behaviour', (2, S_STRETCH), lambda: (
+            '  pptr uiCamera 0 %d\n  pptr widgetContainer 0 0\n  pptr panelContainer 0 0\n  int32 style 1\n'
+            '  float x %.9g\n  float y 1' % (camera.comps[0].id, 1 / 568.0)))
+
     def button(parent, name, at, size, sprite, function, active=True):
         b = parent.add(lk.button(name, g.vp(*at), size, hud_owner, function, active))
         tint = b.add(lk.sprite('Background', sprite, (0, 0, 0), size, 12))
@@ -511,11 +520,18 @@ def write_level_hud(level_text):
     row_at = g.vp(250, 290)
     back = bottom.add(lk.backdrop('SlotBackground', (row_at[0], row_at[1], 0), (60, 64), 1, (0.3, 0.36, 0.6, 0.8),
                                   behind=3))
-    row = bottom.add(Node('UnitSlotButtons', (row_at[0], row_at[1] - 60, -1)))
+    # The cards' row is stretched across the screen's width about the view's middle (its 568
+    # points over the screen's), and so are the auto and fast-forward buttons about their
+    # corner (below): on a narrower screen the cards, the buttons and the gaps between them
+    # shrink together, so that no button lies under a card.
+    cards = bottom.add(Node('UnitSlotRow'))
+    cards.comp(stretched())
+    row = cards.add(Node('UnitSlotButtons', (row_at[0], row_at[1] - 60, -1)))
     # The auto and fast-forward buttons keep their place from the view's bottom-right corner
     # on every screen, as the top buttons do from the top-right one, and slide out with the
     # bar.
     low_corner = bottom.add(Node('BottomRightCorner', g.vp(568, 320)))
+    low_corner.comp(stretched())
     # (Their view points less the corner's, (568, 320), as the view points of its children.)
     def cornered(x, y):
         return (x - 568 + 284, y - 320 + 160)
@@ -552,6 +568,10 @@ def write_level_hud(level_text):
         '  pptr uiCamera 0 %d\n  pptr widgetContainer 0 0\n  pptr panelContainer 0 0\n  int32 side 6\n'
         '  bool halfPixelOffset 0\n  align\n  bool runOnlyOnce 1\n  align\n  float x 0\n  float y 0\n'
         '  float x 0\n  float y 0' % camera.comps[0].id)))
+    # The gold and unit counters keep their place from the view's top-left corner, placed
+    # once at the start: the bar then carries them.
+    for held in (gold, souls):
+        held.comps.append(widget_prefabs.edge_anchor(hud.comps[0], 'TopLeft', held.pos, 1, once=True))
     for node, direction, past in ((top, 0, None), (bottom, 1, None), (menu, 0, 180), (combo, 0, 180),
                                   (indicator, 0, None)):
         node.comp(Comp('Behaviour', (2, S_SLIDE),

@@ -132,7 +132,9 @@ PEDDLER_SCRIPTS = [('ShopPeddlerLayerHandler', 'Screens/Shop', 'Morva.dll'),
                    ('ShopIAPListHandler', 'Screens/Shop', 'Morva.dll'),
                    ('ShopPeddlerItemHandler', 'Screens/Shop', 'Morva.dll'),
                    ('UIButtonMessage', 'NGUI', 'MorvaKits.dll')]
-OFFER_W, OFFER_H = 116, 150
+# Four offers of 100 points from view x 84: the row fits the narrowest screen (4:3, 426
+# points wide).
+OFFER_W, OFFER_H = 100, 150
 
 
 def peddler_layer(base, size=100):
@@ -148,17 +150,17 @@ def peddler_layer(base, size=100):
         # their labels are drawn in the order of the panel's widgets, not behind the window's.
         holder = panel.add(Node("OfferList"))
         holder.comp(Comp('Behaviour', (0, wp.S_PANEL), wp.panel_fields()))
-        grid = holder.add(Node("Offers", wp.vp(150, 140, z=-1)))
+        grid = holder.add(Node("Offers", wp.vp(134, 140, z=-1)))
         cell = grid.add(Node("Offer"))
         cell.comp(Comp('BoxCollider', fields=(OFFER_W - 10, OFFER_H - 10)))
         cell.comp(Comp('Behaviour', (0, scripts['UIButtonMessage']), message_fields(cell, "OnPeddlerItemClicked")))
         cell.add(s.icon("Background", "shop_card", (0, 0, 1), (OFFER_W - 10, OFFER_H - 10), 2))
         name = cell.add(s.label("Name", "", (0, 58, -1), 11, 6, TITLE))
         icon = cell.add(s.kit.texture("Icon", (0, 22, -1), (48, 48), 3))
-        qty = cell.add(s.label("Quantity", "", (40, 4, -1), 10, 6))
-        desc = cell.add(s.label("Description", "", (0, -18, -1), 8, 6, (0.8, 0.9, 1, 1), width=96))
+        qty = cell.add(s.label("Quantity", "", (34, 4, -1), 10, 6))
+        desc = cell.add(s.label("Description", "", (0, -18, -1), 8, 6, (0.8, 0.9, 1, 1), width=84))
         price = cell.add(s.label("Price", "", (8, -50, -1), 12, 6, TITLE))
-        coin = cell.add(s.icon("CostIcon", "gold_coins", (-30, -50, 0), (14, 14), 4))
+        coin = cell.add(s.icon("CostIcon", "gold_coins", (-28, -50, 0), (14, 14), 4))
         bought = cell.add(s.label("Bought", "SOLD", (0, 0, -2), 16, 7, (1, 0.4, 0.4, 1), active=False))
         list_comp = Comp('Behaviour', (0, scripts['ShopIAPListHandler']), None)
         cell.comp(Comp('Behaviour', (0, scripts['ShopPeddlerItemHandler']), wp.refs([
@@ -180,8 +182,8 @@ def peddler_layer(base, size=100):
 
     root = wp.layer("ShopPeddlerLayer", scripts['ShopPeddlerLayerHandler'], True, build)
     head = ["# The travelling peddler (UiLayers/ShopPeddlerLayer, ShopPeddlerLayerHandler): the peddler's name,",
-            "# the offers (ShopIAPListHandler of ShopPeddlerItemHandler cells 116 x 150, the first over",
-            "# (150, 140)), refresh (480, 290) and close (540, 30).",
+            "# the offers (ShopIAPListHandler of ShopPeddlerItemHandler cells 100 x 150, the first over",
+            "# (134, 140)), refresh (480, 290) and close (540, 30).",
             "# Path ids %d-%d. Written by content/game/layout/coinshop_layout.py." % (base, last)]
     return wp.write_prefab(root, base, head, last=scripts['ShopPeddlerLayerHandler'] - 1) + scripts.text()
 

@@ -127,8 +127,11 @@ def patch_level():
 DAILY_BASE = 31000
 DAILY_SCRIPTS = {name: DAILY_BASE + 490 + i for i, name in enumerate(
     ['DailyLoginLayerHandler', 'DailyLoginListHandler', 'DailyLoginItemHandler', 'UIButtonMessage'])}
-CELL_W, CELL_H, PER_ROW = 60, 40, 6
-DAY1 = (110, 120)
+# The calendar and today's panel fit the narrowest screen (4:3, view x 71 to 497): six
+# cells of 52 from view x 78, today's panel and its button centred on x 446.
+CELL_W, CELL_H, PER_ROW = 52, 40, 6
+DAY1 = (104, 120)
+TODAY_X = 446
 
 
 def write_daily():
@@ -138,7 +141,7 @@ def write_daily():
     panel.add(k.sprite('Background', 'panel_bg', (0, -5, 1), (540, 290), 1, home=False, sliced=True))
     title = panel.add(k.label('Title', 'Daily login rewards', view(284, 30), 16, 4, (1, 0.9, 0.4, 1)))
     day = panel.add(k.label('Day', 'Day 1', view(150, 62), 13, 4))
-    sub = panel.add(k.label('SubTitle', '', view(496, 62), 11, 4, (0.8, 0.9, 1, 1)))
+    sub = panel.add(k.label('SubTitle', '', view(TODAY_X, 62), 11, 4, (0.8, 0.9, 1, 1)))
     close, _ = text_button(k, 'CloseButton', view(540, 30), (30, 24), root, 'OnCloseClicked', 'X',
                            'btn_common_green_3Parts_grey')
     panel.add(close)
@@ -186,12 +189,12 @@ def write_daily():
         ('int', 'm_menuHeightGap', CELL_H)])()
     grid.comp(list_comp)
     # Today's panel on the right.
-    today = panel.add(Node('Today', view(496, 150)))
-    today.add(k.sprite('Background', 'panel_bg', (0, 0, 0), (100, 110), 2, (0.7, 0.8, 1, 1), home=False, sliced=True))
+    today = panel.add(Node('Today', view(TODAY_X, 150)))
+    today.add(k.sprite('Background', 'panel_bg', (0, 0, 0), (96, 110), 2, (0.7, 0.8, 1, 1), home=False, sliced=True))
     todaylab = today.add(k.label('Caption', "Today's reward", (0, 40, 0), 11, 5, (1, 0.9, 0.4, 1)))
     todayicon = today.add(k.texture('Icon', (0, 12, -1), (28, 28), 4))
     desc = today.add(k.label('Description', '', (0, -20, 0), 12, 5))
-    collect, collectlab = text_button(k, 'CollectButton', view(496, 250), (90, 30), root, 'OnCollectButtonClicked',
+    collect, collectlab = text_button(k, 'CollectButton', view(TODAY_X, 250), (90, 30), root, 'OnCollectButtonClicked',
                                       'Collect')
     panel.add(collect)
     handler = Comp('Behaviour', (0, DAILY_SCRIPTS['DailyLoginLayerHandler']), refs([
@@ -343,7 +346,8 @@ def write_guide():
     title_box = box_root.add(Node('TitleContainer', (200, 45, 0)))
     title_box.add(k.sprite('Background', 'btn_common_green_3Parts', (0, 0, 0), (160, 34), 3, home=False, sliced=True))
     title = title_box.add(k.label('Title', '', (0, 0, 0), 22, 5, (1, 0.9, 0.4, 1)))
-    skip, _ = text_button(k, 'SkipButton', (1000, 580, 0), (120, 50), root, 'OnSkipClicked', 'Skip')
+    # At the top right, 68 by 30 points in from the corner of a 568-wide view.
+    skip, _ = text_button(k, 'SkipButton', (432, 260, 0), (120, 50), root, 'OnSkipClicked', 'Skip')
     panel.add(skip)
     first = lambda n: n.comps[0]
     root.comp(Comp('Behaviour', (0, S_GUIDE), refs([

@@ -18,7 +18,7 @@ REPO = os.path.dirname(os.path.dirname(os.path.dirname(HERE)))
 # Scripts run together, in this order: the later ones patch what the first wrote.
 CHAINS = [['home_layout.py', 'unitscene_layout.py', 'firstrun_layout.py']]
 # The shared modules write nothing; the test is not a generator.
-NOT_GENERATORS = {'widget_prefabs.py', 'script_kit.py', 'generators_test.py'}
+NOT_GENERATORS = {'widget_prefabs.py', 'script_kit.py', 'generators_test.py', 'screen_fit.py', 'screen_fit_test.py'}
 # Committed texts known to differ from what their generator writes now, with the reason;
 # the check fails once they match again, so that the entry goes.
 STALE = {}

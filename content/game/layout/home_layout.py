@@ -309,6 +309,8 @@ def write_status():
     center = panel.add(Node('TopCenter'))
     center.add(k.sprite('Background', 'status_bg', (0, y, 0), (568, 28), 0))
     left = panel.add(Node('TopLeft'))
+    # The level, name, title and experience bar keep their place from the top-left corner.
+    left.edge = 'TopLeft'
     lvl = left.add(k.label('Level', '1', (-266, y, 0), 14, 3, (1, 0.9, 0.4, 1)))
     name = left.add(k.label('Name', 'Player', (-250, y + 5, 0), 11, 3, (1, 1, 1, 1), pivot=3))
     title = left.add(k.label('Title', 'Player', (-250, y - 7, 0), 8, 3, (0.7, 0.75, 0.9, 1), pivot=3))
@@ -472,6 +474,10 @@ def write_level():
     shop, shopS = door('ShopButton', 'btn_shop', 'Shop', 360, DOOR_ROW, 'OnShopClicked')
     portal, _ = door('PortalButton', 'btn_portal', 'Portal', 440, DOOR_ROW, 'OnSummonClicked')
     arena, arenaS = door('ArenaButton', 'btn_arena', 'Arena', 520, DOOR_ROW, 'OnArenaClicked')
+    # The doors along the bottom keep their spacing: they are held on the bottom-right
+    # corner together, so that on a narrower screen the row moves in as one.
+    for d in (world, shop, portal, arena):
+        d.edge = 'BottomRight'
     daily, _ = door('DailyLoginButton', 'btn_calendar', 'Calendar', 40, 254, 'OnDailyLoginClicked')
     dcount, _ = badge(daily, 'DailyLoginCount', '!')
     early = home.add(k.button('EarlyBirdButton', pt(40, 190), (48 * U, 40 * U), scene, 'OnEarlyBirdClicked', active=False))
@@ -483,6 +489,8 @@ def write_level():
                                 active=False))
     peddler.add(kit_sprite('Sprite', 'btn_peddler', (0, 0, 0), (48 * U, 40 * U), 10))
     pedTime = peddler.add(k.label('TimeLeft', '', (0, -26 * U, 0), 9 * U, 12))
+    # Beside the daily login in the left column: held on the same corner as it.
+    peddler.edge = 'BottomLeft'
     # The right column.
     news = small('NewsButton', 'News', 536, 80, 'OnNewsButtonCllicked')
     newsLabel = news.children[1]

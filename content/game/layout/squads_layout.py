@@ -184,6 +184,7 @@ def write_layer():
         # Both windows sit WINDOW_LIFT above their places; the layer opened from the battle
         # confirmation moves them down by as much, under the header's bar.
         left = main.add(Node('LeftWindow', (0, WINDOW_LIFT, 0)))
+        left.anchored = False  # the layer moves both windows down under the header's bar
         left.comp(Comp('Behaviour', (0, S_SLIDE), slide_fields(2)))
         left.add(k.sprite('Window', 'squad_window_panel', vp(180, 170), (300, 230), 1, behind=12))
         caption = left.add(k.label('SquadCaption', '', vp(180, 70), 16, 6, (1, 0.9, 0.4, 1)))
@@ -207,6 +208,7 @@ def write_layer():
         leader_desc = left.add(k.label('LeaderSkillDesc', '', vp(180, 292), 10, 6, width=280))
 
         desc = main.add(Node('DescWindow', (0, WINDOW_LIFT, 0)))
+        desc.anchored = False
         desc.comp(Comp('Behaviour', (0, S_SLIDE), slide_fields(3)))
         desc.add(k.sprite('Window', 'squad_desc_panel', vp(440, 160), (170, 220), 1, behind=12))
         icon = desc.add(Node('IconRoot', vp(382, 78), (0.3, 0.3, 1))).add(k.texture('Icon', (0, 0, 0), (112, 112), 5))

@@ -582,6 +582,9 @@ def write_navigation():
     bar.comp(Comp('Behaviour', (RES, S_PANEL), panel_fields()))
     bar.comp(behaviour(SID['UINavigationLayer'], []))
     unit = button(bar, 'UnitButton', 'btn_units', vp(190, 292), (30, 24), bar, 'OnUnitButtonPressed', depth=30)
+    # It stands beside the home's navigation bar, which is held on the screen's left side:
+    # so is it.
+    unit.edge = 'BottomLeft'
     w = Writer(NAV_BASE)
     w.assign(root)
     assert w.next <= BASE + 1000, w.next

@@ -475,19 +475,22 @@ def resource_popup(base=11700, size=200):
     def build(panel, root):
         dimmed_window(s, panel, (540, 260))
         panel.add(s.label("Title", "Resources", wp.vp(284, 50), 16, 3, TITLE))
-        lst_node = panel.add(Node("Rows", wp.vp(110, 160, z=-1)))
+        # Four rows of 96 points, 8 apart, from view x 80: they fit the narrowest screen (4:3).
+        lst_node = panel.add(Node("Rows", wp.vp(128, 160, z=-1)))
+        # The list lays its rows out across the popup from here: not held on a side.
+        lst_node.anchored = False
         row = lst_node.add(Node("Row"))
-        row.add(s.sprite("Frame", (0, 0, 1), (116, 170), 1, (0.24, 0.3, 0.5, 1)))
+        row.add(s.sprite("Frame", (0, 0, 1), (96, 170), 1, (0.24, 0.3, 0.5, 1)))
         # The building's picture: a cell of the shop atlas, named by the row for its building.
         art = row.add(s.icon("Picture", "image_resource_mine", (0, 40, 0), (48, 48), 2))
         name = row.add(s.label("Name", "", (0, 70, -1), 11, 5))
         level = row.add(s.label("NextLevel", "", (0, 0, -1), 10, 5))
         cost = row.add(s.label("Cost", "", (8, -22, -1), 12, 5, TITLE))
         # The price's sign: the coin icon the gold bar shows.
-        coin = row.add(s.icon("Coin", "gold_coins", (-30, -22, -1), (14, 14), 6))
+        coin = row.add(s.icon("Coin", "gold_coins", (-28, -22, -1), (14, 14), 6))
         limit = row.add(s.label("Limit", "MAX", (0, -22, -1), 12, 5, (1, 0.5, 0.4, 1), active=False))
-        up = row.add(s.kit.button("UpgradeButton", (0, -60, -2), (90, 24), row, "OnUpgradeClicked"))
-        up.add(s.sprite("Background", (0, 0, 0), (90, 24), 4, sprite="btn_common_green_3Parts"))
+        up = row.add(s.kit.button("UpgradeButton", (0, -60, -2), (84, 24), row, "OnUpgradeClicked"))
+        up.add(s.sprite("Background", (0, 0, 0), (84, 24), 4, sprite="btn_common_green_3Parts"))
         up_label = up.add(s.label("Label", "Upgrade", (0, 0, -1), 11, 6))
         row.comp(Comp('Behaviour', (0, scripts['ResourceUpgradeItemHandler']), wp.refs([
             ('int', 'm_dataIndex', 0), ('int', 'm_currentIndex', 0), ('int', 'm_itemSize', 0), ('float', 'm_oriOffstY', 0),
@@ -497,8 +500,8 @@ def resource_popup(base=11700, size=200):
             ('comp', 'm_resourceBuildingSprite', first(art)), ('go', 'm_btnUpgrade', up), ('go', 'm_coinIcon', coin),
             ('go', 'm_upgradeFX', None), ('go', 'm_upgradeTextFX', None)])))
         lst = lst_node.comp(Comp('Behaviour', (0, scripts['ResourceUpgradeListHandler']), lambda: wp.refs([
-            ('go', 'm_listItemTemplate', row), ('go', 'm_panel', None), ('int', 'm_widthSize', 116),
-            ('int', 'm_widthGapSize', 12)])()))
+            ('go', 'm_listItemTemplate', row), ('go', 'm_panel', None), ('int', 'm_widthSize', 96),
+            ('int', 'm_widthGapSize', 8)])()))
         button(s, panel, "CloseButton", "X", (540, 30), (30, 24), root, "OnCloseClicked", "btn_common_green_3Parts_grey")
         return [('comp', 'm_resourceUpgradeListHandler', lst)]
 

@@ -230,6 +230,8 @@ def write_level():
 
     # The vortex page: the carousel on the left, the resource tiles on the right.
     page = panel.add(Node('VortexPage'))
+    # The page holds the centred carousel: only its tiles on the right are held on that side.
+    page.edge_children = True
     # The draggable panel moves to the selected card's constraint, a place relative
     # to its parent: the parent carries the carousel's place in the view.
     menu = page.add(Node('VortexMenu', view(*CAROUSEL)))

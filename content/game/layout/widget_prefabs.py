@@ -51,6 +51,9 @@ class Writer:
         return v
 
     def assign(self, n):
+        # A whole tree gets its edge anchors before its ids are handed out.
+        if n.parent is None and n.id is None:
+            anchor_edges(n)
         # A subtree laid out with a block of its own keeps its ids.
         if n.id is None:
             n.id = self.take()
@@ -133,6 +136,126 @@ class Writer:
                     out.append(f.rstrip('\n'))
         for ch in n.children:
             self.emit(ch, out)
+
+
+# ---------------------------------------------------------------- edge anchors
+# The view is laid out 568 x 320 (16:9); a screen of another shape is as high and narrower
+# (4:3: 426.7 points) or wider, centred on the view's middle. A control that reaches past
+# the narrowest view belongs to the edge it stands at: its object (or the highest object
+# above it whose controls all stand on that side) is anchored to that edge of the screen
+# (UIAnchor on the unclipped panel above it), with the offset it has from that edge in the
+# 568-wide view, so that at 16:9 it stays where it was laid out. A node the game moves
+# itself (`node.anchored = False`) is left to the game, with everything it holds; the
+# members of a row that keeps its spacing name their corner (`node.edge = 'BottomRight'`);
+# a node whose children stand apart (`node.edge_children = True`) is looked into, never
+# held as a whole.
+S_ANCHOR = 193
+NARROWEST_HALF = 320 * 4 / 3.0 / 2.0
+# Controls as wide as this (in view points) are backdrops that catch taps, not controls.
+BACKDROP_WIDTH = 400
+SIDE = {'BottomLeft': 0, 'Left': 1, 'TopLeft': 2, 'TopRight': 4, 'Right': 5, 'BottomRight': 6}
+
+
+def _script_of(c):
+    return c.script if isinstance(c.script, tuple) else (0, c.script)
+
+
+def _root_height(n):
+    for c in n.comps:
+        if c.kind == 'Behaviour' and c.script is not None and _script_of(c)[1] == S_ROOT and isinstance(c.fields, str):
+            m = [l for l in c.fields.split('\n') if 'manualHeight' in l]
+            if m:
+                return float(m[0].split()[-1])
+    return None
+
+
+def _panel(n):
+    """The panel component on the node and whether it clips, else None."""
+    for c in n.comps:
+        if c.kind == 'Behaviour' and c.script is not None and _script_of(c)[1] == S_PANEL:
+            f = c.fields() if callable(c.fields) else (c.fields or '')
+            clipping = [l for l in f.split('\n') if 'mClipping' in l]
+            return c, bool(clipping and clipping[0].split()[-1] != '0')
+    return None
+
+
+def _colliders(n, at, scale, out):
+    """Every collider under n (n included): (node, centre x, width) in the panel's units."""
+    for c in n.comps:
+        if c.kind == 'BoxCollider':
+            size = c.fields
+            cx = at[0] + (float(size[2]) if len(size) >= 4 else 0.0) * scale[0]
+            out.append((n, cx, abs(float(size[0]) * scale[0])))
+    for ch in n.children:
+        if _panel(ch) is not None and _panel(ch)[1]:
+            continue
+        _colliders(ch, (at[0] + ch.pos[0] * scale[0], at[1] + ch.pos[1] * scale[1]),
+                   (scale[0] * ch.scale[0], scale[1] * ch.scale[1]), out)
+    return out
+
+
+def edge_anchor(panel, side, at, u, once=False):
+    """The anchor that holds an object at `at` (its place in the panel's units, laid out in
+    the 568 x 320 view under a root `u` units a point) on the screen's `side`, as far from
+    it as in the view; `once`: placed at the start only (a bar that slides then carries it)."""
+    sx = (284 if 'Right' in side else -284) * u
+    sy = (160 if 'Top' in side else -160 if 'Bottom' in side else 0) * u
+    px, py = at[0] - sx, at[1] - sy
+    return Comp('Behaviour', (_script_of(panel)[0], S_ANCHOR), lambda: (
+        '  pptr uiCamera 0 0\n  pptr widgetContainer 0 0\n  pptr panelContainer 0 %d\n  int32 side %d\n'
+        '  bool halfPixelOffset 1\n  align\n  bool runOnlyOnce %d\n  align\n  float x 0\n  float y 0\n'
+        '  float x %s\n  float y %s' % (panel.id, SIDE[side], 1 if once else 0, fmtf(float(px)), fmtf(float(py)))))
+
+
+def anchor_edges(top):
+    units = [None]
+
+    def walk(n, panel, at, scale):
+        h = _root_height(n)
+        if h is not None:
+            units[0] = h / 320.0
+        p = _panel(n)
+        if p is not None:
+            if p[1]:
+                return  # a clipping panel's contents scroll inside it
+            panel, at, scale = p[0], (0.0, 0.0), (1.0, 1.0)
+        for ch in list(n.children):
+            if any(c.kind == 'Behaviour' and c.script is not None and _script_of(c)[1] == S_ANCHOR for c in ch.comps):
+                continue  # placed by an anchor of its own
+            if not getattr(ch, 'anchored', True):
+                continue  # the game moves it (and what it holds) itself
+            cat = (at[0] + ch.pos[0] * scale[0], at[1] + ch.pos[1] * scale[1])
+            csc = (scale[0] * ch.scale[0], scale[1] * ch.scale[1])
+            if panel is not None and units[0] and ch.id is None and not getattr(ch, 'edge_children', False) \
+                    and _root_height(ch) is None and _panel(ch) is None and place(ch, panel, cat, csc, units[0]):
+                continue
+            walk(ch, panel, cat, csc)
+
+    def place(ch, panel, at, scale, u):
+        forced = getattr(ch, 'edge', None)
+        if forced:
+            # A row that must keep its spacing names the corner it is held on.
+            side = forced
+            right = 'Right' in side
+            vertical = 'Top' if 'Top' in side else 'Bottom' if 'Bottom' in side else ''
+        else:
+            found = _colliders(ch, at, scale, [])
+            controls = [(node, cx / u, w / u) for node, cx, w in found if w / u < BACKDROP_WIDTH]
+            if not controls or len(controls) != len(found):
+                return False
+            right = all(cx > 0 for _, cx, _ in controls)
+            left = all(cx < 0 for _, cx, _ in controls)
+            if not (left or right):
+                return False
+            if not any(abs(cx) + w / 2.0 > NARROWEST_HALF + 0.5 for _, cx, w in controls):
+                return False
+            third = 160 * u / 3.0
+            vertical = 'Top' if at[1] > third else 'Bottom' if at[1] < -third else ''
+            side = vertical + ('Right' if right else 'Left') if vertical else ('Right' if right else 'Left')
+        ch.comps.append(edge_anchor(panel, side, at, u))
+        return True
+
+    walk(top, None, (0.0, 0.0), (1.0, 1.0))
 
 
 def float_clip(pid, name, curves, length, wrap=1):

@@ -518,13 +518,25 @@ bool Host::DeliverViewCommand(const ScriptCommand& command)
     const std::vector<std::string>& a = command.args;
     auto number = [&](size_t i) { return static_cast<float>(std::strtod(a[i].c_str(), nullptr)); };
     // A point of the line's view in the main view's points: scaled by the heights, the
-    // view's middle on the main view's middle.
+    // view's middle on the main view's middle (or its left or right edge on that edge).
     const Size screen = Screen::Main().GetBounds();
     const float scale = command.viewHeight > 0.0f ? screen.height / command.viewHeight : 1.0f;
     auto point = [&](size_t i) {
         if (command.viewHeight <= 0.0f)
             return Point{number(i), number(i + 1)};
-        return Point{screen.width * 0.5f + (number(i) - command.viewWidth * 0.5f) * scale, number(i + 1) * scale};
+        const float x = number(i);
+        switch (command.viewEdge)
+        {
+        case ScriptCommand::ViewEdge::Left:
+            return Point{x * scale, number(i + 1) * scale};
+        case ScriptCommand::ViewEdge::Right:
+            return Point{screen.width - (command.viewWidth - x) * scale, number(i + 1) * scale};
+        case ScriptCommand::ViewEdge::Stretch:
+            return Point{x * screen.width / command.viewWidth, number(i + 1) * scale};
+        case ScriptCommand::ViewEdge::Middle:
+            break;
+        }
+        return Point{screen.width * 0.5f + (x - command.viewWidth * 0.5f) * scale, number(i + 1) * scale};
     };
     TouchInjector& touches = TouchInjector::Get();
     if (command.command == "touch")

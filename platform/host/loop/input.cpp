@@ -440,6 +440,7 @@ bool ParseInputScriptFrom(const std::string& text, const std::string& fileName, 
     size_t patternSteps = 0;
     // The view the file's touches are given in from its last "view" line on.
     float viewWidth = 0.0f, viewHeight = 0.0f;
+    ScriptCommand::ViewEdge viewEdge = ScriptCommand::ViewEdge::Middle;
     while (std::getline(lines, line))
     {
         ++number;
@@ -569,21 +570,40 @@ bool ParseInputScriptFrom(const std::string& text, const std::string& fileName, 
         }
         else if (command.command == "view")
         {
-            // view WxH (a reference view, 1 to 100000 points each way) or view screen.
-            const std::string size = command.args.size() == 1 ? command.args[0] : std::string();
+            // view WxH [left|right|middle|stretch] (a reference view, 1 to 100000 points each
+            // way, centred across the screen, held on one of its sides or stretched over its
+            // width) or view screen.
+            const std::string size = command.args.size() == 1 || command.args.size() == 2 ? command.args[0]
+                                                                                            : std::string();
             const size_t x = size.find('x');
             uint64_t width = 0, height = 0;
-            if (size == "screen")
+            if (size == "screen" && command.args.size() == 1)
+            {
                 viewWidth = viewHeight = 0.0f;
+                viewEdge = ScriptCommand::ViewEdge::Middle;
+            }
             else if (x != std::string::npos && ParseInteger(size.substr(0, x), 1, 100000, width) &&
                      ParseInteger(size.substr(x + 1), 1, 100000, height))
             {
+                const std::string edge = command.args.size() == 2 ? command.args[1] : std::string("middle");
+                if (edge == "left")
+                    viewEdge = ScriptCommand::ViewEdge::Left;
+                else if (edge == "right")
+                    viewEdge = ScriptCommand::ViewEdge::Right;
+                else if (edge == "middle")
+                    viewEdge = ScriptCommand::ViewEdge::Middle;
+                else if (edge == "stretch")
+                    viewEdge = ScriptCommand::ViewEdge::Stretch;
+                else
+                    return fail("view needs WxH followed by nothing or by left, right, middle or stretch (the side "
+                                "of the main view the view is held on, or its width stretched over the main view's), "
+                                "not '" + edge + "'");
                 viewWidth = static_cast<float>(width);
                 viewHeight = static_cast<float>(height);
             }
             else
                 return fail("view needs WxH (the points of the view the touches below are given in, 1 to 100000 "
-                            "each) or screen");
+                            "each), optionally followed by left, right, middle or stretch, or screen");
         }
         else if (command.command == "quit" || command.command == "dismiss" || command.command == "audio-route-change")
         {
@@ -596,6 +616,7 @@ bool ParseInputScriptFrom(const std::string& text, const std::string& fileName, 
         {
             command.viewWidth = viewWidth;
             command.viewHeight = viewHeight;
+            command.viewEdge = viewEdge;
         }
         parsed.push_back(std::move(command));
     }

@@ -150,6 +150,41 @@ TEST_F(ViewPointsTest, TouchesInAViewFollowTheScreen)
     }
 }
 
+// A view held on a side ("view WxH left|right") keeps its points on that side of the main
+// view, as the interface's anchored controls do: after "right" a point lies as far from the
+// main view's right edge as from the view's (scaled by the heights), after "left" from the
+// left edge; "middle" is the centred view again; after "stretch" the view's width is stretched
+// over the main view's (its height scaled as always); each holds until the next view line.
+TEST_F(ViewPointsTest, TouchesInAViewHeldOnASideFollowThatSide)
+{
+    Run("1 view 200x240 right\n"
+        "1 tap 190 10\n"
+        "3 drag 200 0 100 0 1\n"
+        "6 view 200x240 left\n"
+        "6 touch down 4 10 10\n"
+        "7 touch up 4 10 10\n"
+        "8 view 200x240 middle\n"
+        "8 tap 100 120\n"
+        "10 view 200x240 stretch\n"
+        "10 tap 50 10\n",
+        14);
+    const std::vector<std::string> expected = {
+        "began 300,20 taps=1 all=1", "ended 300,20 taps=1 all=1",  // 10 points left of the right edge, doubled
+        "began 320,0 taps=1 all=1",  "moved 120,0 taps=1 all=1",  "ended 120,0 taps=1 all=1",
+        "began 20,20 taps=1 all=1",  "ended 20,20 taps=1 all=1",  // from the left edge
+        "began 160,240 taps=1 all=1", "ended 160,240 taps=1 all=1",
+        "began 80,20 taps=1 all=1",  "ended 80,20 taps=1 all=1",  // a quarter across, as the width is stretched
+    };
+    EXPECT_EQ(view->events, expected);
+    for (const char* bad : {"1 view 200x240 top", "1 view 200x240 right more", "1 view screen left", "1 view right"})
+    {
+        std::vector<plat::ScriptCommand> commands;
+        std::string error;
+        EXPECT_FALSE(plat::ParseInputScript(bad, "in.txt", commands, error)) << bad;
+        EXPECT_NE(error.find("view needs WxH"), std::string::npos) << bad << ": " << error;
+    }
+}
+
 // A view in front of the game view (as the launch splash is) leaves the window while
 // fingers are on it and is destroyed: the fingers are cancelled on it, their later moves
 // and ends reach no view, and new fingers go to the view now in front.

@@ -82,6 +82,19 @@ struct ScriptCommand
     // interface root is laid out; 0 x 0: the main view's own points.
     float viewWidth = 0.0f;
     float viewHeight = 0.0f;
+    // Which side of the main view the view is held on ("view WxH left|right|middle"): its
+    // middle on the main view's middle, or its left or right edge on that edge of the main
+    // view, as the game's interface anchors what stands at a side to that side; or
+    // ("stretch") its width stretched over the main view's, as the interface stretches a
+    // row that must fit every screen.
+    enum class ViewEdge
+    {
+        Middle,
+        Left,
+        Right,
+        Stretch,
+    };
+    ViewEdge viewEdge = ViewEdge::Middle;
     // log:"REGEX"+N/T: the longest wait for the line, in refreshes of game time from the
     // delivery of the line above (0: no limit); `waitText` the limit as written ("120s").
     uint64_t waitLimit = 0;
