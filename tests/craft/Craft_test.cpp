@@ -208,6 +208,22 @@ TEST_F(CraftTest, CountsAreColouredStatLinesSplitTheirRangesAndMaterialsLieInRow
     EXPECT_EQ(resist.substr(resist.find('|')), "|5%") << resist;
 }
 
+TEST_F(CraftTest, AnEquipmentAmongTheMaterialsIsNamedAsAnItemIs)
+{
+    // The recipe's second material is an equipment (Lucky Charm itself, no item record).
+    Table("recipe_list_data", R"("1":{"_id":1,"ii":4903,"mr":{"0":{"i":4801,"v":1},"1":{"i":4903,"v":1}},"ig":10})");
+    Ref<CraftBuildingLayerHandler> screen = Open(true);
+    ASSERT_TRUE(Alive(screen));
+    ASSERT_EQ(screen->m_createdItems->get_Count(), 2);
+    Ref<game::ItemRequirementListItem> item =
+        screen->m_createdItems->get_Item(0)->GetComponent<game::ItemRequirementListItem>();
+    Ref<game::ItemRequirementListItem> equipment =
+        screen->m_createdItems->get_Item(1)->GetComponent<game::ItemRequirementListItem>();
+    EXPECT_NE(Text(item->m_labelName), "");
+    EXPECT_NE(Text(equipment->m_labelName), "");
+    EXPECT_EQ(Text(equipment->m_labelName), Text(screen->m_itemname)) << "the equipment's own name";
+}
+
 TEST_F(CraftTest, TheBlacksmithListsItsRecipesByItemAndFiltersSortsAndRefuses)
 {
     SetGold(50000);

@@ -3,7 +3,11 @@
 // whose row goes with the layer. In a running player on the virtual clock.
 #include "api/Transform.h"
 #include "game/battle/control/StageHandler.h"
+#include "game/data/player/BattleData.h"
+#include "game/data/player/WaveData.h"
 #include "game/screens/battle/BattleMainMenuLayerHandler.h"
+#include "game/screens/battle/BattleMenuPanels.h"
+#include "game/screens/menus/DevScreensHandler.h"
 #include "game/screens/events/WavePathIndicatorHandler.h"
 #include "game/tween/HashTween.h"
 #include "game/ui/UIButtonAction.h"
@@ -154,5 +158,71 @@ TEST_F(BattleMenuLayerTest, TheMarkerTravelsOnWhenAWaveEndsAndTheRowGoesWithTheL
     EXPECT_FALSE(templateNode->get_activeSelf());
     VE::Object::DestroyImmediate(Popups()->GetBattleMainMenuLayerObj());
     EXPECT_EQ(path->m_wavePathObjList->get_Count(), 0);
+}
+
+// The development level opens the menu outside a fight: its units page still shows the
+// units it lists, one picture cell each, and a fight's own result is kept as it is.
+class DevLevelBattleMenu : public BattleMenuLayerTest
+{
+protected:
+    // The shown cells of the units page that carry a unit picture.
+    static int ShownUnitCells(const Ref<BattleMainMenuLayerHandler>& menu)
+    {
+        Ref<game::UIBattleMenu_Unit> page = menu->m_layerAcquiredUnit->GetComponent<game::UIBattleMenu_Unit>();
+        if (!Alive(page) || !Alive(page->m_template))
+            return -1;
+        Ref<VE::Transform> row = page->m_template->get_transform()->get_parent();
+        int shown = 0;
+        for (int32_t i = 0; i < row->get_childCount(); ++i)
+        {
+            Ref<VE::GameObject> cell = row->GetChild(i)->get_gameObject();
+            if (cell->get_activeInHierarchy() && cell->get_transform()->Find(S("ImgIcon")))
+                ++shown;
+        }
+        return shown;
+    }
+};
+
+TEST_F(DevLevelBattleMenu, TheUnitsPageListsTheSquadsUnitsOrTheFightsOwn)
+{
+    // A squad of two units and an empty slot.
+    Ref<game::IntList> ids = objrt::New<game::IntList>();
+    for (uint32_t unit : {1u, 2u})
+    {
+        Ref<game::Unit> added = Player()->AddUnit(unit, true, false);
+        ASSERT_TRUE(added);
+        ids->Add(static_cast<int32_t>(added->get_ID()));
+    }
+    ids->Add(0);
+    if (!Player()->formations)
+        Player()->formations = objrt::New<game::GamePlayer::Formations>();
+    while (Player()->formations->get_Count() <= Player()->curr_formation_id)
+        Player()->formations->Add(objrt::New<game::IntList>());
+    Player()->ChangeFormation(Player()->curr_formation_id, ids);
+    Ref<game::GamePlayer::UnitList> squad = Player()->GetFormation(Player()->curr_formation_id);
+    int members = 0;
+    for (int32_t i = 0; squad && i < squad->get_Count(); ++i)
+        if (squad->get_Item(i) && squad->get_Item(i)->unit_id > 0)
+            ++members;
+    ASSERT_EQ(members, 2);
+    Ref<game::DevScreensHandler> dev = Make("Dev")->AddComponent<game::DevScreensHandler>();
+    ASSERT_TRUE(Alive(dev));
+    dev->OnBattleMenuClicked();
+    Step();
+    Ref<BattleMainMenuLayerHandler> menu =
+        Popups()->GetBattleMainMenuLayerObj()->GetComponentInChildren<BattleMainMenuLayerHandler>();
+    ASSERT_TRUE(Alive(menu));
+    menu->OnAcquiredUnitButtonClicked();
+    Step();
+    EXPECT_EQ(ShownUnitCells(menu), std::min(members, game::DevScreensHandler::kSeededUnits));
+
+    // A fight's result with units of its own is what the menu shows.
+    Ref<game::StageResult> fight = objrt::New<game::StageResult>();
+    fight->units->Add(static_cast<int32_t>(squad->get_Item(0)->unit_id));
+    Player()->battleData->SetLastStageResult(fight, false);
+    VE::Object::DestroyImmediate(Popups()->GetBattleMainMenuLayerObj());
+    dev->OnBattleMenuClicked();
+    Step();
+    EXPECT_EQ(Player()->battleData->GetLastStageResult().Raw(), fight.Raw());
 }
 }

@@ -1376,6 +1376,24 @@ TEST_F(GameTourLanguagesTest, TheHomeScreenAndTheGemShopFitTheirCaptionsInJapane
                               "+1 quit\n";
     ASSERT_EQ(RunTour(input, 240), 0) << Log();
     const std::vector<ScreenLine> screens = ScreenLines(Log());
+    // The English texts of the game's keys (a word of a key's text left on a Japanese
+    // screen is a caption nothing looked up); a text marked in Japanese is not one of them.
+    std::set<std::string> english;
+    {
+        std::ifstream texts(VANTA_GAME_TEXTS);
+        ASSERT_TRUE(texts) << VANTA_GAME_TEXTS;
+        for (std::string row; std::getline(texts, row);)
+        {
+            if (row.empty() || row[0] == '#' || row.rfind("TOKEN\t", 0) == 0)
+                continue;
+            std::istringstream cells(row);
+            std::string key, text, japanese;
+            if (std::getline(cells, key, '\t') && std::getline(cells, text, '\t') &&
+                std::getline(cells, japanese, '\t') && !text.empty() && text != key && japanese != text)
+                english.insert(text);
+        }
+    }
+    ASSERT_TRUE(english.count("Home")) << "the texts were not read";
     std::map<std::string, int> translated;
     for (const ScreenLine& line : screens)
     {
@@ -1387,6 +1405,11 @@ TEST_F(GameTourLanguagesTest, TheHomeScreenAndTheGemShopFitTheirCaptionsInJapane
             continue;
         ++translated[line.name];
         EXPECT_EQ(line.wide, 0) << line.name << ": captions wider than their buttons: " << line.wideNames;
+        std::string untranslated;
+        for (const std::string& text : line.texts)
+            if (english.count(text))
+                untranslated += " \"" + text + "\"";
+        EXPECT_EQ(untranslated, "") << line.name << ": texts left in English in Japanese";
     }
     EXPECT_GT(translated["MainScreen"], 0) << "the home screen was not shown in Japanese";
     EXPECT_GT(translated["ShopUiPopupNew"], 0) << "the gem shop was not shown in Japanese";

@@ -61,10 +61,15 @@ def battle_menu_layer():
         p.add(sprite("Backdrop", wp.vp(284, 215, z=6), (420, 150), 1, PAGE))
         return p
 
-    def icon_template(parent, name, at):
-        t = parent.add(Node(name, wp.vp(*at), active=False))
-        t.add(sprite("Frame", (0, 0, 0), (34, 34), 2, (0.1, 0.12, 0.2, 1)))
-        t.add(kit.texture("ImgIcon", (0, 0, -4), (30, 30), 4))
+    def icon_template(parent, name, at, pitch=44):
+        # The grid centres the template's parent on its own origin, so the cells sit in a
+        # row of their own under a holder at the row's centre; the icon's size is the
+        # cells' pitch. The grid hides the template once it has cloned it.
+        holder = parent.add(Node(name + "Row", wp.vp(*at)))
+        row = holder.add(Node("Cells", (0, 0, 0)))
+        t = row.add(Node(name, (pitch / 2 - 10, 0, 0)))
+        t.add(sprite("Frame", (0, 0, 0), (pitch, pitch), 2, (0.1, 0.12, 0.2, 1)))
+        t.add(kit.texture("ImgIcon", (0, 0, -4), (pitch - 2, pitch - 2), 4))
         return t
 
     def build(panel, root):
@@ -104,8 +109,8 @@ def battle_menu_layer():
         quit_message = label(quit_page, "Message", "", (284, 172), 11, width=380)
         units = label(quit_page, "UnitsCaption", "", (150, 196), 11, SUBTLE)
         materials = label(quit_page, "MaterialsCaption", "", (380, 196), 11, SUBTLE)
-        unit_t = icon_template(quit_page, "UnitTemplate", (110, 220))
-        item_t = icon_template(quit_page, "ItemTemplate", (340, 220))
+        unit_t = icon_template(quit_page, "UnitTemplate", (150, 222), 30)
+        item_t = icon_template(quit_page, "ItemTemplate", (380, 222), 30)
         gold_caption = label(quit_page, "GoldCaption", "", (230, 248), 11, SUBTLE)
         gold_value = label(quit_page, "GoldValue", "0", (330, 248), 12, TITLE)
         _, yes = button(quit_page, "YesButton", "", (210, 272), (100, 28), root, "OnConfirmQuitButtonClicked")
@@ -132,7 +137,7 @@ def battle_menu_layer():
             area = label(p, "Area", "", (284, 152), 11, SUBTLE)
             dungeon = label(p, "Dungeon", "", (284, 168), 11)
             caption = label(p, "Caption", "", (284, 188), 12, TITLE)
-            template = icon_template(p, "Template", (110, 220))
+            template = icon_template(p, "Template", (284, 220))
             button(p, "BackButton", "Back", (284, 272), (100, 28), root, "OnBackButtonClicked")
             p.comp(Comp('Behaviour', (0, SCRIPTS[script_key]), wp.refs([
                 ('go', 'm_template', template), ('comp', 'm_labelArea', area), ('comp', 'm_labelDungeon', dungeon),

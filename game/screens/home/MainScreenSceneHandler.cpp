@@ -353,6 +353,14 @@ void MainScreenSceneHandler::initLocalizedText()
         if (Alive(button))
             if (Ref<UILabel> caption = button->GetComponentInChildren<UILabel>(); Alive(caption))
                 VantaExtensions::MorvaExtensions::SetLocalizedSqlText(caption, Text(key), false, nullptr);
+    // The achievements' button is the one that carries the claim count.
+    if (Alive(m_claimCountObj))
+        if (Ref<VE::Transform> button = m_claimCountObj->get_transform()->get_parent())
+            if (Ref<UILabel> caption = button->get_gameObject()->GetComponentInChildren<UILabel>(); Alive(caption))
+                if (caption->get_gameObject().Raw() != m_claimCountObj.Raw() &&
+                    caption->get_transform()->get_parent().Raw() == button.Raw())
+                    VantaExtensions::MorvaExtensions::SetLocalizedSqlText(caption, Text("ACHIEVEMENT_TEXT"), false,
+                                                                          nullptr);
     if (Alive(m_newsLabel))
         VantaExtensions::MorvaExtensions::SetLocalizedSqlText(m_newsLabel, Text("NEWS_TITLE_TEXT"), false, nullptr);
     if (Alive(m_earlyBirdLabel))
@@ -366,7 +374,13 @@ void MainScreenSceneHandler::InitPlayerProfile()
         return;
     SetLabel(m_labelPlayerName, player->name);
     SetLabel(m_labelPlayerLevel, objrt::fmt::Format("Lv {0}", objrt::Box(player->GetCurrentLevel())));
-    SetLabel(m_labelPlayerVIP, objrt::fmt::Format("VIP {0}", objrt::Box(player->vip_rank)));
+    // The rank's name in the chosen language where the texts name it, "VIP {0}" otherwise.
+    {
+        const std::string key = "VIP_RANK_" + std::to_string(player->vip_rank);
+        Ref<String> rank = LocalizationService::GetLocalizedText(String::NewUtf8(key), nullptr);
+        const bool named = rank && !rank->View().empty() && objrt::ToUtf8(rank) != key;
+        SetLabel(m_labelPlayerVIP, named ? rank : objrt::fmt::Format("VIP {0}", objrt::Box(player->vip_rank)));
+    }
     UpdateUnitImage();
     const float next = player->GetNextLevelRequiredExpForThisLevel();
     if (Alive(m_expSlider) && next > 0.0f)

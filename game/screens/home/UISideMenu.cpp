@@ -95,6 +95,10 @@ void UISideMenu::Awake()
         if (Alive(button))
             if (Ref<UILabel> label = button->GetComponentInChildren<UILabel>(); VE::Object::op_Implicit(label))
                 VantaExtensions::MorvaExtensions::SetLocalizedSqlText(label, String::NewUtf8(key), true, nullptr);
+    // The toggle's own caption reads in the chosen language too.
+    if (Alive(m_menuDrop))
+        if (Ref<UILabel> label = m_menuDrop->GetComponentInChildren<UILabel>(); VE::Object::op_Implicit(label))
+            VantaExtensions::MorvaExtensions::SetLocalizedSqlText(label, String::NewUtf8("MENU_TEXT"), false, nullptr);
 }
 
 void UISideMenu::Start()

@@ -1,6 +1,9 @@
 #include "game/screens/menus/DevScreensHandler.h"
 
 #include "game/base/Service.h"
+#include "game/data/player/BattleData.h"
+#include "game/data/player/GamePlayer.h"
+#include "game/data/player/WaveData.h"
 #include "game/screens/social/SocialGiftPanelHandler.h"
 #include "game/ui/PopupService.h"
 
@@ -42,8 +45,30 @@ void DevScreensHandler::OnOldNewsClicked()
         popups->ShowNewsPopupOld();
 }
 
+void DevScreensHandler::SeedBattleResult()
+{
+    objrt::Ref<GamePlayer> player = GameUtility::GetGamePlayer();
+    if (!player)
+        return;
+    if (!player->battleData)
+        player->battleData = objrt::New<BattleData>();
+    objrt::Ref<StageResult> result = player->battleData->GetLastStageResult();
+    if (result && result->units && result->units->get_Count() > 0)
+        return;
+    // The squad in use stands in for the units a fight found, so the pages that list
+    // them show pictures rather than an empty panel.
+    result = objrt::New<StageResult>();
+    objrt::Ref<GamePlayer::UnitList> squad = player->GetFormation(player->curr_formation_id);
+    for (int32_t i = 0; squad && i < squad->get_Count() && result->units->get_Count() < kSeededUnits; ++i)
+        if (objrt::Ref<Unit> unit = squad->get_Item(i))
+            if (unit->unit_id > 0)
+                result->units->Add(static_cast<int32_t>(unit->unit_id));
+    player->battleData->SetLastStageResult(result, false);
+}
+
 void DevScreensHandler::OnBattleMenuClicked()
 {
+    SeedBattleResult();
     if (objrt::Ref<PopupService> popups = UlviBase::Service::Get<PopupService>())
         popups->ShowMainBattleMenuLayer();
 }

@@ -18,7 +18,12 @@ public:
     void OnGiftsClicked();
     // The older news popup over the broadcast letters.
     void OnOldNewsClicked();
-    // The battle's menu layer, outside a battle (no zone, stage or wave path).
+    // The battle's menu layer, outside a battle (no zone, stage or wave path); a player
+    // without a fight's result gets one listing up to four units of the squad in use.
     void OnBattleMenuClicked();
+    static constexpr int32_t kSeededUnits = 4;
+
+private:
+    void SeedBattleResult();
 };
 }

@@ -242,6 +242,12 @@ void ShopLayerNewHandler::InitLocalizedText()
         VantaExtensions::GeneralExtensions::ConstraintSize(m_vipBenefitBtnLabel, 0, 0);
     Key(m_purchaseLabel, "SHOP_BUY_TEXT");
     Key(m_toGetLabel, "SHOP_TO_GET_TEXT");
+    // The refill row's captions read in the chosen language as the rest of the layer does.
+    Key(m_energyLabel, "SHOP_ENERGY_TEXT");
+    Key(m_arenaEnergyLabel, "ARENA_TEXT");
+    Key(m_unitStorageLabel, "UNIT_TEXT");
+    Key(m_itemStorageLabel, "VILLAGE_ITEMS_TEXT");
+    Key(m_friendCapacityLabel, "FRIEND_TEXT");
 }
 
 void ShopLayerNewHandler::UpdateVIPinfo()

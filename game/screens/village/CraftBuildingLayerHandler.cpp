@@ -361,9 +361,9 @@ void CraftBuildingLayerHandler::CreateRecipeData()
                 cell->set_ID(request->get_MaterialId());
                 cell->set_count(request->get_RequestValue());
                 MorvaCommon::SetItemIconTexture(cell->m_ImageObj, request->get_MaterialId(), false);
-                if (request->GetMaterial())
-                    if (Ref<LocalizationService> texts = UlviBase::Service::Get<LocalizationService>())
-                        texts->SetLocalizedItemName(cell->m_labelName, request->get_MaterialId(), true);
+                // An equipment among the materials is named from the same item names.
+                if (Ref<LocalizationService> texts = UlviBase::Service::Get<LocalizationService>())
+                    texts->SetLocalizedItemName(cell->m_labelName, request->get_MaterialId(), true);
             }
             ++i;
         }
