@@ -981,6 +981,8 @@ TEST(GameTourLookChecks, FlatCellsPicturesOnFlatSquaresAndCutTextsAreFaults)
     EXPECT_TRUE(flat.empty()) << *flat.begin();
     EXPECT_TRUE(TiledIconTextures(vanta::test::ReadFile(std::string(VANTA_GAME_CONTENT_SOURCES) + "/icons.txt")).empty());
     EXPECT_FALSE(ParseScreenLine("Screen AchievementLayer look: textures (); cut ()"));
+}
+
 // The tour's taps against the press lines: a tap on a control passes; one that pressed
 // nothing, a hidden control, or no line at all is named with its line of the input (a
 // drag may start on a hidden area that hands it to its list, and a finger marked as no
@@ -1345,7 +1347,6 @@ TEST_F(GameTourTwiceTest, TwoToursTakeTheSameShotsByteForByte)
         EXPECT_TRUE(tours[0][name] == tours[1][name]) << name << " differs between two tours";
     }
 }
-}
 
 // The tour's player in another language: the profile's Language turned to Japanese, the
 // home screen and the gem shop shown again. Every caption fits its button there (wrapped
@@ -1415,6 +1416,8 @@ TEST_F(GameTourLanguagesTest, TheHomeScreenAndTheGemShopFitTheirCaptionsInJapane
     EXPECT_GT(translated["ShopUiPopupNew"], 0) << "the gem shop was not shown in Japanese";
     const std::vector<Image> shots = ReadableShots({"shots/jp/home.png", "shots/jp/gem_shop.png"}, 6);
     EXPECT_EQ(shots.size(), 2u);
+}
+
 // The tour on the two built-in profiles that are not 16:9: a 4:3 tablet (1024 x 768) and a
 // 3:2 phone (480 x 320, drawn with OpenGL ES 2).
 class GameTourShapesTest : public GameTourShotsTest
