@@ -840,6 +840,10 @@ bool ReadObject(System::Object* target, const rapidjson::Value& json, int depth,
         const objrt::FieldInfo* field = known ? known->Find(klass, place++, member.name)
                                               : objrt::reflection::FindFieldInHierarchy(klass, name);
         const std::string_view memberName(name, std::min<std::size_t>(member.name.GetStringLength(), 64));
+        // A field marked not serialized is the object's own working state: no
+        // member fills it.
+        if (field != nullptr && (field->attrs & objrt::attrs::NotSerialized) != 0)
+            continue;
         if (field != nullptr && !field->IsStatic())
         {
             if (!Store(field->Address(target), field->type, member.value, depth))

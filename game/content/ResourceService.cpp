@@ -522,6 +522,15 @@ bool ResourceService::IsAssetExistForObject(Ref<UlviBase::MBaseObject> obj, Ref<
     return false;
 }
 
+objrt::Coro ResourceService::IsAssetExistForObject(Ref<UlviBase::MBaseObject> obj, Ref<System::Action<bool>> isExist,
+                                                   Ref<String> key, Ref<String> innerKey)
+{
+    const bool exists = IsAssetExistForObject(obj, key, innerKey);
+    if (isExist)
+        isExist->Invoke(exists);
+    co_yield nullptr;
+}
+
 int32_t ResourceService::GetAssetVersion(Ref<UlviBase::MBaseObject> obj, Ref<String> key)
 {
     return obj ? obj->GetAssetVersionForKey(key, UlviBase::UlviBaseUtilities::GetDeviceTypeKey()) : 0;
@@ -651,6 +660,61 @@ Ref<MLoadingScreenData> ResourceService::ChooseLoadingScreen(LoadingScreenType t
     return fallback;
 }
 
+objrt::Coro ResourceService::GetLoadingScreen(LoadingScreenType type,
+                                              Ref<System::Action<Ref<MLoadingScreenData>>> data)
+{
+    Ref<ResourceService> self(this);
+    int32_t sum = 0;
+    Ref<System::Collections::Generic::List<Ref<MLoadingScreenData>>> entries = LoadingEntries(type, sum);
+    Ref<MLoadingScreenData> chosen = nullptr;
+    if (entries)
+    {
+        int32_t chance = VantaEngine::Random::Range(1, sum + 1);
+        Ref<GameMetaManager> manager = GameUtility::GetMetaManager();
+        Ref<String> monsters = String::NewUtf8("monster_data");
+        for (int32_t i = 0; i < entries->get_Count() && !chosen; ++i)
+        {
+            Ref<MLoadingScreenData> entry = entries->get_Item(i);
+            if (chance <= entry->get_LoadingPriority())
+            {
+                Ref<MMobUnitData> mob = nullptr;
+                try
+                {
+                    mob = manager->GetMetaObject(entry->get_UnitId(), monsters).As<MMobUnitData>();
+                }
+                catch (const objrt::ManagedException&)
+                {
+                    mob = nullptr;
+                }
+                if (mob)
+                {
+                    Ref<objrt::Array<int32_t>> exists = objrt::Array<int32_t>::New(1);
+                    Ref<System::Action<bool>> answer =
+                        objrt::NewDelegate<System::Action<bool>>([exists](bool value) { (*exists)[0] = value ? 1 : 0; });
+                    co_yield VantaExtensions::CoroutineExtensions::StartTask(
+                        Ref<VantaEngine::RiziBehaviour>(self),
+                        self->IsAssetExistForObject(mob, answer, String::NewUtf8("ad"), String::NewUtf8("k")))
+                        ->get_UntilDone();
+                    if ((*exists)[0] != 0)
+                        chosen = entry;
+                }
+            }
+            chance -= entry->get_LoadingPriority();
+        }
+        if (!chosen)
+        {
+            chosen = objrt::New<MLoadingScreenData>();
+            Ref<objrt::Array<uint32_t>> units = GameConstant::S().INIT_HARDCODED_UNIT_ID_LIST;
+            if (units && units->Length() > 0)
+                chosen->ui = (*units)[VantaEngine::Random::Range(0, units->Length())];
+        }
+    }
+    else
+        chosen = objrt::New<MLoadingScreenData>();
+    if (data)
+        data->Invoke(chosen);
+}
+
 void ResourceService::Awake()
 {
     is_dirty = false;
@@ -694,7 +758,13 @@ OBJRT_REGISTER(game::ResourceService, "", "ResourceService")
     c.Method("GetDownloaderForResources", &T::GetDownloaderForResources, Public);
     c.Method("CheckAndDownloadDLC", &T::CheckAndDownloadDLC, Public);
     c.Method("GetAssetPathForObject", &T::GetAssetPathForObject, Public);
-    c.Method("IsAssetExistForObject", &T::IsAssetExistForObject, Public);
+    c.Method("IsAssetExistForObject", static_cast<bool (T::*)(objrt::Ref<UlviBase::MBaseObject>, objrt::Ref<System::String>, objrt::Ref<System::String>)>(
+                                          &T::IsAssetExistForObject),
+             Public);
+    c.Method("IsAssetExistForObject",
+             static_cast<objrt::Coro (T::*)(objrt::Ref<UlviBase::MBaseObject>, objrt::Ref<System::Action<bool>>, objrt::Ref<System::String>, objrt::Ref<System::String>)>(
+                 &T::IsAssetExistForObject),
+             Public);
     c.Method("GetAssetVersion", &T::GetAssetVersion, Public);
     c.Method("SingleDownloadSuccess", &T::SingleDownloadSuccess, Public | Virtual);
     c.Method("SingleDownloadFailed", &T::SingleDownloadFailed, Public | Virtual);
@@ -705,5 +775,10 @@ OBJRT_REGISTER(game::ResourceService, "", "ResourceService")
     c.Method("StartAdvanceDLC", &T::StartAdvanceDLC, Public);
     c.Method("InitializeAdvanceDLC", &T::InitializeAdvanceDLC, Public);
     c.Method("ResumeAdvanceDLCDownloading", &T::ResumeAdvanceDLCDownloading, Public);
-    c.Method("GetLoadingScreen", &T::GetLoadingScreen, Public);
+    c.Method("GetLoadingScreen", static_cast<objrt::Ref<game::MLoadingScreenData> (T::*)(game::LoadingScreenType)>(&T::GetLoadingScreen),
+             Public);
+    c.Method("GetLoadingScreen",
+             static_cast<objrt::Coro (T::*)(game::LoadingScreenType, objrt::Ref<System::Action<objrt::Ref<game::MLoadingScreenData>>>)>(
+                 &T::GetLoadingScreen),
+             Public);
 }

@@ -11,6 +11,7 @@
 #include "game/base/Service.h"
 #include "game/base/Task.h"
 #include "objrt/coro.h"
+#include "objrt/delegate.h"
 #include "System/Collections/Generic/Dictionary.h"
 #include "System/Collections/Generic/List.h"
 
@@ -105,6 +106,10 @@ public:
     // Whether any file of the kind of the record is on the device, whatever its version.
     bool IsAssetExistForObject(objrt::Ref<UlviBase::MBaseObject> obj, objrt::Ref<System::String> key,
                                objrt::Ref<System::String> innerKey);
+    // The same test as a coroutine that yields once after testing; the answer goes
+    // to isExist (when given) before the yield.
+    objrt::Coro IsAssetExistForObject(objrt::Ref<UlviBase::MBaseObject> obj, objrt::Ref<System::Action<bool>> isExist,
+                                      objrt::Ref<System::String> key, objrt::Ref<System::String> innerKey);
     int32_t GetAssetVersion(objrt::Ref<UlviBase::MBaseObject> obj, objrt::Ref<System::String> key);
 
     void SingleDownloadSuccess(objrt::Ref<UlviBase::Downloader> downloader, objrt::Ref<VantaEngine::WWW> www,
@@ -122,6 +127,9 @@ public:
     // entries of the type whose unit art is on the device; the fallback unit when
     // none is. Never null.
     objrt::Ref<MLoadingScreenData> GetLoadingScreen(LoadingScreenType type);
+    // The same choice run step by step: each existence test is waited for as a
+    // task; the chosen entry goes to data (when given) as the coroutine ends.
+    objrt::Coro GetLoadingScreen(LoadingScreenType type, objrt::Ref<System::Action<objrt::Ref<MLoadingScreenData>>> data);
     // The same choice for a drawn chance (1 to the sum of the weights).
     objrt::Ref<MLoadingScreenData> ChooseLoadingScreen(LoadingScreenType type, int32_t chance);
     // Makes the zone current and prepares (does not start) the advance downloader for

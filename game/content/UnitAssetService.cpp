@@ -6,11 +6,13 @@
 #include "game/base/ManagedText.h"
 #include "game/battle/data/MorvaUtility.h"
 #include "game/content/ResourceService.h"
+#include "game/data/meta/GameConstant.h"
 #include "game/data/meta/GameMetaManager.h"
 #include "game/data/player/GamePlayer.h"
 #include "game/data/player/WaveData.h"
 #include "game/data/records/MonsterRecords.h"
 #include "game/data/records/PlayableUnitRecords.h"
+#include "game/data/records/PlayerLevelRecords.h"
 #include "game/data/records/UnitStatRecords.h"
 #include "game/ui/Extensions.h"
 #include "objrt/box.h"
@@ -313,6 +315,15 @@ Ref<UnitAssetService::Tasks> UnitAssetService::generateAllLoadingTask()
                 if (Ref<MUnitData> record = entry.value->getMetaUnitData(); record && !map->ContainsKey(record))
                     map->Add(record, static_cast<int32_t>(UNIT_ASSET_TYPE::THUMB));
     // The daily-login rewards' units join once the player's login day is kept.
+    if (player && player->GetDailyLoginDay() >= 1)
+        if (Ref<GameMetaManager> meta = GameUtility::GetMetaManager())
+            if (auto rewards = meta->GetMetaTable<UlviBase::MetaTable<MDailyLoginReward>>(GameConstant::TABLE_DAILY_BONUS);
+                rewards && rewards->data)
+                for (auto entry : *rewards->data)
+                    if (entry.value && entry.value->get_RewardType() == DailyLoginRewardType::Unit)
+                        if (Ref<MUnitData> record = UnitDataOf(entry.value->get_RewardAmount());
+                            record && !map->ContainsKey(record))
+                            map->Add(record, static_cast<int32_t>(UNIT_ASSET_TYPE::THUMB));
     const int32_t formations = player && player->formations ? player->formations->get_Count() : 0;
     for (int32_t i = 0; i < formations; ++i)
     {

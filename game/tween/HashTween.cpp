@@ -551,13 +551,11 @@ void HashTween::TweenStart()
     CallBack(K(kOnStart));
     if (!loop)
     {
+        // The conflict check may dispose this very tween: the start still runs to its
+        // end and the component goes when the engine destroys it (a disposed tween is
+        // never stepped).
         ConflictCheck();
-        // A tween that gave way to an identical running one never applies.
-        if (m_Disposed)
-            return;
         GenerateTargets();
-        if (m_Disposed)
-            return;
     }
     if (SameText(type, u"stab"))
         audioSource->PlayOneShot(audioSource->get_clip());

@@ -129,6 +129,31 @@ TEST_F(LifecycleTest, ConflictsBetweenTweensOfOneObject)
     EXPECT_TRUE(shaken->GetComponents<HashTween>()->Data()[1]->isRunning);
 }
 
+// A tween that gives way to an identical running one at its start.
+class SupersededStartTest : public TweenFixture
+{
+};
+
+TEST_F(SupersededStartTest, TheStartRunsToItsEndAndTheComponentGoesWithTheFrame)
+{
+    Ref<VE::GameObject> go = Make("busy");
+    HashTween::MoveTo(go, HashTween::HashOf("x", 4, "time", 2, "easetype", "linear"));
+    Frames(10);
+    HashTween::MoveTo(go, HashTween::HashOf("x", 4, "time", 2, "easetype", "linear"));
+    ASSERT_EQ(TweenCount(go), 2);
+    Ref<HashTween> later = go->GetComponents<HashTween>()->Data()[1];
+    const float x = Pos(go).x;
+    Frames(2);
+    EXPECT_TRUE(later->isRunning);
+    ASSERT_TRUE(later->vector3s);
+    EXPECT_EQ(later->vector3s->Data()[1].x, 4.0f);
+    EXPECT_EQ(TweenCount(go), 1);
+    EXPECT_EQ(Registry()->get_Count(), 1);
+    // The running one carries on as before.
+    EXPECT_GT(Pos(go).x, x);
+    EXPECT_LT(Pos(go).x, 4.0f);
+}
+
 TEST_F(LifecycleTest, ArgumentsAddedOrRemovedWhileRunningCountFromTheNextFrame)
 {
     Ref<VE::GameObject> go = Make("late");

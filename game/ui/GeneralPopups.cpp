@@ -9,6 +9,7 @@
 #include "game/ui/PopupService.h"
 #include "game/widgets/UILabel.h"
 #include "game/widgets/UISprite.h"
+#include "objrt/text.h"
 
 #include <cctype>
 #include <string>
@@ -163,10 +164,8 @@ void GeneralPopupHandler::Init(Ref<String> title, Ref<String> message, GameError
 {
     if (Alive(m_labelTitle))
     {
-        std::string upper = title ? objrt::ToUtf8(title) : std::string();
-        for (char& c : upper)
-            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-        m_labelTitle->set_text(String::NewUtf8(upper));
+        // Every letter upper-cased, not only the ASCII ones.
+        m_labelTitle->set_text(title ? objrt::text::ToUpper(title) : String::Empty());
         GeneralExtensions::ConstraintSize(m_labelTitle, 0, 0);
     }
     if (Alive(m_labelMessage))

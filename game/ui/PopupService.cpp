@@ -886,13 +886,26 @@ PopupService::GameObjectRef PopupService::ShowRecordedPopup(Ref<String> title, R
         return nullptr;
     }
     m_errorPopup = CreateUiLayer(String::NewUtf8("General_InfoPopup"), aboveEverything);
-    // Each popup's button runs its own action, also when a later error replaced the record.
+    // Each popup's button runs its own action, also when a later error replaced the
+    // record. A popup shown without one gets none, so its button closes it with its
+    // animation.
     Ref<PopupService> self(this);
-    Ref<UlviAction> pressed = objrt::NewDelegate<UlviAction>(
-        [self, action](Ref<objrt::Array<Ref<System::Object>>>) { self->ErrorButtonPressed(action); });
+    Ref<UlviAction> pressed = action ? objrt::NewDelegate<UlviAction>([self, action](Ref<objrt::Array<Ref<System::Object>>>) {
+        self->ErrorButtonPressed(action);
+    })
+                                     : nullptr;
     if (Ref<GeneralInfoPopupHandler> popup = Handler<GeneralInfoPopupHandler>(m_errorPopup))
         popup->Init(title, message, buttonLabel, pressed, useLabelTextAsKey, false);
     return m_errorPopup;
+}
+
+bool PopupService::get_IsErrorShown()
+{
+    if (!m_errorAction && !m_errorTitle)
+        return false;
+    // A popup without an action closes by itself and leaves the record behind;
+    // with no popup made (no prefab) the record alone stands for it.
+    return m_errorPopup.Raw() == nullptr || Alive(m_errorPopup);
 }
 
 void PopupService::PressErrorButton()

@@ -334,7 +334,7 @@ public:
     GameObjectRef ShowRecordedPopup(objrt::Ref<System::String> title, objrt::Ref<System::String> message,
                                     objrt::Ref<System::String> buttonName, objrt::Ref<System::String> buttonLabel,
                                     objrt::Ref<UlviAction> action, bool aboveEverything, bool useLabelTextAsKey);
-    bool get_IsErrorShown() { return m_errorAction || m_errorTitle; }
+    bool get_IsErrorShown();
     // The player presses the error popup's button: the popup closes, then its action runs.
     void PressErrorButton();
     // A popup's button ran its action; the record goes when it was that popup's.

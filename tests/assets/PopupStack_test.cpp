@@ -564,6 +564,42 @@ TEST_F(PopupStackTest, TheErrorPopupIsAStackedInformationPopupWhoseButtonClosesI
     EXPECT_EQ(Counters(popups), (std::vector<int32_t>{10, 2, 91})) << "nothing to animate: closed at once";
 }
 
+// An error popup shown without an action, and the general popup's title.
+class PlainErrorPopupTest : public PopupStackTest
+{
+};
+
+TEST_F(PlainErrorPopupTest, WithoutAnActionTheButtonGetsNoneAndTheTitleIsUpperCasedWhole)
+{
+    Ref<VE::GameObject> prefab = Prefab("General_InfoPopup");
+    prefab->AddComponent<game::GeneralInfoPopupHandler>();
+    Ref<PopupService> popups = Popups();
+    // The button closes the popup with its animation: no action stands between.
+    Ref<VE::GameObject> shown =
+        popups->ShowErrorPopup(S("T"), S("M"), game::GameErrorType::OtherErrors, nullptr, nullptr, false);
+    ASSERT_TRUE(shown);
+    Ref<game::GeneralInfoPopupHandler> live = shown->GetComponent<game::GeneralInfoPopupHandler>();
+    EXPECT_FALSE(live->m_okAction);
+    EXPECT_TRUE(popups->get_IsErrorShown());
+    popups->PressErrorButton();
+    Frames(2);
+    EXPECT_FALSE(popups->HasPopup());
+    EXPECT_FALSE(popups->get_IsErrorShown());
+    // With an action the button runs it.
+    shown = popups->ShowErrorPopup(S("T"), S("M"), game::GameErrorType::OtherErrors, nullptr,
+                                   objrt::NewDelegate<UlviAction>([](Ref<objrt::Array<Ref<System::Object>>>) {}), false);
+    EXPECT_TRUE(shown->GetComponent<game::GeneralInfoPopupHandler>()->m_okAction);
+    popups->PressErrorButton();
+    EXPECT_FALSE(popups->get_IsErrorShown());
+
+    Ref<VE::GameObject> general = Make("General", prefab);
+    Ref<game::GeneralPopupHandler> handler = general->AddComponent<game::GeneralPopupHandler>();
+    handler->m_labelTitle = Make("Title", general)->AddComponent<game::UILabel>();
+    handler->Init(S("d\u00e9j\u00e0 vu \u00fcber"), S("m"), game::GameErrorType::OtherErrors, nullptr, nullptr, nullptr,
+                  nullptr, false);
+    EXPECT_EQ(objrt::ToUtf8(handler->m_labelTitle->get_text()), "D\u00c9J\u00c0 VU \u00dcBER");
+}
+
 TEST_F(PopupStackTest, EachOfTwoErrorPopupsRunsItsOwnAction)
 {
     Prefab("General_InfoPopup")->AddComponent<game::GeneralInfoPopupHandler>();

@@ -12,12 +12,15 @@
 #include "game/content/BattleAssetServices.h"
 #include "game/content/SoundAssetService.h"
 #include "game/content/UnitAssetService.h"
+#include "game/data/meta/GameConstant.h"
 #include "game/data/meta/GameMetaManager.h"
+#include "game/data/player/GamePlayer.h"
 #include "game/data/records/LoadingScreenRecords.h"
 #include "game/data/records/MonsterRecords.h"
 #include "game/data/records/PlayableUnitRecords.h"
 #include "game/tests/MasterDataTestSupport.h"
 #include "game/widgets/UITexture.h"
+#include "objrt/box.h"
 #include "runtime/assets/ResourceManager.h"
 #include "runtime/objects/ManagerSlots.h"
 #include "runtime/objects/ObjectModelTestSupport.h"
@@ -205,6 +208,41 @@ TEST_F(AssetServicesTest, UnitListsAreBatchedByTenThenByTwentyAfterTheStartUpLoa
     EXPECT_EQ(batches(21), std::vector<int>({20, 1}));
 }
 
+// The start-up load of the player's unit art.
+class StartUpUnitArtTest : public AssetServicesTest
+{
+};
+
+TEST_F(StartUpUnitArtTest, TheDailyLoginRewardUnitsJoinOnceTheLoginDayIsKept)
+{
+    Units(3);
+    content_test::Table(m_Manager, "daily_login_thirty_day",
+                        R"({"data": {"1": {"_id": 1, "rt": 6, "rai": 2}, "2": {"_id": 2, "rt": 1, "rai": 3},)"
+                        R"( "3": {"_id": 3, "rt": 6, "rai": 1}, "4": {"_id": 4, "rt": 6, "rai": 99}}, "key": "1"})");
+    Ref<game::GamePlayer> player = objrt::New<game::GamePlayer>();
+    player->units = objrt::New<game::GamePlayer::RecordMap<game::Unit>>();
+    Ref<game::Unit> owned = objrt::New<game::Unit>(1u);
+    owned->_id = 1;
+    player->units->set_Item(S("1"), owned);
+    UlviBase::GameLoader::get_Instance()->get_GameStateManager()->set_GamePlayer(player);
+    Ref<game::UnitAssetService> units = Get<game::UnitAssetService>();
+    auto loads = [&] {
+        Ref<game::UnitAssetService::Tasks> tasks = units->generateAllLoadingTask();
+        int count = 0;
+        for (int i = 0; i < tasks->get_Count(); ++i)
+            count += tasks->get_Item(i).As<UlviBase::ParallelTasks>()->get_taskCnt();
+        return count;
+    };
+    // The owned unit only, until a login day of 1 or more is kept; then the
+    // reward unit 2 joins (unit 1 is owned, 99 has no record, gold is no unit).
+    EXPECT_EQ(loads(), 1);
+    player->SetOtherData(S(game::GameConstant::KEY_DAILY_LOGIN_DAY), objrt::Box<int32_t>(0));
+    EXPECT_EQ(loads(), 1);
+    player->SetOtherData(S(game::GameConstant::KEY_DAILY_LOGIN_DAY), objrt::Box<int32_t>(1));
+    EXPECT_EQ(loads(), 2);
+    UlviBase::GameLoader::get_Instance()->get_GameStateManager()->set_GamePlayer(nullptr);
+}
+
 TEST_F(AssetServicesTest, AKeysFirstLetterNamesTheKindOfUnitArt)
 {
     const std::pair<const char*, UNIT_ASSET_TYPE> cases[] = {{"o12", UNIT_ASSET_TYPE::PORTRAIT},
@@ -356,6 +394,63 @@ TEST_F(AssetServicesTest, TheLoadingScreenIsAWeightedChoiceAmongEntriesWhoseArtI
     // An entry of another type is never chosen; the random draw stays in range.
     EXPECT_EQ(service->GetLoadingScreen(game::LoadingScreenType::FeaturedGacha)->get_UnitId(), 5001181u);
     EXPECT_NE(service->GetLoadingScreen(game::LoadingScreenType::MainGame)->get_UnitId(), 12u);
+}
+
+// The loading screen's choice and the art test run step by step as coroutines.
+class LoadingScreenStepsTest : public AssetServicesTest
+{
+};
+
+TEST_F(LoadingScreenStepsTest, TheCoroutineFormsHandBackTheDirectFormsAnswers)
+{
+    content_test::Table(m_Manager, "monster_data",
+                        R"({"data": {"11": {"_id": 11, "_assets": {"ad": {"k": "m11", "i": "1"}}},
+                                     "12": {"_id": 12, "_assets": {"ad": {"k": "m12", "i": "1"}}}}, "key": "1"})");
+    content_test::Table(m_Manager, "loading_screen_data",
+                        R"({"data": {"1": {"_id": 1, "lp": 1, "lt": 2, "ui": 11},
+                                     "2": {"_id": 2, "lp": 3, "lt": 2, "ui": 12}}, "key": "1"})");
+    Ref<game::ResourceService> service = Service();
+    auto steps = [&](game::LoadingScreenType type) {
+        uint32_t unit = 0;
+        int answers = 0;
+        Ref<System::Action<Ref<game::MLoadingScreenData>>> data =
+            objrt::NewDelegate<System::Action<Ref<game::MLoadingScreenData>>>(
+                [&](Ref<game::MLoadingScreenData> entry) {
+                    ++answers;
+                    unit = entry ? entry->get_UnitId() : 0;
+                });
+        EXPECT_TRUE(Run(service->GetLoadingScreen(type, data)));
+        EXPECT_EQ(answers, 1);
+        return unit;
+    };
+    // Only the second entry's art is there: whatever the draw, it is chosen.
+    PutDlcFile("units/i/m12");
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(steps(game::LoadingScreenType::MainGame), 12u);
+    // No art at all, or no entry of the type: the fallback unit.
+    EXPECT_EQ(steps(game::LoadingScreenType::FeaturedGacha), 5001181u);
+    std::filesystem::remove(DlcPath() + "/units/i/m12");
+    EXPECT_EQ(steps(game::LoadingScreenType::MainGame), 5001181u);
+
+    // The art test answers before its one yield.
+    Ref<UlviBase::MBaseObject> mob = m_Manager->GetMetaObject(12, S("monster_data"));
+    for (bool present : {false, true})
+    {
+        if (present)
+            PutDlcFile("units/i/m12");
+        int answers = 0;
+        bool exists = !present;
+        Ref<objrt::CoroEnumerator> test = service->IsAssetExistForObject(
+            mob, objrt::NewDelegate<System::Action<bool>>([&](bool value) {
+                ++answers;
+                exists = value;
+            }),
+            S("ad"), S("k")).Enumerator();
+        ASSERT_TRUE(test->MoveNext());
+        EXPECT_EQ(answers, 1);
+        EXPECT_EQ(exists, present);
+        EXPECT_FALSE(test->MoveNext());
+    }
 }
 
 class BannerTest : public AssetServicesTest

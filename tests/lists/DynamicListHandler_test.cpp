@@ -6,6 +6,7 @@
 #include "game/ui/lists/DynamicListHandler.h"
 #include "tests/lists/ListsTestSupport.h"
 #include "tests/support/LogCapture.h"
+#include "objrt/exceptions.h"
 
 namespace lists_test
 {
@@ -207,6 +208,45 @@ TEST_F(DynamicListHandlerTest, WarningsForAGridWithoutColumnsAndAnItemWithoutAHa
 }
 
 // The dictionary form takes the values in the dictionary's order and builds the same way.
+// The coroutine forms of the recycling rule, against the panel's clipping window.
+class DynamicListWindowTest : public DynamicListHandlerTest
+{
+};
+
+TEST_F(DynamicListWindowTest, ARowPastTheWindowByHalfACellJumpsTheBlockEachEndOfFrame)
+{
+    // The window is centred on the panel's first place (clip y -250 + 250) with a
+    // half height of 300: a row's place above 300 + 50 jumps down the 5 rows.
+    Build(20, 4);
+    Frame();
+    DynamicListItemImpl* item = ItemRaw("0");
+    Ref<objrt::CoroEnumerator> steps = item->Vertical().Enumerator();
+    ASSERT_TRUE(steps->MoveNext());
+    EXPECT_EQ(item->m_currentRow, 0);
+    PanelScript()->get_transform()->set_localPosition(Vector3(0, 350, 0));
+    ASSERT_TRUE(steps->MoveNext());
+    EXPECT_EQ(item->m_currentRow, 0) << "exactly on the bound";
+    PanelScript()->get_transform()->set_localPosition(Vector3(0, 351, 0));
+    ASSERT_TRUE(steps->MoveNext());
+    EXPECT_EQ(item->m_currentRow, 5);
+    EXPECT_EQ(ObjectValue("0"), 5);
+    EXPECT_EQ(Child("0")->get_transform()->get_localPosition().y, -500.0f);
+    EXPECT_THROW(steps->Reset(), objrt::Thrown<System::NotSupportedException>);
+
+    // Along x the window is 300 wide: a column's place left of -150 - 50 moves
+    // right by the 5 objects.
+    Build(20, 4, 1, false, ListType::Horizontal);
+    Frame();
+    item = ItemRaw("0");
+    steps = item->Horizontal().Enumerator();
+    ASSERT_TRUE(steps->MoveNext());
+    PanelScript()->get_transform()->set_localPosition(Vector3(-201, 250, 0));
+    ASSERT_TRUE(steps->MoveNext());
+    EXPECT_EQ(item->m_currentCol, 5);
+    EXPECT_EQ(ObjectValue("0"), 5);
+    EXPECT_EQ(Child("0")->get_transform()->get_localPosition().x, 500.0f);
+}
+
 class DynamicListFromValuesTest : public DynamicListHandlerTest
 {
 };

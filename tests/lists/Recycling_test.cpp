@@ -188,6 +188,23 @@ TEST_F(ObjectListTest, TenRequestedOverFourRowsLayOutFourNamedItems)
     EXPECT_EQ(ActiveChildren(), 3);
 }
 
+// The boxes an object list measures as it is built.
+class ObjectListBoundsTest : public ObjectListTest
+{
+};
+
+TEST_F(ObjectListBoundsTest, TheTemplateTheDataAndTheLaidOutRowsAreMeasured)
+{
+    Build();
+    m_List->CreateList(10, 4, 100, ListType::Vertical, false);
+    const Vector3 cell = m_List->m_TemplateBounds.get_extents() * 2.0f;
+    EXPECT_GT(cell.x, 0.0f);
+    EXPECT_GT(cell.y, 0.0f);
+    EXPECT_EQ(m_List->m_DataListSize, cell * 4.0f);
+    // Four rows 100 apart under the list: three pitches more than one row.
+    EXPECT_FLOAT_EQ(m_List->m_InitBound.get_size().y, cell.y + 300.0f);
+}
+
 TEST_F(ObjectListTest, DraggedUpTwoAndAHalfItemsTheTopTwoShowFiveAndSixAndComeBack)
 {
     Build();

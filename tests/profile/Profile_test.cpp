@@ -19,6 +19,7 @@
 #include "game/online/StartScene.h"
 #include "game/plugins/PXUtilServiceManager.h"
 #include "game/screens/menus/EditPlayerNamePopupHandler.h"
+#include "api/GUI.h"
 #include "game/screens/menus/FaqPopupHandler.h"
 #include "game/widgets/UIDraggablePanel.h"
 #include "game/widgets/UIPopupList.h"
@@ -420,6 +421,21 @@ protected:
     Ref<game::FaqPopupHandler> OpenFaq() { return Open<game::FaqPopupHandler>(Popups()->ShowFaqPopup()); }
     static void Check(const Ref<VE::GameObject>& box, bool on) { box->GetComponent<game::UICheckbox>()->set_isChecked(on); }
 };
+
+// The clipboard reached through the GUI utility's property.
+class ClipboardTest : public ProfileTest
+{
+};
+
+TEST_F(ClipboardTest, TheCopyBufferPropertyIsLookedUpOnceAndWrittenThrough)
+{
+    const objrt::PropertyInfo* first = game::ClipboardUtility::GetSystemCopyBufferProperty();
+    ASSERT_TRUE(first);
+    EXPECT_EQ(game::ClipboardUtility::GetSystemCopyBufferProperty(), first);
+    EXPECT_EQ(game::ClipboardUtility::S().m_systemCopyBufferProperty, first);
+    game::ClipboardUtility::SetClipboardText(S("player 1234"));
+    EXPECT_EQ(objrt::ToUtf8(VantaEngine::GUIUtility::get_systemCopyBuffer()), "player 1234");
+}
 
 TEST_F(FaqTest, APageTakesItsEntriesUpToTheFirstMissingKey)
 {

@@ -82,6 +82,8 @@ TEST_F(GameAnswerTest, PushedTablesAreHandedOverOnceAndRaiseTheRefetchEvent)
         {R"({"files_data":{"class_type":{"data":{"1":{"_id":1}},"key":"4"},"not_a_table":{"data":{},"key":"1"}}})",
          true, true, 1, 1},
         {R"({"files_data":{}})", false, false, 1, 1},
+        // The carrier of the pushed tables is never taken from the answer.
+        {R"({"data":{},"files_data":{}})", true, true, 1, 1},
     };
     for (const Case& c : cases)
     {

@@ -3,6 +3,9 @@
 // clearing slots and setting the leader; the description window's passive skills
 // line, the squad tabs and the slots' own touches and marks.
 #include "game/content/SqlText.h"
+#include "api/Textures.h"
+#include "game/content/UnitAssetService.h"
+#include "game/data/records/PlayableUnitRecords.h"
 #include "game/ui/PopupService.h"
 #include "tests/squads/SquadsTestSupport.h"
 
@@ -370,5 +373,32 @@ TEST_F(SquadLayerTest, ASlotReportsItsReleaseAndADragReportsNothing)
     EXPECT_FALSE(slots[0]->m_imagePromoteBg->get_activeSelf()) << "rank 1 shows no mark";
     objrt::RemoveHandler(game::UnitItem::S().OnUnitClicked, onUnit);
     objrt::RemoveHandler(game::UnitItem::S().OnEmptyUnitClicked, onEmpty);
+}
+
+// A slot's icon and its thumbnail.
+class SquadSlotIconTest : public SquadLayerTest
+{
+};
+
+TEST_F(SquadSlotIconTest, TheIconShowsOnlyOnceItsThumbnailIsThere)
+{
+    ThreeInSquad();
+    Ref<SquadSelectionHandler> layer = Open();
+    Frames(60);
+    objrt::RootedVector<Ref<SquadUniItem>> slots = Slots(layer, 0);
+    ASSERT_EQ(slots.size(), 6u);
+    Ref<game::UnitAssetService> assets = UlviBase::Service::Get<game::UnitAssetService>();
+    ASSERT_TRUE(assets);
+    EXPECT_FALSE(slots[0]->m_textureUnitIcon->get_gameObject()->get_activeSelf()) << "no thumbnail, no icon";
+    // The thumbnail arrives: the slot shown again shows it.
+    Ref<game::MUnitData> record = assets->getMUnitFromID(m_Units[0]->unit_id);
+    ASSERT_TRUE(record);
+    if (!assets->m_unitAssets)
+        assets->m_unitAssets = objrt::New<game::UnitAssetCollection>();
+    assets->m_unitAssets->setAsset(record->get_DisplayUnit(), game::UNIT_ASSET_TYPE::THUMB,
+                                   objrt::New<VE::Texture2D>(4, 4));
+    slots[0]->initUnit(m_Units[0]);
+    Frames(2);
+    EXPECT_TRUE(slots[0]->m_textureUnitIcon->get_gameObject()->get_activeSelf());
 }
 }

@@ -38,8 +38,8 @@ void ApplySyncBlock(objrt::Ref<System::String> block);
 
 template <class T> class GameServerResponse : public HttpResponse
 {
-    // The carrier of the pushed tables while they are handed over. An answer that
-    // fills it (a member "data") has its pushed tables ignored.
+    // The carrier of the pushed tables while they are handed over; never read
+    // from the answer (a member "data" leaves it empty).
     objrt::Ref<T> data;
 
 public:
@@ -85,7 +85,7 @@ private:
     {
         using namespace objrt::attrs;
         c.GenericInstanceOf(objrt::ClassOf<GameServerResponseDefinition>(), {objrt::detail::TypeRecordFor<objrt::Ref<T>>()});
-        c.Field("data", &GameServerResponse::data, Private);
+        c.Field("data", &GameServerResponse::data, Private | NotSerialized);
         c.Field("files_data", &GameServerResponse::files_data, Public);
         c.template Ctor<void()>(&GameServerResponse::ctor);
         c.Method("CheckMetaFiles", &GameServerResponse::CheckMetaFiles, Public);

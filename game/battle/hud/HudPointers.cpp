@@ -2,11 +2,13 @@
 
 #include "api/Transform.h"
 #include "api/VantaObject.h"
+#include "api/YieldInstructions.h"
 #include "api/services/Time.h"
 #include "game/battle/data/BattleUnitData.h"
 #include "game/plugins/GeneralExtensions.h"
 #include "game/ui/Extensions.h"
 #include "game/widgets/UISprite.h"
+#include "game/widgets/UITweener.h"
 #include "game/widgets/UIWidget.h"
 
 #include <algorithm>
@@ -48,28 +50,23 @@ void PointingArrowAnimator::OnEnable()
 
 Coro PointingArrowAnimator::mainFlow()
 {
-    // Every part starts transparent and fades in over FADE_TIME.
-    updateAlpha(0.0f);
-    float t = 0.0f;
-    while (t < FADE_TIME)
+    // Every part, the object itself included, is made transparent at once and then
+    // fades in over FADE_TIME on the widgets' own (real-time) tweens.
+    Ref<objrt::Array<Ref<VantaEngine::Transform>>> parts =
+        get_gameObject()->GetComponentsInChildren<VantaEngine::Transform>(true);
+    for (int32_t i = 0; i < parts->Length(); ++i)
     {
-        t += VantaEngine::Time::get_deltaTime();
-        updateAlpha(t / FADE_TIME);
-        co_yield nullptr;
+        Ref<VantaEngine::GameObject> part = (*parts)[i]->get_gameObject();
+        TweenAlpha::Begin(part, 0.0f, 0.0f);
+        TweenAlpha::Begin(part, FADE_TIME, 1.0f);
     }
-    updateAlpha(1.0f);
+    co_yield nullptr;
 }
 
 Coro PointingArrowAnimator::HideArrow()
 {
-    float t = 0.0f;
-    while (t < FADE_TIME)
-    {
-        t += VantaEngine::Time::get_deltaTime();
-        updateAlpha(1.0f - t / FADE_TIME);
-        co_yield nullptr;
-    }
-    updateAlpha(0.0f);
+    TweenAlpha::Begin(get_gameObject(), FADE_TIME, 0.0f);
+    co_yield objrt::New<VantaEngine::WaitForSeconds>(FADE_TIME);
 }
 
 void PointingArrowAnimator::updateAlpha(float alpha)

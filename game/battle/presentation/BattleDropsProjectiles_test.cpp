@@ -292,6 +292,41 @@ TEST_F(BattleDropsProjectileTest, AnOrbFliesFromItsCasterAndTheComboOrbFromItsFi
     Run(combo->generateComboDamageTask(nullptr, nullptr));
     EXPECT_LT(target->GetComponent<game::BattleUnitData>()->get_HP(), before);
 }
+// The orb's and the meteor's forms that take their targets directly.
+class BattleDropsTargetFormsTest : public BattleDropsProjectileTest
+{
+};
+
+TEST_F(BattleDropsTargetFormsTest, AnOrbAimsAtGivenUnitsOrOneUnitsOwnHeightAndAMeteorStandsOnAUnit)
+{
+    Ref<GameObject> mage = Fighter("Mage", Vector3(0.0f, 0.0f, 0.0f), game::UNIT_SIDE::PLAYER, 2.0f);
+    Ref<GameObject> first = Fighter("First", Vector3(6.0f, 0.0f, 0.0f), game::UNIT_SIDE::OPPONENT, 4.0f);
+    Ref<GameObject> second = Fighter("Second", Vector3(8.0f, 0.0f, 2.0f), game::UNIT_SIDE::OPPONENT, 4.0f);
+    Ref<game::MagicOrb> orb = Launcher<game::MagicOrb>("Orb");
+    // The owner alone: no attack list, no targets.
+    orb->initFactory(mage);
+    EXPECT_EQ(orb->m_owner.Raw(), mage.Raw());
+    EXPECT_FALSE(orb->m_attackList);
+    Run(orb->generatePreMovementTask());
+    // Several given units: their mean, half the caster's height up, 0.2 nearer.
+    Ref<game::Projectile::Units> targets = objrt::New<game::Projectile::Units>();
+    targets->Add(first);
+    targets->Add(second);
+    Run(orb->generateMovementTask(targets));
+    ExpectNear(orb->get_transform()->get_position(), Vector3(7.0f, 1.0f, 1.2f), 1e-4f);
+    // One unit: half that unit's own height.
+    Run(orb->generateMoveTask(mage, first));
+    ExpectNear(orb->get_transform()->get_position(), Vector3(6.0f, 2.0f, 0.2f), 1e-4f);
+
+    Ref<game::Meteor> meteor = Launcher<game::Meteor>("Meteor");
+    meteor->m_positionType = game::Unit_Relate_Pos_Type::WAIST;
+    meteor->initFactory(mage, Attack(mage, first));
+    Ref<objrt::CoroEnumerator> place = meteor->moveFlow(second).Enumerator();
+    ASSERT_TRUE(place->MoveNext());
+    ExpectNear(meteor->get_transform()->get_position(), Vector3(8.0f, 2.0f, 2.0f), 1e-5f);
+    EXPECT_FALSE(place->MoveNext());
+}
+
 TEST_F(BattleDropsProjectileTest, ArrowsAndOrbsLeaveFromTheirOwnersLaunchPoint)
 {
     Ref<GameObject> archer = Fighter("Archer", Vector3(0.0f, 0.0f, 0.0f), game::UNIT_SIDE::PLAYER);

@@ -292,6 +292,32 @@ Ref<UlviBase::ParallelTasks> MagicOrb::generateMoveTask(Ref<GameObject> owner, V
     return move;
 }
 
+Ref<Task> MagicOrb::generateMovementTask(Ref<Units> targets)
+{
+    if (!targets || targets->get_Count() == 0)
+        return generateMovementTask();
+    Vector3 sum = Vector3::get_zero();
+    for (Ref<GameObject> unit : *targets)
+        sum = sum + StopPoint(unit);
+    return generateMoveTask(m_owner, sum / static_cast<float>(targets->get_Count()));
+}
+
+Ref<UlviBase::ParallelTasks> MagicOrb::generateMoveTask(Ref<GameObject> owner, Ref<GameObject> target)
+{
+    const Vector3 start = calculateStartPos(owner);
+    const Vector3 end = calculateEndPos(target, StopPoint(target));
+    // The owner's move-in speed; an owner without unit data flies at the plain speed
+    // the point form uses.
+    Ref<BattleUnitData> data = owner->GetComponent<BattleUnitData>();
+    const float speed = data ? data->getAttackMoveInSpeed(nullptr) * m_speed : 10.0f;
+    const float duration = Vector3::Distance(start, end) / speed;
+    Ref<UlviBase::ParallelTasks> move = objrt::New<UlviBase::ParallelTasks>(BattleHost());
+    Ref<Task> line = objrt::New<LinearMoveToTask>(get_gameObject(), end, duration);
+    move->addTask(line);
+    move->addTask(Task::Enumerator(movingEffectFlow(line)));
+    return move;
+}
+
 Coro MagicOrb::movingEffectFlow(Ref<Task> move)
 {
     if (m_movingEffect)
@@ -472,6 +498,12 @@ Coro Meteor::moveFlow(Vector3 target)
     // Without the battle's camera the meteor stands at the plain point.
     get_transform()->set_position(
         InFrame(UlviBase::Service::Get<BattleService>()->get_battleCamera(), target, getOffset(nullptr)));
+    co_yield nullptr;
+}
+
+Coro Meteor::moveFlow(Ref<GameObject> target)
+{
+    get_transform()->set_position(MorvaUtility::calculatePosIn2D(target, getOffset(target)));
     co_yield nullptr;
 }
 
@@ -656,6 +688,12 @@ OBJRT_REGISTER(game::MagicOrb, "", "MagicOrb")
     c.Field("m_comboAttack", &T::m_comboAttack, Private | NotSerialized);
     c.Ctor(&T::ctor);
     c.Method<void(objrt::Ref<game::OneComboAttack>)>("initFactory", &T::initFactory, Public);
+    c.Method<void(objrt::Ref<VantaEngine::GameObject>)>("initFactory", &T::initFactory, Public);
+    c.Method<objrt::Ref<UlviBase::Task>(objrt::Ref<T::Units>)>("generateMovementTask", &T::generateMovementTask, Public);
+    c.Method<objrt::Ref<UlviBase::ParallelTasks>(objrt::Ref<VantaEngine::GameObject>, objrt::Ref<VantaEngine::GameObject>)>(
+        "generateMoveTask", &T::generateMoveTask, Public);
+    c.Method<objrt::Ref<UlviBase::ParallelTasks>(objrt::Ref<VantaEngine::GameObject>, VantaEngine::Vector3)>(
+        "generateMoveTask", &T::generateMoveTask, Public);
     c.Method("generateComboPreMovementTask", &T::generateComboPreMovementTask, Public);
     c.Method("generateComboMovementTask", &T::generateComboMovementTask, Public);
     c.Method("generateComboDamageTask", &T::generateComboDamageTask, Public);
@@ -668,7 +706,7 @@ OBJRT_REGISTER(game::MagicOrb, "", "MagicOrb")
     c.Property("flyingClip", &T::get_flyingClip, nullptr, Public);
     c.Method("generatePreMovementTask", &T::generatePreMovementTask, Public | Virtual);
     c.Method("generateDamageTask", &T::generateDamageTask, Public | Virtual);
-    c.Method("generateMovementTask", &T::generateMovementTask, Public | Virtual);
+    c.Method<objrt::Ref<UlviBase::Task>()>("generateMovementTask", &T::generateMovementTask, Public | Virtual);
 }
 
 OBJRT_REGISTER(game::Meteor, "", "Meteor")

@@ -113,6 +113,8 @@ public:
     using Projectile::initFactory;
     // The combo variant: the orb of a combo record, its first acting unit the owner.
     void initFactory(objrt::Ref<OneComboAttack> combo) { m_comboAttack = combo; }
+    // The boss-fight variant: only the owner is kept.
+    void initFactory(objrt::Ref<VantaEngine::GameObject> owner) { m_owner = owner; }
     objrt::Ref<VantaEngine::ParticleSystem> get_castingEffect() { return m_castingEffect; }
     objrt::Ref<VantaEngine::ParticleSystem> get_movingEffect() { return m_movingEffect; }
     objrt::Ref<VantaEngine::ParticleSystem> get_damageEffect() { return m_damageEffect; }
@@ -125,6 +127,12 @@ public:
                                                   objrt::Ref<VantaEngine::GameObject> impactEffect) override;
     objrt::Ref<UlviBase::ParallelTasks> generateMoveTask(objrt::Ref<VantaEngine::GameObject> owner,
                                                          VantaEngine::Vector3 target);
+    // Aimed at the mean of the given units' stop points (the list's own when empty).
+    objrt::Ref<UlviBase::Task> generateMovementTask(objrt::Ref<Units> targets);
+    // The flight to one unit: the end point from the unit's stop point, camera and
+    // height; no flying sound.
+    objrt::Ref<UlviBase::ParallelTasks> generateMoveTask(objrt::Ref<VantaEngine::GameObject> owner,
+                                                         objrt::Ref<VantaEngine::GameObject> target);
     objrt::Ref<UlviBase::Task> generateDamageEffectTask();
     // The scripted boss's volley: each target's list holds one damage value per hit.
     using HitValues = System::Collections::Generic::List<float>;
@@ -172,6 +180,8 @@ public:
     VantaEngine::Vector3 getOffset(objrt::Ref<VantaEngine::GameObject> unit);
     objrt::Coro preMoveFlow();
     objrt::Coro moveFlow(VantaEngine::Vector3 target);
+    // Placed on the unit itself at the unit's own height for the position type.
+    objrt::Coro moveFlow(objrt::Ref<VantaEngine::GameObject> target);
     objrt::Coro damageFlow();
 };
 

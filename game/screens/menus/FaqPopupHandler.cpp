@@ -1,6 +1,8 @@
 #include "game/screens/menus/FaqPopupHandler.h"
 
 #include "api/GUI.h"
+#include "objrt/exceptions.h"
+#include "objrt/reflection.h"
 #include "api/GameObject.h"
 #include "api/services/Application.h"
 #include "api/services/Debug.h"
@@ -331,9 +333,32 @@ void FaqPopupHandler::OnCloseButtonClick()
         popups->CloseTopestPopup(true);
 }
 
+const objrt::PropertyInfo* ClipboardUtility::GetSystemCopyBufferProperty()
+{
+    if (!S().m_systemCopyBufferProperty)
+    {
+        const objrt::PropertyInfo* property = objrt::reflection::FindPropertyInHierarchy(
+            objrt::ClassOf<VantaEngine::GUIUtility>(), "systemCopyBuffer");
+        if (property && property->setter && property->setter->IsStatic())
+            S().m_systemCopyBufferProperty = property;
+        else
+            D::Error(String::NewUtf8("Can't access internal member 'GUIUtility.systemCopyBuffer' it may have been "
+                                     "removed / renamed"),
+                     false);
+    }
+    return S().m_systemCopyBufferProperty;
+}
+
 void ClipboardUtility::SetClipboardText(Ref<String> text)
 {
-    VantaEngine::GUIUtility::set_systemCopyBuffer(text);
+    const objrt::PropertyInfo* property = GetSystemCopyBufferProperty();
+    if (!property)
+        return;
+    void* args[1] = {text.Raw()};
+    System::Object* exc = nullptr;
+    property->setter->invoker(property->setter, nullptr, args, &exc);
+    if (exc)
+        objrt::Throw(Ref<System::Object>::FromRaw(exc).Cast<System::Exception>());
 }
 }
 

@@ -5,6 +5,7 @@
 #include "api/Behaviours.h"
 #include "api/values/Vector.h"
 #include "game/plugins/UlviAction.h"
+#include "objrt/class.h"
 
 #include <string>
 
@@ -88,6 +89,14 @@ class ClipboardUtility : public System::Object
     OBJRT_CLASS(ClipboardUtility, System::Object)
 
 public:
+    struct Statics
+    {
+        // The clipboard property of the GUI utility, looked up on first use.
+        const objrt::PropertyInfo* m_systemCopyBufferProperty = nullptr;
+        static void Init(Statics&) {}
+    };
+    static Statics& S() { return objrt::StaticsOf<ClipboardUtility>(); }
+    static const objrt::PropertyInfo* GetSystemCopyBufferProperty();
     static void SetClipboardText(objrt::Ref<System::String> text);
 };
 }

@@ -110,16 +110,15 @@ void SquadUniItem::initUnit(Ref<Unit> unit)
         Show(m_imageLevelBg, true);
         m_unitAssetID = static_cast<int32_t>(unit->unit_id);
         PopuplateUnitData(unit);
+        // The icon stays hidden until its thumbnail is there: the load shows it (at
+        // once when it is loaded already).
         if (Alive(m_textureUnitIcon))
-        {
-            m_textureUnitIcon->get_gameObject()->SetActive(true);
-            m_textureUnitIcon->set_enabled(true);
             MorvaCommon::SetUnitIconTexture(m_textureUnitIcon, unit->unit_id, false);
-        }
         if (Alive(m_imageLevelBg))
             MorvaCommon::SetUnitLevelThumb(m_imageLevelBg->GetComponent<UISprite>(), unit->unit_id);
         if (Alive(m_unitRarityControlNew))
             m_unitRarityControlNew->SetRarity(unit->GetRarity(), true);
+        StartCoroutine(loadUnitCoroutine(m_unitAssetID));
     }
     else
     {
@@ -189,7 +188,8 @@ objrt::Coro SquadUniItem::loadUnitCoroutine(int32_t unitID)
             ->get_UntilDone();
         thumb = assets->getAsset(id, UNIT_ASSET_TYPE::THUMB);
     }
-    if (!Alive(thumb) || !Alive(m_textureUnitIcon))
+    // A slot given another unit while this one loaded shows the other's icon.
+    if (!Alive(thumb) || !Alive(m_textureUnitIcon) || m_unitAssetID != unitID)
         co_return;
     m_textureUnitIcon->get_gameObject()->SetActive(true);
     m_textureUnitIcon->set_enabled(true);

@@ -1,6 +1,7 @@
 #include "game/ui/lists/DynamicListHandler.h"
 
 #include "api/VantaObject.h"
+#include "api/YieldInstructions.h"
 #include "game/base/D.h"
 #include "game/ui/lists/DraggablePanel.h"
 #include "game/widgets/UIPanel.h"
@@ -252,6 +253,107 @@ void DynamicListItemImpl::Update()
     if (m_listType == ListType::Vertical && S().ComputeNewBounds)
         S().ComputeNewBounds->Invoke();
 }
+
+objrt::Coro DynamicListItemImpl::Vertical()
+{
+    Ref<DynamicListItemImpl> self(this);
+    Ref<DynamicList> list = WidgetTools::FindInParents<DynamicList>(get_gameObject());
+    if (Alive(list))
+        m_boundPos = list->get_getBoundPos();
+    const float start = Alive(m_draggablePanel) ? m_draggablePanel->get_transform()->get_position().y : 0.0f;
+    for (;;)
+    {
+        Ref<VE::Transform> t = self->get_transform();
+        Ref<VE::Transform> parent = t->get_parent();
+        const Vector3 p = Alive(parent) ? parent->get_localPosition() : Vector3::get_zero();
+        Vector3 local = t->get_localPosition();
+        const int32_t rows = m_totalRealRowCol;
+        referenceValue = p.y + local.y;
+        offsetX = 0.0f;
+        offsetY = static_cast<float>(rows) * static_cast<float>(m_itemSize);
+        const float d = (Alive(m_draggablePanel) ? m_draggablePanel->get_transform()->get_position().y : 0.0f) - start;
+        const float c = m_clipRange.y + m_parentLocal.y;
+        const float h = m_clipRange.w * 0.5f;
+        const float e = static_cast<float>(m_itemSize / 2);
+        bool moved = false;
+        if (d >= 0.0f)
+        {
+            if (referenceValue > c + h + e && (m_currentRow + rows < m_totalCreatedRowCol || m_loop))
+            {
+                local.y -= offsetY;
+                m_currentRow = m_loop ? ListRecycling::Wrap(m_currentRow + rows, m_totalCreatedRowCol)
+                                      : m_currentRow + rows;
+                moved = true;
+            }
+        }
+        else if (referenceValue < c - h - e && (m_currentRow - rows >= 0 || m_loop))
+        {
+            local.y += offsetY;
+            const int32_t row = m_currentRow - rows;
+            if (!(m_loop && row < 0))
+                m_currentRow = row;
+            moved = true;
+        }
+        if (moved && m_maxCol > 0)
+        {
+            t->set_localPosition(local);
+            Show();
+            if (S().ComputeNewBounds)
+                S().ComputeNewBounds->Invoke();
+        }
+        co_yield objrt::New<VE::WaitForEndOfFrame>();
+    }
+}
+
+objrt::Coro DynamicListItemImpl::Horizontal()
+{
+    Ref<DynamicListItemImpl> self(this);
+    Ref<DynamicList> list = WidgetTools::FindInParents<DynamicList>(get_gameObject());
+    if (Alive(list))
+        m_boundPos = list->get_getBoundPos();
+    const float start = Alive(m_draggablePanel) ? m_draggablePanel->get_transform()->get_position().x : 0.0f;
+    for (;;)
+    {
+        Ref<VE::Transform> t = self->get_transform();
+        Ref<VE::Transform> parent = t->get_parent();
+        const Vector3 p = Alive(parent) ? parent->get_localPosition() : Vector3::get_zero();
+        Vector3 local = t->get_localPosition();
+        const int32_t rows = m_totalRealRowCol;
+        referenceValue = p.x + local.x;
+        offsetX = static_cast<float>(rows) * static_cast<float>(m_itemSize);
+        offsetY = 0.0f;
+        const float d = (Alive(m_draggablePanel) ? m_draggablePanel->get_transform()->get_position().x : 0.0f) - start;
+        const float c = m_clipRange.x + m_parentLocal.x;
+        const float h = m_clipRange.z * 0.5f;
+        const float e = static_cast<float>(m_itemSize / 2);
+        // The column counter keeps within the entries as the per-frame rule does.
+        const int32_t columns = m_totalCreatedRowCol - 1;
+        bool moved = false;
+        if (d <= 0.0f)
+        {
+            if (referenceValue < c - h - e && (m_currentCol + rows < columns || m_loop))
+            {
+                local.x += offsetX;
+                m_currentCol = m_loop ? ListRecycling::Wrap(m_currentCol + rows, columns) : m_currentCol + rows;
+                moved = true;
+            }
+        }
+        else if (referenceValue > c + h + e && (m_currentCol - rows >= 0 || m_loop))
+        {
+            local.x -= offsetX;
+            const int32_t col = m_currentCol - rows;
+            if (!(m_loop && col < 0))
+                m_currentCol = col;
+            moved = true;
+        }
+        if (moved && m_maxCol > 0)
+        {
+            t->set_localPosition(local);
+            Show();
+        }
+        co_yield objrt::New<VE::WaitForEndOfFrame>();
+    }
+}
 }
 
 #include "api/CommonClasses.h"
@@ -329,4 +431,6 @@ OBJRT_REGISTER(game::DynamicListItemImpl, "", "DynamicListItem`1")
     c.Method("OnDragEnded", &T::OnDragEnded, Public);
     c.Method("Start", &T::Start, Private);
     c.Method("Update", &T::Update, Private);
+    c.Method("Vertical", &T::Vertical, Public);
+    c.Method("Horizontal", &T::Horizontal, Public);
 }

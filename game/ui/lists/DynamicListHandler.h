@@ -114,6 +114,11 @@ public:
     void OnDragEnded();
     void Start();
     void Update();
+    // The recycling rule against the panel's clipping window instead of the list's
+    // bounds, run every end of frame while the caller keeps it running (nothing
+    // here starts them).
+    objrt::Coro Vertical();
+    objrt::Coro Horizontal();
 
 private:
     // Shows the entry of the current row and column, or hides the cell (its children)

@@ -9,6 +9,7 @@
 #include "game/ui/MXDraggablePanel.h"
 #include "game/widgets/SpringPanel.h"
 #include "game/widgets/UIPanel.h"
+#include "game/widgets/WidgetMath.h"
 #include "game/widgets/WidgetTools.h"
 
 #include <cmath>
@@ -68,8 +69,13 @@ void UIObjectList::CreateList(int32_t createCount, int32_t dataCount, int32_t it
     m_loop = loop;
     m_createdItemCnt = ListRecycling::PoolSize(createCount, m_dataCount, false);
     InitializeList(m_createdItemCnt, 0);
-    // The template and the whole content are not measured here: no list of this family
-    // reads either box, and the two walks over every widget were a quarter of a refill.
+    // The template's box (inactive widgets too), the size all the data would take,
+    // and the box of everything laid out under the list.
+    if (Alive(m_listItemTemplate))
+        m_TemplateBounds =
+            WidgetMath::CalculateRelativeWidgetBounds(get_transform(), m_listItemTemplate->get_transform(), true);
+    m_DataListSize = m_TemplateBounds.get_extents() * 2.0f * static_cast<float>(m_dataCount);
+    m_InitBound = WidgetMath::CalculateRelativeWidgetBounds(get_transform(), get_transform());
     if (m_createdItemCnt >= 2)
     {
         (*m_boundPos)[0] = m_startPos + m_createdItems->get_Item(0)->get_transform()->get_localPosition();
@@ -400,6 +406,9 @@ OBJRT_REGISTER(game::UIObjectList, "", "UIObjectList")
     c.Field("m_ClippingSize", &T::m_ClippingSize, Family | NotSerialized);
     c.Field("m_ClippingStartPos", &T::m_ClippingStartPos, Family | NotSerialized);
     c.Field("m_startClipping", &T::m_startClipping, Family | NotSerialized);
+    c.Field("m_TemplateBounds", &T::m_TemplateBounds, Family | NotSerialized);
+    c.Field("m_DataListSize", &T::m_DataListSize, Family | NotSerialized);
+    c.Field("m_InitBound", &T::m_InitBound, Family | NotSerialized);
     c.Field("m_firstItemPos", &T::m_firstItemPos, Family | NotSerialized);
     c.Field("m_startPos", &T::m_startPos, Family | NotSerialized);
     c.Field("m_boundPos", &T::m_boundPos, Family | NotSerialized);

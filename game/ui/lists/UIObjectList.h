@@ -40,6 +40,9 @@ public:
     Vector3 m_ClippingSize;
     Vector3 m_ClippingStartPos;
     Vector4 m_startClipping;
+    Bounds m_TemplateBounds;
+    Vector3 m_DataListSize;
+    Bounds m_InitBound;
     Vector3 m_firstItemPos;
     Vector3 m_startPos;
     objrt::Ref<BoundPos> m_boundPos;

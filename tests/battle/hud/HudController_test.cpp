@@ -2,6 +2,7 @@
 // a quest of three waves, the chrome buttons on cleared and uncleared stages,
 // fast-forward with its stored speed, the back key, the combo list's pause and
 // the counters; the MP gauge; the pointers and the buff pop-ups.
+#include "api/services/Time.h"
 #include "tests/battle/hud/HudTestSupport.h"
 
 #include "api/ParticleSystem.h"
@@ -431,6 +432,29 @@ TEST_F(HudPartsTest, TheProceedArrowFadesOutInHalfASecond)
     Step(4);
     EXPECT_FALSE(hide->get_Running());
     EXPECT_FLOAT_EQ(sprite->get_alpha(), 0.0f);
+}
+
+// The proceed arrow's fades run on the widgets' real-time tweens.
+class ArrowFadeTest : public HudFixture
+{
+protected:
+    void TearDown() override
+    {
+        VantaEngine::Time::set_timeScale(1.0f);
+        HudFixture::TearDown();
+    }
+};
+
+TEST_F(ArrowFadeTest, TheArrowFadesInEvenWhileTheBattleTimeStands)
+{
+    VantaEngine::Time::set_timeScale(0.0f);
+    Ref<GameObject> arrow = Make("Arrow");
+    Ref<game::UISprite> sprite = Make("Sprite", arrow)->AddComponent<game::UISprite>();
+    arrow->AddComponent<game::PointingArrowAnimator>();
+    Step(1);
+    EXPECT_LT(sprite->get_alpha(), 1.0f);
+    Step(12);
+    EXPECT_FLOAT_EQ(sprite->get_alpha(), 1.0f);
 }
 
 TEST_F(HudPartsTest, BuffPopupsPlayInOrderAndTheSameKindCutsTheCurrentOne)
