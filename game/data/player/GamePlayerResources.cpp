@@ -424,8 +424,11 @@ bool GamePlayer::DeductGold(uint32_t amount)
 
 int32_t GamePlayer::GetCurrentFriendLimit()
 {
-    // The purchased capacity, at most 100.
-    return std::min(friend_capacity_purchased, kFriendMaxLimit);
+    // The level's capacity and the purchased one, at most 100.
+    int64_t limit = std::max(0, friend_capacity_purchased);
+    if (Ref<MPlayerLevel> level = LookUpOrNone(GetCurrentLevel(), "player_xp").As<MPlayerLevel>())
+        limit += std::max(0, level->get_FriendLimit());
+    return static_cast<int32_t>(std::min<int64_t>(limit, kFriendMaxLimit));
 }
 }
 
