@@ -1,10 +1,12 @@
-// A rigid body reached from scripts while its game object is inactive: its actor waits in
-// the inactive scene, so velocities and forces set then are kept for reactivation.
+// Physics reached from scripts: a rigid body while its game object is inactive (its actor
+// waits in the inactive scene, so velocities and forces set then are kept for
+// reactivation), and a ray against one collider.
 #include "api/Physics.h"
 #include "objrt/rooted.h"
 #include "runtime/objects/GameObject.h"
 #include "runtime/objects/ManagerSlots.h"
 #include "runtime/objects/ObjectModelTestSupport.h"
+#include "runtime/physics/Collider.h"
 #include "runtime/physics/PhysicsManager.h"
 #include "runtime/physics/Rigidbody.h"
 #include "runtime/player/GameObjectUtility.h"
@@ -112,5 +114,28 @@ TEST_F(ScriptRigidbodyTest, AnInactiveBodyKeepsWhatScriptsSetAndTakesItBackOnAct
     body->GetGameObject().Activate();
     EXPECT_TRUE(body->IsInPhysicsScene());
     EXPECT_TRUE(Near(script->get_velocity(), 0, 0, -4));
+}
+
+TEST_F(ScriptRigidbodyTest, ARayAgainstOneColliderNamesTheColliderCalledOn)
+{
+    GameObject* gameObject = objects_test::NewGameObjectWithTransform("box", nullptr);
+    m_GameObjects.push_back(gameObject->GetInstanceID());
+    gameObject->Activate();
+    std::string error;
+    Component* box = AddComponentWithRequirements(*gameObject, BoxCollider::kClassID, nullptr, &error);
+    ASSERT_EQ(error, "");
+    auto script = Ref<VE::Collider>::FromRaw(GetScriptingWrapper(box));
+    ASSERT_TRUE(script);
+    VE::RaycastHit hit{};
+    ASSERT_TRUE(script->Raycast(VE::Ray(VE::Vector3(0, 0, -10), VE::Vector3(0, 0, 2)), hit, 100.0f));
+    EXPECT_EQ(hit.get_collider().Raw(), script.Raw());
+    EXPECT_NEAR(hit.m_Distance, 9.5f, 1e-4f);
+    // Missing it, or with no direction, leaves the hit without a collider.
+    VE::RaycastHit miss{};
+    EXPECT_FALSE(script->Raycast(VE::Ray(VE::Vector3(5, 0, -10), VE::Vector3(0, 0, 1)), miss, 100.0f));
+    EXPECT_FALSE(miss.get_collider());
+    VE::Vector3 origin(0, 0, -10), none(0, 0, 0);
+    EXPECT_FALSE(script->INTERNAL_CALL_Internal_Raycast(origin, none, miss, 100.0f));
+    EXPECT_FALSE(miss.get_collider());
 }
 }
