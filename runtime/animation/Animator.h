@@ -4,6 +4,7 @@
 // of the AnimatorManager's two lists by its update mode, culled by its renderers, and
 // driven by scripts through state requests and bool or trigger parameters.
 #include "runtime/animation/KinetraMemory.h"
+#include "runtime/objects/LabelAllocator.h"
 #include "runtime/core/math/Quaternion.h"
 #include "runtime/core/math/Vector.h"
 #include "runtime/player/Behaviour.h"
@@ -236,6 +237,9 @@ void UpdateAnimators(Animator* const* animators, int count, float deltaTime, int
 class AnimatorManager
 {
 public:
+    // The lists' storage is counted as dynamic arrays.
+    using List = std::vector<Animator*, LabelAllocator<Animator*, kMemDynamicArray>>;
+
     virtual ~AnimatorManager() = default;
     virtual void FixedUpdateFirstStage();
     virtual void FixedUpdateSecondStage();
@@ -244,12 +248,12 @@ public:
 
     void AddAnimator(Animator& animator);
     void RemoveAnimator(Animator& animator);
-    const std::vector<Animator*>& GetAnimators() const { return m_Animators; }
-    const std::vector<Animator*>& GetFixedAnimators() const { return m_FixedAnimators; }
+    const List& GetAnimators() const { return m_Animators; }
+    const List& GetFixedAnimators() const { return m_FixedAnimators; }
 
 private:
-    std::vector<Animator*> m_Animators;
-    std::vector<Animator*> m_FixedAnimators;
+    List m_Animators;
+    List m_FixedAnimators;
 };
 
 void CreateAnimatorManager();

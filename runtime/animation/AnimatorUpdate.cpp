@@ -538,7 +538,7 @@ void AnimatorManager::AddAnimator(Animator& animator)
 
 void AnimatorManager::RemoveAnimator(Animator& animator)
 {
-    auto remove = [](std::vector<Animator*>& list, int32_t& index, int32_t& (Animator::*slot)()) {
+    auto remove = [](List& list, int32_t& index, int32_t& (Animator::*slot)()) {
         if (index == -1)
             return;
         Animator* last = list.back();
@@ -560,12 +560,12 @@ bool FrameHasAdvanced(const TimeManager& time)
     return std::fabs(time.GetTimeScale()) < 1e-6f && time.GetUnscaledDeltaTime() > 0.0;
 }
 
-void RunList(const std::vector<Animator*>& list, float deltaTime, int first, int second, float unscaled)
+void RunList(const AnimatorManager::List& list, float deltaTime, int first, int second, float unscaled)
 {
     if (list.empty())
         return;
     // A copy: script callbacks may add or remove Animators meanwhile.
-    const std::vector<Animator*> copy = list;
+    const std::vector<Animator*> copy(list.begin(), list.end());
     UpdateAnimators(copy.data(), static_cast<int>(copy.size()), deltaTime, first, second, unscaled);
 }
 }
@@ -626,7 +626,9 @@ void CreateAnimatorManager()
 {
     if (g_Manager)
         return;
-    g_Manager = new AnimatorManager();
+    // The manager is counted under the animation label.
+    void* memory = AllocateWithLabel(sizeof(AnimatorManager), alignof(AnimatorManager), kMemAnimation);
+    g_Manager = ::new (memory) AnimatorManager();
     PlayerLoopHooks& hooks = GetPlayerLoopHooks();
     hooks[kHookFixedAnimatorEarly] = &HookFixedEarly;
     hooks[kHookFixedAnimatorLate] = &HookFixedLate;
@@ -642,7 +644,8 @@ void DestroyAnimatorManager()
         animator->NormalListIndex() = -1;
     for (Animator* animator : g_Manager->GetFixedAnimators())
         animator->FixedListIndex() = -1;
-    delete g_Manager;
+    g_Manager->~AnimatorManager();
+    FreeWithLabel(g_Manager, kMemAnimation);
     g_Manager = nullptr;
 }
 

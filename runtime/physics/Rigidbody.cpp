@@ -149,7 +149,7 @@ void Rigidbody::SetInterpolation(int mode)
 
 void Rigidbody::UpdateInterpolationNode()
 {
-    const bool wanted = m_Interpolate != 0 && m_Actor != nullptr;
+    const bool wanted = m_Interpolate != 0 && IsInPhysicsScene();
     if (wanted == m_Interpolated)
         return;
     if (wanted)
@@ -194,6 +194,8 @@ Transform* Rigidbody::GetTransformPtr() const
 void Rigidbody::Register()
 {
     Unregister();
+    if (!IsInPhysicsScene())
+        return;
     Transform* transform = GetTransformPtr();
     int depth = 0;
     for (Transform* parent = transform ? transform->GetParent() : nullptr; parent; parent = parent->GetParent())
@@ -219,18 +221,23 @@ void Rigidbody::Unregister()
     g_WriteOrderDirty = true;
 }
 
-kit::Actor* Rigidbody::EnsureActor()
+void Rigidbody::CreateActor(bool active)
 {
-    if (m_Actor)
-        return m_Actor;
-    kit::Scene* scene = GetPhysicsScene();
+    if (m_Actor && m_InPhysicsScene == active)
+        return;
+    kit::Scene* scene = active ? GetPhysicsScene() : GetInactiveScene();
     Transform* transform = GetTransformPtr();
     GameObject* gameObject = GetGameObjectPtr();
-    if (!scene || !transform || !gameObject || !gameObject->IsActiveInHierarchy())
-        return nullptr;
+    if (!scene || !transform || !gameObject)
+        return;
     kit::BodyDesc body;
-    if (m_HasSaved)
-        body = m_Saved;
+    if (m_Actor)
+    {
+        // The actor lives in the other scene: its velocities, flags, mass and sleep state
+        // go over to the new one.
+        m_Actor->SaveBodyToDesc(body);
+        ReleaseActor(true);
+    }
     else
     {
         body.mass = m_Mass;
@@ -239,7 +246,6 @@ kit::Actor* Rigidbody::EnsureActor()
         body.flags = (m_UseGravity ? 0u : uint32_t(kit::kBodyDisableGravity)) |
                      (m_IsKinematic ? uint32_t(kit::kBodyKinematic) : 0u) | (uint32_t(m_Constraints) & kit::kBodyFrozen);
     }
-    m_HasSaved = false;
     if (!std::isfinite(body.mass) || body.mass < 0.0f)
         body.mass = 1e-7f;
     kit::ActorDesc desc;
@@ -249,11 +255,24 @@ kit::Actor* Rigidbody::EnsureActor()
         desc.globalPose.position = Vector3f(0.0f, 0.0f, 0.0f);
     desc.body = &body;
     desc.userData = this;
-    desc.group = static_cast<uint16_t>(ContactReportClassOf(gameObject->GetMessageInterest()));
     m_Actor = scene->CreateActor(desc);
-    if (m_Actor && m_CollisionDetection != 0)
+    if (!m_Actor)
+        return;
+    if (m_CollisionDetection != 0)
         m_Actor->SetContinuousCollision(m_CollisionDetection);
-    return m_Actor;
+    m_InPhysicsScene = active;
+    if (active)
+        MessageInterestChanged(gameObject->GetMessageInterest());
+    UpdateInterpolationNode();
+}
+
+kit::Actor* Rigidbody::EnsureActor()
+{
+    GameObject* gameObject = GetGameObjectPtr();
+    if (!gameObject || !gameObject->IsActiveInHierarchy())
+        return nullptr;
+    CreateActor(true);
+    return IsInPhysicsScene() ? m_Actor : nullptr;
 }
 
 void Rigidbody::MessageInterestChanged(uint32_t mask)
@@ -278,19 +297,20 @@ void Rigidbody::PostLoad(int mode)
     Super::PostLoad(mode);
     GameObject* gameObject = GetGameObjectPtr();
     const bool active = gameObject && gameObject->IsActiveInHierarchy();
-    if (!active)
-        return;
     const bool made = m_Actor == nullptr;
-    if (!EnsureActor())
+    CreateActor(active);
+    if (!m_Actor)
         return;
     if (!made || (mode & 1) == 0)
         ApplySettings();
     UpdateInterpolationNode();
-    SyncPoseFromTransform();
+    if (active)
+        SyncPoseFromTransform();
     if (!GetIsKinematic())
         m_KinematicTarget = false;
     // Colliders here and below move onto the body.
-    if (Transform* transform = GetTransformPtr())
+    Transform* transform = GetTransformPtr();
+    if (active && transform)
     {
         MessageData data;
         transform->SendMessageToHierarchy(kForceRecreateCollider, data);
@@ -300,13 +320,10 @@ void Rigidbody::PostLoad(int mode)
 
 void Rigidbody::Deactivate(int mode)
 {
-    if (m_Actor)
-    {
-        m_Actor->SaveBodyToDesc(m_Saved);
-        m_HasSaved = true;
-    }
-    // Colliders of a still active game object (the body being removed) become static.
-    ReleaseActor(true);
+    // The actor waits in the inactive scene with its velocities; the colliders of a game
+    // object still active (the body being removed) become static or join a body higher up.
+    if (mode != 3)
+        CreateActor(false);
     Unregister();
     Super::Deactivate(mode);
 }
@@ -314,7 +331,10 @@ void Rigidbody::Deactivate(int mode)
 void Rigidbody::ReleaseActor(bool recreateColliders)
 {
     if (!m_Actor)
+    {
+        Unregister();
         return;
+    }
     // The colliders of the actor's shapes lose them with it.
     std::vector<Collider*> colliders;
     for (int i = 0; i < m_Actor->GetShapeCount(); ++i)
@@ -324,11 +344,13 @@ void Rigidbody::ReleaseActor(bool recreateColliders)
         collider->Cleanup();
     kit::Actor* actor = m_Actor;
     m_Actor = nullptr;
+    m_InPhysicsScene = false;
     actor->GetScene().ReleaseActor(*actor);
     UpdateInterpolationNode();
     if (recreateColliders)
         for (Collider* collider : colliders)
             collider->CreateIgnoring(this);
+    Unregister();
 }
 
 void Rigidbody::UpdateMassDistribution()

@@ -34,8 +34,15 @@ public:
     // The actor's contact report class follows the game object's message interest.
     void MessageInterestChanged(uint32_t mask) override;
 
-    // The actor in the physics scene, made when the game object is active; null otherwise.
+    // The body's actor: in the physics scene while the game object is active, in the
+    // inactive scene (keeping its velocities and settings) while it is not.
     kit::Actor* GetActor() const { return m_Actor; }
+    bool IsInPhysicsScene() const { return m_Actor != nullptr && m_InPhysicsScene; }
+    // The actor moved into (active) or out of (not active) the physics scene; made from the
+    // serialized settings when there is none, else from the old actor's body state.
+    void CreateActor(bool active);
+    // The actor in the physics scene for a collider or joint joining the body; null when
+    // the game object is inactive.
     kit::Actor* EnsureActor();
     // The actor put at the transform's pose (a teleport).
     void SyncPoseFromTransform();
@@ -131,9 +138,7 @@ private:
     void UpdateInterpolationNode();
 
     kit::Actor* m_Actor = nullptr;
-    // The body's state while its game object is inactive (kept for its next actor).
-    kit::BodyDesc m_Saved;
-    bool m_HasSaved = false;
+    bool m_InPhysicsScene = false;
     float m_Mass = 1.0f;
     float m_Drag = 0.0f;
     float m_AngularDrag = 0.05f;

@@ -261,9 +261,11 @@ TEST_F(RigidbodyTest, DeactivationKeepsTheVelocity)
     body->SetUseGravity(false);
     body->SetVelocity(Vector3f(1, 2, 3));
     body->GetGameObject().SetActive(0);
-    EXPECT_EQ(body->GetActor(), nullptr);
-    body->GetGameObject().SetActive(1);
     ASSERT_NE(body->GetActor(), nullptr);
+    EXPECT_FALSE(body->IsInPhysicsScene());
+    EXPECT_EQ(body->GetVelocity(), Vector3f(1, 2, 3));
+    body->GetGameObject().SetActive(1);
+    ASSERT_TRUE(body->IsInPhysicsScene());
     EXPECT_EQ(body->GetVelocity(), Vector3f(1, 2, 3));
 }
 
@@ -288,12 +290,12 @@ TEST_F(RigidbodyTest, TheModuleInterfaceReadsAndWritesABodysState)
     physics->GetRigidbodyState(body, state);
     EXPECT_NEAR(state.position.z, 3.0f + 5.0f * kStep, 1e-4f);
     EXPECT_NEAR(body->GetGameObject().GetTransformComponent()->GetPosition().z, state.position.z, 1e-5f);
-    // A body without a simulated actor reads as at rest at the origin and ignores a set.
+    // A body of an inactive game object keeps a set state in its waiting actor.
     body->GetGameObject().SetActive(0);
     physics->SetRigidbodyState(body, {Vector3f(9, 9, 9), turned, Vector3f(1, 1, 1), Vector3f(1, 1, 1)});
     physics->GetRigidbodyState(body, state);
-    EXPECT_EQ(state.position, Vector3f(0, 0, 0));
-    EXPECT_EQ(state.velocity, Vector3f(0, 0, 0));
+    EXPECT_EQ(state.position, Vector3f(9, 9, 9));
+    EXPECT_EQ(state.velocity, Vector3f(1, 1, 1));
     // Another component, or none, is refused and left alone.
     Component* transform = body->GetGameObject().GetTransformComponent();
     EXPECT_FALSE(physics->SetRigidbodyState(transform, state));

@@ -131,13 +131,17 @@ bool Collider_INTERNAL_CALL_Internal_Raycast(ScriptingObject* self, Vector3f* or
     Collider& collider = ColliderOf(self);
     ScriptRaycastHit& out = *reinterpret_cast<ScriptRaycastHit*>(ScriptingNotNull(hit));
     out.collider = nullptr;
+    // A direction too short to have one gives no hit, as for the scene's rays; the kit
+    // measures hit distances along a unit direction.
     Ray ray;
     if (!MakeRay(*ScriptingNotNull(origin), *ScriptingNotNull(direction), ray))
         return false;
     RaycastHitRecord record;
     if (!RaycastOneCollider(collider, ray, distance, record))
         return false;
-    ToScriptHit(record, out);
+    // The hit names the collider through the object the script called on.
+    std::memcpy(&out, &record, offsetof(RaycastHitRecord, collider));
+    out.collider = self;
     return true;
 }
 bool Collider_get_enabled(ScriptingObject* self)
