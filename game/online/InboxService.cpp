@@ -1,4 +1,5 @@
 #include "game/online/InboxService.h"
+#include "game/ui/AnswerFailure.h"
 
 #include "api/services/Debug.h"
 #include "game/base/D.h"
@@ -21,8 +22,16 @@ Ref<UlviBase::HttpResponse> FirstResponse(const Ref<objrt::Array<Ref<System::Obj
     return args && args->Length() > 0 ? (*args)[0].As<UlviBase::HttpResponse>() : nullptr;
 }
 
-void HandleFailure(const Ref<UlviBase::HttpResponse>& response)
+// A failed inbox request: an answer that came and could not be read says it was refused;
+// one that never came is logged and left to the maintenance check.
+void HandleFailure(const Ref<UlviBase::HttpResponse>& response, const char* what)
 {
+    if (AnswerFailure::IsRefused(response))
+    {
+        AnswerFailure::Show(what, response);
+        return;
+    }
+    VantaEngine::Debug::LogWarning(String::NewUtf8(AnswerFailure::LogLine(what, response)));
     Ref<UlviBase::ResponseStatus> status =
         response && response->status_data
             ? response->status_data
@@ -119,7 +128,7 @@ void InboxService::GetInboxDataResponse(Ref<objrt::Array<Ref<System::Object>>> a
     Ref<UlviBase::HttpResponse> response = FirstResponse(args);
     if (!response || !response->IsSuccess())
     {
-        HandleFailure(response);
+        HandleFailure(response, "the inbox");
         m_isFetching = false;
         return;
     }
@@ -152,7 +161,7 @@ void InboxService::UpdateServerInboxDataResponse(Ref<objrt::Array<Ref<System::Ob
     Ref<UlviBase::HttpResponse> response = FirstResponse(args);
     if (!response || !response->IsSuccess())
     {
-        HandleFailure(response);
+        HandleFailure(response, "the inbox's read marks");
         return;
     }
     Ref<GamePlayer> player = GameUtility::GetGamePlayer();

@@ -14,6 +14,7 @@
 #include "game/online/GameServerService.h"
 #include "objrt/box.h"
 #include "tests/arena/ArenaTestSupport.h"
+#include "tests/support/LogCapture.h"
 
 #include <map>
 
@@ -296,6 +297,62 @@ TEST_F(ArenaStandingsTest, TheSummaryShowsPointsBarAndChestProgress)
     {
         EXPECT_NEAR(game::UIPVPResult::BarFill(b.points, b.max), b.fill, 1e-4f) << b.points << "/" << b.max;
         EXPECT_EQ(game::UIPVPResult::PointsLeft(b.points, b.max), b.left) << b.points << "/" << b.max;
+    }
+}
+}
+
+namespace
+{
+// The battle records' window over an answer that came and could not be read (or is no battle
+// log) says it was refused; only a request that got no answer says the server cannot be
+// reached. The log line says which, and the popup's button closes the window either way.
+class BattleLogRefusedTest : public ArenaStandingsTest
+{
+};
+
+TEST_F(BattleLogRefusedTest, TheRecordsSayWhetherTheAnswerCameAndWasRefusedOrNeverCame)
+{
+    const struct
+    {
+        const char* name;
+        const char* fault;
+        const char* logged;
+        bool refused;
+    } cases[] = {
+        {"too large", R"({"body": "bomb"})",
+         "The battle log answer came and is refused: it could not be read or was too large", true},
+        {"not readable", R"({"body": "not-zlib"})",
+         "The battle log answer came and is refused: it could not be read or was too large", true},
+        {"no battle log", R"({"call_data": {"attack_log": 7}})",
+         "The battle log answer came and is refused: it is no battle log", true},
+        {"no answer", R"({"http_status": 503})", "The battle log request got no answer: ", false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        vanta::test::LogCapture log;
+        ASSERT_TRUE(m_Server->SetFault("base/arena/battle_log/", c.fault));
+        Popups()->ShowPVPRecord();
+        Ref<game::UIPVPRecord> record = Opened<game::UIPVPRecord>("UIPVPRecord");
+        ASSERT_TRUE(Alive(record));
+        Ref<game::GeneralInfoPopupHandler> error;
+        ASSERT_TRUE(StepUntil([&] {
+            Ref<VE::GameObject> top = Popups()->m_popupStack->get_Count() ? Popups()->m_popupStack->Peek() : nullptr;
+            error = top ? top->GetComponentInChildren<game::GeneralInfoPopupHandler>() : nullptr;
+            return error != nullptr;
+        }));
+        const std::vector<std::string> info = InfoTexts(Popups()->m_popupStack->Peek());
+        ASSERT_GE(info.size(), 2u);
+        EXPECT_EQ(info[0], Localized(c.refused ? "POPUP_ERROR_TEXT" : "POPUP_CONNECTION_ERROR_TEXT"));
+        EXPECT_EQ(info[1], Localized(c.refused ? "POPUP_ANSWER_REFUSED_DESCRIPTION_TEXT"
+                                               : "POPUP_CONNECTION_ERROR_DESCRIPTION_TEXT"));
+        int lines = 0;
+        for (const auto& m : log.Messages())
+            lines += m.text.rfind(c.logged, 0) == 0;
+        EXPECT_EQ(lines, 1);
+        error->OnOkClicked();
+        ASSERT_TRUE(StepUntil([&] { return !Alive(record); }, 200)) << "the window closes";
+        Frames(2);
     }
 }
 }

@@ -265,4 +265,63 @@ TEST_F(DailyLoginDayRefusedTest, ADayOutsideTheTableIsRefusedWithNothingToCollec
         Step(3);
     }
 }
+
+// A claim whose answer came and could not be read says it was refused; only one that got no
+// answer says the server cannot be reached. The log line says which; the day stays.
+class DailyLoginClaimRefusedTest : public DailyLoginTest
+{
+};
+
+TEST_F(DailyLoginClaimRefusedTest, AFailedClaimSaysWhetherItsAnswerCameAndWasRefusedOrNeverCame)
+{
+    Table();
+    auto key = [](const char* k) { return objrt::ToUtf8(game::SqlText::LoadSqlText(S(k), nullptr)); };
+    const struct
+    {
+        const char* name;
+        const char* fault;
+        const char* logged;
+        bool refused;
+    } cases[] = {
+        {"too large", R"({"body": "bomb"})",
+         "The daily login's claim answer came and is refused: it could not be read or was too large", true},
+        {"not readable", R"({"body": "not-zlib"})",
+         "The daily login's claim answer came and is refused: it could not be read or was too large", true},
+        {"no answer", R"({"http_status": 503})", "The daily login's claim request got no answer: ", false},
+    };
+    int claims = 0;
+    DailyLoginLayerHandler::S().OnDailyLoginClaim =
+        objrt::NewDelegate<UlviAction>([&claims](objrt::Ref<objrt::Array<objrt::Ref<System::Object>>>) { ++claims; });
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        vanta::test::LogCapture log;
+        SetCounters(5, true);
+        ASSERT_TRUE(m_Server->SetFault("base/daily_login/main_claim/", c.fault));
+        Ref<DailyLoginLayerHandler> layer = Popup();
+        ASSERT_TRUE(StepUntil([&] { return Logged(log, "DailyLoginPopup ready") == 1; }));
+        const int before = claims;
+        const int32_t gems = Player()->premium_currency;
+        layer->OnCollectButtonClicked(nullptr);
+        ASSERT_TRUE(StepUntil([&] { return claims == before + 1; }));
+        Step(3);
+        int lines = 0;
+        for (const auto& m : log.Messages())
+            lines += m.text.rfind(c.logged, 0) == 0;
+        EXPECT_EQ(lines, 1);
+        PopupService::GameObjectRef top = OnlyLayer(Popups(), "General_InfoPopup");
+        ASSERT_TRUE(Alive(top));
+        const std::vector<std::string> info = InfoTexts(top);
+        ASSERT_GE(info.size(), 2u);
+        EXPECT_EQ(info[0], key(c.refused ? "POPUP_ERROR_TEXT" : "POPUP_CONNECTION_ERROR_TEXT"));
+        EXPECT_EQ(info[1], key(c.refused ? "POPUP_ANSWER_REFUSED_DESCRIPTION_TEXT"
+                                         : "POPUP_CONNECTION_ERROR_DESCRIPTION_TEXT"));
+        EXPECT_EQ(Day(), 5);
+        EXPECT_TRUE(Can());
+        EXPECT_EQ(Player()->premium_currency, gems);
+        Popups()->CloseAllPopups();
+        VE::Object::Destroy(layer->get_gameObject());
+        Step(3);
+    }
+}
 }

@@ -233,4 +233,52 @@ TEST_F(EarlyBirdTest, TheBundlesContentsFillTheListOneRowEach)
     for (int32_t i = 0; i < list->get_createdItems()->get_Count(); ++i)
         EXPECT_FALSE(list->get_createdItems()->get_Item(i)->get_activeSelf()) << i;
 }
+
+// The offer over a bundle answer that came and could not be read says it was refused; only
+// one that got no answer says the server cannot be reached. The log line says which.
+class EarlyBirdRefusedTest : public EarlyBirdTest
+{
+};
+
+TEST_F(EarlyBirdRefusedTest, TheOfferSaysWhetherItsAnswerCameAndWasRefusedOrNeverCame)
+{
+    auto key = [](const char* k) { return objrt::ToUtf8(game::SqlText::LoadSqlText(S(k), nullptr)); };
+    const struct
+    {
+        const char* name;
+        const char* fault;
+        const char* logged;
+        bool refused;
+    } cases[] = {
+        {"too large", R"({"body": "bomb"})",
+         "The early-bird offer answer came and is refused: it could not be read or was too large", true},
+        {"no answer", R"({"http_status": 503})", "The early-bird offer request got no answer: ", false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        vanta::test::LogCapture log;
+        ASSERT_TRUE(m_Server->SetFault("base/shop/bundle/", c.fault));
+        Ref<EarlyBirdLayerHandler> layer = Layer();
+        auto lines = [&] {
+            int n = 0;
+            for (const auto& m : log.Messages())
+                n += m.text.rfind(c.logged, 0) == 0;
+            return n;
+        };
+        ASSERT_TRUE(StepUntil([&] { return lines() > 0; }));
+        Step(3);
+        EXPECT_EQ(lines(), 1);
+        PopupService::GameObjectRef top = OnlyLayer(Popups(), "General_InfoPopup");
+        ASSERT_TRUE(Alive(top));
+        const std::vector<std::string> info = InfoTexts(top);
+        ASSERT_GE(info.size(), 2u);
+        EXPECT_EQ(info[0], key(c.refused ? "POPUP_ERROR_TEXT" : "POPUP_CONNECTION_ERROR_TEXT"));
+        EXPECT_EQ(info[1], key(c.refused ? "POPUP_ANSWER_REFUSED_DESCRIPTION_TEXT"
+                                         : "POPUP_CONNECTION_ERROR_DESCRIPTION_TEXT"));
+        Popups()->CloseAllPopups();
+        VE::Object::Destroy(layer->get_gameObject());
+        Step(3);
+    }
+}
 }

@@ -561,7 +561,8 @@ TEST_F(FriendsTest, AnAnswerThatIsNoRecordReadsAsNoRecord)
 namespace
 {
 // A friends answer that is refused (it does not read, or its entries name no player)
-// leaves the hub saying so with the connection popup, not "No friends yet."; an answer
+// leaves the hub saying so with the refused-answer popup (it came: no lost connection), not
+// "No friends yet."; an answer
 // with some nameless entries keeps the others and logs the rest.
 class RefusedFriendsTest : public FriendsTest
 {
@@ -577,7 +578,9 @@ protected:
 
 TEST_F(RefusedFriendsTest, ARefusedFriendsAnswerShowsThePopupNotAnEmptyList)
 {
-    const std::string title = objrt::ToUtf8(game::SqlText::LoadSqlText(S("POPUP_CONNECTION_ERROR_TEXT"), nullptr));
+    const std::string title = objrt::ToUtf8(game::SqlText::LoadSqlText(S("POPUP_ERROR_TEXT"), nullptr));
+    const std::string refused =
+        objrt::ToUtf8(game::SqlText::LoadSqlText(S("POPUP_ANSWER_REFUSED_DESCRIPTION_TEXT"), nullptr));
     const struct
     {
         const char* name;
@@ -613,7 +616,7 @@ TEST_F(RefusedFriendsTest, ARefusedFriendsAnswerShowsThePopupNotAnEmptyList)
         Frames(5);
         EXPECT_EQ(hub->m_noFriendsPanel->get_activeSelf(), false) << c.name;
         const std::vector<std::string> info = TopInfo();
-        EXPECT_EQ(!info.empty() && info[0] == title, c.popup) << c.name;
+        EXPECT_EQ(info.size() > 1 && info[0] == title && info[1] == refused, c.popup) << c.name;
         EXPECT_EQ(Names<game::SocialFriendMenuItemHandler>(hub->m_socialFriendListHandler).size(), c.rows) << c.name;
         Popups()->CloseAllPopups();
         Frames(3);

@@ -16,7 +16,9 @@
 #include "game/widgets/UILabel.h"
 #include "game/ui/MXDraggablePanel.h"
 #include "game/widgets/UISprite.h"
+#include "game/content/SqlText.h"
 #include "tests/inbox/InboxTestSupport.h"
+#include "tests/support/LogCapture.h"
 
 #include <cmath>
 
@@ -504,5 +506,94 @@ TEST_F(LongLetterTest, ATenMegabyteBodyIsCutWhereTheAnswerIsReadAndTheLetterShow
     EXPECT_EQ(tooMany, 0);
     EXPECT_EQ(refused, 0);
     EXPECT_EQ(objrt::ToUtf8(detail->m_labelMessage->get_text()), std::string(UlviBase::ServerText::kBodyLength, 'M'));
+}
+}
+
+namespace
+{
+// An inbox answer that came and could not be read says it was refused; only one that never
+// came says the server cannot be reached. The log line says which.
+class RefusedInboxAnswerTest : public LetterDetailTest
+{
+protected:
+    static std::string Key(const char* key) { return objrt::ToUtf8(game::SqlText::LoadSqlText(S(key), nullptr)); }
+    std::vector<std::string> Info()
+    {
+        PopupService::GameObjectRef top = OnlyLayer(Popups(), "General_InfoPopup");
+        return Alive(top) ? InfoTexts(top) : std::vector<std::string>{};
+    }
+};
+
+TEST_F(RefusedInboxAnswerTest, EachFailureSaysWhetherTheAnswerCameAndWasRefusedOrNeverCame)
+{
+    LogIn();
+    if (HasFatalFailure())
+        return;
+    const std::string error = Key("POPUP_ERROR_TEXT"), refused = Key("POPUP_ANSWER_REFUSED_DESCRIPTION_TEXT");
+    const std::string lost = Key("POPUP_CONNECTION_ERROR_TEXT"), lostText = Key("POPUP_CONNECTION_ERROR_DESCRIPTION_TEXT");
+    const struct
+    {
+        const char* name;
+        bool claim; // the letter's claim, else the inbox's fetch
+        const char* fault;
+        const char* logged;
+        std::string title, message; // empty: no popup
+    } cases[] = {
+        {"fetch, too large", false, R"({"body": "bomb"})",
+         "The inbox answer came and is refused: it could not be read or was too large", error, refused},
+        {"fetch, not readable", false, R"({"body": "not-zlib"})",
+         "The inbox answer came and is refused: it could not be read or was too large", error, refused},
+        {"fetch, no answer", false, R"({"http_status": 503})", "The inbox request got no answer: ", "", ""},
+        {"claim, too large", true, R"({"body": "bomb"})",
+         "The letter's claim answer came and is refused: it could not be read or was too large", error, refused},
+        {"claim, no answer", true, R"({"http_status": 503})", "The letter's claim request got no answer: ", lost,
+         lostText},
+    };
+    int id = 500;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Popups()->CloseAllPopups();
+        Step(2);
+        vanta::test::LogCapture log;
+        auto logged = [&] {
+            for (const auto& m : log.Messages())
+                if (m.text.rfind(c.logged, 0) == 0)
+                    return true;
+            return false;
+        };
+        Ref<InboxObject> letter;
+        if (c.claim)
+        {
+            ASSERT_TRUE(m_Server->SetFault("base/inbox/update_currency/", c.fault));
+            letter = Letter(false, ++id, "Gems", {"premium_currency"});
+            Ref<InboxLetterDetailPopupHandler> detail = Detail(letter);
+            ASSERT_TRUE(Alive(detail));
+            detail->OnCollectBtnClicked();
+        }
+        else
+        {
+            ASSERT_TRUE(m_Server->SetFault("base/inbox/main/", c.fault));
+            UlviBase::Service::Get<game::InboxService>()->GetInboxData(nullptr);
+        }
+        ASSERT_TRUE(StepUntil(logged, 2000));
+        Step(3);
+        const std::vector<std::string> info = Info();
+        if (c.title.empty())
+        {
+            EXPECT_TRUE(info.empty());
+        }
+        else
+        {
+            ASSERT_GE(info.size(), 2u);
+            EXPECT_EQ(info[0], c.title);
+            EXPECT_EQ(info[1], c.message);
+        }
+        if (letter)
+        {
+            EXPECT_FALSE(letter->IsRewardClaimed());
+        }
+        EXPECT_FALSE(Popups()->get_IsBlocking());
+    }
 }
 }

@@ -31,6 +31,7 @@
 #include "objrt/box.h"
 #include "objrt/delegate.h"
 #include "objrt/exceptions.h"
+#include "game/ui/AnswerFailure.h"
 
 #include <string>
 #include "game/base/Alive.h"
@@ -447,9 +448,9 @@ void GachaScreenSceneHandler::DoGachaResponse(Args args)
         VantaEngine::Debug::LogWarning(Text("The summon was not granted: the answer came and is refused: it is no summon result"));
     DestroyBlocking();
     Popups()->ShowGeneralInfoPopup(
-        SqlText::LoadSqlText(Text(refused ? "POPUP_ERROR_TEXT" : "POPUP_CONNECTION_ERROR_TEXT"), nullptr),
+        SqlText::LoadSqlText(Text(AnswerFailure::TitleKey(refused)), nullptr),
         SqlText::LoadSqlText(
-            Text(refused ? "POPUP_ANSWER_REFUSED_DESCRIPTION_TEXT" : "POPUP_CONNECTION_ERROR_DESCRIPTION_TEXT"), nullptr),
+            Text(AnswerFailure::DescriptionKey(refused)), nullptr),
         String::Empty(), true,
         objrt::NewDelegate<UlviAction>([self = Ref<GachaScreenSceneHandler>(this)](Args) { self->InitGachaScreen(); }),
         false);

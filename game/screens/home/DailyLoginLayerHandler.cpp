@@ -27,6 +27,7 @@
 #include "game/battle/data/MorvaCommon.h"
 #include "objrt/box.h"
 #include "objrt/delegate.h"
+#include "game/ui/AnswerFailure.h"
 
 #include <string>
 #include <vector>
@@ -466,9 +467,13 @@ objrt::Coro DailyLoginLayerHandler::ClaimFlow()
             response && response->status_data
                 ? response->status_data
                 : objrt::New<UlviBase::ResponseStatus>(UlviBase::StatusCode::UNKNOWN, Ref<String>());
-        if (!PopupService::HandleErrorMessage(status) && popups)
-            popups->ShowGeneralInfoPopup(SqlText::LoadSqlText(Text("POPUP_CONNECTION_ERROR_TEXT"), nullptr),
-                                         SqlText::LoadSqlText(Text("POPUP_CONNECTION_ERROR_DESCRIPTION_TEXT"), nullptr),
+        // An answer that came and could not be read is refused; only one that never came is
+        // a lost connection. The log says which.
+        const bool refused = AnswerFailure::IsRefused(response);
+        VantaEngine::Debug::LogWarning(Text(AnswerFailure::LogLine("the daily login's claim", response)));
+        if ((refused || !PopupService::HandleErrorMessage(status)) && popups)
+            popups->ShowGeneralInfoPopup(SqlText::LoadSqlText(Text(AnswerFailure::TitleKey(refused)), nullptr),
+                                         SqlText::LoadSqlText(Text(AnswerFailure::DescriptionKey(refused)), nullptr),
                                          Text(""), true, nullptr, false);
     }
     RefreshCollectButton();

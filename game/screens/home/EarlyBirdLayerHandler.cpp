@@ -2,6 +2,7 @@
 
 #include "game/data/records/BundleRecords.h"
 #include "game/screens/events/UIEarlyBirdPromoList.h"
+#include "game/ui/AnswerFailure.h"
 
 #include "api/services/Debug.h"
 #include "game/base/Http.h"
@@ -58,11 +59,12 @@ void Blocking(bool shown)
 }
 
 
-void ConnectionError()
+// The connection popup, or with `refused` the popup of an answer that came and could not be read.
+void ConnectionError(bool refused = false)
 {
     if (Ref<PopupService> popups = Popups())
-        popups->ShowGeneralInfoPopup(SqlText::LoadSqlText(Text("POPUP_CONNECTION_ERROR_TEXT"), nullptr),
-                                     SqlText::LoadSqlText(Text("POPUP_CONNECTION_ERROR_DESCRIPTION_TEXT"), nullptr),
+        popups->ShowGeneralInfoPopup(SqlText::LoadSqlText(Text(AnswerFailure::TitleKey(refused)), nullptr),
+                                     SqlText::LoadSqlText(Text(AnswerFailure::DescriptionKey(refused)), nullptr),
                                      Text(""), true, nullptr, false);
 }
 
@@ -148,6 +150,12 @@ objrt::Coro EarlyBirdLayerHandler::GetBundleData()
         Ref<String> json = response->GetDecodedResponse();
         VantaEngine::Debug::LogDetail(Text("BundleData: " + (json ? objrt::ToUtf8(json) : std::string())));
         BundleLoadCompleted(json);
+        co_return;
+    }
+    VantaEngine::Debug::LogWarning(Text(AnswerFailure::LogLine("the early-bird offer", response)));
+    if (AnswerFailure::IsRefused(response))
+    {
+        ConnectionError(true);
         co_return;
     }
     Ref<UlviBase::ResponseStatus> status =

@@ -70,6 +70,7 @@
 #include "objrt/exceptions.h"
 #include "objrt/fmt.h"
 #include "objrt/text.h"
+#include "game/ui/AnswerFailure.h"
 
 #include <cmath>
 #include "game/base/Alive.h"
@@ -650,9 +651,9 @@ objrt::Coro MainScreenSceneHandler::FetchDataAndShowRankings()
         if (!refused && failed && PopupService::HandleErrorMessage(failed->status_data))
             co_return;
         popups->ShowGeneralInfoPopup(
-            SqlText::LoadSqlText(Text(refused ? "POPUP_ERROR_TEXT" : "POPUP_CONNECTION_ERROR_TEXT"), nullptr),
+            SqlText::LoadSqlText(Text(AnswerFailure::TitleKey(refused)), nullptr),
             SqlText::LoadSqlText(
-                Text(refused ? "POPUP_ANSWER_REFUSED_DESCRIPTION_TEXT" : "POPUP_CONNECTION_ERROR_DESCRIPTION_TEXT"),
+                Text(AnswerFailure::DescriptionKey(refused)),
                 nullptr),
             String::Empty(), false, nullptr, false);
         co_return;
@@ -1194,8 +1195,7 @@ objrt::Coro MainScreenSceneHandler::FetchDataAndShowNews()
     if (response && PopupService::HandleErrorMessage(response->status_data))
         co_return;
     Ref<VE::GameObject> owner = get_gameObject();
-    const char* reason = response && response->refused ? "POPUP_ANSWER_REFUSED_DESCRIPTION_TEXT"
-                                                       : "POPUP_CONNECTION_ERROR_DESCRIPTION_TEXT";
+    const char* reason = AnswerFailure::DescriptionKey(AnswerFailure::IsRefused(response));
     popups->ShowGeneralInfoPopup(SqlText::LoadSqlText(Text("NEWS_TITLE_TEXT"), owner),
                                  SqlText::LoadSqlText(Text(reason), owner), String::Empty(), false, nullptr, false);
 }

@@ -1,4 +1,6 @@
 #include "game/screens/menus/InboxLetterDetailPopupHandler.h"
+#include "game/ui/AnswerFailure.h"
+#include "game/ui/ConnectionRetry.h"
 
 #include "api/services/Debug.h"
 #include "game/base/Alive.h"
@@ -413,6 +415,13 @@ void InboxLetterDetailPopupHandler::OnClaimAnswer(Ref<UlviBase::HttpResponse> re
         return;
     if (response && response->IsSuccess())
         ApplyClaim();
+    // An answer that came and could not be read is neither a lost connection nor an
+    // expired letter: it says it was refused, and the letter keeps its gifts.
+    else if (AnswerFailure::IsRefused(response))
+        AnswerFailure::Show("the letter's claim", response);
+    // No answer at all is a lost connection, not an expired letter.
+    else if (ConnectionRetry::IsNoAnswer(response))
+        AnswerFailure::Show("the letter's claim", response);
     else if (response && response->get_Status() == UlviBase::StatusCode::INBOX_MSG_ALREADY_CLAIMED)
     {
         if (letter->IsRewardClaimed())

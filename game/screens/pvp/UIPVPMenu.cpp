@@ -36,6 +36,7 @@
 #include "game/widgets/UISlider.h"
 #include "objrt/box.h"
 #include "objrt/delegate.h"
+#include "game/ui/AnswerFailure.h"
 
 #include <cstdio>
 #include <algorithm>
@@ -704,9 +705,8 @@ void UIPVPMenu::RankingFailed(Ref<UlviBase::ResponseStatus> status, bool refused
     shopui::Blocking(false);
     // An answer that came and could not be read is refused; only one that never came is a
     // lost connection.
-    shopui::Info(shopui::Localized(refused ? "POPUP_ERROR_TEXT" : "POPUP_CONNECTION_ERROR_TEXT"),
-                 shopui::Localized(refused ? "POPUP_ANSWER_REFUSED_DESCRIPTION_TEXT"
-                                           : "POPUP_CONNECTION_ERROR_DESCRIPTION_TEXT"),
+    shopui::Info(shopui::Localized(AnswerFailure::TitleKey(refused)),
+                 shopui::Localized(AnswerFailure::DescriptionKey(refused)),
                  true, false,
                  objrt::NewDelegate<UlviAction>([self = Ref<UIPVPMenu>(this)](Args) {
                      if (Alive(self))

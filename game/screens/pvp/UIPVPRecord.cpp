@@ -17,6 +17,7 @@
 #include "game/widgets/UISprite.h"
 #include "game/widgets/UITexture.h"
 #include "objrt/exceptions.h"
+#include "game/ui/AnswerFailure.h"
 
 #include <cmath>
 #include <limits>
@@ -196,11 +197,17 @@ void UIPVPRecord::FetchLogsRequestCompleted(Ref<objrt::Array<Ref<System::Object>
     }
     if (!logs)
     {
-        // A refused request, or an answer that is no battle log: the window closes
-        // with the connection-error popup's button.
+        // A failed request, or an answer that is no battle log: the window closes with the
+        // popup's button. An answer that came (unreadable, or no battle log) is refused;
+        // only one that never came is a lost connection.
+        const bool refused = response && (response->refused || response->IsSuccess());
+        if (!response || !response->IsSuccess())
+            VE::Debug::LogWarning(Text(AnswerFailure::LogLine("the battle log", response)));
+        else
+            VE::Debug::LogWarning(Text("The battle log answer came and is refused: it is no battle log"));
         if (!S().s_closeOnError)
             S().s_closeOnError = objrt::NewDelegate<UlviAction>(&CloseTop);
-        shopui::Info("POPUP_CONNECTION_ERROR_TEXT", "POPUP_CONNECTION_ERROR_DESCRIPTION_TEXT", false, true,
+        shopui::Info(AnswerFailure::TitleKey(refused), AnswerFailure::DescriptionKey(refused), false, true,
                      S().s_closeOnError);
         return;
     }

@@ -27,6 +27,7 @@
 #include "game/widgets/UISprite.h"
 #include "game/widgets/UITexture.h"
 #include "objrt/delegate.h"
+#include "game/ui/AnswerFailure.h"
 
 namespace game
 {
@@ -83,11 +84,12 @@ void Start(VE::RiziBehaviour* host, objrt::Coro coroutine)
     VantaExtensions::CoroutineExtensions::StartTask(host, Ref<System::Collections::IEnumerator>(std::move(coroutine)));
 }
 std::string Utf8(const Ref<String>& text) { return text ? objrt::ToUtf8(text) : std::string(); }
-void ShowConnectionError()
+// The connection popup, or with `refused` the popup of an answer that came and could not be read.
+void ShowConnectionError(bool refused = false)
 {
     if (Ref<PopupService> popups = Popups())
-        popups->ShowGeneralInfoPopup(SqlText::LoadSqlText(K("POPUP_CONNECTION_ERROR_TEXT"), nullptr),
-                                     SqlText::LoadSqlText(K("POPUP_CONNECTION_ERROR_DESCRIPTION_TEXT"), nullptr),
+        popups->ShowGeneralInfoPopup(SqlText::LoadSqlText(K(AnswerFailure::TitleKey(refused)), nullptr),
+                                     SqlText::LoadSqlText(K(AnswerFailure::DescriptionKey(refused)), nullptr),
                                      String::Empty(), false, nullptr, false);
 }
 // Destroys the rows a list made (at once) and forgets them.
@@ -327,12 +329,12 @@ objrt::Coro SocialFriendLayerHandler::InitFriendList()
     {
         if (Alive(m_socialFriendListHandler))
             m_socialFriendListHandler->ClearAllItems();
-        // A refused friends answer is not an empty list: the connection popup says the
-        // list could not be had (the refusal was logged where the answer was read).
+        // A refused friends answer is not an empty list: the popup says the answer came and
+        // was refused (the refusal was logged where the answer was read).
         const bool refused = player && player->socialData && player->socialData->m_friendsAnswerRefused;
         Show(m_noFriendsPanel, !refused);
         if (refused)
-            ShowConnectionError();
+            ShowConnectionError(true);
         SetBlocking(false);
         co_return;
     }
