@@ -423,7 +423,7 @@ public:
     objrt::Bool m_leaderSkillLevelUp;
     objrt::Ref<Combos> m_levelUpCombo;
     objrt::Bool m_zoneCompleted;
-    // Filled from an event battle's end answer (the result then has no dungeon record).
+    // Filled from an event battle's end answer.
     objrt::Bool m_fromEvent;
     int32_t m_shopPeddlerResult;
 

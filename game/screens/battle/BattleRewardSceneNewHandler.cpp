@@ -209,8 +209,9 @@ void BattleRewardSceneNewHandler::Init()
 
 int32_t BattleRewardSceneNewHandler::EventStars()
 {
-    // An event battle's result has no dungeon record: its stars are the answer's.
-    if (!m_lastStageResult || !m_lastStageResult->m_fromEvent || m_lastStageResult->m_dungeonData)
+    // An event battle's stars are its end answer's (its level is no big node of a
+    // dungeon, whose rule would show none).
+    if (!m_lastStageResult || !m_lastStageResult->m_fromEvent || m_lastStageResult->IsBigNodeDungeon())
         return 0;
     return std::clamp(m_lastStageResult->stars, 0, kMaxStars);
 }
@@ -237,7 +238,7 @@ void BattleRewardSceneNewHandler::LoadLastStageResultData()
     }
     else
     {
-        // An event's battle has no dungeon record but its answer grades it: its stars show
+        // An event's battle is no big node but its answer grades it: its stars show
         // (without a retry, which events do not offer here).
         Show(m_starPanel, EventStars() > 0);
         Show(m_retryButton, false);
