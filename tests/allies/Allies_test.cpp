@@ -185,9 +185,10 @@ ScrollView ScrollerOf(const Ref<VE::GameObject>& scroller)
     return {scroller->GetComponent<game::UIPanel>(), scroller->GetComponent<game::MXDraggablePanel>()};
 }
 
-// Twenty friends, three strangers and a bot fill more rows than the layer shows: they lie in
-// a clipped scroller whose drag panel every row hands its touches to; the rows below the clip
-// are not drawn and a drag brings the last one into it.
+// Twenty friends, three strangers and a bot are more candidates than the layer shows: they
+// lie in a clipped scroller whose drag panel every row hands its touches to; the rows are
+// the clip's and one more, those below the clip are not drawn, and a drag brings the last
+// candidate into it.
 TEST_F(AlliesTest, AFullCandidateListScrollsInsideItsClipToItsLastRow)
 {
     for (int i = 0; i < 20; ++i)
@@ -197,7 +198,10 @@ TEST_F(AlliesTest, AFullCandidateListScrollsInsideItsClipToItsLastRow)
     Ref<FriendSelectionLayerHandler> layer = OpenAllies();
     ASSERT_TRUE(Alive(layer));
     objrt::RootedVector<Ref<FriendMenuItemHandler>> rows = Rows(layer);
-    ASSERT_GE(rows.size(), 23u);
+    const int32_t count = layer->m_friendListData->get_Count();
+    ASSERT_GE(count, 23);
+    ASSERT_GE(rows.size(), 2u);
+    EXPECT_LT(rows.size(), static_cast<size_t>(count)) << "the rows are pooled";
     const ScrollView view = ScrollerOf(layer->m_friendListHandler->get_transform()->get_parent()->get_gameObject());
     ASSERT_TRUE(Alive(view.clip));
     ASSERT_TRUE(Alive(view.drag));
@@ -214,16 +218,28 @@ TEST_F(AlliesTest, AFullCandidateListScrollsInsideItsClipToItsLastRow)
     EXPECT_TRUE(view.Inside(rows[0]->m_playerName, 1));
     EXPECT_TRUE(view.Drawn(rows[0]->m_playerName));
     EXPECT_FALSE(view.Drawn(rows.back()->m_playerName)) << "a row below the clip is not drawn";
-    // Up a few points a frame until the last row is in the clip.
+    // The row showing entry `index`, if one does.
+    auto rowOf = [&](int32_t index) {
+        for (const auto& row : Rows(layer))
+            if (row->m_dataIndex == index)
+                return row;
+        return Ref<FriendMenuItemHandler>(nullptr);
+    };
+    auto inside = [&](int32_t index) {
+        Ref<FriendMenuItemHandler> row = rowOf(index);
+        return row && view.Inside(row->m_playerName, 1);
+    };
+    // Up a few points a frame until the last candidate's row is in the clip.
     int frames = 0;
-    while (!view.Inside(rows.back()->m_playerName, 1) && frames++ < 200)
+    while (!inside(count - 1) && frames++ < 400)
     {
         view.drag->MoveRelative(VE::Vector3(0, 10, 0));
         Step(1);
     }
-    EXPECT_TRUE(view.Inside(rows.back()->m_playerName, 1)) << "the last row is reachable";
-    EXPECT_TRUE(view.Drawn(rows.back()->m_playerName));
-    EXPECT_FALSE(view.Drawn(rows[0]->m_playerName)) << "the first row left the clip at the top";
+    EXPECT_TRUE(inside(count - 1)) << "the last candidate is reachable";
+    EXPECT_TRUE(view.Drawn(rowOf(count - 1)->m_playerName));
+    Ref<FriendMenuItemHandler> first = rowOf(0);
+    EXPECT_FALSE(first && view.Drawn(first->m_playerName)) << "the first candidate left the clip at the top";
 }
 
 // Each row's leader icon is drawn over the row's shading (every other row shaded): the

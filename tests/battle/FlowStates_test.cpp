@@ -265,7 +265,7 @@ TEST_F(FlowStatesEventRewardsTest, AWonEventBattleCreditsWhatTheAnswerGranted)
         Ref<game::Item> item = Player()->GetItemFromInventory(id);
         return item ? item->amount : 0;
     };
-    const int32_t materials = held(3001, false), pieces = held(4901, true);
+    const int32_t materials = held(4802, false), pieces = held(4901, true);
     Ref<PlainState> state = objrt::New<PlainState>(Manager());
     state->SendEventDataOnServer();
     ASSERT_TRUE(StepUntil([&] { return !Popups()->get_IsPolling(); }));
@@ -277,12 +277,12 @@ TEST_F(FlowStatesEventRewardsTest, AWonEventBattleCreditsWhatTheAnswerGranted)
     EXPECT_EQ(result->primary_currency, 5 + 2);
     EXPECT_EQ(result->unitExp, 40) << "the zone's experience, shared by the units";
     ASSERT_EQ(result->material_ids->get_Count(), 2);
-    EXPECT_EQ(result->material_ids->get_Item(0), 3001);
+    EXPECT_EQ(result->material_ids->get_Item(0), 4802);
     ASSERT_EQ(result->equipments->get_Count(), 1);
     EXPECT_EQ(result->equipments->get_Item(0), 4901);
     // Handed out once.
     EXPECT_EQ(Player()->GetGold(), gold + 400);
-    EXPECT_EQ(held(3001, false), materials + 2);
+    EXPECT_EQ(held(4802, false), materials + 2);
     EXPECT_EQ(held(4901, true), pieces + 1);
 }
 

@@ -168,7 +168,10 @@ TEST_F(FriendsTest, TheFriendListPutsFavouritesFirstAndCountsAgainstTheLimit)
     Ref<SocialFriendLayerHandler> hub = OpenHub();
     ASSERT_TRUE(Alive(hub));
     const std::vector<std::string> names = Names<game::SocialFriendMenuItemHandler>(hub->m_socialFriendListHandler);
-    ASSERT_EQ(names.size(), 7u);
+    // Rows only for what the clip shows (and one more), up to the seven friends.
+    EXPECT_EQ(hub->m_socialFriendListHandler->m_dataCount, 7);
+    ASSERT_GE(names.size(), 3u);
+    EXPECT_LE(names.size(), 7u);
     EXPECT_EQ(std::vector<std::string>(names.begin(), names.begin() + 3),
               (std::vector<std::string>{"Name A", "Name C", "Name B"}));
     EXPECT_EQ(LabelOf(hub->m_friendCountLabel), "Friends : 7/30");
@@ -184,8 +187,8 @@ TEST_F(FriendsTest, TheFriendListPutsFavouritesFirstAndCountsAgainstTheLimit)
     EXPECT_TRUE(Alive(first));
 }
 
-// A full friend list lies in a clipped scroller with a drag panel: the rows past the clip
-// are out of sight until a drag brings them up.
+// A full friend list lies in a clipped scroller with a drag panel: its rows are those the
+// clip shows and one more, the last past the clip until a drag brings it up.
 TEST_F(FriendsTest, AFullFriendListScrollsInsideItsClip)
 {
     for (int i = 0; i < 30; ++i)
@@ -199,14 +202,17 @@ TEST_F(FriendsTest, AFullFriendListScrollsInsideItsClip)
     ASSERT_TRUE(Alive(clip));
     ASSERT_TRUE(Alive(drag));
     EXPECT_NE(clip->get_clipping(), game::UIDrawCall::Clipping::None);
-    ASSERT_EQ(list->m_createdItems->get_Count(), 30);
+    EXPECT_EQ(list->m_dataCount, 30);
+    const int32_t rows = list->m_createdItems->get_Count();
+    ASSERT_GE(rows, 2);
+    EXPECT_LT(rows, 30) << "the rows are pooled";
     // Each row hands its touches' drags to the scroller.
     Ref<game::MXDragPanelContents> contents = list->m_createdItems->get_Item(0)->GetComponent<game::MXDragPanelContents>();
     ASSERT_TRUE(Alive(contents));
     EXPECT_EQ(contents->draggablePanel, drag);
     // The last row's centre in the scroller's units lies below the clip.
     const VE::Vector4 range = clip->get_clipRange();
-    const float last = list->m_createdItems->get_Item(29)->get_transform()->get_localPosition().y *
+    const float last = list->m_createdItems->get_Item(rows - 1)->get_transform()->get_localPosition().y *
                        list->get_transform()->get_localScale().y;
     EXPECT_LT(last, range.y - range.w / 2) << "rows lie past the clip";
     const VE::Vector3 before = scroller->get_transform()->get_localPosition();

@@ -5,8 +5,15 @@
 // gems bought move the VIP bar.
 #include "tests/player/GameBundleShotsSupport.h"
 
+#include <httplib.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+
 #include <algorithm>
+#include <chrono>
+#include <csignal>
 #include <fstream>
+#include <thread>
 
 namespace
 {
@@ -105,5 +112,137 @@ TEST_F(GameShopShotsTest, TheGemPlusOpensTheShopAndABoughtPackIsCredited)
     ASSERT_NE(diamond, paths.end());
     EXPECT_NE(std::find(diamond, paths.end(), "base/shop/topup/"), paths.end()) << "the top-up after the listing";
     EXPECT_EQ(std::count(paths.begin(), paths.end(), "base/shop/topup/"), 1);
+}
+}
+
+namespace
+{
+using namespace game_bundle_test;
+
+// The purchase whose report never got its answer: the server ends (SIGKILL) once the
+// store has taken the payment ("Transaction is successful!"), the player ends, a server
+// starts again on the same state, and the next run reports the payment again: the
+// server credits it once.
+class GamePurchaseRestartShotsTest : public GameShopShotsTest
+{
+protected:
+    void SetUp() override {}
+    void StartServer()
+    {
+        m_Ready = m_Temp / "ready";
+        ASSERT_EQ(vanta::test::RunProgram({VANTA_DEVSERVER, "--port", "0", "--state", m_Temp / "state", "--settings",
+                                           std::string(VANTA_GAME_BUNDLE) + "/Data/deployment-settings.txt", "--seed",
+                                           VANTA_DEVSERVER_SEEDS, "--content", VANTA_GAME_DLC, "--store-ledger",
+                                           m_Temp / "run/device/store/completed.jsonl", "--ready-file", m_Ready,
+                                           "--dev-endpoints", "--detach"},
+                                          m_Temp / "devserver.log"),
+                  0)
+            << vanta::test::ReadFile(m_Temp / "devserver.log");
+        std::ifstream ready(m_Ready);
+        ready >> m_Port >> m_ServerPid;
+        ASSERT_GT(m_Port, 0);
+        ASSERT_GT(m_ServerPid, 0);
+    }
+    // The purchases the server credited (rows) and the gems they brought, read from its
+    // database while it is stopped.
+    std::pair<int, int64_t> Credited()
+    {
+        sqlite3* db = nullptr;
+        std::pair<int, int64_t> out{-1, -1};
+        if (sqlite3_open_v2(std::string(m_Temp / "state/state.db").c_str(), &db, SQLITE_OPEN_READONLY, nullptr) ==
+            SQLITE_OK)
+        {
+            sqlite3_stmt* st = nullptr;
+            if (sqlite3_prepare_v2(db, "SELECT COUNT(*), COALESCE(SUM(amount), 0) FROM purchases", -1, &st, nullptr) ==
+                    SQLITE_OK &&
+                sqlite3_step(st) == SQLITE_ROW)
+                out = {sqlite3_column_int(st, 0), sqlite3_column_int64(st, 1)};
+            sqlite3_finalize(st);
+        }
+        sqlite3_close(db);
+        return out;
+    }
+    pid_t m_ServerPid = 0;
+};
+
+TEST_F(GamePurchaseRestartShotsTest, APaymentWhoseServerDiedIsCreditedOnceAfterTheRestart)
+{
+    StartServer();
+    ASSERT_EQ(RunWithStore("log:\"CurrentProgress Fetched_User_Data\"+60 quit\n", 30), 0) << Log();
+    MergeIntoEveryCopy({VANTA_PLAYER_FIXTURES "/s1.json"});
+    // The server holds the top-up's answer: the report is in flight when it ends.
+    {
+        httplib::Client client("127.0.0.1", m_Port);
+        auto answer = client.Post("/_dev/fault", R"({"path": "base/shop/topup/", "fault": {"stall": true, "times": 1}})",
+                                  "application/json");
+        ASSERT_TRUE(answer);
+        ASSERT_EQ(answer->status, 200) << answer->body;
+    }
+    const std::string script = m_Temp / "input.txt";
+    std::ofstream(script) << "log:\"EarlyBirdPopup shown\"+120 tap 520 50\n+60 tap 367 14\n+240 screenshot before.png\n"
+                             "+1 tap 150 160\n+120 screenshot confirm.png\n+1 tap 284 250\n+600 screenshot killed.png\n"
+                             "+30 quit\n";
+    const pid_t player = vanta::test::StartProgram(
+        {VANTA_PLAYER, "--bundle", VANTA_GAME_BUNDLE, "--run-dir", m_Temp / "run", "--home", m_Temp / "home", "--scale",
+         "1", "--seconds", "120", "--store-config", VANTA_SHOP_STORE_CONFIG, "--input", script, "--url-map-file",
+         m_Ready + ".url-map"},
+        m_Temp / "run.log");
+    ASSERT_GT(player, 0);
+    // The console read until the store's line (polls counted: two minutes at most).
+    bool paid = false;
+    for (int poll = 0; poll < 24000 && !paid; ++poll)
+    {
+        paid = Log().find("Transaction is successful!") != std::string::npos;
+        if (!paid)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    if (paid)
+        kill(m_ServerPid, SIGKILL);
+    int status = 0;
+    waitpid(player, &status, 0);
+    ASSERT_TRUE(paid) << Log();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << Log();
+    // The server gone, the store has the payment, the server none.
+    EXPECT_EQ(Credited().first, 0) << "credited before the report's answer";
+    std::ifstream ledgerIn(std::string(m_Temp / "run/device/store/completed.jsonl"));
+    int payments = 0;
+    for (std::string line; std::getline(ledgerIn, line);)
+        payments += !line.empty();
+    EXPECT_EQ(payments, 1);
+
+    // The first run's shots, kept apart from the next run's.
+    const std::vector<Image> before = ReadableShots({"before.png", "confirm.png", "killed.png"});
+    ASSERT_EQ(before.size(), 3u);
+    if (const char* keep = std::getenv("VANTA_KEEP_SHOTS"))
+    {
+        std::filesystem::create_directories(keep);
+        for (const char* name : {"before.png", "confirm.png", "killed.png"})
+            std::filesystem::copy_file(std::string(m_Temp / ("run/out/" + std::string(name))),
+                                       std::string(keep) + "/" + name,
+                                       std::filesystem::copy_options::overwrite_existing);
+        std::filesystem::copy_file(std::string(m_Temp / "run.log"), std::string(keep) + "/first-run.log",
+                                   std::filesystem::copy_options::overwrite_existing);
+    }
+
+    // A server again on the same state, and a run to home and the shop: the report goes
+    // again.
+    StartServer();
+    ASSERT_EQ(RunWithStore("log:\"MainScreen is loaded successfully!\"+600 screenshot home.png\n"
+                           "+1 tap 367 14\n+600 screenshot after.png\n+30 quit\n",
+                           90),
+              0)
+        << Log();
+    vanta::test::RunProgram({VANTA_DEVSERVER, "--stop", m_Ready}, m_Temp / "stop.log");
+    const auto [rows, gems] = Credited();
+    EXPECT_EQ(rows, 1) << "the payment credited once";
+    EXPECT_GT(gems, 0);
+    const std::vector<std::string> paths = Paths();
+    EXPECT_GE(std::count(paths.begin(), paths.end(), "base/shop/topup/"), 2) << "reported again after the restart";
+    const std::vector<Image> after = ReadableShots({"home.png", "after.png"});
+    ASSERT_EQ(after.size(), 2u);
+    // The reloaded shop's VIP bar filled by the gems bought.
+    auto filled = [](const uint8_t* p) { return p[0] > 180 && p[1] > 140 && p[2] < 110; };
+    EXPECT_FALSE(filled(before[0].AtRoot(-170, -130)));
+    EXPECT_TRUE(filled(after[1].AtRoot(-170, -130)));
 }
 }

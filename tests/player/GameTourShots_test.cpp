@@ -301,9 +301,10 @@ const ScreenExpect kTourScreens[] = {
     {"arena", "PVPArenaScene", "ARENA", 0, false, false},
     {"arena_rankings", "UIPVPRanking", "Arena rankings", 1, true, false},
     {"league_rewards", "LeagueRewards", "", 3, true, false},
-    {"friends", "SocialFriendLayer", "Friends", 12, false, false},
-    {"friends_scrolled", "SocialFriendLayer", "Friends", 12, false, false},
-    {"friends_back", "SocialFriendLayer", "Friends", 12, false, false},
+    // The twelve friends in the pooled rows the list's clip holds (and one more).
+    {"friends", "SocialFriendLayer", "Friends", 6, false, false},
+    {"friends_scrolled", "SocialFriendLayer", "Friends", 6, false, false},
+    {"friends_back", "SocialFriendLayer", "Friends", 6, false, false},
     {"friend_detail", "SocialFriendInfoPopup", "Cedric", 0, false, false},
     {"inbox", "InboxLayer", "Inbox", 3, false, false},
     {"letter", "InboxLetterDetailPopup", "Letter", 1, false, false},

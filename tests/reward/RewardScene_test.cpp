@@ -522,3 +522,43 @@ TEST_F(RewardSceneTest, SquadRowsShowTheExperienceEachUnitGained)
     ::D::S().s_enabled = logWasOn;
 }
 }
+
+namespace
+{
+// A won event battle's result, filled from its end answer as the battle's end fills it:
+// no dungeon record, the answer's three stars, the zone's gold, two of one material and
+// an equipment.
+class EventResultSceneTest : public RewardSceneTest
+{
+};
+
+TEST_F(EventResultSceneTest, TheEventsResultShowsItsStarsGoldAndRewardRows)
+{
+    Ref<game::BattleData> battle = objrt::New<game::BattleData>();
+    Player()->battleData = battle;
+    Ref<game::MEventEndData> answer = objrt::New<game::MEventEndData>();
+    answer->stars = 3;
+    answer->exp = 120;
+    answer->primary_currency = 5;
+    answer->zone_rewards = objrt::New<game::StageResult>();
+    answer->zone_rewards->gold = 300;
+    answer->zone_rewards->material_ids = Ints({4802, 4802});
+    answer->zone_rewards->equipments = Ints({4901});
+    battle->GetLastStageResult()->CopyRewardFromEventResult(answer);
+    Ref<BattleRewardSceneNewHandler> scene = Open();
+    ASSERT_TRUE(Alive(scene));
+    ASSERT_TRUE(StepUntil([&] { return static_cast<bool>(scene->m_isRewardPageFinishedPlaying); }, 600));
+    EXPECT_TRUE(scene->m_starPanel->get_activeSelf()) << "the stars' panel shows";
+    EXPECT_FALSE(scene->m_retryButton->get_activeSelf()) << "no retry of an event battle here";
+    ASSERT_EQ(scene->m_createdStars->get_Count(), 3);
+    for (int32_t i = 0; i < 3; ++i)
+        EXPECT_TRUE(scene->m_createdStars->get_Item(i)->get_activeSelf()) << i;
+    // The gold counter runs up to the zone's gold (a tap ends the count-up).
+    scene->OnTapAnywhereClicked();
+    EXPECT_EQ(Text(scene->m_goldObtainedValue), "300");
+    EXPECT_EQ(Text(scene->m_xpObtainedValue), "120");
+    EXPECT_EQ(RowNames(scene), (std::vector<std::string>{"ItemOrEvo ID: 4802", "Equipment ID: 4901"}));
+    EXPECT_EQ(RowText(scene, 0), "2");
+    EXPECT_EQ(RowText(scene, 1), "1");
+}
+}

@@ -513,6 +513,7 @@ OBJRT_REGISTER(game::StageResult, "", "StageResult")
     c.Field("m_leaderSkillLevelUp", &T::m_leaderSkillLevelUp, Public);
     c.Field("m_levelUpCombo", &T::m_levelUpCombo, Public);
     c.Field("m_zoneCompleted", &T::m_zoneCompleted, Public);
+    c.Field("m_fromEvent", &T::m_fromEvent, Public | NotSerialized);
     c.Field("m_shopPeddlerResult", &T::m_shopPeddlerResult, Public);
     c.Ctor(&T::ctor);
     c.Method("AddUnitShard", &T::AddUnitShard, Public);

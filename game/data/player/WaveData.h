@@ -423,6 +423,8 @@ public:
     objrt::Bool m_leaderSkillLevelUp;
     objrt::Ref<Combos> m_levelUpCombo;
     objrt::Bool m_zoneCompleted;
+    // Filled from an event battle's end answer.
+    objrt::Bool m_fromEvent;
     int32_t m_shopPeddlerResult;
 
     // The three lists start empty.

@@ -248,6 +248,7 @@ void StageResult::CopyRewardFromEventResult(Ref<MEventEndData> event_data)
     exp = event_data->exp;
     primary_currency = event_data->primary_currency;
     stars = event_data->stars;
+    m_fromEvent = true;
     // What the zone and the level of the event granted besides (the gold, the gems,
     // the units' experience, the units, materials and equipment) is the player's too:
     // the end of the battle hands it out and the result shows it.

@@ -207,6 +207,15 @@ void BattleRewardSceneNewHandler::Init()
     InvokeTutorialTrigger();
 }
 
+int32_t BattleRewardSceneNewHandler::EventStars()
+{
+    // An event battle's stars are its end answer's (its level is no big node of a
+    // dungeon, whose rule would show none).
+    if (!m_lastStageResult || !m_lastStageResult->m_fromEvent || m_lastStageResult->IsBigNodeDungeon())
+        return 0;
+    return std::clamp(m_lastStageResult->stars, 0, kMaxStars);
+}
+
 void BattleRewardSceneNewHandler::LoadLastStageResultData()
 {
     if (!m_lastStageResult)
@@ -229,7 +238,9 @@ void BattleRewardSceneNewHandler::LoadLastStageResultData()
     }
     else
     {
-        Show(m_starPanel, false);
+        // An event's battle is no big node but its answer grades it: its stars show
+        // (without a retry, which events do not offer here).
+        Show(m_starPanel, EventStars() > 0);
         Show(m_retryButton, false);
         SetLocal(m_homeButton, -0.5f * m_buttonPadding, m_buttonDefaultYPos);
         SetLocal(m_nextLevelButton, 0.5f * m_buttonPadding, m_buttonDefaultYPos);
@@ -406,7 +417,7 @@ objrt::Coro BattleRewardSceneNewHandler::DoQuestCompleteAnimation()
 objrt::Coro BattleRewardSceneNewHandler::DoStarAnimation()
 {
     // The count comes from the stored result: a stage gives three stars at most.
-    if (m_lastStageResult && m_lastStageResult->IsBigNodeDungeon())
+    if (m_lastStageResult && (m_lastStageResult->IsBigNodeDungeon() || EventStars() > 0))
         co_yield Run(CreateAnimatedStar(std::clamp(m_lastStageResult->stars, 0, kMaxStars)));
     if (m_isPreviewMode)
         co_yield Run(CreateAnimatedStar(3));

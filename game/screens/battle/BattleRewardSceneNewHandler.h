@@ -96,6 +96,8 @@ public:
     void OnDisable();
     void InitLocalizationText();
     void Init();
+    // The stars an event battle's result shows (0 for any other result).
+    int32_t EventStars();
     void LoadLastStageResultData();
     void CheckLevelUp();
     void ShowLevelUpStat();

@@ -336,6 +336,9 @@ void FriendMenuItemHandler::PopulateData()
 
 void FriendMenuItemHandler::Update()
 {
+    // The pooled row's own place check first: a row scrolled out of the pool's window
+    // moves to its other end and takes the entry there.
+    UIObjectListItem::Update();
     UpdateFriendTimer();
 }
 

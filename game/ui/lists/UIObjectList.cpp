@@ -68,6 +68,12 @@ void UIObjectList::CreateList(int32_t createCount, int32_t dataCount, int32_t it
     m_listType = listType;
     m_loop = loop;
     m_createdItemCnt = ListRecycling::PoolSize(createCount, m_dataCount, false);
+    // A draggable panel above the list moves its own object, not the list: the rows
+    // measure their place against where it stands now.
+    Ref<MXDraggablePanel> drag = WidgetTools::FindInParents<MXDraggablePanel>(get_gameObject());
+    m_scroller = Alive(drag) && drag->get_gameObject().Get() != get_gameObject().Get() ? drag->get_transform()
+                                                                                       : Ref<VE::Transform>(nullptr);
+    m_scrollerStartPos = Alive(m_scroller) ? m_scroller->get_localPosition() : Vector3::get_zero();
     InitializeList(m_createdItemCnt, 0);
     // The template's box (inactive widgets too), the size all the data would take,
     // and the box of everything laid out under the list.
@@ -94,11 +100,35 @@ void UIObjectList::CreateList(int32_t createCount, int32_t dataCount, int32_t it
 
 int32_t UIObjectList::PoolForClip(int32_t pitch, int32_t fallback)
 {
-    Ref<UIPanel> panel = GetComponent<UIPanel>();
+    // The clip that shows the rows: on the list's own object or on the nearest object
+    // above it that clips (the list screens' prefabs put the clipping panel on a parent
+    // of the list, the draggable panel beside it).
+    Ref<UIPanel> panel;
+    for (Ref<VE::Transform> t = get_transform(); Alive(t); t = t->get_parent())
+    {
+        Ref<UIPanel> candidate = t->GetComponent<UIPanel>();
+        if (Alive(candidate) && candidate->get_clipping() != UIPanel::Clipping::None)
+        {
+            panel = candidate;
+            break;
+        }
+    }
     const float height = Alive(panel) ? panel->get_clipRange().w : 0.0f;
     if (!std::isfinite(height) || height <= 0.0f)
         return fallback;
-    const float rows = std::ceil(height / static_cast<float>(std::max<int32_t>(1, pitch)));
+    // The clip measures in its panel's units, the rows in the list's (a parent clip may
+    // scale the list).
+    float scale = 1.0f;
+    if (panel->get_gameObject().Get() != get_gameObject().Get())
+    {
+        const float own = get_transform()->get_lossyScale().y;
+        const float clip = panel->get_transform()->get_lossyScale().y;
+        if (std::isfinite(own) && std::isfinite(clip) && own > 0.0f && clip > 0.0f)
+            scale = own / clip;
+    }
+    const float rows = std::ceil(height / (static_cast<float>(std::max<int32_t>(1, pitch)) * scale));
+    if (!std::isfinite(rows))
+        return fallback;
     return static_cast<int32_t>(std::min(64.0f, rows)) + 1;
 }
 
@@ -203,6 +233,19 @@ void UIObjectList::ScrollToEnd()
         spring->set_enabled(false);
 }
 
+Vector3 UIObjectList::get_scrollerShift()
+{
+    if (!Alive(m_scroller))
+        return Vector3::get_zero();
+    // The scroller moves in its parent's units; the rows measure in the list's.
+    const Vector3 moved = m_scroller->get_localPosition() - m_scrollerStartPos;
+    Ref<VE::Transform> above = m_scroller->get_parent();
+    const Vector3 from = Alive(above) ? above->get_lossyScale() : Vector3(1.0f, 1.0f, 1.0f);
+    const Vector3 to = get_transform()->get_lossyScale();
+    auto ratio = [](float a, float b) { return std::isfinite(a) && std::isfinite(b) && b != 0.0f ? a / b : 1.0f; };
+    return Vector3(moved.x * ratio(from.x, to.x), moved.y * ratio(from.y, to.y), moved.z * ratio(from.z, to.z));
+}
+
 Vector3 UIObjectList::get_GetEndPos()
 {
     Vector3 end = m_startPos;
@@ -303,7 +346,8 @@ bool UIObjectListItem::CheckPosition()
 {
     Ref<VE::Transform> t = get_transform();
     Ref<VE::Transform> parent = t->get_parent();
-    const Vector3 p = Alive(parent) ? parent->get_localPosition() : Vector3::get_zero();
+    const Vector3 p = (Alive(parent) ? parent->get_localPosition() : Vector3::get_zero()) +
+                      (Alive(m_list) ? m_list->get_scrollerShift() : Vector3::get_zero());
     Vector3 local = t->get_localPosition();
     const int32_t n = m_totalCreatedItem;
     const float s = static_cast<float>(m_itemSize);
@@ -367,6 +411,7 @@ bool UIObjectListItem::CheckPosition()
 objrt::Coro UIObjectListItem::SwitchItemPosProcess()
 {
     Ref<UIObjectList> list = WidgetTools::FindInParents<UIObjectList>(get_gameObject());
+    m_list = list;
     if (Alive(list))
         m_boundPos = list->get_getBoundPos();
     if (!m_endOfFrame)
@@ -415,6 +460,8 @@ OBJRT_REGISTER(game::UIObjectList, "", "UIObjectList")
     c.Field("m_startIndex", &T::m_startIndex, Family);
     c.Field("m_maxOnScreen", &T::m_maxOnScreen, Family | NotSerialized);
     c.Field("m_isDefaultValueSet", &T::m_isDefaultValueSet, Family | NotSerialized);
+    c.Field("m_scroller", &T::m_scroller, Family | NotSerialized);
+    c.Field("m_scrollerStartPos", &T::m_scrollerStartPos, Family | NotSerialized);
     c.Ctor(&T::ctor);
     c.Property("getBoundPos", &T::get_getBoundPos, nullptr, Public);
     c.Property("createdItems", &T::get_createdItems, nullptr, Public);
@@ -460,6 +507,7 @@ OBJRT_REGISTER(game::UIObjectListItem, "", "UIObjectListItem")
     c.Attr<VantaEngine::SerializeField>();
     c.Field("m_endOfFrame", &T::m_endOfFrame, Private | NotSerialized);
     c.Field("m_entryData", &T::m_entryData, Private | NotSerialized);
+    c.Field("m_list", &T::m_list, Family | NotSerialized);
     c.Ctor(&T::ctor);
     c.Method("OnEnable", &T::OnEnable, Family);
     c.Method("OnDisable", &T::OnDisable, Family);

@@ -49,6 +49,11 @@ public:
     int32_t m_startIndex;
     float m_maxOnScreen;
     objrt::Bool m_isDefaultValueSet;
+    // The object a draggable panel above the list moves (the list screens' prefabs put
+    // it on a parent of the list), and where it stood when the rows were laid out; none
+    // when the list is its own draggable panel.
+    objrt::Ref<VantaEngine::Transform> m_scroller;
+    Vector3 m_scrollerStartPos;
 
     void ctor();
     void Awake();
@@ -71,9 +76,9 @@ public:
     void ResetPosition();
     virtual void ScrollToEnd();
     virtual int32_t GetRowCount() { return m_dataCount; }
-    // The pooled items a vertical list of this pitch needs: the rows its clipped panel
-    // shows and one more for the row entering while dragged (at most 65); `fallback`
-    // without a clipped panel.
+    // The pooled items a vertical list of this pitch needs: the rows its clipping panel
+    // (on the list's object or the nearest parent that clips) shows and one more for the
+    // row entering while dragged (at most 65); `fallback` without a clipping panel.
     int32_t PoolForClip(int32_t pitch, int32_t fallback);
 
     objrt::Ref<BoundPos> get_getBoundPos() { return m_boundPos; }
@@ -81,6 +86,9 @@ public:
     Vector3 get_startPos() { return m_startPos; }
     float get_maxOnScreen() { return m_maxOnScreen; }
     Vector3 get_GetEndPos();
+    // How far the draggable panel above the list moved its object since the rows were
+    // laid out (zero when the list is its own draggable panel).
+    Vector3 get_scrollerShift();
 };
 
 class UIObjectListItem : public VantaEngine::RiziBehaviour
@@ -112,6 +120,8 @@ public:
     // The one-entry data the list hands this item for each entry it shows (reused: the
     // item only ever holds its own current entry).
     objrt::Ref<ListRecycling::Data> m_entryData;
+    // The list the item is pooled by (found when its check task starts).
+    objrt::Ref<UIObjectList> m_list;
 
     void ctor();
     virtual void OnEnable();

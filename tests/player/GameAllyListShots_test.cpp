@@ -1,0 +1,60 @@
+// The ally choice as the player drags it: opened (from the development level), dragged
+// to its end, an ally chosen from its last row.
+#include "tests/player/GameBundleShotsSupport.h"
+
+#include <fstream>
+
+namespace
+{
+using namespace game_bundle_test;
+
+class GameAllyListShotsTest : public GameBundleShotsTest
+{
+protected:
+    void TearDown() override
+    {
+        if (const char* keep = std::getenv("VANTA_KEEP_SHOTS"))
+        {
+            std::filesystem::create_directories(keep);
+            std::filesystem::copy(std::string(m_Temp / "run/out"), keep,
+                                  std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+            std::filesystem::copy_file(std::string(m_Temp / "run.log"), std::string(keep) + "/run.log",
+                                       std::filesystem::copy_options::overwrite_existing);
+        }
+        unsetenv("VANTA_GAME_LOG");
+        GameBundleShotsTest::TearDown();
+    }
+};
+
+TEST_F(GameAllyListShotsTest, TheAllyListDraggedToItsEndPicksFromItsLastRow)
+{
+    PassTutorial();
+    MergeIntoEveryCopy({VANTA_DEVSERVER_SEEDS "/../input/tour-player.json"});
+    // The screens' report lines (the game's information lines).
+    setenv("VANTA_GAME_LOG", "info", 1);
+    ASSERT_EQ(Run("log:\"MainScreen is ready for input\"+60 load-level DevScreens\n+200 tap 15 15\n+40 tap 100 160\n"
+                  "log:\"Screen FriendSelectionLayer:\"+60 screenshot allies.png\n"
+                  "+1 drag 284 260 284 110 20\n+60 drag 284 260 284 110 20\n+60 drag 284 260 284 110 20\n"
+                  "+60 drag 284 260 284 110 20\n+60 drag 284 260 284 110 20\n+60 drag 284 260 284 110 20\n"
+                  "+180 screenshot allies_end.png\n+1 tap 480 295\n+120 screenshot allies_chosen.png\n+30 quit\n",
+                  90),
+              0)
+        << Log();
+    const std::string log = Log();
+    // Fifteen candidates (twelve friends, three strangers) in the seven rows the clip holds
+    // and one more.
+    const size_t at = log.find("Screen FriendSelectionLayer:");
+    ASSERT_NE(at, std::string::npos);
+    const std::string line = log.substr(at, log.find('\n', at) - at);
+    EXPECT_NE(line.find("; rows 7;"), std::string::npos) << line;
+    const std::vector<Image> shots = ReadableShots({"allies.png", "allies_end.png", "allies_chosen.png"});
+    ASSERT_EQ(shots.size(), 3u);
+    // The last row's entry is the last candidate's (a stranger at level 1, the rows before
+    // it the friends up to level 16), and the choice marks that row.
+    const uint8_t* before = shots[1].AtRoot(16, -135);
+    const uint8_t* after = shots[2].AtRoot(16, -135);
+    EXPECT_FALSE(Near(before, after[0], after[1], after[2]))
+        << int(before[0]) << "," << int(before[1]) << "," << int(before[2]) << " then " << int(after[0]) << ","
+        << int(after[1]) << "," << int(after[2]);
+}
+}
