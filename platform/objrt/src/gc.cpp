@@ -18,6 +18,7 @@
 
 #include <link.h>
 #include <sched.h>
+#include <signal.h>
 
 #include "internal.h"
 #include "objrt/rooted.h"
@@ -593,6 +594,15 @@ void GcInit(const InitOptions& options)
     // The callback runs with the world stopped: the program's own modules are found now.
     OwnModulesKnown();
     GC_register_has_static_roots_callback(&IsStaticRoot);
+#if OBJRT_THREAD_SANITIZER
+    // The race detector holds a signal from another thread back until the thread it is
+    // for enters a call the detector knows to block in. A thread waiting for a mutex that
+    // a stopped thread holds never gets there, so the collector's stop signal would go
+    // unanswered ("Signals delivery fails constantly"). The signals it counts as raised by
+    // the thread itself, SIGSYS among them, it delivers at once: the collector stops the
+    // world with that one in these builds (nothing else here uses it).
+    GC_set_suspend_signal(SIGSYS);
+#endif
     GC_INIT();
     ExcludeFixedData();
     AddPendingRoots();

@@ -9,6 +9,18 @@
 #include "objrt/exceptions.h"
 #include "objrt/gc.h"
 
+// Whether this is the thread sanitizer's build.
+#if defined(__SANITIZE_THREAD__)
+#define OBJRT_THREAD_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define OBJRT_THREAD_SANITIZER 1
+#endif
+#endif
+#ifndef OBJRT_THREAD_SANITIZER
+#define OBJRT_THREAD_SANITIZER 0
+#endif
+
 namespace objrt::detail
 {
 struct ObjectAccess

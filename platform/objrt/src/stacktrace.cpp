@@ -528,12 +528,17 @@ _Unwind_Reason_Code OnFrame(_Unwind_Context* context, void* arg)
 
 // libunwind's `unw_backtrace`, loaded privately: linked normally, its own `_Unwind_*`
 // functions would take over C++ exception handling from GCC's. Null when the library is
-// not installed; capture then falls back to GCC's unwinder.
+// not installed; capture then falls back to GCC's unwinder. Null in the thread
+// sanitizer's build too: libunwind's per-thread cache is let go by a thread-exit
+// destructor that runs after the sanitizer has let go of the thread, and the mutex it
+// takes there crashes the sanitizer's lock interceptor.
 using FastBacktrace = int (*)(void** frames, int size);
 
 FastBacktrace FastUnwinder()
 {
     static const FastBacktrace s_Walk = [] {
+        if (OBJRT_THREAD_SANITIZER)
+            return static_cast<FastBacktrace>(nullptr);
         void* library = dlopen("libunwind.so.8", RTLD_NOW | RTLD_LOCAL);
         return library ? reinterpret_cast<FastBacktrace>(dlsym(library, "unw_backtrace")) : nullptr;
     }();
