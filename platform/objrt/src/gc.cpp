@@ -833,6 +833,11 @@ void RegisterFinalizer(System::Object* obj)
     GC_register_finalizer_no_order(obj, &RunFinalizer, nullptr, nullptr, nullptr);
 }
 
+void UnregisterFinalizer(System::Object* obj)
+{
+    GC_register_finalizer_no_order(obj, nullptr, nullptr, nullptr, nullptr);
+}
+
 void* AllocateInstance(ClassInfo* klass)
 {
     // Small scanned instances (most script objects, enumerators, closures) come from

@@ -89,6 +89,8 @@ ClassInfo* ArrayClass();
 System::Object* NewExceptionObject(ClassInfo* k, const char* message);
 void CheckAllocationAllowed();
 void RegisterFinalizer(System::Object* obj);
+// The finalizer registered for the object is dropped (it has nothing left to do).
+void UnregisterFinalizer(System::Object* obj);
 // Strong-handle chunks, which the reachability scan must not enter.
 bool IsHandleChunk(const void* base);
 void ForEachStaticsBlock(void (*fn)(void* block, uint32_t size, void* user), void* user);
