@@ -62,7 +62,13 @@ if $ci; then config+=(-DVANTA_BENCH_OPT=-Og -DVANTA_WERROR=ON); else config+=(-D
 
 # A request larger than the sanitizers' allocators serve answers null, as the C library's
 # malloc does for one it cannot serve: the engine's allocators are tested on that answer.
-export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0:strict_string_checks=1:allocator_may_return_null=1}
+# intercept_tls_get_addr=0: the toolchain's __tls_get_addr bookkeeping records a made-up
+# dynamic-TLS range for the collector's and the C++ library's general-dynamic TLS (with
+# LSAN_OPTIONS=verbosity=1:log_threads=1 it prints a range some 64 GB wide), and the leak
+# checker's tracer dies scanning it at exit ("Tracer caught signal 11"). With the
+# interception off those programs end cleanly and report no leak (the modules loaded at
+# start keep their TLS in the static block the checker scans anyway).
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0:strict_string_checks=1:allocator_may_return_null=1:intercept_tls_get_addr=0}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 # Mesa's software rasteriser starts a thread per processor for every GL context; with a
 # test per processor running (twice as many in CI) those threads only add their hand-offs

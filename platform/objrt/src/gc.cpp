@@ -24,6 +24,10 @@
 #include "objrt/rooted.h"
 #include "objrt/threads.h"
 
+#if OBJRT_ADDRESS_SANITIZER
+#include <sanitizer/lsan_interface.h>
+#endif
+
 // Bounds of the coverage tables a fuzzing build's linker makes (see CoverageTables).
 extern "C" {
 extern char __start___sancov_cntrs[] __attribute__((weak, visibility("hidden")));
@@ -607,6 +611,10 @@ void GcInit(const InitOptions& options)
     ExcludeFixedData();
     AddPendingRoots();
     GC_allow_register_threads();
+#if OBJRT_ADDRESS_SANITIZER
+    // Registered after the sanitizer's own exit handler, so run before its leak check.
+    std::atexit([] { gc::ShowHeapToLeakChecker(); });
+#endif
     GC_set_warn_proc(&WarnProc);
     GC_set_oom_fn(&OomProc);
     InitLargeKinds();
@@ -788,6 +796,75 @@ uint64_t CollectionCount()
 bool IsHeapPointer(const void* p)
 {
     return GC_base(const_cast<void*>(p)) != nullptr;
+}
+
+namespace
+{
+// The regions registered with the leak checker: the live objects, neighbours joined.
+struct LeakCheckRegions
+{
+    std::mutex lock;
+    std::vector<std::pair<uintptr_t, uintptr_t>> ranges;
+};
+[[maybe_unused]] LeakCheckRegions& LeakRegions()
+{
+    static auto* regions = new LeakCheckRegions();   // outlives every static destructor
+    return *regions;
+}
+
+[[maybe_unused]] void GC_CALLBACK AddLiveObject(void* obj, std::size_t bytes, void* data)
+{
+    // Every kind, pointer-free ones too: a native record's address is often kept in an
+    // integer field of an object that holds no managed reference.
+    auto* ranges = static_cast<std::vector<std::pair<uintptr_t, uintptr_t>>*>(data);
+    const auto begin = reinterpret_cast<uintptr_t>(obj);
+    if (!ranges->empty() && ranges->back().second == begin)
+        ranges->back().second = begin + bytes;
+    else
+        ranges->emplace_back(begin, begin + bytes);
+}
+
+[[maybe_unused]] void* GC_CALLBACK ListLiveObjects(void* data)
+{
+    GC_enumerate_reachable_objects_inner(&AddLiveObject, data);
+    return nullptr;
+}
+}
+
+std::size_t ShowHeapToLeakChecker()
+{
+#if OBJRT_ADDRESS_SANITIZER
+    // What a collection leaves marked is what is alive (the uncollectable blocks, such
+    // as the statics blocks, always are).
+    GC_gcollect();
+    std::vector<std::pair<uintptr_t, uintptr_t>> ranges;
+    GC_call_with_alloc_lock(&ListLiveObjects, &ranges);
+    std::sort(ranges.begin(), ranges.end());
+    LeakCheckRegions& regions = LeakRegions();
+    std::lock_guard<std::mutex> guard(regions.lock);
+    for (const auto& range : regions.ranges)
+        __lsan_unregister_root_region(reinterpret_cast<void*>(range.first), range.second - range.first);
+    std::size_t bytes = 0;
+    for (const auto& range : ranges)
+    {
+        __lsan_register_root_region(reinterpret_cast<void*>(range.first), range.second - range.first);
+        bytes += range.second - range.first;
+    }
+    regions.ranges.swap(ranges);
+    return bytes;
+#else
+    return 0;
+#endif
+}
+
+bool LeakCheckerSees(const void* p)
+{
+    LeakCheckRegions& regions = LeakRegions();
+    std::lock_guard<std::mutex> guard(regions.lock);
+    const auto at = reinterpret_cast<uintptr_t>(p);
+    const auto next = std::upper_bound(regions.ranges.begin(), regions.ranges.end(), at,
+                                       [](uintptr_t a, const std::pair<uintptr_t, uintptr_t>& r) { return a < r.first; });
+    return next != regions.ranges.begin() && at < std::prev(next)->second;
 }
 
 int RunPendingFinalizers()

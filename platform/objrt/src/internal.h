@@ -20,6 +20,17 @@
 #ifndef OBJRT_THREAD_SANITIZER
 #define OBJRT_THREAD_SANITIZER 0
 #endif
+// Whether this is the address sanitizer's build (whose leak checker runs at exit).
+#if defined(__SANITIZE_ADDRESS__)
+#define OBJRT_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define OBJRT_ADDRESS_SANITIZER 1
+#endif
+#endif
+#ifndef OBJRT_ADDRESS_SANITIZER
+#define OBJRT_ADDRESS_SANITIZER 0
+#endif
 
 namespace objrt::detail
 {

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdlib>
 #include <cstring>
 #include <set>
 #include <string>
@@ -17,6 +18,10 @@
 #include "TestClasses.h"
 #include "objrt/rooted.h"
 #include "objrt/threads.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 
 using namespace objrt_test;
 using objrt::ClassOf;
@@ -802,6 +807,53 @@ TEST(Collection, RootedNativeMemoryKeepsWhatItReferencesUntilItIsRemoved)
     // Conservative scanning may keep one by chance; most must go.
     EXPECT_GE(clearedPlain, kRounds - 2);
     EXPECT_GE(clearedAfterRange, kRounds - 2);
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+namespace
+{
+// A native record from the C library whose address only a managed array (of integers)
+// holds, the array behind a strong handle. The record's and the element's addresses are
+// handed back hidden, so that no copy of them keeps anything alive.
+[[gnu::noinline]] uint32_t NativeRecordHeldByArray(uintptr_t* hiddenRecord, uintptr_t* hiddenElement)
+{
+    Ref<Array<int64_t>> holder = Array<int64_t>::New(4);
+    void* record = std::malloc(48);
+    (*holder)[1] = static_cast<int64_t>(reinterpret_cast<intptr_t>(record));
+    *hiddenRecord = ~reinterpret_cast<uintptr_t>(record);
+    *hiddenElement = ~reinterpret_cast<uintptr_t>(&(*holder)[1]);
+    return gc::NewHandle(holder.Raw(), gc::HandleKind::Strong);
+}
+}
+#endif
+
+// The leak checker scans the objects alive on the collector's heap, so a native record
+// that a live managed object holds is not a leak; once the object is gone, its region is
+// no longer scanned and a record only it held reads as leaked again.
+TEST(Collection, TheLeakCheckerSeesWhatLiveObjectsHoldAndStopsSeeingADeadOne)
+{
+#if !defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the leak checker runs in the address sanitizer's build";
+#else
+    uintptr_t hiddenRecord = 0, hiddenElement = 0;
+    const uint32_t handle = NativeRecordHeldByArray(&hiddenRecord, &hiddenElement);
+    ScrubStack();
+    EXPECT_GT(gc::ShowHeapToLeakChecker(), 0u);
+    EXPECT_TRUE(gc::LeakCheckerSees(reinterpret_cast<void*>(~hiddenElement)));
+    EXPECT_EQ(__lsan_do_recoverable_leak_check(), 0) << "the record is reached through the array";
+    gc::FreeHandle(handle);
+    // Conservative scanning may keep the array a while (bounded retries).
+    bool seen = true;
+    for (int attempt = 0; attempt < 8 && seen; ++attempt)
+    {
+        ScrubStack();
+        Churn(200);
+        gc::ShowHeapToLeakChecker();
+        seen = gc::LeakCheckerSees(reinterpret_cast<void*>(~hiddenElement));
+    }
+    EXPECT_FALSE(seen);
+    std::free(reinterpret_cast<void*>(~hiddenRecord));
+#endif
 }
 
 namespace
