@@ -121,12 +121,15 @@ if [[ $mode == fuzz ]]; then
   exit $status
 fi
 
-# TSan needs a fixed address layout on kernels with wide mmap randomisation.
-# The collector stops the world with signals, which TSan does not deliver
-# reliably, so the object runtime's tests run in the other builds only.
+# TSan needs a fixed address layout on kernels with wide mmap randomisation. Every suite
+# runs under it but the GC-stress twins (tests named gcstress.*): a twin runs its plain
+# twin's tests again with a collection before every (or every eighth) managed allocation,
+# which looks for references the collector cannot see, not for races, and the plain and
+# the ASan builds run them; under TSan each collection costs many times more and the
+# twins would take most of the suite's time.
 runner=()
 if [[ $mode == tsan ]]; then
-  ctest_args+=(-LE objrt)
+  ctest_args+=(-E '^gcstress[.]')
   if command -v setarch >/dev/null; then runner=(setarch "$(uname -m)" -R); fi
 fi
 clang_pid=

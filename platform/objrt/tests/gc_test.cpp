@@ -1,6 +1,7 @@
 // Collection: what stays reachable, GC handles, finalizers on demand,
 // attached threads and the reachability scan.
 #include <dlfcn.h>
+#include <iconv.h>
 #include <gtest/gtest.h>
 #include <pthread.h>
 
@@ -770,6 +771,43 @@ struct PlainSlots
 
 // An object made with new of a class derived from Rooted is scanned while it lives; one of
 // a plain class is not. A range registered by hand is scanned until it is removed.
+// The collector reads each loaded module's name as the dynamic loader hands it over while
+// another thread's C library loads modules of its own (character set converters, which it
+// loads without dlopen): the loader's lock orders the two. The thread sanitizer's build
+// runs this with only the loader's side of it suppressed.
+TEST(Collection, CollectionsReadTheModulesWhileTheCLibraryLoadsOneOnAnotherThread)
+{
+    static const char* const kCharsets[] = {"CP1250",      "CP1251",      "CP1252",     "CP1253",     "CP1254",
+                                            "CP1255",      "CP1256",      "CP1257",     "CP1258",     "ISO-8859-2",
+                                            "ISO-8859-3",  "ISO-8859-4",  "ISO-8859-5", "ISO-8859-6", "ISO-8859-7",
+                                            "ISO-8859-8",  "ISO-8859-9",  "ISO-8859-10", "KOI8-R",    "KOI8-U",
+                                            "IBM037",      "IBM500",      "EBCDIC-US",  "EBCDIC-UK",  "MAC-UK"};
+    std::atomic<int> opened{0};
+    std::atomic<bool> done{false};
+    std::thread converter([&] {
+        for (const char* charset : kCharsets)
+        {
+            iconv_t conversion = iconv_open(charset, "UTF-8");
+            if (conversion != reinterpret_cast<iconv_t>(-1))
+            {
+                ++opened;
+                iconv_close(conversion);
+            }
+        }
+        // Relaxed: nothing but the loader's own lock orders the loads and the collections.
+        done.store(true, std::memory_order_relaxed);
+    });
+    int collections = 0;
+    while (!done.load(std::memory_order_relaxed) || collections == 0)
+    {
+        Churn(20);
+        ++collections;
+    }
+    converter.join();
+    EXPECT_GT(opened.load(), 0) << "no character set converter could be loaded";
+    EXPECT_GT(collections, 0);
+}
+
 TEST(Collection, RootedNativeMemoryKeepsWhatItReferencesUntilItIsRemoved)
 {
     int keptRooted = 0;
