@@ -1,8 +1,12 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test.
 #   scripts/test.sh              test build (-O1 -g1), all tests
-#   scripts/test.sh --asan       ASan+UBSan build
-#   scripts/test.sh --tsan       TSan build
+#   scripts/test.sh --asan       ASan+UBSan build (about 60 processor-minutes to build cold); its
+#                                suite without the GC-stress twins took 11:48 on 4 processors, and
+#                                a twin over the game (collecting every 64th allocation there)
+#                                takes up to about a minute (the heaviest 47-63 s at a load of 25)
+#   scripts/test.sh --tsan       TSan build (about 60 processor-minutes to build cold); every suite
+#                                but the GC-stress twins, the heaviest player tests 1-2 minutes each
 #   scripts/test.sh --o2         run build (-O2 -g1), all tests
 #   scripts/test.sh --fuzz [S]   clang libFuzzer build; runs every fuzz target S seconds (default 60)
 #                                under a 2 GB memory limit
@@ -31,7 +35,7 @@ while (($#)); do
       mode=fuzz
       if [[ "${2:-}" =~ ^[0-9]+$ ]]; then fuzz_seconds=$2; shift; fi ;;
     -L) labels+=("$2"); shift ;;
-    -h|--help) sed -n "2,16p" "$0"; exit 0 ;;
+    -h|--help) sed -n "2,20p" "$0"; exit 0 ;;
     *) echo "test.sh: unknown option $1" >&2; exit 2 ;;
   esac
   shift
