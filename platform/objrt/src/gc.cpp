@@ -447,10 +447,12 @@ unsigned DefaultMarkers(uint32_t stress)
 // runtimes, the GL driver, codecs: megabytes in a player or a test program) holds none,
 // and scanning it was most of the cost of a collection of a small heap. The
 // collector's own segments stay roots, for the structures it keeps there.
-int GC_CALLBACK IsStaticRoot(const char* file, void*, std::size_t)
+int GC_CALLBACK IsStaticRoot(const char* loaderName, void*, std::size_t)
 {
-    if (objrt::detail::IsOwnModule(file))
+    if (objrt::detail::IsOwnModule(loaderName))
         return 1;   // the program and its own libraries
+    char copy[4097];
+    const char* file = objrt::detail::CopyLoaderName(loaderName, copy, sizeof copy) ? copy : loaderName;
     const char* slash = std::strrchr(file, '/');
     return std::strncmp(slash != nullptr ? slash + 1 : file, "libgc.so", 8) == 0;
 }

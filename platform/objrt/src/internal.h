@@ -44,6 +44,9 @@ struct ObjectAccess
 // the folder of the library that holds the object runtime). Allocates nothing once
 // OwnModulesKnown has run, so that the collector may ask with the world stopped.
 bool IsOwnModule(const char* name);
+// Copies a module's name as the dynamic loader hands it over (see stacktrace.cpp); false
+// when it is longer than the room.
+bool CopyLoaderName(const char* name, char* out, std::size_t capacity);
 void OwnModulesKnown();
 
 // The runtime's locks, in the one order a thread may take them when it holds more than

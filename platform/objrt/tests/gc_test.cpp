@@ -773,8 +773,8 @@ struct PlainSlots
 // a plain class is not. A range registered by hand is scanned until it is removed.
 // The collector reads each loaded module's name as the dynamic loader hands it over while
 // another thread's C library loads modules of its own (character set converters, which it
-// loads without dlopen): the loader's lock orders the two. The thread sanitizer's build
-// runs this with only the loader's side of it suppressed.
+// loads without dlopen): the loader's lock orders the two, and the thread sanitizer's
+// build, which cannot see that lock, reports nothing.
 TEST(Collection, CollectionsReadTheModulesWhileTheCLibraryLoadsOneOnAnotherThread)
 {
     static const char* const kCharsets[] = {"CP1250",      "CP1251",      "CP1252",     "CP1253",     "CP1254",
