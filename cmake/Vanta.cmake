@@ -282,6 +282,16 @@ endfunction()
 # game keeps unrooted in native memory stays unrooted over many allocations and is caught all
 # the same; the runtime's own tests keep the one-allocation windows covered.
 set(VANTA_GC_STRESS_GAME 8 CACHE STRING "GC-stress period of the test programs over the game")
+# Under a sanitizer every collection costs several times more (each word the mark reads is
+# checked, each block freed and reused goes through the sanitizer's allocator), and the
+# game's twins took up to seven minutes each under ASan: hours for the suite. There they
+# collect before every VANTA_GC_STRESS_SANITIZED_FACTOR times as many allocations; a
+# reference kept unrooted over a window of allocations is caught all the same, and the
+# runtime's and the bridge's own twins keep collecting before every one.
+set(VANTA_GC_STRESS_SANITIZED_FACTOR 8 CACHE STRING "How many times longer the game's GC-stress period is under a sanitizer")
+if(NOT VANTA_SANITIZE STREQUAL "")
+  math(EXPR VANTA_GC_STRESS_GAME "${VANTA_GC_STRESS_GAME} * ${VANTA_GC_STRESS_SANITIZED_FACTOR}")
+endif()
 
 # vanta_objrt_test_program(<name> IMAGE <image> LABEL <label> SOURCES <files...> LINK <libraries...>
 #   [DEFINES <definitions...>] [DEPENDS <targets...>])

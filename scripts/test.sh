@@ -1,8 +1,12 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test.
 #   scripts/test.sh              test build (-O1 -g1), all tests
-#   scripts/test.sh --asan       ASan+UBSan build
-#   scripts/test.sh --tsan       TSan build
+#   scripts/test.sh --asan       ASan+UBSan build (about 60 processor-minutes to build cold); its
+#                                suite without the GC-stress twins took 11:48 on 4 processors, and
+#                                a twin over the game (collecting every 64th allocation there)
+#                                takes up to about a minute (the heaviest 47-63 s at a load of 25)
+#   scripts/test.sh --tsan       TSan build (about 60 processor-minutes to build cold); every suite
+#                                but the GC-stress twins, the heaviest player tests 1-2 minutes each
 #   scripts/test.sh --o2         run build (-O2 -g1), all tests
 #   scripts/test.sh --fuzz [S]   clang libFuzzer build; runs every fuzz target S seconds (default 60)
 #                                under a 2 GB memory limit
@@ -31,7 +35,7 @@ while (($#)); do
       mode=fuzz
       if [[ "${2:-}" =~ ^[0-9]+$ ]]; then fuzz_seconds=$2; shift; fi ;;
     -L) labels+=("$2"); shift ;;
-    -h|--help) sed -n "2,16p" "$0"; exit 0 ;;
+    -h|--help) sed -n "2,20p" "$0"; exit 0 ;;
     *) echo "test.sh: unknown option $1" >&2; exit 2 ;;
   esac
   shift
@@ -67,7 +71,13 @@ if $ci; then config+=(-DVANTA_BENCH_OPT=-Og -DVANTA_WERROR=ON); else config+=(-D
 
 # A request larger than the sanitizers' allocators serve answers null, as the C library's
 # malloc does for one it cannot serve: the engine's allocators are tested on that answer.
-export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0:strict_string_checks=1:allocator_may_return_null=1}
+# intercept_tls_get_addr=0: the toolchain's __tls_get_addr bookkeeping records a made-up
+# dynamic-TLS range for the collector's and the C++ library's general-dynamic TLS (with
+# LSAN_OPTIONS=verbosity=1:log_threads=1 it prints a range some 64 GB wide), and the leak
+# checker's tracer dies scanning it at exit ("Tracer caught signal 11"). With the
+# interception off those programs end cleanly and report no leak (the modules loaded at
+# start keep their TLS in the static block the checker scans anyway).
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0:strict_string_checks=1:allocator_may_return_null=1:intercept_tls_get_addr=0}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 # Mesa's software rasteriser starts a thread per processor for every GL context; with a
 # test per processor running (twice as many in CI) those threads only add their hand-offs
@@ -120,12 +130,15 @@ if [[ $mode == fuzz ]]; then
   exit $status
 fi
 
-# TSan needs a fixed address layout on kernels with wide mmap randomisation.
-# The collector stops the world with signals, which TSan does not deliver
-# reliably, so the object runtime's tests run in the other builds only.
+# TSan needs a fixed address layout on kernels with wide mmap randomisation. Every suite
+# runs under it but the GC-stress twins (tests named gcstress.*): a twin runs its plain
+# twin's tests again with a collection before every (or every eighth) managed allocation,
+# which looks for references the collector cannot see, not for races, and the plain and
+# the ASan builds run them; under TSan each collection costs many times more and the
+# twins would take most of the suite's time.
 runner=()
 if [[ $mode == tsan ]]; then
-  ctest_args+=(-LE objrt)
+  ctest_args+=(-E '^gcstress[.]')
   if command -v setarch >/dev/null; then runner=(setarch "$(uname -m)" -R); fi
 fi
 clang_pid=

@@ -13,6 +13,8 @@
 #include "runtime/render/SpriteRenderer.h"
 #include "runtime/render/GlesSceneTestSupport.h"
 #include "runtime/serialize/PersistentManager.h"
+#include "runtime/shaders/RuntimeShader.h"
+#include "runtime/shaders/Shader.h"
 #include "tests/support/TempDir.h"
 #include "tools/serialized/SerializedFileWriter.h"
 
@@ -320,6 +322,41 @@ TEST_P(BuiltinResourcesOnGles, SpriteRenderersDrawTheirTextureTimesTheirColourWi
     EXPECT_TRUE(Near(At(64 - offset, 64), Pixel{0, 0, 255, 255}, 3)) << At(64 - offset, 64)[2];
     EXPECT_TRUE(Near(At(64 + offset, 64), Pixel{0, 255, 0, 255}, 3)) << At(64 + offset, 64)[1];
     EXPECT_TRUE(Near(At(64, 120), Pixel{0, 0, 0, 255}, 0));
+}
+
+// The error shader's state goes with the error shader, while the device that made its
+// programs is current: loading the built-in resources again (as every suite on these
+// devices does) makes one state instead of adding one, and a shader that stood on the
+// state it replaces takes the new one.
+TEST_P(BuiltinResourcesOnGles, TheErrorStateGoesWithItsShaderAndALoadAgainMakesOneInItsPlace)
+{
+    ASSERT_NE(GetErrorShaderState(), nullptr);
+    auto* broken = static_cast<Shader*>(Object::Produce(Shader::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    m_Objects.push_back(broken->GetInstanceID());
+    {
+        vanta::test::LogCapture quiet;
+        EXPECT_FALSE(broken->SetScriptText("Shader \"Test/Broken\" { SubShader { Pass { ", false));
+    }
+    ASSERT_EQ(broken->GetRuntime(), GetErrorShaderState());
+    const int loaded = ShaderLangShader::LiveCount();
+    for (int round = 0; round < 3; ++round)
+    {
+        SCOPED_TRACE(testing::Message() << "load " << round + 2);
+        assets_test::UnloadBuiltinResources();
+        EXPECT_EQ(GetErrorShaderState(), nullptr);
+        EXPECT_EQ(broken->GetRuntime(), nullptr);
+        EXPECT_TRUE(broken->NeedsParse());
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << "the state's programs were its device's";
+        InitializeBuiltinResources();
+        ASSERT_NE(GetErrorShaderState(), nullptr);
+        {
+            vanta::test::LogCapture quiet;
+            broken->ParseIfNeeded();
+        }
+        EXPECT_EQ(broken->GetRuntime(), GetErrorShaderState());
+        EXPECT_FALSE(broken->IsSupported());
+        EXPECT_EQ(ShaderLangShader::LiveCount(), loaded) << "one error state is alive";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Devices, BuiltinResourcesOnGles, ::testing::Values(2, 3), VersionName);

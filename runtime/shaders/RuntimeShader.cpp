@@ -5,6 +5,7 @@
 #include "runtime/gfx/caps/GraphicsCaps.h"
 #include "runtime/shaders/PropertySheet.h"
 
+#include <atomic>
 #include <climits>
 #include <cstddef>
 #include <new>
@@ -248,10 +249,24 @@ int SubShader::FindPassWithLightMode(int lightMode) const
 
 using namespace ShaderLang;
 
-ShaderLangShader::ShaderLangShader() = default;
+namespace
+{
+std::atomic<int> s_LiveRuntimeShaders{0};
+}
+
+ShaderLangShader::ShaderLangShader()
+{
+    s_LiveRuntimeShaders.fetch_add(1, std::memory_order_relaxed);
+}
+
+int ShaderLangShader::LiveCount()
+{
+    return s_LiveRuntimeShaders.load(std::memory_order_relaxed);
+}
 
 ShaderLangShader::~ShaderLangShader()
 {
+    s_LiveRuntimeShaders.fetch_sub(1, std::memory_order_relaxed);
     if (m_DefaultProperties)
         m_DefaultProperties->Release();
     for (SubShader* subShader : m_SubShaders)

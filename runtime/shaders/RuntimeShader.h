@@ -107,6 +107,8 @@ public:
     ShaderLangShader();
     ~ShaderLangShader();
     ShaderLangShader(const ShaderLangShader&) = delete;
+    // Runtime shaders alive in the process (what the shader system owns shows here).
+    static int LiveCount();
     ShaderLangShader& operator=(const ShaderLangShader&) = delete;
 
     void ReleasePassResources();

@@ -206,6 +206,10 @@ fragment xlatMtlShaderOutput xlatMtlMain (xlatMtlShaderInput _mtl_i [[stage_in]]
 namespace
 {
 ShaderLangShader* s_ErrorShaderState = nullptr;
+// The error shader whose text made the shared state: the state goes with it, while the
+// device that made its programs can still drop them (the built-in resources are unloaded
+// before their device goes, and may be loaded again on another).
+Shader* s_ErrorStateOwner = nullptr;
 Shader* s_ErrorShader = nullptr;
 Shader* s_ClearShader = nullptr;
 BuiltinShaderLookup s_BuiltinLookup = nullptr;
@@ -301,6 +305,9 @@ Shader::~Shader()
 {
     if (m_Runtime != s_ErrorShaderState)
         delete m_Runtime;
+    m_Runtime = nullptr;
+    if (s_ErrorStateOwner == this)
+        ReleaseErrorState(this);
     if (s_ErrorShader == this)
         s_ErrorShader = nullptr;
     if (s_ClearShader == this)
@@ -506,9 +513,45 @@ Shader* Shader::GetErrorShader()
 {
     const bool wasCached = s_ErrorShader != nullptr;
     Shader* shader = LookUpBuiltin(s_ErrorShader, "Internal-ErrorShader.shader");
-    if (shader && !wasCached)
+    // The first error shader found makes the shared state; while its owner lives the
+    // state stays, whichever error shader is found later.
+    if (shader && !wasCached && !s_ErrorStateOwner)
+    {
         s_ErrorShaderState = shader->m_Runtime;
+        s_ErrorStateOwner = shader->m_Runtime ? shader : nullptr;
+    }
     return shader;
+}
+
+void Shader::ReleaseErrorState(Shader* owner)
+{
+    ShaderLangShader* state = s_ErrorShaderState;
+    s_ErrorShaderState = nullptr;
+    s_ErrorStateOwner = nullptr;
+    // Another error shader that is still loaded takes over; without one, the shaders on
+    // the state are parsed again when next looked up (and take the next error state).
+    Shader* heir = s_ErrorShader != owner ? s_ErrorShader : nullptr;
+    if (heir && heir->m_Runtime && heir->m_Runtime != state)
+    {
+        s_ErrorShaderState = heir->m_Runtime;
+        s_ErrorStateOwner = heir;
+    }
+    std::vector<Object*> shaders;
+    Object::FindObjectsOfClass(Shader::kClassID, &shaders, 0);
+    bool repointed = false;
+    for (Object* object : shaders)
+    {
+        auto* shader = static_cast<Shader*>(object);
+        if (shader == owner || !state || shader->m_Runtime != state)
+            continue;
+        shader->m_Runtime = s_ErrorShaderState;
+        shader->m_NeedsParse = s_ErrorShaderState == nullptr;
+        shader->PostParse();
+        repointed = true;
+    }
+    delete state;
+    if (repointed)
+        Vanta::Material::InvalidateAllDisplayLists();
 }
 
 Shader* Shader::GetClearShader()
@@ -612,6 +655,7 @@ void ReleaseShaderSystem()
 {
     ShaderLangShader* state = s_ErrorShaderState;
     s_ErrorShaderState = nullptr;
+    s_ErrorStateOwner = nullptr;
     if (s_ErrorShader && s_ErrorShader->m_Runtime == state)
     {
         s_ErrorShader->m_Runtime = nullptr;

@@ -80,6 +80,9 @@ private:
     friend void ReloadAllShaders();
     friend void ReleaseShaderSystem();
     void DropRuntime();
+    // The error shader that made the shared state goes: the state is freed, and the
+    // shaders on it move to the state of another loaded error shader, or are parsed again.
+    static void ReleaseErrorState(Shader* owner);
 
     ShaderLangShader* m_Runtime = nullptr;
     ShaderLang::Pass* m_ShadowCasterPass = nullptr;

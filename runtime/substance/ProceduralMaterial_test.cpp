@@ -289,6 +289,30 @@ TEST_F(ProceduralMaterialTest, TheTimeStepsEveryUpdateRateAndRecomputesOnlyWhatI
     Settle();
 }
 
+// The worker reads each texture's image as it starts a computation while the main thread
+// uploads what the computation before made into the same textures: the image is read
+// under its lock (the thread sanitizer's build reports the two accesses otherwise).
+TEST_F(ProceduralMaterialTest, TheWorkerReadsTheImageWhileTheMainThreadUploadsTheOneBefore)
+{
+    ProceduralMaterial* material = Material(Archive(), 1);
+    material->PostLoad(1);
+    ASSERT_TRUE(PumpUntilComputed(material));
+    float now = 0.0f;
+    for (int round = 0; round < 40; ++round)
+    {
+        now += 0.05f;
+        material->UpdateAnimation(now);      // a computation for the worker
+        GetSubstanceSystem()->Update(false); // the one before uploaded meanwhile
+    }
+    Settle();
+    EXPECT_EQ(material->m_LastAnimationTime, now);
+    for (size_t i = 0; i < 2; ++i)
+    {
+        EXPECT_EQ(TextureOf(material, i)->GetCurrentImage().width, 8);
+        EXPECT_EQ(TextureOf(material, i)->GetUploadState(), ProceduralTexture::kComputed);
+    }
+}
+
 TEST_F(ProceduralMaterialTest, PreparationBreaksWhatCannotBeComputed)
 {
     SubstanceArchive* archive = Archive();

@@ -135,7 +135,7 @@ void ProceduralTexture::UploadBakedData()
                             baked.mipLevels, 1u, 0, static_cast<TextureUsageMode>(m_UsageMode), colorSpace);
     m_UploadState = kBaked;
     FinishUpload(baked.mipLevels != 1, colorSpace);
-    m_Current = baked;
+    SetCurrentImage(baked);
     m_BakedData.clear();
 }
 
@@ -164,7 +164,7 @@ void ProceduralTexture::UploadComputedData(const SubstanceTextureOutput& constOu
                             static_cast<TextureUsageMode>(m_UsageMode), colorSpace);
     InsertTextureIDMap(GetTextureID(), this);
     m_StateFlags |= kStateOnDevice;
-    m_Current = image;
+    SetCurrentImage(image);
     if (m_Material && (m_Material->m_Flags & ProceduralMaterial::Flag_ReadableOutputs) != 0 &&
         (image.textureFormat == kRGBA32Format || image.textureFormat == kPlaceholderFormat))
     {

@@ -9,6 +9,7 @@
 #include "runtime/substance/SubstanceSystem.h"
 
 #include <cstdint>
+#include <mutex>
 #include <vector>
 
 class ProceduralMaterial;
@@ -80,7 +81,7 @@ public:
     // A new texture for a cloned material, copying this one's identity and settings.
     ProceduralTexture* CloneForMaterial(ProceduralMaterial* material) const;
     // The next computed upload makes the device image anew.
-    void ResetCurrentImage() { m_Current = TextureParameters{}; }
+    void ResetCurrentImage() { SetCurrentImage(TextureParameters{}); }
     void SetOutputUID(uint32_t uid) { m_SubstanceTextureUID = (m_SubstanceTextureUID & ~0xffffffffull) | uid; }
     // Keeps the first material given.
     void SetOwnerMaterial(ProceduralMaterial* material)
@@ -112,7 +113,13 @@ public:
     int GetDeviceFormat() const { return m_DeviceFormat; }
     int GetUploadState() const { return m_UploadState; }
     uint32_t GetStateFlags() const { return m_StateFlags; }
-    const TextureParameters& GetCurrentImage() const { return m_Current; }
+    // The image on the device. The substance worker reads it while the main thread
+    // uploads a computed one: a copy, taken under the image's lock.
+    TextureParameters GetCurrentImage() const
+    {
+        std::lock_guard<std::mutex> lock(m_CurrentMutex);
+        return m_Current;
+    }
     const std::vector<uint8_t>& GetBakedData() const { return m_BakedData; }
     const TextureParameters& GetBakedParameters() const { return m_BakedParameters; }
     TextureID GetSourceTextureID() const { return m_SourceTextureID; }
@@ -138,6 +145,12 @@ public:
     static void RegisterClass();
 
 private:
+    // Only the main thread writes the image (so its own reads need no lock).
+    void SetCurrentImage(const TextureParameters& image)
+    {
+        std::lock_guard<std::mutex> lock(m_CurrentMutex);
+        m_Current = image;
+    }
     // Registers the image, applies the sampler settings.
     void FinishUpload(bool hasMipMap, TextureColorSpace colorSpace);
     TextureColorSpace UploadColorSpace() const;
@@ -161,6 +174,7 @@ private:
     int m_Format = 0;
     int m_DeviceFormat = 4;
     TextureParameters m_Current;
+    mutable std::mutex m_CurrentMutex;
     std::vector<uint8_t> m_BakedData;
     TextureParameters m_BakedParameters;
     TextureID m_SourceTextureID = 0;

@@ -11,6 +11,7 @@
 #include "tests/allies/AlliesTestSupport.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/PeakMemory.h"
+#include "tests/player/SanitizerBuild.h"
 
 #include <cstdlib>
 
@@ -79,8 +80,11 @@ TEST_F(HostileInvitesTest, AHundredThousandFriendsToInviteShowWithCardsOnlyForWh
     if (!GcStressed())
     {
         // The answer's own friends (a record and two texts each) and the parse, not cards.
+        // (Under a sanitizer the resident set is mostly the sanitizer's.)
+#ifndef VANTA_SANITIZER_BUILD
         EXPECT_LT(grown, 64 * 1024) << "kB";
         EXPECT_LT(rebuilt, 4 * 1024) << "kB";
+#endif
     }
 }
 }

@@ -187,6 +187,13 @@ TEST_F(GameBattleLoopTest, EveryLoopWinsItsBattleAndKeepsNoBattleBehind)
         EXPECT_GT(Colours(shot), 3) << "home " << i << " is not one colour";
     }
 
+#ifdef VANTA_SANITIZER_BUILD
+    // Under a sanitizer the resident size is mostly the sanitizer's (shadow memory, freed
+    // blocks held back in quarantine) and the samples are not the player's: the loops run
+    // and are checked above, their memory is not.
+    (void)home;
+    return;
+#else
     ASSERT_EQ(home.size(), static_cast<size_t>(kLoops));
     std::string figures;
     for (const long kilobytes : home)
@@ -223,9 +230,6 @@ TEST_F(GameBattleLoopTest, EveryLoopWinsItsBattleAndKeepsNoBattleBehind)
     const double slope = slopeFrom(kSettledLoops);
     std::printf("growth a loop over loops %d to %d: %.0f KB (over loops 2 to %d: %.0f KB)\n", kSettledLoops + 1,
                 kLoops, slope, kLoops, slopeFrom(1));
-#ifndef VANTA_SANITIZER_BUILD
-    // Under a sanitizer the resident size is mostly the sanitizer's (shadow memory, freed
-    // blocks held back in quarantine): the loops still run, their growth is not checked.
     EXPECT_LT(slope, 1024.0) << "resident size back home (MB):" << figures;
 #endif
 }

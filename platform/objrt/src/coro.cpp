@@ -55,10 +55,12 @@ bool EndCoroutineStep(CoroEnumerator& enumerator)
         std::exception_ptr error = std::exchange(p.error, nullptr);
         enumerator.m_Frame = nullptr;
         h.destroy();
+        UnregisterFinalizer(&enumerator);
         std::rethrow_exception(error);
     }
     enumerator.m_Frame = nullptr;
     h.destroy();
+    UnregisterFinalizer(&enumerator);
     return false;
 }
 }
@@ -82,6 +84,18 @@ void CoroEnumerator::Dispose()
     FrameHandle h = FrameHandle::from_address(m_Frame);
     m_Frame = nullptr;
     h.destroy();
+    detail::UnregisterFinalizer(this);
+}
+
+void CoroEnumerator::Finalize()
+{
+    // Unreachable, so not running: nothing else can step or dispose of it now. The frame
+    // (and what its locals reference) is kept by the collector until this has run.
+    if (m_Frame == nullptr || m_Running)
+        return;
+    FrameHandle h = FrameHandle::from_address(m_Frame);
+    m_Frame = nullptr;
+    h.destroy();
 }
 }
 
@@ -90,6 +104,7 @@ OBJRT_REGISTER_IN(objrt::kCorlibImage, objrt::CoroEnumerator, "", "<Coroutine>")
     using T = objrt::CoroEnumerator;
     using namespace objrt::attrs;
     c.Sealed();
+    c.Finalizer();
     c.Implements<System::Collections::IEnumerator>();
     c.Implements<System::IDisposable>();
     c.Field("m_Current", &T::m_Current, Private);

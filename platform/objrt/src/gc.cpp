@@ -18,10 +18,15 @@
 
 #include <link.h>
 #include <sched.h>
+#include <signal.h>
 
 #include "internal.h"
 #include "objrt/rooted.h"
 #include "objrt/threads.h"
+
+#if OBJRT_ADDRESS_SANITIZER
+#include <sanitizer/lsan_interface.h>
+#endif
 
 // Bounds of the coverage tables a fuzzing build's linker makes (see CoverageTables).
 extern "C" {
@@ -442,10 +447,12 @@ unsigned DefaultMarkers(uint32_t stress)
 // runtimes, the GL driver, codecs: megabytes in a player or a test program) holds none,
 // and scanning it was most of the cost of a collection of a small heap. The
 // collector's own segments stay roots, for the structures it keeps there.
-int GC_CALLBACK IsStaticRoot(const char* file, void*, std::size_t)
+int GC_CALLBACK IsStaticRoot(const char* loaderName, void*, std::size_t)
 {
-    if (objrt::detail::IsOwnModule(file))
+    if (objrt::detail::IsOwnModule(loaderName))
         return 1;   // the program and its own libraries
+    char copy[4097];
+    const char* file = objrt::detail::CopyLoaderName(loaderName, copy, sizeof copy) ? copy : loaderName;
     const char* slash = std::strrchr(file, '/');
     return std::strncmp(slash != nullptr ? slash + 1 : file, "libgc.so", 8) == 0;
 }
@@ -593,10 +600,23 @@ void GcInit(const InitOptions& options)
     // The callback runs with the world stopped: the program's own modules are found now.
     OwnModulesKnown();
     GC_register_has_static_roots_callback(&IsStaticRoot);
+#if OBJRT_THREAD_SANITIZER
+    // The race detector holds a signal from another thread back until the thread it is
+    // for enters a call the detector knows to block in. A thread waiting for a mutex that
+    // a stopped thread holds never gets there, so the collector's stop signal would go
+    // unanswered ("Signals delivery fails constantly"). The signals it counts as raised by
+    // the thread itself, SIGSYS among them, it delivers at once: the collector stops the
+    // world with that one in these builds (nothing else here uses it).
+    GC_set_suspend_signal(SIGSYS);
+#endif
     GC_INIT();
     ExcludeFixedData();
     AddPendingRoots();
     GC_allow_register_threads();
+#if OBJRT_ADDRESS_SANITIZER
+    // Registered after the sanitizer's own exit handler, so run before its leak check.
+    std::atexit([] { gc::ShowHeapToLeakChecker(); });
+#endif
     GC_set_warn_proc(&WarnProc);
     GC_set_oom_fn(&OomProc);
     InitLargeKinds();
@@ -780,6 +800,75 @@ bool IsHeapPointer(const void* p)
     return GC_base(const_cast<void*>(p)) != nullptr;
 }
 
+namespace
+{
+// The regions registered with the leak checker: the live objects, neighbours joined.
+struct LeakCheckRegions
+{
+    std::mutex lock;
+    std::vector<std::pair<uintptr_t, uintptr_t>> ranges;
+};
+[[maybe_unused]] LeakCheckRegions& LeakRegions()
+{
+    static auto* regions = new LeakCheckRegions();   // outlives every static destructor
+    return *regions;
+}
+
+[[maybe_unused]] void GC_CALLBACK AddLiveObject(void* obj, std::size_t bytes, void* data)
+{
+    // Every kind, pointer-free ones too: a native record's address is often kept in an
+    // integer field of an object that holds no managed reference.
+    auto* ranges = static_cast<std::vector<std::pair<uintptr_t, uintptr_t>>*>(data);
+    const auto begin = reinterpret_cast<uintptr_t>(obj);
+    if (!ranges->empty() && ranges->back().second == begin)
+        ranges->back().second = begin + bytes;
+    else
+        ranges->emplace_back(begin, begin + bytes);
+}
+
+[[maybe_unused]] void* GC_CALLBACK ListLiveObjects(void* data)
+{
+    GC_enumerate_reachable_objects_inner(&AddLiveObject, data);
+    return nullptr;
+}
+}
+
+std::size_t ShowHeapToLeakChecker()
+{
+#if OBJRT_ADDRESS_SANITIZER
+    // What a collection leaves marked is what is alive (the uncollectable blocks, such
+    // as the statics blocks, always are).
+    GC_gcollect();
+    std::vector<std::pair<uintptr_t, uintptr_t>> ranges;
+    GC_call_with_alloc_lock(&ListLiveObjects, &ranges);
+    std::sort(ranges.begin(), ranges.end());
+    LeakCheckRegions& regions = LeakRegions();
+    std::lock_guard<std::mutex> guard(regions.lock);
+    for (const auto& range : regions.ranges)
+        __lsan_unregister_root_region(reinterpret_cast<void*>(range.first), range.second - range.first);
+    std::size_t bytes = 0;
+    for (const auto& range : ranges)
+    {
+        __lsan_register_root_region(reinterpret_cast<void*>(range.first), range.second - range.first);
+        bytes += range.second - range.first;
+    }
+    regions.ranges.swap(ranges);
+    return bytes;
+#else
+    return 0;
+#endif
+}
+
+bool LeakCheckerSees(const void* p)
+{
+    LeakCheckRegions& regions = LeakRegions();
+    std::lock_guard<std::mutex> guard(regions.lock);
+    const auto at = reinterpret_cast<uintptr_t>(p);
+    const auto next = std::upper_bound(regions.ranges.begin(), regions.ranges.end(), at,
+                                       [](uintptr_t a, const std::pair<uintptr_t, uintptr_t>& r) { return a < r.first; });
+    return next != regions.ranges.begin() && at < std::prev(next)->second;
+}
+
 int RunPendingFinalizers()
 {
     g_FinalizersPending.store(false, std::memory_order_relaxed);
@@ -821,6 +910,11 @@ bool IsPointerFreeKind(int kind)
 void RegisterFinalizer(System::Object* obj)
 {
     GC_register_finalizer_no_order(obj, &RunFinalizer, nullptr, nullptr, nullptr);
+}
+
+void UnregisterFinalizer(System::Object* obj)
+{
+    GC_register_finalizer_no_order(obj, nullptr, nullptr, nullptr, nullptr);
 }
 
 void* AllocateInstance(ClassInfo* klass)

@@ -9,6 +9,29 @@
 #include "objrt/exceptions.h"
 #include "objrt/gc.h"
 
+// Whether this is the thread sanitizer's build.
+#if defined(__SANITIZE_THREAD__)
+#define OBJRT_THREAD_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define OBJRT_THREAD_SANITIZER 1
+#endif
+#endif
+#ifndef OBJRT_THREAD_SANITIZER
+#define OBJRT_THREAD_SANITIZER 0
+#endif
+// Whether this is the address sanitizer's build (whose leak checker runs at exit).
+#if defined(__SANITIZE_ADDRESS__)
+#define OBJRT_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define OBJRT_ADDRESS_SANITIZER 1
+#endif
+#endif
+#ifndef OBJRT_ADDRESS_SANITIZER
+#define OBJRT_ADDRESS_SANITIZER 0
+#endif
+
 namespace objrt::detail
 {
 struct ObjectAccess
@@ -21,6 +44,9 @@ struct ObjectAccess
 // the folder of the library that holds the object runtime). Allocates nothing once
 // OwnModulesKnown has run, so that the collector may ask with the world stopped.
 bool IsOwnModule(const char* name);
+// Copies a module's name as the dynamic loader hands it over (see stacktrace.cpp); false
+// when it is longer than the room.
+bool CopyLoaderName(const char* name, char* out, std::size_t capacity);
 void OwnModulesKnown();
 
 // The runtime's locks, in the one order a thread may take them when it holds more than
@@ -77,6 +103,8 @@ ClassInfo* ArrayClass();
 System::Object* NewExceptionObject(ClassInfo* k, const char* message);
 void CheckAllocationAllowed();
 void RegisterFinalizer(System::Object* obj);
+// The finalizer registered for the object is dropped (it has nothing left to do).
+void UnregisterFinalizer(System::Object* obj);
 // Strong-handle chunks, which the reachability scan must not enter.
 bool IsHandleChunk(const void* base);
 void ForEachStaticsBlock(void (*fn)(void* block, uint32_t size, void* user), void* user);

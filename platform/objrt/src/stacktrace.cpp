@@ -91,9 +91,31 @@ void OwnModulesKnown()
     OwnLibraryFolder();
 }
 
-bool IsOwnModule(const char* name)
+// The thread sanitizer cannot see the dynamic loader's lock, under which a module's name
+// is handed to dl_iterate_phdr's callbacks, nor the loader's writes of the name, only its
+// allocation (its sanitizer's interceptor forgets the history of the characters but not of
+// the terminating NUL): the name is copied by a loop the sanitizer leaves alone, and only
+// the copy is read. Volatile, so that the loop is not made into a call of the C library.
+__attribute__((no_sanitize("thread"))) bool CopyLoaderName(const char* name, char* out, std::size_t capacity)
 {
-    if (name == nullptr || *name == '\0')
+    const volatile char* from = name;
+    for (std::size_t i = 0; i < capacity; ++i)
+    {
+        out[i] = from[i];
+        if (out[i] == '\0')
+            return true;
+    }
+    return false;
+}
+
+bool IsOwnModule(const char* loaderName)
+{
+    if (loaderName == nullptr)
+        return true;
+    // A module's path fits in PATH_MAX; a longer one is read as it is.
+    char copy[4097];
+    const char* name = CopyLoaderName(loaderName, copy, sizeof copy) ? copy : loaderName;
+    if (*name == '\0')
         return true;
     const std::string& folder = OwnLibraryFolder();
     if (folder.empty() || std::strncmp(name, folder.c_str(), folder.size()) != 0)
@@ -528,12 +550,17 @@ _Unwind_Reason_Code OnFrame(_Unwind_Context* context, void* arg)
 
 // libunwind's `unw_backtrace`, loaded privately: linked normally, its own `_Unwind_*`
 // functions would take over C++ exception handling from GCC's. Null when the library is
-// not installed; capture then falls back to GCC's unwinder.
+// not installed; capture then falls back to GCC's unwinder. Null in the thread
+// sanitizer's build too: libunwind's per-thread cache is let go by a thread-exit
+// destructor that runs after the sanitizer has let go of the thread, and the mutex it
+// takes there crashes the sanitizer's lock interceptor.
 using FastBacktrace = int (*)(void** frames, int size);
 
 FastBacktrace FastUnwinder()
 {
     static const FastBacktrace s_Walk = [] {
+        if (OBJRT_THREAD_SANITIZER)
+            return static_cast<FastBacktrace>(nullptr);
         void* library = dlopen("libunwind.so.8", RTLD_NOW | RTLD_LOCAL);
         return library ? reinterpret_cast<FastBacktrace>(dlsym(library, "unw_backtrace")) : nullptr;
     }();

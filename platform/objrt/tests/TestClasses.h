@@ -34,8 +34,11 @@ inline void Churn(int strings = 64)
     objrt::gc::Collect();
 }
 
-// Clears stale copies of pointers in the stack below the caller.
-[[gnu::noinline]] inline void ScrubStack()
+// Clears stale copies of pointers in the stack below the caller. Left out of the address
+// sanitizer's instrumentation: it would put redzones around the buffer, next to the
+// caller's frame, which the loop never writes, and a stale copy of a pointer that a
+// called function left there keeps its object alive through the next collection.
+[[gnu::noinline]] __attribute__((no_sanitize_address)) inline void ScrubStack()
 {
     volatile char buffer[16384];
     for (auto& b : buffer)

@@ -81,6 +81,16 @@ public:
         co_yield nullptr;
     }
 
+    // Keeps a local that owns native memory across its suspensions.
+    Coro Holding(int* destroyed)
+    {
+        const std::string text(256, 'x');
+        CountedDestruction g{destroyed};
+        co_yield nullptr;
+        m_Steps += static_cast<int32_t>(text.size());
+        co_yield nullptr;
+    }
+
     // The base library's task shape: step a nested enumerator by hand with a
     // guard around MoveNext and yield its Current; an error ends the flow.
     Coro RunNested(Ref<IEnumerator> nested)
@@ -263,6 +273,52 @@ TEST(Coroutines, AbandonedCoroutineFrameIsCollected)
         objrt::gc::FreeHandle(h);
     for (uint32_t h : enumerators)
         objrt::gc::FreeHandle(h);
+}
+
+namespace
+{
+// Each flow steps once; then a third runs to its end, a third is disposed and a third is
+// abandoned, suspended.
+[[gnu::noinline]] void StartHolding(int* finished, int* disposed, int* abandoned, int n)
+{
+    for (int i = 0; i < n; ++i)
+    {
+        Ref<Walker> w = objrt::New<Walker>();
+        int* counter = i % 3 == 0 ? finished : i % 3 == 1 ? disposed : abandoned;
+        Ref<IEnumerator> e = w->Holding(counter);
+        e->MoveNext();
+        if (counter == finished)
+            while (e->MoveNext())
+            {
+            }
+        else if (counter == disposed)
+            e.Cast<System::IDisposable>()->Dispose();
+    }
+}
+}
+
+// A frame left suspended loses nothing when it is collected: its enumerator's finalizer
+// destroys it, so its locals' destructors run (the string's memory goes back). A frame
+// that finished or was disposed is not destroyed again.
+TEST(Coroutines, AnAbandonedFramesLocalsAreDestroyedWhenItIsCollected)
+{
+    constexpr int kEach = 30;
+    int finished = 0, disposed = 0, abandoned = 0;
+    StartHolding(&finished, &disposed, &abandoned, 3 * kEach);
+    EXPECT_EQ(finished, kEach);
+    EXPECT_EQ(disposed, kEach);
+    EXPECT_EQ(abandoned, 0);
+    // Conservative scanning may keep a few; most must go (bounded retries).
+    for (int attempt = 0; attempt < 10 && abandoned < kEach * 3 / 4; ++attempt)
+    {
+        ScrubStack();
+        Churn();
+        objrt::gc::RunPendingFinalizers();
+    }
+    EXPECT_GE(abandoned, kEach * 3 / 4);
+    EXPECT_LE(abandoned, kEach);
+    EXPECT_EQ(finished, kEach);
+    EXPECT_EQ(disposed, kEach);
 }
 
 TEST(Coroutines, ReflectionSeesIEnumeratorAndInvokesTheCoroutine)

@@ -1,11 +1,13 @@
 // Collection: what stays reachable, GC handles, finalizers on demand,
 // attached threads and the reachability scan.
 #include <dlfcn.h>
+#include <iconv.h>
 #include <gtest/gtest.h>
 #include <pthread.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cstdlib>
 #include <cstring>
 #include <set>
 #include <string>
@@ -17,6 +19,10 @@
 #include "TestClasses.h"
 #include "objrt/rooted.h"
 #include "objrt/threads.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 
 using namespace objrt_test;
 using objrt::ClassOf;
@@ -765,6 +771,43 @@ struct PlainSlots
 
 // An object made with new of a class derived from Rooted is scanned while it lives; one of
 // a plain class is not. A range registered by hand is scanned until it is removed.
+// The collector reads each loaded module's name as the dynamic loader hands it over while
+// another thread's C library loads modules of its own (character set converters, which it
+// loads without dlopen): the loader's lock orders the two, and the thread sanitizer's
+// build, which cannot see that lock, reports nothing.
+TEST(Collection, CollectionsReadTheModulesWhileTheCLibraryLoadsOneOnAnotherThread)
+{
+    static const char* const kCharsets[] = {"CP1250",      "CP1251",      "CP1252",     "CP1253",     "CP1254",
+                                            "CP1255",      "CP1256",      "CP1257",     "CP1258",     "ISO-8859-2",
+                                            "ISO-8859-3",  "ISO-8859-4",  "ISO-8859-5", "ISO-8859-6", "ISO-8859-7",
+                                            "ISO-8859-8",  "ISO-8859-9",  "ISO-8859-10", "KOI8-R",    "KOI8-U",
+                                            "IBM037",      "IBM500",      "EBCDIC-US",  "EBCDIC-UK",  "MAC-UK"};
+    std::atomic<int> opened{0};
+    std::atomic<bool> done{false};
+    std::thread converter([&] {
+        for (const char* charset : kCharsets)
+        {
+            iconv_t conversion = iconv_open(charset, "UTF-8");
+            if (conversion != reinterpret_cast<iconv_t>(-1))
+            {
+                ++opened;
+                iconv_close(conversion);
+            }
+        }
+        // Relaxed: nothing but the loader's own lock orders the loads and the collections.
+        done.store(true, std::memory_order_relaxed);
+    });
+    int collections = 0;
+    while (!done.load(std::memory_order_relaxed) || collections == 0)
+    {
+        Churn(20);
+        ++collections;
+    }
+    converter.join();
+    EXPECT_GT(opened.load(), 0) << "no character set converter could be loaded";
+    EXPECT_GT(collections, 0);
+}
+
 TEST(Collection, RootedNativeMemoryKeepsWhatItReferencesUntilItIsRemoved)
 {
     int keptRooted = 0;
@@ -802,6 +845,53 @@ TEST(Collection, RootedNativeMemoryKeepsWhatItReferencesUntilItIsRemoved)
     // Conservative scanning may keep one by chance; most must go.
     EXPECT_GE(clearedPlain, kRounds - 2);
     EXPECT_GE(clearedAfterRange, kRounds - 2);
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+namespace
+{
+// A native record from the C library whose address only a managed array (of integers)
+// holds, the array behind a strong handle. The record's and the element's addresses are
+// handed back hidden, so that no copy of them keeps anything alive.
+[[gnu::noinline]] uint32_t NativeRecordHeldByArray(uintptr_t* hiddenRecord, uintptr_t* hiddenElement)
+{
+    Ref<Array<int64_t>> holder = Array<int64_t>::New(4);
+    void* record = std::malloc(48);
+    (*holder)[1] = static_cast<int64_t>(reinterpret_cast<intptr_t>(record));
+    *hiddenRecord = ~reinterpret_cast<uintptr_t>(record);
+    *hiddenElement = ~reinterpret_cast<uintptr_t>(&(*holder)[1]);
+    return gc::NewHandle(holder.Raw(), gc::HandleKind::Strong);
+}
+}
+#endif
+
+// The leak checker scans the objects alive on the collector's heap, so a native record
+// that a live managed object holds is not a leak; once the object is gone, its region is
+// no longer scanned and a record only it held reads as leaked again.
+TEST(Collection, TheLeakCheckerSeesWhatLiveObjectsHoldAndStopsSeeingADeadOne)
+{
+#if !defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the leak checker runs in the address sanitizer's build";
+#else
+    uintptr_t hiddenRecord = 0, hiddenElement = 0;
+    const uint32_t handle = NativeRecordHeldByArray(&hiddenRecord, &hiddenElement);
+    ScrubStack();
+    EXPECT_GT(gc::ShowHeapToLeakChecker(), 0u);
+    EXPECT_TRUE(gc::LeakCheckerSees(reinterpret_cast<void*>(~hiddenElement)));
+    EXPECT_EQ(__lsan_do_recoverable_leak_check(), 0) << "the record is reached through the array";
+    gc::FreeHandle(handle);
+    // Conservative scanning may keep the array a while (bounded retries).
+    bool seen = true;
+    for (int attempt = 0; attempt < 8 && seen; ++attempt)
+    {
+        ScrubStack();
+        Churn(200);
+        gc::ShowHeapToLeakChecker();
+        seen = gc::LeakCheckerSees(reinterpret_cast<void*>(~hiddenElement));
+    }
+    EXPECT_FALSE(seen);
+    std::free(reinterpret_cast<void*>(~hiddenRecord));
+#endif
 }
 
 namespace

@@ -15,11 +15,14 @@
 //
 // Rules: the body starts at the first MoveNext (lazy, like an iterator
 // method); parameters are taken by value (reference parameters do not
-// compile: they would dangle after the first suspension); no local with a
-// destructor (std::string, std::lock_guard, objrt::Lock ...) may be alive
-// across a co_yield, since an abandoned coroutine never runs destructors
-// (Dispose does); no coroutine lambdas; keep co_yield out of expressions
-// that create temporaries with destructors.
+// compile: they would dangle after the first suspension); no lock
+// (std::lock_guard, objrt::Lock ...) may be held across a co_yield; no
+// coroutine lambdas; keep co_yield out of expressions that create
+// temporaries with destructors. A local that owns native memory
+// (std::string, std::vector ...) may live across a co_yield: a frame left
+// suspended (never finished nor disposed) is destroyed, its live locals'
+// destructors run, by the enumerator's finalizer once the enumerator is
+// collected (on the thread that runs finalizers).
 #include <coroutine>
 #include <cstddef>
 #include <exception>
@@ -51,6 +54,8 @@ public:
     // Destroys a suspended frame (destructors of its live locals run); the
     // enumerator is finished afterwards.
     void Dispose() override;
+    // A frame still suspended when the enumerator is collected is destroyed.
+    void Finalize() override;
     bool Finished() const { return m_Frame == nullptr; }
 
     void* m_Frame;                  // the coroutine frame; null once finished
@@ -68,7 +73,8 @@ public:
         std::exception_ptr error;
 
         // Frames are allocated on the GC heap (scanned) and reclaimed by the
-        // collector; destroying a frame only runs destructors.
+        // collector; destroying a frame only runs destructors (when the
+        // coroutine finishes, is disposed, or its enumerator is finalized).
         static void* operator new(std::size_t size);
         static void operator delete(void*) noexcept {}
 

@@ -69,6 +69,16 @@ std::size_t CachedLargeBytes();
 uint64_t CollectionCount();
 bool IsHeapPointer(const void* p);   // inside a block the collector manages
 
+// The leak checker of the address sanitizer's build scans the C library's heap, the
+// stacks and the modules' data, not the collector's heap: native memory that only managed
+// objects reference (their native records) would read as leaked at exit. This collects,
+// then registers the objects still alive with the leak checker as regions it scans,
+// replacing the regions registered before; it runs at exit, before the check. Returns
+// the bytes registered; does nothing (0) in the other builds.
+std::size_t ShowHeapToLeakChecker();
+// Whether the leak checker scans the address as part of the collector's heap.
+bool LeakCheckerSees(const void* p);
+
 // Finalizers run only here, on the calling thread (the main thread at the
 // end of a frame, and GC.WaitForPendingFinalizers). Returns how many ran.
 int RunPendingFinalizers();
