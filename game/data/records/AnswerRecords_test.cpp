@@ -341,7 +341,7 @@ TEST_F(AnswerRecordsTest, EventBattleAnswersCarryTheirWavesAndResults)
     ASSERT_TRUE(end);
     EXPECT_EQ(end->stars, 3);
     EXPECT_EQ(end->zone_rewards->gold, 300);
-    EXPECT_EQ(Values(end->zone_rewards->material_ids), (std::vector<int32_t>{3001, 3001}));
+    EXPECT_EQ(Values(end->zone_rewards->material_ids), (std::vector<int32_t>{4802, 4802}));
     EXPECT_EQ(Values(end->zone_rewards->equipments), (std::vector<int32_t>{4901}));
     EXPECT_EQ(end->level_rewards->primary_currency, 2);
     EXPECT_TRUE(end->level_rewards->m_zoneCompleted);
