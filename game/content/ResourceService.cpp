@@ -143,6 +143,21 @@ Ref<UlviBase::ResourceVersions> ResourceService::ResourcesOf(Ref<UlviBase::MBase
 
 namespace
 {
+// The monster a loading-screen entry shows, or null when its unit id names none (the
+// lookup throws for an id the table does not hold).
+Ref<MMobUnitData> LoadingScreenMob(const Ref<GameMetaManager>& manager, const Ref<MLoadingScreenData>& entry,
+                                   const Ref<String>& monsters)
+{
+    try
+    {
+        return manager->GetMetaObject(entry->get_UnitId(), monsters).As<MMobUnitData>();
+    }
+    catch (const objrt::ManagedException&)
+    {
+        return nullptr;
+    }
+}
+
 bool PlainFileName(const std::string& text)
 {
     return !text.empty() && text.find('/') == std::string::npos && text.find('\0') == std::string::npos &&
@@ -639,15 +654,7 @@ Ref<MLoadingScreenData> ResourceService::ChooseLoadingScreen(LoadingScreenType t
         Ref<MLoadingScreenData> entry = entries->get_Item(i);
         if (chance <= entry->get_LoadingPriority())
         {
-            Ref<MMobUnitData> mob = nullptr;
-            try
-            {
-                mob = manager->GetMetaObject(entry->get_UnitId(), monsters).As<MMobUnitData>();
-            }
-            catch (const objrt::ManagedException&)
-            {
-                mob = nullptr;
-            }
+            Ref<MMobUnitData> mob = LoadingScreenMob(manager, entry, monsters);
             if (mob && IsAssetExistForObject(mob, art, String::NewUtf8("k")))
                 return entry;
         }
@@ -677,15 +684,7 @@ objrt::Coro ResourceService::GetLoadingScreen(LoadingScreenType type,
             Ref<MLoadingScreenData> entry = entries->get_Item(i);
             if (chance <= entry->get_LoadingPriority())
             {
-                Ref<MMobUnitData> mob = nullptr;
-                try
-                {
-                    mob = manager->GetMetaObject(entry->get_UnitId(), monsters).As<MMobUnitData>();
-                }
-                catch (const objrt::ManagedException&)
-                {
-                    mob = nullptr;
-                }
+                Ref<MMobUnitData> mob = LoadingScreenMob(manager, entry, monsters);
                 if (mob)
                 {
                     Ref<objrt::Array<int32_t>> exists = objrt::Array<int32_t>::New(1);
