@@ -110,7 +110,7 @@ protected:
 
     std::unique_ptr<vanta::test::LogCapture> m_log;
     ResourceManager* m_Resources = nullptr;
-    const std::string m_File = std::string(VANTA_GAME_BUNDLE_BUILD) + "/Data/resources.assets";
+    const std::string m_File = std::string(VANTA_GAME_BUNDLE_BUILD "/Data/resources.assets");
 };
 
 // The quest terrain: four stop points with six points a side and a camera point

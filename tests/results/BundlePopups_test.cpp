@@ -111,7 +111,7 @@ protected:
 
     objrt::Handle<game::GameMetaManager> m_Tables;
     objrt::Handle<game::GamePlayer> m_Player;
-    const std::string m_File = std::string(VANTA_GAME_BUNDLE_BUILD) + "/Data/resources.assets";
+    const std::string m_File = std::string(VANTA_GAME_BUNDLE_BUILD "/Data/resources.assets");
 };
 
 TEST_F(BundlePopupsTest, TheBundlesPopupIsWiredAndItsOkSitsWhereThePlayerTaps)

@@ -313,7 +313,7 @@ protected:
         WidgetsOnGles::ReleaseDeviceObjects();
         GetPersistentManager().UnloadStream(m_File);
     }
-    const std::string m_File = std::string(VANTA_GAME_BUNDLE_BUILD) + "/Data/resources.assets";
+    const std::string m_File = std::string(VANTA_GAME_BUNDLE_BUILD "/Data/resources.assets");
     std::vector<std::string> m_Names;
 };
 

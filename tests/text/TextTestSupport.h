@@ -190,6 +190,6 @@ protected:
 
     ResourceManager* m_Resources = nullptr;
     bool m_BundleLoaded = false;
-    const std::string m_File = std::string(VANTA_GAME_BUNDLE_BUILD) + "/Data/resources.assets";
+    const std::string m_File = std::string(VANTA_GAME_BUNDLE_BUILD "/Data/resources.assets");
 };
 }

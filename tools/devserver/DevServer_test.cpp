@@ -1194,7 +1194,9 @@ TEST_F(DevServerTest, FixtureAnswersAndTheSeedsNews)
         ASSERT_NE(FindEndpoint(f->key), nullptr) << f->key;
         // An event battle continues and ends only once this server started it.
         if (std::string(f->key) == "base/event/continue/")
+        {
             ASSERT_TRUE(GameAnswer(PostGame("/base/event/start/?", body, Checksum(body, kSalt))).IsObject());
+        }
         rapidjson::Document expected;
         expected.Parse(vanta::test::ReadFile(std::filesystem::path(VANTA_DEVSERVER_ANSWERS) / f->file).c_str());
         rapidjson::Document call =

@@ -300,7 +300,7 @@ protected:
         return object ? objrt::ToUtf8(object->get_name()) : std::string("null");
     }
     // The BattleScene level (build index 4).
-    const std::string m_Level = std::string(VANTA_GAME_BUNDLE_BUILD) + "/Data/level3";
+    const std::string m_Level = std::string(VANTA_GAME_BUNDLE_BUILD "/Data/level3");
 };
 
 TEST_F(BattleLevelWiringTest, ThePrefabPoolAndTheRushHandlerHoldTheBundlesPrefabs)

@@ -111,7 +111,7 @@ protected:
     std::unique_ptr<vanta::test::LogCapture> m_log;
     objrt::Handle<GameObject> m_keep;
     ResourceManager* m_Resources = nullptr;
-    const std::string m_File = std::string(VANTA_GAME_BUNDLE_BUILD) + "/Data/resources.assets";
+    const std::string m_File = std::string(VANTA_GAME_BUNDLE_BUILD "/Data/resources.assets");
 };
 
 TEST_F(TestBattleTest, EveryStopPointButTheFirstIsOneMoveAndTheEndIsLoggedOnce)

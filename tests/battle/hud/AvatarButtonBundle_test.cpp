@@ -78,9 +78,9 @@ protected:
                 DestroyObjectNow(object);
         GetPersistentManager().UnloadStream(m_File);
     }
-    const std::string m_File = std::string(VANTA_GAME_BUNDLE_BUILD) + "/Data/resources.assets";
+    const std::string m_File = std::string(VANTA_GAME_BUNDLE_BUILD "/Data/resources.assets");
     // The BattleScene level (build index 4), read object by object without activating it.
-    const std::string m_Level = std::string(VANTA_GAME_BUNDLE_BUILD) + "/Data/level3";
+    const std::string m_Level = std::string(VANTA_GAME_BUNDLE_BUILD "/Data/level3");
     std::vector<InstanceID> m_LevelObjects;
     std::vector<Object*> ReadLevel()
     {
