@@ -572,10 +572,17 @@ void PhysicsManager::FixedStep(float dt)
     m_TransformMessagesEnabled = false;
     // Parents before their descendants; the list may not change while poses are written.
     const std::vector<Rigidbody*> bodies = GetRigidbodiesInWriteOrder();
+    std::vector<InstanceID> moved;
     for (Rigidbody* body : bodies)
-        body->WritePoseToTransform();
+        if (body->WritePoseToTransform())
+            moved.push_back(body->GetInstanceID());
     g_WritingPoses = false;
     m_TransformMessagesEnabled = true;
+    // The velocity messages go out once every pose is written; a receiver may destroy a
+    // body, so each is found again by its id.
+    for (InstanceID id : moved)
+        if (Rigidbody* body = dynamic_cast<Rigidbody*>(Object::FindByInstanceID(id)))
+            body->SendVelocityMessage();
     DispatchMessages();
 }
 

@@ -636,21 +636,24 @@ void Rigidbody::TransformChanged(uint32_t mask)
     m_KinematicTarget = true;
 }
 
-void Rigidbody::WritePoseToTransform()
+bool Rigidbody::WritePoseToTransform()
 {
     Transform* transform = GetTransformPtr();
     if (!m_Actor || !transform || m_Actor->IsSleeping() || m_KinematicTarget)
-        return;
+        return false;
     const kit::Pose pose = m_Actor->GetGlobalPose();
     transform->SetPositionAndRotation(pose.position, pose.rotation);
-    // Components that follow the body's velocity (a navigation obstacle) hear of it.
-    GameObject& gameObject = GetGameObject();
-    if (gameObject.GetMessageInterest() & kInterestDidVelocityChange)
-    {
-        Vector3f velocity = m_Actor->GetLinearVelocity();
-        MessageData data = MessageData::Pointer(kMessageParameterVector3, &velocity);
-        gameObject.BroadcastToComponents(kOnDidVelocityChange, data);
-    }
+    return true;
+}
+
+void Rigidbody::SendVelocityMessage()
+{
+    GameObject* gameObject = GetGameObjectPtr();
+    if (!m_Actor || !gameObject || (gameObject->GetMessageInterest() & kInterestDidVelocityChange) == 0)
+        return;
+    Vector3f velocity = m_Actor->GetLinearVelocity();
+    MessageData data = MessageData::Pointer(kMessageParameterVector3, &velocity);
+    gameObject->BroadcastToComponents(kOnDidVelocityChange, data);
 }
 
 void Rigidbody::AnimatorMove(AnimatorMoveArgs& move)

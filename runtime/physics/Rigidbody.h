@@ -105,7 +105,12 @@ public:
     // own vertical velocity kept by the gravity weight). Marks the movement handled.
     void AnimatorMove(AnimatorMoveArgs& move);
     // The simulated pose into the transform (the physics manager's write-back).
-    void WritePoseToTransform();
+    // True when a pose was written (the body awake and driven by the simulation).
+    bool WritePoseToTransform();
+    // Tells the components that follow the body's velocity (a navigation obstacle), when its
+    // game object listens for it; sent after every pose of a step was written, so nothing
+    // a receiver does can change the list of bodies being written.
+    void SendVelocityMessage();
     int GetDepth() const { return m_Depth; }
 
     static constexpr uint32_t kMetaConstraints = 0x400001;

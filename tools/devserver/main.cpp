@@ -325,13 +325,13 @@ int main(int argc, char** argv)
             ;
         else if (arg == "--dev-endpoints")
             options.devEndpoints = true;
-        else if (arg == "--clock" && value(port))
+        else if (std::string moment; arg == "--clock" && value(moment))
         {
             char* end = nullptr;
             errno = 0;
-            long long seconds = std::strtoll(port.c_str(), &end, 10);
+            long long seconds = std::strtoll(moment.c_str(), &end, 10);
             // From 1970 to the year 9999: the answers write dates of it.
-            if (port.empty() || *end != '\0' || errno != 0 || seconds < 0 || seconds > 253402300799LL)
+            if (moment.empty() || *end != '\0' || errno != 0 || seconds < 0 || seconds > 253402300799LL)
                 return Usage();
             options.clock = [seconds] { return static_cast<int64_t>(seconds); };
         }
