@@ -73,6 +73,7 @@ public:
     void PopulateData(int32_t day);
     void OnEnable() override;
     void OnDisable() override;
+    // The cell has nothing to set up on waking: its day comes with InitItem.
     void Awake() {}
     // A day's cell answers its tap through the tooltip events, not here.
     void OnThisItemSelected() {}
