@@ -10,6 +10,7 @@
 #include "runtime/player/ObjectDestruction.h"
 #include "runtime/serialize/PersistentManager.h"
 #include "runtime/serialize/RemapPPtrsTransfer.h"
+#include "runtime/shaders/Material.h"
 
 #include "plat/clock.h"
 
@@ -361,8 +362,16 @@ void RegisterUnloadTraversal(int classID, UnloadTraversal traversal)
 
 void UnloadUnusedAssets(bool includeScriptObjects)
 {
-    Collector collector(includeScriptObjects);
-    collector.Run();
+    {
+        Collector collector(includeScriptObjects);
+        collector.Run();
+    }
+    // Every surviving material drops its working sheet; the next draw or property access
+    // builds it again from the shader and the saved values.
+    std::vector<Object*> materials;
+    Object::FindObjectsOfClass(Vanta::Material::kClassID, &materials, 0);
+    for (Object* object : materials)
+        static_cast<Vanta::Material*>(object)->ReleasePropertySheet();
 }
 
 UnloadUnusedAssetsOperation* UnloadUnusedAssetsOperation::Create()

@@ -12,6 +12,8 @@
 #include "runtime/shaders/ShaderProgram.h"
 #include "runtime/shaders/TagRegistry.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstring>
 
@@ -318,6 +320,15 @@ ShaderLang::PropertySheet* Material::GetProperties()
     return m_Properties;
 }
 
+int Material::GetDataSize()
+{
+    const int base = Super::GetDataSize();
+    if (!m_Properties)
+        return base;
+    const size_t sheet = m_Properties->GetMemorySize();
+    return static_cast<int>(std::min<size_t>(static_cast<size_t>(base) + sheet, INT_MAX));
+}
+
 void Material::ReleasePropertySheet()
 {
     if (m_Properties)
@@ -423,7 +434,9 @@ const VertexChannelMap* Material::SetShadowCasterPass(Shader* shader, int subSha
 
 std::string Material::GetTag(const std::string& tag, bool activeOnly, const std::string& defaultValue)
 {
-    Shader* shader = GetShader();
+    // Only the material's own shader answers: the error shader stands in for drawing, not
+    // for the tags a caller asks of this material.
+    Shader* shader = static_cast<Shader*>(m_Shader);
     ShaderLangShader* runtime = shader ? shader->GetRuntime() : nullptr;
     if (!runtime)
         return defaultValue;

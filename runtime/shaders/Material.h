@@ -82,6 +82,8 @@ public:
     int GetClassID() const override { return kClassID; }
     void PostLoad(int mode) override;
     void Reset() override;
+    // The base answer plus the working sheet's size while one is built.
+    int GetDataSize() override;
 
     DECLARE_OBJECT_TRANSFER_SLOTS()
     template <class TransferFunction>

@@ -102,9 +102,27 @@ TEST_F(MaterialTagTest, TagsComeFromTheShaderElseTheDefault)
     EXPECT_NE(ShaderLang::FindTag("MaterialTagTestName"), -1); // the name was entered
     auto* bare = loaded.Get<Vanta::Material>(3);
     EXPECT_EQ(bare->GetTag("Queue", false, "fallback"), "fallback");
+    // Without a shader of its own nothing is asked, so the name is not entered.
+    EXPECT_EQ(bare->GetTag("MaterialTagTestBareName", false, "fallback"), "fallback");
+    EXPECT_EQ(ShaderLang::FindTag("MaterialTagTestBareName"), -1);
     // The shadow passes of the material's own shader: none in this shader.
     EXPECT_EQ(material->SetShadowCasterPass(0), nullptr);
     EXPECT_EQ(material->SetShadowCollectorPass(0), nullptr);
+}
+
+TEST_F(MaterialTagTest, TheDataSizeCountsTheWorkingSheetWhileOneIsBuilt)
+{
+    StartShaderSystem();
+    Vanta::Material* material = Track(Vanta::Material::CreateMaterialObject(4));
+    material->ReleasePropertySheet();
+    EXPECT_EQ(material->GetDataSize(), 0);
+    material->SetShader(MakeShader(kColorShader));
+    ASSERT_NE(material->GetProperties(), nullptr);
+    const size_t sheet = material->GetPropertiesIfBuilt()->GetMemorySize();
+    EXPECT_GT(sheet, 0u);
+    EXPECT_EQ(material->GetDataSize(), static_cast<int>(sheet));
+    material->ReleasePropertySheet();
+    EXPECT_EQ(material->GetDataSize(), 0);
 }
 
 TEST_F(MaterialsTest, SavedPropertiesRoundTripInNameOrderKeepingValuesTheShaderLacks)
