@@ -281,6 +281,7 @@ void CameraRenderLoop::RunImageFilters(RenderTexture* target, bool afterOpaqueOn
                                   : m_ImageFilters.GetCameraTexture(force, 1);
         if (into)
         {
+            CurrentGfxDevice().MarkRestoreExpectedOnActiveTargets(); // the grab reads the target
             const RectInt rect = RectfToPixelRect(m_Camera.GetPixelRect(false));
             into->GrabPixels(rect.x, rect.y, std::min(into->GetWidth(), rect.width),
                              std::min(into->GetHeight(), rect.height));

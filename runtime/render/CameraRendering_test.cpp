@@ -250,6 +250,22 @@ TEST_F(CameraRenderingTest, TheCameraValuesFollowItsRectangleClipPlanesAndColour
                            m_Device.GetProjectionMatrix()));
 }
 
+TEST_F(CameraRenderingTest, TheTransparentPassDrawsOverWhatTheOpaquePassLeft)
+{
+    // The opaque pass clears by the camera's flags; the transparent pass never clears and
+    // tells the device the target's contents stay, whatever the flags.
+    Camera* camera = MakeCamera("camera");
+    for (int clearFlags : {2, 4})
+    {
+        camera->SetClearFlags(clearFlags);
+        m_Device.contentsKeptMarks = 0;
+        CameraCullOutput output;
+        camera->Cull(output);
+        camera->Render(output, kRenderFlagFullSetup);
+        EXPECT_EQ(m_Device.contentsKeptMarks, 1) << clearFlags;
+    }
+}
+
 TEST_F(CameraRenderingTest, ClearMasksFollowTheClearFlags)
 {
     struct Case

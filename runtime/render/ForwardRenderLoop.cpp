@@ -840,6 +840,8 @@ void RunForwardRenderLoop(CameraRenderLoop& loop, RenderQueueList& list, bool op
     device.SetSRGBWrite(sRGBWrite);
     if (clear)
         camera.Clear(false);
+    else
+        device.MarkRestoreExpectedOnActiveTargets(); // drawn over what the target holds
 
     const float* renderRect = loop.GetRenderRect();
     const Rectf viewport(renderRect[0], renderRect[1], renderRect[2], renderRect[3]);

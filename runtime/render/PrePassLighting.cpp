@@ -257,6 +257,8 @@ Texture* RenderLightShadows(LightingRun& run, const VisibleLight& active)
     SetShadowKeywords(type, shadowType, false, true);
     device.SetViewMatrix(loop.GetWorldToCamera().GetPtr());
     device.SetStencilState(run.stencilOff, 0);
+    // The shadow map is drawn elsewhere; what the light buffer holds stays.
+    device.MarkRestoreExpectedOnActiveTargets();
 
     ShadowCullingInput shadowCull = loop.GetCullOutput()->shadowCulling;
     MinMaxBox receivers{run.receivers.min, run.receivers.max};

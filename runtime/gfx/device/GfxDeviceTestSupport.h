@@ -198,6 +198,9 @@ public:
 
     RenderStateCaches<> stateCaches;
     int normalizationMode = -1;
+    // Times a pass said it draws over what the active targets hold (not in `calls`).
+    int contentsKeptMarks = 0;
+    void MarkRestoreExpectedOnActiveTargets() override { ++contentsKeptMarks; }
     bool backface = false;
     struct SetTextureCall
     {
