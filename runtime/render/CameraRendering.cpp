@@ -404,7 +404,9 @@ void Camera::Clear(bool colorOnly)
     const float values[4] = {color.r, color.g, color.b, color.a};
     FlipScreenRectY(device, rect);
     device.SetScissorRect(rect.x, rect.y, rect.width, rect.height);
+    const int64_t start = GetMonotonicTicks();
     ClearRenderTarget(mask, values, 1.0f, 0);
+    device.GetFrameStats().fills.clearTimeTicks += GetMonotonicTicks() - start;
     device.DisableScissor();
 }
 

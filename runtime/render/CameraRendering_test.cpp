@@ -11,6 +11,8 @@
 #include "runtime/shaders/PropertySheet.h"
 #include "tests/support/LogCapture.h"
 
+#include "plat/clock.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -264,6 +266,23 @@ TEST_F(CameraRenderingTest, TheTransparentPassDrawsOverWhatTheOpaquePassLeft)
         camera->Render(output, kRenderFlagFullSetup);
         EXPECT_EQ(m_Device.contentsKeptMarks, 1) << clearFlags;
     }
+}
+
+TEST_F(CameraRenderingTest, TheTimeSpentClearingGoesToTheFrameStatistics)
+{
+    // On the host's own clock (the tests' virtual clock stands still within a frame).
+    const plat::Clock::Mode mode = plat::Clock::GetMode();
+    plat::Clock::SetMode(plat::Clock::Mode::Real);
+    Camera* camera = MakeCamera("camera");
+    GfxFrameFillCounters& fills = m_Device.GetFrameStats().fills;
+    fills.clearTimeTicks = 0;
+    camera->SetClearFlags(kClearNothing);
+    camera->Clear(false);
+    EXPECT_EQ(fills.clearTimeTicks, 0);
+    camera->SetClearFlags(kClearSolidColor);
+    camera->Clear(false);
+    EXPECT_GT(fills.clearTimeTicks, 0);
+    plat::Clock::SetMode(mode);
 }
 
 TEST_F(CameraRenderingTest, ClearMasksFollowTheClearFlags)

@@ -46,6 +46,8 @@ struct GfxFrameFillCounters
     int32_t blits = 0;
     int32_t fullBlits = 0;
     int64_t blittedPixels = 0;
+    // Ticks of the monotonic clock the cameras spent clearing their targets.
+    int64_t clearTimeTicks = 0;
 };
 
 // Nanoseconds of the host's monotonic clock, the unit of the draw and batching times.
