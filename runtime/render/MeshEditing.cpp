@@ -596,6 +596,9 @@ void Mesh::CopyGeometryFrom(const Mesh& source)
     m_BoneNameHashes = source.m_BoneNameHashes;
     m_RootBoneNameHash = source.m_RootBoneNameHash;
     m_Shapes = source.m_Shapes;
+    // The copy is the source's stored state: a compressed source gives a compressed copy.
+    m_MeshCompression = source.m_MeshCompression;
+    m_StreamCompression = source.m_StreamCompression;
     const uint32_t vertexCount = from.GetData() ? from.GetVertexCount() : 0;
     VertexData empty;
     m_VertexData.Swap(empty);

@@ -297,6 +297,21 @@ TEST_F(MeshEditingTest, InstanceForAnOwnerIsMadeOnceAndNamedInstance)
     EXPECT_EQ(first->GetVertexCount(), 3u);
     EXPECT_EQ(first->GetIndexBuffer(), shared->GetIndexBuffer());
     EXPECT_EQ(InstantiateMeshForOwner(first, *owner), first);
+    EXPECT_EQ(first->GetStreamCompression(), 0);
+    // A compressed source gives a compressed copy, whose channels stay as they are.
+    shared->SetMeshCompression(2);
+    shared->SetStreamCompression(1);
+    GameObject* other = objects_test::NewGameObjectWithTransform("Other");
+    Mesh* compressed = Keep(InstantiateMeshForOwner(shared, *other));
+    EXPECT_EQ(compressed->GetMeshCompression(), 2);
+    EXPECT_EQ(compressed->GetStreamCompression(), 1);
+    const Vector3f moved[] = {{5, 5, 5}, {6, 5, 5}, {5, 6, 5}};
+    compressed->SetVertices(moved, 3);
+    EXPECT_EQ(compressed->GetVertexCount(), 3u);
+    Vector3f first3[3];
+    compressed->GetVertices(first3);
+    EXPECT_EQ(first3[0].x, 0.0f);
+    DestroyObjectNow(other);
     // Without a mesh: a new empty one named after the owner.
     Mesh* made = Keep(InstantiateMeshForOwner(nullptr, *owner));
     EXPECT_STREQ(made->GetName(), "Owner");
