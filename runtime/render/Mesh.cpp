@@ -1,5 +1,6 @@
 #include "runtime/render/Mesh.h"
 
+#include "runtime/gfx/caps/GraphicsCaps.h"
 #include "runtime/gfx/programs/ShaderChannels.h"
 
 #include "runtime/render/MeshCompression.h"
@@ -191,9 +192,44 @@ const StreamLayoutTable& Mesh::GetStreamsLayout() const
 
 const ChannelFormatTable& Mesh::GetChannelFormats() const
 {
-    // No device here reports the compact vertex formats, so stream compression keeps
-    // the full-precision formats.
+    if (GetGraphicsCaps().hasCompactVertexFormats)
+    {
+        if (m_StreamCompression == 2)
+            return kByteChannelsLayout;
+        if (m_StreamCompression == 1)
+            return kHalfChannelsLayout;
+    }
     return kDefaultChannelsLayout;
+}
+
+namespace
+{
+// The platform's colour byte order: the same as the stored one on every host here.
+ColorRGBA32 SwizzleColorForPlatform(ColorRGBA32 color)
+{
+    return color;
+}
+} // namespace
+
+void Mesh::SwizzleVertexColorsIfNeeded()
+{
+    const bool wanted = GetGraphicsCaps().needsSwizzledVertexColors;
+    if (m_ColorsSwizzled == wanted)
+        return;
+    const ChannelInfo& info = m_VertexData.GetChannel(2);
+    if (m_VertexData.HasChannel(2) && m_VertexData.GetData() && info.format == kChannelFormatColor32)
+    {
+        const StreamInfo& stream = m_VertexData.GetStream(info.stream);
+        uint8_t* base = m_VertexData.GetData() + stream.offset + info.offset;
+        for (uint32_t v = 0; v < m_VertexData.GetVertexCount(); ++v)
+        {
+            ColorRGBA32 color;
+            std::memcpy(&color, base + static_cast<size_t>(v) * stream.stride, sizeof(color));
+            color = SwizzleColorForPlatform(color);
+            std::memcpy(base + static_cast<size_t>(v) * stream.stride, &color, sizeof(color));
+        }
+    }
+    m_ColorsSwizzled = wanted;
 }
 
 void Mesh::EnsureColorChannel(uint32_t channels)
@@ -618,7 +654,7 @@ void Mesh::UploadMeshData(bool markNoLongerReadable)
         m_IsReadable = false;
     ClearSkinCaches();
     FormatVertices(m_VertexData.GetVertexCount(), m_VertexData.GetChannelMask());
-    // The colour byte order: no device here wants its own, so colours stay as stored.
+    SwizzleVertexColorsIfNeeded();
     const uint32_t channels = m_VertexData.GetChannelMask();
     if (m_IsReadable)
     {

@@ -219,6 +219,8 @@ public:
     // Caches dropped, data re-laid for this device, the buffer made; a non-readable mesh
     // then drops the CPU copies the buffer does not draw from.
     void UploadMeshData(bool markNoLongerReadable);
+    // Puts the vertex colours in the byte order the device wants, when they are not yet.
+    void SwizzleVertexColorsIfNeeded();
 
     // ---- editing ----
     // Re-lays the vertex data for the count and channels (nothing when it already

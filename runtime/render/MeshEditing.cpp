@@ -5,6 +5,7 @@
 #include "runtime/render/Mesh.h"
 
 #include "runtime/core/files/Log.h"
+#include "runtime/gfx/caps/GraphicsCaps.h"
 #include "runtime/objects/MessageRegistry.h"
 
 #include <algorithm>
@@ -161,8 +162,8 @@ void Mesh::SetUv(int uvSet, const Vector2f* data, uint32_t count)
 void Mesh::SetColors32(const ColorRGBA32* data, uint32_t count)
 {
     SetChannel(2, data, count, "colors");
-    // No device here reads colours in its own byte order.
-    m_ColorsSwizzled = false;
+    // Colours set from code are in the device's order when it wants its own.
+    m_ColorsSwizzled = GetGraphicsCaps().needsSwizzledVertexColors;
 }
 
 void Mesh::SetColorsFloat(const ColorRGBAf* data, uint32_t count)

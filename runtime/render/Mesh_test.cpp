@@ -1,6 +1,7 @@
 // The mesh's GPU copy, its users and its vertex re-laying, on the recording device.
 #include "runtime/render/Mesh.h"
 
+#include "runtime/gfx/caps/GraphicsCaps.h"
 #include "runtime/render/MeshTestFixture.h"
 #include "tests/support/LogCapture.h"
 
@@ -412,5 +413,65 @@ TEST_F(MeshTest, PrimitiveCountsAndSubMeshIndexData)
     mesh->GetIndexBufferData(indices);
     EXPECT_EQ(indices.count, 12);
     EXPECT_EQ(indices.topologyMask, 0x3Fu | (1u << 9));
+}
+} // namespace
+
+namespace
+{
+// The device's vertex facts, restored after the test.
+class MeshDeviceFactsTest : public mesh_test::MeshFixture
+{
+protected:
+    void SetUp() override
+    {
+        MeshFixture::SetUp();
+        m_Saved = GetGraphicsCaps();
+    }
+    void TearDown() override
+    {
+        GetGraphicsCaps() = m_Saved;
+        MeshFixture::TearDown();
+    }
+    GraphicsCaps m_Saved;
+};
+
+TEST_F(MeshDeviceFactsTest, StreamCompressionChoosesCompactChannelsOnlyWhereTheDeviceAllowsThem)
+{
+    Mesh* mesh = Quad();
+    struct Case
+    {
+        bool compact;
+        uint8_t compression;
+        const ChannelFormatTable* formats;
+    };
+    const Case cases[] = {
+        {false, 0, &kDefaultChannelsLayout}, {false, 1, &kDefaultChannelsLayout}, {false, 2, &kDefaultChannelsLayout},
+        {true, 0, &kDefaultChannelsLayout},  {true, 1, &kHalfChannelsLayout},     {true, 2, &kByteChannelsLayout},
+        {true, 3, &kDefaultChannelsLayout},
+    };
+    for (const Case& c : cases)
+    {
+        GetGraphicsCaps().hasCompactVertexFormats = c.compact;
+        mesh->SetStreamCompression(c.compression);
+        EXPECT_EQ(&mesh->GetChannelFormats(), c.formats) << c.compact << " " << int(c.compression);
+    }
+}
+
+TEST_F(MeshDeviceFactsTest, ColoursFollowTheByteOrderTheDeviceWants)
+{
+    Mesh* mesh = Quad();
+    const ColorRGBA32 colours[4] = {{1, 2, 3, 4}, {5, 6, 7, 8}, {9, 10, 11, 12}, {13, 14, 15, 16}};
+    GetGraphicsCaps().needsSwizzledVertexColors = true;
+    mesh->SetColors32(colours, 4);
+    EXPECT_TRUE(mesh->GetColorsSwizzled()); // set from code in the device's order
+    GetGraphicsCaps().needsSwizzledVertexColors = false;
+    mesh->UploadMeshData(false);
+    EXPECT_FALSE(mesh->GetColorsSwizzled());
+    GetGraphicsCaps().needsSwizzledVertexColors = true;
+    mesh->UploadMeshData(false);
+    EXPECT_TRUE(mesh->GetColorsSwizzled());
+    // The host's order is the stored one: the colours themselves stay.
+    auto it = mesh->GetVertexData().MakeColor32Iterator();
+    EXPECT_EQ((*it).b, 3);
 }
 } // namespace

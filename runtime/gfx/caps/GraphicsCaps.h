@@ -76,6 +76,12 @@ struct GraphicsCaps
     bool hasBlendLogicOps = false;
     // Whether images loaded from bytes may be compressed on load (no device here allows it).
     bool compressTexturesOnLoad = false;
+    // Whether meshes may keep half- and byte-precision channels (stream compression). The
+    // vertex buffers of this system's devices read full-precision channels only, so no
+    // device sets it.
+    bool hasCompactVertexFormats = false;
+    // Whether the device reads vertex colours in its own byte order (none here does).
+    bool needsSwizzledVertexColors = false;
 
     // Called once right after the device was created: sets supportsDeferredLighting
     // from the fields above and the host's physical memory size.
