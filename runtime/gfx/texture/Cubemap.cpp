@@ -20,7 +20,7 @@ Cubemap::Cubemap(MemoryLabel label, int mode) : Texture2D(label, mode), m_Source
 
 Cubemap::~Cubemap() = default;
 
-bool Cubemap::InitTexture(int width, int height, int format, uint32_t flags, int)
+bool Cubemap::InitTexture(int width, int height, int format, uint32_t flags, int, void* nativeTexture)
 {
     if (!IsPowerOfTwoSize(width) || !IsPowerOfTwoSize(height))
     {
@@ -32,7 +32,7 @@ bool Cubemap::InitTexture(int width, int height, int format, uint32_t flags, int
         ErrorStringObject("Cubemap faces must be square", this);
         return false;
     }
-    if (!Texture2D::InitTexture(width, width, format, flags, kFaceCount))
+    if (!Texture2D::InitTexture(width, width, format, flags, kFaceCount, nativeTexture))
         return false;
     m_TextureDimension = 4;
     return true;

@@ -22,7 +22,8 @@ public:
 
     // Six faces whatever image count is asked for; non-power-of-two and non-square
     // sizes are refused (logged).
-    bool InitTexture(int width, int height, int format, uint32_t flags, int imageCount) override;
+    bool InitTexture(int width, int height, int format, uint32_t flags, int imageCount,
+                     void* nativeTexture = nullptr) override;
     // Uploads all six faces, wrap Clamp; a non-readable cube map gives its pixels up.
     void UploadTexture(bool forceCreate) override;
     // Rebuilds each face's mip chain from its top level.

@@ -218,7 +218,7 @@ void Texture2D::UpdateDeviceSize()
     SetTexelSize(m_GLWidth > 0 ? 1.0f / m_GLWidth : 1.0f, m_GLHeight > 0 ? 1.0f / m_GLHeight : 1.0f);
 }
 
-bool Texture2D::InitTexture(int width, int height, int format, uint32_t flags, int imageCount)
+bool Texture2D::InitTexture(int width, int height, int format, uint32_t flags, int imageCount, void* nativeTexture)
 {
     if (width > 10000 || width < 0 || height < 0 || height > 10000)
     {
@@ -238,10 +238,21 @@ bool Texture2D::InitTexture(int width, int height, int format, uint32_t flags, i
     if (imageCount < 0 || imageSize > kLimit || total > kLimit || total + GetBytesPerPixel(format) > kLimit)
         return false;
 
-    const MemoryLabel label = GetImageMemoryLabel();
-    const size_t bytes = static_cast<size_t>(total + GetBytesPerPixel(format));
-    uint8_t* data = static_cast<uint8_t*>(AllocateWithLabel(bytes, 32, label));
-    std::memset(data, 0xCD, bytes);
+    uint8_t* data = nullptr;
+    if (nativeTexture)
+    {
+        // The device's record of the outside texture answers for this texture's id (an
+        // earlier entry is replaced).
+        if (GfxDevice* device = CurrentGfxDevicePtr())
+            device->UpdateTextureFromNative(GetTextureID(), device->CreateTextureRecordFromNative(nativeTexture));
+    }
+    else
+    {
+        const MemoryLabel label = GetImageMemoryLabel();
+        const size_t bytes = static_cast<size_t>(total + GetBytesPerPixel(format));
+        data = static_cast<uint8_t*>(AllocateWithLabel(bytes, 32, label));
+        std::memset(data, 0xCD, bytes);
+    }
 
     if ((flags & kFlagKeepStorage) == 0)
     {

@@ -50,8 +50,11 @@ public:
 
     // (Re)creates the storage: out-of-range sizes and invalid formats are logged and
     // refused; a size that overflows 32 bits is refused silently with the old storage
-    // kept. New storage is filled with 0xCD.
-    virtual bool InitTexture(int width, int height, int format, uint32_t flags, int imageCount);
+    // kept. New storage is filled with 0xCD. With a native texture (made outside the
+    // engine) no image memory is allocated: the device's record of it becomes this
+    // texture's.
+    virtual bool InitTexture(int width, int height, int format, uint32_t flags, int imageCount,
+                             void* nativeTexture = nullptr);
     bool Resize(int width, int height, int format, bool hasMipMap);
     void Apply(bool updateMipmaps, bool makeNoLongerReadable);
     virtual void RebuildMipMaps();

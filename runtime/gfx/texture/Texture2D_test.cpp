@@ -212,6 +212,23 @@ TEST_F(Texture2DTest, InitTextureChecksSizeAndFormat)
     EXPECT_EQ(t->GetMipCount(), 3);
 }
 
+TEST_F(Texture2DTest, ANativeTextureAllocatesNoImageAndAnswersForTheTexturesId)
+{
+    Texture2D* t = Make();
+    static int outsideTexture;
+    static int otherTexture;
+    ASSERT_TRUE(t->InitTexture(8, 8, 4, 0, 1, &outsideTexture));
+    EXPECT_EQ(t->GetRawImageData(), nullptr);
+    EXPECT_EQ(t->GetDataWidth(), 8);
+    EXPECT_EQ(TextureIdMapFind(t->GetTextureID()), &outsideTexture);
+    // Another native texture replaces the entry; plain storage leaves it alone.
+    ASSERT_TRUE(t->InitTexture(8, 8, 4, 0, 1, &otherTexture));
+    EXPECT_EQ(TextureIdMapFind(t->GetTextureID()), &otherTexture);
+    ASSERT_TRUE(t->InitTexture(8, 8, 4, 0, 1));
+    EXPECT_NE(t->GetRawImageData(), nullptr);
+    TextureIdMapErase(t->GetTextureID());
+}
+
 // The object's memory size leaves the image data out: it is the same for any image size.
 class Texture2DMemorySizeTest : public Texture2DTest
 {

@@ -157,10 +157,10 @@ void Texture_Internal_GetTexelSize(ScriptingObject* texture, Vector2f* size)
 // VantaEngine.Texture2D
 
 void Texture2D_Internal_Create(ScriptingObject* self, int32_t width, int32_t height, int32_t format, bool mipmap,
-                               bool linear, void* /*nativeTexture: scripts always pass zero*/)
+                               bool linear, void* nativeTexture)
 {
     Texture2D& texture = ProduceForScript<Texture2D>();
-    if (!texture.InitTexture(width, height, format, mipmap ? Texture2D::kFlagMipMap : 0, 1))
+    if (!texture.InitTexture(width, height, format, mipmap ? Texture2D::kFlagMipMap : 0, 1, nativeTexture))
     {
         DestroyObjectNow(&texture);
         ScriptingRaiseVantaException("%s", kInvalidCreation);
