@@ -12,28 +12,20 @@
 
 namespace
 {
-SpriteOutlineTraceFunction s_Trace = &TraceSpriteOutlinePaths;
+SpriteOutlineTraceFunction s_Trace = &TraceSpriteOutlineRecord;
 } // namespace
 
-void TraceSpriteOutlinePaths(const SpriteOutlineRequest& request, std::vector<std::vector<Vector2f>>& paths)
+void TraceSpriteOutlineRecord(const SpriteOutlineRequest& request, SpriteOutlineTracer& record)
 {
-    SpriteOutlineTracer tracer;
-    TraceSpriteOutlines(&tracer, request.rgba, request.width, request.height, request.tolerance,
+    TraceSpriteOutlines(&record, request.rgba, request.width, request.height, request.tolerance,
                         request.alphaTolerance, request.holeDetection,
                         static_cast<uint8_t>(std::min(request.extrude, 255u)), request.constant,
                         request.simplify ? 1 : 0);
-    for (const Outline& outline : tracer.outlines)
-    {
-        std::vector<Vector2f>& path = paths.emplace_back();
-        path.reserve(outline.points.size());
-        for (const OutlinePoint& point : outline.points)
-            path.emplace_back(std::round(point.x), std::round(point.y));
-    }
 }
 
 void SetSpriteOutlineTraceFunction(SpriteOutlineTraceFunction trace)
 {
-    s_Trace = trace ? trace : &TraceSpriteOutlinePaths;
+    s_Trace = trace ? trace : &TraceSpriteOutlineRecord;
 }
 
 void Polygon2D::Reset()
@@ -99,7 +91,8 @@ bool GetSpritePixelRect(int textureWidth, int textureHeight, const Rectf& rect, 
 
 void GenerateSpriteShape(Texture2D* texture, float pixelsPerUnit, const Rectf& rect, const Vector2f& offset,
                          float detail, uint8_t alphaTolerance, bool holeDetection, unsigned extrude, bool simplify,
-                         Polygon2D* polygon, float uvTransform[4])
+                         Polygon2D* polygon, float uvTransform[4], std::vector<SpriteVertex>* vertices,
+                         std::vector<uint16_t>* indices, Rectf* bounds)
 {
     if (!texture)
         return;
@@ -145,8 +138,8 @@ void GenerateSpriteShape(Texture2D* texture, float pixelsPerUnit, const Rectf& r
     request.extrude = extrude == 0 ? 1u : std::min(extrude, 32u);
     request.constant = 1.0f;
     request.simplify = simplify;
-    std::vector<std::vector<Vector2f>> paths;
-    s_Trace(request, paths);
+    SpriteOutlineTracer record;
+    s_Trace(request, record);
 
     const float e = offset.x + static_cast<float>(regionWidth) / 2 - (rect.x - static_cast<float>(x0));
     const float f = offset.y + static_cast<float>(regionHeight) / 2 - (rect.y - static_cast<float>(y0));
@@ -157,17 +150,49 @@ void GenerateSpriteShape(Texture2D* texture, float pixelsPerUnit, const Rectf& r
         uvTransform[2] = pixelsPerUnit;
         uvTransform[3] = rect.y + f;
     }
+    auto place = [&](float x, float y) { return Vector2f((x - e) / pixelsPerUnit, (y - f) / pixelsPerUnit); };
     if (polygon)
     {
-        polygon->SetPathCount(static_cast<int>(paths.size()));
-        for (size_t i = 0; i < paths.size(); ++i)
+        // Path points are snapped to whole pixels.
+        polygon->SetPathCount(static_cast<int>(record.outlines.size()));
+        for (size_t i = 0; i < record.outlines.size(); ++i)
         {
             Polygon2DPath& path = polygon->GetPathsForWriting()[i];
             path.Clear();
-            for (const Vector2f& point : paths[i])
-                path.PushBack(Vector2f((point.x - e) / pixelsPerUnit, (point.y - f) / pixelsPerUnit));
+            for (const OutlinePoint& point : record.outlines[i].points)
+                path.PushBack(place(std::round(point.x), std::round(point.y)));
         }
     }
+    if (vertices || indices)
+    {
+        std::vector<Vector2f> points;
+        std::vector<int> triangles;
+        TessellateOutlines(record.outlines, &points, &triangles);
+        // A 16-bit index list cannot name more vertices: such a mesh is not made.
+        if (!triangles.empty() && points.size() <= 65536)
+        {
+            if (indices)
+            {
+                indices->clear();
+                for (auto it = triangles.rbegin(); it != triangles.rend(); ++it)
+                    indices->push_back(static_cast<uint16_t>(*it));
+            }
+            if (vertices)
+            {
+                vertices->clear();
+                for (const Vector2f& point : points)
+                {
+                    SpriteVertex vertex;
+                    const Vector2f placed = place(point.x, point.y);
+                    vertex.pos = Vector3f(placed.x, placed.y, 0.0f);
+                    vertex.uv = Vector2f(0.0f, 0.0f);
+                    vertices->push_back(vertex);
+                }
+            }
+        }
+    }
+    if (bounds && !GetOutlinesBounds(&record, bounds))
+        *bounds = Rectf(0.0f, 0.0f, static_cast<float>(regionWidth), static_cast<float>(regionHeight));
 }
 
 void GenerateSpriteOutline(const Sprite& sprite, float detail, uint8_t alphaTolerance, bool holeDetection,

@@ -11,6 +11,8 @@
 class Sprite;
 class Texture2D;
 struct Rectf;
+struct SpriteOutlineTracer;
+struct SpriteVertex;
 
 using Polygon2DPath = DynamicArray<Vector2f>;
 
@@ -39,8 +41,8 @@ private:
     std::vector<Polygon2DPath> m_Paths;
 };
 
-// What the generator asks of the outline tracer: paths in pixels of an RGBA32 region
-// (rows from the bottom), each coordinate snapped to a whole pixel.
+// What the generator asks of the outline tracer: outlines in pixels of an RGBA32 region
+// (rows from the bottom).
 struct SpriteOutlineRequest
 {
     const uint8_t* rgba; // width x height x 4 bytes
@@ -52,12 +54,11 @@ struct SpriteOutlineRequest
     float constant; // always 1
     bool simplify;
 };
-using SpriteOutlineTraceFunction = void (*)(const SpriteOutlineRequest& request,
-                                            std::vector<std::vector<Vector2f>>& paths);
-// The image code's tracer (TraceSpriteOutlines), snapped to whole pixels.
-void TraceSpriteOutlinePaths(const SpriteOutlineRequest& request, std::vector<std::vector<Vector2f>>& paths);
+using SpriteOutlineTraceFunction = void (*)(const SpriteOutlineRequest& request, SpriteOutlineTracer& record);
+// The image code's tracer (TraceSpriteOutlines) filling the outline record.
+void TraceSpriteOutlineRecord(const SpriteOutlineRequest& request, SpriteOutlineTracer& record);
 // Replaces the tracer the generator calls (tests watch what it is handed); null
-// restores TraceSpriteOutlinePaths.
+// restores TraceSpriteOutlineRecord.
 void SetSpriteOutlineTraceFunction(SpriteOutlineTraceFunction trace);
 
 // The pixel rectangle of a sprite rectangle: floor of the origin, ceiling of the far
@@ -68,10 +69,14 @@ bool GetSpritePixelRect(int textureWidth, int textureHeight, const Rectf& rect, 
 // The outline of a texture region as the polygon's paths in units: the region of the
 // rectangle (clamped to the texture), detail 0..1 as tolerance 1 - detail, extrude 0 as
 // 1 and at most 32. Outputs may be null; `uvTransform` receives (pixels per unit,
-// rect x + E, pixels per unit, rect y + F).
+// rect x + E, pixels per unit, rect y + F). The mesh outputs receive the outlines'
+// triangles (placed, z 0, UV 0; indices in reverse order) and keep what they held when
+// there are none; `bounds` receives the outlines' rectangle in region pixels, or the
+// whole region without an outline.
 void GenerateSpriteShape(Texture2D* texture, float pixelsPerUnit, const Rectf& rect, const Vector2f& offset,
                          float detail, uint8_t alphaTolerance, bool holeDetection, unsigned extrude, bool simplify,
-                         Polygon2D* polygon, float uvTransform[4]);
+                         Polygon2D* polygon, float uvTransform[4], std::vector<SpriteVertex>* vertices = nullptr,
+                         std::vector<uint16_t>* indices = nullptr, Rectf* bounds = nullptr);
 // A sprite's outline with its own texture, units, rectangle and offset; a negative
 // extrude takes the sprite's.
 void GenerateSpriteOutline(const Sprite& sprite, float detail, uint8_t alphaTolerance, bool holeDetection,

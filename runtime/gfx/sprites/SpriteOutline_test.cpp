@@ -4,6 +4,8 @@
 #include "runtime/gfx/sprites/SpriteOutline.h"
 
 #include "runtime/core/math/Bounds.h"
+#include "runtime/gfx/image/SpriteOutline.h"
+#include "runtime/gfx/sprites/Sprite.h"
 #include "runtime/gfx/texture/Texture2D.h"
 #include "runtime/objects/ObjectModelTestSupport.h"
 #include "runtime/player/PlayerStartup.h"
@@ -21,14 +23,27 @@ std::vector<uint8_t> s_LastRegion;
 int s_Traces = 0;
 
 // A tracer that outlines the whole region as one square.
-void SquareTracer(const SpriteOutlineRequest& request, std::vector<std::vector<Vector2f>>& paths)
+void SquareTracer(const SpriteOutlineRequest& request, SpriteOutlineTracer& record)
 {
     ++s_Traces;
     s_LastRequest = request;
     s_LastRegion.assign(request.rgba, request.rgba + size_t(request.width) * request.height * 4);
     const float w = static_cast<float>(request.width), h = static_cast<float>(request.height);
-    paths.push_back({Vector2f(0, 0), Vector2f(w, 0), Vector2f(w, h), Vector2f(0, h)});
+    Outline& square = record.outlines.emplace_back();
+    for (const auto& [x, y] : {std::pair{0.0f, 0.0f}, {w, 0.0f}, {w, h}, {0.0f, h}})
+    {
+        OutlinePoint point;
+        point.x = x;
+        point.y = y;
+        square.points.push_back(point);
+    }
+    square.width = request.width;
+    square.height = request.height;
+    ComputeOutlineBounds(square);
 }
+
+// A tracer that finds nothing.
+void EmptyTracer(const SpriteOutlineRequest&, SpriteOutlineTracer&) {}
 
 class SpriteOutlineTest : public ::testing::Test
 {
@@ -133,6 +148,49 @@ TEST_F(SpriteOutlineTest, RegionPointsArePlacedInUnitsAroundTheRectangle)
         EXPECT_FLOAT_EQ(s_LastRequest.tolerance, c.tolerance);
         EXPECT_EQ(s_LastRequest.extrude, c.passedExtrude);
     }
+}
+
+TEST_F(SpriteOutlineTest, TheMeshAndBoundsOutputsCoverTheOutlines)
+{
+    Texture2D* texture = MakeTexture(32, 32);
+    std::vector<SpriteVertex> vertices(1);
+    std::vector<uint16_t> indices(1, 7);
+    Rectf bounds;
+    GenerateSpriteShape(texture, 16.0f, Rectf(0, 0, 32, 32), Vector2f(0, 0), 0, 0, false, 0, true, nullptr, nullptr,
+                        &vertices, &indices, &bounds);
+    // The square as two triangles over its four corners, placed around the centre.
+    ASSERT_EQ(vertices.size(), 4u);
+    ASSERT_EQ(indices.size(), 6u);
+    for (const SpriteVertex& v : vertices)
+    {
+        EXPECT_FLOAT_EQ(std::fabs(v.pos.x), 1.0f);
+        EXPECT_FLOAT_EQ(std::fabs(v.pos.y), 1.0f);
+        EXPECT_EQ(v.pos.z, 0.0f);
+        EXPECT_EQ(v.uv.x, 0.0f);
+    }
+    for (uint16_t index : indices)
+        EXPECT_LT(index, 4u);
+    // Reversed order: the triangles wind the other way round from the tessellator's.
+    std::vector<Vector2f> points;
+    std::vector<int> triangles;
+    SpriteOutlineTracer record;
+    SquareTracer(s_LastRequest, record);
+    TessellateOutlines(record.outlines, &points, &triangles);
+    ASSERT_EQ(triangles.size(), 6u);
+    EXPECT_EQ(indices.front(), triangles.back());
+    EXPECT_EQ(indices.back(), triangles.front());
+    EXPECT_EQ(bounds.x, 0.0f);
+    EXPECT_EQ(bounds.width, 32.0f);
+    EXPECT_EQ(bounds.height, 32.0f);
+
+    // Without an outline: the mesh keeps what it held; the bounds are the whole region.
+    SetSpriteOutlineTraceFunction(&EmptyTracer);
+    GenerateSpriteShape(texture, 16.0f, Rectf(4, 4, 8, 6), Vector2f(0, 0), 0, 0, false, 0, true, nullptr, nullptr,
+                        &vertices, &indices, &bounds);
+    EXPECT_EQ(vertices.size(), 4u);
+    EXPECT_EQ(indices.size(), 6u);
+    EXPECT_EQ(bounds.width, 8.0f);
+    EXPECT_EQ(bounds.height, 6.0f);
 }
 
 TEST_F(SpriteOutlineTest, RegionsAreCutFromTheTextureAndNeverReadOutsideIt)
