@@ -113,6 +113,10 @@ public:
     // Settings.
     float GetSpeed() const { return m_Speed; }
     void SetSpeed(float speed) { m_Speed = speed; }
+    // Recorder modes: 0 normal. This Animator never records or plays back recorded
+    // frames, so the mode only ever goes back to normal.
+    int GetRecorderMode() const { return m_RecorderMode; }
+    void StopPlayback() { m_RecorderMode = 0; }
     int GetCullingMode() const { return m_CullingMode; }
     void SetCullingMode(int mode) { m_CullingMode = mode; }
     int GetUpdateMode() const { return m_UpdateMode; }
@@ -200,6 +204,7 @@ private:
     Quaternionf m_DeltaRotation{0, 0, 0, 1};
     bool m_ApplyRootMotion = true;
     float m_Speed = 1.0f;
+    int m_RecorderMode = 0;
     std::vector<Renderer*> m_Renderers;
     DependentLink m_AvatarLink{this};
     DependentLink m_ControllerLink{this};

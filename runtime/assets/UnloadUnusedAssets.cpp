@@ -371,7 +371,8 @@ void UnloadUnusedAssets(bool includeScriptObjects)
     std::vector<Object*> materials;
     Object::FindObjectsOfClass(Vanta::Material::kClassID, &materials, 0);
     for (Object* object : materials)
-        static_cast<Vanta::Material*>(object)->ReleasePropertySheet();
+        if (auto* material = dynamic_cast<Vanta::Material*>(object)) // a program may enter another class under the id
+            material->ReleasePropertySheet();
 }
 
 UnloadUnusedAssetsOperation* UnloadUnusedAssetsOperation::Create()

@@ -85,8 +85,7 @@ void Animator_Play(ScriptingObject* self, int32_t stateNameHash, int32_t layer, 
 
 void Animator_StopPlayback(ScriptingObject* self)
 {
-    // This Animator never plays back recorded frames: nothing to leave.
-    Self(self);
+    Self(self).StopPlayback();
 }
 
 ScriptingObject* Animator_get_runtimeAnimatorController(ScriptingObject* self)
