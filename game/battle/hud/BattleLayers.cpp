@@ -442,6 +442,8 @@ OBJRT_REGISTER(game::BattleReward, "", "BattleReward")
     c.Field("m_rewardType", &T::m_rewardType, Public);
     c.Field("m_itemQty", &T::m_itemQty, Public);
     c.Ctor(&T::ctor);
+    c.Property("ID", &T::get_ID, &T::set_ID, Public);
+    c.Property("RewardType", &T::get_RewardType, &T::set_RewardType, Public);
     c.Property("ItemQuantity", &T::get_ItemQuantity, &T::set_ItemQuantity, Public);
 }
 

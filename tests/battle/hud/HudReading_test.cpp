@@ -4,9 +4,16 @@
 #include "tests/battle/hud/HudTestSupport.h"
 
 #include "game/battle/hud/BattleLayers.h"
+#include "game/battle/hud/MorvaSpriteAnimationHandler.h"
+#include "game/battle/hud/MPSliderHandler.h"
 #include "game/data/player/GamePlayer.h"
 #include "game/screens/battle/BattleConfirmSquadUnitItem.h"
 #include "game/screens/battle/BattleSetupSquadListHandler.h"
+#include "game/screens/battle/PartyFriendLayerHandler.h"
+#include "game/screens/battle/ManageItemHandler.h"
+#include "game/screens/battle/BattleItemLayerHandler.h"
+#include "game/screens/battle/BattleMainMenuLayerHandler.h"
+#include "game/screens/battle/BattleConfirmLayerNewHandler.h"
 #include "game/screens/battle/SelectSortHandler.h"
 #include "game/tutorial/TutorialService.h"
 #include "game/tutorial/checkpoints/TutorialCPstate.h"
@@ -96,6 +103,79 @@ TEST_F(HudReadingTest, TheHudsOperationsAreFoundByName)
               std::vector<std::string>{});
     EXPECT_NE(objrt::reflection::FindMethod(objrt::ClassOf<game::BattleRetryListHandler>(), "CreateList", 2),
               nullptr);
+    EXPECT_EQ(Missing(objrt::ClassOf<game::MorvaSpriteAnimationHandler>(), {"PlayAnimationOnce"}),
+              std::vector<std::string>{});
+    {
+        // Both forms of PlayAnimation, the flag's and the sprite name's.
+        std::vector<const objrt::MethodInfo*> methods;
+        objrt::reflection::CollectMethods(objrt::ClassOf<game::MorvaSpriteAnimationHandler>(), methods);
+        int playAnimation = 0;
+        for (const objrt::MethodInfo* method : methods)
+            playAnimation += method->name == "PlayAnimation" ? 1 : 0;
+        EXPECT_EQ(playAnimation, 2);
+    }
+    EXPECT_EQ(Missing(objrt::ClassOf<game::BattleReward>(), {}, {"ID", "RewardType", "ItemQuantity"}),
+              std::vector<std::string>{});
+    EXPECT_EQ(Missing(objrt::ClassOf<game::BattleItemLayerHandler>(),
+                      {"onBattleItemClicked", "SetCurrentItemSelected", "setItemDesc"}, {"GetItemSlotList"}),
+              std::vector<std::string>{});
+    EXPECT_EQ(Missing(objrt::ClassOf<game::BattleItemSlotListHandler>(), {"RefreshListContent", "OnItemSelected"},
+                      {"getCreatedItems"}),
+              std::vector<std::string>{});
+    EXPECT_EQ(Missing(objrt::ClassOf<game::BattleItemSlotListItem>(),
+                      {"PopulateData", "LoadItemToSlot", "EmptyItemFromSlot"},
+                      {"battleItemButton", "getSelectedIndicator", "ItemSlot", "isSelected"}),
+              std::vector<std::string>{});
+    EXPECT_EQ(Missing(objrt::ClassOf<game::BattleMainMenuLayerHandler>(),
+                      {"InitData", "InitWavePath", "InitLocalizedText"}),
+              std::vector<std::string>{});
+    EXPECT_EQ(Missing(objrt::ClassOf<game::BattleEnemyContentHandler>(), {},
+                      {"UnitNameLabel", "HpValueLabel", "HpSlider", "unitTexutre"}),
+              std::vector<std::string>{});
+    EXPECT_EQ(Missing(objrt::ClassOf<game::BattleThumbnailHandler>(), {},
+                      {"GetThumnailObj", "GetThumnailTexture", "GetThumnailLabel"}),
+              std::vector<std::string>{});
+    EXPECT_EQ(Missing(objrt::ClassOf<game::MPSliderHandler>(),
+                      {"updateMpFlow", "increaseMpFlow", "decreaseFlow", "mpFillGlowFlow", "loopGlowFlow"}),
+              std::vector<std::string>{});
+    EXPECT_EQ(Missing(objrt::ClassOf<game::PlayerAvatarPushButtonHandler>(),
+                      {"init", "onPlayerPoisionCured", "enablePoisonEffect", "enableAvailableIndicator",
+                       "updateBuffIconPos", "updateFormationIcon", "updateRarity", "onVoidClick", "onComboFormed",
+                       "startCoolDown", "onPlayerDisabled", "onPlayerOverTimeEffectRemove", "onHeroicRushFinished",
+                       "onHeroicRushCancelled", "onHeroicRushReleased", "onHeroichRushQueued", "addTask", "resetTask",
+                       "startCoolDownTask", "coolDownFinished", "resetEffect", "enableAvatar", "enableSwipe"},
+                      {"hasUnit", "isSelect", "unitData", "heroicRushButton", "currentStateTask", "deathAnimationObj",
+                       "mpSlider", "cooldownMaskSprite", "flashOverlay", "cooldownLabel", "heroicRushGlow",
+                       "selectedEffect", "normalShader", "greyscaleShader", "playerPortraitTexture"}),
+              std::vector<std::string>{});
+    EXPECT_EQ(Missing(objrt::ClassOf<game::ManageItemHandler>(),
+                      {"PopulateData", "OnItemSelected", "InitLocalizedText", "DisplayTopupAnimation",
+                       "get_getCloseBtn"}),
+              std::vector<std::string>{});
+    EXPECT_EQ(Missing(objrt::ClassOf<game::ManageItemListItem>(), {"populateDataToItem"},
+                      {"isSelected", "selectIdx", "IsDisabled"}),
+              std::vector<std::string>{});
+    EXPECT_EQ(Missing(objrt::ClassOf<game::BattleConfirmLayerNewHandler>(),
+                      {"SetSelectedFriend", "LoadItemToSlot", "EmptyItemFromSlot", "AutoFillAllSlotItem",
+                       "RemoveItemFromSlot", "PopulateUI", "InitLocalizedText", "LoadSquadData",
+                       "LoadUnitPrefabData", "LoadParallelTask", "OnSwapUnitPosition"}),
+              std::vector<std::string>{});
+    EXPECT_EQ(Missing(objrt::ClassOf<game::PartyFriendLayerHandler>(),
+                      {"InitUILayer", "InitUI", "InitLocalizedText", "InitFriendData", "CheckResources",
+                       "LoadUnitThumbnailData", "LoadParallelTask", "InitList", "SortByLevel", "SortByType",
+                       "OnDLCComplete"}),
+              std::vector<std::string>{});
+    EXPECT_EQ(Missing(objrt::ClassOf<game::PartyFriendListHandler>(),
+                      {"SelectNextAvailableFriendForBattle", "OnFriendItemSelected", "GetFriendListItem",
+                       "GetFriendListItemAtIndex", "ClearAllItems"}),
+              std::vector<std::string>{});
+    EXPECT_NE(objrt::reflection::FindMethod(objrt::ClassOf<game::PartyFriendListHandler>(), "CreateList", 1),
+              nullptr);
+    EXPECT_EQ(Missing(objrt::ClassOf<game::PartyFriendMenuItemHandler>(),
+                      {"PopulateData", "UpdateFriendTimer", "SetSelected", "IsFriendAvailableForBattle",
+                       "SelectFriendForBattle", "OnShowUnitDetailsPopup"},
+                      {"isSelected", "selectIdx", "FriendName", "IsFriend", "FriendLevel", "GetFriendData"}),
+              std::vector<std::string>{});
 }
 
 TEST_F(HudReadingTest, OnlyARunningTutorialsStepIsHandedTheHud)
