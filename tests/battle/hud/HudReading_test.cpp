@@ -18,6 +18,7 @@
 #include "game/tutorial/TutorialService.h"
 #include "game/tutorial/checkpoints/TutorialCPstate.h"
 #include "game/tutorial/sequences/Oldharth1BattleSeqState.h"
+#include "game/ui/Extensions.h"
 #include "objrt/reflection.h"
 
 namespace hud_test
