@@ -152,3 +152,52 @@ TEST_F(PassResultTest, TheLevelsTheSweepsGainedOpenTheLevelUpFromBeforeThem)
 }
 }
 }
+
+namespace results_pass_result_test
+{
+namespace
+{
+class PassRewardsTest : public PassResultTest
+{
+protected:
+    static std::vector<std::string> Lines(const Ref<game::BattleRewardTable>& rewards)
+    {
+        std::vector<std::string> lines;
+        for (auto entry : *rewards)
+            lines.push_back(objrt::ToUtf8(entry.key) + " " + std::to_string(static_cast<int>(entry.value->m_rewardType)) +
+                            " " + std::to_string(entry.value->m_itemQty));
+        return lines;
+    }
+};
+
+TEST_F(PassRewardsTest, ShardsMergeUnderTheUnitKeyWithTheirCountsAndWholeUnitsAreNoLine)
+{
+    // Two sweeps, each 3 shards of unit 7, a whole unit 9 and the same material twice.
+    Ref<game::StageResult> first = Result(100, 0, true);
+    first->material_ids->Add(3021);
+    first->unit_shards = objrt::New<game::StageResult::UnitShards>();
+    first->unit_shards->set_Item(7u, 3);
+    first->units->Add(9);
+    first->equipments->Add(501);
+    Ref<game::StageResult> second = Result(100, 0, false);
+    second->unit_shards = objrt::New<game::StageResult::UnitShards>();
+    second->unit_shards->set_Item(7u, 3);
+    second->units->Add(9);
+    Ref<game::BattleRewardTable> rewards = objrt::New<game::BattleRewardTable>();
+    MorvaPassBattleResultListItem::AddStandardRewardToDictionary(first, rewards);
+    EXPECT_EQ(Lines(rewards), (std::vector<std::string>{"u_7 3 3", "i_3021 4 2", "w_501 5 1"}));
+    MorvaPassBattleResultListItem::AddStandardRewardToDictionary(second, rewards);
+    EXPECT_EQ(Lines(rewards), (std::vector<std::string>{"u_7 3 6", "i_3021 4 2", "w_501 5 1"}));
+
+    // A sweep's row lists those lines: the shards with the shard glyph, no whole unit.
+    Ref<MorvaPassBattleResultHandler> popup = Show({first});
+    ASSERT_TRUE(popup);
+    Ref<game::BattleRewardListHandler> list = popup->m_morvaPassBattleResultListItemsList->get_Item(0)
+                                                  ->rewardsListObject->GetComponent<game::BattleRewardListHandler>();
+    std::vector<std::string> names;
+    for (int32_t i = 0; i < list->get_createdItems()->get_Count(); ++i)
+        names.push_back(objrt::ToUtf8(list->get_createdItems()->get_Item(i)->get_name()));
+    EXPECT_EQ(names, (std::vector<std::string>{"Unit ID: 7", "ItemOrEvo ID: 3021", "Equipment ID: 501"}));
+}
+}
+}

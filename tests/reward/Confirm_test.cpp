@@ -11,6 +11,9 @@
 #include "game/screens/battle/SquadListDragHandler.h"
 #include "game/screens/home/StaminaBarLayerHandler.h"
 #include "game/screens/party/SquadSelectionHandler.h"
+#include "game/screens/party/SquadTabListHandler.h"
+#include "game/screens/social/FriendSelectionLayerHandler.h"
+#include "game/battle/data/PlayerSquadData.h"
 #include "game/content/SqlText.h"
 #include "game/ui/Extensions.h"
 #include "game/ui/MXDraggablePanel.h"
@@ -505,5 +508,44 @@ TEST_F(ConfirmPrefabTest, LeavingTheSquadMenuRebuildsTheLayersSquadsFromThePlaye
                                                      objrt::Array<Ref<System::Object>>::New(0));
     Step(30);
     EXPECT_EQ(list->get_GetCurrentSquadIndex(), 0) << "a disabled layer is not rebuilt";
+}
+}
+
+namespace
+{
+// The squad tabs and the friend list reach the open layer through their own events.
+class ConfirmEventsTest : public ConfirmPrefabTest
+{
+};
+
+TEST_F(ConfirmEventsTest, ASquadTabAndAFriendChosenInTheFriendListReachTheOpenLayer)
+{
+    GiveSquads();
+    Ref<VE::GameObject> layer = Open();
+    ASSERT_TRUE(Alive(layer));
+    Ref<BattleConfirmLayerNewHandler> h = layer->GetComponent<BattleConfirmLayerNewHandler>();
+    ASSERT_EQ(h->m_squadData->get_currentPlayerSquadIdx(), 1);
+    Ref<objrt::Array<Ref<System::Object>>> tab = objrt::Array<Ref<System::Object>>::New(1);
+    (*tab)[0] = objrt::Box(0);
+    VantaExtensions::DelegateExtensions::InvokeEvent(game::SquadTabListItem::S().OnItemIsSelected, tab);
+    EXPECT_EQ(h->m_squadData->get_currentPlayerSquadIdx(), 0);
+
+    Ref<game::SocialPlayer> chosen = Stranger("friend-list-1");
+    Ref<objrt::Array<Ref<System::Object>>> pick = objrt::Array<Ref<System::Object>>::New(2);
+    (*pick)[0] = objrt::Box(0);
+    (*pick)[1] = chosen;
+    VantaExtensions::DelegateExtensions::InvokeEvent(game::FriendMenuItemHandler::S().OnItemIsSelected, pick);
+    EXPECT_EQ(Player()->GetOtherData(S("SelectedAlly")).As<game::SocialPlayer>(), chosen);
+    // The squads' change event reaches the layer, which has nothing to do on it.
+    VantaExtensions::DelegateExtensions::InvokeEvent(game::PlayerSquadData::S().onSquadDataUpdate);
+    EXPECT_EQ(h->m_squadData->get_currentPlayerSquadIdx(), 0);
+
+    // A closed layer hears neither.
+    layer->SetActive(false);
+    (*tab)[0] = objrt::Box(1);
+    VantaExtensions::DelegateExtensions::InvokeEvent(game::SquadTabListItem::S().OnItemIsSelected, tab);
+    EXPECT_EQ(h->m_squadData->get_currentPlayerSquadIdx(), 0);
+    VE::Object::Destroy(layer);
+    Step();
 }
 }

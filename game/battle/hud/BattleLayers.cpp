@@ -15,6 +15,7 @@
 #include "game/data/player/PlayerRecords.h"
 #include "game/data/player/WaveData.h"
 #include "game/plugins/GeneralExtensions.h"
+#include "game/screens/battle/BattleMainMenuLayerHandler.h"
 #include "game/ui/Extensions.h"
 #include "game/ui/MXDraggablePanel.h"
 #include "game/ui/PopupService.h"
@@ -423,8 +424,9 @@ void BattleQuitLayerHandler::OnCancelClicked()
     Ref<PopupService> popups = UlviBase::Service::Get<PopupService>();
     if (popups)
         popups->HideHeaderLayer();
-    // The in-battle menus share one close event; the battle HUD resumes on it.
-    VantaExtensions::DelegateExtensions::InvokeEvent(BattlePauseMenuLayerHandler::S().OnBattleMainMenuLayerClose,
+    // The arena's give-up layer closes as the in-battle main menu does, through that menu's
+    // event (the arena's pause never stopped the battle, so there is nothing to resume).
+    VantaExtensions::DelegateExtensions::InvokeEvent(BattleMainMenuLayerHandler::S().OnBattleMainMenuLayerClose,
                                                      EmptyArgs());
     if (popups)
         popups->CloseTopestAnimatedPopup(false, true);
@@ -440,6 +442,8 @@ OBJRT_REGISTER(game::BattleReward, "", "BattleReward")
     c.Field("m_rewardType", &T::m_rewardType, Public);
     c.Field("m_itemQty", &T::m_itemQty, Public);
     c.Ctor(&T::ctor);
+    c.Property("ID", &T::get_ID, &T::set_ID, Public);
+    c.Property("RewardType", &T::get_RewardType, &T::set_RewardType, Public);
     c.Property("ItemQuantity", &T::get_ItemQuantity, &T::set_ItemQuantity, Public);
 }
 
@@ -449,6 +453,7 @@ OBJRT_REGISTER(game::BattleRetryListHandler, "", "BattleRetryListHandler")
     c.Field("m_displayWidthSize", &T::m_displayWidthSize, Public);
     c.Field("m_displayWidthGap", &T::m_displayWidthGap, Public);
     c.Ctor(&T::ctor);
+    c.Method<void(int32_t, int32_t)>("CreateList", &T::CreateList, Public);
     c.Method("EnableScrolling", &T::EnableScrolling, Public);
     c.Method("CenterList", &T::CenterList, Public);
 }
@@ -485,6 +490,7 @@ OBJRT_REGISTER(game::BattlePauseMenuLayerHandler, "", "BattlePauseMenuLayerHandl
     c.Method("OnSettingButtonClicked", &T::OnSettingButtonClicked, Public);
     c.Method("OnQuitButtonClicked", &T::OnQuitButtonClicked, Public);
     c.Method("ReturnToPreviousScene", &T::ReturnToPreviousScene, Public);
+    c.Method("AddStandardRewardToDictionary", &T::AddStandardRewardToDictionary, Public | Static);
 }
 
 OBJRT_REGISTER(game::BattleQuitLayerHandler, "", "BattleQuitLayerHandler")
@@ -507,4 +513,5 @@ OBJRT_REGISTER(game::BattleQuitLayerHandler, "", "BattleQuitLayerHandler")
     c.Method("OnQuitClicked", &T::OnQuitClicked, Public);
     c.Method("OnCancelClicked", &T::OnCancelClicked, Public);
     c.Method("ReturnToPreviousScene", &T::ReturnToPreviousScene, Public);
+    c.Method("AddStandardRewardToDictionary", &T::AddStandardRewardToDictionary, Public | Static);
 }

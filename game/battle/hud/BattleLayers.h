@@ -27,6 +27,10 @@ public:
     int32_t m_itemQty;
 
     void ctor(int32_t id, ItemType type, int32_t quantity);
+    int32_t get_ID() { return m_ID; }
+    void set_ID(int32_t value) { m_ID = value; }
+    ItemType get_RewardType() { return m_rewardType; }
+    void set_RewardType(ItemType value) { m_rewardType = value; }
     int32_t get_ItemQuantity() { return m_itemQty; }
     void set_ItemQuantity(int32_t value) { m_itemQty = value; }
 };

@@ -245,6 +245,9 @@ void BattleMenuHandler::OnDisable()
 
 void BattleMenuHandler::onAssignTutorialUI(Args)
 {
+    // A finished tutorial has no step to hand the HUD to.
+    if (TutorialService::isTutorialCompleted())
+        return;
     Ref<TutorialSeqState> sequence = TutorialService::getCurSeqAs<TutorialSeqState>();
     Ref<BattleService> battle = UlviBase::Service::Get<BattleService>();
     if (!sequence || !battle)
@@ -1142,11 +1145,46 @@ OBJRT_REGISTER(game::BattleMenuHandler, "", "BattleMenuHandler")
     c.Method("OnDisable", &T::OnDisable, Private);
     c.Method("Start", &T::Start, Private);
     c.Method("startAvatarBuff", &T::startAvatarBuff, Public);
+    c.Method("initPlayerAvatars", &T::initPlayerAvatars, Public);
+    c.Method("isValidFormationID", &T::isValidFormationID, Public);
+    c.Method("getPlayerAvatarButton", &T::getPlayerAvatarButton, Public);
+    c.Method("getPlayerAvatarPushButtonHandler", &T::getPlayerAvatarPushButtonHandler, Public);
+    c.Method("selectPlayerAvatar", &T::selectPlayerAvatar, Public);
+    c.Method("unSelectePlayerAvatar", &T::unSelectePlayerAvatar, Public);
+    c.Method("onVoidClick", &T::onVoidClick, Public);
+    c.Method("onComboFormed", &T::onComboFormed, Public);
+    c.Method("isUnderCooldown", &T::isUnderCooldown, Public);
+    c.Method("canCancelSelectedAvatar", &T::canCancelSelectedAvatar, Public);
+    c.Method("onHeroicRushQueued", &T::onHeroicRushQueued, Public);
+    c.Method("onCancelHeroicRush", &T::onCancelHeroicRush, Public);
+    c.Method("onHeroicRushReleased", &T::onHeroicRushReleased, Public);
+    c.Method("onHeroicRushFinished", &T::onHeroicRushFinished, Public);
+    c.Method("onPlayerKO", &T::onPlayerKO, Public);
+    c.Method("onPlayerRevive", &T::onPlayerRevive, Public);
+    c.Method("onPlayerPoisonCured", &T::onPlayerPoisonCured, Public);
+    c.Method("startAvatarCoolDownFlow", &T::startAvatarCoolDownFlow, Public);
+    c.Method("onCancelCombo", &T::onCancelCombo, Public);
+    c.Method("clearComboIndicator", &T::clearComboIndicator, Public);
+    c.Method("pauseAllAvatar", &T::pauseAllAvatar, Public);
     c.Property("coinCollectionPointScreenPos", &T::get_coinCollectionPointScreenPos, nullptr, Public);
     c.Property("boxCollectionPointToScreenPos", &T::get_boxCollectionPointToScreenPos, nullptr, Public);
-    c.Method("showUI", &T::showUI, Public | Virtual);
     c.Method("hideUI", &T::hideUI, Public | Virtual);
-    c.Method("updateTopUI", &T::updateTopUI, Public | Virtual);
+    c.Method("showUI", &T::showUI, Public | Virtual);
+    c.Method("updateTopUI", &T::updateTopUI, Public);
+    c.Method("initBattleUI", &T::initBattleUI, Public);
+    c.Method("onBattleStart", &T::onBattleStart, Public);
+    c.Method("enableProceedButton", &T::enableProceedButton, Public);
+    c.Method("updateWaveInfoFlow", &T::updateWaveInfoFlow, Public);
+    c.Method("onEnterBattleFlow", &T::onEnterBattleFlow, Public);
+    c.Method("onExitBattle", &T::onExitBattle, Public);
+    c.Method("victoryFlow", &T::victoryFlow, Public);
+    c.Method("enableMenuButton", &T::enableMenuButton, Public);
+    c.Method("enableAutoButton", &T::enableAutoButton, Public);
+    c.Method("enableComboInfoButton", &T::enableComboInfoButton, Public);
+    c.Method("enableFastForwardButton", &T::enableFastForwardButton, Public);
+    c.Property("comboIndicator", &T::get_comboIndicator, nullptr, Public);
+    c.Property("getMainMenuBtn", &T::get_getMainMenuBtn, nullptr, Public);
+    c.Property("GetComboInfoButton", &T::get_GetComboInfoButton, nullptr, Public);
     c.Method("onContinue", &T::onContinue, Public);
     c.Method("OnMenuButtonPressed", &T::OnMenuButtonPressed, Public);
     c.Method("onComboInfoButtonPressed", &T::onComboInfoButtonPressed, Public);

@@ -215,6 +215,10 @@ OBJRT_REGISTER(game::BuffEffectHandler, "", "BuffEffectHandler")
     c.Ctor(&T::ctor);
     c.Method("Start", &T::Start, Private);
     c.Method("playEffect", &T::playEffect, Public);
+    c.Method("generateTask", &T::generateTask, Public);
+    c.Method("onEnterFlow", &T::onEnterFlow, Public);
+    c.Method("punchScaleFlow", &T::punchScaleFlow, Public);
+    c.Method("fadeOutScaleFlow", &T::fadeOutScaleFlow, Public);
     c.Method("onPunchScaleCompleted", &T::onPunchScaleCompleted, Private);
     c.Method("onFadeOutScaleCompleted", &T::onFadeOutScaleCompleted, Private);
 }

@@ -168,6 +168,11 @@ OBJRT_REGISTER(game::MPSliderHandler, "", "MPSliderHandler")
     c.Method("Update", &T::Update, Private);
     c.Method("updateMP", &T::updateMP, Public);
     c.Method("onMPFull", &T::onMPFull, Public);
+    c.Method("updateMpFlow", &T::updateMpFlow, Public);
+    c.Method("increaseMpFlow", &T::increaseMpFlow, Public);
+    c.Method("decreaseFlow", &T::decreaseFlow, Public);
+    c.Method("mpFillGlowFlow", &T::mpFillGlowFlow, Public);
+    c.Method("loopGlowFlow", &T::loopGlowFlow, Public);
 }
 
 OBJRT_REGISTER(game::MPBarHandler, "", "MPBarHandler")

@@ -156,6 +156,11 @@ OBJRT_REGISTER(game::MorvaSpriteAnimationHandler, "", "MorvaSpriteAnimationHandl
     c.Property("Delay", &T::get_Delay, &T::set_Delay, Public);
     c.Property("FramesPerSecond", &T::get_FramesPerSecond, &T::set_FramesPerSecond, Public);
     c.Method("PlayAnimation", static_cast<void (T::*)(bool)>(&T::PlayAnimation), Public);
+    c.Method("PlayAnimation", static_cast<void (T::*)(objrt::Ref<System::String>)>(&T::PlayAnimation), Public);
+    c.Method("PlayAnimationOnce", &T::PlayAnimationOnce, Public);
+    c.Method("PlayAnimationAtInterval", static_cast<objrt::Coro (T::*)(bool)>(&T::PlayAnimationAtInterval), Private);
+    c.Method("PlayAnimationAtInterval",
+             static_cast<objrt::Coro (T::*)(objrt::Ref<System::String>)>(&T::PlayAnimationAtInterval), Private);
     c.Method("SetAnimationPrefix", &T::SetAnimationPrefix, Public);
     c.Method("Reset", &T::Reset, Public);
     c.Method("StopAnimationInterval", &T::StopAnimationInterval, Public);

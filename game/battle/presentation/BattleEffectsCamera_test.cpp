@@ -6,6 +6,8 @@
 #include "game/battle/hud/BattleMenuHandler.h"
 #include "game/battle/presentation/BattleUnitView.h"
 #include "game/battle/tasks/TerrainInfo.h"
+#include "api/Physics.h"
+#include "runtime/physics/Collider.h"
 #include "runtime/render/Camera.h"
 #include "runtime/render/CameraRegistry.h"
 
@@ -35,6 +37,10 @@ protected:
             static_cast<::Camera*>(::Object::FindByInstanceID(camera->GetInstanceID()))->GetBackgroundColor();
         return Color(c.r, c.g, c.b, c.a);
     }
+};
+
+class GyroPivotTest : public BattleEffectsCameraTest
+{
 };
 
 TEST_F(BattleEffectsCameraTest, FlashTurnsRedAndBackFromTheTimeBeforeEachFrame)
@@ -174,6 +180,29 @@ TEST_F(BattleEffectsCameraTest, TiltFollowsOneStepAFrameAndStopsInsideTheDeadZon
         Frame();
     EXPECT_TRUE(Near(neutral->m_currentRotation, Vector3::get_zero()));
     EXPECT_TRUE(Near(still->get_transform()->get_eulerAngles(), Vector3::get_zero()));
+}
+
+TEST_F(GyroPivotTest, TheTiltTurnsAboutTheSphereCollidersCentre)
+{
+    // A rig whose sphere sits 10 ahead of its origin: a turn of 10 degrees about x through
+    // that centre swings the origin up and forward; the centre stays where it was.
+    GO rig = Unit("rig", Vector3::get_zero());
+    Ref<VantaEngine::SphereCollider> sphere = rig->AddComponent<VantaEngine::SphereCollider>();
+    static_cast<::SphereCollider*>(::Object::FindByInstanceID(sphere->GetInstanceID()))
+        ->SetCenter(Vector3f(0.0f, 0.0f, 10.0f));
+    Ref<game::CameraGyroMovement> tilt = rig->AddComponent<game::CameraGyroMovement>();
+    tilt->m_maxRotateX = tilt->m_maxRotateY = 30.0f;
+    tilt->m_rotateXThreshold = tilt->m_rotateYThreshold = 1.0f;
+    tilt->m_rotateXStep = 10.0f;
+    tilt->m_rotateYStep = 0.0f;
+    tilt->rotateCamera(Vector3(20.0f, 0.0f, 0.0f));
+    const float rad = 10.0f * 3.14159265f / 180.0f;
+    const Vector3 at = rig->get_transform()->get_position();
+    EXPECT_TRUE(Near(at, Vector3(0.0f, 10.0f * std::sin(rad), 10.0f - 10.0f * std::cos(rad)), 1e-3f))
+        << at.x << " " << at.y << " " << at.z;
+    EXPECT_TRUE(Near(rig->get_transform()->TransformPoint(Vector3(0.0f, 0.0f, 10.0f)), Vector3(0.0f, 0.0f, 10.0f),
+                     1e-3f));
+    EXPECT_NEAR(tilt->m_currentRotation.x, 10.0f, 1e-5f);
 }
 
 TEST_F(BattleEffectsCameraTest, MarchWithoutARoutineIsNoTaskAndAWarning)

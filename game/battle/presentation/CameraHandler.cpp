@@ -1,5 +1,6 @@
 #include "game/battle/presentation/CameraHandler.h"
 
+#include "api/Physics.h"
 #include "api/Transform.h"
 #include "api/services/Input.h"
 #include "api/services/Time.h"
@@ -252,9 +253,11 @@ Vector3 CameraGyroMovement::updateCameraRotation(Vector3 gravity)
 void CameraGyroMovement::rotateCamera(Vector3 wanted)
 {
     const Vector3 diff = wanted - m_currentRotation;
-    // The object's own origin is the pivot of the turns.
+    // The centre of the object's sphere collider, in world space, is the pivot of the
+    // turns (the object's own origin when it carries none).
     Ref<VantaEngine::Transform> self = get_transform();
-    const Vector3 pivot = self->get_position();
+    Ref<VantaEngine::SphereCollider> sphere = GetComponent<VantaEngine::SphereCollider>();
+    const Vector3 pivot = sphere ? self->TransformPoint(sphere->get_center()) : self->get_position();
     if (diff.x > m_rotateXThreshold)
     {
         self->RotateAround(pivot, Vector3(1.0f, 0.0f, 0.0f), m_rotateXStep);

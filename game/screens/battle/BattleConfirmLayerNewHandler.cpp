@@ -27,6 +27,8 @@
 #include "game/screens/battle/SquadListDragHandler.h"
 #include "game/screens/home/StaminaBarLayerHandler.h"
 #include "game/screens/party/SquadSelectionHandler.h"
+#include "game/screens/party/SquadTabListHandler.h"
+#include "game/screens/social/FriendSelectionLayerHandler.h"
 #include "game/ui/Extensions.h"
 #include "game/ui/GUIMenuSlide.h"
 #include "game/ui/MXDraggablePanel.h"
@@ -87,13 +89,19 @@ void BattleConfirmLayerNewHandler::OnEnable()
         m_onItemSlotRemove = objrt::NewDelegate<UlviAction>(this, &BattleConfirmLayerNewHandler::OnItemSlotRemoveClicked);
         m_onFriendSelected = objrt::NewDelegate<UlviAction>(this, &BattleConfirmLayerNewHandler::OnFriendSelected);
         m_onDragEnded = objrt::NewDelegate<MXDraggablePanelOnDragFinished>(this, &BattleConfirmLayerNewHandler::OnDragEnded);
+        m_onSquadTab = objrt::NewDelegate<UlviAction>(this, &BattleConfirmLayerNewHandler::onSquadTabClicked);
+        m_onSquadDataUpdate =
+            objrt::NewDelegate<System::Action<>>(this, &BattleConfirmLayerNewHandler::OnSquadDataUpdate);
     }
     // Leaving the squad selection menu rebuilds the screen with the squads as edited.
     objrt::AddHandler(SquadSelectionHandler::S().OnSquadMenuClosed, m_onSquadMenuClosed);
     objrt::AddHandler(ManageItemHandler::S().OnManageItemLayerUpdated, m_onManageItemUpdated);
     objrt::AddHandler(StaminaBarLayerHandler::S().OnBattleDeductStaminaSuccess, m_onEnterBattle);
     objrt::AddHandler(ManageItemEquipSlot::S().OnManageItemSlotRemoveClicked, m_onItemSlotRemove);
-    // The helper list sends [row index, helper] when a helper is chosen.
+    objrt::AddHandler(PlayerSquadData::S().onSquadDataUpdate, m_onSquadDataUpdate);
+    objrt::AddHandler(SquadTabListItem::S().OnItemIsSelected, m_onSquadTab);
+    // The friend list and the helper list both send [row index, player] when one is chosen.
+    objrt::AddHandler(FriendMenuItemHandler::S().OnItemIsSelected, m_onFriendSelected);
     objrt::AddHandler(PartyFriendMenuItemHandler::S().OnItemIsSelected, m_onFriendSelected);
     if (Alive(m_dragPanel))
         objrt::AddHandler(m_dragPanel->onDragFinished, m_onDragEnded.As<MXDraggablePanelOnDragFinished>());
@@ -105,6 +113,9 @@ void BattleConfirmLayerNewHandler::OnDisable()
     objrt::RemoveHandler(ManageItemHandler::S().OnManageItemLayerUpdated, m_onManageItemUpdated);
     objrt::RemoveHandler(StaminaBarLayerHandler::S().OnBattleDeductStaminaSuccess, m_onEnterBattle);
     objrt::RemoveHandler(ManageItemEquipSlot::S().OnManageItemSlotRemoveClicked, m_onItemSlotRemove);
+    objrt::RemoveHandler(PlayerSquadData::S().onSquadDataUpdate, m_onSquadDataUpdate);
+    objrt::RemoveHandler(SquadTabListItem::S().OnItemIsSelected, m_onSquadTab);
+    objrt::RemoveHandler(FriendMenuItemHandler::S().OnItemIsSelected, m_onFriendSelected);
     objrt::RemoveHandler(PartyFriendMenuItemHandler::S().OnItemIsSelected, m_onFriendSelected);
     if (Alive(m_dragPanel))
         objrt::RemoveHandler(m_dragPanel->onDragFinished, m_onDragEnded.As<MXDraggablePanelOnDragFinished>());
@@ -433,6 +444,8 @@ OBJRT_REGISTER(game::BattleConfirmLayerNewHandler, "", "BattleConfirmLayerNewHan
     c.Field("m_onEnterBattle", &T::m_onEnterBattle, Private | NotSerialized);
     c.Field("m_onItemSlotRemove", &T::m_onItemSlotRemove, Private | NotSerialized);
     c.Field("m_onFriendSelected", &T::m_onFriendSelected, Private | NotSerialized);
+    c.Field("m_onSquadTab", &T::m_onSquadTab, Private | NotSerialized);
+    c.Field("m_onSquadDataUpdate", &T::m_onSquadDataUpdate, Private | NotSerialized);
     c.Field("m_onDragEnded", &T::m_onDragEnded, Private | NotSerialized);
     c.Ctor(&T::ctor);
     c.Method("Awake", &T::Awake, Private);
@@ -453,4 +466,20 @@ OBJRT_REGISTER(game::BattleConfirmLayerNewHandler, "", "BattleConfirmLayerNewHan
     c.Method("get_GetTeamInfoBtn", &T::get_GetTeamInfoBtn, Public);
     c.Method("get_getAtkBtnObj", &T::get_getAtkBtnObj, Public);
     c.Method("get_getManageItemBtnObj", &T::get_getManageItemBtnObj, Public);
+    c.Method("OnSquadMenuClosed", &T::OnSquadMenuClosed, Private);
+    c.Method("OnInitManageItem", &T::OnInitManageItem, Private);
+    c.Method("OnSwapUnitPosition", &T::OnSwapUnitPosition, Private);
+    c.Method("OnEnterBattle", &T::OnEnterBattle, Private);
+    c.Method("OnItemSlotRemoveClicked", &T::OnItemSlotRemoveClicked, Private);
+    c.Method("OnDragEnded", &T::OnDragEnded, Private);
+    c.Method("SetSelectedFriend", &T::SetSelectedFriend, Public);
+    c.Method("LoadItemToSlot", &T::LoadItemToSlot, Public);
+    c.Method("EmptyItemFromSlot", &T::EmptyItemFromSlot, Public);
+    c.Method("AutoFillAllSlotItem", &T::AutoFillAllSlotItem, Public);
+    c.Method("RemoveItemFromSlot", &T::RemoveItemFromSlot, Public);
+    c.Method("PopulateUI", &T::PopulateUI, Public);
+    c.Method("InitLocalizedText", &T::InitLocalizedText, Public);
+    c.Method("LoadSquadData", &T::LoadSquadData, Public);
+    c.Method("LoadUnitPrefabData", &T::LoadUnitPrefabData, Public);
+    c.Method("LoadParallelTask", &T::LoadParallelTask, Public);
 }

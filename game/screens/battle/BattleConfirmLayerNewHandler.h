@@ -60,6 +60,8 @@ public:
     objrt::Ref<UlviAction> m_onEnterBattle;
     objrt::Ref<UlviAction> m_onItemSlotRemove;
     objrt::Ref<UlviAction> m_onFriendSelected;
+    objrt::Ref<UlviAction> m_onSquadTab;
+    objrt::Ref<System::Action<>> m_onSquadDataUpdate;
     objrt::Ref<System::Object> m_onDragEnded;
 
     void ctor();
@@ -86,6 +88,8 @@ public:
     void OnSquadMenuClosed(Args) { Init(); }
     void OnInitManageItem(Args) { AutoFillAllSlotItem(); }
     void OnSwapUnitPosition(Args) {}
+    // The squads' change event carries no arguments: the same nothing.
+    void OnSquadDataUpdate() { OnSwapUnitPosition(nullptr); }
     void onSquadTabClicked(Args param);
     void OnFriendSelected(Args param);
     void OnEnterBattle(Args);

@@ -226,4 +226,24 @@ OBJRT_REGISTER(game::BattleConfirmSquadUnitItem, "", "BattleConfirmSquadUnitItem
     c.Property("GetUnitData", &T::get_GetUnitData, nullptr, Public);
     c.Property("Index", &T::get_Index, nullptr, Public);
     c.Property("StarCreated", &T::get_StarCreated, &T::set_StarCreated, Public);
+    c.Property("GetUnitIcon", &T::get_GetUnitIcon, nullptr, Public);
+    c.Property("GetLevelThumbnail", &T::get_GetLevelThumbnail, nullptr, Public);
+    c.Property("GetLevelLabel", &T::get_GetLevelLabel, nullptr, Public);
+    c.Property("GetPromotionLabel", &T::get_GetPromotionLabel, nullptr, Public);
+    c.Property("GetPromotionBG", &T::get_GetPromotionBG, nullptr, Public);
+    c.Property("GetEmptyFrameObj", &T::get_GetEmptyFrameObj, nullptr, Public);
+    c.Property("GetPlusButton", &T::get_GetPlusButton, nullptr, Public);
+    c.Property("GetMaxedUnitLabel", &T::get_GetMaxedUnitLabel, nullptr, Public);
+    c.Property("GetLeaderIconObj", &T::get_GetLeaderIconObj, nullptr, Public);
+    c.Property("GetFriendIconObj", &T::get_GetFriendIconObj, nullptr, Public);
+    c.Property("GetArrowIconObj", &T::get_GetArrowIconObj, nullptr, Public);
+    c.Method("IsUnit", &T::IsUnit, Public);
+    c.Method("IsEmpty", &T::IsEmpty, Public);
+    c.Method("IsUnitInSquad", &T::IsUnitInSquad, Public);
+    c.Method("IsArrowActive", &T::IsArrowActive, Public);
+    c.Method("IsFriendUnit", &T::IsFriendUnit, Public);
+    c.Method("SetUnitData", &T::SetUnitData, Public);
+    c.Method("SetDataIndex", &T::SetDataIndex, Public);
+    c.Method("ShowUnitItem", &T::ShowUnitItem, Public);
+    c.Method("SetArrowIconEnable", &T::SetArrowIconEnable, Public);
 }

@@ -274,6 +274,13 @@ OBJRT_REGISTER(game::BattleItemSlotListItem, "", "BattleItemSlotListItem")
     c.Method("UpdateItem", &T::UpdateItem, Public);
     c.Method("onEquipSlotClicked", &T::onEquipSlotClicked, Public);
     c.Method("SetSelected", &T::SetSelected, Public);
+    c.Method("PopulateData", &T::PopulateData, Public);
+    c.Method("LoadItemToSlot", &T::LoadItemToSlot, Public);
+    c.Method("EmptyItemFromSlot", &T::EmptyItemFromSlot, Public);
+    c.Property("battleItemButton", &T::get_battleItemButton, nullptr, Public);
+    c.Property("getSelectedIndicator", &T::get_getSelectedIndicator, nullptr, Public);
+    c.Property("ItemSlot", &T::get_ItemSlot, &T::set_ItemSlot, Public);
+    c.Property("isSelected", &T::get_isSelected, &T::set_isSelected, Public);
 }
 
 OBJRT_REGISTER(game::BattleItemSlotListHandler, "", "BattleItemSlotListHandler")
@@ -286,6 +293,9 @@ OBJRT_REGISTER(game::BattleItemSlotListHandler, "", "BattleItemSlotListHandler")
     c.Ctor(&T::ctor);
     c.Method("Init", &T::Init, Public);
     c.Method("Refresh", &T::Refresh, Public);
+    c.Method("RefreshListContent", &T::RefreshListContent, Public);
+    c.Method("OnItemSelected", &T::OnItemSelected, Public);
+    c.Property("getCreatedItems", &T::get_getCreatedItems, nullptr, Public);
     c.Method("OnEnable", &T::OnEnable, Private);
     c.Method("OnDisable", &T::OnDisable, Private);
 }
@@ -304,4 +314,8 @@ OBJRT_REGISTER(game::BattleItemLayerHandler, "", "BattleItemLayerHandler")
     c.Method("OnDisable", &T::OnDisable, Private);
     c.Method("Init", &T::Init, Public);
     c.Method("onCloseBtnClicked", &T::onCloseBtnClicked, Public);
+    c.Method("onBattleItemClicked", &T::onBattleItemClicked, Public);
+    c.Method("SetCurrentItemSelected", &T::SetCurrentItemSelected, Public);
+    c.Method("setItemDesc", &T::setItemDesc, Public);
+    c.Property("GetItemSlotList", &T::get_GetItemSlotList, nullptr, Public);
 }

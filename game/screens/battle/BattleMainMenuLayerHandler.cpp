@@ -305,6 +305,9 @@ OBJRT_REGISTER(game::BattleMainMenuLayerHandler, "", "BattleMainMenuLayerHandler
     c.Method("OnCloseClicked", &T::OnCloseClicked, Public);
     c.Method("OnBackButtonClicked", &T::OnBackButtonClicked, Public);
     c.Method("get_getElementInfoBtn", &T::get_getElementInfoBtn, Public);
+    c.Method("InitData", &T::InitData, Public);
+    c.Method("InitWavePath", &T::InitWavePath, Public);
+    c.Method("InitLocalizedText", &T::InitLocalizedText, Public);
 }
 
 OBJRT_REGISTER(game::BattleEnemyContentHandler, "", "BattleEnemyContentHandler")
@@ -315,6 +318,10 @@ OBJRT_REGISTER(game::BattleEnemyContentHandler, "", "BattleEnemyContentHandler")
     c.Field("m_hpSlider", &T::m_hpSlider, Public);
     c.Field("m_unitTexutre", &T::m_unitTexutre, Public);
     c.Ctor(&T::ctor);
+    c.Property("UnitNameLabel", &T::get_UnitNameLabel, nullptr, Public);
+    c.Property("HpValueLabel", &T::get_HpValueLabel, nullptr, Public);
+    c.Property("HpSlider", &T::get_HpSlider, nullptr, Public);
+    c.Property("unitTexutre", &T::get_unitTexutre, nullptr, Public);
 }
 
 OBJRT_REGISTER(game::BattleThumbnailHandler, "", "BattleThumbnailHandler")
@@ -324,4 +331,7 @@ OBJRT_REGISTER(game::BattleThumbnailHandler, "", "BattleThumbnailHandler")
     c.Field("m_thumbnailTexture", &T::m_thumbnailTexture, Public);
     c.Field("m_thumbnailLabel", &T::m_thumbnailLabel, Public);
     c.Ctor(&T::ctor);
+    c.Property("GetThumnailObj", &T::get_GetThumnailObj, nullptr, Public);
+    c.Property("GetThumnailTexture", &T::get_GetThumnailTexture, nullptr, Public);
+    c.Property("GetThumnailLabel", &T::get_GetThumnailLabel, nullptr, Public);
 }

@@ -225,6 +225,35 @@ void BattleRewardListHandler::CreateList(int32_t createCount, int32_t dataCount,
                              static_cast<ListType>(listType), loop != 0);
 }
 
+namespace
+{
+void AddToLine(const Ref<BattleRewardTable>& dictionary, const std::string& key, int32_t id, ItemType type,
+               int32_t quantity)
+{
+    Ref<String> name = String::NewUtf8(key + std::to_string(id));
+    Ref<BattleReward> line = nullptr;
+    if (dictionary->TryGetValue(name, line) && line)
+        line->m_itemQty += quantity;
+    else
+        dictionary->set_Item(name, objrt::New<BattleReward>(id, type, quantity));
+}
+}
+
+void BattleRewardListHandler::AddStandardRewardToDictionary(Ref<StageResult> result, Ref<BattleRewardTable> dictionary)
+{
+    if (!result || !dictionary)
+        return;
+    if (result->unit_shards)
+        for (auto entry : *result->unit_shards)
+            AddToLine(dictionary, "u_", static_cast<int32_t>(entry.key), ItemType::SHARD, entry.value);
+    if (result->material_ids)
+        for (int32_t id : *result->material_ids)
+            AddToLine(dictionary, "i_", id, ItemType::ITEM, 1);
+    if (result->equipments)
+        for (int32_t id : *result->equipments)
+            AddToLine(dictionary, "w_", id, ItemType::EQUIPMENT, 1);
+}
+
 void BattleRewardListHandler::CenterList()
 {
     const int32_t count = m_createdItems ? m_createdItems->get_Count() : 0;
@@ -402,6 +431,7 @@ OBJRT_REGISTER(game::BattleRewardListHandler, "", "BattleRewardListHandler")
     c.Method("ClearAllItems", &T::ClearAllItems, Public);
     c.Method("CreateList", &T::CreateList, Public);
     c.Method("CenterList", &T::CenterList, Public);
+    c.Method("AddStandardRewardToDictionary", &T::AddStandardRewardToDictionary, Public | Static);
     c.Property("SelectedItemIndex", &T::get_SelectedItemIndex, nullptr, Public);
     c.Method("OnEnable", &T::OnEnable, Private);
     c.Method("OnDisable", &T::OnDisable, Private);

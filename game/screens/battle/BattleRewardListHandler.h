@@ -85,6 +85,10 @@ public:
     void CreateList(int32_t createCount, int32_t dataCount, int32_t listType, int32_t loop);
     // A line narrower than the list's clipped panel is centred in it and stops dragging.
     void CenterList();
+    // Merges one stage result into a reward dictionary: its unit shards under "u_" with
+    // their counts, its items under "i_" and its equipment under "w_", one each; a key
+    // already there adds to its line. The units obtained whole are not reward lines here.
+    static void AddStandardRewardToDictionary(objrt::Ref<StageResult> result, objrt::Ref<BattleRewardTable> dictionary);
     int32_t get_SelectedItemIndex() { return m_selectedItemIndex; }
     void OnEnable() {}
     void OnDisable() {}

@@ -192,6 +192,9 @@ OBJRT_REGISTER(game::BattleSetupSquadListHandler, "", "BattleSetupSquadListHandl
     c.Field("m_onSetLeader", &T::m_onSetLeader, Private | NotSerialized);
     c.Method("OnEnable", &T::OnEnable, Private);
     c.Method("OnDisable", &T::OnDisable, Private);
+    c.Method("SetPlayerSquadData", &T::SetPlayerSquadData, Public);
+    c.Method("GetCurrentSquadData", &T::GetCurrentSquadData, Public);
+    c.Method("IsLeaderMode", &T::IsLeaderMode, Public);
     c.Method("PopulateCurrentSquadData", &T::PopulateCurrentSquadData, Public);
     c.Method("SetUnitData", &T::SetUnitData, Public);
     c.Method("HideUnitData", &T::HideUnitData, Public);

@@ -278,6 +278,7 @@ OBJRT_REGISTER(game::LevelupPopupHandler, "", "LevelupPopupHandler")
     c.Field("m_playerNewLevel", &T::m_playerNewLevel, Private | NotSerialized);
     c.Field("m_playerOldLevel", &T::m_playerOldLevel, Private | NotSerialized);
     c.Field("m_isNewFeatureUnlocked", &T::m_isNewFeatureUnlocked, Private | NotSerialized);
+    c.Field("m_currentPage", &T::m_currentPage, Private | NotSerialized);
     c.Ctor(&T::ctor);
     c.Method("Awake", &T::Awake, Private);
     c.Method("InitPopupwithData", &T::InitPopupwithData, Public);

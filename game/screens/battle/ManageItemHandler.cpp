@@ -391,6 +391,10 @@ OBJRT_REGISTER(game::ManageItemListItem, "", "ManageItemListItem")
     c.Method("UpdateItem", &T::UpdateItem, Public);
     c.Method("OnThisItemSelected", &T::OnThisItemSelected, Public);
     c.Method("SetItemOpacity", &T::SetItemOpacity, Public);
+    c.Method("populateDataToItem", &T::populateDataToItem, Public);
+    c.Property("isSelected", &T::get_isSelected, nullptr, Public);
+    c.Property("selectIdx", &T::get_selectIdx, nullptr, Public);
+    c.Property("IsDisabled", &T::get_IsDisabled, nullptr, Public);
 }
 
 OBJRT_REGISTER(game::ManageItemHandler, "", "ManageItemHandler")
@@ -420,4 +424,9 @@ OBJRT_REGISTER(game::ManageItemHandler, "", "ManageItemHandler")
     c.Method("RemoveItemFromSlot", &T::RemoveItemFromSlot, Public);
     c.Method("AddItemToSlot", &T::AddItemToSlot, Public);
     c.Method("AddItemAndDisplayAnimation", &T::AddItemAndDisplayAnimation, Public);
+    c.Method("PopulateData", &T::PopulateData, Public);
+    c.Method("OnItemSelected", &T::OnItemSelected, Private);
+    c.Method("InitLocalizedText", &T::InitLocalizedText, Private);
+    c.Method("DisplayTopupAnimation", &T::DisplayTopupAnimation, Public);
+    c.Method("get_getCloseBtn", &T::get_getCloseBtn, Public);
 }

@@ -1,7 +1,6 @@
 #include "game/screens/battle/MorvaPassBattleResultHandler.h"
 
 #include "game/screens/battle/BattleRewardListHandler.h"
-#include "game/screens/battle/BattleRewardSceneNewHandler.h"
 #include "api/Physics.h"
 #include "api/GameObject.h"
 #include "api/Transform.h"
@@ -73,12 +72,12 @@ void MorvaPassBattleResultListItem::Init(int32_t battleNumber, Ref<StageResult> 
 void MorvaPassBattleResultListItem::AddStandardRewardToDictionary(Ref<StageResult> result,
                                                                   Ref<BattleRewardTable> dictionary)
 {
-    BattleRewardSceneNewHandler::AddStandardRewardToDictionary(result, dictionary);
+    BattleRewardListHandler::AddStandardRewardToDictionary(result, dictionary);
 }
 
 void MorvaPassBattleResultListItem::CreateRewardList()
 {
-    // Shards, items and equipment of the battle, merged by key as the reward scene does.
+    // Shards, items and equipment of the battle, merged by key.
     Ref<BattleRewardTable> rewards = objrt::New<BattleRewardTable>();
     if (m_lastStageResult)
         AddStandardRewardToDictionary(m_lastStageResult, rewards);
@@ -188,7 +187,7 @@ OBJRT_REGISTER(game::MorvaPassBattleResultListItem, "", "MorvaPassBattleResultLi
     c.Ctor(&T::ctor);
     c.Method("Init", &T::Init, Public);
     c.Method("CreateRewardList", &T::CreateRewardList, Public);
-    c.Method("AddStandardRewardToDictionary", &T::AddStandardRewardToDictionary, Public);
+    c.Method("AddStandardRewardToDictionary", &T::AddStandardRewardToDictionary, Public | Static);
 }
 
 OBJRT_REGISTER(game::MorvaPassBattleResultHandler, "", "MorvaPassBattleResultHandler")

@@ -496,6 +496,17 @@ OBJRT_REGISTER(game::PartyFriendLayerHandler, "", "PartyFriendLayerHandler")
     c.Method("OnEnable", &T::OnEnable, Private);
     c.Method("OnDisable", &T::OnDisable, Private);
     c.Method("GoToBattleConfirmScene", &T::GoToBattleConfirmScene, Public);
+    c.Method("InitUILayer", &T::InitUILayer, Public);
+    c.Method("InitUI", &T::InitUI, Public);
+    c.Method("InitLocalizedText", &T::InitLocalizedText, Public);
+    c.Method("InitFriendData", &T::InitFriendData, Public);
+    c.Method("CheckResources", &T::CheckResources, Public);
+    c.Method("LoadUnitThumbnailData", &T::LoadUnitThumbnailData, Public);
+    c.Method("LoadParallelTask", &T::LoadParallelTask, Public);
+    c.Method("InitList", &T::InitList, Public);
+    c.Method("SortByLevel", &T::SortByLevel, Public);
+    c.Method("SortByType", &T::SortByType, Public);
+    c.Method("OnDLCComplete", &T::OnDLCComplete, Public);
     c.Method("SingleDownloadSuccess", &T::SingleDownloadSuccess, Public | Virtual);
     c.Method("SingleDownloadFailed", &T::SingleDownloadFailed, Public | Virtual);
     c.Method("AllDownloadComplete", &T::AllDownloadComplete, Public | Virtual);
@@ -514,6 +525,12 @@ OBJRT_REGISTER(game::PartyFriendListHandler, "", "PartyFriendListHandler")
     c.Field("m_onItemSelected", &T::m_onItemSelected, Private | NotSerialized);
     c.Method("OnEnable", &T::OnEnable, Public | Virtual);
     c.Method("OnDisable", &T::OnDisable, Public | Virtual);
+    c.Method<void(int32_t)>("CreateList", &T::CreateList, Public);
+    c.Method("SelectNextAvailableFriendForBattle", &T::SelectNextAvailableFriendForBattle, Public);
+    c.Method("OnFriendItemSelected", &T::OnFriendItemSelected, Public);
+    c.Method("GetFriendListItem", &T::GetFriendListItem, Public);
+    c.Method("GetFriendListItemAtIndex", &T::GetFriendListItemAtIndex, Public);
+    c.Method("ClearAllItems", &T::ClearAllItems, Public);
 }
 
 OBJRT_REGISTER(game::PartyFriendMenuItemHandler, "", "PartyFriendMenuItemHandler")
@@ -544,5 +561,17 @@ OBJRT_REGISTER(game::PartyFriendMenuItemHandler, "", "PartyFriendMenuItemHandler
     c.Method("OnEnable", &T::OnEnable, Public | Virtual);
     c.Method("OnDisable", &T::OnDisable, Public | Virtual);
     c.Method("OnFriendSelected", &T::OnFriendSelected, Public);
+    c.Method("PopulateData", &T::PopulateData, Public);
+    c.Method("UpdateFriendTimer", &T::UpdateFriendTimer, Public);
+    c.Method("SetSelected", &T::SetSelected, Public);
+    c.Method("IsFriendAvailableForBattle", &T::IsFriendAvailableForBattle, Public);
+    c.Method("SelectFriendForBattle", &T::SelectFriendForBattle, Public);
+    c.Method("OnShowUnitDetailsPopup", &T::OnShowUnitDetailsPopup, Public);
+    c.Property("isSelected", &T::get_isSelected, nullptr, Public);
+    c.Property("selectIdx", &T::get_selectIdx, &T::set_selectIdx, Public);
+    c.Property("FriendName", &T::get_FriendName, nullptr, Public);
+    c.Property("IsFriend", &T::get_IsFriend, nullptr, Public);
+    c.Property("FriendLevel", &T::get_FriendLevel, nullptr, Public);
+    c.Property("GetFriendData", &T::get_GetFriendData, nullptr, Public);
     c.Method("Update", &T::Update, Public);
 }

@@ -297,4 +297,9 @@ OBJRT_REGISTER(game::SelectSortHandler, "", "SelectSortHandler")
     c.Method("OnElementClick", &T::OnElementClick, Public);
     c.Method("OnBackButtonClick", &T::OnBackButtonClick, Public);
     c.Method("OnBackClick", &T::OnBackClick, Public);
+    c.Method("UpdateLabelOrdering", &T::UpdateLabelOrdering, Public);
+    c.Method("GetSortLabelIndex", &T::GetSortLabelIndex, Public | Static);
+    c.Method("GetSortButtonIndex", &T::GetSortButtonIndex, Public | Static);
+    c.Method("ClearSortSelections", &T::ClearSortSelections, Public);
+    c.Method("SortBy", &T::SortBy, Public);
 }

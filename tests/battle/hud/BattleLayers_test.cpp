@@ -4,6 +4,7 @@
 #include "tests/battle/hud/HudTestSupport.h"
 
 #include "game/battle/hud/BattleLayers.h"
+#include "game/screens/battle/BattleMainMenuLayerHandler.h"
 #include "game/content/BattleAssetLoadingServices.h"
 #include "game/data/player/BattleData.h"
 #include "game/data/player/GamePlayer.h"
@@ -183,6 +184,31 @@ TEST_F(BattleLayersTest, AQuitAfterAnEventGoesToTheVortexAndForgetsTheResult)
     EXPECT_EQ(Result()->gold, 0) << "the result is cleared";
     Step(3);
     EXPECT_EQ(objrt::ToUtf8(UlviBase::Service::Get<game::SceneService>()->get_CurrentScene()), "VortexScene");
+}
+}
+}
+
+namespace hud_test
+{
+namespace
+{
+class GiveUpLayerTest : public BattleLayersTest
+{
+};
+
+TEST_F(GiveUpLayerTest, CancelClosesThroughTheMainMenusEventNotThePauseLayers)
+{
+    int mainMenu = 0, pause = 0;
+    auto onMainMenu = objrt::NewDelegate<::UlviAction>([&](Ref<objrt::Array<Ref<System::Object>>>) { ++mainMenu; });
+    auto onPause = objrt::NewDelegate<::UlviAction>([&](Ref<objrt::Array<Ref<System::Object>>>) { ++pause; });
+    objrt::AddHandler(game::BattleMainMenuLayerHandler::S().OnBattleMainMenuLayerClose, onMainMenu);
+    game::BattlePauseMenuLayerHandler::add_OnBattleMainMenuLayerClose(onPause);
+    Ref<game::BattleQuitLayerHandler> layer = Make("BattleQuitLayer")->AddComponent<game::BattleQuitLayerHandler>();
+    layer->OnCancelClicked();
+    objrt::RemoveHandler(game::BattleMainMenuLayerHandler::S().OnBattleMainMenuLayerClose, onMainMenu);
+    game::BattlePauseMenuLayerHandler::remove_OnBattleMainMenuLayerClose(onPause);
+    EXPECT_EQ(mainMenu, 1);
+    EXPECT_EQ(pause, 0);
 }
 }
 }
