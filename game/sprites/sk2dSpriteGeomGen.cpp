@@ -363,10 +363,10 @@ void G::SetTiledSpriteGeom(ArrayOf<Vector3> pos, ArrayOf<Vector2> uv, int32_t of
 {
     boundsCenter = Vector3(0, 0, 0);
     boundsExtents = Vector3(0, 0, 0);
-    int32_t nx, ny;
-    TileCounts(IsQuad(d) ? d : nullptr, dimensions, nx, ny);
-    if (ny < 1 || nx < 1)
+    if (!IsQuad(d))
         return;
+    int32_t nx, ny;
+    TileCounts(d, dimensions, nx, ny);
     const Vector2 total(scale.x * dimensions.x * d->texelSize.x, scale.y * dimensions.y * d->texelSize.y);
     const Vector2 tol(0.1f * d->texelSize.x * scale.x, 0.1f * d->texelSize.y * scale.y);
     Vector3 anchorAt(0, 0, 0);
@@ -381,6 +381,10 @@ void G::SetTiledSpriteGeom(ArrayOf<Vector3> pos, ArrayOf<Vector2> uv, int32_t of
     const Vector3 origin = anchorAt - Scaled((*d->positions)[0], scale);
     boundsCenter = Vector3(anchorAt.x + total.x * 0.5f, anchorAt.y + total.y * 0.5f, colliderOffsetZ);
     boundsExtents = Vector3(total.x * 0.5f, total.y * 0.5f, colliderExtentZ);
+    // The bounds hold also for a rectangle without tiles (one with no width keeps its
+    // height and the collider's depth).
+    if (ny < 1 || nx < 1)
+        return;
     const Vector3 tile = Scaled((*d->untrimmedBoundsData)[1], scale);
     int32_t k = offset;
     float y = 0;

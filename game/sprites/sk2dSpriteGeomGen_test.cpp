@@ -207,6 +207,24 @@ TEST_F(SpriteGeometryTest, TilesRepeatTheSpriteAndCutTheLastOnes)
     EXPECT_EQ((*idx)[13], 11);
 }
 
+class TiledBoundsTest : public SpriteGeometryTest
+{
+};
+
+// A rectangle without a whole column of tiles still has its bounds: its height, the
+// anchor's offset and the collider's depth.
+TEST_F(TiledBoundsTest, ARectangleWithoutTilesKeepsItsBounds)
+{
+    Ref<sk2dSpriteDefinition> d = Tile32();
+    auto pos = Arr<Vector3>(4);
+    auto uv = Arr<Vector2>(4);
+    Vector3 c, e;
+    G::SetTiledSpriteGeom(pos, uv, 0, c, e, d, Vector3(1, 1, 1), Vector2(0, 32), SpriteAnchor::MiddleCenter, 3, 0.5f);
+    Near(c, Vector3(0, 0, 3), "centre");
+    Near(e, Vector3(0, 16, 0.5f), "extents");
+    Near((*pos)[0], Vector3(0, 0, 0), "nothing written");
+}
+
 TEST_F(SpriteGeometryTest, NormalsAreInterpolatedOverTheGeneratedRectangle)
 {
     auto defNormals = Arr<Vector3>(4);
