@@ -57,8 +57,12 @@ void TileCounts(const G::Def& d, Vector2 dimensions, int32_t& nx, int32_t& ny)
     if (!d || LengthOf(d->untrimmedBoundsData) < 2)
         return;
     const Vector3 tile = (*d->untrimmedBoundsData)[1];
-    const double fx = std::ceil(static_cast<double>(dimensions.x) * d->texelSize.x / tile.x);
-    const double fy = std::ceil(static_cast<double>(dimensions.y) * d->texelSize.y / tile.y);
+    // The quotients in single precision, as the fill measures its tiles; only the bound
+    // on their number is checked in double.
+    const float qx = dimensions.x * d->texelSize.x / tile.x;
+    const float qy = dimensions.y * d->texelSize.y / tile.y;
+    const double fx = std::ceil(static_cast<double>(qx));
+    const double fy = std::ceil(static_cast<double>(qy));
     if (!(fx >= 1.0) || !(fy >= 1.0) || fx * fy > G::kMaxTiles)
         return;
     nx = static_cast<int32_t>(fx);

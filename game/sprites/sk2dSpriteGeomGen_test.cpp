@@ -225,6 +225,19 @@ TEST_F(TiledBoundsTest, ARectangleWithoutTilesKeepsItsBounds)
     Near((*pos)[0], Vector3(0, 0, 0), "nothing written");
 }
 
+// The tile count is worked in single precision: 880 texels of 0.01 over tiles of 0.16 come
+// to a little over 55 there, so a 56th column is counted.
+TEST_F(TiledBoundsTest, TileCountsAreWorkedInSinglePrecision)
+{
+    Ref<sk2dSpriteDefinition> d = Tile32();
+    d->texelSize = Vector2(0.01f, 0.01f);
+    (*d->untrimmedBoundsData)[1] = Vector3(0.16f, 0.16f, 0);
+    int32_t nv = 0, ni = 0;
+    G::GetTiledSpriteGeomDesc(nv, ni, d, Vector2(880, 16));
+    EXPECT_EQ(nv, 56 * 1 * 4);
+    EXPECT_EQ(ni, 56 * 1 * 6);
+}
+
 TEST_F(SpriteGeometryTest, NormalsAreInterpolatedOverTheGeneratedRectangle)
 {
     auto defNormals = Arr<Vector3>(4);
