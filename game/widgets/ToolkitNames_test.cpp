@@ -4,6 +4,7 @@
 #include "game/widgets/UIGrid.h"
 #include "game/widgets/UISlider.h"
 #include "game/widgets/WidgetTestSupport.h"
+#include "game/widgets/WidgetTools.h"
 #include "objrt/reflection.h"
 
 #include <gtest/gtest.h>
@@ -27,6 +28,8 @@ TEST_F(ToolkitNamesTest, ControlPropertiesAreFoundByName)
         {objrt::ClassOf<game::UICenterOnChild>(), "centeredObject"},
         {objrt::ClassOf<game::UISlider>(), "sliderValue"},
         {objrt::ClassOf<game::UITable>(), "children"},
+        {objrt::ClassOf<game::WidgetTools>(), "soundVolume"},
+        {objrt::ClassOf<game::WidgetTools>(), "fileAccess"},
     };
     for (const Case& c : cases)
         EXPECT_NE(objrt::reflection::FindPropertyInHierarchy(c.klass, c.property), nullptr) << c.property;
