@@ -57,8 +57,12 @@ void TileCounts(const G::Def& d, Vector2 dimensions, int32_t& nx, int32_t& ny)
     if (!d || LengthOf(d->untrimmedBoundsData) < 2)
         return;
     const Vector3 tile = (*d->untrimmedBoundsData)[1];
-    const double fx = std::ceil(static_cast<double>(dimensions.x) * d->texelSize.x / tile.x);
-    const double fy = std::ceil(static_cast<double>(dimensions.y) * d->texelSize.y / tile.y);
+    // The quotients in single precision, as the fill measures its tiles; only the bound
+    // on their number is checked in double.
+    const float qx = dimensions.x * d->texelSize.x / tile.x;
+    const float qy = dimensions.y * d->texelSize.y / tile.y;
+    const double fx = std::ceil(static_cast<double>(qx));
+    const double fy = std::ceil(static_cast<double>(qy));
     if (!(fx >= 1.0) || !(fy >= 1.0) || fx * fy > G::kMaxTiles)
         return;
     nx = static_cast<int32_t>(fx);
@@ -363,10 +367,10 @@ void G::SetTiledSpriteGeom(ArrayOf<Vector3> pos, ArrayOf<Vector2> uv, int32_t of
 {
     boundsCenter = Vector3(0, 0, 0);
     boundsExtents = Vector3(0, 0, 0);
-    int32_t nx, ny;
-    TileCounts(IsQuad(d) ? d : nullptr, dimensions, nx, ny);
-    if (ny < 1 || nx < 1)
+    if (!IsQuad(d))
         return;
+    int32_t nx, ny;
+    TileCounts(d, dimensions, nx, ny);
     const Vector2 total(scale.x * dimensions.x * d->texelSize.x, scale.y * dimensions.y * d->texelSize.y);
     const Vector2 tol(0.1f * d->texelSize.x * scale.x, 0.1f * d->texelSize.y * scale.y);
     Vector3 anchorAt(0, 0, 0);
@@ -381,6 +385,10 @@ void G::SetTiledSpriteGeom(ArrayOf<Vector3> pos, ArrayOf<Vector2> uv, int32_t of
     const Vector3 origin = anchorAt - Scaled((*d->positions)[0], scale);
     boundsCenter = Vector3(anchorAt.x + total.x * 0.5f, anchorAt.y + total.y * 0.5f, colliderOffsetZ);
     boundsExtents = Vector3(total.x * 0.5f, total.y * 0.5f, colliderExtentZ);
+    // The bounds hold also for a rectangle without tiles (one with no width keeps its
+    // height and the collider's depth).
+    if (ny < 1 || nx < 1)
+        return;
     const Vector3 tile = Scaled((*d->untrimmedBoundsData)[1], scale);
     int32_t k = offset;
     float y = 0;

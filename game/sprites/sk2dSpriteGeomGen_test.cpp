@@ -207,6 +207,37 @@ TEST_F(SpriteGeometryTest, TilesRepeatTheSpriteAndCutTheLastOnes)
     EXPECT_EQ((*idx)[13], 11);
 }
 
+class TiledBoundsTest : public SpriteGeometryTest
+{
+};
+
+// A rectangle without a whole column of tiles still has its bounds: its height, the
+// anchor's offset and the collider's depth.
+TEST_F(TiledBoundsTest, ARectangleWithoutTilesKeepsItsBounds)
+{
+    Ref<sk2dSpriteDefinition> d = Tile32();
+    auto pos = Arr<Vector3>(4);
+    auto uv = Arr<Vector2>(4);
+    Vector3 c, e;
+    G::SetTiledSpriteGeom(pos, uv, 0, c, e, d, Vector3(1, 1, 1), Vector2(0, 32), SpriteAnchor::MiddleCenter, 3, 0.5f);
+    Near(c, Vector3(0, 0, 3), "centre");
+    Near(e, Vector3(0, 16, 0.5f), "extents");
+    Near((*pos)[0], Vector3(0, 0, 0), "nothing written");
+}
+
+// The tile count is worked in single precision: 880 texels of 0.01 over tiles of 0.16 come
+// to a little over 55 there, so a 56th column is counted.
+TEST_F(TiledBoundsTest, TileCountsAreWorkedInSinglePrecision)
+{
+    Ref<sk2dSpriteDefinition> d = Tile32();
+    d->texelSize = Vector2(0.01f, 0.01f);
+    (*d->untrimmedBoundsData)[1] = Vector3(0.16f, 0.16f, 0);
+    int32_t nv = 0, ni = 0;
+    G::GetTiledSpriteGeomDesc(nv, ni, d, Vector2(880, 16));
+    EXPECT_EQ(nv, 56 * 1 * 4);
+    EXPECT_EQ(ni, 56 * 1 * 6);
+}
+
 TEST_F(SpriteGeometryTest, NormalsAreInterpolatedOverTheGeneratedRectangle)
 {
     auto defNormals = Arr<Vector3>(4);

@@ -124,11 +124,10 @@ void sk2dTiledSprite::Build()
 
 void sk2dTiledSprite::UpdateColorsImpl()
 {
+    // Nothing to recolour (before any build, or a rectangle without tiles): a whole build.
     if (LengthOf(meshColors) == 0)
     {
-        // Before any build there is nothing to recolour: a whole build makes the colours.
-        if (!meshColors)
-            Build();
+        Build();
         return;
     }
     Ref<sk2dSpriteCollectionData> c = collectionInst;

@@ -963,6 +963,7 @@ void HashTween::ApplyMoveByTargets()
     if (look)
         t->set_eulerAngles(currentRotation);
     postUpdate = t->get_position();
+    MoveBodyToPostUpdate();
 }
 
 // ---------------------------------------------------------------------------

@@ -607,6 +607,7 @@ void HashTween::ApplyShakePositionTargets()
     if (look)
         t->set_eulerAngles(currentRotation);
     postUpdate = t->get_position();
+    MoveBodyToPostUpdate();
 }
 
 void HashTween::ApplyShakeScaleTargets()
@@ -626,6 +627,7 @@ void HashTween::ApplyShakeRotationTargets()
     v[2] = ShakeOffset(v[1], percentage);
     t->Rotate(v[2], space);
     postUpdate = t->get_eulerAngles();
+    RotateBodyToPostUpdate();
 }
 
 // ---------------------------------------------------------------------------

@@ -284,6 +284,44 @@ TEST_F(BodyTurnTest, PunchesMoveAndTurnTheBodyAndLeaveTheTransform)
     EXPECT_GT(std::abs(BodyYaw(twisted)), 0.01f);
 }
 
+TEST_F(BodyTurnTest, ShakesAndMoveByMoveAndTurnTheBodyAndLeaveTheTransform)
+{
+    // The first frame's physics step already carried the body (and the transform with
+    // it): each call leaves the transform where that call found it.
+    Ref<VE::GameObject> shaken = Body("shaken");
+    HashTween::ShakePosition(shaken, HashTween::HashOf("amount", Vector3(2, 0, 0), "time", 1));
+    Ref<HashTween> shake = Started(shaken);
+    ASSERT_TRUE(shake->physics);
+    const float shakenBefore = shaken->get_transform()->get_position().x;
+    ApplyAt(shake, 0.1f);
+    EXPECT_EQ(shaken->get_transform()->get_position().x, shakenBefore);
+    EXPECT_NEAR(Native(shaken)->GetPosition().x, shake->postUpdate.x, 1e-5f);
+
+    Ref<VE::GameObject> rattled = Body("rattled");
+    HashTween::ShakeRotation(rattled, HashTween::HashOf("amount", Vector3(0, 40, 0), "time", 1));
+    Ref<HashTween> rattle = Started(rattled);
+    ASSERT_TRUE(rattle->physics);
+    const float rattledBefore = rattled->get_transform()->get_eulerAngles().y;
+    ApplyAt(rattle, 0.1f);
+    EXPECT_NEAR(rattled->get_transform()->get_eulerAngles().y, rattledBefore, 1e-3f);
+
+    for (const char* kind : {"by", "add"})
+    {
+        Ref<VE::GameObject> go = Body(kind);
+        if (std::string(kind) == "by")
+            HashTween::MoveBy(go, HashTween::HashOf("amount", Vector3(4, 0, 0), "time", 1, "easetype", "linear"));
+        else
+            HashTween::MoveAdd(go, HashTween::HashOf("amount", Vector3(4, 0, 0), "time", 1, "easetype", "linear"));
+        Ref<HashTween> t = Started(go);
+        ASSERT_TRUE(t->physics) << kind;
+        const float before = go->get_transform()->get_position().x;
+        ApplyAt(t, 0.5f);
+        EXPECT_EQ(go->get_transform()->get_position().x, before) << kind;
+        EXPECT_GT(t->postUpdate.x, before) << kind;
+        EXPECT_NEAR(Native(go)->GetPosition().x, t->postUpdate.x, 1e-5f) << kind;
+    }
+}
+
 TEST_F(BodyTurnTest, MoveUpdateAndRotateUpdateGoThroughTheBody)
 {
     Ref<VE::GameObject> go = Body("mover");

@@ -186,6 +186,7 @@ OBJRT_REGISTER(game::UICenterOnChild, "", "UICenterOnChild")
     c.Field("mDrag", &T::mDrag, Private | NotSerialized);
     c.Field("mSp", &T::mSp, Private | NotSerialized);
     c.Field("mCenteredObject", &T::mCenteredObject, Private | NotSerialized);
+    c.Property("centeredObject", &T::get_centeredObject, nullptr, Public);
     c.Ctor(&T::ctor);
     c.Method("Recenter", &T::Recenter, Public);
     c.Method("OnEnable", &T::OnEnable, Private);

@@ -321,10 +321,11 @@ OBJRT_REGISTER(game::UITable, "", "UITable")
     c.Field("mDrag", &T::mDrag, Private | NotSerialized);
     c.Field("mStarted", &T::mStarted, Private | NotSerialized);
     c.Field("mChildren", &T::mChildren, Private | NotSerialized);
-    c.Field("m_isDefaultValueSet", &T::m_isDefaultValueSet, Private | NotSerialized);
-    c.Field("m_startClipping", &T::m_startClipping, Private | NotSerialized);
-    c.Field("m_startPos", &T::m_startPos, Private | NotSerialized);
+    c.Field("m_isDefaultValueSet", &T::m_isDefaultValueSet, Family | NotSerialized);
+    c.Field("m_startClipping", &T::m_startClipping, Family | NotSerialized);
+    c.Field("m_startPos", &T::m_startPos, Family | NotSerialized);
     c.Ctor(&T::ctor);
+    c.Property("children", &T::get_children, nullptr, Public);
     c.Method("Awake", &T::Awake, Private);
     c.Method("Start", &T::Start, Private);
     c.Method("LateUpdate", &T::LateUpdate, Private);

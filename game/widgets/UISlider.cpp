@@ -291,6 +291,7 @@ OBJRT_REGISTER(game::UISlider, "", "UISlider")
     c.Field("mFGFilled", &T::mFGFilled, Private | NotSerialized);
     c.Field("mInitDone", &T::mInitDone, Private | NotSerialized);
     c.Ctor(&T::ctor);
+    c.Property("sliderValue", &T::get_sliderValue, &T::set_sliderValue, Public);
     c.Method("ForceUpdate", &T::ForceUpdate, Public);
     c.Method("Awake", &T::Awake, Private);
     c.Method("Start", &T::Start, Private);

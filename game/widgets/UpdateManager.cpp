@@ -109,9 +109,16 @@ void UpdateManager::AddDestroy(Ref<VE::Object> obj, float delay)
 {
     if (!Alive(obj))
         return;
-    if (!VE::Application::get_isPlaying() || delay <= 0.0f)
+    if (!VE::Application::get_isPlaying())
     {
-        WidgetTools::Destroy(obj);
+        VE::Object::DestroyImmediate(obj);
+        return;
+    }
+    // No delay: the engine's own deferred destroy, the object staying where it is until
+    // the end of the frame.
+    if (delay <= 0.0f)
+    {
+        VE::Object::Destroy(obj);
         return;
     }
     CreateInstance();

@@ -173,4 +173,23 @@ TEST_F(UpdateManagerTest, ASecondManagerDestroysItself)
     EXPECT_FALSE(Alive(second));
     EXPECT_TRUE(Alive(Manager()));
 }
+
+// Without a delay the object goes through the engine's deferred destroy: it stays under
+// its parent for the rest of the frame.
+class UpdateManagerNoDelayTest : public UpdateManagerTest
+{
+};
+
+TEST_F(UpdateManagerNoDelayTest, NoDelayIsTheEnginesDeferredDestroy)
+{
+    Ref<VE::GameObject> parent = Make("Parent");
+    Ref<VE::GameObject> child = Make("Child");
+    child->get_transform()->set_parent(parent->get_transform());
+    UpdateManager::AddDestroy(child, 0.0f);
+    EXPECT_EQ(parent->get_transform()->get_childCount(), 1);
+    EXPECT_EQ(child->get_transform()->get_parent().Raw(), parent->get_transform().Raw());
+    Frames(1);
+    EXPECT_FALSE(Alive(child));
+    EXPECT_EQ(parent->get_transform()->get_childCount(), 0);
+}
 }

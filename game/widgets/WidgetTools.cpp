@@ -468,6 +468,8 @@ OBJRT_REGISTER(game::WidgetTools, "", "WidgetTools")
     c.StaticField("mLoaded", &T::Statics::mLoaded, Private);
     c.StaticField("mGlobalVolume", &T::Statics::mGlobalVolume, Private);
     c.StaticField("mInvisible", &T::Statics::mInvisible, Private);
+    c.Property("soundVolume", &T::get_soundVolume, &T::set_soundVolume, Public | Static);
+    c.Property("fileAccess", &T::get_fileAccess, nullptr, Public | Static);
 }
 
 OBJRT_REGISTER(game::WidgetDebug, "", "WidgetDebug")
