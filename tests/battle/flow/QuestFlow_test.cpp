@@ -22,6 +22,8 @@
 #include "game/battle/tasks/EnteringQuestStateTask.h"
 #include "game/battle/tasks/PVECombatFlowStateTask.h"
 #include "game/battle/tasks/TriggeredSkillTask.h"
+#include "game/data/player/BattleData.h"
+#include "game/data/player/GamePlayer.h"
 #include "game/demo/FlowDemo.h"
 #include "tests/support/LogCapture.h"
 
@@ -51,6 +53,13 @@ public:
         return calls;
     }
 
+    // How every recording HUD was set up, apart from the calls above.
+    static std::vector<std::string>& Inits()
+    {
+        static std::vector<std::string> inits;
+        return inits;
+    }
+
     void ctor() { game::BattleMenuHandler::ctor(); }
     void Note(const std::string& what, const Ref<GameObject>& unit)
     {
@@ -67,6 +76,12 @@ public:
     void unSelectePlayerAvatar(int32_t slot) override { Calls().push_back("unselect " + std::to_string(slot)); }
     void onComboFormed(int32_t slot) override { Calls().push_back("formed " + std::to_string(slot)); }
     void clearComboIndicator() override { Calls().push_back("clear"); }
+    void initBattleUI(Ref<Units> playerUnits, bool isTutorial, bool isStageCleared) override
+    {
+        Inits().push_back(std::string("init ") + (isTutorial ? "tutorial" : "quest") +
+                          (isStageCleared ? " cleared" : " uncleared"));
+        game::BattleMenuHandler::initBattleUI(playerUnits, isTutorial, isStageCleared);
+    }
 };
 
 namespace
@@ -468,6 +483,54 @@ TEST_F(QuestFlowTest, CombosFollowTheElementsOfThePicks)
         VantaEngine::Object::DestroyImmediate(manager);
         Step();
     }
+}
+
+// The HUD starts a quest as cleared only when the player's battle record says so, or
+// when there is no record.
+class QuestHudClearedTest : public QuestFlowTest
+{
+};
+
+TEST_F(QuestHudClearedTest, TheHudStartsUnclearedOnlyForAQuestNotClearedBefore)
+{
+    struct Case
+    {
+        const char* name;
+        bool hasRecord;
+        bool cleared;
+        const char* expected;
+    };
+    const std::vector<Case> cases = {{"no record", false, false, "init quest cleared"},
+                                     {"cleared before", true, true, "init quest cleared"},
+                                     {"never cleared", true, false, "init quest uncleared"}};
+    // A player state whose battle record each case sets.
+    Ref<UlviBase::GameLoader> loader = UlviBase::GameLoader::get_Instance();
+    Ref<UlviBase::GameStateManager> states = UlviBase::Service::Get<UlviBase::GameStateManager>();
+    ASSERT_TRUE(states);
+    loader->m_gameStateManager = states;
+    Ref<game::GamePlayer> player = objrt::New<game::GamePlayer>();
+    states->set_GamePlayer(player);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Ref<game::BattleData> record = nullptr;
+        if (c.hasRecord)
+        {
+            record = objrt::New<game::BattleData>();
+            record->m_bCleared = c.cleared;
+        }
+        player->battleData = record;
+        Ref<GameObject> manager = Quest(9, 6, {3});
+        Hud();
+        RecordingHud::Inits().clear();
+        game::FlowDemo::StartQuest(manager);
+        ASSERT_TRUE(UntilCombat(manager));
+        EXPECT_EQ(RecordingHud::Inits(), std::vector<std::string>({c.expected}));
+        VantaEngine::Object::DestroyImmediate(manager);
+        Step();
+    }
+    states->set_GamePlayer(nullptr);
+    loader->m_gameStateManager = nullptr;
 }
 
 TEST_F(QuestFlowTest, ComboPicksAreRefusedOrClearedWhenTheyCannotForm)
