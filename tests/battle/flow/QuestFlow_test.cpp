@@ -20,6 +20,7 @@
 #include "game/battle/data/PlayerSquadData.h"
 #include "game/battle/hud/BattleMenuHandler.h"
 #include "game/battle/tasks/EnteringQuestStateTask.h"
+#include "game/battle/tasks/OneComboTask.h"
 #include "game/battle/tasks/PVECombatFlowStateTask.h"
 #include "game/battle/tasks/TriggeredSkillTask.h"
 #include "game/data/player/BattleData.h"
@@ -29,6 +30,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -76,6 +78,7 @@ public:
     void unSelectePlayerAvatar(int32_t slot) override { Calls().push_back("unselect " + std::to_string(slot)); }
     void onComboFormed(int32_t slot) override { Calls().push_back("formed " + std::to_string(slot)); }
     void clearComboIndicator() override { Calls().push_back("clear"); }
+    void onComboFinished() override { Calls().push_back("finished"); }
     void initBattleUI(Ref<Units> playerUnits, bool isTutorial, bool isStageCleared) override
     {
         Inits().push_back(std::string("init ") + (isTutorial ? "tutorial" : "quest") +
@@ -531,6 +534,25 @@ TEST_F(QuestHudClearedTest, TheHudStartsUnclearedOnlyForAQuestNotClearedBefore)
     }
     states->set_GamePlayer(nullptr);
     loader->m_gameStateManager = nullptr;
+}
+
+class ComboFinishedTest : public QuestFlowTest
+{
+};
+
+// A combo's last step, putting the layers back and the mask off, tells the HUD the
+// combo is over.
+TEST_F(ComboFinishedTest, TheUnmaskStepTellsTheHudTheComboIsOver)
+{
+    Ref<GameObject> manager = Quest(9, 6, {3});
+    Hud();
+    Ref<game::OneComboTask> combo = objrt::New<game::OneComboTask>(manager, nullptr, game::COMBO_BUFF_TYPE::ATK_BUFF);
+    Ref<Task> unmask = Task::Create(Task::Host(ControlOf(manager)), Task::Enumerator(combo->unmaskFlow(nullptr)), true);
+    FramesUntil([&] { return !unmask->get_Running(); }, 60);
+    const auto& calls = RecordingHud::Calls();
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "finished"), 1);
+    VantaEngine::Object::DestroyImmediate(manager);
+    Step();
 }
 
 TEST_F(QuestFlowTest, ComboPicksAreRefusedOrClearedWhenTheyCannotForm)
