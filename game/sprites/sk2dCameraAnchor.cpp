@@ -10,15 +10,6 @@ using objrt::Ref;
 namespace VE = VantaEngine;
 using Vector3 = VE::Vector3;
 
-namespace
-{
-bool SameVector(Vector3 a, Vector3 b)
-{
-    const Vector3 d = a - b;
-    return d.x * d.x + d.y * d.y + d.z * d.z < 1e-10f;
-}
-} // namespace
-
 void sk2dCameraAnchor::ctor()
 {
     VE::RiziBehaviour::ctor();
@@ -136,12 +127,12 @@ void sk2dCameraAnchor::UpdateTransform()
     pos = pos + Vector3(p * offset.x, p * offset.y, 0);
     if (T)
     {
-        if (!SameVector(t->get_localPosition(), pos))
+        if (t->get_localPosition() != pos)
             t->set_localPosition(pos);
         return;
     }
     const Vector3 world = camera->ScreenToWorldPoint(pos);
-    if (!SameVector(t->get_position(), world))
+    if (t->get_position() != world)
         t->set_position(world);
 }
 

@@ -1029,6 +1029,12 @@ void BattleMenuHandler::clearComboIndicator()
         m_comboIndicator->clearIndicator();
 }
 
+void BattleMenuHandler::onComboFinished()
+{
+    // Nothing is left on show by then: the combo's avatars went on cool-down and its
+    // indicator was cleared when the combo left the formed list.
+}
+
 void BattleMenuHandler::pauseAllAvatar(bool pause)
 {
     if (!m_buttons)

@@ -176,6 +176,8 @@ public:
     objrt::Coro startAvatarBuff(int32_t nextBuffIconMask, objrt::Ref<VantaEngine::GameObject> unit);
     virtual void onCancelCombo(objrt::Ref<Units> units);
     virtual void clearComboIndicator();
+    // A played combo is over (its layers restored and its mask off).
+    virtual void onComboFinished();
     void pauseAllAvatar(bool pause);
     void onHpChanged(Args args);
     void onMPChanged(Args args);

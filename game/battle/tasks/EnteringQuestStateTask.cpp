@@ -1,6 +1,7 @@
 #include "game/battle/tasks/EnteringQuestStateTask.h"
 
 #include "game/base/D.h"
+#include "game/base/GameLoader.h"
 #include "game/base/Service.h"
 #include "game/battle/control/AutoBattleHandlers.h"
 #include "game/battle/control/BattleControl.h"
@@ -17,6 +18,8 @@
 #include "game/battle/tasks/PVECombatFlowStateTask.h"
 #include "game/battle/tasks/TutorialBossFightFlowStateTask.h"
 #include "game/content/MorvaSoundService.h"
+#include "game/data/player/BattleData.h"
+#include "game/data/player/GamePlayer.h"
 #include "game/tutorial/TutorialService.h"
 
 namespace game
@@ -56,6 +59,16 @@ Ref<BattleMenuHandler::Units> QuestByFormation(const Ref<BattleUnitHandler>& han
         return fa < fb ? -1 : (fa > fb ? 1 : 0);
     });
     return units;
+}
+
+// The player's record of the battle being fought; none for a battle without a player
+// state (a development or test battle).
+Ref<BattleData> QuestBattleRecord()
+{
+    Ref<UlviBase::GameLoader> loader = UlviBase::GameLoader::S().s_instance;
+    Ref<UlviBase::GameStateManager> states = loader ? loader->get_GameStateManager() : nullptr;
+    Ref<GamePlayer> player = states ? states->get_GamePlayer().As<GamePlayer>() : nullptr;
+    return player ? player->GetBattleData() : nullptr;
 }
 
 // Pause or resume every unit that still exists.
@@ -127,8 +140,12 @@ Coro EnteringQuestStateTask::initUIFlow()
         if (IsFirstTutorialBattle())
             hud->initBattleUI(QuestByFormation(m_unitHandler), true, true);
         else
+        {
             // Without the player's battle record the stage counts as cleared.
-            hud->initBattleUI(QuestByFormation(m_unitHandler), false, true);
+            Ref<BattleData> battle = QuestBattleRecord();
+            const bool isStageCleared = !battle || battle->get_IsCleared();
+            hud->initBattleUI(QuestByFormation(m_unitHandler), false, isStageCleared);
+        }
     }
     co_yield nullptr;
 }

@@ -135,7 +135,9 @@ Coro MobKOTask::DeathFlow(Ref<UlviBase::LinkListTask> parent, bool epic)
             bar->SetActive(false);
     if (control)
         control->resetUnitActionIndex();
-    if (!epic && !parent && animation)
+    // A death run on its own waits for the unit's animation to end; one inside a
+    // knock-out sequence follows the skill that ran before it.
+    if (!parent && animation)
         while (animation->isRunning())
             co_yield nullptr;
     Ref<Task> deathAnimation = nullptr;

@@ -276,7 +276,8 @@ Coro OneComboTask::unmaskFlow(Ref<GameObject> orb)
     }
     if (Ref<CameraHandler> camera = m_battleManager->GetComponent<CameraHandler>())
         camera->enableComboMask(false);
-    // The HUD's combo indicator was cleared when the combo left the formed list.
+    if (Ref<BattleMenuHandler> hud = ComboHud())
+        hud->onComboFinished();
     if (orb)
         VantaEngine::Object::Destroy(orb);
     co_yield nullptr;

@@ -92,9 +92,10 @@ Coro ResumeQuestStateTask::resumePlayerUnitFlow()
 
 Coro ResumeQuestStateTask::initUIFlow()
 {
-    // The tutorial's boss-battle checkpoint does not come while the tutorial has
-    // no steps: a completed tutorial builds the HUD in its normal mode.
-    const bool tutorial = !TutorialService::isTutorialCompleted();
+    // Tutorial mode only for the tutorial's boss battle (its checkpoint 1) while the
+    // tutorial is unfinished.
+    const bool tutorial =
+        !TutorialService::isTutorialCompleted() && TutorialService::IsOldharth_Boss_Battle_TutorialStage();
     Ref<BattleService> battle = UlviBase::Service::Get<BattleService>();
     if (Ref<BattleMenuHandler> hud = battle ? battle->get_battleUI() : nullptr)
         hud->initBattleUI(m_unitHandler->get_playerUnitsList(), tutorial, true);

@@ -14,6 +14,8 @@
 #include "game/battle/data/skills/RecoveryProcesses.h"
 #include "game/battle/hud/BattleMenuHandler.h"
 #include "game/battle/presentation/AnimationPlayer.h"
+#include "game/battle/presentation/Projectiles.h"
+#include "game/battle/tasks/DelayTask.h"
 #include "game/battle/tasks/MediaTasks.h"
 #include "game/battle/tasks/TriggeredSkillTask.h"
 #include "game/content/MorvaSoundService.h"
@@ -382,6 +384,13 @@ Coro TutBossSkillAttack::onEnterFlow()
 {
     const Task::Host host = get_riziClass();
     Ref<AnimationPlayer> player = m_actionUnit->GetComponent<AnimationPlayer>();
+    Ref<GameObject> projectile = m_attackerData ? m_attackerData->get_normalProjectile() : nullptr;
+    Ref<MagicOrb> orb = projectile ? projectile->GetComponent<MagicOrb>() : nullptr;
+    Ref<MagicOrb::Units> targets = objrt::New<MagicOrb::Units>();
+    if (m_targetHPPercentMap)
+        for (auto entry : *m_targetHPPercentMap)
+            targets->Add(entry.key);
+
     Ref<UlviBase::SeriesTasks> outer = objrt::New<UlviBase::SeriesTasks>(host);
     Ref<UlviBase::SeriesTasks> animation = objrt::New<UlviBase::SeriesTasks>(host);
     if (player)
@@ -389,9 +398,57 @@ Coro TutBossSkillAttack::onEnterFlow()
                                                          Task::Enumerator(player->playAttackAnimationFlow(true)))
                                .As<Task>());
     animation->addTask(Task::Enumerator(m_attackerControl->idleFlow()));
-    outer->addTask(animation.As<Task>());
+    if (!orb)
+    {
+        // A boss without its orb lands the volleys once its animation is over.
+        outer->addTask(animation.As<Task>());
+        addVolleys(outer, host);
+        addTask(outer.As<Task>());
+        co_yield nullptr;
+        co_return;
+    }
+    orb->initFactory(m_actionUnit);
+    const float offset = orb->getAnimationOffset();
+    const float d = m_attackerData->get_attackAnimationDuration() - offset;
+
+    // The attack animation beside the orb's appearance (after the wait for the
+    // release point when the orb has one).
+    Ref<UlviBase::ParallelTasks> cast = objrt::New<UlviBase::ParallelTasks>(host);
+    cast->addTask(animation.As<Task>());
+    Ref<Task> pre = orb->generatePreMovementTask();
+    if (d > 0.0f && offset > 0.0f)
+    {
+        Ref<UlviBase::SeriesTasks> delayed = objrt::New<UlviBase::SeriesTasks>(host);
+        delayed->addTask(objrt::New<DelayTask>(host, d).As<Task>());
+        if (pre)
+            delayed->addTask(pre);
+        cast->addTask(delayed.As<Task>());
+    }
+    else if (pre)
+        cast->addTask(pre);
+    outer->addTask(cast.As<Task>());
+
+    // The flight to the targets, then the volleys.
+    Ref<UlviBase::SeriesTasks> strike = objrt::New<UlviBase::SeriesTasks>(host);
+    Ref<UlviBase::ParallelTasks> flight = objrt::New<UlviBase::ParallelTasks>(host);
+    if (Ref<Task> move = orb->generateMovementTask(targets))
+        flight->addTask(move);
+    strike->addTask(flight.As<Task>());
+    Ref<UlviBase::ParallelTasks> volleys = objrt::New<UlviBase::ParallelTasks>(host);
+    if (Ref<Task> damage = orb->generateBossDamageTask(m_targetHPPercentMap, m_maxCount, nullptr, nullptr))
+        volleys->addTask(damage);
+    strike->addTask(volleys.As<Task>());
+    Ref<UlviBase::ParallelTasks> second = objrt::New<UlviBase::ParallelTasks>(host);
+    second->addTask(strike.As<Task>());
+    outer->addTask(second.As<Task>());
+    addTask(outer.As<Task>());
+    co_yield nullptr;
+}
+
+void TutBossSkillAttack::addVolleys(Ref<UlviBase::SeriesTasks> outer, Task::Host host)
+{
     // Volley i hits every target whose list has an i-th share down to it.
-    for (int32_t volley = 0; volley < m_maxCount; ++volley)
+    for (int32_t volley = 0; m_targetHPPercentMap && volley < m_maxCount; ++volley)
     {
         Ref<BossFightUnitData::Shares> shares = objrt::New<BossFightUnitData::Shares>();
         Ref<UlviBase::ParallelTasks> hits = objrt::New<UlviBase::ParallelTasks>(host);
@@ -409,8 +466,6 @@ Coro TutBossSkillAttack::onEnterFlow()
         outer->addTask(Task::Enumerator(m_attackerData->setDamageFlow(shares)));
         outer->addTask(hits.As<Task>());
     }
-    addTask(outer.As<Task>());
-    co_yield nullptr;
 }
 }
 

@@ -73,5 +73,8 @@ public:
     void ctor(objrt::Ref<VantaEngine::GameObject> battleManager, objrt::Ref<VantaEngine::GameObject> actionUnit,
               objrt::Ref<ShareMap> targetHPPercentMap, int32_t maxCount);
     objrt::Coro onEnterFlow() override;
+
+private:
+    void addVolleys(objrt::Ref<UlviBase::SeriesTasks> outer, Task::Host host);
 };
 }

@@ -275,6 +275,38 @@ TEST_F(BossFightScriptTest, TheScriptPlaysToItsEndTheSameWayOnEveryLoad)
     EXPECT_EQ(courses[0], courses[1]);
 }
 
+// The boss's special attack: its orb appears and flies to the targets before the
+// volley takes each of them to its share.
+class TutBossOrbTest : public BossFightScriptTest
+{
+};
+
+TEST_F(TutBossOrbTest, TheBossOrbFliesToTheTargetsBeforeTheVolleyLands)
+{
+    Battle(11);
+    Ref<GameObject> boss = Handler()->getUnitMap(UNIT_SIDE::OPPONENT)->get_Item(5);
+    Ref<GameObject> orb = Make("bossOrb");
+    orb->AddComponent<game::MagicOrb>();
+    const VantaEngine::Vector3 parked(0.0f, -100.0f, 0.0f);
+    orb->get_transform()->set_position(parked);
+    orb->SetActive(false);
+    Unit(UNIT_SIDE::OPPONENT, 5)->set_normalProjectile(orb);
+    Ref<game::TutBossSkillAttack::ShareMap> map = objrt::New<game::TutBossSkillAttack::ShareMap>();
+    for (auto [key, share] : {std::pair<int32_t, float>{0, 0.5f}, {1, 0.25f}})
+    {
+        Ref<game::TutBossSkillAttack::Shares> shares = objrt::New<game::TutBossSkillAttack::Shares>();
+        shares->Add(share);
+        map->set_Item(Handler()->getUnitMap(UNIT_SIDE::PLAYER)->get_Item(key), shares);
+    }
+    Ref<game::TutBossSkillAttack> attack = objrt::New<game::TutBossSkillAttack>(m_manager, boss, map, 1);
+    ASSERT_TRUE(Run(attack.As<Task>()));
+    EXPECT_TRUE(orb->get_activeSelf()) << "the orb was cast";
+    EXPECT_GT(VantaEngine::Vector3::Distance(orb->get_transform()->get_position(), parked), 50.0f)
+        << "the orb left its place for the targets";
+    EXPECT_EQ(static_cast<int32_t>(100.0f * Unit(UNIT_SIDE::PLAYER, 0)->get_HPPercent() + 0.5f), 50);
+    EXPECT_EQ(static_cast<int32_t>(100.0f * Unit(UNIT_SIDE::PLAYER, 1)->get_HPPercent() + 0.5f), 25);
+}
+
 // The scripted combos hit without the impact clips a quest's combo plays.
 class BossComboSoundTest : public BossFightScriptTest
 {

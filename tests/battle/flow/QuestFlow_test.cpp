@@ -20,13 +20,17 @@
 #include "game/battle/data/PlayerSquadData.h"
 #include "game/battle/hud/BattleMenuHandler.h"
 #include "game/battle/tasks/EnteringQuestStateTask.h"
+#include "game/battle/tasks/OneComboTask.h"
 #include "game/battle/tasks/PVECombatFlowStateTask.h"
 #include "game/battle/tasks/TriggeredSkillTask.h"
+#include "game/data/player/BattleData.h"
+#include "game/data/player/GamePlayer.h"
 #include "game/demo/FlowDemo.h"
 #include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -51,6 +55,13 @@ public:
         return calls;
     }
 
+    // How every recording HUD was set up, apart from the calls above.
+    static std::vector<std::string>& Inits()
+    {
+        static std::vector<std::string> inits;
+        return inits;
+    }
+
     void ctor() { game::BattleMenuHandler::ctor(); }
     void Note(const std::string& what, const Ref<GameObject>& unit)
     {
@@ -67,6 +78,13 @@ public:
     void unSelectePlayerAvatar(int32_t slot) override { Calls().push_back("unselect " + std::to_string(slot)); }
     void onComboFormed(int32_t slot) override { Calls().push_back("formed " + std::to_string(slot)); }
     void clearComboIndicator() override { Calls().push_back("clear"); }
+    void onComboFinished() override { Calls().push_back("finished"); }
+    void initBattleUI(Ref<Units> playerUnits, bool isTutorial, bool isStageCleared) override
+    {
+        Inits().push_back(std::string("init ") + (isTutorial ? "tutorial" : "quest") +
+                          (isStageCleared ? " cleared" : " uncleared"));
+        game::BattleMenuHandler::initBattleUI(playerUnits, isTutorial, isStageCleared);
+    }
 };
 
 namespace
@@ -468,6 +486,73 @@ TEST_F(QuestFlowTest, CombosFollowTheElementsOfThePicks)
         VantaEngine::Object::DestroyImmediate(manager);
         Step();
     }
+}
+
+// The HUD starts a quest as cleared only when the player's battle record says so, or
+// when there is no record.
+class QuestHudClearedTest : public QuestFlowTest
+{
+};
+
+TEST_F(QuestHudClearedTest, TheHudStartsUnclearedOnlyForAQuestNotClearedBefore)
+{
+    struct Case
+    {
+        const char* name;
+        bool hasRecord;
+        bool cleared;
+        const char* expected;
+    };
+    const std::vector<Case> cases = {{"no record", false, false, "init quest cleared"},
+                                     {"cleared before", true, true, "init quest cleared"},
+                                     {"never cleared", true, false, "init quest uncleared"}};
+    // A player state whose battle record each case sets.
+    Ref<UlviBase::GameLoader> loader = UlviBase::GameLoader::get_Instance();
+    Ref<UlviBase::GameStateManager> states = UlviBase::Service::Get<UlviBase::GameStateManager>();
+    ASSERT_TRUE(states);
+    loader->m_gameStateManager = states;
+    Ref<game::GamePlayer> player = objrt::New<game::GamePlayer>();
+    states->set_GamePlayer(player);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Ref<game::BattleData> record = nullptr;
+        if (c.hasRecord)
+        {
+            record = objrt::New<game::BattleData>();
+            record->m_bCleared = c.cleared;
+        }
+        player->battleData = record;
+        Ref<GameObject> manager = Quest(9, 6, {3});
+        Hud();
+        RecordingHud::Inits().clear();
+        game::FlowDemo::StartQuest(manager);
+        ASSERT_TRUE(UntilCombat(manager));
+        EXPECT_EQ(RecordingHud::Inits(), std::vector<std::string>({c.expected}));
+        VantaEngine::Object::DestroyImmediate(manager);
+        Step();
+    }
+    states->set_GamePlayer(nullptr);
+    loader->m_gameStateManager = nullptr;
+}
+
+class ComboFinishedTest : public QuestFlowTest
+{
+};
+
+// A combo's last step, putting the layers back and the mask off, tells the HUD the
+// combo is over.
+TEST_F(ComboFinishedTest, TheUnmaskStepTellsTheHudTheComboIsOver)
+{
+    Ref<GameObject> manager = Quest(9, 6, {3});
+    Hud();
+    Ref<game::OneComboTask> combo = objrt::New<game::OneComboTask>(manager, nullptr, game::COMBO_BUFF_TYPE::ATK_BUFF);
+    Ref<Task> unmask = Task::Create(Task::Host(ControlOf(manager)), Task::Enumerator(combo->unmaskFlow(nullptr)), true);
+    FramesUntil([&] { return !unmask->get_Running(); }, 60);
+    const auto& calls = RecordingHud::Calls();
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "finished"), 1);
+    VantaEngine::Object::DestroyImmediate(manager);
+    Step();
 }
 
 TEST_F(QuestFlowTest, ComboPicksAreRefusedOrClearedWhenTheyCannotForm)

@@ -11,6 +11,8 @@
 #include "game/battle/tasks/EnteringQuestStateTask.h"
 #include "game/battle/tasks/PVECombatFlowStateTask.h"
 #include "game/battle/tasks/ResumeQuestStateTask.h"
+#include "game/battle/hud/BattleMenuHandler.h"
+#include "game/tutorial/TutorialService.h"
 #include "game/data/records/LootRecords.h"
 #include "game/online/GameStatus.h"
 #include "game/ui/Fade.h"
@@ -23,6 +25,25 @@
 
 namespace quest_battle_test
 {
+// A HUD that keeps the mode it was set up in.
+class ModeHud : public game::BattleMenuHandler
+{
+    OBJRT_CLASS(ModeHud, game::BattleMenuHandler)
+
+public:
+    static std::vector<std::string>& Modes()
+    {
+        static std::vector<std::string> modes;
+        return modes;
+    }
+    void ctor() { game::BattleMenuHandler::ctor(); }
+    void initBattleUI(objrt::Ref<Units> playerUnits, bool isTutorial, bool isStageCleared) override
+    {
+        Modes().push_back(std::string(isTutorial ? "tutorial" : "normal") + (isStageCleared ? " cleared" : ""));
+        game::BattleMenuHandler::initBattleUI(playerUnits, isTutorial, isStageCleared);
+    }
+};
+
 namespace
 {
 using game::MobType;
@@ -265,6 +286,27 @@ TEST_F(QuestControlTest, TheStartNodeOfAResumedWaveCountsANegativeLevelStartAsZe
     EXPECT_EQ(game::ResumeQuestStateTask::StartNode(0, 0), 1);
 }
 
+class ResumeHudModeTest : public QuestControlTest
+{
+};
+
+// An unfinished tutorial away from its boss-battle checkpoint resumes a quest with
+// the HUD in its normal mode.
+TEST_F(ResumeHudModeTest, OnlyTheTutorialsBossBattleResumesInTutorialMode)
+{
+    WriteFixturePlayer();
+    SetUpQuest(5);
+    LoadQuestAssets();
+    ASSERT_FALSE(game::TutorialService::isTutorialCompleted());
+    Entry(game::GameConstant::KEY_QUEST_BATTLE_TEMP_DATA, Record(1, 0));
+    ModeHud::Modes().clear();
+    UlviBase::Service::Get<game::BattleService>()->set_battleUI(Make("Hud")->AddComponent<ModeHud>());
+    BuildManager(false);
+    ASSERT_LT(FramesUntil([&] { return Control()->get_currentStateTask().Is<game::PVECombatFlowStateTask>(); }, 400),
+              400);
+    EXPECT_EQ(ModeHud::Modes(), std::vector<std::string>({"normal cleared"}));
+}
+
 TEST_F(QuestControlTest, AResumeIntoTheFinalWaveRestoresHpAndMpAndPlaysTheBossMusic)
 {
     WriteFixturePlayer();
@@ -327,4 +369,9 @@ TEST_F(QuestHandOffTest, AQuestEntryInTheSavedPlayerEntersItsBattleInsteadOfTheH
     game::GameStatus::set_LoadingScene(false);
 }
 }
+}
+
+OBJRT_REGISTER(quest_battle_test::ModeHud, "", "ModeHud")
+{
+    c.Ctor(&quest_battle_test::ModeHud::ctor);
 }
