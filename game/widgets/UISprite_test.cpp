@@ -6,6 +6,8 @@
 #include "game/widgets/UISprite.h"
 #include "game/widgets/WidgetMath.h"
 #include "game/widgets/WidgetTestSupport.h"
+#include "game/widgets/FontTestSupport.h"
+#include "game/widgets/UILabel.h"
 
 #include "tests/support/LogCapture.h"
 
@@ -427,6 +429,33 @@ TEST_F(UISpriteTest, ANamedSpriteGivenItsAtlasWorksItsCoordinatesOutOnceAndEndsA
         EXPECT_EQ(objrt::ToUtf8(counted->get_spriteName()), name);
         EXPECT_EQ(counted->get_material().Raw(), plain->get_material().Raw());
     }
+}
+
+// What a change of an atlas reaches beyond its sprites.
+class WidgetLinksTest : public UISpriteTest
+{
+};
+
+TEST_F(WidgetLinksTest, AnAtlasChangeReachesTheFontsAndLabelsDrawnFromIt)
+{
+    Ref<game::UIFont> font = MakeFont(MakeMaterial("FontOwn"));
+    font->set_atlas(m_Atlas);
+    Ref<game::UILabel> label = Make("label", m_Panel)->AddComponent<game::UILabel>();
+    label->set_font(font);
+    ASSERT_EQ(label->get_material().Raw(), m_Atlas->get_spriteMaterial().Raw());
+    Ref<VE::Material> next = MakeMaterial("AtlasNext");
+    m_Atlas->set_spriteMaterial(next);
+    EXPECT_EQ(font->get_atlas().Raw(), m_Atlas.Raw()) << "the font keeps its atlas";
+    EXPECT_EQ(label->get_font().Raw(), font.Raw()) << "the label keeps its font";
+    EXPECT_EQ(label->get_material().Raw(), next.Raw()) << "the label draws with the atlas's new material";
+    // A label whose font draws from another atlas is left as it is.
+    Ref<game::UIAtlas> other = MakeAtlas(Make("Other"), MakeMaterial("OtherMat"), {});
+    Ref<game::UIFont> otherFont = MakeFont(MakeMaterial("OtherFont"));
+    otherFont->set_atlas(other);
+    Ref<game::UILabel> otherLabel = Make("other", m_Panel)->AddComponent<game::UILabel>();
+    otherLabel->set_font(otherFont);
+    m_Atlas->set_spriteMaterial(MakeMaterial("AtlasLast"));
+    EXPECT_EQ(otherLabel->get_material().Raw(), other->get_spriteMaterial().Raw());
 }
 }
 
