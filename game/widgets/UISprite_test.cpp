@@ -8,6 +8,7 @@
 #include "game/widgets/WidgetTestSupport.h"
 #include "game/widgets/FontTestSupport.h"
 #include "game/widgets/UILabel.h"
+#include "runtime/objects/Object.h"
 
 #include "tests/support/LogCapture.h"
 
@@ -456,6 +457,40 @@ TEST_F(WidgetLinksTest, AnAtlasChangeReachesTheFontsAndLabelsDrawnFromIt)
     otherLabel->set_font(otherFont);
     m_Atlas->set_spriteMaterial(MakeMaterial("AtlasLast"));
     EXPECT_EQ(otherLabel->get_material().Raw(), other->get_spriteMaterial().Raw());
+}
+
+// A widget is constructed with an empty geometry of its own.
+TEST_F(WidgetLinksTest, AFreshWidgetHasAnEmptyGeometry)
+{
+    Ref<UISprite> w = Make("fresh", m_Panel)->AddComponent<UISprite>();
+    ASSERT_TRUE(w->mGeom);
+    EXPECT_FALSE(w->mGeom->get_hasVertices());
+    EXPECT_FALSE(w->mGeom->get_hasTransformed());
+    EXPECT_EQ(w->mGeom->verts->size(), 0);
+}
+
+// Outside play mode (an editing host) a widget marked changed joins its panel again and
+// takes the panel's layer; while playing it only sets its flag.
+TEST_F(WidgetLinksTest, OutsidePlayModeAMarkedWidgetRejoinsItsPanelOnItsLayer)
+{
+    Ref<UISprite> w = Add<UISprite>("corner", Vector3(10, 10, 1));
+    Ref<UIPanel> panel = w->get_panel();
+    ASSERT_TRUE(panel);
+    struct PlayMode
+    {
+        ~PlayMode() { SetPlayModeActive(true); }
+    } restore;
+    for (const bool playing : {true, false})
+    {
+        SCOPED_TRACE(playing ? "playing" : "editing");
+        SetPlayModeActive(playing);
+        panel->mWidgets->Remove(w);
+        w->get_gameObject()->set_layer(panel->get_gameObject()->get_layer() + 1);
+        w->MarkAsChanged();
+        EXPECT_TRUE(w->mChanged);
+        EXPECT_EQ(panel->mWidgets->Contains(w), !playing);
+        EXPECT_EQ(w->get_gameObject()->get_layer() == panel->get_gameObject()->get_layer(), !playing);
+    }
 }
 }
 
