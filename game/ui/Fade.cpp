@@ -11,6 +11,7 @@
 #include "api/services/Random.h"
 #include "api/services/Time.h"
 #include "game/base/D.h"
+#include "game/battle/presentation/ConstrainAnimatedUnit.h"
 #include "game/content/LocalizationService.h"
 #include "game/content/ResourceService.h"
 #include "game/content/SqlText.h"
@@ -318,6 +319,8 @@ objrt::Coro Fade::loadUnitCoroutine(uint32_t unitID)
     instance->get_transform()->set_localPosition(VE::Vector3(0, 0, 0));
     if (Ref<VE::BoxCollider> box = instance->GetComponent<VE::BoxCollider>())
         box->set_enabled(false);
+    // The model stays at its holder's origin whatever its animation does to its root.
+    instance->AddComponent<ConstrainAnimatedUnit>();
     int32_t layer = get_gameObject()->get_layer();
     auto transforms = m_unitObj->GetComponentsInChildren<VE::Transform>();
     for (int32_t i = 0; i < transforms->Length(); ++i)

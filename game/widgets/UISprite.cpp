@@ -3,6 +3,8 @@
 #include "api/GameObject.h"
 #include "api/services/Debug.h"
 #include "api/values/Mathf.h"
+#include "api/Resources.h"
+#include "game/widgets/UILabel.h"
 #include "game/widgets/UIPanel.h"
 #include "game/widgets/WidgetMath.h"
 #include "game/widgets/WidgetTools.h"
@@ -318,6 +320,31 @@ void UIAtlas::MarkAsDirty()
             sp->set_atlas(nullptr);
             sp->set_atlas(atlas);
         }
+    }
+    // Fonts drawn from this atlas, loaded ones that are inactive or prefabs included, and
+    // the active labels printed with them take the atlas again, as the sprites did.
+    Ref<UIAtlas> self(this);
+    Ref<objrt::Array<Ref<UIFont>>> fonts = VE::Resources::FindObjectsOfTypeAll<UIFont>();
+    for (int32_t i = 0, n = fonts ? fonts->Length() : 0; i < n; ++i)
+    {
+        Ref<UIFont> font = (*fonts)[i];
+        if (!VE::Object::op_Implicit(font) || !CheckIfRelated(self, font->get_atlas()))
+            continue;
+        Ref<UIAtlas> atlas = font->get_atlas();
+        font->set_atlas(nullptr);
+        font->set_atlas(atlas);
+    }
+    Ref<objrt::Array<Ref<UILabel>>> labels = WidgetTools::FindActive<UILabel>();
+    for (int32_t i = 0, n = labels ? labels->Length() : 0; i < n; ++i)
+    {
+        Ref<UILabel> label = (*labels)[i];
+        if (!VE::Object::op_Implicit(label))
+            continue;
+        Ref<UIFont> font = label->get_font();
+        if (!VE::Object::op_Implicit(font) || !CheckIfRelated(self, font->get_atlas()))
+            continue;
+        label->set_font(nullptr);
+        label->set_font(font);
     }
 }
 

@@ -6,6 +6,9 @@
 #include "game/widgets/UISprite.h"
 #include "game/widgets/WidgetMath.h"
 #include "game/widgets/WidgetTestSupport.h"
+#include "game/widgets/FontTestSupport.h"
+#include "game/widgets/UILabel.h"
+#include "runtime/objects/Object.h"
 
 #include "tests/support/LogCapture.h"
 
@@ -426,6 +429,67 @@ TEST_F(UISpriteTest, ANamedSpriteGivenItsAtlasWorksItsCoordinatesOutOnceAndEndsA
         EXPECT_EQ(counted->mInnerUV, plain->mInnerUV);
         EXPECT_EQ(objrt::ToUtf8(counted->get_spriteName()), name);
         EXPECT_EQ(counted->get_material().Raw(), plain->get_material().Raw());
+    }
+}
+
+// What a change of an atlas reaches beyond its sprites.
+class WidgetLinksTest : public UISpriteTest
+{
+};
+
+TEST_F(WidgetLinksTest, AnAtlasChangeReachesTheFontsAndLabelsDrawnFromIt)
+{
+    Ref<game::UIFont> font = MakeFont(MakeMaterial("FontOwn"));
+    font->set_atlas(m_Atlas);
+    Ref<game::UILabel> label = Make("label", m_Panel)->AddComponent<game::UILabel>();
+    label->set_font(font);
+    ASSERT_EQ(label->get_material().Raw(), m_Atlas->get_spriteMaterial().Raw());
+    Ref<VE::Material> next = MakeMaterial("AtlasNext");
+    m_Atlas->set_spriteMaterial(next);
+    EXPECT_EQ(font->get_atlas().Raw(), m_Atlas.Raw()) << "the font keeps its atlas";
+    EXPECT_EQ(label->get_font().Raw(), font.Raw()) << "the label keeps its font";
+    EXPECT_EQ(label->get_material().Raw(), next.Raw()) << "the label draws with the atlas's new material";
+    // A label whose font draws from another atlas is left as it is.
+    Ref<game::UIAtlas> other = MakeAtlas(Make("Other"), MakeMaterial("OtherMat"), {});
+    Ref<game::UIFont> otherFont = MakeFont(MakeMaterial("OtherFont"));
+    otherFont->set_atlas(other);
+    Ref<game::UILabel> otherLabel = Make("other", m_Panel)->AddComponent<game::UILabel>();
+    otherLabel->set_font(otherFont);
+    m_Atlas->set_spriteMaterial(MakeMaterial("AtlasLast"));
+    EXPECT_EQ(otherLabel->get_material().Raw(), other->get_spriteMaterial().Raw());
+}
+
+// A widget is constructed with an empty geometry of its own.
+TEST_F(WidgetLinksTest, AFreshWidgetHasAnEmptyGeometry)
+{
+    Ref<UISprite> w = Make("fresh", m_Panel)->AddComponent<UISprite>();
+    ASSERT_TRUE(w->mGeom);
+    EXPECT_FALSE(w->mGeom->get_hasVertices());
+    EXPECT_FALSE(w->mGeom->get_hasTransformed());
+    EXPECT_EQ(w->mGeom->verts->size(), 0);
+}
+
+// Outside play mode (an editing host) a widget marked changed joins its panel again and
+// takes the panel's layer; while playing it only sets its flag.
+TEST_F(WidgetLinksTest, OutsidePlayModeAMarkedWidgetRejoinsItsPanelOnItsLayer)
+{
+    Ref<UISprite> w = Add<UISprite>("corner", Vector3(10, 10, 1));
+    Ref<UIPanel> panel = w->get_panel();
+    ASSERT_TRUE(panel);
+    struct PlayMode
+    {
+        ~PlayMode() { SetPlayModeActive(true); }
+    } restore;
+    for (const bool playing : {true, false})
+    {
+        SCOPED_TRACE(playing ? "playing" : "editing");
+        SetPlayModeActive(playing);
+        panel->mWidgets->Remove(w);
+        w->get_gameObject()->set_layer(panel->get_gameObject()->get_layer() + 1);
+        w->MarkAsChanged();
+        EXPECT_TRUE(w->mChanged);
+        EXPECT_EQ(panel->mWidgets->Contains(w), !playing);
+        EXPECT_EQ(w->get_gameObject()->get_layer() == panel->get_gameObject()->get_layer(), !playing);
     }
 }
 }

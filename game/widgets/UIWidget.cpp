@@ -101,9 +101,8 @@ void UIWidget::ctor()
     mDiffRot = VE::Quaternion(0, 0, 0, 1);
     mDiffScale = Vector3(0, 0, 0);
     mVisibleFlag = -1;
-    // The geometry (an object and its four lists) is made at the widget's first fill: a
-    // widget never drawn (a list's rows made and closed within a frame) makes none, and
-    // one without geometry has no vertices to move or write.
+    // An empty geometry: its four lists allocate their storage at the first fill.
+    mGeom = objrt::New<UIGeometry>();
 }
 
 void UIWidget::set_color(Color value)
@@ -219,9 +218,15 @@ void UIWidget::set_mainTexture(Ref<Texture> value)
 
 void UIWidget::MarkAsChanged()
 {
-    // Outside play mode (an editing host) the widget would also re-join its
-    // panel; the running game only sets the flag.
     mChanged = true;
+    // Outside play mode (an editing host) the widget also joins its panel again and
+    // takes the panel's layer; the running game only sets the flag.
+    if (mPanel && !VE::Application::get_isPlaying() && get_enabled() && WidgetTools::GetActive(get_gameObject()) &&
+        get_material())
+    {
+        mPanel->AddWidget(this);
+        CheckLayer();
+    }
 }
 
 UIWidget::Vector2 UIWidget::PivotOffset(Pivot pivot)

@@ -4,6 +4,7 @@
 #include "game/screens/popups/MaterialsLocationPopupHandler.h"
 #include "game/tests/MasterDataTestSupport.h"
 #include "tests/popups/PopupsTestSupport.h"
+#include "objrt/reflection.h"
 
 namespace
 {
@@ -53,5 +54,28 @@ TEST_F(MaterialsLocationTest, OwnedAgainstNeededInRedOrGreen)
     EXPECT_TRUE(unknown->m_labelCenter->get_gameObject()->get_activeSelf());
     EXPECT_EQ(objrt::ToUtf8(unknown->m_labelCenter->get_text()), "No dungeon drops this material yet.");
     EXPECT_EQ(unknown->m_dungeondataList->get_Count(), 0);
+}
+
+// The captions are set by an operation of their own, reached by name, which Start runs.
+class MaterialsLocationCaptionsTest : public MaterialsLocationTest
+{
+};
+
+TEST_F(MaterialsLocationCaptionsTest, StartSetsTheCaptionsThroughInitLocalizedText)
+{
+    EXPECT_NE(objrt::reflection::FindMethod(objrt::ClassOf<game::MaterialsLocationPopupHandler>(), "InitLocalizedText"),
+              nullptr);
+    Ref<game::MaterialsLocationPopupHandler> handler = Open(4001, 1);
+    Ref<VE::GameObject> root = handler->get_gameObject();
+    handler->m_okBtnLabel = Make("Ok", root)->AddComponent<game::UILabel>();
+    handler->m_headerTitle = Make("Title", root)->AddComponent<game::UILabel>();
+    handler->m_locationsFoundTitle = Make("Found", root)->AddComponent<game::UILabel>();
+    handler->InitLocalizedText();
+    for (const Ref<game::UILabel>& label : {handler->m_okBtnLabel, handler->m_headerTitle, handler->m_locationsFoundTitle})
+    {
+        const std::string text = objrt::ToUtf8(label->get_text());
+        EXPECT_FALSE(text.empty());
+        EXPECT_EQ(text.find("_TEXT"), std::string::npos) << text << " is a key, not its text";
+    }
 }
 }

@@ -13,6 +13,7 @@
 #include "game/ui/Extensions.h"
 #include "game/data/records/PlayableUnitRecords.h"
 #include "game/screens/events/UIEarlyBirdPromoList.h"
+#include "game/ui/lists/ItemSlot.h"
 #include "game/tests/MasterDataTestSupport.h"
 #include "game/widgets/UISprite.h"
 #include "game/widgets/UITexture.h"
@@ -409,5 +410,23 @@ TEST_F(EarlyBirdThumbnailTest, TheThumbnailIsMadeSureOfBeforeTheIconIsSet)
     Ref<game::UIEarlyBirdPromoItem> unknown = Row();
     ASSERT_TRUE(Load(unknown, 987654));
     EXPECT_EQ(TextureName(unknown->m_texture), "(none)");
+}
+
+// A battle-item slot filled with an item shows that item's icon as every item picture
+// is found: the streamed copy (or the downloaded one), named by the item's id.
+class ItemSlotIconTest : public MorvaCommonTest
+{
+};
+
+TEST_F(ItemSlotIconTest, AFilledSlotShowsTheItemsIconByItsId)
+{
+    Ref<game::ItemSlot> slot = objrt::New<game::ItemSlot>();
+    slot->m_imgTexture = Widget(false);
+    slot->setItemSlot(S("3031"), S("3031"), 2, true);
+    // An id that is no master-data id asks for nothing.
+    slot->setItemSlot(S("3032x"), S("3032x"), 2, true);
+    auto queued = QueuedTextures();
+    ASSERT_EQ(queued.size(), 1u);
+    EXPECT_EQ(queued[0], std::make_tuple(Streaming() + "/Items/3031", std::string("3031"), false));
 }
 }

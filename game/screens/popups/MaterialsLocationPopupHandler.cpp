@@ -54,6 +54,11 @@ void Keyed(const Ref<UILabel>& label, const std::string& key, bool constraint)
 
 void MaterialsLocationPopupHandler::Start()
 {
+    InitLocalizedText();
+}
+
+void MaterialsLocationPopupHandler::InitLocalizedText()
+{
     Keyed(m_okBtnLabel, LocalizationConstant::OK_TEXT, true);
     Keyed(m_headerTitle, "MATERIALS_TEXT", true);
     Keyed(m_locationsFoundTitle, "LOCATION_TEXT", true);
@@ -233,6 +238,7 @@ OBJRT_REGISTER(game::MaterialsLocationPopupHandler, "", "MaterialsLocationPopupH
     c.Field("m_dungeondataList", &T::m_dungeondataList, Private);
     c.Field("m_okAction", &T::m_okAction, Private);
     c.Method("Start", &T::Start, Private);
+    c.Method("InitLocalizedText", &T::InitLocalizedText, Private);
     c.Method("Init", &T::Init, Public);
     c.Method("OnOkClicked", &T::OnOkClicked, Public);
     c.Method("OnCloseClicked", &T::OnCloseClicked, Public);

@@ -35,6 +35,7 @@ public:
     objrt::Ref<UlviAction> m_okAction;
 
     void Start();
+    void InitLocalizedText();
     void Init(objrt::Ref<Unit> currentUnit, objrt::Ref<MEvolutionMaterial> evoItem2, uint32_t itemid, int32_t count,
               bool isPromo);
     void OnOkClicked();

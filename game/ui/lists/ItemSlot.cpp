@@ -2,7 +2,7 @@
 
 #include "game/base/Service.h"
 #include "game/plugins/GeneralExtensions.h"
-#include "game/plugins/ImageService.h"
+#include "game/battle/data/MorvaCommon.h"
 #include "game/widgets/UILabel.h"
 #include "game/widgets/UITexture.h"
 
@@ -67,10 +67,10 @@ void ItemSlot::setItemSlot(Ref<System::String> itemId, Ref<System::String>, int3
     m_isItemSlotActive = active;
     if (!IsEmpty() && Alive(m_imgTexture))
     {
-        // An id that is no master-data id shows no icon.
+        // An id that is no master-data id shows no icon; a valid one shows the item's icon
+        // as every item picture is found (the downloaded copy, else the streamed one).
         if (std::optional<uint32_t> id = ParseItemId(m_itemId->ToUtf8()))
-            UlviBase::Service::Get<ImageService>()->LoadImageAsynch(IconUrl(*id), m_imgTexture, nullptr, false,
-                                                                    nullptr);
+            MorvaCommon::SetItemIconTexture(m_imgTexture, *id, false);
     }
     SetAllObjectEnable(active);
 }

@@ -54,7 +54,7 @@ public:
 
     // A master-data id: unsigned decimal digits only, non-zero, within 32 bits.
     static std::optional<uint32_t> ParseItemId(std::string_view text);
-    // Where an item's icon is fetched from: the content's "/Items/" folder.
+    // An item icon's path in the content's "/Items/" folder, as the server names it.
     static objrt::Ref<System::String> IconUrl(uint32_t id);
 };
 }
