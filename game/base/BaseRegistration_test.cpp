@@ -2,6 +2,11 @@
 // object runtime names them: what script code and the JSON reader find by name.
 #include "game/base/AnalyticsFileManager.h"
 #include "game/base/GameLoader.h"
+#include "game/base/Http.h"
+#include "game/base/server/ServerService.h"
+#include "game/content/LocalizationService.h"
+#include "game/plugins/PXUtilServiceManager.h"
+#include "game/ui/SceneService.h"
 #include "game/base/Records.h"
 #include "game/base/Utilities.h"
 #include "game/plugins/UlviAction.h"
@@ -75,6 +80,29 @@ TEST_F(BaseRegistrationTest, TheReferenceScreenSizeIsAPublicStaticOfTheUtilities
     }
     EXPECT_EQ(UlviBase::Utilities::S().designedWidth, 640);
     EXPECT_EQ(UlviBase::Utilities::S().designedHeight, 960);
+}
+
+// The queue, the server requests, the task host and the plugin receiver are script
+// components of their own; the other services derive the empty service base.
+TEST_F(BaseRegistrationTest, EachServiceTypeDerivesItsBase)
+{
+    const objrt::ClassInfo* singleton = objrt::ClassOf<UlviBase::CSingleton>();
+    const struct
+    {
+        const objrt::ClassInfo* klass;
+        bool isSingleton;
+    } cases[] = {{objrt::ClassOf<UlviBase::HttpService>(), false},
+                 {objrt::ClassOf<UlviBase::ServerService>(), false},
+                 {objrt::ClassOf<UlviBase::TaskManager>(), false},
+                 {objrt::ClassOf<game::PXUtilServiceManager>(), false},
+                 {objrt::ClassOf<UlviBase::GameStateManager>(), true},
+                 {objrt::ClassOf<game::SceneService>(), true},
+                 {objrt::ClassOf<game::LocalizationService>(), true}};
+    for (const auto& c : cases)
+    {
+        EXPECT_TRUE(c.klass->IsSubclassOf(objrt::ClassOf<VantaEngine::RiziBehaviour>())) << c.klass->FullName();
+        EXPECT_EQ(c.klass->IsSubclassOf(singleton), c.isSingleton) << c.klass->FullName();
+    }
 }
 }
 }
