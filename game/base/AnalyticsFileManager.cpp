@@ -145,7 +145,13 @@ void AnalyticsFileManager::Save(Ref<String> trackingConstant, Ref<String> data)
         return;
     }
     VantaEngine::iPhone::SetNoBackupFlag(String::NewUtf8(path));
-    VantaEngine::Debug::Log(String::NewUtf8("OnWriteBytesComplete: True " + Utf8(getStringForTime())));
+    OnWriteBytesComplete(true);
+}
+
+void AnalyticsFileManager::OnWriteBytesComplete(bool completed)
+{
+    VantaEngine::Debug::Log(String::NewUtf8(std::string("OnWriteBytesComplete: ") + (completed ? "True" : "False") +
+                                            " " + Utf8(getStringForTime())));
 }
 
 void AnalyticsFileManager::Append(Ref<String> trackingConstant, Ref<String> data)
@@ -320,7 +326,9 @@ objrt::Coro AnalyticsFileManager::upload()
             co_return;
         std::vector<std::string> found;
         for (const auto& entry : fs::directory_iterator(root, ec))
-            if (entry.is_directory() && entry.path().filename().string() + "/" != ArchiveFolder)
+            // Every subfolder, the archives' one too: a saved archive is the only copy of
+            // its day's files.
+            if (entry.is_directory())
                 found.push_back(entry.path().string());
         folders = objrt::Array<Ref<String>>::New(static_cast<int32_t>(found.size()));
         for (size_t i = 0; i < found.size(); ++i)
@@ -352,8 +360,6 @@ objrt::Coro AnalyticsFileManager::upload()
                 std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
                 if (!S()._amazonClient)
                     objrt::ThrowInvalidOperation("No storage client.");
-                if (S()._dictUploadFile->ContainsKey(key))
-                    objrt::ThrowArgument("An upload of this key is under way.");
                 auto request = objrt::New<Amazon::PostObjectRequest>();
                 request->Key = key;
                 request->Bucket = credentials->bucket_name;
@@ -363,6 +369,10 @@ objrt::Coro AnalyticsFileManager::upload()
                 S()._amazonClient->PostObjectAsync(
                     request, objrt::NewDelegate<Amazon::AmazonServiceCallback>(&AnalyticsFileManager::PostObjectCallback),
                     nullptr);
+                // An overlapping pass may have started this key already: its upload is
+                // sent again, and the entry refused as the upload's error.
+                if (S()._dictUploadFile->ContainsKey(key))
+                    objrt::ThrowArgument("An item with the same key has already been added.");
                 S()._dictUploadFile->Add(key, String::NewUtf8(file.string()));
             }
             catch (const objrt::ManagedException& error)
@@ -743,6 +753,20 @@ OBJRT_REGISTER(UlviBase::Analytics::AnalyticsFileManager, "UlviBase.Analytics", 
     c.Method("Modify", &T::Modify, Public);
     c.Method("Archive", &T::Archive, Public);
     c.Method("GetS3AuthenticationDetails", &T::GetS3AuthenticationDetails, Public);
+    c.Const("MaxFailCount", T::MaxFailCount, Public);
+    c.Method("getStringForDate", static_cast<objrt::Ref<System::String> (*)()>(&T::getStringForDate), Public);
+    c.Method("getStringForDate", static_cast<objrt::Ref<System::String> (*)(System::DateTime)>(&T::getStringForDate), Public);
+    c.Method("getStringForTime", static_cast<objrt::Ref<System::String> (*)()>(&T::getStringForTime), Public);
+    c.Method("getStringForTime", static_cast<objrt::Ref<System::String> (*)(System::DateTime)>(&T::getStringForTime), Public);
+    c.Method("getStringForTime", static_cast<objrt::Ref<System::String> (*)(int64_t)>(&T::getStringForTime), Public);
+    c.Method("getFileName", &T::getFileName, Private);
+    c.Method("OnWriteBytesComplete", &T::OnWriteBytesComplete, Private);
+    c.Method("upload", &T::upload, Private);
+    c.Method("UploadFilesToS3", &T::UploadFilesToS3, Public);
+    c.Method("PostObjectCallback", &T::PostObjectCallback, Private);
+    c.Method("UploadComplete", &T::UploadComplete, Private);
+    c.Method("getS3AuthDetails", &T::getS3AuthDetails, Private);
+    c.Method("ConfigureAmazonS3", &T::ConfigureAmazonS3, Private);
     c.Method("Awake", &T::Awake, Private);
     c.Method("Update", &T::Update, Private);
 }
@@ -773,10 +797,6 @@ OBJRT_REGISTER(UlviBase::Analytics::SPEND_EVENT, "UlviBase.Analytics", "SPEND_EV
             {"GACHA_NORMAL", 16}, {"GACHA_PREMIUM", 17}, {"GACHA_VIP", 18}, {"UNIT_SKILL", 19}, {"UNIT_PROMO", 20},
             {"UNIT_EVOLVE", 21}, {"UNIT_SHARD_SUMMON", 22}, {"STAMINA", 23}, {"ARENA_STAMINA", 24}, {"GOLD", 25},
             {"EVENTS", 26}});
-}
-
-OBJRT_REGISTER(UlviBase::Analytics::TrackingConstants, "UlviBase.Analytics", "TrackingConstants")
-{
 }
 
 OBJRT_REGISTER(UlviBase::Analytics::UlviBaseTracking, "UlviBase.Analytics", "UlviBaseTracking")

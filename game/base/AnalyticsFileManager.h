@@ -93,6 +93,9 @@ public:
     static objrt::Ref<System::String> getStringForTime(int64_t unixTimeStamp);
     // The event file's name for today and the stored player key; null without a key.
     static objrt::Ref<System::String> getFileName(objrt::Ref<System::String> trackingConstant);
+    // The end of Save's write: one log line with its completed flag and the time. The
+    // write is whole and synchronous (a temporary file, then a rename), so it ends here.
+    static void OnWriteBytesComplete(bool completed);
 
     // One upload pass over the day folders.
     objrt::Coro upload();

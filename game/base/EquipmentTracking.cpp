@@ -16,3 +16,12 @@ ITEM_TYPE TrackingConstants::GetEquipmentType(objrt::Ref<game::MItemEquipment> e
     }
 }
 }
+
+using namespace objrt::attrs;
+
+// The event type names are texts of the native class (the runtime has no text literals).
+OBJRT_REGISTER(UlviBase::Analytics::TrackingConstants, "UlviBase.Analytics", "TrackingConstants")
+{
+    using T = UlviBase::Analytics::TrackingConstants;
+    c.Method("GetEquipmentType", &T::GetEquipmentType, Public);
+}

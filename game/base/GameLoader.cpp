@@ -267,9 +267,15 @@ Ref<String> ErrorText(const Ref<Amazon::AmazonServiceResult>& result)
     return result && result->Exception ? result->Exception->get_Message() : String::Empty();
 }
 
+// The argument list of the restore events: empty.
+Ref<objrt::Array<Ref<System::Object>>> NoArguments()
+{
+    return objrt::Array<Ref<System::Object>>::New(0);
+}
+
 void RaiseRestoreFail()
 {
-    VantaExtensions::DelegateExtensions::InvokeEvent(GameStateManager::S().OnRestoreGameStateFail);
+    VantaExtensions::DelegateExtensions::InvokeEvent(GameStateManager::S().OnRestoreGameStateFail, NoArguments());
 }
 }
 
@@ -994,25 +1000,30 @@ void GameLoader::MapSocial(Ref<String> name, Ref<String> social_id, TYPE_SOCIAL 
     request->social_id = social_id;
     request->social_type = social_type;
     _currentSocialRequestData = request;
-    Ref<game::PopupService> popups = Service::Get<game::PopupService>();
-    popups->ShowPolling();
+    // The polling indicator shows where the popup service runs; none is made for it.
+    Ref<game::PopupService> popups = Service::Find<game::PopupService>();
+    if (popups)
+        popups->ShowPolling();
     try
     {
         // Without a network nothing is queued and no answer will hide the indicator.
         if (!Service::Get<ServerService>()->MapSocial(name, social_id, social_type, 0,
-                                                      Step(this, &GameLoader::MapSocialRequestCompleted)))
+                                                      Step(this, &GameLoader::MapSocialRequestCompleted)) &&
+            popups)
             popups->HidePolling();
     }
     catch (const objrt::ManagedException& error)
     {
         D::Error(MessageOf(error), false);
-        popups->HidePolling();
+        if (popups)
+            popups->HidePolling();
     }
 }
 
 void GameLoader::MapSocialRequestCompleted(Ref<Args> args)
 {
-    Service::Get<game::PopupService>()->HidePolling();
+    if (Ref<game::PopupService> popups = Service::Find<game::PopupService>())
+        popups->HidePolling();
     Ref<HttpResponse> response = ResponseOf(args);
     if (response && response->IsSuccess())
     {
@@ -1064,7 +1075,7 @@ void GameLoader::MigrateSocialRequestCompleted(Ref<Args> args)
             Failed(!player ? StatusCode::GAME_STATE_NOT_LOADED : StatusCode::UNKNOWN);
         else
             Failed(response);
-        VantaExtensions::DelegateExtensions::InvokeEvent(S().OnRestoreGameStateFail);
+        VantaExtensions::DelegateExtensions::InvokeEvent(S().OnRestoreGameStateFail, NoArguments());
         return;
     }
     std::string decoded = Utf8(response->GetDecodedResponse());
@@ -1180,7 +1191,7 @@ void GameLoader::RestoreGameStateRequestCompleted(bool success)
     if (!success)
     {
         Failed(StatusCode::GAME_STATE_NOT_LOADED);
-        VantaExtensions::DelegateExtensions::InvokeEvent(S().OnRestoreGameStateFail);
+        VantaExtensions::DelegateExtensions::InvokeEvent(S().OnRestoreGameStateFail, NoArguments());
         return;
     }
     try
@@ -1206,7 +1217,7 @@ void GameLoader::RestoreGameStateRequestCompleted(bool success)
     }
     m_loadingStatus = GameLoadingStatus::None;
     LoadGame();
-    VantaExtensions::DelegateExtensions::InvokeEvent(S().OnRestoreGameStateDone);
+    VantaExtensions::DelegateExtensions::InvokeEvent(S().OnRestoreGameStateDone, NoArguments());
 }
 }
 
@@ -1360,8 +1371,8 @@ OBJRT_REGISTER(UlviBase::GameLoader, "UlviBase", "GameLoader")
     c.Field("m_isConfigured", &T::m_isConfigured, Private);
     c.Field("m_gameLoader", &T::m_gameLoader, Private);
     c.Field("m_loadingStatus", &T::m_loadingStatus, Private);
-    c.Field("m_gameStateManager", &T::m_gameStateManager, Private);
-    c.Field("m_metaDataManager", &T::m_metaDataManager, Private);
+    c.Field("m_gamestate", &T::m_gameStateManager, Private);
+    c.Field("m_metaManager", &T::m_metaDataManager, Private);
     c.Field("m_ulviResponse", &T::m_ulviResponse, Private);
     c.Field("_currentSocialRequestData", &T::_currentSocialRequestData, Private);
     c.Ctor<void()>(&T::ctor);

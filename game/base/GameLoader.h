@@ -107,7 +107,7 @@ public:
 
     struct Statics
     {
-        objrt::Ref<System::Action<>> OnRestoreGameStateFail;
+        objrt::Ref<UlviAction> OnRestoreGameStateFail;
         objrt::Ref<OnGameStatePostedToS3> OnStatePosted;
         static void Init(Statics&) {}
     };
@@ -255,8 +255,8 @@ public:
     struct Statics
     {
         objrt::Ref<GameLoader> s_instance;
-        objrt::Ref<System::Action<>> OnRestoreGameStateDone;
-        objrt::Ref<System::Action<>> OnRestoreGameStateFail;
+        objrt::Ref<UlviAction> OnRestoreGameStateDone;
+        objrt::Ref<UlviAction> OnRestoreGameStateFail;
         static void Init(Statics&) {}
     };
     static Statics& S() { return objrt::StaticsOf<GameLoader>(); }

@@ -432,7 +432,7 @@ void HttpTask::RestartRequest()
 
 void HttpService::ctor()
 {
-    CSingleton::ctor();
+    VantaEngine::RiziBehaviour::ctor();
     m_taskQueue = objrt::New<TaskQueue>();
     m_idle = true;
 }

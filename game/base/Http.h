@@ -90,9 +90,9 @@ public:
     static void remove_OnForceUpdateRequired(objrt::Ref<UlviAction> handler);
 };
 
-class HttpService : public CSingleton
+class HttpService : public VantaEngine::RiziBehaviour
 {
-    OBJRT_CLASS(HttpService, CSingleton)
+    OBJRT_CLASS(HttpService, VantaEngine::RiziBehaviour)
 
 public:
     using TaskQueue = System::Collections::Generic::Queue<objrt::Ref<HttpTask>>;

@@ -609,6 +609,7 @@ OBJRT_REGISTER(UlviBase::MBaseObject, "UlviBase", "MBaseObject")
     c.Method("GetResourceListAndVersions", &T::GetResourceListAndVersions, Public | Virtual);
     c.Method("GetAssetSubPath", &T::GetAssetSubPath, Public | Virtual);
     c.Method("GetAllMetaObjects", &T::GetAllMetaObjects, Public | Virtual);
+    c.Method("getTableName", &T::getTableName, Public | Virtual | Abstract);
 }
 
 OBJRT_REGISTER(UlviBase::MTable, "UlviBase", "MTable")
@@ -616,6 +617,9 @@ OBJRT_REGISTER(UlviBase::MTable, "UlviBase", "MTable")
     using T = UlviBase::MTable;
     c.Abstract();
     c.Field("key", &T::key, Public);
+    c.Method("getObject", &T::getObject, Public | Virtual | Abstract);
+    c.Method("FromDict", &T::FromDict, Public | Virtual | Abstract);
+    c.Method("ToDict", &T::ToDict, Public | Virtual | Abstract);
 }
 
 OBJRT_REGISTER(UlviBase::RefreshMeta, "UlviBase", "RefreshMeta")
@@ -635,6 +639,10 @@ OBJRT_REGISTER(UlviBase::MetaManager, "UlviBase", "MetaManager")
     c.StaticField("OnMetaUpdated", &T::Statics::OnMetaUpdated, Public);
     c.Ctor(&T::ctor);
     c.Method("UpdateData", &T::UpdateData, Public | Virtual);
+    c.Method("LoadFromDisk", &T::LoadFromDisk, Public | Virtual);
+    c.Method("FromDict", &T::FromDict, Public | Virtual);
+    c.Method("GetLocalMetaHash", &T::GetLocalMetaHash, Public | Virtual);
+    c.Method("GetMetaObject", &T::GetMetaObject, Public | Virtual);
     c.Method("IsMetaDataLoaded", &T::IsMetaDataLoaded, Public | Virtual);
     c.Method("InformMetaFetched", &T::InformMetaFetched, Public);
     c.Method("InformMetaUpdated", &T::InformMetaUpdated, Public);
@@ -661,6 +669,7 @@ OBJRT_REGISTER(UlviBase::StateObject, "UlviBase", "StateObject")
     c.Field("_ref", &T::_ref, Family);
     c.Property("ID", &T::get_ID, &T::set_ID, Public);
     c.Method("RefreshMeta", &T::RefreshMeta, Public | Virtual);
+    c.Method("GetFileName", &T::GetFileName, Public | Virtual | Abstract);
     c.Method("ToDict", &T::ToDict, Public | Virtual);
     c.Method("FromDict", &T::FromDict, Public | Virtual);
 }
@@ -803,4 +812,11 @@ OBJRT_REGISTER(UlviBase::Player, "UlviBase", "Player")
     c.Method("AddResource", &T::AddResource, Public);
     c.Method("DeductResource", &T::DeductResource, Public);
     c.Method("GetResource", &T::GetResource, Public);
+    c.Method("isEnoughPremiumCurrency", &T::isEnoughPremiumCurrency, Public);
+    c.Method("isEnoughSocialCurrency", &T::isEnoughSocialCurrency, Public);
+    c.Method("AddPremiumCurrency", &T::AddPremiumCurrency, Public);
+    c.Method("AddSocialCurrency", &T::AddSocialCurrency, Public);
+    c.Method("DeductSocialCurrency", &T::DeductSocialCurrency, Public);
+    c.Method("GetTotalFriendCapacityCap", &T::GetTotalFriendCapacityCap, Public);
+    c.Method("GetTotalUnitInventoryCapacityCap", &T::GetTotalUnitInventoryCapacityCap, Public);
 }

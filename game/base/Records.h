@@ -11,6 +11,7 @@
 #include "System/Collections/Generic/Dictionary.h"
 #include "System/Collections/Generic/List.h"
 
+#include <cstdint>
 #include <initializer_list>
 #include <string>
 #include <type_traits>
@@ -154,6 +155,24 @@ public:
         catch (const objrt::Thrown<System::Collections::Generic::KeyNotFoundException>&)
         {
             return T{};
+        }
+        // The store converts a value of another simple type as the runtime's serialization
+        // does: a number or a flag to text by its text form, a number or a numeric text to
+        // a 32-bit integer (out of range: OverflowException).
+        if constexpr (std::is_same_v<T, objrt::Ref<System::String>>)
+        {
+            if (value && value->klass()->isPrimitive)
+                return value->ToString();
+        }
+        else if constexpr (std::is_same_v<T, int32_t>)
+        {
+            if (value && value->klass() != objrt::ClassOf<int32_t>())
+            {
+                const int64_t n = ToInt64(value);
+                if (n < INT32_MIN || n > INT32_MAX)
+                    objrt::ThrowOverflow("Value was either too large or too small for an Int32.");
+                return static_cast<int32_t>(n);
+            }
         }
         if constexpr (objrt::detail::kIsRef<T>)
             return value.template Cast<typename objrt::detail::IsRefT<T>::element>();

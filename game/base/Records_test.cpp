@@ -436,3 +436,30 @@ TEST_F(RecordTest, PrivateCountersAreReachedThroughTheirProperties)
 }
 }
 
+
+namespace game_test
+{
+class SerializationInfoReadTest : public GameFixture
+{
+};
+
+// The store converts a stored value of another simple type to the one asked for; a
+// name it does not hold reads as the default.
+TEST_F(SerializationInfoReadTest, StoredValuesOfAnotherSimpleTypeAreConverted)
+{
+    Ref<UlviBase::SerializationInfo> store = objrt::New<UlviBase::SerializationInfo>();
+    store->AddValue(String::NewUtf8("wide"), objrt::Box(int64_t{5}));
+    store->AddValue(String::NewUtf8("count"), objrt::Box(int32_t{7}));
+    store->AddValue(String::NewUtf8("digits"), String::NewUtf8("12"));
+    store->AddValue(String::NewUtf8("huge"), objrt::Box(int64_t{1} << 40));
+    Ref<UlviBase::SerializationInfoExtended> info = objrt::New<UlviBase::SerializationInfoExtended>(store);
+    EXPECT_EQ(info->Get<int32_t>(String::NewUtf8("wide")), 5);
+    EXPECT_EQ(info->Get<int32_t>(String::NewUtf8("count")), 7);
+    EXPECT_EQ(info->Get<int32_t>(String::NewUtf8("digits")), 12);
+    EXPECT_EQ(objrt::ToUtf8(info->Get<Ref<String>>(String::NewUtf8("count"))), "7");
+    EXPECT_EQ(objrt::ToUtf8(info->Get<Ref<String>>(String::NewUtf8("digits"))), "12");
+    EXPECT_EQ(info->Get<int32_t>(String::NewUtf8("absent")), 0);
+    EXPECT_FALSE(info->Get<Ref<String>>(String::NewUtf8("absent")));
+    EXPECT_THROW(info->Get<int32_t>(String::NewUtf8("huge")), objrt::Thrown<System::OverflowException>);
+}
+}

@@ -151,6 +151,8 @@ OBJRT_REGISTER(UlviBase::RGB, "UlviBase", "RGB")
 OBJRT_REGISTER(UlviBase::Utilities, "UlviBase", "Utilities")
 {
     using T = UlviBase::Utilities;
+    c.StaticField("designedWidth", &T::Statics::designedWidth, Public);
+    c.StaticField("designedHeight", &T::Statics::designedHeight, Public);
     c.Method("GetRGB", &T::GetRGB, Public);
     c.Method("GetDictionaryFromQueryString", &T::GetDictionaryFromQueryString, Public);
     c.Method("IsFXSupported", &T::IsFXSupported, Public);

@@ -22,8 +22,18 @@ class Utilities : public System::Object
 
 public:
     using StringMap = System::Collections::Generic::Dictionary<objrt::Ref<System::String>, objrt::Ref<System::String>>;
-    static constexpr int32_t designedWidth = 640;
-    static constexpr int32_t designedHeight = 960;
+    // The reference screen size of a portrait layout, in pixels.
+    struct Statics
+    {
+        int32_t designedWidth;
+        int32_t designedHeight;
+        static void Init(Statics& s)
+        {
+            s.designedWidth = 640;
+            s.designedHeight = 960;
+        }
+    };
+    static Statics& S() { return objrt::StaticsOf<Utilities>(); }
 
     // Bits 16-23, 8-15 and 0-7 (the top byte is ignored).
     static RGB GetRGB(int32_t colorInHex);

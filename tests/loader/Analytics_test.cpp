@@ -155,6 +155,22 @@ TEST_F(AnalyticsTest, UploadsFinishedDaysAndTheInstallFileThenDeletesThem)
     EXPECT_EQ(AnalyticsFileManager::S()._delay, AnalyticsFileManager::InitialDelay);
 }
 
+// A saved day archive is a subfolder's file like any other: a pass uploads it and
+// deletes it after the upload.
+using AnalyticsArchiveUploadTest = AnalyticsTest;
+
+TEST_F(AnalyticsArchiveUploadTest, AnArchivedDayGoesUpAndIsDeleted)
+{
+    LogIn();
+    std::filesystem::create_directories(Folder() / "Archives");
+    std::ofstream(Folder() / "Archives" / "2015-03-05.zip") << "archived day";
+    AnalyticsFileManager::GetS3AuthenticationDetails(false);
+    ASSERT_TRUE(StepUntil([&] { return static_cast<bool>(AnalyticsFileManager::S()._amazonClient); }, 2000, 1));
+    ASSERT_TRUE(StepUntil([&] { return !std::filesystem::exists(Folder() / "Archives" / "2015-03-05.zip"); }, 6000, 1));
+    std::filesystem::path objects = std::filesystem::path(m_State.Path()) / "objects" / "morva-state" / "analytics";
+    EXPECT_EQ(Read(objects / "2015-03-05.zip"), "archived day");
+}
+
 TEST_F(AnalyticsTest, FailuresBackOffAndTheCycleGivesUpAfterSixteen)
 {
     LogIn();

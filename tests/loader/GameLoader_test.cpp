@@ -200,8 +200,8 @@ TEST_F(GameLoaderTest, ARestoreOfAnotherAccountReportsItAndStillReloads)
 {
     std::string key = LogIn();
     int done = 0, failed = 0;
-    objrt::AddHandler(GameLoader::S().OnRestoreGameStateDone, objrt::NewDelegate<System::Action<>>([&] { ++done; }));
-    objrt::AddHandler(GameLoader::S().OnRestoreGameStateFail, objrt::NewDelegate<System::Action<>>([&] { ++failed; }));
+    objrt::AddHandler(GameLoader::S().OnRestoreGameStateDone, objrt::NewDelegate<UlviAction>([&](Ref<objrt::Array<Ref<System::Object>>>) { ++done; }));
+    objrt::AddHandler(GameLoader::S().OnRestoreGameStateFail, objrt::NewDelegate<UlviAction>([&](Ref<objrt::Array<Ref<System::Object>>>) { ++failed; }));
 
     m_Loader->RestoreGameStateRequestCompleted(false);
     EXPECT_EQ(Events().back(), "failed Fetched_User_Data 9101");

@@ -321,7 +321,7 @@ TEST_F(GameStateManagerTest, RestoreReplacesTheFileKeepingTheOldOneAndReloads)
     std::string key = LogIn();
     int failed = 0;
     objrt::AddHandler(GameStateManager::S().OnRestoreGameStateFail,
-                      objrt::NewDelegate<System::Action<>>([&] { ++failed; }));
+                      objrt::NewDelegate<UlviAction>([&](Ref<objrt::Array<Ref<System::Object>>>) { ++failed; }));
     ASSERT_TRUE(StepUntil([&] { return std::filesystem::exists(StatePath()); }, 200));
     // No further saves: the upload, which waits for credentials, reads the file later,
     // and the reloaded record is not written over the restored file either.
@@ -364,7 +364,7 @@ TEST_F(GameStateManagerTest, ARestoreOrFetchBeforeCredentialsWaitsForThem)
     std::string key = LogIn();
     int failed = 0;
     objrt::AddHandler(GameStateManager::S().OnRestoreGameStateFail,
-                      objrt::NewDelegate<System::Action<>>([&] { ++failed; }));
+                      objrt::NewDelegate<UlviAction>([&](Ref<objrt::Array<Ref<System::Object>>>) { ++failed; }));
     ASSERT_TRUE(StepUntil([&] { return std::filesystem::exists(StatePath()); }, 200));
     // Put a copy up with a client of the saver's own, then forget the credentials.
     m_Saver->PostGameStateOnS3WithoutAdditionalConditions();
@@ -412,7 +412,7 @@ TEST_F(RestoreFailureTest, AFailedDownloadRaisesTheFailOnceTellsTheLoaderOnceAnd
     std::string key = LogIn();
     int failed = 0;
     objrt::AddHandler(GameStateManager::S().OnRestoreGameStateFail,
-                      objrt::NewDelegate<System::Action<>>([&] { ++failed; }));
+                      objrt::NewDelegate<UlviAction>([&](Ref<objrt::Array<Ref<System::Object>>>) { ++failed; }));
     ASSERT_TRUE(StepUntil([&] { return std::filesystem::exists(StatePath()); }, 200));
     m_Game->player->isSaveDisable = true;
     m_Saver->PostGameStateOnS3WithoutAdditionalConditions();

@@ -2,6 +2,7 @@
 // accounts, and the account-service access info kept on the device.
 #include "tests/loader/LoaderTestSupport.h"
 
+#include "game/ui/PopupService.h"
 #include "tests/support/LogCapture.h"
 
 namespace game_test
@@ -29,6 +30,7 @@ std::vector<std::string> ParamsOf(const std::vector<std::string>& records, const
 }
 
 using SocialTest = LoaderFixture;
+using SocialMappingPopupTest = LoaderFixture;
 
 TEST_F(SocialTest, MappingABoundIdentityAsksThePlayerAndMigrationResendsIt)
 {
@@ -84,6 +86,19 @@ TEST_F(SocialTest, MappingABoundIdentityAsksThePlayerAndMigrationResendsIt)
     // The account A session works with it.
     Reload();
     ASSERT_TRUE(UntilStatus(GameLoadingStatus::Fetched_User_Data));
+}
+
+// The mapping shows its polling indicator where the popup service runs and makes none
+// where it does not; the mapping goes through either way.
+TEST_F(SocialMappingPopupTest, AMappingWithoutThePopupServiceMakesNone)
+{
+    LogIn();
+    UlviBase::Service::Remove<game::PopupService>();
+    ASSERT_FALSE(UlviBase::Service::Find<game::PopupService>());
+    m_Loader->MapSocial(S("Ann"), S("gc-78"), UlviBase::TYPE_SOCIAL::GAMECENTER);
+    ASSERT_TRUE(UntilEvent("start"));
+    EXPECT_EQ(objrt::ToUtf8(m_Game->player->social_id), "gc-78");
+    EXPECT_FALSE(UlviBase::Service::Find<game::PopupService>());
 }
 
 TEST_F(SocialTest, DeviceMigrationTakesTheServersLastLoginAndKeepsTheLaunchTime)

@@ -665,7 +665,7 @@ TEST_F(ProfileTest, TheBindingButtonAndTheLinksFollowTheAccountAndTheTexts)
     EXPECT_EQ(Text(profile->m_expValueLabel).find('/') != std::string::npos, true) << Text(profile->m_expValueLabel);
     EXPECT_TRUE(std::isfinite(profile->m_expSlider->get_sliderValue()));
     // A failed restore logs the network out and offers the binding again.
-    UlviBase::GameLoader::S().OnRestoreGameStateFail->Invoke();
+    UlviBase::GameLoader::S().OnRestoreGameStateFail->Invoke(objrt::Array<Ref<System::Object>>::New(0));
     EXPECT_TRUE(profile->m_facebookBtn->get_isEnabled());
     // The login event switches it.
     auto args = objrt::Array<Ref<System::Object>>::New(1);

@@ -19,9 +19,9 @@ class AppstoreItem;
 
 namespace UlviBase
 {
-class ServerService : public CSingleton
+class ServerService : public VantaEngine::RiziBehaviour
 {
-    OBJRT_CLASS(ServerService, CSingleton)
+    OBJRT_CLASS(ServerService, VantaEngine::RiziBehaviour)
 
 public:
     using TaskRef = objrt::Ref<HttpTask>;
@@ -30,7 +30,7 @@ public:
     using IntList = System::Collections::Generic::List<int32_t>;
     using StringList = System::Collections::Generic::List<objrt::Ref<System::String>>;
 
-    void ctor() { CSingleton::ctor(); }
+    void ctor() { VantaEngine::RiziBehaviour::ctor(); }
 
     // Account service.
     TaskRef LoginToUlviLive(Str networkType, Str userName, Str password, int32_t tag, Action callback);

@@ -3,6 +3,7 @@
 #include "game/base/DeploymentSettings.h"
 #include "game/data/meta/GameConstant.h"
 #include "game/tests/GameTestSupport.h"
+#include "objrt/reflection.h"
 #include "objrt/text.h"
 
 #include <gtest/gtest.h>
@@ -61,5 +62,33 @@ TEST_F(GameConstantTest, KeysAndTheStorePageComeFromTheSettings)
     EXPECT_EQ(GameConstant::get_SECURITY_SALT()->Length(), 75);
     EXPECT_EQ(GameConstant::get_ENCRYPTION_SALT()->Length(), 48);
     EXPECT_EQ(objrt::ToUtf8(objrt::text::Substring(GameConstant::get_AppUrl(), 0, 7)), "itms-ap");
+}
+}
+
+namespace
+{
+class GameConstantRegistrationTest : public game_test::GameFixture
+{
+};
+
+// The whole-number constants and values are found by name with their values.
+TEST_F(GameConstantRegistrationTest, WholeNumberValuesAreRegisteredByName)
+{
+    const objrt::ClassInfo* klass = objrt::ClassOf<GameConstant>();
+    const struct
+    {
+        const char* name;
+        int64_t value;
+    } cases[] = {{"MAX_FRIENDS_AS_ALLIES", 20},          {"UNITS_INVENTORY_DEFAULT_LIMIT", 9999},
+                 {"YEAR_IN_SECONDS", 31536000},          {"PLAYER_RESOURCE_MAX_VALUE", 999999999},
+                 {"CUSTOM_VARIABLE_COMBO_MODIFIER", 10}, {"COMBO_MODIFIER", 18},
+                 {"VORTEX_UNLOCK_LEVEL", 12},            {"FIRST_ELITE_DUNGEON_ID", 83000101},
+                 {"DLC_PARALLEL_TASK_COUNT", 10}};
+    for (const auto& c : cases)
+    {
+        const objrt::FieldInfo* field = objrt::reflection::FindFieldInHierarchy(klass, c.name);
+        ASSERT_NE(field, nullptr) << c.name;
+        EXPECT_EQ(field->literal, c.value) << c.name;
+    }
 }
 }

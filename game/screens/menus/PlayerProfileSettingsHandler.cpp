@@ -195,8 +195,8 @@ void PlayerProfileSettingsHandler::OnEnable()
         m_avatarChanged = objrt::NewDelegate<UlviAction>(self, &Self::OnAvatarChanged);
         m_nameEdited = objrt::NewDelegate<UlviAction>(self, &Self::UpdatePlayerName);
         m_facebookLogin = objrt::NewDelegate<UlviAction>(self, &Self::OnFacebookLogin);
-        m_restoreDone = objrt::NewDelegate<System::Action<>>(self, &Self::OnRestoreGameStateDone);
-        m_restoreFail = objrt::NewDelegate<System::Action<>>(self, &Self::OnRestoreGameStateFail);
+        m_restoreDone = objrt::NewDelegate<UlviAction>(self, &Self::OnRestoreGameStateDone);
+        m_restoreFail = objrt::NewDelegate<UlviAction>(self, &Self::OnRestoreGameStateFail);
     }
     PXUtilServiceManager::add_onAndroidBackClicked(m_backAction);
     objrt::AddHandler(PlayerAvatarEditItemHandler::S().OnPlayerAvatarChanged, m_avatarChanged);
@@ -350,7 +350,7 @@ void PlayerProfileSettingsHandler::OnFacebookLogin(Args args)
         EnableFacebookButton();
 }
 
-void PlayerProfileSettingsHandler::OnRestoreGameStateDone()
+void PlayerProfileSettingsHandler::OnRestoreGameStateDone(Args)
 {
     ProfileHideBlocking();
     if (FacebookHelper::IsLoggedIn())
@@ -360,7 +360,7 @@ void PlayerProfileSettingsHandler::OnRestoreGameStateDone()
         scenes->EnterMainScreen(true);
 }
 
-void PlayerProfileSettingsHandler::OnRestoreGameStateFail()
+void PlayerProfileSettingsHandler::OnRestoreGameStateFail(Args)
 {
     ProfileHideBlocking();
     FacebookHelper::CallFBLogout();

@@ -45,7 +45,8 @@ public:
     objrt::Ref<ArenaRecordListHandler> m_arenaRecordList;
     objrt::Ref<OverallRecordListHandler> m_overallRecordList;
     objrt::Ref<UlviBase::SeriesTasks> m_avatarTasks;
-    objrt::Ref<System::Action<>> m_backAction, m_restoreDone, m_restoreFail;
+    objrt::Ref<System::Action<>> m_backAction;
+    objrt::Ref<UlviAction> m_restoreDone, m_restoreFail;
     objrt::Ref<UlviAction> m_avatarChanged, m_nameEdited, m_facebookLogin;
 
     void Awake();
@@ -64,8 +65,8 @@ public:
     void OnAvatarChanged(Args args);
     void UpdatePlayerName(Args args);
     void OnFacebookLogin(Args args);
-    void OnRestoreGameStateDone();
-    void OnRestoreGameStateFail();
+    void OnRestoreGameStateDone(Args args);
+    void OnRestoreGameStateFail(Args args);
     void OnFacebookLoginComplete(objrt::Ref<FBResult> result);
     // The binding button: on only while the SDK is logged out and no account is bound.
     void UpdateFacebookButton();
