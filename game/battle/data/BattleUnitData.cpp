@@ -68,7 +68,11 @@ void BattleUnitData::MakeRaiseArgs()
 void BattleUnitData::ctor()
 {
     VantaEngine::RiziBehaviour::ctor();
+    m_baseRecoverMultiplier = 0.0001f;
     m_baseDefenseModifier = 3.0f;
+    m_baseCriticalModifier = 1.5f;
+    m_baseHPRecoverModifier = 100.0f;
+    m_baseMPRecvoerModifier = 100.0f;
     m_baseRandomDamageFloor = -0.2f;
     m_baseRandomDamageCelin = 0.2f;
     m_baseMinDamagePercent = 0.33f;
@@ -534,8 +538,13 @@ OBJRT_REGISTER(game::BattleUnitData, "", "BattleUnitData")
     using T = game::BattleUnitData;
     c.Field("m_unitData", &T::m_unitData, Family);
     c.Field("m_formationID", &T::m_formationID, Family);
+    c.Field("m_currentHP", &T::m_currentHP, Family);
     c.Field("m_unitID", &T::m_unitID, Family);
+    c.Field("m_baseRecoverMultiplier", &T::m_baseRecoverMultiplier, Family);
     c.Field("m_baseDefenseModifier", &T::m_baseDefenseModifier, Family);
+    c.Field("m_baseCriticalModifier", &T::m_baseCriticalModifier, Family);
+    c.Field("m_baseHPRecoverModifier", &T::m_baseHPRecoverModifier, Family);
+    c.Field("m_baseMPRecvoerModifier", &T::m_baseMPRecvoerModifier, Family);
     c.Field("m_baseRandomDamageFloor", &T::m_baseRandomDamageFloor, Family);
     c.Field("m_baseRandomDamageCelin", &T::m_baseRandomDamageCelin, Family);
     c.Field("m_baseMinDamagePercent", &T::m_baseMinDamagePercent, Family);
@@ -545,6 +554,7 @@ OBJRT_REGISTER(game::BattleUnitData, "", "BattleUnitData")
     c.Field("MaxHP", &T::MaxHP, Public);
     c.Field("MaxMP", &T::MaxMP, Public);
     game::RegisterStatFields<T>(c);
+    c.Field("ElementDamageReductions", &T::ElementDamageReductions, Public);
     c.StaticField("OnHPChanged", &T::Statics::OnHPChanged, Public);
     c.StaticField("OnMPChanged", &T::Statics::OnMPChanged, Public);
     c.Field("m_HP", &T::m_HP, Family);
@@ -553,6 +563,7 @@ OBJRT_REGISTER(game::BattleUnitData, "", "BattleUnitData")
     c.Field("m_ComboCooldownPer10Rec", &T::m_ComboCooldownPer10Rec, Family);
     c.Field("m_unitSide", &T::m_unitSide, Family);
     c.Field("m_isMob", &T::m_isMob, Family);
+    c.Field("m_battleManager", &T::m_battleManager, Family);
     c.Field("m_myKillerList", &T::m_myKillerList, Family);
     c.Field("m_dodgedAttack", &T::m_dodgedAttack, Family);
     c.Field("m_hitCounter", &T::m_hitCounter, Family);

@@ -69,8 +69,15 @@ public:
 
     objrt::Ref<UnitData> m_unitData;
     int32_t m_formationID;
+    // Declared with the battle state and read by nothing (the current HP is m_HP).
+    int32_t m_currentHP;
     int32_t m_unitID;
+    // Fixed factors; only the defence divisor and the random spread are read.
+    float m_baseRecoverMultiplier;
     float m_baseDefenseModifier;
+    float m_baseCriticalModifier;
+    float m_baseHPRecoverModifier;
+    float m_baseMPRecvoerModifier;
     float m_baseRandomDamageFloor;
     float m_baseRandomDamageCelin;
     float m_baseMinDamagePercent;
@@ -98,12 +105,17 @@ public:
     objrt::Ref<DependAttribute> HPGainWhenHitted;
     objrt::Ref<UnitAttribute> ElementWeaknessBonus;
     objrt::Ref<UnitAttribute> ComboCoolDownReduction;
+    // Never created: no element reduces damage per unit. Kept after the stats the
+    // base data shares, which register as one block.
+    objrt::Ref<Attributes> ElementDamageReductions;
     int32_t m_HP;
     int32_t m_MP;
     float m_MpHpGainPer10Rec;
     float m_ComboCooldownPer10Rec;
     UNIT_SIDE m_unitSide;
     objrt::Bool m_isMob;
+    // Unset: the battle's manager is reached through the battle service.
+    objrt::Ref<VantaEngine::GameObject> m_battleManager;
     objrt::Ref<Units> m_myKillerList;
     objrt::Bool m_dodgedAttack;
     int32_t m_hitCounter;

@@ -2,6 +2,7 @@
 // maximum HP following its statuses, the combat values the formulas read, the
 // recovery shares from the game variables and initialisation.
 #include "game/battle/data/BattleUnitsTestSupport.h"
+#include "objrt/reflection.h"
 #include "game/battle/hud/HpBarHandler.h"
 #include "game/battle/presentation/BattleUnitView.h"
 #include "game/widgets/UISlider.h"
@@ -306,4 +307,32 @@ OBJRT_REGISTER(game_test::FixedValueAttribute, "GameTests", "FixedValueAttribute
 {
     c.Ctor(&game_test::FixedValueAttribute::ctor);
     c.Method("getValue", &game_test::FixedValueAttribute::getValue, objrt::attrs::Public | objrt::attrs::Virtual);
+}
+
+namespace
+{
+using namespace game;
+using objrt::Ref;
+
+class DeclaredUnitFieldsTest : public battle_units_test::BattleUnitsFixture
+{
+};
+
+// The fields a unit's battle state declares and nothing reads are there all the
+// same, registered by name, with the values a new component starts with.
+TEST_F(DeclaredUnitFieldsTest, UnreadFieldsAreRegisteredWithTheirStartValues)
+{
+    for (const char* name : {"m_currentHP", "m_baseRecoverMultiplier", "m_baseCriticalModifier",
+                             "m_baseHPRecoverModifier", "m_baseMPRecvoerModifier", "ElementDamageReductions",
+                             "m_battleManager"})
+        EXPECT_NE(objrt::reflection::FindFieldInHierarchy(BattleUnitData::StaticClass(), name), nullptr) << name;
+    Ref<BattleUnitData> unit = battle_units_test::MakeUnit(battle_units_test::Stats{});
+    EXPECT_EQ(unit->m_currentHP, 0);
+    EXPECT_EQ(unit->m_baseRecoverMultiplier, 0.0001f);
+    EXPECT_EQ(unit->m_baseCriticalModifier, 1.5f);
+    EXPECT_EQ(unit->m_baseHPRecoverModifier, 100.0f);
+    EXPECT_EQ(unit->m_baseMPRecvoerModifier, 100.0f);
+    EXPECT_FALSE(unit->ElementDamageReductions);
+    EXPECT_FALSE(unit->m_battleManager);
+}
 }

@@ -12,6 +12,7 @@
 #include "game/battle/data/MorvaUtility.h"
 #include "game/battle/data/skills/OverTimeGroup.h"
 #include "game/battle/data/skills/ProcessParams.h"
+#include "game/battle/hud/BattleMenuHandler.h"
 #include "game/battle/presentation/AnimationPlayer.h"
 #include "game/battle/presentation/BattleUnitView.h"
 #include "game/battle/presentation/LoopResourcePool.h"
@@ -210,6 +211,11 @@ Coro ReviveFxProcess::reviveFlow(Ref<GameObject> target)
             animation->play(UnitAnimName::IDLE, false);
         if (view && view->get_hpBar())
             view->get_hpBar()->SetActive(true);
+        // A player's unit back on its feet: the HUD brings its avatar back too.
+        if (!unit->get_isMob())
+            if (Ref<BattleService> service = UlviBase::Service::Get<BattleService>())
+                if (Ref<BattleMenuHandler> hud = service->get_battleUI())
+                    hud->onPlayerRevive(target);
     }
     else
     {

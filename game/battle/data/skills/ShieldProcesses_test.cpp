@@ -4,6 +4,7 @@
 #include "game/battle/data/skills/OverTimeGroup.h"
 #include "game/battle/data/MobUnitData.h"
 #include "game/battle/data/skills/ShieldProcesses.h"
+#include "game/battle/hud/BattleMenuHandler.h"
 
 namespace battle_status_test
 {
@@ -26,6 +27,23 @@ public:
                 mob->init(data);
         return m_created;
     }
+};
+
+// A HUD that notes the units it is told came back.
+class RevivalHud : public game::BattleMenuHandler
+{
+    OBJRT_CLASS(RevivalHud, game::BattleMenuHandler)
+
+public:
+    using Units = System::Collections::Generic::List<objrt::Ref<GameObject>>;
+    objrt::Ref<Units> m_revived;
+
+    void ctor()
+    {
+        game::BattleMenuHandler::ctor();
+        m_revived = objrt::New<Units>();
+    }
+    void onPlayerRevive(objrt::Ref<GameObject> unit) override { m_revived->Add(unit); }
 };
 
 namespace
@@ -151,7 +169,59 @@ TEST_F(ShieldProcessTest, RevivalsGiveBackAShareOfHPOrPutAMonsterInTheSlot)
         EXPECT_TRUE(fallen->get_isKOed());
     }
 }
+
+class ReviveHudTest : public ShieldProcessTest
+{
+};
+
+// A revive skill's task brings a knocked-out player unit back and tells the HUD,
+// whose avatar of the unit then leaves its knocked-out state; a monster brought
+// back is not the HUD's.
+TEST_F(ReviveHudTest, ARevivedPlayerUnitIsToldToTheHud)
+{
+    // Inactive: the HUD's own start-up needs its layout.
+    Ref<GameObject> holder = objrt::New<GameObject>(System::String::NewUtf8("Hud"));
+    holder->SetActive(false);
+    Ref<RevivalHud> hud = holder->AddComponent<RevivalHud>();
+    UlviBase::Service::Get<BattleService>()->set_battleUI(hud);
+    struct
+    {
+        bool mob;
+        int32_t told;
+    } cases[] = {{false, 1}, {true, 0}};
+    for (const auto& c : cases)
+    {
+        hud->m_revived->Clear();
+        Ref<BattleUnitData> caster = Unit(Stats{}, "Caster");
+        Ref<BattleUnitData> fallen = Unit(Stats{.hp = 1000}, "Fallen", UNIT_SIDE::PLAYER, 1);
+        fallen->set_isMob(c.mob);
+        fallen->setHP(0);
+        Handler()->m_targets->Clear();
+        Handler()->m_targets->Add(fallen->get_gameObject());
+        Ref<ReviveFxProcess> revive = objrt::New<ReviveFxProcess>(
+            ProcessRecord(PROC_TYPE::REVIVE_FX, {"30;0", "", "0", "100;0"}), Skill_Type::PASSIVE, 0);
+        ASSERT_TRUE(revive->genereateTask(caster->get_gameObject()).As<UlviBase::LinkListTask>());
+        // The list's steps as it runs them: the choice of the fallen, then the revival.
+        Ref<UlviBase::LinkListTask> list = objrt::New<UlviBase::LinkListTask>(UlviBase::Task::Host(nullptr));
+        Drain(revive->mainFlow(caster->get_gameObject(), list));
+        EXPECT_FALSE(list->get_isEmpty());
+        EXPECT_TRUE(hud->m_revived->get_Count() == 0);
+        Drain(revive->reviveFlow(fallen->get_gameObject()));
+        EXPECT_EQ(fallen->get_HP(), 300) << c.mob;
+        ASSERT_EQ(hud->m_revived->get_Count(), c.told) << c.mob;
+        if (c.told)
+            EXPECT_TRUE(objrt::ReferenceEquals(hud->m_revived->get_Item(0), fallen->get_gameObject()));
+    }
+    UlviBase::Service::Get<BattleService>()->set_battleUI(nullptr);
 }
+}
+}
+
+OBJRT_REGISTER(battle_status_test::RevivalHud, "GameTests", "RevivalHud")
+{
+    c.Ctor(&battle_status_test::RevivalHud::ctor);
+    c.Method("onPlayerRevive", &battle_status_test::RevivalHud::onPlayerRevive,
+             objrt::attrs::Public | objrt::attrs::Virtual);
 }
 
 OBJRT_REGISTER(battle_status_test::OpeningHandler, "GameTests", "OpeningHandler")
