@@ -19,6 +19,7 @@
 #include "game/data/records/ComboRecords.h"
 #include "game/data/records/PlayableUnitRecords.h"
 #include "game/data/player/NewsArenaRecords.h"
+#include "game/data/player/SocialData.h"
 #include "game/data/player/services/ServicesTestSupport.h"
 #include "game/online/GameStatus.h"
 #include "game/online/FacebookHelper.h"
@@ -431,6 +432,78 @@ TEST_F(ServiceOpsPlayerTest, DownloadListsOfLoginArenaAndAllies)
     // No social data, no allies.
     Player()->socialData = nullptr;
     EXPECT_EQ(GameUtility::GetAlliesToDownload()->get_Count(), 0);
+}
+
+// The inbox's unit gifts: a unit id of 1 or more, of type "unit", each unit once.
+class InboxGiftDownloadTest : public ServiceOpsPlayerTest
+{
+};
+
+TEST_F(InboxGiftDownloadTest, OnlyUnitGiftsWithAnIdOfOneOrMoreAreListed)
+{
+    Populate("unit_data", Rows({{0, R"("hp": 1)"}, {1, R"("hp": 100)"}, {2, R"("hp": 100)"}}));
+    auto gift = [](const char* type, int32_t key) {
+        Ref<game::InboxGiftObject> g = objrt::New<game::InboxGiftObject>();
+        g->type = type ? S(type) : nullptr;
+        g->key = key;
+        return g;
+    };
+    auto letter = [](std::initializer_list<Ref<game::InboxGiftObject>> gifts) {
+        Ref<game::InboxObject> l = objrt::New<game::InboxObject>();
+        if (gifts.size())
+        {
+            l->gift = objrt::New<game::InboxObject::Gifts>();
+            for (const Ref<game::InboxGiftObject>& g : gifts)
+                l->gift->Add(g);
+        }
+        return l;
+    };
+    Ref<game::InboxService> inbox = UlviBase::Service::Get<game::InboxService>();
+    inbox->m_inboxBroadcastObjectList->Add(letter({gift("unit", 0), gift("gold", 1), gift(nullptr, 2)}));
+    inbox->m_inboxBroadcastObjectList->Add(letter({}));
+    inbox->m_inboxPlayerObjectList->Add(letter({gift("unit", 2), gift("unit", 9), gift("unit", 1), gift("unit", 2)}));
+
+    Ref<UlviBase::MetaObjectList> listed = GameUtility::GetObjectsToDownloadForInbox();
+    ASSERT_EQ(listed->get_Count(), 2);
+    EXPECT_EQ(listed->get_Item(0)->get_ID(), 2u);
+    EXPECT_EQ(listed->get_Item(1)->get_ID(), 1u);
+}
+
+// The endless draw of a social list's players is its own first enumerator.
+class RandomDrawTest : public ServiceOpsPlayerTest
+{
+};
+
+TEST_F(RandomDrawTest, TheSequenceIsItsOwnFirstEnumeratorAndEndsWhenDisposed)
+{
+    Ref<game::SocialData::Players> players = objrt::New<game::SocialData::Players>();
+    players->set_Item(S("a"), objrt::New<game::SocialPlayer>(S("a")));
+    players->set_Item(S("b"), objrt::New<game::SocialPlayer>(S("b")));
+    Ref<System::Collections::IEnumerable> sequence = GameUtility::RandomValues(players);
+    ASSERT_TRUE(sequence);
+    Ref<System::Collections::IEnumerator> first = sequence->GetEnumerator();
+    EXPECT_EQ(static_cast<void*>(first.As<game::RandomValueStream>().Get()),
+              static_cast<void*>(sequence.As<game::RandomValueStream>().Get()));
+    Ref<System::Collections::IEnumerator> second = sequence->GetEnumerator();
+    EXPECT_NE(static_cast<void*>(second.As<game::RandomValueStream>().Get()),
+              static_cast<void*>(sequence.As<game::RandomValueStream>().Get()));
+
+    // Endless over the same values, with repeats: many more steps than values.
+    int drawnA = 0, drawnB = 0;
+    for (int i = 0; i < 200; ++i)
+    {
+        ASSERT_TRUE(second->MoveNext());
+        std::string key = U8(second->get_Current().As<game::SocialPlayer>()->playerKey);
+        (key == "a" ? drawnA : drawnB) += 1;
+        ASSERT_TRUE(key == "a" || key == "b");
+    }
+    EXPECT_GT(drawnA, 0);
+    EXPECT_GT(drawnB, 0);
+
+    ASSERT_TRUE(first->MoveNext());
+    first.As<game::RandomValueStream>()->Dispose();
+    EXPECT_FALSE(first->MoveNext());
+    EXPECT_THROW(second->Reset(), objrt::ManagedException);
 }
 
 TEST_F(ServiceOpsPlayerTest, StateDictionariesNewsCheckAndAccessors)
