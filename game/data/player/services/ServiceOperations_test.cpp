@@ -26,6 +26,8 @@
 #include "game/online/InboxService.h"
 #include "objrt/exceptions.h"
 #include "objrt/text.h"
+#include "objrt/reflection.h"
+#include "game/content/ResourceService.h"
 
 #include <filesystem>
 #include <fstream>
@@ -641,5 +643,31 @@ TEST_F(ServiceOpsRecordsTest, ArenaStatisticsFriendsSerialisedAndEncryptionError
     Ref<E> full = objrt::New<E>(E::Code::DecryptionFailure, inner, Ref<System::Object>(S("Decrypt")));
     EXPECT_EQ(U8(withMethod->get_Message()), U8(E::pi_GetErrorMessage(E::Code::DecryptionFailure)));
     EXPECT_EQ(full->get_InnerException().Get(), inner.Get());
+}
+}
+
+namespace
+{
+// Engine callbacks and completions the runtime finds by name on the game's services.
+TEST(GameRegisteredMembersTest, TheServicesCallbacksAreRegisteredByName)
+{
+    struct Method
+    {
+        const objrt::ClassInfo* klass;
+        const char* name;
+        int params;
+    };
+    const Method methods[] = {
+        {objrt::ClassOf<game::LocalizationService>(), "OnApplicationPause", 1},
+        {objrt::ClassOf<game::LocalizationService>(), "OnDestroy", 0},
+        {objrt::ClassOf<game::ResourceService>(), "OnWriteBytesComplete", 1},
+        {objrt::ClassOf<game::RandomValueStream>(), "GetEnumerator", 0},
+        {objrt::ClassOf<game::RandomValueStream>(), "Dispose", 0},
+    };
+    for (const Method& m : methods)
+    {
+        SCOPED_TRACE(m.klass->name + "." + m.name + "/" + std::to_string(m.params));
+        EXPECT_NE(objrt::reflection::FindMethod(m.klass, m.name, m.params), nullptr);
+    }
 }
 }
