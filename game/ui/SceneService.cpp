@@ -46,6 +46,7 @@
 #include "game/data/records/EquipmentRecords.h"
 #include "game/data/records/ItemRecords.h"
 #include "game/ui/FadePopup.h"
+#include "game/ui/WidgetEffects.h"
 #include "game/battle/formulas/BattleStrategy.h"
 #include "game/battle/data/BattleService.h"
 

@@ -3,6 +3,7 @@
 // the few operations they carry: news timing, the read mark, and the squads of an
 // opponent.
 #include "game/base/Records.h"
+#include "System/DateTime.h"
 #include "api/services/Debug.h"
 #include "game/base/ServerText.h"
 #include "game/battle/data/Squad.h"

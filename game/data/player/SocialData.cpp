@@ -1,4 +1,5 @@
 #include "game/data/player/SocialData.h"
+#include "api/services/Debug.h"
 
 #include "api/services/Random.h"
 #include "game/base/ServerText.h"
