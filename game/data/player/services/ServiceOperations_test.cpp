@@ -28,8 +28,11 @@
 #include "objrt/text.h"
 #include "objrt/reflection.h"
 #include "game/content/ResourceService.h"
+#include "game/content/BattleAssetServices.h"
+#include "game/ui/SceneService.h"
 
 #include <filesystem>
+#include <map>
 #include <fstream>
 
 namespace
@@ -506,6 +509,32 @@ TEST_F(RandomDrawTest, TheSequenceIsItsOwnFirstEnumeratorAndEndsWhenDisposed)
     first.As<game::RandomValueStream>()->Dispose();
     EXPECT_FALSE(first->MoveNext());
     EXPECT_THROW(second->Reset(), objrt::ManagedException);
+}
+
+// The first home entry's preload queues every material and equipment icon, kept for the
+// run under the record's id.
+class StartUpIconPreloadTest : public ServiceOpsPlayerTest
+{
+};
+
+TEST_F(StartUpIconPreloadTest, TheMaterialAndEquipmentIconsAreQueuedToBeKept)
+{
+    Populate("items_data", Rows({{4801, R"("t": 2)"}, {4802, R"("t": 1)"}}));
+    Populate("equipment_data", Rows({{4901, R"("t": 1)"}}));
+    UlviBase::Service::Get<game::SceneService>()->PreloadAsset();
+    std::map<std::string, std::pair<std::string, bool>> queued;
+    auto items = game::TextureManager::get_Instance()->m_loadingQueue->ToArray();
+    for (const Ref<game::TextureLoadInfo>& info : *items)
+        if (info && !info->m_uiTexture)
+            queued[U8(info->m_bundleName)] = {U8(info->m_url), static_cast<bool>(info->m_bPersist)};
+    const std::string base = U8(GameUtility::get_StreamingAssetPath()) + "/Items/";
+    for (const char* id : {"4801", "4802", "4901"})
+    {
+        SCOPED_TRACE(id);
+        ASSERT_TRUE(queued.count(id));
+        EXPECT_EQ(queued[id].first, base + id);
+        EXPECT_TRUE(queued[id].second);
+    }
 }
 
 TEST_F(ServiceOpsPlayerTest, StateDictionariesNewsCheckAndAccessors)
