@@ -14,14 +14,15 @@ set(_VANTA_SETTINGS_ALPHABET
 # The store page that the update confirmations open.
 set(_VANTA_SETTINGS_APP_URL "itms-apps://itunes.apple.com/app/id000000000")
 # The game server, the object store, the identity service, the social
-# network's graph endpoint and the development, staging and development-beta game
-# servers the debug tools name: names under
+# network's graph endpoint and its feed stories' image, and the development,
+# staging and development-beta game servers the debug tools name: names under
 # ".invalid" that resolve nowhere; a run maps them to a server (--url-map).
 set(_VANTA_SETTINGS_ADDRESSES
   "GameServerBaseUrl=http://game.morva.invalid/"
   "ObjectStoreUrl=http://store.morva.invalid/"
   "IdentityServiceUrl=http://identity.morva.invalid/"
   "SocialGraphUrl=http://graph.morva.invalid/"
+  "SocialFeedPictureUrl=http://game.morva.invalid/images/feed_story.png"
   "DefaultIdentityPoolId=us-east-1:00000000-0000-4000-8000-000000000000"
   "DevServerUrl=http://dev.morva.invalid/"
   "StageServerUrl=http://stage.morva.invalid/"

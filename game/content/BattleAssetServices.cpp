@@ -96,7 +96,7 @@ objrt::Coro EffectAssetService::loadEffectFlow(Ref<String> effectName)
                                                              loader->loadEffectFlow())
         ->get_UntilDone();
     Ref<VantaEngine::Object> prefab = loader->get_prefab();
-    if (prefab && m_effectPool && effectName && !m_effectPool->ContainsKey(effectName))
+    if (VantaEngine::Object::op_Implicit(prefab) && m_effectPool && effectName && !m_effectPool->ContainsKey(effectName))
         m_effectPool->Add(effectName, prefab);
 }
 
@@ -105,9 +105,11 @@ Ref<VantaEngine::Object> EffectAssetService::getPrefab(Ref<String> effectName)
     Ref<VantaEngine::Object> pooled = nullptr;
     if (m_effectPool && effectName && m_effectPool->TryGetValue(effectName, pooled))
         return pooled;
-    // The built-in resources' effect folder is the root.
-    return VantaEngine::Resources::Load(effectName ? effectName : String::NewUtf8(""),
-                                        objrt::TypeOf<VantaEngine::Object>());
+    // Not preloaded: the built-in resources (their effect folder is the root), and
+    // the resource found is not pooled.
+    return VantaEngine::Resources::Load(
+        String::NewUtf8(Utf8(MorvaConstant::S().MORVA_RESOURCE_DIRECTORY) + Utf8(effectName)),
+        objrt::TypeOf<VantaEngine::Object>());
 }
 
 Ref<VantaEngine::GameObject> EffectAssetService::getEffectPrefab(Ref<String> effectName)

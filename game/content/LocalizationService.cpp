@@ -675,6 +675,8 @@ OBJRT_REGISTER(game::LocalizationService, "", "LocalizationService")
     c.Field("m_localizationVersionInfo", &T::m_localizationVersionInfo, Private);
     c.Ctor(&T::ctor);
     c.Method("Awake", &T::Awake, Private);
+    c.Method("OnApplicationPause", &T::OnApplicationPause, Private);
+    c.Method("OnDestroy", &T::OnDestroy, Private);
     c.Method("LoadFontsFromDisk", &T::LoadFontsFromDisk, Public);
     c.Method("LoadFont", &T::LoadFont, Public);
     c.Method("UpdateFontToLanguageSetting", &T::UpdateFontToLanguageSetting, Public);

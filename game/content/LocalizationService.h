@@ -105,6 +105,9 @@ public:
 
     void ctor();
     void Awake() { FindGenericFonts(); }
+    // The service lives for the whole run: a pause and its destruction change nothing.
+    void OnApplicationPause(bool) {}
+    void OnDestroy() {}
     // Fills a generic font that is not set from the loaded fonts: the one whose
     // object is named "GenericRegular" or "GenericDemibold", else the first.
     void FindGenericFonts();

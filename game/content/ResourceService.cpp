@@ -305,7 +305,16 @@ void ResourceService::PersistVersionData()
     is_writing = true;
     std::string failure;
     if (!plat::ReplaceFile(folder + objrt::ToUtf8(get_FileName()), bytes, failure))
+    {
         VantaEngine::Debug::Log(String::NewUtf8("Exception occoured while writing verion file " + failure));
+        is_writing = false;
+        return;
+    }
+    OnWriteBytesComplete(nullptr);
+}
+
+void ResourceService::OnWriteBytesComplete(Ref<System::IAsyncResult>)
+{
     is_writing = false;
 }
 
@@ -751,6 +760,7 @@ OBJRT_REGISTER(game::ResourceService, "", "ResourceService")
     c.Method("GetLocalAssetVersion", &T::GetLocalAssetVersion, Public);
     c.Method("SaveAssetVersionLocally", &T::SaveAssetVersionLocally, Public);
     c.Method("PersistVersionData", &T::PersistVersionData, Public | Virtual);
+    c.Method("OnWriteBytesComplete", &T::OnWriteBytesComplete, Private);
     c.Method("CheckDirtyData", &T::CheckDirtyData, Public);
     c.Method("GetMissingResources", &T::GetMissingResources, Public);
     c.Method("CheckResources", &T::CheckResources, Public);

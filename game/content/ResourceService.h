@@ -69,6 +69,10 @@ public:
     virtual void PersistVersionData();
     // Calls PersistVersionData now and then once a second for the service's life.
     objrt::Coro CheckDirtyData();
+    // The end of a write of the versions file: the next one may start. The file is
+    // written whole and at once (a temporary file renamed over the old one), so
+    // there is no stream left to end.
+    void OnWriteBytesComplete(objrt::Ref<System::IAsyncResult> result);
 
     // The table a versions file's bytes hold; raises a managed error for bytes that
     // do not decrypt, decode, decompress or read as a JSON object.

@@ -330,18 +330,26 @@ void FacebookHelper::GetDataFromAPI(Ref<String> url, Ref<FacebookDelegate> callb
         Sdk().Graph(objrt::ToUtf8(url), "GET", {}, Deliver(nullptr, callback));
 }
 
-void FacebookHelper::FeedFriend(Ref<String> friend_fbid, Ref<FacebookDelegate> callback)
+plat::SocialFeedStory FacebookHelper::FeedStoryFor(Ref<String> friend_fbid)
 {
-    if (!Sdk().IsLoggedIn() || !friend_fbid)
-        return;
     plat::SocialFeedStory story;
-    story.to = objrt::ToUtf8(friend_fbid);
+    story.to = friend_fbid ? objrt::ToUtf8(friend_fbid) : std::string();
     Ref<String> link = UlviBase::DeploymentSettings::Get("AppUrl");
     story.link = link ? objrt::ToUtf8(link) : std::string();
     story.linkName = "App Store Link";
     story.linkCaption = "Link Caption";
     story.linkDescription = "Link Description";
-    Sdk().FeedDialog(story, Deliver(nullptr, callback));
+    // The story's image: a setting of the deployment, as the store page is.
+    Ref<String> picture = UlviBase::DeploymentSettings::Get("SocialFeedPictureUrl");
+    story.picture = picture ? objrt::ToUtf8(picture) : std::string();
+    return story;
+}
+
+void FacebookHelper::FeedFriend(Ref<String> friend_fbid, Ref<FacebookDelegate> callback)
+{
+    if (!Sdk().IsLoggedIn() || !friend_fbid)
+        return;
+    Sdk().FeedDialog(FeedStoryFor(friend_fbid), Deliver(nullptr, callback));
 }
 
 bool FacebookHelper::IsLoggedIn()

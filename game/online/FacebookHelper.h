@@ -8,6 +8,7 @@
 #include "objrt/delegate.h"
 #include "objrt/prelude.h"
 #include "objrt/register.h"
+#include "plat/social.h"
 #include "System/Collections/Generic/Dictionary.h"
 
 #include <string_view>
@@ -110,6 +111,9 @@ public:
     static void PostScoreToFB(int32_t score, objrt::Ref<FacebookDelegate> callback);
     static void GetDataFromAPI(objrt::Ref<System::String> url, objrt::Ref<FacebookDelegate> callback);
     static void FeedFriend(objrt::Ref<System::String> friend_fbid, objrt::Ref<FacebookDelegate> callback);
+    // The feed story for a friend: the store page, the fixed link texts and the
+    // story's image, both from the deployment's settings.
+    static plat::SocialFeedStory FeedStoryFor(objrt::Ref<System::String> friend_fbid);
     static void clearFriendsData() { S().fbFriends->Clear(); }
     static bool IsFacebookAccountBound();
     // The social network reports a logged-in user.

@@ -1009,7 +1009,7 @@ void StartScene::JumpToTutorialScene()
 {
     if (Ref<GamePlayer> player = GameUtility::GetGamePlayer())
     {
-        player->name = player->game_user_id;
+        player->ChangePlayerName(player->game_user_id);
         player->isNewUser = false;
         player->set_IsDirty(true);
     }
@@ -1148,10 +1148,7 @@ void StartScene::ContinueEventResponse(Args args)
 void StartScene::ClearEventData()
 {
     if (Ref<GamePlayer> player = GameUtility::GetGamePlayer())
-    {
-        player->ClearExtraInfo(Str(GameConstant::KEY_CURRENT_SELECTED_LEVEL), nullptr);
-        player->set_IsDirty(true);
-    }
+        player->ClearEventData();
     EnterMainScene();
 }
 

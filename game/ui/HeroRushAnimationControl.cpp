@@ -2,6 +2,7 @@
 
 #include "api/services/Time.h"
 #include "game/base/D.h"
+#include "game/ui/AnimationExtensions.h"
 #include "game/ui/Extensions.h"
 #include "game/widgets/UISlider.h"
 #include "game/base/Alive.h"
@@ -14,27 +15,11 @@ namespace VE = VantaEngine;
 
 namespace
 {
-// Plays the clip by its name; false without an animation, a clip or a state of it.
-bool TryPlayClip(const Ref<VE::Animation>& animation, const Ref<VE::AnimationClip>& clip)
+// Plays the clip by its name (the shared animation helper), when there is a clip.
+void PlayClip(const Ref<VE::Animation>& animation, const Ref<VE::AnimationClip>& clip)
 {
-    if (!Alive(animation) || !Alive(clip))
-        return false;
-    Ref<String> name = clip->get_name();
-    if (!animation->GetState(name))
-        return false;
-    return animation->Play(name);
-}
-
-// Back to the first frame of the current clip.
-void ResetAnimation(const Ref<VE::Animation>& animation)
-{
-    if (!Alive(animation) || !animation->get_clip())
-        return;
-    if (Ref<VE::AnimationState> state = animation->GetState(animation->get_clip()->get_name()))
-    {
-        state->set_time(0.0f);
-        animation->Sample();
-    }
+    if (Alive(clip))
+        VantaExtensions::AnimationExtensions::TryPlayClip(animation, clip->get_name());
 }
 }
 
@@ -47,7 +32,7 @@ objrt::Coro HeroRushAnimationControl::initAnimation()
 {
     D::Warn(String::NewUtf8("Hello this init anim is played!!!!!"), false);
     m_targetAnim = GetComponent<VE::Animation>();
-    TryPlayClip(m_targetAnim, m_initAnimClip);
+    PlayClip(m_targetAnim, m_initAnimClip);
     if (Alive(m_initAnimClip))
         co_yield objrt::New<VE::WaitForSeconds>(m_initAnimClip->get_length());
     if (!Alive(m_targetAnim))
@@ -61,7 +46,7 @@ void HeroRushAnimationControl::OnDisable()
     if (!Alive(m_targetAnim))
         return;
     m_targetAnim->set_clip(m_initAnimClip);
-    ResetAnimation(m_targetAnim);
+    VantaExtensions::AnimationExtensions::Reset(m_targetAnim);
     m_targetAnim->Stop();
 }
 
@@ -82,7 +67,7 @@ void HeroRushAnimationControl::dragButtonSlider(VE::Vector2 delta)
 
 void HeroRushAnimationControl::changeToDragClip()
 {
-    ResetAnimation(m_targetAnim);
+    VantaExtensions::AnimationExtensions::Reset(m_targetAnim);
 }
 
 float HeroRushAnimationControl::get_dragButtonSliderValue()

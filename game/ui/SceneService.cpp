@@ -41,6 +41,14 @@
 #include "objrt/delegate.h"
 #include "objrt/text.h"
 #include "game/base/Alive.h"
+#include "game/base/ManagedText.h"
+#include <type_traits>
+#include "game/data/records/EquipmentRecords.h"
+#include "game/data/records/ItemRecords.h"
+#include "game/ui/FadePopup.h"
+#include "game/ui/WidgetEffects.h"
+#include "game/battle/formulas/BattleStrategy.h"
+#include "game/battle/data/BattleService.h"
 
 namespace game
 {
@@ -213,6 +221,17 @@ Ref<SceneService::Tasks> UnitScenePlan()
 }
 }
 
+namespace
+{
+// The popup service's full-screen overlay, when the bundle has one that can fade.
+Ref<FadePopup> StartUpOverlay()
+{
+    Ref<PopupService> popups = UlviBase::Service::Get<PopupService>();
+    Ref<FadePopup> overlay = popups ? popups->get_FadePopup() : nullptr;
+    return Alive(overlay) && Alive(overlay->m_alphaControl) ? overlay : nullptr;
+}
+}
+
 objrt::Coro SceneService::LoadSceneCoroutine(Ref<String> sceneName, bool isLoadingOn, Ref<String>, Ref<System::Object>)
 {
     SceneLock lock;
@@ -240,8 +259,10 @@ objrt::Coro SceneService::LoadSceneCoroutine(Ref<String> sceneName, bool isLoadi
     UlviBase::Service::Remove<PVEAssetLoadingService>();
     UlviBase::Service::Remove<PVPAssetLoadingService>();
     UlviBase::Service::Remove<EffectAssetService>();
+    UlviBase::Service::Remove<BattleStrategy>();
     UlviBase::Service::Remove<TerrainAssetService>();
     UlviBase::Service::Remove<DungeonSelectAssetService>();
+    UlviBase::Service::Remove<BattleService>();
     UlviBase::Service::Get<MorvaSoundService>()->clear();
     UlviBase::Service::Get<SoundAssetService>()->clearBattleSoundAsset();
     if (Ref<TextureManager> textures = TextureManager::get_Instance())
@@ -253,6 +274,8 @@ objrt::Coro SceneService::LoadSceneCoroutine(Ref<String> sceneName, bool isLoadi
     Ref<String> level = sceneName;
     if (Is(sceneName, "BattleScene"))
     {
+        if (Ref<PopupService> popups = UlviBase::Service::Get<PopupService>(); popups && Alive(popups->m_backgroundLayerObj))
+            VE::Object::Destroy(popups->m_backgroundLayerObj);
         co_yield Wait(this, preScenLoadingFlow(Plan(UlviBase::Service::Get<PVEAssetLoadingService>()->generateLoadingTask())));
     }
     else if (Is(sceneName, "DungeonSelect"))
@@ -298,10 +321,16 @@ objrt::Coro SceneService::LoadSceneCoroutine(Ref<String> sceneName, bool isLoadi
             PreloadAsset();
             Ref<UlviBase::MetaObjectList> objects = GameUtility::GetAllObjectsFromGameState(String::NewUtf8(""));
             co_yield Wait(this, CheckResources(objects));
+            // The full-screen overlay is opaque while the first-start bundles load.
+            Ref<FadePopup> overlay = StartUpOverlay();
+            if (overlay)
+                co_yield Wait(this, overlay->FadeOutCoroutine());
             while (!m_initBundleLoadingTask)
                 co_yield nullptr;
             co_yield Ref<System::Object>(m_initBundleLoadingTask->get_UntilDone());
             m_isInitialLoading = false;
+            if (overlay && Alive(overlay))
+                co_yield Wait(this, overlay->FadeInCoroutine());
         }
     }
     else if (Is(sceneName, "UnitScene"))
@@ -563,7 +592,30 @@ void SceneService::PreloadAsset()
                 if (Ref<MPlayerUnitData> record = entry.value->getMetaUnitData())
                     queue(resources->GetAssetPathForObject(record, String::NewUtf8("od"), String::NewUtf8("k")),
                           "o" + std::to_string(record->get_DisplayUnit()));
-    // Material and equipment icons join once their tables have records.
+    // The material and equipment icons: the shipped "/Items/" file of each record,
+    // kept under the record's id.
+    const std::string items = Utf8(GameUtility::get_StreamingAssetPath()) + "/Items/";
+    auto icons = [&](auto* kind, const char* table)
+    {
+        using Record = std::remove_pointer_t<decltype(kind)>;
+        Ref<UlviBase::MetaTable<Record>> records = nullptr;
+        try
+        {
+            records = manager->GetMetaTable<UlviBase::MetaTable<Record>>(table);
+        }
+        catch (const objrt::ManagedException&)
+        {
+        }
+        if (records && records->data)
+            for (auto entry : *records->data)
+                if (entry.value)
+                {
+                    const std::string id = std::to_string(entry.value->get_ID());
+                    queue(String::NewUtf8(items + id), id);
+                }
+    };
+    icons(static_cast<MItemMaterial*>(nullptr), "items_data");
+    icons(static_cast<MItemEquipment*>(nullptr), "equipment_data");
 }
 
 void SceneService::SingleDownloadSuccess(Ref<UlviBase::Downloader> downloader, Ref<VE::WWW>, Ref<String>)
@@ -687,10 +739,12 @@ bool SceneService::IsGachaScene()
     return Is(get_CurrentScene(), "GachaScreen");
 }
 
-void SceneService::Restart(objrt::Ref<System::String>)
+void SceneService::Restart(objrt::Ref<System::String> language)
 {
     ++m_restarts;
-    m_currentScene = get_StartScene();
+    // A scene change like any other, to the boot scene with the loading screen; from the
+    // boot scene itself it does nothing.
+    LoadScene(get_StartScene(), true, language, nullptr);
 }
 
 void SceneService::add_OnPreSceneLoaded(objrt::Ref<UlviAction> handler)

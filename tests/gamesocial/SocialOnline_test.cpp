@@ -10,6 +10,7 @@
 #include "game/ui/PopupService.h"
 #include "game/data/player/GamePlayer.h"
 #include "game/data/player/SocialData.h"
+#include "game/base/DeploymentSettings.h"
 #include "game/online/FacebookHelper.h"
 #include "game/online/InboxService.h"
 #include "objrt/box.h"
@@ -287,6 +288,28 @@ TEST_F(SocialOnlineTest, ALoginLinksTheProfileAndReadsTheFriends)
     size_t before = plat::SocialNetworkFake::Get().Requests().size();
     game::FacebookHelper::PostScoreToFB(5, nullptr);
     EXPECT_EQ(plat::SocialNetworkFake::Get().Requests().size(), before);
+}
+
+// The feed story for a friend carries the store page and the story's image, both
+// settings of the deployment, and the fixed link texts.
+class FeedStoryTest : public SocialOnlineTest
+{
+};
+
+TEST_F(FeedStoryTest, TheStoryNamesTheFriendTheStorePageAndTheImageOfTheSettings)
+{
+    plat::SocialFeedStory story = game::FacebookHelper::FeedStoryFor(S("10000002"));
+    EXPECT_EQ(story.to, "10000002");
+    EXPECT_EQ(story.link, objrt::ToUtf8(UlviBase::DeploymentSettings::Get("AppUrl")));
+    EXPECT_EQ(story.linkName, "App Store Link");
+    EXPECT_EQ(story.linkCaption, "Link Caption");
+    EXPECT_EQ(story.linkDescription, "Link Description");
+    Ref<String> picture = UlviBase::DeploymentSettings::Get("SocialFeedPictureUrl");
+    ASSERT_TRUE(picture);
+    EXPECT_FALSE(story.picture.empty());
+    EXPECT_EQ(story.picture, objrt::ToUtf8(picture));
+    EXPECT_TRUE(story.mediaSource.empty() && story.actionName.empty() && story.actionLink.empty() &&
+                story.reference.empty());
 }
 }
 }

@@ -320,6 +320,9 @@ TEST_F(OnlineTest, ForbiddenOnTheStartSceneFailsQuietlyElsewhereItRestartsTheGam
     EXPECT_EQ(failed, 2);
     EXPECT_TRUE(game::PlayerStatus::get_SessionInvalid());
     EXPECT_EQ(scenes->m_restarts, 1);
+    // The restart is a scene change to the boot scene: the current scene is named once
+    // the old one has faded out.
+    EXPECT_TRUE(StepUntil([&] { return objrt::ToUtf8(scenes->get_CurrentScene()) == "StartScene"; }, 200, 2));
     EXPECT_EQ(objrt::ToUtf8(scenes->get_CurrentScene()), "StartScene");
 }
 

@@ -8,6 +8,8 @@
 #include "game/base/D.h"
 #include "game/base/Service.h"
 #include "api/services/Debug.h"
+#include "game/battle/data/BattleService.h"
+#include "game/battle/formulas/BattleStrategy.h"
 #include "game/content/BattleAssetLoadingServices.h"
 #include "game/base/DeploymentSettings.h"
 #include "game/base/Encryption.h"
@@ -543,5 +545,43 @@ TEST_F(SceneReadyLineTest, TheReadyLineComesOnceTheEntryIsOver)
     SceneService::remove_OnPostSceneLoaded(post);
     EXPECT_EQ(lines(), (std::vector<std::string>{"AreaSelect is loaded successfully!", "post",
                                                  "AreaSelect is ready for input"}));
+}
+
+// The battle's context and its formulas are per-scene services: a change removes them
+// from the host, so the next use makes them afresh.
+class SceneReleaseTest : public SceneCatalogueTest
+{
+};
+
+TEST_F(SceneReleaseTest, TheBattleServiceAndTheBattleFormulasAreMadeAfreshAfterAChange)
+{
+    Ref<game::BattleService> battle = UlviBase::Service::Get<game::BattleService>();
+    Ref<game::BattleStrategy> formulas = UlviBase::Service::Get<game::BattleStrategy>();
+    ASSERT_TRUE(battle && formulas);
+    m_Scenes->EnterAreaSelect(false, nullptr);
+    UntilLoaded();
+    EXPECT_FALSE(UlviBase::Service::Find<game::BattleService>());
+    EXPECT_FALSE(UlviBase::Service::Find<game::BattleStrategy>());
+    EXPECT_NE(UlviBase::Service::Get<game::BattleService>().Get(), battle.Get());
+    EXPECT_NE(UlviBase::Service::Get<game::BattleStrategy>().Get(), formulas.Get());
+}
+
+// A restart is a change to the boot scene with the loading screen; from the boot scene
+// itself it does nothing.
+TEST_F(SceneReleaseTest, ARestartLoadsTheBootSceneAgain)
+{
+    m_Scenes->Restart(String::NewUtf8(""));
+    EXPECT_FALSE(GameStatus::get_LoadingScene()) << "from the boot scene: nothing";
+    m_Scenes->EnterAreaSelect(false, nullptr);
+    UntilLoaded();
+    ASSERT_EQ(Text(m_Scenes->get_CurrentScene()), "AreaSelect");
+    vanta::test::LogCapture log;
+    m_Scenes->Restart(String::NewUtf8(""));
+    EXPECT_TRUE(GameStatus::get_LoadingScene());
+    UntilLoaded();
+    EXPECT_EQ(Text(m_Scenes->get_CurrentScene()), "StartScene");
+    EXPECT_EQ(Text(m_Scenes->get_LastScene()), "AreaSelect");
+    EXPECT_NE(objects_test::FindGameObjectNamed("StartSceneRoot"), nullptr);
+    EXPECT_EQ(FirstLineCount(log, "StartScene is loaded successfully!"), 1);
 }
 }

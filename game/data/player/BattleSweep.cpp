@@ -117,14 +117,17 @@ void BattleData::AddRewardInResult(Ref<StageResult> result, Ref<RewardItem> item
 
 Ref<GameUtility::StageResults> GameUtility::FinishBattleByPass(Ref<BattleData> data, int32_t totalPass)
 {
-    Ref<StageResults> results = objrt::New<StageResults>();
     if (!data)
         objrt::ThrowArgumentNull("data");
-    for (int32_t ticket = 0; ticket < totalPass; ++ticket)
-    {
-        Ref<BattleData> sweep = ticket == 0 ? data : GetGamePlayer()->GetBattleForQuest(data->qid, true);
-        results->Add(sweep->FinishBattleByPass());
-    }
+    const uint32_t qid = data->qid;
+    Ref<GamePlayer> player = GetGamePlayer();
+    // The given battle is finished first, with a fresh pass battle of its quest in
+    // place as the player's current one; every further ticket finishes a new one.
+    player->GetBattleForQuest(qid, true);
+    Ref<StageResults> results = objrt::New<StageResults>(totalPass > 0 ? totalPass : 0);
+    results->Add(data->FinishBattleByPass());
+    for (int32_t ticket = 1; ticket < totalPass; ++ticket)
+        results->Add(player->GetBattleForQuest(qid, true)->FinishBattleByPass());
     return results;
 }
 }

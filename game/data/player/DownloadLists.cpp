@@ -226,13 +226,9 @@ Ref<MetaObjectList> GameUtility::GetObjectsToDownloadForInbox()
     for (const Ref<InboxObject>& letter : *letters)
         if (letter && letter->gift)
             for (const Ref<InboxGiftObject>& gift : *letter->gift)
-                if (gift && gift->type && objrt::ToUtf8(gift->type) == "unit" && gift->key >= 0)
-                    if (Ref<MPlayerUnitData> unit = Record<MPlayerUnitData>("unit_data", static_cast<uint32_t>(gift->key)))
-                    {
-                        Ref<MetaObjectList> one = objrt::New<MetaObjectList>();
-                        one->Add(unit);
-                        collector.Add(one);
-                    }
+                if (gift && gift->type && objrt::ToUtf8(gift->type) == "unit" && gift->key >= 1)
+                    if (Ref<MPlayerUnitData> unit = GetPlayerUnitData(static_cast<uint32_t>(gift->key)))
+                        collector.Add(unit->GetAllMetaObjects());
     return collector.list;
 }
 

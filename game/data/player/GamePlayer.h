@@ -618,7 +618,7 @@ public:
     // An endless draw of the dictionary's values, each uniform over all of them
     // (repeats allowed), from a generator seeded by the device clock on the first
     // step; callers take a bounded number. An empty dictionary yields nothing.
-    static objrt::Ref<System::Collections::IEnumerator> RandomValues(objrt::Ref<SocialData::Players> dict);
+    static objrt::Ref<System::Collections::IEnumerable> RandomValues(objrt::Ref<SocialData::Players> dict);
     // Download lists (see DownloadLists.cpp): master-data records whose assets a
     // screen needs, in order of first appearance, each once. The player's units,
     // the current zone's records (see GetAllObjectsFromZone) and the starter units.

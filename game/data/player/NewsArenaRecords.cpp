@@ -2,6 +2,7 @@
 
 #include "game/base/Json.h"
 #include "game/base/ServerText.h"
+#include "game/battle/data/MorvaUtility.h"
 #include "game/battle/data/Squad.h"
 #include "game/data/player/GamePlayer.h"
 
@@ -40,6 +41,13 @@ bool NewsData::IsNew()
 {
     Ref<GamePlayer> player = GameUtility::GetGamePlayer();
     return !player || !player->newsReadList || !player->newsReadList->Contains(news_id);
+}
+
+System::TimeSpan NewsData::GetTimeLeft(double currentTime)
+{
+    System::TimeSpan left = MorvaUtility::ConvertUnixTimeToLocalDateTime(expire_time) -
+                            MorvaUtility::ConvertUnixTimeToLocalDateTime(currentTime);
+    return System::TimeSpan::FromMilliseconds(left.get_TotalMilliseconds());
 }
 
 Ref<ArenaList<game::Squad>> PVPOpponentData::GetSquad()

@@ -3,6 +3,7 @@
 // the few operations they carry: news timing, the read mark, and the squads of an
 // opponent.
 #include "game/base/Records.h"
+#include "System/DateTime.h"
 #include "api/services/Debug.h"
 #include "game/base/ServerText.h"
 #include "game/battle/data/Squad.h"
@@ -42,9 +43,9 @@ public:
     bool IsExpired(double currentTime) { return expire_time <= currentTime; }
     // Not in the player's list of read news.
     bool IsNew();
-    // Seconds from `now` to the end (both server times; negative once ended). Both ends
-    // are the same clock's, so their local-time forms differ by the same span.
-    double GetTimeLeft(double now) { return expire_time - now; }
+    // The span from `currentTime` to the end, between their local date-times (negative
+    // once ended), in whole milliseconds.
+    System::TimeSpan GetTimeLeft(double currentTime);
     int32_t get_ID() { return news_id; }
     int32_t get_Priority() { return weight; }
     objrt::Ref<System::String> get_Title() { return title; }

@@ -1,4 +1,5 @@
 #include "game/data/player/SocialData.h"
+#include "api/services/Debug.h"
 
 #include "api/services/Random.h"
 #include "game/base/ServerText.h"
@@ -375,12 +376,27 @@ void RandomValueStream::ctor(Ref<SocialData::Players> dict)
 {
     System::Object::ctor();
     m_dict = dict;
+    m_phase = Fresh;
+    m_handedOut = false;
+}
+
+Ref<System::Collections::IEnumerator> RandomValueStream::GetEnumerator()
+{
+    if (m_phase == Fresh && !m_handedOut)
+    {
+        m_handedOut = true;
+        return Ref<System::Collections::IEnumerator>(this);
+    }
+    return objrt::New<RandomValueStream>(m_dict);
 }
 
 bool RandomValueStream::MoveNext()
 {
+    if (m_phase == Ended)
+        return false;
     if (!m_values)
     {
+        m_phase = Running;
         // The first step seeds the generator from the device clock and takes the values.
         m_state = static_cast<uint64_t>(UlviBase::UlviBaseUtilities::GetCurrentTime() * 1000.0) *
                       0x9E3779B97F4A7C15ull |
@@ -403,7 +419,7 @@ void RandomValueStream::Reset()
     objrt::ThrowOf<System::NotSupportedException>("The random draw cannot be reset.");
 }
 
-Ref<System::Collections::IEnumerator> GameUtility::RandomValues(Ref<SocialData::Players> dict)
+Ref<System::Collections::IEnumerable> GameUtility::RandomValues(Ref<SocialData::Players> dict)
 {
     return objrt::New<RandomValueStream>(dict);
 }
@@ -613,7 +629,7 @@ Ref<SocialPlayerList> SocialData::getAllies()
         int32_t n = from->get_Count();
         if (n == 0)
             return;
-        Ref<System::Collections::IEnumerator> picks = GameUtility::RandomValues(from);
+        Ref<System::Collections::IEnumerator> picks = GameUtility::RandomValues(from)->GetEnumerator();
         for (int64_t i = 0; i < static_cast<int64_t>(n) * n; ++i)
         {
             if (others >= GameConstant::MAX_STRANGERS_AS_ALLIES)
@@ -641,7 +657,7 @@ Ref<SocialPlayerList> SocialData::getAllies(ELEMENT_TYPE type, bool isTutorial)
         int32_t n = from->get_Count();
         if (n == 0)
             return;
-        Ref<System::Collections::IEnumerator> picks = GameUtility::RandomValues(from);
+        Ref<System::Collections::IEnumerator> picks = GameUtility::RandomValues(from)->GetEnumerator();
         for (int64_t i = 0; i < static_cast<int64_t>(n) * n; ++i)
         {
             if (count >= GameConstant::MAX_STRANGERS_AS_ALLIES)
@@ -973,12 +989,18 @@ MORVA_SOCIAL_COMPARERS(MORVA_SOCIAL_COMPARER_REGISTER)
 OBJRT_REGISTER(game::RandomValueStream, "", "RandomValueStream")
 {
     using T = game::RandomValueStream;
+    c.Implements<System::Collections::IEnumerable>();
     c.Implements<System::Collections::IEnumerator>();
+    c.Implements<System::IDisposable>();
     c.Field("m_dict", &T::m_dict, Private);
     c.Field("m_values", &T::m_values, Private);
     c.Field("m_current", &T::m_current, Private);
     c.Field("m_state", &T::m_state, Private);
+    c.Field("m_phase", &T::m_phase, Private);
+    c.Field("m_handedOut", &T::m_handedOut, Private);
     c.Ctor(&T::ctor);
+    c.Method("GetEnumerator", &T::GetEnumerator, Public | Virtual);
+    c.Method("Dispose", &T::Dispose, Public | Virtual);
     c.Method("get_Current", &T::get_Current, Public | Virtual | SpecialName);
     c.Method("MoveNext", &T::MoveNext, Public | Virtual);
     c.Method("Reset", &T::Reset, Public | Virtual);

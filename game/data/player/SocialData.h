@@ -178,23 +178,40 @@ class SocialData;
 
 // An endless uniform draw, with repeats, of a dictionary's values (the players of
 // a social list), seeded from the device clock on the first step. An empty
-// dictionary gives nothing.
-class RandomValueStream : public System::Object, public System::Collections::IEnumerator
+// dictionary gives nothing. The sequence is its own first enumerator: fresh until
+// enumerated, running from the first step, ended once disposed; asking a fresh
+// sequence for an enumerator gives the sequence itself once, every later request a
+// new enumerator over the same dictionary.
+class RandomValueStream : public System::Object,
+                          public System::Collections::IEnumerable,
+                          public System::Collections::IEnumerator,
+                          public System::IDisposable
 {
     OBJRT_CLASS(RandomValueStream, System::Object)
 
 public:
+    enum Phase : int32_t
+    {
+        Fresh = 0,
+        Running = 1,
+        Ended = 2,
+    };
+
     objrt::Ref<System::Collections::Generic::Dictionary<objrt::Ref<System::String>, objrt::Ref<SocialPlayer>>> m_dict;
     objrt::Ref<System::Collections::Generic::List<objrt::Ref<SocialPlayer>>> m_values;
     objrt::Ref<System::Object> m_current;
     uint64_t m_state;
+    int32_t m_phase;
+    objrt::Bool m_handedOut;
 
     void ctor(objrt::Ref<System::Collections::Generic::Dictionary<objrt::Ref<System::String>, objrt::Ref<SocialPlayer>>>
                   dict);
+    objrt::Ref<System::Collections::IEnumerator> GetEnumerator() override;
     objrt::Ref<System::Object> get_Current() override { return m_current; }
     bool MoveNext() override;
     // Not supported: raises NotSupportedException.
     void Reset() override;
+    void Dispose() override { m_phase = Ended; }
 };
 
 class SocialData : public System::Object

@@ -45,7 +45,9 @@ bool Unit::AddEquipment(uint32_t equipment_id, int32_t count)
 {
     Ref<GamePlayer> player = GameUtility::GetGamePlayer();
     Ref<Equipment> stock = player->GetEquipmentFromInventory(equipment_id);
-    // An id the inventory does not hold, or holds too few of, equips nothing.
+    // An id the inventory does not hold, or holds too few of, equips nothing and says so
+    // (false): answering success would tell the equip screen a piece was put on, and
+    // equipping more than is held would make pieces out of nothing.
     if (!stock || stock->amount < count)
         return false;
     Ref<MItemEquipment> meta = Record<MItemEquipment>(equipment_id, "equipment_data");

@@ -260,7 +260,9 @@ public:
     objrt::Ref<SkillIdList> GetequipmentskillList(objrt::Ref<Item> item);
     // Up to the first experience of the next level (capped by the player's level).
     void LevelUpUnit();
-    // The gold one more level costs: 100 per current level.
+    // The gold one more level costs: 100 per current level. The level-up screens take
+    // this as a price and deduct it; a placeholder of -1 would be paid as a negative
+    // (or, unsigned, enormous) amount.
     int32_t GetLevelUpCost() { return 100 * GetCurrentLevel(); }
     bool IsMaxEvolve() { return rarity >= get_MaxEvolve(); }
     int32_t get_GoldNeededForNextEvolve();
@@ -269,7 +271,8 @@ public:
     void Evolve();
     // Becomes the next form its "unit_stats" record names, taking the evolution items its
     // rarity tier and element ask for; false, nothing changed, without a next form or
-    // when an item is short.
+    // when an item is short. The evolution screen shows its success and charges its gold
+    // only after this succeeds, so an evolution that did nothing would leave it dead.
     bool EvolveUnit();
     // The evolution resets and re-levels nothing: both do nothing.
     void ResetValuesForEvolve() {}

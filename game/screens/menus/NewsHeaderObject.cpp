@@ -66,7 +66,7 @@ void NewsHeaderObject::UpdateTimeLabel(double currentTime)
     if (!Alive(m_timeLabel) || !m_newsData)
         return;
     Ref<VantaEngine::GameObject> holder = m_timeLabel->get_gameObject();
-    const double left = m_newsData->GetTimeLeft(currentTime);
+    const double left = m_newsData->GetTimeLeft(currentTime).get_TotalSeconds();
     m_timeLabel->get_transform()->set_localScale(VantaEngine::Vector3(27.0f, 27.0f, 1.0f));
     m_timeLabel->set_text(String::Empty());
     // Positive in whole milliseconds.

@@ -19,14 +19,20 @@
 #include "game/data/records/ComboRecords.h"
 #include "game/data/records/PlayableUnitRecords.h"
 #include "game/data/player/NewsArenaRecords.h"
+#include "game/data/player/SocialData.h"
 #include "game/data/player/services/ServicesTestSupport.h"
 #include "game/online/GameStatus.h"
 #include "game/online/FacebookHelper.h"
 #include "game/online/InboxService.h"
 #include "objrt/exceptions.h"
 #include "objrt/text.h"
+#include "objrt/reflection.h"
+#include "game/content/ResourceService.h"
+#include "game/content/BattleAssetServices.h"
+#include "game/ui/SceneService.h"
 
 #include <filesystem>
+#include <map>
 #include <fstream>
 
 namespace
@@ -433,6 +439,104 @@ TEST_F(ServiceOpsPlayerTest, DownloadListsOfLoginArenaAndAllies)
     EXPECT_EQ(GameUtility::GetAlliesToDownload()->get_Count(), 0);
 }
 
+// The inbox's unit gifts: a unit id of 1 or more, of type "unit", each unit once.
+class InboxGiftDownloadTest : public ServiceOpsPlayerTest
+{
+};
+
+TEST_F(InboxGiftDownloadTest, OnlyUnitGiftsWithAnIdOfOneOrMoreAreListed)
+{
+    Populate("unit_data", Rows({{0, R"("hp": 1)"}, {1, R"("hp": 100)"}, {2, R"("hp": 100)"}}));
+    auto gift = [](const char* type, int32_t key) {
+        Ref<game::InboxGiftObject> g = objrt::New<game::InboxGiftObject>();
+        g->type = type ? S(type) : nullptr;
+        g->key = key;
+        return g;
+    };
+    auto letter = [](std::initializer_list<Ref<game::InboxGiftObject>> gifts) {
+        Ref<game::InboxObject> l = objrt::New<game::InboxObject>();
+        if (gifts.size())
+        {
+            l->gift = objrt::New<game::InboxObject::Gifts>();
+            for (const Ref<game::InboxGiftObject>& g : gifts)
+                l->gift->Add(g);
+        }
+        return l;
+    };
+    Ref<game::InboxService> inbox = UlviBase::Service::Get<game::InboxService>();
+    inbox->m_inboxBroadcastObjectList->Add(letter({gift("unit", 0), gift("gold", 1), gift(nullptr, 2)}));
+    inbox->m_inboxBroadcastObjectList->Add(letter({}));
+    inbox->m_inboxPlayerObjectList->Add(letter({gift("unit", 2), gift("unit", 9), gift("unit", 1), gift("unit", 2)}));
+
+    Ref<UlviBase::MetaObjectList> listed = GameUtility::GetObjectsToDownloadForInbox();
+    ASSERT_EQ(listed->get_Count(), 2);
+    EXPECT_EQ(listed->get_Item(0)->get_ID(), 2u);
+    EXPECT_EQ(listed->get_Item(1)->get_ID(), 1u);
+}
+
+// The endless draw of a social list's players is its own first enumerator.
+class RandomDrawTest : public ServiceOpsPlayerTest
+{
+};
+
+TEST_F(RandomDrawTest, TheSequenceIsItsOwnFirstEnumeratorAndEndsWhenDisposed)
+{
+    Ref<game::SocialData::Players> players = objrt::New<game::SocialData::Players>();
+    players->set_Item(S("a"), objrt::New<game::SocialPlayer>(S("a")));
+    players->set_Item(S("b"), objrt::New<game::SocialPlayer>(S("b")));
+    Ref<System::Collections::IEnumerable> sequence = GameUtility::RandomValues(players);
+    ASSERT_TRUE(sequence);
+    Ref<System::Collections::IEnumerator> first = sequence->GetEnumerator();
+    EXPECT_EQ(static_cast<void*>(first.As<game::RandomValueStream>().Get()),
+              static_cast<void*>(sequence.As<game::RandomValueStream>().Get()));
+    Ref<System::Collections::IEnumerator> second = sequence->GetEnumerator();
+    EXPECT_NE(static_cast<void*>(second.As<game::RandomValueStream>().Get()),
+              static_cast<void*>(sequence.As<game::RandomValueStream>().Get()));
+
+    // Endless over the same values, with repeats: many more steps than values.
+    int drawnA = 0, drawnB = 0;
+    for (int i = 0; i < 200; ++i)
+    {
+        ASSERT_TRUE(second->MoveNext());
+        std::string key = U8(second->get_Current().As<game::SocialPlayer>()->playerKey);
+        (key == "a" ? drawnA : drawnB) += 1;
+        ASSERT_TRUE(key == "a" || key == "b");
+    }
+    EXPECT_GT(drawnA, 0);
+    EXPECT_GT(drawnB, 0);
+
+    ASSERT_TRUE(first->MoveNext());
+    first.As<game::RandomValueStream>()->Dispose();
+    EXPECT_FALSE(first->MoveNext());
+    EXPECT_THROW(second->Reset(), objrt::ManagedException);
+}
+
+// The first home entry's preload queues every material and equipment icon, kept for the
+// run under the record's id.
+class StartUpIconPreloadTest : public ServiceOpsPlayerTest
+{
+};
+
+TEST_F(StartUpIconPreloadTest, TheMaterialAndEquipmentIconsAreQueuedToBeKept)
+{
+    Populate("items_data", Rows({{4801, R"("t": 2)"}, {4802, R"("t": 1)"}}));
+    Populate("equipment_data", Rows({{4901, R"("t": 1)"}}));
+    UlviBase::Service::Get<game::SceneService>()->PreloadAsset();
+    std::map<std::string, std::pair<std::string, bool>> queued;
+    auto items = game::TextureManager::get_Instance()->m_loadingQueue->ToArray();
+    for (const Ref<game::TextureLoadInfo>& info : *items)
+        if (info && !info->m_uiTexture)
+            queued[U8(info->m_bundleName)] = {U8(info->m_url), static_cast<bool>(info->m_bPersist)};
+    const std::string base = U8(GameUtility::get_StreamingAssetPath()) + "/Items/";
+    for (const char* id : {"4801", "4802", "4901"})
+    {
+        SCOPED_TRACE(id);
+        ASSERT_TRUE(queued.count(id));
+        EXPECT_EQ(queued[id].first, base + id);
+        EXPECT_TRUE(queued[id].second);
+    }
+}
+
 TEST_F(ServiceOpsPlayerTest, StateDictionariesNewsCheckAndAccessors)
 {
     EXPECT_FALSE(GameUtility::GetDictData(nullptr));
@@ -568,5 +672,31 @@ TEST_F(ServiceOpsRecordsTest, ArenaStatisticsFriendsSerialisedAndEncryptionError
     Ref<E> full = objrt::New<E>(E::Code::DecryptionFailure, inner, Ref<System::Object>(S("Decrypt")));
     EXPECT_EQ(U8(withMethod->get_Message()), U8(E::pi_GetErrorMessage(E::Code::DecryptionFailure)));
     EXPECT_EQ(full->get_InnerException().Get(), inner.Get());
+}
+}
+
+namespace
+{
+// Engine callbacks and completions the runtime finds by name on the game's services.
+TEST(GameRegisteredMembersTest, TheServicesCallbacksAreRegisteredByName)
+{
+    struct Method
+    {
+        const objrt::ClassInfo* klass;
+        const char* name;
+        int params;
+    };
+    const Method methods[] = {
+        {objrt::ClassOf<game::LocalizationService>(), "OnApplicationPause", 1},
+        {objrt::ClassOf<game::LocalizationService>(), "OnDestroy", 0},
+        {objrt::ClassOf<game::ResourceService>(), "OnWriteBytesComplete", 1},
+        {objrt::ClassOf<game::RandomValueStream>(), "GetEnumerator", 0},
+        {objrt::ClassOf<game::RandomValueStream>(), "Dispose", 0},
+    };
+    for (const Method& m : methods)
+    {
+        SCOPED_TRACE(m.klass->name + "." + m.name + "/" + std::to_string(m.params));
+        EXPECT_NE(objrt::reflection::FindMethod(m.klass, m.name, m.params), nullptr);
+    }
 }
 }

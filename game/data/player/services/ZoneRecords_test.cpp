@@ -162,6 +162,22 @@ TEST_F(ZoneRecordsTest, NewsTimingAndTheReadList)
     EXPECT_TRUE(news->IsNew());
 }
 
+// The time left on a news item is a span between the two local date-times.
+class NewsTimeLeftTest : public ZoneRecordsTest
+{
+};
+
+TEST_F(NewsTimeLeftTest, TheSpanToTheEndIsWholeMillisecondsAndNegativeOnceEnded)
+{
+    Ref<game::NewsData> news = UlviBase::Json::Read<game::NewsData>(R"({"news_id": 4, "time": 100.0, "expire_time": 200.0})");
+    ASSERT_TRUE(news);
+    System::TimeSpan left = news->GetTimeLeft(150.0);
+    EXPECT_EQ(left.get_Ticks(), 50 * System::TimeSpan::TicksPerSecond);
+    EXPECT_EQ(news->GetTimeLeft(200.0).get_Ticks(), 0);
+    EXPECT_EQ(news->GetTimeLeft(200.25).get_Ticks(), -250 * System::TimeSpan::TicksPerMillisecond);
+    EXPECT_EQ(news->GetTimeLeft(86400.0 + 200.0).get_Days(), -1);
+}
+
 TEST_F(ZoneRecordsTest, OpponentSquadsFromTheArenaAnswer)
 {
     Ref<game::PVPData> arena = UlviBase::Json::Read<game::PVPData>(R"({"erc": 2, "matching_list": [

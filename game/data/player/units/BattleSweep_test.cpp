@@ -100,3 +100,31 @@ TEST_F(SweepTest, TwoTicketsGiveTwoResultsEachGrantedAndPosted)
     EXPECT_EQ(member->exp, 0);
 }
 }
+
+namespace
+{
+class SweepCurrentBattleTest : public SweepTest
+{
+};
+
+// One ticket: the result comes from the battle handed in, and the player's current
+// battle is then a fresh pass battle of the same quest; every ticket gives a result.
+TEST_F(SweepCurrentBattleTest, OneTicketLeavesAFreshPassBattleOfTheSameQuestInPlace)
+{
+    Ref<game::Unit> member = Player()->AddUnit(11u, false, false);
+    Player()->formations->get_Item(0)->set_Item(0, static_cast<int32_t>(member->get_ID()));
+    Ref<BattleData> first = Player()->GetBattleForQuest(5u, true);
+    Ref<GameUtility::StageResults> results = GameUtility::FinishBattleByPass(first, 1);
+    ASSERT_EQ(results->get_Count(), 1);
+    EXPECT_EQ(first->curr_wave, 3);
+    Ref<BattleData> current = Player()->battleData;
+    ASSERT_TRUE(current);
+    EXPECT_NE(current.Raw(), first.Raw());
+    EXPECT_EQ(current->qid, 5u);
+    EXPECT_TRUE(current->m_bPassTicket);
+
+    Ref<BattleData> again = Player()->GetBattleForQuest(5u, true);
+    EXPECT_EQ(GameUtility::FinishBattleByPass(again, 3)->get_Count(), 3);
+    EXPECT_NE(Player()->battleData.Raw(), again.Raw());
+}
+}
