@@ -72,7 +72,7 @@ public:
     void SetPanelDirection(bool isLeft);
     // Moves the box's root for the side of the screen.
     void SetRootPanelPos(UIAnchor::Side anchorSide);
-    // The key's text, or "Enum has no text" when the database has none.
+    // The key's text, or an empty text when the database has none.
     static objrt::Ref<System::String> ContentText(objrt::Ref<System::String> contentKey);
     // Cuts the text into pages of at most 70 characters at blanks, logging each cut
     // page as a warning.

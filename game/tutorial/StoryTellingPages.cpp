@@ -51,7 +51,10 @@ void StoryTellingHandler::ProcessText(Ref<String> text)
 
 Ref<String> GuideTellingHandler::ContentText(Ref<String> contentKey)
 {
-    return LoadOrPlaceholder(contentKey);
+    // A guide without a text shows an empty page (only the story and the instruction box
+    // say that the key has none).
+    Ref<String> text = contentKey ? SqlText::LoadSqlText(contentKey, nullptr) : nullptr;
+    return text ? text : String::Empty();
 }
 
 void GuideTellingHandler::ProcessText(Ref<String> text)

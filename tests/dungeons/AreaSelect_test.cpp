@@ -198,3 +198,33 @@ TEST_F(AreaSelectTest, TheNextLocationsStoryShowsOnceAfterAClearedArea)
     EXPECT_FALSE(Alive(Popups()->m_storyTellingObj));
 }
 }
+
+namespace
+{
+using namespace dungeons_test;
+
+// The effects of the area cards come with the scene: a copy of the scene object keeps them.
+class AreaSelectStoredTest : public AreaSelectTest
+{
+};
+
+TEST_F(AreaSelectStoredTest, TheCardEffectsAreStoredWithTheScene)
+{
+    Ref<VE::GameObject> root = Make("AreaSelect");
+    root->SetActive(false);
+    Ref<game::AreaSelectSceneHandler> scene = root->AddComponent<game::AreaSelectSceneHandler>();
+    Ref<game::AreaFx> fx = objrt::New<game::AreaFx>();
+    fx->m_selectedIndex = 1;
+    fx->m_fxLocation = VE::Vector3(4, 5, 6);
+    scene->m_areaFxList->Add(fx);
+    Ref<VE::GameObject> copy = VE::Object::Instantiate(root).As<VE::GameObject>();
+    ASSERT_TRUE(copy);
+    Ref<game::AreaSelectSceneHandler> kept = copy->GetComponent<game::AreaSelectSceneHandler>();
+    ASSERT_TRUE(kept && kept->m_areaFxList);
+    ASSERT_EQ(kept->m_areaFxList->get_Count(), 1);
+    Ref<game::AreaFx> copied = kept->m_areaFxList->get_Item(0);
+    ASSERT_TRUE(copied);
+    EXPECT_EQ(copied->get_SelectedIndex(), 1);
+    EXPECT_EQ(copied->get_FxLocation(), VE::Vector3(4, 5, 6));
+}
+}

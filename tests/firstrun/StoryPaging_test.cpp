@@ -152,10 +152,10 @@ TEST_F(OverlayPagesTest, TheHandlersPageTheirTextAndTheGuideLogsEachCut)
     ASSERT_EQ(guide->m_animatedContentLists->get_Count(), 2);
     EXPECT_EQ(objrt::ToUtf8(guide->m_animatedContentLists->get_Item(0)), text.substr(0, 69));
     EXPECT_EQ(Logged(log, " ========== TEXT SELECTD = " + text.substr(0, 69)), 1);
-    // Without a text key the placeholder is shown.
+    // Without a text the guide shows one empty page.
     guide->InitUiWithTextKey(S("GUIDE"), nullptr, game::UIAnchor::Side::TopRight, false);
     ASSERT_EQ(guide->m_animatedContentLists->get_Count(), 1);
-    EXPECT_EQ(objrt::ToUtf8(guide->m_animatedContentLists->get_Item(0)), "Enum has no text");
+    EXPECT_EQ(objrt::ToUtf8(guide->m_animatedContentLists->get_Item(0)), "");
     Ref<game::StoryTellingHandler> story = Make("Story")->AddComponent<game::StoryTellingHandler>();
     story->ProcessText(S("Hello there^Next part"));
     ASSERT_EQ(story->m_animatedContentLists->get_Count(), 2);

@@ -334,8 +334,11 @@ void EarlyBirdLayerHandler::MoveToInbox(Args)
 
 void EarlyBirdLayerHandler::OnCloseClicked()
 {
+    // The home shows the running offer's button. It is not asked to open the offer: one
+    // whose bundle never loaded is still at status 0 and would open again at once, so
+    // that its close button could never close it.
     if (Ref<MainScreenSceneHandler> home = VantaEngine::Object::FindObjectOfType<MainScreenSceneHandler>(); Alive(home))
-        home->InitEarlyBird(true);
+        home->InitEarlyBird(false);
     if (Alive(m_root))
         VantaEngine::Object::Destroy(m_root);
 }

@@ -275,6 +275,7 @@ using namespace objrt::attrs;
 OBJRT_REGISTER(game::AreaFx, "", "AreaFx")
 {
     using T = game::AreaFx;
+    c.Serializable();
     c.Field("m_selectedIndex", &T::m_selectedIndex, Public);
     c.Field("m_fxPrefab", &T::m_fxPrefab, Public);
     c.Field("m_fxLocation", &T::m_fxLocation, Public);

@@ -299,7 +299,8 @@ OBJRT_REGISTER(game::AreaSelectSceneHandler, "", "AreaSelectSceneHandler")
     c.Field("m_selectedZoneIndex", &T::m_selectedZoneIndex, Private | NotSerialized);
     c.Field("m_isSelectedValidZone", &T::m_isSelectedValidZone, Private | NotSerialized);
     c.Field("m_scrollIndicator", &T::m_scrollIndicator, Public);
-    c.Field("m_areaFxList", &T::m_areaFxList, Private | NotSerialized);
+    // The effects of the area cards are set up with the scene.
+    c.Field("m_areaFxList", &T::m_areaFxList, Public);
     c.Field("m_onAreaSelected", &T::m_onAreaSelected, Private | NotSerialized);
     c.Field("m_onBack", &T::m_onBack, Private | NotSerialized);
     c.Ctor(&T::ctor);
