@@ -34,7 +34,7 @@ bool EvolveAlive(const Ref<VE::Object>& o)
 }
 
 // The unit's record of the "unit_stats" table, or none.
-Ref<MUnit> UnitStatsRecord(const Ref<Unit>& unit)
+Ref<MUnit> HubEvolveStatsRecord(const Ref<Unit>& unit)
 {
     Ref<GameMetaManager> manager = GameUtility::GetMetaManager();
     return manager && unit ? manager->GetMetaObject(unit->unit_id, String::NewUtf8("unit_stats")).As<MUnit>()
@@ -122,7 +122,7 @@ void UIUnitSquad::AddUnitToMaxLevelForTutorial()
     }
     // The level cap of the unit's stats record; a unit without one stops at the cap of
     // player units, so that the lesson still reaches a promotable level.
-    Ref<MUnit> stats = UnitStatsRecord(m_currentUnit);
+    Ref<MUnit> stats = HubEvolveStatsRecord(m_currentUnit);
     const int32_t top = stats ? stats->get_MaxLevel() : m_currentUnit->get_MaxLevel();
     for (int32_t level = m_currentUnit->GetCurrentLevel(); level < top; ++level)
         m_currentUnit->LevelUpUnit();
@@ -132,7 +132,7 @@ void UIUnitSquad::AddMaterialsToEvolveForTutorial()
 {
     // The requirement of the unit's stats record: its rarity tier and element, the same
     // record the evolution reads when it takes the materials.
-    Ref<MUnit> meta = UnitStatsRecord(m_currentUnit);
+    Ref<MUnit> meta = HubEvolveStatsRecord(m_currentUnit);
     Ref<GameMetaManager> manager = GameUtility::GetMetaManager();
     if (!meta || !manager)
         return;

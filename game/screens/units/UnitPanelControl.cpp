@@ -59,7 +59,7 @@ Ref<Unit> ItemUnit(const Ref<VE::GameObject>& item)
     return nullptr;
 }
 // The rarity tier of the unit's stats record, or its own rarity without one.
-int32_t RarityTierOf(const Ref<Unit>& unit)
+int32_t BrowserRarityTier(const Ref<Unit>& unit)
 {
     Ref<GameMetaManager> manager = GameUtility::GetMetaManager();
     Ref<MUnit> master =
@@ -291,7 +291,7 @@ void UnitAllControlLayer::OnUnitDetailButtonClicked()
     }
     SetText(m_labelTitle, "Unit Details");
     if (Alive(m_rarity) && m_currentUnit)
-        m_rarity->SetRarity(RarityTierOf(m_currentUnit));
+        m_rarity->SetRarity(BrowserRarityTier(m_currentUnit));
 }
 
 void UnitAllControlLayer::Drag(Args args)
@@ -317,7 +317,7 @@ void UnitAllControlLayer::InitUnitPreview(Ref<Unit> unit)
         }
     SetElementImage(unit);
     if (Alive(m_rarity))
-        m_rarity->SetRarity(RarityTierOf(unit));
+        m_rarity->SetRarity(BrowserRarityTier(unit));
 }
 
 void UnitAllControlLayer::SetUnitBackgroundImage(uint32_t id)
