@@ -201,6 +201,8 @@ OBJRT_REGISTER(game::UnitRarityControlNew, "", "UnitRarityControlNew")
     c.Ctor(&T::ctor);
     c.Method("SetRarity", &T::SetRarity, Public);
     c.Method("DarkenStars", &T::DarkenStars, Public);
+    c.Method("CreateStarts", &T::CreateStarts, Private);
+    c.Method("CreateStar", &T::CreateStar, Private);
     c.Method("OnDisable", &T::OnDisable, Private);
 }
 
@@ -213,5 +215,8 @@ OBJRT_REGISTER(game::UnitRarityControl, "", "UnitRarityControl")
     c.Field("starlist", &T::starlist, Private | NotSerialized);
     c.Ctor(&T::ctor);
     c.Method("SetRarity", &T::SetRarity, Public);
+    c.Method("CreateOddStars", &T::CreateOddStars, Private);
+    c.Method("CreateEvenStars", &T::CreateEvenStars, Private);
+    c.Method("CreateStar", &T::CreateStar, Private);
     c.Method("OnDisable", &T::OnDisable, Private);
 }

@@ -6,6 +6,7 @@
 #include "game/base/Wire.h"
 #include "game/data/meta/GameConstant.h"
 #include "game/data/player/BattleData.h"
+#include "game/data/records/EventRecords.h"
 #include "game/online/GameStatus.h"
 #include "game/screens/battle/BattleConfirmSquadUnitItem.h"
 #include "game/screens/battle/SquadListDragHandler.h"
@@ -100,6 +101,42 @@ TEST_F(UnitSelectTest, ShortEnergyOffersTheRefillAndStays)
     EXPECT_EQ(Player()->GetCurrentEnergy(), cost - 1);
     EXPECT_TRUE(Popups()->IsExist(S("ShopConfirmPopup")));
     EXPECT_FALSE(game::GameStatus::get_LoadingScene());
+}
+
+// An event battle entered from the popup: the running event is reported to analytics
+// with its element and difficulty, and the background layer goes before the scene loads.
+class EventEntryTest : public UnitSelectTest
+{
+};
+
+TEST_F(EventEntryTest, AnEventBattleReportsTheRunningEventAndDropsTheBackgroundLayer)
+{
+    Own({3901});
+    Player()->GetBattleForQuest(10001, false);
+    Ref<game::MEventStartData> start = objrt::New<game::MEventStartData>();
+    start->event_type = 3;
+    start->event_mission_id = 42;
+    Player()->battleData->event_data = start;
+    Ref<game::MEventData> running = objrt::New<game::MEventData>();
+    running->de = static_cast<int32_t>(game::ELEMENT_TYPE::FIRE);
+    Player()->SetOtherData(S(GameConstant::KEY_MEVENT_DATA), running);
+    Player()->SetOtherData(S(GameConstant::KEY_MEVENT_DIFFICULTY), objrt::Box(int32_t{1}));
+    Ref<VE::GameObject> background = Make("BackgroundLayer");
+    Popups()->m_backgroundLayerObj = background;
+    Ref<game::UnitSelectPopupHandler> popup = Open(10001);
+    ASSERT_TRUE(Alive(popup));
+    SetEnergy(static_cast<int32_t>(Dungeon(10001)->get_Stamina()));
+    plat::ClearRecordedKitCalls();
+    popup->OnPartyCloseClicked();
+    EXPECT_TRUE(game::GameStatus::get_LoadingScene());
+    const std::string expected = "Vortex_FIRE_" + objrt::ToUtf8(objrt::Box(game::DIFFICULTY(1))->ToString()) +
+                                 "_Level_" + std::to_string(Player()->GetCurrentLevel());
+    int32_t reported = 0;
+    for (const std::string& line : game_test::KitLines({"Profile"}))
+        reported += line.find(expected) != std::string::npos ? 1 : 0;
+    EXPECT_EQ(reported, 1) << expected;
+    Step(1);
+    EXPECT_FALSE(Alive(background));
 }
 
 // The drag list's swap of two slots, as the popup hears it: the squad and both slots change.

@@ -108,3 +108,51 @@ TEST_F(EvolveTest, TheTutorialShortcutsFillTheGoldAndRaiseTheUnitToItsMaximumLev
     EXPECT_EQ(m_Unit->GetCurrentLevel(), 30);
 }
 }
+
+namespace
+{
+// The shortcuts read the unit's stats record ("unit_stats"): its rarity tier and element
+// choose the evolution material requirement and its level cap the levels given.
+class EvolveShortcutTest : public EvolveTest
+{
+protected:
+    void SetUp() override
+    {
+        EvolveTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        // Unit 3905 is of base rarity 2 and element 4 in its player-unit record; its stats
+        // record here says tier 4, element 5 and a cap of 20.
+        Ref<UlviBase::Dict> stats = game_test::MasterDataFixture("unit_stats", VANTA_DEVSERVER_SEEDS "/masterdata");
+        stats->get_Item(S("data")).As<UlviBase::Dict>()->set_Item(
+            S("3905"), UlviBase::Json::Deserialize(std::string_view(R"({"_id": 3905, "rt": 4, "ue": 5, "ml": 20})")));
+        m_Manager.Target()->PopulateTable(S("unit_stats"), stats);
+        m_Manager.Target()->PopulateTable(
+            S("evo_material_requirements"),
+            game_test::MasterDataFixture("evo_material_requirements", VANTA_DEVSERVER_SEEDS "/masterdata"));
+        m_Manager.Target()->PopulateTable(
+            S("evo_material_element_mapping"),
+            game_test::MasterDataFixture("evo_material_element_mapping", VANTA_DEVSERVER_SEEDS "/masterdata"));
+    }
+    int32_t Held(uint32_t item)
+    {
+        Ref<game::EvolutionItem> held = Player()->GetEvolutionItemFromInventory(item);
+        return held ? held->amount : 0;
+    }
+};
+
+TEST_F(EvolveShortcutTest, TheShortcutsFollowTheStatsRecordsTierElementAndLevelCap)
+{
+    Ref<UIUnitSquad> hub = Open(3, 0);
+    // Tier 4, element 5 asks for 5 of material 1001 and 2 of material 1002; one of 1001 is held.
+    Player()->AddEvolutionItem(1001, 1);
+    hub->AddMaterialsToEvolveForTutorial();
+    EXPECT_EQ(Held(1001), 5);
+    EXPECT_EQ(Held(1002), 2);
+    hub->AddMaterialsToEvolveForTutorial();
+    EXPECT_EQ(Held(1001), 5) << "what is held already is not given again";
+    m_Unit->exp = ExpOfLevel(17);
+    hub->AddUnitToMaxLevelForTutorial();
+    EXPECT_EQ(m_Unit->GetCurrentLevel(), 20);
+}
+}

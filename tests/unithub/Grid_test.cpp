@@ -305,6 +305,50 @@ TEST_F(GridTest, TheBrowsersSortButtonSortsRebuildsAndSelectsTheFirstCardAgain)
 
 namespace
 {
+// A marked cell's press reports its unit alone, which the browser does not take for a
+// tap: the viewer stays closed. The preview's stars are the unit's rarity tier.
+class BrowserCellTest : public GridTest
+{
+};
+
+TEST_F(BrowserCellTest, AMarkedCellsPressReportsItsUnitAloneAndThePreviewShowsTheRarityTier)
+{
+    Ref<Unit> unit = Own(3906, true, ExpOfLevel(5));
+    unit->rarity = 2;
+    Ref<VE::GameObject> layer = Make("Browser");
+    layer->SetActive(false);
+    Ref<UIUnitDragListHandler> grid = Grid(layer);
+    Ref<game::UnitAllControlLayer> browser = layer->AddComponent<game::UnitAllControlLayer>();
+    browser->m_scrollListUnit = grid->get_gameObject();
+    browser->m_unitpreview = Make("Preview", layer);
+    Ref<VE::GameObject> stars = Make("Stars", layer);
+    browser->m_rarity = stars->AddComponent<game::UnitRarityControl>();
+    browser->m_rarity->starobj = Make("Star", stars);
+    browser->m_unitsololayer = Make("Solo");
+    browser->m_unitsololayer->SetActive(false);
+    layer->SetActive(true);
+    ASSERT_EQ(browser->m_currentUnit, unit);
+    EXPECT_EQ(browser->m_rarity->starlist->get_Count(), 4) << "tier 4 of the stats record, not the unit's 2 stars";
+
+    Ref<game::UnitDragContent> cell = CardAt(grid, 0)->get_gameObject()->AddComponent<game::UnitDragContent>();
+    cell->index = 1;
+    objrt::RootedVector<Ref<System::Object>> reported;
+    auto handler = objrt::NewDelegate<::UlviAction>([&](Ref<objrt::Array<Ref<System::Object>>> args) {
+        for (int32_t i = 0; i < args->Length(); ++i)
+            reported.push_back((*args)[i]);
+    });
+    objrt::AddHandler(game::UnitDragContent::S().OnUnitlUnSelected, handler);
+    cell->OnPress(true);
+    objrt::RemoveHandler(game::UnitDragContent::S().OnUnitlUnSelected, handler);
+    ASSERT_EQ(reported.size(), 1u);
+    EXPECT_EQ(reported[0], unit);
+    EXPECT_FALSE(browser->m_unitsololayer->get_activeSelf());
+    EXPECT_TRUE(layer->get_activeSelf());
+}
+}
+
+namespace
+{
 // The grid's own layout: card k at the column pitch times (k mod columns) and the row
 // pitch times its row, lowered by the split gap from the split row on, for each split
 // row; cards past the count are deactivated.

@@ -8,6 +8,8 @@
 #include "game/data/records/PlayableUnitRecords.h"
 #include "game/data/records/UnitStatRecords.h"
 #include "game/screens/units/UnitEvolutionMaterialList.h"
+#include "game/screens/village/EvoMaterialCraftPopupHandler.h"
+#include "game/ui/Extensions.h"
 #include "game/screens/units/UnitFusionLayer.h"
 #include "tests/unitscreens/UnitScreensTestSupport.h"
 
@@ -92,6 +94,12 @@ TEST_F(EvolutionTest, TheCellsFollowTheElementMaterialThenTheSetSlotsInTwoColumn
     ASSERT_EQ(reported.size(), 3u);
     EXPECT_EQ(objrt::Unbox<uint32_t>(reported[1]), 4802u);
     EXPECT_EQ(objrt::Unbox<int32_t>(reported[2]), 4);
+
+    // A material crafted while the list is open refreshes the owned counts.
+    Player()->AddItem(4802, 3);
+    VantaExtensions::DelegateExtensions::InvokeEvent(
+        game::EvoMaterialCraftPopupHandler::S().OnEvoMaterialCombineSuccess, objrt::Array<Ref<System::Object>>::New(0));
+    EXPECT_EQ(Text(list->m_evolveList->get_Item(1)->m_labelItemCount), "[00FF00]4[-]/4");
 
     list->SetMatColliderEnabled(false);
     Ref<VE::GameObject> first = list->m_visualList->get_Item(0);

@@ -1,6 +1,7 @@
 // The fusion layer: confirming with too little gold, with a rare material (the
 // confirmation panel, then the fuse or the cancel) and with a common one (the level at
-// once, back to the main view with nothing selected).
+// once, back to the main view with nothing selected and the picking list to be built anew).
+#include "game/screens/units/UILevelUpPageHandler.h"
 #include "game/screens/units/UnitFusionLayer.h"
 #include "game/screens/units/UnitSoloUpLvlDisplay.h"
 #include "tests/unitscreens/UnitScreensTestSupport.h"
@@ -85,7 +86,9 @@ TEST_F(FusionTest, ACommonMaterialLevelsAtOnceAndTheLayerStartsOverEmpty)
     EXPECT_FALSE(m_Layer->m_layerMain->get_activeSelf());
     m_Layer->OnUnitConfirmClicked();
     EXPECT_TRUE(m_Layer->m_layerMain->get_activeSelf());
+    game::UILevelSelectUnit::S().s_isInit = true;
     m_Layer->ConfirmSelection();
+    EXPECT_FALSE(game::UILevelSelectUnit::S().s_isInit) << "the picking list is built anew next time";
     EXPECT_EQ(target->GetCurrentLevel(), 11);
     EXPECT_EQ(Player()->GetGold(), 49000u);
     EXPECT_EQ(UnitSelectedList::S().selectedList->get_Count(), 0);

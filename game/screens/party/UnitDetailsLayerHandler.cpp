@@ -207,6 +207,8 @@ OBJRT_REGISTER(game::UnitDetailsLayerHandler, "", "UnitDetailsLayerHandler")
     c.Field("m_selectedUnit", &T::m_selectedUnit, Private | NotSerialized);
     c.Method("InitData", &T::InitData, Public);
     c.Method("OnCloseClicked", &T::OnCloseClicked, Public);
+    c.Method("OnEnable", &T::OnEnable, Private);
+    c.Method("OnDisable", &T::OnDisable, Private);
     c.Method("OnWeaponButtonClicked", &T::OnWeaponButtonClicked, Public);
     c.Method("OnArmorButtonClicked", &T::OnArmorButtonClicked, Public);
     c.Method("OnAccesoryButtonClicked", &T::OnAccesoryButtonClicked, Public);

@@ -54,6 +54,8 @@ public:
     void ctor();
     void InitData(objrt::Ref<Unit> selectedUnit);
     void OnCloseClicked();
+    void OnEnable() {}
+    void OnDisable() {}
     void OnWeaponButtonClicked() {}
     void OnArmorButtonClicked() {}
     void OnAccesoryButtonClicked() {}

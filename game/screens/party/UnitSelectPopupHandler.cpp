@@ -471,13 +471,18 @@ void UnitSelectPopupHandler::OnUnitSelectedInSquad(Args param)
     Ref<GamePlayer> player = Player();
     if (player && player->IsAllyUnit(m_currentUnit))
     {
-        if (Alive(m_battleSquadListHandler))
-            m_battleSquadListHandler->ShowSwapUnitsArrow();
+        OnAllyUnitClicked();
         return;
     }
     const int32_t slot = Int(At(param, 0));
     m_squadData->RemoveUnitFromCurrentSquadAtIndex(m_currentUnit, false, slot);
     InitSquadUI(m_currentUnit, slot, false);
+}
+
+void UnitSelectPopupHandler::OnAllyUnitClicked()
+{
+    if (Alive(m_battleSquadListHandler))
+        m_battleSquadListHandler->ShowSwapUnitsArrow();
 }
 
 void UnitSelectPopupHandler::OnUnitClickedForSwap(Args param)
@@ -724,6 +729,19 @@ void UnitSelectPopupHandler::EnterBattle()
         params->set_Item(Text("event_type"), objrt::Box(event->event_type));
         params->set_Item(Text("current_wave"), objrt::Box(int32_t{0}));
         UlviBase::Service::Get<UlviBase::ServerService>()->EventProgress(params, 0, nullptr);
+        if (Ref<MEventData> running = player->GetOtherData(Text(GameConstant::KEY_MEVENT_DATA)).As<MEventData>())
+        {
+            // The event's element when it has one, else its dungeon kind; no integer under
+            // the difficulty reads as the easiest.
+            Ref<System::Object> stored = player->GetOtherData(Text(GameConstant::KEY_MEVENT_DIFFICULTY));
+            const int32_t difficulty =
+                stored && stored->klass() == objrt::ClassOf<int32_t>() ? objrt::Unbox<int32_t>(stored) : 0;
+            Ref<String> kind = running->get_DungeonElementType() != ELEMENT_TYPE::NONE
+                                   ? objrt::Box(running->get_DungeonElementType())->ToString()
+                                   : objrt::Box(running->get_EventDungeonType())->ToString();
+            AnalyticsManager::TrackVortex(kind, objrt::Box(static_cast<DIFFICULTY>(difficulty))->ToString(),
+                                          player->GetCurrentLevel());
+        }
     }
     else
     {
@@ -731,6 +749,8 @@ void UnitSelectPopupHandler::EnterBattle()
         player->SaveExtraInfo(Text(GameConstant::KEY_CURRENT_SELECTED_LEVEL), Text(GameConstant::KEY_QUEST_BATTLE_TEMP_DATA),
                               record);
     }
+    if (Ref<PopupService> popups = Popups(); popups && Alive(popups->GetBackgroundLayerObj()))
+        VE::Object::Destroy(popups->GetBackgroundLayerObj());
     if (Ref<SocialPlayer> ally = player->GetOtherData(Text(GameConstant::KEY_SELECTED_ALLY)).As<SocialPlayer>())
         ally->FriendSelectedForBattle();
     UlviBase::Service::Get<SceneService>()->EnterBattleScene(true);
@@ -808,6 +828,7 @@ OBJRT_REGISTER(game::UnitSelectPopupHandler, "", "UnitSelectPopupHandler")
     c.Method("OnSortClicked", &T::OnSortClicked, Public);
     c.Method("OnNextSquadClicked", &T::OnNextSquadClicked, Public);
     c.Method("OnPrevSquadClicked", &T::OnPrevSquadClicked, Public);
+    c.Method("OnAllyUnitClicked", &T::OnAllyUnitClicked, Public);
     c.Method("OnClearUnits", &T::OnClearUnits, Public);
     c.Method("OnUnitDetailButtonClicked", &T::OnUnitDetailButtonClicked, Public);
     c.Method("OnCloseClicked", &T::OnCloseClicked, Public);

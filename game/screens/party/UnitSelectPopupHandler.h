@@ -131,6 +131,8 @@ public:
     void OnUnitSwapProcess(int32_t first, int32_t second);
     void OnUnitSelectedInSquad(Args param);
     void OnUnitClickedForSwap(Args param);
+    // The ally touched in the squad: the quest squad row shows the arrows to move it.
+    void OnAllyUnitClicked();
     void SortByParameters(Args param);
     void SortByParameters(objrt::Ref<Ints>, int32_t) {}
     void OnDragStarted() { m_bDragging = true; }

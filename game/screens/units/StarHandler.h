@@ -14,6 +14,8 @@ public:
     objrt::Ref<VantaEngine::GameObject> m_normalStar;
     objrt::Ref<VantaEngine::GameObject> m_eliteStar;
 
+    void Start() {}
+    void Update() {}
     void enableNormalStar(bool on);
     void enableEliteStar(bool on);
 };

@@ -13,6 +13,7 @@
 #include "game/data/player/WaveData.h"
 #include "game/data/records/EvolutionMaterialRecords.h"
 #include "game/data/records/PlayableUnitRecords.h"
+#include "game/data/records/UnitStatRecords.h"
 #include "game/screens/units/UIUnitSquad.h"
 #include "game/screens/units/UnitEvolutionMaterialList.h"
 #include "game/screens/units/UnitSoloDisplay.h"
@@ -30,6 +31,14 @@ namespace unit_hub_evolve
 bool EvolveAlive(const Ref<VE::Object>& o)
 {
     return VE::Object::op_Implicit(o);
+}
+
+// The unit's record of the "unit_stats" table, or none.
+Ref<MUnit> HubEvolveStatsRecord(const Ref<Unit>& unit)
+{
+    Ref<GameMetaManager> manager = GameUtility::GetMetaManager();
+    return manager && unit ? manager->GetMetaObject(unit->unit_id, String::NewUtf8("unit_stats")).As<MUnit>()
+                           : Ref<MUnit>(nullptr);
 }
 }
 using namespace unit_hub_evolve;
@@ -111,25 +120,29 @@ void UIUnitSquad::AddUnitToMaxLevelForTutorial()
         D::Error(String::NewUtf8("Unit is null for tutorial leveling up :AddUnitToMaxLevelForTutorial"), false);
         return;
     }
-    Ref<MUnitData> meta = m_currentUnit->getMetaUnit();
-    const int32_t top = meta ? meta->get_MaxLevel() : 0;
+    // The level cap of the unit's stats record; a unit without one stops at the cap of
+    // player units, so that the lesson still reaches a promotable level.
+    Ref<MUnit> stats = HubEvolveStatsRecord(m_currentUnit);
+    const int32_t top = stats ? stats->get_MaxLevel() : m_currentUnit->get_MaxLevel();
     for (int32_t level = m_currentUnit->GetCurrentLevel(); level < top; ++level)
         m_currentUnit->LevelUpUnit();
 }
 
 void UIUnitSquad::AddMaterialsToEvolveForTutorial()
 {
-    Ref<MPlayerUnitData> meta = m_currentUnit->getMetaUnitData();
+    // The requirement of the unit's stats record: its rarity tier and element, the same
+    // record the evolution reads when it takes the materials.
+    Ref<MUnit> meta = HubEvolveStatsRecord(m_currentUnit);
     Ref<GameMetaManager> manager = GameUtility::GetMetaManager();
     if (!meta || !manager)
         return;
     Ref<MEvolutionMaterialRequirement> requirement =
-        manager->GetMetaObject(meta->get_BaseRarity(), String::NewUtf8("evo_material_requirements"))
+        manager->GetMetaObject(static_cast<uint32_t>(meta->get_RarityTier()), String::NewUtf8("evo_material_requirements"))
             .As<MEvolutionMaterialRequirement>();
     if (!requirement)
         return;
     Ref<MEvolutionMaterialRequirement::Requirement> needs =
-        requirement->GetEvolutionMaterialRequirement(meta->get_Element());
+        requirement->GetEvolutionMaterialRequirement(meta->get_UnitElement());
     if (!needs)
         return;
     Ref<GamePlayer> player = GameUtility::GetGamePlayer();

@@ -23,6 +23,7 @@
 #include "game/data/records/UnitStatRecords.h"
 #include "game/ui/UnitRarityControlNew.h"
 #include "game/screens/units/UnitSoloDisplay.h"
+#include "game/screens/village/EvoMaterialCraftPopupHandler.h"
 #include "game/ui/Extensions.h"
 #include "game/widgets/UIButton.h"
 #include "game/widgets/UILabel.h"
@@ -161,6 +162,11 @@ void UnitEvolutionMaterialList::ctor()
 
 void UnitEvolutionMaterialList::OnEnable()
 {
+    // A crafted evolution material changes the owned counts while the layer is open.
+    if (!m_onCraft)
+        m_onCraft = objrt::NewDelegate<UlviAction>(Ref<UnitEvolutionMaterialList>(this),
+                                                   &UnitEvolutionMaterialList::OnCraftSuccess);
+    objrt::AddHandler(EvoMaterialCraftPopupHandler::S().OnEvoMaterialCombineSuccess, m_onCraft);
     CreateMaterialList();
     PopulateDisplayList();
     if (Alive(m_material))
@@ -169,6 +175,8 @@ void UnitEvolutionMaterialList::OnEnable()
 
 void UnitEvolutionMaterialList::OnDisable()
 {
+    if (m_onCraft)
+        objrt::RemoveHandler(EvoMaterialCraftPopupHandler::S().OnEvoMaterialCombineSuccess, m_onCraft);
     for (int32_t i = 0; i < m_visualList->get_Count(); ++i)
         if (Ref<VE::GameObject> cell = m_visualList->get_Item(i); Alive(cell))
             VE::Object::Destroy(cell);
@@ -501,6 +509,7 @@ OBJRT_REGISTER(game::UnitEvolutionMaterialList, "", "UnitEvolutionMaterialList")
     c.Field("m_evolveList", &T::m_evolveList, Private | NotSerialized);
     c.Field("m_promoMaterialList", &T::m_promoMaterialList, Private | NotSerialized);
     c.Field("m_materialList", &T::m_materialList, Private | NotSerialized);
+    c.Field("m_onCraft", &T::m_onCraft, Private | NotSerialized);
     c.Ctor(&T::ctor);
     c.Method("OnEnable", &T::OnEnable, Private);
     c.Method("OnDisable", &T::OnDisable, Private);

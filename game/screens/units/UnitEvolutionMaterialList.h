@@ -110,6 +110,7 @@ public:
     objrt::Ref<Materials> m_evolveList;
     objrt::Ref<Promos> m_promoMaterialList;
     objrt::Ref<Evolves> m_materialList;
+    objrt::Ref<UlviAction> m_onCraft;
 
     void ctor();
     void OnEnable();

@@ -6,6 +6,7 @@
 #include "game/data/player/GamePlayer.h"
 #include "game/data/player/WaveData.h"
 #include "game/data/records/UnitStatRecords.h"
+#include "game/screens/units/UILevelUpPageHandler.h"
 #include "game/screens/units/UIUnitDragListHandler.h"
 #include "game/screens/units/UnitMasterScrollList.h"
 #include "game/screens/units/UnitSelectedList.h"
@@ -69,6 +70,8 @@ void UnitFusionLayer::Init()
     Show(m_layerLevelSuccess, false);
     Show(m_layerLevelConfirm, false);
     m_selectedUnit = objrt::New<Objects>();
+    // The picking list is built anew the next time it opens.
+    UILevelSelectUnit::S().s_isInit = false;
     OnClearSelection();
 }
 

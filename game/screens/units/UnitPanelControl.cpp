@@ -58,6 +58,14 @@ Ref<Unit> ItemUnit(const Ref<VE::GameObject>& item)
         return card->m_unitData;
     return nullptr;
 }
+// The rarity tier of the unit's stats record, or its own rarity without one.
+int32_t BrowserRarityTier(const Ref<Unit>& unit)
+{
+    Ref<GameMetaManager> manager = GameUtility::GetMetaManager();
+    Ref<MUnit> master =
+        manager ? manager->GetMetaObject(unit->unit_id, Str("unit_stats")).As<MUnit>() : Ref<MUnit>(nullptr);
+    return master ? master->get_RarityTier() : unit->GetRarity();
+}
 }
 
 // ---------------------------------------------------------------------------
@@ -88,10 +96,10 @@ void UnitDragContent::OnPress(bool pressed)
         return;
     if (index > 0)
     {
-        // The cell's object comes first so that the layer can highlight and open it.
-        Args args = objrt::Array<Ref<System::Object>>::New(2);
-        (*args)[0] = get_gameObject();
-        (*args)[1] = CellUnit();
+        // The unit alone: the browser opens its viewer only for a grid item's selection,
+        // which comes with the item's object.
+        Args args = objrt::Array<Ref<System::Object>>::New(1);
+        (*args)[0] = CellUnit();
         VantaExtensions::DelegateExtensions::InvokeEvent(S().OnUnitlUnSelected, args);
     }
     else if (index == 0)
@@ -283,12 +291,7 @@ void UnitAllControlLayer::OnUnitDetailButtonClicked()
     }
     SetText(m_labelTitle, "Unit Details");
     if (Alive(m_rarity) && m_currentUnit)
-    {
-        Ref<GameMetaManager> manager = GameUtility::GetMetaManager();
-        Ref<MUnit> master =
-            manager ? manager->GetMetaObject(m_currentUnit->unit_id, Str("unit_stats")).As<MUnit>() : Ref<MUnit>(nullptr);
-        m_rarity->SetRarity(master ? master->get_RarityTier() : m_currentUnit->GetRarity());
-    }
+        m_rarity->SetRarity(BrowserRarityTier(m_currentUnit));
 }
 
 void UnitAllControlLayer::Drag(Args args)
@@ -314,7 +317,7 @@ void UnitAllControlLayer::InitUnitPreview(Ref<Unit> unit)
         }
     SetElementImage(unit);
     if (Alive(m_rarity))
-        m_rarity->SetRarity(unit->GetRarity());
+        m_rarity->SetRarity(BrowserRarityTier(unit));
 }
 
 void UnitAllControlLayer::SetUnitBackgroundImage(uint32_t id)
