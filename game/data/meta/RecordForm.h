@@ -101,14 +101,19 @@ void Put(const objrt::Ref<Dict>& dict, const char* key, objrt::Ref<System::Objec
 
 // A map of nested records: each member filled into a new element record, in the
 // dictionary's order (a member that is no dictionary fills an element of zeros).
-// The field is unchanged when the key is absent.
+// The field is unchanged when the key is absent. The new map replaces the field once
+// it is whole, or, `atOnce`, before its first element is read (an element that fails
+// then leaves the elements read before it in the field).
 template <class E, class K>
-void ReadRecordMap(const objrt::Ref<DictionaryExtended>& info, const K& key, objrt::Ref<RecordMap<E>>& field)
+void ReadRecordMap(const objrt::Ref<DictionaryExtended>& info, const K& key, objrt::Ref<RecordMap<E>>& field,
+                   bool atOnce = false)
 {
     objrt::Ref<Dict> source = info->template Get<objrt::Ref<Dict>>(key);
     if (!source)
         return;
     auto map = objrt::New<RecordMap<E>>();
+    if (atOnce)
+        field = map;
     for (auto member : *source)
     {
         auto element = objrt::New<E>();

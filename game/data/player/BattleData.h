@@ -12,6 +12,7 @@
 namespace game
 {
 class MDungeonData;
+class MParentZone;
 class MDungeonBattleGroup;
 class MDungeonMobGroup;
 class MItemLoot;
@@ -126,6 +127,9 @@ public:
     objrt::Ref<UlviBase::Dict> GetEventParameters();
     void ComboActivated(ELEMENT_TYPE, ELEMENT_TYPE, ELEMENT_TYPE) {}
     objrt::Ref<MLevelStats> GetLevelStats() { return nullptr; }
+    // The quest's world area through its level record, which the battle does not keep:
+    // none.
+    objrt::Ref<MParentZone> GetParentZone() { return nullptr; }
     // 1 to 3 stars by the units fallen: none 3, one 2, more 1; 1 without data.
     static int32_t RateBattle(objrt::Ref<BattleCompleteData> data);
 

@@ -9,6 +9,7 @@
 #include "game/data/records/GameVariableRecords.h"
 #include "game/data/records/LootRecords.h"
 #include "game/data/records/MobGroupRecords.h"
+#include "game/data/records/ParentZoneRecords.h"
 #include "game/data/records/RecordFields.h"
 #include "objrt/exceptions.h"
 #include "objrt/fmt.h"
@@ -272,6 +273,9 @@ OBJRT_REGISTER(game::BattleData, "", "BattleData")
     c.Method("GetEventParameters", &T::GetEventParameters, Public);
     c.Method("FinishBattleByPass", &T::FinishBattleByPass, Public);
     c.Method("AddRewardInResult", &T::AddRewardInResult, Private);
+    c.Method("ComboActivated", &T::ComboActivated, Public);
+    c.Method("GetLevelStats", &T::GetLevelStats, Public);
+    c.Method("GetParentZone", &T::GetParentZone, Public);
 }
 
 OBJRT_REGISTER(game::MobType, "", "MobType")

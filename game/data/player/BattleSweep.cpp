@@ -2,6 +2,7 @@
 // without a fight from the quest's rewards, a fresh roll of its loot and a random
 // gold bonus. Nothing is granted here; the caller grants each result.
 #include "api/services/Random.h"
+#include "game/base/D.h"
 #include "game/data/meta/GameConstant.h"
 #include "game/data/meta/GameMetaManager.h"
 #include "game/data/player/GamePlayer.h"
@@ -11,6 +12,8 @@
 #include "objrt/exceptions.h"
 #include "objrt/fmt.h"
 
+#include <string>
+
 namespace game
 {
 using objrt::Ref;
@@ -18,6 +21,21 @@ using System::String;
 
 namespace
 {
+// No drop is made of more pieces than this: a quantity read from master data or a
+// server answer beyond it is cut to it (with an error line) rather than filling
+// the result's lists without bound.
+constexpr int32_t kMostPiecesOfADrop = 10000;
+
+int32_t PiecesOf(int32_t quantity, uint32_t id)
+{
+    if (quantity <= kMostPiecesOfADrop)
+        return quantity;
+    ::D::Error(String::NewUtf8("Error: a drop of " + std::to_string(quantity) + " pieces of " + std::to_string(id) +
+                               " is cut to " + std::to_string(kMostPiecesOfADrop) + "."),
+               false);
+    return kMostPiecesOfADrop;
+}
+
 // The variable's text as a decimal integer; 0 when it does not parse.
 int32_t Percentage(uint32_t id)
 {
@@ -83,11 +101,11 @@ void BattleData::AddDungeonRewardInResult(Ref<StageResult> result)
                 result->AddUnitShard(static_cast<uint32_t>(loot->get_ItemId()), quantity);
             break;
         case ItemType::ITEM:
-            for (int32_t n = 0; n < quantity; ++n)
+            for (int32_t n = 0, pieces = PiecesOf(quantity, static_cast<uint32_t>(loot->get_ItemId())); n < pieces; ++n)
                 result->material_ids->Add(loot->get_ItemId());
             break;
         case ItemType::EQUIPMENT:
-            for (int32_t n = 0; n < quantity; ++n)
+            for (int32_t n = 0, pieces = PiecesOf(quantity, static_cast<uint32_t>(loot->get_ItemId())); n < pieces; ++n)
                 result->equipments->Add(loot->get_ItemId());
             break;
         default: break;
@@ -104,11 +122,11 @@ void BattleData::AddRewardInResult(Ref<StageResult> result, Ref<RewardItem> item
     case ItemType::GOLD: result->gold += static_cast<int32_t>(item->get_Reward()); break;
     case ItemType::SHARD: result->AddUnitShard(item->get_Reward(), item->get_Quantity()); break;
     case ItemType::ITEM:
-        for (int32_t n = 0; n < item->get_Quantity(); ++n)
+        for (int32_t n = 0, pieces = PiecesOf(item->get_Quantity(), item->get_Reward()); n < pieces; ++n)
             result->material_ids->Add(static_cast<int32_t>(item->get_Reward()));
         break;
     case ItemType::EQUIPMENT:
-        for (int32_t n = 0; n < item->get_Quantity(); ++n)
+        for (int32_t n = 0, pieces = PiecesOf(item->get_Quantity(), item->get_Reward()); n < pieces; ++n)
             result->equipments->Add(static_cast<int32_t>(item->get_Reward()));
         break;
     default: break;

@@ -350,7 +350,7 @@ void GamePlayer::RunDefaultStateScript()
     unit_inventory_capacity_purchased = 0;
     unit_inventory_capacity_cap = 9999;
     increase_max_inventory = 0;
-    name = String::NewUtf8(GameConstant::DEFAULT_NAME);
+    name = String::NewUtf8(DEFAULT_NAME);
     premium_currency = 0;
     social_currency = 0;
     curr_formation_id = 0;
@@ -704,6 +704,7 @@ OBJRT_REGISTER(game::GamePlayer, "", "GamePlayer")
     c.Method("GetCurrentLeaderUnitID", &T::GetCurrentLeaderUnitID, Public);
     c.Method("GetAllyLocation", &T::GetAllyLocation, Public);
     c.Method("IsAllyUnit", &T::IsAllyUnit, Public);
+    c.Method("IsFriendUnit", &T::IsFriendUnit, Public);
     c.Method("GetUnitsInAllFormations", &T::GetUnitsInAllFormations, Public);
     c.Method("ChangeFormation", &T::ChangeFormation, Public);
     c.Method("ChangePVPFormation", &T::ChangePVPFormation, Public);

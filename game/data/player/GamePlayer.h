@@ -137,6 +137,9 @@ public:
     using Formations = System::Collections::Generic::List<objrt::Ref<IntList>>;
     using InboxFlags = System::Collections::Generic::Dictionary<int32_t, int32_t>;
 
+    // The name a new player carries until the player chooses one.
+    static constexpr const char* DEFAULT_NAME = "morva-Ziride";
+
     // Saved, in the order of the dictionary form.
     objrt::Ref<RecordMap<TimeBasedResource>> time_based_resources;
     objrt::Ref<Settings> settings;
@@ -397,6 +400,8 @@ public:
     int32_t GetAllyLocation(int32_t formationIdx);
     // The chosen ally's unit is this very object.
     bool IsAllyUnit(objrt::Ref<Unit> unit);
+    // Whether the unit is the leader unit of the chosen ally and that ally is a friend.
+    bool IsFriendUnit(objrt::Ref<Unit> unit);
     objrt::Ref<UnitList> GetUnitsInAllFormations();
     // Nothing when the squad has no ally entry.
     void ChangeAllyLocation(int32_t formationIdx, int32_t slotIdx);

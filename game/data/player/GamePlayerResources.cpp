@@ -318,7 +318,7 @@ void GamePlayer::ChangePlayerName(Ref<System::String> newName)
 
 bool GamePlayer::IsDefaultName()
 {
-    return !name || name->Length() == 0 || name->View() == u"morva-Ziride";
+    return !name || name->Length() == 0 || objrt::ToUtf8(name) == DEFAULT_NAME;
 }
 
 NotifType GamePlayer::GetUnitNotification()

@@ -140,6 +140,12 @@ bool GamePlayer::IsAllyUnit(Ref<Unit> unit)
     return ally && ally->leaderCard && ally->leaderCard.Raw() == unit.Raw();
 }
 
+bool GamePlayer::IsFriendUnit(Ref<Unit> unit)
+{
+    Ref<SocialPlayer> ally = SelectedAlly(*this);
+    return ally && ally->leaderCard && ally->leaderCard.Raw() == unit.Raw() && IsFriend(ally->playerKey);
+}
+
 Ref<GamePlayer::UnitList> GamePlayer::GetUnitsInAllFormations()
 {
     if (!formations)

@@ -32,18 +32,22 @@ Ref<ParentZone> GamePlayer::GetParentZone(uint32_t zoneId)
 
 Ref<ParentZone> GamePlayer::NewZoneUnlocked(uint32_t zoneId)
 {
-    if (Ref<ParentZone> held = GetParentZone(zoneId))
-        return held;
-    Ref<ParentZone> zone = objrt::New<ParentZone>(zoneId);
+    // A zone already held keeps its record (and its progress); the zone after it is
+    // recorded again all the same.
+    Ref<ParentZone> held = GetParentZone(zoneId);
+    Ref<ParentZone> zone = held ? held : objrt::New<ParentZone>(zoneId);
     // The master record is asked for before the zone is added, so a zone the
     // master data does not know leaves the player's zones as they were.
     Ref<MParentZone> meta = zone->GetMParentZone();
     if (!meta)
         objrt::ThrowKeyNotFound(("No parent_zone record " + std::to_string(zoneId) + ".").c_str());
     uint32_t next = meta->GetNextZoneId();
-    if (!zones)
-        zones = objrt::New<RecordMap<ParentZone>>();
-    zones->Add(String::NewUtf8(std::to_string(zoneId)), zone);
+    if (!held)
+    {
+        if (!zones)
+            zones = objrt::New<RecordMap<ParentZone>>();
+        zones->Add(String::NewUtf8(std::to_string(zoneId)), zone);
+    }
     Ref<UlviBase::Dict> record = objrt::New<UlviBase::Dict>();
     record->Add(String::NewUtf8(GameConstant::KEY_NEXT_ZONE_ID), objrt::Box(next));
     record->Add(String::NewUtf8(GameConstant::KEY_CURRENT_ZONE_ID), objrt::Box(zoneId));

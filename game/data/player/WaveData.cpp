@@ -348,6 +348,11 @@ Ref<MMobGroup> MobUnit::GetMobGroup()
     return records::LookUp(gmi, "mob_group").As<MMobGroup>();
 }
 
+Ref<MMobGroup> BossUnit::GetMobGroup()
+{
+    return records::LookUp(gmi, "boss_group").As<MMobGroup>();
+}
+
 Ref<Dict> MobUnit::ToDict()
 {
     Ref<Dict> dict = Unit::ToDict();

@@ -369,8 +369,9 @@ class BossUnit : public MobUnit
 public:
     void ctor() { MobUnit::ctor(); }
     objrt::Ref<System::String> GetFileName() override { return System::String::NewUtf8("boss_group"); }
-    // "boss_group" holds boss records, no mob groups: none.
-    objrt::Ref<MMobGroup> GetMobGroup() override { return nullptr; }
+    // The boss's record of "boss_group" (a boss group is a mob group); none when
+    // the table lacks it.
+    objrt::Ref<MMobGroup> GetMobGroup() override;
 };
 
 using MobUnits = System::Collections::Generic::List<objrt::Ref<MobUnit>>;

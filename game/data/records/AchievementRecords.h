@@ -94,7 +94,7 @@ public:
 using ItemRequests = UlviBase::form::RecordMap<MItemRequest>;
 
 // The reward maps are read and written only when present.
-#define MORVA_MACHIEVEMENTDATA_FIELDS(F, N)                                                                        \
+#define MORVA_MACHIEVEMENTDATA_HEAD(F, N)                                                                          \
     N(int32_t, ct, "ct")                                                                                           \
     F(uint32_t, ub, "ub", UnlockBy)                                                                                \
     N(int32_t, tp, "tp")                                                                                           \
@@ -106,15 +106,19 @@ using ItemRequests = UlviBase::form::RecordMap<MItemRequest>;
     F(int32_t, si, "si", ShardsID)                                                                                 \
     F(int32_t, sq, "sq", ShardsQty)                                                                                \
     F(int32_t, cn, "cn", Gold)                                                                                     \
-    F(int32_t, dm, "dm", Gems)                                                                                     \
-    N(objrt::Ref<ItemRequests>, unit, "unit")                                                                      \
-    N(objrt::Ref<ItemRequests>, item, "item")                                                                      \
-    N(objrt::Ref<ItemRequests>, mat, "mat")                                                                        \
+    F(int32_t, dm, "dm", Gems)
+#define MORVA_MACHIEVEMENTDATA_TAIL(F, N)                                                                          \
     F(uint32_t, li, "li", LocationId)                                                                              \
     F(int32_t, ld, "ld", Locked)                                                                                   \
     F(objrt::Ref<System::String>, iid, "iid", AchievementId)                                                       \
     N(objrt::Ref<System::String>, gid, "gid")                                                                      \
     N(objrt::Ref<System::String>, aid, "aid")
+#define MORVA_MACHIEVEMENTDATA_FIELDS(F, N)                                                                        \
+    MORVA_MACHIEVEMENTDATA_HEAD(F, N)                                                                              \
+    N(objrt::Ref<ItemRequests>, unit, "unit")                                                                      \
+    N(objrt::Ref<ItemRequests>, item, "item")                                                                      \
+    N(objrt::Ref<ItemRequests>, mat, "mat")                                                                        \
+    MORVA_MACHIEVEMENTDATA_TAIL(F, N)
 
 class MAchievementData : public UlviBase::MBaseObject
 {
@@ -133,7 +137,12 @@ public:
     void FromDict(objrt::Ref<UlviBase::DictionaryExtended> info) override
     {
         UlviBase::MBaseObject::FromDict(info);
-        MORVA_READ_FIELDS(MORVA_MACHIEVEMENTDATA_FIELDS)
+        MORVA_READ_FIELDS(MORVA_MACHIEVEMENTDATA_HEAD)
+        // Each reward map is replaced before its first request is read.
+        UlviBase::form::ReadRecordMap<MItemRequest>(info, OBJRT_STR("unit"), unit, true);
+        UlviBase::form::ReadRecordMap<MItemRequest>(info, OBJRT_STR("item"), item, true);
+        UlviBase::form::ReadRecordMap<MItemRequest>(info, OBJRT_STR("mat"), mat, true);
+        MORVA_READ_FIELDS(MORVA_MACHIEVEMENTDATA_TAIL)
     }
     objrt::Ref<System::String> getTableName() override { return System::String::NewUtf8("achievement"); }
     AchievementCategory get_Category() { return static_cast<AchievementCategory>(ct); }

@@ -51,7 +51,7 @@ OBJRT_REGISTER(game::ItemGroupType, "", "ItemGroupType")
 OBJRT_REGISTER(game::MItemMainGroup, "", "MItemMainGroup")
 {
     using T = game::MItemMainGroup;
-    MORVA_REGISTER_FIELDS(MORVA_MITEMMAINGROUP_FIELDS_A)
+    MORVA_REGISTER_FIELDS(MORVA_MITEMMAINGROUP_DECLARED_A)
     c.Field("equipments", &T::equipments, Public);
     MORVA_REGISTER_FIELDS(MORVA_MITEMMAINGROUP_FIELDS_B)
     c.Property("GroupType", &T::get_GroupType, nullptr, Public);

@@ -16,6 +16,13 @@ enum class ItemGroupType : int32_t
     ItemGroupTypeStaminaPotion = 6,
 };
 
+// Declared gt, r, sp, _desc; read and written _desc first.
+#define MORVA_MITEMMAINGROUP_DECLARED_A(F, N)                                                                      \
+    N(int32_t, gt, "gt")                                                                                           \
+    F(int32_t, r, "r", Rarity)                                                                                     \
+    F(int32_t, sp, "sp", SellPrice)                                                                                \
+    F(objrt::Ref<System::String>, _desc, "_desc", Description)
+
 #define MORVA_MITEMMAINGROUP_FIELDS_A(F, N)                                                                        \
     F(objrt::Ref<System::String>, _desc, "_desc", Description)                                                     \
     N(int32_t, gt, "gt")                                                                                           \
@@ -31,7 +38,7 @@ class MItemMainGroup : public UlviBase::MBaseObject
     OBJRT_CLASS(MItemMainGroup, UlviBase::MBaseObject)
 
 public:
-    MORVA_FIELDS(MORVA_MITEMMAINGROUP_FIELDS_A)
+    MORVA_FIELDS(MORVA_MITEMMAINGROUP_DECLARED_A)
     // Equipment id (decimal text) → count; kept when a refill has no "equipments".
     objrt::Ref<UlviBase::form::IntMap> equipments;
     MORVA_FIELDS(MORVA_MITEMMAINGROUP_FIELDS_B)

@@ -85,4 +85,18 @@ TEST_F(ItemRecordsTest, ItemsReadTheirNamesTypesAndPrices)
     EXPECT_EQ(Item(2)->get_Rarity(), 0);
     EXPECT_FALSE(Item(2)->GetAllMetaObjects());
 }
+
+// An item group declares its fields gt, r, sp, _desc, equipments, isc, iec (its
+// dictionary form writes _desc first).
+class ItemGroupFieldOrderTest : public ItemRecordsTest
+{
+};
+
+TEST_F(ItemGroupFieldOrderTest, TheGroupsFieldsAreDeclaredInTheirOrder)
+{
+    std::vector<std::string> names;
+    for (const objrt::FieldInfo* field : objrt::ClassOf<game::MItemMainGroup>()->fields)
+        names.push_back(field->name);
+    EXPECT_EQ(names, (std::vector<std::string>{"gt", "r", "sp", "_desc", "equipments", "isc", "iec"}));
+}
 }

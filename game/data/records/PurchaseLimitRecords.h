@@ -28,9 +28,11 @@ public:
 
 using SpendingLimits = UlviBase::form::RecordMap<MIAPSpendingLimit>;
 
-#define MORVA_MIAPAGELIMIT_FIELDS(F, N)                                                                            \
+#define MORVA_MIAPAGELIMIT_TEXTS(F, N)                                                                             \
     N(objrt::Ref<System::String>, country, "country")                                                              \
-    N(objrt::Ref<System::String>, currency, "currency")                                                            \
+    N(objrt::Ref<System::String>, currency, "currency")
+#define MORVA_MIAPAGELIMIT_FIELDS(F, N)                                                                            \
+    MORVA_MIAPAGELIMIT_TEXTS(F, N)                                                                                 \
     F(objrt::Ref<SpendingLimits>, age_list, "age_list", SpendingLimit)
 
 class MIAPAgeLimit : public UlviBase::MBaseObject
@@ -50,7 +52,9 @@ public:
     void FromDict(objrt::Ref<UlviBase::DictionaryExtended> info) override
     {
         UlviBase::MBaseObject::FromDict(info);
-        MORVA_READ_FIELDS(MORVA_MIAPAGELIMIT_FIELDS)
+        MORVA_READ_FIELDS(MORVA_MIAPAGELIMIT_TEXTS)
+        // The brackets are replaced before the first is read.
+        UlviBase::form::ReadRecordMap<MIAPSpendingLimit>(info, OBJRT_STR("age_list"), age_list, true);
     }
     objrt::Ref<System::String> getTableName() override { return System::String::NewUtf8("iap_age_limit"); }
 };

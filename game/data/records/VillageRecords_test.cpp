@@ -325,4 +325,37 @@ TEST_F(VillageRecordsTest, AgeBracketsAndSyncLists)
     for (const char* json : {R"({"d": {"0": {"q": 4294967296}}})", R"({"d": {"0": {"q": 1.5}}})"})
         EXPECT_TRUE(Raises<System::InvalidCastException>([&] { fresh->FromDict(Info(json)); })) << json;
 }
+
+// A reward or bracket map read anew replaces the record's map before its first
+// element is read: an element that does not convert leaves the ones before it in
+// the new map, not the old map.
+class RewardMapReplaceTest : public VillageRecordsTest
+{
+};
+
+TEST_F(RewardMapReplaceTest, AFailingElementLeavesTheNewMapWithTheElementsBeforeIt)
+{
+    Ref<game::MAchievementData> achievement = objrt::New<game::MAchievementData>();
+    achievement->FromDict(Info(R"({"_id": 1, "item": {"1": {"i": 5, "q": 1}}})"));
+    ASSERT_TRUE(achievement->item->ContainsKey(String::NewUtf8("1")));
+    EXPECT_TRUE(Raises<System::Exception>([&] {
+        achievement->FromDict(Info(R"({"_id": 1, "item": {"2": {"i": 7, "q": 2}, "3": {"i": -1}}})"));
+    }));
+    ASSERT_TRUE(achievement->item);
+    EXPECT_FALSE(achievement->item->ContainsKey(String::NewUtf8("1")));
+    ASSERT_TRUE(achievement->item->ContainsKey(String::NewUtf8("2")));
+    EXPECT_EQ(achievement->item->get_Item(String::NewUtf8("2"))->get_ID(), 7u);
+    EXPECT_EQ(achievement->item->get_Count(), 1);
+
+    Ref<game::MIAPAgeLimit> limit = objrt::New<game::MIAPAgeLimit>();
+    limit->FromDict(Info(R"({"_id": 1, "age_list": {"teen": {"as": 13}}})"));
+    EXPECT_TRUE(Raises<System::Exception>([&] {
+        limit->FromDict(Info(R"({"_id": 1, "age_list": {"child": {"as": 6}, "adult": {"max": "lots"}}})"));
+    }));
+    Ref<game::SpendingLimits> brackets = limit->get_SpendingLimit();
+    ASSERT_TRUE(brackets);
+    EXPECT_FALSE(brackets->ContainsKey(String::NewUtf8("teen")));
+    ASSERT_TRUE(brackets->ContainsKey(String::NewUtf8("child")));
+    EXPECT_EQ(brackets->get_Item(String::NewUtf8("child"))->get_AgeStart(), 6);
+}
 }

@@ -5,6 +5,7 @@
 #include "api/bindings/ApiBindings.h"
 #include "game/data/player/units/UnitsTestSupport.h"
 #include "game/data/records/MobGroupRecords.h"
+#include "objrt/reflection.h"
 #include "runtime/core/math/Random.h"
 
 #include <optional>
@@ -269,5 +270,44 @@ TEST_F(BattleSetUpTest, AnEventBattleTakesTheServersWaves)
     EXPECT_FALSE(display->bossUnits);
     EXPECT_FALSE(objrt::New<game::BossUnit>()->GetMobGroup());
     EXPECT_FALSE(objrt::New<BattleData>()->GetUnitsToDisplay());
+}
+
+// A boss finds its record in "boss_group", a mob in "mob_group".
+class BossGroupLookUpTest : public BattleSetUpTest
+{
+};
+
+TEST_F(BossGroupLookUpTest, ABossFindsItsBossGroup)
+{
+    Populate("boss_group", Rows({{7, R"("mob_id": 70, "ico": 1)"}}));
+    Populate("mob_group", Rows({{7, R"("mob_id": 71)"}}));
+    Ref<game::BossUnit> boss = objrt::New<game::BossUnit>();
+    boss->gmi = 7;
+    Ref<game::MMobGroup> group = boss->GetMobGroup();
+    ASSERT_TRUE(group);
+    EXPECT_TRUE(group.Is<game::MBossGroup>());
+    EXPECT_EQ(group->get_MobId(), 70u);
+    EXPECT_TRUE(group->get_DisplayIcon());
+    boss->gmi = 8;
+    EXPECT_FALSE(boss->GetMobGroup());
+    Ref<MobUnit> mob = objrt::New<MobUnit>();
+    mob->gmi = 7;
+    ASSERT_TRUE(mob->GetMobGroup());
+    EXPECT_EQ(mob->GetMobGroup()->get_MobId(), 71u);
+}
+
+// The battle's operations that the battle flow reaches by name.
+class BattleDataByNameTest : public BattleSetUpTest
+{
+};
+
+TEST_F(BattleDataByNameTest, TheBattleFlowFindsItsOperationsByName)
+{
+    const objrt::ClassInfo* battle = objrt::ClassOf<BattleData>();
+    for (const char* method : {"ComboActivated", "GetLevelStats", "GetParentZone", "IsAlreadyRewarded"})
+        EXPECT_NE(objrt::reflection::FindMethod(battle, method), nullptr) << method;
+    Ref<BattleData> data = objrt::New<BattleData>();
+    EXPECT_FALSE(data->GetLevelStats());
+    EXPECT_FALSE(data->GetParentZone());
 }
 }

@@ -68,6 +68,30 @@ TEST_F(SweepTest, ATicketsResultHoldsTheQuestsRewardsLootAndBonus)
     }
 }
 
+// A drop whose count, read from master data or a server answer, is beyond any real
+// drop is cut to 10000 pieces instead of growing the result without bound.
+class SweepDropBoundTest : public SweepTest
+{
+};
+
+TEST_F(SweepDropBoundTest, AHugeDropIsCutToTheBound)
+{
+    Populate("loot_data", Rows({{1, R"("ri": 61, "t": 4, "li": 700, "qr": "2000000000;2000000000", "ch": 100)"},
+                                {2, R"("ri": 61, "t": 5, "li": 800, "qr": "3;3", "ch": 100)"}}));
+    Ref<BattleData> battle = Player()->GetBattleForQuest(5u, true);
+    Ref<game::StageResult> result = battle->FinishBattleByPass();
+    EXPECT_EQ(result->material_ids->get_Count(), 10000);
+    EXPECT_EQ(result->equipments->get_Count(), 3);
+    Ref<game::StageResult> direct = objrt::New<game::StageResult>();
+    Ref<game::RewardItem> item = objrt::New<game::RewardItem>(5, 801u);
+    item->set_Quantity(2147483647);
+    battle->AddRewardInResult(direct, item);
+    EXPECT_EQ(direct->equipments->get_Count(), 10000);
+    item->set_Quantity(4);
+    battle->AddRewardInResult(direct, item);
+    EXPECT_EQ(direct->equipments->get_Count(), 10004);
+}
+
 TEST_F(SweepTest, TheBonusDropsFractionsAndAReversedRangeGivesTheMinimum)
 {
     EXPECT_EQ(BattleData::PassGoldBonus(150, 3, 3), 4);

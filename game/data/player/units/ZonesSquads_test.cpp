@@ -53,6 +53,25 @@ TEST_F(ZonesTest, AZoneWithoutMasterRecordAddsNothing)
     EXPECT_FALSE(Player()->GetExtraInfo(String::NewUtf8("next-zone"), String::NewUtf8("zone-id")));
 }
 
+// Opening a zone the player already holds.
+class ZoneReopenTest : public ZonesTest
+{
+};
+
+TEST_F(ZoneReopenTest, AZoneAlreadyHeldRecordsTheNextOneAgain)
+{
+    Ref<game::ParentZone> zone = Player()->NewZoneUnlocked(12u);
+    zone->reached_quest_id = 5;
+    Player()->ClearExtraInfo(String::NewUtf8("next-zone"), nullptr);
+    Player()->set_IsDirty(false);
+    EXPECT_EQ(Player()->NewZoneUnlocked(12u).Raw(), zone.Raw());
+    EXPECT_EQ(zone->reached_quest_id, 5u);
+    EXPECT_TRUE(Player()->get_IsDirty());
+    Ref<UlviBase::Dict> next = Player()->GetExtraInfo(String::NewUtf8("next-zone"), String::NewUtf8("zone-id"));
+    ASSERT_TRUE(next);
+    EXPECT_EQ(objrt::ToUtf8(UlviBase::Json::Serialize(next)), R"({"zone-id":13,"curr-zone":12})");
+}
+
 class SquadsTest : public UnitsFixture
 {
 protected:
@@ -154,6 +173,28 @@ TEST_F(SquadsTest, TheAllyTakesItsSlotInTheLineUp)
     Player()->ChangeAllyLocation(0, 6);
     EXPECT_EQ(LineUp(), (std::vector<int64_t>{3, -1, 7, -1, -1, -1}));
     EXPECT_EQ(Logged("The ally slot 6 lies past"), 1);
+}
+
+// The chosen ally's leader unit is a friend's unit only while the ally is a friend.
+class FriendUnitTest : public SquadsTest
+{
+};
+
+TEST_F(FriendUnitTest, TheAllysUnitIsAFriendsUnitOnlyForAFriend)
+{
+    Ref<Unit> card = objrt::New<Unit>(500u);
+    card->set_ID(900);
+    ChooseAlly(card);
+    Ref<game::SocialPlayer> ally =
+        Player()->GetOtherData(String::NewUtf8(game::GameConstant::KEY_SELECTED_ALLY)).As<game::SocialPlayer>();
+    ally->playerKey = String::NewUtf8("friend-1");
+    EXPECT_TRUE(Player()->IsAllyUnit(card));
+    EXPECT_FALSE(Player()->IsFriendUnit(card)) << "an ally who is no friend";
+    Player()->socialData->friends->Add(ally->playerKey, objrt::New<game::Friend>(ally, game::SYNC_STATUS::SYNCED));
+    EXPECT_TRUE(Player()->IsFriendUnit(card));
+    EXPECT_FALSE(Player()->IsFriendUnit(objrt::New<Unit>(500u))) << "another object of the same kind";
+    Player()->ClearOtherData(String::NewUtf8(game::GameConstant::KEY_SELECTED_ALLY));
+    EXPECT_FALSE(Player()->IsFriendUnit(card)) << "no ally chosen";
 }
 
 // The profile pictures show the chosen avatar; a player who has chosen none (a new player's
