@@ -273,6 +273,41 @@ TEST_F(CraftTest, TheBlacksmithListsItsRecipesByItemAndFiltersSortsAndRefuses)
     EXPECT_FALSE(Alive(Info()));
 }
 
+// The sort buttons are switched as buttons are: the one of the shown sort takes no touch and
+// its image button rests, the other three take both, and their sprites keep their names.
+class CraftSortButtonsTest : public CraftTest
+{
+};
+
+TEST_F(CraftSortButtonsTest, TheActiveSortsButtonRestsWithItsImageButton)
+{
+    Ref<CraftBuildingLayerHandler> screen = Open(true);
+    ASSERT_TRUE(Alive(screen));
+    const std::array<Ref<VE::GameObject>, 4> buttons = {screen->m_btnAllsort, screen->m_btnWeaponsort,
+                                                         screen->m_btnArmorsort, screen->m_btnAccessorysort};
+    std::vector<std::string> sprites;
+    for (const Ref<VE::GameObject>& b : buttons)
+    {
+        b->AddComponent<game::UIImageButton>();
+        sprites.push_back(objrt::ToUtf8(b->GetComponentInChildren<game::UISprite>()->get_spriteName()));
+    }
+    auto check = [&](int active, const char* what) {
+        for (int i = 0; i < 4; ++i)
+        {
+            EXPECT_EQ(buttons[i]->GetComponent<VE::Collider>()->get_enabled(), i != active) << what << " " << i;
+            EXPECT_EQ(buttons[i]->GetComponent<game::UIImageButton>()->get_enabled(), i != active) << what << " " << i;
+            EXPECT_EQ(objrt::ToUtf8(buttons[i]->GetComponentInChildren<game::UISprite>()->get_spriteName()), sprites[i])
+                << what << " " << i;
+        }
+    };
+    screen->InitData();
+    check(0, "opened");
+    screen->OnSortClicked(screen->m_btnArmorsort);
+    check(2, "armour");
+    screen->OnSortClicked(screen->m_btnAllsort);
+    check(0, "all");
+}
+
 // The recipe grid shows every recipe that fits its view: with seven of the blacksmith's,
 // its two lines of three are full and the seventh waits below, reached by the drag; with
 // the seed's two, both are shown and nothing is hidden.
