@@ -4,6 +4,7 @@
 // the saved state file, and the short-material popup's links: the chain of materials
 // followed, its breadcrumbs, a linked craft and the stage rows of a material without a recipe.
 #include "api/Resources.h"
+#include "objrt/reflection.h"
 #include "game/base/D.h"
 #include "game/base/GameLoader.h"
 #include "game/data/meta/GameConstant.h"
@@ -165,9 +166,42 @@ TEST_F(CraftTest, ACraftCountIsTheLeastOverTheMaterialsOfOwnedOverRequired)
         EXPECT_EQ(CraftingInventoryMenuItem::GetCraftQuantityAmount(Recipe(c.recipe)), c.crafts)
             << c.recipe << " " << c.ore << " " << c.herb;
         EXPECT_EQ(Recipe(c.recipe)->isCraftable(), c.craftable) << c.recipe;
-        EXPECT_EQ(Logged(log, "The request value is 0 for the material 4802."), c.recipe == 3 ? 2 : 0) << c.recipe;
+        EXPECT_EQ(Logged(log, "The request value is 0 for the material 4802: please inform the game designer."),
+                  c.recipe == 3 ? 2 : 0)
+            << c.recipe;
         D::S().s_enabled = logWasOn;
     }
+}
+
+// A material asked for 0 times is a fault of the master data: the quantity is 0 and the
+// log asks for the game designer, naming the material.
+class CraftZeroRequestTest : public CraftTest
+{
+};
+
+TEST_F(CraftZeroRequestTest, AZeroRequestAsksForTheGameDesigner)
+{
+    Table("recipe_list_data", R"("3":{"_id":3,"ii":4903,"mr":{"0":{"i":4802,"v":0}},"ig":0})");
+    Hold(4802, 9);
+    Hold(4803, 9);
+    vanta::test::LogCapture log;
+    const bool logWasOn = D::S().s_enabled;
+    D::S().s_enabled = true;
+    EXPECT_EQ(CraftingInventoryMenuItem::GetCraftQuantityAmount(Recipe(3)), 0);
+    D::S().s_enabled = logWasOn;
+    EXPECT_EQ(Logged(log, "The request value is 0 for the material 4802: please inform the game designer."), 1);
+}
+
+// A stat line carries the row members of the recipe rows, unset, and the two events that
+// no line raises.
+TEST_F(CraftZeroRequestTest, AStatLineRegistersItsRowMembers)
+{
+    const objrt::ClassInfo* line = objrt::ClassOf<game::CraftingAbilityItem>();
+    for (const char* name : {"m_currentRecipe", "m_currentItem", "m_currentItemInventoryAmt", "m_currentMaxCraftAmt",
+                             "onItemIsSelected", "onItemIsClicked"})
+        EXPECT_NE(objrt::reflection::FindFieldInHierarchy(line, name), nullptr) << name;
+    for (const char* name : {"Awake", "OnEnable", "OnDisable"})
+        EXPECT_NE(objrt::reflection::FindMethod(line, name, 0, objrt::reflection::kDeclaredOnly), nullptr) << name;
 }
 
 TEST_F(CraftTest, CountsAreColouredStatLinesSplitTheirRangesAndMaterialsLieInRowsOfThree)
