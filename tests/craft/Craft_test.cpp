@@ -4,6 +4,7 @@
 // the saved state file, and the short-material popup's links: the chain of materials
 // followed, its breadcrumbs, a linked craft and the stage rows of a material without a recipe.
 #include "api/Resources.h"
+#include "objrt/reflection.h"
 #include "game/base/D.h"
 #include "game/base/GameLoader.h"
 #include "game/data/meta/GameConstant.h"
@@ -165,9 +166,42 @@ TEST_F(CraftTest, ACraftCountIsTheLeastOverTheMaterialsOfOwnedOverRequired)
         EXPECT_EQ(CraftingInventoryMenuItem::GetCraftQuantityAmount(Recipe(c.recipe)), c.crafts)
             << c.recipe << " " << c.ore << " " << c.herb;
         EXPECT_EQ(Recipe(c.recipe)->isCraftable(), c.craftable) << c.recipe;
-        EXPECT_EQ(Logged(log, "The request value is 0 for the material 4802."), c.recipe == 3 ? 2 : 0) << c.recipe;
+        EXPECT_EQ(Logged(log, "The request value is 0 for the material 4802: please inform the game designer."),
+                  c.recipe == 3 ? 2 : 0)
+            << c.recipe;
         D::S().s_enabled = logWasOn;
     }
+}
+
+// A material asked for 0 times is a fault of the master data: the quantity is 0 and the
+// log asks for the game designer, naming the material.
+class CraftZeroRequestTest : public CraftTest
+{
+};
+
+TEST_F(CraftZeroRequestTest, AZeroRequestAsksForTheGameDesigner)
+{
+    Table("recipe_list_data", R"("3":{"_id":3,"ii":4903,"mr":{"0":{"i":4802,"v":0}},"ig":0})");
+    Hold(4802, 9);
+    Hold(4803, 9);
+    vanta::test::LogCapture log;
+    const bool logWasOn = D::S().s_enabled;
+    D::S().s_enabled = true;
+    EXPECT_EQ(CraftingInventoryMenuItem::GetCraftQuantityAmount(Recipe(3)), 0);
+    D::S().s_enabled = logWasOn;
+    EXPECT_EQ(Logged(log, "The request value is 0 for the material 4802: please inform the game designer."), 1);
+}
+
+// A stat line carries the row members of the recipe rows, unset, and the two events that
+// no line raises.
+TEST_F(CraftZeroRequestTest, AStatLineRegistersItsRowMembers)
+{
+    const objrt::ClassInfo* line = objrt::ClassOf<game::CraftingAbilityItem>();
+    for (const char* name : {"m_currentRecipe", "m_currentItem", "m_currentItemInventoryAmt", "m_currentMaxCraftAmt",
+                             "onItemIsSelected", "onItemIsClicked"})
+        EXPECT_NE(objrt::reflection::FindFieldInHierarchy(line, name), nullptr) << name;
+    for (const char* name : {"Awake", "OnEnable", "OnDisable"})
+        EXPECT_NE(objrt::reflection::FindMethod(line, name, 0, objrt::reflection::kDeclaredOnly), nullptr) << name;
 }
 
 TEST_F(CraftTest, CountsAreColouredStatLinesSplitTheirRangesAndMaterialsLieInRowsOfThree)
@@ -271,6 +305,41 @@ TEST_F(CraftTest, TheBlacksmithListsItsRecipesByItemAndFiltersSortsAndRefuses)
     Frames(1);
     EXPECT_FALSE(screen->m_EvolveAnimation->get_activeSelf());
     EXPECT_FALSE(Alive(Info()));
+}
+
+// The sort buttons are switched as buttons are: the one of the shown sort takes no touch and
+// its image button rests, the other three take both, and their sprites keep their names.
+class CraftSortButtonsTest : public CraftTest
+{
+};
+
+TEST_F(CraftSortButtonsTest, TheActiveSortsButtonRestsWithItsImageButton)
+{
+    Ref<CraftBuildingLayerHandler> screen = Open(true);
+    ASSERT_TRUE(Alive(screen));
+    const std::array<Ref<VE::GameObject>, 4> buttons = {screen->m_btnAllsort, screen->m_btnWeaponsort,
+                                                         screen->m_btnArmorsort, screen->m_btnAccessorysort};
+    std::vector<std::string> sprites;
+    for (const Ref<VE::GameObject>& b : buttons)
+    {
+        b->AddComponent<game::UIImageButton>();
+        sprites.push_back(objrt::ToUtf8(b->GetComponentInChildren<game::UISprite>()->get_spriteName()));
+    }
+    auto check = [&](int active, const char* what) {
+        for (int i = 0; i < 4; ++i)
+        {
+            EXPECT_EQ(buttons[i]->GetComponent<VE::Collider>()->get_enabled(), i != active) << what << " " << i;
+            EXPECT_EQ(buttons[i]->GetComponent<game::UIImageButton>()->get_enabled(), i != active) << what << " " << i;
+            EXPECT_EQ(objrt::ToUtf8(buttons[i]->GetComponentInChildren<game::UISprite>()->get_spriteName()), sprites[i])
+                << what << " " << i;
+        }
+    };
+    screen->InitData();
+    check(0, "opened");
+    screen->OnSortClicked(screen->m_btnArmorsort);
+    check(2, "armour");
+    screen->OnSortClicked(screen->m_btnAllsort);
+    check(0, "all");
 }
 
 // The recipe grid shows every recipe that fits its view: with seven of the blacksmith's,

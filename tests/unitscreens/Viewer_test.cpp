@@ -6,7 +6,10 @@
 #include "game/content/MorvaExtensions.h"
 #include "game/content/UnitAssetService.h"
 #include "game/data/records/PlayableUnitRecords.h"
+#include "game/screens/home/UISideMenu.h"
 #include "game/screens/units/UnitPanelControl.h"
+#include "api/Physics.h"
+#include "game/ui/PopupService.h"
 #include "tests/unitscreens/UnitScreensTestSupport.h"
 
 namespace
@@ -339,5 +342,33 @@ TEST_F(LevelPreviewTest, TheLeftPanelShowsTotalsWithTheFusionBonusAndTheRightOne
     EXPECT_EQ(Text(right, 0), "[00FF00]10[-]" + slash);
     EXPECT_EQ(Text(right, 1), std::to_string(unit->GetTotalHP()));
     EXPECT_EQ(Text(right, 2), std::to_string(unit->GetTotalAttack()));
+}
+
+// Tapping the portrait takes it full screen: the back button and the side menu go away
+// and the overlay catches touches; a second tap brings all of them back.
+class ViewerPortraitTest : public ViewerTest
+{
+};
+
+TEST_F(ViewerPortraitTest, TheFullScreenPortraitHidesTheSideMenuUntilTappedAgain)
+{
+    Ref<UnitSoloDisplay> v = Viewer();
+    v->m_backButton = Make("Back", v->get_gameObject());
+    v->m_blackOverlay = Make("Overlay", v->get_gameObject());
+    Ref<VE::BoxCollider> collider = v->m_blackOverlay->AddComponent<VE::BoxCollider>();
+    collider->set_enabled(false);
+    Ref<VE::GameObject> menu = Make("SideMenu");
+    Popups()->m_sideMenuUI = menu->AddComponent<game::UISideMenu>();
+    v->InitUnitPreview(OwnAt(3), false, true);
+    Ref<VE::GameObject> portrait = Make("Portrait", v->get_gameObject());
+
+    v->OnCharPortraitClick(portrait);
+    EXPECT_FALSE(v->m_backButton->get_activeSelf());
+    EXPECT_FALSE(menu->get_activeSelf()) << "the side menu is disabled under the full-screen portrait";
+    EXPECT_TRUE(collider->get_enabled());
+    v->OnCharPortraitClick(portrait);
+    EXPECT_TRUE(v->m_backButton->get_activeSelf());
+    EXPECT_TRUE(menu->get_activeSelf());
+    EXPECT_FALSE(collider->get_enabled());
 }
 }

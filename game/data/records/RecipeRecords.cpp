@@ -202,7 +202,8 @@ namespace
 
 [[gnu::noinline, gnu::cold]] void LogZeroRecipeRequest(uint32_t id)
 {
-    D::Error(String::NewUtf8("The request value is 0 for the material " + std::to_string(id) + "."), false);
+    D::Error(String::NewUtf8("The request value is 0 for the material " + std::to_string(id) +
+                                 ": please inform the game designer."), false);
 }
 
 // The least of `best` and owned / required, never negative; false (after the error

@@ -266,7 +266,8 @@ void UINormalShopLayer::OnNormalShopConfirmOK(Params param)
     switch (static_cast<CurrencyType>(item->get_CurrencyToPurchase()))
     {
     case CurrencyType::CurrencyTypeZorn:
-        // Gold is unsigned: a negative price never blocks, as the player's gold is compared.
+        // Gold is unsigned and so is the price compared with it: a negative price (none the
+        // gold could pay, nor DeductGold take) is refused as more than the player holds.
         if (player->GetGold() < static_cast<uint32_t>(item->get_ShopItemCost()))
             return Keys("GACHA_INSUFFICIENT_GOLD_TITLE", "MERCHANT_INSUFFICIENT_GOLD_DESCRIPTION");
         break;

@@ -27,6 +27,7 @@
 #include "game/ui/UnitRarityControlNew.h"
 #include "game/sprites/sk2dSprite.h"
 #include "game/ui/Extensions.h"
+#include "game/ui/PopupService.h"
 #include "game/widgets/UILabel.h"
 #include "game/widgets/UISlider.h"
 #include "game/widgets/UISprite.h"
@@ -361,6 +362,9 @@ void UnitSoloDisplay::OnCharPortraitClick(Ref<VE::GameObject> portrait)
         return;
     const bool entering = !m_fullscreen;
     m_backButton->SetActive(!entering);
+    // The side menu stays out of the way of the full-screen portrait.
+    if (Ref<PopupService> popups = UlviBase::Service::Get<PopupService>())
+        popups->ShowSideMenu(!entering);
     if (Alive(m_blackOverlay))
     {
         if (Ref<VE::Collider> c = m_blackOverlay->GetComponent<VE::Collider>(); Alive(c))

@@ -90,6 +90,13 @@ void EnableButton(const Ref<VE::GameObject>& button, bool enabled)
         collider->set_enabled(enabled);
 }
 
+// A sort button is switched as buttons are (its collider and image button), keeping its
+// sprite and colour.
+void EnableSortButton(const Ref<VE::GameObject>& button, bool enabled)
+{
+    VantaExtensions::GeneralExtensions::SetButtonEnable(button, enabled, nullptr, false);
+}
+
 // The blacksmith makes weapons, armour and accessories; the apothecary everything else.
 bool MadeBy(int32_t buildingId, const Ref<MItemRecipe>& recipe)
 {
@@ -213,10 +220,10 @@ void CraftBuildingLayerHandler::InitData()
         SetCounter(false);
         SetText(m_filterTextLabel, Localized("ITEM_SORTBY_ALL_TEXT"));
     }
-    EnableButton(m_btnAllsort, false);
-    EnableButton(m_btnWeaponsort, true);
-    EnableButton(m_btnArmorsort, true);
-    EnableButton(m_btnAccessorysort, true);
+    EnableSortButton(m_btnAllsort, false);
+    EnableSortButton(m_btnWeaponsort, true);
+    EnableSortButton(m_btnArmorsort, true);
+    EnableSortButton(m_btnAccessorysort, true);
     SetPixelPerfect();
 }
 
@@ -534,10 +541,10 @@ void CraftBuildingLayerHandler::OnFilterClicked()
 
 void CraftBuildingLayerHandler::OnSortClicked(GO button)
 {
-    EnableButton(m_btnAllsort, true);
-    EnableButton(m_btnWeaponsort, true);
-    EnableButton(m_btnArmorsort, true);
-    EnableButton(m_btnAccessorysort, true);
+    EnableSortButton(m_btnAllsort, true);
+    EnableSortButton(m_btnWeaponsort, true);
+    EnableSortButton(m_btnArmorsort, true);
+    EnableSortButton(m_btnAccessorysort, true);
     if (Alive(button))
     {
         const std::string name = Utf8(button->get_name());
@@ -549,7 +556,7 @@ void CraftBuildingLayerHandler::OnSortClicked(GO button)
             if (name == wanted)
             {
                 m_filterType = before;
-                EnableButton(button, false);
+                EnableSortButton(button, false);
             }
     }
     SetPixelPerfect();

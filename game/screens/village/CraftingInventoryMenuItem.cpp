@@ -52,7 +52,8 @@ int32_t Owned(const Ref<GamePlayer>& player, const Ref<MMaterialRequestData>& re
 
 void LogZeroRequest(uint32_t materialId)
 {
-    ::D::Error(String::NewUtf8("The request value is 0 for the material " + std::to_string(materialId) + "."), false);
+    ::D::Error(String::NewUtf8("The request value is 0 for the material " + std::to_string(materialId) +
+                                   ": please inform the game designer."), false);
 }
 } // namespace
 
@@ -417,16 +418,25 @@ OBJRT_REGISTER(game::CraftingMenuListHandler, "", "CraftingMenuListHandler")
 OBJRT_REGISTER(game::CraftingAbilityItem, "", "CraftingAbilityItem")
 {
     using T = game::CraftingAbilityItem;
+    c.StaticField("onItemIsSelected", &T::Statics::onItemIsSelected, Public);
+    c.StaticField("onItemIsClicked", &T::Statics::onItemIsClicked, Public);
     c.Field("m_isSelected", &T::m_isSelected, Public);
     c.Field("m_labelAB", &T::m_labelAB, Public);
     c.Field("m_labelValue", &T::m_labelValue, Public);
     c.Field("m_originalDescScale", &T::m_originalDescScale, Private | NotSerialized);
     c.Field("m_ablist", &T::m_ablist, Private | NotSerialized);
+    c.Field("m_currentRecipe", &T::m_currentRecipe, Private | NotSerialized);
+    c.Field("m_currentItem", &T::m_currentItem, Private | NotSerialized);
+    c.Field("m_currentItemInventoryAmt", &T::m_currentItemInventoryAmt, Private | NotSerialized);
+    c.Field("m_currentMaxCraftAmt", &T::m_currentMaxCraftAmt, Private | NotSerialized);
     c.Field("m_currID", &T::m_currID, Private | NotSerialized);
     c.Ctor(&T::ctor);
     c.Method("InitItem", &T::InitItem, Public | Virtual);
     c.Method("SetData", &T::SetData, Public | Virtual);
     c.Method("PopulateItemData", &T::PopulateItemData, Public);
+    c.Method("Awake", &T::Awake, Private);
+    c.Method("OnEnable", &T::OnEnable, Private);
+    c.Method("OnDisable", &T::OnDisable, Private);
 }
 
 OBJRT_REGISTER(game::CraftingAbilityListHandler, "", "CraftingAbilityListHandler")

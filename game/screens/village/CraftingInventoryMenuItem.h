@@ -10,7 +10,9 @@ namespace game
 {
 class LocalizationService;
 class MItemEquipment;
+class MItemMainGroup;
 class MItemRecipe;
+class MRecipe;
 class UILabel;
 class UISprite;
 class UITexture;
@@ -132,11 +134,25 @@ class CraftingAbilityItem : public UIObjectListItem
 
 public:
     using Lines = System::Collections::Generic::List<objrt::Ref<System::String>>;
+    // Neither is raised: a stat line is not chosen.
+    struct Statics
+    {
+        objrt::Ref<UlviAction> onItemIsSelected;
+        objrt::Ref<UlviAction> onItemIsClicked;
+        static void Init(Statics&) {}
+    };
+    static Statics& S() { return objrt::StaticsOf<CraftingAbilityItem>(); }
+
     objrt::Bool m_isSelected;
     objrt::Ref<UILabel> m_labelAB;
     objrt::Ref<UILabel> m_labelValue;
     Vector3 m_originalDescScale;
     objrt::Ref<Lines> m_ablist;
+    // A line shows text only: the recipe, item and counts stay unset.
+    objrt::Ref<MRecipe> m_currentRecipe;
+    objrt::Ref<MItemMainGroup> m_currentItem;
+    int32_t m_currentItemInventoryAmt;
+    int32_t m_currentMaxCraftAmt;
     int32_t m_currID;
 
     void ctor()
@@ -148,6 +164,10 @@ public:
                   int32_t itemSize, ListType listType, bool loop) override;
     void SetData(objrt::Ref<ListRecycling::Data> data) override;
     void PopulateItemData(int32_t index);
+    // A stat line follows no drag of its own.
+    void Awake() {}
+    void OnEnable() override {}
+    void OnDisable() override {}
 };
 
 class CraftingAbilityListHandler : public UIObjectList
