@@ -177,14 +177,27 @@ void FacebookHelper::CallFBInit(Ref<InitDelegate> onInitComplete)
             S().defaultInit = objrt::NewDelegate<InitDelegate>(&InitComplete);
         onInitComplete = S().defaultInit;
     }
+    InitSdk(onInitComplete, nullptr);
+}
+
+void FacebookHelper::InitSdk(Ref<InitDelegate> onInitComplete, Ref<HideVantaDelegate> onHideVanta)
+{
     Ref<String> graph = UlviBase::DeploymentSettings::Get("SocialGraphUrl");
     Sdk().SetGraphUrl(graph ? objrt::ToUtf8(graph) : std::string());
     objrt::Handle<InitDelegate> held(onInitComplete);
-    Sdk().Init([held] {
-        S().isInitialized = true;
-        if (Ref<InitDelegate> target = held.Target())
-            target->Invoke();
-    });
+    std::function<void(bool)> hide;
+    if (onHideVanta)
+        hide = [heldHide = objrt::Handle<HideVantaDelegate>(onHideVanta)](bool isGameShown) {
+            if (Ref<HideVantaDelegate> target = heldHide.Target())
+                target->Invoke(isGameShown);
+        };
+    Sdk().Init(
+        [held] {
+            S().isInitialized = true;
+            if (Ref<InitDelegate> target = held.Target())
+                target->Invoke();
+        },
+        std::move(hide));
     S().isInitCalled = true;
 }
 
@@ -410,6 +423,11 @@ OBJRT_REGISTER(game::InitDelegate, "", "InitDelegate")
     objrt::RegisterDelegateClass(c);
 }
 
+OBJRT_REGISTER(game::HideVantaDelegate, "", "HideVantaDelegate")
+{
+    objrt::RegisterDelegateClass(c);
+}
+
 OBJRT_REGISTER(game::FacebookFriend, "", "FacebookFriend")
 {
     using T = game::FacebookFriend;
@@ -435,6 +453,7 @@ OBJRT_REGISTER(game::FacebookHelper, "", "FacebookHelper")
     c.StaticField("isInitCalled", &T::Statics::isInitCalled, Private);
     c.StaticField("isInitialized", &T::Statics::isInitialized, Private);
     c.Method("CallFBInit", &T::CallFBInit, Public | Static);
+    c.Method("InitSdk", &T::InitSdk, Public | Static);
     c.Method("CallFBLogin", &T::CallFBLogin, Public | Static);
     c.Method("CallFBLogout", &T::CallFBLogout, Public | Static);
     c.Method("SaveSocialDetails", &T::SaveSocialDetails, Public | Static);

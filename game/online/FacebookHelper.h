@@ -54,6 +54,12 @@ class InitDelegate : public objrt::DelegateOf<void()>
     OBJRT_CLASS(InitDelegate, objrt::DelegateOf<void()>)
 };
 
+// Told whether the game is shown while the SDK's dialogs cover it.
+class HideVantaDelegate : public objrt::DelegateOf<void(bool)>
+{
+    OBJRT_CLASS(HideVantaDelegate, objrt::DelegateOf<void(bool)>)
+};
+
 class FacebookFriend : public System::Object
 {
     OBJRT_CLASS(FacebookFriend, System::Object)
@@ -105,6 +111,10 @@ public:
     static void set_isInitCalled(bool value) { S().isInitCalled = value; }
 
     static void CallFBInit(objrt::Ref<InitDelegate> onInitComplete);
+    // The SDK's own initialisation (FB.Init), which a screen may run again with its callbacks:
+    // the graph endpoint is set, the SDK calls onInitComplete back, and onHideVanta hears
+    // whether the game shows while the SDK's dialogs cover it.
+    static void InitSdk(objrt::Ref<InitDelegate> onInitComplete, objrt::Ref<HideVantaDelegate> onHideVanta);
     static void CallFBLogin(objrt::Ref<FacebookDelegate> onLoginFinished);
     static void GetBasicFBData(objrt::Ref<FacebookDelegate> callback);
     static void GetFBFriendsData(objrt::Ref<FacebookDelegate> callback);

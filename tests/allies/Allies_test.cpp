@@ -525,6 +525,61 @@ TEST_F(InvitesTest, AnInvitationWithinTheWeekHidesTheFriendAndAnAnswerWithoutPos
     EXPECT_EQ(Shown(layer).size(), 2u);
 }
 
+// The SDK tells the layer whether the game shows while its login dialog covers it; the
+// friends are logged a line each under their list's heading; a score given as decimal text
+// counts as a score.
+using InviteSdkTest = InvitesTest;
+
+TEST_F(InviteSdkTest, TheLoginTellsWhetherTheGameShowsAndEachFriendHasItsLogLine)
+{
+    vanta::test::LogCapture log;
+    Ref<InviteFriendLayerHandler> layer = OpenInvites(600);
+    ASSERT_TRUE(Alive(layer));
+    ASSERT_TRUE(StepUntil([&] { return Shown(layer).size() == 3; }));
+    EXPECT_EQ(Logged(log, "Is game showing? False"), 1);
+    EXPECT_EQ(Logged(log, "Is game showing? True"), 1);
+    EXPECT_EQ(Logged(log, " ============================================ INVITEABLE FRIEND "
+                          "======================================"),
+              1);
+    ASSERT_EQ(layer->m_invitableFriends->get_Count(), 3);
+    for (int32_t i = 0; i < layer->m_invitableFriends->get_Count(); ++i)
+    {
+        const std::string name = objrt::ToUtf8(layer->m_invitableFriends->get_Item(i)->FbName);
+        EXPECT_EQ(Logged(log, "----- " + name), 1) << name;
+    }
+}
+
+TEST_F(InviteSdkTest, AScoreGivenAsDecimalTextIsAScore)
+{
+    struct Case
+    {
+        const char* score;
+        bool plays;
+        int32_t value;
+    };
+    const Case cases[] = {
+        {"\"9\"", true, 9},           {"\"-12\"", true, -12}, {"120", true, 120},
+        {"\"4294967296\"", false, 0}, {"\"9x\"", false, 0},   {"\"\"", false, 0},
+        {"\" 9\"", false, 0},
+    };
+    for (const Case& c : cases)
+    {
+        const std::string answer = std::string(R"({"data":[{"id":"1","name":"P","scores":{"data":[{"score":)") +
+                                   c.score + R"(,"application":{"id":"vanta-dev-app"}}]}}]})";
+        auto invitable = objrt::New<game::FacebookFriends>();
+        auto playing = objrt::New<game::FacebookFriends>();
+        std::string next, previous;
+        ASSERT_TRUE(InviteFriendLayerHandler::ReadFriends(answer, "vanta-dev-app", invitable, playing, &next, &previous))
+            << answer;
+        ASSERT_EQ(playing->get_Count(), c.plays ? 1 : 0) << c.score;
+        EXPECT_EQ(invitable->get_Count(), c.plays ? 0 : 1) << c.score;
+        if (c.plays)
+        {
+            EXPECT_EQ(playing->get_Item(0)->score, c.value) << c.score;
+        }
+    }
+}
+
 TEST_F(InvitesTest, TheGraphAnswersFieldsAreCheckedForTheirTypes)
 {
     struct Case
@@ -538,7 +593,7 @@ TEST_F(InvitesTest, TheGraphAnswersFieldsAreCheckedForTheirTypes)
         {R"({"data":[{"id":"1","name":"A","picture":[1]},{"id":"2"},7,{"id":{},"name":"C"}]})", {"A"}, {}},
         {R"({"data":[{"id":3,"name":"N","picture":{"data":{"is_silhouette":false,"url":5}}}]})", {"N"}, {}},
         {R"({"data":[{"id":"1","name":"P","scores":{"data":[{"score":"9","application":{"id":"vanta-dev-app"}}]}}]})",
-         {"P"}, {}},
+         {}, {"P"}},
         {R"({"data":[{"id":"1","name":"P","scores":{"data":[{"score":4294967296,"application":{"id":"vanta-dev-app"}}]}}]})",
          {"P"}, {}},
         {R"({"data":[{"id":"1","name":"Q","scores":{"data":[{"score":9,"application":{"id":"vanta-dev-app"}}]}}]})",

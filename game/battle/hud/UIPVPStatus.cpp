@@ -1,4 +1,5 @@
 #include "game/battle/hud/UIPVPStatus.h"
+#include "game/ui/GUIMenuSlide.h"
 
 #include "api/YieldInstructions.h"
 #include "api/services/Debug.h"
@@ -173,6 +174,34 @@ void UIPVPStatus::OnBattleEnd(Ref<objrt::Array<Ref<System::Object>>>)
     m_counting = false;
 }
 
+namespace
+{
+void SlideBar(const Ref<VE::GameObject>& bar, bool in)
+{
+    if (!Alive(bar))
+        return;
+    Ref<GUIMenuSlide> slide = bar->GetComponent<GUIMenuSlide>();
+    if (!Alive(slide) || slide->IsSliding())
+        return;
+    if (in && slide->IsHiding())
+        slide->DoSlideIn(0.0f);
+    else if (!in && !slide->IsHiding())
+        slide->DoSlideOut(0.0f);
+}
+}
+
+void UIPVPStatus::hideUI()
+{
+    SlideBar(m_bottomBar, false);
+    SlideBar(m_topBar, false);
+}
+
+void UIPVPStatus::showUI()
+{
+    SlideBar(m_bottomBar, true);
+    SlideBar(m_topBar, true);
+}
+
 void UIPVPStatus::OnPauseButtonClicked()
 {
     if (Ref<PopupService> popups = UlviBase::Service::Get<PopupService>())
@@ -209,4 +238,6 @@ OBJRT_REGISTER(game::UIPVPStatus, "", "UIPVPStatus")
     c.Method("OnBattleEnd", &T::OnBattleEnd, Public);
     c.Method("OnUnitInitComplete", &T::OnUnitInitComplete, Public);
     c.Method("OnPauseButtonClicked", &T::OnPauseButtonClicked, Public);
+    c.Method("hideUI", &T::hideUI, Public | Virtual);
+    c.Method("showUI", &T::showUI, Public | Virtual);
 }

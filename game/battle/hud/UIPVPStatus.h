@@ -47,6 +47,9 @@ public:
     void OnBattleEnd(objrt::Ref<objrt::Array<objrt::Ref<System::Object>>> args);
     void OnUnitInitComplete(objrt::Ref<objrt::Array<objrt::Ref<System::Object>>> args);
     void OnPauseButtonClicked();
+    // The arena's HUD slides only its two bars; the quest HUD's menu and combo buttons stay.
+    void hideUI() override;
+    void showUI() override;
     int32_t get_duration() { return m_duration; }
 };
 }

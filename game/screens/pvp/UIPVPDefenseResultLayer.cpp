@@ -91,6 +91,20 @@ void UIPVPDefenseResultItemHandler::PopulateData(int32_t index)
     MorvaCommon::ShowUnitThumbIcon(this, m_thumbLoad, m_thumbLoadKey, m_textureUnit, static_cast<uint32_t>(battle->leader_id), false);
 }
 
+objrt::Coro UIPVPDefenseResultItemHandler::LoadUnitAndSetTexture(Ref<UITexture> texture, uint32_t id)
+{
+    Ref<UIPVPDefenseResultItemHandler> self(this);
+    Ref<UnitAssetService> assets = UlviBase::Service::Get<UnitAssetService>();
+    if (assets && !VE::Object::op_Implicit(assets->getAsset(id, UNIT_ASSET_TYPE::THUMB)))
+        co_yield Ref<System::Object>(
+            VantaExtensions::CoroutineExtensions::StartTask(
+                self, Ref<System::Collections::IEnumerator>(
+                          assets->loadSingleUnitFlow(id, static_cast<int32_t>(UNIT_ASSET_TYPE::THUMB))))
+                ->get_UntilDone());
+    if (Alive(self))
+        MorvaCommon::SetUnitIconTexture(texture, id, false);
+}
+
 void UIPVPDefenseResultLayer::InitLocalizedText()
 {
     shopui::Key(m_labelTitle, "ARENA_DEFENSERESULT_TITLE");
@@ -173,6 +187,7 @@ OBJRT_REGISTER(game::UIPVPDefenseResultItemHandler, "", "UIPVPDefenseResultItemH
     c.Method("SetData", &T::SetData, Public | Virtual);
     c.Method("UpdateItem", &T::UpdateItem, Public | Virtual);
     c.Method("PopulateData", &T::PopulateData, Public);
+    c.Method("LoadUnitAndSetTexture", &T::LoadUnitAndSetTexture, Public);
 }
 
 OBJRT_REGISTER(game::UIPVPDefenseResultLayer, "", "UIPVPDefenseResultLayer")

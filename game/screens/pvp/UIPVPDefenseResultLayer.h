@@ -5,6 +5,7 @@
 // battles moved the player into another league. The popup service opens it and calls
 // `Init` with the arena state's defence data.
 #include "game/ui/lists/UIObjectList.h"
+#include "objrt/coro.h"
 #include "System/Collections/Generic/List.h"
 
 #include <string>
@@ -66,6 +67,8 @@ public:
     void SetData(objrt::Ref<ListRecycling::Data> data) override;
     void UpdateItem(int32_t index) override;
     void PopulateData(int32_t index);
+    // Sets the unit's icon on the texture, loading its thumbnail first when it is not loaded.
+    objrt::Coro LoadUnitAndSetTexture(objrt::Ref<UITexture> texture, uint32_t id);
 };
 
 class UIPVPDefenseResultLayer : public VantaEngine::RiziBehaviour

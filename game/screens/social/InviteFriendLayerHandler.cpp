@@ -21,6 +21,10 @@
 #include "plat/social.h"
 
 #include <rapidjson/document.h>
+#include <charconv>
+#include <string>
+#include <string_view>
+#include <system_error>
 
 namespace game
 {
@@ -57,6 +61,27 @@ bool TextOf(const rapidjson::Value* v, std::string* out)
         *out = std::to_string(v->GetUint64());
     else
         return false;
+    return true;
+}
+// A score: a whole number that fits 32 bits, given as a number or as its decimal text
+// ("120", "-3"); anything else is no score.
+bool ScoreOf(const rapidjson::Value* v, int32_t* out)
+{
+    if (!v)
+        return false;
+    if (v->IsInt())
+    {
+        *out = v->GetInt();
+        return true;
+    }
+    if (!v->IsString())
+        return false;
+    const std::string_view text(v->GetString(), v->GetStringLength());
+    int32_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || text.empty())
+        return false;
+    *out = value;
     return true;
 }
 // A saved time: a boxed whole number that fits 64 bits.
@@ -141,13 +166,10 @@ void InviteFriendLayerHandler::CallFBInit()
 {
     if (UlviBase::UlviBaseUtilities::IsNetworkNotAvailable())
         return;
-    // The SDK is initialised once per process: a later opening goes on to the login.
-    if (FacebookHelper::get_isInitCalled())
-    {
-        OnInitCompleteLogin();
-        return;
-    }
-    FacebookHelper::CallFBInit(objrt::NewDelegate<InitDelegate>(this, &InviteFriendLayerHandler::OnInitCompleteLogin));
+    // The SDK's own initialisation, run again for this layer (the start scene ran it first):
+    // it calls the login back and tells the layer whether the game shows under its dialogs.
+    FacebookHelper::InitSdk(objrt::NewDelegate<InitDelegate>(this, &InviteFriendLayerHandler::OnInitCompleteLogin),
+                            objrt::NewDelegate<HideVantaDelegate>(this, &InviteFriendLayerHandler::OnHideVanta));
 }
 
 void InviteFriendLayerHandler::OnHideVanta(bool isGameShown)
@@ -234,9 +256,10 @@ bool InviteFriendLayerHandler::ReadFriends(std::string_view answer, std::string_
                     const rapidjson::Value* applicationId = application ? Member(*application, "id") : nullptr;
                     const rapidjson::Value* score = Member(entry, "score");
                     std::string owner;
-                    if (!TextOf(applicationId, &owner) || owner != appId || !score || !score->IsInt())
+                    int32_t value = 0;
+                    if (!TextOf(applicationId, &owner) || owner != appId || !ScoreOf(score, &value))
                         continue;
-                    f->score = score->GetInt();
+                    f->score = value;
                     plays = true;
                 }
             (plays ? playing : invitable)->Add(f);
@@ -271,17 +294,17 @@ void InviteFriendLayerHandler::GetFacebookFriendsData(Ref<FBResult> result)
         m_nextUrl = String::NewUtf8(next);
     if (!previous.empty())
         m_previousUrl = String::NewUtf8(previous);
-    // Each list under its heading, a line per friend, in one message; of a long list its
-    // first friends and the list's length (an answer of any length is one bounded line).
+    // Each list under its heading, a line per friend; past the first few hundred of a list
+    // one line tells how many there are (an answer of a hundred thousand friends would
+    // otherwise write a hundred thousand lines).
     auto names = [](const char* heading, const Ref<FacebookFriends>& list) {
-        constexpr int32_t kLoggedNames = 50;
-        std::string lines = heading;
+        constexpr int32_t kLoggedNames = 200;
+        VE::Debug::Log(String::NewUtf8(heading));
         const int32_t count = list->get_Count();
         for (int32_t i = 0; i < count && i < kLoggedNames; ++i)
-            lines.append("\n----- ").append(objrt::ToUtf8(list->get_Item(i)->FbName));
+            VE::Debug::Log(String::NewUtf8("----- " + objrt::ToUtf8(list->get_Item(i)->FbName)));
         if (count > kLoggedNames)
-            lines.append("\n----- ... (" + std::to_string(count) + " friends)");
-        VE::Debug::Log(String::NewUtf8(lines));
+            VE::Debug::Log(String::NewUtf8("----- ... (" + std::to_string(count) + " friends)"));
     };
     names(" ============================================ INVITEABLE FRIEND ======================================",
           m_invitableFriends);

@@ -221,5 +221,8 @@ OBJRT_REGISTER(game::SocialAddFriendListHandler, "", "SocialAddFriendListHandler
     c.Method("OnInviteFriendsClicked", &T::OnInviteFriendsClicked, Public);
     c.Method("OnFriendsPlayingClicked", &T::OnFriendsPlayingClicked, Public);
     c.Method("SearchFriendRequestCompleted", &T::SearchFriendRequestCompleted, Private);
+    c.Method("LoadFriendData", &T::LoadFriendData, Private);
+    c.Method("LoadPlayerThumbNail", &T::LoadPlayerThumbNail, Private);
+    c.Method("DisplayFriendData", &T::DisplayFriendData, Public);
     c.Property("SelectedItemIndex", &T::get_SelectedItemIndex, nullptr, Public);
 }

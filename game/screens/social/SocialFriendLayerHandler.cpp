@@ -719,6 +719,9 @@ OBJRT_REGISTER(game::SocialFriendLayerHandler, "", "SocialFriendLayerHandler")
     c.Method("OnDLCComplete", &T::OnDLCComplete, Private);
     c.Method("GetFriendRequestsResponse", &T::GetFriendRequestsResponse, Private);
     c.Method("AcceptRejectFriendList", &T::AcceptRejectFriendList, Private);
+    c.Method("PopulateRequestFromServer", &T::PopulateRequestFromServer, Public);
+    c.Method("AcceptRejectFriendRequest", &T::AcceptRejectFriendRequest, Public);
+    c.Method("InitRequestList", &T::InitRequestList, Private);
     c.Method("SingleDownloadSuccess", &T::SingleDownloadSuccess, Public | Virtual);
     c.Method("SingleDownloadFailed", &T::SingleDownloadFailed, Public | Virtual);
     c.Method("AllDownloadComplete", &T::AllDownloadComplete, Public | Virtual);

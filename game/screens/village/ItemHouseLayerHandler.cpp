@@ -488,11 +488,13 @@ OBJRT_REGISTER(game::ItemHouseInvenItemListHandler, "", "ItemHouseInvenItemListH
     c.Field("m_listData", &T::m_listData, Private | NotSerialized);
     c.Ctor(&T::ctor);
     c.Method("InitList", &T::InitList, Public);
+    c.Method("RefreshListContent", &T::RefreshListContent, Public | Virtual);
     c.Method("OpenItemDescPopup", &T::OpenItemDescPopup, Public);
     c.Method("OnEnable", &T::OnEnable, Public);
     c.Method("OnDisable", &T::OnDisable, Public);
     c.Method("SortListOrder", &T::SortListOrder, Public);
     c.Method("CalculateConstrain", &T::CalculateConstrain, Public);
+    c.Property("lastChoice", &T::get_lastChoice, &T::set_lastChoice, Public);
 }
 
 OBJRT_REGISTER(game::ItemHouseLayerHandler, "", "ItemHouseLayerHandler")
@@ -523,6 +525,7 @@ OBJRT_REGISTER(game::ItemHouseLayerHandler, "", "ItemHouseLayerHandler")
     c.Method("Start", &T::Start, Private);
     c.Method("OnEnable", &T::OnEnable, Private);
     c.Method("OnDisable", &T::OnDisable, Private);
+    c.Method("Init", &T::Init, Public);
     c.Method("InitLocalizedText", &T::InitLocalizedText, Public);
     c.Method("PopulateInventoryListData", &T::PopulateInventoryListData, Public);
     c.Method("RefreshInventory", &T::RefreshInventory, Public);

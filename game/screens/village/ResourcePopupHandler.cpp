@@ -325,11 +325,13 @@ OBJRT_REGISTER(game::ResourceUpgradeItemHandler, "", "ResourceUpgradeItemHandler
     c.Field("m_currentSelectedBuilding", &T::m_currentSelectedBuilding, Private | NotSerialized);
     c.Field("m_buildingIDList", &T::m_buildingIDList, Private | NotSerialized);
     c.Ctor(&T::ctor);
+    c.Method("InitItem", &T::InitItem, Public | Virtual);
     c.Method("SetData", &T::SetData, Public | Virtual);
     c.Method("UpdateItem", &T::UpdateItem, Public | Virtual);
     c.Method("PopulateData", &T::PopulateData, Public);
     c.Method("OnUpgradeClicked", &T::OnUpgradeClicked, Public);
     c.Method("ShowUpgradeAnimation", &T::ShowUpgradeAnimation, Public);
+    c.Method("DoUpgradeAnimation", &T::DoUpgradeAnimation, Public);
     c.Method("InitLocalizedText", &T::InitLocalizedText, Public);
     c.Property("GetUpgradingCost", &T::get_GetUpgradingCost, nullptr, Public);
     c.Property("GetSelectedBuilding", &T::get_GetSelectedBuilding, nullptr, Public);
@@ -347,6 +349,7 @@ OBJRT_REGISTER(game::ResourceUpgradeListHandler, "", "ResourceUpgradeListHandler
     c.Method("OnEnable", &T::OnEnable, Private);
     c.Method("OnDisable", &T::OnDisable, Private);
     c.Method("OnUpgradeItemClicked", &T::OnUpgradeItemClicked, Public);
+    c.Method("CreateList", &T::CreateList, Public);
     c.Property("SelectedItemIndex", &T::get_SelectedItemIndex, nullptr, Public);
 }
 

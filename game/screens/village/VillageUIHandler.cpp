@@ -769,6 +769,7 @@ OBJRT_REGISTER(game::VillageUIHandler, "", "VillageUIHandler")
     c.Method("OpenBuildingPopup", &T::OpenBuildingPopup, Public);
     c.Method("OnOutsideClicked", &T::OnOutsideClicked, Public);
     c.Method("ShowUpgradeAnimation", &T::ShowUpgradeAnimation, Public);
+    c.Method("DoUpgradeAnimation", &T::DoUpgradeAnimation, Public);
     c.Method("DoAnimationScale", &T::DoAnimationScale, Public);
     c.Method("HighlightButton", &T::HighlightButton, Public);
     c.Method("OnUpgradeResourceBuilding", &T::OnUpgradeResourceBuilding, Public);

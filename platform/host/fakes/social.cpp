@@ -130,6 +130,7 @@ void SocialNetworkFake::Reset(const SocialNetworkConfig& config)
     fake.m_Config = config;
     fake.m_LoggedIn = false;
     fake.m_InitCount = 0;
+    fake.m_OnHideGame = nullptr;
     fake.m_Token.clear();
     fake.m_Requests.clear();
 }
@@ -145,17 +146,33 @@ SocialNetworkConfig SocialNetworkFake::FromProfile(const std::string& graphUrl)
     return config;
 }
 
-void SocialNetworkFake::Init(std::function<void()> onInitComplete)
+void SocialNetworkFake::Init(std::function<void()> onInitComplete, std::function<void(bool)> onHideGame)
 {
     ++m_InitCount;
     m_Requests.push_back("init");
+    if (onHideGame)
+        m_OnHideGame = std::move(onHideGame);
     if (onInitComplete)
         MainQueue::Get().Post(std::move(onInitComplete));
+}
+
+SocialCallback SocialNetworkFake::OverTheGame(SocialCallback done)
+{
+    if (!m_OnHideGame)
+        return done;
+    std::function<void(bool)> hide = m_OnHideGame;
+    MainQueue::Get().Post([hide] { hide(false); });
+    return [hide, done = std::move(done)](const SocialResult& result) {
+        hide(true);
+        if (done)
+            done(result);
+    };
 }
 
 void SocialNetworkFake::Login(const std::string& scope, SocialCallback done)
 {
     m_Requests.push_back("login " + scope);
+    done = OverTheGame(std::move(done));
     switch (m_Config.loginOutcome)
     {
     case SocialLoginOutcome::Success:
@@ -220,6 +237,7 @@ void SocialNetworkFake::Graph(const std::string& pathAndQuery, const std::string
 void SocialNetworkFake::FeedDialog(const SocialFeedStory& story, SocialCallback done)
 {
     m_Requests.push_back("feed " + story.to);
+    done = OverTheGame(std::move(done));
     // The person posts the story; the network records it like any post.
     Graph("/" + story.to + "/feed", "POST",
           {{"link", story.link}, {"name", story.linkName}, {"caption", story.linkCaption},

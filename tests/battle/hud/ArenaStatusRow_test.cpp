@@ -4,6 +4,7 @@
 #include "tests/battle/hud/HudTestSupport.h"
 
 #include "game/battle/hud/UIPVPStatus.h"
+#include "game/ui/GUIMenuSlide.h"
 
 namespace hud_test
 {
@@ -45,6 +46,46 @@ TEST_F(ArenaStatusTest, SixUnitsGiveSixCentredButtonsAndOtherPositionsNone)
     status->Init();
     EXPECT_EQ(status->get_duration(), duration);
     EXPECT_EQ(status->m_unitSlotBtnRootObj->get_transform()->get_childCount(), 6);
+}
+
+using ArenaStatusBarsTest = HudFixture;
+
+// The arena HUD hides and shows its two bars only: the chrome the quest HUD also slides
+// (menu and combo buttons) stays where it is.
+TEST_F(ArenaStatusBarsTest, HidingAndShowingSlideOnlyTheTwoBars)
+{
+    Quest();
+    Ref<game::UIPVPStatus> status = BuildHud<game::UIPVPStatus>();
+    Ref<GameObject> root = status->get_gameObject();
+    status->m_bottomBar = Make("BottomBar", root);
+    status->m_topBar = Make("TopBar", root);
+    const Ref<GameObject> bars[] = {status->m_bottomBar, status->m_topBar};
+    const Ref<GameObject> chrome[] = {status->m_menuBtnObj, status->m_comboInfoButton};
+    for (const Ref<GameObject>& object : {bars[0], bars[1], chrome[0], chrome[1]})
+    {
+        Ref<game::GUIMenuSlide> slide = object->AddComponent<game::GUIMenuSlide>();
+        // Out of sight 500 above, whatever the objects' widgets.
+        slide->m_useWidgetBound = false;
+        slide->m_offset = VE::Vector3(0.0f, 500.0f, 0.0f);
+    }
+    Step();
+    auto slide = [](const Ref<GameObject>& object) { return object->GetComponent<game::GUIMenuSlide>(); };
+
+    status->hideUI();
+    for (const Ref<GameObject>& bar : bars)
+        EXPECT_TRUE(slide(bar)->IsSliding()) << objrt::ToUtf8(bar->get_name());
+    for (const Ref<GameObject>& button : chrome)
+        EXPECT_FALSE(slide(button)->IsSliding()) << objrt::ToUtf8(button->get_name());
+    for (int32_t frame = 0; frame < 240 && (slide(bars[0])->IsSliding() || slide(bars[1])->IsSliding()); ++frame)
+        Step();
+    for (const Ref<GameObject>& bar : bars)
+        ASSERT_TRUE(slide(bar)->IsHiding()) << objrt::ToUtf8(bar->get_name());
+
+    status->showUI();
+    for (const Ref<GameObject>& bar : bars)
+        EXPECT_TRUE(slide(bar)->IsSliding()) << objrt::ToUtf8(bar->get_name());
+    for (const Ref<GameObject>& button : chrome)
+        EXPECT_FALSE(slide(button)->IsSliding()) << objrt::ToUtf8(button->get_name());
 }
 }
 }

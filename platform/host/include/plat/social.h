@@ -62,7 +62,9 @@ public:
     // The configuration the device profile gives, with the graph endpoint.
     static SocialNetworkConfig FromProfile(const std::string& graphUrl);
 
-    void Init(std::function<void()> onInitComplete);
+    // onHideGame, when given, hears each dialog of the SDK that covers the game: false as
+    // it opens (the login, the feed dialog), true when the game shows again.
+    void Init(std::function<void()> onInitComplete, std::function<void(bool)> onHideGame = {});
     int InitCount() const { return m_InitCount; }
     bool IsLoggedIn() const { return m_LoggedIn; }
     // Empty while logged out.
@@ -84,7 +86,11 @@ public:
     const std::vector<std::string>& Requests() const { return m_Requests; }
 
 private:
+    // `done` wrapped so that the game is told it is covered, then shown again before the answer.
+    SocialCallback OverTheGame(SocialCallback done);
+
     SocialNetworkConfig m_Config;
+    std::function<void(bool)> m_OnHideGame;
     bool m_LoggedIn = false;
     int m_InitCount = 0;
     std::string m_Token;
