@@ -210,7 +210,9 @@ TEST_F(ReviveHudTest, ARevivedPlayerUnitIsToldToTheHud)
         EXPECT_EQ(fallen->get_HP(), 300) << c.mob;
         ASSERT_EQ(hud->m_revived->get_Count(), c.told) << c.mob;
         if (c.told)
+        {
             EXPECT_TRUE(objrt::ReferenceEquals(hud->m_revived->get_Item(0), fallen->get_gameObject()));
+        }
     }
     UlviBase::Service::Get<BattleService>()->set_battleUI(nullptr);
 }
