@@ -415,6 +415,47 @@ void BM_Baseline_GridScroll(benchmark::State& state)
 BENCHMARK(BM_GridScroll)->Name("GridScroll/600");
 BENCHMARK(BM_Baseline_GridScroll)->Name("Baseline/GridScroll/600_plain_loop_moving_a_row_and_its_three_labels");
 
+// ---- Grid rebuild: CreateList again over a grid of its own with its pool of 5 rows of
+// 3 cells made (the cells placed and refilled, the template and the laid-out grid
+// measured once), beside the same 15 cells placed and relabelled by a plain loop.
+void BM_GridRebuild(benchmark::State& state)
+{
+    GridScene scene;
+    for (auto _ : state)
+        scene.list->CreateList(kGridPerRow * kGridPoolRows, kGridEntries, kGridPerRow, 120,
+                               static_cast<int32_t>(kGridPitch), game::ListType::Vertical, false);
+    if (scene.list->get_createdItems()->get_Count() != kGridPerRow * kGridPoolRows)
+        state.SkipWithError("the pool grew");
+    VantaEngine::Object::DestroyImmediate(scene.listObject);
+    state.SetItemsProcessed(state.iterations());
+}
+
+void BM_Baseline_GridRebuild(benchmark::State& state)
+{
+    GridScene scene;
+    constexpr int kCells = kGridPerRow * kGridPoolRows;
+    std::vector<VantaEngine::Transform*> cells;
+    std::vector<game::UILabel*> labels;
+    for (int c = 0; c < kCells; ++c)
+    {
+        objrt::Ref<VantaEngine::GameObject> go = scene.list->get_createdItems()->get_Item(c);
+        cells.push_back(go->get_transform().Get());
+        labels.push_back(go->GetComponent<game::SampleGridListItem>()->m_label.Get());
+    }
+    for (auto _ : state)
+        for (int c = 0; c < kCells; ++c)
+        {
+            objrt::Ref<VantaEngine::Transform>(cells[c])->set_localPosition(VantaEngine::Vector3(
+                120.0f * static_cast<float>(c % kGridPerRow), -kGridPitch * static_cast<float>(c / kGridPerRow), 0));
+            objrt::Ref<game::UILabel>(labels[c])->set_text((*scene.entries)[c]->ToString());
+        }
+    VantaEngine::Object::DestroyImmediate(scene.listObject);
+    state.SetItemsProcessed(state.iterations());
+}
+
+BENCHMARK(BM_GridRebuild)->Name("GridRebuild/15_cells");
+BENCHMARK(BM_Baseline_GridRebuild)->Name("Baseline/GridRebuild/15_cells_placed_and_relabelled_by_a_plain_loop");
+
 // ---- Label constraint: ConstraintSize of 1000 labels whose text overflows their
 // line (each put back to its font size first) beside printing the same texts'
 // sizes alone, the measurement that the constraint adds to.

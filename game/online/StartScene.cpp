@@ -298,6 +298,9 @@ void StartScene::Update()
     if (value >= m_targetProgress)
         return;
     const float dt = VantaEngine::Time::get_deltaTime();
+    // Not a fixed tenth a second: at that rate the bar stood near half when the boot
+    // moved on (the phases and downloads report faster than it fills). It moves at the
+    // larger of kBarSpeed a second and kBarCatchUp times the gap a second.
     value += std::max(kBarSpeed * dt, (m_targetProgress - value) * std::min(1.0f, kBarCatchUp * dt));
     m_progressSlider->set_sliderValue(value);
     // The slider may pass the target by a frame's step; the label stops at 100.
@@ -320,17 +323,18 @@ void StartScene::OnTapAnywhereClicked()
 
 objrt::Coro StartScene::InitGame()
 {
-    // The boot goes on by itself from here: no tap is asked for while the bar shows.
-    if (m_tapAnywhereGameObject)
-        m_tapAnywhereGameObject->SetActive(false);
     SetInfoText(String::Empty());
     m_targetProgress = 0.0f;
     if (m_progressBar)
         VantaExtensions::GeneralExtensions::TweenAllAlpha(m_progressBar, 1.0f, kBarFadeIn);
     co_yield objrt::New<VantaEngine::WaitForSeconds>(kBarFadeIn);
+    // A second start (the splash's end and a tap) only fades the bar in again.
     if (m_downloadStarted)
         co_return;
     m_downloadStarted = true;
+    // The boot goes on by itself from here: no tap is asked for any more.
+    if (m_tapAnywhereGameObject)
+        m_tapAnywhereGameObject->SetActive(false);
     Configure();
 }
 
@@ -527,7 +531,7 @@ void StartScene::RunFetchedUserDataSteps()
     AnalyticsManager::trackLogin();
     AnalyticsManager::trackPlayerLevel();
     AnalyticsManager::trackTotalFriend();
-    Line(" ============== Connect Success =================");
+    D::Warn(Str(" ============== Connect Success ================="), false);
     if (Ref<UlviBase::GameStateManager> saver = GameUtility::GetGameStateManager())
         saver->PostGameStateOnS3WithoutAdditionalConditions();
     if (Ref<GameServerService> gameServer = UlviBase::Service::Get<GameServerService>())

@@ -540,10 +540,10 @@ void sk2dCamera::Awake()
 
 void sk2dCamera::OnEnable()
 {
-    // Without an engine camera there is nothing to project: the lookup reports it.
-    if (!get_VantaCamera())
-        return;
-    UpdateCameraMatrix();
+    // Without an engine camera there is nothing to project (the lookup reports it), but
+    // the camera is still the kit's main camera and registered.
+    if (get_VantaCamera())
+        UpdateCameraMatrix();
     if (!viewportClippingEnabled)
         S().inst = this;
     Ref<Cameras> all = S().allCameras;

@@ -106,6 +106,31 @@ TEST_F(CameraTest, TheCameraOfALayerIsTheFirstRegisteredThatRendersIt)
     (void)none;
 }
 
+// A camera enabled without an engine camera still becomes the kit's main camera and
+// registers itself; it only has nothing to project.
+class CameraEnableTest : public CameraTest
+{
+};
+
+TEST_F(CameraEnableTest, WithoutAnEngineCameraItStillBecomesTheMainCameraAndRegisters)
+{
+    vanta::test::LogCapture log;
+    Ref<sk2dCamera> drawn = NewCamera(~0u, "Drawn");
+    ASSERT_EQ(sk2dCamera::get_Instance().Get(), drawn.Get());
+    Ref<VE::GameObject> bare = Make("Bare");
+    Ref<sk2dCamera> none = bare->AddComponent<sk2dCamera>();
+    EXPECT_EQ(sk2dCamera::get_Instance().Get(), none.Get());
+    bare->SetActive(false);
+    sk2dCamera::S().allCameras->Remove(none);
+    drawn->get_gameObject()->SetActive(false);
+    drawn->get_gameObject()->SetActive(true);
+    ASSERT_EQ(sk2dCamera::get_Instance().Get(), drawn.Get());
+    bare->SetActive(true);
+    EXPECT_EQ(sk2dCamera::get_Instance().Get(), none.Get());
+    EXPECT_TRUE(sk2dCamera::S().allCameras->Contains(none));
+    EXPECT_GE(CountContaining(log, "A vanta camera must be attached to the sk2dCamera script"), 1);
+}
+
 TEST_F(CameraTest, OverridesAreTriedInOrder)
 {
     Ref<sk2dCamera> c = NewCamera();

@@ -14,7 +14,8 @@
 #include "game/battle/presentation/ConstrainAnimatedUnit.h"
 #include "game/content/LocalizationService.h"
 #include "game/content/ResourceService.h"
-#include "game/content/SqlText.h"
+#include "game/content/Text.h"
+#include "game/data/player/GamePlayer.h"
 #include "game/content/UnitAssetService.h"
 #include "game/data/records/LoadingScreenRecords.h"
 #include "game/data/records/PlayableUnitRecords.h"
@@ -30,6 +31,7 @@
 #include "game/widgets/UITexture.h"
 #include "game/widgets/UITweener.h"
 #include "game/base/Alive.h"
+#include "objrt/fmt.h"
 
 namespace game
 {
@@ -126,7 +128,8 @@ objrt::Coro Fade::FadeOutCoroutine(bool isBlack, float duration)
             if (Alive(m_hint))
             {
                 Show(m_hint->get_gameObject(), true);
-                SetHint();
+                UlviBase::Service::Get<LocalizationService>()->SetLocalizedLoadingTip(
+                    m_hint, GameUtility::GetRandomTipIDForLoadingScreen(), true);
             }
         }
         else
@@ -237,40 +240,20 @@ objrt::Coro Fade::LoadingTextAnimCoroutine()
     }
 }
 
-namespace
-{
-std::string TipKey(int32_t n)
-{
-    char key[32];
-    std::snprintf(key, sizeof key, "LOADING_TIP_%02d", n);
-    return key;
-}
-
-// The tip's text from the localized-text database; empty when it has none.
-std::string Tip(int32_t n)
-{
-    const std::string key = TipKey(n);
-    Ref<String> text = SqlText::LoadSqlText(String::NewUtf8(key), nullptr);
-    std::string value = text ? objrt::ToUtf8(text) : std::string();
-    return value == key ? std::string() : value;
-}
-}
-
 void Fade::SetHint()
 {
-    // The tips are numbered from 01 without gaps; the count is one past the last.
+    // The basic text table's tips, numbered from 01 without gaps; the count is one past
+    // the last.
+    Ref<String> prefix = String::NewUtf8("LOADING_TIP_");
     if (m_hintLength == 0)
-    {
-        int32_t n = 1;
-        while (n < 100 && !Tip(n).empty())
-            ++n;
-        m_hintLength = n;
-    }
+        m_hintLength = Text::SizeByKey(prefix);
+    // Without a tip the draw would ask for LOADING_TIP_01, which the table gives back as
+    // its own key: the label keeps what it shows rather than show a key.
     if (m_hintLength < 2)
         return;
-    std::string tip = Tip(VE::Random::Range(1, m_hintLength));
-    if (!tip.empty() && Alive(m_hint))
-        m_hint->set_text(String::NewUtf8(tip));
+    Ref<String> tip = Text::Get(objrt::fmt::Format("{0}{1:D2}", prefix, VE::Random::Range(1, m_hintLength)));
+    if (tip && tip->Length() > 0 && Alive(m_hint))
+        m_hint->set_text(tip);
 }
 
 void Fade::SetElementImage(Ref<MPlayerUnitData> unit)

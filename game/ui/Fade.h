@@ -67,7 +67,7 @@ public:
     void SetLoadingText(objrt::Ref<System::String> loadingText, int32_t completedCount, int32_t totalCount);
     void RemoveLoadingText();
     void Reset();
-    // A random tip "LOADING_TIP_nn" of those the text database holds.
+    // A random tip "LOADING_TIP_nn" of those the basic text table holds.
     void SetHint();
     void SetElementImage(objrt::Ref<MPlayerUnitData> unit);
     // Shows the unit's model from the unit asset service, loading it first if needed.

@@ -2,6 +2,7 @@
 
 #include "api/Camera.h"
 #include "api/Physics.h"
+#include "api/Resources.h"
 #include "api/Transform.h"
 #include "game/base/Alive.h"
 #include "game/base/D.h"

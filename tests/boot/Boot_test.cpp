@@ -383,17 +383,46 @@ TEST_F(BootTest, TheBarShowsEachDownloadCountAndIsFullWhenTheBootGoesOn)
     EXPECT_EQ(LinesStartingWith(log, "[TutorialService]: InitTutorialCheckpoint - "), 1);
 }
 
-// Once the splash is over the boot goes on by itself: the tap-anywhere hint is hidden
-// as the bar fades in, not after.
-TEST_F(BootTest, TheTapHintHidesAsTheBootGoesOnByItself)
+// The boot start: the tap-anywhere hint stays while the bar fades in and is hidden by
+// the start that goes on (after the fade's 0.35 seconds), never by a later one; the
+// fetched player data warns that the connection succeeded.
+class BootStartTest : public BootTest
+{
+};
+
+TEST_F(BootStartTest, TheTapHintHidesOnlyWhenTheBootGoesOnAfterTheFade)
 {
     Ref<game::StartScene> scene = Scene();
     Ref<VantaEngine::GameObject> tap = objrt::New<VantaEngine::GameObject>(S("TapAnywhere"));
     scene->m_tapAnywhereGameObject = tap;
-    scene->m_downloadStarted = true;  // nothing to configure here
+    scene->m_downloadStarted = true;  // a later start: it only fades the bar in
     scene->OnSplashDone(nullptr);
+    Frames(60);
+    EXPECT_TRUE(tap->get_activeSelf()) << "a later start leaves the hint";
+
+    scene->m_downloadStarted = false;
+    scene->OnTapAnywhereClicked();
     Frames(1);
-    EXPECT_FALSE(tap->get_activeSelf()) << "hidden while the bar fades in at 0 %";
+    EXPECT_TRUE(tap->get_activeSelf()) << "shown while the bar fades in";
+    for (int i = 0; i < 60 && tap->get_activeSelf(); ++i)
+        Frames(1);
+    EXPECT_FALSE(tap->get_activeSelf()) << "hidden as the boot goes on";
+    EXPECT_TRUE(scene->m_downloadStarted);
+}
+
+TEST_F(BootStartTest, TheFetchedPlayerDataWarnsConnectSuccess)
+{
+    Ref<game::StartScene> scene = Scene();
+    Reachability() = 0;
+    vanta::test::LogCapture log;
+    scene->CurrentProgress(GameLoadingStatus::Fetched_User_Data);
+    Frames(2);
+    int warned = 0, logged = 0;
+    for (const auto& m : log.Messages())
+        if (m.text.substr(0, m.text.find('\n')) == " ============== Connect Success =================")
+            ++(m.mode & kLogScriptingWarning ? warned : logged);
+    EXPECT_EQ(warned, 1) << log.ConsoleText();
+    EXPECT_EQ(logged, 0);
 }
 
 // Debug mode switched on shows the server label for the server chosen, and only that.

@@ -72,6 +72,25 @@ TEST_F(GridListTest, SevenCellsInRowsOfThreeAtTheirPitchesInThreeRows)
     EXPECT_EQ(Cell("4")->m_realRow, 3);
 }
 
+class GridListBoundsTest : public GridListTest
+{
+};
+
+// A build measures the template, the data rows' size and the laid-out grid once.
+TEST_F(GridListBoundsTest, TheTemplateTheDataRowsAndTheLaidOutGridAreMeasured)
+{
+    Build(3);
+    m_List->CreateList(9, 7, 3, 120, 150, ListType::Vertical, false);
+    const Vector3 cell = m_List->m_TemplateBounds.get_extents() * 2.0f;
+    EXPECT_GT(cell.x, 0.0f);
+    EXPECT_GT(cell.y, 0.0f);
+    // Seven cells in rows of three: three rows.
+    EXPECT_EQ(m_List->m_DataListSize, cell * 3.0f);
+    // Three columns 120 apart and three rows 150 apart under the grid.
+    EXPECT_FLOAT_EQ(m_List->m_InitBound.get_size().x, cell.x + 240.0f);
+    EXPECT_FLOAT_EQ(m_List->m_InitBound.get_size().y, cell.y + 300.0f);
+}
+
 TEST_F(GridListTest, TwoPoolRowsOverFourDataRowsJumpByTwoRowsAndBack)
 {
     Build(2);

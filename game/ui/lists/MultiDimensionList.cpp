@@ -61,7 +61,16 @@ void MultiDimensionList::CreateList(int32_t createCount, int32_t dataCount, int3
     m_size = widthGap;
     m_createdItemCnt = ListRecycling::PoolSize(createCount, m_dataCount, loop);
     InitializeList(m_createdItemCnt, itemsPerRow);
-    // No template or content box is measured (nothing of the pool's lists reads one).
+    // Measured once a build, not at every refill: the template's box (inactive widgets
+    // too), the size all the data rows would take, and, with a draggable panel, the box
+    // of everything laid out under the grid.
+    if (GridExists(m_listItemTemplate))
+        m_TemplateBounds =
+            WidgetMath::CalculateRelativeWidgetBounds(get_transform(), m_listItemTemplate->get_transform(), true);
+    m_DataListSize = m_TemplateBounds.get_extents() * 2.0f *
+                     static_cast<float>(GridCeilDiv(m_dataCount, itemsPerRow));
+    if (GridExists(m_panel))
+        m_InitBound = WidgetMath::CalculateRelativeWidgetBounds(get_transform(), get_transform());
     if (m_createdItemCnt >= 2)
     {
         (*m_boundPos)[0] = m_startPos + m_createdItems->get_Item(0)->get_transform()->get_localPosition();
