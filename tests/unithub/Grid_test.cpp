@@ -305,13 +305,14 @@ TEST_F(GridTest, TheBrowsersSortButtonSortsRebuildsAndSelectsTheFirstCardAgain)
 
 namespace
 {
-// A marked cell's press reports its unit alone, which the browser does not take for a
-// tap: the viewer stays closed. The preview's stars are the unit's rarity tier.
+// A marked cell's press reports the cell and its unit, which the browser takes for a tap:
+// the viewer opens (the browser's grid is made of these cells). The preview's stars are
+// the unit's rarity tier.
 class BrowserCellTest : public GridTest
 {
 };
 
-TEST_F(BrowserCellTest, AMarkedCellsPressReportsItsUnitAloneAndThePreviewShowsTheRarityTier)
+TEST_F(BrowserCellTest, AMarkedCellsPressOpensTheViewerAndThePreviewShowsTheRarityTier)
 {
     Ref<Unit> unit = Own(3906, true, ExpOfLevel(5));
     unit->rarity = 2;
@@ -340,10 +341,11 @@ TEST_F(BrowserCellTest, AMarkedCellsPressReportsItsUnitAloneAndThePreviewShowsTh
     objrt::AddHandler(game::UnitDragContent::S().OnUnitlUnSelected, handler);
     cell->OnPress(true);
     objrt::RemoveHandler(game::UnitDragContent::S().OnUnitlUnSelected, handler);
-    ASSERT_EQ(reported.size(), 1u);
-    EXPECT_EQ(reported[0], unit);
-    EXPECT_FALSE(browser->m_unitsololayer->get_activeSelf());
-    EXPECT_TRUE(layer->get_activeSelf());
+    ASSERT_EQ(reported.size(), 2u);
+    EXPECT_EQ(reported[0], cell->get_gameObject());
+    EXPECT_EQ(reported[1], unit);
+    EXPECT_TRUE(browser->m_unitsololayer->get_activeSelf());
+    EXPECT_FALSE(layer->get_activeSelf());
 }
 }
 

@@ -96,10 +96,12 @@ void UnitDragContent::OnPress(bool pressed)
         return;
     if (index > 0)
     {
-        // The unit alone: the browser opens its viewer only for a grid item's selection,
-        // which comes with the item's object.
-        Args args = objrt::Array<Ref<System::Object>>::New(1);
-        (*args)[0] = CellUnit();
+        // The cell's object comes first so that the layer can highlight and open it: the
+        // browser's grid is made of these cells (UnitScene), and a press that carried the
+        // unit alone would never reach the viewer.
+        Args args = objrt::Array<Ref<System::Object>>::New(2);
+        (*args)[0] = get_gameObject();
+        (*args)[1] = CellUnit();
         VantaExtensions::DelegateExtensions::InvokeEvent(S().OnUnitlUnSelected, args);
     }
     else if (index == 0)
