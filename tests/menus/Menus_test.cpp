@@ -187,40 +187,48 @@ TEST_F(MenusTest, TheSwitchesShowTheirStoredValuesAndFlipOnlyKnownOnes)
     }
 }
 
-TEST_F(MenusTest, TheGraphicsButtonNamesTheQualityLevelInUse)
+// The settings popup's quality button (label parts-read-game-c).
+class SettingsQualityTest : public MenusTest
+{
+};
+
+TEST_F(SettingsQualityTest, TheGraphicsButtonKeepsItsCaptionAndTheQualityLevelIsOnlyRead)
 {
     UseBundleTexts();
     const auto key = S(game::GameConstant::KEY_GRAPHIC_SETTING);
-    Player()->settings->Clear();
-    Ref<SettingsPopupHandler> settings = Open<SettingsPopupHandler>(Popups()->ShowSettingsMenuPopup());
-    ASSERT_TRUE(Alive(settings));
-    ASSERT_TRUE(Alive(settings->m_graphicQualityValueLabel));
-    auto names = objrt::Array<Ref<System::String>>::New(3);
-    (*names)[0] = S("Simple");
-    (*names)[1] = S("Good");
-    (*names)[2] = S("Beautiful");
-    settings->m_qualitySettingsData = names;
-    const int32_t engine = VE::QualitySettings::GetQualityLevel();
-    ASSERT_TRUE(engine >= 0 && engine < 3);
     struct Case
     {
         int32_t stored;  // -1: unset
-        std::string shown;
     };
-    // Unset: the engine's level; a stored level: its name; a level the engine does not
-    // have leaves the caption as it was.
-    for (const Case& c : {Case{-1, objrt::ToUtf8((*names)[engine])}, Case{2, "Beautiful"}, Case{7, "Beautiful"},
-                          Case{1, "Good"}})
+    // Unset, a level the engine has and one it has not: the button reads as the prefab
+    // has it, and the setting is never written.
+    for (const Case& c : {Case{-1}, Case{1}, Case{7}})
     {
         SCOPED_TRACE(c.stored);
         Player()->settings->Clear();
         if (c.stored != -1)
             Player()->SaveSetting(key, c.stored);
+        Ref<SettingsPopupHandler> settings = Open<SettingsPopupHandler>(Popups()->ShowSettingsMenuPopup());
+        ASSERT_TRUE(Alive(settings));
+        Ref<game::UILabel> caption;
+        auto labels = settings->GetComponentsInChildren<game::UILabel>(true);
+        for (int32_t i = 0; labels && i < labels->Length(); ++i)
+            if (Ref<VE::Transform> parent = (*labels)[i]->get_transform()->get_parent();
+                parent && objrt::ToUtf8(parent->get_gameObject()->get_name()) == "QualityButton")
+                caption = (*labels)[i];
+        ASSERT_TRUE(Alive(caption));
+        EXPECT_EQ(Text(caption), "Quality");
+        auto names = objrt::Array<Ref<System::String>>::New(3);
+        (*names)[0] = S("Simple");
+        (*names)[1] = S("Good");
+        (*names)[2] = S("Beautiful");
+        settings->m_qualitySettingsData = names;
         settings->UpdateQualitySettingsText();
-        EXPECT_EQ(Text(settings->m_graphicQualityValueLabel), c.shown);
+        EXPECT_EQ(Text(caption), "Quality");
+        EXPECT_EQ(Player()->GetSetting(key), c.stored);
+        Popups()->CloseAllPopups();
+        Step(2);
     }
-    Popups()->CloseAllPopups();
-    Step(2);
 }
 
 TEST_F(MenusTest, VolumesAreStoredToTwoDecimalsWithHalvesToEven)

@@ -7,12 +7,14 @@
 #include "game/data/player/GamePlayer.h"
 #include "game/data/player/PlayerRecords.h"
 #include "game/data/player/SocialData.h"
+#include "game/content/LocalizationService.h"
 #include "game/data/records/AchievementRecords.h"
 #include "game/screens/home/HeaderLayerHandler.h"
 #include "game/screens/menus/NavigationLayerHandler.h"
 #include "game/screens/social/SocialFriendLayerHandler.h"
 #include "game/screens/village/VillageUIHandler.h"
 #include "game/tutorial/TutorialService.h"
+#include "game/ui/GeneralPopups.h"
 #include "game/ui/SceneService.h"
 #include "game/ui/lists/AchievementListItem.h"
 #include "game/ui/lists/DialMenuItem.h"
@@ -229,6 +231,39 @@ TEST_F(NavigationBarTest, BeforeTheTutorialEndsTheVillageAndTheHubOnlyShowTheirL
     bar->OnSummonClicked();
     EXPECT_EQ(bar->m_currentTab, Tab::Summon);
     UntilIdle(bar);
+}
+
+// The locks' text (label parts-read-game-c).
+class NavigationLockTextTest : public NavigationBarTest
+{
+};
+
+TEST_F(NavigationLockTextTest, TheVillageAndTheHubSayTheTutorialMustEndFirst)
+{
+    UseBundleTexts();
+    ASSERT_FALSE(game::TutorialService::isTutorialCompleted());
+    Ref<NavigationLayerHandler> bar = Bar(Tab::Unit);
+    using game::FEATURE_TYPE;
+    for (auto [press, feature] : {std::pair{&NavigationLayerHandler::OnResourceClicked, FEATURE_TYPE::VILLAGE},
+                                  std::pair{&NavigationLayerHandler::OnSocialClicked, FEATURE_TYPE::SOCIAL}})
+    {
+        SCOPED_TRACE(static_cast<int>(feature));
+        ((*bar).*press)();
+        Step(2);
+        ASSERT_GE(Popups()->m_popupStack->get_Count(), 1);
+        Ref<game::GeneralInfoPopupHandler> info =
+            Popups()->m_popupStack->Peek()->GetComponentInChildren<game::GeneralInfoPopupHandler>();
+        ASSERT_TRUE(Alive(info));
+        const std::string expected = objrt::ToUtf8(
+            game::LocalizationService::GetLocalizedTutorialLockDescription(feature, bar->get_gameObject()));
+        EXPECT_FALSE(expected.empty());
+        EXPECT_EQ(objrt::ToUtf8(info->m_labelMessage->get_text()), expected);
+        EXPECT_NE(objrt::ToUtf8(info->m_labelMessage->get_text()),
+                  objrt::ToUtf8(game::LocalizationService::GetLocalizedFeatureLockDescription(feature,
+                                                                                              bar->get_gameObject())));
+        Popups()->CloseAllPopups();
+        Step(2);
+    }
 }
 
 TEST_F(NavigationBarTest, SettingsOpenOverTheCurrentScreenAndKeepTheSelection)

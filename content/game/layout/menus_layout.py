@@ -99,13 +99,12 @@ def settings_popup():
             f[key] = panel.add(s.label(key + "Label", key, wp.vp(170, y), 13, 3)).comps[0]
         f["music"] = s.slider(panel, "MusicSlider", (360, 85), 160, root, "OnBgSoundChange")
         f["sfx"] = s.slider(panel, "SoundFxSlider", (360, 120), 160, root, "OnSoundEffectsChange")
-        quality = s.button(panel, "QualityButton", "Quality", (360, 160), (90, 28), root, "OnGraphicButtonClicked")
+        s.button(panel, "QualityButton", "Quality", (360, 160), (90, 28), root, "OnGraphicButtonClicked")
         f["env"] = s.switch(panel, "EnvironmentButton", (360, 200), root, "OnEnvironmentButtonClicked")
         f["push"] = s.switch(panel, "PushButton", (360, 240), root, "OnPushnotifButtonClicked")
         s.button(panel, "CloseButton", "CLOSE", (284, 282), (120, 30), root, "OnCloseClicked")
         return [('comp', 'm_settingsLabel', f["title"]), ('comp', 'm_musicLabel', f["Music"]),
                 ('comp', 'm_soundFXLabel', f["SoundFX"]), ('comp', 'm_graphicQualityLabel', f["Quality"]),
-                ('comp', 'm_graphicQualityValueLabel', quality.children[1].comps[0]),
                 ('comp', 'm_environmentalEffectsLabel', f["Environment"]), ('comp', 'm_pushnotifLabel', f["Push"]),
                 ('comp', 'm_soundFxSlider', f["sfx"]), ('comp', 'm_bgmSoundSlider', f["music"]),
                 ('comp', 'm_environmentalEffectsButton', f["env"][0]), ('comp', 'm_pushnotifButton', f["push"][0]),

@@ -221,8 +221,8 @@ void AreaMenuItem::IsSelected()
     (*args)[1] = objrt::Box(static_cast<bool>(m_isUnlocked));
     (*args)[2] = m_thisZoneID;
     (*args)[3] = objrt::Box(m_curIdx);
-    m_selectedIdx = m_curIdx;
     VantaExtensions::DelegateExtensions::InvokeEvent(S().OnAreaMenuSelected, args);
+    m_selectedIdx = m_curIdx;
 }
 
 void AreaMenuItem::InitFX(Ref<AreaFx> fx)

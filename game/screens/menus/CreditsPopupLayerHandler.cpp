@@ -118,7 +118,7 @@ void CreditsPopupLayerHandler::InitCreditsPopup()
         VantaExtensions::MorvaExtensions::SetLocalizedSqlText(
             m_creditsTitleLabel, String::NewUtf8(LocalizationConstant::MENU_CREDIT_TEXT), false, nullptr);
     Ref<String> text = SqlText::LoadSqlText(String::NewUtf8(LocalizationConstant::CREDIT_LIST_TEXT), nullptr);
-    if (!text || text->Length() == 0)
+    if (!text)
         return;
     const std::string utf8 = objrt::ToUtf8(text);
     Ref<CreditsMenuItemHandler::Entries> entries = ParseCredits(utf8);

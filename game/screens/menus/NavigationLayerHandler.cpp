@@ -256,7 +256,7 @@ bool NavigationLayerHandler::PassesTutorialGate(int32_t feature)
         return true;
     GameObjectRef owner = get_gameObject();
     Popups()->ShowGeneralInfoPopup(LocalizationService::GetLocalizedFeatureLockTitle(owner),
-                                   LocalizationService::GetLocalizedFeatureLockDescription(
+                                   LocalizationService::GetLocalizedTutorialLockDescription(
                                        static_cast<FEATURE_TYPE>(feature), owner),
                                    String::Empty(), false, nullptr, false);
     return false;

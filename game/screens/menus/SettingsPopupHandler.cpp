@@ -55,7 +55,6 @@ void SettingsPopupHandler::Awake()
     UpdatePushnotifSettingsText();
     UpdateSoundSliderValue();
     InitLocalizedText();
-    UpdateQualitySettingsText();
 }
 
 float SettingsPopupHandler::RoundVolume(float value)
@@ -135,14 +134,14 @@ void SettingsPopupHandler::InitLocalizedText()
 
 void SettingsPopupHandler::UpdateQualitySettingsText()
 {
+    // The quality choice is not built yet: the stored level (or the engine's own) is only
+    // checked against the engine's level names, and nothing on the popup changes.
     Ref<GamePlayer> player = GameUtility::GetGamePlayer();
     int32_t level = player ? player->GetSetting(SettingText(GameConstant::KEY_GRAPHIC_SETTING)) : -1;
     if (level == -1)
         level = VantaEngine::QualitySettings::GetQualityLevel();
     const bool known = m_qualitySettingsData && level >= 0 && level < m_qualitySettingsData->Length();
-    // The button names the level in use; an unknown level leaves its caption as it is.
-    if (known && Alive(m_graphicQualityValueLabel))
-        m_graphicQualityValueLabel->set_text((*m_qualitySettingsData)[level]);
+    static_cast<void>(known);
 }
 
 void SettingsPopupHandler::OnCloseClicked()
@@ -206,7 +205,6 @@ OBJRT_REGISTER(game::SettingsPopupHandler, "", "SettingsPopupHandler")
     c.Field("m_musicLabel", &T::m_musicLabel, Public);
     c.Field("m_soundFXLabel", &T::m_soundFXLabel, Public);
     c.Field("m_graphicQualityLabel", &T::m_graphicQualityLabel, Public);
-    c.Field("m_graphicQualityValueLabel", &T::m_graphicQualityValueLabel, Public);
     c.Field("m_environmentalEffectsLabel", &T::m_environmentalEffectsLabel, Public);
     c.Field("m_pushnotifLabel", &T::m_pushnotifLabel, Public);
     c.Field("m_soundFxSlider", &T::m_soundFxSlider, Public);

@@ -32,8 +32,6 @@ public:
     objrt::Ref<UILabel> m_musicLabel;
     objrt::Ref<UILabel> m_soundFXLabel;
     objrt::Ref<UILabel> m_graphicQualityLabel;
-    // The graphics button's caption: the quality level's name, as the switches show theirs.
-    objrt::Ref<UILabel> m_graphicQualityValueLabel;
     objrt::Ref<UILabel> m_environmentalEffectsLabel;
     objrt::Ref<UILabel> m_pushnotifLabel;
     objrt::Ref<UISlider> m_soundFxSlider;

@@ -184,10 +184,17 @@ void SocialGiftInventoryListHandler::SortListOrder(int32_t choice)
 
 void SocialGiftInventoryListHandler::RefreshListContent(int32_t index)
 {
+    // The cell is placed with the grid's layout first, then given the data; the base
+    // refresh fills it again.
     if (m_createdItems && index >= 0 && index < m_createdItems->get_Count())
         if (Ref<VE::GameObject> cell = m_createdItems->get_Item(index); Alive(cell))
-            if (Ref<ItemScrollListItem> item = cell->GetComponent<ItemScrollListItem>(); Alive(item) && m_data)
-                item->SetData(m_data);
+            if (Ref<ItemScrollListItem> item = cell->GetComponent<ItemScrollListItem>(); Alive(item))
+            {
+                item->InitItem(m_startPos, index, m_visibleRow, m_numItemPerRow, m_dataCount, m_widthGap, m_heightGap,
+                               m_listType, m_loop);
+                if (m_data)
+                    item->SetData(m_data);
+            }
     MultiDimensionList::RefreshListContent(index);
 }
 
