@@ -195,8 +195,9 @@ std::string Bundle::LocalizedString(const std::string& key, const std::string& v
             document.Parse<rapidjson::kParseIterativeFlag>(text.data(), text.size());
             if (!document.HasParseError() && document.IsObject())
             {
-                auto found = document.FindMember(key.c_str());
-                if (found != document.MemberEnd() && found->value.IsString())
+                const rapidjson::Value& table = document;
+                auto found = table.FindMember(key.c_str());
+                if (found != table.MemberEnd() && found->value.IsString())
                     return std::string(found->value.GetString(), found->value.GetStringLength());
             }
         }
