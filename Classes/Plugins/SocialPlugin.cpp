@@ -4,6 +4,7 @@
 // and never logged; replies go to the script object "PXTwitterServiceManager".
 #include "Classes/Plugins/PluginNatives.h"
 #include "Classes/Vanta/NativeMessageQueue.h"
+#include "plat/files.h"
 #include "plat/json.h"
 #include "plat/keychain.h"
 #include "plat/net.h"
@@ -444,8 +445,11 @@ std::optional<std::string> PostAnswerFailure(const std::string& text)
 {
     if (text.find("\"error\"") == std::string::npos)
         return std::nullopt;
+    // An answer nested deeper than any real one is not parsed: the whole text is the reason.
+    if (!plat::JsonNestingWithin(text))
+        return text;
     rapidjson::Document doc;
-    doc.Parse(text.c_str(), text.size());
+    doc.Parse<rapidjson::kParseIterativeFlag>(text.c_str(), text.size());
     if (doc.HasParseError() || !doc.IsObject())
         return text;
     auto* it = plat::Member(doc, "error");

@@ -278,8 +278,11 @@ void PXUtilServiceManager::registerForLocalNotifications(const std::string& cont
         return;
     plat::LocalNotification notification;
     notification.fireDate = NowSince2001() + afterSeconds;
+    notification.timeZoneSeconds = plat::CurrentProfile().timeZoneSeconds; // follows the local clock
     notification.alertBody = content;
+    notification.alertAction = plat::Bundle::Main().LocalizedString("View Details", "", "");
     notification.soundName = plat::kDefaultNotificationSoundName;
+    notification.applicationIconBadgeNumber = 1;
     plat::NotificationFake::Get().Schedule(notification);
     std::lock_guard<std::mutex> guard(Notifications().lock);
     Notifications().pendingBadges.push_back(notification.fireDate);
@@ -371,6 +374,7 @@ void _registerForRemoteNotifications(int types)
 
 void _unregisterForRemoteNotifications()
 {
+    plat::NotificationFake::Get().UnregisterForRemoteNotifications();
     std::lock_guard<std::mutex> guard(Notifications().lock);
     Notifications().enabledRemoteTypes = 0;
 }

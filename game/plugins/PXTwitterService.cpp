@@ -156,3 +156,29 @@ OBJRT_REGISTER(game::PXTwitterServiceManager, "", "PXTwitterServiceManager")
     c.Method("twitterHomeTimelineDidFail", &T::twitterHomeTimelineDidFail, Public);
     c.Method("twitterHomeTimelineDidFinish", &T::twitterHomeTimelineDidFinish, Public);
 }
+
+
+OBJRT_REGISTER(game::PXTwitterServiceEventHandler, "", "PXTwitterServiceEventHandler")
+{
+    objrt::RegisterDelegateClass(c);
+}
+
+OBJRT_REGISTER(game::PXTwitterServiceErrorEventHandler, "", "PXTwitterServiceErrorEventHandler")
+{
+    objrt::RegisterDelegateClass(c);
+}
+
+OBJRT_REGISTER(game::PXTwitterServiceStringEventHandler, "", "PXTwitterServiceStringEventHandler")
+{
+    objrt::RegisterDelegateClass(c);
+}
+
+OBJRT_REGISTER(game::PXTwitterServiceArrayListEventHandler, "", "PXTwitterServiceArrayListEventHandler")
+{
+    objrt::RegisterDelegateClass(c);
+}
+
+OBJRT_REGISTER(game::PXTwitterServiceObjectEventHandler, "", "PXTwitterServiceObjectEventHandler")
+{
+    objrt::RegisterDelegateClass(c);
+}

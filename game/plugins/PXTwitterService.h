@@ -10,11 +10,18 @@
 
 namespace game
 {
-using PXTwitterServiceEventHandler = System::Action<>;
-using PXTwitterServiceErrorEventHandler = System::Action<objrt::Ref<System::String>>;
-using PXTwitterServiceStringEventHandler = System::Action<objrt::Ref<System::String>>;
-using PXTwitterServiceArrayListEventHandler = System::Action<objrt::Ref<System::String>>;
-using PXTwitterServiceObjectEventHandler = System::Action<objrt::Ref<System::Object>>;
+// The callback types of the manager's events, each a multicast callback of its own.
+#define PX_TWITTER_CALLBACK(Name, Signature)                                                                          \
+    class Name : public objrt::DelegateOf<Signature>                                                                   \
+    {                                                                                                                  \
+        OBJRT_CLASS(Name, objrt::DelegateOf<Signature>)                                                                \
+    };
+PX_TWITTER_CALLBACK(PXTwitterServiceEventHandler, void())
+PX_TWITTER_CALLBACK(PXTwitterServiceErrorEventHandler, void(objrt::Ref<System::String>))
+PX_TWITTER_CALLBACK(PXTwitterServiceStringEventHandler, void(objrt::Ref<System::String>))
+PX_TWITTER_CALLBACK(PXTwitterServiceArrayListEventHandler, void(objrt::Ref<System::String>))
+PX_TWITTER_CALLBACK(PXTwitterServiceObjectEventHandler, void(objrt::Ref<System::Object>))
+#undef PX_TWITTER_CALLBACK
 
 class PXTwitterBinding : public System::Object
 {

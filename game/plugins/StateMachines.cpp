@@ -124,6 +124,8 @@ void FSMManager::Update()
     m_iStateClick += 1;
     if (m_iStateID_Next != S().m_iStateID_Invalid)
     {
+        // The request is taken before the new state begins, so that a change the
+        // state asks for in its BeginState is kept for the next frame, not lost.
         const int32_t next = m_iStateID_Next;
         m_iStateID_Next = S().m_iStateID_Invalid;
         // A request for a slot that holds no state is dropped: the current state

@@ -148,6 +148,34 @@ TEST(OAuthSigning, TheScreenNameIsTheFirstWholeScreenNamePair)
         EXPECT_EQ(plugins::PXTwitterManager::extractUsernameFromHTTPBody(c.body), c.name) << c.body;
 }
 
+// An error answer's reason: its "error" member, else the whole text, whatever its depth.
+TEST(OAuthPostAnswer, AReasonIsTheErrorMemberOrTheWholeTextAndDepthIsBounded)
+{
+    EXPECT_EQ(plugins::PostAnswerFailure(R"({"id": 5})"), std::nullopt);
+    EXPECT_EQ(plugins::PostAnswerFailure(R"({"error": "Status is a duplicate."})").value_or(""),
+              "Status is a duplicate.");
+    EXPECT_EQ(plugins::PostAnswerFailure(R"(["error"])").value_or(""), R"(["error"])");
+    // Nested a million deep: answered with the text, without a parse that recurses.
+    std::string deep = std::string(1000000, '[') + "\"error\"" + std::string(1000000, ']');
+    EXPECT_EQ(plugins::PostAnswerFailure(deep).value_or("").size(), deep.size());
+    std::string deepObject;
+    for (int i = 0; i < 200000; ++i)
+        deepObject += R"({"error":)";
+    deepObject += "1" + std::string(200000, '}');
+    EXPECT_EQ(plugins::PostAnswerFailure(deepObject).value_or("").size(), deepObject.size());
+}
+
+// The manager's five callback types are types of their own, known to scripts by name.
+TEST(SocialPostingCallbackTypes, EachCallbackTypeIsRegisteredUnderItsName)
+{
+    for (const char* name : {"PXTwitterServiceEventHandler", "PXTwitterServiceErrorEventHandler",
+                             "PXTwitterServiceStringEventHandler", "PXTwitterServiceArrayListEventHandler",
+                             "PXTwitterServiceObjectEventHandler"})
+        EXPECT_NE(objrt::FindClassByName(name), nullptr) << name;
+    EXPECT_NE(objrt::ClassOf<game::PXTwitterServiceErrorEventHandler>(),
+              objrt::ClassOf<game::PXTwitterServiceArrayListEventHandler>());
+}
+
 class SocialPostingTest : public GameFixture
 {
 protected:

@@ -287,6 +287,35 @@ TEST_F(UtilityPluginTest, LocalNotificationsSetTheBadgeWhenTheyFire)
     EXPECT_EQ(plugins::_getEnabledRemoteNotificationTypes(), 0);
 }
 
+// What a scheduled notification carries besides its text, and unregistration.
+class UtilityNotificationFieldsTest : public UtilityPluginTest
+{
+};
+
+TEST_F(UtilityNotificationFieldsTest, ALocalNotificationCarriesTheActionTheZoneAndTheBadge)
+{
+    SetProfile(-3 * 3600 - 1800, "CA", {"en"});
+    // Without a translation the key itself is the action's text.
+    plugins::_registerForLocalNotifications("Energy full", 60);
+    std::ofstream(plat::Bundle::Main().GetPath() + "/Localizable.json") << R"({"View Details": "Voir"})";
+    plugins::_registerForLocalNotifications("Plein", 120);
+    std::vector<plat::LocalNotification> scheduled = plat::NotificationFake::Get().Scheduled();
+    ASSERT_EQ(scheduled.size(), 2u);
+    EXPECT_EQ(scheduled[0].alertAction.value_or("-"), "View Details");
+    EXPECT_EQ(scheduled[1].alertAction.value_or("-"), "Voir");
+    for (const plat::LocalNotification& n : scheduled)
+    {
+        EXPECT_EQ(n.timeZoneSeconds.value_or(0), -3 * 3600 - 1800);
+        EXPECT_EQ(n.applicationIconBadgeNumber, 1);
+        EXPECT_EQ(n.soundName.value_or(""), plat::kDefaultNotificationSoundName);
+    }
+
+    plugins::_registerForRemoteNotifications(2);
+    EXPECT_TRUE(plat::NotificationFake::Get().IsRegisteredForRemoteNotifications());
+    plugins::_unregisterForRemoteNotifications();
+    EXPECT_FALSE(plat::NotificationFake::Get().IsRegisteredForRemoteNotifications());
+}
+
 TEST_F(UtilityPluginTest, UserDataAndPurchasesGoToTheSdkSink)
 {
     plugins::_setUserData("player-9", 12, 3);

@@ -9,6 +9,7 @@
 #include "game/data/meta/GameMetaManager.h"
 #include "game/data/player/GamePlayer.h"
 #include "game/data/records/ComboRecords.h"
+#include "game/screens/battle/BattleMainMenuLayerHandler.h"
 #include "game/screens/battle/BattleRewardSceneNewHandler.h"
 #include "game/screens/menus/ComboSettingsPopupHandler.h"
 #include "game/tutorial/StoryTellingHandler.h"
@@ -405,6 +406,7 @@ OBJRT_REGISTER(game::Oldharth2BattleSeqState, "", "Oldharth2BattleSeqState")
     c.Field("m_battleMenuHandler", &T::m_battleMenuHandler, Private);
     c.Field("m_battlePveControl", &T::m_battlePveControl, Private);
     c.Field("m_battleManager", &T::m_battleManager, Private);
+    c.Field("m_battleMainMenuLayer", &T::m_battleMainMenuLayer, Private);
     c.Field("m_comboBtnList", &T::m_comboBtnList, Private);
     c.Field("m_selectedComboElementTypeList", &T::m_selectedComboElementTypeList, Private);
     c.Field("m_transitionCounter", &T::m_transitionCounter, Private);

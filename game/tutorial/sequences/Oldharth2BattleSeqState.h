@@ -8,6 +8,7 @@
 
 namespace game
 {
+class BattleMainMenuLayerHandler;
 class BattleMenuHandler;
 class PVEControl;
 class PlayerAvatarPushButtonHandler;
@@ -24,6 +25,7 @@ public:
     objrt::Ref<BattleMenuHandler> m_battleMenuHandler;
     objrt::Ref<PVEControl> m_battlePveControl;
     objrt::Ref<VantaEngine::GameObject> m_battleManager;
+    objrt::Ref<BattleMainMenuLayerHandler> m_battleMainMenuLayer; // kept for a host; the lesson does not use it
     objrt::Ref<Buttons> m_comboBtnList;
     objrt::Ref<Elements> m_selectedComboElementTypeList;
     int32_t m_transitionCounter;

@@ -6,6 +6,7 @@
 #include "game/data/player/GamePlayer.h"
 #include "game/data/player/WaveData.h"
 #include "game/data/records/PlayableUnitRecords.h"
+#include "game/screens/menus/NavigationLayerHandler.h"
 #include "game/screens/units/UIEquip.h"
 #include "game/screens/units/UIUnitDragListHandler.h"
 #include "game/screens/units/UIUnitSquad.h"
@@ -212,6 +213,17 @@ void UnitDetailSeqState::doIndicateEvolveConfirmButton()
     Set(ActionID::IndicateEvolveConfrim);
 }
 
+void UnitDetailSeqState::doIndicateHomeButton()
+{
+    Ref<NavigationLayerHandler> navigation = VantaEngine::Object::FindObjectOfType<NavigationLayerHandler>();
+    if (!Alive(navigation))
+    {
+        EndForMissing("no navigation bar at the home button step");
+        return;
+    }
+    lesson::PointAt(*this, m_onActionFin, navigation->get_getHomeBtn(), Arrow(ActionID::IndicateHomeButton));
+}
+
 void UnitDetailSeqState::ExplainEvolveUnit()
 {
     lesson::Story(*this, m_onActionFin, "TUTORIAL_TEXT_0008", static_cast<int32_t>(ActionID::ExplainEvolveUnit));
@@ -376,6 +388,7 @@ OBJRT_REGISTER(game::UnitDetailSeqState, "", "UnitDetailSeqState")
     c.Method("DoIndicateFuseBtn", &T::DoIndicateFuseBtn, Private);
     c.Method("doIndicateEnhanceSkipButton", &T::doIndicateEnhanceSkipButton, Private);
     c.Method("doIndicateEvolveConfirmButton", &T::doIndicateEvolveConfirmButton, Private);
+    c.Method("doIndicateHomeButton", &T::doIndicateHomeButton, Private);
 }
 
 // The script enumeration this source's class declares, with its value names.

@@ -76,11 +76,13 @@ public:
     void ExplainIndicateUnitEnhanceFinish();
     // Steps no action of the lesson reaches: the unit selection layer's confirm button,
     // a tap on the fusion's highlighted box, the enhancement success layer's skip button
-    // and a tap on the evolution's highlighted box.
+    // and a tap on the evolution's highlighted box, and the navigation bar's home
+    // button (whose tap ends the lesson).
     void doIndicateConfirmBtn();
     void DoIndicateFuseBtn();
     void doIndicateEnhanceSkipButton();
     void doIndicateEvolveConfirmButton();
+    void doIndicateHomeButton();
 
     // The master record id of the unit prepared for a leader of the element; 0 for none.
     static uint32_t PreparedUnitFor(int32_t element);

@@ -56,6 +56,17 @@ std::vector<LocalNotification> ReadList(const std::string& path)
         auto sound = entry.FindMember("soundName");
         if (sound != entry.MemberEnd() && sound->value.IsString())
             notification.soundName = std::string(sound->value.GetString(), sound->value.GetStringLength());
+        auto action = entry.FindMember("alertAction");
+        if (action != entry.MemberEnd() && action->value.IsString())
+            notification.alertAction = std::string(action->value.GetString(), action->value.GetStringLength());
+        auto zone = entry.FindMember("timeZoneSeconds");
+        // A zone lies within a day of GMT.
+        if (zone != entry.MemberEnd() && zone->value.IsInt() && zone->value.GetInt() > -86400 &&
+            zone->value.GetInt() < 86400)
+            notification.timeZoneSeconds = zone->value.GetInt();
+        auto badge = entry.FindMember("applicationIconBadgeNumber");
+        if (badge != entry.MemberEnd() && badge->value.IsInt())
+            notification.applicationIconBadgeNumber = badge->value.GetInt();
         list.push_back(std::move(notification));
     }
     return list;
@@ -75,6 +86,22 @@ void WriteObject(rapidjson::Writer<rapidjson::StringBuffer>& writer, const Local
     {
         writer.Key("soundName");
         writer.String(notification.soundName->c_str(), static_cast<rapidjson::SizeType>(notification.soundName->size()));
+    }
+    if (notification.alertAction)
+    {
+        writer.Key("alertAction");
+        writer.String(notification.alertAction->c_str(),
+                      static_cast<rapidjson::SizeType>(notification.alertAction->size()));
+    }
+    if (notification.timeZoneSeconds)
+    {
+        writer.Key("timeZoneSeconds");
+        writer.Int(*notification.timeZoneSeconds);
+    }
+    if (notification.applicationIconBadgeNumber != 0)
+    {
+        writer.Key("applicationIconBadgeNumber");
+        writer.Int(notification.applicationIconBadgeNumber);
     }
     writer.EndObject();
 }
@@ -115,8 +142,24 @@ std::vector<uint8_t> NotificationFake::DeviceToken()
     return token;
 }
 
+void NotificationFake::UnregisterForRemoteNotifications()
+{
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    m_RemoteRegistered = false;
+}
+
+bool NotificationFake::IsRegisteredForRemoteNotifications()
+{
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    return m_RemoteRegistered;
+}
+
 void NotificationFake::RegisterForRemoteNotifications()
 {
+    {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        m_RemoteRegistered = true;
+    }
     const std::string error = CurrentProfile().remoteRegistrationError;
     MainQueue::Get().Post([error] {
         ApplicationDelegate* delegate = Application::Shared().GetDelegate();
@@ -232,6 +275,7 @@ void NotificationFake::Reset()
     m_Delivered.clear();
     m_Folder.clear();
     m_TapDelivered = false;
+    m_RemoteRegistered = false;
     m_HasLocalNotificationClass = true;
 }
 } // namespace plat

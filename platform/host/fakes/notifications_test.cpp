@@ -3,6 +3,7 @@
 // active a due notification is recorded as delivered, and opened at the next
 // activation only when the person taps it.
 #include "plat/app.h"
+#include "plat/bundle.h"
 #include "plat/clock.h"
 #include "plat/localnotify.h"
 
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -162,5 +164,48 @@ TEST_F(NotificationStateTest, WhileInactiveItIsDeliveredAndOpenedOnlyWhenTapped)
         EXPECT_EQ(delegate.received.size(), tap ? 1u : 0u);
         EXPECT_EQ(fake.Delivered().size(), tap ? 0u : 1u);
     }
+}
+// The action text, the time zone and the badge of a notification are kept with it.
+class NotificationFieldsTest : public NotificationStateTest
+{
+};
+
+TEST_F(NotificationFieldsTest, TheActionTheZoneAndTheBadgeSurviveARun)
+{
+    plat::NotificationFake& fake = plat::NotificationFake::Get();
+    const std::string folder = dir / "notifications";
+    fake.SetStateFolder(folder);
+    plat::LocalNotification full = At(100.0, "full");
+    full.alertAction = "View Details";
+    full.timeZoneSeconds = 19800;
+    full.applicationIconBadgeNumber = 1;
+    fake.Schedule(full);
+    fake.Schedule(At(200.0, "plain"));
+    Restart(folder);
+    std::vector<plat::LocalNotification> read = fake.Scheduled();
+    ASSERT_EQ(read.size(), 2u);
+    EXPECT_EQ(read[0].alertAction.value_or(""), "View Details");
+    EXPECT_EQ(read[0].timeZoneSeconds.value_or(0), 19800);
+    EXPECT_EQ(read[0].applicationIconBadgeNumber, 1);
+    EXPECT_FALSE(read[1].alertAction.has_value() || read[1].timeZoneSeconds.has_value());
+    EXPECT_EQ(read[1].applicationIconBadgeNumber, 0);
+    EXPECT_NE(plat::NotificationFake::ToJson(read[0]).find(R"("applicationIconBadgeNumber":1)"), std::string::npos);
+}
+
+TEST_F(NotificationFieldsTest, ALocalizedStringComesFromTheBundleTableOrFallsBack)
+{
+    const std::string old = plat::Bundle::Main().GetPath();
+    const std::string bundle = dir / "app";
+    std::filesystem::create_directories(bundle);
+    plat::Bundle::Main().SetPath(bundle);
+    EXPECT_EQ(plat::Bundle::Main().LocalizedString("View Details", "", ""), "View Details");
+    EXPECT_EQ(plat::Bundle::Main().LocalizedString("View Details", "Open", ""), "Open");
+    std::ofstream(bundle + "/Localizable.json") << R"({"View Details": "Voir", "n": 3})";
+    std::ofstream(bundle + "/Other.json") << R"({"View Details": "Ansehen"})";
+    EXPECT_EQ(plat::Bundle::Main().LocalizedString("View Details", "", ""), "Voir");
+    EXPECT_EQ(plat::Bundle::Main().LocalizedString("View Details", "", "Other"), "Ansehen");
+    EXPECT_EQ(plat::Bundle::Main().LocalizedString("n", "", ""), "n"); // not a text
+    EXPECT_EQ(plat::Bundle::Main().LocalizedString("View Details", "", "../app/Other"), "View Details");
+    plat::Bundle::Main().SetPath(old);
 }
 } // namespace

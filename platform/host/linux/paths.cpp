@@ -174,6 +174,37 @@ std::optional<std::vector<std::string>> Bundle::InfoStringArray(const std::strin
     return value->texts;
 }
 
+std::string Bundle::LocalizedString(const std::string& key, const std::string& value, const std::string& table)
+{
+    std::string path;
+    {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        if (m_Path.empty())
+            m_Path = MakeAbsolute("app");
+        path = m_Path;
+    }
+    const std::string name = table.empty() ? std::string("Localizable") : table;
+    // A table name never leaves the bundle folder.
+    if (name.find('/') == std::string::npos && name != "." && name != "..")
+    {
+        std::string text;
+        if (ReadFileLimited(path + "/" + name + ".json", kMaxInfoBytes, text) == ReadResult::Ok &&
+            JsonNestingWithin(text))
+        {
+            rapidjson::Document document;
+            document.Parse<rapidjson::kParseIterativeFlag>(text.data(), text.size());
+            if (!document.HasParseError() && document.IsObject())
+            {
+                const rapidjson::Value& table = document;
+                auto found = table.FindMember(key.c_str());
+                if (found != table.MemberEnd() && found->value.IsString())
+                    return std::string(found->value.GetString(), found->value.GetStringLength());
+            }
+        }
+    }
+    return value.empty() ? key : value;
+}
+
 void SetHomeDirectory(const std::string& path)
 {
     std::lock_guard<std::mutex> lock(g_SandboxMutex);

@@ -119,4 +119,12 @@ TEST_F(ComboLessonTest, AWaveChangeOutsideTheSecondWaveOnlyRenewsItsTask)
     ASSERT_TRUE(second);
     EXPECT_NE(second.Raw(), first.Raw());
 }
+
+// The lesson declares the battle's main menu layer among its fields, for a host to use.
+TEST(ComboLessonFields, TheMainMenuLayerFieldIsDeclared)
+{
+    const objrt::FieldInfo* field =
+        objrt::ClassOf<game::Oldharth2BattleSeqState>()->FindField("m_battleMainMenuLayer");
+    ASSERT_NE(field, nullptr);
+}
 }

@@ -4,6 +4,7 @@
 // with the waits, the leader's prepared unit and the dead ends.
 #include "game/data/player/GamePlayer.h"
 #include "game/data/records/PlayableUnitRecords.h"
+#include "game/screens/menus/NavigationLayerHandler.h"
 #include "game/screens/party/UnitSelectLayerHandler.h"
 #include "game/screens/units/UIEquip.h"
 #include "game/screens/units/UIUnitEnhanceSuccess.h"
@@ -436,5 +437,29 @@ TEST_F(UnitDetailLessonTest, TheUnreachedStepsPointAtTheirButtonsOrWaitForABox)
         EXPECT_EQ(ListenerCount(game::ProjectCollisionBox::S().OnClicked), 1);
         objrt::RemoveHandler(game::ProjectCollisionBox::S().OnClicked, lesson->m_onActionFin);
     }
+}
+
+// The step no action leads to that points at the navigation bar's home button.
+class UnitDetailHomeStepTest : public UnitDetailLessonTest
+{
+};
+
+TEST_F(UnitDetailHomeStepTest, TheHomeButtonStepPointsAtTheBarsHomeButtonAndItsTapEndsTheLesson)
+{
+    Ref<DetailHostCP> host = Host(true);
+    host->ChangeSeq(0);
+    Ref<UnitDetailSeqState> lesson = Lesson(host);
+    Ref<VE::GameObject> bar = Make("Navigation");
+    Ref<game::NavigationLayerHandler> navigation = bar->AddComponent<game::NavigationLayerHandler>();
+    navigation->m_campBtnObj = Make("Home", bar);
+    lesson->doIndicateHomeButton();
+    EXPECT_EQ(Arrows(), 1);
+    EXPECT_EQ(Pointed(), navigation->m_campBtnObj);
+    EXPECT_EQ(Id(lesson), Of(Action::IndicateHomeButton));
+    EXPECT_EQ(ListenerCount(game::ProjectCollisionBox::S().OnClicked), 1);
+    Tap();
+    EXPECT_EQ(Arrows(), 0);
+    EXPECT_EQ(ListenerCount(game::ProjectCollisionBox::S().OnClicked), 0);
+    EXPECT_EQ(host->m_ends, 1);
 }
 }

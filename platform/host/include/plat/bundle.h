@@ -37,6 +37,11 @@ public:
     std::optional<std::vector<std::string>> InfoStringArray(const std::string& key);
     static constexpr size_t kMaxInfoBytes = 1u << 20;
 
+    // The localized text for key from the bundle's string table (table empty:
+    // "Localizable"), read from <table>.json in the bundle, a flat object of texts,
+    // at most kMaxInfoBytes. Not found: value when it is not empty, else the key.
+    std::string LocalizedString(const std::string& key, const std::string& value, const std::string& table);
+
     struct InfoValue
     {
         enum class Kind

@@ -20,6 +20,11 @@ struct LocalNotification
     double fireDate = 0.0; // seconds since 2001-01-01 00:00:00 UTC
     std::optional<std::string> alertBody;
     std::optional<std::string> soundName;
+    std::optional<std::string> alertAction; // the text of the button that opens the application
+    // The time zone the fire date is read in (offset from GMT in seconds); none: the
+    // fire date is an absolute moment.
+    std::optional<int> timeZoneSeconds;
+    int applicationIconBadgeNumber = 0; // the badge the icon shows once it fires (0: unchanged)
 };
 
 // The platform's default notification sound name.
@@ -40,6 +45,9 @@ public:
     // id, 32 bytes) or the profile's registration error.
     void RegisterForRemoteNotifications();
     static std::vector<uint8_t> DeviceToken();
+    // Unregistration: no token is asked for until the next registration.
+    void UnregisterForRemoteNotifications();
+    bool IsRegisteredForRemoteNotifications();
 
     void Schedule(const LocalNotification& notification);
     void CancelAll();
@@ -73,6 +81,7 @@ private:
     std::vector<LocalNotification> m_Delivered;
     std::string m_Folder;
     bool m_TapDelivered = false;
+    bool m_RemoteRegistered = false;
     bool m_HasLocalNotificationClass = true;
 };
 } // namespace plat
