@@ -17,6 +17,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <new>
 
 namespace
@@ -88,7 +89,14 @@ ObjectInstanceMap* g_InstanceMap = nullptr;
 
 uint8_t g_ImmediateDestroyForbidden = 0;
 bool g_PlayModeActive = true;
-CursorRecord* g_CursorRecord = nullptr;
+// The record and, after it, its ordered map of cursors (empty: nothing on this
+// platform adds one); both go with DestroyCursorRecord.
+struct CursorRecordStorage
+{
+    CursorRecord record{};
+    std::map<InstanceID, CursorRecord::Entry> cursors;
+};
+CursorRecordStorage* g_CursorRecord = nullptr;
 
 }
 
@@ -686,18 +694,18 @@ void SetPlayModeActive(bool active)
 void SetDefaultCursor(Object* texture, float hotSpotX, float hotSpotY)
 {
     if (!g_CursorRecord)
-        g_CursorRecord = new CursorRecord{};
+        g_CursorRecord = new CursorRecordStorage{};
     if (!texture)
         return;
     CursorRecord::Entry entry{0, texture->GetInstanceID(), hotSpotX, hotSpotY};
-    g_CursorRecord->current = entry;
-    g_CursorRecord->defaultCursor = entry;
-    g_CursorRecord->changed = true;
+    g_CursorRecord->record.current = entry;
+    g_CursorRecord->record.defaultCursor = entry;
+    g_CursorRecord->record.changed = true;
 }
 
 const CursorRecord* GetCursorRecord()
 {
-    return g_CursorRecord;
+    return g_CursorRecord ? &g_CursorRecord->record : nullptr;
 }
 
 void DestroyCursorRecord()

@@ -1208,6 +1208,9 @@ void TransferGUIStyleElements(const ScriptFieldCommandData& data, CommandRunCont
     else
     {
         uint32_t count = WrittenCount(ref);
+        // The styles' references are mapped under the array field's flags.
+        if (data.metaFlags)
+            transfer.PushFieldFlags(data.metaFlags);
         for (uint32_t i = 0; i < count; ++i)
         {
             ScriptingObject* element = ElementAt(ref.array, static_cast<int>(i));
@@ -1220,6 +1223,8 @@ void TransferGUIStyleElements(const ScriptFieldCommandData& data, CommandRunCont
                 transfer.Transfer(*value, "data");
             InvokeInternalOnAfterDeserialize(element);
         }
+        if (data.metaFlags)
+            transfer.PopFieldFlags();
     }
 }
 

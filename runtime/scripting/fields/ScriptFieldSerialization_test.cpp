@@ -966,6 +966,35 @@ TEST_F(ScriptFieldTest, GUIStylesKeepTheirValuesThroughARoundTripAndRemap)
     EXPECT_NE(empty->style.Get(), nullptr);
 }
 
+// The references inside the styles of a GUIStyle array reach the remap functor under
+// the array field's meta flags, as those of a single style do under its field's.
+class ScriptArrayRemapTest : public ScriptFieldTest
+{
+};
+
+TEST_F(ScriptArrayRemapTest, GUIStyleArrayReferencesCarryTheFieldFlags)
+{
+    WrappedObject a("a");
+    auto styled = objrt::New<Styled>();
+    styled->style = objrt::New<GUIStyle>();
+    auto element = objrt::New<GUIStyle>();
+    static_cast<::GUIStyle*>(element->m_Ptr)->m_Font.instanceID = a.id();
+    styled->styles = MakeArray<Ref<GUIStyle>>({element, nullptr});
+
+    SwapIDs swap;
+    Remap(styled.Get(), swap, false);
+    // Nine references per style: the field's style, then the array's two.
+    ASSERT_EQ(swap.seen.size(), 3u * 9);
+    const uint32_t fieldFlags = swap.seen[0].second;
+    EXPECT_EQ(fieldFlags & 0x800u, 0x800u);
+    for (size_t i = 9; i < swap.seen.size(); ++i)
+        EXPECT_EQ(swap.seen[i].second, fieldFlags) << "array reference " << i - 9;
+    bool fontSeen = false;
+    for (const auto& [id, flags] : swap.seen)
+        fontSeen = fontSeen || id == a.id();
+    EXPECT_TRUE(fontSeen);
+}
+
 TEST_F(ScriptFieldTest, ReferencesToMissingObjectsBecomeNull)
 {
     auto inventory = objrt::New<Inventory>();
