@@ -2,10 +2,31 @@
 
 #include "objrt/icalls.h"
 
+#include <cstring>
+#include <string>
+
 using objrt::Ref;
 
 namespace VantaEngine
 {
+NativeWebCamDevice NativeWebCamDeviceRecord::Convert(const WebCamDevice& device)
+{
+    m_Name.reset();
+    if (device.m_Name)
+    {
+        const std::string utf8 = objrt::ToUtf8(device.m_Name);
+        m_Name = std::make_unique<char[]>(utf8.size() + 1);
+        std::memcpy(m_Name.get(), utf8.c_str(), utf8.size() + 1);
+    }
+    return NativeWebCamDevice{m_Name.get(), device.m_Flags};
+}
+
+WebCamDevice WebCamDeviceFromNative(const NativeWebCamDevice& device)
+{
+    return WebCamDevice{device.m_Name ? System::String::NewUtf8(device.m_Name) : objrt::Ref<System::String>(nullptr),
+                        device.m_Flags};
+}
+
 float AudioClip::get_length()
 {
     static auto call = OBJRT_ICALL(float(System::Object*), "VantaEngine.AudioClip::get_length()");

@@ -7,6 +7,8 @@
 #include "objrt/array.h"
 #include "objrt/delegate.h"
 
+#include <memory>
+
 namespace VantaEngine
 {
 class AudioClip : public Object
@@ -79,4 +81,26 @@ struct WebCamDevice
     // Bit 0 of the flags.
     bool get_isFrontFacing() const { return (m_Flags & 1) != 0; }
 };
+
+// A camera device as the engine takes it: the name as NUL-terminated UTF-8 (null for a
+// null name) and the flags.
+struct NativeWebCamDevice
+{
+    const char* m_Name;
+    int32_t m_Flags;
+};
+
+// A device on its way into the engine: the UTF-8 copy of the name belongs to this object
+// and is freed with it, after the call.
+class NativeWebCamDeviceRecord
+{
+public:
+    NativeWebCamDevice Convert(const WebCamDevice& device);
+
+private:
+    std::unique_ptr<char[]> m_Name;
+};
+
+// Back from the engine: a new string from the record's text.
+WebCamDevice WebCamDeviceFromNative(const NativeWebCamDevice& device);
 } // namespace VantaEngine

@@ -250,4 +250,26 @@ TEST(ScriptWebCamDevice, BitZeroOfTheFlagsMeansFrontFacing)
     EXPECT_FALSE(back.get_isFrontFacing());
     EXPECT_EQ(objrt::ToUtf8(front.get_name()), "Front Camera");
 }
+
+TEST(ScriptWebCamDeviceCrossing, TheNameCrossesAsUtf8AndComesBackAsANewString)
+{
+    VE::WebCamDevice device{System::String::NewUtf8("Cam\xC3\xA9ra avant"), 3};
+    VE::WebCamDevice back;
+    {
+        VE::NativeWebCamDeviceRecord record;
+        const VE::NativeWebCamDevice native = record.Convert(device);
+        ASSERT_NE(native.m_Name, nullptr);
+        EXPECT_STREQ(native.m_Name, "Cam\xC3\xA9ra avant");
+        EXPECT_EQ(native.m_Flags, 3);
+        back = VE::WebCamDeviceFromNative(native);
+    }
+    EXPECT_NE(back.m_Name.Raw(), device.m_Name.Raw());
+    EXPECT_EQ(objrt::ToUtf8(back.get_name()), "Cam\xC3\xA9ra avant");
+    EXPECT_TRUE(back.get_isFrontFacing());
+
+    VE::NativeWebCamDeviceRecord record;
+    const VE::NativeWebCamDevice unnamed = record.Convert(VE::WebCamDevice{nullptr, 2});
+    EXPECT_EQ(unnamed.m_Name, nullptr);
+    EXPECT_EQ(VE::WebCamDeviceFromNative(unnamed).m_Name.Raw(), nullptr);
+}
 } // namespace

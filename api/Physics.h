@@ -252,7 +252,7 @@ public:
     }
     Quaternion get_rotation()
     {
-        Quaternion value{0.0f, 0.0f, 0.0f, 1.0f};
+        Quaternion value{0.0f, 0.0f, 0.0f, 0.0f}; // all zero, as the native call fills it whole
         INTERNAL_get_rotation(value);
         return value;
     }

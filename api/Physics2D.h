@@ -64,23 +64,27 @@ public:
     static RaycastHit2D Raycast(Vector2 origin, Vector2 direction, float distance, int32_t layerMask, float minDepth,
                                 float maxDepth)
     {
+        S(); // every static member runs the class initialiser first
         RaycastHit2D hit{};
         Internal_Raycast(origin, direction, distance, layerMask, minDepth, maxDepth, hit);
         return hit;
     }
     static objrt::Ref<Hits> RaycastAll(Vector2 origin, Vector2 direction, float distance, int32_t layerMask)
     {
+        S();
         return INTERNAL_CALL_RaycastAll(origin, direction, distance, layerMask, -kInfinity, kInfinity);
     }
     // Fills at most results' length entries from its start; answers how many.
     static int32_t GetRayIntersectionNonAlloc(Ray ray, objrt::Ref<Hits> results, float distance, int32_t layerMask)
     {
+        S();
         return INTERNAL_CALL_GetRayIntersectionNonAlloc(ray, results, distance, layerMask);
     }
 
     static void Internal_Raycast(Vector2 origin, Vector2 direction, float distance, int32_t layerMask, float minDepth,
                                  float maxDepth, RaycastHit2D& raycastHit)
     {
+        S();
         INTERNAL_CALL_Internal_Raycast(origin, direction, distance, layerMask, minDepth, maxDepth, raycastHit);
     }
     static void INTERNAL_CALL_Internal_Raycast(Vector2& origin, Vector2& direction, float distance, int32_t layerMask,

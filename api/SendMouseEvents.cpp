@@ -109,9 +109,13 @@ void SendMouseEvents::DoSendMouseEvents(int32_t mouseUsed, int32_t skipRTCameras
             const bool clears = flags == CameraClearFlags::Skybox || flags == CameraClearFlags::SolidColor;
             RaycastHit hit{};
             if (Physics::Raycast(ray, hit, distance + 1.0f, mask))
-                // The body's object would take precedence once bodies are scripted;
-                // until then the collider's object is the target.
-                current[m_HitIndexPhysics3D] = HitInfo{hit.get_collider()->get_gameObject(), c};
+            {
+                // The rigid body's object takes the messages of its colliders.
+                Ref<Rigidbody> body = hit.get_rigidbody();
+                Ref<Component> owner = VantaEngine::Object::op_Implicit(body) ? Ref<Component>(body)
+                                                                               : Ref<Component>(hit.get_collider());
+                current[m_HitIndexPhysics3D] = HitInfo{owner->get_gameObject(), c};
+            }
             else if (clears)
                 current[m_HitIndexPhysics3D] = HitInfo();
             const int32_t k2 = Physics2D::GetRayIntersectionNonAlloc(ray, s.m_MouseRayHits2D, distance, mask);

@@ -22,6 +22,7 @@
 #include "runtime/assets/PreloadQueue.h"
 #include "runtime/player/PlayerLoop.h"
 #include "runtime/scripting/bindings/AssetLoadingBindings.h"
+#include "runtime/scripting/bindings/Bindings.h"
 #include "runtime/serialize/PersistentManager.h"
 #include "runtime/gfx/caps/GraphicsCaps.h"
 #include "runtime/gfx/device/GfxDeviceCreation.h"
@@ -306,6 +307,44 @@ TEST_F(ScriptTextureTest, NonReadableAndGoneTexturesRaise)
     DestroyObjectNow(&Native<Texture2D>(gone));
     EXPECT_THROW(gone->GetPixels(), objrt::Thrown<System::NullReferenceException>);
     EXPECT_THROW(gone->get_width(), objrt::Thrown<System::NullReferenceException>);
+}
+
+// Reading the screen back is refused once a download without a cross-domain policy
+// has reached a texture; the readability gate comes first.
+class ScreenReadPermissionTest : public ScriptTextureTest
+{
+protected:
+    void TearDown() override
+    {
+        SetScriptScreenReadAllowed(true);
+        ScriptTextureTest::TearDown();
+    }
+};
+
+TEST_F(ScreenReadPermissionTest, ReadPixelsRaisesOnceScreenReadsAreRefused)
+{
+    EXPECT_TRUE(IsScriptScreenReadAllowed());
+    Ref<VE::Texture2D> texture = objrt::New<VE::Texture2D>(4, 4, VE::TextureFormat::RGBA32, false);
+    SetScriptScreenReadAllowed(false);
+    std::string className, message;
+    try
+    {
+        texture->ReadPixels(VE::Rect(0, 0, 4, 4), 0, 0);
+    }
+    catch (const objrt::ManagedException& e)
+    {
+        className = ScriptingObjectGetClass(e.Object())->FullName();
+        message = objrt::ToUtf8(static_cast<System::Exception*>(e.Object())->_message);
+    }
+    EXPECT_EQ(className, "System.Security.SecurityException");
+    EXPECT_EQ(message, "Reading from the screen is not allowed when you have used a downloaded texture without "
+                       "proper crossdomain.xml authorization");
+    // Pixels of the texture itself stay reachable.
+    texture->SetPixel(0, 0, VE::Color(1, 0, 0, 1));
+    EXPECT_EQ(texture->GetPixelBilinear(0, 0).r, 1.0f);
+
+    texture->Apply(false, true);
+    EXPECT_EQ(VantaExceptionOf([&] { texture->ReadPixels(VE::Rect(0, 0, 4, 4), 0, 0); }), kNotReadable);
 }
 
 TEST_F(ScriptTextureTest, VolumeTexturesTakeTheirLevelsFromScripts)

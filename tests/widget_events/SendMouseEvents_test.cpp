@@ -6,6 +6,7 @@
 #include "api/SendMouseEvents.h"
 #include "objrt/gc.h"
 #include "objrt/string.h"
+#include "runtime/physics/Rigidbody.h"
 #include "runtime/player/BuildSettings.h"
 #include "tests/widget_events/WidgetEventsTestSupport.h"
 
@@ -204,4 +205,30 @@ OBJRT_REGISTER(widget_events_test::MouseProbe, "WidgetEventsTests", "MouseProbe"
     c.Method("OnMouseEnter", &T::OnMouseEnter, Private);
     c.Method("OnMouseExit", &T::OnMouseExit, Private);
     c.Method("OnMouseOver", &T::OnMouseOver, Private);
+}
+
+namespace
+{
+// A collider under a rigid body: the body's game object takes the messages.
+class MouseBodyTargetTest : public SendMouseEventsTest
+{
+};
+
+TEST_F(MouseBodyTargetTest, TheBodysObjectReceivesTheMessagesOfItsColliders)
+{
+    PlainCamera("camera", 0);
+    ::GameObject* body = NewObject("Body");
+    auto* rigidbody = AddNative<Rigidbody>(body);
+    rigidbody->SetIsKinematic(true);
+    Add<MouseProbe>(body);
+    ::GameObject* part = NewObject("Part", body);
+    AddNative<BoxCollider>(part)->SetSize(Vector3f(100.0f, 100.0f, 10.0f));
+    Add<MouseProbe>(part);
+    Box("Loose", 200, 0);
+    Frame(2);
+    EXPECT_EQ(Down(0, 0), (Lines{"Body:Down", "Body:Enter", "Body:Over"}));
+    EXPECT_EQ(Up(0, 0), (Lines{"Body:UpAsButton", "Body:Up", "Body:Over"}));
+    // A collider without a body keeps its own object as the target.
+    EXPECT_EQ(Down(200, 0), (Lines{"Loose:Down", "Body:Exit", "Loose:Enter", "Loose:Over"}));
+}
 }

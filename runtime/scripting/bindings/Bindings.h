@@ -72,6 +72,10 @@ void RegisterGraphicsBindings();
 // Textures: sizes, sampler settings, script creation, pixel access and read-back of
 // 2D textures, 3D textures.
 void RegisterTextureBindings();
+// Whether script code may read the screen back into a texture: set at start, cleared
+// for good once a download without a valid cross-domain policy reached a texture.
+bool IsScriptScreenReadAllowed();
+void SetScriptScreenReadAllowed(bool allowed);
 // Sprites: their rectangles, texture, border and texture coordinates; the sprite
 // renderer's colour.
 void RegisterSpriteBindings();

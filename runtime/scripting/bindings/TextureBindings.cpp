@@ -23,12 +23,15 @@
 #include "runtime/scripting/ScriptingWrappers.h"
 #include "runtime/scripting/bindings/Bindings.h"
 
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <limits>
 
 namespace
 {
+std::atomic<bool> gScreenReadAllowed{true};
+
 constexpr int kPostLoadFromCode = 4;
 constexpr const char* kInvalidCreation = "Failed to create texture because of invalid parameters.";
 
@@ -253,6 +256,9 @@ void Texture2D_INTERNAL_CALL_ReadPixels(ScriptingObject* self, Rectf* source, in
                                         bool recalculateMipMaps)
 {
     Texture2D& texture = ReadableTexture2D(self);
+    if (!IsScriptScreenReadAllowed())
+        ScriptingRaiseSecurityException("Reading from the screen is not allowed when you have used a downloaded "
+                                        "texture without proper crossdomain.xml authorization");
     GfxDevice* device = CurrentGfxDevicePtr();
     const bool flipped = device && device->GetInvertProjectionMatrix();
     texture.ReadPixels(0, PixelCoordinate(source->x), PixelCoordinate(source->y), PixelCoordinate(source->width),
@@ -356,6 +362,16 @@ void SpriteRenderer_INTERNAL_set_color(ScriptingObject* self, ColorRGBAf* value)
     renderer->SetColor(*ScriptingNotNull(value));
 }
 } // namespace
+
+bool IsScriptScreenReadAllowed()
+{
+    return gScreenReadAllowed.load(std::memory_order_relaxed);
+}
+
+void SetScriptScreenReadAllowed(bool allowed)
+{
+    gScreenReadAllowed.store(allowed, std::memory_order_relaxed);
+}
 
 void RegisterTextureBindings()
 {

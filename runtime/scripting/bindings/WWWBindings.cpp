@@ -201,6 +201,8 @@ ScriptingObject* WWW_GetTexture(ScriptingObject* self, bool markNonReadable)
     const bool ready = download.IsDataAvailable();
     const uint8_t* data = ready ? download.GetData() : nullptr;
     texture->LoadImage(data, data ? download.GetSize() : 0, false, markNonReadable);
+    if (data && download.GetSecurityPolicy() != 1)
+        SetScriptScreenReadAllowed(false);
     return GetScriptingWrapper(texture);
 }
 
@@ -214,6 +216,8 @@ void WWW_LoadImageIntoTexture(ScriptingObject* self, ScriptingObject* textureObj
     const int format = texture.GetTextureFormat();
     const uint8_t* data = download.GetData();
     texture.LoadImage(data, data ? download.GetSize() : 0, format >= 10 && format <= 12, false);
+    if (data && download.GetSecurityPolicy() != 1)
+        SetScriptScreenReadAllowed(false);
 }
 
 // The bundle the answer holds: null until the data is ready.
