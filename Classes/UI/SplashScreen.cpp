@@ -167,7 +167,9 @@ void SplashScreen::updateOrientation(int orientation)
 void SplashScreenController::create(plat::Window* window)
 {
     LaunchSplashSettings& s = g_Settings;
+    const bool methodsAdded = s.controllerMethodsAdded;
     s = LaunchSplashSettings();
+    s.controllerMethodsAdded = methodsAdded;
     std::vector<std::string> allowed =
         plat::Bundle::Main().InfoStringArray("UISupportedInterfaceOrientations").value_or(std::vector<std::string>());
     auto has = [&](const char* name) { return std::find(allowed.begin(), allowed.end(), name) != allowed.end(); };
@@ -295,6 +297,9 @@ void ApplyOrientationToView(const plat::ViewController& controller, plat::View& 
 void ShowLaunchSplash(plat::Window* window)
 {
     HideLaunchSplash();
+    // The answers are the controller class's own (shouldAutorotateToInterfaceOrientation,
+    // prefersStatusBarHidden, preferredStatusBarStyle); adding them is recorded once.
+    g_Settings.controllerMethodsAdded = true;
     g_SplashWindow = window;
     g_Controller = std::make_unique<SplashScreenController>();
     g_Controller->create(window);

@@ -20,6 +20,9 @@ struct LaunchSplashSettings
     bool rotatingSplash = false;
     bool useLaunchScreenFile = false;
     bool landscapeOnlyLaunchScreen = false;
+    // The controller's extra answers (the legacy autorotation one, which the platform
+    // asks only below 6.0, and the status bar ones) were added: once per process.
+    bool controllerMethodsAdded = false;
 };
 
 // What the launch image's name depends on.

@@ -85,6 +85,7 @@ TEST_F(SplashOverWindowTest, ALandscapeOnlyPhoneWithALaunchScreenIsHeldInLandsca
     plat::Window window(&plat::Screen::Main());
     ShowLaunchSplash(&window);
     const LaunchSplashSettings& settings = GetLaunchSplashSettings();
+    EXPECT_TRUE(settings.controllerMethodsAdded);
     EXPECT_TRUE(settings.useLaunchScreenFile);
     EXPECT_TRUE(settings.landscapeOnlyLaunchScreen);
     EXPECT_TRUE(settings.landscapeRightAllowed);

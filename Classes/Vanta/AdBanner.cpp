@@ -1,6 +1,7 @@
 #include "Classes/Vanta/AdBanner.h"
 
 #include "Classes/PlayerEntry.h"
+#include "Classes/UI/VantaView.h"
 #include "Classes/UI/ViewHandling.h"
 #include "Classes/Vanta/PlatformUtils.h"
 #include "Classes/Vanta/TouchInput.h"
@@ -43,6 +44,7 @@ VantaADBanner::VantaADBanner(plat::View* parent, int layout, int type)
     m_BannerLayout = layout;
     m_ShowingBanner = false;
     m_View->SetSuperview(parent);
+    orientBannerImpl(plat::GetInterfaceOrientation());
     layoutBannerImpl();
     plat::NotificationCenter& center = plat::NotificationCenter::Default();
     m_WillRotateObserver =
@@ -147,10 +149,13 @@ void VantaADBanner::orientationWillChange()
     m_View->SetHidden(true);
 }
 
-void VantaADBanner::orientationDidChange(const void*)
+void VantaADBanner::orientationDidChange(const void* vantaView)
 {
     if (m_ShowingBanner)
         m_View->SetHidden(false);
+    if (vantaView)
+        orientBannerImpl(
+            ScreenOrientationToInterfaceOrientation(static_cast<const VantaView*>(vantaView)->contentOrientation()));
     layoutBannerImpl();
 }
 

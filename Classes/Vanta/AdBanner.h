@@ -26,6 +26,8 @@ public:
     float layoutXImpl(const plat::View* parent) const;
     float layoutYImpl(const plat::View* parent) const;
     void layoutBannerImpl();
+    // Banners keep their own orientation: nothing to do for a new interface orientation.
+    void orientBannerImpl(int) {}
 
     bool bannerViewActionShouldBegin(plat::AdBannerView* banner, bool willLeaveApplication) override;
     void bannerViewActionDidFinish(plat::AdBannerView* banner) override;

@@ -75,6 +75,7 @@ bool CameraCaptureController::initCapture(const std::shared_ptr<plat::CaptureDev
         return false;
     m_CaptureDevice = device;
     m_CaptureSession = std::make_unique<plat::CaptureSession>();
+    m_CaptureSession->SetAlwaysDiscardsLateVideoFrames(true);
     if (device->lockable)
     {
         if (const plat::FrameRateRange* range = pickFrameRateRange(fps))
@@ -86,6 +87,7 @@ bool CameraCaptureController::initCapture(const std::shared_ptr<plat::CaptureDev
             m_CaptureSession->SetMinFrameDuration({1, static_cast<int32_t>(fps)});
     }
     m_CaptureSession->SetFrameHandler([this](const plat::SampleBuffer& sample) { captureOutput(sample); });
+    m_CaptureSession->SetVideoPixelFormat(plat::kPixelFormat32BGRA);
     m_CaptureSession->SetDevice(device);
     m_CaptureSession->SetPreset(pickPresetFromWidth(width, height));
     InitVideoSampling(&m_CMVideoSampling);
@@ -159,7 +161,11 @@ void CameraCaptureController::pause()
 void CameraCaptureController::stop()
 {
     if (m_CaptureSession)
+    {
         m_CaptureSession->StopRunning();
+        m_CaptureSession->RemoveInput();
+        m_CaptureSession->RemoveOutput();
+    }
     m_CaptureDevice.reset();
     m_CaptureSession.reset();
     ReleaseVideoSampling(&m_CMVideoSampling);

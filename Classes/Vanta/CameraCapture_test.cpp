@@ -67,6 +67,10 @@ protected:
     int m_SavedApi = 0;
 };
 
+class CameraOutputSettingsTest : public CameraCaptureTest
+{
+};
+
 TEST_F(CameraCaptureTest, PresetsFollowTheWidthOnly)
 {
     CameraCaptureController controller;
@@ -113,6 +117,34 @@ TEST_F(CameraCaptureTest, FrameRateRangesAreReplacedOnlyWhenStrictlyCloser)
     ASSERT_NE(older.captureSession(), nullptr);
     EXPECT_EQ(older.captureSession()->MinFrameDuration().value, 1);
     EXPECT_EQ(older.captureSession()->MinFrameDuration().timescale, 24);
+}
+
+TEST_F(CameraOutputSettingsTest, TheOutputDropsLateFramesAndAsksForBGRA)
+{
+    CameraCaptureController controller;
+    ASSERT_TRUE(controller.initCapture(plat::CaptureDevices::Get().Devices()[0], 640, 480, 30.0f));
+    plat::CaptureSession* session = controller.captureSession();
+    ASSERT_NE(session, nullptr);
+    EXPECT_TRUE(session->AlwaysDiscardsLateVideoFrames());
+    EXPECT_EQ(session->VideoPixelFormat(), plat::kPixelFormat32BGRA);
+
+    // Three frames late: one arrives when late frames are dropped, three when kept.
+    int frames = 0;
+    session->SetFrameHandler([&](const plat::SampleBuffer&) { ++frames; });
+    for (bool discard : {true, false})
+    {
+        SCOPED_TRACE(discard);
+        frames = 0;
+        session->SetAlwaysDiscardsLateVideoFrames(discard);
+        session->StartRunning();
+        session->PostDueFrames(100.0);
+        plat::MainQueue::Get().Drain();
+        frames = 0;
+        session->PostDueFrames(100.0 + 3.0 / 30.0 + 1e-6);
+        plat::MainQueue::Get().Drain();
+        EXPECT_EQ(frames, discard ? 1 : 3);
+        session->StopRunning();
+    }
 }
 
 TEST_F(CameraCaptureTest, FramesReachTheCameraTextureAndReadBackUpsideDown)

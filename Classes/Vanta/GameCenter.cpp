@@ -301,7 +301,13 @@ void GameCenter_Authenticate()
         }
         if (!SystemVersionAtLeast5())
         {
-            QueueSocialCallback("AuthenticateCallbackWrapper", 1);
+            // No photo to load on these systems: the local player's picture is a
+            // placeholder, a texture made on the main thread, kept before the answer.
+            RunOnMainThread([] {
+                ScriptingObject* image = CreatePlaceholderUserImage();
+                GetSystemVersionCheck().localUserImage = objrt::Handle<System::Object>(objrt::Ref<System::Object>(image));
+                QueueSocialCallback("AuthenticateCallbackWrapper", 1);
+            });
             return;
         }
         // The answer follows the local player's photo, made a texture on the main thread.

@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <map>
+#include <optional>
 #include <memory>
 #include <mutex>
 
@@ -168,6 +169,10 @@ public:
     explicit GameCenterViewController(void (*finish)()) : m_Finish(finish) {}
     void UserDismiss() override { m_Finish(); }
 
+    // The board a leaderboard view shows: set only when a category was given.
+    std::optional<std::string> category;
+    int timeScope = 0;
+
 private:
     void (*m_Finish)();
 };
@@ -202,6 +207,7 @@ void ReportProgressWithCache(const std::string& identifier, double percent)
     plat::GameServiceFake* kit = GetGameKit();
     if (!kit)
         return;
+    bool showsBanner = false;
     {
         std::lock_guard<std::mutex> lock(g_CacheMutex);
         auto it = g_AchievementCache->find(identifier);
@@ -210,9 +216,11 @@ void ReportProgressWithCache(const std::string& identifier, double percent)
             QueueSocialCallback("ProgressCallbackWrapper", 0);
             return;
         }
+        // A new achievement carries the completion-banner choice (systems 5.0 and newer).
+        showsBanner = it == g_AchievementCache->end() && SystemVersionAtLeast5() && g_ShowCompletionBanner;
         (*g_AchievementCache)[identifier] = percent;
     }
-    kit->ReportAchievement(identifier, percent,
+    kit->ReportAchievement(identifier, percent, showsBanner,
                            [](bool failed) { QueueSocialCallback("ProgressCallbackWrapper", failed ? 0 : 1); });
 }
 } // namespace
@@ -368,19 +376,30 @@ void GameCenter_ShowAchievementsUI()
     Present(*g_AchievementsView);
 }
 
-void GameCenter_ShowLeaderboardUI()
+namespace
+{
+void ShowLeaderboardUI(const std::optional<std::string>& category, int timeScope)
 {
     if (g_LeaderboardController)
         return;
     g_LeaderboardController = std::make_unique<GameCenterViewController>(&LeaderboardViewControllerDidFinish);
+    if (category)
+    {
+        g_LeaderboardController->category = category;
+        g_LeaderboardController->timeScope = timeScope;
+    }
     Present(*g_LeaderboardController);
 }
+} // namespace
 
-void GameCenter_ShowSpecificLeaderboardUI(ScriptingString*, int32_t)
+void GameCenter_ShowLeaderboardUI()
 {
-    // The stand-in view shows no board contents: the category and time scope only
-    // select what the system's view would show.
-    GameCenter_ShowLeaderboardUI();
+    ShowLeaderboardUI(std::nullopt, 2);
+}
+
+void GameCenter_ShowSpecificLeaderboardUI(ScriptingString* category, int32_t timeScope)
+{
+    ShowLeaderboardUI(Utf8(category), timeScope);
 }
 
 void GameCenter_ResetAllAchievements()
@@ -465,6 +484,15 @@ bool GameCenterAchievementsViewShown()
 bool GameCenterLeaderboardViewShown()
 {
     return g_LeaderboardController != nullptr;
+}
+
+bool GameCenterLeaderboardViewBoard(std::string* category, int* timeScope)
+{
+    if (!g_LeaderboardController || !g_LeaderboardController->category)
+        return false;
+    *category = *g_LeaderboardController->category;
+    *timeScope = g_LeaderboardController->timeScope;
+    return true;
 }
 
 void ResetGameCenterAchievementsForTests()

@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 // Achievements, scores and leaderboards of the Game Center back end: descriptions and
 // achievements loads, progress and score reports, score loads for the script
 // leaderboard objects (GcLeaderboard), the reset, and the two full-screen Game
@@ -35,5 +36,8 @@ double GameCenterCachedPercent(const char* identifier);
 // Whether an achievements or leaderboard view is shown (tests).
 bool GameCenterAchievementsViewShown();
 bool GameCenterLeaderboardViewShown();
+// The category and time scope the shown leaderboard view was given; false when none is
+// shown or it shows the default board.
+bool GameCenterLeaderboardViewBoard(std::string* category, int* timeScope);
 // Back to the state at process start: no cache, the banner flag off, no view (tests).
 void ResetGameCenterAchievementsForTests();

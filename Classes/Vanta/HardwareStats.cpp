@@ -74,6 +74,11 @@ std::string UrlEncodeFormValue(std::string_view value)
     return out;
 }
 
+std::pair<std::string, std::string> MakeStringPair(const char* name, const char* value)
+{
+    return {name ? name : "", value ? value : ""};
+}
+
 std::string CleanGraphicsVersion(const std::string& version, const std::string& driver)
 {
     size_t at = driver.empty() ? std::string::npos : version.find(driver);
@@ -181,7 +186,7 @@ void SendHardwareStatsReport(WWW** slot)
     SetBoolPreference(kStatsDoneKey, true);
     std::string body = BuildHardwareReportBody(GatherHardwareReportValues(), g_Settings.hashPrefix);
     WWWHeaders headers;
-    headers.insert({"Content-Type", "application/x-www-form-urlencoded"});
+    headers.insert(MakeStringPair("Content-Type", "application/x-www-form-urlencoded"));
     WWW* download = CreateWWW(g_Settings.endpoint.c_str(), body.data(), static_cast<int>(body.size()), headers, 0,
                               false, 0, 0);
     if (download && slot)

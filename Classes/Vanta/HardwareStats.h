@@ -5,6 +5,7 @@
 // "StatsDone" is stored before anything is sent, so it is never attempted twice.
 #include <string>
 #include <string_view>
+#include <utility>
 
 class WWW;
 
@@ -42,6 +43,8 @@ const HardwareStatsSettings& GetHardwareStatsSettings();
 // Form encoding: a blank becomes "+", bytes outside 32..126 and the characters
 // @&;:<>=?"'/\!#%+ become "%" and two lowercase hexadecimal digits.
 std::string UrlEncodeFormValue(std::string_view value);
+// A request header as a pair of owned texts, for the request's header map.
+std::pair<std::string, std::string> MakeStringPair(const char* name, const char* value);
 // The version text without the driver text (and the blank before it) when the driver
 // text is found at position 2 or later.
 std::string CleanGraphicsVersion(const std::string& version, const std::string& driver);

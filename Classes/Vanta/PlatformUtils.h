@@ -48,3 +48,19 @@ void RequestBannerWasClickedCallback();      // ADBannerView.FireBannerWasClicke
 void RequestBannerWasLoadedCallback();       // ADBannerView.FireBannerWasLoaded
 void RequestInterstitialWasLoadedCallback(); // ADInterstitialAd.FireInterstitialWasLoaded
 void RunDeferredPlatformCallbacks();
+
+// The player's platform hooks (focus loss, called with -1; a level starting to load,
+// called with its name; a change of the pause state): nothing to do on this platform,
+// the value is handed back.
+inline int PlatformHookNoOp(int value)
+{
+    return value;
+}
+inline const char* PlatformHookNoOp(const char* value)
+{
+    return value;
+}
+inline int PauseStateHookNoOp(int value)
+{
+    return value;
+}

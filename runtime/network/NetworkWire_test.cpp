@@ -284,6 +284,67 @@ TEST(StatePackerTest, ThePlainFormWritesWhatItReads)
     EXPECT_FALSE(emptyReader.ok());
 }
 
+TEST(StatePackerTextTest, TextsTravelWithTheirLengthAndCostOneBitWhenUnchanged)
+{
+    std::vector<uint8_t> senderState, receiverState;
+    // Each round: the text sent, whether it goes over the wire, the bits the stream holds.
+    const struct
+    {
+        std::string text;
+        bool sent;
+        size_t bits;
+    } rounds[] = {
+        {std::string("lap\0one", 7), true, 1 + 32 + 56},
+        {std::string("lap\0two", 7), false, 1}, // equal up to the first NUL
+        {"lap 2", true, 1 + 32 + 40},
+        {"", true, 1 + 32},
+    };
+    std::string received;
+    for (const auto& r : rounds)
+    {
+        SCOPED_TRACE(r.text);
+        BitStream stream;
+        std::vector<uint8_t> nextSender;
+        std::string text = r.text;
+        StatePacker writer(stream, &nextSender, senderState.data(), static_cast<int>(senderState.size()), false);
+        writer.PackText(text);
+        EXPECT_EQ(writer.written(), r.sent);
+        EXPECT_EQ(stream.GetNumberOfBitsUsed(), r.bits);
+        BitStream reader = Reader(stream);
+        std::vector<uint8_t> nextReceiver;
+        StatePacker read(reader, &nextReceiver, receiverState.data(), static_cast<int>(receiverState.size()), true);
+        read.PackText(received);
+        EXPECT_TRUE(read.ok());
+        EXPECT_EQ(nextReceiver, nextSender);
+        EXPECT_EQ(std::string(received.c_str()), std::string(r.text.c_str()));
+        senderState = nextSender;
+        receiverState = nextReceiver;
+    }
+
+    // The plain form, and a length the message cannot hold.
+    BitStream stream;
+    std::string text = "grid";
+    StatePacker plain(stream, false);
+    plain.PackText(text);
+    EXPECT_EQ(stream.GetNumberOfBitsUsed(), 32u + 32u);
+    BitStream plainReader = Reader(stream);
+    StatePacker readPlain(plainReader, true);
+    std::string back;
+    readPlain.PackText(back);
+    EXPECT_TRUE(readPlain.ok());
+    EXPECT_EQ(back, "grid");
+
+    BitStream hostile;
+    hostile.WriteU32(0xFFFFFFF0u);
+    hostile.WriteBytes("ab", 2);
+    BitStream hostileReader = Reader(hostile);
+    StatePacker readHostile(hostileReader, true);
+    std::string kept = "kept";
+    readHostile.PackText(kept);
+    EXPECT_FALSE(readHostile.ok());
+    EXPECT_EQ(kept, "kept");
+}
+
 TEST(StatePackerTest, TheDeltaFormSendsOnlyWhatChangedAndBothEndsKeepTheSameState)
 {
     std::vector<uint8_t> senderState, receiverState;

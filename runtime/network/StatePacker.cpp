@@ -1,7 +1,10 @@
 #include "runtime/network/StatePacker.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 using vnet::BitStream;
 
@@ -172,4 +175,105 @@ void StatePacker::PackBytes(uint8_t* bytes, int count)
     }
     m_Stream.WriteBytes(bytes, static_cast<size_t>(count));
     m_Written = true;
+}
+
+std::string StatePacker::TakeReferenceText()
+{
+    const uint32_t length = TakeReference<uint32_t>();
+    std::string text;
+    // Only the bytes the reference state holds; a length beyond its end is cut there.
+    if (m_Reference && m_ReferenceOffset >= 0 && m_ReferenceOffset <= m_ReferenceSize)
+    {
+        const size_t available = static_cast<size_t>(m_ReferenceSize - m_ReferenceOffset);
+        text.assign(reinterpret_cast<const char*>(m_Reference + m_ReferenceOffset),
+                    std::min<size_t>(length, available));
+    }
+    m_ReferenceOffset += static_cast<int>(std::min<uint32_t>(length, static_cast<uint32_t>(INT32_MAX / 2)));
+    return text;
+}
+
+void StatePacker::AppendText(const std::string& value)
+{
+    Append(static_cast<uint32_t>(value.size()));
+    const size_t end = static_cast<size_t>(m_NewStateOffset) + value.size();
+    if (m_NewState->size() < end)
+        m_NewState->resize(end);
+    if (!value.empty())
+        std::memcpy(m_NewState->data() + m_NewStateOffset, value.data(), value.size());
+    m_NewStateOffset += static_cast<int>(value.size());
+}
+
+void StatePacker::WriteText(const std::string& value)
+{
+    m_Stream.WriteU32(static_cast<uint32_t>(value.size()));
+    if (!value.empty())
+        m_Stream.WriteBytes(value.data(), value.size());
+}
+
+bool StatePacker::ReadText(std::string& value)
+{
+    uint32_t length = 0;
+    if (!m_Stream.ReadU32(length))
+        return false;
+    // The length comes from the peer: no more than the bytes left in the message.
+    if (length > m_Stream.GetNumberOfUnreadBits() / 8)
+        return false;
+    std::string text(length, '\0');
+    if (length != 0 && !m_Stream.ReadBytes(text.data(), length))
+        return false;
+    value = std::move(text);
+    return true;
+}
+
+void StatePacker::PackText(std::string& value)
+{
+    // Texts are equal when their bytes before the first NUL are.
+    auto equal = [](const std::string& a, const std::string& b) {
+        return std::strncmp(a.c_str(), b.c_str(), std::max(a.size(), b.size()) + 1) == 0;
+    };
+    if (!m_NewState)
+    {
+        if (m_IsReading)
+        {
+            if (!ReadText(value))
+                m_Ok = false;
+        }
+        else
+        {
+            WriteText(value);
+            m_Written = true;
+        }
+        return;
+    }
+    const std::string reference = TakeReferenceText();
+    if (!m_IsReading)
+    {
+        if (equal(value, reference))
+        {
+            m_Stream.Write0();
+            AppendText(reference);
+        }
+        else
+        {
+            m_Stream.Write1();
+            WriteText(value);
+            AppendText(value);
+            m_Written = true;
+        }
+        return;
+    }
+    bool changed = false;
+    std::string result = reference;
+    if (!m_Stream.ReadBit(changed))
+        m_Ok = false;
+    else if (changed)
+    {
+        std::string read;
+        if (ReadText(read))
+            result = std::move(read);
+        else
+            m_Ok = false;
+    }
+    value = result;
+    AppendText(result);
 }

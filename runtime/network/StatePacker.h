@@ -10,6 +10,7 @@
 #include "runtime/network/transport/BitStream.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 class StatePacker
@@ -30,6 +31,9 @@ public:
     void PackViewID(NetworkViewID& value);
     // The plain form only: count bytes, unaligned.
     void PackBytes(uint8_t* bytes, int count);
+    // A text or byte block: a 32-bit length, then the bytes (in the stream and in the
+    // states). The delta form compares the texts byte-wise up to the first NUL.
+    void PackText(std::string& value);
 
     bool IsReading() const { return m_IsReading; }
     bool IsDelta() const { return m_NewState != nullptr; }
@@ -42,6 +46,10 @@ private:
     T TakeReference();
     template <class T>
     void Append(const T& value);
+    std::string TakeReferenceText();
+    void AppendText(const std::string& value);
+    void WriteText(const std::string& value);
+    bool ReadText(std::string& value);
     template <class T, class Equal, class WriteValue, class ReadValue>
     void PackValue(T& value, Equal equal, WriteValue write, ReadValue read);
 

@@ -426,7 +426,6 @@ void RiziBehaviour::LeaveActiveState()
     if (GetMethod(kSlotOnRenderImage))
         if (Camera* camera = CameraOf(*this))
             camera->GetImageFilters().RemoveImageFilter(this, &RiziBehaviour::RunOnRenderImage);
-    SetAudioFilterBypass(true);
     ScriptingObject* exception = nullptr;
     if (IsBound(instance) && m_DidAwake)
         if (ScriptingMethodHandle onDisable = GetMethod(kSlotOnDisable))
@@ -437,6 +436,9 @@ void RiziBehaviour::LeaveActiveState()
     if (IsBound(instance) && (GetMethod(kSlotStart) || GetMethod(kSlotMain)))
         if (DelayedCallManager* delayed = GetDelayedCallManager())
             delayed->Cancel(this, &PendingStartCallback, nullptr, nullptr);
+    // The filter keeps running through OnDisable; a behaviour destroyed there is gone.
+    if (IsBound(instance))
+        SetAudioFilterBypass(true);
 }
 
 void RiziBehaviour::RunAwake()

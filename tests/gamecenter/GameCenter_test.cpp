@@ -487,6 +487,27 @@ TEST_F(GameCenterTest, BelowFiveNoPhotosFollowAndTheLoadFinishesAtOnce)
     EXPECT_EQ(plat::GameServiceFake::Loaded()->Requests(), (Calls{"load-players 1"}));
 }
 
+class GameCenterDetailTest : public GameCenterTest
+{
+};
+
+TEST_F(GameCenterDetailTest, SignInBelowFiveKeepsAPlaceholderAsTheLocalPicture)
+{
+    plat::DeviceProfile profile = plat::CurrentProfile();
+    profile.systemVersion = "4.3";
+    plat::SetCurrentProfile(profile);
+    Install(R"({"localPlayer": {"playerID": "G:7"}})");
+    Authenticate();
+    // Kept at sign-in, before any script asks for it.
+    ScriptingObject* kept = GetSystemVersionCheck().localUserImage.Target().Raw();
+    ASSERT_NE(kept, nullptr);
+    Texture2D* texture = TextureOfPicture(kept);
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(texture->GetDataWidth(), 76);
+    EXPECT_EQ(texture->GetDataHeight(), 76);
+    EXPECT_EQ(Platform::Internal_UserImage().Raw(), kept);
+}
+
 TEST_F(GameCenterTest, QueuedCallbacksArriveOnePerFrameInOrder)
 {
     Install("{}");
@@ -570,6 +591,56 @@ TEST_F(GameCenterTest, ProgressIsSentOnlyWhenItRaisesTheCachedPercent)
     Settle();
     EXPECT_EQ(Frame(), Calls{"TriggerResetAchievementCallback(1)"});
     EXPECT_EQ(GameCenterCachedPercent("half"), 60.0);
+}
+
+TEST_F(GameCenterDetailTest, ANewAchievementCarriesTheCompletionBannerChoice)
+{
+    Install(R"({"achievements": [{"id": "half", "percent": 50}]})");
+    Platform::Internal_LoadAchievements();
+    Settle();
+    TakeCalls();
+    plat::GameServiceFake* kit = plat::GameServiceFake::Loaded();
+    GameCenter_ShowDefaultAchievementBanner(true);
+    const struct
+    {
+        const char* id;
+        double percent;
+        const char* version;
+        const char* sent;
+    } cases[] = {
+        {"new", 10.0, "7.0", "report-achievement new 10 banner"},
+        {"half", 60.0, "7.0", "report-achievement half 60"}, // known already: no banner
+        {"older", 10.0, "4.3", "report-achievement older 10"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.id);
+        plat::DeviceProfile profile = plat::CurrentProfile();
+        profile.systemVersion = c.version;
+        plat::SetCurrentProfile(profile);
+        Platform::Internal_ReportProgress(Str(c.id), c.percent);
+        Settle();
+        EXPECT_EQ(Frame(), Calls{"ProgressCallbackWrapper(1)"});
+        ASSERT_FALSE(kit->Requests().empty());
+        EXPECT_EQ(kit->Requests().back(), c.sent);
+    }
+}
+
+TEST_F(GameCenterDetailTest, ASpecificLeaderboardViewShowsItsCategoryAndTimeScope)
+{
+    Install(R"({"localPlayer": {"playerID": "G:7"}})");
+    std::string category;
+    int timeScope = -1;
+    Platform::Internal_ShowSpecificLeaderboardUI(objrt::Ref<System::String>(Str("laps")), 1);
+    ASSERT_TRUE(GameCenterLeaderboardViewShown());
+    ASSERT_TRUE(GameCenterLeaderboardViewBoard(&category, &timeScope));
+    EXPECT_EQ(category, "laps");
+    EXPECT_EQ(timeScope, 1);
+    ResetGameCenterAchievementsForTests();
+    // The default view is given no board.
+    Platform::Internal_ShowLeaderboardUI();
+    ASSERT_TRUE(GameCenterLeaderboardViewShown());
+    EXPECT_FALSE(GameCenterLeaderboardViewBoard(&category, &timeScope));
 }
 
 TEST_F(GameCenterTest, WithoutACacheProgressLoadsTheAchievementsFirst)

@@ -232,7 +232,9 @@ TEST_F(GameServiceManagerTest, SignedInProgressScoresScreensAndReset)
     EXPECT_FALSE(services->AddAchievementProgress(String::NewUtf8("morva.half"), 10.0f));
     EXPECT_FALSE(services->AddAchievementProgress(String::NewUtf8("morva.none"), 25.0f));
     SettleAll();
-    EXPECT_EQ(Sent("report-achievement"), (Calls{"report-achievement morva.half 50", "report-achievement morva.none 25"}));
+    // The game asks for the completion banner: the one not loaded before carries it.
+    EXPECT_EQ(Sent("report-achievement"),
+              (Calls{"report-achievement morva.half 50", "report-achievement morva.none 25 banner"}));
     // A report the service takes reloads the achievements.
     EXPECT_EQ(Logged("Got "), 3);
 

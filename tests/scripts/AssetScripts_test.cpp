@@ -443,6 +443,34 @@ TEST_F(AssetScriptsTest, GetBuiltinResourceRefusesAnEmptyNameAndAnswersNullForAn
               std::string::npos);
 }
 
+class ResourceNullTypeTest : public AssetScriptsTest
+{
+};
+
+TEST_F(ResourceNullTypeTest, LoadAllAndGetBuiltinResourceRaiseForANullTypeFirst)
+{
+    using VantaEngine::Resources;
+    const std::function<void()> calls[] = {
+        [] { Resources::LoadAll(System::String::NewUtf8("prefabs"), nullptr); },
+        // Before the empty path is looked at.
+        [] { Resources::GetBuiltinResource(nullptr, System::String::NewUtf8("")); },
+        [] { Resources::GetBuiltinResource(nullptr, System::String::NewUtf8("nothing")); },
+    };
+    for (size_t i = 0; i < std::size(calls); ++i)
+    {
+        SCOPED_TRACE(i);
+        try
+        {
+            calls[i]();
+            ADD_FAILURE() << "no exception";
+        }
+        catch (const objrt::ManagedException& e)
+        {
+            EXPECT_STREQ(e.what(), "System.NullReferenceException: (null)");
+        }
+    }
+}
+
 // A resource request as the engine makes it (no constructor run, path and type filled
 // in): its asset is what Resources.Load gives for the same path and type, read anew
 // each time.

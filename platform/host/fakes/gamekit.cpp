@@ -635,7 +635,14 @@ void GameServiceFake::LoadAchievements(std::function<void(bool, std::vector<Game
 
 void GameServiceFake::ReportAchievement(const std::string& identifier, double percent, std::function<void(bool)> done)
 {
-    Record("report-achievement " + identifier + " " + std::to_string(static_cast<int64_t>(percent)));
+    ReportAchievement(identifier, percent, false, std::move(done));
+}
+
+void GameServiceFake::ReportAchievement(const std::string& identifier, double percent, bool showsCompletionBanner,
+                                        std::function<void(bool)> done)
+{
+    Record("report-achievement " + identifier + " " + std::to_string(static_cast<int64_t>(percent)) +
+           (showsCompletionBanner ? " banner" : ""));
     bool fails = Fails("report-achievement");
     if (!fails)
     {

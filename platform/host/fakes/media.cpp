@@ -230,17 +230,24 @@ void CaptureSession::PostDueFrames(double now)
         return;
     if (m_NextFrame <= 0.0)
         m_NextFrame = now;
-    // Late frames are dropped: at most one frame per pass.
+    // Late frames are dropped (at most one frame per pass) unless the output keeps
+    // them; kept ones are bounded to a second's worth at the fastest rate.
     if (now + 1e-9 < m_NextFrame)
         return;
+    int due = 0;
     while (m_NextFrame <= now + 1e-9)
+    {
         m_NextFrame += FrameSeconds();
+        ++due;
+    }
+    const int frames = m_DiscardsLateFrames ? 1 : std::min(due, 240);
     std::weak_ptr<bool> alive = m_Alive;
-    MainQueue::Get().Post([this, alive] {
-        std::shared_ptr<bool> live = alive.lock();
-        if (live && *live && m_Running)
-            DeliverFrame();
-    });
+    for (int i = 0; i < frames; ++i)
+        MainQueue::Get().Post([this, alive] {
+            std::shared_ptr<bool> live = alive.lock();
+            if (live && *live && m_Running)
+                DeliverFrame();
+        });
 }
 
 void CaptureSession::PostDueFramesOfAll(double now)

@@ -113,15 +113,20 @@ ScriptingArray* IntArray(const std::vector<int32_t>& values)
 
 void Mesh_Internal_Create(ScriptingObject* wrapper)
 {
-    Mesh* mesh = CreateMesh(4, kMemBaseObject);
-    if (!mesh || !wrapper)
+    // Made and reset, bound to its script object, then woken as an object made at run
+    // time: the wake-up already finds its wrapper.
+    auto* mesh = Object::ProduceAs<Mesh>(kMemBaseObject, kCreateObjectDefault);
+    if (!mesh)
         return;
+    mesh->Reset();
+    if (wrapper)
     {
         ObjectRegistryLock lock;
         ScriptingObjectSetCachedPtr(ToEngineScriptingObject(wrapper), mesh);
         ScriptingObjectSetInstanceID(wrapper, mesh->GetInstanceID());
         mesh->SetManagedWrapper(ToEngineScriptingObject(wrapper));
     }
+    mesh->PostLoad(4);
 }
 
 void Mesh_Clear(ScriptingObject* self, bool keepVertexLayout)

@@ -53,6 +53,8 @@ ScriptingObject* Resources_Load(ScriptingString* path, ScriptingObject* systemTy
 
 ScriptingArray* Resources_LoadAll(ScriptingString* path, ScriptingObject* systemType)
 {
+    if (!systemType)
+        ScriptingRaiseNullReference("(null)");
     std::vector<ScriptingObject*> taken;
     ScriptingClass* klass = ScriptingClassFromSystemType(systemType);
     if (ResourceManager* manager = GetResourceManager())
@@ -77,6 +79,8 @@ ScriptingArray* Resources_LoadAll(ScriptingString* path, ScriptingObject* system
 
 ScriptingObject* Resources_GetBuiltinResource(ScriptingObject* systemType, ScriptingString* path)
 {
+    if (!systemType)
+        ScriptingRaiseNullReference("(null)");
     const std::string name = ScriptingStringToUTF8(path);
     if (name.empty())
         ScriptingRaiseArgumentException("Invalid path");

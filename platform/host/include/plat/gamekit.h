@@ -164,6 +164,10 @@ public:
                               std::function<void(std::optional<GameImage> image, bool error)> done);
     void LoadAchievements(std::function<void(bool error, std::vector<GameAchievement> achievements)> done);
     void ReportAchievement(const std::string& identifier, double percent, std::function<void(bool error)> done);
+    // A new achievement that shows the system's completion banner when it completes
+    // (recorded as "report-achievement ID PERCENT banner").
+    void ReportAchievement(const std::string& identifier, double percent, bool showsCompletionBanner,
+                           std::function<void(bool error)> done);
     void ReportScore(const std::string& category, int64_t value, std::function<void(bool error)> done);
     void LoadScores(const GameScoreRequest& request, std::function<void(bool error, GameScoreAnswer answer)> done);
     void ResetAchievements(std::function<void(bool error)> done);

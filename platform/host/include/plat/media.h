@@ -187,6 +187,15 @@ public:
     void SetMinFrameDuration(MediaTime duration) { m_MinFrameDuration = duration; }
     MediaTime MinFrameDuration() const { return m_MinFrameDuration; }
     void SetFrameHandler(FrameHandler handler) { m_Handler = std::move(handler); }
+    // The video output's settings: late frames dropped (at most one frame a pass) or
+    // all delivered, and the pixel format asked for (0 until set; frames are BGRA).
+    void SetAlwaysDiscardsLateVideoFrames(bool discard) { m_DiscardsLateFrames = discard; }
+    bool AlwaysDiscardsLateVideoFrames() const { return m_DiscardsLateFrames; }
+    void SetVideoPixelFormat(uint32_t format) { m_VideoPixelFormat = format; }
+    uint32_t VideoPixelFormat() const { return m_VideoPixelFormat; }
+    // Take the device input and the video output off the session.
+    void RemoveInput() { m_Device.reset(); }
+    void RemoveOutput() { m_Handler = nullptr; }
 
     void StartRunning();
     void StopRunning();
@@ -204,6 +213,8 @@ private:
     std::string m_Preset = kCapturePresetHigh;
     MediaTime m_MinFrameDuration;
     FrameHandler m_Handler;
+    bool m_DiscardsLateFrames = true;
+    uint32_t m_VideoPixelFormat = 0;
     bool m_Running = false;
     double m_NextFrame = 0.0;
     uint32_t m_Frames = 0;
