@@ -798,6 +798,15 @@ void GfxDeviceClient::SetShadersMainThread(GpuProgram* programs[kShaderTypeCount
     // The variant of the fog mode is ready before its values are prepared; no fog
     // (-1 after an invalidation) and unknown modes take the first.
     const int fogIndex = GpuProgramVariants::FogIndex(m_FogParams.mode);
+    // Called directly, a threadable device gets the variant of its own fog mode; only the
+    // OpenGL ES family (and the unknown renderer 0) makes fog variants, the others take 0.
+    int directFogIndex = 0;
+    if (m_RealDevice)
+    {
+        const int renderer = static_cast<int>(m_RealDevice->GetRenderer());
+        if (renderer == 0 || renderer == kRendererGLES20 || renderer == 10 || renderer == kRendererGLES30)
+            directFogIndex = GpuProgramVariants::FogIndex(m_RealDevice->GetFogParams().mode);
+    }
     uint32_t sizes[kShaderTypeCount] = {};
     for (int i = 0; i < kShaderTypeCount; ++i)
     {
@@ -812,7 +821,7 @@ void GfxDeviceClient::SetShadersMainThread(GpuProgram* programs[kShaderTypeCount
                 if (Streaming() || (m_Threaded && m_OwnershipDepth == 0))
                     m_Writer.CreateProgramForFogMode(&m_Contexts[0].stream, stage, fogIndex);
                 else if (m_RealDevice->IsThreadable())
-                    static_cast<GfxThreadableDevice*>(m_RealDevice)->CreateProgramForFogMode(*stage, fogIndex);
+                    static_cast<GfxThreadableDevice*>(m_RealDevice)->CreateProgramForFogMode(*stage, directFogIndex);
             }
             list->Sort();
         }

@@ -451,6 +451,45 @@ TEST_F(GfxDeviceClientTest, ShadersWithoutFogReadyTheFirstVariant)
     EXPECT_EQ(Count(Real().Calls(), "SetShadersThreadable"), 2);
 }
 
+// Called directly, a threadable device readies the variant of its own fog mode when it
+// makes fog variants (the OpenGL ES family), the first variant otherwise.
+class GfxDeviceClientFogVariantTest : public GfxDeviceClientTest
+{
+};
+
+TEST_F(GfxDeviceClientFogVariantTest, DirectShadersReadyTheVariantOfTheRealDevicesFog)
+{
+    const struct
+    {
+        GfxDeviceRenderer renderer;
+        int variant;
+    } cases[] = {{kGfxRendererOpenGLES30, 2}, {kGfxRendererOpenGLES20, 2}, {kGfxRendererMetal, 0}};
+    for (const auto& c : cases)
+    {
+        GfxDeviceClient& client = Create(0);
+        Real().SetRenderer(c.renderer);
+        GfxFogParams fog;
+        fog.mode = 2;
+        client.EnableFog(fog);
+        StageProgram vertex(1);
+        GpuProgramParamList params;
+        params.AddVectorParam("_Tint", 0, 0, 4, -1, nullptr);
+        GpuProgram* programs[kShaderTypeCount] = {nullptr, &vertex};
+        const GpuProgramParamList* lists[kShaderTypeCount] = {nullptr, &params};
+        GpuProgramVariants stage;
+        stage.program = &vertex;
+        for (GpuProgramParamList*& list : stage.params)
+            list = &params;
+        GpuProgramVariants* variants[kShaderTypeCount] = {nullptr, &stage};
+        client.SetShadersMainThread(programs, lists, nullptr, variants);
+        EXPECT_EQ(Count(Real().Calls(), "CreateProgramForFogMode " + gfx_stream_test::Arg(&stage) + " " +
+                                            std::to_string(c.variant)),
+                  1)
+            << c.renderer;
+        Destroy();
+    }
+}
+
 TEST_F(GfxDeviceClientTest, TargetsOfDifferentSizesAreReportedAndStillSet)
 {
     GfxDeviceClient& client = Create(kGfxCreateThreaded);
