@@ -104,7 +104,8 @@ void ScreenManagerIPhone::RequestOrientation(int orientation)
 {
     ScreenManager::RequestOrientation(orientation);
     g_State.requestedOrientation = orientation;
-    FitRequestToOrientation(orientation);
+    // As for a resolution request: under autorotation the shape follows the current orientation.
+    FitRequestToOrientation(orientation == kAutoRotation ? g_State.currentOrientation : orientation);
 }
 
 int ScreenManagerIPhone::GetScreenOrientation() const

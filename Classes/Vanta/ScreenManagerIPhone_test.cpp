@@ -63,6 +63,42 @@ TEST_F(ScreenManagerTest, ResolutionRequestFollowsTheOrientationsShape)
     }
 }
 
+// An orientation request fits a recorded drawing size to the orientation it leads to:
+// under autorotation, the current one.
+class ScreenManagerOrientationRequestTest : public ScreenManagerTest
+{
+};
+
+TEST_F(ScreenManagerOrientationRequestTest, ARecordedSizeTakesTheShapeOfTheOrientationItLeadsTo)
+{
+    struct Case
+    {
+        int currentOrientation;
+        int requestedOrientation;
+        int expectWidth, expectHeight;
+    };
+    const Case cases[] = {
+        {kPortrait, kAutoRotation, 640, 960},
+        {kLandscapeLeft, kAutoRotation, 960, 640},
+        {kPortrait, kLandscapeRight, 960, 640},
+        {kLandscapeLeft, kPortraitUpsideDown, 640, 960},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.currentOrientation << " " << c.requestedOrientation);
+        GetIPhoneScreenState() = IPhoneScreenState();
+        const bool landscape = c.currentOrientation >= kLandscapeLeft;
+        SetShellSystemResolution(landscape ? 1136 : 640, landscape ? 640 : 1136, c.currentOrientation);
+        IPhoneScreenState& state = GetIPhoneScreenState();
+        // A size recorded in the other shape than the one asked for.
+        state.requestedWidth = c.expectHeight;
+        state.requestedHeight = c.expectWidth;
+        manager->RequestOrientation(c.requestedOrientation);
+        EXPECT_EQ(state.requestedWidth, c.expectWidth);
+        EXPECT_EQ(state.requestedHeight, c.expectHeight);
+    }
+}
+
 TEST_F(ScreenManagerTest, LandscapeLeftRequestGivesTheEngineA960By640Screen)
 {
     manager->RequestOrientation(kLandscapeLeft);

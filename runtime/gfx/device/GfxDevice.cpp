@@ -535,6 +535,11 @@ GfxDevice& CurrentGfxDevice()
     return *g_CurrentDevice;
 }
 
+GfxDevice& CurrentGfxDeviceAlt()
+{
+    return *g_CurrentDevice;
+}
+
 GfxDevice* CurrentGfxDevicePtr()
 {
     return g_CurrentDevice;

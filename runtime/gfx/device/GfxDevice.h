@@ -510,6 +510,8 @@ protected:
 // ---- Process-wide globals ----
 
 GfxDevice& CurrentGfxDevice();
+// A second accessor of the same current device (the entry older callers link against).
+GfxDevice& CurrentGfxDeviceAlt();
 // Null when no device exists.
 GfxDevice* CurrentGfxDevicePtr();
 void SetCurrentGfxDevice(GfxDevice* device);

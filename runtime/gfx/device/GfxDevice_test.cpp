@@ -494,6 +494,17 @@ TEST(GfxDeviceGlobalsTest, RenderThreadDeviceFallsBackToTheCurrentOne)
     EXPECT_EQ(&RenderThreadGfxDevice(), &device);
 }
 
+TEST(GfxDeviceCurrentAccessorTest, TheSecondAccessorAnswersTheCurrentDevice)
+{
+    RecordingGfxDevice first;
+    RecordingGfxDevice second(kGfxRendererMetal, false);
+    ScopedCurrentDevice current(&first);
+    EXPECT_EQ(&CurrentGfxDeviceAlt(), &first);
+    SetCurrentGfxDevice(&second);
+    EXPECT_EQ(&CurrentGfxDeviceAlt(), &second);
+    EXPECT_EQ(&CurrentGfxDeviceAlt(), &CurrentGfxDevice());
+}
+
 // ---------------------------------------------------------------------------
 // Device creation
 

@@ -235,6 +235,25 @@ void Texture3D::RegisterClass()
     RegisterClassRecordOf<Texture3D>("Texture3D", false);
 }
 
+SparseTexture::~SparseTexture()
+{
+    DeleteGPUTexture();
+}
+
+bool SparseTexture::MainThreadCleanup()
+{
+    DeleteGPUTexture();
+    return Texture::MainThreadCleanup();
+}
+
+void SparseTexture::DeleteGPUTexture()
+{
+    if (m_Created)
+        if (GfxDevice* device = CurrentGfxDevicePtr())
+            device->DeleteTexture(GetTextureID());
+    m_Created = false;
+}
+
 void SparseTexture::Init(int width, int height, int format, int mipCount)
 {
     m_Width = width;

@@ -119,7 +119,10 @@ public:
     static constexpr int kClassID = 171;
 
     SparseTexture(MemoryLabel label, int mode) : Texture(label, mode) {}
+    ~SparseTexture() override;
     DECLARE_OBJECT_SERIALIZE()
+
+    bool MainThreadCleanup() override;
 
     int GetClassID() const override { return kClassID; }
     int GetDimension() const override { return 2; }
@@ -127,16 +130,21 @@ public:
     int GetDataHeight() const override { return m_Height; }
     bool HasMipMap() const override { return m_MipCount > 1; }
     int GetMipCount() const override { return m_MipCount; }
-    void UnloadFromGfxDevice(bool) override {}
+    void UnloadFromGfxDevice(bool) override { DeleteGPUTexture(); }
     void UploadToGfxDevice() override {}
 
     int GetFormat() const { return static_cast<int>(m_Format); }
+    // Whether the device texture exists; only its owner's upload path sets it.
+    bool IsCreated() const { return m_Created; }
     void Init(int width, int height, int format, int mipCount);
     static void RegisterClass();
 
 private:
+    void DeleteGPUTexture();
+
     int32_t m_Width = 0, m_Height = 0, m_MipCount = 1;
     uint32_t m_Format = 5;
+    bool m_Created = false;
 };
 
 template <class TransferFunction>

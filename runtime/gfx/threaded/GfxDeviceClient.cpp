@@ -18,6 +18,22 @@
 namespace
 {
 constexpr float kIdentity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+
+// The built-in view-projection matrix, which shader values prepared on this thread read.
+int ViewProjectionIndex()
+{
+    static const int index = [] {
+        int found = -1;
+        return FindBuiltinMatrixParam("vanta_MatrixVP", found) ? found : -1;
+    }();
+    return index;
+}
+
+void SetViewProjection(BuiltinShaderParamValues& values, const float* matrix)
+{
+    if (const int index = ViewProjectionIndex(); index >= 0)
+        values.SetMatrix(index, matrix);
+}
 constexpr uint32_t kDefaultStreamSize = 8u * 1024u * 1024u;
 constexpr int kDisplayListDepth = 4;
 constexpr int kRendererGLES20 = 8;
@@ -137,6 +153,7 @@ GfxDeviceClient::GfxDeviceClient(bool threaded, bool remoteWorker, uint32_t stre
     std::memcpy(m_WorldViewMatrix, kIdentity, sizeof(kIdentity));
     m_BuiltinParamValues.SetMatrix(kBuiltinMatView, kIdentity);
     m_BuiltinParamValues.SetMatrix(kBuiltinMatProjection, kIdentity);
+    SetViewProjection(m_BuiltinParamValues, kIdentity);
     m_MatrixDirty = 7;
 
     if (!remoteWorker)
@@ -290,6 +307,7 @@ void GfxDeviceClient::InvalidateState()
     std::memcpy(m_WorldViewMatrix, kIdentity, sizeof(kIdentity));
     m_BuiltinParamValues.SetMatrix(kBuiltinMatView, kIdentity);
     m_BuiltinParamValues.SetMatrix(kBuiltinMatProjection, kIdentity);
+    SetViewProjection(m_BuiltinParamValues, kIdentity);
     m_MatrixDirty = 7;
     m_FogParams.mode = -1;
     for (float& c : m_FogParams.color)
@@ -469,6 +487,13 @@ void GfxDeviceClient::SetViewMatrix(const float matrix[16])
 {
     m_BuiltinParamValues.SetMatrix(kBuiltinMatView, matrix);
     m_MatrixDirty |= 3;
+    {
+        const Matrix4x4f deviceProjection(m_BuiltinParamValues.GetMatrix(kBuiltinMatProjection));
+        const Matrix4x4f view(matrix);
+        Matrix4x4f viewProjection;
+        MultiplyMatrices4x4(&deviceProjection, &view, &viewProjection);
+        SetViewProjection(m_BuiltinParamValues, viewProjection.GetPtr());
+    }
     std::memcpy(m_WorldMatrix, kIdentity, sizeof(kIdentity));
     if (!Streaming())
         m_RealDevice->SetViewMatrix(matrix);
@@ -798,6 +823,15 @@ void GfxDeviceClient::SetShadersMainThread(GpuProgram* programs[kShaderTypeCount
     // The variant of the fog mode is ready before its values are prepared; no fog
     // (-1 after an invalidation) and unknown modes take the first.
     const int fogIndex = GpuProgramVariants::FogIndex(m_FogParams.mode);
+    // Called directly, a threadable device gets the variant of its own fog mode; only the
+    // OpenGL ES family (and the unknown renderer 0) makes fog variants, the others take 0.
+    int directFogIndex = 0;
+    if (m_RealDevice)
+    {
+        const int renderer = static_cast<int>(m_RealDevice->GetRenderer());
+        if (renderer == 0 || renderer == kRendererGLES20 || renderer == 10 || renderer == kRendererGLES30)
+            directFogIndex = GpuProgramVariants::FogIndex(m_RealDevice->GetFogParams().mode);
+    }
     uint32_t sizes[kShaderTypeCount] = {};
     for (int i = 0; i < kShaderTypeCount; ++i)
     {
@@ -812,7 +846,7 @@ void GfxDeviceClient::SetShadersMainThread(GpuProgram* programs[kShaderTypeCount
                 if (Streaming() || (m_Threaded && m_OwnershipDepth == 0))
                     m_Writer.CreateProgramForFogMode(&m_Contexts[0].stream, stage, fogIndex);
                 else if (m_RealDevice->IsThreadable())
-                    static_cast<GfxThreadableDevice*>(m_RealDevice)->CreateProgramForFogMode(*stage, fogIndex);
+                    static_cast<GfxThreadableDevice*>(m_RealDevice)->CreateProgramForFogMode(*stage, directFogIndex);
             }
             list->Sort();
         }

@@ -1,9 +1,11 @@
 // The recording device over a device that keeps its arguments: its creation in each
 // mode, the client-side answers and the commands it sends, display lists, its vertex
 // buffers and GPU skinning.
+#include "runtime/core/math/Matrix.h"
 #include "runtime/core/threads/Thread.h"
 #include "runtime/gfx/caps/GraphicsCaps.h"
 #include "runtime/gfx/device/GfxDeviceCreation.h"
+#include "runtime/gfx/programs/BuiltinShaderParams.h"
 #include "runtime/gfx/programs/GpuProgram.h"
 #include "runtime/gfx/programs/SheetAccess.h"
 #include "runtime/gfx/programs/TextureStage.h"
@@ -449,6 +451,81 @@ TEST_F(GfxDeviceClientTest, ShadersWithoutFogReadyTheFirstVariant)
     EXPECT_EQ(Count(Real().Calls(), "CreateProgramForFogMode " + gfx_stream_test::Arg(&stage) + " 0"), 1);
     EXPECT_EQ(Count(Real().Calls(), "CreateProgramForFogMode"), 1);
     EXPECT_EQ(Count(Real().Calls(), "SetShadersThreadable"), 2);
+}
+
+// Called directly, a threadable device readies the variant of its own fog mode when it
+// makes fog variants (the OpenGL ES family), the first variant otherwise.
+class GfxDeviceClientFogVariantTest : public GfxDeviceClientTest
+{
+};
+
+TEST_F(GfxDeviceClientFogVariantTest, DirectShadersReadyTheVariantOfTheRealDevicesFog)
+{
+    const struct
+    {
+        GfxDeviceRenderer renderer;
+        int variant;
+    } cases[] = {{kGfxRendererOpenGLES30, 2}, {kGfxRendererOpenGLES20, 2}, {kGfxRendererMetal, 0}};
+    for (const auto& c : cases)
+    {
+        GfxDeviceClient& client = Create(0);
+        Real().SetRenderer(c.renderer);
+        GfxFogParams fog;
+        fog.mode = 2;
+        client.EnableFog(fog);
+        StageProgram vertex(1);
+        GpuProgramParamList params;
+        params.AddVectorParam("_Tint", 0, 0, 4, -1, nullptr);
+        GpuProgram* programs[kShaderTypeCount] = {nullptr, &vertex};
+        const GpuProgramParamList* lists[kShaderTypeCount] = {nullptr, &params};
+        GpuProgramVariants stage;
+        stage.program = &vertex;
+        for (GpuProgramParamList*& list : stage.params)
+            list = &params;
+        GpuProgramVariants* variants[kShaderTypeCount] = {nullptr, &stage};
+        client.SetShadersMainThread(programs, lists, nullptr, variants);
+        EXPECT_EQ(Count(Real().Calls(), "CreateProgramForFogMode " + gfx_stream_test::Arg(&stage) + " " +
+                                            std::to_string(c.variant)),
+                  1)
+            << c.renderer;
+        Destroy();
+    }
+}
+
+// The view-projection the shader values are prepared from on this thread follows the
+// view and the device projection, and starts (and restarts) as the identity.
+class GfxDeviceClientViewProjectionTest : public GfxDeviceClientTest
+{
+};
+
+TEST_F(GfxDeviceClientViewProjectionTest, TheViewProjectionIsKeptOnTheCallingThread)
+{
+    int index = -1;
+    ASSERT_TRUE(FindBuiltinMatrixParam("vanta_MatrixVP", index));
+    for (uint32_t flags : {uint32_t(kGfxCreateThreaded), 0u})
+    {
+        GfxDeviceClient& client = Create(flags);
+        const float* vp = client.GetBuiltinParamValues().GetMatrix(index);
+        const Matrix4x4f identity = Matrix4x4f::Identity();
+        EXPECT_EQ(std::memcmp(vp, identity.GetPtr(), 64), 0) << flags;
+
+        Matrix4x4f projection;
+        projection.SetOrtho(-2.0f, 2.0f, -1.0f, 1.0f, 0.5f, 10.0f);
+        Matrix4x4f view = Matrix4x4f::Identity();
+        view.m_Data[12] = 3.0f;
+        view.m_Data[13] = -1.5f;
+        client.SetProjectionMatrix(projection.GetPtr());
+        client.SetViewMatrix(view.GetPtr());
+        const Matrix4x4f deviceProjection(client.GetBuiltinParamValues().GetMatrix(kBuiltinMatProjection));
+        Matrix4x4f expected;
+        MultiplyMatrices4x4(&deviceProjection, &view, &expected);
+        for (int i = 0; i < 16; ++i)
+            EXPECT_FLOAT_EQ(vp[i], expected.m_Data[i]) << flags << " element " << i;
+
+        client.InvalidateState();
+        EXPECT_EQ(std::memcmp(vp, identity.GetPtr(), 64), 0) << flags;
+        Destroy();
+    }
 }
 
 TEST_F(GfxDeviceClientTest, TargetsOfDifferentSizesAreReportedAndStillSet)

@@ -93,6 +93,8 @@ public:
         for (VBO* vbo : m_Buffers)
             delete vbo;
     }
+    // Answers as another kind of device (the identity the proxy copied stays).
+    void SetRenderer(GfxDeviceRenderer renderer) { m_Renderer = renderer; }
 
     template<class... Args>
     void Log(const char* name, const Args&... args)
@@ -249,6 +251,7 @@ public:
     void SetAmbient(const float c[4]) override { Log("SetAmbient", Floats(c, 4)); }
     void EnableFog(const GfxFogParams& fog) override
     {
+        m_FogParams = fog;
         Log("EnableFog", fog.mode, Floats(fog.color, 4), fog.start, fog.end, fog.density);
     }
     void DisableFog() override { Log("DisableFog"); }
