@@ -320,6 +320,8 @@ void SkinnedMeshRenderer::UpdateCachedMesh()
             mesh->AddMessageReceiver(m_MeshNode);
     }
     m_BlendShapeCount = m_CachedMesh ? static_cast<uint32_t>(m_CachedMesh->GetBlendShapeData().channels.size()) : 0;
+    // The skeleton indices belong to the mesh they were mapped for: the next use maps again.
+    ForgetAnimator();
 }
 
 void SkinnedMeshRenderer::OnDidModifyMeshDelete()
@@ -636,7 +638,9 @@ void SkinnedMeshRenderer::Render(int subsetIndex, const VertexChannelMap& channe
     GfxDevice* device = CurrentGfxDevicePtr();
     if (!device)
         return;
-    const uint32_t mask = channels.GetSourceMask();
+    uint32_t mask = channels.GetSourceMask();
+    if (m_Cloth)
+        mask |= 1u << kShaderChannelNormal; // a cloth reads the skinned normals
     if (m_SkinNow || m_MeshChanged || !m_VBO || m_VBO->IsVertexBufferLost())
         if (!SkinNow(*this, mask))
             return;
@@ -761,7 +765,7 @@ bool SkinnedMeshRenderer::PrepareSkinningJob(uint32_t channels, int flags, Skinn
     else
         blendShapes = m_BlendShapeCount != 0;
     const PlayerSettings* settings = GetPlayerSettingsPtr();
-    const bool gpu = m_GPUSkinningInfo && settings && settings->gpuSkinning && (flags & kSkinAllowGPU) && skin &&
+    const bool gpu = !m_Cloth && m_GPUSkinningInfo && settings && settings->gpuSkinning && (flags & kSkinAllowGPU) && skin &&
                      !blendShapes;
     mesh->EnsureColorChannel(channels);
     m_ChannelMask = mesh->GetAvailableChannels();
@@ -874,13 +878,16 @@ void SkinnedMeshRenderer::RunSkinningForAll(int pass, std::vector<SkinnedMeshRen
     GfxDevice* device = CurrentGfxDevicePtr();
     if (!device)
         return;
-    // The physics pass takes the renderers with a cloth, the frame pass the others.
+    // While play mode is active the physics pass takes the renderers with a cloth and the
+    // frame pass the others; while it is not, the frame pass takes them all.
     const bool physics = pass == 0;
-    const int flags = physics ? (kSkinToCPUBuffer | kSkinInWorldOrientation) : kSkinAllowGPU;
+    const bool playing = IsPlayModeActive();
+    const int flags = physics ? (playing ? kSkinToCPUBuffer | kSkinInWorldOrientation : kSkinToCPUBuffer)
+                              : kSkinAllowGPU;
     std::vector<SkinnedMeshRenderer*> renderers;
     ListHead();
     for (ListNode* node = ListHead().next; node != &ListHead(); node = node->next)
-        if ((node->owner->m_Cloth != nullptr) == physics)
+        if ((node->owner->m_Cloth != nullptr && playing) == physics)
             renderers.push_back(node->owner);
     std::vector<SkinningJob> jobs(renderers.size());
     std::vector<SkinnedMeshRenderer*> prepared;
