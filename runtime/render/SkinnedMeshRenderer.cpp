@@ -135,6 +135,32 @@ AABB ToAABB(const MinMaxBox& box)
     return AABB((box.min + box.max) * 0.5f, (box.max - box.min) * 0.5f);
 }
 
+// A skeleton's skin-matrix job kept for the pass's one job group.
+struct DeferredBoneMatrixJob
+{
+    BoneMatricesJobData data;
+    IAnimation::JobFunction function;
+};
+// Set while the frame's skinning pass prepares its renderers (main thread only).
+std::vector<DeferredBoneMatrixJob>* s_DeferredBoneMatrixJobs = nullptr;
+
+void RunDeferredBoneMatrixJobs(std::vector<DeferredBoneMatrixJob>& jobs)
+{
+    if (jobs.empty())
+        return;
+    JobScheduler* scheduler = GetJobScheduler();
+    const int group = scheduler ? scheduler->ReserveGroup(static_cast<int>(jobs.size())) : -1;
+    if (group < 0)
+    {
+        for (DeferredBoneMatrixJob& job : jobs)
+            job.function(&job.data);
+        return;
+    }
+    for (DeferredBoneMatrixJob& job : jobs)
+        scheduler->AddJob(group, job.function, &job.data);
+    scheduler->CompleteGroup(group);
+}
+
 const SubMesh& SubMeshClamped(const Mesh& mesh, int index)
 {
     const int count = mesh.GetSubMeshCount();
@@ -479,6 +505,12 @@ bool SkinnedMeshRenderer::AnimatorSkinMatrices(const Matrix4x4f& root, Matrix4x4
         data.bindPoses = bindPoses.begin();
         data.outMatrices = out;
         IAnimation::JobFunction job = animation->GetBoneMatricesJobFunction();
+        // The frame's skinning pass runs every renderer's skeleton job in one group.
+        if (s_DeferredBoneMatrixJobs)
+        {
+            s_DeferredBoneMatrixJobs->push_back({data, job});
+            return true;
+        }
         JobScheduler* scheduler = GetJobScheduler();
         const int group = scheduler ? scheduler->ReserveGroup(1) : -1;
         if (group < 0)
@@ -893,16 +925,27 @@ void SkinnedMeshRenderer::RunSkinningForAll(int pass, std::vector<SkinnedMeshRen
     std::vector<SkinnedMeshRenderer*> prepared;
     prepared.reserve(renderers.size());
     int lastGPU = -1;
+    // Skin matrices from an Animator's skeleton are computed by worker jobs, all in one
+    // group once every renderer is prepared.
+    std::vector<DeferredBoneMatrixJob> skeletonJobs;
+    skeletonJobs.reserve(renderers.size());
+    s_DeferredBoneMatrixJobs = &skeletonJobs;
     for (SkinnedMeshRenderer* renderer : renderers)
     {
         SkinningJob& job = jobs[prepared.size()];
         job = SkinningJob();
+        const size_t deferred = skeletonJobs.size();
         if (!renderer->PrepareSkinning(renderer->m_ChannelMask, flags, job))
+        {
+            skeletonJobs.resize(deferred); // nothing of a failed preparation runs
             continue;
+        }
         if (job.gpu)
             lastGPU = static_cast<int>(prepared.size());
         prepared.push_back(renderer);
     }
+    s_DeferredBoneMatrixJobs = nullptr;
+    RunDeferredBoneMatrixJobs(skeletonJobs);
     if (prepared.empty())
         return;
     const uint32_t fence = device->GetNextCPUFence();
