@@ -99,6 +99,25 @@ void Mesh::ResetInternalMeshIds()
 template <class TransferFunction>
 void Mesh::Transfer(TransferFunction& transfer)
 {
+    // Colours are stored in plain order: swizzled ones are brought back for the transfer
+    // and swizzled again after it.
+    const bool swizzled = m_ColorsSwizzled;
+    if (swizzled)
+    {
+        SwizzleVertexColors();
+        m_ColorsSwizzled = false;
+    }
+    TransferFields(transfer);
+    if (swizzled)
+    {
+        SwizzleVertexColors();
+        m_ColorsSwizzled = true;
+    }
+}
+
+template <class TransferFunction>
+void Mesh::TransferFields(TransferFunction& transfer)
+{
     Super::Transfer(transfer);
     transfer.SetVersion(8);
     transfer.Transfer(m_SubMeshes, "m_SubMeshes", 1);
@@ -216,6 +235,12 @@ void Mesh::SwizzleVertexColorsIfNeeded()
     const bool wanted = GetGraphicsCaps().needsSwizzledVertexColors;
     if (m_ColorsSwizzled == wanted)
         return;
+    SwizzleVertexColors();
+    m_ColorsSwizzled = wanted;
+}
+
+void Mesh::SwizzleVertexColors()
+{
     const ChannelInfo& info = m_VertexData.GetChannel(2);
     if (m_VertexData.HasChannel(2) && m_VertexData.GetData() && info.format == kChannelFormatColor32)
     {
@@ -229,7 +254,6 @@ void Mesh::SwizzleVertexColorsIfNeeded()
             std::memcpy(base + static_cast<size_t>(v) * stream.stride, &color, sizeof(color));
         }
     }
-    m_ColorsSwizzled = wanted;
 }
 
 void Mesh::EnsureColorChannel(uint32_t channels)

@@ -221,6 +221,10 @@ public:
     void UploadMeshData(bool markNoLongerReadable);
     // Puts the vertex colours in the byte order the device wants, when they are not yet.
     void SwizzleVertexColorsIfNeeded();
+    // Swaps the colour byte order of the colour channel (its own inverse).
+    void SwizzleVertexColors();
+    template <class TransferFunction>
+    void TransferFields(TransferFunction& transfer);
 
     // ---- editing ----
     // Re-lays the vertex data for the count and channels (nothing when it already

@@ -135,6 +135,32 @@ AABB ToAABB(const MinMaxBox& box)
     return AABB((box.min + box.max) * 0.5f, (box.max - box.min) * 0.5f);
 }
 
+// A skeleton's skin-matrix job kept for the pass's one job group.
+struct DeferredBoneMatrixJob
+{
+    BoneMatricesJobData data;
+    IAnimation::JobFunction function;
+};
+// Set while the frame's skinning pass prepares its renderers (main thread only).
+std::vector<DeferredBoneMatrixJob>* s_DeferredBoneMatrixJobs = nullptr;
+
+void RunDeferredBoneMatrixJobs(std::vector<DeferredBoneMatrixJob>& jobs)
+{
+    if (jobs.empty())
+        return;
+    JobScheduler* scheduler = GetJobScheduler();
+    const int group = scheduler ? scheduler->ReserveGroup(static_cast<int>(jobs.size())) : -1;
+    if (group < 0)
+    {
+        for (DeferredBoneMatrixJob& job : jobs)
+            job.function(&job.data);
+        return;
+    }
+    for (DeferredBoneMatrixJob& job : jobs)
+        scheduler->AddJob(group, job.function, &job.data);
+    scheduler->CompleteGroup(group);
+}
+
 const SubMesh& SubMeshClamped(const Mesh& mesh, int index)
 {
     const int count = mesh.GetSubMeshCount();
@@ -320,6 +346,8 @@ void SkinnedMeshRenderer::UpdateCachedMesh()
             mesh->AddMessageReceiver(m_MeshNode);
     }
     m_BlendShapeCount = m_CachedMesh ? static_cast<uint32_t>(m_CachedMesh->GetBlendShapeData().channels.size()) : 0;
+    // The skeleton indices belong to the mesh they were mapped for: the next use maps again.
+    ForgetAnimator();
 }
 
 void SkinnedMeshRenderer::OnDidModifyMeshDelete()
@@ -477,6 +505,12 @@ bool SkinnedMeshRenderer::AnimatorSkinMatrices(const Matrix4x4f& root, Matrix4x4
         data.bindPoses = bindPoses.begin();
         data.outMatrices = out;
         IAnimation::JobFunction job = animation->GetBoneMatricesJobFunction();
+        // The frame's skinning pass runs every renderer's skeleton job in one group.
+        if (s_DeferredBoneMatrixJobs)
+        {
+            s_DeferredBoneMatrixJobs->push_back({data, job});
+            return true;
+        }
         JobScheduler* scheduler = GetJobScheduler();
         const int group = scheduler ? scheduler->ReserveGroup(1) : -1;
         if (group < 0)
@@ -636,7 +670,9 @@ void SkinnedMeshRenderer::Render(int subsetIndex, const VertexChannelMap& channe
     GfxDevice* device = CurrentGfxDevicePtr();
     if (!device)
         return;
-    const uint32_t mask = channels.GetSourceMask();
+    uint32_t mask = channels.GetSourceMask();
+    if (m_Cloth)
+        mask |= 1u << kShaderChannelNormal; // a cloth reads the skinned normals
     if (m_SkinNow || m_MeshChanged || !m_VBO || m_VBO->IsVertexBufferLost())
         if (!SkinNow(*this, mask))
             return;
@@ -761,7 +797,7 @@ bool SkinnedMeshRenderer::PrepareSkinningJob(uint32_t channels, int flags, Skinn
     else
         blendShapes = m_BlendShapeCount != 0;
     const PlayerSettings* settings = GetPlayerSettingsPtr();
-    const bool gpu = m_GPUSkinningInfo && settings && settings->gpuSkinning && (flags & kSkinAllowGPU) && skin &&
+    const bool gpu = !m_Cloth && m_GPUSkinningInfo && settings && settings->gpuSkinning && (flags & kSkinAllowGPU) && skin &&
                      !blendShapes;
     mesh->EnsureColorChannel(channels);
     m_ChannelMask = mesh->GetAvailableChannels();
@@ -874,28 +910,42 @@ void SkinnedMeshRenderer::RunSkinningForAll(int pass, std::vector<SkinnedMeshRen
     GfxDevice* device = CurrentGfxDevicePtr();
     if (!device)
         return;
-    // The physics pass takes the renderers with a cloth, the frame pass the others.
+    // While play mode is active the physics pass takes the renderers with a cloth and the
+    // frame pass the others; while it is not, the frame pass takes them all.
     const bool physics = pass == 0;
-    const int flags = physics ? (kSkinToCPUBuffer | kSkinInWorldOrientation) : kSkinAllowGPU;
+    const bool playing = IsPlayModeActive();
+    const int flags = physics ? (playing ? kSkinToCPUBuffer | kSkinInWorldOrientation : kSkinToCPUBuffer)
+                              : kSkinAllowGPU;
     std::vector<SkinnedMeshRenderer*> renderers;
     ListHead();
     for (ListNode* node = ListHead().next; node != &ListHead(); node = node->next)
-        if ((node->owner->m_Cloth != nullptr) == physics)
+        if ((node->owner->m_Cloth != nullptr && playing) == physics)
             renderers.push_back(node->owner);
     std::vector<SkinningJob> jobs(renderers.size());
     std::vector<SkinnedMeshRenderer*> prepared;
     prepared.reserve(renderers.size());
     int lastGPU = -1;
+    // Skin matrices from an Animator's skeleton are computed by worker jobs, all in one
+    // group once every renderer is prepared.
+    std::vector<DeferredBoneMatrixJob> skeletonJobs;
+    skeletonJobs.reserve(renderers.size());
+    s_DeferredBoneMatrixJobs = &skeletonJobs;
     for (SkinnedMeshRenderer* renderer : renderers)
     {
         SkinningJob& job = jobs[prepared.size()];
         job = SkinningJob();
+        const size_t deferred = skeletonJobs.size();
         if (!renderer->PrepareSkinning(renderer->m_ChannelMask, flags, job))
+        {
+            skeletonJobs.resize(deferred); // nothing of a failed preparation runs
             continue;
+        }
         if (job.gpu)
             lastGPU = static_cast<int>(prepared.size());
         prepared.push_back(renderer);
     }
+    s_DeferredBoneMatrixJobs = nullptr;
+    RunDeferredBoneMatrixJobs(skeletonJobs);
     if (prepared.empty())
         return;
     const uint32_t fence = device->GetNextCPUFence();

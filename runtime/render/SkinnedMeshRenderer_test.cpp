@@ -383,4 +383,36 @@ TEST_F(SkinnedMeshRendererTest, TheClothPassSkinsClothRenderersForTheirClothAndT
     EXPECT_TRUE(cloths.handed.empty());
     SetIPhysics(previous);
 }
+
+// Outside play mode cloths do not simulate: the frame pass skins a renderer with a cloth
+// like any other and the cloth pass skins nothing.
+class SkinnedClothOutsidePlayTest : public SkinnedMeshRendererTest
+{
+};
+
+TEST_F(SkinnedClothOutsidePlayTest, TheFramePassSkinsClothRenderersAndTheClothPassNothing)
+{
+    SkinnedMeshRenderer* renderer = MakeSkinned(SkinnedQuad());
+    Camera* camera = MakeCamera();
+    Draw(*camera);
+    gfx_test::RecordingVBO& vbo = Mappable(*renderer);
+    RecordingCloths cloths;
+    IPhysics* previous = GetIPhysics();
+    SetIPhysics(&cloths);
+    renderer->SetCloth(renderer);
+    SetPlayModeActive(false);
+    const int unmaps = vbo.unmapCount;
+    SkinnedMeshRenderer::RunSkinningForAll(1);
+    EXPECT_GT(vbo.unmapCount, unmaps);
+    std::vector<SkinnedMeshRenderer*> listed;
+    SkinnedMeshRenderer::RunSkinningForAll(0, &listed);
+    EXPECT_TRUE(cloths.handed.empty());
+    EXPECT_TRUE(listed.empty());
+    SetPlayModeActive(true);
+    SkinnedMeshRenderer::RunSkinningForAll(0, &listed);
+    EXPECT_EQ(cloths.handed.size(), 1u);
+    EXPECT_EQ(listed.size(), 1u);
+    renderer->SetCloth(nullptr);
+    SetIPhysics(previous);
+}
 } // namespace

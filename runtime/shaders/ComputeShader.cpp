@@ -1,5 +1,6 @@
 #include "runtime/shaders/ComputeShader.h"
 
+#include "runtime/core/files/InitCleanup.h"
 #include "runtime/objects/ClassRegistration.h"
 
 #include <algorithm>
@@ -134,6 +135,7 @@ ComputeBuffer::ComputeBuffer(int count, int stride, uint32_t type) : m_Count(cou
     if (s_FirstBuffer)
         s_FirstBuffer->m_Previous = this;
     s_FirstBuffer = this;
+    m_Listed = true;
     ++s_LiveBuffers;
     if (GfxDevice* device = CurrentGfxDevicePtr())
     {
@@ -150,10 +152,25 @@ ComputeBuffer::~ComputeBuffer()
         device->FreeComputeBufferID(m_ID);
     }
     m_ID = 0;
+    if (!m_Listed)
+        return;
     (m_Previous ? m_Previous->m_Next : s_FirstBuffer) = m_Next;
     if (m_Next)
         m_Next->m_Previous = m_Previous;
     --s_LiveBuffers;
+}
+
+void ComputeBuffer::ClearLiveList()
+{
+    for (ComputeBuffer* buffer = s_FirstBuffer; buffer;)
+    {
+        ComputeBuffer* next = buffer->m_Next;
+        buffer->m_Previous = buffer->m_Next = nullptr;
+        buffer->m_Listed = false;
+        buffer = next;
+    }
+    s_FirstBuffer = nullptr;
+    s_LiveBuffers = 0;
 }
 
 void ComputeBuffer::SetData(const void* data, int byteSize)
@@ -178,3 +195,6 @@ int ComputeBuffer::GetLiveCount()
 {
     return s_LiveBuffers;
 }
+
+[[maybe_unused]] void* s_LiveListCleanup =
+    RegisterInitCleanupPair(&s_LiveListCleanup, nullptr, &ComputeBuffer::ClearLiveList, 0);

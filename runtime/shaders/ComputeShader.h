@@ -225,6 +225,9 @@ public:
     ComputeBufferID GetID() const { return m_ID; }
 
     static int GetLiveCount();
+    // At program exit: the list of live buffers is emptied (every member unlinked), so
+    // that buffers released later leave no dangling links behind.
+    static void ClearLiveList();
 
 private:
     int m_Count;
@@ -233,6 +236,7 @@ private:
     ComputeBufferID m_ID = 0;
     ComputeBuffer* m_Previous = nullptr;
     ComputeBuffer* m_Next = nullptr;
+    bool m_Listed = false;
 };
 
 // What SetData hands the device for a buffer of `count` x `stride` bytes.

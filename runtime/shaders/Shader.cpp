@@ -356,6 +356,13 @@ void Shader::PostLoadThreaded()
     }
 }
 
+bool Shader::MainThreadCleanup()
+{
+    if (m_Runtime && m_Runtime != s_ErrorShaderState)
+        m_Runtime->ReleasePassResources();
+    return true;
+}
+
 void Shader::PostLoad(int mode)
 {
     Super::PostLoad(mode);

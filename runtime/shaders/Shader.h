@@ -34,6 +34,9 @@ public:
     const std::string& GetContentName() const override { return m_ParsedName; }
     void PostLoad(int mode) override;
     void PostLoadThreaded() override;
+    // Releases the device resources of every pass (the shared error state keeps its own);
+    // true, as this class holds graphics resources.
+    bool MainThreadCleanup() override;
 
     DECLARE_OBJECT_TRANSFER_SLOTS()
     template <class TransferFunction>

@@ -185,3 +185,42 @@ TEST_F(SkinnedBindPoses, ABoneNameCountOtherThanTheBindPoseCountIsReportedWithTh
     EXPECT_TRUE(log.All().empty()) << log.ConsoleText();
 }
 }
+
+namespace
+{
+// A renderer given another mesh maps that mesh's bones onto the skeleton again instead
+// of keeping the indices it mapped for the previous mesh.
+struct SkinnedMeshSwap : SkinnedAnimation
+{
+};
+
+TEST_F(SkinnedMeshSwap, ANewMeshIsMappedOntoTheSkeletonAgain)
+{
+    Avatar* avatar = fixture.HumanoidAvatar();
+    Animator* animator = WithoutHierarchy(avatar);
+    GameObject* body = fixture.MakeObject("Body", animator->GetGameObjectPtr());
+    const kinetra::Skeleton& skeleton = *avatar->GetAsset()->m_AvatarSkeleton;
+    auto makeMesh = [&](int bones) {
+        auto* mesh = fixture.Keep(AnimatorFixture::Produce<Mesh>());
+        for (int i = 0; i < bones; ++i)
+        {
+            mesh->GetBindPoseForWriting().PushBack(Matrix4x4f::Identity());
+            mesh->GetBoneNameHashesForWriting().PushBack(skeleton.m_ID[i]);
+        }
+        return mesh;
+    };
+    Mesh* two = makeMesh(2);
+    Mesh* three = makeMesh(3);
+    auto* renderer = AnimatorFixture::Produce<SkinnedMeshRenderer>();
+    AnimatorFixture::Attach(renderer, body);
+
+    Matrix4x4f out[3];
+    renderer->SetMesh(PPtr<Mesh>(two));
+    ASSERT_TRUE(renderer->GetBoneWorldMatrices(out, 2));
+    renderer->SetMesh(PPtr<Mesh>(three));
+    EXPECT_TRUE(renderer->GetBoneWorldMatrices(out, 3)); // three bones mapped, not the two of before
+    renderer->SetMesh(PPtr<Mesh>(two));
+    EXPECT_TRUE(renderer->GetBoneWorldMatrices(out, 2));
+    EXPECT_FALSE(renderer->GetBoneWorldMatrices(out, 3)); // only two bones now
+}
+} // namespace

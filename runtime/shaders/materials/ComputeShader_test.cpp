@@ -184,3 +184,24 @@ TEST_F(MaterialsTest, ComputeBuffersHandOnWholeElements)
     ComputeBuffer::CopyCount(&c, nullptr, 4);
     EXPECT_EQ(m_Device->computeCountCopies, 2);
 }
+
+// The exit-time emptying of the list of live compute buffers.
+class ComputeBufferListTest : public MaterialsTest
+{
+};
+
+TEST_F(ComputeBufferListTest, TheExitStepEmptiesTheListAndLaterReleasesLeaveItWhole)
+{
+    UseDevice(kGfxRendererOpenGLES30);
+    auto* first = new ComputeBuffer(1, 4, ComputeBuffer::kDefault);
+    auto* second = new ComputeBuffer(1, 4, ComputeBuffer::kDefault);
+    ComputeBuffer::ClearLiveList();
+    EXPECT_EQ(ComputeBuffer::GetLiveCount(), 0);
+    ComputeBuffer third(1, 4, ComputeBuffer::kDefault);
+    EXPECT_EQ(ComputeBuffer::GetLiveCount(), 1);
+    delete first; // unlinked already: the list keeps the third
+    delete second;
+    EXPECT_EQ(ComputeBuffer::GetLiveCount(), 1);
+    ComputeBuffer fourth(1, 4, ComputeBuffer::kDefault);
+    EXPECT_EQ(ComputeBuffer::GetLiveCount(), 2);
+}

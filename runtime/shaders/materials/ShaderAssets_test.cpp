@@ -485,3 +485,28 @@ b" })",
         EXPECT_EQ(vertex->GetVariantCount(), c.variants);
     }
 }
+
+// Releasing a shader's device resources on the main thread.
+class ShaderCleanupTest : public MaterialsTest
+{
+};
+
+TEST_F(ShaderCleanupTest, ReleasesItsOwnPassesButNotTheSharedErrorState)
+{
+    UseDevice(kGfxRendererOpenGLES20);
+    StartShaderSystem();
+    Shader* shader = MakeShader(kLodShader);
+    Shader* broken = MakeShader(kBrokenShader);
+    ASSERT_TRUE(shader->IsSupported());
+    ASSERT_EQ(broken->GetRuntime(), GetErrorShaderState());
+    ShaderLang::Pass* pass = shader->GetRuntime()->GetActiveSubShader().GetPass(0);
+    ShaderLang::Pass* errorPass = GetErrorShaderState()->GetActiveSubShader().GetPass(0);
+    ASSERT_NE(pass->GetState().GetProgram(kShaderVertex), nullptr);
+    ASSERT_NE(errorPass->GetState().GetProgram(kShaderVertex), nullptr);
+
+    EXPECT_TRUE(broken->MainThreadCleanup());
+    EXPECT_NE(errorPass->GetState().GetProgram(kShaderVertex), nullptr);
+    EXPECT_TRUE(shader->MainThreadCleanup());
+    EXPECT_EQ(pass->GetState().GetProgram(kShaderVertex), nullptr);
+    EXPECT_NE(errorPass->GetState().GetProgram(kShaderVertex), nullptr);
+}
