@@ -8,6 +8,8 @@
 #include "api/Canvas.h"
 #include "api/CommonClasses.h"
 #include "api/GUI.h"
+#include "api/services/PlayerPrefs.h"
+#include "api/services/Random.h"
 #include "api/social/Social.h"
 #include "objrt/reflection.h"
 
@@ -70,6 +72,10 @@ TEST(RegisteredMembersTest, PropertiesMethodsAndConstructorsAreFoundByName)
         {objrt::ClassOf<VantaEngine::Camera>(), "CopyFrom", 1},
         {objrt::ClassOf<VantaEngine::Camera>(), "RenderWithShader", 2},
         {objrt::ClassOf<VantaEngine::ComputeBuffer>(), "Dispose", 1},
+        {objrt::ClassOf<VantaEngine::PlayerPrefs>(), "TrySetInt", 2},
+        {objrt::ClassOf<VantaEngine::PlayerPrefs>(), "TrySetFloat", 2},
+        {objrt::ClassOf<VantaEngine::PlayerPrefs>(), "TrySetSetString", 2},
+        {objrt::ClassOf<VantaEngine::Random>(), "RandomRangeInt", 2},
         {objrt::ClassOf<VantaEngine::ParticleSystem>(), "GetDirectParticleSystemChildrenRecursive", 2},
         {objrt::ClassOf<VantaEngine::ComputeBuffer>(), "InternalSetData", 2},
         {objrt::ClassOf<VantaEngine::ComputeBuffer>(), "InitBuffer", 4},
