@@ -250,7 +250,48 @@ void Camera::RenderWithShader(Ref<Shader> shader, Ref<System::String> replacemen
 }
 } // namespace VantaEngine
 
-OBJRT_REGISTER(VantaEngine::Camera, "VantaEngine", "Camera") {}
+using namespace objrt::attrs;
+
+OBJRT_REGISTER(VantaEngine::Camera, "VantaEngine", "Camera")
+{
+    using T = VantaEngine::Camera;
+    using objrt::Ref;
+    c.Property("fieldOfView", &T::get_fieldOfView, &T::set_fieldOfView, Public);
+    c.Property("nearClipPlane", &T::get_nearClipPlane, nullptr, Public);
+    c.Property("farClipPlane", &T::get_farClipPlane, nullptr, Public);
+    c.Property("hdr", &T::get_hdr, nullptr, Public);
+    c.Property("orthographicSize", &T::get_orthographicSize, &T::set_orthographicSize, Public);
+    c.Property("orthographic", &T::get_orthographic, &T::set_orthographic, Public);
+    c.Property("isOrthoGraphic", &T::get_isOrthoGraphic, nullptr, Public);
+    c.Property("transparencySortMode", nullptr, &T::set_transparencySortMode, Public);
+    c.Property("depth", &T::get_depth, &T::set_depth, Public);
+    c.Property("aspect", &T::get_aspect, nullptr, Public);
+    c.Property("cullingMask", &T::get_cullingMask, &T::set_cullingMask, Public);
+    c.Property("eventMask", &T::get_eventMask, &T::set_eventMask, Public);
+    c.Property("backgroundColor", nullptr, &T::set_backgroundColor, Public);
+    c.Property("rect", &T::get_rect, &T::set_rect, Public);
+    c.Property("pixelRect", &T::get_pixelRect, nullptr, Public);
+    c.Property("pixelWidth", &T::get_pixelWidth, nullptr, Public);
+    c.Property("pixelHeight", &T::get_pixelHeight, nullptr, Public);
+    c.Property("targetTexture", &T::get_targetTexture, &T::set_targetTexture, Public);
+    c.Property("worldToCameraMatrix", &T::get_worldToCameraMatrix, nullptr, Public);
+    c.Property("projectionMatrix", &T::get_projectionMatrix, &T::set_projectionMatrix, Public);
+    c.Property("clearFlags", &T::get_clearFlags, &T::set_clearFlags, Public);
+    c.Property("depthTextureMode", &T::get_depthTextureMode, &T::set_depthTextureMode, Public);
+    c.Property("main", &T::get_main, nullptr, Public | Static);
+    c.Property("allCamerasCount", &T::get_allCamerasCount, nullptr, Public | Static);
+    c.Property("allCameras", &T::get_allCameras, nullptr, Public | Static);
+    c.Method("WorldToScreenPoint", &T::WorldToScreenPoint, Public);
+    c.Method("WorldToViewportPoint", &T::WorldToViewportPoint, Public);
+    c.Method("ViewportToWorldPoint", &T::ViewportToWorldPoint, Public);
+    c.Method("ScreenToWorldPoint", &T::ScreenToWorldPoint, Public);
+    c.Method("ScreenToViewportPoint", &T::ScreenToViewportPoint, Public);
+    c.Method("ScreenPointToRay", &T::ScreenPointToRay, Public);
+    c.Method("ResetProjectionMatrix", &T::ResetProjectionMatrix, Public);
+    c.Method("GetAllCameras", &T::GetAllCameras, Public | Static);
+    c.Method("RenderWithShader", &T::RenderWithShader, Public);
+    c.Method("CopyFrom", &T::CopyFrom, Public);
+}
 
 OBJRT_REGISTER(VantaEngine::CameraClearFlags, "VantaEngine", "CameraClearFlags")
 {

@@ -49,7 +49,13 @@ TEST(ComputeBufferApiTest, ScriptBuffersOwnANativeBufferUntilDisposed)
     buffer->SetData(Ref<objrt::ArrayObject>::FromRaw(objrt::Array<float>::New(50).Raw()));
     ASSERT_EQ(device.computeDataSizes.size(), 1u);
     EXPECT_EQ(device.computeDataSizes[0], 160);
-    EXPECT_NE(RaisedBy([&] { buffer->SetData(nullptr); }), "");
+    EXPECT_EQ(RaisedBy([&] { buffer->SetData(nullptr); }).rfind("System.NullReferenceException", 0), 0u);
+    // Disposable through the interface, as a using block disposes it.
+    Ref<VE::ComputeBuffer> scoped = objrt::New<VE::ComputeBuffer>(2, 4);
+    Ref<System::IDisposable> disposable = Ref<System::Object>(scoped).Cast<System::IDisposable>();
+    ASSERT_TRUE(disposable);
+    disposable->Dispose();
+    EXPECT_EQ(scoped->m_Ptr, nullptr);
 
     Ref<VE::ComputeBuffer> counter = objrt::New<VE::ComputeBuffer>(1, 4, VE::ComputeBufferType::Counter);
     VE::ComputeBuffer::CopyCount(counter, buffer, 0);

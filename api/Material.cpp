@@ -246,7 +246,7 @@ void ComputeBuffer::DestroyBuffer(Ref<ComputeBuffer> buffer)
     call(buffer.Raw());
 }
 
-void ComputeBuffer::Dispose()
+void ComputeBuffer::Dispose(bool)
 {
     DestroyBuffer(Ref<ComputeBuffer>(this));
     m_Ptr = nullptr;
@@ -256,7 +256,7 @@ void ComputeBuffer::Finalize()
 {
     try
     {
-        Dispose();
+        Dispose(false);
     }
     catch (...)
     {
@@ -269,7 +269,7 @@ void ComputeBuffer::Finalize()
 void ComputeBuffer::SetData(Ref<objrt::ArrayObject> data)
 {
     if (!data)
-        objrt::ThrowArgumentNull("data");
+        objrt::ThrowNullReference();
     InternalSetData(data, data->ElementSize());
 }
 
@@ -352,9 +352,14 @@ OBJRT_REGISTER(VantaEngine::ComputeBuffer, "VantaEngine", "ComputeBuffer")
     c.Field("m_Ptr", &T::m_Ptr, Assembly);
     c.Ctor<void(int32_t, int32_t)>(&T::ctor);
     c.Ctor<void(int32_t, int32_t, VantaEngine::ComputeBufferType)>(&T::ctor);
-    c.Method("Dispose", &T::Dispose, Public);
+    c.Implements<System::IDisposable>();
+    c.Method<void()>("Dispose", &T::Dispose, Public | Virtual);
+    c.Method<void(bool)>("Dispose", &T::Dispose, Private);
     c.Method("Release", &T::Release, Public);
     c.Method("SetData", &T::SetData, Public);
+    c.Method("InternalSetData", &T::InternalSetData, Private);
+    c.Method("InitBuffer", &T::InitBuffer, Private | Static);
+    c.Method("DestroyBuffer", &T::DestroyBuffer, Private | Static);
     c.Method("CopyCount", &T::CopyCount, Public);
     c.Method("Finalize", &T::Finalize, Family | Virtual);
     c.Finalizer();

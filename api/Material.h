@@ -96,7 +96,7 @@ enum class ComputeBufferType : int32_t
     DrawIndirect = 256,
 };
 
-class ComputeBuffer : public System::Object
+class ComputeBuffer : public System::Object, public System::IDisposable
 {
     OBJRT_CLASS(ComputeBuffer, System::Object)
 
@@ -105,18 +105,22 @@ public:
 
     void ctor(int32_t count, int32_t stride) { ctor(count, stride, ComputeBufferType::Default); }
     void ctor(int32_t count, int32_t stride, ComputeBufferType type);
-    // Releases the native buffer; later calls do nothing.
-    void Dispose();
+    // Releases the native buffer; later calls do nothing. The runtime has no way to
+    // take an object off the finaliser queue, so a disposed buffer is still finalised,
+    // which then releases nothing.
+    void Dispose() override { Dispose(true); }
     void Release() { Dispose(); }
     void Finalize() override;
     // The elements' bytes: at most count x stride, in whole elements. A null array raises
-    // ArgumentNullException.
+    // NullReferenceException.
     void SetData(objrt::Ref<objrt::ArrayObject> data);
     static void CopyCount(objrt::Ref<ComputeBuffer> src, objrt::Ref<ComputeBuffer> dst, int32_t dstOffset);
 
-private:
+    // Registered as private to scripts.
     static void InitBuffer(objrt::Ref<ComputeBuffer> buffer, int32_t count, int32_t stride, ComputeBufferType type);
     static void DestroyBuffer(objrt::Ref<ComputeBuffer> buffer);
+    // The flag changes nothing: the native buffer is released either way.
+    void Dispose(bool disposing);
     void InternalSetData(objrt::Ref<objrt::ArrayObject> data, int32_t elementSize);
 };
 }

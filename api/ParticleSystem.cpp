@@ -155,6 +155,8 @@ OBJRT_REGISTER(VantaEngine::ParticleSystem, "VantaEngine", "ParticleSystem")
     c.Method<bool()>("IsAlive", &T::IsAlive, Public);
     c.Method<bool(bool)>("IsAlive", &T::IsAlive, Public);
     c.Method("GetParticleSystems", &T::GetParticleSystems, Assembly);
+    c.Method("GetDirectParticleSystemChildrenRecursive", &T::GetDirectParticleSystemChildrenRecursive,
+             Private | Static);
     c.Method("Internal_Play", &T::Internal_Play, Private);
     c.Method("Internal_Stop", &T::Internal_Stop, Private);
     c.Method("Internal_Pause", &T::Internal_Pause, Private);

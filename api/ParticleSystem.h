@@ -46,7 +46,7 @@ public:
     void Internal_Clear();
     bool Internal_IsAlive();
 
-private:
+    // Registered as private to scripts.
     static void GetDirectParticleSystemChildrenRecursive(objrt::Ref<Transform> transform,
                                                          objrt::Ref<SystemList> particleSystems);
     // The action on the system and the systems below it (GetParticleSystems' list),

@@ -2,9 +2,14 @@
 // accessors, private methods the classes call themselves, value-type constructors and
 // indexers.
 #include "api/Behaviours.h"
+#include "api/Camera.h"
+#include "api/Material.h"
+#include "api/ParticleSystem.h"
 #include "api/Canvas.h"
 #include "api/CommonClasses.h"
 #include "api/GUI.h"
+#include "api/services/PlayerPrefs.h"
+#include "api/services/Random.h"
 #include "api/social/Social.h"
 #include "objrt/reflection.h"
 
@@ -30,6 +35,14 @@ TEST(RegisteredMembersTest, PropertiesMethodsAndConstructorsAreFoundByName)
         {objrt::ClassOf<VantaEngine::Behaviour>(), "isActiveAndEnabled", true, false},
         {objrt::ClassOf<VantaEngine::Keyframe>(), "time", true, false},
         {objrt::ClassOf<VantaEngine::AnimationCurve>(), "Item", true, false},
+        {objrt::ClassOf<VantaEngine::Camera>(), "fieldOfView", true, true},
+        {objrt::ClassOf<VantaEngine::Camera>(), "isOrthoGraphic", true, false},
+        {objrt::ClassOf<VantaEngine::Camera>(), "transparencySortMode", false, true},
+        {objrt::ClassOf<VantaEngine::Camera>(), "backgroundColor", false, true},
+        {objrt::ClassOf<VantaEngine::Camera>(), "rect", true, true},
+        {objrt::ClassOf<VantaEngine::Camera>(), "projectionMatrix", true, true},
+        {objrt::ClassOf<VantaEngine::Camera>(), "main", true, false},
+        {objrt::ClassOf<VantaEngine::Camera>(), "allCamerasCount", true, false},
     };
     for (const Property& p : properties)
     {
@@ -54,6 +67,19 @@ TEST(RegisteredMembersTest, PropertiesMethodsAndConstructorsAreFoundByName)
         {objrt::ClassOf<VantaEngine::Keyframe>(), ".ctor", 2},
         {objrt::ClassOf<VantaEngine::Keyframe>(), ".ctor", 4},
         {objrt::ClassOf<VantaEngine::SocialPlatforms::Range>(), ".ctor", 2},
+        {objrt::ClassOf<VantaEngine::Camera>(), "ScreenPointToRay", 1},
+        {objrt::ClassOf<VantaEngine::Camera>(), "GetAllCameras", 1},
+        {objrt::ClassOf<VantaEngine::Camera>(), "CopyFrom", 1},
+        {objrt::ClassOf<VantaEngine::Camera>(), "RenderWithShader", 2},
+        {objrt::ClassOf<VantaEngine::ComputeBuffer>(), "Dispose", 1},
+        {objrt::ClassOf<VantaEngine::PlayerPrefs>(), "TrySetInt", 2},
+        {objrt::ClassOf<VantaEngine::PlayerPrefs>(), "TrySetFloat", 2},
+        {objrt::ClassOf<VantaEngine::PlayerPrefs>(), "TrySetSetString", 2},
+        {objrt::ClassOf<VantaEngine::Random>(), "RandomRangeInt", 2},
+        {objrt::ClassOf<VantaEngine::ParticleSystem>(), "GetDirectParticleSystemChildrenRecursive", 2},
+        {objrt::ClassOf<VantaEngine::ComputeBuffer>(), "InternalSetData", 2},
+        {objrt::ClassOf<VantaEngine::ComputeBuffer>(), "InitBuffer", 4},
+        {objrt::ClassOf<VantaEngine::ComputeBuffer>(), "DestroyBuffer", 1},
     };
     for (const Method& m : methods)
     {

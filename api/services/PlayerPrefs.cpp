@@ -117,4 +117,7 @@ OBJRT_REGISTER(VantaEngine::PlayerPrefs, "VantaEngine", "PlayerPrefs")
     c.Method("HasKey", &T::HasKey);
     c.Method("DeleteKey", &T::DeleteKey);
     c.Method("Save", &T::Save);
+    c.Method("TrySetInt", &T::TrySetInt, objrt::attrs::Private | objrt::attrs::Static);
+    c.Method("TrySetFloat", &T::TrySetFloat, objrt::attrs::Private | objrt::attrs::Static);
+    c.Method("TrySetSetString", &T::TrySetSetString, objrt::attrs::Private | objrt::attrs::Static);
 }

@@ -37,7 +37,7 @@ public:
     // Writes the preferences to storage now.
     static void Save();
 
-private:
+    // Registered as private to scripts.
     static bool TrySetInt(objrt::Ref<System::String> key, int32_t value);
     static bool TrySetFloat(objrt::Ref<System::String> key, float value);
     static bool TrySetSetString(objrt::Ref<System::String> key, objrt::Ref<System::String> value);

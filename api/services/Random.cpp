@@ -32,4 +32,5 @@ OBJRT_REGISTER(VantaEngine::Random, "VantaEngine", "Random")
     c.Method<float(float, float)>("Range", &T::Range);
     c.Method<int32_t(int32_t, int32_t)>("Range", &T::Range);
     c.Property("value", &T::get_value, nullptr);
+    c.Method("RandomRangeInt", &T::RandomRangeInt, objrt::attrs::Private | objrt::attrs::Static);
 }

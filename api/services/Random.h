@@ -17,7 +17,7 @@ public:
     // 0 ... 1, both included.
     static float get_value();
 
-private:
+    // Registered as private to scripts.
     static int32_t RandomRangeInt(int32_t min, int32_t max);
 };
 } // namespace VantaEngine

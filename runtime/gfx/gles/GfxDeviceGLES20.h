@@ -87,6 +87,14 @@ public:
 
     // ---- state and clearing ----
     void InvalidateState() override;
+    // The cached GL state is forgotten: InvalidateState.
+    void ResetCachedState() { InvalidateState(); }
+    // Operations this device accepts and ignores, and its fixed answers.
+    void SetInvertProjection(bool) {}
+    bool IsValid() const { return true; }
+    bool GetGPUSkinningSupport() const { return false; }
+    bool IsThreadableReady() const { return true; }
+    bool GetThreadableFlag() const { return false; }
     // The depth bits of the bound framebuffer as the back-buffer depth format: 0 none,
     // 1 for 16 bits, 2 for any other count.
     void QueryBackBufferDepthFormat();

@@ -435,7 +435,9 @@ GLuint GfxDeviceGLES20::GetFramebufferForSet(const RenderTargetSetGLES& set)
         }
         if (color->glTexture == 0 || IsDepthRenderTextureFormat(color->format))
         {
-            if (color->samples > 1 && !gles.hasAppleMSAA)
+            // A multi-sampled renderbuffer the driver does not resolve by itself takes
+            // no depth texture beside it.
+            if (color->samples > 1 && !GetGraphicsCaps().hasImplicitMultisampleResolve)
                 multisampled = true;
             if (color->glRenderbuffer == 0)
                 drawBuffers[i] = GL_NONE;

@@ -286,6 +286,40 @@ TEST_F(GLES20Targets, ReadPixelsReadsWhatIsBoundWithTargetsPending)
     m_Device->DestroyRenderSurface(rt);
 }
 
+// A four-sample colour renderbuffer beside a depth texture: unless the driver resolves
+// multisampling by itself, the depth goes in as the texture's renderbuffer slot (none),
+// never as a texture attachment beside the multi-sampled colour.
+TEST_F(GLES20Targets, AMultisampledRenderbufferTakesADepthTextureOnlyWithAutomaticResolve)
+{
+    for (const bool autoResolve : {false, true})
+    {
+        SCOPED_TRACE(autoResolve ? "automatic resolve" : "resolve by the device");
+        GetGraphicsCapsGLES().hasAppleMSAA = !autoResolve;
+        GetGraphicsCapsGLES().hasMSAARenderToTexture = autoResolve;
+        GetGraphicsCaps().hasImplicitMultisampleResolve = autoResolve;
+        GLuint colorBuffer = 0;
+        glGenRenderbuffers(1, &colorBuffer);
+        glBindRenderbuffer(GL_RENDERBUFFER, colorBuffer);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8_OES, 16, 16);
+        RenderSurfaceBase* color = CreateColorRenderSurfaceGLES(nullptr, 0, colorBuffer, 16, 16, true, 4, false);
+        RenderSurfaceHandle depth = m_Device->CreateRenderDepthSurface(m_Device->CreateTextureID(), 16, 16, 1, kTexDim2D,
+                                                                       static_cast<DepthBufferFormat>(1), 0);
+        ASSERT_NE(depth, nullptr);
+        m_Device->InvalidateState();
+        Target(color, depth);
+        {
+            GLCallCounter calls;
+            m_Device->CommitRenderTargets();
+            EXPECT_EQ(calls.Count("glFramebufferTexture2D"), autoResolve ? 2u : 0u); // depth and stencil slots
+        }
+        Target(m_BackColor, m_BackDepth);
+        m_Device->CommitRenderTargets();
+        m_Device->DestroyRenderSurface(depth);
+        DestroyRenderSurfaceGLES(color);
+        glDeleteRenderbuffers(1, &colorBuffer);
+    }
+}
+
 // The driver has no resolve-style multisampling: the flag is forced and the resolve
 // entry point is the core blit over the 64x64 screen.
 void ResolveByBlit()

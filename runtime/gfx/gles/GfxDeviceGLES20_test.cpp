@@ -99,6 +99,33 @@ TEST_F(GLES20Device, CapabilitiesComeFromTheDriver)
     EXPECT_EQ(caps.videoMemoryMB, VideoMemoryFromSystemMemory(1015)); // the default profile's memory
 }
 
+// The fixed answers, and the cached-state reset: the same blend state reaches GL
+// again after it.
+TEST_F(GLES20Device, FixedAnswersAndTheCachedStateReset)
+{
+    EXPECT_TRUE(m_Device->IsValid());
+    EXPECT_TRUE(m_Device->IsThreadableReady());
+    EXPECT_FALSE(m_Device->GetGPUSkinningSupport());
+    EXPECT_FALSE(m_Device->GetThreadableFlag());
+    m_Device->SetInvertProjection(true); // ignored
+    BlendStateDesc desc;
+    desc.dstBlend = kBlendOne;
+    desc.dstBlendAlpha = kBlendOne;
+    auto* blend = m_Device->CreateBlendState(desc);
+    m_Device->SetBlendState(blend, 1.0f);
+    {
+        GLCallCounter calls;
+        m_Device->SetBlendState(blend, 1.0f);
+        EXPECT_EQ(calls.Count("glBlendFuncSeparate") + calls.Count("glBlendFunc"), 0u);
+    }
+    m_Device->ResetCachedState();
+    {
+        GLCallCounter calls;
+        m_Device->SetBlendState(blend, 1.0f);
+        EXPECT_EQ(calls.Count("glBlendFuncSeparate") + calls.Count("glBlendFunc"), 1u);
+    }
+}
+
 TEST(GLES20Caps, DriverVersionAndVideoMemory)
 {
     const struct

@@ -19,6 +19,7 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 namespace
@@ -742,19 +743,28 @@ void GfxDeviceGLESBase<Device, State>::SetTextureCombiners(TextureCombinersHandl
         return;
     const int count = record->count;
     const int units = std::min(count, std::min(GetGraphicsCaps().maxTexUnits, 32));
-    // The usual few stages stay on the stack.
-    constexpr int kInline = 8;
-    TextureBinding inlineBindings[kInline];
-    float inlineColors[kInline * 4];
+    // Each scratch array stays on the stack below 2000 bytes and goes to a temporary
+    // block from there on: the bindings of the units used, a colour per stage.
+    static_assert(std::is_trivially_destructible_v<TextureBinding>);
+    constexpr size_t kStackScratchBytes = 2000;
+    alignas(16) unsigned char bindingStack[kStackScratchBytes];
+    alignas(16) float colorStack[kStackScratchBytes / sizeof(float)];
     std::vector<TextureBinding> heapBindings;
     std::vector<float> heapColors;
-    TextureBinding* bindings = inlineBindings;
-    float* colors = inlineColors;
-    if (count > kInline)
+    const size_t bindingCount = static_cast<size_t>(std::max(units, 0));
+    TextureBinding* bindings;
+    if (bindingCount * sizeof(TextureBinding) < kStackScratchBytes)
+        bindings = std::uninitialized_value_construct_n(reinterpret_cast<TextureBinding*>(bindingStack), bindingCount) -
+                   bindingCount;
+    else
     {
-        heapBindings.resize(static_cast<size_t>(count));
-        heapColors.resize(static_cast<size_t>(count) * 4);
+        heapBindings.resize(bindingCount);
         bindings = heapBindings.data();
+    }
+    float* colors = colorStack;
+    if (static_cast<size_t>(count) * 4 * sizeof(float) >= kStackScratchBytes)
+    {
+        heapColors.resize(static_cast<size_t>(count) * 4);
         colors = heapColors.data();
     }
     for (int i = 0; i < count; ++i)

@@ -222,6 +222,9 @@ public:
 
     // ---- programs ----
     bool IsShaderActive(ShaderType) const override { return m_State.program != nullptr; }
+    // Nothing of a sub-program is kept here, and its owner frees it right after this
+    // call (the shader's program, on destruction or when a variant is refused): freeing
+    // it here as well would free it twice.
     void DestroySubProgram(ShaderLang::CompiledSubProgram*) override {}
     void SetShadersThreadable(GpuProgram* programs[kShaderTypeCount],
                               const GpuProgramParamList* params[kShaderTypeCount],

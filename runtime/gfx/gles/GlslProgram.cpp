@@ -23,6 +23,8 @@ GlslProgramHooks g_Hooks;
 
 // OpenGL ES 3 enums of the uniform-block queries.
 constexpr GLenum kActiveUniformBlocks = 0x8A36;
+// GL_SAMPLER_CUBE_SHADOW of OpenGL ES 3.0 (a shadow cube map of the GLES3 device).
+constexpr GLenum kSamplerCubeShadow = 0x8DC5;
 constexpr GLenum kUniformBlockDataSize = 0x8A40;
 constexpr GLenum kUniformOffset = 0x8A3B;
 constexpr GLenum kUniformBlockIndex = 0x8A3A;
@@ -337,7 +339,8 @@ void FindUniforms(GLuint program, GpuProgramParamList& params, UsedPropertySet* 
             case GL_SAMPLER_2D:
             case GL_SAMPLER_2D_SHADOW_EXT: dimension = kTexDim2D; break;
             case GL_SAMPLER_3D_OES: dimension = kTexDim3D; break;
-            case GL_SAMPLER_CUBE: dimension = kTexDimCube; break;
+            case GL_SAMPLER_CUBE:
+            case kSamplerCubeShadow: dimension = kTexDimCube; break;
             default: break;
         }
         if (dimension != kTexDimNone)

@@ -17,6 +17,8 @@
 
 #include <GLES2/gl2.h>
 #include <gtest/gtest.h>
+
+#include <map>
 #ifdef __SANITIZE_ADDRESS__
 #include <sanitizer/lsan_interface.h>
 #endif
@@ -362,6 +364,33 @@ TEST_F(GlslProgramTest, UniformArraysRegisterOneParameterPerElementUpTo99)
     ASSERT_NE(last, nullptr);
     EXPECT_EQ(last->gpuIndex, glGetUniformLocation(program.GetGLProgram(0), "_Wide[98]"));
     EXPECT_EQ(last->arraySize, 1);
+}
+
+// Shadow and cube samplers become texture parameters of their dimension, in the
+// order the driver lists them (a version 300 text, as the GLES3 device compiles).
+TEST_F(GlslProgramTest, ShadowSamplersBecomeTextureParametersOfTheirDimension)
+{
+    vanta::test::LogCapture log;
+    CreateGpuProgramOutput output;
+    GlslGpuProgramGLES program("#version 300 es\n"
+                               "#ifdef VERTEX\n"
+                               "in vec4 _glesVertex;\n"
+                               "void main() { gl_Position = _glesVertex; }\n"
+                               "#endif\n#ifdef FRAGMENT\n"
+                               "uniform highp samplerCubeShadow _CubeShadow;\n"
+                               "uniform highp sampler2DShadow _FlatShadow;\n"
+                               "out vec4 color;\n"
+                               "void main() { color = vec4(texture(_CubeShadow, vec4(1.0)) + "
+                               "texture(_FlatShadow, vec3(0.5))); }\n"
+                               "#endif\n",
+                               output);
+    ASSERT_TRUE(program.IsSupported()) << log.ConsoleText();
+    std::map<int32_t, int> dimensions;
+    for (const TextureParameter& t : output.params->GetTextureParams())
+        dimensions[t.nameID] = t.dimension;
+    EXPECT_EQ(dimensions.size(), 2u);
+    EXPECT_EQ(dimensions[GetPropertyNameID("_CubeShadow")], static_cast<int>(kTexDimCube));
+    EXPECT_EQ(dimensions[GetPropertyNameID("_FlatShadow")], static_cast<int>(kTexDim2D));
 }
 
 TEST_F(GlslProgramTest, TangentIsBoundOnlyWhenTheTextUsesIt)

@@ -147,3 +147,7 @@ const ShellQueryHooks& GetShellQueryHooks();
 // Terrains: the native instance of a script terrain, its settings, queries and tree
 // edits, the active terrains; a terrain asset's users.
 void RegisterTerrainBindings();
+
+class ComputeBuffer;
+// The native buffer slot (m_Ptr) of a script compute buffer, which must not be null.
+ComputeBuffer*& ScriptComputeBufferSlot(ScriptingObject* buffer);

@@ -58,8 +58,7 @@ GfxDevice* Device()
 
 ComputeBuffer* NativeBuffer(ScriptingObject* buffer)
 {
-    return buffer ? *reinterpret_cast<ComputeBuffer**>(reinterpret_cast<char*>(buffer) + objrt::kObjectHeaderSize)
-                  : nullptr;
+    return buffer ? ScriptComputeBufferSlot(buffer) : nullptr;
 }
 
 // ---- QualitySettings ----

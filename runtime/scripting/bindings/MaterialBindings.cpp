@@ -4,6 +4,7 @@
 // compute-buffer script objects (their `m_Ptr`, the first field). Value types travel by
 // address in the engine's math layouts.
 #include "objrt/object.h"
+#include "objrt/reflection.h"
 #include "runtime/core/files/Log.h"
 #include "runtime/core/math/Color.h"
 #include "runtime/core/math/Matrix.h"
@@ -25,6 +26,24 @@
 
 #include <algorithm>
 #include <string>
+
+// The script buffer's m_Ptr, found by name once per class: the script class also
+// carries the disposable interface, so the field does not follow the header.
+ComputeBuffer*& ScriptComputeBufferSlot(ScriptingObject* buffer)
+{
+    static const objrt::ClassInfo* cachedClass = nullptr;
+    static int32_t cachedOffset = 0;
+    const objrt::ClassInfo* klass = buffer->klass();
+    if (klass != cachedClass)
+    {
+        const objrt::FieldInfo* field = objrt::reflection::FindFieldInHierarchy(klass, "m_Ptr");
+        if (!field)
+            objrt::detail::ThrowNullReference();
+        cachedOffset = field->offset;
+        cachedClass = klass;
+    }
+    return *reinterpret_cast<ComputeBuffer**>(reinterpret_cast<char*>(buffer) + cachedOffset);
+}
 
 namespace
 {
@@ -158,7 +177,7 @@ float Material_GetFloat(ScriptingObject* self, int32_t id)
 
 ComputeBuffer*& NativeBufferSlot(ScriptingObject* buffer)
 {
-    return *reinterpret_cast<ComputeBuffer**>(reinterpret_cast<char*>(buffer) + objrt::kObjectHeaderSize);
+    return ScriptComputeBufferSlot(buffer);
 }
 
 ComputeBuffer* NativeBuffer(ScriptingObject* buffer)
