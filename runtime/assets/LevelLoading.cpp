@@ -508,6 +508,8 @@ void PlayerLoadLevel(int levelIndex, const std::string& levelPath, PostLoadQueue
         object->Object::SetHideFlags(object->GetHideFlags() | kDontSave);
     }
 
+    if (IAudio* audio = GetIAudio())
+        audio->NotifyLevelChange();
     UnloadCurrentLevel();
 
     for (InstanceID id : marked)
