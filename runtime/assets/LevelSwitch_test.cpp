@@ -537,3 +537,23 @@ TEST_F(LevelChangeAudioTest, ASingleLoadTellsTheAudioModuleBeforeThePreviousLeve
     SetIAudio(previous);
     EXPECT_EQ(ServiceCalls(), (std::vector<std::string>{"hide keyboard", "audio level change", "text cache"}));
 }
+
+TEST_F(LevelChangeAudioTest, ALevelIsStreamedOnlyWhileItsBundleStreamIsHeld)
+{
+    ASSERT_TRUE(WriteContent(LevelText("StreamedRoot", "StreamedChild"), m_Dir / "streamed"));
+    EXPECT_FALSE(IsStreamedLevel("Streamed"));
+    PersistentManager& manager = GetPersistentManager();
+    ASSERT_TRUE(manager.LoadStreamFromFile("BuildPlayer-Streamed", m_Dir / "streamed"));
+    EXPECT_TRUE(IsStreamedLevel("Streamed"));
+    EXPECT_FALSE(IsStreamedLevel("streamed"));
+    std::string path;
+    std::string shared;
+    int resolved = 7;
+    EXPECT_TRUE(GetLevelPaths("Streamed", -1, path, shared, resolved));
+    EXPECT_EQ(path, "BuildPlayer-Streamed");
+    EXPECT_EQ(shared, "BuildPlayer-Streamed.sharedAssets");
+    EXPECT_EQ(resolved, -1);
+    EXPECT_EQ(GetLoadedLevelState().m_PendingLevelName, "Streamed");
+    manager.UnloadStream("BuildPlayer-Streamed");
+    EXPECT_FALSE(IsStreamedLevel("Streamed"));
+}

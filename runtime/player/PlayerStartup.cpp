@@ -289,6 +289,11 @@ void ShutdownEngineStatics()
     GetAllocationManager().ReleaseThread();
 }
 
+void SleepTwentyMilliseconds()
+{
+    Thread::Sleep(static_cast<double>(0.02f));
+}
+
 void LowercaseAscii(std::string& text)
 {
     for (char& c : text)
