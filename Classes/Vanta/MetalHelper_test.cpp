@@ -192,6 +192,41 @@ TEST_F(MetalSurfaceTest, MultisamplingWithATargetResolvesIntoTheTargetThatIsStre
     EXPECT_EQ(corner[2], 0);
 }
 
+class MetalTextureCacheTargetTest : public MetalSurfaceTest
+{
+};
+
+TEST_F(MetalTextureCacheTargetTest, ATextureCacheGivesTheTargetAtSystemSizeAndGoesWithIt)
+{
+    const bool savedModernUI = ShellModernUIFlag;
+    ShellModernUIFlag = true;
+    RenderingSurfaceParams params;
+    params.useTextureCache = true;
+    main->recreateSurface(params);
+    VantaDisplaySurfaceMTL* s = main->surfaceMTL();
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->useTextureCache, 1);
+    ASSERT_TRUE(s->textureCache);
+    ASSERT_TRUE(s->textureCacheTexture);
+    ASSERT_TRUE(s->textureCachePixelBuffer);
+    // A target exists although the rendering size is the system size: the cache's texture.
+    ASSERT_TRUE(s->targetColorTexture);
+    EXPECT_EQ(s->targetColorTexture.get(), GetMetalTextureFromCVTextureCache(s->textureCacheTexture));
+    EXPECT_EQ(s->targetColorTexture->label(), "targetColorRT");
+    EXPECT_EQ(s->targetColorTexture->width(), s->systemWidth);
+    ASSERT_NE(s->systemColorBuffer, nullptr);
+
+    // Leaving the cache alone rebuilds the target: no target at system size, no cache.
+    params.useTextureCache = false;
+    main->recreateSurface(params);
+    EXPECT_EQ(s->useTextureCache, 0);
+    EXPECT_FALSE(s->textureCache);
+    EXPECT_FALSE(s->textureCacheTexture);
+    EXPECT_FALSE(s->textureCachePixelBuffer);
+    EXPECT_FALSE(s->targetColorTexture);
+    ShellModernUIFlag = savedModernUI;
+}
+
 TEST_F(MetalSurfaceTest, TheTeardownReportsTheFrameCounterAsCompleted)
 {
     Build(0, 0, 0);
