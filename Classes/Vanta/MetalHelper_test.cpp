@@ -227,6 +227,29 @@ TEST_F(MetalTextureCacheTargetTest, ATextureCacheGivesTheTargetAtSystemSizeAndGo
     ShellModernUIFlag = savedModernUI;
 }
 
+TEST_F(MetalTextureCacheTargetTest, AnExternalDisplayBuiltMidFrameGivesTheMainDisplayItsFrameBack)
+{
+    VantaDisplaySurfaceMTL* s = Build(0, 0, 0);
+    ASSERT_NE(s, nullptr);
+    plat::Screen* external = plat::Screen::Connect("ext1", {160, 120}, 1.0f);
+    ASSERT_NE(external, nullptr);
+    DisplayManager::Instance().prepareFrameRendering();
+    StartFrameRenderingOnDisplays();
+    ASSERT_TRUE(s->drawable);
+    const mtl::Drawable* before = s->drawable.get();
+    int width = 0, height = 0;
+    ShellDisplaySystemExtent(external, &width, &height);
+    EXPECT_EQ(width, 160);
+    EXPECT_EQ(height, 120);
+    // The main display took a new drawable and its pair is the engine's back buffer again.
+    ASSERT_TRUE(s->drawable);
+    EXPECT_NE(s->drawable.get(), before);
+    EXPECT_EQ(Metal(s->renderingColorBuffer)->texture.get(), s->systemColorTexture.get());
+    DisplayManager::Instance().teardownRendering();
+    mtl::WaitForCompletions();
+    plat::Screen::Disconnect("ext1");
+}
+
 TEST_F(MetalSurfaceTest, TheTeardownReportsTheFrameCounterAsCompleted)
 {
     Build(0, 0, 0);
