@@ -71,6 +71,8 @@ struct ShellHooks
     void (*initKeyboard)() = nullptr;
     void (*createViewHierarchy)() = nullptr;
     void (*updateDisplayList)() = nullptr;
+    // The engine takes the orientation the launch screen shows, before the first level.
+    void (*updateOrientationFromSplash)() = nullptr;
     void (*showGameUI)() = nullptr;
     void (*checkOrientationRequest)() = nullptr;
     void (*recreateSurfaceIfNeeded)() = nullptr;

@@ -1,5 +1,6 @@
 #include "Classes/PlayerEntry.h"
 #include "Classes/VantaAppController.h"
+#include "platform/metal/Metal.h"
 
 #include <gtest/gtest.h>
 
@@ -188,3 +189,29 @@ TEST(ShellEnvironmentTest, SetsTheConfigFolderAndCopiesTheConsoleToTheSystemLogO
     plat::SetHomeDirectory(oldHome);
 }
 } // namespace
+
+namespace
+{
+int g_LiveInFrame = 0;
+}
+
+TEST(ShellFramePoolTest, PlatformObjectsMadeDuringAFrameGoAtItsEnd)
+{
+    ShellHooks saved = GetShellHooks();
+    // A descriptor autoreleased before the frame (with its attachments): the outer pool keeps it.
+    const int empty = mtl::LiveObjectCount();
+    mtl::RenderPassDescriptor::renderPassDescriptor();
+    const int before = mtl::LiveObjectCount();
+    const int perDescriptor = before - empty;
+    ASSERT_GT(perDescriptor, 0);
+    GetShellHooks().prepareFrameRendering = [] {
+        mtl::RenderPassDescriptor::renderPassDescriptor();
+        g_LiveInFrame = mtl::LiveObjectCount();
+    };
+    RunShellFrame(true);
+    GetShellHooks() = saved;
+    EXPECT_EQ(g_LiveInFrame, before + perDescriptor);
+    EXPECT_EQ(mtl::LiveObjectCount(), before);
+    mtl::DrainAutoreleasePool();
+    EXPECT_EQ(mtl::LiveObjectCount(), empty);
+}

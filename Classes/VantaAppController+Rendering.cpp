@@ -211,6 +211,8 @@ int FrameIntervalAfterChange(int rate)
 
 void RunShellFrame(bool pausing)
 {
+    // Platform objects made during the frame go at its end.
+    mtl::AutoreleasePoolScope pool;
     const ShellHooks& hooks = GetShellHooks();
     UpdateMotionAndInput();
     if (hooks.prepareFrameRendering)

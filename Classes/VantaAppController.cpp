@@ -224,6 +224,8 @@ void VantaAppController::startVanta()
     InitEngineGraphics();
     if (hooks.updateDisplayList)
         hooks.updateDisplayList();
+    if (hooks.updateOrientationFromSplash)
+        hooks.updateOrientationFromSplash();
     LoadFirstLevel();
     if (hooks.showGameUI)
         hooks.showGameUI();

@@ -143,6 +143,11 @@ void UpdateDisplayListHook()
 {
     DisplayManager::Instance().updateDisplayListInVanta();
 }
+
+void UpdateOrientationFromSplashHook()
+{
+    ViewHandling::Get().updateOrientationFromController(GetSplashScreenController());
+}
 } // namespace
 
 int SupportedOrientationsImpl()
@@ -463,6 +468,7 @@ void InstallDisplayShellHooks()
     hooks.teardownRendering = &TeardownRenderingHook;
     hooks.stopCurrentMovie = &StopCurrentMovie;
     hooks.updateDisplayList = &UpdateDisplayListHook;
+    hooks.updateOrientationFromSplash = &UpdateOrientationFromSplashHook;
     hooks.initTouchInput = &InitTouchInput;
     hooks.shutdownTouchInput = &ShutdownTouchInput;
     hooks.processInputForFrame = &ProcessInputForFrame;

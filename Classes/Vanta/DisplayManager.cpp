@@ -179,9 +179,11 @@ void DisplayConnection::recreateSurface(const RenderingSurfaceParams& params)
                                 : s->targetWidth != oldSystemWidth) ||
         (params.renderHeight > 0 ? s->targetHeight != static_cast<uint32_t>(params.renderHeight)
                                  : s->targetHeight != oldSystemHeight);
-    const bool recreateRendering = renderSizeChanged || msaaChanged;
+    const bool textureCacheChanged = (s->useTextureCache != 0) != params.useTextureCache;
+    const bool recreateRendering = renderSizeChanged || msaaChanged || textureCacheChanged;
     const bool recreateDepth = renderSizeChanged || msaaChanged || (s->use24BitDepth != 0) != params.use24BitDepth;
 
+    s->useTextureCache = params.useTextureCache;
     s->use32BitColor = params.use32BitColor;
     s->use24BitDepth = params.use24BitDepth;
     s->systemWidth = static_cast<uint32_t>(m_ScreenSize.width);
@@ -217,7 +219,8 @@ void DisplayConnection::recreateSurfaceMTL(const RenderingSurfaceParams& params)
                                 : s->targetWidth != oldSystemWidth) ||
         (params.renderHeight > 0 ? s->targetHeight != static_cast<uint32_t>(params.renderHeight)
                                  : s->targetHeight != oldSystemHeight);
-    const bool recreateRendering = renderSizeChanged || msaaChanged;
+    const bool recreateRendering = renderSizeChanged || msaaChanged || (s->useTextureCache != 0) != params.useTextureCache;
+    s->useTextureCache = params.useTextureCache;
     s->use32BitColor = params.use32BitColor;
     s->use24BitDepth = params.use24BitDepth;
     s->systemWidth = static_cast<uint32_t>(m_ScreenSize.width);
@@ -261,6 +264,7 @@ void DisplayConnection::present()
         params.renderHeight = static_cast<int32_t>(m_RequestedRenderingSize.height);
         params.use32BitColor = current->use32BitColor != 0;
         params.use24BitDepth = current->use24BitDepth != 0;
+        params.useTextureCache = current->textureCache != nullptr;
         recreateSurface(params);
         m_NeedRecreateSurface = false;
         m_RequestedRenderingSize = {static_cast<float>(current->targetWidth),
@@ -493,6 +497,10 @@ void EnsureDisplayRenderingReady(DisplayConnection* connection)
     connection->recreateSurface(params);
     if (VantaSelectedRenderingAPI() != apiMetal)
         plat::GLContext::SetCurrent(GetMainDisplayEaglContext());
+    // The main display's frame goes on: under Metal it takes a drawable again and its
+    // buffers are the engine's back buffer once more (nothing to do under OpenGL ES).
+    else if (DisplayConnection* main = DisplayManager::Instance().mainDisplay(); main && main->surface())
+        StartFrameMTL(main->surfaceMTL());
 }
 
 plat::GLContext* GetMainDisplayEaglContext()

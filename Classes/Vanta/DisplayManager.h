@@ -5,6 +5,7 @@
 // The manager drives the per-frame rendering steps of all displays, follows screens
 // being connected and disconnected and answers the engine's display queries. Main
 // thread only.
+#include "Classes/Vanta/CVTextureCache.h"
 #include "plat/view.h"
 
 #include <cstdint>
@@ -28,9 +29,15 @@ struct VantaDisplaySurfaceBase
     RenderSurfaceBase* renderingDepthBuffer = nullptr;
     RenderSurfaceBase* systemColorBuffer = nullptr;
     RenderSurfaceBase* systemDepthBuffer = nullptr;
+    // With useTextureCache the target colour texture comes from this cache: the cache
+    // texture and the pixel buffer behind it.
+    CVTextureCacheRef textureCache;
+    CVCacheTextureRef textureCacheTexture;
+    CVPixelBufferRef textureCachePixelBuffer;
     uint32_t targetWidth = 0, targetHeight = 0;
     uint32_t systemWidth = 0, systemHeight = 0;
     int32_t sampleCount = 0;
+    int32_t useTextureCache = 0;
     int32_t use32BitColor = 0;
     int32_t use24BitDepth = 0;
     int32_t screenshotEnabled = 0;
@@ -61,6 +68,7 @@ struct RenderingSurfaceParams
     int32_t renderHeight = 0;
     bool use32BitColor = false;
     bool use24BitDepth = false;
+    bool useTextureCache = false;
 };
 
 class DisplayConnection

@@ -186,10 +186,25 @@ void CreateTargetSurfaceMTL(VantaDisplaySurfaceMTL* surface)
 {
     DestroyTargetSurfaceMTL(surface);
     mtl::Device* device = surface->device.get();
-    // No texture cache is asked for on this platform: the target is a plain texture.
-    if (surface->targetWidth != surface->systemWidth || surface->targetHeight != surface->systemHeight)
-        surface->targetColorTexture = NewTexture(device, mtl::TextureType2D, mtl::PixelFormatBGRA8Unorm,
-                                                 surface->targetWidth, surface->targetHeight, 1, "targetColorRT");
+    if (surface->targetWidth != surface->systemWidth || surface->targetHeight != surface->systemHeight ||
+        surface->useTextureCache)
+    {
+        if (surface->useTextureCache)
+            surface->textureCache = NewCVTextureCache();
+        if (surface->textureCache)
+        {
+            surface->textureCacheTexture = NewRenderTextureFromCVTextureCache(
+                surface->textureCache, surface->targetWidth, surface->targetHeight, &surface->textureCachePixelBuffer);
+            if (mtl::Texture* texture = GetMetalTextureFromCVTextureCache(surface->textureCacheTexture))
+            {
+                surface->targetColorTexture = mtl::Ref<mtl::Texture>(texture);
+                texture->setLabel("targetColorRT");
+            }
+        }
+        else
+            surface->targetColorTexture = NewTexture(device, mtl::TextureType2D, mtl::PixelFormatBGRA8Unorm,
+                                                     surface->targetWidth, surface->targetHeight, 1, "targetColorRT");
+    }
     if (surface->sampleCount >= 2)
         surface->targetAAColorTexture =
             NewTexture(device, mtl::TextureType2DMultisample, mtl::PixelFormatBGRA8Unorm, surface->targetWidth,
@@ -200,6 +215,9 @@ void DestroyTargetSurfaceMTL(VantaDisplaySurfaceMTL* surface)
 {
     surface->targetColorTexture.reset();
     surface->targetAAColorTexture.reset();
+    surface->textureCacheTexture.reset();
+    surface->textureCachePixelBuffer.reset();
+    surface->textureCache.reset();
 }
 
 void CreateDepthBufferMTL(VantaDisplaySurfaceMTL* surface)

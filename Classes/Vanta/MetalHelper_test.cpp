@@ -192,6 +192,64 @@ TEST_F(MetalSurfaceTest, MultisamplingWithATargetResolvesIntoTheTargetThatIsStre
     EXPECT_EQ(corner[2], 0);
 }
 
+class MetalTextureCacheTargetTest : public MetalSurfaceTest
+{
+};
+
+TEST_F(MetalTextureCacheTargetTest, ATextureCacheGivesTheTargetAtSystemSizeAndGoesWithIt)
+{
+    const bool savedModernUI = ShellModernUIFlag;
+    ShellModernUIFlag = true;
+    RenderingSurfaceParams params;
+    params.useTextureCache = true;
+    main->recreateSurface(params);
+    VantaDisplaySurfaceMTL* s = main->surfaceMTL();
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->useTextureCache, 1);
+    ASSERT_TRUE(s->textureCache);
+    ASSERT_TRUE(s->textureCacheTexture);
+    ASSERT_TRUE(s->textureCachePixelBuffer);
+    // A target exists although the rendering size is the system size: the cache's texture.
+    ASSERT_TRUE(s->targetColorTexture);
+    EXPECT_EQ(s->targetColorTexture.get(), GetMetalTextureFromCVTextureCache(s->textureCacheTexture));
+    EXPECT_EQ(s->targetColorTexture->label(), "targetColorRT");
+    EXPECT_EQ(s->targetColorTexture->width(), s->systemWidth);
+    ASSERT_NE(s->systemColorBuffer, nullptr);
+
+    // Leaving the cache alone rebuilds the target: no target at system size, no cache.
+    params.useTextureCache = false;
+    main->recreateSurface(params);
+    EXPECT_EQ(s->useTextureCache, 0);
+    EXPECT_FALSE(s->textureCache);
+    EXPECT_FALSE(s->textureCacheTexture);
+    EXPECT_FALSE(s->textureCachePixelBuffer);
+    EXPECT_FALSE(s->targetColorTexture);
+    ShellModernUIFlag = savedModernUI;
+}
+
+TEST_F(MetalTextureCacheTargetTest, AnExternalDisplayBuiltMidFrameGivesTheMainDisplayItsFrameBack)
+{
+    VantaDisplaySurfaceMTL* s = Build(0, 0, 0);
+    ASSERT_NE(s, nullptr);
+    plat::Screen* external = plat::Screen::Connect("ext1", {160, 120}, 1.0f);
+    ASSERT_NE(external, nullptr);
+    DisplayManager::Instance().prepareFrameRendering();
+    StartFrameRenderingOnDisplays();
+    ASSERT_TRUE(s->drawable);
+    const mtl::Drawable* before = s->drawable.get();
+    int width = 0, height = 0;
+    ShellDisplaySystemExtent(external, &width, &height);
+    EXPECT_EQ(width, 160);
+    EXPECT_EQ(height, 120);
+    // The main display took a new drawable and its pair is the engine's back buffer again.
+    ASSERT_TRUE(s->drawable);
+    EXPECT_NE(s->drawable.get(), before);
+    EXPECT_EQ(Metal(s->renderingColorBuffer)->texture.get(), s->systemColorTexture.get());
+    DisplayManager::Instance().teardownRendering();
+    mtl::WaitForCompletions();
+    plat::Screen::Disconnect("ext1");
+}
+
 TEST_F(MetalSurfaceTest, TheTeardownReportsTheFrameCounterAsCompleted)
 {
     Build(0, 0, 0);

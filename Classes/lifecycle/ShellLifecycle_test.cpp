@@ -66,6 +66,21 @@ bool CountGfxDevice()
     return true;
 }
 
+// The start's orientation from the launch screen, and the level loaded when it ran.
+std::vector<int>& SplashOrientationOrder()
+{
+    static std::vector<int> order;
+    return order;
+}
+void (*g_SplashOrientation)() = nullptr;
+
+void RecordSplashOrientation()
+{
+    SplashOrientationOrder().push_back(GetLoadedLevelIndex());
+    if (g_SplashOrientation)
+        g_SplashOrientation();
+}
+
 void Deliver(plat::LifecycleEvent event)
 {
     plat::DeliverLifecycleEvent(event);
@@ -103,6 +118,8 @@ TEST(ShellLifecycleTest, StartsInTwoPhasesPausesOnlyAfterResignAndShutsDown)
     plat::MainQueue::Get().Drain();
     GetShellHooks().invokeStaticScriptMethod = &RecordScriptCall;
     GetShellHooks().initializeGfxDevice = &CountGfxDevice;
+    g_SplashOrientation = GetShellHooks().updateOrientationFromSplash;
+    GetShellHooks().updateOrientationFromSplash = &RecordSplashOrientation;
 
     VantaAppController controller;
     plat::Application::Shared().SetDelegate(&controller);
@@ -156,6 +173,7 @@ TEST(ShellLifecycleTest, StartsInTwoPhasesPausesOnlyAfterResignAndShutsDown)
     EXPECT_TRUE(ShellGfxInited);
     EXPECT_TRUE(ShellAppReady);
     EXPECT_EQ(GfxInitOrder(), std::vector<int>{-1}); // the device before the level
+    EXPECT_EQ(SplashOrientationOrder(), std::vector<int>{-1}); // the launch screen's orientation, before the level
     EXPECT_EQ(GetLoadedLevelIndex(), 0);
     EXPECT_NE(GetManagerInSlot(kTimeManagerSlot), nullptr);
     ASSERT_NE(controller.displayLink(), nullptr);

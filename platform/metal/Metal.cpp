@@ -100,6 +100,26 @@ void DrainAutoreleasePool()
     }
 }
 
+size_t PushAutoreleasePool()
+{
+    return t_AutoreleasePool.size();
+}
+
+void PopAutoreleasePool(size_t mark)
+{
+    // A drain inside the pool may have taken the outer objects too.
+    mark = std::min(mark, t_AutoreleasePool.size());
+    // Releasing may autorelease more objects into this pool: release until it stays at the mark.
+    while (t_AutoreleasePool.size() > mark)
+    {
+        std::vector<Object*> pending(t_AutoreleasePool.begin() + static_cast<std::ptrdiff_t>(mark),
+                                     t_AutoreleasePool.end());
+        t_AutoreleasePool.resize(mark);
+        for (Object* object : pending)
+            object->release();
+    }
+}
+
 int LiveObjectCount()
 {
     return g_LiveObjects.load(std::memory_order_relaxed);

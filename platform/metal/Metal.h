@@ -58,6 +58,22 @@ private:
 
 // Releases what was autoreleased on the calling thread so far.
 void DrainAutoreleasePool();
+// A pool pushed on the calling thread: PopAutoreleasePool with the mark pushing gave
+// releases what was autoreleased since, and leaves what came before for the outer pool.
+size_t PushAutoreleasePool();
+void PopAutoreleasePool(size_t mark);
+// Pushes on construction and pops on destruction.
+class AutoreleasePoolScope
+{
+public:
+    AutoreleasePoolScope() : m_Mark(PushAutoreleasePool()) {}
+    ~AutoreleasePoolScope() { PopAutoreleasePool(m_Mark); }
+    AutoreleasePoolScope(const AutoreleasePoolScope&) = delete;
+    AutoreleasePoolScope& operator=(const AutoreleasePoolScope&) = delete;
+
+private:
+    size_t m_Mark;
+};
 // Objects alive now (every class); for tests that look for leaks.
 int LiveObjectCount();
 

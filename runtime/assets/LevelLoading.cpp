@@ -508,6 +508,8 @@ void PlayerLoadLevel(int levelIndex, const std::string& levelPath, PostLoadQueue
         object->Object::SetHideFlags(object->GetHideFlags() | kDontSave);
     }
 
+    if (IAudio* audio = GetIAudio())
+        audio->NotifyLevelChange();
     UnloadCurrentLevel();
 
     for (InstanceID id : marked)
@@ -535,10 +537,15 @@ void PlayerLoadLevel(int levelIndex, const std::string& levelPath, PostLoadQueue
 // ---------------------------------------------------------------------------
 // Requests
 
-bool CanLoadLevel(const std::string& name)
+bool IsStreamedLevel(const std::string& name)
 {
     PersistentManager* manager = GetPersistentManagerIfCreated();
-    if (manager && manager->IsMemoryStreamLoaded("BuildPlayer-" + name))
+    return manager && manager->IsMemoryStreamLoaded("BuildPlayer-" + name);
+}
+
+bool CanLoadLevel(const std::string& name)
+{
+    if (IsStreamedLevel(name))
         return true;
     BuildSettings* settings = GetBuildSettings();
     int index = settings ? settings->GetLevelIndexByName(name) : -1;
@@ -551,17 +558,12 @@ bool GetLevelPaths(const std::string& name, int index, std::string& levelPath, s
     levelPath.clear();
     sharedAssetsPath.clear();
     resolvedIndex = -1;
-    PersistentManager* manager = GetPersistentManagerIfCreated();
-    if (index == -1 && manager)
+    if (index == -1 && IsStreamedLevel(name))
     {
-        const std::string stream = "BuildPlayer-" + name;
-        if (manager->IsMemoryStreamLoaded(stream))
-        {
-            levelPath = stream;
-            sharedAssetsPath = stream + ".sharedAssets";
-            GetLoadedLevelState().m_PendingLevelName = name;
-            return true;
-        }
+        levelPath = "BuildPlayer-" + name;
+        sharedAssetsPath = levelPath + ".sharedAssets";
+        GetLoadedLevelState().m_PendingLevelName = name;
+        return true;
     }
     BuildSettings* settings = GetBuildSettings();
     if (index == -1)

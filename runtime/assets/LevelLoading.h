@@ -103,6 +103,9 @@ bool GetLevelPaths(const std::string& name, int index, std::string& levelPath, s
                    int& resolvedIndex);
 // Whether a level of that name is in the build and its file present (no message).
 bool CanLoadLevel(const std::string& name);
+// Whether the level was loaded from a streamed-scene bundle: its stream
+// "BuildPlayer-<name>" is held by the persistent manager.
+bool IsStreamedLevel(const std::string& name);
 // The script call behind Application.LoadLevel and LoadLevelAsync: null (after the
 // message) for an unknown level, else the queued operation (caller owns a reference).
 PreloadLevelOperation* LoadLevelAsync(const std::string& name, int index, bool additive, bool mustCompleteNextFrame);

@@ -13,6 +13,7 @@
 #include "runtime/objects/ObjectModelTestSupport.h"
 #include "runtime/objects/Transform.h"
 #include "runtime/player/BuildSettings.h"
+#include "runtime/player/EngineModules.h"
 #include "runtime/player/GameObjectUtility.h"
 #include "runtime/player/ObjectDestruction.h"
 #include "runtime/player/PlayerStartup.h"
@@ -495,4 +496,64 @@ TEST_F(LevelSwitch, ASingleLoadHidesTheKeyboardFirstAndRunsTheHousekeepingOfHigh
     services = LevelLoadServices{};
     EXPECT_EQ(ServiceCalls(), (std::vector<std::string>{"hide keyboard", "text cache", "temp render textures",
                                                         "grab textures", "render state", "particles and renderers"}));
+}
+
+namespace
+{
+// The audio module as a level load sees it.
+class LevelChangeAudio : public IAudio
+{
+public:
+    void SetPause(bool) override {}
+    void FixedUpdate() override {}
+    void Update() override {}
+    void StopAllVideoTextures() override {}
+    void UpdateAllVideoTextures() override {}
+    void PauseAllVideoTextures() override {}
+    void NotifyLevelChange() override { ServiceCalls().push_back("audio level change"); }
+};
+
+class LevelChangeAudioTest : public LevelSwitch
+{
+};
+} // namespace
+
+TEST_F(LevelChangeAudioTest, ASingleLoadTellsTheAudioModuleBeforeThePreviousLevelGoes)
+{
+    LoadFirst();
+    ServiceCalls().clear();
+    LevelChangeAudio audio;
+    IAudio* previous = GetIAudio();
+    SetIAudio(&audio);
+    LevelLoadServices& services = GetLevelLoadServices();
+    services.hideKeyboard = [] { ServiceCalls().push_back("hide keyboard"); };
+    services.flushTextCache = [] { ServiceCalls().push_back("text cache"); };
+    PreloadLevelOperation* operation = LoadLevelAsync("", 1, false, true);
+    ASSERT_NE(operation, nullptr);
+    UpdatePreloadQueue();
+    EXPECT_TRUE(operation->IsDone());
+    operation->Release();
+    services = LevelLoadServices{};
+    SetIAudio(previous);
+    EXPECT_EQ(ServiceCalls(), (std::vector<std::string>{"hide keyboard", "audio level change", "text cache"}));
+}
+
+TEST_F(LevelChangeAudioTest, ALevelIsStreamedOnlyWhileItsBundleStreamIsHeld)
+{
+    ASSERT_TRUE(WriteContent(LevelText("StreamedRoot", "StreamedChild"), m_Dir / "streamed"));
+    EXPECT_FALSE(IsStreamedLevel("Streamed"));
+    PersistentManager& manager = GetPersistentManager();
+    ASSERT_TRUE(manager.LoadStreamFromFile("BuildPlayer-Streamed", m_Dir / "streamed"));
+    EXPECT_TRUE(IsStreamedLevel("Streamed"));
+    EXPECT_FALSE(IsStreamedLevel("streamed"));
+    std::string path;
+    std::string shared;
+    int resolved = 7;
+    EXPECT_TRUE(GetLevelPaths("Streamed", -1, path, shared, resolved));
+    EXPECT_EQ(path, "BuildPlayer-Streamed");
+    EXPECT_EQ(shared, "BuildPlayer-Streamed.sharedAssets");
+    EXPECT_EQ(resolved, -1);
+    EXPECT_EQ(GetLoadedLevelState().m_PendingLevelName, "Streamed");
+    manager.UnloadStream("BuildPlayer-Streamed");
+    EXPECT_FALSE(IsStreamedLevel("Streamed"));
 }

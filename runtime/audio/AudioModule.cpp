@@ -40,6 +40,12 @@ void StopAllVideoTextures()
         texture->Stop();
 }
 
+void NotifyVideoTexturesOfLevelChange()
+{
+    for (VideoTextureListEntry* texture : VideoTextureList())
+        texture->NotifyLevelChange();
+}
+
 namespace
 {
 void DoNothing()
@@ -76,6 +82,11 @@ void AudioModule::Update()
 void AudioModule::StopAllVideoTextures()
 {
     ::StopAllVideoTextures();
+}
+
+void AudioModule::NotifyLevelChange()
+{
+    NotifyVideoTexturesOfLevelChange();
 }
 
 void AudioModule::UpdateAllVideoTextures()

@@ -16,6 +16,8 @@ public:
     virtual void UpdateFrame() = 0;
     virtual void Pause() = 0;
     virtual void Stop() = 0;
+    // The level is about to change.
+    virtual void NotifyLevelChange() {}
     bool updatedThisFrame = false;
 };
 
@@ -24,6 +26,7 @@ std::vector<VideoTextureListEntry*>& VideoTextureList();
 void UpdateAllVideoTextures();
 void PauseAllVideoTextures();
 void StopAllVideoTextures();
+void NotifyVideoTexturesOfLevelChange();
 
 class AudioModule : public IAudio
 {
@@ -34,6 +37,7 @@ public:
     void StopAllVideoTextures() override;
     void UpdateAllVideoTextures() override;
     void PauseAllVideoTextures() override;
+    void NotifyLevelChange() override;
     AudioClip* CreateClipFromDownload(WWW* download, bool threeD, bool stream, bool compressed, int type) override;
     AudioClip* CreateOggClipFromDownload(WWW* download) override;
     bool IsSupportedAudioExtension(const char* extension) override;

@@ -108,6 +108,31 @@ TEST_F(AudioModuleTest, VideoTextureWalksVisitTheList)
     EXPECT_EQ(playing.stops + stopped.stops, 2);
 }
 
+class AudioLevelChangeTest : public AudioModuleTest
+{
+};
+
+TEST_F(AudioLevelChangeTest, ALevelChangeReachesEveryVideoTexture)
+{
+    struct Texture : VideoTextureListEntry
+    {
+        bool playing = false;
+        int levelChanges = 0;
+        bool IsPlaying() const override { return playing; }
+        void UpdateFrame() override {}
+        void Pause() override {}
+        void Stop() override {}
+        void NotifyLevelChange() override { ++levelChanges; }
+    } playing, stopped;
+    playing.playing = true;
+    VideoTextureList() = {&playing, &stopped};
+    AudioModule module;
+    static_cast<IAudio&>(module).NotifyLevelChange();
+    VideoTextureList().clear();
+    EXPECT_EQ(playing.levelChanges, 1);
+    EXPECT_EQ(stopped.levelChanges, 1);
+}
+
 TEST_F(AudioModuleTest, InstallingEntersTheModuleAndItsInterface)
 {
     ResetOptionalModules();

@@ -117,6 +117,8 @@ public:
     virtual void StopAllVideoTextures() = 0;
     virtual void UpdateAllVideoTextures() = 0;
     virtual void PauseAllVideoTextures() = 0;
+    // The level is about to change: every video texture is told so.
+    virtual void NotifyLevelChange() {}
     // A new clip fed by the download, or null (the reason logged).
     virtual AudioClip* CreateClipFromDownload(WWW* download, bool threeD, bool stream, bool compressed, int type);
     virtual AudioClip* CreateOggClipFromDownload(WWW* download);

@@ -787,7 +787,10 @@ Component* FindComponentOfClassOrScript(GameObject& gameObject, int classID, Obj
         if (!IsScriptComponentClass(gameObject.GetComponentClassIDAtIndex(i)))
             continue;
         Component* component = gameObject.GetComponentAtIndex(i);
-        ScriptingClassPtr own = component ? hooks->getComponentScriptClass(component) : nullptr;
+        // A script component whose instance was never made (or is gone) is passed over.
+        if (!component || (hooks->hasScriptInstance && !hooks->hasScriptInstance(component)))
+            continue;
+        ScriptingClassPtr own = hooks->getComponentScriptClass(component);
         if (own && hooks->isSubclassOf(own, wanted))
             return component;
     }

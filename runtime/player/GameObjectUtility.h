@@ -68,6 +68,8 @@ struct ComponentScriptHooks
     // Both answers above for the class when they are kept for good (a kept answer never
     // changes and stays where it is), else null, and the two hooks are asked.
     const ScriptComponentRules* (*getKeptComponentRules)(ScriptingClassPtr scriptClass);
+    // Whether the script component's script instance exists (unset: it is taken to).
+    bool (*hasScriptInstance)(Component* scriptComponent);
 };
 // Installs the hooks (copied); null removes them.
 void SetComponentScriptHooks(const ComponentScriptHooks* hooks);

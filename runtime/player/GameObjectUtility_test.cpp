@@ -732,6 +732,38 @@ TEST_F(GameObjectRulesTest, ScriptDeclaredRequirementsComeFirst)
     DestroyObjectNow(scriptAsset);
 }
 
+class ScriptComponentLookupTest : public GameObjectRulesTest
+{
+};
+
+TEST_F(ScriptComponentLookupTest, TheFirstScriptComponentWithAnInstanceOfTheClassIsFound)
+{
+    using namespace script_fake;
+    static Component* s_WithoutInstance = nullptr;
+    GameObject* scriptAsset = NewGameObject("MoverScript");
+    g_MoverScript = scriptAsset;
+    g_ScriptType = 0;
+    g_Assigned.clear();
+    ComponentScriptHooks hooks = MakeHooks();
+    hooks.getRequiredComponentTypes = [](ScriptingClassPtr) { return std::vector<ScriptingClassPtr>{}; };
+    hooks.hasScriptInstance = [](Component* component) { return component != s_WithoutInstance; };
+    SetComponentScriptHooks(&hooks);
+
+    GameObject* gameObject = Make("Holder");
+    std::string error;
+    Component* first = AddComponentWithRequirements(*gameObject, kClassRiziBehaviour, kMover, &error);
+    Component* second = AddComponentWithRequirements(*gameObject, kClassRiziBehaviour, kMover, &error);
+    ASSERT_NE(first, nullptr) << error;
+    ASSERT_NE(second, nullptr) << error;
+    EXPECT_EQ(FindComponentOfClassOrScript(*gameObject, kClassRiziBehaviour, scriptAsset), first);
+    s_WithoutInstance = first;
+    EXPECT_EQ(FindComponentOfClassOrScript(*gameObject, kClassRiziBehaviour, scriptAsset), second);
+    s_WithoutInstance = nullptr;
+
+    SetComponentScriptHooks(nullptr);
+    DestroyObjectNow(scriptAsset);
+}
+
 TEST_F(GameObjectRulesTest, AScriptIsLookedUpOnceUnlessOtherComponentsComeBeforeIt)
 {
     using namespace script_fake;

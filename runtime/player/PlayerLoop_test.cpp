@@ -1,6 +1,8 @@
 #include "runtime/player/PlayerLoop.h"
 
+#include "runtime/player/PlayerStartup.h"
 #include "runtime/player/PlayerTestSupport.h"
+#include "runtime/serialize/PersistentManager.h"
 
 #include <gtest/gtest.h>
 
@@ -110,6 +112,7 @@ public:
     void StopAllVideoTextures() override { Record("audio stop video"); }
     void UpdateAllVideoTextures() override { Record("audio video textures"); }
     void PauseAllVideoTextures() override { Record("audio level change"); }
+    void NotifyLevelChange() override { Record("audio notify level change"); }
 };
 
 // The network manager's per-frame step.
@@ -119,7 +122,17 @@ public:
     RecordingNetworkManager() : GlobalGameManager(kMemBaseObject, 0) {}
     int GetClassID() const override { return 149; }
     void FrameUpdateHook() override { Record("network update"); }
+    void ApplicationQuitHook() override { Record("network quit"); }
 };
+
+template <class Manager>
+Manager* NewManagerInSlot(int slot)
+{
+    auto* manager = ::new (AllocateForObject(sizeof(Manager), kMemBaseObject, 16)) Manager();
+    Object::AssignNewInstanceID(manager);
+    SetManagerInSlot(slot, manager);
+    return manager;
+}
 
 void RecordDelayedCall(Object*, void* name)
 {
@@ -205,6 +218,58 @@ TEST_F(PlayerLoopTest, ARecordedFrameShowsTheFixedOrder)
     DestroyObjectNow(network);
     EXPECT_EQ(GetManagerInSlot(kNetworkManagerSlot), nullptr);
     DestroyObjectNow(owner);
+}
+
+class PlayerQuitTest : public PlayerLoopTest
+{
+};
+
+TEST_F(PlayerQuitTest, AQuitStopsVideoAndTellsBothNetworkManagers)
+{
+    RecordingAudio audio;
+    SetIAudio(&audio);
+    // The settings managers are loaded (slot 0 holds one) and both network managers exist.
+    Object* settings = GetManagerInSlot(kPlayerSettingsSlot) ? nullptr
+                                                               : NewManagerInSlot<RecordingNetworkManager>(kPlayerSettingsSlot);
+    auto* network = NewManagerInSlot<RecordingNetworkManager>(kNetworkManagerSlot);
+    auto* masterServer = NewManagerInSlot<RecordingNetworkManager>(kMasterServerInterfaceSlot);
+
+    Events().clear();
+    EXPECT_TRUE(SendQuitMessageToScripts(true));
+    EXPECT_EQ(Events(), (std::vector<std::string>{"audio stop video", "network quit", "network quit"}));
+    EXPECT_TRUE(input->IsQuitRequested());
+
+    SetIAudio(nullptr);
+    DestroyObjectNow(masterServer);
+    DestroyObjectNow(network);
+    if (settings)
+        DestroyObjectNow(settings);
+}
+
+int g_PreloadQueueDestroys = 0;
+
+TEST_F(PlayerQuitTest, AShutdownWithoutEngineCleanUpStillReleasesTheLoadersAndTheFiles)
+{
+    Object* settings = GetManagerInSlot(kPlayerSettingsSlot) ? nullptr
+                                                               : NewManagerInSlot<RecordingNetworkManager>(kPlayerSettingsSlot);
+    GetPersistentManager();
+    g_PreloadQueueDestroys = 0;
+    const PreloadQueueHooks hooks{nullptr, [] { ++g_PreloadQueueDestroys; }};
+    SetPreloadQueueHooks(&hooks);
+    EXPECT_TRUE(ShutdownPlayer(0, true));
+    SetPreloadQueueHooks(nullptr);
+    EXPECT_EQ(g_PreloadQueueDestroys, 1);
+    EXPECT_EQ(GetPersistentManagerIfCreated(), nullptr);
+    EXPECT_EQ(GetPlayerPauseState(), kPlayerPaused);
+    // The player runs again for the tests that follow (resuming needs the build settings).
+    Object* buildSettings =
+        GetManagerInSlot(kBuildSettingsSlot) ? nullptr : NewManagerInSlot<RecordingNetworkManager>(kBuildSettingsSlot);
+    ChangePlayerPauseState(kPlayerRunning);
+    EXPECT_EQ(GetPlayerPauseState(), kPlayerRunning);
+    if (buildSettings)
+        DestroyObjectNow(buildSettings);
+    if (settings)
+        DestroyObjectNow(settings);
 }
 
 TEST_F(PlayerLoopTest, FixedStepHooksFollowTheStepsGranted)

@@ -289,6 +289,11 @@ void ShutdownEngineStatics()
     GetAllocationManager().ReleaseThread();
 }
 
+void SleepTwentyMilliseconds()
+{
+    Thread::Sleep(static_cast<double>(0.02f));
+}
+
 void LowercaseAscii(std::string& text)
 {
     for (char& c : text)
@@ -464,7 +469,9 @@ bool SendQuitMessageToScripts(bool force)
         return false;
     if (IAudio* audio = GetIAudio())
         audio->StopAllVideoTextures();
-    // The network managers (slots 13 and 14) have no network layer to leave yet.
+    for (int slot : {kNetworkManagerSlot, kMasterServerInterfaceSlot})
+        if (Object* manager = GetManagerInSlot(slot))
+            static_cast<GameManager*>(manager)->ApplicationQuitHook();
     ClearCursorState();
     if (s_PreloadQueue.stop)
         s_PreloadQueue.stop();
@@ -479,9 +486,12 @@ bool ShutdownPlayer(int mode, bool force)
         s_PlayerPauseState = kPlayerRunning;
         return false;
     }
+    if (s_PreloadQueue.destroy)
+        s_PreloadQueue.destroy();
     PlayerPrefs::Sync();
     if (mode == 1)
         CleanupEngine();
+    DestroyPersistentManager();
     return true;
 }
 

@@ -188,3 +188,6 @@ void SetTargetFrameRateChangedHook(void (*hook)(int frameRate));
 
 // Lowers A-Z in place, other bytes unchanged.
 void LowercaseAscii(std::string& text);
+// Sleeps the calling thread for 0.02 s (the single-precision 0.02 widened, as the
+// loading waits of the player use it).
+void SleepTwentyMilliseconds();

@@ -1410,6 +1410,11 @@ const ComponentScriptHooks kComponentScriptHooks = {
     },
     /*getKeptComponentRules*/
     [](ScriptingClassPtr klass) { return KeptComponentRules(ToClass(klass)); },
+    /*hasScriptInstance*/
+    [](Component* component) {
+        RiziBehaviour* behaviour = AsBehaviour(component);
+        return behaviour && behaviour->GetInstance() != nullptr;
+    },
 };
 
 int ScriptComponentExecutionOrder(Object* component)
