@@ -250,3 +250,98 @@ TEST_F(Trees, AMissingParameterKeepsThePreviousChildWeights)
     ExpectWeights(Evaluate(*tree, 0.25f, 0, &duration), {0, 0});
     EXPECT_EQ(duration, 1);
 }
+
+// How many leaves a tree can blend at once: a 1D node blends two neighbouring children,
+// a 2D node all of them. The animation set sizes its leaf records from twice the largest.
+struct BlendTreeLeafCount : Trees
+{
+    // Links `children` of node `parent` (indices into the tree's node array).
+    void Children(BlendTreeConstant& tree, uint32_t parent, const std::vector<uint32_t>& children)
+    {
+        SetArray(Node(tree, parent)->m_ChildIndices, blob, children);
+    }
+    // A tree of `count` nodes, all leaves until given children.
+    BlendTreeConstant* Nodes(uint32_t count)
+    {
+        BlendTreeConstant* tree = blob.Construct<BlendTreeConstant>();
+        tree->m_NodeArray.count = count;
+        auto* links = blob.ConstructArray<OffsetPtr<BlendTreeNodeConstant>>(count);
+        tree->m_NodeArray.data.Set(links);
+        for (uint32_t i = 0; i < count; ++i)
+        {
+            BlendTreeNodeConstant* node = blob.Construct<BlendTreeNodeConstant>();
+            links[i].Set(node);
+            node->m_ClipID = 10 + i;
+        }
+        return tree;
+    }
+    void Blend(BlendTreeConstant& tree, uint32_t node, uint32_t type, const std::vector<uint32_t>& children)
+    {
+        Node(tree, node)->m_ClipID = kNoIndex;
+        Node(tree, node)->m_BlendType = type;
+        Children(tree, node, children);
+    }
+};
+
+TEST_F(BlendTreeLeafCount, OneDimensionalNodesCountTwoNeighboursTwoDimensionalNodesAll)
+{
+    // 1D over four leaves: two at once.
+    BlendTreeConstant* line = Nodes(5);
+    Blend(*line, 0, 0, {1, 2, 3, 4});
+    EXPECT_EQ(GetBlendTreeMaxBlendCount(*line), 2u);
+
+    // 2D (each of the three kinds) over three leaves: all three.
+    for (uint32_t type : {1u, 2u, 3u})
+    {
+        BlendTreeConstant* plane = Nodes(4);
+        Blend(*plane, 0, type, {1, 2, 3});
+        EXPECT_EQ(GetBlendTreeMaxBlendCount(*plane), 3u) << "type " << type;
+    }
+
+    // 1D over {leaf, 2D of three leaves, leaf, leaf}: the 2D child and a neighbour, 4.
+    BlendTreeConstant* nested = Nodes(8);
+    Blend(*nested, 0, 0, {1, 2, 6, 7});
+    Blend(*nested, 2, 1, {3, 4, 5});
+    EXPECT_EQ(GetBlendTreeMaxBlendCount(*nested), 4u);
+
+    // A 1D node with one child counts that child alone; a lone leaf counts 1.
+    BlendTreeConstant* single = Nodes(2);
+    Blend(*single, 0, 0, {1});
+    EXPECT_EQ(GetBlendTreeMaxBlendCount(*single), 1u);
+    EXPECT_EQ(GetBlendTreeMaxBlendCount(*Nodes(1)), 1u);
+    BlendTreeConstant empty;
+    EXPECT_EQ(GetBlendTreeMaxBlendCount(empty), 0u);
+}
+
+TEST_F(BlendTreeLeafCount, TheAnimationSetTakesTwiceTheLargestTree)
+{
+    // One layer over one state machine whose only state holds a 1D tree of five leaves.
+    BlendTreeConstant* line = Nodes(6);
+    Blend(*line, 0, 0, {1, 2, 3, 4, 5});
+    StateConstant* state = blob.Construct<StateConstant>();
+    state->m_BlendTreeConstantArray.count = 1;
+    auto* trees = blob.ConstructArray<OffsetPtr<BlendTreeConstant>>(1);
+    state->m_BlendTreeConstantArray.data.Set(trees);
+    trees[0].Set(line);
+    StateMachineConstant* machine = blob.Construct<StateMachineConstant>();
+    machine->m_StateConstantArray.count = 1;
+    auto* states = blob.ConstructArray<OffsetPtr<StateConstant>>(1);
+    machine->m_StateConstantArray.data.Set(states);
+    states[0].Set(state);
+    LayerConstant* layer = blob.Construct<LayerConstant>();
+    layer->m_StateMachineIndex = 0;
+    ControllerConstant* controller = blob.Construct<ControllerConstant>();
+    controller->m_LayerArray.count = 1;
+    auto* layers = blob.ConstructArray<OffsetPtr<LayerConstant>>(1);
+    controller->m_LayerArray.data.Set(layers);
+    layers[0].Set(layer);
+    controller->m_StateMachineArray.count = 1;
+    auto* machines = blob.ConstructArray<OffsetPtr<StateMachineConstant>>(1);
+    controller->m_StateMachineArray.data.Set(machines);
+    machines[0].Set(machine);
+
+    AnimationSet* set = AnimationSet::Create(*controller, 0, allocator);
+    ASSERT_NE(set, nullptr);
+    EXPECT_EQ(set->m_MaxBlendedClipCount, 4u);
+    AnimationSet::Destroy(set, allocator);
+}

@@ -266,11 +266,20 @@ uint32_t GetBlendTreeMaxBlendCount(const BlendTreeConstant& tree)
             leaves[i] = 1;
             continue;
         }
-        uint64_t sum = 0;
+        // A 1D blend weighs at most two neighbouring children at once (a child and the
+        // one before it, the first alone); the 2D blends weigh all of them.
+        uint64_t total = 0;
+        uint64_t previous = 0;
         for (uint32_t child : node->m_ChildIndices)
-            if (child > i && child < count)
-                sum += leaves[child];
-        leaves[i] = static_cast<uint32_t>(std::min<uint64_t>(sum, 0xFFFFFFFFu));
+        {
+            const uint64_t own = child > i && child < count ? leaves[child] : 0;
+            if (node->m_BlendType == 0)
+                total = std::max(total, own + previous);
+            else
+                total += own;
+            previous = own;
+        }
+        leaves[i] = static_cast<uint32_t>(std::min<uint64_t>(total, 0xFFFFFFFFu));
     }
     return leaves[0];
 }
