@@ -430,8 +430,9 @@ AudioCustomFilter::AudioCustomFilter(Behaviour* o) : owner(o)
 
 AudioCustomFilter::~AudioCustomFilter()
 {
+    // The source plays through this filter: it stops, its one-shots with it.
     if (playingSource)
-        static_cast<AudioSource*>(playingSource)->Stop(false);
+        static_cast<AudioSource*>(playingSource)->Stop(true);
     if (dsp)
     {
         FMOD_RESULT result = dsp->release();

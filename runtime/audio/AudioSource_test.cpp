@@ -577,3 +577,27 @@ TEST_F(AudioSourceTest, UnderARigidbodyTheSourceMovesInTheFixedStepWithVelocityF
     }
 }
 } // namespace
+
+namespace
+{
+class ScriptFilterSourceTest : public AudioSourceTest
+{
+};
+
+// A script filter that goes away while its source plays takes the source's one-shots with it.
+TEST_F(ScriptFilterSourceTest, DestroyingTheScriptFilterStopsItsSourceAndTheOneShots)
+{
+    MakeManager();
+    AudioClip* clip = MakeClip();
+    AudioSource* source = MakeSource(clip);
+    source->Play();
+    source->PlayOneShot(*clip, 1.0f);
+    ASSERT_NE(source->GetChannel(), nullptr);
+    ASSERT_EQ(source->GetOneShots().size(), 1u);
+    auto filter = std::make_unique<AudioCustomFilter>(source);
+    filter->playingSource = source;
+    filter.reset();
+    EXPECT_EQ(source->GetChannel(), nullptr);
+    EXPECT_TRUE(source->GetOneShots().empty());
+}
+} // namespace
