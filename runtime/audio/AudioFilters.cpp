@@ -442,6 +442,16 @@ AudioCustomFilter::~AudioCustomFilter()
     }
 }
 
+void AudioCustomFilter::ReleaseDSP()
+{
+    if (!dsp)
+        return;
+    FMOD_RESULT result = dsp->release();
+    if (result != FMOD_OK)
+        ErrorString(FMODResultDescription(result));
+    dsp = nullptr;
+}
+
 void AudioCustomFilter::CreateDSP()
 {
     if (dsp)

@@ -697,7 +697,9 @@ void AudioSource::Cleanup()
     Stop(true);
     if (GameObject* gameObject = GetGameObjectPtr())
     {
-        // Script filter DSPs found stale after a restart are made again on their next use.
+        // Built-in filters and script filters give their DSPs back; both make new ones on
+        // their next use after the sound system restarts.
+        const AudioScriptHooks& hooks = GetAudioScriptHooks();
         for (int i = 0; i < gameObject->GetComponentCount(); ++i)
         {
             const int classID = gameObject->GetComponentClassIDAtIndex(i);
@@ -705,6 +707,14 @@ void AudioSource::Cleanup()
             {
                 if (auto* filter = dynamic_cast<AudioFilter*>(gameObject->GetComponentAtIndex(i)))
                     filter->ReleaseDSP();
+            }
+            else if (Object::IsDerivedFrom(classID, kClassRiziBehaviour) && hooks.getScriptFilterDSP)
+            {
+                auto* behaviour = dynamic_cast<Behaviour*>(gameObject->GetComponentAtIndex(i));
+                FMOD::DSP* dsp = behaviour ? hooks.getScriptFilterDSP(*behaviour, false) : nullptr;
+                void* userData = nullptr;
+                if (dsp && dsp->getUserData(&userData) == FMOD_OK && userData)
+                    static_cast<AudioCustomFilter*>(userData)->ReleaseDSP();
             }
         }
     }
