@@ -257,11 +257,13 @@ OBJRT_REGISTER(VantaEngine::GradientColorKey, "VantaEngine", "GradientColorKey")
 {
     using T = VantaEngine::GradientColorKey;
     VANTA_VALUE_FIELDS_2(T, color, time);
+    c.Ctor(&T::ctor);
 }
 OBJRT_REGISTER(VantaEngine::GradientAlphaKey, "VantaEngine", "GradientAlphaKey")
 {
     using T = VantaEngine::GradientAlphaKey;
     VANTA_VALUE_FIELDS_2(T, alpha, time);
+    c.Ctor(&T::ctor);
 }
 
 OBJRT_REGISTER(VantaEngine::ScriptableObject, "VantaEngine", "ScriptableObject")

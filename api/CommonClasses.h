@@ -54,10 +54,22 @@ struct GradientColorKey
 {
     Color color;
     float time;
+
+    void ctor(Color col, float keyTime)
+    {
+        color = col;
+        time = keyTime;
+    }
 };
 struct GradientAlphaKey
 {
     float alpha, time;
+
+    void ctor(float keyAlpha, float keyTime)
+    {
+        alpha = keyAlpha;
+        time = keyTime;
+    }
 };
 
 namespace SocialPlatforms::GameCenter

@@ -80,6 +80,8 @@ TEST(RegisteredMembersTest, PropertiesMethodsAndConstructorsAreFoundByName)
         {objrt::ClassOf<VantaEngine::ComputeBuffer>(), "InternalSetData", 2},
         {objrt::ClassOf<VantaEngine::ComputeBuffer>(), "InitBuffer", 4},
         {objrt::ClassOf<VantaEngine::ComputeBuffer>(), "DestroyBuffer", 1},
+        {objrt::ClassOf<VantaEngine::GradientColorKey>(), ".ctor", 2},
+        {objrt::ClassOf<VantaEngine::GradientAlphaKey>(), ".ctor", 2},
     };
     for (const Method& m : methods)
     {
@@ -103,5 +105,13 @@ TEST(RegisteredMembersTest, TheValueConstructorsSetTheirFields)
     range.ctor(11, 25);
     EXPECT_EQ(range.from, 11);
     EXPECT_EQ(range.count, 25);
+    VantaEngine::GradientColorKey colorKey{};
+    colorKey.ctor(VantaEngine::Color{0.25f, 0.5f, 0.75f, 1.0f}, 0.3f);
+    EXPECT_EQ(colorKey.color.g, 0.5f);
+    EXPECT_EQ(colorKey.time, 0.3f);
+    VantaEngine::GradientAlphaKey alphaKey{};
+    alphaKey.ctor(0.4f, 0.9f);
+    EXPECT_EQ(alphaKey.alpha, 0.4f);
+    EXPECT_EQ(alphaKey.time, 0.9f);
 }
 } // namespace

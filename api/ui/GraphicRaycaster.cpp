@@ -16,7 +16,7 @@ void GraphicRaycaster::ctor()
 {
     m_IgnoreReversedGraphics = true;
     m_BlockingObjects = BlockingObjects::None;
-    m_BlockingMask = kNoEventMaskSet;
+    m_BlockingMask = LayerMask{kNoEventMaskSet};
     m_RaycastResults = objrt::New<GraphicList>();
     BaseRaycaster::ctor();
 }
@@ -86,7 +86,7 @@ void GraphicRaycaster::Raycast(objrt::Ref<EventSystems::PointerEventData> eventD
         if (m_BlockingObjects == BlockingObjects::ThreeD || m_BlockingObjects == BlockingObjects::All)
         {
             EventSystems::PhysicsHit hit{};
-            if (EventSystems::PhysicsQueries::Raycast(ray, length, m_BlockingMask, hit))
+            if (EventSystems::PhysicsQueries::Raycast(ray, length, m_BlockingMask.m_Mask, hit))
                 hitDistance = hit.distance;
         }
         if (m_BlockingObjects == BlockingObjects::TwoD || m_BlockingObjects == BlockingObjects::All)
@@ -94,7 +94,7 @@ void GraphicRaycaster::Raycast(objrt::Ref<EventSystems::PointerEventData> eventD
             const Vector3 origin = ray.get_origin(), direction = ray.get_direction();
             EventSystems::PhysicsHit hit{};
             if (EventSystems::PhysicsQueries::Raycast2D(Vector2{origin.x, origin.y}, Vector2{direction.x, direction.y},
-                                                        length, m_BlockingMask, hit) &&
+                                                        length, m_BlockingMask.m_Mask, hit) &&
                 hit.gameObject && hit.distance < hitDistance)
                 hitDistance = hit.distance;
         }

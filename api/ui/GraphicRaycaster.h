@@ -25,7 +25,7 @@ public:
 
     objrt::Bool m_IgnoreReversedGraphics;
     BlockingObjects m_BlockingObjects;
-    int32_t m_BlockingMask;
+    LayerMask m_BlockingMask;
     objrt::Ref<Canvas> m_Canvas;
     objrt::Ref<GraphicList> m_RaycastResults;
 

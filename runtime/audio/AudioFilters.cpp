@@ -430,8 +430,9 @@ AudioCustomFilter::AudioCustomFilter(Behaviour* o) : owner(o)
 
 AudioCustomFilter::~AudioCustomFilter()
 {
+    // The source plays through this filter: it stops, its one-shots with it.
     if (playingSource)
-        static_cast<AudioSource*>(playingSource)->Stop(false);
+        static_cast<AudioSource*>(playingSource)->Stop(true);
     if (dsp)
     {
         FMOD_RESULT result = dsp->release();
@@ -439,6 +440,16 @@ AudioCustomFilter::~AudioCustomFilter()
             ErrorString(FMODResultDescription(result));
         dsp = nullptr;
     }
+}
+
+void AudioCustomFilter::ReleaseDSP()
+{
+    if (!dsp)
+        return;
+    FMOD_RESULT result = dsp->release();
+    if (result != FMOD_OK)
+        ErrorString(FMODResultDescription(result));
+    dsp = nullptr;
 }
 
 void AudioCustomFilter::CreateDSP()

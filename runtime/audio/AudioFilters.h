@@ -294,6 +294,8 @@ public:
     // The DSP, made (bypassed) when missing; null without a sound system.
     FMOD::DSP* GetDSP();
     FMOD::DSP* PeekDSP() const { return dsp; }
+    // Releases the DSP (audio shut-down); the next GetDSP makes a new one.
+    void ReleaseDSP();
     Behaviour* GetOwner() const { return owner; }
     // The source playing this DSP as its main channel (sources set and clear it); it
     // stops when the filter goes.

@@ -7,6 +7,7 @@
 #include "runtime/objects/GameObject.h"
 #include "runtime/objects/MessageRegistry.h"
 #include "runtime/objects/Transform.h"
+#include "runtime/player/EngineModules.h"
 #include "runtime/player/TimeManager.h"
 #include "runtime/serialize/TransferUtility.h"
 
@@ -696,7 +697,9 @@ void AudioSource::Cleanup()
     Stop(true);
     if (GameObject* gameObject = GetGameObjectPtr())
     {
-        // Script filter DSPs found stale after a restart are made again on their next use.
+        // Built-in filters and script filters give their DSPs back; both make new ones on
+        // their next use after the sound system restarts.
+        const AudioScriptHooks& hooks = GetAudioScriptHooks();
         for (int i = 0; i < gameObject->GetComponentCount(); ++i)
         {
             const int classID = gameObject->GetComponentClassIDAtIndex(i);
@@ -704,6 +707,14 @@ void AudioSource::Cleanup()
             {
                 if (auto* filter = dynamic_cast<AudioFilter*>(gameObject->GetComponentAtIndex(i)))
                     filter->ReleaseDSP();
+            }
+            else if (Object::IsDerivedFrom(classID, kClassRiziBehaviour) && hooks.getScriptFilterDSP)
+            {
+                auto* behaviour = dynamic_cast<Behaviour*>(gameObject->GetComponentAtIndex(i));
+                FMOD::DSP* dsp = behaviour ? hooks.getScriptFilterDSP(*behaviour, false) : nullptr;
+                void* userData = nullptr;
+                if (dsp && dsp->getUserData(&userData) == FMOD_OK && userData)
+                    static_cast<AudioCustomFilter*>(userData)->ReleaseDSP();
             }
         }
     }
@@ -808,12 +819,21 @@ bool AudioSource::UpdateChannel3D(FMOD::Channel* target, OneShot*)
     Transform* transform = gameObject ? gameObject->GetTransformComponent() : nullptr;
     const Vector3f position = transform ? transform->GetPosition() : lastPosition;
 
-    // Without a physics module no rigid body reports a velocity: the step since the
-    // last update over the frame time stands in for it.
-    float inverseDelta = 1.0f;
-    if (TimeManager* time = GetTimeManager())
-        inverseDelta = time->GetInvDeltaTime();
-    const Vector3f velocity = (position - lastPosition) * inverseDelta;
+    // A rigid body on the source's own game object reports its velocity through the
+    // physics module; otherwise (or without a physics module) the step since the last
+    // update over the frame time stands in for it.
+    Vector3f velocity;
+    Object* body = gameObject ? gameObject->FindComponentDerivedFrom(kClassRigidbody) : nullptr;
+    IPhysics* physics = body ? GetIPhysics() : nullptr;
+    if (physics)
+        velocity = physics->GetRigidbodyVelocity(body);
+    else
+    {
+        float inverseDelta = 1.0f;
+        if (TimeManager* time = GetTimeManager())
+            inverseDelta = time->GetInvDeltaTime();
+        velocity = (position - lastPosition) * inverseDelta;
+    }
     const FMOD_VECTOR kitPosition = KitVector(position);
     const FMOD_VECTOR kitVelocity = KitVector(velocity);
     target->set3DAttributes(&kitPosition, &kitVelocity);

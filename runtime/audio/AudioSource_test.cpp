@@ -1,6 +1,7 @@
 #include "runtime/audio/AudioSource.h"
 #include "runtime/audio/AudioTestSupport.h"
 #include "runtime/objects/Transform.h"
+#include "runtime/player/EngineModules.h"
 #include "tests/support/LogCapture.h"
 
 #include <algorithm>
@@ -572,6 +573,80 @@ TEST_F(AudioSourceTest, UnderARigidbodyTheSourceMovesInTheFixedStepWithVelocityF
     std::vector<std::string> placed = CallsOf(audiokit::TakeCallLog(), "Channel::set3DAttributes " + name);
     ASSERT_EQ(placed.size(), 1u);
     EXPECT_EQ(ArgumentsOf(placed[0]), "(0,0,2) (0,0,100)");
+    while (time->StepFixedTime())
+    {
+    }
+}
+} // namespace
+
+namespace
+{
+class ScriptFilterSourceTest : public AudioSourceTest
+{
+};
+
+// A script filter that goes away while its source plays takes the source's one-shots with it.
+TEST_F(ScriptFilterSourceTest, DestroyingTheScriptFilterStopsItsSourceAndTheOneShots)
+{
+    MakeManager();
+    AudioClip* clip = MakeClip();
+    AudioSource* source = MakeSource(clip);
+    source->Play();
+    source->PlayOneShot(*clip, 1.0f);
+    ASSERT_NE(source->GetChannel(), nullptr);
+    ASSERT_EQ(source->GetOneShots().size(), 1u);
+    auto filter = std::make_unique<AudioCustomFilter>(source);
+    filter->playingSource = source;
+    filter.reset();
+    EXPECT_EQ(source->GetChannel(), nullptr);
+    EXPECT_TRUE(source->GetOneShots().empty());
+}
+} // namespace
+
+namespace
+{
+// A physics module that reports one velocity for every body.
+class FixedVelocityPhysics : public IPhysics
+{
+public:
+    Vector3f GetRigidbodyVelocity(Object* body) override
+    {
+        asked = body;
+        return Vector3f(3.0f, 4.0f, 5.0f);
+    }
+    Vector3f QueryGravity() override { return Vector3f(0.0f, -9.81f, 0.0f); }
+    Object* asked = nullptr;
+};
+
+class SourceBodyVelocityTest : public AudioSourceTest
+{
+};
+
+// A source whose own game object carries a rigid body moves the kit channel at the body's
+// velocity; a body further up leaves the velocity to the positions.
+TEST_F(SourceBodyVelocityTest, TheSourcesOwnRigidBodyGivesTheChannelItsVelocity)
+{
+    MakeManager();
+    TimeManager* time = MakeTimeManager();
+    FixedVelocityPhysics physics;
+    IPhysics* previous = GetIPhysics();
+    SetIPhysics(&physics);
+    AudioSource* source = MakeSource(MakeClip(2.0, true), "wheel");
+    auto* body = static_cast<Component*>(Object::Produce(54, 0, kMemBaseObject, 0));
+    source->GetGameObject().AddComponentInternal(body);
+    source->Play();
+    plat::Clock::AdvanceRefreshes(3);
+    time->Update();
+    ASSERT_TRUE(time->StepFixedTime());
+    const std::string name = HandleName(source->GetChannel());
+    audiokit::SetCallLog(true);
+    source->GetGameObject().GetTransformComponent()->SetPosition(Vector3f(0.0f, 0.0f, 2.0f));
+    manager->FixedUpdate();
+    std::vector<std::string> placed = CallsOf(audiokit::TakeCallLog(), "Channel::set3DAttributes " + name);
+    SetIPhysics(previous);
+    ASSERT_EQ(placed.size(), 1u);
+    EXPECT_EQ(ArgumentsOf(placed[0]), "(0,0,2) (3,4,5)");
+    EXPECT_EQ(physics.asked, body);
     while (time->StepFixedTime())
     {
     }

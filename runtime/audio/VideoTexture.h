@@ -43,6 +43,13 @@ public:
     BaseVideoTexture(MemoryLabel label, int mode);
     ~BaseVideoTexture() override;
 
+    // The texture's pixels at 4 bytes each (the sizes are bounded when the image is
+    // allocated; the product is clamped to an int all the same).
+    int GetRuntimeMemorySize() const
+    {
+        const int64_t bytes = static_cast<int64_t>(textureWidth) * textureHeight * 4;
+        return bytes > INT32_MAX ? INT32_MAX : static_cast<int>(bytes < 0 ? 0 : bytes);
+    }
     int GetDimension() const override { return 2; }
     int GetDataWidth() const override { return width; }
     int GetDataHeight() const override { return height; }

@@ -269,3 +269,23 @@ TEST_F(VideoTextureTest, FramesFromTheCaptureReachTheTextureAndAreReadOncePerFra
     EXPECT_TRUE(texture->CanChangeReadable(true));
 }
 } // namespace
+
+namespace
+{
+class VideoTextureMemoryTest : public VideoTextureTest
+{
+};
+
+// The memory a video texture reports is its texture's pixels at 4 bytes, padding included.
+TEST_F(VideoTextureMemoryTest, TheRuntimeMemoryIsTheTexturesPixelsAtFourBytes)
+{
+    TestVideoTexture texture;
+    EXPECT_EQ(texture.GetRuntimeMemorySize(), 16 * 16 * 4); // the 16 x 16 texture before any image
+    GetGraphicsCaps().npotTextureSupport = 0;
+    texture.AllocateImage(100, 50); // a 128 x 64 texture
+    EXPECT_EQ(texture.GetRuntimeMemorySize(), 128 * 64 * 4);
+    GetGraphicsCaps().npotTextureSupport = 2;
+    texture.AllocateImage(100, 50);
+    EXPECT_EQ(texture.GetRuntimeMemorySize(), 100 * 50 * 4);
+}
+} // namespace

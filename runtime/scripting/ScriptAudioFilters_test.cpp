@@ -244,4 +244,33 @@ TEST_F(ScriptAudioFilterTest, ASourceWithoutAClipPlaysItsScriptFilterIn3D)
     EXPECT_EQ(filter->playingSource, nullptr);
     EXPECT_FALSE(source->IsPlaying());
 }
+
+class ScriptFilterShutdownTest : public ScriptAudioFilterTest
+{
+};
+
+// Closing the sound system gives a source's script filter DSP back to the kit; after the
+// restart the script gets a new one.
+TEST_F(ScriptFilterShutdownTest, ClosingTheSoundSystemReleasesTheSourcesScriptFilterDSP)
+{
+    GameObject* gameObject = MakeGameObject("generator");
+    auto* source = AddComponent<AudioSource>(*gameObject);
+    source->m_PlayOnAwake = false;
+    std::string error;
+    auto* behaviour = dynamic_cast<RiziBehaviour*>(AddComponentWithRequirements(
+        *gameObject, kClassRiziBehaviour, reinterpret_cast<ScriptingClassPtr>(DoublingFilterScript::StaticClass()),
+        &error));
+    ASSERT_NE(behaviour, nullptr) << error;
+    gameObject->Activate();
+    FMOD::DSP* dsp = behaviour->GetAudioFilterDSP();
+    ASSERT_NE(dsp, nullptr);
+    const std::string handle = "#" + std::to_string(reinterpret_cast<uintptr_t>(dsp) >> 3);
+    audiokit::SetCallLog(true);
+    manager->CloseSoundSystem();
+    std::vector<std::string> log = audiokit::TakeCallLog();
+    EXPECT_EQ(CallsOf(log, "DSP::release " + handle).size(), 1u);
+    EXPECT_EQ(behaviour->GetAudioFilterDSP(), nullptr);
+    ASSERT_TRUE(manager->StartSoundSystem());
+    EXPECT_NE(behaviour->GetOrCreateAudioFilterDSP(), nullptr);
+}
 } // namespace

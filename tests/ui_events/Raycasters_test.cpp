@@ -2,8 +2,10 @@
 // hits nearest first, the camera's culling mask, the depth, and the sprite sorting of
 // 2D hits in the event system's order.
 #include "api/Camera.h"
+#include "api/CommonClasses.h"
 #include "api/Renderer.h"
 #include "objrt/gc.h"
+#include "objrt/reflection.h"
 #include "tests/ui_events/UIEventsProbes.h"
 
 #include <vector>
@@ -97,11 +99,11 @@ TEST_F(PhysicsRaycasterTest, TheCameraDecidesTheDepthAndTheLayersThatCanBeHit)
     // A layer outside the camera's culling mask is never hit, whatever the event mask.
     Collider("hidden", 1, 8);
     mainCamera->set_cullingMask(~(1 << 8));
-    raycaster->set_eventMask(-1);
+    raycaster->set_eventMask(VE::LayerMask{-1});
     raycaster->Raycast(m_Pointer, m_Results);
     EXPECT_EQ(Hits(), std::vector<std::string>{"box@0"});
     EXPECT_EQ(m_Physics->m_LastMask, ~(1 << 8));
-    raycaster->set_eventMask(1 << 8);
+    raycaster->set_eventMask(VE::LayerMask{1 << 8});
     m_Results->Clear();
     raycaster->Raycast(m_Pointer, m_Results);
     EXPECT_TRUE(Hits().empty());
@@ -131,6 +133,22 @@ TEST_F(PhysicsRaycasterTest, ASpriteSortedInFrontGoesFirstWhateverTheDistance)
         ES::RaycasterManager::GetRaycasters()->get_Item(i)->set_enabled(false);
     m_System->RaycastAll(m_Pointer, m_Results);
     EXPECT_TRUE(Hits().empty());
+}
+
+class PhysicsRaycasterMaskTest : public PhysicsRaycasterTest
+{
+};
+
+// The event mask is a stored layer mask setting, every layer until it is set.
+TEST_F(PhysicsRaycasterMaskTest, TheEventMaskIsAStoredLayerMaskOfEveryLayer)
+{
+    const objrt::FieldInfo* field =
+        objrt::reflection::FindFieldInHierarchy(objrt::ClassOf<ES::PhysicsRaycaster>(), "m_EventMask");
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->type.klass, objrt::ClassOf<VE::LayerMask>());
+    EXPECT_TRUE(field->HasAttribute(objrt::ClassOf<VE::SerializeField>()));
+    Ref<ES::PhysicsRaycaster> raycaster = Add<ES::PhysicsRaycaster>(NewObject("caster"));
+    EXPECT_EQ(raycaster->get_eventMask().get_value(), -1);
 }
 } // namespace
 } // namespace ui_test

@@ -3,7 +3,9 @@
 // front-to-back order of the results; over camera and world canvases the event camera,
 // the distances along its ray and the blocking by a 3D hit in front.
 #include "api/Camera.h"
+#include "api/CommonClasses.h"
 #include "api/ui/GraphicRaycaster.h"
+#include "objrt/reflection.h"
 #include "runtime/gfx/surface/SurfaceServices.h"
 #include "runtime/render/Camera.h"
 #include "runtime/render/CameraRegistry.h"
@@ -271,6 +273,22 @@ TEST_F(CameraCanvasRaycastTest, ACameraCanvasHitsAtItsPlaneDistanceAndOneWithout
     m_Physics->m_Asked = 0;
     EXPECT_EQ(Distances(raycaster, 320, 480), std::vector<float>{0.0f});
     EXPECT_EQ(m_Physics->m_Asked, 0);
+}
+
+class GraphicRaycasterMaskTest : public GraphicRaycasterTest
+{
+};
+
+// The blocking mask is a stored layer mask of every layer until it is set.
+TEST_F(GraphicRaycasterMaskTest, TheBlockingMaskIsAStoredLayerMaskOfEveryLayer)
+{
+    const objrt::FieldInfo* field =
+        objrt::reflection::FindFieldInHierarchy(objrt::ClassOf<GraphicRaycaster>(), "m_BlockingMask");
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->type.klass, objrt::ClassOf<VE::LayerMask>());
+    EXPECT_TRUE(field->HasAttribute(objrt::ClassOf<VE::SerializeField>()));
+    Ref<GraphicRaycaster> raycaster = objrt::New<GraphicRaycaster>();
+    EXPECT_EQ(raycaster->m_BlockingMask.get_value(), -1);
 }
 } // namespace
 } // namespace ui_test

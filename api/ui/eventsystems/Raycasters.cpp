@@ -92,7 +92,7 @@ void BaseRaycaster::OnDisable()
 
 void PhysicsRaycaster::ctor()
 {
-    m_EventMask = kNoEventMaskSet;
+    m_EventMask = LayerMask{kNoEventMaskSet};
     BaseRaycaster::ctor();
 }
 
@@ -114,7 +114,7 @@ int32_t PhysicsRaycaster::get_depth()
 int32_t PhysicsRaycaster::get_finalEventMask()
 {
     objrt::Ref<Camera> camera = get_eventCamera();
-    return camera ? (camera->get_cullingMask() & m_EventMask) : kNoEventMaskSet;
+    return camera ? (camera->get_cullingMask() & m_EventMask.m_Mask) : kNoEventMaskSet;
 }
 
 bool PhysicsRaycaster::EventRay(objrt::Ref<PointerEventData> eventData, Ray& ray, float& distance)
@@ -230,6 +230,7 @@ OBJRT_REGISTER(VantaEngine::EventSystems::PhysicsRaycaster, "VantaEngine.EventSy
     c.Const("kNoEventMaskSet", T::kNoEventMaskSet, Family);
     c.Field("m_EventCamera", &T::m_EventCamera, Family | NotSerialized);
     c.Field("m_EventMask", &T::m_EventMask, Family);
+    c.Attr<VantaEngine::SerializeField>();
     c.Ctor(&T::ctor);
     c.Property("eventCamera", &T::get_eventCamera, nullptr, Public | Virtual);
     c.Property("depth", &T::get_depth, nullptr, Public | Virtual);

@@ -8,6 +8,7 @@
 // physics scene (Physics.RaycastAll, Physics.Raycast) and 2D world (Physics2D.RaycastAll,
 // Physics2D.Raycast) unless a query is installed (tests install their own).
 #include "api/Camera.h"
+#include "api/services/SystemInfo.h"
 #include "api/ui/eventsystems/EventData.h"
 #include "api/ui/eventsystems/UIBehaviour.h"
 #include "api/values/Geometry.h"
@@ -89,14 +90,14 @@ public:
     static constexpr int32_t kNoEventMaskSet = -1;
 
     objrt::Ref<Camera> m_EventCamera;
-    int32_t m_EventMask;
+    LayerMask m_EventMask;
 
     void ctor();
     objrt::Ref<Camera> get_eventCamera() override;
     virtual int32_t get_depth();
     int32_t get_finalEventMask();
-    int32_t get_eventMask() { return m_EventMask; }
-    void set_eventMask(int32_t value) { m_EventMask = value; }
+    LayerMask get_eventMask() { return m_EventMask; }
+    void set_eventMask(LayerMask value) { m_EventMask = value; }
     void Raycast(objrt::Ref<PointerEventData> eventData, objrt::Ref<ResultList> resultAppendList) override;
 
 protected:
