@@ -355,6 +355,7 @@ Texture* RenderLightShadows(LightingRun& run, const VisibleLight& active)
     device.SetViewMatrix(run.savedView.GetPtr());
     SetupCameraClipPlanes(device);
     device.SetWorldMatrix(Matrix4x4f::Identity().GetPtr());
+    device.SetNormalizationBackface(0, false);
     return shadowTexture;
 }
 
