@@ -170,13 +170,21 @@ bool PlayerSettings::GetAutorotationAllowed(int orientation) const
     case 1: return allowedAutorotateToPortraitUpsideDown;
     case 2: return allowedAutorotateToLandscapeRight;
     case 3: return allowedAutorotateToLandscapeLeft;
-    default: ErrorString("orientation out of range"); return false;
+    default:
+        // Reported as the engine always has: line 199, no source file.
+        LogEngineMessage("orientation out of range", 0, "", 199, kLogError, nullptr, 0);
+        return false;
     }
 }
 
 int PlayerSettings::GetActiveColorSpace() const
 {
     return g_SRGBReadWrite && g_SRGBReadWrite() ? m_ActiveColorSpace : 0;
+}
+
+PlayerSettings& GetPlayerSettings()
+{
+    return *GetPlayerSettingsPtr();
 }
 
 PlayerSettings* GetPlayerSettingsPtr()

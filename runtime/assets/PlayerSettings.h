@@ -116,6 +116,8 @@ public:
 };
 
 // The manager in slot 0 when it is player settings, else null.
+// The manager in slot 0 (there must be one), or the same or null.
+PlayerSettings& GetPlayerSettings();
 PlayerSettings* GetPlayerSettingsPtr();
 
 // Whether the graphics device reads and writes sRGB textures; installed by the

@@ -171,3 +171,17 @@ TEST(PlayerSettingsTest, TheDefaultCursorIsAppliedOnlyFromAFileReadWithADevice)
     DestroyObjectImmediate(texture, true);
     DestroyObjectImmediate(other, true);
 }
+
+// An orientation outside 0..3 is reported at the engine's own place: line 199, no file.
+TEST(PlayerSettingsLogTest, AnOrientationOutOfRangeIsReportedAtLine199)
+{
+    assets_test::StartAssetsEngine();
+    auto* settings = static_cast<PlayerSettings*>(Object::Produce(PlayerSettings::kClassID, 0, kMemBaseObject, 0));
+    ASSERT_NE(settings, nullptr);
+    vanta::test::LogCapture log;
+    EXPECT_FALSE(settings->GetAutorotationAllowed(-1));
+    ASSERT_EQ(log.Messages().size(), 1u);
+    EXPECT_EQ(log.Messages()[0].text, "orientation out of range");
+    EXPECT_EQ(log.Messages()[0].line, 199);
+    DestroyObjectNow(settings);
+}

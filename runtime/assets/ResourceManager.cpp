@@ -5,6 +5,8 @@
 #include "runtime/serialize/TransferUtility.h"
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -58,19 +60,39 @@ void ResourceManager::PreloadDependencies(InstanceID instanceID) const
 
 void ResourceManager::PreloadDependenciesRecursive(InstanceID instanceID, std::set<InstanceID>& visited) const
 {
+    auto findRecord = [this](InstanceID id) -> const ResourceManagerDependency* {
+        auto it = std::lower_bound(m_DependentAssets.begin(), m_DependentAssets.end(), id,
+                                   [](const ResourceManagerDependency& record, InstanceID value) {
+                                       return record.m_Object.GetInstanceID() < value;
+                                   });
+        return it == m_DependentAssets.end() || it->m_Object.GetInstanceID() != id ? nullptr : &*it;
+    };
     if (visited.count(instanceID))
         return;
-    auto it = std::lower_bound(m_DependentAssets.begin(), m_DependentAssets.end(), instanceID,
-                               [](const ResourceManagerDependency& record, InstanceID id) {
-                                   return record.m_Object.GetInstanceID() < id;
-                               });
-    if (it == m_DependentAssets.end() || it->m_Object.GetInstanceID() != instanceID)
+    const ResourceManagerDependency* first = findRecord(instanceID);
+    if (!first)
         return;
     visited.insert(instanceID);
-    for (const PPtr<Object>& dependency : it->m_Dependencies)
+    // Depth first, in list order, with a stack of its own: a chain of records read from a
+    // file is as deep as it is long, deeper than the thread's stack can take.
+    std::vector<std::pair<const ResourceManagerDependency*, size_t>> pending{{first, 0}};
+    while (!pending.empty())
     {
-        (void)ResolveObjectPPtr(dependency.GetInstanceID()); // loads it when needed
-        PreloadDependenciesRecursive(dependency.GetInstanceID(), visited);
+        auto& [record, next] = pending.back();
+        if (next == record->m_Dependencies.size())
+        {
+            pending.pop_back();
+            continue;
+        }
+        const InstanceID dependency = record->m_Dependencies[next++].GetInstanceID();
+        (void)ResolveObjectPPtr(dependency); // loads it when needed
+        if (visited.count(dependency))
+            continue;
+        if (const ResourceManagerDependency* own = findRecord(dependency))
+        {
+            visited.insert(dependency);
+            pending.emplace_back(own, 0);
+        }
     }
 }
 

@@ -130,3 +130,28 @@ TEST_F(ResourceManagerTest, DependencyRecordsAreSortedAndACycleLoadsEachOnce)
     // An asset without a record loads nothing.
     m_Manager->PreloadDependencies(ID(1));
 }
+
+// A dependency chain read from data is as deep as it is long: the walk takes it whole,
+// each record once, without running out of stack.
+TEST(ResourceDependencyChainTest, ALongChainIsWalkedToItsEnd)
+{
+    assets_test::StartAssetsEngine();
+    auto* manager =
+        static_cast<ResourceManager*>(Object::Produce(ResourceManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    ASSERT_NE(manager, nullptr);
+    // Ids far from any live object: 2'000'000 + 2 i depends on the next one.
+    constexpr int kLength = 400000;
+    constexpr InstanceID kBase = 2000000;
+    manager->m_DependentAssets.resize(kLength);
+    for (int i = 0; i < kLength; ++i)
+    {
+        ResourceManagerDependency& record = manager->m_DependentAssets[static_cast<size_t>(i)];
+        record.m_Object = PPtr<Object>::FromInstanceID(kBase + 2 * i);
+        // The last one closes a cycle back to the first.
+        record.m_Dependencies.push_back(PPtr<Object>::FromInstanceID(i + 1 < kLength ? kBase + 2 * (i + 1) : kBase));
+    }
+    manager->PreloadDependencies(kBase);
+    // Nothing resolves, nothing is left over: the walk ended.
+    EXPECT_EQ(Object::FindByInstanceID(kBase), nullptr);
+    DestroyObjectNow(manager);
+}

@@ -96,6 +96,11 @@ BuildSettings* GetBuildSettings()
     return static_cast<BuildSettings*>(GetManagerInSlot(kBuildSettingsSlot));
 }
 
+BuildSettings* GetBuildSettingsPtr()
+{
+    return GetBuildSettings();
+}
+
 void RegisterBuildSettingsClassCallbacks()
 {
     RegisterClassCallbacks(BuildSettings::kClassID, &BuildSettings::RegisterClass, nullptr, nullptr, nullptr);

@@ -64,5 +64,7 @@ private:
 
 // The manager in slot 10, or null before the global managers are loaded.
 BuildSettings* GetBuildSettings();
+// The same manager, for callers that test for it before the global managers load.
+BuildSettings* GetBuildSettingsPtr();
 // Enters the class's registration with the class registry (engine start).
 void RegisterBuildSettingsClassCallbacks();

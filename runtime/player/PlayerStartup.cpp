@@ -203,11 +203,15 @@ void CleanupEngine()
     DestroyAllObjects();
     // Objects are gone; the files they came from go before the classes clean up.
     DestroyPersistentManager();
+    // No object is left to receive a message: the registered messages and their
+    // handler tables go.
+    DestroyMessageHandlerTable();
     if (s_EngineInitialized)
         CallClassCleanupCallbacks();
     RunStep(s_EngineSteps.destroyTexturePool);
     RunStep(s_EngineSteps.cleanupGUIDispatcher);
     StopJobScheduler();
+    DestroyCursorRecord();
     RunStep(s_EngineSteps.destroyScreenManager);
     ClearLogListeners();
 }

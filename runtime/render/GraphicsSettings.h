@@ -2,6 +2,7 @@
 // The global manager (slot 6) that keeps shaders referenced whether or not a scene uses
 // them. Its class callbacks create and destroy the camera registry.
 #include "runtime/objects/GameManager.h"
+#include "runtime/objects/LabelAllocator.h"
 #include "runtime/serialize/PPtr.h"
 #include "runtime/shaders/Shader.h"
 
@@ -31,7 +32,7 @@ public:
 
     static void RegisterClass();
 
-    std::vector<PPtr<Shader>> m_AlwaysIncludedShaders;
+    std::vector<PPtr<Shader>, LabelAllocator<PPtr<Shader>, kMemRenderer>> m_AlwaysIncludedShaders;
 };
 
 // The manager in slot 6, or null.

@@ -25,6 +25,7 @@
 #include "runtime/render/Mesh.h"
 #include "runtime/render/lighting/Light.h"
 #include "runtime/render/lighting/LightRegistry.h"
+#include "runtime/render/lighting/LightmapSettings.h"
 #include "runtime/render/shadows/ShadowBlur.h"
 #include "runtime/render/shadows/ShadowCasters.h"
 #include "runtime/render/shadows/ShadowCulling.h"
@@ -354,6 +355,7 @@ Texture* RenderLightShadows(LightingRun& run, const VisibleLight& active)
     device.SetViewMatrix(run.savedView.GetPtr());
     SetupCameraClipPlanes(device);
     device.SetWorldMatrix(Matrix4x4f::Identity().GetPtr());
+    device.SetNormalizationBackface(0, false);
     return shadowTexture;
 }
 
@@ -449,8 +451,10 @@ RenderTexture* RenderLight(LightingRun& run, const VisibleLight& active, bool is
     {
         refs[0] = kPrePassStencilDrawn | kPrePassStencilNotLightmapped;
         refs[1] = kPrePassStencilDrawn;
-        // Lightmaps are never in dual mode here.
-        passCount = lightmapping == 1 ? 1 : 2;
+        // Outside dual mode a light that only reaches lightmapped pixels once draws once.
+        const LightmapSettings* lightmaps = GetLightmapSettings();
+        const bool dual = lightmaps && lightmaps->GetLightmapsMode() == kLightmapsModeDual;
+        passCount = lightmapping == 1 && !dual ? 1 : 2;
     }
 
     int excluded = 0;
@@ -639,7 +643,10 @@ RenderTexture* RenderPrePassLighting(const PrePassLightingInputs& inputs, const 
         }
         SetNoShadowKeywords();
         const float* fade = inputs.fade;
-        SetBuiltinVector(device, "vanta_LightmapFade", fade[0], fade[1], 1.0f, 1.0f);
+        // Dual lightmaps fade between their two sets by the last two values.
+        const LightmapSettings* lightmaps = GetLightmapSettings();
+        const bool dual = lightmaps && lightmaps->GetLightmapsMode() == kLightmapsModeDual;
+        SetBuiltinVector(device, "vanta_LightmapFade", fade[0], fade[1], dual ? fade[2] : 1.0f, dual ? fade[3] : 1.0f);
         device.SetStencilState(stencilOff, 0);
 
         if (!lightBuffer)

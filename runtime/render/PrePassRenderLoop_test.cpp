@@ -8,6 +8,9 @@
 #include "runtime/render/PrePassRenderLoop.h"
 #include "runtime/render/RenderServices.h"
 #include "runtime/render/shadows/ShadowCulling.h"
+#include "runtime/gfx/programs/BuiltinShaderParams.h"
+#include "runtime/objects/ManagerSlots.h"
+#include "runtime/render/lighting/LightmapSettings.h"
 
 #include <gtest/gtest.h>
 
@@ -221,4 +224,57 @@ TEST_F(PrePassLoopTest, APrePassCameraClearingNothingKeepsDepthAndStencilAndClea
         EXPECT_EQ(std::count(device.calls.begin(), device.calls.end(), "Clear 1"), c.colourClears);
         EXPECT_EQ(GetTempRenderTexturePool()->GetHandedOutCount(), 0u);
     }
+}
+
+namespace
+{
+// The lightmap settings of the scene, in a chosen mode, for one test.
+class PrePassDualLightmapTest : public PrePassLoopTest
+{
+protected:
+    void TearDown() override
+    {
+        SetManagerInSlot(kLightmapSettingsSlot, nullptr);
+        PrePassLoopTest::TearDown();
+    }
+    BuiltinVector Vector(const char* name)
+    {
+        int index = -1;
+        EXPECT_TRUE(FindBuiltinVector(name, index)) << name;
+        return index < 0 ? BuiltinVector{} : device.GetBuiltinParamValues().GetVector(index);
+    }
+};
+} // namespace
+
+// After the lighting the lightmap fade keeps its last two values (the fade between the
+// near and far lightmap sets) only in dual mode; otherwise they are 1.
+TEST_F(PrePassDualLightmapTest, TheLightmapFadeKeepsItsFarValuesOnlyInDualMode)
+{
+    UseRenderTextures();
+    auto* settings =
+        static_cast<LightmapSettings*>(Object::Produce(LightmapSettings::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    SetManagerInSlot(kLightmapSettingsSlot, settings);
+    Shader* shader = MakeShader(scene_test::kUnlitColorShader);
+    MakeRenderer("quad", Vector3f(0, 0, 10), MakeMaterial(shader, ColorRGBAf(1, 1, 1, 1)));
+    Camera* camera = MakeCamera();
+    camera->SetRenderingPath(kRenderPathPrePass);
+    const struct
+    {
+        int mode;
+        float z;
+    } cases[] = {{kLightmapsModeDual, 0.0f}, {kLightmapsModeSingle, 1.0f}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.mode);
+        settings->SetLightmapsMode(c.mode);
+        FlushRendererUpdates();
+        CameraCullOutput output;
+        camera->Cull(output);
+        camera->Render(output, kRenderFlagFullSetup);
+        // No shadow distance: the fade is (.., .., 0, 1).
+        EXPECT_EQ(Vector("vanta_LightmapFade").z, c.z);
+        EXPECT_EQ(Vector("vanta_LightmapFade").w, 1.0f);
+    }
+    SetManagerInSlot(kLightmapSettingsSlot, nullptr);
+    DestroyObjectNow(settings);
 }

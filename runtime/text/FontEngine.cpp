@@ -71,6 +71,17 @@ int CreateFreeTypeLibrary(FT_Library& library)
     return 0;
 }
 
+int DestroyFreeTypeLibrary(FT_Library library)
+{
+    FT_Done_Library(library);
+    if (g_MemoryRecord)
+    {
+        FreeWithLabel(g_MemoryRecord, kMemDefault);
+        g_MemoryRecord = nullptr;
+    }
+    return 0;
+}
+
 int StyleBitsOf(long ftStyleFlags)
 {
     int style = 0;
@@ -203,15 +214,8 @@ void CleanupFontEngine()
     if (g_Initialized)
     {
         if (g_Library)
-        {
-            FT_Done_Library(g_Library);
-            g_Library = nullptr;
-        }
-        if (g_MemoryRecord)
-        {
-            FreeWithLabel(g_MemoryRecord, kMemDefault);
-            g_MemoryRecord = nullptr;
-        }
+            DestroyFreeTypeLibrary(g_Library);
+        g_Library = nullptr;
         g_Initialized = false;
     }
     ResetOSFontTable();

@@ -8,6 +8,7 @@
 #include "runtime/objects/Transform.h"
 #include "runtime/render/CameraRegistry.h"
 #include "runtime/render/DrawingHelpers.h"
+#include "runtime/render/Mesh.h"
 #include "runtime/shaders/Material.h"
 #include "runtime/text/Font.h"
 #include "runtime/text/TextGeneratorCache.h"
@@ -141,7 +142,9 @@ bool GUIText::PrepareDraw(Font*& font, Vanta::Material*& material, CachedTextLay
     if (!GetFontAndMaterial(font, material))
         return false;
     layout = GetLayout(font);
-    return layout && layout->GetMesh();
+    // A text that lays out no visible character has an empty mesh: nothing to draw.
+    const Mesh* mesh = layout ? layout->GetMesh() : nullptr;
+    return mesh && mesh->GetVertexCount() > 0 && mesh->GetTotalIndexCount() > 0;
 }
 
 Matrix4x4f GUIText::ViewMatrix(const GUIRect& cameraRect, const CachedTextLayout& layout, const Font& font)

@@ -186,3 +186,21 @@ TEST_F(GUITextTest, ResetAndTheStoredForm)
     DestroyObjectNow(copy);
 }
 } // namespace
+
+namespace
+{
+class GUITextEmptyMeshTest : public GUITextTest
+{
+};
+
+// A text laid out without a single visible character (only line breaks) has an empty
+// mesh and is not drawn: no view matrix is loaded and no pass is set.
+TEST_F(GUITextEmptyMeshTest, ATextWithoutVerticesIsNotDrawn)
+{
+    GUIText* text = NewText("\n\n", Vector3f(0.5f, 0.5f, 0), 0);
+    Matrix4x4f view;
+    EXPECT_FALSE(text->GetDrawViewMatrix(GUIRect{0, 0, 640, 480}, view));
+    text->SetText("A");
+    EXPECT_TRUE(text->GetDrawViewMatrix(GUIRect{0, 0, 640, 480}, view));
+}
+} // namespace

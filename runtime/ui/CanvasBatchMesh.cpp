@@ -227,7 +227,7 @@ void BuildCanvasBatchMesh(const BatchRun* runs, CanvasBatchMesh& entry, int runC
         mesh->ResizeVertices(vertexCount, kChannelBitsAll, mesh->GetStreamsLayout(), mesh->GetChannelFormats());
         // Space only, for every run at once: each sub-mesh's range and box are set below
         // from the vertices written.
-        std::vector<uint32_t> indexCounts(static_cast<size_t>(std::max(runCount, 1)), 0);
+        std::vector<uint32_t> indexCounts(static_cast<size_t>(std::max(runCount, 0)), 0);
         for (int i = 0; i < runCount; ++i)
             indexCounts[static_cast<size_t>(i)] = static_cast<uint32_t>(runs[i].vertexCount / 4) * 6;
         mesh->ReserveSubMeshIndices(indexCounts.data(), static_cast<int>(indexCounts.size()), kMeshTriangles);

@@ -365,3 +365,26 @@ TEST_F(CanvasBatchesTest, TransformedVerticesMatchTheMatrixAndTheTintOfEachColou
     }
     EXPECT_EQ(mesh.GetSubMesh(0).localAABB, AABB((low + high) * 0.5f, (high - low) * 0.5f));
 }
+
+namespace
+{
+class CanvasEmptyBatchMeshTest : public CanvasBatchesTest
+{
+};
+} // namespace
+
+// A first run too large for any mesh leaves the mesh before it with no batch at all:
+// no vertices and no sub-mesh.
+TEST_F(CanvasEmptyBatchMeshTest, TheMeshBeforeARefusedFirstRunHasNoSubMesh)
+{
+    vanta::test::LogCapture log;
+    ElementSet set;
+    set.Add(1, Rectf(0, 0, 10, 10), 65536);
+    set.Finish();
+    UpdateCanvasBatches(set.elements.data(), static_cast<int>(set.elements.size()), 1.0f, m_Table);
+    ASSERT_TRUE(m_Table.count(0));
+    ASSERT_NE(m_Table[0].mesh, nullptr);
+    EXPECT_EQ(m_Table[0].GetBatchCount(), 0);
+    EXPECT_EQ(m_Table[0].mesh->GetSubMeshCount(), 0);
+    EXPECT_EQ(log.CountMessages(kTooMany), 1);
+}

@@ -309,8 +309,13 @@ TEST_F(PlayerStartupTest, StartsFromTheDataFolderPausesOnceAndQuits)
     steps.releaseTemporaryTextures = [] { ShutdownEvents().push_back("release textures"); };
     steps.joinScreenshotThread = [] { ShutdownEvents().push_back("join screenshots"); };
     steps.cleanupGUIDispatcher = [] { ShutdownEvents().push_back("GUI dispatcher"); };
+    SetDefaultCursor(nullptr, 0, 0); // makes the cursor record
+    ASSERT_NE(GetCursorRecord(), nullptr);
     EXPECT_TRUE(ShutdownPlayer(1, true));
     steps = EngineStepHooks{};
+    // The shutdown released the cursor record and the message handler tables.
+    EXPECT_EQ(GetCursorRecord(), nullptr);
+    EXPECT_EQ(GetMessageHandlerTable(), nullptr);
     std::vector<std::string> expected{"flush text", "Dropped", "Kept", "flush text", "release textures", "Plain", "Note"};
     for (int slot = kManagerSlotCount - 1; slot >= 0; --slot)
         expected.push_back("slot " + std::to_string(slot));

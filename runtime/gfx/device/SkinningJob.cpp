@@ -203,6 +203,13 @@ bool SkinVerticesVector(const SkinningJob& job)
     const SkinningKernel kernel = GetSkinningKernel(job.bonesPerVertex, job.hasNormals, job.hasTangents);
     if (!kernel || !job.skinMatrices || !job.influences || !job.source || !job.destination || job.vertexCount <= 0)
         return true;
+    // Warm the cache over the matrices and the first source vertices before the kernel walks them.
+    const size_t matrixBytes = std::min<size_t>(size_t(std::max(job.boneCount, 0)) * sizeof(Matrix4x4f), 4096);
+    for (size_t b = 0; b < matrixBytes; b += 32)
+        __builtin_prefetch(reinterpret_cast<const uint8_t*>(job.skinMatrices) + b);
+    const size_t sourceBytes = std::min<size_t>(stride * static_cast<size_t>(job.vertexCount - 1), 512);
+    for (size_t b = 0; b < sourceBytes; b += 32)
+        __builtin_prefetch(job.source + stride + b);
     kernel(job.skinMatrices, job.source, job.source + stride * static_cast<size_t>(job.vertexCount), job.influences,
            static_cast<uint8_t*>(job.destination));
     return true;
