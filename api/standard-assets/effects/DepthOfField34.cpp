@@ -265,7 +265,8 @@ void DepthOfField34::OnRenderImage(Ref<RenderTexture> source, Ref<RenderTexture>
         .Float("focalZDistance", focalZDistance, 0.0f, 100000.0f, 0.0f)
         .Float("focalZStartCurve", focalZStartCurve, 0.0f, 100.0f, 1.0f)
         .Float("focalZEndCurve", focalZEndCurve, 0.0f, 100.0f, 1.0f)
-        .Float("focalSize", focalSize, 0.0f, 1.0f, 0.0f)
+        // The sharp zone is a size in world units, as the focal distances are.
+        .Float("focalSize", focalSize, 0.0f, 100000.0f, 0.0f)
         .Float("maxBlurSpread", maxBlurSpread, 0.0f, 100.0f, 1.75f)
         .Float("foregroundBlurExtrude", foregroundBlurExtrude, 0.0f, 100.0f, 1.15f)
         .Float("bokehScale", bokehScale, 0.0f, 100.0f, 2.4f)

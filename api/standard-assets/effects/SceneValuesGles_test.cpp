@@ -868,8 +868,38 @@ TEST_P(SliderFieldsOnGles, AFiniteValueOutsideTheSliderIsHandedOnUnchanged)
     VE::Object::DestroyImmediate(aa->get_gameObject());
 }
 
+using WorldSizeFieldsOnGles = SceneValuesOnGles;
+
+// The depth of field's sharp zone is a size in world units: one wider than a unit is a
+// value the effect uses, kept in the field without a word and sent to its shader.
+TEST_P(WorldSizeFieldsOnGles, ADepthOfFieldSharpZoneWiderThanOneUnitIsKept)
+{
+    using D = SA::DepthOfField34;
+    auto dof = [&](Ref<D> e) {
+        e->dofBlurShader = Find("Hidden/Dof/SeparableWeightedBlurDof34");
+        e->dofShader = Find("Hidden/Dof/DepthOfField34");
+        e->bokehShader = Find("Hidden/Dof/Bokeh34");
+    };
+    for (const float size : {0.5f, 3.0f, 40.0f})
+    {
+        SCOPED_TRACE(size);
+        Ref<D> e = Made<D, float>(&D::focalSize, dof, &size);
+        {
+            vanta::test::LogCapture log;
+            Frame(e, m_Bad);
+            EXPECT_EQ(Naming(log, "DepthOfField34.focalSize"), 0) << All(log);
+        }
+        EXPECT_EQ(e->focalSize, size);
+        ASSERT_TRUE(e->dofMaterial);
+        const float depth = e->get_camera()->get_farClipPlane() - e->get_camera()->get_nearClipPlane();
+        EXPECT_FLOAT_EQ(e->dofMaterial->GetVector(System::String::NewUtf8("_CurveParams")).z, size / depth * 0.5f);
+        VE::Object::DestroyImmediate(e->get_gameObject());
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Devices, SceneValuesOnGles, ::testing::Values(3), VersionName);
 INSTANTIATE_TEST_SUITE_P(Devices, SliderFieldsOnGles, ::testing::Values(3), VersionName);
+INSTANTIATE_TEST_SUITE_P(Devices, WorldSizeFieldsOnGles, ::testing::Values(3), VersionName);
 INSTANTIATE_TEST_SUITE_P(Devices, ColourCurveKeysOnGles, ::testing::Values(3), VersionName);
 INSTANTIATE_TEST_SUITE_P(Devices, ColourCurveEndsOnGles, ::testing::Values(3), VersionName);
 } // namespace
