@@ -299,7 +299,9 @@ TEST(StepCurveVariantTest, TwoConstantsWithoutPolynomialsTakeTheMaxSide)
         for (uint32_t i = 0; i < 4; ++i)
         {
             if (!polynomials)
+            {
                 EXPECT_FLOAT_EQ(p.rotationalSpeeds[i], 24.0f) << i;
+            }
             blended = blended || p.rotationalSpeeds[i] != 24.0f;
         }
         EXPECT_EQ(blended, polynomials);
@@ -314,9 +316,13 @@ TEST(StepCurveVariantTest, TwoConstantsWithoutPolynomialsTakeTheMaxSide)
         for (uint32_t i = 0; i < 4; ++i)
         {
             if (!polynomials)
+            {
                 EXPECT_FLOAT_EQ(p.velocities[i].x, 4.0f) << i;
+            }
             else
+            {
                 EXPECT_LE(p.velocities[i].x, 4.0f) << i;
+            }
         }
     }
 }
