@@ -244,7 +244,8 @@ bool CastsInto(const ShadowCullState& state, const float min[3], const float max
     Box swept{{min[0], min[1], min[2]}, {max[0], max[1], max[2]}};
     for (int a = 0; a < 3; ++a)
     {
-        const float shift = state.direction[a] * reach;
+        // The shadow travels away from the light.
+        const float shift = -state.direction[a] * reach;
         swept.min[a] = std::min(min[a], min[a] + shift);
         swept.max[a] = std::max(max[a], max[a] + shift);
     }

@@ -103,9 +103,9 @@ bool IsBoxVisible(const Query* query, const float min[3], const float max[3]);
 
 // Room the shadow-caster state needs (the caller's buffer, aligned to 16).
 size_t GetShadowCullStateSize();
-// boxes: boxCount corner pairs (min xyz, max xyz); visibleBoxes: indices into them that
-// the camera sees; visibleBaked: the camera's visible baked object numbers. The arrays
-// must outlive the state. Null when the buffer is too small or the query has no tome.
+// lightDirection points towards the light; boxes: boxCount corner pairs (min xyz, max
+// xyz); visibleBoxes: indices into them that the camera sees; visibleBaked: the camera's
+// visible baked object numbers. The arrays must outlive the state. Null when the buffer is too small or the query has no tome.
 ShadowCullState* CreateShadowCullState(void* buffer, size_t size, const Query* query, const float lightDirection[3],
                                        const int* visibleBaked, int visibleBakedCount, const float (*boxes)[6],
                                        int boxCount, const int* visibleBoxes, int visibleBoxCount);

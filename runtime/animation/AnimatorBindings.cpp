@@ -134,12 +134,25 @@ float4 ToFloat4(const Vector3f& v)
     return float4(v.x, v.y, v.z, 0);
 }
 
+// 1 / sqrt(d) for four lanes: the processor's estimate refined by two Newton-Raphson
+// steps, y = y * (1.5 - 0.5 * d * y * y).
+__m128 ReciprocalSqrt(__m128 d)
+{
+    const __m128 half = _mm_set1_ps(0.5f), threeHalves = _mm_set1_ps(1.5f);
+    __m128 y = _mm_rsqrt_ps(d);
+    for (int step = 0; step < 2; ++step)
+        y = _mm_mul_ps(y, _mm_sub_ps(threeHalves, _mm_mul_ps(_mm_mul_ps(half, d), _mm_mul_ps(y, y))));
+    return y;
+}
+
+// The rotation times 1 / |q| (the identity for a zero or undefined length).
 Quaternionf NormalizedRotation(const float4& q)
 {
-    const float length = std::sqrt(q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w);
-    if (!(length > 0))
+    const float dot = q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w;
+    if (!(dot > 0))
         return Quaternionf(0, 0, 0, 1);
-    return Quaternionf(q.x / length, q.y / length, q.z / length, q.w / length);
+    const float r = _mm_cvtss_f32(ReciprocalSqrt(_mm_set1_ps(dot)));
+    return Quaternionf(q.x * r, q.y * r, q.z * r, q.w * r);
 }
 
 bool Differs(const float* stored, const float* current, uint32_t count)
@@ -604,7 +617,7 @@ void WriteSkeletonPoseToTransforms(const AvatarBindings& bindings, const Skeleto
 {
     const uint32_t count = std::min(bindings.skeletonNodeCount, pose.m_X.count);
     uint32_t i = 1;
-    // Four rotations normalised at once: the sums, square roots and divisions of
+    // Four rotations normalised at once: the sums and refined reciprocal square roots of
     // NormalizedRotation lane by lane, so the same bits.
     for (; i + 4 <= count; i += 4)
     {
@@ -613,10 +626,10 @@ void WriteSkeletonPoseToTransforms(const AvatarBindings& bindings, const Skeleto
         _MM_TRANSPOSE4_PS(x, y, z, w);
         const __m128 sum = _mm_add_ps(_mm_add_ps(_mm_add_ps(_mm_mul_ps(x, x), _mm_mul_ps(y, y)), _mm_mul_ps(z, z)),
                                       _mm_mul_ps(w, w));
-        const __m128 length = _mm_sqrt_ps(sum);
-        const __m128 positive = _mm_cmpgt_ps(length, _mm_setzero_ps());
+        const __m128 positive = _mm_cmpgt_ps(sum, _mm_setzero_ps());
+        const __m128 reciprocal = ReciprocalSqrt(sum);
         auto divided = [&](__m128 v, float degenerate) {
-            return _mm_or_ps(_mm_and_ps(positive, _mm_div_ps(v, length)),
+            return _mm_or_ps(_mm_and_ps(positive, _mm_mul_ps(v, reciprocal)),
                              _mm_andnot_ps(positive, _mm_set1_ps(degenerate)));
         };
         x = divided(x, 0), y = divided(y, 0), z = divided(z, 0), w = divided(w, 1);

@@ -120,7 +120,8 @@ TEST_F(WindForcesTest, RandomForcesFollowTheSeedsUnlessDrawnPerStep)
             c->minMaxState = kMinMaxTwoScalars;
             const Keyframe low[2] = {Keyframe(0.0f, -1.0f), Keyframe(1.0f, -1.0f)};
             c->minCurve.Assign(low, low + 2);
-            c->RebuildCaches();
+            // As after reading from a file: the polynomial forms are in use.
+            c->polynomialReady = c->BuildPolynomials(c->scalar, c->minMaxState);
         }
         force.randomizePerFrame = perStep;
         return force;
@@ -197,5 +198,52 @@ TEST_F(WindForcesTest, ADirectionalZonePushesParticlesThroughTheUpdate)
         EXPECT_NEAR(system->GetParticles().velocities[i].y, 0.0f, 1e-5f);
     }
     EXPECT_TRUE(system->GetExternalForcesModule().zones.empty());
+}
+
+// Without polynomial forms for every axis, each axis reads its keyed curves: two curves
+// blend by the particle's random value, two constants take the max side alone.
+class ForceKeyedCurvesTest : public WindForcesTest
+{
+};
+
+TEST_F(ForceKeyedCurvesTest, TwoConstantsTakeTheMaxSideWhenAnAxisHasNoPolynomial)
+{
+    ParticleSystemSettings settings;
+    ParticleSystemRunState state;
+    ForceModule force;
+    // x: two curves of four keys (no polynomial form), 1 above and -1 below.
+    const Keyframe high[4] = {Keyframe(0.0f, 1.0f), Keyframe(0.3f, 1.0f), Keyframe(0.6f, 1.0f), Keyframe(1.0f, 1.0f)};
+    const Keyframe low[4] = {Keyframe(0.0f, -1.0f), Keyframe(0.3f, -1.0f), Keyframe(0.6f, -1.0f),
+                             Keyframe(1.0f, -1.0f)};
+    force.x.minMaxState = kMinMaxTwoCurves;
+    force.x.maxCurve.Assign(high, high + 4);
+    force.x.minCurve.Assign(low, low + 4);
+    // y: two constants, -1 and 10.
+    force.y.minMaxState = kMinMaxTwoScalars;
+    const Keyframe lowConstant[1] = {Keyframe(0.0f, -1.0f)};
+    const Keyframe highConstant[1] = {Keyframe(0.0f, 10.0f)};
+    force.y.minCurve.Assign(lowConstant, lowConstant + 1);
+    force.y.maxCurve.Assign(highConstant, highConstant + 1);
+    // z: a constant 2 over a max curve of 3.
+    force.z.scalar = 2.0f;
+    const Keyframe three[2] = {Keyframe(0.0f, 3.0f), Keyframe(1.0f, 3.0f)};
+    force.z.maxCurve.Assign(three, three + 2);
+    for (MinMaxCurve* c : {&force.x, &force.y, &force.z})
+        c->polynomialReady = c->BuildPolynomials(c->scalar, c->minMaxState);
+    ASSERT_FALSE(force.x.polynomialReady);
+
+    ParticleStorage particles;
+    FillParticles(particles, 8);
+    force.Update(settings, state, particles, 0, 8, 0.5f);
+    bool xVaries = false;
+    for (uint32_t i = 0; i < 8; ++i)
+    {
+        EXPECT_FLOAT_EQ(particles.velocities[i].y, 5.0f) << i;
+        EXPECT_FLOAT_EQ(particles.velocities[i].z, 1.0f) << i;
+        EXPECT_GE(particles.velocities[i].x, -0.5f);
+        EXPECT_LE(particles.velocities[i].x, 0.5f);
+        xVaries = xVaries || particles.velocities[i].x != particles.velocities[0].x;
+    }
+    EXPECT_TRUE(xVaries) << "two curves still blend per particle";
 }
 } // namespace

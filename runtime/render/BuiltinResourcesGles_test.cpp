@@ -10,6 +10,7 @@
 #include "runtime/gfx/texture/BuiltinTextures.h"
 #include "runtime/gfx/texture/Texture2D.h"
 #include "runtime/player/EngineModules.h"
+#include "runtime/render/RenderSettings.h"
 #include "runtime/render/SpriteRenderer.h"
 #include "runtime/render/GlesSceneTestSupport.h"
 #include "runtime/serialize/PersistentManager.h"
@@ -360,3 +361,21 @@ TEST_P(BuiltinResourcesOnGles, TheErrorStateGoesWithItsShaderAndALoadAgainMakesO
 }
 
 INSTANTIATE_TEST_SUITE_P(Devices, BuiltinResourcesOnGles, ::testing::Values(2, 3), VersionName);
+
+// Spot lights of a scene without its own spot cookie take the built-in soft texture.
+class SpotCookieOnGles : public BuiltinResourcesOnGles
+{
+};
+
+TEST_P(SpotCookieOnGles, SettingsWithoutACookieGiveTheBuiltinSoftTexture)
+{
+    auto* settings = static_cast<RenderSettings*>(Object::Produce(RenderSettings::kClassID, 0, kMemBaseObject, 0));
+    settings->Reset();
+    Object* soft = GetBuiltinResourceStore().GetResource(Texture2D::kClassID, "Soft.psd");
+    ASSERT_NE(soft, nullptr);
+    EXPECT_EQ(settings->GetSpotCookie(), soft);
+    EXPECT_EQ(settings->GetSpotCookie(), soft) << "the kept id resolves again";
+    DestroyObjectImmediate(settings);
+}
+
+INSTANTIATE_TEST_SUITE_P(Devices, SpotCookieOnGles, ::testing::Values(2, 3), VersionName);

@@ -3,6 +3,7 @@
 #include "runtime/render/lighting/Light.h"
 #include "runtime/render/lighting/LightRegistry.h"
 
+#include "runtime/assets/BuiltinResources.h"
 #include "runtime/gfx/device/GfxDevice.h"
 #include "runtime/gfx/programs/BuiltinShaderParams.h"
 #include "runtime/gfx/programs/ShaderPropertyName.h"
@@ -205,9 +206,24 @@ void RenderSettings::CleanupClass()
     LightRegistry::Destroy();
 }
 
+namespace
+{
+// The built-in soft spot texture: its id, kept once found and resolved on each later
+// call (looked up again while the built-in table does not have it, or after the table
+// was filled anew).
+InstanceID g_BuiltinSpotCookie = 0;
+} // namespace
+
 Texture* RenderSettings::GetSpotCookie() const
 {
-    return m_SpotCookie.Get();
+    if (Texture2D* cookie = m_SpotCookie.Get())
+        return cookie;
+    if (g_BuiltinSpotCookie != 0)
+        if (auto* kept = dynamic_cast<Texture2D*>(ResolveObjectPPtr(g_BuiltinSpotCookie)))
+            return kept;
+    Object* builtin = GetBuiltinResourceStore().GetResource(Texture2D::kClassID, "Soft.psd");
+    g_BuiltinSpotCookie = builtin ? builtin->GetInstanceID() : 0;
+    return dynamic_cast<Texture2D*>(builtin);
 }
 
 RenderSettings* GetRenderSettings()

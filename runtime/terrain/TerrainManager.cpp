@@ -116,8 +116,8 @@ void TerrainManager::CullAllTerrains(int cullingMask)
             continue;
         const int layer = terrain->GetLayer();
         LightRegistry* registry = GetLightRegistryPtr();
-        const std::vector<Light*> lights =
-            registry ? registry->CollectLights(kLightDirectional, layer) : std::vector<Light*>();
+        const DynamicArray<Light*> lights =
+            registry ? registry->CollectLights(kLightDirectional, layer) : DynamicArray<Light*>(kMemRenderer);
         if (Draws(*terrain, kTerrainDrawHeightmap))
         {
             if (TerrainData* data = terrain->GetTerrainData())
@@ -130,8 +130,9 @@ void TerrainManager::CullAllTerrains(int cullingMask)
             renderers->detailRenderer->Render(*camera, terrain->detailObjectDistance, layer,
                                               terrain->GetDetailObjectDensity(), terrain->collectDetailPatches);
         if (Draws(*terrain, kTerrainDrawTrees) && terrain->drawTreesAndFoliage && terrain->treeDistance > 0.001f)
-            renderers->treeRenderer->Render(*camera, lights, terrain->treeBillboardDistance, terrain->treeDistance,
-                                            terrain->treeCrossFadeLength, terrain->treeMaximumFullLODCount, layer);
+            renderers->treeRenderer->Render(*camera, lights.begin(), lights.Size(), terrain->treeBillboardDistance,
+                                            terrain->treeDistance, terrain->treeCrossFadeLength,
+                                            terrain->treeMaximumFullLODCount, layer);
     }
 }
 

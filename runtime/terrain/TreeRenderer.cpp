@@ -710,7 +710,7 @@ void TreeRenderer::DrawBillboardMesh(Mesh& mesh, int layer, Camera& camera)
     renderer->UpdatePropertyBlockHash();
 }
 
-void TreeRenderer::Render(Camera& camera, const std::vector<Light*>& lights, float billboardDistance,
+void TreeRenderer::Render(Camera& camera, Light* const* lights, size_t lightCount, float billboardDistance,
                           float treeDistance, float crossFadeLength, int, int layer)
 {
     if (!m_Root || !m_Database)
@@ -752,7 +752,7 @@ void TreeRenderer::Render(Camera& camera, const std::vector<Light*>& lights, flo
     // Up to four directional lights for the tree shaders.
     if (ShaderLang::PropertySheet* globals = ShaderLang::GlobalProperties())
     {
-        const size_t n = std::min<size_t>(4, lights.size());
+        const size_t n = std::min<size_t>(4, lights ? lightCount : 0);
         const bool linear = GetActiveColorSpace() == 1;
         for (size_t i = 0; i < 4; ++i)
         {

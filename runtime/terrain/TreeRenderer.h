@@ -92,8 +92,15 @@ public:
     int GetLightmapIndex() const { return m_LightmapIndex; }
     void SetLightmapIndex(int index) { m_LightmapIndex = index; }
 
-    void Render(Camera& camera, const std::vector<Light*>& lights, float billboardDistance, float treeDistance,
+    // The first four of `lights` (lightCount of them) light the trees.
+    void Render(Camera& camera, Light* const* lights, size_t lightCount, float billboardDistance, float treeDistance,
                 float crossFadeLength, int maximumFullLODCount, int layer);
+    void Render(Camera& camera, const std::vector<Light*>& lights, float billboardDistance, float treeDistance,
+                float crossFadeLength, int maximumFullLODCount, int layer)
+    {
+        Render(camera, lights.data(), lights.size(), billboardDistance, treeDistance, crossFadeLength,
+               maximumFullLODCount, layer);
+    }
     // The renderers of this pass's mesh trees appended for the camera's culling.
     void CollectTreeRenderers(std::vector<CullNode>& nodes, std::vector<AABB>& bounds);
     void ReloadTrees(int maximumPerCell = TreeCell::kLeafLimit);

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <xmmintrin.h>
 
 using namespace kinetra;
 using animator_test::MakeClip;
@@ -149,10 +150,20 @@ TEST(AnimatorBindings, ThePoseWriterNormalisesEachBonesRotation)
     {
         SCOPED_TRACE(i);
         const float4& q = written[i];
-        const float length = std::sqrt(q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w);
-        const Quaternionf expected =
-            length > 0 ? Quaternionf(q.x / length, q.y / length, q.z / length, q.w / length) : Quaternionf(0, 0, 0, 1);
+        // q times 1 / |q|: the processor's reciprocal square root estimate refined by two
+        // Newton-Raphson steps, the same bits on either path.
+        const float dot = q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w;
+        float reciprocal = _mm_cvtss_f32(_mm_rsqrt_ss(_mm_set_ss(dot)));
+        for (int step = 0; step < 2; ++step)
+            reciprocal = reciprocal * (1.5f - (0.5f * dot) * (reciprocal * reciprocal));
+        const Quaternionf expected = dot > 0 ? Quaternionf(q.x * reciprocal, q.y * reciprocal, q.z * reciprocal,
+                                                           q.w * reciprocal)
+                                             : Quaternionf(0, 0, 0, 1);
         const Quaternionf r = bones[i]->GetLocalRotation();
+        if (dot > 0)
+        {
+            EXPECT_NEAR(std::sqrt(r.x * r.x + r.y * r.y + r.z * r.z + r.w * r.w), 1.0f, 1e-6f);
+        }
         EXPECT_EQ(r.x, expected.x);
         EXPECT_EQ(r.y, expected.y);
         EXPECT_EQ(r.z, expected.z);

@@ -95,14 +95,24 @@ void ForceModule::Update(const ParticleSystemSettings& settings, const ParticleS
         for (int c = 0; c < 3; ++c)
         {
             MinMaxCurve& curve = *curves[c];
-            if (allScalar)
+            // A constant axis is its scalar in every variant (its curves are not shown
+            // for a constant and may hold anything).
+            if (allScalar || curve.minMaxState == kMinMaxScalar)
                 f[c] = curve.scalar;
-            else if (randomizePerFrame || !allReady || allTwoSided || curve.minMaxState == kMinMaxScalar)
+            else if (randomizePerFrame || (allReady && allTwoSided))
                 f[c] = curve.Evaluate(u, r[c]);
+            else if (!allReady)
+            {
+                // The keyed curves: two curves blend by the particle's value, every other
+                // state takes the max curve alone.
+                const float high = curve.maxCurve.Evaluate(u) * curve.scalar;
+                f[c] = curve.minMaxState == kMinMaxTwoCurves
+                           ? r[c] * high + (1.0f - r[c]) * curve.minCurve.Evaluate(u) * curve.scalar
+                           : high;
+            }
             else
                 // Polynomial forms without both sides everywhere: the max side alone.
-                f[c] = curve.minMaxState == kMinMaxTwoScalars ? curve.scalar * MinMaxCurve::FirstKeyValue(curve.maxCurve)
-                                                               : curve.polyMax.Evaluate(u);
+                f[c] = curve.polyMax.Evaluate(u);
         }
         Vector3f force(f[0], f[1], f[2]);
         if (transform)

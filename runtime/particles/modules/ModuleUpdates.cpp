@@ -82,6 +82,24 @@ struct GradientSampler
     OptimizedGradient tables[2]{};
 };
 
+// One curve the way the per-step loops read it: a constant is its scalar; without
+// polynomial forms two curves blend by r and every other state takes the max curve
+// alone; with them two-sided states blend the two forms and a curve is its max form.
+float EvaluateStepCurve(MinMaxCurve& curve, float u, float r)
+{
+    const int state = curve.minMaxState;
+    if (state == kMinMaxScalar)
+        return curve.scalar;
+    if (!curve.polynomialReady)
+    {
+        const float high = curve.maxCurve.Evaluate(u) * curve.scalar;
+        return state == kMinMaxTwoCurves ? r * high + (1.0f - r) * curve.minCurve.Evaluate(u) * curve.scalar : high;
+    }
+    if (state == kMinMaxTwoCurves || state == kMinMaxTwoScalars)
+        return (1.0f - r) * curve.polyMin.Evaluate(u) + r * curve.polyMax.Evaluate(u);
+    return curve.polyMax.Evaluate(u);
+}
+
 // The three curves at (t, r) through the module-space matrix when one applies.
 Vector3f EvaluateAxes(MinMaxCurve& x, MinMaxCurve& y, MinMaxCurve& z, float t, uint32_t seed)
 {
@@ -234,7 +252,7 @@ void RotationModule::Update(ParticleStorage& particles, uint32_t first, uint32_t
     for (uint32_t i = first; i < end; ++i)
     {
         const float r = RandomFloatForSeed(particles.randomSeeds[i], kRotationSeedOffset);
-        particles.rotationalSpeeds[i] += curve.Evaluate(NormalizedAge(particles, i), r);
+        particles.rotationalSpeeds[i] += EvaluateStepCurve(curve, NormalizedAge(particles, i), r);
     }
 }
 
@@ -260,7 +278,7 @@ void RotationBySpeedModule::Update(ParticleStorage& particles, uint32_t first, u
     {
         const float u = NormalizedSpeed(particles, i, scale, offset);
         const float r = RandomFloatForSeed(particles.randomSeeds[i], kRotationBySpeedSeedOffset);
-        particles.rotationalSpeeds[i] += curve.Evaluate(u, r);
+        particles.rotationalSpeeds[i] += EvaluateStepCurve(curve, u, r);
     }
 }
 
@@ -366,8 +384,7 @@ void ClampVelocityModule::Update(const ParticleSystemSettings& settings, const P
     for (uint32_t i = first; i < end; ++i)
     {
         const float r1 = RandomFloatForSeed(particles.randomSeeds[i], kClampVelocitySeedOffset);
-        const float limit = magnitude.minMaxState == kMinMaxScalar ? magnitude.scalar
-                                                                   : magnitude.Evaluate(NormalizedAge(particles, i), r1);
+        const float limit = EvaluateStepCurve(magnitude, NormalizedAge(particles, i), r1);
         const Vector3f animated = particles.animatedVelocities[i];
         const Vector3f v = particles.velocities[i] + animated;
         float speed = Magnitude(v);

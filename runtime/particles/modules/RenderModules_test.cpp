@@ -268,4 +268,62 @@ TEST(RenderModulesTest, VelocityOverLifetimeTurnsWithTheEmitterInWorldSpaceSimul
     velocity.Update(settings, state, p, 0, 1);
     EXPECT_EQ(p.animatedVelocities[0], Vector3f(0, 1, 0));
 }
+
+// Rotation speeds and the magnitude limit read a two-constant curve without polynomial
+// forms by its max side alone, and with them blend the two sides per particle.
+TEST(StepCurveVariantTest, TwoConstantsWithoutPolynomialsTakeTheMaxSide)
+{
+    auto twoConstants = [](MinMaxCurve& curve, float low, float high, bool polynomials) {
+        const Keyframe lowKey[1] = {Keyframe(0.0f, low)};
+        const Keyframe highKey[1] = {Keyframe(0.0f, high)};
+        curve.minMaxState = kMinMaxTwoScalars;
+        curve.scalar = 1.0f;
+        curve.minCurve.Assign(lowKey, lowKey + 1);
+        curve.maxCurve.Assign(highKey, highKey + 1);
+        const bool built = curve.BuildPolynomials(curve.scalar, curve.minMaxState);
+        curve.polynomialReady = polynomials && built;
+    };
+    for (const bool polynomials : {false, true})
+    {
+        SCOPED_TRACE(polynomials ? "polynomial forms" : "keyed curves");
+        ParticleStorage p;
+        Ages(p, {0.1f, 0.5f, 0.9f, 1.3f});
+        p.EnableRotationalSpeed();
+        RotationModule rotation;
+        twoConstants(rotation.curve, 1.0f, 4.0f, polynomials);
+        RotationBySpeedModule bySpeed;
+        twoConstants(bySpeed.curve, 10.0f, 20.0f, polynomials);
+        rotation.Update(p, 0, 4);
+        bySpeed.Update(p, 0, 4);
+        bool blended = false;
+        for (uint32_t i = 0; i < 4; ++i)
+        {
+            if (!polynomials)
+            {
+                EXPECT_FLOAT_EQ(p.rotationalSpeeds[i], 24.0f) << i;
+            }
+            blended = blended || p.rotationalSpeeds[i] != 24.0f;
+        }
+        EXPECT_EQ(blended, polynomials);
+
+        ClampVelocityModule clamp;
+        twoConstants(clamp.magnitude, 1.0f, 4.0f, polynomials);
+        for (uint32_t i = 0; i < 4; ++i)
+            p.velocities[i] = Vector3f(10, 0, 0);
+        ParticleSystemSettings settings;
+        ParticleSystemRunState state;
+        clamp.Update(settings, state, p, 0, 4);
+        for (uint32_t i = 0; i < 4; ++i)
+        {
+            if (!polynomials)
+            {
+                EXPECT_FLOAT_EQ(p.velocities[i].x, 4.0f) << i;
+            }
+            else
+            {
+                EXPECT_LE(p.velocities[i].x, 4.0f) << i;
+            }
+        }
+    }
+}
 } // namespace

@@ -123,7 +123,7 @@ struct SceneCullingQuery
     uint16_t useOcclusionCulling = 0;
     // Shadow casters: the direction the light shines in and the camera's visible lists
     // (list 0 holds the visible baked object numbers).
-    Vector3f lightDirection{0, 0, 1};
+    Vector3f lightDirection{0, 0, -1}; // towards the light
     CullingOutput cameraVisible;
 };
 

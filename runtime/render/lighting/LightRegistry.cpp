@@ -85,12 +85,12 @@ void LightRegistry::Remove(Light& light)
         Unlink(link);
 }
 
-std::vector<Light*> LightRegistry::CollectLights(int type, int layer) const
+DynamicArray<Light*> LightRegistry::CollectLights(int type, int layer) const
 {
-    std::vector<Light*> lights;
+    DynamicArray<Light*> lights(kMemRenderer);
     ForEach([&](Light& light) {
         if (light.GetType() == type && (light.GetCullingMask() & (1u << layer)))
-            lights.push_back(&light);
+            lights.PushBack(&light);
     });
     return lights;
 }

@@ -46,7 +46,7 @@ public:
     }
     int Count() const;
     // The registered lights of the type whose culling mask holds the layer, in order.
-    std::vector<Light*> CollectLights(int type, int layer) const;
+    DynamicArray<Light*> CollectLights(int type, int layer) const;
 
 private:
     LightListLink m_Sentinel;

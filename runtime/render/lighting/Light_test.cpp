@@ -298,10 +298,28 @@ TEST_F(LightCollectTest, CollectedLightsHaveTheTypeAndSeeTheLayerInRegistrationO
     d->SetCullingMask(1u << 5);
     LightRegistry* registry = GetLightRegistryPtr();
     ASSERT_NE(registry, nullptr);
-    EXPECT_EQ(registry->CollectLights(kLightDirectional, 5), (std::vector<Light*>{a, d}));
-    EXPECT_EQ(registry->CollectLights(kLightDirectional, 0), (std::vector<Light*>{a, c}));
-    EXPECT_EQ(registry->CollectLights(kLightPoint, 5), (std::vector<Light*>{b}));
-    EXPECT_TRUE(registry->CollectLights(kLightSpot, 5).empty());
+    const auto listed = [](const DynamicArray<Light*>& lights) {
+        return std::vector<Light*>(lights.begin(), lights.end());
+    };
+    EXPECT_EQ(listed(registry->CollectLights(kLightDirectional, 5)), (std::vector<Light*>{a, d}));
+    EXPECT_EQ(listed(registry->CollectLights(kLightDirectional, 0)), (std::vector<Light*>{a, c}));
+    EXPECT_EQ(listed(registry->CollectLights(kLightPoint, 5)), (std::vector<Light*>{b}));
+    EXPECT_TRUE(registry->CollectLights(kLightSpot, 5).Empty());
+}
+
+// The collected list is renderer memory.
+class LightCollectLabelTest : public LightCollectTest
+{
+};
+
+TEST_F(LightCollectLabelTest, CollectedLightsAreKeptUnderTheRendererLabel)
+{
+    Light* light = MakeLight(kLightDirectional);
+    const DynamicArray<Light*> lights = GetLightRegistryPtr()->CollectLights(kLightDirectional, 0);
+    ASSERT_EQ(lights.Size(), 1u);
+    EXPECT_EQ(lights[0], light);
+    EXPECT_EQ(lights.GetLabel(), kMemRenderer);
+    EXPECT_EQ(GetLightRegistryPtr()->CollectLights(kLightSpot, 0).GetLabel(), kMemRenderer);
 }
 
 TEST_F(LightTest, CachedPositionFollowsTheTransformOnlyWhileEnabled)

@@ -235,6 +235,9 @@ void CullShadowCastersForLight(const Light& light, const ShadowCullingInput& inp
     for (int i = 0; i < volume.count; ++i)
         query.planes[i] = volume.planes[i];
     query.planeCount = volume.count;
+    // The occlusion query takes the direction towards a directional light.
+    if (type == kShadowLightDirectional)
+        query.lightDirection = -lightVector;
     for (int kind = 0; kind < kCullListCount; ++kind)
     {
         lists.indices[kind].assign(static_cast<size_t>(std::max(query.lists[kind].count, 0)), 0);
@@ -244,10 +247,7 @@ void CullShadowCastersForLight(const Light& light, const ShadowCullingInput& inp
     // A directional light of an occlusion-culling camera keeps the casters that can
     // shade what the camera sees; every other light culls by its planes.
     if (type == kShadowLightDirectional && query.useOcclusionCulling)
-    {
-        query.lightDirection = lightVector;
         CullShadowCastersWithOcclusion(query, lists.output);
-    }
     else
         CullNodeLists(query, lists.output);
 

@@ -163,10 +163,9 @@ void SetupShadowCullData(const Camera& camera, const Vector3f& cameraPosition, c
     out.sphereRadius = radius;
     out.sphereRadiusSq = radius * radius;
 
-    // The camera keeps its per-layer cull distances to itself until culling reads
-    // them: every layer is unlimited here.
-    std::fill(std::begin(out.layerCullDistances), std::end(out.layerCullDistances), 0.0f);
-    out.layerCullSpherical = 0;
+    const float* layerDistances = camera.GetLayerCullDistances();
+    std::copy(layerDistances, layerDistances + 32, out.layerCullDistances);
+    out.layerCullSpherical = camera.GetLayerCullSpherical() ? 1 : 0;
     out.sceneCullParameters = sceneCullParameters;
     out.replacementShader = replacementShader;
     out.replacementTag = replacementTag;

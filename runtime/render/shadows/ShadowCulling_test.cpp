@@ -1,6 +1,7 @@
 #include "runtime/render/shadows/ShadowCulling.h"
 
 #include "runtime/render/lighting/LightTestSupport.h"
+#include "runtime/render/shadows/ShadowCasters.h"
 #include "runtime/shaders/ShaderKeywords.h"
 
 #include <cmath>
@@ -79,5 +80,46 @@ TEST_F(ShadowCullingTest, NoShadowKeywordsLeaveOnlyShadowsOff)
     for (int k = kKeywordShadowsDepth; k <= kKeywordShadowsNative; ++k)
         EXPECT_FALSE(g_GlobalShaderKeywords.IsEnabled(k)) << k;
     EXPECT_TRUE(g_GlobalShaderKeywords.IsEnabled(kKeywordPoint));
+}
+
+// The caster test reads the camera's own layer cull distances through the record.
+class ShadowLayerCullTest : public LightFixture
+{
+};
+
+TEST_F(ShadowLayerCullTest, RecordCarriesTheCamerasLayerCullDistances)
+{
+    Camera* camera = MakeCamera("camera");
+    float distances[32] = {};
+    distances[3] = 20.0f;
+    distances[31] = 7.5f;
+    camera->SetLayerCullDistances(distances);
+    camera->SetLayerCullSpherical(true);
+    ShadowCullingInput input;
+    SetupShadowCullData(*camera, camera->GetPosition(), nullptr, 0, false, nullptr, input);
+    for (int layer = 0; layer < 32; ++layer)
+        EXPECT_EQ(input.layerCullDistances[layer], distances[layer]) << layer;
+    EXPECT_EQ(input.layerCullSpherical, 1);
+
+    camera->SetLayerCullSpherical(false);
+    SetupShadowCullData(*camera, camera->GetPosition(), nullptr, 0, false, nullptr, input);
+    EXPECT_EQ(input.layerCullSpherical, 0);
+}
+
+// A directional light's casters are culled with the direction towards the light.
+TEST_F(ShadowLayerCullTest, DirectionalCasterQueryPointsTowardsTheLight)
+{
+    Camera* camera = MakeCamera("camera");
+    Light* light = MakeLight(kShadowLightDirectional);
+    light->GetGameObject().GetTransformComponent()->SetLocalEulerAngles(Vector3f(90, 0, 0));
+    const Vector3f forward = light->GetForwardDirection();
+    ASSERT_LT(forward.y, -0.99f);
+    ShadowCullingInput input;
+    SetupShadowCullData(*camera, camera->GetPosition(), nullptr, 0, false, nullptr, input);
+    ShadowCullLists lists;
+    CullShadowCastersForLight(*light, input, false, lists);
+    EXPECT_NEAR(lists.query.lightDirection.x, -forward.x, 1e-5f);
+    EXPECT_NEAR(lists.query.lightDirection.y, -forward.y, 1e-5f);
+    EXPECT_NEAR(lists.query.lightDirection.z, -forward.z, 1e-5f);
 }
 } // namespace
