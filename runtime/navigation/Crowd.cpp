@@ -1399,9 +1399,18 @@ void dtCrowd::prepareUpdate(float dt)
         if (m_obstacleInUse[i])
             m_activeObstacles[m_nactiveObstacles++] = i;
     rebuildOccupiedLinks();
+    if (m_context)
+        m_context->startTimer(kCrowdTimerPathRequests);
     updateMoveRequests();
     shortenOldestPath(dt);
+    if (m_context)
+    {
+        m_context->stopTimer(kCrowdTimerPathRequests);
+        m_context->startTimer(kCrowdTimerNeighbourGrid);
+    }
     rebuildNeighbourGrid();
+    if (m_context)
+        m_context->stopTimer(kCrowdTimerNeighbourGrid);
 }
 
 void dtCrowd::resolveCollisions()

@@ -160,9 +160,25 @@ public:
     virtual void doStopTimer(int /*label*/) {}
     virtual int doGetAccumulatedTime(int /*label*/) const { return -1; }
 
+    // The timer entry points as the crowd calls them: nothing while timing is off.
+    void startTimer(int label)
+    {
+        if (timerEnabled)
+            doStartTimer(label);
+    }
+    void stopTimer(int label)
+    {
+        if (timerEnabled)
+            doStopTimer(label);
+    }
+
     bool logEnabled = true;
     bool timerEnabled = true;
 };
+
+// The profiling labels of a crowd update's preparation.
+constexpr int kCrowdTimerNeighbourGrid = 4;
+constexpr int kCrowdTimerPathRequests = 6;
 
 class dtCrowd
 {
@@ -209,6 +225,8 @@ public:
     void setLinkTraversalRef(int handle, dtPolyRef ref);
     void completeLinkTraversal(int slot);
     bool isLinkOccupied(dtPolyRef ref) const { return m_occupiedLinks.contains(ref); }
+    // Holds a link for one agent until the next update rebuilds the set.
+    void markLinkOccupied(dtPolyRef ref) { m_occupiedLinks.insert(ref); }
 
     const dtAvoidanceSettings& getAvoidanceSettings(int index) const { return m_avoidance[index]; }
     void setAvoidanceSettings(int index, const dtAvoidanceSettings& settings);

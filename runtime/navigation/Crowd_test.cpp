@@ -541,3 +541,52 @@ TEST(CrowdJobsTest, WorkersGiveTheSamePositionsAsInline)
     EXPECT_EQ(results[0], results[1]);
 }
 } // namespace
+
+namespace
+{
+// Records the timer calls a crowd update makes.
+class RecordingContext : public dtContext
+{
+public:
+    void doStartTimer(int label) override { calls.push_back(label); }
+    void doStopTimer(int label) override { calls.push_back(-label); }
+    std::vector<int> calls;
+};
+} // namespace
+
+class CrowdProfilingTest : public CrowdTest
+{
+};
+
+TEST_F(CrowdProfilingTest, UpdateTimesPathRequestsThenTheNeighbourGrid)
+{
+    RecordingContext context;
+    // No active agent: the preparation stops before the requests and the grid.
+    m_Crowd->update(kStep, &context);
+    EXPECT_TRUE(context.calls.empty());
+    const int a = Add(-3.0f, -0.5f);
+    Send(a, 1.0f, -0.5f);
+    m_Crowd->update(kStep, &context);
+    EXPECT_EQ(context.calls, (std::vector<int>{6, -6, 4, -4}));
+    context.calls.clear();
+    context.timerEnabled = false;
+    m_Crowd->update(kStep, &context);
+    EXPECT_TRUE(context.calls.empty());
+}
+
+class CrowdOccupiedLinkTest : public CrowdTest
+{
+};
+
+TEST_F(CrowdOccupiedLinkTest, AMarkedLinkIsOccupiedUntilTheNextUpdate)
+{
+    Add(-3.0f, -0.5f);
+    m_Crowd->update(kStep); // sizes the set for the active agents
+    const dtPolyRef link = 0x12345u;
+    EXPECT_FALSE(m_Crowd->isLinkOccupied(link));
+    m_Crowd->markLinkOccupied(link);
+    EXPECT_TRUE(m_Crowd->isLinkOccupied(link));
+    // The update rebuilds the set from the agents on links: none is.
+    m_Crowd->update(kStep);
+    EXPECT_FALSE(m_Crowd->isLinkOccupied(link));
+}

@@ -337,11 +337,9 @@ bool MasterServerInterface::HostConnection()
 bool MasterServerInterface::QueryConnection()
 {
     ResolveHostAddress(m_MasterServerAddress, kDefaultServiceHost, kCannotResolve);
+    // A peer that would not start is reported; the connect below reports its own refusal.
     if (!m_QueryPeer->IsActive() && !m_QueryPeer->Startup(1, 0))
-    {
         SendEvent(kOnFailedToConnectToMasterServer, kNetworkCreateSocketOrThreadFailure);
-        return false;
-    }
     if (!m_QueryPeer->Connect(m_MasterServerAddress.ToString(false), m_MasterServerAddress.port, std::string(), 12,
                               500))
     {

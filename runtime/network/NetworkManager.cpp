@@ -1,5 +1,7 @@
 #include "runtime/network/NetworkManager.h"
 
+#include <thread>
+
 #include "runtime/core/files/Log.h"
 #include "runtime/network/ConnectionTester.h"
 #include "runtime/network/MasterServer.h"
@@ -445,6 +447,8 @@ void NetworkManager::Update()
     }
     // What this frame queued leaves together.
     m_Peer->Flush();
+    // Give the network's own work a turn before the frame goes on.
+    std::this_thread::yield();
 }
 
 void NetworkManager::HandlePacket(Packet& packet)

@@ -4,6 +4,7 @@
 // which the script object points at only while the call lasts.
 #include "objrt/object.h"
 #include "runtime/core/files/Log.h"
+#include "runtime/core/memory/MemoryManager.h"
 #include "runtime/network/NetworkLog.h"
 #include "runtime/network/RpcArguments.h"
 #include "runtime/objects/Transform.h"
@@ -186,10 +187,19 @@ bool SerializeScriptState(Behaviour& script, StatePacker& packer, const NetworkM
 // Remote calls into scripts
 
 // Scratch store for the decoded argument values of one invocation: blocks of at least
-// 1,024 bytes, all freed when the invocation ends.
+// 1,024 bytes from the temporary-data label, all freed when the invocation ends.
 class RpcArgumentArena
 {
 public:
+    RpcArgumentArena() = default;
+    RpcArgumentArena(const RpcArgumentArena&) = delete;
+    RpcArgumentArena& operator=(const RpcArgumentArena&) = delete;
+    ~RpcArgumentArena()
+    {
+        for (uint8_t* block : m_Blocks)
+            FreeWithLabel(block, kMemTempAlloc);
+    }
+
     void* Allocate(size_t bytes, size_t alignment)
     {
         if (!m_Blocks.empty())
@@ -198,18 +208,20 @@ public:
             if (at + bytes <= m_Capacity)
             {
                 m_Used = at + bytes;
-                return m_Blocks.back().get() + at;
+                return m_Blocks.back() + at;
             }
         }
-        m_Capacity = bytes > kBlockSize ? bytes : kBlockSize;
-        m_Blocks.push_back(std::make_unique<uint8_t[]>(m_Capacity));
+        const size_t capacity = bytes > kBlockSize ? bytes : kBlockSize;
+        auto* block = static_cast<uint8_t*>(AllocateWithLabel(capacity, 16, kMemTempAlloc, 0, __FILE__, __LINE__));
+        m_Blocks.push_back(block);
+        m_Capacity = capacity;
         m_Used = bytes;
-        return m_Blocks.back().get();
+        return block;
     }
 
 private:
     static constexpr size_t kBlockSize = 1024;
-    std::vector<std::unique_ptr<uint8_t[]>> m_Blocks;
+    std::vector<uint8_t*> m_Blocks;
     size_t m_Capacity = 0;
     size_t m_Used = 0;
 };
