@@ -469,6 +469,9 @@ void Collider::CreateShape(kit::ShapeDesc& desc, bool applyMaterial, Rigidbody* 
             return;
         }
         desc.localPose = local;
+        // Continuous collision against other moving bodies too.
+        if (body->GetCollisionDetectionMode() == 2)
+            desc.flags |= kit::kDynamicDynamicCcd;
         m_Shape = actor->CreateShape(desc);
         if (m_Shape && !m_IsTrigger && GetClassID() != RaycastCollider::kClassID)
             body->UpdateMassDistribution();

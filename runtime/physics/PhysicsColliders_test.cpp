@@ -827,3 +827,27 @@ TYPED_TEST(RoundColliderFollowsItsTransform, StaticOnABodyAndNotFinite)
     EXPECT_EQ(collider->GetShape()->GetLocalPose().position, Vector3f(1, 0, 0));
 }
 }
+
+namespace
+{
+using ContinuousShapeTest = PhysicsCollidersTest;
+
+// A shape made on a body in the continuous mode against moving bodies carries the kit's
+// flag for it; the other modes and static shapes do not.
+TEST_F(ContinuousShapeTest, OnlyAMode2BodysShapesAskForDynamicContinuousCollision)
+{
+    for (int mode : {0, 1, 2})
+    {
+        GameObject* root = NewObject("body", Vector3f(3.0f * mode, 0, 0));
+        Rigidbody* body = Add<Rigidbody>(*root);
+        body->SetCollisionDetectionMode(mode);
+        root->Activate();
+        BoxCollider* box = Add<BoxCollider>(*root);
+        ASSERT_TRUE(box->HasShape()) << mode;
+        EXPECT_EQ(box->GetShape()->GetFlag(kit::kDynamicDynamicCcd), mode == 2) << mode;
+    }
+    BoxCollider* still = Box("static", Vector3f(0, 5, 0));
+    ASSERT_TRUE(still->HasShape());
+    EXPECT_FALSE(still->GetShape()->GetFlag(kit::kDynamicDynamicCcd));
+}
+}
