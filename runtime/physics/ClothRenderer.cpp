@@ -172,7 +172,7 @@ void ClothRenderer::UpdateTransformInfo()
         UpdateClothData();
     info.worldAABB = m_ClothBounds;
     Transform* transform = GetRenderTransform();
-    info.localAABB = transform ? TransformAABB(m_ClothBounds, transform->GetWorldToLocalMatrix()) : m_ClothBounds;
+    info.localAABB = transform ? TransformAABB(m_ClothBounds, transform->GetWorldToLocalMatrixNoScale()) : m_ClothBounds;
 }
 
 void ClothRenderer::RendererBecameInvisible()

@@ -11,6 +11,7 @@
 #include "runtime/physics/PhysicsManager.h"
 #include "runtime/physics/PhysicsQueries.h"
 #include "runtime/physics/Rigidbody.h"
+#include "runtime/render/MeshFilter.h"
 #include "runtime/serialize/TransferUtility.h"
 
 #include <algorithm>
@@ -469,6 +470,9 @@ void Collider::CreateShape(kit::ShapeDesc& desc, bool applyMaterial, Rigidbody* 
             return;
         }
         desc.localPose = local;
+        // Continuous collision against other moving bodies too.
+        if (body->GetCollisionDetectionMode() == 2)
+            desc.flags |= kit::kDynamicDynamicCcd;
         m_Shape = actor->CreateShape(desc);
         if (m_Shape && !m_IsTrigger && GetClassID() != RaycastCollider::kClassID)
             body->UpdateMassDistribution();
@@ -1315,6 +1319,7 @@ void MeshCollider::Create(Rigidbody* ignoredBody)
     kit::ShapeDesc desc;
     desc.type = m_Convex ? kit::kShapeConvexMesh : kit::kShapeTriangleMesh;
     desc.mesh = data;
+    desc.meshFlags = m_SmoothSphereCollisions ? 1u : 0u;
     CreateShape(desc, true, ignoredBody);
     if (!m_Shape)
         Cleanup();
@@ -1330,17 +1335,47 @@ void MeshCollider::TransformChanged(uint32_t mask)
 {
     Super::TransformChanged(mask);
     if (!m_Shape)
+    {
+        if (ActiveAndEnabled())
+            Create(nullptr);
         return;
-    if (GetRigidbody())
+    }
+    if (Rigidbody* body = GetRigidbody())
     {
         kit::Pose pose;
         if (GetRelativePose(pose))
             m_Shape->SetLocalPose(pose);
+        if (body->GetGameObjectPtr() != GetGameObjectPtr() || (mask & 0x8))
+            body->UpdateMassDistribution();
     }
     else
         UpdateShapePose();
     if (mask & 0x8)
         ScaleChanged();
+}
+
+void MeshCollider::PostLoad(int mode)
+{
+    if (m_Shape && (m_Shape->GetDesc().type == kit::kShapeConvexMesh) != m_Convex)
+        Create(nullptr);
+    if (m_Shape && ((m_Shape->GetDesc().meshFlags & 1u) != 0) != m_SmoothSphereCollisions)
+        Create(nullptr);
+    if (m_Shape)
+        SetSharedMesh(m_Mesh);
+    Super::PostLoad(mode);
+}
+
+void MeshCollider::ResetWithContext()
+{
+    Super::ResetWithContext();
+    GameObject* gameObject = GetGameObjectPtr();
+    auto* filter = gameObject ? static_cast<MeshFilter*>(gameObject->FindComponentDerivedFrom(MeshFilter::kClassID))
+                              : nullptr;
+    if (!filter || m_Mesh.GetInstanceID() != 0)
+        return;
+    m_Mesh = filter->GetSharedMesh();
+    if (m_Mesh.GetInstanceID() != 0 && gameObject->IsActiveInHierarchy())
+        Create(nullptr);
 }
 
 void MeshCollider::Reset()

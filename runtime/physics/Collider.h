@@ -412,6 +412,11 @@ public:
     ~MeshCollider() override;
     int GetClassID() const override { return kClassID; }
     void Reset() override;
+    // A collider added to a game object with a mesh filter takes the filter's mesh.
+    void ResetWithContext() override;
+    // Loaded values that differ from the shape's (hull or triangles, smooth spheres, the
+    // mesh) make it again.
+    void PostLoad(int mode) override;
     void TransformChanged(uint32_t mask) override;
     // Releases the shape and a kit mesh of its own, and leaves the mesh's user list.
     void Cleanup() override;
@@ -433,6 +438,7 @@ public:
     void Transfer(TransferFunction& transfer)
     {
         Super::Transfer(transfer);
+        transfer.SetVersion(2);
         transfer.Transfer(m_SmoothSphereCollisions, "m_SmoothSphereCollisions", 0x800);
         transfer.Transfer(m_Convex, "m_Convex", 0x800);
         transfer.Align();

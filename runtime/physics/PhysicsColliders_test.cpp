@@ -3,6 +3,10 @@
 // (masks, every hit, overlaps, the batched segments of the IRaycast interface).
 #include "runtime/physics/PhysicsTestSupport.h"
 #include "runtime/render/MeshRenderer.h"
+#include "runtime/render/MeshFilter.h"
+#include "runtime/serialize/ObjectCopy.h"
+#include "runtime/serialize/SerializeTestSupport.h"
+#include "runtime/serialize/TypeTree.h"
 #include "tests/support/LogCapture.h"
 
 #include <cmath>
@@ -825,5 +829,69 @@ TYPED_TEST(RoundColliderFollowsItsTransform, StaticOnABodyAndNotFinite)
     ASSERT_TRUE(collider->HasShape());
     EXPECT_EQ(collider->GetRigidbody(), body);
     EXPECT_EQ(collider->GetShape()->GetLocalPose().position, Vector3f(1, 0, 0));
+}
+}
+
+namespace
+{
+using ContinuousShapeTest = PhysicsCollidersTest;
+
+// A shape made on a body in the continuous mode against moving bodies carries the kit's
+// flag for it; the other modes and static shapes do not.
+TEST_F(ContinuousShapeTest, OnlyAMode2BodysShapesAskForDynamicContinuousCollision)
+{
+    for (int mode : {0, 1, 2})
+    {
+        GameObject* root = NewObject("body", Vector3f(3.0f * mode, 0, 0));
+        Rigidbody* body = Add<Rigidbody>(*root);
+        body->SetCollisionDetectionMode(mode);
+        root->Activate();
+        BoxCollider* box = Add<BoxCollider>(*root);
+        ASSERT_TRUE(box->HasShape()) << mode;
+        EXPECT_EQ(box->GetShape()->GetFlag(kit::kDynamicDynamicCcd), mode == 2) << mode;
+    }
+    BoxCollider* still = Box("static", Vector3f(0, 5, 0));
+    ASSERT_TRUE(still->HasShape());
+    EXPECT_FALSE(still->GetShape()->GetFlag(kit::kDynamicDynamicCcd));
+}
+}
+
+namespace
+{
+using MeshColliderStateTest = MeshColliderTest;
+
+// What the mesh collider's shape takes from its fields: the smooth-sphere mesh flag, the
+// mesh filter's mesh when added, and a rebuild when loaded values differ from the shape.
+TEST_F(MeshColliderStateTest, TheShapeFollowsTheFieldsTheFilterAndLoadedValues)
+{
+    MeshCollider* collider = MeshAt("smooth", Vector3f(0, 0, 5), false);
+    ASSERT_TRUE(collider->HasShape());
+    EXPECT_EQ(collider->GetShape()->GetDesc().meshFlags, 0u);
+    collider->SetSmoothSphereCollisions(true);
+    ASSERT_TRUE(collider->HasShape());
+    EXPECT_EQ(collider->GetShape()->GetDesc().meshFlags, 1u);
+
+    // Loaded as a hull with smooth spheres off: the shape is made again to match.
+    MeshCollider* hull = MeshAt("hull", Vector3f(3, 0, 5), true);
+    const std::vector<uint8_t> bytes = serialize_test::WriteToBytes(*hull);
+    serialize_test::ReadFromBytes(*collider, bytes);
+    collider->PostLoad(0);
+    ASSERT_TRUE(collider->HasShape());
+    EXPECT_EQ(collider->GetShape()->GetDesc().type, kit::kShapeConvexMesh);
+    EXPECT_EQ(collider->GetShape()->GetDesc().meshFlags, 0u);
+
+    // Added from code next to a mesh filter: the filter's mesh, cooked at once.
+    GameObject* gameObject = NewObject("filtered", Vector3f(0, 5, 5));
+    Mesh* cube = Cube();
+    Add<MeshFilter>(*gameObject)->SetSharedMesh(cube);
+    gameObject->Activate();
+    auto* added = Add<MeshCollider>(*gameObject);
+    added->ResetWithContext();
+    EXPECT_EQ(added->GetSharedMesh().GetInstanceID(), cube->GetInstanceID());
+    EXPECT_TRUE(added->HasShape());
+
+    TypeTree tree;
+    GenerateTypeTree(*added, tree, 0);
+    EXPECT_EQ(tree.m_Version, 2);
 }
 }

@@ -837,8 +837,8 @@ kit::Scene* GetClothScene()
 {
     if (!g_Physics.sdk)
         return nullptr;
-    // An empty slot gets a scene at once; else the scene whose cloths hold the fewest
-    // particles.
+    // Slots in order: an empty slot gets a scene, a scene without load is taken at once;
+    // else the scene whose cloths hold the fewest particles (the earlier on a tie).
     kit::Scene* best = nullptr;
     uint64_t bestLoad = 0;
     for (kit::Scene*& slot : g_Physics.clothScenes)
@@ -848,6 +848,8 @@ kit::Scene* GetClothScene()
         uint64_t load = 0;
         for (int i = 0; i < slot->GetClothCount(); ++i)
             load += slot->GetCloth(i)->GetNumberOfParticles();
+        if (load == 0)
+            return slot;
         if (!best || load < bestLoad)
             best = slot, bestLoad = load;
     }

@@ -361,3 +361,18 @@ TEST_F(PhysicsModuleInterfaceTest, TheModuleEntersTheOptionalModuleListAndItsCla
     ResetOptionalModules();
 }
 }
+
+namespace
+{
+using ClothSceneChoiceTest = PhysicsFixture;
+
+// A cloth scene that holds nothing is handed out again before an empty slot gets a new one.
+TEST_F(ClothSceneChoiceTest, AnUnloadedSceneIsChosenBeforeANewOne)
+{
+    ASSERT_GE(GetClothSceneSlotCount(), 1);
+    kit::Scene* first = GetClothScene();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(GetClothScene(), first);
+    EXPECT_EQ(GetClothScene(), first);
+}
+}

@@ -147,6 +147,7 @@ struct JointSuspension2D
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer)
     {
+        transfer.SetVersion(2);
         transfer.Transfer(m_DampingRatio, "m_DampingRatio");
         transfer.Transfer(m_Frequency, "m_Frequency");
         transfer.Transfer(m_Angle, "m_Angle");
@@ -272,6 +273,7 @@ public:
     void Transfer(TransferFunction& transfer)
     {
         Super::Transfer(transfer);
+        transfer.SetVersion(2);
         transfer.Transfer(m_Angle, "m_Angle");
         transfer.Transfer(m_UseMotor, "m_UseMotor");
         transfer.Align();

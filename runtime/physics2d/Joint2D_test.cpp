@@ -9,6 +9,8 @@
 #include "runtime/objects/Transform.h"
 #include "runtime/physics2d/Physics2DTestSupport.h"
 #include "runtime/physics2d/box2d/Box2DWorld.h"
+#include "runtime/serialize/ObjectCopy.h"
+#include "runtime/serialize/TypeTree.h"
 #include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
@@ -212,5 +214,35 @@ TEST_F(Joint2DTest, AHingeKeepsItsReferenceAngleAcrossRebuildsUntilDestroyed)
     b->GetGameObject().Deactivate(0);
     EXPECT_EQ(GetBox2DJointCount(GetPhysics2DWorld()), 0);
     EXPECT_EQ(hinge->GetJoint(), nullptr);
+}
+}
+
+namespace
+{
+using JointVersionTest = Joint2DTest;
+
+// The slider and the wheel's suspension record are at version 2 of their layouts.
+TEST_F(JointVersionTest, TheSliderAndTheSuspensionAreAtVersionTwo)
+{
+    auto* slider = Produce<SliderJoint2D>();
+    auto* wheel = Produce<WheelJoint2D>();
+    auto* hinge = Produce<HingeJoint2D>();
+    TypeTree sliderTree, wheelTree, hingeTree;
+    GenerateTypeTree(*slider, sliderTree, 0);
+    GenerateTypeTree(*wheel, wheelTree, 0);
+    GenerateTypeTree(*hinge, hingeTree, 0);
+    EXPECT_EQ(sliderTree.m_Version, 2);
+    EXPECT_EQ(wheelTree.m_Version, 1);
+    EXPECT_EQ(hingeTree.m_Version, 1);
+    const TypeTree* suspension = FindTypeTreeNodeByPath(wheelTree, "m_Suspension");
+    ASSERT_NE(suspension, nullptr);
+    EXPECT_EQ(suspension->m_Type, "JointSuspension2D");
+    EXPECT_EQ(suspension->m_Version, 2);
+    const TypeTree* motor = FindTypeTreeNodeByPath(wheelTree, "m_Motor");
+    ASSERT_NE(motor, nullptr);
+    EXPECT_EQ(motor->m_Version, 1);
+    DestroyObjectNow(slider);
+    DestroyObjectNow(wheel);
+    DestroyObjectNow(hinge);
 }
 }

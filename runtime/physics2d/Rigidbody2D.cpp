@@ -381,6 +381,7 @@ void Rigidbody2D::ResetBodyPose()
         SetBox2DBodyLinearVelocity(m_Body, Vector2f(0.0f, 0.0f));
         SetBox2DBodyAngularVelocity(m_Body, 0.0f);
     }
+    RecreateJoints2DOnBody(m_Body);
 }
 
 void Rigidbody2D::SavePreviousPose()
@@ -449,13 +450,13 @@ void Rigidbody2D::TransformChanged(uint32_t mask)
     constexpr uint32_t kPosition = 0x1, kRotation = 0x2, kScale = 0x8, kParent = 0x20;
     Physics2DManager* manager = GetPhysics2DManager();
     Transform* transform = TransformOf(*this);
-    if (!m_Body || !manager || !transform || manager->IsInterpolating())
+    if (!m_Body || !manager || !transform)
         return;
     const bool byPhysics = !manager->GetTransformMessagesEnabled();
     if (byPhysics)
     {
-        // During the write-back: a child body whose parent moved follows only when it is
-        // kinematic or asleep.
+        // During the write-back and the interpolation: a child body whose parent moved
+        // follows only when it is kinematic or asleep.
         if (m_WritingTransform || (IsBox2DBodyDynamic(m_Body) && IsBox2DBodyAwake(m_Body)))
             return;
     }

@@ -5,6 +5,8 @@
 #include "runtime/physics2d/Physics2DTestSupport.h"
 #include "runtime/physics2d/box2d/Box2DWorld.h"
 #include "runtime/player/PlayerLoop.h"
+#include "runtime/player/PlayerTestSupport.h"
+#include "runtime/player/TimeManager.h"
 
 #include <gtest/gtest.h>
 
@@ -194,5 +196,50 @@ TEST_F(Rigidbody2DTest, MovingTheTransformTeleportsTheBody)
     SetBox2DBodyAngularVelocity(rigidbody->GetBody(), 1.0f);
     Steps(5);
     EXPECT_NEAR(GetBox2DBodyAngle(rigidbody->GetBody()), 0.6f, 0.01f);
+}
+}
+
+namespace
+{
+using ChildBodyFollowTest = Rigidbody2DTest;
+
+// The interpolated pose of a parent body moves its children like the write-back does: a
+// kinematic child body follows its transform, an awake dynamic one stays where physics put it.
+TEST_F(ChildBodyFollowTest, AKinematicChildFollowsItsParentsInterpolatedPose)
+{
+    TimeManager* time = player_test::CreateManagerFromCode<TimeManager>(kTimeManagerSlot);
+    Rigidbody2D* parent = NewBody(Vector3f(0.0f, 0.0f, 0.0f), Quaternionf(0.0f, 0.0f, 0.0f, 1.0f),
+                                  [](Rigidbody2D& r) { r.m_Interpolate = 1; });
+    auto childOf = [&](const char* name, bool kinematic) {
+        GameObject* child = objects_test::NewGameObjectWithTransform(name);
+        child->GetTransformComponent()->SetParent(&TransformOf(*parent));
+        child->GetTransformComponent()->SetLocalPosition(Vector3f(1.0f, 0.0f, 0.0f));
+        auto* body = static_cast<Rigidbody2D*>(
+            Object::Produce(Rigidbody2D::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+        body->Reset();
+        body->m_IsKinematic = kinematic;
+        body->m_GravityScale = 0.0f;
+        body->m_SleepingMode = 0;
+        child->AddComponentInternal(body);
+        child->Activate();
+        return body;
+    };
+    Rigidbody2D* kinematic = childOf("Kinematic", true);
+    Rigidbody2D* dynamic = childOf("Dynamic", false);
+    Steps(3);
+    const float stepped = GetBox2DBodyPosition(parent->GetBody()).y;
+    ASSERT_LT(stepped, 0.0f);
+    EXPECT_EQ(GetBox2DBodyPosition(kinematic->GetBody()).y, stepped);
+    const float dynamicStepped = GetBox2DBodyPosition(dynamic->GetBody()).y;
+
+    // The clocks stand at 0, so the interpolation writes the pose before the last step.
+    GetPlayerLoopHooks().Call(kHookPhysics2DAfterFixedSteps);
+    const float shown = TransformOf(*parent).GetPosition().y;
+    ASSERT_GT(shown, stepped);
+    EXPECT_NEAR(GetBox2DBodyPosition(kinematic->GetBody()).y, shown, 1e-6f);
+    EXPECT_NEAR(GetBox2DBodyPosition(kinematic->GetBody()).x, 1.0f, 1e-6f);
+    EXPECT_EQ(GetBox2DBodyPosition(dynamic->GetBody()).y, dynamicStepped);
+    SetManagerInSlot(kTimeManagerSlot, nullptr);
+    DestroyObjectNow(time);
 }
 }

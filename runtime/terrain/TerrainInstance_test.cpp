@@ -216,3 +216,26 @@ TEST_F(TerrainInstanceTest, TreeWindIsTurnedIntoTheTreesFrame)
 }
 } // namespace
 } // namespace terrain_test
+
+namespace terrain_test
+{
+namespace
+{
+using TerrainBasemapCullTest = TerrainFixture;
+
+// The culling pass brings a dirty base map up to date for every terrain it reaches, also
+// for one drawn without its heightmap (trees only).
+TEST_F(TerrainBasemapCullTest, ADirtyBaseMapIsRecomputedWhateverIsDrawn)
+{
+    TerrainData* data = NewTerrainData();
+    TerrainInstance* terrain = NewTerrain(data);
+    terrain->SetEditorRenderFlags(kTerrainDrawTrees);
+    data->GetSplatDatabase().PostLoad(0);
+    ASSERT_TRUE(data->GetSplatDatabase().IsBasemapDirty());
+    Camera* camera = MakeCamera();
+    Cull(*camera);
+    ASSERT_EQ(terrain->GetCameraRenderers().size(), 1u);
+    EXPECT_FALSE(data->GetSplatDatabase().IsBasemapDirty());
+}
+}
+}

@@ -86,6 +86,8 @@ void TerrainManager::CullAllTerrains(int cullingMask)
         CameraRenderers* renderers = terrain->GetRenderersForCurrentCamera();
         if (!renderers)
             continue;
+        if (TerrainData* data = terrain->GetTerrainData())
+            data->GetSplatDatabase().RecalculateBasemapIfDirty();
         if (Draws(*terrain, kTerrainDrawHeightmap))
         {
             const float distance = terrain->GetEditorRenderFlags() == kTerrainDrawHeightmap
@@ -120,8 +122,6 @@ void TerrainManager::CullAllTerrains(int cullingMask)
             registry ? registry->CollectLights(kLightDirectional, layer) : DynamicArray<Light*>(kMemRenderer);
         if (Draws(*terrain, kTerrainDrawHeightmap))
         {
-            if (TerrainData* data = terrain->GetTerrainData())
-                data->GetSplatDatabase().RecalculateBasemapIfDirty();
             Vanta::Material* material = PPtr<Vanta::Material>::FromInstanceID(terrain->GetMaterialTemplate()).Get();
             renderers->heightmapRenderer->Render(*camera, layer, terrain->castShadows, material);
         }

@@ -11,6 +11,7 @@
 #include "runtime/player/ObjectDestruction.h"
 #include "runtime/render/Camera.h"
 #include "runtime/render/CameraRegistry.h"
+#include "runtime/render/DrawingHelpers.h"
 #include "runtime/render/Mesh.h"
 #include "runtime/shaders/Material.h"
 #include "runtime/terrain/TerrainDatabases.h"
@@ -244,8 +245,13 @@ void TreeImposter::RenderImposter(const Rectf& area, int prototype)
         material->SetFloat(halfOverCutoff, data.m_InverseAlphaCutoff[i]);
         material->SetMatrix(bendTree, identity.GetPtr());
         for (int pass = 0; pass < material->GetPassCount(); ++pass)
+        {
+            // Passes the quality settings leave out (soft vegetation) are not drawn.
+            if (!ShaderPassAllowedByQuality(pass, *material))
+                continue;
             if (const VertexChannelMap* channels = material->SetPass(pass))
                 DrawMeshNow(*channels, view, identity.GetPtr(), static_cast<int>(i));
+        }
     }
 }
 

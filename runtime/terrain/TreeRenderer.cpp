@@ -786,8 +786,8 @@ void TreeRenderer::Render(Camera& camera, Light* const* lights, size_t lightCoun
                 if (material->HasProperty(TreeNames().mainTex))
                     material->SetTexture(TreeNames().mainTex, m_Imposter->GetTexture());
         m_Imposter->GetBillboardParams(tilt, topView);
-        SetupBillboardCameraProperties(camera);
     }
+    SetupBillboardCameraProperties(camera);
     for (TreeCell* cell : m_VisibleCells)
         if (Mesh* mesh = MeshByID(cell->billboardMesh))
             DrawBillboardMesh(*mesh, layer, camera);

@@ -639,6 +639,24 @@ TEST_F(ClothTest, TheRendererFillsOnlyTheAskedChannelsAndBoundsTheCloth)
     renderer->RendererBecameInvisible();
     EXPECT_EQ(cloth->GetSuspendCount(), 0);
 }
+
+using ClothRendererBoundsTest = ClothTest;
+
+// The renderer's local bounds are the world bounds in the game object's frame without its
+// scale: a cloth on a transform scaled 2 along x keeps its world width there.
+TEST_F(ClothRendererBoundsTest, TheLocalBoundsTakeTheFrameWithoutItsScale)
+{
+    InteractiveCloth* wide = MakeCloth(Grid(2), Vector3f(1, 5, 0), [](InteractiveCloth&) {});
+    wide->GetGameObject().GetTransformComponent()->SetLocalScale(Vector3f(2, 1, 1));
+    wide->Cleanup();
+    wide->PostLoad(0);
+    auto* renderer = Add<ClothRenderer>(wide->GetGameObject());
+    renderer->UpdateTransformInfo();
+    const TransformInfo& info = renderer->GetTransformInfo();
+    EXPECT_FLOAT_EQ(info.worldAABB.m_Extent.x, 2.0f);
+    EXPECT_FLOAT_EQ(info.localAABB.m_Extent.x, 2.0f);
+    EXPECT_NEAR(info.localAABB.m_Center.x, 0.0f, 1e-5f);
+}
 } // namespace
 
 // ---------------------------------------------------------------------------
