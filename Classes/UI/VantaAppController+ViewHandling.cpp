@@ -96,6 +96,11 @@ void CreateViewHierarchyHook()
     ViewHandling::Get().createViewHierarchy();
 }
 
+void ReleaseViewHierarchyHook()
+{
+    ViewHandling::Get().releaseViewHierarchy();
+}
+
 void ShowGameUIHook()
 {
     ViewHandling::Get().showGameUI();
@@ -304,6 +309,12 @@ void ViewHandling::createViewHierarchy()
     StartLoadingIndicator(GetSplashScreen(), style ? static_cast<int>(*style) : -1);
 }
 
+void ViewHandling::releaseViewHierarchy()
+{
+    StopLoadingIndicator();
+    HideLaunchSplash();
+}
+
 std::unique_ptr<VantaViewControllerBase> ViewHandling::createRootViewController()
 {
     int requested = GetRequestedScreenOrientation();
@@ -459,6 +470,7 @@ void InstallDisplayShellHooks()
     hooks.applyStartScreenSettings = &ApplyStartScreenSettings;
     hooks.createMainDisplay = &CreateMainDisplay;
     hooks.createViewHierarchy = &CreateViewHierarchyHook;
+    hooks.releaseViewHierarchy = &ReleaseViewHierarchyHook;
     hooks.showGameUI = &ShowGameUIHook;
     hooks.initRendering = &InitRenderingHook;
     hooks.mainSurfaceAfterGfxInit = &MainSurfaceAfterGfxInitHook;
