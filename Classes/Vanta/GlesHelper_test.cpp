@@ -296,4 +296,26 @@ TEST_F(GlesPresentScreenshotTest, OnlyTheScreenshotDisplayTakesThePendingRequest
         ResetScreenshotState();
     }
 }
+
+TEST(DisplayConnectionModeTest, AConnectionTakesThePreferredModeAndSwitchesOverscanOff)
+{
+    // A television that starts in its small mode and prefers its large one.
+    plat::Screen tv("tv", {640.0f, 360.0f}, 1.0f, 1.0f);
+    tv.SetModes({{{640.0f, 360.0f}}, {{1920.0f, 1080.0f}}}, 1, 0);
+    ASSERT_EQ(tv.GetCurrentMode().size.width, 640.0f);
+    {
+        DisplayConnection connection(&tv);
+        EXPECT_EQ(tv.GetCurrentMode().size.width, 1920.0f);
+        EXPECT_EQ(tv.GetCurrentMode().size.height, 1080.0f);
+        EXPECT_EQ(tv.GetOverscanCompensation(), 2);
+        EXPECT_EQ(connection.screenSize().width, 1920.0f);
+        EXPECT_EQ(connection.screenSize().height, 1080.0f);
+    }
+    // A screen with its one default mode: the bounds in pixels.
+    plat::Screen phone("phone", {320.0f, 568.0f}, 2.0f, 2.0f);
+    DisplayConnection connection(&phone);
+    EXPECT_EQ(connection.screenSize().width, 640.0f);
+    EXPECT_EQ(connection.screenSize().height, 1136.0f);
+    EXPECT_EQ(phone.GetOverscanCompensation(), 2);
+}
 } // namespace

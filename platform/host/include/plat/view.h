@@ -48,8 +48,15 @@ enum InterfaceOrientation
     kInterfaceLandscapeRight = 4,
 };
 
+// A display mode of a screen: its size in pixels (portrait for the main screen).
+struct ScreenMode
+{
+    Size size;
+    float pixelAspectRatio = 1.0f;
+};
+
 // A screen: its bounds in points for the current interface orientation, its scale
-// and native scale. The main screen follows the device profile; external screens
+// and native scale, its modes and overscan compensation. The main screen follows the device profile; external screens
 // come and go with Screen::Connect and Screen::Disconnect.
 class Screen
 {
@@ -62,6 +69,20 @@ public:
     float GetScale() const { return m_Scale; }
     float GetNativeScale() const { return m_NativeScale; }
     void SetPortraitSize(Size points) { m_PortraitPoints = points; }
+
+    // Modes: one by default, the portrait bounds in pixels, preferred and current.
+    // The current mode's size follows the interface orientation on the main screen,
+    // as the bounds do.
+    std::vector<ScreenMode> GetAvailableModes() const;
+    ScreenMode GetPreferredMode() const;
+    ScreenMode GetCurrentMode() const;
+    // Chooses the current mode: false (nothing changes) for a mode of another size.
+    bool SetCurrentMode(const ScreenMode& mode);
+    // Replaces the modes (tests, scripted screens); indices out of range select 0.
+    void SetModes(std::vector<ScreenMode> modes, size_t preferred, size_t current);
+    // 0 scale, 1 insets, 2 none; recorded, nothing is drawn differently.
+    int GetOverscanCompensation() const { return m_OverscanCompensation; }
+    void SetOverscanCompensation(int compensation) { m_OverscanCompensation = compensation; }
 
     // The main screen, made from the current profile on first use.
     static Screen& Main();
@@ -80,6 +101,10 @@ private:
     Size m_PortraitPoints;
     float m_Scale;
     float m_NativeScale;
+    std::vector<ScreenMode> m_Modes; // empty: the one default mode
+    size_t m_PreferredMode = 0;
+    size_t m_CurrentMode = 0;
+    int m_OverscanCompensation = 0;
 };
 
 inline constexpr const char* kScreenDidConnectNotification = "UIScreenDidConnectNotification";
