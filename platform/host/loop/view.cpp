@@ -133,6 +133,21 @@ void Screen::SetModes(std::vector<ScreenMode> modes, size_t preferred, size_t cu
     m_CurrentMode = current < m_Modes.size() ? current : 0;
 }
 
+std::vector<GestureRecognizer*> Touch::GestureRecognizers() const
+{
+    std::vector<GestureRecognizer*> recognizers;
+    if (view)
+        for (const std::shared_ptr<GestureRecognizer>& recognizer : view->GetGestureRecognizers())
+            recognizers.push_back(recognizer.get());
+    return recognizers;
+}
+
+void View::AddGestureRecognizer(std::shared_ptr<GestureRecognizer> recognizer)
+{
+    if (recognizer && std::find(m_Recognizers.begin(), m_Recognizers.end(), recognizer) == m_Recognizers.end())
+        m_Recognizers.push_back(std::move(recognizer));
+}
+
 Size Screen::GetBounds() const
 {
     if (this == g_Main.get() && IsLandscape(GetInterfaceOrientation()))

@@ -126,6 +126,23 @@ enum class TouchPhase
 // One finger, followed from its first event to its end. Locations are in points of
 // the touched view with the origin at the top left; every view of a window shares
 // the window's coordinates here.
+// A gesture recognizer attached to a view: its class name ("UIPinchGestureRecognizer",
+// "UITapGestureRecognizer", or a subclass's own name) and its enabled flag, recorded;
+// the stand-in recognizes no gestures.
+class GestureRecognizer
+{
+public:
+    explicit GestureRecognizer(std::string className) : m_ClassName(std::move(className)) {}
+    const std::string& ClassName() const { return m_ClassName; }
+    bool IsEnabled() const { return m_Enabled; }
+    void SetEnabled(bool enabled) { m_Enabled = enabled; }
+
+private:
+    std::string m_ClassName;
+    bool m_Enabled = true;
+};
+inline constexpr const char* kPinchGestureRecognizerClass = "UIPinchGestureRecognizer";
+
 struct Touch
 {
     TouchPhase phase = TouchPhase::Began;
@@ -137,6 +154,8 @@ struct Touch
 
     Point LocationInView(const View*) const { return location; }
     Point PreviousLocationInView(const View*) const { return previousLocation; }
+    // The recognizers that receive the touch: those of its view.
+    std::vector<GestureRecognizer*> GestureRecognizers() const;
 };
 
 // The event a set of changed touches arrives with: every touch still on the screen.
@@ -181,6 +200,8 @@ public:
     Screen* GetScreen() const { return m_Screen; }
     const std::string& GetName() const { return m_Name; }
     void SetName(std::string name) { m_Name = std::move(name); }
+    void AddGestureRecognizer(std::shared_ptr<GestureRecognizer> recognizer);
+    const std::vector<std::shared_ptr<GestureRecognizer>>& GetGestureRecognizers() const { return m_Recognizers; }
 
     virtual void layoutSubviews() {}
     virtual void touchesBegan(const TouchSet&, const TouchEvent&) {}
@@ -201,6 +222,7 @@ private:
     Screen* m_Screen = nullptr;
     std::string m_Name;
     Window* m_Window = nullptr; // the window it is a subview of
+    std::vector<std::shared_ptr<GestureRecognizer>> m_Recognizers;
 };
 
 // A view controller: which orientations it supports and the rotation callbacks.
@@ -226,6 +248,8 @@ public:
     }
     virtual void willRotateToInterfaceOrientation(int, double) {}
     virtual void didRotateFromInterfaceOrientation(int) {}
+    // Touches that reach the controller as a responder (the default takes none).
+    virtual void touchesBegan(const TouchSet&, const TouchEvent&) {}
     virtual void viewWillAppear(bool) {}
     virtual void viewDidAppear(bool) {}
     virtual void viewWillDisappear(bool) {}
