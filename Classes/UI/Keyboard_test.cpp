@@ -202,10 +202,14 @@ TEST_F(KeyboardTest, TheRootControllersRotationHidesTheInputAndShowsItAgain)
     Show("x");
     VantaViewControllerBase controller;
     controller.willRotateToInterfaceOrientation(plat::kInterfaceLandscapeRight, 0.0);
+    // Without player settings the system rotates: animations stay on through the turn.
+    EXPECT_TRUE(plat::View::AreAnimationsEnabled());
+    plat::View::SetAnimationsEnabled(false);
     EXPECT_FALSE(K().textField().isFirstResponder());
     EXPECT_TRUE(K().fieldToolbar().hidden);
     SetInterfaceOrientationSource([] { return kLandscapeRight; });
     controller.didRotateFromInterfaceOrientation(plat::kInterfacePortrait);
+    EXPECT_TRUE(plat::View::AreAnimationsEnabled()) << "switched on again after the turn";
     ExpectShownAgainAfterTheTurn();
 }
 

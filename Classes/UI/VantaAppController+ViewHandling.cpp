@@ -179,6 +179,7 @@ VantaViewControllerBase::VantaViewControllerBase() = default;
 
 void VantaViewControllerBase::willRotateToInterfaceOrientation(int orientation, double)
 {
+    plat::View::SetAnimationsEnabled(GetUseOSAutorotation());
     if (m_VantaView)
         m_VantaView->willRotateTo(InterfaceOrientationToScreenOrientation(orientation));
     KeyboardDelegate::StartReorientation();
@@ -190,6 +191,7 @@ void VantaViewControllerBase::didRotateFromInterfaceOrientation(int)
         view->layoutSubviews();
     if (m_VantaView)
         m_VantaView->didRotate();
+    plat::View::SetAnimationsEnabled(true);
     KeyboardDelegate::FinishReorientation();
 }
 
@@ -301,12 +303,16 @@ void ViewHandling::createViewHierarchy()
     m_RootController = createRootViewController();
     m_RootView->SetContentScaleFactor(ScreenScaleFactor(&plat::Screen::Main()));
     m_RootView->SetAutoresizingMask(18);
+    m_RootController->SetWantsFullScreenLayout(true);
     m_RootController->SetView(m_RootView);
     m_RootController->assignVantaView(m_VantaView);
     m_Window->MakeKeyAndVisible();
+    // Off until the game shows.
+    plat::View::SetAnimationsEnabled(false);
     ShowLaunchSplash(m_Window);
     std::optional<double> style = plat::Bundle::Main().InfoNumber("Vanta_LoadingActivityIndicatorStyle");
     StartLoadingIndicator(GetSplashScreen(), style ? static_cast<int>(*style) : -1);
+    m_Window->SetBackgroundColor(1.0f, 1.0f, 1.0f, 1.0f);
 }
 
 void ViewHandling::releaseViewHierarchy()
@@ -365,6 +371,7 @@ void ViewHandling::showGameUI()
     ShellSkipPresent = false;
     if (VantaAppController* controller = VantaAppController::Current())
         controller->repaint();
+    plat::View::SetAnimationsEnabled(true);
 }
 
 void ViewHandling::updateOrientationFromController(plat::ViewController* controller)

@@ -297,6 +297,19 @@ TEST_F(GlesPresentScreenshotTest, OnlyTheScreenshotDisplayTakesThePendingRequest
     }
 }
 
+TEST_F(GlesSurfaceTest, TheViewHierarchyHasAWhiteWindowAFullScreenRootAndNoAnimationsUntilTheGameShows)
+{
+    ASSERT_TRUE(plat::View::AreAnimationsEnabled());
+    ViewHandling::Get().createViewHierarchy();
+    ASSERT_NE(ViewHandling::Get().window(), nullptr);
+    EXPECT_EQ(ViewHandling::Get().window()->GetBackgroundColor(), (std::array<float, 4>{1.0f, 1.0f, 1.0f, 1.0f}));
+    ASSERT_NE(ViewHandling::Get().rootViewController(), nullptr);
+    EXPECT_TRUE(ViewHandling::Get().rootViewController()->WantsFullScreenLayout());
+    EXPECT_FALSE(plat::View::AreAnimationsEnabled());
+    ViewHandling::Get().releaseViewHierarchy();
+    plat::View::SetAnimationsEnabled(true);
+}
+
 TEST(DisplayConnectionModeTest, AConnectionTakesThePreferredModeAndSwitchesOverscanOff)
 {
     // A television that starts in its small mode and prefers its large one.

@@ -142,6 +142,21 @@ std::vector<GestureRecognizer*> Touch::GestureRecognizers() const
     return recognizers;
 }
 
+namespace
+{
+bool g_AnimationsEnabled = true;
+}
+
+void View::SetAnimationsEnabled(bool enabled)
+{
+    g_AnimationsEnabled = enabled;
+}
+
+bool View::AreAnimationsEnabled()
+{
+    return g_AnimationsEnabled;
+}
+
 void View::AddGestureRecognizer(std::shared_ptr<GestureRecognizer> recognizer)
 {
     if (recognizer && std::find(m_Recognizers.begin(), m_Recognizers.end(), recognizer) == m_Recognizers.end())

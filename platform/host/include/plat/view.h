@@ -1,6 +1,7 @@
 #pragma once
 // Screens, views, view controllers and windows: the parts of the phone's interface
 // kit that the shell's display, view and touch code use. Main thread only.
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -200,6 +201,10 @@ public:
     Screen* GetScreen() const { return m_Screen; }
     const std::string& GetName() const { return m_Name; }
     void SetName(std::string name) { m_Name = std::move(name); }
+    // Whether view changes animate (one switch for every view, on at start); recorded,
+    // the stand-in draws no animations.
+    static void SetAnimationsEnabled(bool enabled);
+    static bool AreAnimationsEnabled();
     void AddGestureRecognizer(std::shared_ptr<GestureRecognizer> recognizer);
     const std::vector<std::shared_ptr<GestureRecognizer>>& GetGestureRecognizers() const { return m_Recognizers; }
 
@@ -237,6 +242,9 @@ public:
     // The interface orientation the controller shows (the current one until set).
     int GetInterfaceOrientation() const;
     void SetInterfaceOrientation(int orientation) { m_Orientation = orientation; }
+    // The view lays out under the status bar (recorded).
+    bool WantsFullScreenLayout() const { return m_WantsFullScreenLayout; }
+    void SetWantsFullScreenLayout(bool wants) { m_WantsFullScreenLayout = wants; }
 
     // Mask of 1 << orientation; 30 (all four) by default.
     virtual int supportedInterfaceOrientations() const { return 30; }
@@ -275,6 +283,7 @@ public:
 private:
     View* m_View = nullptr;
     int m_Orientation = 0;
+    bool m_WantsFullScreenLayout = false;
     ViewController* m_Presented = nullptr;
     ViewController* m_Presenting = nullptr;
 };
@@ -306,6 +315,9 @@ public:
     // view then takes the main screen's bounds for that orientation.
     void SetRootViewController(ViewController* controller);
     void MakeKeyAndVisible();
+    // Red, green, blue and alpha from 0 to 1; recorded (clear at first).
+    void SetBackgroundColor(float r, float g, float b, float a) { m_Background = {r, g, b, a}; }
+    std::array<float, 4> GetBackgroundColor() const { return m_Background; }
 
     // The key window, or null.
     static Window* Key();
@@ -317,6 +329,7 @@ private:
 
     Screen* m_Screen;
     bool m_Hidden = true;
+    std::array<float, 4> m_Background{0.0f, 0.0f, 0.0f, 0.0f};
     std::vector<View*> m_Subviews;
     ViewController* m_Root = nullptr;
 };
