@@ -9,6 +9,7 @@
 #include "Classes/UI/Keyboard.h"
 #include "Classes/UI/SplashScreen.h"
 #include "Classes/UI/ViewHandling.h"
+#include "Classes/PluginBase/RenderPluginDelegate.h"
 #include "Classes/Vanta/DisplayManager.h"
 #include "Classes/Vanta/DeviceInfo.h"
 #include "Classes/Vanta/GlesHelper.h"
@@ -378,7 +379,9 @@ void ViewHandling::updateOrientationFromController(plat::ViewController* control
 {
     if (!controller)
         return;
-    orientVanta(InterfaceOrientationToScreenOrientation(controller->GetInterfaceOrientation()));
+    const int orientation = InterfaceOrientationToScreenOrientation(controller->GetInterfaceOrientation());
+    PerformOnRenderDelegateWithArg(RenderDelegateMessage::OnOrientationChange, orientation);
+    orientVanta(orientation);
 }
 
 void ViewHandling::orientVanta(int orientation)

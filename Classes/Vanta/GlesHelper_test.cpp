@@ -2,6 +2,7 @@
 
 #include "Classes/PlayerEntry.h"
 #include "Classes/UI/ViewHandling.h"
+#include "Classes/PluginBase/RenderPluginDelegate.h"
 #include "Classes/Vanta/DisplayManager.h"
 #include "Classes/Vanta/ScreenManagerIPhone.h"
 #include "Classes/VantaAppController.h"
@@ -308,6 +309,30 @@ TEST_F(GlesSurfaceTest, TheViewHierarchyHasAWhiteWindowAFullScreenRootAndNoAnima
     EXPECT_FALSE(plat::View::AreAnimationsEnabled());
     ViewHandling::Get().releaseViewHierarchy();
     plat::View::SetAnimationsEnabled(true);
+}
+
+TEST_F(GlesSurfaceTest, TakingTheControllersOrientationTellsTheRenderDelegateBeforeTheViewTurns)
+{
+    class OrientationRecorder : public RenderPluginDelegateBase
+    {
+    public:
+        OrientationRecorder() { Implements(RenderDelegateMessage::OnOrientationChange); }
+        void onOrientationChange(int orientation) override { heard.push_back(orientation); }
+        std::vector<int> heard;
+    };
+    const bool savedReady = ShellAppReady;
+    ShellAppReady = false; // no frame to finish first
+    VantaAppController controller;
+    auto recorder = std::make_shared<OrientationRecorder>();
+    controller.setRenderDelegate(recorder);
+    plat::ViewController source;
+    source.SetInterfaceOrientation(plat::kInterfaceLandscapeLeft);
+    ViewHandling::Get().updateOrientationFromController(&source);
+    // Once from the controller's orientation, once more as the game view turns to it.
+    EXPECT_EQ(recorder->heard, (std::vector<int>{3, 3}));
+    EXPECT_EQ(VantaCurrentOrientation(), 3);
+    controller.setRenderDelegate(nullptr);
+    ShellAppReady = savedReady;
 }
 
 TEST(DisplayConnectionModeTest, AConnectionTakesThePreferredModeAndSwitchesOverscanOff)
